@@ -1,0 +1,7 @@
+// The program's entry point.
+#include <cstdio>
+
+int main(int, char**) {
+	std::puts("Sorvelin Engine");
+	return 0;
+}

@@ -1,0 +1,36 @@
+// Temporary folders and fixture paths for tests.
+#include "tests/support/temp_dir.hpp"
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace test_support {
+
+temp_dir::temp_dir() {
+	std::string pattern = (std::filesystem::temp_directory_path() / "engine_test_XXXXXX").string();
+	char* made = mkdtemp(pattern.data());
+	if(!made)
+		std::abort();
+	root = made;
+}
+
+temp_dir::~temp_dir() {
+	std::error_code ec;
+	std::filesystem::remove_all(root, ec);
+}
+
+std::filesystem::path temp_dir::write(std::string_view relative, std::string_view contents) const {
+	auto p = root / std::filesystem::path(relative);
+	std::filesystem::create_directories(p.parent_path());
+	std::ofstream out(p, std::ios::binary | std::ios::trunc);
+	out.write(contents.data(), std::streamsize(contents.size()));
+	return p;
+}
+
+std::filesystem::path data_path(std::string_view relative) {
+	return std::filesystem::path(ENGINE_TEST_DATA_DIR) / std::filesystem::path(relative);
+}
+
+} // namespace test_support

@@ -1,0 +1,26 @@
+// A temporary folder for one test, removed with everything in it when the test ends.
+#pragma once
+#include <filesystem>
+#include <string_view>
+
+namespace test_support {
+
+class temp_dir {
+public:
+	temp_dir();
+	~temp_dir();
+	temp_dir(temp_dir const&) = delete;
+	temp_dir& operator=(temp_dir const&) = delete;
+
+	std::filesystem::path const& path() const { return root; }
+	// Writes a file below the folder, creating the folders on its path.
+	std::filesystem::path write(std::string_view relative, std::string_view contents) const;
+
+private:
+	std::filesystem::path root;
+};
+
+// Path of a fixture below tests/data.
+std::filesystem::path data_path(std::string_view relative);
+
+} // namespace test_support
