@@ -1,0 +1,130 @@
+// Content file system: ordered content roots with ignored prefixes, listings, mapped read-only files.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/native_string.hpp"
+
+namespace fs {
+
+struct listing_cache;
+
+// Roots and ignored prefixes are kept in their portable form, with `\` as the separator
+// (".", ".\mod\a", ".\history\pops\"); paths given with `/` are turned into that form.
+// At the operating system `/` is used, and a path that does not exist as written is
+// resolved without regard to letter case, one component at a time.
+class file_system {
+public:
+	file_system();
+	~file_system();
+	file_system(file_system const& other);
+	file_system(file_system&& other) noexcept;
+	file_system& operator=(file_system const& other);
+	file_system& operator=(file_system&& other) noexcept;
+
+	// Appends a root. Only the game folder "." and folders below it are taken: an absolute
+	// path, a ".." component, an empty name or a control character refuses the root (false).
+	bool add_root(native_string_view root);
+	// Appends an ignored prefix: a root whose path to a place starts with it is skipped there.
+	void add_ignored_path(native_string_view prefix);
+
+	std::vector<native_string> roots() const;
+	std::vector<native_string> const& ignored_paths() const;
+
+	// Roots text: ";root;root?prefix;prefix;".
+	native_string roots_to_text() const;
+	// Replaces both lists with those of the text. A text naming an unsafe root leaves both
+	// lists empty and gives false.
+	bool roots_from_text(native_string_view text);
+
+	// The same text as UTF-16LE bytes (two per code unit), as scenario files and peers carry it.
+	std::string roots_to_utf16le() const;
+	bool roots_from_utf16le(std::string_view bytes);
+
+	// The directory-listing cache of case-insensitive lookups and listings; shared by threads.
+	listing_cache& listings() const;
+
+private:
+	std::vector<native_string> ordered_roots;
+	std::vector<native_string> ignored_prefixes;
+	std::unique_ptr<listing_cache> cache;
+};
+
+// A folder of a content file system (relative path "" or "\a\b", every root at once), or a
+// native folder of the operating system (full path, no file system).
+struct folder {
+	native_string relative_path;
+	file_system const* parent_system = nullptr;
+};
+
+struct file_contents {
+	char const* data = nullptr;
+	int64_t file_size = 0;
+};
+
+// An open, read-only, memory-mapped file. An empty file has no view and size 0.
+class file {
+public:
+	file() = default;
+	~file();
+	file(file const&) = delete;
+	file& operator=(file const&) = delete;
+	file(file&& other) noexcept;
+	file& operator=(file&& other) noexcept;
+
+	native_string path() const { return absolute_path; }
+	file_contents contents() const { return file_contents{ mapped_bytes, file_size }; }
+
+	// Opens and maps the file at an operating-system path. With require_view, a file that
+	// cannot be mapped (an empty one) gives nothing.
+	static std::optional<file> open_path(native_string const& os_path, bool require_view);
+
+private:
+	void release();
+
+	native_string absolute_path;
+	char const* mapped_bytes = nullptr;
+	int64_t file_size = 0;
+};
+
+class found_file {
+public:
+	found_file() = default;
+	found_file(native_string file_name, native_string full_path)
+		: file_name(std::move(file_name)), absolute_path(std::move(full_path)) { }
+
+	native_string name() const { return file_name; }
+	native_string path() const { return absolute_path; }
+	// Opens the found file; nothing when it cannot be opened or has no view (an empty file).
+	std::optional<file> open() const;
+
+private:
+	native_string file_name;
+	native_string absolute_path;
+};
+
+folder root_folder(file_system const& fs);
+folder subfolder(folder const& f, native_string_view name);
+
+// Files of the folder with the extension (with its dot, matched without regard to case; empty
+// for every file), plain-ASCII names only, a later root hiding the same name in earlier ones,
+// in file name order.
+std::vector<found_file> list_files(folder const& f, native_string_view extension);
+// Sub-folders (plain-ASCII names not starting with "."), in folder order.
+std::vector<folder> list_folders(folder const& f);
+
+// The file from the last root that has it. A name (it may hold folders, with `\` or `/`) that
+// would leave the content roots, by ".." or an absolute path, finds nothing.
+std::optional<file> open_file(folder const& f, native_string_view file_name);
+std::optional<found_file> find_file(folder const& f, native_string_view file_name);
+
+// File name order: digits after letters and `_`, no case folding ("a.txt" < "10.txt" < "9.txt").
+bool file_name_less(native_string_view a, native_string_view b);
+// Folder order: ASCII letters compared as lower case.
+bool folder_name_less(native_string_view a, native_string_view b);
+
+} // namespace fs
