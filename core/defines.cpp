@@ -1,0 +1,84 @@
+// Keys of the defines in record order, case-insensitive lookup and access by position.
+#include "core/defines.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cassert>
+
+namespace sys {
+namespace {
+
+constexpr std::array<std::string_view, define_count> keys = {
+#define BRAMO_DEFINE(key, value) std::string_view(#key),
+#include "core/defines_table.inc"
+#undef BRAMO_DEFINE
+};
+
+constexpr std::array<float defines::*, define_count> members = {
+#define BRAMO_DEFINE(key, value) &defines::key,
+#include "core/defines_table.inc"
+#undef BRAMO_DEFINE
+};
+
+constexpr char ascii_lower(char c) {
+	return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
+
+// -1, 0 or 1 comparing a with b, letters folded to lower case.
+constexpr int compare_folded(std::string_view a, std::string_view b) {
+	size_t const n = std::min(a.size(), b.size());
+	for(size_t i = 0; i < n; ++i) {
+		char const x = ascii_lower(a[i]);
+		char const y = ascii_lower(b[i]);
+		if(x != y)
+			return x < y ? -1 : 1;
+	}
+	return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+constexpr auto sorted_positions = [] {
+	std::array<uint16_t, define_count> order{};
+	for(size_t i = 0; i < define_count; ++i)
+		order[i] = uint16_t(i);
+	std::sort(order.begin(), order.end(), [](uint16_t a, uint16_t b) { return compare_folded(keys[a], keys[b]) < 0; });
+	return order;
+}();
+
+constexpr bool keys_are_lower_case_and_distinct() {
+	for(auto k : keys)
+		for(char c : k)
+			if(c != ascii_lower(c))
+				return false;
+	for(size_t i = 1; i < define_count; ++i)
+		if(compare_folded(keys[sorted_positions[i - 1]], keys[sorted_positions[i]]) >= 0)
+			return false;
+	return true;
+}
+static_assert(keys_are_lower_case_and_distinct());
+
+} // namespace
+
+std::string_view define_key(size_t position) {
+	assert(position < define_count);
+	return keys[position];
+}
+
+std::optional<size_t> find_define(std::string_view key) {
+	auto it = std::lower_bound(sorted_positions.begin(), sorted_positions.end(), key,
+		[](uint16_t pos, std::string_view k) { return compare_folded(keys[pos], k) < 0; });
+	if(it != sorted_positions.end() && compare_folded(keys[*it], key) == 0)
+		return size_t(*it);
+	return std::nullopt;
+}
+
+float& define_at(defines& d, size_t position) {
+	assert(position < define_count);
+	return d.*members[position];
+}
+
+float define_at(defines const& d, size_t position) {
+	assert(position < define_count);
+	return d.*members[position];
+}
+
+} // namespace sys
