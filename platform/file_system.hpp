@@ -51,7 +51,7 @@ public:
 private:
 	std::vector<native_string> ordered_roots;
 	std::vector<native_string> ignored_prefixes;
-	std::unique_ptr<listing_cache> cache;
+	mutable std::unique_ptr<listing_cache> cache;
 };
 
 // A folder of a content file system (relative path "" or "\a\b", every root at once), or a

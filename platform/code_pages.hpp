@@ -1,0 +1,43 @@
+// Code-page conversions: the single-byte game-text table, UTF-8 and UTF-16, and path slash helpers.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/native_string.hpp"
+
+namespace text {
+
+// The game-text table: Windows-1250 with the control bytes (but 0x01-0x04, tab and line feed)
+// and the undefined bytes turned into spaces, and five bytes of its own.
+char16_t win1250_code_unit(uint8_t byte);
+
+// Game-file bytes to native (UTF-8) text through the game-text table, one character per byte.
+native_string win1250_to_wide(std::string_view bytes);
+// The same as UTF-16 code units, one per byte.
+std::u16string win1250_to_utf16(std::string_view bytes);
+
+// The narrow code page is UTF-8 here, as is native text: both directions only replace
+// malformed sequences with U+FFFD, as the system conversions do.
+native_string narrow_to_wide(std::string_view narrow);
+std::string wide_to_narrow(native_string_view wide);
+
+// UTF-8 <-> UTF-16. Malformed input (bad UTF-8, unpaired surrogates) becomes U+FFFD.
+std::u16string utf8_to_utf16(std::string_view utf8);
+std::string utf16_to_utf8(std::u16string_view utf16);
+
+// UTF-16LE as bytes (two per code unit, low byte first), independent of the host's wchar_t.
+std::string utf8_to_utf16le(std::string_view utf8);
+// An odd trailing byte is malformed and gives U+FFFD.
+std::string utf16le_to_utf8(std::string_view bytes);
+
+} // namespace text
+
+namespace fs {
+
+// Each pair of backslashes becomes one ("a\\\b" keeps two of its three).
+std::string collapse_double_backslashes(std::string_view path);
+// Every `/` becomes `\`.
+native_string to_backslashes(native_string_view path);
+
+} // namespace fs

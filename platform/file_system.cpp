@@ -1,0 +1,573 @@
+// Content file system: ordered content roots with ignored prefixes, listings, mapped read-only files.
+#include "platform/file_system.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <map>
+#include <mutex>
+#include <set>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/code_pages.hpp"
+
+namespace fs {
+
+namespace {
+
+struct dir_entry {
+	native_string name;
+	bool is_folder = false;
+};
+
+// Entries of one operating-system folder, sorted by name (bytes).
+struct dir_listing {
+	std::vector<dir_entry> entries;
+};
+
+} // namespace
+
+// Listings of the folders that content lookups touched, by operating-system path. The content
+// roots do not change while a game runs, so a scenario build reads each folder once.
+struct listing_cache {
+	std::mutex lock;
+	std::map<native_string, std::shared_ptr<dir_listing const>, std::less<>> folders;
+};
+
+namespace {
+
+native_string portable_form(native_string_view path) {
+	return to_backslashes(path);
+}
+
+native_string os_form(native_string_view path) {
+	native_string out(path);
+	for(auto& c : out) {
+		if(c == '\\')
+			c = '/';
+	}
+	return out;
+}
+
+bool is_control(char c) {
+	return uint8_t(c) < 0x20 || uint8_t(c) == 0x7F;
+}
+
+bool is_plain_ascii(native_string_view name) {
+	return std::all_of(name.begin(), name.end(), [](char c) { return uint8_t(c) < 0x80; });
+}
+
+char ascii_lower(char c) {
+	return (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c;
+}
+
+bool equal_ignoring_case(native_string_view a, native_string_view b) {
+	if(a.size() != b.size())
+		return false;
+	for(size_t i = 0; i < a.size(); ++i) {
+		if(ascii_lower(a[i]) != ascii_lower(b[i]))
+			return false;
+	}
+	return true;
+}
+
+bool ends_with_ignoring_case(native_string_view s, native_string_view tail) {
+	return s.size() >= tail.size() && equal_ignoring_case(s.substr(s.size() - tail.size()), tail);
+}
+
+template<typename F>
+void for_each_component(native_string_view portable_path, F&& f) {
+	size_t start = 0;
+	while(start <= portable_path.size()) {
+		auto const end = std::min(portable_path.find('\\', start), portable_path.size());
+		f(portable_path.substr(start, end - start));
+		start = end + 1;
+	}
+}
+
+bool has_parent_component(native_string_view portable_path) {
+	bool found = false;
+	for_each_component(portable_path, [&](native_string_view c) { found = found || c == ".."; });
+	return found;
+}
+
+// A root must stay inside the game folder: relative, no "..", no drive, nothing the operating
+// system would read differently.
+bool is_safe_root(native_string_view portable_root) {
+	if(portable_root.empty() || portable_root.front() == '\\')
+		return false;
+	for(char c : portable_root) {
+		if(is_control(c) || c == ':')
+			return false;
+	}
+	return !has_parent_component(portable_root);
+}
+
+// A path below a folder, named by data or by the program, must not climb out of it.
+bool is_safe_relative(native_string_view portable_path) {
+	if(portable_path.find('\0') != native_string_view::npos)
+		return false;
+	return !has_parent_component(portable_path);
+}
+
+bool is_folder_path(native_string const& os_path) {
+	struct stat st;
+	return ::stat(os_path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool exists(native_string const& os_path) {
+	struct stat st;
+	return ::stat(os_path.c_str(), &st) == 0;
+}
+
+dir_listing scan_folder(native_string const& os_path) {
+	dir_listing result;
+	DIR* d = ::opendir(os_path.c_str());
+	if(!d)
+		return result;
+	while(dirent* e = ::readdir(d)) {
+		native_string_view name(e->d_name);
+		if(name == "." || name == "..")
+			continue;
+		dir_entry entry{ native_string(name), false };
+		if(e->d_type == DT_DIR) {
+			entry.is_folder = true;
+		} else if(e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
+			struct stat st;
+			if(::stat((os_path + "/" + entry.name).c_str(), &st) != 0)
+				continue; // a dangling link is no entry
+			entry.is_folder = S_ISDIR(st.st_mode);
+		}
+		result.entries.push_back(std::move(entry));
+	}
+	::closedir(d);
+	std::sort(result.entries.begin(), result.entries.end(),
+		[](dir_entry const& a, dir_entry const& b) { return a.name < b.name; });
+	return result;
+}
+
+std::shared_ptr<dir_listing const> cached_listing(listing_cache& cache, native_string const& os_path) {
+	{
+		std::lock_guard guard(cache.lock);
+		if(auto it = cache.folders.find(os_path); it != cache.folders.end())
+			return it->second;
+	}
+	auto fresh = std::make_shared<dir_listing const>(scan_folder(os_path));
+	std::lock_guard guard(cache.lock);
+	// Another thread may have scanned it meanwhile; keep the first so every caller sees one list.
+	return cache.folders.emplace(os_path, std::move(fresh)).first->second;
+}
+
+// The operating-system path of a content path ("./mod/a/Common/x.txt"): as written when it
+// exists, else each component matched without regard to ASCII case, the first match in name
+// order winning.
+std::optional<native_string> resolve(listing_cache& cache, native_string const& os_path) {
+	if(exists(os_path))
+		return os_path;
+	native_string current;
+	size_t start = 0;
+	if(!os_path.empty() && os_path.front() == '/') {
+		current = "/";
+		start = 1;
+	}
+	while(start <= os_path.size()) {
+		auto const end = std::min(os_path.find('/', start), os_path.size());
+		native_string_view component(os_path.data() + start, end - start);
+		start = end + 1;
+		if(component.empty())
+			continue;
+		if(component == ".") {
+			if(current.empty())
+				current = ".";
+			continue;
+		}
+		auto const listing = cached_listing(cache, current.empty() ? native_string(".") : current);
+		auto const& entries = listing->entries;
+		auto exact = std::lower_bound(entries.begin(), entries.end(), component,
+			[](dir_entry const& e, native_string_view n) { return e.name < n; });
+		native_string const* match = nullptr;
+		if(exact != entries.end() && exact->name == component) {
+			match = &exact->name;
+		} else {
+			for(auto const& e : entries) {
+				if(equal_ignoring_case(e.name, component)) {
+					match = &e.name;
+					break;
+				}
+			}
+		}
+		if(!match)
+			return std::nullopt;
+		if(current.empty())
+			current = *match;
+		else if(current == "/")
+			current += *match;
+		else
+			current += "/" + *match;
+	}
+	if(current.empty())
+		return std::nullopt;
+	return current;
+}
+
+bool is_ignored(file_system const& fs, native_string_view portable_candidate) {
+	for(auto const& prefix : fs.ignored_paths()) {
+		if(portable_candidate.starts_with(prefix))
+			return true;
+	}
+	return false;
+}
+
+uint8_t file_sort_key(char c) {
+	auto const u = uint8_t(c);
+	if(u >= '0' && u <= '9')
+		return uint8_t(u - '0' + 123);
+	if(u >= 123 && u <= 132)
+		return uint8_t(u - 123 + '0');
+	return u;
+}
+
+// Roots from last to first, those whose candidate path an ignored prefix covers left out.
+template<typename F>
+void for_each_root(folder const& f, native_string_view portable_tail, F&& f_root) {
+	auto const roots = f.parent_system->roots();
+	for(auto it = roots.rbegin(); it != roots.rend(); ++it) {
+		native_string const candidate = *it + f.relative_path + native_string(portable_tail);
+		if(is_ignored(*f.parent_system, candidate))
+			continue;
+		if(!f_root(*it))
+			return;
+	}
+}
+
+} // namespace
+
+file_system::file_system() : cache(std::make_unique<listing_cache>()) { }
+file_system::~file_system() = default;
+file_system::file_system(file_system const& other)
+	: ordered_roots(other.ordered_roots), ignored_prefixes(other.ignored_prefixes),
+	cache(std::make_unique<listing_cache>()) { }
+file_system::file_system(file_system&& other) noexcept = default;
+file_system& file_system::operator=(file_system const& other) {
+	if(this != &other) {
+		ordered_roots = other.ordered_roots;
+		ignored_prefixes = other.ignored_prefixes;
+		cache = std::make_unique<listing_cache>();
+	}
+	return *this;
+}
+file_system& file_system::operator=(file_system&& other) noexcept = default;
+
+listing_cache& file_system::listings() const {
+	// A moved-from file system gets a fresh cache when used again.
+	if(!cache)
+		cache = std::make_unique<listing_cache>();
+	return *cache;
+}
+
+bool file_system::add_root(native_string_view root) {
+	auto portable = portable_form(root);
+	if(!is_safe_root(portable))
+		return false;
+	ordered_roots.push_back(std::move(portable));
+	return true;
+}
+
+void file_system::add_ignored_path(native_string_view prefix) {
+	ignored_prefixes.push_back(portable_form(prefix));
+}
+
+std::vector<native_string> file_system::roots() const {
+	return ordered_roots;
+}
+
+std::vector<native_string> const& file_system::ignored_paths() const {
+	return ignored_prefixes;
+}
+
+native_string file_system::roots_to_text() const {
+	native_string out;
+	for(auto const& r : ordered_roots) {
+		out += ';';
+		out += r;
+	}
+	out += '?';
+	for(auto const& p : ignored_prefixes) {
+		out += p;
+		out += ';';
+	}
+	return out;
+}
+
+bool file_system::roots_from_text(native_string_view text) {
+	ordered_roots.clear();
+	ignored_prefixes.clear();
+	listings().folders.clear();
+
+	auto const question = text.find('?');
+	auto const root_part = text.substr(0, question);
+	std::vector<native_string> new_roots;
+	if(!root_part.empty()) {
+		auto const pieces = root_part.substr(1);
+		size_t start = 0;
+		while(true) {
+			auto const end = std::min(pieces.find(';', start), pieces.size());
+			new_roots.push_back(portable_form(pieces.substr(start, end - start)));
+			if(end == pieces.size())
+				break;
+			start = end + 1;
+		}
+	}
+	std::vector<native_string> new_prefixes;
+	if(question != native_string_view::npos) {
+		auto const prefix_part = text.substr(question + 1);
+		size_t start = 0;
+		while(true) {
+			auto const end = prefix_part.find(';', start);
+			if(end == native_string_view::npos)
+				break;
+			new_prefixes.push_back(portable_form(prefix_part.substr(start, end - start)));
+			start = end + 1;
+		}
+		// A piece after the last ';' still counts; only a final ';' adds nothing.
+		if(start < prefix_part.size())
+			new_prefixes.push_back(portable_form(prefix_part.substr(start)));
+	}
+	for(auto const& r : new_roots) {
+		if(!is_safe_root(r))
+			return false;
+	}
+	ordered_roots = std::move(new_roots);
+	ignored_prefixes = std::move(new_prefixes);
+	return true;
+}
+
+std::string file_system::roots_to_utf16le() const {
+	return text::utf8_to_utf16le(roots_to_text());
+}
+
+bool file_system::roots_from_utf16le(std::string_view bytes) {
+	return roots_from_text(text::utf16le_to_utf8(bytes));
+}
+
+file::~file() {
+	release();
+}
+
+file::file(file&& other) noexcept
+	: absolute_path(std::move(other.absolute_path)), mapped_bytes(other.mapped_bytes), file_size(other.file_size) {
+	other.mapped_bytes = nullptr;
+	other.file_size = 0;
+}
+
+file& file::operator=(file&& other) noexcept {
+	if(this != &other) {
+		release();
+		absolute_path = std::move(other.absolute_path);
+		mapped_bytes = other.mapped_bytes;
+		file_size = other.file_size;
+		other.mapped_bytes = nullptr;
+		other.file_size = 0;
+	}
+	return *this;
+}
+
+void file::release() {
+	if(mapped_bytes)
+		::munmap(const_cast<char*>(mapped_bytes), size_t(file_size));
+	mapped_bytes = nullptr;
+	file_size = 0;
+}
+
+std::optional<file> file::open_path(native_string const& os_path, bool require_view) {
+	if(os_path.empty())
+		return std::nullopt;
+	// Non-blocking so that a named pipe in the data cannot stall the open.
+	int const fd = ::open(os_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+	if(fd < 0)
+		return std::nullopt;
+	struct stat st;
+	if(::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+		::close(fd);
+		return std::nullopt;
+	}
+	char const* view = nullptr;
+	if(st.st_size > 0) {
+		void* p = ::mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+		if(p != MAP_FAILED) {
+			::madvise(p, size_t(st.st_size), MADV_SEQUENTIAL);
+			view = static_cast<char const*>(p);
+		}
+	}
+	// The mapping keeps the file; the descriptor is not needed past this point.
+	::close(fd);
+	if(!view && require_view)
+		return std::nullopt;
+	file result;
+	result.absolute_path = os_path;
+	result.mapped_bytes = view;
+	result.file_size = view ? int64_t(st.st_size) : 0;
+	return result;
+}
+
+std::optional<file> found_file::open() const {
+	return file::open_path(absolute_path, true);
+}
+
+folder root_folder(file_system const& fs) {
+	return folder{ native_string(), &fs };
+}
+
+folder subfolder(folder const& f, native_string_view name) {
+	if(!f.parent_system)
+		return folder{ f.relative_path + "/" + os_form(name), nullptr };
+	return folder{ f.relative_path + "\\" + portable_form(name), f.parent_system };
+}
+
+std::vector<found_file> list_files(folder const& f, native_string_view extension) {
+	std::vector<found_file> result;
+	auto matches = [&](dir_entry const& e) {
+		return !e.is_folder && is_plain_ascii(e.name) && (extension.empty() || ends_with_ignoring_case(e.name, extension));
+	};
+	if(!f.parent_system) {
+		if(f.relative_path.empty() || !is_safe_relative(portable_form(f.relative_path)))
+			return result;
+		for(auto const& e : scan_folder(f.relative_path).entries) {
+			if(matches(e))
+				result.emplace_back(e.name, f.relative_path + "/" + e.name);
+		}
+	} else {
+		if(!is_safe_relative(f.relative_path))
+			return result;
+		auto& cache = f.parent_system->listings();
+		std::set<native_string, std::less<>> seen;
+		for_each_root(f, "\\*" + native_string(extension), [&](native_string const& root) {
+			auto const dir = resolve(cache, os_form(root + f.relative_path));
+			if(!dir)
+				return true;
+			auto const listing = cached_listing(cache, *dir);
+			for(auto const& e : listing->entries) {
+				if(matches(e) && seen.insert(e.name).second)
+					result.emplace_back(e.name, *dir + "/" + e.name);
+			}
+			return true;
+		});
+	}
+	std::sort(result.begin(), result.end(), [](found_file const& a, found_file const& b) {
+		return file_name_less(a.name(), b.name());
+	});
+	return result;
+}
+
+std::vector<folder> list_folders(folder const& f) {
+	std::vector<folder> result;
+	auto matches = [](dir_entry const& e) {
+		return e.is_folder && is_plain_ascii(e.name) && !e.name.starts_with('.');
+	};
+	if(!f.parent_system) {
+		if(f.relative_path.empty() || !is_safe_relative(portable_form(f.relative_path)))
+			return result;
+		for(auto const& e : scan_folder(f.relative_path).entries) {
+			if(matches(e))
+				result.push_back(folder{ f.relative_path + "/" + e.name, nullptr });
+		}
+	} else {
+		if(!is_safe_relative(f.relative_path))
+			return result;
+		auto& cache = f.parent_system->listings();
+		std::set<native_string, std::less<>> seen;
+		for_each_root(f, "\\*", [&](native_string const& root) {
+			auto const dir = resolve(cache, os_form(root + f.relative_path));
+			if(!dir)
+				return true;
+			auto const listing = cached_listing(cache, *dir);
+			for(auto const& e : listing->entries) {
+				if(!matches(e))
+					continue;
+				auto sub = f.relative_path + "\\" + e.name;
+				if(seen.insert(sub).second)
+					result.push_back(folder{ std::move(sub), f.parent_system });
+			}
+			return true;
+		});
+	}
+	std::sort(result.begin(), result.end(), [](folder const& a, folder const& b) {
+		return folder_name_less(a.relative_path, b.relative_path);
+	});
+	return result;
+}
+
+namespace {
+
+// Calls f with each operating-system path that may hold the named file, in lookup order,
+// until f gives false.
+template<typename F>
+void for_each_candidate(folder const& f, native_string_view file_name, F&& f_path) {
+	auto const name = portable_form(file_name);
+	if(!f.parent_system) {
+		if(f.relative_path.empty() || !is_safe_relative(portable_form(f.relative_path) + "\\" + name))
+			return;
+		f_path(f.relative_path + "/" + os_form(name));
+		return;
+	}
+	if(!is_safe_relative(f.relative_path + "\\" + name))
+		return;
+	auto& cache = f.parent_system->listings();
+	for_each_root(f, "\\" + name, [&](native_string const& root) {
+		auto const path = resolve(cache, os_form(root + f.relative_path + "\\" + name));
+		if(!path)
+			return true;
+		return f_path(*path);
+	});
+}
+
+} // namespace
+
+std::optional<file> open_file(folder const& f, native_string_view file_name) {
+	std::optional<file> result;
+	for_each_candidate(f, file_name, [&](native_string const& path) {
+		result = file::open_path(path, false);
+		return !result.has_value();
+	});
+	return result;
+}
+
+std::optional<found_file> find_file(folder const& f, native_string_view file_name) {
+	std::optional<found_file> result;
+	for_each_candidate(f, file_name, [&](native_string const& path) {
+		if(!exists(path) || is_folder_path(path))
+			return true;
+		auto const name = portable_form(file_name);
+		auto const last = name.rfind('\\');
+		result = found_file(last == native_string::npos ? name : name.substr(last + 1), path);
+		return false;
+	});
+	return result;
+}
+
+bool file_name_less(native_string_view a, native_string_view b) {
+	auto const n = std::min(a.size(), b.size());
+	for(size_t i = 0; i < n; ++i) {
+		auto const ka = file_sort_key(a[i]);
+		auto const kb = file_sort_key(b[i]);
+		if(ka != kb)
+			return ka < kb;
+	}
+	return a.size() < b.size();
+}
+
+bool folder_name_less(native_string_view a, native_string_view b) {
+	auto const n = std::min(a.size(), b.size());
+	for(size_t i = 0; i < n; ++i) {
+		auto const ka = uint8_t(ascii_lower(a[i]));
+		auto const kb = uint8_t(ascii_lower(b[i]));
+		if(ka != kb)
+			return ka < kb;
+	}
+	return a.size() < b.size();
+}
+
+} // namespace fs

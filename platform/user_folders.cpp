@@ -1,0 +1,149 @@
+// User folders (settings, saves, templates, out-of-sync dumps, scenarios, data dumps) and whole-file writing.
+#include "platform/user_folders.hpp"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace fs {
+
+namespace {
+
+constexpr char product_folder[] = "Sorvelin Engine";
+
+// An environment variable that names an absolute path, else empty.
+native_string absolute_env(char const* name) {
+	char const* v = std::getenv(name);
+	if(!v || v[0] != '/')
+		return native_string();
+	return native_string(v);
+}
+
+native_string documents_base() {
+	if(auto d = absolute_env("XDG_DOCUMENTS_DIR"); !d.empty())
+		return d;
+	if(auto h = absolute_env("HOME"); !h.empty())
+		return h + "/Documents";
+	return native_string();
+}
+
+native_string data_base() {
+	if(auto d = absolute_env("XDG_DATA_HOME"); !d.empty())
+		return d;
+	if(auto h = absolute_env("HOME"); !h.empty())
+		return h + "/.local/share";
+	return native_string();
+}
+
+// Creating may fail; that shows when a write to the folder fails.
+folder make_user_folder(native_string const& base, char const* sub) {
+	if(base.empty())
+		return folder{};
+	native_string path = base + "/" + product_folder;
+	if(sub) {
+		path += "/";
+		path += sub;
+	}
+	std::error_code ec;
+	std::filesystem::create_directories(path, ec);
+	return folder{ path, nullptr };
+}
+
+[[noreturn]] void fatal_assert(char const* condition) {
+	std::fprintf(stderr, "%s: Fatal assert\n", condition);
+	std::_Exit(1);
+}
+
+bool write_all(int fd, char const* data, uint32_t size) {
+	size_t done = 0;
+	while(done < size) {
+		auto const n = ::write(fd, data + done, size - done);
+		if(n < 0) {
+			if(errno == EINTR)
+				continue;
+			return false;
+		}
+		if(n == 0)
+			return false;
+		done += size_t(n);
+	}
+	return true;
+}
+
+void sync_folder(native_string const& path) {
+	int const fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+	if(fd < 0)
+		return;
+	::fsync(fd); // durability of the rename only; the new file is complete either way
+	::close(fd);
+}
+
+std::atomic<uint32_t> temporary_counter{ 0 };
+
+} // namespace
+
+folder settings_folder() {
+	return make_user_folder(data_base(), nullptr);
+}
+folder save_games_folder() {
+	return make_user_folder(documents_base(), "saved games");
+}
+folder templates_folder() {
+	return make_user_folder(documents_base(), "templates");
+}
+folder oos_folder() {
+	return make_user_folder(documents_base(), "oos");
+}
+folder scenarios_folder() {
+	return make_user_folder(documents_base(), "scenarios");
+}
+folder data_dumps_folder() {
+	return make_user_folder(documents_base(), "data_dumps");
+}
+
+bool is_safe_file_name(native_string_view name) {
+	if(name.empty() || name == "." || name == "..")
+		return false;
+	for(char c : name) {
+		if(c == '/' || c == '\\' || uint8_t(c) < 0x20 || uint8_t(c) == 0x7F)
+			return false;
+	}
+	return true;
+}
+
+bool write_file(folder const& f, native_string_view file_name, char const* data, uint32_t size) {
+	if(f.parent_system)
+		fatal_assert("undefined parent system");
+	if(f.relative_path.empty() || !is_safe_file_name(file_name) || (size > 0 && !data))
+		return false;
+
+	native_string const target = f.relative_path + "/" + native_string(file_name);
+	native_string temporary;
+	int fd = -1;
+	for(int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+		temporary = f.relative_path + "/.write-" + std::to_string(::getpid()) + "-"
+			+ std::to_string(temporary_counter.fetch_add(1)) + ".tmp";
+		fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+		if(fd < 0 && errno != EEXIST)
+			return false;
+	}
+	if(fd < 0)
+		return false;
+
+	bool ok = write_all(fd, data, size) && ::fsync(fd) == 0;
+	ok = (::close(fd) == 0) && ok;
+	ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
+	if(!ok) {
+		::unlink(temporary.c_str());
+		return false;
+	}
+	sync_folder(f.relative_path);
+	return true;
+}
+
+} // namespace fs

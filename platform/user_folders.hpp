@@ -1,0 +1,30 @@
+// User folders (settings, saves, templates, out-of-sync dumps, scenarios, data dumps) and whole-file writing.
+#pragma once
+#include <cstdint>
+
+#include "platform/file_system.hpp"
+
+namespace fs {
+
+// Native folders under "$XDG_DATA_HOME/Sorvelin Engine" (settings; else ~/.local/share) and
+// "$XDG_DOCUMENTS_DIR/Sorvelin Engine/..." (the others; else ~/Documents), created on each call.
+// With neither the variable nor HOME (absolute paths only) the folder's path is empty, and
+// nothing can be written to or read from it.
+folder settings_folder();
+folder save_games_folder();
+folder templates_folder();
+folder oos_folder();
+folder scenarios_folder();
+folder data_dumps_folder();
+
+// A name of one file in a folder: not empty, not "." or "..", no `/`, `\`, NUL or other
+// control character. Names built from game data must pass this before they are written.
+bool is_safe_file_name(native_string_view name);
+
+// Replaces the whole content of the file in a native folder with the bytes. The old file stays
+// intact until the new content is on disk (written to a temporary file in the same folder,
+// flushed, then renamed over it). False when nothing was written: no folder, an unsafe name, a
+// failed or short write.
+bool write_file(folder const& f, native_string_view file_name, char const* data, uint32_t size);
+
+} // namespace fs
