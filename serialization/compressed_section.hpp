@@ -1,0 +1,29 @@
+// The compressed section format: [u32 compressed size c][u32 raw size r][one zstd frame of c bytes].
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "serialization/byte_io.hpp"
+
+namespace sys {
+
+// The largest raw section a file may state; a larger r is refused before anything is allocated.
+inline constexpr uint32_t max_section_raw_size = 0x7FFF'0000u;
+
+// Room that write_compressed_section needs for r raw bytes: 8 + the zstd bound of r.
+uint64_t compressed_section_bound(uint64_t raw_size);
+
+// Compresses `size` bytes at `level` (0 = the library's default) into `dest`, which must hold
+// compressed_section_bound(size) bytes; returns the position after the section, or nullptr
+// when compression failed or the sizes do not fit the format.
+uint8_t* write_compressed_section(uint8_t* dest, uint8_t const* src, uint64_t size, int level = 0);
+
+// Reads one section at the reader: the compressed size must lie within the input, the raw size
+// must be at most `cap` and equal the frame's stated content size, and the frame must
+// decompress to exactly that many bytes. On failure the reader is marked failed.
+bool read_compressed_section(byte_reader& in, std::vector<uint8_t>& out, uint32_t cap = max_section_raw_size);
+
+// Skips one section by its stated compressed size, checked against the input.
+bool skip_compressed_section(byte_reader& in);
+
+} // namespace sys

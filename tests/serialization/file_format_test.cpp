@@ -1,0 +1,234 @@
+// Compressed sections, checksums, file names and the checked parsing of scenario and save files.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "serialization/checksum.hpp"
+#include "serialization/compressed_section.hpp"
+#include "serialization/file_headers.hpp"
+#include "serialization/file_io.hpp"
+#include "serialization/file_names.hpp"
+#include "tests/support/temp_dir.hpp"
+
+namespace {
+
+std::vector<uint8_t> pattern(size_t n, uint32_t seed) {
+	std::vector<uint8_t> v(n);
+	for(size_t i = 0; i < n; ++i)
+		v[i] = uint8_t((i * 31 + seed) % 7 == 0 ? i : seed);
+	return v;
+}
+
+std::string to_hex(sys::checksum_key const& k) {
+	static char const d[] = "0123456789abcdef";
+	std::string s;
+	for(auto b : k.data) {
+		s += d[b >> 4];
+		s += d[b & 15];
+	}
+	return s;
+}
+
+void put_u32(std::vector<uint8_t>& v, size_t at, uint32_t x) { std::memcpy(v.data() + at, &x, 4); }
+
+TEST(checksum, is_plain_unkeyed_blake2b_512) {
+	EXPECT_EQ(to_hex(sys::blake2b_512("abc", 3)),
+		"ba80a53f981c4d0d6a2797b69f12f6e94c212f14685ac4b74b12bb6fdbffa2d1"
+		"7d87c5392aab792dc252d5de4533cc9518d38aa8dbf1925ab92386edd4009923");
+}
+
+TEST(compressed_section, round_trips_and_refuses_bad_sizes) {
+	auto raw = pattern(100000, 3);
+	std::vector<uint8_t> buf(size_t(sys::compressed_section_bound(raw.size())));
+	auto end = sys::write_compressed_section(buf.data(), raw.data(), raw.size());
+	ASSERT_NE(end, nullptr);
+	buf.resize(size_t(end - buf.data()));
+	uint32_t c = 0;
+	std::memcpy(&c, buf.data(), 4);
+	EXPECT_EQ(c + 8u, buf.size());
+
+	{
+		sys::byte_reader in(buf.data(), buf.data() + buf.size());
+		std::vector<uint8_t> out;
+		ASSERT_TRUE(sys::read_compressed_section(in, out));
+		EXPECT_EQ(out, raw);
+		EXPECT_TRUE(in.at_end());
+	}
+	struct case_t {
+		char const* what;
+		size_t at;
+		uint32_t value;
+		uint32_t cap;
+	};
+	case_t const cases[] = {
+		{ "compressed size past the end", 0, c + 1, sys::max_section_raw_size },
+		{ "raw size smaller than the frame's", 4, uint32_t(raw.size() - 1), sys::max_section_raw_size },
+		{ "raw size larger than the frame's", 4, uint32_t(raw.size() + 1), sys::max_section_raw_size },
+		{ "raw size above the cap", 4, uint32_t(raw.size()), uint32_t(raw.size() - 1) },
+		{ "broken frame magic", 8, 0, sys::max_section_raw_size },
+	};
+	for(auto const& t : cases) {
+		auto bad = buf;
+		put_u32(bad, t.at, t.value);
+		sys::byte_reader in(bad.data(), bad.data() + bad.size());
+		std::vector<uint8_t> out;
+		EXPECT_FALSE(sys::read_compressed_section(in, out, t.cap)) << t.what;
+		EXPECT_TRUE(in.failed) << t.what;
+	}
+	for(size_t cut = 0; cut < buf.size(); cut += 97) {
+		sys::byte_reader in(buf.data(), buf.data() + cut);
+		std::vector<uint8_t> out;
+		EXPECT_FALSE(sys::read_compressed_section(in, out)) << cut;
+	}
+}
+
+TEST(file_names, follow_the_naming_rules) {
+	EXPECT_EQ(sys::timestamp_to_letters(0), "aaaaaaaaaaaaaaaa");
+	EXPECT_EQ(sys::timestamp_to_letters(0x0123456789ABCDEFull), "abcdefghijklmnop");
+	EXPECT_EQ(sys::scenario_file_name(0x1A2, 0), "2a1-0.bin");
+	EXPECT_EQ(sys::scenario_file_name(0, 3), "0-3.bin");
+	EXPECT_EQ(sys::tag_letters(('A' << 16) | ('B' << 8) | 'C'), "ABC");
+	EXPECT_EQ(sys::save_file_name(sys::save_kind::normal, 0, "ABC", 1900, 1, 1, 0), "aaaaaaaaaaaaaaaa-ABC-1900-1-1.bin");
+	EXPECT_EQ(sys::save_file_name(sys::save_kind::autosave, 5, "ABC", 1900, 1, 1, 15), "autosave_15.bin");
+	EXPECT_EQ(sys::save_file_name(sys::save_kind::bookmark, 1, "ABC", 1836, 12, 31, 0), "bookmark_aaaaaaaaaaaaaaab-1836-12-31.bin");
+	// A tag that is not three letters cannot steer the file into another folder.
+	auto odd = sys::save_file_name(sys::save_kind::normal, 0, sys::tag_letters(('.' << 16) | ('.' << 8) | '/'), 1900, 1, 1, 0);
+	EXPECT_TRUE(sys::is_plain_file_name(odd)) << odd;
+}
+
+struct scenario_fixture : ::testing::Test {
+	sys::scenario_header header;
+	std::string mod_path;
+	std::vector<uint8_t> scen = pattern(5000, 1);
+	std::vector<uint8_t> save = pattern(3000, 2);
+	std::vector<uint8_t> file;
+
+	void SetUp() override {
+		header.count = 1;
+		header.timestamp = 0x1122334455667788ull;
+		header.checksum = sys::blake2b_512(scen.data(), scen.size());
+		mod_path = std::string(";\0.\0", 4);
+		ASSERT_TRUE(sys::build_scenario_file(header, mod_path, scen.data(), scen.size(), save.data(), save.size(), file));
+	}
+};
+
+TEST_F(scenario_fixture, round_trips_and_reads_the_header_alone) {
+	sys::scenario_file_parts parts;
+	ASSERT_TRUE(sys::parse_scenario_file(file.data(), file.size(), parts));
+	EXPECT_EQ(parts.header.count, 1u);
+	EXPECT_EQ(parts.header.timestamp, header.timestamp);
+	EXPECT_EQ(parts.header.checksum, header.checksum);
+	EXPECT_EQ(parts.mod_path_utf16le, mod_path);
+	EXPECT_EQ(parts.scenario_section, scen);
+	EXPECT_EQ(parts.save_section, save);
+
+	sys::scenario_file_parts save_only;
+	ASSERT_TRUE(sys::parse_scenario_file(file.data(), file.size(), save_only, sys::scenario_sections::save_only));
+	EXPECT_TRUE(save_only.scenario_section.empty());
+	EXPECT_EQ(save_only.save_section, save);
+
+	auto entry = sys::read_scenario_header(file.data(), file.size());
+	EXPECT_EQ(entry.timestamp, header.timestamp);
+	EXPECT_EQ(entry.count, 1u);
+	EXPECT_EQ(entry.mod_path_utf16le, mod_path);
+}
+
+TEST_F(scenario_fixture, longer_header_is_skipped_by_its_stated_length) {
+	std::vector<uint8_t> longer(file.begin(), file.begin() + 84);
+	longer.insert(longer.end(), 20, 0xEE);
+	longer.insert(longer.end(), file.begin() + 84, file.end());
+	put_u32(longer, 0, 100);
+	sys::scenario_file_parts parts;
+	ASSERT_TRUE(sys::parse_scenario_file(longer.data(), longer.size(), parts));
+	EXPECT_EQ(parts.mod_path_utf16le, mod_path); // taken at offset 104
+	EXPECT_EQ(parts.save_section, save);
+}
+
+TEST_F(scenario_fixture, malformed_files_are_refused) {
+	struct case_t {
+		char const* what;
+		size_t at;
+		uint32_t value;
+	};
+	case_t const cases[] = {
+		{ "other version", 4, 184 },
+		{ "header length past the end", 0, 0x7FFFFFFF },
+		{ "mod path past the end", 84, 0x7FFFFFFF },
+		{ "mod path of 2^31 units", 84, 0x80000000u },
+		{ "scenario section past the end", 92, 0xFFFFFFF0u },
+		{ "scenario raw size wrong", 96, 4999 },
+		{ "scenario raw size huge", 96, 0xFFFFFFFFu },
+	};
+	for(auto const& t : cases) {
+		auto bad = file;
+		put_u32(bad, t.at, t.value);
+		sys::scenario_file_parts parts;
+		EXPECT_FALSE(sys::parse_scenario_file(bad.data(), bad.size(), parts)) << t.what;
+	}
+	sys::scenario_file_parts parts;
+	for(size_t cut = 0; cut < file.size(); cut += 13)
+		EXPECT_FALSE(sys::parse_scenario_file(file.data(), cut, parts)) << cut;
+
+	std::vector<uint8_t> tiny(84, 0);
+	put_u32(tiny, 0, 80);
+	put_u32(tiny, 4, 185);
+	EXPECT_EQ(sys::read_scenario_header(tiny.data(), tiny.size()).count, 0u);
+	tiny.push_back(0);
+	put_u32(tiny, 8, 7);
+	auto entry = sys::read_scenario_header(tiny.data(), tiny.size()); // 85 bytes pass the size test
+	EXPECT_EQ(entry.count, 7u);
+	EXPECT_TRUE(entry.mod_path_utf16le.empty());
+}
+
+TEST(save_file, round_trips_and_refuses_other_scenarios_and_bad_sizes) {
+	auto section = pattern(4000, 9);
+	sys::save_header h;
+	h.count = 1;
+	h.timestamp = 77;
+	h.checksum = sys::blake2b_512("s", 1);
+	h.tag = 12;
+	h.government = 3;
+	h.date = 4000;
+	sys::set_save_name(h, std::string(40, 'x'));
+	EXPECT_EQ(std::string(h.name), std::string(31, 'x'));
+	std::vector<uint8_t> file;
+	ASSERT_TRUE(sys::build_save_file(h, section.data(), section.size(), file));
+
+	sys::save_header back;
+	std::vector<uint8_t> raw;
+	ASSERT_TRUE(sys::parse_save_file(file.data(), file.size(), h.checksum, back, raw));
+	EXPECT_EQ(std::memcmp(&back, &h, sizeof(h)), 0);
+	EXPECT_EQ(raw, section);
+
+	auto other = h.checksum;
+	other.data[63] ^= 1;
+	EXPECT_FALSE(sys::parse_save_file(file.data(), file.size(), other, back, raw));
+	for(size_t cut = 0; cut < file.size(); cut += 11)
+		EXPECT_FALSE(sys::parse_save_file(file.data(), cut, h.checksum, back, raw)) << cut;
+	auto bad = file;
+	put_u32(bad, 0, uint32_t(file.size()));
+	EXPECT_FALSE(sys::parse_save_header(bad.data(), bad.size(), back));
+	put_u32(bad, 0, 120);
+	put_u32(bad, 4, 53);
+	EXPECT_FALSE(sys::parse_save_header(bad.data(), bad.size(), back));
+}
+
+TEST(file_io, replaces_files_atomically_and_refuses_paths) {
+	test_support::temp_dir dir;
+	auto a = pattern(1000, 4);
+	ASSERT_TRUE(sys::write_file_replacing(dir.path() / "sub", "x.bin", a.data(), a.size()));
+	std::vector<uint8_t> back;
+	ASSERT_TRUE(sys::read_whole_file(dir.path() / "sub", "x.bin", back));
+	EXPECT_EQ(back, a);
+	EXPECT_FALSE(sys::write_file_replacing(dir.path(), "../x.bin", a.data(), a.size()));
+	EXPECT_FALSE(sys::write_file_replacing(dir.path(), "", a.data(), a.size()));
+	EXPECT_FALSE(sys::read_whole_file(dir.path(), "missing.bin", back));
+	// A folder that cannot be written keeps the old file.
+	std::filesystem::create_directories(dir.path() / "blocked" / "x.bin");
+	EXPECT_FALSE(sys::write_file_replacing(dir.path() / "blocked", "x.bin", a.data(), a.size()));
+	EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "blocked" / "x.bin"));
+}
+
+} // namespace
