@@ -1,0 +1,275 @@
+// Content file system over a temporary game folder: overlays, ignored prefixes, listings, lookups.
+#include "platform/file_system.hpp"
+
+#include <gtest/gtest.h>
+#include <thread>
+#include <unistd.h>
+
+#include "tests/support/temp_dir.hpp"
+
+namespace {
+
+// A game folder with one mod, made inside a temporary folder and made the working folder, as
+// the game folder is when the program runs. A file beside it must stay out of reach.
+class content_tree : public ::testing::Test {
+protected:
+	void SetUp() override {
+		char buffer[4096];
+		ASSERT_NE(getcwd(buffer, sizeof(buffer)), nullptr);
+		previous = buffer;
+		tmp.write("outside.txt", "secret");
+		for(auto const& [path, contents] : files)
+			tmp.write(std::string("game/") + path, contents);
+		std::filesystem::create_directories(tmp.path() / "game/list/sub");
+		ASSERT_EQ(chdir((tmp.path() / "game").c_str()), 0);
+	}
+	void TearDown() override {
+		ASSERT_EQ(chdir(previous.c_str()), 0);
+	}
+
+	static inline std::vector<std::pair<char const*, char const*>> const files = {
+		{ "common/goods.txt", "game goods" },
+		{ "common/only_game.txt", "game only" },
+		{ "mod/a/common/goods.txt", "mod goods" },
+		{ "history/pops/1836.txt", "game pops" },
+		{ "history/pops/deep/x.txt", "deep" },
+		{ "history/popsx/x.txt", "sibling" },
+		{ "mod/a/history/pops/1836.txt", "mod pops" },
+		{ "mod/a/history/pops/extra.txt", "extra" },
+		{ "list/a.txt", "a" },
+		{ "list/10.txt", "10" },
+		{ "list/9.txt", "9" },
+		{ "list/B.txt", "B" },
+		{ "list/ab.txt", "ab" },
+		{ "list/a1.txt", "a1" },
+		{ "list/notes.TXT", "notes" },
+		{ "list/readme.md", "md" },
+		{ "list/caf\xC3\xA9.txt", "accent" },
+		{ "list/empty.txt", "" },
+		{ "Mixed/Case/File.TXT", "mixed" },
+		{ "dup/Name.txt", "upper" },
+		{ "dup/name.txt", "lower" },
+	};
+
+	test_support::temp_dir tmp;
+	std::string previous;
+};
+
+enum class operation { open, find, files, folders };
+
+struct lookup_case {
+	char const* title;
+	char const* roots;
+	operation op;
+	char const* folder; // relative path below the roots
+	char const* argument; // file name, or extension for listings
+	// open: the contents (none when empty); find: the path; files: "name=path"; folders: paths.
+	std::vector<std::string> expected;
+};
+
+std::vector<std::string> run(lookup_case const& c, fs::file_system const& system) {
+	fs::folder f = fs::root_folder(system);
+	if(*c.folder)
+		f = fs::subfolder(f, c.folder);
+	std::vector<std::string> out;
+	switch(c.op) {
+	case operation::open:
+		if(auto file = fs::open_file(f, c.argument)) {
+			auto const bytes = file->contents();
+			out.emplace_back(bytes.data, size_t(bytes.file_size));
+		}
+		break;
+	case operation::find:
+		if(auto found = fs::find_file(f, c.argument))
+			out.push_back(found->path());
+		break;
+	case operation::files:
+		for(auto const& found : fs::list_files(f, c.argument))
+			out.push_back(found.name() + "=" + found.path());
+		break;
+	case operation::folders:
+		for(auto const& sub : fs::list_folders(f))
+			out.push_back(sub.relative_path);
+		break;
+	}
+	return out;
+}
+
+TEST_F(content_tree, lookups_through_roots_and_prefixes) {
+	using v = std::vector<std::string>;
+	lookup_case const cases[] = {
+		{ "a later root overrides", ";.;.\\mod\\a?", operation::open, "common", "goods.txt", v{ "mod goods" } },
+		{ "earlier roots still serve their own files", ";.;.\\mod\\a?", operation::open, "common", "only_game.txt", v{ "game only" } },
+		{ "prefix hides the game's folder", ";.;.\\mod\\a?.\\common\\;", operation::open, "common", "only_game.txt", v{} },
+		{ "prefix leaves the mod's file", ";.;.\\mod\\a?.\\common\\;", operation::open, "common", "goods.txt", v{ "mod goods" } },
+		{ "prefix hides in listings", ";.;.\\mod\\a?.\\common\\;", operation::files, "common", ".txt",
+			v{ "goods.txt=./mod/a/common/goods.txt" } },
+		{ "prefix hides everything below", ";.;.\\mod\\a?.\\history\\pops\\;", operation::open, "history\\pops\\deep", "x.txt", v{} },
+		{ "prefix spares the sibling", ";.;.\\mod\\a?.\\history\\pops\\;", operation::files, "history\\popsx", ".txt",
+			v{ "x.txt=./history/popsx/x.txt" } },
+		{ "the hidden folder itself is listed", ";.;.\\mod\\a?.\\history\\pops\\;", operation::folders, "history", "",
+			v{ "\\history\\pops", "\\history\\popsx" } },
+		{ "prefix without separator hides the sibling", ";.;.\\mod\\a?.\\history\\pops;", operation::files, "history\\popsx", ".txt", v{} },
+		{ "same name in two roots listed once, later root's path", ";.;.\\mod\\a?", operation::files, "history\\pops", ".txt",
+			v{ "extra.txt=./mod/a/history/pops/extra.txt", "1836.txt=./mod/a/history/pops/1836.txt" } },
+		{ "find takes the later root", ";.;.\\mod\\a?", operation::find, "history\\pops", "1836.txt", v{ "./mod/a/history/pops/1836.txt" } },
+		{ "find skips folders", ";.?", operation::find, "history", "pops", v{} },
+		{ "file name order, plain-ASCII names, extension without case", ";.?", operation::files, "list", ".txt",
+			v{ "B.txt=./list/B.txt", "a.txt=./list/a.txt", "ab.txt=./list/ab.txt", "a1.txt=./list/a1.txt",
+				"empty.txt=./list/empty.txt", "notes.TXT=./list/notes.TXT", "10.txt=./list/10.txt", "9.txt=./list/9.txt" } },
+		{ "empty extension lists every file", ";.?", operation::files, "dup", "", v{ "Name.txt=./dup/Name.txt", "name.txt=./dup/name.txt" } },
+		{ "folder order folds case", ";.?", operation::folders, "", "",
+			v{ "\\common", "\\dup", "\\history", "\\list", "\\Mixed", "\\mod" } },
+		{ "non-ASCII name opens when asked", ";.?", operation::open, "list", "caf\xC3\xA9.txt", v{ "accent" } },
+		{ "case-insensitive file", ";.;.\\mod\\a?", operation::open, "COMMON", "Goods.TXT", v{ "mod goods" } },
+		{ "case-insensitive path with forward slashes", ";.?", operation::open, "", "mixed/case/file.txt", v{ "mixed" } },
+		{ "case-insensitive listing", ";.?", operation::files, "MIXED\\case", ".txt", v{ "File.TXT=./Mixed/Case/File.TXT" } },
+		{ "case-insensitive root", ";.;.\\MOD\\A?", operation::open, "common", "goods.txt", v{ "mod goods" } },
+		{ "exact name wins over a case match", ";.?", operation::open, "dup", "name.txt", v{ "lower" } },
+		{ "first case match in name order", ";.?", operation::open, "dup", "NAME.TXT", v{ "upper" } },
+		{ "no climbing out by name", ";.?", operation::open, "common", "..\\..\\outside.txt", v{} },
+		{ "no climbing out by folder", ";.?", operation::find, "..", "outside.txt", v{} },
+		{ "a leading separator stays inside", ";.?", operation::open, "", "\\common\\only_game.txt", v{ "game only" } },
+		{ "an empty prefix hides every root", ";.;.\\mod\\a?;", operation::open, "common", "goods.txt", v{} },
+		{ "no roots find nothing", "?", operation::files, "common", ".txt", v{} },
+		{ "missing folder lists nothing", ";.?", operation::folders, "nowhere", "", v{} },
+	};
+	for(auto const& c : cases) {
+		fs::file_system system;
+		ASSERT_TRUE(system.roots_from_text(c.roots)) << c.title;
+		EXPECT_EQ(run(c, system), c.expected) << c.title;
+	}
+}
+
+TEST_F(content_tree, empty_file_opens_by_name_but_not_when_found) {
+	fs::file_system system;
+	ASSERT_TRUE(system.add_root("."));
+	auto const list = fs::subfolder(fs::root_folder(system), "list");
+
+	auto opened = fs::open_file(list, "empty.txt");
+	ASSERT_TRUE(opened.has_value());
+	EXPECT_EQ(opened->contents().data, nullptr);
+	EXPECT_EQ(opened->contents().file_size, 0);
+
+	auto found = fs::find_file(list, "empty.txt");
+	ASSERT_TRUE(found.has_value());
+	EXPECT_EQ(found->name(), "empty.txt");
+	EXPECT_FALSE(found->open().has_value());
+	auto found_full = fs::find_file(list, "a.txt");
+	ASSERT_TRUE(found_full.has_value());
+	auto reopened = found_full->open();
+	ASSERT_TRUE(reopened.has_value());
+	EXPECT_EQ(std::string_view(reopened->contents().data, size_t(reopened->contents().file_size)), "a");
+}
+
+TEST_F(content_tree, moved_file_keeps_its_view) {
+	fs::file_system system;
+	ASSERT_TRUE(system.add_root("."));
+	auto first = fs::open_file(fs::root_folder(system), "common/goods.txt");
+	auto second = fs::open_file(fs::root_folder(system), "list/ab.txt");
+	ASSERT_TRUE(first && second);
+	fs::file moved(std::move(*first));
+	EXPECT_EQ(first->contents().data, nullptr);
+	moved = std::move(*second); // gives up goods.txt
+	EXPECT_EQ(std::string_view(moved.contents().data, size_t(moved.contents().file_size)), "ab");
+	EXPECT_EQ(moved.path(), "./list/ab.txt");
+}
+
+TEST_F(content_tree, copies_and_threads_see_the_same_content) {
+	fs::file_system system;
+	ASSERT_TRUE(system.roots_from_text(";.;.\\mod\\a?"));
+	fs::file_system copy = system;
+	EXPECT_EQ(copy.roots_to_text(), system.roots_to_text());
+
+	std::vector<std::vector<std::string>> seen(4);
+	std::vector<std::thread> workers;
+	for(size_t i = 0; i < seen.size(); ++i) {
+		workers.emplace_back([&, i] {
+			auto const pops = fs::subfolder(fs::root_folder(copy), "HISTORY\\pops");
+			for(auto const& f : fs::list_files(pops, ".txt"))
+				seen[i].push_back(f.path());
+		});
+	}
+	for(auto& w : workers)
+		w.join();
+	for(auto const& s : seen)
+		EXPECT_EQ(s, (std::vector<std::string>{ "./mod/a/history/pops/extra.txt", "./mod/a/history/pops/1836.txt" }));
+}
+
+TEST(roots_text, round_trips) {
+	struct text_case {
+		char const* text;
+		std::vector<std::string> roots;
+		std::vector<std::string> prefixes;
+		char const* written; // the text written back
+	};
+	text_case const cases[] = {
+		{ ";.;.\\mod\\a?.\\map\\;", { ".", ".\\mod\\a" }, { ".\\map\\" }, ";.;.\\mod\\a?.\\map\\;" },
+		{ "?", {}, {}, "?" },
+		{ "", {}, {}, "?" },
+		{ ";.", { "." }, {}, ";.?" },
+		{ ";.?a;b", { "." }, { "a", "b" }, ";.?a;b;" },
+		{ ";.?;", { "." }, { "" }, ";.?;" },
+		{ ";./mod/b?./history/pops/;", { ".\\mod\\b" }, { ".\\history\\pops\\" }, ";.\\mod\\b?.\\history\\pops\\;" },
+		{ ";.;.\\mod\\\xC3\xA9t\xC3\xA9?", { ".", ".\\mod\\\xC3\xA9t\xC3\xA9" }, {}, ";.;.\\mod\\\xC3\xA9t\xC3\xA9?" },
+	};
+	for(auto const& c : cases) {
+		fs::file_system system;
+		ASSERT_TRUE(system.roots_from_text(c.text)) << c.text;
+		EXPECT_EQ(system.roots(), c.roots) << c.text;
+		EXPECT_EQ(system.ignored_paths(), c.prefixes) << c.text;
+		EXPECT_EQ(system.roots_to_text(), c.written) << c.text;
+
+		fs::file_system back;
+		ASSERT_TRUE(back.roots_from_utf16le(system.roots_to_utf16le())) << c.text;
+		EXPECT_EQ(back.roots(), c.roots) << c.text;
+		EXPECT_EQ(back.ignored_paths(), c.prefixes) << c.text;
+	}
+}
+
+TEST(roots_text, travels_as_utf16le) {
+	fs::file_system system;
+	ASSERT_TRUE(system.roots_from_text(";.;.\\\xC3\xA9\xF0\x9D\x84\x9E?"));
+	// ";.;.\\", U+00E9, U+1D11E as a surrogate pair, "?": two bytes per unit, low byte first.
+	std::string const expected(
+		"\x3B\x00\x2E\x00\x3B\x00\x2E\x00\x5C\x00\xE9\x00\x34\xD8\x1E\xDD\x3F\x00", 18);
+	EXPECT_EQ(system.roots_to_utf16le(), expected);
+}
+
+TEST(roots_text, unsafe_roots_are_refused) {
+	char const* const unsafe[] = {
+		"", "/etc", "\\etc", "..", ".\\..\\x", "./mod/../../x", "mod\\a\\..", "C:\\games", ".\\mod\\a\nb",
+	};
+	for(auto root : unsafe) {
+		fs::file_system system;
+		EXPECT_FALSE(system.add_root(root)) << root;
+		EXPECT_TRUE(system.roots().empty()) << root;
+
+		fs::file_system from_text;
+		ASSERT_TRUE(from_text.roots_from_text(";.?a;"));
+		EXPECT_FALSE(from_text.roots_from_text(std::string(";.;") + root + "?.\\map\\;")) << root;
+		EXPECT_TRUE(from_text.roots().empty()) << root;
+		EXPECT_TRUE(from_text.ignored_paths().empty()) << root;
+	}
+	fs::file_system system;
+	EXPECT_TRUE(system.add_root("."));
+	EXPECT_TRUE(system.add_root("./mod/a"));
+	EXPECT_TRUE(system.add_root("mod\\b..c"));
+	EXPECT_EQ(system.roots(), (std::vector<std::string>{ ".", ".\\mod\\a", "mod\\b..c" }));
+}
+
+TEST(file_order, digits_after_letters_no_case_folding) {
+	EXPECT_TRUE(fs::file_name_less("a.txt", "10.txt"));
+	EXPECT_TRUE(fs::file_name_less("10.txt", "9.txt"));
+	EXPECT_TRUE(fs::file_name_less("ab.txt", "a1.txt"));
+	EXPECT_TRUE(fs::file_name_less("B.txt", "a.txt"));
+	EXPECT_TRUE(fs::file_name_less("_.txt", "0.txt"));
+	EXPECT_TRUE(fs::file_name_less("a{", "aA")); // the values 123 to 132 take the places of the digits
+	EXPECT_TRUE(fs::file_name_less("a", "a.txt"));
+	EXPECT_FALSE(fs::file_name_less("a", "a"));
+	EXPECT_TRUE(fs::folder_name_less("\\Alpha", "\\beta"));
+	EXPECT_TRUE(fs::folder_name_less("\\a", "\\a\\b"));
+	EXPECT_FALSE(fs::folder_name_less("\\B", "\\b"));
+}
+
+} // namespace
