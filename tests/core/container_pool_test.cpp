@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <set>
 #include <thread>
@@ -306,6 +307,39 @@ TEST(container_pool, threads_sharing_storages_keep_every_vector_intact) {
 		}
 	}
 	EXPECT_EQ(live.size(), live_count); // no block is held by two vectors
+}
+
+// Threads taking and releasing blocks of one class in a tight loop: a block is never held twice.
+TEST(container_pool, threads_contending_for_one_class_never_share_a_block) {
+	constexpr uint32_t thread_count = 4;
+	constexpr uint32_t iterations = 20000;
+	constexpr uint32_t held_per_thread = 3;
+	stable_storage s(8, 4);
+	std::atomic<uint32_t> shared_blocks{0};
+
+	auto work = [&](uint64_t t) {
+		stable_vector_handle held[held_per_thread];
+		for(uint32_t i = 0; i < iterations; ++i) {
+			for(auto& h : held) {
+				h = s.take_block(4);
+				uint64_t const mark = (t << 32) | i;
+				std::memcpy(global_pool.items(h), &mark, sizeof(mark));
+			}
+			for(auto& h : held) {
+				uint64_t mark = 0;
+				std::memcpy(&mark, global_pool.items(h), sizeof(mark));
+				if(mark != ((t << 32) | i))
+					shared_blocks.fetch_add(1);
+				s.release_block(h);
+			}
+		}
+	};
+	std::vector<std::thread> threads;
+	for(uint32_t t = 0; t < thread_count; ++t)
+		threads.emplace_back(work, uint64_t(t));
+	for(auto& th : threads)
+		th.join();
+	EXPECT_EQ(shared_blocks.load(), 0u);
 }
 
 } // namespace
