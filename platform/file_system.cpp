@@ -433,7 +433,7 @@ std::vector<found_file> list_files(folder const& f, native_string_view extension
 		return !e.is_folder && is_plain_ascii(e.name) && (extension.empty() || ends_with_ignoring_case(e.name, extension));
 	};
 	if(!f.parent_system) {
-		if(f.relative_path.empty() || !is_safe_relative(portable_form(f.relative_path)))
+		if(f.relative_path.empty())
 			return result;
 		for(auto const& e : scan_folder(f.relative_path).entries) {
 			if(matches(e))
@@ -468,7 +468,7 @@ std::vector<folder> list_folders(folder const& f) {
 		return e.is_folder && is_plain_ascii(e.name) && !e.name.starts_with('.');
 	};
 	if(!f.parent_system) {
-		if(f.relative_path.empty() || !is_safe_relative(portable_form(f.relative_path)))
+		if(f.relative_path.empty())
 			return result;
 		for(auto const& e : scan_folder(f.relative_path).entries) {
 			if(matches(e))
@@ -508,7 +508,8 @@ template<typename F>
 void for_each_candidate(folder const& f, native_string_view file_name, F&& f_path) {
 	auto const name = portable_form(file_name);
 	if(!f.parent_system) {
-		if(f.relative_path.empty() || !is_safe_relative(portable_form(f.relative_path) + "\\" + name))
+		// The folder's own path comes from the program; only the name may come from data.
+		if(f.relative_path.empty() || !is_safe_relative(name))
 			return;
 		f_path(f.relative_path + "/" + os_form(name));
 		return;

@@ -133,6 +133,10 @@ TEST(write_file, unsafe_names_are_refused) {
 	}
 	EXPECT_EQ(entries_in(f.relative_path), 0u);
 	EXPECT_FALSE(std::filesystem::exists(tmp.path() / "escape.bin"));
+	// Reading back by a name from data does not leave the folder either.
+	tmp.write("beside.txt", "beside");
+	EXPECT_FALSE(fs::open_file(f, "../beside.txt").has_value());
+	EXPECT_FALSE(fs::find_file(f, "..\\beside.txt").has_value());
 	EXPECT_TRUE(fs::is_safe_file_name("1836 Grand Campaign-0.bin"));
 	EXPECT_TRUE(fs::is_safe_file_name("a..b"));
 }
