@@ -305,7 +305,12 @@ native_string file_system::roots_to_text() const {
 bool file_system::roots_from_text(native_string_view text) {
 	ordered_roots.clear();
 	ignored_prefixes.clear();
-	listings().folders.clear();
+	{
+		// New roots: folders are read afresh.
+		auto& cache = listings();
+		std::lock_guard guard(cache.lock);
+		cache.folders.clear();
+	}
 
 	auto const question = text.find('?');
 	auto const root_part = text.substr(0, question);

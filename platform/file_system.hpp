@@ -16,7 +16,9 @@ struct listing_cache;
 // Roots and ignored prefixes are kept in their portable form, with `\` as the separator
 // (".", ".\mod\a", ".\history\pops\"); paths given with `/` are turned into that form.
 // At the operating system `/` is used, and a path that does not exist as written is
-// resolved without regard to letter case, one component at a time.
+// resolved without regard to (ASCII) letter case, one component at a time. Content folders are
+// read once and their listings kept for the life of the file system, as content does not change
+// while the program runs; roots_from_text starts afresh.
 class file_system {
 public:
 	file_system();
