@@ -1,0 +1,53 @@
+// Construction of the game state and the key comparison of its text-key lookups.
+#include "core/state.hpp"
+
+namespace sys {
+
+std::string_view key_string(std::vector<char> const& key_buffer, dcon::text_key key) {
+	if(!key.is_valid() || key.value > key_buffer.size())
+		return std::string_view();
+	char const* start = key_buffer.data() + (key.value - 1);
+	size_t const rest = key_buffer.size() - (key.value - 1);
+	size_t length = 0;
+	while(length < rest && start[length] != 0)
+		++length;
+	return std::string_view(start, length);
+}
+
+size_t text_key_hash::operator()(std::string_view s) const noexcept {
+	// FNV-1a over the bytes as the equality sees them.
+	uint64_t h = 0xcbf29ce484222325ull;
+	for(char c : s) {
+		h ^= uint8_t(c) | 0x20u;
+		h *= 0x100000001b3ull;
+	}
+	return size_t(h);
+}
+
+bool text_key_equal::equal(std::string_view a, std::string_view b) noexcept {
+	if(a.size() != b.size())
+		return false;
+	for(size_t i = 0; i < a.size(); ++i) {
+		if((uint8_t(a[i]) | 0x20u) != (uint8_t(b[i]) | 0x20u))
+			return false;
+	}
+	return true;
+}
+
+// Members are built in declaration order, which is the construction order of the state.
+state::state()
+	: key_lookup(0, text_key_hash{&key_buffer}, text_key_equal{&key_buffer}),
+	  localised_text_index(0, text_key_hash{&key_buffer}, text_key_equal{&key_buffer}),
+	  last_update(std::chrono::steady_clock::now()),
+	  last_render_time(std::chrono::steady_clock::now()) {
+	// The empty string at offset 0.
+	key_buffer.push_back(0);
+}
+
+state::~state() = default;
+
+std::unique_ptr<state> make_state() {
+	return std::make_unique<state>();
+}
+
+} // namespace sys

@@ -1,0 +1,194 @@
+// The game state: the one object that holds the whole running game.
+#pragma once
+
+#include "core/container_types.hpp"
+#include "core/data_container.hpp"
+#include "core/dates.hpp"
+#include "core/defines.hpp"
+#include "core/game_definitions.hpp"
+#include "core/network_state.hpp"
+#include "core/rings.hpp"
+#include "core/state_members.hpp"
+#include "core/user_settings.hpp"
+#include "platform/file_system.hpp"
+#include "platform/native_string.hpp"
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace sys {
+
+enum class network_mode_type : int32_t { single_player = 0, client = 1, host = 2 };
+
+inline constexpr size_t command_queue_capacity = 1024;
+inline constexpr size_t event_queue_capacity = 1024;
+inline constexpr size_t diplomatic_request_capacity = 256;
+inline constexpr size_t notification_capacity = 2048;
+inline constexpr size_t battle_report_capacity = 256;
+inline constexpr size_t player_history_days = 32;
+inline constexpr size_t control_group_count = 10;
+
+// The key string of a text key: from offset key - 1 to the next zero byte; key 0 is the empty string.
+std::string_view key_string(std::vector<char> const& key_buffer, dcon::text_key key);
+
+// Hash and equality of text keys read through the key buffer. Bytes are compared with bit 0x20
+// set on both sides, so ASCII letters match regardless of case.
+struct text_key_hash {
+	using is_transparent = void;
+	std::vector<char> const* buffer = nullptr;
+	size_t operator()(std::string_view s) const noexcept;
+	size_t operator()(dcon::text_key k) const noexcept {
+		return (*this)(key_string(*buffer, k));
+	}
+};
+struct text_key_equal {
+	using is_transparent = void;
+	std::vector<char> const* buffer = nullptr;
+	static bool equal(std::string_view a, std::string_view b) noexcept;
+	bool operator()(dcon::text_key a, dcon::text_key b) const noexcept {
+		return equal(key_string(*buffer, a), key_string(*buffer, b));
+	}
+	bool operator()(std::string_view a, dcon::text_key b) const noexcept {
+		return equal(a, key_string(*buffer, b));
+	}
+	bool operator()(dcon::text_key a, std::string_view b) const noexcept {
+		return equal(key_string(*buffer, a), b);
+	}
+};
+
+using key_lookup_set = std::unordered_set<dcon::text_key, text_key_hash, text_key_equal>;
+using localised_text_map = std::unordered_map<dcon::text_key, locale_text_position, text_key_hash, text_key_equal>;
+
+// Large (the container's fixed-capacity columns): never on the stack, never copied or moved.
+struct alignas(64) state {
+	dcon::data_container container;
+	sys::defines defines;
+	economy::economy_definitions economy_definitions;
+	culture::culture_definitions culture_definitions;
+	military::military_definitions military_definitions;
+	nations::national_definitions national_definitions;
+	province::province_definitions province_definitions;
+
+	int64_t start_date = 0; // day number of the scenario's first day
+	int64_t end_date = 0;
+
+	std::vector<uint16_t> trigger_data;
+	std::vector<int32_t> trigger_data_indices;
+	std::vector<uint16_t> effect_data;
+	std::vector<int32_t> effect_data_indices;
+	std::vector<value_modifier_segment> value_modifier_segments;
+	std::vector<value_modifier_description> value_modifiers;
+
+	std::vector<char> key_buffer;
+	std::vector<char> locale_text_buffer;
+	key_lookup_set key_lookup;
+	localised_text_map localised_text_index;
+
+	uint8_t province_ownership_changed = 1;
+	uint8_t province_statistics_dirty = 0;
+	uint8_t relation_counts_dirty = 0;
+
+	std::vector<dcon::nation_id> nations_by_rank;
+	std::vector<dcon::nation_id> nations_by_industrial_score;
+	std::vector<dcon::nation_id> nations_by_military_score;
+	std::vector<dcon::nation_id> nations_by_prestige;
+	std::vector<great_nation> great_powers;
+
+	int64_t scenario_time_stamp = 0;
+	uint32_t scenario_counter = 0;
+	uint32_t autosave_slot = 0;
+	std::array<uint8_t, 64> scenario_checksum = {};
+	std::array<uint8_t, 64> network_state_checksum = {};
+	native_string loaded_scenario_file;
+	native_string loaded_save_file;
+
+	crisis_record crisis_state;
+	std::array<diplomatic_message::message, diplomatic_message::max_pending_messages> pending_diplomatic_messages;
+
+	std::vector<event::pending_national_event> pending_national_events;
+	std::vector<event::pending_free_national_event> pending_free_national_events;
+	std::vector<event::pending_provincial_event> pending_provincial_events;
+	std::vector<event::pending_free_provincial_event> pending_free_provincial_events;
+	std::vector<event::scheduled_national_event> scheduled_national_events;
+	std::vector<event::scheduled_provincial_event> scheduled_provincial_events;
+
+	unit_name_table unit_names;
+
+	sys::user_settings user_settings;
+
+	network_mode_type network_mode = network_mode_type::single_player;
+	dcon::nation_id local_player_nation;
+	sys::date current_date{1};
+	sys::date ui_date{1};
+	uint32_t game_seed = 0;
+	float economy_factor = 1.0f;
+	std::array<float, player_history_days> player_stockpile_history = {};
+	std::array<float, player_history_days> player_demographics_history = {};
+
+	std::vector<dcon::army_id> selected_armies;
+	std::vector<dcon::navy_id> selected_navies;
+	std::array<std::vector<dcon::army_id>, control_group_count> army_control_groups;
+	std::array<std::vector<dcon::navy_id>, control_group_count> navy_control_groups;
+	std::vector<dcon::state_definition_id> state_selection_states;
+
+	ui::game_scene current_scene;
+	uint8_t state_selection_pending = 0;
+	uint8_t map_mode_before_selection = 2;
+	fs::file_system file_roots;
+	window::window_data* window_data = nullptr;
+	sound::sound_set* sound_set = nullptr;
+	ui::state ui_data;
+	text::font_collection font_collection;
+
+	// Raised by the game thread, taken by the interface with an exchange to 0.
+	std::atomic<uint8_t> ui_refresh_requested = 0;
+	std::atomic<uint8_t> map_labels_dirty = 1;
+	std::atomic<uint8_t> province_labels_dirty = 1;
+	std::atomic<uint8_t> save_list_changed = 0;
+	std::atomic<uint8_t> quit_requested = 0;
+	std::atomic<int32_t> game_speed = 0;
+
+	ring<command::command_record, command_queue_capacity> command_queue;
+	std::atomic<uint8_t> paused_by_popup = 0;
+	std::atomic<uint8_t> railroads_changed = 1;
+	ring<event::pending_national_event, event_queue_capacity> new_national_event_queue;
+	ring<event::pending_free_national_event, event_queue_capacity> new_free_national_event_queue;
+	ring<event::pending_provincial_event, event_queue_capacity> new_provincial_event_queue;
+	ring<event::pending_free_provincial_event, event_queue_capacity> new_free_provincial_event_queue;
+	ring<diplomatic_message::message, diplomatic_request_capacity> diplomatic_request_queue;
+	ring<notification::message, notification_capacity> notification_queue;
+	ring<military::naval_battle_report, battle_report_capacity> naval_battle_reports;
+	ring<military::land_battle_report, battle_report_capacity> land_battle_reports;
+
+	std::chrono::steady_clock::time_point last_update;
+	sys::mouse_state mouse_state;
+	std::chrono::steady_clock::time_point last_render_time;
+
+	map::map_state map_view;
+	ogl::renderer_data gl_data;
+	sys::console_cheats console_cheats;
+	network::network_state network_data;
+	native_string pending_load_path;
+
+	state();
+	~state();
+	state(state const&) = delete;
+	state(state&&) = delete;
+	state& operator=(state const&) = delete;
+	state& operator=(state&&) = delete;
+};
+
+// A state of its own on the heap, 64-byte aligned: for scenario building and tests.
+std::unique_ptr<state> make_state();
+
+// The process's one game state, built by a static initialiser before main.
+extern state game_state;
+
+} // namespace sys

@@ -1,0 +1,326 @@
+// Records held by the game state for the interface, map, renderer, events, diplomacy and commands.
+// Each subsystem adds its fields here as it is built; the state only needs the records whole.
+#pragma once
+
+#include "core/data_container.hpp"
+#include "core/dates.hpp"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace sys {
+struct state;
+}
+namespace text {
+struct layout_base;
+}
+namespace window {
+struct window_data;
+}
+namespace sound {
+struct sound_set;
+}
+
+namespace command {
+
+// Type byte, a zero byte, the source nation, then 72 bytes of per-type data.
+struct command_record {
+	uint8_t type = 0;
+	uint8_t padding = 0;
+	dcon::nation_id source;
+	std::array<uint8_t, 72> data = {};
+};
+static_assert(sizeof(command_record) == 76);
+
+} // namespace command
+
+namespace notification {
+
+struct message {
+	std::function<void(sys::state&, text::layout_base&)> body;
+	char const* title = nullptr; // localisation key
+	dcon::nation_id source;
+	dcon::nation_id target;
+	dcon::nation_id third;
+	uint8_t type = 0;
+};
+
+} // namespace notification
+
+namespace diplomatic_message {
+
+enum class type : uint8_t { none = 0 };
+
+// 24 bytes, stored raw in saves.
+struct message {
+	std::array<uint8_t, 12> payload = {};
+	sys::date when;
+	dcon::nation_id from;
+	dcon::nation_id to;
+	type kind = type::none; // none marks a free slot
+	std::array<uint8_t, 3> padding = {};
+};
+static_assert(sizeof(message) == 24);
+
+inline constexpr size_t max_pending_messages = 128;
+
+} // namespace diplomatic_message
+
+namespace military {
+
+struct land_battle_report {
+	float war_score = 0.0f;
+	float prestige_change = 0.0f;
+	float attacker_infantry = 0.0f;
+	float attacker_cav = 0.0f;
+	float attacker_support = 0.0f;
+	float attacker_infantry_lost = 0.0f;
+	float attacker_cav_lost = 0.0f;
+	float attacker_support_lost = 0.0f;
+	float defender_infantry = 0.0f;
+	float defender_cav = 0.0f;
+	float defender_support = 0.0f;
+	float defender_infantry_lost = 0.0f;
+	float defender_cav_lost = 0.0f;
+	float defender_support_lost = 0.0f;
+	dcon::leader_id attacking_general;
+	dcon::leader_id defending_general;
+	dcon::nation_id lead_attacker;
+	dcon::nation_id lead_defender;
+	dcon::province_id battle_location;
+	uint8_t attacker_won = 0;
+	uint8_t player_won = 0;
+};
+
+struct naval_battle_report {
+	float war_score = 0.0f;
+	float prestige_change = 0.0f;
+	uint16_t attacker_big_ships = 0;
+	uint16_t attacker_small_ships = 0;
+	uint16_t attacker_transport_ships = 0;
+	uint16_t attacker_big_ships_lost = 0;
+	uint16_t attacker_small_ships_lost = 0;
+	uint16_t attacker_transport_ships_lost = 0;
+	uint16_t defender_big_ships = 0;
+	uint16_t defender_small_ships = 0;
+	uint16_t defender_transport_ships = 0;
+	uint16_t defender_big_ships_lost = 0;
+	uint16_t defender_small_ships_lost = 0;
+	uint16_t defender_transport_ships_lost = 0;
+	dcon::leader_id attacking_admiral;
+	dcon::leader_id defending_admiral;
+	dcon::nation_id lead_attacker;
+	dcon::nation_id lead_defender;
+	dcon::province_id battle_location;
+	uint8_t attacker_won = 0;
+	uint8_t player_won = 0;
+};
+
+} // namespace military
+
+namespace event {
+
+enum class slot_type : uint8_t { none = 0, nation = 1, state = 2, province = 3, pop = 4 };
+
+struct pending_national_event {
+	uint32_t r_lo = 0;
+	uint32_t r_hi = 0;
+	int32_t primary_slot = 0;
+	int32_t from_slot = 0;
+	sys::date date;
+	dcon::national_event_id e;
+	dcon::nation_id n;
+	slot_type pt = slot_type::none;
+	slot_type ft = slot_type::none;
+	uint16_t padding = 0;
+};
+static_assert(sizeof(pending_national_event) == 28);
+
+struct pending_free_national_event {
+	uint32_t r_lo = 0;
+	uint32_t r_hi = 0;
+	sys::date date;
+	dcon::free_national_event_id e;
+	dcon::nation_id n;
+};
+static_assert(sizeof(pending_free_national_event) == 16);
+
+struct pending_provincial_event {
+	uint32_t r_lo = 0;
+	uint32_t r_hi = 0;
+	int32_t from_slot = 0;
+	sys::date date;
+	dcon::provincial_event_id e;
+	dcon::province_id p;
+	slot_type ft = slot_type::none;
+	std::array<uint8_t, 3> padding = {};
+};
+static_assert(sizeof(pending_provincial_event) == 24);
+
+struct pending_free_provincial_event {
+	uint32_t r_lo = 0;
+	uint32_t r_hi = 0;
+	sys::date date;
+	dcon::free_provincial_event_id e;
+	dcon::province_id p;
+};
+static_assert(sizeof(pending_free_provincial_event) == 16);
+
+// Events that effects schedule for a later day; laid out as the pending records.
+using scheduled_national_event = pending_national_event;
+struct scheduled_provincial_event {
+	uint32_t r_lo = 0;
+	uint32_t r_hi = 0;
+	int32_t from_slot = 0;
+	sys::date date;
+	dcon::provincial_event_id e;
+	dcon::province_id p;
+	slot_type ft = slot_type::none;
+	std::array<uint8_t, 3> padding = {};
+};
+
+} // namespace event
+
+namespace ui {
+
+enum class scene_id : uint8_t { nation_picking = 0, in_game = 1, state_selection = 2, game_over = 3 };
+
+// The current scene's handlers and flags.
+struct game_scene {
+	scene_id id = scene_id::nation_picking;
+};
+
+// The interface's half of the game state.
+struct state { };
+
+} // namespace ui
+
+namespace map {
+
+// Everything the map draws from: lists, counters and buffers, all empty at start.
+struct display_data { };
+
+struct map_state {
+	uint8_t active_map_mode = 1;
+	dcon::province_id selected_province;
+	display_data map_data;
+	// Camera: two positions in map space, a view matrix, the zoom and a second factor.
+	std::array<float, 2> pos = {0.5f, 0.5f};
+	std::array<float, 2> pos_velocity_origin = {0.5f, 0.5f};
+	std::array<float, 16> globe_rotation = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+	float zoom = 1.0f;
+	float target_zoom = 1.0f;
+};
+
+} // namespace map
+
+namespace ogl {
+
+// Texture slots, context, programs, uniform locations and framebuffers; all zero at start.
+struct renderer_data { };
+
+} // namespace ogl
+
+namespace text {
+
+struct font_collection {
+	std::unordered_map<uint32_t, uint32_t> font_names;
+	std::unordered_map<uint32_t, uint32_t> bitmap_fonts;
+};
+
+} // namespace text
+
+namespace sys {
+
+struct great_nation {
+	sys::date last_greatness; // last day the nation held a great-power rank
+	dcon::nation_id nation;
+};
+
+struct value_modifier_segment {
+	float factor = 0.0f;
+	dcon::trigger_key condition;
+};
+
+struct value_modifier_description {
+	float factor = 0.0f;
+	float base = 0.0f;
+	uint16_t first_segment_offset = 0;
+	uint16_t segments_count = 0;
+};
+
+// Where a key's localised text lies in the locale text buffer.
+struct locale_text_position {
+	uint32_t offset = 0;
+	uint32_t length = 0;
+};
+
+struct crisis_join_offer {
+	dcon::nation_id target;
+	dcon::state_definition_id wargoal_state;
+	dcon::national_identity_id wargoal_tag;
+	dcon::nation_id wargoal_secondary_nation;
+	dcon::cb_type_id wargoal_type;
+};
+
+struct crisis_participant {
+	dcon::nation_id id;
+	crisis_join_offer joined_with_offer;
+	uint8_t supports_attacker = 0;
+	uint8_t merely_interested = 0;
+};
+
+struct crisis_record {
+	dcon::state_instance_id state;
+	dcon::national_identity_id liberation_tag;
+	dcon::state_definition_id colony;
+	std::vector<crisis_participant> participants;
+	float temperature = 0.0f;
+	dcon::nation_id primary_attacker;
+	dcon::nation_id primary_defender;
+	dcon::nation_id target;
+	uint8_t type = 0;
+	sys::date last_crisis_end_date{1};
+	dcon::war_id war;
+};
+
+struct unit_name_table {
+	std::vector<uint32_t> offsets; // a unit name id (1-based) selects an offset
+	std::vector<char> text;        // zero-terminated names
+};
+
+struct mouse_state {
+	int32_t mouse_x = 0;
+	int32_t mouse_y = 0;
+	int32_t drag_start_x = 0;
+	int32_t drag_start_y = 0;
+	uint8_t is_dragging = 0;
+	uint8_t is_left_mouse_down = 0;
+};
+
+struct console_cheats {
+	uint8_t always_allow_reforms = 0;
+	uint8_t always_accept_deals = 0;
+	uint8_t show_ids_in_tooltips = 0;
+	uint8_t instant_army = 0;
+	uint8_t instant_industry = 0;
+	uint8_t instant_navy = 0;
+	uint8_t always_allow_decisions = 0;
+	uint8_t always_display_decisions = 0;
+	uint8_t daily_oos_check = 0;
+	uint8_t daily_province_names = 0;
+	uint8_t economy_dump = 0;
+	std::vector<dcon::nation_id> instant_research_nations;
+	// Texts of the dumps written with saves while economy_dump is set.
+	std::string economy_dump_text;            // "economy_dump.txt"
+	std::string prices_dump_text;             // "prices_dump.txt"
+	std::string demand_dump_text;             // "demand_dump.txt"
+	std::string supply_dump_text;             // "supply_dump.txt"
+	std::string demand_by_category_dump_text; // "demand_by_category_dump.txt"
+};
+
+} // namespace sys

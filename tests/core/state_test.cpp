@@ -1,0 +1,262 @@
+// Tests of the game state: construction defaults, text-key lookup, rings and seeded draws.
+#include "core/rng.hpp"
+#include "core/state.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+
+namespace {
+
+class state_test : public ::testing::Test {
+protected:
+	static void SetUpTestSuite() {
+		fresh = sys::make_state().release();
+	}
+	static void TearDownTestSuite() {
+		delete fresh;
+		fresh = nullptr;
+	}
+	static sys::state* fresh;
+};
+sys::state* state_test::fresh = nullptr;
+
+TEST_F(state_test, heap_states_are_aligned_and_independent) {
+	auto other = sys::make_state();
+	EXPECT_EQ(reinterpret_cast<uintptr_t>(other.get()) % 64, 0u);
+	EXPECT_EQ(reinterpret_cast<uintptr_t>(fresh) % 64, 0u);
+	other->game_seed = 77;
+	other->defines.bramo_speed_1 = 1.0f;
+	EXPECT_EQ(fresh->game_seed, 0u);
+	EXPECT_EQ(fresh->defines.bramo_speed_1, 2000.0f);
+}
+
+TEST_F(state_test, constructor_defaults) {
+	using getter = std::function<double(sys::state const&)>;
+	struct {
+		char const* member;
+		getter get;
+		double expected;
+	} const cases[] = {
+		{"defines.years_of_nationalism", [](auto& s) { return s.defines.years_of_nationalism; }, 20.0},
+		{"defines.bramo_speed_4", [](auto& s) { return s.defines.bramo_speed_4; }, 125.0},
+		{"economy craftsmen_fraction", [](auto& s) { return s.economy_definitions.craftsmen_fraction; }, double(0.8f)},
+		{"flashpoint_tension", [](auto& s) { return s.national_definitions.flashpoint_tension; }, double(0.15f)},
+		{"flashpoint_amount", [](auto& s) { return s.national_definitions.flashpoint_amount; }, 0.0},
+		{"province graphical culture map load", [](auto& s) { return s.province_definitions.graphical_culture_by_name.max_load_factor(); }, double(0.8f)},
+		{"start_date", [](auto& s) { return double(s.start_date); }, 0.0},
+		{"end_date", [](auto& s) { return double(s.end_date); }, 0.0},
+		{"trigger_data size", [](auto& s) { return double(s.trigger_data.size()); }, 0.0},
+		{"effect_data size", [](auto& s) { return double(s.effect_data.size()); }, 0.0},
+		{"key_buffer size", [](auto& s) { return double(s.key_buffer.size()); }, 1.0},
+		{"key_buffer[0]", [](auto& s) { return double(s.key_buffer[0]); }, 0.0},
+		{"key_lookup size", [](auto& s) { return double(s.key_lookup.size()); }, 0.0},
+		{"province_ownership_changed", [](auto& s) { return double(s.province_ownership_changed); }, 1.0},
+		{"province_statistics_dirty", [](auto& s) { return double(s.province_statistics_dirty); }, 0.0},
+		{"relation_counts_dirty", [](auto& s) { return double(s.relation_counts_dirty); }, 0.0},
+		{"crisis last end date", [](auto& s) { return double(s.crisis_state.last_crisis_end_date.value); }, 1.0},
+		{"crisis temperature", [](auto& s) { return double(s.crisis_state.temperature); }, 0.0},
+		{"crisis type", [](auto& s) { return double(s.crisis_state.type); }, 0.0},
+		{"network_mode", [](auto& s) { return double(int32_t(s.network_mode)); }, 0.0},
+		{"local_player_nation", [](auto& s) { return double(s.local_player_nation.value); }, 0.0},
+		{"current_date", [](auto& s) { return double(s.current_date.value); }, 1.0},
+		{"ui_date", [](auto& s) { return double(s.ui_date.value); }, 1.0},
+		{"game_seed", [](auto& s) { return double(s.game_seed); }, 0.0},
+		{"economy_factor", [](auto& s) { return double(s.economy_factor); }, 1.0},
+		{"state_selection_pending", [](auto& s) { return double(s.state_selection_pending); }, 0.0},
+		{"map_mode_before_selection", [](auto& s) { return double(s.map_mode_before_selection); }, 2.0},
+		{"window_data", [](auto& s) { return double(s.window_data != nullptr); }, 0.0},
+		{"sound_set", [](auto& s) { return double(s.sound_set != nullptr); }, 0.0},
+		{"ui_refresh_requested", [](auto& s) { return double(s.ui_refresh_requested.load()); }, 0.0},
+		{"map_labels_dirty", [](auto& s) { return double(s.map_labels_dirty.load()); }, 1.0},
+		{"province_labels_dirty", [](auto& s) { return double(s.province_labels_dirty.load()); }, 1.0},
+		{"save_list_changed", [](auto& s) { return double(s.save_list_changed.load()); }, 0.0},
+		{"quit_requested", [](auto& s) { return double(s.quit_requested.load()); }, 0.0},
+		{"game_speed", [](auto& s) { return double(s.game_speed.load()); }, 0.0},
+		{"paused_by_popup", [](auto& s) { return double(s.paused_by_popup.load()); }, 0.0},
+		{"railroads_changed", [](auto& s) { return double(s.railroads_changed.load()); }, 1.0},
+		{"map_view.active_map_mode", [](auto& s) { return double(s.map_view.active_map_mode); }, 1.0},
+		{"map_view.selected_province", [](auto& s) { return double(s.map_view.selected_province.value); }, 0.0},
+		{"map_view.pos x", [](auto& s) { return double(s.map_view.pos[0]); }, 0.5},
+		{"map_view.pos y", [](auto& s) { return double(s.map_view.pos[1]); }, 0.5},
+		{"map_view.zoom", [](auto& s) { return double(s.map_view.zoom); }, 1.0},
+		{"console economy_dump", [](auto& s) { return double(s.console_cheats.economy_dump); }, 0.0},
+		{"autosave_slot", [](auto& s) { return double(s.autosave_slot); }, 0.0},
+	};
+	for(auto const& c : cases)
+		EXPECT_EQ(c.get(*fresh), c.expected) << c.member;
+
+	for(uint8_t b : fresh->scenario_checksum)
+		ASSERT_EQ(b, 0);
+	for(auto const& m : fresh->pending_diplomatic_messages)
+		ASSERT_EQ(m.kind, diplomatic_message::type::none);
+	for(float v : fresh->player_stockpile_history)
+		ASSERT_EQ(v, 0.0f);
+	float const identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+	EXPECT_EQ(std::memcmp(fresh->map_view.globe_rotation.data(), identity, sizeof(identity)), 0);
+	EXPECT_TRUE(fresh->loaded_scenario_file.empty() && fresh->pending_load_path.empty());
+	EXPECT_LE(fresh->last_update, std::chrono::steady_clock::now());
+}
+
+TEST_F(state_test, building_definition_defaults) {
+	for(auto const& b : fresh->economy_definitions.building_definitions) {
+		EXPECT_EQ(b.colonial_points, (std::array<int32_t, 8>{30, 50, 70, 90, 110, 130, 150, 170}));
+		EXPECT_EQ(b.colonial_range, 50);
+		EXPECT_EQ(b.max_level, 6);
+		EXPECT_EQ(b.time, 1080);
+		EXPECT_EQ(b.infrastructure, 0.16f);
+		EXPECT_FALSE(b.name.is_valid());
+		EXPECT_FALSE(b.defined);
+	}
+	EXPECT_EQ(fresh->economy_definitions.building_definitions.size(), 8u);
+}
+
+TEST_F(state_test, user_settings_defaults) {
+	auto const& u = fresh->user_settings;
+	EXPECT_STREQ(u.locale.data(), "en-US");
+	EXPECT_EQ(u.master_volume, 0.5f);
+	EXPECT_EQ(u.zoom_speed, 20.0f);
+	EXPECT_EQ(u.map_perspective_factor, 0.185f);
+	EXPECT_EQ(u.map_label, 2);
+	EXPECT_EQ(u.antialias_level, 4);
+	EXPECT_EQ(u.map_projection, 1);
+	EXPECT_EQ(u.notify_rebels_defeat, 1);
+	for(uint8_t v : u.outliner_views)
+		EXPECT_EQ(v, 1);
+	// Message type 0 for the player's own nation: log, popup, pause and sound.
+	EXPECT_EQ(u.self_message_settings[0], 0x0f);
+	struct {
+		size_t type;
+		uint8_t self, interesting, other;
+	} const bytes[] = {
+		{0, 0x0f, 0x09, 0x00},
+		{2, 0x09, 0x09, 0x00},
+		{18, 0x0b, 0x0b, 0x0b},
+		{26, 0x09, 0x0b, 0x0b},
+		{81, 0x0b, 0x0b, 0x09},
+		{100, 0x0b, 0x0b, 0x0b},
+		{101, 0x09, 0x09, 0x09},
+		{102, 0x00, 0x00, 0x00},
+		{127, 0x00, 0x00, 0x00},
+	};
+	for(auto const& b : bytes) {
+		EXPECT_EQ(u.self_message_settings[b.type], b.self) << b.type;
+		EXPECT_EQ(u.interesting_message_settings[b.type], b.interesting) << b.type;
+		EXPECT_EQ(u.other_message_settings[b.type], b.other) << b.type;
+	}
+	size_t other_set = 0;
+	for(uint8_t v : u.other_message_settings)
+		other_set += v != 0;
+	EXPECT_EQ(other_set, 10u);
+}
+
+TEST_F(state_test, network_defaults) {
+	auto const& n = fresh->network_data;
+	EXPECT_EQ(n.ip_address, "127.0.0.1");
+	EXPECT_EQ(n.is_new_game, 1);
+	EXPECT_EQ(n.handshake, 1);
+	EXPECT_EQ(n.receiving_header, 1);
+	EXPECT_EQ(n.finished, 0);
+	EXPECT_EQ(n.player_names.max_load_factor(), 0.8f);
+	EXPECT_TRUE(n.outgoing_commands.read_available() == 0);
+	for(auto const& c : n.clients) {
+		EXPECT_EQ(c.handshake, 1);
+		EXPECT_EQ(c.receiving_header, 1);
+		EXPECT_EQ(c.socket_fd, -1);
+		EXPECT_FALSE(c.playing_as.is_valid());
+	}
+}
+
+TEST(key_lookup, matches_ignoring_bit_0x20_only) {
+	auto s = sys::make_state();
+	auto add = [&](std::string_view text) {
+		auto key = dcon::text_key(uint32_t(s->key_buffer.size() + 1));
+		s->key_buffer.insert(s->key_buffer.end(), text.begin(), text.end());
+		s->key_buffer.push_back(0);
+		s->key_lookup.insert(key);
+		return key;
+	};
+	EXPECT_EQ(sys::key_string(s->key_buffer, dcon::text_key()), "");
+	auto const province = add("PROV_name");
+	auto const at = add("a@b");
+	EXPECT_EQ(sys::key_string(s->key_buffer, province), "PROV_name");
+
+	struct {
+		std::string_view candidate;
+		bool found;
+	} const cases[] = {
+		{"PROV_name", true},
+		{"prov_NAME", true},
+		{"prov_nam", false},
+		{"prov_namee", false},
+		{"prov_nbme", false},
+		{"a`b", true}, // '@' and '`' differ only in bit 0x20
+		{"A@B", true},
+		{"", false},
+	};
+	for(auto const& c : cases)
+		EXPECT_EQ(s->key_lookup.find(c.candidate) != s->key_lookup.end(), c.found) << c.candidate;
+	EXPECT_EQ(*s->key_lookup.find(std::string_view("A`b")), at);
+	// Keys that are equal under the rule are one entry.
+	add("prov_NAME");
+	EXPECT_EQ(s->key_lookup.size(), 2u);
+}
+
+template<typename ring_type, typename value_type>
+size_t fill(ring_type& r, value_type const& v) {
+	size_t n = 0;
+	while(r.push(v))
+		++n;
+	return n;
+}
+
+TEST(rings, hold_their_capacity_then_refuse) {
+	auto s = sys::make_state();
+	EXPECT_EQ(s->notification_queue.read_available(), 0u);
+	EXPECT_EQ(fill(s->command_queue, command::command_record{}), 1024u);
+	EXPECT_EQ(fill(s->new_national_event_queue, event::pending_national_event{}), 1024u);
+	EXPECT_EQ(fill(s->new_free_national_event_queue, event::pending_free_national_event{}), 1024u);
+	EXPECT_EQ(fill(s->new_provincial_event_queue, event::pending_provincial_event{}), 1024u);
+	EXPECT_EQ(fill(s->new_free_provincial_event_queue, event::pending_free_provincial_event{}), 1024u);
+	EXPECT_EQ(fill(s->diplomatic_request_queue, diplomatic_message::message{}), 256u);
+	EXPECT_EQ(fill(s->naval_battle_reports, military::naval_battle_report{}), 256u);
+	EXPECT_EQ(fill(s->land_battle_reports, military::land_battle_report{}), 256u);
+	EXPECT_EQ(fill(s->network_data.outgoing_commands, command::command_record{}), 1024u);
+
+	// Notifications keep their order and their callables.
+	int calls = 0;
+	for(size_t i = 0; i < 2048; ++i) {
+		notification::message m;
+		m.type = uint8_t(i % 73);
+		m.body = [&calls](sys::state&, text::layout_base&) { ++calls; };
+		ASSERT_TRUE(s->notification_queue.push(std::move(m))) << i;
+	}
+	EXPECT_FALSE(s->notification_queue.push(notification::message{}));
+	notification::message out;
+	ASSERT_TRUE(s->notification_queue.pop(out));
+	EXPECT_EQ(out.type, 0);
+	ASSERT_TRUE(s->notification_queue.pop(out));
+	EXPECT_EQ(out.type, 1);
+	ASSERT_TRUE(bool(out.body));
+	EXPECT_TRUE(s->notification_queue.push(notification::message{}));
+}
+
+TEST(rng_state, draws_read_seed_and_date) {
+	auto s = sys::make_state();
+	s->current_date = sys::date(0);
+	EXPECT_EQ(rng::random64(*s, 0), 0x8a81fd622c0f82caull);
+
+	s->game_seed = 12345;
+	s->current_date = sys::date(400);
+	EXPECT_EQ(rng::random64(*s, 9), rng::random64_with_counter(*s, 400, 9));
+	EXPECT_EQ(rng::random128(*s, 9).first, rng::random64(*s, 9));
+	EXPECT_EQ(rng::random128(*s, 9).second, rng::random128_with_counter(*s, 400, 9).second);
+	uint64_t const today = rng::random64(*s, 9);
+	s->current_date += 1;
+	EXPECT_NE(rng::random64(*s, 9), today);
+	EXPECT_EQ(rng::random64_with_counter(*s, 400, 9), today);
+}
+
+} // namespace
