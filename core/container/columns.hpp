@@ -97,7 +97,7 @@ public:
 				rows()[i] = T{};
 		}
 	}
-	// Copies row `from` to row `to` and clears row `from`.
+	// Copies row `from` to row `to` and clears row `from` (so from == to just clears the row).
 	void move_row(uint32_t from, uint32_t to) noexcept {
 		rows()[to] = rows()[from];
 		rows()[from] = T{};
@@ -383,7 +383,8 @@ public:
 		for(uint32_t i = first; i < first + count; ++i)
 			stable_vector_release(storage, handles.rows()[i]);
 	}
-	// Row `to` takes row `from`'s vector (its own, if any, is released); row `from` becomes empty.
+	// Row `to` takes row `from`'s vector (its own, if any, is released); row `from` becomes empty
+	// (so from == to releases the row's vector).
 	void move_row(uint32_t from, uint32_t to) noexcept {
 		stable_vector_release(storage, handles.rows()[to]);
 		handles.rows()[to] = handles.rows()[from];
