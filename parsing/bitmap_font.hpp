@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "parsing/error_handler.hpp"
+#include "parsing/lexer.hpp"
+
 namespace text {
 
 struct bitmap_font_glyph {
@@ -34,5 +37,9 @@ struct bitmap_font_context {
 	int32_t kerning_first = 0;
 	int32_t kerning_second = 0;
 };
+
+// Reads a whole description: glyph fields go to the glyph of the latest "id", kerning amounts to the
+// latest "first" and "second" pair.
+void parse_bitmap_font(token_generator& gen, error_handler& err, bitmap_font_context& context);
 
 } // namespace parsers

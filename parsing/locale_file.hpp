@@ -5,6 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "parsing/error_handler.hpp"
+#include "parsing/lexer.hpp"
+
 namespace parsers {
 
 struct locale_parsing {
@@ -21,6 +24,9 @@ struct locale_parsing {
 	std::vector<uint32_t> map_features;
 	uint32_t gender_mode = 0;
 };
+
+// Reads a whole locale.txt. Repeated string and flag keys keep the last value; features keep file order.
+locale_parsing parse_locale_definition(token_generator& gen, error_handler& err);
 
 // An OpenType tag from the first four characters (stopping at a NUL), padded with spaces; empty gives 0.
 uint32_t opentype_tag_from_text(std::string_view text) noexcept;
