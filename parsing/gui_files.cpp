@@ -274,9 +274,9 @@ constexpr auto button_block_of(D const&... own) {
 
 constexpr auto button_block = button_block_of<button_r>();
 
-template<gui_script_kind script>
+template<gui_script_kind kind>
 struct script_button_r : element_result<ui::element_kind::button> {
-	script_button_r() { this->script = script; }
+	script_button_r() { script = kind; }
 };
 using nation_button_r = script_button_r<gui_script_kind::nation>;
 using province_button_r = script_button_r<gui_script_kind::province>;
