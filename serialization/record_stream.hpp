@@ -1,0 +1,116 @@
+// The record stream of the data container: catalogue entries, writer, size computation and reader.
+//
+// The catalogue is generated from the container schema and the stream bit table: one entry per
+// kind and per record, with small accessors into the container. The routines here walk it; no
+// property has code of its own.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "core/container/stable_pool.hpp"
+#include "serialization/property_mask.hpp"
+
+namespace dcon::stream {
+
+enum class record_kind : uint8_t {
+	size,      // "$size": u32 row count
+	column,    // number column (number != none) or value column (exact type name only)
+	bits,      // "bitfield"
+	link,      // relationship link, stored as an unsigned id
+	slot,      // "_index" of a kind with a free list
+	pair,      // "std::array<uint16_t,2>": two ids per row
+	array,     // "$array" of values
+	bit_array, // "$array" of "bitfield"
+	pooled,    // "stable_mk_2_tag": per row a u16 count and the items
+	index_end, // "$index_end": closes a relationship's links
+};
+
+// Arithmetic types of number columns and of number elements, in the order they are tried.
+enum class number_type : uint8_t { none, i8, u8, i16, u16, i32, u32, i64, u64, f32, f64 };
+
+// What an array is keyed by, for the width check on reading.
+enum class key_source : uint8_t {
+	kind_rows, // one column per row of a kind
+	fixed,     // a fixed number of columns
+	counted,   // a count kept outside the container (flags, variables, unit types, ...)
+};
+
+inline constexpr uint16_t no_bit = 0xFFFF;
+inline constexpr int16_t no_kind = -1;
+
+struct kind_entry {
+	char const* name;
+	uint32_t capacity;
+	bool relationship;
+	int16_t key_kind; // a relationship keyed by a kind shares that kind's rows
+	uint8_t id_bytes;
+	uint16_t size_bit;
+	uint32_t first_record; // range of this kind's records in the catalogue
+	uint32_t record_count;
+	uint32_t (*size)(void const* c);
+	void (*resize)(void* c, uint32_t n);
+	void (*rebuild_key_map)(void* c); // null when the kind keeps none
+	void* (*free_head)(void* c);      // null when the kind has no free list
+};
+
+struct record_entry {
+	uint16_t bit = {};
+	uint16_t kind = {};
+	record_kind what = {};
+	number_type number = {};      // columns, arrays and pooled lists of numbers; none otherwise
+	uint8_t width = {};           // bytes per cell, element or item
+	bool never_read = {};         // holds a handle of the running process
+	char const* property = {};
+	char const* type_name = {};   // stored type name in the header
+	char const* element_name = {}; // arrays and pooled lists
+	int16_t target_kind = {};     // links and pairs
+	key_source key = {};          // arrays
+	uint16_t key_kind = {};       // key_source::kind_rows
+	uint32_t key_count = {};      // fixed: the count; counted: the largest count accepted
+	uint16_t counted_key = {};    // counted: which count (index into the counted key names)
+	void* (*cells)(void* c) = {}; // row 0 of a column, bit column, link, slot or pair column
+	uint32_t (*array_width)(void const* c) = {};
+	void (*set_array_width)(void* c, uint32_t w) = {};
+	void* (*array_cells)(void* c, uint32_t column) = {}; // row 0 of stream column `column`
+	stable_vector_handle* (*handles)(void* c) = {};     // row 0 of a pooled column
+	stable_storage* (*pool)(void* c) = {};
+	void (*set_link)(void* c, uint32_t row, uint32_t target) = {};
+	void (*set_pair_end)(void* c, uint32_t row, uint32_t end, uint32_t target) = {};
+};
+
+struct catalogue {
+	kind_entry const* kinds;
+	uint32_t kind_count;
+	record_entry const* records; // stream order: all objects, then all relationships
+	uint32_t record_count;
+	char const* const* counted_key_names;
+	uint32_t counted_key_count;
+};
+
+uint64_t serialize_size(catalogue const& cat, void const* c, property_mask const& mask);
+// Writes the selected records at the cursor, which must have serialize_size bytes of room.
+void serialize(catalogue const& cat, void const* c, uint8_t*& cursor, property_mask const& mask);
+
+struct read_options {
+	// Records whose bit is outside this mask are refused. Null accepts every record.
+	property_mask const* accept = nullptr;
+	// A save section: every array width must equal the width its key gives now (a kind's row
+	// count, a fixed count, or the counted width reported below). Otherwise widths are only
+	// bounded by what the key can hold.
+	bool exact_array_widths = false;
+	// The width of a counted key as the loaded definitions give it; ~0u when not known, in which
+	// case the width is bounded only.
+	uint32_t (*counted_width)(void* user, uint16_t counted_key) = nullptr;
+	void* user = nullptr;
+};
+
+// Reads records from the cursor to the end into the container, ORing the bit of every accepted
+// record into `read`. True only when the whole stream was read and no record was refused; a
+// refused record ends the read at once (a row count above capacity, a link or pair end above its
+// target's row count, a record outside the accepted mask, an array width that breaks its rule,
+// links or an index record without their relationship's "$size", a stream ending inside a
+// record).
+bool deserialize(catalogue const& cat, void* c, uint8_t const*& cursor, uint8_t const* end, property_mask& read,
+	read_options const& options);
+
+} // namespace dcon::stream

@@ -1,0 +1,419 @@
+// Reader of the record stream: matches each record against the catalogue and applies it.
+#include "serialization/record_stream.hpp"
+
+#include <cstring>
+#include <string_view>
+
+#include "serialization/number_conversion.hpp"
+#include "serialization/record_header.hpp"
+
+namespace dcon::stream {
+
+namespace {
+
+enum class outcome : uint8_t { applied, passed_over, refused };
+
+struct reader {
+	catalogue const& cat;
+	void* c;
+	property_mask& read;
+	read_options const& options;
+	// Relationships whose "$size" was read in this call, and the one whose links are open
+	// (its "$size" came, its "$index_end" not yet).
+	property_mask sizes_read;
+	int32_t open_relationship = -1;
+
+	uint32_t rows_of(kind_entry const& k) const {
+		return k.key_kind != no_kind ? cat.kinds[k.key_kind].size(c) : k.size(c);
+	}
+	bool accepted(uint16_t bit) const {
+		return !options.accept || options.accept->test(bit);
+	}
+
+	outcome size_record(kind_entry const& k, uint16_t kind_index, uint8_t const* data) {
+		if(!accepted(k.size_bit))
+			return outcome::refused;
+		uint32_t n = 0;
+		std::memcpy(&n, data, 4);
+		if(n > k.capacity)
+			return outcome::refused;
+		if(k.relationship) {
+			// Resizing to 0 first clears every link, reverse index and key map, whatever n is.
+			k.resize(c, 0);
+			k.resize(c, n);
+			open_relationship = kind_index;
+			sizes_read.set(k.size_bit);
+		} else {
+			k.resize(c, n);
+		}
+		read.set(k.size_bit);
+		return outcome::applied;
+	}
+
+	// Copies or converts `count` elements of a number column.
+	static void read_numbers(number_type from, uint8_t const* data, uint64_t size, number_type to, uint8_t width,
+		uint8_t* dest, uint32_t rows) {
+		if(from == to) {
+			uint64_t n = uint64_t(rows) * width;
+			std::memcpy(dest, data, size_t(size < n ? size : n));
+			return;
+		}
+		uint64_t const sw = number_type_widths[uint8_t(from)];
+		uint64_t count = size / sw;
+		if(count > rows)
+			count = rows;
+		for(uint64_t i = 0; i < count; ++i)
+			convert_number(from, data + i * sw, to, dest + i * width);
+	}
+
+	// Links and slots: stored under any unsigned width, kept at the column's width.
+	static number_type unsigned_type(std::string_view name) {
+		if(name == "uint8_t")
+			return number_type::u8;
+		if(name == "uint16_t")
+			return number_type::u16;
+		if(name == "uint32_t")
+			return number_type::u32;
+		return number_type::none;
+	}
+	static number_type width_type(uint8_t width) {
+		return width == 1 ? number_type::u8 : width == 2 ? number_type::u16 : number_type::u32;
+	}
+	static uint32_t load_id(uint8_t const* p, uint8_t width) {
+		uint32_t v = 0;
+		std::memcpy(&v, p, width);
+		return v;
+	}
+	static void store_id(uint8_t* p, uint8_t width, uint32_t v) {
+		std::memcpy(p, &v, width);
+	}
+
+	// Nulls every id above the target's row count; false when there was one.
+	bool check_ids(uint8_t* cells, uint64_t count, uint8_t width, uint32_t target_rows) {
+		bool ok = true;
+		for(uint64_t i = 0; i < count; ++i) {
+			if(load_id(cells + i * width, width) > target_rows) {
+				store_id(cells + i * width, width, 0);
+				ok = false;
+			}
+		}
+		return ok;
+	}
+
+	outcome column(record_entry const& r, std::string_view type, uint8_t const* data, uint64_t size) {
+		uint32_t const rows = rows_of(cat.kinds[r.kind]);
+		auto dest = static_cast<uint8_t*>(r.cells(c));
+		if(r.number == number_type::none) {
+			if(type != r.type_name)
+				return outcome::passed_over;
+			uint64_t n = uint64_t(rows) * r.width;
+			std::memcpy(dest, data, size_t(size < n ? size : n));
+			return outcome::applied;
+		}
+		auto from = number_type_of(type);
+		if(from == number_type::none)
+			return outcome::passed_over;
+		read_numbers(from, data, size, r.number, r.width, dest, rows);
+		return outcome::applied;
+	}
+
+	outcome bits(record_entry const& r, std::string_view type, uint8_t const* data, uint64_t size) {
+		if(type != "bitfield")
+			return outcome::passed_over;
+		uint32_t const rows = rows_of(cat.kinds[r.kind]);
+		copy_bits(static_cast<uint8_t*>(r.cells(c)), data, size, rows);
+		return outcome::applied;
+	}
+	// Bits of rows past the row count in the last byte are kept clear.
+	static void copy_bits(uint8_t* dest, uint8_t const* data, uint64_t size, uint32_t rows) {
+		uint64_t const n = (uint64_t(rows) + 7) >> 3;
+		uint64_t const k = size < n ? size : n;
+		std::memcpy(dest, data, size_t(k));
+		if(k == n && (rows & 7) != 0)
+			dest[n - 1] = uint8_t(dest[n - 1] & ((1u << (rows & 7)) - 1));
+	}
+
+	outcome link_or_slot(record_entry const& r, std::string_view type, uint8_t const* data, uint64_t size) {
+		auto const& k = cat.kinds[r.kind];
+		auto from = unsigned_type(type);
+		if(from == number_type::none)
+			return outcome::passed_over;
+		if(r.what == record_kind::link && open_relationship != int32_t(r.kind))
+			return outcome::refused;
+		uint32_t const rows = rows_of(k);
+		auto dest = static_cast<uint8_t*>(r.cells(c));
+		read_numbers(from, data, size, width_type(r.width), r.width, dest, rows);
+		if(r.what == record_kind::link)
+			return check_ids(dest, rows, r.width, cat.kinds[r.target_kind].size(c)) ? outcome::applied : outcome::refused;
+		rebuild_free_list(k, dest);
+		return outcome::applied;
+	}
+
+	// Walks every slot of the capacity from the top: a slot not holding its own id is free; the
+	// head ends at the lowest free slot, each free slot naming the next higher one.
+	void rebuild_free_list(kind_entry const& k, uint8_t* slots) {
+		uint32_t head = 0;
+		for(uint32_t s = k.capacity; s-- > 0;) {
+			uint8_t* p = slots + uint64_t(s) * k.id_bytes;
+			if(load_id(p, k.id_bytes) != s + 1) {
+				store_id(p, k.id_bytes, head);
+				head = s + 1;
+			}
+		}
+		store_id(static_cast<uint8_t*>(k.free_head(c)), k.id_bytes, head);
+	}
+
+	outcome pair(record_entry const& r, std::string_view type, uint8_t const* data, uint64_t size) {
+		uint8_t from_width = type == "std::array<uint16_t,2>" ? 2
+			: type == "std::array<uint8_t,2>"                 ? 1
+			: type == "std::array<uint32_t,2>"                ? 4
+															  : 0;
+		if(from_width == 0)
+			return outcome::passed_over;
+		if(open_relationship != int32_t(r.kind))
+			return outcome::refused;
+		uint32_t const rows = rows_of(cat.kinds[r.kind]);
+		auto dest = static_cast<uint8_t*>(r.cells(c));
+		auto from = width_type(from_width);
+		read_numbers(from, data, size, number_type::u16, 2, dest, rows * 2);
+		return check_ids(dest, uint64_t(rows) * 2, 2, cat.kinds[r.target_kind].size(c)) ? outcome::applied
+																						   : outcome::refused;
+	}
+
+	bool width_allowed(record_entry const& r, uint32_t w) const {
+		uint32_t expected = ~0u;
+		uint32_t bound = 0xFFFFu;
+		switch(r.key) {
+		case key_source::kind_rows:
+			expected = cat.kinds[r.key_kind].size(c);
+			bound = cat.kinds[r.key_kind].capacity;
+			break;
+		case key_source::fixed:
+			expected = r.key_count;
+			bound = r.key_count;
+			break;
+		case key_source::counted:
+			bound = r.key_count;
+			if(options.counted_width)
+				expected = options.counted_width(options.user, r.counted_key);
+			break;
+		}
+		if(w > bound)
+			return false;
+		return !options.exact_array_widths || expected == ~0u || w == expected;
+	}
+
+	// The element name at the start of the data; false when it has no NUL.
+	static bool element_name(uint8_t const*& p, uint8_t const* end, std::string_view& out) {
+		auto nul = static_cast<uint8_t const*>(std::memchr(p, 0, size_t(end - p)));
+		if(!nul) {
+			out = std::string_view(reinterpret_cast<char const*>(p), size_t(end - p));
+			p = end;
+			return true;
+		}
+		out = std::string_view(reinterpret_cast<char const*>(p), size_t(nul - p));
+		p = nul + 1;
+		return true;
+	}
+
+	// Which stored element names an array or list accepts: its own, or any arithmetic name when
+	// its elements are numbers.
+	number_type element_type(record_entry const& r, std::string_view name) const {
+		if(r.number != number_type::none)
+			return number_type_of(name);
+		return name == r.element_name ? number_type::none : number_type(0xFF);
+	}
+
+	outcome array(record_entry const& r, std::string_view type, uint8_t const* data, uint64_t size) {
+		if(type != "$array")
+			return outcome::passed_over;
+		uint8_t const* p = data;
+		uint8_t const* const end = data + size;
+		std::string_view name;
+		element_name(p, end, name);
+		number_type from = number_type::none;
+		if(r.what == record_kind::bit_array) {
+			if(name != "bitfield")
+				return outcome::passed_over;
+		} else {
+			from = element_type(r, name);
+			if(from == number_type(0xFF) || (r.number != number_type::none && from == number_type::none))
+				return outcome::passed_over;
+		}
+		uint32_t w = 0;
+		if(end - p >= 2) {
+			uint16_t w16 = 0;
+			std::memcpy(&w16, p, 2);
+			p += 2;
+			w = w16;
+		}
+		if(!width_allowed(r, w))
+			return outcome::refused;
+		r.set_array_width(c, w);
+		uint32_t const rows = rows_of(cat.kinds[r.kind]);
+		for(uint32_t col = 0; col < w && p < end; ++col) {
+			auto dest = static_cast<uint8_t*>(r.array_cells(c, col));
+			uint64_t const left = uint64_t(end - p);
+			if(r.what == record_kind::bit_array) {
+				copy_bits(dest, p, left, rows);
+				uint64_t const n = (uint64_t(rows) + 7) >> 3;
+				p += left < n ? left : n;
+			} else if(from == r.number) {
+				uint64_t const n = uint64_t(rows) * r.width;
+				std::memcpy(dest, p, size_t(left < n ? left : n));
+				p += left < n ? left : n;
+			} else {
+				uint64_t const sw = number_type_widths[uint8_t(from)];
+				uint64_t count = left / sw;
+				if(count > rows)
+					count = rows;
+				for(uint64_t i = 0; i < count; ++i)
+					convert_number(from, p + i * sw, r.number, dest + i * r.width);
+				p += count * sw;
+				if(count < rows)
+					break;
+			}
+		}
+		return outcome::applied;
+	}
+
+	outcome pooled(record_entry const& r, std::string_view type, uint8_t const* data, uint64_t size) {
+		if(type != "stable_mk_2_tag")
+			return outcome::passed_over;
+		uint8_t const* p = data;
+		uint8_t const* const end = data + size;
+		std::string_view name;
+		element_name(p, end, name);
+		auto from = element_type(r, name);
+		if(from == number_type(0xFF) || (r.number != number_type::none && from == number_type::none))
+			return outcome::passed_over;
+		uint64_t const stored_width = r.number == number_type::none ? r.width : number_type_widths[uint8_t(from)];
+		uint32_t const rows = rows_of(cat.kinds[r.kind]);
+		auto handles = r.handles(c);
+		auto& storage = *r.pool(c);
+		for(uint32_t i = 0; i < rows && p < end; ++i) {
+			uint32_t count = 0;
+			if(end - p >= 2) {
+				uint16_t n = 0;
+				std::memcpy(&n, p, 2);
+				p += 2;
+				uint64_t const fit = uint64_t(end - p) / stored_width;
+				count = uint32_t(n < fit ? n : fit);
+			}
+			if(from == r.number) {
+				stable_vector_assign_bytes(storage, handles[i], p, count);
+			} else {
+				stable_vector_resize(storage, handles[i], count);
+				for(uint32_t j = 0; j < count; ++j)
+					convert_number(from, p + j * stored_width, r.number,
+						reinterpret_cast<uint8_t*>(global_pool.items(handles[i])) + uint64_t(j) * r.width);
+			}
+			p += uint64_t(count) * stored_width;
+		}
+		return outcome::applied;
+	}
+
+	// Relinks the links read in this call through the setters, then rebuilds the key map.
+	outcome index_end(kind_entry const& k, uint16_t kind_index) {
+		if(open_relationship != int32_t(kind_index))
+			return outcome::refused;
+		open_relationship = -1;
+		uint32_t const rows = rows_of(k);
+		bool ok = true;
+		for(uint32_t i = k.first_record; i < k.first_record + k.record_count; ++i) {
+			auto const& r = cat.records[i];
+			if((r.what != record_kind::link && r.what != record_kind::pair) || !read.test(r.bit))
+				continue;
+			auto cells = static_cast<uint8_t*>(r.cells(c));
+			uint32_t const target_rows = cat.kinds[r.target_kind].size(c);
+			uint32_t const ends = r.what == record_kind::pair ? 2 : 1;
+			for(uint32_t row = 0; row < rows; ++row) {
+				for(uint32_t e = 0; e < ends; ++e) {
+					uint8_t* cell = cells + (uint64_t(row) * ends + e) * r.width;
+					uint32_t const target = load_id(cell, r.width);
+					store_id(cell, r.width, 0);
+					if(target > target_rows) {
+						ok = false;
+						continue;
+					}
+					if(target == 0)
+						continue;
+					if(ends == 2)
+						r.set_pair_end(c, row, e, target);
+					else
+						r.set_link(c, row, target);
+				}
+			}
+		}
+		if(k.rebuild_key_map)
+			k.rebuild_key_map(c);
+		return ok ? outcome::applied : outcome::refused;
+	}
+
+	outcome dispatch(record_header const& h, uint8_t const* data) {
+		uint16_t kind_index = 0;
+		kind_entry const* k = nullptr;
+		for(uint32_t i = 0; i < cat.kind_count; ++i) {
+			if(h.object_name == cat.kinds[i].name) {
+				k = &cat.kinds[i];
+				kind_index = uint16_t(i);
+				break;
+			}
+		}
+		if(!k)
+			return outcome::passed_over;
+		// Between a relationship's "$size" and its "$index_end" only its own links may come:
+		// anything else would leave the links read so far without their reverse indexes.
+		if(open_relationship >= 0 && (open_relationship != int32_t(kind_index) || h.property_name == "$size"))
+			return outcome::refused;
+		if(h.property_name == "$size")
+			return h.size == 4 ? size_record(*k, kind_index, data) : outcome::passed_over;
+		for(uint32_t i = k->first_record; i < k->first_record + k->record_count; ++i) {
+			auto const& r = cat.records[i];
+			if(h.property_name != r.property)
+				continue;
+			if(r.what == record_kind::index_end)
+				return index_end(*k, kind_index);
+			if(r.never_read || !accepted(r.bit))
+				return outcome::refused;
+			if(open_relationship >= 0 && r.what != record_kind::link && r.what != record_kind::pair)
+				return outcome::refused;
+			outcome o = outcome::passed_over;
+			switch(r.what) {
+			case record_kind::column: o = column(r, h.type_name, data, h.size); break;
+			case record_kind::bits: o = bits(r, h.type_name, data, h.size); break;
+			case record_kind::link:
+			case record_kind::slot: o = link_or_slot(r, h.type_name, data, h.size); break;
+			case record_kind::pair: o = pair(r, h.type_name, data, h.size); break;
+			case record_kind::array:
+			case record_kind::bit_array: o = array(r, h.type_name, data, h.size); break;
+			case record_kind::pooled: o = pooled(r, h.type_name, data, h.size); break;
+			default: break;
+			}
+			if(o != outcome::passed_over)
+				read.set(r.bit);
+			return o;
+		}
+		return outcome::passed_over;
+	}
+};
+
+} // namespace
+
+bool deserialize(catalogue const& cat, void* c, uint8_t const*& cursor, uint8_t const* end, property_mask& read,
+	read_options const& options) {
+	reader rd{ cat, c, read, options, {} };
+	while(cursor < end) {
+		record_header h;
+		if(!h.parse(cursor, end))
+			return false;
+		uint8_t const* data = cursor;
+		auto o = rd.dispatch(h, data);
+		if(o == outcome::refused)
+			return false;
+		cursor += h.size;
+	}
+	return rd.open_relationship < 0;
+}
+
+} // namespace dcon::stream
