@@ -260,6 +260,20 @@ void emit_header(model const& m, std::string const& path) {
 			}
 		}
 	}
+	o("\t// Object-side names of keyed links, where the link name is unique among the object's keyed links");
+	for(auto& [key, rels] : m.keyed_by) {
+		std::map<std::string, int> uses;
+		for(auto r : rels)
+			++uses[r->links[0].name];
+		for(auto r : rels) {
+			auto& lk = r->links[0];
+			if(uses[lk.name] != 1)
+				continue;
+			std::string const kid = id_of(key), tid = id_of(lk.target);
+			o("\t", tid, " ", key, "_get_", lk.name, "(", kid, " id) const noexcept { return ", r->name, ".", lk.name, "[id]; }");
+			o("\tvoid ", key, "_set_", lk.name, "(", kid, " id, ", tid, " target) noexcept { ", r->name, "_set_", lk.name, "(id, target); }");
+		}
+	}
 	o("\t// creation on keyed relationships");
 	o("\trebellion_within_id try_create_rebellion_within(rebel_faction_id key, nation_id ruler) noexcept;");
 	o("\tpop_rebellion_membership_id try_create_pop_rebellion_membership(pop_id key, rebel_faction_id target) noexcept;");
