@@ -18,7 +18,7 @@ class aligned_buffer {
 public:
 	static_assert(std::is_trivially_copyable_v<T> && (sizeof(T) == 1 || sizeof(T) == 2 || sizeof(T) == 4));
 
-	aligned_buffer() noexcept = default;
+	aligned_buffer() noexcept = default; // holds nothing until a sized buffer is moved in
 	explicit aligned_buffer(uint32_t count) noexcept;
 	~aligned_buffer();
 	aligned_buffer(aligned_buffer&& other) noexcept;
