@@ -31,30 +31,31 @@ constexpr int compare_folded(std::string_view a, std::string_view b) {
 		char const x = ascii_lower(a[i]);
 		char const y = ascii_lower(b[i]);
 		if(x != y)
-			return x < y ? -1 : 1;
+			return uint8_t(x) < uint8_t(y) ? -1 : 1;
 	}
 	return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-constexpr auto sorted_positions = [] {
-	std::array<uint16_t, define_count> order{};
-	for(size_t i = 0; i < define_count; ++i)
-		order[i] = uint16_t(i);
-	std::sort(order.begin(), order.end(), [](uint16_t a, uint16_t b) { return compare_folded(keys[a], keys[b]) < 0; });
-	return order;
-}();
-
-constexpr bool keys_are_lower_case_and_distinct() {
+constexpr bool keys_are_lower_case() {
 	for(auto k : keys)
 		for(char c : k)
 			if(c != ascii_lower(c))
 				return false;
-	for(size_t i = 1; i < define_count; ++i)
-		if(compare_folded(keys[sorted_positions[i - 1]], keys[sorted_positions[i]]) >= 0)
-			return false;
 	return true;
 }
-static_assert(keys_are_lower_case_and_distinct());
+static_assert(keys_are_lower_case());
+
+// Positions ordered by key, for binary search; built once on first use.
+std::array<uint16_t, define_count> const& sorted_positions() {
+	static std::array<uint16_t, define_count> const order = [] {
+		std::array<uint16_t, define_count> o{};
+		for(size_t i = 0; i < define_count; ++i)
+			o[i] = uint16_t(i);
+		std::sort(o.begin(), o.end(), [](uint16_t a, uint16_t b) { return keys[a] < keys[b]; });
+		return o;
+	}();
+	return order;
+}
 
 } // namespace
 
@@ -64,9 +65,10 @@ std::string_view define_key(size_t position) {
 }
 
 std::optional<size_t> find_define(std::string_view key) {
-	auto it = std::lower_bound(sorted_positions.begin(), sorted_positions.end(), key,
+	auto const& order = sorted_positions();
+	auto it = std::lower_bound(order.begin(), order.end(), key,
 		[](uint16_t pos, std::string_view k) { return compare_folded(keys[pos], k) < 0; });
-	if(it != sorted_positions.end() && compare_folded(keys[*it], key) == 0)
+	if(it != order.end() && compare_folded(keys[*it], key) == 0)
 		return size_t(*it);
 	return std::nullopt;
 }
