@@ -172,16 +172,7 @@ static_assert(sizeof(pending_free_provincial_event) == 16);
 
 // Events that effects schedule for a later day; laid out as the pending records.
 using scheduled_national_event = pending_national_event;
-struct scheduled_provincial_event {
-	uint32_t r_lo = 0;
-	uint32_t r_hi = 0;
-	int32_t from_slot = 0;
-	sys::date date;
-	dcon::provincial_event_id e;
-	dcon::province_id p;
-	slot_type ft = slot_type::none;
-	std::array<uint8_t, 3> padding = {};
-};
+using scheduled_provincial_event = pending_provincial_event;
 
 } // namespace event
 
