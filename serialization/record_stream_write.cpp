@@ -19,6 +19,8 @@ uint32_t written_width(record_entry const& r, void const* c) {
 uint64_t column_bytes(record_entry const& r, uint32_t rows) {
 	if(r.what == record_kind::bits || r.what == record_kind::bit_array)
 		return (uint64_t(rows) + 7) >> 3;
+	if(r.what == record_kind::pair)
+		return uint64_t(rows) * 2 * r.width; // two ends per row
 	return uint64_t(rows) * r.width;
 }
 

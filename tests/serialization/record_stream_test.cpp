@@ -1,0 +1,285 @@
+// The container's record stream: golden sizes, exact sizes, byte-identical round trips, rebuilt
+// indexes, and the refusals of hostile streams.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "serialization/checksum.hpp"
+#include "tests/serialization/stream_fixture.hpp"
+
+namespace {
+
+using stream_test::populate;
+using stream_test::read_stream;
+using stream_test::write_stream;
+
+dcon::property_mask mask_of(std::initializer_list<uint32_t> bits) {
+	dcon::property_mask m;
+	for(auto b : bits)
+		m.set(b);
+	return m;
+}
+
+uint64_t header_and_data(std::string const& type, std::string const& object, std::string const& property, uint64_t data) {
+	return 11 + type.size() + object.size() + property.size() + data;
+}
+
+TEST(record_stream, golden_sizes) {
+	auto dc = std::make_unique<dcon::data_container>();
+	dc->religion_resize(12);
+	dc->pop_resize(5);
+	dc->culture_resize(2);
+	dc->national_identity_resize(2);
+	dc->locale_resize(3);
+	dcon::culture_id first = dcon::culture_id::from_index(0);
+	dcon::unit_name_id names[3] = { dcon::unit_name_id(1), dcon::unit_name_id(2), dcon::unit_name_id(3) };
+	dc->culture.first_names.assign(first, std::span<dcon::unit_name_id const>(names, 3));
+	dc->national_identity.government_color.set_key_count(5);
+	uint8_t text[5] = { 'a', 'b', 'c', 'd', 'e' };
+	dc->locale.display_name.assign(dcon::locale_id::from_index(0), std::span<uint8_t const>(text, 5));
+	dc->locale.display_name.assign(dcon::locale_id::from_index(2), std::span<uint8_t const>(text, 1));
+
+	struct case_t {
+		char const* what;
+		dcon::property_mask mask;
+		uint64_t bytes;
+	};
+	case_t const cases[] = {
+		{ "empty mask", {}, 0 },
+		{ "religion $size, 12 rows", mask_of({ 29 }), 36 },
+		{ "pop $size alone", mask_of({ 845 }), 31 },
+		{ "pop_location head over 5 pops", mask_of({ 864 }), 74 + 39 + 2 * 5 },
+		{ "pop_location link bit alone", mask_of({ 866 }), 0 },
+		{ "never-written bit alone", mask_of({ 45 }), 0 },
+		{ "bit column of 12 rows", mask_of({ 33 }), header_and_data("bitfield", "religion", "is_pagan", 2) },
+		{ "pooled names 3 and 0", mask_of({ 42 }), header_and_data("stable_mk_2_tag", "culture", "first_names", 29) },
+		{ "array of width 5 over 2 rows", mask_of({ 13 }),
+			header_and_data("$array", "national_identity", "government_color", 51) },
+		{ "1-byte lists of 5, 0 and 1", mask_of({ 932 }), header_and_data("stable_mk_2_tag", "locale", "display_name", 20) },
+	};
+	for(auto const& t : cases) {
+		EXPECT_EQ(dcon::serialize_size(*dc, t.mask), t.bytes) << t.what;
+		EXPECT_EQ(write_stream(*dc, t.mask).size(), t.bytes) << t.what;
+	}
+	dc->religion_resize(9);
+	EXPECT_EQ(dcon::serialize_size(*dc, mask_of({ 33 })), header_and_data("bitfield", "religion", "is_pagan", 2));
+	dc->religion_resize(8);
+	EXPECT_EQ(dcon::serialize_size(*dc, mask_of({ 33 })), header_and_data("bitfield", "religion", "is_pagan", 1));
+}
+
+// One populated game and a second container that reads it back as a game load does: the
+// scenario section first, then the save section over it.
+struct round_trip : ::testing::Test {
+	static inline std::unique_ptr<dcon::data_container> original;
+	static inline std::unique_ptr<dcon::data_container> loaded;
+	static inline dcon::property_mask scenario, save, unsaved;
+	static inline std::vector<uint8_t> scenario_bytes, save_bytes, unsaved_bytes;
+	static inline bool scenario_ok = false, save_ok = false, unsaved_ok = false;
+	static inline dcon::property_mask save_read;
+	static inline std::vector<uint8_t> scenario_again, save_again, unsaved_again;
+
+	static void SetUpTestSuite() {
+		dcon::make_scenario_mask(scenario);
+		dcon::make_save_mask(save);
+		dcon::make_unsaved_mask(unsaved);
+		original = std::make_unique<dcon::data_container>();
+		populate(*original, 7, 40);
+		scenario_bytes = write_stream(*original, scenario);
+		save_bytes = write_stream(*original, save);
+		unsaved_bytes = write_stream(*original, unsaved);
+		loaded = std::make_unique<dcon::data_container>();
+		scenario_ok = read_stream(*loaded, scenario_bytes, scenario, false);
+		save_ok = read_stream(*loaded, save_bytes, save, true, &save_read);
+		scenario_again = write_stream(*loaded, scenario);
+		save_again = write_stream(*loaded, save);
+		// The unsaved dump is read into a copy of the game of its own: its relationship sizes
+		// clear the relationships' columns of the other masks.
+		auto dump = std::make_unique<dcon::data_container>();
+		read_stream(*dump, scenario_bytes, scenario, false);
+		read_stream(*dump, save_bytes, save, true);
+		unsaved_ok = read_stream(*dump, unsaved_bytes, unsaved, false);
+		unsaved_again = write_stream(*dump, unsaved);
+	}
+	static void TearDownTestSuite() {
+		original.reset();
+		loaded.reset();
+	}
+};
+
+TEST_F(round_trip, sizes_match_the_bytes_written_for_fixed_and_random_masks) {
+	for(auto const* m : { &scenario, &save, &unsaved })
+		EXPECT_EQ(dcon::serialize_size(*original, *m), write_stream(*original, *m).size());
+	stream_test::rng r(11);
+	for(int i = 0; i < 40; ++i) {
+		dcon::property_mask m;
+		for(uint32_t k = 0; k < dcon::property_mask_bit_count; ++k) {
+			if(r.below(3) == 0)
+				m.set(k);
+		}
+		auto size = dcon::serialize_size(*original, m);
+		std::vector<uint8_t> buf(size_t(size) + 64, 0xCD);
+		uint8_t* cursor = buf.data();
+		dcon::serialize(*original, cursor, m);
+		EXPECT_EQ(uint64_t(cursor - buf.data()), size) << i;
+		EXPECT_EQ(buf[size_t(size)], 0xCD) << i;
+	}
+}
+
+TEST_F(round_trip, rewrites_byte_for_byte_and_keeps_the_checksum) {
+	ASSERT_TRUE(scenario_ok);
+	ASSERT_TRUE(save_ok);
+	ASSERT_TRUE(unsaved_ok);
+	EXPECT_EQ(scenario_again, scenario_bytes);
+	EXPECT_EQ(save_again, save_bytes);
+	EXPECT_EQ(unsaved_again, unsaved_bytes);
+	EXPECT_EQ(sys::blake2b_512(save_bytes.data(), save_bytes.size()), sys::blake2b_512(save_again.data(), save_again.size()));
+	// Writing twice gives the same bytes.
+	EXPECT_EQ(write_stream(*original, save), save_bytes);
+}
+
+TEST_F(round_trip, read_mask_is_the_save_mask_less_its_never_written_bits) {
+	ASSERT_TRUE(save_ok);
+	auto const& cat = dcon::container_catalogue();
+	dcon::property_mask expected;
+	for(uint32_t i = 0; i < cat.record_count; ++i) {
+		auto b = cat.records[i].bit;
+		if(b != dcon::stream::no_bit && save.test(b))
+			expected.set(b);
+	}
+	EXPECT_EQ(save_read, expected);
+	EXPECT_EQ(save.count() - expected.count(), 39u);
+}
+
+TEST_F(round_trip, reverse_indexes_and_key_maps_are_rebuilt) {
+	ASSERT_TRUE(scenario_ok && save_ok);
+	auto& a = *original;
+	auto& b = *loaded;
+	auto same = [](auto x, auto y) { return std::equal(x.begin(), x.end(), y.begin(), y.end()); };
+	for(auto p : a.province_range()) {
+		EXPECT_TRUE(same(a.province_adjacency_of_connected_provinces(p), b.province_adjacency_of_connected_provinces(p)));
+		EXPECT_TRUE(same(a.core_of_province(p), b.core_of_province(p)));
+	}
+	for(auto n : a.nation_range()) {
+		EXPECT_TRUE(same(a.army_control_of_controller(n), b.army_control_of_controller(n)));
+		EXPECT_EQ(a.identity_holder_of_nation(n), b.identity_holder_of_nation(n));
+	}
+	for(auto g : a.culture_group_range())
+		EXPECT_TRUE(same(a.culture_group_membership_of_group(g), b.culture_group_membership_of_group(g)));
+	for(auto r : a.core_range())
+		EXPECT_EQ(b.find_core(a.core_get_province(r), a.core_get_identity(r)), a.find_core(a.core_get_province(r), a.core_get_identity(r)));
+	for(auto r : a.diplomatic_relation_range()) {
+		auto x = a.diplomatic_relation_get_related_nations(r, 0);
+		auto y = a.diplomatic_relation_get_related_nations(r, 1);
+		EXPECT_EQ(b.find_diplomatic_relation(x, y), a.find_diplomatic_relation(x, y));
+	}
+	EXPECT_EQ(b.nation.m_first_free, a.nation.m_first_free);
+}
+
+// Streams that must be refused, each built from the real save stream or a small record.
+std::vector<uint8_t> record(std::string const& type, std::string const& object, std::string const& property,
+	std::vector<uint8_t> const& data) {
+	std::vector<uint8_t> out(8);
+	uint64_t size = data.size();
+	std::memcpy(out.data(), &size, 8);
+	for(auto const* s : { &type, &object, &property }) {
+		out.insert(out.end(), s->begin(), s->end());
+		out.push_back(0);
+	}
+	out.insert(out.end(), data.begin(), data.end());
+	return out;
+}
+std::vector<uint8_t> u32(uint32_t v) {
+	std::vector<uint8_t> b(4);
+	std::memcpy(b.data(), &v, 4);
+	return b;
+}
+std::vector<uint8_t> cat_bytes(std::initializer_list<std::vector<uint8_t>> parts) {
+	std::vector<uint8_t> out;
+	for(auto& p : parts)
+		out.insert(out.end(), p.begin(), p.end());
+	return out;
+}
+
+TEST_F(round_trip, refuses_hostile_records) {
+	dcon::property_mask all;
+	for(uint32_t k = 0; k < dcon::property_mask_bit_count; ++k)
+		all.set(k);
+	struct case_t {
+		char const* what;
+		std::vector<uint8_t> bytes;
+		dcon::property_mask const* accept;
+		bool save;
+	};
+	std::vector<uint8_t> links = { 5, 0, 0xFF, 0xFF };
+	case_t const cases[] = {
+		{ "row count above capacity", record("uint32_t", "nation", "$size", u32(2001)), &all, false },
+		{ "relationship row count above capacity", record("uint32_t", "core", "$size", u32(16001)), &all, false },
+		{ "link above the target's rows",
+			cat_bytes({ record("uint32_t", "army_control", "$size", u32(2)), record("uint16_t", "army_control", "controller", links),
+				record("$", "army_control", "$index_end", {}) }),
+			&all, false },
+		{ "links without their size", record("uint16_t", "army_control", "controller", { 1, 0 }), &all, false },
+		{ "index record without its size", record("$", "army_control", "$index_end", {}), &all, false },
+		{ "size without its index record", record("uint32_t", "army_control", "$size", u32(2)), &all, false },
+		{ "record of another mask", record("uint32_t", "religion", "$size", u32(3)), &save, true },
+		{ "process handle column", record("hb_language_t", "locale", "resolved_language", std::vector<uint8_t>(8, 1)), &all, false },
+		{ "save array of another width", record("$array", "nation", "upper_house", cat_bytes({ { 'f', 'l', 'o', 'a', 't', 0, 1, 0 } })), &save, true },
+		{ "scenario array above its key's capacity", record("$array", "commodity", "demand_by_category", { 'f', 'l', 'o', 'a', 't', 0, 9, 0 }), &all, false },
+		{ "stray bytes after the last record", cat_bytes({ record("uint32_t", "religion", "$size", u32(3)), { 1, 2, 3 } }), &all, false },
+	};
+	for(auto const& t : cases) {
+		auto dc = std::make_unique<dcon::data_container>();
+		populate(*dc, 3, 10);
+		EXPECT_FALSE(read_stream(*dc, t.bytes, *t.accept, t.save)) << t.what;
+		EXPECT_LE(dc->nation_size(), 2000u) << t.what;
+	}
+	// Unknown names and unaccepted stored types are passed over; the read still succeeds.
+	auto dc = std::make_unique<dcon::data_container>();
+	auto fine = cat_bytes({ record("uint32_t", "no_such_kind", "$size", u32(3)), record("uint32_t", "religion", "no_such", u32(3)),
+		record("uint16_t", "political_party", "start_date", u32(3)), record("uint32_t", "religion", "$size", u32(3)) });
+	EXPECT_TRUE(read_stream(*dc, fine, all, false));
+	EXPECT_EQ(dc->religion_size(), 3u);
+}
+
+TEST_F(round_trip, mutated_and_truncated_streams_never_break_the_reader) {
+	ASSERT_TRUE(scenario_ok && save_ok);
+	auto target = std::make_unique<dcon::data_container>();
+	ASSERT_TRUE(read_stream(*target, scenario_bytes, scenario, false));
+	stream_test::rng r(99);
+	int refused_truncations = 0;
+	for(int i = 0; i < 300; ++i) {
+		auto bytes = save_bytes;
+		bool truncated = false;
+		switch(i % 3) {
+		case 0: { // cut inside the stream
+			size_t cut = r.below(uint32_t(bytes.size()));
+			truncated = true;
+			bytes.resize(cut);
+			break;
+		}
+		case 1: // flip bytes
+			for(int k = 0; k < 4; ++k)
+				bytes[r.below(uint32_t(bytes.size()))] ^= uint8_t(1 + r.below(255));
+			break;
+		default: { // overwrite a stretch with large values
+			size_t at = r.below(uint32_t(bytes.size() - 8));
+			std::memset(bytes.data() + at, 0xFF, 1 + r.below(8));
+			break;
+		}
+		}
+		bool ok = read_stream(*target, bytes, save, true);
+		if(truncated && !ok)
+			++refused_truncations;
+		// The container stays usable: it can be written again whatever the read did.
+		auto again = write_stream(*target, save);
+		EXPECT_EQ(again.size(), dcon::serialize_size(*target, save));
+	}
+	// A cut that falls exactly on a record boundary before any open relationship may read fine;
+	// nearly every other cut must be refused.
+	EXPECT_GT(refused_truncations, 90);
+}
+
+} // namespace

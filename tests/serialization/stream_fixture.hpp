@@ -1,0 +1,170 @@
+// A data container filled with deterministic rows in every kind, through the stream catalogue.
+#pragma once
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "core/data_container.hpp"
+#include "serialization/container_stream.hpp"
+
+namespace stream_test {
+
+struct rng {
+	uint64_t s;
+	explicit rng(uint64_t seed) : s(seed * 0x9E3779B97F4A7C15ull + 1) { }
+	uint32_t next() {
+		s ^= s << 13;
+		s ^= s >> 7;
+		s ^= s << 17;
+		return uint32_t(s >> 11);
+	}
+	uint32_t below(uint32_t n) { return n == 0 ? 0 : next() % n; }
+};
+
+inline void random_bytes(rng& r, void* dest, size_t n) {
+	auto p = static_cast<uint8_t*>(dest);
+	for(size_t i = 0; i < n; ++i)
+		p[i] = uint8_t(r.next());
+}
+
+inline void random_bits(rng& r, uint8_t* bits, uint32_t rows) {
+	random_bytes(r, bits, (size_t(rows) + 7) / 8);
+	if(rows & 7)
+		bits[rows / 8] &= uint8_t((1u << (rows & 7)) - 1);
+}
+
+inline void store_id(uint8_t* p, uint8_t width, uint32_t v) {
+	std::memcpy(p, &v, width);
+}
+
+// Rows of the kind a record belongs to.
+inline uint32_t rows_of(dcon::stream::catalogue const& cat, dcon::stream::kind_entry const& k, void const* c) {
+	return k.key_kind != dcon::stream::no_kind ? cat.kinds[k.key_kind].size(c) : k.size(c);
+}
+
+inline uint32_t counted_width(void*, uint16_t) {
+	return 3;
+}
+
+// Fills every kind with up to `rows` rows: random column bytes, every seventh slot of a free-list
+// kind free (with the free list as the reader rebuilds it), array widths as their keys give them
+// (3 for counted keys), short pooled lists, and links and pair ends set through the setters.
+inline void populate(dcon::data_container& dc, uint64_t seed, uint32_t rows) {
+	using namespace dcon::stream;
+	auto const& cat = dcon::container_catalogue();
+	rng r(seed);
+	void* c = &dc;
+	for(uint32_t ki = 0; ki < cat.kind_count; ++ki) {
+		auto const& k = cat.kinds[ki];
+		if(!k.relationship || k.key_kind == no_kind)
+			k.resize(c, rows < k.capacity ? rows : k.capacity);
+	}
+	for(uint32_t i = 0; i < cat.record_count; ++i) {
+		auto const& rec = cat.records[i];
+		auto const& k = cat.kinds[rec.kind];
+		uint32_t const n = rows_of(cat, k, c);
+		switch(rec.what) {
+		case record_kind::column:
+			random_bytes(r, rec.cells(c), size_t(n) * rec.width);
+			break;
+		case record_kind::bits:
+			random_bits(r, static_cast<uint8_t*>(rec.cells(c)), n);
+			break;
+		case record_kind::slot: {
+			auto slots = static_cast<uint8_t*>(rec.cells(c));
+			std::vector<uint32_t> free_slots;
+			for(uint32_t s = 0; s < n; ++s) {
+				if(s % 7 == 3)
+					free_slots.push_back(s);
+				else
+					store_id(slots + size_t(s) * k.id_bytes, k.id_bytes, s + 1);
+			}
+			uint32_t const beyond = n < k.capacity ? n + 1 : 0;
+			for(size_t f = 0; f < free_slots.size(); ++f) {
+				uint32_t next = f + 1 < free_slots.size() ? free_slots[f + 1] + 1 : beyond;
+				store_id(slots + size_t(free_slots[f]) * k.id_bytes, k.id_bytes, next);
+			}
+			store_id(static_cast<uint8_t*>(k.free_head(c)), k.id_bytes, free_slots.empty() ? beyond : free_slots[0] + 1);
+			break;
+		}
+		case record_kind::array:
+		case record_kind::bit_array: {
+			uint32_t w = rec.key == key_source::kind_rows ? cat.kinds[rec.key_kind].size(c)
+				: rec.key == key_source::fixed           ? rec.key_count
+														 : counted_width(nullptr, rec.counted_key);
+			rec.set_array_width(c, w);
+			for(uint32_t col = 0; col < w; ++col) {
+				auto cells = static_cast<uint8_t*>(rec.array_cells(c, col));
+				if(rec.what == record_kind::bit_array)
+					random_bits(r, cells, n);
+				else
+					random_bytes(r, cells, size_t(n) * rec.width);
+			}
+			break;
+		}
+		case record_kind::pooled: {
+			auto handles = rec.handles(c);
+			std::vector<uint8_t> items;
+			for(uint32_t row = 0; row < n; ++row) {
+				uint32_t count = r.below(4);
+				items.resize(size_t(count) * rec.width);
+				random_bytes(r, items.data(), items.size());
+				dcon::stable_vector_assign_bytes(*rec.pool(c), handles[row], items.data(), count);
+			}
+			break;
+		}
+		case record_kind::link: {
+			uint32_t const targets = cat.kinds[rec.target_kind].size(c);
+			for(uint32_t row = 0; row < n; ++row)
+				rec.set_link(c, row, r.below(targets + 1));
+			break;
+		}
+		case record_kind::pair: {
+			uint32_t const targets = cat.kinds[rec.target_kind].size(c);
+			for(uint32_t row = 0; row < n; ++row) {
+				uint32_t a = 1 + r.below(targets);
+				uint32_t b = 1 + r.below(targets);
+				rec.set_pair_end(c, row, 0, a < b ? a : b);
+				rec.set_pair_end(c, row, 1, a < b ? b : a);
+			}
+			break;
+		}
+		default:
+			break;
+		}
+	}
+	for(uint32_t ki = 0; ki < cat.kind_count; ++ki) {
+		if(cat.kinds[ki].rebuild_key_map)
+			cat.kinds[ki].rebuild_key_map(c);
+	}
+}
+
+inline std::vector<uint8_t> write_stream(dcon::data_container const& dc, dcon::property_mask const& mask) {
+	std::vector<uint8_t> out(size_t(dcon::serialize_size(dc, mask)));
+	uint8_t* cursor = out.data();
+	dcon::serialize(dc, cursor, mask);
+	out.resize(size_t(cursor - out.data()));
+	return out;
+}
+
+inline dcon::stream::read_options section_options(dcon::property_mask const& accept, bool save) {
+	dcon::stream::read_options o;
+	o.accept = &accept;
+	o.exact_array_widths = save;
+	o.counted_width = save ? &counted_width : nullptr;
+	return o;
+}
+
+inline bool read_stream(dcon::data_container& dc, std::vector<uint8_t> const& bytes, dcon::property_mask const& accept,
+	bool save, dcon::property_mask* read_out = nullptr) {
+	dcon::property_mask read;
+	auto o = section_options(accept, save);
+	uint8_t const* cursor = bytes.data();
+	bool ok = dcon::deserialize(dc, cursor, bytes.data() + bytes.size(), read, o);
+	if(read_out)
+		*read_out = read;
+	return ok;
+}
+
+} // namespace stream_test
