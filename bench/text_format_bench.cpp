@@ -1,0 +1,126 @@
+// Lexing and block parsing throughput on a large generated game-style file, against a plain byte scan.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+
+#include "parsing/block_parser.hpp"
+
+namespace {
+
+// About 16 MB of definitions shaped like the game's: nested blocks, numbers, dates, quoted names,
+// comments and the odd long key.
+std::string const& sample_text() {
+	static std::string const text = [] {
+		std::string s;
+		s.reserve(17u << 20);
+		uint32_t x = 12345;
+		auto next = [&x] {
+			x = x * 1664525u + 1013904223u;
+			return x >> 8;
+		};
+		for(int i = 0; s.size() < (16u << 20); ++i) {
+			s += "# definition " + std::to_string(i) + "\n";
+			s += "definition_" + std::to_string(i) + " = {\n";
+			s += "\tname = \"Definition number " + std::to_string(i) + "\"\n";
+			s += "\tcost = " + std::to_string(next() % 1000) + "." + std::to_string(next() % 100) + "\n";
+			s += "\tlimit = " + std::to_string(next() % 50000) + "\n";
+			s += "\tstart_date = 18" + std::to_string(10 + next() % 90) + ".1.1\n";
+			s += "\tis_available = yes\n";
+			s += "\tmodifier_province_supply_limit_bonus = -0.25\n";
+			s += "\tinputs = { iron = 1.5 coal = 2 wood = 0.75 }\n";
+			s += "\tunits = { 100 200 300 400 }\n";
+			s += "}\n";
+		}
+		return s;
+	}();
+	return text;
+}
+
+struct definition {
+	float cost = 0.0f;
+	int32_t limit = 0;
+	sys::year_month_day start;
+	bool available = false;
+	float supply = 0.0f;
+	float inputs = 0.0f;
+	int32_t units = 0;
+	std::string_view name;
+};
+struct bench_context {
+	int64_t definitions = 0;
+};
+
+void add_input(definition& d, std::string_view, parsers::association_type, float v, parsers::error_handler&, int32_t, bench_context&) {
+	d.inputs += v;
+}
+inline constexpr auto inputs_block = parsers::make_block<definition, bench_context>(parsers::any_value<&add_input>());
+definition parse_inputs(parsers::token_generator& gen, parsers::error_handler& err, bench_context& ctx) {
+	return parsers::parse_block(inputs_block, gen, err, ctx);
+}
+void add_unit(int32_t& n, int32_t v, parsers::error_handler&, int32_t, bench_context&) {
+	n += v;
+}
+inline constexpr auto units_block = parsers::make_block<int32_t, bench_context>(parsers::free_value<&add_unit>());
+int32_t parse_units(parsers::token_generator& gen, parsers::error_handler& err, bench_context& ctx) {
+	return parsers::parse_block(units_block, gen, err, ctx);
+}
+void take_inputs(definition& d, definition&& i, parsers::error_handler&, int32_t, bench_context&) {
+	d.inputs = i.inputs;
+}
+
+inline constexpr auto definition_block = parsers::make_block<definition, bench_context>(parsers::field<&definition::name>("name"),
+	parsers::field<&definition::cost>("cost"), parsers::field<&definition::limit>("limit"),
+	parsers::field<&definition::start>("start_date"), parsers::field<&definition::available>("is_available"),
+	parsers::field<&definition::supply>("modifier_province_supply_limit_bonus"), parsers::ignore_value("desc"),
+	parsers::ignore_value("picture"), parsers::ignore_value("sprite"), parsers::ignore_value("color"),
+	parsers::group<&parse_inputs, &take_inputs>("inputs"), parsers::group_field<&parse_units, &definition::units>("units"));
+
+void count_definition(parsers::no_result&, std::string_view, parsers::token_generator& gen, parsers::error_handler& err, int32_t,
+	bench_context& ctx) {
+	definition const d = parsers::parse_block(definition_block, gen, err, ctx);
+	ctx.definitions += d.limit > 0 ? 1 : 0;
+}
+inline constexpr auto file_block = parsers::make_block<parsers::no_result, bench_context>(parsers::any_group<&count_definition>());
+
+void byte_scan(benchmark::State& state) {
+	std::string const& text = sample_text();
+	for(auto _ : state) {
+		uint64_t lines = 0;
+		for(char c : text)
+			lines += c == '\n';
+		benchmark::DoNotOptimize(lines);
+	}
+	state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+BENCHMARK(byte_scan)->Unit(benchmark::kMillisecond);
+
+void lex_only(benchmark::State& state) {
+	std::string const& text = sample_text();
+	for(auto _ : state) {
+		parsers::token_generator gen(text);
+		uint64_t tokens = 0;
+		while(gen.get().type != parsers::token_type::end_of_file)
+			++tokens;
+		benchmark::DoNotOptimize(tokens);
+	}
+	state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+BENCHMARK(lex_only)->Unit(benchmark::kMillisecond);
+
+void lex_and_parse(benchmark::State& state) {
+	std::string const& text = sample_text();
+	for(auto _ : state) {
+		parsers::token_generator gen(text);
+		parsers::error_handler err("bench.txt");
+		bench_context ctx;
+		parsers::parse_file(file_block, gen, err, ctx);
+		benchmark::DoNotOptimize(ctx.definitions);
+		if(!err.accumulated_errors.empty())
+			state.SkipWithError("the sample should parse without reports");
+	}
+	state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+BENCHMARK(lex_and_parse)->Unit(benchmark::kMillisecond);
+
+} // namespace
