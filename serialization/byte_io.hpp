@@ -7,6 +7,11 @@
 
 namespace sys {
 
+// Types stored as their raw bytes: plain records (std::pair of ids included, whose assignment
+// alone is not trivial).
+template<typename T>
+inline constexpr bool raw_copyable = std::is_trivially_copy_constructible_v<T> && std::is_trivially_destructible_v<T>;
+
 // Reads from [pos, end). Every read checks the remaining length first; a read that does not
 // fit sets `failed`, reads nothing and leaves later reads failing too.
 struct byte_reader {
@@ -50,7 +55,7 @@ struct byte_reader {
 	}
 	template<typename T>
 	bool value(T& out) {
-		static_assert(std::is_trivially_copyable_v<T>);
+		static_assert(raw_copyable<T>);
 		return take(&out, sizeof(T));
 	}
 	uint32_t u32() {
@@ -62,7 +67,7 @@ struct byte_reader {
 	// vector is resized, so a hostile count cannot ask for more memory than the input holds.
 	template<typename T>
 	bool vector(std::vector<T>& out) {
-		static_assert(std::is_trivially_copyable_v<T>);
+		static_assert(raw_copyable<T>);
 		uint32_t count = 0;
 		if(!value(count))
 			return false;
@@ -71,7 +76,7 @@ struct byte_reader {
 			return false;
 		}
 		out.resize(count);
-		return take(out.data(), size_t(count) * sizeof(T));
+		return take(static_cast<void*>(out.data()), size_t(count) * sizeof(T));
 	}
 };
 
@@ -87,7 +92,7 @@ struct byte_writer {
 	}
 	template<typename T>
 	void value(T const& v) {
-		static_assert(std::is_trivially_copyable_v<T>);
+		static_assert(raw_copyable<T>);
 		put(&v, sizeof(T));
 	}
 	template<typename T>

@@ -8,9 +8,8 @@
 #include "serialization/checksum.hpp"
 #include "serialization/compressed_section.hpp"
 #include "serialization/file_headers.hpp"
-#include "serialization/file_io.hpp"
+#include "platform/user_folders.hpp"
 #include "serialization/file_names.hpp"
-#include "tests/support/temp_dir.hpp"
 
 namespace {
 
@@ -95,7 +94,7 @@ TEST(file_names, follow_the_naming_rules) {
 	EXPECT_EQ(sys::save_file_name(sys::save_kind::bookmark, 1, "ABC", 1836, 12, 31, 0), "bookmark_aaaaaaaaaaaaaaab-1836-12-31.bin");
 	// A tag that is not three letters cannot steer the file into another folder.
 	auto odd = sys::save_file_name(sys::save_kind::normal, 0, sys::tag_letters(('.' << 16) | ('.' << 8) | '/'), 1900, 1, 1, 0);
-	EXPECT_TRUE(sys::is_plain_file_name(odd)) << odd;
+	EXPECT_TRUE(fs::is_safe_file_name(odd)) << odd;
 }
 
 struct scenario_fixture : ::testing::Test {
@@ -213,22 +212,6 @@ TEST(save_file, round_trips_and_refuses_other_scenarios_and_bad_sizes) {
 	put_u32(bad, 0, 120);
 	put_u32(bad, 4, 53);
 	EXPECT_FALSE(sys::parse_save_header(bad.data(), bad.size(), back));
-}
-
-TEST(file_io, replaces_files_atomically_and_refuses_paths) {
-	test_support::temp_dir dir;
-	auto a = pattern(1000, 4);
-	ASSERT_TRUE(sys::write_file_replacing(dir.path() / "sub", "x.bin", a.data(), a.size()));
-	std::vector<uint8_t> back;
-	ASSERT_TRUE(sys::read_whole_file(dir.path() / "sub", "x.bin", back));
-	EXPECT_EQ(back, a);
-	EXPECT_FALSE(sys::write_file_replacing(dir.path(), "../x.bin", a.data(), a.size()));
-	EXPECT_FALSE(sys::write_file_replacing(dir.path(), "", a.data(), a.size()));
-	EXPECT_FALSE(sys::read_whole_file(dir.path(), "missing.bin", back));
-	// A folder that cannot be written keeps the old file.
-	std::filesystem::create_directories(dir.path() / "blocked" / "x.bin");
-	EXPECT_FALSE(sys::write_file_replacing(dir.path() / "blocked", "x.bin", a.data(), a.size()));
-	EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "blocked" / "x.bin"));
 }
 
 } // namespace

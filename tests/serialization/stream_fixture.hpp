@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 #include <memory>
 #include <vector>
 
@@ -43,7 +44,13 @@ inline uint32_t rows_of(dcon::stream::catalogue const& cat, dcon::stream::kind_e
 	return k.key_kind != dcon::stream::no_kind ? cat.kinds[k.key_kind].size(c) : k.size(c);
 }
 
-inline uint32_t counted_width(void*, uint16_t) {
+// Counted array widths as a loaded game gives them: one pop demographic column per ideology and
+// issue option, three of everything else (flags, variables, unit types, ...).
+inline uint32_t counted_width(void* user, uint16_t key) {
+	auto const& cat = dcon::container_catalogue();
+	auto const& dc = *static_cast<dcon::data_container const*>(user);
+	if(std::string_view(cat.counted_key_names[key]) == "pop_demographic_key")
+		return dc.ideology_size() + dc.issue_option_size();
 	return 3;
 }
 
@@ -92,7 +99,7 @@ inline void populate(dcon::data_container& dc, uint64_t seed, uint32_t rows) {
 		case record_kind::bit_array: {
 			uint32_t w = rec.key == key_source::kind_rows ? cat.kinds[rec.key_kind].size(c)
 				: rec.key == key_source::fixed           ? rec.key_count
-														 : counted_width(nullptr, rec.counted_key);
+														 : counted_width(&dc, rec.counted_key);
 			rec.set_array_width(c, w);
 			for(uint32_t col = 0; col < w; ++col) {
 				auto cells = static_cast<uint8_t*>(rec.array_cells(c, col));
@@ -148,8 +155,9 @@ inline std::vector<uint8_t> write_stream(dcon::data_container const& dc, dcon::p
 	return out;
 }
 
-inline dcon::stream::read_options section_options(dcon::property_mask const& accept, bool save) {
+inline dcon::stream::read_options section_options(dcon::data_container& dc, dcon::property_mask const& accept, bool save) {
 	dcon::stream::read_options o;
+	o.user = &dc;
 	o.accept = &accept;
 	o.exact_array_widths = save;
 	o.counted_width = save ? &counted_width : nullptr;
@@ -159,7 +167,7 @@ inline dcon::stream::read_options section_options(dcon::property_mask const& acc
 inline bool read_stream(dcon::data_container& dc, std::vector<uint8_t> const& bytes, dcon::property_mask const& accept,
 	bool save, dcon::property_mask* read_out = nullptr) {
 	dcon::property_mask read;
-	auto o = section_options(accept, save);
+	auto o = section_options(dc, accept, save);
 	uint8_t const* cursor = bytes.data();
 	bool ok = dcon::deserialize(dc, cursor, bytes.data() + bytes.size(), read, o);
 	if(read_out)

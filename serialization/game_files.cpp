@@ -1,0 +1,213 @@
+// Reading and writing scenario and save files against the game state.
+#include "serialization/game_files.hpp"
+
+#include <chrono>
+#include <cstring>
+#include <sys/random.h>
+
+#include "core/state.hpp"
+#include "platform/user_folders.hpp"
+#include "serialization/checksum.hpp"
+#include "serialization/compressed_section.hpp"
+#include "serialization/file_headers.hpp"
+#include "serialization/sections.hpp"
+
+namespace sys {
+
+namespace {
+
+uint64_t now_seconds() {
+	return uint64_t(std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count());
+}
+
+uint32_t fresh_seed() {
+	uint32_t seed = 0;
+	while(getrandom(&seed, sizeof(seed), 0) != ssize_t(sizeof(seed))) {
+	}
+	return seed;
+}
+
+native_string path_in(fs::folder const& f, native_string const& name) {
+	return f.relative_path + "/" + name;
+}
+
+// The whole file, or nothing when the folder has no path, the name is unsafe or it cannot be read.
+bool load_file(fs::folder const& f, native_string const& name, std::vector<uint8_t>& out) {
+	out.clear();
+	if(f.relative_path.empty() || !fs::is_safe_file_name(name))
+		return false;
+	auto file = fs::file::open_path(path_in(f, name), true);
+	if(!file)
+		return false;
+	auto c = file->contents();
+	out.assign(reinterpret_cast<uint8_t const*>(c.data), reinterpret_cast<uint8_t const*>(c.data) + c.file_size);
+	return true;
+}
+
+bool store_file(fs::folder const& f, native_string const& name, std::vector<uint8_t> const& bytes) {
+	if(bytes.size() > 0xFFFF'FFFFu)
+		return false;
+	return fs::write_file(f, name, reinterpret_cast<char const*>(bytes.data()), uint32_t(bytes.size()));
+}
+
+checksum_key as_key(std::array<uint8_t, 64> const& a) {
+	checksum_key k;
+	std::memcpy(k.data, a.data(), 64);
+	return k;
+}
+
+std::vector<uint8_t> whole_section(state& s, bool scenario) {
+	auto sizes = scenario ? sizeof_scenario_section(s) : sizeof_save_section(s);
+	std::vector<uint8_t> buf(size_t(sizes.total));
+	auto end = scenario ? write_scenario_section(buf.data(), s) : write_save_section(buf.data(), s);
+	buf.resize(size_t(end - buf.data()));
+	return buf;
+}
+
+} // namespace
+
+bool write_scenario_file(state& s, native_string const& name, uint32_t count) {
+	scenario_header h;
+	h.count = count;
+	h.timestamp = now_seconds();
+	auto sizes = sizeof_scenario_section(s);
+	std::vector<uint8_t> scen(size_t(sizes.total));
+	write_scenario_section(scen.data(), s);
+	// Only the record stream is digested: the members part may change without changing the scenario.
+	h.checksum = blake2b_512(scen.data() + sizes.members, size_t(sizes.total - sizes.members));
+	std::memcpy(s.scenario_checksum.data(), h.checksum.data, 64);
+	s.scenario_time_stamp = int64_t(h.timestamp);
+	s.scenario_counter = count;
+	auto save = whole_section(s, false);
+	std::vector<uint8_t> file;
+	if(!build_scenario_file(h, s.file_roots.roots_to_utf16le(), scen.data(), scen.size(), save.data(), save.size(), file))
+		return false;
+	return store_file(fs::scenarios_folder(), name, file);
+}
+
+bool read_scenario_file(state& s, native_string const& name) {
+	std::vector<uint8_t> bytes;
+	scenario_file_parts parts;
+	if(!load_file(fs::scenarios_folder(), name, bytes) || !parse_scenario_file(bytes.data(), bytes.size(), parts))
+		return false;
+	if(!s.file_roots.roots_from_utf16le(parts.mod_path_utf16le))
+		return false;
+	auto const& scen = parts.scenario_section;
+	auto const& save = parts.save_section;
+	if(!read_scenario_section(scen.data(), scen.data() + scen.size(), s) || !read_save_section(save.data(), save.data() + save.size(), s))
+		return false;
+	std::memcpy(s.scenario_checksum.data(), parts.header.checksum.data, 64);
+	s.scenario_time_stamp = int64_t(parts.header.timestamp);
+	s.scenario_counter = parts.header.count;
+	s.loaded_save_file.clear();
+	s.loaded_scenario_file = name;
+	s.game_seed = fresh_seed();
+	return true;
+}
+
+bool read_scenario_save_section(state& s, native_string const& name) {
+	std::vector<uint8_t> bytes;
+	scenario_file_parts parts;
+	if(!load_file(fs::scenarios_folder(), name, bytes)
+		|| !parse_scenario_file(bytes.data(), bytes.size(), parts, scenario_sections::save_only))
+		return false;
+	if(!(parts.header.checksum == as_key(s.scenario_checksum)))
+		return false;
+	if(!s.file_roots.roots_from_utf16le(parts.mod_path_utf16le))
+		return false;
+	auto const& save = parts.save_section;
+	if(!read_save_section(save.data(), save.data() + save.size(), s))
+		return false;
+	s.loaded_save_file.clear();
+	s.game_seed = fresh_seed();
+	return true;
+}
+
+bool write_save_file(state& s, save_kind kind, std::string const& name) {
+	save_header h;
+	h.count = s.scenario_counter;
+	h.timestamp = now_seconds();
+	h.checksum = as_key(s.scenario_checksum);
+	auto& c = s.container;
+	auto const player = s.local_player_nation;
+	dcon::national_identity_id identity;
+	if(c.nation_is_valid(player)) {
+		identity = c.identity_holder_of_nation(player);
+		h.government = c.nation.government_type[player].value;
+	}
+	h.tag = identity.value;
+	h.date = s.current_date.to_raw_value();
+	set_save_name(h, name);
+	auto section = whole_section(s, false);
+	std::vector<uint8_t> file;
+	if(!build_save_file(h, section.data(), section.size(), file))
+		return false;
+
+	auto ymd = s.current_date.to_ymd(s.start_date);
+	std::string tag = identity ? tag_letters(c.national_identity.identifying_int[identity]) : std::string("___");
+	auto file_name = save_file_name(kind, h.timestamp, tag, ymd.year, ymd.month, ymd.day, s.autosave_slot);
+	if(!store_file(fs::save_games_folder(), file_name, file))
+		return false;
+	if(kind == save_kind::autosave)
+		s.autosave_slot = (s.autosave_slot + 1) % autosave_slot_count;
+	s.save_list_changed.store(1);
+	return true;
+}
+
+bool read_save_file(state& s, native_string const& name) {
+	std::vector<uint8_t> bytes;
+	save_header h;
+	std::vector<uint8_t> section;
+	if(!load_file(fs::save_games_folder(), name, bytes)
+		|| !parse_save_file(bytes.data(), bytes.size(), as_key(s.scenario_checksum), h, section))
+		return false;
+	if(!read_save_section(section.data(), section.data() + section.size(), s))
+		return false;
+	s.loaded_save_file = name;
+	return true;
+}
+
+uint32_t first_autosave_slot() {
+	auto folder = fs::save_games_folder();
+	uint32_t slot = 0;
+	uint64_t newest = 0;
+	bool found = false;
+	for(uint32_t n = 0; n < autosave_slot_count; ++n) {
+		std::vector<uint8_t> bytes;
+		save_header h;
+		if(!load_file(folder, "autosave_" + std::to_string(n) + ".bin", bytes) || !parse_save_header(bytes.data(), bytes.size(), h))
+			continue;
+		if(!found || h.timestamp > newest) {
+			found = true;
+			newest = h.timestamp;
+			slot = (n + 1) % autosave_slot_count;
+		}
+	}
+	return slot;
+}
+
+bool write_out_of_sync_dump(state& s) {
+	dcon::property_mask m;
+	dcon::make_save_mask(m);
+	auto folder = fs::oos_folder();
+	bool a = store_file(folder, "save.bin", write_record_stream(s, m));
+	bool b = store_file(folder, "all_save.bin", whole_section(s, false));
+	return a && b;
+}
+
+bool write_scenario_dump(state& s) {
+	dcon::property_mask m;
+	dcon::make_scenario_mask(m);
+	auto folder = fs::oos_folder();
+	bool a = store_file(folder, "scen.bin", write_record_stream(s, m));
+	bool b = store_file(folder, "all_scen.bin", whole_section(s, true));
+	return a && b;
+}
+
+bool write_unsaved_dump(state& s) {
+	dcon::property_mask m;
+	dcon::make_unsaved_mask(m);
+	return store_file(fs::oos_folder(), "unsaved.bin", write_record_stream(s, m));
+}
+
+} // namespace sys

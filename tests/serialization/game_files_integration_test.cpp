@@ -1,0 +1,122 @@
+// Scenario and save files against the game state: round trips, checksums, refusals, autosave slots, dumps.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "core/state.hpp"
+#include "platform/user_folders.hpp"
+#include "serialization/checksum.hpp"
+#include "serialization/game_files.hpp"
+#include "serialization/sections.hpp"
+#include "tests/serialization/stream_fixture.hpp"
+#include "tests/support/temp_dir.hpp"
+
+namespace {
+
+struct game_files : ::testing::Test {
+	test_support::temp_dir home;
+	std::unique_ptr<sys::state> game = sys::make_state();
+	dcon::property_mask scenario, save;
+
+	void SetUp() override {
+		setenv("XDG_DOCUMENTS_DIR", home.path().c_str(), 1);
+		dcon::make_scenario_mask(scenario);
+		dcon::make_save_mask(save);
+		stream_test::populate(game->container, 5, 30);
+		game->trigger_data = { 1, 2, 3 };
+		game->key_buffer = { 'a', 0, 'b', 0 };
+		game->current_date = sys::date(400);
+		game->game_seed = 1234;
+		game->national_definitions.flag_variable_names.assign(3, dcon::text_key(1));
+		game->national_definitions.variable_names.assign(3, dcon::text_key(2));
+		game->local_player_nation = dcon::nation_id(1);
+		ASSERT_TRUE(game->file_roots.add_root("."));
+	}
+	std::filesystem::path folder(char const* name) { return home.path() / "Sorvelin Engine" / name; }
+	std::vector<uint8_t> file_bytes(std::filesystem::path const& p) {
+		std::ifstream in(p, std::ios::binary);
+		return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+	}
+};
+
+TEST_F(game_files, scenario_file_round_trips_and_digests_its_record_stream) {
+	ASSERT_TRUE(sys::write_scenario_file(*game, "x-0.bin", 1));
+	auto stream = sys::write_record_stream(*game, scenario);
+	auto digest = sys::blake2b_512(stream.data(), stream.size());
+	EXPECT_EQ(std::memcmp(game->scenario_checksum.data(), digest.data, 64), 0);
+
+	auto other = sys::make_state();
+	ASSERT_TRUE(sys::read_scenario_file(*other, "x-0.bin"));
+	EXPECT_EQ(other->scenario_checksum, game->scenario_checksum);
+	EXPECT_EQ(other->scenario_counter, 1u);
+	EXPECT_EQ(other->scenario_time_stamp, game->scenario_time_stamp);
+	EXPECT_EQ(other->loaded_scenario_file, "x-0.bin");
+	EXPECT_EQ(other->file_roots.roots(), game->file_roots.roots());
+	EXPECT_EQ(other->trigger_data, game->trigger_data);
+	EXPECT_EQ(other->current_date, game->current_date);
+	EXPECT_EQ(sys::write_record_stream(*other, scenario), stream);
+	EXPECT_EQ(sys::write_record_stream(*other, save), sys::write_record_stream(*game, save));
+
+	// The starting game alone, for this scenario only.
+	other->current_date = sys::date(1);
+	ASSERT_TRUE(sys::read_scenario_save_section(*other, "x-0.bin"));
+	EXPECT_EQ(other->current_date, game->current_date);
+	other->scenario_checksum[0] ^= 1;
+	EXPECT_FALSE(sys::read_scenario_save_section(*other, "x-0.bin"));
+}
+
+TEST_F(game_files, damaged_scenario_files_leave_the_state_untouched) {
+	ASSERT_TRUE(sys::write_scenario_file(*game, "x-0.bin", 1));
+	auto bytes = file_bytes(folder("scenarios") / "x-0.bin");
+	auto other = sys::make_state();
+	other->current_date = sys::date(77);
+	for(size_t cut : { size_t(0), size_t(84), size_t(100), bytes.size() / 2, bytes.size() - 1 }) {
+		std::ofstream(folder("scenarios") / "cut.bin", std::ios::binary).write(reinterpret_cast<char const*>(bytes.data()), std::streamsize(cut));
+		EXPECT_FALSE(sys::read_scenario_file(*other, "cut.bin")) << cut;
+		EXPECT_EQ(other->current_date, sys::date(77)) << cut;
+	}
+	EXPECT_FALSE(sys::read_scenario_file(*other, "missing.bin"));
+	EXPECT_FALSE(sys::read_scenario_file(*other, "../x-0.bin"));
+}
+
+TEST_F(game_files, saves_belong_to_their_scenario_and_autosaves_rotate) {
+	ASSERT_TRUE(sys::write_scenario_file(*game, "x-0.bin", 1));
+	game->autosave_slot = 0;
+	for(int i = 0; i < 17; ++i)
+		ASSERT_TRUE(sys::write_save_file(*game, sys::save_kind::autosave, ""));
+	EXPECT_EQ(game->autosave_slot, 1u);
+	for(int n = 0; n < 16; ++n)
+		EXPECT_TRUE(std::filesystem::exists(folder("saved games") / ("autosave_" + std::to_string(n) + ".bin"))) << n;
+
+	auto other = sys::make_state();
+	ASSERT_TRUE(sys::read_scenario_file(*other, "x-0.bin"));
+	other->current_date = sys::date(1);
+	ASSERT_TRUE(sys::read_save_file(*other, "autosave_0.bin"));
+	EXPECT_EQ(other->current_date, game->current_date);
+	EXPECT_EQ(other->game_seed, 1234u);
+	EXPECT_EQ(sys::write_record_stream(*other, save), sys::write_record_stream(*game, save));
+
+	other->scenario_checksum[5] ^= 0x10; // another scenario
+	EXPECT_FALSE(sys::read_save_file(*other, "autosave_0.bin"));
+}
+
+TEST_F(game_files, dumps_hold_what_the_checksums_digest) {
+	ASSERT_TRUE(sys::write_out_of_sync_dump(*game));
+	ASSERT_TRUE(sys::write_scenario_dump(*game));
+	ASSERT_TRUE(sys::write_unsaved_dump(*game));
+	auto save_bin = file_bytes(folder("oos") / "save.bin");
+	EXPECT_EQ(save_bin, sys::write_record_stream(*game, save));
+	auto all_save = file_bytes(folder("oos") / "all_save.bin");
+	auto all_scen = file_bytes(folder("oos") / "all_scen.bin");
+	auto copy = sys::make_state();
+	ASSERT_TRUE(sys::read_scenario_section(all_scen.data(), all_scen.data() + all_scen.size(), *copy));
+	EXPECT_TRUE(sys::read_save_section(all_save.data(), all_save.data() + all_save.size(), *copy));
+	ASSERT_TRUE(sys::write_out_of_sync_dump(*game));
+	EXPECT_EQ(file_bytes(folder("oos") / "save.bin"), save_bin);
+}
+
+} // namespace
