@@ -34,7 +34,11 @@
 //	// A whole file: parsers::parse_file(file_block, gen, err, ctx).
 //
 // Keywords are written in lower case. A keyword given twice in one table is a compile error.
-// A block without a result record uses parsers::no_result as its result type.
+// A block without a result record uses parsers::no_result as its result type. Entries can be
+// shared between tables by keeping them in a constexpr tuple and expanding it with std::apply.
+// Unknown keys, free values and free groups are reported and skipped. A group nested deeper than
+// max_nesting_depth is reported and skipped whole: its parse returns the default result and runs
+// no finishing step. A "}" closing nothing at the top of a file ends parse_file with a warning.
 #pragma once
 #include <algorithm>
 #include <array>
