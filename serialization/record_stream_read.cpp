@@ -249,7 +249,10 @@ struct reader {
 		}
 		if(!width_allowed(r, w))
 			return outcome::refused;
-		r.set_array_width(c, w);
+		// Storage is replaced only when the width changes: an array over a large kind (a
+		// column per key over every pop) is not copied again for nothing.
+		if(r.array_width(c) != w)
+			r.set_array_width(c, w);
 		uint32_t const rows = rows_of(cat.kinds[r.kind]);
 		for(uint32_t col = 0; col < w && p < end; ++col) {
 			auto dest = static_cast<uint8_t*>(r.array_cells(c, col));

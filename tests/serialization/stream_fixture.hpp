@@ -57,15 +57,17 @@ inline uint32_t counted_width(void* user, uint16_t key) {
 // Fills every kind with up to `rows` rows: random column bytes, every seventh slot of a free-list
 // kind free (with the free list as the reader rebuilds it), array widths as their keys give them
 // (3 for counted keys), short pooled lists, and links and pair ends set through the setters.
-inline void populate(dcon::data_container& dc, uint64_t seed, uint32_t rows) {
+// Kinds of at most 3000 rows (the definitions, mostly) get `small_rows` rows when it is given.
+inline void populate(dcon::data_container& dc, uint64_t seed, uint32_t rows, uint32_t small_rows = 0) {
 	using namespace dcon::stream;
 	auto const& cat = dcon::container_catalogue();
 	rng r(seed);
 	void* c = &dc;
 	for(uint32_t ki = 0; ki < cat.kind_count; ++ki) {
 		auto const& k = cat.kinds[ki];
+		uint32_t const want = small_rows != 0 && k.capacity <= 3000 ? small_rows : rows;
 		if(!k.relationship || k.key_kind == no_kind)
-			k.resize(c, rows < k.capacity ? rows : k.capacity);
+			k.resize(c, want < k.capacity ? want : k.capacity);
 	}
 	for(uint32_t i = 0; i < cat.record_count; ++i) {
 		auto const& rec = cat.records[i];
