@@ -3,6 +3,7 @@
 
 #include "core/container/ids.hpp"
 #include "core/dates.hpp"
+#include "core/gfx_ids.hpp"
 
 #include <array>
 #include <cstdint>
@@ -23,7 +24,6 @@ using unit_name_id = id32<struct unit_name_id_tag>;
 // Ids of definitions kept outside the container (position in their vector plus one).
 using unit_type_id = id8<struct unit_type_id_tag>;
 using crime_id = id8<struct crime_id_tag>;
-using gfx_object_id = id16<struct gfx_object_id_tag>;
 
 } // namespace dcon
 

@@ -1,5 +1,5 @@
 // Construction of GUI element definition records with their per-kind defaults.
-#include "parsing/gui_element_definition.hpp"
+#include "core/gui_element_definition.hpp"
 
 #include <cstring>
 

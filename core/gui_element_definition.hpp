@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "parsing/gfx_ids.hpp"
+#include "core/gfx_ids.hpp"
 
 namespace ui {
 

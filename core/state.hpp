@@ -9,6 +9,7 @@
 #include "core/network_state.hpp"
 #include "core/rings.hpp"
 #include "core/state_members.hpp"
+#include "core/ui_definitions.hpp"
 #include "core/user_settings.hpp"
 #include "platform/file_system.hpp"
 #include "platform/native_string.hpp"
@@ -120,6 +121,7 @@ struct alignas(64) state {
 	std::vector<event::scheduled_provincial_event> scheduled_provincial_events;
 
 	unit_name_table unit_names;
+	ui::definitions ui_definitions;
 
 	sys::user_settings user_settings;
 

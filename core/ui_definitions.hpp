@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "parsing/gfx_objects.hpp"
-#include "parsing/gui_element_definition.hpp"
+#include "core/gfx_objects.hpp"
+#include "core/gui_element_definition.hpp"
 
 namespace ui {
 

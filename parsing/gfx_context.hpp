@@ -6,9 +6,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "parsing/gfx_ids.hpp"
+#include "core/gfx_ids.hpp"
 #include "parsing/lexer.hpp"
-#include "parsing/ui_definitions.hpp"
+#include "core/ui_definitions.hpp"
 #include "platform/file_system.hpp"
 
 namespace parsers {

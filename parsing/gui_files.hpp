@@ -7,7 +7,7 @@
 
 #include "parsing/error_handler.hpp"
 #include "parsing/gfx_context.hpp"
-#include "parsing/gui_element_definition.hpp"
+#include "core/gui_element_definition.hpp"
 #include "parsing/lexer.hpp"
 
 namespace parsers {

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "parsing/error_handler.hpp"
-#include "parsing/gui_element_definition.hpp"
+#include "core/gui_element_definition.hpp"
 
 namespace parsers {
 

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "parsing/gui_element_definition.hpp"
+#include "core/gui_element_definition.hpp"
 
 namespace {
 
