@@ -25,6 +25,9 @@ struct world {
 		stream_test::populate(*game, 3, 30000, 40); // tens of thousands of rows in the larger kinds
 		save_bytes = stream_test::write_stream(*game, save);
 		stream_test::read_stream(*target, stream_test::write_stream(*game, scenario), scenario, false);
+		// A first read gives the target's arrays their widths; the timed reads then load a save over
+		// a loaded game, as a game load or a rejoin does.
+		stream_test::read_stream(*target, save_bytes, save, true);
 		compressed.resize(ZSTD_compressBound(save_bytes.size()));
 		compressed.resize(ZSTD_compress(compressed.data(), compressed.size(), save_bytes.data(), save_bytes.size(), 0));
 	}
