@@ -39,33 +39,15 @@ void error_handler::unhandled_free_group(token_and_type const& t) {
 }
 
 void error_handler::bad_association_token(std::string_view text, int32_t line) {
-	accumulated_errors += "tried to parse  ";
-	accumulated_errors += text;
-	accumulated_errors += " as equality or comparison on line ";
-	accumulated_errors += std::to_string(line);
-	accumulated_errors += " of file ";
-	accumulated_errors += file_name;
-	accumulated_errors += '\n';
+	error_at_line({ "tried to parse  ", text, " as equality or comparison on line " }, line);
 }
 
 void error_handler::bad_unsigned_int(std::string_view text, int32_t line) {
-	accumulated_errors += "tried to parse  ";
-	accumulated_errors += text;
-	accumulated_errors += " as an unsigned integer on line ";
-	accumulated_errors += std::to_string(line);
-	accumulated_errors += " of file ";
-	accumulated_errors += file_name;
-	accumulated_errors += '\n';
+	error_at_line({ "tried to parse  ", text, " as an unsigned integer on line " }, line);
 }
 
 void error_handler::bad_int(std::string_view text, int32_t line) {
-	accumulated_errors += "tried to parse  ";
-	accumulated_errors += text;
-	accumulated_errors += " as an integer on line ";
-	accumulated_errors += std::to_string(line);
-	accumulated_errors += " of file ";
-	accumulated_errors += file_name;
-	accumulated_errors += '\n';
+	error_at_line({ "tried to parse  ", text, " as an integer on line " }, line);
 }
 
 void error_handler::bad_tag(int32_t line) {
@@ -91,6 +73,15 @@ void error_handler::stray_close_brace(int32_t line) {
 	accumulated_warnings += " of file ";
 	accumulated_warnings += file_name;
 	accumulated_warnings += "; the rest of the file was not read\n";
+}
+
+void error_handler::error_at_line(std::initializer_list<std::string_view> parts, int32_t line) {
+	for(auto p : parts)
+		accumulated_errors += p;
+	accumulated_errors += std::to_string(line);
+	accumulated_errors += " of file ";
+	accumulated_errors += file_name;
+	accumulated_errors += '\n';
 }
 
 } // namespace parsers

@@ -1,5 +1,6 @@
 // The collector of parse problems: error and warning lines, the file they name, the fatal flag.
 #pragma once
+#include <initializer_list>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -29,6 +30,9 @@ public:
 	void nesting_too_deep(int32_t line, int32_t limit);
 	// A "}" closing nothing at the top level of a file; the file's parse ends there.
 	void stray_close_brace(int32_t line);
+	// Appends the parts, then "<line> of file <file name>" and a line feed, to the errors: the
+	// common form of the reports that name a line.
+	void error_at_line(std::initializer_list<std::string_view> parts, int32_t line);
 
 	std::string file_name;
 	std::string accumulated_errors;

@@ -6,20 +6,6 @@
 
 namespace parsers {
 
-namespace {
-
-void report(error_handler& err, std::string_view lead, std::string_view value, std::string_view tail, int32_t line) {
-	err.accumulated_errors += lead;
-	err.accumulated_errors += value;
-	err.accumulated_errors += tail;
-	err.accumulated_errors += std::to_string(line);
-	err.accumulated_errors += " of file ";
-	err.accumulated_errors += err.file_name;
-	err.accumulated_errors += "\n";
-}
-
-} // namespace
-
 std::string lowercase(std::string_view text) {
 	std::string out(text);
 	for(auto& c : out) {
@@ -52,11 +38,11 @@ dcon::texture_id find_or_add_texture(std::string_view path, building_gfx_context
 	if(auto it = context.map_of_texture_names.find(collapsed); it != context.map_of_texture_names.end())
 		return it->second;
 	if(!is_contained_relative_path(collapsed)) {
-		report(err, "texture path ", collapsed, " leaves the content folders on line ", line);
+		err.error_at_line({ "texture path ", collapsed, " leaves the content folders on line " }, line);
 		return dcon::texture_id();
 	}
 	if(int32_t(context.ui_defs.textures.size()) >= ui::max_definition_records) {
-		report(err, "more than 65535 textures; ", collapsed, " was not added on line ", line);
+		err.error_at_line({ "more than 65535 textures; ", collapsed, " was not added on line " }, line);
 		return dcon::texture_id();
 	}
 	context.ui_defs.textures.push_back(context.state.add_key_win1252(collapsed));
@@ -69,7 +55,7 @@ registered_gfx_object register_gfx_object(gfx_object const& obj, building_gfx_co
 	int32_t line) {
 	auto& gfx = context.ui_defs.gfx;
 	if(int32_t(gfx.size()) >= ui::max_definition_records) {
-		report(err, "more than 65535 sprites; ", obj.name, " was not added on line ", line);
+		err.error_at_line({ "more than 65535 sprites; ", obj.name, " was not added on line " }, line);
 		return registered_gfx_object{nullptr, obj.horizontal};
 	}
 	gfx.emplace_back();
@@ -115,7 +101,7 @@ registered_gfx_object register_gfx_object(gfx_object const& obj, building_gfx_co
 void make_emfx_actor(emfx_actor const& actor, building_gfx_context& context, error_handler& err, int32_t line) {
 	auto& emfx = context.ui_defs.emfx;
 	if(int32_t(emfx.size()) >= ui::max_definition_records) {
-		report(err, "more than 65535 unit models; ", actor.name, " was not added on line ", line);
+		err.error_at_line({ "more than 65535 unit models; ", actor.name, " was not added on line " }, line);
 		return;
 	}
 	emfx.emplace_back();

@@ -13,14 +13,6 @@ namespace {
 
 using ctx_t = building_gfx_context;
 
-void report_line(error_handler& err, std::string_view text, int32_t line) {
-	err.accumulated_errors += text;
-	err.accumulated_errors += std::to_string(line);
-	err.accumulated_errors += " of file ";
-	err.accumulated_errors += err.file_name;
-	err.accumulated_errors += "\n";
-}
-
 // ---- pairs ----
 
 struct pair_result {
@@ -287,7 +279,7 @@ void queue_script_block(std::vector<pending_button_script>& queue, int32_t& inde
 	queue.push_back(pending_button_script{err.file_name, gen, ui::element_definition_id()});
 	gen.discard_group();
 	if(index != -1)
-		report_line(err, repeat_message, line);
+		err.error_at_line({ repeat_message }, line);
 	index = int32_t(queue.size()) - 1;
 }
 
@@ -336,7 +328,7 @@ void add_part(scrollbar_r& r, parsed_gui_element part, error_handler& err, int32
 	if(int32_t(r.parts.size()) >= ui::max_child_count) {
 		if(!r.children_overflow_reported) {
 			r.children_overflow_reported = true;
-			report_line(err, "more than 255 parts in one scrollbar; the rest are dropped from line ", line);
+			err.error_at_line({ "more than 255 parts in one scrollbar; the rest are dropped from line " }, line);
 		}
 		return;
 	}
@@ -433,7 +425,7 @@ void add_child(window_r& w, parsed_gui_element child, error_handler& err, int32_
 	if(int32_t(w.children.size()) >= ui::max_child_count) {
 		if(!w.children_overflow_reported) {
 			w.children_overflow_reported = true;
-			report_line(err, "more than 255 children in one window; the rest are dropped from line ", line);
+			err.error_at_line({ "more than 255 children in one window; the rest are dropped from line " }, line);
 		}
 		return;
 	}

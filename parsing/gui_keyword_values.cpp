@@ -240,22 +240,12 @@ namespace {
 
 constexpr std::string_view two_space_lead = "tried to parse  ";
 
-void report(error_handler& err, std::string_view lead, std::string_view value, std::string_view tail, int32_t line) {
-	err.accumulated_errors += lead;
-	err.accumulated_errors += value;
-	err.accumulated_errors += tail;
-	err.accumulated_errors += std::to_string(line);
-	err.accumulated_errors += " of file ";
-	err.accumulated_errors += err.file_name;
-	err.accumulated_errors += "\n";
-}
-
 } // namespace
 
 void gui_orientation(std::string_view value, error_handler& err, int32_t line, ui::element_definition& def) {
 	auto code = gui_orientation_code(value);
 	if(code < 0)
-		return report(err, two_space_lead, value, " as an orientation on line ", line);
+		return err.error_at_line({ two_space_lead, value, " as an orientation on line " }, line);
 	def.type |= uint8_t(code << ui::type_orientation_shift);
 }
 
@@ -264,7 +254,7 @@ void gui_rotation(std::string_view value, error_handler& err, int32_t line, ui::
 	if(code < 0) {
 		if(parse_float(value, line, err) == 0.0f)
 			return;
-		return report(err, two_space_lead, value, " as a rotation on line ", line);
+		return err.error_at_line({ two_space_lead, value, " as a rotation on line " }, line);
 	}
 	def.type |= uint8_t(code << ui::type_rotation_shift);
 }
@@ -274,7 +264,7 @@ namespace {
 dcon::gfx_object_id find_sprite(std::string_view value, error_handler& err, int32_t line, building_gfx_context& context) {
 	if(auto it = context.map_of_names.find(std::string(value)); it != context.map_of_names.end())
 		return it->second;
-	report(err, "referenced unknown gfx object  ", value, " on line ", line);
+	err.error_at_line({ "referenced unknown gfx object  ", value, " on line " }, line);
 	return dcon::gfx_object_id();
 }
 
@@ -309,42 +299,42 @@ void gui_shortcut_key(std::string_view value, error_handler& err, int32_t line, 
 	}
 	auto code = gui_shortcut_code(value);
 	if(code < 0)
-		return report(err, two_space_lead, value, " as a key name on line ", line);
+		return err.error_at_line({ two_space_lead, value, " as a key name on line " }, line);
 	def.data.button.shortcut = uint8_t(def.data.button.shortcut | code);
 }
 
 void gui_button_alignment(std::string_view value, error_handler& err, int32_t line, ui::element_definition& def) {
 	auto code = gui_alignment_code(value);
 	if(code < 0)
-		return report(err, "tried to parse ", value, " as an alignment on line ", line);
+		return err.error_at_line({ "tried to parse ", value, " as an alignment on line " }, line);
 	def.data.button.button_flags = uint16_t(def.data.button.button_flags | code);
 }
 
 void gui_text_alignment(std::string_view value, error_handler& err, int32_t line, ui::element_definition& def) {
 	auto code = gui_alignment_code(value);
 	if(code < 0)
-		return report(err, two_space_lead, value, " as an alignment on line ", line);
+		return err.error_at_line({ two_space_lead, value, " as an alignment on line " }, line);
 	def.data.text.text_flags = uint16_t(def.data.text.text_flags | code);
 }
 
 void gui_box_alignment(std::string_view value, error_handler& err, int32_t line, ui::element_definition& def) {
 	auto code = gui_alignment_code(value);
 	if(code < 0)
-		return report(err, two_space_lead, value, " as an alignment on line ", line);
+		return err.error_at_line({ two_space_lead, value, " as an alignment on line " }, line);
 	def.data.overlapping_box.alignment = uint8_t(code);
 }
 
 void gui_click_sound(std::string_view value, error_handler& err, int32_t line, ui::element_definition& def) {
 	auto code = gui_click_sound_code(value);
 	if(code < 0)
-		return report(err, two_space_lead, value, " as a click sound on line ", line);
+		return err.error_at_line({ two_space_lead, value, " as a click sound on line " }, line);
 	def.data.button.button_flags = uint16_t(def.data.button.button_flags | (code << ui::button_click_sound_shift));
 }
 
 void gui_frame(std::string_view value, error_handler& err, int32_t line, ui::element_definition& def) {
 	auto frame = parse_uint(value, line, err);
 	if(frame >= 128)
-		return report(err, "asked for more than 127 frames", "", " on line ", line);
+		return err.error_at_line({ "asked for more than 127 frames", "", " on line " }, line);
 	def.data.image.frame_and_shield = uint8_t(def.data.image.frame_and_shield | frame);
 }
 
@@ -353,14 +343,14 @@ void gui_text_background(std::string_view value, error_handler& err, int32_t lin
 		return;
 	auto code = gui_text_background_code(value);
 	if(code < 0)
-		return report(err, two_space_lead, value, " as a text box background on line ", line);
+		return err.error_at_line({ two_space_lead, value, " as a text box background on line " }, line);
 	def.data.text.text_flags = uint16_t(def.data.text.text_flags | (code << ui::text_background_shift));
 }
 
 void gui_step_size(std::string_view value, error_handler& err, int32_t line, ui::element_definition& def) {
 	auto bits = gui_step_size_bits(value);
 	if(bits < 0)
-		return report(err, two_space_lead, value, " as a step size on line ", line);
+		return err.error_at_line({ two_space_lead, value, " as a step size on line " }, line);
 	def.data.scrollbar.scrollbar_flags = uint8_t(def.data.scrollbar.scrollbar_flags | bits);
 }
 

@@ -7,14 +7,6 @@ namespace parsers {
 
 namespace {
 
-void report_line(error_handler& err, std::string_view text, int32_t line) {
-	err.accumulated_errors += text;
-	err.accumulated_errors += std::to_string(line);
-	err.accumulated_errors += " of file ";
-	err.accumulated_errors += err.file_name;
-	err.accumulated_errors += "\n";
-}
-
 bool equals_ascii_ci(std::string_view a, std::string_view b) noexcept {
 	if(a.size() != b.size())
 		return false;
@@ -56,7 +48,7 @@ ui::element_definition_id append_gui_record(ui::element_definition const& def, e
 	if(int32_t(gui.size()) >= ui::max_definition_records) {
 		if(!context.gui_records_full_reported) {
 			context.gui_records_full_reported = true;
-			report_line(err, "more than 65535 GUI elements; the rest are not stored from line ", line);
+			err.error_at_line({ "more than 65535 GUI elements; the rest are not stored from line " }, line);
 		}
 		return ui::element_definition_id();
 	}

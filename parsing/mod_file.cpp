@@ -2,6 +2,7 @@
 #include "parsing/mod_file.hpp"
 
 #include "parsing/block_parser.hpp"
+#include "platform/code_pages.hpp"
 #include "platform/file_system.hpp"
 
 namespace parsers {
@@ -10,13 +11,7 @@ namespace {
 struct mod_context { };
 
 void report_unsafe_path(std::string_view text, int32_t line, error_handler& err) {
-	err.accumulated_errors += "mod folder ";
-	err.accumulated_errors += text;
-	err.accumulated_errors += " leaves the game folder and is ignored, found on line ";
-	err.accumulated_errors += std::to_string(line);
-	err.accumulated_errors += " of file ";
-	err.accumulated_errors += err.file_name;
-	err.accumulated_errors += '\n';
+	err.error_at_line({ "mod folder ", text, " leaves the game folder and is ignored, found on line " }, line);
 }
 
 void set_name(sys::mod_descriptor& m, association_type, std::string_view v, error_handler&, int32_t, mod_context&) {
@@ -92,18 +87,6 @@ bool is_safe_mod_folder(std::string_view path) {
 } // namespace parsers
 
 namespace sys {
-namespace {
-
-std::string to_backslashes(std::string_view text) {
-	std::string out(text);
-	for(auto& c : out) {
-		if(c == '/')
-			c = '\\';
-	}
-	return out;
-}
-
-} // namespace
 
 void mod_descriptor::add_replace_path(std::string_view text) {
 	replace_paths.emplace_back(text);
@@ -117,12 +100,12 @@ void mod_descriptor::append_roots(fs::file_system& files) const {
 		return;
 	std::string const& first = roots.front();
 	for(auto const& r : replace_paths) {
-		std::string prefix = first + "\\" + to_backslashes(r);
+		std::string prefix = first + "\\" + fs::to_backslashes(r);
 		if(prefix.back() != '\\')
 			prefix += '\\';
-		files.add_ignored_path(to_backslashes(prefix));
+		files.add_ignored_path(fs::to_backslashes(prefix));
 	}
-	files.add_root(first + "\\" + to_backslashes(path));
+	files.add_root(first + "\\" + fs::to_backslashes(path));
 }
 
 } // namespace sys
