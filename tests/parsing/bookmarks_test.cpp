@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 
 #include "tests/support/temp_dir.hpp"
 
@@ -18,10 +16,7 @@ std::vector<parsers::bookmark_definition> parse(std::string_view text, parsers::
 }
 
 TEST(bookmarks, reads_fixture_in_file_order) {
-	std::ifstream in(test_support::data_path("parsing/bookmarks.txt"), std::ios::binary);
-	std::stringstream s;
-	s << in.rdbuf();
-	std::string const text = s.str();
+	std::string const text = test_support::read_file(test_support::data_path("parsing/bookmarks.txt"));
 
 	parsers::error_handler err("bookmarks.txt");
 	auto const list = parse(text, err);

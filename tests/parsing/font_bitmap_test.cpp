@@ -1,8 +1,6 @@
 // Bitmap font descriptions: glyph fields, kerning pairs, line height and what only adds messages.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "parsing/bitmap_font.hpp"
@@ -10,15 +8,8 @@
 
 namespace {
 
-std::string read_all(std::filesystem::path const& p) {
-	std::ifstream in(p, std::ios::binary);
-	std::stringstream s;
-	s << in.rdbuf();
-	return s.str();
-}
-
 TEST(font_bitmap, description_fills_glyphs_kernings_and_line_height) {
-	auto text = read_all(test_support::data_path("interface/fonts/test_font.fnt"));
+	auto text = test_support::read_file(test_support::data_path("interface/fonts/test_font.fnt"));
 	text::bitmap_font font;
 	parsers::bitmap_font_context ctx{&font};
 	parsers::error_handler err("test_font.fnt");

@@ -1,8 +1,6 @@
 // Sprite files: sprite records, textures, unit model actors and the reports of the .gfx reader.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "parsing/gfx_files.hpp"
@@ -10,13 +8,6 @@
 #include "tests/support/temp_dir.hpp"
 
 namespace {
-
-std::string read_all(std::filesystem::path const& p) {
-	std::ifstream in(p, std::ios::binary);
-	std::stringstream s;
-	s << in.rdbuf();
-	return s.str();
-}
 
 struct gfx_fixture {
 	test_support::test_keys keys;
@@ -38,7 +29,7 @@ struct gfx_fixture {
 
 TEST(gfx_files, sprite_fixture_records_types_sizes_and_textures) {
 	gfx_fixture f;
-	auto text = read_all(test_support::data_path("interface/gfx/sprites.gfx"));
+	auto text = test_support::read_file(test_support::data_path("interface/gfx/sprites.gfx"));
 	f.parse(text);
 
 	ASSERT_EQ(f.defs.gfx.size(), 9u);

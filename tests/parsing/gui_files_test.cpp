@@ -1,8 +1,6 @@
 // GUI files: record order and ids, element keys, scrollbar parts, pairs, script blocks and the limits.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "parsing/gfx_files.hpp"
@@ -11,13 +9,6 @@
 #include "tests/support/temp_dir.hpp"
 
 namespace {
-
-std::string read_all(std::filesystem::path const& p) {
-	std::ifstream in(p, std::ios::binary);
-	std::stringstream s;
-	s << in.rdbuf();
-	return s.str();
-}
 
 struct gui_fixture {
 	test_support::test_keys keys;
@@ -54,7 +45,7 @@ struct gui_fixture {
 
 TEST(gui_files, fixture_tree_is_stored_subtree_first_with_its_keys) {
 	gui_fixture f;
-	auto text = read_all(test_support::data_path("interface/gui/tree.gui"));
+	auto text = test_support::read_file(test_support::data_path("interface/gui/tree.gui"));
 	f.parse(text);
 
 	std::vector<std::string_view> const order = {"x", "y", "a", "b", "d", "w", "top_script", "edit", "pos", "l", "R",

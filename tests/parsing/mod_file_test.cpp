@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 
 #include "platform/file_system.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -12,10 +10,7 @@
 namespace {
 
 std::string read_fixture(char const* name) {
-	std::ifstream in(test_support::data_path(std::string("parsing/") + name), std::ios::binary);
-	std::stringstream s;
-	s << in.rdbuf();
-	return s.str();
+	return test_support::read_file(test_support::data_path(std::string("parsing/") + name));
 }
 
 sys::mod_descriptor parse(std::string_view text, parsers::error_handler& err) {

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 
@@ -31,6 +32,11 @@ std::filesystem::path temp_dir::write(std::string_view relative, std::string_vie
 
 std::filesystem::path data_path(std::string_view relative) {
 	return std::filesystem::path(ENGINE_TEST_DATA_DIR) / std::filesystem::path(relative);
+}
+
+std::string read_file(std::filesystem::path const& p) {
+	std::ifstream in(p, std::ios::binary);
+	return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 } // namespace test_support

@@ -1,6 +1,7 @@
 // A temporary folder for one test, removed with everything in it when the test ends.
 #pragma once
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace test_support {
@@ -22,5 +23,7 @@ private:
 
 // Path of a fixture below tests/data.
 std::filesystem::path data_path(std::string_view relative);
+// The whole file's bytes (empty when it cannot be read).
+std::string read_file(std::filesystem::path const& p);
 
 } // namespace test_support
