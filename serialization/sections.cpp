@@ -66,7 +66,7 @@ struct read_visitor {
 };
 
 // Scenario section members, in file order. Members that the state does not hold yet (map data,
-// unit definitions, on-action lists, interface definitions) have no place here until it does.
+// unit definitions, on-action lists) have no place here until it does.
 template<typename V>
 void scenario_members(V& v, state& s) {
 	v.fixed(s.defines);
@@ -110,6 +110,11 @@ void scenario_members(V& v, state& s) {
 	v.vector(s.value_modifiers);
 	v.vector(s.key_buffer);
 	v.key_set(s.key_lookup);
+	v.vector(s.ui_definitions.gfx);
+	v.vector(s.ui_definitions.textures);
+	v.vector(s.ui_definitions.gui);
+	v.vector(s.ui_definitions.emfx);
+	v.vector(s.ui_definitions.extensions);
 }
 
 // Save section members, in file order.

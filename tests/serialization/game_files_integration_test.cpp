@@ -29,6 +29,10 @@ struct game_files : ::testing::Test {
 		stream_test::populate(game->container, 5, 30);
 		game->trigger_data = { 1, 2, 3 };
 		game->key_buffer = { 'a', 0, 'b', 0 };
+		ui::gfx_object sprite;
+		sprite.number_of_frames = 3;
+		game->ui_definitions.gfx.push_back(sprite);
+		game->ui_definitions.gui.push_back(ui::make_element_definition(ui::element_kind::scrollbar));
 		game->current_date = sys::date(400);
 		game->game_seed = 1234;
 		game->national_definitions.flag_variable_names.assign(3, dcon::text_key(1));
@@ -57,6 +61,10 @@ TEST_F(game_files, scenario_file_round_trips_and_digests_its_record_stream) {
 	EXPECT_EQ(other->loaded_scenario_file, "x-0.bin");
 	EXPECT_EQ(other->file_roots.roots(), game->file_roots.roots());
 	EXPECT_EQ(other->trigger_data, game->trigger_data);
+	ASSERT_EQ(other->ui_definitions.gfx.size(), 1u);
+	EXPECT_EQ(other->ui_definitions.gfx[0].number_of_frames, 3);
+	ASSERT_EQ(other->ui_definitions.gui.size(), 1u);
+	EXPECT_EQ(std::memcmp(&other->ui_definitions.gui[0], &game->ui_definitions.gui[0], sizeof(ui::element_definition)), 0);
 	EXPECT_EQ(other->current_date, game->current_date);
 	EXPECT_EQ(sys::write_record_stream(*other, scenario), stream);
 	EXPECT_EQ(sys::write_record_stream(*other, save), sys::write_record_stream(*game, save));
