@@ -50,6 +50,26 @@ bool store_file(fs::folder const& f, native_string const& name, std::vector<uint
 	return fs::write_file(f, name, reinterpret_cast<char const*>(bytes.data()), uint32_t(bytes.size()));
 }
 
+// While the economy dump is switched on, every save also writes the economy's dump texts.
+bool write_economy_dumps(state const& s) {
+	auto const& cc = s.console_cheats;
+	if(!cc.economy_dump)
+		return true;
+	std::pair<char const*, std::string const*> const dumps[] = {
+		{ "economy_dump.txt", &cc.economy_dump_text },
+		{ "prices_dump.txt", &cc.prices_dump_text },
+		{ "demand_dump.txt", &cc.demand_dump_text },
+		{ "supply_dump.txt", &cc.supply_dump_text },
+		{ "demand_by_category_dump.txt", &cc.demand_by_category_dump_text },
+	};
+	bool all_written = true;
+	for(auto const& [file_name, text] : dumps) {
+		std::vector<uint8_t> bytes(text->begin(), text->end());
+		all_written = store_file(fs::data_dumps_folder(), file_name, bytes) && all_written;
+	}
+	return all_written;
+}
+
 checksum_key as_key(std::array<uint8_t, 64> const& a) {
 	checksum_key k;
 	std::memcpy(k.data, a.data(), 64);
@@ -151,7 +171,7 @@ bool write_save_file(state& s, save_kind kind, std::string const& name) {
 	if(kind == save_kind::autosave)
 		s.autosave_slot = (s.autosave_slot + 1) % autosave_slot_count;
 	s.save_list_changed.store(1);
-	return true;
+	return write_economy_dumps(s);
 }
 
 bool read_save_file(state& s, native_string const& name) {

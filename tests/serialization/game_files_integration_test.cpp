@@ -112,6 +112,19 @@ TEST_F(game_files, saves_belong_to_their_scenario_and_autosaves_rotate) {
 	EXPECT_FALSE(sys::read_save_file(*other, "autosave_0.bin"));
 }
 
+TEST_F(game_files, saves_write_the_economy_dumps_only_while_switched_on) {
+	ASSERT_TRUE(sys::write_scenario_file(*game, "x-0.bin", 1));
+	ASSERT_TRUE(sys::write_save_file(*game, sys::save_kind::normal, ""));
+	EXPECT_FALSE(std::filesystem::exists(folder("data_dumps") / "economy_dump.txt"));
+
+	game->console_cheats.economy_dump = 1;
+	game->console_cheats.prices_dump_text = "grain;1.5\n";
+	ASSERT_TRUE(sys::write_save_file(*game, sys::save_kind::autosave, ""));
+	for(char const* name : { "economy_dump.txt", "prices_dump.txt", "demand_dump.txt", "supply_dump.txt", "demand_by_category_dump.txt" })
+		EXPECT_TRUE(std::filesystem::exists(folder("data_dumps") / name)) << name;
+	EXPECT_EQ(test_support::read_file(folder("data_dumps") / "prices_dump.txt"), "grain;1.5\n");
+}
+
 TEST_F(game_files, dumps_hold_what_the_checksums_digest) {
 	ASSERT_TRUE(sys::write_out_of_sync_dump(*game));
 	ASSERT_TRUE(sys::write_scenario_dump(*game));
