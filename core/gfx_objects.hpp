@@ -52,6 +52,11 @@ struct emfx_object {
 	float scale = 0.0f;
 };
 
+// The kind bits of a sprite: its 16-bit flags word (the flags byte, then the frame count) masked with 0x60.
+inline uint16_t gfx_object_kind_bits(gfx_object const& o) noexcept {
+	return uint16_t((uint16_t(o.flags) | uint16_t(o.number_of_frames) << 8) & 0x60);
+}
+
 static_assert(std::endian::native == std::endian::little);
 static_assert(sizeof(gfx_object) == 10);
 static_assert(offsetof(gfx_object, primary_texture_handle) == 4);
