@@ -29,7 +29,9 @@ struct building_information {
 	dcon::text_key name;
 	dcon::modifier_id province_modifier;
 	bool defined = false; // set when the game data defines the kind
+	uint8_t padding = 0;  // stored raw with the scenario: spelled out so it is always zero
 };
+static_assert(sizeof(building_information) == 96);
 
 struct economy_definitions {
 	std::array<building_information, max_building_types> building_definitions;
@@ -73,6 +75,7 @@ struct military_definitions {
 	dcon::unit_type_id infantry;
 	dcon::unit_type_id irregular;
 	dcon::unit_type_id artillery;
+	uint8_t padding = 0; // stored raw with the scenario: spelled out so it is always zero
 
 	dcon::cb_type_id standard_status_quo;
 	dcon::cb_type_id liberate;
@@ -82,7 +85,9 @@ struct military_definitions {
 	dcon::leader_trait_id no_background;
 	dcon::leader_trait_id no_personality;
 	dcon::pop_type_id recruitable_pop_type;
+	uint8_t tail_padding = 0;
 };
+static_assert(sizeof(military_definitions) == 22);
 
 } // namespace military
 

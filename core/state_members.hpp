@@ -227,15 +227,21 @@ struct font_collection {
 
 namespace sys {
 
+// Records stored as raw bytes in saves and scenario files spell out their padding, zeroed, so
+// that no byte of a file depends on what the memory held before.
 struct great_nation {
 	sys::date last_greatness; // last day the nation held a great-power rank
 	dcon::nation_id nation;
+	uint16_t padding = 0;
 };
+static_assert(sizeof(great_nation) == 8);
 
 struct value_modifier_segment {
 	float factor = 0.0f;
 	dcon::trigger_key condition;
+	uint16_t padding = 0;
 };
+static_assert(sizeof(value_modifier_segment) == 8);
 
 struct value_modifier_description {
 	float factor = 0.0f;

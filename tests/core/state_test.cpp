@@ -169,6 +169,30 @@ TEST_F(state_test, network_defaults) {
 	}
 }
 
+// Records that saves and scenario files store as raw bytes: a record built over dirty memory
+// must give the same bytes as one built over zeroed memory, or files and checksums would carry
+// whatever the stack or heap held before.
+template<typename T, typename... A>
+bool same_bytes_over_dirty_memory(A... args) {
+	alignas(T) unsigned char dirty[sizeof(T)];
+	alignas(T) unsigned char clean[sizeof(T)];
+	std::memset(dirty, 0xA5, sizeof(T));
+	std::memset(clean, 0, sizeof(T));
+	auto* a = new(dirty) T{args...};
+	auto* b = new(clean) T{args...};
+	bool const same = std::memcmp(dirty, clean, sizeof(T)) == 0;
+	a->~T();
+	b->~T();
+	return same;
+}
+
+TEST(raw_records, carry_no_stray_bytes) {
+	EXPECT_TRUE((same_bytes_over_dirty_memory<sys::great_nation>(sys::date(9), dcon::nation_id(uint16_t(3)))));
+	EXPECT_TRUE((same_bytes_over_dirty_memory<sys::value_modifier_segment>(1.5f, dcon::trigger_key(uint16_t(2)))));
+	EXPECT_TRUE(same_bytes_over_dirty_memory<economy::building_information>());
+	EXPECT_TRUE(same_bytes_over_dirty_memory<military::military_definitions>());
+}
+
 TEST(key_lookup, matches_ignoring_bit_0x20_only) {
 	auto s = sys::make_state();
 	auto add = [&](std::string_view text) {
