@@ -13,14 +13,23 @@ year_month_day unpack_year_month_day(uint64_t packed) {
 	return year_month_day{int32_t(uint32_t(packed & 0xFFFFFFFFull)), uint16_t((packed >> 32) & 0xFFFF), uint16_t(packed >> 48)};
 }
 
-int32_t days_from_civil(int32_t y, uint32_t m, uint32_t d) {
+namespace {
+
+// In 64 bits: years and fields come from game data, and no value of theirs may overflow.
+int64_t days_from_civil_wide(int64_t y, int64_t m, int64_t d) {
 	// Years are counted from 1 March so that the leap day is the last day of the year.
 	y -= m <= 2 ? 1 : 0;
-	int32_t const era = (y >= 0 ? y : y - 399) / 400;
-	int32_t const yoe = y - era * 400;
-	int32_t const doy = (153 * (m > 2 ? int32_t(m) - 3 : int32_t(m) + 9) + 2) / 5 + int32_t(d) - 1;
-	int32_t const doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+	int64_t const era = (y >= 0 ? y : y - 399) / 400;
+	int64_t const yoe = y - era * 400;
+	int64_t const doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+	int64_t const doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
 	return era * 146097 + doe - 719468;
+}
+
+} // namespace
+
+int32_t days_from_civil(int32_t y, uint32_t m, uint32_t d) {
+	return int32_t(days_from_civil_wide(y, m, d));
 }
 
 year_month_day civil_from_days(int64_t z) {
@@ -36,8 +45,9 @@ year_month_day civil_from_days(int64_t z) {
 	return year_month_day{int32_t(y), uint16_t(m), uint16_t(d)};
 }
 
+// Not narrowed to 32 bits, so that a far-off year clamps instead of wrapping.
 int64_t year_month_day_to_days(year_month_day ymd) {
-	return int64_t(days_from_civil(ymd.year, ymd.month, ymd.day));
+	return days_from_civil_wide(ymd.year, ymd.month, ymd.day);
 }
 
 date::date(year_month_day ymd, int64_t start) noexcept {

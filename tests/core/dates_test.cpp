@@ -75,6 +75,12 @@ TEST(dates, date_from_calendar_is_clamped) {
 		{sys::civil_from_days(start + 65534), 65535},
 		{sys::civil_from_days(start + 65535), 65535},
 		{{9999, 1, 1}, 65535},
+		// Years from data far outside the calendar's range still clamp, and never overflow.
+		{{2000000000, 1, 1}, 65535},
+		{{2147483647, 12, 31}, 65535},
+		{{-2000000000, 6, 1}, 1},
+		{{-2147483647 - 1, 1, 1}, 1},
+		{{1836, 65535, 65535}, 65535},
 	};
 	for(auto const& c : cases)
 		EXPECT_EQ(sys::date(c.ymd, start).value, c.expected) << c.ymd.year << "-" << c.ymd.month << "-" << c.ymd.day;
