@@ -270,7 +270,8 @@ listing_cache& file_system::listings() const {
 
 bool file_system::add_root(native_string_view root) {
 	auto portable = portable_form(root);
-	if(!is_safe_root(portable))
+	// `;` and `?` separate the roots text; such a root would not come back as itself.
+	if(!is_safe_root(portable) || portable.find_first_of(";?") != native_string::npos)
 		return false;
 	ordered_roots.push_back(std::move(portable));
 	return true;

@@ -251,6 +251,12 @@ TEST(roots_text, unsafe_roots_are_refused) {
 		EXPECT_TRUE(from_text.roots().empty()) << root;
 		EXPECT_TRUE(from_text.ignored_paths().empty()) << root;
 	}
+	// The roots text's separators cannot be part of a root: it would come back as other roots.
+	for(auto root : { "./mod/a;b", "./mod/a?b" }) {
+		fs::file_system system;
+		EXPECT_FALSE(system.add_root(root)) << root;
+		EXPECT_TRUE(system.roots().empty()) << root;
+	}
 	fs::file_system system;
 	EXPECT_TRUE(system.add_root("."));
 	EXPECT_TRUE(system.add_root("./mod/a"));
