@@ -102,14 +102,18 @@ struct read_options {
 	// case the width is bounded only.
 	uint32_t (*counted_width)(void* user, uint16_t counted_key) = nullptr;
 	void* user = nullptr;
+	// Objects whose "$size" bit is in this mask keep their row count: their "$size" record must
+	// repeat the count the container holds (a save may not change how many definitions its
+	// scenario made, which widths and outside tables rest on). Null lets every count change.
+	property_mask const* fixed_counts = nullptr;
 };
 
 // Reads records from the cursor to the end into the container, ORing the bit of every accepted
 // record into `read`. True only when the whole stream was read and no record was refused; a
-// refused record ends the read at once (a row count above capacity, a link or pair end above its
-// target's row count, a record outside the accepted mask, an array width that breaks its rule,
-// links or an index record without their relationship's "$size", a stream ending inside a
-// record).
+// refused record ends the read at once (a row count above capacity or a changed fixed count, a
+// link or pair end above its target's row count, a record outside the accepted mask, an array
+// width that breaks its rule, links or an index record without their relationship's "$size", a
+// stream ending inside a record).
 bool deserialize(catalogue const& cat, void* c, uint8_t const*& cursor, uint8_t const* end, property_mask& read,
 	read_options const& options);
 

@@ -37,6 +37,8 @@ struct reader {
 		std::memcpy(&n, data, 4);
 		if(n > k.capacity)
 			return outcome::refused;
+		if(!k.relationship && options.fixed_counts && options.fixed_counts->test(k.size_bit) && n != k.size(c))
+			return outcome::refused;
 		if(k.relationship) {
 			// Resizing to 0 first clears every link, reverse index and key map, whatever n is.
 			k.resize(c, 0);

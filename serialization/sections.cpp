@@ -197,6 +197,12 @@ bool read_section(uint8_t const* begin, uint8_t const* end, state& s, Members me
 	o.exact_array_widths = save;
 	o.counted_width = save ? &counted_width : nullptr;
 	o.user = &s;
+	// A save keeps the counts of the definitions that the scenario section also sizes.
+	dcon::property_mask scenario_counts;
+	if(save) {
+		dcon::make_scenario_mask(scenario_counts);
+		o.fixed_counts = &scenario_counts;
+	}
 	dcon::property_mask read;
 	uint8_t const* cursor = v.in.pos;
 	return dcon::deserialize(s.container, cursor, end, read, o);

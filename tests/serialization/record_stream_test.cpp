@@ -225,6 +225,10 @@ TEST_F(round_trip, refuses_hostile_records) {
 		{ "index record without its size", record("$", "army_control", "$index_end", {}), &all, false },
 		{ "size without its index record", record("uint32_t", "army_control", "$size", u32(2)), &all, false },
 		{ "record of another mask", record("uint32_t", "religion", "$size", u32(3)), &save, true },
+		// A save may not add commodities or ideologies: the scenario's arrays keyed by them
+		// would then be narrower than the rows the rules walk.
+		{ "save changing a definition count", record("uint32_t", "commodity", "$size", u32(11)), &save, true },
+		{ "save shrinking a definition count", record("uint32_t", "ideology", "$size", u32(9)), &save, true },
 		{ "process handle column", record("hb_language_t", "locale", "resolved_language", std::vector<uint8_t>(8, 1)), &all, false },
 		{ "save array of another width", record("$array", "nation", "upper_house", cat_bytes({ { 'f', 'l', 'o', 'a', 't', 0, 1, 0 } })), &save, true },
 		{ "scenario array above its key's capacity", record("$array", "commodity", "demand_by_category", { 'f', 'l', 'o', 'a', 't', 0, 9, 0 }), &all, false },
@@ -242,6 +246,14 @@ TEST_F(round_trip, refuses_hostile_records) {
 		record("uint16_t", "political_party", "start_date", u32(3)), record("uint32_t", "religion", "$size", u32(3)) });
 	EXPECT_TRUE(read_stream(*dc, fine, all, false));
 	EXPECT_EQ(dc->religion_size(), 3u);
+	// A save repeating the counts of the definitions, and changing a count of its own, is read.
+	populate(*dc, 3, 10);
+	auto same_counts = cat_bytes({ record("uint32_t", "commodity", "$size", u32(10)),
+		record("uint32_t", "regiment", "$size", u32(11)) });
+	dcon::property_mask save_mask;
+	dcon::make_save_mask(save_mask);
+	EXPECT_TRUE(read_stream(*dc, same_counts, save_mask, true));
+	EXPECT_EQ(dc->regiment_size(), 11u);
 }
 
 TEST_F(round_trip, mutated_and_truncated_streams_never_break_the_reader) {

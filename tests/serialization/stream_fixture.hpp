@@ -163,6 +163,13 @@ inline dcon::stream::read_options section_options(dcon::data_container& dc, dcon
 	o.accept = &accept;
 	o.exact_array_widths = save;
 	o.counted_width = save ? &counted_width : nullptr;
+	// As a save section: the definitions the scenario sized keep their counts.
+	static dcon::property_mask const scenario_counts = [] {
+		dcon::property_mask m;
+		dcon::make_scenario_mask(m);
+		return m;
+	}();
+	o.fixed_counts = save ? &scenario_counts : nullptr;
 	return o;
 }
 
