@@ -28,7 +28,7 @@ struct building_information {
 	float infrastructure = 0.16f;
 	dcon::text_key name;
 	dcon::modifier_id province_modifier;
-	bool defined = false; // set when the game data defines the kind
+	uint8_t defined = 0; // set when the game data defines the kind (a byte: files carry it raw)
 	uint8_t padding = 0;  // stored raw with the scenario: spelled out so it is always zero
 };
 static_assert(sizeof(building_information) == 96);

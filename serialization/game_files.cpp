@@ -22,9 +22,12 @@ uint64_t now_seconds() {
 
 uint32_t fresh_seed() {
 	uint32_t seed = 0;
-	while(getrandom(&seed, sizeof(seed), 0) != ssize_t(sizeof(seed))) {
+	for(int tries = 0; tries < 8; ++tries) {
+		if(getrandom(&seed, sizeof(seed), 0) == ssize_t(sizeof(seed)))
+			return seed;
 	}
-	return seed;
+	// No system randomness: the clock still gives each game its own seed.
+	return uint32_t(std::chrono::steady_clock::now().time_since_epoch().count());
 }
 
 native_string path_in(fs::folder const& f, native_string const& name) {

@@ -185,12 +185,19 @@ uint8_t* write_section(uint8_t* buffer, state& s, Members members, dcon::propert
 	return cursor;
 }
 
+// The calendar works on day numbers far beyond any game's dates; a file's start and end days must
+// lie well inside that range, or date conversions would overflow.
+bool day_numbers_in_range(state const& s) {
+	constexpr int64_t limit = int64_t(1) << 40;
+	return s.start_date > -limit && s.start_date < limit && s.end_date > -limit && s.end_date < limit;
+}
+
 template<typename Members>
 bool read_section(uint8_t const* begin, uint8_t const* end, state& s, Members members, dcon::property_mask const& mask,
 	bool save) {
 	read_visitor v{ byte_reader(begin, end) };
 	members(v, s);
-	if(v.in.failed)
+	if(v.in.failed || !day_numbers_in_range(s))
 		return false;
 	dcon::stream::read_options o;
 	o.accept = &mask;

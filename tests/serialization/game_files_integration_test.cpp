@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 #include "core/state.hpp"
 #include "platform/user_folders.hpp"
@@ -89,6 +90,11 @@ TEST_F(game_files, damaged_scenario_files_leave_the_state_untouched) {
 	}
 	EXPECT_FALSE(sys::read_scenario_file(*other, "missing.bin"));
 	EXPECT_FALSE(sys::read_scenario_file(*other, "../x-0.bin"));
+
+	// A start day at the end of the day numbers would overflow every date conversion.
+	game->start_date = std::numeric_limits<int64_t>::max() - 5;
+	ASSERT_TRUE(sys::write_scenario_file(*game, "far.bin", 1));
+	EXPECT_FALSE(sys::read_scenario_file(*other, "far.bin"));
 }
 
 TEST_F(game_files, saves_belong_to_their_scenario_and_autosaves_rotate) {
