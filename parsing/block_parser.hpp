@@ -91,6 +91,26 @@ constexpr bool has_fixed_prefix_ci(char const* start, char const* end, char cons
 	}
 	return true;
 }
+// Whole-text match against a word written in lower case; only A-Z fold.
+constexpr bool equals_lower_ci(std::string_view text, std::string_view lower_word) noexcept {
+	if(text.size() != lower_word.size())
+		return false;
+	for(size_t i = 0; i < text.size(); ++i) {
+		if(ascii_lower(text[i]) != lower_word[i])
+			return false;
+	}
+	return true;
+}
+// Whole-text match with A-Z folded on both sides.
+constexpr bool equals_ascii_ci(std::string_view a, std::string_view b) noexcept {
+	if(a.size() != b.size())
+		return false;
+	for(size_t i = 0; i < a.size(); ++i) {
+		if(ascii_lower(a[i]) != ascii_lower(b[i]))
+			return false;
+	}
+	return true;
+}
 // The same tests on a view, the length taken from the literal.
 template<size_t M>
 constexpr bool is_fixed_token_ci(std::string_view text, char const (&literal)[M]) noexcept {

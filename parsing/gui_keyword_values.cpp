@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "parsing/block_parser.hpp"
 #include "parsing/gfx_context.hpp"
 #include "parsing/values.hpp"
 
@@ -16,25 +17,10 @@ struct word_code {
 	int32_t code;
 };
 
-constexpr unsigned char ascii_lower(unsigned char c) noexcept {
-	return (c >= 'A' && c <= 'Z') ? uint8_t(c | 0x20) : c;
-}
-
-// Whole-word match with only A to Z folded; the literal is lower case.
-constexpr bool equals_ci(std::string_view text, std::string_view lower_literal) noexcept {
-	if(text.size() != lower_literal.size())
-		return false;
-	for(size_t i = 0; i < text.size(); ++i) {
-		if(ascii_lower(uint8_t(text[i])) != uint8_t(lower_literal[i]))
-			return false;
-	}
-	return true;
-}
-
 template<size_t n>
 int32_t find_ci(std::array<word_code, n> const& table, std::string_view value) noexcept {
 	for(auto const& e : table) {
-		if(equals_ci(value, e.word))
+		if(equals_lower_ci(value, e.word))
 			return e.code;
 	}
 	return -1;
@@ -178,7 +164,7 @@ int32_t single_character_key(unsigned char c) noexcept {
 int32_t numbered_name(std::string_view value, std::string_view prefix, int32_t first, int32_t last) noexcept {
 	if(value.size() <= prefix.size() || value.size() > prefix.size() + 2)
 		return -1;
-	if(!equals_ci(value.substr(0, prefix.size()), prefix))
+	if(!equals_lower_ci(value.substr(0, prefix.size()), prefix))
 		return -1;
 	auto digits = value.substr(prefix.size());
 	if(digits.size() == 2 && digits[0] == '0')

@@ -1,27 +1,12 @@
 // Storing GUI element records: subtree-first order, children and scrollbar parts, the 8-bit and 16-bit limits.
 #include <string>
 
+#include "parsing/block_parser.hpp"
 #include "parsing/gui_files.hpp"
 
 namespace parsers {
 
 namespace {
-
-bool equals_ascii_ci(std::string_view a, std::string_view b) noexcept {
-	if(a.size() != b.size())
-		return false;
-	for(size_t i = 0; i < a.size(); ++i) {
-		unsigned char x = uint8_t(a[i]);
-		unsigned char y = uint8_t(b[i]);
-		if(x >= 'A' && x <= 'Z')
-			x = uint8_t(x | 0x20);
-		if(y >= 'A' && y <= 'Z')
-			y = uint8_t(y | 0x20);
-		if(x != y)
-			return false;
-	}
-	return true;
-}
 
 // Appends a run of records as consecutive ids; answers how many fit (the rest are dropped and reported).
 int32_t append_run(std::vector<ui::element_definition> const& run, error_handler& err, int32_t line,

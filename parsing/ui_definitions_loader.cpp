@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "parsing/block_parser.hpp"
 #include "parsing/gfx_files.hpp"
 #include "parsing/gui_files.hpp"
 #include "parsing/sfx_files.hpp"
@@ -15,17 +16,8 @@ namespace {
 enum class pass_kind { gfx, sfx, gui };
 
 bool ends_with_ci(std::string_view text, std::string_view lower_suffix) noexcept {
-	if(text.size() < lower_suffix.size())
-		return false;
-	auto tail = text.substr(text.size() - lower_suffix.size());
-	for(size_t i = 0; i < tail.size(); ++i) {
-		char c = tail[i];
-		if(c >= 'A' && c <= 'Z')
-			c = char(c | 0x20);
-		if(c != lower_suffix[i])
-			return false;
-	}
-	return true;
+	return text.size() >= lower_suffix.size()
+		&& parsers::equals_lower_ci(text.substr(text.size() - lower_suffix.size()), lower_suffix);
 }
 
 void read_files(fs::folder const& folder, native_string_view extension, pass_kind kind, bool skip_listed,

@@ -8,6 +8,13 @@
 
 namespace {
 
+// Only A-Z fold: bytes above 0x7F and punctuation compare as they are.
+static_assert(parsers::equals_lower_ci("ScrollBar", "scrollbar"));
+static_assert(!parsers::equals_lower_ci("scrollbar", "ScrollBar"));
+static_assert(!parsers::equals_lower_ci("[", "{"));
+static_assert(parsers::equals_ascii_ci("slider", "SLIDER") && !parsers::equals_ascii_ci("slider", "slide"));
+static_assert(!parsers::equals_ascii_ci("\xC9", "\xE9"));
+
 using parsers::association_type;
 using parsers::error_handler;
 using parsers::token_generator;
