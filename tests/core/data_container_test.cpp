@@ -333,6 +333,25 @@ TEST_F(container, keyed_creation) {
 	EXPECT_TRUE(c.try_create_identity_holder(nation_id(1), national_identity_id(1)));
 	EXPECT_FALSE(c.try_create_identity_holder(nation_id(1), national_identity_id(2)));
 	EXPECT_EQ(c.identity_holder_of_nation(nation_id(1)), national_identity_id(1));
+	// A refused creation leaves the key object's count alone.
+	EXPECT_FALSE(c.try_create_identity_holder(nation_id(1), national_identity_id(5)));
+	EXPECT_EQ(c.national_identity_size(), 2u);
+	c.national_identity_set_holder(national_identity_id(2), nation_id(2));
+	EXPECT_EQ(c.national_identity_get_holder(national_identity_id(2)), nation_id(2));
+	EXPECT_EQ(c.identity_holder_of_nation(nation_id(2)), national_identity_id(2));
+
+	// A forced wargoal link grows the wargoals to its id; a null wargoal is refused and costs none of them.
+	auto offer = c.create_peace_offer();
+	auto goal = c.create_wargoal();
+	EXPECT_EQ(c.force_create_peace_offer_item(offer, wargoal_id(4)), wargoal_id(4));
+	EXPECT_EQ(c.wargoal_size(), 4u);
+	EXPECT_EQ(c.peace_offer_item_get_peace_offer(wargoal_id(4)), offer);
+	c.peace_offer_item_set_peace_offer(goal, offer);
+	EXPECT_FALSE(c.force_create_peace_offer_item(offer, wargoal_id()));
+	EXPECT_EQ(c.wargoal_size(), 4u);
+	EXPECT_EQ(c.peace_offer_item_get_peace_offer(goal), offer);
+	EXPECT_EQ(c.peace_offer_item_get_peace_offer(wargoal_id()), peace_offer_id());
+	EXPECT_EQ(values(c.peace_offer_item_of_peace_offer(offer)), (std::vector<uint32_t>{4, goal.value}));
 }
 
 } // namespace

@@ -274,6 +274,9 @@ void emit_header(model const& m, std::string const& path) {
 			o("\tvoid ", key, "_set_", lk.name, "(", kid, " id, ", tid, " target) noexcept { ", r->name, "_set_", lk.name, "(id, target); }");
 		}
 	}
+	// Object-side names that come from the relationship rather than from its link.
+	o("\tnation_id national_identity_get_holder(national_identity_id id) const noexcept { return identity_holder.nation[id]; }");
+	o("\tvoid national_identity_set_holder(national_identity_id id, nation_id target) noexcept { identity_holder_set_nation(id, target); }");
 	o("\t// creation on keyed relationships");
 	o("\trebellion_within_id try_create_rebellion_within(rebel_faction_id key, nation_id ruler) noexcept;");
 	o("\tpop_rebellion_membership_id try_create_pop_rebellion_membership(pop_id key, rebel_faction_id target) noexcept;");
@@ -758,22 +761,26 @@ void emit_try_create(out_text& o) {
 		o(rid, " data_container::try_create_", e.rel, "(", args, ") noexcept {");
 		o("\tif(!key || !target)");
 		o("\t\treturn ", rid, "();");
+		// Every refusal comes before the key object is grown, so a refused call changes nothing.
+		if(e.target_first) {
+			o("\tif(", e.target, ".rev_", e.rel, "_", e.link, "[target])");
+			o("\t\treturn ", rid, "();");
+		}
 		o("\tif(uint32_t(key.index()) < ", e.key, ".m_size) {");
 		o("\t\tif(", e.rel, ".", e.link, "[key])");
 		o("\t\t\treturn ", rid, "();");
 		o("\t} else if(!", e.key, "_resize(uint32_t(key.value))) {");
 		o("\t\treturn ", rid, "();");
 		o("\t}");
-		if(e.target_first) {
-			o("\tif(", e.target, ".rev_", e.rel, "_", e.link, "[target])");
-			o("\t\treturn ", rid, "();");
-		}
 		o("\t", e.rel, "_set_", e.link, "(key, target);");
 		o("\treturn key;");
 		o("}");
 		o();
 	}
 	o("peace_offer_item_id data_container::force_create_peace_offer_item(peace_offer_id target, wargoal_id key) noexcept {");
+	// A null key would shrink the wargoals to nothing and write the null row's link.
+	o("\tif(!key)");
+	o("\t\treturn peace_offer_item_id();");
 	o("\tif(uint32_t(key.index()) >= wargoal.m_size && !wargoal_resize(uint32_t(key.value)))");
 	o("\t\treturn peace_offer_item_id();");
 	o("\tpeace_offer_item_set_peace_offer(key, target);");
