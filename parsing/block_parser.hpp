@@ -56,6 +56,7 @@
 #include "parsing/error_handler.hpp"
 #include "parsing/lexer.hpp"
 #include "parsing/values.hpp"
+#include "platform/ascii.hpp"
 
 namespace parsers {
 
@@ -65,10 +66,9 @@ inline constexpr int32_t max_nesting_depth = 256;
 // Result type of a block that only carries handlers.
 struct no_result { };
 
-// ASCII lower-casing that never sees a negative char.
-constexpr char ascii_lower(char c) noexcept {
-	return (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c;
-}
+using text::ascii_lower;
+using text::equals_ascii_ci;
+using text::equals_lower_ci;
 
 // Literal tests for handlers: only A-Z fold; the literal is written in lower case.
 template<size_t N>
@@ -87,26 +87,6 @@ constexpr bool has_fixed_prefix_ci(char const* start, char const* end, char cons
 		return false;
 	for(size_t i = 0; i < N; ++i) {
 		if(ascii_lower(start[i]) != literal[i])
-			return false;
-	}
-	return true;
-}
-// Whole-text match against a word written in lower case; only A-Z fold.
-constexpr bool equals_lower_ci(std::string_view text, std::string_view lower_word) noexcept {
-	if(text.size() != lower_word.size())
-		return false;
-	for(size_t i = 0; i < text.size(); ++i) {
-		if(ascii_lower(text[i]) != lower_word[i])
-			return false;
-	}
-	return true;
-}
-// Whole-text match with A-Z folded on both sides.
-constexpr bool equals_ascii_ci(std::string_view a, std::string_view b) noexcept {
-	if(a.size() != b.size())
-		return false;
-	for(size_t i = 0; i < a.size(); ++i) {
-		if(ascii_lower(a[i]) != ascii_lower(b[i]))
 			return false;
 	}
 	return true;

@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "parsing/block_parser.hpp"
 #include "parsing/gfx_files.hpp"
 #include "parsing/gui_files.hpp"
 #include "parsing/sfx_files.hpp"
+#include "platform/ascii.hpp"
 #include "platform/code_pages.hpp"
 
 namespace ui {
@@ -14,11 +14,6 @@ namespace ui {
 namespace {
 
 enum class pass_kind { gfx, sfx, gui };
-
-bool ends_with_ci(std::string_view text, std::string_view lower_suffix) noexcept {
-	return text.size() >= lower_suffix.size()
-		&& parsers::equals_lower_ci(text.substr(text.size() - lower_suffix.size()), lower_suffix);
-}
 
 void read_files(fs::folder const& folder, native_string_view extension, pass_kind kind, bool skip_listed,
 	parsers::error_handler& err, parsers::building_gfx_context& context) {
@@ -51,8 +46,8 @@ void read_files(fs::folder const& folder, native_string_view extension, pass_kin
 } // namespace
 
 bool is_skipped_gui_file(std::string_view full_path) noexcept {
-	return ends_with_ci(full_path, "confirmbuild.gui") || ends_with_ci(full_path, "convoys.gui") ||
-		ends_with_ci(full_path, "brigadeview.gui");
+	return text::ends_with_ascii_ci(full_path, "confirmbuild.gui") || text::ends_with_ascii_ci(full_path, "convoys.gui") ||
+		text::ends_with_ascii_ci(full_path, "brigadeview.gui");
 }
 
 void load_definitions(fs::file_system const& files, parsers::error_handler& err, parsers::building_gfx_context& context) {

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/ascii.hpp"
 #include "platform/code_pages.hpp"
 
 namespace fs {
@@ -58,24 +59,6 @@ bool is_control(char c) {
 
 bool is_plain_ascii(native_string_view name) {
 	return std::all_of(name.begin(), name.end(), [](char c) { return uint8_t(c) < 0x80; });
-}
-
-char ascii_lower(char c) {
-	return (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c;
-}
-
-bool equal_ignoring_case(native_string_view a, native_string_view b) {
-	if(a.size() != b.size())
-		return false;
-	for(size_t i = 0; i < a.size(); ++i) {
-		if(ascii_lower(a[i]) != ascii_lower(b[i]))
-			return false;
-	}
-	return true;
-}
-
-bool ends_with_ignoring_case(native_string_view s, native_string_view tail) {
-	return s.size() >= tail.size() && equal_ignoring_case(s.substr(s.size() - tail.size()), tail);
 }
 
 template<typename F>
@@ -193,7 +176,7 @@ std::optional<native_string> resolve(listing_cache& cache, native_string const& 
 			match = &exact->name;
 		} else {
 			for(auto const& e : entries) {
-				if(equal_ignoring_case(e.name, component)) {
+				if(text::equals_ascii_ci(e.name, component)) {
 					match = &e.name;
 					break;
 				}
@@ -436,7 +419,7 @@ folder subfolder(folder const& f, native_string_view name) {
 std::vector<found_file> list_files(folder const& f, native_string_view extension) {
 	std::vector<found_file> result;
 	auto matches = [&](dir_entry const& e) {
-		return !e.is_folder && is_plain_ascii(e.name) && (extension.empty() || ends_with_ignoring_case(e.name, extension));
+		return !e.is_folder && is_plain_ascii(e.name) && (extension.empty() || text::ends_with_ascii_ci(e.name, extension));
 	};
 	if(!f.parent_system) {
 		if(f.relative_path.empty())
@@ -569,8 +552,8 @@ bool file_name_less(native_string_view a, native_string_view b) {
 bool folder_name_less(native_string_view a, native_string_view b) {
 	auto const n = std::min(a.size(), b.size());
 	for(size_t i = 0; i < n; ++i) {
-		auto const ka = uint8_t(ascii_lower(a[i]));
-		auto const kb = uint8_t(ascii_lower(b[i]));
+		auto const ka = uint8_t(text::ascii_lower(a[i]));
+		auto const kb = uint8_t(text::ascii_lower(b[i]));
 		if(ka != kb)
 			return ka < kb;
 	}
