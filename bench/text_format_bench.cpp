@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "parsing/block_parser.hpp"
+#include "parsing/text/block_parser.hpp"
 
 namespace {
 

@@ -21,12 +21,12 @@ function(engine_library name)
 endfunction()
 
 # engine_tests(<folder> [LIBS <targets>...])
-# Builds the tests of tests/<folder>: files named *_test.cpp carry the label unit,
+# Builds the tests of tests/<folder> and its sub-folders: files named *_test.cpp carry the label unit,
 # *_integration_test.cpp integration, *_gl_test.cpp gl and *_net_test.cpp net; one
 # executable per folder and label, each test case registered with CTest.
 function(engine_tests folder)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-  file(GLOB all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*_test.cpp)
+  file(GLOB_RECURSE all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*_test.cpp)
   set(by_label_integration "")
   set(by_label_gl "")
   set(by_label_net "")

@@ -3,7 +3,7 @@
 
 #include "core/container/ids.hpp"
 #include "core/dates.hpp"
-#include "core/gfx_ids.hpp"
+#include "core/interface/gfx_ids.hpp"
 
 #include <array>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // The program's entry point: finds the game data, reads what the engine can read so far and reports it.
 #include "core/state.hpp"
-#include "parsing/bookmarks.hpp"
-#include "parsing/error_handler.hpp"
-#include "parsing/lexer.hpp"
+#include "parsing/definitions/bookmarks.hpp"
+#include "parsing/text/error_handler.hpp"
+#include "parsing/text/lexer.hpp"
 #include "platform/file_system.hpp"
 
 #include <cstdio>

@@ -7,8 +7,9 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "parsing/gfx_files.hpp"
-#include "parsing/gui_files.hpp"
+#include "parsing/interface/gfx_files.hpp"
+#include "platform/assertion.hpp"
+#include "parsing/interface/gui_files.hpp"
 
 namespace {
 
@@ -34,12 +35,10 @@ void check_ranges(ui::definitions const& defs) {
 			first = d.data.scrollbar.first_child;
 			count = d.data.scrollbar.child_count;
 		}
-		if(count != 0 && (first == 0 || first + count - 1 > i))
-			std::abort();
+		ENGINE_ASSERT(count == 0 || (first != 0 && first + count - 1 <= i), "children must come before their window");
 	}
 	for(auto const& e : defs.extensions) {
-		if(!e.definition || size_t(e.definition.index()) >= defs.gui.size())
-			std::abort();
+		ENGINE_ASSERT(e.definition && size_t(e.definition.index()) < defs.gui.size(), "an extension names no element");
 	}
 }
 

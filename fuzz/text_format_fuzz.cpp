@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "parsing/block_parser.hpp"
-#include "parsing/bookmarks.hpp"
-#include "parsing/mod_file.hpp"
+#include "parsing/text/block_parser.hpp"
+#include "platform/assertion.hpp"
+#include "parsing/definitions/bookmarks.hpp"
+#include "parsing/mods/mod_file.hpp"
 
 namespace {
 
@@ -22,8 +23,7 @@ struct node {
 };
 
 void check(bool ok) {
-	if(!ok)
-		std::abort();
+	ENGINE_ASSERT(ok, "the parse disagrees with the reference walk");
 }
 
 node parse_node(parsers::token_generator& gen, parsers::error_handler& err, fuzz_context& ctx);

@@ -264,82 +264,18 @@ void file_system::add_ignored_path(native_string_view prefix) {
 	ignored_prefixes.push_back(portable_form(prefix));
 }
 
+void file_system::forget_listings() {
+	auto& cache = listings();
+	std::lock_guard guard(cache.lock);
+	cache.folders.clear();
+}
+
 std::vector<native_string> file_system::roots() const {
 	return ordered_roots;
 }
 
 std::vector<native_string> const& file_system::ignored_paths() const {
 	return ignored_prefixes;
-}
-
-native_string file_system::roots_to_text() const {
-	native_string out;
-	for(auto const& r : ordered_roots) {
-		out += ';';
-		out += r;
-	}
-	out += '?';
-	for(auto const& p : ignored_prefixes) {
-		out += p;
-		out += ';';
-	}
-	return out;
-}
-
-bool file_system::roots_from_text(native_string_view text) {
-	ordered_roots.clear();
-	ignored_prefixes.clear();
-	{
-		// New roots: folders are read afresh.
-		auto& cache = listings();
-		std::lock_guard guard(cache.lock);
-		cache.folders.clear();
-	}
-
-	auto const question = text.find('?');
-	auto const root_part = text.substr(0, question);
-	std::vector<native_string> new_roots;
-	if(!root_part.empty()) {
-		auto const pieces = root_part.substr(1);
-		size_t start = 0;
-		while(true) {
-			auto const end = std::min(pieces.find(';', start), pieces.size());
-			new_roots.push_back(portable_form(pieces.substr(start, end - start)));
-			if(end == pieces.size())
-				break;
-			start = end + 1;
-		}
-	}
-	std::vector<native_string> new_prefixes;
-	if(question != native_string_view::npos) {
-		auto const prefix_part = text.substr(question + 1);
-		size_t start = 0;
-		while(true) {
-			auto const end = prefix_part.find(';', start);
-			if(end == native_string_view::npos)
-				break;
-			new_prefixes.push_back(portable_form(prefix_part.substr(start, end - start)));
-			start = end + 1;
-		}
-		// A piece after the last ';' still counts; only a final ';' adds nothing.
-		if(start < prefix_part.size())
-			new_prefixes.push_back(portable_form(prefix_part.substr(start)));
-	}
-	for(auto const& r : new_roots) {
-		if(!is_safe_root(r))
-			return false;
-	}
-	ordered_roots = std::move(new_roots);
-	ignored_prefixes = std::move(new_prefixes);
-	return true;
-}
-
-std::string file_system::roots_to_utf16le() const {
-	return text::utf8_to_utf16le(roots_to_text());
-}
-
-bool file_system::roots_from_utf16le(std::string_view bytes) {
-	return roots_from_text(text::utf16le_to_utf8(bytes));
 }
 
 file::~file() {

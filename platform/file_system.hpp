@@ -37,7 +37,7 @@ public:
 	std::vector<native_string> roots() const;
 	std::vector<native_string> const& ignored_paths() const;
 
-	// Roots text: ";root;root?prefix;prefix;".
+	// Roots text: ";root;root?prefix;prefix;" (platform/roots_text.cpp).
 	native_string roots_to_text() const;
 	// Replaces both lists with those of the text. A text naming an unsafe root leaves both
 	// lists empty and gives false.
@@ -51,6 +51,9 @@ public:
 	listing_cache& listings() const;
 
 private:
+	// New roots: folders are read afresh.
+	void forget_listings();
+
 	std::vector<native_string> ordered_roots;
 	std::vector<native_string> ignored_prefixes;
 	mutable std::unique_ptr<listing_cache> cache;

@@ -10,6 +10,8 @@
 #include <string>
 #include <unistd.h>
 
+#include "platform/assertion.hpp"
+
 namespace fs {
 
 namespace {
@@ -52,11 +54,6 @@ folder make_user_folder(native_string const& base, char const* sub) {
 	std::error_code ec;
 	std::filesystem::create_directories(path, ec);
 	return folder{ path, nullptr };
-}
-
-[[noreturn]] void fatal_assert(char const* condition) {
-	std::fprintf(stderr, "%s: Fatal assert\n", condition);
-	std::_Exit(1);
 }
 
 bool write_all(int fd, char const* data, uint32_t size) {
@@ -117,8 +114,7 @@ bool is_safe_file_name(native_string_view name) {
 }
 
 bool write_file(folder const& f, native_string_view file_name, char const* data, uint32_t size) {
-	if(f.parent_system)
-		fatal_assert("undefined parent system");
+	ENGINE_ASSERT(!f.parent_system, "files are written to native folders only, never into the content roots");
 	if(f.relative_path.empty() || !is_safe_file_name(file_name) || (size > 0 && !data))
 		return false;
 

@@ -2,12 +2,13 @@
 #pragma once
 
 #include <atomic>
-#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <type_traits>
 #include <utility>
+
+#include "platform/assertion.hpp"
 
 namespace dcon {
 
@@ -115,7 +116,7 @@ std::span<T> stable_vector_span(stable_vector_handle h) noexcept {
 template<typename T>
 uint32_t stable_vector_push_back(stable_storage& storage, stable_vector_handle& h, T const& item) noexcept {
 	static_assert(std::is_trivially_copyable_v<T>);
-	assert(storage.item_width == sizeof(T));
+	ENGINE_ASSERT(storage.item_width == sizeof(T), "the vector's storage holds items of another width");
 	T const copy = item; // the item may live in the vector's own block, which growth releases
 	return stable_vector_push_back_bytes(storage, h, &copy);
 }
@@ -123,7 +124,7 @@ uint32_t stable_vector_push_back(stable_storage& storage, stable_vector_handle& 
 template<typename T>
 void stable_vector_assign(stable_storage& storage, stable_vector_handle& h, T const* first, T const* last) noexcept {
 	static_assert(std::is_trivially_copyable_v<T>);
-	assert(storage.item_width == sizeof(T));
+	ENGINE_ASSERT(storage.item_width == sizeof(T), "the vector's storage holds items of another width");
 	auto const count = size_t(last - first);
 	// An over-long range is refused by the item limit before anything is copied.
 	stable_vector_assign_bytes(storage, h, first, count > max_vector_items ? max_vector_items + 1 : uint32_t(count));

@@ -1,5 +1,5 @@
 // Tests of the define record: layout, keys, lookup and defaults.
-#include "core/defines.hpp"
+#include "core/defines/defines.hpp"
 
 #include <gtest/gtest.h>
 

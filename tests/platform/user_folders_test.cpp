@@ -166,10 +166,9 @@ TEST(write_file, failed_write_keeps_the_old_file) {
 	EXPECT_FALSE(fs::write_file(fs::folder{ tmp.path().string() + "/missing", nullptr }, "a.bin", "x", 1));
 }
 
-TEST(write_file_death, content_folder_is_a_fatal_error) {
+TEST(write_file_death, content_folder_is_a_broken_precondition) {
 	fs::file_system system;
-	EXPECT_EXIT(fs::write_file(fs::root_folder(system), "a.bin", "x", 1), ::testing::ExitedWithCode(1),
-		"undefined parent system");
+	EXPECT_DEATH(fs::write_file(fs::root_folder(system), "a.bin", "x", 1), "Assertion failed: .*native folders only");
 }
 
 } // namespace

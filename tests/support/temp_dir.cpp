@@ -7,13 +7,14 @@
 #include <string>
 #include <unistd.h>
 
+#include "platform/assertion.hpp"
+
 namespace test_support {
 
 temp_dir::temp_dir() {
 	std::string pattern = (std::filesystem::temp_directory_path() / "engine_test_XXXXXX").string();
 	char* made = mkdtemp(pattern.data());
-	if(!made)
-		std::abort();
+	ENGINE_ASSERT(made, "cannot make a temporary folder");
 	root = made;
 }
 

@@ -1,0 +1,52 @@
+// The gfx part of the scenario building context: name maps of sprites, textures and actors, queued GUI scripts.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "core/interface/gfx_ids.hpp"
+#include "parsing/text/lexer.hpp"
+#include "core/interface/ui_definitions.hpp"
+#include "platform/file_system.hpp"
+
+namespace parsers {
+
+// The text services the interface readers need from the state: game text (Windows-1252) to text
+// keys, and GUI font names to font ids. sys::state provides them during a build.
+class text_key_source {
+public:
+	virtual ~text_key_source() = default;
+	virtual uint32_t add_key_win1252(std::string_view text) = 0;
+	virtual uint16_t name_to_font_id(std::string_view name) = 0;
+};
+
+// A script block of a GUI script button, kept to be compiled once the scenario's definitions exist.
+struct pending_button_script {
+	std::string file_name;
+	token_generator tokens; // right after the block's "{"
+	ui::element_definition_id element; // 0 until the button's record is stored
+};
+
+struct building_gfx_context {
+	building_gfx_context(text_key_source& keys, ui::definitions& defs) : state(keys), ui_defs(defs) { }
+
+	text_key_source& state;
+	ui::definitions& ui_defs;
+	// The GUI files stay mapped while the script blocks that point into them wait to be compiled.
+	std::vector<fs::file> gui_files;
+	// Names compare byte for byte, case included; only looked up, never iterated.
+	std::unordered_map<std::string, dcon::gfx_object_id> map_of_names;
+	std::unordered_map<std::string, dcon::emfx_object_id> map_of_actor_names;
+	std::unordered_map<std::string, dcon::texture_id> map_of_texture_names;
+	std::vector<pending_button_script> province_button_allows;
+	std::vector<pending_button_script> nation_button_allows;
+	std::vector<pending_button_script> province_button_effects;
+	std::vector<pending_button_script> nation_button_effects;
+	bool pair_has_x = false;
+	// Set once per file when the GUI record vector is full, so the report is made once.
+	bool gui_records_full_reported = false;
+};
+
+} // namespace parsers

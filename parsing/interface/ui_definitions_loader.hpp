@@ -1,0 +1,27 @@
+// Loading of the interface definitions from the .gfx, .sfx and .gui files of the content roots and assets.
+#pragma once
+#include <string_view>
+
+#include "parsing/text/error_handler.hpp"
+#include "parsing/interface/gfx_context.hpp"
+#include "platform/file_system.hpp"
+
+namespace ui {
+
+// Paths of the three textures that keep the ids 1, 2 and 3.
+inline constexpr std::string_view fixed_texture_paths[3] = {
+	"gfx\\interface\\small_tiles_dialog.tga",
+	"gfx\\interface\\tiles_dialog.tga",
+	"gfx\\interface\\transparency.tga",
+};
+
+// Registers the fixed textures, then reads, in this order: the .gfx files of assets, the .gfx files of
+// interface, the .sfx files of interface, the .gui files of assets and the .gui files of interface
+// (but confirmbuild.gui, convoys.gui and brigadeview.gui). GUI files stay mapped in the context.
+// Expects empty definitions. Problems go to err; nothing is fatal.
+void load_definitions(fs::file_system const& files, parsers::error_handler& err, parsers::building_gfx_context& context);
+
+// True for a path that the GUI pass of interface skips (compared from its end, any letter case).
+bool is_skipped_gui_file(std::string_view full_path) noexcept;
+
+} // namespace ui

@@ -1,0 +1,41 @@
+// Mod descriptors: reading a .mod file and laying the mod's folder over the content roots.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "parsing/text/error_handler.hpp"
+#include "parsing/text/lexer.hpp"
+
+namespace fs {
+class file_system;
+}
+
+namespace sys {
+
+struct mod_descriptor {
+	std::string name;
+	std::string path; // the mod's folder below the game folder, "/" or "\" separated; empty: none
+	std::vector<std::string> replace_paths; // game folders the mod replaces, in file order
+	std::vector<std::string> dependencies;  // other mods' names, carried only
+
+	void add_replace_path(std::string_view text);
+	// Adds the mod's replaced folders as ignored prefixes and its folder as a root. Does nothing
+	// without a path. The file system must already have its first root.
+	void append_roots(fs::file_system& files) const;
+};
+
+} // namespace sys
+
+namespace parsers {
+
+// A whole descriptor file. A path or replace path that would leave the game folder (absolute,
+// with "..", or holding a character the roots text cannot carry) is reported and not kept.
+sys::mod_descriptor parse_mod_file(token_generator& gen, error_handler& err);
+// The dependencies group, after its "{", through its "}".
+std::vector<std::string> parse_mod_dependencies(token_generator& gen, error_handler& err);
+
+// True for a folder path that stays below the game folder and fits the roots text.
+bool is_safe_mod_folder(std::string_view path);
+
+} // namespace parsers

@@ -1,0 +1,78 @@
+// The token loop shared by every block parser: keys, relations, values, groups and what is reported.
+#include "parsing/text/block_parser.hpp"
+
+#include "platform/assertion.hpp"
+
+namespace parsers::detail {
+
+// Tables are compiled at compile time, where these stop the build; a table built at run time
+// with the same fault is a programming error.
+void duplicate_keyword_in_block() {
+	ENGINE_ASSERT(false, "a keyword occurs twice in a block table");
+}
+void empty_keyword_in_block() {
+	ENGINE_ASSERT(false, "a block table has an empty keyword");
+}
+void keyword_with_upper_case_letter() {
+	ENGINE_ASSERT(false, "a block table keyword has an upper-case letter");
+}
+
+bool run_block(block_view const& b, token_generator& gen, error_handler& err, void* result, void* ctx, bool top_level) {
+	if(gen.nesting >= max_nesting_depth) {
+		// The "{" is consumed; report where it stands and skip without recursing.
+		err.nesting_too_deep(gen.current_line, max_nesting_depth);
+		gen.discard_group();
+		return false;
+	}
+	++gen.nesting;
+
+	token_and_type t = gen.get();
+	while(t.type != token_type::close_brace && t.type != token_type::end_of_file) {
+		if(t.type == token_type::open_brace) {
+			if(b.free_group) {
+				b.free_group(result, gen, err, t.line, ctx);
+			} else {
+				err.unhandled_free_group(t);
+				gen.discard_group();
+			}
+		} else if(gen.peek().type != token_type::special_identifier) {
+			if(b.free_value)
+				b.free_value(result, t, err, ctx);
+			else
+				err.unhandled_free_value(t);
+		} else if(gen.peek_second().type == token_type::open_brace) {
+			gen.get();
+			gen.get();
+			if(auto const* e = find_key(b.groups, b.group_count, t.content)) {
+				e->call(result, gen, err, t.line, ctx);
+			} else if(b.any_group) {
+				b.any_group(result, t.content, gen, err, t.line, ctx);
+			} else {
+				err.unhandled_group_key(t);
+				gen.discard_group();
+			}
+		} else {
+			token_and_type const relation = gen.get();
+			association_type const a = parse_association_type(relation.content, relation.line, err);
+			token_and_type const v = gen.get();
+			if(auto const* e = find_key(b.values, b.value_count, t.content)) {
+				if(e->call)
+					e->call(result, a, v, err, t.line, ctx);
+			} else if(b.any_value) {
+				b.any_value(result, t.content, a, v, err, t.line, ctx);
+			} else {
+				err.unhandled_association_key(t);
+			}
+		}
+		t = gen.get();
+	}
+
+	--gen.nesting;
+	if(top_level && t.type == token_type::close_brace)
+		err.stray_close_brace(t.line);
+	if(b.finish)
+		b.finish(result, ctx);
+	return true;
+}
+
+} // namespace parsers::detail

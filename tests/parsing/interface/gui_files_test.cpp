@@ -1,0 +1,310 @@
+// GUI files: record order and ids, element keys, scrollbar parts, pairs, script blocks and the limits.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "parsing/interface/gfx_files.hpp"
+#include "parsing/interface/gui_files.hpp"
+#include "tests/parsing/interface/gui_test_keys.hpp"
+#include "tests/support/temp_dir.hpp"
+
+namespace {
+
+struct gui_fixture {
+	test_support::test_keys keys;
+	ui::definitions defs;
+	parsers::building_gfx_context context{keys, defs};
+	parsers::error_handler err{"tree.gui"};
+
+	gui_fixture() {
+		parsers::gfx_object icon;
+		icon.name = "GFX_icon";
+		parsers::register_gfx_object(icon, context, err, 1);
+	}
+	void parse(std::string_view text) {
+		parsers::token_generator gen(text);
+		parsers::parse_gui_file(gen, err, context);
+	}
+	std::string_view name(ui::element_definition const& d) const { return keys.text(d.name); }
+	std::vector<std::string_view> names() const {
+		std::vector<std::string_view> r;
+		for(auto const& d : defs.gui)
+			r.push_back(name(d));
+		return r;
+	}
+	ui::element_definition const& by_name(std::string_view n) const {
+		for(auto const& d : defs.gui) {
+			if(name(d) == n)
+				return d;
+		}
+		static ui::element_definition none{};
+		ADD_FAILURE() << "no element " << n;
+		return none;
+	}
+};
+
+TEST(gui_files, fixture_tree_is_stored_subtree_first_with_its_keys) {
+	gui_fixture f;
+	auto text = test_support::read_file(test_support::data_path("interface/gui/tree.gui"));
+	f.parse(text);
+
+	std::vector<std::string_view> const order = {"x", "y", "a", "b", "d", "w", "top_script", "edit", "pos", "l", "R",
+		"S", "bar", "dialog", "check", "instant", "box", "list"};
+	EXPECT_EQ(f.names(), order);
+
+	auto const& w = f.by_name("w");
+	EXPECT_EQ(ui::get_kind(w), ui::element_kind::window);
+	EXPECT_EQ(w.data.window.first_child, 3); // a
+	EXPECT_EQ(w.data.window.child_count, 3);
+	EXPECT_EQ(w.data.window.window_flags, ui::window_moveable);
+	EXPECT_EQ(w.position_x, 10);
+	EXPECT_EQ(w.position_y, 20);
+	EXPECT_TRUE(ui::is_top_level(w));
+
+	auto const& b = f.by_name("b");
+	EXPECT_EQ(b.data.window.first_child, 1);
+	EXPECT_EQ(b.data.window.child_count, 2);
+	EXPECT_FALSE(ui::is_top_level(b));
+	EXPECT_EQ(b.position_x, 20); // table_layout after size (10, 20) with (2, 3)
+	EXPECT_EQ(b.position_y, 60);
+
+	auto const& a = f.by_name("a");
+	EXPECT_EQ(a.data.image.sprite, 1);
+	EXPECT_EQ(a.data.image.frame_and_shield, 7); // frames 3 then 4 OR together
+	EXPECT_FLOAT_EQ(a.data.image.scale, 0.5f);
+	EXPECT_EQ(f.by_name("y").data.image.frame_and_shield, ui::image_is_shield);
+
+	auto const& x = f.by_name("x");
+	EXPECT_EQ(f.keys.text(x.data.button.text), "ok");
+	EXPECT_EQ(x.data.button.font, f.keys.fonts.at("vic_18"));
+	EXPECT_EQ(x.data.button.shortcut, 123);
+	EXPECT_EQ(x.data.button.button_flags, uint16_t(ui::alignment::right) | (2 << ui::button_click_sound_shift));
+
+	auto const& edit = f.by_name("edit");
+	EXPECT_EQ(ui::get_kind(edit), ui::element_kind::text);
+	EXPECT_EQ(edit.data.text.text_flags,
+		ui::text_is_edit | uint16_t(ui::alignment::centered) | (1 << ui::text_background_shift));
+	EXPECT_EQ(f.by_name("instant").data.text.text_flags, ui::text_is_instant);
+	EXPECT_EQ(f.by_name("check").data.button.button_flags, ui::button_is_checkbox);
+
+	auto const& pos = f.by_name("pos");
+	EXPECT_EQ(ui::get_kind(pos), ui::element_kind::window);
+	EXPECT_EQ(pos.data.window.first_child, 0);
+	EXPECT_EQ(pos.data.window.child_count, 0);
+
+	// slots: left button, right button, slider; "l" matches "L" without regard to case
+	auto const& bar = f.by_name("bar");
+	EXPECT_EQ(bar.data.scrollbar.first_child, 10);
+	EXPECT_EQ(bar.data.scrollbar.child_count, 3);
+	EXPECT_EQ(ui::get_step_size(bar), ui::step_size::twenty_five);
+	EXPECT_EQ(bar.data.scrollbar.scrollbar_flags, 0x40 | ui::scrollbar_horizontal);
+	EXPECT_EQ(bar.data.scrollbar.max_value, uint16_t(70000));
+
+	auto const& dialog = f.by_name("dialog");
+	EXPECT_EQ(dialog.data.window.window_flags, ui::window_is_dialog);
+	EXPECT_EQ(ui::get_rotation(dialog), ui::rotation::minus_90);
+	EXPECT_EQ(ui::get_orientation(dialog), ui::orientation::center);
+
+	auto const& box = f.by_name("box");
+	EXPECT_EQ(box.data.overlapping_box.alignment, uint8_t(ui::alignment::left)); // assigned, last wins
+	EXPECT_FLOAT_EQ(box.data.overlapping_box.spacing, 2.5f);
+
+	auto const& list = f.by_name("list");
+	EXPECT_EQ(list.data.listbox.background, 1);
+	EXPECT_EQ(list.data.listbox.spacing, uint8_t(300));
+	EXPECT_EQ(list.data.listbox.offset_x, 4);
+	EXPECT_EQ(list.data.listbox.offset_y, 5);
+
+	// only the top-level edit box extends a window; the position and the inner window do not
+	ASSERT_EQ(f.defs.extensions.size(), 1u);
+	EXPECT_EQ(f.keys.text(f.defs.extensions[0].window_name), "w");
+	EXPECT_EQ(f.defs.extensions[0].definition.value, 8);
+
+	// script blocks: the child button gets its own id, the later allow wins
+	ASSERT_EQ(f.context.nation_button_allows.size(), 2u);
+	EXPECT_EQ(f.context.nation_button_allows[0].element.value, 0);
+	EXPECT_EQ(f.context.nation_button_allows[1].element.value, 5);
+	EXPECT_EQ(f.context.nation_button_allows[1].file_name, "tree.gui");
+	EXPECT_EQ(f.context.nation_button_allows[1].tokens.get().content, "always");
+	ASSERT_EQ(f.context.nation_button_effects.size(), 1u);
+	EXPECT_EQ(f.context.nation_button_effects[0].element.value, 5);
+	ASSERT_EQ(f.context.province_button_effects.size(), 1u);
+	EXPECT_EQ(f.context.province_button_effects[0].element.value, 7);
+	EXPECT_TRUE(f.context.province_button_allows.empty());
+	// no script bit until the blocks are compiled
+	EXPECT_EQ(ui::script_button_bits(f.by_name("d")), 0);
+
+	EXPECT_EQ(f.err.accumulated_errors, "multiple allow conditions for a button defined on line  21 of file tree.gui\n");
+}
+
+TEST(gui_files, window_without_children_points_past_itself) {
+	gui_fixture f;
+	f.parse("guiTypes = { }\n");
+	EXPECT_TRUE(f.defs.gui.empty());
+	f.parse("guiTypes = { windowType = { name = \"lone\" } }");
+	ASSERT_EQ(f.defs.gui.size(), 1u);
+	EXPECT_EQ(f.defs.gui[0].data.window.first_child, 1);
+	EXPECT_EQ(f.defs.gui[0].data.window.child_count, 0);
+	EXPECT_EQ(f.defs.gui[0].flags, ui::flag_top_level);
+	EXPECT_TRUE(f.err.accumulated_errors.empty());
+}
+
+TEST(gui_files, common_position_and_size_keys) {
+	gui_fixture f;
+	f.parse("guiTypes = { iconType = { table_layout = { 5 5 } add_size = { 1 2 } add_size = { 1 2 } "
+			"add_position = { 3 3 } add_position = { 3 3 } maxwidth = 70000 } "
+			"iconType = { size = { 1 1 } maxsize = { 4 5 } position = { 9 9 } position = { 1 1 } maxheight = bad } }");
+	ASSERT_EQ(f.defs.gui.size(), 2u);
+	auto const& first = f.defs.gui[0];
+	EXPECT_EQ(first.position_x, 6);
+	EXPECT_EQ(first.position_y, 6);
+	EXPECT_EQ(first.size_x, int16_t(uint16_t(70000)));
+	EXPECT_EQ(first.size_y, 4);
+	auto const& second = f.defs.gui[1];
+	EXPECT_EQ(second.size_x, 4);
+	EXPECT_EQ(second.size_y, 0);
+	EXPECT_EQ(second.position_x, 1);
+	EXPECT_EQ(f.err.accumulated_errors, "tried to parse  bad as an integer on line 1 of file tree.gui\n");
+}
+
+TEST(gui_files, pair_blocks) {
+	struct pair_case {
+		std::string_view body;
+		int32_t x;
+		int32_t y;
+		int32_t reports;
+	};
+	pair_case const cases[] = {
+		{"5", 5, 0, 0},
+		{"5 6", 5, 6, 0},
+		{"5 6 7", 5, 7, 1},
+		{"5 0 7", 5, 7, 1},
+		{"y = 0 5 6", 5, 6, 1},
+		{"X = 3 Y = 4", 3, 4, 0},
+		{"", 0, 0, 0},
+	};
+	for(auto const& c : cases) {
+		gui_fixture f;
+		std::string text = std::string(c.body) + " } rest";
+		parsers::token_generator gen(text);
+		auto p = parsers::parse_pair(gen, f.err, f.context);
+		EXPECT_EQ(p.x, c.x) << c.body;
+		EXPECT_EQ(p.y, c.y) << c.body;
+		EXPECT_FALSE(f.context.pair_has_x) << c.body;
+		EXPECT_EQ(gen.get().content, "rest") << c.body;
+		int32_t lines = 0;
+		for(char ch : f.err.accumulated_errors)
+			lines += ch == '\n';
+		EXPECT_EQ(lines, c.reports) << c.body;
+	}
+	gui_fixture f;
+	std::string text = "1 2\n3 }";
+	parsers::token_generator gen(text);
+	parsers::parse_pair(gen, f.err, f.context);
+	EXPECT_EQ(f.err.accumulated_errors, "More than 2 elements for pair tree.gui line 2\n");
+}
+
+TEST(gui_files, scrollbar_parts_fill_their_slots) {
+	gui_fixture f;
+	f.parse("guiTypes = { scrollbarType = { slider = \"S\" leftbutton = \"L\" rightbutton = \"R\" track = \"nothing\" "
+			"guiButtonType = { name = \"S\" } guiButtonType = { name = \"L\" } guiButtonType = { name = \"R\" } "
+			"iconType = { name = \"T\" } } "
+			"scrollbarType = { leftbutton = \"Q\" iconType = { name = \"A\" } iconType = { name = \"B\" } } }");
+	EXPECT_EQ(f.names(), (std::vector<std::string_view>{"L", "R", "S", "T", "", "A", "B", ""}));
+	EXPECT_EQ(f.defs.gui[4].data.scrollbar.first_child, 1);
+	EXPECT_EQ(f.defs.gui[4].data.scrollbar.child_count, 4);
+	EXPECT_EQ(f.defs.gui[7].data.scrollbar.first_child, 6);
+	EXPECT_TRUE(f.err.accumulated_errors.empty()) << f.err.accumulated_errors;
+
+	std::vector<std::string_view> names = {"a", "B", "b", ""};
+	EXPECT_EQ(parsers::last_child_named(names, "b"), 2);
+	EXPECT_EQ(parsers::last_child_named(names, ""), 3);
+	EXPECT_EQ(parsers::last_child_named(names, "c"), -1);
+}
+
+TEST(gui_files, keyword_value_reports) {
+	gui_fixture f;
+	f.parse("guiTypes = {\n"
+			"guiButtonType = { format = middle clicksound = Click shortcut = a shortcut = \"!\" spriteType = \"gfx_icon\" }\n"
+			"textBoxType = { format = middle texturefile = \"gfx\\interface\\tiles_dialog.tga\" }\n"
+			"iconType = { frame = 128 frame = 127 rotation = 0.0 rotation = 3.14 rotation = -1.57 orientation = centerup }\n"
+			"scrollbarType = { stepsize = 5 }\n"
+			"windowType = { unknown = 1 bare { x } }\n"
+			"}\n");
+	ASSERT_EQ(f.defs.gui.size(), 5u);
+	EXPECT_EQ(f.defs.gui[0].data.button.shortcut, 65);
+	EXPECT_EQ(f.defs.gui[0].data.button.sprite, 0);
+	EXPECT_EQ(f.defs.gui[2].data.image.frame_and_shield, 127);
+	EXPECT_EQ(ui::get_rotation(f.defs.gui[2]), ui::rotation::upright);
+	EXPECT_EQ(f.err.accumulated_errors,
+		"tried to parse middle as an alignment on line 2 of file tree.gui\n"
+		"tried to parse  Click as a click sound on line 2 of file tree.gui\n"
+		"tried to parse  ! as a key name on line 2 of file tree.gui\n"
+		"referenced unknown gfx object  gfx_icon on line 2 of file tree.gui\n"
+		"tried to parse  middle as an alignment on line 3 of file tree.gui\n"
+		"tried to parse  gfx\\interface\\tiles_dialog.tga as a text box background on line 3 of file tree.gui\n"
+		"asked for more than 127 frames on line 4 of file tree.gui\n"
+		"tried to parse  3.14 as a rotation on line 4 of file tree.gui\n"
+		"tried to parse  -1.57 as a rotation on line 4 of file tree.gui\n"
+		"tried to parse  centerup as an orientation on line 4 of file tree.gui\n"
+		"tried to parse  5 as a step size on line 5 of file tree.gui\n"
+		"unexpected value key unknown found on line 6 of file tree.gui\n"
+		"unexpected free value bare found on line 6 of file tree.gui\n"
+		"unhandled free set beginning with  { found on line 6 of file tree.gui\n");
+}
+
+std::string window_with_children(int32_t count, std::string_view child) {
+	std::string text = "guiTypes = { windowType = { name = \"big\"\n";
+	for(int32_t i = 0; i < count; ++i) {
+		text += child;
+		text += "\n";
+	}
+	text += "} }\n";
+	return text;
+}
+
+TEST(gui_files, children_past_255_are_reported_and_dropped) {
+	gui_fixture f;
+	f.parse(window_with_children(300, "nationScriptButtonType = { effect = { a = b } }"));
+	ASSERT_EQ(f.defs.gui.size(), 256u);
+	auto const& big = f.defs.gui.back();
+	EXPECT_EQ(big.data.window.child_count, 255);
+	EXPECT_EQ(big.data.window.first_child, 1);
+	EXPECT_EQ(f.err.accumulated_errors,
+		"more than 255 children in one window; the rest are dropped from line 257 of file tree.gui\n");
+	ASSERT_EQ(f.context.nation_button_effects.size(), 300u);
+	EXPECT_EQ(f.context.nation_button_effects[254].element.value, 255);
+	EXPECT_EQ(f.context.nation_button_effects[255].element.value, 0); // dropped: never compiled
+
+	gui_fixture s;
+	std::string text = "guiTypes = { scrollbarType = {\n";
+	for(int32_t i = 0; i < 256; ++i)
+		text += "iconType = { }\n";
+	text += "} }";
+	s.parse(text);
+	EXPECT_EQ(s.defs.gui.back().data.scrollbar.child_count, 255);
+	EXPECT_EQ(s.err.accumulated_errors,
+		"more than 255 parts in one scrollbar; the rest are dropped from line 257 of file tree.gui\n");
+}
+
+TEST(gui_files, records_past_65535_are_reported_and_not_stored) {
+	gui_fixture f;
+	f.defs.gui.resize(65532);
+	f.parse(window_with_children(5, "iconType = { }") + "guiTypes = { iconType = { } windowType = { } }");
+	// three children fit; the window itself and everything after it do not
+	EXPECT_EQ(f.defs.gui.size(), 65535u);
+	EXPECT_EQ(f.err.accumulated_errors,
+		"more than 65535 GUI elements; the rest are not stored from line 7 of file tree.gui\n");
+	for(size_t i = 65532; i < f.defs.gui.size(); ++i)
+		EXPECT_EQ(ui::get_kind(f.defs.gui[i]), ui::element_kind::image);
+
+	// a window whose children fill the vector: no wrapped first child
+	gui_fixture g;
+	g.defs.gui.resize(65535);
+	g.parse("guiTypes = { windowType = { } }");
+	EXPECT_EQ(g.defs.gui.size(), 65535u);
+	EXPECT_EQ(g.err.accumulated_errors,
+		"more than 65535 GUI elements; the rest are not stored from line 1 of file tree.gui\n");
+}
+
+} // namespace

@@ -1,0 +1,283 @@
+// The block-parser frame: key matching, the four kinds of entry, fallbacks, reports and limits.
+#include "parsing/text/block_parser.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Only A-Z fold: bytes above 0x7F and punctuation compare as they are.
+static_assert(parsers::equals_lower_ci("ScrollBar", "scrollbar"));
+static_assert(!parsers::equals_lower_ci("scrollbar", "ScrollBar"));
+static_assert(!parsers::equals_lower_ci("[", "{"));
+static_assert(parsers::equals_ascii_ci("slider", "SLIDER") && !parsers::equals_ascii_ci("slider", "slide"));
+static_assert(!parsers::equals_ascii_ci("\xC9", "\xE9"));
+
+using parsers::association_type;
+using parsers::error_handler;
+using parsers::token_generator;
+
+struct log_context {
+	std::vector<std::string> calls;
+};
+
+struct inner {
+	int32_t count = 0;
+	int32_t depth = 0;
+};
+
+struct outer {
+	std::string name;
+	float size = 0.0f;
+	int32_t number = 0;
+	sys::year_month_day date;
+	uint32_t tag = 0;
+	inner kept;
+	bool finished = false;
+
+	void set_flag(association_type a, bool v, error_handler&, int32_t line, log_context& ctx) {
+		ctx.calls.push_back("flag " + std::to_string(v) + " rel " + std::to_string(int(a)) + " line " + std::to_string(line));
+	}
+};
+
+void on_text(outer&, association_type, std::string_view v, error_handler&, int32_t line, log_context& ctx) {
+	ctx.calls.push_back("text [" + std::string(v) + "] line " + std::to_string(line));
+}
+void on_int(outer& o, association_type, int32_t v, error_handler&, int32_t, log_context& ctx) {
+	o.number = v;
+	ctx.calls.push_back("int " + std::to_string(v));
+}
+void on_tag(outer& o, association_type, uint32_t v, error_handler&, int32_t, log_context&) {
+	o.tag = v;
+}
+
+void inner_word(inner& i, std::string_view, error_handler&, int32_t, log_context&) {
+	++i.count;
+}
+inner parse_inner(token_generator& gen, error_handler& err, log_context& ctx);
+void inner_nested(inner& i, inner&& sub, error_handler&, int32_t, log_context&) {
+	i.depth = sub.depth + 1;
+	i.count += sub.count;
+}
+inline constexpr auto inner_block = parsers::make_block<inner, log_context>(parsers::free_value<&inner_word>(),
+	parsers::free_group<&parse_inner, &inner_nested>(), parsers::field<&inner::count>("count"));
+inner parse_inner(token_generator& gen, error_handler& err, log_context& ctx) {
+	return parsers::parse_block(inner_block, gen, err, ctx);
+}
+
+void on_inner(outer&, inner&& i, error_handler&, int32_t line, log_context& ctx) {
+	ctx.calls.push_back("inner " + std::to_string(i.count) + " line " + std::to_string(line));
+}
+void read_raw(outer&, token_generator& gen, error_handler&, int32_t, log_context& ctx) {
+	ctx.calls.push_back("raw first " + std::string(gen.get().content));
+	gen.discard_group();
+}
+void finished(outer& o, log_context& ctx) {
+	o.finished = true;
+	ctx.calls.push_back("finish");
+}
+
+inline constexpr auto outer_block = parsers::make_block<outer, log_context>(parsers::value<&on_text>("text"),
+	parsers::value<&on_int>("number"), parsers::value<&on_tag, &parsers::parse_tag>("tag"), parsers::value<&outer::set_flag>("flag"),
+	parsers::field<&outer::name>("name"), parsers::field<&outer::size>("size"), parsers::field<&outer::date>("start_date"),
+	parsers::ignore_value("desc"), parsers::group<&parse_inner, &on_inner>("inner"), parsers::group<&parse_inner>("dropped"),
+	parsers::group_field<&parse_inner, &outer::kept>("kept"), parsers::group_reader<&read_raw>("raw"),
+	parsers::group<&parse_inner, &on_inner>("text"), // same text as a value key: the relation decides
+	parsers::finish<&finished>());
+
+struct run_result {
+	outer value;
+	log_context ctx;
+	error_handler err{"t.txt"};
+};
+
+run_result run_file(std::string_view text) {
+	run_result r;
+	token_generator gen(text);
+	r.value = parsers::parse_file(outer_block, gen, r.err, r.ctx);
+	return r;
+}
+
+TEST(block_parser, keys_match_case_insensitively_by_length) {
+	auto r = run_file("NAME = a\nname = b\nNaMe = c \"name\" = d nam_e = x nam = y");
+	EXPECT_EQ(r.value.name, "d");
+	EXPECT_EQ(r.err.accumulated_errors,
+		"unexpected value key nam_e found on line 3 of file t.txt\n"
+		"unexpected value key nam found on line 3 of file t.txt\n");
+
+	// "_" is compared as 0x7F, so DEL stands in for it; other bytes do not.
+	auto del = run_file("start\x7F" "date = 1900.2.3 start-date = 1.1.1");
+	EXPECT_EQ(del.value.date, (sys::year_month_day{1900, 2, 3}));
+	EXPECT_EQ(del.err.accumulated_errors, "unexpected value key start-date found on line 1 of file t.txt\n");
+}
+
+TEST(block_parser, readers_fields_and_handlers) {
+	auto r = run_file("size = 2.5 number = 12abc tag = ENG flag >= yes desc = { x } text = \"q w\" start_date = 1861.4.12");
+	EXPECT_EQ(r.value.size, 2.5f);
+	EXPECT_EQ(r.value.number, 12);
+	EXPECT_EQ(r.value.tag, nations::tag_to_identifying_int('E', 'N', 'G'));
+	EXPECT_EQ(r.value.date, (sys::year_month_day{1861, 4, 12}));
+	EXPECT_TRUE(r.value.finished);
+	// desc is a value key: its group form is unknown, so that group is reported and skipped.
+	EXPECT_EQ(r.err.accumulated_errors, "unexpected group key desc found on line 1 of file t.txt\n");
+	EXPECT_EQ(r.ctx.calls, (std::vector<std::string>{"int 12", "flag 1 rel 5 line 1", "text [q w] line 1", "finish"}));
+}
+
+TEST(block_parser, value_and_group_tables_are_separate) {
+	auto r = run_file("text = { a b } text = plain inner > { a { b } } raw = { first x } dropped != { q }");
+	EXPECT_EQ(r.ctx.calls,
+		(std::vector<std::string>{"inner 2 line 1", "text [plain] line 1", "inner 2 line 1", "raw first first", "finish"}));
+	EXPECT_TRUE(r.err.accumulated_errors.empty()) << r.err.accumulated_errors;
+}
+
+TEST(block_parser, unknown_entries_are_reported_and_skipped) {
+	auto r = run_file("key = { a = { b } c }\nkey2 = 5\nword\n{ x = 1 }\nname = after");
+	EXPECT_EQ(r.value.name, "after");
+	EXPECT_EQ(r.err.accumulated_errors,
+		"unexpected group key key found on line 1 of file t.txt\n"
+		"unexpected value key key2 found on line 2 of file t.txt\n"
+		"unexpected free value word found on line 3 of file t.txt\n"
+		"unhandled free set beginning with  { found on line 4 of file t.txt\n");
+}
+
+TEST(block_parser, awkward_token_sequences) {
+	// Two words then a pair: the first is a free value, the second a key.
+	auto a = run_file("stray name = x");
+	EXPECT_EQ(a.value.name, "x");
+	EXPECT_EQ(a.err.accumulated_errors, "unexpected free value stray found on line 1 of file t.txt\n");
+
+	// A value key followed by "}" takes the brace as its value; the group goes on.
+	auto b = run_file("kept = { count = } count = 4 } name = y");
+	EXPECT_EQ(b.value.kept.count, 4);
+	EXPECT_EQ(b.value.name, "y");
+	EXPECT_EQ(b.err.accumulated_errors, "tried to parse  } as an integer on line 1 of file t.txt\n");
+
+	// A key and relation at the end of the text: the handler gets an empty value, then the parse ends.
+	auto c = run_file("number = 3 number =");
+	EXPECT_EQ(c.ctx.calls, (std::vector<std::string>{"int 3", "int 0", "finish"}));
+	EXPECT_EQ(c.err.accumulated_errors, "tried to parse   as an integer on line 1 of file t.txt\n");
+
+	// The same key twice: its handler runs twice in order.
+	auto d = run_file("text = a\ntext = b");
+	EXPECT_EQ(d.ctx.calls, (std::vector<std::string>{"text [a] line 1", "text [b] line 2", "finish"}));
+}
+
+TEST(block_parser, empty_inputs_finish_without_reports) {
+	auto r = run_file("");
+	EXPECT_TRUE(r.value.finished);
+	EXPECT_TRUE(r.err.accumulated_errors.empty());
+
+	log_context ctx;
+	error_handler err("t.txt");
+	token_generator gen(std::string_view("} after"));
+	inner i = parsers::parse_block(inner_block, gen, err, ctx);
+	EXPECT_EQ(i.count, 0);
+	EXPECT_EQ(gen.get().content, "after");
+	EXPECT_TRUE(err.accumulated_errors.empty());
+	EXPECT_TRUE(err.accumulated_warnings.empty());
+}
+
+TEST(block_parser, stray_top_level_brace_ends_file_with_warning) {
+	auto r = run_file("name = a\n}\nname = b");
+	EXPECT_EQ(r.value.name, "a");
+	EXPECT_TRUE(r.value.finished);
+	EXPECT_TRUE(r.err.accumulated_errors.empty());
+	EXPECT_EQ(r.err.accumulated_warnings, "unmatched closing brace found on line 2 of file t.txt; the rest of the file was not read\n");
+}
+
+TEST(block_parser, nesting_is_bounded) {
+	auto nested = [](int levels) {
+		std::string s = "inner = ";
+		for(int i = 0; i < levels; ++i)
+			s += "{ w ";
+		for(int i = 0; i < levels; ++i)
+			s += "} ";
+		return s + "\nname = after";
+	};
+	// Within the limit: every level is read.
+	auto ok = run_file(nested(parsers::max_nesting_depth - 1));
+	EXPECT_EQ(ok.ctx.calls.front(), "inner " + std::to_string(parsers::max_nesting_depth - 1) + " line 1");
+	EXPECT_TRUE(ok.err.accumulated_errors.empty());
+
+	// Far past it: one report, the deep group skipped whole, and the file goes on.
+	auto deep = run_file(nested(100000));
+	EXPECT_EQ(deep.value.name, "after");
+	EXPECT_EQ(deep.ctx.calls.front(), "inner " + std::to_string(parsers::max_nesting_depth - 1) + " line 1");
+	EXPECT_EQ(deep.err.accumulated_errors, "too deeply nested group (more than 256 levels) skipped, found on line 1 of file t.txt\n");
+}
+
+// Fallbacks of a block that takes anything.
+struct catch_all {
+	std::vector<std::string> seen;
+};
+void any_val(catch_all& c, std::string_view key, association_type, int32_t v, error_handler&, int32_t line, log_context&) {
+	c.seen.push_back(std::string(key) + "=" + std::to_string(v) + "@" + std::to_string(line));
+}
+void any_grp(catch_all& c, std::string_view key, token_generator& gen, error_handler&, int32_t, log_context&) {
+	c.seen.push_back(std::string(key) + "{}");
+	gen.discard_group();
+}
+void free_val(catch_all& c, float v, error_handler&, int32_t line, log_context&) {
+	c.seen.push_back("free " + std::to_string(int(v * 10)) + "@" + std::to_string(line));
+}
+void free_grp(catch_all& c, token_generator& gen, error_handler&, int32_t, log_context&) {
+	c.seen.push_back("{}");
+	gen.discard_group();
+}
+void known(catch_all& c, association_type, std::string_view v, error_handler&, int32_t, log_context&) {
+	c.seen.push_back("known " + std::string(v));
+}
+inline constexpr auto catch_all_block = parsers::make_block<catch_all, log_context>(parsers::value<&known>("known"),
+	parsers::any_value<&any_val>(), parsers::any_group<&any_grp>(), parsers::free_value<&free_val>(),
+	parsers::free_group_reader<&free_grp>());
+
+TEST(block_parser, fallbacks) {
+	log_context ctx;
+	error_handler err("t.txt");
+	token_generator gen(std::string_view("KNOWN = k a = 1\n b = { c } 2.5 { x } \"quoted key\" < 7"));
+	auto r = parsers::parse_file(catch_all_block, gen, err, ctx);
+	EXPECT_EQ(r.seen, (std::vector<std::string>{"known k", "a=1@1", "b{}", "free 25@2", "{}", "quoted key=7@2"}));
+	EXPECT_TRUE(err.accumulated_errors.empty());
+}
+
+// Many keywords sharing lengths and their first eight bytes exercise the whole matcher.
+struct counter {
+	int32_t hits[6] = {};
+};
+template<int i>
+void hit(counter& c, association_type, std::string_view, error_handler&, int32_t, log_context&) {
+	++c.hits[i];
+}
+inline constexpr auto shared_prefix_block = parsers::make_block<counter, log_context>(parsers::value<&hit<0>>("modifier_alpha_value"),
+	parsers::value<&hit<1>>("modifier_gamma_value"), parsers::value<&hit<2>>("modifier_alpha_valuf"),
+	parsers::value<&hit<3>>("modifier"), parsers::value<&hit<4>>("modifie"), parsers::value<&hit<5>>("a"));
+
+TEST(block_parser, matcher_compares_every_byte) {
+	log_context ctx;
+	error_handler err("t.txt");
+	token_generator gen(std::string_view(
+		"MODIFIER_ALPHA_VALUE = 1 modifier_gamma_value = 1 modifier_alpha_valuF = 1 Modifier = 1 modifiE = 1 A = 1 "
+		"modifier_alpha_valu = 1 modifier_beta_value = 1 modifiers = 1 b = 1 modifier_alpha_value_ = 1"));
+	auto r = parsers::parse_file(shared_prefix_block, gen, err, ctx);
+	for(int i = 0; i < 6; ++i)
+		EXPECT_EQ(r.hits[i], 1) << i;
+	EXPECT_EQ(std::count(err.accumulated_errors.begin(), err.accumulated_errors.end(), '\n'), 5);
+}
+
+TEST(block_parser, literal_tests) {
+	EXPECT_TRUE(parsers::is_fixed_token_ci(std::string_view("NONE"), "none"));
+	EXPECT_TRUE(parsers::is_fixed_token_ci(std::string_view("None"), "none"));
+	EXPECT_FALSE(parsers::is_fixed_token_ci(std::string_view("nonE_"), "none"));
+	EXPECT_FALSE(parsers::is_fixed_token_ci(std::string_view("a\x7F" "b"), "a_b")); // only A-Z fold here
+	EXPECT_TRUE(parsers::has_fixed_prefix_ci(std::string_view("GFX_a"), "gfx"));
+	EXPECT_TRUE(parsers::has_fixed_prefix_ci(std::string_view("usgc_x"), "usgc"));
+	EXPECT_FALSE(parsers::has_fixed_prefix_ci(std::string_view("gf"), "gfx"));
+	std::string_view const t = "Yes";
+	EXPECT_TRUE(parsers::is_fixed_token_ci<3>(t.data(), t.data() + t.size(), "yes"));
+	// Bytes above 0x7F never fold (no sign trouble).
+	EXPECT_FALSE(parsers::is_fixed_token_ci(std::string_view("\xC1"), "\xE1"));
+}
+
+} // namespace

@@ -1,0 +1,50 @@
+// Exact texts of the parse problem reports.
+#include "parsing/text/error_handler.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+parsers::token_and_type token(std::string_view text, int32_t line) {
+	return parsers::token_and_type{text, line, parsers::token_type::identifier};
+}
+
+TEST(error_handler, report_texts_are_exact) {
+	parsers::error_handler err("goods.txt");
+	err.unhandled_free_value(token("word", 1));
+	err.unhandled_association_key(token("foo", 12));
+	err.unhandled_group_key(token("grp", 7));
+	err.unhandled_free_group(parsers::token_and_type{"{", 3, parsers::token_type::open_brace});
+	err.bad_association_token("=>", 4);
+	err.bad_unsigned_int("-1", 5);
+	err.bad_int("abc", -2);
+	err.bad_tag(9);
+	EXPECT_EQ(err.accumulated_errors,
+		"unexpected free value word found on line 1 of file goods.txt\n"
+		"unexpected value key foo found on line 12 of file goods.txt\n"
+		"unexpected group key grp found on line 7 of file goods.txt\n"
+		"unhandled free set beginning with  { found on line 3 of file goods.txt\n"
+		"tried to parse  => as equality or comparison on line 4 of file goods.txt\n"
+		"tried to parse  -1 as an unsigned integer on line 5 of file goods.txt\n"
+		"tried to parse  abc as an integer on line -2 of file goods.txt\n"
+		"goods.txt line 9: encountered a tag that was not three characters\n");
+	EXPECT_TRUE(err.accumulated_warnings.empty());
+	EXPECT_FALSE(err.fatal);
+}
+
+TEST(error_handler, unnamed_file_and_end_of_file_token) {
+	parsers::error_handler err;
+	err.unhandled_association_key(token("", 2));
+	err.unhandled_association_key(token("", 2)); // never de-duplicated
+	EXPECT_EQ(err.accumulated_errors, "unexpected value key  found on line 2 of file \nunexpected value key  found on line 2 of file \n");
+}
+
+TEST(error_handler, mended_reports) {
+	parsers::error_handler err("deep.txt");
+	err.nesting_too_deep(40, 256);
+	err.stray_close_brace(8);
+	EXPECT_EQ(err.accumulated_errors, "too deeply nested group (more than 256 levels) skipped, found on line 40 of file deep.txt\n");
+	EXPECT_EQ(err.accumulated_warnings, "unmatched closing brace found on line 8 of file deep.txt; the rest of the file was not read\n");
+}
+
+} // namespace
