@@ -41,11 +41,11 @@ public:
 	native_string roots_to_text() const;
 	// Replaces both lists with those of the text. A text naming an unsafe root leaves both
 	// lists empty and gives false.
-	bool roots_from_text(native_string_view text);
+	[[nodiscard]] bool roots_from_text(native_string_view text);
 
 	// The same text as UTF-16LE bytes (two per code unit), as scenario files and peers carry it.
 	std::string roots_to_utf16le() const;
-	bool roots_from_utf16le(std::string_view bytes);
+	[[nodiscard]] bool roots_from_utf16le(std::string_view bytes);
 
 	// The directory-listing cache of case-insensitive lookups and listings; shared by threads.
 	listing_cache& listings() const;
@@ -86,7 +86,7 @@ public:
 
 	// Opens and maps the file at an operating-system path. With require_view, a file that
 	// cannot be mapped (an empty one) gives nothing.
-	static std::optional<file> open_path(native_string const& os_path, bool require_view);
+	[[nodiscard]] static std::optional<file> open_path(native_string const& os_path, bool require_view);
 
 private:
 	void release();
@@ -105,7 +105,7 @@ public:
 	native_string name() const { return file_name; }
 	native_string path() const { return absolute_path; }
 	// Opens the found file; nothing when it cannot be opened or has no view (an empty file).
-	std::optional<file> open() const;
+	[[nodiscard]] std::optional<file> open() const;
 
 private:
 	native_string file_name;
@@ -124,8 +124,8 @@ std::vector<folder> list_folders(folder const& f);
 
 // The file from the last root that has it. A name (it may hold folders, with `\` or `/`) that
 // would leave the content roots, by ".." or an absolute path, finds nothing.
-std::optional<file> open_file(folder const& f, native_string_view file_name);
-std::optional<found_file> find_file(folder const& f, native_string_view file_name);
+[[nodiscard]] std::optional<file> open_file(folder const& f, native_string_view file_name);
+[[nodiscard]] std::optional<found_file> find_file(folder const& f, native_string_view file_name);
 
 // File name order: digits after letters and `_`, no case folding ("a.txt" < "10.txt" < "9.txt").
 bool file_name_less(native_string_view a, native_string_view b);

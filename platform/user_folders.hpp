@@ -25,6 +25,6 @@ bool is_safe_file_name(native_string_view name);
 // intact until the new content is on disk (written to a temporary file in the same folder,
 // flushed, then renamed over it). False when nothing was written: no folder, an unsafe name, a
 // failed or short write.
-bool write_file(folder const& f, native_string_view file_name, char const* data, uint32_t size);
+[[nodiscard]] bool write_file(folder const& f, native_string_view file_name, char const* data, uint32_t size);
 
 } // namespace fs

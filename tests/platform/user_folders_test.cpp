@@ -168,7 +168,7 @@ TEST(write_file, failed_write_keeps_the_old_file) {
 
 TEST(write_file_death, content_folder_is_a_broken_precondition) {
 	fs::file_system system;
-	EXPECT_DEATH(fs::write_file(fs::root_folder(system), "a.bin", "x", 1), "Assertion failed: .*native folders only");
+	EXPECT_DEATH((void)fs::write_file(fs::root_folder(system), "a.bin", "x", 1), "Assertion failed: .*native folders only");
 }
 
 } // namespace
