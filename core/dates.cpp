@@ -17,8 +17,9 @@ namespace {
 
 // In 64 bits: years and fields come from game data, and no value of theirs may overflow.
 int64_t days_from_civil_wide(int64_t y, int64_t m, int64_t d) {
-	// Years are counted from 1 March so that the leap day is the last day of the year.
-	y -= m <= 2 ? 1 : 0;
+	// Years are counted from 1 March so that the leap day is the last day of the year. Only
+	// January and February belong to the year before; a missing month (0) keeps its year.
+	y -= (m == 1 || m == 2) ? 1 : 0;
 	int64_t const era = (y >= 0 ? y : y - 399) / 400;
 	int64_t const yoe = y - era * 400;
 	int64_t const doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;

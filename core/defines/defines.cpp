@@ -21,6 +21,34 @@ constexpr std::array<float defines::*, define_count> members = {
 #undef BRAMO_DEFINE
 };
 
+// Second spellings that find the same define: defines files written with the "se_" prefix for
+// the four "zv_" keys still set them. The table itself keeps one key per define.
+struct key_alias {
+	std::string_view alias;
+	std::string_view key;
+};
+constexpr key_alias key_aliases[] = {
+	{"se_needs_scaling_factor", "zv_needs_scaling_factor"},
+	{"se_pop_payout_factor", "zv_pop_payout_factor"},
+	{"se_pop_consumption_factor", "zv_pop_consumption_factor"},
+	{"se_profitability_factor", "zv_profitability_factor"},
+};
+
+constexpr size_t exact_position(std::string_view key) {
+	for(size_t i = 0; i < define_count; ++i)
+		if(keys[i] == key)
+			return i;
+	return define_count;
+}
+
+constexpr bool aliases_are_sound() {
+	for(auto const& a : key_aliases)
+		if(exact_position(a.key) == define_count || exact_position(a.alias) != define_count)
+			return false;
+	return true;
+}
+static_assert(aliases_are_sound(), "an alias must name a define key and must not be one itself");
+
 constexpr char ascii_lower(char c) {
 	return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
 }
@@ -71,6 +99,9 @@ std::optional<size_t> find_define(std::string_view key) {
 		[](uint16_t pos, std::string_view k) { return compare_folded(keys[pos], k) < 0; });
 	if(it != order.end() && compare_folded(keys[*it], key) == 0)
 		return size_t(*it);
+	for(auto const& a : key_aliases)
+		if(compare_folded(a.alias, key) == 0)
+			return exact_position(a.key);
 	return std::nullopt;
 }
 

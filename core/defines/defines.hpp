@@ -20,7 +20,8 @@ static_assert(sizeof(defines) == define_count * sizeof(float));
 
 // The key of the define at a position (lower case, as the defines files spell it).
 std::string_view define_key(size_t position);
-// The position of a key, matched ignoring ASCII letter case.
+// The position of a key, matched ignoring ASCII letter case. The "se_" spelling of the four
+// "zv_" keys finds the same define as the "zv_" key.
 std::optional<size_t> find_define(std::string_view key);
 
 float& define_at(defines& d, size_t position);

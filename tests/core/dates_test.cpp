@@ -55,6 +55,24 @@ TEST(dates, every_day_round_trips_and_is_consecutive) {
 	}
 }
 
+// A date read without its month or day (a bare "1900") has zeros there. Month 0 is not January:
+// it keeps its year, so the day stays inside 1900 rather than a year early.
+TEST(dates, missing_month_or_day_keeps_the_year) {
+	constexpr civil_case cases[] = {
+		{1900, 0, 0, -25234}, // 1900-11-30
+		{1836, 0, 0, -48609}, // 1836-11-30
+		{2000, 0, 1, 11292},  // 2000-12-01
+		{1970, 0, 0, 333},    // 1970-11-30
+		{1900, 1, 0, -25568}, // January, day 0: 1899-12-31
+		{1900, 3, 0, -25509}, // March, day 0: 1900-02-28
+	};
+	for(auto const& c : cases) {
+		EXPECT_EQ(sys::days_from_civil(c.y, c.m, c.d), c.days) << c.y << "-" << c.m << "-" << c.d;
+		EXPECT_EQ(sys::year_month_day_to_days({c.y, c.m, c.d}), c.days) << c.y << "-" << c.m << "-" << c.d;
+	}
+	EXPECT_EQ(sys::civil_from_days(sys::days_from_civil(1900, 0, 0)).year, 1900);
+}
+
 TEST(dates, no_leap_day_in_1900) {
 	auto after = sys::civil_from_days(sys::days_from_civil(1900, 2, 28) + 1);
 	EXPECT_EQ(after, (sys::year_month_day{1900, 3, 1}));
