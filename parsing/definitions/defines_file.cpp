@@ -1,0 +1,123 @@
+// The defines files (common/*.lua): lines, comments, date keys and the flat key table.
+#include "parsing/definitions/defines_file.hpp"
+
+#include <string>
+
+#include "core/dates.hpp"
+#include "core/state.hpp"
+#include "parsing/text/block_parser.hpp"
+#include "parsing/text/values.hpp"
+
+namespace parsers {
+
+namespace {
+
+constexpr bool is_space(char c) noexcept {
+	return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// Group names and braces that stand on lines of their own; accepted and passed over.
+bool is_ignored_key(std::string_view key) noexcept {
+	return is_fixed_token_ci(key, "ai") || is_fixed_token_ci(key, "economy") || is_fixed_token_ci(key, "military")
+		|| is_fixed_token_ci(key, "diplomacy") || is_fixed_token_ci(key, "defines") || is_fixed_token_ci(key, "bramo")
+		|| is_fixed_token_ci(key, "pops") || is_fixed_token_ci(key, "country") || is_fixed_token_ci(key, "graphics")
+		|| key == "{" || key == "}" || key == "},";
+}
+
+// The line up to its first "--"; quotes do not protect it.
+std::string_view without_comment(std::string_view line) noexcept {
+	auto const dashes = line.find("--");
+	return dashes == std::string_view::npos ? line : line.substr(0, dashes);
+}
+
+int64_t read_date_value(std::string_view value, int32_t line, error_handler& err) {
+	auto const ymd = parse_date(value, line, err);
+	return int64_t(sys::days_from_civil(ymd.year, ymd.month, ymd.day));
+}
+
+} // namespace
+
+void read_defines_files(sys::state& state, fs::folder const& common, error_handler& err) {
+	state.start_date = sys::year_month_day_to_days(sys::year_month_day{ 1836, 1, 1 });
+	state.end_date = sys::year_month_day_to_days(sys::year_month_day{ 1935, 12, 31 });
+	bool any_read = false;
+	for(auto const& found : fs::list_files(common, ".lua")) {
+		auto file = found.open();
+		if(!file)
+			continue;
+		err.file_name = file->path();
+		auto const contents = file->contents();
+		load_defines(state, std::string_view(contents.data, size_t(contents.file_size)), err);
+		any_read = true;
+	}
+	if(any_read)
+		finish_defines(state.defines);
+}
+
+void load_defines(sys::state& state, std::string_view text, error_handler& err) {
+	int32_t line = 1;
+	size_t start = 0;
+	while(start < text.size()) {
+		auto const feed = text.find('\n', start);
+		// A last line without a line feed is read too: a define written there is not lost.
+		auto const end = feed == std::string_view::npos ? text.size() : feed;
+		parse_define_line(state, line, without_comment(text.substr(start, end - start)), err);
+		if(line < INT32_MAX)
+			++line;
+		start = end + 1;
+	}
+}
+
+void parse_define_line(sys::state& state, int32_t line, std::string_view text, error_handler& err) {
+	size_t pos = 0;
+	while(pos < text.size() && is_space(text[pos]))
+		++pos;
+	auto const key_start = pos;
+	while(pos < text.size() && !is_space(text[pos]) && text[pos] != '=')
+		++pos;
+	auto const key = text.substr(key_start, pos - key_start);
+
+	std::string_view value;
+	auto const equals = text.find('=', pos);
+	if(equals != std::string_view::npos) {
+		pos = equals + 1;
+		while(pos < text.size() && is_space(text[pos]))
+			++pos;
+		auto const value_start = pos;
+		while(pos < text.size() && !is_space(text[pos]) && text[pos] != ',')
+			++pos;
+		value = text.substr(value_start, pos - value_start);
+	}
+
+	if(is_fixed_token_ci(key, "start_date")) {
+		state.start_date = read_date_value(value, line, err);
+	} else if(is_fixed_token_ci(key, "end_date")) {
+		state.end_date = read_date_value(value, line, err);
+	} else {
+		assign_define_value(state.defines, line, key, parse_float(value, line, err), err);
+	}
+}
+
+void assign_define_value(sys::defines& block, int32_t line, std::string_view key, float value, error_handler& err) {
+	if(key.empty() || is_ignored_key(key))
+		return;
+	if(auto const position = sys::find_define(key)) {
+		sys::define_at(block, *position) = value;
+		return;
+	}
+	err.accumulated_errors += "Unknown define key ";
+	err.accumulated_errors += key;
+	err.accumulated_errors += " (";
+	err.accumulated_errors += err.file_name;
+	err.accumulated_errors += ", line ";
+	err.accumulated_errors += std::to_string(line);
+	err.accumulated_errors += ")\n";
+}
+
+void finish_defines(sys::defines& block) {
+	block.investment_score_factor *= 0.05f;
+	if(block.base_truce_months < 0.0f)
+		block.base_truce_months = 0.0f;
+}
+
+} // namespace parsers

@@ -1,0 +1,31 @@
+// The defines files (common/*.lua): a line reader that fills the defines block and the scenario's dates.
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+#include "core/defines/defines.hpp"
+#include "parsing/text/error_handler.hpp"
+#include "platform/file_system.hpp"
+
+namespace sys {
+struct state;
+}
+
+namespace parsers {
+
+// The defines step of a scenario build: the default dates (1836-01-01 to 1935-12-31), then every
+// ".lua" file of `common` in listing order through load_defines, then finish_defines once when at
+// least one file was read. Files that cannot be opened are skipped silently.
+void read_defines_files(sys::state& state, fs::folder const& common, error_handler& err);
+
+// One file's text. Not a table parser: each line gives its first key and value, wherever it stands.
+void load_defines(sys::state& state, std::string_view text, error_handler& err);
+// One line, comment already cut: a date key, or a key looked up in the defines table.
+void parse_define_line(sys::state& state, int32_t line, std::string_view text, error_handler& err);
+// Stores the value under its key, passes over a group name or brace, or reports an unknown key.
+void assign_define_value(sys::defines& block, int32_t line, std::string_view key, float value, error_handler& err);
+// After the last file: the investment score factor is scaled to its working range and a negative
+// truce length becomes 0. Done once per build, so the result does not depend on the file count.
+void finish_defines(sys::defines& block);
+
+} // namespace parsers

@@ -1,0 +1,130 @@
+// Defines files: the line reader, date keys, unknown keys, and the step over the common folder.
+#include "parsing/definitions/defines_file.hpp"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "core/dates.hpp"
+#include "core/state.hpp"
+#include "tests/support/temp_dir.hpp"
+
+namespace {
+
+struct read_result {
+	std::unique_ptr<sys::state> state = sys::make_state();
+	parsers::error_handler err{ "defines.lua" };
+};
+
+read_result read_text(std::string_view text) {
+	read_result r;
+	parsers::load_defines(*r.state, text, r.err);
+	return r;
+}
+
+TEST(defines_file, lines_set_their_first_key_wherever_they_stand) {
+	struct line_case {
+		char const* text;
+		float years_of_nationalism;
+	};
+	float const untouched = sys::make_state()->defines.years_of_nationalism;
+	line_case const cases[] = {
+		{ "defines = {\n\tcountry = {\n\t\tYEARS_OF_NATIONALISM=25,\n\t},\n}\n", 25.0f },
+		{ "years_of_nationalism = 30 -- thirty years\n", 30.0f },
+		{ "years_of_nationalism = 30--no space before the comment\n", 30.0f },
+		{ "-- years_of_nationalism = 30\n", untouched },
+		{ "years_of_nationalism = {\n", 0.0f },
+		{ "years_of_nationalism\n", 0.0f },
+		{ "years_of_nationalism = 7 years_of_nationalism = 9\n", 7.0f },
+		{ "years_of_nationalism = 4\r\n", 4.0f },
+		// The last line counts even without a line feed.
+		{ "years_of_nationalism = 12", 12.0f },
+		{ "years_of_nationalism = 1\nyears_of_nationalism = 2\n", 2.0f },
+		{ "  \t\n\n{\n}\n},\nai = {\nbramo = {\n", untouched },
+	};
+	for(auto const& c : cases) {
+		auto r = read_text(c.text);
+		EXPECT_EQ(r.state->defines.years_of_nationalism, c.years_of_nationalism) << c.text;
+		EXPECT_EQ(r.err.accumulated_errors, "") << c.text;
+		EXPECT_FALSE(r.err.fatal) << c.text;
+	}
+}
+
+TEST(defines_file, unknown_keys_are_reported_with_file_and_line) {
+	auto r = read_text("defines = {\n\n\n\n\n\n\tFoo = 1\n\teffects = {\n}\n");
+	EXPECT_EQ(r.err.accumulated_errors,
+		"Unknown define key Foo (defines.lua, line 7)\nUnknown define key effects (defines.lua, line 8)\n");
+	EXPECT_FALSE(r.err.fatal);
+}
+
+TEST(defines_file, date_keys_read_three_runs_of_digits) {
+	auto const expected = int64_t(sys::days_from_civil(1900, 6, 15));
+	for(char const* text : { "start_date = 1900.6.15\n", "START_DATE=\"1900-6-15\"\n", "start_date = 1900/06/15,\n" }) {
+		auto r = read_text(text);
+		EXPECT_EQ(r.state->start_date, expected) << text;
+		EXPECT_EQ(r.err.accumulated_errors, "") << text;
+	}
+	auto r = read_text("end_date = 1950.1.2\n");
+	EXPECT_EQ(r.state->end_date, int64_t(sys::days_from_civil(1950, 1, 2)));
+
+	// A year alone: month and day are reported and read as 0, and the date is stored all the same.
+	auto partial = read_text("start_date = 1900\n");
+	EXPECT_EQ(partial.state->start_date, int64_t(sys::days_from_civil(1900, 0, 0)));
+	EXPECT_NE(partial.err.accumulated_errors, "");
+}
+
+class in_folder {
+public:
+	explicit in_folder(std::filesystem::path const& folder) : previous(std::filesystem::current_path()) {
+		EXPECT_EQ(chdir(folder.c_str()), 0);
+	}
+	~in_folder() { EXPECT_EQ(chdir(previous.c_str()), 0); }
+
+private:
+	std::filesystem::path previous;
+};
+
+struct folder_result {
+	std::unique_ptr<sys::state> state = sys::make_state();
+	parsers::error_handler err;
+};
+
+folder_result read_folder(test_support::temp_dir const& tmp) {
+	folder_result r;
+	in_folder here(tmp.path());
+	EXPECT_TRUE(r.state->file_roots.add_root("."));
+	parsers::read_defines_files(*r.state, fs::subfolder(fs::root_folder(r.state->file_roots), "common"), r.err);
+	return r;
+}
+
+TEST(defines_file, step_takes_files_in_listing_order_and_finishes_once) {
+	test_support::temp_dir tmp;
+	tmp.write("common/a.lua", "investment_score_factor = 2\nyears_of_nationalism = 1\nstart_date = 1850.3.4\n");
+	tmp.write("common/b.lua", "years_of_nationalism = 5\nbase_truce_months = -3\n");
+	tmp.write("common/c.txt", "years_of_nationalism = 99\n");
+	auto r = read_folder(tmp);
+	// Scaled once, however many files were read.
+	EXPECT_EQ(r.state->defines.investment_score_factor, 2.0f * 0.05f);
+	EXPECT_EQ(r.state->defines.years_of_nationalism, 5.0f);
+	EXPECT_EQ(r.state->defines.base_truce_months, 0.0f);
+	EXPECT_EQ(r.state->start_date, sys::year_month_day_to_days({ 1850, 3, 4 }));
+	EXPECT_EQ(r.state->end_date, sys::year_month_day_to_days({ 1935, 12, 31 }));
+	EXPECT_EQ(r.err.accumulated_errors, "");
+
+	tmp.write("common/c.lua", "bogus = 1\n");
+	auto with_error = read_folder(tmp);
+	EXPECT_EQ(with_error.err.accumulated_errors, "Unknown define key bogus (./common/c.lua, line 1)\n");
+	EXPECT_EQ(with_error.state->defines.investment_score_factor, 2.0f * 0.05f);
+}
+
+TEST(defines_file, no_file_keeps_the_defaults_and_sets_the_default_dates) {
+	test_support::temp_dir tmp;
+	tmp.write("common/readme.txt", "");
+	auto r = read_folder(tmp);
+	auto const fresh = sys::make_state();
+	EXPECT_EQ(r.state->defines.investment_score_factor, fresh->defines.investment_score_factor);
+	EXPECT_EQ(r.state->start_date, sys::year_month_day_to_days({ 1836, 1, 1 }));
+	EXPECT_EQ(r.state->end_date, sys::year_month_day_to_days({ 1935, 12, 31 }));
+	EXPECT_EQ(r.err.accumulated_errors, "");
+}
+
+} // namespace
