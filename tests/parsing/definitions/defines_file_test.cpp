@@ -56,6 +56,13 @@ TEST(defines_file, unknown_keys_are_reported_with_file_and_line) {
 	EXPECT_FALSE(r.err.fatal);
 }
 
+TEST(defines_file, both_spellings_of_the_program_scaling_keys_set_one_field) {
+	auto r = read_text("zv_needs_scaling_factor = 3\nSE_POP_PAYOUT_FACTOR = 4\n");
+	EXPECT_EQ(r.state->defines.zv_needs_scaling_factor, 3.0f);
+	EXPECT_EQ(r.state->defines.zv_pop_payout_factor, 4.0f);
+	EXPECT_EQ(r.err.accumulated_errors, "");
+}
+
 TEST(defines_file, date_keys_read_three_runs_of_digits) {
 	auto const expected = int64_t(sys::days_from_civil(1900, 6, 15));
 	for(char const* text : { "start_date = 1900.6.15\n", "START_DATE=\"1900-6-15\"\n", "start_date = 1900/06/15,\n" }) {
