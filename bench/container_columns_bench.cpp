@@ -16,8 +16,8 @@ using province_id = dcon::id16<struct province_id_tag>;
 template<typename id_type, uint32_t capacity>
 void four_lane_against_plain(benchmark::State& state) {
 	struct columns {
-		dcon::column<float, capacity> a;
-		dcon::column<float, capacity> b;
+		dcon::column<float, id_type, capacity> a;
+		dcon::column<float, id_type, capacity> b;
 	};
 	auto c = std::make_unique<columns>();
 	auto plain_a = std::make_unique<float[]>(capacity);

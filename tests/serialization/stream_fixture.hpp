@@ -1,6 +1,7 @@
 // A data container filled with deterministic rows in every kind, through the stream catalogue.
 #pragma once
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <memory>
@@ -144,8 +145,8 @@ inline void populate(dcon::data_container& dc, uint64_t seed, uint32_t rows, uin
 		}
 	}
 	for(uint32_t ki = 0; ki < cat.kind_count; ++ki) {
-		if(cat.kinds[ki].rebuild_key_map)
-			cat.kinds[ki].rebuild_key_map(c);
+		if(cat.kinds[ki].rebuild_links && !cat.kinds[ki].rebuild_links(c))
+			std::abort(); // the fixture's lists stay far below the limit
 	}
 }
 
