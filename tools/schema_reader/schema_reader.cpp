@@ -352,6 +352,12 @@ void read_blocks(std::vector<line> const& lines, table& out, reporter& err, bool
 	}
 }
 
+// A typed property's type: listed in types.txt or the id of a kind.
+bool known_type(table const& t, property const& p) {
+	bool const typed = p.form == shape::scalar || p.form == shape::array || p.form == shape::list;
+	return !typed || p.name == "_index" || t.find_type(p.type) || kind_of_id_type(t, p.type);
+}
+
 bool read_objects(std::vector<line> const& lines, table& out, reporter& err) {
 	read_blocks(lines, out, err, false, [&](kind& k, line const& l) {
 		property p;
@@ -359,6 +365,8 @@ bool read_objects(std::vector<line> const& lines, table& out, reporter& err) {
 			err(l.number, e);
 			return;
 		}
+		if(!known_type(out, p))
+			err(l.number, k.name + "." + p.name + ": unknown type '" + p.type + "'");
 		if(l.fields.size() != 5)
 			err(l.number, "too many fields");
 		k.properties.push_back(std::move(p));
@@ -366,7 +374,7 @@ bool read_objects(std::vector<line> const& lines, table& out, reporter& err) {
 	return err.ok;
 }
 
-void read_relationship_line(kind& k, line const& l, reporter& err) {
+void read_relationship_line(table const& out, kind& k, line const& l, reporter& err) {
 	auto& f = l.fields;
 	if(f[0] == "link") {
 		link lk;
@@ -386,10 +394,13 @@ void read_relationship_line(kind& k, line const& l, reporter& err) {
 			err(l.number, e);
 			return;
 		}
+		if(!known_type(out, p))
+			err(l.number, k.name + "." + p.name + ": unknown type '" + p.type + "'");
 		k.properties.push_back(std::move(p));
 	} else if(f[0] == "pair") {
 		auto& pk = k.pair;
 		pk.present = true;
+		pk.line = l.number;
 		if(f.size() == 5 && f[1] == "ordered" && to_u32(f[4], pk.shift)) {
 			pk.ordered = true;
 			pk.high = f[2];
@@ -408,12 +419,13 @@ void read_relationship_line(kind& k, line const& l, reporter& err) {
 }
 
 bool read_relationships(std::vector<line> const& lines, table& out, reporter& err) {
-	read_blocks(lines, out, err, true, [&](kind& k, line const& l) { read_relationship_line(k, l, err); });
+	read_blocks(lines, out, err, true, [&](kind& k, line const& l) { read_relationship_line(out, k, l, err); });
 	return err.ok;
 }
 
 // Checks of one kind against the rest of the table; `where` names its kinds.txt line.
-void check_kind(table const& out, kind const& k, std::function<void(std::string const&)> const& fail) {
+void check_kind(table const& out, kind const& k, std::function<void(std::string const&)> const& fail,
+	std::function<void(std::string const&)> const& fail_pair) {
 	uint32_t const row_bits = k.id_bits;
 	if(k.row_kind == rows::keyed) {
 		auto key = out.find_kind(k.key_object);
@@ -448,9 +460,9 @@ void check_kind(table const& out, kind const& k, std::function<void(std::string 
 				has_low |= lk.name == k.pair.low;
 			}
 			if(!has_high || !has_low || k.links.size() != 2)
-				fail(k.name + ": ordered pair must name its two links");
+				fail_pair(k.name + ": ordered pair must name its two links");
 		} else if(!two_slot) {
-			fail(k.name + ": unordered pair needs one two-slot link");
+			fail_pair(k.name + ": unordered pair needs one two-slot link");
 		}
 		// The packed key must keep every pair apart.
 		uint64_t max_low = 0, max_high = 0;
@@ -463,19 +475,11 @@ void check_kind(table const& out, kind const& k, std::function<void(std::string 
 				max_high = std::max(max_high, cap);
 		}
 		if(k.pair.shift >= 32 || max_low >= (uint64_t(1) << k.pair.shift) || (max_high << k.pair.shift) > 0xFFFFFFFFull)
-			fail(k.name + ": pair key does not fit its ids");
+			fail_pair(k.name + ": pair key does not fit its ids");
 	}
 	bool has_index = false;
-	for(auto& p : k.properties) {
-		if(p.name == "_index") {
-			has_index = true;
-			continue;
-		}
-		if(p.form == shape::scalar || p.form == shape::array || p.form == shape::list) {
-			if(!out.find_type(p.type) && !kind_of_id_type(out, p.type))
-				fail(k.name + "." + p.name + ": unknown type '" + p.type + "'");
-		}
-	}
+	for(auto& p : k.properties)
+		has_index |= p.name == "_index";
 	if(has_index != (k.row_kind == rows::free_list))
 		fail(k.name + ": `_index` must be present exactly for free-list kinds");
 }
@@ -492,10 +496,11 @@ bool read_table(table_texts const& texts, table& out, std::string& errors) {
 	ok = read_kinds(split_lines(texts.kinds), out, kinds_err) && ok;
 	ok = read_objects(split_lines(texts.objects), out, objects_err) && ok;
 	ok = read_relationships(split_lines(texts.relationships), out, rel_err) && ok;
-	// Cross-checks name the kind's line in kinds.txt.
+	// Cross-checks name the kind's line in kinds.txt, or the pair's line.
 	for(auto& k : out.kinds)
-		check_kind(out, k, [&](std::string const& what) { kinds_err(k.source_line, what); });
-	return ok && kinds_err.ok;
+		check_kind(out, k, [&](std::string const& what) { kinds_err(k.source_line, what); },
+			[&](std::string const& what) { rel_err(k.pair.line, what); });
+	return ok && kinds_err.ok && rel_err.ok;
 }
 
 bool read_table(std::string const& folder, table& out, std::string& errors) {

@@ -37,6 +37,7 @@ struct pair_key {
 	std::string high; // ordered pairs: link giving the high part
 	std::string low;
 	uint32_t shift = 0;
+	uint32_t line = 0; // its line in relationships.txt
 };
 
 // Behaviour a kind has beyond its rows and links; the flags column of kinds.txt.
