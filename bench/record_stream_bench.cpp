@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 #include <zstd.h>
@@ -22,12 +23,15 @@ struct world {
 	world() {
 		dcon::make_scenario_mask(scenario);
 		dcon::make_save_mask(save);
-		stream_test::populate(*game, 3, 30000, 40); // tens of thousands of rows in the larger kinds
+		// Tens of thousands of rows in the larger kinds, holding what a save holds (mostly zeros and
+		// small numbers), so that zstd compresses it about as much as a real save.
+		stream_test::populate(*game, 3, 30000, 40, stream_test::content::realistic);
 		save_bytes = stream_test::write_stream(*game, save);
-		stream_test::read_stream(*target, stream_test::write_stream(*game, scenario), scenario, false);
 		// A first read gives the target's arrays their widths; the timed reads then load a save over
 		// a loaded game, as a game load or a rejoin does.
-		stream_test::read_stream(*target, save_bytes, save, true);
+		if(!stream_test::read_stream(*target, stream_test::write_stream(*game, scenario), scenario, false) ||
+			!stream_test::read_stream(*target, save_bytes, save, true))
+			std::abort();
 		compressed.resize(ZSTD_compressBound(save_bytes.size()));
 		compressed.resize(ZSTD_compress(compressed.data(), compressed.size(), save_bytes.data(), save_bytes.size(), 0));
 	}
@@ -66,6 +70,7 @@ void record_stream_write(benchmark::State& st) {
 	});
 	st.SetBytesProcessed(int64_t(st.iterations()) * int64_t(w.save_bytes.size()));
 	st.counters["stream_bytes"] = double(w.save_bytes.size());
+	st.counters["zstd_ratio"] = double(w.save_bytes.size()) / double(w.compressed.size());
 	st.counters["time_vs_zstd_compress"] = ours / zstd;
 }
 BENCHMARK(record_stream_write)->Unit(benchmark::kMillisecond);

@@ -1,7 +1,9 @@
-// Helpers of the generated container code: index list edits and copies of lists taken before a cascade.
+// Helpers of the generated container code: index list edits, bulk rebuilds of what links derive,
+// and copies of lists taken before a cascade.
 #pragma once
 
 #include "core/container/columns.hpp"
+#include "core/container/stable_pool.hpp"
 
 #include <algorithm>
 #include <array>
@@ -46,6 +48,73 @@ void list_replace_first(list_column& lists, target_id target, row_id from, row_i
 			item = to;
 			return;
 		}
+	}
+}
+
+// The ends of one link cell: one id, or the two ids of a two-slot link.
+template<typename id_type>
+std::span<id_type const, 1> link_ends(id_type const& cell) noexcept {
+	return std::span<id_type const, 1>(&cell, 1);
+}
+template<typename id_type>
+std::span<id_type const, 2> link_ends(std::array<id_type, 2> const& cell) noexcept {
+	return std::span<id_type const, 2>(cell);
+}
+
+// Rebuilds the index lists of a link's targets from its column in three passes: count the rows
+// naming each target, size each list once, fill in row order (slot 0 before slot 1), which is the
+// order the setters give. False, with every list empty, when an id exceeds the target capacity or
+// a target would be named by more rows than a list holds.
+template<typename row_id, typename lists_type, typename cell_type>
+[[nodiscard]] bool rebuild_index_lists(lists_type& lists, uint32_t target_capacity, cell_type const* cells, uint32_t rows) {
+	lists.release_rows(0, target_capacity);
+	std::vector<uint32_t> counts(size_t(target_capacity) + 1, 0);
+	for(uint32_t r = 0; r < rows; ++r) {
+		for(auto t : link_ends(cells[r])) {
+			if(t.value > target_capacity)
+				return false;
+			++counts[t.value];
+		}
+	}
+	for(uint32_t v = 1; v <= target_capacity; ++v) {
+		if(counts[v] > max_vector_items)
+			return false;
+	}
+	stable_vector_handle* const handles = lists.handle_values();
+	for(uint32_t v = 1; v <= target_capacity; ++v) {
+		if(counts[v] != 0) {
+			stable_vector_resize(lists.storage, handles[v], counts[v]);
+			counts[v] = 0;
+		}
+	}
+	for(uint32_t r = 0; r < rows; ++r) {
+		for(auto t : link_ends(cells[r])) {
+			if(t)
+				*stable_vector_item<row_id>(handles[t.value], counts[t.value]++) = row_id::from_index(int32_t(r));
+		}
+	}
+	return true;
+}
+
+// Rebuilds a one-to-one link's reverse column in row order: as with the setter, a later row naming
+// a target takes it from an earlier one, whose link becomes null. Ids above the target capacity
+// are nulled.
+template<typename row_id, typename reverse_type, typename link_type>
+void rebuild_reverse_column(reverse_type& reverse, uint32_t target_capacity, link_type& links, uint32_t rows) {
+	reverse.zero_rows(0, target_capacity);
+	auto* const cells = links.rows();
+	for(uint32_t r = 0; r < rows; ++r) {
+		auto const t = cells[r];
+		if(!t)
+			continue;
+		if(t.value > target_capacity) {
+			cells[r] = {};
+			continue;
+		}
+		auto& holder = reverse[t];
+		if(holder)
+			links[holder] = {};
+		holder = row_id::from_index(int32_t(r));
 	}
 }
 

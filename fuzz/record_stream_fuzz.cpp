@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
 	auto options = stream_test::section_options(dc, accept, save);
 	dcon::property_mask read;
 	uint8_t const* cursor = data + 1;
-	dcon::deserialize(dc, cursor, data + size, read, options);
+	(void)dcon::deserialize(dc, cursor, data + size, read, options); // refusals are expected here
 	auto again = stream_test::write_stream(dc, accept);
 	if(again.size() != dcon::serialize_size(dc, accept))
 		__builtin_trap();

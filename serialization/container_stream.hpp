@@ -18,7 +18,7 @@ uint64_t serialize_size(data_container const& c, property_mask const& mask);
 void serialize(data_container const& c, uint8_t*& cursor, property_mask const& mask);
 // Reads a record stream (see stream::deserialize): true only when all of it was read and no
 // record was refused.
-bool deserialize(data_container& c, uint8_t const*& cursor, uint8_t const* end, property_mask& read,
+[[nodiscard]] bool deserialize(data_container& c, uint8_t const*& cursor, uint8_t const* end, property_mask& read,
 	stream::read_options const& options);
 
 } // namespace dcon

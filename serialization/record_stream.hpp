@@ -48,8 +48,11 @@ struct kind_entry {
 	uint32_t first_record; // range of this kind's records in the catalogue
 	uint32_t record_count;
 	uint32_t (*size)(void const* c);
-	void (*resize)(void* c, uint32_t n);
-	void (*rebuild_key_map)(void* c); // null when the kind keeps none
+	bool (*resize)(void* c, uint32_t n); // false (nothing changed) above the capacity
+	// Relationships: rebuilds reverse columns, index lists and the pair map from the link columns;
+	// false (links emptied) when a target would be named by more rows than its list holds. Null
+	// for objects.
+	bool (*rebuild_links)(void* c);
 	void* (*free_head)(void* c);      // null when the kind has no free list
 };
 
@@ -74,6 +77,7 @@ struct record_entry {
 	void* (*array_cells)(void* c, uint32_t column) = {}; // row 0 of stream column `column`
 	stable_vector_handle* (*handles)(void* c) = {};     // row 0 of a pooled column
 	stable_storage* (*pool)(void* c) = {};
+	// Links through the container's setters (reverse columns and lists kept, pair maps not).
 	void (*set_link)(void* c, uint32_t row, uint32_t target) = {};
 	void (*set_pair_end)(void* c, uint32_t row, uint32_t end, uint32_t target) = {};
 };
@@ -113,8 +117,9 @@ struct read_options {
 // refused record ends the read at once (a row count above capacity or a changed fixed count, a
 // link or pair end above its target's row count, a record outside the accepted mask, an array
 // width that breaks its rule, links or an index record without their relationship's "$size", a
-// stream ending inside a record).
-bool deserialize(catalogue const& cat, void* c, uint8_t const*& cursor, uint8_t const* end, property_mask& read,
-	read_options const& options);
+// stream ending inside a record, a relationship whose links name one target more often than an
+// index list holds).
+[[nodiscard]] bool deserialize(catalogue const& cat, void* c, uint8_t const*& cursor, uint8_t const* end,
+	property_mask& read, read_options const& options);
 
 } // namespace dcon::stream

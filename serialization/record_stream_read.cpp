@@ -41,12 +41,12 @@ struct reader {
 			return outcome::refused;
 		if(k.relationship) {
 			// Resizing to 0 first clears every link, reverse index and key map, whatever n is.
-			k.resize(c, 0);
-			k.resize(c, n);
+			if(!k.resize(c, 0) || !k.resize(c, n))
+				return outcome::refused;
 			open_relationship = kind_index;
 			sizes_read.set(k.size_bit);
-		} else {
-			k.resize(c, n);
+		} else if(!k.resize(c, n)) {
+			return outcome::refused;
 		}
 		read.set(k.size_bit);
 		return outcome::applied;
@@ -165,6 +165,7 @@ struct reader {
 		store_id(static_cast<uint8_t*>(k.free_head(c)), k.id_bytes, head);
 	}
 
+	// Two ids per row, stored under any unsigned width and kept at the column's width.
 	outcome pair(record_entry const& r, std::string_view type, uint8_t const* data, uint64_t size) {
 		uint8_t from_width = type == "std::array<uint16_t,2>" ? 2
 			: type == "std::array<uint8_t,2>"                 ? 1
@@ -176,10 +177,9 @@ struct reader {
 			return outcome::refused;
 		uint32_t const rows = rows_of(cat.kinds[r.kind]);
 		auto dest = static_cast<uint8_t*>(r.cells(c));
-		auto from = width_type(from_width);
-		read_numbers(from, data, size, number_type::u16, 2, dest, rows * 2);
-		return check_ids(dest, uint64_t(rows) * 2, 2, cat.kinds[r.target_kind].size(c)) ? outcome::applied
-																						   : outcome::refused;
+		read_numbers(width_type(from_width), data, size, width_type(r.width), r.width, dest, rows * 2);
+		return check_ids(dest, uint64_t(rows) * 2, r.width, cat.kinds[r.target_kind].size(c)) ? outcome::applied
+																								 : outcome::refused;
 	}
 
 	bool width_allowed(record_entry const& r, uint32_t w) const {
@@ -205,14 +205,12 @@ struct reader {
 		return !options.exact_array_widths || expected == ~0u || w == expected;
 	}
 
-	// The element name at the start of the data; false when it has no NUL.
-	static bool element_name(uint8_t const*& p, uint8_t const* end, std::string_view& out) {
-		auto nul = static_cast<uint8_t const*>(std::memchr(p, 0, size_t(end - p)));
-		if(!nul) {
-			out = std::string_view(reinterpret_cast<char const*>(p), size_t(end - p));
-			p = end;
-			return true;
-		}
+	// The element name at the start of the data, moving `p` past its NUL; false (nothing read)
+	// when the data holds no NUL.
+	[[nodiscard]] static bool element_name(uint8_t const*& p, uint8_t const* end, std::string_view& out) {
+		auto nul = p < end ? static_cast<uint8_t const*>(std::memchr(p, 0, size_t(end - p))) : nullptr;
+		if(!nul)
+			return false;
 		out = std::string_view(reinterpret_cast<char const*>(p), size_t(nul - p));
 		p = nul + 1;
 		return true;
@@ -232,7 +230,9 @@ struct reader {
 		uint8_t const* p = data;
 		uint8_t const* const end = data + size;
 		std::string_view name;
-		element_name(p, end, name);
+		// An array of ours whose element name is cut off is damaged, not another format.
+		if(!element_name(p, end, name))
+			return outcome::refused;
 		number_type from = number_type::none;
 		if(r.what == record_kind::bit_array) {
 			if(name != "bitfield")
@@ -288,7 +288,8 @@ struct reader {
 		uint8_t const* p = data;
 		uint8_t const* const end = data + size;
 		std::string_view name;
-		element_name(p, end, name);
+		if(!element_name(p, end, name))
+			return outcome::refused;
 		auto from = element_type(r, name);
 		if(from == number_type(0xFF) || (r.number != number_type::none && from == number_type::none))
 			return outcome::passed_over;
@@ -318,41 +319,14 @@ struct reader {
 		return outcome::applied;
 	}
 
-	// Relinks the links read in this call through the setters, then rebuilds the key map.
+	// Closes the open relationship: the container rebuilds its reverse columns, index lists and
+	// pair map from the link columns read since its "$size" in one pass each (ids above their
+	// target's rows were refused as they were read).
 	outcome index_end(kind_entry const& k, uint16_t kind_index) {
 		if(open_relationship != int32_t(kind_index))
 			return outcome::refused;
 		open_relationship = -1;
-		uint32_t const rows = rows_of(k);
-		bool ok = true;
-		for(uint32_t i = k.first_record; i < k.first_record + k.record_count; ++i) {
-			auto const& r = cat.records[i];
-			if((r.what != record_kind::link && r.what != record_kind::pair) || !read.test(r.bit))
-				continue;
-			auto cells = static_cast<uint8_t*>(r.cells(c));
-			uint32_t const target_rows = cat.kinds[r.target_kind].size(c);
-			uint32_t const ends = r.what == record_kind::pair ? 2 : 1;
-			for(uint32_t row = 0; row < rows; ++row) {
-				for(uint32_t e = 0; e < ends; ++e) {
-					uint8_t* cell = cells + (uint64_t(row) * ends + e) * r.width;
-					uint32_t const target = load_id(cell, r.width);
-					store_id(cell, r.width, 0);
-					if(target > target_rows) {
-						ok = false;
-						continue;
-					}
-					if(target == 0)
-						continue;
-					if(ends == 2)
-						r.set_pair_end(c, row, e, target);
-					else
-						r.set_link(c, row, target);
-				}
-			}
-		}
-		if(k.rebuild_key_map)
-			k.rebuild_key_map(c);
-		return ok ? outcome::applied : outcome::refused;
+		return k.rebuild_links(c) ? outcome::applied : outcome::refused;
 	}
 
 	outcome dispatch(record_header const& h, uint8_t const* data) {

@@ -1,5 +1,10 @@
 // Property columns of the container: value, bit, array, bit-array and pooled columns with a null slot.
 //
+// Every column is indexed by the typed id of the kind that owns it and by no other: a nation
+// column does not take a province id. Columns the container keeps consistent with others (links,
+// reverse columns and index lists) are wrapped in `owned_by_container`, readable by everyone and
+// writable only by the container and the record stream reader.
+//
 // Every column is 64-byte aligned: a header of e bytes raised to a multiple of 64 whose last e bytes
 // answer for the null id (always zero), then the data area of capacity x e bytes raised to a multiple
 // of 64, so a four-lane access that starts below the kind's size stays inside the column. Indexing by
@@ -17,6 +22,7 @@
 #include <new>
 #include <span>
 #include <type_traits>
+#include <utility>
 
 namespace dcon {
 
@@ -35,9 +41,10 @@ inline std::byte* allocate_aligned_block(size_t bytes) noexcept {
 
 // ---- value columns -------------------------------------------------------------------------
 
-template<typename T, uint32_t capacity>
+template<typename T, typename id_type, uint32_t capacity>
 class column {
 public:
+	static_assert(is_typed_id_v<id_type>, "a column is indexed by its kind's typed id");
 	static constexpr size_t header_bytes = round_up_64(sizeof(T));
 	static constexpr size_t data_bytes = round_up_64(size_t(capacity) * sizeof(T));
 	static constexpr size_t total_bytes = header_bytes + data_bytes;
@@ -77,14 +84,10 @@ public:
 		return storage;
 	}
 
-	template<typename id_type>
 	T& operator[](id_type id) noexcept {
-		static_assert(is_typed_id_v<id_type>);
 		return values()[id.value];
 	}
-	template<typename id_type>
 	T const& operator[](id_type id) const noexcept {
-		static_assert(is_typed_id_v<id_type>);
 		return values()[id.value];
 	}
 
@@ -137,9 +140,10 @@ inline void bit_vector_clear_range(uint8_t* bits, uint32_t first, uint32_t count
 		bit_vector_set(bits, int32_t(i), false);
 }
 
-template<uint32_t capacity>
+template<typename id_type, uint32_t capacity>
 class bit_column {
 public:
+	static_assert(is_typed_id_v<id_type>, "a column is indexed by its kind's typed id");
 	static constexpr size_t data_bytes = round_up_64((size_t(capacity) + 7) / 8);
 	static constexpr size_t total_bytes = 64 + data_bytes;
 
@@ -157,14 +161,10 @@ public:
 		return storage + 64;
 	}
 
-	template<typename id_type>
 	bool get(id_type id) const noexcept {
-		static_assert(is_typed_id_v<id_type>);
 		return bit_vector_test(bits(), id.index());
 	}
-	template<typename id_type>
 	void set(id_type id, bool value) noexcept {
-		static_assert(is_typed_id_v<id_type>);
 		bit_vector_set(bits(), id.index(), value);
 	}
 	void zero_rows(uint32_t first, uint32_t count) noexcept {
@@ -234,10 +234,11 @@ private:
 } // namespace detail
 
 // One value per row and per key; each key's row is laid out like a column of the owning kind.
-template<typename T, uint32_t capacity>
+template<typename T, typename id_type, typename key_type, uint32_t capacity>
 class array_property {
 public:
 	static_assert(std::is_trivially_copyable_v<T>);
+	static_assert(is_typed_id_v<id_type> && is_typed_id_v<key_type>, "arrays are indexed by typed ids and keys");
 	static constexpr size_t header_bytes = round_up_64(sizeof(T));
 	static constexpr size_t stride = round_up_64(header_bytes + (size_t(capacity) + 1) * sizeof(T));
 
@@ -255,14 +256,10 @@ public:
 	T const* values(uint32_t key_value) const noexcept {
 		return reinterpret_cast<T const*>(keys.row(key_value) + header_bytes - sizeof(T));
 	}
-	template<typename id_type, typename key_type>
 	T& get(id_type id, key_type key) noexcept {
-		static_assert(is_typed_id_v<id_type> && is_typed_id_v<key_type>);
 		return values(key.value)[id.value];
 	}
-	template<typename id_type, typename key_type>
 	T const& get(id_type id, key_type key) const noexcept {
-		static_assert(is_typed_id_v<id_type> && is_typed_id_v<key_type>);
 		return values(key.value)[id.value];
 	}
 
@@ -283,10 +280,11 @@ private:
 };
 
 // One bit column per key.
-template<uint32_t capacity>
+template<typename id_type, typename key_type, uint32_t capacity>
 class bit_array_property {
 public:
-	static constexpr size_t stride = bit_column<capacity>::total_bytes;
+	static_assert(is_typed_id_v<id_type> && is_typed_id_v<key_type>, "arrays are indexed by typed ids and keys");
+	static constexpr size_t stride = bit_column<id_type, capacity>::total_bytes;
 
 	uint32_t key_count() const noexcept {
 		return keys.key_count();
@@ -302,14 +300,10 @@ public:
 	uint8_t const* bits(uint32_t key_value) const noexcept {
 		return reinterpret_cast<uint8_t const*>(keys.row(key_value)) + 64;
 	}
-	template<typename id_type, typename key_type>
 	bool get(id_type id, key_type key) const noexcept {
-		static_assert(is_typed_id_v<id_type> && is_typed_id_v<key_type>);
 		return bit_vector_test(bits(key.value), id.index());
 	}
-	template<typename id_type, typename key_type>
 	void set(id_type id, key_type key, bool value) noexcept {
-		static_assert(is_typed_id_v<id_type> && is_typed_id_v<key_type>);
 		bit_vector_set(bits(key.value), id.index(), value);
 	}
 
@@ -335,7 +329,7 @@ inline constexpr uint32_t index_list_minimum = 4;
 
 // A column of pool handles (all bits set = empty, the null slot included) and the storage that owns
 // their blocks. Items are T; a handle is only ever used with this column's storage.
-template<typename T, uint32_t capacity, uint32_t minimum_items>
+template<typename T, typename id_type, uint32_t capacity, uint32_t minimum_items>
 class pooled_column {
 public:
 	static_assert(std::is_trivially_copyable_v<T>);
@@ -348,33 +342,24 @@ public:
 	stable_vector_handle* handle_values() noexcept {
 		return handles.values();
 	}
-	template<typename id_type>
 	stable_vector_handle& handle(id_type id) noexcept {
 		return handles[id];
 	}
-	template<typename id_type>
 	std::span<T> get(id_type id) const noexcept {
-		static_assert(is_typed_id_v<id_type>);
 		return stable_vector_span<T>(handles.values()[id.value]);
 	}
-	template<typename id_type>
 	uint32_t size(id_type id) const noexcept {
-		static_assert(is_typed_id_v<id_type>);
 		return stable_vector_size(handles.values()[id.value]);
 	}
-	template<typename id_type>
 	uint32_t push_back(id_type id, T const& item) noexcept {
 		return stable_vector_push_back(storage, handles[id], item);
 	}
-	template<typename id_type>
 	void assign(id_type id, std::span<T const> items) noexcept {
 		stable_vector_assign(storage, handles[id], items.data(), items.data() + items.size());
 	}
-	template<typename id_type>
 	void resize(id_type id, uint32_t n) noexcept {
 		stable_vector_resize(storage, handles[id], n);
 	}
-	template<typename id_type>
 	void release(id_type id) noexcept {
 		stable_vector_release(storage, handles[id]);
 	}
@@ -394,14 +379,57 @@ public:
 	stable_storage storage;
 
 private:
-	column<stable_vector_handle, capacity> handles;
+	column<stable_vector_handle, id_type, capacity> handles;
 };
 
 // A vector property of an object kind.
-template<typename T, uint32_t capacity>
-using vector_property = pooled_column<T, capacity, vector_property_minimum>;
+template<typename T, typename id_type, uint32_t capacity>
+using vector_property = pooled_column<T, id_type, capacity, vector_property_minimum>;
 // A relationship's index list on its target kind: the ids of the rows that link to each target row.
-template<typename T, uint32_t capacity>
-using index_list_column = pooled_column<T, capacity, index_list_minimum>;
+template<typename T, typename id_type, uint32_t capacity>
+using index_list_column = pooled_column<T, id_type, capacity, index_list_minimum>;
+
+// ---- columns only the container writes -------------------------------------------------------
+
+class data_container;
+namespace stream {
+// Write access for the record stream reader, which fills link columns in bulk before the container
+// rebuilds what derives from them. Defined only in the generated stream catalogue.
+struct link_cells;
+} // namespace stream
+
+// A link column, a reverse column or an index list: anyone reads it, only the container writes it,
+// so that links, their reverse columns, index lists and pair maps cannot drift apart.
+template<typename inner_type>
+class owned_by_container {
+public:
+	template<typename id_type>
+	decltype(auto) operator[](id_type id) const noexcept {
+		return std::as_const(inner)[id];
+	}
+	template<typename id_type>
+	auto get(id_type id) const noexcept {
+		auto items = inner.get(id);
+		return std::span<typename decltype(items)::element_type const>(items.data(), items.size());
+	}
+	template<typename id_type>
+	uint32_t size(id_type id) const noexcept {
+		return inner.size(id);
+	}
+	auto const* rows() const noexcept {
+		return std::as_const(inner).rows();
+	}
+	auto const* values() const noexcept {
+		return std::as_const(inner).values();
+	}
+
+private:
+	friend class data_container;
+	friend struct stream::link_cells;
+	inner_type& writable() noexcept {
+		return inner;
+	}
+	inner_type inner;
+};
 
 } // namespace dcon

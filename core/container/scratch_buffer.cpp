@@ -9,24 +9,24 @@
 namespace dcon {
 
 template<typename T>
-aligned_buffer<T>::aligned_buffer(uint32_t n) noexcept : block(allocate_aligned_block(allocation_bytes(n))), count(n) {
+aligned_block<T>::aligned_block(uint32_t n) noexcept : block(allocate_aligned_block(allocation_bytes(n))), count(n) {
 	// The unused head bytes are cleared too, so nothing in the buffer is ever uninitialised.
 	std::memset(block, 0, allocation_bytes(n));
 }
 
 template<typename T>
-aligned_buffer<T>::~aligned_buffer() {
+aligned_block<T>::~aligned_block() {
 	std::free(block);
 }
 
 template<typename T>
-aligned_buffer<T>::aligned_buffer(aligned_buffer&& other) noexcept : block(other.block), count(other.count) {
+aligned_block<T>::aligned_block(aligned_block&& other) noexcept : block(other.block), count(other.count) {
 	other.block = nullptr;
 	other.count = 0;
 }
 
 template<typename T>
-aligned_buffer<T>& aligned_buffer<T>::operator=(aligned_buffer&& other) noexcept {
+aligned_block<T>& aligned_block<T>::operator=(aligned_block&& other) noexcept {
 	if(this != &other) {
 		std::free(block);
 		block = other.block;
@@ -37,18 +37,8 @@ aligned_buffer<T>& aligned_buffer<T>::operator=(aligned_buffer&& other) noexcept
 	return *this;
 }
 
-template class aligned_buffer<uint8_t>;
-template class aligned_buffer<uint16_t>;
-template class aligned_buffer<float>;
-
-aligned_buffer<uint8_t> make_aligned_byte_buffer(uint32_t count) noexcept {
-	return aligned_buffer<uint8_t>(count);
-}
-aligned_buffer<uint16_t> make_aligned_u16_buffer(uint32_t count) noexcept {
-	return aligned_buffer<uint16_t>(count);
-}
-aligned_buffer<float> make_aligned_float_buffer(uint32_t count) noexcept {
-	return aligned_buffer<float>(count);
-}
+template class aligned_block<uint8_t>;
+template class aligned_block<uint16_t>;
+template class aligned_block<float>;
 
 } // namespace dcon

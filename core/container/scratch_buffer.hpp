@@ -13,18 +13,19 @@ namespace dcon {
 // The element of row r lies at byte 64 + r x s; the s bytes before byte 64 are the null id's slot.
 // Everything from the null slot to the end of the allocation is zero after construction, so
 // four-lane reads of the last group see zeros past the last object.
+// The untyped storage; `aligned_buffer` adds the index by the owning kind's id.
 template<typename T>
-class aligned_buffer {
+class aligned_block {
 public:
 	static_assert(std::is_trivially_copyable_v<T> && (sizeof(T) == 1 || sizeof(T) == 2 || sizeof(T) == 4));
 
-	aligned_buffer() noexcept = default; // holds nothing until a sized buffer is moved in
-	explicit aligned_buffer(uint32_t count) noexcept;
-	~aligned_buffer();
-	aligned_buffer(aligned_buffer&& other) noexcept;
-	aligned_buffer& operator=(aligned_buffer&& other) noexcept;
-	aligned_buffer(aligned_buffer const&) = delete;
-	aligned_buffer& operator=(aligned_buffer const&) = delete;
+	aligned_block() noexcept = default; // holds nothing until a sized block is moved in
+	explicit aligned_block(uint32_t count) noexcept;
+	~aligned_block();
+	aligned_block(aligned_block&& other) noexcept;
+	aligned_block& operator=(aligned_block&& other) noexcept;
+	aligned_block(aligned_block const&) = delete;
+	aligned_block& operator=(aligned_block const&) = delete;
 
 	static constexpr size_t allocation_bytes(uint32_t count) noexcept {
 		return 64 + ((size_t(count) * sizeof(T) + 63) & ~size_t(63));
@@ -50,28 +51,42 @@ public:
 	std::byte const* allocation() const noexcept {
 		return block;
 	}
-	template<typename id_type>
-	T& operator[](id_type id) noexcept {
-		static_assert(is_typed_id_v<id_type>);
-		return values()[id.value];
-	}
-	template<typename id_type>
-	T const& operator[](id_type id) const noexcept {
-		static_assert(is_typed_id_v<id_type>);
-		return values()[id.value];
-	}
 
 private:
 	std::byte* block = nullptr;
 	uint32_t count = 0;
 };
 
-extern template class aligned_buffer<uint8_t>;
-extern template class aligned_buffer<uint16_t>;
-extern template class aligned_buffer<float>;
+extern template class aligned_block<uint8_t>;
+extern template class aligned_block<uint16_t>;
+extern template class aligned_block<float>;
 
-aligned_buffer<uint8_t> make_aligned_byte_buffer(uint32_t count) noexcept;
-aligned_buffer<uint16_t> make_aligned_u16_buffer(uint32_t count) noexcept;
-aligned_buffer<float> make_aligned_float_buffer(uint32_t count) noexcept;
+// A scratch buffer over the rows of one kind, indexed by that kind's id only.
+template<typename T, typename id_type>
+class aligned_buffer : public aligned_block<T> {
+public:
+	static_assert(is_typed_id_v<id_type>, "a scratch buffer is indexed by its kind's typed id");
+	using aligned_block<T>::aligned_block;
+
+	T& operator[](id_type id) noexcept {
+		return this->values()[id.value];
+	}
+	T const& operator[](id_type id) const noexcept {
+		return this->values()[id.value];
+	}
+};
+
+template<typename id_type>
+aligned_buffer<uint8_t, id_type> make_aligned_byte_buffer(uint32_t count) noexcept {
+	return aligned_buffer<uint8_t, id_type>(count);
+}
+template<typename id_type>
+aligned_buffer<uint16_t, id_type> make_aligned_u16_buffer(uint32_t count) noexcept {
+	return aligned_buffer<uint16_t, id_type>(count);
+}
+template<typename id_type>
+aligned_buffer<float, id_type> make_aligned_float_buffer(uint32_t count) noexcept {
+	return aligned_buffer<float, id_type>(count);
+}
 
 } // namespace dcon

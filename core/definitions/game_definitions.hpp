@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/container_types.hpp"
-#include "core/data_container.hpp"
+#include "core/data_container_ids.hpp"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The multiplayer half of the game state: sockets, client slots, outgoing commands, lobby data.
 #pragma once
 
-#include "core/data_container.hpp"
+#include "core/data_container_ids.hpp"
 #include "core/rings.hpp"
 #include "core/state_members.hpp"
 

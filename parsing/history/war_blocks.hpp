@@ -13,7 +13,7 @@
 #include <string_view>
 #include <utility>
 
-#include "core/data_container.hpp"
+#include "core/data_container_ids.hpp"
 #include "parsing/text/block_parser.hpp"
 
 namespace parsers {

@@ -6,7 +6,7 @@
 #pragma once
 #include <string_view>
 
-#include "core/data_container.hpp"
+#include "core/data_container_ids.hpp"
 #include "parsing/text/block_parser.hpp"
 
 namespace parsers {

@@ -21,14 +21,15 @@ static_assert(!std::is_convertible_v<nation_id, province_id> && !std::is_constru
 static_assert(!std::is_convertible_v<commodity_id, nation_id> && !std::is_convertible_v<pop_id, uint32_t>);
 
 // Sizes the layout fixes: header raised to 64 bytes, data area raised to whole 64-byte lines.
-static_assert(dcon::column<float, 2000>::total_bytes == 8064);
-static_assert(dcon::column<uint16_t, 2000>::total_bytes == 4096);
-static_assert(dcon::column<uint8_t, 2000>::total_bytes == 2112);
-static_assert(dcon::column<std::array<uint8_t, 112>, 10000>::header_bytes == 128);
-static_assert(dcon::column<std::array<uint8_t, 112>, 10000>::total_bytes == 128 + 1120000);
-static_assert(dcon::array_property<float, 2000>::stride == 8128);
-static_assert(dcon::array_property<uint8_t, 2000>::stride == 2112);
-static_assert(dcon::array_property<float, 17000>::stride == 68096);
+using key = dcon::id32<struct key_tag>;
+static_assert(dcon::column<float, nation_id, 2000>::total_bytes == 8064);
+static_assert(dcon::column<uint16_t, nation_id, 2000>::total_bytes == 4096);
+static_assert(dcon::column<uint8_t, nation_id, 2000>::total_bytes == 2112);
+static_assert(dcon::column<std::array<uint8_t, 112>, province_id, 10000>::header_bytes == 128);
+static_assert(dcon::column<std::array<uint8_t, 112>, province_id, 10000>::total_bytes == 128 + 1120000);
+static_assert(dcon::array_property<float, nation_id, key, 2000>::stride == 8128);
+static_assert(dcon::array_property<uint8_t, nation_id, key, 2000>::stride == 2112);
+static_assert(dcon::array_property<float, province_id, key, 17000>::stride == 68096);
 
 TEST(container_ids, index_value_and_null) {
 	auto const id = nation_id::from_index(4);
@@ -55,12 +56,12 @@ struct record {
 };
 
 struct columns_fixture {
-	dcon::column<float, 2001> floats;
-	dcon::column<record, 10> records;
-	dcon::bit_column<100> bits;
-	dcon::array_property<float, 100> per_key;
-	dcon::bit_array_property<100> bits_per_key;
-	dcon::index_list_column<uint16_t, 100> lists;
+	dcon::column<float, province_id, 2001> floats;
+	dcon::column<record, nation_id, 10> records;
+	dcon::bit_column<nation_id, 100> bits;
+	dcon::array_property<float, nation_id, commodity_id, 100> per_key;
+	dcon::bit_array_property<nation_id, commodity_id, 100> bits_per_key;
+	dcon::index_list_column<uint16_t, nation_id, 100> lists;
 };
 
 class container_columns : public testing::Test {
@@ -81,7 +82,7 @@ TEST_F(container_columns, null_slot_reads_zero_and_the_last_group_stays_inside) 
 	EXPECT_EQ(v[0], 2001.0f);
 	EXPECT_EQ(v[1], 0.0f);
 	EXPECT_EQ(v[3], 0.0f);
-	static_assert(dcon::column<float, 2001>::data_bytes >= 2004 * sizeof(float));
+	static_assert(dcon::column<float, province_id, 2001>::data_bytes >= 2004 * sizeof(float));
 
 	c.move_row(2000, 3);
 	EXPECT_EQ(c.rows()[3], 2001.0f);
@@ -213,7 +214,7 @@ std::vector<int32_t> rows_in_use(id_type const* index_rows, uint32_t size) {
 
 // A free-list kind of capacity 10: `_index` column, first-free field and size.
 struct free_list_kind {
-	dcon::column<nation_id, 10> index;
+	dcon::column<nation_id, nation_id, 10> index;
 	nation_id first_free;
 	uint32_t size = 0;
 	free_list_kind() {
@@ -311,14 +312,14 @@ TEST(container_scratch, buffers_are_aligned_and_zero_from_the_null_slot_to_the_e
 				EXPECT_EQ(block[i], std::byte{0}) << "byte " << i;
 		};
 		if(r.element_bytes == 4)
-			check(dcon::make_aligned_float_buffer(r.count));
+			check(dcon::make_aligned_float_buffer<pop_id>(r.count));
 		else if(r.element_bytes == 2)
-			check(dcon::make_aligned_u16_buffer(r.count));
+			check(dcon::make_aligned_u16_buffer<pop_id>(r.count));
 		else
-			check(dcon::make_aligned_byte_buffer(r.count));
+			check(dcon::make_aligned_byte_buffer<pop_id>(r.count));
 	}
 
-	auto b = dcon::make_aligned_float_buffer(3);
+	auto b = dcon::make_aligned_float_buffer<province_id>(3);
 	b[province_id::from_index(2)] = 1.5f;
 	EXPECT_EQ(b.values()[3], 1.5f);
 	auto moved = std::move(b);

@@ -33,7 +33,7 @@ TEST_F(container, construction_state) {
 	EXPECT_EQ(c.province_ownership_get_nation(province_id()), nation_id());
 	// Handle columns start all bits set: every list empty.
 	EXPECT_EQ(c.nation.current_modifiers.handle(nation_id::from_index(1999)), empty_vector_handle);
-	EXPECT_EQ(c.nation.rev_province_ownership_nation.handle(nation_id::from_index(0)), empty_vector_handle);
+	EXPECT_EQ(c.nation.rev_province_ownership_nation.size(nation_id::from_index(0)), 0u);
 	EXPECT_TRUE(c.province_ownership_of_nation(nation_id::from_index(5)).empty());
 	// Free lists hand out rows in ascending order.
 	EXPECT_EQ(c.create_nation().value, 1u);

@@ -74,7 +74,7 @@ TEST(schema_counts, row_disciplines_and_mended_core_key) {
 	auto& t = table();
 	// Deletion moves the last row for factories, although they were once listed as append only.
 	EXPECT_EQ(t.find_kind("factory")->row_kind, schema::rows::move_last);
-	EXPECT_TRUE(t.find_kind("commodity")->pop_back);
+	EXPECT_TRUE(t.find_kind("commodity")->flags.pop_back);
 	// The core key keeps provinces up to the province capacity apart.
 	auto core = t.find_kind("core");
 	ASSERT_TRUE(core->pair.present);

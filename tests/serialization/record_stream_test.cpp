@@ -29,11 +29,11 @@ uint64_t header_and_data(std::string const& type, std::string const& object, std
 
 TEST(record_stream, golden_sizes) {
 	auto dc = std::make_unique<dcon::data_container>();
-	dc->religion_resize(12);
-	dc->pop_resize(5);
-	dc->culture_resize(2);
-	dc->national_identity_resize(2);
-	dc->locale_resize(3);
+	ASSERT_TRUE(dc->religion_resize(12));
+	ASSERT_TRUE(dc->pop_resize(5));
+	ASSERT_TRUE(dc->culture_resize(2));
+	ASSERT_TRUE(dc->national_identity_resize(2));
+	ASSERT_TRUE(dc->locale_resize(3));
 	dcon::culture_id first = dcon::culture_id::from_index(0);
 	dcon::unit_name_id names[3] = { dcon::unit_name_id(1), dcon::unit_name_id(2), dcon::unit_name_id(3) };
 	dc->culture.first_names.assign(first, std::span<dcon::unit_name_id const>(names, 3));
@@ -64,9 +64,9 @@ TEST(record_stream, golden_sizes) {
 		EXPECT_EQ(dcon::serialize_size(*dc, t.mask), t.bytes) << t.what;
 		EXPECT_EQ(write_stream(*dc, t.mask).size(), t.bytes) << t.what;
 	}
-	dc->religion_resize(9);
+	ASSERT_TRUE(dc->religion_resize(9));
 	EXPECT_EQ(dcon::serialize_size(*dc, mask_of({ 33 })), header_and_data("bitfield", "religion", "is_pagan", 2));
-	dc->religion_resize(8);
+	ASSERT_TRUE(dc->religion_resize(8));
 	EXPECT_EQ(dcon::serialize_size(*dc, mask_of({ 33 })), header_and_data("bitfield", "religion", "is_pagan", 1));
 }
 
@@ -98,8 +98,8 @@ struct round_trip : ::testing::Test {
 		// The unsaved dump is read into a copy of the game of its own: its relationship sizes
 		// clear the relationships' columns of the other masks.
 		auto dump = std::make_unique<dcon::data_container>();
-		read_stream(*dump, scenario_bytes, scenario, false);
-		read_stream(*dump, save_bytes, save, true);
+		EXPECT_TRUE(read_stream(*dump, scenario_bytes, scenario, false));
+		EXPECT_TRUE(read_stream(*dump, save_bytes, save, true));
 		unsaved_ok = read_stream(*dump, unsaved_bytes, unsaved, false);
 		unsaved_again = write_stream(*dump, unsaved);
 	}
@@ -233,6 +233,11 @@ TEST_F(round_trip, refuses_hostile_records) {
 		{ "save array of another width", record("$array", "nation", "upper_house", cat_bytes({ { 'f', 'l', 'o', 'a', 't', 0, 1, 0 } })), &save, true },
 		{ "scenario array above its key's capacity", record("$array", "commodity", "demand_by_category", { 'f', 'l', 'o', 'a', 't', 0, 9, 0 }), &all, false },
 		{ "stray bytes after the last record", cat_bytes({ record("uint32_t", "religion", "$size", u32(3)), { 1, 2, 3 } }), &all, false },
+		// An element name cut off before its NUL: read as a name, it would empty the array.
+		{ "bit array name without its NUL", record("$array", "province", "flag_variables", { 'b', 'i', 't', 'f', 'i', 'e', 'l', 'd' }), &all, false },
+		{ "array name without its NUL", record("$array", "nation", "upper_house", { 'f', 'l', 'o', 'a', 't' }), &all, false },
+		{ "list name without its NUL", record("stable_mk_2_tag", "province", "current_modifiers", { 's', 'y', 's' }), &all, false },
+		{ "empty array record", record("$array", "nation", "upper_house", {}), &all, false },
 	};
 	for(auto const& t : cases) {
 		auto dc = std::make_unique<dcon::data_container>();

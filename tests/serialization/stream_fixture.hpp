@@ -1,6 +1,7 @@
 // A data container filled with deterministic rows in every kind, through the stream catalogue.
 #pragma once
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <memory>
@@ -39,6 +40,51 @@ inline void store_id(uint8_t* p, uint8_t width, uint32_t v) {
 	std::memcpy(p, &v, width);
 }
 
+// Cell contents: random bytes everywhere (the hardest input for the reader's checks), or what a
+// game's save holds: mostly zeros and small numbers, some null links, short lists.
+enum class content : uint8_t { random, realistic };
+
+// One cell of `width` bytes as a save would hold it: zero most of the time, else a small number
+// of the cell's own type (a float of a few units, a small integer); other records stay mostly zero.
+inline void realistic_cell(rng& r, uint8_t* cell, uint8_t width, dcon::stream::number_type number) {
+	using dcon::stream::number_type;
+	std::memset(cell, 0, width);
+	if(r.below(10) < 6)
+		return;
+	uint32_t const small = 1 + r.below(r.below(8) == 0 ? 1000 : 20);
+	if(number == number_type::f32) {
+		float const v = float(small) * 0.25f;
+		std::memcpy(cell, &v, 4);
+	} else if(number == number_type::f64) {
+		double const v = double(small) * 0.25;
+		std::memcpy(cell, &v, 8);
+	} else if(number != number_type::none) {
+		std::memcpy(cell, &small, width < 4 ? width : 4);
+	} else if(r.below(4) == 0) {
+		cell[0] = uint8_t(small); // records: an occasional small field
+	}
+}
+
+inline void fill_cells(rng& r, content how, uint8_t* cells, uint32_t rows, uint8_t width, dcon::stream::number_type number) {
+	if(how == content::random) {
+		random_bytes(r, cells, size_t(rows) * width);
+		return;
+	}
+	for(uint32_t i = 0; i < rows; ++i)
+		realistic_cell(r, cells + size_t(i) * width, width, number);
+}
+
+inline void fill_bits(rng& r, content how, uint8_t* bits, uint32_t rows) {
+	if(how == content::random) {
+		random_bits(r, bits, rows);
+		return;
+	}
+	std::memset(bits, 0, (size_t(rows) + 7) / 8);
+	for(uint32_t i = 0; i < rows; ++i)
+		if(r.below(10) == 0)
+			bits[i / 8] = uint8_t(bits[i / 8] | (1u << (i & 7)));
+}
+
 // Rows of the kind a record belongs to.
 inline uint32_t rows_of(dcon::stream::catalogue const& cat, dcon::stream::kind_entry const& k, void const* c) {
 	return k.key_kind != dcon::stream::no_kind ? cat.kinds[k.key_kind].size(c) : k.size(c);
@@ -54,11 +100,12 @@ inline uint32_t counted_width(void* user, uint16_t key) {
 	return 3;
 }
 
-// Fills every kind with up to `rows` rows: random column bytes, every seventh slot of a free-list
+// Fills every kind with up to `rows` rows: column bytes as `how` says, every seventh slot of a free-list
 // kind free (with the free list as the reader rebuilds it), array widths as their keys give them
 // (3 for counted keys), short pooled lists, and links and pair ends set through the setters.
 // Kinds of at most 3000 rows (the definitions, mostly) get `small_rows` rows when it is given.
-inline void populate(dcon::data_container& dc, uint64_t seed, uint32_t rows, uint32_t small_rows = 0) {
+inline void populate(dcon::data_container& dc, uint64_t seed, uint32_t rows, uint32_t small_rows = 0,
+	content how = content::random) {
 	using namespace dcon::stream;
 	auto const& cat = dcon::container_catalogue();
 	rng r(seed);
@@ -75,10 +122,10 @@ inline void populate(dcon::data_container& dc, uint64_t seed, uint32_t rows, uin
 		uint32_t const n = rows_of(cat, k, c);
 		switch(rec.what) {
 		case record_kind::column:
-			random_bytes(r, rec.cells(c), size_t(n) * rec.width);
+			fill_cells(r, how, static_cast<uint8_t*>(rec.cells(c)), n, rec.width, rec.number);
 			break;
 		case record_kind::bits:
-			random_bits(r, static_cast<uint8_t*>(rec.cells(c)), n);
+			fill_bits(r, how, static_cast<uint8_t*>(rec.cells(c)), n);
 			break;
 		case record_kind::slot: {
 			auto slots = static_cast<uint8_t*>(rec.cells(c));
@@ -106,9 +153,9 @@ inline void populate(dcon::data_container& dc, uint64_t seed, uint32_t rows, uin
 			for(uint32_t col = 0; col < w; ++col) {
 				auto cells = static_cast<uint8_t*>(rec.array_cells(c, col));
 				if(rec.what == record_kind::bit_array)
-					random_bits(r, cells, n);
+					fill_bits(r, how, cells, n);
 				else
-					random_bytes(r, cells, size_t(n) * rec.width);
+					fill_cells(r, how, cells, n, rec.width, rec.number);
 			}
 			break;
 		}
@@ -116,17 +163,23 @@ inline void populate(dcon::data_container& dc, uint64_t seed, uint32_t rows, uin
 			auto handles = rec.handles(c);
 			std::vector<uint8_t> items;
 			for(uint32_t row = 0; row < n; ++row) {
-				uint32_t count = r.below(4);
+				uint32_t count = how == content::random || r.below(3) == 0 ? r.below(4) : 0;
 				items.resize(size_t(count) * rec.width);
-				random_bytes(r, items.data(), items.size());
+				fill_cells(r, how, items.data(), count, rec.width, rec.number);
 				dcon::stable_vector_assign_bytes(*rec.pool(c), handles[row], items.data(), count);
 			}
 			break;
 		}
 		case record_kind::link: {
 			uint32_t const targets = cat.kinds[rec.target_kind].size(c);
-			for(uint32_t row = 0; row < n; ++row)
-				rec.set_link(c, row, r.below(targets + 1));
+			for(uint32_t row = 0; row < n; ++row) {
+				// Realistic links: a fifth null, the rest near the row's own place among the targets
+				// (pops of a province lie together, as do a nation's armies).
+				uint32_t target = r.below(targets + 1);
+				if(how == content::realistic && targets > 0)
+					target = r.below(5) == 0 ? 0 : 1 + (uint64_t(row) * targets / (n ? n : 1) + r.below(3)) % targets;
+				rec.set_link(c, row, target);
+			}
 			break;
 		}
 		case record_kind::pair: {
@@ -144,8 +197,8 @@ inline void populate(dcon::data_container& dc, uint64_t seed, uint32_t rows, uin
 		}
 	}
 	for(uint32_t ki = 0; ki < cat.kind_count; ++ki) {
-		if(cat.kinds[ki].rebuild_key_map)
-			cat.kinds[ki].rebuild_key_map(c);
+		if(cat.kinds[ki].rebuild_links && !cat.kinds[ki].rebuild_links(c))
+			std::abort(); // the fixture's lists stay far below the limit
 	}
 }
 
@@ -173,7 +226,7 @@ inline dcon::stream::read_options section_options(dcon::data_container& dc, dcon
 	return o;
 }
 
-inline bool read_stream(dcon::data_container& dc, std::vector<uint8_t> const& bytes, dcon::property_mask const& accept,
+[[nodiscard]] inline bool read_stream(dcon::data_container& dc, std::vector<uint8_t> const& bytes, dcon::property_mask const& accept,
 	bool save, dcon::property_mask* read_out = nullptr) {
 	dcon::property_mask read;
 	auto o = section_options(dc, accept, save);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 
@@ -17,30 +18,40 @@ struct line {
 	std::vector<std::string> fields;
 };
 
-bool read_lines(std::string const& path, std::vector<line>& out, std::string& errors) {
-	std::ifstream in(path);
-	if(!in) {
-		errors += path + ": cannot be opened\n";
-		return false;
-	}
-	std::string text;
+// Splits a table text into its records: comment and blank lines dropped, fields split at blanks.
+std::vector<line> split_lines(std::string const& text) {
+	std::vector<line> out;
+	std::istringstream in(text);
+	std::string row;
 	uint32_t number = 0;
-	while(std::getline(in, text)) {
+	while(std::getline(in, row)) {
 		++number;
-		if(!text.empty() && text.back() == '\r')
-			text.pop_back();
-		auto first = text.find_first_not_of(" \t");
-		if(first == std::string::npos || text[first] == '#')
+		if(!row.empty() && row.back() == '\r')
+			row.pop_back();
+		auto first = row.find_first_not_of(" \t");
+		if(first == std::string::npos || row[first] == '#')
 			continue;
 		line l;
 		l.number = number;
 		l.indented = first > 0;
-		std::istringstream fields(text);
+		std::istringstream fields(row);
 		std::string f;
 		while(fields >> f)
 			l.fields.push_back(f);
 		out.push_back(std::move(l));
 	}
+	return out;
+}
+
+bool read_file(std::string const& path, std::string& out, std::string& errors) {
+	std::ifstream in(path, std::ios::binary);
+	if(!in) {
+		errors += path + ": cannot be opened\n";
+		return false;
+	}
+	std::stringstream s;
+	s << in.rdbuf();
+	out = s.str();
 	return true;
 }
 
@@ -55,6 +66,10 @@ struct reporter {
 	bool ok = true;
 	void operator()(uint32_t number, std::string const& what) {
 		errors += file + ":" + std::to_string(number) + ": " + what + "\n";
+		ok = false;
+	}
+	void file_level(std::string const& what) {
+		errors += file + ": " + what + "\n";
 		ok = false;
 	}
 };
@@ -172,249 +187,329 @@ kind const* kind_of_id_type(table const& t, std::string_view stream_type) {
 	return k && !k->is_relationship ? k : nullptr;
 }
 
-bool read_table(std::string const& folder, table& out, std::string& errors) {
-	out = table{};
-	std::vector<line> kind_lines, object_lines, relationship_lines, type_lines;
-	bool ok = read_lines(folder + "/kinds.txt", kind_lines, errors);
-	ok = read_lines(folder + "/objects.txt", object_lines, errors) && ok;
-	ok = read_lines(folder + "/relationships.txt", relationship_lines, errors) && ok;
-	ok = read_lines(folder + "/types.txt", type_lines, errors) && ok;
-	if(!ok)
-		return false;
+namespace {
 
-	reporter types_err{errors, "types.txt"};
-	for(auto& l : type_lines) {
+bool read_types(std::vector<line> const& lines, table& out, reporter& err) {
+	for(auto& l : lines) {
 		type_info ti;
 		if(l.fields.size() != 3 || !to_u32(l.fields[2], ti.bytes) || ti.bytes == 0) {
-			types_err(l.number, "expected: stream type, C++ type, bytes");
+			err(l.number, "expected: stream type, C++ type, bytes");
 			continue;
 		}
 		ti.stream_name = l.fields[0];
 		ti.cpp_name = l.fields[1];
 		if(out.find_type(ti.stream_name))
-			types_err(l.number, "type listed twice");
+			err(l.number, "type listed twice");
 		out.types.push_back(std::move(ti));
 	}
+	return err.ok;
+}
 
-	reporter kinds_err{errors, "kinds.txt"};
-	for(auto& l : kind_lines) {
+bool parse_rows(std::string const& s, rows& r) {
+	if(s == "append")
+		r = rows::append;
+	else if(s == "free_list")
+		r = rows::free_list;
+	else if(s == "move_last")
+		r = rows::move_last;
+	else
+		return false;
+	return true;
+}
+
+// The flags after the rows of a kinds.txt line.
+bool parse_flag(std::string const& s, kind_flags& f) {
+	struct entry {
+		char const* name;
+		bool kind_flags::*flag;
+	};
+	static constexpr entry entries[] = {
+		{"pop_back", &kind_flags::pop_back},
+		{"float_buffer", &kind_flags::float_buffer},
+		{"fatal_when_full", &kind_flags::fatal_when_full},
+		{"create_if_absent", &kind_flags::create_if_absent},
+		{"try_create", &kind_flags::try_create},
+		{"target_first", &kind_flags::target_first},
+		{"force_create", &kind_flags::force_create},
+		{"emptied_with_target", &kind_flags::emptied_with_target},
+	};
+	for(auto& e : entries) {
+		if(s == e.name) {
+			f.*(e.flag) = true;
+			return true;
+		}
+	}
+	return false;
+}
+
+// Flags only some kinds can have.
+std::string flag_misuse(kind const& k) {
+	auto const& f = k.flags;
+	bool const keyed = k.row_kind == rows::keyed;
+	if(k.is_relationship && (f.pop_back || f.float_buffer))
+		return "pop_back and float_buffer are flags of objects";
+	if(!k.is_relationship && (f.create_if_absent || f.try_create || f.force_create || f.emptied_with_target))
+		return "create_if_absent, try_create, force_create and emptied_with_target are flags of relationships";
+	if(keyed && f.fatal_when_full)
+		return "fatal_when_full needs rows of the kind's own";
+	if(!keyed && (f.try_create || f.force_create))
+		return "try_create and force_create are flags of keyed relationships";
+	if(f.target_first && !f.try_create)
+		return "target_first qualifies try_create";
+	return {};
+}
+
+bool read_kinds(std::vector<line> const& lines, table& out, reporter& err) {
+	for(auto& l : lines) {
 		auto& f = l.fields;
 		kind k;
-		if(f.size() < 6 || !to_u32(f[0], k.number) || !to_u32(f[2], k.capacity) || !to_u32(f[3], k.id_bits)) {
-			kinds_err(l.number, "expected: number, name, capacity, id bits, size masks, object|relationship, rows");
+		if(f.size() < 7 || !to_u32(f[0], k.number) || !to_u32(f[2], k.capacity) || !to_u32(f[3], k.id_bits)) {
+			err(l.number, "expected: number, name, capacity, id bits, size masks, object|relationship, rows, flags");
 			continue;
 		}
 		k.name = f[1];
+		k.source_line = l.number;
 		if(k.number != out.kinds.size() + 1)
-			kinds_err(l.number, "kinds must be numbered 1, 2, ... in order");
+			err(l.number, "kinds must be numbered 1, 2, ... in order");
 		if(k.id_bits != 8 && k.id_bits != 16 && k.id_bits != 32)
-			kinds_err(l.number, "id width must be 8, 16 or 32");
+			err(l.number, "id width must be 8, 16 or 32");
 		else if(uint64_t(k.capacity) >= (uint64_t(1) << k.id_bits))
-			kinds_err(l.number, "capacity does not fit the id width");
+			err(l.number, "capacity does not fit the id width");
 		if(f[4] != "none") {
 			std::string m;
 			std::istringstream masks(f[4]);
 			while(std::getline(masks, m, ',')) {
 				if(m != "scenario" && m != "save" && m != "unsaved")
-					kinds_err(l.number, "unknown mask '" + m + "'");
+					err(l.number, "unknown mask '" + m + "'");
 				k.size_masks.push_back(m);
 			}
 		}
+		size_t next = 7;
 		if(f[5] == "object") {
-			if(f.size() < 7) {
-				kinds_err(l.number, "object without rows");
-				continue;
-			}
-			if(f[6] == "append")
-				k.row_kind = rows::append;
-			else if(f[6] == "free_list")
-				k.row_kind = rows::free_list;
-			else if(f[6] == "move_last")
-				k.row_kind = rows::move_last;
-			else
-				kinds_err(l.number, "unknown rows '" + f[6] + "'");
-			k.pop_back = f.size() > 7 && f[7] == "pop_back";
+			if(!parse_rows(f[6], k.row_kind))
+				err(l.number, "unknown rows '" + f[6] + "'");
 		} else if(f[5] == "relationship") {
 			k.is_relationship = true;
-			if(f.size() >= 8 && f[6] == "keyed") {
+			if(f[6] == "keyed" && f.size() >= 8) {
 				k.row_kind = rows::keyed;
 				k.key_object = f[7];
-			} else if(f.size() == 7 && f[6] == "append") {
-				k.row_kind = rows::append;
-			} else if(f.size() == 7 && f[6] == "free_list") {
-				k.row_kind = rows::free_list;
-			} else if(f.size() == 7 && f[6] == "move_last") {
-				k.row_kind = rows::move_last;
-			} else {
-				kinds_err(l.number, "relationship rows must be 'keyed <object>', append, free_list or move_last");
+				next = 8;
+			} else if(!parse_rows(f[6], k.row_kind)) {
+				err(l.number, "relationship rows must be 'keyed <object>', append, free_list or move_last");
 			}
 		} else {
-			kinds_err(l.number, "expected object or relationship");
+			err(l.number, "expected object or relationship");
 		}
+		for(size_t i = next; i < f.size(); ++i) {
+			if(!parse_flag(f[i], k.flags))
+				err(l.number, "unknown flag '" + f[i] + "'");
+		}
+		if(auto e = flag_misuse(k); !e.empty())
+			err(l.number, e);
 		if(out.find_kind(k.name))
-			kinds_err(l.number, "kind listed twice");
+			err(l.number, "kind listed twice");
 		out.kinds.push_back(std::move(k));
 	}
-	auto find_mutable = [&](std::string const& name) -> kind* {
-		for(auto& k : out.kinds)
-			if(k.name == name)
-				return &k;
-		return nullptr;
-	};
+	return err.ok;
+}
 
-	reporter objects_err{errors, "objects.txt"};
-	std::set<std::string> objects_seen;
+kind* find_mutable(table& t, std::string const& name) {
+	for(auto& k : t.kinds)
+		if(k.name == name)
+			return &k;
+	return nullptr;
+}
+
+// Reads the block heads ("object <name>", "relationship <name>") and hands each indented line
+// to `body` with the kind of its block; lines of a bad block are skipped.
+template<typename body_fn>
+void read_blocks(std::vector<line> const& lines, table& out, reporter& err, bool relationships, body_fn&& body) {
+	char const* const head = relationships ? "relationship" : "object";
+	std::set<std::string> seen;
 	kind* current = nullptr;
-	for(auto& l : object_lines) {
+	for(auto& l : lines) {
 		if(!l.indented) {
 			current = nullptr;
-			if(l.fields.size() != 2 || l.fields[0] != "object") {
-				objects_err(l.number, "expected: object <name>");
+			if(l.fields.size() != 2 || l.fields[0] != head) {
+				err(l.number, std::string("expected: ") + head + " <name>");
 				continue;
 			}
-			current = find_mutable(l.fields[1]);
-			if(!current || current->is_relationship)
-				objects_err(l.number, "'" + l.fields[1] + "' is not an object kind of kinds.txt");
-			else if(!objects_seen.insert(current->name).second)
-				objects_err(l.number, "object listed twice");
+			current = find_mutable(out, l.fields[1]);
+			if(!current || current->is_relationship != relationships) {
+				err(l.number, "'" + l.fields[1] + "' is not " + (relationships ? "a relationship" : "an object kind") + " of kinds.txt");
+				current = nullptr;
+			} else if(!seen.insert(current->name).second) {
+				err(l.number, std::string(head) + " listed twice");
+			}
 			continue;
 		}
-		if(!current)
-			continue;
+		if(current)
+			body(*current, l);
+	}
+	for(auto& k : out.kinds) {
+		if(k.is_relationship == relationships && !seen.count(k.name))
+			err.file_level(k.name + ": " + head + " without a block");
+	}
+}
+
+// A typed property's type: listed in types.txt or the id of a kind.
+bool known_type(table const& t, property const& p) {
+	bool const typed = p.form == shape::scalar || p.form == shape::array || p.form == shape::list;
+	return !typed || p.name == "_index" || t.find_type(p.type) || kind_of_id_type(t, p.type);
+}
+
+bool read_objects(std::vector<line> const& lines, table& out, reporter& err) {
+	read_blocks(lines, out, err, false, [&](kind& k, line const& l) {
 		property p;
 		if(auto e = parse_property(l.fields, 0, p); !e.empty()) {
-			objects_err(l.number, e);
-			continue;
+			err(l.number, e);
+			return;
 		}
+		if(!known_type(out, p))
+			err(l.number, k.name + "." + p.name + ": unknown type '" + p.type + "'");
 		if(l.fields.size() != 5)
-			objects_err(l.number, "too many fields");
-		current->properties.push_back(std::move(p));
-	}
+			err(l.number, "too many fields");
+		k.properties.push_back(std::move(p));
+	});
+	return err.ok;
+}
 
-	reporter rel_err{errors, "relationships.txt"};
-	std::set<std::string> relationships_seen;
-	current = nullptr;
-	for(auto& l : relationship_lines) {
-		auto& f = l.fields;
-		if(!l.indented) {
-			current = nullptr;
-			if(f.size() != 2 || f[0] != "relationship") {
-				rel_err(l.number, "expected: relationship <name>");
-				continue;
-			}
-			current = find_mutable(f[1]);
-			if(!current || !current->is_relationship)
-				rel_err(l.number, "'" + f[1] + "' is not a relationship of kinds.txt");
-			else if(!relationships_seen.insert(current->name).second)
-				rel_err(l.number, "relationship listed twice");
-			continue;
+void read_relationship_line(table const& out, kind& k, line const& l, reporter& err) {
+	auto& f = l.fields;
+	if(f[0] == "link") {
+		link lk;
+		if(f.size() < 6 || f.size() > 7 || !to_u32(f[3], lk.bits) || !to_u32(f[5], lk.item_bits) ||
+			(f[4] != "list" && f[4] != "one_to_one") || (f.size() == 7 && f[6] != "two_slot")) {
+			err(l.number, "expected: link <name> <target> <bits> list|one_to_one <item bits> [two_slot]");
+			return;
 		}
-		if(!current)
-			continue;
-		if(f[0] == "link") {
-			link lk;
-			if(f.size() < 6 || !to_u32(f[3], lk.bits) || !to_u32(f[5], lk.item_bits) || (f[4] != "list" && f[4] != "one_to_one")) {
-				rel_err(l.number, "expected: link <name> <target> <bits> list|one_to_one <item bits> [two_slot]");
-				continue;
-			}
-			lk.name = f[1];
-			lk.target = f[2];
-			lk.one_to_one = f[4] == "one_to_one";
-			lk.two_slot = f.size() > 6 && f[6] == "two_slot";
-			current->links.push_back(std::move(lk));
-		} else if(f[0] == "prop") {
-			property p;
-			if(auto e = parse_property(f, 1, p); !e.empty()) {
-				rel_err(l.number, e);
-				continue;
-			}
-			current->properties.push_back(std::move(p));
-		} else if(f[0] == "pair") {
-			auto& pk = current->pair;
-			pk.present = true;
-			if(f.size() == 5 && f[1] == "ordered" && to_u32(f[4], pk.shift)) {
-				pk.ordered = true;
-				pk.high = f[2];
-				pk.low = f[3];
-			} else if(!(f.size() == 3 && f[1] == "unordered" && to_u32(f[2], pk.shift))) {
-				rel_err(l.number, "expected: pair ordered <high> <low> <shift> | pair unordered <shift>");
-			}
-		} else {
-			rel_err(l.number, "expected link, prop or pair");
+		lk.name = f[1];
+		lk.target = f[2];
+		lk.one_to_one = f[4] == "one_to_one";
+		lk.two_slot = f.size() == 7;
+		k.links.push_back(std::move(lk));
+	} else if(f[0] == "prop") {
+		property p;
+		if(auto e = parse_property(f, 1, p); !e.empty()) {
+			err(l.number, e);
+			return;
 		}
+		if(!known_type(out, p))
+			err(l.number, k.name + "." + p.name + ": unknown type '" + p.type + "'");
+		k.properties.push_back(std::move(p));
+	} else if(f[0] == "pair") {
+		auto& pk = k.pair;
+		pk.present = true;
+		pk.line = l.number;
+		if(f.size() == 5 && f[1] == "ordered" && to_u32(f[4], pk.shift)) {
+			pk.ordered = true;
+			pk.high = f[2];
+			pk.low = f[3];
+		} else if(!(f.size() == 3 && f[1] == "unordered" && to_u32(f[2], pk.shift))) {
+			err(l.number, "expected: pair ordered <high> <low> <shift> | pair unordered <shift>");
+		}
+	} else if(f[0] == "alias") {
+		if(f.size() != 2 || !k.alias.empty())
+			err(l.number, "expected one line: alias <name>");
+		else
+			k.alias = f[1];
+	} else {
+		err(l.number, "expected link, prop, pair or alias");
 	}
+}
 
-	// Cross-checks.
-	reporter check{errors, "schema"};
-	for(auto& k : out.kinds) {
-		if(!k.is_relationship && !objects_seen.count(k.name))
-			check(k.number, k.name + ": object without a block in objects.txt");
-		if(k.is_relationship && !relationships_seen.count(k.name))
-			check(k.number, k.name + ": relationship without a block in relationships.txt");
-		uint32_t row_bits = k.id_bits;
-		if(k.row_kind == rows::keyed) {
-			auto key = out.find_kind(k.key_object);
-			if(!key || key->is_relationship) {
-				check(k.number, k.name + ": key object '" + k.key_object + "' is not an object");
-			} else {
-				if(key->capacity != k.capacity || key->id_bits != k.id_bits)
-					check(k.number, k.name + ": capacity or id width differs from its key object");
+bool read_relationships(std::vector<line> const& lines, table& out, reporter& err) {
+	read_blocks(lines, out, err, true, [&](kind& k, line const& l) { read_relationship_line(out, k, l, err); });
+	return err.ok;
+}
+
+// Checks of one kind against the rest of the table; `where` names its kinds.txt line.
+void check_kind(table const& out, kind const& k, std::function<void(std::string const&)> const& fail,
+	std::function<void(std::string const&)> const& fail_pair) {
+	uint32_t const row_bits = k.id_bits;
+	if(k.row_kind == rows::keyed) {
+		auto key = out.find_kind(k.key_object);
+		if(!key || key->is_relationship)
+			fail(k.name + ": key object '" + k.key_object + "' is not an object");
+		else if(key->capacity != k.capacity || key->id_bits != k.id_bits)
+			fail(k.name + ": capacity or id width differs from its key object");
+		if(k.links.size() != 1 || !k.properties.empty() || k.pair.present)
+			fail(k.name + ": a keyed relationship has exactly one link and nothing else");
+	} else if(!k.alias.empty()) {
+		fail(k.name + ": only keyed relationships have an alias");
+	}
+	for(auto& lk : k.links) {
+		auto t = out.find_kind(lk.target);
+		if(!t || t->is_relationship)
+			fail(k.name + "." + lk.name + ": target is not an object");
+		else if(t->id_bits != lk.bits)
+			fail(k.name + "." + lk.name + ": link width differs from the target's id width");
+		if(lk.item_bits != row_bits)
+			fail(k.name + "." + lk.name + ": index item width differs from the row id width");
+		if(lk.two_slot && (lk.one_to_one || k.row_kind == rows::keyed))
+			fail(k.name + "." + lk.name + ": two-slot links are lists of own-row relationships");
+	}
+	if(k.flags.create_if_absent && !(k.pair.present && k.pair.ordered))
+		fail(k.name + ": create_if_absent needs an ordered pair");
+	if(k.pair.present) {
+		bool const two_slot = k.links.size() == 1 && k.links[0].two_slot;
+		if(k.pair.ordered) {
+			bool has_high = false, has_low = false;
+			for(auto& lk : k.links) {
+				has_high |= lk.name == k.pair.high;
+				has_low |= lk.name == k.pair.low;
 			}
-			if(k.links.size() != 1 || !k.properties.empty() || k.pair.present)
-				check(k.number, k.name + ": a keyed relationship has exactly one link and nothing else");
+			if(!has_high || !has_low || k.links.size() != 2)
+				fail_pair(k.name + ": ordered pair must name its two links");
+		} else if(!two_slot) {
+			fail_pair(k.name + ": unordered pair needs one two-slot link");
 		}
+		// The packed key must keep every pair apart.
+		uint64_t max_low = 0, max_high = 0;
 		for(auto& lk : k.links) {
 			auto t = out.find_kind(lk.target);
-			if(!t || t->is_relationship)
-				check(k.number, k.name + "." + lk.name + ": target is not an object");
-			else if(t->id_bits != lk.bits)
-				check(k.number, k.name + "." + lk.name + ": link width differs from the target's id width");
-			if(lk.item_bits != row_bits)
-				check(k.number, k.name + "." + lk.name + ": index item width differs from the row id width");
-			if(lk.two_slot && (lk.one_to_one || k.row_kind == rows::keyed))
-				check(k.number, k.name + "." + lk.name + ": two-slot links are lists of own-row relationships");
+			uint64_t cap = t ? t->capacity : 0;
+			if(!k.pair.ordered || lk.name == k.pair.low)
+				max_low = std::max(max_low, cap);
+			if(!k.pair.ordered || lk.name == k.pair.high)
+				max_high = std::max(max_high, cap);
 		}
-		if(k.pair.present) {
-			bool const two_slot = k.links.size() == 1 && k.links[0].two_slot;
-			if(k.pair.ordered) {
-				bool has_high = false, has_low = false;
-				for(auto& lk : k.links) {
-					has_high |= lk.name == k.pair.high;
-					has_low |= lk.name == k.pair.low;
-				}
-				if(!has_high || !has_low || k.links.size() != 2)
-					check(k.number, k.name + ": ordered pair must name its two links");
-			} else if(!two_slot) {
-				check(k.number, k.name + ": unordered pair needs one two-slot link");
-			}
-			// The packed key must keep every pair apart.
-			uint64_t max_low = 0, max_high = 0;
-			for(auto& lk : k.links) {
-				auto t = out.find_kind(lk.target);
-				uint64_t cap = t ? t->capacity : 0;
-				if(!k.pair.ordered || lk.name == k.pair.low)
-					max_low = std::max(max_low, cap);
-				if(!k.pair.ordered || lk.name == k.pair.high)
-					max_high = std::max(max_high, cap);
-			}
-			if(max_low >= (uint64_t(1) << k.pair.shift) || (max_high << k.pair.shift) > 0xFFFFFFFFull)
-				check(k.number, k.name + ": pair key does not fit its ids");
-		}
-		bool has_index = false;
-		for(auto& p : k.properties) {
-			if(p.name == "_index") {
-				has_index = true;
-				continue;
-			}
-			if(p.form == shape::scalar || p.form == shape::array || p.form == shape::list) {
-				if(!out.find_type(p.type) && !kind_of_id_type(out, p.type))
-					check(k.number, k.name + "." + p.name + ": unknown type '" + p.type + "'");
-			}
-		}
-		if(has_index != (k.row_kind == rows::free_list))
-			check(k.number, k.name + ": `_index` must be present exactly for free-list kinds");
+		if(k.pair.shift >= 32 || max_low >= (uint64_t(1) << k.pair.shift) || (max_high << k.pair.shift) > 0xFFFFFFFFull)
+			fail_pair(k.name + ": pair key does not fit its ids");
 	}
-	return ok && types_err.ok && kinds_err.ok && objects_err.ok && rel_err.ok && check.ok;
+	bool has_index = false;
+	for(auto& p : k.properties)
+		has_index |= p.name == "_index";
+	if(has_index != (k.row_kind == rows::free_list))
+		fail(k.name + ": `_index` must be present exactly for free-list kinds");
+}
+
+} // namespace
+
+bool read_table(table_texts const& texts, table& out, std::string& errors) {
+	out = table{};
+	reporter types_err{errors, "types.txt"};
+	reporter kinds_err{errors, "kinds.txt"};
+	reporter objects_err{errors, "objects.txt"};
+	reporter rel_err{errors, "relationships.txt"};
+	bool ok = read_types(split_lines(texts.types), out, types_err);
+	ok = read_kinds(split_lines(texts.kinds), out, kinds_err) && ok;
+	ok = read_objects(split_lines(texts.objects), out, objects_err) && ok;
+	ok = read_relationships(split_lines(texts.relationships), out, rel_err) && ok;
+	// Cross-checks name the kind's line in kinds.txt, or the pair's line.
+	for(auto& k : out.kinds)
+		check_kind(out, k, [&](std::string const& what) { kinds_err(k.source_line, what); },
+			[&](std::string const& what) { rel_err(k.pair.line, what); });
+	return ok && kinds_err.ok && rel_err.ok;
+}
+
+bool read_table(std::string const& folder, table& out, std::string& errors) {
+	table_texts texts;
+	bool ok = read_file(folder + "/kinds.txt", texts.kinds, errors);
+	ok = read_file(folder + "/objects.txt", texts.objects, errors) && ok;
+	ok = read_file(folder + "/relationships.txt", texts.relationships, errors) && ok;
+	ok = read_file(folder + "/types.txt", texts.types, errors) && ok;
+	return ok && read_table(texts, out, errors);
 }
 
 } // namespace schema

@@ -37,18 +37,33 @@ struct pair_key {
 	std::string high; // ordered pairs: link giving the high part
 	std::string low;
 	uint32_t shift = 0;
+	uint32_t line = 0; // its line in relationships.txt
+};
+
+// Behaviour a kind has beyond its rows and links; the flags column of kinds.txt.
+struct kind_flags {
+	bool pop_back = false;         // objects: the last row can be removed
+	bool float_buffer = false;     // objects: a float scratch buffer over the kind's rows
+	bool fatal_when_full = false;  // creating a row at capacity ends the process
+	bool create_if_absent = false; // ordered pairs: a create that leaves an existing pair alone
+	bool try_create = false;       // keyed relationships: link a key row, growing the key object
+	bool target_first = false;     // try_create: the target comes before the key
+	bool force_create = false;     // keyed relationships: link a key row, overwriting its link
+	bool emptied_with_target = false; // relationships: emptied whenever a target object shrinks
 };
 
 struct kind {
 	uint32_t number = 0; // declaration order, from 1
+	uint32_t source_line = 0; // its line in kinds.txt
 	std::string name;
 	uint32_t capacity = 0;
 	uint32_t id_bits = 0;
 	std::vector<std::string> size_masks; // empty: no mask selects "$size"
 	bool is_relationship = false;
 	rows row_kind = rows::append;
-	bool pop_back = false;
+	kind_flags flags;
 	std::string key_object; // keyed relationships
+	std::string alias;      // keyed relationships: the key object's name for the link, if any
 	std::vector<property> properties;
 	std::vector<link> links;
 	pair_key pair;
@@ -68,9 +83,17 @@ struct table {
 	type_info const* find_type(std::string_view stream_name) const;
 };
 
+// The texts of the four table files.
+struct table_texts {
+	std::string kinds, objects, relationships, types;
+};
+
 // Reads kinds.txt, objects.txt, relationships.txt and types.txt from `folder` and checks them
-// against each other. Returns false and appends one line per problem to `errors` on failure.
-bool read_table(std::string const& folder, table& out, std::string& errors);
+// against each other. Returns false and appends one line per problem ("file:line: text") to
+// `errors` on failure.
+[[nodiscard]] bool read_table(std::string const& folder, table& out, std::string& errors);
+// The same over texts already in memory.
+[[nodiscard]] bool read_table(table_texts const& texts, table& out, std::string& errors);
 
 // The kind whose id a stream type names ("nation_id", "dcon::nation_id"), or null.
 kind const* kind_of_id_type(table const& t, std::string_view stream_type);

@@ -1,18 +1,26 @@
 // Parser of the stream bit table.
 #include "bits_table.hpp"
 
+#include <charconv>
 #include <fstream>
 #include <sstream>
 
 namespace stream_gen {
 
 std::vector<bit_row> read_bits_table(std::string const& path, std::vector<std::string>& errors) {
-	std::vector<bit_row> rows;
-	std::ifstream in(path);
+	std::ifstream in(path, std::ios::binary);
 	if(!in) {
 		errors.push_back(path + ": cannot be opened");
-		return rows;
+		return {};
 	}
+	std::stringstream text;
+	text << in.rdbuf();
+	return read_bits_text(path, text.str(), errors);
+}
+
+std::vector<bit_row> read_bits_text(std::string const& path, std::string const& table, std::vector<std::string>& errors) {
+	std::vector<bit_row> rows;
+	std::istringstream in(table);
 	std::string text;
 	int line_no = 0;
 	while(std::getline(in, text)) {
@@ -29,7 +37,11 @@ std::vector<bit_row> read_bits_table(std::string const& path, std::vector<std::s
 		}
 		bit_row r;
 		r.line = line_no;
-		r.bit = uint32_t(std::stoul(bit));
+		auto parsed = std::from_chars(bit.data(), bit.data() + bit.size(), r.bit);
+		if(parsed.ec != std::errc() || parsed.ptr != bit.data() + bit.size()) {
+			errors.push_back(where + "bit '" + bit + "' is not a number");
+			r.bit = uint32_t(rows.size()); // keeps the rows after it from being reported as gaps
+		}
 		r.object = object;
 		r.property = property;
 		if(masks != "-") {

@@ -19,5 +19,7 @@ struct bit_row {
 
 // Parses the table; problems go to `errors` as "file:line: text". Rows come out in bit order.
 std::vector<bit_row> read_bits_table(std::string const& path, std::vector<std::string>& errors);
+// The same over the table's text; `path` names it in the errors.
+std::vector<bit_row> read_bits_text(std::string const& path, std::string const& table, std::vector<std::string>& errors);
 
 } // namespace stream_gen

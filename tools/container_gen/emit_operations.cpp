@@ -1,0 +1,566 @@
+// Emits the container's operations: setters, resets, creation, deletion with its cascades, moves.
+#include "model.hpp"
+
+#include <algorithm>
+#include <set>
+
+namespace container_gen {
+
+namespace {
+
+// Zero one row of every column the kind owns (not `_index`, not reverse lists it owns as a target).
+void emit_zero_row(model const&, out_text& o, kind const& k) {
+	o("void data_container::", k.name, "_zero_row(uint32_t index) noexcept {");
+	bool any = false;
+	for(auto& p : k.properties) {
+		if(p.name == "_index")
+			continue;
+		any = true;
+		if(p.form == shape::list)
+			o("\t", k.name, ".", p.name, ".release_rows(index, 1);");
+		else
+			o("\t", k.name, ".", p.name, ".zero_rows(index, 1);");
+	}
+	if(!any)
+		o("\t(void)index;");
+	o("}");
+	o();
+}
+
+std::string key_expr(kind const& k, std::string const& row) {
+	if(k.pair.ordered) {
+		return "(uint32_t(" + k.name + "." + k.pair.high + "[" + row + "].value) << " + std::to_string(k.pair.shift) + ") | uint32_t(" + k.name + "." + k.pair.low + "[" + row + "].value)";
+	}
+	auto& l = k.links[0].name;
+	return "(uint32_t(" + k.name + "." + l + "[" + row + "][1].value) << " + std::to_string(k.pair.shift) + ") | uint32_t(" + k.name + "." + l + "[" + row + "][0].value)";
+}
+
+void emit_setters(model const& m, out_text& o, kind const& k) {
+	auto& sk = m.sized_by(k);
+	std::string const id = id_of(k.name);
+	for(auto& lk : k.links) {
+		std::string const tid = id_of(lk.target);
+		std::string const rev = reverse_column(k, lk);
+		std::string const col = link_column(k, lk);
+		if(lk.two_slot) {
+			o("void data_container::", k.name, "_set_", lk.name, "(", id, " row, int slot, ", tid, " target) noexcept {");
+			o("\t", tid, " const old = ", col, "[row][slot];");
+			o("\tif(old)");
+			o("\t\tdetail::list_remove_one_from_back(", rev, ", old, row);");
+			o("\tif(target)");
+			o("\t\t", rev, ".push_back(target, row);");
+			o("\t", col, "[row][slot] = target;");
+			o("}");
+		} else if(lk.one_to_one) {
+			o("void data_container::", k.name, "_set_", lk.name, "(", id, " row, ", tid, " target) noexcept {");
+			o("\t", tid, " const old = ", col, "[row];");
+			o("\tif(old)");
+			o("\t\t", rev, "[old] = ", id, "();");
+			o("\tif(!target) {");
+			o("\t\t", col, "[row] = ", tid, "();");
+			o("\t\treturn;");
+			o("\t}");
+			o("\tif(", id, " const other = ", rev, "[target]; other)");
+			o("\t\t", col, "[other] = ", tid, "();");
+			o("\t", rev, "[target] = row;");
+			o("\t", col, "[row] = target;");
+			o("}");
+		} else {
+			o("void data_container::", k.name, "_set_", lk.name, "(", id, " row, ", tid, " target) noexcept {");
+			o("\t", tid, " const old = ", col, "[row];");
+			o("\tif(old)");
+			o("\t\tdetail::list_remove_first(", rev, ", old, row);");
+			o("\tif(target)");
+			o("\t\t", rev, ".push_back(target, row);");
+			o("\t", col, "[row] = target;");
+			o("}");
+		}
+		o();
+		// Reset on shrink: n is the new size of the kind (or 0 from the target's resize).
+		o("bool data_container::", k.name, "_reset_", lk.name, "(uint32_t n) noexcept {");
+		o("\tif(n > ", std::to_string(sk.capacity), ")");
+		o("\t\treturn false;");
+		o("\tif(n >= ", sk.name, ".m_size)");
+		o("\t\treturn true;");
+		o("\t", col, ".zero_rows(0, ", sk.name, ".m_size);");
+		if(lk.one_to_one)
+			o("\t", rev, ".zero_rows(0, ", std::to_string(m.get(lk.target).capacity), ");");
+		else
+			o("\t", rev, ".release_rows(0, ", std::to_string(m.get(lk.target).capacity), ");");
+		if(k.pair.present)
+			o("\t", k.name, ".pair_map.clear();");
+		o("\treturn true;");
+		o("}");
+		o();
+	}
+}
+
+// Deletes or unlinks every row that links to `x` of object kind `k` (the second half of a cascade).
+void emit_incoming_cascade(model const& m, out_text& o, kind const& k, std::string const& x) {
+	auto it = m.incoming.find(k.name);
+	if(it == m.incoming.end())
+		return;
+	for(auto& in : it->second) {
+		auto& rel = *in.rel;
+		auto& lk = *in.lk;
+		std::string const rid = id_of(rel.name);
+		std::string const rev = reverse_column(rel, lk);
+		if(lk.one_to_one) {
+			o("\tif(", rid, " const r = ", rev, "[", x, "]; r)");
+			o("\t\t", rel.name, "_set_", lk.name, "(r, ", id_of(k.name), "());");
+			continue;
+		}
+		o("\t{");
+		o("\t\tdetail::id_copy<", rid, "> rows(", rev, ".get(", x, "));");
+		if(rel.row_kind == rows::keyed) {
+			o("\t\tfor(auto r : rows.items())");
+			o("\t\t\t", rel.name, "_set_", lk.name, "(r, ", id_of(k.name), "());");
+		} else if(rel.row_kind == rows::free_list) {
+			o("\t\tfor(auto r : rows.items())");
+			o("\t\t\tdelete_", rel.name, "(r);");
+		} else if(rel.row_kind == rows::move_last) {
+			o("\t\trows.sort_descending_unique();");
+			o("\t\tfor(auto r : rows.items())");
+			o("\t\t\tdelete_", rel.name, "(r);");
+		} else {
+			// Rows that are never deleted are unlinked instead.
+			o("\t\tfor(auto r : rows.items())");
+			o("\t\t\t", rel.name, "_set_", lk.name, "(r, ", id_of(k.name), "());");
+		}
+		o("\t}");
+	}
+}
+
+void emit_cascade(model const& m, out_text& o, kind const& k) {
+	std::string const id = id_of(k.name);
+	o("void data_container::", k.name, "_cascade(", id, " x) noexcept {");
+	// Links this row holds: its own (relationships with rows) or those of relationships keyed by it.
+	for(auto& lk : k.links) {
+		if(lk.two_slot) {
+			o("\t", k.name, "_set_", lk.name, "(x, 0, ", id_of(lk.target), "());");
+			o("\t", k.name, "_set_", lk.name, "(x, 1, ", id_of(lk.target), "());");
+		} else {
+			o("\t", k.name, "_set_", lk.name, "(x, ", id_of(lk.target), "());");
+		}
+	}
+	if(auto it = m.keyed_by.find(k.name); it != m.keyed_by.end())
+		for(auto rel : it->second)
+			o("\t", rel->name, "_set_", rel->links[0].name, "(x, ", id_of(rel->links[0].target), "());");
+	emit_incoming_cascade(m, o, k, "x");
+	o("}");
+	o();
+}
+
+void emit_move_last(model const& m, out_text& o, kind const& k) {
+	std::string const id = id_of(k.name);
+	o("void data_container::", k.name, "_move_last_into(", id, " hole, ", id, " last) noexcept {");
+	o("\tuint32_t const from = uint32_t(last.index());");
+	o("\tuint32_t const to = uint32_t(hole.index());");
+	// Links held by the moving row.
+	auto held = [&](kind const& rel, link const& lk) {
+		std::string const col = link_column(rel, lk);
+		std::string const rev = reverse_column(rel, lk);
+		if(lk.two_slot) {
+			o("\tfor(int slot = 0; slot < 2; ++slot) {");
+			o("\t\tif(auto t = ", col, "[last][slot]; t)");
+			o("\t\t\tdetail::list_replace_first(", rev, ", t, last, hole);");
+			o("\t}");
+		} else if(lk.one_to_one) {
+			o("\tif(auto t = ", col, "[last]; t)");
+			o("\t\t", rev, "[t] = hole;");
+		} else {
+			o("\tif(auto t = ", col, "[last]; t)");
+			o("\t\tdetail::list_replace_first(", rev, ", t, last, hole);");
+		}
+		o("\t", col, ".move_row(from, to);");
+	};
+	for(auto& lk : k.links)
+		held(k, lk);
+	if(auto it = m.keyed_by.find(k.name); it != m.keyed_by.end())
+		for(auto rel : it->second)
+			held(*rel, rel->links[0]);
+	// Rows of other relationships that link to the moving object.
+	if(auto it = m.incoming.find(k.name); it != m.incoming.end()) {
+		for(auto& in : it->second) {
+			auto& rel = *in.rel;
+			auto& lk = *in.lk;
+			std::string const rev = reverse_column(rel, lk);
+			std::string const col = link_column(rel, lk);
+			if(lk.one_to_one) {
+				o("\tif(auto r = ", rev, "[last]; r)");
+				o("\t\t", col, "[r] = hole;");
+				o("\t", rev, ".move_row(from, to);");
+			} else {
+				o("\tfor(auto r : ", rev, ".get(last)) {");
+				if(lk.two_slot) {
+					o("\t\tfor(int slot = 0; slot < 2; ++slot)");
+					o("\t\t\tif(", col, "[r][slot] == last)");
+					o("\t\t\t\t", col, "[r][slot] = hole;");
+				} else {
+					o("\t\t", col, "[r] = hole;");
+				}
+				o("\t}");
+				o("\t", rev, ".move_row(from, to);");
+			}
+		}
+	}
+	for(auto& p : k.properties)
+		o("\t", k.name, ".", p.name, ".move_row(from, to);");
+	if(k.pair.present)
+		o("\t", k.name, ".pair_map[", k.name, "_key_of(hole)] = hole;");
+	o("}");
+	o();
+}
+
+void emit_delete(model const& m, out_text& o, kind const& k) {
+	(void)m;
+	std::string const id = id_of(k.name);
+	o("void data_container::delete_", k.name, "(", id, " id) noexcept {");
+	if(k.row_kind == rows::free_list) {
+		o("\t// Ids not in use are ignored, so a stale id cannot corrupt the free list.");
+		o("\tif(!", k.name, "_is_valid(id))");
+		o("\t\treturn;");
+		o("\tfree_list_give_back(", k.name, "._index.rows(), ", k.name, ".m_first_free, ", k.name, ".m_size, id);");
+		o("\t", k.name, "_cascade(id);");
+		o("\t", k.name, "_zero_row(uint32_t(id.index()));");
+	} else {
+		o("\tuint32_t const count = ", k.name, ".m_size;");
+		o("\tif(!id.is_valid() || uint32_t(id.index()) >= count)");
+		o("\t\treturn;");
+		if(k.pair.present)
+			o("\t", k.name, "_erase_key(id);");
+		o("\t", k.name, "_cascade(id);");
+		o("\t// The cascade may itself have deleted rows of this kind; take the last row now.");
+		o("\tuint32_t const last_index = ", k.name, ".m_size - 1;");
+		o("\tif(uint32_t(id.index()) == last_index) {");
+		o("\t\t", k.name, "_zero_row(last_index);");
+		o("\t} else {");
+		if(k.pair.present)
+			o("\t\t", k.name, "_erase_key(", id, "::from_index(int32_t(last_index)));");
+		o("\t\t", k.name, "_zero_row(uint32_t(id.index()));");
+		o("\t\t", k.name, "_move_last_into(id, ", id, "::from_index(int32_t(last_index)));");
+		o("\t}");
+		o("\t--", k.name, ".m_size;");
+	}
+	o("}");
+	o();
+}
+
+void emit_resize(model const& m, out_text& o, kind const& k) {
+	std::string const id = id_of(k.name);
+	o("bool data_container::", k.name, "_resize(uint32_t n) noexcept {");
+	o("\tif(n > ", std::to_string(k.capacity), ")");
+	o("\t\treturn false;");
+	o("\tuint32_t const old = ", k.name, ".m_size;");
+	o("\tif(n < old) {");
+	o("\t\tfor(uint32_t i = n; i < old; ++i)");
+	o("\t\t\t", k.name, "_zero_row(i);");
+	// n is at most the capacity here, so none of these resets can fail.
+	for(auto& lk : k.links)
+		o("\t\t(void)", k.name, "_reset_", lk.name, "(n);");
+	if(auto it = m.keyed_by.find(k.name); it != m.keyed_by.end())
+		for(auto rel : it->second)
+			o("\t\t(void)", rel->name, "_reset_", rel->links[0].name, "(n);");
+	if(auto it = m.incoming.find(k.name); it != m.incoming.end()) {
+		for(auto& in : it->second)
+			o("\t\t(void)", in.rel->name, "_reset_", in.lk->name, "(0);");
+		std::set<std::string> emptied;
+		for(auto& in : it->second)
+			if(in.rel->flags.emptied_with_target && emptied.insert(in.rel->name).second)
+				o("\t\t(void)", in.rel->name, "_resize(0);");
+	}
+	o("\t}");
+	if(k.row_kind == rows::free_list)
+		o("\tfree_list_rebuild(", k.name, "._index.rows(), ", std::to_string(k.capacity), ", old, n, ", k.name, ".m_first_free);");
+	o("\t", k.name, ".m_size = n;");
+	o("\treturn true;");
+	o("}");
+	o();
+}
+
+void emit_create(model const& m, out_text& o, kind const& k) {
+	(void)m;
+	std::string const id = id_of(k.name);
+	bool const fatal_when_full = k.flags.fatal_when_full;
+	auto take_row = [&](std::string const& indent) {
+		if(k.row_kind == rows::free_list) {
+			o(indent, id, " const id = free_list_take(", k.name, "._index.rows(), ", k.name, ".m_first_free, ", k.name, ".m_size);");
+			if(fatal_when_full) {
+				o(indent, "if(!id)");
+				o(indent, "\tfatal_error(\"Fatal assert\", \"", k.name, ": no room left for another row\");");
+			}
+		} else {
+			o(indent, "if(", k.name, ".m_size >= ", std::to_string(k.capacity), ")");
+			if(fatal_when_full)
+				o(indent, "\tfatal_error(\"Fatal assert\", \"", k.name, ": no room left for another row\");");
+			else
+				o(indent, "\treturn ", id, "();");
+			o(indent, id, " const id = ", id, "::from_index(int32_t(", k.name, ".m_size));");
+			o(indent, "++", k.name, ".m_size;");
+		}
+	};
+	if(!k.is_relationship) {
+		o(id, " data_container::create_", k.name, "() noexcept {");
+		take_row("\t");
+		o("\treturn id;");
+		o("}");
+		o();
+		return;
+	}
+	if(!k.pair.present) {
+		std::string args;
+		for(auto& lk : k.links)
+			args += (args.empty() ? "" : ", ") + id_of(lk.target) + " " + lk.name;
+		o(id, " data_container::create_", k.name, "(", args, ") noexcept {");
+		take_row("\t");
+		for(auto& lk : k.links)
+			o("\t", k.name, "_set_", lk.name, "(id, ", lk.name, ");");
+		o("\treturn id;");
+		o("}");
+		o();
+		return;
+	}
+	std::string const shift = std::to_string(k.pair.shift);
+	if(k.pair.ordered) {
+		auto& a = k.links[0];
+		auto& b = k.links[1];
+		std::string const args = id_of(a.target) + " " + a.name + ", " + id_of(b.target) + " " + b.name;
+		std::string const key = "(uint32_t(" + k.pair.high + ".value) << " + shift + ") | uint32_t(" + k.pair.low + ".value)";
+		o(id, " data_container::find_", k.name, "(", args, ") const noexcept {");
+		o("\tauto it = ", k.name, ".pair_map.find(", key, ");");
+		o("\treturn it == ", k.name, ".pair_map.end() ? ", id, "() : it->second;");
+		o("}");
+		o();
+		o(id, " data_container::create_", k.name, "(", args, ") noexcept {");
+		o("\tuint32_t const key = ", key, ";");
+		o("\tif(auto it = ", k.name, ".pair_map.find(key); it != ", k.name, ".pair_map.end())");
+		o("\t\tdelete_", k.name, "(it->second);");
+		take_row("\t");
+		o("\t", k.name, ".pair_map[key] = id;");
+		o("\t", k.name, "_set_", a.name, "(id, ", a.name, ");");
+		o("\t", k.name, "_set_", b.name, "(id, ", b.name, ");");
+		o("\treturn id;");
+		o("}");
+		o();
+		if(k.flags.create_if_absent) {
+			o(id, " data_container::create_", k.name, "_if_absent(", args, ") noexcept {");
+			o("\tif(!", a.name, " || !", b.name, ")");
+			o("\t\treturn ", id, "();");
+			o("\tuint32_t const key = ", key, ";");
+			o("\tif(", k.name, ".pair_map.find(key) != ", k.name, ".pair_map.end())");
+			o("\t\treturn ", id, "();");
+			take_row("\t");
+			o("\t", k.name, "_set_", a.name, "(id, ", a.name, ");");
+			o("\t", k.name, "_set_", b.name, "(id, ", b.name, ");");
+			o("\t", k.name, ".pair_map[key] = id;");
+			o("\treturn id;");
+			o("}");
+			o();
+		}
+	} else {
+		auto& l = k.links[0];
+		std::string const tid = id_of(l.target);
+		std::string const key = "(uint32_t(hi.value) << " + shift + ") | uint32_t(lo.value)";
+		o(id, " data_container::find_", k.name, "(", tid, " a, ", tid, " b) const noexcept {");
+		o("\t", tid, " const lo = a < b ? a : b;");
+		o("\t", tid, " const hi = a < b ? b : a;");
+		o("\tauto it = ", k.name, ".pair_map.find(", key, ");");
+		o("\treturn it == ", k.name, ".pair_map.end() ? ", id, "() : it->second;");
+		o("}");
+		o();
+		o(id, " data_container::create_", k.name, "(", tid, " a, ", tid, " b) noexcept {");
+		o("\t", tid, " const lo = a < b ? a : b;");
+		o("\t", tid, " const hi = a < b ? b : a;");
+		o("\tuint32_t const key = ", key, ";");
+		o("\tif(auto it = ", k.name, ".pair_map.find(key); it != ", k.name, ".pair_map.end())");
+		o("\t\tdelete_", k.name, "(it->second);");
+		take_row("\t");
+		o("\t", k.name, ".pair_map[key] = id;");
+		o("\t", k.name, "_set_", l.name, "(id, 0, lo);");
+		o("\t", k.name, "_set_", l.name, "(id, 1, hi);");
+		o("\treturn id;");
+		o("}");
+		o();
+		o("void data_container::", k.name, "_replace_", singular(l.name), "(", id, " row, int slot, ", tid, " target) noexcept {");
+		o("\tif(!target) {");
+		o("\t\tdelete_", k.name, "(row);");
+		o("\t\treturn;");
+		o("\t}");
+		o("\t", k.name, "_erase_key(row);");
+		o("\t", k.name, "_set_", l.name, "(row, slot, target);");
+		o("\tauto& ends = ", link_column(k, l), "[row];");
+		o("\tif(ends[1] < ends[0])");
+		o("\t\tstd::swap(ends[0], ends[1]);");
+		o("\tuint32_t const key = ", k.name, "_key_of(row);");
+		o("\tif(auto it = ", k.name, ".pair_map.find(key); it != ", k.name, ".pair_map.end() && it->second != row) {");
+		o("\t\t// Deleting the other row moves the last row into its place; that may be this row.");
+		o("\t\t", id, " const other = it->second;");
+		o("\t\tbool const row_is_last = row.value == ", k.name, ".m_size;");
+		o("\t\tdelete_", k.name, "(other);");
+		o("\t\tif(row_is_last)");
+		o("\t\t\trow = other;");
+		o("\t}");
+		o("\t", k.name, ".pair_map[key] = row;");
+		o("}");
+		o();
+	}
+	o("uint32_t data_container::", k.name, "_key_of(", id, " row) const noexcept {");
+	o("\treturn ", key_expr(k, "row"), ";");
+	o("}");
+	o();
+	o("void data_container::", k.name, "_erase_key(", id, " row) noexcept {");
+	o("\tif(auto it = ", k.name, ".pair_map.find(", k.name, "_key_of(row)); it != ", k.name, ".pair_map.end() && it->second == row)");
+	o("\t\t", k.name, ".pair_map.erase(it);");
+	o("}");
+	o();
+}
+
+void emit_pop_back(out_text& o, kind const& k) {
+	o("void data_container::pop_back_", k.name, "() noexcept {");
+	o("\tif(", k.name, ".m_size == 0)");
+	o("\t\treturn;");
+	o("\t", k.name, "_zero_row(", k.name, ".m_size - 1);");
+	o("\t--", k.name, ".m_size;");
+	o("}");
+	o();
+}
+
+void emit_constructor(model const& m, out_text& o) {
+	o("data_container::data_container() noexcept {");
+	for(auto& k : m.t.kinds) {
+		if(k.row_kind == rows::free_list)
+			o("\tfree_list_build(", k.name, "._index.rows(), ", std::to_string(k.capacity), ", ", k.name, ".m_first_free);");
+		if(k.pair.present) {
+			o("\t", k.name, ".pair_map.max_load_factor(0.8f);");
+			o("\t", k.name, ".pair_map.reserve(", std::to_string(k.capacity), ");");
+		}
+	}
+	o("}");
+	o();
+	o("data_container::~data_container() = default;");
+	o();
+}
+
+// Creation on a keyed relationship: the key row is linked, the key object grown to the key when
+// needed. Every refusal comes before the key object is grown, so a refused call changes nothing.
+void emit_keyed_create(out_text& o, kind const& k) {
+	auto& lk = k.links[0];
+	std::string const rid = id_of(k.name);
+	std::string const key = id_of(k.key_object) + " key", target = id_of(lk.target) + " target";
+	if(k.flags.try_create) {
+		std::string const args = k.flags.target_first ? target + ", " + key : key + ", " + target;
+		o(rid, " data_container::try_create_", k.name, "(", args, ") noexcept {");
+		o("\tif(!key || !target)");
+		o("\t\treturn ", rid, "();");
+		if(lk.one_to_one) {
+			o("\tif(", lk.target, ".", rev_name(k, lk), "[target])");
+			o("\t\treturn ", rid, "();");
+		}
+		o("\tif(uint32_t(key.index()) < ", k.key_object, ".m_size) {");
+		o("\t\tif(", k.name, ".", lk.name, "[key])");
+		o("\t\t\treturn ", rid, "();");
+		o("\t} else if(!", k.key_object, "_resize(uint32_t(key.value))) {");
+		o("\t\treturn ", rid, "();");
+		o("\t}");
+		o("\t", k.name, "_set_", lk.name, "(key, target);");
+		o("\treturn key;");
+		o("}");
+		o();
+	}
+	if(k.flags.force_create) {
+		o(rid, " data_container::force_create_", k.name, "(", target, ", ", key, ") noexcept {");
+		// A null key would shrink the key object to nothing and write the null row's link.
+		o("\tif(!key)");
+		o("\t\treturn ", rid, "();");
+		o("\tif(uint32_t(key.index()) >= ", k.key_object, ".m_size && !", k.key_object, "_resize(uint32_t(key.value)))");
+		o("\t\treturn ", rid, "();");
+		o("\t", k.name, "_set_", lk.name, "(key, target);");
+		o("\treturn key;");
+		o("}");
+		o();
+	}
+}
+
+// Rebuilds everything derived from the link columns in bulk: count, size each list once, fill.
+void emit_rebuild_links(model const& m, out_text& o, kind const& k) {
+	auto& sk = m.sized_by(k);
+	std::string const id = id_of(k.name);
+	o("bool data_container::", k.name, "_rebuild_links() noexcept {");
+	o("\tuint32_t const rows = ", sk.name, ".m_size;");
+	bool const lists = std::any_of(k.links.begin(), k.links.end(), [](link const& lk) { return !lk.one_to_one; });
+	if(lists)
+		o("\tbool ok = true;");
+	for(auto& lk : k.links) {
+		std::string const cap = std::to_string(m.get(lk.target).capacity);
+		if(lk.one_to_one)
+			o("\tdetail::rebuild_reverse_column<", id, ">(", reverse_column(k, lk), ", ", cap, ", ", link_column(k, lk), ", rows);");
+		else
+			o("\tok = detail::rebuild_index_lists<", id, ">(", reverse_column(k, lk), ", ", cap, ", ", link_column(k, lk), ".rows(), rows) && ok;");
+	}
+	if(lists) {
+		o("\tif(!ok) {");
+		for(auto& lk : k.links)
+			o("\t\t", link_column(k, lk), ".zero_rows(0, rows);");
+		for(auto& lk : k.links) {
+			std::string const cap = std::to_string(m.get(lk.target).capacity);
+			o("\t\t", reverse_column(k, lk), lk.one_to_one ? ".zero_rows(0, " : ".release_rows(0, ", cap, ");");
+		}
+		o("\t}");
+	}
+	if(k.pair.present) {
+		o("\t", k.name, ".pair_map.clear();");
+		o("\tfor(uint32_t i = 0; i < rows; ++i) {");
+		o("\t\t", id, " const row = ", id, "::from_index(int32_t(i));");
+		o("\t\t", k.name, ".pair_map.insert_or_assign(", k.name, "_key_of(row), row);");
+		o("\t}");
+	}
+	o("\treturn ", lists ? "ok" : "true", ";");
+	o("}");
+	o();
+}
+
+} // namespace
+
+std::vector<std::string> emit_operations(model const& m, size_t parts) {
+	std::vector<std::string> files;
+	size_t const n = m.t.kinds.size();
+	for(size_t f = 0; f < parts; ++f) {
+		out_text o;
+		o("// Generated from core/schema by container_gen: container operations, part ", std::to_string(f + 1), ".");
+		o("#include \"core/data_container.hpp\"");
+		o("#include \"core/data_container_support.hpp\"");
+		o();
+		o("#include <utility>");
+		o();
+		o("namespace dcon {");
+		o();
+		if(f == 0)
+			emit_constructor(m, o);
+		for(size_t i = f * n / parts; i < (f + 1) * n / parts; ++i) {
+			auto& k = m.t.kinds[i];
+			emit_setters(m, o, k);
+			if(!k.links.empty())
+				emit_rebuild_links(m, o, k);
+			if(k.row_kind == rows::keyed) {
+				emit_keyed_create(o, k);
+				continue;
+			}
+			emit_zero_row(m, o, k);
+			emit_resize(m, o, k);
+			emit_create(m, o, k);
+			if(model::has_delete(k)) {
+				emit_cascade(m, o, k);
+				emit_delete(m, o, k);
+			}
+			if(k.row_kind == rows::move_last)
+				emit_move_last(m, o, k);
+			if(k.flags.pop_back)
+				emit_pop_back(o, k);
+		}
+		o("} // namespace dcon");
+		files.push_back(std::move(o.s));
+	}
+	return files;
+}
+
+} // namespace container_gen
