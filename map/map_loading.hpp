@@ -32,6 +32,8 @@ struct load_report {
 // display data; the builder may read state.file_roots meanwhile. The province count (the container's
 // provinces) and province_definitions.first_sea_province must be set before the thread starts.
 struct loading_context {
+	loading_context(sys::state& s, colour_to_province_map const& colours) : state(s), province_by_colour(colours) { }
+
 	sys::state& state;
 	colour_to_province_map const& province_by_colour; // packed colour (r | g << 8 | b << 16) to province
 	bool png_map_images = false;                        // set when the program's own PNG set is used
