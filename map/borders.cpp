@@ -187,7 +187,7 @@ void make_province_borders(display_data& d, sys::state const& s, edge_set& visit
 		d.border_records[k].adj = dcon::province_adjacency_id::from_index(int32_t(k));
 
 	auto start = [&](uint16_t a, uint16_t b, edge e) {
-		if(visited.test(e.x, e.a) || a == b || a == 0 || b == 0)
+		if(a == b || a == 0 || b == 0 || visited.test(e.x, e.a))
 			return;
 		// Provinces that touch only within the last pixel row have no row: their boundary is not drawn.
 		auto const row = c.find_province_adjacency(dcon::province_id{a}, dcon::province_id{b});
@@ -281,7 +281,7 @@ void make_coastline_meshes(display_data& d, sys::state const& s, edge_set& visit
 	int32_t const w = int32_t(d.size_x);
 	int32_t const h = int32_t(d.size_y);
 	auto start = [&](uint16_t p, uint16_t q, int32_t x, int32_t a) {
-		if(visited.test(x, a) || !is_coast_edge(s, p, q))
+		if(!is_coast_edge(s, p, q) || visited.test(x, a))
 			return;
 		make_coast_strip(d, trace_coast(d, s, visited, x, a));
 	};

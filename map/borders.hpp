@@ -31,7 +31,8 @@ public:
 private:
 	size_t index(int32_t x, int32_t a) const noexcept {
 		int32_t const w = int32_t(width);
-		return size_t(((x % w) + w) % w) + size_t(a) * width;
+		int32_t const col = (x >= 0 && x < w) ? x : ((x % w) + w) % w;
+		return size_t(col) + size_t(a) * width;
 	}
 	uint32_t width;
 	std::vector<uint64_t> bits;
@@ -41,7 +42,7 @@ private:
 inline uint16_t province_at(display_data const& d, int32_t x, int32_t y) noexcept {
 	int32_t const w = int32_t(d.size_x);
 	int32_t const h = int32_t(d.size_y);
-	int32_t const col = ((x % w) + w) % w;
+	int32_t const col = (x >= 0 && x < w) ? x : ((x % w) + w) % w; // divisions only off the map
 	int32_t const row = y < 0 ? 0 : (y >= h ? h - 1 : y);
 	return d.province_id_map[size_t(col) + size_t(row) * size_t(w)];
 }
