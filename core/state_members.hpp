@@ -192,8 +192,41 @@ struct state { };
 
 namespace map {
 
+// One drawn piece of a province border: a triangle strip in display_data::border_vertices.
+struct border_record {
+	int32_t first = 0;
+	int32_t count = 0;
+	dcon::province_adjacency_id adj;
+};
+
+// One vertex of a border or coast strip (16 bytes, the layout the border shaders read): positions
+// as map fractions x 65535, neighbouring points as map fractions x 32767, each truncated.
+struct border_vertex {
+	std::array<uint16_t, 2> position = {};
+	std::array<int16_t, 2> previous_point = {};
+	std::array<int16_t, 2> next_point = {};
+	uint8_t side = 0; // 0 for the first vertex of a pair, 255 for the second
+	uint8_t unused = 0;
+	uint16_t distance = 0; // along the strip, x 65535
+};
+static_assert(sizeof(border_vertex) == 16);
+
 // Everything the map draws from: lists, counters and buffers, all empty at start.
-struct display_data { };
+struct display_data {
+	// Map size in pixels; pixel (x, y) is index x + y * size_x of every per-pixel array.
+	uint32_t size_x = 0;
+	uint32_t size_y = 0;
+	std::vector<uint16_t> province_id_map;            // province id value per pixel, 0 for none
+	std::vector<uint8_t> terrain_id_by_pixel;         // 0-63 on land, 255 on water
+	std::vector<uint8_t> dominant_terrain_by_province; // per province id; 64 when no land pixel
+	std::vector<uint32_t> land_pixels_by_province;    // per province id; at least 1
+	std::vector<uint8_t> diagonal_border_identifiers; // per pixel: odd corners of 2 x 2 blocks
+	std::vector<border_record> border_records;        // record k - 1 belongs to adjacency k
+	std::vector<border_vertex> border_vertices;
+	std::vector<border_vertex> coastal_vertices;
+	std::vector<int32_t> coastal_starts;
+	std::vector<int32_t> coastal_counts;
+};
 
 struct map_state {
 	uint8_t active_map_mode = 1;

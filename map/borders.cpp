@@ -1,0 +1,298 @@
+// Tracing of province borders and coast lines along pixel edges, and their triangle strips.
+#include "map/borders.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace map {
+
+namespace {
+
+struct edge {
+	int32_t x = 0;
+	int32_t a = 0;
+};
+
+bool is_vertical(edge e) noexcept {
+	return (e.a & 1) == 0;
+}
+int32_t row_of(edge e) noexcept {
+	return is_vertical(e) ? e.a / 2 : (e.a - 1) / 2;
+}
+// Rows 0 .. size_y - 1 have vertical edges; only rows 0 .. size_y - 2 have an edge below them.
+bool in_grid(display_data const& d, edge e) noexcept {
+	return e.a >= 0 && e.a <= int32_t(d.size_y) * 2 - 2;
+}
+// The two pixels of an in-grid edge: left and right, or above and below.
+std::array<uint16_t, 2> pixels_of(display_data const& d, edge e) noexcept {
+	int32_t const y = row_of(e);
+	if(is_vertical(e))
+		return {province_at(d, e.x - 1, y), province_at(d, e.x, y)};
+	return {province_at(d, e.x, y), province_at(d, e.x, y + 1)};
+}
+glm::vec2 midpoint(edge e) noexcept {
+	int32_t const y = row_of(e);
+	if(is_vertical(e))
+		return glm::vec2(float(e.x), float(y) + 0.5f);
+	return glm::vec2(float(e.x) + 0.5f, float(y + 1));
+}
+
+// The side test of the walk tables: for a vertical edge whether its left pixel, for a horizontal
+// edge whether its upper pixel, is on the traced side.
+template<typename side_fn>
+bool first_pixel_on_side(display_data const& d, edge e, side_fn const& on_side) {
+	return on_side(pixels_of(d, e)[0]);
+}
+
+// The three edges at the corner ahead, in the order turn left, go straight, turn right. With
+// `flag` the first pixel of the edge is on the side kept to the right (the forward walk); the
+// backward walk passes the flag inverted.
+std::array<edge, 3> candidates(edge e, bool flag) noexcept {
+	int32_t const x = e.x;
+	int32_t const a = e.a;
+	if(is_vertical(e)) {
+		if(!flag)
+			return {edge{x - 1, a - 1}, edge{x, a - 2}, edge{x, a - 1}};
+		return {edge{x, a + 1}, edge{x, a + 2}, edge{x - 1, a + 1}};
+	}
+	if(flag)
+		return {edge{x, a + 1}, edge{x - 1, a}, edge{x, a - 1}};
+	return {edge{x + 1, a - 1}, edge{x + 1, a}, edge{x + 1, a + 1}};
+}
+
+glm::vec2 end_corner(edge e, bool flag) noexcept {
+	int32_t const y = row_of(e);
+	if(is_vertical(e))
+		return flag ? glm::vec2(float(e.x), float(y + 1)) : glm::vec2(float(e.x), float(y));
+	return flag ? glm::vec2(float(e.x), float(y + 1)) : glm::vec2(float(e.x + 1), float(y + 1));
+}
+
+bool try_border_edge(display_data const& d, edge_set& visited, uint16_t a, uint16_t b, edge e,
+	std::vector<glm::vec2>& points) {
+	if(!in_grid(d, e) || visited.test(e.x, e.a))
+		return false;
+	auto const p = pixels_of(d, e);
+	if(!((p[0] == a && p[1] == b) || (p[0] == b && p[1] == a)))
+		return false;
+	visited.set(e.x, e.a);
+	points.push_back(midpoint(e));
+	return true;
+}
+
+// Walks from the start edge, appending midpoints; gives the last edge reached.
+edge border_walk(display_data const& d, edge_set& visited, uint16_t a, uint16_t b, edge start, bool backward,
+	std::vector<glm::vec2>& points) {
+	auto on_a = [a](uint16_t p) { return p == a; };
+	edge current = start;
+	while(true) {
+		bool const flag = first_pixel_on_side(d, current, on_a) != backward;
+		bool moved = false;
+		for(edge const next : candidates(current, flag)) {
+			if(try_border_edge(d, visited, a, b, next, points)) {
+				current = next;
+				moved = true;
+				break;
+			}
+		}
+		if(!moved)
+			return current;
+	}
+}
+
+float length(glm::vec2 v) noexcept {
+	return std::sqrt(v.x * v.x + v.y * v.y);
+}
+
+// The copy of n (shifted by a whole map width or not) whose x is nearest to x.
+glm::vec2 nearest_copy(glm::vec2 n, float x, float width) noexcept {
+	glm::vec2 best = n;
+	for(float shift : {-width, width}) {
+		if(std::abs(n.x + shift - x) < std::abs(best.x - x))
+			best = glm::vec2(n.x + shift, n.y);
+	}
+	return best;
+}
+
+uint16_t fraction_u16(float value) noexcept {
+	return uint16_t(int64_t(value * 65535.0f));
+}
+int16_t fraction_i16(float value) noexcept {
+	return int16_t(uint16_t(int64_t(value * 32767.0f)));
+}
+
+void push_pair(std::vector<border_vertex>& out, display_data const& d, glm::vec2 p, glm::vec2 before,
+	glm::vec2 after, float distance) {
+	float const w = float(d.size_x);
+	float const h = float(d.size_y);
+	border_vertex v;
+	v.position = {fraction_u16(p.x / w), fraction_u16(p.y / h)};
+	v.distance = fraction_u16(distance);
+	v.previous_point = {fraction_i16(before.x / w), fraction_i16(before.y / h)};
+	v.next_point = {fraction_i16(after.x / w), fraction_i16(after.y / h)};
+	v.side = 0;
+	out.push_back(v);
+	v.previous_point = {fraction_i16(after.x / w), fraction_i16(after.y / h)};
+	v.next_point = {fraction_i16(before.x / w), fraction_i16(before.y / h)};
+	v.side = 255;
+	out.push_back(v);
+}
+
+float step_length(display_data const& d, glm::vec2 from, glm::vec2 to) noexcept {
+	float const dx = 2.0f * (to.x - from.x) / float(d.size_x);
+	float const dy = (to.y - from.y) / float(d.size_y);
+	return std::sqrt(dx * dx + dy * dy);
+}
+
+} // namespace
+
+std::vector<glm::vec2> trace_border(display_data const& d, edge_set& visited, uint16_t a, uint16_t b,
+	int32_t x, int32_t a_index) {
+	auto on_a = [a](uint16_t p) { return p == a; };
+	edge const start{x, a_index};
+	std::vector<glm::vec2> points;
+	points.push_back(midpoint(start));
+	visited.set(start.x, start.a);
+	edge const forward_end = border_walk(d, visited, a, b, start, false, points);
+	points.push_back(end_corner(forward_end, first_pixel_on_side(d, forward_end, on_a)));
+	std::reverse(points.begin(), points.end());
+	edge const backward_end = border_walk(d, visited, a, b, start, true, points);
+	points.push_back(end_corner(backward_end, !first_pixel_on_side(d, backward_end, on_a)));
+	return points;
+}
+
+void make_border_strip(display_data& d, std::vector<glm::vec2> const& points) {
+	size_t const n = points.size();
+	if(n <= 2)
+		return;
+	float const w = float(d.size_x);
+	// Emitted from the last point to the first.
+	auto emitted = [&](size_t i) { return points[n - 1 - i]; };
+	float distance = 0.0f;
+	for(size_t i = 0; i < n; ++i) {
+		glm::vec2 const p = emitted(i);
+		glm::vec2 const after = i + 1 < n ? nearest_copy(emitted(i + 1), p.x, w) : 2.0f * p - points[1];
+		glm::vec2 const before = i > 0 ? nearest_copy(emitted(i - 1), p.x, w) : 2.0f * p - after;
+		push_pair(d.border_vertices, d, p, before, after, distance);
+		if(i + 1 < n)
+			distance += 0.5f * step_length(d, p, emitted(i + 1));
+	}
+}
+
+void make_province_borders(display_data& d, sys::state const& s, edge_set& visited) {
+	auto const& c = s.container;
+	uint32_t const rows = c.province_adjacency_size();
+	d.border_records.assign(rows, border_record{});
+	for(uint32_t k = 0; k < rows; ++k)
+		d.border_records[k].adj = dcon::province_adjacency_id::from_index(int32_t(k));
+
+	auto start = [&](uint16_t a, uint16_t b, edge e) {
+		if(a == b || a == 0 || b == 0 || visited.test(e.x, e.a))
+			return;
+		// Provinces that touch only within the last pixel row have no row: their boundary is not drawn.
+		auto const row = c.find_province_adjacency(dcon::province_id{a}, dcon::province_id{b});
+		if(!row)
+			return;
+		size_t record = size_t(row.index());
+		if(d.border_records[record].count != 0) {
+			d.border_records.push_back(border_record{0, 0, row});
+			record = d.border_records.size() - 1;
+		}
+		size_t const first = d.border_vertices.size();
+		d.border_records[record].first = int32_t(first);
+		make_border_strip(d, trace_border(d, visited, a, b, e.x, e.a));
+		d.border_records[record].count = int32_t(d.border_vertices.size() - first);
+	};
+	int32_t const w = int32_t(d.size_x);
+	int32_t const h = int32_t(d.size_y);
+	for(int32_t y = 0; y < h; ++y) {
+		for(int32_t x = 0; x < w; ++x) {
+			uint16_t const here = province_at(d, x, y);
+			start(here, province_at(d, x - 1, y), edge{x, 2 * y});
+			if(y < h - 1)
+				start(here, province_at(d, x, y + 1), edge{x, 2 * y + 1});
+		}
+	}
+}
+
+std::vector<glm::vec2> trace_coast(display_data const& d, sys::state const& s, edge_set& visited, int32_t x, int32_t a_index) {
+	auto water = [&s](uint16_t p) { return is_water(s, p); };
+	edge current{x, a_index};
+	std::vector<glm::vec2> points;
+	points.push_back(midpoint(current));
+	visited.set(current.x, current.a);
+	int32_t removals = 0;
+	while(true) {
+		bool const flag = first_pixel_on_side(d, current, water);
+		bool moved = false;
+		for(edge const next : candidates(current, flag)) {
+			if(!in_grid(d, next) || visited.test(next.x, next.a))
+				continue;
+			auto const p = pixels_of(d, next);
+			if(!is_coast_edge(s, p[0], p[1]))
+				continue;
+			visited.set(next.x, next.a);
+			glm::vec2 const n = midpoint(next);
+			if(points.size() > 2) {
+				glm::vec2 const l = points.back();
+				glm::vec2 const k = points[points.size() - 2];
+				// A point on the straight segment between its neighbours adds nothing; a long straight
+				// stretch still keeps one point in every 65.
+				if(length(k - l) + length(l - n) == length(k - n) && removals < 64) {
+					points.pop_back();
+					++removals;
+				} else {
+					removals = 0;
+				}
+			}
+			points.push_back(n);
+			current = next;
+			moved = true;
+			break;
+		}
+		if(!moved)
+			return points;
+	}
+}
+
+void make_coast_strip(display_data& d, std::vector<glm::vec2> const& points) {
+	size_t const n = points.size();
+	if(n <= 2)
+		return;
+	float const w = float(d.size_x);
+	size_t const first = d.coastal_vertices.size();
+	d.coastal_starts.push_back(int32_t(first));
+	auto emitted = [&](size_t i) { return points[n - 1 - i]; };
+	float distance = 0.0f;
+	for(size_t i = 0; i < n; ++i) {
+		glm::vec2 const p = emitted(i);
+		glm::vec2 const before = i > 0 ? nearest_copy(emitted(i - 1), p.x, w) : nearest_copy(points[0], p.x, w);
+		glm::vec2 const after = nearest_copy(i + 1 < n ? emitted(i + 1) : points[n - 1], p.x, w);
+		push_pair(d.coastal_vertices, d, p, before, after, distance);
+		distance += step_length(d, p, i + 1 < n ? emitted(i + 1) : points[n - 1]);
+	}
+	// The strip closes on its first point.
+	glm::vec2 const last = points[n - 1];
+	push_pair(d.coastal_vertices, d, last, nearest_copy(points[0], last.x, w), nearest_copy(points[n - 2], last.x, w), distance);
+	d.coastal_counts.push_back(int32_t(d.coastal_vertices.size() - first));
+}
+
+void make_coastline_meshes(display_data& d, sys::state const& s, edge_set& visited) {
+	int32_t const w = int32_t(d.size_x);
+	int32_t const h = int32_t(d.size_y);
+	auto start = [&](uint16_t p, uint16_t q, int32_t x, int32_t a) {
+		if(!is_coast_edge(s, p, q) || visited.test(x, a))
+			return;
+		make_coast_strip(d, trace_coast(d, s, visited, x, a));
+	};
+	for(int32_t y = 0; y < h; ++y) {
+		for(int32_t x = 0; x < w; ++x) {
+			uint16_t const here = province_at(d, x, y);
+			start(province_at(d, x - 1, y), here, x, 2 * y);
+			if(y < h - 1)
+				start(here, province_at(d, x, y + 1), x, 2 * y + 1);
+		}
+	}
+}
+
+} // namespace map

@@ -1,0 +1,273 @@
+// Province ids, terrain indices and river classes per pixel, and the per-province results.
+#include "map/map_images.hpp"
+
+#include <algorithm>
+#include <array>
+
+#include "core/colors.hpp"
+#include "platform/file_system.hpp"
+
+namespace map {
+
+namespace {
+
+uint32_t packed_at(uint8_t const* rgba, size_t pixel) noexcept {
+	return sys::pack_color(rgba[pixel * 4], rgba[pixel * 4 + 1], rgba[pixel * 4 + 2]);
+}
+
+std::optional<fs::file> open_map_file(sys::state const& s, std::string_view name) {
+	return fs::open_file(fs::subfolder(fs::root_folder(s.file_roots), "map"), name);
+}
+
+ogl::decoded_image decode_map_file(sys::state const& s, std::string_view name, bool& found) {
+	auto f = open_map_file(s, name);
+	found = f.has_value();
+	if(!f)
+		return {};
+	auto const c = f->contents();
+	return ogl::decode_image_rgba(c.data, size_t(c.file_size));
+}
+
+// Looks colours up with a one-entry cache: neighbouring pixels nearly always share a province.
+struct province_lookup {
+	colour_to_province_map const& map;
+	uint32_t province_count;
+	uint32_t last_colour = 0xFFFFFFFF;
+	uint16_t last_province = 0;
+
+	uint16_t operator()(uint32_t colour) noexcept {
+		if(colour != last_colour) {
+			last_colour = colour;
+			auto it = map.find(colour);
+			// Ids beyond the provinces that exist would index past the per-province arrays.
+			last_province = (it != map.end() && it->second.value <= province_count) ? it->second.value : 0;
+		}
+		return last_province;
+	}
+};
+
+} // namespace
+
+terrain_colour_table make_color_index_table() {
+	static constexpr std::array<uint32_t, 64> rgb = {
+		0xECECEC, 0xD2D2D2, 0xB0B0B0, 0x8C8C8C, 0x707070, 0x565656, 0x4E4E4E, 0x383838,
+		0x98D383, 0x86BF5C, 0x6FA239, 0x567C1B, 0x40610C, 0x4C5604, 0x274200, 0x212800,
+		0xA0D4DC, 0x78B4CA, 0x4B93AE, 0x2D7792, 0x25607E, 0x0F3F5A, 0x06294E, 0x021429,
+		0xEBB3E9, 0xD590C7, 0xB56FB1, 0xB456B3, 0xC05A75, 0xAD3B53, 0xA22753, 0x7F183C,
+		0xE72037, 0xB30B1B, 0x8A0B1A, 0x450B10, 0x63070B, 0x520408, 0x3E0205, 0x270002,
+		0x76F5D9, 0x61DCC1, 0x38C7A7, 0x30AF93, 0x1F9A7F, 0x107A63, 0x025E4A, 0x004939,
+		0xF1D297, 0xE1C082, 0xCEA963, 0xAC8843, 0x967129, 0x7B5A1B, 0x65470F, 0x493206,
+		0x9C8B54, 0x8877D2, 0x7563C2, 0x504192, 0x413479, 0x2D225F, 0x1A1143, 0x100B29,
+	};
+	terrain_colour_table t;
+	auto add = [&](uint32_t hex, uint8_t index) {
+		uint32_t const packed = sys::pack_color(int32_t(hex >> 16), int32_t(hex >> 8), int32_t(hex));
+		t.entries.emplace_back(packed, index);
+		t.index_by_colour.emplace(packed, index);
+	};
+	for(uint32_t i = 0; i < rgb.size(); ++i)
+		add(rgb[i], uint8_t(i));
+	add(0xFFFFFF, 255);
+	return t;
+}
+
+void load_province_map(display_data& d, loading_context& ctx, ogl::decoded_image const& image) {
+	size_t const total = size_t(d.size_x) * d.size_y;
+	d.province_id_map.assign(total, 0);
+	province_lookup lookup{ctx.province_by_colour, ctx.state.container.province_size()};
+	uint8_t const* px = image.pixels();
+	if(ctx.png_map_images) {
+		// Array row 0 is the bottom row of the picture.
+		for(uint32_t r = 0; r < d.size_y; ++r) {
+			size_t const src = size_t(d.size_y - 1 - r) * d.size_x;
+			for(uint32_t c = 0; c < d.size_x; ++c)
+				d.province_id_map[size_t(r) * d.size_x + c] = lookup(packed_at(px, src + c));
+		}
+	} else {
+		// Rows of no province pad the picture to the map height: three fifths above, two below.
+		size_t const h = size_t(image.height);
+		size_t const offset = size_t(3 * (d.size_y - h) / 5) * d.size_x;
+		size_t const count = size_t(image.width) * h;
+		for(size_t i = 0; i < count && offset + i < total; ++i)
+			d.province_id_map[offset + i] = lookup(packed_at(px, i));
+	}
+	compute_province_mid_points(d, ctx);
+}
+
+void compute_province_mid_points(display_data& d, loading_context& ctx) {
+	auto& c = ctx.state.container;
+	uint32_t const count = c.province_size();
+	// 64-bit sums: a large province on a full-size map overflows 32 bits.
+	std::vector<int64_t> sum_x(count + 1, 0);
+	std::vector<int64_t> sum_y(count + 1, 0);
+	std::vector<int64_t> pixels(count + 1, 0);
+	for(uint32_t y = 0; y < d.size_y; ++y) {
+		for(uint32_t x = 0; x < d.size_x; ++x) {
+			uint16_t const p = d.province_id_map[size_t(y) * d.size_x + x];
+			sum_x[p] += x;
+			sum_y[p] += y;
+			++pixels[p];
+		}
+	}
+	for(uint32_t i = 1; i <= count; ++i) {
+		dcon::province_id const id{uint16_t(i)};
+		c.province.mid_point[id] = pixels[i] == 0
+			? glm::vec2(0.0f, 0.0f)
+			: glm::vec2(float(sum_x[i] / pixels[i]), float(sum_y[i] / pixels[i]));
+	}
+}
+
+namespace {
+
+uint8_t nearest_terrain(terrain_colour_table const& t, uint32_t colour) noexcept {
+	int32_t const r = int32_t(colour & 0xFF);
+	int32_t const g = int32_t((colour >> 8) & 0xFF);
+	int32_t const b = int32_t((colour >> 16) & 0xFF);
+	int32_t best = INT32_MAX;
+	uint8_t index = 255;
+	for(auto const& [packed, i] : t.entries) {
+		if(i == 255)
+			continue;
+		int32_t const dr = r - int32_t(packed & 0xFF);
+		int32_t const dg = g - int32_t((packed >> 8) & 0xFF);
+		int32_t const db = b - int32_t((packed >> 16) & 0xFF);
+		int32_t const dist = dr * dr + dg * dg + db * db;
+		if(dist < best) {
+			best = dist;
+			index = i;
+		}
+	}
+	return index;
+}
+
+void terrain_from_png(display_data& d, loading_context& ctx) {
+	bool found = false;
+	auto const image = decode_map_file(ctx.state, "bramo_terrain.png", found);
+	if(!found)
+		return;
+	if(uint32_t(image.width) != d.size_x || uint32_t(image.height) != d.size_y) {
+		ctx.report.add("Map image bramo_terrain.png is " + std::to_string(image.width) + " x " +
+			std::to_string(image.height) + ", not the map's " + std::to_string(d.size_x) + " x " +
+			std::to_string(d.size_y) + ": no terrain is read from it");
+		return;
+	}
+	auto const table = make_color_index_table();
+	auto lookup = [&](uint32_t colour, uint8_t& out) {
+		auto it = table.index_by_colour.find(colour);
+		if(it == table.index_by_colour.end())
+			return false;
+		out = it->second;
+		return true;
+	};
+	int64_t const w = d.size_x;
+	int64_t const h = d.size_y;
+	uint8_t const* px = image.pixels();
+	for(int64_t i = 0; i < h; ++i) {
+		int64_t const l = h - 1 - i;
+		for(int64_t j = 0; j < w; ++j) {
+			uint8_t index = 255;
+			uint32_t const colour = packed_at(px, size_t(l * w + j));
+			if(lookup(colour, index)) {
+			} else if(j > 0 && lookup(packed_at(px, size_t(l * w + j - 1)), index)) {
+			} else if(l > 0 && lookup(packed_at(px, size_t((l - 1) * w + j)), index)) {
+			} else if(j + 1 < w && lookup(packed_at(px, size_t(l * w + j + 1)), index)) {
+			} else if(l + 1 < h && lookup(packed_at(px, size_t((l + 1) * w + j)), index)) {
+			} else {
+				index = nearest_terrain(table, colour);
+			}
+			d.terrain_id_by_pixel[size_t(i * w + j)] = index;
+		}
+	}
+}
+
+} // namespace
+
+void load_terrain(display_data& d, loading_context& ctx) {
+	size_t const total = size_t(d.size_x) * d.size_y;
+	d.terrain_id_by_pixel.assign(total, 255);
+	if(ctx.png_map_images)
+		terrain_from_png(d, ctx);
+	else
+		d.terrain_id_by_pixel = load_bmp(ctx, "terrain.bmp", d.size_x, d.size_y);
+	for(size_t i = 0; i < total; ++i) {
+		uint8_t& t = d.terrain_id_by_pixel[i];
+		if(is_water(ctx.state, d.province_id_map[i]))
+			t = 255;
+		else if(t >= 64)
+			t = 5;
+	}
+	compute_province_terrain(d, ctx);
+}
+
+void compute_province_terrain(display_data& d, loading_context& ctx) {
+	uint32_t const count = ctx.state.container.province_size();
+	d.dominant_terrain_by_province.assign(count + 1, 0);
+	d.land_pixels_by_province.assign(count + 1, 0);
+	std::vector<uint32_t> counters(size_t(count + 1) * 64, 0);
+	size_t const total = size_t(d.size_x) * d.size_y;
+	for(size_t i = 0; i < total; ++i) {
+		uint8_t const t = d.terrain_id_by_pixel[i];
+		if(t < 64)
+			++counters[size_t(d.province_id_map[i]) * 64 + t];
+	}
+	for(uint32_t p = 1; p <= count; ++p) {
+		uint32_t const* c = counters.data() + size_t(p) * 64;
+		uint32_t sum = 0;
+		uint32_t best = 0;
+		uint8_t dominant = 64;
+		for(int32_t t = 63; t >= 0; --t) {
+			sum += c[t];
+			if(c[t] > best) {
+				best = c[t];
+				dominant = uint8_t(t);
+			}
+		}
+		d.land_pixels_by_province[p] = std::max(sum, uint32_t(1));
+		d.dominant_terrain_by_province[p] = dominant;
+	}
+}
+
+uint8_t river_class_of_colour(uint8_t r, uint8_t g, uint8_t b) noexcept {
+	if(r + b < 256 && g > 128)
+		return 0;
+	if(g + b < 256 && r > 128)
+		return 1;
+	if(r + g + b < 384)
+		return 2;
+	return 255;
+}
+
+std::vector<uint8_t> load_river_classes(display_data const& d, loading_context& ctx) {
+	if(!ctx.png_map_images)
+		return load_bmp(ctx, "rivers.bmp", d.size_x, d.size_y);
+	std::vector<uint8_t> classes(size_t(d.size_x) * d.size_y, 255);
+	bool found = false;
+	auto const image = decode_map_file(ctx.state, "bramo_rivers.png", found);
+	if(!found)
+		return classes;
+	if(uint32_t(image.width) != d.size_x || uint32_t(image.height) != d.size_y) {
+		ctx.report.add("Map image bramo_rivers.png is " + std::to_string(image.width) + " x " +
+			std::to_string(image.height) + ", not the map's " + std::to_string(d.size_x) + " x " +
+			std::to_string(d.size_y) + ": it has no rivers");
+		return classes;
+	}
+	uint8_t const* px = image.pixels();
+	for(uint32_t r = 0; r < d.size_y; ++r) {
+		size_t const src = size_t(d.size_y - 1 - r) * d.size_x;
+		for(uint32_t c = 0; c < d.size_x; ++c) {
+			uint8_t const* p = px + (src + c) * 4;
+			classes[size_t(r) * d.size_x + c] = river_class_of_colour(p[0], p[1], p[2]);
+		}
+	}
+	return classes;
+}
+
+std::vector<uint8_t> load_bmp(loading_context& ctx, std::string_view file_name, uint32_t map_width, uint32_t map_height) {
+	auto f = open_map_file(ctx.state, file_name);
+	if(!f)
+		return std::vector<uint8_t>(size_t(map_width) * map_height, 255);
+	auto const c = f->contents();
+	return decode_bmp(std::string_view(c.data, size_t(c.file_size)), map_width, map_height, file_name, ctx.report);
+}
+
+} // namespace map

@@ -1,0 +1,42 @@
+// Map images: the province id, terrain index and river class of every pixel, and what is derived
+// from them per province (mid points, dominant terrain, land pixel counts).
+#pragma once
+#include <cstdint>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "map/map_loading.hpp"
+#include "platform/image_decode.hpp"
+
+namespace map {
+
+// The terrain colours of the PNG set in their fixed order (the nearest-colour search depends on it),
+// with a hash lookup over the same entries.
+struct terrain_colour_table {
+	std::vector<std::pair<uint32_t, uint8_t>> entries; // packed colour, terrain index
+	std::unordered_map<uint32_t, uint8_t> index_by_colour;
+};
+terrain_colour_table make_color_index_table();
+
+// Province id per pixel from the decoded province image (the map size already set), then the mid points.
+void load_province_map(display_data& d, loading_context& ctx, ogl::decoded_image const& image);
+void compute_province_mid_points(display_data& d, loading_context& ctx);
+// Terrain index per pixel from the set's terrain image, its clean-up, then the province terrain.
+void load_terrain(display_data& d, loading_context& ctx);
+void compute_province_terrain(display_data& d, loading_context& ctx);
+// River class per pixel (below 16: river) from the set's river image; all 255 when it is missing.
+std::vector<uint8_t> load_river_classes(display_data const& d, loading_context& ctx);
+uint8_t river_class_of_colour(uint8_t r, uint8_t g, uint8_t b) noexcept;
+
+// An 8-bit bitmap of the `map` folder placed into a map_width x map_height array (all 255 when the
+// file is missing or refused).
+std::vector<uint8_t> load_bmp(loading_context& ctx, std::string_view file_name, uint32_t map_width, uint32_t map_height);
+// The same from the file's bytes. Every header field is checked against the size of the data: a
+// damaged file counts as missing (with a report), an unknown information header is a fatal report.
+// A bitmap whose width differs from the map's, or that is higher than the map, is refused the same way.
+std::vector<uint8_t> decode_bmp(std::string_view bytes, uint32_t map_width, uint32_t map_height,
+	std::string_view file_name, load_report& report);
+
+} // namespace map
