@@ -76,8 +76,7 @@ inline constexpr auto definition_block = parsers::make_block<definition, bench_c
 	parsers::ignore_value("picture"), parsers::ignore_value("sprite"), parsers::ignore_value("color"),
 	parsers::group<&parse_inputs, &take_inputs>("inputs"), parsers::group_field<&parse_units, &definition::units>("units"));
 
-void count_definition(parsers::no_result&, std::string_view, parsers::token_generator& gen, parsers::error_handler& err, int32_t,
-	bench_context& ctx) {
+void count_definition(bench_context& ctx, std::string_view, parsers::token_generator& gen, parsers::error_handler& err, int32_t) {
 	definition const d = parsers::parse_block(definition_block, gen, err, ctx);
 	ctx.definitions += d.limit > 0 ? 1 : 0;
 }
@@ -116,7 +115,7 @@ void lex_and_parse(benchmark::State& state) {
 		bench_context ctx;
 		parsers::parse_file(file_block, gen, err, ctx);
 		benchmark::DoNotOptimize(ctx.definitions);
-		if(!err.accumulated_errors.empty())
+		if(!err.errors().empty())
 			state.SkipWithError("the sample should parse without reports");
 	}
 	state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));

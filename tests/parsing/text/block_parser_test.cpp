@@ -103,14 +103,14 @@ run_result run_file(std::string_view text) {
 TEST(block_parser, keys_match_case_insensitively_by_length) {
 	auto r = run_file("NAME = a\nname = b\nNaMe = c \"name\" = d nam_e = x nam = y");
 	EXPECT_EQ(r.value.name, "d");
-	EXPECT_EQ(r.err.accumulated_errors,
+	EXPECT_EQ(r.err.errors(),
 		"unexpected value key nam_e found on line 3 of file t.txt\n"
 		"unexpected value key nam found on line 3 of file t.txt\n");
 
 	// "_" is compared as 0x7F, so DEL stands in for it; other bytes do not.
 	auto del = run_file("start\x7F" "date = 1900.2.3 start-date = 1.1.1");
 	EXPECT_EQ(del.value.date, (sys::year_month_day{1900, 2, 3}));
-	EXPECT_EQ(del.err.accumulated_errors, "unexpected value key start-date found on line 1 of file t.txt\n");
+	EXPECT_EQ(del.err.errors(), "unexpected value key start-date found on line 1 of file t.txt\n");
 }
 
 TEST(block_parser, readers_fields_and_handlers) {
@@ -121,7 +121,7 @@ TEST(block_parser, readers_fields_and_handlers) {
 	EXPECT_EQ(r.value.date, (sys::year_month_day{1861, 4, 12}));
 	EXPECT_TRUE(r.value.finished);
 	// desc is a value key: its group form is unknown, so that group is reported and skipped.
-	EXPECT_EQ(r.err.accumulated_errors, "unexpected group key desc found on line 1 of file t.txt\n");
+	EXPECT_EQ(r.err.errors(), "unexpected group key desc found on line 1 of file t.txt\n");
 	EXPECT_EQ(r.ctx.calls, (std::vector<std::string>{"int 12", "flag 1 rel 5 line 1", "text [q w] line 1", "finish"}));
 }
 
@@ -129,13 +129,13 @@ TEST(block_parser, value_and_group_tables_are_separate) {
 	auto r = run_file("text = { a b } text = plain inner > { a { b } } raw = { first x } dropped != { q }");
 	EXPECT_EQ(r.ctx.calls,
 		(std::vector<std::string>{"inner 2 line 1", "text [plain] line 1", "inner 2 line 1", "raw first first", "finish"}));
-	EXPECT_TRUE(r.err.accumulated_errors.empty()) << r.err.accumulated_errors;
+	EXPECT_TRUE(r.err.errors().empty()) << r.err.errors();
 }
 
 TEST(block_parser, unknown_entries_are_reported_and_skipped) {
 	auto r = run_file("key = { a = { b } c }\nkey2 = 5\nword\n{ x = 1 }\nname = after");
 	EXPECT_EQ(r.value.name, "after");
-	EXPECT_EQ(r.err.accumulated_errors,
+	EXPECT_EQ(r.err.errors(),
 		"unexpected group key key found on line 1 of file t.txt\n"
 		"unexpected value key key2 found on line 2 of file t.txt\n"
 		"unexpected free value word found on line 3 of file t.txt\n"
@@ -146,18 +146,18 @@ TEST(block_parser, awkward_token_sequences) {
 	// Two words then a pair: the first is a free value, the second a key.
 	auto a = run_file("stray name = x");
 	EXPECT_EQ(a.value.name, "x");
-	EXPECT_EQ(a.err.accumulated_errors, "unexpected free value stray found on line 1 of file t.txt\n");
+	EXPECT_EQ(a.err.errors(), "unexpected free value stray found on line 1 of file t.txt\n");
 
 	// A value key followed by "}" takes the brace as its value; the group goes on.
 	auto b = run_file("kept = { count = } count = 4 } name = y");
 	EXPECT_EQ(b.value.kept.count, 4);
 	EXPECT_EQ(b.value.name, "y");
-	EXPECT_EQ(b.err.accumulated_errors, "tried to parse  } as an integer on line 1 of file t.txt\n");
+	EXPECT_EQ(b.err.errors(), "tried to parse  } as an integer on line 1 of file t.txt\n");
 
 	// A key and relation at the end of the text: the handler gets an empty value, then the parse ends.
 	auto c = run_file("number = 3 number =");
 	EXPECT_EQ(c.ctx.calls, (std::vector<std::string>{"int 3", "int 0", "finish"}));
-	EXPECT_EQ(c.err.accumulated_errors, "tried to parse   as an integer on line 1 of file t.txt\n");
+	EXPECT_EQ(c.err.errors(), "tried to parse   as an integer on line 1 of file t.txt\n");
 
 	// The same key twice: its handler runs twice in order.
 	auto d = run_file("text = a\ntext = b");
@@ -167,7 +167,7 @@ TEST(block_parser, awkward_token_sequences) {
 TEST(block_parser, empty_inputs_finish_without_reports) {
 	auto r = run_file("");
 	EXPECT_TRUE(r.value.finished);
-	EXPECT_TRUE(r.err.accumulated_errors.empty());
+	EXPECT_TRUE(r.err.errors().empty());
 
 	log_context ctx;
 	error_handler err("t.txt");
@@ -175,16 +175,16 @@ TEST(block_parser, empty_inputs_finish_without_reports) {
 	inner i = parsers::parse_block(inner_block, gen, err, ctx);
 	EXPECT_EQ(i.count, 0);
 	EXPECT_EQ(gen.get().content, "after");
-	EXPECT_TRUE(err.accumulated_errors.empty());
-	EXPECT_TRUE(err.accumulated_warnings.empty());
+	EXPECT_TRUE(err.errors().empty());
+	EXPECT_TRUE(err.warnings().empty());
 }
 
 TEST(block_parser, stray_top_level_brace_ends_file_with_warning) {
 	auto r = run_file("name = a\n}\nname = b");
 	EXPECT_EQ(r.value.name, "a");
 	EXPECT_TRUE(r.value.finished);
-	EXPECT_TRUE(r.err.accumulated_errors.empty());
-	EXPECT_EQ(r.err.accumulated_warnings, "unmatched closing brace found on line 2 of file t.txt; the rest of the file was not read\n");
+	EXPECT_TRUE(r.err.errors().empty());
+	EXPECT_EQ(r.err.warnings(), "unmatched closing brace found on line 2 of file t.txt; the rest of the file was not read\n");
 }
 
 TEST(block_parser, nesting_is_bounded) {
@@ -199,13 +199,13 @@ TEST(block_parser, nesting_is_bounded) {
 	// Within the limit: every level is read.
 	auto ok = run_file(nested(parsers::max_nesting_depth - 1));
 	EXPECT_EQ(ok.ctx.calls.front(), "inner " + std::to_string(parsers::max_nesting_depth - 1) + " line 1");
-	EXPECT_TRUE(ok.err.accumulated_errors.empty());
+	EXPECT_TRUE(ok.err.errors().empty());
 
 	// Far past it: one report, the deep group skipped whole, and the file goes on.
 	auto deep = run_file(nested(100000));
 	EXPECT_EQ(deep.value.name, "after");
 	EXPECT_EQ(deep.ctx.calls.front(), "inner " + std::to_string(parsers::max_nesting_depth - 1) + " line 1");
-	EXPECT_EQ(deep.err.accumulated_errors, "too deeply nested group (more than 256 levels) skipped, found on line 1 of file t.txt\n");
+	EXPECT_EQ(deep.err.errors(), "too deeply nested group (more than 256 levels) skipped, found on line 1 of file t.txt\n");
 }
 
 // Fallbacks of a block that takes anything.
@@ -239,7 +239,7 @@ TEST(block_parser, fallbacks) {
 	token_generator gen(std::string_view("KNOWN = k a = 1\n b = { c } 2.5 { x } \"quoted key\" < 7"));
 	auto r = parsers::parse_file(catch_all_block, gen, err, ctx);
 	EXPECT_EQ(r.seen, (std::vector<std::string>{"known k", "a=1@1", "b{}", "free 25@2", "{}", "quoted key=7@2"}));
-	EXPECT_TRUE(err.accumulated_errors.empty());
+	EXPECT_TRUE(err.errors().empty());
 }
 
 // Many keywords sharing lengths and their first eight bytes exercise the whole matcher.
@@ -263,7 +263,7 @@ TEST(block_parser, matcher_compares_every_byte) {
 	auto r = parsers::parse_file(shared_prefix_block, gen, err, ctx);
 	for(int i = 0; i < 6; ++i)
 		EXPECT_EQ(r.hits[i], 1) << i;
-	EXPECT_EQ(std::count(err.accumulated_errors.begin(), err.accumulated_errors.end(), '\n'), 5);
+	EXPECT_EQ(std::count(err.errors().begin(), err.errors().end(), '\n'), 5);
 }
 
 TEST(block_parser, literal_tests) {
