@@ -22,6 +22,27 @@ constexpr std::array<uint8_t, 256> make_classes() {
 }
 constexpr std::array<uint8_t, 256> byte_class = make_classes();
 
+// What a byte does where a token may start, for the group skip.
+enum class at_start : uint8_t { word, separator, line_feed, comment, open, close, quote, relation, bang };
+
+constexpr std::array<at_start, 256> make_starts() {
+	std::array<at_start, 256> a{};
+	for(unsigned char b : {' ', '\t', '\f', '\r', ',', ';'})
+		a[b] = at_start::separator;
+	a['\n'] = at_start::line_feed;
+	a['#'] = at_start::comment;
+	a['{'] = at_start::open;
+	a['}'] = at_start::close;
+	a['"'] = at_start::quote;
+	a['\''] = at_start::quote;
+	a['<'] = at_start::relation;
+	a['='] = at_start::relation;
+	a['>'] = at_start::relation;
+	a['!'] = at_start::bang;
+	return a;
+}
+constexpr std::array<at_start, 256> start_action = make_starts();
+
 inline uint8_t class_of(char c) noexcept {
 	return byte_class[static_cast<unsigned char>(c)];
 }
@@ -138,22 +159,31 @@ void token_generator::discard_group() noexcept {
 	int32_t line = current_line;
 	while(p < e) {
 		char const c = *p;
-		if(c == '\n') {
+		switch(start_action[static_cast<unsigned char>(c)]) {
+		case at_start::separator:
+			++p;
+			break;
+		case at_start::line_feed:
 			line = next_line(line);
 			++p;
-		} else if(class_of(c) & separator) {
-			++p;
-		} else if(c == '#') {
+			break;
+		case at_start::comment:
 			while(p < e && *p != '\r' && *p != '\n')
 				++p;
-		} else if(c == '{') {
+			break;
+		case at_start::open:
 			++depth;
 			++p;
-		} else if(c == '}') {
+			break;
+		case at_start::close:
 			++p;
-			if(--depth < 0)
-				break;
-		} else if(c == '"' || c == '\'') {
+			if(--depth < 0) {
+				position = p;
+				current_line = line;
+				return;
+			}
+			break;
+		case at_start::quote:
 			++p;
 			while(p < e && *p != c && *p != '\r' && *p != '\n')
 				++p;
@@ -162,13 +192,22 @@ void token_generator::discard_group() noexcept {
 					line = next_line(line);
 				++p;
 			}
-		} else if(c == '<' || c == '=' || c == '>' || (c == '!' && e - p >= 2 && p[1] == '=')) {
-			// A relation: its bytes end words and open nothing, so one byte at a time will do.
+			break;
+		case at_start::relation:
+			// Its bytes end words and open nothing, so one byte at a time will do.
 			++p;
-		} else {
+			break;
+		case at_start::bang:
+			if(e - p >= 2 && p[1] == '=') { // "!=", else a word that begins with "!"
+				++p;
+				break;
+			}
+			[[fallthrough]];
+		case at_start::word:
 			++p;
 			while(p < e && !(class_of(*p) & ends_identifier))
 				++p;
+			break;
 		}
 	}
 	position = p;
