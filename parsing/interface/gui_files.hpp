@@ -52,24 +52,24 @@ struct gui_pair {
 void parse_gui_file(token_generator& gen, error_handler& err, building_gfx_context& context);
 void parse_gui_element_types(token_generator& gen, error_handler& err, building_gfx_context& context);
 // The element parsers, called after the element's "{".
-parsed_gui_element parse_gui_icon(token_generator& gen, error_handler& err, building_gfx_context& context);
-parsed_gui_element parse_gui_window(token_generator& gen, error_handler& err, building_gfx_context& context);
-parsed_gui_element parse_gui_textbox(token_generator& gen, error_handler& err, building_gfx_context& context);
-parsed_gui_element parse_gui_listbox(token_generator& gen, error_handler& err, building_gfx_context& context);
-parsed_gui_element parse_gui_button(token_generator& gen, error_handler& err, building_gfx_context& context);
-parsed_gui_element parse_gui_position(token_generator& gen, error_handler& err, building_gfx_context& context);
-parsed_gui_element parse_gui_scrollbar(token_generator& gen, error_handler& err, building_gfx_context& context);
-parsed_gui_element parse_gui_nation_script_button(token_generator& gen, error_handler& err,
+[[nodiscard]] parsed_gui_element parse_gui_icon(token_generator& gen, error_handler& err, building_gfx_context& context);
+[[nodiscard]] parsed_gui_element parse_gui_window(token_generator& gen, error_handler& err, building_gfx_context& context);
+[[nodiscard]] parsed_gui_element parse_gui_textbox(token_generator& gen, error_handler& err, building_gfx_context& context);
+[[nodiscard]] parsed_gui_element parse_gui_listbox(token_generator& gen, error_handler& err, building_gfx_context& context);
+[[nodiscard]] parsed_gui_element parse_gui_button(token_generator& gen, error_handler& err, building_gfx_context& context);
+[[nodiscard]] parsed_gui_element parse_gui_position(token_generator& gen, error_handler& err, building_gfx_context& context);
+[[nodiscard]] parsed_gui_element parse_gui_scrollbar(token_generator& gen, error_handler& err, building_gfx_context& context);
+[[nodiscard]] parsed_gui_element parse_gui_nation_script_button(token_generator& gen, error_handler& err,
 	building_gfx_context& context);
-parsed_gui_element parse_gui_province_script_button(token_generator& gen, error_handler& err,
+[[nodiscard]] parsed_gui_element parse_gui_province_script_button(token_generator& gen, error_handler& err,
 	building_gfx_context& context);
-parsed_gui_element parse_gui_overlapping_elements_box(token_generator& gen, error_handler& err,
+[[nodiscard]] parsed_gui_element parse_gui_overlapping_elements_box(token_generator& gen, error_handler& err,
 	building_gfx_context& context);
 // A number pair block: keys x and y, or two bare numbers.
-gui_pair parse_pair(token_generator& gen, error_handler& err, building_gfx_context& context);
+[[nodiscard]] gui_pair parse_pair(token_generator& gen, error_handler& err, building_gfx_context& context);
 
 // Position of the last part whose name equals name without regard to ASCII case; -1 when none.
-int32_t last_child_named(std::vector<std::string_view> const& part_names, std::string_view name) noexcept;
+[[nodiscard]] int32_t last_child_named(std::vector<std::string_view> const& part_names, std::string_view name) noexcept;
 // Orders a scrollbar's parts into their slots, stores them and sets first_child and child_count.
 void finish_scrollbar_parts(parsed_gui_element& scrollbar, error_handler& err, int32_t line,
 	building_gfx_context& context);
@@ -81,7 +81,7 @@ void finish_window_children(parsed_gui_element& window, error_handler& err, int3
 void set_script_targets(gui_script_kind script, int32_t allow_index, int32_t effect_index, ui::element_definition_id id,
 	building_gfx_context& context);
 // Appends one record; a full vector (65535 records) is reported once per file and gives 0.
-ui::element_definition_id append_gui_record(ui::element_definition const& def, error_handler& err, int32_t line,
+[[nodiscard]] ui::element_definition_id append_gui_record(ui::element_definition const& def, error_handler& err, int32_t line,
 	building_gfx_context& context);
 
 } // namespace parsers

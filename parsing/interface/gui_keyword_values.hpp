@@ -11,19 +11,19 @@ namespace parsers {
 // Each lookup answers the code of a word, or -1 when the word is not one it knows.
 
 // "upper_left" ... "center"/"centre", any letter case -> ui::orientation
-int32_t gui_orientation_code(std::string_view value) noexcept;
+[[nodiscard]] int32_t gui_orientation_code(std::string_view value) noexcept;
 // "-1.5708"/"-1.570796" -> 2, "1.5708"/"1.570796" -> 1, exact text; anything else -1
-int32_t gui_quarter_turn_code(std::string_view value) noexcept;
+[[nodiscard]] int32_t gui_quarter_turn_code(std::string_view value) noexcept;
 // "left", "right", "center"/"centre", "justified", any letter case -> ui::alignment
-int32_t gui_alignment_code(std::string_view value) noexcept;
+[[nodiscard]] int32_t gui_alignment_code(std::string_view value) noexcept;
 // "click", "close_window", "start_game", exact case -> ui::click_sound_kind
-int32_t gui_click_sound_code(std::string_view value) noexcept;
+[[nodiscard]] int32_t gui_click_sound_code(std::string_view value) noexcept;
 // the three dialog texture paths written with doubled backslashes, any letter case -> ui::text_background
-int32_t gui_text_background_code(std::string_view value) noexcept;
+[[nodiscard]] int32_t gui_text_background_code(std::string_view value) noexcept;
 // "1", "2", "0.1", "0.01", "0.001", "25" -> the scrollbar_flags bits of ui::step_size
-int32_t gui_step_size_bits(std::string_view value) noexcept;
+[[nodiscard]] int32_t gui_step_size_bits(std::string_view value) noexcept;
 // a key name or a single character -> Windows virtual-key code; empty -> 0
-int32_t gui_shortcut_code(std::string_view value) noexcept;
+[[nodiscard]] int32_t gui_shortcut_code(std::string_view value) noexcept;
 
 // Handlers of the GUI keys, given the element's record: each writes its field of the record, or
 // appends one error line and leaves the field as it was. All but the box alignment OR their code

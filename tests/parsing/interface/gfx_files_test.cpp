@@ -110,7 +110,7 @@ TEST(gfx_files, texture_paths_must_stay_inside_the_content_folders) {
 		EXPECT_EQ(f.err.errors().empty(), c.accepted) << c.path;
 	}
 	gfx_fixture f;
-	parsers::find_or_add_texture("..\\x.dds", f.context, f.err, 12);
+	EXPECT_FALSE(parsers::find_or_add_texture("..\\x.dds", f.context, f.err, 12));
 	EXPECT_EQ(f.err.errors(), "texture path ..\\x.dds leaves the content folders on line 12 of file sprites.gfx\n");
 	EXPECT_TRUE(f.defs.textures.empty());
 }

@@ -19,7 +19,7 @@ struct gui_fixture {
 	gui_fixture() {
 		parsers::gfx_object icon;
 		icon.name = "GFX_icon";
-		parsers::register_gfx_object(icon, context, err, 1);
+		EXPECT_NE(parsers::register_gfx_object(icon, context, err, 1).object, nullptr);
 	}
 	void parse(std::string_view text) {
 		parsers::token_generator gen(text);
@@ -205,7 +205,9 @@ TEST(gui_files, pair_blocks) {
 	gui_fixture f;
 	std::string text = "1 2\n3 }";
 	parsers::token_generator gen(text);
-	parsers::parse_pair(gen, f.err, f.context);
+	auto const p = parsers::parse_pair(gen, f.err, f.context);
+	EXPECT_EQ(p.x, 1);
+	EXPECT_EQ(p.y, 3); // the extra value still replaces y
 	EXPECT_EQ(f.err.errors(), "More than 2 elements for pair tree.gui line 2\n");
 }
 

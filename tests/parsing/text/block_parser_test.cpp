@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <unordered_map>
 #include <vector>
+
+#include "core/interface/gfx_ids.hpp"
 
 namespace {
 
@@ -278,6 +281,146 @@ TEST(block_parser, literal_tests) {
 	EXPECT_TRUE(parsers::is_fixed_token_ci<3>(t.data(), t.data() + t.size(), "yes"));
 	// Bytes above 0x7F never fold (no sign trouble).
 	EXPECT_FALSE(parsers::is_fixed_token_ci(std::string_view("\xC1"), "\xE1"));
+}
+
+// ---- the short forms: handlers that take only what they use, projections, flags, lookups ----
+
+struct colour {
+	uint8_t red = 0;
+	int16_t shade = 0;
+};
+struct look {
+	colour fill;
+	std::string label;
+};
+struct base_record {
+	look looks;
+	uint16_t flags = 0;
+	dcon::texture_id picture;
+	uint16_t raw_picture = 0;
+	std::vector<std::string> notes;
+};
+struct derived_record : base_record {
+	derived_record() { flags = 0x100; } // the block's own defaults
+};
+struct names_context {
+	std::unordered_map<std::string, dcon::texture_id> pictures{{"map", dcon::texture_id(4)}};
+	std::vector<std::string> calls;
+	int32_t total = 0;
+};
+
+constexpr auto unknown_picture = parsers::make_report("Picture ", parsers::report::name, " does not exist  (",
+	parsers::report::file, " line ", parsers::report::line, ")\n");
+
+void note(base_record& r, std::string_view v) {
+	r.notes.emplace_back(v);
+}
+void note_with_context(base_record& r, int32_t v, names_context& ctx) {
+	r.notes.push_back(std::to_string(v));
+	ctx.total += v;
+}
+void note_with_line(base_record& r, std::string_view v, error_handler&, int32_t line) {
+	r.notes.push_back(std::string(v) + "@" + std::to_string(line));
+}
+void note_everything(base_record& r, std::string_view v, error_handler& err, int32_t line, names_context& ctx) {
+	r.notes.push_back(std::string(v) + "@" + std::to_string(line) + " " + err.file_name);
+	ctx.calls.push_back("everything");
+}
+void set_label(look& l, std::string_view v) { // handler on a member of the record
+	l.label = std::string(v) + "!";
+}
+std::vector<std::string> parse_words(token_generator& gen, error_handler& err, names_context& ctx);
+void words_into_notes(base_record& r, std::vector<std::string>&& words) {
+	r.notes.insert(r.notes.end(), words.begin(), words.end());
+}
+void add_word(std::vector<std::string>& words, std::string_view v) {
+	words.emplace_back(v);
+}
+void mark_done(base_record& r) {
+	r.notes.push_back("done");
+}
+
+inline constexpr auto words_block = parsers::make_block<std::vector<std::string>, names_context>(parsers::free_value<&add_word>());
+std::vector<std::string> parse_words(token_generator& gen, error_handler& err, names_context& ctx) {
+	return parsers::parse_block(words_block, gen, err, ctx);
+}
+
+inline constexpr auto short_forms_block = parsers::make_block<derived_record, names_context>(
+	parsers::value<&note>("note"),
+	parsers::value<&note_with_context>("count"),
+	parsers::value<&note_with_line>("where"),
+	parsers::value<&note_everything>("all"),
+	parsers::field<parsers::at<&base_record::looks, &look::fill, &colour::red>>("red"),
+	parsers::field<parsers::at<&base_record::looks, &look::fill, &colour::shade>>("shade"),
+	parsers::value_at<&base_record::looks, &set_label>("label"),
+	parsers::flag<&base_record::flags, uint16_t(0x04)>("hidden"),
+	parsers::flag<&base_record::flags, 0x01>("bold"),
+	parsers::lookup<&names_context::pictures, &base_record::picture, &unknown_picture>("picture"),
+	parsers::lookup<&names_context::pictures, &base_record::raw_picture, &unknown_picture, parsers::empty_name::ignored>("raw"),
+	parsers::ignore_group("camera"),
+	parsers::group<&parse_words, &words_into_notes>("words"),
+	parsers::finish<&mark_done>());
+
+TEST(block_parser, short_handler_forms) {
+	names_context ctx;
+	error_handler err("s.txt");
+	token_generator gen(std::string_view("note = a count = 5\nwhere = b all = c count = 2 words = { x y }"));
+	auto const r = parsers::parse_file(short_forms_block, gen, err, ctx);
+	EXPECT_EQ(r.notes, (std::vector<std::string>{"a", "5", "b@2", "c@2 s.txt", "2", "x", "y", "done"}));
+	EXPECT_EQ(ctx.total, 7);
+	EXPECT_EQ(ctx.calls, (std::vector<std::string>{"everything"}));
+	EXPECT_TRUE(err.errors().empty()) << err.errors();
+}
+
+TEST(block_parser, projections_flags_lookups_and_skipped_groups) {
+	names_context ctx;
+	error_handler err("s.txt");
+	token_generator gen(std::string_view("red = 300 shade = -2 label = L hidden = yes bold = no camera = { x = { } \"}\" } "
+										 "picture = map raw = map\npicture = sea raw = \"\" picture = \"\" bold = 1"));
+	auto const r = parsers::parse_file(short_forms_block, gen, err, ctx);
+	EXPECT_EQ(r.looks.fill.red, uint8_t(300 & 0xFF)); // narrower than the reader: the low bits
+	EXPECT_EQ(r.looks.fill.shade, -2);
+	EXPECT_EQ(r.looks.label, "L!");
+	EXPECT_EQ(r.flags, 0x100 | 0x04 | 0x01); // a bit is only ever set; the record's default stays
+	EXPECT_EQ(r.picture, dcon::texture_id(4)); // an unknown name leaves the id as it was
+	EXPECT_EQ(r.raw_picture, 4);
+	EXPECT_EQ(r.notes, (std::vector<std::string>{"done"}));
+	// One report per unknown name, in the report's own wording; an ignored empty name adds none.
+	EXPECT_EQ(err.errors(),
+		"Picture sea does not exist  (s.txt line 2)\n"
+		"Picture  does not exist  (s.txt line 2)\n");
+}
+
+// A block without a result record hands its context to handlers, fields and flags.
+struct file_context {
+	int32_t version = 0;
+	uint8_t options = 0;
+	std::vector<std::string> seen;
+	void add(std::string_view v, error_handler&, int32_t line) {
+		seen.push_back(std::string(v) + "@" + std::to_string(line));
+	}
+};
+void read_section(file_context& ctx, token_generator& gen, error_handler&, int32_t line) {
+	ctx.seen.push_back("section@" + std::to_string(line));
+	gen.discard_group();
+}
+void count_unknown(file_context& ctx, std::string_view key, association_type, std::string_view, error_handler&, int32_t) {
+	ctx.seen.push_back("other " + std::string(key));
+}
+inline constexpr auto context_block = parsers::make_block<parsers::no_result, file_context>(
+	parsers::field<&file_context::version>("version"), parsers::flag<&file_context::options, 0x2>("fast"),
+	parsers::value<&file_context::add>("add"), parsers::group_reader<&read_section>("section"),
+	parsers::any_value<&count_unknown>());
+
+TEST(block_parser, blocks_without_result_work_on_their_context) {
+	file_context ctx;
+	error_handler err("c.txt");
+	token_generator gen(std::string_view("version = 3 fast = yes add = q\nsection = { a } zz = 1"));
+	parsers::parse_file(context_block, gen, err, ctx);
+	EXPECT_EQ(ctx.version, 3);
+	EXPECT_EQ(ctx.options, 0x2);
+	EXPECT_EQ(ctx.seen, (std::vector<std::string>{"q@1", "section@2", "other zz"}));
+	EXPECT_TRUE(err.errors().empty()) << err.errors();
 }
 
 } // namespace

@@ -47,4 +47,27 @@ TEST(error_handler, mended_reports) {
 	EXPECT_EQ(err.warnings(), "unmatched closing brace found on line 8 of file deep.txt; the rest of the file was not read\n");
 }
 
+TEST(error_handler, reports_keep_the_wording_of_their_call_site) {
+	parsers::error_handler err("units.txt");
+	using namespace parsers::report;
+	static constexpr auto invalid = parsers::make_report("Invalid cb type ", name, " (", file, " line ", line, ")\n");
+	static constexpr auto no_name = parsers::make_report("Event with an option with no name (", file, " line ", line, ")\n");
+	static constexpr auto bare = parsers::make_report("No infantry (or equivalent unit type) found\n");
+	err.error(invalid, "peace", 4);
+	err.warning(no_name, {}, 9);
+	err.error_at_line({ "multiple effects for a button defined on line  " }, 21);
+	err.warning_at_line({ "odd ", "thing", " on line " }, -1);
+	err.error(bare, "ignored", 0);
+	err.file_not_opened("common/goods.txt");
+	EXPECT_EQ(err.errors(),
+		"Invalid cb type peace (units.txt line 4)\n"
+		"multiple effects for a button defined on line  21 of file units.txt\n"
+		"No infantry (or equivalent unit type) found\n"
+		"File common/goods.txt could not be opened\n");
+	EXPECT_EQ(err.warnings(),
+		"Event with an option with no name (units.txt line 9)\n"
+		"odd thing on line -1 of file units.txt\n");
+	EXPECT_FALSE(err.fatal);
+}
+
 } // namespace

@@ -64,7 +64,7 @@ TEST(values, parse_int_reads_leading_number) {
 		EXPECT_EQ(!err.errors().empty(), reported) << text;
 	}
 	parsers::error_handler err("a.txt");
-	parsers::parse_int("+5", 3, err);
+	EXPECT_EQ(parsers::parse_int("+5", 3, err), 0);
 	EXPECT_EQ(err.errors(), "tried to parse  +5 as an integer on line 3 of file a.txt\n");
 }
 
