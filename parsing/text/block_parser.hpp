@@ -4,7 +4,7 @@
 // A block is a constexpr table; the loop is compiled once (block_parser.cpp), each key adds only a
 // tiny typed thunk, instantiated for the block's result record and context. Declaring a block:
 //
-//	struct bookmark { sys::year_month_day date; std::string name; colour look; uint8_t flags; dcon::texture_id picture; };
+//	struct bookmark { sys::year_month_day date; colour look; uint8_t flags; dcon::texture_id picture; bookmark_list l; };
 //	struct my_context { std::unordered_map<std::string, dcon::texture_id> textures; ... };
 //
 //	// A handler takes the record first, then only what it uses, in one of these forms:
