@@ -1,7 +1,9 @@
-// Lexing and block parsing throughput on a large generated game-style file, against a plain byte scan.
+// Lexing, block parsing and group skipping on a large generated game-style file, against memchr and
+// a plain byte loop over the same bytes.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "parsing/text/block_parser.hpp"
@@ -76,12 +78,28 @@ inline constexpr auto definition_block = parsers::make_block<definition, bench_c
 	parsers::ignore_value("picture"), parsers::ignore_value("sprite"), parsers::ignore_value("color"),
 	parsers::group<&parse_inputs, &take_inputs>("inputs"), parsers::group_field<&parse_units, &definition::units>("units"));
 
-void count_definition(parsers::no_result&, std::string_view, parsers::token_generator& gen, parsers::error_handler& err, int32_t,
-	bench_context& ctx) {
+void count_definition(bench_context& ctx, std::string_view, parsers::token_generator& gen, parsers::error_handler& err, int32_t) {
 	definition const d = parsers::parse_block(definition_block, gen, err, ctx);
 	ctx.definitions += d.limit > 0 ? 1 : 0;
 }
 inline constexpr auto file_block = parsers::make_block<parsers::no_result, bench_context>(parsers::any_group<&count_definition>());
+
+// The floor: the C library's search for line feeds over the same bytes.
+void memchr_scan(benchmark::State& state) {
+	std::string const& text = sample_text();
+	for(auto _ : state) {
+		uint64_t lines = 0;
+		char const* p = text.data();
+		char const* const end = p + text.size();
+		while((p = static_cast<char const*>(std::memchr(p, '\n', size_t(end - p)))) != nullptr) {
+			++lines;
+			++p;
+		}
+		benchmark::DoNotOptimize(lines);
+	}
+	state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+BENCHMARK(memchr_scan)->Unit(benchmark::kMillisecond);
 
 void byte_scan(benchmark::State& state) {
 	std::string const& text = sample_text();
@@ -116,11 +134,46 @@ void lex_and_parse(benchmark::State& state) {
 		bench_context ctx;
 		parsers::parse_file(file_block, gen, err, ctx);
 		benchmark::DoNotOptimize(ctx.definitions);
-		if(!err.accumulated_errors.empty())
+		if(!err.errors().empty())
 			state.SkipWithError("the sample should parse without reports");
 	}
 	state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
 BENCHMARK(lex_and_parse)->Unit(benchmark::kMillisecond);
+
+// The whole sample as one group: skipped by the byte scan of discard_group, and token by token.
+std::string const& sample_group() {
+	static std::string const text = sample_text() + "\n}";
+	return text;
+}
+
+void discard_group_scan(benchmark::State& state) {
+	std::string const& text = sample_group();
+	for(auto _ : state) {
+		parsers::token_generator gen(text);
+		gen.discard_group();
+		benchmark::DoNotOptimize(gen.current_line);
+	}
+	state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+BENCHMARK(discard_group_scan)->Unit(benchmark::kMillisecond);
+
+void discard_group_tokens(benchmark::State& state) {
+	std::string const& text = sample_group();
+	for(auto _ : state) {
+		parsers::token_generator gen(text);
+		int32_t depth = 0;
+		while(!gen.at_end()) {
+			auto const t = gen.get();
+			if(t.type == parsers::token_type::open_brace)
+				++depth;
+			else if(t.type == parsers::token_type::close_brace && --depth < 0)
+				break;
+		}
+		benchmark::DoNotOptimize(gen.current_line);
+	}
+	state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+BENCHMARK(discard_group_tokens)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -51,15 +51,15 @@ int main(int, char**) {
 		parsers::token_generator gen(bytes.data, bytes.data + bytes.file_size);
 		parsers::parse_bookmarks_file(gen, err, bookmarks);
 	} else {
-		err.accumulated_errors += "File common/bookmarks.txt could not be opened\n";
+		err.file_not_opened("common/bookmarks.txt");
 	}
 
 	std::printf("Content roots: %s\n", state.file_roots.roots_to_text().c_str());
 	for(auto& b : bookmarks)
 		std::printf("Bookmark %s: %04d-%02d-%02d\n", b.name.c_str(), int(b.date.year), int(b.date.month), int(b.date.day));
-	if(!err.accumulated_errors.empty() || !err.accumulated_warnings.empty())
-		std::printf("Problems:\n%s%s", err.accumulated_errors.c_str(), err.accumulated_warnings.c_str());
+	if(!err.errors().empty() || !err.warnings().empty())
+		std::printf("Problems:\n%s%s", err.errors().c_str(), err.warnings().c_str());
 
 	std::puts("Building scenarios from game data is not implemented yet; nothing more to run.");
-	return err.accumulated_errors.empty() ? 0 : 1;
+	return err.errors().empty() ? 0 : 1;
 }

@@ -58,13 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
 	parsers::parse_gui_file(gui_gen, err, context);
 	check_ranges(defs);
 
-	// queued script blocks must be readable to their end
-	for(auto* queue : {&context.nation_button_allows, &context.nation_button_effects, &context.province_button_allows,
-			&context.province_button_effects}) {
-		for(auto& entry : *queue) {
-			auto copy = entry.tokens;
-			copy.discard_group();
-		}
-	}
+	// kept script blocks must be readable to their end
+	context.button_scripts.drain([](parsers::pending_button_script& kept) { kept.tokens.discard_group(); });
 	return 0;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "parsing/text/block_parser.hpp"
@@ -14,13 +15,26 @@ namespace {
 
 struct fuzz_context {
 	int32_t second_passes = 0;
+	std::unordered_map<std::string, int32_t> names{{"known", 7}};
+};
+
+struct inner_fields {
+	uint8_t narrow = 0;
+	int16_t shade = 0;
+	std::string label;
 };
 
 struct node {
 	int64_t sum = 0;
 	uint32_t tags = 0;
 	std::vector<std::string> words;
+	inner_fields inner;
+	uint16_t flags = 0;
+	int32_t named = 0;
 };
+
+constexpr auto unknown_name = parsers::make_report("unknown name ", parsers::report::name, " (", parsers::report::file, " line ",
+	parsers::report::line, ")\n");
 
 void check(bool ok) {
 	ENGINE_ASSERT(ok, "the parse disagrees with the reference walk");
@@ -70,13 +84,23 @@ void on_any_group(node& n, std::string_view, parsers::token_generator& gen, pars
 void done(node& n, fuzz_context&) {
 	n.sum &= 0xFFFF;
 }
+void on_short(node& n, int32_t v) {
+	n.sum += v & 0xFF;
+}
+void on_label(inner_fields& f, std::string_view v, parsers::error_handler&, int32_t line) {
+	f.label = std::string(v.substr(0, 8)) + std::to_string(line);
+}
 
 inline constexpr auto node_block = parsers::make_block<node, fuzz_context>(parsers::value<&on_int>("int"),
 	parsers::value<&on_uint>("uint"), parsers::value<&on_float>("float"), parsers::value<&on_date>("date"),
 	parsers::value<&on_tag, &parsers::parse_tag>("tag"), parsers::value<&on_rel>("relation"), parsers::ignore_value("ignored"),
 	parsers::group<&parse_node, &on_child>("child"), parsers::group<&parse_node>("dropped"),
 	parsers::free_group<&parse_node, &on_child>(), parsers::free_value<&on_word>(), parsers::any_value<&on_any>(),
-	parsers::any_group<&on_any_group>(), parsers::finish<&done>());
+	parsers::any_group<&on_any_group>(), parsers::finish<&done>(), parsers::value<&on_short>("short"),
+	parsers::field<parsers::at<&node::inner, &inner_fields::narrow>>("narrow"),
+	parsers::field<parsers::at<&node::inner, &inner_fields::shade>>("shade"), parsers::value_at<&node::inner, &on_label>("label"),
+	parsers::flag<&node::flags, uint16_t(0x8001)>("flag"), parsers::lookup<&fuzz_context::names, &node::named, &unknown_name>("name"),
+	parsers::ignore_group("skipped"));
 
 node parse_node(parsers::token_generator& gen, parsers::error_handler& err, fuzz_context& ctx) {
 	return parsers::parse_block(node_block, gen, err, ctx);
@@ -113,10 +137,35 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
 		check(gen.nesting == 0);
 	}
 	{
-		parsers::error_handler err("fuzz.txt");
-		parsers::token_generator gen(begin, end);
-		gen.get();
-		gen.discard_group();
+		// Skipping a group by scanning bytes must end where taking its tokens ends, with the same
+		// line and look-ahead: after each of the first "{" tokens, with 0 to 2 tokens peeked.
+		parsers::token_generator walker(begin, end);
+		int32_t braces = 0;
+		for(auto t = walker.get(); t.type != parsers::token_type::end_of_file && braces < 24; t = walker.get()) {
+			if(t.type != parsers::token_type::open_brace)
+				continue;
+			++braces;
+			for(int peeked = 0; peeked <= 2; ++peeked) {
+				auto scan = walker;
+				if(peeked == 1)
+					scan.peek();
+				else if(peeked == 2)
+					scan.peek_second();
+				auto tokens = scan;
+				scan.discard_group();
+				int32_t depth = 0;
+				while(!tokens.at_end()) {
+					auto const u = tokens.get();
+					if(u.type == parsers::token_type::open_brace)
+						++depth;
+					else if(u.type == parsers::token_type::close_brace && --depth < 0)
+						break;
+				}
+				check(scan.position == tokens.position && scan.current_line == tokens.current_line);
+				check(scan.peek_1.type == tokens.peek_1.type && scan.peek_1.content.data() == tokens.peek_1.content.data());
+				check(scan.peek_2.type == tokens.peek_2.type && scan.peek_2.content.data() == tokens.peek_2.content.data());
+			}
+		}
 	}
 	{
 		parsers::error_handler err;

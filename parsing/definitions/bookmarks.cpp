@@ -11,10 +11,10 @@ using bookmark_list = std::vector<bookmark_definition>;
 inline constexpr auto bookmark_block = make_block<bookmark_definition, bookmark_list>(field<&bookmark_definition::name>("name"),
 	field<&bookmark_definition::date>("date"), ignore_value("desc"), ignore_value("camerax"), ignore_value("cameray"));
 
-void add_bookmark(no_result&, bookmark_definition&& b, error_handler&, int32_t, bookmark_list& list) {
+void add_bookmark(bookmark_list& list, bookmark_definition&& b) {
 	list.push_back(std::move(b));
 }
-void add_default_when_empty(no_result&, bookmark_list& list) {
+void add_default_when_empty(bookmark_list& list) {
 	if(list.empty())
 		list.push_back(bookmark_definition{});
 }

@@ -18,6 +18,6 @@ struct bookmark_definition {
 // list holds at least the default bookmark.
 void parse_bookmarks_file(token_generator& gen, error_handler& err, std::vector<bookmark_definition>& list);
 // One bookmark group after its "{", through its "}".
-bookmark_definition parse_bookmark(token_generator& gen, error_handler& err, std::vector<bookmark_definition>& list);
+[[nodiscard]] bookmark_definition parse_bookmark(token_generator& gen, error_handler& err, std::vector<bookmark_definition>& list);
 
 } // namespace parsers

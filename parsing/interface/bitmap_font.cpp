@@ -9,31 +9,22 @@ namespace {
 
 using ctx_t = bitmap_font_context;
 
-void glyph_id(no_result&, association_type, int32_t v, error_handler&, int32_t, ctx_t& ctx) {
-	ctx.current_glyph = uint8_t(v);
-}
 template<int32_t text::bitmap_font_glyph::*member>
-void glyph_field(no_result&, association_type, int32_t v, error_handler&, int32_t, ctx_t& ctx) {
+void glyph_field(ctx_t& ctx, int32_t v) {
 	ctx.font->glyphs[ctx.current_glyph].*member = v;
 }
-void kerning_first(no_result&, association_type, int32_t v, error_handler&, int32_t, ctx_t& ctx) {
-	ctx.kerning_first = v;
-}
-void kerning_second(no_result&, association_type, int32_t v, error_handler&, int32_t, ctx_t& ctx) {
-	ctx.kerning_second = v;
-}
-void kerning_amount(no_result&, association_type, int32_t v, error_handler&, int32_t, ctx_t& ctx) {
+void kerning_amount(ctx_t& ctx, int32_t v) {
 	auto key = uint16_t(uint32_t(ctx.kerning_first) * 256u + uint32_t(ctx.kerning_second));
 	ctx.font->kernings.insert_or_assign(key, v);
 }
-void line_height(no_result&, association_type, int32_t v, error_handler&, int32_t, ctx_t& ctx) {
+void line_height(ctx_t& ctx, int32_t v) {
 	ctx.font->line_height = v;
 }
 
 using glyph = text::bitmap_font_glyph;
 
 constexpr auto font_block = make_block<no_result, ctx_t>(
-	value<&glyph_id>("id"),
+	field<&ctx_t::current_glyph, &parse_int>("id"), // a negative id keeps its low byte
 	value<&glyph_field<&glyph::x>>("x"),
 	value<&glyph_field<&glyph::y>>("y"),
 	value<&glyph_field<&glyph::width>>("width"),
@@ -42,8 +33,8 @@ constexpr auto font_block = make_block<no_result, ctx_t>(
 	value<&glyph_field<&glyph::y_offset>>("yoffset"),
 	value<&glyph_field<&glyph::x_advance>>("xadvance"),
 	value<&glyph_field<&glyph::page>>("page"),
-	value<&kerning_first>("first"),
-	value<&kerning_second>("second"),
+	field<&ctx_t::kerning_first>("first"),
+	field<&ctx_t::kerning_second>("second"),
 	value<&kerning_amount>("amount"),
 	value<&line_height>("lineheight"),
 	ignore_value("aa"),

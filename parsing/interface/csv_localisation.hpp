@@ -11,7 +11,7 @@ using localisation_fields = std::array<std::string_view, localisation_field_coun
 
 // Splits the line starting at pos into its 14 fields; a CR, LF or the end leaves the remaining
 // fields empty. Returns the position where splitting stopped (inside the line or at its end).
-char const* split_localisation_fields(char const* pos, char const* end, localisation_fields& fields) noexcept;
+[[nodiscard]] char const* split_localisation_fields(char const* pos, char const* end, localisation_fields& fields) noexcept;
 
 // Where the line readers put keys and texts; sys::state provides it while localisation is loaded.
 class localisation_sink {
@@ -33,7 +33,7 @@ struct localisation_line_context {
 
 // Each reads the line at pos, stores its key and the text of the kept column, and answers the start
 // of the next data line (blank and "#" lines skipped), or end.
-char const* split_localisation_line_utf8(char const* pos, char const* end, localisation_line_context& context);
-char const* split_localisation_line_1252(char const* pos, char const* end, localisation_line_context& context);
+[[nodiscard]] char const* split_localisation_line_utf8(char const* pos, char const* end, localisation_line_context& context);
+[[nodiscard]] char const* split_localisation_line_1252(char const* pos, char const* end, localisation_line_context& context);
 
 } // namespace parsers

@@ -1,4 +1,4 @@
-// The gfx part of the scenario building context: name maps of sprites, textures and actors, queued GUI scripts.
+// The gfx part of the scenario building context: name maps of sprites, textures and actors, kept GUI script blocks.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/interface/gfx_ids.hpp"
-#include "parsing/text/lexer.hpp"
+#include "parsing/text/deferred_block.hpp"
 #include "core/interface/ui_definitions.hpp"
 #include "platform/file_system.hpp"
 
@@ -22,12 +22,10 @@ public:
 	virtual uint16_t name_to_font_id(std::string_view name) = 0;
 };
 
-// A script block of a GUI script button, kept to be compiled once the scenario's definitions exist.
-struct pending_button_script {
-	std::string file_name;
-	token_generator tokens; // right after the block's "{"
-	ui::element_definition_id element; // 0 until the button's record is stored
-};
+// The passes that compile the scripts of GUI script buttons, in the order they run.
+enum class button_script_pass : uint8_t { nation_allows, nation_effects, province_allows, province_effects, count };
+// A script block of a GUI script button; its target is the button's record, none until stored.
+using pending_button_script = deferred_block<button_script_pass, ui::element_definition_id>;
 
 struct building_gfx_context {
 	building_gfx_context(text_key_source& keys, ui::definitions& defs) : state(keys), ui_defs(defs) { }
@@ -40,10 +38,7 @@ struct building_gfx_context {
 	std::unordered_map<std::string, dcon::gfx_object_id> map_of_names;
 	std::unordered_map<std::string, dcon::emfx_object_id> map_of_actor_names;
 	std::unordered_map<std::string, dcon::texture_id> map_of_texture_names;
-	std::vector<pending_button_script> province_button_allows;
-	std::vector<pending_button_script> nation_button_allows;
-	std::vector<pending_button_script> province_button_effects;
-	std::vector<pending_button_script> nation_button_effects;
+	deferred_queues<button_script_pass, ui::element_definition_id> button_scripts;
 	bool pair_has_x = false;
 	// Set once per file when the GUI record vector is full, so the report is made once.
 	bool gui_records_full_reported = false;

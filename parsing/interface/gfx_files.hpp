@@ -53,24 +53,24 @@ void parse_gfx_file(token_generator& gen, error_handler& err, building_gfx_conte
 // The body of a "spritetypes" group.
 void parse_gfx_sprite_types(token_generator& gen, error_handler& err, building_gfx_context& context);
 // One sprite block.
-gfx_object parse_gfx_object(token_generator& gen, error_handler& err, building_gfx_context& context);
+[[nodiscard]] gfx_object parse_gfx_object(token_generator& gen, error_handler& err, building_gfx_context& context);
 // The body of an "objecttypes" group: only unit model actors are kept.
 void parse_gfx_object_types(token_generator& gen, error_handler& err, building_gfx_context& context);
-emfx_actor parse_gfx_emfx_actor(token_generator& gen, error_handler& err, building_gfx_context& context);
+[[nodiscard]] emfx_actor parse_gfx_emfx_actor(token_generator& gen, error_handler& err, building_gfx_context& context);
 
 // Appends the sprite and maps its name to the new id (replacing an older one). A full sprite
 // vector or an unusable texture path is reported; line is that of the sprite's key.
-registered_gfx_object register_gfx_object(gfx_object const& obj, building_gfx_context& context, error_handler& err,
+[[nodiscard]] registered_gfx_object register_gfx_object(gfx_object const& obj, building_gfx_context& context, error_handler& err,
 	int32_t line);
 // The texture id of a path (doubled backslashes collapsed), added when new. A path that would leave
 // the content roots (absolute, or with a ".." part) or a full texture vector is reported and gives 0.
-dcon::texture_id find_or_add_texture(std::string_view path, building_gfx_context& context, error_handler& err,
+[[nodiscard]] dcon::texture_id find_or_add_texture(std::string_view path, building_gfx_context& context, error_handler& err,
 	int32_t line);
 void make_emfx_actor(emfx_actor const& actor, building_gfx_context& context, error_handler& err, int32_t line);
 
 // A relative path that stays below the folder it is joined to: not empty is not required, but no
 // leading separator, no drive letter and no ".." component (either separator).
-bool is_contained_relative_path(std::string_view path) noexcept;
+[[nodiscard]] bool is_contained_relative_path(std::string_view path) noexcept;
 
 // Copy with A to Z lower-cased; every other byte unchanged.
 std::string lowercase(std::string_view text);

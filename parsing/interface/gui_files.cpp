@@ -12,6 +12,7 @@ namespace parsers {
 namespace {
 
 using ctx_t = building_gfx_context;
+using ui::element_definition;
 
 // ---- pairs ----
 
@@ -20,10 +21,9 @@ struct pair_result {
 	bool y_given = false;
 };
 
-void pair_x(pair_result& r, association_type, int32_t v, error_handler&, int32_t, ctx_t&) {
-	r.value.x = v;
-}
-void pair_y(pair_result& r, association_type, int32_t v, error_handler&, int32_t, ctx_t&) {
+constexpr auto more_than_two_in_pair = make_report("More than 2 elements for pair ", report::file, " line ", report::line, "\n");
+
+void pair_y(pair_result& r, int32_t v) {
 	r.value.y = v;
 	r.y_given = true;
 }
@@ -33,22 +33,55 @@ void pair_free(pair_result& r, int32_t v, error_handler& err, int32_t line, ctx_
 		ctx.pair_has_x = true;
 		return;
 	}
-	if(r.y_given) {
-		err.accumulated_errors += "More than 2 elements for pair ";
-		err.accumulated_errors += err.file_name;
-		err.accumulated_errors += " line ";
-		err.accumulated_errors += std::to_string(line);
-		err.accumulated_errors += "\n";
-	}
-	r.value.y = v;
-	r.y_given = true;
+	if(r.y_given)
+		err.error(more_than_two_in_pair, {}, line);
+	pair_y(r, v);
 }
 void pair_done(pair_result&, ctx_t& ctx) {
 	ctx.pair_has_x = false;
 }
 
 constexpr auto pair_block = make_block<pair_result, ctx_t>(
-	value<&pair_x>("x"), value<&pair_y>("y"), free_value<&pair_free>(), finish<&pair_done>());
+	field<at<&pair_result::value, &gui_pair::x>>("x"), value<&pair_y>("y"), free_value<&pair_free>(), finish<&pair_done>());
+
+// ---- projections into the element record ----
+
+template<auto... m>
+inline constexpr auto def_at = at<&parsed_gui_element::definition, m...>;
+template<auto kind, auto m>
+inline constexpr auto data_at = at<&parsed_gui_element::definition, &element_definition::data, kind, m>;
+inline constexpr auto definition = &parsed_gui_element::definition;
+
+int16_t low16(int64_t v) noexcept {
+	return int16_t(uint16_t(uint64_t(v)));
+}
+
+// A pair stored into two 16-bit fields of the record.
+template<auto x, auto y>
+void store_pair(parsed_gui_element& r, gui_pair p) {
+	project<x>(r) = low16(p.x);
+	project<y>(r) = low16(p.y);
+}
+template<auto x, auto y>
+void add_pair(parsed_gui_element& r, gui_pair p) {
+	project<x>(r) = low16(int64_t(project<x>(r)) + p.x);
+	project<y>(r) = low16(int64_t(project<y>(r)) + p.y);
+}
+void table_layout(parsed_gui_element& r, gui_pair p) {
+	auto& d = r.definition;
+	d.position_x = low16(int64_t(d.position_x) + int64_t(d.size_x) * p.x);
+	d.position_y = low16(int64_t(d.position_y) + int64_t(d.size_y) * p.y);
+}
+void text_key(uint32_t& key, std::string_view v, ctx_t& ctx) {
+	key = ctx.state.add_key_win1252(v);
+}
+void font_id(uint16_t& font, std::string_view v, ctx_t& ctx) {
+	font = ctx.state.name_to_font_id(v);
+}
+void set_name(parsed_gui_element& r, std::string_view v, ctx_t& ctx) {
+	text_key(r.definition.name, v, ctx);
+	r.name_text = v;
+}
 
 // ---- keys common to every element ----
 
@@ -58,160 +91,68 @@ struct element_result : parsed_gui_element {
 	element_result() { definition = ui::make_element_definition(kind); }
 };
 
-int16_t low16(int64_t v) noexcept {
-	return int16_t(uint16_t(uint64_t(v)));
-}
-
-template<typename R>
-void set_position(R& r, gui_pair p, error_handler&, int32_t, ctx_t&) {
-	r.definition.position_x = low16(p.x);
-	r.definition.position_y = low16(p.y);
-}
-template<typename R>
-void add_position(R& r, gui_pair p, error_handler&, int32_t, ctx_t&) {
-	r.definition.position_x = low16(int64_t(r.definition.position_x) + p.x);
-	r.definition.position_y = low16(int64_t(r.definition.position_y) + p.y);
-}
-template<typename R>
-void set_size(R& r, gui_pair p, error_handler&, int32_t, ctx_t&) {
-	r.definition.size_x = low16(p.x);
-	r.definition.size_y = low16(p.y);
-}
-template<typename R>
-void add_size(R& r, gui_pair p, error_handler&, int32_t, ctx_t&) {
-	r.definition.size_x = low16(int64_t(r.definition.size_x) + p.x);
-	r.definition.size_y = low16(int64_t(r.definition.size_y) + p.y);
-}
-template<typename R>
-void table_layout(R& r, gui_pair p, error_handler&, int32_t, ctx_t&) {
-	auto& d = r.definition;
-	d.position_x = low16(int64_t(d.position_x) + int64_t(d.size_x) * p.x);
-	d.position_y = low16(int64_t(d.position_y) + int64_t(d.size_y) * p.y);
-}
-template<typename R>
-void set_name(R& r, association_type, std::string_view v, error_handler&, int32_t, ctx_t& ctx) {
-	r.definition.name = ctx.state.add_key_win1252(v);
-	r.name_text = v;
-}
-template<typename R>
-void set_extends(R& r, association_type, std::string_view v, error_handler&, int32_t, ctx_t& ctx) {
-	r.extends = ctx.state.add_key_win1252(v);
-}
-template<typename R>
-void set_max_width(R& r, association_type, int32_t v, error_handler&, int32_t, ctx_t&) {
-	r.definition.size_x = low16(v);
-}
-template<typename R>
-void set_max_height(R& r, association_type, int32_t v, error_handler&, int32_t, ctx_t&) {
-	r.definition.size_y = low16(v);
-}
-template<typename R>
-void set_orientation(R& r, association_type, std::string_view v, error_handler& err, int32_t line, ctx_t&) {
-	gui_orientation(v, err, line, r.definition);
-}
-template<typename R>
-void set_rotation(R& r, association_type, std::string_view v, error_handler& err, int32_t line, ctx_t&) {
-	gui_rotation(v, err, line, r.definition);
-}
+inline constexpr auto position_xy = std::pair{def_at<&element_definition::position_x>, def_at<&element_definition::position_y>};
+inline constexpr auto size_xy = std::pair{def_at<&element_definition::size_x>, def_at<&element_definition::size_y>};
 
 // The table of one element kind: the common keys, then the kind's own.
 template<typename R, typename... D>
 constexpr auto element_block(D const&... own) {
 	return make_block<R, ctx_t>(
-		group<&parse_pair, &set_position<R>>("position"),
-		group<&parse_pair, &add_position<R>>("add_position"),
-		group<&parse_pair, &set_size<R>>("size"),
-		group<&parse_pair, &set_size<R>>("maxsize"),
-		group<&parse_pair, &add_size<R>>("add_size"),
-		group<&parse_pair, &table_layout<R>>("table_layout"),
-		value<&set_name<R>>("name"),
-		value<&set_extends<R>>("extends"),
-		value<&set_max_width<R>>("maxwidth"),
-		value<&set_max_height<R>>("maxheight"),
-		value<&set_orientation<R>>("orientation"),
-		value<&set_rotation<R>>("rotation"),
+		group<&parse_pair, &store_pair<position_xy.first, position_xy.second>>("position"),
+		group<&parse_pair, &add_pair<position_xy.first, position_xy.second>>("add_position"),
+		group<&parse_pair, &store_pair<size_xy.first, size_xy.second>>("size"),
+		group<&parse_pair, &store_pair<size_xy.first, size_xy.second>>("maxsize"),
+		group<&parse_pair, &add_pair<size_xy.first, size_xy.second>>("add_size"),
+		group<&parse_pair, &table_layout>("table_layout"),
+		value<&set_name>("name"),
+		value_at<&parsed_gui_element::extends, &text_key>("extends"),
+		field<size_xy.first>("maxwidth"),
+		field<size_xy.second>("maxheight"),
+		value_at<definition, &gui_orientation>("orientation"),
+		value_at<definition, &gui_rotation>("rotation"),
 		own...);
 }
 
 // ---- icons ----
 
 using icon_r = element_result<ui::element_kind::image>;
-
-void icon_sprite(icon_r& r, association_type, std::string_view v, error_handler& err, int32_t line, ctx_t& ctx) {
-	gui_sprite_of_image(v, err, line, r.definition, ctx);
-}
-void icon_frame(icon_r& r, association_type, std::string_view v, error_handler& err, int32_t line, ctx_t&) {
-	gui_frame(v, err, line, r.definition);
-}
-void icon_scale(icon_r& r, association_type, float v, error_handler&, int32_t, ctx_t&) {
-	r.definition.data.image.scale = v;
-}
+template<auto m>
+inline constexpr auto image_at = data_at<&ui::element_data::image, m>;
 
 constexpr auto icon_block = element_block<icon_r>(
-	value<&icon_sprite>("spritetype"),
-	value<&icon_frame>("frame"),
-	value<&icon_scale>("scale"),
+	lookup<&ctx_t::map_of_names, image_at<&ui::image_data::sprite>, &unknown_gfx_object, empty_name::ignored>("spritetype"),
+	value_at<definition, &gui_frame>("frame"),
+	field<image_at<&ui::image_data::scale>>("scale"),
 	ignore_value("buttonmesh"));
 
 // ---- text boxes ----
 
 using text_r = element_result<ui::element_kind::text>;
-
-void text_text(text_r& r, association_type, std::string_view v, error_handler&, int32_t, ctx_t& ctx) {
-	r.definition.data.text.text = ctx.state.add_key_win1252(v);
-}
-void text_font(text_r& r, association_type, std::string_view v, error_handler&, int32_t, ctx_t& ctx) {
-	r.definition.data.text.font = ctx.state.name_to_font_id(v);
-}
-void text_format(text_r& r, association_type, std::string_view v, error_handler& err, int32_t line, ctx_t&) {
-	gui_text_alignment(v, err, line, r.definition);
-}
-void text_texture(text_r& r, association_type, std::string_view v, error_handler& err, int32_t line, ctx_t&) {
-	gui_text_background(v, err, line, r.definition);
-}
-void text_fixed_size(text_r& r, association_type, bool v, error_handler&, int32_t, ctx_t&) {
-	if(v)
-		r.definition.data.text.text_flags |= ui::text_fixed_size;
-}
-void text_border(text_r& r, gui_pair p, error_handler&, int32_t, ctx_t&) {
-	r.definition.data.text.border_x = low16(p.x);
-	r.definition.data.text.border_y = low16(p.y);
-}
+template<auto m>
+inline constexpr auto text_at = data_at<&ui::element_data::text, m>;
 
 constexpr auto textbox_block = element_block<text_r>(
-	value<&text_text>("text"),
-	value<&text_font>("font"),
-	value<&text_format>("format"),
-	value<&text_texture>("texturefile"),
-	value<&text_fixed_size>("fixedsize"),
-	group<&parse_pair, &text_border>("bordersize"),
+	value_at<text_at<&ui::text_data::text>, &text_key>("text"),
+	value_at<text_at<&ui::text_data::font>, &font_id>("font"),
+	value_at<definition, &gui_text_alignment>("format"),
+	value_at<definition, &gui_text_background>("texturefile"),
+	flag<text_at<&ui::text_data::text_flags>, ui::text_fixed_size>("fixedsize"),
+	group<&parse_pair, &store_pair<text_at<&ui::text_data::border_x>, text_at<&ui::text_data::border_y>>>("bordersize"),
 	ignore_value("allwaystransparent"));
 
 // ---- list boxes ----
 
 using listbox_r = element_result<ui::element_kind::listbox>;
-
-void listbox_background(listbox_r& r, association_type, std::string_view v, error_handler& err, int32_t line,
-	ctx_t& ctx) {
-	gui_sprite_of_button(v, err, line, r.definition, ctx);
-}
-void listbox_spacing(listbox_r& r, association_type, uint32_t v, error_handler&, int32_t, ctx_t&) {
-	r.definition.data.listbox.spacing = uint8_t(v);
-}
-void listbox_offset(listbox_r& r, gui_pair p, error_handler&, int32_t, ctx_t&) {
-	r.definition.data.listbox.offset_x = low16(p.x);
-	r.definition.data.listbox.offset_y = low16(p.y);
-}
-void listbox_border(listbox_r& r, gui_pair p, error_handler&, int32_t, ctx_t&) {
-	r.definition.data.listbox.border_x = low16(p.x);
-	r.definition.data.listbox.border_y = low16(p.y);
-}
+template<auto m>
+inline constexpr auto listbox_at = data_at<&ui::element_data::listbox, m>;
 
 constexpr auto listbox_block = element_block<listbox_r>(
-	value<&listbox_background>("background"),
-	value<&listbox_spacing>("spacing"),
-	group<&parse_pair, &listbox_offset>("offset"),
-	group<&parse_pair, &listbox_border>("bordersize"),
+	lookup<&ctx_t::map_of_names, listbox_at<&ui::listbox_data::background>, &unknown_gfx_object, empty_name::ignored>(
+		"background"),
+	field<listbox_at<&ui::listbox_data::spacing>>("spacing"),
+	group<&parse_pair, &store_pair<listbox_at<&ui::listbox_data::offset_x>, listbox_at<&ui::listbox_data::offset_y>>>("offset"),
+	group<&parse_pair, &store_pair<listbox_at<&ui::listbox_data::border_x>, listbox_at<&ui::listbox_data::border_y>>>(
+		"bordersize"),
 	ignore_value("step"),
 	ignore_value("priority"),
 	ignore_value("horizontal"),
@@ -221,42 +162,21 @@ constexpr auto listbox_block = element_block<listbox_r>(
 // ---- buttons and script buttons ----
 
 using button_r = element_result<ui::element_kind::button>;
-
-template<typename R>
-void button_text(R& r, association_type, std::string_view v, error_handler&, int32_t, ctx_t& ctx) {
-	r.definition.data.button.text = ctx.state.add_key_win1252(v);
-}
-template<typename R>
-void button_font(R& r, association_type, std::string_view v, error_handler&, int32_t, ctx_t& ctx) {
-	r.definition.data.button.font = ctx.state.name_to_font_id(v);
-}
-template<typename R>
-void button_format(R& r, association_type, std::string_view v, error_handler& err, int32_t line, ctx_t&) {
-	gui_button_alignment(v, err, line, r.definition);
-}
-template<typename R>
-void button_click_sound(R& r, association_type, std::string_view v, error_handler& err, int32_t line, ctx_t&) {
-	gui_click_sound(v, err, line, r.definition);
-}
-template<typename R>
-void button_shortcut(R& r, association_type, std::string_view v, error_handler& err, int32_t line, ctx_t&) {
-	gui_shortcut_key(v, err, line, r.definition);
-}
-template<typename R>
-void button_sprite(R& r, association_type, std::string_view v, error_handler& err, int32_t line, ctx_t& ctx) {
-	gui_sprite_of_button(v, err, line, r.definition, ctx);
-}
+template<auto m>
+inline constexpr auto button_at = data_at<&ui::element_data::button, m>;
+inline constexpr auto button_sprite =
+	lookup<&ctx_t::map_of_names, button_at<&ui::button_data::sprite>, &unknown_gfx_object, empty_name::ignored>;
 
 template<typename R, typename... D>
 constexpr auto button_block_of(D const&... own) {
 	return element_block<R>(
-		value<&button_text<R>>("buttontext"),
-		value<&button_font<R>>("buttonfont"),
-		value<&button_format<R>>("format"),
-		value<&button_click_sound<R>>("clicksound"),
-		value<&button_shortcut<R>>("shortcut"),
-		value<&button_sprite<R>>("spritetype"),
-		value<&button_sprite<R>>("quadtexturesprite"),
+		value_at<button_at<&ui::button_data::text>, &text_key>("buttontext"),
+		value_at<button_at<&ui::button_data::font>, &font_id>("buttonfont"),
+		value_at<definition, &gui_button_alignment>("format"),
+		value_at<definition, &gui_click_sound>("clicksound"),
+		value_at<definition, &gui_shortcut_key>("shortcut"),
+		button_sprite("spritetype"),
+		button_sprite("quadtexturesprite"),
 		ignore_value("parent"),
 		ignore_value("tooltip"),
 		ignore_value("tooltiptext"),
@@ -270,39 +190,29 @@ template<gui_script_kind kind>
 struct script_button_r : element_result<ui::element_kind::button> {
 	script_button_r() { script = kind; }
 };
-using nation_button_r = script_button_r<gui_script_kind::nation>;
-using province_button_r = script_button_r<gui_script_kind::province>;
 
-// Queues a script block for compiling once the scenario's definitions exist, and skips it here.
-void queue_script_block(std::vector<pending_button_script>& queue, int32_t& index, std::string_view repeat_message,
-	token_generator& gen, error_handler& err, int32_t line) {
-	queue.push_back(pending_button_script{err.file_name, gen, ui::element_definition_id()});
-	gen.discard_group();
-	if(index != -1)
-		err.error_at_line({ repeat_message }, line);
-	index = int32_t(queue.size()) - 1;
-}
+constexpr auto repeated_allow = "multiple allow conditions for a button defined on line  ";
+constexpr auto repeated_effect = "multiple effects for a button defined on line  ";
 
-constexpr std::string_view repeated_allow = "multiple allow conditions for a button defined on line  ";
-constexpr std::string_view repeated_effect = "multiple effects for a button defined on line  ";
-
-void nation_allow(nation_button_r& r, token_generator& gen, error_handler& err, int32_t line, ctx_t& ctx) {
-	queue_script_block(ctx.nation_button_allows, r.allow_index, repeated_allow, gen, err, line);
-}
-void nation_effect(nation_button_r& r, token_generator& gen, error_handler& err, int32_t line, ctx_t& ctx) {
-	queue_script_block(ctx.nation_button_effects, r.effect_index, repeated_effect, gen, err, line);
-}
-void province_allow(province_button_r& r, token_generator& gen, error_handler& err, int32_t line, ctx_t& ctx) {
-	queue_script_block(ctx.province_button_allows, r.allow_index, repeated_allow, gen, err, line);
-}
-void province_effect(province_button_r& r, token_generator& gen, error_handler& err, int32_t line, ctx_t& ctx) {
-	queue_script_block(ctx.province_button_effects, r.effect_index, repeated_effect, gen, err, line);
+// Keeps a script block to be compiled once the scenario's definitions exist, and skips it here.
+// A second block of the same kind replaces the first, which stays kept but is never given a target.
+template<button_script_pass pass, int32_t parsed_gui_element::*index, char const* const& repeated>
+void keep_script(parsed_gui_element& r, token_generator& gen, error_handler& err, int32_t line, ctx_t& ctx) {
+	int32_t const kept = ctx.button_scripts.keep(pass, err, gen);
+	if(r.*index != -1)
+		err.error_at_line({ repeated }, line);
+	r.*index = kept;
 }
 
-constexpr auto nation_button_block =
-	button_block_of<nation_button_r>(group_reader<&nation_allow>("allow"), group_reader<&nation_effect>("effect"));
-constexpr auto province_button_block = button_block_of<province_button_r>(
-	group_reader<&province_allow>("allow"), group_reader<&province_effect>("effect"));
+constexpr auto nation_button_block = button_block_of<script_button_r<gui_script_kind::nation>>(
+	group_reader<&keep_script<button_script_pass::nation_allows, &parsed_gui_element::allow_index, repeated_allow>>("allow"),
+	group_reader<&keep_script<button_script_pass::nation_effects, &parsed_gui_element::effect_index, repeated_effect>>(
+		"effect"));
+constexpr auto province_button_block = button_block_of<script_button_r<gui_script_kind::province>>(
+	group_reader<&keep_script<button_script_pass::province_allows, &parsed_gui_element::allow_index, repeated_allow>>(
+		"allow"),
+	group_reader<&keep_script<button_script_pass::province_effects, &parsed_gui_element::effect_index, repeated_effect>>(
+		"effect"));
 
 // ---- positions and overlapping elements boxes ----
 
@@ -311,20 +221,17 @@ constexpr auto position_block = element_block<position_r>();
 
 using box_r = element_result<ui::element_kind::overlapping_box>;
 
-void box_format(box_r& r, association_type, std::string_view v, error_handler& err, int32_t line, ctx_t&) {
-	gui_box_alignment(v, err, line, r.definition);
-}
-void box_spacing(box_r& r, association_type, float v, error_handler&, int32_t, ctx_t&) {
-	r.definition.data.overlapping_box.spacing = v;
-}
-
-constexpr auto box_block = element_block<box_r>(value<&box_format>("format"), value<&box_spacing>("spacing"));
+constexpr auto box_block = element_block<box_r>(value_at<definition, &gui_box_alignment>("format"),
+	field<data_at<&ui::element_data::overlapping_box, &ui::overlapping_box_data::spacing>>("spacing"));
 
 // ---- scrollbars ----
 
 using scrollbar_r = element_result<ui::element_kind::scrollbar>;
+template<auto m>
+inline constexpr auto scrollbar_at = data_at<&ui::element_data::scrollbar, m>;
+inline constexpr auto scrollbar_flags = scrollbar_at<&ui::scrollbar_data::scrollbar_flags>;
 
-void add_part(scrollbar_r& r, parsed_gui_element part, error_handler& err, int32_t line, ctx_t&) {
+void add_part(parsed_gui_element& r, parsed_gui_element&& part, error_handler& err, int32_t line) {
 	if(int32_t(r.parts.size()) >= ui::max_child_count) {
 		if(!r.children_overflow_reported) {
 			r.children_overflow_reported = true;
@@ -336,23 +243,8 @@ void add_part(scrollbar_r& r, parsed_gui_element part, error_handler& err, int32
 	r.part_own_names.push_back(part.name_text);
 }
 template<int32_t slot>
-void part_name(scrollbar_r& r, association_type, std::string_view v, error_handler&, int32_t, ctx_t&) {
+void part_name(parsed_gui_element& r, std::string_view v) {
 	r.part_names[size_t(slot)] = v;
-}
-void scrollbar_max_value(scrollbar_r& r, association_type, uint32_t v, error_handler&, int32_t, ctx_t&) {
-	r.definition.data.scrollbar.max_value = uint16_t(v);
-}
-void scrollbar_step(scrollbar_r& r, association_type, std::string_view v, error_handler& err, int32_t line, ctx_t&) {
-	gui_step_size(v, err, line, r.definition);
-}
-template<uint8_t bit>
-void scrollbar_flag(scrollbar_r& r, association_type, bool v, error_handler&, int32_t, ctx_t&) {
-	if(v)
-		r.definition.data.scrollbar.scrollbar_flags |= bit;
-}
-void scrollbar_border(scrollbar_r& r, gui_pair p, error_handler&, int32_t, ctx_t&) {
-	r.definition.data.scrollbar.border_x = low16(p.x);
-	r.definition.data.scrollbar.border_y = low16(p.y);
 }
 
 constexpr auto scrollbar_block = element_block<scrollbar_r>(
@@ -364,12 +256,13 @@ constexpr auto scrollbar_block = element_block<scrollbar_r>(
 	value<&part_name<ui::scrollbar_track>>("track"),
 	value<&part_name<ui::scrollbar_range_limit_max_icon>>("rangelimitmaxicon"),
 	value<&part_name<ui::scrollbar_range_limit_min_icon>>("rangelimitminicon"),
-	value<&scrollbar_max_value>("maxvalue"),
-	value<&scrollbar_step>("stepsize"),
-	value<&scrollbar_flag<ui::scrollbar_user_range_limit>>("userangelimit"),
-	value<&scrollbar_flag<ui::scrollbar_lockable>>("lockable"),
-	value<&scrollbar_flag<ui::scrollbar_horizontal>>("horizontal"),
-	group<&parse_pair, &scrollbar_border>("bordersize"),
+	field<scrollbar_at<&ui::scrollbar_data::max_value>>("maxvalue"),
+	value_at<definition, &gui_step_size>("stepsize"),
+	flag<scrollbar_flags, ui::scrollbar_user_range_limit>("userangelimit"),
+	flag<scrollbar_flags, ui::scrollbar_lockable>("lockable"),
+	flag<scrollbar_flags, ui::scrollbar_horizontal>("horizontal"),
+	group<&parse_pair, &store_pair<scrollbar_at<&ui::scrollbar_data::border_x>, scrollbar_at<&ui::scrollbar_data::border_y>>>(
+		"bordersize"),
 	ignore_value("minvalue"),
 	ignore_value("startvalue"),
 	ignore_value("priority"),
@@ -380,7 +273,7 @@ constexpr auto scrollbar_block = element_block<scrollbar_r>(
 
 enum class mark : uint8_t { none, shield, dialog, edit, instant, checkbox };
 
-void apply_mark(ui::element_definition& d, mark m) noexcept {
+void apply_mark(element_definition& d, mark m) noexcept {
 	switch(m) {
 	case mark::none:
 		break;
@@ -402,26 +295,13 @@ void apply_mark(ui::element_definition& d, mark m) noexcept {
 	}
 }
 
-void set_script_ids(parsed_gui_element const& e, ui::element_definition_id id, ctx_t& ctx) {
-	auto set = [&](std::vector<pending_button_script>& q, int32_t i) {
-		if(i >= 0 && i < int32_t(q.size()))
-			q[size_t(i)].element = id;
-	};
-	if(e.script == gui_script_kind::nation) {
-		set(ctx.nation_button_allows, e.allow_index);
-		set(ctx.nation_button_effects, e.effect_index);
-	} else if(e.script == gui_script_kind::province) {
-		set(ctx.province_button_allows, e.allow_index);
-		set(ctx.province_button_effects, e.effect_index);
-	}
-}
-
 // ---- windows ----
 
 using window_r = element_result<ui::element_kind::window>;
+inline constexpr auto window_flags = data_at<&ui::element_data::window, &ui::window_data::window_flags>;
 
 template<mark m>
-void add_child(window_r& w, parsed_gui_element child, error_handler& err, int32_t line, ctx_t&) {
+void add_child(parsed_gui_element& w, parsed_gui_element&& child, error_handler& err, int32_t line) {
 	if(int32_t(w.children.size()) >= ui::max_child_count) {
 		if(!w.children_overflow_reported) {
 			w.children_overflow_reported = true;
@@ -430,62 +310,58 @@ void add_child(window_r& w, parsed_gui_element child, error_handler& err, int32_
 		return;
 	}
 	apply_mark(child.definition, m);
-	if(child.script != gui_script_kind::none) {
-		gui_script_child s;
-		s.position = int32_t(w.children.size());
-		if(child.script == gui_script_kind::nation) {
-			s.nation_allow = child.allow_index;
-			s.nation_effect = child.effect_index;
-		} else {
-			s.province_allow = child.allow_index;
-			s.province_effect = child.effect_index;
-		}
-		w.child_scripts.push_back(s);
-	}
+	if(child.script != gui_script_kind::none)
+		w.child_scripts.push_back(gui_script_child{int32_t(w.children.size()), child.script, child.allow_index, child.effect_index});
 	w.children.push_back(child.definition);
 }
-void window_moveable(window_r& r, association_type, bool v, error_handler&, int32_t, ctx_t&) {
-	if(v)
-		r.definition.data.window.window_flags |= ui::window_moveable;
-}
-void window_fullscreen(window_r& r, association_type, bool v, error_handler&, int32_t, ctx_t&) {
-	if(v)
-		r.definition.data.window.window_flags |= ui::window_fullscreen;
-}
 
-// The fifteen element keywords, each with the handler for its mark: for windows and for guiTypes.
-template<template<mark> typename H>
-constexpr auto element_keywords() {
-	return std::make_tuple(
-		group<&parse_gui_icon, &H<mark::none>::call>("icontype"),
-		group<&parse_gui_icon, &H<mark::shield>::call>("shieldtype"),
-		group<&parse_gui_window, &H<mark::none>::call>("windowtype"),
-		group<&parse_gui_window, &H<mark::dialog>::call>("qa9dialogtype"),
-		group<&parse_gui_textbox, &H<mark::none>::call>("textboxtype"),
-		group<&parse_gui_textbox, &H<mark::edit>::call>("editboxtype"),
-		group<&parse_gui_textbox, &H<mark::instant>::call>("instanttextboxtype"),
-		group<&parse_gui_listbox, &H<mark::none>::call>("listboxtype"),
-		group<&parse_gui_button, &H<mark::none>::call>("guibuttontype"),
-		group<&parse_gui_button, &H<mark::checkbox>::call>("checkboxtype"),
-		group<&parse_gui_position, &H<mark::none>::call>("positiontype"),
-		group<&parse_gui_scrollbar, &H<mark::none>::call>("scrollbartype"),
-		group<&parse_gui_nation_script_button, &H<mark::none>::call>("nationscriptbuttontype"),
-		group<&parse_gui_province_script_button, &H<mark::none>::call>("provincescriptbuttontype"),
-		group<&parse_gui_overlapping_elements_box, &H<mark::none>::call>("overlappingelementsboxtype"));
-}
-
+// A top-level element: stored at once, marked, and named as the target of its kept script blocks.
 template<mark m>
-struct window_child_handler {
-	static void call(window_r& w, parsed_gui_element child, error_handler& err, int32_t line, ctx_t& ctx) {
-		add_child<m>(w, std::move(child), err, line, ctx);
-	}
-};
+void add_top_level(ctx_t& ctx, parsed_gui_element&& e, error_handler& err, int32_t line) {
+	auto id = append_gui_record(e.definition, err, line, ctx);
+	if(!id)
+		return;
+	auto& stored = ctx.ui_defs.gui[size_t(id.index())];
+	apply_mark(stored, m);
+	stored.flags |= ui::flag_top_level;
+	set_script_targets(e.script, e.allow_index, e.effect_index, id, ctx);
+	if(e.extends != 0 && !e.is_position)
+		ctx.ui_defs.extensions.push_back(ui::window_extension{e.extends, id, 0});
+}
+
+// The fifteen element keywords, each with the handler for its mark: for windows or for guiTypes.
+template<bool top_level>
+constexpr auto element_keywords() {
+	constexpr auto add = []<mark m>() {
+		if constexpr(top_level)
+			return &add_top_level<m>;
+		else
+			return &add_child<m>;
+	};
+	constexpr auto plain = add.template operator()<mark::none>();
+	return std::make_tuple(
+		group<&parse_gui_icon, plain>("icontype"),
+		group<&parse_gui_icon, add.template operator()<mark::shield>()>("shieldtype"),
+		group<&parse_gui_window, plain>("windowtype"),
+		group<&parse_gui_window, add.template operator()<mark::dialog>()>("qa9dialogtype"),
+		group<&parse_gui_textbox, plain>("textboxtype"),
+		group<&parse_gui_textbox, add.template operator()<mark::edit>()>("editboxtype"),
+		group<&parse_gui_textbox, add.template operator()<mark::instant>()>("instanttextboxtype"),
+		group<&parse_gui_listbox, plain>("listboxtype"),
+		group<&parse_gui_button, plain>("guibuttontype"),
+		group<&parse_gui_button, add.template operator()<mark::checkbox>()>("checkboxtype"),
+		group<&parse_gui_position, plain>("positiontype"),
+		group<&parse_gui_scrollbar, plain>("scrollbartype"),
+		group<&parse_gui_nation_script_button, plain>("nationscriptbuttontype"),
+		group<&parse_gui_province_script_button, plain>("provincescriptbuttontype"),
+		group<&parse_gui_overlapping_elements_box, plain>("overlappingelementsboxtype"));
+}
 
 constexpr auto window_block = std::apply(
 	[](auto const&... children) {
 		return element_block<window_r>(children...,
-			value<&window_moveable>("moveable"),
-			value<&window_fullscreen>("fullscreen"),
+			flag<window_flags, ui::window_moveable>("moveable"),
+			flag<window_flags, ui::window_fullscreen>("fullscreen"),
 			ignore_value("upsound"),
 			ignore_value("downsound"),
 			ignore_value("background"),
@@ -493,34 +369,14 @@ constexpr auto window_block = std::apply(
 			ignore_value("verticalborder"),
 			ignore_value("horizontalborder"));
 	},
-	element_keywords<window_child_handler>());
+	element_keywords<false>());
 
 // ---- guiTypes and the file ----
 
-template<mark m>
-struct top_level_handler {
-	static void call(no_result&, parsed_gui_element e, error_handler& err, int32_t line, ctx_t& ctx) {
-		auto id = append_gui_record(e.definition, err, line, ctx);
-		if(!id)
-			return;
-		auto& stored = ctx.ui_defs.gui[size_t(id.index())];
-		apply_mark(stored, m);
-		stored.flags |= ui::flag_top_level;
-		set_script_ids(e, id, ctx);
-		if(e.extends != 0 && !e.is_position)
-			ctx.ui_defs.extensions.push_back(ui::window_extension{e.extends, id, 0});
-	}
-};
-
 constexpr auto gui_types_block = std::apply(
-	[](auto const&... elements) { return make_block<no_result, ctx_t>(elements...); },
-	element_keywords<top_level_handler>());
+	[](auto const&... elements) { return make_block<no_result, ctx_t>(elements...); }, element_keywords<true>());
 
-void read_gui_types(no_result&, token_generator& gen, error_handler& err, int32_t, ctx_t& ctx) {
-	parse_gui_element_types(gen, err, ctx);
-}
-
-constexpr auto gui_file_block = make_block<no_result, ctx_t>(group_reader<&read_gui_types>("guitypes"));
+constexpr auto gui_file_block = make_block<no_result, ctx_t>(group<&parse_gui_element_types>("guitypes"));
 
 } // namespace
 

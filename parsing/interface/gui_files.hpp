@@ -14,14 +14,13 @@ namespace parsers {
 
 enum class gui_script_kind : uint8_t { none, province, nation };
 
-// A script button among a window's direct children: its place in the child list and its queued
-// blocks (-1 where there is none).
+// A script button among a window's direct children: its place in the child list, its kind and the
+// positions of its kept blocks (-1 where there is none).
 struct gui_script_child {
 	int32_t position = 0;
-	int32_t province_allow = -1;
-	int32_t province_effect = -1;
-	int32_t nation_allow = -1;
-	int32_t nation_effect = -1;
+	gui_script_kind script = gui_script_kind::none;
+	int32_t allow_index = -1;
+	int32_t effect_index = -1;
 };
 
 // What an element parser hands back to the block that declared the element.
@@ -30,7 +29,7 @@ struct parsed_gui_element {
 	uint32_t extends = 0; // text_key, 0 when absent
 	std::string_view name_text; // the "name" value as written, for naming scrollbar parts
 	bool is_position = false; // declared with "positiontype"
-	// script buttons
+	// script buttons: the positions of the kept blocks in their passes' queues
 	gui_script_kind script = gui_script_kind::none;
 	int32_t allow_index = -1;
 	int32_t effect_index = -1;
@@ -53,24 +52,24 @@ struct gui_pair {
 void parse_gui_file(token_generator& gen, error_handler& err, building_gfx_context& context);
 void parse_gui_element_types(token_generator& gen, error_handler& err, building_gfx_context& context);
 // The element parsers, called after the element's "{".
-parsed_gui_element parse_gui_icon(token_generator& gen, error_handler& err, building_gfx_context& context);
-parsed_gui_element parse_gui_window(token_generator& gen, error_handler& err, building_gfx_context& context);
-parsed_gui_element parse_gui_textbox(token_generator& gen, error_handler& err, building_gfx_context& context);
-parsed_gui_element parse_gui_listbox(token_generator& gen, error_handler& err, building_gfx_context& context);
-parsed_gui_element parse_gui_button(token_generator& gen, error_handler& err, building_gfx_context& context);
-parsed_gui_element parse_gui_position(token_generator& gen, error_handler& err, building_gfx_context& context);
-parsed_gui_element parse_gui_scrollbar(token_generator& gen, error_handler& err, building_gfx_context& context);
-parsed_gui_element parse_gui_nation_script_button(token_generator& gen, error_handler& err,
+[[nodiscard]] parsed_gui_element parse_gui_icon(token_generator& gen, error_handler& err, building_gfx_context& context);
+[[nodiscard]] parsed_gui_element parse_gui_window(token_generator& gen, error_handler& err, building_gfx_context& context);
+[[nodiscard]] parsed_gui_element parse_gui_textbox(token_generator& gen, error_handler& err, building_gfx_context& context);
+[[nodiscard]] parsed_gui_element parse_gui_listbox(token_generator& gen, error_handler& err, building_gfx_context& context);
+[[nodiscard]] parsed_gui_element parse_gui_button(token_generator& gen, error_handler& err, building_gfx_context& context);
+[[nodiscard]] parsed_gui_element parse_gui_position(token_generator& gen, error_handler& err, building_gfx_context& context);
+[[nodiscard]] parsed_gui_element parse_gui_scrollbar(token_generator& gen, error_handler& err, building_gfx_context& context);
+[[nodiscard]] parsed_gui_element parse_gui_nation_script_button(token_generator& gen, error_handler& err,
 	building_gfx_context& context);
-parsed_gui_element parse_gui_province_script_button(token_generator& gen, error_handler& err,
+[[nodiscard]] parsed_gui_element parse_gui_province_script_button(token_generator& gen, error_handler& err,
 	building_gfx_context& context);
-parsed_gui_element parse_gui_overlapping_elements_box(token_generator& gen, error_handler& err,
+[[nodiscard]] parsed_gui_element parse_gui_overlapping_elements_box(token_generator& gen, error_handler& err,
 	building_gfx_context& context);
 // A number pair block: keys x and y, or two bare numbers.
-gui_pair parse_pair(token_generator& gen, error_handler& err, building_gfx_context& context);
+[[nodiscard]] gui_pair parse_pair(token_generator& gen, error_handler& err, building_gfx_context& context);
 
 // Position of the last part whose name equals name without regard to ASCII case; -1 when none.
-int32_t last_child_named(std::vector<std::string_view> const& part_names, std::string_view name) noexcept;
+[[nodiscard]] int32_t last_child_named(std::vector<std::string_view> const& part_names, std::string_view name) noexcept;
 // Orders a scrollbar's parts into their slots, stores them and sets first_child and child_count.
 void finish_scrollbar_parts(parsed_gui_element& scrollbar, error_handler& err, int32_t line,
 	building_gfx_context& context);
@@ -78,8 +77,11 @@ void finish_scrollbar_parts(parsed_gui_element& scrollbar, error_handler& err, i
 // blocks of child script buttons their element ids.
 void finish_window_children(parsed_gui_element& window, error_handler& err, int32_t line,
 	building_gfx_context& context);
+// Names the stored record of a script button as the target of its kept allow and effect blocks.
+void set_script_targets(gui_script_kind script, int32_t allow_index, int32_t effect_index, ui::element_definition_id id,
+	building_gfx_context& context);
 // Appends one record; a full vector (65535 records) is reported once per file and gives 0.
-ui::element_definition_id append_gui_record(ui::element_definition const& def, error_handler& err, int32_t line,
+[[nodiscard]] ui::element_definition_id append_gui_record(ui::element_definition const& def, error_handler& err, int32_t line,
 	building_gfx_context& context);
 
 } // namespace parsers

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "parsing/text/block_parser.hpp"
-#include "parsing/interface/gfx_context.hpp"
 #include "parsing/text/values.hpp"
 
 namespace parsers {
@@ -228,14 +227,14 @@ constexpr std::string_view two_space_lead = "tried to parse  ";
 
 } // namespace
 
-void gui_orientation(std::string_view value, error_handler& err, int32_t line, ui::element_definition& def) {
+void gui_orientation(ui::element_definition& def, std::string_view value, error_handler& err, int32_t line) {
 	auto code = gui_orientation_code(value);
 	if(code < 0)
 		return err.error_at_line({ two_space_lead, value, " as an orientation on line " }, line);
 	def.type |= uint8_t(code << ui::type_orientation_shift);
 }
 
-void gui_rotation(std::string_view value, error_handler& err, int32_t line, ui::element_definition& def) {
+void gui_rotation(ui::element_definition& def, std::string_view value, error_handler& err, int32_t line) {
 	auto code = gui_quarter_turn_code(value);
 	if(code < 0) {
 		if(parse_float(value, line, err) == 0.0f)
@@ -245,40 +244,7 @@ void gui_rotation(std::string_view value, error_handler& err, int32_t line, ui::
 	def.type |= uint8_t(code << ui::type_rotation_shift);
 }
 
-namespace {
-
-dcon::gfx_object_id find_sprite(std::string_view value, error_handler& err, int32_t line, building_gfx_context& context) {
-	if(auto it = context.map_of_names.find(std::string(value)); it != context.map_of_names.end())
-		return it->second;
-	err.error_at_line({ "referenced unknown gfx object  ", value, " on line " }, line);
-	return dcon::gfx_object_id();
-}
-
-} // namespace
-
-void gui_sprite_of_image(std::string_view value, error_handler& err, int32_t line, ui::element_definition& def,
-	building_gfx_context& context) {
-	if(value.empty())
-		return;
-	if(auto id = find_sprite(value, err, line, context); id)
-		def.data.image.sprite = id.value;
-}
-
-void gui_sprite_of_button(std::string_view value, error_handler& err, int32_t line, ui::element_definition& def,
-	building_gfx_context& context) {
-	if(value.empty())
-		return;
-	auto id = find_sprite(value, err, line, context);
-	if(!id)
-		return;
-	// offset 20 of the record in both kinds
-	if(ui::get_kind(def) == ui::element_kind::listbox)
-		def.data.listbox.background = id.value;
-	else
-		def.data.button.sprite = id.value;
-}
-
-void gui_shortcut_key(std::string_view value, error_handler& err, int32_t line, ui::element_definition& def) {
+void gui_shortcut_key(ui::element_definition& def, std::string_view value, error_handler& err, int32_t line) {
 	if(value.empty()) {
 		def.data.button.shortcut = 0;
 		return;
@@ -289,42 +255,42 @@ void gui_shortcut_key(std::string_view value, error_handler& err, int32_t line, 
 	def.data.button.shortcut = uint8_t(def.data.button.shortcut | code);
 }
 
-void gui_button_alignment(std::string_view value, error_handler& err, int32_t line, ui::element_definition& def) {
+void gui_button_alignment(ui::element_definition& def, std::string_view value, error_handler& err, int32_t line) {
 	auto code = gui_alignment_code(value);
 	if(code < 0)
 		return err.error_at_line({ "tried to parse ", value, " as an alignment on line " }, line);
 	def.data.button.button_flags = uint16_t(def.data.button.button_flags | code);
 }
 
-void gui_text_alignment(std::string_view value, error_handler& err, int32_t line, ui::element_definition& def) {
+void gui_text_alignment(ui::element_definition& def, std::string_view value, error_handler& err, int32_t line) {
 	auto code = gui_alignment_code(value);
 	if(code < 0)
 		return err.error_at_line({ two_space_lead, value, " as an alignment on line " }, line);
 	def.data.text.text_flags = uint16_t(def.data.text.text_flags | code);
 }
 
-void gui_box_alignment(std::string_view value, error_handler& err, int32_t line, ui::element_definition& def) {
+void gui_box_alignment(ui::element_definition& def, std::string_view value, error_handler& err, int32_t line) {
 	auto code = gui_alignment_code(value);
 	if(code < 0)
 		return err.error_at_line({ two_space_lead, value, " as an alignment on line " }, line);
 	def.data.overlapping_box.alignment = uint8_t(code);
 }
 
-void gui_click_sound(std::string_view value, error_handler& err, int32_t line, ui::element_definition& def) {
+void gui_click_sound(ui::element_definition& def, std::string_view value, error_handler& err, int32_t line) {
 	auto code = gui_click_sound_code(value);
 	if(code < 0)
 		return err.error_at_line({ two_space_lead, value, " as a click sound on line " }, line);
 	def.data.button.button_flags = uint16_t(def.data.button.button_flags | (code << ui::button_click_sound_shift));
 }
 
-void gui_frame(std::string_view value, error_handler& err, int32_t line, ui::element_definition& def) {
+void gui_frame(ui::element_definition& def, std::string_view value, error_handler& err, int32_t line) {
 	auto frame = parse_uint(value, line, err);
 	if(frame >= 128)
 		return err.error_at_line({ "asked for more than 127 frames", "", " on line " }, line);
 	def.data.image.frame_and_shield = uint8_t(def.data.image.frame_and_shield | frame);
 }
 
-void gui_text_background(std::string_view value, error_handler& err, int32_t line, ui::element_definition& def) {
+void gui_text_background(ui::element_definition& def, std::string_view value, error_handler& err, int32_t line) {
 	if(value.empty())
 		return;
 	auto code = gui_text_background_code(value);
@@ -333,7 +299,7 @@ void gui_text_background(std::string_view value, error_handler& err, int32_t lin
 	def.data.text.text_flags = uint16_t(def.data.text.text_flags | (code << ui::text_background_shift));
 }
 
-void gui_step_size(std::string_view value, error_handler& err, int32_t line, ui::element_definition& def) {
+void gui_step_size(ui::element_definition& def, std::string_view value, error_handler& err, int32_t line) {
 	auto bits = gui_step_size_bits(value);
 	if(bits < 0)
 		return err.error_at_line({ two_space_lead, value, " as a step size on line " }, line);

@@ -20,12 +20,19 @@ int32_t append_run(std::vector<ui::element_definition> const& run, error_handler
 	return stored;
 }
 
-void set_queued_element(std::vector<pending_button_script>& queue, int32_t index, ui::element_definition_id id) {
-	if(index >= 0 && index < int32_t(queue.size()))
-		queue[size_t(index)].element = id;
-}
-
 } // namespace
+
+void set_script_targets(gui_script_kind script, int32_t allow_index, int32_t effect_index, ui::element_definition_id id,
+	building_gfx_context& context) {
+	auto& q = context.button_scripts;
+	if(script == gui_script_kind::nation) {
+		q.set_target(button_script_pass::nation_allows, allow_index, id);
+		q.set_target(button_script_pass::nation_effects, effect_index, id);
+	} else if(script == gui_script_kind::province) {
+		q.set_target(button_script_pass::province_allows, allow_index, id);
+		q.set_target(button_script_pass::province_effects, effect_index, id);
+	}
+}
 
 ui::element_definition_id append_gui_record(ui::element_definition const& def, error_handler& err, int32_t line,
 	building_gfx_context& context) {
@@ -49,10 +56,7 @@ void finish_window_children(parsed_gui_element& window, error_handler& err, int3
 		if(s.position >= stored)
 			continue; // not stored: its blocks keep element 0 and are never compiled
 		auto id = ui::element_definition_id(uint16_t(first + s.position));
-		set_queued_element(context.province_button_allows, s.province_allow, id);
-		set_queued_element(context.province_button_effects, s.province_effect, id);
-		set_queued_element(context.nation_button_allows, s.nation_allow, id);
-		set_queued_element(context.nation_button_effects, s.nation_effect, id);
+		set_script_targets(s.script, s.allow_index, s.effect_index, id, context);
 	}
 	// With no children first_child addresses nothing; it must still fit in 16 bits.
 	window.definition.data.window.first_child = first <= ui::max_definition_records ? uint16_t(first) : uint16_t(0);

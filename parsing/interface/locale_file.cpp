@@ -10,7 +10,7 @@ namespace {
 struct locale_context { };
 
 template<std::vector<uint32_t> locale_parsing::*list>
-void add_feature(locale_parsing& r, association_type, std::string_view v, error_handler&, int32_t, locale_context&) {
+void add_feature(locale_parsing& r, std::string_view v) {
 	(r.*list).push_back(opentype_tag_from_text(v));
 }
 

@@ -26,9 +26,9 @@ struct locale_parsing {
 };
 
 // Reads a whole locale.txt. Repeated string and flag keys keep the last value; features keep file order.
-locale_parsing parse_locale_definition(token_generator& gen, error_handler& err);
+[[nodiscard]] locale_parsing parse_locale_definition(token_generator& gen, error_handler& err);
 
 // An OpenType tag from the first four characters (stopping at a NUL), padded with spaces; empty gives 0.
-uint32_t opentype_tag_from_text(std::string_view text) noexcept;
+[[nodiscard]] uint32_t opentype_tag_from_text(std::string_view text) noexcept;
 
 } // namespace parsers

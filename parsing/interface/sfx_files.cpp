@@ -9,10 +9,6 @@ namespace parsers {
 
 namespace {
 
-void skip_sound(no_result&, token_generator& gen, error_handler&, int32_t, building_gfx_context&) {
-	gen.discard_group();
-}
-
 constexpr std::string_view sound_names[] = {
 	"pong", "click", "error", "peace", "revolt",
 	"new_fort", "new_factory", "new_infrastructure", "new_land_unit", "new_naval_unit", "new_naval_base",
@@ -28,7 +24,7 @@ static_assert(std::size(sound_names) == 45);
 
 template<size_t... i>
 constexpr auto make_sfx_block(std::index_sequence<i...>) {
-	return make_block<no_result, building_gfx_context>(group_reader<&skip_sound>(sound_names[i])...);
+	return make_block<no_result, building_gfx_context>(ignore_group(sound_names[i])...);
 }
 
 constexpr auto sfx_file_block = make_sfx_block(std::make_index_sequence<std::size(sound_names)>{});

@@ -22,6 +22,6 @@ inline constexpr std::string_view fixed_texture_paths[3] = {
 void load_definitions(fs::file_system const& files, parsers::error_handler& err, parsers::building_gfx_context& context);
 
 // True for a path that the GUI pass of interface skips (compared from its end, any letter case).
-bool is_skipped_gui_file(std::string_view full_path) noexcept;
+[[nodiscard]] bool is_skipped_gui_file(std::string_view full_path) noexcept;
 
 } // namespace ui

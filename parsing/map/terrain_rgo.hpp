@@ -1,8 +1,7 @@
 // The colour group of a terrain mapping and one entry of a province's raw-goods distribution.
 //
-// The trade_good handler belongs to the province history code and is found by argument-dependent
-// lookup in the namespace of the context type C:
-//   rgo_distribution_trade_good(rgo_distribution_entry&, std::string_view, error_handler&, int32_t line, C&)
+// The trade_good handler belongs to the province history code, as a member of the context type C:
+//   static void rgo_distribution_trade_good(rgo_distribution_entry&, std::string_view, error_handler&, int32_t line, C&)
 #pragma once
 #include <string_view>
 
@@ -18,25 +17,19 @@ struct rgo_distribution_entry {
 
 namespace terrain_rgo_detail {
 
-template<typename C>
-void last_number(int32_t& r, int32_t v, error_handler&, int32_t, C&) {
+inline void last_number(int32_t& r, int32_t v) {
 	r = v;
 }
 template<typename C>
-inline constexpr auto color_group_block = make_block<int32_t, C>(free_value<&last_number<C>>());
+inline constexpr auto color_group_block = make_block<int32_t, C>(free_value<&last_number>());
 
-template<typename C>
-void trade_good(rgo_distribution_entry& e, association_type, std::string_view v, error_handler& err, int32_t line, C& ctx) {
-	rgo_distribution_trade_good(e, v, err, line, ctx);
-}
-template<typename C>
-void max_employment(rgo_distribution_entry& e, association_type, int32_t v, error_handler&, int32_t, C&) {
+inline void max_employment(rgo_distribution_entry& e, int32_t v) {
 	// A negative employment means none (read through unsigned it would be some four billion).
 	e.max_employment = v > 0 ? float(v) : 0.0f;
 }
 template<typename C>
-inline constexpr auto rgo_entry_block = make_block<rgo_distribution_entry, C>(value<&trade_good<C>>("trade_good"),
-	value<&max_employment<C>>("max_employment"));
+inline constexpr auto rgo_entry_block = make_block<rgo_distribution_entry, C>(value<&C::rgo_distribution_trade_good>("trade_good"),
+	value<&max_employment>("max_employment"));
 
 } // namespace terrain_rgo_detail
 

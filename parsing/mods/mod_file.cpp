@@ -14,10 +14,7 @@ void report_unsafe_path(std::string_view text, int32_t line, error_handler& err)
 	err.error_at_line({ "mod folder ", text, " leaves the game folder and is ignored, found on line " }, line);
 }
 
-void set_name(sys::mod_descriptor& m, association_type, std::string_view v, error_handler&, int32_t, mod_context&) {
-	m.name = std::string(v);
-}
-void set_path(sys::mod_descriptor& m, association_type, std::string_view v, error_handler& err, int32_t line, mod_context&) {
+void set_path(sys::mod_descriptor& m, std::string_view v, error_handler& err, int32_t line) {
 	if(is_safe_mod_folder(v)) {
 		m.path = std::string(v);
 	} else {
@@ -26,14 +23,14 @@ void set_path(sys::mod_descriptor& m, association_type, std::string_view v, erro
 		report_unsafe_path(v, line, err);
 	}
 }
-void add_replace(sys::mod_descriptor& m, association_type, std::string_view v, error_handler& err, int32_t line, mod_context&) {
+void add_replace(sys::mod_descriptor& m, std::string_view v, error_handler& err, int32_t line) {
 	if(is_safe_mod_folder(v))
 		m.add_replace_path(v);
 	else
 		report_unsafe_path(v, line, err);
 }
 
-void add_dependency(std::vector<std::string>& d, std::string_view v, error_handler&, int32_t, mod_context&) {
+void add_dependency(std::vector<std::string>& d, std::string_view v) {
 	d.emplace_back(v);
 }
 inline constexpr auto dependencies_block = make_block<std::vector<std::string>, mod_context>(free_value<&add_dependency>());
@@ -41,11 +38,11 @@ inline constexpr auto dependencies_block = make_block<std::vector<std::string>, 
 std::vector<std::string> parse_dependencies(token_generator& gen, error_handler& err, mod_context& ctx) {
 	return parse_block(dependencies_block, gen, err, ctx);
 }
-void add_dependencies(sys::mod_descriptor& m, std::vector<std::string>&& d, error_handler&, int32_t, mod_context&) {
+void add_dependencies(sys::mod_descriptor& m, std::vector<std::string>&& d) {
 	m.dependencies.insert(m.dependencies.end(), std::make_move_iterator(d.begin()), std::make_move_iterator(d.end()));
 }
 
-inline constexpr auto mod_file_block = make_block<sys::mod_descriptor, mod_context>(value<&set_name>("name"), value<&set_path>("path"),
+inline constexpr auto mod_file_block = make_block<sys::mod_descriptor, mod_context>(field<&sys::mod_descriptor::name>("name"), value<&set_path>("path"),
 	value<&add_replace>("replace"), value<&add_replace>("replace_path"), group<&parse_dependencies, &add_dependencies>("dependencies"),
 	ignore_value("extend"), ignore_value("user_dir"));
 

@@ -31,11 +31,11 @@ namespace parsers {
 
 // A whole descriptor file. A path or replace path that would leave the game folder (absolute,
 // with "..", or holding a character the roots text cannot carry) is reported and not kept.
-sys::mod_descriptor parse_mod_file(token_generator& gen, error_handler& err);
+[[nodiscard]] sys::mod_descriptor parse_mod_file(token_generator& gen, error_handler& err);
 // The dependencies group, after its "{", through its "}".
-std::vector<std::string> parse_mod_dependencies(token_generator& gen, error_handler& err);
+[[nodiscard]] std::vector<std::string> parse_mod_dependencies(token_generator& gen, error_handler& err);
 
 // True for a folder path that stays below the game folder and fits the roots text.
-bool is_safe_mod_folder(std::string_view path);
+[[nodiscard]] bool is_safe_mod_folder(std::string_view path);
 
 } // namespace parsers

@@ -44,7 +44,10 @@ bool run_block(block_view const& b, token_generator& gen, error_handler& err, vo
 			gen.get();
 			gen.get();
 			if(auto const* e = find_key(b.groups, b.group_count, t.content)) {
-				e->call(result, gen, err, t.line, ctx);
+				if(e->call)
+					e->call(result, gen, err, t.line, ctx);
+				else
+					gen.discard_group();
 			} else if(b.any_group) {
 				b.any_group(result, t.content, gen, err, t.line, ctx);
 			} else {

@@ -2,40 +2,58 @@
 // by length and then bytes OR-ed with 0x20, handlers per key, and the shared token loop.
 //
 // A block is a constexpr table; the loop is compiled once (block_parser.cpp), each key adds only a
-// tiny typed thunk. Declaring a block:
+// tiny typed thunk, instantiated for the block's result record and context. Declaring a block:
 //
-//	struct bookmark { sys::year_month_day date; std::string name; };
-//	struct my_context { ... };
-//	// value handler: (result, relation, value, errors, line of the key, context); the value's type
-//	// picks its reader: std::string_view text, bool, float, int32_t, uint32_t,
-//	// sys::year_month_day, association_type. Member functions of the result work too.
-//	void set_name(bookmark& b, parsers::association_type, std::string_view v, parsers::error_handler&, int32_t, my_context&);
+//	struct bookmark { sys::year_month_day date; colour look; uint8_t flags; dcon::texture_id picture; bookmark_list l; };
+//	struct my_context { std::unordered_map<std::string, dcon::texture_id> textures; ... };
+//
+//	// A handler takes the record first, then only what it uses, in one of these forms:
+//	//   (record&, value)                                      (record&, value, context&)
+//	//   (record&, value, error_handler&, int32_t line)        (record&, value, error_handler&, int32_t line, context&)
+//	//   (record&, association_type, value, error_handler&, int32_t line, context&)   (value keys only)
+//	// The record may be a base class of the block's result. Value keys and free values pass the value
+//	// read by the reader that the value's type picks (std::string_view text, bool, float, int32_t,
+//	// uint32_t, narrower integers, sys::year_month_day, association_type) or by a named reader; group
+//	// keys pass the sub-parser's result. line is the key's line (a free value's own). Member
+//	// functions of the result work too.
+//	void set_owner(bookmark& b, uint32_t tag, my_context& ctx);
 //	bookmark_list parse_list(parsers::token_generator&, parsers::error_handler&, my_context&);
-//	void add_list(bookmark& b, bookmark_list&& l, parsers::error_handler&, int32_t line, my_context&);
+//	void add_list(bookmark& b, bookmark_list&& l);
+//	constexpr auto unknown_picture = parsers::make_report("unknown picture ", parsers::report::name, " on line ",
+//		parsers::report::line, " of file ", parsers::report::file, "\n");
 //
 //	inline constexpr auto bookmark_block = parsers::make_block<bookmark, my_context>(
-//		parsers::value<&set_name>("name"),                 // reader from the handler's value type
-//		parsers::value<&set_owner, &parsers::parse_tag>("owner"), // explicit reader
+//		parsers::value<&set_owner, &parsers::parse_tag>("owner"), // reader named, else taken from the value's type
 //		parsers::field<&bookmark::date>("date"),           // read and stored into a field
+//		parsers::field<parsers::at<&bookmark::look, &colour::red>>("red"), // into a nested member
+//		parsers::value_at<&bookmark::look, &set_colour>("colour"), // handler given a member as its record
+//		parsers::flag<&bookmark::flags, uint8_t(0x04)>("hidden"), // yes sets the bit, no leaves it
+//		parsers::lookup<&my_context::textures, &bookmark::picture, &unknown_picture>("picture"),
+//		                                                   // id found by name in a context map, else one report
 //		parsers::ignore_value("desc"),                     // accepted, value dropped unread
+//		parsers::ignore_group("camera"),                   // accepted, group skipped unread
 //		parsers::group<&parse_list, &add_list>("list"),    // sub-parser, its result to a handler
 //		parsers::group_field<&parse_list, &bookmark::l>("l2"), // sub-parser result into a field
 //		parsers::group<&parse_list>("skip"),              // sub-parser, result dropped
-//		parsers::group_reader<&read_raw>("raw"),           // (result, gen, errors, line, ctx) reads through "}"
-//		parsers::free_value<&add_word>(),                  // (result, value, errors, line, ctx)
+//		parsers::group_reader<&read_raw>("raw"),           // (record, gen, errors, line[, ctx]) reads through "}"
+//		parsers::free_value<&add_word>(),                  // a handler form above, given the bare value
 //		parsers::free_group<&parse_list, &add_list>(),     // or free_group_reader<&fn>()
-//		parsers::any_value<&other_key>(),                  // (result, key, relation, value, errors, line, ctx)
-//		parsers::any_group<&other_group>(),                // (result, key, gen, errors, line, ctx) reads through "}"
-//		parsers::finish<&done>());                         // (result, ctx), once after the last key
+//		parsers::any_value<&other_key>(),                  // (record, key, relation, value, errors, line[, ctx])
+//		parsers::any_group<&other_group>(),                // (record, key, gen, errors, line[, ctx]) reads through "}"
+//		parsers::finish<&done>());                         // (record) or (record, ctx), once after the last key
 //
 //	bookmark parse_bookmark(parsers::token_generator& gen, parsers::error_handler& err, my_context& ctx) {
 //		return parsers::parse_block(bookmark_block, gen, err, ctx); // called after the group's "{"
 //	}
 //	// A whole file: parsers::parse_file(file_block, gen, err, ctx).
 //
-// Keywords are written in lower case. A keyword given twice in one table is a compile error.
-// A block without a result record uses parsers::no_result as its result type. Entries can be
-// shared between tables by keeping them in a constexpr tuple and expanding it with std::apply.
+// Keywords are written in lower case. A keyword given twice in one table is a compile error, and so
+// is a handler whose signature is none of the forms above or whose record or context is not the
+// block's. Fields and flags narrower than their reader's result keep the low bits; a lookup into a
+// field of another type than the map's id stores the id's value. A block without a result record
+// uses parsers::no_result as its result type; its handlers, fields and flags then work on the
+// context as their record. Entries can be shared between tables by keeping them in a constexpr
+// tuple and expanding it with std::apply.
 // Unknown keys, free values and free groups are reported and skipped. A group nested deeper than
 // max_nesting_depth is reported and skipped whole: its parse returns the default result and runs
 // no finishing step. A "}" closing nothing at the top of a file ends parse_file with a warning.
@@ -160,7 +178,7 @@ struct keyed_entry {
 	uint64_t head = 0;          // folded first 8 bytes
 	char const* text = nullptr; // the keyword, lower case
 	uint32_t length = 0;
-	thunk call = nullptr;       // null: accepted, value dropped unread
+	thunk call = nullptr;       // null: accepted, value dropped unread or group skipped
 };
 
 // What the shared loop needs of a block, with the types erased.
@@ -177,7 +195,7 @@ struct block_view {
 };
 
 // The token loop. Returns false when the group was too deeply nested and skipped unread.
-bool run_block(block_view const& b, token_generator& gen, error_handler& err, void* result, void* ctx, bool top_level);
+[[nodiscard]] bool run_block(block_view const& b, token_generator& gen, error_handler& err, void* result, void* ctx, bool top_level);
 
 template<typename thunk>
 keyed_entry<thunk> const* find_key(keyed_entry<thunk> const* entries, uint32_t count, std::string_view key) noexcept {
@@ -222,6 +240,10 @@ inline constexpr size_t arity = std::tuple_size_v<typename fn_sig<decltype(fn)>:
 template<typename>
 inline constexpr bool always_false = false;
 
+// A handler's record or context parameter may be the block's own type or a base of it.
+template<typename P, typename T>
+inline constexpr bool accepts = std::is_same_v<P, T> || std::is_base_of_v<P, T>;
+
 template<typename V>
 constexpr auto default_reader() {
 	if constexpr(std::is_same_v<V, std::string_view> || std::is_same_v<V, std::string>)
@@ -230,9 +252,9 @@ constexpr auto default_reader() {
 		return &parse_bool;
 	else if constexpr(std::is_same_v<V, float>)
 		return &parse_float;
-	else if constexpr(std::is_same_v<V, int32_t>)
+	else if constexpr(std::is_same_v<V, int32_t> || std::is_same_v<V, int16_t> || std::is_same_v<V, int8_t>)
 		return &parse_int;
-	else if constexpr(std::is_same_v<V, uint32_t>)
+	else if constexpr(std::is_same_v<V, uint32_t> || std::is_same_v<V, uint16_t> || std::is_same_v<V, uint8_t>)
 		return &parse_uint;
 	else if constexpr(std::is_same_v<V, sys::year_month_day>)
 		return &parse_date;
@@ -242,96 +264,312 @@ constexpr auto default_reader() {
 		static_assert(always_false<V>, "no default reader for this value type: name the reader");
 }
 
-template<auto fn, auto reader>
-void call_value(void* r, association_type a, token_and_type const& v, error_handler& err, int32_t line, void* ctx) {
-	static_assert(arity<fn> == 6, "value handler: (result&, association_type, value, error_handler&, int32_t line, context&)");
-	using R = arg_t<fn, 0>;
-	using C = arg_t<fn, 5>;
-	std::invoke(fn, *static_cast<R*>(r), a, reader(v.content, v.line, err), err, line, *static_cast<C*>(ctx));
+// Where a value handler takes its value: after the relation in the full form, else right after the record.
+template<auto fn>
+inline constexpr size_t value_position = arity<fn> == 6 ? 2 : 1;
+
+template<auto fn, typename RR>
+constexpr void check_record() {
+	static_assert(accepts<arg_t<fn, 0>, RR>,
+		"a handler takes a different record than its block's result (or, in a block without result, its context)");
 }
 
-template<auto member, auto reader, typename R>
-void store_value(void* r, association_type, token_and_type const& v, error_handler& err, int32_t, void*) {
-	static_cast<R*>(r)->*member = reader(v.content, v.line, err);
-}
-
-template<typename S, typename C>
-using sub_parser = S (*)(token_generator&, error_handler&, C&);
-
-template<auto sub, auto handler>
-void call_group(void* r, token_generator& gen, error_handler& err, int32_t line, void* ctx) {
-	using C = arg_t<sub, 2>;
-	using S = typename fn_sig<decltype(sub)>::ret;
-	if constexpr(std::is_same_v<decltype(handler), std::nullptr_t>) {
-		(void)sub(gen, err, *static_cast<C*>(ctx));
-		(void)r;
-		(void)line;
+// Calls a handler of one of the short forms with the arguments it asks for.
+template<auto fn, typename R, typename C, typename V>
+void call_handler(R& r, V&& v, error_handler& err, int32_t line, C& ctx) {
+	constexpr size_t n = arity<fn>;
+	static_assert(n >= 2 && n <= 5,
+		"handler forms: (record&, value), (record&, value, context&), (record&, value, error_handler&, int32_t line), "
+		"(record&, value, error_handler&, int32_t line, context&)");
+	check_record<fn, R>();
+	if constexpr(n == 2) {
+		std::invoke(fn, r, std::forward<V>(v));
+	} else if constexpr(n == 3) {
+		static_assert(accepts<arg_t<fn, 2>, C>, "handler (record&, value, context&): the context is not the block's");
+		std::invoke(fn, r, std::forward<V>(v), ctx);
 	} else {
-		static_assert(arity<handler> == 5, "group handler: (result&, sub-parser result, error_handler&, int32_t line, context&)");
-		using R = arg_t<handler, 0>;
-		static_assert(std::is_same_v<arg_t<handler, 4>, C>, "group handler and sub-parser take different contexts");
-		S s = sub(gen, err, *static_cast<C*>(ctx));
-		std::invoke(handler, *static_cast<R*>(r), std::move(s), err, line, *static_cast<C*>(ctx));
+		static_assert(std::is_same_v<arg_t<fn, 2>, error_handler> && std::is_same_v<arg_t<fn, 3>, int32_t>,
+			"handler (record&, value, error_handler&, int32_t line[, context&])");
+		if constexpr(n == 4) {
+			std::invoke(fn, r, std::forward<V>(v), err, line);
+		} else {
+			static_assert(accepts<arg_t<fn, 4>, C>, "a handler takes a different context than its block");
+			std::invoke(fn, r, std::forward<V>(v), err, line, ctx);
+		}
 	}
 }
 
-template<auto sub, auto member, typename R>
+// ---- projections: a member, or a path of members into nested records ----
+
+template<typename Cls, typename M>
+Cls class_of_member(M Cls::*);
+
+template<auto first, auto... rest>
+struct member_path {
+	static_assert(std::is_member_object_pointer_v<decltype(first)>, "a member path is made of data member pointers");
+	using record_type = decltype(class_of_member(first));
+	template<typename T>
+	static constexpr auto& apply(T& record) noexcept {
+		if constexpr(sizeof...(rest) == 0)
+			return record.*first;
+		else
+			return member_path<rest...>::apply(record.*first);
+	}
+};
+
+template<auto p>
+constexpr auto& project(auto& record) noexcept {
+	if constexpr(std::is_member_object_pointer_v<decltype(p)>)
+		return record.*p;
+	else
+		return decltype(p)::apply(record);
+}
+template<auto p>
+constexpr auto projection_record_tag() noexcept {
+	if constexpr(std::is_member_object_pointer_v<decltype(p)>)
+		return std::type_identity<decltype(class_of_member(p))>{};
+	else
+		return std::type_identity<typename decltype(p)::record_type>{};
+}
+template<auto p>
+using projection_record_t = typename decltype(projection_record_tag<p>())::type;
+template<auto p>
+using projection_t = std::remove_reference_t<decltype(project<p>(std::declval<projection_record_t<p>&>()))>;
+
+// Stores a read value; an integer narrower than the value keeps its low bits.
+template<typename T, typename V>
+void store(T& target, V&& v) {
+	if constexpr(std::is_integral_v<T> && std::is_integral_v<std::remove_cvref_t<V>> && !std::is_same_v<T, bool>)
+		target = static_cast<T>(v);
+	else
+		target = std::forward<V>(v);
+}
+
+// ---- thunks: one per entry and block, with the types restored ----
+
+// What handlers, fields and flags of a block work on: its result record, or its context when the
+// block has no result record.
+template<typename R, typename C>
+using record_t = std::conditional_t<std::is_same_v<R, no_result>, C, R>;
+template<typename R, typename C>
+record_t<R, C>& record_ref(void* r, void* ctx) noexcept {
+	if constexpr(std::is_same_v<R, no_result>) {
+		(void)r;
+		return *static_cast<C*>(ctx);
+	} else {
+		(void)ctx;
+		return *static_cast<R*>(r);
+	}
+}
+
+// The record a handler works on, or a member of it that a projection names.
+template<auto target, typename RR>
+auto& record_of(RR& r) noexcept {
+	if constexpr(std::is_same_v<decltype(target), std::nullptr_t>) {
+		return r;
+	} else {
+		static_assert(accepts<projection_record_t<target>, RR>, "a member of another record than the block's");
+		return project<target>(r);
+	}
+}
+
+template<auto target, auto fn, auto reader, typename R, typename C>
+void call_value(void* r, association_type a, token_and_type const& v, error_handler& err, int32_t line, void* ctx) {
+	auto& record = record_of<target>(record_ref<R, C>(r, ctx));
+	C& context = *static_cast<C*>(ctx);
+	if constexpr(arity<fn> == 6) {
+		check_record<fn, std::remove_reference_t<decltype(record)>>();
+		static_assert(std::is_same_v<arg_t<fn, 1>, association_type> && std::is_same_v<arg_t<fn, 3>, error_handler> &&
+				std::is_same_v<arg_t<fn, 4>, int32_t>,
+			"value handler: (record&, association_type, value, error_handler&, int32_t line, context&)");
+		static_assert(accepts<arg_t<fn, 5>, C>, "a handler takes a different context than its block");
+		std::invoke(fn, record, a, reader(v.content, v.line, err), err, line, context);
+	} else {
+		call_handler<fn>(record, reader(v.content, v.line, err), err, line, context);
+	}
+}
+
+template<auto target, auto reader, typename R, typename C>
+void store_value(void* r, association_type, token_and_type const& v, error_handler& err, int32_t, void* ctx) {
+	store(record_of<target>(record_ref<R, C>(r, ctx)), reader(v.content, v.line, err));
+}
+
+template<auto target, auto bit, typename R, typename C>
+void set_flag(void* r, association_type, token_and_type const& v, error_handler& err, int32_t, void* ctx) {
+	using T = projection_t<target>;
+	static_assert(std::is_integral_v<T> && std::is_integral_v<decltype(bit)>, "a flag bit is set in an integer field");
+	if(parse_bool(v.content, v.line, err)) {
+		auto& field = record_of<target>(record_ref<R, C>(r, ctx));
+		field = static_cast<T>(field | static_cast<T>(bit));
+	}
+}
+
+enum class empty_name : uint8_t {
+	reported, // an empty value is looked up and reported like any unknown name
+	ignored,  // an empty value changes nothing and is not reported
+};
+
+template<auto map, auto target, auto report, empty_name empty, typename R, typename C>
+void lookup_value(void* r, association_type, token_and_type const& v, error_handler& err, int32_t line, void* ctx) {
+	static_assert(accepts<decltype(class_of_member(map)), C>, "a lookup in a map of another context than the block's");
+	if(empty == empty_name::ignored && v.content.empty())
+		return;
+	auto const& names = static_cast<C*>(ctx)->*map;
+	auto const it = names.find(typename std::remove_cvref_t<decltype(names)>::key_type(v.content));
+	if(it == names.end()) {
+		err.error(*report, v.content, line);
+		return;
+	}
+	auto& field = record_of<target>(record_ref<R, C>(r, ctx));
+	if constexpr(std::is_assignable_v<decltype(field), decltype(it->second)>)
+		field = it->second;
+	else
+		field = it->second.value;
+}
+
+template<auto sub, typename C>
+auto run_sub(token_generator& gen, error_handler& err, C& ctx) {
+	static_assert(arity<sub> == 3, "sub-parser: (token_generator&, error_handler&, context&) -> result");
+	static_assert(accepts<arg_t<sub, 2>, C>, "a sub-parser takes a different context than its block");
+	return sub(gen, err, ctx);
+}
+
+template<auto sub, auto handler, typename R, typename C>
+void call_group(void* r, token_generator& gen, error_handler& err, int32_t line, void* ctx) {
+	C& context = *static_cast<C*>(ctx);
+	if constexpr(std::is_same_v<decltype(handler), std::nullptr_t>) {
+		(void)run_sub<sub>(gen, err, context);
+		(void)r;
+		(void)line;
+	} else {
+		auto s = run_sub<sub>(gen, err, context);
+		call_handler<handler>(record_ref<R, C>(r, ctx), std::move(s), err, line, context);
+	}
+}
+
+template<auto sub, auto target, typename R, typename C>
 void store_group(void* r, token_generator& gen, error_handler& err, int32_t, void* ctx) {
-	using C = arg_t<sub, 2>;
-	static_cast<R*>(r)->*member = sub(gen, err, *static_cast<C*>(ctx));
+	store(record_of<target>(record_ref<R, C>(r, ctx)), run_sub<sub>(gen, err, *static_cast<C*>(ctx)));
 }
 
-template<auto fn>
+// Calls fn(record, leading..., error_handler&, int32_t line[, context&]): the trailing context is optional.
+template<auto fn, size_t leading, typename R, typename C, typename... L>
+void call_with_optional_context(void* r, void* ctx, error_handler& err, int32_t line, L&&... lead) {
+	constexpr size_t n = arity<fn>;
+	static_assert(n == leading + 3 || n == leading + 4, "handler: (record&, ..., error_handler&, int32_t line[, context&])");
+	check_record<fn, record_t<R, C>>();
+	static_assert(std::is_same_v<arg_t<fn, leading + 1>, error_handler> && std::is_same_v<arg_t<fn, leading + 2>, int32_t>,
+		"handler: (record&, ..., error_handler&, int32_t line[, context&])");
+	if constexpr(n == leading + 3) {
+		std::invoke(fn, record_ref<R, C>(r, ctx), std::forward<L>(lead)..., err, line);
+	} else {
+		static_assert(accepts<arg_t<fn, leading + 3>, C>, "a handler takes a different context than its block");
+		std::invoke(fn, record_ref<R, C>(r, ctx), std::forward<L>(lead)..., err, line, *static_cast<C*>(ctx));
+	}
+}
+
+template<auto fn, typename R, typename C>
 void call_group_reader(void* r, token_generator& gen, error_handler& err, int32_t line, void* ctx) {
-	static_assert(arity<fn> == 5, "group reader: (result&, token_generator&, error_handler&, int32_t line, context&)");
-	using R = arg_t<fn, 0>;
-	using C = arg_t<fn, 4>;
-	std::invoke(fn, *static_cast<R*>(r), gen, err, line, *static_cast<C*>(ctx));
+	call_with_optional_context<fn, 1, R, C>(r, ctx, err, line, gen);
 }
 
-template<auto fn, auto reader>
+template<auto fn, auto reader, typename R, typename C>
 void call_any_value(void* r, std::string_view key, association_type a, token_and_type const& v, error_handler& err, int32_t line,
 	void* ctx) {
-	static_assert(arity<fn> == 7, "any-value handler: (result&, key, association_type, value, error_handler&, int32_t line, context&)");
-	using R = arg_t<fn, 0>;
-	using C = arg_t<fn, 6>;
-	std::invoke(fn, *static_cast<R*>(r), key, a, reader(v.content, v.line, err), err, line, *static_cast<C*>(ctx));
+	call_with_optional_context<fn, 3, R, C>(r, ctx, err, line, key, a, reader(v.content, v.line, err));
 }
 
-template<auto fn>
+template<auto fn, typename R, typename C>
 void call_any_group(void* r, std::string_view key, token_generator& gen, error_handler& err, int32_t line, void* ctx) {
-	static_assert(arity<fn> == 6, "any-group handler: (result&, key, token_generator&, error_handler&, int32_t line, context&)");
-	using R = arg_t<fn, 0>;
-	using C = arg_t<fn, 5>;
-	std::invoke(fn, *static_cast<R*>(r), key, gen, err, line, *static_cast<C*>(ctx));
+	call_with_optional_context<fn, 2, R, C>(r, ctx, err, line, key, gen);
 }
 
-template<auto fn, auto reader>
+template<auto fn, auto reader, typename R, typename C>
 void call_free_value(void* r, token_and_type const& v, error_handler& err, void* ctx) {
-	static_assert(arity<fn> == 5, "free-value handler: (result&, value, error_handler&, int32_t line, context&)");
-	using R = arg_t<fn, 0>;
-	using C = arg_t<fn, 4>;
-	std::invoke(fn, *static_cast<R*>(r), reader(v.content, v.line, err), err, v.line, *static_cast<C*>(ctx));
+	call_handler<fn>(record_ref<R, C>(r, ctx), reader(v.content, v.line, err), err, v.line, *static_cast<C*>(ctx));
 }
 
-template<auto fn>
+template<auto fn, typename R, typename C>
 void call_finish(void* r, void* ctx) {
-	static_assert(arity<fn> == 2, "finishing step: (result&, context&)");
-	using R = arg_t<fn, 0>;
-	using C = arg_t<fn, 1>;
-	std::invoke(fn, *static_cast<R*>(r), *static_cast<C*>(ctx));
+	static_assert(arity<fn> == 1 || arity<fn> == 2, "finishing step: (record&) or (record&, context&)");
+	check_record<fn, record_t<R, C>>();
+	if constexpr(arity<fn> == 1) {
+		std::invoke(fn, record_ref<R, C>(r, ctx));
+	} else {
+		static_assert(accepts<arg_t<fn, 1>, C>, "a finishing step takes a different context than its block");
+		std::invoke(fn, record_ref<R, C>(r, ctx), *static_cast<C*>(ctx));
+	}
 }
 
 enum class decl_kind { value_key, group_key, any_value, any_group, free_value, free_group, finish };
 
-// One declared entry. R and C are void where the entry works with any result or context.
-template<decl_kind k, typename R, typename C, typename thunk>
+// One declared entry: its keyword, and the maker of the thunk it gives a block of result R and context C.
+template<decl_kind k, typename maker>
 struct decl {
 	static constexpr decl_kind kind = k;
-	using result_type = R;
-	using context_type = C;
+	using thunk_maker = maker;
 	std::string_view keyword;
-	thunk call;
+};
+
+template<auto target, auto fn, auto reader>
+struct value_call {
+	template<typename R, typename C>
+	static constexpr value_thunk thunk = &call_value<target, fn, reader, R, C>;
+};
+template<auto target, auto reader>
+struct field_store {
+	template<typename R, typename C>
+	static constexpr value_thunk thunk = &store_value<target, reader, R, C>;
+};
+template<auto target, auto bit>
+struct flag_set {
+	template<typename R, typename C>
+	static constexpr value_thunk thunk = &set_flag<target, bit, R, C>;
+};
+template<auto map, auto target, auto report, empty_name empty>
+struct map_lookup {
+	template<typename R, typename C>
+	static constexpr value_thunk thunk = &lookup_value<map, target, report, empty, R, C>;
+};
+template<typename thunk_type>
+struct nothing {
+	template<typename R, typename C>
+	static constexpr thunk_type thunk = nullptr;
+};
+template<auto sub, auto handler>
+struct group_call {
+	template<typename R, typename C>
+	static constexpr group_thunk thunk = &call_group<sub, handler, R, C>;
+};
+template<auto sub, auto target>
+struct group_store {
+	template<typename R, typename C>
+	static constexpr group_thunk thunk = &store_group<sub, target, R, C>;
+};
+template<auto fn>
+struct group_reader_call {
+	template<typename R, typename C>
+	static constexpr group_thunk thunk = &call_group_reader<fn, R, C>;
+};
+template<auto fn, auto reader>
+struct any_value_call {
+	template<typename R, typename C>
+	static constexpr any_value_thunk thunk = &call_any_value<fn, reader, R, C>;
+};
+template<auto fn>
+struct any_group_call {
+	template<typename R, typename C>
+	static constexpr any_group_thunk thunk = &call_any_group<fn, R, C>;
+};
+template<auto fn, auto reader>
+struct free_value_call {
+	template<typename R, typename C>
+	static constexpr free_value_thunk thunk = &call_free_value<fn, reader, R, C>;
+};
+template<auto fn>
+struct finish_call {
+	template<typename R, typename C>
+	static constexpr finish_thunk thunk = &call_finish<fn, R, C>;
 };
 
 // Not constexpr: reaching one while a table is compiled is a compile error naming the fault.
@@ -394,123 +632,133 @@ struct block {
 
 // ---- entries of a block ----
 
-namespace detail {
-template<decl_kind k, typename R, typename C, typename thunk>
-constexpr decl<k, R, C, thunk> entry(std::string_view keyword, thunk call) {
-	return decl<k, R, C, thunk>{keyword, call};
-}
-template<typename R, typename M>
-R result_of_member(M R::*);
-template<typename R, typename M>
-M type_of_member(M R::*);
-} // namespace detail
-
 using detail::arg_t;
 using detail::decl_kind;
+using detail::empty_name;
+
+// A path of data members into nested records, for field, group_field, flag and lookup:
+// parsers::at<&element::definition, &definition::size_x>.
+template<auto first, auto... rest>
+inline constexpr detail::member_path<first, rest...> at{};
+// The member a member pointer or a parsers::at path names: project<path>(record).
+using detail::project;
 
 // key = value, read by `reader` and handed to fn.
-template<auto fn, auto reader = detail::default_reader<arg_t<fn, 2>>()>
+template<auto fn, auto reader = detail::default_reader<arg_t<fn, detail::value_position<fn>>>()>
 constexpr auto value(std::string_view keyword) {
-	return detail::entry<decl_kind::value_key, arg_t<fn, 0>, arg_t<fn, 5>>(keyword, &detail::call_value<fn, reader>);
+	return detail::decl<decl_kind::value_key, detail::value_call<nullptr, fn, reader>>{keyword};
 }
 
-// key = value, read and stored into a field of the result.
-template<auto member, auto reader = detail::default_reader<decltype(detail::type_of_member(member))>()>
+// key = value, read by `reader` and handed to fn with a member of the result (a member or a
+// parsers::at path) in place of the result: fn(member&, value, ...) in any handler form.
+template<auto target, auto fn, auto reader = detail::default_reader<arg_t<fn, detail::value_position<fn>>>()>
+constexpr auto value_at(std::string_view keyword) {
+	return detail::decl<decl_kind::value_key, detail::value_call<target, fn, reader>>{keyword};
+}
+
+// key = value, read and stored into a field of the result (a member or a parsers::at path).
+template<auto target, auto reader = detail::default_reader<detail::projection_t<target>>()>
 constexpr auto field(std::string_view keyword) {
-	using R = decltype(detail::result_of_member(member));
-	return detail::entry<decl_kind::value_key, R, void>(keyword, &detail::store_value<member, reader, R>);
+	return detail::decl<decl_kind::value_key, detail::field_store<target, reader>>{keyword};
+}
+
+// key = yes sets `bit` in an integer field of the result; key = no leaves it as it was.
+template<auto target, auto bit>
+constexpr auto flag(std::string_view keyword) {
+	return detail::decl<decl_kind::value_key, detail::flag_set<target, bit>>{keyword};
+}
+
+// key = name: the id that the context's map gives the name goes into a field of the result. A name
+// the map does not hold adds the error `*report` (its name slot the value, its line the key's) and
+// leaves the field as it was.
+template<auto map, auto target, auto report, empty_name empty = empty_name::reported>
+constexpr auto lookup(std::string_view keyword) {
+	return detail::decl<decl_kind::value_key, detail::map_lookup<map, target, report, empty>>{keyword};
 }
 
 // key = value accepted; the value is dropped unread.
 constexpr auto ignore_value(std::string_view keyword) {
-	return detail::entry<decl_kind::value_key, void, void>(keyword, detail::value_thunk{nullptr});
+	return detail::decl<decl_kind::value_key, detail::nothing<detail::value_thunk>>{keyword};
+}
+
+// key = { ... } accepted; the group is skipped unread.
+constexpr auto ignore_group(std::string_view keyword) {
+	return detail::decl<decl_kind::group_key, detail::nothing<detail::group_thunk>>{keyword};
 }
 
 // key = { ... } read by a sub-parser; its result goes to handler, or is dropped without one.
 template<auto sub, auto handler = nullptr>
 constexpr auto group(std::string_view keyword) {
-	using C = arg_t<sub, 2>;
-	if constexpr(std::is_same_v<decltype(handler), std::nullptr_t>)
-		return detail::entry<decl_kind::group_key, void, C>(keyword, &detail::call_group<sub, handler>);
-	else
-		return detail::entry<decl_kind::group_key, arg_t<handler, 0>, C>(keyword, &detail::call_group<sub, handler>);
+	return detail::decl<decl_kind::group_key, detail::group_call<sub, handler>>{keyword};
 }
 
-// key = { ... } read by a sub-parser into a field of the result.
-template<auto sub, auto member>
+// key = { ... } read by a sub-parser into a field of the result (a member or a parsers::at path).
+template<auto sub, auto target>
 constexpr auto group_field(std::string_view keyword) {
-	using R = decltype(detail::result_of_member(member));
-	return detail::entry<decl_kind::group_key, R, arg_t<sub, 2>>(keyword, &detail::store_group<sub, member, R>);
+	return detail::decl<decl_kind::group_key, detail::group_store<sub, target>>{keyword};
 }
 
 // key = { ... } handed to fn right after the "{"; fn reads through the "}".
 template<auto fn>
 constexpr auto group_reader(std::string_view keyword) {
-	return detail::entry<decl_kind::group_key, arg_t<fn, 0>, arg_t<fn, 4>>(keyword, &detail::call_group_reader<fn>);
+	return detail::decl<decl_kind::group_key, detail::group_reader_call<fn>>{keyword};
 }
 
 // Any value key not in the table.
 template<auto fn, auto reader = detail::default_reader<arg_t<fn, 3>>()>
 constexpr auto any_value() {
-	return detail::entry<decl_kind::any_value, arg_t<fn, 0>, arg_t<fn, 6>>({}, &detail::call_any_value<fn, reader>);
+	return detail::decl<decl_kind::any_value, detail::any_value_call<fn, reader>>{};
 }
 
 // Any group key not in the table; fn reads through the "}".
 template<auto fn>
 constexpr auto any_group() {
-	return detail::entry<decl_kind::any_group, arg_t<fn, 0>, arg_t<fn, 5>>({}, &detail::call_any_group<fn>);
+	return detail::decl<decl_kind::any_group, detail::any_group_call<fn>>{};
 }
 
 // A token not followed by a relation.
 template<auto fn, auto reader = detail::default_reader<arg_t<fn, 1>>()>
 constexpr auto free_value() {
-	return detail::entry<decl_kind::free_value, arg_t<fn, 0>, arg_t<fn, 4>>({}, &detail::call_free_value<fn, reader>);
+	return detail::decl<decl_kind::free_value, detail::free_value_call<fn, reader>>{};
 }
 
 // A "{" without a key, read by a sub-parser whose result goes to handler.
 template<auto sub, auto handler>
 constexpr auto free_group() {
-	return detail::entry<decl_kind::free_group, arg_t<handler, 0>, arg_t<sub, 2>>({}, &detail::call_group<sub, handler>);
+	return detail::decl<decl_kind::free_group, detail::group_call<sub, handler>>{};
 }
 
 // A "{" without a key, handed to fn, which reads through the "}".
 template<auto fn>
 constexpr auto free_group_reader() {
-	return detail::entry<decl_kind::free_group, arg_t<fn, 0>, arg_t<fn, 4>>({}, &detail::call_group_reader<fn>);
+	return detail::decl<decl_kind::free_group, detail::group_reader_call<fn>>{};
 }
 
 // Run once after the last key, also when the text ended inside the block.
 template<auto fn>
 constexpr auto finish() {
-	return detail::entry<decl_kind::finish, arg_t<fn, 0>, arg_t<fn, 1>>({}, &detail::call_finish<fn>);
+	return detail::decl<decl_kind::finish, detail::finish_call<fn>>{};
 }
 
 namespace detail {
 
-template<typename R, typename C, typename D>
-constexpr void check_types() {
-	static_assert(std::is_void_v<typename D::result_type> || std::is_same_v<typename D::result_type, R>,
-		"an entry's handler takes a different result record than its block");
-	static_assert(std::is_void_v<typename D::context_type> || std::is_same_v<typename D::context_type, C>,
-		"an entry's handler takes a different context than its block");
-}
-
-template<typename B, typename D>
+template<typename R, typename C, typename B, typename D>
 constexpr void add_decl(B& b, size_t& iv, size_t& ig, D const& d) {
+	constexpr auto call = D::thunk_maker::template thunk<R, C>;
 	if constexpr(D::kind == decl_kind::value_key) {
-		b.values[iv++] = make_entry(d.keyword, d.call);
+		b.values[iv++] = make_entry(d.keyword, call);
 	} else if constexpr(D::kind == decl_kind::group_key) {
-		b.groups[ig++] = make_entry(d.keyword, d.call);
+		b.groups[ig++] = make_entry(d.keyword, call);
 	} else if constexpr(D::kind == decl_kind::any_value) {
-		b.any_value = d.call;
+		b.any_value = call;
 	} else if constexpr(D::kind == decl_kind::any_group) {
-		b.any_group = d.call;
+		b.any_group = call;
 	} else if constexpr(D::kind == decl_kind::free_value) {
-		b.free_value = d.call;
+		b.free_value = call;
 	} else if constexpr(D::kind == decl_kind::free_group) {
-		b.free_group = d.call;
+		b.free_group = call;
 	} else {
-		b.finish = d.call;
+		b.finish = call;
 	}
 }
 
@@ -519,7 +767,6 @@ constexpr void add_decl(B& b, size_t& iv, size_t& ig, D const& d) {
 // Compiles a block's entries into its table (sorted by length and folded bytes for the matcher).
 template<typename R, typename C, typename... D>
 constexpr auto make_block(D const&... decls) {
-	(detail::check_types<R, C, D>(), ...);
 	constexpr size_t nv = (size_t(D::kind == detail::decl_kind::value_key) + ... + size_t(0));
 	constexpr size_t ng = (size_t(D::kind == detail::decl_kind::group_key) + ... + size_t(0));
 	constexpr auto count_of = [](detail::decl_kind k) { return (size_t(D::kind == k) + ... + size_t(0)); };
@@ -530,7 +777,7 @@ constexpr auto make_block(D const&... decls) {
 	block<R, C, nv, ng> b{};
 	size_t iv = 0;
 	size_t ig = 0;
-	(detail::add_decl(b, iv, ig, decls), ...);
+	(detail::add_decl<R, C>(b, iv, ig, decls), ...);
 	detail::sort_and_check(b.values);
 	detail::sort_and_check(b.groups);
 	return b;
@@ -540,7 +787,8 @@ constexpr auto make_block(D const&... decls) {
 template<typename R, typename C, size_t NV, size_t NG>
 R parse_block(block<R, C, NV, NG> const& b, token_generator& gen, error_handler& err, C& ctx) {
 	R r{};
-	detail::run_block(b.view(), gen, err, &r, &ctx, false);
+	// A group too deep to read gives the default result: nothing to do with the answer here.
+	(void)detail::run_block(b.view(), gen, err, &r, &ctx, false);
 	return r;
 }
 
@@ -548,7 +796,7 @@ R parse_block(block<R, C, NV, NG> const& b, token_generator& gen, error_handler&
 template<typename R, typename C, size_t NV, size_t NG>
 R parse_file(block<R, C, NV, NG> const& b, token_generator& gen, error_handler& err, C& ctx) {
 	R r{};
-	detail::run_block(b.view(), gen, err, &r, &ctx, true);
+	(void)detail::run_block(b.view(), gen, err, &r, &ctx, true);
 	return r;
 }
 

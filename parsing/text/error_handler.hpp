@@ -1,7 +1,9 @@
 // The collector of parse problems: error and warning lines, the file they name, the fatal flag.
 #pragma once
-#include <initializer_list>
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -9,8 +11,39 @@
 
 namespace parsers {
 
+// One piece of a report's wording: literal text, or a slot that the collector fills when it writes
+// the report (the name the report is about, the line number in decimal, the collector's file name).
+struct report_piece {
+	enum class slot : uint8_t { none, name, line, file };
+	std::string_view text;
+	slot fill = slot::none;
+
+	constexpr report_piece(char const* literal) noexcept : text(literal) { }
+	constexpr report_piece(std::string_view literal) noexcept : text(literal) { }
+	constexpr report_piece(slot s) noexcept : fill(s) { }
+};
+
+namespace report {
+inline constexpr auto name = report_piece::slot::name;
+inline constexpr auto line = report_piece::slot::line;
+inline constexpr auto file = report_piece::slot::file;
+} // namespace report
+
+// The wording of one kind of report, written once where the report is made and kept byte for byte:
+//	constexpr auto unknown_sprite = parsers::make_report("referenced unknown gfx object  ", report::name,
+//		" on line ", report::line, " of file ", report::file, "\n");
+template<size_t N>
+struct report_form {
+	std::array<report_piece, N> pieces;
+};
+template<typename... P>
+constexpr report_form<sizeof...(P)> make_report(P... pieces) noexcept {
+	return report_form<sizeof...(P)>{{report_piece(pieces)...}};
+}
+
 // Every problem met while reading game files becomes one line of text here; nothing stops a parse.
-// Handlers append their own lines to accumulated_errors / accumulated_warnings in the same style.
+// The texts are written only through the methods below, each of which appends its wording exactly
+// as the call site gives it.
 class error_handler {
 public:
 	error_handler() = default;
@@ -30,14 +63,39 @@ public:
 	void nesting_too_deep(int32_t line, int32_t limit);
 	// A "}" closing nothing at the top level of a file; the file's parse ends there.
 	void stray_close_brace(int32_t line);
-	// Appends the parts, then "<line> of file <file name>" and a line feed, to the errors: the
-	// common form of the reports that name a line.
+	// "File " + path + " could not be opened\n", path as "common/goods.txt".
+	void file_not_opened(std::string_view path);
+
+	// The parts, then "<line> of file <file name>" and a line feed: the common form of the reports
+	// that name a line.
 	void error_at_line(std::initializer_list<std::string_view> parts, int32_t line);
+	void warning_at_line(std::initializer_list<std::string_view> parts, int32_t line);
+	// A report of any other form; its slots take name, line and the file name.
+	template<size_t N>
+	void error(report_form<N> const& form, std::string_view name, int32_t line) {
+		append(errors_text, form.pieces.data(), N, name, line);
+	}
+	template<size_t N>
+	void warning(report_form<N> const& form, std::string_view name, int32_t line) {
+		append(warnings_text, form.pieces.data(), N, name, line);
+	}
+
+	std::string const& errors() const noexcept {
+		return errors_text;
+	}
+	std::string const& warnings() const noexcept {
+		return warnings_text;
+	}
 
 	std::string file_name;
-	std::string accumulated_errors;
-	std::string accumulated_warnings;
 	bool fatal = false;
+
+private:
+	void append(std::string& out, report_piece const* pieces, size_t count, std::string_view name, int32_t line) const;
+	void append_line_of_file(std::string& out, int32_t line) const;
+
+	std::string errors_text;
+	std::string warnings_text;
 };
 
 } // namespace parsers

@@ -2,6 +2,7 @@
 #include "parsing/text/lexer.hpp"
 
 #include <array>
+#include <limits>
 
 namespace parsers {
 namespace {
@@ -21,8 +22,34 @@ constexpr std::array<uint8_t, 256> make_classes() {
 }
 constexpr std::array<uint8_t, 256> byte_class = make_classes();
 
+// What a byte does where a token may start, for the group skip.
+enum class at_start : uint8_t { word, separator, line_feed, comment, open, close, quote, relation, bang };
+
+constexpr std::array<at_start, 256> make_starts() {
+	std::array<at_start, 256> a{};
+	for(unsigned char b : {' ', '\t', '\f', '\r', ',', ';'})
+		a[b] = at_start::separator;
+	a['\n'] = at_start::line_feed;
+	a['#'] = at_start::comment;
+	a['{'] = at_start::open;
+	a['}'] = at_start::close;
+	a['"'] = at_start::quote;
+	a['\''] = at_start::quote;
+	a['<'] = at_start::relation;
+	a['='] = at_start::relation;
+	a['>'] = at_start::relation;
+	a['!'] = at_start::bang;
+	return a;
+}
+constexpr std::array<at_start, 256> start_action = make_starts();
+
 inline uint8_t class_of(char c) noexcept {
 	return byte_class[static_cast<unsigned char>(c)];
+}
+
+// The line counter stops at its largest value instead of overflowing.
+inline int32_t next_line(int32_t line) noexcept {
+	return line == std::numeric_limits<int32_t>::max() ? line : line + 1;
 }
 
 } // namespace
@@ -36,7 +63,7 @@ token_and_type token_generator::internal_next() noexcept {
 		while(p < e) {
 			char const c = *p;
 			if(c == '\n') {
-				++line;
+				line = next_line(line);
 				++p;
 			} else if(class_of(c) & separator) {
 				++p;
@@ -74,7 +101,7 @@ token_and_type token_generator::internal_next() noexcept {
 		t.type = token_type::quoted_string;
 		if(q < e) {
 			if(*q == '\n')
-				++line;
+				line = next_line(line);
 			p = q + 1;
 		} else {
 			p = e;
@@ -112,17 +139,79 @@ token_and_type token_generator::internal_next() noexcept {
 
 void token_generator::discard_group() noexcept {
 	int32_t depth = 0;
-	for(;;) {
-		if(at_end())
-			return;
-		token_and_type const t = get();
-		if(t.type == token_type::open_brace) {
+	// Tokens already in the look-ahead slots count first, as get() would hand them out.
+	while(peek_1.type != token_type::end_of_file) {
+		token_type const t = peek_1.type;
+		peek_1 = peek_2;
+		peek_2 = token_and_type{};
+		if(t == token_type::open_brace) {
 			++depth;
-		} else if(t.type == token_type::close_brace) {
-			if(--depth < 0)
-				return;
+		} else if(t == token_type::close_brace && --depth < 0) {
+			return;
 		}
 	}
+
+	// Then a scan of the bytes that follows the lexer's rules without building tokens: a quote
+	// opens a string only where a token starts, "#" starts a comment there, and a word runs to the
+	// bytes that end a word. It stops where lexing token by token would stop, with the same line.
+	char const* p = position;
+	char const* const e = file_end;
+	int32_t line = current_line;
+	while(p < e) {
+		char const c = *p;
+		switch(start_action[static_cast<unsigned char>(c)]) {
+		case at_start::separator:
+			++p;
+			break;
+		case at_start::line_feed:
+			line = next_line(line);
+			++p;
+			break;
+		case at_start::comment:
+			while(p < e && *p != '\r' && *p != '\n')
+				++p;
+			break;
+		case at_start::open:
+			++depth;
+			++p;
+			break;
+		case at_start::close:
+			++p;
+			if(--depth < 0) {
+				position = p;
+				current_line = line;
+				return;
+			}
+			break;
+		case at_start::quote:
+			++p;
+			while(p < e && *p != c && *p != '\r' && *p != '\n')
+				++p;
+			if(p < e) {
+				if(*p == '\n')
+					line = next_line(line);
+				++p;
+			}
+			break;
+		case at_start::relation:
+			// Its bytes end words and open nothing, so one byte at a time will do.
+			++p;
+			break;
+		case at_start::bang:
+			if(e - p >= 2 && p[1] == '=') { // "!=", else a word that begins with "!"
+				++p;
+				break;
+			}
+			[[fallthrough]];
+		case at_start::word:
+			++p;
+			while(p < e && !(class_of(*p) & ends_identifier))
+				++p;
+			break;
+		}
+	}
+	position = p;
+	current_line = line;
 }
 
 } // namespace parsers

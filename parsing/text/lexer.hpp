@@ -57,7 +57,8 @@ public:
 		return peek_2;
 	}
 	// Skips the rest of a group whose "{" has been consumed, through its matching "}" or to the
-	// end of the text. Iterative, so any depth of nesting is safe.
+	// end of the text, leaving the generator (position, line, look-ahead) as taking its tokens
+	// one by one would, but with a plain scan of the bytes. Any depth of nesting is safe.
 	void discard_group() noexcept;
 	// Lexes one token at the current position, bypassing the look-ahead slots.
 	token_and_type internal_next() noexcept;
@@ -69,7 +70,7 @@ public:
 
 	char const* position = nullptr;
 	char const* file_end = nullptr;
-	int32_t current_line = 1;
+	int32_t current_line = 1; // saturates at the largest int32_t
 	// Blocks currently open in the parsers reading this generator; bounds their recursion.
 	int32_t nesting = 0;
 	token_and_type peek_1;

@@ -25,31 +25,31 @@ enum class association_type : int32_t {
 // never report ignore the last two. Bad text yields 0 / false / none.
 
 // True when the first byte is 1, Y or y.
-bool parse_bool(std::string_view text, int32_t line, error_handler& err) noexcept;
+[[nodiscard]] bool parse_bool(std::string_view text, int32_t line, error_handler& err) noexcept;
 // Own decimal reader: a leading sign, then digits and one decimal point; every other byte is
 // skipped (so 1e5 reads 15). Never reports. Digits past what 64 bits hold lose precision only;
 // magnitudes beyond the float range saturate at the largest float.
-float parse_float(std::string_view text, int32_t line, error_handler& err) noexcept;
+[[nodiscard]] float parse_float(std::string_view text, int32_t line, error_handler& err) noexcept;
 // The leading decimal number ("-" allowed, "+" not); the rest of the text is ignored. No digit
 // there: reported, 0. Outside 32 bits: 0 without a report.
-int32_t parse_int(std::string_view text, int32_t line, error_handler& err);
+[[nodiscard]] int32_t parse_int(std::string_view text, int32_t line, error_handler& err);
 // The leading run of digits. No digit there: reported, 0. Above 4294967295: 0 without a report.
-uint32_t parse_uint(std::string_view text, int32_t line, error_handler& err);
+[[nodiscard]] uint32_t parse_uint(std::string_view text, int32_t line, error_handler& err);
 // Exactly three bytes packed as a tag code; any other length is reported and gives 0.
-uint32_t parse_tag(std::string_view text, int32_t line, error_handler& err);
+[[nodiscard]] uint32_t parse_tag(std::string_view text, int32_t line, error_handler& err);
 // The first three runs of digits as year, month and day; no calendar check.
-sys::year_month_day parse_date(std::string_view text, int32_t line, error_handler& err);
-association_type parse_association_type(std::string_view text, int32_t line, error_handler& err);
+[[nodiscard]] sys::year_month_day parse_date(std::string_view text, int32_t line, error_handler& err);
+[[nodiscard]] association_type parse_association_type(std::string_view text, int32_t line, error_handler& err);
 // The token's text itself, unchanged.
-inline std::string_view parse_text(std::string_view text, int32_t, error_handler&) noexcept {
+[[nodiscard]] inline std::string_view parse_text(std::string_view text, int32_t, error_handler&) noexcept {
 	return text;
 }
 
 // An optional "-" then one or more digits and nothing else.
-bool is_integer(char const* begin, char const* end) noexcept;
+[[nodiscard]] bool is_integer(char const* begin, char const* end) noexcept;
 // Leaves the current line, then skips blank lines and lines beginning with "#"; returns the start
 // of the next data line or end.
-char const* csv_advance_to_next_line(char const* position, char const* end) noexcept;
+[[nodiscard]] char const* csv_advance_to_next_line(char const* position, char const* end) noexcept;
 
 } // namespace parsers
 

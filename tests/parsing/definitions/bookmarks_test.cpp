@@ -25,7 +25,7 @@ TEST(bookmarks, reads_fixture_in_file_order) {
 	EXPECT_EQ(list[0].date, (sys::year_month_day{1836, 1, 1}));
 	EXPECT_EQ(list[1].name, "BM_HOUSE_DIVIDED");
 	EXPECT_EQ(list[1].date, (sys::year_month_day{1861, 4, 12}));
-	EXPECT_EQ(err.accumulated_errors, "unexpected group key country found on line 13 of file bookmarks.txt\n");
+	EXPECT_EQ(err.errors(), "unexpected group key country found on line 13 of file bookmarks.txt\n");
 }
 
 TEST(bookmarks, list_is_never_empty) {
@@ -40,7 +40,7 @@ TEST(bookmarks, list_is_never_empty) {
 		ASSERT_EQ(list.size(), 1u) << text;
 		EXPECT_EQ(list[0].name, "fe_new_game");
 		EXPECT_EQ(list[0].date, (sys::year_month_day{1836, 1, 1}));
-		EXPECT_EQ(err.accumulated_errors, errors);
+		EXPECT_EQ(err.errors(), errors);
 	}
 }
 
@@ -52,7 +52,7 @@ TEST(bookmarks, defaults_overrides_and_partial_dates) {
 	EXPECT_EQ(list[0].date, (sys::year_month_day{1836, 1, 1}));
 	EXPECT_EQ(list[1].name, "b");
 	EXPECT_EQ(list[1].date, (sys::year_month_day{1880, 2, 0}));
-	EXPECT_EQ(err.accumulated_errors, "tried to parse   as an unsigned integer on line 2 of file b.txt\n");
+	EXPECT_EQ(err.errors(), "tried to parse   as an unsigned integer on line 2 of file b.txt\n");
 }
 
 } // namespace

@@ -18,25 +18,28 @@ struct war_context {
 	std::vector<std::string> defenders;
 	std::vector<history_goal> wargoals;
 	bool great_war = false;
+
+	void add_attacker(std::string_view tag, parsers::error_handler&, int32_t) {
+		attackers.emplace_back(tag);
+	}
+	void add_defender(std::string_view tag, parsers::error_handler&, int32_t) {
+		defenders.emplace_back(tag);
+	}
+	void rem_attacker(std::string_view tag, parsers::error_handler&, int32_t) {
+		std::erase(attackers, std::string(tag));
+	}
+	void rem_defender(std::string_view tag, parsers::error_handler&, int32_t) {
+		std::erase(defenders, std::string(tag));
+	}
+	static history_goal parse_war_goal(parsers::token_generator& gen, parsers::error_handler& err, war_context& c);
+	void add_war_goal(history_goal&& g) {
+		wargoals.push_back(std::move(g));
+	}
 };
 
-void war_add_attacker(std::string_view tag, parsers::error_handler&, int32_t, war_context& c) {
-	c.attackers.emplace_back(tag);
-}
-void war_add_defender(std::string_view tag, parsers::error_handler&, int32_t, war_context& c) {
-	c.defenders.emplace_back(tag);
-}
-void war_rem_attacker(std::string_view tag, parsers::error_handler&, int32_t, war_context& c) {
-	std::erase(c.attackers, std::string(tag));
-}
-void war_rem_defender(std::string_view tag, parsers::error_handler&, int32_t, war_context& c) {
-	std::erase(c.defenders, std::string(tag));
-}
-void read_cb(history_goal& g, parsers::association_type, std::string_view v, parsers::error_handler&, int32_t, war_context&) {
-	g.casus_belli = std::string(v);
-}
-inline constexpr auto goal_block = parsers::make_block<history_goal, war_context>(parsers::value<&read_cb>("casus_belli"));
-history_goal parse_war_history_goal(parsers::token_generator& gen, parsers::error_handler& err, war_context& c) {
+inline constexpr auto goal_block =
+	parsers::make_block<history_goal, war_context>(parsers::field<&history_goal::casus_belli>("casus_belli"));
+history_goal war_context::parse_war_goal(parsers::token_generator& gen, parsers::error_handler& err, war_context& c) {
 	return parsers::parse_block(goal_block, gen, err, c);
 }
 
@@ -61,35 +64,38 @@ TEST(war_blocks, dated_blocks_apply_in_order) {
 	EXPECT_EQ(c.wargoals[0].casus_belli, "conquest");
 	EXPECT_EQ(c.wargoals[1].casus_belli, "humiliate");
 	EXPECT_FALSE(c.great_war);
-	EXPECT_EQ(err.accumulated_errors, "unexpected value key foo found on line 2 of file war.txt\n");
+	EXPECT_EQ(err.errors(), "unexpected value key foo found on line 2 of file war.txt\n");
 }
 
 TEST(war_blocks, world_war_reads_like_a_bool) {
 	parsers::error_handler err("war.txt");
 	EXPECT_TRUE(read_blocks("{ world_war = Yes }", err).great_war);
 	EXPECT_FALSE(read_blocks("{ world_war = true }", err).great_war);
-	EXPECT_TRUE(err.accumulated_errors.empty());
+	EXPECT_TRUE(err.errors().empty());
 }
 
 struct effect_context {
 	std::vector<std::string> calls;
+
+	static void effect_war_goal_country(parsers::war_effect_goal& g, std::string_view v, parsers::error_handler&, int32_t,
+		effect_context& c) {
+		c.calls.push_back("country " + std::string(v));
+		if(parsers::is_fixed_token_ci(v, "this"))
+			g.tag_is_this = true;
+		else
+			g.tag = dcon::national_identity_id(uint16_t(v.size()));
+	}
+	static void effect_war_goal_casus_belli(parsers::war_effect_goal& g, std::string_view v, parsers::error_handler&, int32_t line,
+		effect_context& c) {
+		c.calls.push_back("cb " + std::string(v) + " line " + std::to_string(line));
+		g.casus_belli = dcon::cb_type_id(7);
+	}
+	static void effect_war_goal_province(parsers::war_effect_goal& g, int32_t n, parsers::error_handler&, int32_t,
+		effect_context& c) {
+		c.calls.push_back("province " + std::to_string(n));
+		g.state_province = dcon::province_id(uint16_t(n));
+	}
 };
-void effect_war_goal_country(parsers::war_effect_goal& g, std::string_view v, parsers::error_handler&, int32_t, effect_context& c) {
-	c.calls.push_back("country " + std::string(v));
-	if(parsers::is_fixed_token_ci(v, "this"))
-		g.tag_is_this = true;
-	else
-		g.tag = dcon::national_identity_id(uint16_t(v.size()));
-}
-void effect_war_goal_casus_belli(parsers::war_effect_goal& g, std::string_view v, parsers::error_handler&, int32_t line,
-	effect_context& c) {
-	c.calls.push_back("cb " + std::string(v) + " line " + std::to_string(line));
-	g.casus_belli = dcon::cb_type_id(7);
-}
-void effect_war_goal_province(parsers::war_effect_goal& g, int32_t n, parsers::error_handler&, int32_t, effect_context& c) {
-	c.calls.push_back("province " + std::to_string(n));
-	g.state_province = dcon::province_id(uint16_t(n));
-}
 
 TEST(war_blocks, effect_goal_keys) {
 	effect_context c;
@@ -101,7 +107,7 @@ TEST(war_blocks, effect_goal_keys) {
 	EXPECT_TRUE(g.tag_is_this);
 	EXPECT_EQ(g.tag, dcon::national_identity_id(4));
 	EXPECT_EQ(g.casus_belli, dcon::cb_type_id(7));
-	EXPECT_EQ(err.accumulated_errors, "tried to parse  abc as an integer on line 2 of file event.txt\n");
+	EXPECT_EQ(err.errors(), "tried to parse  abc as an integer on line 2 of file event.txt\n");
 
 	// A fresh goal starts with everything none or false.
 	parsers::war_effect_goal const fresh;

@@ -33,12 +33,12 @@ TEST(font_bitmap, description_fills_glyphs_kernings_and_line_height) {
 	EXPECT_EQ(font.glyphs[0].page, 0);
 
 	// line heads and the second numbers of comma lists are free values; unknown keys are reported
-	EXPECT_NE(err.accumulated_errors.find("unexpected free value info found on line 1 of file test_font.fnt\n"),
+	EXPECT_NE(err.errors().find("unexpected free value info found on line 1 of file test_font.fnt\n"),
 		std::string::npos);
-	EXPECT_NE(err.accumulated_errors.find("unexpected value key unicode found on line 1"), std::string::npos);
-	EXPECT_NE(err.accumulated_errors.find("unexpected free value 0 found on line 1"), std::string::npos);
-	EXPECT_NE(err.accumulated_errors.find("unexpected value key file found on line 3"), std::string::npos);
-	EXPECT_EQ(err.accumulated_errors.find("aa"), std::string::npos);
+	EXPECT_NE(err.errors().find("unexpected value key unicode found on line 1"), std::string::npos);
+	EXPECT_NE(err.errors().find("unexpected free value 0 found on line 1"), std::string::npos);
+	EXPECT_NE(err.errors().find("unexpected value key file found on line 3"), std::string::npos);
+	EXPECT_EQ(err.errors().find("aa"), std::string::npos);
 }
 
 TEST(font_bitmap, fields_before_the_first_id_fill_glyph_zero) {
@@ -50,7 +50,7 @@ TEST(font_bitmap, fields_before_the_first_id_fill_glyph_zero) {
 	EXPECT_EQ(font.glyphs[0].x, 4);
 	EXPECT_EQ(font.glyphs[0].width, 0);
 	EXPECT_EQ(font.glyphs[2].y, 3);
-	EXPECT_EQ(err.accumulated_errors, "tried to parse  bad as an integer on line 1 of file f\n");
+	EXPECT_EQ(err.errors(), "tried to parse  bad as an integer on line 1 of file f\n");
 }
 
 } // namespace

@@ -79,7 +79,7 @@ TEST(gfx_files, sprite_fixture_records_types_sizes_and_textures) {
 	EXPECT_FLOAT_EQ(actor.scale, 1.25f);
 	EXPECT_EQ(f.defs.emfx[1].scale, 0.0f);
 
-	EXPECT_EQ(f.err.accumulated_errors,
+	EXPECT_EQ(f.err.errors(),
 		"tried to parse  nonsense as an integer on line 43 of file sprites.gfx\n"
 		"unexpected value key mystery found on line 49 of file sprites.gfx\n"
 		"unexpected group key textureCounter found on line 51 of file sprites.gfx\n"
@@ -107,11 +107,11 @@ TEST(gfx_files, texture_paths_must_stay_inside_the_content_folders) {
 		gfx_fixture f;
 		auto id = parsers::find_or_add_texture(c.path, f.context, f.err, 12);
 		EXPECT_EQ(bool(id), c.accepted) << c.path;
-		EXPECT_EQ(f.err.accumulated_errors.empty(), c.accepted) << c.path;
+		EXPECT_EQ(f.err.errors().empty(), c.accepted) << c.path;
 	}
 	gfx_fixture f;
-	parsers::find_or_add_texture("..\\x.dds", f.context, f.err, 12);
-	EXPECT_EQ(f.err.accumulated_errors, "texture path ..\\x.dds leaves the content folders on line 12 of file sprites.gfx\n");
+	EXPECT_FALSE(parsers::find_or_add_texture("..\\x.dds", f.context, f.err, 12));
+	EXPECT_EQ(f.err.errors(), "texture path ..\\x.dds leaves the content folders on line 12 of file sprites.gfx\n");
 	EXPECT_TRUE(f.defs.textures.empty());
 }
 
@@ -122,14 +122,14 @@ TEST(gfx_files, full_vectors_refuse_new_records_instead_of_wrapping_ids) {
 	f.parse("spritetypes = { spritetype = { name = \"GFX_late\" texturefile = \"gfx\\\\late.dds\" } }\n");
 	EXPECT_EQ(f.defs.gfx.size(), 65535u);
 	EXPECT_EQ(f.context.map_of_names.count("GFX_late"), 0u);
-	EXPECT_EQ(f.err.accumulated_errors, "more than 65535 sprites; GFX_late was not added on line 1 of file sprites.gfx\n");
+	EXPECT_EQ(f.err.errors(), "more than 65535 sprites; GFX_late was not added on line 1 of file sprites.gfx\n");
 
 	gfx_fixture t;
 	t.defs.textures.resize(65535);
 	t.parse("spritetypes = { spritetype = { name = \"GFX_late\" texturefile = \"gfx\\\\late.dds\" } }\n");
 	ASSERT_EQ(t.defs.gfx.size(), 1u);
 	EXPECT_FALSE(t.defs.gfx[0].primary_texture_handle);
-	EXPECT_EQ(t.err.accumulated_errors,
+	EXPECT_EQ(t.err.errors(),
 		"more than 65535 textures; gfx\\late.dds was not added on line 1 of file sprites.gfx\n");
 }
 

@@ -19,7 +19,7 @@ TEST(gfx_sound_files, known_names_pass_and_everything_else_is_reported) {
 								 "pong = loud\n"
 								 "stray { }\n");
 	parsers::parse_sfx_file(gen, err, context);
-	EXPECT_EQ(err.accumulated_errors,
+	EXPECT_EQ(err.errors(),
 		"unexpected group key land_combat_7 found on line 4 of file interface.sfx\n"
 		"unexpected group key land_combat_0 found on line 5 of file interface.sfx\n"
 		"unexpected value key pong found on line 6 of file interface.sfx\n"
@@ -30,7 +30,7 @@ TEST(gfx_sound_files, known_names_pass_and_everything_else_is_reported) {
 	parsers::error_handler quiet("empty.sfx");
 	parsers::token_generator empty("");
 	parsers::parse_sfx_file(empty, quiet, context);
-	EXPECT_TRUE(quiet.accumulated_errors.empty());
+	EXPECT_TRUE(quiet.errors().empty());
 }
 
 } // namespace

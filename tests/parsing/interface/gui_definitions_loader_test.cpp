@@ -57,10 +57,10 @@ TEST(gui_definitions_loader, reads_assets_then_interface_in_their_passes) {
 	EXPECT_EQ(keys.text(defs.gui[1].name), "from_interface");
 	EXPECT_EQ(context.gui_files.size(), 2u);
 
-	EXPECT_NE(err.accumulated_errors.find("unexpected group key unknown_sound"), std::string::npos);
-	EXPECT_NE(err.accumulated_errors.find("sounds.sfx\n"), std::string::npos);
-	EXPECT_EQ(err.accumulated_errors.find("not_a_sound"), std::string::npos);
-	EXPECT_EQ(err.accumulated_errors.find("brigadeview"), std::string::npos);
+	EXPECT_NE(err.errors().find("unexpected group key unknown_sound"), std::string::npos);
+	EXPECT_NE(err.errors().find("sounds.sfx\n"), std::string::npos);
+	EXPECT_EQ(err.errors().find("not_a_sound"), std::string::npos);
+	EXPECT_EQ(err.errors().find("brigadeview"), std::string::npos);
 	EXPECT_FALSE(err.fatal);
 }
 
@@ -79,7 +79,7 @@ TEST(gui_definitions_loader, no_folders_leave_only_the_fixed_textures) {
 	EXPECT_EQ(context.map_of_texture_names.at("gfx\\interface\\tiles_dialog.tga").value, 2);
 	EXPECT_TRUE(defs.gfx.empty());
 	EXPECT_TRUE(defs.gui.empty());
-	EXPECT_TRUE(err.accumulated_errors.empty());
+	EXPECT_TRUE(err.errors().empty());
 }
 
 TEST(gui_definitions_loader, skipped_gui_names) {

@@ -19,7 +19,7 @@ struct gui_fixture {
 	gui_fixture() {
 		parsers::gfx_object icon;
 		icon.name = "GFX_icon";
-		parsers::register_gfx_object(icon, context, err, 1);
+		EXPECT_NE(parsers::register_gfx_object(icon, context, err, 1).object, nullptr);
 	}
 	void parse(std::string_view text) {
 		parsers::token_generator gen(text);
@@ -121,20 +121,25 @@ TEST(gui_files, fixture_tree_is_stored_subtree_first_with_its_keys) {
 	EXPECT_EQ(f.defs.extensions[0].definition.value, 8);
 
 	// script blocks: the child button gets its own id, the later allow wins
-	ASSERT_EQ(f.context.nation_button_allows.size(), 2u);
-	EXPECT_EQ(f.context.nation_button_allows[0].element.value, 0);
-	EXPECT_EQ(f.context.nation_button_allows[1].element.value, 5);
-	EXPECT_EQ(f.context.nation_button_allows[1].file_name, "tree.gui");
-	EXPECT_EQ(f.context.nation_button_allows[1].tokens.get().content, "always");
-	ASSERT_EQ(f.context.nation_button_effects.size(), 1u);
-	EXPECT_EQ(f.context.nation_button_effects[0].element.value, 5);
-	ASSERT_EQ(f.context.province_button_effects.size(), 1u);
-	EXPECT_EQ(f.context.province_button_effects[0].element.value, 7);
-	EXPECT_TRUE(f.context.province_button_allows.empty());
+	using pass = parsers::button_script_pass;
+	auto const& scripts = f.context.button_scripts;
+	auto const& nation_allows = scripts.queue(pass::nation_allows);
+	ASSERT_EQ(nation_allows.size(), 2u);
+	EXPECT_EQ(nation_allows[0].target.value, 0);
+	EXPECT_EQ(nation_allows[1].target.value, 5);
+	EXPECT_EQ(nation_allows[1].kind, pass::nation_allows);
+	EXPECT_EQ(nation_allows[1].file_name, "tree.gui");
+	auto kept = nation_allows[1].tokens;
+	EXPECT_EQ(kept.get().content, "always");
+	ASSERT_EQ(scripts.queue(pass::nation_effects).size(), 1u);
+	EXPECT_EQ(scripts.queue(pass::nation_effects)[0].target.value, 5);
+	ASSERT_EQ(scripts.queue(pass::province_effects).size(), 1u);
+	EXPECT_EQ(scripts.queue(pass::province_effects)[0].target.value, 7);
+	EXPECT_TRUE(scripts.queue(pass::province_allows).empty());
 	// no script bit until the blocks are compiled
 	EXPECT_EQ(ui::script_button_bits(f.by_name("d")), 0);
 
-	EXPECT_EQ(f.err.accumulated_errors, "multiple allow conditions for a button defined on line  21 of file tree.gui\n");
+	EXPECT_EQ(f.err.errors(), "multiple allow conditions for a button defined on line  21 of file tree.gui\n");
 }
 
 TEST(gui_files, window_without_children_points_past_itself) {
@@ -146,7 +151,7 @@ TEST(gui_files, window_without_children_points_past_itself) {
 	EXPECT_EQ(f.defs.gui[0].data.window.first_child, 1);
 	EXPECT_EQ(f.defs.gui[0].data.window.child_count, 0);
 	EXPECT_EQ(f.defs.gui[0].flags, ui::flag_top_level);
-	EXPECT_TRUE(f.err.accumulated_errors.empty());
+	EXPECT_TRUE(f.err.errors().empty());
 }
 
 TEST(gui_files, common_position_and_size_keys) {
@@ -164,7 +169,7 @@ TEST(gui_files, common_position_and_size_keys) {
 	EXPECT_EQ(second.size_x, 4);
 	EXPECT_EQ(second.size_y, 0);
 	EXPECT_EQ(second.position_x, 1);
-	EXPECT_EQ(f.err.accumulated_errors, "tried to parse  bad as an integer on line 1 of file tree.gui\n");
+	EXPECT_EQ(f.err.errors(), "tried to parse  bad as an integer on line 1 of file tree.gui\n");
 }
 
 TEST(gui_files, pair_blocks) {
@@ -193,15 +198,17 @@ TEST(gui_files, pair_blocks) {
 		EXPECT_FALSE(f.context.pair_has_x) << c.body;
 		EXPECT_EQ(gen.get().content, "rest") << c.body;
 		int32_t lines = 0;
-		for(char ch : f.err.accumulated_errors)
+		for(char ch : f.err.errors())
 			lines += ch == '\n';
 		EXPECT_EQ(lines, c.reports) << c.body;
 	}
 	gui_fixture f;
 	std::string text = "1 2\n3 }";
 	parsers::token_generator gen(text);
-	parsers::parse_pair(gen, f.err, f.context);
-	EXPECT_EQ(f.err.accumulated_errors, "More than 2 elements for pair tree.gui line 2\n");
+	auto const p = parsers::parse_pair(gen, f.err, f.context);
+	EXPECT_EQ(p.x, 1);
+	EXPECT_EQ(p.y, 3); // the extra value still replaces y
+	EXPECT_EQ(f.err.errors(), "More than 2 elements for pair tree.gui line 2\n");
 }
 
 TEST(gui_files, scrollbar_parts_fill_their_slots) {
@@ -214,7 +221,7 @@ TEST(gui_files, scrollbar_parts_fill_their_slots) {
 	EXPECT_EQ(f.defs.gui[4].data.scrollbar.first_child, 1);
 	EXPECT_EQ(f.defs.gui[4].data.scrollbar.child_count, 4);
 	EXPECT_EQ(f.defs.gui[7].data.scrollbar.first_child, 6);
-	EXPECT_TRUE(f.err.accumulated_errors.empty()) << f.err.accumulated_errors;
+	EXPECT_TRUE(f.err.errors().empty()) << f.err.errors();
 
 	std::vector<std::string_view> names = {"a", "B", "b", ""};
 	EXPECT_EQ(parsers::last_child_named(names, "b"), 2);
@@ -236,7 +243,7 @@ TEST(gui_files, keyword_value_reports) {
 	EXPECT_EQ(f.defs.gui[0].data.button.sprite, 0);
 	EXPECT_EQ(f.defs.gui[2].data.image.frame_and_shield, 127);
 	EXPECT_EQ(ui::get_rotation(f.defs.gui[2]), ui::rotation::upright);
-	EXPECT_EQ(f.err.accumulated_errors,
+	EXPECT_EQ(f.err.errors(),
 		"tried to parse middle as an alignment on line 2 of file tree.gui\n"
 		"tried to parse  Click as a click sound on line 2 of file tree.gui\n"
 		"tried to parse  ! as a key name on line 2 of file tree.gui\n"
@@ -270,11 +277,12 @@ TEST(gui_files, children_past_255_are_reported_and_dropped) {
 	auto const& big = f.defs.gui.back();
 	EXPECT_EQ(big.data.window.child_count, 255);
 	EXPECT_EQ(big.data.window.first_child, 1);
-	EXPECT_EQ(f.err.accumulated_errors,
+	EXPECT_EQ(f.err.errors(),
 		"more than 255 children in one window; the rest are dropped from line 257 of file tree.gui\n");
-	ASSERT_EQ(f.context.nation_button_effects.size(), 300u);
-	EXPECT_EQ(f.context.nation_button_effects[254].element.value, 255);
-	EXPECT_EQ(f.context.nation_button_effects[255].element.value, 0); // dropped: never compiled
+	auto const& effects = f.context.button_scripts.queue(parsers::button_script_pass::nation_effects);
+	ASSERT_EQ(effects.size(), 300u);
+	EXPECT_EQ(effects[254].target.value, 255);
+	EXPECT_EQ(effects[255].target.value, 0); // dropped: never compiled
 
 	gui_fixture s;
 	std::string text = "guiTypes = { scrollbarType = {\n";
@@ -283,7 +291,7 @@ TEST(gui_files, children_past_255_are_reported_and_dropped) {
 	text += "} }";
 	s.parse(text);
 	EXPECT_EQ(s.defs.gui.back().data.scrollbar.child_count, 255);
-	EXPECT_EQ(s.err.accumulated_errors,
+	EXPECT_EQ(s.err.errors(),
 		"more than 255 parts in one scrollbar; the rest are dropped from line 257 of file tree.gui\n");
 }
 
@@ -293,7 +301,7 @@ TEST(gui_files, records_past_65535_are_reported_and_not_stored) {
 	f.parse(window_with_children(5, "iconType = { }") + "guiTypes = { iconType = { } windowType = { } }");
 	// three children fit; the window itself and everything after it do not
 	EXPECT_EQ(f.defs.gui.size(), 65535u);
-	EXPECT_EQ(f.err.accumulated_errors,
+	EXPECT_EQ(f.err.errors(),
 		"more than 65535 GUI elements; the rest are not stored from line 7 of file tree.gui\n");
 	for(size_t i = 65532; i < f.defs.gui.size(); ++i)
 		EXPECT_EQ(ui::get_kind(f.defs.gui[i]), ui::element_kind::image);
@@ -303,7 +311,7 @@ TEST(gui_files, records_past_65535_are_reported_and_not_stored) {
 	g.defs.gui.resize(65535);
 	g.parse("guiTypes = { windowType = { } }");
 	EXPECT_EQ(g.defs.gui.size(), 65535u);
-	EXPECT_EQ(g.err.accumulated_errors,
+	EXPECT_EQ(g.err.errors(),
 		"more than 65535 GUI elements; the rest are not stored from line 1 of file tree.gui\n");
 }
 

@@ -24,7 +24,7 @@ TEST(locale_file, only_a_display_name_keeps_the_defaults) {
 	EXPECT_TRUE(l.body_font.empty());
 	EXPECT_TRUE(l.body_features.empty());
 	EXPECT_EQ(l.gender_mode, 0u);
-	EXPECT_TRUE(err.accumulated_errors.empty());
+	EXPECT_TRUE(err.errors().empty());
 }
 
 TEST(locale_file, every_key_and_repeated_features) {
@@ -47,7 +47,7 @@ TEST(locale_file, every_key_and_repeated_features) {
 	EXPECT_EQ(l.body_features, (std::vector<uint32_t>{tag('k', 'e', 'r', 'n'), tag('s', 's', ' ', ' '), 0u}));
 	EXPECT_EQ(l.header_features, (std::vector<uint32_t>{tag('l', 'i', 'g', 'a')}));
 	EXPECT_EQ(l.map_features, (std::vector<uint32_t>{tag('s', 'm', 'c', 'p')}));
-	EXPECT_EQ(err.accumulated_errors,
+	EXPECT_EQ(err.errors(),
 		"unexpected value key misspelt found on line 5 of file locale.txt\n"
 		"unexpected group key group found on line 5 of file locale.txt\n");
 }

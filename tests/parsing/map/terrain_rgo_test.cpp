@@ -7,18 +7,21 @@
 
 namespace {
 
+constexpr auto unknown_commodity = parsers::make_report(parsers::report::name, " is not a valid commodity name (",
+	parsers::report::file, " line ", parsers::report::line, ")\n");
+
 struct province_context {
 	int32_t lookups = 0;
-};
 
-void rgo_distribution_trade_good(parsers::rgo_distribution_entry& e, std::string_view v, parsers::error_handler& err, int32_t line,
-	province_context& c) {
-	++c.lookups;
-	if(v == "coal")
-		e.trade_good = dcon::commodity_id(3);
-	else
-		err.accumulated_errors += std::string(v) + " is not a valid commodity name (line " + std::to_string(line) + ")\n";
-}
+	static void rgo_distribution_trade_good(parsers::rgo_distribution_entry& e, std::string_view v, parsers::error_handler& err,
+		int32_t line, province_context& c) {
+		++c.lookups;
+		if(v == "coal")
+			e.trade_good = dcon::commodity_id(3);
+		else
+			err.error(unknown_commodity, v, line);
+	}
+};
 
 TEST(terrain_rgo, color_group_takes_the_last_number) {
 	struct c {
@@ -35,7 +38,7 @@ TEST(terrain_rgo, color_group_takes_the_last_number) {
 		parsers::error_handler err("terrain.txt");
 		parsers::token_generator gen(std::string_view{text});
 		EXPECT_EQ(parsers::parse_terrain_color_group(gen, err, ctx), expected) << text;
-		EXPECT_EQ(err.accumulated_errors, errors) << text;
+		EXPECT_EQ(err.errors(), errors) << text;
 		EXPECT_TRUE(gen.at_end()) << text;
 	}
 }
@@ -61,7 +64,7 @@ TEST(terrain_rgo, distribution_entries) {
 		EXPECT_EQ(parsers::parse_rgo_distribution_entry(gen, err, ctx).max_employment, 0.0f);
 	}
 	EXPECT_EQ(ctx.lookups, 2);
-	EXPECT_EQ(err.accumulated_errors, "mud is not a valid commodity name (line 1)\n");
+	EXPECT_EQ(err.errors(), "mud is not a valid commodity name (1 - Home.txt line 1)\n");
 }
 
 } // namespace

@@ -27,7 +27,7 @@ TEST(mod_file, reads_descriptor_fixture) {
 	EXPECT_EQ(m.replace_paths, (std::vector<std::string>{"history/pops", "common\\"}));
 	EXPECT_EQ(m.dependencies, (std::vector<std::string>{"Base Fixes", "extras"}));
 	// Only the unknown key is reported, to a collector without a file name.
-	EXPECT_EQ(err.accumulated_errors, "unexpected value key picture found on line 7 of file \n");
+	EXPECT_EQ(err.errors(), "unexpected value key picture found on line 7 of file \n");
 }
 
 TEST(mod_file, keys_repeat_and_override) {
@@ -39,7 +39,7 @@ TEST(mod_file, keys_repeat_and_override) {
 	EXPECT_EQ(m.name, "y");
 	EXPECT_EQ(m.replace_paths, (std::vector<std::string>{"a", "b"}));
 	EXPECT_EQ(m.dependencies, (std::vector<std::string>{"c", "d"}));
-	EXPECT_EQ(err.accumulated_errors,
+	EXPECT_EQ(err.errors(),
 		"unexpected value key x found on line 1 of file \n"
 		"unexpected group key g found on line 1 of file \n");
 }
@@ -54,7 +54,7 @@ TEST(mod_file, folders_outside_the_game_folder_are_refused) {
 	auto const m = parse("path = mod/good path = \"../../home\"\nreplace_path = /etc replace_path = map", err);
 	EXPECT_TRUE(m.path.empty());
 	EXPECT_EQ(m.replace_paths, (std::vector<std::string>{"map"}));
-	EXPECT_EQ(err.accumulated_errors,
+	EXPECT_EQ(err.errors(),
 		"mod folder ../../home leaves the game folder and is ignored, found on line 1 of file evil.mod\n"
 		"mod folder /etc leaves the game folder and is ignored, found on line 2 of file evil.mod\n");
 }

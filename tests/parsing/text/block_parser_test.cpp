@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <unordered_map>
 #include <vector>
+
+#include "core/interface/gfx_ids.hpp"
 
 namespace {
 
@@ -103,14 +106,14 @@ run_result run_file(std::string_view text) {
 TEST(block_parser, keys_match_case_insensitively_by_length) {
 	auto r = run_file("NAME = a\nname = b\nNaMe = c \"name\" = d nam_e = x nam = y");
 	EXPECT_EQ(r.value.name, "d");
-	EXPECT_EQ(r.err.accumulated_errors,
+	EXPECT_EQ(r.err.errors(),
 		"unexpected value key nam_e found on line 3 of file t.txt\n"
 		"unexpected value key nam found on line 3 of file t.txt\n");
 
 	// "_" is compared as 0x7F, so DEL stands in for it; other bytes do not.
 	auto del = run_file("start\x7F" "date = 1900.2.3 start-date = 1.1.1");
 	EXPECT_EQ(del.value.date, (sys::year_month_day{1900, 2, 3}));
-	EXPECT_EQ(del.err.accumulated_errors, "unexpected value key start-date found on line 1 of file t.txt\n");
+	EXPECT_EQ(del.err.errors(), "unexpected value key start-date found on line 1 of file t.txt\n");
 }
 
 TEST(block_parser, readers_fields_and_handlers) {
@@ -121,7 +124,7 @@ TEST(block_parser, readers_fields_and_handlers) {
 	EXPECT_EQ(r.value.date, (sys::year_month_day{1861, 4, 12}));
 	EXPECT_TRUE(r.value.finished);
 	// desc is a value key: its group form is unknown, so that group is reported and skipped.
-	EXPECT_EQ(r.err.accumulated_errors, "unexpected group key desc found on line 1 of file t.txt\n");
+	EXPECT_EQ(r.err.errors(), "unexpected group key desc found on line 1 of file t.txt\n");
 	EXPECT_EQ(r.ctx.calls, (std::vector<std::string>{"int 12", "flag 1 rel 5 line 1", "text [q w] line 1", "finish"}));
 }
 
@@ -129,13 +132,13 @@ TEST(block_parser, value_and_group_tables_are_separate) {
 	auto r = run_file("text = { a b } text = plain inner > { a { b } } raw = { first x } dropped != { q }");
 	EXPECT_EQ(r.ctx.calls,
 		(std::vector<std::string>{"inner 2 line 1", "text [plain] line 1", "inner 2 line 1", "raw first first", "finish"}));
-	EXPECT_TRUE(r.err.accumulated_errors.empty()) << r.err.accumulated_errors;
+	EXPECT_TRUE(r.err.errors().empty()) << r.err.errors();
 }
 
 TEST(block_parser, unknown_entries_are_reported_and_skipped) {
 	auto r = run_file("key = { a = { b } c }\nkey2 = 5\nword\n{ x = 1 }\nname = after");
 	EXPECT_EQ(r.value.name, "after");
-	EXPECT_EQ(r.err.accumulated_errors,
+	EXPECT_EQ(r.err.errors(),
 		"unexpected group key key found on line 1 of file t.txt\n"
 		"unexpected value key key2 found on line 2 of file t.txt\n"
 		"unexpected free value word found on line 3 of file t.txt\n"
@@ -146,18 +149,18 @@ TEST(block_parser, awkward_token_sequences) {
 	// Two words then a pair: the first is a free value, the second a key.
 	auto a = run_file("stray name = x");
 	EXPECT_EQ(a.value.name, "x");
-	EXPECT_EQ(a.err.accumulated_errors, "unexpected free value stray found on line 1 of file t.txt\n");
+	EXPECT_EQ(a.err.errors(), "unexpected free value stray found on line 1 of file t.txt\n");
 
 	// A value key followed by "}" takes the brace as its value; the group goes on.
 	auto b = run_file("kept = { count = } count = 4 } name = y");
 	EXPECT_EQ(b.value.kept.count, 4);
 	EXPECT_EQ(b.value.name, "y");
-	EXPECT_EQ(b.err.accumulated_errors, "tried to parse  } as an integer on line 1 of file t.txt\n");
+	EXPECT_EQ(b.err.errors(), "tried to parse  } as an integer on line 1 of file t.txt\n");
 
 	// A key and relation at the end of the text: the handler gets an empty value, then the parse ends.
 	auto c = run_file("number = 3 number =");
 	EXPECT_EQ(c.ctx.calls, (std::vector<std::string>{"int 3", "int 0", "finish"}));
-	EXPECT_EQ(c.err.accumulated_errors, "tried to parse   as an integer on line 1 of file t.txt\n");
+	EXPECT_EQ(c.err.errors(), "tried to parse   as an integer on line 1 of file t.txt\n");
 
 	// The same key twice: its handler runs twice in order.
 	auto d = run_file("text = a\ntext = b");
@@ -167,7 +170,7 @@ TEST(block_parser, awkward_token_sequences) {
 TEST(block_parser, empty_inputs_finish_without_reports) {
 	auto r = run_file("");
 	EXPECT_TRUE(r.value.finished);
-	EXPECT_TRUE(r.err.accumulated_errors.empty());
+	EXPECT_TRUE(r.err.errors().empty());
 
 	log_context ctx;
 	error_handler err("t.txt");
@@ -175,16 +178,16 @@ TEST(block_parser, empty_inputs_finish_without_reports) {
 	inner i = parsers::parse_block(inner_block, gen, err, ctx);
 	EXPECT_EQ(i.count, 0);
 	EXPECT_EQ(gen.get().content, "after");
-	EXPECT_TRUE(err.accumulated_errors.empty());
-	EXPECT_TRUE(err.accumulated_warnings.empty());
+	EXPECT_TRUE(err.errors().empty());
+	EXPECT_TRUE(err.warnings().empty());
 }
 
 TEST(block_parser, stray_top_level_brace_ends_file_with_warning) {
 	auto r = run_file("name = a\n}\nname = b");
 	EXPECT_EQ(r.value.name, "a");
 	EXPECT_TRUE(r.value.finished);
-	EXPECT_TRUE(r.err.accumulated_errors.empty());
-	EXPECT_EQ(r.err.accumulated_warnings, "unmatched closing brace found on line 2 of file t.txt; the rest of the file was not read\n");
+	EXPECT_TRUE(r.err.errors().empty());
+	EXPECT_EQ(r.err.warnings(), "unmatched closing brace found on line 2 of file t.txt; the rest of the file was not read\n");
 }
 
 TEST(block_parser, nesting_is_bounded) {
@@ -199,13 +202,13 @@ TEST(block_parser, nesting_is_bounded) {
 	// Within the limit: every level is read.
 	auto ok = run_file(nested(parsers::max_nesting_depth - 1));
 	EXPECT_EQ(ok.ctx.calls.front(), "inner " + std::to_string(parsers::max_nesting_depth - 1) + " line 1");
-	EXPECT_TRUE(ok.err.accumulated_errors.empty());
+	EXPECT_TRUE(ok.err.errors().empty());
 
 	// Far past it: one report, the deep group skipped whole, and the file goes on.
 	auto deep = run_file(nested(100000));
 	EXPECT_EQ(deep.value.name, "after");
 	EXPECT_EQ(deep.ctx.calls.front(), "inner " + std::to_string(parsers::max_nesting_depth - 1) + " line 1");
-	EXPECT_EQ(deep.err.accumulated_errors, "too deeply nested group (more than 256 levels) skipped, found on line 1 of file t.txt\n");
+	EXPECT_EQ(deep.err.errors(), "too deeply nested group (more than 256 levels) skipped, found on line 1 of file t.txt\n");
 }
 
 // Fallbacks of a block that takes anything.
@@ -239,7 +242,7 @@ TEST(block_parser, fallbacks) {
 	token_generator gen(std::string_view("KNOWN = k a = 1\n b = { c } 2.5 { x } \"quoted key\" < 7"));
 	auto r = parsers::parse_file(catch_all_block, gen, err, ctx);
 	EXPECT_EQ(r.seen, (std::vector<std::string>{"known k", "a=1@1", "b{}", "free 25@2", "{}", "quoted key=7@2"}));
-	EXPECT_TRUE(err.accumulated_errors.empty());
+	EXPECT_TRUE(err.errors().empty());
 }
 
 // Many keywords sharing lengths and their first eight bytes exercise the whole matcher.
@@ -263,7 +266,7 @@ TEST(block_parser, matcher_compares_every_byte) {
 	auto r = parsers::parse_file(shared_prefix_block, gen, err, ctx);
 	for(int i = 0; i < 6; ++i)
 		EXPECT_EQ(r.hits[i], 1) << i;
-	EXPECT_EQ(std::count(err.accumulated_errors.begin(), err.accumulated_errors.end(), '\n'), 5);
+	EXPECT_EQ(std::count(err.errors().begin(), err.errors().end(), '\n'), 5);
 }
 
 TEST(block_parser, literal_tests) {
@@ -278,6 +281,146 @@ TEST(block_parser, literal_tests) {
 	EXPECT_TRUE(parsers::is_fixed_token_ci<3>(t.data(), t.data() + t.size(), "yes"));
 	// Bytes above 0x7F never fold (no sign trouble).
 	EXPECT_FALSE(parsers::is_fixed_token_ci(std::string_view("\xC1"), "\xE1"));
+}
+
+// ---- the short forms: handlers that take only what they use, projections, flags, lookups ----
+
+struct colour {
+	uint8_t red = 0;
+	int16_t shade = 0;
+};
+struct look {
+	colour fill;
+	std::string label;
+};
+struct base_record {
+	look looks;
+	uint16_t flags = 0;
+	dcon::texture_id picture;
+	uint16_t raw_picture = 0;
+	std::vector<std::string> notes;
+};
+struct derived_record : base_record {
+	derived_record() { flags = 0x100; } // the block's own defaults
+};
+struct names_context {
+	std::unordered_map<std::string, dcon::texture_id> pictures{{"map", dcon::texture_id(4)}};
+	std::vector<std::string> calls;
+	int32_t total = 0;
+};
+
+constexpr auto unknown_picture = parsers::make_report("Picture ", parsers::report::name, " does not exist  (",
+	parsers::report::file, " line ", parsers::report::line, ")\n");
+
+void note(base_record& r, std::string_view v) {
+	r.notes.emplace_back(v);
+}
+void note_with_context(base_record& r, int32_t v, names_context& ctx) {
+	r.notes.push_back(std::to_string(v));
+	ctx.total += v;
+}
+void note_with_line(base_record& r, std::string_view v, error_handler&, int32_t line) {
+	r.notes.push_back(std::string(v) + "@" + std::to_string(line));
+}
+void note_everything(base_record& r, std::string_view v, error_handler& err, int32_t line, names_context& ctx) {
+	r.notes.push_back(std::string(v) + "@" + std::to_string(line) + " " + err.file_name);
+	ctx.calls.push_back("everything");
+}
+void set_label(look& l, std::string_view v) { // handler on a member of the record
+	l.label = std::string(v) + "!";
+}
+std::vector<std::string> parse_words(token_generator& gen, error_handler& err, names_context& ctx);
+void words_into_notes(base_record& r, std::vector<std::string>&& words) {
+	r.notes.insert(r.notes.end(), words.begin(), words.end());
+}
+void add_word(std::vector<std::string>& words, std::string_view v) {
+	words.emplace_back(v);
+}
+void mark_done(base_record& r) {
+	r.notes.push_back("done");
+}
+
+inline constexpr auto words_block = parsers::make_block<std::vector<std::string>, names_context>(parsers::free_value<&add_word>());
+std::vector<std::string> parse_words(token_generator& gen, error_handler& err, names_context& ctx) {
+	return parsers::parse_block(words_block, gen, err, ctx);
+}
+
+inline constexpr auto short_forms_block = parsers::make_block<derived_record, names_context>(
+	parsers::value<&note>("note"),
+	parsers::value<&note_with_context>("count"),
+	parsers::value<&note_with_line>("where"),
+	parsers::value<&note_everything>("all"),
+	parsers::field<parsers::at<&base_record::looks, &look::fill, &colour::red>>("red"),
+	parsers::field<parsers::at<&base_record::looks, &look::fill, &colour::shade>>("shade"),
+	parsers::value_at<&base_record::looks, &set_label>("label"),
+	parsers::flag<&base_record::flags, uint16_t(0x04)>("hidden"),
+	parsers::flag<&base_record::flags, 0x01>("bold"),
+	parsers::lookup<&names_context::pictures, &base_record::picture, &unknown_picture>("picture"),
+	parsers::lookup<&names_context::pictures, &base_record::raw_picture, &unknown_picture, parsers::empty_name::ignored>("raw"),
+	parsers::ignore_group("camera"),
+	parsers::group<&parse_words, &words_into_notes>("words"),
+	parsers::finish<&mark_done>());
+
+TEST(block_parser, short_handler_forms) {
+	names_context ctx;
+	error_handler err("s.txt");
+	token_generator gen(std::string_view("note = a count = 5\nwhere = b all = c count = 2 words = { x y }"));
+	auto const r = parsers::parse_file(short_forms_block, gen, err, ctx);
+	EXPECT_EQ(r.notes, (std::vector<std::string>{"a", "5", "b@2", "c@2 s.txt", "2", "x", "y", "done"}));
+	EXPECT_EQ(ctx.total, 7);
+	EXPECT_EQ(ctx.calls, (std::vector<std::string>{"everything"}));
+	EXPECT_TRUE(err.errors().empty()) << err.errors();
+}
+
+TEST(block_parser, projections_flags_lookups_and_skipped_groups) {
+	names_context ctx;
+	error_handler err("s.txt");
+	token_generator gen(std::string_view("red = 300 shade = -2 label = L hidden = yes bold = no camera = { x = { } \"}\" } "
+										 "picture = map raw = map\npicture = sea raw = \"\" picture = \"\" bold = 1"));
+	auto const r = parsers::parse_file(short_forms_block, gen, err, ctx);
+	EXPECT_EQ(r.looks.fill.red, uint8_t(300 & 0xFF)); // narrower than the reader: the low bits
+	EXPECT_EQ(r.looks.fill.shade, -2);
+	EXPECT_EQ(r.looks.label, "L!");
+	EXPECT_EQ(r.flags, 0x100 | 0x04 | 0x01); // a bit is only ever set; the record's default stays
+	EXPECT_EQ(r.picture, dcon::texture_id(4)); // an unknown name leaves the id as it was
+	EXPECT_EQ(r.raw_picture, 4);
+	EXPECT_EQ(r.notes, (std::vector<std::string>{"done"}));
+	// One report per unknown name, in the report's own wording; an ignored empty name adds none.
+	EXPECT_EQ(err.errors(),
+		"Picture sea does not exist  (s.txt line 2)\n"
+		"Picture  does not exist  (s.txt line 2)\n");
+}
+
+// A block without a result record hands its context to handlers, fields and flags.
+struct file_context {
+	int32_t version = 0;
+	uint8_t options = 0;
+	std::vector<std::string> seen;
+	void add(std::string_view v, error_handler&, int32_t line) {
+		seen.push_back(std::string(v) + "@" + std::to_string(line));
+	}
+};
+void read_section(file_context& ctx, token_generator& gen, error_handler&, int32_t line) {
+	ctx.seen.push_back("section@" + std::to_string(line));
+	gen.discard_group();
+}
+void count_unknown(file_context& ctx, std::string_view key, association_type, std::string_view, error_handler&, int32_t) {
+	ctx.seen.push_back("other " + std::string(key));
+}
+inline constexpr auto context_block = parsers::make_block<parsers::no_result, file_context>(
+	parsers::field<&file_context::version>("version"), parsers::flag<&file_context::options, 0x2>("fast"),
+	parsers::value<&file_context::add>("add"), parsers::group_reader<&read_section>("section"),
+	parsers::any_value<&count_unknown>());
+
+TEST(block_parser, blocks_without_result_work_on_their_context) {
+	file_context ctx;
+	error_handler err("c.txt");
+	token_generator gen(std::string_view("version = 3 fast = yes add = q\nsection = { a } zz = 1"));
+	parsers::parse_file(context_block, gen, err, ctx);
+	EXPECT_EQ(ctx.version, 3);
+	EXPECT_EQ(ctx.options, 0x2);
+	EXPECT_EQ(ctx.seen, (std::vector<std::string>{"q@1", "section@2", "other zz"}));
+	EXPECT_TRUE(err.errors().empty()) << err.errors();
 }
 
 } // namespace

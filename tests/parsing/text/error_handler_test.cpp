@@ -19,7 +19,7 @@ TEST(error_handler, report_texts_are_exact) {
 	err.bad_unsigned_int("-1", 5);
 	err.bad_int("abc", -2);
 	err.bad_tag(9);
-	EXPECT_EQ(err.accumulated_errors,
+	EXPECT_EQ(err.errors(),
 		"unexpected free value word found on line 1 of file goods.txt\n"
 		"unexpected value key foo found on line 12 of file goods.txt\n"
 		"unexpected group key grp found on line 7 of file goods.txt\n"
@@ -28,7 +28,7 @@ TEST(error_handler, report_texts_are_exact) {
 		"tried to parse  -1 as an unsigned integer on line 5 of file goods.txt\n"
 		"tried to parse  abc as an integer on line -2 of file goods.txt\n"
 		"goods.txt line 9: encountered a tag that was not three characters\n");
-	EXPECT_TRUE(err.accumulated_warnings.empty());
+	EXPECT_TRUE(err.warnings().empty());
 	EXPECT_FALSE(err.fatal);
 }
 
@@ -36,15 +36,38 @@ TEST(error_handler, unnamed_file_and_end_of_file_token) {
 	parsers::error_handler err;
 	err.unhandled_association_key(token("", 2));
 	err.unhandled_association_key(token("", 2)); // never de-duplicated
-	EXPECT_EQ(err.accumulated_errors, "unexpected value key  found on line 2 of file \nunexpected value key  found on line 2 of file \n");
+	EXPECT_EQ(err.errors(), "unexpected value key  found on line 2 of file \nunexpected value key  found on line 2 of file \n");
 }
 
 TEST(error_handler, mended_reports) {
 	parsers::error_handler err("deep.txt");
 	err.nesting_too_deep(40, 256);
 	err.stray_close_brace(8);
-	EXPECT_EQ(err.accumulated_errors, "too deeply nested group (more than 256 levels) skipped, found on line 40 of file deep.txt\n");
-	EXPECT_EQ(err.accumulated_warnings, "unmatched closing brace found on line 8 of file deep.txt; the rest of the file was not read\n");
+	EXPECT_EQ(err.errors(), "too deeply nested group (more than 256 levels) skipped, found on line 40 of file deep.txt\n");
+	EXPECT_EQ(err.warnings(), "unmatched closing brace found on line 8 of file deep.txt; the rest of the file was not read\n");
+}
+
+TEST(error_handler, reports_keep_the_wording_of_their_call_site) {
+	parsers::error_handler err("units.txt");
+	using namespace parsers::report;
+	static constexpr auto invalid = parsers::make_report("Invalid cb type ", name, " (", file, " line ", line, ")\n");
+	static constexpr auto no_name = parsers::make_report("Event with an option with no name (", file, " line ", line, ")\n");
+	static constexpr auto bare = parsers::make_report("No infantry (or equivalent unit type) found\n");
+	err.error(invalid, "peace", 4);
+	err.warning(no_name, {}, 9);
+	err.error_at_line({ "multiple effects for a button defined on line  " }, 21);
+	err.warning_at_line({ "odd ", "thing", " on line " }, -1);
+	err.error(bare, "ignored", 0);
+	err.file_not_opened("common/goods.txt");
+	EXPECT_EQ(err.errors(),
+		"Invalid cb type peace (units.txt line 4)\n"
+		"multiple effects for a button defined on line  21 of file units.txt\n"
+		"No infantry (or equivalent unit type) found\n"
+		"File common/goods.txt could not be opened\n");
+	EXPECT_EQ(err.warnings(),
+		"Event with an option with no name (units.txt line 9)\n"
+		"odd thing on line -1 of file units.txt\n");
+	EXPECT_FALSE(err.fatal);
 }
 
 } // namespace

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -138,6 +141,98 @@ TEST(lexer, discard_group) {
 		gen.discard_group();
 		EXPECT_EQ(gen.get().content, "tail");
 	}
+}
+
+// The plain way to skip a group: take tokens until the depth falls below zero.
+void discard_by_tokens(parsers::token_generator& gen) {
+	int32_t depth = 0;
+	while(!gen.at_end()) {
+		auto const t = gen.get();
+		if(t.type == ob)
+			++depth;
+		else if(t.type == cb && --depth < 0)
+			return;
+	}
+}
+
+bool same_token(parsers::token_and_type const& a, parsers::token_and_type const& b) {
+	return a.type == b.type && a.line == b.line && a.content.data() == b.content.data() && a.content.size() == b.content.size();
+}
+
+// Skips from the start of text (after taking `taken` tokens and filling `peeked` look-ahead slots)
+// both ways and compares everything the generator holds.
+::testing::AssertionResult scan_matches_tokens(std::string const& text, int taken, int peeked,
+	int32_t first_line = 1) {
+	parsers::token_generator gen(text);
+	gen.current_line = first_line;
+	for(int i = 0; i < taken; ++i)
+		gen.get();
+	if(peeked == 1)
+		gen.peek();
+	else if(peeked == 2)
+		gen.peek_second();
+	auto by_tokens = gen;
+	gen.discard_group();
+	discard_by_tokens(by_tokens);
+	if(gen.position != by_tokens.position || gen.current_line != by_tokens.current_line || gen.nesting != by_tokens.nesting ||
+		!same_token(gen.peek_1, by_tokens.peek_1) || !same_token(gen.peek_2, by_tokens.peek_2)) {
+		return ::testing::AssertionFailure() << "scan stops at " << (gen.position - text.data()) << " line " << gen.current_line
+											 << ", tokens at " << (by_tokens.position - text.data()) << " line "
+											 << by_tokens.current_line;
+	}
+	return ::testing::AssertionSuccess();
+}
+
+TEST(lexer, discard_group_scan_equals_the_token_loop) {
+	// Each text is skipped from its start, as if its "{" had just been taken.
+	std::vector<std::string> const cases = {
+		"", "}", "} x", "a } b", "{ } } x", "{ { } x", "{\n{\n}\n}\n} tail\n",
+		"\"}\" } x", "'}' } x", "\"a\n} b", "\"a\r\n} b", "\"a\r} b", "'it\"s }' } x", "\"abc", "'",
+		"ab\"} c\" } x",      // a quote inside a word opens nothing
+		"a!\"} x\" } y",      // nor inside a word that a "!" starts
+		"!\"} x } y", "a != \"}\" } b", "a =\"}\" } b", "a<\"}\" } b", "{\"}\"} } b",
+		"# } \n } x", "a#}\n} x", "#}\r} x\n} y", "# only a comment", "\"#\" } x # }",
+		"\v} x", std::string("a\0} b", 5), "x\r\r\n\n\r} y", ",;\t\f} z", "\xEF\xBB\xBF} x",
+		"a\n\"\n\"\n} b\n", "''} x", "\"\"} x", "!} x", "! = } x", "<=>} x"};
+	for(auto const& text : cases) {
+		for(int taken = 0; taken < 2; ++taken) {
+			for(int peeked = 0; peeked <= 2; ++peeked)
+				EXPECT_TRUE(scan_matches_tokens(text, taken, peeked)) << "[" << text << "] taken " << taken << " peeked " << peeked;
+		}
+	}
+}
+
+TEST(lexer, discard_group_scan_equals_the_token_loop_on_random_text) {
+	// Texts drawn from the bytes the rules turn on, with a fixed seed.
+	static constexpr char alphabet[] = {'{', '}', '{', '}', '"', '\'', '#', '\n', '\r', ' ', '=', '!', '<', '>', 'a', 'b', ',', '\v'};
+	std::mt19937 rng(20261216u);
+	for(int round = 0; round < 20000; ++round) {
+		std::string text(rng() % 40, ' ');
+		for(auto& c : text)
+			c = alphabet[rng() % sizeof(alphabet)];
+		int const taken = int(rng() % 3);
+		int const peeked = int(rng() % 3);
+		ASSERT_TRUE(scan_matches_tokens(text, taken, peeked)) << "[" << text << "] taken " << taken << " peeked " << peeked;
+	}
+}
+
+TEST(lexer, line_counter_saturates) {
+	constexpr int32_t top = std::numeric_limits<int32_t>::max();
+	std::string const text = "a\nb\n\n\"q\nc # x\n";
+	parsers::token_generator gen(text);
+	gen.current_line = top - 1;
+	std::vector<int32_t> lines;
+	for(auto t = gen.get(); t.type != eof; t = gen.get())
+		lines.push_back(t.line);
+	EXPECT_EQ(lines, (std::vector<int32_t>{top - 1, top, top, top}));
+	EXPECT_EQ(gen.current_line, top);
+
+	// Skipping a group stops at the same largest line.
+	EXPECT_TRUE(scan_matches_tokens("\n\n\"\n\n{ } # \n} x\n", 0, 0, top - 1));
+	parsers::token_generator skip(std::string_view("\n\n\n} x"));
+	skip.current_line = top - 1;
+	skip.discard_group();
+	EXPECT_EQ(skip.get().line, top);
 }
 
 } // namespace

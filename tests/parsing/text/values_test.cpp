@@ -15,7 +15,7 @@ TEST(values, parse_bool) {
 		EXPECT_TRUE(parsers::parse_bool(t, 1, err)) << t;
 	for(char const* t : {"no", "true", "0", "N", ""})
 		EXPECT_FALSE(parsers::parse_bool(t, 1, err)) << t;
-	EXPECT_TRUE(err.accumulated_errors.empty());
+	EXPECT_TRUE(err.errors().empty());
 }
 
 TEST(values, parse_float) {
@@ -32,7 +32,7 @@ TEST(values, parse_float) {
 	float const neg_zero = parsers::parse_float("-0", 1, err);
 	EXPECT_EQ(neg_zero, 0.0f);
 	EXPECT_TRUE(std::signbit(neg_zero));
-	EXPECT_TRUE(err.accumulated_errors.empty());
+	EXPECT_TRUE(err.errors().empty());
 }
 
 TEST(values, parse_float_long_texts_stay_finite) {
@@ -61,11 +61,11 @@ TEST(values, parse_int_reads_leading_number) {
 			c{"-2147483648", -2147483647 - 1, false}, c{"-2147483649", 0, false}, c{"99999999999999999999999", 0, false}}) {
 		parsers::error_handler err("f");
 		EXPECT_EQ(parsers::parse_int(text, 3, err), expected) << text;
-		EXPECT_EQ(!err.accumulated_errors.empty(), reported) << text;
+		EXPECT_EQ(!err.errors().empty(), reported) << text;
 	}
 	parsers::error_handler err("a.txt");
-	parsers::parse_int("+5", 3, err);
-	EXPECT_EQ(err.accumulated_errors, "tried to parse  +5 as an integer on line 3 of file a.txt\n");
+	EXPECT_EQ(parsers::parse_int("+5", 3, err), 0);
+	EXPECT_EQ(err.errors(), "tried to parse  +5 as an integer on line 3 of file a.txt\n");
 }
 
 TEST(values, parse_uint) {
@@ -78,7 +78,7 @@ TEST(values, parse_uint) {
 			c{"7x", 7, false}, c{"", 0, true}, c{"42949672950000", 0, false}}) {
 		parsers::error_handler err("f");
 		EXPECT_EQ(parsers::parse_uint(text, 1, err), expected) << text;
-		EXPECT_EQ(!err.accumulated_errors.empty(), reported) << text;
+		EXPECT_EQ(!err.errors().empty(), reported) << text;
 	}
 }
 
@@ -92,11 +92,11 @@ TEST(values, tags_pack_unsigned_and_round_trip) {
 	uint32_t const high = parsers::parse_tag("\xC4\x80\xFF", 1, err);
 	EXPECT_EQ(high, 0xC480FFu);
 	EXPECT_EQ(nations::identifying_int_to_tag(high), "\xC4\x80\xFF");
-	EXPECT_TRUE(err.accumulated_errors.empty());
+	EXPECT_TRUE(err.errors().empty());
 
 	EXPECT_EQ(parsers::parse_tag("EN", 4, err), 0u);
 	EXPECT_EQ(parsers::parse_tag("ENGL", 5, err), 0u);
-	EXPECT_EQ(err.accumulated_errors,
+	EXPECT_EQ(err.errors(),
 		"c.txt line 4: encountered a tag that was not three characters\n"
 		"c.txt line 5: encountered a tag that was not three characters\n");
 }
@@ -108,13 +108,13 @@ TEST(values, parse_date) {
 	EXPECT_EQ(parsers::parse_date("-1836 1 1x", 1, err), (sys::year_month_day{1836, 1, 1}));
 	EXPECT_EQ(parsers::parse_date("1836.13.40", 1, err), (sys::year_month_day{1836, 13, 40}));
 	EXPECT_EQ(parsers::parse_date("1836.65537.1", 1, err), (sys::year_month_day{1836, 1, 1}));
-	EXPECT_TRUE(err.accumulated_errors.empty());
+	EXPECT_TRUE(err.errors().empty());
 
 	EXPECT_EQ(parsers::parse_date("1836.1", 6, err), (sys::year_month_day{1836, 1, 0}));
-	EXPECT_EQ(err.accumulated_errors, "tried to parse   as an unsigned integer on line 6 of file d\n");
-	err.accumulated_errors.clear();
+	EXPECT_EQ(err.errors(), "tried to parse   as an unsigned integer on line 6 of file d\n");
+	err = parsers::error_handler("d");
 	EXPECT_EQ(parsers::parse_date("none", 2, err), (sys::year_month_day{0, 0, 0}));
-	EXPECT_EQ(err.accumulated_errors,
+	EXPECT_EQ(err.errors(),
 		"tried to parse   as an integer on line 2 of file d\n"
 		"tried to parse   as an unsigned integer on line 2 of file d\n"
 		"tried to parse   as an unsigned integer on line 2 of file d\n");
@@ -131,11 +131,11 @@ TEST(values, parse_association_type) {
 			c{"<>", a::ne}, c{"=", a::eq_default}}) {
 		EXPECT_EQ(parsers::parse_association_type(text, 1, err), expected) << text;
 	}
-	EXPECT_TRUE(err.accumulated_errors.empty());
+	EXPECT_TRUE(err.errors().empty());
 	for(char const* bad : {"=>", "!", "", "=<", "==="})
 		EXPECT_EQ(parsers::parse_association_type(bad, 2, err), a::none) << bad;
-	EXPECT_EQ(std::count(err.accumulated_errors.begin(), err.accumulated_errors.end(), '\n'), 5);
-	EXPECT_EQ(err.accumulated_errors.substr(0, err.accumulated_errors.find('\n') + 1),
+	EXPECT_EQ(std::count(err.errors().begin(), err.errors().end(), '\n'), 5);
+	EXPECT_EQ(err.errors().substr(0, err.errors().find('\n') + 1),
 		"tried to parse  => as equality or comparison on line 2 of file r\n");
 }
 
