@@ -1,8 +1,6 @@
 // The defines files (common/*.lua): lines, comments, date keys and the flat key table.
 #include "parsing/definitions/defines_file.hpp"
 
-#include <string>
-
 #include "core/dates.hpp"
 #include "core/state.hpp"
 #include "parsing/text/block_parser.hpp"
@@ -15,6 +13,9 @@ namespace {
 constexpr bool is_space(char c) noexcept {
 	return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
+
+constexpr auto unknown_define_key =
+	make_report("Unknown define key ", report::name, " (", report::file, ", line ", report::line, ")\n");
 
 // Group names and braces that stand on lines of their own; accepted and passed over.
 bool is_ignored_key(std::string_view key) noexcept {
@@ -105,13 +106,7 @@ void assign_define_value(sys::defines& block, int32_t line, std::string_view key
 		sys::define_at(block, *position) = value;
 		return;
 	}
-	err.accumulated_errors += "Unknown define key ";
-	err.accumulated_errors += key;
-	err.accumulated_errors += " (";
-	err.accumulated_errors += err.file_name;
-	err.accumulated_errors += ", line ";
-	err.accumulated_errors += std::to_string(line);
-	err.accumulated_errors += ")\n";
+	err.error(unknown_define_key, key, line);
 }
 
 void finish_defines(sys::defines& block) {

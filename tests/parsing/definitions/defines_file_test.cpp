@@ -44,14 +44,14 @@ TEST(defines_file, lines_set_their_first_key_wherever_they_stand) {
 	for(auto const& c : cases) {
 		auto r = read_text(c.text);
 		EXPECT_EQ(r.state->defines.years_of_nationalism, c.years_of_nationalism) << c.text;
-		EXPECT_EQ(r.err.accumulated_errors, "") << c.text;
+		EXPECT_EQ(r.err.errors(), "") << c.text;
 		EXPECT_FALSE(r.err.fatal) << c.text;
 	}
 }
 
 TEST(defines_file, unknown_keys_are_reported_with_file_and_line) {
 	auto r = read_text("defines = {\n\n\n\n\n\n\tFoo = 1\n\teffects = {\n}\n");
-	EXPECT_EQ(r.err.accumulated_errors,
+	EXPECT_EQ(r.err.errors(),
 		"Unknown define key Foo (defines.lua, line 7)\nUnknown define key effects (defines.lua, line 8)\n");
 	EXPECT_FALSE(r.err.fatal);
 }
@@ -60,7 +60,7 @@ TEST(defines_file, both_spellings_of_the_program_scaling_keys_set_one_field) {
 	auto r = read_text("zv_needs_scaling_factor = 3\nSE_POP_PAYOUT_FACTOR = 4\n");
 	EXPECT_EQ(r.state->defines.zv_needs_scaling_factor, 3.0f);
 	EXPECT_EQ(r.state->defines.zv_pop_payout_factor, 4.0f);
-	EXPECT_EQ(r.err.accumulated_errors, "");
+	EXPECT_EQ(r.err.errors(), "");
 }
 
 TEST(defines_file, date_keys_read_three_runs_of_digits) {
@@ -68,7 +68,7 @@ TEST(defines_file, date_keys_read_three_runs_of_digits) {
 	for(char const* text : { "start_date = 1900.6.15\n", "START_DATE=\"1900-6-15\"\n", "start_date = 1900/06/15,\n" }) {
 		auto r = read_text(text);
 		EXPECT_EQ(r.state->start_date, expected) << text;
-		EXPECT_EQ(r.err.accumulated_errors, "") << text;
+		EXPECT_EQ(r.err.errors(), "") << text;
 	}
 	auto r = read_text("end_date = 1950.1.2\n");
 	EXPECT_EQ(r.state->end_date, int64_t(sys::days_from_civil(1950, 1, 2)));
@@ -76,7 +76,7 @@ TEST(defines_file, date_keys_read_three_runs_of_digits) {
 	// A year alone: month and day are reported and read as 0, and the date is stored all the same.
 	auto partial = read_text("start_date = 1900\n");
 	EXPECT_EQ(partial.state->start_date, int64_t(sys::days_from_civil(1900, 0, 0)));
-	EXPECT_NE(partial.err.accumulated_errors, "");
+	EXPECT_NE(partial.err.errors(), "");
 }
 
 class in_folder {
@@ -115,11 +115,11 @@ TEST(defines_file, step_takes_files_in_listing_order_and_finishes_once) {
 	EXPECT_EQ(r.state->defines.base_truce_months, 0.0f);
 	EXPECT_EQ(r.state->start_date, sys::year_month_day_to_days({ 1850, 3, 4 }));
 	EXPECT_EQ(r.state->end_date, sys::year_month_day_to_days({ 1935, 12, 31 }));
-	EXPECT_EQ(r.err.accumulated_errors, "");
+	EXPECT_EQ(r.err.errors(), "");
 
 	tmp.write("common/c.lua", "bogus = 1\n");
 	auto with_error = read_folder(tmp);
-	EXPECT_EQ(with_error.err.accumulated_errors, "Unknown define key bogus (./common/c.lua, line 1)\n");
+	EXPECT_EQ(with_error.err.errors(), "Unknown define key bogus (./common/c.lua, line 1)\n");
 	EXPECT_EQ(with_error.state->defines.investment_score_factor, 2.0f * 0.05f);
 }
 
@@ -131,7 +131,7 @@ TEST(defines_file, no_file_keeps_the_defaults_and_sets_the_default_dates) {
 	EXPECT_EQ(r.state->defines.investment_score_factor, fresh->defines.investment_score_factor);
 	EXPECT_EQ(r.state->start_date, sys::year_month_day_to_days({ 1836, 1, 1 }));
 	EXPECT_EQ(r.state->end_date, sys::year_month_day_to_days({ 1935, 12, 31 }));
-	EXPECT_EQ(r.err.accumulated_errors, "");
+	EXPECT_EQ(r.err.errors(), "");
 }
 
 } // namespace
