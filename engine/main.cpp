@@ -3,6 +3,7 @@
 #include "parsing/definitions/bookmarks.hpp"
 #include "parsing/text/error_handler.hpp"
 #include "parsing/text/lexer.hpp"
+#include "platform/assertion.hpp"
 #include "platform/file_system.hpp"
 
 #include <cstdio>
@@ -40,7 +41,8 @@ int main(int, char**) {
 	}
 
 	sys::state& state = sys::game_state;
-	state.file_roots.add_root(".");
+	[[maybe_unused]] bool const game_root = state.file_roots.add_root(".");
+	ENGINE_ASSERT(game_root, "the game folder is always a valid root");
 
 	parsers::error_handler err;
 	std::vector<parsers::bookmark_definition> bookmarks;

@@ -30,7 +30,7 @@ public:
 
 	// Appends a root. Only the game folder "." and folders below it are taken: an absolute
 	// path, a ".." component, an empty name, a control character, `;` or `?` refuses the root (false).
-	bool add_root(native_string_view root);
+	[[nodiscard]] bool add_root(native_string_view root);
 	// Appends an ignored prefix: a root whose path to a place starts with it is skipped there.
 	void add_ignored_path(native_string_view prefix);
 

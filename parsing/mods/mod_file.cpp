@@ -89,20 +89,23 @@ void mod_descriptor::add_replace_path(std::string_view text) {
 	replace_paths.emplace_back(text);
 }
 
-void mod_descriptor::append_roots(fs::file_system& files) const {
+bool mod_descriptor::append_roots(fs::file_system& files) const {
 	if(path.empty())
-		return;
+		return true;
 	auto const roots = files.roots();
 	if(roots.empty())
-		return;
+		return true;
 	std::string const& first = roots.front();
+	// The root first: a refused root leaves no prefix of the mod behind.
+	if(!files.add_root(first + "\\" + fs::to_backslashes(path)))
+		return false;
 	for(auto const& r : replace_paths) {
 		std::string prefix = first + "\\" + fs::to_backslashes(r);
 		if(prefix.back() != '\\')
 			prefix += '\\';
 		files.add_ignored_path(fs::to_backslashes(prefix));
 	}
-	files.add_root(first + "\\" + fs::to_backslashes(path));
+	return true;
 }
 
 } // namespace sys

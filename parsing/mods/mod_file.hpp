@@ -21,8 +21,9 @@ struct mod_descriptor {
 
 	void add_replace_path(std::string_view text);
 	// Adds the mod's replaced folders as ignored prefixes and its folder as a root. Does nothing
-	// without a path. The file system must already have its first root.
-	void append_roots(fs::file_system& files) const;
+	// without a path. The file system must already have its first root. False when the file system
+	// refuses the mod's folder as a root; nothing is added then.
+	[[nodiscard]] bool append_roots(fs::file_system& files) const;
 };
 
 } // namespace sys

@@ -67,16 +67,22 @@ TEST(mod_file, append_roots) {
 	a.path = "mod/a";
 	a.add_replace_path("history/pops");
 	a.add_replace_path("common\\");
-	a.append_roots(files);
+	EXPECT_TRUE(a.append_roots(files));
 
 	sys::mod_descriptor b;
 	b.path = "mod\\b";
-	b.append_roots(files);
+	EXPECT_TRUE(b.append_roots(files));
 
 	// No path: nothing at all, whatever it replaces.
 	sys::mod_descriptor c;
 	c.add_replace_path("map");
-	c.append_roots(files);
+	EXPECT_TRUE(c.append_roots(files));
+
+	// A folder the file system refuses as a root adds none of the mod's prefixes either.
+	sys::mod_descriptor d;
+	d.path = "mod/a;b";
+	d.add_replace_path("events");
+	EXPECT_FALSE(d.append_roots(files));
 
 	EXPECT_EQ(files.roots(), (std::vector<std::string>{".", ".\\mod\\a", ".\\mod\\b"}));
 	EXPECT_EQ(files.ignored_paths(), (std::vector<std::string>{".\\history\\pops\\", ".\\common\\"}));
