@@ -1,6 +1,11 @@
 // Construction of the game state and the key comparison of its text-key lookups.
 #include "core/state.hpp"
 
+#include <cstdint>
+
+#include "platform/assertion.hpp"
+#include "platform/code_pages.hpp"
+
 namespace sys {
 
 std::string_view key_string(std::vector<char> const& key_buffer, dcon::text_key key) {
@@ -48,6 +53,25 @@ state::~state() = default;
 
 std::unique_ptr<state> make_state() {
 	return std::make_unique<state>();
+}
+
+dcon::text_key state::add_key_utf8(std::string_view text) {
+	// A key string ends at its first zero byte, so that is where the text ends too.
+	text = text.substr(0, text.find('\0'));
+	if(text.empty())
+		return dcon::text_key{};
+	if(auto it = key_lookup.find(text); it != key_lookup.end())
+		return *it;
+	ENGINE_ASSERT(key_buffer.size() + text.size() + 1 < uint64_t(UINT32_MAX), "the text key buffer outgrew 32-bit keys");
+	dcon::text_key const key{ uint32_t(key_buffer.size() + 1) };
+	key_buffer.insert(key_buffer.end(), text.begin(), text.end());
+	key_buffer.push_back(0);
+	key_lookup.insert(key);
+	return key;
+}
+
+dcon::text_key state::add_key_win1252(std::string_view text) {
+	return add_key_utf8(text::win1250_to_wide(text));
 }
 
 } // namespace sys

@@ -179,6 +179,18 @@ struct alignas(64) state {
 	network::network_state network_data;
 	native_string pending_load_path;
 
+	// Text keys: find-or-add of a key string in key_buffer, compared as key_lookup compares (ASCII
+	// case ignored). The empty text is key 0 and adds nothing. Game text is Windows-1252, taken to
+	// UTF-8 through the single-byte table of the code pages.
+	dcon::text_key add_key_utf8(std::string_view text);
+	dcon::text_key add_key_win1252(std::string_view text);
+	dcon::text_key add_key_win1252_string(std::string const& text) {
+		return add_key_win1252(text);
+	}
+	std::string_view to_string_view(dcon::text_key key) const noexcept {
+		return key_string(key_buffer, key);
+	}
+
 	state();
 	~state();
 	state(state const&) = delete;

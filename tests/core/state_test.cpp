@@ -195,13 +195,7 @@ TEST(raw_records, carry_no_stray_bytes) {
 
 TEST(key_lookup, matches_ignoring_bit_0x20_only) {
 	auto s = sys::make_state();
-	auto add = [&](std::string_view text) {
-		auto key = dcon::text_key(uint32_t(s->key_buffer.size() + 1));
-		s->key_buffer.insert(s->key_buffer.end(), text.begin(), text.end());
-		s->key_buffer.push_back(0);
-		s->key_lookup.insert(key);
-		return key;
-	};
+	auto add = [&](std::string_view text) { return s->add_key_utf8(text); };
 	EXPECT_EQ(sys::key_string(s->key_buffer, dcon::text_key()), "");
 	auto const province = add("PROV_name");
 	auto const at = add("a@b");
@@ -223,9 +217,21 @@ TEST(key_lookup, matches_ignoring_bit_0x20_only) {
 	for(auto const& c : cases)
 		EXPECT_EQ(s->key_lookup.find(c.candidate) != s->key_lookup.end(), c.found) << c.candidate;
 	EXPECT_EQ(*s->key_lookup.find(std::string_view("A`b")), at);
-	// Keys that are equal under the rule are one entry.
-	add("prov_NAME");
+	// Keys that are equal under the rule are one entry, and the first spelling stays.
+	EXPECT_EQ(add("prov_NAME"), province);
+	EXPECT_EQ(s->to_string_view(province), "PROV_name");
 	EXPECT_EQ(s->key_lookup.size(), 2u);
+	// The empty text, and text after a zero byte, add nothing.
+	auto const size_before = s->key_buffer.size();
+	EXPECT_FALSE(add("").is_valid());
+	EXPECT_FALSE(add(std::string_view("\0abc", 4)).is_valid());
+	EXPECT_EQ(add(std::string_view("a@b\0zzz", 7)), at);
+	EXPECT_EQ(s->key_buffer.size(), size_before);
+	// Game text: Windows-1252 bytes become UTF-8 before they are looked up.
+	auto const city = s->add_key_win1252("Gr\xE4z");
+	EXPECT_EQ(s->to_string_view(city), "Gr\xC3\xA4z");
+	EXPECT_EQ(s->add_key_utf8("Gr\xC3\xA4z"), city);
+	EXPECT_EQ(s->key_buffer.size(), size_before + 6);
 }
 
 template<typename ring_type, typename value_type>
