@@ -1,0 +1,59 @@
+// The building context's dictionaries: insertion order, lookups, growth past the load limit.
+#include "scenario/ordered_map.hpp"
+
+#include <gtest/gtest.h>
+
+#include "core/state.hpp"
+#include "scenario/building_context.hpp"
+
+namespace {
+
+TEST(ordered_map, iterates_in_insertion_order_through_growth) {
+	parsers::ordered_map<std::string, int> m;
+	std::vector<std::string> inserted;
+	for(int i = 0; i < 1000; ++i) {
+		// Names whose hash order differs from their insertion order.
+		auto name = "n" + std::to_string((i * 7919) % 1000);
+		ASSERT_TRUE(m.try_emplace(name, i).second);
+		inserted.push_back(name);
+	}
+	EXPECT_EQ(m.size(), 1000u);
+	size_t k = 0;
+	for(auto const& [name, value] : m) {
+		EXPECT_EQ(name, inserted[k]);
+		EXPECT_EQ(value, int(k));
+		++k;
+	}
+	for(size_t i = 0; i < inserted.size(); ++i)
+		ASSERT_EQ(*m.find(inserted[i]), int(i));
+	EXPECT_EQ(m.find("absent"), nullptr);
+	EXPECT_FALSE(m.contains(""));
+}
+
+TEST(ordered_map, existing_keys_keep_their_place) {
+	parsers::ordered_map<uint32_t, char> m;
+	EXPECT_TRUE(m.try_emplace(30, 'a').second);
+	EXPECT_TRUE(m.try_emplace(10, 'b').second);
+	auto [v, inserted] = m.try_emplace(30, 'z');
+	EXPECT_FALSE(inserted);
+	EXPECT_EQ(*v, 'a');
+	m.insert_or_assign(30, 'c');
+	m.insert_or_assign(20, 'd');
+	std::string order;
+	for(auto const& e : m)
+		order += e.second;
+	EXPECT_EQ(order, "cbd");
+}
+
+TEST(building_context, starts_empty_and_registers_interface_text_through_the_state) {
+	auto s = sys::make_state();
+	parsers::scenario_building_context ctx(*s);
+	EXPECT_TRUE(ctx.map_of_national_tags.empty());
+	EXPECT_FALSE(ctx.ocean_terrain.is_valid());
+	EXPECT_EQ(ctx.number_of_commodities_seen, 0u);
+	auto const key = ctx.gfx_context.state.add_key_win1252("GFX_x");
+	EXPECT_EQ(s->to_string_view(dcon::text_key(key)), "GFX_x");
+	EXPECT_EQ(ctx.gfx_context.state.name_to_font_id("garamond_14"), 0x008E);
+}
+
+} // namespace
