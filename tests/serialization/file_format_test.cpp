@@ -86,8 +86,9 @@ TEST(compressed_section, round_trips_and_refuses_bad_sizes) {
 TEST(file_names, follow_the_naming_rules) {
 	EXPECT_EQ(sys::timestamp_to_letters(0), "aaaaaaaaaaaaaaaa");
 	EXPECT_EQ(sys::timestamp_to_letters(0x0123456789ABCDEFull), "abcdefghijklmnop");
-	EXPECT_EQ(sys::scenario_file_name(0x1A2, 0), "2a1-0.bin");
+	EXPECT_EQ(sys::scenario_file_name(0x1A2, 0), "2A1-0.bin");
 	EXPECT_EQ(sys::scenario_file_name(0, 3), "0-3.bin");
+	EXPECT_EQ(sys::scenario_file_name(0xFEDCBA9876543210ull, 12), "0123456789ABCDEF-12.bin");
 	EXPECT_EQ(sys::tag_letters(('A' << 16) | ('B' << 8) | 'C'), "ABC");
 	EXPECT_EQ(sys::save_file_name(sys::save_kind::normal, 0, "ABC", 1900, 1, 1, 0), "aaaaaaaaaaaaaaaa-ABC-1900-1-1.bin");
 	EXPECT_EQ(sys::save_file_name(sys::save_kind::autosave, 5, "ABC", 1900, 1, 1, 15), "autosave_15.bin");
