@@ -116,6 +116,7 @@ bool write_scenario_file(state& s, native_string const& name, uint32_t count) {
 // second pass over the sections and a scratch state; a save's sections are never read into the
 // game state partly.
 bool read_scenario_file(state& s, uint8_t const* data, size_t size, native_string const& name, state& scratch) {
+	ENGINE_ASSERT(&s != &scratch, "the scratch state is another state");
 	scenario_file_parts parts;
 	if(!parse_scenario_file(data, size, parts))
 		return false;
@@ -223,6 +224,7 @@ bool write_save_file(state& s, save_kind kind, std::string const& name) {
 }
 
 bool read_save_file(state& s, uint8_t const* data, size_t size, native_string const& name, state& scratch) {
+	ENGINE_ASSERT(&s != &scratch, "the scratch state is another state");
 	save_header h;
 	std::vector<uint8_t> section;
 	if(!parse_save_file(data, size, as_key(s.scenario_checksum), h, section))

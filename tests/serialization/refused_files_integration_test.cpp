@@ -60,14 +60,19 @@ std::string utf16(std::string const& ascii) {
 	return out;
 }
 
-// A scenario file of raw sections, digested as the writer digests: the bytes after `members`.
+sys::checksum_key stream_digest(std::vector<uint8_t> const& scen, uint64_t members) {
+	uint64_t const from = members < scen.size() ? members : scen.size();
+	return sys::blake2b_512(scen.data() + from, size_t(scen.size() - from));
+}
+
+// A scenario file of raw sections, digested as the writer digests (the bytes after `members`)
+// unless another digest is given.
 std::vector<uint8_t> scenario_file(std::vector<uint8_t> const& scen, uint64_t members, std::vector<uint8_t> const& save,
-	std::string const& roots_utf16) {
+	std::string const& roots_utf16, sys::checksum_key const* digest = nullptr) {
 	sys::scenario_header h;
 	h.count = 1;
 	h.timestamp = 99;
-	uint64_t const from = members < scen.size() ? members : scen.size();
-	h.checksum = sys::blake2b_512(scen.data() + from, size_t(scen.size() - from));
+	h.checksum = digest ? *digest : stream_digest(scen, members);
 	std::vector<uint8_t> file;
 	EXPECT_TRUE(sys::build_scenario_file(h, roots_utf16, scen.data(), scen.size(), save.data(), save.size(), file));
 	return file;
@@ -152,6 +157,10 @@ TEST_F(refused_files, scenario_files_refused_in_any_part_change_nothing) {
 	wrong_digest[4 + 16 + 7] ^= 0x20;
 	files.push_back({ "stored digest differs", wrong_digest });
 	files.push_back({ "unsafe content root", scenario_file(scen, members, save, utf16(";.;..")) });
+	auto const digest = stream_digest(scen, members);
+	auto changed_stream = scen;
+	changed_stream.back() ^= 1;
+	files.push_back({ "record stream changed under the stored digest", scenario_file(changed_stream, members, save, roots, &digest) });
 	files.push_back({ "scenario members cut", scenario_file(cut(scen, size_t(members / 2)), members, save, roots) });
 	files.push_back({ "scenario record stream cut",
 		scenario_file(cut(scen, size_t(members + (scen.size() - members) / 2)), members, save, roots) });
@@ -183,6 +192,13 @@ TEST_F(refused_files, scenario_files_refused_in_any_part_change_nothing) {
 	EXPECT_NE(after.scenario_section, before.scenario_section);
 	EXPECT_NE(after.save_section, before.save_section);
 	EXPECT_NE(after.roots, before.roots);
+
+	// The digest covers the record stream alone: a changed members part keeps it.
+	auto changed_members = scen;
+	changed_members[0] ^= 1;
+	auto const members_file = scenario_file(changed_members, members, save, roots, &digest);
+	ASSERT_TRUE(sys::read_scenario_file(*target, members_file.data(), members_file.size(), "c.bin", *scratch));
+	EXPECT_EQ(std::memcmp(target->scenario_checksum.data(), digest.data, 64), 0);
 }
 
 TEST_F(refused_files, save_files_refused_in_any_part_change_nothing) {
@@ -208,6 +224,12 @@ TEST_F(refused_files, save_files_refused_in_any_part_change_nothing) {
 	auto const before = state_test::image_of(*target);
 	ASSERT_TRUE(sys::read_save_file(*target, whole.data(), whole.size(), "s.bin", *scratch));
 	EXPECT_NE(state_test::image_of(*target).save_section, before.save_section);
+}
+
+TEST_F(refused_files, the_scratch_state_must_be_another_state) {
+	EXPECT_DEATH(
+		(void)sys::read_scenario_file(*target, loaded_file.data(), loaded_file.size(), "a.bin", *target),
+		"Assertion failed: .*the scratch state is another state");
 }
 
 // One flipped bit anywhere in a compressed section of a file we wrote: the record stream digest
