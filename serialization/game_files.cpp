@@ -3,6 +3,8 @@
 
 #include <chrono>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <sys/random.h>
 
 #include "core/state.hpp"
@@ -88,6 +90,19 @@ std::vector<uint8_t> whole_section(state& s, bool scenario) {
 	return buf;
 }
 
+// The scratch state of the readers by file name: made on the first read and kept, so that a read
+// neither builds a state of 39 MB nor leaves one's pooled lists behind (the pool does not take
+// back the blocks of a destroyed state). It costs one state's memory from the first read on.
+template<typename Read>
+bool with_scratch(Read&& read) {
+	static std::mutex lock;
+	static std::unique_ptr<state> scratch;
+	std::lock_guard<std::mutex> guard(lock);
+	if(!scratch)
+		scratch = make_state();
+	return read(*scratch);
+}
+
 } // namespace
 
 bool make_scenario_file(state& s, uint32_t count, uint64_t timestamp, std::vector<uint8_t>& out) {
@@ -157,8 +172,7 @@ bool read_scenario_file(state& s, native_string const& name) {
 	std::vector<uint8_t> bytes;
 	if(!load_file(fs::scenarios_folder(), name, bytes))
 		return false;
-	auto scratch = make_state();
-	return read_scenario_file(s, bytes.data(), bytes.size(), name, *scratch);
+	return with_scratch([&](state& scratch) { return read_scenario_file(s, bytes.data(), bytes.size(), name, scratch); });
 }
 
 bool read_scenario_save_section(state& s, native_string const& name) {
@@ -173,9 +187,12 @@ bool read_scenario_save_section(state& s, native_string const& name) {
 	if(!roots.roots_from_utf16le(parts.mod_path_utf16le))
 		return false;
 	auto const& save = parts.save_section;
-	auto scratch = make_state();
-	copy_reading_context(s, *scratch);
-	if(!read_save_section(save.data(), save.data() + save.size(), *scratch))
+	bool const accepted = with_scratch([&](state& scratch) {
+		ENGINE_ASSERT(&s != &scratch, "the scratch state is another state");
+		copy_reading_context(s, scratch);
+		return read_save_section(save.data(), save.data() + save.size(), scratch);
+	});
+	if(!accepted)
 		return false;
 	bool const applied = read_save_section(save.data(), save.data() + save.size(), s);
 	ENGINE_ASSERT(applied, "a section the scratch state accepted is accepted by the state it copies");
@@ -242,8 +259,7 @@ bool read_save_file(state& s, native_string const& name) {
 	std::vector<uint8_t> bytes;
 	if(!load_file(fs::save_games_folder(), name, bytes))
 		return false;
-	auto scratch = make_state();
-	return read_save_file(s, bytes.data(), bytes.size(), name, *scratch);
+	return with_scratch([&](state& scratch) { return read_save_file(s, bytes.data(), bytes.size(), name, scratch); });
 }
 
 uint32_t first_autosave_slot() {

@@ -24,7 +24,7 @@ struct state;
 // Loads a scenario file: false for a missing, short, malformed or damaged file (a record stream
 // that does not match the stored digest, a section that fails its frame checksum) or one whose
 // sections are refused; such a file leaves the state untouched. On success the game seed is
-// drawn afresh.
+// drawn afresh. The file is read into a scratch state first (one kept from the first read on).
 [[nodiscard]] bool read_scenario_file(state& s, native_string const& name);
 // The same over the bytes of a file. Every part is read into `scratch` (any other state, whose
 // contents are overwritten) before the state itself is read.
