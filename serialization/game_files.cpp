@@ -126,10 +126,9 @@ bool write_scenario_file(state& s, native_string const& name, uint32_t count) {
 	return make_scenario_file(s, count, now_seconds(), file) && store_file(fs::scenarios_folder(), name, file);
 }
 
-// Every part of a file is read into the scratch state first: the state itself is read only when
-// the scratch copy accepted all of it, so a refused file changes nothing. Reading twice costs a
-// second pass over the sections and a scratch state; a save's sections are never read into the
-// game state partly.
+// Every part of a file is read into the scratch state first, and the state itself only once the
+// scratch state accepted all of it: a refused file changes nothing. The price is a second pass
+// over the sections.
 bool read_scenario_file(state& s, uint8_t const* data, size_t size, native_string const& name, state& scratch) {
 	ENGINE_ASSERT(&s != &scratch, "the scratch state is another state");
 	scenario_file_parts parts;
