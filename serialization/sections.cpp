@@ -54,11 +54,9 @@ struct read_visitor {
 		if(in.value(tmp))
 			v = tmp;
 	}
+	// A read that does not fit leaves the reader failed, which is checked after the whole walk.
 	template<typename T>
-	void vector(std::vector<T>& v) {
-		if(!in.vector(v))
-			return; // the reader stays failed
-	}
+	void vector(std::vector<T>& v) { (void)in.vector(v); }
 	template<typename Set>
 	void key_set(Set& set) {
 		std::vector<typename Set::key_type> values;
