@@ -25,7 +25,7 @@ struct byte_reader {
 	size_t remaining() const { return size_t(end - pos); }
 	bool at_end() const { return pos == end; }
 
-	bool take(void* dest, size_t n) {
+	[[nodiscard]] bool take(void* dest, size_t n) {
 		if(failed || n > remaining()) {
 			failed = true;
 			return false;
@@ -35,7 +35,7 @@ struct byte_reader {
 		pos += n;
 		return true;
 	}
-	bool skip(size_t n) {
+	[[nodiscard]] bool skip(size_t n) {
 		if(failed || n > remaining()) {
 			failed = true;
 			return false;
@@ -44,7 +44,7 @@ struct byte_reader {
 		return true;
 	}
 	// A view of the next n bytes, or nullptr (and failed) when they are not there.
-	uint8_t const* view(size_t n) {
+	[[nodiscard]] uint8_t const* view(size_t n) {
 		if(failed || n > remaining()) {
 			failed = true;
 			return nullptr;
@@ -54,19 +54,14 @@ struct byte_reader {
 		return r;
 	}
 	template<typename T>
-	bool value(T& out) {
+	[[nodiscard]] bool value(T& out) {
 		static_assert(raw_copyable<T>);
 		return take(&out, sizeof(T));
-	}
-	uint32_t u32() {
-		uint32_t v = 0;
-		value(v);
-		return v;
 	}
 	// [u32 count][count elements]; the count is checked against the bytes left before the
 	// vector is resized, so a hostile count cannot ask for more memory than the input holds.
 	template<typename T>
-	bool vector(std::vector<T>& out) {
+	[[nodiscard]] bool vector(std::vector<T>& out) {
 		static_assert(raw_copyable<T>);
 		uint32_t count = 0;
 		if(!value(count))

@@ -2,9 +2,18 @@
 #include "serialization/compressed_section.hpp"
 
 #include <cstring>
+#include <memory>
 #include <zstd.h>
 
 namespace sys {
+
+namespace {
+
+struct context_free {
+	void operator()(ZSTD_CCtx* c) const { ZSTD_freeCCtx(c); }
+};
+
+} // namespace
 
 uint64_t compressed_section_bound(uint64_t raw_size) {
 	return 8 + uint64_t(ZSTD_compressBound(size_t(raw_size)));
@@ -13,8 +22,16 @@ uint64_t compressed_section_bound(uint64_t raw_size) {
 uint8_t* write_compressed_section(uint8_t* dest, uint8_t const* src, uint64_t size, int level) {
 	if(size > max_section_raw_size)
 		return nullptr;
+	std::unique_ptr<ZSTD_CCtx, context_free> context(ZSTD_createCCtx());
+	if(!context)
+		return nullptr;
+	// The frame carries a checksum of its content, so that a damaged section is refused on reading
+	// instead of loading different data. Level 0 is the library's default.
+	if(ZSTD_isError(ZSTD_CCtx_setParameter(context.get(), ZSTD_c_compressionLevel, level))
+		|| ZSTD_isError(ZSTD_CCtx_setParameter(context.get(), ZSTD_c_checksumFlag, 1)))
+		return nullptr;
 	auto bound = ZSTD_compressBound(size_t(size));
-	auto c = ZSTD_compress(dest + 8, bound, src, size_t(size), level);
+	auto c = ZSTD_compress2(context.get(), dest + 8, bound, src, size_t(size));
 	if(ZSTD_isError(c) || c > 0xFFFF'FFFFu)
 		return nullptr;
 	uint32_t const c32 = uint32_t(c);
@@ -38,6 +55,7 @@ bool read_compressed_section(byte_reader& in, std::vector<uint8_t>& out, uint32_
 		return false;
 	}
 	out.resize(r);
+	// A frame with a content checksum is verified here; one without (older files) still reads.
 	auto d = ZSTD_decompress(out.data(), r, frame, c);
 	if(ZSTD_isError(d) || d != r) {
 		out.clear();

@@ -14,16 +14,17 @@ inline constexpr uint32_t max_section_raw_size = 0x7FFF'0000u;
 uint64_t compressed_section_bound(uint64_t raw_size);
 
 // Compresses `size` bytes at `level` (0 = the library's default) into `dest`, which must hold
-// compressed_section_bound(size) bytes; returns the position after the section, or nullptr
-// when compression failed or the sizes do not fit the format.
-uint8_t* write_compressed_section(uint8_t* dest, uint8_t const* src, uint64_t size, int level = 0);
+// compressed_section_bound(size) bytes; the frame carries a checksum of its content. Returns the
+// position after the section, or nullptr when compression failed or the sizes do not fit the format.
+[[nodiscard]] uint8_t* write_compressed_section(uint8_t* dest, uint8_t const* src, uint64_t size, int level = 0);
 
 // Reads one section at the reader: the compressed size must lie within the input, the raw size
 // must be at most `cap` and equal the frame's stated content size, and the frame must
-// decompress to exactly that many bytes. On failure the reader is marked failed.
-bool read_compressed_section(byte_reader& in, std::vector<uint8_t>& out, uint32_t cap = max_section_raw_size);
+// decompress to exactly that many bytes (and match its content checksum when it carries one).
+// On failure the reader is marked failed.
+[[nodiscard]] bool read_compressed_section(byte_reader& in, std::vector<uint8_t>& out, uint32_t cap = max_section_raw_size);
 
 // Skips one section by its stated compressed size, checked against the input.
-bool skip_compressed_section(byte_reader& in);
+[[nodiscard]] bool skip_compressed_section(byte_reader& in);
 
 } // namespace sys

@@ -50,7 +50,7 @@ struct scenario_file_parts {
 enum class scenario_sections : uint8_t { both, save_only };
 
 // Lays out a whole scenario file; false when a section could not be compressed.
-bool build_scenario_file(scenario_header const& header, std::string const& mod_path_utf16le,
+[[nodiscard]] bool build_scenario_file(scenario_header const& header, std::string const& mod_path_utf16le,
 	uint8_t const* scenario_section, uint64_t scenario_size, uint8_t const* save_section, uint64_t save_size,
 	std::vector<uint8_t>& out);
 
@@ -58,7 +58,7 @@ bool build_scenario_file(scenario_header const& header, std::string const& mod_p
 // less, another version, a stated header length, mod path or section that runs past the end,
 // or a section that does not decompress to exactly its stated size gives false. With
 // save_only the scenario section is skipped by its stated size.
-bool parse_scenario_file(uint8_t const* data, size_t size, scenario_file_parts& out,
+[[nodiscard]] bool parse_scenario_file(uint8_t const* data, size_t size, scenario_file_parts& out,
 	scenario_sections which = scenario_sections::both);
 
 // The header-only reading of the scenario list: an empty entry for a file under 85 bytes or of
@@ -66,15 +66,15 @@ bool parse_scenario_file(uint8_t const* data, size_t size, scenario_file_parts& 
 scenario_list_entry read_scenario_header(uint8_t const* data, size_t size);
 
 // Save file: [u32 120][header][section].
-bool build_save_file(save_header const& header, uint8_t const* save_section, uint64_t save_size, std::vector<uint8_t>& out);
+[[nodiscard]] bool build_save_file(save_header const& header, uint8_t const* save_section, uint64_t save_size, std::vector<uint8_t>& out);
 
 // Header of a save file (min(L, 120) bytes into a zeroed header); false for a file of 124 bytes
 // or less, another version, or a stated header length past the end.
-bool parse_save_header(uint8_t const* data, size_t size, save_header& out);
+[[nodiscard]] bool parse_save_header(uint8_t const* data, size_t size, save_header& out);
 
 // Header and decompressed section; false as parse_save_header, or when the checksum differs
 // from `scenario_checksum`, or the section is not exactly its stated size.
-bool parse_save_file(uint8_t const* data, size_t size, checksum_key const& scenario_checksum, save_header& header,
+[[nodiscard]] bool parse_save_file(uint8_t const* data, size_t size, checksum_key const& scenario_checksum, save_header& header,
 	std::vector<uint8_t>& save_section);
 
 // The save name field: the first min(length, 31) bytes, zero to 32 bytes.

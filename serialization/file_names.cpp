@@ -11,7 +11,7 @@ std::string timestamp_to_letters(uint64_t value) {
 }
 
 std::string scenario_file_name(uint64_t timestamp, uint32_t n) {
-	static constexpr char digits[] = "0123456789abcdef";
+	static constexpr char digits[] = "0123456789ABCDEF";
 	std::string out;
 	do {
 		out += digits[timestamp & 0xF];

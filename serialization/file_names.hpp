@@ -12,8 +12,8 @@ inline constexpr uint32_t autosave_slot_count = 16;
 // 16 letters: each 4-bit group of the value, most significant first, as 'a' + group.
 std::string timestamp_to_letters(uint64_t value);
 
-// The first bookmark's scenario: the time in hexadecimal digits, least significant digit first,
-// then "-" and n, then ".bin".
+// The first bookmark's scenario: the time in upper-case hexadecimal digits, least significant
+// digit first, then "-" and n, then ".bin".
 std::string scenario_file_name(uint64_t timestamp, uint32_t n);
 inline constexpr char development_scenario_file_name[] = "development_test_file.bin";
 

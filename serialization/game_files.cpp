@@ -3,9 +3,12 @@
 
 #include <chrono>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <sys/random.h>
 
 #include "core/state.hpp"
+#include "platform/assertion.hpp"
 #include "platform/user_folders.hpp"
 #include "serialization/checksum.hpp"
 #include "serialization/compressed_section.hpp"
@@ -87,12 +90,25 @@ std::vector<uint8_t> whole_section(state& s, bool scenario) {
 	return buf;
 }
 
+// The scratch state of the readers by file name: made on the first read and kept, so that a read
+// neither builds a state of 39 MB nor leaves one's pooled lists behind (the pool does not take
+// back the blocks of a destroyed state). It costs one state's memory from the first read on.
+template<typename Read>
+bool with_scratch(Read&& read) {
+	static std::mutex lock;
+	static std::unique_ptr<state> scratch;
+	std::lock_guard<std::mutex> guard(lock);
+	if(!scratch)
+		scratch = make_state();
+	return read(*scratch);
+}
+
 } // namespace
 
-bool write_scenario_file(state& s, native_string const& name, uint32_t count) {
+bool make_scenario_file(state& s, uint32_t count, uint64_t timestamp, std::vector<uint8_t>& out) {
 	scenario_header h;
 	h.count = count;
-	h.timestamp = now_seconds();
+	h.timestamp = timestamp;
 	auto sizes = sizeof_scenario_section(s);
 	std::vector<uint8_t> scen(size_t(sizes.total));
 	write_scenario_section(scen.data(), s);
@@ -102,23 +118,46 @@ bool write_scenario_file(state& s, native_string const& name, uint32_t count) {
 	s.scenario_time_stamp = int64_t(h.timestamp);
 	s.scenario_counter = count;
 	auto save = whole_section(s, false);
-	std::vector<uint8_t> file;
-	if(!build_scenario_file(h, s.file_roots.roots_to_utf16le(), scen.data(), scen.size(), save.data(), save.size(), file))
-		return false;
-	return store_file(fs::scenarios_folder(), name, file);
+	return build_scenario_file(h, s.file_roots.roots_to_utf16le(), scen.data(), scen.size(), save.data(), save.size(), out);
 }
 
-bool read_scenario_file(state& s, native_string const& name) {
-	std::vector<uint8_t> bytes;
+bool write_scenario_file(state& s, native_string const& name, uint32_t count) {
+	std::vector<uint8_t> file;
+	return make_scenario_file(s, count, now_seconds(), file) && store_file(fs::scenarios_folder(), name, file);
+}
+
+// Every part of a file is read into the scratch state first, and the state itself only once the
+// scratch state accepted all of it: a refused file changes nothing. The price is a second pass
+// over the sections.
+bool read_scenario_file(state& s, uint8_t const* data, size_t size, native_string const& name, state& scratch) {
+	ENGINE_ASSERT(&s != &scratch, "the scratch state is another state");
 	scenario_file_parts parts;
-	if(!load_file(fs::scenarios_folder(), name, bytes) || !parse_scenario_file(bytes.data(), bytes.size(), parts))
+	if(!parse_scenario_file(data, size, parts))
 		return false;
-	if(!s.file_roots.roots_from_utf16le(parts.mod_path_utf16le))
+	fs::file_system roots;
+	if(!roots.roots_from_utf16le(parts.mod_path_utf16le))
 		return false;
 	auto const& scen = parts.scenario_section;
 	auto const& save = parts.save_section;
-	if(!read_scenario_section(scen.data(), scen.data() + scen.size(), s) || !read_save_section(save.data(), save.data() + save.size(), s))
+	copy_reading_context(s, scratch);
+	uint8_t const* stream = nullptr;
+	if(!read_scenario_section(scen.data(), scen.data() + scen.size(), scratch, &stream))
 		return false;
+	auto const digest = blake2b_512(stream, size_t(scen.data() + scen.size() - stream));
+#ifdef ENGINE_FUZZ_DIGEST_FROM_INPUT
+	// The fuzz build takes the digest of what it reads, so that mutations reach the readers
+	// behind the check instead of nearly all stopping at it.
+	parts.header.checksum = digest;
+#endif
+	if(!(digest == parts.header.checksum))
+		return false;
+	if(!read_save_section(save.data(), save.data() + save.size(), scratch))
+		return false;
+
+	bool const applied = read_scenario_section(scen.data(), scen.data() + scen.size(), s)
+		&& read_save_section(save.data(), save.data() + save.size(), s);
+	ENGINE_ASSERT(applied, "a file the scratch state accepted is accepted by the state it copies");
+	s.file_roots = std::move(roots);
 	std::memcpy(s.scenario_checksum.data(), parts.header.checksum.data, 64);
 	s.scenario_time_stamp = int64_t(parts.header.timestamp);
 	s.scenario_counter = parts.header.count;
@@ -126,6 +165,13 @@ bool read_scenario_file(state& s, native_string const& name) {
 	s.loaded_scenario_file = name;
 	s.game_seed = fresh_seed();
 	return true;
+}
+
+bool read_scenario_file(state& s, native_string const& name) {
+	std::vector<uint8_t> bytes;
+	if(!load_file(fs::scenarios_folder(), name, bytes))
+		return false;
+	return with_scratch([&](state& scratch) { return read_scenario_file(s, bytes.data(), bytes.size(), name, scratch); });
 }
 
 bool read_scenario_save_section(state& s, native_string const& name) {
@@ -136,39 +182,55 @@ bool read_scenario_save_section(state& s, native_string const& name) {
 		return false;
 	if(!(parts.header.checksum == as_key(s.scenario_checksum)))
 		return false;
-	if(!s.file_roots.roots_from_utf16le(parts.mod_path_utf16le))
+	fs::file_system roots;
+	if(!roots.roots_from_utf16le(parts.mod_path_utf16le))
 		return false;
 	auto const& save = parts.save_section;
-	if(!read_save_section(save.data(), save.data() + save.size(), s))
+	bool const accepted = with_scratch([&](state& scratch) {
+		ENGINE_ASSERT(&s != &scratch, "the scratch state is another state");
+		copy_reading_context(s, scratch);
+		return read_save_section(save.data(), save.data() + save.size(), scratch);
+	});
+	if(!accepted)
 		return false;
+	bool const applied = read_save_section(save.data(), save.data() + save.size(), s);
+	ENGINE_ASSERT(applied, "a section the scratch state accepted is accepted by the state it copies");
+	s.file_roots = std::move(roots);
 	s.loaded_save_file.clear();
 	s.game_seed = fresh_seed();
 	return true;
 }
 
-bool write_save_file(state& s, save_kind kind, std::string const& name) {
+bool make_save_file(state& s, std::string const& name, uint64_t timestamp, std::vector<uint8_t>& out) {
 	save_header h;
 	h.count = s.scenario_counter;
-	h.timestamp = now_seconds();
+	h.timestamp = timestamp;
 	h.checksum = as_key(s.scenario_checksum);
 	auto& c = s.container;
 	auto const player = s.local_player_nation;
-	dcon::national_identity_id identity;
 	if(c.nation_is_valid(player)) {
-		identity = c.identity_holder_of_nation(player);
+		h.tag = c.identity_holder_of_nation(player).value;
 		h.government = c.nation.government_type[player].value;
 	}
-	h.tag = identity.value;
 	h.date = s.current_date.to_raw_value();
 	set_save_name(h, name);
 	auto section = whole_section(s, false);
+	return build_save_file(h, section.data(), section.size(), out);
+}
+
+bool write_save_file(state& s, save_kind kind, std::string const& name) {
+	auto const timestamp = now_seconds();
 	std::vector<uint8_t> file;
-	if(!build_save_file(h, section.data(), section.size(), file))
+	if(!make_save_file(s, name, timestamp, file))
 		return false;
 
+	auto& c = s.container;
+	dcon::national_identity_id identity;
+	if(c.nation_is_valid(s.local_player_nation))
+		identity = c.identity_holder_of_nation(s.local_player_nation);
 	auto ymd = s.current_date.to_ymd(s.start_date);
 	std::string tag = identity ? tag_letters(c.national_identity.identifying_int[identity]) : std::string("___");
-	auto file_name = save_file_name(kind, h.timestamp, tag, ymd.year, ymd.month, ymd.day, s.autosave_slot);
+	auto file_name = save_file_name(kind, timestamp, tag, ymd.year, ymd.month, ymd.day, s.autosave_slot);
 	if(!store_file(fs::save_games_folder(), file_name, file))
 		return false;
 	if(kind == save_kind::autosave)
@@ -177,17 +239,26 @@ bool write_save_file(state& s, save_kind kind, std::string const& name) {
 	return write_economy_dumps(s);
 }
 
-bool read_save_file(state& s, native_string const& name) {
-	std::vector<uint8_t> bytes;
+bool read_save_file(state& s, uint8_t const* data, size_t size, native_string const& name, state& scratch) {
+	ENGINE_ASSERT(&s != &scratch, "the scratch state is another state");
 	save_header h;
 	std::vector<uint8_t> section;
-	if(!load_file(fs::save_games_folder(), name, bytes)
-		|| !parse_save_file(bytes.data(), bytes.size(), as_key(s.scenario_checksum), h, section))
+	if(!parse_save_file(data, size, as_key(s.scenario_checksum), h, section))
 		return false;
-	if(!read_save_section(section.data(), section.data() + section.size(), s))
+	copy_reading_context(s, scratch);
+	if(!read_save_section(section.data(), section.data() + section.size(), scratch))
 		return false;
+	bool const applied = read_save_section(section.data(), section.data() + section.size(), s);
+	ENGINE_ASSERT(applied, "a section the scratch state accepted is accepted by the state it copies");
 	s.loaded_save_file = name;
 	return true;
+}
+
+bool read_save_file(state& s, native_string const& name) {
+	std::vector<uint8_t> bytes;
+	if(!load_file(fs::save_games_folder(), name, bytes))
+		return false;
+	return with_scratch([&](state& scratch) { return read_save_file(s, bytes.data(), bytes.size(), name, scratch); });
 }
 
 uint32_t first_autosave_slot() {

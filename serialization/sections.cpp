@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "core/state.hpp"
+#include "platform/assertion.hpp"
 #include "serialization/byte_io.hpp"
 #include "serialization/container_stream.hpp"
 
@@ -53,8 +54,9 @@ struct read_visitor {
 		if(in.value(tmp))
 			v = tmp;
 	}
+	// A read that does not fit leaves the reader failed, which is checked after the whole walk.
 	template<typename T>
-	void vector(std::vector<T>& v) { in.vector(v); }
+	void vector(std::vector<T>& v) { (void)in.vector(v); }
 	template<typename Set>
 	void key_set(Set& set) {
 		std::vector<typename Set::key_type> values;
@@ -194,11 +196,13 @@ bool day_numbers_in_range(state const& s) {
 
 template<typename Members>
 bool read_section(uint8_t const* begin, uint8_t const* end, state& s, Members members, dcon::property_mask const& mask,
-	bool save) {
+	bool save, uint8_t const** record_stream) {
 	read_visitor v{ byte_reader(begin, end) };
 	members(v, s);
 	if(v.in.failed || !day_numbers_in_range(s))
 		return false;
+	if(record_stream)
+		*record_stream = v.in.pos;
 	dcon::stream::read_options o;
 	o.accept = &mask;
 	o.exact_array_widths = save;
@@ -237,8 +241,8 @@ section_sizes sizeof_scenario_section(state& s) {
 uint8_t* write_scenario_section(uint8_t* buffer, state& s) {
 	return write_section(buffer, s, scenario_walk, scenario_mask());
 }
-bool read_scenario_section(uint8_t const* begin, uint8_t const* end, state& s) {
-	return read_section(begin, end, s, scenario_walk, scenario_mask(), false);
+bool read_scenario_section(uint8_t const* begin, uint8_t const* end, state& s, uint8_t const** record_stream) {
+	return read_section(begin, end, s, scenario_walk, scenario_mask(), false, record_stream);
 }
 
 section_sizes sizeof_save_section(state& s) {
@@ -248,7 +252,28 @@ uint8_t* write_save_section(uint8_t* buffer, state& s) {
 	return write_section(buffer, s, save_walk, save_mask());
 }
 bool read_save_section(uint8_t const* begin, uint8_t const* end, state& s) {
-	return read_section(begin, end, s, save_walk, save_mask(), true);
+	return read_section(begin, end, s, save_walk, save_mask(), true, nullptr);
+}
+
+void copy_reading_context(state& from, state& scratch) {
+	count_visitor count;
+	scenario_members(count, from);
+	std::vector<uint8_t> members(size_t(count.out.total));
+	write_visitor w{ byte_writer{ members.data() } };
+	scenario_members(w, from);
+	read_visitor r{ byte_reader(members.data(), members.data() + members.size()) };
+	scenario_members(r, scratch);
+	ENGINE_ASSERT(!r.in.failed && r.in.at_end(), "the scenario members read back as written");
+
+	// Objects first: shrinking an object resets the links of relationships to it, which are sized after.
+	auto const& cat = dcon::container_catalogue();
+	for(bool relationships : { false, true }) {
+		for(uint32_t i = 0; i < cat.kind_count; ++i) {
+			auto const& k = cat.kinds[i];
+			if(k.relationship == relationships && k.size(&scratch.container) != k.size(&from.container))
+				k.resize(&scratch.container, k.size(&from.container));
+		}
+	}
 }
 
 std::vector<uint8_t> write_record_stream(state const& s, dcon::property_mask const& mask) {

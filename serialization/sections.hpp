@@ -18,14 +18,23 @@ section_sizes sizeof_scenario_section(state& s);
 // Writes the section into a buffer of sizeof_scenario_section bytes; returns the end.
 uint8_t* write_scenario_section(uint8_t* buffer, state& s);
 // Reads a whole scenario section; false when a member runs past the end or the record stream is
-// refused (scenario mask, widths bounded by their keys).
-bool read_scenario_section(uint8_t const* begin, uint8_t const* end, state& s);
+// refused (scenario mask, widths bounded by their keys). `record_stream`, when given, receives
+// where the record stream part begins. A refused section leaves the state partly read: callers
+// read into a scratch state first (copy_reading_context).
+[[nodiscard]] bool read_scenario_section(uint8_t const* begin, uint8_t const* end, state& s,
+	uint8_t const** record_stream = nullptr);
 
 section_sizes sizeof_save_section(state& s);
 uint8_t* write_save_section(uint8_t* buffer, state& s);
 // As read_scenario_section, under the save mask, with array widths equal to those the loaded
 // scenario gives.
-bool read_save_section(uint8_t const* begin, uint8_t const* end, state& s);
+[[nodiscard]] bool read_save_section(uint8_t const* begin, uint8_t const* end, state& s);
+
+// Gives `scratch` what decides whether `from` accepts a section: the scenario members and the
+// row count of every kind. Whether a section is accepted depends on nothing else in the state
+// (the reader refuses by the bytes, by row counts and by widths that the scenario members give),
+// so a section that `scratch` accepts, `from` accepts too. The rest of `scratch` is left as it was.
+void copy_reading_context(state& from, state& scratch);
 
 // The record stream under one mask, written whole.
 std::vector<uint8_t> write_record_stream(state const& s, dcon::property_mask const& mask);

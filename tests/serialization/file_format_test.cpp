@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include <zstd.h>
 
 #include "serialization/checksum.hpp"
 #include "serialization/compressed_section.hpp"
@@ -83,11 +84,34 @@ TEST(compressed_section, round_trips_and_refuses_bad_sizes) {
 	}
 }
 
+TEST(compressed_section, frames_carry_a_content_checksum_and_older_frames_still_read) {
+	auto raw = pattern(20000, 5);
+	std::vector<uint8_t> buf(size_t(sys::compressed_section_bound(raw.size())));
+	auto end = sys::write_compressed_section(buf.data(), raw.data(), raw.size());
+	ASSERT_NE(end, nullptr);
+	// The frame header descriptor follows the 4-byte magic; bit 2 is the content checksum flag.
+	EXPECT_NE(buf[8 + 4] & 0x04, 0);
+	EXPECT_EQ(ZSTD_getFrameContentSize(buf.data() + 8, size_t(end - buf.data()) - 8), raw.size());
+
+	// A frame written without a checksum, as files written before it had one.
+	std::vector<uint8_t> old(8 + ZSTD_compressBound(raw.size()));
+	auto c = ZSTD_compress(old.data() + 8, old.size() - 8, raw.data(), raw.size(), 0);
+	ASSERT_FALSE(ZSTD_isError(c));
+	put_u32(old, 0, uint32_t(c));
+	put_u32(old, 4, uint32_t(raw.size()));
+	old.resize(8 + c);
+	sys::byte_reader in(old.data(), old.data() + old.size());
+	std::vector<uint8_t> out;
+	ASSERT_TRUE(sys::read_compressed_section(in, out));
+	EXPECT_EQ(out, raw);
+}
+
 TEST(file_names, follow_the_naming_rules) {
 	EXPECT_EQ(sys::timestamp_to_letters(0), "aaaaaaaaaaaaaaaa");
 	EXPECT_EQ(sys::timestamp_to_letters(0x0123456789ABCDEFull), "abcdefghijklmnop");
-	EXPECT_EQ(sys::scenario_file_name(0x1A2, 0), "2a1-0.bin");
+	EXPECT_EQ(sys::scenario_file_name(0x1A2, 0), "2A1-0.bin");
 	EXPECT_EQ(sys::scenario_file_name(0, 3), "0-3.bin");
+	EXPECT_EQ(sys::scenario_file_name(0xFEDCBA9876543210ull, 12), "0123456789ABCDEF-12.bin");
 	EXPECT_EQ(sys::tag_letters(('A' << 16) | ('B' << 8) | 'C'), "ABC");
 	EXPECT_EQ(sys::save_file_name(sys::save_kind::normal, 0, "ABC", 1900, 1, 1, 0), "aaaaaaaaaaaaaaaa-ABC-1900-1-1.bin");
 	EXPECT_EQ(sys::save_file_name(sys::save_kind::autosave, 5, "ABC", 1900, 1, 1, 15), "autosave_15.bin");

@@ -13,6 +13,7 @@
 #include "serialization/checksum.hpp"
 #include "serialization/game_files.hpp"
 #include "serialization/sections.hpp"
+#include "tests/serialization/state_image.hpp"
 #include "tests/serialization/stream_fixture.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -83,10 +84,11 @@ TEST_F(game_files, damaged_scenario_files_leave_the_state_untouched) {
 	auto bytes = file_bytes(folder("scenarios") / "x-0.bin");
 	auto other = sys::make_state();
 	other->current_date = sys::date(77);
+	auto const before = state_test::image_of(*other);
 	for(size_t cut : { size_t(0), size_t(84), size_t(100), bytes.size() / 2, bytes.size() - 1 }) {
 		std::ofstream(folder("scenarios") / "cut.bin", std::ios::binary).write(reinterpret_cast<char const*>(bytes.data()), std::streamsize(cut));
 		EXPECT_FALSE(sys::read_scenario_file(*other, "cut.bin")) << cut;
-		EXPECT_EQ(other->current_date, sys::date(77)) << cut;
+		EXPECT_TRUE(state_test::image_of(*other) == before) << cut;
 	}
 	EXPECT_FALSE(sys::read_scenario_file(*other, "missing.bin"));
 	EXPECT_FALSE(sys::read_scenario_file(*other, "../x-0.bin"));
@@ -95,6 +97,14 @@ TEST_F(game_files, damaged_scenario_files_leave_the_state_untouched) {
 	game->start_date = std::numeric_limits<int64_t>::max() - 5;
 	ASSERT_TRUE(sys::write_scenario_file(*game, "far.bin", 1));
 	EXPECT_FALSE(sys::read_scenario_file(*other, "far.bin"));
+	EXPECT_TRUE(state_test::image_of(*other) == before);
+
+	// The starting game of a scenario file whose save section is refused changes nothing either.
+	ASSERT_TRUE(sys::read_scenario_file(*other, "x-0.bin"));
+	std::ofstream(folder("scenarios") / "x-0.bin", std::ios::binary).write(reinterpret_cast<char const*>(bytes.data()), std::streamsize(bytes.size() - 1));
+	auto const loaded = state_test::image_of(*other);
+	EXPECT_FALSE(sys::read_scenario_save_section(*other, "x-0.bin"));
+	EXPECT_TRUE(state_test::image_of(*other) == loaded);
 }
 
 TEST_F(game_files, saves_belong_to_their_scenario_and_autosaves_rotate) {

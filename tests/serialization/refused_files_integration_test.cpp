@@ -1,0 +1,264 @@
+// Refused and damaged scenario and save files leave the whole game state as it was.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "core/state.hpp"
+#include "serialization/checksum.hpp"
+#include "serialization/file_headers.hpp"
+#include "serialization/game_files.hpp"
+#include "serialization/sections.hpp"
+#include "tests/serialization/state_image.hpp"
+#include "tests/serialization/stream_fixture.hpp"
+
+namespace {
+
+// A small game: every kind filled from `seed`, a few members set.
+void fill_world(sys::state& s, uint64_t seed, uint32_t rows, char const* extra_root) {
+	stream_test::populate(s.container, seed, rows);
+	s.trigger_data = { uint16_t(seed), 2, 3 };
+	s.key_buffer = { 'a', 0, 'b', 0 };
+	s.start_date = int64_t(seed) * 100;
+	s.end_date = s.start_date + 5000;
+	ui::gfx_object sprite;
+	sprite.number_of_frames = int16_t(seed);
+	s.ui_definitions.gfx.push_back(sprite);
+	s.current_date = sys::date(uint32_t(400 + seed));
+	s.game_seed = uint32_t(1000 + seed);
+	s.national_definitions.flag_variable_names.assign(3, dcon::text_key(1));
+	s.national_definitions.variable_names.assign(3, dcon::text_key(2));
+	s.local_player_nation = dcon::nation_id(1);
+	ASSERT_TRUE(s.file_roots.add_root("."));
+	if(extra_root) {
+		ASSERT_TRUE(s.file_roots.add_root(extra_root));
+	}
+}
+
+std::vector<uint8_t> scenario_section(sys::state& s, uint64_t& members) {
+	auto sizes = sys::sizeof_scenario_section(s);
+	std::vector<uint8_t> out(size_t(sizes.total));
+	sys::write_scenario_section(out.data(), s);
+	members = sizes.members;
+	return out;
+}
+
+std::vector<uint8_t> save_section(sys::state& s) {
+	std::vector<uint8_t> out(size_t(sys::sizeof_save_section(s).total));
+	sys::write_save_section(out.data(), s);
+	return out;
+}
+
+std::string utf16(std::string const& ascii) {
+	std::string out;
+	for(char c : ascii) {
+		out += c;
+		out += '\0';
+	}
+	return out;
+}
+
+sys::checksum_key stream_digest(std::vector<uint8_t> const& scen, uint64_t members) {
+	uint64_t const from = members < scen.size() ? members : scen.size();
+	return sys::blake2b_512(scen.data() + from, size_t(scen.size() - from));
+}
+
+// A scenario file of raw sections, digested as the writer digests (the bytes after `members`)
+// unless another digest is given.
+std::vector<uint8_t> scenario_file(std::vector<uint8_t> const& scen, uint64_t members, std::vector<uint8_t> const& save,
+	std::string const& roots_utf16, sys::checksum_key const* digest = nullptr) {
+	sys::scenario_header h;
+	h.count = 1;
+	h.timestamp = 99;
+	h.checksum = digest ? *digest : stream_digest(scen, members);
+	std::vector<uint8_t> file;
+	EXPECT_TRUE(sys::build_scenario_file(h, roots_utf16, scen.data(), scen.size(), save.data(), save.size(), file));
+	return file;
+}
+
+std::vector<uint8_t> save_file(std::vector<uint8_t> const& save, sys::checksum_key const& checksum) {
+	sys::save_header h;
+	h.checksum = checksum;
+	std::vector<uint8_t> file;
+	EXPECT_TRUE(sys::build_save_file(h, save.data(), save.size(), file));
+	return file;
+}
+
+std::vector<uint8_t> cut(std::vector<uint8_t> v, size_t n) {
+	v.resize(n);
+	return v;
+}
+
+struct named_file {
+	std::string what;
+	std::vector<uint8_t> bytes;
+};
+
+// Where the two compressed sections of a scenario file lie: {begin, end} of each.
+std::vector<std::pair<size_t, size_t>> scenario_file_sections(std::vector<uint8_t> const& file) {
+	uint32_t units = 0;
+	std::memcpy(&units, file.data() + 84, 4);
+	size_t at = 88 + size_t(units) * 2;
+	std::vector<std::pair<size_t, size_t>> out;
+	for(int i = 0; i < 2; ++i) {
+		uint32_t c = 0;
+		std::memcpy(&c, file.data() + at, 4);
+		out.push_back({ at, at + 8 + c });
+		at += 8 + c;
+	}
+	return out;
+}
+
+struct refused_files : ::testing::Test {
+	std::unique_ptr<sys::state> target = sys::make_state();
+	std::unique_ptr<sys::state> scratch = sys::make_state();
+	std::unique_ptr<sys::state> source = sys::make_state();
+	std::vector<uint8_t> loaded_file;
+
+	// The target holds a loaded scenario; the source is another game of the same shape, so that a
+	// file made from it would change every part of the target if it were read even in part.
+	void SetUp() override {
+		auto loaded = sys::make_state();
+		fill_world(*loaded, 5, 30, nullptr);
+		ASSERT_TRUE(sys::make_scenario_file(*loaded, 1, 100, loaded_file));
+		ASSERT_TRUE(sys::read_scenario_file(*target, loaded_file.data(), loaded_file.size(), "a.bin", *scratch));
+		fill_world(*source, 6, 30, "mod/b");
+	}
+
+	void expect_refused_whole(std::vector<named_file> const& files, bool save) {
+		auto const before = state_test::image_of(*target);
+		for(auto const& f : files) {
+			bool const read = save ? sys::read_save_file(*target, f.bytes.data(), f.bytes.size(), "f.bin", *scratch)
+								   : sys::read_scenario_file(*target, f.bytes.data(), f.bytes.size(), "f.bin", *scratch);
+			EXPECT_FALSE(read) << f.what;
+			EXPECT_TRUE(state_test::image_of(*target) == before) << f.what;
+		}
+	}
+};
+
+TEST_F(refused_files, scenario_files_refused_in_any_part_change_nothing) {
+	uint64_t members = 0;
+	auto scen = scenario_section(*source, members);
+	auto save = save_section(*source);
+	auto const roots = source->file_roots.roots_to_utf16le();
+	auto const whole = scenario_file(scen, members, save, roots);
+	auto const sections = scenario_file_sections(whole);
+
+	std::vector<named_file> files;
+	for(size_t at : { size_t(0), size_t(50), size_t(84), size_t(90), (sections[0].first + sections[0].second) / 2,
+			sections[1].first + 4, (sections[1].first + sections[1].second) / 2, whole.size() - 1 })
+		files.push_back({ "file cut at " + std::to_string(at), cut(whole, at) });
+	auto other_version = whole;
+	other_version[4] ^= 1;
+	files.push_back({ "other version", other_version });
+	auto wrong_digest = whole;
+	wrong_digest[4 + 16 + 7] ^= 0x20;
+	files.push_back({ "stored digest differs", wrong_digest });
+	files.push_back({ "unsafe content root", scenario_file(scen, members, save, utf16(";.;..")) });
+	auto const digest = stream_digest(scen, members);
+	auto changed_stream = scen;
+	changed_stream.back() ^= 1;
+	files.push_back({ "record stream changed under the stored digest", scenario_file(changed_stream, members, save, roots, &digest) });
+	files.push_back({ "scenario members cut", scenario_file(cut(scen, size_t(members / 2)), members, save, roots) });
+	files.push_back({ "scenario record stream cut",
+		scenario_file(cut(scen, size_t(members + (scen.size() - members) / 2)), members, save, roots) });
+	auto const save_members = sys::sizeof_save_section(*source).members;
+	files.push_back({ "save members cut", scenario_file(scen, members, cut(save, size_t(save_members / 2)), roots) });
+	files.push_back({ "save record stream cut",
+		scenario_file(scen, members, cut(save, size_t(save_members + (save.size() - save_members) / 2)), roots) });
+	{
+		// A save section that changes a count the scenario section set.
+		auto smaller = sys::make_state();
+		fill_world(*smaller, 7, 20, nullptr);
+		files.push_back({ "save section of another shape", scenario_file(scen, members, save_section(*smaller), roots) });
+	}
+	{
+		// A start day at the end of the day numbers would overflow every date conversion.
+		auto const start = source->start_date;
+		source->start_date = std::numeric_limits<int64_t>::max() - 5;
+		uint64_t far_members = 0;
+		auto far = scenario_section(*source, far_members);
+		source->start_date = start;
+		files.push_back({ "start day out of range", scenario_file(far, far_members, save, roots) });
+	}
+	expect_refused_whole(files, false);
+
+	// The whole file is accepted, and changes the state: the refusals above were not for nothing.
+	auto const before = state_test::image_of(*target);
+	ASSERT_TRUE(sys::read_scenario_file(*target, whole.data(), whole.size(), "b.bin", *scratch));
+	auto const after = state_test::image_of(*target);
+	EXPECT_NE(after.scenario_section, before.scenario_section);
+	EXPECT_NE(after.save_section, before.save_section);
+	EXPECT_NE(after.roots, before.roots);
+
+	// The digest covers the record stream alone: a changed members part keeps it.
+	auto changed_members = scen;
+	changed_members[0] ^= 1;
+	auto const members_file = scenario_file(changed_members, members, save, roots, &digest);
+	ASSERT_TRUE(sys::read_scenario_file(*target, members_file.data(), members_file.size(), "c.bin", *scratch));
+	EXPECT_EQ(std::memcmp(target->scenario_checksum.data(), digest.data, 64), 0);
+}
+
+TEST_F(refused_files, save_files_refused_in_any_part_change_nothing) {
+	sys::checksum_key loaded;
+	std::memcpy(loaded.data, target->scenario_checksum.data(), 64);
+	auto save = save_section(*source);
+	auto const whole = save_file(save, loaded);
+	auto const members = sys::sizeof_save_section(*source).members;
+
+	std::vector<named_file> files;
+	for(size_t at : { size_t(0), size_t(100), size_t(124), size_t(130), whole.size() / 2, whole.size() - 1 })
+		files.push_back({ "file cut at " + std::to_string(at), cut(whole, at) });
+	auto other = loaded;
+	other.data[0] ^= 1;
+	files.push_back({ "another scenario's save", save_file(save, other) });
+	files.push_back({ "save members cut", save_file(cut(save, size_t(members / 2)), loaded) });
+	files.push_back({ "save record stream cut", save_file(cut(save, size_t(members + (save.size() - members) / 2)), loaded) });
+	auto smaller = sys::make_state();
+	fill_world(*smaller, 7, 20, nullptr);
+	files.push_back({ "save of another shape", save_file(save_section(*smaller), loaded) });
+	expect_refused_whole(files, true);
+
+	auto const before = state_test::image_of(*target);
+	ASSERT_TRUE(sys::read_save_file(*target, whole.data(), whole.size(), "s.bin", *scratch));
+	EXPECT_NE(state_test::image_of(*target).save_section, before.save_section);
+}
+
+TEST_F(refused_files, the_scratch_state_must_be_another_state) {
+	EXPECT_DEATH(
+		(void)sys::read_scenario_file(*target, loaded_file.data(), loaded_file.size(), "a.bin", *target),
+		"Assertion failed: .*the scratch state is another state");
+}
+
+// One flipped bit anywhere in a compressed section of a file we wrote: the record stream digest
+// and the frames' content checksums refuse it.
+TEST_F(refused_files, a_flipped_bit_in_a_compressed_section_is_refused) {
+	std::vector<uint8_t> scen_file;
+	ASSERT_TRUE(sys::make_scenario_file(*source, 1, 100, scen_file));
+	std::vector<named_file> scenario_flips;
+	for(auto [begin, end] : scenario_file_sections(scen_file)) {
+		size_t const stride = (end - begin) / 150 + 1;
+		for(size_t at = begin; at < end; at += stride) {
+			auto bad = scen_file;
+			bad[at] ^= uint8_t(1u << (at % 8));
+			scenario_flips.push_back({ "scenario file, bit " + std::to_string(at % 8) + " of byte " + std::to_string(at), bad });
+		}
+	}
+	expect_refused_whole(scenario_flips, false);
+
+	std::memcpy(source->scenario_checksum.data(), target->scenario_checksum.data(), 64);
+	std::vector<uint8_t> save;
+	ASSERT_TRUE(sys::make_save_file(*source, "s", 100, save));
+	std::vector<named_file> save_flips;
+	size_t const stride = (save.size() - 124) / 150 + 1;
+	for(size_t at = 124; at < save.size(); at += stride) {
+		auto bad = save;
+		bad[at] ^= uint8_t(1u << (at % 8));
+		save_flips.push_back({ "save file, bit " + std::to_string(at % 8) + " of byte " + std::to_string(at), bad });
+	}
+	expect_refused_whole(save_flips, true);
+}
+
+} // namespace
