@@ -75,6 +75,7 @@ struct scenario_building_context {
 	ordered_map<std::string, dcon::ideology_group_id> map_of_ideology_group_names;
 	ordered_map<std::string, pending_content<dcon::issue_option_id>> map_of_ioptions;
 	ordered_map<std::string, pending_content<dcon::reform_option_id>> map_of_roptions;
+	std::vector<dcon::issue_id> declaring_issue_of_ioption; // by issue option index: the issue whose block declared it
 	ordered_map<std::string, dcon::issue_id> map_of_issue_names;
 	ordered_map<std::string, dcon::reform_id> map_of_reform_names;
 	ordered_map<std::string, dcon::government_type_id> map_of_governments;

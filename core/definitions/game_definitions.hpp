@@ -44,6 +44,16 @@ struct economy_definitions {
 
 namespace culture {
 
+// A crime of crime.txt; its id is its position in the crime list plus one.
+struct crime_info {
+	dcon::text_key name;
+	dcon::modifier_id modifier;
+	dcon::trigger_key trigger;
+	bool available_by_default = false;
+	uint8_t padding[3] = {}; // stored raw with the scenario: spelled out so it is always zero
+};
+static_assert(sizeof(crime_info) == 12);
+
 struct culture_definitions {
 	std::vector<dcon::issue_id> party_issues;
 	std::vector<dcon::issue_id> political_issues;
@@ -51,7 +61,7 @@ struct culture_definitions {
 	std::vector<dcon::reform_id> military_issues;
 	std::vector<dcon::reform_id> economic_issues;
 	std::vector<dcon::text_key> tech_folders;
-	std::vector<dcon::modifier_id> crimes;
+	std::vector<crime_info> crimes;
 
 	dcon::pop_type_id artisans;
 	dcon::pop_type_id bureaucrats;
@@ -84,10 +94,11 @@ struct military_definitions {
 	dcon::cb_type_id crisis_liberate;
 	dcon::leader_trait_id no_background;
 	dcon::leader_trait_id no_personality;
+	dcon::leader_trait_id first_background_trait; // traits from this id on are backgrounds, those before personalities
 	dcon::pop_type_id recruitable_pop_type;
 	uint8_t tail_padding = 0;
 };
-static_assert(sizeof(military_definitions) == 22);
+static_assert(sizeof(military_definitions) == 24);
 
 } // namespace military
 
