@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -461,6 +462,74 @@ massive_promotion_focus = {
 	EXPECT_EQ(rows.loyalty_value[focus("flash")], 0.01f);
 	EXPECT_EQ(state->national_definitions.flashpoint_focus, focus("flash"));
 	EXPECT_EQ(state->national_definitions.flashpoint_amount, 0.3f);
+}
+
+// ---- row limits ----
+
+// count entries named e1, e2, ... one per line, between head and tail.
+std::string numbered(char const* head, uint32_t count, char const* tail) {
+	std::string t = head;
+	for(uint32_t i = 1; i <= count; ++i)
+		t += "\ne" + std::to_string(i) + " = { }";
+	return t + tail;
+}
+// count options named e1, e2, ... spread over issues of eleven each, the most an issue holds.
+std::string spread_options(char const* group, uint32_t count) {
+	std::string t = std::string(group) + " = {";
+	for(uint32_t i = 1; i <= count; ++i) {
+		if((i - 1) % 11 == 0)
+			t += std::string(i == 1 ? "" : " }") + "\nq" + std::to_string(i) + " = {";
+		t += "\ne" + std::to_string(i) + " = { }";
+	}
+	return t + " } }";
+}
+
+// Past a kind's capacity a definition is reported with its name and line and nothing is made for it.
+TEST(politics_limits, each_kind_stops_at_its_capacity_with_one_report) {
+	struct limit_case {
+		char const* kind;
+		uint32_t capacity;
+		void (*parse)(token_generator&, parsers::error_handler&, parsers::scenario_building_context&);
+		std::string (*text)(uint32_t count); // count entries named e1, e2, ... one per line
+		uint32_t (*size)(dcon::data_container const&);
+	};
+	limit_case const cases[] = {
+		{"ideology groups", 64, parsers::parse_ideologies_file, [](uint32_t n) { return numbered("", n, ""); },
+			[](dcon::data_container const& c) { return c.ideology_group_size(); }},
+		{"issues", 120, parsers::parse_issues_file, [](uint32_t n) { return numbered("party_issues = {", n, " }"); },
+			[](dcon::data_container const& c) { return c.issue_size(); }},
+		{"reforms", 120, parsers::parse_issues_file, [](uint32_t n) { return numbered("economic_reforms = {", n, " }"); },
+			[](dcon::data_container const& c) { return c.reform_size(); }},
+		{"issue options", 720, parsers::parse_issues_file, [](uint32_t n) { return spread_options("social_reforms", n); },
+			[](dcon::data_container const& c) { return c.issue_option_size(); }},
+		{"reform options", 720, parsers::parse_issues_file, [](uint32_t n) { return spread_options("military_reforms", n); },
+			[](dcon::data_container const& c) { return c.reform_option_size(); }},
+		{"government types", 100, parsers::parse_governments_file, [](uint32_t n) { return numbered("", n, ""); },
+			[](dcon::data_container const& c) { return c.government_type_size(); }},
+		{"rebel types", 127, parsers::parse_rebel_types_file, [](uint32_t n) { return numbered("", n, ""); },
+			[](dcon::data_container const& c) { return c.rebel_type_size(); }},
+		{"casus belli types", 150, parsers::parse_cb_types_file, [](uint32_t n) { return numbered("", n, ""); },
+			[](dcon::data_container const& c) { return c.cb_type_size(); }},
+		{"leader traits", 2800, parsers::parse_traits_file, [](uint32_t n) { return numbered("background = {", n, " }"); },
+			[](dcon::data_container const& c) { return c.leader_trait_size(); }},
+		{"national focuses", 124, parsers::parse_national_focus_file,
+			[](uint32_t n) { return numbered("tier_1_focus = {", n, " }"); },
+			[](dcon::data_container const& c) { return c.national_focus_size(); }},
+	};
+	for(auto const& c : cases) {
+		auto state = sys::make_state();
+		parsers::scenario_building_context ctx(*state);
+		parsers::error_handler err("test.txt");
+		auto const text = c.text(c.capacity + 1);
+		token_generator gen(text);
+		c.parse(gen, err, ctx);
+		EXPECT_EQ(c.size(state->container), c.capacity) << c.kind;
+		auto const last = "e" + std::to_string(c.capacity + 1);
+		auto const line = std::to_string(std::count(text.begin(), text.begin() + text.find(last + " ="), '\n') + 1);
+		auto const expected = std::string("too many ") + c.kind + " (at most " + std::to_string(c.capacity) + "): " + last +
+			" not created, found on line " + line + " of file test.txt\n";
+		EXPECT_EQ(err.errors(), expected) << c.kind;
+	}
 }
 
 // ---- the fixture world ----
