@@ -14,6 +14,7 @@
 #include "core/container_types.hpp"
 #include "core/data_container_ids.hpp"
 #include "parsing/interface/gfx_context.hpp"
+#include "parsing/text/error_handler.hpp"
 #include "parsing/text/lexer.hpp"
 #include "platform/file_system.hpp"
 #include "scenario/ordered_map.hpp"
@@ -100,6 +101,14 @@ struct scenario_building_context {
 	ordered_map<std::string, dcon::national_focus_id> map_of_national_focuses;
 	ordered_map<std::string, uint16_t> map_of_provincial_flags;
 
+	// Creating lookups of the flag and variable registries: the id of the name, made on first use
+	// (16 bits, 1-based, in order of first use). Past 65535 names the name is refused with an error
+	// and 0 is returned.
+	uint16_t get_national_variable(std::string const& name, error_handler& err, int32_t line);
+	uint16_t get_national_flag(std::string const& name, error_handler& err, int32_t line);
+	uint16_t get_global_flag(std::string const& name, error_handler& err, int32_t line);
+	uint16_t get_provincial_flag(std::string const& name, error_handler& err, int32_t line);
+
 	// The province numbers of the game files and the province ids they stand for.
 	std::vector<int32_t> province_origins;                         // by province index
 	std::vector<dcon::province_id> original_id_to_prov_id_map;     // by file number
@@ -112,6 +121,13 @@ struct scenario_building_context {
 	std::optional<fs::file> triggered_modifiers_file;
 	std::optional<fs::file> rebel_types_file;
 	std::vector<fs::file> invention_files;
+	// Templates of country files being read, innermost last: a template may not include itself.
+	std::vector<std::string> open_country_templates;
+	// Per province index, set while the pops of the 1836.1.1 fallback folder are read: the province
+	// already has pops from the bookmark's own folder and the fallback leaves it alone.
+	std::vector<uint8_t> province_has_bookmark_pops;
+	// Decisions taken by the country history files: decision id << 16 | nation id, in file order.
+	std::vector<uint32_t> history_decisions;
 
 	std::vector<dcon::province_id> impassable_provinces;
 	std::array<dcon::modifier_id, 64> terrain_by_image_index = {};

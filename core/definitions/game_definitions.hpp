@@ -79,6 +79,38 @@ struct culture_definitions {
 
 namespace military {
 
+enum class unit_type : uint8_t { support = 0, big_ship = 1, cavalry = 2, transport = 3, light_ship = 4, special = 5, infantry = 6 };
+
+// One regiment or ship type; its dcon::unit_type_id is its index in the state's list + 1.
+struct unit_definition {
+	int32_t build_time = 0;
+	int32_t default_organisation = 0;
+	float maximum_speed = 0.0f;
+	float defence_or_hull = 0.0f;
+	float attack_or_gun_power = 0.0f;
+	float supply_consumption = 0.0f;
+	float support = 0.0f;
+	float siege_or_torpedo_attack = 0.0f;
+	float reconnaissance_or_fire_range = 0.0f;
+	float discipline_or_evasion = 0.0f;
+	economy::commodity_set build_cost;
+	economy::commodity_set supply_cost;
+	float maneuver = 0.0f;
+	int32_t colonial_points = 0;
+	int32_t min_port_level = 0;
+	int32_t supply_consumption_score = 0;
+	int32_t icon = 0;
+	int32_t naval_icon = 0;
+	dcon::text_key name;
+	dcon::text_key sprite;
+	bool is_land = true;
+	bool capital = false;
+	bool can_build_overseas = true;
+	bool primary_culture = false;
+	bool active = true;
+	unit_type type = unit_type::infantry;
+};
+
 struct military_definitions {
 	dcon::unit_type_id army_base_type;
 	dcon::unit_type_id navy_base_type;
@@ -105,11 +137,13 @@ static_assert(sizeof(military_definitions) == 24);
 namespace nations {
 
 struct national_definitions {
-	std::vector<dcon::text_key> flag_variable_names;
-	std::vector<dcon::text_key> variable_names;
+	std::vector<dcon::text_key> flag_variable_names; // national flags, by id - 1
+	std::vector<dcon::text_key> variable_names;      // national variables, by id - 1
+	std::vector<dcon::text_key> global_flag_variable_names; // global flags, by id - 1
 	dcon::national_focus_id flashpoint_focus;
 	float flashpoint_amount = 0.0f;
 	float flashpoint_tension = 0.15f; // added to a flashpoint state each day
+	dcon::national_identity_id rebel_id; // the identity of the tag "reb", if any
 };
 
 } // namespace nations
@@ -119,6 +153,7 @@ namespace province {
 struct province_definitions {
 	std::vector<std::pair<dcon::province_id, dcon::province_id>> canals;
 	std::vector<dcon::text_key> graphical_culture_names;
+	std::vector<dcon::text_key> flag_variable_names; // province flags, by id - 1
 	std::unordered_map<std::string, uint8_t> graphical_culture_by_name;
 	dcon::province_id first_sea_province;
 

@@ -1,0 +1,548 @@
+// The 75 steps of a scenario build, in their fixed order: each file may name what earlier files made.
+#include "scenario/build_scenario.hpp"
+
+#include <optional>
+#include <string>
+
+#include "core/state.hpp"
+#include "parsing/text/values.hpp"
+#include "parsing/definitions/defines_file.hpp"
+#include "parsing/interface/ui_definitions_loader.hpp"
+#include "platform/code_pages.hpp"
+#include "platform/file_system.hpp"
+#include "scenario/countries.hpp"
+#include "scenario/finishing.hpp"
+#include "scenario/leader_portraits.hpp"
+#include "scenario/registries.hpp"
+
+namespace parsers {
+
+namespace {
+
+using kept_file = std::optional<fs::file> scenario_building_context::*;
+
+// One file of a step: where it lies, whether the build needs it, and its reader.
+struct file_step {
+	std::string_view folder; // below the content root
+	std::string_view name;
+	bool required = true;
+	file_parser parse = nullptr;
+	csv_parser parse_csv = nullptr;
+	kept_file keep = nullptr; // held open by the context for a second pass
+};
+
+// Every file of a folder with one extension, in listing order.
+struct folder_step {
+	std::string_view folder;
+	std::string_view extension;
+	file_parser parse = nullptr;
+};
+
+constexpr bool required = true;
+constexpr bool optional_file = false;
+
+// Named by the step numbers of the build.
+constexpr file_step default_map{"map", "default.map", required};
+constexpr file_step definition_csv{"map", "definition.csv", required};
+constexpr file_step adjacencies_csv{"map", "adjacencies.csv", optional_file};
+constexpr file_step countries_txt{"common", "countries.txt", required, &parse_countries_file};
+constexpr folder_step extra_countries{"common\\extra_countries", ".txt", &parse_countries_file};
+constexpr file_step religion_txt{"common", "religion.txt", required};
+constexpr file_step cultures_txt{"common", "cultures.txt", required};
+constexpr file_step goods_txt{"common", "goods.txt", required};
+constexpr file_step buildings_txt{"common", "buildings.txt", required};
+constexpr file_step ideologies_txt{"common", "ideologies.txt", required, nullptr, nullptr,
+	&scenario_building_context::ideologies_file};
+constexpr file_step issues_txt{"common", "issues.txt", required, nullptr, nullptr, &scenario_building_context::issues_file};
+constexpr file_step governments_txt{"common", "governments.txt", required};
+constexpr file_step cb_types_txt{"common", "cb_types.txt", required, nullptr, nullptr, &scenario_building_context::cb_types_file};
+constexpr file_step traits_txt{"common", "traits.txt", required};
+constexpr file_step crime_txt{"common", "crime.txt", required, nullptr, nullptr, &scenario_building_context::crimes_file};
+constexpr file_step triggered_modifiers_txt{"common", "triggered_modifiers.txt", required, nullptr, nullptr,
+	&scenario_building_context::triggered_modifiers_file};
+constexpr file_step nationalvalues_txt{"common", "nationalvalues.txt", required};
+constexpr file_step static_modifiers_txt{"common", "static_modifiers.txt", required};
+constexpr file_step event_modifiers_txt{"common", "event_modifiers.txt", required};
+constexpr folder_step event_modifiers_folder{"common\\event_modifiers", ".txt"};
+constexpr file_step rebel_types_txt{"common", "rebel_types.txt", required, nullptr, nullptr,
+	&scenario_building_context::rebel_types_file};
+constexpr file_step terrain_txt{"map", "terrain.txt", required};
+constexpr file_step region_txt{"map", "region.txt", required};
+constexpr file_step region_sea_txt{"map", "region_sea.txt", optional_file};
+constexpr file_step super_region_txt{"map", "super_region.txt", optional_file};
+constexpr file_step continent_txt{"map", "continent.txt", required};
+constexpr file_step climate_txt{"map", "climate.txt", required};
+constexpr file_step technology_txt{"common", "technology.txt", required};
+constexpr folder_step units_folder{"units", ".txt"};
+// The compiler of stored triggers reads these; until it exists the files are only listed.
+constexpr folder_step scripted_triggers_folder{"scripted triggers", ".txt"};
+constexpr file_step national_focus_txt{"common", "national_focus.txt", required};
+constexpr file_step pop_types_txt{"common", "pop_types.txt", required};
+constexpr file_step on_actions_txt{"common", "on_actions.txt", required};
+constexpr file_step production_types_txt{"common", "production_types.txt", required};
+constexpr folder_step decisions_folder{"decisions", ".txt"};
+constexpr folder_step events_folder{"events", ".txt"};
+constexpr folder_step news_folder{"news", ".txt"};
+constexpr folder_step tutorial_folder{"tutorial", ".txt"};
+constexpr folder_step battleplans_folder{"battleplans", ".txt"};
+constexpr folder_step diplomacy_folder{"history\\diplomacy", ".txt"};
+constexpr folder_step wars_folder{"history\\wars", ".txt"};
+
+constexpr scenario_readers readers{};
+
+fs::folder folder_at(sys::state const& s, std::string_view path) {
+	return fs::subfolder(fs::root_folder(s.file_roots), path);
+}
+
+token_generator generator_of(fs::file const& f) {
+	auto const c = f.contents();
+	return token_generator(c.data, c.data + c.file_size);
+}
+
+std::string_view text_of(fs::file const& f) {
+	auto const c = f.contents();
+	return std::string_view(c.data, size_t(c.file_size));
+}
+
+// Opens, reports a missing required file (fatal), reads, and keeps the file open where the step says.
+void read_file(file_step const& step, error_handler& err, scenario_building_context& context) {
+	auto file = fs::open_file(folder_at(context.state, step.folder), step.name);
+	if(!file) {
+		if(step.required) {
+			err.file_not_opened(std::string(step.folder) + "/" + std::string(step.name));
+			err.fatal = true;
+		}
+		return;
+	}
+	err.file_name = std::string(step.name);
+	if(step.parse) {
+		auto gen = generator_of(*file);
+		step.parse(gen, err, context);
+	} else if(step.parse_csv) {
+		step.parse_csv(text_of(*file), err, context);
+	}
+	if(step.keep)
+		context.*step.keep = std::move(file);
+}
+
+std::string absolute_name(fs::found_file const& f) {
+	return text::wide_to_narrow(f.path());
+}
+
+// Each file that opens, with file_name its absolute path. Held files go to `held` when given.
+void read_folder(folder_step const& step, error_handler& err, scenario_building_context& context,
+	std::vector<fs::file>* held = nullptr) {
+	for(auto const& f : fs::list_files(folder_at(context.state, step.folder), step.extension)) {
+		auto file = f.open();
+		if(!file)
+			continue;
+		err.file_name = absolute_name(f);
+		if(step.parse) {
+			auto gen = generator_of(*file);
+			step.parse(gen, err, context);
+		}
+		if(held)
+			held->push_back(std::move(*file));
+	}
+}
+
+// Reads every kept block again, in the order its first pass met them. The map is walked by position:
+// a reader may add entries.
+template<typename id_type>
+void second_pass(ordered_map<std::string, pending_content<id_type>>& pending, std::string_view file_name,
+	void (*read)(token_generator&, error_handler&, scenario_building_context&, id_type), error_handler& err,
+	scenario_building_context& context) {
+	if(!read)
+		return;
+	err.file_name = std::string(file_name);
+	for(size_t i = 0; i < pending.size(); ++i) {
+		auto gen = pending.at_position(i).second.generator;
+		auto const id = pending.at_position(i).second.id;
+		read(gen, err, context, id);
+	}
+}
+
+constexpr uint32_t pack_colour(uint32_t r, uint32_t g, uint32_t b) {
+	return r | (g << 8) | (b << 16);
+}
+
+// Colours that some maps paint without a definition line take the province of a close colour.
+void assign_colour_aliases(scenario_building_context& context) {
+	auto& colours = context.province_by_colour;
+	auto alias = [&](uint32_t missing, uint32_t present) {
+		if(colours.contains(missing))
+			return false;
+		auto const* p = colours.find(present);
+		if(!p)
+			return false;
+		colours.try_emplace(missing, *p);
+		return true;
+	};
+	alias(pack_colour(240, 208, 0), pack_colour(240, 208, 1));
+	alias(pack_colour(128, 65, 96), pack_colour(128, 65, 97));
+	if(!alias(pack_colour(89, 202, 202), pack_colour(94, 53, 41)))
+		alias(pack_colour(89, 202, 202), pack_colour(247, 248, 245));
+}
+
+void check_unit_roles(sys::state& s, error_handler& err) {
+	static constexpr auto no_infantry = make_report("No infantry (or equivalent unit type) found\n");
+	static constexpr auto no_irregular = make_report("No irregular (or equivalent unit type) found\n");
+	static constexpr auto no_artillery = make_report("No artillery (or equivalent unit type) found\n");
+	if(!s.military_definitions.infantry)
+		err.error(no_infantry, {}, 0);
+	if(!s.military_definitions.irregular)
+		err.error(no_irregular, {}, 0);
+	if(!s.military_definitions.artillery)
+		err.error(no_artillery, {}, 0);
+}
+
+// A leading run of decimal digits; -1 when the name does not start with one.
+int64_t leading_number(std::string_view name) {
+	int64_t n = -1;
+	for(char c : name) {
+		if(c < '0' || c > '9')
+			break;
+		n = (n < 0 ? 0 : n) * 10 + (c - '0');
+		if(n > int64_t(1) << 40)
+			break;
+	}
+	return n;
+}
+
+std::string_view after_last_separator(std::string_view path) {
+	auto const p = path.find_last_of("\\/");
+	return p == std::string_view::npos ? path : path.substr(p + 1);
+}
+
+void read_province_history(error_handler& err, scenario_building_context& context) {
+	auto const base = folder_at(context.state, "history\\provinces");
+	for(auto const& sub : fs::list_folders(base)) {
+		for(auto const& f : fs::list_files(sub, ".csv")) {
+			auto file = f.open();
+			if(!file)
+				continue;
+			err.file_name = absolute_name(f);
+			if(readers.province_history_csv)
+				readers.province_history_csv(text_of(*file), err, context);
+		}
+		for(auto const& f : fs::list_files(sub, ".txt")) {
+			auto const name = text::wide_to_narrow(f.name());
+			auto const number = leading_number(name);
+			if(number <= 0 || number >= int64_t(context.original_id_to_prov_id_map.size()))
+				continue;
+			auto file = f.open();
+			if(!file)
+				continue;
+			err.file_name = name;
+			if(readers.province_history) {
+				auto gen = generator_of(*file);
+				readers.province_history(gen, err, context, context.original_id_to_prov_id_map[size_t(number)]);
+			}
+		}
+	}
+}
+
+void read_pop_folder(std::string const& name, error_handler& err, scenario_building_context& context) {
+	auto const folder = fs::subfolder(folder_at(context.state, "history\\pops"), name);
+	for(auto const& f : fs::list_files(folder, ".txt")) {
+		auto file = f.open();
+		if(!file)
+			continue;
+		err.file_name = absolute_name(f);
+		if(readers.pop_history) {
+			auto gen = generator_of(*file);
+			readers.pop_history(gen, err, context);
+		}
+	}
+	for(auto const& f : fs::list_files(folder, ".csv")) {
+		auto file = f.open();
+		if(!file)
+			continue;
+		err.file_name = absolute_name(f);
+		if(readers.pop_history_csv)
+			readers.pop_history_csv(text_of(*file), err, context);
+	}
+}
+
+// The bookmark's own pops first; 1836.1.1 fills in only the provinces that got none from it.
+void read_pop_history(error_handler& err, scenario_building_context& context) {
+	auto& s = context.state;
+	auto const own = pop_history_folder_name(s.current_date.to_ymd(s.start_date));
+	read_pop_folder(own, err, context);
+	if(own == "1836.1.1")
+		return;
+	auto& marks = context.province_has_bookmark_pops;
+	marks.assign(s.container.province_size(), 0);
+	for(auto p : s.container.province_range())
+		marks[p.index()] = s.container.pop_location_of_province(p).empty() ? 0 : 1;
+	read_pop_folder("1836.1.1", err, context);
+	marks.clear();
+}
+
+void read_poptype_files(error_handler& err, scenario_building_context& context) {
+	auto const folder = folder_at(context.state, "poptypes");
+	for(size_t i = 0; i < context.map_of_poptypes.size(); ++i) {
+		auto const name = context.map_of_poptypes.at_position(i).first + ".txt";
+		auto const id = context.map_of_poptypes.at_position(i).second;
+		auto file = fs::open_file(folder, text::narrow_to_wide(name));
+		if(!file)
+			continue;
+		err.file_name = name;
+		if(readers.poptype_file) {
+			auto gen = generator_of(*file);
+			readers.poptype_file(gen, err, context, id);
+		}
+	}
+}
+
+void read_oob_files(error_handler& err, scenario_building_context& context) {
+	static constexpr auto invalid_tag = make_report("invalid tag ", report::name, " encountered while scanning oob files\n");
+	static constexpr auto dead_tag = make_report("dead tag ", report::name, " encountered while scanning oob files\n");
+	auto& s = context.state;
+	auto read = [&](fs::found_file const& f) {
+		auto const full = absolute_name(f);
+		auto const name = after_last_separator(full);
+		if(name.size() < 3)
+			return;
+		auto const tag = name.substr(0, 3);
+		auto const* identity = context.map_of_national_tags.find(nations::tag_to_identifying_int(tag[0], tag[1], tag[2]));
+		if(!identity) {
+			err.warning(invalid_tag, tag, 0);
+			return;
+		}
+		auto const nation = s.container.national_identity_get_holder(*identity);
+		if(!nation) {
+			err.warning(dead_tag, tag, 0);
+			return;
+		}
+		auto file = f.open();
+		if(!file)
+			return;
+		err.file_name = std::string(name);
+		if(readers.oob_file) {
+			auto gen = generator_of(*file);
+			readers.oob_file(gen, err, context, nation);
+		}
+	};
+	auto const units = folder_at(s, "history\\units");
+	for(auto const& f : fs::list_files(units, ".txt")) {
+		if(text::wide_to_narrow(f.name()) != "k4dd2.txt")
+			read(f);
+	}
+	auto const year = std::to_string(s.current_date.to_ymd(s.start_date).year);
+	for(auto const& f : fs::list_files(fs::subfolder(units, year), ".txt"))
+		read(f);
+}
+
+void read_country_history(error_handler& err, scenario_building_context& context) {
+	static constexpr auto invalid_tag = make_report("invalid tag ", report::name,
+		" encountered while scanning country history files\n");
+	auto& c = context.state.container;
+	context.history_decisions.clear();
+	for(auto const& f : fs::list_files(folder_at(context.state, "history\\countries"), ".txt")) {
+		auto const name = text::wide_to_narrow(f.name());
+		if(name.size() < 6)
+			continue;
+		auto const tag = std::string_view(name).substr(0, 3);
+		auto const* identity = context.map_of_national_tags.find(nations::tag_to_identifying_int(tag[0], tag[1], tag[2]));
+		if(!identity) {
+			err.warning(invalid_tag, tag, 0);
+			continue;
+		}
+		auto nation = c.national_identity_get_holder(*identity);
+		if(!nation) {
+			nation = c.create_nation();
+			if(!nation)
+				continue;
+			c.nation.diplomatic_points[nation] = 1.0f;
+			(void)c.try_create_identity_holder(nation, *identity);
+		}
+		auto file = f.open();
+		if(!file)
+			continue;
+		err.file_name = name;
+		if(readers.country_history) {
+			auto gen = generator_of(*file);
+			readers.country_history(gen, err, context, *identity, nation, context.history_decisions);
+		}
+	}
+}
+
+void read_inventions(error_handler& err, scenario_building_context& context) {
+	static constexpr std::string_view category_files[] = {"army_inventions.txt", "navy_inventions.txt",
+		"commerce_inventions.txt", "culture_inventions.txt", "industry_inventions.txt", "military_theory_inventions.txt",
+		"population_inventions.txt", "diplomacy_inventions.txt", "flavor_inventions.txt"};
+	for(auto const& f : fs::list_files(folder_at(context.state, "inventions"), ".txt")) {
+		auto file = f.open();
+		if(!file)
+			continue;
+		auto const name = text::wide_to_narrow(f.name());
+		uint8_t category = 9;
+		for(uint8_t i = 0; i < 9; ++i) {
+			if(name == category_files[i])
+				category = i;
+		}
+		err.file_name = absolute_name(f);
+		if(readers.inventions) {
+			auto gen = generator_of(*file);
+			readers.inventions(gen, err, context, category);
+		}
+		context.invention_files.push_back(std::move(*file));
+	}
+}
+
+void read_production_types(error_handler& err, scenario_building_context& context) {
+	auto file = fs::open_file(folder_at(context.state, "common"), production_types_txt.name);
+	if(!file) {
+		err.file_not_opened("common/production_types.txt");
+		err.fatal = true;
+		return;
+	}
+	err.file_name = std::string(production_types_txt.name);
+	if(!readers.production_types)
+		return;
+	auto gen = generator_of(*file);
+	bool const workers_found = readers.production_types(gen, err, context);
+	auto& s = context.state;
+	static constexpr auto no_output = make_report("No output defined for factory ", report::name, " (", report::file, ")\n");
+	for(auto f : s.container.factory_type_range()) {
+		if(!s.container.factory_type.output[f])
+			err.error(no_output, s.to_string_view(s.container.factory_type.name[f]), 0);
+	}
+	if(!workers_found) {
+		static constexpr auto unidentified = make_report("Unable to identify factory worker types from production_types.txt\n");
+		err.error(unidentified, {}, 0);
+		err.fatal = true;
+	}
+	if(!s.culture_definitions.primary_factory_worker) {
+		static constexpr auto no_primary = make_report("No primary factory worker!\n");
+		err.error(no_primary, {}, 0);
+		err.fatal = true;
+	}
+	if(!s.culture_definitions.secondary_factory_worker) {
+		static constexpr auto no_secondary = make_report("No secondary factory worker!\n");
+		err.error(no_secondary, {}, 0);
+	}
+}
+
+} // namespace
+
+std::string pop_history_folder_name(sys::year_month_day date) {
+	return std::to_string(date.year) + "." + std::to_string(date.month) + "." + std::to_string(date.day);
+}
+
+} // namespace parsers
+
+namespace sys {
+
+void build_scenario(state& s, parsers::error_handler& err, year_month_day bookmark_date) {
+	using namespace parsers;
+	auto const& r = readers;
+	// 1, 2
+	scenario_building_context context(s);
+	ui::load_definitions(s.file_roots, err, context.gfx_context);
+	// 3 to 7: the map, then its images on their own thread
+	read_file(default_map, err, context);
+	read_file(definition_csv, err, context);
+	err.file_name = std::string(adjacencies_csv.name);
+	read_file(adjacencies_csv, err, context);
+	assign_colour_aliases(context);
+	map_image_thread map_thread;
+	map_thread.start(s, context, err);
+	// 8 to 26: common definitions
+	load_leader_portraits(err, context);
+	read_file(countries_txt, err, context);
+	read_folder(extra_countries, err, context);
+	read_file(religion_txt, err, context);
+	read_file(cultures_txt, err, context);
+	make_reserved_commodity(context);
+	read_file(goods_txt, err, context);
+	read_file(buildings_txt, err, context);
+	read_file(ideologies_txt, err, context);
+	read_file(issues_txt, err, context);
+	set_issue_and_reform_types(context);
+	read_file(governments_txt, err, context);
+	read_file(cb_types_txt, err, context);
+	read_file(traits_txt, err, context);
+	read_file(crime_txt, err, context);
+	read_file(triggered_modifiers_txt, err, context);
+	read_file(nationalvalues_txt, err, context);
+	read_file(static_modifiers_txt, err, context);
+	read_file(event_modifiers_txt, err, context);
+	read_folder(event_modifiers_folder, err, context);
+	// 27, 28: defines and dates
+	read_defines_files(s, folder_at(s, "common"), err);
+	s.current_date = sys::date(bookmark_date, s.start_date);
+	// 29 to 39
+	list_pop_type_files(err, context);
+	read_file(rebel_types_txt, err, context);
+	read_file(terrain_txt, err, context);
+	read_file(region_txt, err, context);
+	read_file(region_sea_txt, err, context);
+	read_file(super_region_txt, err, context);
+	read_file(continent_txt, err, context);
+	read_file(climate_txt, err, context);
+	read_file(technology_txt, err, context);
+	read_inventions(err, context);
+	make_base_unit_types(context);
+	read_folder(units_folder, err, context);
+	check_unit_roles(s, err);
+	// 40 to 44
+	size_arrays_after_unit_checks(s, context);
+	make_government_names(context);
+	read_folder(scripted_triggers_folder, err, context);
+	read_country_files(err, context);
+	size_arrays_after_country_files(s);
+	// 45 to 48: province and pop history, pop type files
+	read_province_history(err, context);
+	if(r.default_issues)
+		r.default_issues(context);
+	read_pop_history(err, context);
+	read_poptype_files(err, context);
+	// 49 to 55: second passes
+	second_pass(context.map_of_ideologies, "ideologies.txt", r.ideology, err, context);
+	if(r.triggered_modifier_trigger) {
+		err.file_name = "triggered_modifiers.txt";
+		for(size_t i = 0; i < context.triggered_modifiers.size(); ++i) {
+			auto gen = context.triggered_modifiers[i].generator;
+			r.triggered_modifier_trigger(gen, err, context, context.triggered_modifiers[i].index);
+		}
+	}
+	second_pass(context.map_of_cb_types, "cb_types.txt", r.cb_type, err, context);
+	second_pass(context.map_of_crimes, "crime.txt", r.crime, err, context);
+	size_arrays_after_crimes(s);
+	second_pass(context.map_of_ioptions, "issues.txt", r.issue_option, err, context);
+	second_pass(context.map_of_roptions, "issues.txt", r.reform_option, err, context);
+	// 56 to 63
+	read_file(national_focus_txt, err, context);
+	read_file(pop_types_txt, err, context);
+	second_pass(context.map_of_technologies, "technology file", r.technology, err, context);
+	second_pass(context.map_of_inventions, "inventions file", r.invention, err, context);
+	if(r.invention_categories)
+		r.invention_categories(err, context);
+	read_file(on_actions_txt, err, context);
+	read_production_types(err, context);
+	second_pass(context.map_of_rebeltypes, "rebel_types.txt", r.rebel_type, err, context);
+	// 64 to 69: decisions, events and the files that store nothing here
+	read_folder(decisions_folder, err, context);
+	{
+		std::vector<fs::file> event_files;
+		read_folder(events_folder, err, context, &event_files);
+		err.file_name = "pending events";
+		if(r.event_references)
+			r.event_references(err, context);
+	}
+	read_folder(news_folder, err, context);
+	read_folder(tutorial_folder, err, context);
+	read_folder(battleplans_folder, err, context);
+	// 70 to 74: units, diplomacy, countries and wars of the history
+	read_oob_files(err, context);
+	read_folder(diplomacy_folder, err, context);
+	size_arrays_after_diplomacy(s);
+	read_country_history(err, context);
+	read_folder(wars_folder, err, context);
+	// 75
+	finish_scenario(s, err, context, map_thread);
+}
+
+} // namespace sys

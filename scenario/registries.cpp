@@ -1,0 +1,111 @@
+// Flag and variable registries, pop types from the poptypes folder, base unit types and the other
+// small registries of a build.
+#include "scenario/registries.hpp"
+
+#include <array>
+#include <string>
+
+#include "core/state.hpp"
+#include "platform/code_pages.hpp"
+#include "platform/file_system.hpp"
+
+namespace parsers {
+
+namespace {
+
+// Ids are 16 bits: the 65536th name cannot be stored without wrapping onto another one.
+constexpr size_t max_registry_names = 65535;
+
+uint16_t find_or_register(ordered_map<std::string, uint16_t>& names, std::vector<dcon::text_key>& keys, sys::state& state,
+	std::string const& name, std::string_view what, error_handler& err, int32_t line) {
+	if(auto const* found = names.find(name))
+		return *found;
+	if(names.size() >= max_registry_names) {
+		err.error_at_line({ "more than 65535 ", what, "; ", name, " was not added on line " }, line);
+		return 0;
+	}
+	auto const id = uint16_t(names.size() + 1);
+	names.try_emplace(name, id);
+	auto const key = state.add_key_win1252(name);
+	if(keys.size() < id)
+		keys.resize(id);
+	keys[id - 1] = key;
+	return id;
+}
+
+} // namespace
+
+uint16_t scenario_building_context::get_national_variable(std::string const& name, error_handler& err, int32_t line) {
+	return find_or_register(map_of_national_variables, state.national_definitions.variable_names, state, name,
+		"national variables", err, line);
+}
+
+uint16_t scenario_building_context::get_national_flag(std::string const& name, error_handler& err, int32_t line) {
+	return find_or_register(map_of_national_flags, state.national_definitions.flag_variable_names, state, name, "national flags",
+		err, line);
+}
+
+uint16_t scenario_building_context::get_global_flag(std::string const& name, error_handler& err, int32_t line) {
+	return find_or_register(map_of_global_flags, state.national_definitions.global_flag_variable_names, state, name,
+		"global flags", err, line);
+}
+
+uint16_t scenario_building_context::get_provincial_flag(std::string const& name, error_handler& err, int32_t line) {
+	return find_or_register(map_of_provincial_flags, state.province_definitions.flag_variable_names, state, name,
+		"province flags", err, line);
+}
+
+void list_pop_type_files(error_handler& err, scenario_building_context& context) {
+	auto const folder = fs::subfolder(fs::root_folder(context.state.file_roots), "poptypes");
+	for(auto const& f : fs::list_files(folder, ".txt")) {
+		auto const file_name = text::wide_to_narrow(f.name());
+		auto const dot = file_name.rfind('.');
+		auto const name = file_name.substr(0, dot);
+		auto const id = context.state.container.create_pop_type();
+		if(!id) {
+			static constexpr auto too_many = make_report("more than 20 pop types; the pop type file ", report::name,
+				" was not read\n");
+			err.error(too_many, file_name, 0);
+			continue;
+		}
+		context.state.container.pop_type.name[id] = context.state.add_key_utf8(name);
+		context.map_of_poptypes.insert_or_assign(name, id);
+	}
+}
+
+void make_base_unit_types(scenario_building_context& context) {
+	auto& units = context.state.unit_definitions;
+	auto add = [&](std::string_view name, bool land) {
+		units.emplace_back();
+		auto const id = dcon::unit_type_id(uint8_t(units.size()));
+		auto& def = units.back();
+		def.name = context.state.add_key_win1252(name);
+		def.is_land = land;
+		def.active = false;
+		context.map_of_unit_types.insert_or_assign(std::string(name), id);
+		return id;
+	};
+	context.state.military_definitions.army_base_type = add("army_base", true);
+	context.state.military_definitions.navy_base_type = add("navy_base", false);
+}
+
+void make_reserved_commodity(scenario_building_context& context) {
+	if(context.state.container.commodity_size() == 0)
+		(void)context.state.container.create_commodity();
+}
+
+void set_issue_and_reform_types(scenario_building_context& context) {
+	auto& c = context.state.container;
+	auto const& defs = context.state.culture_definitions;
+	std::array<std::vector<dcon::issue_id> const*, 3> const issues{&defs.party_issues, &defs.political_issues, &defs.social_issues};
+	for(uint8_t t = 0; t < issues.size(); ++t) {
+		for(auto id : *issues[t])
+			c.issue.issue_type[id] = t;
+	}
+	for(auto id : defs.military_issues)
+		c.reform.reform_type[id] = 3;
+	for(auto id : defs.economic_issues)
+		c.reform.reform_type[id] = 4;
+}
+
+} // namespace parsers

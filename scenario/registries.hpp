@@ -1,0 +1,23 @@
+// Registries made while building: flag and variable ids, pop types from the poptypes folder, the
+// base unit types, the reserved commodity and the issue and reform types.
+#pragma once
+#include "parsing/text/error_handler.hpp"
+#include "scenario/building_context.hpp"
+
+namespace parsers {
+
+// One pop type per *.txt file of the poptypes folder, named after the file, in listing order. The
+// container holds at most 20: further files are refused with an error.
+void list_pop_type_files(error_handler& err, scenario_building_context& context);
+
+// The two base unit types "army_base" (land) and "navy_base" (naval), ids 1 and 2 on a fresh state.
+void make_base_unit_types(scenario_building_context& context);
+
+// Commodity 1 is kept for the money good: made here when no commodity exists yet.
+void make_reserved_commodity(scenario_building_context& context);
+
+// Issue and reform types from the five groups of issues.txt: party 0, political 1, social 2,
+// military 3, economic 4.
+void set_issue_and_reform_types(scenario_building_context& context);
+
+} // namespace parsers
