@@ -69,24 +69,19 @@ void read_government_colour(country_file_context& context, std::string_view key,
 // ---- parties ----
 
 void set_party_name(party_context& context, std::string_view value) {
-	context.outer.state.container.political_party.name[context.id] = context.outer.state.add_key_win1252(value);
+	context.outer_context.state.container.political_party.name[context.id] = context.outer_context.state.add_key_win1252(value);
 }
 void set_party_start(party_context& context, sys::year_month_day value) {
-	context.outer.state.container.political_party.start_date[context.id] = sys::date(value, context.outer.state.start_date);
+	context.outer_context.state.container.political_party.start_date[context.id] = sys::date(value, context.outer_context.state.start_date);
 }
 void set_party_end(party_context& context, sys::year_month_day value) {
-	context.outer.state.container.political_party.end_date[context.id] = sys::date(value, context.outer.state.start_date);
+	context.outer_context.state.container.political_party.end_date[context.id] = sys::date(value, context.outer_context.state.start_date);
 }
-void party_issue_line(party_context& context, std::string_view key, association_type, std::string_view value, error_handler& err,
-	int32_t line) {
-	read_party_issue(context, key, value, err, line);
-}
-
 // The "trigger" condition is compiled by the condition compiler; until it exists the block is
 // passed over and the party has no condition.
 constexpr auto party_block = make_block<no_result, party_context>(value<&set_party_name>("name"),
 	value<&set_party_start>("start_date"), value<&set_party_end>("end_date"), value<&read_party_ideology>("ideology"),
-	any_value<&party_issue_line>(), ignore_group("trigger"));
+	any_value<&read_party_issue>(), ignore_group("trigger"));
 
 constexpr auto parties_full = make_report("more than 15000 political parties; a party of ", report::file, " line ", report::line,
 	" was not added\n");
@@ -212,14 +207,6 @@ constexpr auto unknown_graphical_culture = make_report("Unknown graphical cultur
 constexpr auto invalid_government = make_report("Invalid government type ", report::name, " (", report::file, " line ",
 	report::line, ")\n");
 constexpr auto no_unit_type = make_report("No unit type named ", report::name, " (", report::file, ")\n");
-constexpr auto invalid_ideology = make_report(report::name, " is not a valid ideology (", report::file, " line ", report::line,
-	")\n");
-constexpr auto invalid_issue = make_report(report::name, " is not a valid issue name (", report::file, " line ", report::line,
-	")\n");
-constexpr auto not_party_issue = make_report(report::name, " is not a proper party issue (", report::file, " line ",
-	report::line, ")\n");
-constexpr auto invalid_option = make_report(report::name, " is not a valid option name (", report::file, " line ", report::line,
-	")\n");
 constexpr auto template_cycle = make_report("template ", report::name, " is already being read and includes itself (",
 	report::file, " line ", report::line, "); it was not read again\n");
 constexpr auto path_outside = make_report("the path ", report::name, " leaves the content folders and was not read (",
@@ -364,36 +351,6 @@ void make_unit_names_list(std::string_view unit_type, token_generator& gen, erro
 	unit_names_context names{context.outer, context.id, *type, {}};
 	(void)parse_block(unit_names_list_block, gen, err, names);
 	append_unit_names(names, unit_type, err, line);
-}
-
-void read_party_ideology(party_context& context, std::string_view value, error_handler& err, int32_t line) {
-	auto const* found = context.outer.map_of_ideologies.find(value);
-	if(!found) {
-		err.error(invalid_ideology, value, line);
-		return;
-	}
-	context.outer.state.container.political_party.ideology[context.id] = found->id;
-}
-
-void read_party_issue(party_context& context, std::string_view issue, std::string_view option, error_handler& err, int32_t line) {
-	auto const* found = context.outer.map_of_issue_names.find(issue);
-	if(!found) {
-		err.error(invalid_issue, issue, line);
-		return;
-	}
-	auto const& party_issues = context.outer.state.culture_definitions.party_issues;
-	if(std::find(party_issues.begin(), party_issues.end(), *found) == party_issues.end()) {
-		err.error(not_party_issue, issue, line);
-		return;
-	}
-	auto const* opt = context.outer.map_of_ioptions.find(option);
-	if(!opt) {
-		err.error(invalid_option, option, line);
-		return;
-	}
-	auto& column = context.outer.state.container.political_party.party_issues;
-	if(found->value <= column.key_count())
-		column.get(context.id, *found) = opt->id;
 }
 
 void make_government_names(scenario_building_context& context) {

@@ -8,17 +8,13 @@
 #include "parsing/text/error_handler.hpp"
 #include "parsing/text/lexer.hpp"
 #include "scenario/building_context.hpp"
+#include "scenario/politics.hpp"
 
 namespace parsers {
 
 struct country_file_context {
 	scenario_building_context& outer;
 	dcon::national_identity_id id;
-};
-
-struct party_context {
-	scenario_building_context& outer;
-	dcon::political_party_id id;
 };
 
 // One tag line of countries.txt: checks the tag, creates its national identity, keeps the file path
@@ -43,9 +39,6 @@ void set_government_color(country_file_context& context, uint32_t colour, std::s
 	int32_t line);
 // The names of one unit type in a "unit_names" block; gen stands after the group's "{".
 void make_unit_names_list(std::string_view unit_type, token_generator& gen, error_handler& err, country_file_context& context);
-
-void read_party_ideology(party_context& context, std::string_view value, error_handler& err, int32_t line);
-void read_party_issue(party_context& context, std::string_view issue, std::string_view option, error_handler& err, int32_t line);
 
 // The government-specific name keys of every identity: TAG_<government>, with _ADJ and _ruler.
 void make_government_names(scenario_building_context& context);
