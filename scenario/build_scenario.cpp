@@ -13,6 +13,7 @@
 #include "scenario/countries.hpp"
 #include "scenario/finishing.hpp"
 #include "scenario/leader_portraits.hpp"
+#include "scenario/politics.hpp"
 #include "scenario/registries.hpp"
 
 namespace parsers {
@@ -51,20 +52,20 @@ constexpr file_step religion_txt{"common", "religion.txt", required};
 constexpr file_step cultures_txt{"common", "cultures.txt", required};
 constexpr file_step goods_txt{"common", "goods.txt", required};
 constexpr file_step buildings_txt{"common", "buildings.txt", required};
-constexpr file_step ideologies_txt{"common", "ideologies.txt", required, nullptr, nullptr,
+constexpr file_step ideologies_txt{"common", "ideologies.txt", required, &parse_ideologies_file, nullptr,
 	&scenario_building_context::ideologies_file};
-constexpr file_step issues_txt{"common", "issues.txt", required, nullptr, nullptr, &scenario_building_context::issues_file};
-constexpr file_step governments_txt{"common", "governments.txt", required};
-constexpr file_step cb_types_txt{"common", "cb_types.txt", required, nullptr, nullptr, &scenario_building_context::cb_types_file};
-constexpr file_step traits_txt{"common", "traits.txt", required};
-constexpr file_step crime_txt{"common", "crime.txt", required, nullptr, nullptr, &scenario_building_context::crimes_file};
+constexpr file_step issues_txt{"common", "issues.txt", required, &parse_issues_file, nullptr, &scenario_building_context::issues_file};
+constexpr file_step governments_txt{"common", "governments.txt", required, &parse_governments_file};
+constexpr file_step cb_types_txt{"common", "cb_types.txt", required, &parse_cb_types_file, nullptr, &scenario_building_context::cb_types_file};
+constexpr file_step traits_txt{"common", "traits.txt", required, &parse_traits_file};
+constexpr file_step crime_txt{"common", "crime.txt", required, &parse_crime_file, nullptr, &scenario_building_context::crimes_file};
 constexpr file_step triggered_modifiers_txt{"common", "triggered_modifiers.txt", required, nullptr, nullptr,
 	&scenario_building_context::triggered_modifiers_file};
 constexpr file_step nationalvalues_txt{"common", "nationalvalues.txt", required};
 constexpr file_step static_modifiers_txt{"common", "static_modifiers.txt", required};
 constexpr file_step event_modifiers_txt{"common", "event_modifiers.txt", required};
 constexpr folder_step event_modifiers_folder{"common\\event_modifiers", ".txt"};
-constexpr file_step rebel_types_txt{"common", "rebel_types.txt", required, nullptr, nullptr,
+constexpr file_step rebel_types_txt{"common", "rebel_types.txt", required, &parse_rebel_types_file, nullptr,
 	&scenario_building_context::rebel_types_file};
 constexpr file_step terrain_txt{"map", "terrain.txt", required};
 constexpr file_step region_txt{"map", "region.txt", required};
@@ -76,7 +77,7 @@ constexpr file_step technology_txt{"common", "technology.txt", required};
 constexpr folder_step units_folder{"units", ".txt"};
 // The compiler of stored triggers reads these; until it exists the files are only listed.
 constexpr folder_step scripted_triggers_folder{"scripted triggers", ".txt"};
-constexpr file_step national_focus_txt{"common", "national_focus.txt", required};
+constexpr file_step national_focus_txt{"common", "national_focus.txt", required, &parse_national_focus_file};
 constexpr file_step pop_types_txt{"common", "pop_types.txt", required};
 constexpr file_step on_actions_txt{"common", "on_actions.txt", required};
 constexpr file_step production_types_txt{"common", "production_types.txt", required};
@@ -460,7 +461,7 @@ void build_scenario(state& s, parsers::error_handler& err, year_month_day bookma
 	read_file(buildings_txt, err, context);
 	read_file(ideologies_txt, err, context);
 	read_file(issues_txt, err, context);
-	set_issue_and_reform_types(context);
+	set_issue_types(context);
 	read_file(governments_txt, err, context);
 	read_file(cb_types_txt, err, context);
 	read_file(traits_txt, err, context);

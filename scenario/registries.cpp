@@ -94,18 +94,4 @@ void make_reserved_commodity(scenario_building_context& context) {
 		(void)context.state.container.create_commodity();
 }
 
-void set_issue_and_reform_types(scenario_building_context& context) {
-	auto& c = context.state.container;
-	auto const& defs = context.state.culture_definitions;
-	std::array<std::vector<dcon::issue_id> const*, 3> const issues{&defs.party_issues, &defs.political_issues, &defs.social_issues};
-	for(uint8_t t = 0; t < issues.size(); ++t) {
-		for(auto id : *issues[t])
-			c.issue.issue_type[id] = t;
-	}
-	for(auto id : defs.military_issues)
-		c.reform.reform_type[id] = 3;
-	for(auto id : defs.economic_issues)
-		c.reform.reform_type[id] = 4;
-}
-
 } // namespace parsers

@@ -16,8 +16,5 @@ void make_base_unit_types(scenario_building_context& context);
 // Commodity 1 is kept for the money good: made here when no commodity exists yet.
 void make_reserved_commodity(scenario_building_context& context);
 
-// Issue and reform types from the five groups of issues.txt: party 0, political 1, social 2,
-// military 3, economic 4.
-void set_issue_and_reform_types(scenario_building_context& context);
 
 } // namespace parsers
