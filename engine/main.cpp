@@ -1,14 +1,10 @@
-// The program's entry point: finds the game data, reads what the engine can read so far and reports it.
-#include "core/state.hpp"
-#include "parsing/definitions/bookmarks.hpp"
-#include "parsing/text/error_handler.hpp"
-#include "parsing/text/lexer.hpp"
-#include "platform/assertion.hpp"
-#include "platform/file_system.hpp"
-
+// The program's entry point: the crash handler, the game folder, then the start-up and the run.
 #include <cstdio>
 #include <filesystem>
-#include <vector>
+#include <string_view>
+
+#include "engine/startup.hpp"
+#include "platform/crash_handler.hpp"
 
 #ifndef ENGINE_FIXTURE_WORLD
 #define ENGINE_FIXTURE_WORLD ""
@@ -16,12 +12,31 @@
 
 namespace {
 
+// A game folder holds "common", found as the content file system finds names: as written, else
+// with ASCII letter case ignored.
+bool is_game_folder() {
+	std::error_code ec;
+	if(std::filesystem::is_directory("common", ec))
+		return true;
+	for(auto const& entry : std::filesystem::directory_iterator(".", ec)) {
+		auto const name = entry.path().filename().string();
+		if(name.size() == 6 && entry.is_directory(ec)) {
+			bool same = true;
+			for(size_t i = 0; i < 6; ++i)
+				same = same && (name[i] | 0x20) == "common"[i];
+			if(same)
+				return true;
+		}
+	}
+	return false;
+}
+
 // The engine is started with the game folder as its working folder; without game data there,
 // it plays the fixture world that comes with the sources.
 bool enter_game_folder() {
-	std::error_code ec;
-	if(std::filesystem::exists("common", ec))
+	if(is_game_folder())
 		return true;
+	std::error_code ec;
 	if(std::string_view(ENGINE_FIXTURE_WORLD).empty() || !std::filesystem::is_directory(ENGINE_FIXTURE_WORLD, ec))
 		return false;
 	std::filesystem::current_path(ENGINE_FIXTURE_WORLD, ec);
@@ -33,35 +48,11 @@ bool enter_game_folder() {
 
 } // namespace
 
-int main(int, char**) {
-	std::puts("Sorvelin Engine");
+int main(int argc, char** argv) {
+	sys::set_up_crash_handling();
 	if(!enter_game_folder()) {
 		std::fputs("No game data found: start the engine from a game folder (one that holds common/).\n", stderr);
 		return 1;
 	}
-
-	sys::state& state = sys::game_state;
-	[[maybe_unused]] bool const game_root = state.file_roots.add_root(".");
-	ENGINE_ASSERT(game_root, "the game folder is always a valid root");
-
-	parsers::error_handler err;
-	std::vector<parsers::bookmark_definition> bookmarks;
-	auto common = fs::subfolder(fs::root_folder(state.file_roots), "common");
-	if(auto f = fs::open_file(common, "bookmarks.txt")) {
-		err.file_name = "bookmarks.txt";
-		auto bytes = f->contents();
-		parsers::token_generator gen(bytes.data, bytes.data + bytes.file_size);
-		parsers::parse_bookmarks_file(gen, err, bookmarks);
-	} else {
-		err.file_not_opened("common/bookmarks.txt");
-	}
-
-	std::printf("Content roots: %s\n", state.file_roots.roots_to_text().c_str());
-	for(auto& b : bookmarks)
-		std::printf("Bookmark %s: %04d-%02d-%02d\n", b.name.c_str(), int(b.date.year), int(b.date.month), int(b.date.day));
-	if(!err.errors().empty() || !err.warnings().empty())
-		std::printf("Problems:\n%s%s", err.errors().c_str(), err.warnings().c_str());
-
-	std::puts("Building scenarios from game data is not implemented yet; nothing more to run.");
-	return err.errors().empty() ? 0 : 1;
+	return engine::run(argc, argv);
 }

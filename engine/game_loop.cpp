@@ -1,0 +1,105 @@
+// The game loop and the game day.
+#include "engine/game_loop.hpp"
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <thread>
+
+#include "core/state.hpp"
+
+namespace sys {
+
+namespace {
+
+using clock = std::chrono::steady_clock;
+
+constexpr uint8_t advance_tick_command = 120;
+
+// Waits at least `ms` milliseconds of the steady clock, whatever the system sleep rounds to.
+void sleep_ms(int32_t ms) {
+	auto const deadline = clock::now() + std::chrono::milliseconds(ms);
+	while(clock::now() < deadline)
+		std::this_thread::sleep_until(deadline);
+}
+
+int32_t delay_from_define(float value) {
+	if(!(value >= -2147483648.0f && value < 2147483648.0f))
+		return INT32_MIN;
+	return int32_t(std::trunc(value));
+}
+
+bool stops_game_clock(ui::game_scene const& scene) {
+	return scene.id == ui::scene_id::nation_picking || scene.id == ui::scene_id::game_over;
+}
+
+// The host's tick: every machine runs the day when it executes this command.
+command::command_record make_advance_tick(state const& s, int32_t speed) {
+	command::command_record r;
+	r.type = advance_tick_command;
+	r.source = s.local_player_nation;
+	std::memcpy(r.data.data() + 64, &speed, sizeof(speed)); // after the 64 checksum bytes
+	return r;
+}
+
+// Multiplayer is not built yet: a host's tick is made but cannot be posted to the network's
+// outgoing queue, so a host's days do not advance until it is.
+void post_host_tick(state&, command::command_record const&) { }
+
+} // namespace
+
+std::array<int32_t, 4> speed_delays(state const& s) {
+	return { delay_from_define(s.defines.bramo_speed_1), delay_from_define(s.defines.bramo_speed_2),
+		delay_from_define(s.defines.bramo_speed_3), delay_from_define(s.defines.bramo_speed_4) };
+}
+
+void game_loop(state& s) {
+	auto const delays = speed_delays(s);
+	if(s.quit_requested.load())
+		return;
+	for(;;) {
+		// Not built yet, each with its subsystem: the requested load (network::load_pending_save),
+		// the network poll (network::send_and_receive_commands) and the execution of queued
+		// commands (command::execute_command) with the updates after it. Nothing posts commands
+		// yet, so the queue stays empty.
+
+		if(s.network_mode == network_mode_type::client) {
+			sleep_ms(15); // a client's days come as tick commands from the host
+		} else {
+			int32_t const speed = s.game_speed.load();
+			// The interface's pausing event windows (ui::events_pause_game) do not exist yet.
+			bool const held = speed <= 0 || s.paused_by_popup.load() != 0 || stops_game_clock(s.current_scene);
+			if(held) {
+				sleep_ms(15);
+			} else {
+				auto const now = clock::now();
+				auto const elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now - s.last_update).count();
+				if(speed <= 4 && elapsed < delays[size_t(speed - 1)]) {
+					sleep_ms(1);
+				} else {
+					s.last_update = now;
+					if(s.network_mode == network_mode_type::host)
+						post_host_tick(s, make_advance_tick(s, speed));
+					else
+						single_game_tick(s);
+				}
+			}
+		}
+		if(s.quit_requested.load())
+			return;
+	}
+}
+
+void single_game_tick(state& s) {
+	s.current_date += 1;
+	if(s.start_date + int64_t(s.current_date.value) - 1 >= s.end_date) {
+		// Read by the main thread of a -repeat run while this thread goes on.
+		std::atomic_ref<ui::scene_id>(s.current_scene.id).store(ui::scene_id::game_over);
+		s.ui_refresh_requested.store(1);
+		return;
+	}
+	// The rest of the day (the rules of every module) comes with those modules.
+}
+
+} // namespace sys

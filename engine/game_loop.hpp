@@ -1,0 +1,21 @@
+// The game loop: paces the days by the game speed; the game day.
+#pragma once
+#include <array>
+#include <cstdint>
+
+namespace sys {
+
+struct state;
+
+// Milliseconds between days at speeds 1 to 4, from the defines (truncated toward zero; a value
+// that is not a number or out of range becomes the most negative integer: no delay).
+std::array<int32_t, 4> speed_delays(state const& s);
+
+// The body of the game thread; returns once quit_requested is set.
+void game_loop(state& s);
+
+// Advances the world by one day. Only the calendar exists so far: the date moves, and at the end
+// date the game-over scene is entered. The rest of the day comes with the rules.
+void single_game_tick(state& s);
+
+} // namespace sys

@@ -1,0 +1,196 @@
+// Derived-data refresh after a load and the transient reset before one.
+#include "engine/refresh.hpp"
+
+#include <cmath>
+
+#include "core/state.hpp"
+#include "serialization/container_stream.hpp"
+#include "serialization/record_stream.hpp"
+
+namespace sys {
+
+namespace {
+
+constexpr size_t ranking_list_length = 2000;
+
+// Arrays keyed by a fixed key list or by the rows of a kind get those widths; arrays keyed by
+// definitions that scenario building counts keep the widths it gave them.
+void size_arrays(state& s) {
+	using namespace dcon::stream;
+	auto const& cat = dcon::container_catalogue();
+	void* c = &s.container;
+	for(uint32_t i = 0; i < cat.record_count; ++i) {
+		auto const& rec = cat.records[i];
+		if(rec.what != record_kind::array && rec.what != record_kind::bit_array)
+			continue;
+		if(rec.key == key_source::counted)
+			continue;
+		uint32_t const w = rec.key == key_source::fixed ? rec.key_count : cat.kinds[rec.key_kind].size(c);
+		rec.set_array_width(c, w);
+	}
+}
+
+void set_issue_and_reform_parents(state& s) {
+	auto& c = s.container;
+	for(auto i : c.issue_range())
+		for(auto o : c.issue.options[i])
+			if(o)
+				c.issue_option.parent_issue[o] = i;
+	for(auto r : c.reform_range())
+		for(auto o : c.reform.options[r])
+			if(o)
+				c.reform_option.parent_reform[o] = r;
+	auto const& cd = s.culture_definitions;
+	for(auto i : cd.party_issues)
+		c.issue.issue_type[i] = 0;
+	for(auto r : cd.military_issues)
+		c.reform.reform_type[r] = 3;
+	for(auto r : cd.economic_issues)
+		c.reform.reform_type[r] = 4;
+	for(auto i : cd.social_issues)
+		c.issue.issue_type[i] = 2;
+	for(auto i : cd.political_issues)
+		c.issue.issue_type[i] = 1;
+}
+
+void set_state_membership(state& s) {
+	auto& c = s.container;
+	for(auto si : c.state_instance_range()) {
+		auto const owner = c.state_ownership_get_nation(dcon::state_ownership_id{ si.value });
+		for(auto m : c.abstract_state_membership_of_state(c.state_instance.definition[si])) {
+			dcon::province_id const p{ m.value };
+			if(c.province_ownership_get_nation(dcon::province_ownership_id{ p.value }) == owner)
+				c.province.state_membership[p] = si;
+		}
+	}
+}
+
+void set_at_war(state& s) {
+	auto& c = s.container;
+	for(auto wp : c.war_participant_range()) {
+		if(!c.war_participant_is_valid(wp))
+			continue;
+		auto const n = c.war_participant.nation[wp];
+		if(c.nation_is_valid(n))
+			c.nation.is_at_war.set(n, true);
+	}
+}
+
+void set_primary_or_accepted_culture(state& s) {
+	auto& c = s.container;
+	for(auto p : c.pop_range()) {
+		auto const where = c.pop_location_get_province(dcon::pop_location_id{ p.value });
+		auto const owner = c.province_ownership_get_nation(dcon::province_ownership_id{ where.value });
+		auto const cul = c.pop.culture[p];
+		bool const accepted = c.nation_is_valid(owner) && cul &&
+			(c.nation.primary_culture[owner] == cul || c.nation.accepted_cultures.get(owner, cul));
+		c.pop.is_primary_or_accepted_culture.set(p, accepted);
+	}
+}
+
+// Values outside 0..1 (or not numbers) count as 0; a positive sum is normalised to 1.
+void normalise_ideology_support(state& s) {
+	auto& c = s.container;
+	uint32_t const ideologies = c.ideology_size();
+	for(auto p : c.pop_range()) {
+		float sum = 0.0f;
+		for(uint32_t k = 1; k <= ideologies; ++k) {
+			float& v = c.pop.demographics.values(k)[p.value];
+			if(!(v >= 0.0f && v <= 1.0f))
+				v = 0.0f;
+			sum += v;
+		}
+		if(sum > 0.0f)
+			for(uint32_t k = 1; k <= ideologies; ++k)
+				c.pop.demographics.values(k)[p.value] /= sum;
+	}
+}
+
+void move_overdue_arrivals(state& s) {
+	auto& c = s.container;
+	auto const tomorrow = s.current_date + 1;
+	for(auto a : c.army_range())
+		if(c.army_is_valid(a) && c.army.arrival_time[a] && c.army.arrival_time[a] <= s.current_date)
+			c.army.arrival_time[a] = tomorrow;
+	for(auto n : c.navy_range())
+		if(c.navy_is_valid(n) && c.navy.arrival_time[n] && c.navy.arrival_time[n] <= s.current_date)
+			c.navy.arrival_time[n] = tomorrow;
+}
+
+void empty_new_item_rings(state& s) {
+	s.new_national_event_queue.reset();
+	s.new_free_national_event_queue.reset();
+	s.new_provincial_event_queue.reset();
+	s.new_free_provincial_event_queue.reset();
+	s.diplomatic_request_queue.reset();
+}
+
+} // namespace
+
+void fill_unsaved_data(state& s) {
+	s.great_powers.reserve(size_t(std::max(0.0f, s.defines.great_nations_count)));
+	s.nations_by_rank.resize(ranking_list_length);
+	s.nations_by_industrial_score.resize(ranking_list_length);
+	s.nations_by_military_score.resize(ranking_list_length);
+	s.nations_by_prestige.resize(ranking_list_length);
+	s.crisis_state.participants.resize(ranking_list_length);
+
+	size_arrays(s);
+	set_issue_and_reform_parents(s);
+	set_state_membership(s);
+	set_at_war(s);
+	set_primary_or_accepted_culture(s);
+	empty_new_item_rings(s);
+	if(s.container.nation_is_valid(s.local_player_nation))
+		s.container.nation.is_player_controlled.set(s.local_player_nation, true);
+	s.ui_date = s.current_date;
+	normalise_ideology_support(s);
+	move_overdue_arrivals(s);
+	s.ui_refresh_requested.store(1);
+}
+
+void reset_state(state& s) {
+	auto& c = s.container;
+	s.province_ownership_changed = 1;
+	for(auto si : c.state_instance_range()) {
+		c.state_instance.naval_base_is_taken.set(si, false);
+		c.state_instance.capital[si] = dcon::province_id{};
+	}
+	for(auto n : c.nation_range()) {
+		if(!c.nation_is_valid(n))
+			continue;
+		c.nation.combined_issue_rules[n] = 0;
+		for(auto* bits : { &c.nation.is_at_war, &c.nation.is_target_of_some_cb, &c.nation.is_player_controlled,
+				&c.nation.is_great_power, &c.nation.is_colonial_nation, &c.nation.has_flash_point_state,
+				&c.nation.ai_is_threatened })
+			bits->set(n, false);
+		c.nation.allies_count[n] = 0;
+		c.nation.vassals_count[n] = 0;
+		c.nation.substates_count[n] = 0;
+		c.nation.administrative_efficiency[n] = 0.0f;
+		c.nation.in_sphere_of[n] = dcon::nation_id{};
+		c.nation.ai_home_port[n] = dcon::province_id{};
+	}
+	for(auto p : c.pop_range()) {
+		c.pop.political_reform_desire[p] = 0.0f;
+		c.pop.social_reform_desire[p] = 0.0f;
+		c.pop.is_primary_or_accepted_culture.set(p, false);
+	}
+	for(auto p : c.province_range()) {
+		c.province.state_membership[p] = dcon::state_instance_id{};
+		c.province.is_owner_core.set(p, false);
+		c.province.is_blockaded.set(p, false);
+	}
+	for(auto m : c.movement_range()) {
+		c.movement.pop_support[m] = 0.0f;
+		c.movement.radicalism[m] = 0.0f;
+	}
+	for(auto sh : c.ship_range())
+		if(c.ship_is_valid(sh))
+			c.ship.pending_split.set(sh, false);
+	for(auto r : c.regiment_range())
+		if(c.regiment_is_valid(r))
+			c.regiment.pending_split.set(r, false);
+}
+
+} // namespace sys

@@ -1,0 +1,299 @@
+// Start-up and shutdown: command line, mods, a scenario per bookmark, the problem report, the run.
+#include "engine/startup.hpp"
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <cstring>
+#include <thread>
+
+#include <algorithm>
+
+#include "core/state.hpp"
+#include "engine/command_line.hpp"
+#include "engine/game_loop.hpp"
+#include "engine/refresh.hpp"
+#include "parsing/text/lexer.hpp"
+#include "platform/assertion.hpp"
+#include "platform/message_box.hpp"
+#include "platform/user_folders.hpp"
+#include "serialization/file_names.hpp"
+#include "serialization/game_files.hpp"
+
+namespace engine {
+
+namespace {
+
+constexpr char report_file_name[] = "scenario_errors.txt";
+
+// Appends the lines of `text` that `earlier` does not hold, then remembers all of them.
+void append_new_lines(std::string& out, std::set<std::string>& earlier, std::string const& text) {
+	std::vector<std::string> lines;
+	for(size_t start = 0; start < text.size();) {
+		size_t end = text.find('\n', start);
+		end = end == std::string::npos ? text.size() : end + 1;
+		lines.emplace_back(text, start, end - start);
+		start = end;
+	}
+	for(auto const& l : lines)
+		if(!earlier.contains(l))
+			out += l;
+	earlier.insert(lines.begin(), lines.end());
+}
+
+// Empties both texts for the next bookmark; the fatal flag is kept.
+void empty_collector(parsers::error_handler& err) {
+	bool const fatal = err.fatal;
+	err = parsers::error_handler();
+	err.fatal = fatal;
+}
+
+std::vector<parsers::bookmark_definition> read_bookmarks(fs::file_system const& files, parsers::error_handler& err) {
+	std::vector<parsers::bookmark_definition> list;
+	auto const common = fs::subfolder(fs::root_folder(files), "common");
+	if(auto f = fs::open_file(common, "bookmarks.txt")) {
+		err.file_name = "bookmarks.txt";
+		auto const bytes = f->contents();
+		parsers::token_generator gen(bytes.data, bytes.data + bytes.file_size);
+		parsers::parse_bookmarks_file(gen, err, list);
+	} else {
+		err.file_not_opened("common/bookmarks.txt");
+	}
+	return list;
+}
+
+// Stands in for the scenario builder until it lands: an empty world dated by the bookmark.
+void dated_empty_scenario(sys::state& s, parsers::error_handler&, sys::year_month_day date) {
+	s.start_date = sys::year_month_day_to_days(date);
+	s.end_date = sys::year_month_day_to_days(sys::year_month_day{ 1935, 12, 31 });
+	sys::fill_unsaved_data(s); // as the builder's last step does
+}
+
+void print_text(std::string const& text) {
+	std::fwrite(text.data(), 1, text.size(), stdout);
+	std::fflush(stdout);
+}
+
+void report_problems(problem_report const& report, bool print) {
+	auto const text = report_text(report);
+	if(!write_report_file(text))
+		std::fprintf(stderr, "The problem report could not be written to %s\n", report_file_name);
+	if(print)
+		print_text(text);
+}
+
+ui::scene_id current_scene_id(sys::state& s) {
+	return std::atomic_ref<ui::scene_id>(s.current_scene.id).load();
+}
+
+void start_headless_play(sys::state& s, int32_t speed) {
+	s.game_speed.exchange(speed);
+	s.paused_by_popup.store(0);
+	std::atomic_ref<ui::scene_id>(s.current_scene.id).store(ui::scene_id::in_game);
+	s.local_player_nation = dcon::nation_id{};
+}
+
+// -repeat: after each game over the scenario is loaded again and play goes on. The game thread is
+// stopped for the reload, so that the two never use the state at once.
+int run_repeating(sys::state& s, native_string const& scenario, int32_t speed) {
+	for(;;) {
+		std::thread game_thread([&s] { sys::game_loop(s); });
+		while(current_scene_id(s) != ui::scene_id::game_over && !s.quit_requested.load())
+			std::this_thread::sleep_for(std::chrono::milliseconds(15));
+		s.quit_requested.store(1);
+		game_thread.join();
+		s.quit_requested.store(0);
+		s.game_speed.exchange(0);
+		if(!load_scenario(s, scenario)) {
+			show_unreadable_scenario(scenario);
+			return 1;
+		}
+		start_headless_play(s, speed);
+	}
+}
+
+} // namespace
+
+void problem_report::append(parsers::error_handler const& err) {
+	append_new_lines(errors_text, earlier_errors, err.errors());
+	append_new_lines(warnings_text, earlier_warnings, err.warnings());
+}
+
+std::string report_text(problem_report const& report) {
+	if(report.empty())
+		return std::string();
+	std::string text = "You can still play the mod, but it might be unstable\r\n"
+		"The following problems were encountered while creating the scenario:\r\n\r\nErrors:\r\n";
+	text += report.errors();
+	text += "\r\n\r\nWarnings:\r\n";
+	text += report.warnings();
+	return text;
+}
+
+bool write_report_file(std::string const& text) {
+	if(text.size() > UINT32_MAX)
+		return false;
+	return fs::write_file(fs::settings_folder(), report_file_name, text.data(), uint32_t(text.size()));
+}
+
+int validate_exit_code(problem_report const& report) {
+	return report.errors().empty() ? 0 : 1;
+}
+
+std::vector<sys::mod_descriptor> read_mod_files(std::vector<std::string> const& names) {
+	fs::file_system local;
+	[[maybe_unused]] bool const game_root = local.add_root(".");
+	ENGINE_ASSERT(game_root, "the game folder is always a valid root");
+	auto const mod_folder = fs::subfolder(fs::root_folder(local), "mod");
+	std::vector<sys::mod_descriptor> mods;
+	for(auto const& name : names) {
+		auto f = fs::open_file(mod_folder, name);
+		if(!f)
+			continue;
+		parsers::error_handler dropped;
+		auto const bytes = f->contents();
+		parsers::token_generator gen(bytes.data, bytes.data + bytes.file_size);
+		mods.push_back(parsers::parse_mod_file(gen, dropped));
+	}
+	return mods;
+}
+
+native_string build_mod_path(std::vector<sys::mod_descriptor> const& mods) {
+	fs::file_system files;
+	[[maybe_unused]] bool const game_root = files.add_root(".");
+	ENGINE_ASSERT(game_root, "the game folder is always a valid root");
+	// A mod whose folder is refused adds nothing; the others still apply.
+	for(auto const& m : mods)
+		(void)m.append_roots(files);
+	return files.roots_to_text();
+}
+
+void build_one_bookmark(sys::state& s, parsers::bookmark_definition const& bookmark, parsers::error_handler& err) {
+	dated_empty_scenario(s, err, bookmark.date); // SCENARIO BUILDER: becomes sys::build_scenario(s, err, bookmark.date)
+}
+
+native_string free_scenario_file_name(uint64_t seconds) {
+	auto const folder = fs::scenarios_folder();
+	for(uint32_t n = 0;; ++n) {
+		auto name = sys::scenario_file_name(seconds, n);
+		std::error_code ec;
+		if(folder.relative_path.empty() || !std::filesystem::exists(folder.relative_path + "/" + name, ec))
+			return name;
+	}
+}
+
+build_result build_scenarios(native_string const& mod_path, bool development, problem_report& report,
+	bookmark_builder build) {
+	build_result result;
+	fs::file_system files;
+	[[maybe_unused]] bool const roots_taken = files.roots_from_text(mod_path);
+	ENGINE_ASSERT(roots_taken, "the mod path holds only roots that were accepted");
+
+	parsers::error_handler err;
+	auto const bookmarks = read_bookmarks(files, err);
+	std::array<uint8_t, 64> kept_checksum = {};
+	for(size_t i = 0; i < bookmarks.size(); ++i) {
+		report.append(err);
+		empty_collector(err);
+
+		auto s = sys::make_state();
+		[[maybe_unused]] bool const state_roots = s->file_roots.roots_from_text(mod_path);
+		build(*s, bookmarks[i], err);
+		if(err.fatal) {
+			result.fatal = true;
+			break;
+		}
+		if(i == 0) {
+			result.scenario_file = development ? native_string(sys::development_scenario_file_name)
+				: free_scenario_file_name(uint64_t(std::time(nullptr)));
+			// A file that could not be written shows when it is loaded.
+			(void)sys::write_scenario_file(*s, result.scenario_file, development ? 0 : 1);
+			kept_checksum = s->scenario_checksum;
+		} else {
+			s->scenario_checksum = kept_checksum;
+			if(!sys::write_save_file(*s, sys::save_kind::bookmark, bookmarks[i].name))
+				std::fprintf(stderr, "The bookmark save of %s could not be written\n", bookmarks[i].name.c_str());
+		}
+		++result.bookmarks_built;
+	}
+	report.append(err);
+	return result;
+}
+
+bool load_scenario(sys::state& s, native_string const& name) {
+	if(name.empty() || !sys::read_scenario_file(s, name))
+		return false;
+	sys::fill_unsaved_data(s);
+	return true;
+}
+
+void show_unreadable_scenario(native_string const& name) {
+	window::emit_error_message("Scenario file " + name + " could not be read", true);
+}
+
+int run(int argc, char** argv) {
+	auto const options = parse_command_line(argc, argv, std::getenv(password_variable));
+	sys::state& s = sys::game_state;
+
+	s.network_mode = sys::network_mode_type(options.network_mode);
+	s.network_data.ip_address = options.host_address;
+	std::memcpy(s.network_data.player_name.data(), options.player_name.data(),
+		std::min(s.network_data.player_name.size(), options.player_name.size()));
+	s.network_data.password = options.password;
+	s.network_data.as_v6 = options.as_v6;
+
+	native_string loaded;
+	if(options.any_argument) {
+		for(auto const& f : options.scenario_files) {
+			if(!load_scenario(s, f)) {
+				show_unreadable_scenario(f);
+				return 1;
+			}
+			loaded = f;
+		}
+		if(options.scenario_files.empty()) {
+			problem_report report;
+			auto const built = build_scenarios(build_mod_path(read_mod_files(options.mod_files)), false, report);
+			if(!report.empty()) {
+				report_problems(report, true);
+				if(options.validate)
+					return validate_exit_code(report);
+			}
+			if(!load_scenario(s, built.scenario_file)) {
+				show_unreadable_scenario(built.scenario_file);
+				return 1;
+			}
+			loaded = built.scenario_file;
+		}
+		// Starting the network (network::init, and the port mapping of -host) comes with multiplayer.
+	} else {
+		[[maybe_unused]] bool const game_root = s.file_roots.add_root(".");
+		loaded = sys::development_scenario_file_name;
+		if(!load_scenario(s, loaded)) {
+			problem_report report;
+			(void)build_scenarios(build_mod_path({}), true, report);
+			if(!report.errors().empty())
+				report_problems(report, false);
+			if(!load_scenario(s, loaded)) {
+				show_unreadable_scenario(loaded);
+				return 1;
+			}
+		}
+	}
+
+	// Loading the user settings and indexing the interface's definitions come with the interface.
+	if(!options.headless) {
+		window::emit_error_message("The game window is not built yet: start the engine with -headless", true);
+		return 1;
+	}
+	start_headless_play(s, options.speed);
+	if(options.repeat)
+		return run_repeating(s, loaded, options.speed);
+	sys::game_loop(s);
+	return 0;
+}
+
+} // namespace engine

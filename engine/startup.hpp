@@ -1,0 +1,79 @@
+// Start-up: the mods, one scenario per bookmark, the problem report, loading the scenario, and the run.
+#pragma once
+#include <set>
+#include <string>
+#include <vector>
+
+#include "parsing/definitions/bookmarks.hpp"
+#include "parsing/mods/mod_file.hpp"
+#include "parsing/text/error_handler.hpp"
+#include "platform/native_string.hpp"
+
+namespace sys {
+struct state;
+}
+
+namespace engine {
+
+// The problems of a whole run. Each bookmark's texts are appended before the collector is emptied
+// for the next one; a line that an earlier append already holds is dropped, while within one
+// append order and repeats are kept.
+class problem_report {
+public:
+	void append(parsers::error_handler const& err);
+	std::string const& errors() const noexcept { return errors_text; }
+	std::string const& warnings() const noexcept { return warnings_text; }
+	bool empty() const noexcept { return errors_text.empty() && warnings_text.empty(); }
+
+private:
+	std::string errors_text;
+	std::string warnings_text;
+	std::set<std::string> earlier_errors;
+	std::set<std::string> earlier_warnings;
+};
+
+// The report's text, CRLF line ends around the collected lines; empty without problems.
+std::string report_text(problem_report const& report);
+// Writes the text whole (by its length) to "scenario_errors.txt" in the settings folder.
+[[nodiscard]] bool write_report_file(std::string const& text);
+// -validate after a report with problems: 1 with any error, 0 with warnings only.
+int validate_exit_code(problem_report const& report);
+
+// The mods named by -mod, read from the folder "mod" below the game folder; a file that does not
+// open is skipped, and a descriptor's problems are dropped.
+std::vector<sys::mod_descriptor> read_mod_files(std::vector<std::string> const& names);
+// The content roots text of the game folder with the mods laid over it, in list order.
+native_string build_mod_path(std::vector<sys::mod_descriptor> const& mods);
+
+// Builds the scenario of one bookmark into a fresh state.
+void build_one_bookmark(sys::state& s, parsers::bookmark_definition const& bookmark, parsers::error_handler& err);
+
+using bookmark_builder = void (*)(sys::state&, parsers::bookmark_definition const&, parsers::error_handler&);
+
+struct build_result {
+	native_string scenario_file; // empty when nothing was built
+	bool fatal = false;
+	size_t bookmarks_built = 0;
+};
+
+// Builds every bookmark of common/bookmarks.txt: the first becomes the scenario file (the
+// development file, header value 0, when `development`; else a new time-named file, header
+// value 1), every later one a bookmark save carrying the first one's checksum. Stops after a
+// build that sets the fatal flag. Every problem goes into `report`.
+build_result build_scenarios(native_string const& mod_path, bool development, problem_report& report,
+	bookmark_builder build = &build_one_bookmark);
+
+// The first free scenario file name for the time: hex digits, "-", n, ".bin".
+native_string free_scenario_file_name(uint64_t seconds);
+
+// Reads the scenario file into the state and refreshes its derived data; false when it could not
+// be read.
+[[nodiscard]] bool load_scenario(sys::state& s, native_string const& name);
+
+// The fatal message for a scenario file that could not be read.
+void show_unreadable_scenario(native_string const& name);
+
+// The whole program after the crash handler: returns the exit code.
+int run(int argc, char** argv);
+
+} // namespace engine

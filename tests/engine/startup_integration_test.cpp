@@ -1,0 +1,94 @@
+// Start-up end to end: bookmarks to scenario file and bookmark saves, the report, loading, the loop.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "core/state.hpp"
+#include "engine/game_loop.hpp"
+#include "engine/startup.hpp"
+#include "tests/support/temp_dir.hpp"
+
+namespace {
+
+// User folders under a temporary home for the test's life.
+struct temp_home {
+	test_support::temp_dir dir;
+	temp_home() {
+		setenv("HOME", dir.path().c_str(), 1);
+		setenv("XDG_DATA_HOME", (dir.path() / "data").c_str(), 1);
+		setenv("XDG_DOCUMENTS_DIR", (dir.path() / "docs").c_str(), 1);
+	}
+	std::filesystem::path scenarios() const { return dir.path() / "docs/Sorvelin Engine/scenarios"; }
+	std::filesystem::path saves() const { return dir.path() / "docs/Sorvelin Engine/saved games"; }
+};
+
+std::string fixture_mod_path() {
+	return ";" + test_support::data_path("mini_world").string() + ";";
+}
+
+void fatal_on_second(sys::state& s, parsers::bookmark_definition const& b, parsers::error_handler& err) {
+	engine::build_one_bookmark(s, b, err);
+	if(b.date.year == 1850)
+		err.fatal = true;
+}
+void fatal_at_once(sys::state& s, parsers::bookmark_definition const& b, parsers::error_handler& err) {
+	engine::build_one_bookmark(s, b, err);
+	err.fatal = true;
+}
+
+TEST(startup, every_bookmark_is_written_and_the_scenario_loads) {
+	temp_home home;
+	auto const cwd = std::filesystem::current_path();
+	std::filesystem::current_path(test_support::data_path("mini_world"));
+	engine::problem_report report;
+	auto const built = engine::build_scenarios(engine::build_mod_path({}), false, report);
+	std::filesystem::current_path(cwd);
+	EXPECT_EQ(built.bookmarks_built, 2u);
+	EXPECT_TRUE(std::filesystem::exists(home.scenarios() / built.scenario_file));
+	EXPECT_TRUE(built.scenario_file.ends_with("-0.bin"));
+	size_t saves = 0;
+	for(auto const& e : std::filesystem::directory_iterator(home.saves())) {
+		EXPECT_TRUE(e.path().filename().string().starts_with("bookmark_"));
+		EXPECT_TRUE(e.path().filename().string().ends_with("-1850-6-1.bin"));
+		++saves;
+	}
+	EXPECT_EQ(saves, 1u);
+	auto s = sys::make_state();
+	ASSERT_TRUE(engine::load_scenario(*s, built.scenario_file));
+	EXPECT_EQ(s->start_date, sys::year_month_day_to_days({ 1836, 1, 1 }));
+}
+
+TEST(startup, a_fatal_build_writes_nothing_further) {
+	temp_home home;
+	auto const cwd = std::filesystem::current_path();
+	std::filesystem::current_path(test_support::data_path("mini_world"));
+	engine::problem_report report;
+	auto const first_fatal = engine::build_scenarios(engine::build_mod_path({}), false, report, &fatal_at_once);
+	auto const second_fatal = engine::build_scenarios(engine::build_mod_path({}), false, report, &fatal_on_second);
+	std::filesystem::current_path(cwd);
+	EXPECT_TRUE(first_fatal.fatal);
+	EXPECT_TRUE(first_fatal.scenario_file.empty());
+	auto s = sys::make_state();
+	EXPECT_FALSE(engine::load_scenario(*s, first_fatal.scenario_file));
+	EXPECT_TRUE(second_fatal.fatal);
+	EXPECT_EQ(second_fatal.bookmarks_built, 1u);
+	EXPECT_FALSE(std::filesystem::exists(home.saves()) && !std::filesystem::is_empty(home.saves()));
+}
+
+TEST(startup, game_loop_stops_days_at_the_end_date) {
+	auto s = sys::make_state();
+	parsers::error_handler err;
+	engine::build_one_bookmark(*s, parsers::bookmark_definition{ { 1935, 6, 1 }, "x" }, err);
+	s->current_scene.id = ui::scene_id::in_game;
+	s->game_speed.store(6);
+	std::thread loop([&] { sys::game_loop(*s); });
+	while(std::atomic_ref<ui::scene_id>(s->current_scene.id).load() != ui::scene_id::game_over)
+		std::this_thread::sleep_for(std::chrono::milliseconds(1));
+	s->quit_requested.store(1);
+	loop.join();
+	EXPECT_EQ(s->start_date + int64_t(s->current_date.value) - 1, s->end_date);
+}
+
+} // namespace

@@ -1,0 +1,89 @@
+// The command line and the problem report.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "engine/command_line.hpp"
+#include "engine/startup.hpp"
+
+namespace {
+
+engine::launch_options parse(std::vector<std::string> args, char const* env = nullptr) {
+	std::vector<std::vector<char>> storage;
+	storage.push_back({ 'b', 0 });
+	for(auto& a : args)
+		storage.emplace_back(a.c_str(), a.c_str() + a.size() + 1);
+	std::vector<char*> argv;
+	for(auto& s : storage)
+		argv.push_back(s.data());
+	return engine::parse_command_line(int(argv.size()), argv.data(), env);
+}
+
+TEST(command_line, options_as_designed) {
+	auto o = parse({ "-host", "-join" });
+	EXPECT_EQ(o.network_mode, 1);
+	EXPECT_EQ(o.host_address, "127.0.0.1");
+	o = parse({ "-join", "10.0.0.1", "-host" });
+	EXPECT_EQ(o.network_mode, 2);
+	EXPECT_EQ(o.host_address, "10.0.0.1");
+	o = parse({ "-HEADLESS", "-speed" });
+	EXPECT_FALSE(o.headless);
+	EXPECT_EQ(o.speed, 6);
+	o = parse({ "-headless", "-speed", "3x", "-repeat", "-validate", "-v6" });
+	EXPECT_TRUE(o.headless && o.repeat && o.validate);
+	EXPECT_EQ(o.speed, 3);
+	EXPECT_EQ(o.as_v6, 1);
+	o = parse({ "-speed", "fast" });
+	EXPECT_EQ(o.speed, 0);
+	o = parse({ "-name", "abcdefghij" });
+	EXPECT_EQ(std::memcmp(o.player_name.data(), "abcdefgh", 8), 0);
+	o = parse({ "-scenario", "-headless", "-mod", "a.mod" });
+	ASSERT_EQ(o.scenario_files.size(), 1u);
+	EXPECT_EQ(o.scenario_files[0], "-headless");
+	EXPECT_TRUE(o.headless); // the file name is looked at as an option too
+	EXPECT_EQ(o.mod_files, std::vector<std::string>{ "a.mod" });
+	EXPECT_FALSE(parse({}).any_argument);
+}
+
+TEST(command_line, password_from_environment_and_wiped) {
+	auto o = parse({ "-headless" }, "secret");
+	EXPECT_EQ(std::memcmp(o.password.data(), "secret\0", 7), 0);
+	char prog[] = "b";
+	char flag[] = "-password";
+	char value[] = "0123456789abcdefXYZ";
+	char* argv[] = { prog, flag, value };
+	o = engine::parse_command_line(3, argv, "secret");
+	EXPECT_EQ(std::memcmp(o.password.data(), "0123456789abcdef", 16), 0);
+	EXPECT_EQ(value[0], 0);
+	EXPECT_EQ(value[18], 0);
+}
+
+parsers::error_handler collector(std::string_view errors, std::string_view warnings) {
+	parsers::error_handler e;
+	if(!errors.empty())
+		e.error_at_line({ errors }, 1);
+	if(!warnings.empty())
+		e.warning_at_line({ warnings }, 1);
+	return e;
+}
+
+TEST(problem_report, keeps_every_bookmark_and_drops_repeats_of_earlier_ones) {
+	engine::problem_report r;
+	auto first = collector("a ", "");
+	first.error_at_line({ "a " }, 1); // repeated within one bookmark: kept
+	r.append(first);
+	r.append(collector("a ", "w "));
+	r.append(collector("b ", ""));
+	EXPECT_EQ(r.errors(), "a 1 of file \na 1 of file \nb 1 of file \n");
+	EXPECT_EQ(r.warnings(), "w 1 of file \n");
+	EXPECT_EQ(engine::validate_exit_code(r), 1);
+	EXPECT_EQ(engine::report_text(r),
+		"You can still play the mod, but it might be unstable\r\nThe following problems were encountered while "
+		"creating the scenario:\r\n\r\nErrors:\r\na 1 of file \na 1 of file \nb 1 of file \n\r\n\r\nWarnings:\r\nw 1 of file \n");
+	engine::problem_report warnings_only;
+	warnings_only.append(collector("", "w "));
+	EXPECT_EQ(engine::validate_exit_code(warnings_only), 0);
+	EXPECT_EQ(engine::report_text(engine::problem_report{}), "");
+}
+
+} // namespace
