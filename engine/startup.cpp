@@ -20,6 +20,7 @@
 #include "platform/assertion.hpp"
 #include "platform/message_box.hpp"
 #include "platform/user_folders.hpp"
+#include "scenario/build_scenario.hpp"
 #include "serialization/file_names.hpp"
 #include "serialization/game_files.hpp"
 
@@ -63,13 +64,6 @@ std::vector<parsers::bookmark_definition> read_bookmarks(fs::file_system const& 
 		err.file_not_opened("common/bookmarks.txt");
 	}
 	return list;
-}
-
-// Stands in for the scenario builder until it lands: an empty world dated by the bookmark.
-void dated_empty_scenario(sys::state& s, parsers::error_handler&, sys::year_month_day date) {
-	s.start_date = sys::year_month_day_to_days(date);
-	s.end_date = sys::year_month_day_to_days(sys::year_month_day{ 1935, 12, 31 });
-	sys::fill_unsaved_data(s); // as the builder's last step does
 }
 
 void print_text(std::string const& text) {
@@ -172,7 +166,10 @@ native_string build_mod_path(std::vector<sys::mod_descriptor> const& mods) {
 }
 
 void build_one_bookmark(sys::state& s, parsers::bookmark_definition const& bookmark, parsers::error_handler& err) {
-	dated_empty_scenario(s, err, bookmark.date); // SCENARIO BUILDER: becomes sys::build_scenario(s, err, bookmark.date)
+	sys::build_scenario(s, err, bookmark.date);
+	// The derived data of the finished build; the builder cannot reach this layer itself.
+	if(!err.fatal)
+		sys::fill_unsaved_data(s);
 }
 
 native_string free_scenario_file_name(uint64_t seconds) {
