@@ -558,4 +558,38 @@ void set_province_climate(modifier_base&, int32_t number, error_handler& err, in
 	climate = context.id;
 }
 
+// ---- fix-ups ----
+
+void set_port_locations(sys::state& state) {
+	auto& container = state.container;
+	uint16_t const first_sea = state.province_definitions.first_sea_province.value;
+	for(uint16_t i = 1; i < first_sea && i <= container.province_size(); ++i) {
+		dcon::province_id const p{i};
+		for(auto adjacency : container.province_adjacency_of_connected_provinces(p)) {
+			dcon::province_id const a = container.province_adjacency_get_connected_provinces(adjacency, 0);
+			dcon::province_id const q = a == p ? container.province_adjacency_get_connected_provinces(adjacency, 1) : a;
+			// Coastal (0x04) and not impassable (0x08).
+			if(q && (container.province_adjacency.type[adjacency] & 0x0C) == 0x04) {
+				container.province.port_to[p] = q;
+				container.province.is_coast.set(p, true);
+				break;
+			}
+		}
+	}
+}
+
+void check_missing_rgos(sys::state& state, error_handler& err) {
+	static constexpr auto missing_rgo = make_report("province ", report::name, " is missing an rgo\n");
+	auto& container = state.container;
+	uint16_t const first_sea = state.province_definitions.first_sea_province.value;
+	for(uint16_t i = 1; i < first_sea && i <= container.province_size(); ++i) {
+		dcon::province_id const p{i};
+		if(container.province.rgo[p])
+			continue;
+		err.error(missing_rgo, sys::key_string(state.key_buffer, container.province.name[p]), 0);
+		// The first good defined; a data error already reported.
+		container.province.rgo[p] = dcon::commodity_id{1};
+	}
+}
+
 } // namespace parsers

@@ -95,4 +95,11 @@ dcon::modifier_id get_or_make_climate_modifier(scenario_building_context& contex
 modifier_base parse_climate(token_generator& gen, error_handler& err, climate_context& context);
 void set_province_climate(modifier_base& values, int32_t number, error_handler& err, int32_t line, climate_context& context);
 
+// ---- fix-ups once the map data is joined and the history is read ----
+
+// Each land province's port: the sea province of its first coastal, passable adjacency.
+void set_port_locations(sys::state& state);
+// A land province without a raw-goods good is reported and given commodity 1.
+void check_missing_rgos(sys::state& state, error_handler& err);
+
 } // namespace parsers

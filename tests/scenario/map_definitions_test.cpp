@@ -332,4 +332,37 @@ TEST_F(map_fixture, climates_share_one_modifier_per_name) {
 	EXPECT_EQ(err.warnings(), "Province 3 (3) assigned to multiple climates (map.txt line 4)\n");
 }
 
+// ---- fix-ups ----
+
+TEST_F(map_fixture, ports_take_the_first_passable_coastal_adjacency) {
+	provinces(5, "4 5");
+	auto& c = state->container;
+	auto link = [&](int a, int b, uint8_t type) { c.province_adjacency.type[c.create_province_adjacency(province(a), province(b))] = type; };
+	link(1, 2, 0x00);
+	link(1, 4, 0x0C); // coastal but impassable
+	link(1, 5, 0x04);
+	link(2, 4, 0x04 | 0x01);
+	link(4, 5, 0x00);
+	parsers::set_port_locations(*state);
+	EXPECT_EQ(c.province.port_to[province(1)], province(5));
+	EXPECT_TRUE(c.province.is_coast.get(province(1)));
+	EXPECT_EQ(c.province.port_to[province(2)], province(4));
+	EXPECT_FALSE(c.province.port_to[province(3)]);
+	EXPECT_FALSE(c.province.is_coast.get(province(3)));
+	EXPECT_FALSE(c.province.port_to[province(4)]);
+}
+
+TEST_F(map_fixture, land_provinces_without_a_good_are_reported_and_given_the_first) {
+	provinces(3, "3");
+	state->container.province.rgo[province(2)] = dcon::commodity_id{4};
+	parsers::check_missing_rgos(*state, err);
+	EXPECT_EQ(state->container.province.rgo[province(1)], dcon::commodity_id{1});
+	EXPECT_EQ(state->container.province.rgo[province(2)], dcon::commodity_id{4});
+	EXPECT_FALSE(state->container.province.rgo[province(3)]);
+	EXPECT_EQ(err.errors(), "province PROV1 is missing an rgo\n");
+	parsers::error_handler again("map.txt");
+	parsers::check_missing_rgos(*state, again);
+	EXPECT_EQ(again.errors(), "");
+}
+
 } // namespace
