@@ -113,6 +113,8 @@ struct scenario_building_context {
 	std::vector<int32_t> province_origins;                         // by province index
 	std::vector<dcon::province_id> original_id_to_prov_id_map;     // by file number
 	ordered_map<uint32_t, dcon::province_id> province_by_colour;   // red | green << 8 | blue << 16
+	std::vector<uint8_t> sea_province_marks;                        // by file number - 1, while default.map is read
+	bool max_provinces_given = false;                               // default.map sizes the table once
 
 	std::optional<fs::file> ideologies_file;
 	std::optional<fs::file> issues_file;

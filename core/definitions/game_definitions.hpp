@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -134,16 +135,71 @@ static_assert(sizeof(military_definitions) == 24);
 
 } // namespace military
 
+namespace sys {
+
+// A modifier that applies to every nation for which its condition holds.
+struct triggered_modifier {
+	dcon::modifier_id modifier;
+	dcon::trigger_key trigger;
+};
+static_assert(sizeof(triggered_modifier) == 4);
+
+} // namespace sys
+
 namespace nations {
 
 struct national_definitions {
 	std::vector<dcon::text_key> flag_variable_names; // national flags, by id - 1
 	std::vector<dcon::text_key> variable_names;      // national variables, by id - 1
 	std::vector<dcon::text_key> global_flag_variable_names; // global flags, by id - 1
+	std::vector<sys::triggered_modifier> triggered_modifiers; // one per block of triggered_modifiers.txt, in file order
 	dcon::national_focus_id flashpoint_focus;
 	float flashpoint_amount = 0.0f;
 	float flashpoint_tension = 0.15f; // added to a flashpoint state each day
 	dcon::national_identity_id rebel_id; // the identity of the tag "reb", if any
+
+	// The modifiers of static_modifiers.txt, found by meaning; 0 where the file does not define one.
+	// Forty consecutive ids as the scenario file stores them: thirty-nine names and a reserved zero.
+	dcon::modifier_id very_easy_player;
+	dcon::modifier_id easy_player;
+	dcon::modifier_id hard_player;
+	dcon::modifier_id very_hard_player;
+	dcon::modifier_id very_easy_ai;
+	dcon::modifier_id easy_ai;
+	dcon::modifier_id hard_ai;
+	dcon::modifier_id very_hard_ai;
+	dcon::modifier_id overseas;
+	dcon::modifier_id coastal;
+	dcon::modifier_id non_coastal;
+	dcon::modifier_id coastal_sea;
+	dcon::modifier_id sea_zone;
+	dcon::modifier_id land_province;
+	dcon::modifier_id blockaded;
+	dcon::modifier_id no_adjacent_controlled;
+	dcon::modifier_id core;
+	dcon::modifier_id has_siege;
+	dcon::modifier_id occupied;
+	dcon::modifier_id nationalism;
+	dcon::modifier_id infrastructure;
+	dcon::modifier_id base_values;
+	dcon::modifier_id war;
+	dcon::modifier_id peace;
+	dcon::modifier_id disarming;
+	dcon::modifier_id war_exhaustion;
+	dcon::modifier_id badboy;
+	dcon::modifier_id debt_default_to;
+	dcon::modifier_id bad_debter;
+	dcon::modifier_id great_power;
+	dcon::modifier_id second_power;
+	dcon::modifier_id civ_nation;
+	dcon::modifier_id unciv_nation;
+	dcon::modifier_id average_literacy;
+	dcon::modifier_id plurality;
+	dcon::modifier_id generalised_debt_default;
+	dcon::modifier_id total_occupation;
+	dcon::modifier_id total_blockaded;
+	dcon::modifier_id in_bankrupcy;
+	dcon::modifier_id reserved_static_modifier; // always 0
 };
 
 } // namespace nations
@@ -151,11 +207,19 @@ struct national_definitions {
 namespace province {
 
 struct province_definitions {
-	std::vector<std::pair<dcon::province_id, dcon::province_id>> canals;
+	std::vector<dcon::province_adjacency_id> canals;   // by canal number - 1; 0 where no row names the number
+	std::vector<dcon::province_id> canal_provinces;    // parallel to canals: the province each canal passes through
 	std::vector<dcon::text_key> graphical_culture_names;
 	std::vector<dcon::text_key> flag_variable_names; // province flags, by id - 1
 	std::unordered_map<std::string, uint8_t> graphical_culture_by_name;
+	std::map<dcon::modifier_id, dcon::gfx_object_id> terrain_gfx; // the image of each terrain type that has one
 	dcon::province_id first_sea_province;
+	dcon::modifier_id europe;
+	dcon::modifier_id asia;
+	dcon::modifier_id africa;
+	dcon::modifier_id north_america;
+	dcon::modifier_id south_america;
+	dcon::modifier_id oceania;
 
 	province_definitions() {
 		graphical_culture_by_name.max_load_factor(0.8f);

@@ -1,0 +1,46 @@
+// Modifier rows of the scenario: the shared row maker, national values, triggered and event
+// modifiers, and the readers of their files.
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+#include "parsing/definitions/modifier_block.hpp"
+#include "scenario/building_context.hpp"
+
+namespace parsers {
+
+// The plain modifier block read with the building context (compiled once, here).
+modifier_base parse_modifier_base(token_generator& gen, error_handler& err, scenario_building_context& ctx);
+
+// A new modifier row named `name` (a text key made from Windows-1252 text), with "<name>_desc" as
+// its description when `with_desc` is set. When every modifier row is taken it reports the name with
+// the file and line, creates nothing and gives 0.
+dcon::modifier_id make_modifier(std::string_view name, bool with_desc, error_handler& err, int32_t line, scenario_building_context& ctx);
+
+// The row's icon and value lists from a block: national-only rows store the national definition,
+// the others both lists as read.
+enum class modifier_storage : uint8_t { national_only, both_lists };
+void set_modifier_values(dcon::modifier_id id, modifier_base const& values, modifier_storage storage, sys::state& state);
+
+// Handlers of one named block (the generator stands after its "{"; the block is read through "}").
+void make_national_value(std::string_view name, token_generator& gen, error_handler& err, int32_t line, scenario_building_context& ctx);
+void make_event_modifier(std::string_view name, token_generator& gen, error_handler& err, int32_t line, scenario_building_context& ctx);
+
+// One block of triggered_modifiers.txt: its entry index in national_definitions.triggered_modifiers.
+struct triggered_modifier_context {
+	scenario_building_context& outer;
+	uint32_t index = 0;
+	std::string_view name;
+	int32_t line = 0; // of the block's key, for reports about the block as a whole
+};
+// Reads the values, keeps each "trigger" block for the second pass and makes the row.
+modifier_base parse_triggered_modifier(token_generator& gen, error_handler& err, triggered_modifier_context& ctx);
+void make_triggered_modifier(modifier_base const& values, triggered_modifier_context& ctx, error_handler& err);
+
+// common/nationalvalues.txt, common/triggered_modifiers.txt, common/event_modifiers.txt (and each
+// file of common/event_modifiers).
+void parse_nationalvalues_file(token_generator& gen, error_handler& err, scenario_building_context& context);
+void parse_triggered_modifiers_file(token_generator& gen, error_handler& err, scenario_building_context& context);
+void parse_event_modifiers_file(token_generator& gen, error_handler& err, scenario_building_context& context);
+
+} // namespace parsers
