@@ -44,13 +44,26 @@ struct economy_definitions {
 
 namespace culture {
 
+// Technology categories of the technology file's folders; inventions outside the category files get none_of_them.
+enum class tech_category : uint8_t {
+	army, navy, commerce, culture, industry, military_theory, population, diplomacy, flavor, none_of_them
+};
+
+// A technology folder: its name and category. Its index in tech_folders is the folder index.
+struct folder_info {
+	dcon::text_key name;
+	tech_category category = tech_category::army;
+	uint8_t padding[3] = {}; // stored raw with the scenario: spelled out so it is always zero
+};
+static_assert(sizeof(folder_info) == 8);
+
 struct culture_definitions {
 	std::vector<dcon::issue_id> party_issues;
 	std::vector<dcon::issue_id> political_issues;
 	std::vector<dcon::issue_id> social_issues;
 	std::vector<dcon::reform_id> military_issues;
 	std::vector<dcon::reform_id> economic_issues;
-	std::vector<dcon::text_key> tech_folders;
+	std::vector<folder_info> tech_folders;
 	std::vector<dcon::modifier_id> crimes;
 
 	dcon::pop_type_id artisans;
@@ -62,14 +75,44 @@ struct culture_definitions {
 	dcon::pop_type_id secondary_factory_worker;
 	dcon::pop_type_id rgo_owner;
 	dcon::pop_type_id slaves;
+	dcon::pop_type_id farmers;
+	dcon::pop_type_id laborers;
+	dcon::pop_type_id soldiers;
 	dcon::issue_option_id jingoism;
+	int32_t officer_leadership_points = 0;
+	float bureaucrat_tax_efficiency = 0.0f;
 };
 
 } // namespace culture
 
 namespace military {
 
-struct military_definitions {
+enum class unit_type : uint8_t { support, big_ship, cavalry, transport, light_ship, special, infantry };
+
+// One unit type of the units files: base stats first (land word or naval word per field), then the rest.
+struct unit_definition : sys::unit_variable_stats {
+	economy::commodity_set build_cost;
+	economy::commodity_set supply_cost;
+	float maneuver = 0.0f;
+	int32_t colonial_points = 0;
+	int32_t min_port_level = 0;
+	int32_t supply_consumption_score = 0;
+	int32_t icon = 0;
+	int32_t naval_icon = 0;
+	dcon::text_key name;
+	dcon::text_key sprite;
+	bool is_land = true;
+	bool capital = false;
+	bool can_build_overseas = true;
+	bool primary_culture = false;
+	bool active = true;
+	military::unit_type type = military::unit_type::infantry;
+	uint8_t padding[2] = {}; // stored raw with the scenario: spelled out so it is always zero
+};
+static_assert(sizeof(unit_definition) == 160);
+
+// The raw part of the military definitions, stored as one block.
+struct military_definitions_fixed {
 	dcon::unit_type_id army_base_type;
 	dcon::unit_type_id navy_base_type;
 	dcon::unit_type_id infantry;
@@ -87,7 +130,11 @@ struct military_definitions {
 	dcon::pop_type_id recruitable_pop_type;
 	uint8_t tail_padding = 0;
 };
-static_assert(sizeof(military_definitions) == 22);
+static_assert(sizeof(military_definitions_fixed) == 22);
+
+struct military_definitions : military_definitions_fixed {
+	std::vector<unit_definition> unit_definitions; // unit type id - 1
+};
 
 } // namespace military
 

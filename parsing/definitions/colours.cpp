@@ -1,0 +1,34 @@
+// Colour blocks of the definition files.
+#include "parsing/definitions/colours.hpp"
+
+namespace parsers {
+namespace {
+
+struct packed_colour {
+	uint32_t value = 0;
+};
+
+void shift_in_integer(packed_colour& c, int32_t v) {
+	c.value = (uint32_t(uint8_t(v)) << 16) | (c.value >> 8);
+}
+void shift_in_fraction(packed_colour& c, float v) {
+	// Truncated, not clamped or masked: a value above 1 spills into the next byte.
+	c.value = (uint32_t(int32_t(v * 255.0f)) << 16) | (c.value >> 8);
+}
+
+inline constexpr auto colour_block = make_block<packed_colour, no_result>(free_value<&shift_in_integer>());
+inline constexpr auto fractional_colour_block = make_block<packed_colour, no_result>(free_value<&shift_in_fraction>());
+
+} // namespace
+
+uint32_t parse_color(token_generator& gen, error_handler& err) {
+	no_result none;
+	return parse_block(colour_block, gen, err, none).value;
+}
+
+uint32_t parse_fractional_color(token_generator& gen, error_handler& err) {
+	no_result none;
+	return parse_block(fractional_colour_block, gen, err, none).value;
+}
+
+} // namespace parsers
