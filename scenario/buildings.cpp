@@ -16,9 +16,9 @@ constexpr auto too_many_factory_cost_goods = make_report("Too many factory cost 
 constexpr auto too_many_special_cost_goods = make_report("Too many special building cost goods in ", report::name, " (",
 	report::file, ")\n");
 constexpr auto too_many_factory_types = make_report("Too many factory types: ", report::name, " was not created (",
-	report::file, ")\n");
+	report::file, " line ", report::line, ")\n");
 constexpr auto too_many_modifiers = make_report("Too many modifiers: the modifier of ", report::name, " was not created (",
-	report::file, ")\n");
+	report::file, " line ", report::line, ")\n");
 
 constexpr uint32_t factory_type_capacity = 256;
 constexpr uint32_t modifier_capacity = 10000;
@@ -55,12 +55,12 @@ inline constexpr auto building_block = make_block<building_definition, scenario_
 	ignore_value("pop_build_factory"), ignore_value("strategic_factory"), ignore_value("spawn_railway_track"),
 	any_value<&skip_modifier_key, &parse_text>());
 
-void on_building(scenario_building_context& ctx, std::string_view name, token_generator& gen, error_handler& err, int32_t) {
+void on_building(scenario_building_context& ctx, std::string_view name, token_generator& gen, error_handler& err, int32_t line) {
 	token_generator const block_start = gen;
 	auto b = parse_building_type(gen, err, ctx);
 	if(uint8_t(b.type) < economy::max_building_types)
 		ctx.pending_building_modifiers.push_back({block_start, economy::province_building_type(b.type)});
-	make_building(name, std::move(b), err, ctx);
+	make_building(name, std::move(b), err, line, ctx);
 }
 inline constexpr auto buildings_file = make_block<no_result, scenario_building_context>(any_group<&on_building>());
 
@@ -95,14 +95,14 @@ building_definition parse_building_type(token_generator& gen, error_handler& err
 	return parse_block(building_block, gen, err, context);
 }
 
-void make_building(std::string_view name, building_definition&& b, error_handler& err, scenario_building_context& context) {
+void make_building(std::string_view name, building_definition&& b, error_handler& err, int32_t line, scenario_building_context& context) {
 	auto& state = context.state;
 	auto& container = state.container;
 	uint32_t const commodity_count = container.commodity_size();
 	switch(b.type) {
 	case building_kind::factory: {
 		if(container.factory_type_size() >= factory_type_capacity) {
-			err.error(too_many_factory_types, name, 0);
+			err.error(too_many_factory_types, name, line);
 			return;
 		}
 		auto const id = container.create_factory_type();
@@ -122,7 +122,7 @@ void make_building(std::string_view name, building_definition&& b, error_handler
 	case building_kind::immigrator: {
 		// A marker: the modifier row is reserved, nothing of the block is stored in it.
 		if(container.modifier_size() >= modifier_capacity) {
-			err.error(too_many_modifiers, name, 0);
+			err.error(too_many_modifiers, name, line);
 			return;
 		}
 		auto const id = container.create_modifier();

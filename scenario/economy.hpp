@@ -90,7 +90,7 @@ struct building_definition {
 void set_building_kind(building_definition& b, std::string_view text, error_handler& err, int32_t line);
 std::vector<int32_t> parse_int_list(token_generator& gen, error_handler& err, scenario_building_context& context);
 building_definition parse_building_type(token_generator& gen, error_handler& err, scenario_building_context& context);
-void make_building(std::string_view name, building_definition&& b, error_handler& err, scenario_building_context& context);
+void make_building(std::string_view name, building_definition&& b, error_handler& err, int32_t line, scenario_building_context& context);
 void parse_buildings_file(token_generator& gen, error_handler& err, scenario_building_context& context);
 
 // ---- commodity sets of unit types: up to 8 (commodity, amount) pairs in line order ----
