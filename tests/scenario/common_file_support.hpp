@@ -1,5 +1,6 @@
 // A fresh state with a building context and a collector, and helpers to run a file parser on a text.
 #pragma once
+#include <filesystem>
 #include <memory>
 #include <string_view>
 
@@ -9,6 +10,22 @@
 #include "scenario/building_context.hpp"
 
 namespace scenario_test {
+
+// The working folder is the game folder (content root ".") while it lives.
+class in_folder {
+public:
+	explicit in_folder(std::filesystem::path const& folder) : previous(std::filesystem::current_path()) {
+		std::filesystem::current_path(folder);
+	}
+	~in_folder() {
+		std::filesystem::current_path(previous);
+	}
+	in_folder(in_folder const&) = delete;
+	in_folder& operator=(in_folder const&) = delete;
+
+private:
+	std::filesystem::path previous;
+};
 
 struct build_fixture {
 	std::unique_ptr<sys::state> state = sys::make_state();
