@@ -62,6 +62,8 @@ struct pop_income {
 	uint8_t type = 0; // 1 administration, 2 military, 3 education, 4 reforms
 };
 
+// One pop type per file of the poptypes folder, in listing order, named after the file.
+void list_pop_type_files(fs::folder const& root, error_handler& err, scenario_building_context& context);
 void parse_poptype_file(token_generator& gen, error_handler& err, poptype_context& context);
 void read_pop_strata(poptype_context& context, std::string_view value, error_handler& err, int32_t line);
 // One needs block (amounts indexed by commodity id - 1) into the needs of every commodity, capped at 80.

@@ -145,6 +145,9 @@ production_bonus parse_production_bonus(token_generator& gen, error_handler& err
 production_definition parse_production_type(token_generator& gen, error_handler& err, production_context& context);
 void make_production_type(std::string_view name, token_generator& gen, error_handler& err, int32_t line, production_context& context);
 void parse_production_types_file(token_generator& gen, error_handler& err, production_context& context);
+// After the production types file: factory types without output and missing worker types are
+// reported; unknown factory worker types or no primary worker make the build fatal.
+void check_production_types(production_context const& context, error_handler& err);
 
 // ---- technologies and inventions, first pass: rows, names, pictures, folders, kept blocks ----
 

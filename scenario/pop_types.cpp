@@ -4,6 +4,7 @@
 
 #include "core/state.hpp"
 #include "parsing/definitions/colours.hpp"
+#include "platform/code_pages.hpp"
 #include "scenario/culture.hpp"
 #include "scenario/economy.hpp"
 
@@ -17,6 +18,9 @@ constexpr auto unknown_ideology = make_report("Unknown ideology ", report::name,
 constexpr auto unknown_issue_option = make_report("Unknown issue option ", report::name, " in file ", report::file, "\n");
 constexpr auto invalid_income_type = make_report("Invalid income type ", report::name, " (", report::file, " line ",
 	report::line, ")\n");
+
+constexpr auto too_many_pop_types = make_report("Too many pop types: ", report::name, " was not created (poptypes)\n");
+constexpr uint32_t pop_type_capacity = 20;
 
 constexpr std::array<std::string_view, 3> strata_names = {"poor", "middle", "rich"};
 constexpr std::array<std::string_view, 4> income_type_names = {"administration", "military", "education", "reforms"};
@@ -183,6 +187,22 @@ inline constexpr auto poptype_file = make_block<no_result, poptype_context>(
 	ignore_value("can_work_factory"));
 
 } // namespace
+
+void list_pop_type_files(fs::folder const& root, error_handler& err, scenario_building_context& context) {
+	auto& container = context.state.container;
+	for(auto const& file : fs::list_files(fs::subfolder(root, "poptypes"), ".txt")) {
+		std::string name = text::wide_to_narrow(file.name());
+		if(auto const dot = name.rfind('.'); dot != std::string::npos)
+			name.resize(dot);
+		if(container.pop_type_size() >= pop_type_capacity) {
+			err.error(too_many_pop_types, name, 0);
+			continue;
+		}
+		auto const id = container.create_pop_type();
+		container.pop_type.name[id] = context.state.add_key_utf8(name);
+		context.map_of_poptypes.insert_or_assign(name, id);
+	}
+}
 
 void parse_poptype_file(token_generator& gen, error_handler& err, poptype_context& context) {
 	(void)parse_file(poptype_file, gen, err, context);

@@ -16,6 +16,10 @@ constexpr auto invalid_template = make_report("Invalid production template ", re
 constexpr auto invalid_commodity_name = make_report("Invalid commodity name ", report::name, " (", report::file, " line ",
 	report::line, ")\n");
 constexpr auto unused_factory_type = make_report("Unused factory production type: ", report::name, "\n");
+constexpr auto no_output = make_report("No output defined for factory ", report::name, " (", report::file, ")\n");
+constexpr auto no_worker_types = make_report("Unable to identify factory worker types from production_types.txt\n");
+constexpr auto no_primary_worker = make_report("No primary factory worker!\n");
+constexpr auto no_secondary_worker = make_report("No secondary factory worker!\n");
 constexpr auto too_many_bonuses = make_report("Too many factory bonuses (", report::name, " (", report::file, ")\n");
 constexpr auto too_many_artisan_inputs = make_report("Too many artisan input goods in ", report::name, " (", report::file, ")\n");
 constexpr auto too_many_factory_inputs = make_report("Too many factory input goods in ", report::name, " (", report::file, ")\n");
@@ -214,6 +218,25 @@ void make_production_type(std::string_view name, token_generator& gen, error_han
 
 void parse_production_types_file(token_generator& gen, error_handler& err, production_context& context) {
 	(void)parse_file(production_types_file, gen, err, context);
+}
+
+void check_production_types(production_context const& context, error_handler& err) {
+	auto& state = context.outer_context.state;
+	auto const& ft = state.container.factory_type;
+	for(auto f : state.container.factory_type_range()) {
+		if(!ft.output[f])
+			err.error(no_output, state.to_string_view(ft.name[f]), 0);
+	}
+	if(!context.found_worker_types) {
+		err.fatal = true;
+		err.error(no_worker_types, "", 0);
+	}
+	if(!state.culture_definitions.primary_factory_worker) {
+		err.fatal = true;
+		err.error(no_primary_worker, "", 0);
+	}
+	if(!state.culture_definitions.secondary_factory_worker)
+		err.error(no_secondary_worker, "", 0);
 }
 
 } // namespace parsers

@@ -47,10 +47,7 @@ TEST(mini_world_common, definitions_of_the_economy_culture_and_military) {
 	w.ctx.map_of_national_tags.insert_or_assign(nations::tag_to_identifying_int('C', 'O', 'R'), c.create_national_identity());
 	w.ctx.map_of_leader_graphics.insert_or_assign("northern", c.create_leader_images());
 	w.state->military_definitions.unit_definitions.resize(2);
-	for(auto const& file : fs::list_files(w.sub("poptypes"), ".txt")) {
-		auto name = file.name();
-		w.ctx.map_of_poptypes.insert_or_assign(name.substr(0, name.size() - 4), c.create_pop_type());
-	}
+	parsers::list_pop_type_files(w.root, w.err, w.ctx);
 
 	w.read(common, "religion.txt", &parsers::parse_religion_file, w.ctx);
 	w.read(common, "cultures.txt", &parsers::parse_cultures_file, w.ctx);
@@ -76,7 +73,8 @@ TEST(mini_world_common, definitions_of_the_economy_culture_and_military) {
 	EXPECT_EQ(errors.find("Unknown commodity"), std::string::npos) << errors;
 	EXPECT_EQ(errors.find("unexpected"), std::string::npos) << errors;
 	EXPECT_EQ(w.err.warnings(), "Fallbacking to detecting an artillery from name artillery.txt\n");
-	EXPECT_TRUE(production.found_worker_types);
+	parsers::check_production_types(production, w.err);
+	EXPECT_FALSE(w.err.fatal);
 
 	// Goods: the money good took commodity 1, the first other good is 2.
 	std::string_view const goods[] = {"silverleaf", "muskets", "grain", "iron_ore", "wool", "timber", "steel", "cloth", "lamp_oil"};
@@ -122,6 +120,8 @@ TEST(mini_world_common, definitions_of_the_economy_culture_and_military) {
 	// Pop types and the worker roles.
 	auto pop = [&](std::string_view name) { return *w.ctx.map_of_poptypes.find(name); };
 	auto const& cd = w.state->culture_definitions;
+	EXPECT_EQ(pop("aristocrats").value, 1);
+	EXPECT_EQ(pop("soldiers").value, 11);
 	EXPECT_EQ(cd.farmers, pop("farmers"));
 	EXPECT_EQ(cd.laborers, pop("labourers"));
 	EXPECT_EQ(cd.artisans, pop("artisans"));

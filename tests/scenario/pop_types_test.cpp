@@ -3,6 +3,7 @@
 
 #include "scenario/culture.hpp"
 #include "tests/scenario/common_file_support.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace {
 
@@ -87,6 +88,21 @@ issues = { free_trade = { factor = 1 } protectionism = { factor = 1 } 5 }
 							  "unexpected value key factor found on line 3 of file test.txt\n"
 							  "Unknown issue option protectionism in file test.txt\n"
 							  "unexpected free value 5 found on line 4 of file test.txt\n");
+}
+
+TEST(pop_type_files, one_pop_type_per_file_up_to_twenty) {
+	test_support::temp_dir tmp;
+	for(int i = 0; i < 21; ++i)
+		tmp.write("poptypes/p" + std::string(1, char('a' + i)) + ".txt", "strata = poor\n");
+	tmp.write("poptypes/notes.md", "");
+	build_fixture f;
+	scenario_test::in_folder here(tmp.path());
+	ASSERT_TRUE(f.state->file_roots.add_root("."));
+	parsers::list_pop_type_files(fs::root_folder(f.state->file_roots), f.err, f.ctx);
+	EXPECT_EQ(f.state->container.pop_type_size(), 20u);
+	EXPECT_EQ(f.ctx.map_of_poptypes.find("pa")->value, 1);
+	EXPECT_EQ(f.text_of(f.state->container.pop_type.name[dcon::pop_type_id{uint8_t(20)}]), "pt");
+	EXPECT_EQ(f.err.errors(), "Too many pop types: pu was not created (poptypes)\n");
 }
 
 } // namespace

@@ -134,4 +134,21 @@ TEST(production_types, exactly_eight_bonuses_fit) {
 	EXPECT_EQ(f.state->container.factory_type.bonus_amount[mill][7], 0.5f);
 }
 
+TEST(production_types, checks_after_the_file) {
+	production_fixture f;
+	(void)f.state->container.create_factory_type();
+	f.state->container.factory_type.name[dcon::factory_type_id{uint16_t(1)}] = f.state->add_key_utf8("idle_mill");
+	f.read("t = { type = factory employees = { { poptype = craftsmen amount = 0.6 } } }\n");
+	parsers::check_production_types(f.pctx, f.err);
+	EXPECT_EQ(f.err.errors(), "No output defined for factory idle_mill (test.txt)\nNo secondary factory worker!\n");
+	EXPECT_FALSE(f.err.fatal);
+
+	production_fixture none;
+	none.read("t = { type = rgo owner = { poptype = aristocrats } }\n");
+	parsers::check_production_types(none.pctx, none.err);
+	EXPECT_EQ(none.err.errors(), "Unable to identify factory worker types from production_types.txt\n"
+								 "No primary factory worker!\nNo secondary factory worker!\n");
+	EXPECT_TRUE(none.err.fatal);
+}
+
 } // namespace
