@@ -1,6 +1,9 @@
 // Religions, culture groups with nested cultures and names lists, and colour blocks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "parsing/definitions/colours.hpp"
 #include "scenario/culture.hpp"
 #include "tests/scenario/common_file_support.hpp"
@@ -115,6 +118,20 @@ TEST(cultures_file, cultures_past_the_capacity_are_refused) {
 	f.run(&parsers::parse_cultures_file, text + "}\n");
 	EXPECT_EQ(f.state->container.culture_size(), 2800u);
 	EXPECT_EQ(f.err.errors(), "Too many cultures: c2800 was not created (test.txt line 2802)\n");
+}
+
+TEST(cultures_file, cultures_nested_past_the_depth_limit_are_skipped_whole) {
+	build_fixture f;
+	std::string text = "g = {\n";
+	for(int i = 0; i < 300; ++i)
+		text += "c" + std::to_string(i) + " = { ";
+	text += std::string(300, '}') + "\n}\nh = { d = { } }\n";
+	f.run(&parsers::parse_cultures_file, text);
+	// The group and the cultures above the limit are read; the rest is one report, and reading goes on.
+	EXPECT_GT(f.state->container.culture_size(), 200u);
+	EXPECT_LT(f.state->container.culture_size(), 300u);
+	EXPECT_TRUE(f.ctx.map_of_culture_names.contains("d"));
+	EXPECT_EQ(std::count(f.err.errors().begin(), f.err.errors().end(), '\n'), 1) << f.err.errors();
 }
 
 } // namespace
