@@ -1,6 +1,8 @@
 // Colour blocks of the definition files.
 #include "parsing/definitions/colours.hpp"
 
+#include <climits>
+
 namespace parsers {
 namespace {
 
@@ -11,9 +13,20 @@ struct packed_colour {
 void shift_in_integer(packed_colour& c, int32_t v) {
 	c.value = (uint32_t(uint8_t(v)) << 16) | (c.value >> 8);
 }
+// Truncation toward zero; a product beyond the 32-bit range saturates (the float reader saturates huge values).
+int32_t truncate_to_int(float product) {
+	if(product != product)
+		return 0;
+	if(product >= 2147483648.0f)
+		return INT32_MAX;
+	if(product <= -2147483648.0f)
+		return INT32_MIN;
+	return int32_t(product);
+}
+
 void shift_in_fraction(packed_colour& c, float v) {
 	// Truncated, not clamped or masked: a value above 1 spills into the next byte.
-	c.value = (uint32_t(int32_t(v * 255.0f)) << 16) | (c.value >> 8);
+	c.value = (uint32_t(truncate_to_int(v * 255.0f)) << 16) | (c.value >> 8);
 }
 
 inline constexpr auto colour_block = make_block<packed_colour, no_result>(free_value<&shift_in_integer>());
