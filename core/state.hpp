@@ -74,7 +74,6 @@ struct alignas(64) state {
 	economy::economy_definitions economy_definitions;
 	culture::culture_definitions culture_definitions;
 	military::military_definitions military_definitions;
-	std::vector<military::unit_definition> unit_definitions; // by dcon::unit_type_id - 1
 	nations::national_definitions national_definitions;
 	province::province_definitions province_definitions;
 

@@ -47,7 +47,7 @@ void map_image_thread::join(parsers::error_handler& err) {
 namespace {
 
 uint32_t unit_type_count(state const& s) {
-	return uint32_t(s.unit_definitions.size());
+	return uint32_t(s.military_definitions.unit_definitions.size());
 }
 
 uint32_t crime_count(state const& s) {

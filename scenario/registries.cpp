@@ -74,7 +74,7 @@ void list_pop_type_files(error_handler& err, scenario_building_context& context)
 }
 
 void make_base_unit_types(scenario_building_context& context) {
-	auto& units = context.state.unit_definitions;
+	auto& units = context.state.military_definitions.unit_definitions;
 	auto add = [&](std::string_view name, bool land) {
 		units.emplace_back();
 		auto const id = dcon::unit_type_id(uint8_t(units.size()));

@@ -68,7 +68,7 @@ struct read_visitor {
 };
 
 // Scenario section members, in file order. Members that the state does not hold yet (map data,
-// unit definitions, on-action lists) have no place here until it does.
+// on-action lists) have no place here until it does.
 template<typename V>
 void scenario_members(V& v, state& s) {
 	v.fixed(s.defines);
@@ -90,8 +90,14 @@ void scenario_members(V& v, state& s) {
 	v.fixed(cd.secondary_factory_worker);
 	v.fixed(cd.rgo_owner);
 	v.fixed(cd.slaves);
+	v.fixed(cd.farmers);
+	v.fixed(cd.laborers);
+	v.fixed(cd.soldiers);
 	v.fixed(cd.jingoism);
-	v.fixed(s.military_definitions);
+	v.fixed(cd.officer_leadership_points);
+	v.fixed(cd.bureaucrat_tax_efficiency);
+	v.fixed(static_cast<military::military_definitions_fixed&>(s.military_definitions));
+	v.vector(s.military_definitions.unit_definitions);
 	auto& nd = s.national_definitions;
 	v.vector(nd.flag_variable_names);
 	v.vector(nd.variable_names);

@@ -55,13 +55,26 @@ struct crime_info {
 };
 static_assert(sizeof(crime_info) == 12);
 
+// Technology categories of the technology file's folders; inventions outside the category files get none_of_them.
+enum class tech_category : uint8_t {
+	army, navy, commerce, culture, industry, military_theory, population, diplomacy, flavor, none_of_them
+};
+
+// A technology folder: its name and category. Its index in tech_folders is the folder index.
+struct folder_info {
+	dcon::text_key name;
+	tech_category category = tech_category::army;
+	uint8_t padding[3] = {}; // stored raw with the scenario: spelled out so it is always zero
+};
+static_assert(sizeof(folder_info) == 8);
+
 struct culture_definitions {
 	std::vector<dcon::issue_id> party_issues;
 	std::vector<dcon::issue_id> political_issues;
 	std::vector<dcon::issue_id> social_issues;
 	std::vector<dcon::reform_id> military_issues;
 	std::vector<dcon::reform_id> economic_issues;
-	std::vector<dcon::text_key> tech_folders;
+	std::vector<folder_info> tech_folders;
 	std::vector<crime_info> crimes;
 
 	dcon::pop_type_id artisans;
@@ -73,27 +86,22 @@ struct culture_definitions {
 	dcon::pop_type_id secondary_factory_worker;
 	dcon::pop_type_id rgo_owner;
 	dcon::pop_type_id slaves;
+	dcon::pop_type_id farmers;
+	dcon::pop_type_id laborers;
+	dcon::pop_type_id soldiers;
 	dcon::issue_option_id jingoism;
+	int32_t officer_leadership_points = 0;
+	float bureaucrat_tax_efficiency = 0.0f;
 };
 
 } // namespace culture
 
 namespace military {
 
-enum class unit_type : uint8_t { support = 0, big_ship = 1, cavalry = 2, transport = 3, light_ship = 4, special = 5, infantry = 6 };
+enum class unit_type : uint8_t { support, big_ship, cavalry, transport, light_ship, special, infantry };
 
-// One regiment or ship type; its dcon::unit_type_id is its index in the state's list + 1.
-struct unit_definition {
-	int32_t build_time = 0;
-	int32_t default_organisation = 0;
-	float maximum_speed = 0.0f;
-	float defence_or_hull = 0.0f;
-	float attack_or_gun_power = 0.0f;
-	float supply_consumption = 0.0f;
-	float support = 0.0f;
-	float siege_or_torpedo_attack = 0.0f;
-	float reconnaissance_or_fire_range = 0.0f;
-	float discipline_or_evasion = 0.0f;
+// One unit type of the units files: base stats first (land word or naval word per field), then the rest.
+struct unit_definition : sys::unit_variable_stats {
 	economy::commodity_set build_cost;
 	economy::commodity_set supply_cost;
 	float maneuver = 0.0f;
@@ -109,10 +117,13 @@ struct unit_definition {
 	bool can_build_overseas = true;
 	bool primary_culture = false;
 	bool active = true;
-	unit_type type = unit_type::infantry;
+	military::unit_type type = military::unit_type::infantry;
+	uint8_t padding[2] = {}; // stored raw with the scenario: spelled out so it is always zero
 };
+static_assert(sizeof(unit_definition) == 160);
 
-struct military_definitions {
+// The raw part of the military definitions, stored as one block.
+struct military_definitions_fixed {
 	dcon::unit_type_id army_base_type;
 	dcon::unit_type_id navy_base_type;
 	dcon::unit_type_id infantry;
@@ -131,7 +142,11 @@ struct military_definitions {
 	dcon::pop_type_id recruitable_pop_type;
 	uint8_t tail_padding = 0;
 };
-static_assert(sizeof(military_definitions) == 24);
+static_assert(sizeof(military_definitions_fixed) == 24);
+
+struct military_definitions : military_definitions_fixed {
+	std::vector<unit_definition> unit_definitions; // unit type id - 1
+};
 
 } // namespace military
 

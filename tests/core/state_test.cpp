@@ -190,7 +190,9 @@ TEST(raw_records, carry_no_stray_bytes) {
 	EXPECT_TRUE((same_bytes_over_dirty_memory<sys::great_nation>(sys::date(9), dcon::nation_id(uint16_t(3)))));
 	EXPECT_TRUE((same_bytes_over_dirty_memory<sys::value_modifier_segment>(1.5f, dcon::trigger_key(uint16_t(2)))));
 	EXPECT_TRUE(same_bytes_over_dirty_memory<economy::building_information>());
-	EXPECT_TRUE(same_bytes_over_dirty_memory<military::military_definitions>());
+	EXPECT_TRUE(same_bytes_over_dirty_memory<military::military_definitions_fixed>());
+	EXPECT_TRUE(same_bytes_over_dirty_memory<military::unit_definition>());
+	EXPECT_TRUE(same_bytes_over_dirty_memory<culture::folder_info>());
 }
 
 TEST(key_lookup, matches_ignoring_bit_0x20_only) {

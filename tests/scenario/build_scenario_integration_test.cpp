@@ -88,7 +88,7 @@ TEST(build_scenario, fixture_world_both_bookmarks) {
 		ASSERT_EQ(c.pop_type_size(), 11u);
 		EXPECT_EQ(s.to_string_view(c.pop_type.name[dcon::pop_type_id(1)]), "aristocrats");
 		EXPECT_EQ(s.to_string_view(c.pop_type.name[dcon::pop_type_id(11)]), "soldiers");
-		EXPECT_EQ(s.unit_definitions.size(), 2u);
+		EXPECT_EQ(s.military_definitions.unit_definitions.size(), 2u);
 		// No map images in the fixture: the map stays empty, without a report.
 		EXPECT_EQ(s.map_view.map_data.size_x, 0u);
 		EXPECT_EQ(b.err.errors().find("Map image"), std::string::npos);

@@ -201,12 +201,12 @@ TEST(registries, base_unit_types_and_government_names) {
 	auto state = sys::make_state();
 	parsers::scenario_building_context ctx(*state);
 	parsers::make_base_unit_types(ctx);
-	ASSERT_EQ(state->unit_definitions.size(), 2u);
+	ASSERT_EQ(state->military_definitions.unit_definitions.size(), 2u);
 	EXPECT_EQ(state->military_definitions.army_base_type, dcon::unit_type_id(1));
 	EXPECT_EQ(state->military_definitions.navy_base_type, dcon::unit_type_id(2));
-	EXPECT_TRUE(state->unit_definitions[0].is_land);
-	EXPECT_FALSE(state->unit_definitions[1].is_land);
-	EXPECT_FALSE(state->unit_definitions[1].active);
+	EXPECT_TRUE(state->military_definitions.unit_definitions[0].is_land);
+	EXPECT_FALSE(state->military_definitions.unit_definitions[1].is_land);
+	EXPECT_FALSE(state->military_definitions.unit_definitions[1].active);
 	EXPECT_EQ(*ctx.map_of_unit_types.find("navy_base"), dcon::unit_type_id(2));
 
 	parsers::error_handler err("countries.txt");

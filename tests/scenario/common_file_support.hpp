@@ -1,0 +1,61 @@
+// A fresh state with a building context and a collector, and helpers to run a file parser on a text.
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string_view>
+
+#include "core/state.hpp"
+#include "parsing/text/error_handler.hpp"
+#include "parsing/text/lexer.hpp"
+#include "scenario/building_context.hpp"
+
+namespace scenario_test {
+
+// The working folder is the game folder (content root ".") while it lives.
+class in_folder {
+public:
+	explicit in_folder(std::filesystem::path const& folder) : previous(std::filesystem::current_path()) {
+		std::filesystem::current_path(folder);
+	}
+	~in_folder() {
+		std::filesystem::current_path(previous);
+	}
+	in_folder(in_folder const&) = delete;
+	in_folder& operator=(in_folder const&) = delete;
+
+private:
+	std::filesystem::path previous;
+};
+
+struct build_fixture {
+	std::unique_ptr<sys::state> state = sys::make_state();
+	parsers::error_handler err{"test.txt"};
+	parsers::scenario_building_context ctx{*state};
+
+	// Runs a parse function (generator, collector, context) over the text.
+	template<typename F, typename C>
+	void run(F&& parse, std::string_view text, C& context) {
+		parsers::token_generator gen(text);
+		parse(gen, err, context);
+	}
+	template<typename F>
+	void run(F&& parse, std::string_view text) {
+		run(parse, text, ctx);
+	}
+	// The reserved commodity 1 and goods named in order (ids from 2).
+	void add_goods(std::initializer_list<std::string_view> names) {
+		if(state->container.commodity_size() == 0)
+			(void)state->container.create_commodity();
+		for(auto n : names)
+			ctx.map_of_commodity_names.insert_or_assign(n, state->container.create_commodity());
+	}
+	dcon::commodity_id good(std::string_view name) {
+		auto const* id = ctx.map_of_commodity_names.find(name);
+		return id ? *id : dcon::commodity_id();
+	}
+	std::string_view text_of(dcon::text_key key) const {
+		return state->to_string_view(key);
+	}
+};
+
+} // namespace scenario_test
