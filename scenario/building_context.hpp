@@ -103,6 +103,8 @@ struct scenario_building_context {
 	std::vector<int32_t> province_origins;                         // by province index
 	std::vector<dcon::province_id> original_id_to_prov_id_map;     // by file number
 	ordered_map<uint32_t, dcon::province_id> province_by_colour;   // red | green << 8 | blue << 16
+	// By province index: provinces whose pops an earlier pop history folder gave (read no further).
+	std::vector<bool> pop_history_skip;
 
 	std::optional<fs::file> ideologies_file;
 	std::optional<fs::file> issues_file;

@@ -58,6 +58,7 @@ struct culture_definitions {
 	dcon::pop_type_id capitalists;
 	dcon::pop_type_id clergy;
 	dcon::pop_type_id officers;
+	dcon::pop_type_id soldiers; // the pop type regiments are raised from
 	dcon::pop_type_id primary_factory_worker;
 	dcon::pop_type_id secondary_factory_worker;
 	dcon::pop_type_id rgo_owner;
@@ -96,6 +97,7 @@ namespace nations {
 struct national_definitions {
 	std::vector<dcon::text_key> flag_variable_names;
 	std::vector<dcon::text_key> variable_names;
+	std::vector<bool> global_flag_variables; // by global flag id - 1
 	dcon::national_focus_id flashpoint_focus;
 	float flashpoint_amount = 0.0f;
 	float flashpoint_tension = 0.15f; // added to a flashpoint state each day
