@@ -186,6 +186,8 @@ struct history_war_goal {
 };
 
 struct war_history_context {
+	explicit war_history_context(scenario_building_context& outer) : outer_context(outer) { }
+
 	scenario_building_context& outer_context;
 	std::vector<history_war_goal> wargoals;
 	std::vector<dcon::nation_id> attackers;
