@@ -155,6 +155,7 @@ struct pending_decision {
 	dcon::nation_id nation;
 	dcon::decision_id decision;
 };
+static_assert(sizeof(pending_decision) == 4, "one word: the nation in the low half, the decision in the high half");
 
 struct country_history_context {
 	scenario_building_context& outer_context;

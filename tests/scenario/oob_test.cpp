@@ -136,4 +136,15 @@ TEST(oob, relation_blocks) {
 		"Influence level -1 defaults to 'neutral' (f.txt line 6)\n");
 }
 
+TEST(oob, a_full_table_creates_nothing_and_says_so) {
+	world w;
+	while(w.c.create_army()) { }
+	auto const armies = w.c.army_size();
+	auto const err = read_oob(w, w.rus, "army = { regiment = { type = infantry } }\nleader = { name = A }");
+	EXPECT_EQ(w.c.army_size(), armies);
+	EXPECT_EQ(w.c.regiment_size(), 0u);
+	EXPECT_EQ(w.c.leader_size(), 1u);
+	EXPECT_EQ(err.errors(), "No room for another army (f.txt line 1)\n");
+}
+
 } // namespace
