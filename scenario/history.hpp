@@ -7,7 +7,8 @@
 // Pop history folders: the builder reads the scenario date's folder first. Before it reads the
 // fallback folder (1836.1.1) it calls skip_pop_history_of_provinces_with_pops(context); from then
 // on, pop history text blocks and CSV rows of provinces that already hold pops are skipped unread
-// (no pops and no reports for them). clear_pop_history_skips(context) turns the skipping off.
+// (no pops and no reports for them). clear_pop_history_skips(context) turns the skipping off. When
+// the scenario date's folder is 1836.1.1 itself, reading it once gives the same pops and reports.
 #pragma once
 #include <array>
 #include <cstdint>

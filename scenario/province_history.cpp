@@ -119,7 +119,7 @@ void set_slave(province_file_context& ctx, bool v) {
 	ctx.outer_context.state.container.province.is_slave.set(ctx.id, v);
 }
 
-void party_loyalty_ideology(province_party_loyalty& r, std::string_view name, error_handler& err, int32_t line,
+void province_party_loyalty_ideology(province_party_loyalty& r, std::string_view name, error_handler& err, int32_t line,
 	province_file_context& ctx) {
 	if(auto const* found = ctx.outer_context.map_of_ideologies.find(name); found)
 		r.ideology = found->id;
@@ -136,7 +136,7 @@ void state_building_building(state_building& r, std::string_view name, error_han
 }
 
 constexpr auto party_loyalty_block = make_block<province_party_loyalty, province_file_context>(
-	value<&party_loyalty_ideology>("ideology"), field<&province_party_loyalty::loyalty_value>("loyalty_value"));
+	value<&province_party_loyalty_ideology>("ideology"), field<&province_party_loyalty::loyalty_value>("loyalty_value"));
 
 constexpr auto state_building_block = make_block<state_building, province_file_context>(field<&state_building::level>("level"),
 	value<&state_building_building>("building"), ignore_value("upgrade"));
