@@ -376,6 +376,19 @@ void parse_country_history_file(token_generator& gen, error_handler& err, countr
 	parse_file(country_history_block, gen, err, context);
 }
 
+dcon::national_identity_id country_history_file_identity(scenario_building_context const& context, std::string_view file_name,
+	error_handler& err) {
+	static constexpr auto invalid = make_report("invalid tag ", report::name, " encountered while scanning country history files\n");
+	if(auto const slash = file_name.find_last_of("/\\"); slash != std::string_view::npos)
+		file_name.remove_prefix(slash + 1);
+	if(file_name.size() < 6)
+		return dcon::national_identity_id{};
+	auto const identity = identity_of_tag(context, file_name.substr(0, 3));
+	if(!identity)
+		err.warning(invalid, file_name.substr(0, 3), 0);
+	return identity;
+}
+
 dcon::nation_id country_history_nation(sys::state& state, dcon::national_identity_id identity) {
 	auto& c = state.container;
 	if(auto const holder = c.national_identity_get_holder(identity); holder)

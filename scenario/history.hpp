@@ -49,6 +49,10 @@ void parse_province_history_csv(sys::state& state, char const* begin, char const
 	scenario_building_context& context);
 void province_csv_row(std::array<std::string_view, 8> const& fields, error_handler& err, scenario_building_context& context);
 
+// The province a province history text file describes, from the number its name begins with; null
+// (skip the file, nothing reported) for a name without leading digits or a number naming no province.
+dcon::province_id province_history_file_province(scenario_building_context const& context, std::string_view file_name);
+
 // The nation holding an identity, made (with the identity) when none holds it. Null when the
 // container holds no more nations.
 dcon::nation_id get_or_create_nation(sys::state& state, dcon::national_identity_id identity);
@@ -126,6 +130,9 @@ struct oob_relationship_context {
 	dcon::nation_id target;
 };
 
+// The nation of an order-of-battle file, from the tag its name begins with; null to skip the file
+// (a name under three characters silently, an unknown tag or a tag without nation with a warning).
+dcon::nation_id oob_file_nation(scenario_building_context& context, std::string_view file_name, error_handler& err);
 // An order-of-battle file of one nation.
 void parse_oob_file(token_generator& gen, error_handler& err, oob_file_context& context);
 // An army or navy group, after its "{": the unit of the context's nation, read through its "}".
@@ -176,6 +183,10 @@ void parse_country_history_file(token_generator& gen, error_handler& err, countr
 // The nation of a country history file's identity: its holder, or a new nation (diplomatic points
 // 1) when none holds it. Null when the container holds no more nations.
 dcon::nation_id country_history_nation(sys::state& state, dcon::national_identity_id identity);
+// The identity of a country history file from its name (after the last "/" or "\"): null to skip
+// the file, silently for a name under six characters, with a warning for an unknown tag.
+dcon::national_identity_id country_history_file_identity(scenario_building_context const& context, std::string_view file_name,
+	error_handler& err);
 
 // ---- wars ----
 

@@ -348,6 +348,23 @@ void make_oob_navy(token_generator& gen, error_handler& err, navy_context& ctx) 
 
 // ---- the file ----
 
+dcon::nation_id oob_file_nation(scenario_building_context& context, std::string_view file_name, error_handler& err) {
+	static constexpr auto invalid = make_report("invalid tag ", report::name, " encountered while scanning oob files\n");
+	static constexpr auto dead = make_report("dead tag ", report::name, " encountered while scanning oob files\n");
+	if(file_name.size() < 3)
+		return dcon::nation_id{};
+	auto const tag = file_name.substr(0, 3);
+	auto const identity = identity_of_tag(context, tag);
+	if(!identity) {
+		err.warning(invalid, tag, 0);
+		return dcon::nation_id{};
+	}
+	auto const n = context.state.container.national_identity_get_holder(identity);
+	if(!n)
+		err.warning(dead, tag, 0);
+	return n;
+}
+
 void make_oob_relationship(oob_file_context& ctx, std::string_view key, token_generator& gen, error_handler& err, int32_t) {
 	auto const identity = identity_of_tag(ctx.outer_context, key);
 	if(!identity) {

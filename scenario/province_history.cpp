@@ -246,6 +246,17 @@ void parse_province_history_file(token_generator& gen, error_handler& err, provi
 	parse_file(province_history_block, gen, err, context);
 }
 
+dcon::province_id province_history_file_province(scenario_building_context const& context, std::string_view file_name) {
+	size_t digits = 0;
+	while(digits < file_name.size() && file_name[digits] >= '0' && file_name[digits] <= '9')
+		++digits;
+	if(digits == 0)
+		return dcon::province_id{};
+	error_handler quiet;
+	auto const number = parse_int(file_name.substr(0, digits), 0, quiet);
+	return number > 0 ? province_of_number(context, number) : dcon::province_id{};
+}
+
 void province_csv_row(std::array<std::string_view, 8> const& fields, error_handler& err, scenario_building_context& context) {
 	if(fields[0].empty()) {
 		err.error(unspecified_province, {}, 0);

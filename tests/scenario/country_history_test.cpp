@@ -119,6 +119,22 @@ TEST(country_history, keys_dated_blocks_and_identity_defaults) {
 	EXPECT_EQ(err.warnings(), "");
 }
 
+TEST(country_history, file_names_give_the_identity) {
+	world w;
+	parsers::error_handler err;
+	EXPECT_EQ(parsers::country_history_file_identity(w.context, "history/countries/FRA - France.txt", err),
+		dcon::national_identity_id(2));
+	EXPECT_EQ(parsers::country_history_file_identity(w.context, "a\\ENG.txt", err), dcon::national_identity_id(1));
+	EXPECT_FALSE(parsers::country_history_file_identity(w.context, "x/ENG.t", err));
+	EXPECT_FALSE(parsers::country_history_file_identity(w.context, "eng - England.txt", err));
+	EXPECT_EQ(err.warnings(), "invalid tag eng encountered while scanning country history files\n");
+	// A tag's first history file makes its nation, with diplomatic points 1; a nation already made keeps its own.
+	auto const fra = parsers::country_history_nation(*w.state, dcon::national_identity_id(2));
+	EXPECT_FLOAT_EQ(w.c.nation.diplomatic_points[fra], 1.0f);
+	EXPECT_EQ(parsers::country_history_nation(*w.state, dcon::national_identity_id(4)), w.rus);
+	EXPECT_FLOAT_EQ(w.c.nation.diplomatic_points[w.rus], 0.0f);
+}
+
 TEST(country_history, bad_values_parties_decisions_and_investment) {
 	country_world cw;
 	auto& c = cw.w.c;

@@ -156,10 +156,13 @@ struct mini_world {
 	// The builder's order of the history steps.
 	void read_history(sys::year_month_day bookmark) {
 		read_csv("provinces/northland/frontier.csv", &parsers::parse_province_history_csv);
-		for(auto [path, number] : {std::pair{"provinces/northland/1 - Arnholt.txt", 1}, {"provinces/northland/2 - Velmora.txt", 2},
-				{"provinces/southland/5 - Belcastra.txt", 5}, {"provinces/southland/6 - Corvain.txt", 6}}) {
+		for(auto const* path : {"provinces/northland/1 - Arnholt.txt", "provinces/northland/2 - Velmora.txt",
+				"provinces/southland/5 - Belcastra.txt", "provinces/southland/6 - Corvain.txt"}) {
+			auto const name = std::string_view(path).substr(std::string_view(path).rfind('/') + 1);
+			auto const p = parsers::province_history_file_province(context, name);
+			ASSERT_TRUE(p) << path;
 			read_text(path, [&](parsers::token_generator& gen) {
-				parsers::province_file_context ctx{context, context.original_id_to_prov_id_map[size_t(number)]};
+				parsers::province_file_context ctx{context, p};
 				parsers::parse_province_history_file(gen, err, ctx);
 			});
 		}
@@ -173,12 +176,14 @@ struct mini_world {
 		}
 		pops_folder("1836.1.1");
 		parsers::clear_pop_history_skips(context);
-		std::vector<std::pair<std::string, char const*>> oob = {{"units/ARN_oob.txt", "ARN"}, {"units/COR_oob.txt", "COR"}};
+		std::vector<std::string> oob = {"units/ARN_oob.txt", "units/COR_oob.txt"};
 		if(bookmark.year == 1836)
-			oob.emplace_back("units/1836/BEL_oob.txt", "BEL");
-		for(auto const& [path, tag] : oob) {
+			oob.emplace_back("units/1836/BEL_oob.txt");
+		for(auto const& path : oob) {
+			auto const n = parsers::oob_file_nation(context, path.substr(path.rfind('/') + 1), err);
+			ASSERT_TRUE(n) << path;
 			read_text(path, [&](parsers::token_generator& gen) {
-				parsers::oob_file_context ctx{context, nation_of(tag)};
+				parsers::oob_file_context ctx{context, n};
 				parsers::parse_oob_file(gen, err, ctx);
 			});
 		}
@@ -186,8 +191,8 @@ struct mini_world {
 			read_text(path, [&](parsers::token_generator& gen) { parsers::parse_diplomacy_history_file(gen, err, context); });
 		for(auto const* path : {"countries/ARN - Arnland.txt", "countries/BEL - Belmark.txt", "countries/COR - Corvania.txt",
 				"countries/DUL - Dulmere.txt"}) {
-			std::string const name = std::string(path).substr(10);
-			auto const identity = *context.map_of_national_tags.find(nations::tag_to_identifying_int(name[0], name[1], name[2]));
+			auto const identity = parsers::country_history_file_identity(context, path, err);
+			ASSERT_TRUE(identity) << path;
 			auto const n = parsers::country_history_nation(*state, identity);
 			read_text(path, [&](parsers::token_generator& gen) {
 				parsers::country_history_context ctx{context, identity, n, decisions};

@@ -103,6 +103,19 @@ TEST(oob, armies_navies_regiments_ships_and_leaders) {
 		"No soldiers in province regiment comes from (f.txt line 8)\n");
 }
 
+TEST(oob, file_names_give_the_nation) {
+	world w;
+	parsers::error_handler err;
+	EXPECT_EQ(parsers::oob_file_nation(w.context, "RUS_oob.txt", err), w.rus);
+	EXPECT_FALSE(parsers::oob_file_nation(w.context, "EN", err));
+	EXPECT_FALSE(parsers::oob_file_nation(w.context, "ENG_oob.txt", err));
+	EXPECT_FALSE(parsers::oob_file_nation(w.context, "eng_oob.txt", err));
+	EXPECT_EQ(err.warnings(),
+		"dead tag ENG encountered while scanning oob files\n"
+		"invalid tag eng encountered while scanning oob files\n");
+	EXPECT_EQ(err.errors(), "");
+}
+
 TEST(oob, relation_blocks) {
 	world w;
 	auto const eng = parsers::get_or_create_nation(*w.state, dcon::national_identity_id(1));

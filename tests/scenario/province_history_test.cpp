@@ -89,6 +89,17 @@ TEST(province_history, employment_define_not_above_zero_uses_the_default) {
 		"The define bramo_rgo_per_size_employment is not above 0; 40000 is used in its place (f.txt line 1)\n");
 }
 
+TEST(province_history, file_names_give_province_numbers) {
+	world w;
+	struct {
+		std::string_view name;
+		uint16_t province;
+	} const cases[] = {{"1 - Arnholt.txt", 1}, {"12a.txt", 0}, {"5.txt", 4}, {"4 - gap.txt", 0}, {"0.txt", 0}, {"7.txt", 0},
+		{"Arnholt 1.txt", 0}, {"99999999999.txt", 0}, {"", 0}};
+	for(auto const& c : cases)
+		EXPECT_EQ(parsers::province_history_file_province(w.context, c.name), dcon::province_id(c.province)) << c.name;
+}
+
 TEST(province_history, csv_rows) {
 	world w;
 	parsers::error_handler err("p.csv");
