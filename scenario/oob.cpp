@@ -33,13 +33,12 @@ std::string_view nation_name(sys::state const& state, dcon::nation_id n) {
 	return identity ? state.to_string_view(state.container.national_identity.name[identity]) : std::string_view{};
 }
 
-// The province of a number, or null; a number outside the table is reported.
-dcon::province_id located_province(scenario_building_context& context, int32_t n, error_handler& err, int32_t line) {
-	if(!province_number_in_table(context, n)) {
-		err.error(province_too_large, std::to_string(n), line);
-		return dcon::province_id{};
-	}
-	return province_of_number(context, n);
+// True when the number lies inside the province number table; a number outside it is reported.
+bool number_in_table(scenario_building_context& context, int32_t n, error_handler& err, int32_t line) {
+	if(province_number_in_table(context, n))
+		return true;
+	err.error(province_too_large, std::to_string(n), line);
+	return false;
 }
 
 } // namespace
@@ -145,10 +144,8 @@ void oob_ship_type(ship_context& ctx, std::string_view name, error_handler& err,
 }
 
 void oob_regiment_home(regiment_context& ctx, int32_t n, error_handler& err, int32_t line) {
-	if(!province_number_in_table(ctx.outer_context, n)) {
-		err.error(province_too_large, std::to_string(n), line);
+	if(!number_in_table(ctx.outer_context, n, err, line))
 		return;
-	}
 	auto& state = ctx.outer_context.state;
 	auto& c = state.container;
 	// A number no province has is a province without soldiers.
@@ -189,17 +186,14 @@ void parse_oob_ship(token_generator& gen, error_handler& err, ship_context& ctx)
 // ---- armies and navies ----
 
 void oob_army_location(army_context& ctx, int32_t n, error_handler& err, int32_t line) {
-	if(province_number_in_table(ctx.outer_context, n))
+	// A number no province has leaves the army without a location.
+	if(number_in_table(ctx.outer_context, n, err, line))
 		ctx.outer_context.state.container.army_set_location(ctx.id, province_of_number(ctx.outer_context, n));
-	else
-		(void)located_province(ctx.outer_context, n, err, line);
 }
 
 void oob_navy_location(navy_context& ctx, int32_t n, error_handler& err, int32_t line) {
-	if(province_number_in_table(ctx.outer_context, n))
+	if(number_in_table(ctx.outer_context, n, err, line))
 		ctx.outer_context.state.container.navy_set_location(ctx.id, province_of_number(ctx.outer_context, n));
-	else
-		(void)located_province(ctx.outer_context, n, err, line);
 }
 
 namespace {
