@@ -187,6 +187,9 @@ struct alignas(64) state {
 	dcon::text_key add_key_win1252_string(std::string const& text) {
 		return add_key_win1252(text);
 	}
+	// Unit names: a Windows-1252 name appended as UTF-8 to unit_names; ids count up from 1 in call
+	// order. The empty name is 0 and adds nothing.
+	dcon::unit_name_id add_unit_name(std::string_view text);
 	std::string_view to_string_view(dcon::text_key key) const noexcept {
 		return key_string(key_buffer, key);
 	}

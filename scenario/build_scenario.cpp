@@ -12,6 +12,7 @@
 #include "platform/file_system.hpp"
 #include "scenario/countries.hpp"
 #include "scenario/finishing.hpp"
+#include "scenario/history.hpp"
 #include "scenario/leader_portraits.hpp"
 #include "scenario/politics.hpp"
 #include "scenario/registries.hpp"
@@ -272,12 +273,9 @@ void read_pop_history(error_handler& err, scenario_building_context& context) {
 	read_pop_folder(own, err, context);
 	if(own == "1836.1.1")
 		return;
-	auto& marks = context.province_has_bookmark_pops;
-	marks.assign(s.container.province_size(), 0);
-	for(auto p : s.container.province_range())
-		marks[p.index()] = s.container.pop_location_of_province(p).empty() ? 0 : 1;
+	skip_pop_history_of_provinces_with_pops(context);
 	read_pop_folder("1836.1.1", err, context);
-	marks.clear();
+	clear_pop_history_skips(context);
 }
 
 void read_poptype_files(error_handler& err, scenario_building_context& context) {

@@ -120,6 +120,8 @@ struct scenario_building_context {
 	ordered_map<uint32_t, dcon::province_id> province_by_colour;   // red | green << 8 | blue << 16
 	std::vector<uint8_t> sea_province_marks;                        // by file number - 1, while default.map is read
 	bool max_provinces_given = false;                               // default.map sizes the table once
+	// By province index: provinces whose pops an earlier pop history folder gave (read no further).
+	std::vector<bool> pop_history_skip;
 
 	std::optional<fs::file> ideologies_file;
 	std::optional<fs::file> issues_file;
@@ -133,9 +135,6 @@ struct scenario_building_context {
 	std::vector<fs::file> invention_files;
 	// Templates of country files being read, innermost last: a template may not include itself.
 	std::vector<std::string> open_country_templates;
-	// Per province index, set while the pops of the 1836.1.1 fallback folder are read: the province
-	// already has pops from the bookmark's own folder and the fallback leaves it alone.
-	std::vector<uint8_t> province_has_bookmark_pops;
 	// Decisions taken by the country history files: decision id << 16 | nation id, in file order.
 	std::vector<uint32_t> history_decisions;
 

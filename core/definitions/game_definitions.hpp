@@ -82,13 +82,13 @@ struct culture_definitions {
 	dcon::pop_type_id capitalists;
 	dcon::pop_type_id clergy;
 	dcon::pop_type_id officers;
+	dcon::pop_type_id soldiers; // the pop type regiments are raised from
 	dcon::pop_type_id primary_factory_worker;
 	dcon::pop_type_id secondary_factory_worker;
 	dcon::pop_type_id rgo_owner;
 	dcon::pop_type_id slaves;
 	dcon::pop_type_id farmers;
 	dcon::pop_type_id laborers;
-	dcon::pop_type_id soldiers;
 	dcon::issue_option_id jingoism;
 	int32_t officer_leadership_points = 0;
 	float bureaucrat_tax_efficiency = 0.0f;
@@ -168,6 +168,7 @@ struct national_definitions {
 	std::vector<dcon::text_key> variable_names;      // national variables, by id - 1
 	std::vector<dcon::text_key> global_flag_variable_names; // global flags, by id - 1
 	std::vector<sys::triggered_modifier> triggered_modifiers; // one per block of triggered_modifiers.txt, in file order
+	std::vector<bool> global_flag_variables; // by global flag id - 1
 	dcon::national_focus_id flashpoint_focus;
 	float flashpoint_amount = 0.0f;
 	float flashpoint_tension = 0.15f; // added to a flashpoint state each day

@@ -1,9 +1,10 @@
 // Dated blocks of war history files and the goal groups of the war effect: their key tables.
 //
 // The handlers belong to the war history and effect code, as members of the context type C:
-//   void add_attacker / add_defender / rem_attacker / rem_defender(std::string_view tag, error_handler&, int32_t line)
+//   void war_add_attacker / war_add_defender / war_rem_attacker / war_rem_defender
+//       (std::string_view tag, error_handler&, int32_t line)
 //   bool great_war, set by world_war
-//   static goal parse_war_goal(token_generator&, error_handler&, C&), read after "{" through "}"
+//   static goal parse_history_war_goal(token_generator&, error_handler&, C&), read after "{" through "}"
 //   void add_war_goal(goal&&)
 //   static void effect_war_goal_country / effect_war_goal_casus_belli
 //       (war_effect_goal&, std::string_view, error_handler&, int32_t line, C&)
@@ -30,9 +31,10 @@ struct war_effect_goal {
 namespace war_blocks_detail {
 
 template<typename C>
-inline constexpr auto dated_block = make_block<no_result, C>(value<&C::add_attacker>("add_attacker"),
-	value<&C::add_defender>("add_defender"), value<&C::rem_attacker>("rem_attacker"), value<&C::rem_defender>("rem_defender"),
-	field<&C::great_war>("world_war"), group<&C::parse_war_goal, &C::add_war_goal>("war_goal"));
+inline constexpr auto dated_block = make_block<no_result, C>(value<&C::war_add_attacker>("add_attacker"),
+	value<&C::war_add_defender>("add_defender"), value<&C::war_rem_attacker>("rem_attacker"),
+	value<&C::war_rem_defender>("rem_defender"), field<&C::great_war>("world_war"),
+	group<&C::parse_history_war_goal, &C::add_war_goal>("war_goal"));
 
 template<typename C>
 inline constexpr auto effect_goal_block = make_block<war_effect_goal, C>(value<&C::effect_war_goal_country>("tag"),

@@ -19,19 +19,19 @@ struct war_context {
 	std::vector<history_goal> wargoals;
 	bool great_war = false;
 
-	void add_attacker(std::string_view tag, parsers::error_handler&, int32_t) {
+	void war_add_attacker(std::string_view tag, parsers::error_handler&, int32_t) {
 		attackers.emplace_back(tag);
 	}
-	void add_defender(std::string_view tag, parsers::error_handler&, int32_t) {
+	void war_add_defender(std::string_view tag, parsers::error_handler&, int32_t) {
 		defenders.emplace_back(tag);
 	}
-	void rem_attacker(std::string_view tag, parsers::error_handler&, int32_t) {
+	void war_rem_attacker(std::string_view tag, parsers::error_handler&, int32_t) {
 		std::erase(attackers, std::string(tag));
 	}
-	void rem_defender(std::string_view tag, parsers::error_handler&, int32_t) {
+	void war_rem_defender(std::string_view tag, parsers::error_handler&, int32_t) {
 		std::erase(defenders, std::string(tag));
 	}
-	static history_goal parse_war_goal(parsers::token_generator& gen, parsers::error_handler& err, war_context& c);
+	static history_goal parse_history_war_goal(parsers::token_generator& gen, parsers::error_handler& err, war_context& c);
 	void add_war_goal(history_goal&& g) {
 		wargoals.push_back(std::move(g));
 	}
@@ -39,7 +39,7 @@ struct war_context {
 
 inline constexpr auto goal_block =
 	parsers::make_block<history_goal, war_context>(parsers::field<&history_goal::casus_belli>("casus_belli"));
-history_goal war_context::parse_war_goal(parsers::token_generator& gen, parsers::error_handler& err, war_context& c) {
+history_goal war_context::parse_history_war_goal(parsers::token_generator& gen, parsers::error_handler& err, war_context& c) {
 	return parsers::parse_block(goal_block, gen, err, c);
 }
 

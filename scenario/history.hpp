@@ -1,0 +1,225 @@
+// The history files of a scenario: provinces, pops, orders of battle, diplomacy, countries and wars.
+//
+// Each file is read with its own context record; everything it describes is written straight into
+// the container while the file is read. Dated blocks apply in file order when their date is not
+// after the scenario's current date.
+//
+// Pop history folders: the builder reads the scenario date's folder first. Before it reads the
+// fallback folder (1836.1.1) it calls skip_pop_history_of_provinces_with_pops(context); from then
+// on, pop history text blocks and CSV rows of provinces that already hold pops are skipped unread
+// (no pops and no reports for them). clear_pop_history_skips(context) turns the skipping off. When
+// the scenario date's folder is 1836.1.1 itself, reading it once gives the same pops and reports.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/container_types.hpp"
+#include "core/data_container_ids.hpp"
+#include "core/dates.hpp"
+#include "parsing/text/error_handler.hpp"
+#include "parsing/text/lexer.hpp"
+#include "scenario/building_context.hpp"
+
+namespace parsers {
+
+// ---- provinces ----
+
+struct province_file_context {
+	scenario_building_context& outer_context;
+	dcon::province_id id;
+};
+
+struct province_party_loyalty {
+	int32_t loyalty_value = 0;
+	dcon::ideology_id ideology;
+};
+
+struct state_building {
+	int32_t level = 1;
+	dcon::factory_type_id building;
+};
+
+// A province history text file (or the inside of one of its dated blocks).
+void parse_province_history_file(token_generator& gen, error_handler& err, province_file_context& context);
+// A province history CSV file: 8 columns, no header; reports name line 0.
+void parse_province_history_csv(sys::state& state, char const* begin, char const* end, error_handler& err,
+	scenario_building_context& context);
+void province_csv_row(std::array<std::string_view, 8> const& fields, error_handler& err, scenario_building_context& context);
+
+// The province a province history text file describes, from the number its name begins with; null
+// (skip the file, nothing reported) for a name without leading digits or a number naming no province.
+dcon::province_id province_history_file_province(scenario_building_context const& context, std::string_view file_name);
+
+// The nation holding an identity, made (with the identity) when none holds it. Null when the
+// container holds no more nations.
+dcon::nation_id get_or_create_nation(sys::state& state, dcon::national_identity_id identity);
+
+// ---- pops ----
+
+struct pop_history_entry {
+	dcon::religion_id religion;
+	dcon::culture_id culture;
+	dcon::rebel_type_id rebel_type;
+	int32_t size = 0;
+	float militancy = 0.0f;
+};
+
+struct pop_history_province_context {
+	scenario_building_context& outer_context;
+	dcon::province_id id;
+};
+
+// A pop history text file: one group per province number.
+void parse_pop_history_file(token_generator& gen, error_handler& err, scenario_building_context& context);
+// A pop history CSV file: 6 columns, no header; reports name line 0.
+void parse_pop_history_csv(sys::state& state, char const* begin, char const* end, error_handler& err,
+	scenario_building_context& context);
+// One CSV row, starting from an empty entry.
+void pop_csv_row(std::array<std::string_view, 6> const& fields, error_handler& err, scenario_building_context& context);
+void make_pop_from_history(std::string_view pop_type, pop_history_entry entry, error_handler& err, int32_t line,
+	pop_history_province_context& context);
+
+// Marks every province that holds pops now: later pop history reads leave those provinces alone.
+void skip_pop_history_of_provinces_with_pops(scenario_building_context& context);
+void clear_pop_history_skips(scenario_building_context& context);
+
+// ---- orders of battle ----
+
+struct oob_file_context {
+	scenario_building_context& outer_context;
+	dcon::nation_id nation;
+};
+
+struct army_context {
+	scenario_building_context& outer_context;
+	dcon::army_id id;
+	dcon::nation_id nation;
+};
+
+struct navy_context {
+	scenario_building_context& outer_context;
+	dcon::navy_id id;
+	dcon::nation_id nation;
+};
+
+struct regiment_context {
+	scenario_building_context& outer_context;
+	dcon::regiment_id id;
+};
+
+struct ship_context {
+	scenario_building_context& outer_context;
+	dcon::ship_id id;
+};
+
+struct oob_leader {
+	float prestige = 0.0f;
+	dcon::unit_name_id name;
+	sys::date since;
+	dcon::leader_trait_id personality;
+	dcon::leader_trait_id background;
+	bool is_land = true;
+};
+
+struct oob_relationship_context {
+	scenario_building_context& outer_context;
+	dcon::nation_id nation;
+	dcon::nation_id target;
+};
+
+// The nation of an order-of-battle file, from the tag its name begins with; null to skip the file
+// (a name under three characters silently, an unknown tag or a tag without nation with a warning).
+dcon::nation_id oob_file_nation(scenario_building_context& context, std::string_view file_name, error_handler& err);
+// An order-of-battle file of one nation.
+void parse_oob_file(token_generator& gen, error_handler& err, oob_file_context& context);
+// An army or navy group, after its "{": the unit of the context's nation, read through its "}".
+void make_oob_army(token_generator& gen, error_handler& err, oob_file_context& context);
+void make_oob_army(token_generator& gen, error_handler& err, army_context& context);
+void make_oob_army(token_generator& gen, error_handler& err, navy_context& context);
+void make_oob_navy(token_generator& gen, error_handler& err, oob_file_context& context);
+void make_oob_navy(token_generator& gen, error_handler& err, army_context& context);
+void make_oob_navy(token_generator& gen, error_handler& err, navy_context& context);
+// A block keyed by another nation's tag in an order-of-battle file, after its "{".
+void parse_oob_relationship(token_generator& gen, error_handler& err, oob_relationship_context& context);
+
+// ---- diplomacy ----
+
+struct diplomatic_pair {
+	dcon::nation_id first;
+	dcon::nation_id second;
+	bool outside_dates = false;
+};
+
+// A file of history/diplomacy: alliance, vassal, union and substate blocks.
+void parse_diplomacy_history_file(token_generator& gen, error_handler& err, scenario_building_context& context);
+
+// ---- countries ----
+
+// A decision named in a country history, run once all history has been read.
+struct pending_decision {
+	dcon::nation_id nation;
+	dcon::decision_id decision;
+};
+static_assert(sizeof(pending_decision) == 4, "one word: the nation in the low half, the decision in the high half");
+
+struct country_history_context {
+	scenario_building_context& outer_context;
+	dcon::national_identity_id holder;
+	dcon::nation_id nation;
+	std::vector<pending_decision>& pending_decisions;
+	bool in_dated_block = false;
+};
+
+struct govt_flag {
+	uint8_t flag_type = 0;
+	dcon::government_type_id government_type;
+};
+
+// A country history file (or the inside of one of its dated blocks).
+void parse_country_history_file(token_generator& gen, error_handler& err, country_history_context& context);
+// The nation of a country history file's identity: its holder, or a new nation (diplomatic points
+// 1) when none holds it. Null when the container holds no more nations.
+dcon::nation_id country_history_nation(sys::state& state, dcon::national_identity_id identity);
+// The identity of a country history file from its name (after the last "/" or "\"): null to skip
+// the file, silently for a name under six characters, with a warning for an unknown tag.
+dcon::national_identity_id country_history_file_identity(scenario_building_context const& context, std::string_view file_name,
+	error_handler& err);
+
+// ---- wars ----
+
+struct history_war_goal {
+	dcon::nation_id actor;
+	dcon::nation_id receiver;
+	dcon::cb_type_id casus_belli;
+	dcon::nation_id country;
+	dcon::province_id state_province_id;
+};
+
+struct war_history_context {
+	explicit war_history_context(scenario_building_context& outer) : outer_context(outer) { }
+
+	scenario_building_context& outer_context;
+	std::vector<history_war_goal> wargoals;
+	std::vector<dcon::nation_id> attackers;
+	std::vector<dcon::nation_id> defenders;
+	std::string name;
+	bool great_war = false;
+
+	// Handlers of the dated blocks (parse_war_dated_block).
+	void war_add_attacker(std::string_view tag, error_handler& err, int32_t line);
+	void war_add_defender(std::string_view tag, error_handler& err, int32_t line);
+	void war_rem_attacker(std::string_view tag, error_handler& err, int32_t line);
+	void war_rem_defender(std::string_view tag, error_handler& err, int32_t line);
+	static history_war_goal parse_history_war_goal(token_generator& gen, error_handler& err, war_history_context& context);
+	void add_war_goal(history_war_goal&& goal);
+};
+
+// A war history file; the war is made when the file has been read. The error handler's file name
+// must stay the file's until the call returns (make_war reports with it).
+void parse_war_history_file(token_generator& gen, error_handler& err, war_history_context& context);
+void make_war(war_history_context& context, error_handler& err);
+
+} // namespace parsers
