@@ -1,0 +1,139 @@
+// The scenario building context: name dictionaries, blocks kept for second passes, kept files,
+// the province numbering of the game files and the small tables that only matter while building.
+//
+// One context lives for one scenario build. Its dictionaries iterate in insertion order, which
+// decides the order of the second passes. Kept files stay mapped until the context is destroyed,
+// since the lexer copies in the pending blocks point into them.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/container_types.hpp"
+#include "core/data_container_ids.hpp"
+#include "parsing/interface/gfx_context.hpp"
+#include "parsing/text/lexer.hpp"
+#include "platform/file_system.hpp"
+#include "parsing/context/ordered_map.hpp"
+#include "parsing/context/slot_contents.hpp"
+
+namespace sys {
+struct state;
+}
+
+namespace parsers {
+
+// A block read again once every name exists: a lexer copy right after its "{" and the row the
+// first pass made for it.
+template<typename id_type>
+struct pending_content {
+	token_generator generator;
+	id_type id;
+};
+
+// The trigger block of one triggered modifier and that modifier's index in the state's list.
+struct pending_triggered_modifier {
+	token_generator generator;
+	uint32_t index = 0;
+};
+
+// The interface reader's view of the state: text keys and GUI font names.
+class state_text_keys final : public text_key_source {
+public:
+	explicit state_text_keys(sys::state& s) : state(s) { }
+	uint32_t add_key_win1252(std::string_view text) override;
+	uint16_t name_to_font_id(std::string_view name) override;
+
+private:
+	sys::state& state;
+};
+
+// A terrain entry of map/terrain.txt: its modifier and its colour on the map.
+struct terrain_entry {
+	dcon::modifier_id modifier;
+	uint32_t colour = 0;
+};
+
+// One definition of a scripted trigger: its row and the slot kinds it was written for.
+struct stored_trigger_signature {
+	dcon::stored_trigger_id id;
+	trigger::slot_contents main_slot = trigger::slot_contents::empty;
+	trigger::slot_contents this_slot = trigger::slot_contents::empty;
+	trigger::slot_contents from_slot = trigger::slot_contents::empty;
+};
+
+struct scenario_building_context {
+	explicit scenario_building_context(sys::state& s);
+
+	state_text_keys text_keys;
+	building_gfx_context gfx_context;
+	sys::state& state;
+
+	ordered_map<uint32_t, dcon::national_identity_id> map_of_national_tags;
+	// Per national identity index: its file path relative to common, as countries.txt writes it.
+	std::vector<std::string> country_file_names;
+	ordered_map<std::string, dcon::religion_id> map_of_religion_names;
+	ordered_map<std::string, dcon::culture_id> map_of_culture_names;
+	ordered_map<std::string, dcon::culture_group_id> map_of_culture_group_names;
+	ordered_map<std::string, dcon::commodity_id> map_of_commodity_names;
+	ordered_map<std::string, dcon::factory_type_id> map_of_production_types;
+	ordered_map<std::string, dcon::factory_type_id> map_of_factory_names;
+	ordered_map<std::string, pending_content<dcon::ideology_id>> map_of_ideologies;
+	ordered_map<std::string, dcon::ideology_group_id> map_of_ideology_group_names;
+	ordered_map<std::string, pending_content<dcon::issue_option_id>> map_of_ioptions;
+	ordered_map<std::string, pending_content<dcon::reform_option_id>> map_of_roptions;
+	ordered_map<std::string, dcon::issue_id> map_of_issue_names;
+	ordered_map<std::string, dcon::reform_id> map_of_reform_names;
+	ordered_map<std::string, dcon::government_type_id> map_of_governments;
+	ordered_map<std::string, pending_content<dcon::cb_type_id>> map_of_cb_types;
+	ordered_map<std::string, dcon::leader_trait_id> map_of_leader_traits;
+	ordered_map<std::string, pending_content<dcon::crime_id>> map_of_crimes;
+	std::vector<pending_triggered_modifier> triggered_modifiers;
+	ordered_map<std::string, dcon::modifier_id> map_of_modifiers;
+	ordered_map<std::string, dcon::pop_type_id> map_of_poptypes;
+	ordered_map<std::string, pending_content<dcon::rebel_type_id>> map_of_rebeltypes;
+	ordered_map<std::string, terrain_entry> map_of_terrain_types;
+	ordered_map<std::string, uint8_t> map_of_tech_folders;
+	ordered_map<std::string, pending_content<dcon::technology_id>> map_of_technologies;
+	ordered_map<std::string, pending_content<dcon::invention_id>> map_of_inventions;
+	ordered_map<std::string, dcon::unit_type_id> map_of_unit_types;
+	ordered_map<std::string, uint16_t> map_of_national_variables;
+	ordered_map<std::string, uint16_t> map_of_national_flags;
+	ordered_map<std::string, uint16_t> map_of_global_flags;
+	ordered_map<std::string, dcon::state_definition_id> map_of_state_names;
+	ordered_map<std::string, dcon::region_id> map_of_region_names;
+	ordered_map<std::string, dcon::leader_images_id> map_of_leader_graphics;
+	ordered_map<std::string, dcon::national_focus_id> map_of_national_focuses;
+	ordered_map<std::string, uint16_t> map_of_provincial_flags;
+	// Scripted triggers by name, one signature per definition in the order read.
+	ordered_map<std::string, std::vector<stored_trigger_signature>> map_of_stored_triggers;
+
+	// The id of a flag name, a new id (count + 1) for a name not seen before.
+	uint16_t get_provincial_flag(std::string_view name);
+	uint16_t get_global_flag(std::string_view name);
+
+	// The province numbers of the game files and the province ids they stand for.
+	std::vector<int32_t> province_origins;                         // by province index
+	std::vector<dcon::province_id> original_id_to_prov_id_map;     // by file number
+	ordered_map<uint32_t, dcon::province_id> province_by_colour;   // red | green << 8 | blue << 16
+
+	std::optional<fs::file> ideologies_file;
+	std::optional<fs::file> issues_file;
+	std::optional<fs::file> cb_types_file;
+	std::optional<fs::file> crimes_file;
+	std::optional<fs::file> triggered_modifiers_file;
+	std::optional<fs::file> rebel_types_file;
+	std::vector<fs::file> invention_files;
+
+	std::vector<dcon::province_id> impassable_provinces;
+	std::array<dcon::modifier_id, 64> terrain_by_image_index = {};
+	std::array<uint32_t, 64> terrain_colour_by_image_index = {};
+	dcon::modifier_id ocean_terrain;
+	uint32_t number_of_commodities_seen = 0;
+	bool money_good_found = false;
+	uint32_t number_of_national_values_seen = 0;
+};
+
+} // namespace parsers
