@@ -7,6 +7,7 @@
 
 #include "core/state.hpp"
 #include "parsing/text/block_parser.hpp"
+#include "script/trigger_arguments.hpp"
 #include "script/trigger_codes.hpp"
 #include "script/trigger_compiler.hpp"
 #include "script/trigger_keyword_rows.hpp"
@@ -141,16 +142,20 @@ void by_name_group(trigger_body&, std::string_view key, token_generator& gen, er
 	compile_trigger_scope_by_name(key, gen, err, context);
 }
 
-// The block-valued leaf keys: their argument records are read by their own parsers, but their
-// compilers are not part of this table yet.
-void block_key_not_compiled(trigger_body&, token_generator& gen, error_handler& err, int32_t line) {
-	gen.discard_group();
-	err.error(not_compiled, "a block-valued condition", line);
-}
-
+// The block-valued leaf keys: their argument blocks are read here; the compilers of the arguments
+// are not part of the keyword table yet, so each such key is reported by name.
 inline constexpr std::string_view block_valued_keys[] = {"diplomatic_influence", "relation", "upper_house", "party_loyalty",
 	"check_variable", "work_available", "unemployment_by_type", "pop_unemployment", "can_build_in_province",
 	"can_build_railway_in_capital", "can_build_fort_in_capital"};
+
+template<size_t B, typename A>
+void block_key_not_compiled(trigger_body&, A&&, error_handler& err, int32_t line) {
+	err.error(not_compiled, block_valued_keys[B], line);
+}
+template<size_t B, auto sub, typename A>
+constexpr auto block_valued() {
+	return parsers::group<sub, &block_key_not_compiled<B, A>>(block_valued_keys[B]);
+}
 
 // The scope rows that carry an alias, by index.
 template<size_t... S>
@@ -169,21 +174,29 @@ constexpr auto alias_sequence(std::index_sequence<A...>) {
 }
 
 // Every key of a condition block, and the extra keys of a block that has more.
-template<size_t... V, size_t... S, size_t... A, size_t... B, typename... Extra>
-constexpr auto build_block(std::index_sequence<V...>, std::index_sequence<S...>, std::index_sequence<A...>, std::index_sequence<B...>,
-	Extra const&... extra) {
+template<size_t... V, size_t... S, size_t... A, typename... Extra>
+constexpr auto build_block(std::index_sequence<V...>, std::index_sequence<S...>, std::index_sequence<A...>, Extra const&... extra) {
 	return make_block<trigger_body, trigger_building_context>(value_decl<V>()...,
 		parsers::group_reader<&scope_handler<S>>(sc::scope_rows[S].key)...,
 		parsers::group_reader<&scope_handler<A>>(sc::scope_rows[A].alias)...,
-		parsers::group_reader<&block_key_not_compiled>(block_valued_keys[B])..., parsers::group_reader<&and_handler>("and"),
+		block_valued<0, &parse_relation_arguments, relation_arguments>(),
+		block_valued<1, &parse_relation_arguments, relation_arguments>(),
+		block_valued<2, &parse_upper_house_arguments, upper_house_arguments>(),
+		block_valued<3, &parse_party_loyalty_arguments, party_loyalty_arguments>(),
+		block_valued<4, &parse_check_variable_arguments, check_variable_arguments>(),
+		block_valued<5, &parse_work_available_arguments, work_available_arguments>(),
+		block_valued<6, &parse_unemployment_by_type_arguments, unemployment_by_type_arguments>(),
+		block_valued<7, &parse_unemployment_by_type_arguments, unemployment_by_type_arguments>(),
+		block_valued<8, &parse_can_build_in_province_arguments, can_build_in_province_arguments>(),
+		block_valued<9, &parse_can_build_in_capital_arguments, can_build_in_capital_arguments>(),
+		block_valued<10, &parse_can_build_in_capital_arguments, can_build_in_capital_arguments>(), parsers::group_reader<&and_handler>("and"),
 		parsers::any_value<&by_name_value>(), parsers::any_group<&by_name_group>(), extra...);
 }
 
 template<typename... Extra>
 constexpr auto condition_block_with(Extra const&... extra) {
 	return build_block(std::make_index_sequence<kw::condition_value_key_count>{}, std::make_index_sequence<sc::scope_row_count>{},
-		alias_sequence(std::make_index_sequence<aliased.size()>{}), std::make_index_sequence<std::size(block_valued_keys)>{},
-		extra...);
+		alias_sequence(std::make_index_sequence<aliased.size()>{}), extra...);
 }
 
 inline constexpr auto condition_block = condition_block_with();
