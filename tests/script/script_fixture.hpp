@@ -61,13 +61,14 @@ struct stored {
 	dcon::trigger_key key;
 	std::vector<uint16_t> words;
 	std::string errors;
+	bool fatal = false;
 };
 inline stored compile_condition(world& w, std::string_view text, sc main, sc this_slot = sc::empty, sc from = sc::empty) {
 	parsers::error_handler err("f.txt");
 	parsers::token_generator gen(text);
 	parsers::trigger_building_context t(w.ctx, main, this_slot, from);
 	auto const key = parsers::make_trigger(gen, err, t);
-	return {key, t.compiled_trigger, err.errors()};
+	return {key, t.compiled_trigger, err.errors(), err.fatal};
 }
 
 } // namespace script_test

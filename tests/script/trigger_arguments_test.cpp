@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "script/trigger_arguments.hpp"
+#include "script/trigger_store.hpp"
 #include "script_fixture.hpp"
 
 namespace {
@@ -81,6 +82,23 @@ TEST(trigger_limits, a_condition_of_65535_words_or_more_is_not_stored) {
 	auto const ok = compile_condition(w, fits, sc::nation);
 	EXPECT_NE(ok.key.value, 0);
 	EXPECT_EQ(ok.words.size(), 63002u);
+}
+
+} // namespace
+
+namespace {
+
+TEST(trigger_limits, a_full_key_space_fails_the_build_and_stores_nothing) {
+	script_test::world w;
+	auto& s = *w.state;
+	(void)sys::commit_trigger_data(s, {});
+	s.trigger_data_indices.resize(65536, 0);
+	auto const r = script_test::compile_condition(w, "is_liberation_crisis = yes", script_test::sc::nation);
+	EXPECT_EQ(r.key.value, 0);
+	EXPECT_EQ(r.errors, "the condition store holds 65535 conditions; no more can be stored (f.txt, line 1)\n");
+	EXPECT_TRUE(r.fatal);
+	EXPECT_EQ(s.trigger_data.size(), 1u);
+	EXPECT_EQ(s.trigger_data_indices.size(), 65536u);
 }
 
 } // namespace
