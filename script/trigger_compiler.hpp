@@ -98,6 +98,22 @@ void parse_trigger_and_scope(token_generator& gen, error_handler& err, trigger_b
 [[nodiscard]] dcon::trigger_key make_triggered_modifier_trigger(token_generator& gen, error_handler& err,
 	scenario_building_context& context);
 
+// The limit of a national focus (main province, this nation) and a decision's condition blocks
+// (main nation, this nation), compiled in the per-file context of their reader, which holds the
+// scenario building context as `outer`.
+template<typename file_context>
+[[nodiscard]] dcon::trigger_key make_focus_limit(token_generator& gen, error_handler& err, file_context& context) {
+	trigger_building_context t(context.outer, trigger::slot_contents::province, trigger::slot_contents::nation,
+		trigger::slot_contents::empty);
+	return make_trigger(gen, err, t);
+}
+template<typename file_context>
+[[nodiscard]] dcon::trigger_key make_decision_trigger(token_generator& gen, error_handler& err, file_context& context) {
+	trigger_building_context t(context.outer, trigger::slot_contents::nation, trigger::slot_contents::nation,
+		trigger::slot_contents::empty);
+	return make_trigger(gen, err, t);
+}
+
 // Simplifies and stores the words of a finished compilation (make_trigger's last steps).
 [[nodiscard]] dcon::trigger_key finish_trigger(error_handler& err, int32_t line, trigger_building_context& context);
 

@@ -23,6 +23,8 @@ struct world {
 	world() {
 		ctx.map_of_national_tags.try_emplace(nations::tag_to_identifying_int('E', 'N', 'G'), dcon::national_identity_id(3));
 		ctx.map_of_national_tags.try_emplace(nations::tag_to_identifying_int('F', 'R', 'A'), dcon::national_identity_id(4));
+		// A tag byte of 0x80 or more packs as an unsigned byte.
+		ctx.map_of_national_tags.try_emplace(nations::tag_to_identifying_int('\xC4', 'N', 'G'), dcon::national_identity_id(5));
 		ctx.map_of_culture_names.try_emplace("british", dcon::culture_id(2));
 		ctx.map_of_religion_names.try_emplace("protestant", dcon::religion_id(5));
 		ctx.map_of_ideologies.try_emplace("liberal", parsers::pending_content<dcon::ideology_id>{{}, dcon::ideology_id(6)});

@@ -188,6 +188,7 @@ keyword_case const cases[] = {
 	{"military_access = this", sc::province, sc::nation, sc::empty, {},
 		"military_access trigger used in an incorrect scope type province (f.txt, line 1)\n"},
 	{"constructing_cb = this", sc::nation, sc::state, sc::empty, {0x1987}, ""},
+	{"military_access = \xC4NG", sc::nation, sc::empty, sc::empty, {0x108B, 5}, ""},
 	{"has_global_flag = Project_Bramo", sc::nation, sc::empty, sc::empty, {0x1934}, ""},
 	{"has_global_flag != project_bramo", sc::nation, sc::empty, sc::empty, {0x6934}, ""},
 	{"has_global_flag = alpha has_global_flag = beta has_global_flag = alpha", sc::pop, sc::empty, sc::empty,
@@ -204,6 +205,22 @@ TEST(trigger_keywords, words_and_reports) {
 		EXPECT_EQ(r.words, c.expected) << c.text;
 		EXPECT_EQ(r.errors, c.errors) << c.text;
 	}
+}
+
+TEST(trigger_keywords, decision_and_focus_contexts_fix_their_slots) {
+	world w;
+	struct file_context {
+		parsers::scenario_building_context& outer;
+	} fc{w.ctx};
+	parsers::error_handler err("d.txt");
+	parsers::token_generator g1("is_secondary_power = yes }");
+	auto const k1 = parsers::make_decision_trigger(g1, err, fc);
+	parsers::token_generator g2("controlled_by_rebels = yes }");
+	auto const k2 = parsers::make_focus_limit(g2, err, fc);
+	EXPECT_EQ(err.errors(), "");
+	EXPECT_EQ(w.state->trigger_data[size_t(w.state->trigger_data_indices[k1.value])], 0x1846);
+	EXPECT_EQ(w.state->trigger_data[size_t(w.state->trigger_data_indices[k2.value])], 0x18F7);
+	EXPECT_EQ(trigger::slot_contents_name(trigger::slot_contents(7)), "unknown");
 }
 
 TEST(trigger_keywords, ruling_party_stores_the_text_key_less_one) {
