@@ -7,7 +7,7 @@
 #include "core/dates.hpp"
 #include "parsing/text/error_handler.hpp"
 #include "parsing/text/lexer.hpp"
-#include "scenario/building_context.hpp"
+#include "parsing/context/building_context.hpp"
 
 namespace sys {
 struct state;

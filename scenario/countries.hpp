@@ -7,7 +7,7 @@
 #include "core/data_container_ids.hpp"
 #include "parsing/text/error_handler.hpp"
 #include "parsing/text/lexer.hpp"
-#include "scenario/building_context.hpp"
+#include "parsing/context/building_context.hpp"
 #include "scenario/politics.hpp"
 
 namespace parsers {

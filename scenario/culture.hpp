@@ -6,7 +6,7 @@
 
 #include "core/data_container_ids.hpp"
 #include "parsing/text/block_parser.hpp"
-#include "scenario/building_context.hpp"
+#include "parsing/context/building_context.hpp"
 
 namespace parsers {
 

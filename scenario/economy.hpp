@@ -9,7 +9,7 @@
 #include "core/data_container_ids.hpp"
 #include "core/definitions/game_definitions.hpp"
 #include "parsing/text/block_parser.hpp"
-#include "scenario/building_context.hpp"
+#include "parsing/context/building_context.hpp"
 
 namespace parsers {
 

@@ -5,7 +5,7 @@
 
 #include "map/map_loading.hpp"
 #include "parsing/text/error_handler.hpp"
-#include "scenario/building_context.hpp"
+#include "parsing/context/building_context.hpp"
 
 namespace sys {
 

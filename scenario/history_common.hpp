@@ -10,7 +10,7 @@
 #include "parsing/text/error_handler.hpp"
 #include "parsing/text/lexer.hpp"
 #include "parsing/text/values.hpp"
-#include "scenario/building_context.hpp"
+#include "parsing/context/building_context.hpp"
 
 namespace sys {
 struct state;

@@ -1,7 +1,7 @@
 // Leader portrait sets from the file names of gfx/interface/leaders.
 #pragma once
 #include "parsing/text/error_handler.hpp"
-#include "scenario/building_context.hpp"
+#include "parsing/context/building_context.hpp"
 
 namespace parsers {
 

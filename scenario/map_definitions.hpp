@@ -8,7 +8,7 @@
 
 #include "parsing/definitions/modifier_block.hpp"
 #include "parsing/map/terrain_type.hpp"
-#include "scenario/building_context.hpp"
+#include "parsing/context/building_context.hpp"
 
 namespace parsers {
 

@@ -5,7 +5,7 @@
 
 #include "core/definitions/game_definitions.hpp"
 #include "parsing/text/block_parser.hpp"
-#include "scenario/building_context.hpp"
+#include "parsing/context/building_context.hpp"
 
 namespace parsers {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "parsing/definitions/modifier_block.hpp"
-#include "scenario/building_context.hpp"
+#include "parsing/context/building_context.hpp"
 
 namespace parsers {
 

@@ -11,49 +11,6 @@
 
 namespace parsers {
 
-namespace {
-
-// Ids are 16 bits: the 65536th name cannot be stored without wrapping onto another one.
-constexpr size_t max_registry_names = 65535;
-
-uint16_t find_or_register(ordered_map<std::string, uint16_t>& names, std::vector<dcon::text_key>& keys, sys::state& state,
-	std::string const& name, std::string_view what, error_handler& err, int32_t line) {
-	if(auto const* found = names.find(name))
-		return *found;
-	if(names.size() >= max_registry_names) {
-		err.error_at_line({ "more than 65535 ", what, "; ", name, " was not added on line " }, line);
-		return 0;
-	}
-	auto const id = uint16_t(names.size() + 1);
-	names.try_emplace(name, id);
-	auto const key = state.add_key_win1252(name);
-	if(keys.size() < id)
-		keys.resize(id);
-	keys[id - 1] = key;
-	return id;
-}
-
-} // namespace
-
-uint16_t scenario_building_context::get_national_variable(std::string const& name, error_handler& err, int32_t line) {
-	return find_or_register(map_of_national_variables, state.national_definitions.variable_names, state, name,
-		"national variables", err, line);
-}
-
-uint16_t scenario_building_context::get_national_flag(std::string const& name, error_handler& err, int32_t line) {
-	return find_or_register(map_of_national_flags, state.national_definitions.flag_variable_names, state, name, "national flags",
-		err, line);
-}
-
-uint16_t scenario_building_context::get_global_flag(std::string const& name, error_handler& err, int32_t line) {
-	return find_or_register(map_of_global_flags, state.national_definitions.global_flag_variable_names, state, name,
-		"global flags", err, line);
-}
-
-uint16_t scenario_building_context::get_provincial_flag(std::string const& name, error_handler& err, int32_t line) {
-	return find_or_register(map_of_provincial_flags, state.province_definitions.flag_variable_names, state, name,
-		"province flags", err, line);
-}
 
 void list_pop_type_files(error_handler& err, scenario_building_context& context) {
 	auto const folder = fs::subfolder(fs::root_folder(context.state.file_roots), "poptypes");

@@ -2,7 +2,7 @@
 // base unit types, the reserved commodity and the issue and reform types.
 #pragma once
 #include "parsing/text/error_handler.hpp"
-#include "scenario/building_context.hpp"
+#include "parsing/context/building_context.hpp"
 
 namespace parsers {
 

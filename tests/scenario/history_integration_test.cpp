@@ -11,7 +11,7 @@
 
 #include "core/state.hpp"
 #include "parsing/text/values.hpp"
-#include "scenario/building_context.hpp"
+#include "parsing/context/building_context.hpp"
 #include "scenario/history.hpp"
 
 namespace {

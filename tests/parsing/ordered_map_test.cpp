@@ -1,10 +1,10 @@
 // The building context's dictionaries: insertion order, lookups, growth past the load limit.
-#include "scenario/ordered_map.hpp"
+#include "parsing/context/ordered_map.hpp"
 
 #include <gtest/gtest.h>
 
 #include "core/state.hpp"
-#include "scenario/building_context.hpp"
+#include "parsing/context/building_context.hpp"
 
 namespace {
 

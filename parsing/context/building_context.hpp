@@ -18,7 +18,8 @@
 #include "parsing/text/error_handler.hpp"
 #include "parsing/text/lexer.hpp"
 #include "platform/file_system.hpp"
-#include "scenario/ordered_map.hpp"
+#include "parsing/context/ordered_map.hpp"
+#include "parsing/context/slot_contents.hpp"
 
 namespace sys {
 struct state;
@@ -55,6 +56,14 @@ private:
 struct terrain_entry {
 	dcon::modifier_id modifier;
 	uint32_t colour = 0;
+};
+
+// One definition of a scripted trigger: its row and the slot kinds it was written for.
+struct stored_trigger_signature {
+	dcon::stored_trigger_id id;
+	trigger::slot_contents main_slot = trigger::slot_contents::empty;
+	trigger::slot_contents this_slot = trigger::slot_contents::empty;
+	trigger::slot_contents from_slot = trigger::slot_contents::empty;
 };
 
 struct scenario_building_context {
@@ -105,6 +114,8 @@ struct scenario_building_context {
 	ordered_map<std::string, dcon::leader_images_id> map_of_leader_graphics;
 	ordered_map<std::string, dcon::national_focus_id> map_of_national_focuses;
 	ordered_map<std::string, uint16_t> map_of_provincial_flags;
+	// Scripted triggers by name, one signature per definition in the order read.
+	ordered_map<std::string, std::vector<stored_trigger_signature>> map_of_stored_triggers;
 
 	// Creating lookups of the flag and variable registries: the id of the name, made on first use
 	// (16 bits, 1-based, in order of first use). Past 65535 names the name is refused with an error

@@ -1,0 +1,89 @@
+// Condition blocks: compiled in a slot kind chosen by the first byte, simplified and stored; every
+// stored node must lie inside its condition and its members must tile their scope exactly.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string_view>
+
+#include "core/state.hpp"
+#include "parsing/context/building_context.hpp"
+#include "script/script_definitions.hpp"
+#include "script/trigger_codes.hpp"
+#include "script/trigger_compiler.hpp"
+#include "script/trigger_simplify.hpp"
+
+namespace {
+
+// The end of the node at `p`, or null when it runs past `end` or its members do not tile it.
+uint16_t const* walk(uint16_t const* p, uint16_t const* end) {
+	if(p >= end)
+		return nullptr;
+	auto const code = p[0] & trigger::code_mask;
+	if(code < trigger::first_scope_code)
+		return end - p >= 1 + trigger::data_sizes[code] ? p + 1 + trigger::data_sizes[code] : nullptr;
+	if(code > trigger::last_scope_code || end - p < 2)
+		return nullptr;
+	auto const* const node_end = p + 1 + p[1];
+	if(node_end > end)
+		return nullptr;
+	auto const* m = p + (trigger::scope_has_parameter(p[0]) ? 3 : 2);
+	if(m > node_end)
+		return nullptr;
+	while(m < node_end) {
+		m = walk(m, node_end);
+		if(!m)
+			return nullptr;
+	}
+	return node_end;
+}
+
+struct world {
+	std::unique_ptr<sys::state> state = sys::make_state();
+	parsers::scenario_building_context ctx{*state};
+	world() {
+		ctx.map_of_national_tags.try_emplace(nations::tag_to_identifying_int('E', 'N', 'G'), dcon::national_identity_id(1));
+		ctx.map_of_culture_names.try_emplace("british", dcon::culture_id(1));
+		ctx.map_of_state_names.try_emplace("NORTH", dcon::state_definition_id(1));
+		ctx.map_of_region_names.try_emplace("north_sea", dcon::region_id(1));
+		for(uint16_t i = 0; i < 8; ++i)
+			ctx.original_id_to_prov_id_map.push_back(dcon::province_id(i));
+	}
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
+	static world w;
+	if(size < 3)
+		return 0;
+	auto& s = *w.state;
+	s.trigger_data.clear();
+	s.trigger_data_indices.clear();
+	s.value_modifiers.clear();
+	s.value_modifier_segments.clear();
+	auto const slot = [](uint8_t b) { return trigger::slot_contents(b % 6); };
+	std::string_view const text(reinterpret_cast<char const*>(data + 3), size - 3);
+	parsers::error_handler err("fuzz.txt");
+	parsers::token_generator gen(text);
+	parsers::trigger_building_context t(w.ctx, slot(data[0]), slot(data[1]), slot(data[2]));
+	if(data[0] & 0x80) {
+		(void)parsers::make_value_modifier(gen, err, t);
+	} else {
+		(void)parsers::make_trigger(gen, err, t);
+		// Simplifying a simplified condition changes nothing.
+		if(!t.compiled_trigger.empty()) {
+			auto again = t.compiled_trigger;
+			if(size_t(trigger::simplify_trigger(again.data())) != again.size() || again != t.compiled_trigger)
+				std::abort();
+		}
+	}
+	// Every stored key reads one whole node inside the store.
+	auto const* const begin = s.trigger_data.data();
+	auto const* const end = begin + s.trigger_data.size();
+	for(size_t k = 1; k < s.trigger_data_indices.size(); ++k) {
+		if(!walk(begin + s.trigger_data_indices[k], end))
+			std::abort();
+	}
+	return 0;
+}

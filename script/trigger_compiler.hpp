@@ -1,0 +1,120 @@
+// The condition compiler: its building context, the rules every keyword handler shares, and the
+// entry points that turn a condition block of the game's script into one stored condition.
+#pragma once
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "core/container_types.hpp"
+#include "parsing/context/building_context.hpp"
+#include "parsing/context/slot_contents.hpp"
+#include "parsing/text/error_handler.hpp"
+#include "parsing/text/lexer.hpp"
+#include "parsing/text/values.hpp"
+
+namespace parsers {
+
+// One compilation: the words written so far and what the three slots hold at this point.
+struct trigger_building_context {
+	trigger_building_context(scenario_building_context& outer, trigger::slot_contents main_slot,
+		trigger::slot_contents this_slot, trigger::slot_contents from_slot)
+		: outer(outer), main_slot(main_slot), this_slot(this_slot), from_slot(from_slot) { }
+
+	scenario_building_context& outer;
+	std::vector<uint16_t> compiled_trigger;
+	float current_factor = 0.0f; // set by `factor` and `base` inside a block; read by value modifiers
+	trigger::slot_contents main_slot = trigger::slot_contents::empty;
+	trigger::slot_contents this_slot = trigger::slot_contents::empty;
+	trigger::slot_contents from_slot = trigger::slot_contents::empty;
+	// A scope grew past what its 16-bit size word holds: the words cannot be walked or stored.
+	bool oversized = false;
+};
+
+// Comparison bits for a test against a number: a plain "=" asks for at least that number.
+constexpr uint16_t association_to_trigger_code(association_type a) noexcept {
+	switch(a) {
+	case association_type::eq:
+		return 0x1000;
+	case association_type::lt:
+		return 0x4000;
+	case association_type::le:
+		return 0x5000;
+	case association_type::gt:
+		return 0x2000;
+	case association_type::ne:
+		return 0x6000;
+	default:
+		return 0x3000;
+	}
+}
+// Comparison bits for a test whose value names something the object must have or be.
+constexpr uint16_t association_to_bool_code(association_type a) noexcept {
+	switch(a) {
+	case association_type::eq:
+	case association_type::le:
+	case association_type::ge:
+	case association_type::eq_default:
+		return 0x1000;
+	case association_type::lt:
+	case association_type::gt:
+	case association_type::ne:
+		return 0x6000;
+	default:
+		return 0x3000;
+	}
+}
+// The yes/no rule: eq for yes with "==" or "=", or for no with any other relation; else ne.
+constexpr uint16_t yes_no_comparison(association_type a, bool yes) noexcept {
+	bool const plain = a == association_type::eq || a == association_type::eq_default;
+	return plain == yes ? 0x1000 : 0x6000;
+}
+// Yes when the text begins with 1, Y or y.
+constexpr bool is_yes_text(std::string_view v) noexcept {
+	return !v.empty() && (v[0] == '1' || v[0] == 'Y' || v[0] == 'y');
+}
+
+void add_float_to_payload(std::vector<uint16_t>& words, float f);
+void add_int32_to_payload(std::vector<uint16_t>& words, int32_t i);
+inline void add_float_to_payload(trigger_building_context& context, float f) {
+	add_float_to_payload(context.compiled_trigger, f);
+}
+inline void add_int32_to_payload(trigger_building_context& context, int32_t i) {
+	add_int32_to_payload(context.compiled_trigger, i);
+}
+
+// "<key text><kind name> (<file>, line <n>)\n"; `tight` writes "(" without the blank.
+void report_wrong_scope(error_handler& err, std::string_view key_text, trigger::slot_contents kind, int32_t line,
+	bool tight = false);
+// "<text>\"<value>\" (<file>, line <n>)\n".
+void report_invalid_value(error_handler& err, std::string_view text, std::string_view value, int32_t line);
+
+// Writes an and-group header, compiles the block's members (the generator stands after its "{")
+// and sets the size word. Also the handler of the key `and`.
+void parse_trigger_and_scope(token_generator& gen, error_handler& err, trigger_building_context& context);
+// Compiles, simplifies and stores one condition block; key 0 for a block that simplifies to
+// nothing or cannot be stored. The simplified words stay in the context.
+[[nodiscard]] dcon::trigger_key make_trigger(token_generator& gen, error_handler& err, trigger_building_context& context);
+// The condition of a triggered modifier: main nation, this nation, from empty.
+[[nodiscard]] dcon::trigger_key make_triggered_modifier_trigger(token_generator& gen, error_handler& err,
+	scenario_building_context& context);
+
+// The limit of a national focus (main province, this nation) and a decision's condition blocks
+// (main nation, this nation), compiled in the per-file context of their reader, which holds the
+// scenario building context as `outer`.
+template<typename file_context>
+[[nodiscard]] dcon::trigger_key make_focus_limit(token_generator& gen, error_handler& err, file_context& context) {
+	trigger_building_context t(context.outer, trigger::slot_contents::province, trigger::slot_contents::nation,
+		trigger::slot_contents::empty);
+	return make_trigger(gen, err, t);
+}
+template<typename file_context>
+[[nodiscard]] dcon::trigger_key make_decision_trigger(token_generator& gen, error_handler& err, file_context& context) {
+	trigger_building_context t(context.outer, trigger::slot_contents::nation, trigger::slot_contents::nation,
+		trigger::slot_contents::empty);
+	return make_trigger(gen, err, t);
+}
+
+// Simplifies and stores the words of a finished compilation (make_trigger's last steps).
+[[nodiscard]] dcon::trigger_key finish_trigger(error_handler& err, int32_t line, trigger_building_context& context);
+
+} // namespace parsers

@@ -1,0 +1,140 @@
+// The condition keywords as data: one row per handler, each a list of value forms tried in order.
+//
+// A row names its key (the text its messages use), the wrong-scope key text, and its forms. A form
+// says which values it takes (any, the words this / from / this_union / yes-or-no / project_bramo,
+// an integer, a three-character tag, a name found in a map, or a value it rejects), which main
+// slot kinds it accepts, which slot picks the code and the code for each kind of that slot, what
+// the payload is, how the relation becomes comparison bits, and what is written and said when a
+// name resolves to nothing. Forms with the same value test form one group: the first form of the
+// group whose slots fit gives the code; when none fits, the group's wrong-scope message is given.
+// Code numbers are copied from the keyword tables, one by one: the slot-kind orders differ per key.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "parsing/context/slot_contents.hpp"
+#include "script/trigger_codes.hpp"
+
+namespace trigger::keywords {
+
+enum class match : uint8_t {
+	any,                 // every value (the parsed number, integer or yes/no; any text)
+	this_word,           // "this", any case
+	from_word,           // "from", any case
+	this_union_word,     // "this_union", any case
+	yes_or_no_word,      // "yes" or "no", any case; yes is "yes"
+	project_bramo_word,  // "project_bramo", any case; counts as yes
+	integer_text,        // an optional "-" and digits only
+	tag,                 // exactly three characters, looked up as a tag
+	name,                // looked up in the form's map
+	reject,              // every value, reported as invalid
+};
+enum class pick : uint8_t { main_slot, this_slot, from_slot };
+enum class payload : uint8_t {
+	none,
+	float_value,              // the number, two words
+	float_div_100,            // the number / 100, two words
+	float_times_badboy_limit, // the number * define badboy_limit, two words
+	hundredths,               // trunc(number * 100), low 16 bits
+	low_16,                   // the integer's low 16 bits
+	uint_of_text,             // the text read as an unsigned integer, low 16 bits
+	id,                       // the id the name or tag resolved to
+	canal_index,              // the integer, 1 to the number of canals
+	text_key_int32,           // the text's key less one, two words
+	provincial_flag,          // the flag's id, created on first use
+	global_flag,              // the flag's id, created on first use
+};
+enum class compare : uint8_t { numeric, boolean, yes_no, immigration };
+enum class names : uint8_t { none, factory_types, tags, ideologies, religions, cultures, modifiers, commodities, cb_types, issue_options };
+
+constexpr uint8_t kind_bit(slot_contents k) noexcept {
+	return uint8_t(1u << uint32_t(k));
+}
+inline constexpr uint8_t any_kind = 0x3F;
+inline constexpr uint8_t nation_only = 1u << 4;
+inline constexpr uint8_t state_only = 1u << 2;
+inline constexpr uint8_t province_only = 1u << 1;
+inline constexpr uint8_t pop_only = 1u << 3;
+
+// A code for each kind of the slot that picks it; -1: none. Fields in the order of slot_contents.
+struct by_kind {
+	int16_t empty = -1;
+	int16_t province = -1;
+	int16_t state = -1;
+	int16_t pop = -1;
+	int16_t nation = -1;
+	int16_t rebel = -1;
+	constexpr int16_t of(slot_contents k) const noexcept {
+		switch(k) {
+		case slot_contents::empty:
+			return empty;
+		case slot_contents::province:
+			return province;
+		case slot_contents::state:
+			return state;
+		case slot_contents::pop:
+			return pop;
+		case slot_contents::nation:
+			return nation;
+		case slot_contents::rebel:
+			return rebel;
+		}
+		return -1;
+	}
+};
+constexpr by_kind every_kind(int16_t code) noexcept {
+	return by_kind{code, code, code, code, code, code};
+}
+
+struct form {
+	match m = match::any;
+	uint8_t main_kinds = any_kind;  // main slot kinds the form accepts
+	pick by = pick::main_slot;      // the slot whose kind picks the code
+	by_kind codes;
+	uint8_t this_kinds = any_kind;  // kinds the this slot must hold as well
+	payload pay = payload::none;
+	compare cmp = compare::boolean;
+	names map = names::none;
+	bool placeholder_on_miss = false; // write 0x6934 when the name resolves to nothing (or on reject)
+	bool miss_tries_next = false;     // a name that resolves to nothing goes on to the next form
+	std::string_view scope_text = {};     // wrong-scope key text of the form's group; empty: the row's
+	std::string_view invalid_text = {};   // before the quoted value, for a name that resolves to nothing
+	std::string_view pick_fail_text = {}; // main fits, the picking slot does not: this text, naming that slot, "("
+};
+
+inline constexpr size_t max_forms = 8;
+
+struct row {
+	std::string_view key;        // the handler's key
+	std::string_view scope_text; // its wrong-scope key text
+	std::array<form, max_forms> forms = {};
+	uint8_t form_count = 0;
+	uint8_t main_first = any_kind; // main kinds checked before the value is looked at
+	bool tight = false;            // the wrong-scope message puts "(" without the blank
+};
+
+// A row from its forms; the wrong-scope text is the key's own unless given.
+template<typename... F>
+constexpr row make_row(std::string_view key, std::string_view scope_text, F... f) {
+	row r{key, scope_text, {f...}, uint8_t(sizeof...(F))};
+	return r;
+}
+constexpr row slot_first(row r, uint8_t main_kinds) {
+	r.main_first = main_kinds;
+	return r;
+}
+constexpr row tight_paren(row r) {
+	r.tight = true;
+	return r;
+}
+
+// Shorthands for the common forms.
+constexpr form numeric(by_kind codes, payload p = payload::float_value) {
+	return form{.codes = codes, .pay = p, .cmp = compare::numeric};
+}
+constexpr form yes_no(by_kind codes) {
+	return form{.codes = codes, .cmp = compare::yes_no};
+}
+
+} // namespace trigger::keywords

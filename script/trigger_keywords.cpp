@@ -1,0 +1,292 @@
+// The interpreter of the condition keyword table.
+#include "script/trigger_keywords.hpp"
+
+#include <climits>
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "core/state.hpp"
+#include "parsing/text/block_parser.hpp"
+#include "script/trigger_codes.hpp"
+#include "script/trigger_compiler.hpp"
+#include "script/trigger_keyword_rows.hpp"
+
+namespace trigger::keywords {
+
+namespace {
+
+// Every code of every row is a leaf code whose payload size is what the row writes.
+constexpr int payload_size(payload p) {
+	switch(p) {
+	case payload::none:
+		return 0;
+	case payload::float_value:
+	case payload::float_div_100:
+	case payload::float_times_badboy_limit:
+	case payload::text_key_int32:
+		return 2;
+	default:
+		return 1;
+	}
+}
+constexpr bool rows_agree_with_codes() {
+	for(auto const& r : keyword_rows) {
+		for(size_t i = 0; i < r.form_count; ++i) {
+			auto const& f = r.forms[i];
+			for(auto k : {f.codes.empty, f.codes.province, f.codes.state, f.codes.pop, f.codes.nation, f.codes.rebel}) {
+				if(k < 0)
+					continue;
+				if(k >= int(leaf_code_count) || data_sizes[size_t(k)] != payload_size(f.pay))
+					return false;
+			}
+		}
+	}
+	return true;
+}
+static_assert(rows_agree_with_codes(), "a keyword row writes a payload that its code's size does not allow");
+
+constexpr bool no_duplicate_rows() {
+	for(size_t i = 0; i < keyword_row_count; ++i)
+		for(size_t j = i + 1; j < keyword_row_count; ++j)
+			if(keyword_rows[i].key == keyword_rows[j].key)
+				return false;
+	return true;
+}
+static_assert(no_duplicate_rows());
+
+slot_contents slot_of(pick p, parsers::trigger_building_context const& c) noexcept {
+	switch(p) {
+	case pick::main_slot:
+		return c.main_slot;
+	case pick::this_slot:
+		return c.this_slot;
+	case pick::from_slot:
+		return c.from_slot;
+	}
+	return c.main_slot;
+}
+bool has_kind(uint8_t kinds, slot_contents k) noexcept {
+	return int32_t(k) >= 0 && int32_t(k) < 6 && (kinds & kind_bit(k)) != 0;
+}
+
+template<typename M>
+std::optional<uint16_t> find_id(M const& map, std::string_view name) {
+	auto const* v = map.find(name);
+	if(!v)
+		return std::nullopt;
+	if constexpr(requires { v->id; })
+		return uint16_t(v->id.value);
+	else
+		return uint16_t(v->value);
+}
+
+std::optional<uint16_t> resolve(names map, std::string_view text, parsers::scenario_building_context const& outer) {
+	switch(map) {
+	case names::none:
+		return std::nullopt;
+	case names::tags: {
+		if(text.size() != 3)
+			return std::nullopt;
+		auto const* v = outer.map_of_national_tags.find(nations::tag_to_identifying_int(text[0], text[1], text[2]));
+		return v ? std::optional<uint16_t>(v->value) : std::nullopt;
+	}
+	case names::factory_types:
+		return find_id(outer.map_of_factory_names, text);
+	case names::ideologies:
+		return find_id(outer.map_of_ideologies, text);
+	case names::religions:
+		return find_id(outer.map_of_religion_names, text);
+	case names::cultures:
+		return find_id(outer.map_of_culture_names, text);
+	case names::modifiers:
+		return find_id(outer.map_of_modifiers, text);
+	case names::commodities:
+		return find_id(outer.map_of_commodity_names, text);
+	case names::cb_types:
+		return find_id(outer.map_of_cb_types, text);
+	case names::issue_options:
+		return find_id(outer.map_of_ioptions, text);
+	}
+	return std::nullopt;
+}
+
+// Whether the value has the form's shape (before any lookup); yes is what a yes/no form reads.
+bool shape_matches(match m, std::string_view t) noexcept {
+	switch(m) {
+	case match::any:
+	case match::name:
+	case match::reject:
+		return true;
+	case match::this_word:
+		return parsers::is_fixed_token_ci(t, "this");
+	case match::from_word:
+		return parsers::is_fixed_token_ci(t, "from");
+	case match::this_union_word:
+		return parsers::is_fixed_token_ci(t, "this_union");
+	case match::yes_or_no_word:
+		return parsers::is_fixed_token_ci(t, "yes") || parsers::is_fixed_token_ci(t, "no");
+	case match::project_bramo_word:
+		return parsers::is_fixed_token_ci(t, "project_bramo");
+	case match::integer_text:
+		return parsers::is_integer(t.data(), t.data() + t.size());
+	case match::tag:
+		return t.size() == 3;
+	}
+	return false;
+}
+
+uint16_t comparison(compare c, parsers::association_type a, bool yes) noexcept {
+	using parsers::association_type;
+	switch(c) {
+	case compare::numeric:
+		return parsers::association_to_trigger_code(a);
+	case compare::boolean:
+		return parsers::association_to_bool_code(a);
+	case compare::yes_no:
+		return parsers::yes_no_comparison(a, yes);
+	case compare::immigration:
+		switch(a) {
+		case association_type::eq:
+			return association_eq;
+		case association_type::lt:
+			return association_lt;
+		case association_type::gt:
+			return association_gt;
+		case association_type::ge:
+			return association_ge;
+		case association_type::ne:
+			return association_ne;
+		default:
+			return association_le;
+		}
+	}
+	return association_ge;
+}
+
+// trunc(x) as a 32-bit integer; values outside the range give the lowest integer, as the
+// processor's own conversion does, without the undefined behaviour of the cast.
+int32_t truncate_to_int32(float x) noexcept {
+	if(!(x >= -2147483648.0f && x < 2147483648.0f))
+		return INT32_MIN;
+	return int32_t(x);
+}
+
+void write_placeholder(parsers::trigger_building_context& c) {
+	c.compiled_trigger.push_back(never_true_placeholder);
+}
+
+// The payload words; false (nothing written, reported) when the value cannot be stored.
+bool emit(form const& f, int16_t code, parsers::association_type a, keyword_value const& v, bool yes, uint16_t id,
+	parsers::error_handler& err, int32_t line, parsers::trigger_building_context& c) {
+	auto& s = c.outer.state;
+	if(f.pay == payload::canal_index) {
+		auto const canals = int64_t(s.province_definitions.canals.size());
+		if(v.integer < 1 || v.integer > canals) {
+			err.error(parsers::make_report("canal index ", std::string_view(std::to_string(v.integer)), " out of range (",
+						  parsers::report::file, ", line ", parsers::report::line, ")\n"),
+				"", line);
+			return false;
+		}
+	}
+	uint16_t word = uint16_t(code) | comparison(f.cmp, a, yes);
+	if(data_sizes[size_t(code)] == 0)
+		word |= no_payload;
+	auto& w = c.compiled_trigger;
+	w.push_back(word);
+	switch(f.pay) {
+	case payload::none:
+		break;
+	case payload::float_value:
+		parsers::add_float_to_payload(w, v.number);
+		break;
+	case payload::float_div_100:
+		parsers::add_float_to_payload(w, v.number / 100.0f);
+		break;
+	case payload::float_times_badboy_limit:
+		parsers::add_float_to_payload(w, v.number * s.defines.badboy_limit);
+		break;
+	case payload::hundredths:
+		w.push_back(uint16_t(truncate_to_int32(v.number * 100.0f)));
+		break;
+	case payload::low_16:
+	case payload::canal_index:
+		w.push_back(uint16_t(v.integer));
+		break;
+	case payload::uint_of_text:
+		w.push_back(uint16_t(parsers::parse_uint(v.text, line, err)));
+		break;
+	case payload::id:
+		w.push_back(id);
+		break;
+	case payload::text_key_int32:
+		parsers::add_int32_to_payload(w, int32_t(s.add_key_win1252(v.text).value) - 1);
+		break;
+	case payload::provincial_flag:
+		w.push_back(c.outer.get_provincial_flag(std::string(v.text), err, line));
+		break;
+	case payload::global_flag:
+		w.push_back(c.outer.get_global_flag(std::string(v.text), err, line));
+		break;
+	}
+	return true;
+}
+
+} // namespace
+
+void compile_keyword(row const& r, parsers::association_type a, keyword_value const& v, parsers::error_handler& err,
+	int32_t line, parsers::trigger_building_context& context) {
+	if(!has_kind(r.main_first, context.main_slot)) {
+		parsers::report_wrong_scope(err, r.scope_text, context.main_slot, line, r.tight);
+		return;
+	}
+	for(size_t i = 0; i < r.form_count; ++i) {
+		form const& f = r.forms[i];
+		if(!shape_matches(f.m, v.text))
+			continue;
+		if(f.m == match::reject) {
+			if(f.placeholder_on_miss)
+				write_placeholder(context);
+			parsers::report_invalid_value(err, f.invalid_text, v.text, line);
+			return;
+		}
+		uint16_t id = 0;
+		if(f.map != names::none) {
+			auto const found = resolve(f.map, v.text, context.outer);
+			if(!found) {
+				if(f.miss_tries_next)
+					continue;
+				if(f.placeholder_on_miss)
+					write_placeholder(context);
+				parsers::report_invalid_value(err, f.invalid_text, v.text, line);
+				return;
+			}
+			id = *found;
+		}
+		bool const yes = f.m == match::yes_or_no_word ? parsers::is_fixed_token_ci(v.text, "yes")
+			: f.m == match::project_bramo_word        ? true
+																			: v.yes;
+		// The group: this form and the ones after it with the same value test.
+		size_t end = i + 1;
+		while(end < r.form_count && r.forms[end].m == f.m)
+			++end;
+		for(size_t k = i; k < end; ++k) {
+			form const& g = r.forms[k];
+			if(!has_kind(g.main_kinds, context.main_slot) || !has_kind(g.this_kinds, context.this_slot))
+				continue;
+			int16_t const code = g.codes.of(slot_of(g.by, context));
+			if(code < 0)
+				continue;
+			(void)emit(g, code, a, v, yes, id, err, line, context);
+			return;
+		}
+		if(!f.pick_fail_text.empty() && has_kind(f.main_kinds, context.main_slot)) {
+			parsers::report_wrong_scope(err, f.pick_fail_text, slot_of(f.by, context), line, true);
+			return;
+		}
+		parsers::report_wrong_scope(err, f.scope_text.empty() ? r.scope_text : f.scope_text, context.main_slot, line, r.tight);
+		return;
+	}
+}
+
+} // namespace trigger::keywords

@@ -1,0 +1,76 @@
+// A small scenario building context with a few names of each kind, and helpers that compile
+// condition text in given slots.
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/state.hpp"
+#include "parsing/context/building_context.hpp"
+#include "parsing/text/error_handler.hpp"
+#include "script/trigger_compiler.hpp"
+#include "script/trigger_parser.hpp"
+
+namespace script_test {
+
+using sc = trigger::slot_contents;
+
+struct world {
+	std::unique_ptr<sys::state> state = sys::make_state();
+	parsers::scenario_building_context ctx{*state};
+
+	world() {
+		ctx.map_of_national_tags.try_emplace(nations::tag_to_identifying_int('E', 'N', 'G'), dcon::national_identity_id(3));
+		ctx.map_of_national_tags.try_emplace(nations::tag_to_identifying_int('F', 'R', 'A'), dcon::national_identity_id(4));
+		// A tag byte of 0x80 or more packs as an unsigned byte.
+		ctx.map_of_national_tags.try_emplace(nations::tag_to_identifying_int('\xC4', 'N', 'G'), dcon::national_identity_id(5));
+		ctx.map_of_culture_names.try_emplace("british", dcon::culture_id(2));
+		ctx.map_of_religion_names.try_emplace("protestant", dcon::religion_id(5));
+		ctx.map_of_ideologies.try_emplace("liberal", parsers::pending_content<dcon::ideology_id>{{}, dcon::ideology_id(6)});
+		ctx.map_of_modifiers.try_emplace("harbour", dcon::modifier_id(7));
+		ctx.map_of_commodity_names.try_emplace("grain", dcon::commodity_id(8));
+		ctx.map_of_factory_names.try_emplace("mill", dcon::factory_type_id(9));
+		ctx.map_of_cb_types.try_emplace("conquest", parsers::pending_content<dcon::cb_type_id>{{}, dcon::cb_type_id(10)});
+		ctx.map_of_ioptions.try_emplace("free_trade", parsers::pending_content<dcon::issue_option_id>{{}, dcon::issue_option_id(11)});
+		ctx.map_of_state_names.try_emplace("NORTH", dcon::state_definition_id(12));
+		ctx.map_of_state_names.try_emplace("ENG", dcon::state_definition_id(14)); // a state named like a tag
+		ctx.map_of_region_names.try_emplace("north_sea", dcon::region_id(13));
+		ctx.map_of_region_names.try_emplace("NORTH", dcon::region_id(15));
+		for(uint16_t i = 0; i < 10; ++i)
+			ctx.original_id_to_prov_id_map.push_back(dcon::province_id(i == 0 ? 0 : uint16_t(100 + i)));
+		state->province_definitions.canals.push_back({});
+		state->province_definitions.canals.push_back({});
+	}
+};
+
+struct result {
+	std::vector<uint16_t> words;
+	std::string errors;
+};
+
+// The members of a block (no enclosing group, no simplification), as the handlers write them.
+inline result compile_members(world& w, std::string_view text, sc main, sc this_slot = sc::empty, sc from = sc::empty) {
+	parsers::error_handler err("f.txt");
+	parsers::token_generator gen(text);
+	parsers::trigger_building_context t(w.ctx, main, this_slot, from);
+	(void)parsers::parse_trigger_body(gen, err, t);
+	return {t.compiled_trigger, err.errors()};
+}
+
+// A whole condition: compiled, simplified and stored; the words stored under the key.
+struct stored {
+	dcon::trigger_key key;
+	std::vector<uint16_t> words;
+	std::string errors;
+	bool fatal = false;
+};
+inline stored compile_condition(world& w, std::string_view text, sc main, sc this_slot = sc::empty, sc from = sc::empty) {
+	parsers::error_handler err("f.txt");
+	parsers::token_generator gen(text);
+	parsers::trigger_building_context t(w.ctx, main, this_slot, from);
+	auto const key = parsers::make_trigger(gen, err, t);
+	return {key, t.compiled_trigger, err.errors(), err.fatal};
+}
+
+} // namespace script_test
