@@ -12,7 +12,13 @@
 #include "platform/file_system.hpp"
 #include "scenario/countries.hpp"
 #include "scenario/finishing.hpp"
+#include "scenario/culture.hpp"
+#include "scenario/economy.hpp"
 #include "scenario/history.hpp"
+#include "scenario/map_definitions.hpp"
+#include "scenario/military.hpp"
+#include "scenario/modifiers.hpp"
+#include "scenario/static_modifiers.hpp"
 #include "scenario/leader_portraits.hpp"
 #include "scenario/politics.hpp"
 #include "scenario/registries.hpp"
@@ -43,16 +49,59 @@ struct folder_step {
 constexpr bool required = true;
 constexpr bool optional_file = false;
 
+// The readers whose files need a record of their own, in the shape the steps call them.
+// Second passes and steps still waiting for the compilers stay null in `readers` below.
+void read_map_definitions_csv(std::string_view text, error_handler& err, scenario_building_context& context) {
+	read_province_definitions(text.data(), text.data() + text.size(), err, context);
+}
+void read_adjacencies_csv(std::string_view text, error_handler& err, scenario_building_context& context) {
+	read_adjacencies(text.data(), text.data() + text.size(), err, context);
+}
+void read_inventions(token_generator& gen, error_handler& err, scenario_building_context& context, uint8_t category) {
+	invention_file_context file{ context, culture::tech_category(category) };
+	parse_inventions_file(gen, err, file);
+}
+void read_province_history_csv(std::string_view text, error_handler& err, scenario_building_context& context) {
+	parse_province_history_csv(context.state, text.data(), text.data() + text.size(), err, context);
+}
+void read_province_history(token_generator& gen, error_handler& err, scenario_building_context& context, dcon::province_id p) {
+	province_file_context file{ context, p };
+	parse_province_history_file(gen, err, file);
+}
+void read_pop_history_csv(std::string_view text, error_handler& err, scenario_building_context& context) {
+	parse_pop_history_csv(context.state, text.data(), text.data() + text.size(), err, context);
+}
+void read_poptype(token_generator& gen, error_handler& err, scenario_building_context& context, dcon::pop_type_id id) {
+	poptype_context file{ context, id };
+	parse_poptype_file(gen, err, file);
+}
+void read_oob(token_generator& gen, error_handler& err, scenario_building_context& context, dcon::nation_id n) {
+	oob_file_context file{ context, n };
+	parse_oob_file(gen, err, file);
+}
+void read_country_history(token_generator& gen, error_handler& err, scenario_building_context& context,
+	dcon::national_identity_id identity, dcon::nation_id n, std::vector<pending_decision>& decisions) {
+	country_history_context file{ context, identity, n, decisions };
+	parse_country_history_file(gen, err, file);
+}
+void read_war_history(token_generator& gen, error_handler& err, scenario_building_context& context) {
+	war_history_context file(context);
+	parse_war_history_file(gen, err, file);
+}
+
+constexpr scenario_readers readers{};
+
 // Named by the step numbers of the build.
-constexpr file_step default_map{"map", "default.map", required};
-constexpr file_step definition_csv{"map", "definition.csv", required};
-constexpr file_step adjacencies_csv{"map", "adjacencies.csv", optional_file};
+constexpr file_step default_map{"map", "default.map", required, &parse_default_map_file};
+constexpr file_step definition_csv{"map", "definition.csv", required, nullptr, &read_map_definitions_csv};
+constexpr file_step adjacencies_csv{"map", "adjacencies.csv", optional_file, nullptr, &read_adjacencies_csv};
 constexpr file_step countries_txt{"common", "countries.txt", required, &parse_countries_file};
 constexpr folder_step extra_countries{"common\\extra_countries", ".txt", &parse_countries_file};
-constexpr file_step religion_txt{"common", "religion.txt", required};
-constexpr file_step cultures_txt{"common", "cultures.txt", required};
-constexpr file_step goods_txt{"common", "goods.txt", required};
-constexpr file_step buildings_txt{"common", "buildings.txt", required};
+constexpr file_step religion_txt{"common", "religion.txt", required, &parse_religion_file};
+constexpr file_step cultures_txt{"common", "cultures.txt", required, &parse_cultures_file};
+constexpr file_step goods_txt{"common", "goods.txt", required, &parse_goods_file};
+constexpr file_step buildings_txt{"common", "buildings.txt", required, &parse_buildings_file, nullptr,
+	&scenario_building_context::buildings_file};
 constexpr file_step ideologies_txt{"common", "ideologies.txt", required, &parse_ideologies_file, nullptr,
 	&scenario_building_context::ideologies_file};
 constexpr file_step issues_txt{"common", "issues.txt", required, &parse_issues_file, nullptr, &scenario_building_context::issues_file};
@@ -60,22 +109,23 @@ constexpr file_step governments_txt{"common", "governments.txt", required, &pars
 constexpr file_step cb_types_txt{"common", "cb_types.txt", required, &parse_cb_types_file, nullptr, &scenario_building_context::cb_types_file};
 constexpr file_step traits_txt{"common", "traits.txt", required, &parse_traits_file};
 constexpr file_step crime_txt{"common", "crime.txt", required, &parse_crime_file, nullptr, &scenario_building_context::crimes_file};
-constexpr file_step triggered_modifiers_txt{"common", "triggered_modifiers.txt", required, nullptr, nullptr,
+constexpr file_step triggered_modifiers_txt{"common", "triggered_modifiers.txt", required, &parse_triggered_modifiers_file, nullptr,
 	&scenario_building_context::triggered_modifiers_file};
-constexpr file_step nationalvalues_txt{"common", "nationalvalues.txt", required};
-constexpr file_step static_modifiers_txt{"common", "static_modifiers.txt", required};
-constexpr file_step event_modifiers_txt{"common", "event_modifiers.txt", required};
-constexpr folder_step event_modifiers_folder{"common\\event_modifiers", ".txt"};
+constexpr file_step nationalvalues_txt{"common", "nationalvalues.txt", required, &parse_nationalvalues_file};
+constexpr file_step static_modifiers_txt{"common", "static_modifiers.txt", required, &parse_static_modifiers_file};
+constexpr file_step event_modifiers_txt{"common", "event_modifiers.txt", required, &parse_event_modifiers_file};
+constexpr folder_step event_modifiers_folder{"common\\event_modifiers", ".txt", &parse_event_modifiers_file};
 constexpr file_step rebel_types_txt{"common", "rebel_types.txt", required, &parse_rebel_types_file, nullptr,
 	&scenario_building_context::rebel_types_file};
-constexpr file_step terrain_txt{"map", "terrain.txt", required};
-constexpr file_step region_txt{"map", "region.txt", required};
-constexpr file_step region_sea_txt{"map", "region_sea.txt", optional_file};
-constexpr file_step super_region_txt{"map", "super_region.txt", optional_file};
-constexpr file_step continent_txt{"map", "continent.txt", required};
-constexpr file_step climate_txt{"map", "climate.txt", required};
-constexpr file_step technology_txt{"common", "technology.txt", required};
-constexpr folder_step units_folder{"units", ".txt"};
+constexpr file_step terrain_txt{"map", "terrain.txt", required, &parse_terrain_file};
+constexpr file_step region_txt{"map", "region.txt", required, &parse_region_file};
+constexpr file_step region_sea_txt{"map", "region_sea.txt", optional_file, &parse_region_file};
+constexpr file_step super_region_txt{"map", "super_region.txt", optional_file, &parse_region_file};
+constexpr file_step continent_txt{"map", "continent.txt", required, &parse_continent_file};
+constexpr file_step climate_txt{"map", "climate.txt", required, &parse_climate_file};
+constexpr file_step technology_txt{"common", "technology.txt", required, &parse_technology_file, nullptr,
+	&scenario_building_context::technology_file};
+constexpr folder_step units_folder{"units", ".txt", &parse_units_file};
 // The compiler of stored triggers reads these; until it exists the files are only listed.
 constexpr folder_step scripted_triggers_folder{"scripted triggers", ".txt"};
 constexpr file_step national_focus_txt{"common", "national_focus.txt", required, &parse_national_focus_file};
@@ -87,10 +137,9 @@ constexpr folder_step events_folder{"events", ".txt"};
 constexpr folder_step news_folder{"news", ".txt"};
 constexpr folder_step tutorial_folder{"tutorial", ".txt"};
 constexpr folder_step battleplans_folder{"battleplans", ".txt"};
-constexpr folder_step diplomacy_folder{"history\\diplomacy", ".txt"};
-constexpr folder_step wars_folder{"history\\wars", ".txt"};
+constexpr folder_step diplomacy_folder{"history\\diplomacy", ".txt", &parse_diplomacy_history_file};
+constexpr folder_step wars_folder{"history\\wars", ".txt", &read_war_history};
 
-constexpr scenario_readers readers{};
 
 fs::folder folder_at(sys::state const& s, std::string_view path) {
 	return fs::subfolder(fs::root_folder(s.file_roots), path);
@@ -164,26 +213,17 @@ void second_pass(ordered_map<std::string, pending_content<id_type>>& pending, st
 	}
 }
 
-constexpr uint32_t pack_colour(uint32_t r, uint32_t g, uint32_t b) {
-	return r | (g << 8) | (b << 16);
-}
-
-// Colours that some maps paint without a definition line take the province of a close colour.
-void assign_colour_aliases(scenario_building_context& context) {
-	auto& colours = context.province_by_colour;
-	auto alias = [&](uint32_t missing, uint32_t present) {
-		if(colours.contains(missing))
-			return false;
-		auto const* p = colours.find(present);
-		if(!p)
-			return false;
-		colours.try_emplace(missing, *p);
-		return true;
-	};
-	alias(pack_colour(240, 208, 0), pack_colour(240, 208, 1));
-	alias(pack_colour(128, 65, 96), pack_colour(128, 65, 97));
-	if(!alias(pack_colour(89, 202, 202), pack_colour(94, 53, 41)))
-		alias(pack_colour(89, 202, 202), pack_colour(247, 248, 245));
+// Step 46: every nation stands on the first option of every issue and every reform.
+void set_default_issues(scenario_building_context& context) {
+	auto& c = context.state.container;
+	c.nation.issues.set_key_count(c.issue_size());
+	c.nation.reforms.set_key_count(c.reform_size());
+	for(auto n : c.nation_range()) {
+		for(auto i : c.issue_range())
+			c.nation.issues.get(n, i) = c.issue.options[i][0];
+		for(auto r : c.reform_range())
+			c.nation.reforms.get(n, r) = c.reform.options[r][0];
+	}
 }
 
 void check_unit_roles(sys::state& s, error_handler& err) {
@@ -224,8 +264,7 @@ void read_province_history(error_handler& err, scenario_building_context& contex
 			if(!file)
 				continue;
 			err.file_name = absolute_name(f);
-			if(readers.province_history_csv)
-				readers.province_history_csv(text_of(*file), err, context);
+			read_province_history_csv(text_of(*file), err, context);
 		}
 		for(auto const& f : fs::list_files(sub, ".txt")) {
 			auto const name = text::wide_to_narrow(f.name());
@@ -236,10 +275,8 @@ void read_province_history(error_handler& err, scenario_building_context& contex
 			if(!file)
 				continue;
 			err.file_name = name;
-			if(readers.province_history) {
-				auto gen = generator_of(*file);
-				readers.province_history(gen, err, context, context.original_id_to_prov_id_map[size_t(number)]);
-			}
+			auto gen = generator_of(*file);
+			read_province_history(gen, err, context, context.original_id_to_prov_id_map[size_t(number)]);
 		}
 	}
 }
@@ -251,18 +288,15 @@ void read_pop_folder(std::string const& name, error_handler& err, scenario_build
 		if(!file)
 			continue;
 		err.file_name = absolute_name(f);
-		if(readers.pop_history) {
-			auto gen = generator_of(*file);
-			readers.pop_history(gen, err, context);
-		}
+		auto gen = generator_of(*file);
+		parse_pop_history_file(gen, err, context);
 	}
 	for(auto const& f : fs::list_files(folder, ".csv")) {
 		auto file = f.open();
 		if(!file)
 			continue;
 		err.file_name = absolute_name(f);
-		if(readers.pop_history_csv)
-			readers.pop_history_csv(text_of(*file), err, context);
+		read_pop_history_csv(text_of(*file), err, context);
 	}
 }
 
@@ -287,10 +321,8 @@ void read_poptype_files(error_handler& err, scenario_building_context& context) 
 		if(!file)
 			continue;
 		err.file_name = name;
-		if(readers.poptype_file) {
-			auto gen = generator_of(*file);
-			readers.poptype_file(gen, err, context, id);
-		}
+		auto gen = generator_of(*file);
+		read_poptype(gen, err, context, id);
 	}
 }
 
@@ -318,10 +350,8 @@ void read_oob_files(error_handler& err, scenario_building_context& context) {
 		if(!file)
 			return;
 		err.file_name = std::string(name);
-		if(readers.oob_file) {
-			auto gen = generator_of(*file);
-			readers.oob_file(gen, err, context, nation);
-		}
+		auto gen = generator_of(*file);
+		read_oob(gen, err, context, nation);
 	};
 	auto const units = folder_at(s, "history\\units");
 	for(auto const& f : fs::list_files(units, ".txt")) {
@@ -360,10 +390,8 @@ void read_country_history(error_handler& err, scenario_building_context& context
 		if(!file)
 			continue;
 		err.file_name = name;
-		if(readers.country_history) {
-			auto gen = generator_of(*file);
-			readers.country_history(gen, err, context, *identity, nation, context.history_decisions);
-		}
+		auto gen = generator_of(*file);
+		read_country_history(gen, err, context, *identity, nation, context.history_decisions);
 	}
 }
 
@@ -382,10 +410,8 @@ void read_inventions(error_handler& err, scenario_building_context& context) {
 				category = i;
 		}
 		err.file_name = absolute_name(f);
-		if(readers.inventions) {
-			auto gen = generator_of(*file);
-			readers.inventions(gen, err, context, category);
-		}
+		auto gen = generator_of(*file);
+		read_inventions(gen, err, context, category);
 		context.invention_files.push_back(std::move(*file));
 	}
 }
@@ -398,30 +424,10 @@ void read_production_types(error_handler& err, scenario_building_context& contex
 		return;
 	}
 	err.file_name = std::string(production_types_txt.name);
-	if(!readers.production_types)
-		return;
 	auto gen = generator_of(*file);
-	bool const workers_found = readers.production_types(gen, err, context);
-	auto& s = context.state;
-	static constexpr auto no_output = make_report("No output defined for factory ", report::name, " (", report::file, ")\n");
-	for(auto f : s.container.factory_type_range()) {
-		if(!s.container.factory_type.output[f])
-			err.error(no_output, s.to_string_view(s.container.factory_type.name[f]), 0);
-	}
-	if(!workers_found) {
-		static constexpr auto unidentified = make_report("Unable to identify factory worker types from production_types.txt\n");
-		err.error(unidentified, {}, 0);
-		err.fatal = true;
-	}
-	if(!s.culture_definitions.primary_factory_worker) {
-		static constexpr auto no_primary = make_report("No primary factory worker!\n");
-		err.error(no_primary, {}, 0);
-		err.fatal = true;
-	}
-	if(!s.culture_definitions.secondary_factory_worker) {
-		static constexpr auto no_secondary = make_report("No secondary factory worker!\n");
-		err.error(no_secondary, {}, 0);
-	}
+	production_context production{ context, {}, false };
+	parse_production_types_file(gen, err, production);
+	check_production_types(production, err);
 }
 
 } // namespace
@@ -445,7 +451,7 @@ void build_scenario(state& s, parsers::error_handler& err, year_month_day bookma
 	read_file(definition_csv, err, context);
 	err.file_name = std::string(adjacencies_csv.name);
 	read_file(adjacencies_csv, err, context);
-	assign_colour_aliases(context);
+	apply_colour_aliases(context);
 	map_image_thread map_thread;
 	map_thread.start(s, context, err);
 	// 8 to 26: common definitions
@@ -494,8 +500,7 @@ void build_scenario(state& s, parsers::error_handler& err, year_month_day bookma
 	size_arrays_after_country_files(s);
 	// 45 to 48: province and pop history, pop type files
 	read_province_history(err, context);
-	if(r.default_issues)
-		r.default_issues(context);
+	set_default_issues(context);
 	read_pop_history(err, context);
 	read_poptype_files(err, context);
 	// 49 to 55: second passes

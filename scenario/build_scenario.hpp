@@ -26,20 +26,8 @@ using file_parser = void (*)(token_generator&, error_handler&, scenario_building
 // The ;-separated files take the whole text.
 using csv_parser = void (*)(std::string_view text, error_handler&, scenario_building_context&);
 
-// Readers of the files whose step hands them more than the context.
+// The second passes and the steps that wait for the compilers: null until those are built.
 struct scenario_readers {
-	void (*inventions)(token_generator&, error_handler&, scenario_building_context&, uint8_t category) = nullptr;
-	csv_parser province_history_csv = nullptr;
-	void (*province_history)(token_generator&, error_handler&, scenario_building_context&, dcon::province_id) = nullptr;
-	file_parser pop_history = nullptr;
-	csv_parser pop_history_csv = nullptr;
-	void (*poptype_file)(token_generator&, error_handler&, scenario_building_context&, dcon::pop_type_id) = nullptr;
-	void (*oob_file)(token_generator&, error_handler&, scenario_building_context&, dcon::nation_id) = nullptr;
-	void (*country_history)(token_generator&, error_handler&, scenario_building_context&, dcon::national_identity_id,
-		dcon::nation_id, std::vector<uint32_t>& decisions) = nullptr;
-	// Production types: true when the file identified the factory worker types.
-	bool (*production_types)(token_generator&, error_handler&, scenario_building_context&) = nullptr;
-
 	// Second passes over the blocks kept by the first passes.
 	void (*ideology)(token_generator&, error_handler&, scenario_building_context&, dcon::ideology_id) = nullptr;
 	void (*triggered_modifier_trigger)(token_generator&, error_handler&, scenario_building_context&, uint32_t index) = nullptr;
@@ -52,7 +40,6 @@ struct scenario_readers {
 	void (*rebel_type)(token_generator&, error_handler&, scenario_building_context&, dcon::rebel_type_id) = nullptr;
 
 	// Steps that read no file.
-	void (*default_issues)(scenario_building_context&) = nullptr;
 	void (*invention_categories)(error_handler&, scenario_building_context&) = nullptr;
 	void (*event_references)(error_handler&, scenario_building_context&) = nullptr;
 };

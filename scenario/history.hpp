@@ -158,12 +158,6 @@ void parse_diplomacy_history_file(token_generator& gen, error_handler& err, scen
 
 // ---- countries ----
 
-// A decision named in a country history, run once all history has been read.
-struct pending_decision {
-	dcon::nation_id nation;
-	dcon::decision_id decision;
-};
-static_assert(sizeof(pending_decision) == 4, "one word: the nation in the low half, the decision in the high half");
 
 struct country_history_context {
 	scenario_building_context& outer_context;

@@ -66,6 +66,13 @@ struct stored_trigger_signature {
 	trigger::slot_contents from_slot = trigger::slot_contents::empty;
 };
 
+// A decision named in a country history, run once all history has been read.
+struct pending_decision {
+	dcon::nation_id nation;
+	dcon::decision_id decision;
+};
+static_assert(sizeof(pending_decision) == 4, "one word: the nation in the low half, the decision in the high half");
+
 struct scenario_building_context {
 	explicit scenario_building_context(sys::state& s);
 
@@ -146,8 +153,8 @@ struct scenario_building_context {
 	std::vector<fs::file> invention_files;
 	// Templates of country files being read, innermost last: a template may not include itself.
 	std::vector<std::string> open_country_templates;
-	// Decisions taken by the country history files: decision id << 16 | nation id, in file order.
-	std::vector<uint32_t> history_decisions;
+	// Decisions taken by the country history files, in file order.
+	std::vector<pending_decision> history_decisions;
 
 	std::vector<dcon::province_id> impassable_provinces;
 	std::array<dcon::modifier_id, 64> terrain_by_image_index = {};

@@ -83,19 +83,21 @@ TEST(build_scenario, fixture_world_both_bookmarks) {
 		ASSERT_EQ(c.leader_images_size(), 1u);
 		EXPECT_EQ(c.leader_images.admirals.size(dcon::leader_images_id(1)), 1u);
 		EXPECT_EQ(c.leader_images.generals.size(dcon::leader_images_id(1)), 1u);
-		// The reserved commodity, the pop types of the folder, the two base unit types.
-		EXPECT_EQ(c.commodity_size(), 1u);
+		// The money good in the reserved commodity, the other goods after it; the pop types of the
+		// folder; the two base unit types, then the four of the units folder.
+		ASSERT_EQ(c.commodity_size(), 9u);
+		EXPECT_EQ(s.to_string_view(c.commodity.name[dcon::commodity_id(1)]), "silverleaf");
+		EXPECT_EQ(s.to_string_view(c.commodity.name[dcon::commodity_id(2)]), "muskets");
 		ASSERT_EQ(c.pop_type_size(), 11u);
 		EXPECT_EQ(s.to_string_view(c.pop_type.name[dcon::pop_type_id(1)]), "aristocrats");
 		EXPECT_EQ(s.to_string_view(c.pop_type.name[dcon::pop_type_id(11)]), "soldiers");
-		EXPECT_EQ(s.military_definitions.unit_definitions.size(), 2u);
+		ASSERT_EQ(s.military_definitions.unit_definitions.size(), 6u);
+		EXPECT_EQ(s.to_string_view(s.military_definitions.unit_definitions[4].name), "infantry");
 		// No map images in the fixture: the map stays empty, without a report.
 		EXPECT_EQ(s.map_view.map_data.size_x, 0u);
 		EXPECT_EQ(b.err.errors().find("Map image"), std::string::npos);
-		// Without the unit files read, none of the three roles is found.
-		EXPECT_NE(b.err.errors().find("No infantry (or equivalent unit type) found\nNo irregular (or equivalent unit type) "
-									  "found\nNo artillery (or equivalent unit type) found\n"),
-			std::string::npos);
+		// The units folder gives all three roles.
+		EXPECT_EQ(b.err.errors().find("(or equivalent unit type) found"), std::string::npos);
 	}
 }
 
