@@ -74,14 +74,17 @@ dcon::text_key state::add_key_win1252(std::string_view text) {
 	return add_key_utf8(text::win1250_to_wide(text));
 }
 
-dcon::unit_name_id state::add_unit_name(std::string_view text) {
-	if(text.empty())
+dcon::unit_name_id state::add_unit_name_utf8(std::string_view utf8) {
+	if(utf8.empty())
 		return dcon::unit_name_id{};
-	auto const utf8 = text::win1250_to_wide(text);
 	unit_names.offsets.push_back(uint32_t(unit_names.text.size()));
 	unit_names.text.insert(unit_names.text.end(), utf8.begin(), utf8.end());
 	unit_names.text.push_back(0);
 	return dcon::unit_name_id{uint32_t(unit_names.offsets.size())};
+}
+
+dcon::unit_name_id state::add_unit_name(std::string_view text) {
+	return add_unit_name_utf8(text::win1250_to_wide(text));
 }
 
 } // namespace sys

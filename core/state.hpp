@@ -190,6 +190,7 @@ struct alignas(64) state {
 	// Unit names: a Windows-1252 name appended as UTF-8 to unit_names; ids count up from 1 in call
 	// order. The empty name is 0 and adds nothing.
 	dcon::unit_name_id add_unit_name(std::string_view text);
+	dcon::unit_name_id add_unit_name_utf8(std::string_view utf8);
 	std::string_view to_string_view(dcon::text_key key) const noexcept {
 		return key_string(key_buffer, key);
 	}

@@ -479,7 +479,7 @@ void build_scenario(state& s, parsers::error_handler& err, year_month_day bookma
 	read_defines_files(s, folder_at(s, "common"), err);
 	s.current_date = sys::date(bookmark_date, s.start_date);
 	// 29 to 39
-	list_pop_type_files(err, context);
+	list_pop_type_files(fs::root_folder(context.state.file_roots), err, context);
 	read_file(rebel_types_txt, err, context);
 	read_file(terrain_txt, err, context);
 	read_file(region_txt, err, context);

@@ -128,15 +128,6 @@ void add_unit_name_text(unit_names_context& context, std::string_view value) {
 
 constexpr auto unit_names_list_block = make_block<no_result, unit_names_context>(free_value<&add_unit_name_text>());
 
-// Appends one name to the unit name buffer; its id is the count of names afterwards.
-dcon::unit_name_id add_unit_name(sys::state& state, std::string_view utf8) {
-	auto& t = state.unit_names;
-	t.offsets.push_back(uint32_t(t.text.size()));
-	t.text.insert(t.text.end(), utf8.begin(), utf8.end());
-	t.text.push_back('\0');
-	return dcon::unit_name_id(uint32_t(t.offsets.size()));
-}
-
 std::string unit_name_at(sys::state const& state, dcon::unit_name_id id) {
 	auto const& t = state.unit_names;
 	return std::string(t.text.data() + t.offsets[id.value - 1]);
@@ -167,13 +158,13 @@ void append_unit_names(unit_names_context& context, std::string_view type_name, 
 			earlier.push_back(unit_name_at(state, dcon::unit_name_id(first.value + i)));
 		first = dcon::unit_name_id();
 		for(auto const& n : earlier) {
-			auto const id = add_unit_name(state, n);
+			auto const id = state.add_unit_name_utf8(n);
 			if(!first)
 				first = id;
 		}
 	}
 	for(size_t i = 0; i < adding; ++i) {
-		auto const id = add_unit_name(state, text::win1250_to_wide(context.names[i]));
+		auto const id = state.add_unit_name(context.names[i]);
 		if(!first)
 			first = id;
 	}

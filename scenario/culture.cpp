@@ -59,19 +59,9 @@ inline constexpr auto religion_file = make_block<no_result, scenario_building_co
 
 // ---- cultures ----
 
-// Names of people and ships: UTF-8, zero-terminated in the state's table; ids count from 1.
-dcon::unit_name_id add_unit_name(sys::state& state, std::string_view name) {
-	auto& table = state.unit_names;
-	table.offsets.push_back(uint32_t(table.text.size()));
-	std::string const text = text::win1250_to_wide(name);
-	table.text.insert(table.text.end(), text.begin(), text.end());
-	table.text.push_back('\0');
-	return dcon::unit_name_id(uint32_t(table.offsets.size()));
-}
-
 void add_name(names_list_context& c, std::string_view name) {
 	auto& state = c.outer_context.state;
-	auto const id = add_unit_name(state, name);
+	auto const id = state.add_unit_name(name);
 	if(c.first_names)
 		state.container.culture.first_names.push_back(c.id, id);
 	else

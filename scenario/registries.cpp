@@ -11,25 +11,6 @@
 
 namespace parsers {
 
-
-void list_pop_type_files(error_handler& err, scenario_building_context& context) {
-	auto const folder = fs::subfolder(fs::root_folder(context.state.file_roots), "poptypes");
-	for(auto const& f : fs::list_files(folder, ".txt")) {
-		auto const file_name = text::wide_to_narrow(f.name());
-		auto const dot = file_name.rfind('.');
-		auto const name = file_name.substr(0, dot);
-		auto const id = context.state.container.create_pop_type();
-		if(!id) {
-			static constexpr auto too_many = make_report("more than 20 pop types; the pop type file ", report::name,
-				" was not read\n");
-			err.error(too_many, file_name, 0);
-			continue;
-		}
-		context.state.container.pop_type.name[id] = context.state.add_key_utf8(name);
-		context.map_of_poptypes.insert_or_assign(name, id);
-	}
-}
-
 void make_base_unit_types(scenario_building_context& context) {
 	auto& units = context.state.military_definitions.unit_definitions;
 	auto add = [&](std::string_view name, bool land) {

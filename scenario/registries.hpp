@@ -6,9 +6,6 @@
 
 namespace parsers {
 
-// One pop type per *.txt file of the poptypes folder, named after the file, in listing order. The
-// container holds at most 20: further files are refused with an error.
-void list_pop_type_files(error_handler& err, scenario_building_context& context);
 
 // The two base unit types "army_base" (land) and "navy_base" (naval), ids 1 and 2 on a fresh state.
 void make_base_unit_types(scenario_building_context& context);

@@ -24,10 +24,6 @@ struct temp_home {
 	std::filesystem::path saves() const { return dir.path() / "docs/Sorvelin Engine/saved games"; }
 };
 
-std::string fixture_mod_path() {
-	return ";" + test_support::data_path("mini_world").string() + ";";
-}
-
 void fatal_on_second(sys::state& s, parsers::bookmark_definition const& b, parsers::error_handler& err) {
 	engine::build_one_bookmark(s, b, err);
 	if(b.date.year == 1850)
