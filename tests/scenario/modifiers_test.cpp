@@ -17,9 +17,12 @@ struct modifiers_fixture : ::testing::Test {
 
 	template<typename F>
 	void run(F&& parse, std::string const& text) {
-		parsers::token_generator gen{std::string_view(text)};
+		// Kept blocks point into the text: it lives as long as the fixture.
+		source = text;
+		parsers::token_generator gen{std::string_view(source)};
 		parse(gen, err, ctx);
 	}
+	std::string source;
 	dcon::modifier_id named(std::string_view name) {
 		auto const* id = ctx.map_of_modifiers.find(name);
 		return id ? *id : dcon::modifier_id{};
