@@ -22,7 +22,6 @@ constexpr auto influence_with_self = make_report("Influence with self (", report
 constexpr auto influence_range = make_report("Influence value ", report::name, " is not between [0,100] (", report::file, " line ",
 	report::line, ")\n");
 constexpr auto truce_with_self = make_report("Truce with self (", report::file, " line ", report::line, ")\n");
-constexpr auto invalid_tag = make_report("invalid tag ", report::name, " encountered  (", report::file, " line ", report::line, ")\n");
 constexpr auto pair_with_self = make_report("Diplomatic relation of a nation with itself ignored (", report::file, " line ",
 	report::line, ")\n");
 
@@ -123,17 +122,6 @@ void parse_oob_relationship(token_generator& gen, error_handler& err, oob_relati
 // ---- diplomacy files ----
 
 namespace {
-
-// The nation holding a tag's identity (may be null), or nothing after the tag report.
-bool tag_nation(scenario_building_context& ctx, std::string_view tag, error_handler& err, int32_t line, dcon::nation_id& out) {
-	auto const identity = identity_of_tag(ctx, tag);
-	if(!identity) {
-		err.error(invalid_tag, tag, line);
-		return false;
-	}
-	out = ctx.state.container.national_identity_get_holder(identity);
-	return true;
-}
 
 int64_t current_day(sys::state const& state) {
 	return state.start_date + int64_t(state.current_date.value) - 1;

@@ -74,4 +74,16 @@ dcon::nation_id get_or_create_nation(sys::state& state, dcon::national_identity_
 	return n;
 }
 
+bool tag_nation(scenario_building_context& ctx, std::string_view tag, error_handler& err, int32_t line, dcon::nation_id& out) {
+	static constexpr auto invalid_tag =
+		make_report("invalid tag ", report::name, " encountered  (", report::file, " line ", report::line, ")\n");
+	auto const identity = identity_of_tag(ctx, tag);
+	if(!identity) {
+		err.error(invalid_tag, tag, line);
+		return false;
+	}
+	out = ctx.state.container.national_identity_get_holder(identity);
+	return true;
+}
+
 } // namespace parsers

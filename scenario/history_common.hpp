@@ -25,6 +25,8 @@ bool history_date_applies(sys::state const& state, sys::date d);
 
 // The identity a three-character tag names, or null: a tag of another length, or one not declared.
 dcon::national_identity_id identity_of_tag(scenario_building_context const& context, std::string_view tag);
+// The nation holding a tag's identity (may be null) in out; false after the "invalid tag" report.
+bool tag_nation(scenario_building_context& ctx, std::string_view tag, error_handler& err, int32_t line, dcon::nation_id& out);
 
 // The province a province number of the game files names: null outside the table or for a gap.
 dcon::province_id province_of_number(scenario_building_context const& context, int64_t number);

@@ -14,23 +14,11 @@ namespace parsers {
 
 namespace {
 
-constexpr auto invalid_tag = make_report("invalid tag ", report::name, " encountered  (", report::file, " line ", report::line, ")\n");
 constexpr auto invalid_cb = make_report("invalid cb type type ", report::name, " encountered  (", report::file, " line ",
 	report::line, ")\n");
 constexpr auto invalid_goal_province = make_report("history wargoal given an invalid province id (", report::file, ", line ",
 	report::line, ")\n");
 constexpr auto goal_dropped = make_report("war goal without a valid casus belli, actor and receiver dropped (", report::file, ")\n");
-
-// The nation holding a tag (may be null); false after the report for a tag that is not one.
-bool tag_nation(scenario_building_context& ctx, std::string_view tag, error_handler& err, int32_t line, dcon::nation_id& out) {
-	auto const identity = identity_of_tag(ctx, tag);
-	if(!identity) {
-		err.error(invalid_tag, tag, line);
-		return false;
-	}
-	out = ctx.state.container.national_identity_get_holder(identity);
-	return true;
-}
 
 } // namespace
 
