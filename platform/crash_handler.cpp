@@ -20,7 +20,7 @@ namespace sys {
 namespace {
 
 // 0: no crash yet; 1: the first entry is running the reporter; 2: the reporter has exited.
-// The crash lock of the design, kept as a flag that a signal handler may spin on.
+// The crash lock, kept as a flag that a signal handler may spin on.
 std::atomic<int> reporter_state{ 0 };
 static_assert(std::atomic<int>::is_always_lock_free);
 

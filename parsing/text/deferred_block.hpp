@@ -3,7 +3,7 @@
 // Some blocks can only be compiled after the whole scenario has been read (the scripts of GUI
 // buttons now; events, decisions and the like later). Their first reader keeps a copy of the lexer
 // right after the block's "{" and skips the block; the compile step reads each kept block again.
-// The order of the compiles is part of the design (it decides the keys the compiled blocks get),
+// The order of the compiles is fixed (it decides the keys the compiled blocks get),
 // so every pass has its own queue and the queues are drained pass by pass, in the order the pass
 // enumeration lists them, each queue in the order its blocks were kept. Nothing merges them.
 //

@@ -94,7 +94,7 @@ float default_of(std::string_view key) {
 	return pos ? sys::define_at(d, *pos) : -12345.0f;
 }
 
-TEST(defines, designed_defaults) {
+TEST(defines, defaults_of_the_tuned_fields) {
 	struct {
 		std::string_view key;
 		float value;

@@ -19,7 +19,7 @@ engine::launch_options parse(std::vector<std::string> args, char const* env = nu
 	return engine::parse_command_line(int(argv.size()), argv.data(), env);
 }
 
-TEST(command_line, options_as_designed) {
+TEST(command_line, options_and_their_values) {
 	auto o = parse({ "-host", "-join" });
 	EXPECT_EQ(o.network_mode, 1);
 	EXPECT_EQ(o.host_address, "127.0.0.1");
