@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/state.hpp"
+#include "platform/assertion.hpp"
 #include "scenario/politics.hpp"
 
 namespace parsers {
@@ -41,10 +42,9 @@ void read_party_issue(party_context& context, std::string_view issue, associatio
 		err.error(invalid_option, option, line);
 		return;
 	}
-	// The positions are keyed by issue; issues may have been added since the array was sized.
+	// The builder sizes the positions over every party issue before the country files are read.
 	auto& positions = ctx.state.container.political_party.party_issues;
-	if(positions.key_count() < ctx.state.container.issue_size())
-		positions.set_key_count(ctx.state.container.issue_size());
+	ENGINE_ASSERT(uint32_t(issue_id->value) <= positions.key_count(), "party positions are sized before parties are read");
 	positions.get(context.id, *issue_id) = option_entry->id;
 }
 

@@ -223,6 +223,7 @@ party_issues = { trade = { protection = { } free_trade = { } } church = { secula
 military_reforms = { drill = { old = { } } }
 )");
 	auto const party = dc.create_political_party();
+	dc.political_party.party_issues.set_key_count(dc.issue_size()); // as the builder's sizing does
 	parsers::party_context party_ctx{ctx, party};
 	struct entry {
 		char const* issue;
