@@ -44,15 +44,6 @@ dcon::text_key find_text_key(sys::state const& state, std::string_view win1252_t
 	return it != state.key_lookup.end() ? *it : dcon::text_key{};
 }
 
-std::string_view trim_csv_field(std::string_view f) {
-	auto const is_space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-	while(!f.empty() && is_space(f.front()))
-		f.remove_prefix(1);
-	while(!f.empty() && is_space(f.back()))
-		f.remove_suffix(1);
-	return f;
-}
-
 std::string fixed_six(double v) {
 	char buffer[64];
 	std::snprintf(buffer, sizeof(buffer), "%f", v);

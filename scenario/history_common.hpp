@@ -1,5 +1,6 @@
 // Pieces every history reader shares: dated block dates, tags to nations, province numbers, full tables.
 #pragma once
+#include "parsing/map/csv_lines.hpp"
 #include <array>
 #include <cstdint>
 #include <string>
@@ -41,7 +42,6 @@ dcon::text_key find_text_key(sys::state const& state, std::string_view win1252_t
 
 // Each line of a history CSV text (no header; lines starting with "#" after a row are skipped) split
 // into up to N trimmed fields, handed to row(fields).
-std::string_view trim_csv_field(std::string_view field);
 template<size_t N, typename F>
 void for_each_csv_row(char const* begin, char const* end, F&& row) {
 	char const* position = begin;

@@ -135,7 +135,7 @@ int32_t csv_int(std::string_view field, error_handler& err) {
 template<typename line_type, auto handler>
 void read_csv_file(char const* begin, char const* end, error_handler& err, scenario_building_context& context) {
 	csv_line_context ctx{err, context};
-	char const* p = skip_csv_header(begin, end);
+	char const* p = next_csv_line(begin, end);
 	while(p < end)
 		p = split_csv_line<std::tuple_size_v<line_type>>(p, end, [&](line_type const& fields) { handler(ctx, fields); });
 }

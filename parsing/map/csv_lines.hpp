@@ -8,6 +8,19 @@
 
 namespace parsers {
 
+// The start of the next data line: the rest of the current line, whatever it holds (a file's header
+// line too), the line breaks after it and any '#' lines are skipped.
+inline char const* next_csv_line(char const* position, char const* end) noexcept {
+	char const* p = position;
+	while(p < end && *p != '\r' && *p != '\n')
+		++p;
+	while(p < end && (*p == '\r' || *p == '\n'))
+		++p;
+	if(p < end && *p == '#')
+		return csv_advance_to_next_line(p, end);
+	return p;
+}
+
 // Cuts the line at `position` into its first N fields (a field also ends at CR or LF; missing
 // fields are empty), calls handler(fields), drops the rest of the line and the line breaks after it,
 // skips lines beginning with '#', and returns the start of the next line to read (or end).
@@ -23,27 +36,9 @@ char const* split_csv_line(char const* position, char const* end, F&& handler) {
 		p = (stop < end && *stop == ';') ? stop + 1 : stop;
 	}
 	handler(fields);
-	while(p < end && *p != '\r' && *p != '\n')
-		++p;
-	while(p < end && (*p == '\r' || *p == '\n'))
-		++p;
-	if(p < end && *p == '#')
-		return csv_advance_to_next_line(p, end);
-	return p;
+	return next_csv_line(p, end);
 }
 
-// The start of the first data line of a file whose first line is a header: the header is skipped
-// whatever it holds, then the line breaks after it and any '#' lines.
-inline char const* skip_csv_header(char const* position, char const* end) noexcept {
-	char const* p = position;
-	while(p < end && *p != '\r' && *p != '\n')
-		++p;
-	while(p < end && (*p == '\r' || *p == '\n'))
-		++p;
-	if(p < end && *p == '#')
-		return csv_advance_to_next_line(p, end);
-	return p;
-}
 
 // A field without the blanks, tabs, CR and LF around it.
 inline std::string_view trim_csv_field(std::string_view f) noexcept {

@@ -177,7 +177,7 @@ TEST(csv_lines, fields_line_ends_and_comment_lines) {
 	using line = std::array<std::string_view, 4>;
 	EXPECT_EQ(calls, (std::vector<line>{{"1", "2", "", ""}, {"", "", "", ""}, {" 5", "6", "7", "8"}, {"\"a", "b\"", "x", ""}}));
 	std::string const header_only = "province;red\r\n# x\r\n";
-	EXPECT_EQ(parsers::skip_csv_header(header_only.data(), header_only.data() + header_only.size()),
+	EXPECT_EQ(parsers::next_csv_line(header_only.data(), header_only.data() + header_only.size()),
 		header_only.data() + header_only.size());
 }
 
