@@ -86,12 +86,7 @@ void make_stored_trigger(std::string_view name, token_generator& gen, error_hand
 	w.push_back(trigger::scope_code::generic_scope);
 	w.push_back(0);
 	(void)parse_scripted_trigger_body(gen, err, t);
-	if(w.size() - 1 > 0xFFFF) {
-		t.oversized = true;
-		w[1] = 0xFFFF;
-	} else {
-		w[1] = uint16_t(w.size() - 1);
-	}
+	t.close_scope(0);
 
 	if(auto const* list = context.map_of_stored_triggers.find(name)) {
 		bool duplicate = false;

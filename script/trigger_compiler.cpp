@@ -47,13 +47,7 @@ void parse_trigger_and_scope(token_generator& gen, error_handler& err, trigger_b
 	w.push_back(trigger::scope_code::generic_scope);
 	w.push_back(0);
 	(void)parse_trigger_body(gen, err, context);
-	size_t const size = w.size() - start - 1;
-	if(size > 0xFFFF) {
-		context.oversized = true;
-		w[start + 1] = 0xFFFF;
-	} else {
-		w[start + 1] = uint16_t(size);
-	}
+	context.close_scope(start);
 }
 
 dcon::trigger_key finish_trigger(error_handler& err, int32_t line, trigger_building_context& context) {

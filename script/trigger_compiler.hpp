@@ -28,6 +28,18 @@ struct trigger_building_context {
 	trigger::slot_contents from_slot = trigger::slot_contents::empty;
 	// A scope grew past what its 16-bit size word holds: the words cannot be walked or stored.
 	bool oversized = false;
+
+	// Writes the size word of the scope whose code word stands at `start`, now that its members
+	// are written; a scope too long for the word marks the compilation oversized.
+	void close_scope(size_t start) noexcept {
+		size_t const size = compiled_trigger.size() - start - 1;
+		if(size > 0xFFFF) {
+			oversized = true;
+			compiled_trigger[start + 1] = 0xFFFF;
+		} else {
+			compiled_trigger[start + 1] = uint16_t(size);
+		}
+	}
 };
 
 // Comparison bits for a test against a number: a plain "=" asks for at least that number.

@@ -90,13 +90,7 @@ void write_scope(uint16_t code_word, int32_t parameter, slot_contents members, t
 	context.main_slot = members;
 	(void)parse_trigger_body(gen, err, context);
 	context.main_slot = old_main;
-	size_t const size = w.size() - start - 1;
-	if(size > 0xFFFF) {
-		context.oversized = true;
-		w[start + 1] = 0xFFFF;
-	} else {
-		w[start + 1] = uint16_t(size);
-	}
+	context.close_scope(start);
 }
 
 void compile_scope(sc::scope_row const& r, token_generator& gen, error_handler& err, trigger_building_context& context) {
