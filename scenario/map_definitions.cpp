@@ -483,8 +483,11 @@ void make_continent(std::string_view name, token_generator& gen, error_handler& 
 	}
 }
 
-void set_province_continent(int32_t number, error_handler& err, int32_t line, continent_context& context) {
-	auto& outer = context.outer;
+// Gives the province of a file number a continent or climate modifier; a second one replaces the
+// first with a warning.
+template<typename form_type>
+void set_province_modifier(scenario_building_context& outer, int32_t number, error_handler& err, int32_t line,
+	dcon::modifier_id id, dcon::modifier_id& (*column)(sys::state&, dcon::province_id), form_type const& again) {
 	if(!is_province_number(outer, number)) {
 		err.error(province_too_large_at, std::to_string(number), line);
 		return;
@@ -492,11 +495,21 @@ void set_province_continent(int32_t number, error_handler& err, int32_t line, co
 	dcon::province_id const p = outer.original_id_to_prov_id_map[size_t(number)];
 	if(!p)
 		return;
-	auto& continent = outer.state.container.province.continent[p];
-	if(continent) {
-		err.warning(multiple_continents, std::to_string(file_number_of(outer, p)) + " (" + std::to_string(number) + ")", line);
-	}
-	continent = context.id;
+	auto& slot = column(outer.state, p);
+	if(slot)
+		err.warning(again, std::to_string(file_number_of(outer, p)) + " (" + std::to_string(number) + ")", line);
+	slot = id;
+}
+
+dcon::modifier_id& continent_of(sys::state& s, dcon::province_id p) {
+	return s.container.province.continent[p];
+}
+dcon::modifier_id& climate_of(sys::state& s, dcon::province_id p) {
+	return s.container.province.climate[p];
+}
+
+void set_province_continent(int32_t number, error_handler& err, int32_t line, continent_context& context) {
+	set_province_modifier(context.outer, number, err, line, context.id, &continent_of, multiple_continents);
 }
 
 // ---- map/climate.txt ----
@@ -544,18 +557,7 @@ modifier_base parse_climate(token_generator& gen, error_handler& err, climate_co
 }
 
 void set_province_climate(modifier_base&, int32_t number, error_handler& err, int32_t line, climate_context& context) {
-	auto& outer = context.outer;
-	if(!is_province_number(outer, number)) {
-		err.error(province_too_large_at, std::to_string(number), line);
-		return;
-	}
-	dcon::province_id const p = outer.original_id_to_prov_id_map[size_t(number)];
-	if(!p)
-		return;
-	auto& climate = outer.state.container.province.climate[p];
-	if(climate)
-		err.warning(multiple_climates, std::to_string(file_number_of(outer, p)) + " (" + std::to_string(number) + ")", line);
-	climate = context.id;
+	set_province_modifier(context.outer, number, err, line, context.id, &climate_of, multiple_climates);
 }
 
 // ---- fix-ups ----
