@@ -7,6 +7,7 @@
 
 #include "core/state.hpp"
 #include "parsing/text/values.hpp"
+#include "scenario/map_definitions.hpp"
 
 namespace sys {
 
@@ -192,17 +193,25 @@ bool every_owner_has_a_government(state& s, parsers::error_handler& err) {
 
 } // namespace
 
-void finish_scenario(state& s, parsers::error_handler& err, parsers::scenario_building_context&, map_image_thread& map_thread) {
+void finish_scenario(state& s, parsers::error_handler& err, parsers::scenario_building_context& context, map_image_thread& map_thread) {
 	// Waits for the rules: nations::create_initial_state_instances.
 	size_arrays_at_finish(s);
 	// Wait for the rules and the condition evaluator: culture::apply_technology, the starting
 	// inventions (trigger::evaluate, evaluate_additive_modifier) and culture::apply_invention.
 	map_thread.join(err);
+	parsers::classify_adjacencies(s);
+	parsers::set_province_terrain(s, context);
+	parsers::mark_lakes(s);
+	parsers::mark_impassable_provinces(s, context);
+	parsers::set_port_locations(s);
+	parsers::fix_rgo_worker_types(s);
 	if(!every_owner_has_a_government(s, err))
 		return;
 	// Wait for the compilers, the effect interpreter and the rule modules: the script buttons, the
 	// unit placement checks, fill_unsaved_data, the history decisions and the start-of-game
 	// computations, great powers and the computer players.
+	parsers::check_missing_rgos(s, err);
+	// Wait for the rule modules: the computer players' first choices, organisation and leaders.
 }
 
 } // namespace sys

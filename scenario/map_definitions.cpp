@@ -562,20 +562,163 @@ void set_province_climate(modifier_base&, int32_t number, error_handler& err, in
 
 // ---- fix-ups ----
 
+namespace {
+
+constexpr uint8_t different_states = 0x01;
+constexpr uint8_t different_owners = 0x02;
+constexpr uint8_t coastal = 0x04;
+constexpr uint8_t impassable = 0x08;
+
+// Provinces with ids below this one are land.
+uint16_t land_end(sys::state const& state) {
+	return state.province_definitions.first_sea_province.value;
+}
+
+bool is_sea(sys::state const& state, dcon::province_id p) {
+	uint16_t const first_sea = land_end(state);
+	return first_sea != 0 && p.value >= first_sea;
+}
+
+dcon::province_id other_end(sys::state const& state, dcon::province_adjacency_id adjacency, dcon::province_id p) {
+	auto const& c = state.container;
+	dcon::province_id const a = c.province_adjacency_get_connected_provinces(adjacency, 0);
+	return a == p ? c.province_adjacency_get_connected_provinces(adjacency, 1) : a;
+}
+
+} // namespace
+
+void classify_adjacencies(sys::state& state) {
+	auto& c = state.container;
+	for(auto adjacency : c.province_adjacency_range()) {
+		dcon::province_id const a = c.province_adjacency_get_connected_provinces(adjacency, 0);
+		dcon::province_id const b = c.province_adjacency_get_connected_provinces(adjacency, 1);
+		uint8_t& type = c.province_adjacency.type[adjacency];
+		type = uint8_t(type & ~(different_states | different_owners | coastal));
+		if(!a || !b)
+			continue;
+		if(c.province_get_state(a) != c.province_get_state(b))
+			type |= different_states;
+		if(c.province_ownership_get_nation(a) != c.province_ownership_get_nation(b))
+			type |= different_owners;
+		if(is_sea(state, a) != is_sea(state, b))
+			type |= coastal;
+	}
+}
+
+void set_province_terrain(sys::state& state, scenario_building_context const& context) {
+	auto& c = state.container;
+	auto const& dominant = state.map_view.map_data.dominant_terrain_by_province;
+	for(auto p : c.province_range()) {
+		if(is_sea(state, p)) {
+			c.province.terrain[p] = context.ocean_terrain;
+			continue;
+		}
+		if(c.province.terrain[p] || p.value >= dominant.size())
+			continue;
+		uint8_t const index = dominant[p.value];
+		if(index < context.terrain_by_image_index.size())
+			c.province.terrain[p] = context.terrain_by_image_index[index];
+	}
+}
+
+void mark_lakes(sys::state& state) {
+	auto& c = state.container;
+	uint32_t const count = c.province_size();
+	uint16_t const first_sea = land_end(state);
+	for(auto p : c.province_range())
+		c.province.connected_region_id[p] = 0;
+	if(first_sea == 0 || first_sea > count)
+		return;
+	// Sea regions over passable sea-to-sea adjacencies, numbered from the last province down.
+	std::vector<uint32_t> region_sizes{0};
+	std::vector<dcon::province_id> queue;
+	for(uint32_t i = count; i >= first_sea; --i) {
+		dcon::province_id const start{uint16_t(i)};
+		if(c.province.connected_region_id[start] != 0)
+			continue;
+		uint16_t const region = uint16_t(region_sizes.size());
+		region_sizes.push_back(0);
+		queue.assign(1, start);
+		c.province.connected_region_id[start] = region;
+		for(size_t next = 0; next < queue.size(); ++next) {
+			++region_sizes[region];
+			for(auto adjacency : c.province_adjacency_of_connected_provinces(queue[next])) {
+				if(c.province_adjacency.type[adjacency] & (coastal | impassable))
+					continue;
+				dcon::province_id const q = other_end(state, adjacency, queue[next]);
+				if(q && c.province.connected_region_id[q] == 0) {
+					c.province.connected_region_id[q] = region;
+					queue.push_back(q);
+				}
+			}
+		}
+	}
+	// The largest region is the ocean; of equal sizes the first found.
+	uint16_t ocean = 1;
+	for(uint16_t r = 2; r < region_sizes.size(); ++r) {
+		if(region_sizes[r] > region_sizes[ocean])
+			ocean = r;
+	}
+	for(uint32_t i = first_sea; i <= count; ++i) {
+		dcon::province_id const lake{uint16_t(i)};
+		if(c.province.connected_region_id[lake] == ocean)
+			continue;
+		c.province.is_coast.set(lake, false);
+		c.province.port_to[lake] = dcon::province_id{};
+		for(auto adjacency : c.province_adjacency_of_connected_provinces(lake)) {
+			dcon::province_id const q = other_end(state, adjacency, lake);
+			if(q) {
+				c.province.is_coast.set(q, false);
+				c.province.port_to[q] = dcon::province_id{};
+			}
+			c.province_adjacency.type[adjacency] |= impassable;
+		}
+	}
+}
+
+void mark_impassable_provinces(sys::state& state, scenario_building_context const& context) {
+	auto& c = state.container;
+	for(auto p : context.impassable_provinces) {
+		if(!p)
+			continue;
+		for(auto adjacency : c.province_adjacency_of_connected_provinces(p))
+			c.province_adjacency.type[adjacency] |= impassable;
+	}
+}
+
 void set_port_locations(sys::state& state) {
 	auto& container = state.container;
-	uint16_t const first_sea = state.province_definitions.first_sea_province.value;
+	uint16_t const first_sea = land_end(state);
 	for(uint16_t i = 1; i < first_sea && i <= container.province_size(); ++i) {
 		dcon::province_id const p{i};
 		for(auto adjacency : container.province_adjacency_of_connected_provinces(p)) {
-			dcon::province_id const a = container.province_adjacency_get_connected_provinces(adjacency, 0);
-			dcon::province_id const q = a == p ? container.province_adjacency_get_connected_provinces(adjacency, 1) : a;
-			// Coastal (0x04) and not impassable (0x08).
-			if(q && (container.province_adjacency.type[adjacency] & 0x0C) == 0x04) {
+			dcon::province_id const q = other_end(state, adjacency, p);
+			if(q && (container.province_adjacency.type[adjacency] & (coastal | impassable)) == coastal) {
 				container.province.port_to[p] = q;
 				container.province.is_coast.set(p, true);
 				break;
 			}
+		}
+	}
+}
+
+void fix_rgo_worker_types(sys::state& state) {
+	auto& c = state.container;
+	auto const farmers = state.culture_definitions.farmers;
+	auto const laborers = state.culture_definitions.laborers;
+	if(!farmers || !laborers)
+		return; // a swap with a missing role would leave pops without a type
+	uint16_t const first_sea = land_end(state);
+	for(uint16_t i = 1; i < first_sea && i <= c.province_size(); ++i) {
+		dcon::province_id const p{i};
+		// A province without a good yet counts as not a mine (there is no commodity 0 to ask).
+		auto const good = c.province.rgo[p];
+		bool const mine = good && good.value <= c.commodity_size() && c.commodity.is_mine.get(good);
+		auto const from = mine ? farmers : laborers;
+		auto const to = mine ? laborers : farmers;
+		for(auto pop : c.pop_location_of_province(p)) {
+			if(c.pop.poptype[pop] == from)
+				c.pop.poptype[pop] = to;
 		}
 	}
 }

@@ -97,8 +97,20 @@ void set_province_climate(modifier_base& values, int32_t number, error_handler& 
 
 // ---- fix-ups once the map data is joined and the history is read ----
 
+// In this order once the map thread is joined. Adjacency bits 0x01 (other state), 0x02 (other
+// owner) and 0x04 (land to sea) are set afresh; the others are kept.
+void classify_adjacencies(sys::state& state);
+// Land provinces without a terrain take the one of their dominant terrain-image index; seas the ocean's.
+void set_province_terrain(sys::state& state, scenario_building_context const& context);
+// Numbers the sea regions; every sea outside the largest is a lake: it and its neighbours lose coast
+// and port, and its adjacencies become impassable.
+void mark_lakes(sys::state& state);
+// Every adjacency of an impassable province (adjacencies.csv rows without a To) becomes impassable.
+void mark_impassable_provinces(sys::state& state, scenario_building_context const& context);
 // Each land province's port: the sea province of its first coastal, passable adjacency.
 void set_port_locations(sys::state& state);
+// Farmers of a mine province become laborers, laborers of any other province farmers.
+void fix_rgo_worker_types(sys::state& state);
 // A land province without a raw-goods good is reported and given commodity 1.
 void check_missing_rgos(sys::state& state, error_handler& err);
 

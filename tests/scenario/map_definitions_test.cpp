@@ -352,6 +352,129 @@ TEST_F(map_fixture, ports_take_the_first_passable_coastal_adjacency) {
 	EXPECT_FALSE(c.province.port_to[province(4)]);
 }
 
+// Land 1-4, sea 5-8 (file numbers = ids). Seas 5-6 touch each other, 7 touches 8 only through an
+// impassable row, so the regions are {8}, {7}, {6, 5}: the two-member one is the ocean and 7 and 8
+// are lakes. Land 4 is an impassable wasteland.
+TEST_F(map_fixture, adjacency_kinds_lakes_impassable_provinces_and_ports) {
+	provinces(8, "5 6 7 8");
+	auto& c = state->container;
+	auto link = [&](int a, int b, uint8_t type) { c.province_adjacency.type[c.create_province_adjacency(province(a), province(b))] = type; };
+	link(1, 7, 0x00); // 1 touches the lake first, then the ocean
+	link(1, 5, 0x00);
+	link(1, 2, 0x10); // a sea crossing keeps its bit
+	link(2, 6, 0x00);
+	link(3, 8, 0x00);
+	link(3, 4, 0x00);
+	link(4, 6, 0x00);
+	link(5, 6, 0x00);
+	link(7, 8, 0x08);
+	ctx.impassable_provinces.push_back(province(4));
+	auto const arn = c.create_nation();
+	for(int p : {1, 2})
+		c.province_ownership_set_nation(dcon::province_ownership_id(province(p).value), arn);
+	c.province.is_coast.set(province(3), true); // cleared: its only sea is a lake
+	c.province.port_to[province(3)] = province(8);
+
+	parsers::classify_adjacencies(*state);
+	parsers::mark_lakes(*state);
+	parsers::mark_impassable_provinces(*state, ctx);
+	parsers::set_port_locations(*state);
+
+	struct {
+		int a, b;
+		uint8_t type;
+	} const rows[] = {
+		{1, 7, 0x0E}, {1, 5, 0x06}, {1, 2, 0x10}, {2, 6, 0x06}, {3, 8, 0x0C}, {3, 4, 0x08}, {4, 6, 0x0C},
+		{5, 6, 0x00}, {7, 8, 0x08},
+	};
+	for(auto const& r : rows)
+		EXPECT_EQ(adjacency_type(r.a, r.b), r.type) << r.a << "-" << r.b;
+	auto const& region = c.province.connected_region_id;
+	EXPECT_EQ(region[province(8)], 1);
+	EXPECT_EQ(region[province(7)], 2);
+	EXPECT_EQ(region[province(6)], 3);
+	EXPECT_EQ(region[province(5)], 3);
+	EXPECT_EQ(region[province(1)], 0);
+	EXPECT_EQ(c.province.port_to[province(1)], province(5));
+	EXPECT_EQ(c.province.port_to[province(2)], province(6));
+	EXPECT_FALSE(c.province.port_to[province(3)]);
+	EXPECT_FALSE(c.province.is_coast.get(province(3)));
+	EXPECT_FALSE(c.province.port_to[province(4)]);
+	for(int p : {1, 2})
+		EXPECT_TRUE(c.province.is_coast.get(province(p)));
+}
+
+TEST_F(map_fixture, of_equal_sea_regions_the_first_found_is_the_ocean) {
+	provinces(3, "2 3");
+	auto& c = state->container;
+	c.create_province_adjacency(province(1), province(2));
+	c.create_province_adjacency(province(1), province(3));
+	parsers::classify_adjacencies(*state);
+	parsers::mark_lakes(*state);
+	parsers::set_port_locations(*state);
+	// Province 3, the last, starts region 1: the ocean. 2 is a lake.
+	EXPECT_EQ(adjacency_type(1, 2), 0x0C);
+	EXPECT_EQ(adjacency_type(1, 3), 0x04);
+	EXPECT_EQ(state->container.province.port_to[province(1)], province(3));
+}
+
+TEST_F(map_fixture, terrain_from_the_image_index_unless_history_gave_one) {
+	provinces(4, "4");
+	auto& c = state->container;
+	auto const plains = c.create_modifier();
+	auto const hills = c.create_modifier();
+	auto const ocean = c.create_modifier();
+	ctx.terrain_by_image_index[5] = plains;
+	ctx.ocean_terrain = ocean;
+	c.province.terrain[province(2)] = hills;
+	// Per province id: 1 plains index, 2 plains index but hills from history, 3 no land pixel (64).
+	state->map_view.map_data.dominant_terrain_by_province = {0, 5, 5, 64, 64};
+	parsers::set_province_terrain(*state, ctx);
+	EXPECT_EQ(c.province.terrain[province(1)], plains);
+	EXPECT_EQ(c.province.terrain[province(2)], hills);
+	EXPECT_FALSE(c.province.terrain[province(3)]);
+	EXPECT_EQ(c.province.terrain[province(4)], ocean);
+	// Without map images only the seas get a terrain.
+	c.province.terrain[province(1)] = dcon::modifier_id{};
+	state->map_view.map_data.dominant_terrain_by_province.clear();
+	parsers::set_province_terrain(*state, ctx);
+	EXPECT_FALSE(c.province.terrain[province(1)]);
+}
+
+TEST_F(map_fixture, rgo_workers_follow_whether_the_good_is_mined) {
+	provinces(4, "4");
+	auto& c = state->container;
+	auto const farmers = c.create_pop_type();
+	auto const laborers = c.create_pop_type();
+	auto const clerks = c.create_pop_type();
+	state->culture_definitions.farmers = farmers;
+	state->culture_definitions.laborers = laborers;
+	auto const ore = c.create_commodity();
+	auto const grain = c.create_commodity();
+	c.commodity.is_mine.set(ore, true);
+	c.province.rgo[province(1)] = ore;
+	c.province.rgo[province(2)] = grain; // province 3 has no good yet: not a mine
+	auto pop = [&](int province_number, dcon::pop_type_id type) {
+		auto const p = c.create_pop();
+		c.pop.poptype[p] = type;
+		c.pop_location_set_province(dcon::pop_location_id(p.value), province(province_number));
+		return p;
+	};
+	struct {
+		int province;
+		dcon::pop_type_id before, after;
+	} const cases[] = {
+		{1, farmers, laborers}, {1, laborers, laborers}, {1, clerks, clerks},
+		{2, laborers, farmers}, {2, farmers, farmers}, {3, laborers, farmers}, {4, laborers, laborers},
+	};
+	std::vector<dcon::pop_id> pops;
+	for(auto const& k : cases)
+		pops.push_back(pop(k.province, k.before));
+	parsers::fix_rgo_worker_types(*state);
+	for(size_t i = 0; i < pops.size(); ++i)
+		EXPECT_EQ(c.pop.poptype[pops[i]], cases[i].after) << i;
+}
+
 TEST_F(map_fixture, land_provinces_without_a_good_are_reported_and_given_the_first) {
 	provinces(3, "3");
 	state->container.province.rgo[province(2)] = dcon::commodity_id{4};

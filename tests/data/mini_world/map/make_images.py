@@ -1,0 +1,120 @@
+#!/usr/bin/env python3
+"""Writes the map images of the mini world: provinces.bmp, terrain.bmp and rivers.bmp.
+
+Run it from anywhere; it writes beside itself. The output depends only on this file and
+definition.csv, so running it again gives the same bytes.
+"""
+import os
+import struct
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+# File province numbers, top row first. Greyspine (7) runs along the east edge and, across the
+# east-west seam, along the bottom: it walls the west ends of 1, 4 and 5 off from the Outer Deep (8),
+# so the only sea they touch is Glass Sound (4), a lake. Glass Sound never touches the Outer Deep.
+GRID = [
+    "111222333887",
+    "111222333887",
+    "444442233887",
+    "555555666887",
+    "555556666887",
+    "777777666887",
+]
+
+# Terrain image palette index per province: plains 5, hills 6, mountain 7, ocean 254.
+TERRAIN = {1: 5, 2: 6, 3: 5, 4: 254, 5: 5, 6: 5, 7: 7, 8: 254}
+
+# River image: 255 is land without a river, 254 sea; indices below 16 would be rivers.
+RIVER_LAND = 255
+RIVER_SEA = 254
+SEA = {4, 8}
+
+
+def read_colours():
+    colours = {}
+    with open(os.path.join(HERE, "definition.csv"), "rb") as f:
+        lines = f.read().decode("cp1252").splitlines()
+    for line in lines[1:]:  # the first line is a header
+        fields = line.split(";")
+        if len(fields) < 4 or not fields[0].strip().isdigit():
+            continue
+        colours[int(fields[0])] = tuple(int(v) for v in fields[1:4])
+    return colours
+
+
+def numbers():
+    return [[int(ch) for ch in row] for row in GRID]
+
+
+def file_header(data_offset, total):
+    return b"BM" + struct.pack("<IHHI", total, 0, 0, data_offset)
+
+
+def info_header(w, h, bits, compression, image_size, colours_used):
+    return struct.pack("<IiiHHIIiiII", 40, w, h, 1, bits, compression, image_size, 2835, 2835, colours_used, 0)
+
+
+def write(name, data):
+    with open(os.path.join(HERE, name), "wb") as f:
+        f.write(data)
+
+
+def provinces_bmp(colours):
+    rows = numbers()
+    w, h = len(rows[0]), len(rows)
+    stride = (w * 3 + 3) // 4 * 4
+    pixels = bytearray()
+    for row in reversed(rows):  # bottom row first
+        line = bytearray()
+        for n in row:
+            r, g, b = colours[n]
+            line += bytes((b, g, r))
+        line += bytes(stride - len(line))
+        pixels += line
+    offset = 14 + 40
+    return file_header(offset, offset + len(pixels)) + info_header(w, h, 24, 0, len(pixels), 0) + bytes(pixels)
+
+
+def palette(entries):
+    out = bytearray()
+    for i in range(256):
+        r, g, b = entries.get(i, (i, i, i))
+        out += bytes((b, g, r, 0))
+    return bytes(out)
+
+
+def indexed_bmp(index_rows, pal, rle):
+    w, h = len(index_rows[0]), len(index_rows)
+    assert w % 4 == 0, "rows of the map reader have no padding"
+    data = bytearray()
+    for row in reversed(index_rows):  # bottom row first
+        if not rle:
+            data += bytes(row)
+            continue
+        i = 0
+        while i < w:
+            j = i
+            while j < w and row[j] == row[i] and j - i < 255:
+                j += 1
+            data += bytes((j - i, row[i]))
+            i = j
+        data += b"\x00\x00"  # end of line
+    if rle:
+        data += b"\x00\x01"  # end of bitmap
+    offset = 14 + 40 + len(pal)
+    header = info_header(w, h, 8, 1 if rle else 0, len(data), 256)
+    return file_header(offset, offset + len(data)) + header + pal + bytes(data)
+
+
+def main():
+    colours = read_colours()
+    write("provinces.bmp", provinces_bmp(colours))
+    terrain_palette = palette({5: (180, 200, 120), 6: (140, 120, 80), 7: (110, 100, 100), 254: (30, 60, 150)})
+    write("terrain.bmp", indexed_bmp([[TERRAIN[n] for n in row] for row in numbers()], terrain_palette, rle=False))
+    river_palette = palette({RIVER_SEA: (30, 60, 150), RIVER_LAND: (255, 255, 255)})
+    river_rows = [[RIVER_SEA if n in SEA else RIVER_LAND for n in row] for row in numbers()]
+    write("rivers.bmp", indexed_bmp(river_rows, river_palette, rle=True))
+
+
+if __name__ == "__main__":
+    main()
