@@ -67,7 +67,6 @@ struct world {
 			if(originals.back().empty())
 				std::abort(); // the list no longer matches the fixture
 		}
-		fsys::current_path(folder);
 	}
 	~world() {
 		std::error_code ignored;
@@ -114,11 +113,16 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
 	auto const path = w.folder / history_files[which];
 	write_all(path, reinterpret_cast<char const*>(data + 1), size - 1);
 	{
+		// The world is the working folder only while it is built: libFuzzer reads its corpus by
+		// relative paths.
+		auto const previous = fsys::current_path();
+		fsys::current_path(w.folder);
 		auto s = sys::make_state();
 		parsers::error_handler err;
 		if(!s->file_roots.add_root("."))
 			std::abort();
 		sys::build_scenario(*s, err, bookmark);
+		fsys::current_path(previous);
 		check(*s);
 	}
 	write_all(path, w.originals[which].data(), w.originals[which].size());
