@@ -33,6 +33,92 @@ constexpr int payload_size(payload p) {
 		return 1;
 	}
 }
+// What the first payload word of a form holds, in the terms of the code table's payload kinds.
+constexpr payload_kind first_word_kind(form const& f) {
+	using k = payload_kind;
+	switch(f.pay) {
+	case payload::none:
+		return k::none;
+	case payload::float_value:
+	case payload::float_div_100:
+	case payload::float_times_badboy_limit:
+	case payload::float_times_100:
+	case payload::float_of_text:
+		return k::float_low;
+	case payload::hundredths:
+		return k::hundredths;
+	case payload::low_16:
+	case payload::uint_of_text:
+		return k::count;
+	case payload::canal_index:
+		return k::canal_index;
+	case payload::text_key_int32:
+		return k::text_key_int32_low;
+	case payload::unit_name_int32:
+		return k::unit_name_int32_low;
+	case payload::provincial_flag:
+		return k::provincial_flag_id;
+	case payload::global_flag:
+		return k::global_flag_id;
+	case payload::national_flag:
+		return k::national_flag_id;
+	case payload::province_number:
+		return k::province_id;
+	case payload::selector_modifier:
+	case payload::immigrator_modifier:
+		return k::modifier_id;
+	case payload::id:
+		switch(f.map) {
+		case names::tags:
+			return k::national_identity_id;
+		case names::factory_types:
+			return k::factory_type_id;
+		case names::ideologies:
+			return k::ideology_id;
+		case names::religions:
+			return k::religion_id;
+		case names::cultures:
+			return k::culture_id;
+		case names::modifiers:
+		case names::terrains:
+			return k::modifier_id;
+		case names::commodities:
+			return k::commodity_id;
+		case names::cb_types:
+			return k::cb_type_id;
+		case names::issue_options:
+			return k::issue_option_id;
+		case names::culture_groups:
+			return k::culture_group_id;
+		case names::reform_options:
+			return k::reform_option_id;
+		case names::technologies:
+			return k::technology_id;
+		case names::inventions:
+			return k::invention_id;
+		case names::crimes:
+			return k::crime_id;
+		case names::rebel_types:
+			return k::rebel_type_id;
+		case names::governments:
+			return k::government_type_id;
+		case names::pop_types:
+			return k::pop_type_id;
+		case names::state_definitions:
+			return k::state_definition_id;
+		case names::regions:
+			return k::region_id;
+		case names::issues:
+			return k::issue_id;
+		case names::reforms:
+			return k::reform_id;
+		case names::none:
+			return k::unknown;
+		}
+	}
+	return k::unknown;
+}
+
 constexpr bool rows_agree_with_codes() {
 	for(auto const& r : keyword_rows) {
 		for(size_t i = 0; i < r.form_count; ++i) {
@@ -42,12 +128,14 @@ constexpr bool rows_agree_with_codes() {
 					continue;
 				if(k >= int(leaf_code_count) || data_sizes[size_t(k)] != payload_size(f.pay))
 					return false;
+				if(payload_kinds[size_t(k)][0] != first_word_kind(f))
+					return false;
 			}
 		}
 	}
 	return true;
 }
-static_assert(rows_agree_with_codes(), "a keyword row writes a payload that its code's size does not allow");
+static_assert(rows_agree_with_codes(), "a keyword row writes a payload that its code's size or payload kind does not allow");
 
 constexpr bool no_duplicate_rows() {
 	for(size_t i = 0; i < keyword_row_count; ++i)
