@@ -3,6 +3,7 @@
 // read the words through these tables, so they are kept here once, as data.
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace trigger {
