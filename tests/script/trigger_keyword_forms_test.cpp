@@ -422,6 +422,8 @@ TEST(trigger_keyword_forms, placeholders_stand_in_the_group) {
 
 TEST(trigger_keyword_forms, flags_variables_and_leaders_are_registered_on_use) {
 	world w;
+	(void)compile_members(w, "has_country_flag = refused", sc::rebel);
+	EXPECT_EQ(w.ctx.map_of_national_flags.size(), 0u); // no flag for a test in the wrong scope
 	(void)compile_members(w, "has_country_flag = alpha", sc::state);
 	auto const r = compile_members(w, "check_variable = { which = alpha } has_country_flag = alpha has_leader = \"Sir X\"", sc::nation);
 	ASSERT_EQ(r.words.size(), 9u);
