@@ -1,5 +1,7 @@
-// Condition blocks: compiled in a slot kind chosen by the first byte, simplified and stored; every
-// stored node must lie inside its condition and its members must tile their scope exactly.
+// Condition blocks: compiled in the slot kinds chosen by the first three bytes, simplified and
+// stored; every stored node must lie inside its condition and its members must tile their scope
+// exactly. Seeds in fuzz/condition_seeds (three slot bytes, then the block's text), words in
+// fuzz/condition.dict: condition_fuzz corpus/ fuzz/condition_seeds -dict=fuzz/condition.dict
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

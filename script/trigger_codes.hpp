@@ -105,7 +105,7 @@ constexpr bool scope_has_parameter(uint16_t code_word) noexcept {
 // What one payload word holds. Ids are stored values (row index + 1).
 enum class payload_kind : uint8_t {
 	none,            // no word
-	unknown,         // a word whose meaning the compiler of its keyword declares (not yet listed here)
+	unknown,         // a word of a code that no keyword writes
 	float_low,       // a float, low 16 bits, followed by float_high
 	float_high,
 	int32_low,       // a 32-bit integer, low half, followed by int32_high
