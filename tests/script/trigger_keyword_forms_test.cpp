@@ -484,3 +484,39 @@ TEST(trigger_keyword_forms, scripted_trigger_versions) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace script_test;
+
+// A block with a mistake on each line: each report names the line of its key, block keys
+// included, and the good tests around them stay.
+TEST(trigger_keyword_forms, a_bad_block_reports_each_line) {
+	world w;
+	auto const r = compile_condition(w,
+		"war = yes\n"
+		"tag = eng\n"
+		"relation = {\n who = XYZ\n value = 5\n}\n"
+		"owns = nowhere\n"
+		"strata = rich\n"
+		"work_available = {\n worker = clerk\n worker = farmer\n}\n"
+		"test = unknown_one\n"
+		"not_a_key = yes\n"
+		"is_core = ENG\n"
+		"capital = 40 }",
+		sc::nation);
+	EXPECT_EQ(r.errors, "tag trigger supplied with an invalid tag \"eng\" (f.txt, line 2)\n"
+						"relation trigger supplied with an invalid tag \"XYZ\" (f.txt, line 3)\n"
+						"owns trigger given an invalid value (f.txt, line 7)\n"
+						"strata trigger used in an incorrect scope type nation(f.txt, line 8)\n"
+						"work_available trigger used with an unsupported number of worker types (f.txt, line 9)\n"
+						"test trigger used with an unknown scripted trigger unknown_one (f.txt, line 13)\n"
+						"unknown key: not_a_key found in trigger(f.txt, line 14)\n"
+						"is_core trigger supplied with an invalid argument \"ENG\" (f.txt, line 15)\n"
+						"capital trigger given an invalid province id (f.txt, line 16)\n");
+	// war, two placeholders, the always-true word of owns, the placeholder of is_core and capital
+	// with 0, in one and-group.
+	EXPECT_EQ(r.words, (std::vector<uint16_t>{0x02E3, 8, 0x1858, 0x6934, 0x6934, 0x0000, 0x6934, 0x101C, 0x0000}));
+}
+
+} // namespace
