@@ -41,6 +41,10 @@ void report_invalid_value(error_handler& err, std::string_view text, std::string
 	err.error(make_report(text, "\"", report::name, "\" (", report::file, ", line ", report::line, ")\n"), value, line);
 }
 
+void report_plain(error_handler& err, std::string_view text, int32_t line) {
+	err.error(make_report(text, report::file, ", line ", report::line, ")\n"), "", line);
+}
+
 void parse_trigger_and_scope(token_generator& gen, error_handler& err, trigger_building_context& context) {
 	auto& w = context.compiled_trigger;
 	size_t const start = w.size();

@@ -1,6 +1,7 @@
 // The condition compiler: its building context, the rules every keyword handler shares, and the
 // entry points that turn a condition block of the game's script into one stored condition.
 #pragma once
+#include <climits>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -85,6 +86,14 @@ constexpr bool is_yes_text(std::string_view v) noexcept {
 	return !v.empty() && (v[0] == '1' || v[0] == 'Y' || v[0] == 'y');
 }
 
+// trunc(x) as a 32-bit integer; values outside the range give the lowest integer, as the
+// processor's own conversion does, without the undefined behaviour of the cast.
+constexpr int32_t truncate_to_int32(float x) noexcept {
+	if(!(x >= -2147483648.0f && x < 2147483648.0f))
+		return INT32_MIN;
+	return int32_t(x);
+}
+
 void add_float_to_payload(std::vector<uint16_t>& words, float f);
 void add_int32_to_payload(std::vector<uint16_t>& words, int32_t i);
 inline void add_float_to_payload(trigger_building_context& context, float f) {
@@ -99,6 +108,8 @@ void report_wrong_scope(error_handler& err, std::string_view key_text, trigger::
 	bool tight = false);
 // "<text>\"<value>\" (<file>, line <n>)\n".
 void report_invalid_value(error_handler& err, std::string_view text, std::string_view value, int32_t line);
+// "<text><file>, line <n>)\n": the text ends in "(".
+void report_plain(error_handler& err, std::string_view text, int32_t line);
 
 // Writes an and-group header, compiles the block's members (the generator stands after its "{")
 // and sets the size word. Also the handler of the key `and`.

@@ -1,12 +1,14 @@
 // The condition keywords as data: one row per handler, each a list of value forms tried in order.
 //
 // A row names its key (the text its messages use), the wrong-scope key text, and its forms. A form
-// says which values it takes (any, the words this / from / this_union / yes-or-no / project_bramo,
-// an integer, a three-character tag, a name found in a map, or a value it rejects), which main
-// slot kinds it accepts, which slot picks the code and the code for each kind of that slot, what
-// the payload is, how the relation becomes comparison bits, and what is written and said when a
-// name resolves to nothing. Forms with the same value test form one group: the first form of the
-// group whose slots fit gives the code; when none fits, the group's wrong-scope message is given.
+// says which values it takes (any, the words this / from / this_union / yes-or-no / project_bramo
+// or a word of its own, an integer, a number, a three-character tag, a name found in a map, or a
+// value it rejects), which main slot kinds it accepts, which slot picks the code and the code for
+// each kind of that slot, what the payload is, how the relation becomes comparison bits, and what
+// is written and said when a name resolves to nothing. Consecutive forms with the same value test
+// (and map and word) form one group: the first form of the group whose slots fit gives the code;
+// when none fits, the group's wrong-scope message is given. A form marked pass_other_mains is
+// skipped, value and all, under a main slot it does not accept: the value goes on to the next form.
 // Code numbers are copied from the keyword tables, one by one: the slot-kind orders differ per key.
 #pragma once
 #include <array>
@@ -25,7 +27,9 @@ enum class match : uint8_t {
 	this_union_word,     // "this_union", any case
 	yes_or_no_word,      // "yes" or "no", any case; yes is "yes"
 	project_bramo_word,  // "project_bramo", any case; counts as yes
+	word,                // one of the form's words ("a|b"), any case
 	integer_text,        // an optional "-" and digits only
+	number_text,         // an integer, or any text not three characters long
 	tag,                 // exactly three characters, looked up as a tag
 	name,                // looked up in the form's map
 	reject,              // every value, reported as invalid
@@ -44,9 +48,25 @@ enum class payload : uint8_t {
 	text_key_int32,           // the text's key less one, two words
 	provincial_flag,          // the flag's id, created on first use
 	global_flag,              // the flag's id, created on first use
+	national_flag,            // the flag's id, created on first use
+	float_times_100,          // the number * 100, two words
+	float_of_text,            // the text read as a number, two words
+	unit_name_int32,          // the text's unit name id less one, two words
+	province_number,          // the province id of the number; 0 and the form's plain message outside the table
+	selector_modifier,        // the modifier of the province selector building
+	immigrator_modifier,      // the modifier of the immigrator building
 };
 enum class compare : uint8_t { numeric, boolean, yes_no, immigration };
-enum class names : uint8_t { none, factory_types, tags, ideologies, religions, cultures, modifiers, commodities, cb_types, issue_options };
+enum class names : uint8_t {
+	none, factory_types, tags, ideologies, religions, cultures, modifiers, commodities, cb_types, issue_options,
+	culture_groups, reform_options, technologies, inventions, crimes, rebel_types, governments, terrains, pop_types,
+	state_definitions, regions, issues, reforms
+};
+// What is written when the value names nothing (or is rejected) besides the report.
+enum class on_miss : uint8_t { nothing, placeholder, always_true_word };
+// The report of a value that names nothing: literal "value" (file, line) / literal(file, line) /
+// literal value (file, line).
+enum class shape : uint8_t { quoted, plain, unquoted };
 
 constexpr uint8_t kind_bit(slot_contents k) noexcept {
 	return uint8_t(1u << uint32_t(k));
@@ -56,6 +76,7 @@ inline constexpr uint8_t nation_only = 1u << 4;
 inline constexpr uint8_t state_only = 1u << 2;
 inline constexpr uint8_t province_only = 1u << 1;
 inline constexpr uint8_t pop_only = 1u << 3;
+inline constexpr uint8_t rebel_only = 1u << 5;
 
 // A code for each kind of the slot that picks it; -1: none. Fields in the order of slot_contents.
 struct by_kind {
@@ -93,17 +114,22 @@ struct form {
 	pick by = pick::main_slot;      // the slot whose kind picks the code
 	by_kind codes;
 	uint8_t this_kinds = any_kind;  // kinds the this slot must hold as well
+	uint8_t from_kinds = any_kind;  // kinds the from slot must hold as well
 	payload pay = payload::none;
 	compare cmp = compare::boolean;
 	names map = names::none;
-	bool placeholder_on_miss = false; // write 0x6934 when the name resolves to nothing (or on reject)
+	on_miss miss = on_miss::nothing;  // written when the name resolves to nothing (or on reject)
 	bool miss_tries_next = false;     // a name that resolves to nothing goes on to the next form
+	bool pass_other_mains = false;    // under another main kind the value goes on to the next form
+	shape miss_shape = shape::quoted;
+	std::string_view word = {};           // the words of match::word, "|" between alternatives
 	std::string_view scope_text = {};     // wrong-scope key text of the form's group; empty: the row's
-	std::string_view invalid_text = {};   // before the quoted value, for a name that resolves to nothing
-	std::string_view pick_fail_text = {}; // main fits, the picking slot does not: this text, naming that slot, "("
+	std::string_view invalid_text = {};   // for a name that resolves to nothing; for province_number, a bad number
+	std::string_view pick_fail_text = {}; // main fits, the picking slot does not: this text, naming that slot
+	bool pick_fail_tight = true;          // ... followed by "(" (else " (")
 };
 
-inline constexpr size_t max_forms = 8;
+inline constexpr size_t max_forms = 12;
 
 struct row {
 	std::string_view key;        // the handler's key
@@ -111,7 +137,8 @@ struct row {
 	std::array<form, max_forms> forms = {};
 	uint8_t form_count = 0;
 	uint8_t main_first = any_kind; // main kinds checked before the value is looked at
-	bool tight = false;            // the wrong-scope message puts "(" without the blank
+	bool tight = false;            // the row's own wrong-scope message puts "(" without the blank
+	bool placeholder_on_scope_error = false; // every wrong-scope message is preceded by 0x6934
 };
 
 // A row from its forms; the wrong-scope text is the key's own unless given.
@@ -126,6 +153,10 @@ constexpr row slot_first(row r, uint8_t main_kinds) {
 }
 constexpr row tight_paren(row r) {
 	r.tight = true;
+	return r;
+}
+constexpr row placeholder_on_scope_error(row r) {
+	r.placeholder_on_scope_error = true;
 	return r;
 }
 

@@ -1,6 +1,7 @@
 // Compiling one condition keyword from its row of the keyword table.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "parsing/text/error_handler.hpp"
@@ -8,11 +9,13 @@
 
 namespace parsers {
 struct trigger_building_context;
-}
+struct scenario_building_context;
+} // namespace parsers
 
 namespace trigger::keywords {
 
 struct row;
+enum class names : uint8_t;
 
 // The value as the key's reader gave it; the text is always the token's own.
 struct keyword_value {
@@ -21,6 +24,9 @@ struct keyword_value {
 	int32_t integer = 0;
 	bool yes = false;
 };
+
+// The id (stored value) of a name in one of the name maps; nothing when the map lacks it.
+std::optional<uint16_t> resolve_name(names map, std::string_view text, parsers::scenario_building_context const& outer);
 
 // Appends the test of one keyword (or nothing, or the never-true placeholder) and its reports.
 void compile_keyword(row const& r, parsers::association_type a, keyword_value const& v, parsers::error_handler& err,

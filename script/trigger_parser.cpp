@@ -12,6 +12,7 @@
 #include "script/trigger_compiler.hpp"
 #include "script/trigger_keyword_rows.hpp"
 #include "script/trigger_keywords.hpp"
+#include "script/trigger_procedures.hpp"
 #include "script/trigger_scopes.hpp"
 #include "script/trigger_vocabulary.hpp"
 
@@ -22,10 +23,6 @@ namespace {
 using trigger::slot_contents;
 namespace kw = trigger::keywords;
 namespace sc = trigger::scopes;
-
-// Keys whose compiler is not part of the keyword table yet: reported so that nothing passes unseen.
-constexpr auto not_compiled = make_report("condition key ", report::name, " cannot be compiled yet (", report::file, ", line ",
-	report::line, ")\n");
 
 // `factor` and `base` inside a condition block: the number goes to the context, no word is written.
 void compile_trigger_factor(float value, trigger_building_context& context) {
@@ -39,9 +36,13 @@ template<size_t I, typename V>
 void value_handler(trigger_body&, association_type a, V value, error_handler& err, int32_t line, trigger_building_context& context) {
 	constexpr auto entry = vocabulary_entry<I>;
 	constexpr size_t row = kw::row_of(entry.handler);
+	static_assert(entry.handler == "factor" || entry.handler == "test" || row < kw::keyword_row_count,
+		"every value key reaches a row of the keyword table or a procedure");
 	if constexpr(entry.handler == "factor") {
 		compile_trigger_factor(value, context);
-	} else if constexpr(row < kw::keyword_row_count) {
+	} else if constexpr(entry.handler == "test") {
+		compile_trigger_test(a, value, err, line, context);
+	} else {
 		kw::keyword_value v;
 		if constexpr(std::is_same_v<V, bool>) {
 			v.yes = value;
@@ -55,11 +56,6 @@ void value_handler(trigger_body&, association_type a, V value, error_handler& er
 			v.yes = is_yes_text(value);
 		}
 		kw::compile_keyword(kw::keyword_rows[row], a, v, err, line, context);
-	} else {
-		(void)a;
-		(void)value;
-		(void)context;
-		err.error(not_compiled, entry.key, line);
 	}
 }
 
@@ -127,28 +123,9 @@ void and_handler(trigger_body&, token_generator& gen, error_handler& err, int32_
 	parse_trigger_and_scope(gen, err, context);
 }
 
-void by_name_value(trigger_body&, std::string_view key, association_type, std::string_view, error_handler& err, int32_t line) {
-	err.error(not_compiled, key, line);
-}
-
 void by_name_group(trigger_body&, std::string_view key, token_generator& gen, error_handler& err, int32_t,
 	trigger_building_context& context) {
 	compile_trigger_scope_by_name(key, gen, err, context);
-}
-
-// The block-valued leaf keys: their argument blocks are read here; the compilers of the arguments
-// are not part of the keyword table yet, so each such key is reported by name.
-inline constexpr std::string_view block_valued_keys[] = {"diplomatic_influence", "relation", "upper_house", "party_loyalty",
-	"check_variable", "work_available", "unemployment_by_type", "pop_unemployment", "can_build_in_province",
-	"can_build_railway_in_capital", "can_build_fort_in_capital"};
-
-template<size_t B, typename A>
-void block_key_not_compiled(trigger_body&, A&&, error_handler& err, int32_t line) {
-	err.error(not_compiled, block_valued_keys[B], line);
-}
-template<size_t B, auto sub, typename A>
-constexpr auto block_valued() {
-	return parsers::group<sub, &block_key_not_compiled<B, A>>(block_valued_keys[B]);
 }
 
 // The scope rows that carry an alias, by index.
@@ -173,18 +150,20 @@ constexpr auto build_block(std::index_sequence<V...>, std::index_sequence<S...>,
 	return make_block<trigger_body, trigger_building_context>(value_decl<V>()...,
 		parsers::group_reader<&scope_handler<S>>(sc::scope_rows[S].key)...,
 		parsers::group_reader<&scope_handler<A>>(sc::scope_rows[A].alias)...,
-		block_valued<0, &parse_relation_arguments, relation_arguments>(),
-		block_valued<1, &parse_relation_arguments, relation_arguments>(),
-		block_valued<2, &parse_upper_house_arguments, upper_house_arguments>(),
-		block_valued<3, &parse_party_loyalty_arguments, party_loyalty_arguments>(),
-		block_valued<4, &parse_check_variable_arguments, check_variable_arguments>(),
-		block_valued<5, &parse_work_available_arguments, work_available_arguments>(),
-		block_valued<6, &parse_unemployment_by_type_arguments, unemployment_by_type_arguments>(),
-		block_valued<7, &parse_unemployment_by_type_arguments, unemployment_by_type_arguments>(),
-		block_valued<8, &parse_can_build_in_province_arguments, can_build_in_province_arguments>(),
-		block_valued<9, &parse_can_build_in_capital_arguments, can_build_in_capital_arguments>(),
-		block_valued<10, &parse_can_build_in_capital_arguments, can_build_in_capital_arguments>(), parsers::group_reader<&and_handler>("and"),
-		parsers::any_value<&by_name_value>(), parsers::any_group<&by_name_group>(), extra...);
+		parsers::group<&parse_relation_arguments, &compile_trigger_diplomatic_influence>("diplomatic_influence"),
+		parsers::group<&parse_relation_arguments, &compile_trigger_relation>("relation"),
+		parsers::group<&parse_upper_house_arguments, &compile_trigger_upper_house>("upper_house"),
+		parsers::group<&parse_party_loyalty_arguments, &compile_trigger_party_loyalty>("party_loyalty"),
+		parsers::group<&parse_check_variable_arguments, &compile_trigger_check_variable>("check_variable"),
+		parsers::group<&parse_work_available_arguments, &compile_trigger_work_available>("work_available"),
+		parsers::group<&parse_unemployment_by_type_arguments, &compile_trigger_unemployment_by_type>("unemployment_by_type"),
+		parsers::group<&parse_unemployment_by_type_arguments, &compile_trigger_pop_unemployment>("pop_unemployment"),
+		parsers::group<&parse_can_build_in_province_arguments, &compile_trigger_can_build_in_province>("can_build_in_province"),
+		parsers::group<&parse_can_build_in_capital_arguments, &compile_trigger_can_build_railway_in_capital>(
+			"can_build_railway_in_capital"),
+		parsers::group<&parse_can_build_in_capital_arguments, &compile_trigger_can_build_fort_in_capital>("can_build_fort_in_capital"),
+		parsers::group_reader<&and_handler>("and"), parsers::any_value<&compile_trigger_by_name>(),
+		parsers::any_group<&by_name_group>(), extra...);
 }
 
 template<typename... Extra>

@@ -37,6 +37,25 @@ struct world {
 		ctx.map_of_state_names.try_emplace("ENG", dcon::state_definition_id(14)); // a state named like a tag
 		ctx.map_of_region_names.try_emplace("north_sea", dcon::region_id(13));
 		ctx.map_of_region_names.try_emplace("NORTH", dcon::region_id(15));
+		ctx.map_of_culture_group_names.try_emplace("anglo", dcon::culture_group_id(2));
+		ctx.map_of_ideologies.try_emplace("reactionary", parsers::pending_content<dcon::ideology_id>{{}, dcon::ideology_id(7)});
+		ctx.map_of_technologies.try_emplace("steam", parsers::pending_content<dcon::technology_id>{{}, dcon::technology_id(20)});
+		ctx.map_of_technologies.try_emplace("shared", parsers::pending_content<dcon::technology_id>{{}, dcon::technology_id(21)});
+		ctx.map_of_technologies.try_emplace("reactionary", parsers::pending_content<dcon::technology_id>{{}, dcon::technology_id(22)});
+		ctx.map_of_inventions.try_emplace("shared", parsers::pending_content<dcon::invention_id>{{}, dcon::invention_id(30)});
+		ctx.map_of_inventions.try_emplace("telegraph", parsers::pending_content<dcon::invention_id>{{}, dcon::invention_id(31)});
+		ctx.map_of_crimes.try_emplace("smuggling", parsers::pending_content<dcon::crime_id>{{}, dcon::crime_id(2)});
+		ctx.map_of_rebeltypes.try_emplace("jacobin", parsers::pending_content<dcon::rebel_type_id>{{}, dcon::rebel_type_id(3)});
+		ctx.map_of_governments.try_emplace("monarchy", dcon::government_type_id(4));
+		ctx.map_of_terrain_types.try_emplace("hills", parsers::terrain_entry{dcon::modifier_id(40), 0});
+		ctx.map_of_poptypes.try_emplace("clerk", dcon::pop_type_id(3));
+		ctx.map_of_poptypes.try_emplace("farmer", dcon::pop_type_id(4));
+		ctx.map_of_roptions.try_emplace("yes_slavery", parsers::pending_content<dcon::reform_option_id>{{}, dcon::reform_option_id(5)});
+		ctx.map_of_roptions.try_emplace("free_trade", parsers::pending_content<dcon::reform_option_id>{{}, dcon::reform_option_id(6)});
+		ctx.map_of_issue_names.try_emplace("trade_policy", dcon::issue_id(2));
+		ctx.map_of_reform_names.try_emplace("slavery", dcon::reform_id(3));
+		state->economy_definitions.selector_modifier = dcon::modifier_id(50);
+		state->economy_definitions.immigrator_modifier = dcon::modifier_id(51);
 		for(uint16_t i = 0; i < 10; ++i)
 			ctx.original_id_to_prov_id_map.push_back(dcon::province_id(i == 0 ? 0 : uint16_t(100 + i)));
 		state->province_definitions.canals.push_back({});

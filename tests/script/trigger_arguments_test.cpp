@@ -57,13 +57,6 @@ TEST(trigger_arguments, records_as_written) {
 	EXPECT_EQ(err2.errors(), "nobody is not a valid pop type name (a.txt line 2)\n");
 }
 
-TEST(trigger_arguments, block_valued_keys_are_read_and_reported_until_compiled) {
-	world w;
-	auto const r = compile_members(w, "relation = { who = this value = 10 } is_liberation_crisis = yes", sc::nation);
-	EXPECT_EQ(r.words, std::vector<uint16_t>{0x19E4});
-	EXPECT_EQ(r.errors, "condition key relation cannot be compiled yet (f.txt, line 1)\n");
-}
-
 TEST(trigger_limits, a_condition_of_65535_words_or_more_is_not_stored) {
 	world w;
 	std::string text = "any_pop = { ";

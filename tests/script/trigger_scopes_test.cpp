@@ -137,7 +137,7 @@ TEST(stored_triggers, parameter_reports) {
 		"parameters for a scripted trigger must be given first (st.txt, line 2)\n"
 		"unknown parameter type nations defined for a scripted trigger (st.txt, line 1)\n"
 		"has_national_minority trigger used in an incorrect scope type empty (st.txt, line 1)\n"
-		"condition key main_parameter cannot be compiled yet (st.txt, line 1)\n");
+		"unknown key: main_parameter found in trigger(st.txt, line 1)\n");
 	auto const* c = w.ctx.map_of_stored_triggers.find("c");
 	ASSERT_NE(c, nullptr);
 	EXPECT_EQ((*c)[0].main_slot, sc::nation);
