@@ -168,13 +168,14 @@ struct form {
 	int32_t equals = 0;
 	uint8_t main_kinds = any_kind; // main slot kinds the form accepts besides its code
 	pick by = pick::main_slot;     // the slot whose kind picks the code
-	by_kind codes;
+	by_kind codes = {};
 	std::array<pay, max_payload> payload = {};
 	names map = names::none;
 	bool miss_tries_next = false; // a name that resolves to nothing goes on to the next form
 	bool node_on_miss = false;    // after the miss message the code is written with a 0 id word
 	bool bare = false;            // written without 0x4000 although the code has no payload
-	message scope = {};           // wrong-scope literal of the form's group (names the main slot); empty: the row's
+	message scope = {};           // wrong-scope literal of the form's group; empty: the row's
+	pick scope_names = pick::main_slot; // the slot whose kind the wrong-scope message names
 	message miss = {};            // an unresolved name, or every value of a reject form
 };
 

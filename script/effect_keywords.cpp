@@ -324,7 +324,8 @@ void compile_keyword(row const& r, keyword_value const& v, parsers::error_handle
 			emit(g, code, v, id, err, line, context);
 			return;
 		}
-		parsers::report_effect_scope(err, f.scope.literal.empty() ? r.scope_literal : f.scope.literal, context.main_slot, line);
+		parsers::report_effect_scope(err, f.scope.literal.empty() ? r.scope_literal : f.scope.literal, slot_of(f.scope_names, context),
+			line);
 		return;
 	}
 }
