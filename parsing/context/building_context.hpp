@@ -73,6 +73,20 @@ struct pending_decision {
 };
 static_assert(sizeof(pending_decision) == 4, "one word: the nation in the low half, the decision in the high half");
 
+// An event number of the game data, as the event files and the effects that fire it by number
+// know it: the row given to it, the slots its script is compiled in, where its block was read.
+struct pending_event {
+	std::string source_file;
+	uint16_t id = 0; // national_event or provincial_event id; 0 = none yet
+	trigger::slot_contents main_slot = trigger::slot_contents::empty;
+	trigger::slot_contents this_slot = trigger::slot_contents::empty;
+	trigger::slot_contents from_slot = trigger::slot_contents::empty;
+	token_generator generator_state;
+	bool defined = false;
+	bool resolved = false;
+	bool free_only = false; // known only as a free event of this number; nothing fires it by number
+};
+
 struct scenario_building_context {
 	explicit scenario_building_context(sys::state& s);
 
@@ -123,6 +137,9 @@ struct scenario_building_context {
 	ordered_map<std::string, uint16_t> map_of_provincial_flags;
 	// Scripted triggers by name, one signature per definition in the order read.
 	ordered_map<std::string, std::vector<stored_trigger_signature>> map_of_stored_triggers;
+	// Event numbers of the game data: national and provincial events.
+	ordered_map<int32_t, pending_event> map_of_national_events;
+	ordered_map<int32_t, pending_event> map_of_provincial_events;
 
 	// Creating lookups of the flag and variable registries: the id of the name, made on first use
 	// (16 bits, 1-based, in order of first use). Past 65535 names the name is refused with an error

@@ -1,0 +1,237 @@
+// The effect keywords as data: one row per handler, each a list of value forms tried in order.
+//
+// A row names its keyword (the handler's own name, which its messages use whatever alias was
+// written), its wrong-scope literal and its forms. A form says which values it takes (any value,
+// yes or no, a sign, one integer, one of the words this / from / reb / union / this_union /
+// from_union / none / current, a name found in a map, a tag, a province number of the game files,
+// a canal index, or a value it rejects), which slot picks the code and the code for each kind of
+// that slot, which main slot kinds it accepts, the payload words in order, and what is said when a
+// name resolves to nothing. The first form whose value test passes decides: its name is resolved
+// (a miss reports the form's message, or goes on to the next form), then the form and the forms
+// after it with the same value test are tried for the slots; when none fits, the scope message
+// (the form's literal, else the row's) names the kind in the main slot. A row can test the main
+// slot before it looks at the value (`slot_first`). Codes with no payload are written 0x4000 |
+// code, unless a form says `bare`. Code numbers are copied from the keyword tables one by one.
+//
+// Rows live in one file per topic (effect_rows_*.hpp), each a `std::array` of rows plus a tuple of
+// its block-form keys; effect_keyword_rows.hpp concatenates them into the one table. To add keys:
+//   - a value key: add a row whose `key` is the handler name that effect_vocabulary.hpp gives the
+//     key (aliases are listed there and reach the same row). A key whose behaviour fits no row can
+//     still be a row: give `procedure` a function (keyword_value const&, error_handler&, int32_t
+//     line, parsers::effect_building_context&) and the engine calls it in place of the forms.
+//   - a block key: add `parsers::group<&parse_<record>, &compile_effect_<key>>("<key>")` to the
+//     file's block tuple, with the sub-parser of effect_arguments.hpp that effect_vocabulary.hpp
+//     names for the key and a handler (parsers::effect_body&, <record> const&, error_handler&,
+//     int32_t line, parsers::effect_building_context&). Value and block keys without a row or
+//     handler yet report "effect key <key> cannot be compiled yet".
+#pragma once
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "parsing/context/slot_contents.hpp"
+#include "parsing/text/error_handler.hpp"
+
+namespace parsers {
+struct effect_building_context;
+struct scenario_building_context;
+}
+
+namespace effect::keywords {
+
+using trigger::slot_contents;
+
+// The value as the key's reader gave it.
+struct keyword_value {
+	std::string_view text; // the token's text (text reader only)
+	float number = 0.0f;
+	int32_t integer = 0;
+	bool yes = false;
+	bool has_integer = false; // read by the integer reader
+};
+
+enum class match : uint8_t {
+	any,
+	yes,            // the bool reader gave yes
+	no,
+	not_negative,   // the number is 0 or more (negative zero included)
+	equals,         // the integer equals the form's `equals`
+	this_word,      // exactly "this", any case; likewise below
+	from_word,
+	reb_word,
+	union_word,
+	this_union_word,
+	from_union_word,
+	none_word,
+	current_word,
+	name,            // looked up in the form's map
+	tag,             // three characters looked up as a tag (anything else misses)
+	province_number, // 0 <= n < the size of the province number table
+	canal_index,     // 1 <= n <= the number of canals
+	reject,          // every value, reported with the form's message
+};
+enum class pick : uint8_t { main_slot, this_slot, from_slot };
+enum class pay : uint8_t {
+	none,
+	value_int,                // the integer's low 16 bits
+	value_float,              // the number, two words
+	value_float_not_negative, // the greater of the number and 0 (NaN gives 0), two words
+	id,                       // what the name, tag or province number resolved to
+	national_flag,            // the text's flag id, made on first use
+	provincial_flag,
+	global_flag,
+	national_variable,        // the text's variable id, made on first use
+	float_zero,               // the constant 0.0, two words
+	float_one,
+	float_minus_one,
+	text_key_int32,           // the text's key less one, two words
+	unit_name_int32,          // the text's unit name id less one, two words
+	selector_modifier,        // the province modifier of the province selector building
+	immigrator_modifier,      // the province modifier of the immigrator building
+};
+enum class names : uint8_t {
+	none,
+	tags,
+	commodities,
+	terrains,
+	modifiers,
+	cultures,
+	ideologies,
+	technologies,
+	inventions,
+	issue_options,
+	reform_options,
+	governments,
+	crimes,
+	religions,
+	pop_types,
+	factory_types,
+	cb_types,
+	rebel_types,
+	unit_types,
+	leader_traits,
+};
+// What follows a message's literal before its suffix.
+enum class shows : uint8_t { nothing, text, decimal };
+
+// literal, [value], suffix, then the file name, ", line ", the line and ")\n".
+struct message {
+	std::string_view literal;
+	shows part = shows::text;
+	std::string_view suffix = " (";
+};
+
+constexpr uint8_t kind_bit(slot_contents k) noexcept {
+	return uint8_t(1u << uint32_t(k));
+}
+inline constexpr uint8_t any_kind = 0x3F;
+inline constexpr uint8_t province_only = 1u << 1;
+inline constexpr uint8_t state_only = 1u << 2;
+inline constexpr uint8_t pop_only = 1u << 3;
+inline constexpr uint8_t nation_only = 1u << 4;
+
+// A code for each kind of the slot that picks it; -1: none. Fields in the order of slot_contents.
+struct by_kind {
+	int16_t empty = -1;
+	int16_t province = -1;
+	int16_t state = -1;
+	int16_t pop = -1;
+	int16_t nation = -1;
+	int16_t rebel = -1;
+	constexpr int16_t of(slot_contents k) const noexcept {
+		switch(k) {
+		case slot_contents::empty:
+			return empty;
+		case slot_contents::province:
+			return province;
+		case slot_contents::state:
+			return state;
+		case slot_contents::pop:
+			return pop;
+		case slot_contents::nation:
+			return nation;
+		case slot_contents::rebel:
+			return rebel;
+		}
+		return -1;
+	}
+};
+constexpr by_kind every_kind(int16_t code) noexcept {
+	return by_kind{code, code, code, code, code, code};
+}
+
+inline constexpr size_t max_payload = 3;
+
+struct form {
+	match m = match::any;
+	int32_t equals = 0;
+	uint8_t main_kinds = any_kind; // main slot kinds the form accepts besides its code
+	pick by = pick::main_slot;     // the slot whose kind picks the code
+	by_kind codes = {};
+	std::array<pay, max_payload> payload = {};
+	names map = names::none;
+	bool miss_tries_next = false; // a name that resolves to nothing goes on to the next form
+	bool node_on_miss = false;    // after the miss message the code is written with a 0 id word
+	bool bare = false;            // written without 0x4000 although the code has no payload
+	message scope = {};           // wrong-scope literal of the form's group; empty: the row's
+	pick scope_names = pick::main_slot; // the slot whose kind the wrong-scope message names
+	message miss = {};            // an unresolved name, or every value of a reject form
+};
+
+using procedure_fn = void (*)(keyword_value const&, parsers::error_handler&, int32_t, parsers::effect_building_context&);
+
+inline constexpr size_t max_forms = 8;
+
+struct row {
+	std::string_view key;           // the handler's keyword
+	std::string_view scope_literal; // "<key> effect used in an incorrect scope type "
+	std::array<form, max_forms> forms = {};
+	uint8_t form_count = 0;
+	uint8_t main_first = any_kind;        // main kinds tested before the value is looked at
+	std::string_view negative_warning = {}; // warning literal for a negative number, before anything else
+	procedure_fn procedure = nullptr;     // the key's own handler, in place of the forms
+};
+
+template<typename... F>
+constexpr row make_row(std::string_view key, std::string_view scope_literal, F... f) {
+	return row{key, scope_literal, {f...}, uint8_t(sizeof...(F))};
+}
+constexpr row slot_first(row r, uint8_t main_kinds) {
+	r.main_first = main_kinds;
+	return r;
+}
+constexpr row procedure_row(std::string_view key, procedure_fn fn) {
+	row r{key, {}};
+	r.procedure = fn;
+	return r;
+}
+
+// The common shapes.
+constexpr form value_form(by_kind codes, pay p = pay::none) {
+	return form{.codes = codes, .payload = {p}};
+}
+constexpr form word_form(match m, by_kind codes, pick by = pick::main_slot) {
+	return form{.m = m, .by = by, .codes = codes};
+}
+constexpr form name_form(names map, by_kind codes, std::string_view miss_literal) {
+	return form{.m = match::name, .codes = codes, .payload = {pay::id}, .map = map, .miss = {miss_literal}};
+}
+constexpr form reject_form(message miss) {
+	return form{.m = match::reject, .miss = miss};
+}
+
+// The raw id value a name has in the map (case and length exact); nothing when it has none. A tag
+// is three characters packed as the tag map's keys.
+std::optional<uint16_t> resolve_name(names map, std::string_view text, parsers::scenario_building_context const& outer);
+// The province of a province number of the game files; nothing outside the number table.
+std::optional<uint16_t> province_of_number(int32_t number, parsers::scenario_building_context const& outer);
+
+// Compiles one keyword from its row: appends one whole node or nothing, and its reports.
+void compile_keyword(row const& r, keyword_value const& v, parsers::error_handler& err, int32_t line,
+	parsers::effect_building_context& context);
+
+} // namespace effect::keywords
+
+// The scope literal of a keyword: "<key> effect used in an incorrect scope type ".
+#define EFFECT_SCOPE_TEXT(key) key " effect used in an incorrect scope type "

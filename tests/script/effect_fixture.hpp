@@ -1,0 +1,81 @@
+// The condition tests' small world with the names effects use besides, and helpers that compile
+// effect text in given slots.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "script/effect_codes.hpp"
+#include "script/effect_compiler.hpp"
+#include "script/effect_parser.hpp"
+#include "script_fixture.hpp"
+
+namespace effect_test {
+
+using sc = trigger::slot_contents;
+using words = std::vector<uint16_t>;
+
+template<typename id>
+parsers::pending_content<id> row_of(uint16_t v) {
+	return parsers::pending_content<id>{{}, id(typename id::value_base_t(v))};
+}
+
+struct world : script_test::world {
+	world() {
+		ctx.map_of_technologies.try_emplace("steam", row_of<dcon::technology_id>(20));
+		ctx.map_of_technologies.try_emplace("shared", row_of<dcon::technology_id>(21)); // also an invention
+		ctx.map_of_inventions.try_emplace("shared", row_of<dcon::invention_id>(22));
+		ctx.map_of_inventions.try_emplace("telegraph", row_of<dcon::invention_id>(23));
+		ctx.map_of_roptions.try_emplace("no_army", row_of<dcon::reform_option_id>(24));
+		ctx.map_of_governments.try_emplace("monarchy", dcon::government_type_id(25));
+		ctx.map_of_crimes.try_emplace("piracy", row_of<dcon::crime_id>(26));
+		ctx.map_of_poptypes.try_emplace("farmers", dcon::pop_type_id(27));
+		ctx.map_of_poptypes.try_emplace("ABC", dcon::pop_type_id(28)); // a pop type named like a tag
+		ctx.map_of_terrain_types.try_emplace("hills", parsers::terrain_entry{dcon::modifier_id(29), 0});
+		ctx.map_of_unit_types.try_emplace("infantry", dcon::unit_type_id(30));
+		ctx.map_of_rebeltypes.try_emplace("jacobin", row_of<dcon::rebel_type_id>(31));
+		ctx.map_of_leader_traits.try_emplace("bold", dcon::leader_trait_id(32));
+		ctx.map_of_leader_traits.try_emplace("veteran", dcon::leader_trait_id(33));
+		state->economy_definitions.selector_modifier = dcon::modifier_id(40);
+		state->economy_definitions.immigrator_modifier = dcon::modifier_id(41);
+	}
+};
+
+struct result {
+	words w;
+	std::string errors;
+	std::string warnings;
+};
+
+// The members of a block as the handlers write them (no enclosing scope, no simplification).
+inline result compile_members(world& w, std::string_view text, sc main, sc this_slot = sc::empty, sc from = sc::empty) {
+	parsers::error_handler err("f.txt");
+	parsers::token_generator gen(text);
+	parsers::effect_building_context e(w.ctx, main, this_slot, from);
+	(void)parsers::parse_effect_body(gen, err, e);
+	return {e.compiled_effect, err.errors(), err.warnings()};
+}
+
+// A whole effect: compiled, simplified and stored; the key and the words stored under it.
+struct stored {
+	dcon::effect_key key;
+	words w;
+	std::string errors;
+};
+inline stored compile_effect(world& w, std::string_view text, sc main, sc this_slot = sc::empty, sc from = sc::empty,
+	bool in_event = false) {
+	parsers::error_handler err("f.txt");
+	parsers::token_generator gen(text);
+	parsers::effect_building_context e(w.ctx, main, this_slot, from);
+	e.in_event = in_event;
+	auto const key = parsers::make_effect(gen, err, e);
+	stored r{key, {}, err.errors()};
+	auto const& s = *w.state;
+	if(key) {
+		auto const* p = s.effect_data.data() + s.effect_data_indices[key.value];
+		r.w.assign(p, p + effect::node_length(p));
+	}
+	return r;
+}
+
+} // namespace effect_test
