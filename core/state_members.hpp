@@ -211,6 +211,14 @@ struct border_vertex {
 };
 static_assert(sizeof(border_vertex) == 16);
 
+// One vertex of a river line: position as map fractions, and the line's width there.
+struct river_vertex {
+	float x = 0.0f;
+	float y = 0.0f;
+	float width = 0.0f;
+};
+static_assert(sizeof(river_vertex) == 12);
+
 // Everything the map draws from: lists, counters and buffers, all empty at start.
 struct display_data {
 	// Map size in pixels; pixel (x, y) is index x + y * size_x of every per-pixel array.
@@ -226,6 +234,10 @@ struct display_data {
 	std::vector<border_vertex> coastal_vertices;
 	std::vector<int32_t> coastal_starts;
 	std::vector<int32_t> coastal_counts;
+	// River lines: their vertices, and the first vertex and vertex count of each line.
+	std::vector<river_vertex> river_vertices;
+	std::vector<int32_t> river_starts;
+	std::vector<int32_t> river_counts;
 };
 
 struct map_state {

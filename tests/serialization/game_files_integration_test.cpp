@@ -39,6 +39,7 @@ struct game_files : ::testing::Test {
 		game->game_seed = 1234;
 		game->national_definitions.flag_variable_names.assign(3, dcon::text_key(1));
 		game->national_definitions.variable_names.assign(3, dcon::text_key(2));
+		game->province_definitions.flag_variable_names.assign(3, dcon::text_key(2));
 		game->local_player_nation = dcon::nation_id(1);
 		ASSERT_TRUE(game->file_roots.add_root("."));
 	}
