@@ -8,6 +8,7 @@
 #include "map/map_loading.hpp"
 #include "serialization/container_stream.hpp"
 #include "serialization/record_stream.hpp"
+#include "serialization/sections.hpp"
 
 namespace sys {
 
@@ -15,8 +16,8 @@ namespace {
 
 constexpr size_t ranking_list_length = 2000;
 
-// Arrays keyed by a fixed key list or by the rows of a kind get those widths; arrays keyed by
-// definitions that scenario building counts keep the widths it gave them.
+// Every array gets the width of its key: a fixed key list, the rows of a kind, or the count of
+// the definitions behind a counted key.
 void size_arrays(state& s) {
 	using namespace dcon::stream;
 	auto const& cat = dcon::container_catalogue();
@@ -25,9 +26,10 @@ void size_arrays(state& s) {
 		auto const& rec = cat.records[i];
 		if(rec.what != record_kind::array && rec.what != record_kind::bit_array)
 			continue;
-		if(rec.key == key_source::counted)
+		uint32_t const w = rec.key == key_source::counted ? counted_array_width(s, rec.counted_key)
+			: rec.key == key_source::fixed ? rec.key_count : cat.kinds[rec.key_kind].size(c);
+		if(w == ~0u)
 			continue;
-		uint32_t const w = rec.key == key_source::fixed ? rec.key_count : cat.kinds[rec.key_kind].size(c);
 		rec.set_array_width(c, w);
 	}
 }
