@@ -197,7 +197,9 @@ struct border_record {
 	int32_t first = 0;
 	int32_t count = 0;
 	dcon::province_adjacency_id adj;
+	uint16_t padding = 0; // stored raw with the scenario: spelled out so it is always zero
 };
+static_assert(sizeof(border_record) == 12);
 
 // One vertex of a border or coast strip (16 bytes, the layout the border shaders read): positions
 // as map fractions x 65535, neighbouring points as map fractions x 32767, each truncated.

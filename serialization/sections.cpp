@@ -249,6 +249,18 @@ struct read_visitor {
 	}
 };
 
+// Record widths that the file format fixes.
+static_assert(sizeof(map::river_vertex) == 12 && sizeof(map::border_vertex) == 16 && sizeof(map::border_record) == 12);
+static_assert(sizeof(sys::defines) == 2756);
+static_assert(sizeof(economy::building_information) <= 104);
+static_assert(sizeof(culture::folder_info) == 8 && sizeof(culture::crime_info) == 12);
+static_assert(sizeof(military::unit_definition) == 160);
+static_assert(sizeof(sys::triggered_modifier) == 4 && sizeof(sys::fixed_event) == 8);
+static_assert(sizeof(sys::value_modifier_segment) == 8 && sizeof(sys::value_modifier_description) == 12);
+static_assert(sizeof(sys::crisis_participant) == 14 && sizeof(sys::great_nation) == 8);
+static_assert(sizeof(event::pending_national_event) == 28 && sizeof(event::pending_free_provincial_event) == 16);
+static_assert(sizeof(diplomatic_message::message) * diplomatic_message::max_pending_messages == 3072);
+
 // The forty static modifier ids in file order: thirty-nine meanings and a reserved zero.
 using nd_t = nations::national_definitions;
 constexpr dcon::modifier_id nd_t::* static_modifiers[] = { &nd_t::very_easy_player, &nd_t::easy_player,
@@ -282,7 +294,15 @@ void scenario_members(V& v, state& s) {
 	v.vector(md.diagonal_border_identifiers);
 
 	v.fixed(s.defines);
-	v.fixed(s.economy_definitions);
+	// Each building record has eight bytes more room in the file than it uses.
+	auto& ed = s.economy_definitions;
+	for(auto& b : ed.building_definitions) {
+		v.fixed(b);
+		v.reserved(104 - sizeof(b));
+	}
+	v.fixed(ed.craftsmen_fraction);
+	v.fixed(ed.selector_modifier);
+	v.fixed(ed.immigrator_modifier);
 
 	auto& cd = s.culture_definitions;
 	v.vector(cd.party_issues);
