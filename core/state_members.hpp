@@ -197,7 +197,9 @@ struct border_record {
 	int32_t first = 0;
 	int32_t count = 0;
 	dcon::province_adjacency_id adj;
+	uint16_t padding = 0; // stored raw with the scenario: spelled out so it is always zero
 };
+static_assert(sizeof(border_record) == 12);
 
 // One vertex of a border or coast strip (16 bytes, the layout the border shaders read): positions
 // as map fractions x 65535, neighbouring points as map fractions x 32767, each truncated.
@@ -210,6 +212,14 @@ struct border_vertex {
 	uint16_t distance = 0; // along the strip, x 65535
 };
 static_assert(sizeof(border_vertex) == 16);
+
+// One vertex of a river line: position as map fractions, and the line's width there.
+struct river_vertex {
+	float x = 0.0f;
+	float y = 0.0f;
+	float width = 0.0f;
+};
+static_assert(sizeof(river_vertex) == 12);
 
 // Everything the map draws from: lists, counters and buffers, all empty at start.
 struct display_data {
@@ -226,6 +236,10 @@ struct display_data {
 	std::vector<border_vertex> coastal_vertices;
 	std::vector<int32_t> coastal_starts;
 	std::vector<int32_t> coastal_counts;
+	// River lines: their vertices, and the first vertex and vertex count of each line.
+	std::vector<river_vertex> river_vertices;
+	std::vector<int32_t> river_starts;
+	std::vector<int32_t> river_counts;
 };
 
 struct map_state {

@@ -4,8 +4,11 @@
 #include <cmath>
 
 #include "core/state.hpp"
+#include "map/map_images.hpp"
+#include "map/map_loading.hpp"
 #include "serialization/container_stream.hpp"
 #include "serialization/record_stream.hpp"
+#include "serialization/sections.hpp"
 
 namespace sys {
 
@@ -13,8 +16,8 @@ namespace {
 
 constexpr size_t ranking_list_length = 2000;
 
-// Arrays keyed by a fixed key list or by the rows of a kind get those widths; arrays keyed by
-// definitions that scenario building counts keep the widths it gave them.
+// Every array gets the width of its key: a fixed key list, the rows of a kind, or the count of
+// the definitions behind a counted key.
 void size_arrays(state& s) {
 	using namespace dcon::stream;
 	auto const& cat = dcon::container_catalogue();
@@ -23,9 +26,10 @@ void size_arrays(state& s) {
 		auto const& rec = cat.records[i];
 		if(rec.what != record_kind::array && rec.what != record_kind::bit_array)
 			continue;
-		if(rec.key == key_source::counted)
+		uint32_t const w = rec.key == key_source::counted ? counted_array_width(s, rec.counted_key)
+			: rec.key == key_source::fixed ? rec.key_count : cat.kinds[rec.key_kind].size(c);
+		if(w == ~0u)
 			continue;
-		uint32_t const w = rec.key == key_source::fixed ? rec.key_count : cat.kinds[rec.key_kind].size(c);
 		rec.set_array_width(c, w);
 	}
 }
@@ -117,6 +121,28 @@ void move_overdue_arrivals(state& s) {
 			c.navy.arrival_time[n] = tomorrow;
 }
 
+// The identity of the tag "reb" in any letter case; the last such identity, as the countries file
+// reader chooses.
+void find_rebel_identity(state& s) {
+	auto& c = s.container;
+	s.national_definitions.rebel_id = dcon::national_identity_id{};
+	for(auto id : c.national_identity_range()) {
+		uint32_t const code = c.national_identity.identifying_int[id] | 0x202020u;
+		if(code == ((uint32_t('r') << 16) | (uint32_t('e') << 8) | uint32_t('b')))
+			s.national_definitions.rebel_id = id;
+	}
+}
+
+// The dominant terrain of each province, from the terrain and province of every pixel.
+void find_province_terrain(state& s) {
+	auto& d = s.map_view.map_data;
+	if(d.province_id_map.empty() || d.terrain_id_by_pixel.size() != d.province_id_map.size())
+		return;
+	map::colour_to_province_map const no_colours;
+	map::loading_context ctx(s, no_colours);
+	map::compute_province_terrain(d, ctx);
+}
+
 void empty_new_item_rings(state& s) {
 	s.new_national_event_queue.reset();
 	s.new_free_national_event_queue.reset();
@@ -140,6 +166,8 @@ void fill_unsaved_data(state& s) {
 	set_state_membership(s);
 	set_at_war(s);
 	set_primary_or_accepted_culture(s);
+	find_rebel_identity(s);
+	find_province_terrain(s);
 	empty_new_item_rings(s);
 	if(s.container.nation_is_valid(s.local_player_nation))
 		s.container.nation.is_player_controlled.set(s.local_player_nation, true);

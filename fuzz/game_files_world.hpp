@@ -31,6 +31,7 @@ inline void fill(sys::state& s, uint64_t seed) {
 	s.game_seed = uint32_t(seed);
 	s.national_definitions.flag_variable_names.assign(3, dcon::text_key(1));
 	s.national_definitions.variable_names.assign(3, dcon::text_key(3));
+	s.province_definitions.flag_variable_names.assign(3, dcon::text_key(3));
 	s.local_player_nation = dcon::nation_id(1);
 	s.unit_names.text = { 'x', 0 };
 	s.unit_names.offsets = { 0 };

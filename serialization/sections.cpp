@@ -2,7 +2,11 @@
 #include "serialization/sections.hpp"
 
 #include <algorithm>
+#include <functional>
+#include <iterator>
+#include <limits>
 #include <type_traits>
+#include <utility>
 
 #include "core/state.hpp"
 #include "platform/assertion.hpp"
@@ -13,7 +17,63 @@ namespace sys {
 
 namespace {
 
-// One walk over a section's members serves the byte count, the writer and the reader.
+// Raw value of an integer or a typed id.
+template<typename T>
+auto raw_of(T const& v) {
+	if constexpr(std::is_integral_v<T>)
+		return v;
+	else
+		return v.value;
+}
+template<typename T>
+using raw_type = decltype(raw_of(std::declval<T>()));
+
+// The two id lists of a map of ids, keys first, in key order.
+template<typename Map>
+using key_list = std::vector<typename Map::key_type>;
+template<typename Map>
+using value_list = std::vector<typename Map::mapped_type>;
+
+// One canal: the adjacency it opens and the province it passes through.
+struct canal_entry {
+	dcon::province_adjacency_id adjacency;
+	dcon::province_id province;
+};
+static_assert(sizeof(canal_entry) == 4);
+
+std::vector<canal_entry> canal_entries(province::province_definitions const& pd) {
+	std::vector<canal_entry> out(pd.canals.size());
+	for(size_t i = 0; i < out.size(); ++i) {
+		out[i].adjacency = pd.canals[i];
+		if(i < pd.canal_provinces.size())
+			out[i].province = pd.canal_provinces[i];
+	}
+	return out;
+}
+
+// A hash map as the vector of its entries, sorted by key so that the bytes do not depend on the
+// map's bucket order.
+template<typename Map>
+std::vector<std::pair<typename Map::key_type, typename Map::mapped_type>> sorted_entries(Map const& m) {
+	std::vector<std::pair<typename Map::key_type, typename Map::mapped_type>> out(m.begin(), m.end());
+	std::sort(out.begin(), out.end());
+	return out;
+}
+
+// Bits packed eight to a byte, lowest bit first; `bit_count` bits in all.
+std::vector<uint8_t> packed_bits(std::vector<bool> const& bits, size_t bit_count) {
+	std::vector<uint8_t> out((bit_count + 7) / 8, 0);
+	for(size_t i = 0; i < bit_count && i < bits.size(); ++i)
+		if(bits[i])
+			out[i / 8] |= uint8_t(1u << (i % 8));
+	return out;
+}
+
+// One walk over a section's members serves the byte count, the writer and the reader. Besides
+// fixed blocks and vectors a walk knows: a value stored wider than it is held (`widened`), bytes
+// the format reserves (`reserved`, written zero and skipped), a count that must equal a list's
+// length (`count_of`), hash containers and maps of ids (stored as sorted vectors), the canal list
+// and a bit list stored as bytes.
 struct count_visitor {
 	byte_counter out;
 	template<typename T>
@@ -26,8 +86,23 @@ struct count_visitor {
 		static_assert(raw_copyable<T>);
 		out.vector(v);
 	}
+	template<typename W, typename T>
+	void widened(T&) { out.total += sizeof(W); }
+	void reserved(size_t n) { out.total += n; }
+	template<typename T>
+	void count_of(std::vector<T> const&) { out.total += 4; }
 	template<typename Set>
 	void key_set(Set& set) { out.total += 4 + uint64_t(set.size()) * sizeof(typename Set::key_type); }
+	template<typename Map>
+	void key_map(Map& m) {
+		out.total += 4 + uint64_t(m.size()) * sizeof(std::pair<typename Map::key_type, typename Map::mapped_type>);
+	}
+	template<typename Map>
+	void id_map(Map& m) {
+		out.total += 8 + uint64_t(m.size()) * (sizeof(typename Map::key_type) + sizeof(typename Map::mapped_type));
+	}
+	void canals(province::province_definitions& pd) { out.total += 4 + uint64_t(pd.canals.size()) * sizeof(canal_entry); }
+	void bits(std::vector<bool>&, size_t bit_count) { out.total += 4 + (bit_count + 7) / 8; }
 };
 
 struct write_visitor {
@@ -36,27 +111,73 @@ struct write_visitor {
 	void fixed(T& v) { out.value(v); }
 	template<typename T>
 	void vector(std::vector<T>& v) { out.vector(v); }
-	// A hash set is stored as the vector of its values, sorted so that the bytes do not depend on
-	// the set's bucket order.
+	template<typename W, typename T>
+	void widened(T& v) { out.value(W(raw_of(v))); }
+	void reserved(size_t n) {
+		static constexpr uint8_t zeros[32] = {};
+		ENGINE_ASSERT(n <= sizeof(zeros), "a reserved run fits the zero block");
+		out.put(zeros, n);
+	}
+	template<typename T>
+	void count_of(std::vector<T> const& v) { out.value(uint32_t(v.size())); }
 	template<typename Set>
 	void key_set(Set& set) {
 		std::vector<typename Set::key_type> values(set.begin(), set.end());
 		std::sort(values.begin(), values.end());
 		out.vector(values);
 	}
+	template<typename Map>
+	void key_map(Map& m) { out.vector(sorted_entries(m)); }
+	template<typename Map>
+	void id_map(Map& m) {
+		key_list<Map> keys;
+		value_list<Map> values;
+		for(auto const& [k, v] : m) {
+			keys.push_back(k);
+			values.push_back(v);
+		}
+		out.vector(keys);
+		out.vector(values);
+	}
+	void canals(province::province_definitions& pd) { out.vector(canal_entries(pd)); }
+	void bits(std::vector<bool>& v, size_t bit_count) { out.vector(packed_bits(v, bit_count)); }
 };
 
+// A read that does not fit, or a value the state cannot hold, leaves the reader failed; that is
+// checked after the whole walk, and the counts after it too (a count may come before its list).
 struct read_visitor {
 	byte_reader in;
+	explicit read_visitor(byte_reader r) : in(r) { }
 	template<typename T>
 	void fixed(T& v) {
 		T tmp;
 		if(in.value(tmp))
 			v = tmp;
 	}
-	// A read that does not fit leaves the reader failed, which is checked after the whole walk.
 	template<typename T>
 	void vector(std::vector<T>& v) { (void)in.vector(v); }
+	template<typename W, typename T>
+	void widened(T& v) {
+		W w{};
+		if(!in.value(w))
+			return;
+		using R = raw_type<T>;
+		if(uint64_t(w) > uint64_t(std::numeric_limits<R>::max())) {
+			in.failed = true;
+			return;
+		}
+		if constexpr(std::is_integral_v<T>)
+			v = T(w);
+		else
+			v = T(R(w));
+	}
+	void reserved(size_t n) { (void)in.skip(n); }
+	template<typename T>
+	void count_of(std::vector<T> const& v) {
+		uint32_t n = 0;
+		if(in.value(n))
+			pending.push_back({ [&v]() { return v.size(); }, n });
+	}
 	template<typename Set>
 	void key_set(Set& set) {
 		std::vector<typename Set::key_type> values;
@@ -65,14 +186,124 @@ struct read_visitor {
 		set.clear();
 		set.insert(values.begin(), values.end());
 	}
+	template<typename Map>
+	void key_map(Map& m) {
+		std::vector<std::pair<typename Map::key_type, typename Map::mapped_type>> entries;
+		if(!in.vector(entries))
+			return;
+		m.clear();
+		m.insert(entries.begin(), entries.end());
+		if(m.size() != entries.size())
+			in.failed = true; // a key twice
+	}
+	template<typename Map>
+	void id_map(Map& m) {
+		key_list<Map> keys;
+		value_list<Map> values;
+		if(!in.vector(keys) || !in.vector(values))
+			return;
+		if(keys.size() != values.size()) {
+			in.failed = true;
+			return;
+		}
+		m.clear();
+		for(size_t i = 0; i < keys.size(); ++i)
+			m.emplace(keys[i], values[i]);
+		if(m.size() != keys.size())
+			in.failed = true;
+	}
+	void canals(province::province_definitions& pd) {
+		std::vector<canal_entry> entries;
+		if(!in.vector(entries))
+			return;
+		pd.canals.resize(entries.size());
+		pd.canal_provinces.resize(entries.size());
+		for(size_t i = 0; i < entries.size(); ++i) {
+			pd.canals[i] = entries[i].adjacency;
+			pd.canal_provinces[i] = entries[i].province;
+		}
+	}
+	void bits(std::vector<bool>& v, size_t bit_count) {
+		std::vector<uint8_t> bytes;
+		if(!in.vector(bytes))
+			return;
+		if(bytes.size() != (bit_count + 7) / 8) {
+			in.failed = true;
+			return;
+		}
+		v.assign(bit_count, false);
+		for(size_t i = 0; i < bit_count; ++i)
+			v[i] = (bytes[i / 8] >> (i % 8)) & 1;
+	}
+
+	struct pending_count {
+		std::function<size_t()> length;
+		uint32_t stored = 0;
+	};
+	std::vector<pending_count> pending;
+	bool counts_match() const {
+		for(auto const& p : pending)
+			if(p.length() != p.stored)
+				return false;
+		return true;
+	}
 };
 
-// Scenario section members, in file order. Members that the state does not hold yet (map data,
-// on-action lists) have no place here until it does.
+// Record widths that the file format fixes.
+static_assert(sizeof(map::river_vertex) == 12 && sizeof(map::border_vertex) == 16 && sizeof(map::border_record) == 12);
+static_assert(sizeof(sys::defines) == 2756);
+static_assert(sizeof(economy::building_information) <= 104);
+static_assert(sizeof(culture::folder_info) == 8 && sizeof(culture::crime_info) == 12);
+static_assert(sizeof(military::unit_definition) == 160);
+static_assert(sizeof(sys::triggered_modifier) == 4 && sizeof(sys::fixed_event) == 8);
+static_assert(sizeof(sys::value_modifier_segment) == 8 && sizeof(sys::value_modifier_description) == 12);
+static_assert(sizeof(sys::crisis_participant) == 14 && sizeof(sys::great_nation) == 8);
+static_assert(sizeof(event::pending_national_event) == 28 && sizeof(event::pending_free_provincial_event) == 16);
+static_assert(sizeof(diplomatic_message::message) * diplomatic_message::max_pending_messages == 3072);
+
+// The forty static modifier ids in file order: thirty-nine meanings and a reserved zero.
+using nd_t = nations::national_definitions;
+constexpr dcon::modifier_id nd_t::* static_modifiers[] = { &nd_t::very_easy_player, &nd_t::easy_player,
+	&nd_t::hard_player, &nd_t::very_hard_player, &nd_t::very_easy_ai, &nd_t::easy_ai, &nd_t::hard_ai,
+	&nd_t::very_hard_ai, &nd_t::overseas, &nd_t::coastal, &nd_t::non_coastal, &nd_t::coastal_sea, &nd_t::sea_zone,
+	&nd_t::land_province, &nd_t::blockaded, &nd_t::no_adjacent_controlled, &nd_t::core, &nd_t::has_siege,
+	&nd_t::occupied, &nd_t::nationalism, &nd_t::infrastructure, &nd_t::base_values, &nd_t::war, &nd_t::peace,
+	&nd_t::disarming, &nd_t::war_exhaustion, &nd_t::badboy, &nd_t::debt_default_to, &nd_t::bad_debter,
+	&nd_t::great_power, &nd_t::second_power, &nd_t::civ_nation, &nd_t::unciv_nation, &nd_t::average_literacy,
+	&nd_t::plurality, &nd_t::generalised_debt_default, &nd_t::total_occupation, &nd_t::total_blockaded,
+	&nd_t::in_bankrupcy, &nd_t::reserved_static_modifier };
+static_assert(std::size(static_modifiers) == 40);
+
+// Scenario section members, in file order.
 template<typename V>
 void scenario_members(V& v, state& s) {
+	auto& md = s.map_view.map_data;
+	v.fixed(md.size_x);
+	v.fixed(md.size_y);
+	v.vector(md.river_vertices);
+	v.vector(md.river_starts);
+	v.vector(md.river_counts);
+	v.vector(md.coastal_vertices);
+	v.vector(md.coastal_starts);
+	v.vector(md.coastal_counts);
+	v.vector(md.border_vertices);
+	v.vector(md.border_records);
+	v.vector(md.terrain_id_by_pixel);
+	v.vector(md.province_id_map);
+	v.vector(md.land_pixels_by_province);
+	v.vector(md.diagonal_border_identifiers);
+
 	v.fixed(s.defines);
-	v.fixed(s.economy_definitions);
+	// Each building record has eight bytes more room in the file than it uses.
+	auto& ed = s.economy_definitions;
+	for(auto& b : ed.building_definitions) {
+		v.fixed(b);
+		v.reserved(104 - sizeof(b));
+	}
+	v.fixed(ed.craftsmen_fraction);
+	v.fixed(ed.selector_modifier);
+	v.fixed(ed.immigrator_modifier);
+
 	auto& cd = s.culture_definitions;
 	v.vector(cd.party_issues);
 	v.vector(cd.political_issues);
@@ -81,33 +312,95 @@ void scenario_members(V& v, state& s) {
 	v.vector(cd.economic_issues);
 	v.vector(cd.tech_folders);
 	v.vector(cd.crimes);
+	// The pop-type roles and the values the pop type files give them: nothing else keeps them.
 	v.fixed(cd.artisans);
 	v.fixed(cd.bureaucrats);
 	v.fixed(cd.capitalists);
 	v.fixed(cd.clergy);
 	v.fixed(cd.officers);
+	v.fixed(cd.soldiers);
 	v.fixed(cd.primary_factory_worker);
 	v.fixed(cd.secondary_factory_worker);
 	v.fixed(cd.rgo_owner);
 	v.fixed(cd.slaves);
 	v.fixed(cd.farmers);
 	v.fixed(cd.laborers);
-	v.fixed(cd.soldiers);
 	v.fixed(cd.jingoism);
 	v.fixed(cd.officer_leadership_points);
 	v.fixed(cd.bureaucrat_tax_efficiency);
-	v.fixed(static_cast<military::military_definitions_fixed&>(s.military_definitions));
-	v.vector(s.military_definitions.unit_definitions);
+
+	// Military: twelve one-byte ids; two u32, a u8, eight u16, three u16; the unit types; two
+	// u8, seven u16, three u8. Positions without a member of ours are written zero.
+	auto& mil = s.military_definitions;
+	v.fixed(mil.army_base_type);
+	v.fixed(mil.navy_base_type);
+	v.fixed(mil.infantry);
+	v.fixed(mil.irregular);
+	v.fixed(mil.artillery);
+	v.fixed(mil.recruitable_pop_type);
+	v.reserved(6);
+	v.reserved(8);
+	v.reserved(1);
+	v.fixed(mil.standard_status_quo);
+	v.fixed(mil.liberate);
+	v.fixed(mil.uninstall_communist_gov);
+	v.fixed(mil.crisis_colony);
+	v.fixed(mil.crisis_liberate);
+	v.fixed(mil.no_background);
+	v.fixed(mil.no_personality);
+	v.fixed(mil.first_background_trait);
+	v.reserved(6);
+	v.vector(mil.unit_definitions);
+	v.fixed(mil.great_wars_enabled);
+	v.fixed(mil.world_wars_enabled);
+	v.reserved(14);
+	v.reserved(3);
+
 	auto& nd = s.national_definitions;
 	v.vector(nd.flag_variable_names);
+	v.vector(nd.global_flag_variable_names);
 	v.vector(nd.variable_names);
+	v.vector(nd.triggered_modifiers);
+	for(auto member : static_modifiers)
+		v.fixed(nd.*member);
+	v.count_of(nd.variable_names);
+	v.count_of(nd.flag_variable_names);
+	v.count_of(nd.global_flag_variable_names);
 	v.fixed(nd.flashpoint_focus);
 	v.fixed(nd.flashpoint_amount);
-	v.fixed(nd.flashpoint_tension);
+	v.vector(nd.on_yearly_pulse);
+	v.vector(nd.on_quarterly_pulse);
+	v.vector(nd.on_battle_won);
+	v.vector(nd.on_battle_lost);
+	v.vector(nd.on_surrender);
+	v.vector(nd.on_new_great_nation);
+	v.vector(nd.on_lost_great_nation);
+	v.vector(nd.on_election_tick);
+	v.vector(nd.on_colony_to_state);
+	v.vector(nd.on_state_conquest);
+	v.vector(nd.on_colony_to_state_free_slaves);
+	v.vector(nd.on_debtor_default);
+	v.vector(nd.on_debtor_default_small);
+	v.vector(nd.on_debtor_default_second);
+	v.vector(nd.on_civilize);
+	v.vector(nd.on_my_factories_nationalized);
+	v.vector(nd.on_crisis_declare_interest);
+	v.vector(nd.on_election_started);
+	v.vector(nd.on_election_finished);
+
 	auto& pd = s.province_definitions;
-	v.vector(pd.canals);
-	v.vector(pd.graphical_culture_names);
+	v.canals(pd);
+	v.count_of(pd.flag_variable_names);
+	v.id_map(pd.terrain_gfx); // terrain modifiers, then their images
+	v.vector(pd.flag_variable_names);
 	v.fixed(pd.first_sea_province);
+	v.fixed(pd.europe);
+	v.fixed(pd.asia);
+	v.fixed(pd.africa);
+	v.fixed(pd.north_america);
+	v.fixed(pd.south_america);
+	v.fixed(pd.oceania);
+
 	v.fixed(s.start_date);
 	v.fixed(s.end_date);
 	v.vector(s.trigger_data);
@@ -122,6 +415,7 @@ void scenario_members(V& v, state& s) {
 	v.vector(s.ui_definitions.textures);
 	v.vector(s.ui_definitions.gui);
 	v.vector(s.ui_definitions.emfx);
+	v.key_map(s.font_collection.font_names);
 	v.vector(s.ui_definitions.extensions);
 }
 
@@ -136,15 +430,17 @@ void save_members(V& v, state& s) {
 	auto& cr = s.crisis_state;
 	v.fixed(cr.state);
 	v.vector(cr.participants);
+	// Crisis type, temperature, two u16, two u32, a u8, the last end date, two u16.
+	v.template widened<uint32_t>(cr.type);
+	v.fixed(cr.temperature);
 	v.fixed(cr.liberation_tag);
 	v.fixed(cr.colony);
-	v.fixed(cr.temperature);
-	v.fixed(cr.primary_attacker);
-	v.fixed(cr.primary_defender);
-	v.fixed(cr.target);
-	v.fixed(cr.type);
-	v.fixed(cr.last_crisis_end_date);
+	v.template widened<uint32_t>(cr.primary_attacker);
+	v.template widened<uint32_t>(cr.primary_defender);
 	v.fixed(cr.war);
+	v.fixed(cr.last_crisis_end_date);
+	v.fixed(cr.target);
+	v.reserved(2);
 	v.fixed(s.economy_factor);
 	v.vector(s.great_powers);
 	v.vector(s.pending_national_events);
@@ -156,22 +452,13 @@ void save_members(V& v, state& s) {
 	v.fixed(s.player_demographics_history);
 	v.vector(s.scheduled_national_events);
 	v.vector(s.scheduled_provincial_events);
+	v.bits(s.national_definitions.global_flag_variables, s.national_definitions.global_flag_variable_names.size());
+	v.fixed(s.military_definitions.great_wars_enabled);
+	v.fixed(s.military_definitions.world_wars_enabled);
 }
 
-// Widths of the arrays whose keys the container does not count, as the loaded definitions give them.
 uint32_t counted_width(void* user, uint16_t key) {
-	auto& s = *static_cast<state*>(user);
-	auto const& cat = dcon::container_catalogue();
-	if(key >= cat.counted_key_count)
-		return ~0u;
-	std::string_view name = cat.counted_key_names[key];
-	if(name == "pop_demographic_key")
-		return s.container.ideology_size() + s.container.issue_option_size();
-	if(name == "national_flag")
-		return uint32_t(s.national_definitions.flag_variable_names.size());
-	if(name == "national_variable")
-		return uint32_t(s.national_definitions.variable_names.size());
-	return ~0u; // bounded by the key's largest width only
+	return counted_array_width(*static_cast<state const*>(user), key);
 }
 
 template<typename Members>
@@ -203,9 +490,9 @@ bool day_numbers_in_range(state const& s) {
 template<typename Members>
 bool read_section(uint8_t const* begin, uint8_t const* end, state& s, Members members, dcon::property_mask const& mask,
 	bool save, uint8_t const** record_stream) {
-	read_visitor v{ byte_reader(begin, end) };
+	read_visitor v(byte_reader(begin, end));
 	members(v, s);
-	if(v.in.failed || !day_numbers_in_range(s))
+	if(v.in.failed || !v.counts_match() || !day_numbers_in_range(s))
 		return false;
 	if(record_stream)
 		*record_stream = v.in.pos;
@@ -241,6 +528,29 @@ dcon::property_mask save_mask() {
 
 } // namespace
 
+uint32_t counted_array_width(state const& s, uint16_t key) {
+	auto const& cat = dcon::container_catalogue();
+	if(key >= cat.counted_key_count)
+		return ~0u;
+	std::string_view name = cat.counted_key_names[key];
+	auto const& c = s.container;
+	if(name == "unit_type")
+		return uint32_t(s.military_definitions.unit_definitions.size());
+	if(name == "crime")
+		return uint32_t(s.culture_definitions.crimes.size());
+	if(name == "demographic_key") // the fixed sums, then per pop type (twice), culture, ideology, issue option, religion
+		return 23 + 2 * c.pop_type_size() + c.culture_size() + c.ideology_size() + c.issue_option_size() + c.religion_size();
+	if(name == "pop_demographic_key")
+		return c.ideology_size() + c.issue_option_size();
+	if(name == "national_flag")
+		return uint32_t(s.national_definitions.flag_variable_names.size());
+	if(name == "national_variable")
+		return uint32_t(s.national_definitions.variable_names.size());
+	if(name == "province_flag")
+		return uint32_t(s.province_definitions.flag_variable_names.size());
+	return ~0u; // bounded by the key's largest width only
+}
+
 section_sizes sizeof_scenario_section(state& s) {
 	return section_size(s, scenario_walk, scenario_mask());
 }
@@ -267,7 +577,7 @@ void copy_reading_context(state& from, state& scratch) {
 	std::vector<uint8_t> members(size_t(count.out.total));
 	write_visitor w{ byte_writer{ members.data() } };
 	scenario_members(w, from);
-	read_visitor r{ byte_reader(members.data(), members.data() + members.size()) };
+	read_visitor r(byte_reader(members.data(), members.data() + members.size()));
 	scenario_members(r, scratch);
 	ENGINE_ASSERT(!r.in.failed && r.in.at_end(), "the scenario members read back as written");
 

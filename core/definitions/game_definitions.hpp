@@ -146,6 +146,9 @@ static_assert(sizeof(military_definitions_fixed) == 24);
 
 struct military_definitions : military_definitions_fixed {
 	std::vector<unit_definition> unit_definitions; // unit type id - 1
+	// Switches that effects set and clear during play; saved with the game.
+	uint8_t great_wars_enabled = 0;
+	uint8_t world_wars_enabled = 0;
 };
 
 } // namespace military
@@ -158,6 +161,33 @@ struct triggered_modifier {
 	dcon::trigger_key trigger;
 };
 static_assert(sizeof(triggered_modifier) == 4);
+
+// Entries of the on-action lists: an event that a happening may fire, weighted by chance, when its
+// condition (0: always) holds.
+struct fixed_event {
+	uint16_t chance = 0;
+	dcon::national_event_id id;
+	dcon::trigger_key condition;
+	uint16_t padding = 0; // stored raw with the scenario: spelled out so it is always zero
+};
+static_assert(sizeof(fixed_event) == 8);
+
+struct fixed_province_event {
+	uint16_t chance = 0;
+	dcon::provincial_event_id id;
+	dcon::trigger_key condition;
+	uint16_t padding = 0;
+};
+static_assert(sizeof(fixed_province_event) == 8);
+
+struct fixed_election_event {
+	uint16_t chance = 0;
+	dcon::national_event_id id;
+	dcon::trigger_key condition;
+	dcon::issue_id issue_group;
+	uint8_t padding = 0;
+};
+static_assert(sizeof(fixed_election_event) == 8);
 
 } // namespace sys
 
@@ -173,6 +203,27 @@ struct national_definitions {
 	float flashpoint_amount = 0.0f;
 	float flashpoint_tension = 0.15f; // added to a flashpoint state each day
 	dcon::national_identity_id rebel_id; // the identity of the tag "reb", if any
+
+	// The on-action lists, one per happening of on_actions.txt, in the file's key order.
+	std::vector<sys::fixed_event> on_yearly_pulse;
+	std::vector<sys::fixed_event> on_quarterly_pulse;
+	std::vector<sys::fixed_province_event> on_battle_won;
+	std::vector<sys::fixed_province_event> on_battle_lost;
+	std::vector<sys::fixed_event> on_surrender;
+	std::vector<sys::fixed_event> on_new_great_nation;
+	std::vector<sys::fixed_event> on_lost_great_nation;
+	std::vector<sys::fixed_election_event> on_election_tick;
+	std::vector<sys::fixed_event> on_colony_to_state;
+	std::vector<sys::fixed_event> on_state_conquest;
+	std::vector<sys::fixed_event> on_colony_to_state_free_slaves;
+	std::vector<sys::fixed_event> on_debtor_default;
+	std::vector<sys::fixed_event> on_debtor_default_small;
+	std::vector<sys::fixed_event> on_debtor_default_second;
+	std::vector<sys::fixed_event> on_civilize;
+	std::vector<sys::fixed_event> on_my_factories_nationalized;
+	std::vector<sys::fixed_event> on_crisis_declare_interest;
+	std::vector<sys::fixed_event> on_election_started;
+	std::vector<sys::fixed_event> on_election_finished;
 
 	// The modifiers of static_modifiers.txt, found by meaning; 0 where the file does not define one.
 	// Forty consecutive ids as the scenario file stores them: thirty-nine names and a reserved zero.

@@ -8,6 +8,9 @@
 #include "core/state.hpp"
 #include "engine/game_loop.hpp"
 #include "engine/startup.hpp"
+#include "serialization/container_stream.hpp"
+#include "serialization/game_files.hpp"
+#include "serialization/sections.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace {
@@ -54,6 +57,80 @@ TEST(startup, every_bookmark_is_written_and_the_scenario_loads) {
 	auto s = sys::make_state();
 	ASSERT_TRUE(engine::load_scenario(*s, built.scenario_file));
 	EXPECT_EQ(s->start_date, sys::year_month_day_to_days({ 1836, 1, 1 }));
+}
+
+uint32_t rgo_set_by_build_bit() {
+	auto const& cat = dcon::container_catalogue();
+	for(uint32_t i = 0; i < cat.record_count; ++i)
+		if(std::string_view(cat.records[i].property) == "rgo_was_set_during_scenario_creation")
+			return cat.records[i].bit;
+	ADD_FAILURE() << "no such record";
+	return 0;
+}
+
+// The first bookmark of the fixture world, built as a run builds it.
+std::unique_ptr<sys::state> build_fixture_world() {
+	auto const cwd = std::filesystem::current_path();
+	std::filesystem::current_path(test_support::data_path("mini_world"));
+	auto s = sys::make_state();
+	EXPECT_TRUE(s->file_roots.roots_from_text(engine::build_mod_path({})));
+	parsers::error_handler err;
+	engine::build_one_bookmark(*s, parsers::bookmark_definition{ { 1836, 1, 1 }, "BM_FIRST_THAW" }, err);
+	std::filesystem::current_path(cwd);
+	EXPECT_FALSE(err.fatal) << err.errors();
+	return s;
+}
+
+std::vector<uint8_t> scenario_section(sys::state& s) {
+	std::vector<uint8_t> out(size_t(sys::sizeof_scenario_section(s).total));
+	sys::write_scenario_section(out.data(), s);
+	return out;
+}
+std::vector<uint8_t> save_section(sys::state& s) {
+	std::vector<uint8_t> out(size_t(sys::sizeof_save_section(s).total));
+	sys::write_save_section(out.data(), s);
+	return out;
+}
+
+TEST(startup, a_loaded_scenario_equals_the_built_one) {
+	temp_home home;
+	auto built = build_fixture_world();
+	ASSERT_TRUE(sys::write_scenario_file(*built, "fixture-0.bin", 1));
+	auto loaded = sys::make_state();
+	ASSERT_TRUE(engine::load_scenario(*loaded, "fixture-0.bin"));
+
+	// The loaded game draws its own seed; everything else is the built game's.
+	loaded->game_seed = built->game_seed;
+	dcon::property_mask scenario, save, unsaved;
+	dcon::make_scenario_mask(scenario);
+	dcon::make_save_mask(save);
+	dcon::make_unsaved_mask(unsaved);
+	// A mark that only a build sets, for its own later steps.
+	unsaved.values[rgo_set_by_build_bit() >> 3] &= uint8_t(~(1u << (rgo_set_by_build_bit() & 7)));
+	EXPECT_TRUE(sys::write_record_stream(*loaded, scenario) == sys::write_record_stream(*built, scenario));
+	EXPECT_TRUE(sys::write_record_stream(*loaded, save) == sys::write_record_stream(*built, save));
+	EXPECT_TRUE(sys::write_record_stream(*loaded, unsaved) == sys::write_record_stream(*built, unsaved));
+	EXPECT_TRUE(scenario_section(*loaded) == scenario_section(*built));
+	EXPECT_TRUE(save_section(*loaded) == save_section(*built));
+
+	// What a load derives rather than reads, and members the fixture does fill (else the
+	// comparisons above would show little).
+	EXPECT_EQ(loaded->national_definitions.rebel_id, built->national_definitions.rebel_id);
+	EXPECT_EQ(loaded->map_view.map_data.dominant_terrain_by_province, built->map_view.map_data.dominant_terrain_by_province);
+	EXPECT_FALSE(built->national_definitions.triggered_modifiers.empty());
+	EXPECT_FALSE(built->military_definitions.unit_definitions.empty());
+	EXPECT_TRUE(built->culture_definitions.officers);
+	EXPECT_TRUE(built->national_definitions.land_province);
+	EXPECT_TRUE(built->province_definitions.first_sea_province);
+}
+
+TEST(startup, two_builds_give_the_same_scenario_file) {
+	auto first = build_fixture_world();
+	auto second = build_fixture_world();
+	std::vector<uint8_t> a, b;
+	ASSERT_TRUE(sys::make_scenario_file(*first, 1, 1234, a));
+	ASSERT_TRUE(sys::make_scenario_file(*second, 1, 1234, b));
+	EXPECT_TRUE(a == b);
 }
 
 TEST(startup, a_fatal_build_writes_nothing_further) {

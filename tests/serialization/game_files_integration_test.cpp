@@ -39,6 +39,7 @@ struct game_files : ::testing::Test {
 		game->game_seed = 1234;
 		game->national_definitions.flag_variable_names.assign(3, dcon::text_key(1));
 		game->national_definitions.variable_names.assign(3, dcon::text_key(2));
+		game->province_definitions.flag_variable_names.assign(3, dcon::text_key(2));
 		game->local_player_nation = dcon::nation_id(1);
 		ASSERT_TRUE(game->file_roots.add_root("."));
 	}
@@ -77,6 +78,128 @@ TEST_F(game_files, scenario_file_round_trips_and_digests_its_record_stream) {
 	EXPECT_EQ(other->current_date, game->current_date);
 	other->scenario_checksum[0] ^= 1;
 	EXPECT_FALSE(sys::read_scenario_save_section(*other, "x-0.bin"));
+}
+
+// Members that only the sections carry: each set here must come back from the file.
+TEST_F(game_files, definitions_and_map_data_outside_the_records_read_back) {
+	auto& md = game->map_view.map_data;
+	md.size_x = 2;
+	md.size_y = 1;
+	md.province_id_map = { 1, 2 };
+	md.terrain_id_by_pixel = { 3, 255 };
+	md.land_pixels_by_province = { 0, 1, 1 };
+	md.diagonal_border_identifiers = { 4, 0 };
+	md.river_vertices.push_back(map::river_vertex{ 0.5f, 0.25f, 2.0f });
+	md.coastal_starts = { 0 };
+	md.border_records.push_back(map::border_record{ 0, 2, dcon::province_adjacency_id(1) });
+	auto& cd = game->culture_definitions;
+	cd.officers = dcon::pop_type_id(2);
+	cd.officer_leadership_points = 3;
+	auto& mil = game->military_definitions;
+	mil.infantry = dcon::unit_type_id(3);
+	mil.first_background_trait = dcon::leader_trait_id(4);
+	mil.recruitable_pop_type = dcon::pop_type_id(1);
+	mil.world_wars_enabled = 1;
+	mil.unit_definitions.resize(3);
+	auto& nd = game->national_definitions;
+	nd.global_flag_variable_names = { dcon::text_key(1), dcon::text_key(3), dcon::text_key(1), dcon::text_key(3),
+		dcon::text_key(1), dcon::text_key(3), dcon::text_key(1), dcon::text_key(3), dcon::text_key(1) };
+	nd.global_flag_variables.assign(9, false);
+	nd.global_flag_variables[8] = true;
+	nd.triggered_modifiers.push_back(sys::triggered_modifier{ dcon::modifier_id(2), dcon::trigger_key(1) });
+	nd.very_easy_player = dcon::modifier_id(5);
+	nd.in_bankrupcy = dcon::modifier_id(6);
+	nd.flashpoint_focus = dcon::national_focus_id(1);
+	nd.flashpoint_amount = 0.5f;
+	nd.on_battle_lost.push_back(sys::fixed_province_event{ 10, dcon::provincial_event_id(1), dcon::trigger_key(2), 0 });
+	nd.on_election_finished.push_back(sys::fixed_event{ 20, dcon::national_event_id(2), dcon::trigger_key{}, 0 });
+	auto& pd = game->province_definitions;
+	pd.canals = { dcon::province_adjacency_id(2), dcon::province_adjacency_id{} };
+	pd.canal_provinces = { dcon::province_id(3), dcon::province_id{} };
+	pd.terrain_gfx.emplace(dcon::modifier_id(7), dcon::gfx_object_id(1));
+	pd.first_sea_province = dcon::province_id(4);
+	pd.oceania = dcon::modifier_id(8);
+	game->font_collection.font_names = { { 0x112, 1 }, { 0x10, 3 } };
+	game->crisis_state.type = 2;
+	game->crisis_state.primary_defender = dcon::nation_id(3);
+	game->crisis_state.target = dcon::nation_id(2);
+	ASSERT_TRUE(sys::write_scenario_file(*game, "x-0.bin", 1));
+
+	auto other = sys::make_state();
+	ASSERT_TRUE(sys::read_scenario_file(*other, "x-0.bin"));
+	auto const& om = other->map_view.map_data;
+	EXPECT_EQ(om.size_x, 2u);
+	EXPECT_EQ(om.province_id_map, md.province_id_map);
+	EXPECT_EQ(om.terrain_id_by_pixel, md.terrain_id_by_pixel);
+	EXPECT_EQ(om.land_pixels_by_province, md.land_pixels_by_province);
+	EXPECT_EQ(om.diagonal_border_identifiers, md.diagonal_border_identifiers);
+	ASSERT_EQ(om.river_vertices.size(), 1u);
+	EXPECT_EQ(om.river_vertices[0].width, 2.0f);
+	EXPECT_EQ(om.coastal_starts, md.coastal_starts);
+	ASSERT_EQ(om.border_records.size(), 1u);
+	EXPECT_EQ(om.border_records[0].adj, dcon::province_adjacency_id(1));
+	EXPECT_EQ(other->culture_definitions.officers, cd.officers);
+	EXPECT_EQ(other->culture_definitions.officer_leadership_points, 3);
+	auto const& om2 = other->military_definitions;
+	EXPECT_EQ(om2.infantry, mil.infantry);
+	EXPECT_EQ(om2.first_background_trait, mil.first_background_trait);
+	EXPECT_EQ(om2.recruitable_pop_type, mil.recruitable_pop_type);
+	EXPECT_EQ(om2.world_wars_enabled, 1);
+	EXPECT_EQ(om2.unit_definitions.size(), 3u);
+	auto const& on = other->national_definitions;
+	EXPECT_EQ(on.global_flag_variable_names, nd.global_flag_variable_names);
+	EXPECT_EQ(on.global_flag_variables, nd.global_flag_variables);
+	ASSERT_EQ(on.triggered_modifiers.size(), 1u);
+	EXPECT_EQ(on.triggered_modifiers[0].trigger, dcon::trigger_key(1));
+	EXPECT_EQ(on.very_easy_player, nd.very_easy_player);
+	EXPECT_EQ(on.in_bankrupcy, nd.in_bankrupcy);
+	EXPECT_EQ(on.flashpoint_focus, nd.flashpoint_focus);
+	EXPECT_EQ(on.flashpoint_amount, 0.5f);
+	ASSERT_EQ(on.on_battle_lost.size(), 1u);
+	EXPECT_EQ(on.on_battle_lost[0].condition, dcon::trigger_key(2));
+	ASSERT_EQ(on.on_election_finished.size(), 1u);
+	EXPECT_EQ(on.on_election_finished[0].id, dcon::national_event_id(2));
+	auto const& op = other->province_definitions;
+	EXPECT_EQ(op.canals, pd.canals);
+	EXPECT_EQ(op.canal_provinces, pd.canal_provinces);
+	EXPECT_EQ(op.terrain_gfx, pd.terrain_gfx);
+	EXPECT_EQ(op.flag_variable_names, pd.flag_variable_names);
+	EXPECT_EQ(op.first_sea_province, pd.first_sea_province);
+	EXPECT_EQ(op.oceania, pd.oceania);
+	EXPECT_EQ(other->font_collection.font_names, game->font_collection.font_names);
+	EXPECT_EQ(other->crisis_state.type, 2);
+	EXPECT_EQ(other->crisis_state.primary_defender, dcon::nation_id(3));
+	EXPECT_EQ(other->crisis_state.target, dcon::nation_id(2));
+
+	// The same state writes the same bytes, whatever order its hash containers hold.
+	std::vector<uint8_t> first, second;
+	ASSERT_TRUE(sys::make_scenario_file(*game, 1, 99, first));
+	other->game_seed = game->game_seed;
+	ASSERT_TRUE(sys::make_scenario_file(*other, 1, 99, second));
+	EXPECT_EQ(first, second);
+}
+
+// A save section is read only with the widths that the loaded scenario gives its counted keys.
+TEST_F(game_files, saves_with_other_flag_counts_are_refused) {
+	game->national_definitions.global_flag_variable_names.assign(9, dcon::text_key(1));
+	ASSERT_TRUE(sys::write_scenario_file(*game, "x-0.bin", 1));
+	ASSERT_TRUE(sys::write_save_file(*game, sys::save_kind::autosave, ""));
+	struct change {
+		char const* what;
+		void (*apply)(sys::state&);
+	};
+	change const cases[] = {
+		{ "a province flag more", [](sys::state& s) { s.province_definitions.flag_variable_names.push_back(dcon::text_key(1)); } },
+		{ "a national flag less", [](sys::state& s) { s.national_definitions.flag_variable_names.pop_back(); } },
+		{ "global flags in one byte", [](sys::state& s) { s.national_definitions.global_flag_variable_names.resize(8); } },
+	};
+	for(auto const& c : cases) {
+		auto other = sys::make_state();
+		ASSERT_TRUE(sys::read_scenario_file(*other, "x-0.bin"));
+		ASSERT_TRUE(sys::read_save_file(*other, "autosave_0.bin")) << c.what;
+		c.apply(*other);
+		EXPECT_FALSE(sys::read_save_file(*other, "autosave_0.bin")) << c.what;
+	}
 }
 
 TEST_F(game_files, damaged_scenario_files_leave_the_state_untouched) {

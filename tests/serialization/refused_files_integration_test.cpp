@@ -30,6 +30,7 @@ void fill_world(sys::state& s, uint64_t seed, uint32_t rows, char const* extra_r
 	s.game_seed = uint32_t(1000 + seed);
 	s.national_definitions.flag_variable_names.assign(3, dcon::text_key(1));
 	s.national_definitions.variable_names.assign(3, dcon::text_key(2));
+	s.province_definitions.flag_variable_names.assign(3, dcon::text_key(2));
 	s.local_player_nation = dcon::nation_id(1);
 	ASSERT_TRUE(s.file_roots.add_root("."));
 	if(extra_root) {
