@@ -1,5 +1,7 @@
 // History: provinces, pops, nations, their forces and relations, alliances, vassals and wars.
 #include <algorithm>
+#include <set>
+#include <tuple>
 
 #include "tools/worldgen/world.hpp"
 
@@ -114,15 +116,25 @@ void write_history_files(world const& w, rng& r, file_set& out) {
 				}
 		}
 		auto& list = by_nation[size_t(p.owner + 1)];
+		auto const& group_cultures = w.culture_groups[size_t(w.cultures[size_t(base_culture)].group)].cultures;
+		// No two entries of a province share type, culture and religion: the builder would merge them.
+		std::set<std::tuple<size_t, int32_t, int32_t>> taken;
 		for(uint32_t k = 0; k < count; ++k) {
 			pop_entry e;
 			e.province = p.number;
-			// The first entries are the workers, the aristocrats and the soldiers; then any type.
-			static constexpr uint8_t first[] = {7, 8, 0, 10};
-			e.type = pop_types[k < 4 ? first[k] : r.below(11)];
-			bool const minority = r.percent(15);
-			e.culture = minority ? r.pick(w.culture_groups[size_t(w.cultures[size_t(base_culture)].group)].cultures) : base_culture;
-			e.religion = minority && r.percent(50) ? int32_t(r.below(uint32_t(w.religions.size()))) : base_religion;
+			bool minority = false;
+			size_t type = 0;
+			for(uint32_t attempt = 0;; ++attempt) {
+				// The first entries are the workers, the aristocrats and the soldiers; then any type.
+				static constexpr uint8_t first[] = {7, 8, 0, 10};
+				type = k < 4 && attempt == 0 ? first[k] : r.below(11);
+				minority = attempt > 0 || r.percent(15);
+				e.culture = minority ? r.pick(group_cultures) : base_culture;
+				e.religion = minority && (attempt > 8 || r.percent(50)) ? int32_t(r.below(uint32_t(w.religions.size()))) : base_religion;
+				if(taken.emplace(type, e.culture, e.religion).second)
+					break;
+			}
+			e.type = pop_types[type];
 			e.size = e.type == "farmers" || e.type == "labourers" ? r.between(5000, 40000) : r.between(100, 6000);
 			if(e.type == "soldiers")
 				e.size = r.between(3000, 9000);
