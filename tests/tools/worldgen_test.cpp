@@ -1,5 +1,5 @@
 // The world generator: one seed gives the same bytes, its command line refuses what it cannot use,
-// and the scenario builder reads what it writes.
+// and the scenario builder reads what it writes into a scenario file that loads again.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -11,6 +11,7 @@
 
 #include "core/state.hpp"
 #include "scenario/build_scenario.hpp"
+#include "serialization/game_files.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tools/worldgen/worldgen.hpp"
 
@@ -64,7 +65,7 @@ TEST(worldgen, command_line_refuses_what_it_cannot_use) {
 	}
 }
 
-TEST(worldgen, builder_reads_the_generated_world) {
+TEST(worldgen, builder_reads_the_generated_world_and_its_scenario_file_loads) {
 	test_support::temp_dir tmp;
 	double const scale = std::atof(small_scale);
 	std::string error;
@@ -91,6 +92,15 @@ TEST(worldgen, builder_reads_the_generated_world) {
 	EXPECT_EQ(c.national_identity_size(), sizes.nations + 1);
 	EXPECT_GT(state->map_view.map_data.size_x, 0u);
 	EXPECT_GT(c.province_adjacency_size(), c.province_size());
+
+	// Every save array the build leaves must have the width a load expects, or the file is refused.
+	std::vector<uint8_t> file;
+	ASSERT_TRUE(sys::make_scenario_file(*state, 0, 0x5F00'0000, file));
+	auto loaded = sys::make_state();
+	auto scratch = sys::make_state();
+	ASSERT_TRUE(sys::read_scenario_file(*loaded, file.data(), file.size(), "generated.bin", *scratch));
+	EXPECT_EQ(loaded->container.pop_size(), c.pop_size());
+	EXPECT_EQ(loaded->container.province_size(), c.province_size());
 }
 
 } // namespace
