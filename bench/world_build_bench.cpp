@@ -90,6 +90,28 @@ double peak_rss_mib() {
 	return double(u.ru_maxrss) / 1024.0;
 }
 
+// The process's peak resident size counts the generation too; Linux can restart it, so the build's
+// own peak is read as well (0 where that is not possible).
+bool restart_peak_rss() {
+	FILE* f = std::fopen("/proc/self/clear_refs", "w");
+	if(!f)
+		return false;
+	bool const ok = std::fputs("5", f) >= 0;
+	return std::fclose(f) == 0 && ok;
+}
+double peak_rss_since_restart_mib() {
+	FILE* f = std::fopen("/proc/self/status", "r");
+	if(!f)
+		return 0.0;
+	char line[256];
+	double kib = 0.0;
+	while(std::fgets(line, sizeof(line), f))
+		if(std::sscanf(line, "VmHWM: %lf kB", &kib) == 1)
+			break;
+	std::fclose(f);
+	return kib / 1024.0;
+}
+
 double lex_seconds = 0.0; // per pass, from the lexing benchmark
 
 void lex_every_file(benchmark::State& st) {
@@ -117,6 +139,7 @@ BENCHMARK(lex_every_file)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 // The whole build, the state's creation and destruction excluded.
 void build_world(benchmark::State& st) {
 	world();
+	bool const restarted = restart_peak_rss();
 	double total = 0.0;
 	for(auto _ : st) {
 		st.PauseTiming();
@@ -142,6 +165,8 @@ void build_world(benchmark::State& st) {
 	if(lex_seconds > 0.0)
 		st.counters["x_lexing"] = total / double(st.iterations()) / lex_seconds;
 	st.counters["peak_rss_MiB"] = peak_rss_mib();
+	if(restarted)
+		st.counters["build_peak_rss_MiB"] = peak_rss_since_restart_mib();
 }
 BENCHMARK(build_world)->Unit(benchmark::kMillisecond)->Iterations(5);
 
