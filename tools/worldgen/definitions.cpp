@@ -87,7 +87,24 @@ void make_definitions(world& w, rng& r, name_maker& names) {
 		w.event_modifiers.push_back(names.key(2, 3) + "_mood");
 }
 
-void write_common_files(world const& w, rng& r, file_set& out) {
+namespace {
+
+// The goods by their use, for the files that name goods.
+struct goods_lists {
+	std::vector<int32_t> military, raw, industrial, consumer, luxury;
+	std::vector<int32_t> farm; // raw goods grown on farms
+};
+
+goods_lists lists_of(world const& w) {
+	goods_lists g{goods_of_group(w, 0), goods_of_group(w, 1), goods_of_group(w, 2), goods_of_group(w, 3), goods_of_group(w, 4), {}};
+	for(auto i : g.raw)
+		if(w.goods[size_t(i)].farm)
+			g.farm.push_back(i);
+	return g;
+}
+
+// The start date, the defines, the nation tags and every nation's file.
+void write_nation_files(world const& w, rng& r, file_set& out) {
 	out["common/bookmarks.txt"] =
 		"# The start date of the generated world.\nbookmark = {\n\tname = \"BM_GEN_START\"\n\tdesc = \"BM_GEN_START_DESC\"\n"
 		"\tdate = 1836.1.1\n\tcameraX = 400\n\tcameraY = 300\n}\n";
@@ -122,7 +139,10 @@ void write_common_files(world const& w, rng& r, file_set& out) {
 		s += "\nunit_names = {\n\tinfantry = { \"First " + n.name + "\" \"" + n.name + " Guard\" }\n\tfrigate = { " + n.name + "_star }\n}\n";
 		out["common/countries/" + n.name + ".txt"] = s;
 	}
+}
 
+// Religions, cultures and the leader portraits of each culture group.
+void write_people_files(world const& w, rng& r, file_set& out) {
 	std::string religion = "# Religion groups; colours are fractions of 255.\n";
 	int32_t icon = 1;
 	for(size_t g = 0; g < w.religion_groups.size(); ++g) {
@@ -155,7 +175,10 @@ void write_common_files(world const& w, rng& r, file_set& out) {
 		out["gfx/interface/leaders/" + g.name + "_general_1.dds"] = "x";
 		out["gfx/interface/leaders/" + g.name + "_admiral_1.dds"] = "x";
 	}
+}
 
+// Goods, buildings and how goods are made.
+void write_economy_files(world const& w, rng& r, goods_lists const& lists, file_set& out) {
 	std::string goods = "# Goods by group; the first raw material is the money good.\n";
 	for(size_t g = 0; g < w.good_groups.size(); ++g) {
 		goods += w.good_groups[g] + " = {\n";
@@ -177,15 +200,9 @@ void write_common_files(world const& w, rng& r, file_set& out) {
 	}
 	out["common/goods.txt"] = goods;
 
-	auto const raw = goods_of_group(w, 1);
-	auto const industrial = goods_of_group(w, 2);
-	auto const consumer = goods_of_group(w, 3);
-	auto const luxury = goods_of_group(w, 4);
-	auto const military = goods_of_group(w, 0);
-	std::vector<int32_t> farm, materials;
-	for(auto g : raw)
-		(w.goods[size_t(g)].farm ? farm : materials).push_back(g);
-
+	auto const& raw = lists.raw;
+	auto const& industrial = lists.industrial;
+	auto const& consumer = lists.consumer;
 	std::string buildings = "# Factory types, province buildings and the two marker buildings.\n";
 	for(size_t i = 0; i < w.factory_goods.size(); ++i) {
 		auto const& name = good_name(w, w.factory_goods[i]);
@@ -229,7 +246,10 @@ void write_common_files(world const& w, rng& r, file_set& out) {
 		production += "artisan_" + good_name(w, g) + " = {\n\ttemplate = artisan_template\n\tinput_goods = " +
 			goods_amounts(w, r, raw, 1, 5, 15, 1) + "\n\toutput_goods = " + good_name(w, g) + "\n\tvalue = 1.0\n}\n";
 	out["common/production_types.txt"] = production;
+}
 
+// Ideologies, issues, governments and casus belli.
+void write_politics_files(world const& w, rng& r, file_set& out) {
 	std::string ideologies = "# Ideology groups; the first ideology reduces militancy.\n";
 	for(size_t i = 0; i < w.ideologies.size(); ++i) {
 		if(i == 0 || i == 2 || i == 5)
@@ -312,7 +332,11 @@ void write_common_files(world const& w, rng& r, file_set& out) {
 		cb += "}\n";
 	}
 	out["common/cb_types.txt"] = cb;
+}
 
+// Traits, crimes, the modifier files, rebels, national focuses and the pop movement chances.
+void write_modifier_files(world const& w, rng& r, goods_lists const& lists, file_set& out) {
+	auto const& farm = lists.farm;
 	std::string traits = "# Leader traits: personalities and backgrounds.\n";
 	static constexpr std::string_view trait_keys[] = {"morale", "defence", "attack", "organisation", "experience", "speed",
 		"reliability", "reconnaissance"};
@@ -389,8 +413,14 @@ void write_common_files(world const& w, rng& r, file_set& out) {
 	out["common/pop_types.txt"] = "# Global pop movement chances, each a value modifier.\npromotion_chance = { factor = 1 }\n"
 		"demotion_chance = { factor = 1 }\nmigration_chance = { factor = 1 }\ncolonialmigration_chance = { factor = 1 }\n"
 		"emigration_chance = { factor = 1 }\nassimilation_chance = { factor = 1 }\nconversion_chance = { factor = 1 }\n";
+}
 
-	// Pop types: the roles are claimed by their keys, as in every data folder.
+// Pop types, whose roles are claimed by their keys, and unit types.
+void write_pop_type_and_unit_files(world const& w, rng& r, goods_lists const& lists, file_set& out) {
+	auto const& consumer = lists.consumer;
+	auto const& luxury = lists.luxury;
+	auto const& military = lists.military;
+	auto const& farm = lists.farm;
 	static constexpr std::string_view strata[] = {"rich", "poor", "middle", "rich", "middle", "middle", "poor", "poor", "poor",
 		"middle", "poor"};
 	static constexpr std::string_view roles[] = {"state_capital_only = no\n", "is_artisan = yes\nunemployment = yes\n",
@@ -438,7 +468,10 @@ void write_common_files(world const& w, rng& r, file_set& out) {
 		"\tbuild_time = 365\n\thull = 40\n\tgun_power = 20\n\tfire_range = 0.6\n\tevasion = 0.1\n");
 	unit("transport", "\ticon = 7\n\tnaval_icon = 3\n\ttype = naval\n\tsprite = Transport\n\tactive = yes\n\tunit_type = transport\n"
 		"\tmaximum_speed = 7.0\n\tdefault_organisation = 10\n\tbuild_time = 90\n\thull = 10\n\tsupply_consumption_score = 1\n");
+}
 
+// The interface files the builder reads first, and the localisation.
+void write_interface_files(world const& w, file_set& out) {
 	out["interface/generated.gfx"] = "spriteTypes = {\n\tspriteType = {\n\t\tname = \"GFX_terrainimg_plains\"\n"
 		"\t\ttexturefile = \"gfx\\\\interface\\\\terrainimg_plains.dds\"\n\t}\n}\n";
 	out["interface/generated.gui"] = "guiTypes = {\n\twindowType = {\n\t\tname = \"generated_window\"\n"
@@ -451,6 +484,19 @@ void write_common_files(world const& w, rng& r, file_set& out) {
 		loc += "PROV" + std::to_string(p.number) + ";" + p.name + ";;;;;;;;;;;;;x\r\n";
 	loc += "BM_GEN_START;The Generated Dawn;;;;;;;;;;;;;x\r\n";
 	out["localisation/generated.csv"] = loc;
+}
+
+} // namespace
+
+void write_common_files(world const& w, rng& r, file_set& out) {
+	auto const lists = lists_of(w);
+	write_nation_files(w, r, out);
+	write_people_files(w, r, out);
+	write_economy_files(w, r, lists, out);
+	write_politics_files(w, r, out);
+	write_modifier_files(w, r, lists, out);
+	write_pop_type_and_unit_files(w, r, lists, out);
+	write_interface_files(w, out);
 }
 
 } // namespace worldgen
