@@ -35,20 +35,9 @@ std::vector<int32_t> landless_nations(world const& w) {
 	return v;
 }
 
-} // namespace
-
-void write_history_files(world const& w, rng& r, file_set& out) {
-	auto const landless = landless_nations(w);
-	// Each landless nation has its cores in the land of one holder (a nation it may be released from).
-	std::vector<int32_t> core_holder(w.nations.size(), -1);
-	std::vector<int32_t> landed;
-	for(size_t i = 0; i < w.nations.size(); ++i)
-		if(!w.nations[i].provinces.empty())
-			landed.push_back(int32_t(i));
-	for(auto n : landless)
-		core_holder[size_t(n)] = r.pick(landed);
-
-	// Province files by continent, with a CSV of the unowned land.
+// Province files by continent, with a CSV of the unowned land.
+void write_province_history(world const& w, rng& r, std::vector<int32_t> const& landless,
+	std::vector<int32_t> const& core_holder, file_set& out) {
 	for(size_t c = 0; c < w.continents.size(); ++c) {
 		std::string csv;
 		for(uint32_t i = 0; i < w.land_count; ++i) {
@@ -93,8 +82,10 @@ void write_history_files(world const& w, rng& r, file_set& out) {
 		if(!csv.empty())
 			out["history/provinces/" + w.continents[c] + "/unclaimed.csv"] = csv;
 	}
+}
 
-	// Pops: exactly size.pops entries spread over the land, each owned province with soldiers.
+// Pops: exactly size.pops entries spread over the land, each owned province with soldiers.
+void write_pop_history(world const& w, rng& r, file_set& out) {
 	uint32_t const per = w.size.pops / w.land_count;
 	uint32_t const extra = w.size.pops % w.land_count;
 	std::vector<std::vector<pop_entry>> by_nation(w.nations.size() + 1);
@@ -175,100 +166,104 @@ void write_history_files(world const& w, rng& r, file_set& out) {
 		}
 		out["history/pops/1836.1.1/" + name + ".txt"] = s + "}\n";
 	}
+}
 
-	// Nations: their history and their forces.
-	for(size_t i = 0; i < w.nations.size(); ++i) {
-		auto const& n = w.nations[i];
-		std::string s;
-		if(n.capital)
-			s += "capital = " + std::to_string(n.capital) + "\n";
-		s += "primary_culture = " + w.cultures[size_t(n.culture)].name + "\n";
-		auto const& group = w.culture_groups[size_t(w.cultures[size_t(n.culture)].group)];
-		if(group.cultures.size() > 1 && r.percent(40))
-			s += "culture = " + w.cultures[size_t(r.pick(group.cultures))].name + "\n";
-		s += "religion = " + w.religions[size_t(n.religion)].name + "\ngovernment = " + w.governments[size_t(n.government)] +
-			"\nplurality = " + decimal(r.between(0, 300), 1) + "\nnationalvalue = " + r.pick(w.national_values) +
-			"\nliteracy = " + decimal(n.civilized ? r.between(15, 80) : r.between(1, 10), 2) +
-			"\nnon_state_culture_literacy = 0.1\ncivilized = " + (n.civilized ? "yes" : "no") + "\nprestige = " +
-			std::to_string(r.between(0, 60)) + "\n";
-		if(r.percent(50))
-			s += "schools = traditional_academic\n";
-		s += "ruling_party = " + n.parties[0] + "\nlast_election = " + std::to_string(r.between(1830, 1835)) + ".1.1\n\n";
-		s += "upper_house = {\n";
-		for(size_t k = 0; k < w.ideologies.size() && k < 4; ++k)
-			s += "\t" + w.ideologies[k] + " = " + std::to_string(k == 0 ? 70 : 10) + "\n";
-		s += "}\n\n# technologies\n";
-		// The early technologies of two categories for the civilised, fewer for the others.
-		size_t const techs = w.technologies.size();
-		for(size_t t = 0; t < techs; t += 5)
-			if(t / 5 < (n.civilized ? 3u : 1u))
-				for(size_t k = 0; k < 5 && t + k < techs; k += 2)
-					s += w.technologies[t + k] + " = 1\n";
-		s += "\n# issues\n";
-		for(auto const& is : w.issues)
-			if(is.group < 3 || !n.civilized)
-				s += is.name + " = " + is.options[is.group == 0 ? r.below(uint32_t(is.options.size())) : 0] + "\n";
-		if(r.percent(20) && n.parties.size() > 1)
-			s += "\n1850.1.1 = {\n\truling_party = " + n.parties[1] + "\n}\n";
-		out["history/countries/" + n.tag + " - " + n.name + ".txt"] = s;
+// A nation's history: its culture, government, technologies and issues.
+void write_country_history(world const& w, rng& r, size_t i, file_set& out) {
+	auto const& n = w.nations[i];
+	std::string s;
+	if(n.capital)
+		s += "capital = " + std::to_string(n.capital) + "\n";
+	s += "primary_culture = " + w.cultures[size_t(n.culture)].name + "\n";
+	auto const& group = w.culture_groups[size_t(w.cultures[size_t(n.culture)].group)];
+	if(group.cultures.size() > 1 && r.percent(40))
+		s += "culture = " + w.cultures[size_t(r.pick(group.cultures))].name + "\n";
+	s += "religion = " + w.religions[size_t(n.religion)].name + "\ngovernment = " + w.governments[size_t(n.government)] +
+		"\nplurality = " + decimal(r.between(0, 300), 1) + "\nnationalvalue = " + r.pick(w.national_values) +
+		"\nliteracy = " + decimal(n.civilized ? r.between(15, 80) : r.between(1, 10), 2) +
+		"\nnon_state_culture_literacy = 0.1\ncivilized = " + (n.civilized ? "yes" : "no") + "\nprestige = " +
+		std::to_string(r.between(0, 60)) + "\n";
+	if(r.percent(50))
+		s += "schools = traditional_academic\n";
+	s += "ruling_party = " + n.parties[0] + "\nlast_election = " + std::to_string(r.between(1830, 1835)) + ".1.1\n\n";
+	s += "upper_house = {\n";
+	for(size_t k = 0; k < w.ideologies.size() && k < 4; ++k)
+		s += "\t" + w.ideologies[k] + " = " + std::to_string(k == 0 ? 70 : 10) + "\n";
+	s += "}\n\n# technologies\n";
+	// The early technologies of two categories for the civilised, fewer for the others.
+	size_t const techs = w.technologies.size();
+	for(size_t t = 0; t < techs; t += 5)
+		if(t / 5 < (n.civilized ? 3u : 1u))
+			for(size_t k = 0; k < 5 && t + k < techs; k += 2)
+				s += w.technologies[t + k] + " = 1\n";
+	s += "\n# issues\n";
+	for(auto const& is : w.issues)
+		if(is.group < 3 || !n.civilized)
+			s += is.name + " = " + is.options[is.group == 0 ? r.below(uint32_t(is.options.size())) : 0] + "\n";
+	if(r.percent(20) && n.parties.size() > 1)
+		s += "\n1850.1.1 = {\n\truling_party = " + n.parties[1] + "\n}\n";
+	out["history/countries/" + n.tag + " - " + n.name + ".txt"] = s;
+}
 
-		if(!n.capital)
-			continue;
-		std::string oob = "# Forces of " + n.name + " and its standing with its neighbours.\n";
-		std::vector<int32_t> neighbours;
-		for(auto p : n.provinces)
-			for(auto nb : w.provinces[p - 1].neighbours) {
-				int32_t const o = w.provinces[nb - 1].owner;
-				if(o >= 0 && o != int32_t(i) && std::find(neighbours.begin(), neighbours.end(), o) == neighbours.end())
-					neighbours.push_back(o);
-			}
-		std::sort(neighbours.begin(), neighbours.end());
-		for(size_t k = 0; k < neighbours.size() && k < 3; ++k) {
-			oob += tag_of(w, neighbours[k]) + " = {\n\tvalue = " + std::to_string(r.between(-150, 150)) + "\n";
-			if(r.percent(20))
-				oob += "\tlevel = " + std::to_string(r.between(1, 4)) + "\n\tinfluence_value = " + std::to_string(r.between(0, 50)) + "\n";
-			if(r.percent(10))
-				oob += "\ttruce_until = 1837.6.1\n";
-			oob += "}\n";
+// A nation's relations with its neighbours, its leaders, armies and navy.
+void write_order_of_battle(world const& w, rng& r, size_t i, file_set& out) {
+	auto const& n = w.nations[i];
+	std::string oob = "# Forces of " + n.name + " and its standing with its neighbours.\n";
+	std::vector<int32_t> neighbours;
+	for(auto p : n.provinces)
+		for(auto nb : w.provinces[p - 1].neighbours) {
+			int32_t const o = w.provinces[nb - 1].owner;
+			if(o >= 0 && o != int32_t(i) && std::find(neighbours.begin(), neighbours.end(), o) == neighbours.end())
+				neighbours.push_back(o);
 		}
-		auto const& culture = w.cultures[size_t(n.culture)].name;
-		auto leader = [&](std::string_view type, int32_t k) {
-			return "\tleader = {\n\t\tname = \"" + culture + " " + n.name + " " + std::to_string(k) + "\"\n\t\tdate = 18" +
-				std::to_string(r.between(10, 35)) + ".1.1\n\t\ttype = " + std::string(type) + "\n\t\tpersonality = " +
-				r.pick(w.personalities) + "\n\t\tbackground = " + r.pick(w.backgrounds) + "\n\t}\n";
-		};
-		if(r.percent(50))
-			oob += "\nleader = {\n\tname = \"" + n.name + " the Elder\"\n\tdate = 1820.1.1\n\ttype = land\n\tpersonality = " +
-				r.pick(w.personalities) + "\n\tbackground = " + r.pick(w.backgrounds) + "\n\tprestige = 0.1\n}\n";
-		int32_t const armies = n.provinces.size() > 10 ? 2 : 1;
-		for(int32_t a = 0; a < armies; ++a) {
-			uint32_t const home = a == 0 ? n.capital : n.provinces[n.provinces.size() / 2];
-			oob += "\narmy = {\n\tname = \"" + std::to_string(a + 1) + ". Army of " + n.name + "\"\n\tlocation = " +
-				std::to_string(home) + "\n";
-			int32_t const regiments = r.between(1, n.civilized ? 3 : 2);
-			static constexpr std::string_view types[] = {"infantry", "infantry", "artillery", "cavalry"};
-			for(int32_t g = 0; g < regiments; ++g)
-				oob += "\tregiment = {\n\t\tname = \"" + std::to_string(g + 1) + ". " + n.name + " Regiment\"\n\t\ttype = " +
-					std::string(n.civilized ? types[r.below(4)] : std::string_view("irregular")) + "\n\t\thome = " +
-					std::to_string(home) + "\n\t}\n";
-			if(r.percent(60))
-				oob += leader("land", a + 1);
-			oob += "}\n";
-		}
-		if(w.provinces[n.capital - 1].coastal && n.civilized) {
-			oob += "\nnavy = {\n\tname = \"" + n.name + " Squadron\"\n\tlocation = " + std::to_string(n.capital) + "\n";
-			int32_t const ships = r.between(1, 3);
-			for(int32_t k = 0; k < ships; ++k)
-				oob += "\tship = {\n\t\tname = \"" + n.name + " " + std::to_string(k + 1) + "\"\n\t\ttype = " +
-					(k == 0 ? "frigate" : r.percent(50) ? "ship_of_the_line" : "transport") + "\n\t}\n";
-			if(r.percent(50))
-				oob += leader("sea", 9);
-			oob += "}\n";
-		}
-		out["history/units/" + n.tag + "_oob.txt"] = oob;
+	std::sort(neighbours.begin(), neighbours.end());
+	for(size_t k = 0; k < neighbours.size() && k < 3; ++k) {
+		oob += tag_of(w, neighbours[k]) + " = {\n\tvalue = " + std::to_string(r.between(-150, 150)) + "\n";
+		if(r.percent(20))
+			oob += "\tlevel = " + std::to_string(r.between(1, 4)) + "\n\tinfluence_value = " + std::to_string(r.between(0, 50)) + "\n";
+		if(r.percent(10))
+			oob += "\ttruce_until = 1837.6.1\n";
+		oob += "}\n";
 	}
+	auto const& culture = w.cultures[size_t(n.culture)].name;
+	auto leader = [&](std::string_view type, int32_t k) {
+		return "\tleader = {\n\t\tname = \"" + culture + " " + n.name + " " + std::to_string(k) + "\"\n\t\tdate = 18" +
+			std::to_string(r.between(10, 35)) + ".1.1\n\t\ttype = " + std::string(type) + "\n\t\tpersonality = " +
+			r.pick(w.personalities) + "\n\t\tbackground = " + r.pick(w.backgrounds) + "\n\t}\n";
+	};
+	if(r.percent(50))
+		oob += "\nleader = {\n\tname = \"" + n.name + " the Elder\"\n\tdate = 1820.1.1\n\ttype = land\n\tpersonality = " +
+			r.pick(w.personalities) + "\n\tbackground = " + r.pick(w.backgrounds) + "\n\tprestige = 0.1\n}\n";
+	int32_t const armies = n.provinces.size() > 10 ? 2 : 1;
+	for(int32_t a = 0; a < armies; ++a) {
+		uint32_t const home = a == 0 ? n.capital : n.provinces[n.provinces.size() / 2];
+		oob += "\narmy = {\n\tname = \"" + std::to_string(a + 1) + ". Army of " + n.name + "\"\n\tlocation = " +
+			std::to_string(home) + "\n";
+		int32_t const regiments = r.between(1, n.civilized ? 3 : 2);
+		static constexpr std::string_view types[] = {"infantry", "infantry", "artillery", "cavalry"};
+		for(int32_t g = 0; g < regiments; ++g)
+			oob += "\tregiment = {\n\t\tname = \"" + std::to_string(g + 1) + ". " + n.name + " Regiment\"\n\t\ttype = " +
+				std::string(n.civilized ? types[r.below(4)] : std::string_view("irregular")) + "\n\t\thome = " +
+				std::to_string(home) + "\n\t}\n";
+		if(r.percent(60))
+			oob += leader("land", a + 1);
+		oob += "}\n";
+	}
+	if(w.provinces[n.capital - 1].coastal && n.civilized) {
+		oob += "\nnavy = {\n\tname = \"" + n.name + " Squadron\"\n\tlocation = " + std::to_string(n.capital) + "\n";
+		int32_t const ships = r.between(1, 3);
+		for(int32_t k = 0; k < ships; ++k)
+			oob += "\tship = {\n\t\tname = \"" + n.name + " " + std::to_string(k + 1) + "\"\n\t\ttype = " +
+				(k == 0 ? "frigate" : r.percent(50) ? "ship_of_the_line" : "transport") + "\n\t}\n";
+		if(r.percent(50))
+			oob += leader("sea", 9);
+		oob += "}\n";
+	}
+	out["history/units/" + n.tag + "_oob.txt"] = oob;
+}
 
-	// Alliances and vassals between neighbours; a few wars.
+// Alliances and vassals between neighbours; a few wars.
+void write_diplomacy_and_wars(world const& w, rng& r, std::vector<int32_t> const& landed, file_set& out) {
 	std::string alliances = "# Alliances.\n";
 	std::string vassals = "# Dependencies.\n";
 	std::vector<int32_t> overlord(w.nations.size(), -1);
@@ -311,6 +306,28 @@ void write_history_files(world const& w, rng& r, file_set& out) {
 			a.tag + "\n\t\treceiver = " + tag_of(w, defender) + "\n\t\tcasus_belli = " + w.cb_types[2] +
 			"\n\t\tstate_province_id = " + std::to_string(target) + "\n\t}\n}\n";
 	}
+}
+
+} // namespace
+
+void write_history_files(world const& w, rng& r, file_set& out) {
+	auto const landless = landless_nations(w);
+	// Each landless nation has its cores in the land of one holder (a nation it may be released from).
+	std::vector<int32_t> core_holder(w.nations.size(), -1);
+	std::vector<int32_t> landed;
+	for(size_t i = 0; i < w.nations.size(); ++i)
+		if(!w.nations[i].provinces.empty())
+			landed.push_back(int32_t(i));
+	for(auto n : landless)
+		core_holder[size_t(n)] = r.pick(landed);
+	write_province_history(w, r, landless, core_holder, out);
+	write_pop_history(w, r, out);
+	for(size_t i = 0; i < w.nations.size(); ++i) {
+		write_country_history(w, r, i, out);
+		if(w.nations[i].capital)
+			write_order_of_battle(w, r, i, out);
+	}
+	write_diplomacy_and_wars(w, r, landed, out);
 }
 
 } // namespace worldgen
