@@ -132,6 +132,51 @@ private:
 	std::vector<std::string> const& flags;
 };
 
+// One event: a condition with its mean time, or fired only by others; options with effects, some
+// firing an event that only others fire.
+std::string event_text(world const& w, rng& r, script_writer& sw, bool is_national, uint32_t id, bool triggered_only) {
+	std::string const key = "EVT" + std::to_string(id);
+	std::string s = std::string(is_national ? "country_event" : "province_event") + " = {\n\tid = " + std::to_string(id) +
+		"\n\ttitle = \"" + key + "_NAME\"\n\tdesc = \"" + key + "_DESC\"\n\tpicture = \"scene_" + std::to_string(id % 17) + "\"\n";
+	if(triggered_only) {
+		s += "\tis_triggered_only = yes\n";
+	} else {
+		s += "\n\ttrigger = {\n";
+		int32_t const conditions = r.between(1, 4);
+		for(int32_t c = 0; c < conditions; ++c)
+			s += is_national ? sw.nation_condition("\t\t", 2) : sw.province_condition("\t\t", 2);
+		if(is_national && r.percent(10))
+			s += "\t\ttest = " + std::string(r.percent(50) ? "is_elected_rule" : "is_strong_nation") + "\n";
+		s += "\t}\n\tmean_time_to_happen = {\n\t\tmonths = " + std::to_string(r.between(6, 240)) + "\n";
+		int32_t const modifiers = r.between(0, 2);
+		for(int32_t m = 0; m < modifiers; ++m)
+			s += "\t\tmodifier = {\n\t\t\tfactor = " + decimal(r.between(2, 20), 1) + "\n" +
+				(is_national ? sw.nation_condition("\t\t\t", 1) : sw.province_condition("\t\t\t", 1)) + "\t\t}\n";
+		s += "\t}\n";
+		if(r.percent(30))
+			s += "\tfire_only_once = yes\n";
+	}
+	int32_t const options = r.between(1, 3);
+	for(int32_t o = 0; o < options; ++o) {
+		s += "\n\toption = {\n\t\tname = \"" + key + "_" + char('A' + o) + "\"\n";
+		int32_t const effects = r.between(1, 3);
+		for(int32_t x = 0; x < effects; ++x)
+			s += is_national ? sw.nation_effect("\t\t", 2) : sw.province_effect("\t\t", 2);
+		// Chains: an option fires an event that only others fire.
+		if(r.percent(20)) {
+			if(is_national && !w.triggered_only_national.empty())
+				s += "\t\tcountry_event = " + std::to_string(r.pick(w.triggered_only_national)) + "\n";
+			else if(!is_national && !w.triggered_only_provincial.empty())
+				s += "\t\tprovince_event = { id = " + std::to_string(r.pick(w.triggered_only_provincial)) + " days = " +
+					std::to_string(r.between(1, 30)) + " }\n";
+		}
+		if(options > 1)
+			s += "\t\tai_chance = { factor = " + std::to_string(r.between(1, 5)) + " }\n";
+		s += "\t}\n";
+	}
+	return s + "}\n";
+}
+
 } // namespace
 
 void write_script_files(world& w, rng& r, name_maker& names, file_set& out) {
@@ -169,46 +214,7 @@ void write_script_files(world& w, rng& r, name_maker& names, file_set& out) {
 			bool const is_national = e < national;
 			uint32_t const k = is_national ? e : e - national;
 			uint32_t const id = is_national ? national_ids[k] : provincial_ids[k];
-			std::string const key = "EVT" + std::to_string(id);
-			std::string s = std::string(is_national ? "country_event" : "province_event") + " = {\n\tid = " + std::to_string(id) +
-				"\n\ttitle = \"" + key + "_NAME\"\n\tdesc = \"" + key + "_DESC\"\n\tpicture = \"scene_" + std::to_string(id % 17) + "\"\n";
-			if(triggered_only(k)) {
-				s += "\tis_triggered_only = yes\n";
-			} else {
-				s += "\n\ttrigger = {\n";
-				int32_t const conditions = r.between(1, 4);
-				for(int32_t c = 0; c < conditions; ++c)
-					s += is_national ? sw.nation_condition("\t\t", 2) : sw.province_condition("\t\t", 2);
-				if(is_national && r.percent(10))
-					s += "\t\ttest = " + std::string(r.percent(50) ? "is_elected_rule" : "is_strong_nation") + "\n";
-				s += "\t}\n\tmean_time_to_happen = {\n\t\tmonths = " + std::to_string(r.between(6, 240)) + "\n";
-				int32_t const modifiers = r.between(0, 2);
-				for(int32_t m = 0; m < modifiers; ++m)
-					s += "\t\tmodifier = {\n\t\t\tfactor = " + decimal(r.between(2, 20), 1) + "\n" +
-						(is_national ? sw.nation_condition("\t\t\t", 1) : sw.province_condition("\t\t\t", 1)) + "\t\t}\n";
-				s += "\t}\n";
-				if(r.percent(30))
-					s += "\tfire_only_once = yes\n";
-			}
-			int32_t const options = r.between(1, 3);
-			for(int32_t o = 0; o < options; ++o) {
-				s += "\n\toption = {\n\t\tname = \"" + key + "_" + char('A' + o) + "\"\n";
-				int32_t const effects = r.between(1, 3);
-				for(int32_t x = 0; x < effects; ++x)
-					s += is_national ? sw.nation_effect("\t\t", 2) : sw.province_effect("\t\t", 2);
-				// Chains: an option fires an event that only others fire.
-				if(r.percent(20)) {
-					if(is_national && !w.triggered_only_national.empty())
-						s += "\t\tcountry_event = " + std::to_string(r.pick(w.triggered_only_national)) + "\n";
-					else if(!is_national && !w.triggered_only_provincial.empty())
-						s += "\t\tprovince_event = { id = " + std::to_string(r.pick(w.triggered_only_provincial)) + " days = " +
-							std::to_string(r.between(1, 30)) + " }\n";
-				}
-				if(options > 1)
-					s += "\t\tai_chance = { factor = " + std::to_string(r.between(1, 5)) + " }\n";
-				s += "\t}\n";
-			}
-			file += s + "}\n\n";
+			file += event_text(w, r, sw, is_national, id, triggered_only(k)) + "\n";
 		}
 		out["events/Generated" + std::to_string(start / per_file + 1) + ".txt"] = file;
 	}
