@@ -76,9 +76,11 @@ TEST(worldgen, builder_reads_the_generated_world_and_its_scenario_file_loads) {
 	fsys::current_path(tmp.path());
 	auto state = sys::make_state();
 	parsers::error_handler err;
-	ASSERT_TRUE(state->file_roots.add_root("."));
-	sys::build_scenario(*state, err, sys::year_month_day{1836, 1, 1});
+	bool const rooted = state->file_roots.add_root(".");
+	if(rooted)
+		sys::build_scenario(*state, err, sys::year_month_day{1836, 1, 1});
 	fsys::current_path(previous);
+	ASSERT_TRUE(rooted);
 
 	EXPECT_FALSE(err.fatal) << err.errors();
 	auto const& c = state->container;
