@@ -141,6 +141,11 @@ constexpr folder_step diplomacy_folder{"history\\diplomacy", ".txt", &parse_dipl
 constexpr folder_step wars_folder{"history\\wars", ".txt", &read_war_history};
 
 
+void step_done(std::string_view name) {
+	if(sys::build_step_done)
+		sys::build_step_done(name);
+}
+
 fs::folder folder_at(sys::state const& s, std::string_view path) {
 	return fs::subfolder(fs::root_folder(s.file_roots), path);
 }
@@ -163,6 +168,7 @@ void read_file(file_step const& step, error_handler& err, scenario_building_cont
 			err.file_not_opened(std::string(step.folder) + "/" + std::string(step.name));
 			err.fatal = true;
 		}
+		step_done(step.name);
 		return;
 	}
 	err.file_name = std::string(step.name);
@@ -174,6 +180,7 @@ void read_file(file_step const& step, error_handler& err, scenario_building_cont
 	}
 	if(step.keep)
 		context.*step.keep = std::move(file);
+	step_done(step.name);
 }
 
 std::string absolute_name(fs::found_file const& f) {
@@ -195,6 +202,7 @@ void read_folder(folder_step const& step, error_handler& err, scenario_building_
 		if(held)
 			held->push_back(std::move(*file));
 	}
+	step_done(step.folder);
 }
 
 // Reads every kept block again, in the order its first pass met them. The map is walked by position:
@@ -211,6 +219,7 @@ void second_pass(ordered_map<std::string, pending_content<id_type>>& pending, st
 		auto const id = pending.at_position(i).second.id;
 		read(gen, err, context, id);
 	}
+	step_done(file_name);
 }
 
 // Step 46: every nation stands on the first option of every issue and every reform.
@@ -446,26 +455,32 @@ void build_scenario(state& s, parsers::error_handler& err, year_month_day bookma
 	// 1, 2
 	scenario_building_context context(s);
 	ui::load_definitions(s.file_roots, err, context.gfx_context);
+	step_done("interface files");
 	// 3 to 7: the map, then its images on their own thread
 	read_file(default_map, err, context);
 	read_file(definition_csv, err, context);
 	err.file_name = std::string(adjacencies_csv.name);
 	read_file(adjacencies_csv, err, context);
 	apply_colour_aliases(context);
+	step_done("colour aliases");
 	map_image_thread map_thread;
 	map_thread.start(s, context, err);
+	step_done("map thread start");
 	// 8 to 26: common definitions
 	load_leader_portraits(err, context);
+	step_done("leader portraits");
 	read_file(countries_txt, err, context);
 	read_folder(extra_countries, err, context);
 	read_file(religion_txt, err, context);
 	read_file(cultures_txt, err, context);
 	make_reserved_commodity(context);
+	step_done("reserved commodity");
 	read_file(goods_txt, err, context);
 	read_file(buildings_txt, err, context);
 	read_file(ideologies_txt, err, context);
 	read_file(issues_txt, err, context);
 	set_issue_types(context);
+	step_done("issue types");
 	read_file(governments_txt, err, context);
 	read_file(cb_types_txt, err, context);
 	read_file(traits_txt, err, context);
@@ -478,8 +493,10 @@ void build_scenario(state& s, parsers::error_handler& err, year_month_day bookma
 	// 27, 28: defines and dates
 	read_defines_files(s, folder_at(s, "common"), err);
 	s.current_date = sys::date(bookmark_date, s.start_date);
+	step_done("defines");
 	// 29 to 39
 	list_pop_type_files(fs::root_folder(context.state.file_roots), err, context);
+	step_done("pop type listing");
 	read_file(rebel_types_txt, err, context);
 	read_file(terrain_txt, err, context);
 	read_file(region_txt, err, context);
@@ -489,20 +506,28 @@ void build_scenario(state& s, parsers::error_handler& err, year_month_day bookma
 	read_file(climate_txt, err, context);
 	read_file(technology_txt, err, context);
 	read_inventions(err, context);
+	step_done("inventions");
 	make_base_unit_types(context);
 	read_folder(units_folder, err, context);
 	check_unit_roles(s, err);
+	step_done("unit roles");
 	// 40 to 44
 	size_arrays_after_unit_checks(s, context);
 	make_government_names(context);
+	step_done("government names");
 	read_folder(scripted_triggers_folder, err, context);
 	read_country_files(err, context);
+	step_done("country files");
 	size_arrays_after_country_files(s);
 	// 45 to 48: province and pop history, pop type files
 	read_province_history(err, context);
+	step_done("province history");
 	set_default_issues(context);
+	step_done("default issues");
 	read_pop_history(err, context);
+	step_done("pop history");
 	read_poptype_files(err, context);
+	step_done("pop type files");
 	// 49 to 55: second passes
 	second_pass(context.map_of_ideologies, "ideologies.txt", r.ideology, err, context);
 	if(r.triggered_modifier_trigger) {
@@ -511,6 +536,7 @@ void build_scenario(state& s, parsers::error_handler& err, year_month_day bookma
 			auto gen = context.triggered_modifiers[i].generator;
 			r.triggered_modifier_trigger(gen, err, context, context.triggered_modifiers[i].index);
 		}
+		step_done("triggered modifier triggers");
 	}
 	second_pass(context.map_of_cb_types, "cb_types.txt", r.cb_type, err, context);
 	second_pass(context.map_of_crimes, "crime.txt", r.crime, err, context);
@@ -524,8 +550,10 @@ void build_scenario(state& s, parsers::error_handler& err, year_month_day bookma
 	second_pass(context.map_of_inventions, "inventions file", r.invention, err, context);
 	if(r.invention_categories)
 		r.invention_categories(err, context);
+	step_done("invention categories");
 	read_file(on_actions_txt, err, context);
 	read_production_types(err, context);
+	step_done("production types");
 	second_pass(context.map_of_rebeltypes, "rebel_types.txt", r.rebel_type, err, context);
 	// 64 to 69: decisions, events and the files that store nothing here
 	read_folder(decisions_folder, err, context);
@@ -535,18 +563,22 @@ void build_scenario(state& s, parsers::error_handler& err, year_month_day bookma
 		err.file_name = "pending events";
 		if(r.event_references)
 			r.event_references(err, context);
+		step_done("event references");
 	}
 	read_folder(news_folder, err, context);
 	read_folder(tutorial_folder, err, context);
 	read_folder(battleplans_folder, err, context);
 	// 70 to 74: units, diplomacy, countries and wars of the history
 	read_oob_files(err, context);
+	step_done("order of battle");
 	read_folder(diplomacy_folder, err, context);
 	size_arrays_after_diplomacy(s);
 	read_country_history(err, context);
+	step_done("country history");
 	read_folder(wars_folder, err, context);
 	// 75
 	finish_scenario(s, err, context, map_thread);
+	step_done("finishing");
 }
 
 } // namespace sys

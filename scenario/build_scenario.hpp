@@ -16,6 +16,10 @@ struct state;
 // world. Problems go to err; the caller decides what a set fatal flag means.
 void build_scenario(state& s, parsers::error_handler& err, year_month_day bookmark_date);
 
+// When set, called as each step of a build ends, with the step's name (benchmarks time the steps
+// with it). Null in the engine.
+inline void (*build_step_done)(std::string_view step) = nullptr;
+
 } // namespace sys
 
 namespace parsers {

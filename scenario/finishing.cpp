@@ -148,7 +148,7 @@ void size_arrays_at_finish(state& s) {
 			&c.nation.stockpile_targets, &c.nation.imports, &c.nation.army_demand, &c.nation.navy_demand,
 			&c.nation.construction_demand, &c.nation.private_construction_demand, &c.nation.demand_satisfaction,
 			&c.nation.effective_prices, &c.nation.everyday_needs_weights, &c.nation.luxury_needs_weights,
-			&c.nation.life_needs_weights})
+			&c.nation.life_needs_weights, &c.nation.artisan_distribution, &c.nation.artisan_actual_production})
 		p->set_key_count(commodities);
 	c.nation.drawing_on_stockpiles.set_key_count(commodities);
 	c.nation.rebel_org_modifier.set_key_count(c.rebel_type_size());
@@ -165,6 +165,7 @@ void size_arrays_at_finish(state& s) {
 	c.nation.everyday_needs_costs.set_key_count(c.pop_type_size());
 	c.nation.luxury_needs_costs.set_key_count(c.pop_type_size());
 	c.commodity.price_record.set_key_count(256);
+	c.commodity.demand_by_category.set_key_count(8);
 	s.nations_by_rank.resize(2000);
 	s.nations_by_industrial_score.resize(2000);
 	s.nations_by_military_score.resize(2000);

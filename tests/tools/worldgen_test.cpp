@@ -1,0 +1,108 @@
+// The world generator: one seed gives the same bytes, its command line refuses what it cannot use,
+// and the scenario builder reads what it writes into a scenario file that loads again.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/state.hpp"
+#include "scenario/build_scenario.hpp"
+#include "serialization/game_files.hpp"
+#include "tests/support/temp_dir.hpp"
+#include "tools/worldgen/worldgen.hpp"
+
+namespace {
+
+namespace fsys = std::filesystem;
+
+constexpr char const* small_scale = "0.03";
+
+int run_generator(std::string const& arguments) {
+	int const status = std::system((std::string(WORLDGEN_PATH) + " " + arguments + " >/dev/null 2>&1").c_str());
+	return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Every file below the folder by its relative path.
+std::map<std::string, std::string> folder_contents(fsys::path const& root) {
+	std::map<std::string, std::string> files;
+	for(auto const& e : fsys::recursive_directory_iterator(root))
+		if(e.is_regular_file())
+			files[fsys::relative(e.path(), root).string()] = test_support::read_file(e.path());
+	return files;
+}
+
+TEST(worldgen, one_seed_gives_the_same_bytes_and_another_seed_differs) {
+	test_support::temp_dir tmp;
+	auto const a = tmp.path() / "a";
+	auto const b = tmp.path() / "b";
+	auto const c = tmp.path() / "c";
+	ASSERT_EQ(run_generator(a.string() + " -seed 11 -scale " + small_scale), 0);
+	ASSERT_EQ(run_generator(b.string() + " -seed 11 -scale " + small_scale), 0);
+	ASSERT_EQ(run_generator(c.string() + " -seed 12 -scale " + small_scale), 0);
+	auto const first = folder_contents(a);
+	EXPECT_GT(first.size(), 100u);
+	EXPECT_TRUE(first == folder_contents(b));
+	auto const other = folder_contents(c);
+	EXPECT_NE(first.at("map/definition.csv"), other.at("map/definition.csv"));
+	EXPECT_NE(first.at("map/provinces.bmp"), other.at("map/provinces.bmp"));
+}
+
+TEST(worldgen, command_line_refuses_what_it_cannot_use) {
+	test_support::temp_dir tmp;
+	auto const out = tmp.path().string() + "/w";
+	struct refused {
+		std::string arguments;
+	};
+	refused const cases[] = {{""}, {out + " -scale 0"}, {out + " -scale 1.5"}, {out + " -scale half"}, {out + " -seed"},
+		{out + " -seed 12x"}, {out + " -unknown 1"}, {out + " " + out + "2"}};
+	for(auto const& c : cases) {
+		EXPECT_EQ(run_generator(c.arguments), 2) << c.arguments;
+		EXPECT_FALSE(fsys::exists(out)) << c.arguments;
+	}
+}
+
+TEST(worldgen, builder_reads_the_generated_world_and_its_scenario_file_loads) {
+	test_support::temp_dir tmp;
+	double const scale = std::atof(small_scale);
+	std::string error;
+	ASSERT_TRUE(worldgen::generate(worldgen::options{5, scale}, tmp.path(), error)) << error;
+	auto const sizes = worldgen::sizes_for(scale);
+
+	auto const previous = fsys::current_path();
+	fsys::current_path(tmp.path());
+	auto state = sys::make_state();
+	parsers::error_handler err;
+	bool const rooted = state->file_roots.add_root(".");
+	if(rooted)
+		sys::build_scenario(*state, err, sys::year_month_day{1836, 1, 1});
+	fsys::current_path(previous);
+	ASSERT_TRUE(rooted);
+
+	EXPECT_FALSE(err.fatal) << err.errors();
+	auto const& c = state->container;
+	// Every province row of the definitions, every pop entry (no two alike in a province) and every
+	// nation's tag are read,
+	// and the province image fills the map.
+	auto const definitions = test_support::read_file(tmp.path() / "map/definition.csv");
+	EXPECT_EQ(c.province_size(), uint32_t(std::count(definitions.begin(), definitions.end(), '\n') - 1));
+	EXPECT_NEAR(double(c.province_size()), double(sizes.provinces), 0.1 * sizes.provinces);
+	EXPECT_EQ(c.pop_size(), sizes.pops);
+	EXPECT_EQ(c.national_identity_size(), sizes.nations + 1);
+	EXPECT_GT(state->map_view.map_data.size_x, 0u);
+	EXPECT_GT(c.province_adjacency_size(), c.province_size());
+
+	// Every save array the build leaves must have the width a load expects, or the file is refused.
+	std::vector<uint8_t> file;
+	ASSERT_TRUE(sys::make_scenario_file(*state, 0, 0x5F00'0000, file));
+	auto loaded = sys::make_state();
+	auto scratch = sys::make_state();
+	ASSERT_TRUE(sys::read_scenario_file(*loaded, file.data(), file.size(), "generated.bin", *scratch));
+	EXPECT_EQ(loaded->container.pop_size(), c.pop_size());
+	EXPECT_EQ(loaded->container.province_size(), c.province_size());
+}
+
+} // namespace

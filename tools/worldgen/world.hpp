@@ -1,0 +1,174 @@
+// The generated world before it is written: geography, peoples, nations, and the files' text.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/worldgen/worldgen.hpp"
+
+namespace worldgen {
+
+// splitmix64: small, fast, and the same on every machine.
+class rng {
+public:
+	explicit rng(uint64_t seed) : s(seed) { }
+	uint64_t next() {
+		uint64_t z = (s += 0x9E3779B97F4A7C15ull);
+		z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+		z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+		return z ^ (z >> 31);
+	}
+	// Uniform in [0, n); n > 0.
+	uint32_t below(uint32_t n) { return uint32_t(next() % n); }
+	// Uniform in [lo, hi].
+	int32_t between(int32_t lo, int32_t hi) { return lo + int32_t(below(uint32_t(hi - lo + 1))); }
+	// True with probability percent / 100.
+	bool percent(uint32_t p) { return below(100) < p; }
+	template<typename T>
+	T const& pick(std::vector<T> const& v) { return v[below(uint32_t(v.size()))]; }
+
+private:
+	uint64_t s;
+};
+
+// Made-up names from syllables; never the same name twice.
+class name_maker {
+public:
+	explicit name_maker(rng& r) : random(r) { }
+	std::string make(int32_t min_syllables, int32_t max_syllables);
+	// Lower-case with underscores, for keys.
+	std::string key(int32_t min_syllables = 2, int32_t max_syllables = 3);
+
+private:
+	rng& random;
+	std::set<std::string> used;
+};
+
+struct rgb {
+	uint8_t r = 0, g = 0, b = 0;
+};
+
+struct province {
+	uint32_t number = 0; // the file number, 1-based; land first, then sea
+	bool sea = false;
+	int32_t cell_x = 0, cell_y = 0;
+	rgb colour;
+	std::string name;
+	int32_t owner = -1;    // nation index
+	int32_t state = -1;    // index into world::states
+	uint8_t terrain = 0;   // index into the terrain table
+	uint8_t climate = 0;
+	uint8_t continent = 0;
+	int32_t good = 0;      // raw good index (land)
+	int32_t life_rating = 30;
+	bool coastal = false;
+	std::vector<uint32_t> neighbours; // numbers, ascending
+};
+
+struct culture {
+	std::string name;
+	int32_t group = 0;
+};
+struct culture_group {
+	std::string name;
+	std::vector<int32_t> cultures;
+	int32_t religion_group = 0;
+};
+struct religion {
+	std::string name;
+	int32_t group = 0;
+};
+
+struct nation {
+	std::string tag;
+	std::string name; // also the common/countries file name
+	rgb colour;
+	int32_t culture = 0;
+	int32_t religion = 0;
+	int32_t government = 0;
+	uint32_t capital = 0; // province number; 0 for a nation without land
+	bool civilized = true;
+	int32_t target_size = 0;
+	std::vector<uint32_t> provinces;
+	std::vector<std::string> parties;
+	std::vector<int32_t> party_ideologies;
+};
+
+struct good {
+	std::string name;
+	int32_t group = 0; // index into good_groups
+	int32_t cost_cents = 100;
+	bool raw = false;
+	bool farm = false;
+};
+
+struct state_def {
+	std::string name;
+	std::vector<uint32_t> provinces;
+};
+
+// Issue groups as the files list them.
+struct issue {
+	std::string name;
+	std::vector<std::string> options;
+	int32_t group = 0; // 0 party, 1 political, 2 social, 3 military, 4 economic
+};
+
+struct world {
+	options opts;
+	sizes size;
+	// Province image: cells of cell_w x cell_h pixels, one province per cell.
+	int32_t grid_w = 0, grid_h = 0;
+	int32_t cell_w = 36, cell_h = 36;
+	int32_t width = 0, height = 0;
+	std::vector<uint16_t> pixel_province; // number per pixel, rows from the top
+	std::vector<province> provinces;      // index = number - 1
+	uint32_t land_count = 0;
+	std::vector<state_def> states;
+	std::vector<std::string> continents;
+
+	std::vector<religion> religions;
+	std::vector<std::string> religion_groups;
+	std::vector<culture> cultures;
+	std::vector<culture_group> culture_groups;
+	std::vector<nation> nations;
+	std::vector<std::string> good_groups;
+	std::vector<good> goods;
+	std::vector<int32_t> factory_goods; // goods made in factories, each with a building
+	std::vector<issue> issues;
+	std::vector<std::string> ideologies;
+	std::vector<std::string> governments;
+	std::vector<std::string> rebel_types;
+	std::vector<std::string> cb_types;
+	std::vector<std::string> personalities;
+	std::vector<std::string> backgrounds;
+	std::vector<std::string> national_values;
+	std::vector<std::string> event_modifiers;
+	std::vector<std::string> technologies; // in file order
+	std::vector<std::string> inventions;
+	std::vector<uint32_t> triggered_only_national; // event ids fired from on_actions or options
+	std::vector<uint32_t> triggered_only_provincial;
+};
+
+std::string decimal(int64_t value, int32_t decimals); // 125, 2 -> "1.25"
+std::string colour_text(rgb c);
+
+// Model steps, in order.
+void make_map(world& w, rng& r, name_maker& names);
+void make_peoples(world& w, rng& r, name_maker& names);
+void make_nations(world& w, rng& r, name_maker& names);
+void make_definitions(world& w, rng& r, name_maker& names);
+
+// Files, keyed by their path below the folder. CSV files are written with CRLF.
+using file_set = std::map<std::string, std::string>;
+void write_map_files(world const& w, file_set& out);
+void write_map_images(world const& w, rng& r, file_set& out);
+void write_common_files(world const& w, rng& r, file_set& out);
+void write_technology_files(world& w, rng& r, name_maker& names, file_set& out);
+void write_history_files(world const& w, rng& r, file_set& out);
+void write_script_files(world& w, rng& r, name_maker& names, file_set& out);
+
+} // namespace worldgen

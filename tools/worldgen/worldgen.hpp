@@ -1,0 +1,32 @@
+// The world generator: a complete game data folder at the scale of a full game, for tests and benchmarks.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace worldgen {
+
+struct options {
+	uint64_t seed = 1;
+	// 1 is the full size; smaller values shrink every count (each keeps a small floor).
+	double scale = 1.0;
+};
+
+// What a scale gives: the generator writes these many of each (provinces: about as many, a
+// whole grid of them).
+struct sizes {
+	uint32_t provinces = 0; // land and sea
+	uint32_t nations = 0;   // besides the rebel tag
+	uint32_t pops = 0;
+	uint32_t events = 0;
+	uint32_t decisions = 0;
+	uint32_t technologies = 0;
+	uint32_t inventions = 0;
+};
+sizes sizes_for(double scale);
+
+// Writes the data folder below `folder` (created when missing). The same options give the same
+// bytes. False with a message when a file could not be written.
+[[nodiscard]] bool generate(options const& o, std::filesystem::path const& folder, std::string& error);
+
+} // namespace worldgen
