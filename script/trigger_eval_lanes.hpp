@@ -52,7 +52,7 @@ using gathered_contiguous_this_lanes = lanes<gath, contig, true>;
 // The configuration that continues with a new primary slot (a scope's hand-over): a primary derived
 // per lane stays four lanes (gathered), a single one stays single; `this` and the width are kept.
 template<typename L, typename NewP>
-using with_primary = lanes<NewP, typename L::this_slot, L::four>;
+using with_primary = lanes<std::remove_cvref_t<NewP>, typename L::this_slot, L::four>;
 
 // ---- converting between the tables' slot types and the shapes ----
 

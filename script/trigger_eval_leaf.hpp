@@ -9,7 +9,9 @@
 //      a lane mask (bool is copied to four lanes where needed), computed with read/apply/compare_op/
 //      compare_to_true so that the same text serves every table,
 //   3. ends with TRIGGER_INSTANTIATE(code) for every code of its range, defined or not, inside
-//      namespace trigger (TRIGGER_INSTANTIATE_TENS(d) covers codes d0 to d9).
+//      namespace trigger (TRIGGER_INSTANTIATE_TENS(d) covers codes d0 to d9). Each code is
+//      instantiated in exactly one file (a second one is a link error); code 734 lives in
+//      trigger_eval_stored.cpp and the scopes 739-790 in trigger_eval_scopes.cpp.
 // A code without a definition keeps the primary template below: its entries assert when evaluated,
 // and code_is_defined() reports it, so the cross-form test covers new codes as they are defined.
 // The table builder (trigger_eval_tables.cpp) needs no change: it links against the instantiations.
@@ -83,7 +85,11 @@ bool entries<code>::defined() noexcept {
 	return code_def<code>::defined;
 }
 
-#define TRIGGER_INSTANTIATE(code) template struct entries<code>;
+// Instantiations are weak symbols, so a code instantiated in two files would link silently with
+// either definition; the marker function makes that a link error.
+#define TRIGGER_INSTANTIATE(code)                                                                                       \
+	template struct entries<code>;                                                                                      \
+	void code_instantiated_once_##code() { }
 #define TRIGGER_INSTANTIATE_TENS(d)                                                                                     \
 	TRIGGER_INSTANTIATE(d##0)                                                                                           \
 	TRIGGER_INSTANTIATE(d##1)                                                                                           \

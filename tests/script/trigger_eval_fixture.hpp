@@ -181,6 +181,51 @@ inline std::unique_ptr<sys::state> make_world() {
 		c.pop.employment[id] = r.chance(20) ? r.value() : float(r.below(5000));
 	}
 
+	// Relations: neighbours, two wars (nation 2 fights nation 0 in both), cores, spheres, great
+	// powers, substates, a region, a crisis state, a rebel faction and flashpoints.
+	(void)c.create_nation_adjacency(nth<dcon::nation_id>(0), nth<dcon::nation_id>(1));
+	(void)c.create_nation_adjacency(nth<dcon::nation_id>(2), nth<dcon::nation_id>(0));
+	(void)c.create_nation_adjacency(nth<dcon::nation_id>(3), nth<dcon::nation_id>(4));
+	for(int32_t w = 0; w < 2; ++w) {
+		auto const war = c.create_war();
+		auto const a = c.create_war_participant(war, nth<dcon::nation_id>(0));
+		auto const b = c.create_war_participant(war, nth<dcon::nation_id>(2));
+		auto const d = c.create_war_participant(war, nth<dcon::nation_id>(w == 0 ? 1 : 3));
+		c.war_participant.is_attacker.set(a, true);
+		c.war_participant.is_attacker.set(b, false);
+		c.war_participant.is_attacker.set(d, w == 0);
+	}
+	for(int32_t p = 0; p < 10; ++p) {
+		(void)c.create_core(nth<dcon::province_id>(p), nth<dcon::national_identity_id>(p % 5));
+		if(p % 3 == 0)
+			(void)c.create_core(nth<dcon::province_id>(p), nth<dcon::national_identity_id>((p + 2) % 7));
+	}
+	auto const sphere = c.create_gp_relationship(nth<dcon::nation_id>(1), nth<dcon::nation_id>(0));
+	c.gp_relationship.status[sphere] = 5;
+	auto const not_sphere = c.create_gp_relationship(nth<dcon::nation_id>(3), nth<dcon::nation_id>(0));
+	c.gp_relationship.status[not_sphere] = 2;
+	(void)c.create_gp_relationship(nth<dcon::nation_id>(4), nth<dcon::nation_id>(2));
+	c.gp_relationship.status[c.find_gp_relationship(nth<dcon::nation_id>(4), nth<dcon::nation_id>(2))] = 5;
+	for(int32_t n : {3, 0, 2, 1, 4, 5})
+		ws->nations_by_rank.push_back(nth<dcon::nation_id>(n));
+	for(int32_t n : {0, 2, 1})
+		c.nation.is_great_power.set(nth<dcon::nation_id>(n), true);
+	ws->defines.great_nations_count = 2.0f;
+	c.nation.is_substate.set(nth<dcon::nation_id>(3), true);
+	c.nation.in_sphere_of[nth<dcon::nation_id>(1)] = nth<dcon::nation_id>(0);
+	c.nation.in_sphere_of[nth<dcon::nation_id>(4)] = nth<dcon::nation_id>(2);
+	for(int32_t n = 0; n < nation_count; ++n)
+		c.nation.owned_province_count[nth<dcon::nation_id>(n)] = uint16_t(c.province_ownership_of_nation(nth<dcon::nation_id>(n)).size());
+	auto const region = c.create_region();
+	for(int32_t p : {1, 4, 10, 7})
+		(void)c.create_region_membership(nth<dcon::province_id>(p), region);
+	ws->crisis_state.state = nth<dcon::state_instance_id>(2);
+	auto const rebels = c.create_rebel_faction();
+	c.rebel_faction.defection_target[rebels] = nth<dcon::national_identity_id>(2);
+	(void)c.create_rebel_faction();
+	c.state_instance.flashpoint_tag[nth<dcon::state_instance_id>(1)] = nth<dcon::national_identity_id>(3);
+	c.state_instance.flashpoint_tag[nth<dcon::state_instance_id>(3)] = nth<dcon::national_identity_id>(4);
+
 	// Demographics: random rows, with some objects whose primary-culture share equals the total.
 	uint32_t const keys = demographics::size(*ws);
 	c.nation.demographics.set_key_count(keys);

@@ -180,6 +180,41 @@ TEST_F(trigger_eval_forms, every_defined_leaf_agrees_with_the_scalar_form_in_eve
 	EXPECT_EQ(ch.failures, 0);
 }
 
+// Member lists for scope nodes: none, leaves reading the primary, and a nested or-scope.
+std::vector<std::vector<uint16_t>> member_sets() {
+	uint16_t const eq = trigger::association_eq, ge = trigger::association_ge, ne = trigger::association_ne;
+	uint16_t const np = trigger::no_payload;
+	return {
+		{},
+		{uint16_t(3 | eq | np)},
+		{uint16_t(7 | ge), 100, uint16_t(20 | ne | np)},
+		{uint16_t(30 | eq), 2, uint16_t(trigger::or_generic_scope), 3, uint16_t(3 | eq | np), uint16_t(6 | eq | np)},
+	};
+}
+
+TEST_F(trigger_eval_forms, every_defined_scope_agrees_with_the_scalar_form_in_every_lane) {
+	checker ch{*world};
+	for(uint16_t code = trigger::first_scope_code; code <= trigger::last_scope_code; ++code) {
+		ASSERT_TRUE(trigger::code_is_defined(code)) << code;
+		bool const parameter = trigger::scope_has_parameter(code);
+		for(uint16_t flags : {0, 0x4000, 0x2000, 0x6000}) {
+			for(uint16_t param : {0, 1, 2}) {
+				if(!parameter && param != 0)
+					continue;
+				for(auto const& members : member_sets()) {
+					std::vector<uint16_t> node{uint16_t(code | flags), 0};
+					if(parameter)
+						node.push_back(param);
+					node.insert(node.end(), members.begin(), members.end());
+					node[1] = uint16_t(node.size() - 1);
+					ch.check(node);
+				}
+			}
+		}
+	}
+	EXPECT_EQ(ch.failures, 0);
+}
+
 TEST_F(trigger_eval_forms, every_table_has_an_entry_for_every_code) {
 	for(int c = 0; c < trigger::code_count; ++c) {
 		EXPECT_NE(trigger::scalar_trigger_functions[c], nullptr);
