@@ -10,8 +10,8 @@
 //      compare_to_true so that the same text serves every table,
 //   3. ends with TRIGGER_INSTANTIATE(code) for every code of its range, defined or not, inside
 //      namespace trigger (TRIGGER_INSTANTIATE_TENS(d) covers codes d0 to d9). Each code is
-//      instantiated in exactly one file (a second one is a link error); code 734 lives in
-//      trigger_eval_stored.cpp and the scopes 739-790 in trigger_eval_scopes.cpp.
+//      instantiated in exactly one file (a second one is a link error); codes 308, 577 and 734 live
+//      in trigger_eval_fixed_codes.cpp and the scopes 739-790 in trigger_eval_scopes.cpp.
 // A code without a definition keeps the primary template below: its entries assert when evaluated,
 // and code_is_defined() reports it, so the cross-form test covers new codes as they are defined.
 // The table builder (trigger_eval_tables.cpp) needs no change: it links against the instantiations.

@@ -11,6 +11,7 @@
 
 #include "core/state.hpp"
 #include "gamerules/demographics.hpp"
+#include "script/trigger_codes.hpp"
 #include "script/trigger_store.hpp"
 
 namespace eval_test {
@@ -225,6 +226,13 @@ inline std::unique_ptr<sys::state> make_world() {
 	(void)c.create_rebel_faction();
 	c.state_instance.flashpoint_tag[nth<dcon::state_instance_id>(1)] = nth<dcon::national_identity_id>(3);
 	c.state_instance.flashpoint_tag[nth<dcon::state_instance_id>(3)] = nth<dcon::national_identity_id>(4);
+
+	// Stored conditions (the first commit writes the sentinel): "is a port" and "life rating at least 100 or a slave province".
+	auto const port = sys::commit_trigger_data(*ws, {uint16_t(3 | trigger::association_eq | trigger::no_payload)});
+	auto const rated = sys::commit_trigger_data(*ws, {uint16_t(trigger::or_generic_scope), 5, uint16_t(7 | trigger::association_ge),
+		100, uint16_t(20 | trigger::association_eq | trigger::no_payload), uint16_t(0 | trigger::no_payload)});
+	c.stored_trigger.function[c.create_stored_trigger()] = port;
+	c.stored_trigger.function[c.create_stored_trigger()] = rated;
 
 	// Demographics: random rows, with some objects whose primary-culture share equals the total.
 	uint32_t const keys = demographics::size(*ws);
