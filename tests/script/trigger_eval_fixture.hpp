@@ -60,6 +60,28 @@ Id nth(int32_t index) {
 	return Id::from_index(index);
 }
 
+struct segment {
+	float factor;
+	dcon::trigger_key condition;
+};
+// Stores a value modifier record and its segments; its key.
+inline dcon::value_modifier_key add_value_modifier(sys::state& ws, float factor, float base,
+	std::vector<segment> const& segments) {
+	sys::value_modifier_description d;
+	d.factor = factor;
+	d.base = base;
+	d.first_segment_offset = uint16_t(ws.value_modifier_segments.size());
+	d.segments_count = uint16_t(segments.size());
+	for(auto const& s : segments) {
+		sys::value_modifier_segment seg;
+		seg.factor = s.factor;
+		seg.condition = s.condition;
+		ws.value_modifier_segments.push_back(seg);
+	}
+	ws.value_modifiers.push_back(d);
+	return dcon::value_modifier_key(uint16_t(ws.value_modifiers.size()));
+}
+
 inline std::unique_ptr<sys::state> make_world() {
 	auto ws = sys::make_state();
 	auto& c = ws->container;

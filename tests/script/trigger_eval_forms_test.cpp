@@ -7,11 +7,13 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "script/trigger_eval.hpp"
+#include "script/trigger_store.hpp"
 #include "tests/script/trigger_eval_fixture.hpp"
 
 namespace {
@@ -213,6 +215,49 @@ TEST_F(trigger_eval_forms, every_defined_scope_agrees_with_the_scalar_form_in_ev
 		}
 	}
 	EXPECT_EQ(ch.failures, 0);
+}
+
+TEST_F(trigger_eval_forms, four_lane_value_modifiers_equal_the_scalar_ones_bit_for_bit) {
+	auto& ws = *world;
+	using trigger::association_eq;
+	uint16_t const np = trigger::no_payload;
+	auto const port = sys::commit_trigger_data(ws, {uint16_t(3 | association_eq | np)});
+	auto const slave = sys::commit_trigger_data(ws, {uint16_t(20 | association_eq | np)});
+	// A condition reading `from`: the four-lane forms must see the empty slot, as the scalar callers do.
+	auto const from_culture = sys::commit_trigger_data(ws,
+		{uint16_t(trigger::scope_code::from_scope_nation), 3, uint16_t(30 | association_eq), 0});
+	float const inf = std::numeric_limits<float>::infinity();
+	float const nan = std::numeric_limits<float>::quiet_NaN();
+	std::vector<dcon::value_modifier_key> keys = {
+		eval_test::add_value_modifier(ws, 2.0f, 1.0f, {{0.5f, port}, {-0.25f, slave}, {3.0f, dcon::trigger_key{}}}),
+		eval_test::add_value_modifier(ws, 1.0f, 0.0f, {{0.0f, port}, {inf, slave}, {2.0f, from_culture}}),
+		eval_test::add_value_modifier(ws, nan, 1.0f, {{2.0f, port}, {0.0f, slave}}),
+		eval_test::add_value_modifier(ws, 0.0f, -0.0f, {{inf, port}}),
+		eval_test::add_value_modifier(ws, 1.5f, 2.0f, {}),
+		eval_test::add_value_modifier(ws, 1.0f, 0.1f, {{0.1f, port}, {0.2f, slave}, {0.3f, from_culture}, {1e30f, port},
+			{1e30f, slave}}),
+	};
+	int failures = 0;
+	for(auto key : keys) {
+		for(int32_t pb : primary_blocks)
+			for(int32_t tb : this_blocks) {
+				auto const mul = trigger::evaluate_multiplicative_modifier_contiguous(ws, key, trigger::contiguous_slots(pb),
+					trigger::contiguous_slots(tb));
+				auto const add = trigger::evaluate_additive_modifier_contiguous(ws, key, trigger::contiguous_slots(pb),
+					trigger::contiguous_slots(tb));
+				for(int k = 0; k < 4; ++k) {
+					float const m = trigger::evaluate_multiplicative_modifier(ws, key, pb + k, tb + k, -1);
+					float const a = trigger::evaluate_additive_modifier(ws, key, pb + k, tb + k, -1);
+					if(std::bit_cast<uint32_t>(mul[k]) != std::bit_cast<uint32_t>(m) ||
+						std::bit_cast<uint32_t>(add[k]) != std::bit_cast<uint32_t>(a)) {
+						if(++failures < 10)
+							ADD_FAILURE() << "modifier " << key.value << " lane " << k << " block " << pb << "/" << tb << ": "
+										  << mul[k] << " vs " << m << ", " << add[k] << " vs " << a;
+					}
+				}
+			}
+	}
+	EXPECT_EQ(failures, 0);
 }
 
 TEST_F(trigger_eval_forms, every_table_has_an_entry_for_every_code) {
