@@ -126,6 +126,7 @@ enum class payload_kind : uint8_t {
 	provincial_flag_id,
 	global_flag_id,
 	stored_trigger_id,
+	technology_id,
 };
 
 namespace detail {
@@ -178,6 +179,7 @@ inline constexpr kinds one(payload_kind k) {
 // What the payload words hold, for the codes whose keywords are compiled so far. Codes not listed
 // keep payload_kind::unknown on each of their words.
 inline constexpr code_payload known_payloads[] = {
+	{5, 5, one(payload_kind::technology_id)},
 	{30, 32, one(payload_kind::culture_id)},
 	{81, 85, one(payload_kind::national_identity_id)},
 	{89, 89, f32},

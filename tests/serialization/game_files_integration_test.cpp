@@ -29,7 +29,10 @@ struct game_files : ::testing::Test {
 		dcon::make_scenario_mask(scenario);
 		dcon::make_save_mask(save);
 		stream_test::populate(game->container, 5, 30);
-		game->trigger_data = { 1, 2, 3 };
+		game->trigger_data = { 0x6934, 2, 3 }; // the sentinel, then words no condition reaches
+		game->trigger_data_indices = { 0 };
+		for(auto id : game->container.stored_trigger_range()) // scripted conditions name existing conditions
+			game->container.stored_trigger.function[id] = dcon::trigger_key{};
 		game->key_buffer = { 'a', 0, 'b', 0 };
 		ui::gfx_object sprite;
 		sprite.number_of_frames = 3;

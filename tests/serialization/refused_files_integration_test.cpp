@@ -19,7 +19,10 @@ namespace {
 // A small game: every kind filled from `seed`, a few members set.
 void fill_world(sys::state& s, uint64_t seed, uint32_t rows, char const* extra_root) {
 	stream_test::populate(s.container, seed, rows);
-	s.trigger_data = { uint16_t(seed), 2, 3 };
+	s.trigger_data = { 0x6934, uint16_t(seed), 3 }; // the sentinel, then words no condition reaches
+	s.trigger_data_indices = { 0 };
+	for(auto id : s.container.stored_trigger_range()) // scripted conditions name existing conditions
+		s.container.stored_trigger.function[id] = dcon::trigger_key{};
 	s.key_buffer = { 'a', 0, 'b', 0 };
 	s.start_date = int64_t(seed) * 100;
 	s.end_date = s.start_date + 5000;
