@@ -15,6 +15,8 @@
 // A code without a definition keeps the primary template below: its entries assert when evaluated,
 // and code_is_defined() reports it, so the cross-form test covers new codes as they are defined.
 // The table builder (trigger_eval_tables.cpp) needs no change: it links against the instantiations.
+// The cross-form test (tests/script/trigger_eval_forms_test.cpp) runs every defined code over the
+// test world of tests/script/trigger_eval_fixture.hpp; data a new code reads goes into that world.
 #pragma once
 #include "platform/assertion.hpp"
 #include "script/trigger_eval_entries.hpp"

@@ -1,7 +1,8 @@
 // Scope codes 739 to 790 in every form. A slot-changing scope continues with the configuration that
 // fits its new primary: a primary derived lane by lane stays four lanes (gathered), a single target
-// (from, crisis state, a fixed province or tag) is one slot, and `this` takes the shape of the
-// `this` slot. Iterating scopes run the scalar procedure once per distinct lane.
+// (from, crisis state, a fixed province or tag, the independence nation) is one slot for all lanes,
+// and `this` takes the shape of the `this` slot. Iterating scopes run the scalar procedure once per
+// lane (once in the scalar and broadcast forms).
 #include "script/trigger_eval_leaf.hpp"
 
 namespace trigger {

@@ -118,6 +118,23 @@ TEST_F(core, comparison_functions_follow_their_operand_types) {
 	EXPECT_FALSE(test_never(le));
 }
 
+TEST(lane_reads, widening_loads_keep_the_sign_of_their_type) {
+	int8_t const s8[4] = {-128, -1, 0, 127};
+	uint8_t const u8[4] = {0, 1, 200, 255};
+	int16_t const s16[4] = {-32768, -1, 1, 32767};
+	uint16_t const u16[4] = {0, 1, 40000, 65535};
+	for(int k = 0; k < 4; ++k) {
+		EXPECT_EQ(ve::load4_widened(s8)[k], s8[k]);
+		EXPECT_EQ(ve::load4_widened(u8)[k], u8[k]);
+		EXPECT_EQ(ve::load4_widened(s16)[k], s16[k]);
+		EXPECT_EQ(ve::load4_widened(u16)[k], u16[k]);
+	}
+	// Rows 4-7 and 8-11 of a bit row: the high nibble of byte 0 and the low nibble of byte 1.
+	uint8_t const bits[2] = {0b1010'0000, 0b0000'0110};
+	EXPECT_EQ(ve::load_bit_nibble(bits, 4).bits(), 0b1010u);
+	EXPECT_EQ(ve::load_bit_nibble(bits, 8).bits(), 0b0110u);
+}
+
 TEST_F(core, codes_0_and_577_hold_under_any_association) {
 	for(uint16_t a = 0; a < 8; ++a) {
 		EXPECT_TRUE(run(ws, {uint16_t(0 | (a << 12) | np)}, -1));
