@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "core/state.hpp"
+#include "serialization/container_stream.hpp"
+#include "serialization/record_stream.hpp"
 #include "script/trigger_codes.hpp"
 
 namespace bytecode {
@@ -241,6 +243,58 @@ struct checker {
 		return true;
 	}
 
+	// Keys held by the container's rows (event triggers, limits, chances, ...) name stored entries.
+	bool check_container_keys() {
+		auto const& cat = dcon::container_catalogue();
+		void* const c = const_cast<dcon::data_container*>(&ws.container); // read only
+		for(uint32_t r = 0; r < cat.record_count; ++r) {
+			auto const& rec = cat.records[r];
+			if(rec.type_name == nullptr)
+				continue;
+			std::string const type = rec.type_name;
+			std::string const element = rec.element_name ? rec.element_name : "";
+			size_t limit = 0;
+			char const* what = nullptr;
+			auto const kind_of = [&](std::string const& t) {
+				if(t.find("trigger_key") != std::string::npos) {
+					limit = ws.trigger_data_indices.size();
+					what = "condition";
+				} else if(t.find("value_modifier_key") != std::string::npos) {
+					limit = ws.value_modifiers.size() + 1;
+					what = "value modifier";
+				} else if(t.find("effect_key") != std::string::npos) {
+					limit = ws.effect_data_indices.size();
+					what = "effect";
+				}
+			};
+			if(rec.what == dcon::stream::record_kind::column)
+				kind_of(type);
+			else if(rec.what == dcon::stream::record_kind::array)
+				kind_of(element);
+			if(!what)
+				continue;
+			uint32_t const rows = cat.kinds[rec.kind].size(c);
+			auto const check_cells = [&](uint16_t const* cells, size_t count) {
+				for(size_t i = 0; i < count; ++i)
+					if(cells[i] != 0 && cells[i] >= limit)
+						return fail(std::string(cat.kinds[rec.kind].name) + "." + rec.property + " names " + what + " " +
+							std::to_string(cells[i]) + ", which does not exist");
+				return true;
+			};
+			size_t const keys_per_row = rec.width / 2;
+			if(rec.what == dcon::stream::record_kind::column) {
+				if(!check_cells(static_cast<uint16_t const*>(rec.cells(c)), size_t(rows) * keys_per_row))
+					return false;
+			} else {
+				uint32_t const width = rec.array_width(c);
+				for(uint32_t col = 0; col < width; ++col)
+					if(!check_cells(static_cast<uint16_t const*>(rec.array_cells(c, col)), size_t(rows) * keys_per_row))
+						return false;
+			}
+		}
+		return true;
+	}
+
 	bool check_effects() {
 		auto const& data = ws.effect_data;
 		auto const& index = ws.effect_data_indices;
@@ -262,7 +316,7 @@ validation_result validate_stores(sys::state const& ws) {
 	checker c{ws, {}};
 	std::vector<std::vector<uint16_t>> scripted_by_key;
 	(void)(c.check_conditions(scripted_by_key) && c.check_scripted(scripted_by_key) && c.check_value_modifiers() &&
-		c.check_effects());
+		c.check_effects() && c.check_container_keys());
 	return c.result;
 }
 

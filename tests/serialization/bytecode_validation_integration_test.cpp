@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "core/state.hpp"
 #include "script/trigger_codes.hpp"
 #include "serialization/bytecode_validation.hpp"
+#include "serialization/container_stream.hpp"
+#include "serialization/record_stream.hpp"
 #include "serialization/game_files.hpp"
 #include "tests/serialization/stream_fixture.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -19,13 +22,32 @@ namespace {
 using trigger::association_eq;
 constexpr uint16_t np = trigger::no_payload;
 
+// Zeroes every condition, effect and value modifier key that the filled rows hold.
+void clear_keys(sys::state& s) {
+	auto const& cat = dcon::container_catalogue();
+	void* const c = &s.container;
+	for(uint32_t r = 0; r < cat.record_count; ++r) {
+		auto const& rec = cat.records[r];
+		auto const is_key = [](char const* name) {
+			std::string const t = name ? name : "";
+			return t.find("trigger_key") != std::string::npos || t.find("effect_key") != std::string::npos ||
+				t.find("value_modifier_key") != std::string::npos;
+		};
+		uint32_t const rows = cat.kinds[rec.kind].size(c);
+		if(rec.what == dcon::stream::record_kind::column && is_key(rec.type_name))
+			std::memset(rec.cells(c), 0, size_t(rows) * rec.width);
+		else if(rec.what == dcon::stream::record_kind::array && is_key(rec.element_name))
+			for(uint32_t col = 0; col < rec.array_width(c); ++col)
+				std::memset(rec.array_cells(c, col), 0, size_t(rows) * rec.width);
+	}
+}
+
 // A filled world (every kind has rows) with one canal, conditions naming culture 2, province 3 and
 // canal 1, two scripted conditions (the second names the first), a value modifier and an effect.
 void fill_valid(sys::state& s) {
 	auto& c = s.container;
 	stream_test::populate(c, 7, 8);
-	for(auto id : c.stored_trigger_range())
-		c.stored_trigger.function[id] = dcon::trigger_key{};
+	clear_keys(s);
 	s.key_buffer = {'a', 0};
 	// The array widths the filled container uses.
 	s.national_definitions.flag_variable_names.assign(3, dcon::text_key(1));
@@ -99,6 +121,10 @@ TEST_F(bytecode_files, each_damaged_store_is_refused_with_a_report) {
 			s.container.stored_trigger.function[dcon::stored_trigger_id(1)] = dcon::trigger_key(9); }},
 		{"segments beyond the segment list", [](sys::state& s) { s.value_modifiers[0].segments_count = 3; }},
 		{"segment naming no condition", [](sys::state& s) { s.value_modifier_segments[1].condition = dcon::trigger_key(4); }},
+		{"a party naming no condition", [](sys::state& s) {
+			s.container.political_party.trigger[dcon::political_party_id(1)] = dcon::trigger_key(50); }},
+		{"a row naming no value modifier", [](sys::state& s) {
+			s.container.rebel_type.spawn_chance[dcon::rebel_type_id(1)] = dcon::value_modifier_key(2); }},
 		{"effect index past the store", [](sys::state& s) { s.effect_data_indices.push_back(3); }},
 		{"effect code above 511", [](sys::state& s) { s.effect_data[1] = 600; }},
 	};
