@@ -28,7 +28,7 @@ inline constexpr uint16_t leaf_code_count = 739;
 inline constexpr uint16_t first_scope_code = 739;
 inline constexpr uint16_t last_scope_code = 790;
 
-inline constexpr uint16_t test_always = 308; // always holds; with ne it never holds
+inline constexpr uint16_t always_code = 308; // always holds; with ne it never holds
 inline constexpr uint16_t never_true_placeholder = 0x6934; // 308 | no_payload | ne
 inline constexpr uint16_t placeholder_not_scope = 0x47FF; // a `not` block while it is compiled
 

@@ -2,6 +2,7 @@
 #include "serialization/game_files.hpp"
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -10,6 +11,7 @@
 #include "core/state.hpp"
 #include "platform/assertion.hpp"
 #include "platform/user_folders.hpp"
+#include "serialization/bytecode_validation.hpp"
 #include "serialization/checksum.hpp"
 #include "serialization/compressed_section.hpp"
 #include "serialization/file_headers.hpp"
@@ -126,6 +128,17 @@ bool write_scenario_file(state& s, native_string const& name, uint32_t count) {
 	return make_scenario_file(s, count, now_seconds(), file) && store_file(fs::scenarios_folder(), name, file);
 }
 
+// The bytecode stores of a file that was read: a store the evaluator could not walk safely makes the
+// file unreadable; the reason goes to the error output.
+namespace {
+bool bytecode_accepted(state const& scratch) {
+	auto const checked = bytecode::validate_stores(scratch);
+	if(!checked.valid)
+		std::fprintf(stderr, "refused file: %s\n", checked.report.c_str());
+	return checked.valid;
+}
+} // namespace
+
 // Every part of a file is read into the scratch state first, and the state itself only once the
 // scratch state accepted all of it: a refused file changes nothing. The price is a second pass
 // over the sections.
@@ -151,7 +164,7 @@ bool read_scenario_file(state& s, uint8_t const* data, size_t size, native_strin
 #endif
 	if(!(digest == parts.header.checksum))
 		return false;
-	if(!read_save_section(save.data(), save.data() + save.size(), scratch))
+	if(!read_save_section(save.data(), save.data() + save.size(), scratch) || !bytecode_accepted(scratch))
 		return false;
 
 	bool const applied = read_scenario_section(scen.data(), scen.data() + scen.size(), s)
@@ -189,7 +202,7 @@ bool read_scenario_save_section(state& s, native_string const& name) {
 	bool const accepted = with_scratch([&](state& scratch) {
 		ENGINE_ASSERT(&s != &scratch, "the scratch state is another state");
 		copy_reading_context(s, scratch);
-		return read_save_section(save.data(), save.data() + save.size(), scratch);
+		return read_save_section(save.data(), save.data() + save.size(), scratch) && bytecode_accepted(scratch);
 	});
 	if(!accepted)
 		return false;
@@ -246,7 +259,7 @@ bool read_save_file(state& s, uint8_t const* data, size_t size, native_string co
 	if(!parse_save_file(data, size, as_key(s.scenario_checksum), h, section))
 		return false;
 	copy_reading_context(s, scratch);
-	if(!read_save_section(section.data(), section.data() + section.size(), scratch))
+	if(!read_save_section(section.data(), section.data() + section.size(), scratch) || !bytecode_accepted(scratch))
 		return false;
 	bool const applied = read_save_section(section.data(), section.data() + section.size(), s);
 	ENGINE_ASSERT(applied, "a section the scratch state accepted is accepted by the state it copies");

@@ -152,6 +152,14 @@ inline vbitfield_type select(vbitfield_type m, vbitfield_type a, vbitfield_type 
 	return vbitfield_type(_mm_or_si128(_mm_and_si128(m.v, a.v), _mm_andnot_si128(m.v, b.v)));
 }
 
+// A row of no particular kind: lets `contiguous_tags` and `tagged_vector` carry bare row indices
+// where the kind is known only to the code that reads them (the condition evaluator's slots).
+struct plain_index {
+	int32_t value = -1;
+	static constexpr plain_index from_index(int32_t i) noexcept { return plain_index{i}; }
+	constexpr int32_t index() const noexcept { return value; }
+};
+
 // Four consecutive rows of one kind, given by the index of the first: lane i is row first + i.
 // `tag` is the kind's typed id; an id of row r is tag::from_index(r).
 template<typename tag>
@@ -213,6 +221,47 @@ inline fp_vector load(tagged_vector<tag> t, float const* data) {
 template<typename tag>
 inline int_vector load(tagged_vector<tag> t, int32_t const* data) {
 	return int_vector(data[t.value[0]], data[t.value[1]], data[t.value[2]], data[t.value[3]]);
+}
+
+// Four consecutive values starting at `p`, widened to 32-bit lanes (unsigned values zero-extended,
+// signed ones sign-extended). The caller keeps the four reads inside the column (columns are padded).
+inline int_vector load4_widened(uint8_t const* p) {
+	int32_t raw;
+	std::memcpy(&raw, p, 4);
+	__m128i const zero = _mm_setzero_si128();
+	return int_vector(_mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(raw), zero), zero));
+}
+inline int_vector load4_widened(int8_t const* p) {
+	int32_t raw;
+	std::memcpy(&raw, p, 4);
+	__m128i const bytes = _mm_cvtsi32_si128(raw);
+	return int_vector(_mm_srai_epi32(_mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, bytes), _mm_unpacklo_epi8(bytes, bytes)), 24));
+}
+inline int_vector load4_widened(uint16_t const* p) {
+	int64_t raw;
+	std::memcpy(&raw, p, 8);
+	return int_vector(_mm_unpacklo_epi16(_mm_cvtsi64_si128(raw), _mm_setzero_si128()));
+}
+inline int_vector load4_widened(int16_t const* p) {
+	int64_t raw;
+	std::memcpy(&raw, p, 8);
+	__m128i const halves = _mm_cvtsi64_si128(raw);
+	return int_vector(_mm_srai_epi32(_mm_unpacklo_epi16(halves, halves), 16));
+}
+inline int_vector load4_widened(int32_t const* p) {
+	return int_vector(_mm_loadu_si128(reinterpret_cast<__m128i const*>(p)));
+}
+inline int_vector load4_widened(uint32_t const* p) {
+	return int_vector(_mm_loadu_si128(reinterpret_cast<__m128i const*>(p)));
+}
+inline fp_vector load4_widened(float const* p) { return fp_vector(_mm_loadu_ps(p)); }
+
+// The four bits of rows first .. first + 3 of a bit row (row r is bit r mod 8 of byte r / 8) as a
+// lane mask. `first` must be a multiple of 4, so the four bits are one nibble of one byte.
+inline vbitfield_type load_bit_nibble(uint8_t const* bits, int32_t first) {
+	uint32_t const nibble = uint32_t(bits[first >> 3] >> (first & 4)) & 0xFu;
+	__m128i const lane_bits = _mm_set_epi32(8, 4, 2, 1);
+	return vbitfield_type(_mm_cmpeq_epi32(_mm_and_si128(_mm_set1_epi32(int32_t(nibble)), lane_bits), lane_bits));
 }
 
 template<typename tag>

@@ -29,7 +29,13 @@ struct game_files : ::testing::Test {
 		dcon::make_scenario_mask(scenario);
 		dcon::make_save_mask(save);
 		stream_test::populate(game->container, 5, 30);
-		game->trigger_data = { 1, 2, 3 };
+		// The filled rows hold arbitrary keys: every condition and effect key names the sentinel word and
+		// every value modifier key an empty record, so that the stores pass the load-time check.
+		game->trigger_data = { 0x6934, 2, 3 };
+		game->trigger_data_indices.assign(0x10000, 0);
+		game->effect_data = { 0 };
+		game->effect_data_indices.assign(0x10000, 0);
+		game->value_modifiers.assign(0xFFFF, {});
 		game->key_buffer = { 'a', 0, 'b', 0 };
 		ui::gfx_object sprite;
 		sprite.number_of_frames = 3;

@@ -19,7 +19,13 @@ namespace {
 // A small game: every kind filled from `seed`, a few members set.
 void fill_world(sys::state& s, uint64_t seed, uint32_t rows, char const* extra_root) {
 	stream_test::populate(s.container, seed, rows);
-	s.trigger_data = { uint16_t(seed), 2, 3 };
+	// The filled rows hold arbitrary keys: every condition and effect key names the sentinel word and
+	// every value modifier key an empty record, so that the stores pass the load-time check.
+	s.trigger_data = { 0x6934, uint16_t(seed), 3 };
+	s.trigger_data_indices.assign(0x10000, 0);
+	s.effect_data = { 0 };
+	s.effect_data_indices.assign(0x10000, 0);
+	s.value_modifiers.assign(0xFFFF, {});
 	s.key_buffer = { 'a', 0, 'b', 0 };
 	s.start_date = int64_t(seed) * 100;
 	s.end_date = s.start_date + 5000;

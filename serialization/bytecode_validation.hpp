@@ -1,0 +1,23 @@
+// Load-time check of the bytecode stores read from a scenario or save file. The evaluator trusts the
+// bytecode completely, so a file whose stores could make it read outside them, index past its tables
+// or past an object kind, or recurse without end through scripted conditions is refused here.
+#pragma once
+#include <string>
+
+namespace sys {
+struct state;
+}
+
+namespace bytecode {
+
+struct validation_result {
+	bool valid = true;
+	std::string report; // what the first failure was, where
+};
+
+// Conditions: the index entries and every node they reach (codes, sizes, payload ids by kind, the
+// parameters of scopes), scripted conditions (ids in range, no cycle), value modifiers (segment
+// ranges and condition keys). Effects: the index entries and the code of each indexed node.
+[[nodiscard]] validation_result validate_stores(sys::state const& ws);
+
+} // namespace bytecode

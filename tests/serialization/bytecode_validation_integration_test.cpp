@@ -1,0 +1,142 @@
+// Scenario files whose bytecode stores the evaluator could not walk safely are refused: one crafted
+// file per rule, each written as a real scenario file and read back.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/state.hpp"
+#include "script/trigger_codes.hpp"
+#include "serialization/bytecode_validation.hpp"
+#include "serialization/container_stream.hpp"
+#include "serialization/record_stream.hpp"
+#include "serialization/game_files.hpp"
+#include "tests/serialization/stream_fixture.hpp"
+#include "tests/support/temp_dir.hpp"
+
+namespace {
+
+using trigger::association_eq;
+constexpr uint16_t np = trigger::no_payload;
+
+// Zeroes every condition, effect and value modifier key that the filled rows hold.
+void clear_keys(sys::state& s) {
+	auto const& cat = dcon::container_catalogue();
+	void* const c = &s.container;
+	for(uint32_t r = 0; r < cat.record_count; ++r) {
+		auto const& rec = cat.records[r];
+		auto const is_key = [](char const* name) {
+			std::string const t = name ? name : "";
+			return t.find("trigger_key") != std::string::npos || t.find("effect_key") != std::string::npos ||
+				t.find("value_modifier_key") != std::string::npos;
+		};
+		uint32_t const rows = cat.kinds[rec.kind].size(c);
+		if(rec.what == dcon::stream::record_kind::column && is_key(rec.type_name))
+			std::memset(rec.cells(c), 0, size_t(rows) * rec.width);
+		else if(rec.what == dcon::stream::record_kind::array && is_key(rec.element_name))
+			for(uint32_t col = 0; col < rec.array_width(c); ++col)
+				std::memset(rec.array_cells(c, col), 0, size_t(rows) * rec.width);
+	}
+}
+
+// A filled world (every kind has rows) with one canal, conditions naming culture 2, province 3 and
+// canal 1, two scripted conditions (the second names the first), a value modifier and an effect.
+void fill_valid(sys::state& s) {
+	auto& c = s.container;
+	stream_test::populate(c, 7, 8);
+	clear_keys(s);
+	s.key_buffer = {'a', 0};
+	// The array widths the filled container uses.
+	s.national_definitions.flag_variable_names.assign(3, dcon::text_key(1));
+	s.national_definitions.variable_names.assign(3, dcon::text_key(1));
+	s.province_definitions.canals.assign(1, dcon::province_adjacency_id{});
+	s.trigger_data = {
+		0x6934,                                           // key 0
+		uint16_t(3 | association_eq | np),                // key 1: is a port
+		uint16_t(trigger::or_generic_scope), 5,           // key 2: or {
+		uint16_t(30 | association_eq), 2,                 //   primary culture 2
+		uint16_t(734 | association_eq), 1,                //   scripted condition 1 }
+		uint16_t(trigger::scope_code::integer_scope), 4, 3, uint16_t(256 | association_eq), 1, // key 3: province 3 { canal 1 }
+	};
+	s.trigger_data_indices = {0, 1, 2, 8};
+	c.stored_trigger.function[dcon::stored_trigger_id(1)] = dcon::trigger_key(1);
+	c.stored_trigger.function[dcon::stored_trigger_id(2)] = dcon::trigger_key(2);
+	s.value_modifier_segments.push_back({0.5f, dcon::trigger_key(1), 0});
+	s.value_modifier_segments.push_back({2.0f, dcon::trigger_key(3), 0});
+	s.value_modifiers.push_back({1.0f, 0.0f, 0, 2});
+	s.effect_data = {0, 17, 5};
+	s.effect_data_indices = {0, 1};
+	ASSERT_TRUE(s.file_roots.add_root("."));
+}
+
+struct bytecode_files : ::testing::Test {
+	test_support::temp_dir home;
+	void SetUp() override { setenv("XDG_DOCUMENTS_DIR", home.path().c_str(), 1); }
+
+	// Writes the world, changed by `damage`, as a scenario file and reads it into a fresh state.
+	bool round_trip(std::function<void(sys::state&)> const& damage) {
+		auto game = sys::make_state();
+		fill_valid(*game);
+		damage(*game);
+		std::vector<uint8_t> bytes;
+		EXPECT_TRUE(sys::make_scenario_file(*game, 1, 100, bytes));
+		auto other = sys::make_state();
+		auto scratch = sys::make_state();
+		return sys::read_scenario_file(*other, bytes.data(), bytes.size(), "crafted.bin", *scratch);
+	}
+};
+
+TEST_F(bytecode_files, the_valid_world_is_read) {
+	EXPECT_TRUE(round_trip([](sys::state&) { }));
+	auto s = sys::make_state();
+	fill_valid(*s);
+	EXPECT_TRUE(bytecode::validate_stores(*s).valid) << bytecode::validate_stores(*s).report;
+}
+
+TEST_F(bytecode_files, each_damaged_store_is_refused_with_a_report) {
+	struct rule {
+		char const* what;
+		std::function<void(sys::state&)> damage;
+	};
+	std::vector<rule> const rules = {
+		{"no sentinel", [](sys::state& s) { s.trigger_data[0] = 0x1234; }},
+		{"index past the store", [](sys::state& s) { s.trigger_data_indices.push_back(40); }},
+		{"negative index", [](sys::state& s) { s.trigger_data_indices[1] = -3; }},
+		{"code above 790", [](sys::state& s) { s.trigger_data[1] = 0x07FF; }},
+		{"payload past the store", [](sys::state& s) { s.trigger_data.push_back(uint16_t(30 | association_eq));
+			s.trigger_data_indices.push_back(int32_t(s.trigger_data.size() - 1)); }},
+		{"member past its scope", [](sys::state& s) { s.trigger_data[3] = 4; }},
+		{"scope past the store", [](sys::state& s) { s.trigger_data[3] = 200; }},
+		{"scope too small for its parameter", [](sys::state& s) { s.trigger_data[9] = 1; }},
+		{"culture id beyond the cultures", [](sys::state& s) { s.trigger_data[5] = uint16_t(s.container.culture_size() + 1); }},
+		{"province parameter beyond the provinces", [](sys::state& s) { s.trigger_data[10] = uint16_t(s.container.province_size() + 1); }},
+		{"canal 0", [](sys::state& s) { s.trigger_data[12] = 0; }},
+		{"canal beyond the canals", [](sys::state& s) { s.trigger_data[12] = 2; }},
+		{"scripted condition beyond the count", [](sys::state& s) { s.trigger_data[7] = uint16_t(s.container.stored_trigger_size() + 1); }},
+		{"scripted conditions in a cycle", [](sys::state& s) { s.trigger_data[7] = 2; }},
+		{"scripted condition naming no condition", [](sys::state& s) {
+			s.container.stored_trigger.function[dcon::stored_trigger_id(1)] = dcon::trigger_key(9); }},
+		{"segments beyond the segment list", [](sys::state& s) { s.value_modifiers[0].segments_count = 3; }},
+		{"segment naming no condition", [](sys::state& s) { s.value_modifier_segments[1].condition = dcon::trigger_key(4); }},
+		{"a party naming no condition", [](sys::state& s) {
+			s.container.political_party.trigger[dcon::political_party_id(1)] = dcon::trigger_key(50); }},
+		{"a row naming no value modifier", [](sys::state& s) {
+			s.container.rebel_type.spawn_chance[dcon::rebel_type_id(1)] = dcon::value_modifier_key(2); }},
+		{"effect index past the store", [](sys::state& s) { s.effect_data_indices.push_back(3); }},
+		{"effect code above 511", [](sys::state& s) { s.effect_data[1] = 600; }},
+	};
+	for(auto const& r : rules) {
+		auto s = sys::make_state();
+		fill_valid(*s);
+		r.damage(*s);
+		auto const checked = bytecode::validate_stores(*s);
+		EXPECT_FALSE(checked.valid) << r.what;
+		EXPECT_FALSE(checked.report.empty()) << r.what;
+		EXPECT_FALSE(round_trip(r.damage)) << r.what;
+	}
+}
+
+} // namespace
