@@ -180,6 +180,12 @@ inline std::unique_ptr<sys::state> make_world() {
 	}
 	c.nation.accepted_cultures.set_key_count(uint32_t(culture_count));
 	c.nation.active_technologies.set_key_count(uint32_t(technology_count));
+	// Arrays read with a fixed or payload key need their rows.
+	c.nation.flag_variables.set_key_count(3);
+	c.nation.stockpiles.set_key_count(3);
+	c.nation.domestic_market_pool.set_key_count(3);
+	c.nation.issues.set_key_count(2);
+	c.province.building_level.set_key_count(8);
 	for(int32_t n = 0; n < nation_count; ++n) {
 		for(int32_t k = 0; k < culture_count; ++k)
 			c.nation.accepted_cultures.set(nth<dcon::nation_id>(n), nth<dcon::culture_id>(k), r.chance(40));
