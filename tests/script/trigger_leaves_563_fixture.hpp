@@ -112,6 +112,11 @@ inline void add_rows_for_codes_563_738(sys::state& ws) {
 		c.province.is_colonial.set(id, below(2) == 0);
 		c.province.is_owner_core.set(id, below(2) == 0);
 	}
+	// Province 8, capital of state 4, lies apart from the (missing) capital of its owner.
+	c.province.continent[province(8)] = dcon::modifier_id(uint16_t(2));
+	c.province.connected_region_id[province(8)] = 7;
+	// Culture group 1 (culture 2) has the identity of nation 2 as its union.
+	c.culture_group_set_identity(dcon::culture_group_id::from_index(1), dcon::national_identity_id::from_index(2));
 	for(int32_t s = 0; s < states; ++s) {
 		auto const id = dcon::state_instance_id::from_index(s);
 		c.state_instance.dominant_culture[id] = dcon::culture_id(uint16_t(below(5)));
