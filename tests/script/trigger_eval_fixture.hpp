@@ -13,6 +13,7 @@
 #include "gamerules/demographics.hpp"
 #include "script/trigger_codes.hpp"
 #include "script/trigger_store.hpp"
+#include "tests/script/trigger_leaves_563_fixture.hpp"
 
 namespace eval_test {
 
@@ -280,6 +281,7 @@ inline std::unique_ptr<sys::state> make_world() {
 			c.nation.demographics.get(nid, demographics::to_key(*ws, cul)) =
 				c.nation.demographics.get(nid, demographics::key(demographics::total));
 	}
+	add_rows_for_codes_563_738(*ws);
 	return ws;
 }
 

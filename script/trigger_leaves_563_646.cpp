@@ -1,0 +1,454 @@
+// Condition codes 563 to 646: naval-base rights, placeholders that always or never hold, work
+// available, shares of named ideologies, issue options and pop types, named issues, reforms and
+// commodities, strata, nation facts seen from a province, state or pop, religion against `this` and
+// `from`, state owners, armies in a province, shared borders and regiment ratios.
+#include "core/definitions/game_definitions.hpp"
+#include "gamerules/demographics.hpp"
+#include "gamerules/state_building_queries_563.hpp"
+#include "script/trigger_eval_lanes_563.hpp"
+#include "script/trigger_eval_leaf.hpp"
+
+namespace trigger {
+
+using namespace range563;
+
+namespace {
+
+dcon::province_building_type_key building_key(economy::province_building_type t) {
+	return dcon::province_building_type_key::from_index(int32_t(t));
+}
+
+// A naval base may be placed in the province for the limiting nation: the province is coastal, its
+// level is below the nation's maximum, and a province without a base needs a state without one.
+template<typename P, typename N>
+auto naval_base_allowed(sys::state const& ws, P p, N limiting_nation) {
+	auto const key = building_key(economy::province_building_type::naval_base);
+	auto const coastal = read(p, ws.container.province.is_coast);
+	auto const level = read(p, ws.container.province.building_level, key);
+	auto const limit = read(limiting_nation, ws.container.nation.max_building_level, key);
+	auto const base_in_state = apply<dcon::province_id>(p, [&](dcon::province_id x) {
+		return military::state_has_naval_base(ws, ws.container.province.state_membership[x]);
+	});
+	return land(land(coastal, level < limit), lor(level != decltype(level)(0), lnot(base_in_state)));
+}
+
+// Employed members of the pop type at least its population.
+template<typename S, typename Arr>
+auto work_available(sys::state const& ws, S s, Arr const& arr, uint16_t type_word) {
+	auto const type = dcon::pop_type_id(type_word);
+	return read(s, arr, demographics::to_employment_key(ws, type)) >= read(s, arr, demographics::to_key(ws, type));
+}
+
+// A demographic value as a share of the total population, 0 when the total is not above 0.
+template<typename S, typename Arr>
+auto share_of(S s, Arr const& arr, dcon::demographic_key_key k) {
+	auto const v = read(s, arr, k);
+	auto const total = read(s, arr, demographics::key(demographics::total));
+	using F = decltype(total);
+	return choose(total > F(0.0f), v / total, F(0.0f));
+}
+
+// Some core of the province belongs to an identity of the culture.
+bool province_has_core_of_culture(sys::state const& ws, dcon::province_id p, dcon::culture_id c) {
+	auto const& cn = ws.container;
+	if(!p)
+		return false;
+	for(auto row : cn.core_of_province(p))
+		if(cn.national_identity.primary_culture[cn.core.identity[row]] == c)
+			return true;
+	return false;
+}
+
+// The option is the one after the nation's current option of its reform (ids on 16 bits).
+template<typename N>
+auto is_next_reform(sys::state const& ws, N n, uint16_t option) {
+	auto const reform = ws.container.reform_option.parent_reform[dcon::reform_option_id(option)];
+	auto const current = id_value(read(n, ws.container.nation.reforms, reform));
+	using I = decltype(current);
+	return ((current + I(1)) & I(0xFFFF)) == I(int32_t(option));
+}
+
+template<typename N>
+auto has_modifier(sys::state const& ws, N n, uint16_t modifier) {
+	return apply<dcon::nation_id>(n, [&](dcon::nation_id x) {
+		for(auto const& m : ws.container.nation.current_modifiers.get(x))
+			if(m.mod_id == modifier)
+				return true;
+		return false;
+	});
+}
+
+// The two nations share a border (neither empty, not the same nation).
+bool shares_border(sys::state const& ws, int32_t a, int32_t b) {
+	if(a < 0 || b < 0 || a == b)
+		return false;
+	return bool(ws.container.find_nation_adjacency(dcon::nation_id::from_index(a), dcon::nation_id::from_index(b)));
+}
+
+// Regiments of the province's owner per regiment of the other nation; one million against none.
+template<typename P, typename N>
+auto regiment_ratio(sys::state const& ws, P p, N other) {
+	auto const mine = read(province_owner(ws, p), ws.container.nation.active_regiments);
+	auto const theirs = read(other, ws.container.nation.active_regiments);
+	auto const quotient = as_float(mine) / as_float(theirs);
+	using F = decltype(quotient);
+	return choose(theirs == decltype(theirs)(0), F(1000000.0f), quotient);
+}
+
+} // namespace
+
+TRIGGER_LEAF(563) {
+	return compare_to_true(node[0], naval_base_allowed(ws, p, f));
+}
+TRIGGER_LEAF(564) {
+	return compare_to_true(node[0], naval_base_allowed(ws, p, t));
+}
+TRIGGER_LEAF(565) {
+	return compare_to_true(node[0], naval_base_allowed(ws, p, t));
+}
+// The railway and fort rights in the capital are not restricted by this system.
+TRIGGER_LEAF(566) {
+	return test_always(node[0]);
+}
+TRIGGER_LEAF(567) {
+	return test_always(node[0]);
+}
+TRIGGER_LEAF(568) {
+	return test_always(node[0]);
+}
+TRIGGER_LEAF(569) {
+	return test_always(node[0]);
+}
+TRIGGER_LEAF(570) {
+	return test_always(node[0]);
+}
+TRIGGER_LEAF(571) {
+	return test_always(node[0]);
+}
+TRIGGER_LEAF(572) {
+	return test_always(node[0]);
+}
+TRIGGER_LEAF(573) {
+	return test_always(node[0]);
+}
+TRIGGER_LEAF(574) {
+	return compare_to_true(node[0], work_available(ws, p, ws.container.nation.demographics, node[1]));
+}
+TRIGGER_LEAF(575) {
+	return compare_to_true(node[0], work_available(ws, p, ws.container.state_instance.demographics, node[1]));
+}
+TRIGGER_LEAF(576) {
+	return compare_to_true(node[0], work_available(ws, p, ws.container.province.demographics, node[1]));
+}
+TRIGGER_LEAF(578) {
+	auto const k = demographics::to_key(ws, dcon::ideology_id(node[1]));
+	return compare_values_float(node[0], share_of(p, ws.container.nation.demographics, k), payload_float(node + 2));
+}
+TRIGGER_LEAF(579) {
+	auto const k = demographics::to_key(ws, dcon::ideology_id(node[1]));
+	return compare_values_float(node[0], share_of(p, ws.container.state_instance.demographics, k), payload_float(node + 2));
+}
+TRIGGER_LEAF(580) {
+	auto const k = demographics::to_key(ws, dcon::ideology_id(node[1]));
+	return compare_values_float(node[0], share_of(p, ws.container.province.demographics, k), payload_float(node + 2));
+}
+// A pop's demographics hold shares already.
+TRIGGER_LEAF(581) {
+	auto const k = demographics::pop_key(ws, dcon::ideology_id(node[1]));
+	return compare_values_float(node[0], read(p, ws.container.pop.demographics, k), payload_float(node + 2));
+}
+TRIGGER_LEAF(582) {
+	auto const k = demographics::to_key(ws, dcon::issue_option_id(node[1]));
+	return compare_values_float(node[0], share_of(p, ws.container.nation.demographics, k), payload_float(node + 2));
+}
+TRIGGER_LEAF(583) {
+	auto const k = demographics::to_key(ws, dcon::issue_option_id(node[1]));
+	return compare_values_float(node[0], share_of(p, ws.container.state_instance.demographics, k), payload_float(node + 2));
+}
+TRIGGER_LEAF(584) {
+	auto const k = demographics::to_key(ws, dcon::issue_option_id(node[1]));
+	return compare_values_float(node[0], share_of(p, ws.container.province.demographics, k), payload_float(node + 2));
+}
+TRIGGER_LEAF(585) {
+	auto const k = demographics::pop_key(ws, dcon::issue_option_id(node[1]));
+	return compare_values_float(node[0], read(p, ws.container.pop.demographics, k), payload_float(node + 2));
+}
+TRIGGER_LEAF(586) {
+	auto const option = read(p, ws.container.nation.issues, dcon::issue_id(node[1]));
+	return compare_to_true(node[0], same(option, payload_slot(node[2])));
+}
+TRIGGER_LEAF(587) {
+	auto const option = read(state_owner(ws, p), ws.container.nation.issues, dcon::issue_id(node[1]));
+	return compare_to_true(node[0], same(option, payload_slot(node[2])));
+}
+TRIGGER_LEAF(588) {
+	auto const option = read(province_owner(ws, p), ws.container.nation.issues, dcon::issue_id(node[1]));
+	return compare_to_true(node[0], same(option, payload_slot(node[2])));
+}
+TRIGGER_LEAF(589) {
+	auto const option = read(pop_nation(ws, p), ws.container.nation.issues, dcon::issue_id(node[1]));
+	return compare_to_true(node[0], same(option, payload_slot(node[2])));
+}
+TRIGGER_LEAF(590) {
+	auto const k = demographics::to_key(ws, dcon::pop_type_id(node[1]));
+	return compare_values_float(node[0], share_of(p, ws.container.nation.demographics, k), payload_float(node + 2));
+}
+TRIGGER_LEAF(591) {
+	auto const k = demographics::to_key(ws, dcon::pop_type_id(node[1]));
+	return compare_values_float(node[0], share_of(p, ws.container.state_instance.demographics, k), payload_float(node + 2));
+}
+TRIGGER_LEAF(592) {
+	auto const k = demographics::to_key(ws, dcon::pop_type_id(node[1]));
+	return compare_values_float(node[0], share_of(p, ws.container.province.demographics, k), payload_float(node + 2));
+}
+TRIGGER_LEAF(593) {
+	// The share in the pop's province, not of the pop itself.
+	auto const k = demographics::to_key(ws, dcon::pop_type_id(node[1]));
+	return compare_values_float(node[0], share_of(pop_province(ws, p), ws.container.province.demographics, k),
+		payload_float(node + 2));
+}
+TRIGGER_LEAF(594) {
+	return compare_values_float(node[0], read(p, ws.container.nation.stockpiles, dcon::commodity_id(node[1])),
+		payload_float(node + 2));
+}
+TRIGGER_LEAF(595) {
+	auto const type = read(p, ws.container.pop.poptype);
+	return compare_to_true(node[0], read(type, ws.container.pop_type.strata) == 1);
+}
+TRIGGER_LEAF(596) {
+	auto const type = read(p, ws.container.pop.poptype);
+	return compare_to_true(node[0], read(type, ws.container.pop_type.strata) == 0);
+}
+TRIGGER_LEAF(597) {
+	auto const loyalty = read(p, ws.container.province.party_loyalty, dcon::ideology_id(node[2]));
+	return compare_values_float_short(node[0], loyalty, int16_t(node[1]));
+}
+TRIGGER_LEAF(598) {
+	auto const rules = read(p, ws.container.nation.combined_issue_rules);
+	using I = decltype(rules);
+	return compare_to_true(node[0], (rules & I(0x40)) != I(0));
+}
+TRIGGER_LEAF(599) {
+	auto const rules = read(province_owner(ws, p), ws.container.nation.combined_issue_rules);
+	using I = decltype(rules);
+	return compare_to_true(node[0], (rules & I(0x40)) != I(0));
+}
+TRIGGER_LEAF(600) {
+	return compare_to_true(node[0], same(read(pop_nation(ws, p), ws.container.nation.national_value), payload_slot(node[1])));
+}
+TRIGGER_LEAF(601) {
+	return compare_to_true(node[0],
+		same(read(province_owner(ws, p), ws.container.nation.national_value), payload_slot(node[1])));
+}
+TRIGGER_LEAF(602) {
+	return compare_values_float(node[0], read(pop_nation(ws, p), ws.container.nation.war_exhaustion), payload_float(node + 1));
+}
+TRIGGER_LEAF(603) {
+	auto const culture = read(t, ws.container.pop.culture);
+	return compare_to_true(node[0], per_lane_pair(p, culture, [&](int32_t x, int32_t c) {
+		return province_has_core_of_culture(ws, dcon::province_id::from_index(x), dcon::culture_id::from_index(c));
+	}));
+}
+TRIGGER_LEAF(604) {
+	return compare_to_true(node[0], same(identity_of(ws, pop_nation(ws, p)), payload_slot(node[1])));
+}
+TRIGGER_LEAF(605) {
+	return compare_to_true(node[0],
+		read(pop_nation(ws, p), ws.container.nation.flag_variables, dcon::national_flag_key(node[1])));
+}
+TRIGGER_LEAF(606) {
+	return compare_to_true(node[0],
+		read(province_owner(ws, p), ws.container.nation.flag_variables, dcon::national_flag_key(node[1])));
+}
+TRIGGER_LEAF(607) {
+	return compare_to_true(node[0], has_modifier(ws, province_owner(ws, p), node[1]));
+}
+TRIGGER_LEAF(608) {
+	return compare_to_true(node[0], same(read(p, ws.container.nation.religion), payload_slot(node[1])));
+}
+TRIGGER_LEAF(609) {
+	return compare_to_true(node[0],
+		same(read(p, ws.container.nation.religion), read(f, ws.container.rebel_faction.religion)));
+}
+TRIGGER_LEAF(610) {
+	return compare_to_true(node[0], same(read(p, ws.container.nation.religion), read(f, ws.container.nation.religion)));
+}
+TRIGGER_LEAF(611) {
+	return compare_to_true(node[0], same(read(p, ws.container.nation.religion), read(t, ws.container.nation.religion)));
+}
+TRIGGER_LEAF(612) {
+	return compare_to_true(node[0],
+		same(read(p, ws.container.nation.religion), read(state_owner(ws, t), ws.container.nation.religion)));
+}
+TRIGGER_LEAF(613) {
+	return compare_to_true(node[0],
+		same(read(p, ws.container.nation.religion), read(province_owner(ws, t), ws.container.nation.religion)));
+}
+TRIGGER_LEAF(614) {
+	return compare_to_true(node[0],
+		same(read(p, ws.container.nation.religion), read(pop_nation(ws, t), ws.container.nation.religion)));
+}
+TRIGGER_LEAF(615) {
+	return compare_values_float(node[0], read(province_owner(ws, p), ws.container.nation.war_exhaustion),
+		payload_float(node + 1));
+}
+TRIGGER_LEAF(616) {
+	return compare_to_true(node[0], read(province_owner(ws, p), ws.container.nation.is_great_power));
+}
+TRIGGER_LEAF(617) {
+	// Only a real union group matches: a culture without a group against a nation without a union is false.
+	auto const group = read(read(p, ws.container.pop.culture), ws.container.culture_group_membership.group);
+	auto const union_group =
+		read(identity_of(ws, pop_nation(ws, t)), ws.container.national_identity.rev_cultural_union_of_identity);
+	return compare_to_true(node[0], land(same(group, union_group), lnot(is_empty(group))));
+}
+TRIGGER_LEAF(618) {
+	return compare_to_true(node[0], apply<dcon::state_instance_id>(p, [&](dcon::state_instance_id s) {
+		return economy::state_has_factory(ws, s);
+	}));
+}
+TRIGGER_LEAF(619) {
+	auto const type = dcon::factory_type_id(node[1]);
+	return compare_to_true(node[0], apply<dcon::province_id>(p, [&](dcon::province_id x) {
+		return economy::state_has_factory_of_type(ws, ws.container.province.state_membership[x], type);
+	}));
+}
+TRIGGER_LEAF(620) {
+	return compare_to_true(node[0], apply<dcon::province_id>(p, [&](dcon::province_id x) {
+		return economy::state_has_factory(ws, ws.container.province.state_membership[x]);
+	}));
+}
+TRIGGER_LEAF(621) {
+	auto const loyalty = read(p, ws.container.province.party_loyalty, dcon::ideology_id(node[2]));
+	return compare_values_float_short(node[0], loyalty, int16_t(node[1]));
+}
+TRIGGER_LEAF(622) {
+	return compare_to_true(node[0], read(p, ws.container.nation.active_inventions, dcon::invention_id(node[1])));
+}
+// Movements are not tested through this code.
+TRIGGER_LEAF(623) {
+	return test_never(node[0]);
+}
+TRIGGER_LEAF(624) {
+	return test_never(node[0]);
+}
+TRIGGER_LEAF(625) {
+	return compare_to_true(node[0], is_next_reform(ws, p, node[1]));
+}
+TRIGGER_LEAF(626) {
+	return compare_to_true(node[0], is_next_reform(ws, pop_nation(ws, p), node[1]));
+}
+TRIGGER_LEAF(627) {
+	auto const option = read(p, ws.container.nation.reforms, dcon::reform_id(node[1]));
+	return compare_to_true(node[0], same(option, payload_slot(node[2])));
+}
+TRIGGER_LEAF(628) {
+	auto const option = read(state_owner(ws, p), ws.container.nation.reforms, dcon::reform_id(node[1]));
+	return compare_to_true(node[0], same(option, payload_slot(node[2])));
+}
+TRIGGER_LEAF(629) {
+	auto const option = read(province_owner(ws, p), ws.container.nation.reforms, dcon::reform_id(node[1]));
+	return compare_to_true(node[0], same(option, payload_slot(node[2])));
+}
+TRIGGER_LEAF(630) {
+	auto const option = read(pop_nation(ws, p), ws.container.nation.reforms, dcon::reform_id(node[1]));
+	return compare_to_true(node[0], same(option, payload_slot(node[2])));
+}
+TRIGGER_LEAF(631) {
+	return compare_to_true(node[0], apply<dcon::nation_id>(pop_nation(ws, p), [&](dcon::nation_id n) {
+		auto const until = ws.container.nation.disarmed_until[n];
+		return bool(until) && ws.current_date < until;
+	}));
+}
+TRIGGER_LEAF(632) {
+	return compare_to_true(node[0], same(state_owner(ws, p), holder(ws, node[1])));
+}
+TRIGGER_LEAF(633) {
+	return compare_to_true(node[0], same(state_owner(ws, p), f));
+}
+TRIGGER_LEAF(634) {
+	return compare_to_true(node[0], same(state_owner(ws, p), t));
+}
+TRIGGER_LEAF(635) {
+	return compare_to_true(node[0], same(state_owner(ws, p), province_owner(ws, t)));
+}
+TRIGGER_LEAF(636) {
+	return compare_to_true(node[0], same(state_owner(ws, p), state_owner(ws, t)));
+}
+TRIGGER_LEAF(637) {
+	return compare_to_true(node[0], same(state_owner(ws, p), pop_nation(ws, t)));
+}
+TRIGGER_LEAF(638) {
+	auto const n = ws.container.identity_holder.nation[dcon::national_identity_id(node[1])];
+	return compare_to_true(node[0], apply<dcon::province_id>(p, [&](dcon::province_id x) {
+		if(!n || !x)
+			return false;
+		for(auto army : ws.container.army_location_of_location(x))
+			if(ws.container.army_control.controller[army] == n)
+				return true;
+		return false;
+	}));
+}
+TRIGGER_LEAF(639) {
+	return compare_to_true(node[0],
+		same(read(p, ws.container.nation.primary_culture), read(f, ws.container.nation.primary_culture)));
+}
+TRIGGER_LEAF(640) {
+	return compare_to_true(node[0],
+		same(read(p, ws.container.nation.primary_culture), read(province_owner(ws, f), ws.container.nation.primary_culture)));
+}
+TRIGGER_LEAF(641) {
+	return compare_to_true(node[0],
+		per_lane_pair(p, province_owner(ws, t), [&](int32_t a, int32_t b) { return shares_border(ws, a, b); }));
+}
+TRIGGER_LEAF(642) {
+	return compare_to_true(node[0],
+		per_lane_pair(p, province_owner(ws, f), [&](int32_t a, int32_t b) { return shares_border(ws, a, b); }));
+}
+TRIGGER_LEAF(643) {
+	return compare_to_true(node[0],
+		read(province_owner(ws, p), ws.container.nation.active_technologies, dcon::technology_id(node[1])));
+}
+TRIGGER_LEAF(644) {
+	return compare_to_true(node[0],
+		read(province_owner(ws, p), ws.container.nation.active_inventions, dcon::invention_id(node[1])));
+}
+TRIGGER_LEAF(645) {
+	return compare_values_float(node[0], regiment_ratio(ws, p, t), payload_float(node + 1));
+}
+TRIGGER_LEAF(646) {
+	return compare_values_float(node[0], regiment_ratio(ws, p, f), payload_float(node + 1));
+}
+
+TRIGGER_INSTANTIATE(563)
+TRIGGER_INSTANTIATE(564)
+TRIGGER_INSTANTIATE(565)
+TRIGGER_INSTANTIATE(566)
+TRIGGER_INSTANTIATE(567)
+TRIGGER_INSTANTIATE(568)
+TRIGGER_INSTANTIATE(569)
+TRIGGER_INSTANTIATE(570)
+TRIGGER_INSTANTIATE(571)
+TRIGGER_INSTANTIATE(572)
+TRIGGER_INSTANTIATE(573)
+TRIGGER_INSTANTIATE(574)
+TRIGGER_INSTANTIATE(575)
+TRIGGER_INSTANTIATE(576)
+// 577 is defined and instantiated in trigger_eval_fixed_codes.cpp.
+TRIGGER_INSTANTIATE(578)
+TRIGGER_INSTANTIATE(579)
+TRIGGER_INSTANTIATE_TENS(58)
+TRIGGER_INSTANTIATE_TENS(59)
+TRIGGER_INSTANTIATE_TENS(60)
+TRIGGER_INSTANTIATE_TENS(61)
+TRIGGER_INSTANTIATE_TENS(62)
+TRIGGER_INSTANTIATE_TENS(63)
+TRIGGER_INSTANTIATE(640)
+TRIGGER_INSTANTIATE(641)
+TRIGGER_INSTANTIATE(642)
+TRIGGER_INSTANTIATE(643)
+TRIGGER_INSTANTIATE(644)
+TRIGGER_INSTANTIATE(645)
+TRIGGER_INSTANTIATE(646)
+
+} // namespace trigger
