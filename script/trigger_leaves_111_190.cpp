@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "gamerules/demographics.hpp"
-#include "gamerules/economy_queries_032.hpp"
+#include "gamerules/state_building_queries_563.hpp"
 #include "gamerules/military_queries_032.hpp"
 #include "script/military_cb_queries_032.hpp"
 #include "script/trigger_eval_leaf.hpp"
