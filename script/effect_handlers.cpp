@@ -262,9 +262,9 @@ void compile_effect_sub_unit(effect_body&, sub_unit_effect const& b, error_handl
 		w.push_back(b.type.value);
 	};
 	bool const nation = context.main_slot == slot_contents::nation;
-	if(is_fixed_token_ci(b.value, "this"))
+	if(is_this_token(b.value))
 		return fits(nation && context.this_slot == slot_contents::province, 242);
-	if(is_fixed_token_ci(b.value, "from"))
+	if(is_from_token(b.value))
 		return fits(nation && context.from_slot == slot_contents::province, 243);
 	if(is_fixed_token_ci(b.value, "current"))
 		return fits(context.main_slot == slot_contents::province, 244);

@@ -32,11 +32,29 @@
 
 #include "parsing/context/slot_contents.hpp"
 #include "parsing/text/error_handler.hpp"
+#include "platform/ascii.hpp"
 
 namespace parsers {
 struct effect_building_context;
 struct scenario_building_context;
+
+// The value words this, from and reb: exactly that many characters, A-Z folded to a-z and every
+// other byte compared as it is.
+constexpr bool is_this_token(std::string_view v) noexcept {
+	return v.size() == 4 && ::text::ascii_lower(v[0]) == 't' && ::text::ascii_lower(v[1]) == 'h' &&
+		::text::ascii_lower(v[2]) == 'i' && ::text::ascii_lower(v[3]) == 's';
 }
+constexpr bool is_from_token(std::string_view v) noexcept {
+	return v.size() == 4 && ::text::ascii_lower(v[0]) == 'f' && ::text::ascii_lower(v[1]) == 'r' &&
+		::text::ascii_lower(v[2]) == 'o' && ::text::ascii_lower(v[3]) == 'm';
+}
+constexpr bool is_reb_token(std::string_view v) noexcept {
+	return v.size() == 3 && ::text::ascii_lower(v[0]) == 'r' && ::text::ascii_lower(v[1]) == 'e' &&
+		::text::ascii_lower(v[2]) == 'b';
+}
+static_assert(is_this_token("ThIs") && !is_this_token("this_") && !is_from_token("fro") && is_reb_token("REB"));
+static_assert(!is_this_token("\xD4his") && !is_reb_token("r\xC5" "b"));
+} // namespace parsers
 
 namespace effect::keywords {
 

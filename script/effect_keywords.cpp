@@ -112,11 +112,11 @@ bool value_matches(form const& f, keyword_value const& v) noexcept {
 	case match::equals:
 		return v.integer == f.equals;
 	case match::this_word:
-		return parsers::is_fixed_token_ci(t, "this");
+		return parsers::is_this_token(t);
 	case match::from_word:
-		return parsers::is_fixed_token_ci(t, "from");
+		return parsers::is_from_token(t);
 	case match::reb_word:
-		return parsers::is_fixed_token_ci(t, "reb");
+		return parsers::is_reb_token(t);
 	case match::union_word:
 		return parsers::is_fixed_token_ci(t, "union");
 	case match::this_union_word:

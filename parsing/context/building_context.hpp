@@ -76,12 +76,12 @@ static_assert(sizeof(pending_decision) == 4, "one word: the nation in the low ha
 // An event number of the game data, as the event files and the effects that fire it by number
 // know it: the row given to it, the slots its script is compiled in, where its block was read.
 struct pending_event {
-	std::string source_file;
+	std::string source_file = {};
 	uint16_t id = 0; // national_event or provincial_event id; 0 = none yet
 	trigger::slot_contents main_slot = trigger::slot_contents::empty;
 	trigger::slot_contents this_slot = trigger::slot_contents::empty;
 	trigger::slot_contents from_slot = trigger::slot_contents::empty;
-	token_generator generator_state;
+	token_generator generator_state = {};
 	bool defined = false;
 	bool resolved = false;
 	bool free_only = false; // known only as a free event of this number; nothing fires it by number

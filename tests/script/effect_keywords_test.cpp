@@ -81,6 +81,8 @@ keyword_case const cases[] = {
 	{"ruling_party_ideology = this", sc::province, E, E, {},
 		"ruling_party_ideology effect used in an incorrect scope type province (f.txt, line 1)\n"},
 	{"ruling_party_ideology = liberal", sc::nation, E, E, {113, 6}, ""},
+	{"ruling_party_ideology = TH\xC9S", sc::nation, E, E, {},
+		"ruling_party_ideology effect supplied with invalid ideology name TH\xC9S (f.txt, line 1)\n"},
 	{"ruling_party_ideology = nope", sc::nation, E, E, {},
 		"ruling_party_ideology effect supplied with invalid ideology name nope (f.txt, line 1)\n"},
 	{"add_accepted_culture = Union add_accepted_culture = from_union add_accepted_culture = this", sc::nation, E, E,

@@ -66,6 +66,7 @@ scope_case const scope_cases[] = {
 	{"-3 = { } 10 = { }", sc::nation, E, E, {},
 		"Invalid province id used as an effect scope (f.txt)\nInvalid province id used as an effect scope (f.txt)\n"},
 	{"fra = { }", sc::nation, E, E, {}, "Invalid tag fra used as an effect scope (f.txt)\n"},
+	{"\xC4NG = { }", sc::nation, E, E, {0x11F0, 3, 0, 5}, ""}, // tag bytes pack unsigned
 	{"nope = { } money = { }", sc::nation, E, E, {}, "unknown effect scope nope (f.txt)\nunknown effect scope money (f.txt)\n"},
 	{"lambda_country_event = { }", sc::nation, E, E, {}, "effect key lambda_country_event cannot be compiled yet (f.txt, line 1)\n"},
 	// the sub-parsers report unknown keys and keep what they read
@@ -219,6 +220,17 @@ TEST(EffectStore, EffectOf65535WordsOrMoreIsReportedAndNotStored) {
 	EXPECT_FALSE(big.key);
 	EXPECT_EQ(big.errors, "effect is 70000 cells big, which exceeds 64 KB bytecode limit (f.txt)\n");
 	EXPECT_EQ(w.state->effect_data.size(), before);
+}
+
+TEST(EffectStore, AFullStoreIsFatal) {
+	world w;
+	w.state->effect_data_indices.resize(0x10000);
+	parsers::error_handler err("f.txt");
+	parsers::token_generator gen("prestige = 1");
+	parsers::effect_building_context e(w.ctx, sc::nation, E, E);
+	EXPECT_FALSE(parsers::make_effect(gen, err, e));
+	EXPECT_EQ(err.errors(), "the effect store holds 65535 effects; no more can be stored (f.txt)\n");
+	EXPECT_TRUE(err.fatal);
 }
 
 TEST(EffectStore, SimplifyingTwiceChangesNothing) {

@@ -1,0 +1,147 @@
+// Events fired by number and by block, leaders and renaming, effects keyed by a definition's
+// name, and the keys of an event option.
+#include <gtest/gtest.h>
+
+#include "core/state.hpp"
+#include "effect_fixture.hpp"
+
+namespace {
+
+using namespace effect_test;
+
+constexpr auto E = sc::empty;
+
+TEST(EffectEvents, FirstReferenceMakesTheRowAndFixesItsSlots) {
+	world w;
+	auto& events = w.ctx.map_of_provincial_events;
+	EXPECT_EQ(compile_members(w, "province_event = 5", sc::province, sc::pop).w, (words{319, 1}));
+	ASSERT_NE(events.find(5), nullptr);
+	EXPECT_EQ(events.find(5)->id, 1);
+	EXPECT_EQ(events.find(5)->main_slot, sc::province);
+	EXPECT_EQ(events.find(5)->this_slot, sc::province);
+	EXPECT_EQ(events.find(5)->from_slot, sc::pop);
+	// A later reference reuses the row and changes nothing of the record.
+	EXPECT_EQ(compile_members(w, "province_event = 5", sc::province, sc::nation).w, (words{240, 1}));
+	EXPECT_EQ(events.find(5)->from_slot, sc::pop);
+	EXPECT_EQ(w.state->container.provincial_event_size(), 1u);
+
+	auto const wrong = compile_members(w, "province_event = 6", sc::nation, sc::nation);
+	EXPECT_EQ(wrong.w, words{});
+	EXPECT_EQ(wrong.errors, "province_event effect used in an incorrect scope type (f.txt, line 1)\n");
+	EXPECT_EQ(events.find(6), nullptr);
+
+	// A known id is used as it is; a record without one gets a row and loses its free-only mark.
+	w.ctx.map_of_national_events.try_emplace(77, parsers::pending_event{.id = 12});
+	w.ctx.map_of_national_events.try_emplace(78, parsers::pending_event{.free_only = true});
+	EXPECT_EQ(compile_members(w, "country_event = 77 country_event = 78", sc::province, sc::state).w, (words{323, 12, 323, 1}));
+	EXPECT_FALSE(w.ctx.map_of_national_events.find(78)->free_only);
+	EXPECT_EQ(w.ctx.map_of_national_events.find(78)->from_slot, sc::state);
+}
+
+TEST(EffectEvents, BlockFormDelaysOnlyForPositiveDays) {
+	world w;
+	struct {
+		char const* text;
+		sc main;
+		sc this_slot;
+		words expected;
+		char const* errors;
+	} const cases[] = {
+		{"country_event = { id = 1001 days = 5 }", sc::nation, sc::nation, {237, 1, 5}, ""},
+		{"country_event = { id = 1001 days = 0 } country_event = { id = 1001 }", sc::nation, sc::nation, {238, 1, 238, 1}, ""},
+		{"country_event = { id = 1001 days = 70000 }", sc::nation, sc::state, {308, 1, 4464}, ""},
+		{"country_event = { id = 1001 }", sc::province, sc::pop, {327, 1}, ""},
+		{"country_event = { days = 3 }", sc::province, sc::province, {324, 0, 3}, ""},
+		{"country_event = { id = 1001 }", sc::state, sc::nation, {}, "country_event effect used in an incorrect scope type state (f.txt, line 1)\n"},
+		{"province_event = { id = 2002 days = 3 }", sc::province, sc::empty, {},
+			"province_event effect used in an incorrect scope type province (f.txt, line 1)\n"},
+		{"province_event = { id = 2002 days = 3 }", sc::province, sc::state, {310, 1, 3}, ""},
+	};
+	for(auto const& c : cases) {
+		SCOPED_TRACE(c.text);
+		auto const r = compile_members(w, c.text, c.main, c.this_slot);
+		EXPECT_EQ(r.w, c.expected);
+		EXPECT_EQ(r.errors, c.errors);
+	}
+	// The block's id is resolved while the block is read, whatever the scope then says.
+	EXPECT_NE(w.ctx.map_of_provincial_events.find(2002), nullptr);
+}
+
+TEST(EffectEvents, AFullEventKindIsReportedAndMakesNoRow) {
+	world w;
+	auto& c = w.state->container;
+	while(c.create_national_event()) { }
+	auto const r = compile_members(w, "country_event = 9", sc::nation, sc::nation);
+	EXPECT_EQ(r.w, (words{238, 0}));
+	EXPECT_EQ(r.errors, "no more events of this kind can be created; event 9 is left without one (f.txt, line 1)\n");
+	EXPECT_EQ(w.ctx.map_of_national_events.find(9), nullptr);
+}
+
+TEST(EffectLeadersAndNames, NamesAreAddedOnlyInScope) {
+	world w;
+	EXPECT_EQ(compile_members(w, "define_general = { name = Nelson personality = bold background = veteran }", sc::nation).w,
+		(words{255, 0, 0, 32, 33}));
+	EXPECT_EQ(compile_members(w, "kill_leader = Nelson kill_leader = Nelson", sc::nation).w, (words{409, 1, 0, 409, 2, 0}));
+	EXPECT_EQ(compile_members(w, "define_general = { name = Drake } kill_leader = Drake", sc::province).w, words{});
+	EXPECT_EQ(compile_members(w, "kill_leader = Hood", sc::nation).w, (words{409, 3, 0}));
+
+	auto const a = compile_members(w, "change_region_name = Wessex change_region_name = Wessex", sc::province);
+	ASSERT_EQ(a.w.size(), 6u);
+	EXPECT_EQ(a.w[0], 21);
+	EXPECT_EQ(a.w[3], 21);
+	EXPECT_EQ(a.w[1], a.w[4]);
+	EXPECT_EQ(a.w[2], a.w[5]);
+	EXPECT_EQ(uint32_t(a.w[1] | (a.w[2] << 16)) + 1, w.state->add_key_win1252("Wessex").value);
+}
+
+TEST(EffectByName, IssuesAndReformsByTheirType) {
+	world w;
+	auto& c = w.state->container;
+	auto const political = c.create_issue();
+	auto const party = c.create_issue();
+	auto const economic = c.create_reform();
+	c.issue.issue_type[political] = 1;
+	c.issue.issue_type[party] = 0;
+	c.reform.reform_type[economic] = 4;
+	w.ctx.map_of_issue_names.try_emplace("trade_policy", political);
+	w.ctx.map_of_issue_names.try_emplace("party_line", party);
+	w.ctx.map_of_reform_names.try_emplace("economy", economic);
+	struct {
+		char const* text;
+		sc main;
+		words expected;
+		char const* errors;
+	} const cases[] = {
+		{"trade_policy = free_trade", sc::nation, {141, 11}, ""},
+		{"trade_policy = no_trade", sc::province, {}, "named issue effect used with an invalid option name (f.txt, line 1)\n"},
+		{"trade_policy = free_trade", sc::province, {}, "named issue effect used in an invalid context (f.txt, line 1)\n"},
+		{"party_line = free_trade", sc::nation, {}, "named issue effect used with a party issue (f.txt, line 1)\n"},
+		{"economy = no_army", sc::nation, {151, 24}, ""},
+		{"economy = nope", sc::state, {}, "named reform effect used with an invalid option name (f.txt, line 1)\n"},
+	};
+	for(auto const& k : cases) {
+		SCOPED_TRACE(k.text);
+		auto const r = compile_members(w, k.text, k.main);
+		EXPECT_EQ(r.w, k.expected);
+		EXPECT_EQ(r.errors, k.errors);
+	}
+}
+
+TEST(EffectOption, OptionKeysAtItsTopLevelOnly) {
+	world w;
+	parsers::error_handler err("f.txt");
+	parsers::token_generator gen("NAME = EVT_A Ai_Chance = { factor = 2 } chance = 10 limit = { is_canal_enabled = 1 } prestige = 1 "
+								 "if = { name = EVT_B }");
+	parsers::effect_building_context e(w.ctx, sc::nation, sc::nation, E);
+	e.in_event = true;
+	e.compiled_effect = {0x11BC, 0, 0};
+	e.limit_position = 2;
+	auto const o = parsers::parse_event_option(gen, err, e);
+	EXPECT_EQ(o.name, w.state->add_key_win1252("EVT_A"));
+	EXPECT_EQ(o.ai_chance.value, 1);
+	EXPECT_EQ(o.chance, 10);
+	EXPECT_EQ(err.errors(), "unknown effect name encountered (f.txt, line 1)\n");
+	EXPECT_EQ(e.compiled_effect, (words{0x11BC, 0, 1, 42, 0x0000, 0x3F80, 0x11F7, 2, 0}));
+}
+
+} // namespace
