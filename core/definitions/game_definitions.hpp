@@ -146,6 +146,9 @@ static_assert(sizeof(military_definitions_fixed) == 24);
 
 struct military_definitions : military_definitions_fixed {
 	std::vector<unit_definition> unit_definitions; // unit type id - 1
+	// Switches that effects set and clear during play; saved with the game.
+	uint8_t great_wars_enabled = 0;
+	uint8_t world_wars_enabled = 0;
 };
 
 } // namespace military
