@@ -195,7 +195,10 @@ std::unique_ptr<sys::state> make_world() {
 	c.national_identity.is_not_releasable.set(nth<dcon::national_identity_id>(1), true);
 	ws->crisis_state.type = 2;
 	ws->crisis_state.temperature = 40.0f;
-	ws->crisis_state.participants = {{n(0)}, {n(2)}, {nation_id{}}, {n(3)}};
+	for(auto x : {n(0), n(2), nation_id{}, n(3)}) {
+		ws->crisis_state.participants.emplace_back();
+		ws->crisis_state.participants.back().id = x;
+	}
 	return ws;
 }
 
@@ -356,12 +359,17 @@ std::vector<uint16_t> leaf_f(uint16_t code, uint16_t assoc, float v, std::vector
 class scalar_edges : public ::testing::Test {
 protected:
 	// Each case on a fresh world, adjusted by its setup.
+	// Cases without a setup share one world; the others get a fresh one each.
 	static void run(std::vector<scalar_case> const& cases) {
+		auto const shared = make_world();
 		for(auto const& c : cases) {
-			auto fresh = make_world();
-			if(c.setup)
+			std::unique_ptr<sys::state> fresh;
+			if(c.setup) {
+				fresh = make_world();
 				c.setup(*fresh);
-			EXPECT_EQ(trigger::scalar_trigger_functions[c.node[0] & trigger::code_mask](c.node.data(), *fresh, c.p, c.t, c.f),
+			}
+			sys::state const& ws = fresh ? *fresh : *shared;
+			EXPECT_EQ(trigger::scalar_trigger_functions[c.node[0] & trigger::code_mask](c.node.data(), ws, c.p, c.t, c.f),
 				c.want)
 				<< c.what;
 		}
