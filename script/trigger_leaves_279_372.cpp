@@ -2,50 +2,21 @@
 // colonies, factories, elections, global flags, scores, occupation, great powers, taxes, majority
 // religion, culture, issue and ideology, strata militancy and cultural unions.
 #include "gamerules/demographics.hpp"
-#include "gamerules/economy_queries_279.hpp"
+#include "gamerules/economy_queries.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
 #include "script/trigger_eval_leaf.hpp"
-#include "script/trigger_eval_lanes_279.hpp"
+#include "script/trigger_object_tests.hpp"
 
 namespace trigger {
-
-bool is_allied_to(sys::state const& ws, dcon::nation_id a, dcon::nation_id b) {
-	auto const lo = a.value <= b.value ? a : b;
-	auto const hi = a.value <= b.value ? b : a;
-	auto const row = ws.container.find_diplomatic_relation(lo, hi);
-	return row && ws.container.diplomatic_relation.are_allied.get(row);
-}
-
-bool is_allied_to_identity(sys::state const& ws, dcon::national_identity_id i, dcon::nation_id n) {
-	return is_allied_to(ws, ws.container.identity_holder.nation[i], n);
-}
-
-dcon::nation_id ruler_of(sys::state const& ws, dcon::nation_id n) {
-	return n.value > ws.container.nation_size() ? dcon::nation_id{} : ws.container.overlord.ruler[n];
-}
 
 namespace {
 
 using dcon::nation_id;
 
-template<typename S>
-auto ruler(sys::state const& ws, S n) {
-	return apply<nation_id>(n, [&](nation_id x) { return ruler_of(ws, x); });
-}
-one holder_of(sys::state const& ws, uint16_t identity) {
-	return lane_value(ws.container.identity_holder.nation[dcon::national_identity_id(identity)]);
-}
-template<typename S>
-auto identity_of(sys::state const& ws, S n) {
-	return apply<nation_id>(n, [&](nation_id x) { return ws.container.identity_holder_of_nation(x); });
-}
-template<typename S>
-auto union_of_culture(sys::state const& ws, S culture) {
-	return read(read(culture, ws.container.culture_group_membership.group), ws.container.cultural_union_of.identity);
-}
+// The union identity of the group of the nation's primary culture.
 template<typename S>
 auto union_of_nation(sys::state const& ws, S n) {
-	return union_of_culture(ws, read(n, ws.container.nation.primary_culture));
+	return union_of(ws, group_of(ws, primary_culture(ws, n)));
 }
 template<typename A, typename B>
 auto allied(sys::state const& ws, A a, B b) {
@@ -62,10 +33,6 @@ auto in_default(sys::state const& ws, A debtor, B creditor) {
 template<typename S>
 auto crime_above_education(sys::state const& ws, S n) {
 	return read(n, ws.container.nation.administrative_spending) >= read(n, ws.container.nation.education_spending);
-}
-template<typename S>
-auto social_spending_of(sys::state const& ws, S n) {
-	return as_float(read(n, ws.container.nation.social_spending)) * read(n, ws.container.nation.spending_level);
 }
 // The size-weighted militancy of a strata: militancy key over total key, 0 without population.
 template<typename S, typename Arr>
@@ -105,7 +72,7 @@ TRIGGER_LEAF(283) {
 	return compare_to_true(node[0], same(ruler(ws, p), pop_owner(ws, t)));
 }
 TRIGGER_LEAF(284) {
-	return compare_to_true(node[0], allied(ws, holder_of(ws, node[1]), p));
+	return compare_to_true(node[0], allied(ws, holder_of(ws, payload_slot(node[1])), p));
 }
 TRIGGER_LEAF(285) {
 	return compare_to_true(node[0], allied(ws, p, f));
@@ -173,7 +140,7 @@ TRIGGER_LEAF(300) {
 	}));
 }
 TRIGGER_LEAF(301) {
-	return compare_to_true(node[0], in_default(ws, p, holder_of(ws, node[1])));
+	return compare_to_true(node[0], in_default(ws, p, holder_of(ws, payload_slot(node[1]))));
 }
 TRIGGER_LEAF(302) {
 	return compare_to_true(node[0], in_default(ws, p, f));
@@ -267,10 +234,9 @@ TRIGGER_LEAF(327) {
 	return compare_to_true(node[0], read(province_owner(ws, p), ws.container.nation.is_civilized));
 }
 TRIGGER_LEAF(328) {
-	auto const owned = as_float(read(p, ws.container.nation.owned_province_count));
-	auto const occupied = as_float(read(p, ws.container.nation.occupied_count));
-	using F = decltype(owned);
-	return compare_values_float(node[0], choose(owned != F(0.0f), occupied / owned, F(0.0f)), payload_float(node + 1));
+	return compare_values_float(node[0],
+		count_ratio(read(p, ws.container.nation.occupied_count), read(p, ws.container.nation.owned_province_count)),
+		payload_float(node + 1));
 }
 TRIGGER_LEAF(329) {
 	return compare_to_true(node[0], read(p, ws.container.nation.is_great_power));
@@ -288,13 +254,16 @@ TRIGGER_LEAF(333) {
 	return compare_values_char_short(node[0], read(p, ws.container.nation.poor_tax), int16_t(node[1]));
 }
 TRIGGER_LEAF(334) {
-	return compare_values_float_short(node[0], social_spending_of(ws, p), int16_t(node[1]));
+	return compare_values_float_short(node[0], spending_of(ws, p, ws.container.nation.social_spending),
+		int16_t(node[1]));
 }
 TRIGGER_LEAF(335) {
-	return compare_values_float_short(node[0], social_spending_of(ws, pop_owner(ws, p)), int16_t(node[1]));
+	return compare_values_float_short(node[0], spending_of(ws, pop_owner(ws, p), ws.container.nation.social_spending),
+		int16_t(node[1]));
 }
 TRIGGER_LEAF(336) {
-	return compare_values_float_short(node[0], social_spending_of(ws, province_owner(ws, p)), int16_t(node[1]));
+	return compare_values_float_short(node[0], spending_of(ws, province_owner(ws, p), ws.container.nation.social_spending),
+		int16_t(node[1]));
 }
 TRIGGER_LEAF(337) {
 	return compare_to_true(node[0], read(p, ws.container.nation.is_colonial_nation));
@@ -313,10 +282,10 @@ TRIGGER_LEAF(341) {
 	return compare_to_true(node[0], same(read(p, ws.container.nation.dominant_culture), payload_slot(node[1])));
 }
 TRIGGER_LEAF(342) {
-	return compare_to_true(node[0], same(read(p, ws.container.state_instance.dominant_culture), payload_slot(node[1])));
+	return compare_to_true(node[0], state_culture_is(ws, p, node[1]));
 }
 TRIGGER_LEAF(343) {
-	return compare_to_true(node[0], same(read(p, ws.container.province.dominant_culture), payload_slot(node[1])));
+	return compare_to_true(node[0], province_culture_is(ws, p, node[1]));
 }
 TRIGGER_LEAF(344) {
 	return compare_to_true(node[0], same(read(p, ws.container.nation.dominant_issue_option), payload_slot(node[1])));
@@ -390,7 +359,7 @@ TRIGGER_LEAF(364) {
 	return compare_to_true(node[0], read(p, ws.container.nation.rich_tax) > read(p, ws.container.nation.poor_tax));
 }
 TRIGGER_LEAF(365) {
-	return compare_to_true(node[0], lnot(is_empty(union_of_culture(ws, read(p, ws.container.pop.culture)))));
+	return compare_to_true(node[0], lnot(is_empty(union_of(ws, group_of(ws, read(p, ws.container.pop.culture))))));
 }
 TRIGGER_LEAF(366) {
 	return compare_to_true(node[0], lnot(is_empty(union_of_nation(ws, p))));

@@ -2,12 +2,10 @@
 // subjects, regiment ratios, casus belli fabrication, spheres, releasable vassals, immigration and
 // control dates, disarmament, movements, pop cultures and religions, needs, consciousness,
 // literacy, militancy and military spending.
-#include <algorithm>
-
 #include "gamerules/demographics.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
 #include "script/trigger_eval_leaf.hpp"
-#include "script/trigger_eval_lanes_279.hpp"
+#include "script/trigger_object_tests.hpp"
 
 namespace trigger {
 
@@ -15,42 +13,9 @@ namespace {
 
 using dcon::nation_id;
 
-// The primary and accepted cultures of `n` summed over the object's culture keys.
-template<typename Arr, typename Id>
-float accepted_population(sys::state const& ws, nation_id n, Arr const& arr, Id x) {
-	auto const& c = ws.container;
-	auto const primary = c.nation.primary_culture[n];
-	if(!primary)
-		return 0.0f;
-	float sum = get_keyed(arr, x, demographics::to_key(ws, primary));
-	uint32_t const cultures = std::min(c.culture_size(), c.nation.accepted_cultures.key_count());
-	for(uint32_t i = 0; i < cultures; ++i) {
-		auto const culture = dcon::culture_id::from_index(int32_t(i));
-		// The primary culture counts once even where it is also marked accepted.
-		if(culture != primary && c.nation.accepted_cultures.get(n, culture))
-			sum += get_keyed(arr, x, demographics::to_key(ws, culture));
-	}
-	return sum;
-}
-
 template<typename S>
 auto group_of_nation(sys::state const& ws, S n) {
-	return read(read(n, ws.container.nation.primary_culture), ws.container.culture_group_membership.group);
-}
-template<typename S>
-auto ruler(sys::state const& ws, S n) {
-	return apply<nation_id>(n, [&](nation_id x) { return ruler_of(ws, x); });
-}
-one holder_of(sys::state const& ws, uint16_t identity) {
-	return lane_value(ws.container.identity_holder.nation[dcon::national_identity_id(identity)]);
-}
-template<typename A, typename B>
-auto regiment_ratio(sys::state const& ws, A a, B other) {
-	return pairwise(a, other, [&](int32_t x, int32_t y) {
-		auto const& col = ws.container.nation.active_regiments;
-		uint16_t const d = col[nation_id::from_index(y)];
-		return d == 0 ? 1000000.0f : float(col[nation_id::from_index(x)]) / float(d);
-	});
+	return group_of(ws, primary_culture(ws, n));
 }
 template<typename S>
 auto cb_target(sys::state const& ws, S n) {
@@ -97,7 +62,8 @@ auto has_pops_of(sys::state const& ws, S s, Arr const& arr, K kind) {
 		return R(false);
 	return read_keyed(s, arr, demographics::to_key(ws, kind)) > 0.0f;
 }
-// Population-weighted average of an attribute key: 0 for no population.
+// Population-weighted average of an attribute key: 0 where the total is 0 (unlike the averages of
+// codes 233 to 238, a negative or NaN total divides).
 template<typename S, typename Arr>
 auto average_of(S s, Arr const& arr, int32_t attribute) {
 	auto const t = read_keyed(s, arr, demographics::key(demographics::total));
@@ -105,69 +71,13 @@ auto average_of(S s, Arr const& arr, int32_t attribute) {
 	using F = decltype(t);
 	return choose(t == F(0.0f), F(0.0f), v / t);
 }
-template<typename S>
-auto military_spending_of(sys::state const& ws, S n) {
-	return as_float(read(n, ws.container.nation.military_spending)) * read(n, ws.container.nation.spending_level);
-}
-
-} // namespace
-
-float nation_accepted_culture_population(sys::state const& ws, dcon::nation_id n) {
-	return accepted_population(ws, n, ws.container.nation.demographics, n);
-}
-float state_accepted_culture_population(sys::state const& ws, dcon::state_instance_id s) {
-	return accepted_population(ws, ws.container.state_ownership.nation[s], ws.container.state_instance.demographics, s);
-}
-float province_accepted_culture_population(sys::state const& ws, dcon::province_id p) {
-	return accepted_population(ws, ws.container.province_ownership.nation[p], ws.container.province.demographics, p);
-}
-
-bool nation_has_foreign_investment(sys::state const& ws, dcon::nation_id n) {
-	for(auto row : ws.container.unilateral_relationship_of_target(n)) {
-		if(ws.container.unilateral_relationship.foreign_investment[row] > 0.0f)
-			return true;
-	}
-	return false;
-}
-
-namespace {
-float strongest_movement_support(sys::state const& ws, dcon::nation_id n, uint8_t type) {
-	auto const& c = ws.container;
-	float best = 0.0f;
-	for(auto m : c.movement_within_of_nation(n)) {
-		auto const o = c.movement.associated_issue_option[m];
-		if(!o)
-			continue;
-		if(c.issue.issue_type[c.issue_option.parent_issue[o]] == type && c.movement.pop_support[m] > best)
-			best = c.movement.pop_support[m];
-	}
-	return best;
-}
 // Support times the define over the non-colonial population; unguarded, so no population gives
 // infinity or NaN.
 float movement_strength(sys::state const& ws, dcon::nation_id n, float best) {
 	return (best * ws.defines.movement_support_uh_factor) / ws.container.nation.non_colonial_population[n];
 }
+
 } // namespace
-
-float strongest_social_movement_support(sys::state const& ws, dcon::nation_id n) {
-	return strongest_movement_support(ws, n, 2);
-}
-float strongest_political_movement_support(sys::state const& ws, dcon::nation_id n) {
-	return strongest_movement_support(ws, n, 1);
-}
-
-bool has_cultural_sphere(sys::state const& ws, dcon::nation_id great_power, dcon::nation_id other) {
-	auto const& c = ws.container;
-	auto const group = c.culture_group_membership.group[c.nation.primary_culture[other]];
-	for(auto row : c.gp_relationship_of_great_power(great_power)) {
-		auto const target = c.gp_relationship.influence_target[row];
-		if((c.gp_relationship.status[row] & 0x07) == 5 &&
-			c.culture_group_membership.group[c.nation.primary_culture[target]] == group)
-			return true;
-	}
-	return false;
-}
 
 TRIGGER_LEAF(373) {
 	return compare_to_true(node[0], same(group_of_nation(ws, t), group_of_nation(ws, p)));
@@ -224,7 +134,7 @@ TRIGGER_LEAF(386) {
 	return compare_values_float(node[0], regiment_ratio(ws, p, f), payload_float(node + 1));
 }
 TRIGGER_LEAF(387) {
-	return compare_to_true(node[0], same(cb_target(ws, p), holder_of(ws, node[1])));
+	return compare_to_true(node[0], same(cb_target(ws, p), holder_of(ws, payload_slot(node[1]))));
 }
 TRIGGER_LEAF(388) {
 	return compare_to_true(node[0], same(cb_target(ws, p), f));
@@ -256,7 +166,7 @@ TRIGGER_LEAF(396) {
 	return compare_to_true(node[0], same(read(p, ws.container.nation.constructing_cb_type), payload_slot(node[1])));
 }
 TRIGGER_LEAF(397) {
-	return compare_to_true(node[0], same(ruler(ws, holder_of(ws, node[1])), p));
+	return compare_to_true(node[0], same(ruler(ws, holder_of(ws, payload_slot(node[1]))), p));
 }
 TRIGGER_LEAF(398) {
 	return compare_to_true(node[0], same(ruler(ws, f), p));
@@ -274,7 +184,7 @@ TRIGGER_LEAF(402) {
 	return compare_to_true(node[0], same(ruler(ws, pop_owner(ws, t)), p));
 }
 TRIGGER_LEAF(403) {
-	return compare_to_true(node[0], substate_of(ws, p, holder_of(ws, node[1])));
+	return compare_to_true(node[0], substate_of(ws, p, holder_of(ws, payload_slot(node[1]))));
 }
 TRIGGER_LEAF(404) {
 	return compare_to_true(node[0], substate_of(ws, p, f));
@@ -304,7 +214,7 @@ TRIGGER_LEAF(412) {
 	return compare_to_true(node[0], lnot(is_empty(sphere_leader(ws, p))));
 }
 TRIGGER_LEAF(413) {
-	return compare_to_true(node[0], same(sphere_leader(ws, holder_of(ws, node[1])), p));
+	return compare_to_true(node[0], same(sphere_leader(ws, holder_of(ws, payload_slot(node[1]))), p));
 }
 TRIGGER_LEAF(414) {
 	return compare_to_true(node[0], same(sphere_leader(ws, f), p));
@@ -502,16 +412,20 @@ TRIGGER_LEAF(466) {
 		payload_float(node + 1));
 }
 TRIGGER_LEAF(467) {
-	return compare_values_float_short(node[0], military_spending_of(ws, pop_owner(ws, p)), int16_t(node[1]));
+	return compare_values_float_short(node[0], spending_of(ws, pop_owner(ws, p), ws.container.nation.military_spending),
+		int16_t(node[1]));
 }
 TRIGGER_LEAF(468) {
-	return compare_values_float_short(node[0], military_spending_of(ws, province_owner(ws, p)), int16_t(node[1]));
+	return compare_values_float_short(node[0], spending_of(ws, province_owner(ws, p), ws.container.nation.military_spending),
+		int16_t(node[1]));
 }
 TRIGGER_LEAF(469) {
-	return compare_values_float_short(node[0], military_spending_of(ws, state_owner(ws, p)), int16_t(node[1]));
+	return compare_values_float_short(node[0], spending_of(ws, state_owner(ws, p), ws.container.nation.military_spending),
+		int16_t(node[1]));
 }
 TRIGGER_LEAF(470) {
-	return compare_values_float_short(node[0], military_spending_of(ws, p), int16_t(node[1]));
+	return compare_values_float_short(node[0], spending_of(ws, p, ws.container.nation.military_spending),
+		int16_t(node[1]));
 }
 
 TRIGGER_INSTANTIATE(373)

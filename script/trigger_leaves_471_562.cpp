@@ -2,39 +2,16 @@
 // flashpoints, the crisis, strata needs, influence, unemployment by pop type, relations, national
 // variables, the upper house, party loyalty and what a nation could build in a province.
 #include "gamerules/demographics.hpp"
-#include "gamerules/military_queries_279.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
 #include "script/trigger_eval_leaf.hpp"
-#include "script/trigger_eval_lanes_279.hpp"
+#include "script/trigger_object_tests.hpp"
 
 namespace trigger {
-
-bool state_has_trade_goods(sys::state const& ws, dcon::state_definition_id d, dcon::nation_id n, dcon::commodity_id c) {
-	for(auto p : ws.container.abstract_state_membership_of_state(d)) {
-		if(ws.container.province_ownership.nation[p] == n && ws.container.province.rgo[p] == c)
-			return true;
-	}
-	return false;
-}
-
-float relation_with(sys::state const& ws, dcon::nation_id a, dcon::nation_id b) {
-	auto const lo = a.value <= b.value ? a : b;
-	auto const hi = a.value <= b.value ? b : a;
-	auto const row = ws.container.find_diplomatic_relation(lo, hi);
-	return row ? ws.container.diplomatic_relation.value[row] : 0.0f;
-}
-float relation_with_identity(sys::state const& ws, dcon::nation_id a, dcon::nation_id b) {
-	return relation_with(ws, a, b);
-}
 
 namespace {
 
 using dcon::nation_id;
 
-template<typename S>
-auto spending_of(sys::state const& ws, S n, dcon::column<int8_t, nation_id, 2000> const& slider) {
-	return as_float(read(n, slider)) * read(n, ws.container.nation.spending_level);
-}
 template<typename S>
 auto trade_goods_in(sys::state const& ws, S state, uint16_t w) {
 	auto const commodity = dcon::commodity_id(uint8_t(w & 0xFF));
@@ -73,12 +50,6 @@ auto influence(sys::state const& ws, A great_power, B target) {
 		return row ? ws.container.gp_relationship.influence[row] : 0.0f;
 	});
 }
-template<typename A, typename B>
-auto relation(sys::state const& ws, A a, B b) {
-	return pairwise(a, b, [&](int32_t x, int32_t y) {
-		return relation_with(ws, nation_id::from_index(x), nation_id::from_index(y));
-	});
-}
 // 1 - employed / size of a pop type in an object's demographics; 0 without a positive size.
 template<typename Arr, typename Id>
 float type_unemployment(sys::state const& ws, Arr const& arr, Id x, dcon::pop_type_id type) {
@@ -98,40 +69,6 @@ auto unemployment_of_this_type(sys::state const& ws, P p, T t, Arr const& arr) {
 	return pairwise(p, t, [&](int32_t x, int32_t y) {
 		return type_unemployment(ws, arr, Id::from_index(x), ws.container.pop.poptype[dcon::pop_id::from_index(y)]);
 	});
-}
-dcon::province_building_type_key building_key(economy::province_building_type b) {
-	return dcon::province_building_type_key(uint32_t(b) + 1);
-}
-// Railroad: the nation's maximum above the province's level plus its railroad modifier.
-bool railroad_possible(sys::state const& ws, dcon::province_id p, nation_id n) {
-	auto const key = building_key(economy::province_building_type::railroad);
-	auto const modifier = dcon::provincial_modifier_value_key(uint32_t(sys::provincial_mod_offsets::min_build_railroad));
-	float const level = float(get_keyed(ws.container.province.building_level, p, key)) +
-		get_keyed(ws.container.province.modifier_values, p, modifier);
-	return float(get_keyed(ws.container.nation.max_building_level, n, key)) > level;
-}
-bool fort_possible(sys::state const& ws, dcon::province_id p, nation_id n) {
-	auto const key = building_key(economy::province_building_type::fort);
-	return get_keyed(ws.container.province.building_level, p, key) < get_keyed(ws.container.nation.max_building_level, n, key);
-}
-// Naval base: a coastal province below the nation's maximum, that has one or whose state has none.
-bool naval_base_possible(sys::state const& ws, dcon::province_id p, nation_id n) {
-	if(!ws.container.province.is_coast.get(p))
-		return false;
-	auto const key = building_key(economy::province_building_type::naval_base);
-	uint8_t const level = get_keyed(ws.container.province.building_level, p, key);
-	if(level >= get_keyed(ws.container.nation.max_building_level, n, key))
-		return false;
-	return level > 0 || !military::state_has_naval_base(ws, ws.container.province.state_membership[p]);
-}
-template<typename A, typename B, typename F>
-auto building_test(A province, B nation, F&& test) {
-	return pairwise(province, nation, [&](int32_t x, int32_t y) {
-		return test(dcon::province_id::from_index(x), nation_id::from_index(y));
-	});
-}
-float loyalty(sys::state const& ws, dcon::province_id p, uint16_t ideology_word) {
-	return get_keyed(ws.container.province.party_loyalty, p, dcon::ideology_id(uint8_t(ideology_word & 0xFF)));
 }
 
 } // namespace
@@ -266,7 +203,7 @@ TRIGGER_STRATA_NEEDS(524)
 #undef TRIGGER_STRATA_NEEDS
 
 TRIGGER_LEAF(525) {
-	auto const target = lane_value(ws.container.identity_holder.nation[dcon::national_identity_id(node[2])]);
+	auto const target = holder_of(ws, payload_slot(node[2]));
 	return compare_values_float(node[0], influence(ws, p, target), float(node[1]));
 }
 TRIGGER_LEAF(526) {
@@ -315,7 +252,7 @@ TRIGGER_LEAF(536) {
 		unemployment_of_this_type<dcon::province_id>(ws, p, t, ws.container.province.demographics), payload_float(node + 1));
 }
 TRIGGER_LEAF(537) {
-	auto const other = lane_value(ws.container.identity_holder.nation[dcon::national_identity_id(node[2])]);
+	auto const other = holder_of(ws, payload_slot(node[2]));
 	return compare_values_float(node[0], pairwise(p, other, [&](int32_t x, int32_t y) {
 		return relation_with_identity(ws, nation_id::from_index(x), nation_id::from_index(y));
 	}), float(int16_t(node[1])));
@@ -362,52 +299,50 @@ TRIGGER_LEAF(547) {
 }
 // Party loyalty in the payload province: no slot is read.
 TRIGGER_LEAF(548) {
-	return compare_values_float_short(node[0], loyalty(ws, dcon::province_id(node[1]), node[3]), int16_t(node[2]));
+	return compare_values_float_short(node[0], party_loyalty_in(ws, dcon::province_id(node[1]), node[3]), int16_t(node[2]));
 }
 TRIGGER_LEAF(549) {
-	return compare_values_float_short(node[0], loyalty(ws, dcon::province_id(node[1]), node[3]), int16_t(node[2]));
+	return compare_values_float_short(node[0], party_loyalty_in(ws, dcon::province_id(node[1]), node[3]), int16_t(node[2]));
 }
 TRIGGER_LEAF(550) {
-	return compare_values_float_short(node[0], loyalty(ws, dcon::province_id(node[1]), node[3]), int16_t(node[2]));
+	return compare_values_float_short(node[0], party_loyalty_in(ws, dcon::province_id(node[1]), node[3]), int16_t(node[2]));
 }
 TRIGGER_LEAF(551) {
-	return compare_values_float_short(node[0], loyalty(ws, dcon::province_id(node[1]), node[3]), int16_t(node[2]));
+	return compare_values_float_short(node[0], party_loyalty_in(ws, dcon::province_id(node[1]), node[3]), int16_t(node[2]));
 }
 TRIGGER_LEAF(552) {
-	return compare_values_float_short(node[0], loyalty(ws, dcon::province_id::from_index(f.index), node[2]),
+	return compare_values_float_short(node[0], party_loyalty_in(ws, dcon::province_id::from_index(f.index), node[2]),
 		int16_t(node[1]));
 }
 TRIGGER_LEAF(553) {
-	return compare_values_float_short(node[0], apply<dcon::province_id>(p, [&](dcon::province_id x) {
-		return loyalty(ws, x, node[2]);
-	}), int16_t(node[1]));
+	return compare_values_float_short(node[0], province_loyalty(ws, p, node[2]), int16_t(node[1]));
 }
 TRIGGER_LEAF(554) {
-	return compare_to_true(node[0], building_test(p, f, [&](auto x, auto n) { return railroad_possible(ws, x, n); }));
+	return compare_to_true(node[0], building_test(ws, p, f, railroad_possible));
 }
 TRIGGER_LEAF(555) {
-	return compare_to_true(node[0], building_test(p, f, [&](auto x, auto n) { return railroad_possible(ws, x, n); }));
+	return compare_to_true(node[0], building_test(ws, p, f, railroad_possible));
 }
 TRIGGER_LEAF(556) {
-	return compare_to_true(node[0], building_test(p, t, [&](auto x, auto n) { return railroad_possible(ws, x, n); }));
+	return compare_to_true(node[0], building_test(ws, p, t, railroad_possible));
 }
 TRIGGER_LEAF(557) {
-	return compare_to_true(node[0], building_test(p, t, [&](auto x, auto n) { return railroad_possible(ws, x, n); }));
+	return compare_to_true(node[0], building_test(ws, p, t, railroad_possible));
 }
 TRIGGER_LEAF(558) {
-	return compare_to_true(node[0], building_test(p, f, [&](auto x, auto n) { return fort_possible(ws, x, n); }));
+	return compare_to_true(node[0], building_test(ws, p, f, fort_possible));
 }
 TRIGGER_LEAF(559) {
-	return compare_to_true(node[0], building_test(p, f, [&](auto x, auto n) { return fort_possible(ws, x, n); }));
+	return compare_to_true(node[0], building_test(ws, p, f, fort_possible));
 }
 TRIGGER_LEAF(560) {
-	return compare_to_true(node[0], building_test(p, t, [&](auto x, auto n) { return fort_possible(ws, x, n); }));
+	return compare_to_true(node[0], building_test(ws, p, t, fort_possible));
 }
 TRIGGER_LEAF(561) {
-	return compare_to_true(node[0], building_test(p, t, [&](auto x, auto n) { return fort_possible(ws, x, n); }));
+	return compare_to_true(node[0], building_test(ws, p, t, fort_possible));
 }
 TRIGGER_LEAF(562) {
-	return compare_to_true(node[0], building_test(p, f, [&](auto x, auto n) { return naval_base_possible(ws, x, n); }));
+	return compare_to_true(node[0], building_test(ws, p, f, naval_base_possible));
 }
 
 TRIGGER_INSTANTIATE(471)
