@@ -3,6 +3,7 @@
 // technology school and a nation's primary and accepted cultures.
 #include "gamerules/demographics.hpp"
 #include "script/trigger_eval_leaf.hpp"
+#include "script/trigger_object_tests.hpp"
 
 namespace trigger {
 
@@ -34,18 +35,9 @@ auto unemployment_of(S s, Arr const& arr) {
 
 } // namespace
 
+// The test of code 272 under its own name.
 bool has_empty_adjacent_state(sys::state const& ws, int32_t province) {
-	auto const& c = ws.container;
-	auto const p = dcon::province_id::from_index(province);
-	auto const first_sea = ws.province_definitions.first_sea_province;
-	for(auto row : c.province_adjacency_of_connected_provinces(p)) {
-		auto q = c.province_adjacency_get_connected_provinces(row, 0);
-		if(q == p)
-			q = c.province_adjacency_get_connected_provinces(row, 1);
-		if(q && q.value < first_sea.value && !c.province_ownership.nation[q])
-			return true;
-	}
-	return false;
+	return has_empty_adjacent_province(ws, dcon::province_id::from_index(province));
 }
 
 ve::vbitfield_type state_adjacent_unowned_filter_4(sys::state const& ws, int32_t state, int32_t first_sea_index,

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "gamerules/nations_queries_032.hpp"
+#include "gamerules/nation_queries.hpp"
 #include "script/trigger_eval_leaf.hpp"
-#include "script/trigger_eval_lanes_032.hpp"
+#include "script/trigger_object_tests.hpp"
 
 namespace trigger {
 
@@ -19,7 +19,7 @@ bool accepts(sys::state const& ws, int32_t nation, int32_t culture) {
 }
 template<typename N, typename C>
 auto accepts_lanes(sys::state const& ws, N n, C c) {
-	return zip(n, c, [&](int32_t a, int32_t b) { return accepts(ws, a, b); });
+	return pairwise(n, c, [&](int32_t a, int32_t b) { return accepts(ws, a, b); });
 }
 
 // The define truncated toward zero as the processor does (NaN and out-of-range give INT32_MIN),
@@ -58,17 +58,6 @@ bool province_has_core_of(sys::state const& ws, int32_t province, int32_t identi
 	return false;
 }
 
-inline float as_float(int32_t v) { return float(v); }
-inline ve::fp_vector as_float(ve::int_vector v) { return ve::to_float(v); }
-// num / den of two counts, 0 when den is 0.
-template<typename N, typename D>
-auto count_ratio(N num, D den) {
-	auto const n = as_float(num);
-	auto const d = as_float(den);
-	using F = decltype(d);
-	return choose(d != F(0.0f), n / d, F(0.0f));
-}
-
 template<sk k, typename L, typename P, typename T>
 auto culture_group_vs_nation(sys::state const& ws, P p, T t) {
 	return same(group_of(ws, primary_culture(ws, nation_of<k>(ws, t))), group_of(ws, primary_culture(ws, p)));
@@ -83,7 +72,7 @@ auto pop_religion_vs_nation(sys::state const& ws, P p, T t) {
 }
 template<typename P, typename I>
 auto core_of_identity_lanes(sys::state const& ws, P p, I i) {
-	return zip(p, i, [&](int32_t a, int32_t b) { return province_has_core_of(ws, a, b); });
+	return pairwise(p, i, [&](int32_t a, int32_t b) { return province_has_core_of(ws, a, b); });
 }
 template<typename P, typename O>
 auto cities_against(sys::state const& ws, uint16_t w, P p, O other) {
@@ -97,10 +86,10 @@ TRIGGER_LEAF(32) {
 	return compare_to_true(node[0], same(read(p, ws.container.pop.culture), payload_slot(node[1])));
 }
 TRIGGER_LEAF(33) {
-	return compare_to_true(node[0], same(read(p, ws.container.state_instance.dominant_culture), payload_slot(node[1])));
+	return compare_to_true(node[0], state_culture_is(ws, p, node[1]));
 }
 TRIGGER_LEAF(34) {
-	return compare_to_true(node[0], same(read(p, ws.container.province.dominant_culture), payload_slot(node[1])));
+	return compare_to_true(node[0], province_culture_is(ws, p, node[1]));
 }
 TRIGGER_LEAF(35) {
 	return compare_to_true(node[0], accepts_lanes(ws, p, payload_slot(node[1])));

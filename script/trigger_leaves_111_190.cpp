@@ -5,11 +5,11 @@
 #include <cstdint>
 
 #include "gamerules/demographics.hpp"
-#include "gamerules/state_building_queries_563.hpp"
-#include "gamerules/military_queries_032.hpp"
-#include "script/military_cb_queries_032.hpp"
+#include "gamerules/economy_queries.hpp"
+#include "gamerules/military_queries.hpp"
+#include "script/cb_queries.hpp"
 #include "script/trigger_eval_leaf.hpp"
-#include "script/trigger_eval_lanes_032.hpp"
+#include "script/trigger_object_tests.hpp"
 
 namespace trigger {
 
@@ -25,33 +25,26 @@ bool grants_access(sys::state const& ws, int32_t from_nation, int32_t to_nation)
 	auto const row = unilateral_from_to(ws, dcon::nation_id::from_index(from_nation), dcon::nation_id::from_index(to_nation));
 	return ws.container.unilateral_relationship.military_access.get(row);
 }
-bool are_neighbours(sys::state const& ws, int32_t a, int32_t b) {
-	return bool(ws.container.find_nation_adjacency(dcon::nation_id::from_index(a), dcon::nation_id::from_index(b)));
-}
 
 template<typename P, typename O>
 auto access_lanes(sys::state const& ws, P p, O other) {
-	return zip(p, other, [&](int32_t a, int32_t b) { return grants_access(ws, a, b); });
-}
-template<typename P, typename O>
-auto neighbour_lanes(sys::state const& ws, P p, O other) {
-	return zip(p, other, [&](int32_t a, int32_t b) { return are_neighbours(ws, a, b); });
+	return pairwise(p, other, [&](int32_t a, int32_t b) { return grants_access(ws, a, b); });
 }
 template<typename P, typename O>
 auto cb_lanes(sys::state const& ws, P p, O other) {
-	return zip(p, other, [&](int32_t a, int32_t b) {
+	return pairwise(p, other, [&](int32_t a, int32_t b) {
 		return military::has_usable_cb_against(ws, dcon::nation_id::from_index(a), dcon::nation_id::from_index(b));
 	});
 }
 template<typename A, typename B>
 auto war_lanes(sys::state const& ws, A a, B b) {
-	return zip(a, b, [&](int32_t x, int32_t y) {
+	return pairwise(a, b, [&](int32_t x, int32_t y) {
 		return military::are_at_war(ws, dcon::nation_id::from_index(x), dcon::nation_id::from_index(y));
 	});
 }
 template<typename P, typename N>
 auto units_lanes(sys::state const& ws, P p, N n) {
-	return zip(p, n, [&](int32_t x, int32_t y) {
+	return pairwise(p, n, [&](int32_t x, int32_t y) {
 		return province_has_units_of(ws, dcon::province_id::from_index(x), dcon::nation_id::from_index(y));
 	});
 }
@@ -257,13 +250,13 @@ TRIGGER_LEAF(165) {
 	return compare_to_true(node[0], same(province_owner(ws, f), p));
 }
 TRIGGER_LEAF(166) {
-	return compare_to_true(node[0], neighbour_lanes(ws, p, holder_of(ws, payload_slot(node[1]))));
+	return compare_to_true(node[0], neighbours(ws, p, holder_of(ws, payload_slot(node[1]))));
 }
 TRIGGER_LEAF(167) {
-	return compare_to_true(node[0], neighbour_lanes(ws, p, t));
+	return compare_to_true(node[0], neighbours(ws, p, t));
 }
 TRIGGER_LEAF(168) {
-	return compare_to_true(node[0], neighbour_lanes(ws, p, f));
+	return compare_to_true(node[0], neighbours(ws, p, f));
 }
 TRIGGER_LEAF(169) {
 	auto const count = apply<dcon::province_id>(p, [&](dcon::province_id x) {

@@ -5,18 +5,15 @@
 #include <cstdint>
 
 #include "gamerules/demographics.hpp"
-#include "gamerules/nations_queries_032.hpp"
+#include "gamerules/nation_queries.hpp"
 #include "script/trigger_eval_leaf.hpp"
-#include "script/trigger_eval_lanes_032.hpp"
+#include "script/trigger_object_tests.hpp"
 
 namespace trigger {
 
 namespace {
 
 using sk = slot_kind;
-
-inline float as_float(int32_t v) { return float(v); }
-inline ve::fp_vector as_float(ve::int_vector v) { return ve::to_float(v); }
 
 // The population-weighted average of a demographic key, 0 without population.
 template<typename S, typename Arr>
@@ -33,15 +30,6 @@ auto has_pops_of_type(sys::state const& ws, S s, Arr const& arr, uint16_t w) {
 	using F = decltype(size);
 	return size > F(0.0f);
 }
-// The culture is accepted by the nation; a null nation accepts nothing, the primary culture only
-// when its bit is set.
-template<typename N, typename C>
-auto accepted_lanes(sys::state const& ws, N n, C c) {
-	return zip(n, c, [&](int32_t a, int32_t b) {
-		auto const nation = dcon::nation_id::from_index(a);
-		return bool(nation) && ws.container.nation.accepted_cultures.get(nation, dcon::culture_id::from_index(b));
-	});
-}
 template<typename N>
 auto is_next_reform(sys::state const& ws, N n, uint16_t option) {
 	auto const o = dcon::issue_option_id(option);
@@ -53,7 +41,7 @@ auto is_next_reform(sys::state const& ws, N n, uint16_t option) {
 }
 template<typename A, typename B>
 auto truce_lanes(sys::state const& ws, A a, B b) {
-	return zip(a, b, [&](int32_t x, int32_t y) {
+	return pairwise(a, b, [&](int32_t x, int32_t y) {
 		return has_truce_with(ws, dcon::nation_id::from_index(x), dcon::nation_id::from_index(y));
 	});
 }
@@ -85,10 +73,9 @@ TRIGGER_LEAF(195) {
 	return compare_values_float(node[0], read(p, ws.container.nation.plurality), payload_float(node + 1) / 100.0f);
 }
 TRIGGER_LEAF(196) {
-	auto const crime = as_float(read(p, ws.container.nation.central_crime_count));
-	auto const provinces = as_float(read(p, ws.container.nation.central_province_count));
-	using F = decltype(provinces);
-	return compare_values_float(node[0], choose(provinces != F(0.0f), crime / provinces, F(0.0f)), payload_float(node + 1));
+	return compare_values_float(node[0],
+		count_ratio(read(p, ws.container.nation.central_crime_count), read(p, ws.container.nation.central_province_count)),
+		payload_float(node + 1));
 }
 TRIGGER_LEAF(197) {
 	return compare_to_true(node[0], same(read(p, ws.container.pop.religion), read(pop_owner(ws, p), ws.container.nation.religion)));
@@ -161,14 +148,14 @@ TRIGGER_LEAF(218) {
 	return compare_to_true(node[0], primary_culture_vs_nation<sk::province>(ws, read(p, ws.container.pop.culture), t));
 }
 TRIGGER_LEAF(219) {
-	return compare_to_true(node[0], accepted_lanes(ws, pop_owner(ws, p), read(p, ws.container.pop.culture)));
+	return compare_to_true(node[0], accepted_culture_bit(ws, pop_owner(ws, p), read(p, ws.container.pop.culture)));
 }
 TRIGGER_LEAF(220) {
-	return compare_to_true(node[0], accepted_lanes(ws, province_owner(ws, p), read(p, ws.container.province.dominant_culture)));
+	return compare_to_true(node[0], accepted_culture_bit(ws, province_owner(ws, p), read(p, ws.container.province.dominant_culture)));
 }
 TRIGGER_LEAF(221) {
 	return compare_to_true(node[0],
-		accepted_lanes(ws, state_owner(ws, p), read(p, ws.container.state_instance.dominant_culture)));
+		accepted_culture_bit(ws, state_owner(ws, p), read(p, ws.container.state_instance.dominant_culture)));
 }
 TRIGGER_LEAF(222) {
 	return compare_to_true(node[0], read(p, ws.container.province.is_coast));
@@ -248,7 +235,7 @@ TRIGGER_LEAF(243) {
 	return compare_values_float(node[0], 0.0f, payload_float(node + 1));
 }
 TRIGGER_LEAF(244) {
-	return compare_to_true(node[0], zip(pop_location(ws, p), read(p, ws.container.pop.culture), [&](int32_t x, int32_t c) {
+	return compare_to_true(node[0], pairwise(pop_location(ws, p), read(p, ws.container.pop.culture), [&](int32_t x, int32_t c) {
 		return province_is_core_of_culture(ws, dcon::province_id::from_index(x), dcon::culture_id::from_index(c));
 	}));
 }
@@ -256,12 +243,7 @@ TRIGGER_LEAF(245) {
 	return compare_values_float(node[0], read(p, ws.container.province.nationalism), float(node[1]));
 }
 TRIGGER_LEAF(246) {
-	auto const capital = read(province_owner(ws, p), ws.container.nation.capital);
-	auto const other_continent =
-		lnot(same(read(p, ws.container.province.continent), read(capital, ws.container.province.continent)));
-	auto const other_region =
-		read(p, ws.container.province.connected_region_id) != read(capital, ws.container.province.connected_region_id);
-	return compare_to_true(node[0], land(other_continent, other_region));
+	return compare_to_true(node[0], is_overseas(ws, p));
 }
 TRIGGER_LEAF(247) {
 	return compare_to_true(node[0], lnot(is_empty(read(p, ws.container.province_rebel_control.rebel_faction))));

@@ -2,35 +2,14 @@
 // available, shares of named ideologies, issue options and pop types, named issues, reforms and
 // commodities, strata, nation facts seen from a province, state or pop, religion against `this` and
 // `from`, state owners, armies in a province, shared borders and regiment ratios.
-#include "core/definitions/game_definitions.hpp"
 #include "gamerules/demographics.hpp"
-#include "gamerules/state_building_queries_563.hpp"
-#include "script/trigger_eval_lanes_563.hpp"
+#include "gamerules/economy_queries.hpp"
 #include "script/trigger_eval_leaf.hpp"
+#include "script/trigger_object_tests.hpp"
 
 namespace trigger {
 
-using namespace range563;
-
 namespace {
-
-dcon::province_building_type_key building_key(economy::province_building_type t) {
-	return dcon::province_building_type_key::from_index(int32_t(t));
-}
-
-// A naval base may be placed in the province for the limiting nation: the province is coastal, its
-// level is below the nation's maximum, and a province without a base needs a state without one.
-template<typename P, typename N>
-auto naval_base_allowed(sys::state const& ws, P p, N limiting_nation) {
-	auto const key = building_key(economy::province_building_type::naval_base);
-	auto const coastal = read(p, ws.container.province.is_coast);
-	auto const level = read(p, ws.container.province.building_level, key);
-	auto const limit = read(limiting_nation, ws.container.nation.max_building_level, key);
-	auto const base_in_state = apply<dcon::province_id>(p, [&](dcon::province_id x) {
-		return military::state_has_naval_base(ws, ws.container.province.state_membership[x]);
-	});
-	return land(land(coastal, level < limit), lor(level != decltype(level)(0), lnot(base_in_state)));
-}
 
 // Employed members of the pop type at least its population.
 template<typename S, typename Arr>
@@ -48,17 +27,6 @@ auto share_of(S s, Arr const& arr, dcon::demographic_key_key k) {
 	return choose(total > F(0.0f), v / total, F(0.0f));
 }
 
-// Some core of the province belongs to an identity of the culture.
-bool province_has_core_of_culture(sys::state const& ws, dcon::province_id p, dcon::culture_id c) {
-	auto const& cn = ws.container;
-	if(!p)
-		return false;
-	for(auto row : cn.core_of_province(p))
-		if(cn.national_identity.primary_culture[cn.core.identity[row]] == c)
-			return true;
-	return false;
-}
-
 // The option is the one after the nation's current option of its reform (ids on 16 bits).
 template<typename N>
 auto is_next_reform(sys::state const& ws, N n, uint16_t option) {
@@ -68,43 +36,16 @@ auto is_next_reform(sys::state const& ws, N n, uint16_t option) {
 	return ((current + I(1)) & I(0xFFFF)) == I(int32_t(option));
 }
 
-template<typename N>
-auto has_modifier(sys::state const& ws, N n, uint16_t modifier) {
-	return apply<dcon::nation_id>(n, [&](dcon::nation_id x) {
-		for(auto const& m : ws.container.nation.current_modifiers.get(x))
-			if(m.mod_id == modifier)
-				return true;
-		return false;
-	});
-}
-
-// The two nations share a border (neither empty, not the same nation).
-bool shares_border(sys::state const& ws, int32_t a, int32_t b) {
-	if(a < 0 || b < 0 || a == b)
-		return false;
-	return bool(ws.container.find_nation_adjacency(dcon::nation_id::from_index(a), dcon::nation_id::from_index(b)));
-}
-
-// Regiments of the province's owner per regiment of the other nation; one million against none.
-template<typename P, typename N>
-auto regiment_ratio(sys::state const& ws, P p, N other) {
-	auto const mine = read(province_owner(ws, p), ws.container.nation.active_regiments);
-	auto const theirs = read(other, ws.container.nation.active_regiments);
-	auto const quotient = as_float(mine) / as_float(theirs);
-	using F = decltype(quotient);
-	return choose(theirs == decltype(theirs)(0), F(1000000.0f), quotient);
-}
-
 } // namespace
 
 TRIGGER_LEAF(563) {
-	return compare_to_true(node[0], naval_base_allowed(ws, p, f));
+	return compare_to_true(node[0], building_test(ws, p, f, naval_base_possible));
 }
 TRIGGER_LEAF(564) {
-	return compare_to_true(node[0], naval_base_allowed(ws, p, t));
+	return compare_to_true(node[0], building_test(ws, p, t, naval_base_possible));
 }
 TRIGGER_LEAF(565) {
-	return compare_to_true(node[0], naval_base_allowed(ws, p, t));
+	return compare_to_true(node[0], building_test(ws, p, t, naval_base_possible));
 }
 // The railway and fort rights in the capital are not restricted by this system.
 TRIGGER_LEAF(566) {
@@ -186,7 +127,7 @@ TRIGGER_LEAF(588) {
 	return compare_to_true(node[0], same(option, payload_slot(node[2])));
 }
 TRIGGER_LEAF(589) {
-	auto const option = read(pop_nation(ws, p), ws.container.nation.issues, dcon::issue_id(node[1]));
+	auto const option = read(pop_owner(ws, p), ws.container.nation.issues, dcon::issue_id(node[1]));
 	return compare_to_true(node[0], same(option, payload_slot(node[2])));
 }
 TRIGGER_LEAF(590) {
@@ -204,7 +145,7 @@ TRIGGER_LEAF(592) {
 TRIGGER_LEAF(593) {
 	// The share in the pop's province, not of the pop itself.
 	auto const k = demographics::to_key(ws, dcon::pop_type_id(node[1]));
-	return compare_values_float(node[0], share_of(pop_province(ws, p), ws.container.province.demographics, k),
+	return compare_values_float(node[0], share_of(pop_location(ws, p), ws.container.province.demographics, k),
 		payload_float(node + 2));
 }
 TRIGGER_LEAF(594) {
@@ -220,8 +161,7 @@ TRIGGER_LEAF(596) {
 	return compare_to_true(node[0], read(type, ws.container.pop_type.strata) == 0);
 }
 TRIGGER_LEAF(597) {
-	auto const loyalty = read(p, ws.container.province.party_loyalty, dcon::ideology_id(node[2]));
-	return compare_values_float_short(node[0], loyalty, int16_t(node[1]));
+	return compare_values_float_short(node[0], province_loyalty(ws, p, node[2]), int16_t(node[1]));
 }
 TRIGGER_LEAF(598) {
 	auto const rules = read(p, ws.container.nation.combined_issue_rules);
@@ -234,34 +174,35 @@ TRIGGER_LEAF(599) {
 	return compare_to_true(node[0], (rules & I(0x40)) != I(0));
 }
 TRIGGER_LEAF(600) {
-	return compare_to_true(node[0], same(read(pop_nation(ws, p), ws.container.nation.national_value), payload_slot(node[1])));
+	return compare_to_true(node[0], same(read(pop_owner(ws, p), ws.container.nation.national_value), payload_slot(node[1])));
 }
 TRIGGER_LEAF(601) {
 	return compare_to_true(node[0],
 		same(read(province_owner(ws, p), ws.container.nation.national_value), payload_slot(node[1])));
 }
 TRIGGER_LEAF(602) {
-	return compare_values_float(node[0], read(pop_nation(ws, p), ws.container.nation.war_exhaustion), payload_float(node + 1));
+	return compare_values_float(node[0], read(pop_owner(ws, p), ws.container.nation.war_exhaustion), payload_float(node + 1));
 }
 TRIGGER_LEAF(603) {
-	auto const culture = read(t, ws.container.pop.culture);
-	return compare_to_true(node[0], per_lane_pair(p, culture, [&](int32_t x, int32_t c) {
-		return province_has_core_of_culture(ws, dcon::province_id::from_index(x), dcon::culture_id::from_index(c));
+	return compare_to_true(node[0], pairwise(p, read(t, ws.container.pop.culture), [&](int32_t x, int32_t c) {
+		return province_is_core_of_culture(ws, dcon::province_id::from_index(x), dcon::culture_id::from_index(c));
 	}));
 }
 TRIGGER_LEAF(604) {
-	return compare_to_true(node[0], same(identity_of(ws, pop_nation(ws, p)), payload_slot(node[1])));
+	return compare_to_true(node[0], same(identity_of(ws, pop_owner(ws, p)), payload_slot(node[1])));
 }
 TRIGGER_LEAF(605) {
 	return compare_to_true(node[0],
-		read(pop_nation(ws, p), ws.container.nation.flag_variables, dcon::national_flag_key(node[1])));
+		read(pop_owner(ws, p), ws.container.nation.flag_variables, dcon::national_flag_key(node[1])));
 }
 TRIGGER_LEAF(606) {
 	return compare_to_true(node[0],
 		read(province_owner(ws, p), ws.container.nation.flag_variables, dcon::national_flag_key(node[1])));
 }
 TRIGGER_LEAF(607) {
-	return compare_to_true(node[0], has_modifier(ws, province_owner(ws, p), node[1]));
+	return compare_to_true(node[0], apply<dcon::nation_id>(province_owner(ws, p), [&](dcon::nation_id n) {
+		return has_dated_modifier(ws.container.nation.current_modifiers.get(n), node[1]);
+	}));
 }
 TRIGGER_LEAF(608) {
 	return compare_to_true(node[0], same(read(p, ws.container.nation.religion), payload_slot(node[1])));
@@ -286,7 +227,7 @@ TRIGGER_LEAF(613) {
 }
 TRIGGER_LEAF(614) {
 	return compare_to_true(node[0],
-		same(read(p, ws.container.nation.religion), read(pop_nation(ws, t), ws.container.nation.religion)));
+		same(read(p, ws.container.nation.religion), read(pop_owner(ws, t), ws.container.nation.religion)));
 }
 TRIGGER_LEAF(615) {
 	return compare_values_float(node[0], read(province_owner(ws, p), ws.container.nation.war_exhaustion),
@@ -297,10 +238,8 @@ TRIGGER_LEAF(616) {
 }
 TRIGGER_LEAF(617) {
 	// Only a real union group matches: a culture without a group against a nation without a union is false.
-	auto const group = read(read(p, ws.container.pop.culture), ws.container.culture_group_membership.group);
-	auto const union_group =
-		read(identity_of(ws, pop_nation(ws, t)), ws.container.national_identity.rev_cultural_union_of_identity);
-	return compare_to_true(node[0], land(same(group, union_group), lnot(is_empty(group))));
+	return compare_to_true(node[0],
+		same_real(group_of(ws, read(p, ws.container.pop.culture)), union_group(ws, identity_of(ws, pop_owner(ws, t)))));
 }
 TRIGGER_LEAF(618) {
 	return compare_to_true(node[0], apply<dcon::state_instance_id>(p, [&](dcon::state_instance_id s) {
@@ -319,8 +258,7 @@ TRIGGER_LEAF(620) {
 	}));
 }
 TRIGGER_LEAF(621) {
-	auto const loyalty = read(p, ws.container.province.party_loyalty, dcon::ideology_id(node[2]));
-	return compare_values_float_short(node[0], loyalty, int16_t(node[1]));
+	return compare_values_float_short(node[0], province_loyalty(ws, p, node[2]), int16_t(node[1]));
 }
 TRIGGER_LEAF(622) {
 	return compare_to_true(node[0], read(p, ws.container.nation.active_inventions, dcon::invention_id(node[1])));
@@ -336,7 +274,7 @@ TRIGGER_LEAF(625) {
 	return compare_to_true(node[0], is_next_reform(ws, p, node[1]));
 }
 TRIGGER_LEAF(626) {
-	return compare_to_true(node[0], is_next_reform(ws, pop_nation(ws, p), node[1]));
+	return compare_to_true(node[0], is_next_reform(ws, pop_owner(ws, p), node[1]));
 }
 TRIGGER_LEAF(627) {
 	auto const option = read(p, ws.container.nation.reforms, dcon::reform_id(node[1]));
@@ -351,17 +289,17 @@ TRIGGER_LEAF(629) {
 	return compare_to_true(node[0], same(option, payload_slot(node[2])));
 }
 TRIGGER_LEAF(630) {
-	auto const option = read(pop_nation(ws, p), ws.container.nation.reforms, dcon::reform_id(node[1]));
+	auto const option = read(pop_owner(ws, p), ws.container.nation.reforms, dcon::reform_id(node[1]));
 	return compare_to_true(node[0], same(option, payload_slot(node[2])));
 }
 TRIGGER_LEAF(631) {
-	return compare_to_true(node[0], apply<dcon::nation_id>(pop_nation(ws, p), [&](dcon::nation_id n) {
+	return compare_to_true(node[0], apply<dcon::nation_id>(pop_owner(ws, p), [&](dcon::nation_id n) {
 		auto const until = ws.container.nation.disarmed_until[n];
 		return bool(until) && ws.current_date < until;
 	}));
 }
 TRIGGER_LEAF(632) {
-	return compare_to_true(node[0], same(state_owner(ws, p), holder(ws, node[1])));
+	return compare_to_true(node[0], same(state_owner(ws, p), holder_of(ws, payload_slot(node[1]))));
 }
 TRIGGER_LEAF(633) {
 	return compare_to_true(node[0], same(state_owner(ws, p), f));
@@ -376,17 +314,12 @@ TRIGGER_LEAF(636) {
 	return compare_to_true(node[0], same(state_owner(ws, p), state_owner(ws, t)));
 }
 TRIGGER_LEAF(637) {
-	return compare_to_true(node[0], same(state_owner(ws, p), pop_nation(ws, t)));
+	return compare_to_true(node[0], same(state_owner(ws, p), pop_owner(ws, t)));
 }
 TRIGGER_LEAF(638) {
 	auto const n = ws.container.identity_holder.nation[dcon::national_identity_id(node[1])];
 	return compare_to_true(node[0], apply<dcon::province_id>(p, [&](dcon::province_id x) {
-		if(!n || !x)
-			return false;
-		for(auto army : ws.container.army_location_of_location(x))
-			if(ws.container.army_control.controller[army] == n)
-				return true;
-		return false;
+		return n && province_has_units_of(ws, x, n);
 	}));
 }
 TRIGGER_LEAF(639) {
@@ -398,12 +331,10 @@ TRIGGER_LEAF(640) {
 		same(read(p, ws.container.nation.primary_culture), read(province_owner(ws, f), ws.container.nation.primary_culture)));
 }
 TRIGGER_LEAF(641) {
-	return compare_to_true(node[0],
-		per_lane_pair(p, province_owner(ws, t), [&](int32_t a, int32_t b) { return shares_border(ws, a, b); }));
+	return compare_to_true(node[0], neighbours(ws, p, province_owner(ws, t)));
 }
 TRIGGER_LEAF(642) {
-	return compare_to_true(node[0],
-		per_lane_pair(p, province_owner(ws, f), [&](int32_t a, int32_t b) { return shares_border(ws, a, b); }));
+	return compare_to_true(node[0], neighbours(ws, p, province_owner(ws, f)));
 }
 TRIGGER_LEAF(643) {
 	return compare_to_true(node[0],
@@ -414,10 +345,10 @@ TRIGGER_LEAF(644) {
 		read(province_owner(ws, p), ws.container.nation.active_inventions, dcon::invention_id(node[1])));
 }
 TRIGGER_LEAF(645) {
-	return compare_values_float(node[0], regiment_ratio(ws, p, t), payload_float(node + 1));
+	return compare_values_float(node[0], regiment_ratio(ws, province_owner(ws, p), t), payload_float(node + 1));
 }
 TRIGGER_LEAF(646) {
-	return compare_values_float(node[0], regiment_ratio(ws, p, f), payload_float(node + 1));
+	return compare_values_float(node[0], regiment_ratio(ws, province_owner(ws, p), f), payload_float(node + 1));
 }
 
 TRIGGER_INSTANTIATE(563)

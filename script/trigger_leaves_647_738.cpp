@@ -2,118 +2,30 @@
 // states, ownership of provinces, regions and state definitions, armies in states, regiment and
 // score comparisons, vassals, relations, taxes, regions, buildings, national focuses and flags.
 #include "core/definitions/game_definitions.hpp"
-#include "gamerules/state_building_queries_563.hpp"
-#include "script/trigger_eval_lanes_563.hpp"
+#include "gamerules/state_queries.hpp"
 #include "script/trigger_eval_leaf.hpp"
+#include "script/trigger_object_tests.hpp"
 
 namespace trigger {
 
-using namespace range563;
-
-bool has_core_in(sys::state const& ws, dcon::national_identity_id a, dcon::nation_id m) {
-	auto const& c = ws.container;
-	if(!a || !m)
-		return false;
-	for(auto p : c.province_ownership_of_nation(m))
-		if(c.find_core(p, a))
-			return true;
-	return false;
-}
-bool has_core_in_identity(sys::state const& ws, dcon::nation_id n, dcon::national_identity_id i) {
-	auto const& c = ws.container;
-	return has_core_in(ws, c.identity_holder_of_nation(n), c.identity_holder.nation[i]);
-}
-bool state_is_all_core_of(sys::state const& ws, dcon::state_instance_id s, dcon::national_identity_id i) {
-	auto const& c = ws.container;
-	auto const definition = c.state_instance.definition[s];
-	if(!definition)
-		return true;
-	for(auto p : c.abstract_state_membership_of_state(definition))
-		if(!c.find_core(p, i))
-			return false;
-	return true;
-}
-bool state_is_all_core_of_nation(sys::state const& ws, dcon::state_instance_id s, dcon::national_identity_id i) {
-	return state_is_all_core_of(ws, s, i);
-}
-bool state_has_units_of_nation(sys::state const& ws, dcon::state_instance_id s, dcon::nation_id n) {
-	auto const& c = ws.container;
-	auto const definition = c.state_instance.definition[s];
-	if(!s || !definition)
-		return false;
-	for(auto p : c.abstract_state_membership_of_state(definition)) {
-		if(c.province.state_membership[p] != s)
-			continue;
-		for(auto army : c.army_location_of_location(p))
-			if(c.army_control.controller[army] == n)
-				return true;
-	}
-	return false;
-}
-bool has_units_in_state(sys::state const& ws, dcon::state_instance_id s, dcon::nation_id n) {
-	return n && state_has_units_of_nation(ws, s, n);
-}
-bool has_factories(sys::state const& ws, dcon::nation_id n) {
-	auto const& c = ws.container;
-	if(!n)
-		return false;
-	for(auto p : c.province_ownership_of_nation(n))
-		if(!c.factory_location_of_province(p).empty())
-			return true;
-	return false;
-}
-bool has_assigned_leader(sys::state const& ws, dcon::province_id p) {
-	auto const& c = ws.container;
-	if(!p)
-		return false;
-	for(auto army : c.army_location_of_location(p))
-		if(c.army_leadership.general[army])
-			return true;
-	return false;
-}
-
 namespace {
-
-// The culture's bit in the nation's accepted cultures (a primary culture counts only with its bit).
-template<typename N, typename C>
-auto accepts(sys::state const& ws, N nations, C cultures) {
-	return per_lane_pair(nations, cultures, [&](int32_t n, int32_t c) {
-		return c >= 0 &&
-			ws.container.nation.accepted_cultures.get(dcon::nation_id::from_index(n), dcon::culture_id::from_index(c));
-	});
-}
-template<typename N>
-auto primary_culture(sys::state const& ws, N nations) {
-	return read(nations, ws.container.nation.primary_culture);
-}
-
-// Neither the continent nor the connected region of the province is that of its owner's capital.
-template<typename P>
-auto is_overseas(sys::state const& ws, P provinces) {
-	auto const capital = read(province_owner(ws, provinces), ws.container.nation.capital);
-	auto const other_continent =
-		lnot(same(read(provinces, ws.container.province.continent), read(capital, ws.container.province.continent)));
-	auto const other_region =
-		read(provinces, ws.container.province.connected_region_id) != read(capital, ws.container.province.connected_region_id);
-	return land(other_continent, other_region);
-}
 
 template<typename S, typename N>
 auto units_in_state(sys::state const& ws, S states, N nations) {
-	return per_lane_pair(states, nations, [&](int32_t s, int32_t n) {
+	return pairwise(states, nations, [&](int32_t s, int32_t n) {
 		return state_has_units_of_nation(ws, dcon::state_instance_id::from_index(s), dcon::nation_id::from_index(n));
 	});
 }
 template<typename S, typename I>
 auto all_core_of(sys::state const& ws, S states, I identities) {
-	return per_lane_pair(states, identities, [&](int32_t s, int32_t i) {
+	return pairwise(states, identities, [&](int32_t s, int32_t i) {
 		return state_is_all_core_of_nation(ws, dcon::state_instance_id::from_index(s),
 			dcon::national_identity_id::from_index(i));
 	});
 }
 template<typename N, typename M>
 auto core_in(sys::state const& ws, N nations, M others) {
-	return per_lane_pair(identity_of(ws, nations), others, [&](int32_t a, int32_t m) {
+	return pairwise(identity_of(ws, nations), others, [&](int32_t a, int32_t m) {
 		return has_core_in(ws, dcon::national_identity_id::from_index(a), dcon::nation_id::from_index(m));
 	});
 }
@@ -137,25 +49,6 @@ auto in_region(sys::state const& ws, P provinces, uint16_t region) {
 	});
 }
 
-// The relation value of two nations, 0 without a relation.
-float relation_between(sys::state const& ws, int32_t a, int32_t b) {
-	if(a < 0 || b < 0 || a == b)
-		return 0.0f;
-	auto const row =
-		ws.container.find_diplomatic_relation(dcon::nation_id::from_index(a), dcon::nation_id::from_index(b));
-	return row ? ws.container.diplomatic_relation.value[row] : 0.0f;
-}
-
-template<typename A, typename B>
-auto relation_lanes(sys::state const& ws, A a, B b) {
-	if constexpr(!is_four<A> && !is_four<B>) {
-		return relation_between(ws, a.index, b.index);
-	} else {
-		return ve::fp_vector(relation_between(ws, lane(a, 0), lane(b, 0)), relation_between(ws, lane(a, 1), lane(b, 1)),
-			relation_between(ws, lane(a, 2), lane(b, 2)), relation_between(ws, lane(a, 3), lane(b, 3)));
-	}
-}
-
 template<typename N>
 auto flag_set(sys::state const& ws, N nations, uint16_t flag) {
 	return read(nations, ws.container.nation.flag_variables, dcon::national_flag_key(flag));
@@ -164,52 +57,52 @@ auto flag_set(sys::state const& ws, N nations, uint16_t flag) {
 } // namespace
 
 TRIGGER_LEAF(647) {
-	return compare_to_true(node[0], accepts(ws, p, read(t, ws.container.pop.culture)));
+	return compare_to_true(node[0], accepted_culture_bit(ws, p, read(t, ws.container.pop.culture)));
 }
 TRIGGER_LEAF(648) {
-	return compare_to_true(node[0], accepts(ws, p, primary_culture(ws, t)));
+	return compare_to_true(node[0], accepted_culture_bit(ws, p, primary_culture(ws, t)));
 }
 TRIGGER_LEAF(649) {
-	return compare_to_true(node[0], accepts(ws, p, primary_culture(ws, state_owner(ws, t))));
+	return compare_to_true(node[0], accepted_culture_bit(ws, p, primary_culture(ws, state_owner(ws, t))));
 }
 TRIGGER_LEAF(650) {
-	return compare_to_true(node[0], accepts(ws, p, primary_culture(ws, province_owner(ws, t))));
+	return compare_to_true(node[0], accepted_culture_bit(ws, p, primary_culture(ws, province_owner(ws, t))));
 }
 TRIGGER_LEAF(651) {
-	return compare_to_true(node[0], accepts(ws, state_owner(ws, p), primary_culture(ws, pop_nation(ws, t))));
+	return compare_to_true(node[0], accepted_culture_bit(ws, state_owner(ws, p), primary_culture(ws, pop_owner(ws, t))));
 }
 TRIGGER_LEAF(652) {
-	return compare_to_true(node[0], accepts(ws, state_owner(ws, p), primary_culture(ws, t)));
+	return compare_to_true(node[0], accepted_culture_bit(ws, state_owner(ws, p), primary_culture(ws, t)));
 }
 TRIGGER_LEAF(653) {
-	return compare_to_true(node[0], accepts(ws, state_owner(ws, p), primary_culture(ws, state_owner(ws, t))));
+	return compare_to_true(node[0], accepted_culture_bit(ws, state_owner(ws, p), primary_culture(ws, state_owner(ws, t))));
 }
 TRIGGER_LEAF(654) {
-	return compare_to_true(node[0], accepts(ws, state_owner(ws, p), primary_culture(ws, province_owner(ws, t))));
+	return compare_to_true(node[0], accepted_culture_bit(ws, state_owner(ws, p), primary_culture(ws, province_owner(ws, t))));
 }
 TRIGGER_LEAF(655) {
-	return compare_to_true(node[0], accepts(ws, province_owner(ws, p), primary_culture(ws, pop_nation(ws, t))));
+	return compare_to_true(node[0], accepted_culture_bit(ws, province_owner(ws, p), primary_culture(ws, pop_owner(ws, t))));
 }
 TRIGGER_LEAF(656) {
-	return compare_to_true(node[0], accepts(ws, province_owner(ws, p), primary_culture(ws, t)));
+	return compare_to_true(node[0], accepted_culture_bit(ws, province_owner(ws, p), primary_culture(ws, t)));
 }
 TRIGGER_LEAF(657) {
-	return compare_to_true(node[0], accepts(ws, province_owner(ws, p), primary_culture(ws, state_owner(ws, t))));
+	return compare_to_true(node[0], accepted_culture_bit(ws, province_owner(ws, p), primary_culture(ws, state_owner(ws, t))));
 }
 TRIGGER_LEAF(658) {
-	return compare_to_true(node[0], accepts(ws, province_owner(ws, p), primary_culture(ws, province_owner(ws, t))));
+	return compare_to_true(node[0], accepted_culture_bit(ws, province_owner(ws, p), primary_culture(ws, province_owner(ws, t))));
 }
 TRIGGER_LEAF(659) {
-	return compare_to_true(node[0], accepts(ws, pop_nation(ws, t), read(p, ws.container.pop.culture)));
+	return compare_to_true(node[0], accepted_culture_bit(ws, pop_owner(ws, t), read(p, ws.container.pop.culture)));
 }
 TRIGGER_LEAF(660) {
-	return compare_to_true(node[0], accepts(ws, t, read(p, ws.container.pop.culture)));
+	return compare_to_true(node[0], accepted_culture_bit(ws, t, read(p, ws.container.pop.culture)));
 }
 TRIGGER_LEAF(661) {
-	return compare_to_true(node[0], accepts(ws, state_owner(ws, t), read(p, ws.container.pop.culture)));
+	return compare_to_true(node[0], accepted_culture_bit(ws, state_owner(ws, t), read(p, ws.container.pop.culture)));
 }
 TRIGGER_LEAF(662) {
-	return compare_to_true(node[0], accepts(ws, province_owner(ws, t), read(p, ws.container.pop.culture)));
+	return compare_to_true(node[0], accepted_culture_bit(ws, province_owner(ws, t), read(p, ws.container.pop.culture)));
 }
 TRIGGER_LEAF(663) {
 	auto const culture = read(p, ws.container.province.dominant_culture);
@@ -220,7 +113,7 @@ TRIGGER_LEAF(664) {
 	return compare_to_true(node[0], same(read(culture, ws.container.culture_group_membership.group), payload_slot(node[1])));
 }
 TRIGGER_LEAF(665) {
-	return compare_to_true(node[0], core_in(ws, p, holder(ws, node[1])));
+	return compare_to_true(node[0], core_in(ws, p, holder_of(ws, payload_slot(node[1]))));
 }
 TRIGGER_LEAF(666) {
 	return compare_to_true(node[0], core_in(ws, p, t));
@@ -229,33 +122,33 @@ TRIGGER_LEAF(667) {
 	return compare_to_true(node[0], core_in(ws, p, f));
 }
 TRIGGER_LEAF(668) {
-	auto const other = lane_value(ws.container.province_ownership.nation[dcon::province_id(node[1])]);
+	auto const other = province_owner(ws, payload_slot(node[1]));
 	return compare_to_true(node[0], same(province_owner(ws, p), other));
 }
 TRIGGER_LEAF(669) {
 	return compare_to_true(node[0], is_empty(p));
 }
 TRIGGER_LEAF(670) {
-	return compare_to_true(node[0], is_overseas(ws, pop_province(ws, p)));
+	return compare_to_true(node[0], is_overseas(ws, pop_location(ws, p)));
 }
 TRIGGER_LEAF(671) {
-	return compare_to_true(node[0], same(primary_culture(ws, pop_nation(ws, p)), payload_slot(node[1])));
+	return compare_to_true(node[0], same(primary_culture(ws, pop_owner(ws, p)), payload_slot(node[1])));
 }
 TRIGGER_LEAF(672) {
-	return compare_values_float(node[0], read(pop_nation(ws, p), ws.container.nation.plurality),
+	return compare_values_float(node[0], read(pop_owner(ws, p), ws.container.nation.plurality),
 		payload_float(node + 1) / 100.0f);
 }
 TRIGGER_LEAF(673) {
 	return compare_to_true(node[0], is_overseas(ws, read(p, ws.container.state_instance.capital)));
 }
 TRIGGER_LEAF(674) {
-	return compare_regiments(node[0], ws, p, holder(ws, node[1]));
+	return compare_regiments(node[0], ws, p, holder_of(ws, payload_slot(node[1])));
 }
 TRIGGER_LEAF(675) {
 	return compare_to_true(node[0], same(read(p, ws.container.state_instance.definition), payload_slot(node[1])));
 }
 TRIGGER_LEAF(676) {
-	auto const definition = read(pop_province(ws, p), ws.container.abstract_state_membership.state);
+	auto const definition = read(pop_location(ws, p), ws.container.abstract_state_membership.state);
 	return compare_to_true(node[0], same(definition, payload_slot(node[1])));
 }
 TRIGGER_LEAF(677) {
@@ -288,7 +181,7 @@ TRIGGER_LEAF(682) {
 	return compare_to_true(node[0], units_in_state(ws, p, state_owner(ws, t)));
 }
 TRIGGER_LEAF(683) {
-	return compare_to_true(node[0], units_in_state(ws, p, pop_nation(ws, t)));
+	return compare_to_true(node[0], units_in_state(ws, p, pop_owner(ws, t)));
 }
 TRIGGER_LEAF(684) {
 	auto const n = ws.container.identity_holder.nation[dcon::national_identity_id(node[1])];
@@ -306,7 +199,7 @@ TRIGGER_LEAF(687) {
 	return compare_regiments(node[0], ws, p, province_owner(ws, t));
 }
 TRIGGER_LEAF(688) {
-	return compare_regiments(node[0], ws, p, pop_nation(ws, t));
+	return compare_regiments(node[0], ws, p, pop_owner(ws, t));
 }
 TRIGGER_LEAF(689) {
 	return compare_regiments(node[0], ws, p, f);
@@ -319,23 +212,23 @@ TRIGGER_LEAF(691) {
 	return compare_values_float(node[0], read(state, ws.container.state_instance.flashpoint_tension), payload_float(node + 1));
 }
 TRIGGER_LEAF(692) {
-	return compare_to_true(node[0], read(pop_province(ws, p), ws.container.province.is_colonial));
+	return compare_to_true(node[0], read(pop_location(ws, p), ws.container.province.is_colonial));
 }
 TRIGGER_LEAF(693) {
 	return compare_to_true(node[0], flag_set(ws, state_owner(ws, p), node[1]));
 }
 TRIGGER_LEAF(694) {
-	return compare_values_char_short(node[0], read(pop_nation(ws, p), ws.container.nation.rich_tax), int16_t(node[1]));
+	return compare_values_char_short(node[0], read(pop_owner(ws, p), ws.container.nation.rich_tax), int16_t(node[1]));
 }
 TRIGGER_LEAF(695) {
-	return compare_values_char_short(node[0], read(pop_nation(ws, p), ws.container.nation.middle_tax), int16_t(node[1]));
+	return compare_values_char_short(node[0], read(pop_owner(ws, p), ws.container.nation.middle_tax), int16_t(node[1]));
 }
 TRIGGER_LEAF(696) {
-	return compare_values_char_short(node[0], read(pop_nation(ws, p), ws.container.nation.poor_tax), int16_t(node[1]));
+	return compare_values_char_short(node[0], read(pop_owner(ws, p), ws.container.nation.poor_tax), int16_t(node[1]));
 }
 TRIGGER_LEAF(697) {
 	auto const identity = dcon::national_identity_id(node[1]);
-	return compare_to_true(node[0], apply<dcon::province_id>(pop_province(ws, p), [&](dcon::province_id x) {
+	return compare_to_true(node[0], apply<dcon::province_id>(pop_location(ws, p), [&](dcon::province_id x) {
 		return x && identity && bool(ws.container.find_core(x, identity));
 	}));
 }
@@ -349,7 +242,7 @@ TRIGGER_LEAF(700) {
 	return compare_to_true(node[0], all_core_of(ws, p, identity_of(ws, province_owner(ws, t))));
 }
 TRIGGER_LEAF(701) {
-	return compare_to_true(node[0], all_core_of(ws, p, identity_of(ws, pop_nation(ws, t))));
+	return compare_to_true(node[0], all_core_of(ws, p, identity_of(ws, pop_owner(ws, t))));
 }
 TRIGGER_LEAF(702) {
 	return compare_to_true(node[0], all_core_of(ws, p, identity_of(ws, f)));
@@ -365,7 +258,7 @@ TRIGGER_LEAF(704) {
 		payload_float(node + 1));
 }
 TRIGGER_LEAF(705) {
-	auto const ruler = read(holder(ws, node[1]), ws.container.overlord.ruler);
+	auto const ruler = read(holder_of(ws, payload_slot(node[1])), ws.container.overlord.ruler);
 	return compare_to_true(node[0], same(province_owner(ws, p), ruler));
 }
 TRIGGER_LEAF(706) {
@@ -381,10 +274,10 @@ TRIGGER_LEAF(709) {
 	return compare_to_true(node[0], same(province_owner(ws, p), read(state_owner(ws, t), ws.container.overlord.ruler)));
 }
 TRIGGER_LEAF(710) {
-	return compare_to_true(node[0], same(province_owner(ws, p), read(pop_nation(ws, t), ws.container.overlord.ruler)));
+	return compare_to_true(node[0], same(province_owner(ws, p), read(pop_owner(ws, t), ws.container.overlord.ruler)));
 }
 TRIGGER_LEAF(711) {
-	return compare_to_true(node[0], same(read(province_owner(ws, p), ws.container.overlord.ruler), holder(ws, node[1])));
+	return compare_to_true(node[0], same(read(province_owner(ws, p), ws.container.overlord.ruler), holder_of(ws, payload_slot(node[1]))));
 }
 TRIGGER_LEAF(712) {
 	return compare_to_true(node[0], same(read(province_owner(ws, p), ws.container.overlord.ruler), f));
@@ -399,30 +292,30 @@ TRIGGER_LEAF(715) {
 	return compare_to_true(node[0], same(read(province_owner(ws, p), ws.container.overlord.ruler), state_owner(ws, t)));
 }
 TRIGGER_LEAF(716) {
-	return compare_to_true(node[0], same(read(province_owner(ws, p), ws.container.overlord.ruler), pop_nation(ws, t)));
+	return compare_to_true(node[0], same(read(province_owner(ws, p), ws.container.overlord.ruler), pop_owner(ws, t)));
 }
 TRIGGER_LEAF(717) {
-	return compare_values_float(node[0], relation_lanes(ws, p, pop_nation(ws, t)), float(int16_t(node[1])));
+	return compare_values_float(node[0], relation(ws, p, pop_owner(ws, t)), float(int16_t(node[1])));
 }
 TRIGGER_LEAF(718) {
-	return compare_to_true(node[0], apply<dcon::nation_id>(pop_nation(ws, p), [&](dcon::nation_id n) {
+	return compare_to_true(node[0], apply<dcon::nation_id>(pop_owner(ws, p), [&](dcon::nation_id n) {
 		auto const loss = ws.container.nation.last_war_loss[n];
 		return bool(loss) && loss + 1825 >= ws.current_date;
 	}));
 }
 TRIGGER_LEAF(719) {
 	return compare_to_true(node[0],
-		read(pop_nation(ws, p), ws.container.nation.active_technologies, dcon::technology_id(node[1])));
+		read(pop_owner(ws, p), ws.container.nation.active_technologies, dcon::technology_id(node[1])));
 }
 TRIGGER_LEAF(720) {
 	return compare_to_true(node[0],
-		read(pop_nation(ws, p), ws.container.nation.active_inventions, dcon::invention_id(node[1])));
+		read(pop_owner(ws, p), ws.container.nation.active_inventions, dcon::invention_id(node[1])));
 }
 TRIGGER_LEAF(721) {
 	return compare_to_true(node[0], read(p, ws.container.nation.is_bankrupt));
 }
 TRIGGER_LEAF(722) {
-	auto const location = pop_province(ws, p);
+	auto const location = pop_location(ws, p);
 	auto const capital = read(read(location, ws.container.province.state_membership), ws.container.state_instance.capital);
 	return compare_to_true(node[0], same(location, capital));
 }
@@ -433,7 +326,7 @@ TRIGGER_LEAF(724) {
 	return compare_to_true(node[0], in_region(ws, read(p, ws.container.state_instance.capital), node[1]));
 }
 TRIGGER_LEAF(725) {
-	return compare_to_true(node[0], in_region(ws, pop_province(ws, p), node[1]));
+	return compare_to_true(node[0], in_region(ws, pop_location(ws, p), node[1]));
 }
 TRIGGER_LEAF(726) {
 	auto const region = dcon::region_id(node[1]);
@@ -451,11 +344,11 @@ TRIGGER_LEAF(727) {
 		same(read(p, ws.container.nation.dominant_religion), read(t, ws.container.nation.religion)));
 }
 TRIGGER_LEAF(728) {
-	auto const other = read(holder(ws, node[1]), ws.container.nation.military_score);
+	auto const other = read(holder_of(ws, payload_slot(node[1])), ws.container.nation.military_score);
 	return compare_op(node[0], read(p, ws.container.nation.military_score), other);
 }
 TRIGGER_LEAF(729) {
-	auto const other = read(holder(ws, node[1]), ws.container.nation.industrial_score);
+	auto const other = read(holder_of(ws, payload_slot(node[1])), ws.container.nation.industrial_score);
 	return compare_op(node[0], read(p, ws.container.nation.industrial_score), other);
 }
 TRIGGER_LEAF(730) {

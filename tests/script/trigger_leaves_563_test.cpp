@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "core/definitions/game_definitions.hpp"
-#include "gamerules/state_building_queries_563.hpp"
+#include "gamerules/economy_queries.hpp"
+#include "gamerules/military_queries.hpp"
 #include "script/trigger_eval.hpp"
 #include "tests/script/trigger_eval_fixture.hpp"
 

@@ -1,5 +1,5 @@
 // Read-only nation questions: accepted cultures and release as a vassal.
-#include "gamerules/nations_queries_032.hpp"
+#include "gamerules/nation_queries.hpp"
 
 namespace nations {
 

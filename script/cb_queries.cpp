@@ -1,5 +1,5 @@
 // Casus belli questions: whether a cb type's conditions hold and whether a usable cb exists.
-#include "script/military_cb_queries_032.hpp"
+#include "script/cb_queries.hpp"
 
 #include "script/trigger_eval.hpp"
 
