@@ -6,6 +6,7 @@
 #include "core/state.hpp"
 #include "map/map_images.hpp"
 #include "map/map_loading.hpp"
+#include "scenario/map_definitions.hpp"
 #include "serialization/container_stream.hpp"
 #include "serialization/record_stream.hpp"
 #include "serialization/sections.hpp"
@@ -168,6 +169,8 @@ void fill_unsaved_data(state& s) {
 	set_primary_or_accepted_culture(s);
 	find_rebel_identity(s);
 	find_province_terrain(s);
+	(void)parsers::number_sea_regions(s);
+	parsers::set_coasts(s);
 	empty_new_item_rings(s);
 	if(s.container.nation_is_valid(s.local_player_nation))
 		s.container.nation.is_player_controlled.set(s.local_player_nation, true);

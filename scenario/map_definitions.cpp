@@ -621,14 +621,14 @@ void set_province_terrain(sys::state& state, scenario_building_context const& co
 	}
 }
 
-void mark_lakes(sys::state& state) {
+uint16_t number_sea_regions(sys::state& state) {
 	auto& c = state.container;
 	uint32_t const count = c.province_size();
 	uint16_t const first_sea = land_end(state);
 	for(auto p : c.province_range())
 		c.province.connected_region_id[p] = 0;
 	if(first_sea == 0 || first_sea > count)
-		return;
+		return 0;
 	// Sea regions over passable sea-to-sea adjacencies, numbered from the last province down.
 	std::vector<uint32_t> region_sizes{0};
 	std::vector<dcon::province_id> queue;
@@ -659,18 +659,24 @@ void mark_lakes(sys::state& state) {
 		if(region_sizes[r] > region_sizes[ocean])
 			ocean = r;
 	}
+	return ocean;
+}
+
+void mark_lakes(sys::state& state) {
+	auto& c = state.container;
+	uint32_t const count = c.province_size();
+	uint16_t const first_sea = land_end(state);
+	uint16_t const ocean = number_sea_regions(state);
+	if(ocean == 0)
+		return;
 	for(uint32_t i = first_sea; i <= count; ++i) {
 		dcon::province_id const lake{uint16_t(i)};
 		if(c.province.connected_region_id[lake] == ocean)
 			continue;
-		c.province.is_coast.set(lake, false);
 		c.province.port_to[lake] = dcon::province_id{};
 		for(auto adjacency : c.province_adjacency_of_connected_provinces(lake)) {
-			dcon::province_id const q = other_end(state, adjacency, lake);
-			if(q) {
-				c.province.is_coast.set(q, false);
+			if(dcon::province_id const q = other_end(state, adjacency, lake))
 				c.province.port_to[q] = dcon::province_id{};
-			}
 			c.province_adjacency.type[adjacency] |= impassable;
 		}
 	}
@@ -695,10 +701,23 @@ void set_port_locations(sys::state& state) {
 			dcon::province_id const q = other_end(state, adjacency, p);
 			if(q && (container.province_adjacency.type[adjacency] & (coastal | impassable)) == coastal) {
 				container.province.port_to[p] = q;
-				container.province.is_coast.set(p, true);
 				break;
 			}
 		}
+	}
+	set_coasts(state);
+}
+
+void set_coasts(sys::state& state) {
+	auto& c = state.container;
+	uint16_t const first_sea = land_end(state);
+	for(auto p : c.province_range()) {
+		bool coast = false;
+		if(p.value < first_sea) {
+			for(auto adjacency : c.province_adjacency_of_connected_provinces(p))
+				coast = coast || (c.province_adjacency.type[adjacency] & (coastal | impassable)) == coastal;
+		}
+		c.province.is_coast.set(p, coast);
 	}
 }
 

@@ -102,6 +102,12 @@ void set_province_climate(modifier_base& values, int32_t number, error_handler& 
 void classify_adjacencies(sys::state& state);
 // Land provinces without a terrain take the one of their dominant terrain-image index; seas the ocean's.
 void set_province_terrain(sys::state& state, scenario_building_context const& context);
+// Numbers the sea regions over passable sea-to-sea adjacencies (a derived value, so a loaded game
+// numbers them again); returns the ocean's number, 0 without seas.
+uint16_t number_sea_regions(sys::state& state);
+// A land province is a coast when one of its adjacencies is coastal and passable; derived, so a
+// loaded game sets it again.
+void set_coasts(sys::state& state);
 // Numbers the sea regions; every sea outside the largest is a lake: it and its neighbours lose coast
 // and port, and its adjacencies become impassable.
 void mark_lakes(sys::state& state);
