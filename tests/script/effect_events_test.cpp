@@ -103,9 +103,9 @@ TEST(EffectByName, IssuesAndReformsByTheirType) {
 	c.issue.issue_type[political] = 1;
 	c.issue.issue_type[party] = 0;
 	c.reform.reform_type[economic] = 4;
-	w.ctx.map_of_issue_names.try_emplace("trade_policy", political);
-	w.ctx.map_of_issue_names.try_emplace("party_line", party);
-	w.ctx.map_of_reform_names.try_emplace("economy", economic);
+	w.ctx.map_of_issue_names.insert_or_assign("trade_policy", political);
+	w.ctx.map_of_issue_names.insert_or_assign("party_line", party);
+	w.ctx.map_of_reform_names.insert_or_assign("economy", economic);
 	struct {
 		char const* text;
 		sc main;

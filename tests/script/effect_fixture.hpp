@@ -22,20 +22,20 @@ parsers::pending_content<id> row_of(uint16_t v) {
 
 struct world : script_test::world {
 	world() {
-		ctx.map_of_technologies.try_emplace("steam", row_of<dcon::technology_id>(20));
-		ctx.map_of_technologies.try_emplace("shared", row_of<dcon::technology_id>(21)); // also an invention
-		ctx.map_of_inventions.try_emplace("shared", row_of<dcon::invention_id>(22));
-		ctx.map_of_inventions.try_emplace("telegraph", row_of<dcon::invention_id>(23));
-		ctx.map_of_roptions.try_emplace("no_army", row_of<dcon::reform_option_id>(24));
-		ctx.map_of_governments.try_emplace("monarchy", dcon::government_type_id(25));
-		ctx.map_of_crimes.try_emplace("piracy", row_of<dcon::crime_id>(26));
-		ctx.map_of_poptypes.try_emplace("farmers", dcon::pop_type_id(27));
-		ctx.map_of_poptypes.try_emplace("ABC", dcon::pop_type_id(28)); // a pop type named like a tag
-		ctx.map_of_terrain_types.try_emplace("hills", parsers::terrain_entry{dcon::modifier_id(29), 0});
-		ctx.map_of_unit_types.try_emplace("infantry", dcon::unit_type_id(30));
-		ctx.map_of_rebeltypes.try_emplace("jacobin", row_of<dcon::rebel_type_id>(31));
-		ctx.map_of_leader_traits.try_emplace("bold", dcon::leader_trait_id(32));
-		ctx.map_of_leader_traits.try_emplace("veteran", dcon::leader_trait_id(33));
+		ctx.map_of_technologies.insert_or_assign("steam", row_of<dcon::technology_id>(20));
+		ctx.map_of_technologies.insert_or_assign("shared", row_of<dcon::technology_id>(21)); // also an invention
+		ctx.map_of_inventions.insert_or_assign("shared", row_of<dcon::invention_id>(22));
+		ctx.map_of_inventions.insert_or_assign("telegraph", row_of<dcon::invention_id>(23));
+		ctx.map_of_roptions.insert_or_assign("no_army", row_of<dcon::reform_option_id>(24));
+		ctx.map_of_governments.insert_or_assign("monarchy", dcon::government_type_id(25));
+		ctx.map_of_crimes.insert_or_assign("piracy", row_of<dcon::crime_id>(26));
+		ctx.map_of_poptypes.insert_or_assign("farmers", dcon::pop_type_id(27));
+		ctx.map_of_poptypes.insert_or_assign("ABC", dcon::pop_type_id(28)); // a pop type named like a tag
+		ctx.map_of_terrain_types.insert_or_assign("hills", parsers::terrain_entry{dcon::modifier_id(29), 0});
+		ctx.map_of_unit_types.insert_or_assign("infantry", dcon::unit_type_id(30));
+		ctx.map_of_rebeltypes.insert_or_assign("jacobin", row_of<dcon::rebel_type_id>(31));
+		ctx.map_of_leader_traits.insert_or_assign("bold", dcon::leader_trait_id(32));
+		ctx.map_of_leader_traits.insert_or_assign("veteran", dcon::leader_trait_id(33));
 		state->economy_definitions.selector_modifier = dcon::modifier_id(40);
 		state->economy_definitions.immigrator_modifier = dcon::modifier_id(41);
 	}

@@ -127,7 +127,7 @@ keyword_case const cases[] = {
 		"add_country_modifier effect used in an incorrect scope type state (f.txt, line 1)\n"},
 	{"pop_type = farmers nationalvalue = harbour", sc::pop, E, E, {146, 27},
 		"nationalvalue effect used in an incorrect scope type pop (f.txt, line 1)\n"},
-	{"pop_type = farmer", sc::nation, E, E, {}, "pop_type effect supplied with invalid pop type farmer (f.txt, line 1)\n"},
+	{"pop_type = farmhand", sc::nation, E, E, {}, "pop_type effect supplied with invalid pop type farmhand (f.txt, line 1)\n"},
 	{"tech_school = harbour religion = protestant", sc::nation, E, E, {37, 7, 33, 5}, ""},
 	// revolts, variables, units, capital buildings
 	{"trigger_revolt = { culture = british }", sc::pop, E, E, {}, "trigger_revolt must have a valid rebel type (f.txt, line 1)\n"},

@@ -83,7 +83,9 @@ inline dcon::value_modifier_key add_value_modifier(sys::state& ws, float factor,
 	return dcon::value_modifier_key(uint16_t(ws.value_modifiers.size()));
 }
 
-inline std::unique_ptr<sys::state> make_world() {
+// `rows_for_563`: also the rows that codes 563 to 738 read (buildings, factories, ...), which change
+// the answers the hand-computed tables of the lower codes expect.
+inline std::unique_ptr<sys::state> make_world(bool rows_for_563 = false) {
 	auto ws = sys::make_state();
 	auto& c = ws->container;
 	sequence r;
@@ -281,7 +283,8 @@ inline std::unique_ptr<sys::state> make_world() {
 			c.nation.demographics.get(nid, demographics::to_key(*ws, cul)) =
 				c.nation.demographics.get(nid, demographics::key(demographics::total));
 	}
-	add_rows_for_codes_563_738(*ws);
+	if(rows_for_563)
+		add_rows_for_codes_563_738(*ws);
 	return ws;
 }
 

@@ -154,7 +154,7 @@ std::vector<std::vector<uint16_t>> payloads_of(uint16_t code) {
 
 class trigger_eval_forms : public ::testing::Test {
 protected:
-	static void SetUpTestSuite() { world = eval_test::make_world().release(); }
+	static void SetUpTestSuite() { world = eval_test::make_world(true).release(); }
 	static void TearDownTestSuite() {
 		delete world;
 		world = nullptr;

@@ -25,7 +25,7 @@ using trigger::association_le;
 using trigger::association_ne;
 
 struct leaves_563_738 : ::testing::Test {
-	std::unique_ptr<sys::state> ws = eval_test::make_world();
+	std::unique_ptr<sys::state> ws = eval_test::make_world(true);
 	dcon::data_container& c = ws->container;
 
 	// The code word with its association (and the no-payload bit when the code has no payload).

@@ -52,8 +52,8 @@ void fill_valid(sys::state& s) {
 	// The array widths the filled container uses.
 	s.national_definitions.flag_variable_names.assign(3, dcon::text_key(1));
 	s.national_definitions.variable_names.assign(3, dcon::text_key(1));
-	// Save sections hold the pops' ideology and issue shares exactly as wide as those definitions.
-	c.pop.demographics.set_key_count(c.ideology_size() + c.issue_option_size());
+	// Save sections hold the province flags exactly as wide as their names (3, as populated).
+	s.province_definitions.flag_variable_names.assign(3, dcon::text_key(1));
 	s.province_definitions.canals.assign(1, dcon::province_adjacency_id{});
 	s.trigger_data = {
 		0x6934,                                           // key 0
