@@ -159,6 +159,29 @@ struct triggered_modifier {
 };
 static_assert(sizeof(triggered_modifier) == 4);
 
+// Entries of the on-action lists: an event that may fire when something happens, its weight and
+// the event's own condition (0: always), filled in once the event is compiled.
+struct fixed_event {
+	uint16_t chance = 0;
+	dcon::national_event_id id;
+	dcon::trigger_key condition;
+	uint16_t padding = 0;
+};
+struct fixed_election_event {
+	uint16_t chance = 0;
+	dcon::national_event_id id;
+	dcon::trigger_key condition;
+	dcon::issue_id issue_group;
+	uint8_t padding = 0;
+};
+struct fixed_province_event {
+	uint16_t chance = 0;
+	dcon::provincial_event_id id;
+	dcon::trigger_key condition;
+	uint16_t padding = 0;
+};
+static_assert(sizeof(fixed_event) == 8 && sizeof(fixed_election_event) == 8 && sizeof(fixed_province_event) == 8);
+
 } // namespace sys
 
 namespace nations {
@@ -216,6 +239,27 @@ struct national_definitions {
 	dcon::modifier_id total_blockaded;
 	dcon::modifier_id in_bankrupcy;
 	dcon::modifier_id reserved_static_modifier; // always 0
+
+	// The on-action lists of on_actions.txt, each named after its key.
+	std::vector<sys::fixed_event> on_yearly_pulse;
+	std::vector<sys::fixed_event> on_quarterly_pulse;
+	std::vector<sys::fixed_province_event> on_battle_won;
+	std::vector<sys::fixed_province_event> on_battle_lost;
+	std::vector<sys::fixed_event> on_surrender;
+	std::vector<sys::fixed_event> on_new_great_nation;
+	std::vector<sys::fixed_event> on_lost_great_nation;
+	std::vector<sys::fixed_election_event> on_election_tick;
+	std::vector<sys::fixed_event> on_colony_to_state;
+	std::vector<sys::fixed_event> on_state_conquest;
+	std::vector<sys::fixed_event> on_colony_to_state_free_slaves;
+	std::vector<sys::fixed_event> on_debtor_default;
+	std::vector<sys::fixed_event> on_debtor_default_small;
+	std::vector<sys::fixed_event> on_debtor_default_second;
+	std::vector<sys::fixed_event> on_civilize;
+	std::vector<sys::fixed_event> on_my_factories_nationalized;
+	std::vector<sys::fixed_event> on_crisis_declare_interest;
+	std::vector<sys::fixed_event> on_election_started;
+	std::vector<sys::fixed_event> on_election_finished;
 };
 
 } // namespace nations
