@@ -14,6 +14,7 @@
 #include "scenario/finishing.hpp"
 #include "scenario/culture.hpp"
 #include "scenario/economy.hpp"
+#include "scenario/events.hpp"
 #include "scenario/history.hpp"
 #include "scenario/map_definitions.hpp"
 #include "scenario/military.hpp"
@@ -89,7 +90,7 @@ void read_war_history(token_generator& gen, error_handler& err, scenario_buildin
 	parse_war_history_file(gen, err, file);
 }
 
-constexpr scenario_readers readers{};
+constexpr scenario_readers readers{.event_references = &report_event_references};
 
 // Named by the step numbers of the build.
 constexpr file_step default_map{"map", "default.map", required, &parse_default_map_file};
@@ -130,10 +131,10 @@ constexpr folder_step units_folder{"units", ".txt", &parse_units_file};
 constexpr folder_step scripted_triggers_folder{"scripted triggers", ".txt"};
 constexpr file_step national_focus_txt{"common", "national_focus.txt", required, &parse_national_focus_file};
 constexpr file_step pop_types_txt{"common", "pop_types.txt", required};
-constexpr file_step on_actions_txt{"common", "on_actions.txt", required};
+constexpr file_step on_actions_txt{"common", "on_actions.txt", required, &parse_on_actions_file};
 constexpr file_step production_types_txt{"common", "production_types.txt", required};
-constexpr folder_step decisions_folder{"decisions", ".txt"};
-constexpr folder_step events_folder{"events", ".txt"};
+constexpr folder_step decisions_folder{"decisions", ".txt", &parse_decisions_file};
+constexpr folder_step events_folder{"events", ".txt", &parse_events_file};
 constexpr folder_step news_folder{"news", ".txt"};
 constexpr folder_step tutorial_folder{"tutorial", ".txt"};
 constexpr folder_step battleplans_folder{"battleplans", ".txt"};
