@@ -562,8 +562,7 @@ void build_scenario(state& s, parsers::error_handler& err, year_month_day bookma
 		std::vector<fs::file> event_files;
 		read_folder(events_folder, err, context, &event_files);
 		err.file_name = "pending events";
-		if(r.event_references)
-			r.event_references(err, context);
+		r.event_references(err, context);
 		step_done("event references");
 	}
 	read_folder(news_folder, err, context);

@@ -267,27 +267,6 @@ struct national_definitions {
 	dcon::modifier_id total_blockaded;
 	dcon::modifier_id in_bankrupcy;
 	dcon::modifier_id reserved_static_modifier; // always 0
-
-	// The on-action lists of on_actions.txt, each named after its key.
-	std::vector<sys::fixed_event> on_yearly_pulse;
-	std::vector<sys::fixed_event> on_quarterly_pulse;
-	std::vector<sys::fixed_province_event> on_battle_won;
-	std::vector<sys::fixed_province_event> on_battle_lost;
-	std::vector<sys::fixed_event> on_surrender;
-	std::vector<sys::fixed_event> on_new_great_nation;
-	std::vector<sys::fixed_event> on_lost_great_nation;
-	std::vector<sys::fixed_election_event> on_election_tick;
-	std::vector<sys::fixed_event> on_colony_to_state;
-	std::vector<sys::fixed_event> on_state_conquest;
-	std::vector<sys::fixed_event> on_colony_to_state_free_slaves;
-	std::vector<sys::fixed_event> on_debtor_default;
-	std::vector<sys::fixed_event> on_debtor_default_small;
-	std::vector<sys::fixed_event> on_debtor_default_second;
-	std::vector<sys::fixed_event> on_civilize;
-	std::vector<sys::fixed_event> on_my_factories_nationalized;
-	std::vector<sys::fixed_event> on_crisis_declare_interest;
-	std::vector<sys::fixed_event> on_election_started;
-	std::vector<sys::fixed_event> on_election_finished;
 };
 
 } // namespace nations
