@@ -1,4 +1,5 @@
-// De-duplicating commit of condition words: a Boyer-Moore-Horspool search over 16-bit words.
+// De-duplicating commit of condition words, and the Boyer-Moore-Horspool search over 16-bit words
+// that the effect store shares.
 #include "script/trigger_store.hpp"
 
 #include <algorithm>
@@ -9,11 +10,9 @@
 
 namespace sys {
 
-namespace {
-
 // The first offset >= from at which `pattern` occurs in `text`, or -1. The shift table holds only
 // the words of the pattern (sorted), so building it costs the pattern's length, not 65536 entries.
-int64_t find_first(std::vector<uint16_t> const& text, size_t from, std::vector<uint16_t> const& pattern) {
+int64_t find_first_words(std::vector<uint16_t> const& text, size_t from, std::vector<uint16_t> const& pattern) {
 	size_t const m = pattern.size();
 	if(text.size() < from || text.size() - from < m)
 		return -1;
@@ -41,8 +40,6 @@ int64_t find_first(std::vector<uint16_t> const& text, size_t from, std::vector<u
 	return -1;
 }
 
-} // namespace
-
 dcon::trigger_key commit_trigger_data(state& s, std::vector<uint16_t> words) {
 	if(s.trigger_data_indices.empty()) {
 		s.trigger_data_indices.push_back(0);
@@ -51,7 +48,7 @@ dcon::trigger_key commit_trigger_data(state& s, std::vector<uint16_t> words) {
 	if(words.empty())
 		return dcon::trigger_key{};
 
-	auto const found = find_first(s.trigger_data, 1, words);
+	auto const found = find_first_words(s.trigger_data, 1, words);
 	if(found >= 0) {
 		auto const it = std::find(s.trigger_data_indices.begin(), s.trigger_data_indices.end(), int32_t(found));
 		if(it != s.trigger_data_indices.end())
