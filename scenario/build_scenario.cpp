@@ -50,7 +50,7 @@ constexpr bool required = true;
 constexpr bool optional_file = false;
 
 // The readers whose files need a record of their own, in the shape the steps call them.
-// Second passes and steps still waiting for the compilers stay null in `readers` below.
+// The second passes and the steps that read no file.
 void read_map_definitions_csv(std::string_view text, error_handler& err, scenario_building_context& context) {
 	read_province_definitions(text.data(), text.data() + text.size(), err, context);
 }
@@ -89,7 +89,18 @@ void read_war_history(token_generator& gen, error_handler& err, scenario_buildin
 	parse_war_history_file(gen, err, file);
 }
 
-constexpr scenario_readers readers{};
+constexpr scenario_readers readers{
+	.ideology = &read_pending_ideology,
+	.triggered_modifier_trigger = &read_pending_triggered_modifier_trigger,
+	.cb_type = &read_pending_cb_type,
+	.crime = &read_pending_crime,
+	.issue_option = &read_pending_issue_option,
+	.reform_option = &read_pending_reform_option,
+	.technology = &read_pending_technology,
+	.invention = &read_pending_invention,
+	.rebel_type = &read_pending_rebel_type,
+	.invention_categories = &find_invention_categories,
+};
 
 // Named by the step numbers of the build.
 constexpr file_step default_map{"map", "default.map", required, &parse_default_map_file};
@@ -126,10 +137,9 @@ constexpr file_step climate_txt{"map", "climate.txt", required, &parse_climate_f
 constexpr file_step technology_txt{"common", "technology.txt", required, &parse_technology_file, nullptr,
 	&scenario_building_context::technology_file};
 constexpr folder_step units_folder{"units", ".txt", &parse_units_file};
-// The compiler of stored triggers reads these; until it exists the files are only listed.
-constexpr folder_step scripted_triggers_folder{"scripted triggers", ".txt"};
+constexpr folder_step scripted_triggers_folder{"scripted triggers", ".txt", &parse_scripted_triggers_file};
 constexpr file_step national_focus_txt{"common", "national_focus.txt", required, &parse_national_focus_file};
-constexpr file_step pop_types_txt{"common", "pop_types.txt", required};
+constexpr file_step pop_types_txt{"common", "pop_types.txt", required, &parse_pop_types_file};
 constexpr file_step on_actions_txt{"common", "on_actions.txt", required};
 constexpr file_step production_types_txt{"common", "production_types.txt", required};
 constexpr folder_step decisions_folder{"decisions", ".txt"};
@@ -505,12 +515,11 @@ void build_scenario(state& s, parsers::error_handler& err, year_month_day bookma
 	read_poptype_files(err, context);
 	// 49 to 55: second passes
 	second_pass(context.map_of_ideologies, "ideologies.txt", r.ideology, err, context);
-	if(r.triggered_modifier_trigger) {
-		err.file_name = "triggered_modifiers.txt";
-		for(size_t i = 0; i < context.triggered_modifiers.size(); ++i) {
-			auto gen = context.triggered_modifiers[i].generator;
-			r.triggered_modifier_trigger(gen, err, context, context.triggered_modifiers[i].index);
-		}
+	find_conservative_ideology(err, context);
+	err.file_name = "triggered_modifiers.txt";
+	for(size_t i = 0; i < context.triggered_modifiers.size(); ++i) {
+		auto gen = context.triggered_modifiers[i].generator;
+		r.triggered_modifier_trigger(gen, err, context, context.triggered_modifiers[i].index);
 	}
 	second_pass(context.map_of_cb_types, "cb_types.txt", r.cb_type, err, context);
 	second_pass(context.map_of_crimes, "crime.txt", r.crime, err, context);
@@ -522,8 +531,8 @@ void build_scenario(state& s, parsers::error_handler& err, year_month_day bookma
 	read_file(pop_types_txt, err, context);
 	second_pass(context.map_of_technologies, "technology file", r.technology, err, context);
 	second_pass(context.map_of_inventions, "inventions file", r.invention, err, context);
-	if(r.invention_categories)
-		r.invention_categories(err, context);
+	err.file_name = "inventions file";
+	r.invention_categories(err, context);
 	read_file(on_actions_txt, err, context);
 	read_production_types(err, context);
 	second_pass(context.map_of_rebeltypes, "rebel_types.txt", r.rebel_type, err, context);

@@ -26,7 +26,7 @@ using file_parser = void (*)(token_generator&, error_handler&, scenario_building
 // The ;-separated files take the whole text.
 using csv_parser = void (*)(std::string_view text, error_handler&, scenario_building_context&);
 
-// The second passes and the steps that wait for the compilers: null until those are built.
+// The second passes and the steps that read no file; a null reader skips its step.
 struct scenario_readers {
 	// Second passes over the blocks kept by the first passes.
 	void (*ideology)(token_generator&, error_handler&, scenario_building_context&, dcon::ideology_id) = nullptr;
