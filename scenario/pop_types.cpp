@@ -80,8 +80,12 @@ void weight_entry(std::string_view name, token_generator& gen, error_handler& er
 		gen.discard_group();
 		return;
 	}
-	auto const key = read_value_modifier<slot::pop, slot::pop, slot::empty>(gen, err, c);
 	auto const target = id_of(*found);
+	if(!target) { // a name kept without a row: nothing to weigh
+		gen.discard_group();
+		return;
+	}
+	auto const key = read_value_modifier<slot::pop, slot::pop, slot::empty>(gen, err, c);
 	auto& weights = pop_types_of(c).*column;
 	if(weights.key_count() < uint32_t(target.index() + 1))
 		weights.set_key_count(uint32_t(target.index() + 1));
