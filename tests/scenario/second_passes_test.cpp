@@ -105,9 +105,11 @@ TEST(second_passes, fixture_world_blocks_compile) {
 	EXPECT_EQ(words_of(s, c.issue_option.allow[option("wealth_voting")]), (std::vector<uint16_t>{0x3001, 1840}));
 	EXPECT_TRUE(c.issue_option.support_modifiers.get(option("protectionism"),
 		dcon::unspecified_key::from_index(option("free_trade").index())));
-	for(auto id : c.reform_option_range())
-		if(s.to_string_view(c.reform_option.name[id]) == "modern_drill")
+	for(auto id : c.reform_option_range()) {
+		if(s.to_string_view(c.reform_option.name[id]) == "modern_drill") {
 			EXPECT_EQ(c.reform_option.technology_cost[id], 300);
+		}
+	}
 
 	// Technologies and inventions.
 	dcon::technology_id const line_drill(1);
@@ -131,9 +133,11 @@ TEST(second_passes, fixture_world_blocks_compile) {
 	EXPECT_TRUE(c.rebel_type.siege_won_effect[separatists]);
 	EXPECT_EQ(words_of(s, c.rebel_type.demands_enforced_trigger[separatists]), year_1830);
 	EXPECT_TRUE(c.rebel_type.demands_enforced_effect[separatists]);
-	for(auto id : c.pop_type_range())
-		if(s.to_string_view(c.pop_type.name[id]) == "farmers")
+	for(auto id : c.pop_type_range()) {
+		if(s.to_string_view(c.pop_type.name[id]) == "farmers") {
 			EXPECT_TRUE(c.pop_type.migration_target[id] && c.pop_type.country_migration_target[id]);
+		}
+	}
 	EXPECT_TRUE(s.culture_definitions.promotion_chance && s.culture_definitions.conversion_chance);
 }
 
