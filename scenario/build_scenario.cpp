@@ -51,7 +51,7 @@ constexpr bool required = true;
 constexpr bool optional_file = false;
 
 // The readers whose files need a record of their own, in the shape the steps call them.
-// Second passes and steps still waiting for the compilers stay null in `readers` below.
+// The second passes and the steps that read no file.
 void read_map_definitions_csv(std::string_view text, error_handler& err, scenario_building_context& context) {
 	read_province_definitions(text.data(), text.data() + text.size(), err, context);
 }
@@ -90,8 +90,6 @@ void read_war_history(token_generator& gen, error_handler& err, scenario_buildin
 	parse_war_history_file(gen, err, file);
 }
 
-constexpr scenario_readers readers{.event_references = &report_event_references};
-
 // Named by the step numbers of the build.
 constexpr file_step default_map{"map", "default.map", required, &parse_default_map_file};
 constexpr file_step definition_csv{"map", "definition.csv", required, nullptr, &read_map_definitions_csv};
@@ -127,10 +125,9 @@ constexpr file_step climate_txt{"map", "climate.txt", required, &parse_climate_f
 constexpr file_step technology_txt{"common", "technology.txt", required, &parse_technology_file, nullptr,
 	&scenario_building_context::technology_file};
 constexpr folder_step units_folder{"units", ".txt", &parse_units_file};
-// The compiler of stored triggers reads these; until it exists the files are only listed.
-constexpr folder_step scripted_triggers_folder{"scripted triggers", ".txt"};
+constexpr folder_step scripted_triggers_folder{"scripted triggers", ".txt", &parse_scripted_triggers_file};
 constexpr file_step national_focus_txt{"common", "national_focus.txt", required, &parse_national_focus_file};
-constexpr file_step pop_types_txt{"common", "pop_types.txt", required};
+constexpr file_step pop_types_txt{"common", "pop_types.txt", required, &parse_pop_types_file};
 constexpr file_step on_actions_txt{"common", "on_actions.txt", required, &parse_on_actions_file};
 constexpr file_step production_types_txt{"common", "production_types.txt", required};
 constexpr folder_step decisions_folder{"decisions", ".txt", &parse_decisions_file};
@@ -212,8 +209,6 @@ template<typename id_type>
 void second_pass(ordered_map<std::string, pending_content<id_type>>& pending, std::string_view file_name,
 	void (*read)(token_generator&, error_handler&, scenario_building_context&, id_type), error_handler& err,
 	scenario_building_context& context) {
-	if(!read)
-		return;
 	err.file_name = std::string(file_name);
 	for(size_t i = 0; i < pending.size(); ++i) {
 		auto gen = pending.at_position(i).second.generator;
@@ -452,7 +447,6 @@ namespace sys {
 
 void build_scenario(state& s, parsers::error_handler& err, year_month_day bookmark_date) {
 	using namespace parsers;
-	auto const& r = readers;
 	// 1, 2
 	scenario_building_context context(s);
 	ui::load_definitions(s.file_roots, err, context.gfx_context);
@@ -530,39 +524,38 @@ void build_scenario(state& s, parsers::error_handler& err, year_month_day bookma
 	read_poptype_files(err, context);
 	step_done("pop type files");
 	// 49 to 55: second passes
-	second_pass(context.map_of_ideologies, "ideologies.txt", r.ideology, err, context);
-	if(r.triggered_modifier_trigger) {
-		err.file_name = "triggered_modifiers.txt";
-		for(size_t i = 0; i < context.triggered_modifiers.size(); ++i) {
-			auto gen = context.triggered_modifiers[i].generator;
-			r.triggered_modifier_trigger(gen, err, context, context.triggered_modifiers[i].index);
-		}
-		step_done("triggered modifier triggers");
+	second_pass(context.map_of_ideologies, "ideologies.txt", read_pending_ideology, err, context);
+	find_conservative_ideology(err, context);
+	err.file_name = "triggered_modifiers.txt";
+	for(size_t i = 0; i < context.triggered_modifiers.size(); ++i) {
+		auto gen = context.triggered_modifiers[i].generator;
+		read_pending_triggered_modifier_trigger(gen, err, context, context.triggered_modifiers[i].index);
 	}
-	second_pass(context.map_of_cb_types, "cb_types.txt", r.cb_type, err, context);
-	second_pass(context.map_of_crimes, "crime.txt", r.crime, err, context);
+	step_done("triggered modifier triggers");
+	second_pass(context.map_of_cb_types, "cb_types.txt", read_pending_cb_type, err, context);
+	second_pass(context.map_of_crimes, "crime.txt", read_pending_crime, err, context);
 	size_arrays_after_crimes(s);
-	second_pass(context.map_of_ioptions, "issues.txt", r.issue_option, err, context);
-	second_pass(context.map_of_roptions, "issues.txt", r.reform_option, err, context);
+	second_pass(context.map_of_ioptions, "issues.txt", read_pending_issue_option, err, context);
+	second_pass(context.map_of_roptions, "issues.txt", read_pending_reform_option, err, context);
 	// 56 to 63
 	read_file(national_focus_txt, err, context);
 	read_file(pop_types_txt, err, context);
-	second_pass(context.map_of_technologies, "technology file", r.technology, err, context);
-	second_pass(context.map_of_inventions, "inventions file", r.invention, err, context);
-	if(r.invention_categories)
-		r.invention_categories(err, context);
+	second_pass(context.map_of_technologies, "technology file", read_pending_technology, err, context);
+	second_pass(context.map_of_inventions, "inventions file", read_pending_invention, err, context);
+	err.file_name = "inventions file";
+	find_invention_categories(err, context);
 	step_done("invention categories");
 	read_file(on_actions_txt, err, context);
 	read_production_types(err, context);
 	step_done("production types");
-	second_pass(context.map_of_rebeltypes, "rebel_types.txt", r.rebel_type, err, context);
+	second_pass(context.map_of_rebeltypes, "rebel_types.txt", read_pending_rebel_type, err, context);
 	// 64 to 69: decisions, events and the files that store nothing here
 	read_folder(decisions_folder, err, context);
 	{
 		std::vector<fs::file> event_files;
 		read_folder(events_folder, err, context, &event_files);
 		err.file_name = "pending events";
-		r.event_references(err, context);
+		report_event_references(err, context);
 		step_done("event references");
 	}
 	read_folder(news_folder, err, context);

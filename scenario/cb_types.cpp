@@ -1,9 +1,11 @@
-// First pass of cb_types.txt: casus belli types by name (a repeated name reuses its row), the three
-// the rules look for by name, and the file's peace_order list.
+// cb_types.txt: casus belli types by name (a repeated name reuses its row), the three the rules look
+// for by name, and the file's peace_order list (first pass); each type's flags, numbers, conditions
+// and effects (second pass).
 #include "core/state.hpp"
 #include "parsing/text/block_parser.hpp"
 #include "scenario/politics.hpp"
 #include "scenario/politics_support.hpp"
+#include "scenario/script_blocks.hpp"
 
 namespace parsers {
 namespace {
@@ -15,7 +17,122 @@ inline constexpr auto peace_order_block = make_block<no_result, scenario_buildin
 inline constexpr auto cb_types_file_block = make_block<no_result, scenario_building_context>(
 	group<&parse_peace_order>("peace_order"), any_group<&make_cb_type>());
 
+// ---- second pass ----
+
+auto& cb_rows(individual_cb_context& c) {
+	return c.outer_context.state.container.cb_type;
+}
+
+// Flag keys set their bit on yes and never clear it.
+template<uint32_t bit>
+void set_flag(individual_cb_context& c, bool yes) {
+	if(yes)
+		cb_rows(c).type_bits[c.id] |= bit;
+}
+// crisis and constructing_cb name the opposite: anything but yes sets the bit.
+template<uint32_t bit>
+void set_flag_unless_yes(individual_cb_context& c, bool yes) {
+	if(!yes)
+		cb_rows(c).type_bits[c.id] |= bit;
+}
+// Flags that also make the type the one the rules use for that purpose.
+template<uint32_t bit, auto member>
+void set_defining_flag(individual_cb_context& c, bool yes) {
+	if(!yes)
+		return;
+	cb_rows(c).type_bits[c.id] |= bit;
+	c.outer_context.state.military_definitions.*member = c.id;
+}
+template<auto column>
+void set_low_byte(individual_cb_context& c, int32_t v) {
+	(cb_rows(c).*column)[c.id] = uint8_t(v);
+}
+template<auto column>
+void set_number(individual_cb_context& c, float v) {
+	(cb_rows(c).*column)[c.id] = v;
+}
+template<auto column, typename key>
+void set_key(individual_cb_context& c, key k) {
+	(cb_rows(c).*column)[c.id] = k;
+}
+void set_war_name(individual_cb_context& c, std::string_view v) {
+	read_cb_war_name(c.outer_context, c.id, v);
+}
+// Transferring provinces, outside crises and not over every allowed state: the crisis cb.
+void record_crisis_liberate(individual_cb_context& c) {
+	if((cb_rows(c).type_bits[c.id] & 0x4060u) == 0x4000u)
+		c.outer_context.state.military_definitions.crisis_liberate = c.id;
+}
+
+using ck = dcon::detail::cb_type_kind;
+using md = military::military_definitions;
+constexpr auto nation_condition = &read_condition<slot::nation, slot::nation, slot::nation, individual_cb_context>;
+constexpr auto state_condition = &read_condition<slot::state, slot::nation, slot::nation, individual_cb_context>;
+constexpr auto nation_effect = &read_effect<slot::nation, slot::nation, slot::nation, individual_cb_context>;
+
+inline constexpr auto cb_type_block = make_block<no_result, individual_cb_context>(
+	group<nation_condition, &set_key<&ck::can_use, dcon::trigger_key>>("can_use"),
+	group<state_condition, &set_key<&ck::allowed_states, dcon::trigger_key>>("allowed_states"),
+	group<nation_condition, &set_key<&ck::allowed_countries, dcon::trigger_key>>("allowed_countries"),
+	group<state_condition, &set_key<&ck::allowed_substate_regions, dcon::trigger_key>>("allowed_substate_regions"),
+	group<state_condition, &set_key<&ck::allowed_states_in_crisis, dcon::trigger_key>>("allowed_states_in_crisis"),
+	group<nation_effect, &set_key<&ck::on_add, dcon::effect_key>>("on_add"),
+	group<nation_effect, &set_key<&ck::on_po_accepted, dcon::effect_key>>("on_po_accepted"),
+	ignore_group("is_valid"),
+	value<&set_low_byte<&ck::months>>("months"),
+	value<&set_low_byte<&ck::truce_months>>("truce_months"),
+	value<&set_low_byte<&ck::sprite_index>>("sprite_index"),
+	value<&set_war_name>("war_name"),
+	value<&set_flag_unless_yes<0x40>>("crisis"),
+	value<&set_flag_unless_yes<0x8>>("constructing_cb"),
+	ignore_value("mutual"),
+	value<&set_defining_flag<0x1, &md::standard_civil_war>>("is_civil_war"),
+	value<&set_flag<0x2>>("always"),
+	value<&set_flag<0x4>>("is_triggered_only"),
+	value<&set_defining_flag<0x10, &md::standard_great_war>>("great_war_obligatory"),
+	value<&set_flag<0x20>>("all_allowed_states"),
+	value<&set_flag<0x80>>("po_clear_union_sphere"),
+	value<&set_flag<0x100>>("po_gunboat"),
+	value<&set_flag<0x200>>("po_annex"),
+	value<&set_flag<0x400>>("po_demand_state"),
+	value<&set_flag<0x800>>("po_add_to_sphere"),
+	value<&set_flag<0x1000>>("po_disarmament"),
+	value<&set_flag<0x2000>>("po_reparations"),
+	value<&set_flag<0x4000>>("po_transfer_provinces"),
+	value<&set_flag<0x8000>>("po_remove_prestige"),
+	value<&set_flag<0x10000>>("po_make_puppet"),
+	value<&set_flag<0x20000>>("po_release_puppet"),
+	value<&set_flag<0x40000>>("po_status_quo"),
+	value<&set_flag<0x80000>>("po_install_communist_gov_type"),
+	value<&set_flag<0x100000>>("po_uninstall_communist_gov_type"),
+	value<&set_flag<0x200000>>("po_remove_cores"),
+	value<&set_defining_flag<0x400000, &md::crisis_colony>>("po_colony"),
+	value<&set_flag<0x800000>>("po_destroy_forts"),
+	value<&set_flag<0x1000000>>("po_destroy_naval_bases"),
+	value<&set_number<&ck::badboy_factor>>("badboy_factor"),
+	value<&set_number<&ck::prestige_factor>>("prestige_factor"),
+	value<&set_number<&ck::peace_cost_factor>>("peace_cost_factor"),
+	value<&set_number<&ck::penalty_factor>>("penalty_factor"),
+	value<&set_number<&ck::break_truce_prestige_factor>>("break_truce_prestige_factor"),
+	value<&set_number<&ck::break_truce_infamy_factor>>("break_truce_infamy_factor"),
+	value<&set_number<&ck::break_truce_militancy_factor>>("break_truce_militancy_factor"),
+	value<&set_number<&ck::good_relation_prestige_factor>>("good_relation_prestige_factor"),
+	value<&set_number<&ck::good_relation_infamy_factor>>("good_relation_infamy_factor"),
+	value<&set_number<&ck::good_relation_militancy_factor>>("good_relation_militancy_factor"),
+	value<&set_number<&ck::construction_speed>>("construction_speed"),
+	value<&set_number<&ck::tws_battle_factor>>("tws_battle_factor"),
+	finish<&record_crisis_liberate>());
+
 } // namespace
+
+void parse_cb_type(token_generator& gen, error_handler& err, individual_cb_context& context) {
+	(void)parse_block(cb_type_block, gen, err, context);
+}
+
+void read_pending_cb_type(token_generator& gen, error_handler& err, scenario_building_context& context, dcon::cb_type_id id) {
+	individual_cb_context c{context, id};
+	parse_cb_type(gen, err, c);
+}
 
 void make_cb_type(scenario_building_context& context, std::string_view name, token_generator& gen, error_handler& err,
 	int32_t line) {

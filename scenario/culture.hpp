@@ -65,6 +65,10 @@ struct pop_income {
 // One pop type per file of the poptypes folder, in listing order, named after the file.
 void list_pop_type_files(fs::folder const& root, error_handler& err, scenario_building_context& context);
 void parse_poptype_file(token_generator& gen, error_handler& err, poptype_context& context);
+// common/pop_types.txt: the seven pop movement chances.
+void parse_pop_types_file(token_generator& gen, error_handler& err, scenario_building_context& context);
+// A file of the "scripted triggers" folder: every group is one definition of a named condition.
+void parse_scripted_triggers_file(token_generator& gen, error_handler& err, scenario_building_context& context);
 void read_pop_strata(poptype_context& context, std::string_view value, error_handler& err, int32_t line);
 // One needs block (amounts indexed by commodity id - 1) into the needs of every commodity, capped at 80.
 void store_life_needs(poptype_context& context, std::vector<float>&& amounts, error_handler& err, int32_t line);

@@ -10,6 +10,7 @@
 #include "core/definitions/game_definitions.hpp"
 #include "parsing/text/block_parser.hpp"
 #include "parsing/context/building_context.hpp"
+#include "parsing/definitions/modifier_block.hpp"
 
 namespace parsers {
 
@@ -175,5 +176,31 @@ void make_tech_school(std::string_view name, token_generator& gen, error_handler
 std::string tech_picture_file_name(fs::folder const& directory, std::string_view name);
 void parse_inventions_file(token_generator& gen, error_handler& err, invention_file_context& context);
 void make_invention(std::string_view name, token_generator& gen, error_handler& err, int32_t line, invention_file_context& context);
+
+// ---- technologies and inventions, second pass ----
+
+struct technology_context {
+	scenario_building_context& outer_context;
+	dcon::technology_id id;
+};
+struct invention_context {
+	scenario_building_context& outer_context;
+	dcon::invention_id id;
+};
+// The stat changes of one unit type (a technology's or invention's block named after it).
+sys::unit_modifier parse_unit_modifier(token_generator& gen, error_handler& err, scenario_building_context& context);
+// ai_chance: a value modifier over a nation (main and this slots).
+dcon::value_modifier_key make_technology_ai_chance(token_generator& gen, error_handler& err, technology_context& context);
+modifier_base parse_technology(token_generator& gen, error_handler& err, technology_context& context);
+modifier_base parse_invention(token_generator& gen, error_handler& err, invention_context& context);
+modifier_base parse_invention_effect(token_generator& gen, error_handler& err, invention_context& context);
+// Each parses the kept block and gives the object a modifier when the block holds modifier values.
+void read_pending_technology(token_generator& gen, error_handler& err, scenario_building_context& context, dcon::technology_id id);
+void read_pending_invention(token_generator& gen, error_handler& err, scenario_building_context& context, dcon::invention_id id);
+// Walks one compiled condition from `node`; every technology test gives the invention that
+// technology's category. Returns the word after the condition.
+uint16_t const* invention_category_from_limit(uint16_t const* node, sys::state& state, dcon::invention_id id);
+// Inventions still without a category take it from their limit; those still without are reported.
+void find_invention_categories(error_handler& err, scenario_building_context& context);
 
 } // namespace parsers

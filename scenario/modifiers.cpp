@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/state.hpp"
+#include "script/trigger_compiler.hpp"
 
 namespace parsers {
 
@@ -28,6 +29,19 @@ dcon::modifier_id make_modifier(std::string_view name, bool with_desc, error_han
 	container.modifier.name[id] = ctx.state.add_key_win1252(name);
 	if(with_desc)
 		container.modifier.desc[id] = ctx.state.add_key_win1252(std::string(name) + "_desc");
+	return id;
+}
+
+dcon::modifier_id make_definition_modifier(dcon::text_key name, modifier_base const& values, modifier_storage storage,
+	error_handler& err, int32_t line, scenario_building_context& ctx) {
+	auto& container = ctx.state.container;
+	if(container.modifier_size() >= dcon::detail::modifier_kind::capacity) {
+		err.error(no_modifier_row, ctx.state.to_string_view(name), line);
+		return dcon::modifier_id{};
+	}
+	dcon::modifier_id const id = container.create_modifier();
+	container.modifier.name[id] = name;
+	set_modifier_values(id, values, storage, ctx.state);
 	return id;
 }
 
@@ -85,6 +99,14 @@ void make_triggered_modifier(modifier_base const& values, triggered_modifier_con
 	set_modifier_values(id, values, modifier_storage::national_only, ctx.outer.state);
 	ctx.outer.map_of_modifiers.insert_or_assign(ctx.name, id);
 	ctx.outer.state.national_definitions.triggered_modifiers[ctx.index].modifier = id;
+}
+
+void read_pending_triggered_modifier_trigger(token_generator& gen, error_handler& err, scenario_building_context& ctx,
+	uint32_t index) {
+	auto const key = make_triggered_modifier_trigger(gen, err, ctx);
+	auto& list = ctx.state.national_definitions.triggered_modifiers;
+	if(index < list.size())
+		list[index].trigger = key;
 }
 
 modifier_base parse_triggered_modifier(token_generator& gen, error_handler& err, triggered_modifier_context& ctx) {

@@ -22,6 +22,11 @@ dcon::modifier_id make_modifier(std::string_view name, bool with_desc, error_han
 enum class modifier_storage : uint8_t { national_only, both_lists };
 void set_modifier_values(dcon::modifier_id id, modifier_base const& values, modifier_storage storage, sys::state& state);
 
+// The modifier of a definition read in a second pass: named by the object's own name key, no
+// description. Reported and 0 when every modifier row is taken.
+dcon::modifier_id make_definition_modifier(dcon::text_key name, modifier_base const& values, modifier_storage storage,
+	error_handler& err, int32_t line, scenario_building_context& ctx);
+
 // Handlers of one named block (the generator stands after its "{"; the block is read through "}").
 void make_national_value(std::string_view name, token_generator& gen, error_handler& err, int32_t line, scenario_building_context& ctx);
 void make_event_modifier(std::string_view name, token_generator& gen, error_handler& err, int32_t line, scenario_building_context& ctx);
@@ -36,6 +41,9 @@ struct triggered_modifier_context {
 // Reads the values, keeps each "trigger" block for the second pass and makes the row.
 modifier_base parse_triggered_modifier(token_generator& gen, error_handler& err, triggered_modifier_context& ctx);
 void make_triggered_modifier(modifier_base const& values, triggered_modifier_context& ctx, error_handler& err);
+// Second pass: compiles one kept "trigger" block (nation main and this slots) into the entry at index.
+void read_pending_triggered_modifier_trigger(token_generator& gen, error_handler& err, scenario_building_context& ctx,
+	uint32_t index);
 
 // common/nationalvalues.txt, common/triggered_modifiers.txt, common/event_modifiers.txt (and each
 // file of common/event_modifiers).

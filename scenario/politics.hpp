@@ -10,6 +10,7 @@
 #include "parsing/text/lexer.hpp"
 #include "parsing/text/values.hpp"
 #include "parsing/context/building_context.hpp"
+#include "parsing/definitions/modifier_block.hpp"
 
 namespace parsers {
 
@@ -41,6 +42,22 @@ struct reform_context {
 struct government_type_context {
 	scenario_building_context& outer_context;
 	dcon::government_type_id id;
+};
+struct individual_ideology_context {
+	scenario_building_context& outer_context;
+	dcon::ideology_id id;
+};
+struct individual_cb_context {
+	scenario_building_context& outer_context;
+	dcon::cb_type_id id;
+};
+struct individual_issue_option_context {
+	scenario_building_context& outer_context;
+	dcon::issue_option_id id;
+};
+struct individual_option_context {
+	scenario_building_context& outer_context;
+	dcon::reform_option_id id;
 };
 struct rebel_type_context {
 	scenario_building_context& outer_context;
@@ -82,6 +99,13 @@ void set_issue_types(scenario_building_context& context);
 // One ideology group's body: every group key is an ideology, made here and kept for the second pass.
 void parse_ideology_group(token_generator& gen, error_handler& err, ideology_group_context& context);
 
+// Second pass: one ideology's body (colour, date, civilised, reform weights, conservative).
+void parse_ideology(token_generator& gen, error_handler& err, individual_ideology_context& context);
+void read_pending_ideology(token_generator& gen, error_handler& err, scenario_building_context& context, dcon::ideology_id id);
+// After the second pass: an ideology named "conservative" stands in (with a warning) when none can
+// reduce militancy; with neither the build is fatal.
+void find_conservative_ideology(error_handler& err, scenario_building_context& context);
+
 // ---- issues and reforms ----
 
 void make_issue_group(scenario_building_context& context, std::string_view name, token_generator& gen, error_handler& err,
@@ -93,6 +117,30 @@ void parse_reform(token_generator& gen, error_handler& err, reform_context& cont
 void make_issue_option(issue_context& context, std::string_view name, token_generator& gen, error_handler& err, int32_t line);
 void make_reform_option(reform_context& context, std::string_view name, token_generator& gen, error_handler& err, int32_t line);
 void reject_reform_administrative(reform_context& context, std::string_view value, error_handler& err, int32_t line);
+
+// Second pass over the option blocks.
+struct issue_option_modifier : modifier_base { };
+struct on_execute_block {
+	dcon::trigger_key trigger;
+	dcon::effect_key effect;
+};
+issue_option_modifier parse_issue_option(token_generator& gen, error_handler& err, individual_issue_option_context& context);
+modifier_base parse_reform_option(token_generator& gen, error_handler& err, individual_option_context& context);
+// rules = { ... } of either kind of option: each yes ORs its bit into the option's rule word.
+template<typename C>
+void parse_option_rules(token_generator& gen, error_handler& err, C& context);
+template<typename C>
+on_execute_block parse_on_execute(token_generator& gen, error_handler& err, C& context);
+void make_vote_modifier(individual_issue_option_context& context, std::string_view target, token_generator& gen, error_handler& err,
+	int32_t line);
+void reject_reform_vote_modifier(individual_option_context& context, std::string_view target, token_generator& gen,
+	error_handler& err, int32_t line);
+// The option's modifier is made from its national values (and the national counterparts of its
+// provincial ones) when the block gave any.
+void read_pending_issue_option(token_generator& gen, error_handler& err, scenario_building_context& context,
+	dcon::issue_option_id id);
+void read_pending_reform_option(token_generator& gen, error_handler& err, scenario_building_context& context,
+	dcon::reform_option_id id);
 
 // ---- governments ----
 
@@ -115,8 +163,9 @@ void read_party_issue(party_context& context, std::string_view issue, associatio
 
 void make_rebel_type(scenario_building_context& context, std::string_view name, token_generator& gen, error_handler& err,
 	int32_t line);
-// The rebel type block (second pass); its compiled groups are not read yet.
+// The rebel type block (second pass).
 void parse_rebel_type(token_generator& gen, error_handler& err, rebel_type_context& context);
+void read_pending_rebel_type(token_generator& gen, error_handler& err, scenario_building_context& context, dcon::rebel_type_id id);
 void parse_rebel_government_changes(token_generator& gen, error_handler& err, rebel_type_context& context);
 void read_rebel_area(rebel_type_context& context, std::string_view value, error_handler& err, int32_t line);
 void read_rebel_defection(rebel_type_context& context, std::string_view value, error_handler& err, int32_t line);
@@ -131,8 +180,20 @@ void make_cb_type(scenario_building_context& context, std::string_view name, tok
 	int32_t line);
 // The top-level peace_order block: a list of words, accepted and unused.
 void parse_peace_order(token_generator& gen, error_handler& err, scenario_building_context& context);
+// Second pass: one cb type block (flags, numbers, conditions, effects).
+void parse_cb_type(token_generator& gen, error_handler& err, individual_cb_context& context);
+void read_pending_cb_type(token_generator& gen, error_handler& err, scenario_building_context& context, dcon::cb_type_id id);
 // war_name = X of a cb type block (second pass).
 void read_cb_war_name(scenario_building_context& context, dcon::cb_type_id id, std::string_view value);
+
+// ---- crimes (second pass) ----
+
+struct crime_modifier : modifier_base {
+	bool active = false;
+	dcon::trigger_key trigger;
+};
+crime_modifier parse_crime(token_generator& gen, error_handler& err, scenario_building_context& context);
+void read_pending_crime(token_generator& gen, error_handler& err, scenario_building_context& context, dcon::crime_id id);
 
 // ---- leader traits ----
 

@@ -7,6 +7,7 @@
 #include "platform/code_pages.hpp"
 #include "scenario/culture.hpp"
 #include "scenario/economy.hpp"
+#include "scenario/script_blocks.hpp"
 
 namespace parsers {
 namespace {
@@ -61,13 +62,34 @@ void by_name(poptype_context& c, std::string_view name, token_generator& gen, er
 	handler(name, gen, err, c);
 }
 
-// An entry's weight block is a value modifier: it waits for the value modifier compiler. Unknown
-// names are reported now; every entry's block is skipped.
-template<auto map, auto report>
+// An entry's weight block is a value modifier over pops, stored as this pop type's weight for the
+// named object; an unknown name is reported and its block skipped.
+template<typename id_type>
+id_type id_of(id_type id) {
+	return id;
+}
+template<typename id_type>
+id_type id_of(pending_content<id_type> const& p) {
+	return p.id;
+}
+template<auto map, auto report, auto column>
 void weight_entry(std::string_view name, token_generator& gen, error_handler& err, poptype_context& c) {
-	if(!(c.outer_context.*map).contains(name))
+	auto const* found = (c.outer_context.*map).find(name);
+	if(!found) {
 		err.error(*report, name, 0);
-	gen.discard_group();
+		gen.discard_group();
+		return;
+	}
+	auto const target = id_of(*found);
+	if(!target) { // a name kept without a row: nothing to weigh
+		gen.discard_group();
+		return;
+	}
+	auto const key = read_value_modifier<slot::pop, slot::pop, slot::empty>(gen, err, c);
+	auto& weights = pop_types_of(c).*column;
+	if(weights.key_count() < uint32_t(target.index() + 1))
+		weights.set_key_count(uint32_t(target.index() + 1));
+	weights.get(c.id, target) = key;
 }
 
 inline constexpr auto issue_weights = make_block<no_result, poptype_context>(any_group<&by_name<&read_issue_weight>>());
@@ -142,6 +164,10 @@ void set_equivalent(poptype_context& c, std::string_view v) {
 		state_of(c).culture_definitions.farmers = c.id;
 }
 void skip_float(poptype_context&, float) { }
+template<auto column>
+void set_key(poptype_context& c, dcon::value_modifier_key key) {
+	(pop_types_of(c).*column)[c.id] = key;
+}
 
 using pt = dcon::detail::pop_type_kind;
 using cd = culture::culture_definitions;
@@ -158,9 +184,10 @@ inline constexpr auto poptype_file = make_block<no_result, poptype_context>(
 	group<&parse_pop_income, &store_income_type<&pt::life_needs_income_type>>("life_needs_income"),
 	group<&parse_pop_income, &store_income_type<&pt::everyday_needs_income_type>>("everyday_needs_income"),
 	group<&parse_pop_income, &store_income_type<&pt::luxury_needs_income_type>>("luxury_needs_income"),
-	// Value modifiers: they wait for the value modifier compiler.
-	ignore_group("migration_target"),
-	ignore_group("country_migration_target"),
+	group<&read_value_modifier<slot::province, slot::pop, slot::empty, poptype_context>,
+		&set_key<&pt::migration_target>>("migration_target"),
+	group<&read_value_modifier<slot::nation, slot::pop, slot::empty, poptype_context>,
+		&set_key<&pt::country_migration_target>>("country_migration_target"),
 	value<&set_sprite>("sprite"),
 	value<&read_pop_strata>("strata"),
 	value<&set_float<&pt::research_points>>("research_points"),
@@ -186,7 +213,26 @@ inline constexpr auto poptype_file = make_block<no_result, poptype_context>(
 	ignore_value("demote_migrant"),
 	ignore_value("can_work_factory"));
 
+// common/pop_types.txt: the seven movement chances, value modifiers over pops.
+template<auto member>
+void set_chance(scenario_building_context& c, dcon::value_modifier_key key) {
+	c.state.culture_definitions.*member = key;
+}
+constexpr auto chance_block = &read_value_modifier<slot::pop, slot::pop, slot::empty, scenario_building_context>;
+inline constexpr auto pop_types_file = make_block<no_result, scenario_building_context>(
+	group<chance_block, &set_chance<&cd::promotion_chance>>("promotion_chance"),
+	group<chance_block, &set_chance<&cd::demotion_chance>>("demotion_chance"),
+	group<chance_block, &set_chance<&cd::migration_chance>>("migration_chance"),
+	group<chance_block, &set_chance<&cd::colonialmigration_chance>>("colonialmigration_chance"),
+	group<chance_block, &set_chance<&cd::emigration_chance>>("emigration_chance"),
+	group<chance_block, &set_chance<&cd::assimilation_chance>>("assimilation_chance"),
+	group<chance_block, &set_chance<&cd::conversion_chance>>("conversion_chance"));
+
 } // namespace
+
+void parse_pop_types_file(token_generator& gen, error_handler& err, scenario_building_context& context) {
+	(void)parse_file(pop_types_file, gen, err, context);
+}
 
 void list_pop_type_files(fs::folder const& root, error_handler& err, scenario_building_context& context) {
 	auto& container = context.state.container;
@@ -229,13 +275,13 @@ void store_luxury_needs(poptype_context& context, std::vector<float>&& amounts, 
 }
 
 void read_promotion_weight(std::string_view name, token_generator& gen, error_handler& err, poptype_context& context) {
-	weight_entry<&scenario_building_context::map_of_poptypes, &unknown_pop_type>(name, gen, err, context);
+	weight_entry<&scenario_building_context::map_of_poptypes, &unknown_pop_type, &pt::promotion>(name, gen, err, context);
 }
 void read_ideology_weight(std::string_view name, token_generator& gen, error_handler& err, poptype_context& context) {
-	weight_entry<&scenario_building_context::map_of_ideologies, &unknown_ideology>(name, gen, err, context);
+	weight_entry<&scenario_building_context::map_of_ideologies, &unknown_ideology, &pt::ideology>(name, gen, err, context);
 }
 void read_issue_weight(std::string_view name, token_generator& gen, error_handler& err, poptype_context& context) {
-	weight_entry<&scenario_building_context::map_of_ioptions, &unknown_issue_option>(name, gen, err, context);
+	weight_entry<&scenario_building_context::map_of_ioptions, &unknown_issue_option, &pt::issues>(name, gen, err, context);
 }
 
 pop_income parse_pop_income(token_generator& gen, error_handler& err, poptype_context& context) {

@@ -6,6 +6,7 @@
 #include "parsing/text/block_parser.hpp"
 #include "scenario/politics.hpp"
 #include "scenario/politics_support.hpp"
+#include "scenario/script_blocks.hpp"
 
 namespace parsers {
 namespace {
@@ -59,11 +60,17 @@ void read_code(std::array<std::string_view, N> const& names, report_form<M> cons
 	target = uint8_t(code);
 }
 
+template<auto column, typename key>
+void store_key(rebel_type_context& context, key k) {
+	(rebel_rows(context).*column)[context.id] = k;
+}
+using rk = dcon::detail::rebel_type_kind;
+
 inline constexpr auto government_changes_block = make_block<no_result, rebel_type_context>(
 	any_value<&read_rebel_government_change>());
 
-// The seven condition, effect and value-modifier groups are skipped until the script compilers
-// exist; allow_all_religions has no property to go to and is accepted without one.
+// The conditions, effects and value modifiers see the rebels in the from slot; allow_all_religions
+// has no property to go to and is accepted without one.
 inline constexpr auto rebel_type_block = make_block<no_result, rebel_type_context>(value<&store_icon>("icon"),
 	value<&read_rebel_area>("area"), value<&read_rebel_defection>("defection"),
 	value<&read_rebel_independence>("independence"), value<&read_rebel_ideology>("ideology"),
@@ -72,9 +79,21 @@ inline constexpr auto rebel_type_block = make_block<no_result, rebel_type_contex
 	value<&store_allow_all_ideologies>("allow_all_ideologies"),
 	value<&store_allow_all_culture_groups>("allow_all_culture_groups"), ignore_value("allow_all_religions"),
 	ignore_value("smart"), ignore_value("general"), ignore_value("resilient"), ignore_value("reinforcing"),
-	ignore_value("unit_transfer"), group<&parse_rebel_government_changes>("government"), ignore_group("will_rise"),
-	ignore_group("spawn_chance"), ignore_group("movement_evaluation"), ignore_group("siege_won_trigger"),
-	ignore_group("siege_won_effect"), ignore_group("demands_enforced_trigger"), ignore_group("demands_enforced_effect"));
+	ignore_value("unit_transfer"), group<&parse_rebel_government_changes>("government"), 
+	group<&read_value_modifier<slot::nation, slot::nation, slot::rebel, rebel_type_context>,
+		&store_key<&rk::will_rise, dcon::value_modifier_key>>("will_rise"),
+	group<&read_value_modifier<slot::pop, slot::nation, slot::rebel, rebel_type_context>,
+		&store_key<&rk::spawn_chance, dcon::value_modifier_key>>("spawn_chance"),
+	group<&read_value_modifier<slot::province, slot::nation, slot::rebel, rebel_type_context>,
+		&store_key<&rk::movement_evaluation, dcon::value_modifier_key>>("movement_evaluation"),
+	group<&read_condition<slot::province, slot::nation, slot::rebel, rebel_type_context>,
+		&store_key<&rk::siege_won_trigger, dcon::trigger_key>>("siege_won_trigger"),
+	group<&read_effect<slot::province, slot::nation, slot::rebel, rebel_type_context>,
+		&store_key<&rk::siege_won_effect, dcon::effect_key>>("siege_won_effect"),
+	group<&read_condition<slot::nation, slot::nation, slot::rebel, rebel_type_context>,
+		&store_key<&rk::demands_enforced_trigger, dcon::trigger_key>>("demands_enforced_trigger"),
+	group<&read_effect<slot::nation, slot::nation, slot::rebel, rebel_type_context>,
+		&store_key<&rk::demands_enforced_effect, dcon::effect_key>>("demands_enforced_effect"));
 
 inline constexpr auto rebel_types_file_block = make_block<no_result, scenario_building_context>(any_group<&make_rebel_type>());
 
@@ -103,6 +122,11 @@ void parse_rebel_types_file(token_generator& gen, error_handler& err, scenario_b
 
 void parse_rebel_type(token_generator& gen, error_handler& err, rebel_type_context& context) {
 	parse_block(rebel_type_block, gen, err, context);
+}
+
+void read_pending_rebel_type(token_generator& gen, error_handler& err, scenario_building_context& context, dcon::rebel_type_id id) {
+	rebel_type_context c{context, id};
+	parse_rebel_type(gen, err, c);
 }
 
 void parse_rebel_government_changes(token_generator& gen, error_handler& err, rebel_type_context& context) {

@@ -326,6 +326,14 @@ void scenario_members(V& v, state& s) {
 	v.fixed(cd.farmers);
 	v.fixed(cd.laborers);
 	v.fixed(cd.jingoism);
+	v.fixed(cd.conservative);
+	v.fixed(cd.promotion_chance);
+	v.fixed(cd.demotion_chance);
+	v.fixed(cd.migration_chance);
+	v.fixed(cd.colonialmigration_chance);
+	v.fixed(cd.emigration_chance);
+	v.fixed(cd.assimilation_chance);
+	v.fixed(cd.conversion_chance);
 	v.fixed(cd.officer_leadership_points);
 	v.fixed(cd.bureaucrat_tax_efficiency);
 
@@ -353,7 +361,9 @@ void scenario_members(V& v, state& s) {
 	v.vector(mil.unit_definitions);
 	v.fixed(mil.great_wars_enabled);
 	v.fixed(mil.world_wars_enabled);
-	v.reserved(14);
+	v.fixed(mil.standard_civil_war);
+	v.fixed(mil.standard_great_war);
+	v.reserved(10);
 	v.reserved(3);
 
 	auto& nd = s.national_definitions;

@@ -90,6 +90,15 @@ struct culture_definitions {
 	dcon::pop_type_id farmers;
 	dcon::pop_type_id laborers;
 	dcon::issue_option_id jingoism;
+	dcon::ideology_id conservative; // the ideology that can reduce militancy
+	// The pop movement chances of common/pop_types.txt.
+	dcon::value_modifier_key promotion_chance;
+	dcon::value_modifier_key demotion_chance;
+	dcon::value_modifier_key migration_chance;
+	dcon::value_modifier_key colonialmigration_chance;
+	dcon::value_modifier_key emigration_chance;
+	dcon::value_modifier_key assimilation_chance;
+	dcon::value_modifier_key conversion_chance;
 	int32_t officer_leadership_points = 0;
 	float bureaucrat_tax_efficiency = 0.0f;
 };
@@ -146,6 +155,8 @@ static_assert(sizeof(military_definitions_fixed) == 24);
 
 struct military_definitions : military_definitions_fixed {
 	std::vector<unit_definition> unit_definitions; // unit type id - 1
+	dcon::cb_type_id standard_civil_war;
+	dcon::cb_type_id standard_great_war;
 	// Switches that effects set and clear during play; saved with the game.
 	uint8_t great_wars_enabled = 0;
 	uint8_t world_wars_enabled = 0;

@@ -1,0 +1,279 @@
+// The second passes over kept definition blocks: what the fixture world's blocks compile to, and the
+// exact reports of seeded mistakes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common_file_support.hpp"
+#include "core/state.hpp"
+#include "scenario/build_scenario.hpp"
+#include "scenario/economy.hpp"
+#include "scenario/modifiers.hpp"
+#include "scenario/politics.hpp"
+#include "script/trigger_codes.hpp"
+#include "tests/support/temp_dir.hpp"
+
+namespace {
+
+namespace fsys = std::filesystem;
+using scenario_test::build_fixture;
+
+// The stored words of a condition key.
+std::vector<uint16_t> words_of(sys::state const& s, dcon::trigger_key key) {
+	if(!key)
+		return {};
+	auto const* start = s.trigger_data.data() + s.trigger_data_indices[key.value];
+	auto const code = start[0] & 0x07FF;
+	size_t const length = code >= 739 ? size_t(1 + start[1]) : size_t(1 + trigger::data_sizes[code]);
+	return std::vector<uint16_t>(start, start + length);
+}
+
+struct fixture_world {
+	std::unique_ptr<sys::state> state = sys::make_state();
+	parsers::error_handler err;
+	fixture_world() {
+		auto const previous = fsys::current_path();
+		fsys::current_path(test_support::data_path("mini_world"));
+		EXPECT_TRUE(state->file_roots.add_root("."));
+		sys::build_scenario(*state, err, {1836, 1, 1});
+		fsys::current_path(previous);
+	}
+};
+
+TEST(second_passes, fixture_world_blocks_compile) {
+	fixture_world w;
+	auto& s = *w.state;
+	auto& c = s.container;
+	std::vector<uint16_t> const year_1830 = {0x3001, 1830};
+	// No second-pass file reports anything.
+	for(auto file : {"ideologies.txt", "cb_types.txt", "crime.txt", "issues.txt", "technology file", "inventions file",
+		"rebel_types.txt", "triggered_modifiers.txt", "pop_types.txt", "cannot be compiled yet"})
+		EXPECT_EQ(w.err.errors().find(file), std::string::npos) << file << "\n" << w.err.errors();
+	EXPECT_FALSE(w.err.fatal);
+
+	// Ideologies: colour, date (not enabled), reform weights, the conservative one.
+	dcon::ideology_id const conservative(1), reformist(3);
+	EXPECT_EQ(s.culture_definitions.conservative, conservative);
+	EXPECT_EQ(c.ideology.color[conservative], 40u | (60u << 8) | (160u << 16));
+	EXPECT_FALSE(c.ideology.enabled.get(reformist));
+	EXPECT_EQ(c.ideology.activation_date[reformist], sys::date(sys::year_month_day{1848, 3, 1}, s.start_date));
+	EXPECT_TRUE(c.ideology.is_civilized_only.get(reformist)); // uncivilized = no
+	EXPECT_TRUE(c.ideology.add_political_reform[conservative]);
+	EXPECT_NE(c.ideology.add_political_reform[conservative], c.ideology.remove_political_reform[conservative]);
+
+	// Triggered modifiers: the kept condition lands in the entry.
+	ASSERT_EQ(s.national_definitions.triggered_modifiers.size(), 1u);
+	EXPECT_EQ(words_of(s, s.national_definitions.triggered_modifiers[0].trigger), (std::vector<uint16_t>{0x3001, 1840}));
+
+	// Casus belli: flags, the crisis cb, numbers, conditions and effects.
+	dcon::cb_type_id const conquest(1), status_quo(2);
+	EXPECT_EQ(c.cb_type.type_bits[conquest], 0x400u | 0x4000u);
+	EXPECT_EQ(c.cb_type.type_bits[status_quo], 0x4u | 0x40u | 0x40000u);
+	EXPECT_EQ(s.military_definitions.crisis_liberate, conquest);
+	EXPECT_EQ(c.cb_type.months[conquest], 12);
+	EXPECT_FLOAT_EQ(c.cb_type.badboy_factor[conquest], 1.5f);
+	EXPECT_EQ(s.to_string_view(c.cb_type.war_name[conquest]), "normal_CONQUEST");
+	EXPECT_EQ(words_of(s, c.cb_type.can_use[conquest]), year_1830);
+	EXPECT_EQ(c.cb_type.allowed_states[conquest], c.cb_type.can_use[conquest]); // one stored condition
+	EXPECT_TRUE(c.cb_type.on_add[conquest]);
+
+	// Crimes: condition, active flag, province modifiers.
+	auto const& crimes = s.culture_definitions.crimes;
+	ASSERT_EQ(crimes.size(), 2u);
+	EXPECT_EQ(words_of(s, crimes[0].trigger), year_1830);
+	EXPECT_TRUE(crimes[0].available_by_default);
+	EXPECT_FALSE(crimes[1].available_by_default);
+	ASSERT_TRUE(crimes[1].modifier);
+	EXPECT_EQ(s.to_string_view(c.modifier.name[crimes[1].modifier]), "banditry");
+	EXPECT_EQ(c.modifier.icon[crimes[1].modifier], 2);
+
+	// Issue and reform options.
+	auto option = [&](std::string_view name) {
+		for(auto id : c.issue_option_range())
+			if(s.to_string_view(c.issue_option.name[id]) == name)
+				return id;
+		return dcon::issue_option_id{};
+	};
+	auto const free_press = option("free_press");
+	EXPECT_EQ(c.issue_option.rules[free_press], (1u << 30) | 1u);
+	EXPECT_EQ(s.culture_definitions.jingoism, free_press);
+	EXPECT_EQ(words_of(s, c.issue_option.on_execute_trigger[free_press]), (std::vector<uint16_t>{0x3001, 1840}));
+	EXPECT_TRUE(c.issue_option.on_execute_effect[free_press]);
+	EXPECT_EQ(words_of(s, c.issue_option.allow[option("wealth_voting")]), (std::vector<uint16_t>{0x3001, 1840}));
+	EXPECT_TRUE(c.issue_option.support_modifiers.get(option("protectionism"),
+		dcon::unspecified_key::from_index(option("free_trade").index())));
+	for(auto id : c.reform_option_range()) {
+		if(s.to_string_view(c.reform_option.name[id]) == "modern_drill") {
+			EXPECT_EQ(c.reform_option.technology_cost[id], 300);
+		}
+	}
+
+	// Technologies and inventions.
+	dcon::technology_id const line_drill(1);
+	EXPECT_TRUE(c.technology.modifier[line_drill]);
+	EXPECT_TRUE(c.technology.ai_chance[line_drill]);
+	EXPECT_TRUE(c.technology.increase_building.get(line_drill, dcon::province_building_type_key::from_index(1)));
+	EXPECT_EQ(c.technology.modified_units.size(line_drill), 1u);
+	dcon::invention_id const percussion_caps(1), signal_flags(2);
+	EXPECT_TRUE(c.invention.limit[percussion_caps]);
+	EXPECT_TRUE(c.invention.chance[percussion_caps]);
+	ASSERT_EQ(c.invention.rebel_org.size(percussion_caps), 1u);
+	EXPECT_FLOAT_EQ(c.invention.rebel_org.get(percussion_caps)[0].amount, -0.1f);
+	EXPECT_EQ(c.invention.modified_units.size(percussion_caps), 1u);
+	EXPECT_TRUE(c.invention.activate_crime.get(signal_flags, dcon::crime_id(2)));
+	EXPECT_TRUE(c.invention.modifier[signal_flags]);
+
+	// Rebel types, pop types, the pop movement chances, scripted triggers.
+	dcon::rebel_type_id const separatists(1);
+	EXPECT_TRUE(c.rebel_type.will_rise[separatists]);
+	EXPECT_TRUE(c.rebel_type.siege_won_trigger[separatists]);
+	EXPECT_TRUE(c.rebel_type.siege_won_effect[separatists]);
+	EXPECT_EQ(words_of(s, c.rebel_type.demands_enforced_trigger[separatists]), year_1830);
+	EXPECT_TRUE(c.rebel_type.demands_enforced_effect[separatists]);
+	for(auto id : c.pop_type_range()) {
+		if(s.to_string_view(c.pop_type.name[id]) == "farmers") {
+			EXPECT_TRUE(c.pop_type.migration_target[id] && c.pop_type.country_migration_target[id]);
+		}
+	}
+	EXPECT_TRUE(s.culture_definitions.promotion_chance && s.culture_definitions.conversion_chance);
+}
+
+// Each block read by its second-pass reader from a first pass over the text.
+struct second_pass_fixture : build_fixture {
+	template<typename id_type, typename read>
+	void second(parsers::ordered_map<std::string, parsers::pending_content<id_type>>& kept, read r) {
+		for(size_t i = 0; i < kept.size(); ++i) {
+			auto gen = kept.at_position(i).second.generator;
+			r(gen, err, ctx, kept.at_position(i).second.id);
+		}
+	}
+};
+
+TEST(second_passes, conservative_ideology_found_or_fatal) {
+	struct case_t {
+		std::string_view text;
+		std::string_view errors;
+		std::string_view warnings;
+	};
+	case_t const cases[] = {
+		{"g = { conservative = { } tory = { can_reduce_militancy = yes } }", "", ""},
+		{"g = { conservative = { can_reduce_militancy = no } }", "", "conservative ideology lacks \"can_reduce_militancy = 1\" key\n"},
+		{"g = { Conservative = { } }", "NO CONSERVATIVE IDEOLOGY (fatal error)\n", ""},
+	};
+	for(auto const& t : cases) {
+		SCOPED_TRACE(t.text);
+		second_pass_fixture f;
+		f.run(parsers::parse_ideologies_file, t.text);
+		f.second(f.ctx.map_of_ideologies, &parsers::read_pending_ideology);
+		parsers::find_conservative_ideology(f.err, f.ctx);
+		EXPECT_EQ(f.err.errors(), t.errors);
+		EXPECT_EQ(f.err.warnings(), t.warnings);
+		EXPECT_EQ(f.err.fatal, !t.errors.empty());
+		EXPECT_EQ(bool(f.state->culture_definitions.conservative), t.errors.empty());
+	}
+}
+
+TEST(second_passes, casus_belli_flags) {
+	struct case_t {
+		std::string_view body;
+		uint32_t bits;
+	};
+	case_t const cases[] = {
+		{"crisis = no", 0x40},
+		{"crisis = 0 constructing_cb = maybe", 0x48},
+		{"crisis = yes po_annex = yes po_annex = no", 0x200},
+		{"po_transfer_provinces = yes all_allowed_states = yes", 0x4020},
+		{"is_civil_war = Y great_war_obligatory = 1 po_colony = yes", 0x400011},
+	};
+	for(auto const& t : cases) {
+		SCOPED_TRACE(t.body);
+		second_pass_fixture f;
+		std::string const text = "a = { " + std::string(t.body) + " months = 300 is_valid = { x = y } }";
+		f.run(parsers::parse_cb_types_file, text);
+		f.second(f.ctx.map_of_cb_types, &parsers::read_pending_cb_type);
+		dcon::cb_type_id const a(1);
+		EXPECT_EQ(f.state->container.cb_type.type_bits[a], t.bits);
+		EXPECT_EQ(f.state->container.cb_type.months[a], 44);
+		EXPECT_EQ(f.state->military_definitions.crisis_liberate, dcon::cb_type_id{});
+		EXPECT_EQ(f.state->military_definitions.standard_civil_war == a, (t.bits & 1) != 0);
+		EXPECT_EQ(f.state->military_definitions.crisis_colony == a, (t.bits & 0x400000) != 0);
+		EXPECT_EQ(f.err.errors(), "");
+	}
+}
+
+// Seeded mistakes in the blocks of the second passes, with the exact lines they give.
+TEST(second_passes, seeded_mistakes_report_exactly) {
+	second_pass_fixture f;
+	f.add_goods({"coal"});
+	f.run(parsers::parse_issues_file, R"(party_issues = { trade = { open = { vote_modifiers = { shut = { factor = 1 } nowhere = { factor = 1 } } } shut = { } } }
+political_reforms = { press = { free = { technology_cost = 5 vote_modifiers = { open = { factor = 1 } } } } }
+military_reforms = { drill = { modern = { administrative_multiplier = 1.5 vote_modifiers = { open = { factor = 1 } } is_jingoism = yes } } })");
+	parsers::set_issue_types(f.ctx);
+	f.second(f.ctx.map_of_ioptions, &parsers::read_pending_issue_option);
+	f.second(f.ctx.map_of_roptions, &parsers::read_pending_reform_option);
+	f.err.file_name = "technology file";
+	auto const tech = f.state->container.create_technology();
+	parsers::technology_context tc{f.ctx, tech};
+	f.run(parsers::parse_technology, R"(max_fort = 2 MAX_fort = 1 max_Fort = 1 activate_building = Fort
+rgo_size = { coal = 0.1 Coal = 1 } area = nowhere tank = { attack = 1 })", tc);
+	EXPECT_EQ(f.err.errors(),
+		"attempted to set a vote modifier for unkown issue option nowhere in file test.txt\n"
+		"Only uncivilized nation reforms may have a tech cost (test.txt line 2)\n"
+		"attempted to set a vote modifier for a non-party issue press in file test.txt\n"
+		"Error, only issues can have an administrative multiplier (test.txt line 3)\n"
+		"attempted to set a vote modifier for an uncivilized reform in file test.txt\n"
+		"max_fort may only be 1 (technology file line 1)\n"
+		"unknown technology key max_Fort (technology file line 1)\n"
+		"Invalid factory type Fort (technology file line 1)\n"
+		"Invalid commodity Coal (technology file line 2)\n"
+		"Invalid technology folder name nowhere (technology file line 2)\n"
+		"Invalid unit type tank (technology file line 2)\n");
+	auto& c = f.state->container;
+	EXPECT_TRUE(c.technology.increase_building.get(tech, dcon::province_building_type_key::from_index(1)));
+	EXPECT_EQ(c.technology.rgo_size.size(tech), 1u);
+	EXPECT_EQ(f.state->culture_definitions.jingoism, dcon::issue_option_id{});
+	// The vote modifier of the party issue is kept for its target only.
+	dcon::issue_option_id const open(1), shut(2);
+	EXPECT_TRUE(c.issue_option.support_modifiers.get(open, dcon::unspecified_key::from_index(shut.index())));
+}
+
+TEST(second_passes, crime_modifier_needs_a_provincial_value) {
+	second_pass_fixture f;
+	f.run(parsers::parse_crime_file, R"(national = { active = yes research_points = 1 trigger = { year = 1830 } }
+provincial = { active = true icon = 4 supply_limit = 1 research_points = 1 })");
+	f.second(f.ctx.map_of_crimes, &parsers::read_pending_crime);
+	auto const& crimes = f.state->culture_definitions.crimes;
+	ASSERT_EQ(crimes.size(), 2u);
+	EXPECT_TRUE(crimes[0].available_by_default);
+	EXPECT_TRUE(crimes[0].trigger);
+	EXPECT_FALSE(crimes[0].modifier);
+	EXPECT_FALSE(crimes[1].available_by_default);
+	ASSERT_TRUE(crimes[1].modifier);
+	auto const& m = f.state->container.modifier;
+	EXPECT_EQ(m.icon[crimes[1].modifier], 4);
+	EXPECT_NE(m.province_values[crimes[1].modifier].offsets[0], 0);
+	EXPECT_NE(m.national_values[crimes[1].modifier].offsets[0], 0);
+	EXPECT_EQ(f.err.errors(), "");
+}
+
+TEST(second_passes, invention_effect_merge_overflows_once_per_list) {
+	second_pass_fixture f;
+	f.err.file_name = "inventions file";
+	auto const inv = f.state->container.create_invention();
+	parsers::invention_context ic{f.ctx, inv};
+	std::string text;
+	for(int i = 0; i < 21; ++i)
+		text += "prestige = 1 ";
+	text += "supply_limit = 1\neffect = { badboy = 1 badboy = 2 supply_limit = 2 rebel_org_gain = { faction = all value = 1 } }";
+	parsers::token_generator gen(text);
+	auto const r = parsers::parse_invention(gen, f.err, ic);
+	EXPECT_EQ(r.national_count, 22u);
+	EXPECT_EQ(r.province_count, 2u);
+	EXPECT_EQ(f.err.errors(), "Too many modifiers attached to invention (inventions file line 2)\n");
+	EXPECT_EQ(f.state->container.invention.rebel_org.size(inv), 1u);
+}
+
+} // namespace
