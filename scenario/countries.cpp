@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/state.hpp"
+#include "parsing/definitions/colours.hpp"
 #include "parsing/interface/gfx_files.hpp"
 #include "parsing/text/block_parser.hpp"
 #include "platform/code_pages.hpp"
@@ -37,33 +38,17 @@ constexpr auto countries_block = make_block<no_result, scenario_building_context
 
 // ---- colours ----
 
-struct packed_colour {
-	uint32_t value = 0;
-};
-
-// Each number shifts in from the top: the last three values of the block are red, green and blue.
-void shift_colour(packed_colour& c, int32_t v) {
-	c.value = (uint32_t(uint8_t(v)) << 16) | (c.value >> 8);
-}
-
-constexpr auto colour_block = make_block<packed_colour, country_file_context>(free_value<&shift_colour>());
-
-packed_colour parse_country_colour(token_generator& gen, error_handler& err, country_file_context& context) {
-	return parse_block(colour_block, gen, err, context);
-}
-
-void set_main_colour(country_file_context& context, packed_colour&& c) {
+void set_main_colour(country_file_context& context, uint32_t colour) {
 	auto& ni = context.outer.state.container.national_identity;
-	ni.color[context.id] = c.value;
+	ni.color[context.id] = colour;
 	auto const governments = context.outer.state.container.government_type_size();
 	for(uint32_t g = 1; g <= governments && g <= ni.government_color.key_count(); ++g)
-		ni.government_color.get(context.id, dcon::government_type_id(uint8_t(g))) = c.value;
+		ni.government_color.get(context.id, dcon::government_type_id(uint8_t(g))) = colour;
 }
 
 void read_government_colour(country_file_context& context, std::string_view key, token_generator& gen, error_handler& err,
 	int32_t line) {
-	auto const c = parse_country_colour(gen, err, context);
-	set_government_color(context, c.value, key, err, line);
+	set_government_color(context, parse_color(gen, err), key, err, line);
 }
 
 // ---- parties ----
@@ -185,7 +170,7 @@ void read_unit_names_block(country_file_context& context, token_generator& gen, 
 // ---- the country file ----
 
 constexpr auto country_file_block = make_block<no_result, country_file_context>(
-	group<&parse_country_colour, &set_main_colour>("color"), group_reader<&read_party_block>("party"),
+	group<&parse_color<country_file_context>, &set_main_colour>("color"), group_reader<&read_party_block>("party"),
 	group_reader<&read_unit_names_block>("unit_names"), value<&set_graphical_culture>("graphical_culture"),
 	value<&include_country_template>("template"), any_group<&read_government_colour>());
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "parsing/definitions/modifier_block.hpp"
-#include "parsing/map/colour_blocks.hpp"
+#include "parsing/definitions/colours.hpp"
 
 namespace parsers {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/state.hpp"
-#include "parsing/map/colour_blocks.hpp"
+#include "parsing/definitions/colours.hpp"
 #include "parsing/map/csv_lines.hpp"
 #include "scenario/modifiers.hpp"
 
