@@ -24,8 +24,8 @@ template<typename C>
 inline constexpr auto color_group_block = make_block<int32_t, C>(free_value<&last_number>());
 
 inline void max_employment(rgo_distribution_entry& e, int32_t v) {
-	// A negative employment means none (read through unsigned it would be some four billion).
-	e.max_employment = v > 0 ? float(v) : 0.0f;
+	// Read through its unsigned value: -1 is 4294967295, no limit in practice.
+	e.max_employment = float(uint32_t(v));
 }
 template<typename C>
 inline constexpr auto rgo_entry_block = make_block<rgo_distribution_entry, C>(value<&C::rgo_distribution_trade_good>("trade_good"),

@@ -59,9 +59,9 @@ TEST(terrain_rgo, distribution_entries) {
 		EXPECT_EQ(e.max_employment, 0.0f);
 	}
 	{
-		// A negative employment means none rather than four billion.
+		// A negative employment is read through its unsigned value.
 		parsers::token_generator gen(std::string_view("max_employment = -1 }"));
-		EXPECT_EQ(parsers::parse_rgo_distribution_entry(gen, err, ctx).max_employment, 0.0f);
+		EXPECT_EQ(parsers::parse_rgo_distribution_entry(gen, err, ctx).max_employment, 4294967295.0f);
 	}
 	EXPECT_EQ(ctx.lookups, 2);
 	EXPECT_EQ(err.errors(), "mud is not a valid commodity name (1 - Home.txt line 1)\n");
