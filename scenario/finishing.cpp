@@ -296,9 +296,9 @@ void check_government_ids(state& s, parsers::error_handler& err) {
 }
 
 void finish_scenario(state& s, parsers::error_handler& err, parsers::scenario_building_context& context, map_image_thread& map_thread) {
-	// Waits for the rules (nations::create_initial_state_instances, not built): the state instances.
+	// Waits for the nation rules (nations::create_initial_state_instances): the state instances.
 	size_arrays_at_finish(s);
-	// Waits for the rules (culture::apply_technology and culture::apply_invention, not built): the
+	// Waits for the technology rules (culture::apply_technology, culture::apply_invention): the
 	// starting technologies and inventions. Inventions are not switched on by their limit and chance
 	// before apply_invention exists, which would leave them half applied.
 	map_thread.join(err);
@@ -315,15 +315,19 @@ void finish_scenario(state& s, parsers::error_handler& err, parsers::scenario_bu
 	check_flags(s, err);
 	// Waits for the military rules (military::army_arrives_in_province): regiments raised from
 	// another owner's pops. Waits for the nation rules: nations::update_revanchism.
-	// fill_unsaved_data belongs to the engine layer above this one; the engine runs it after the build.
+	// sys::fill_unsaved_data lives in the engine layer, above this one; the engine runs it right
+	// after a build that is not fatal.
 	check_government_ids(s, err);
 	// Waits for the nation rules (nations::create_initial_state_instances): provinces owned outside
-	// any state instance. Waits for the effect interpreter (effect::execute): the decisions taken in
-	// the country history. Waits for the demographics, economy, military and nation rules: the
-	// start-of-game computations, rankings and great powers, and the slaves of each province.
+	// any state instance; every owned province would be reported before state instances exist.
+	// Waits for the effect interpreter (effect::execute): the decisions of the country history.
+	// Waits for the demographics, economy, military and nation rules: demographics::
+	// regenerate_from_pop_data, economy::initialize, pop ideology support, reinforcements, scores,
+	// rankings and so the great powers; and culture::fix_slaves_in_province.
 	parsers::check_missing_rgos(s, err);
-	// Waits for the computer players and the military rules: the computer players' first choices,
-	// organisation and leaders.
+	// Waits for the computer players (ai::identify_focuses, compute_technology_weights,
+	// update_influence_targets, update_national_focuses) and the military rules
+	// (military::recover_org, leaders for armies and navies without one).
 }
 
 } // namespace sys
