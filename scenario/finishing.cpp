@@ -5,9 +5,14 @@
 #include <string>
 #include <system_error>
 
+#include "core/definitions/flag_types.hpp"
 #include "core/state.hpp"
 #include "parsing/text/values.hpp"
+#include "platform/assertion.hpp"
+#include "platform/file_system.hpp"
 #include "scenario/map_definitions.hpp"
+#include "script/effect_compiler.hpp"
+#include "script/trigger_compiler.hpp"
 
 namespace sys {
 
@@ -192,13 +197,110 @@ bool every_owner_has_a_government(state& s, parsers::error_handler& err) {
 	return all;
 }
 
+bool is_sea_province(state const& s, dcon::province_id p) {
+	auto const first_sea = s.province_definitions.first_sea_province;
+	return first_sea && p.value >= first_sea.value;
+}
+
+std::string_view province_name(state const& s, dcon::province_id p) {
+	return s.to_string_view(s.container.province.name[p]);
+}
+
+std::string tag_of(state const& s, dcon::national_identity_id id) {
+	return nations::identifying_int_to_tag(s.container.national_identity.identifying_int[id]);
+}
+
+dcon::national_identity_id identity_of(state const& s, dcon::nation_id n) {
+	return dcon::national_identity_id(s.container.identity_holder_of_nation(n).value);
+}
+
 } // namespace
 
+// A navy in a land province needs a port it can reach; an army cannot stand at sea.
+void check_unit_locations(state& s, parsers::error_handler& err) {
+	static constexpr auto navy_inland = parsers::make_report("Navy defined in ", parsers::report::name,
+		"; but said province isn't connected to a sea province\n");
+	static constexpr auto army_at_sea = parsers::make_report("Army defined in ", parsers::report::name,
+		" which is a sea province\n");
+	auto& c = s.container;
+	for(auto n : c.navy_range()) {
+		if(!c.navy_is_valid(n))
+			continue;
+		auto const p = c.navy_get_location(n);
+		if(!p || is_sea_province(s, p))
+			continue;
+		auto const port = c.province.port_to[p];
+		if(!port || !c.find_province_adjacency(p, port))
+			err.error(navy_inland, province_name(s, p), 0);
+	}
+	for(auto a : c.army_range()) {
+		if(!c.army_is_valid(a))
+			continue;
+		auto const p = c.army_get_location(a);
+		if(p && is_sea_province(s, p))
+			err.error(army_at_sea, province_name(s, p), 0);
+	}
+}
+
+// Every tag needs its plain flag and one flag per distinct flag type of the government types.
+void check_flags(state& s, parsers::error_handler& err) {
+	static constexpr auto missing = parsers::make_report("Flag missing ", parsers::report::name, "\n");
+	auto& c = s.container;
+	auto const flags = fs::subfolder(fs::subfolder(fs::root_folder(s.file_roots), "gfx"), "flags");
+	for(auto id : c.national_identity_range()) {
+		auto const tag = tag_of(s, id);
+		if(!fs::find_file(flags, tag + ".tga"))
+			err.warning(missing, tag + ".tga", 0);
+		std::array<bool, 256> seen{};
+		for(auto g : c.government_type_range()) {
+			uint8_t const type = c.government_type.flag[g];
+			if(seen[type])
+				continue;
+			seen[type] = true;
+			auto const name = tag + ogl::flag_type_suffix(type) + ".tga";
+			if(!fs::find_file(flags, name))
+				err.warning(missing, name, 0);
+		}
+	}
+}
+
+// The government of every nation with provinces, and the targets of the rebels' government changes,
+// must name existing government types.
+void check_government_ids(state& s, parsers::error_handler& err) {
+	// The name slot holds both names of each report, joined by the text between them.
+	static constexpr auto bad_government = parsers::make_report("Government for '", parsers::report::name,
+		") is not valid\n");
+	static constexpr auto bad_change = parsers::make_report("Government change for rebel type '", parsers::report::name,
+		"' is not valid\n");
+	auto& c = s.container;
+	uint32_t const governments = c.government_type_size();
+	for(auto n : c.nation_range()) {
+		auto const g = c.nation.government_type[n];
+		if(c.province_ownership_of_nation(n).empty() || (g && uint32_t(g.value) <= governments))
+			continue;
+		auto const id = identity_of(s, n);
+		auto const name = s.to_string_view(c.national_identity.name[id]);
+		err.error(bad_government, std::string(name) + "' (" + tag_of(s, id), 0);
+	}
+	uint32_t const keys = std::min(governments, c.rebel_type.government_change.key_count());
+	for(uint32_t k = 1; k <= keys; ++k) {
+		auto const g = dcon::government_type_id(uint8_t(k));
+		for(auto r : c.rebel_type_range()) {
+			auto const to = c.rebel_type.government_change.get(r, g);
+			if(!to || uint32_t(to.value) <= governments)
+				continue;
+			err.error(bad_change, std::string(s.to_string_view(c.rebel_type.name[r])) + "' with government '" +
+				std::string(s.to_string_view(c.government_type.name[g])), 0);
+		}
+	}
+}
+
 void finish_scenario(state& s, parsers::error_handler& err, parsers::scenario_building_context& context, map_image_thread& map_thread) {
-	// Waits for the rules: nations::create_initial_state_instances.
+	// Waits for the nation rules (nations::create_initial_state_instances): the state instances.
 	size_arrays_at_finish(s);
-	// Wait for the rules and the condition evaluator: culture::apply_technology, the starting
-	// inventions (trigger::evaluate, evaluate_additive_modifier) and culture::apply_invention.
+	// Waits for the technology rules (culture::apply_technology, culture::apply_invention): the
+	// starting technologies and inventions. Inventions are not switched on by their limit and chance
+	// before apply_invention exists, which would leave them half applied.
 	map_thread.join(err);
 	parsers::classify_adjacencies(s);
 	parsers::set_province_terrain(s, context);
@@ -208,11 +310,63 @@ void finish_scenario(state& s, parsers::error_handler& err, parsers::scenario_bu
 	parsers::fix_rgo_worker_types(s);
 	if(!every_owner_has_a_government(s, err))
 		return;
-	// Wait for the compilers, the effect interpreter and the rule modules: the script buttons, the
-	// unit placement checks, fill_unsaved_data, the history decisions and the start-of-game
-	// computations, great powers and the computer players.
+	parsers::compile_button_scripts(s, err, context);
+	check_unit_locations(s, err);
+	check_flags(s, err);
+	// Waits for the military rules (military::army_arrives_in_province): regiments raised from
+	// another owner's pops. Waits for the nation rules: nations::update_revanchism.
+	// sys::fill_unsaved_data lives in the engine layer, above this one; the engine runs it right
+	// after a build that is not fatal.
+	check_government_ids(s, err);
+	// Waits for the nation rules (nations::create_initial_state_instances): provinces owned outside
+	// any state instance; every owned province would be reported before state instances exist.
+	// Waits for the effect interpreter (effect::execute): the decisions of the country history.
+	// Waits for the demographics, economy, military and nation rules: demographics::
+	// regenerate_from_pop_data, economy::initialize, pop ideology support, reinforcements, scores,
+	// rankings and so the great powers; and culture::fix_slaves_in_province.
 	parsers::check_missing_rgos(s, err);
-	// Wait for the rule modules: the computer players' first choices, organisation and leaders.
+	// Waits for the computer players (ai::identify_focuses, compute_technology_weights,
+	// update_influence_targets, update_national_focuses) and the military rules
+	// (military::recover_org, leaders for armies and navies without one).
 }
 
 } // namespace sys
+
+namespace parsers {
+
+void compile_button_scripts(sys::state& s, error_handler& err, scenario_building_context& context) {
+	static constexpr auto both_kinds = make_report("Button ", report::name, " in ", report::file,
+		" has both province and nation scripting set\n");
+	using trigger::slot_contents;
+	auto& gui = context.gfx_context.ui_defs.gui;
+	auto const previous_file = std::move(err.file_name);
+	context.gfx_context.button_scripts.drain([&](pending_button_script& script) {
+		if(!script.target)
+			return; // a repeated block, or a button whose record was not stored
+		ENGINE_ASSERT(size_t(script.target.index()) < gui.size(), "a script block names a GUI record that does not exist");
+		auto& def = gui[size_t(script.target.index())];
+		ENGINE_ASSERT(ui::get_kind(def) == ui::element_kind::button, "a script block names a GUI record that is no button");
+		auto& button = def.data.button;
+		err.file_name = script.file_name;
+		bool const nation = script.kind == button_script_pass::nation_allows || script.kind == button_script_pass::nation_effects;
+		bool const allow = script.kind == button_script_pass::nation_allows || script.kind == button_script_pass::province_allows;
+		if(!nation && (button.button_flags & ui::button_is_nation_script) != 0) {
+			err.error(both_kinds, s.to_string_view(dcon::text_key(def.name)), 0);
+			return;
+		}
+		// A nation button's scripts see the nation in every slot; a province button's the province
+		// as main and this, and the nation pressing it as from.
+		auto const own = nation ? slot_contents::nation : slot_contents::province;
+		if(allow) {
+			trigger_building_context t(context, own, own, slot_contents::nation);
+			button.allow = make_trigger(script.tokens, err, t).value;
+		} else {
+			effect_building_context e(context, own, own, slot_contents::nation);
+			button.effect = make_effect(script.tokens, err, e).value;
+		}
+		button.button_flags |= nation ? ui::button_is_nation_script : ui::button_is_province_script;
+	});
+	err.file_name = previous_file;
+}
+
+} // namespace parsers

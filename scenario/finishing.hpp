@@ -35,7 +35,25 @@ void size_arrays_after_country_files(state& s);
 void size_arrays_after_crimes(state& s);
 void size_arrays_after_diplomacy(state& s);
 
+// Checks of the finished world; each reports and goes on.
+// "Navy defined in ..." for a navy in a land province without a reachable port, "Army defined in ..."
+// for an army in a sea province (errors).
+void check_unit_locations(state& s, parsers::error_handler& err);
+// "Flag missing ..." (warnings) for each tag's plain flag and its flag per distinct government flag type.
+void check_flags(state& s, parsers::error_handler& err);
+// Government ids of nations with provinces and the targets of rebel government changes (errors).
+void check_government_ids(state& s, parsers::error_handler& err);
+
 // The finishing steps after the last history file; joins the map thread.
 void finish_scenario(state& s, parsers::error_handler& err, parsers::scenario_building_context& context, map_image_thread& map_thread);
 
 } // namespace sys
+
+namespace parsers {
+
+// Compiles the kept scripts of the GUI script buttons (nation allows, nation effects, province
+// allows, province effects) into their records' allow and effect keys, each under its .gui file's
+// name, and sets each record's script bit. Blocks without a stored record are skipped.
+void compile_button_scripts(sys::state& s, error_handler& err, scenario_building_context& context);
+
+} // namespace parsers

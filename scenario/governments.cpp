@@ -1,4 +1,5 @@
 // governments.txt: government types with their elections, flag variant and allowed ideologies.
+#include "core/definitions/flag_types.hpp"
 #include "core/state.hpp"
 #include "parsing/text/block_parser.hpp"
 #include "platform/assertion.hpp"
@@ -8,12 +9,7 @@
 namespace parsers {
 namespace {
 
-// Flag variants; a government's flag code is the position here plus one (0: the plain flag).
-inline constexpr std::array<std::string_view, 38> flag_type_names = {"republic", "communist", "fascist", "monarchy", "theocracy",
-	"special", "spare", "populist", "realm", "other", "monarchy2", "monarchy3", "republic2", "republic3", "communist2",
-	"communist3", "fascist2", "fascist3", "theocracy2", "theocracy3", "cosmetic_1", "cosmetic_2", "colonial", "nationalist",
-	"sectarian", "socialist", "dominion", "agrarism", "national_syndicalist", "theocratic", "slot1", "slot2", "slot3", "slot4",
-	"anarcho_liberal", "green", "traditionalist", "ultranationalist"};
+using culture::flag_type_names;
 
 void store_duration(government_type_context& context, int32_t value) {
 	context.outer_context.state.container.government_type.duration[context.id] = int8_t(value);
