@@ -1,6 +1,9 @@
 // A small scenario building context with a few names of each kind, and helpers that compile
 // condition text in given slots.
 #pragma once
+#include <gtest/gtest.h>
+
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -90,6 +93,37 @@ inline stored compile_condition(world& w, std::string_view text, sc main, sc thi
 	parsers::trigger_building_context t(w.ctx, main, this_slot, from);
 	auto const key = parsers::make_trigger(gen, err, t);
 	return {key, t.compiled_trigger, err.errors(), err.fatal};
+}
+
+using words = std::vector<uint16_t>;
+
+// One case of a table of keys: the text in given slots, the words its members write and the exact
+// reports (file "f.txt").
+struct keyword_case {
+	char const* text;
+	sc main;
+	sc this_slot;
+	sc from;
+	words expected;
+	char const* errors;
+	char const* warnings = "";
+};
+
+// Compiles the members of every case in the world (condition or effect, found by the world's
+// namespace) and compares words and reports.
+template<typename World, size_t N>
+void expect_cases(World& w, keyword_case const (&cases)[N]) {
+	for(auto const& c : cases) {
+		SCOPED_TRACE(c.text);
+		auto const r = compile_members(w, c.text, c.main, c.this_slot, c.from);
+		if constexpr(requires { r.warnings; }) {
+			EXPECT_EQ(r.w, c.expected);
+			EXPECT_EQ(r.warnings, c.warnings);
+		} else {
+			EXPECT_EQ(r.words, c.expected);
+		}
+		EXPECT_EQ(r.errors, c.errors);
+	}
 }
 
 } // namespace script_test
