@@ -15,6 +15,7 @@ namespace effect_test {
 using sc = trigger::slot_contents;
 using script_test::expect_cases;
 using script_test::keyword_case;
+using script_test::read_column;
 using script_test::words;
 
 template<typename id>

@@ -3,8 +3,10 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstddef>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,6 +98,37 @@ inline stored compile_condition(world& w, std::string_view text, sc main, sc thi
 }
 
 using words = std::vector<uint16_t>;
+
+inline sc kind_named(std::string const& n) {
+	if(n == "nation")
+		return sc::nation;
+	if(n == "state")
+		return sc::state;
+	if(n == "province")
+		return sc::province;
+	if(n == "empty")
+		return sc::empty;
+	if(n == "rebel")
+		return sc::rebel;
+	return sc::pop;
+}
+
+// The codes of a code-table column ("nation 12, state 13" or "any 7") by slot kind; -1 where the
+// column gives none.
+inline std::array<int, 6> read_column(char const* column) {
+	std::array<int, 6> expected{-1, -1, -1, -1, -1, -1};
+	std::stringstream in(column);
+	std::string kind;
+	int code = 0;
+	while(in >> kind >> code) {
+		if(kind == "any")
+			expected.fill(code);
+		else
+			expected[size_t(kind_named(kind))] = code;
+		in.ignore(1); // the comma
+	}
+	return expected;
+}
 
 // One case of a table of keys: the text in given slots, the words its members write and the exact
 // reports (file "f.txt").
