@@ -4,11 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 #include <string_view>
 
-#include "core/state.hpp"
-#include "parsing/context/building_context.hpp"
+#include "script_fuzz_world.hpp"
 #include "script/effect_codes.hpp"
 #include "script/effect_compiler.hpp"
 #include "script/effect_parser.hpp"
@@ -25,11 +23,11 @@ struct walker {
 			return nullptr;
 		auto const code = p[0] & effect::code_mask;
 		if(code < effect::first_scope_code)
-			return end - p >= 1 + effect::data_sizes[code] ? p + 1 + effect::data_sizes[code] : nullptr;
-		if(code > effect::last_scope_code || end - p < 2)
+			return script_fuzz::leaf_end(p, end, effect::data_sizes[code]);
+		if(code > effect::last_scope_code)
 			return nullptr;
-		auto const* const node_end = p + 1 + p[1];
-		if(node_end > end)
+		auto const* const node_end = script_fuzz::scope_end(p, end);
+		if(!node_end)
 			return nullptr;
 		if(code == effect::scope_code::random_list_scope) {
 			if(node_end - p < 3 || p[2] == 0)
@@ -55,38 +53,8 @@ struct walker {
 	}
 };
 
-template<typename id>
-parsers::pending_content<id> row_of(uint16_t v) {
-	return parsers::pending_content<id>{{}, id(typename id::value_base_t(v))};
-}
-
-struct world {
-	std::unique_ptr<sys::state> state = sys::make_state();
-	parsers::scenario_building_context ctx{*state};
+struct world : script_fuzz::names_world {
 	world() {
-		ctx.map_of_national_tags.try_emplace(nations::tag_to_identifying_int('E', 'N', 'G'), dcon::national_identity_id(1));
-		ctx.map_of_culture_names.try_emplace("british", dcon::culture_id(1));
-		ctx.map_of_religion_names.try_emplace("protestant", dcon::religion_id(1));
-		ctx.map_of_ideologies.try_emplace("liberal", row_of<dcon::ideology_id>(1));
-		ctx.map_of_modifiers.try_emplace("harbour", dcon::modifier_id(1));
-		ctx.map_of_commodity_names.try_emplace("grain", dcon::commodity_id(1));
-		ctx.map_of_factory_names.try_emplace("mill", dcon::factory_type_id(1));
-		ctx.map_of_cb_types.try_emplace("conquest", row_of<dcon::cb_type_id>(1));
-		ctx.map_of_ioptions.try_emplace("free_trade", row_of<dcon::issue_option_id>(1));
-		ctx.map_of_roptions.try_emplace("no_army", row_of<dcon::reform_option_id>(1));
-		ctx.map_of_technologies.try_emplace("steam", row_of<dcon::technology_id>(1));
-		ctx.map_of_inventions.try_emplace("telegraph", row_of<dcon::invention_id>(1));
-		ctx.map_of_governments.try_emplace("monarchy", dcon::government_type_id(1));
-		ctx.map_of_crimes.try_emplace("piracy", row_of<dcon::crime_id>(1));
-		ctx.map_of_poptypes.try_emplace("farmers", dcon::pop_type_id(1));
-		ctx.map_of_terrain_types.try_emplace("hills", parsers::terrain_entry{dcon::modifier_id(1), 0});
-		ctx.map_of_unit_types.try_emplace("infantry", dcon::unit_type_id(1));
-		ctx.map_of_rebeltypes.try_emplace("jacobin", row_of<dcon::rebel_type_id>(1));
-		ctx.map_of_leader_traits.try_emplace("bold", dcon::leader_trait_id(1));
-		ctx.map_of_state_names.try_emplace("NORTH", dcon::state_definition_id(1));
-		ctx.map_of_region_names.try_emplace("north_sea", dcon::region_id(1));
-		for(uint16_t i = 0; i < 8; ++i)
-			ctx.original_id_to_prov_id_map.push_back(dcon::province_id(i));
 		state->province_definitions.canals.push_back({});
 	}
 };
@@ -104,11 +72,11 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
 	s.effect_data_indices.clear();
 	s.value_modifiers.clear();
 	s.value_modifier_segments.clear();
-	auto const slot = [](uint8_t b) { return trigger::slot_contents(b % 6); };
+	using script_fuzz::slot_of_byte;
 	std::string_view const text(reinterpret_cast<char const*>(data + 3), size - 3);
 	parsers::error_handler err("fuzz.txt");
 	parsers::token_generator gen(text);
-	parsers::effect_building_context e(w.ctx, slot(data[0]), slot(data[1]), slot(data[2]));
+	parsers::effect_building_context e(w.ctx, slot_of_byte(data[0]), slot_of_byte(data[1]), slot_of_byte(data[2]));
 	e.in_event = (data[1] & 0x80) != 0;
 	if(data[0] & 0x80) {
 		// An option: the builder's header first, the option's keys on top.

@@ -30,9 +30,9 @@
 #include <optional>
 #include <string_view>
 
-#include "parsing/context/slot_contents.hpp"
 #include "parsing/text/error_handler.hpp"
 #include "platform/ascii.hpp"
+#include "script/keyword_forms.hpp"
 
 namespace parsers {
 struct effect_building_context;
@@ -41,16 +41,13 @@ struct scenario_building_context;
 // The value words this, from and reb: exactly that many characters, A-Z folded to a-z and every
 // other byte compared as it is.
 constexpr bool is_this_token(std::string_view v) noexcept {
-	return v.size() == 4 && ::text::ascii_lower(v[0]) == 't' && ::text::ascii_lower(v[1]) == 'h' &&
-		::text::ascii_lower(v[2]) == 'i' && ::text::ascii_lower(v[3]) == 's';
+	return ::text::equals_lower_ci(v, "this");
 }
 constexpr bool is_from_token(std::string_view v) noexcept {
-	return v.size() == 4 && ::text::ascii_lower(v[0]) == 'f' && ::text::ascii_lower(v[1]) == 'r' &&
-		::text::ascii_lower(v[2]) == 'o' && ::text::ascii_lower(v[3]) == 'm';
+	return ::text::equals_lower_ci(v, "from");
 }
 constexpr bool is_reb_token(std::string_view v) noexcept {
-	return v.size() == 3 && ::text::ascii_lower(v[0]) == 'r' && ::text::ascii_lower(v[1]) == 'e' &&
-		::text::ascii_lower(v[2]) == 'b';
+	return ::text::equals_lower_ci(v, "reb");
 }
 static_assert(is_this_token("ThIs") && !is_this_token("this_") && !is_from_token("fro") && is_reb_token("REB"));
 static_assert(!is_this_token("\xD4his") && !is_reb_token("r\xC5" "b"));
@@ -89,95 +86,21 @@ enum class match : uint8_t {
 	canal_index,     // 1 <= n <= the number of canals
 	reject,          // every value, reported with the form's message
 };
-enum class pick : uint8_t { main_slot, this_slot, from_slot };
-enum class pay : uint8_t {
-	none,
-	value_int,                // the integer's low 16 bits
-	value_float,              // the number, two words
-	value_float_not_negative, // the greater of the number and 0 (NaN gives 0), two words
-	id,                       // what the name, tag or province number resolved to
-	national_flag,            // the text's flag id, made on first use
-	provincial_flag,
-	global_flag,
-	national_variable,        // the text's variable id, made on first use
-	float_zero,               // the constant 0.0, two words
-	float_one,
-	float_minus_one,
-	text_key_int32,           // the text's key less one, two words
-	unit_name_int32,          // the text's unit name id less one, two words
-	selector_modifier,        // the province modifier of the province selector building
-	immigrator_modifier,      // the province modifier of the immigrator building
-};
-enum class names : uint8_t {
-	none,
-	tags,
-	commodities,
-	terrains,
-	modifiers,
-	cultures,
-	ideologies,
-	technologies,
-	inventions,
-	issue_options,
-	reform_options,
-	governments,
-	crimes,
-	religions,
-	pop_types,
-	factory_types,
-	cb_types,
-	rebel_types,
-	unit_types,
-	leader_traits,
-};
-// What follows a message's literal before its suffix.
-enum class shows : uint8_t { nothing, text, decimal };
-
-// literal, [value], suffix, then the file name, ", line ", the line and ")\n".
-struct message {
-	std::string_view literal;
-	shows part = shows::text;
-	std::string_view suffix = " (";
-};
-
-constexpr uint8_t kind_bit(slot_contents k) noexcept {
-	return uint8_t(1u << uint32_t(k));
-}
-inline constexpr uint8_t any_kind = 0x3F;
-inline constexpr uint8_t province_only = 1u << 1;
-inline constexpr uint8_t state_only = 1u << 2;
-inline constexpr uint8_t pop_only = 1u << 3;
-inline constexpr uint8_t nation_only = 1u << 4;
-
-// A code for each kind of the slot that picks it; -1: none. Fields in the order of slot_contents.
-struct by_kind {
-	int16_t empty = -1;
-	int16_t province = -1;
-	int16_t state = -1;
-	int16_t pop = -1;
-	int16_t nation = -1;
-	int16_t rebel = -1;
-	constexpr int16_t of(slot_contents k) const noexcept {
-		switch(k) {
-		case slot_contents::empty:
-			return empty;
-		case slot_contents::province:
-			return province;
-		case slot_contents::state:
-			return state;
-		case slot_contents::pop:
-			return pop;
-		case slot_contents::nation:
-			return nation;
-		case slot_contents::rebel:
-			return rebel;
-		}
-		return -1;
-	}
-};
-constexpr by_kind every_kind(int16_t code) noexcept {
-	return by_kind{code, code, code, code, code, code};
-}
+using keyword_forms::any_kind;
+using keyword_forms::by_kind;
+using keyword_forms::every_kind;
+using keyword_forms::kind_bit;
+using keyword_forms::message;
+using keyword_forms::names;
+using keyword_forms::nation_only;
+using keyword_forms::pick;
+using keyword_forms::pop_only;
+using keyword_forms::province_of_number;
+using keyword_forms::province_only;
+using keyword_forms::resolve_name;
+using keyword_forms::shows;
+using keyword_forms::state_only;
+using pay = keyword_forms::payload;
 
 inline constexpr size_t max_payload = 3;
 
@@ -238,12 +161,6 @@ constexpr form name_form(names map, by_kind codes, std::string_view miss_literal
 constexpr form reject_form(message miss) {
 	return form{.m = match::reject, .miss = miss};
 }
-
-// The raw id value a name has in the map (case and length exact); nothing when it has none. A tag
-// is three characters packed as the tag map's keys.
-std::optional<uint16_t> resolve_name(names map, std::string_view text, parsers::scenario_building_context const& outer);
-// The province of a province number of the game files; nothing outside the number table.
-std::optional<uint16_t> province_of_number(int32_t number, parsers::scenario_building_context const& outer);
 
 // Compiles one keyword from its row: appends one whole node or nothing, and its reports.
 void compile_keyword(row const& r, keyword_value const& v, parsers::error_handler& err, int32_t line,

@@ -16,22 +16,6 @@ namespace effect::keywords {
 
 namespace {
 
-constexpr int payload_words(pay p) {
-	switch(p) {
-	case pay::none:
-		return 0;
-	case pay::value_float:
-	case pay::value_float_not_negative:
-	case pay::float_zero:
-	case pay::float_one:
-	case pay::float_minus_one:
-	case pay::text_key_int32:
-	case pay::unit_name_int32:
-		return 2;
-	default:
-		return 1;
-	}
-}
 // Every code of every form is a plain code whose payload size is what the form writes.
 constexpr bool rows_agree_with_codes() {
 	for(auto const& r : keyword_rows) {
@@ -39,8 +23,8 @@ constexpr bool rows_agree_with_codes() {
 			auto const& f = r.forms[i];
 			int words = 0;
 			for(auto p : f.payload)
-				words += payload_words(p);
-			for(auto k : {f.codes.empty, f.codes.province, f.codes.state, f.codes.pop, f.codes.nation, f.codes.rebel}) {
+				words += keyword_forms::payload_words(p);
+			for(auto k : f.codes.all()) {
 				if(k < 0)
 					continue;
 				if(k == 0 || k >= int(plain_code_count) || data_sizes[size_t(k)] != words)
@@ -52,43 +36,10 @@ constexpr bool rows_agree_with_codes() {
 }
 static_assert(rows_agree_with_codes(), "a keyword row writes a payload that its code's size does not allow");
 
-constexpr bool no_duplicate_rows() {
-	for(size_t i = 0; i < keyword_row_count; ++i)
-		for(size_t j = i + 1; j < keyword_row_count; ++j)
-			if(keyword_rows[i].key == keyword_rows[j].key)
-				return false;
-	return true;
-}
-static_assert(no_duplicate_rows(), "two rows for one keyword");
+static_assert(keyword_forms::keys_unique(keyword_rows), "two rows for one keyword");
 
-bool has_kind(uint8_t kinds, slot_contents k) noexcept {
-	return int32_t(k) >= 0 && int32_t(k) < 6 && (kinds & kind_bit(k)) != 0;
-}
-
-slot_contents slot_of(pick p, parsers::effect_building_context const& c) noexcept {
-	switch(p) {
-	case pick::main_slot:
-		return c.main_slot;
-	case pick::this_slot:
-		return c.this_slot;
-	case pick::from_slot:
-		return c.from_slot;
-	}
-	return c.main_slot;
-}
-
-template<typename M>
-std::optional<uint16_t> find_id(M const& map, std::string_view name) {
-	auto const* v = map.find(name);
-	if(!v)
-		return std::nullopt;
-	if constexpr(requires { v->id; })
-		return uint16_t(v->id.value);
-	else if constexpr(requires { v->modifier; })
-		return uint16_t(v->modifier.value);
-	else
-		return uint16_t(v->value);
-}
+using keyword_forms::has_kind;
+using keyword_forms::slot_of;
 
 bool is_integer_text(std::string_view t) noexcept {
 	return parsers::is_integer(t.data(), t.data() + t.size());
@@ -140,131 +91,21 @@ int32_t integer_of(keyword_value const& v, parsers::error_handler& err, int32_t 
 }
 
 void report(message const& m, keyword_value const& v, int32_t number, parsers::error_handler& err, int32_t line) {
-	using parsers::report::file;
-	std::string const decimal = m.part == shows::decimal ? std::to_string(number) : std::string();
-	std::string_view const shown = m.part == shows::text ? v.text : std::string_view(decimal);
-	err.error(parsers::make_report(m.literal, shown, m.suffix, file, ", line ", parsers::report::line, ")\n"), "", line);
+	keyword_forms::report(m, v.text, number, err, line);
 }
 
 void emit(form const& f, int16_t code, keyword_value const& v, uint16_t id, parsers::error_handler& err, int32_t line,
 	parsers::effect_building_context& c) {
 	auto& w = c.compiled_effect;
-	auto& outer = c.outer;
-	auto& s = outer.state;
 	uint16_t word = uint16_t(code);
 	if(data_sizes[size_t(code)] == 0 && !f.bare)
 		word |= no_payload;
 	w.push_back(word);
-	for(auto p : f.payload) {
-		switch(p) {
-		case pay::none:
-			break;
-		case pay::value_int:
-			w.push_back(uint16_t(v.integer));
-			break;
-		case pay::value_float:
-			parsers::add_float_to_payload(w, v.number);
-			break;
-		case pay::value_float_not_negative:
-			parsers::add_float_to_payload(w, v.number > 0.0f ? v.number : 0.0f);
-			break;
-		case pay::id:
-			w.push_back(id);
-			break;
-		case pay::national_flag:
-			w.push_back(outer.get_national_flag(std::string(v.text), err, line));
-			break;
-		case pay::provincial_flag:
-			w.push_back(outer.get_provincial_flag(std::string(v.text), err, line));
-			break;
-		case pay::global_flag:
-			w.push_back(outer.get_global_flag(std::string(v.text), err, line));
-			break;
-		case pay::national_variable:
-			w.push_back(outer.get_national_variable(std::string(v.text), err, line));
-			break;
-		case pay::float_zero:
-			parsers::add_float_to_payload(w, 0.0f);
-			break;
-		case pay::float_one:
-			parsers::add_float_to_payload(w, 1.0f);
-			break;
-		case pay::float_minus_one:
-			parsers::add_float_to_payload(w, -1.0f);
-			break;
-		case pay::text_key_int32:
-			parsers::add_int32_to_payload(w, int32_t(s.add_key_win1252(v.text).value) - 1);
-			break;
-		case pay::unit_name_int32:
-			parsers::add_int32_to_payload(w, int32_t(s.add_unit_name(v.text).value) - 1);
-			break;
-		case pay::selector_modifier:
-			w.push_back(s.economy_definitions.selector_modifier.value);
-			break;
-		case pay::immigrator_modifier:
-			w.push_back(s.economy_definitions.immigrator_modifier.value);
-			break;
-		}
-	}
+	for(auto p : f.payload)
+		(void)keyword_forms::append_payload(p, {v.text, v.number, v.integer, id}, w, c.outer, err, line);
 }
 
 } // namespace
-
-std::optional<uint16_t> province_of_number(int32_t number, parsers::scenario_building_context const& outer) {
-	if(number < 0 || size_t(number) >= outer.original_id_to_prov_id_map.size())
-		return std::nullopt;
-	return outer.original_id_to_prov_id_map[size_t(number)].value;
-}
-
-std::optional<uint16_t> resolve_name(names map, std::string_view text, parsers::scenario_building_context const& outer) {
-	switch(map) {
-	case names::none:
-		return std::nullopt;
-	case names::tags: {
-		if(text.size() != 3)
-			return std::nullopt;
-		auto const* v = outer.map_of_national_tags.find(nations::tag_to_identifying_int(text[0], text[1], text[2]));
-		return v ? std::optional<uint16_t>(v->value) : std::nullopt;
-	}
-	case names::commodities:
-		return find_id(outer.map_of_commodity_names, text);
-	case names::terrains:
-		return find_id(outer.map_of_terrain_types, text);
-	case names::modifiers:
-		return find_id(outer.map_of_modifiers, text);
-	case names::cultures:
-		return find_id(outer.map_of_culture_names, text);
-	case names::ideologies:
-		return find_id(outer.map_of_ideologies, text);
-	case names::technologies:
-		return find_id(outer.map_of_technologies, text);
-	case names::inventions:
-		return find_id(outer.map_of_inventions, text);
-	case names::issue_options:
-		return find_id(outer.map_of_ioptions, text);
-	case names::reform_options:
-		return find_id(outer.map_of_roptions, text);
-	case names::governments:
-		return find_id(outer.map_of_governments, text);
-	case names::crimes:
-		return find_id(outer.map_of_crimes, text);
-	case names::religions:
-		return find_id(outer.map_of_religion_names, text);
-	case names::pop_types:
-		return find_id(outer.map_of_poptypes, text);
-	case names::factory_types:
-		return find_id(outer.map_of_factory_names, text);
-	case names::cb_types:
-		return find_id(outer.map_of_cb_types, text);
-	case names::rebel_types:
-		return find_id(outer.map_of_rebeltypes, text);
-	case names::unit_types:
-		return find_id(outer.map_of_unit_types, text);
-	case names::leader_traits:
-		return find_id(outer.map_of_leader_traits, text);
-	}
-	return std::nullopt;
-}
 
 void compile_keyword(row const& r, keyword_value const& v, parsers::error_handler& err, int32_t line,
 	parsers::effect_building_context& context) {
@@ -310,18 +151,10 @@ void compile_keyword(row const& r, keyword_value const& v, parsers::error_handle
 				id = *found;
 			}
 		}
-		// The group: this form and the ones after it with the same value test.
-		size_t end = i + 1;
-		while(end < r.form_count && r.forms[end].m == f.m && r.forms[end].equals == f.equals)
-			++end;
-		for(size_t k = i; k < end; ++k) {
-			form const& g = r.forms[k];
-			if(!has_kind(g.main_kinds, context.main_slot))
-				continue;
-			int16_t const code = g.codes.of(slot_of(g.by, context));
-			if(code < 0)
-				continue;
-			emit(g, code, v, id, err, line, context);
+		auto const same_test = [](form const& a, form const& b) { return a.m == b.m && a.equals == b.equals; };
+		auto const fit = keyword_forms::fit_in_group(r, i, keyword_forms::group_end(r, i, same_test), context);
+		if(fit.form) {
+			emit(*fit.form, fit.code, v, id, err, line, context);
 			return;
 		}
 		parsers::report_effect_scope(err, f.scope.literal.empty() ? r.scope_literal : f.scope.literal, slot_of(f.scope_names, context),

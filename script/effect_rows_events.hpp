@@ -16,7 +16,7 @@ inline constexpr auto events_rows = std::to_array<row>({
 	make_row("change_province_name", EFFECT_SCOPE_TEXT("change_province_name"), value_form({.province = 129}, pay::text_key_int32)),
 	make_row("change_region_name", EFFECT_SCOPE_TEXT("change_region_name"), value_form({.province = 21, .state = 20}, pay::text_key_int32)),
 	make_row("enable_canal", EFFECT_SCOPE_TEXT("enable_canal"),
-		form{.m = match::canal_index, .codes = every_kind(130), .payload = {pay::value_int},
+		form{.m = match::canal_index, .codes = every_kind(130), .payload = {pay::low_16},
 			.miss = {"canal index ", shows::decimal, " out of range ("}}),
 	make_row("set_variable_to_zero", EFFECT_SCOPE_TEXT("set_variable"),
 		form{.codes = {.nation = 245}, .payload = {pay::national_variable, pay::float_zero}}),

@@ -11,13 +11,13 @@ namespace effect::keywords {
 inline constexpr auto province_rows = std::to_array<row>({
 	make_row("set_province_flag", EFFECT_SCOPE_TEXT("set_province_flag"), value_form({.province = 442}, pay::provincial_flag)),
 	make_row("clr_province_flag", EFFECT_SCOPE_TEXT("clr_province_flag"), value_form({.province = 443}, pay::provincial_flag)),
-	make_row("life_rating", EFFECT_SCOPE_TEXT("life_rating"), value_form({.province = 32, .state = 351}, pay::value_int)),
-	make_row("rgo_size", EFFECT_SCOPE_TEXT("rgo_size"), value_form({.province = 171}, pay::value_int)),
-	make_row("fort", EFFECT_SCOPE_TEXT("fort"), value_form({.province = 172, .state = 360}, pay::value_int)),
-	make_row("naval_base", EFFECT_SCOPE_TEXT("naval_base"), value_form({.province = 173, .state = 361}, pay::value_int)),
-	make_row("infrastructure", EFFECT_SCOPE_TEXT("infrastructure"), value_form({.province = 89, .state = 359}, pay::value_int)),
-	make_row("bank", EFFECT_SCOPE_TEXT("bank"), value_form({.province = 405, .state = 406}, pay::value_int)),
-	make_row("university", EFFECT_SCOPE_TEXT("university"), value_form({.province = 407, .state = 408}, pay::value_int)),
+	make_row("life_rating", EFFECT_SCOPE_TEXT("life_rating"), value_form({.province = 32, .state = 351}, pay::low_16)),
+	make_row("rgo_size", EFFECT_SCOPE_TEXT("rgo_size"), value_form({.province = 171}, pay::low_16)),
+	make_row("fort", EFFECT_SCOPE_TEXT("fort"), value_form({.province = 172, .state = 360}, pay::low_16)),
+	make_row("naval_base", EFFECT_SCOPE_TEXT("naval_base"), value_form({.province = 173, .state = 361}, pay::low_16)),
+	make_row("infrastructure", EFFECT_SCOPE_TEXT("infrastructure"), value_form({.province = 89, .state = 359}, pay::low_16)),
+	make_row("bank", EFFECT_SCOPE_TEXT("bank"), value_form({.province = 405, .state = 406}, pay::low_16)),
+	make_row("university", EFFECT_SCOPE_TEXT("university"), value_form({.province = 407, .state = 408}, pay::low_16)),
 	make_row("trade_goods", EFFECT_SCOPE_TEXT("trade_goods"),
 		name_form(names::commodities, {.province = 22}, "trade_goods effect supplied with invalid commodity name ")),
 	make_row("change_terrain", EFFECT_SCOPE_TEXT("chenge_terrain"),
@@ -33,7 +33,7 @@ inline constexpr auto province_rows = std::to_array<row>({
 		reject_form({"province_immigrator effect with invalid value ", shows::decimal})), province_only),
 	[] {
 		auto r = make_row("reduce_pop", EFFECT_SCOPE_TEXT("reduce_pop"),
-			value_form({.province = 369, .state = 370, .pop = 144, .nation = 371}, pay::value_float_not_negative));
+			value_form({.province = 369, .state = 370, .pop = 144, .nation = 371}, pay::float_not_negative));
 		r.negative_warning = "reduce_pop effect with a negative value (";
 		return r;
 	}(),

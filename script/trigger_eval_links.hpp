@@ -120,6 +120,13 @@ inline T get_keyed(dcon::array_property<T, Id, K, C> const& arr, Id id, K key) {
 inline float as_float(int32_t v) { return float(v); }
 inline ve::fp_vector as_float(ve::int_vector v) { return ve::to_float(v); }
 
+// part / whole of two floats, 0 where whole is not above 0 (an empty total has no shares).
+template<typename N, typename D>
+inline auto share_of_total(N part, D whole) {
+	using F = decltype(whole);
+	return choose(whole > F(0.0f), part / whole, F(0.0f));
+}
+
 // num / den of two counts as floats, 0 where den is 0.
 template<typename N, typename D>
 inline auto count_ratio(N num, D den) {

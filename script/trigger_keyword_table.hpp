@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "parsing/context/slot_contents.hpp"
+#include "script/keyword_forms.hpp"
 #include "script/trigger_codes.hpp"
 
 namespace trigger::keywords {
@@ -34,79 +34,25 @@ enum class match : uint8_t {
 	name,                // looked up in the form's map
 	reject,              // every value, reported as invalid
 };
-enum class pick : uint8_t { main_slot, this_slot, from_slot };
-enum class payload : uint8_t {
-	none,
-	float_value,              // the number, two words
-	float_div_100,            // the number / 100, two words
-	float_times_badboy_limit, // the number * define badboy_limit, two words
-	hundredths,               // trunc(number * 100), low 16 bits
-	low_16,                   // the integer's low 16 bits
-	uint_of_text,             // the text read as an unsigned integer, low 16 bits
-	id,                       // the id the name or tag resolved to
-	canal_index,              // the integer, 1 to the number of canals
-	text_key_int32,           // the text's key less one, two words
-	provincial_flag,          // the flag's id, created on first use
-	global_flag,              // the flag's id, created on first use
-	national_flag,            // the flag's id, created on first use
-	float_times_100,          // the number * 100, two words
-	float_of_text,            // the text read as a number, two words
-	unit_name_int32,          // the text's unit name id less one, two words
-	province_number,          // the province id of the number; 0 and the form's plain message outside the table
-	selector_modifier,        // the modifier of the province selector building
-	immigrator_modifier,      // the modifier of the immigrator building
-};
+using keyword_forms::any_kind;
+using keyword_forms::by_kind;
+using keyword_forms::every_kind;
+using keyword_forms::kind_bit;
+using keyword_forms::names;
+using keyword_forms::nation_only;
+using keyword_forms::payload;
+using keyword_forms::pick;
+using keyword_forms::pop_only;
+using keyword_forms::province_only;
+using keyword_forms::rebel_only;
+using keyword_forms::state_only;
+
 enum class compare : uint8_t { numeric, boolean, yes_no, immigration };
-enum class names : uint8_t {
-	none, factory_types, tags, ideologies, religions, cultures, modifiers, commodities, cb_types, issue_options,
-	culture_groups, reform_options, technologies, inventions, crimes, rebel_types, governments, terrains, pop_types,
-	state_definitions, regions, issues, reforms
-};
 // What is written when the value names nothing (or is rejected) besides the report.
 enum class on_miss : uint8_t { nothing, placeholder, always_true_word };
 // The report of a value that names nothing: literal "value" (file, line) / literal(file, line) /
 // literal value (file, line).
 enum class shape : uint8_t { quoted, plain, unquoted };
-
-constexpr uint8_t kind_bit(slot_contents k) noexcept {
-	return uint8_t(1u << uint32_t(k));
-}
-inline constexpr uint8_t any_kind = 0x3F;
-inline constexpr uint8_t nation_only = 1u << 4;
-inline constexpr uint8_t state_only = 1u << 2;
-inline constexpr uint8_t province_only = 1u << 1;
-inline constexpr uint8_t pop_only = 1u << 3;
-inline constexpr uint8_t rebel_only = 1u << 5;
-
-// A code for each kind of the slot that picks it; -1: none. Fields in the order of slot_contents.
-struct by_kind {
-	int16_t empty = -1;
-	int16_t province = -1;
-	int16_t state = -1;
-	int16_t pop = -1;
-	int16_t nation = -1;
-	int16_t rebel = -1;
-	constexpr int16_t of(slot_contents k) const noexcept {
-		switch(k) {
-		case slot_contents::empty:
-			return empty;
-		case slot_contents::province:
-			return province;
-		case slot_contents::state:
-			return state;
-		case slot_contents::pop:
-			return pop;
-		case slot_contents::nation:
-			return nation;
-		case slot_contents::rebel:
-			return rebel;
-		}
-		return -1;
-	}
-};
-constexpr by_kind every_kind(int16_t code) noexcept {
-	return by_kind{code, code, code, code, code, code};
-}
 
 struct form {
 	match m = match::any;

@@ -16,23 +16,6 @@ namespace trigger::keywords {
 
 namespace {
 
-// Every code of every row is a leaf code whose payload size is what the row writes.
-constexpr int payload_size(payload p) {
-	switch(p) {
-	case payload::none:
-		return 0;
-	case payload::float_value:
-	case payload::float_div_100:
-	case payload::float_times_badboy_limit:
-	case payload::float_times_100:
-	case payload::float_of_text:
-	case payload::text_key_int32:
-	case payload::unit_name_int32:
-		return 2;
-	default:
-		return 1;
-	}
-}
 // What the first payload word of a form holds, in the terms of the code table's payload kinds.
 constexpr payload_kind first_word_kind(form const& f) {
 	using k = payload_kind;
@@ -40,10 +23,14 @@ constexpr payload_kind first_word_kind(form const& f) {
 	case payload::none:
 		return k::none;
 	case payload::float_value:
+	case payload::float_not_negative:
 	case payload::float_div_100:
 	case payload::float_times_badboy_limit:
 	case payload::float_times_100:
 	case payload::float_of_text:
+	case payload::float_zero:
+	case payload::float_one:
+	case payload::float_minus_one:
 		return k::float_low;
 	case payload::hundredths:
 		return k::hundredths;
@@ -67,6 +54,8 @@ constexpr payload_kind first_word_kind(form const& f) {
 	case payload::selector_modifier:
 	case payload::immigrator_modifier:
 		return k::modifier_id;
+	case payload::national_variable:
+		return k::unknown;
 	case payload::id:
 		switch(f.map) {
 		case names::tags:
@@ -112,6 +101,8 @@ constexpr payload_kind first_word_kind(form const& f) {
 			return k::issue_id;
 		case names::reforms:
 			return k::reform_id;
+		case names::unit_types:
+		case names::leader_traits:
 		case names::none:
 			return k::unknown;
 		}
@@ -119,14 +110,15 @@ constexpr payload_kind first_word_kind(form const& f) {
 	return k::unknown;
 }
 
+// Every code of every row is a leaf code whose payload size is what the row writes.
 constexpr bool rows_agree_with_codes() {
 	for(auto const& r : keyword_rows) {
 		for(size_t i = 0; i < r.form_count; ++i) {
 			auto const& f = r.forms[i];
-			for(auto k : {f.codes.empty, f.codes.province, f.codes.state, f.codes.pop, f.codes.nation, f.codes.rebel}) {
+			for(auto k : f.codes.all()) {
 				if(k < 0)
 					continue;
-				if(k >= int(leaf_code_count) || data_sizes[size_t(k)] != payload_size(f.pay))
+				if(k >= int(leaf_code_count) || data_sizes[size_t(k)] != keyword_forms::payload_words(f.pay))
 					return false;
 				if(payload_kinds[size_t(k)][0] != first_word_kind(f))
 					return false;
@@ -137,102 +129,12 @@ constexpr bool rows_agree_with_codes() {
 }
 static_assert(rows_agree_with_codes(), "a keyword row writes a payload that its code's size or payload kind does not allow");
 
-constexpr bool no_duplicate_rows() {
-	for(size_t i = 0; i < keyword_row_count; ++i)
-		for(size_t j = i + 1; j < keyword_row_count; ++j)
-			if(keyword_rows[i].key == keyword_rows[j].key)
-				return false;
-	return true;
-}
-static_assert(no_duplicate_rows());
+static_assert(keyword_forms::keys_unique(keyword_rows));
 
-slot_contents slot_of(pick p, parsers::trigger_building_context const& c) noexcept {
-	switch(p) {
-	case pick::main_slot:
-		return c.main_slot;
-	case pick::this_slot:
-		return c.this_slot;
-	case pick::from_slot:
-		return c.from_slot;
-	}
-	return c.main_slot;
-}
-bool has_kind(uint8_t kinds, slot_contents k) noexcept {
-	return int32_t(k) >= 0 && int32_t(k) < 6 && (kinds & kind_bit(k)) != 0;
-}
-
-template<typename M>
-std::optional<uint16_t> find_id(M const& map, std::string_view name) {
-	auto const* v = map.find(name);
-	if(!v)
-		return std::nullopt;
-	if constexpr(requires { v->id; })
-		return uint16_t(v->id.value);
-	else
-		return uint16_t(v->value);
-}
-
-} // namespace
-
-std::optional<uint16_t> resolve_name(names map, std::string_view text, parsers::scenario_building_context const& outer) {
-	switch(map) {
-	case names::none:
-		return std::nullopt;
-	case names::tags: {
-		if(text.size() != 3)
-			return std::nullopt;
-		auto const* v = outer.map_of_national_tags.find(nations::tag_to_identifying_int(text[0], text[1], text[2]));
-		return v ? std::optional<uint16_t>(v->value) : std::nullopt;
-	}
-	case names::factory_types:
-		return find_id(outer.map_of_factory_names, text);
-	case names::ideologies:
-		return find_id(outer.map_of_ideologies, text);
-	case names::religions:
-		return find_id(outer.map_of_religion_names, text);
-	case names::cultures:
-		return find_id(outer.map_of_culture_names, text);
-	case names::modifiers:
-		return find_id(outer.map_of_modifiers, text);
-	case names::commodities:
-		return find_id(outer.map_of_commodity_names, text);
-	case names::cb_types:
-		return find_id(outer.map_of_cb_types, text);
-	case names::issue_options:
-		return find_id(outer.map_of_ioptions, text);
-	case names::culture_groups:
-		return find_id(outer.map_of_culture_group_names, text);
-	case names::reform_options:
-		return find_id(outer.map_of_roptions, text);
-	case names::technologies:
-		return find_id(outer.map_of_technologies, text);
-	case names::inventions:
-		return find_id(outer.map_of_inventions, text);
-	case names::crimes:
-		return find_id(outer.map_of_crimes, text);
-	case names::rebel_types:
-		return find_id(outer.map_of_rebeltypes, text);
-	case names::governments:
-		return find_id(outer.map_of_governments, text);
-	case names::terrains: {
-		auto const* v = outer.map_of_terrain_types.find(text);
-		return v ? std::optional<uint16_t>(v->modifier.value) : std::nullopt;
-	}
-	case names::pop_types:
-		return find_id(outer.map_of_poptypes, text);
-	case names::state_definitions:
-		return find_id(outer.map_of_state_names, text);
-	case names::regions:
-		return find_id(outer.map_of_region_names, text);
-	case names::issues:
-		return find_id(outer.map_of_issue_names, text);
-	case names::reforms:
-		return find_id(outer.map_of_reform_names, text);
-	}
-	return std::nullopt;
-}
-
-namespace {
+using keyword_forms::has_kind;
+using keyword_forms::slot_of;
+using keyword_forms::message;
+using keyword_forms::shows;
 
 // Whether the text is one of the "|"-separated words, any case.
 bool is_one_of(std::string_view text, std::string_view words) noexcept {
@@ -307,25 +209,26 @@ void write_placeholder(parsers::trigger_building_context& c) {
 	c.compiled_trigger.push_back(never_true_placeholder);
 }
 
+// The message of a form's value that names nothing (or that it rejects).
+message miss_message(form const& f) noexcept {
+	switch(f.miss_shape) {
+	case shape::quoted:
+		return {f.invalid_text, shows::quoted_text};
+	case shape::plain:
+		return {f.invalid_text, shows::nothing, ""};
+	case shape::unquoted:
+		return {f.invalid_text, shows::text};
+	}
+	return {f.invalid_text};
+}
+
 // What a form writes and reports for a value that names nothing (or that it rejects).
 void miss(form const& f, std::string_view value, parsers::error_handler& err, int32_t line, parsers::trigger_building_context& c) {
 	if(f.miss == on_miss::placeholder)
 		write_placeholder(c);
 	else if(f.miss == on_miss::always_true_word)
 		c.compiled_trigger.push_back(0);
-	switch(f.miss_shape) {
-	case shape::quoted:
-		parsers::report_invalid_value(err, f.invalid_text, value, line);
-		break;
-	case shape::plain:
-		parsers::report_plain(err, f.invalid_text, line);
-		break;
-	case shape::unquoted:
-		err.error(parsers::make_report(f.invalid_text, parsers::report::name, " (", parsers::report::file, ", line ",
-					  parsers::report::line, ")\n"),
-			value, line);
-		break;
-	}
+	keyword_forms::report(miss_message(f), value, 0, err, line);
 }
 
 void scope_error(row const& r, std::string_view text, slot_contents kind, bool tight, parsers::error_handler& err, int32_t line,
@@ -335,89 +238,26 @@ void scope_error(row const& r, std::string_view text, slot_contents kind, bool t
 	parsers::report_wrong_scope(err, text, kind, line, tight);
 }
 
-// The payload words; false (nothing written, reported) when the value cannot be stored.
+// The code word and payload; false (nothing written, reported) when the value cannot be stored.
 bool emit(form const& f, int16_t code, parsers::association_type a, keyword_value const& v, bool yes, uint16_t id,
 	parsers::error_handler& err, int32_t line, parsers::trigger_building_context& c) {
-	auto& s = c.outer.state;
 	if(f.pay == payload::canal_index) {
-		auto const canals = int64_t(s.province_definitions.canals.size());
+		auto const canals = int64_t(c.outer.state.province_definitions.canals.size());
 		if(v.integer < 1 || v.integer > canals) {
-			err.error(parsers::make_report("canal index ", std::string_view(std::to_string(v.integer)), " out of range (",
-						  parsers::report::file, ", line ", parsers::report::line, ")\n"),
-				"", line);
+			keyword_forms::report({"canal index ", shows::decimal, " out of range ("}, v.text, v.integer, err, line);
 			return false;
 		}
 	}
 	uint16_t word = uint16_t(code) | comparison(f.cmp, a, yes);
 	if(data_sizes[size_t(code)] == 0)
 		word |= no_payload;
-	auto& w = c.compiled_trigger;
-	w.push_back(word);
-	switch(f.pay) {
-	case payload::none:
-		break;
-	case payload::float_value:
-		parsers::add_float_to_payload(w, v.number);
-		break;
-	case payload::float_div_100:
-		parsers::add_float_to_payload(w, v.number / 100.0f);
-		break;
-	case payload::float_times_badboy_limit:
-		parsers::add_float_to_payload(w, v.number * s.defines.badboy_limit);
-		break;
-	case payload::float_times_100:
-		parsers::add_float_to_payload(w, v.number * 100.0f);
-		break;
-	case payload::float_of_text:
-		parsers::add_float_to_payload(w, parsers::parse_float(v.text, line, err));
-		break;
-	case payload::hundredths:
-		w.push_back(uint16_t(parsers::truncate_to_int32(v.number * 100.0f)));
-		break;
-	case payload::low_16:
-	case payload::canal_index:
-		w.push_back(uint16_t(v.integer));
-		break;
-	case payload::uint_of_text:
-		w.push_back(uint16_t(parsers::parse_uint(v.text, line, err)));
-		break;
-	case payload::id:
-		w.push_back(id);
-		break;
-	case payload::text_key_int32:
-		parsers::add_int32_to_payload(w, int32_t(s.add_key_win1252(v.text).value) - 1);
-		break;
-	case payload::unit_name_int32:
-		parsers::add_int32_to_payload(w, int32_t(s.add_unit_name(v.text).value) - 1);
-		break;
-	case payload::provincial_flag:
-		w.push_back(c.outer.get_provincial_flag(std::string(v.text), err, line));
-		break;
-	case payload::global_flag:
-		w.push_back(c.outer.get_global_flag(std::string(v.text), err, line));
-		break;
-	case payload::national_flag:
-		w.push_back(c.outer.get_national_flag(std::string(v.text), err, line));
-		break;
-	case payload::province_number: {
-		// The code word stays; a number outside the table completes the node with 0.
-		int32_t const n = f.m == match::integer_text ? parsers::parse_int(v.text, line, err) : v.integer;
-		auto const& table = c.outer.original_id_to_prov_id_map;
-		if(n >= 0 && size_t(n) < table.size()) {
-			w.push_back(table[size_t(n)].value);
-		} else {
-			w.push_back(0);
-			parsers::report_plain(err, f.invalid_text, line);
-		}
-		break;
-	}
-	case payload::selector_modifier:
-		w.push_back(s.economy_definitions.selector_modifier.value);
-		break;
-	case payload::immigrator_modifier:
-		w.push_back(s.economy_definitions.immigrator_modifier.value);
-		break;
-	}
+	c.compiled_trigger.push_back(word);
+	keyword_forms::payload_source source{v.text, v.number, v.integer, id};
+	// A province number may be written as text; one outside the table completes the node with 0.
+	if(f.pay == payload::province_number && f.m == match::integer_text)
+		source.integer = parsers::parse_int(v.text, line, err);
+	if(!keyword_forms::append_payload(f.pay, source, c.compiled_trigger, c.outer, err, line))
+		parsers::report_plain(err, f.invalid_text, line);
 	return true;
 }
 
@@ -457,25 +297,12 @@ void compile_keyword(row const& r, parsers::association_type a, keyword_value co
 		bool const yes = f.m == match::yes_or_no_word ? parsers::is_fixed_token_ci(v.text, "yes")
 			: f.m == match::project_bramo_word        ? true
 																			: v.yes;
-		// The group: this form and the ones after it with the same value test.
-		size_t end = i + 1;
-		while(end < r.form_count && same_test(r.forms[end], f))
-			++end;
-		form const* main_fit = nullptr;
-		for(size_t k = i; k < end; ++k) {
-			form const& g = r.forms[k];
-			if(!has_kind(g.main_kinds, context.main_slot))
-				continue;
-			if(!main_fit)
-				main_fit = &g;
-			if(!has_kind(g.this_kinds, context.this_slot) || !has_kind(g.from_kinds, context.from_slot))
-				continue;
-			int16_t const code = g.codes.of(slot_of(g.by, context));
-			if(code < 0)
-				continue;
-			(void)emit(g, code, a, v, yes, id, err, line, context);
+		auto const fit = keyword_forms::fit_in_group(r, i, keyword_forms::group_end(r, i, same_test), context);
+		if(fit.form) {
+			(void)emit(*fit.form, fit.code, a, v, yes, id, err, line, context);
 			return;
 		}
+		auto const* main_fit = fit.main_fit;
 		if(main_fit && !main_fit->pick_fail_text.empty()) {
 			scope_error(r, main_fit->pick_fail_text, slot_of(main_fit->by, context), main_fit->pick_fail_tight, err, line, context);
 			return;

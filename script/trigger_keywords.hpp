@@ -6,6 +6,7 @@
 
 #include "parsing/text/error_handler.hpp"
 #include "parsing/text/values.hpp"
+#include "script/keyword_forms.hpp"
 
 namespace parsers {
 struct trigger_building_context;
@@ -15,7 +16,8 @@ struct scenario_building_context;
 namespace trigger::keywords {
 
 struct row;
-enum class names : uint8_t;
+using keyword_forms::names;
+using keyword_forms::resolve_name;
 
 // The value as the key's reader gave it; the text is always the token's own.
 struct keyword_value {
@@ -24,9 +26,6 @@ struct keyword_value {
 	int32_t integer = 0;
 	bool yes = false;
 };
-
-// The id (stored value) of a name in one of the name maps; nothing when the map lacks it.
-std::optional<uint16_t> resolve_name(names map, std::string_view text, parsers::scenario_building_context const& outer);
 
 // Appends the test of one keyword (or nothing, or the never-true placeholder) and its reports.
 void compile_keyword(row const& r, parsers::association_type a, keyword_value const& v, parsers::error_handler& err,

@@ -18,10 +18,7 @@ using sk = slot_kind;
 // The population-weighted average of a demographic key, 0 without population.
 template<typename S, typename Arr>
 auto average_of(S s, Arr const& arr, int32_t key) {
-	auto const total = read(s, arr, demographics::key(demographics::total));
-	auto const value = read(s, arr, demographics::key(key));
-	using F = decltype(total);
-	return choose(total > F(0.0f), value / total, F(0.0f));
+	return share_of_total(read(s, arr, demographics::key(key)), read(s, arr, demographics::key(demographics::total)));
 }
 template<typename S, typename Arr>
 auto has_pops_of_type(sys::state const& ws, S s, Arr const& arr, uint16_t w) {

@@ -37,10 +37,8 @@ auto crime_above_education(sys::state const& ws, S n) {
 // The size-weighted militancy of a strata: militancy key over total key, 0 without population.
 template<typename S, typename Arr>
 auto strata_militancy(S s, Arr const& arr, int32_t strata) {
-	auto const t = read_keyed(s, arr, demographics::key(demographics::poor_total + strata));
-	auto const m = read_keyed(s, arr, demographics::key(demographics::poor_militancy + strata));
-	using F = decltype(t);
-	return choose(t > F(0.0f), m / t, F(0.0f));
+	return share_of_total(read_keyed(s, arr, demographics::key(demographics::poor_militancy + strata)),
+		read_keyed(s, arr, demographics::key(demographics::poor_total + strata)));
 }
 template<typename S>
 auto pop_strata_militancy(sys::state const& ws, S s, int32_t strata) {

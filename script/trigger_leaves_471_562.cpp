@@ -33,10 +33,7 @@ bool in_crisis(sys::state const& ws, nation_id n) {
 // Satisfaction of a strata's needs: numerator key over the strata total, 0 without a positive total.
 template<typename S, typename Arr>
 auto needs_of(S s, Arr const& arr, int32_t needs_key, int32_t total_key) {
-	auto const n = read_keyed(s, arr, demographics::key(needs_key));
-	auto const t = read_keyed(s, arr, demographics::key(total_key));
-	using F = decltype(t);
-	return choose(t > F(0.0f), n / t, F(0.0f));
+	return share_of_total(read_keyed(s, arr, demographics::key(needs_key)), read_keyed(s, arr, demographics::key(total_key)));
 }
 template<typename S>
 auto pop_state(sys::state const& ws, S s) {

@@ -21,13 +21,15 @@ auto work_available(sys::state const& ws, S s, Arr const& arr, uint16_t type_wor
 // A demographic value as a share of the total population, 0 when the total is not above 0.
 template<typename S, typename Arr>
 auto share_of(S s, Arr const& arr, dcon::demographic_key_key k) {
-	auto const v = read(s, arr, k);
-	auto const total = read(s, arr, demographics::key(demographics::total));
-	using F = decltype(total);
-	return choose(total > F(0.0f), v / total, F(0.0f));
+	return share_of_total(read(s, arr, k), read(s, arr, demographics::key(demographics::total)));
 }
 
 // The option is the one after the nation's current option of its reform (ids on 16 bits).
+// Whether the nation a slot stands for holds the payload's option of the node's issue or reform.
+template<slot_kind k, typename Key, typename S, typename Arr>
+auto has_option(sys::state const& ws, S s, Arr const& arr, uint16_t const* node) {
+	return same(read(nation_of<k>(ws, s), arr, Key(node[1])), payload_slot(node[2]));
+}
 template<typename N>
 auto is_next_reform(sys::state const& ws, N n, uint16_t option) {
 	auto const reform = ws.container.reform_option.parent_reform[dcon::reform_option_id(option)];
@@ -115,20 +117,16 @@ TRIGGER_LEAF(585) {
 	return compare_values_float(node[0], read(p, ws.container.pop.demographics, k), payload_float(node + 2));
 }
 TRIGGER_LEAF(586) {
-	auto const option = read(p, ws.container.nation.issues, dcon::issue_id(node[1]));
-	return compare_to_true(node[0], same(option, payload_slot(node[2])));
+	return compare_to_true(node[0], has_option<slot_kind::nation, dcon::issue_id>(ws, p, ws.container.nation.issues, node));
 }
 TRIGGER_LEAF(587) {
-	auto const option = read(state_owner(ws, p), ws.container.nation.issues, dcon::issue_id(node[1]));
-	return compare_to_true(node[0], same(option, payload_slot(node[2])));
+	return compare_to_true(node[0], has_option<slot_kind::state, dcon::issue_id>(ws, p, ws.container.nation.issues, node));
 }
 TRIGGER_LEAF(588) {
-	auto const option = read(province_owner(ws, p), ws.container.nation.issues, dcon::issue_id(node[1]));
-	return compare_to_true(node[0], same(option, payload_slot(node[2])));
+	return compare_to_true(node[0], has_option<slot_kind::province, dcon::issue_id>(ws, p, ws.container.nation.issues, node));
 }
 TRIGGER_LEAF(589) {
-	auto const option = read(pop_owner(ws, p), ws.container.nation.issues, dcon::issue_id(node[1]));
-	return compare_to_true(node[0], same(option, payload_slot(node[2])));
+	return compare_to_true(node[0], has_option<slot_kind::pop, dcon::issue_id>(ws, p, ws.container.nation.issues, node));
 }
 TRIGGER_LEAF(590) {
 	auto const k = demographics::to_key(ws, dcon::pop_type_id(node[1]));
@@ -277,20 +275,16 @@ TRIGGER_LEAF(626) {
 	return compare_to_true(node[0], is_next_reform(ws, pop_owner(ws, p), node[1]));
 }
 TRIGGER_LEAF(627) {
-	auto const option = read(p, ws.container.nation.reforms, dcon::reform_id(node[1]));
-	return compare_to_true(node[0], same(option, payload_slot(node[2])));
+	return compare_to_true(node[0], has_option<slot_kind::nation, dcon::reform_id>(ws, p, ws.container.nation.reforms, node));
 }
 TRIGGER_LEAF(628) {
-	auto const option = read(state_owner(ws, p), ws.container.nation.reforms, dcon::reform_id(node[1]));
-	return compare_to_true(node[0], same(option, payload_slot(node[2])));
+	return compare_to_true(node[0], has_option<slot_kind::state, dcon::reform_id>(ws, p, ws.container.nation.reforms, node));
 }
 TRIGGER_LEAF(629) {
-	auto const option = read(province_owner(ws, p), ws.container.nation.reforms, dcon::reform_id(node[1]));
-	return compare_to_true(node[0], same(option, payload_slot(node[2])));
+	return compare_to_true(node[0], has_option<slot_kind::province, dcon::reform_id>(ws, p, ws.container.nation.reforms, node));
 }
 TRIGGER_LEAF(630) {
-	auto const option = read(pop_owner(ws, p), ws.container.nation.reforms, dcon::reform_id(node[1]));
-	return compare_to_true(node[0], same(option, payload_slot(node[2])));
+	return compare_to_true(node[0], has_option<slot_kind::pop, dcon::reform_id>(ws, p, ws.container.nation.reforms, node));
 }
 TRIGGER_LEAF(631) {
 	return compare_to_true(node[0], apply<dcon::nation_id>(pop_owner(ws, p), [&](dcon::nation_id n) {

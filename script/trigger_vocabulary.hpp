@@ -4,15 +4,12 @@
 #include <cstdint>
 #include <string_view>
 
+#include "script/keyword_forms.hpp"
+
 namespace trigger::keywords {
 
-enum class reader : uint8_t { yes_no, number, integer, text };
-
-struct value_key {
-	std::string_view key;
-	reader read;
-	std::string_view handler;
-};
+using keyword_forms::reader;
+using keyword_forms::value_key;
 
 // clang-format off
 inline constexpr value_key condition_value_keys[] = {

@@ -196,37 +196,12 @@ column_case const columns[] = {
 	{"telegraph = no", "nation 329"},
 };
 
-sc kind_named(std::string const& n) {
-	if(n == "nation")
-		return sc::nation;
-	if(n == "state")
-		return sc::state;
-	if(n == "province")
-		return sc::province;
-	return sc::pop;
-}
-
-std::array<int, 6> parse_column(char const* column) {
-	std::array<int, 6> expected{-1, -1, -1, -1, -1, -1};
-	std::stringstream in(column);
-	std::string kind;
-	int code = 0;
-	while(in >> kind >> code) {
-		if(kind == "any")
-			expected.fill(code);
-		else
-			expected[size_t(kind_named(kind))] = code;
-		in.ignore(1); // the comma
-	}
-	return expected;
-}
-
 constexpr sc every_slot[] = {sc::empty, sc::province, sc::state, sc::pop, sc::nation, sc::rebel};
 
 TEST(EffectCodeTable, EveryMainSlotCodeAsWritten) {
 	world w;
 	for(auto const& c : columns) {
-		auto const expected = parse_column(c.column);
+		auto const expected = read_column(c.column);
 		for(auto k : every_slot) {
 			auto const r = compile_members(w, c.key_and_value, k, sc::province, sc::province);
 			int const want = expected[size_t(k)];
@@ -296,7 +271,7 @@ column_case const scope_columns[] = {
 TEST(EffectCodeTable, EveryScopeCodeAsWritten) {
 	world w;
 	for(auto const& c : scope_columns) {
-		auto const expected = parse_column(c.column);
+		auto const expected = read_column(c.column);
 		std::string const text = std::string(c.key_and_value) + " = { }";
 		for(auto k : {sc::province, sc::state, sc::pop, sc::nation}) {
 			auto const r = compile_members(w, text, k, sc::nation, sc::nation);

@@ -13,7 +13,10 @@
 namespace effect_test {
 
 using sc = trigger::slot_contents;
-using words = std::vector<uint16_t>;
+using script_test::expect_cases;
+using script_test::keyword_case;
+using script_test::read_column;
+using script_test::words;
 
 template<typename id>
 parsers::pending_content<id> row_of(uint16_t v) {

@@ -8,16 +8,6 @@ namespace {
 
 using namespace effect_test;
 
-struct keyword_case {
-	char const* text;
-	sc main;
-	sc this_slot;
-	sc from;
-	words expected;
-	char const* errors; // exact, with the file "f.txt"
-	char const* warnings = "";
-};
-
 constexpr auto E = sc::empty;
 
 keyword_case const cases[] = {
@@ -172,13 +162,7 @@ keyword_case const cases[] = {
 
 TEST(EffectKeywords, WordsAndReportsOfEachCase) {
 	world w;
-	for(auto const& c : cases) {
-		SCOPED_TRACE(c.text);
-		auto const r = compile_members(w, c.text, c.main, c.this_slot, c.from);
-		EXPECT_EQ(r.w, c.expected);
-		EXPECT_EQ(r.errors, c.errors);
-		EXPECT_EQ(r.warnings, c.warnings);
-	}
+	expect_cases(w, cases);
 }
 
 } // namespace

@@ -20,16 +20,6 @@ struct nations_world : world {
 
 // ---- words and reports ----
 
-struct keyword_case {
-	char const* text;
-	sc main;
-	sc this_slot;
-	sc from;
-	words expected;
-	char const* errors; // exact, with the file "f.txt"
-	char const* warnings = "";
-};
-
 keyword_case const cases[] = {
 	// alliances, access, vassals, releases, tags
 	{"create_vassal = ENG release = this", sc::nation, sc::nation, E, {92, 3, 0x404E}, ""},
@@ -167,13 +157,7 @@ keyword_case const cases[] = {
 
 TEST(EffectNationKeywords, WordsAndReportsOfEachCase) {
 	nations_world w;
-	for(auto const& c : cases) {
-		SCOPED_TRACE(c.text);
-		auto const r = compile_members(w, c.text, c.main, c.this_slot, c.from);
-		EXPECT_EQ(r.w, c.expected);
-		EXPECT_EQ(r.errors, c.errors);
-		EXPECT_EQ(r.warnings, c.warnings);
-	}
+	expect_cases(w, cases);
 }
 
 // The owner scope that influence opens in a province is stored as a scope of its own, its empty

@@ -14,16 +14,8 @@ using namespace effect_test;
 
 constexpr auto E = sc::empty;
 
-struct scope_case {
-	char const* text;
-	sc main;
-	sc this_slot;
-	sc from;
-	words expected; // as the handlers write them, before simplification
-	char const* errors;
-};
-
-scope_case const scope_cases[] = {
+// Words as the handlers write them, before simplification.
+keyword_case const scope_cases[] = {
 	// the members take the row's kind; the key after the block is back in the outer kind
 	{"any_pop = { militancy = 1 } fort = 1", sc::state, E, E, {0x11CD, 5, 0, 170, 0x0000, 0x3F80, 360, 1}, ""},
 	{"random_pop = { }", sc::province, E, E, {0x31CE, 2, 0}, ""},
@@ -76,12 +68,7 @@ scope_case const scope_cases[] = {
 
 TEST(EffectScopes, WordsAndReportsOfEachCase) {
 	world w;
-	for(auto const& c : scope_cases) {
-		SCOPED_TRACE(c.text);
-		auto const r = compile_members(w, c.text, c.main, c.this_slot, c.from);
-		EXPECT_EQ(r.w, c.expected);
-		EXPECT_EQ(r.errors, c.errors);
-	}
+	expect_cases(w, scope_cases);
 }
 
 TEST(EffectScopes, AnyCountryCodeByDefineAndEvent) {

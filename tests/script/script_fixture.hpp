@@ -1,7 +1,12 @@
 // A small scenario building context with a few names of each kind, and helpers that compile
 // condition text in given slots.
 #pragma once
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstddef>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -90,6 +95,68 @@ inline stored compile_condition(world& w, std::string_view text, sc main, sc thi
 	parsers::trigger_building_context t(w.ctx, main, this_slot, from);
 	auto const key = parsers::make_trigger(gen, err, t);
 	return {key, t.compiled_trigger, err.errors(), err.fatal};
+}
+
+using words = std::vector<uint16_t>;
+
+inline sc kind_named(std::string const& n) {
+	if(n == "nation")
+		return sc::nation;
+	if(n == "state")
+		return sc::state;
+	if(n == "province")
+		return sc::province;
+	if(n == "empty")
+		return sc::empty;
+	if(n == "rebel")
+		return sc::rebel;
+	return sc::pop;
+}
+
+// The codes of a code-table column ("nation 12, state 13" or "any 7") by slot kind; -1 where the
+// column gives none.
+inline std::array<int, 6> read_column(char const* column) {
+	std::array<int, 6> expected{-1, -1, -1, -1, -1, -1};
+	std::stringstream in(column);
+	std::string kind;
+	int code = 0;
+	while(in >> kind >> code) {
+		if(kind == "any")
+			expected.fill(code);
+		else
+			expected[size_t(kind_named(kind))] = code;
+		in.ignore(1); // the comma
+	}
+	return expected;
+}
+
+// One case of a table of keys: the text in given slots, the words its members write and the exact
+// reports (file "f.txt").
+struct keyword_case {
+	char const* text;
+	sc main;
+	sc this_slot;
+	sc from;
+	words expected;
+	char const* errors;
+	char const* warnings = "";
+};
+
+// Compiles the members of every case in the world (condition or effect, found by the world's
+// namespace) and compares words and reports.
+template<typename World, size_t N>
+void expect_cases(World& w, keyword_case const (&cases)[N]) {
+	for(auto const& c : cases) {
+		SCOPED_TRACE(c.text);
+		auto const r = compile_members(w, c.text, c.main, c.this_slot, c.from);
+		if constexpr(requires { r.warnings; }) {
+			EXPECT_EQ(r.w, c.expected);
+			EXPECT_EQ(r.warnings, c.warnings);
+		} else {
+			EXPECT_EQ(r.words, c.expected);
+		}
+		EXPECT_EQ(r.errors, c.errors);
+	}
 }
 
 } // namespace script_test

@@ -307,36 +307,6 @@ column_case const columns[] = {
 	{"can_build_in_province = { building = naval_base limit_to_world_greatest_level = yes }", "province 565", sc::nation, sc::empty},
 };
 
-sc kind_named(std::string const& n) {
-	if(n == "nation")
-		return sc::nation;
-	if(n == "state")
-		return sc::state;
-	if(n == "province")
-		return sc::province;
-	if(n == "empty")
-		return sc::empty;
-	if(n == "rebel")
-		return sc::rebel;
-	return sc::pop;
-}
-
-// The codes of a column by slot kind; -1 where the column gives none.
-std::array<int, 6> read_column(char const* column) {
-	std::array<int, 6> expected{-1, -1, -1, -1, -1, -1};
-	std::stringstream in(column);
-	std::string kind;
-	int code = 0;
-	while(in >> kind >> code) {
-		if(kind == "any")
-			expected.fill(code);
-		else
-			expected[size_t(kind_named(kind))] = code;
-		in.ignore(1); // the comma
-	}
-	return expected;
-}
-
 // One node of the expected code, with exactly its payload and the no-payload flag where it has none.
 void expect_node(script_test::result const& r, int want, std::string const& what) {
 	ASSERT_FALSE(r.words.empty()) << what << ": " << r.errors;

@@ -8,16 +8,6 @@
 namespace {
 
 using namespace script_test;
-using words = std::vector<uint16_t>;
-
-struct keyword_case {
-	char const* text;
-	sc main;
-	sc this_slot;
-	sc from;
-	words expected;
-	char const* errors; // exact, with the file "f.txt"
-};
 
 constexpr sc E = sc::empty, P = sc::province, S = sc::state, O = sc::pop, N = sc::nation, R = sc::rebel;
 
@@ -402,11 +392,7 @@ keyword_case const cases[] = {
 
 TEST(trigger_keyword_forms, words_and_reports) {
 	world w;
-	for(auto const& c : cases) {
-		auto const r = compile_members(w, c.text, c.main, c.this_slot, c.from);
-		EXPECT_EQ(r.words, c.expected) << c.text;
-		EXPECT_EQ(r.errors, c.errors) << c.text;
-	}
+	expect_cases(w, cases);
 }
 
 // Placeholders take the place of a test inside a group: a bad tag makes an and-group false.

@@ -6,16 +6,6 @@
 namespace {
 
 using namespace script_test;
-using words = std::vector<uint16_t>;
-
-struct keyword_case {
-	char const* text;
-	sc main;
-	sc this_slot;
-	sc from;
-	words expected;
-	char const* errors; // exact, with the file "f.txt"
-};
 
 // Words as the keyword tables give them: code | comparison [| no-payload], then the payload.
 keyword_case const cases[] = {
@@ -200,11 +190,7 @@ keyword_case const cases[] = {
 
 TEST(trigger_keywords, words_and_reports) {
 	world w;
-	for(auto const& c : cases) {
-		auto const r = compile_members(w, c.text, c.main, c.this_slot, c.from);
-		EXPECT_EQ(r.words, c.expected) << c.text;
-		EXPECT_EQ(r.errors, c.errors) << c.text;
-	}
+	expect_cases(w, cases);
 }
 
 TEST(trigger_keywords, decision_and_focus_contexts_fix_their_slots) {
