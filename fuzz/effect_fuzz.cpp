@@ -1,6 +1,7 @@
 // Effect blocks: compiled in a slot kind chosen by the first bytes (as a plain effect or as an
 // event option), simplified and stored; every stored node must lie inside its effect, its members
-// must tile their scope exactly, and every limit word must name a stored condition.
+// must tile their scope exactly, and every limit word must name a stored condition. What the
+// compiler stores must also pass the load-time validator.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +12,9 @@
 #include "script/effect_compiler.hpp"
 #include "script/effect_parser.hpp"
 #include "script/effect_simplify.hpp"
+#include "serialization/bytecode_validation.hpp"
+#include "serialization/container_stream.hpp"
+#include "serialization/record_stream.hpp"
 
 namespace {
 
@@ -56,6 +60,20 @@ struct walker {
 struct world : script_fuzz::names_world {
 	world() {
 		state->province_definitions.canals.push_back({});
+		// Every kind holds the ids the maps name (and a few more).
+		auto const& cat = dcon::container_catalogue();
+		for(uint32_t k = 0; k < cat.kind_count; ++k)
+			if(!cat.kinds[k].relationship || cat.kinds[k].key_kind == dcon::stream::no_kind)
+				(void)cat.kinds[k].resize(&state->container, cat.kinds[k].capacity < 8 ? cat.kinds[k].capacity : 8);
+		state->military_definitions.unit_definitions.resize(1);
+		state->culture_definitions.crimes.resize(1);
+	}
+	// Events made by a run (inline events, events named by number) are forgotten with its stores.
+	void forget_events() {
+		(void)state->container.national_event_resize(0);
+		(void)state->container.provincial_event_resize(0);
+		ctx.map_of_national_events = {};
+		ctx.map_of_provincial_events = {};
 	}
 };
 
@@ -72,6 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
 	s.effect_data_indices.clear();
 	s.value_modifiers.clear();
 	s.value_modifier_segments.clear();
+	w.forget_events();
 	using script_fuzz::slot_of_byte;
 	std::string_view const text(reinterpret_cast<char const*>(data + 3), size - 3);
 	parsers::error_handler err("fuzz.txt");
@@ -102,5 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
 		if(!check.walk(begin + s.effect_data_indices[k], end))
 			std::abort();
 	}
+	if(!bytecode::validate_stores(s).valid)
+		std::abort();
 	return 0;
 }

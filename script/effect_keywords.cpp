@@ -36,6 +36,133 @@ constexpr bool rows_agree_with_codes() {
 }
 static_assert(rows_agree_with_codes(), "a keyword row writes a payload that its code's size does not allow");
 
+// The kind of the id a form writes, in the terms of the code table's payload kinds.
+constexpr payload_kind id_kind(form const& f) {
+	using k = payload_kind;
+	switch(f.m) {
+	case match::tag:
+		return k::national_identity_id;
+	case match::province_number:
+		return k::province_id;
+	case match::canal_index:
+		return k::canal_index;
+	default:
+		break;
+	}
+	switch(f.map) {
+	case names::tags:
+		return k::national_identity_id;
+	case names::commodities:
+		return k::commodity_id;
+	case names::terrains:
+	case names::modifiers:
+		return k::modifier_id;
+	case names::cultures:
+		return k::culture_id;
+	case names::ideologies:
+		return k::ideology_id;
+	case names::technologies:
+		return k::technology_id;
+	case names::inventions:
+		return k::invention_id;
+	case names::issue_options:
+		return k::issue_option_id;
+	case names::reform_options:
+		return k::reform_option_id;
+	case names::governments:
+		return k::government_type_id;
+	case names::crimes:
+		return k::crime_id;
+	case names::religions:
+		return k::religion_id;
+	case names::pop_types:
+		return k::pop_type_id;
+	case names::factory_types:
+		return k::factory_type_id;
+	case names::cb_types:
+		return k::cb_type_id;
+	case names::rebel_types:
+		return k::rebel_type_id;
+	case names::unit_types:
+		return k::unit_type_id;
+	case names::leader_traits:
+		return k::leader_trait_id;
+	default:
+		break;
+	}
+	return k::unknown;
+}
+// The words a form writes, kind by kind.
+constexpr std::array<payload_kind, max_payload_words> form_kinds(form const& f) {
+	using k = payload_kind;
+	std::array<payload_kind, max_payload_words> r{};
+	size_t i = 0;
+	auto const put = [&](payload_kind a, payload_kind b = k::none) {
+		r[i++] = a;
+		if(b != k::none)
+			r[i++] = b;
+	};
+	for(auto p : f.payload) {
+		switch(p) {
+		case pay::none:
+			break;
+		case pay::low_16:
+			put(f.m == match::canal_index ? k::canal_index : k::count);
+			break;
+		case pay::float_value:
+		case pay::float_not_negative:
+		case pay::float_zero:
+		case pay::float_one:
+		case pay::float_minus_one:
+			put(k::float_low, k::float_high);
+			break;
+		case pay::id:
+			put(id_kind(f));
+			break;
+		case pay::national_flag:
+			put(k::national_flag_id);
+			break;
+		case pay::provincial_flag:
+			put(k::provincial_flag_id);
+			break;
+		case pay::global_flag:
+			put(k::global_flag_id);
+			break;
+		case pay::national_variable:
+			put(k::national_variable_id);
+			break;
+		case pay::text_key_int32:
+			put(k::text_key_int32_low, k::int32_high);
+			break;
+		case pay::unit_name_int32:
+			put(k::unit_name_int32_low, k::int32_high);
+			break;
+		case pay::selector_modifier:
+		case pay::immigrator_modifier:
+			put(k::modifier_id);
+			break;
+		default: // forms of the condition table only
+			put(k::unknown);
+			break;
+		}
+	}
+	return r;
+}
+// Every code of every form holds, word by word, what the form writes.
+constexpr bool rows_agree_with_kinds() {
+	for(auto const& r : keyword_rows) {
+		for(size_t i = 0; i < r.form_count; ++i) {
+			auto const& f = r.forms[i];
+			auto const written = form_kinds(f);
+			for(auto c : f.codes.all())
+				if(c > 0 && c < int(plain_code_count) && payload_kinds[size_t(c)] != written)
+					return false;
+		}
+	}
+	return true;
+}
+static_assert(rows_agree_with_kinds(), "a keyword row writes a payload whose kinds its code's layout does not list");
+
 static_assert(keyword_forms::keys_unique(keyword_rows), "two rows for one keyword");
 
 using keyword_forms::has_kind;

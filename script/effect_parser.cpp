@@ -14,6 +14,7 @@
 #include "script/effect_scopes.hpp"
 #include "script/effect_simplify.hpp"
 #include "script/effect_vocabulary.hpp"
+#include "script/event_blocks.hpp"
 
 namespace parsers {
 
@@ -190,7 +191,20 @@ void by_name_group(effect_body&, std::string_view key, token_generator& gen, err
 inline constexpr auto handled_block_keys = std::apply(
 	[](auto const&... d) { return std::array<std::string_view, sizeof...(d)>{d.keyword...}; }, kw::block_keys);
 
+// Inline events: an event block compiled where the effect writes it.
+void lambda_country_event_handler(effect_body&, token_generator& gen, error_handler& err, int32_t, effect_building_context& context) {
+	compile_effect_lambda_country_event(gen, err, context);
+}
+void lambda_province_event_handler(effect_body&, token_generator& gen, error_handler& err, int32_t, effect_building_context& context) {
+	compile_effect_lambda_province_event(gen, err, context);
+}
+inline constexpr auto inline_event_keys = std::make_tuple(
+	parsers::group_reader<&lambda_country_event_handler>("lambda_country_event"),
+	parsers::group_reader<&lambda_province_event_handler>("lambda_province_event"));
+
 constexpr bool block_key_handled(std::string_view key) {
+	if(key == "lambda_country_event" || key == "lambda_province_event")
+		return true;
 	for(auto k : handled_block_keys)
 		if(k == key)
 			return true;
@@ -260,7 +274,7 @@ constexpr auto common_decls(std::index_sequence<V...>, std::index_sequence<S...>
 							  parsers::group_reader<&random_list_handler>("random_list"), parsers::group_reader<&limit_handler>("limit"),
 							  parsers::any_value<&by_name_value>(), parsers::any_group<&by_name_group>()),
 		alias_decls(std::make_index_sequence<first_aliases.second>{}, std::make_index_sequence<second_aliases.second>{}),
-		kw::block_keys, unhandled_decls(std::make_index_sequence<unhandled.size()>{}));
+		kw::block_keys, inline_event_keys, unhandled_decls(std::make_index_sequence<unhandled.size()>{}));
 }
 
 inline constexpr auto shared_keys = common_decls(std::make_index_sequence<kw::effect_value_key_count>{},

@@ -1,6 +1,6 @@
 // Load-time check of the condition, effect and value-modifier stores: walks every stored condition
-// with an explicit stack (no recursion on file data), reading sizes and payload kinds from the one
-// code table the compiler and the evaluator share.
+// and effect with an explicit stack (no recursion on file data), reading sizes and payload kinds
+// from the code tables the compilers, the evaluator and the interpreter share.
 #include "serialization/bytecode_validation.hpp"
 
 #include <cstdint>
@@ -10,14 +10,14 @@
 #include "core/state.hpp"
 #include "serialization/container_stream.hpp"
 #include "serialization/record_stream.hpp"
+#include "script/effect_codes.hpp"
 #include "script/trigger_codes.hpp"
 
 namespace bytecode {
 
 namespace {
 
-inline constexpr uint16_t effect_code_count = 512;
-inline constexpr uint16_t effect_code_mask = 0x0FFF;
+using namespace std::string_literals;
 
 struct checker {
 	sys::state const& ws;
@@ -295,16 +295,265 @@ struct checker {
 		return true;
 	}
 
+	// How many objects an effect payload id of this kind may name; -1 when the word is no id.
+	int64_t effect_id_limit(effect::payload_kind k) const {
+		using pk = effect::payload_kind;
+		auto const& c = ws.container;
+		switch(k) {
+		case pk::national_identity_id:
+			return c.national_identity_size();
+		case pk::province_id:
+			return c.province_size();
+		case pk::modifier_id:
+			return c.modifier_size();
+		case pk::culture_id:
+			return c.culture_size();
+		case pk::religion_id:
+			return c.religion_size();
+		case pk::ideology_id:
+			return c.ideology_size();
+		case pk::government_type_id:
+			return c.government_type_size();
+		case pk::commodity_id:
+			return c.commodity_size();
+		case pk::technology_id:
+			return c.technology_size();
+		case pk::invention_id:
+			return c.invention_size();
+		case pk::issue_option_id:
+			return c.issue_option_size();
+		case pk::reform_option_id:
+			return c.reform_option_size();
+		case pk::crime_id:
+			return int64_t(ws.culture_definitions.crimes.size());
+		case pk::pop_type_id:
+			return c.pop_type_size();
+		case pk::factory_type_id:
+			return c.factory_type_size();
+		case pk::cb_type_id:
+			return c.cb_type_size();
+		case pk::rebel_type_id:
+			return c.rebel_type_size();
+		case pk::unit_type_id:
+			return int64_t(ws.military_definitions.unit_definitions.size());
+		case pk::leader_trait_id:
+			return c.leader_trait_size();
+		case pk::national_flag_id:
+			return int64_t(ws.national_definitions.flag_variable_names.size());
+		case pk::provincial_flag_id:
+			return int64_t(ws.province_definitions.flag_variable_names.size());
+		case pk::global_flag_id:
+			return int64_t(ws.national_definitions.global_flag_variable_names.size());
+		case pk::national_variable_id:
+			return int64_t(ws.national_definitions.variable_names.size());
+		case pk::national_event_id:
+			return c.national_event_size();
+		case pk::provincial_event_id:
+			return c.provincial_event_size();
+		case pk::region_id:
+			return c.region_size();
+		case pk::state_definition_id:
+			return c.state_definition_size();
+		default:
+			return -1;
+		}
+	}
+
+	// One payload or parameter word of an effect, by its kind.
+	bool check_effect_word(effect::payload_kind k, uint16_t w, uint16_t code, size_t at, size_t key) {
+		using pk = effect::payload_kind;
+		if(k == pk::canal_index) {
+			if(w < 1 || w > ws.province_definitions.canals.size())
+				return fail("effect " + std::to_string(key) + ": canal " + std::to_string(w) + " at word " + std::to_string(at) +
+					" does not exist");
+			return true;
+		}
+		if(k == pk::value_modifier_index) {
+			if(w != 0xFFFF && size_t(w) >= ws.value_modifiers.size())
+				return fail("effect " + std::to_string(key) + ": value modifier " + std::to_string(w) + " at word " +
+					std::to_string(at) + " does not exist");
+			return true;
+		}
+		int64_t const limit = effect_id_limit(k);
+		if(limit >= 0 && int64_t(w) > limit)
+			return fail("effect " + std::to_string(key) + ": id " + std::to_string(w) + " of code " + std::to_string(code) +
+				" at word " + std::to_string(at) + " is beyond the " + std::to_string(limit) + " objects of its kind");
+		return true;
+	}
+
+	// Walks the effect node at `start` with an explicit stack of open scopes.
+	bool check_effect(size_t start, size_t key) {
+		auto const& data = ws.effect_data;
+		struct open_scope {
+			size_t end;
+			bool chance_words; // a random list: a chance word before each member
+		};
+		std::vector<open_scope> open;
+		size_t pos = start;
+		auto const where = [&](size_t at) { return "effect " + std::to_string(key) + ": "s + "at word " + std::to_string(at) + ", "; };
+		do {
+			while(!open.empty() && pos == open.back().end) {
+				open.pop_back();
+				if(open.empty())
+					return true;
+			}
+			size_t const limit = open.empty() ? data.size() : open.back().end;
+			if(!open.empty() && open.back().chance_words) {
+				if(limit - pos < 2)
+					return fail(where(pos) + "a random list member runs past its list");
+				++pos; // the member's chance: any value
+			}
+			if(pos >= limit)
+				return fail(where(pos) + "a node starts past the end of its scope or of the store");
+			uint16_t const word = data[pos];
+			uint16_t const code = word & effect::code_mask;
+			if(code > effect::last_scope_code)
+				return fail(where(pos) + "code " + std::to_string(code) + " is not an effect code");
+			if(code < effect::first_scope_code) {
+				size_t const length = 1 + size_t(effect::data_sizes[code]);
+				if(length > limit - pos)
+					return fail(where(pos) + "the payload of code " + std::to_string(code) + " runs past the end of its scope or of the store");
+				auto const& kinds = effect::payload_kinds[code];
+				for(size_t i = 0; i + 1 < length; ++i)
+					if(!check_effect_word(kinds[i], data[pos + 1 + i], code, pos + 1 + i, key))
+						return false;
+				if(open.empty())
+					return true;
+				pos += length;
+				continue;
+			}
+			bool const list = code == effect::scope_code::random_list_scope;
+			size_t const header = list ? 3 : 2 + size_t(effect::scope_extra_header_words(word));
+			if(header > limit - pos)
+				return fail(where(pos) + "the header of scope " + std::to_string(code) + " runs past the end of its scope or of the store");
+			size_t const size = data[pos + 1];
+			if(size < header - 1 || size + 1 > limit - pos)
+				return fail(where(pos) + "scope " + std::to_string(code) + " has size " + std::to_string(size) + ", which does not fit");
+			if(list) {
+				if(data[pos + 2] == 0)
+					return fail(where(pos) + "a random list has a total chance of 0");
+			} else {
+				size_t h = pos + 2;
+				if((word & effect::scope_has_limit) != 0) {
+					if(!key_in_range(dcon::trigger_key(data[h])))
+						return fail(where(h) + "the limit names condition " + std::to_string(data[h]) + ", which does not exist");
+					++h;
+				}
+				if(effect::scope_has_parameter(word) &&
+					!check_effect_word(effect::scope_parameter_kind(word), data[h], code, h, key))
+					return false;
+			}
+			open.push_back({pos + 1 + size, list});
+			pos += header;
+		} while(!open.empty());
+		return true;
+	}
+
 	bool check_effects() {
 		auto const& data = ws.effect_data;
 		auto const& index = ws.effect_data_indices;
+		if(data.empty() && index.empty())
+			return true;
+		if(index.empty() || index[0] != 0 || data.empty() || data[0] != effect::no_effect_sentinel)
+			return fail("the effect store does not start with its sentinel word (" + std::to_string(data.size()) + " words, " +
+				std::to_string(index.size()) + " keys)");
+		if(index.size() > 0x10000)
+			return fail("the effect index has more than 65536 entries");
 		for(size_t k = 1; k < index.size(); ++k) {
 			if(index[k] < 0 || size_t(index[k]) >= data.size())
 				return fail("effect " + std::to_string(k) + " starts at word " + std::to_string(index[k]) +
 					", outside the store of " + std::to_string(data.size()) + " words");
-			if((data[size_t(index[k])] & effect_code_mask) >= effect_code_count)
-				return fail("effect " + std::to_string(k) + ": code " +
-					std::to_string(data[size_t(index[k])] & effect_code_mask) + " is not an effect code");
+			if(!check_effect(size_t(index[k]), k))
+				return false;
+		}
+		return true;
+	}
+
+	bool effect_key_in_range(dcon::effect_key key) const {
+		return key.value == 0 || size_t(key.value) < ws.effect_data_indices.size();
+	}
+	bool value_modifier_in_range(dcon::value_modifier_key key) const {
+		return size_t(key.value) <= ws.value_modifiers.size();
+	}
+
+	// The options of every event row: the effect and automatic-pick weight of each.
+	template<typename id_t, typename rows_t>
+	bool check_options(rows_t const& rows, uint32_t count, char const* kind) {
+		for(uint32_t i = 0; i < count; ++i) {
+			auto const& options = rows.options[id_t::from_index(int32_t(i))];
+			for(size_t o = 0; o < options.size(); ++o) {
+				if(!effect_key_in_range(options[o].effect))
+					return fail(std::string(kind) + " " + std::to_string(i + 1) + ": option " + std::to_string(o + 1) +
+						" names effect " + std::to_string(options[o].effect.value) + ", which does not exist");
+				if(!value_modifier_in_range(options[o].ai_chance))
+					return fail(std::string(kind) + " " + std::to_string(i + 1) + ": option " + std::to_string(o + 1) +
+						" names value modifier " + std::to_string(options[o].ai_chance.value) + ", which does not exist");
+			}
+		}
+		return true;
+	}
+
+	template<typename entry_t>
+	bool check_on_action(std::vector<entry_t> const& list, char const* name) {
+		for(size_t i = 0; i < list.size(); ++i)
+			if(!key_in_range(list[i].condition))
+				return fail(std::string("on-action list ") + name + ", entry " + std::to_string(i + 1) + ": names condition " +
+					std::to_string(list[i].condition.value) + ", which does not exist");
+		return true;
+	}
+
+	// Keys kept in definitions outside the container's columns.
+	bool check_definition_keys() {
+		auto const& c = ws.container;
+		if(!check_options<dcon::national_event_id>(c.national_event, c.national_event_size(), "national event") ||
+			!check_options<dcon::provincial_event_id>(c.provincial_event, c.provincial_event_size(), "provincial event") ||
+			!check_options<dcon::free_national_event_id>(c.free_national_event, c.free_national_event_size(), "free national event") ||
+			!check_options<dcon::free_provincial_event_id>(c.free_provincial_event, c.free_provincial_event_size(),
+				"free provincial event"))
+			return false;
+		auto const& crimes = ws.culture_definitions.crimes;
+		for(size_t i = 0; i < crimes.size(); ++i)
+			if(!key_in_range(crimes[i].trigger))
+				return fail("crime " + std::to_string(i + 1) + " names condition " + std::to_string(crimes[i].trigger.value) +
+					", which does not exist");
+		auto const& nd = ws.national_definitions;
+		for(size_t i = 0; i < nd.triggered_modifiers.size(); ++i)
+			if(!key_in_range(nd.triggered_modifiers[i].trigger))
+				return fail("triggered modifier " + std::to_string(i + 1) + " names condition " +
+					std::to_string(nd.triggered_modifiers[i].trigger.value) + ", which does not exist");
+		auto const& cd = ws.culture_definitions;
+		for(auto chance : {cd.promotion_chance, cd.demotion_chance, cd.migration_chance, cd.colonialmigration_chance,
+				cd.emigration_chance, cd.assimilation_chance, cd.conversion_chance})
+			if(!value_modifier_in_range(chance))
+				return fail("a pop movement chance names value modifier " + std::to_string(chance.value) + ", which does not exist");
+		if(!(check_on_action(nd.on_yearly_pulse, "on_yearly_pulse") && check_on_action(nd.on_quarterly_pulse, "on_quarterly_pulse") &&
+			   check_on_action(nd.on_battle_won, "on_battle_won") && check_on_action(nd.on_battle_lost, "on_battle_lost") &&
+			   check_on_action(nd.on_surrender, "on_surrender") && check_on_action(nd.on_new_great_nation, "on_new_great_nation") &&
+			   check_on_action(nd.on_lost_great_nation, "on_lost_great_nation") &&
+			   check_on_action(nd.on_election_tick, "on_election_tick") &&
+			   check_on_action(nd.on_colony_to_state, "on_colony_to_state") &&
+			   check_on_action(nd.on_state_conquest, "on_state_conquest") &&
+			   check_on_action(nd.on_colony_to_state_free_slaves, "on_colony_to_state_free_slaves") &&
+			   check_on_action(nd.on_debtor_default, "on_debtor_default") &&
+			   check_on_action(nd.on_debtor_default_small, "on_debtor_default_small") &&
+			   check_on_action(nd.on_debtor_default_second, "on_debtor_default_second") &&
+			   check_on_action(nd.on_civilize, "on_civilize") &&
+			   check_on_action(nd.on_my_factories_nationalized, "on_my_factories_nationalized") &&
+			   check_on_action(nd.on_crisis_declare_interest, "on_crisis_declare_interest") &&
+			   check_on_action(nd.on_election_started, "on_election_started") &&
+			   check_on_action(nd.on_election_finished, "on_election_finished")))
+			return false;
+		auto const& gui = ws.ui_definitions.gui;
+		for(size_t i = 0; i < gui.size(); ++i) {
+			if(ui::get_kind(gui[i]) != ui::element_kind::button)
+				continue;
+			auto const& b = gui[i].data.button;
+			if(!key_in_range(dcon::trigger_key(b.allow)))
+				return fail("interface element " + std::to_string(i + 1) + " names condition " + std::to_string(b.allow) +
+					", which does not exist");
+			if(!effect_key_in_range(dcon::effect_key(b.effect)))
+				return fail("interface element " + std::to_string(i + 1) + " names effect " + std::to_string(b.effect) +
+					", which does not exist");
 		}
 		return true;
 	}
@@ -316,7 +565,7 @@ validation_result validate_stores(sys::state const& ws) {
 	checker c{ws, {}};
 	std::vector<std::vector<uint16_t>> scripted_by_key;
 	(void)(c.check_conditions(scripted_by_key) && c.check_scripted(scripted_by_key) && c.check_value_modifiers() &&
-		c.check_effects() && c.check_container_keys());
+		c.check_effects() && c.check_container_keys() && c.check_definition_keys());
 	return c.result;
 }
 

@@ -17,7 +17,9 @@ struct validation_result {
 
 // Conditions: the index entries and every node they reach (codes, sizes, payload ids by kind, the
 // parameters of scopes), scripted conditions (ids in range, no cycle), value modifiers (segment
-// ranges and condition keys). Effects: the index entries and the code of each indexed node.
+// ranges and condition keys). Effects likewise: every node's code and size, limit words, payload
+// and parameter ids by kind, random list totals. Then every key held by the container's rows, by
+// event options, crimes, triggered modifiers, on-action entries, pop movement chances and buttons.
 [[nodiscard]] validation_result validate_stores(sys::state const& ws);
 
 } // namespace bytecode

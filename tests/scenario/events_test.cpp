@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -12,6 +13,7 @@
 
 #include "core/state.hpp"
 #include "scenario/build_scenario.hpp"
+#include "script/effect_codes.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace {
@@ -298,12 +300,30 @@ TEST(events, fixture_world) {
 	ASSERT_EQ(nd.on_yearly_pulse.size(), 1u);
 	ASSERT_EQ(nd.on_battle_won.size(), 1u);
 	EXPECT_EQ(nd.on_battle_won[0].chance, 40000);
-	// 1001, 1104 (on-actions), 1101 (the decision), then 1003 and 1103 (options of free events).
-	EXPECT_EQ(c.national_event_size(), 5u);
+	EXPECT_EQ(err.errors().find("lambda_"), std::string::npos) << err.errors();
+	// 1001, 1104 (on-actions), 1101 and the inline event (the decision), then 1003 and 1103 (options
+	// of free events); 2001, then the inline event of its option.
+	EXPECT_EQ(c.national_event_size(), 6u);
 	EXPECT_EQ(c.free_national_event_size(), 2u);
-	EXPECT_EQ(c.provincial_event_size(), 1u);
+	EXPECT_EQ(c.provincial_event_size(), 2u);
 	EXPECT_EQ(state->to_string_view(c.national_event.name[nd.on_yearly_pulse[0].id]), "EVT_1001_NAME");
 	EXPECT_TRUE(c.national_event.options[nd.on_yearly_pulse[0].id][0].effect);
+	// The decision's effect fires its inline event at once; the inline event is compiled.
+	dcon::national_event_id const academy(4);
+	EXPECT_EQ(state->to_string_view(c.national_event.name[academy]), "EVT_ACADEMY_OPENED_NAME");
+	EXPECT_TRUE(c.national_event.options[academy][0].effect);
+	auto const fires = [&](dcon::effect_key key, uint16_t code, uint16_t id) {
+		auto const* d = state->effect_data.data() + state->effect_data_indices[key.value];
+		auto const* end = d + effect::node_length(d);
+		uint16_t const node[] = {code, id};
+		return std::search(d, end, std::begin(node), std::end(node)) != end;
+	};
+	EXPECT_TRUE(fires(c.decision.effect[dcon::decision_id(1)], 238, 4));
+	// 2001 runs in a province with a nation in its this slot: 240 fires the inline province event.
+	dcon::provincial_event_id const feast(2);
+	EXPECT_EQ(state->to_string_view(c.provincial_event.name[feast]), "EVT_HARVEST_FEAST_NAME");
+	EXPECT_TRUE(c.provincial_event.options[feast][0].effect);
+	EXPECT_TRUE(fires(c.provincial_event.options[dcon::provincial_event_id(1)][0].effect, 240, 2));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "core/state.hpp"
 #include "effect_fixture.hpp"
+#include "script/event_blocks.hpp"
 
 namespace {
 
@@ -75,6 +76,100 @@ TEST(EffectEvents, AFullEventKindIsReportedAndMakesNoRow) {
 	EXPECT_EQ(r.w, (words{238, 0}));
 	EXPECT_EQ(r.errors, "no more events of this kind can be created; event 9 is left without one (f.txt, line 1)\n");
 	EXPECT_EQ(w.ctx.map_of_national_events.find(9), nullptr);
+}
+
+// An inline event is a new row of its kind, made whatever the slots, and fired at once by the code
+// of the enclosing main and this slots; other slots are reported and fire nothing.
+TEST(EffectInlineEvents, CodeByEnclosingSlotsAndARowEachTime) {
+	world w;
+	auto const& c = w.state->container;
+	struct {
+		char const* key;
+		sc main;
+		sc this_slot;
+		int code; // -1: the slots fit no code
+		char const* errors;
+	} const cases[] = {
+		{"lambda_country_event", sc::nation, sc::nation, 238, ""},
+		{"lambda_country_event", sc::nation, sc::state, 309, ""},
+		{"lambda_country_event", sc::nation, sc::province, 313, ""},
+		{"lambda_country_event", sc::nation, sc::pop, 317, ""},
+		{"lambda_country_event", sc::province, sc::nation, 321, ""},
+		{"lambda_country_event", sc::province, sc::state, 323, ""},
+		{"lambda_country_event", sc::province, sc::province, 325, ""},
+		{"lambda_country_event", sc::province, sc::pop, 327, ""},
+		{"lambda_country_event", sc::pop, sc::nation, -1, "lambda_country_event effect used in an incorrect scope type pop (f.txt)\n"},
+		{"lambda_country_event", sc::nation, sc::empty, -1,
+			"lambda_country_event effect used in an incorrect scope type nation (f.txt)\n"},
+		{"lambda_province_event", sc::province, sc::nation, 240, ""},
+		{"lambda_province_event", sc::province, sc::state, 311, ""},
+		{"lambda_province_event", sc::province, sc::province, 315, ""},
+		{"lambda_province_event", sc::province, sc::pop, 319, ""},
+		{"lambda_province_event", sc::nation, sc::nation, -1,
+			"lambda_province_event effect used in an incorrect scope type nation (f.txt)\n"},
+		{"lambda_province_event", sc::province, sc::rebel, -1,
+			"lambda_province_event effect used in an incorrect scope type province (f.txt)\n"},
+	};
+	for(auto const& k : cases) {
+		SCOPED_TRACE(std::string(k.key) + " in " + std::to_string(int(k.main)) + "/" + std::to_string(int(k.this_slot)));
+		bool const national = std::string_view(k.key) == "lambda_country_event";
+		auto const rows = [&] { return national ? c.national_event_size() : c.provincial_event_size(); };
+		uint32_t const before = rows();
+		auto const r = compile_members(w, std::string(k.key) + " = { title = T }", k.main, k.this_slot);
+		ASSERT_EQ(rows(), before + 1);
+		EXPECT_EQ(r.w, k.code < 0 ? words{} : (words{uint16_t(k.code), uint16_t(before + 1)}));
+		EXPECT_EQ(r.errors, k.errors);
+	}
+	// Inline events have no number: nothing waits in the registries.
+	EXPECT_EQ(w.ctx.map_of_national_events.size(), 0u);
+	EXPECT_EQ(w.ctx.map_of_provincial_events.size(), 0u);
+}
+
+// The block is compiled as an event of its kind whose from slot is the enclosing this slot, and its
+// properties reach the row; the key is read in option and random bodies too.
+TEST(EffectInlineEvents, BlockBecomesTheRowInItsOwnSlots) {
+	world w;
+	auto& c = w.state->container;
+	auto const r = compile_members(w,
+		"lambda_country_event = { title = T desc = D major = yes allow_multiple_instances = yes"
+		" immediate = { from = { is_slave = yes } } option = { name = A prestige = 1 } }",
+		sc::province, sc::state);
+	EXPECT_EQ(r.errors, "");
+	ASSERT_EQ(r.w, (words{323, 1}));
+	dcon::national_event_id const id(1);
+	EXPECT_EQ(w.state->to_string_view(c.national_event.name[id]), "T");
+	EXPECT_EQ(w.state->to_string_view(c.national_event.description[id]), "D");
+	EXPECT_TRUE(c.national_event.is_major.get(id));
+	EXPECT_TRUE(c.national_event.allow_multiple_instances.get(id));
+	EXPECT_TRUE(c.national_event.options[id][0].effect);
+	// `from` inside the event: main nation (480), members in the state the effect's this slot held.
+	auto const immediate = c.national_event.immediate_effect[id];
+	ASSERT_TRUE(immediate);
+	auto const* p = w.state->effect_data.data() + w.state->effect_data_indices[immediate.value];
+	EXPECT_EQ(words(p, p + effect::node_length(p)), (words{480, 2, 0x4000 | 34}));
+
+	auto const random = compile_members(w, "random = { chance = 50 lambda_country_event = { } }", sc::nation, sc::nation);
+	EXPECT_EQ(random.w, (words{0x11D4, 5, 0, 50, 238, 2}));
+	parsers::error_handler err("f.txt");
+	parsers::token_generator gen("name = A lambda_province_event = { } }");
+	parsers::event_building_context event{w.ctx, sc::province, sc::nation, sc::empty};
+	auto const option = parsers::make_event_option(gen, err, event);
+	EXPECT_EQ(err.errors(), "");
+	ASSERT_TRUE(option.effect);
+	auto const* o = w.state->effect_data.data() + w.state->effect_data_indices[option.effect.value];
+	EXPECT_EQ(words(o, o + effect::node_length(o)), (words{240, 1}));
+}
+
+TEST(EffectInlineEvents, AFullEventKindIsReportedAndFiresNothing) {
+	world w;
+	auto& c = w.state->container;
+	while(c.create_provincial_event()) { }
+	uint32_t const full = c.provincial_event_size();
+	auto const r = compile_members(w, "lambda_province_event = { title = T }", sc::province, sc::province);
+	EXPECT_EQ(r.w, words{});
+	EXPECT_EQ(r.errors,
+		"no more events of this kind can be created; the lambda_province_event block is left without one (f.txt, line 1)\n");
+	EXPECT_EQ(c.provincial_event_size(), full);
 }
 
 TEST(EffectLeadersAndNames, NamesAreAddedOnlyInScope) {

@@ -60,7 +60,6 @@ keyword_case const scope_cases[] = {
 	{"fra = { }", sc::nation, E, E, {}, "Invalid tag fra used as an effect scope (f.txt)\n"},
 	{"\xC4NG = { }", sc::nation, E, E, {0x11F0, 3, 0, 5}, ""}, // tag bytes pack unsigned
 	{"nope = { } money = { }", sc::nation, E, E, {}, "unknown effect scope nope (f.txt)\nunknown effect scope money (f.txt)\n"},
-	{"lambda_country_event = { }", sc::nation, E, E, {}, "effect key lambda_country_event cannot be compiled yet (f.txt, line 1)\n"},
 	// the sub-parsers report unknown keys and keep what they read
 	{"add_province_modifier = { name = harbour type = { } colour = 1 }", sc::province, E, E, {188, 7},
 		"unexpected group key type found on line 1 of file f.txt\nunexpected value key colour found on line 1 of file f.txt\n"},

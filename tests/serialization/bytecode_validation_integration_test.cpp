@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/state.hpp"
+#include "script/effect_codes.hpp"
 #include "script/trigger_codes.hpp"
 #include "serialization/bytecode_validation.hpp"
 #include "serialization/container_stream.hpp"
@@ -21,6 +22,7 @@ namespace {
 
 using trigger::association_eq;
 constexpr uint16_t np = trigger::no_payload;
+constexpr uint16_t lim = effect::scope_has_limit;
 
 // Zeroes every condition, effect and value modifier key that the filled rows hold.
 void clear_keys(sys::state& s) {
@@ -69,8 +71,31 @@ void fill_valid(sys::state& s) {
 	s.value_modifier_segments.push_back({0.5f, dcon::trigger_key(1), 0});
 	s.value_modifier_segments.push_back({2.0f, dcon::trigger_key(3), 0});
 	s.value_modifiers.push_back({1.0f, 0.0f, 0, 2});
-	s.effect_data = {0, 17, 5};
-	s.effect_data_indices = {0, 1};
+	s.national_definitions.global_flag_variable_names.assign(3, dcon::text_key(1));
+	s.national_definitions.global_flag_variables.assign(3, false);
+	// Event options are records of three keys: none in the filled rows.
+	for(uint32_t i = 0; i < c.national_event_size(); ++i)
+		c.national_event.options[dcon::national_event_id::from_index(int32_t(i))] = {};
+	for(uint32_t i = 0; i < c.provincial_event_size(); ++i)
+		c.provincial_event.options[dcon::provincial_event_id::from_index(int32_t(i))] = {};
+	for(uint32_t i = 0; i < c.free_national_event_size(); ++i)
+		c.free_national_event.options[dcon::free_national_event_id::from_index(int32_t(i))] = {};
+	for(uint32_t i = 0; i < c.free_provincial_event_size(); ++i)
+		c.free_provincial_event.options[dcon::free_provincial_event_id::from_index(int32_t(i))] = {};
+	s.effect_data = {
+		effect::no_effect_sentinel,                           // key 0
+		uint16_t(effect::scope_code::generic_scope | lim), 23, 1, // 1: key 1, limited by condition 1 {
+		33, 1,                                                //  2..: religion 1
+		238, 1,                                               //  6: national event 1 now
+		effect::scope_code::integer_scope, 4, 3,              //  8: province 3 {
+		131, 1,                                               //       set global flag 1 }
+		uint16_t(effect::scope_code::random_by_modifier_scope | lim), 4, 0, 0, // 13: value modifier 0 {
+		uint16_t(effect::no_payload | 159),                   //       great wars enabled }
+		effect::scope_code::random_list_scope, 6, 10,         // 18: random list of total 10 {
+		10, uint16_t(effect::scope_code::generic_scope | lim), 2, 0, // 21: 10 = { } } }
+		uint16_t(effect::no_payload | 159),                   // 25: key 2
+	};
+	s.effect_data_indices = {0, 1, 25};
 	ASSERT_TRUE(s.file_roots.add_root("."));
 }
 
@@ -127,8 +152,44 @@ TEST_F(bytecode_files, each_damaged_store_is_refused_with_a_report) {
 			s.container.political_party.trigger[dcon::political_party_id(1)] = dcon::trigger_key(50); }},
 		{"a row naming no value modifier", [](sys::state& s) {
 			s.container.rebel_type.spawn_chance[dcon::rebel_type_id(1)] = dcon::value_modifier_key(2); }},
-		{"effect index past the store", [](sys::state& s) { s.effect_data_indices.push_back(3); }},
+		{"effect index past the store", [](sys::state& s) { s.effect_data_indices.push_back(26); }},
 		{"effect code above 511", [](sys::state& s) { s.effect_data[1] = 600; }},
+		{"effect store without its sentinel", [](sys::state& s) { s.effect_data[0] = 0; }},
+		{"effect code above 511 inside a scope", [](sys::state& s) { s.effect_data[6] = 0x0FFF; }},
+		{"effect payload past its scope", [](sys::state& s) { s.effect_data[9] = 3; }},
+		{"effect scope past the store", [](sys::state& s) { s.effect_data[2] = 200; }},
+		{"effect scope too small for its header", [](sys::state& s) { s.effect_data[14] = 2; }},
+		{"effect key at its store's last word, a scope", [](sys::state& s) {
+			s.effect_data.push_back(effect::scope_code::generic_scope);
+			s.effect_data_indices.push_back(int32_t(s.effect_data.size() - 1)); }},
+		{"limit naming no condition", [](sys::state& s) { s.effect_data[3] = uint16_t(s.trigger_data_indices.size()); }},
+		{"religion id beyond the religions", [](sys::state& s) { s.effect_data[5] = uint16_t(s.container.religion_size() + 1); }},
+		{"national event beyond the events", [](sys::state& s) { s.effect_data[7] = uint16_t(s.container.national_event_size() + 1); }},
+		{"province parameter beyond the provinces", [](sys::state& s) { s.effect_data[10] = uint16_t(s.container.province_size() + 1); }},
+		{"global flag beyond the flags", [](sys::state& s) { s.effect_data[12] = 4; }},
+		{"value modifier parameter beyond the value modifiers", [](sys::state& s) { s.effect_data[16] = 1; }},
+		{"random list with a total chance of 0", [](sys::state& s) { s.effect_data[20] = 0; }},
+		{"random list member past its list", [](sys::state& s) { s.effect_data[19] = 4; }},
+		{"an event option naming no effect", [](sys::state& s) {
+			s.container.national_event.options[dcon::national_event_id(2)][3].effect = dcon::effect_key(3); }},
+		{"an event option naming no value modifier", [](sys::state& s) {
+			s.container.free_provincial_event.options[dcon::free_provincial_event_id(1)][0].ai_chance = dcon::value_modifier_key(2); }},
+		{"a crime naming no condition", [](sys::state& s) {
+			s.culture_definitions.crimes.push_back({dcon::text_key(1), dcon::modifier_id(1), dcon::trigger_key(4), true}); }},
+		{"a triggered modifier naming no condition", [](sys::state& s) {
+			s.national_definitions.triggered_modifiers.push_back({dcon::modifier_id(1), dcon::trigger_key(9)}); }},
+		{"an on-action entry naming no condition", [](sys::state& s) {
+			s.national_definitions.on_battle_lost.push_back({100, dcon::provincial_event_id(1), dcon::trigger_key(4), 0}); }},
+		{"a pop movement chance naming no value modifier", [](sys::state& s) {
+			s.culture_definitions.emigration_chance = dcon::value_modifier_key(2); }},
+		{"a button naming no condition", [](sys::state& s) {
+			auto b = ui::make_element_definition(ui::element_kind::button);
+			b.data.button.allow = 4;
+			s.ui_definitions.gui.push_back(b); }},
+		{"a button naming no effect", [](sys::state& s) {
+			auto b = ui::make_element_definition(ui::element_kind::button);
+			b.data.button.effect = 3;
+			s.ui_definitions.gui.push_back(b); }},
 	};
 	for(auto const& r : rules) {
 		auto s = sys::make_state();

@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "core/state.hpp"
+#include "script/effect_codes.hpp"
 #include "platform/user_folders.hpp"
 #include "serialization/checksum.hpp"
 #include "serialization/game_files.hpp"
@@ -33,7 +34,7 @@ struct game_files : ::testing::Test {
 		// every value modifier key an empty record, so that the stores pass the load-time check.
 		game->trigger_data = { 0x6934, 2, 3 };
 		game->trigger_data_indices.assign(0x10000, 0);
-		game->effect_data = { 0 };
+		game->effect_data = { effect::no_effect_sentinel };
 		game->effect_data_indices.assign(0x10000, 0);
 		game->value_modifiers.assign(0xFFFF, {});
 		game->key_buffer = { 'a', 0, 'b', 0 };

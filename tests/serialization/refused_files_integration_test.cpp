@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/state.hpp"
+#include "script/effect_codes.hpp"
 #include "serialization/checksum.hpp"
 #include "serialization/file_headers.hpp"
 #include "serialization/game_files.hpp"
@@ -23,7 +24,7 @@ void fill_world(sys::state& s, uint64_t seed, uint32_t rows, char const* extra_r
 	// every value modifier key an empty record, so that the stores pass the load-time check.
 	s.trigger_data = { 0x6934, uint16_t(seed), 3 };
 	s.trigger_data_indices.assign(0x10000, 0);
-	s.effect_data = { 0 };
+	s.effect_data = { effect::no_effect_sentinel };
 	s.effect_data_indices.assign(0x10000, 0);
 	s.value_modifiers.assign(0xFFFF, {});
 	s.key_buffer = { 'a', 0, 'b', 0 };

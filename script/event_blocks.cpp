@@ -1,0 +1,261 @@
+// Event blocks: the parse of one block in given slots, its options and picture, the rows it fills,
+// and inline events, which are compiled where an effect writes them.
+#include "script/event_blocks.hpp"
+
+#include <string>
+
+#include "core/state.hpp"
+#include "parsing/interface/gfx_files.hpp"
+#include "parsing/text/block_parser.hpp"
+#include "platform/code_pages.hpp"
+#include "script/effect_codes.hpp"
+#include "script/effect_compiler.hpp"
+#include "script/effect_parser.hpp"
+#include "script/script_definitions.hpp"
+#include "script/trigger_compiler.hpp"
+
+namespace parsers {
+
+namespace {
+
+using trigger::slot_contents;
+
+constexpr auto too_many_options = make_report("Event given too many options (", report::file, " line ", report::line, ")\n");
+constexpr auto option_without_name = make_report("Event with an option with no name (", report::file, " line ", report::line, ")\n");
+constexpr auto invalid_issue_group = make_report("Invalid issue group ", report::name, " (", report::file, " line ", report::line, ")\n");
+constexpr auto no_inline_event_row = make_report("no more events of this kind can be created; the ", report::name,
+	" block is left without one (", report::file, ", line ", report::line, ")\n");
+
+void set_title(parsed_event& e, std::string_view text, event_building_context& context) {
+	e.title = context.outer.state.add_key_win1252(text);
+}
+void set_desc(parsed_event& e, std::string_view text, event_building_context& context) {
+	e.desc = context.outer.state.add_key_win1252(text);
+}
+void read_trigger(parsed_event& e, token_generator& gen, error_handler& err, int32_t, event_building_context& context) {
+	trigger_building_context t(context.outer, context.main_slot, context.this_slot, context.from_slot);
+	e.trigger = make_trigger(gen, err, t);
+}
+void read_mtth(parsed_event& e, token_generator& gen, error_handler& err, int32_t, event_building_context& context) {
+	trigger_building_context t(context.outer, context.main_slot, context.this_slot, context.from_slot);
+	e.mtth = make_value_modifier(gen, err, t);
+}
+// Every immediate block is compiled; the first one is kept.
+void read_immediate(parsed_event& e, token_generator& gen, error_handler& err, int32_t, event_building_context& context) {
+	effect_building_context c(context.outer, context.main_slot, context.this_slot, context.from_slot);
+	c.in_event = true;
+	auto const key = make_effect(gen, err, c);
+	if(!e.immediate)
+		e.immediate = key;
+}
+void read_option(parsed_event& e, token_generator& gen, error_handler& err, int32_t line, event_building_context& context) {
+	e.add_option(make_event_option(gen, err, context), err, line, context);
+}
+// Without a picture of its own an event shows the fallback picture.
+void finish_event(parsed_event& e, event_building_context& context) {
+	if(!e.picture) {
+		error_handler unused;
+		e.set_picture("", unused, 0, context);
+	}
+}
+
+inline constexpr auto event_block = make_block<parsed_event, event_building_context>(field<&parsed_event::id>("id"),
+	value<&set_title>("title"), value<&set_desc>("desc"), value<&parsed_event::set_picture>("picture"),
+	field<&parsed_event::is_major>("major"), field<&parsed_event::fire_only_once>("fire_only_once"),
+	field<&parsed_event::allow_multiple_instances>("allow_multiple_instances"),
+	value<&parsed_event::set_issue_group>("issue_group"), ignore_value("is_triggered_only"), ignore_value("news"),
+	ignore_value("election"), ignore_value("news_title"), ignore_value("news_picture"), ignore_value("news_desc_long"),
+	ignore_value("news_desc_short"), ignore_value("news_desc_medium"), group_reader<&read_trigger>("trigger"),
+	group_reader<&read_mtth>("mean_time_to_happen"), group_reader<&read_immediate>("immediate"),
+	group_reader<&read_option>("option"), finish<&finish_event>());
+
+template<typename kind>
+void copy_common(kind& rows, auto id, parsed_event const& e) {
+	rows.name[id] = e.title;
+	rows.description[id] = e.desc;
+	rows.immediate_effect[id] = e.immediate;
+	rows.options[id] = e.options;
+}
+
+// "<name>.tga" when one of the names with the extensions exists in the folder, else the fallback.
+std::string picture_file(fs::folder const& folder, std::string_view name, std::array<char const*, 3> const& extensions,
+	std::string_view fallback) {
+	auto const wide = text::narrow_to_wide(name);
+	for(auto const* extension : extensions) {
+		if(fs::find_file(folder, wide + text::narrow_to_wide(extension)))
+			return std::string(name) + ".tga";
+	}
+	return std::string(fallback);
+}
+
+// The immediate codes that fire an event from an effect, by the effect's this slot.
+struct fire_codes {
+	int16_t nation = -1;
+	int16_t state = -1;
+	int16_t province = -1;
+	int16_t pop = -1;
+	constexpr int16_t of(slot_contents k) const noexcept {
+		switch(k) {
+		case slot_contents::nation:
+			return nation;
+		case slot_contents::state:
+			return state;
+		case slot_contents::province:
+			return province;
+		case slot_contents::pop:
+			return pop;
+		default:
+			return -1;
+		}
+	}
+};
+
+struct inline_kind {
+	std::string_view key;
+	slot_contents event_slot;       // the new event's main and this slots
+	fire_codes from_nation;         // the effect's main slot is a nation
+	fire_codes from_province;       // the effect's main slot is a province
+	uint16_t (*make_row)(sys::state&, parsed_event const&); // 0 when the kind is full
+};
+
+constexpr inline_kind inline_country_event{"lambda_country_event", slot_contents::nation, {238, 309, 313, 317},
+	{321, 323, 325, 327}, [](sys::state& s, parsed_event const& e) -> uint16_t {
+		auto const id = s.container.create_national_event();
+		if(id)
+			to_national_event(s, id, e);
+		return id.value;
+	}};
+constexpr inline_kind inline_province_event{"lambda_province_event", slot_contents::province, {}, {240, 311, 315, 319},
+	[](sys::state& s, parsed_event const& e) -> uint16_t {
+		auto const id = s.container.create_provincial_event();
+		if(id)
+			to_provincial_event(s, id, e);
+		return id.value;
+	}};
+
+static_assert(effect::data_sizes[238] == 1 && effect::data_sizes[309] == 1 && effect::data_sizes[321] == 1 &&
+	effect::data_sizes[327] == 1 && effect::data_sizes[240] == 1 && effect::data_sizes[319] == 1);
+
+void compile_inline_event(inline_kind const& kind, token_generator& gen, error_handler& err, effect_building_context& context) {
+	int32_t const line = gen.current_line;
+	event_building_context event_context{context.outer, kind.event_slot, kind.event_slot, context.this_slot};
+	auto const parsed = parse_event(gen, err, event_context);
+	// The row is made whatever the slots: the event exists even when nothing can fire it from here.
+	uint16_t const id = kind.make_row(context.outer.state, parsed);
+	int16_t code = -1;
+	if(context.main_slot == slot_contents::nation)
+		code = kind.from_nation.of(context.this_slot);
+	else if(context.main_slot == slot_contents::province)
+		code = kind.from_province.of(context.this_slot);
+	if(code < 0) {
+		err.error(make_report(kind.key, " effect used in an incorrect scope type ", trigger::slot_contents_name(context.main_slot),
+					  " (", report::file, ")\n"),
+			"", line);
+		return;
+	}
+	if(id == 0) {
+		err.error(no_inline_event_row, kind.key, line);
+		return;
+	}
+	context.compiled_effect.push_back(uint16_t(code));
+	context.compiled_effect.push_back(id);
+}
+
+} // namespace
+
+void parsed_event::add_option(sys::event_option option, error_handler& err, int32_t line, event_building_context& context) {
+	if(option_count >= int32_t(sys::max_event_options)) {
+		err.error(too_many_options, "", line);
+		return;
+	}
+	if(!option.name && !option.effect) {
+		option.name = context.outer.state.add_key_utf8("bramo_option_no_name");
+		err.warning(option_without_name, "", line);
+	}
+	options[size_t(option_count)] = option;
+	++option_count;
+}
+
+void parsed_event::set_issue_group(std::string_view name, error_handler& err, int32_t line, event_building_context& context) {
+	if(auto const* issue = context.outer.map_of_issue_names.find(name))
+		issue_group = *issue;
+	else
+		err.error(invalid_issue_group, name, line);
+}
+
+void parsed_event::set_picture(std::string_view name, error_handler& err, int32_t line, event_building_context& context) {
+	auto const root = fs::root_folder(context.outer.state.file_roots);
+	auto const folder = fs::subfolder(fs::subfolder(fs::subfolder(root, "gfx"), "pictures"), "events");
+	picture = register_picture_sprite("gfx\\pictures\\events\\" + find_event_picture_file(folder, name), context.outer, err, line);
+}
+
+parsed_event parse_event(token_generator& gen, error_handler& err, event_building_context& context) {
+	return parse_block(event_block, gen, err, context);
+}
+
+sys::event_option make_event_option(token_generator& gen, error_handler& err, event_building_context& context) {
+	effect_building_context c(context.outer, context.main_slot, context.this_slot, context.from_slot);
+	c.in_event = true;
+	// The option is one generic scope whose limit word a top-level `limit` fills.
+	c.compiled_effect = {uint16_t(effect::scope_code::generic_scope | effect::scope_has_limit), 0, 0};
+	c.limit_position = 2;
+	size_t const errors_before = err.errors().size();
+	auto const option = parse_event_option(gen, err, c);
+	sys::event_option result{option.name, option.ai_chance, dcon::effect_key{}};
+	auto& w = c.compiled_effect;
+	if(w.size() >= 0xFFFF) {
+		err.error(make_report("effect ", report::name, " is ", std::string_view(std::to_string(w.size())),
+					  " cells big, which exceeds 64 KB bytecode limit (", report::file, ")\n"),
+			context.outer.state.to_string_view(option.name), 0);
+		return result;
+	}
+	w[1] = uint16_t(w.size() - 1);
+	// An option whose script had errors runs nothing.
+	if(err.errors().size() != errors_before)
+		return result;
+	result.effect = finish_effect(err, c);
+	return result;
+}
+
+void to_national_event(sys::state& s, dcon::national_event_id id, parsed_event const& e) {
+	auto& rows = s.container.national_event;
+	copy_common(rows, id, e);
+	rows.is_major.set(id, e.is_major);
+	rows.image[id] = e.picture;
+	rows.allow_multiple_instances.set(id, e.allow_multiple_instances);
+}
+void to_provincial_event(sys::state& s, dcon::provincial_event_id id, parsed_event const& e) {
+	copy_common(s.container.provincial_event, id, e);
+}
+
+void compile_effect_lambda_country_event(token_generator& gen, error_handler& err, effect_building_context& context) {
+	compile_inline_event(inline_country_event, gen, err, context);
+}
+void compile_effect_lambda_province_event(token_generator& gen, error_handler& err, effect_building_context& context) {
+	compile_inline_event(inline_province_event, gen, err, context);
+}
+
+std::string find_event_picture_file(fs::folder const& folder, std::string_view name) {
+	return picture_file(folder, name, {".tga", ".dds", ".png"}, "GFX_event_no_image.tga");
+}
+std::string find_decision_picture_file(fs::folder const& folder, std::string_view name) {
+	return picture_file(folder, name, {".dds", ".tga", ".png"}, "noimage.tga");
+}
+
+dcon::gfx_object_id register_picture_sprite(std::string_view path, scenario_building_context& context, error_handler& err,
+	int32_t line) {
+	auto const collapsed = fs::collapse_double_backslashes(path);
+	auto& gfx_context = context.gfx_context;
+	if(auto it = gfx_context.map_of_names.find(collapsed); it != gfx_context.map_of_names.end())
+		return it->second;
+	gfx_object sprite;
+	sprite.name = collapsed;
+	sprite.texture_file_1 = collapsed;
+	sprite.texture_file_1_line = line;
+	auto const registered = register_gfx_object(sprite, gfx_context, err, line);
+	if(!registered.object)
+		return dcon::gfx_object_id{};
+	return gfx_context.map_of_names.find(collapsed)->second;
+}
+
+} // namespace parsers
