@@ -147,6 +147,11 @@ TEST(build_scenario, broken_variants) {
 			"template southern_crown.txt is already being read and includes itself (southern_crown.txt line 13); it was not read "
 			"again\n",
 			false },
+		// File names are matched without case, in folders and by name.
+		{ "mixed-case folder file", [](fsys::path const& w) { fsys::rename(w / "units/infantry.txt", w / "units/Infantry.TXT"); },
+			nullptr, false },
+		{ "mixed-case named file", [](fsys::path const& w) { fsys::rename(w / "common/goods.txt", w / "common/Goods.Txt"); },
+			nullptr, false },
 		{ "unknown government colour",
 			[](fsys::path const& w) { replace_text(w / "common/countries/Arnland.txt", "absolute_monarchy", "tyranny"); },
 			"Invalid government type tyranny (countries/Arnland.txt line 3)\n", false },

@@ -24,6 +24,8 @@ TEST(colour_blocks, pack_the_last_three_values) {
 			colour_case{"1 2 3 4 }", 2u | 3u << 8 | 4u << 16, 510u | 765u << 8 | 1020u << 16},
 			colour_case{"300 -1 0 }", 44u | 255u << 8, 16722900u}, colour_case{"0.5 0.2 0.4 }", 0u, 127u | 51u << 8 | 102u << 16},
 			colour_case{"r = 9 1 0 0 }", 1u, 255u},
+			// A value written with a trailing point reads as its integer part.
+			colour_case{"223. 40 10 }", 223u | 40u << 8 | 10u << 16, 56865u | 10200u << 8 | 2550u << 16},
 			// A product past the 32-bit range saturates instead of converting out of range.
 			colour_case{"0 0 99999999999999999999999999999999999999999 }", 0u, 0xFFFF0000u}}) {
 		parsers::error_handler err;

@@ -75,8 +75,8 @@ TEST(war_history, sides_and_goals_in_file_order) {
 	auto const err = ww.read(
 		"name = \"Coast War\"\n"
 		"1836.1.12 = { add_attacker = FRA }\n"
-		"1835.1.1 = { add_attacker = RUS add_attacker = ENG add_defender = FRA add_attacker = PRU world_war = yes }\n"
-		"1830.1.1 = { rem_attacker = RUS\n"
+		"1835.1.1 = { add_attacker = RUS add_attacker = ENG add_defender = FRA add_attacker = PRU add_defender = RUS world_war = yes }\n"
+		"1830.1.1 = { rem_attacker = RUS rem_defender = RUS\n"
 		"  war_goal = { actor = ENG receiver = FRA casus_belli = humiliate country = RUS state_province_id = 2 }\n"
 		"  war_goal = { actor = ENG receiver = FRA casus_belli = conquest }\n"
 		"  war_goal = { actor = RUS receiver = FRA casus_belli = bogus state_province_id = 7 }\n"

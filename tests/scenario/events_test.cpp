@@ -326,4 +326,55 @@ TEST(events, fixture_world) {
 	EXPECT_TRUE(fires(c.provincial_event.options[dcon::provincial_event_id(1)][0].effect, 240, 2));
 }
 
+// Every national list of the file, with the slots an event first named there is compiled in.
+TEST(on_actions, each_national_list_fills_its_member_with_its_slots) {
+	using nd = nations::national_definitions;
+	constexpr auto n = slot_contents::nation;
+	constexpr auto st = slot_contents::state;
+	constexpr auto e = slot_contents::empty;
+	struct list_case {
+		std::string_view key;
+		std::vector<sys::fixed_event> nd::*list;
+		slot_contents main, this_slot, from;
+	};
+	list_case const lists[] = {
+		{"on_yearly_pulse", &nd::on_yearly_pulse, n, n, e},
+		{"on_quarterly_pulse", &nd::on_quarterly_pulse, n, n, e},
+		{"on_surrender", &nd::on_surrender, n, n, n},
+		{"on_new_great_nation", &nd::on_new_great_nation, n, n, e},
+		{"on_lost_great_nation", &nd::on_lost_great_nation, n, n, e},
+		{"on_colony_to_state", &nd::on_colony_to_state, st, n, e},
+		{"on_state_conquest", &nd::on_state_conquest, st, n, e},
+		{"on_colony_to_state_free_slaves", &nd::on_colony_to_state_free_slaves, st, n, e},
+		{"on_debtor_default", &nd::on_debtor_default, n, n, n},
+		{"on_debtor_default_small", &nd::on_debtor_default_small, n, n, n},
+		{"on_debtor_default_second", &nd::on_debtor_default_second, n, n, n},
+		{"on_civilize", &nd::on_civilize, n, n, e},
+		{"on_my_factories_nationalized", &nd::on_my_factories_nationalized, n, n, n},
+		{"on_crisis_declare_interest", &nd::on_crisis_declare_interest, n, n, e},
+		{"on_election_started", &nd::on_election_started, n, n, e},
+		{"on_election_finished", &nd::on_election_finished, n, n, e},
+	};
+	world w;
+	std::string text;
+	for(size_t i = 0; i < std::size(lists); ++i)
+		text += std::string(lists[i].key) + " = { " + std::to_string(i + 1) + " = " + std::to_string(8001 + i) + " }\n";
+	w.read(&parsers::parse_on_actions_file, text);
+	EXPECT_EQ(w.err.errors(), "");
+	auto const& defs = w.state->national_definitions;
+	for(size_t i = 0; i < std::size(lists); ++i) {
+		auto const& t = lists[i];
+		SCOPED_TRACE(t.key);
+		auto const& entries = defs.*(t.list);
+		ASSERT_EQ(entries.size(), 1u);
+		EXPECT_EQ(entries[0].chance, i + 1);
+		EXPECT_EQ(entries[0].id, dcon::national_event_id(uint16_t(i + 1)));
+		auto const* pending = w.context.map_of_national_events.find(int32_t(8001 + i));
+		ASSERT_NE(pending, nullptr);
+		EXPECT_EQ(pending->main_slot, t.main);
+		EXPECT_EQ(pending->this_slot, t.this_slot);
+		EXPECT_EQ(pending->from_slot, t.from);
+	}
+}
+
 } // namespace

@@ -135,6 +135,36 @@ TEST_F(modifiers_fixture, static_modifier_members_are_forty_consecutive_ids_in_t
 	EXPECT_EQ(rows().national_values[nd.base_values].offsets[0], 17);
 }
 
+// Every named handler fills the member of its own name.
+TEST_F(modifiers_fixture, each_named_static_modifier_handler_fills_its_own_member) {
+	struct named_handler {
+		std::string_view name;
+		void (*read)(parsers::token_generator&, parsers::error_handler&, parsers::scenario_building_context&);
+	};
+#define NAMED_HANDLER_ROW_handler(name) named_handler{#name, &parsers::make_static_modifier_##name},
+#define NAMED_HANDLER_ROW_file(name)
+#define NAMED_HANDLER_ROW(name, storage, icon, reader) NAMED_HANDLER_ROW_##reader(name)
+	named_handler const handlers[] = {SORVELIN_STATIC_MODIFIERS(NAMED_HANDLER_ROW)};
+#undef NAMED_HANDLER_ROW
+#undef NAMED_HANDLER_ROW_file
+#undef NAMED_HANDLER_ROW_handler
+	EXPECT_EQ(std::size(handlers), 30u);
+	auto const& nd = state->national_definitions;
+	for(auto const& h : handlers) {
+		SCOPED_TRACE(h.name);
+		parsers::token_generator gen{std::string_view("}")};
+		h.read(gen, err, ctx);
+		auto const* id = ctx.map_of_modifiers.find(std::string(h.name));
+		ASSERT_NE(id, nullptr);
+		for(auto const& row : parsers::static_modifier_table) {
+			if(row.name == h.name) {
+				EXPECT_EQ(nd.*row.member, *id);
+			}
+		}
+	}
+	EXPECT_EQ(err.errors(), "");
+}
+
 TEST_F(modifiers_fixture, a_full_modifier_table_creates_nothing_and_says_where) {
 	while(state->container.modifier_size() < dcon::detail::modifier_kind::capacity)
 		(void)state->container.create_modifier();

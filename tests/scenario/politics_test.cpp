@@ -286,6 +286,7 @@ TEST_F(politics, rebel_type_block_reads_codes_ideology_and_government_changes) {
 	occupation_mult = 300
 	break_alliance_on_win = yes
 	allow_all_cultures = no
+	allow_all_culture_groups = no
 	smart = yes
 	government = { gov_a = nonexistent nonexistent = gov_b gov_b = gov_a }
 	will_rise = { factor = 1 }
@@ -294,8 +295,8 @@ after = 1)");
 	parsers::parse_rebel_type(gen, err, rebel);
 	EXPECT_EQ(err.errors(), "Invalid rebel defection nation (test.txt line 3)\n"
 				"Invalid ideology Liberal (test.txt line 5)\n"
-				"Invalid government nonexistent (test.txt line 12)\n"
-				"Invalid government nonexistent (test.txt line 12)\n");
+				"Invalid government nonexistent (test.txt line 13)\n"
+				"Invalid government nonexistent (test.txt line 13)\n");
 	EXPECT_EQ(gen.get().content, "after");
 	EXPECT_EQ(dc.rebel_type.area[id], 7);
 	EXPECT_EQ(dc.rebel_type.defection[id], 0);
@@ -307,6 +308,7 @@ after = 1)");
 	EXPECT_TRUE(dc.rebel_type.break_alliance_on_win.get(id));
 	EXPECT_TRUE(dc.rebel_type.culture_restriction.get(id));
 	EXPECT_FALSE(dc.rebel_type.ideology_restriction.get(id));
+	EXPECT_TRUE(dc.rebel_type.culture_group_restriction.get(id));
 	auto const gov_a = *ctx.map_of_governments.find("gov_a");
 	auto const gov_b = *ctx.map_of_governments.find("gov_b");
 	EXPECT_EQ(dc.rebel_type.government_change.get(id, gov_b), gov_a);

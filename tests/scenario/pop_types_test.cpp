@@ -49,7 +49,7 @@ sprite = 300 strata = Rich color = { 1 2 3 } research_points = 2.5 unemployment 
 allowed_to_vote = no allowed_to_vote = yes equivalent = farmers is_artisan = yes can_build = no
 leadership = 5 tax_eff = 0.25 workplace_input = 1 can_work_factory = yes max_size = 10 rebel = { a = b }
 life_needs_income = { type = MILITARY weight = 0.5 } everyday_needs_income = { type = taxes }
-migration_target = { factor = 1 } strata = upper wages = 1
+luxury_needs_income = { type = reforms } workplace_output = 2 migration_target = { factor = 1 } strata = upper wages = 1
 )");
 	EXPECT_EQ(pt.sprite[farmers], 44);
 	EXPECT_EQ(pt.strata[farmers], 2);
@@ -60,6 +60,7 @@ migration_target = { factor = 1 } strata = upper wages = 1
 	EXPECT_TRUE(pt.voting_forbidden.get(farmers));
 	EXPECT_EQ(pt.life_needs_income_type[farmers], 2);
 	EXPECT_EQ(pt.everyday_needs_income_type[farmers], 0);
+	EXPECT_EQ(pt.luxury_needs_income_type[farmers], 4);
 	EXPECT_EQ(cd.laborers, farmers);
 	EXPECT_EQ(cd.artisans, farmers);
 	EXPECT_FALSE(cd.capitalists);

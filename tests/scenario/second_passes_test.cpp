@@ -187,6 +187,13 @@ TEST(second_passes, casus_belli_flags) {
 		{"crisis = yes po_annex = yes po_annex = no", 0x200},
 		{"po_transfer_provinces = yes all_allowed_states = yes", 0x4020},
 		{"is_civil_war = Y great_war_obligatory = 1 po_colony = yes", 0x400011},
+		{"po_clear_union_sphere = yes po_gunboat = yes po_add_to_sphere = yes po_disarmament = yes po_reparations = yes "
+		 "po_remove_prestige = yes",
+			0xB980},
+		{"po_make_puppet = yes po_release_puppet = yes po_install_communist_gov_type = yes po_uninstall_communist_gov_type = yes "
+		 "po_remove_cores = yes po_destroy_forts = yes po_destroy_naval_bases = yes always = yes is_triggered_only = yes "
+		 "mutual = yes",
+			0x1BB0006},
 	};
 	for(auto const& t : cases) {
 		SCOPED_TRACE(t.body);
@@ -202,6 +209,36 @@ TEST(second_passes, casus_belli_flags) {
 		EXPECT_EQ(f.state->military_definitions.crisis_colony == a, (t.bits & 0x400000) != 0);
 		EXPECT_EQ(f.err.errors(), "");
 	}
+}
+
+// Every number and condition or effect key lands in its own column.
+TEST(second_passes, casus_belli_numbers_and_blocks) {
+	second_pass_fixture f;
+	f.run(parsers::parse_cb_types_file, R"(a = {
+	truce_months = 260 sprite_index = 7
+	badboy_factor = 1 prestige_factor = 2 peace_cost_factor = 3 penalty_factor = 4
+	break_truce_prestige_factor = 5 break_truce_infamy_factor = 6 break_truce_militancy_factor = 7
+	good_relation_prestige_factor = 8 good_relation_infamy_factor = 9 good_relation_militancy_factor = 10
+	construction_speed = 11 tws_battle_factor = 12
+	allowed_countries = { year = 1830 } allowed_substate_regions = { year = 1831 } allowed_states_in_crisis = { year = 1832 }
+	on_po_accepted = { prestige = 1 }
+})");
+	f.second(f.ctx.map_of_cb_types, &parsers::read_pending_cb_type);
+	EXPECT_EQ(f.err.errors(), "");
+	auto const& rows = f.state->container.cb_type;
+	dcon::cb_type_id const a(1);
+	EXPECT_EQ(rows.truce_months[a], 4); // low byte of 260
+	EXPECT_EQ(rows.sprite_index[a], 7);
+	float const numbers[] = {rows.badboy_factor[a], rows.prestige_factor[a], rows.peace_cost_factor[a], rows.penalty_factor[a],
+		rows.break_truce_prestige_factor[a], rows.break_truce_infamy_factor[a], rows.break_truce_militancy_factor[a],
+		rows.good_relation_prestige_factor[a], rows.good_relation_infamy_factor[a], rows.good_relation_militancy_factor[a],
+		rows.construction_speed[a], rows.tws_battle_factor[a]};
+	for(size_t i = 0; i < std::size(numbers); ++i)
+		EXPECT_EQ(numbers[i], float(i + 1)) << i;
+	EXPECT_EQ(words_of(*f.state, rows.allowed_countries[a]), (std::vector<uint16_t>{0x3001, 1830}));
+	EXPECT_EQ(words_of(*f.state, rows.allowed_substate_regions[a]), (std::vector<uint16_t>{0x3001, 1831}));
+	EXPECT_EQ(words_of(*f.state, rows.allowed_states_in_crisis[a]), (std::vector<uint16_t>{0x3001, 1832}));
+	EXPECT_TRUE(rows.on_po_accepted[a]);
 }
 
 // Seeded mistakes in the blocks of the second passes, with the exact lines they give.
@@ -274,6 +311,36 @@ TEST(second_passes, invention_effect_merge_overflows_once_per_list) {
 	EXPECT_EQ(r.province_count, 2u);
 	EXPECT_EQ(f.err.errors(), "Too many modifiers attached to invention (inventions file line 2)\n");
 	EXPECT_EQ(f.state->container.invention.rebel_org.size(inv), 1u);
+}
+
+// Each invention effect key fills its own column; a goods list adds one entry per good.
+TEST(second_passes, invention_effect_keys_fill_their_columns) {
+	second_pass_fixture f;
+	f.add_goods({"coal", "iron"});
+	auto const inv = f.state->container.create_invention();
+	parsers::invention_context ic{f.ctx, inv};
+	parsers::token_generator gen(R"(shared_prestige = 5
+effect = { rgo_goods_throughput = { coal = 0.5 } factory_goods_throughput = { iron = 0.25 coal = 1 }
+	factory_goods_input = { coal = 1 } shared_prestige = 2 plurality = 0.5 colonial_points = 70000
+	gas_attack = yes gas_defence = no gas_defense = yes })");
+	(void)parsers::parse_invention(gen, f.err, ic);
+	EXPECT_EQ(f.err.errors(), "");
+	auto const& rows = f.state->container.invention;
+	auto entries = [](auto const& list) {
+		std::vector<std::pair<uint8_t, float>> out;
+		for(auto const& e : list)
+			out.emplace_back(e.type, e.amount);
+		return out;
+	};
+	using entry_list = std::vector<std::pair<uint8_t, float>>;
+	EXPECT_EQ(entries(rows.rgo_goods_output.get(inv)), (entry_list{{uint8_t(f.good("coal").value), 0.5f}}));
+	EXPECT_EQ(entries(rows.factory_goods_throughput.get(inv)),
+		(entry_list{{uint8_t(f.good("iron").value), 0.25f}, {uint8_t(f.good("coal").value), 1.0f}}));
+	EXPECT_EQ(rows.shared_prestige[inv], 2.0f); // the effect's value is read after the invention's own
+	EXPECT_EQ(rows.plurality[inv], 0.5f);
+	EXPECT_EQ(rows.colonial_points[inv], int16_t(4464)); // the low 16 bits of 70000
+	EXPECT_TRUE(rows.enable_gas_attack.get(inv));
+	EXPECT_TRUE(rows.enable_gas_defense.get(inv)); // either spelling; a later yes sets it
 }
 
 } // namespace
