@@ -37,14 +37,6 @@ inline constexpr auto event_header_block = make_block<scanned_event_header, scen
 
 // ---- free event rows ----
 
-template<typename kind>
-void copy_common(kind& rows, auto id, parsed_event const& e) {
-	rows.name[id] = e.title;
-	rows.description[id] = e.desc;
-	rows.immediate_effect[id] = e.immediate;
-	rows.options[id] = e.options;
-}
-
 void to_free_national_event(sys::state& s, dcon::free_national_event_id id, parsed_event const& e) {
 	auto& rows = s.container.free_national_event;
 	copy_common(rows, id, e);

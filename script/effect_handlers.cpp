@@ -18,33 +18,12 @@ namespace {
 
 using trigger::slot_contents;
 
-// The event codes by the kind in the this slot: nation, state, province, pop; -1: none.
-struct event_codes {
-	int16_t nation = -1;
-	int16_t state = -1;
-	int16_t province = -1;
-	int16_t pop = -1;
-	constexpr int16_t of(slot_contents k) const noexcept {
-		switch(k) {
-		case slot_contents::nation:
-			return nation;
-		case slot_contents::state:
-			return state;
-		case slot_contents::province:
-			return province;
-		case slot_contents::pop:
-			return pop;
-		default:
-			return -1;
-		}
-	}
-};
-constexpr event_codes country_event_nation_immediate{238, 309, 313, 317};
-constexpr event_codes country_event_province_immediate{321, 323, 325, 327};
-constexpr event_codes province_event_immediate{240, 311, 315, 319};
-constexpr event_codes country_event_nation_delayed{237, 308, 312, 316};
-constexpr event_codes country_event_province_delayed{320, 322, 324, 326};
-constexpr event_codes province_event_delayed{239, 310, 314, 318};
+constexpr keyword_forms::by_kind country_event_nation_immediate{.province = 313, .state = 309, .pop = 317, .nation = 238};
+constexpr keyword_forms::by_kind country_event_province_immediate{.province = 325, .state = 323, .pop = 327, .nation = 321};
+constexpr keyword_forms::by_kind province_event_immediate{.province = 315, .state = 311, .pop = 319, .nation = 240};
+constexpr keyword_forms::by_kind country_event_nation_delayed{.province = 312, .state = 308, .pop = 316, .nation = 237};
+constexpr keyword_forms::by_kind country_event_province_delayed{.province = 324, .state = 322, .pop = 326, .nation = 320};
+constexpr keyword_forms::by_kind province_event_delayed{.province = 314, .state = 310, .pop = 318, .nation = 239};
 
 constexpr auto events_full = make_report("no more events of this kind can be created; event ", report::name, " is left without one (",
 	report::file, ", line ", report::line, ")\n");
@@ -87,22 +66,8 @@ dcon::provincial_event_id resolve_provincial(int32_t number, effect_building_con
 		&create_provincial_event, err, line, context.outer.state);
 }
 
-// The event table of a main slot kind for country_event; null when the kind fires none.
-event_codes const* country_event_table(slot_contents main, bool delayed) {
-	if(main == slot_contents::nation)
-		return delayed ? &country_event_nation_delayed : &country_event_nation_immediate;
-	if(main == slot_contents::province)
-		return delayed ? &country_event_province_delayed : &country_event_province_immediate;
-	return nullptr;
-}
-event_codes const* province_event_table(slot_contents main, bool delayed) {
-	if(main == slot_contents::province)
-		return delayed ? &province_event_delayed : &province_event_immediate;
-	return nullptr;
-}
-
 // The block form: the delayed code with the days word when days > 0.
-void event_block(event_codes const* table, uint16_t id, int32_t days, std::string_view literal, error_handler& err, int32_t line,
+void event_block(keyword_forms::by_kind const* table, uint16_t id, int32_t days, std::string_view literal, error_handler& err, int32_t line,
 	effect_building_context& context) {
 	int16_t const c = table ? table->of(context.this_slot) : int16_t(-1);
 	if(c < 0) {
@@ -164,6 +129,20 @@ void timed_modifier(int16_t timed, int16_t permanent, timed_modifier_effect cons
 
 } // namespace
 
+// The codes that fire an event, by the firing effect's main slot; null when that slot fires none.
+keyword_forms::by_kind const* country_event_codes(slot_contents main, bool delayed) {
+	if(main == slot_contents::nation)
+		return delayed ? &country_event_nation_delayed : &country_event_nation_immediate;
+	if(main == slot_contents::province)
+		return delayed ? &country_event_province_delayed : &country_event_province_immediate;
+	return nullptr;
+}
+keyword_forms::by_kind const* province_event_codes(slot_contents main, bool delayed) {
+	if(main == slot_contents::province)
+		return delayed ? &province_event_delayed : &province_event_immediate;
+	return nullptr;
+}
+
 // ---- events ----
 
 void resolve_country_event_id(country_event_effect& record, int32_t number, error_handler& err, int32_t line,
@@ -177,7 +156,7 @@ void resolve_province_event_id(province_event_effect& record, int32_t number, er
 
 void compile_effect_country_event(effect::keywords::keyword_value const& v, error_handler& err, int32_t line,
 	effect_building_context& context) {
-	auto const* table = country_event_table(context.main_slot, false);
+	auto const* table = country_event_codes(context.main_slot, false);
 	int16_t const c = table ? table->of(context.this_slot) : int16_t(-1);
 	if(c < 0) {
 		report_effect_line(err, "country_event effect used in an incorrect scope type (", line);
@@ -189,7 +168,7 @@ void compile_effect_country_event(effect::keywords::keyword_value const& v, erro
 }
 void compile_effect_province_event(effect::keywords::keyword_value const& v, error_handler& err, int32_t line,
 	effect_building_context& context) {
-	auto const* table = province_event_table(context.main_slot, false);
+	auto const* table = province_event_codes(context.main_slot, false);
 	int16_t const c = table ? table->of(context.this_slot) : int16_t(-1);
 	if(c < 0) {
 		report_effect_line(err, "province_event effect used in an incorrect scope type (", line);
@@ -202,12 +181,12 @@ void compile_effect_province_event(effect::keywords::keyword_value const& v, err
 
 void compile_effect_country_event_block(effect_body&, country_event_effect const& b, error_handler& err, int32_t line,
 	effect_building_context& context) {
-	event_block(country_event_table(context.main_slot, b.days > 0), b.id.value, b.days,
+	event_block(country_event_codes(context.main_slot, b.days > 0), b.id.value, b.days,
 		"country_event effect used in an incorrect scope type ", err, line, context);
 }
 void compile_effect_province_event_block(effect_body&, province_event_effect const& b, error_handler& err, int32_t line,
 	effect_building_context& context) {
-	event_block(province_event_table(context.main_slot, b.days > 0), b.id.value, b.days,
+	event_block(province_event_codes(context.main_slot, b.days > 0), b.id.value, b.days,
 		"province_event effect used in an incorrect scope type ", err, line, context);
 }
 

@@ -10,6 +10,11 @@
 
 namespace parsers {
 
+// The codes that fire an event, by the firing effect's this slot; null when an effect whose main
+// slot holds that kind fires none.
+keyword_forms::by_kind const* country_event_codes(trigger::slot_contents main, bool delayed);
+keyword_forms::by_kind const* province_event_codes(trigger::slot_contents main, bool delayed);
+
 // Events fired by number (plain form) and by block (with a delay).
 void compile_effect_country_event(effect::keywords::keyword_value const& v, error_handler& err, int32_t line,
 	effect_building_context& context);

@@ -10,6 +10,7 @@
 #include "platform/code_pages.hpp"
 #include "script/effect_codes.hpp"
 #include "script/effect_compiler.hpp"
+#include "script/effect_handlers.hpp"
 #include "script/effect_parser.hpp"
 #include "script/script_definitions.hpp"
 #include "script/trigger_compiler.hpp"
@@ -69,14 +70,6 @@ inline constexpr auto event_block = make_block<parsed_event, event_building_cont
 	group_reader<&read_mtth>("mean_time_to_happen"), group_reader<&read_immediate>("immediate"),
 	group_reader<&read_option>("option"), finish<&finish_event>());
 
-template<typename kind>
-void copy_common(kind& rows, auto id, parsed_event const& e) {
-	rows.name[id] = e.title;
-	rows.description[id] = e.desc;
-	rows.immediate_effect[id] = e.immediate;
-	rows.options[id] = e.options;
-}
-
 // "<name>.tga" when one of the names with the extensions exists in the folder, else the fallback.
 std::string picture_file(fs::folder const& folder, std::string_view name, std::array<char const*, 3> const& extensions,
 	std::string_view fallback) {
@@ -88,44 +81,20 @@ std::string picture_file(fs::folder const& folder, std::string_view name, std::a
 	return std::string(fallback);
 }
 
-// The immediate codes that fire an event from an effect, by the effect's this slot.
-struct fire_codes {
-	int16_t nation = -1;
-	int16_t state = -1;
-	int16_t province = -1;
-	int16_t pop = -1;
-	constexpr int16_t of(slot_contents k) const noexcept {
-		switch(k) {
-		case slot_contents::nation:
-			return nation;
-		case slot_contents::state:
-			return state;
-		case slot_contents::province:
-			return province;
-		case slot_contents::pop:
-			return pop;
-		default:
-			return -1;
-		}
-	}
-};
-
 struct inline_kind {
 	std::string_view key;
 	slot_contents event_slot;       // the new event's main and this slots
-	fire_codes from_nation;         // the effect's main slot is a nation
-	fire_codes from_province;       // the effect's main slot is a province
+	keyword_forms::by_kind const* (*codes)(slot_contents main, bool delayed); // the codes that fire it
 	uint16_t (*make_row)(sys::state&, parsed_event const&); // 0 when the kind is full
 };
 
-constexpr inline_kind inline_country_event{"lambda_country_event", slot_contents::nation, {238, 309, 313, 317},
-	{321, 323, 325, 327}, [](sys::state& s, parsed_event const& e) -> uint16_t {
+constexpr inline_kind inline_country_event{"lambda_country_event", slot_contents::nation, &country_event_codes, [](sys::state& s, parsed_event const& e) -> uint16_t {
 		auto const id = s.container.create_national_event();
 		if(id)
 			to_national_event(s, id, e);
 		return id.value;
 	}};
-constexpr inline_kind inline_province_event{"lambda_province_event", slot_contents::province, {}, {240, 311, 315, 319},
+constexpr inline_kind inline_province_event{"lambda_province_event", slot_contents::province, &province_event_codes,
 	[](sys::state& s, parsed_event const& e) -> uint16_t {
 		auto const id = s.container.create_provincial_event();
 		if(id)
@@ -142,11 +111,8 @@ void compile_inline_event(inline_kind const& kind, token_generator& gen, error_h
 	auto const parsed = parse_event(gen, err, event_context);
 	// The row is made whatever the slots: the event exists even when nothing can fire it from here.
 	uint16_t const id = kind.make_row(context.outer.state, parsed);
-	int16_t code = -1;
-	if(context.main_slot == slot_contents::nation)
-		code = kind.from_nation.of(context.this_slot);
-	else if(context.main_slot == slot_contents::province)
-		code = kind.from_province.of(context.this_slot);
+	auto const* const codes = kind.codes(context.main_slot, false);
+	int16_t const code = codes ? codes->of(context.this_slot) : int16_t(-1);
 	if(code < 0) {
 		err.error(make_report(kind.key, " effect used in an incorrect scope type ", trigger::slot_contents_name(context.main_slot),
 					  " (", report::file, ")\n"),

@@ -53,6 +53,15 @@ struct parsed_event {
 	void set_picture(std::string_view name, error_handler& err, int32_t line, event_building_context& context);
 };
 
+// What every kind of event row keeps of a parsed block.
+template<typename rows_t, typename id_t>
+void copy_common(rows_t& rows, id_t id, parsed_event const& e) {
+	rows.name[id] = e.title;
+	rows.description[id] = e.desc;
+	rows.immediate_effect[id] = e.immediate;
+	rows.options[id] = e.options;
+}
+
 // Compiles an event block (the generator after its "{", through its "}") in the context's slots.
 parsed_event parse_event(token_generator& gen, error_handler& err, event_building_context& context);
 
