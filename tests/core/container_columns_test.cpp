@@ -340,8 +340,9 @@ TEST(zeroed_block, resizes_keep_leading_bytes_and_zero_the_rest) {
 		SCOPED_TRACE(size);
 		block = dcon::resize_zeroed_block(block, old_size, size);
 		ASSERT_EQ(block == nullptr, size == 0);
-		if(size != 0)
+		if(size != 0) {
 			EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % 64, 0u);
+		}
 		size_t const kept = std::min(old_size, size);
 		size_t wrong_kept = 0, wrong_zero = 0;
 		for(size_t i = 0; i < kept; ++i)
