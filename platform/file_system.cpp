@@ -283,9 +283,11 @@ file::~file() {
 }
 
 file::file(file&& other) noexcept
-	: absolute_path(std::move(other.absolute_path)), mapped_bytes(other.mapped_bytes), file_size(other.file_size) {
+	: absolute_path(std::move(other.absolute_path)), mapped_bytes(other.mapped_bytes), file_size(other.file_size),
+	  heap_bytes(other.heap_bytes) {
 	other.mapped_bytes = nullptr;
 	other.file_size = 0;
+	other.heap_bytes = false;
 }
 
 file& file::operator=(file&& other) noexcept {
@@ -294,18 +296,55 @@ file& file::operator=(file&& other) noexcept {
 		absolute_path = std::move(other.absolute_path);
 		mapped_bytes = other.mapped_bytes;
 		file_size = other.file_size;
+		heap_bytes = other.heap_bytes;
 		other.mapped_bytes = nullptr;
 		other.file_size = 0;
+		other.heap_bytes = false;
 	}
 	return *this;
 }
 
 void file::release() {
-	if(mapped_bytes)
+	if(heap_bytes)
+		delete[] mapped_bytes;
+	else if(mapped_bytes)
 		::munmap(const_cast<char*>(mapped_bytes), size_t(file_size));
 	mapped_bytes = nullptr;
 	file_size = 0;
+	heap_bytes = false;
 }
+
+namespace {
+
+// Below this size a file is read into the heap: unmapping a view costs a TLB flush on every core
+// that runs one of our threads, which outweighs the copy for the thousands of small data files.
+constexpr int64_t largest_read_file = int64_t(1) << 20;
+
+// The whole of a regular file of `size` bytes, or nothing on a read error. A file that shrank
+// since its size was taken gives the bytes it still has.
+char* read_whole(int fd, int64_t size, int64_t& got) {
+	auto* bytes = new char[size_t(size)];
+	got = 0;
+	while(got < size) {
+		ssize_t const n = ::read(fd, bytes + got, size_t(size - got));
+		if(n < 0 && errno == EINTR)
+			continue;
+		if(n < 0) {
+			delete[] bytes;
+			return nullptr;
+		}
+		if(n == 0)
+			break;
+		got += n;
+	}
+	if(got == 0) {
+		delete[] bytes;
+		return nullptr;
+	}
+	return bytes;
+}
+
+} // namespace
 
 std::optional<file> file::open_path(native_string const& os_path, bool require_view) {
 	if(os_path.empty())
@@ -320,7 +359,11 @@ std::optional<file> file::open_path(native_string const& os_path, bool require_v
 		return std::nullopt;
 	}
 	char const* view = nullptr;
-	if(st.st_size > 0) {
+	int64_t view_size = int64_t(st.st_size);
+	bool const small = st.st_size > 0 && st.st_size < largest_read_file;
+	if(small) {
+		view = read_whole(fd, int64_t(st.st_size), view_size);
+	} else if(st.st_size > 0) {
 		void* p = ::mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
 		if(p != MAP_FAILED) {
 			::madvise(p, size_t(st.st_size), MADV_SEQUENTIAL);
@@ -334,7 +377,8 @@ std::optional<file> file::open_path(native_string const& os_path, bool require_v
 	file result;
 	result.absolute_path = os_path;
 	result.mapped_bytes = view;
-	result.file_size = view ? int64_t(st.st_size) : 0;
+	result.file_size = view ? view_size : 0;
+	result.heap_bytes = view && small;
 	return result;
 }
 

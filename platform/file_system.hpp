@@ -94,6 +94,7 @@ private:
 	native_string absolute_path;
 	char const* mapped_bytes = nullptr;
 	int64_t file_size = 0;
+	bool heap_bytes = false; // small files are read into the heap rather than mapped
 };
 
 class found_file {

@@ -14,6 +14,7 @@
 #include "core/container/fatal.hpp"
 #include "core/container/ids.hpp"
 #include "core/container/stable_pool.hpp"
+#include "core/container/zeroed_block.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -189,7 +190,7 @@ class keyed_rows {
 public:
 	keyed_rows() noexcept = default;
 	~keyed_rows() {
-		std::free(block);
+		resize_zeroed_block(block, bytes_for(count), 0);
 	}
 	keyed_rows(keyed_rows const&) = delete;
 	keyed_rows& operator=(keyed_rows const&) = delete;
@@ -206,27 +207,16 @@ public:
 
 	// Keeps the rows of the keys that remain; rows of added keys start zero.
 	void set_key_count(uint32_t n) noexcept {
-		if(n == 0) {
-			std::free(block);
-			block = nullptr;
-			count = 0;
-			return;
-		}
-		std::byte* grown = allocate_aligned_block((size_t(n) + 1) * stride);
-		if(!block) {
-			std::memset(grown, 0, (size_t(n) + 1) * stride);
-		} else if(n > count) {
-			std::memcpy(grown, block, (size_t(count) + 1) * stride);
-			std::memset(grown + (size_t(count) + 1) * stride, 0, size_t(n - count) * stride);
-		} else {
-			std::memcpy(grown, block, (size_t(n) + 1) * stride);
-		}
-		std::free(block);
-		block = grown;
-		count = n;
+		block = resize_zeroed_block(block, bytes_for(count), n == 0 ? 0 : bytes_for(n));
+		count = block ? n : 0;
 	}
 
 private:
+	// The null key's row and one row per key.
+	static constexpr size_t bytes_for(uint32_t n) noexcept {
+		return (size_t(n) + 1) * stride;
+	}
+
 	std::byte* block = nullptr;
 	uint32_t count = 0;
 };

@@ -2,10 +2,12 @@
 #include "core/container/columns.hpp"
 #include "core/container/rows.hpp"
 #include "core/container/scratch_buffer.hpp"
+#include "core/container/zeroed_block.hpp"
 #include "core/ve/ve.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <vector>
@@ -324,6 +326,35 @@ TEST(container_scratch, buffers_are_aligned_and_zero_from_the_null_slot_to_the_e
 	EXPECT_EQ(b.values()[3], 1.5f);
 	auto moved = std::move(b);
 	EXPECT_EQ(moved.rows()[2], 1.5f);
+}
+
+// Blocks of array rows across the heap and mapped sizes: kept bytes survive, added bytes read zero,
+// also where a shrink cut a page in two and a growth brought the page's tail back.
+TEST(zeroed_block, resizes_keep_leading_bytes_and_zero_the_rest) {
+	auto pattern = [](size_t i) { return std::byte((i * 7 + 3) & 0xFF); };
+	size_t const mib = size_t(1) << 20;
+	size_t const sizes[] = { 100, 3 * mib, 2 * mib + 10, 5 * mib, mib - 64, 200, 0, 3 * mib, 0 };
+	std::byte* block = nullptr;
+	size_t old_size = 0;
+	for(size_t size : sizes) {
+		SCOPED_TRACE(size);
+		block = dcon::resize_zeroed_block(block, old_size, size);
+		ASSERT_EQ(block == nullptr, size == 0);
+		if(size != 0) {
+			EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % 64, 0u);
+		}
+		size_t const kept = std::min(old_size, size);
+		size_t wrong_kept = 0, wrong_zero = 0;
+		for(size_t i = 0; i < kept; ++i)
+			wrong_kept += block[i] != pattern(i);
+		for(size_t i = kept; i < size; ++i)
+			wrong_zero += block[i] != std::byte(0);
+		EXPECT_EQ(wrong_kept, 0u);
+		EXPECT_EQ(wrong_zero, 0u);
+		for(size_t i = 0; i < size; ++i)
+			block[i] = pattern(i);
+		old_size = size;
+	}
 }
 
 } // namespace

@@ -211,3 +211,24 @@ TEST(file_order, digits_after_letters_no_case_folding) {
 }
 
 } // namespace
+
+// Small files are read, large ones mapped: both give every byte, also after a move, and a file
+// gone or turned into a folder gives nothing.
+TEST(file_contents, read_and_mapped_files_give_every_byte) {
+	test_support::temp_dir tmp;
+	for(size_t size : { size_t(1), size_t(4095), (size_t(1) << 20) - 1, size_t(1) << 20, (size_t(3) << 20) + 7 }) {
+		SCOPED_TRACE(size);
+		std::string bytes(size, '\0');
+		for(size_t i = 0; i < size; ++i)
+			bytes[i] = char((i * 131 + i / 4096) & 0xFF);
+		auto const path = tmp.write("f.bin", bytes);
+		auto opened = fs::file::open_path(path.string(), true);
+		ASSERT_TRUE(opened.has_value());
+		fs::file moved(std::move(*opened));
+		auto const c = moved.contents();
+		ASSERT_EQ(size_t(c.file_size), size);
+		EXPECT_EQ(std::string_view(c.data, size_t(c.file_size)), bytes);
+	}
+	EXPECT_FALSE(fs::file::open_path((tmp.path() / "missing.bin").string(), false).has_value());
+	EXPECT_FALSE(fs::file::open_path(tmp.path().string(), false).has_value());
+}
