@@ -1,4 +1,4 @@
-// Content file system: ordered content roots with ignored prefixes, listings, mapped read-only files.
+// Content file system: ordered content roots with ignored prefixes, listings, read-only files.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -71,7 +71,8 @@ struct file_contents {
 	int64_t file_size = 0;
 };
 
-// An open, read-only, memory-mapped file. An empty file has no view and size 0.
+// An open, read-only file: small files are read into memory, large ones mapped. An empty file has
+// no view and size 0.
 class file {
 public:
 	file() = default;
@@ -84,8 +85,8 @@ public:
 	native_string path() const { return absolute_path; }
 	file_contents contents() const { return file_contents{ mapped_bytes, file_size }; }
 
-	// Opens and maps the file at an operating-system path. With require_view, a file that
-	// cannot be mapped (an empty one) gives nothing.
+	// Opens the file at an operating-system path and reads or maps it. With require_view, a file
+	// without bytes (an empty one) gives nothing.
 	[[nodiscard]] static std::optional<file> open_path(native_string const& os_path, bool require_view);
 
 private:
