@@ -191,6 +191,38 @@ TEST(events, reports_of_seeded_mistakes) {
 	}
 }
 
+// The block handlers called with the generator inside the block: each leaves it after the closing
+// brace; every immediate block is compiled and the first one is the event's.
+TEST(events, block_handlers_and_the_first_immediate_block) {
+	world w;
+	auto& c = w.state->container;
+	w.read(&parsers::parse_on_actions_file, "on_battle_lost = { 1 = 3 }");
+	std::string_view const text =
+		"id = 2 title = FREE immediate = { prestige = 1 } immediate = { badboy = 2 } } next\n"
+		"id = 3 is_triggered_only = yes title = FIXED immediate = { life_rating = 2 } immediate = { infrastructure = 1 } } last";
+	parsers::token_generator gen(text);
+	parsers::make_country_event(gen, w.err, w.context);
+	EXPECT_EQ(gen.get().content, "next");
+	parsers::make_province_event(gen, w.err, w.context);
+	EXPECT_EQ(gen.get().content, "last");
+	parsers::report_event_references(w.err, w.context);
+	EXPECT_EQ(w.err.errors(), "");
+	EXPECT_EQ(w.err.warnings(), "");
+
+	ASSERT_EQ(c.free_national_event_size(), 1u);
+	dcon::free_national_event_id const free(1);
+	EXPECT_EQ(w.text(c.free_national_event.name[free]), "FREE");
+	EXPECT_EQ(c.free_national_event.legacy_id[free], 2u);
+	ASSERT_TRUE(c.free_national_event.immediate_effect[free]);
+	EXPECT_EQ(w.effect_words(c.free_national_event.immediate_effect[free], 1)[0], 42); // prestige
+
+	EXPECT_EQ(c.free_provincial_event_size(), 0u);
+	dcon::provincial_event_id const fixed(1);
+	EXPECT_EQ(w.text(c.provincial_event.name[fixed]), "FIXED");
+	ASSERT_TRUE(c.provincial_event.immediate_effect[fixed]);
+	EXPECT_EQ(w.effect_words(c.provincial_event.immediate_effect[fixed], 1)[0], 32); // life_rating
+}
+
 TEST(events, duplicate_free_event_is_still_made_and_first_fixed_block_wins) {
 	world w;
 	auto& c = w.state->container;

@@ -73,6 +73,61 @@ TEST(unit_type_block, defaults_aliases_and_the_closing_rule) {
 							  "dragon is not a valid unit type (test.txt line 4)\n");
 }
 
+// Every number key of a unit type, aliases included, lands in its own field and nowhere else.
+TEST(unit_type_block, each_stat_key_fills_its_field) {
+	using ud = military::unit_definition;
+	using field = double (*)(ud const&);
+	struct case_t {
+		std::string_view key;
+		int field_no; // aliases share one field
+		field get;
+	};
+	case_t const cases[] = {
+		{"build_time", 0, [](ud const& u) { return double(u.build_time); }},
+		{"default_organisation", 1, [](ud const& u) { return double(u.default_organisation); }},
+		{"maximum_speed", 2, [](ud const& u) { return double(u.maximum_speed); }},
+		{"defence", 3, [](ud const& u) { return double(u.defence_or_hull); }},
+		{"defense", 3, [](ud const& u) { return double(u.defence_or_hull); }},
+		{"hull", 3, [](ud const& u) { return double(u.defence_or_hull); }},
+		{"attack", 4, [](ud const& u) { return double(u.attack_or_gun_power); }},
+		{"gun_power", 4, [](ud const& u) { return double(u.attack_or_gun_power); }},
+		{"supply_consumption", 5, [](ud const& u) { return double(u.supply_consumption); }},
+		{"support", 6, [](ud const& u) { return double(u.support); }},
+		{"siege", 7, [](ud const& u) { return double(u.siege_or_torpedo_attack); }},
+		{"torpedo_attack", 7, [](ud const& u) { return double(u.siege_or_torpedo_attack); }},
+		{"reconnaissance", 8, [](ud const& u) { return double(u.reconnaissance_or_fire_range); }},
+		{"fire_range", 8, [](ud const& u) { return double(u.reconnaissance_or_fire_range); }},
+		{"discipline", 9, [](ud const& u) { return double(u.discipline_or_evasion); }},
+		{"evasion", 9, [](ud const& u) { return double(u.discipline_or_evasion); }},
+		{"maneuver", 10, [](ud const& u) { return double(u.maneuver); }},
+		{"colonial_points", 11, [](ud const& u) { return double(u.colonial_points); }},
+		{"min_port_level", 12, [](ud const& u) { return double(u.min_port_level); }},
+		{"supply_consumption_score", 13, [](ud const& u) { return double(u.supply_consumption_score); }},
+		{"icon", 14, [](ud const& u) { return double(u.icon); }},
+		{"naval_icon", 15, [](ud const& u) { return double(u.naval_icon); }},
+	};
+	build_fixture f;
+	ud const blank = [&] {
+		ud u;
+		f.run([&](auto& gen, auto& err, auto& ctx) { u = parsers::parse_unit_type(gen, err, ctx); }, "type = naval }");
+		return u;
+	}();
+	for(auto const& t : cases) {
+		SCOPED_TRACE(t.key);
+		ud u;
+		// A naval type, so that no discipline default is filled in.
+		std::string const text = "type = naval " + std::string(t.key) + " = 7 }";
+		f.run([&](auto& gen, auto& err, auto& ctx) { u = parsers::parse_unit_type(gen, err, ctx); }, text);
+		EXPECT_EQ(t.get(u), 7.0);
+		for(auto const& other : cases) {
+			if(other.field_no != t.field_no) {
+				EXPECT_EQ(other.get(u), other.get(blank)) << other.key;
+			}
+		}
+	}
+	EXPECT_EQ(f.err.errors(), "");
+}
+
 TEST(units_file, ids_after_the_base_types_roles_and_the_land_bonus) {
 	units_fixture f;
 	f.read(R"(

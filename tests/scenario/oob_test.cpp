@@ -103,6 +103,42 @@ TEST(oob, armies_navies_regiments_ships_and_leaders) {
 		"No soldiers in province regiment comes from (f.txt line 8)\n");
 }
 
+// An army or navy written inside a navy or an army is one more unit of the same nation, with its
+// own members, linked to nothing of the block around it.
+TEST(oob, nested_armies_and_navies) {
+	world w;
+	auto const err = read_oob(w, w.rus,
+		"army = { name = A1 regiment = { type = infantry }\n"
+		"  navy = { name = N2 ship = { type = frigate } ship = { type = frigate } }\n"
+		"  regiment = { type = infantry } }\n"
+		"navy = { name = N1 ship = { type = frigate }\n"
+		"  army = { name = A2 regiment = { type = infantry } }\n"
+		"  navy = { name = N3 navy = { name = N4 } } }\n");
+	EXPECT_EQ(err.errors(), "");
+	auto const& c = w.c;
+	ASSERT_EQ(c.army_size(), 2u);
+	ASSERT_EQ(c.navy_size(), 4u);
+	struct army_row {
+		std::string_view name;
+		size_t regiments;
+	};
+	army_row const armies[] = {{"A1", 2}, {"A2", 1}};
+	for(size_t i = 0; i < std::size(armies); ++i) {
+		auto const a = dcon::army_id(dcon::army_id::value_base_t(i + 1));
+		EXPECT_EQ(unit_name(w, c.army.name[a]), armies[i].name);
+		EXPECT_EQ(c.army_membership_of_army(a).size(), armies[i].regiments) << armies[i].name;
+		EXPECT_EQ(c.army_control_get_controller(a), w.rus);
+	}
+	// Navies are made as their blocks open: N1 comes after N2, which opened inside A1.
+	army_row const navies[] = {{"N2", 2}, {"N1", 1}, {"N3", 0}, {"N4", 0}};
+	for(size_t i = 0; i < std::size(navies); ++i) {
+		auto const n = dcon::navy_id(dcon::navy_id::value_base_t(i + 1));
+		EXPECT_EQ(unit_name(w, c.navy.name[n]), navies[i].name);
+		EXPECT_EQ(c.navy_membership_of_navy(n).size(), navies[i].regiments) << navies[i].name;
+		EXPECT_EQ(c.navy_control_get_controller(n), w.rus);
+	}
+}
+
 TEST(oob, file_names_give_the_nation) {
 	world w;
 	parsers::error_handler err;

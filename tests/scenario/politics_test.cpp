@@ -397,6 +397,42 @@ personalities = { }
 	EXPECT_EQ(dc.leader_trait.reliability[np], 4.0f);
 }
 
+// Every value key of a trait fills its own column; defence and defense are one column.
+TEST_F(politics, each_trait_value_key_fills_its_column) {
+	using column = float (*)(dcon::data_container const&, dcon::leader_trait_id);
+	struct case_t {
+		std::string_view key;
+		column get;
+	};
+	case_t const cases[] = {
+		{"organisation", [](auto const& c, auto id) { return c.leader_trait.organisation[id]; }},
+		{"morale", [](auto const& c, auto id) { return c.leader_trait.morale[id]; }},
+		{"attack", [](auto const& c, auto id) { return c.leader_trait.attack[id]; }},
+		{"defence", [](auto const& c, auto id) { return c.leader_trait.defense[id]; }},
+		{"defense", [](auto const& c, auto id) { return c.leader_trait.defense[id]; }},
+		{"reconnaissance", [](auto const& c, auto id) { return c.leader_trait.reconnaissance[id]; }},
+		{"speed", [](auto const& c, auto id) { return c.leader_trait.speed[id]; }},
+		{"experience", [](auto const& c, auto id) { return c.leader_trait.experience[id]; }},
+		{"reliability", [](auto const& c, auto id) { return c.leader_trait.reliability[id]; }},
+	};
+	std::string text = "personality = {\n";
+	for(auto const& t : cases)
+		text += "t_" + std::string(t.key) + " = { " + std::string(t.key) + " = 2.5 attrition = 7 }\n";
+	text += "}\n";
+	parse(parsers::parse_traits_file, text);
+	EXPECT_EQ(err.errors(), "");
+	for(auto const& t : cases) {
+		SCOPED_TRACE(t.key);
+		auto const id = *ctx.map_of_leader_traits.find("t_" + std::string(t.key));
+		float total = 0.0f;
+		for(auto const& u : cases)
+			total += u.get(dc, id);
+		EXPECT_EQ(t.get(dc, id), 2.5f);
+		// Nothing else of the trait was written (defence and defense read the same column twice).
+		EXPECT_EQ(total, t.key.starts_with("defen") ? 5.0f : 2.5f);
+	}
+}
+
 // ---- crimes ----
 
 TEST_F(politics, crimes_get_entries_in_file_order_and_a_repeated_name_keeps_the_later_block) {

@@ -78,6 +78,37 @@ luxury_needs_income = { type = reforms } workplace_output = 2 migration_target =
 	EXPECT_FALSE(pt.has_unemployment.get(clerks));
 }
 
+// A role key set to yes makes the pop type the one of that role; no leaves the role alone.
+TEST(poptype_file, role_keys_claim_their_role) {
+	struct case_t {
+		std::string_view key;
+		dcon::pop_type_id culture::culture_definitions::*role;
+	};
+	using cd = culture::culture_definitions;
+	case_t const cases[] = {
+		{"is_artisan", &cd::artisans},
+		{"can_build", &cd::capitalists},
+		{"can_reduce_consciousness", &cd::clergy},
+		{"can_be_recruited", &cd::soldiers},
+		{"is_slave", &cd::slaves},
+		{"administrative_efficiency", &cd::bureaucrats},
+	};
+	for(auto const& t : cases) {
+		SCOPED_TRACE(t.key);
+		poptype_fixture f;
+		auto const& roles = f.state->culture_definitions;
+		f.read("farmers", std::string(t.key) + " = yes");
+		f.read("clerks", std::string(t.key) + " = no");
+		EXPECT_EQ(roles.*t.role, f.pop("farmers"));
+		for(auto const& other : cases) {
+			if(other.role != t.role) {
+				EXPECT_FALSE(roles.*other.role) << other.key;
+			}
+		}
+		EXPECT_EQ(f.err.errors(), "");
+	}
+}
+
 TEST(poptype_file, weight_entries_name_known_objects) {
 	poptype_fixture f;
 	f.read("farmers", R"(

@@ -344,3 +344,122 @@ effect = { rgo_goods_throughput = { coal = 0.5 } factory_goods_throughput = { ir
 }
 
 } // namespace
+
+namespace {
+
+// Reads one option block of either kind into a fresh row; the row's columns are returned.
+template<typename C>
+struct option_reader;
+template<>
+struct option_reader<parsers::individual_issue_option_context> {
+	static auto& rows(sys::state& s) {
+		return s.container.issue_option;
+	}
+	static dcon::issue_option_id read(second_pass_fixture& f, std::string_view text) {
+		auto const id = f.state->container.create_issue_option();
+		parsers::individual_issue_option_context c{f.ctx, id};
+		parsers::token_generator gen(text);
+		(void)parsers::parse_issue_option(gen, f.err, c);
+		return id;
+	}
+};
+template<>
+struct option_reader<parsers::individual_option_context> {
+	static auto& rows(sys::state& s) {
+		return s.container.reform_option;
+	}
+	static dcon::reform_option_id read(second_pass_fixture& f, std::string_view text) {
+		auto const id = f.state->container.create_reform_option();
+		parsers::individual_option_context c{f.ctx, id};
+		parsers::token_generator gen(text);
+		(void)parsers::parse_reform_option(gen, f.err, c);
+		return id;
+	}
+};
+
+template<typename C>
+class option_blocks : public ::testing::Test { };
+using option_kinds = ::testing::Types<parsers::individual_issue_option_context, parsers::individual_option_context>;
+TYPED_TEST_SUITE(option_blocks, option_kinds);
+
+// Each rule key sets its own bit (railway and bank share one); "no" sets nothing, and the bits of
+// several rules blocks add up.
+TYPED_TEST(option_blocks, rule_keys_set_their_bits) {
+	struct case_t {
+		std::string_view key;
+		int bit;
+	};
+	case_t const cases[] = {{"build_factory", 0}, {"expand_factory", 1}, {"open_factory", 2}, {"destroy_factory", 3},
+		{"factory_priority", 4}, {"can_subsidise", 5}, {"pop_build_factory", 6}, {"pop_expand_factory", 7},
+		{"pop_open_factory", 8}, {"delete_factory_if_no_input", 9}, {"build_factory_invest", 10},
+		{"expand_factory_invest", 11}, {"open_factory_invest", 12}, {"build_railway_invest", 13},
+		{"can_invest_in_pop_projects", 14}, {"pop_build_factory_invest", 15}, {"pop_expand_factory_invest", 16},
+		{"pop_open_factory_invest", 17}, {"allow_foreign_investment", 18}, {"slavery_allowed", 19},
+		{"primary_culture_voting", 20}, {"culture_voting", 21}, {"all_voting", 22}, {"largest_share", 23}, {"dhont", 24},
+		{"sainte_laque", 25}, {"same_as_ruling_party", 26}, {"rich_only", 27}, {"state_vote", 28},
+		{"population_vote", 29}, {"build_railway", 30}, {"build_bank", 30}, {"build_university", 31}};
+	using reader = option_reader<TypeParam>;
+	second_pass_fixture f;
+	for(auto const& t : cases) {
+		SCOPED_TRACE(t.key);
+		std::string const yes = "rules = { " + std::string(t.key) + " = yes }";
+		std::string const no = "rules = { " + std::string(t.key) + " = no }";
+		EXPECT_EQ(reader::rows(*f.state).rules[reader::read(f, yes)], uint32_t(1) << t.bit);
+		EXPECT_EQ(reader::rows(*f.state).rules[reader::read(f, no)], 0u);
+	}
+	auto const both = reader::read(f, "rules = { dhont = yes } rules = { build_university = yes }");
+	EXPECT_EQ(reader::rows(*f.state).rules[both], (uint32_t(1) << 24) | (uint32_t(1) << 31));
+	EXPECT_EQ(f.err.errors(), "");
+}
+
+// allow, war_exhaustion_effect and on_execute in either kind of option; a later on_execute
+// block replaces both parts, a missing part leaving 0.
+TYPED_TEST(option_blocks, allow_war_exhaustion_and_on_execute) {
+	using reader = option_reader<TypeParam>;
+	second_pass_fixture f;
+	auto const id = reader::read(f, R"(allow = { year = 1830 } war_exhaustion_effect = -0.25
+on_execute = { trigger = { year = 1840 } effect = { prestige = 5 } })");
+	auto const& rows = reader::rows(*f.state);
+	EXPECT_EQ(words_of(*f.state, rows.allow[id]), (std::vector<uint16_t>{0x3001, 1830}));
+	EXPECT_FLOAT_EQ(rows.war_exhaustion_effect[id], -0.25f);
+	EXPECT_EQ(words_of(*f.state, rows.on_execute_trigger[id]), (std::vector<uint16_t>{0x3001, 1840}));
+	EXPECT_TRUE(rows.on_execute_effect[id]);
+
+	auto const replaced = reader::read(f, R"(on_execute = { trigger = { year = 1840 } effect = { prestige = 5 } }
+on_execute = { effect = { prestige = 1 } })");
+	EXPECT_FALSE(rows.on_execute_trigger[replaced]);
+	EXPECT_TRUE(rows.on_execute_effect[replaced]);
+	EXPECT_NE(rows.on_execute_effect[replaced], rows.on_execute_effect[id]);
+
+	auto const trigger_only = reader::read(f, "on_execute = { trigger = { year = 1831 } }");
+	EXPECT_EQ(words_of(*f.state, rows.on_execute_trigger[trigger_only]), (std::vector<uint16_t>{0x3001, 1831}));
+	EXPECT_FALSE(rows.on_execute_effect[trigger_only]);
+	EXPECT_EQ(f.err.errors(), "");
+}
+
+// civilized and uncivilized write the same bit, the later key winning.
+TEST(second_passes, ideology_civilized_keys) {
+	struct case_t {
+		std::string_view body;
+		bool civilized_only;
+	};
+	case_t const cases[] = {
+		{"", false},
+		{"civilized = yes", true},
+		{"civilized = no", false},
+		{"uncivilized = no", true},
+		{"uncivilized = no civilized = no", false},
+		{"civilized = no uncivilized = no", true},
+	};
+	for(auto const& t : cases) {
+		SCOPED_TRACE(t.body);
+		second_pass_fixture f;
+		std::string const text = "g = { conservative = { " + std::string(t.body) + " } }"; // kept blocks point into it
+		f.run(parsers::parse_ideologies_file, text);
+		f.second(f.ctx.map_of_ideologies, &parsers::read_pending_ideology);
+		EXPECT_EQ(f.state->container.ideology.is_civilized_only.get(dcon::ideology_id(1)), t.civilized_only);
+		EXPECT_EQ(f.err.errors(), "");
+	}
+}
+
+} // namespace
