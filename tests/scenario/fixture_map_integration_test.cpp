@@ -81,13 +81,13 @@ TEST_F(fixture_map, adjacency_rows_and_their_kinds) {
 		auto const id = c.find_province_adjacency(province(r.a), province(r.b));
 		ASSERT_TRUE(id) << r.a << "-" << r.b;
 		EXPECT_EQ(c.province_adjacency.type[id], r.type) << r.a << "-" << r.b;
-		auto const [lo, hi] = std::minmax(province(r.a).value, province(r.b).value);
+		auto const [lo, hi] = std::minmax({province(r.a).value, province(r.b).value});
 		expected.emplace(lo, hi);
 	}
 	std::set<std::pair<uint16_t, uint16_t>> found;
 	for(auto id : c.province_adjacency_range()) {
-		auto const [lo, hi] = std::minmax(c.province_adjacency_get_connected_provinces(id, 0).value,
-			c.province_adjacency_get_connected_provinces(id, 1).value);
+		auto const [lo, hi] = std::minmax({c.province_adjacency_get_connected_provinces(id, 0).value,
+			c.province_adjacency_get_connected_provinces(id, 1).value});
 		found.emplace(lo, hi);
 	}
 	EXPECT_EQ(found, expected);
