@@ -112,62 +112,12 @@ constexpr int32_t scope_extra_header_words(uint16_t code_word) noexcept {
 	return ((code_word & scope_has_limit) != 0 ? 1 : 0) + (scope_has_parameter(code_word) ? 1 : 0);
 }
 
-namespace detail {
-struct code_range {
-	uint16_t first;
-	uint16_t last;
-};
-// Plain codes by payload size; every code not listed has none.
-inline constexpr code_range one_word_codes[] = {{1, 3}, {11, 12}, {22, 23}, {25, 25}, {31, 33}, {36, 38}, {43, 43}, {45, 45},
-	{47, 49}, {55, 55}, {63, 63}, {70, 70}, {77, 77}, {84, 84}, {89, 89}, {91, 92}, {97, 97}, {102, 102}, {107, 107}, {112, 113},
-	{115, 117}, {122, 122}, {130, 134}, {140, 141}, {145, 146}, {150, 154}, {157, 158}, {171, 173}, {178, 181}, {183, 186},
-	{188, 188}, {190, 190}, {209, 214}, {217, 222}, {238, 238}, {240, 240}, {242, 244}, {258, 258}, {265, 266}, {275, 276},
-	{278, 278}, {280, 280}, {283, 287}, {309, 309}, {311, 311}, {313, 313}, {315, 315}, {317, 317}, {319, 319}, {321, 321},
-	{323, 323}, {325, 325}, {327, 332}, {342, 342}, {350, 351}, {359, 361}, {364, 364}, {378, 378}, {386, 388}, {390, 390},
-	{405, 408}, {413, 418}, {438, 439}, {442, 443}};
-inline constexpr code_range two_word_codes[] = {{20, 21}, {40, 42}, {54, 54}, {90, 90}, {114, 114}, {129, 129}, {142, 142},
-	{144, 144}, {147, 149}, {165, 165}, {167, 170}, {177, 177}, {182, 182}, {187, 187}, {189, 189}, {193, 198}, {201, 208},
-	{215, 216}, {237, 237}, {239, 239}, {241, 241}, {251, 251}, {254, 254}, {264, 264}, {279, 279}, {282, 282}, {290, 290},
-	{293, 293}, {296, 296}, {299, 299}, {302, 302}, {305, 305}, {307, 308}, {310, 310}, {312, 312}, {314, 314}, {316, 316},
-	{318, 318}, {320, 320}, {322, 322}, {324, 324}, {326, 326}, {341, 341}, {369, 377}, {389, 389}, {409, 409}, {412, 412},
-	{426, 426}};
-inline constexpr code_range three_word_codes[] = {{191, 192}, {199, 200}, {245, 250}, {252, 253}, {257, 257}, {263, 263},
-	{277, 277}, {281, 281}, {288, 289}, {291, 292}, {294, 295}, {297, 298}, {300, 301}, {303, 304}, {306, 306}, {427, 427},
-	{437, 437}};
-inline constexpr code_range four_word_codes[] = {{174, 176}, {255, 256}, {259, 262}, {428, 428}};
-inline constexpr code_range five_word_codes[] = {{429, 429}};
-inline constexpr code_range six_word_codes[] = {{224, 229}, {231, 236}, {430, 430}};
-inline constexpr code_range seven_word_codes[] = {{223, 223}, {230, 230}, {431, 431}};
-
-constexpr std::array<int8_t, plain_code_count> make_data_sizes() {
-	std::array<int8_t, plain_code_count> r{};
-	auto fill = [&r](auto const& ranges, int8_t n) {
-		for(auto const& c : ranges)
-			for(int i = c.first; i <= c.last; ++i)
-				r[size_t(i)] = n;
-	};
-	fill(one_word_codes, 1);
-	fill(two_word_codes, 2);
-	fill(three_word_codes, 3);
-	fill(four_word_codes, 4);
-	fill(five_word_codes, 5);
-	fill(six_word_codes, 6);
-	fill(seven_word_codes, 7);
-	for(int i = 432; i <= 436; ++i) // clearing 8 to 12 global flags at once
-		r[size_t(i)] = int8_t(8 + (i - 432));
-	return r;
-}
-} // namespace detail
-
-// Payload words of each plain code (0 to 443).
-inline constexpr std::array<int8_t, plain_code_count> data_sizes = detail::make_data_sizes();
-
 // ---- payload kinds ----
 
 // What one payload word holds. Ids are stored values (row index + 1; 0 is none).
 enum class payload_kind : uint8_t {
 	none,            // no word
-	unknown,         // a word of a code that no keyword writes
+	unknown,         // a word no layout names: the keyword rows' check uses it for what it cannot name
 	count,           // a whole number's low 16 bits: a value, days, months, a chance
 	float_low,       // a float, low 16 bits, followed by float_high
 	float_high,
@@ -452,24 +402,28 @@ constexpr int payload_words(kinds const& k) {
 
 constexpr std::array<detail::kinds, plain_code_count> make_payload_kinds() {
 	std::array<detail::kinds, plain_code_count> r{};
-	for(size_t c = 0; c < plain_code_count; ++c)
-		for(size_t i = 0; i < max_payload_words; ++i)
-			r[c][i] = int(i) < data_sizes[c] ? payload_kind::unknown : payload_kind::none;
 	for(auto const& p : detail::known_payloads)
 		for(int c = p.first; c <= p.last; ++c)
 			r[size_t(c)] = p.words;
 	return r;
 }
 // The kind of each payload word of each plain code; payload_kind::none past the code's size.
+// Every plain code with a payload is listed, so the layouts also give the sizes.
 inline constexpr auto payload_kinds = make_payload_kinds();
 
-constexpr bool payload_kinds_fit_sizes() {
+constexpr std::array<int8_t, plain_code_count> make_data_sizes() {
+	std::array<int8_t, plain_code_count> r{};
+	for(size_t c = 0; c < plain_code_count; ++c)
+		r[c] = int8_t(detail::payload_words(payload_kinds[c]));
+	return r;
+}
+// Payload words of each plain code (0 to 443).
+inline constexpr std::array<int8_t, plain_code_count> data_sizes = make_data_sizes();
+
+constexpr bool payload_layouts_are_sound() {
 	for(auto const& p : detail::known_payloads) {
 		if(p.first == 0 || p.last < p.first || p.last >= plain_code_count)
 			return false;
-		for(int c = p.first; c <= p.last; ++c)
-			if(detail::payload_words(p.words) != data_sizes[size_t(c)])
-				return false;
 		// Words are listed without gaps.
 		for(size_t i = 1; i < max_payload_words; ++i)
 			if(p.words[i] != payload_kind::none && p.words[i - 1] == payload_kind::none)
@@ -477,16 +431,7 @@ constexpr bool payload_kinds_fit_sizes() {
 	}
 	return true;
 }
-static_assert(payload_kinds_fit_sizes(), "a listed payload disagrees with the code's payload size");
-
-constexpr bool every_payload_known() {
-	for(size_t c = 0; c < plain_code_count; ++c)
-		for(auto k : payload_kinds[c])
-			if(k == payload_kind::unknown)
-				return false;
-	return true;
-}
-static_assert(every_payload_known(), "a plain code with a payload has no listed layout");
+static_assert(payload_layouts_are_sound(), "a listed payload names no plain code or has a gap");
 
 // The kind of a scope's parameter word (after the size word, and after the limit word when flagged).
 constexpr payload_kind scope_parameter_kind(uint16_t code_word) noexcept {
