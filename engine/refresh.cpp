@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/state.hpp"
+#include "gamerules/nation_queries.hpp"
 #include "map/map_images.hpp"
 #include "map/map_loading.hpp"
 #include "scenario/map_definitions.hpp"
@@ -155,7 +156,7 @@ void empty_new_item_rings(state& s) {
 } // namespace
 
 void fill_unsaved_data(state& s) {
-	s.great_powers.reserve(size_t(std::max(0.0f, s.defines.great_nations_count)));
+	s.great_powers.reserve(nations::great_nations_count(s));
 	s.nations_by_rank.resize(ranking_list_length);
 	s.nations_by_industrial_score.resize(ranking_list_length);
 	s.nations_by_military_score.resize(ranking_list_length);

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
 #include <cstring>
 #include <thread>
 
@@ -137,7 +136,9 @@ int validate_exit_code(problem_report const& report) {
 	return report.errors().empty() ? 0 : 1;
 }
 
-std::vector<sys::mod_descriptor> read_mod_files(std::vector<std::string> const& names) {
+std::vector<sys::mod_descriptor> read_mod_files(std::vector<std::string> const& names, parsers::error_handler& err) {
+	static constexpr auto refused_mod = parsers::make_report("Mod file mod/", parsers::report::name,
+		" names a folder outside the game folder; the mod is not loaded\n");
 	fs::file_system local;
 	[[maybe_unused]] bool const game_root = local.add_root(".");
 	ENGINE_ASSERT(game_root, "the game folder is always a valid root");
@@ -145,24 +146,38 @@ std::vector<sys::mod_descriptor> read_mod_files(std::vector<std::string> const& 
 	std::vector<sys::mod_descriptor> mods;
 	for(auto const& name : names) {
 		auto f = fs::open_file(mod_folder, name);
-		if(!f)
+		if(!f) {
+			err.file_not_opened("mod/" + name);
 			continue;
+		}
 		parsers::error_handler dropped;
 		auto const bytes = f->contents();
 		parsers::token_generator gen(bytes.data, bytes.data + bytes.file_size);
-		mods.push_back(parsers::parse_mod_file(gen, dropped));
+		auto mod = parsers::parse_mod_file(gen, dropped);
+		if(mod.folder_refused) {
+			err.error(refused_mod, name, 0);
+			continue;
+		}
+		mods.push_back(std::move(mod));
 	}
 	return mods;
 }
 
-native_string build_mod_path(std::vector<sys::mod_descriptor> const& mods) {
+native_string build_mod_path(std::vector<sys::mod_descriptor> const& mods, parsers::error_handler& err) {
+	static constexpr auto refused_root = parsers::make_report("The folder of mod ", parsers::report::name,
+		" cannot be used; the mod is not loaded\n");
 	fs::file_system files;
 	[[maybe_unused]] bool const game_root = files.add_root(".");
 	ENGINE_ASSERT(game_root, "the game folder is always a valid root");
-	// A mod whose folder is refused adds nothing; the others still apply.
 	for(auto const& m : mods)
-		(void)m.append_roots(files);
+		if(!m.append_roots(files))
+			err.error(refused_root, m.name.empty() ? m.path : m.name, 0);
 	return files.roots_to_text();
+}
+
+native_string build_mod_path(std::vector<sys::mod_descriptor> const& mods) {
+	parsers::error_handler dropped;
+	return build_mod_path(mods, dropped);
 }
 
 void build_one_bookmark(sys::state& s, parsers::bookmark_definition const& bookmark, parsers::error_handler& err) {
@@ -173,13 +188,7 @@ void build_one_bookmark(sys::state& s, parsers::bookmark_definition const& bookm
 }
 
 native_string free_scenario_file_name(uint64_t seconds) {
-	auto const folder = fs::scenarios_folder();
-	for(uint32_t n = 0;; ++n) {
-		auto name = sys::scenario_file_name(seconds, n);
-		std::error_code ec;
-		if(folder.relative_path.empty() || !std::filesystem::exists(folder.relative_path + "/" + name, ec))
-			return name;
-	}
+	return fs::first_free_name(fs::scenarios_folder(), [&](uint32_t n) { return sys::scenario_file_name(seconds, n); });
 }
 
 build_result build_scenarios(native_string const& mod_path, bool development, problem_report& report,
@@ -253,7 +262,10 @@ int run(int argc, char** argv) {
 		}
 		if(options.scenario_files.empty()) {
 			problem_report report;
-			auto const built = build_scenarios(build_mod_path(read_mod_files(options.mod_files)), false, report);
+			parsers::error_handler mod_problems;
+			auto const mod_path = build_mod_path(read_mod_files(options.mod_files, mod_problems), mod_problems);
+			report.append(mod_problems);
+			auto const built = build_scenarios(mod_path, false, report);
 			if(!report.empty()) {
 				report_problems(report, true);
 				if(options.validate)

@@ -39,10 +39,13 @@ std::string report_text(problem_report const& report);
 // -validate after a report with problems: 1 with any error, 0 with warnings only.
 int validate_exit_code(problem_report const& report);
 
-// The mods named by -mod, read from the folder "mod" below the game folder; a file that does not
-// open is skipped, and a descriptor's problems are dropped.
-std::vector<sys::mod_descriptor> read_mod_files(std::vector<std::string> const& names);
-// The content roots text of the game folder with the mods laid over it, in list order.
+// The mods named by -mod, read from the folder "mod" below the game folder. A file that does not
+// open, or that names a folder outside the game folder, is left out with an error in `err`; a
+// descriptor's other problems are dropped.
+std::vector<sys::mod_descriptor> read_mod_files(std::vector<std::string> const& names, parsers::error_handler& err);
+// The content roots text of the game folder with the mods laid over it, in list order; a mod whose
+// folder the file system refuses is left out with an error in `err`.
+native_string build_mod_path(std::vector<sys::mod_descriptor> const& mods, parsers::error_handler& err);
 native_string build_mod_path(std::vector<sys::mod_descriptor> const& mods);
 
 // Builds the scenario of one bookmark into a fresh state.

@@ -1,4 +1,4 @@
-// Read-only nation questions: accepted cultures and release as a vassal.
+// Read-only nation questions: accepted cultures, release as a vassal, the number of great powers.
 #include "gamerules/nation_queries.hpp"
 
 namespace nations {
@@ -29,6 +29,15 @@ bool can_release_as_vassal(sys::state const& ws, dcon::nation_id n, dcon::nation
 			owns_one = true;
 	}
 	return owns_one && !con.nation.is_at_war.get(n);
+}
+
+uint32_t great_nations_count(sys::state const& ws) noexcept {
+	// The define comes from data: a huge or NaN value must not size anything.
+	float const wanted = ws.defines.great_nations_count;
+	constexpr uint32_t most = dcon::detail::nation_kind::capacity;
+	if(!(wanted > 0.0f))
+		return 0;
+	return wanted >= float(most) ? most : uint32_t(wanted);
 }
 
 } // namespace nations

@@ -27,6 +27,7 @@ struct dir_entry {
 // Entries of one operating-system folder, sorted by name (bytes).
 struct dir_listing {
 	std::vector<dir_entry> entries;
+	bool unreadable = false; // the folder exists but could not be listed
 };
 
 } // namespace
@@ -109,8 +110,11 @@ bool exists(native_string const& os_path) {
 dir_listing scan_folder(native_string const& os_path) {
 	dir_listing result;
 	DIR* d = ::opendir(os_path.c_str());
-	if(!d)
+	if(!d) {
+		// A missing folder is simply empty; one that is there but refuses listing loses content.
+		result.unreadable = errno != ENOENT && errno != ENOTDIR;
 		return result;
+	}
 	while(dirent* e = ::readdir(d)) {
 		native_string_view name(e->d_name);
 		if(name == "." || name == "..")
@@ -268,6 +272,16 @@ void file_system::forget_listings() {
 	auto& cache = listings();
 	std::lock_guard guard(cache.lock);
 	cache.folders.clear();
+}
+
+std::vector<native_string> file_system::unreadable_folders() const {
+	auto& cache = listings();
+	std::lock_guard guard(cache.lock);
+	std::vector<native_string> found;
+	for(auto const& [path, listing] : cache.folders)
+		if(listing->unreadable)
+			found.push_back(path);
+	return found;
 }
 
 std::vector<native_string> file_system::roots() const {

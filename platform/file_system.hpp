@@ -50,6 +50,10 @@ public:
 	// The directory-listing cache of case-insensitive lookups and listings; shared by threads.
 	listing_cache& listings() const;
 
+	// Operating-system paths of the content folders that lookups met but could not list (no
+	// permission, for one), in byte order; they were read as empty.
+	[[nodiscard]] std::vector<native_string> unreadable_folders() const;
+
 private:
 	// New roots: folders are read afresh.
 	void forget_listings();

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/assertion.hpp"
@@ -111,6 +112,14 @@ bool is_safe_file_name(native_string_view name) {
 			return false;
 	}
 	return true;
+}
+
+bool file_exists(folder const& f, native_string_view file_name) {
+	ENGINE_ASSERT(!f.parent_system, "only native folders are asked");
+	if(f.relative_path.empty())
+		return false;
+	struct stat st;
+	return ::lstat((f.relative_path + "/" + native_string(file_name)).c_str(), &st) == 0;
 }
 
 bool write_file(folder const& f, native_string_view file_name, char const* data, uint32_t size) {

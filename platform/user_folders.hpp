@@ -27,4 +27,17 @@ bool is_safe_file_name(native_string_view name);
 // failed or short write.
 [[nodiscard]] bool write_file(folder const& f, native_string_view file_name, char const* data, uint32_t size);
 
+// True when the native folder holds an entry of that name.
+[[nodiscard]] bool file_exists(folder const& f, native_string_view file_name);
+
+// name_of(0), name_of(1), ...: the first name that no entry of the native folder holds.
+template<typename F>
+native_string first_free_name(folder const& f, F&& name_of) {
+	for(uint32_t n = 0;; ++n) {
+		native_string name = name_of(n);
+		if(!file_exists(f, name))
+			return name;
+	}
+}
+
 } // namespace fs

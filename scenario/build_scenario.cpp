@@ -445,6 +445,17 @@ std::string pop_history_folder_name(sys::year_month_day date) {
 
 namespace sys {
 
+namespace {
+
+// A content folder that exists but could not be listed was read as empty: the files it holds are lost.
+void report_unreadable_folders(state const& s, parsers::error_handler& err) {
+	static constexpr auto form = parsers::make_report("Folder ", parsers::report::name, " could not be read\n");
+	for(auto const& path : s.file_roots.unreadable_folders())
+		err.error(form, path.starts_with("./") ? std::string_view(path).substr(2) : std::string_view(path), 0);
+}
+
+} // namespace
+
 void build_scenario(state& s, parsers::error_handler& err, year_month_day bookmark_date) {
 	using namespace parsers;
 	// 1, 2
@@ -572,6 +583,7 @@ void build_scenario(state& s, parsers::error_handler& err, year_month_day bookma
 	// 75
 	finish_scenario(s, err, context, map_thread);
 	step_done("finishing");
+	report_unreadable_folders(s, err);
 }
 
 } // namespace sys

@@ -2,6 +2,7 @@
 // procedure that tests the candidates four at a time through the gathered table.
 #include <vector>
 
+#include "gamerules/nation_queries.hpp"
 #include "script/trigger_eval_lanes.hpp"
 
 namespace trigger {
@@ -116,7 +117,7 @@ bool evaluate_over_war_enemies(uint16_t const* node, sys::state const& ws, int32
 
 bool evaluate_over_great_powers(uint16_t const* node, sys::state const& ws, int32_t, int32_t t, int32_t f) {
 	auto const& c = ws.container;
-	int32_t const limit = int32_t(ws.defines.great_nations_count);
+	int32_t const limit = int32_t(nations::great_nations_count(ws));
 	return over_candidates(node, ws, t, f, [&](auto&& visit) {
 		int32_t count = 0;
 		for(auto n : ws.nations_by_rank) {

@@ -51,4 +51,12 @@ std::string save_file_name(save_kind kind, uint64_t timestamp, std::string const
 	}
 }
 
+std::string numbered_file_name(std::string const& name, uint32_t n) {
+	if(n == 0)
+		return name;
+	constexpr std::string_view extension = ".bin";
+	auto const stem = name.ends_with(extension) ? name.size() - extension.size() : name.size();
+	return name.substr(0, stem) + "-" + std::to_string(n) + name.substr(stem);
+}
+
 } // namespace sys

@@ -25,4 +25,7 @@ std::string tag_letters(uint32_t identifying_int);
 std::string save_file_name(save_kind kind, uint64_t timestamp, std::string const& tag, int32_t year, uint32_t month,
 	uint32_t day, uint32_t autosave_slot);
 
+// The name with "-" and n put before its ".bin" (n = 0: the name itself), for a name already taken.
+std::string numbered_file_name(std::string const& name, uint32_t n);
+
 } // namespace sys

@@ -244,7 +244,12 @@ bool write_save_file(state& s, save_kind kind, std::string const& name) {
 	auto ymd = s.current_date.to_ymd(s.start_date);
 	std::string tag = identity ? tag_letters(c.national_identity.identifying_int[identity]) : std::string("___");
 	auto file_name = save_file_name(kind, timestamp, tag, ymd.year, ymd.month, ymd.day, s.autosave_slot);
-	if(!store_file(fs::save_games_folder(), file_name, file))
+	auto const folder = fs::save_games_folder();
+	// Two bookmarks of one date built in the same second would otherwise share a name, and the
+	// later save would silently replace the earlier one.
+	if(kind == save_kind::bookmark)
+		file_name = fs::first_free_name(folder, [&](uint32_t n) { return numbered_file_name(file_name, n); });
+	if(!store_file(folder, file_name, file))
 		return false;
 	if(kind == save_kind::autosave)
 		s.autosave_slot = (s.autosave_slot + 1) % autosave_slot_count;

@@ -17,9 +17,11 @@ void report_unsafe_path(std::string_view text, int32_t line, error_handler& err)
 void set_path(sys::mod_descriptor& m, std::string_view v, error_handler& err, int32_t line) {
 	if(is_safe_mod_folder(v)) {
 		m.path = std::string(v);
+		m.folder_refused = false;
 	} else {
 		// The later path overrides the earlier one even when refused: no root from a bad descriptor.
 		m.path.clear();
+		m.folder_refused = true;
 		report_unsafe_path(v, line, err);
 	}
 }

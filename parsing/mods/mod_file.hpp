@@ -18,6 +18,7 @@ struct mod_descriptor {
 	std::string path; // the mod's folder below the game folder, "/" or "\" separated; empty: none
 	std::vector<std::string> replace_paths; // game folders the mod replaces, in file order
 	std::vector<std::string> dependencies;  // other mods' names, carried only
+	bool folder_refused = false; // the file named a folder outside the game folder: the mod adds nothing
 
 	void add_replace_path(std::string_view text);
 	// Adds the mod's replaced folders as ignored prefixes and its folder as a root. Does nothing

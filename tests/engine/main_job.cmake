@@ -45,13 +45,14 @@ elseif(MODE STREQUAL "variants")
   string(REPLACE "\r" "" header "${header}")
   string(REPLACE "\r" "" middle "${middle}")
 
-  # Runs -validate in WORK/<name>; sets <name>_rc, <name>_errors and <name>_warnings.
+  # Runs -validate in WORK/<name>, with any further arguments; sets <name>_rc, <name>_errors and
+  # <name>_warnings.
   function(validate name)
     set(home ${WORK}/${name}_home)
     set(ENV{HOME} ${home})
     set(ENV{XDG_DATA_HOME} ${home}/data)
     set(ENV{XDG_DOCUMENTS_DIR} ${home}/docs)
-    execute_process(COMMAND ${BRAMO} -validate WORKING_DIRECTORY ${WORK}/${name} TIMEOUT 60
+    execute_process(COMMAND ${BRAMO} -validate ${ARGN} WORKING_DIRECTORY ${WORK}/${name} TIMEOUT 60
       RESULT_VARIABLE rc OUTPUT_VARIABLE out)
     set(file "${home}/data/Sorvelin Engine/scenario_errors.txt")
     set(${name}_rc ${rc} PARENT_SCOPE)
@@ -114,24 +115,29 @@ elseif(MODE STREQUAL "variants")
     message(FATAL_ERROR "untouched world: exit ${untouched_rc} with errors '${untouched_errors}'")
   endif()
 
-  # name | file | edit | line the report must hold (a regular expression) | sink
   variant(no_issues common/issues.txt REMOVE "")
   variant(no_definitions map/definition.csv REMOVE "")
   variant(bad_owner "history/provinces/northland/1 - Arnholt.txt" "^owner = ARN" "owner = XYZ")
   variant(define_key common/defines.lua APPEND "foo = 1\n")
   variant(warning_only history/units/QQQ_oob.txt APPEND "army = { }\n")
+  variant(missing_mod common/bookmarks.txt APPEND "")
+  variant(refused_mod mod/outside.mod APPEND "name = \"Outside\"\npath = \"../elsewhere\"\n")
+  # name | line the report must hold (a regular expression) | sink | further arguments
   set(cases
     "no_issues|File common/issues.txt could not be opened\n|errors"
     "no_definitions|File map/definition.csv could not be opened\n|errors"
     "bad_owner|Invalid tag XYZ \\(1 - Arnholt.txt line 1\\)\n|errors"
     "define_key|Unknown define key foo \\([^\n]*defines.lua, line 15\\)\n|errors"
-    "warning_only|invalid tag QQQ encountered while scanning oob files\n|warnings")
+    "warning_only|invalid tag QQQ encountered while scanning oob files\n|warnings"
+    "missing_mod|File mod/absent.mod could not be opened\n|errors|-mod|absent.mod"
+    "refused_mod|Mod file mod/outside.mod names a folder outside the game folder; the mod is not loaded\n|errors|-mod|outside.mod")
   foreach(c IN LISTS cases)
     string(REPLACE "|" ";" parts "${c}")
     list(GET parts 0 name)
     list(GET parts 1 line)
     list(GET parts 2 sink)
-    validate(${name})
+    list(SUBLIST parts 3 -1 arguments)
+    validate(${name} ${arguments})
     if(NOT "${${name}_${sink}}" MATCHES "${line}")
       message(FATAL_ERROR "${name}: no line '${line}' among the ${sink}: ${${name}_${sink}}")
     endif()

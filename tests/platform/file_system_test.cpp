@@ -2,6 +2,7 @@
 #include "platform/file_system.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
 
@@ -194,6 +195,31 @@ TEST_F(content_tree, copies_and_threads_see_the_same_content) {
 		w.join();
 	for(auto const& s : seen)
 		EXPECT_EQ(s, (std::vector<std::string>{ "./mod/a/history/pops/extra.txt", "./mod/a/history/pops/1836.txt" }));
+}
+
+// A folder that is there but cannot be listed is read as empty, and the file system says so. Out of
+// file descriptors stands in for a refused permission, which the root user of CI would not meet.
+TEST_F(content_tree, folder_that_cannot_be_listed_is_named) {
+	fs::file_system files;
+	ASSERT_TRUE(files.add_root("."));
+	auto const common = fs::subfolder(fs::root_folder(files), "common");
+	auto const missing = fs::subfolder(fs::root_folder(files), "no_such_folder");
+	EXPECT_TRUE(fs::list_files(missing, ".txt").empty());
+	EXPECT_TRUE(files.unreadable_folders().empty()) << "a missing folder is only empty";
+
+	rlimit previous_limit;
+	ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &previous_limit), 0);
+	int const spare = ::dup(0);
+	ASSERT_GE(spare, 0);
+	rlimit tight = previous_limit;
+	tight.rlim_cur = rlim_t(spare); // every lower descriptor is taken: the next open fails
+	ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
+	::close(spare);
+	auto const listed = fs::list_files(common, ".txt");
+	ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &previous_limit), 0);
+
+	EXPECT_TRUE(listed.empty());
+	EXPECT_EQ(files.unreadable_folders(), std::vector<native_string>{ "./common" });
 }
 
 TEST(file_order, digits_after_letters_no_case_folding) {

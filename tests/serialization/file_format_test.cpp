@@ -116,6 +116,8 @@ TEST(file_names, follow_the_naming_rules) {
 	EXPECT_EQ(sys::save_file_name(sys::save_kind::normal, 0, "ABC", 1900, 1, 1, 0), "aaaaaaaaaaaaaaaa-ABC-1900-1-1.bin");
 	EXPECT_EQ(sys::save_file_name(sys::save_kind::autosave, 5, "ABC", 1900, 1, 1, 15), "autosave_15.bin");
 	EXPECT_EQ(sys::save_file_name(sys::save_kind::bookmark, 1, "ABC", 1836, 12, 31, 0), "bookmark_aaaaaaaaaaaaaaab-1836-12-31.bin");
+	EXPECT_EQ(sys::numbered_file_name("bookmark_aaaaaaaaaaaaaaab-1836-12-31.bin", 0), "bookmark_aaaaaaaaaaaaaaab-1836-12-31.bin");
+	EXPECT_EQ(sys::numbered_file_name("bookmark_aaaaaaaaaaaaaaab-1836-12-31.bin", 2), "bookmark_aaaaaaaaaaaaaaab-1836-12-31-2.bin");
 	// A tag that is not three letters cannot steer the file into another folder.
 	auto odd = sys::save_file_name(sys::save_kind::normal, 0, sys::tag_letters(('.' << 16) | ('.' << 8) | '/'), 1900, 1, 1, 0);
 	EXPECT_TRUE(fs::is_safe_file_name(odd)) << odd;
