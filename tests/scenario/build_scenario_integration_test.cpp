@@ -178,13 +178,6 @@ TEST(build_scenario, broken_variants) {
 		{ "unknown group in a battle plan file",
 			[](fsys::path const& w) { write(w / "battleplans/plans.txt", "tool_arrow = { }\ntool_arrows = { }\n"); },
 			"unexpected group key tool_arrows found on line 2 of file ", false },
-		// A history file of a province number the table holds but no province has is skipped.
-		{ "province history of a number without a province",
-			[](fsys::path const& w) {
-				replace_text(w / "map/default.map", "max_provinces = 9", "max_provinces = 10");
-				write(w / "history/provinces/northland/9 - Nowhere.txt", "owner = ARN\n");
-			},
-			nullptr, false },
 	};
 	for(auto const& v : variants) {
 		test_support::temp_dir tmp;

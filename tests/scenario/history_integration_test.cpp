@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string_view>
 
 #include "core/state.hpp"
 #include "parsing/text/values.hpp"
@@ -21,6 +22,9 @@ struct built_world {
 		scenario_test::in_folder here(test_support::data_path("mini_world"));
 		EXPECT_TRUE(state->file_roots.add_root("."));
 		sys::build_scenario(*state, err, bookmark);
+	}
+	std::string_view ruling_party(dcon::nation_id n) const {
+		return state->to_string_view(c.political_party.name[c.nation.ruling_party[n]]);
 	}
 	dcon::nation_id nation_of(char const* tag) {
 		for(auto i : c.national_identity_range()) {
@@ -106,8 +110,9 @@ TEST(history_world, first_bookmark) {
 	dcon::nation_id const by_tag[] = {arn, bel, cor, dul};
 	for(size_t i = 0; i < 4; ++i)
 		EXPECT_EQ(c.nation.capital[by_tag[i]], capitals[i]) << i;
-	EXPECT_EQ(c.nation.ruling_party[arn], dcon::political_party_id(1));
-	EXPECT_EQ(c.nation.ruling_party[cor], dcon::political_party_id(6));
+	EXPECT_EQ(w.ruling_party(arn), "ARN_crown_league");
+	EXPECT_EQ(w.ruling_party(bel), "BEL_harbour_party");
+	EXPECT_EQ(w.ruling_party(cor), "COR_crown_loyalists");
 	EXPECT_EQ(c.nation.reforms.get(dul, dcon::reform_id(2)), dcon::reform_option_id(3));
 	EXPECT_TRUE(c.find_unilateral_relationship(bel, arn));
 
@@ -136,8 +141,8 @@ TEST(history_world, second_bookmark_falls_back_per_province) {
 	EXPECT_EQ(c.army_size(), 2u);
 	EXPECT_FALSE(c.nation_get_ruler(dul));
 	EXPECT_TRUE(c.diplomatic_relation.are_allied.get(c.find_diplomatic_relation(arn, bel)));
-	EXPECT_EQ(c.nation.ruling_party[arn], dcon::political_party_id(2));
-	EXPECT_EQ(c.nation.ruling_party[bel], dcon::political_party_id(3));
+	EXPECT_EQ(w.ruling_party(arn), "ARN_free_assembly");
+	EXPECT_EQ(w.ruling_party(bel), "BEL_old_order");
 	EXPECT_EQ(c.war_participant_size(), 3u);
 }
 
