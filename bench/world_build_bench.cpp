@@ -170,21 +170,17 @@ void build_world(benchmark::State& st) {
 }
 BENCHMARK(build_world)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// Each step's time through the builder's step hook; the five slowest are the counters.
-std::map<std::string, double>* step_totals = nullptr;
-clock_type::time_point step_start;
-
-void on_step_done(std::string_view step) {
-	auto const now = clock_type::now();
-	(*step_totals)[std::string(step)] += std::chrono::duration<double, std::milli>(now - step_start).count();
-	step_start = now;
-}
-
+// Each step's time through the build's step callback; the five slowest are the counters.
 void build_steps(benchmark::State& st) {
 	world();
 	std::map<std::string, double> totals;
-	step_totals = &totals;
-	sys::build_step_done = &on_step_done;
+	clock_type::time_point step_start;
+	sys::build_options options;
+	options.step_done = [&](std::string_view step) {
+		auto const now = clock_type::now();
+		totals[std::string(step)] += std::chrono::duration<double, std::milli>(now - step_start).count();
+		step_start = now;
+	};
 	for(auto _ : st) {
 		st.PauseTiming();
 		auto s = sys::make_state();
@@ -193,12 +189,11 @@ void build_steps(benchmark::State& st) {
 			std::abort();
 		st.ResumeTiming();
 		step_start = clock_type::now();
-		sys::build_scenario(*s, err, start_date);
+		sys::build_scenario(*s, err, start_date, options);
 		st.PauseTiming();
 		s.reset();
 		st.ResumeTiming();
 	}
-	sys::build_step_done = nullptr;
 	std::vector<std::pair<double, std::string>> slowest;
 	for(auto const& [name, ms] : totals)
 		slowest.emplace_back(ms / double(st.iterations()), name);

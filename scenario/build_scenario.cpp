@@ -1,4 +1,4 @@
-// The 75 steps of a scenario build, in their fixed order: each file may name what earlier files made.
+// The steps of a scenario build, in their fixed order: each file may name what earlier files made.
 #include "scenario/build_scenario.hpp"
 
 #include <optional>
@@ -50,16 +50,15 @@ struct folder_step {
 constexpr bool required = true;
 constexpr bool optional_file = false;
 
-// The readers whose files need a record of their own, in the shape the steps call them.
-// The second passes and the steps that read no file.
+// Readers that wrap a file's parser in the record it needs, in the shape a step calls.
 void read_map_definitions_csv(std::string_view text, error_handler& err, scenario_building_context& context) {
 	read_province_definitions(text.data(), text.data() + text.size(), err, context);
 }
 void read_adjacencies_csv(std::string_view text, error_handler& err, scenario_building_context& context) {
 	read_adjacencies(text.data(), text.data() + text.size(), err, context);
 }
-void read_inventions(token_generator& gen, error_handler& err, scenario_building_context& context, uint8_t category) {
-	invention_file_context file{ context, culture::tech_category(category) };
+void read_inventions(token_generator& gen, error_handler& err, scenario_building_context& context, culture::tech_category category) {
+	invention_file_context file{ context, category };
 	parse_inventions_file(gen, err, file);
 }
 void read_province_history_csv(std::string_view text, error_handler& err, scenario_building_context& context) {
@@ -90,7 +89,7 @@ void read_war_history(token_generator& gen, error_handler& err, scenario_buildin
 	parse_war_history_file(gen, err, file);
 }
 
-// Named by the step numbers of the build.
+// The files and folders the build reads, each with its reader.
 constexpr file_step default_map{"map", "default.map", required, &parse_default_map_file};
 constexpr file_step definition_csv{"map", "definition.csv", required, nullptr, &read_map_definitions_csv};
 constexpr file_step adjacencies_csv{"map", "adjacencies.csv", optional_file, nullptr, &read_adjacencies_csv};
@@ -99,8 +98,7 @@ constexpr folder_step extra_countries{"common\\extra_countries", ".txt", &parse_
 constexpr file_step religion_txt{"common", "religion.txt", required, &parse_religion_file};
 constexpr file_step cultures_txt{"common", "cultures.txt", required, &parse_cultures_file};
 constexpr file_step goods_txt{"common", "goods.txt", required, &parse_goods_file};
-constexpr file_step buildings_txt{"common", "buildings.txt", required, &parse_buildings_file, nullptr,
-	&scenario_building_context::buildings_file};
+constexpr file_step buildings_txt{"common", "buildings.txt", required, &parse_buildings_file};
 constexpr file_step ideologies_txt{"common", "ideologies.txt", required, &parse_ideologies_file, nullptr,
 	&scenario_building_context::ideologies_file};
 constexpr file_step issues_txt{"common", "issues.txt", required, &parse_issues_file, nullptr, &scenario_building_context::issues_file};
@@ -122,8 +120,7 @@ constexpr file_step region_sea_txt{"map", "region_sea.txt", optional_file, &pars
 constexpr file_step super_region_txt{"map", "super_region.txt", optional_file, &parse_region_file};
 constexpr file_step continent_txt{"map", "continent.txt", required, &parse_continent_file};
 constexpr file_step climate_txt{"map", "climate.txt", required, &parse_climate_file};
-constexpr file_step technology_txt{"common", "technology.txt", required, &parse_technology_file, nullptr,
-	&scenario_building_context::technology_file};
+constexpr file_step technology_txt{"common", "technology.txt", required, &parse_technology_file};
 constexpr folder_step units_folder{"units", ".txt", &parse_units_file};
 constexpr folder_step scripted_triggers_folder{"scripted triggers", ".txt", &parse_scripted_triggers_file};
 constexpr file_step national_focus_txt{"common", "national_focus.txt", required, &parse_national_focus_file};
@@ -132,16 +129,16 @@ constexpr file_step on_actions_txt{"common", "on_actions.txt", required, &parse_
 constexpr file_step production_types_txt{"common", "production_types.txt", required};
 constexpr folder_step decisions_folder{"decisions", ".txt", &parse_decisions_file};
 constexpr folder_step events_folder{"events", ".txt", &parse_events_file};
-constexpr folder_step news_folder{"news", ".txt"};
-constexpr folder_step tutorial_folder{"tutorial", ".txt"};
-constexpr folder_step battleplans_folder{"battleplans", ".txt"};
+constexpr folder_step news_folder{"news", ".txt", &parse_news_file};
+constexpr folder_step tutorial_folder{"tutorial", ".txt", &parse_tutorial_file};
+constexpr folder_step battleplans_folder{"battleplans", ".txt", &parse_battleplan_file};
 constexpr folder_step diplomacy_folder{"history\\diplomacy", ".txt", &parse_diplomacy_history_file};
 constexpr folder_step wars_folder{"history\\wars", ".txt", &read_war_history};
 
 
-void step_done(std::string_view name) {
-	if(sys::build_step_done)
-		sys::build_step_done(name);
+void step_done(sys::build_options const& options, std::string_view name) {
+	if(options.step_done)
+		options.step_done(name);
 }
 
 fs::folder folder_at(sys::state const& s, std::string_view path) {
@@ -159,14 +156,14 @@ std::string_view text_of(fs::file const& f) {
 }
 
 // Opens, reports a missing required file (fatal), reads, and keeps the file open where the step says.
-void read_file(file_step const& step, error_handler& err, scenario_building_context& context) {
+void read_file(file_step const& step, error_handler& err, scenario_building_context& context, sys::build_options const& options) {
 	auto file = fs::open_file(folder_at(context.state, step.folder), step.name);
 	if(!file) {
 		if(step.required) {
 			err.file_not_opened(std::string(step.folder) + "/" + std::string(step.name));
 			err.fatal = true;
 		}
-		step_done(step.name);
+		step_done(options, step.name);
 		return;
 	}
 	err.file_name = std::string(step.name);
@@ -178,7 +175,7 @@ void read_file(file_step const& step, error_handler& err, scenario_building_cont
 	}
 	if(step.keep)
 		context.*step.keep = std::move(file);
-	step_done(step.name);
+	step_done(options, step.name);
 }
 
 std::string absolute_name(fs::found_file const& f) {
@@ -187,7 +184,7 @@ std::string absolute_name(fs::found_file const& f) {
 
 // Each file that opens, with file_name its absolute path. Held files go to `held` when given.
 void read_folder(folder_step const& step, error_handler& err, scenario_building_context& context,
-	std::vector<fs::file>* held = nullptr) {
+	sys::build_options const& options, std::vector<fs::file>* held = nullptr) {
 	for(auto const& f : fs::list_files(folder_at(context.state, step.folder), step.extension)) {
 		auto file = f.open();
 		if(!file)
@@ -200,7 +197,7 @@ void read_folder(folder_step const& step, error_handler& err, scenario_building_
 		if(held)
 			held->push_back(std::move(*file));
 	}
-	step_done(step.folder);
+	step_done(options, step.folder);
 }
 
 // Reads every kept block again, in the order its first pass met them. The map is walked by position:
@@ -208,17 +205,17 @@ void read_folder(folder_step const& step, error_handler& err, scenario_building_
 template<typename id_type>
 void second_pass(ordered_map<std::string, pending_content<id_type>>& pending, std::string_view file_name,
 	void (*read)(token_generator&, error_handler&, scenario_building_context&, id_type), error_handler& err,
-	scenario_building_context& context) {
+	scenario_building_context& context, sys::build_options const& options) {
 	err.file_name = std::string(file_name);
 	for(size_t i = 0; i < pending.size(); ++i) {
 		auto gen = pending.at_position(i).second.generator;
 		auto const id = pending.at_position(i).second.id;
 		read(gen, err, context, id);
 	}
-	step_done(file_name);
+	step_done(options, file_name);
 }
 
-// Step 46: every nation stands on the first option of every issue and every reform.
+// Every nation stands on the first option of every issue and every reform.
 void set_default_issues(scenario_building_context& context) {
 	auto& c = context.state.container;
 	c.nation.issues.set_key_count(c.issue_size());
@@ -243,24 +240,6 @@ void check_unit_roles(sys::state& s, error_handler& err) {
 		err.error(no_artillery, {}, 0);
 }
 
-// A leading run of decimal digits; -1 when the name does not start with one.
-int64_t leading_number(std::string_view name) {
-	int64_t n = -1;
-	for(char c : name) {
-		if(c < '0' || c > '9')
-			break;
-		n = (n < 0 ? 0 : n) * 10 + (c - '0');
-		if(n > int64_t(1) << 40)
-			break;
-	}
-	return n;
-}
-
-std::string_view after_last_separator(std::string_view path) {
-	auto const p = path.find_last_of("\\/");
-	return p == std::string_view::npos ? path : path.substr(p + 1);
-}
-
 void read_province_history(error_handler& err, scenario_building_context& context) {
 	auto const base = folder_at(context.state, "history\\provinces");
 	for(auto const& sub : fs::list_folders(base)) {
@@ -273,15 +252,15 @@ void read_province_history(error_handler& err, scenario_building_context& contex
 		}
 		for(auto const& f : fs::list_files(sub, ".txt")) {
 			auto const name = text::wide_to_narrow(f.name());
-			auto const number = leading_number(name);
-			if(number <= 0 || number >= int64_t(context.original_id_to_prov_id_map.size()))
+			auto const province = province_history_file_province(context, name);
+			if(!province)
 				continue;
 			auto file = f.open();
 			if(!file)
 				continue;
 			err.file_name = name;
 			auto gen = generator_of(*file);
-			read_province_history(gen, err, context, context.original_id_to_prov_id_map[size_t(number)]);
+			read_province_history(gen, err, context, province);
 		}
 	}
 }
@@ -332,34 +311,22 @@ void read_poptype_files(error_handler& err, scenario_building_context& context) 
 }
 
 void read_oob_files(error_handler& err, scenario_building_context& context) {
-	static constexpr auto invalid_tag = make_report("invalid tag ", report::name, " encountered while scanning oob files\n");
-	static constexpr auto dead_tag = make_report("dead tag ", report::name, " encountered while scanning oob files\n");
 	auto& s = context.state;
 	auto read = [&](fs::found_file const& f) {
-		auto const full = absolute_name(f);
-		auto const name = after_last_separator(full);
-		if(name.size() < 3)
+		auto const name = text::wide_to_narrow(f.name());
+		auto const nation = oob_file_nation(context, name, err);
+		if(!nation)
 			return;
-		auto const tag = name.substr(0, 3);
-		auto const* identity = context.map_of_national_tags.find(nations::tag_to_identifying_int(tag[0], tag[1], tag[2]));
-		if(!identity) {
-			err.warning(invalid_tag, tag, 0);
-			return;
-		}
-		auto const nation = s.container.national_identity_get_holder(*identity);
-		if(!nation) {
-			err.warning(dead_tag, tag, 0);
-			return;
-		}
 		auto file = f.open();
 		if(!file)
 			return;
-		err.file_name = std::string(name);
+		err.file_name = name;
 		auto gen = generator_of(*file);
 		read_oob(gen, err, context, nation);
 	};
 	auto const units = folder_at(s, "history\\units");
 	for(auto const& f : fs::list_files(units, ".txt")) {
+		// The game data ships a k4dd2.txt here that is no nation's order of battle (one in a year folder is read).
 		if(text::wide_to_narrow(f.name()) != "k4dd2.txt")
 			read(f);
 	}
@@ -369,54 +336,32 @@ void read_oob_files(error_handler& err, scenario_building_context& context) {
 }
 
 void read_country_history(error_handler& err, scenario_building_context& context) {
-	static constexpr auto invalid_tag = make_report("invalid tag ", report::name,
-		" encountered while scanning country history files\n");
-	auto& c = context.state.container;
 	context.history_decisions.clear();
 	for(auto const& f : fs::list_files(folder_at(context.state, "history\\countries"), ".txt")) {
 		auto const name = text::wide_to_narrow(f.name());
-		if(name.size() < 6)
+		auto const identity = country_history_file_identity(context, name, err);
+		if(!identity)
 			continue;
-		auto const tag = std::string_view(name).substr(0, 3);
-		auto const* identity = context.map_of_national_tags.find(nations::tag_to_identifying_int(tag[0], tag[1], tag[2]));
-		if(!identity) {
-			err.warning(invalid_tag, tag, 0);
+		auto const nation = country_history_nation(context.state, identity);
+		if(!nation)
 			continue;
-		}
-		auto nation = c.national_identity_get_holder(*identity);
-		if(!nation) {
-			nation = c.create_nation();
-			if(!nation)
-				continue;
-			c.nation.diplomatic_points[nation] = 1.0f;
-			(void)c.try_create_identity_holder(nation, *identity);
-		}
 		auto file = f.open();
 		if(!file)
 			continue;
 		err.file_name = name;
 		auto gen = generator_of(*file);
-		read_country_history(gen, err, context, *identity, nation, context.history_decisions);
+		read_country_history(gen, err, context, identity, nation, context.history_decisions);
 	}
 }
 
 void read_inventions(error_handler& err, scenario_building_context& context) {
-	static constexpr std::string_view category_files[] = {"army_inventions.txt", "navy_inventions.txt",
-		"commerce_inventions.txt", "culture_inventions.txt", "industry_inventions.txt", "military_theory_inventions.txt",
-		"population_inventions.txt", "diplomacy_inventions.txt", "flavor_inventions.txt"};
 	for(auto const& f : fs::list_files(folder_at(context.state, "inventions"), ".txt")) {
 		auto file = f.open();
 		if(!file)
 			continue;
-		auto const name = text::wide_to_narrow(f.name());
-		uint8_t category = 9;
-		for(uint8_t i = 0; i < 9; ++i) {
-			if(name == category_files[i])
-				category = i;
-		}
 		err.file_name = absolute_name(f);
 		auto gen = generator_of(*file);
-		read_inventions(gen, err, context, category);
+		read_inventions(gen, err, context, invention_category_of_file(text::wide_to_narrow(f.name())));
 		context.invention_files.push_back(std::move(*file));
 	}
 }
@@ -456,133 +401,132 @@ void report_unreadable_folders(state const& s, parsers::error_handler& err) {
 
 } // namespace
 
-void build_scenario(state& s, parsers::error_handler& err, year_month_day bookmark_date) {
+void build_scenario(state& s, parsers::error_handler& err, year_month_day bookmark_date, build_options const& options) {
 	using namespace parsers;
-	// 1, 2
+	// The interface files first; their script buttons are compiled when the world is finished.
 	scenario_building_context context(s);
 	ui::load_definitions(s.file_roots, err, context.gfx_context);
-	step_done("interface files");
-	// 3 to 7: the map, then its images on their own thread
-	read_file(default_map, err, context);
-	read_file(definition_csv, err, context);
+	step_done(options, "interface files");
+	// The map, then its images on their own thread.
+	read_file(default_map, err, context, options);
+	read_file(definition_csv, err, context, options);
 	err.file_name = std::string(adjacencies_csv.name);
-	read_file(adjacencies_csv, err, context);
+	read_file(adjacencies_csv, err, context, options);
 	apply_colour_aliases(context);
-	step_done("colour aliases");
+	step_done(options, "colour aliases");
 	map_image_thread map_thread;
 	map_thread.start(s, context, err);
-	step_done("map thread start");
-	// 8 to 26: common definitions
+	step_done(options, "map thread start");
+	// Common definitions.
 	load_leader_portraits(err, context);
-	step_done("leader portraits");
-	read_file(countries_txt, err, context);
-	read_folder(extra_countries, err, context);
-	read_file(religion_txt, err, context);
-	read_file(cultures_txt, err, context);
+	step_done(options, "leader portraits");
+	read_file(countries_txt, err, context, options);
+	read_folder(extra_countries, err, context, options);
+	read_file(religion_txt, err, context, options);
+	read_file(cultures_txt, err, context, options);
 	make_reserved_commodity(context);
-	step_done("reserved commodity");
-	read_file(goods_txt, err, context);
-	read_file(buildings_txt, err, context);
-	read_file(ideologies_txt, err, context);
-	read_file(issues_txt, err, context);
+	step_done(options, "reserved commodity");
+	read_file(goods_txt, err, context, options);
+	read_file(buildings_txt, err, context, options);
+	read_file(ideologies_txt, err, context, options);
+	read_file(issues_txt, err, context, options);
 	set_issue_types(context);
-	step_done("issue types");
-	read_file(governments_txt, err, context);
-	read_file(cb_types_txt, err, context);
-	read_file(traits_txt, err, context);
-	read_file(crime_txt, err, context);
-	read_file(triggered_modifiers_txt, err, context);
-	read_file(nationalvalues_txt, err, context);
-	read_file(static_modifiers_txt, err, context);
-	read_file(event_modifiers_txt, err, context);
-	read_folder(event_modifiers_folder, err, context);
-	// 27, 28: defines and dates
+	step_done(options, "issue types");
+	read_file(governments_txt, err, context, options);
+	read_file(cb_types_txt, err, context, options);
+	read_file(traits_txt, err, context, options);
+	read_file(crime_txt, err, context, options);
+	read_file(triggered_modifiers_txt, err, context, options);
+	read_file(nationalvalues_txt, err, context, options);
+	read_file(static_modifiers_txt, err, context, options);
+	read_file(event_modifiers_txt, err, context, options);
+	read_folder(event_modifiers_folder, err, context, options);
+	// Defines and dates.
 	read_defines_files(s, folder_at(s, "common"), err);
 	s.current_date = sys::date(bookmark_date, s.start_date);
-	step_done("defines");
-	// 29 to 39
+	step_done(options, "defines");
+	// Pop types, rebels, the map's regions and climates, technologies, inventions and units.
 	list_pop_type_files(fs::root_folder(context.state.file_roots), err, context);
-	step_done("pop type listing");
-	read_file(rebel_types_txt, err, context);
-	read_file(terrain_txt, err, context);
-	read_file(region_txt, err, context);
-	read_file(region_sea_txt, err, context);
-	read_file(super_region_txt, err, context);
-	read_file(continent_txt, err, context);
-	read_file(climate_txt, err, context);
-	read_file(technology_txt, err, context);
+	step_done(options, "pop type listing");
+	read_file(rebel_types_txt, err, context, options);
+	read_file(terrain_txt, err, context, options);
+	read_file(region_txt, err, context, options);
+	read_file(region_sea_txt, err, context, options);
+	read_file(super_region_txt, err, context, options);
+	read_file(continent_txt, err, context, options);
+	read_file(climate_txt, err, context, options);
+	read_file(technology_txt, err, context, options);
 	read_inventions(err, context);
-	step_done("inventions");
+	step_done(options, "inventions");
 	make_base_unit_types(context);
-	read_folder(units_folder, err, context);
+	read_folder(units_folder, err, context, options);
 	check_unit_roles(s, err);
-	step_done("unit roles");
-	// 40 to 44
+	step_done(options, "unit roles");
+	// Arrays keyed by what is now known, scripted triggers, the country files.
 	size_arrays_after_unit_checks(s, context);
 	make_government_names(context);
-	step_done("government names");
-	read_folder(scripted_triggers_folder, err, context);
+	step_done(options, "government names");
+	read_folder(scripted_triggers_folder, err, context, options);
 	read_country_files(err, context);
-	step_done("country files");
+	step_done(options, "country files");
 	size_arrays_after_country_files(s);
-	// 45 to 48: province and pop history, pop type files
+	// Province and pop history, pop type files.
 	read_province_history(err, context);
-	step_done("province history");
+	step_done(options, "province history");
 	set_default_issues(context);
-	step_done("default issues");
+	step_done(options, "default issues");
 	read_pop_history(err, context);
-	step_done("pop history");
+	step_done(options, "pop history");
 	read_poptype_files(err, context);
-	step_done("pop type files");
-	// 49 to 55: second passes
-	second_pass(context.map_of_ideologies, "ideologies.txt", read_pending_ideology, err, context);
+	step_done(options, "pop type files");
+	// Second passes: the kept blocks, now that every name exists.
+	second_pass(context.map_of_ideologies, "ideologies.txt", read_pending_ideology, err, context, options);
 	find_conservative_ideology(err, context);
 	err.file_name = "triggered_modifiers.txt";
 	for(size_t i = 0; i < context.triggered_modifiers.size(); ++i) {
 		auto gen = context.triggered_modifiers[i].generator;
 		read_pending_triggered_modifier_trigger(gen, err, context, context.triggered_modifiers[i].index);
 	}
-	step_done("triggered modifier triggers");
-	second_pass(context.map_of_cb_types, "cb_types.txt", read_pending_cb_type, err, context);
-	second_pass(context.map_of_crimes, "crime.txt", read_pending_crime, err, context);
+	step_done(options, "triggered modifier triggers");
+	second_pass(context.map_of_cb_types, "cb_types.txt", read_pending_cb_type, err, context, options);
+	second_pass(context.map_of_crimes, "crime.txt", read_pending_crime, err, context, options);
 	size_arrays_after_crimes(s);
-	second_pass(context.map_of_ioptions, "issues.txt", read_pending_issue_option, err, context);
-	second_pass(context.map_of_roptions, "issues.txt", read_pending_reform_option, err, context);
-	// 56 to 63
-	read_file(national_focus_txt, err, context);
-	read_file(pop_types_txt, err, context);
-	second_pass(context.map_of_technologies, "technology file", read_pending_technology, err, context);
-	second_pass(context.map_of_inventions, "inventions file", read_pending_invention, err, context);
+	second_pass(context.map_of_ioptions, "issues.txt", read_pending_issue_option, err, context, options);
+	second_pass(context.map_of_roptions, "issues.txt", read_pending_reform_option, err, context, options);
+	// Focuses, pop types, technologies and inventions, on-actions, production, rebel types.
+	read_file(national_focus_txt, err, context, options);
+	read_file(pop_types_txt, err, context, options);
+	second_pass(context.map_of_technologies, "technology file", read_pending_technology, err, context, options);
+	second_pass(context.map_of_inventions, "inventions file", read_pending_invention, err, context, options);
 	err.file_name = "inventions file";
 	find_invention_categories(err, context);
-	step_done("invention categories");
-	read_file(on_actions_txt, err, context);
+	step_done(options, "invention categories");
+	read_file(on_actions_txt, err, context, options);
 	read_production_types(err, context);
-	step_done("production types");
-	second_pass(context.map_of_rebeltypes, "rebel_types.txt", read_pending_rebel_type, err, context);
-	// 64 to 69: decisions, events and the files that store nothing here
-	read_folder(decisions_folder, err, context);
+	step_done(options, "production types");
+	second_pass(context.map_of_rebeltypes, "rebel_types.txt", read_pending_rebel_type, err, context, options);
+	// Decisions, events, and the files read only for their reports.
+	read_folder(decisions_folder, err, context, options);
 	{
 		std::vector<fs::file> event_files;
-		read_folder(events_folder, err, context, &event_files);
+		read_folder(events_folder, err, context, options, &event_files);
 		err.file_name = "pending events";
 		report_event_references(err, context);
-		step_done("event references");
+		step_done(options, "event references");
 	}
-	read_folder(news_folder, err, context);
-	read_folder(tutorial_folder, err, context);
-	read_folder(battleplans_folder, err, context);
-	// 70 to 74: units, diplomacy, countries and wars of the history
+	read_folder(news_folder, err, context, options);
+	read_folder(tutorial_folder, err, context, options);
+	read_folder(battleplans_folder, err, context, options);
+	// Units, diplomacy, countries and wars of the history.
 	read_oob_files(err, context);
-	step_done("order of battle");
-	read_folder(diplomacy_folder, err, context);
+	step_done(options, "order of battle");
+	read_folder(diplomacy_folder, err, context, options);
 	size_arrays_after_diplomacy(s);
 	read_country_history(err, context);
-	step_done("country history");
-	read_folder(wars_folder, err, context);
-	// 75
+	step_done(options, "country history");
+	read_folder(wars_folder, err, context, options);
 	finish_scenario(s, err, context, map_thread);
-	step_done("finishing");
+	step_done(options, "finishing");
 	report_unreadable_folders(s, err);
 }
 

@@ -1,6 +1,7 @@
 // The scenario builder: the game data folder (with its mods) into one start-date world, per bookmark.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -12,13 +13,15 @@
 namespace sys {
 struct state;
 
+struct build_options {
+	// When set, called as each step of the build ends, with the step's name (benchmarks time the
+	// steps with it).
+	std::function<void(std::string_view step)> step_done;
+};
+
 // Reads every definition and history file in the fixed order of the build, then finishes the
 // world. Problems go to err; the caller decides what a set fatal flag means.
-void build_scenario(state& s, parsers::error_handler& err, year_month_day bookmark_date);
-
-// When set, called as each step of a build ends, with the step's name (benchmarks time the steps
-// with it). Null in the engine.
-inline void (*build_step_done)(std::string_view step) = nullptr;
+void build_scenario(state& s, parsers::error_handler& err, year_month_day bookmark_date, build_options const& options = {});
 
 } // namespace sys
 

@@ -2,7 +2,9 @@
 #include <array>
 
 #include "core/state.hpp"
+#include "parsing/definitions/modifier_block.hpp"
 #include "scenario/economy.hpp"
+#include "scenario/modifiers.hpp"
 
 namespace parsers {
 namespace {
@@ -28,15 +30,8 @@ void add_int(std::vector<int32_t>& list, int32_t v) {
 }
 inline constexpr auto int_list_block = make_block<std::vector<int32_t>, scenario_building_context>(free_value<&add_int>());
 
-void set_icon(building_definition& b, uint32_t v) {
-	b.icon = uint8_t(v);
-}
-
-// The modifier keys of a province building are read from the kept block in the modifier values
-// pass; here every other value key is accepted unread.
-void skip_modifier_key(building_definition&, std::string_view, association_type, std::string_view, error_handler&, int32_t) { }
-
-inline constexpr auto building_block = make_block<building_definition, scenario_building_context>(
+// The modifier keys and "icon" beside the building's own keys; any other key is reported.
+inline constexpr auto building_block = make_modifier_block<building_definition, scenario_building_context>(
 	group_field<&parse_commodity_amounts, &building_definition::goods_cost>("goods_cost"),
 	group_field<&parse_int_list, &building_definition::colonial_points>("colonial_points"),
 	value<&set_building_kind>("type"),
@@ -48,18 +43,13 @@ inline constexpr auto building_block = make_block<building_definition, scenario_
 	field<&building_definition::production_type>("production_type"),
 	field<&building_definition::cost, &parse_int>("cost"),
 	field<&building_definition::naval_capacity, &parse_int>("naval_capacity"),
-	value<&set_icon>("icon"),
 	ignore_value("port"), ignore_value("sail"), ignore_value("onmap"), ignore_value("steam"), ignore_value("capital"),
 	ignore_value("province"), ignore_value("fort_level"), ignore_value("visibility"), ignore_value("on_completion"),
 	ignore_value("one_per_state"), ignore_value("completion_size"), ignore_value("advanced_factory"),
-	ignore_value("pop_build_factory"), ignore_value("strategic_factory"), ignore_value("spawn_railway_track"),
-	any_value<&skip_modifier_key, &parse_text>());
+	ignore_value("pop_build_factory"), ignore_value("strategic_factory"), ignore_value("spawn_railway_track"));
 
 void on_building(scenario_building_context& ctx, std::string_view name, token_generator& gen, error_handler& err, int32_t line) {
-	token_generator const block_start = gen;
 	auto b = parse_building_type(gen, err, ctx);
-	if(uint8_t(b.type) < economy::max_building_types)
-		ctx.pending_building_modifiers.push_back({block_start, economy::province_building_type(b.type)});
 	make_building(name, std::move(b), err, line, ctx);
 }
 inline constexpr auto buildings_file = make_block<no_result, scenario_building_context>(any_group<&on_building>());
@@ -144,6 +134,12 @@ void make_building(std::string_view name, building_definition&& b, error_handler
 		def.max_level = b.max_level;
 		def.time = b.time;
 		def.name = state.add_key_win1252(name);
+		// Only a building with a provincial value gets a modifier: both lists as read, named like the building.
+		if(b.province_count > 0) {
+			auto const id = make_definition_modifier(def.name, b, modifier_storage::both_lists, err, line, context);
+			if(id)
+				def.province_modifier = id;
+		}
 		return;
 	}
 	}

@@ -71,10 +71,8 @@ enum class building_kind : uint8_t {
 	factory = 9, province_selector = 10, immigrator = 11
 };
 
-// One building block as read. The modifier values of a province building are read in a later pass
-// from the kept block; the icon is kept here.
-struct building_definition {
-	uint8_t icon = 0;
+// One building block as read: its modifier values and icon, and the building's own fields.
+struct building_definition : modifier_base {
 	std::vector<int32_t> colonial_points;
 	std::vector<float> goods_cost; // index commodity id - 1
 	bool default_enabled = false;
@@ -111,7 +109,7 @@ struct production_employee {
 	dcon::pop_type_id type;
 };
 struct production_bonus {
-	dcon::trigger_key trigger; // the condition block waits for the condition compiler: none until then
+	dcon::trigger_key trigger;
 	float value = 0.0f;
 };
 struct production_definition {

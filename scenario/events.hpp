@@ -71,4 +71,13 @@ void set_decision_picture(std::string_view name, error_handler& err, int32_t lin
 
 void parse_on_actions_file(token_generator& gen, error_handler& err, scenario_building_context& context);
 
+// ---- news, tutorial and battle plans: read for their reports only ----
+
+// A news file: every group is skipped without a report; value keys and free values are reported.
+void parse_news_file(token_generator& gen, error_handler& err, scenario_building_context& context);
+// A tutorial file: "tutorial" groups are skipped; anything else is reported.
+void parse_tutorial_file(token_generator& gen, error_handler& err, scenario_building_context& context);
+// A battle plan file: the four tool groups are skipped; anything else is reported.
+void parse_battleplan_file(token_generator& gen, error_handler& err, scenario_building_context& context);
+
 } // namespace parsers

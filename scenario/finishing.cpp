@@ -180,6 +180,7 @@ void size_arrays_at_finish(state& s) {
 // A nation with provinces but no government cannot run: the rest of the finishing is skipped and
 // the build is marked fatal, so no scenario is written from it.
 bool every_owner_has_a_government(state& s, parsers::error_handler& err) {
+	// "governmentnt" stays: this is the report text the game's players and their tools know.
 	static constexpr auto no_government = parsers::make_report(parsers::report::name,
 		" exists but has no governmentnt (This will result in a crash)\n");
 	auto& c = s.container;

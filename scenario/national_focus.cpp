@@ -2,7 +2,9 @@
 #include "core/state.hpp"
 #include "parsing/text/block_parser.hpp"
 #include "scenario/politics.hpp"
+#include "scenario/modifiers.hpp"
 #include "scenario/politics_support.hpp"
+#include "scenario/script_blocks.hpp"
 
 namespace parsers {
 namespace {
@@ -14,10 +16,8 @@ inline constexpr std::array<std::string_view, 24> focus_category_names = {"rail_
 	"population_focus", "heavy_industry_focus", "consumer_goods_focus", "military_goods_focus",
 	"immigration_colonization_focus", "small_promotion_focus", "large_promotion_focus", "massive_promotion_focus"};
 
-// What a focus block gives besides the row's own fields.
-struct focus_block_values {
-	uint8_t icon = 0;
-};
+// What a focus block gives besides the row's own fields: its modifier values and icon.
+struct focus_block_values : modifier_base { };
 
 auto& focus_rows(national_focus_context& context) {
 	return context.outer_context.state.container.national_focus;
@@ -66,14 +66,17 @@ void read_focus_pop_or_commodity(focus_block_values&, std::string_view key, asso
 	}
 }
 
-// limit waits for the condition compiler and the modifier keys (and the modifier made from them)
-// for the modifier parser; until then a limit block is skipped.
-inline constexpr auto national_focus_block = make_block<focus_block_values, national_focus_context>(
-	field<&focus_block_values::icon>("icon"), value<&read_focus_ideology>("ideology"),
+void store_focus_limit(focus_block_values&, dcon::trigger_key key, national_focus_context& context) {
+	focus_rows(context).limit[context.id] = key;
+}
+
+// A focus limit is tested with a province in the main slot and the nation in this slot.
+inline constexpr auto national_focus_block = make_modifier_block<focus_block_values, national_focus_context>(
+	group<&read_condition<slot::province, slot::nation, slot::empty, national_focus_context>, &store_focus_limit>("limit"),
+	value<&read_focus_ideology>("ideology"),
 	value<&read_focus_loyalty_value>("loyalty_value"), value<&read_focus_railroads>("railroads"),
 	value<&read_focus_has_flashpoint>("has_flashpoint"), value<&read_focus_flashpoint_tension>("flashpoint_tension"),
-	ignore_value("own_provinces"), ignore_value("outliner_show_as_percent"), ignore_group("limit"),
-	any_value<&read_focus_pop_or_commodity>());
+	ignore_value("own_provinces"), ignore_value("outliner_show_as_percent"), any_value<&read_focus_pop_or_commodity>());
 
 focus_block_values parse_national_focus(token_generator& gen, error_handler& err, national_focus_context& context) {
 	return parse_block(national_focus_block, gen, err, context);
@@ -116,6 +119,8 @@ void make_national_focus(national_focus_context& context, std::string_view name,
 	context.id = id;
 	auto const values = parse_national_focus(gen, err, context);
 	container.national_focus.icon[id] = values.icon;
+	if(values.national_count > 0 || values.province_count > 0)
+		container.national_focus.modifier[id] = make_definition_modifier(key, values, modifier_storage::both_lists, err, line, ctx);
 	ctx.map_of_national_focuses.insert_or_assign(name, id);
 }
 

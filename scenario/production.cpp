@@ -4,6 +4,7 @@
 
 #include "core/state.hpp"
 #include "scenario/economy.hpp"
+#include "scenario/script_blocks.hpp"
 
 namespace parsers {
 namespace {
@@ -38,9 +39,9 @@ void add_employee(std::vector<production_employee>& list, production_employee&& 
 inline constexpr auto employees_block = make_block<std::vector<production_employee>, production_context>(
 	free_group<&parse_production_employee, &add_employee>());
 
-// The condition block of a bonus waits for the condition compiler; until then the bonus has none.
+// A bonus condition is tested with the factory's state in the main slot and its nation in this slot.
 inline constexpr auto bonus_block = make_block<production_bonus, production_context>(
-	ignore_group("trigger"),
+	group_field<&read_condition<slot::state, slot::nation, slot::empty, production_context>, &production_bonus::trigger>("trigger"),
 	field<&production_bonus::value>("value"));
 
 std::vector<float> amounts_of(token_generator& gen, error_handler& err, production_context& context) {

@@ -6,6 +6,7 @@
 #include "parsing/interface/gfx_files.hpp"
 #include "platform/code_pages.hpp"
 #include "scenario/economy.hpp"
+#include "scenario/modifiers.hpp"
 
 namespace parsers {
 namespace {
@@ -188,9 +189,8 @@ void make_tech_school(std::string_view name, token_generator& gen, error_handler
 	context.map_of_modifiers.insert_or_assign(name, id);
 	container.modifier.name[id] = state.add_key_win1252(name);
 	container.modifier.desc[id] = state.add_key_win1252(std::string(name) + "_desc");
-	// The school's modifier values are read from the kept block once the modifier keys can be read.
-	context.pending_tech_schools.push_back(pending_content<dcon::modifier_id>{gen, id});
-	gen.discard_group();
+	// A school is a national modifier: provincial keys count through their national counterparts.
+	set_modifier_values(id, parse_modifier_base(gen, err, context), modifier_storage::national_only, state);
 }
 
 void parse_inventions_file(token_generator& gen, error_handler& err, invention_file_context& context) {

@@ -124,6 +124,11 @@ void append(fsys::path const& p, std::string_view text) {
 	out << text;
 }
 
+void write(fsys::path const& p, std::string_view text) {
+	fsys::create_directories(p.parent_path());
+	std::ofstream(p, std::ios::binary | std::ios::trunc) << text;
+}
+
 void replace_text(fsys::path const& p, std::string_view from, std::string_view to) {
 	auto text = test_support::read_file(p);
 	auto const at = text.find(from);
@@ -155,6 +160,24 @@ TEST(build_scenario, broken_variants) {
 		{ "unknown government colour",
 			[](fsys::path const& w) { replace_text(w / "common/countries/Arnland.txt", "absolute_monarchy", "tyranny"); },
 			"Invalid government type tyranny (countries/Arnland.txt line 3)\n", false },
+		// Modifier blocks of buildings and technology schools report keys that are no modifier key.
+		{ "misspelt building modifier key",
+			[](fsys::path const& w) { replace_text(w / "common/buildings.txt", "defence = 1", "defence = 1\n\tdefense_bonus = 1"); },
+			"unexpected value key defense_bonus found on line 22 of file buildings.txt\n", false },
+		{ "misspelt school modifier key",
+			[](fsys::path const& w) {
+				replace_text(w / "common/technology.txt", "army_tech_research_bonus = 0.15",
+					"army_tech_research_bonus = 0.15\n\t\tarmy_tech_reserch_bonus = 0.1");
+			},
+			"unexpected value key army_tech_reserch_bonus found on line 15 of file technology.txt\n", false },
+		// News, tutorial and battle plan files are read for their reports.
+		{ "unknown key in a news file", [](fsys::path const& w) { write(w / "news/styles.txt", "pattern = { }\ntitle = x\n"); },
+			"unexpected value key title found on line 2 of file ", false },
+		{ "unknown group in a tutorial file", [](fsys::path const& w) { write(w / "tutorial/lessons.txt", "lesson = { }\n"); },
+			"unexpected group key lesson found on line 1 of file ", false },
+		{ "unknown group in a battle plan file",
+			[](fsys::path const& w) { write(w / "battleplans/plans.txt", "tool_arrow = { }\ntool_arrows = { }\n"); },
+			"unexpected group key tool_arrows found on line 2 of file ", false },
 	};
 	for(auto const& v : variants) {
 		test_support::temp_dir tmp;

@@ -41,7 +41,7 @@ TEST(building_block, fields_lists_and_accepted_keys) {
 	colonial_points = { 30 x 70 } goods_cost = { timber = 20 steel = 10 }
 	onmap = yes visibility = yes one_per_state = yes pop_build_factory = yes spawn_railway_track = yes
 	onmap = { 1 }
-	movement_cost = -0.05
+	movement_cost = -0.05 movment_cost = 1 tax_efficiency = 5
 })");
 	EXPECT_EQ(b.type, parsers::building_kind::factory);
 	EXPECT_EQ(b.time, 365);
@@ -55,9 +55,16 @@ TEST(building_block, fields_lists_and_accepted_keys) {
 	EXPECT_EQ(b.icon, 3);
 	EXPECT_EQ(b.colonial_points, (std::vector<int32_t>{30, 0, 70}));
 	EXPECT_EQ(b.goods_cost, (std::vector<float>{0.0f, 10.0f, 20.0f}));
+	// Modifier keys fill the modifier part; a misspelt one is reported.
+	EXPECT_EQ(b.province_count, 1u);
+	EXPECT_EQ(b.province_values.offsets[0], uint8_t(sys::provincial_mod_offsets::movement_cost));
+	EXPECT_EQ(b.province_values.values[0], -0.05f);
+	EXPECT_EQ(b.national_count, 1u);
+	EXPECT_EQ(b.national_values.offsets[0], uint8_t(sys::national_mod_offsets::tax_efficiency));
 	EXPECT_EQ(f.err.errors(), "tried to parse  abc as an integer on line 3 of file test.txt\n"
 							  "tried to parse  x as an integer on line 4 of file test.txt\n"
-							  "unexpected group key onmap found on line 6 of file test.txt\n");
+							  "unexpected group key onmap found on line 6 of file test.txt\n"
+							  "unexpected value key movment_cost found on line 7 of file test.txt\n");
 }
 
 TEST(buildings_file, factory_types_in_file_order_with_costs_in_commodity_order) {
@@ -84,7 +91,6 @@ big_works = { production_type = steel_prod goods_cost = { a = 1 b = 1 c = 1 d = 
 	EXPECT_EQ(f.ctx.map_of_production_types.find("steel_prod")->value, 2);
 	EXPECT_EQ(ft.construction_costs[dcon::factory_type_id{uint16_t(2)}].commodity_type[7], f.good("h").value);
 	EXPECT_EQ(f.err.errors(), "Too many factory cost goods in big_works (test.txt)\nToo many factory cost goods in big_works (test.txt)\n");
-	EXPECT_TRUE(f.ctx.pending_building_modifiers.empty());
 }
 
 TEST(buildings_file, province_buildings_and_markers) {
@@ -94,7 +100,9 @@ TEST(buildings_file, province_buildings_and_markers) {
 railroad = { type = infrastructure time = 730 max_level = 5 infrastructure = 0.2 colonial_points = { 10 20 }
 	goods_cost = { a = 1 b = 1 c = 1 d = 1 e = 1 f = 1 g = 1 h = 1 i = 1 } movement_cost = -0.05 }
 railway = { type = Railroad }
-selector = { type = province_selector }
+selector = { type = province_selector supply_limit = 2 }
+fort = { type = fort tax_efficiency = 5 icon = 2 }
+naval_base = { type = naval_base icon = 3 local_ship_build = -0.1 defense = 1 }
 immigrator = { type = immigrator local_factory_owner_cost = 2 }
 )");
 	auto const& rail = f.state->economy_definitions.building_definitions[0];
@@ -107,16 +115,27 @@ immigrator = { type = immigrator local_factory_owner_cost = 2 }
 	EXPECT_EQ(rail.cost.commodity_type[7], f.good("h").value);
 	EXPECT_EQ(f.err.warnings(), "Too many special building cost goods in railroad (test.txt)\n");
 	EXPECT_EQ(f.err.errors(), "Unknown building type Railroad in file test.txt line 4\n");
-	// The capitalised name left a factory type; the markers reserved two empty modifiers.
+	// The capitalised name left a factory type; the markers reserved empty modifiers, values unread.
+	auto const& defs = f.state->economy_definitions;
+	auto const& m = f.state->container.modifier;
 	EXPECT_EQ(f.state->container.factory_type_size(), 1u);
-	EXPECT_EQ(f.state->economy_definitions.selector_modifier.value, 1);
-	EXPECT_EQ(f.state->economy_definitions.immigrator_modifier.value, 2);
-	EXPECT_EQ(f.state->container.modifier_size(), 2u);
-	// The railroad block is kept for its modifier values, from its first key.
-	ASSERT_EQ(f.ctx.pending_building_modifiers.size(), 1u);
-	EXPECT_EQ(f.ctx.pending_building_modifiers[0].id, economy::province_building_type::railroad);
-	auto kept = f.ctx.pending_building_modifiers[0].generator;
-	EXPECT_EQ(kept.get().content, "type");
+	EXPECT_EQ(defs.selector_modifier.value, 2);
+	EXPECT_EQ(defs.immigrator_modifier.value, 4);
+	EXPECT_EQ(m.province_values[defs.selector_modifier].offsets[0], 0);
+	EXPECT_EQ(f.state->container.modifier_size(), 4u);
+	// Province buildings with a provincial value get a modifier named like them, with both lists and
+	// the icon; a building with national values only (the fort) gets none.
+	auto const rail_modifier = rail.province_modifier;
+	ASSERT_EQ(rail_modifier.value, 1);
+	EXPECT_EQ(m.name[rail_modifier], rail.name);
+	EXPECT_EQ(m.province_values[rail_modifier].offsets[0], uint8_t(sys::provincial_mod_offsets::movement_cost));
+	EXPECT_EQ(m.province_values[rail_modifier].values[0], -0.05f);
+	EXPECT_FALSE(defs.building_definitions[1].province_modifier);
+	auto const naval = defs.building_definitions[2].province_modifier;
+	ASSERT_EQ(naval.value, 3);
+	EXPECT_EQ(m.icon[naval], 3);
+	EXPECT_EQ(m.province_values[naval].offsets[0], uint8_t(sys::provincial_mod_offsets::local_ship_build));
+	EXPECT_EQ(m.province_values[naval].offsets[1], uint8_t(sys::provincial_mod_offsets::defence));
 }
 
 TEST(buildings_file, factory_types_past_the_capacity_are_refused) {

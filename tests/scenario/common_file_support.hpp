@@ -56,6 +56,10 @@ struct build_fixture {
 	std::string_view text_of(dcon::text_key key) const {
 		return state->to_string_view(key);
 	}
+	// The code of a stored condition's first word (0 for no condition).
+	uint16_t condition_code(dcon::trigger_key key) const {
+		return key ? uint16_t(state->trigger_data[state->trigger_data_indices[key.value]] & 0x07FF) : uint16_t(0);
+	}
 };
 
 } // namespace scenario_test

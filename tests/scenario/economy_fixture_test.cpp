@@ -97,7 +97,10 @@ TEST(mini_world_common, definitions_of_the_economy_culture_and_military) {
 	EXPECT_EQ(c.factory_type.output[mill], w.good("steel"));
 	EXPECT_EQ(c.factory_type.inputs[mill].commodity_type[0], w.good("iron_ore").value);
 	EXPECT_EQ(w.state->economy_definitions.building_definitions[1].max_level, 4);
-	EXPECT_EQ(w.ctx.pending_building_modifiers.size(), 3u);
+	auto const& buildings = w.state->economy_definitions.building_definitions;
+	for(auto b : {economy::province_building_type::railroad, economy::province_building_type::fort,
+			economy::province_building_type::naval_base})
+		EXPECT_TRUE(buildings[size_t(b)].province_modifier) << int(b);
 
 	// Units: ids after the two base types; roles; the land bonus.
 	auto const& md = w.state->military_definitions;
@@ -115,7 +118,8 @@ TEST(mini_world_common, definitions_of_the_economy_culture_and_military) {
 	EXPECT_EQ(*w.ctx.map_of_tech_folders.find("trade_folder"), 1);
 	auto const ledger = w.ctx.map_of_inventions.find("ledger_clerks")->id;
 	EXPECT_EQ(c.invention.technology_type[ledger], uint8_t(culture::tech_category::commerce));
-	EXPECT_EQ(w.ctx.pending_tech_schools.size(), 2u);
+	auto const school = *w.ctx.map_of_modifiers.find("army_tech_school");
+	EXPECT_EQ(c.modifier.national_values[school].offsets[0], uint8_t(sys::national_mod_offsets::army_tech_research_bonus));
 
 	// Pop types and the worker roles.
 	auto pop = [&](std::string_view name) { return *w.ctx.map_of_poptypes.find(name); };

@@ -471,7 +471,7 @@ TEST_F(politics, focuses_take_their_category_and_their_own_keys) {
 	ctx.map_of_commodity_names.insert_or_assign("soldiers", grain); // a pop type's name wins over a commodity's
 	parse(parsers::parse_national_focus_file, R"(
 Rail_Focus = {
-	rail_push = { railroads = 0.2 icon = 1 limit = { year = 1830 } own_provinces = yes }
+	rail_push = { railroads = 0.2 icon = 1 limit = { is_coastal = yes } own_provinces = yes supply_limit = 2 }
 }
 fancy_focus = {
 	odd = { ideology = socialist soldiers = 0.2 soldiers = 0.3 grain = 0.25 nothing = 1 }
@@ -491,6 +491,19 @@ massive_promotion_focus = {
 	EXPECT_EQ(rows.type[focus("rail_push")], 1);
 	EXPECT_EQ(rows.icon[focus("rail_push")], 1);
 	EXPECT_EQ(rows.railroads[focus("rail_push")], 0.2f);
+	// The limit is compiled with a province in the main slot: is_coastal takes its province form.
+	auto const limit = rows.limit[focus("rail_push")];
+	ASSERT_TRUE(limit);
+	EXPECT_EQ(state->trigger_data[state->trigger_data_indices[limit.value]] & 0x07FF, 222);
+	// Modifier keys make the focus's modifier, named like it, with its icon; a focus without them has none.
+	auto const modifier = rows.modifier[focus("rail_push")];
+	ASSERT_TRUE(modifier);
+	EXPECT_EQ(dc.modifier.name[modifier], rows.name[focus("rail_push")]);
+	EXPECT_EQ(dc.modifier.icon[modifier], 1);
+	EXPECT_EQ(dc.modifier.province_values[modifier].offsets[0], uint8_t(sys::provincial_mod_offsets::supply_limit));
+	EXPECT_EQ(dc.modifier.province_values[modifier].values[0], 2.0f);
+	EXPECT_FALSE(rows.modifier[focus("odd")]);
+	EXPECT_FALSE(rows.limit[focus("odd")]);
 	EXPECT_EQ(rows.type[focus("odd")], 0);
 	EXPECT_EQ(rows.promotion_type[focus("odd")], soldiers);
 	EXPECT_EQ(rows.promotion_amount[focus("odd")], 0.3f);

@@ -90,7 +90,8 @@ TEST(production_types, factory_rgo_and_artisan_productions) {
 	f.ctx.map_of_production_types.insert_or_assign("mill", mill);
 	std::string bonuses;
 	for(int i = 0; i < 9; ++i)
-		bonuses += "bonus = { trigger = { year = 1840 } value = " + std::to_string(i + 1) + " } ";
+		bonuses += "bonus = { trigger = { " + std::string(i == 0 ? "is_coastal = yes" : "year = 1840") + " } value = " +
+			std::to_string(i + 1) + " } ";
 	f.read("mill = { type = factory output_goods = c value = 1.5 workforce = 900 is_coastal = yes\n"
 		   "  input_goods = { i = 1 b = 2 } efficiency = { a = 1 b = 1 c = 1 d = 1 e = 1 f = 1 g = 1 } " +
 		bonuses + "}\n"
@@ -107,7 +108,10 @@ TEST(production_types, factory_rgo_and_artisan_productions) {
 	EXPECT_EQ(ft.inputs[mill].commodity_type[1], f.good("i").value);
 	EXPECT_EQ(ft.efficiency_inputs[mill].commodity_type[5], f.good("f").value);
 	EXPECT_EQ(ft.bonus_amount[mill][7], 8.0f);
-	EXPECT_FALSE(ft.bonus_trigger[mill][0]);
+	// Bonus conditions are compiled with a state in the main slot: is_coastal takes its state form.
+	EXPECT_EQ(f.condition_code(ft.bonus_trigger[mill][0]), 731);
+	EXPECT_EQ(f.condition_code(ft.bonus_trigger[mill][1]), 1);
+	EXPECT_EQ(ft.bonus_trigger[mill][1], ft.bonus_trigger[mill][7]);
 	EXPECT_EQ(f.err.errors(), "Too many factory efficiency goods in mill (test.txt)\nToo many factory bonuses (9) for mill (test.txt)\n");
 	EXPECT_EQ(f.err.warnings(), "Unused factory production type: orphan\n");
 	auto& goods = f.state->container.commodity;

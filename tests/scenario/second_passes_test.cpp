@@ -50,7 +50,8 @@ TEST(second_passes, fixture_world_blocks_compile) {
 	std::vector<uint16_t> const year_1830 = {0x3001, 1830};
 	// No second-pass file reports anything.
 	for(auto file : {"ideologies.txt", "cb_types.txt", "crime.txt", "issues.txt", "technology file", "inventions file",
-		"rebel_types.txt", "triggered_modifiers.txt", "pop_types.txt", "cannot be compiled yet"})
+		"rebel_types.txt", "triggered_modifiers.txt", "pop_types.txt", "production_types.txt", "national_focus.txt",
+		"cannot be compiled yet"})
 		EXPECT_EQ(w.err.errors().find(file), std::string::npos) << file << "\n" << w.err.errors();
 	EXPECT_FALSE(w.err.fatal);
 
@@ -125,6 +126,15 @@ TEST(second_passes, fixture_world_blocks_compile) {
 	EXPECT_EQ(c.invention.modified_units.size(percussion_caps), 1u);
 	EXPECT_TRUE(c.invention.activate_crime.get(signal_flags, dcon::crime_id(2)));
 	EXPECT_TRUE(c.invention.modifier[signal_flags]);
+
+	// The factory bonus condition and the focus limit.
+	dcon::factory_type_id const steel_mill(1);
+	EXPECT_EQ(words_of(s, c.factory_type.bonus_trigger[steel_mill][0]), (std::vector<uint16_t>{0x3001, 1840}));
+	EXPECT_FLOAT_EQ(c.factory_type.bonus_amount[steel_mill][0], 0.25f);
+	for(auto id : c.national_focus_range()) {
+		auto const limited = s.to_string_view(c.national_focus.name[id]) == "grain_focus";
+		EXPECT_EQ(words_of(s, c.national_focus.limit[id]), limited ? year_1830 : std::vector<uint16_t>{}) << id.index();
+	}
 
 	// Rebel types, pop types, the pop movement chances, scripted triggers.
 	dcon::rebel_type_id const separatists(1);

@@ -32,13 +32,14 @@ TEST(technology_file, folders_category_files_pictures_and_schools) {
 	mystery_tech = { odd }
 	"../evil" = { }
 }
-schools = { traditional = { } academic = { army_tech_research_bonus = 0.15 } }
+schools = { traditional = { } academic = { army_tech_research_bonus = 0.15 icon = 2 supply_limit = 1 researh_points = 1 } }
 )");
 	EXPECT_EQ(f.err.errors(), "unexpected value key oops found on line 4 of file ARMY_TECH.txt\n"
 							  "unexpected value key x found on line 3 of file technology.txt\n"
 							  "Unknown technology category mystery_tech in file technology.txt\n"
 							  "Unknown technology category ../evil in file technology.txt\n"
-							  "Technology category ../evil does not name a file of the technologies folder (technology.txt line 5)\n");
+							  "Technology category ../evil does not name a file of the technologies folder (technology.txt line 5)\n"
+							  "unexpected value key researh_points found on line 7 of file technology.txt\n");
 	// Folders are numbered across categories; a repeated name points at the later one.
 	auto const& folders = f.state->culture_definitions.tech_folders;
 	ASSERT_EQ(folders.size(), 5u);
@@ -71,12 +72,18 @@ schools = { traditional = { } academic = { army_tech_research_bonus = 0.15 } }
 	EXPECT_EQ(f.ctx.invention_files.size(), 2u);
 	EXPECT_EQ(f.err.file_name, "technology.txt");
 
-	// Schools: named modifiers whose blocks wait for the modifier values pass.
-	ASSERT_EQ(f.ctx.pending_tech_schools.size(), 2u);
+	// Schools: named national modifiers with their icon; a provincial key counts through its national
+	// counterpart, and nothing is stored in the provincial list.
+	auto const& m = f.state->container.modifier;
+	auto const traditional = *f.ctx.map_of_modifiers.find("traditional");
 	auto const academic = *f.ctx.map_of_modifiers.find("academic");
-	EXPECT_EQ(f.text_of(f.state->container.modifier.desc[academic]), "academic_desc");
-	EXPECT_EQ(f.ctx.pending_tech_schools[1].id, academic);
-	EXPECT_EQ(kept_first_key(f.ctx.pending_tech_schools[1].generator), "army_tech_research_bonus");
+	EXPECT_EQ(f.text_of(m.desc[academic]), "academic_desc");
+	EXPECT_EQ(m.national_values[traditional].offsets[0], 0);
+	EXPECT_EQ(m.icon[academic], 2);
+	EXPECT_EQ(m.national_values[academic].offsets[0], uint8_t(sys::national_mod_offsets::army_tech_research_bonus));
+	EXPECT_EQ(m.national_values[academic].values[0], 0.15f);
+	EXPECT_EQ(m.national_values[academic].offsets[1], uint8_t(sys::national_mod_offsets::supply_limit));
+	EXPECT_EQ(m.province_values[academic].offsets[0], 0);
 }
 
 TEST(technologies_file, technologies_past_the_capacity_are_refused) {
