@@ -102,8 +102,12 @@ constexpr inline_kind inline_province_event{"lambda_province_event", slot_conten
 		return id.value;
 	}};
 
-static_assert(effect::data_sizes[238] == 1 && effect::data_sizes[309] == 1 && effect::data_sizes[321] == 1 &&
-	effect::data_sizes[327] == 1 && effect::data_sizes[240] == 1 && effect::data_sizes[319] == 1);
+static_assert(effect::data_sizes[effect::country_event_immediate_this_nation] == 1 &&
+	effect::data_sizes[effect::country_event_immediate_this_state] == 1 &&
+	effect::data_sizes[effect::country_event_immediate_province_this_nation] == 1 &&
+	effect::data_sizes[effect::country_event_immediate_province_this_pop] == 1 &&
+	effect::data_sizes[effect::province_event_immediate_this_nation] == 1 &&
+	effect::data_sizes[effect::province_event_immediate_this_pop] == 1);
 
 void compile_inline_event(inline_kind const& kind, token_generator& gen, error_handler& err, effect_building_context& context) {
 	int32_t const line = gen.current_line;
@@ -125,6 +129,11 @@ void compile_inline_event(inline_kind const& kind, token_generator& gen, error_h
 	}
 	context.compiled_effect.push_back(uint16_t(code));
 	context.compiled_effect.push_back(id);
+}
+
+// "<name>.tga" when the folder holds the picture as .tga, .dds or .png, else "GFX_event_no_image.tga".
+std::string find_event_picture_file(fs::folder const& folder, std::string_view name) {
+	return picture_file(folder, name, {".tga", ".dds", ".png"}, "GFX_event_no_image.tga");
 }
 
 } // namespace
@@ -163,7 +172,7 @@ sys::event_option make_event_option(token_generator& gen, error_handler& err, ev
 	effect_building_context c(context.outer, context.main_slot, context.this_slot, context.from_slot);
 	c.in_event = true;
 	// The option is one generic scope whose limit word a top-level `limit` fills.
-	c.compiled_effect = {uint16_t(effect::scope_code::generic_scope | effect::scope_has_limit), 0, 0};
+	c.compiled_effect = {uint16_t(effect::generic_scope | effect::scope_has_limit), 0, 0};
 	c.limit_position = 2;
 	size_t const errors_before = err.errors().size();
 	auto const option = parse_event_option(gen, err, c);
@@ -201,9 +210,6 @@ void compile_effect_lambda_province_event(token_generator& gen, error_handler& e
 	compile_inline_event(inline_province_event, gen, err, context);
 }
 
-std::string find_event_picture_file(fs::folder const& folder, std::string_view name) {
-	return picture_file(folder, name, {".tga", ".dds", ".png"}, "GFX_event_no_image.tga");
-}
 std::string find_decision_picture_file(fs::folder const& folder, std::string_view name) {
 	return picture_file(folder, name, {".dds", ".tga", ".png"}, "noimage.tga");
 }

@@ -77,8 +77,6 @@ void to_provincial_event(sys::state& s, dcon::provincial_event_id id, parsed_eve
 void compile_effect_lambda_country_event(token_generator& gen, error_handler& err, effect_building_context& context);
 void compile_effect_lambda_province_event(token_generator& gen, error_handler& err, effect_building_context& context);
 
-// "<name>.tga" when the folder holds the picture as .tga, .dds or .png, else "GFX_event_no_image.tga".
-std::string find_event_picture_file(fs::folder const& folder, std::string_view name);
 // "<name>.tga" when the folder holds the picture as .dds, .tga or .png, else "noimage.tga".
 std::string find_decision_picture_file(fs::folder const& folder, std::string_view name);
 // The sprite of a picture path (doubled backslashes collapsed), made with its texture on first use.
