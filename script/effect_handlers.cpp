@@ -18,21 +18,35 @@ namespace {
 
 using trigger::slot_contents;
 
-constexpr keyword_forms::by_kind country_event_nation_immediate{.province = effect::country_event_immediate_this_province,
-	.state = effect::country_event_immediate_this_state, .pop = effect::country_event_immediate_this_pop,
+constexpr keyword_forms::by_kind country_event_nation_immediate{
+	.province = effect::country_event_immediate_this_province,
+	.state = effect::country_event_immediate_this_state,
+	.pop = effect::country_event_immediate_this_pop,
 	.nation = effect::country_event_immediate_this_nation};
-constexpr keyword_forms::by_kind country_event_province_immediate{.province = effect::country_event_immediate_province_this_province, .state = effect::country_event_immediate_province_this_state, .pop = effect::country_event_immediate_province_this_pop, .nation = effect::country_event_immediate_province_this_nation};
-constexpr keyword_forms::by_kind province_event_immediate{.province = effect::province_event_immediate_this_province,
-	.state = effect::province_event_immediate_this_state, .pop = effect::province_event_immediate_this_pop,
+constexpr keyword_forms::by_kind country_event_province_immediate{
+	.province = effect::country_event_immediate_province_this_province,
+	.state = effect::country_event_immediate_province_this_state,
+	.pop = effect::country_event_immediate_province_this_pop,
+	.nation = effect::country_event_immediate_province_this_nation};
+constexpr keyword_forms::by_kind province_event_immediate{
+	.province = effect::province_event_immediate_this_province,
+	.state = effect::province_event_immediate_this_state,
+	.pop = effect::province_event_immediate_this_pop,
 	.nation = effect::province_event_immediate_this_nation};
-constexpr keyword_forms::by_kind country_event_nation_delayed{.province = effect::country_event_this_province,
-	.state = effect::country_event_this_state, .pop = effect::country_event_this_pop,
+constexpr keyword_forms::by_kind country_event_nation_delayed{
+	.province = effect::country_event_this_province,
+	.state = effect::country_event_this_state,
+	.pop = effect::country_event_this_pop,
 	.nation = effect::country_event_this_nation};
-constexpr keyword_forms::by_kind country_event_province_delayed{.province = effect::country_event_province_this_province,
-	.state = effect::country_event_province_this_state, .pop = effect::country_event_province_this_pop,
+constexpr keyword_forms::by_kind country_event_province_delayed{
+	.province = effect::country_event_province_this_province,
+	.state = effect::country_event_province_this_state,
+	.pop = effect::country_event_province_this_pop,
 	.nation = effect::country_event_province_this_nation};
-constexpr keyword_forms::by_kind province_event_delayed{.province = effect::province_event_this_province,
-	.state = effect::province_event_this_state, .pop = effect::province_event_this_pop,
+constexpr keyword_forms::by_kind province_event_delayed{
+	.province = effect::province_event_this_province,
+	.state = effect::province_event_this_state,
+	.pop = effect::province_event_this_pop,
 	.nation = effect::province_event_this_nation};
 
 constexpr auto events_full = make_report("no more events of this kind can be created; event ", report::name, " is left without one (",
@@ -329,7 +343,8 @@ void compile_effect_by_name(std::string_view key, std::string_view value, error_
 	if(auto const* c = outer.map_of_commodity_names.find(key)) {
 		if(main != slot_contents::nation && main != slot_contents::province)
 			return wrong("variable commodity name effect used in an incorrect scope type (");
-		w.push_back(main == slot_contents::nation ? effect::variable_commodity_name_nation : effect::variable_commodity_name_province);
+		w.push_back(
+			main == slot_contents::nation ? effect::variable_commodity_name_nation : effect::variable_commodity_name_province);
 		w.push_back(c->value);
 		add_float_to_payload(w, parse_float(value, line, err));
 		return;

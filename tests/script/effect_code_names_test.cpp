@@ -111,19 +111,21 @@ TEST(EffectCodeNames, RowsNameTheirCodesByKeyword) {
 					continue;
 
 				// One code for every kind, the row's only code: the keyword alone.
-				if(every && row_codes.size() == 1)
+				if(every && row_codes.size() == 1) {
 					EXPECT_EQ(name, keyword_of(r.key)) << "row " << r.key;
+				}
 				// A row with several codes: each name says which one it is.
-				if(row_codes.size() > 1 && keyword == keyword_of(r.key))
+				if(row_codes.size() > 1 && keyword == keyword_of(r.key)) {
 					EXPECT_NE(name, keyword) << "row " << r.key << " writes several codes, one named by the keyword alone";
+				}
 
 				// Codes picked by the kind of a slot name that kind.
 				bool const by_kind = distinct.size() > (distinct.contains(-1) ? 2u : 1u);
-				bool const base = std::find(std::begin(first_of_keyword), std::end(first_of_keyword),
-					c) != std::end(first_of_keyword);
-				if(by_kind && !base)
+				bool const base = std::find(std::begin(first_of_keyword), std::end(first_of_keyword), c) != std::end(first_of_keyword);
+				if(by_kind && !base) {
 					EXPECT_TRUE(has_word(name.substr(keyword.size()), kind_word(k)))
 						<< name << " (" << c << ") of row " << r.key << " is picked by a " << kind_word(k) << " but does not say so";
+				}
 			}
 		}
 	}
