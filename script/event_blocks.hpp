@@ -46,11 +46,6 @@ struct parsed_event {
 	dcon::text_key title;
 	dcon::text_key desc;
 	dcon::issue_id issue_group;
-
-	// Appends an option; past the eighteenth it is reported and dropped.
-	void add_option(sys::event_option option, error_handler& err, int32_t line, event_building_context& context);
-	void set_issue_group(std::string_view name, error_handler& err, int32_t line, event_building_context& context);
-	void set_picture(std::string_view name, error_handler& err, int32_t line, event_building_context& context);
 };
 
 // What every kind of event row keeps of a parsed block.
