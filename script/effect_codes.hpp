@@ -1,6 +1,7 @@
-// The effect bytecode: the code word layout, the payload size of every plain effect code, the
-// scope codes and the header words a scope carries. The interpreter, the descriptions and the
-// load-time validator read effect words through these tables, so they are kept here once, as data.
+// The effect bytecode: the code word layout, the codes by name and their name table, the payload
+// layout and size of every plain effect code, and the header words a scope carries. The
+// interpreter, the descriptions and the load-time validator read effect words through these
+// tables, so they are kept here once, as data.
 #pragma once
 #include <array>
 #include <cstddef>
