@@ -33,7 +33,7 @@ struct walker {
 		auto const* const node_end = script_fuzz::scope_end(p, end);
 		if(!node_end)
 			return nullptr;
-		if(code == effect::scope_code::random_list_scope) {
+		if(code == effect::random_list_scope) {
 			if(node_end - p < 3 || p[2] == 0)
 				return nullptr;
 			for(auto const* m = p + 3; m < node_end;) {
@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
 	e.in_event = (data[1] & 0x80) != 0;
 	if(data[0] & 0x80) {
 		// An option: the builder's header first, the option's keys on top.
-		e.compiled_effect = {effect::scope_code::generic_scope | effect::scope_has_limit, 0, 0};
+		e.compiled_effect = {effect::generic_scope | effect::scope_has_limit, 0, 0};
 		e.limit_position = 2;
 		(void)parsers::parse_event_option(gen, err, e);
 		e.compiled_effect[1] = uint16_t(e.compiled_effect.size() > 0xFFFF ? 0xFFFF : e.compiled_effect.size() - 1);

@@ -18,12 +18,36 @@ namespace {
 
 using trigger::slot_contents;
 
-constexpr keyword_forms::by_kind country_event_nation_immediate{.province = 313, .state = 309, .pop = 317, .nation = 238};
-constexpr keyword_forms::by_kind country_event_province_immediate{.province = 325, .state = 323, .pop = 327, .nation = 321};
-constexpr keyword_forms::by_kind province_event_immediate{.province = 315, .state = 311, .pop = 319, .nation = 240};
-constexpr keyword_forms::by_kind country_event_nation_delayed{.province = 312, .state = 308, .pop = 316, .nation = 237};
-constexpr keyword_forms::by_kind country_event_province_delayed{.province = 324, .state = 322, .pop = 326, .nation = 320};
-constexpr keyword_forms::by_kind province_event_delayed{.province = 314, .state = 310, .pop = 318, .nation = 239};
+constexpr keyword_forms::by_kind country_event_nation_immediate{
+	.province = effect::country_event_immediate_this_province,
+	.state = effect::country_event_immediate_this_state,
+	.pop = effect::country_event_immediate_this_pop,
+	.nation = effect::country_event_immediate_this_nation};
+constexpr keyword_forms::by_kind country_event_province_immediate{
+	.province = effect::country_event_immediate_province_this_province,
+	.state = effect::country_event_immediate_province_this_state,
+	.pop = effect::country_event_immediate_province_this_pop,
+	.nation = effect::country_event_immediate_province_this_nation};
+constexpr keyword_forms::by_kind province_event_immediate{
+	.province = effect::province_event_immediate_this_province,
+	.state = effect::province_event_immediate_this_state,
+	.pop = effect::province_event_immediate_this_pop,
+	.nation = effect::province_event_immediate_this_nation};
+constexpr keyword_forms::by_kind country_event_nation_delayed{
+	.province = effect::country_event_this_province,
+	.state = effect::country_event_this_state,
+	.pop = effect::country_event_this_pop,
+	.nation = effect::country_event_this_nation};
+constexpr keyword_forms::by_kind country_event_province_delayed{
+	.province = effect::country_event_province_this_province,
+	.state = effect::country_event_province_this_state,
+	.pop = effect::country_event_province_this_pop,
+	.nation = effect::country_event_province_this_nation};
+constexpr keyword_forms::by_kind province_event_delayed{
+	.province = effect::province_event_this_province,
+	.state = effect::province_event_this_state,
+	.pop = effect::province_event_this_pop,
+	.nation = effect::province_event_this_nation};
 
 constexpr auto events_full = make_report("no more events of this kind can be created; event ", report::name, " is left without one (",
 	report::file, ", line ", report::line, ")\n");
@@ -201,13 +225,13 @@ void compile_effect_trigger_revolt(effect_body&, trigger_revolt_effect const& b,
 	int16_t c = -1;
 	switch(context.main_slot) {
 	case slot_contents::nation:
-		c = 174;
+		c = effect::trigger_revolt_nation;
 		break;
 	case slot_contents::state:
-		c = 175;
+		c = effect::trigger_revolt_state;
 		break;
 	case slot_contents::province:
-		c = 176;
+		c = effect::trigger_revolt_province;
 		break;
 	default:
 		report_effect_scope(err, "trigger_revolt effect used in an incorrect scope type ", context.main_slot, line);
@@ -223,11 +247,11 @@ void compile_effect_trigger_revolt(effect_body&, trigger_revolt_effect const& b,
 
 void compile_effect_set_variable(effect_body&, variable_effect const& b, error_handler& err, int32_t line,
 	effect_building_context& context) {
-	variable(245, b, "set_variable effect used in an incorrect scope type ", err, line, context);
+	variable(effect::set_variable, b, "set_variable effect used in an incorrect scope type ", err, line, context);
 }
 void compile_effect_change_variable(effect_body&, variable_effect const& b, error_handler& err, int32_t line,
 	effect_building_context& context) {
-	variable(246, b, "change_variable effect used in an incorrect scope type ", err, line, context);
+	variable(effect::change_variable, b, "change_variable effect used in an incorrect scope type ", err, line, context);
 }
 
 void compile_effect_sub_unit(effect_body&, sub_unit_effect const& b, error_handler& err, int32_t line, effect_building_context& context) {
@@ -242,17 +266,17 @@ void compile_effect_sub_unit(effect_body&, sub_unit_effect const& b, error_handl
 	};
 	bool const nation = context.main_slot == slot_contents::nation;
 	if(is_this_token(b.value))
-		return fits(nation && context.this_slot == slot_contents::province, 242);
+		return fits(nation && context.this_slot == slot_contents::province, effect::sub_unit_this);
 	if(is_from_token(b.value))
-		return fits(nation && context.from_slot == slot_contents::province, 243);
+		return fits(nation && context.from_slot == slot_contents::province, effect::sub_unit_from);
 	if(is_fixed_token_ci(b.value, "current"))
-		return fits(context.main_slot == slot_contents::province, 244);
+		return fits(context.main_slot == slot_contents::province, effect::sub_unit_current);
 	auto const province = effect::keywords::province_of_number(parse_int(b.value, line, err), context.outer);
 	if(!province) {
 		report_effect_line(err, "sub_unit effect given an invalid province id (", line);
 		return;
 	}
-	w.push_back(241);
+	w.push_back(effect::sub_unit_int);
 	w.push_back(b.type.value);
 	w.push_back(*province);
 }
@@ -283,27 +307,27 @@ void compile_effect_build_university_in_capital(effect_body&, build_in_capital_e
 void compile_effect_add_province_modifier_block(effect_body&, timed_modifier_effect const& b, error_handler& err, int32_t line,
 	effect_building_context& context) {
 	if(context.main_slot == slot_contents::province)
-		return timed_modifier(187, 188, b, context);
+		return timed_modifier(effect::add_province_modifier_timed_province, effect::add_province_modifier_province, b, context);
 	if(context.main_slot == slot_contents::state)
-		return timed_modifier(341, 342, b, context);
+		return timed_modifier(effect::add_province_modifier_timed_state, effect::add_province_modifier_state, b, context);
 	report_effect_scope(err, "add_province_modifier effect used in an incorrect scope type ", context.main_slot, line);
 }
 void compile_effect_add_country_modifier_block(effect_body&, timed_modifier_effect const& b, error_handler& err, int32_t line,
 	effect_building_context& context) {
 	if(context.main_slot == slot_contents::nation)
-		return timed_modifier(189, 190, b, context);
+		return timed_modifier(effect::add_country_modifier_timed_nation, effect::add_country_modifier_nation, b, context);
 	if(context.main_slot == slot_contents::province)
-		return timed_modifier(279, 280, b, context);
+		return timed_modifier(effect::add_country_modifier_timed_province, effect::add_country_modifier_province, b, context);
 	report_effect_scope(err, "add_country_modifier effect used in an incorrect scope type ", context.main_slot, line);
 }
 
 void compile_effect_define_general(effect_body&, define_leader_effect const& b, error_handler& err, int32_t line,
 	effect_building_context& context) {
-	leader(255, b, "define_general effect used in an incorrect scope type (", err, line, context);
+	leader(effect::define_general, b, "define_general effect used in an incorrect scope type (", err, line, context);
 }
 void compile_effect_define_admiral(effect_body&, define_leader_effect const& b, error_handler& err, int32_t line,
 	effect_building_context& context) {
-	leader(256, b, "define_admiral effect used in an incorrect scope type (", err, line, context);
+	leader(effect::define_admiral, b, "define_admiral effect used in an incorrect scope type (", err, line, context);
 }
 
 // ---- effects keyed by a name ----
@@ -319,7 +343,8 @@ void compile_effect_by_name(std::string_view key, std::string_view value, error_
 	if(auto const* c = outer.map_of_commodity_names.find(key)) {
 		if(main != slot_contents::nation && main != slot_contents::province)
 			return wrong("variable commodity name effect used in an incorrect scope type (");
-		w.push_back(main == slot_contents::nation ? 277 : 306);
+		w.push_back(
+			main == slot_contents::nation ? effect::variable_commodity_name_nation : effect::variable_commodity_name_province);
 		w.push_back(c->value);
 		add_float_to_payload(w, parse_float(value, line, err));
 		return;
@@ -328,14 +353,14 @@ void compile_effect_by_name(std::string_view key, std::string_view value, error_
 	if(auto const* t = outer.map_of_technologies.find(key)) {
 		if(main != slot_contents::nation)
 			return wrong("variable technology name effect used in an incorrect scope type (");
-		w.push_back(yes ? 276 : 265);
+		w.push_back(yes ? effect::variable_technology_name_yes : effect::variable_technology_name_no);
 		w.push_back(t->id.value);
 		return;
 	}
 	if(auto const* i = outer.map_of_inventions.find(key)) {
 		if(main != slot_contents::nation)
 			return wrong("variable invention name effect used in an incorrect scope type (");
-		w.push_back(yes ? 266 : 329);
+		w.push_back(yes ? effect::variable_invention_name_yes : effect::variable_invention_name_no);
 		w.push_back(i->id.value);
 		return;
 	}
@@ -353,7 +378,7 @@ void compile_effect_by_name(std::string_view key, std::string_view value, error_
 		auto const type = container.issue.issue_type[*issue];
 		if(type != political && type != social)
 			return wrong("named issue effect used with a party issue (");
-		w.push_back(type == political ? 141 : 140);
+		w.push_back(type == political ? effect::political_reform_nation : effect::social_reform_nation);
 		w.push_back(option->id.value);
 		return;
 	}
@@ -366,7 +391,7 @@ void compile_effect_by_name(std::string_view key, std::string_view value, error_
 		auto const type = container.reform.reform_type[*reform];
 		if(type != military && type != economic)
 			return wrong("named reform effect used with an invalid issue type (");
-		w.push_back(type == military ? 150 : 151);
+		w.push_back(type == military ? effect::military_reform : effect::economic_reform);
 		w.push_back(option->id.value);
 		return;
 	}

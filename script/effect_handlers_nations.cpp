@@ -60,16 +60,16 @@ void core_number(std::string_view key, uint16_t code, effect_value const& v, err
 	w.push_back(province.value_or(0));
 }
 
-constexpr effect::keywords::by_kind annex_to_from{.province = 76, .nation = 75};
-constexpr uint16_t annex_to_null = 410;
-constexpr uint16_t annex_to_province_null = 411;
+constexpr effect::keywords::by_kind annex_to_from{.province = effect::annex_to_from_province,
+	.nation = effect::annex_to_from_nation};
 
 } // namespace
 
 void compile_effect_release_vassal(effect_value const& v, error_handler& err, int32_t line, effect_building_context& context) {
 	auto const main = context.main_slot;
 	if((main == slot_contents::nation || main == slot_contents::province) && is_fixed_token_ci(v.text, "random")) {
-		push_bare(context, main == slot_contents::nation ? 128 : 396);
+		push_bare(context,
+			main == slot_contents::nation ? effect::release_vassal_random : effect::release_vassal_province_random);
 		return;
 	}
 	forms<release_vassal_forms>(v, err, line, context);
@@ -77,7 +77,7 @@ void compile_effect_release_vassal(effect_value const& v, error_handler& err, in
 
 void compile_effect_change_tag(effect_value const& v, error_handler& err, int32_t line, effect_building_context& context) {
 	if(context.main_slot == slot_contents::nation && is_fixed_token_ci(v.text, "culture")) {
-		push_bare(context, 44);
+		push_bare(context, effect::change_tag_culture);
 		return;
 	}
 	forms<change_tag_forms>(v, err, line, context);
@@ -85,13 +85,13 @@ void compile_effect_change_tag(effect_value const& v, error_handler& err, int32_
 void compile_effect_change_tag_no_core_switch(effect_value const& v, error_handler& err, int32_t line,
 	effect_building_context& context) {
 	if(context.main_slot == slot_contents::nation && is_fixed_token_ci(v.text, "culture")) {
-		push_bare(context, 46);
+		push_bare(context, effect::change_tag_no_core_switch_culture);
 		return;
 	}
 	forms<change_tag_no_core_switch_forms>(v, err, line, context);
 }
 
-// The this and from forms are the bare words 440 and 441, whatever the slots hold.
+// The this and from forms are bare words (without no_payload), whatever the slots hold.
 void compile_effect_masquerade_as_nation(effect_value const& v, error_handler& err, int32_t line,
 	effect_building_context& context) {
 	if(context.main_slot != slot_contents::nation) {
@@ -99,9 +99,9 @@ void compile_effect_masquerade_as_nation(effect_value const& v, error_handler& e
 		return;
 	}
 	if(is_fixed_token_ci(v.text, "this"))
-		context.compiled_effect.push_back(440);
+		context.compiled_effect.push_back(effect::masquerade_as_nation_this);
 	else if(is_fixed_token_ci(v.text, "from"))
-		context.compiled_effect.push_back(441);
+		context.compiled_effect.push_back(effect::masquerade_as_nation_from);
 	else
 		report_effect_scope(err, "masquerade_as_nation effect given an invalid parameter ", context.main_slot, line);
 }
@@ -109,7 +109,7 @@ void compile_effect_masquerade_as_nation(effect_value const& v, error_handler& e
 // A number is tried first, so digits are never a tag.
 void compile_effect_add_core(effect_value const& v, error_handler& err, int32_t line, effect_building_context& context) {
 	if(is_integer(v.text.data(), v.text.data() + v.text.size()))
-		core_number("add_core", 3, v, err, line, context);
+		core_number("add_core", effect::add_core_int, v, err, line, context);
 	else if(context.main_slot == slot_contents::province)
 		forms<add_core_in_province>(v, err, line, context);
 	else if(context.main_slot == slot_contents::state)
@@ -119,7 +119,7 @@ void compile_effect_add_core(effect_value const& v, error_handler& err, int32_t 
 }
 void compile_effect_remove_core(effect_value const& v, error_handler& err, int32_t line, effect_building_context& context) {
 	if(is_integer(v.text.data(), v.text.data() + v.text.size()))
-		core_number("remove_core", 12, v, err, line, context);
+		core_number("remove_core", effect::remove_core_int, v, err, line, context);
 	else if(context.main_slot == slot_contents::province)
 		forms<remove_core_in_province>(v, err, line, context);
 	else if(context.main_slot == slot_contents::state)
@@ -135,7 +135,7 @@ void compile_effect_remove_core(effect_value const& v, error_handler& err, int32
 void compile_effect_annex_to(effect_value const& v, error_handler& err, int32_t line, effect_building_context& context) {
 	auto const main = context.main_slot;
 	if(main == slot_contents::province && is_fixed_token_ci(v.text, "null")) {
-		push_bare(context, annex_to_province_null);
+		push_bare(context, effect::annex_to_province_null);
 		return;
 	}
 	if(main != slot_contents::nation) {
@@ -146,13 +146,13 @@ void compile_effect_annex_to(effect_value const& v, error_handler& err, int32_t 
 		if(auto const c = annex_to_from.of(context.from_slot); c >= 0) {
 			push_bare(context, uint16_t(c));
 		} else {
-			push_bare(context, annex_to_null);
+			push_bare(context, effect::annex_to_null);
 			report_effect_scope(err, "annex_to = from effect used in an incorrect scope type - will assume null ", context.from_slot, line);
 		}
 		return;
 	}
 	if(is_fixed_token_ci(v.text, "null")) {
-		push_bare(context, annex_to_null);
+		push_bare(context, effect::annex_to_null);
 		return;
 	}
 	forms<annex_to_forms>(v, err, line, context);
@@ -172,15 +172,15 @@ void compile_effect_secede_province(effect_value const& v, error_handler& err, i
 	}
 	bool const province = main == slot_contents::province;
 	if(province && v.text == "---") {
-		push_bare(context, annex_to_province_null);
+		push_bare(context, effect::annex_to_province_null);
 		return;
 	}
 	if(v.text.size() == 3) {
 		if(auto const id = kw::resolve_name(kw::names::tags, v.text, context.outer)) {
-			context.compiled_effect.push_back(province ? 55 : 332);
+			context.compiled_effect.push_back(province ? effect::secede_province_tag : effect::secede_province_state_tag);
 			context.compiled_effect.push_back(*id);
 		} else if(province) {
-			push_bare(context, annex_to_province_null);
+			push_bare(context, effect::annex_to_province_null);
 			err.warning(make_report("secede_province effect given an invalid tag '", report::name, "' will assume null (", report::file,
 							", line ", report::line, ")\n"),
 				v.text, line);
@@ -198,7 +198,7 @@ void compile_effect_secede_province(effect_value const& v, error_handler& err, i
 		return;
 	}
 	if(is_fixed_token_ci(v.text, "null"))
-		push_bare(context, annex_to_province_null);
+		push_bare(context, effect::annex_to_province_null);
 	else
 		report_effect_line(err, "secede_province effect given an invalid tag (", line);
 }

@@ -33,13 +33,21 @@ struct scaled_codes {
 	by_kind unemployment;
 };
 constexpr scaled_codes scaled_consciousness_codes{
-	.ideology = {.province = 304, .state = 298, .pop = 253, .nation = 292},
-	.issue = {.province = 303, .state = 297, .pop = 252, .nation = 291},
-	.unemployment = {.province = 305, .state = 299, .pop = 254, .nation = 293}};
+	.ideology = {.province = effect::scaled_consciousness_ideology_province, .state = effect::scaled_consciousness_ideology_state,
+		.pop = effect::scaled_consciousness_ideology_pop, .nation = effect::scaled_consciousness_ideology_nation},
+	.issue = {.province = effect::scaled_consciousness_issue_province, .state = effect::scaled_consciousness_issue_state,
+		.pop = effect::scaled_consciousness_issue_pop, .nation = effect::scaled_consciousness_issue_nation},
+	.unemployment = {.province = effect::scaled_consciousness_unemployment_province,
+		.state = effect::scaled_consciousness_unemployment_state, .pop = effect::scaled_consciousness_unemployment_pop,
+		.nation = effect::scaled_consciousness_unemployment_nation}};
 constexpr scaled_codes scaled_militancy_codes{
-	.ideology = {.province = 301, .state = 295, .pop = 250, .nation = 289},
-	.issue = {.province = 300, .state = 294, .pop = 249, .nation = 288},
-	.unemployment = {.province = 302, .state = 296, .pop = 251, .nation = 290}};
+	.ideology = {.province = effect::scaled_militancy_ideology_province, .state = effect::scaled_militancy_ideology_state,
+		.pop = effect::scaled_militancy_ideology_pop, .nation = effect::scaled_militancy_ideology_nation},
+	.issue = {.province = effect::scaled_militancy_issue_province, .state = effect::scaled_militancy_issue_state,
+		.pop = effect::scaled_militancy_issue_pop, .nation = effect::scaled_militancy_issue_nation},
+	.unemployment = {.province = effect::scaled_militancy_unemployment_province,
+		.state = effect::scaled_militancy_unemployment_state, .pop = effect::scaled_militancy_unemployment_pop,
+		.nation = effect::scaled_militancy_unemployment_nation}};
 
 // An ideology wins over an issue; with neither, unemployment times factor, folded here.
 void scaled(scaled_codes const& codes, std::string_view literal, scaled_effect const& b, error_handler& err, int32_t line,
@@ -79,7 +87,8 @@ int32_t truncated(float v) noexcept {
 
 void compile_effect_move_issue_percentage(effect_body&, move_issue_percentage_effect const& b, error_handler& err, int32_t line,
 	effect_building_context& context) {
-	auto const c = code_for({.province = 261, .state = 260, .pop = 262, .nation = 259},
+	auto const c = code_for({.province = effect::move_issue_percentage_province, .state = effect::move_issue_percentage_state,
+		.pop = effect::move_issue_percentage_pop, .nation = effect::move_issue_percentage_nation},
 		EFFECT_SCOPE_TEXT("move_issue_percentage"), err, line, context);
 	if(c < 0)
 		return;
@@ -101,7 +110,8 @@ void compile_effect_scaled_militancy(effect_body&, scaled_effect const& b, error
 
 void compile_effect_dominant_issue(effect_body&, dominant_issue_effect const& b, error_handler& err, int32_t line,
 	effect_building_context& context) {
-	auto const c = code_for({.pop = 257, .nation = 281}, EFFECT_SCOPE_TEXT("dominant_issue"), err, line, context);
+	auto const c = code_for({.pop = effect::dominant_issue_pop, .nation = effect::dominant_issue_nation},
+		EFFECT_SCOPE_TEXT("dominant_issue"), err, line, context);
 	if(c < 0)
 		return;
 	auto& w = context.compiled_effect;
@@ -117,10 +127,10 @@ void compile_effect_party_loyalty(effect_body&, party_loyalty_effect const& b, e
 	auto& w = context.compiled_effect;
 	uint16_t const loyalty = uint16_t(truncated(b.loyalty_value));
 	if(b.province_id) {
-		w.push_back(263);
+		w.push_back(effect::party_loyalty_province_id);
 		w.push_back(b.province_id.value);
-	} else if(code_for({.province = 264}, EFFECT_SCOPE_TEXT("party_loyalty"), err, line, context) >= 0) {
-		w.push_back(264);
+	} else if(code_for({.province = effect::party_loyalty}, EFFECT_SCOPE_TEXT("party_loyalty"), err, line, context) >= 0) {
+		w.push_back(effect::party_loyalty);
 	} else {
 		return;
 	}
@@ -130,20 +140,20 @@ void compile_effect_party_loyalty(effect_body&, party_loyalty_effect const& b, e
 
 void compile_effect_upper_house(effect_body&, upper_house_effect const& b, error_handler& err, int32_t line,
 	effect_building_context& context) {
-	if(code_for({.nation = 248}, EFFECT_SCOPE_TEXT("upper_house"), err, line, context) < 0)
+	if(code_for({.nation = effect::upper_house}, EFFECT_SCOPE_TEXT("upper_house"), err, line, context) < 0)
 		return;
 	auto& w = context.compiled_effect;
-	w.push_back(248);
+	w.push_back(effect::upper_house);
 	w.push_back(b.ideology.value);
 	add_float_to_payload(w, b.value);
 }
 
 void compile_effect_ideology(effect_body&, ideology_effect const& b, error_handler& err, int32_t line,
 	effect_building_context& context) {
-	if(code_for({.pop = 247}, EFFECT_SCOPE_TEXT("ideology"), err, line, context) < 0)
+	if(code_for({.pop = effect::ideology}, EFFECT_SCOPE_TEXT("ideology"), err, line, context) < 0)
 		return;
 	auto& w = context.compiled_effect;
-	w.push_back(247);
+	w.push_back(effect::ideology);
 	w.push_back(b.value.value);
 	add_float_to_payload(w, b.factor);
 }

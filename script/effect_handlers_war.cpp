@@ -72,14 +72,26 @@ std::optional<target> resolve_target(target_forms const& t, std::string_view tex
 			key " effect given an invalid tag (", key " effect given an invalid province id (" \
 	}
 
-constexpr target_forms casus_belli_forms = EFFECT_CB_FORMS("casus_belli", 191, 192,
-	(by_kind{.province = 195, .state = 194, .pop = 196, .nation = 193}), (by_kind{.province = 198, .nation = 197}));
-constexpr target_forms add_casus_belli_forms = EFFECT_CB_FORMS("add_casus_belli", 199, 200,
-	(by_kind{.province = 203, .state = 202, .pop = 204, .nation = 201}), (by_kind{.province = 206, .nation = 205}));
-constexpr target_forms remove_casus_belli_forms = EFFECT_CB_FORMS("remove_casus_belli", 207, 208,
-	(by_kind{.province = 211, .state = 210, .pop = 212, .nation = 209}), (by_kind{.province = 214, .nation = 213}));
-constexpr target_forms this_remove_casus_belli_forms = EFFECT_CB_FORMS("this_remove_casus_belli", 215, 216,
-	(by_kind{.province = 219, .state = 218, .pop = 220, .nation = 217}), (by_kind{.province = 222, .nation = 221}));
+constexpr target_forms casus_belli_forms = EFFECT_CB_FORMS("casus_belli", effect::casus_belli_tag, effect::casus_belli_int,
+	(by_kind{.province = effect::casus_belli_this_province, .state = effect::casus_belli_this_state,
+		.pop = effect::casus_belli_this_pop, .nation = effect::casus_belli_this_nation}),
+		(by_kind{.province = effect::casus_belli_from_province, .nation = effect::casus_belli_from_nation}));
+constexpr target_forms add_casus_belli_forms = EFFECT_CB_FORMS("add_casus_belli", effect::add_casus_belli_tag,
+	effect::add_casus_belli_int,
+	(by_kind{.province = effect::add_casus_belli_this_province, .state = effect::add_casus_belli_this_state,
+		.pop = effect::add_casus_belli_this_pop, .nation = effect::add_casus_belli_this_nation}),
+		(by_kind{.province = effect::add_casus_belli_from_province, .nation = effect::add_casus_belli_from_nation}));
+constexpr target_forms remove_casus_belli_forms = EFFECT_CB_FORMS("remove_casus_belli", effect::remove_casus_belli_tag,
+	effect::remove_casus_belli_int,
+	(by_kind{.province = effect::remove_casus_belli_this_province, .state = effect::remove_casus_belli_this_state,
+		.pop = effect::remove_casus_belli_this_pop, .nation = effect::remove_casus_belli_this_nation}),
+		(by_kind{.province = effect::remove_casus_belli_from_province, .nation = effect::remove_casus_belli_from_nation}));
+constexpr target_forms this_remove_casus_belli_forms = EFFECT_CB_FORMS("this_remove_casus_belli",
+	effect::this_remove_casus_belli_tag, effect::this_remove_casus_belli_int,
+	(by_kind{.province = effect::this_remove_casus_belli_this_province, .state = effect::this_remove_casus_belli_this_state,
+		.pop = effect::this_remove_casus_belli_this_pop, .nation = effect::this_remove_casus_belli_this_nation}),
+		(by_kind{.province = effect::this_remove_casus_belli_from_province,
+		.nation = effect::this_remove_casus_belli_from_nation}));
 
 #undef EFFECT_CB_FORMS
 
@@ -104,46 +116,48 @@ void casus_belli_node(target_forms const& t, std::string_view scope_literal, uin
 }
 
 // war: the truce form (12 months) and the war form with and without the attacker's allies.
-constexpr target_forms truce_forms{.tag = 412,
-	.this_codes = {.province = 415, .state = 414, .pop = 416, .nation = 413},
-	.from_codes = {.province = 418, .nation = 417},
+constexpr target_forms truce_forms{.tag = effect::war_truce_tag,
+	.this_codes = {.province = effect::war_truce_this_province, .state = effect::war_truce_this_state,
+		.pop = effect::war_truce_this_pop, .nation = effect::war_truce_this_nation},
+	.from_codes = {.province = effect::war_truce_from_province, .nation = effect::war_truce_from_nation},
 	.this_literal = "war = this  (used to create a truce) used in an incorrect scope type ",
 	.from_literal = "war = from effect (used to create a truce) used in an incorrect scope type ",
 	.tag_literal = "war = effect (used to create a truce) given an invalid tag ("};
-constexpr target_forms war_forms{.tag = 223,
-	.this_codes = {.province = 226, .state = 225, .pop = 227, .nation = 224},
-	.from_codes = {.province = 229, .nation = 228},
+constexpr target_forms war_forms{.tag = effect::war_tag,
+	.this_codes = {.province = effect::war_this_province, .state = effect::war_this_state, .pop = effect::war_this_pop,
+		.nation = effect::war_this_nation},
+	.from_codes = {.province = effect::war_from_province, .nation = effect::war_from_nation},
 	.this_literal = "war = this effect used in an incorrect scope type ",
 	.from_literal = "war = from effect used in an incorrect scope type ",
 	.tag_literal = "war = effect given an invalid tag ("};
-constexpr target_forms war_no_ally_forms{.tag = 230,
-	.this_codes = {.province = 233, .state = 232, .pop = 234, .nation = 231},
-	.from_codes = {.province = 236, .nation = 235},
+constexpr target_forms war_no_ally_forms{.tag = effect::war_no_ally_tag,
+	.this_codes = {.province = effect::war_no_ally_this_province, .state = effect::war_no_ally_this_state,
+		.pop = effect::war_no_ally_this_pop, .nation = effect::war_no_ally_this_nation},
+	.from_codes = {.province = effect::war_no_ally_from_province, .nation = effect::war_no_ally_from_nation},
 	.this_literal = war_forms.this_literal,
 	.from_literal = war_forms.from_literal,
 	.tag_literal = war_forms.tag_literal};
 constexpr uint16_t truce_months = 12;
-constexpr uint16_t war_call_allies = 419; // written bare, without payload
 
-constexpr target_forms relation_nation_forms{.tag = 182,
-	.this_codes = {.province = 184, .nation = 183},
-	.from_codes = {.province = 186, .nation = 185},
-	.reb = 275,
+constexpr target_forms relation_nation_forms{.tag = effect::relation_tag,
+	.this_codes = {.province = effect::relation_this_province, .nation = effect::relation_this_nation},
+	.from_codes = {.province = effect::relation_from_province, .nation = effect::relation_from_nation},
+	.reb = effect::relation_reb,
 	.this_literal = EFFECT_SCOPE_TEXT("relation = this"),
 	.from_literal = EFFECT_SCOPE_TEXT("relation = from"),
 	.reb_literal = EFFECT_SCOPE_TEXT("relation = reb"),
 	.tag_literal = "relation effect given an invalid tag ("};
-constexpr target_forms relation_province_forms{.tag = 282,
-	.this_codes = {.province = 284, .nation = 283},
-	.from_codes = {.province = 286, .nation = 285},
-	.reb = 287,
+constexpr target_forms relation_province_forms{.tag = effect::relation_province_tag,
+	.this_codes = {.province = effect::relation_province_this_province, .nation = effect::relation_province_this_nation},
+	.from_codes = {.province = effect::relation_province_from_province, .nation = effect::relation_province_from_nation},
+	.reb = effect::relation_province_reb,
 	.this_literal = relation_nation_forms.this_literal,
 	.from_literal = relation_nation_forms.from_literal,
 	.reb_literal = relation_nation_forms.reb_literal,
 	.tag_literal = relation_nation_forms.tag_literal};
-constexpr target_forms diplomatic_influence_forms{.tag = 177,
-	.this_codes = {.province = 179, .nation = 178},
-	.from_codes = {.province = 181, .nation = 180},
+constexpr target_forms diplomatic_influence_forms{.tag = effect::diplomatic_influence_tag,
+	.this_codes = {.province = effect::diplomatic_influence_this_province, .nation = effect::diplomatic_influence_this_nation},
+	.from_codes = {.province = effect::diplomatic_influence_from_province, .nation = effect::diplomatic_influence_from_nation},
 	.this_literal = EFFECT_SCOPE_TEXT("diplomatic_influence = this"),
 	.from_literal = EFFECT_SCOPE_TEXT("diplomatic_influence = from"),
 	.tag_literal = "diplomatic_influence effect given an invalid tag ("};
@@ -183,7 +197,7 @@ void compile_effect_add_war_goal(effect_body&, add_war_goal_effect const& b, err
 		report_effect_scope(err, EFFECT_SCOPE_TEXT("add_war_goal"), context.main_slot, line);
 		return;
 	}
-	context.compiled_effect.push_back(258);
+	context.compiled_effect.push_back(effect::add_war_goal);
 	context.compiled_effect.push_back(b.casus_belli.value);
 }
 
@@ -203,7 +217,7 @@ void compile_effect_war(effect_body&, war_effect const& b, error_handler& err, i
 		return;
 	}
 	if(b.attacker_goal.call_allies_cb) {
-		w.push_back(war_call_allies);
+		w.push_back(effect::war_call_allies); // a bare word, without no_payload
 		return;
 	}
 	// A war without a target is dropped without a word.
@@ -249,7 +263,7 @@ void compile_effect_diplomatic_influence(effect_body&, diplomatic_influence_effe
 		return;
 	auto& w = context.compiled_effect;
 	if(main == slot_contents::province) {
-		w.push_back(effect::scope_code::owner_scope_province | effect::scope_has_limit);
+		w.push_back(effect::owner_scope_province | effect::scope_has_limit);
 		w.push_back(r->word ? 5 : 4); // size, limit and the node
 		w.push_back(0);
 	}

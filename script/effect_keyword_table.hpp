@@ -11,7 +11,7 @@
 // after it with the same value test are tried for the slots; when none fits, the scope message
 // (the form's literal, else the row's) names the kind in the main slot. A row can test the main
 // slot before it looks at the value (`slot_first`). Codes with no payload are written 0x4000 |
-// code, unless a form says `bare`. Code numbers are copied from the keyword tables one by one.
+// code, unless a form says `bare`. Codes are written by name (script/effect_code_list.hpp).
 //
 // Rows live in one file per topic (effect_rows_*.hpp), each a `std::array` of rows plus a tuple of
 // its block-form keys; effect_keyword_rows.hpp concatenates them into the one table. To add keys:

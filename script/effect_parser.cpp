@@ -20,10 +20,20 @@ namespace parsers {
 
 namespace {
 
+// Defined after the tables that name them.
+random_effect_body parse_random_effect_body(token_generator& gen, error_handler& err, effect_building_context& context);
+int64_t parse_random_list_body(token_generator& gen, error_handler& err, effect_building_context& context);
+void compile_effect_scope_random(token_generator& gen, error_handler& err, effect_building_context& context);
+void compile_effect_scope_random_by_modifier(token_generator& gen, error_handler& err, effect_building_context& context);
+void compile_effect_scope_random_list(token_generator& gen, error_handler& err, effect_building_context& context);
+void compile_effect_scope_by_name(std::string_view key, token_generator& gen, error_handler& err,
+	effect_building_context& context);
+void set_event_option_name(event_option& option, association_type, std::string_view text, error_handler& err, int32_t line,
+	effect_building_context& context);
+
 using trigger::slot_contents;
 namespace kw = effect::keywords;
 namespace es = effect::scopes;
-namespace code = effect::scope_code;
 
 // Keys whose compiler is not part of the keyword table yet: reported so that nothing passes unseen.
 constexpr auto not_compiled = make_report("effect key ", report::name, " cannot be compiled yet (", report::file, ", line ",
@@ -113,10 +123,10 @@ int16_t scope_code_of(es::scope_row const& r, effect_building_context const& con
 	bool const nation = context.main_slot == slot_contents::nation;
 	float const divergent = context.outer.state.defines.bramo_disable_divergent_any_country_effect;
 	if(divergent != 0.0f || divergent != divergent)
-		return nation ? code::x_country_scope : code::x_country_scope_nation;
+		return nation ? effect::x_country_scope : effect::x_country_scope_nation;
 	if(context.in_event)
-		return nation ? code::x_event_country_scope_nation : code::x_event_country_scope;
-	return nation ? code::x_decision_country_scope_nation : code::x_decision_country_scope;
+		return nation ? effect::x_event_country_scope_nation : effect::x_event_country_scope;
+	return nation ? effect::x_decision_country_scope_nation : effect::x_decision_country_scope;
 }
 
 void compile_scope(es::scope_row const& r, token_generator& gen, error_handler& err, effect_building_context& context) {
@@ -127,7 +137,7 @@ void compile_scope(es::scope_row const& r, token_generator& gen, error_handler& 
 		return;
 	}
 	uint16_t word = uint16_t(c) | effect::scope_has_limit;
-	if(r.random && c != code::generic_scope)
+	if(r.random && c != effect::generic_scope)
 		word |= effect::is_random_scope;
 	saved_slots const saved{context};
 	size_t const start = open_scope(word, context);
@@ -320,7 +330,7 @@ void random_list_member(random_list_sum& s, std::string_view key, token_generato
 	auto& w = context.compiled_effect;
 	w.push_back(uint16_t(chance));
 	saved_slots const saved{context};
-	size_t const start = open_scope(code::generic_scope | effect::scope_has_limit, context);
+	size_t const start = open_scope(effect::generic_scope | effect::scope_has_limit, context);
 	(void)parse_effect_body(gen, err, context);
 	close_scope(start, context);
 	s.sum += chance;
@@ -328,28 +338,19 @@ void random_list_member(random_list_sum& s, std::string_view key, token_generato
 inline constexpr auto random_list_block = make_block<random_list_sum, effect_building_context>(
 	parsers::any_group<&random_list_member>());
 
-} // namespace
-
-effect_body parse_effect_body(token_generator& gen, error_handler& err, effect_building_context& context) {
-	return parse_block(effect_block, gen, err, context);
-}
 random_effect_body parse_random_effect_body(token_generator& gen, error_handler& err, effect_building_context& context) {
 	return parse_block(random_body_block, gen, err, context);
 }
-event_option parse_event_option(token_generator& gen, error_handler& err, effect_building_context& context) {
-	return parse_block(option_block, gen, err, context);
-}
+
+// The members of a random_list: number = { effects }, each after its chance word in its own
+// generic scope. Returns the sum of the chances.
 int64_t parse_random_list_body(token_generator& gen, error_handler& err, effect_building_context& context) {
 	return parse_block(random_list_block, gen, err, context).sum;
 }
 
-void compile_effect_scope_hidden_tooltip(token_generator& gen, error_handler& err, effect_building_context& context) {
-	compile_scope(es::scope_rows[2], gen, err, context);
-}
-
 void compile_effect_scope_random(token_generator& gen, error_handler& err, effect_building_context& context) {
 	saved_slots const saved{context};
-	size_t const start = open_scope(code::random_scope | effect::scope_has_limit, context);
+	size_t const start = open_scope(effect::random_scope | effect::scope_has_limit, context);
 	context.compiled_effect.push_back(0);
 	auto const body = parse_effect_body(gen, err, context);
 	close_scope(start, context);
@@ -358,7 +359,7 @@ void compile_effect_scope_random(token_generator& gen, error_handler& err, effec
 
 void compile_effect_scope_random_by_modifier(token_generator& gen, error_handler& err, effect_building_context& context) {
 	saved_slots const saved{context};
-	size_t const start = open_scope(code::random_by_modifier_scope | effect::scope_has_limit, context);
+	size_t const start = open_scope(effect::random_by_modifier_scope | effect::scope_has_limit, context);
 	context.compiled_effect.push_back(0);
 	auto const body = parse_random_effect_body(gen, err, context);
 	close_scope(start, context);
@@ -369,7 +370,7 @@ void compile_effect_scope_random_by_modifier(token_generator& gen, error_handler
 void compile_effect_scope_random_list(token_generator& gen, error_handler& err, effect_building_context& context) {
 	auto& w = context.compiled_effect;
 	size_t const start = w.size();
-	w.push_back(code::random_list_scope);
+	w.push_back(effect::random_list_scope);
 	w.push_back(0);
 	w.push_back(0);
 	int64_t const sum = parse_random_list_body(gen, err, context);
@@ -383,6 +384,8 @@ void compile_effect_scope_random_list(token_generator& gen, error_handler& err, 
 	w[start + 2] = uint16_t(sum < 1 ? 1 : sum > 0xFFFF ? 0xFFFF : sum);
 }
 
+// A block whose key is no scope keyword: a state definition, a region, a pop type, a province
+// number or a tag; anything else is reported and skipped.
 void compile_effect_scope_by_name(std::string_view key, token_generator& gen, error_handler& err, effect_building_context& context) {
 	auto const& outer = context.outer;
 	auto const named = [&](uint16_t c, uint16_t parameter, slot_contents members) {
@@ -398,17 +401,17 @@ void compile_effect_scope_by_name(std::string_view key, token_generator& gen, er
 		err.error(form, name, 0);
 	};
 	if(auto const* s = outer.map_of_state_names.find(key))
-		return named(code::region_scope, s->value, slot_contents::province);
+		return named(effect::region_scope, s->value, slot_contents::province);
 	if(auto const* r = outer.map_of_region_names.find(key))
-		return named(code::region_proper_scope, r->value, slot_contents::province);
+		return named(effect::region_proper_scope, r->value, slot_contents::province);
 	if(auto const* p = outer.map_of_poptypes.find(key)) {
 		switch(context.main_slot) {
 		case slot_contents::nation:
-			return named(code::pop_type_scope_nation, p->value, slot_contents::pop);
+			return named(effect::pop_type_scope_nation, p->value, slot_contents::pop);
 		case slot_contents::state:
-			return named(code::pop_type_scope_state, p->value, slot_contents::pop);
+			return named(effect::pop_type_scope_state, p->value, slot_contents::pop);
 		case slot_contents::province:
-			return named(code::pop_type_scope_province, p->value, slot_contents::pop);
+			return named(effect::pop_type_scope_province, p->value, slot_contents::pop);
 		default:
 			return skip(make_report("pop type effect scope used in an incorrect scope type (", report::file, ")\n"), "");
 		}
@@ -416,20 +419,35 @@ void compile_effect_scope_by_name(std::string_view key, token_generator& gen, er
 	if(is_integer(key.data(), key.data() + key.size())) {
 		auto const n = parse_int(key, gen.current_line, err);
 		if(auto const p = kw::province_of_number(n, outer))
-			return named(code::integer_scope, *p, slot_contents::province);
+			return named(effect::integer_scope, *p, slot_contents::province);
 		return skip(make_report("Invalid province id used as an effect scope (", report::file, ")\n"), "");
 	}
 	if(key.size() == 3) {
 		if(auto const t = kw::resolve_name(kw::names::tags, key, outer))
-			return named(code::tag_scope, *t, slot_contents::nation);
+			return named(effect::tag_scope, *t, slot_contents::nation);
 		return skip(make_report("Invalid tag ", report::name, " used as an effect scope (", report::file, ")\n"), key);
 	}
 	skip(make_report("unknown effect scope ", report::name, " (", report::file, ")\n"), key);
 }
 
+// The name of an event option: its text key.
 void set_event_option_name(event_option& option, association_type, std::string_view text, error_handler&, int32_t,
 	effect_building_context& context) {
 	option.name = context.outer.state.add_key_win1252(text);
+}
+
+} // namespace
+
+effect_body parse_effect_body(token_generator& gen, error_handler& err, effect_building_context& context) {
+	return parse_block(effect_block, gen, err, context);
+}
+
+event_option parse_event_option(token_generator& gen, error_handler& err, effect_building_context& context) {
+	return parse_block(option_block, gen, err, context);
+}
+
+void compile_effect_scope_hidden_tooltip(token_generator& gen, error_handler& err, effect_building_context& context) {
+	compile_scope(es::scope_rows[2], gen, err, context);
 }
 
 } // namespace parsers

@@ -29,27 +29,13 @@ struct event_option : effect_body {
 
 // Each reads the members after the block's "{", through its "}", compiling each key.
 effect_body parse_effect_body(token_generator& gen, error_handler& err, effect_building_context& context);
-random_effect_body parse_random_effect_body(token_generator& gen, error_handler& err, effect_building_context& context);
 event_option parse_event_option(token_generator& gen, error_handler& err, effect_building_context& context);
-// The members of a random_list: number = { effects }, each after its chance word in its own
-// generic scope. Returns the sum of the chances.
-int64_t parse_random_list_body(token_generator& gen, error_handler& err, effect_building_context& context);
 
-// The scope handlers that others call: the top scope of every effect, and the random choices.
+// The top scope of every effect.
 void compile_effect_scope_hidden_tooltip(token_generator& gen, error_handler& err, effect_building_context& context);
-void compile_effect_scope_random(token_generator& gen, error_handler& err, effect_building_context& context);
-void compile_effect_scope_random_by_modifier(token_generator& gen, error_handler& err, effect_building_context& context);
-void compile_effect_scope_random_list(token_generator& gen, error_handler& err, effect_building_context& context);
 
-// A block whose key is no scope keyword: a state definition, a region, a pop type, a province
-// number or a tag; anything else is reported and skipped.
-void compile_effect_scope_by_name(std::string_view key, token_generator& gen, error_handler& err, effect_building_context& context);
 // A value whose key is no keyword: a commodity, technology, invention, issue or reform by name.
 void compile_effect_by_name(std::string_view key, std::string_view value, error_handler& err, int32_t line,
-	effect_building_context& context);
-
-// The name of an event option: its text key.
-void set_event_option_name(event_option& option, association_type, std::string_view text, error_handler& err, int32_t line,
 	effect_building_context& context);
 
 } // namespace parsers

@@ -12,9 +12,9 @@ namespace effect::keywords {
 // clang-format off
 inline constexpr auto war_rows = std::to_array<row>({
 	slot_first(make_row("end_war", EFFECT_SCOPE_TEXT("end_war"),
-		this_form({.province = 109, .nation = 108}, EFFECT_SCOPE_TEXT("end_war = this")),
-		from_form({.province = 111, .nation = 110}, EFFECT_SCOPE_TEXT("end_war = from")),
-		tag_form({.nation = 107}, EFFECT_TAG_TEXT("end_war"))), nation_only),
+		this_form({.province = end_war_this_province, .nation = end_war_this_nation}, EFFECT_SCOPE_TEXT("end_war = this")),
+		from_form({.province = end_war_from_province, .nation = end_war_from_nation}, EFFECT_SCOPE_TEXT("end_war = from")),
+		tag_form({.nation = end_war_tag}, EFFECT_TAG_TEXT("end_war"))), nation_only),
 });
 // clang-format on
 

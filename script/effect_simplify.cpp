@@ -27,7 +27,7 @@ int32_t simplify_member(uint16_t* node, int32_t length, int32_t at, int32_t& mem
 bool plain_global_effect(uint16_t word) noexcept {
 	auto const c = word & code_mask;
 	return c == set_global_flag || c == clr_global_flag || (c >= clr_global_flags_2 && c <= clr_global_flags_12) ||
-		c == change_province_name_of_number || c == scope_code::integer_scope;
+		c == change_province_name_of_number || c == integer_scope;
 }
 
 // Simplifies the members from `at` on, merging runs of single global flag clears.
@@ -63,8 +63,7 @@ int32_t simplify_members(uint16_t* node, int32_t length, int32_t at) noexcept {
 	return length;
 }
 
-} // namespace
-
+// True when the scope's first member fills the whole node.
 bool scope_has_single_member(uint16_t const* node) noexcept {
 	int32_t const header = 1 + scope_extra_header_words(node[0]);
 	if(int32_t(node[1]) <= header)
@@ -72,13 +71,15 @@ bool scope_has_single_member(uint16_t const* node) noexcept {
 	return int32_t(node[1]) == header + node_length(node + 1 + header);
 }
 
+} // namespace
+
 int32_t simplify_effect(uint16_t* node) noexcept {
 	auto const code = node[0] & code_mask;
 	if(code < first_scope_code)
 		return 1 + data_sizes[code];
 	int32_t length = 1 + int32_t(node[1]);
 
-	if(code == scope_code::random_list_scope) {
+	if(code == random_list_scope) {
 		// Code, size, total; then a chance word before each member. The total stays as it was.
 		int32_t at = 3;
 		while(at < length) {
@@ -102,21 +103,21 @@ int32_t simplify_effect(uint16_t* node) noexcept {
 	}
 	bool const plain_scope = (node[0] & (scope_has_limit | is_random_scope)) == 0;
 
-	if(code == scope_code::generic_scope) {
+	if(code == generic_scope) {
 		if(length == 2)
 			return 0;
 		if(!plain_scope || !scope_has_single_member(node))
 			return length;
 		return remove_words(node, length, 0, 2);
 	}
-	if(code == scope_code::owner_scope_province && plain_scope) {
+	if(code == owner_scope_province && plain_scope) {
 		for(int32_t at = 2; at < length; at += node_length(node + at)) {
 			if(!plain_global_effect(node[at]))
 				return length;
 		}
 		return remove_words(node, length, 0, 2);
 	}
-	if(code == scope_code::integer_scope && plain_scope && scope_has_single_member(node) &&
+	if(code == integer_scope && plain_scope && scope_has_single_member(node) &&
 		(node[3] & code_mask) == change_province_name) {
 		uint16_t const province = node[2];
 		node[0] = change_province_name_of_number;

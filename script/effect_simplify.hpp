@@ -10,7 +10,4 @@ namespace effect {
 // its renaming folded into one effect.
 int32_t simplify_effect(uint16_t* node) noexcept;
 
-// True when the scope's first member fills the whole node.
-bool scope_has_single_member(uint16_t const* node) noexcept;
-
 } // namespace effect

@@ -27,12 +27,56 @@ constexpr auto invalid_issue_group = make_report("Invalid issue group ", report:
 constexpr auto no_inline_event_row = make_report("no more events of this kind can be created; the ", report::name,
 	" block is left without one (", report::file, ", line ", report::line, ")\n");
 
+// "<name>.tga" when one of the names with the extensions exists in the folder, else the fallback.
+std::string picture_file(fs::folder const& folder, std::string_view name, std::array<char const*, 3> const& extensions,
+	std::string_view fallback) {
+	auto const wide = text::narrow_to_wide(name);
+	for(auto const* extension : extensions) {
+		if(fs::find_file(folder, wide + text::narrow_to_wide(extension)))
+			return std::string(name) + ".tga";
+	}
+	return std::string(fallback);
+}
+
+// "<name>.tga" when the folder holds the picture as .tga, .dds or .png, else "GFX_event_no_image.tga".
+std::string find_event_picture_file(fs::folder const& folder, std::string_view name) {
+	return picture_file(folder, name, {".tga", ".dds", ".png"}, "GFX_event_no_image.tga");
+}
+
 void set_title(parsed_event& e, std::string_view text, event_building_context& context) {
 	e.title = context.outer.state.add_key_win1252(text);
 }
 void set_desc(parsed_event& e, std::string_view text, event_building_context& context) {
 	e.desc = context.outer.state.add_key_win1252(text);
 }
+
+// Appends an option; past the eighteenth it is reported and dropped.
+void add_option(parsed_event& e, sys::event_option option, error_handler& err, int32_t line, event_building_context& context) {
+	if(e.option_count >= int32_t(sys::max_event_options)) {
+		err.error(too_many_options, "", line);
+		return;
+	}
+	if(!option.name && !option.effect) {
+		option.name = context.outer.state.add_key_utf8("bramo_option_no_name");
+		err.warning(option_without_name, "", line);
+	}
+	e.options[size_t(e.option_count)] = option;
+	++e.option_count;
+}
+
+void set_issue_group(parsed_event& e, std::string_view name, error_handler& err, int32_t line, event_building_context& context) {
+	if(auto const* issue = context.outer.map_of_issue_names.find(name))
+		e.issue_group = *issue;
+	else
+		err.error(invalid_issue_group, name, line);
+}
+
+void set_picture(parsed_event& e, std::string_view name, error_handler& err, int32_t line, event_building_context& context) {
+	auto const root = fs::root_folder(context.outer.state.file_roots);
+	auto const folder = fs::subfolder(fs::subfolder(fs::subfolder(root, "gfx"), "pictures"), "events");
+	e.picture = register_picture_sprite("gfx\\pictures\\events\\" + find_event_picture_file(folder, name), context.outer, err, line);
+}
+
 void read_trigger(parsed_event& e, token_generator& gen, error_handler& err, int32_t, event_building_context& context) {
 	trigger_building_context t(context.outer, context.main_slot, context.this_slot, context.from_slot);
 	e.trigger = make_trigger(gen, err, t);
@@ -50,36 +94,25 @@ void read_immediate(parsed_event& e, token_generator& gen, error_handler& err, i
 		e.immediate = key;
 }
 void read_option(parsed_event& e, token_generator& gen, error_handler& err, int32_t line, event_building_context& context) {
-	e.add_option(make_event_option(gen, err, context), err, line, context);
+	add_option(e, make_event_option(gen, err, context), err, line, context);
 }
 // Without a picture of its own an event shows the fallback picture.
 void finish_event(parsed_event& e, event_building_context& context) {
 	if(!e.picture) {
 		error_handler unused;
-		e.set_picture("", unused, 0, context);
+		set_picture(e, "", unused, 0, context);
 	}
 }
 
 inline constexpr auto event_block = make_block<parsed_event, event_building_context>(field<&parsed_event::id>("id"),
-	value<&set_title>("title"), value<&set_desc>("desc"), value<&parsed_event::set_picture>("picture"),
+	value<&set_title>("title"), value<&set_desc>("desc"), value<&set_picture>("picture"),
 	field<&parsed_event::is_major>("major"), field<&parsed_event::fire_only_once>("fire_only_once"),
 	field<&parsed_event::allow_multiple_instances>("allow_multiple_instances"),
-	value<&parsed_event::set_issue_group>("issue_group"), ignore_value("is_triggered_only"), ignore_value("news"),
+	value<&set_issue_group>("issue_group"), ignore_value("is_triggered_only"), ignore_value("news"),
 	ignore_value("election"), ignore_value("news_title"), ignore_value("news_picture"), ignore_value("news_desc_long"),
 	ignore_value("news_desc_short"), ignore_value("news_desc_medium"), group_reader<&read_trigger>("trigger"),
 	group_reader<&read_mtth>("mean_time_to_happen"), group_reader<&read_immediate>("immediate"),
 	group_reader<&read_option>("option"), finish<&finish_event>());
-
-// "<name>.tga" when one of the names with the extensions exists in the folder, else the fallback.
-std::string picture_file(fs::folder const& folder, std::string_view name, std::array<char const*, 3> const& extensions,
-	std::string_view fallback) {
-	auto const wide = text::narrow_to_wide(name);
-	for(auto const* extension : extensions) {
-		if(fs::find_file(folder, wide + text::narrow_to_wide(extension)))
-			return std::string(name) + ".tga";
-	}
-	return std::string(fallback);
-}
 
 struct inline_kind {
 	std::string_view key;
@@ -102,8 +135,12 @@ constexpr inline_kind inline_province_event{"lambda_province_event", slot_conten
 		return id.value;
 	}};
 
-static_assert(effect::data_sizes[238] == 1 && effect::data_sizes[309] == 1 && effect::data_sizes[321] == 1 &&
-	effect::data_sizes[327] == 1 && effect::data_sizes[240] == 1 && effect::data_sizes[319] == 1);
+static_assert(effect::data_sizes[effect::country_event_immediate_this_nation] == 1 &&
+	effect::data_sizes[effect::country_event_immediate_this_state] == 1 &&
+	effect::data_sizes[effect::country_event_immediate_province_this_nation] == 1 &&
+	effect::data_sizes[effect::country_event_immediate_province_this_pop] == 1 &&
+	effect::data_sizes[effect::province_event_immediate_this_nation] == 1 &&
+	effect::data_sizes[effect::province_event_immediate_this_pop] == 1);
 
 void compile_inline_event(inline_kind const& kind, token_generator& gen, error_handler& err, effect_building_context& context) {
 	int32_t const line = gen.current_line;
@@ -127,33 +164,8 @@ void compile_inline_event(inline_kind const& kind, token_generator& gen, error_h
 	context.compiled_effect.push_back(id);
 }
 
+
 } // namespace
-
-void parsed_event::add_option(sys::event_option option, error_handler& err, int32_t line, event_building_context& context) {
-	if(option_count >= int32_t(sys::max_event_options)) {
-		err.error(too_many_options, "", line);
-		return;
-	}
-	if(!option.name && !option.effect) {
-		option.name = context.outer.state.add_key_utf8("bramo_option_no_name");
-		err.warning(option_without_name, "", line);
-	}
-	options[size_t(option_count)] = option;
-	++option_count;
-}
-
-void parsed_event::set_issue_group(std::string_view name, error_handler& err, int32_t line, event_building_context& context) {
-	if(auto const* issue = context.outer.map_of_issue_names.find(name))
-		issue_group = *issue;
-	else
-		err.error(invalid_issue_group, name, line);
-}
-
-void parsed_event::set_picture(std::string_view name, error_handler& err, int32_t line, event_building_context& context) {
-	auto const root = fs::root_folder(context.outer.state.file_roots);
-	auto const folder = fs::subfolder(fs::subfolder(fs::subfolder(root, "gfx"), "pictures"), "events");
-	picture = register_picture_sprite("gfx\\pictures\\events\\" + find_event_picture_file(folder, name), context.outer, err, line);
-}
 
 parsed_event parse_event(token_generator& gen, error_handler& err, event_building_context& context) {
 	return parse_block(event_block, gen, err, context);
@@ -163,7 +175,7 @@ sys::event_option make_event_option(token_generator& gen, error_handler& err, ev
 	effect_building_context c(context.outer, context.main_slot, context.this_slot, context.from_slot);
 	c.in_event = true;
 	// The option is one generic scope whose limit word a top-level `limit` fills.
-	c.compiled_effect = {uint16_t(effect::scope_code::generic_scope | effect::scope_has_limit), 0, 0};
+	c.compiled_effect = {uint16_t(effect::generic_scope | effect::scope_has_limit), 0, 0};
 	c.limit_position = 2;
 	size_t const errors_before = err.errors().size();
 	auto const option = parse_event_option(gen, err, c);
@@ -201,9 +213,6 @@ void compile_effect_lambda_province_event(token_generator& gen, error_handler& e
 	compile_inline_event(inline_province_event, gen, err, context);
 }
 
-std::string find_event_picture_file(fs::folder const& folder, std::string_view name) {
-	return picture_file(folder, name, {".tga", ".dds", ".png"}, "GFX_event_no_image.tga");
-}
 std::string find_decision_picture_file(fs::folder const& folder, std::string_view name) {
 	return picture_file(folder, name, {".dds", ".tga", ".png"}, "noimage.tga");
 }

@@ -46,11 +46,6 @@ struct parsed_event {
 	dcon::text_key title;
 	dcon::text_key desc;
 	dcon::issue_id issue_group;
-
-	// Appends an option; past the eighteenth it is reported and dropped.
-	void add_option(sys::event_option option, error_handler& err, int32_t line, event_building_context& context);
-	void set_issue_group(std::string_view name, error_handler& err, int32_t line, event_building_context& context);
-	void set_picture(std::string_view name, error_handler& err, int32_t line, event_building_context& context);
 };
 
 // What every kind of event row keeps of a parsed block.
@@ -77,8 +72,6 @@ void to_provincial_event(sys::state& s, dcon::provincial_event_id id, parsed_eve
 void compile_effect_lambda_country_event(token_generator& gen, error_handler& err, effect_building_context& context);
 void compile_effect_lambda_province_event(token_generator& gen, error_handler& err, effect_building_context& context);
 
-// "<name>.tga" when the folder holds the picture as .tga, .dds or .png, else "GFX_event_no_image.tga".
-std::string find_event_picture_file(fs::folder const& folder, std::string_view name);
 // "<name>.tga" when the folder holds the picture as .dds, .tga or .png, else "noimage.tga".
 std::string find_decision_picture_file(fs::folder const& folder, std::string_view name);
 // The sprite of a picture path (doubled backslashes collapsed), made with its texture on first use.

@@ -295,6 +295,11 @@ struct checker {
 		return true;
 	}
 
+	// An effect code in a report: its name and number.
+	static std::string effect_code_text(uint16_t code) {
+		return std::string(effect::code_name(code)) + " (" + std::to_string(code) + ")";
+	}
+
 	// How many objects an effect payload id of this kind may name; -1 when the word is no id.
 	int64_t effect_id_limit(effect::payload_kind k) const {
 		using pk = effect::payload_kind;
@@ -364,19 +369,19 @@ struct checker {
 		using pk = effect::payload_kind;
 		if(k == pk::canal_index) {
 			if(w < 1 || w > ws.province_definitions.canals.size())
-				return fail("effect " + std::to_string(key) + ": canal " + std::to_string(w) + " at word " + std::to_string(at) +
-					" does not exist");
+				return fail("effect " + std::to_string(key) + ": canal " + std::to_string(w) + " of code " + effect_code_text(code) +
+					" at word " + std::to_string(at) + " does not exist");
 			return true;
 		}
 		if(k == pk::value_modifier_index) {
 			if(w != 0xFFFF && size_t(w) >= ws.value_modifiers.size())
-				return fail("effect " + std::to_string(key) + ": value modifier " + std::to_string(w) + " at word " +
-					std::to_string(at) + " does not exist");
+				return fail("effect " + std::to_string(key) + ": value modifier " + std::to_string(w) + " of code " +
+					effect_code_text(code) + " at word " + std::to_string(at) + " does not exist");
 			return true;
 		}
 		int64_t const limit = effect_id_limit(k);
 		if(limit >= 0 && int64_t(w) > limit)
-			return fail("effect " + std::to_string(key) + ": id " + std::to_string(w) + " of code " + std::to_string(code) +
+			return fail("effect " + std::to_string(key) + ": id " + std::to_string(w) + " of code " + effect_code_text(code) +
 				" at word " + std::to_string(at) + " is beyond the " + std::to_string(limit) + " objects of its kind");
 		return true;
 	}
@@ -412,7 +417,7 @@ struct checker {
 			if(code < effect::first_scope_code) {
 				size_t const length = 1 + size_t(effect::data_sizes[code]);
 				if(length > limit - pos)
-					return fail(where(pos) + "the payload of code " + std::to_string(code) + " runs past the end of its scope or of the store");
+					return fail(where(pos) + "the payload of code " + effect_code_text(code) + " runs past the end of its scope or of the store");
 				auto const& kinds = effect::payload_kinds[code];
 				for(size_t i = 0; i + 1 < length; ++i)
 					if(!check_effect_word(kinds[i], data[pos + 1 + i], code, pos + 1 + i, key))
@@ -422,13 +427,13 @@ struct checker {
 				pos += length;
 				continue;
 			}
-			bool const list = code == effect::scope_code::random_list_scope;
+			bool const list = code == effect::random_list_scope;
 			size_t const header = list ? 3 : 2 + size_t(effect::scope_extra_header_words(word));
 			if(header > limit - pos)
-				return fail(where(pos) + "the header of scope " + std::to_string(code) + " runs past the end of its scope or of the store");
+				return fail(where(pos) + "the header of scope " + effect_code_text(code) + " runs past the end of its scope or of the store");
 			size_t const size = data[pos + 1];
 			if(size < header - 1 || size + 1 > limit - pos)
-				return fail(where(pos) + "scope " + std::to_string(code) + " has size " + std::to_string(size) + ", which does not fit");
+				return fail(where(pos) + "scope " + effect_code_text(code) + " has size " + std::to_string(size) + ", which does not fit");
 			if(list) {
 				if(data[pos + 2] == 0)
 					return fail(where(pos) + "a random list has a total chance of 0");

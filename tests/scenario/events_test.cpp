@@ -148,13 +148,13 @@ TEST(events, option_words) {
 	EXPECT_EQ(w.text(options[0].name), "PLAIN");
 	ASSERT_TRUE(options[0].effect);
 	// The scope of one member without a limit is unwrapped: delayed country event (237), row 1, 3 days.
-	EXPECT_EQ(w.effect_words(options[0].effect, 3), (words{237, 1, 3}));
+	EXPECT_EQ(w.effect_words(options[0].effect, 3), (words{effect::country_event_this_nation, 1, 3}));
 	ASSERT_TRUE(options[1].effect);
 	auto const limited = w.effect_words(options[1].effect, 6);
 	EXPECT_EQ(limited[0], 0x11BC);
 	EXPECT_EQ(limited[1], 5);
 	EXPECT_NE(limited[2], 0);
-	EXPECT_EQ((words{limited.begin() + 3, limited.end()}), (words{237, 1, 3}));
+	EXPECT_EQ((words{limited.begin() + 3, limited.end()}), (words{effect::country_event_this_nation, 1, 3}));
 	EXPECT_EQ(w.text(options[2].name), "BROKEN");
 	EXPECT_TRUE(options[2].ai_chance);
 	EXPECT_FALSE(options[2].effect);
@@ -281,7 +281,7 @@ TEST(decisions, blocks_and_their_reports) {
 	EXPECT_EQ(w.text(c.decision.description[fourth]), "fourth_desc");
 	EXPECT_TRUE(c.decision.potential[first]);
 	EXPECT_FALSE(c.decision.allow[first]);
-	EXPECT_EQ(w.effect_words(c.decision.effect[first], 3), (words{237, 1, 2}));
+	EXPECT_EQ(w.effect_words(c.decision.effect[first], 3), (words{effect::country_event_this_nation, 1, 2}));
 	EXPECT_TRUE(c.decision.ai_will_do[first]);
 	auto const noimage = w.context.gfx_context.map_of_names.at("gfx\\pictures\\decisions\\noimage.tga");
 	for(auto d : {first, second, fourth})

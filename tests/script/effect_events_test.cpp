@@ -15,14 +15,16 @@ constexpr auto E = sc::empty;
 TEST(EffectEvents, FirstReferenceMakesTheRowAndFixesItsSlots) {
 	world w;
 	auto& events = w.ctx.map_of_provincial_events;
-	EXPECT_EQ(compile_members(w, "province_event = 5", sc::province, sc::pop).w, (words{319, 1}));
+	EXPECT_EQ(compile_members(w, "province_event = 5", sc::province, sc::pop).w, (words{effect::province_event_immediate_this_pop,
+		1}));
 	ASSERT_NE(events.find(5), nullptr);
 	EXPECT_EQ(events.find(5)->id, 1);
 	EXPECT_EQ(events.find(5)->main_slot, sc::province);
 	EXPECT_EQ(events.find(5)->this_slot, sc::province);
 	EXPECT_EQ(events.find(5)->from_slot, sc::pop);
 	// A later reference reuses the row and changes nothing of the record.
-	EXPECT_EQ(compile_members(w, "province_event = 5", sc::province, sc::nation).w, (words{240, 1}));
+	EXPECT_EQ(compile_members(w, "province_event = 5", sc::province, sc::nation).w,
+		(words{effect::province_event_immediate_this_nation, 1}));
 	EXPECT_EQ(events.find(5)->from_slot, sc::pop);
 	EXPECT_EQ(w.state->container.provincial_event_size(), 1u);
 
@@ -34,7 +36,8 @@ TEST(EffectEvents, FirstReferenceMakesTheRowAndFixesItsSlots) {
 	// A known id is used as it is; a record without one gets a row and loses its free-only mark.
 	w.ctx.map_of_national_events.try_emplace(77, parsers::pending_event{.id = 12});
 	w.ctx.map_of_national_events.try_emplace(78, parsers::pending_event{.free_only = true});
-	EXPECT_EQ(compile_members(w, "country_event = 77 country_event = 78", sc::province, sc::state).w, (words{323, 12, 323, 1}));
+	EXPECT_EQ(compile_members(w, "country_event = 77 country_event = 78", sc::province, sc::state).w,
+		(words{effect::country_event_immediate_province_this_state, 12, effect::country_event_immediate_province_this_state, 1}));
 	EXPECT_FALSE(w.ctx.map_of_national_events.find(78)->free_only);
 	EXPECT_EQ(w.ctx.map_of_national_events.find(78)->from_slot, sc::state);
 }
@@ -48,15 +51,16 @@ TEST(EffectEvents, BlockFormDelaysOnlyForPositiveDays) {
 		words expected;
 		char const* errors;
 	} const cases[] = {
-		{"country_event = { id = 1001 days = 5 }", sc::nation, sc::nation, {237, 1, 5}, ""},
-		{"country_event = { id = 1001 days = 0 } country_event = { id = 1001 }", sc::nation, sc::nation, {238, 1, 238, 1}, ""},
-		{"country_event = { id = 1001 days = 70000 }", sc::nation, sc::state, {308, 1, 4464}, ""},
-		{"country_event = { id = 1001 }", sc::province, sc::pop, {327, 1}, ""},
-		{"country_event = { days = 3 }", sc::province, sc::province, {324, 0, 3}, ""},
+		{"country_event = { id = 1001 days = 5 }", sc::nation, sc::nation, {effect::country_event_this_nation, 1, 5}, ""},
+		{"country_event = { id = 1001 days = 0 } country_event = { id = 1001 }", sc::nation, sc::nation,
+			{effect::country_event_immediate_this_nation, 1, effect::country_event_immediate_this_nation, 1}, ""},
+		{"country_event = { id = 1001 days = 70000 }", sc::nation, sc::state, {effect::country_event_this_state, 1, 4464}, ""},
+		{"country_event = { id = 1001 }", sc::province, sc::pop, {effect::country_event_immediate_province_this_pop, 1}, ""},
+		{"country_event = { days = 3 }", sc::province, sc::province, {effect::country_event_province_this_province, 0, 3}, ""},
 		{"country_event = { id = 1001 }", sc::state, sc::nation, {}, "country_event effect used in an incorrect scope type state (f.txt, line 1)\n"},
 		{"province_event = { id = 2002 days = 3 }", sc::province, sc::empty, {},
 			"province_event effect used in an incorrect scope type province (f.txt, line 1)\n"},
-		{"province_event = { id = 2002 days = 3 }", sc::province, sc::state, {310, 1, 3}, ""},
+		{"province_event = { id = 2002 days = 3 }", sc::province, sc::state, {effect::province_event_this_state, 1, 3}, ""},
 	};
 	for(auto const& c : cases) {
 		SCOPED_TRACE(c.text);
@@ -73,7 +77,7 @@ TEST(EffectEvents, AFullEventKindIsReportedAndMakesNoRow) {
 	auto& c = w.state->container;
 	while(c.create_national_event()) { }
 	auto const r = compile_members(w, "country_event = 9", sc::nation, sc::nation);
-	EXPECT_EQ(r.w, (words{238, 0}));
+	EXPECT_EQ(r.w, (words{effect::country_event_immediate_this_nation, 0}));
 	EXPECT_EQ(r.errors, "no more events of this kind can be created; event 9 is left without one (f.txt, line 1)\n");
 	EXPECT_EQ(w.ctx.map_of_national_events.find(9), nullptr);
 }
@@ -90,21 +94,21 @@ TEST(EffectInlineEvents, CodeByEnclosingSlotsAndARowEachTime) {
 		int code; // -1: the slots fit no code
 		char const* errors;
 	} const cases[] = {
-		{"lambda_country_event", sc::nation, sc::nation, 238, ""},
-		{"lambda_country_event", sc::nation, sc::state, 309, ""},
-		{"lambda_country_event", sc::nation, sc::province, 313, ""},
-		{"lambda_country_event", sc::nation, sc::pop, 317, ""},
-		{"lambda_country_event", sc::province, sc::nation, 321, ""},
-		{"lambda_country_event", sc::province, sc::state, 323, ""},
-		{"lambda_country_event", sc::province, sc::province, 325, ""},
-		{"lambda_country_event", sc::province, sc::pop, 327, ""},
+		{"lambda_country_event", sc::nation, sc::nation, effect::country_event_immediate_this_nation, ""},
+		{"lambda_country_event", sc::nation, sc::state, effect::country_event_immediate_this_state, ""},
+		{"lambda_country_event", sc::nation, sc::province, effect::country_event_immediate_this_province, ""},
+		{"lambda_country_event", sc::nation, sc::pop, effect::country_event_immediate_this_pop, ""},
+		{"lambda_country_event", sc::province, sc::nation, effect::country_event_immediate_province_this_nation, ""},
+		{"lambda_country_event", sc::province, sc::state, effect::country_event_immediate_province_this_state, ""},
+		{"lambda_country_event", sc::province, sc::province, effect::country_event_immediate_province_this_province, ""},
+		{"lambda_country_event", sc::province, sc::pop, effect::country_event_immediate_province_this_pop, ""},
 		{"lambda_country_event", sc::pop, sc::nation, -1, "lambda_country_event effect used in an incorrect scope type pop (f.txt)\n"},
 		{"lambda_country_event", sc::nation, sc::empty, -1,
 			"lambda_country_event effect used in an incorrect scope type nation (f.txt)\n"},
-		{"lambda_province_event", sc::province, sc::nation, 240, ""},
-		{"lambda_province_event", sc::province, sc::state, 311, ""},
-		{"lambda_province_event", sc::province, sc::province, 315, ""},
-		{"lambda_province_event", sc::province, sc::pop, 319, ""},
+		{"lambda_province_event", sc::province, sc::nation, effect::province_event_immediate_this_nation, ""},
+		{"lambda_province_event", sc::province, sc::state, effect::province_event_immediate_this_state, ""},
+		{"lambda_province_event", sc::province, sc::province, effect::province_event_immediate_this_province, ""},
+		{"lambda_province_event", sc::province, sc::pop, effect::province_event_immediate_this_pop, ""},
 		{"lambda_province_event", sc::nation, sc::nation, -1,
 			"lambda_province_event effect used in an incorrect scope type nation (f.txt)\n"},
 		{"lambda_province_event", sc::province, sc::rebel, -1,
@@ -135,7 +139,7 @@ TEST(EffectInlineEvents, BlockBecomesTheRowInItsOwnSlots) {
 		" immediate = { from = { is_slave = yes } } option = { name = A prestige = 1 } }",
 		sc::province, sc::state);
 	EXPECT_EQ(r.errors, "");
-	ASSERT_EQ(r.w, (words{323, 1}));
+	ASSERT_EQ(r.w, (words{effect::country_event_immediate_province_this_state, 1}));
 	dcon::national_event_id const id(1);
 	EXPECT_EQ(w.state->to_string_view(c.national_event.name[id]), "T");
 	EXPECT_EQ(w.state->to_string_view(c.national_event.description[id]), "D");
@@ -146,10 +150,11 @@ TEST(EffectInlineEvents, BlockBecomesTheRowInItsOwnSlots) {
 	auto const immediate = c.national_event.immediate_effect[id];
 	ASSERT_TRUE(immediate);
 	auto const* p = w.state->effect_data.data() + w.state->effect_data_indices[immediate.value];
-	EXPECT_EQ(words(p, p + effect::node_length(p)), (words{480, 2, 0x4000 | 34}));
+	EXPECT_EQ(words(p, p + effect::node_length(p)), (words{effect::from_scope_nation, 2,
+		without_payload(effect::is_slave_state_yes)}));
 
 	auto const random = compile_members(w, "random = { chance = 50 lambda_country_event = { } }", sc::nation, sc::nation);
-	EXPECT_EQ(random.w, (words{0x11D4, 5, 0, 50, 238, 2}));
+	EXPECT_EQ(random.w, (words{limited(effect::random_scope), 5, 0, 50, effect::country_event_immediate_this_nation, 2}));
 	parsers::error_handler err("f.txt");
 	parsers::token_generator gen("name = A lambda_province_event = { } }");
 	parsers::event_building_context event{w.ctx, sc::province, sc::nation, sc::empty};
@@ -157,7 +162,7 @@ TEST(EffectInlineEvents, BlockBecomesTheRowInItsOwnSlots) {
 	EXPECT_EQ(err.errors(), "");
 	ASSERT_TRUE(option.effect);
 	auto const* o = w.state->effect_data.data() + w.state->effect_data_indices[option.effect.value];
-	EXPECT_EQ(words(o, o + effect::node_length(o)), (words{240, 1}));
+	EXPECT_EQ(words(o, o + effect::node_length(o)), (words{effect::province_event_immediate_this_nation, 1}));
 }
 
 TEST(EffectInlineEvents, AFullEventKindIsReportedAndFiresNothing) {
@@ -175,15 +180,16 @@ TEST(EffectInlineEvents, AFullEventKindIsReportedAndFiresNothing) {
 TEST(EffectLeadersAndNames, NamesAreAddedOnlyInScope) {
 	world w;
 	EXPECT_EQ(compile_members(w, "define_general = { name = Nelson personality = bold background = veteran }", sc::nation).w,
-		(words{255, 0, 0, 32, 33}));
-	EXPECT_EQ(compile_members(w, "kill_leader = Nelson kill_leader = Nelson", sc::nation).w, (words{409, 1, 0, 409, 2, 0}));
+		(words{effect::define_general, 0, 0, 32, 33}));
+	EXPECT_EQ(compile_members(w, "kill_leader = Nelson kill_leader = Nelson", sc::nation).w, (words{effect::kill_leader, 1, 0,
+		effect::kill_leader, 2, 0}));
 	EXPECT_EQ(compile_members(w, "define_general = { name = Drake } kill_leader = Drake", sc::province).w, words{});
-	EXPECT_EQ(compile_members(w, "kill_leader = Hood", sc::nation).w, (words{409, 3, 0}));
+	EXPECT_EQ(compile_members(w, "kill_leader = Hood", sc::nation).w, (words{effect::kill_leader, 3, 0}));
 
 	auto const a = compile_members(w, "change_region_name = Wessex change_region_name = Wessex", sc::province);
 	ASSERT_EQ(a.w.size(), 6u);
-	EXPECT_EQ(a.w[0], 21);
-	EXPECT_EQ(a.w[3], 21);
+	EXPECT_EQ(a.w[0], effect::change_region_name_province);
+	EXPECT_EQ(a.w[3], effect::change_region_name_province);
 	EXPECT_EQ(a.w[1], a.w[4]);
 	EXPECT_EQ(a.w[2], a.w[5]);
 	EXPECT_EQ(uint32_t(a.w[1] | (a.w[2] << 16)) + 1, w.state->add_key_win1252("Wessex").value);
@@ -207,11 +213,11 @@ TEST(EffectByName, IssuesAndReformsByTheirType) {
 		words expected;
 		char const* errors;
 	} const cases[] = {
-		{"trade_policy = free_trade", sc::nation, {141, 11}, ""},
+		{"trade_policy = free_trade", sc::nation, {effect::political_reform_nation, 11}, ""},
 		{"trade_policy = no_trade", sc::province, {}, "named issue effect used with an invalid option name (f.txt, line 1)\n"},
 		{"trade_policy = free_trade", sc::province, {}, "named issue effect used in an invalid context (f.txt, line 1)\n"},
 		{"party_line = free_trade", sc::nation, {}, "named issue effect used with a party issue (f.txt, line 1)\n"},
-		{"economy = no_army", sc::nation, {151, 24}, ""},
+		{"economy = no_army", sc::nation, {effect::economic_reform, 24}, ""},
 		{"economy = nope", sc::state, {}, "named reform effect used with an invalid option name (f.txt, line 1)\n"},
 	};
 	for(auto const& k : cases) {
@@ -229,14 +235,15 @@ TEST(EffectOption, OptionKeysAtItsTopLevelOnly) {
 								 "if = { name = EVT_B }");
 	parsers::effect_building_context e(w.ctx, sc::nation, sc::nation, E);
 	e.in_event = true;
-	e.compiled_effect = {0x11BC, 0, 0};
+	e.compiled_effect = {limited(effect::generic_scope), 0, 0};
 	e.limit_position = 2;
 	auto const o = parsers::parse_event_option(gen, err, e);
 	EXPECT_EQ(o.name, w.state->add_key_win1252("EVT_A"));
 	EXPECT_EQ(o.ai_chance.value, 1);
 	EXPECT_EQ(o.chance, 10);
 	EXPECT_EQ(err.errors(), "unknown effect name encountered (f.txt, line 1)\n");
-	EXPECT_EQ(e.compiled_effect, (words{0x11BC, 0, 1, 42, 0x0000, 0x3F80, 0x11F7, 2, 0}));
+	EXPECT_EQ(e.compiled_effect, (words{limited(effect::generic_scope), 0, 1, effect::prestige, 0x0000, 0x3F80,
+		limited(effect::if_scope), 2, 0}));
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // The condition tests' small world with the names effects use besides, and helpers that compile
 // effect text in given slots.
 #pragma once
+#include <array>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,8 +17,47 @@ namespace effect_test {
 using sc = trigger::slot_contents;
 using script_test::expect_cases;
 using script_test::keyword_case;
-using script_test::read_column;
 using script_test::words;
+
+// Code words as the compiler writes them: a plain code without payload, a scope with a limit word,
+// a random scope with a limit word.
+constexpr uint16_t without_payload(effect::code c) {
+	return uint16_t(effect::no_payload | c);
+}
+constexpr uint16_t limited(effect::code c) {
+	return uint16_t(effect::scope_has_limit | c);
+}
+constexpr uint16_t random_limited(effect::code c) {
+	return uint16_t(effect::scope_has_limit | effect::is_random_scope | c);
+}
+
+// The number of the code with this name; -1 (and a test failure) when no code has it.
+inline int code_of(std::string_view name) {
+	for(size_t c = 0; c < effect::code_names.size(); ++c)
+		if(effect::code_names[c] == name)
+			return int(c);
+	ADD_FAILURE() << "no effect code is named " << name;
+	return -1;
+}
+
+// A column of codes by main slot kind, "nation treasury_nation, province treasury_province" or
+// "any set_global_flag"; -1 for the kinds it does not name.
+inline std::array<int, 6> read_codes(char const* column) {
+	std::array<int, 6> expected{-1, -1, -1, -1, -1, -1};
+	std::stringstream in(column);
+	std::string kind;
+	std::string name;
+	while(in >> kind >> name) {
+		if(name.ends_with(','))
+			name.pop_back();
+		int const code = code_of(name);
+		if(kind == "any")
+			expected.fill(code);
+		else
+			expected[size_t(script_test::kind_named(kind))] = code;
+	}
+	return expected;
+}
 
 template<typename id>
 parsers::pending_content<id> row_of(uint16_t v) {

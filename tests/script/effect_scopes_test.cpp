@@ -17,51 +17,66 @@ constexpr auto E = sc::empty;
 // Words as the handlers write them, before simplification.
 keyword_case const scope_cases[] = {
 	// the members take the row's kind; the key after the block is back in the outer kind
-	{"any_pop = { militancy = 1 } fort = 1", sc::state, E, E, {0x11CD, 5, 0, 170, 0x0000, 0x3F80, 360, 1}, ""},
-	{"random_pop = { }", sc::province, E, E, {0x31CE, 2, 0}, ""},
-	{"owner = { prestige = 1 }", sc::nation, E, E, {0x11BC, 5, 0, 42, 0x0000, 0x3F80}, ""},
-	{"all_core = { prestige = 1 }", sc::province, E, E, {0x11EF, 5, 0, 42, 0x0000, 0x3F80}, ""},
-	{"this = { fort = 1 }", sc::nation, sc::province, E, {0x11DC, 4, 0, 172, 1}, ""},
+	{"any_pop = { militancy = 1 } fort = 1", sc::state, E, E, {limited(effect::x_pop_scope_state), 5, 0, effect::militancy_pop,
+		0x0000, 0x3F80, effect::fort_state, 1}, ""},
+	{"random_pop = { }", sc::province, E, E, {random_limited(effect::x_pop_scope_province), 2, 0}, ""},
+	{"owner = { prestige = 1 }", sc::nation, E, E, {limited(effect::generic_scope), 5, 0, effect::prestige, 0x0000, 0x3F80}, ""},
+	{"all_core = { prestige = 1 }", sc::province, E, E, {limited(effect::x_core_scope_province), 5, 0, effect::prestige, 0x0000,
+		0x3F80}, ""},
+	{"this = { fort = 1 }", sc::nation, sc::province, E, {limited(effect::this_scope_nation), 4, 0, effect::fort_province, 1},
+		""},
 	{"from_bounce = { from = { fort = 1 } } from = { prestige = 1 }", sc::province, E, sc::nation,
-		{0x11FD, 7, 0, 0x11E2, 4, 0, 172, 1, 0x11E2, 5, 0, 42, 0x0000, 0x3F80}, ""},
+		{limited(effect::from_bounce_scope), 7, 0, limited(effect::from_scope_province), 4, 0, effect::fort_province, 1,
+			limited(effect::from_scope_province), 5, 0, effect::prestige, 0x0000, 0x3F80}, ""},
 	// random_owned simplifies itself at once; any_owned waits for the whole effect
-	{"random_owned = { } any_owned = { }", sc::province, E, E, {0x11BC, 2, 0}, ""},
-	{"random_province = { fort = 1 }", sc::province, E, E, {172, 1}, ""},
-	{"random = { chance = 30 prestige = 1 }", sc::nation, E, E, {0x11D4, 6, 0, 30, 42, 0x0000, 0x3F80}, ""},
-	{"random = { chance = 70000 chance = 5 }", sc::nation, E, E, {0x11D4, 3, 0, 5}, ""},
-	{"random = { chance = 70000 }", sc::nation, E, E, {0x11D4, 3, 0, 4464}, ""},
-	{"random_by_modifier = { prestige = 1 }", sc::nation, E, E, {0x11FF, 6, 0, 0xFFFF, 42, 0x0000, 0x3F80}, ""},
-	{"random_list = { 10 = { } 20 = { limit = { } } }", sc::nation, E, E, {467, 10, 30, 10, 0x11BC, 2, 0, 20, 0x11BC, 2, 0}, ""},
-	{"random_list = { }", sc::nation, E, E, {467, 2, 1}, ""},
-	{"random_list = { 0 = { } 50abc = { } }", sc::nation, E, E, {467, 10, 50, 0, 0x11BC, 2, 0, 50, 0x11BC, 2, 0}, ""},
-	{"random_list = { limit = { } x = 5 foo }", sc::nation, E, E, {467, 6, 1, 0, 0x11BC, 2, 0},
+	{"random_owned = { } any_owned = { }", sc::province, E, E, {limited(effect::generic_scope), 2, 0}, ""},
+	{"random_province = { fort = 1 }", sc::province, E, E, {effect::fort_province, 1}, ""},
+	{"random = { chance = 30 prestige = 1 }", sc::nation, E, E, {limited(effect::random_scope), 6, 0, 30, effect::prestige,
+		0x0000, 0x3F80}, ""},
+	{"random = { chance = 70000 chance = 5 }", sc::nation, E, E, {limited(effect::random_scope), 3, 0, 5}, ""},
+	{"random = { chance = 70000 }", sc::nation, E, E, {limited(effect::random_scope), 3, 0, 4464}, ""},
+	{"random_by_modifier = { prestige = 1 }", sc::nation, E, E, {limited(effect::random_by_modifier_scope), 6, 0, 0xFFFF,
+		effect::prestige, 0x0000, 0x3F80}, ""},
+	{"random_list = { 10 = { } 20 = { limit = { } } }", sc::nation, E, E, {effect::random_list_scope, 10, 30, 10,
+		limited(effect::generic_scope), 2, 0, 20, limited(effect::generic_scope), 2, 0}, ""},
+	{"random_list = { }", sc::nation, E, E, {effect::random_list_scope, 2, 1}, ""},
+	{"random_list = { 0 = { } 50abc = { } }", sc::nation, E, E, {effect::random_list_scope, 10, 50, 0,
+		limited(effect::generic_scope), 2, 0, 50, limited(effect::generic_scope), 2, 0}, ""},
+	{"random_list = { limit = { } x = 5 foo }", sc::nation, E, E, {effect::random_list_scope, 6, 1, 0,
+		limited(effect::generic_scope), 2, 0},
 		"tried to parse  limit as an integer on line 1 of file f.txt\n"
 		"unexpected value key x found on line 1 of file f.txt\n"
 		"unexpected free value foo found on line 1 of file f.txt\n"},
 	// chances and totals past 16 bits are stored at the nearer end and reported
-	{"random_list = { 70000 = { } -5 = { } }", sc::nation, E, E, {467, 10, 65535, 65535, 0x11BC, 2, 0, 0, 0x11BC, 2, 0},
+	{"random_list = { 70000 = { } -5 = { } }", sc::nation, E, E, {effect::random_list_scope, 10, 65535, 65535,
+		limited(effect::generic_scope), 2, 0, 0, limited(effect::generic_scope), 2, 0},
 		"random_list chance 70000 is stored as 65535 (f.txt, line 1)\nrandom_list chance -5 is stored as 0 (f.txt, line 1)\n"},
-	{"random_list = { 40000 = { } 40000 = { } }", sc::nation, E, E, {467, 10, 65535, 40000, 0x11BC, 2, 0, 40000, 0x11BC, 2, 0},
+	{"random_list = { 40000 = { } 40000 = { } }", sc::nation, E, E, {effect::random_list_scope, 10, 65535, 40000,
+		limited(effect::generic_scope), 2, 0, 40000, limited(effect::generic_scope), 2, 0},
 		"random_list chances add up to 80000, which is stored as 65535 (f.txt, line 1)\n"},
 	// wrong scopes: the block is skipped, nothing written, no line number
-	{"independence = { prestige = 1 } prestige = 2", sc::nation, E, E, {42, 0x0000, 0x4000},
+	{"independence = { prestige = 1 } prestige = 2", sc::nation, E, E, {effect::prestige, 0x0000, 0x4000},
 		"independence effect scope used in an incorrect scope type (f.txt)\n"},
 	{"any_prov = { }", sc::pop, E, E, {}, "any_owned effect scope used in an incorrect scope type (f.txt)\n"},
 	{"any_empty_neighbor_province = { }", sc::nation, E, E, {}, "any_empty_neighbor_province effect scope used in an incorrect scope type(f.txt)\n"},
 	// named scopes: state definition before region, pop type before tag, then numbers and tags
-	{"NORTH = { }", sc::nation, E, E, {0x11F6, 3, 0, 12}, ""},
-	{"north_sea = { fort = 1 }", sc::nation, E, E, {0x11F5, 5, 0, 13, 172, 1}, ""},
-	{"ABC = { }", sc::state, E, E, {0x11F3, 3, 0, 28}, ""},
+	{"NORTH = { }", sc::nation, E, E, {limited(effect::region_scope), 3, 0, 12}, ""},
+	{"north_sea = { fort = 1 }", sc::nation, E, E, {limited(effect::region_proper_scope), 5, 0, 13, effect::fort_province, 1},
+		""},
+	{"ABC = { }", sc::state, E, E, {limited(effect::pop_type_scope_state), 3, 0, 28}, ""},
 	{"ABC = { }", sc::pop, E, E, {}, "pop type effect scope used in an incorrect scope type (f.txt)\n"},
-	{"FRA = { prestige = 1 } fort = 1", sc::province, E, E, {0x11F0, 6, 0, 4, 42, 0x0000, 0x3F80, 172, 1}, ""},
-	{"0 = { } 3 = { }", sc::nation, E, E, {0x11F1, 3, 0, 0, 0x11F1, 3, 0, 103}, ""},
+	{"FRA = { prestige = 1 } fort = 1", sc::province, E, E, {limited(effect::tag_scope), 6, 0, 4, effect::prestige, 0x0000,
+		0x3F80, effect::fort_province, 1}, ""},
+	{"0 = { } 3 = { }", sc::nation, E, E, {limited(effect::integer_scope), 3, 0, 0, limited(effect::integer_scope), 3, 0, 103},
+		""},
 	{"-3 = { } 10 = { }", sc::nation, E, E, {},
 		"Invalid province id used as an effect scope (f.txt)\nInvalid province id used as an effect scope (f.txt)\n"},
 	{"fra = { }", sc::nation, E, E, {}, "Invalid tag fra used as an effect scope (f.txt)\n"},
-	{"\xC4NG = { }", sc::nation, E, E, {0x11F0, 3, 0, 5}, ""}, // tag bytes pack unsigned
+	{"\xC4NG = { }", sc::nation, E, E, {limited(effect::tag_scope), 3, 0, 5}, ""}, // tag bytes pack unsigned
 	{"nope = { } money = { }", sc::nation, E, E, {}, "unknown effect scope nope (f.txt)\nunknown effect scope money (f.txt)\n"},
 	// the sub-parsers report unknown keys and keep what they read
-	{"add_province_modifier = { name = harbour type = { } colour = 1 }", sc::province, E, E, {188, 7},
+	{"add_province_modifier = { name = harbour type = { } colour = 1 }", sc::province, E, E,
+		{effect::add_province_modifier_province, 7},
 		"unexpected group key type found on line 1 of file f.txt\nunexpected value key colour found on line 1 of file f.txt\n"},
 };
 
@@ -76,18 +91,21 @@ TEST(EffectScopes, AnyCountryCodeByDefineAndEvent) {
 		sc main;
 		bool in_event;
 		uint16_t word;
-	} const cases[] = {{sc::nation, true, 0x11FB}, {sc::province, true, 0x11F9}, {sc::nation, false, 0x11FC}, {sc::province, false, 0x11FA}};
+	} const cases[] = {{sc::nation, true, limited(effect::x_event_country_scope_nation)}, {sc::province, true,
+		limited(effect::x_event_country_scope)},
+		{sc::nation, false, limited(effect::x_decision_country_scope_nation)}, {sc::province, false,
+			limited(effect::x_decision_country_scope)}};
 	for(auto const& c : cases) {
 		parsers::error_handler err("f.txt");
 		parsers::token_generator gen("any_country = { } random_country = { }");
 		parsers::effect_building_context e(w.ctx, c.main, E, E);
 		e.in_event = c.in_event;
 		(void)parsers::parse_effect_body(gen, err, e);
-		EXPECT_EQ(e.compiled_effect, (words{c.word, 2, 0, uint16_t(c.word | 0x2000), 2, 0}));
+		EXPECT_EQ(e.compiled_effect, (words{c.word, 2, 0, uint16_t(c.word | effect::is_random_scope), 2, 0}));
 	}
 	w.state->defines.bramo_disable_divergent_any_country_effect = 1.0f;
-	EXPECT_EQ(compile_members(w, "any_country = { }", sc::nation).w, (words{0x11C0, 2, 0}));
-	EXPECT_EQ(compile_members(w, "any_country = { }", sc::province).w, (words{0x11BF, 2, 0}));
+	EXPECT_EQ(compile_members(w, "any_country = { }", sc::nation).w, (words{limited(effect::x_country_scope), 2, 0}));
+	EXPECT_EQ(compile_members(w, "any_country = { }", sc::province).w, (words{limited(effect::x_country_scope_nation), 2, 0}));
 }
 
 TEST(EffectScopes, LimitFillsTheOpenScopeAndTheLastOneWins) {
@@ -102,9 +120,10 @@ TEST(EffectScopes, LimitFillsTheOpenScopeAndTheLastOneWins) {
 	EXPECT_EQ(stored[0], 0x1100);
 	EXPECT_EQ(stored[1], 2);
 	// An empty limit keeps the word 0; a limit in a random_list entry limits that entry alone.
-	EXPECT_EQ(compile_members(w, "owner = { limit = { } }", sc::state).w, (words{0x11D5, 2, 0}));
+	EXPECT_EQ(compile_members(w, "owner = { limit = { } }", sc::state).w, (words{limited(effect::owner_scope_state), 2, 0}));
 	auto const list = compile_members(w, "random_list = { 5 = { limit = { is_canal_enabled = 1 } } 6 = { } }", sc::nation);
-	EXPECT_EQ(list.w, (words{467, 10, 11, 5, 0x11BC, 2, 1, 6, 0x11BC, 2, 0}));
+	EXPECT_EQ(list.w, (words{effect::random_list_scope, 10, 11, 5, limited(effect::generic_scope), 2, 1, 6,
+		limited(effect::generic_scope), 2, 0}));
 }
 
 TEST(EffectScopes, RandomByModifierStoresTheModifierIndex) {
@@ -112,7 +131,7 @@ TEST(EffectScopes, RandomByModifierStoresTheModifierIndex) {
 	auto const r = compile_members(w, "random_by_modifier = { chance = { factor = 20 } chance = 5 }", sc::nation);
 	EXPECT_EQ(r.errors, "");
 	ASSERT_EQ(w.state->value_modifiers.size(), 1u);
-	EXPECT_EQ(r.w, (words{0x11FF, 3, 0, 0}));
+	EXPECT_EQ(r.w, (words{limited(effect::random_by_modifier_scope), 3, 0, 0}));
 	// Inside a nested scope `chance` with a block is no key: it goes to the named-scope fallback.
 	auto const nested = compile_members(w, "random_by_modifier = { if = { chance = { factor = 2 } } }", sc::nation);
 	EXPECT_EQ(nested.errors, "unknown effect scope chance (f.txt)\n");
@@ -130,24 +149,30 @@ TEST(EffectStore, SimplifiedWordsAsStored) {
 	world w;
 	// Flag ids in order of first use: a = 1, b = 2, ...
 	stored_case const cases[] = {
-		{"prestige = 1", sc::nation, {42, 0x0000, 0x3F80}},
-		{"clr_global_flag = a clr_global_flag = b clr_global_flag = c", sc::nation, {427, 1, 2, 3}},
+		{"prestige = 1", sc::nation, {effect::prestige, 0x0000, 0x3F80}},
+		{"clr_global_flag = a clr_global_flag = b clr_global_flag = c", sc::nation, {effect::clr_global_flags_3, 1, 2, 3}},
 		{"clr_global_flag = a clr_global_flag = b clr_global_flag = c clr_global_flag = d clr_global_flag = e clr_global_flag = f "
 		 "clr_global_flag = g clr_global_flag = h clr_global_flag = i clr_global_flag = j",
-			sc::nation, {0x01BC, 13, 433, 1, 2, 3, 4, 5, 6, 7, 8, 9, 132, 10}},
-		{"clr_global_flag = a fort = 1 clr_global_flag = b", sc::province, {0x01BC, 7, 132, 1, 172, 1, 132, 2}},
+			sc::nation, {effect::generic_scope, 13, effect::clr_global_flags_9, 1, 2, 3, 4, 5, 6, 7, 8, 9,
+				effect::clr_global_flag, 10}},
+		{"clr_global_flag = a fort = 1 clr_global_flag = b", sc::province, {effect::generic_scope, 7, effect::clr_global_flag, 1,
+			effect::fort_province, 1, effect::clr_global_flag, 2}},
 		// a clear inside a one-member scope joins the run once that scope is unwrapped
-		{"clr_global_flag = a hidden_tooltip = { } hidden_tooltip = { clr_global_flag = b }", sc::nation, {426, 1, 2}},
-		{"if = { }", sc::nation, {503, 1}},
-		{"owner = { set_global_flag = a clr_global_flag = b } fort = 1", sc::province, {0x01BC, 7, 131, 1, 132, 2, 172, 1}},
-		{"owner = { limit = { is_canal_enabled = 1 } set_global_flag = a }", sc::province, {0x11D6, 4, 1, 131, 1}},
+		{"clr_global_flag = a hidden_tooltip = { } hidden_tooltip = { clr_global_flag = b }", sc::nation,
+			{effect::clr_global_flags_2, 1, 2}},
+		{"if = { }", sc::nation, {effect::if_scope, 1}},
+		{"owner = { set_global_flag = a clr_global_flag = b } fort = 1", sc::province, {effect::generic_scope, 7,
+			effect::set_global_flag, 1, effect::clr_global_flag, 2, effect::fort_province, 1}},
+		{"owner = { limit = { is_canal_enabled = 1 } set_global_flag = a }", sc::province, {limited(effect::owner_scope_province),
+			4, 1, effect::set_global_flag, 1}},
 		{"owner = { }", sc::province, {}},
-		{"owner = { limit = { } prestige = 1 }", sc::state, {0x01D5, 4, 42, 0x0000, 0x3F80}},
+		{"owner = { limit = { } prestige = 1 }", sc::state, {effect::owner_scope_state, 4, effect::prestige, 0x0000, 0x3F80}},
 		{"random_list = { 10 = { prestige = 1 } 20 = { } 30 = { prestige = 2 } }", sc::nation,
-			{467, 10, 60, 10, 42, 0x0000, 0x3F80, 30, 42, 0x0000, 0x4000}},
+			{effect::random_list_scope, 10, 60, 10, effect::prestige, 0x0000, 0x3F80, 30, effect::prestige, 0x0000, 0x4000}},
 		{"any_owned = { } random_owned = { }", sc::province, {}},
 		{"if = { limit = { is_canal_enabled = 1 } } else = { prestige = 1 }", sc::nation,
-			{0x01BC, 9, 0x11F7, 2, 1, 0x01F8, 4, 42, 0x0000, 0x3F80}},
+			{effect::generic_scope, 9, limited(effect::if_scope), 2, 1, effect::else_if_scope, 4, effect::prestige, 0x0000,
+				0x3F80}},
 	};
 	for(auto const& c : cases) {
 		SCOPED_TRACE(c.text);
@@ -162,9 +187,10 @@ TEST(EffectStore, ProvinceRenamingFoldsIntoOneEffect) {
 	world w;
 	auto const plain = compile_members(w, "change_province_name = Kent", sc::province);
 	ASSERT_EQ(plain.w.size(), 3u);
-	EXPECT_EQ(compile_effect(w, "3 = { change_province_name = Kent }", sc::nation).w, (words{437, plain.w[1], plain.w[2], 103}));
-	auto const limited = compile_effect(w, "3 = { limit = { is_canal_enabled = 1 } change_province_name = Kent }", sc::nation);
-	EXPECT_EQ(limited.w[0], 0x11F1);
+	EXPECT_EQ(compile_effect(w, "3 = { change_province_name = Kent }", sc::nation).w,
+		(words{effect::change_province_name_of_number, plain.w[1], plain.w[2], 103}));
+	auto const with_limit = compile_effect(w, "3 = { limit = { is_canal_enabled = 1 } change_province_name = Kent }", sc::nation);
+	EXPECT_EQ(with_limit.w[0], limited(effect::integer_scope));
 }
 
 TEST(EffectStore, SentinelKeysAndSharing) {
@@ -172,7 +198,7 @@ TEST(EffectStore, SentinelKeysAndSharing) {
 	auto const& s = *w.state;
 	auto const empty = compile_effect(w, "", sc::nation);
 	EXPECT_FALSE(empty.key);
-	EXPECT_EQ(s.effect_data, (words{0x4000}));
+	EXPECT_EQ(s.effect_data, (words{effect::no_effect_sentinel}));
 	EXPECT_EQ(s.effect_data_indices, (std::vector<int32_t>{0}));
 
 	auto const both = compile_effect(w, "prestige = 1 badboy = 2", sc::nation);

@@ -84,16 +84,16 @@ void fill_valid(sys::state& s) {
 		c.free_provincial_event.options[dcon::free_provincial_event_id::from_index(int32_t(i))] = {};
 	s.effect_data = {
 		effect::no_effect_sentinel,                           // key 0
-		uint16_t(effect::scope_code::generic_scope | lim), 23, 1, // 1: key 1, limited by condition 1 {
-		33, 1,                                                //  2..: religion 1
-		238, 1,                                               //  6: national event 1 now
-		effect::scope_code::integer_scope, 4, 3,              //  8: province 3 {
-		131, 1,                                               //       set global flag 1 }
-		uint16_t(effect::scope_code::random_by_modifier_scope | lim), 4, 0, 0, // 13: value modifier 0 {
-		uint16_t(effect::no_payload | 159),                   //       great wars enabled }
-		effect::scope_code::random_list_scope, 6, 10,         // 18: random list of total 10 {
-		10, uint16_t(effect::scope_code::generic_scope | lim), 2, 0, // 21: 10 = { } } }
-		uint16_t(effect::no_payload | 159),                   // 25: key 2
+		uint16_t(effect::generic_scope | lim), 23, 1, // 1: key 1, limited by condition 1 {
+		effect::religion, 1,                                  //  2..: religion 1
+		effect::country_event_immediate_this_nation, 1,        //  6: national event 1 now
+		effect::integer_scope, 4, 3,              //  8: province 3 {
+		effect::set_global_flag, 1,                           //       set global flag 1 }
+		uint16_t(effect::random_by_modifier_scope | lim), 4, 0, 0, // 13: value modifier 0 {
+		uint16_t(effect::no_payload | effect::great_wars_enabled_yes), //       great wars enabled }
+		effect::random_list_scope, 6, 10,         // 18: random list of total 10 {
+		10, uint16_t(effect::generic_scope | lim), 2, 0, // 21: 10 = { } } }
+		uint16_t(effect::no_payload | effect::great_wars_enabled_yes), // 25: key 2
 	};
 	s.effect_data_indices = {0, 1, 25};
 	ASSERT_TRUE(s.file_roots.add_root("."));
@@ -160,7 +160,7 @@ TEST_F(bytecode_files, each_damaged_store_is_refused_with_a_report) {
 		{"effect scope past the store", [](sys::state& s) { s.effect_data[2] = 200; }},
 		{"effect scope too small for its header", [](sys::state& s) { s.effect_data[14] = 2; }},
 		{"effect key at its store's last word, a scope", [](sys::state& s) {
-			s.effect_data.push_back(effect::scope_code::generic_scope);
+			s.effect_data.push_back(effect::generic_scope);
 			s.effect_data_indices.push_back(int32_t(s.effect_data.size() - 1)); }},
 		{"limit naming no condition", [](sys::state& s) { s.effect_data[3] = uint16_t(s.trigger_data_indices.size()); }},
 		{"religion id beyond the religions", [](sys::state& s) { s.effect_data[5] = uint16_t(s.container.religion_size() + 1); }},
@@ -199,6 +199,33 @@ TEST_F(bytecode_files, each_damaged_store_is_refused_with_a_report) {
 		EXPECT_FALSE(checked.valid) << r.what;
 		EXPECT_FALSE(checked.report.empty()) << r.what;
 		EXPECT_FALSE(round_trip(r.damage)) << r.what;
+	}
+}
+
+// An effect report names the code with its number, so a finding reads without the code table.
+TEST(bytecode_reports, effect_reports_name_the_code) {
+	struct named_case {
+		std::function<void(sys::state&)> damage;
+		char const* says;
+	};
+	named_case const cases[] = {
+		{[](sys::state& s) { s.effect_data[5] = uint16_t(s.container.religion_size() + 1); }, "of code religion (33) at word 5"},
+		{[](sys::state& s) { s.effect_data[7] = uint16_t(s.container.national_event_size() + 1); },
+			"of code country_event_immediate_this_nation (238) at word 7"},
+		{[](sys::state& s) { s.effect_data[10] = uint16_t(s.container.province_size() + 1); },
+			"of code integer_scope (497) at word 10"},
+		{[](sys::state& s) { s.effect_data[16] = 1; }, "value modifier 1 of code random_by_modifier_scope (511) at word 16"},
+		{[](sys::state& s) { s.effect_data[14] = 2; }, "scope random_by_modifier_scope (511) has size 2"},
+		{[](sys::state& s) { s.effect_data[9] = 3; }, "the payload of code set_global_flag (131) runs past"},
+		{[](sys::state& s) { s.effect_data[1] = 600; }, "code 600 is not an effect code"},
+	};
+	for(auto const& c : cases) {
+		auto s = sys::make_state();
+		fill_valid(*s);
+		c.damage(*s);
+		auto const checked = bytecode::validate_stores(*s);
+		EXPECT_FALSE(checked.valid) << c.says;
+		EXPECT_NE(checked.report.find(c.says), std::string::npos) << checked.report;
 	}
 }
 
