@@ -138,7 +138,7 @@ int validate_exit_code(problem_report const& report) {
 
 std::vector<sys::mod_descriptor> read_mod_files(std::vector<std::string> const& names, parsers::error_handler& err) {
 	static constexpr auto refused_mod = parsers::make_report("Mod file mod/", parsers::report::name,
-		" names a folder outside the game folder; the mod is not loaded\n");
+		" names a folder outside the game folder, so the mod is not loaded\n");
 	fs::file_system local;
 	[[maybe_unused]] bool const game_root = local.add_root(".");
 	ENGINE_ASSERT(game_root, "the game folder is always a valid root");
@@ -165,7 +165,7 @@ std::vector<sys::mod_descriptor> read_mod_files(std::vector<std::string> const& 
 
 native_string build_mod_path(std::vector<sys::mod_descriptor> const& mods, parsers::error_handler& err) {
 	static constexpr auto refused_root = parsers::make_report("The folder of mod ", parsers::report::name,
-		" cannot be used; the mod is not loaded\n");
+		" cannot be used, so the mod is not loaded\n");
 	fs::file_system files;
 	[[maybe_unused]] bool const game_root = files.add_root(".");
 	ENGINE_ASSERT(game_root, "the game folder is always a valid root");
