@@ -286,8 +286,8 @@ auto has_pops_of(sys::state const& ws, S s, Arr const& arr, K kind) {
 		return R(false);
 	return read_keyed(s, arr, demographics::to_key(ws, kind)) > 0.0f;
 }
-// Population-weighted average of an attribute key: 0 where the total is 0 (unlike the averages of
-// codes 233 to 238, a negative or NaN total divides).
+// Population-weighted average of an attribute key: 0 where the total is 0 (unlike average_of, a
+// negative or NaN total divides).
 template<typename S, typename Arr>
 auto unguarded_average_of(S s, Arr const& arr, int32_t attribute) {
 	auto const t = read_keyed(s, arr, demographics::key(demographics::total));

@@ -5,7 +5,7 @@ namespace trigger {
 
 using namespace leaf_support;
 
-// The test of code 272 under its own name.
+// The test of has_empty_adjacent_province under the name the state scope calls.
 bool has_empty_adjacent_state(sys::state const& ws, int32_t province) {
 	return has_empty_adjacent_province(ws, dcon::province_id::from_index(province));
 }
