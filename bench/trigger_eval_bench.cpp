@@ -75,18 +75,20 @@ struct world {
 		// and { life_rating >= 20, port = yes, owner { rank <= 50, government != 2 },
 		//       or { is_slave = no, has_empty_adjacent_state = yes } }
 		province_condition = sys::commit_trigger_data(*ws, {scope_code::generic_scope, 14,
-			uint16_t(7 | ge), 20,
-			uint16_t(3 | eq | np),
-			scope_code::owner_scope_province, 5, uint16_t(4 | ge), 50, uint16_t(26 | ne), 2,
-			or_generic_scope, 3, uint16_t(20 | ne | np), uint16_t(9 | eq | np)});
+			uint16_t(codes::life_rating_province | ge), 20,
+			uint16_t(codes::port_province | eq | np),
+			scope_code::owner_scope_province, 5, uint16_t(codes::rank_nation | ge), 50,
+			uint16_t(codes::government_nation | ne), 2,
+			or_generic_scope, 3, uint16_t(codes::is_slave_province | ne | np),
+			uint16_t(codes::has_empty_adjacent_state_province | eq | np)});
 		// and { strata = rich no, unemployment <= 0.8, location { life_rating >= 10 },
 		//       country { primary_culture = 3 } }
 		auto const f = std::bit_cast<uint32_t>(0.8f);
 		pop_condition = sys::commit_trigger_data(*ws, {scope_code::generic_scope, 13,
-			uint16_t(6 | ne | np),
-			uint16_t(17 | association_le), uint16_t(f & 0xFFFF), uint16_t(f >> 16),
-			scope_code::location_scope, 3, uint16_t(7 | ge), 10,
-			scope_code::country_scope_pop, 3, uint16_t(30 | eq), 3});
+			uint16_t(codes::strata_rich_pop | ne | np),
+			uint16_t(codes::unemployment_pop | association_le), uint16_t(f & 0xFFFF), uint16_t(f >> 16),
+			scope_code::location_scope, 3, uint16_t(codes::life_rating_province | ge), 10,
+			scope_code::country_scope_pop, 3, uint16_t(codes::is_primary_culture_nation | eq), 3});
 	}
 };
 

@@ -1,6 +1,7 @@
 // cb_types.txt: casus belli types by name (a repeated name reuses its row), the three the rules look
 // for by name, and the file's peace_order list (first pass); each type's flags, numbers, conditions
 // and effects (second pass).
+#include "core/definitions/cb_flags.hpp"
 #include "core/state.hpp"
 #include "parsing/text/block_parser.hpp"
 #include "scenario/politics.hpp"
@@ -18,6 +19,8 @@ inline constexpr auto cb_types_file_block = make_block<no_result, scenario_build
 	group<&parse_peace_order>("peace_order"), any_group<&make_cb_type>());
 
 // ---- second pass ----
+
+namespace cb_flag = military::cb_flag;
 
 auto& cb_rows(individual_cb_context& c) {
 	return c.outer_context.state.container.cb_type;
@@ -58,9 +61,10 @@ void set_key(individual_cb_context& c, key k) {
 void set_war_name(individual_cb_context& c, std::string_view v) {
 	read_cb_war_name(c.outer_context, c.id, v);
 }
-// Transferring provinces, outside crises and not over every allowed state: the crisis cb.
+// Transferring provinces, usable in crises and not over every allowed state: the crisis cb.
 void record_crisis_liberate(individual_cb_context& c) {
-	if((cb_rows(c).type_bits[c.id] & 0x4060u) == 0x4000u)
+	uint32_t const looked_at = cb_flag::po_transfer_provinces | cb_flag::not_in_crisis | cb_flag::all_allowed_states;
+	if((cb_rows(c).type_bits[c.id] & looked_at) == cb_flag::po_transfer_provinces)
 		c.outer_context.state.military_definitions.crisis_liberate = c.id;
 }
 
@@ -83,32 +87,32 @@ inline constexpr auto cb_type_block = make_block<no_result, individual_cb_contex
 	value<&set_low_byte<&ck::truce_months>>("truce_months"),
 	value<&set_low_byte<&ck::sprite_index>>("sprite_index"),
 	value<&set_war_name>("war_name"),
-	value<&set_flag_unless_yes<0x40>>("crisis"),
-	value<&set_flag_unless_yes<0x8>>("constructing_cb"),
+	value<&set_flag_unless_yes<cb_flag::not_in_crisis>>("crisis"),
+	value<&set_flag_unless_yes<cb_flag::is_not_constructing_cb>>("constructing_cb"),
 	ignore_value("mutual"),
-	value<&set_defining_flag<0x1, &md::standard_civil_war>>("is_civil_war"),
-	value<&set_flag<0x2>>("always"),
-	value<&set_flag<0x4>>("is_triggered_only"),
-	value<&set_defining_flag<0x10, &md::standard_great_war>>("great_war_obligatory"),
-	value<&set_flag<0x20>>("all_allowed_states"),
-	value<&set_flag<0x80>>("po_clear_union_sphere"),
-	value<&set_flag<0x100>>("po_gunboat"),
-	value<&set_flag<0x200>>("po_annex"),
-	value<&set_flag<0x400>>("po_demand_state"),
-	value<&set_flag<0x800>>("po_add_to_sphere"),
-	value<&set_flag<0x1000>>("po_disarmament"),
-	value<&set_flag<0x2000>>("po_reparations"),
-	value<&set_flag<0x4000>>("po_transfer_provinces"),
-	value<&set_flag<0x8000>>("po_remove_prestige"),
-	value<&set_flag<0x10000>>("po_make_puppet"),
-	value<&set_flag<0x20000>>("po_release_puppet"),
-	value<&set_flag<0x40000>>("po_status_quo"),
-	value<&set_flag<0x80000>>("po_install_communist_gov_type"),
-	value<&set_flag<0x100000>>("po_uninstall_communist_gov_type"),
-	value<&set_flag<0x200000>>("po_remove_cores"),
-	value<&set_defining_flag<0x400000, &md::crisis_colony>>("po_colony"),
-	value<&set_flag<0x800000>>("po_destroy_forts"),
-	value<&set_flag<0x1000000>>("po_destroy_naval_bases"),
+	value<&set_defining_flag<cb_flag::is_civil_war, &md::standard_civil_war>>("is_civil_war"),
+	value<&set_flag<cb_flag::always>>("always"),
+	value<&set_flag<cb_flag::is_triggered_only>>("is_triggered_only"),
+	value<&set_defining_flag<cb_flag::great_war_obligatory, &md::standard_great_war>>("great_war_obligatory"),
+	value<&set_flag<cb_flag::all_allowed_states>>("all_allowed_states"),
+	value<&set_flag<cb_flag::po_clear_union_sphere>>("po_clear_union_sphere"),
+	value<&set_flag<cb_flag::po_gunboat>>("po_gunboat"),
+	value<&set_flag<cb_flag::po_annex>>("po_annex"),
+	value<&set_flag<cb_flag::po_demand_state>>("po_demand_state"),
+	value<&set_flag<cb_flag::po_add_to_sphere>>("po_add_to_sphere"),
+	value<&set_flag<cb_flag::po_disarmament>>("po_disarmament"),
+	value<&set_flag<cb_flag::po_reparations>>("po_reparations"),
+	value<&set_flag<cb_flag::po_transfer_provinces>>("po_transfer_provinces"),
+	value<&set_flag<cb_flag::po_remove_prestige>>("po_remove_prestige"),
+	value<&set_flag<cb_flag::po_make_puppet>>("po_make_puppet"),
+	value<&set_flag<cb_flag::po_release_puppet>>("po_release_puppet"),
+	value<&set_flag<cb_flag::po_status_quo>>("po_status_quo"),
+	value<&set_flag<cb_flag::po_install_communist_gov_type>>("po_install_communist_gov_type"),
+	value<&set_flag<cb_flag::po_uninstall_communist_gov_type>>("po_uninstall_communist_gov_type"),
+	value<&set_flag<cb_flag::po_remove_cores>>("po_remove_cores"),
+	value<&set_defining_flag<cb_flag::po_colony, &md::crisis_colony>>("po_colony"),
+	value<&set_flag<cb_flag::po_destroy_forts>>("po_destroy_forts"),
+	value<&set_flag<cb_flag::po_destroy_naval_bases>>("po_destroy_naval_bases"),
 	value<&set_number<&ck::badboy_factor>>("badboy_factor"),
 	value<&set_number<&ck::prestige_factor>>("prestige_factor"),
 	value<&set_number<&ck::peace_cost_factor>>("peace_cost_factor"),

@@ -1,13 +1,12 @@
 // Casus belli questions: whether a cb type's conditions hold and whether a usable cb exists.
 #include "script/cb_queries.hpp"
 
+#include "core/definitions/cb_flags.hpp"
 #include "script/trigger_eval.hpp"
 
 namespace military {
 
 namespace {
-
-inline constexpr uint32_t cb_usable_without_fabrication = 0x2;
 
 bool holds(sys::state const& ws, dcon::trigger_key key, int32_t p, int32_t t, int32_t f) {
 	return trigger::evaluate(ws, key, p, t, f);
@@ -69,7 +68,7 @@ bool has_usable_cb_against(sys::state const& ws, dcon::nation_id n, dcon::nation
 	}
 	for(uint32_t i = 0; i < con.cb_type_size(); ++i) {
 		auto const cb = dcon::cb_type_id::from_index(int32_t(i));
-		if((con.cb_type.type_bits[cb] & cb_usable_without_fabrication) != 0 && cb_conditions_satisfied(ws, n, target, cb))
+		if((con.cb_type.type_bits[cb] & cb_flag::always) != 0 && cb_conditions_satisfied(ws, n, target, cb))
 			return true;
 	}
 	return false;

@@ -22,7 +22,8 @@ namespace keyword_forms {
 using trigger::slot_contents;
 
 // How a value key's value is read, and the handler (row) the key reaches.
-enum class reader : uint8_t { yes_no, number, integer, text };
+// integer_or_yes_no: an integer, with the words yes and no (any case) read as 1 and 0.
+enum class reader : uint8_t { yes_no, number, integer, text, integer_or_yes_no };
 struct value_key {
 	std::string_view key;
 	reader read;

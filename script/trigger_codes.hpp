@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 
 namespace trigger {
 
@@ -21,83 +22,85 @@ inline constexpr uint16_t association_ge = 0x3000;
 inline constexpr uint16_t association_lt = 0x4000;
 inline constexpr uint16_t association_le = 0x5000;
 inline constexpr uint16_t association_ne = 0x6000;
+inline constexpr int association_shift = 12; // the comparison is bits 12 to 14 of the code word
+
+// The comparison that holds exactly where `a` does not: eq and ne, gt and le, ge and lt swap.
+constexpr uint16_t inverse_association(uint16_t a) noexcept {
+	return uint16_t((7 - (a >> association_shift)) << association_shift);
+}
+static_assert(inverse_association(association_eq) == association_ne && inverse_association(association_gt) == association_le &&
+	inverse_association(association_ge) == association_lt);
 
 using trigger_code = uint16_t;
 
-inline constexpr uint16_t leaf_code_count = 739;
-inline constexpr uint16_t first_scope_code = 739;
-inline constexpr uint16_t last_scope_code = 790;
+// ---- the codes by name ----
+// `codes::x` is the number of code x (an unscoped enumeration, so it joins the code word's bits as it
+// is); the list and the rule its names follow are in trigger_code_list.inc.
+namespace codes {
+enum name : uint16_t {
+#define TRIGGER_CODE(n, v) n = v,
+#define TRIGGER_SCOPE_CODE(n, v) n = v,
+#include "script/trigger_code_list.inc"
+#undef TRIGGER_CODE
+#undef TRIGGER_SCOPE_CODE
+};
+} // namespace codes
 
-inline constexpr uint16_t always_code = 308; // always holds; with ne it never holds
-inline constexpr uint16_t never_true_placeholder = 0x6934; // 308 | no_payload | ne
+namespace detail {
+inline constexpr uint16_t listed_numbers[] = {
+#define TRIGGER_CODE(n, v) v,
+#define TRIGGER_SCOPE_CODE(n, v) v,
+#include "script/trigger_code_list.inc"
+#undef TRIGGER_CODE
+#undef TRIGGER_SCOPE_CODE
+};
+inline constexpr uint16_t listed_leaf_count = 0
+#define TRIGGER_CODE(n, v) +1
+#define TRIGGER_SCOPE_CODE(n, v)
+#include "script/trigger_code_list.inc"
+#undef TRIGGER_CODE
+#undef TRIGGER_SCOPE_CODE
+	;
+// Every number from 0 up appears once, in order: the tables indexed by code have no gaps.
+constexpr bool numbers_dense() {
+	for(size_t i = 0; i < std::size(listed_numbers); ++i)
+		if(listed_numbers[i] != i)
+			return false;
+	return true;
+}
+static_assert(numbers_dense(), "the code list must number its codes 0, 1, 2, ... in order");
+} // namespace detail
+
+inline constexpr uint16_t leaf_code_count = detail::listed_leaf_count;
+inline constexpr uint16_t first_scope_code = leaf_code_count;
+inline constexpr uint16_t last_scope_code = uint16_t(std::size(detail::listed_numbers) - 1);
+static_assert(leaf_code_count == 739 && last_scope_code == 790, "codes are file-format values: never renumber");
+
+inline constexpr uint16_t always_code = codes::always; // always holds; with ne it never holds
+inline constexpr uint16_t never_true_placeholder = codes::always | no_payload | association_ne; // 0x6934
 inline constexpr uint16_t placeholder_not_scope = 0x47FF; // a `not` block while it is compiled
 
 // ---- scope codes ----
 namespace scope_code {
-inline constexpr uint16_t generic_scope = 739;
-inline constexpr uint16_t x_neighbor_province_scope = 740;
-inline constexpr uint16_t x_neighbor_country_scope_nation = 741;
-inline constexpr uint16_t x_neighbor_country_scope_pop = 742;
-inline constexpr uint16_t x_war_countries_scope_nation = 743;
-inline constexpr uint16_t x_war_countries_scope_pop = 744;
-inline constexpr uint16_t x_greater_power_scope = 745;
-inline constexpr uint16_t x_owned_province_scope_state = 746;
-inline constexpr uint16_t x_owned_province_scope_nation = 747;
-inline constexpr uint16_t x_core_scope_province = 748;
-inline constexpr uint16_t x_core_scope_nation = 749;
-inline constexpr uint16_t x_state_scope = 750;
-inline constexpr uint16_t x_substate_scope = 751;
-inline constexpr uint16_t x_sphere_member_scope = 752;
-inline constexpr uint16_t x_pop_scope_province = 753;
-inline constexpr uint16_t x_pop_scope_state = 754;
-inline constexpr uint16_t x_pop_scope_nation = 755;
-inline constexpr uint16_t x_provinces_in_variable_region = 756;
-inline constexpr uint16_t owner_scope_state = 757;
-inline constexpr uint16_t owner_scope_province = 758;
-inline constexpr uint16_t controller_scope = 759;
-inline constexpr uint16_t location_scope = 760;
-inline constexpr uint16_t country_scope_state = 761;
-inline constexpr uint16_t country_scope_pop = 762;
-inline constexpr uint16_t capital_scope = 763;
-inline constexpr uint16_t this_scope_pop = 764;
-inline constexpr uint16_t this_scope_nation = 765;
-inline constexpr uint16_t this_scope_state = 766;
-inline constexpr uint16_t this_scope_province = 767;
-inline constexpr uint16_t from_scope_pop = 768;
-inline constexpr uint16_t from_scope_nation = 769;
-inline constexpr uint16_t from_scope_state = 770;
-inline constexpr uint16_t from_scope_province = 771;
-inline constexpr uint16_t sea_zone_scope = 772;
-inline constexpr uint16_t cultural_union_scope = 773;
-inline constexpr uint16_t overlord_scope = 774;
-inline constexpr uint16_t sphere_owner_scope = 775;
-inline constexpr uint16_t independence_scope = 776;
-inline constexpr uint16_t flashpoint_tag_scope = 777;
-inline constexpr uint16_t crisis_state_scope = 778;
-inline constexpr uint16_t state_scope_pop = 779;
-inline constexpr uint16_t state_scope_province = 780;
-inline constexpr uint16_t tag_scope = 781;
-inline constexpr uint16_t integer_scope = 782;
-inline constexpr uint16_t country_scope_nation = 783;
-inline constexpr uint16_t country_scope_province = 784;
-inline constexpr uint16_t cultural_union_scope_pop = 785;
-inline constexpr uint16_t capital_scope_province = 786;
-inline constexpr uint16_t capital_scope_pop = 787;
-inline constexpr uint16_t x_country_scope = 788;
-inline constexpr uint16_t x_neighbor_province_scope_state = 789;
-inline constexpr uint16_t x_provinces_in_variable_region_proper = 790;
+#define TRIGGER_CODE(n, v)
+#define TRIGGER_SCOPE_CODE(n, v) inline constexpr uint16_t n = codes::n;
+#include "script/trigger_code_list.inc"
+#undef TRIGGER_CODE
+#undef TRIGGER_SCOPE_CODE
 } // namespace scope_code
 
 inline constexpr uint16_t or_generic_scope = scope_code::generic_scope | is_disjunctive_scope; // 0x42E3
 
 // Scopes whose members are tested against several objects (any / every).
 constexpr bool scope_iterates(uint16_t code) noexcept {
-	return (code >= 740 && code <= 756) || (code >= 788 && code <= 790);
+	return (code >= codes::x_neighbor_province_scope && code <= codes::x_provinces_in_variable_region) ||
+		(code >= codes::x_country_scope && code <= codes::x_provinces_in_variable_region_proper);
 }
 // The four scopes with a parameter word after the size word.
 constexpr bool scope_has_parameter(uint16_t code_word) noexcept {
 	auto const c = code_word & code_mask;
-	return c == 756 || c == 781 || c == 782 || c == 790;
+	return c == codes::x_provinces_in_variable_region || c == codes::tag_scope || c == codes::integer_scope ||
+		c == codes::x_provinces_in_variable_region_proper;
 }
 
 // ---- payloads ----
@@ -105,7 +108,6 @@ constexpr bool scope_has_parameter(uint16_t code_word) noexcept {
 // What one payload word holds. Ids are stored values (row index + 1).
 enum class payload_kind : uint8_t {
 	none,            // no word
-	unknown,         // a word of a code that no keyword writes
 	float_low,       // a float, low 16 bits, followed by float_high
 	float_high,
 	int32_low,       // a 32-bit integer, low half, followed by int32_high
@@ -142,45 +144,10 @@ enum class payload_kind : uint8_t {
 	reform_id,
 	national_flag_id,
 	national_variable_id,
+	national_focus_id, // in the low byte
 };
 
 namespace detail {
-struct code_range {
-	uint16_t first;
-	uint16_t last;
-};
-// Leaf codes with one, two and three payload words; every other leaf code has none.
-inline constexpr code_range one_word_codes[] = {{1, 2}, {4, 5}, {7, 8}, {11, 12}, {26, 35}, {45, 46}, {59, 59}, {66, 68},
-	{71, 72}, {81, 85}, {91, 93}, {100, 101}, {103, 103}, {109, 112}, {119, 124}, {133, 133}, {139, 139}, {152, 152},
-	{158, 161}, {166, 166}, {169, 169}, {175, 175}, {182, 182}, {186, 187}, {189, 189}, {194, 194}, {223, 223},
-	{229, 232}, {239, 240}, {245, 245}, {248, 248}, {256, 256}, {258, 258}, {268, 271}, {276, 278}, {284, 284},
-	{301, 301}, {307, 307}, {310, 310}, {312, 313}, {319, 319}, {331, 336}, {338, 347}, {348, 351}, {367, 367},
-	{382, 384}, {387, 387}, {396, 397}, {403, 403}, {413, 413}, {419, 419}, {423, 424}, {426, 426}, {431, 431},
-	{440, 443}, {448, 451}, {467, 480}, {526, 529}, {538, 541}, {574, 576}, {600, 601}, {604, 608}, {619, 619},
-	{622, 622}, {625, 626}, {632, 632}, {638, 638}, {643, 644}, {663, 665}, {668, 668}, {671, 671}, {674, 678},
-	{684, 684}, {693, 697}, {703, 703}, {705, 705}, {711, 711}, {717, 717}, {719, 720}, {723, 726}, {728, 729},
-	{734, 734}, {736, 738}};
-inline constexpr code_range two_word_codes[] = {{13, 17}, {89, 90}, {102, 102}, {145, 145}, {151, 151}, {183, 184},
-	{188, 188}, {190, 193}, {195, 196}, {233, 238}, {241, 243}, {264, 267}, {273, 273}, {292, 292}, {297, 297},
-	{328, 328}, {352, 363}, {380, 381}, {385, 386}, {394, 395}, {420, 420}, {429, 430}, {452, 466}, {482, 482},
-	{486, 486}, {489, 525}, {534, 537}, {552, 553}, {586, 589}, {597, 597}, {602, 602}, {615, 615}, {621, 621},
-	{627, 630}, {645, 646}, {672, 672}, {691, 691}, {704, 704}};
-inline constexpr code_range three_word_codes[] = {{530, 533}, {542, 551}, {578, 585}, {590, 594}};
-
-constexpr std::array<int8_t, leaf_code_count> make_data_sizes() {
-	std::array<int8_t, leaf_code_count> r{};
-	for(auto const& c : one_word_codes)
-		for(int i = c.first; i <= c.last; ++i)
-			r[i] = 1;
-	for(auto const& c : two_word_codes)
-		for(int i = c.first; i <= c.last; ++i)
-			r[i] = 2;
-	for(auto const& c : three_word_codes)
-		for(int i = c.first; i <= c.last; ++i)
-			r[i] = 3;
-	return r;
-}
-
 using kinds = std::array<payload_kind, 3>;
 struct code_payload {
 	uint16_t first;
@@ -200,170 +167,171 @@ inline constexpr kinds id_f32(payload_kind k) {
 inline constexpr kinds f32_id(payload_kind k) {
 	return {payload_kind::float_low, payload_kind::float_high, k};
 }
-// What the payload words hold, for every code a keyword writes. Codes no keyword writes keep
-// payload_kind::unknown on each of their words.
-inline constexpr code_payload known_payloads[] = {
-	{1, 2, one(payload_kind::count)},
-	{4, 4, one(payload_kind::count)},
-	{5, 5, one(payload_kind::technology_id)},
-	{7, 8, one(payload_kind::count)},
-	{11, 12, one(payload_kind::province_id)},
-	{13, 17, f32},
-	{26, 27, one(payload_kind::government_type_id)},
-	{28, 28, one(payload_kind::province_id)},
-	{29, 29, one(payload_kind::modifier_id)},
-	{30, 35, one(payload_kind::culture_id)},
-	{45, 46, one(payload_kind::culture_group_id)},
-	{59, 59, one(payload_kind::religion_id)},
-	{66, 67, one(payload_kind::modifier_id)},
-	{68, 68, one(payload_kind::commodity_id)},
-	{71, 72, one(payload_kind::rebel_type_id)},
-	{81, 85, one(payload_kind::national_identity_id)},
-	{89, 90, f32},
-	{91, 93, one(payload_kind::province_id)},
-	{100, 100, one(payload_kind::national_identity_id)},
-	{101, 101, one(payload_kind::count)},
-	{102, 102, f32},
-	{103, 103, one(payload_kind::count)},
-	{109, 111, one(payload_kind::count)},
-	{112, 112, one(payload_kind::national_identity_id)},
-	{119, 119, one(payload_kind::national_identity_id)},
-	{120, 120, one(payload_kind::national_flag_id)},
-	{121, 124, one(payload_kind::modifier_id)},
-	{133, 133, one(payload_kind::national_identity_id)},
-	{139, 139, one(payload_kind::national_identity_id)},
-	{145, 145, f32},
-	{151, 151, f32},
-	{152, 152, one(payload_kind::factory_type_id)},
-	{158, 159, one(payload_kind::modifier_id)},
-	{160, 160, one(payload_kind::state_definition_id)},
-	{161, 161, one(payload_kind::national_identity_id)},
-	{166, 166, one(payload_kind::national_identity_id)},
-	{169, 169, one(payload_kind::count)},
-	{175, 175, one(payload_kind::national_identity_id)},
-	{182, 182, one(payload_kind::count)},
-	{183, 184, f32},
-	{186, 187, one(payload_kind::ideology_id)},
-	{188, 188, {payload_kind::text_key_int32_low, payload_kind::int32_high, payload_kind::none}},
-	{189, 189, one(payload_kind::ideology_id)},
-	{190, 193, f32},
-	{194, 194, one(payload_kind::count)},
-	{195, 196, f32},
-	{223, 223, one(payload_kind::national_identity_id)},
-	{229, 232, one(payload_kind::commodity_id)},
-	{233, 238, f32},
-	{239, 240, one(payload_kind::issue_option_id)},
-	{241, 243, f32},
-	{245, 245, one(payload_kind::count)},
-	{248, 248, one(payload_kind::national_identity_id)},
-	{256, 256, one(payload_kind::canal_index)},
-	{258, 258, one(payload_kind::national_identity_id)},
-	{264, 267, f32},
-	{268, 271, one(payload_kind::pop_type_id)},
-	{273, 273, {payload_kind::unit_name_int32_low, payload_kind::int32_high, payload_kind::none}},
-	{276, 276, one(payload_kind::national_identity_id)},
-	{277, 277, one(payload_kind::province_id)},
-	{278, 278, one(payload_kind::national_identity_id)},
-	{284, 284, one(payload_kind::national_identity_id)},
-	{292, 292, f32},
-	{297, 297, f32},
-	{301, 301, one(payload_kind::national_identity_id)},
-	{307, 307, one(payload_kind::count)},
-	{310, 310, one(payload_kind::global_flag_id)},
-	{312, 312, one(payload_kind::modifier_id)},
-	{313, 313, one(payload_kind::count)},
-	{319, 319, one(payload_kind::count)},
-	{328, 328, f32},
-	{331, 336, one(payload_kind::hundredths)},
-	{338, 340, one(payload_kind::religion_id)},
-	{341, 343, one(payload_kind::culture_id)},
-	{344, 347, one(payload_kind::issue_option_id)},
-	{348, 351, one(payload_kind::ideology_id)},
-	{352, 363, f32},
-	{367, 367, one(payload_kind::national_identity_id)},
-	{380, 381, f32},
-	{382, 382, one(payload_kind::crime_id)},
-	{383, 384, one(payload_kind::count)},
-	{385, 386, f32},
-	{387, 387, one(payload_kind::national_identity_id)},
-	{394, 395, f32},
-	{396, 396, one(payload_kind::cb_type_id)},
-	{397, 397, one(payload_kind::national_identity_id)},
-	{403, 403, one(payload_kind::national_identity_id)},
-	{413, 413, one(payload_kind::national_identity_id)},
-	{419, 419, one(payload_kind::count)},
-	{420, 420, f32},
-	{423, 424, one(payload_kind::count)},
-	{426, 426, one(payload_kind::commodity_id)},
-	{429, 430, f32},
-	{431, 431, one(payload_kind::factory_type_id)},
-	{440, 443, one(payload_kind::culture_id)},
-	{448, 451, one(payload_kind::religion_id)},
-	{452, 466, f32},
-	{467, 478, one(payload_kind::hundredths)},
-	{479, 480, one(payload_kind::commodity_id)},
-	{482, 482, f32},
-	{486, 486, f32},
-	{489, 524, f32},
-	{525, 525, two(payload_kind::count, payload_kind::national_identity_id)},
-	{526, 529, one(payload_kind::count)},
-	{530, 533, f32_id(payload_kind::pop_type_id)},
-	{534, 536, f32},
-	{537, 537, two(payload_kind::count, payload_kind::national_identity_id)},
-	{538, 541, one(payload_kind::count)},
-	{542, 542, f32_id(payload_kind::national_variable_id)},
-	{543, 543, f32_id(payload_kind::ideology_id)},
-	{544, 547, f32_id(payload_kind::pop_type_id)},
-	{548, 551, {payload_kind::province_id, payload_kind::count, payload_kind::ideology_id}},
-	{553, 553, two(payload_kind::count, payload_kind::ideology_id)},
-	{574, 576, one(payload_kind::pop_type_id)},
-	{578, 581, id_f32(payload_kind::ideology_id)},
-	{582, 585, id_f32(payload_kind::issue_option_id)},
-	{586, 589, two(payload_kind::issue_id, payload_kind::issue_option_id)},
-	{590, 593, id_f32(payload_kind::pop_type_id)},
-	{594, 594, id_f32(payload_kind::commodity_id)},
-	{597, 597, two(payload_kind::count, payload_kind::ideology_id)},
-	{600, 601, one(payload_kind::modifier_id)},
-	{602, 602, f32},
-	{604, 604, one(payload_kind::national_identity_id)},
-	{605, 606, one(payload_kind::national_flag_id)},
-	{607, 607, one(payload_kind::modifier_id)},
-	{608, 608, one(payload_kind::religion_id)},
-	{615, 615, f32},
-	{619, 619, one(payload_kind::factory_type_id)},
-	{621, 621, two(payload_kind::count, payload_kind::ideology_id)},
-	{622, 622, one(payload_kind::invention_id)},
-	{625, 626, one(payload_kind::reform_option_id)},
-	{627, 630, two(payload_kind::reform_id, payload_kind::reform_option_id)},
-	{632, 632, one(payload_kind::national_identity_id)},
-	{638, 638, one(payload_kind::national_identity_id)},
-	{643, 643, one(payload_kind::technology_id)},
-	{644, 644, one(payload_kind::invention_id)},
-	{645, 646, f32},
-	{663, 664, one(payload_kind::culture_group_id)},
-	{665, 665, one(payload_kind::national_identity_id)},
-	{668, 668, one(payload_kind::province_id)},
-	{671, 671, one(payload_kind::culture_id)},
-	{672, 672, f32},
-	{674, 674, one(payload_kind::national_identity_id)},
-	{675, 677, one(payload_kind::state_definition_id)},
-	{678, 678, one(payload_kind::national_identity_id)},
-	{684, 684, one(payload_kind::national_identity_id)},
-	{691, 691, f32},
-	{693, 693, one(payload_kind::national_flag_id)},
-	{694, 696, one(payload_kind::hundredths)},
-	{697, 697, one(payload_kind::national_identity_id)},
-	{703, 703, one(payload_kind::ideology_id)},
-	{704, 704, f32},
-	{705, 705, one(payload_kind::national_identity_id)},
-	{711, 711, one(payload_kind::national_identity_id)},
-	{717, 717, one(payload_kind::count)},
-	{719, 719, one(payload_kind::technology_id)},
-	{720, 720, one(payload_kind::invention_id)},
-	{723, 726, one(payload_kind::region_id)},
-	{728, 729, one(payload_kind::national_identity_id)},
-	{734, 734, one(payload_kind::stored_trigger_id)},
-	{738, 738, one(payload_kind::provincial_flag_id)},
+// What the payload words hold, for every leaf code with a payload; every other leaf code has none.
+// The payload sizes are derived from this table.
+inline constexpr code_payload payloads[] = {
+	{codes::year, codes::month, one(payload_kind::count)},
+	{codes::rank_nation, codes::rank_nation, one(payload_kind::count)},
+	{codes::invention_technology_nation, codes::invention_technology_nation, one(payload_kind::technology_id)},
+	{codes::life_rating_province, codes::life_rating_state, one(payload_kind::count)},
+	{codes::state_id_province, codes::state_id_state, one(payload_kind::province_id)},
+	{codes::cash_reserves_pop, codes::unemployment_pop, f32},
+	{codes::government_nation, codes::government_pop, one(payload_kind::government_type_id)},
+	{codes::capital_nation, codes::capital_nation, one(payload_kind::province_id)},
+	{codes::tech_school_nation, codes::tech_school_nation, one(payload_kind::modifier_id)},
+	{codes::is_primary_culture_nation, codes::culture_nation, one(payload_kind::culture_id)},
+	{codes::culture_group_nation, codes::culture_group_pop, one(payload_kind::culture_group_id)},
+	{codes::religion_pop, codes::religion_pop, one(payload_kind::religion_id)},
+	{codes::terrain_province, codes::terrain_pop, one(payload_kind::modifier_id)},
+	{codes::trade_goods_province, codes::trade_goods_province, one(payload_kind::commodity_id)},
+	{codes::has_faction_nation, codes::has_faction_pop, one(payload_kind::rebel_type_id)},
+	{codes::is_cultural_union_tag_nation, codes::is_cultural_union_tag_this_nation, one(payload_kind::national_identity_id)},
+	{codes::war_exhaustion_nation, codes::blockade_nation, f32},
+	{codes::owns_nation, codes::is_core_nation, one(payload_kind::province_id)},
+	{codes::is_core_tag_province, codes::is_core_tag_province, one(payload_kind::national_identity_id)},
+	{codes::num_of_revolts_nation, codes::num_of_revolts_nation, one(payload_kind::count)},
+	{codes::revolt_percentage_nation, codes::revolt_percentage_nation, f32},
+	{codes::num_of_cities_nation, codes::num_of_cities_nation, one(payload_kind::count)},
+	{codes::num_of_ports_nation, codes::num_of_vassals_nation, one(payload_kind::count)},
+	{codes::owned_by_tag_province, codes::owned_by_tag_province, one(payload_kind::national_identity_id)},
+	{codes::exists_tag, codes::exists_tag, one(payload_kind::national_identity_id)},
+	{codes::has_country_flag_nation, codes::has_country_flag_nation, one(payload_kind::national_flag_id)},
+	{codes::continent_nation, codes::continent_pop, one(payload_kind::modifier_id)},
+	{codes::casus_belli_tag_nation, codes::casus_belli_tag_nation, one(payload_kind::national_identity_id)},
+	{codes::military_access_tag_nation, codes::military_access_tag_nation, one(payload_kind::national_identity_id)},
+	{codes::prestige_nation, codes::prestige_nation, f32},
+	{codes::badboy_nation, codes::badboy_nation, f32},
+	{codes::has_building_state, codes::has_building_state, one(payload_kind::factory_type_id)},
+	{codes::has_country_modifier_nation, codes::has_province_modifier_province, one(payload_kind::modifier_id)},
+	{codes::region_state_province, codes::region_state_province, one(payload_kind::state_definition_id)},
+	{codes::tag_tag_nation, codes::tag_tag_nation, one(payload_kind::national_identity_id)},
+	{codes::neighbour_tag_nation, codes::neighbour_tag_nation, one(payload_kind::national_identity_id)},
+	{codes::units_in_province_province, codes::units_in_province_province, one(payload_kind::count)},
+	{codes::war_with_tag_nation, codes::war_with_tag_nation, one(payload_kind::national_identity_id)},
+	{codes::total_amount_of_divisions_nation, codes::total_amount_of_divisions_nation, one(payload_kind::count)},
+	{codes::money_nation, codes::lost_national_nation, f32},
+	{codes::ruling_party_ideology_pop, codes::ruling_party_ideology_nation, one(payload_kind::ideology_id)},
+	{codes::ruling_party_nation, codes::ruling_party_nation, {payload_kind::text_key_int32_low, payload_kind::int32_high, payload_kind::none}},
+	{codes::is_ideology_enabled, codes::is_ideology_enabled, one(payload_kind::ideology_id)},
+	{codes::political_reform_want_nation, codes::social_reform_want_pop, f32},
+	{codes::total_amount_of_ships_nation, codes::total_amount_of_ships_nation, one(payload_kind::count)},
+	{codes::plurality_nation, codes::corruption_nation, f32},
+	{codes::in_sphere_tag_nation, codes::in_sphere_tag_nation, one(payload_kind::national_identity_id)},
+	{codes::produces_nation, codes::produces_pop, one(payload_kind::commodity_id)},
+	{codes::average_militancy_nation, codes::average_consciousness_province, f32},
+	{codes::is_next_reform_issue_option_nation, codes::is_next_reform_issue_option_pop, one(payload_kind::issue_option_id)},
+	{codes::rebel_power_fraction_nation, codes::recruited_percentage_pop, f32},
+	{codes::nationalism_province, codes::nationalism_province, one(payload_kind::count)},
+	{codes::controlled_by_tag_province, codes::controlled_by_tag_province, one(payload_kind::national_identity_id)},
+	{codes::is_canal_enabled, codes::is_canal_enabled, one(payload_kind::canal_index)},
+	{codes::truce_with_tag_nation, codes::truce_with_tag_nation, one(payload_kind::national_identity_id)},
+	{codes::total_pops_nation, codes::total_pops_pop, f32},
+	{codes::has_pop_type_nation, codes::has_pop_type_pop, one(payload_kind::pop_type_id)},
+	{codes::has_leader_nation, codes::has_leader_nation, {payload_kind::unit_name_int32_low, payload_kind::int32_high, payload_kind::none}},
+	{codes::is_possible_vassal_tag_nation, codes::is_possible_vassal_tag_nation, one(payload_kind::national_identity_id)},
+	{codes::province_id_province, codes::province_id_province, one(payload_kind::province_id)},
+	{codes::vassal_of_tag_nation, codes::vassal_of_tag_nation, one(payload_kind::national_identity_id)},
+	{codes::alliance_with_tag_nation, codes::alliance_with_tag_nation, one(payload_kind::national_identity_id)},
+	{codes::mobilisation_size_nation, codes::mobilisation_size_nation, f32},
+	{codes::agree_with_ruling_party_pop, codes::agree_with_ruling_party_pop, f32},
+	{codes::in_default_tag_nation, codes::in_default_tag_nation, one(payload_kind::national_identity_id)},
+	{codes::total_num_of_ports_nation, codes::total_num_of_ports_nation, one(payload_kind::count)},
+	{codes::has_global_flag, codes::has_global_flag, one(payload_kind::global_flag_id)},
+	{codes::nationalvalue_nation, codes::nationalvalue_nation, one(payload_kind::modifier_id)},
+	{codes::industrial_score_nation, codes::industrial_score_nation, one(payload_kind::count)},
+	{codes::military_score_nation, codes::military_score_nation, one(payload_kind::count)},
+	{codes::national_provinces_occupied_nation, codes::national_provinces_occupied_nation, f32},
+	{codes::rich_tax_nation, codes::social_spending_province, one(payload_kind::hundredths)},
+	{codes::pop_majority_religion_nation, codes::pop_majority_religion_province, one(payload_kind::religion_id)},
+	{codes::pop_majority_culture_nation, codes::pop_majority_culture_province, one(payload_kind::culture_id)},
+	{codes::pop_majority_issue_nation, codes::pop_majority_issue_pop, one(payload_kind::issue_option_id)},
+	{codes::pop_majority_ideology_nation, codes::pop_majority_ideology_pop, one(payload_kind::ideology_id)},
+	{codes::poor_strata_militancy_nation, codes::rich_strata_militancy_pop, f32},
+	{codes::this_culture_union_tag_nation, codes::this_culture_union_tag_nation, one(payload_kind::national_identity_id)},
+	{codes::revanchism_nation, codes::revanchism_pop, f32},
+	{codes::has_crime_province, codes::has_crime_province, one(payload_kind::crime_id)},
+	{codes::num_of_substates_nation, codes::num_of_vassals_no_substates_nation, one(payload_kind::count)},
+	{codes::brigades_compare_nation_this_nation, codes::brigades_compare_nation_from_nation, f32},
+	{codes::constructing_cb_tag_nation, codes::constructing_cb_tag_nation, one(payload_kind::national_identity_id)},
+	{codes::constructing_cb_progress_nation, codes::civilization_progress_nation, f32},
+	{codes::constructing_cb_type_nation, codes::constructing_cb_type_nation, one(payload_kind::cb_type_id)},
+	{codes::is_our_vassal_tag_nation, codes::is_our_vassal_tag_nation, one(payload_kind::national_identity_id)},
+	{codes::substate_of_tag_nation, codes::substate_of_tag_nation, one(payload_kind::national_identity_id)},
+	{codes::is_sphere_leader_of_tag_nation, codes::is_sphere_leader_of_tag_nation, one(payload_kind::national_identity_id)},
+	{codes::number_of_states_nation, codes::number_of_states_nation, one(payload_kind::count)},
+	{codes::war_score_nation, codes::war_score_nation, f32},
+	{codes::has_recent_imigration_province, codes::province_control_days_province, one(payload_kind::count)},
+	{codes::big_producer_nation, codes::big_producer_nation, one(payload_kind::commodity_id)},
+	{codes::social_movement_strength_nation, codes::political_movement_strength_nation, f32},
+	{codes::can_build_factory_in_capital_state_nation, codes::can_build_factory_in_capital_state_nation, one(payload_kind::factory_type_id)},
+	{codes::has_pop_culture_pop, codes::has_pop_culture_nation, one(payload_kind::culture_id)},
+	{codes::has_pop_religion_pop, codes::has_pop_religion_nation, one(payload_kind::religion_id)},
+	{codes::life_needs_pop, codes::militancy_nation, f32},
+	{codes::military_spending_pop, codes::education_spending_nation, one(payload_kind::hundredths)},
+	{codes::trade_goods_in_state_state, codes::trade_goods_in_state_province, one(payload_kind::commodity_id)},
+	{codes::flashpoint_tension_state, codes::flashpoint_tension_state, f32},
+	{codes::crisis_temperature, codes::crisis_temperature, f32},
+	{codes::rich_strata_life_needs_nation, codes::poor_strata_luxury_needs_pop, f32},
+	{codes::diplomatic_influence_tag_nation, codes::diplomatic_influence_tag_nation, two(payload_kind::count, payload_kind::national_identity_id)},
+	{codes::diplomatic_influence_this_nation, codes::diplomatic_influence_from_province, one(payload_kind::count)},
+	{codes::pop_unemployment_nation, codes::pop_unemployment_pop, f32_id(payload_kind::pop_type_id)},
+	{codes::pop_unemployment_this_nation, codes::pop_unemployment_this_province, f32},
+	{codes::relation_tag_nation, codes::relation_tag_nation, two(payload_kind::count, payload_kind::national_identity_id)},
+	{codes::relation_this_nation, codes::relation_from_province, one(payload_kind::count)},
+	{codes::check_variable, codes::check_variable, f32_id(payload_kind::national_variable_id)},
+	{codes::upper_house, codes::upper_house, f32_id(payload_kind::ideology_id)},
+	{codes::unemployment_by_type_nation, codes::unemployment_by_type_pop, f32_id(payload_kind::pop_type_id)},
+	{codes::party_loyalty_nation_province_id, codes::party_loyalty_from_province_province_id, {payload_kind::province_id, payload_kind::count, payload_kind::ideology_id}},
+	{codes::party_loyalty_from_province, codes::party_loyalty_province_from_nation, two(payload_kind::count, payload_kind::ideology_id)},
+	{codes::work_available_nation, codes::work_available_province, one(payload_kind::pop_type_id)},
+	{codes::variable_ideology_name_nation, codes::variable_ideology_name_pop, id_f32(payload_kind::ideology_id)},
+	{codes::variable_issue_name_nation, codes::variable_issue_name_pop, id_f32(payload_kind::issue_option_id)},
+	{codes::variable_issue_group_name_nation, codes::variable_issue_group_name_pop, two(payload_kind::issue_id, payload_kind::issue_option_id)},
+	{codes::variable_pop_type_name_nation, codes::variable_pop_type_name_pop, id_f32(payload_kind::pop_type_id)},
+	{codes::variable_good_name, codes::variable_good_name, id_f32(payload_kind::commodity_id)},
+	{codes::party_loyalty_province_from_province, codes::party_loyalty_province_from_province, two(payload_kind::count, payload_kind::ideology_id)},
+	{codes::nationalvalue_pop, codes::nationalvalue_province, one(payload_kind::modifier_id)},
+	{codes::war_exhaustion_pop, codes::war_exhaustion_pop, f32},
+	{codes::tag_tag_pop, codes::tag_tag_pop, one(payload_kind::national_identity_id)},
+	{codes::has_country_flag_pop, codes::has_country_flag_province, one(payload_kind::national_flag_id)},
+	{codes::has_country_modifier_province, codes::has_country_modifier_province, one(payload_kind::modifier_id)},
+	{codes::religion_nation, codes::religion_nation, one(payload_kind::religion_id)},
+	{codes::war_exhaustion_province, codes::war_exhaustion_province, f32},
+	{codes::has_building_province, codes::has_building_province, one(payload_kind::factory_type_id)},
+	{codes::party_loyalty_province, codes::party_loyalty_province, two(payload_kind::count, payload_kind::ideology_id)},
+	{codes::invention_invention_nation, codes::invention_invention_nation, one(payload_kind::invention_id)},
+	{codes::is_next_reform_reform_option_nation, codes::is_next_reform_reform_option_pop, one(payload_kind::reform_option_id)},
+	{codes::variable_reform_group_name_nation, codes::variable_reform_group_name_pop, two(payload_kind::reform_id, payload_kind::reform_option_id)},
+	{codes::owned_by_tag_state, codes::owned_by_tag_state, one(payload_kind::national_identity_id)},
+	{codes::units_in_province_tag_province, codes::units_in_province_tag_province, one(payload_kind::national_identity_id)},
+	{codes::invention_technology_province, codes::invention_technology_province, one(payload_kind::technology_id)},
+	{codes::invention_invention_province, codes::invention_invention_province, one(payload_kind::invention_id)},
+	{codes::brigades_compare_province_this_nation, codes::brigades_compare_province_from_nation, f32},
+	{codes::culture_group_province, codes::culture_group_state, one(payload_kind::culture_group_id)},
+	{codes::have_core_in_tag_nation, codes::have_core_in_tag_nation, one(payload_kind::national_identity_id)},
+	{codes::owns_province, codes::owns_province, one(payload_kind::province_id)},
+	{codes::primary_culture_pop, codes::primary_culture_pop, one(payload_kind::culture_id)},
+	{codes::plurality_pop, codes::plurality_pop, f32},
+	{codes::stronger_army_than_tag_nation, codes::stronger_army_than_tag_nation, one(payload_kind::national_identity_id)},
+	{codes::region_state_state, codes::owns_state_nation, one(payload_kind::state_definition_id)},
+	{codes::is_core_tag_state, codes::is_core_tag_state, one(payload_kind::national_identity_id)},
+	{codes::country_units_in_state_tag_state, codes::country_units_in_state_tag_state, one(payload_kind::national_identity_id)},
+	{codes::flashpoint_tension_province, codes::flashpoint_tension_province, f32},
+	{codes::has_country_flag_state, codes::has_country_flag_state, one(payload_kind::national_flag_id)},
+	{codes::rich_tax_pop, codes::poor_tax_pop, one(payload_kind::hundredths)},
+	{codes::is_core_tag_pop, codes::is_core_tag_pop, one(payload_kind::national_identity_id)},
+	{codes::ruling_party_ideology_province, codes::ruling_party_ideology_province, one(payload_kind::ideology_id)},
+	{codes::money_province, codes::money_province, f32},
+	{codes::is_our_vassal_tag_province, codes::is_our_vassal_tag_province, one(payload_kind::national_identity_id)},
+	{codes::vassal_of_tag_province, codes::vassal_of_tag_province, one(payload_kind::national_identity_id)},
+	{codes::relation_this_pop, codes::relation_this_pop, one(payload_kind::count)},
+	{codes::invention_technology_pop, codes::invention_technology_pop, one(payload_kind::technology_id)},
+	{codes::invention_invention_pop, codes::invention_invention_pop, one(payload_kind::invention_id)},
+	{codes::region_region_province, codes::owns_region_nation, one(payload_kind::region_id)},
+	{codes::military_score_tag_nation, codes::industrial_score_tag_nation, one(payload_kind::national_identity_id)},
+	{codes::test, codes::test, one(payload_kind::stored_trigger_id)},
+	{codes::has_national_focus_state, codes::has_national_focus_province, one(payload_kind::national_focus_id)},
+	{codes::has_province_flag_province, codes::has_province_flag_province, one(payload_kind::provincial_flag_id)},
 };
 
 constexpr int payload_words(kinds const& k) {
@@ -374,15 +342,19 @@ constexpr int payload_words(kinds const& k) {
 }
 } // namespace detail
 
-// Payload words of each leaf code (0 to 738).
-inline constexpr std::array<int8_t, leaf_code_count> data_sizes = detail::make_data_sizes();
+constexpr std::array<int8_t, leaf_code_count> make_data_sizes() {
+	std::array<int8_t, leaf_code_count> r{};
+	for(auto const& p : detail::payloads)
+		for(int c = p.first; c <= p.last; ++c)
+			r[c] = int8_t(detail::payload_words(p.words));
+	return r;
+}
+// Payload words of each leaf code.
+inline constexpr std::array<int8_t, leaf_code_count> data_sizes = make_data_sizes();
 
 constexpr std::array<std::array<payload_kind, 3>, leaf_code_count> make_payload_kinds() {
 	std::array<std::array<payload_kind, 3>, leaf_code_count> r{};
-	for(size_t c = 0; c < leaf_code_count; ++c)
-		for(int i = 0; i < 3; ++i)
-			r[c][i] = i < data_sizes[c] ? payload_kind::unknown : payload_kind::none;
-	for(auto const& p : detail::known_payloads)
+	for(auto const& p : detail::payloads)
 		for(int c = p.first; c <= p.last; ++c)
 			r[c] = p.words;
 	return r;
@@ -390,14 +362,17 @@ constexpr std::array<std::array<payload_kind, 3>, leaf_code_count> make_payload_
 // The kind of each payload word of each leaf code; payload_kind::none past the code's size.
 inline constexpr auto payload_kinds = make_payload_kinds();
 
-constexpr bool payload_kinds_fit_sizes() {
-	for(auto const& p : detail::known_payloads)
-		for(int c = p.first; c <= p.last; ++c)
-			if(detail::payload_words(p.words) != data_sizes[c])
-				return false;
+// Each code is listed once, in increasing order, and only leaf codes have payloads.
+constexpr bool payloads_ordered() {
+	int last = -1;
+	for(auto const& p : detail::payloads) {
+		if(p.first <= last || p.last < p.first || p.last >= leaf_code_count || detail::payload_words(p.words) == 0)
+			return false;
+		last = p.last;
+	}
 	return true;
 }
-static_assert(payload_kinds_fit_sizes(), "a listed payload disagrees with the code's payload size");
+static_assert(payloads_ordered(), "payload rows must be ordered, disjoint leaf codes with at least one word");
 
 // Words of the node at `node`: 1 + payload for a leaf, 1 + size word for a scope.
 inline int32_t node_length(uint16_t const* node) noexcept {

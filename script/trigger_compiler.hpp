@@ -12,6 +12,7 @@
 #include "parsing/text/error_handler.hpp"
 #include "parsing/text/lexer.hpp"
 #include "parsing/text/values.hpp"
+#include "script/trigger_codes.hpp"
 
 namespace parsers {
 
@@ -47,17 +48,17 @@ struct trigger_building_context {
 constexpr uint16_t association_to_trigger_code(association_type a) noexcept {
 	switch(a) {
 	case association_type::eq:
-		return 0x1000;
+		return trigger::association_eq;
 	case association_type::lt:
-		return 0x4000;
+		return trigger::association_lt;
 	case association_type::le:
-		return 0x5000;
+		return trigger::association_le;
 	case association_type::gt:
-		return 0x2000;
+		return trigger::association_gt;
 	case association_type::ne:
-		return 0x6000;
+		return trigger::association_ne;
 	default:
-		return 0x3000;
+		return trigger::association_ge;
 	}
 }
 // Comparison bits for a test whose value names something the object must have or be.
@@ -67,19 +68,19 @@ constexpr uint16_t association_to_bool_code(association_type a) noexcept {
 	case association_type::le:
 	case association_type::ge:
 	case association_type::eq_default:
-		return 0x1000;
+		return trigger::association_eq;
 	case association_type::lt:
 	case association_type::gt:
 	case association_type::ne:
-		return 0x6000;
+		return trigger::association_ne;
 	default:
-		return 0x3000;
+		return trigger::association_ge;
 	}
 }
 // The yes/no rule: eq for yes with "==" or "=", or for no with any other relation; else ne.
 constexpr uint16_t yes_no_comparison(association_type a, bool yes) noexcept {
 	bool const plain = a == association_type::eq || a == association_type::eq_default;
-	return plain == yes ? 0x1000 : 0x6000;
+	return plain == yes ? trigger::association_eq : trigger::association_ne;
 }
 // Yes when the text begins with 1, Y or y.
 constexpr bool is_yes_text(std::string_view v) noexcept {

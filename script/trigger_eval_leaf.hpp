@@ -1,17 +1,18 @@
 // How a condition code is defined: once, as a template over the lane configuration, from which the
 // entries of all six tables are instantiated.
 //
-// Adding codes. Each range of codes lives in its own file (trigger_leaves_<first>_<last>.cpp), which
-//   1. includes this header (and the rule queries it needs),
-//   2. defines each of its codes with TRIGGER_LEAF(code) { ...body... }, a function template over the
-//      lane configuration L receiving (node, ws, p, t, f): p and t are slots of L's shapes (`one`,
+// Adding codes. A code is named in trigger_code_list.inc; its leaf lives in the file of its topic
+// (trigger_leaves_<topic>.cpp), which
+//   1. includes trigger_leaf_support.hpp (the shared helpers) and the rule queries it needs,
+//   2. defines the code with TRIGGER_LEAF(name) { ...body... }, a function template over the lane
+//      configuration L receiving (node, ws, p, t, f): p and t are slots of L's shapes (`one`,
 //      `contig` or `gath`, see trigger_eval_lanes.hpp), f is always `one`; the body returns a bool or
 //      a lane mask (bool is copied to four lanes where needed), computed with read/apply/compare_op/
 //      compare_to_true so that the same text serves every table,
-//   3. ends with TRIGGER_INSTANTIATE(code) for every code of its range, defined or not, inside
-//      namespace trigger (TRIGGER_INSTANTIATE_TENS(d) covers codes d0 to d9). Each code is
-//      instantiated in exactly one file (a second one is a link error); codes 308, 577 and 734 live
-//      in trigger_eval_fixed_codes.cpp and the scopes 739-790 in trigger_eval_scopes.cpp.
+//   3. ends with TRIGGER_INSTANTIATE(name) for each of its codes, inside namespace trigger. Each code
+//      is instantiated in exactly one file (a second one is a link error, a missing one an undefined
+//      symbol of the table builder); the always-true, spare and scripted-condition codes live in
+//      trigger_eval_fixed_codes.cpp and the scopes in trigger_eval_scopes.cpp.
 // A code without a definition keeps the primary template below: its entries assert when evaluated,
 // and code_is_defined() reports it, so the cross-form test covers new codes as they are defined.
 // The table builder (trigger_eval_tables.cpp) needs no change: it links against the instantiations.
@@ -36,16 +37,16 @@ struct code_def {
 	}
 };
 
-#define TRIGGER_LEAF(code)                                                                                              \
+#define TRIGGER_LEAF(name)                                                                                              \
 	template<>                                                                                                          \
-	struct code_def<code> {                                                                                             \
+	struct code_def<codes::name> {                                                                                             \
 		static constexpr bool defined = true;                                                                           \
 		template<typename L>                                                                                            \
 		static auto test(uint16_t const* node, sys::state const& ws, typename L::primary p, typename L::this_slot t,    \
 			one f);                                                                                                     \
 	};                                                                                                                  \
 	template<typename L>                                                                                                \
-	auto code_def<code>::test([[maybe_unused]] uint16_t const* node, [[maybe_unused]] sys::state const& ws,            \
+	auto code_def<codes::name>::test([[maybe_unused]] uint16_t const* node, [[maybe_unused]] sys::state const& ws,            \
 		[[maybe_unused]] typename L::primary p, [[maybe_unused]] typename L::this_slot t, [[maybe_unused]] one f)
 
 template<uint16_t code, typename L>
@@ -89,19 +90,8 @@ bool entries<code>::defined() noexcept {
 
 // Instantiations are weak symbols, so a code instantiated in two files would link silently with
 // either definition; the marker function makes that a link error.
-#define TRIGGER_INSTANTIATE(code)                                                                                       \
-	template struct entries<code>;                                                                                      \
-	void code_instantiated_once_##code() { }
-#define TRIGGER_INSTANTIATE_TENS(d)                                                                                     \
-	TRIGGER_INSTANTIATE(d##0)                                                                                           \
-	TRIGGER_INSTANTIATE(d##1)                                                                                           \
-	TRIGGER_INSTANTIATE(d##2)                                                                                           \
-	TRIGGER_INSTANTIATE(d##3)                                                                                           \
-	TRIGGER_INSTANTIATE(d##4)                                                                                           \
-	TRIGGER_INSTANTIATE(d##5)                                                                                           \
-	TRIGGER_INSTANTIATE(d##6)                                                                                           \
-	TRIGGER_INSTANTIATE(d##7)                                                                                           \
-	TRIGGER_INSTANTIATE(d##8)                                                                                           \
-	TRIGGER_INSTANTIATE(d##9)
+#define TRIGGER_INSTANTIATE(name)                                                                                       \
+	template struct entries<codes::name>;                                                                               \
+	void code_instantiated_once_##name() { }
 
 } // namespace trigger

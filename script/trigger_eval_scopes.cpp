@@ -1,4 +1,4 @@
-// Scope codes 739 to 790 in every form. A slot-changing scope continues with the configuration that
+// The scope codes in every form. A slot-changing scope continues with the configuration that
 // fits its new primary: a primary derived lane by lane stays four lanes (gathered), a single target
 // (from, crisis state, a fixed province or tag, the independence nation) is one slot for all lanes,
 // and `this` takes the shape of the `this` slot. Iterating scopes run the scalar procedure once per
@@ -32,55 +32,55 @@ auto union_holder_of_culture(sys::state const& ws, S cultures) {
 		return per_lane<L>(p, t, [&](int32_t pk, int32_t tk) { return procedure(node, ws, pk, tk, f.index); });          \
 	}
 
-TRIGGER_LEAF(739) {
+TRIGGER_LEAF(generic_scope) {
 	return combine_members<L>(node, ws, p, t, f);
 }
-TRIGGER_ITERATING(740, evaluate_over_neighbor_provinces)
-TRIGGER_ITERATING(741, evaluate_over_neighbor_countries)
-TRIGGER_LEAF(742) {
+TRIGGER_ITERATING(x_neighbor_province_scope, evaluate_over_neighbor_provinces)
+TRIGGER_ITERATING(x_neighbor_country_scope_nation, evaluate_over_neighbor_countries)
+TRIGGER_LEAF(x_neighbor_country_scope_pop) {
 	auto const owners = owner_of_pop(ws, p);
 	return per_lane<with_primary<L, decltype(owners)>>(owners, t, [&](int32_t pk, int32_t tk) {
 		return evaluate_over_neighbor_countries(node, ws, pk, tk, f.index);
 	});
 }
-TRIGGER_ITERATING(743, evaluate_over_war_enemies)
-TRIGGER_LEAF(744) {
+TRIGGER_ITERATING(x_war_countries_scope_nation, evaluate_over_war_enemies)
+TRIGGER_LEAF(x_war_countries_scope_pop) {
 	auto const owners = owner_of_pop(ws, p);
 	return per_lane<with_primary<L, decltype(owners)>>(owners, t, [&](int32_t pk, int32_t tk) {
 		return evaluate_over_war_enemies(node, ws, pk, tk, f.index);
 	});
 }
-TRIGGER_ITERATING(745, evaluate_over_great_powers)
-TRIGGER_ITERATING(746, evaluate_over_state_owned_provinces)
-TRIGGER_ITERATING(747, evaluate_over_nation_owned_provinces)
-TRIGGER_ITERATING(748, evaluate_over_core_holders)
-TRIGGER_ITERATING(749, evaluate_over_core_provinces)
-TRIGGER_ITERATING(750, evaluate_over_states)
-TRIGGER_ITERATING(751, evaluate_over_substates)
-TRIGGER_ITERATING(752, evaluate_over_sphere_members)
-TRIGGER_ITERATING(753, evaluate_over_province_pops)
-TRIGGER_ITERATING(754, evaluate_over_state_pops)
-TRIGGER_ITERATING(755, evaluate_over_nation_pops)
-TRIGGER_ITERATING(756, evaluate_over_state_definition_provinces)
-TRIGGER_LEAF(757) {
+TRIGGER_ITERATING(x_greater_power_scope, evaluate_over_great_powers)
+TRIGGER_ITERATING(x_owned_province_scope_state, evaluate_over_state_owned_provinces)
+TRIGGER_ITERATING(x_owned_province_scope_nation, evaluate_over_nation_owned_provinces)
+TRIGGER_ITERATING(x_core_scope_province, evaluate_over_core_holders)
+TRIGGER_ITERATING(x_core_scope_nation, evaluate_over_core_provinces)
+TRIGGER_ITERATING(x_state_scope, evaluate_over_states)
+TRIGGER_ITERATING(x_substate_scope, evaluate_over_substates)
+TRIGGER_ITERATING(x_sphere_member_scope, evaluate_over_sphere_members)
+TRIGGER_ITERATING(x_pop_scope_province, evaluate_over_province_pops)
+TRIGGER_ITERATING(x_pop_scope_state, evaluate_over_state_pops)
+TRIGGER_ITERATING(x_pop_scope_nation, evaluate_over_nation_pops)
+TRIGGER_ITERATING(x_provinces_in_variable_region, evaluate_over_state_definition_provinces)
+TRIGGER_LEAF(owner_scope_state) {
 	return continue_with<L>(node, ws, read(p, ws.container.state_ownership.nation), t, f);
 }
-TRIGGER_LEAF(758) {
+TRIGGER_LEAF(owner_scope_province) {
 	return continue_with<L>(node, ws, read(p, ws.container.province_ownership.nation), t, f);
 }
-TRIGGER_LEAF(759) {
+TRIGGER_LEAF(controller_scope) {
 	return continue_with<L>(node, ws, read(p, ws.container.province_control.nation), t, f);
 }
-TRIGGER_LEAF(760) {
+TRIGGER_LEAF(location_scope) {
 	return continue_with<L>(node, ws, read(p, ws.container.pop_location.province), t, f);
 }
-TRIGGER_LEAF(761) {
+TRIGGER_LEAF(country_scope_state) {
 	return continue_with<L>(node, ws, read(p, ws.container.state_ownership.nation), t, f);
 }
-TRIGGER_LEAF(762) {
+TRIGGER_LEAF(country_scope_pop) {
 	return continue_with<L>(node, ws, owner_of_pop(ws, p), t, f);
 }
-TRIGGER_LEAF(763) {
+TRIGGER_LEAF(capital_scope) {
 	return continue_with<L>(node, ws, read(p, ws.container.nation.capital), t, f);
 }
 #define TRIGGER_THIS_SCOPE(code)                                                                                        \
@@ -91,82 +91,127 @@ TRIGGER_LEAF(763) {
 	TRIGGER_LEAF(code) {                                                                                                \
 		return continue_with<L>(node, ws, f, t, f);                                                                     \
 	}
-TRIGGER_THIS_SCOPE(764)
-TRIGGER_THIS_SCOPE(765)
-TRIGGER_THIS_SCOPE(766)
-TRIGGER_THIS_SCOPE(767)
-TRIGGER_FROM_SCOPE(768)
-TRIGGER_FROM_SCOPE(769)
-TRIGGER_FROM_SCOPE(770)
-TRIGGER_FROM_SCOPE(771)
-TRIGGER_LEAF(772) {
+TRIGGER_THIS_SCOPE(this_scope_pop)
+TRIGGER_THIS_SCOPE(this_scope_nation)
+TRIGGER_THIS_SCOPE(this_scope_state)
+TRIGGER_THIS_SCOPE(this_scope_province)
+TRIGGER_FROM_SCOPE(from_scope_pop)
+TRIGGER_FROM_SCOPE(from_scope_nation)
+TRIGGER_FROM_SCOPE(from_scope_state)
+TRIGGER_FROM_SCOPE(from_scope_province)
+TRIGGER_LEAF(sea_zone_scope) {
 	auto const sea = apply<dcon::province_id>(p, [&](dcon::province_id x) { return first_adjacent_sea_zone(ws, x); });
 	return continue_with<L>(node, ws, sea, t, f);
 }
-TRIGGER_LEAF(773) {
+TRIGGER_LEAF(cultural_union_scope) {
 	return continue_with<L>(node, ws, union_holder_of_culture(ws, read(p, ws.container.nation.primary_culture)), t, f);
 }
-TRIGGER_LEAF(774) {
+TRIGGER_LEAF(overlord_scope) {
 	// Nations beyond the nation count have no overlord (their rows are not read).
 	auto const ruler = apply<dcon::nation_id>(p, [&](dcon::nation_id n) {
 		return n.value > ws.container.nation_size() ? dcon::nation_id{} : ws.container.overlord.ruler[n];
 	});
 	return continue_with<L>(node, ws, ruler, t, f);
 }
-TRIGGER_LEAF(775) {
+TRIGGER_LEAF(sphere_owner_scope) {
 	return continue_with<L>(node, ws, read(p, ws.container.nation.in_sphere_of), t, f);
 }
-TRIGGER_LEAF(776) {
+TRIGGER_LEAF(independence_scope) {
 	auto const target = read(f, ws.container.rebel_faction.defection_target);
 	return continue_with<L>(node, ws, read(target, ws.container.identity_holder.nation), t, f);
 }
-TRIGGER_LEAF(777) {
+TRIGGER_LEAF(flashpoint_tag_scope) {
 	auto const tag = read(p, ws.container.state_instance.flashpoint_tag);
 	return continue_with<L>(node, ws, read(tag, ws.container.identity_holder.nation), t, f);
 }
-TRIGGER_LEAF(778) {
+TRIGGER_LEAF(crisis_state_scope) {
 	return continue_with<L>(node, ws, lane_value(ws.crisis_state.state), t, f);
 }
-TRIGGER_LEAF(779) {
+TRIGGER_LEAF(state_scope_pop) {
 	auto const location = read(p, ws.container.pop_location.province);
 	return continue_with<L>(node, ws, read(location, ws.container.province.state_membership), t, f);
 }
-TRIGGER_LEAF(780) {
+TRIGGER_LEAF(state_scope_province) {
 	return continue_with<L>(node, ws, read(p, ws.container.province.state_membership), t, f);
 }
-TRIGGER_LEAF(781) {
+TRIGGER_LEAF(tag_scope) {
 	return continue_with<L>(node, ws, lane_value(ws.container.identity_holder.nation[dcon::national_identity_id(node[2])]),
 		t, f);
 }
-TRIGGER_LEAF(782) {
+TRIGGER_LEAF(integer_scope) {
 	return continue_with<L>(node, ws, payload_slot(node[2]), t, f);
 }
-TRIGGER_LEAF(783) {
+TRIGGER_LEAF(country_scope_nation) {
 	return combine_members<L>(node, ws, p, t, f);
 }
-TRIGGER_LEAF(784) {
+TRIGGER_LEAF(country_scope_province) {
 	return continue_with<L>(node, ws, read(p, ws.container.province_ownership.nation), t, f);
 }
-TRIGGER_LEAF(785) {
+TRIGGER_LEAF(cultural_union_scope_pop) {
 	return continue_with<L>(node, ws, union_holder_of_culture(ws, read(p, ws.container.pop.culture)), t, f);
 }
-TRIGGER_LEAF(786) {
+TRIGGER_LEAF(capital_scope_province) {
 	auto const owner = read(p, ws.container.province_ownership.nation);
 	return continue_with<L>(node, ws, read(owner, ws.container.nation.capital), t, f);
 }
-TRIGGER_LEAF(787) {
+TRIGGER_LEAF(capital_scope_pop) {
 	return continue_with<L>(node, ws, read(owner_of_pop(ws, p), ws.container.nation.capital), t, f);
 }
-TRIGGER_ITERATING(788, evaluate_over_all_countries)
-TRIGGER_ITERATING(789, evaluate_over_state_neighbor_provinces)
-TRIGGER_ITERATING(790, evaluate_over_region_provinces)
+TRIGGER_ITERATING(x_country_scope, evaluate_over_all_countries)
+TRIGGER_ITERATING(x_neighbor_province_scope_state, evaluate_over_state_neighbor_provinces)
+TRIGGER_ITERATING(x_provinces_in_variable_region_proper, evaluate_over_region_provinces)
 
-TRIGGER_INSTANTIATE(739)
-TRIGGER_INSTANTIATE_TENS(74)
-TRIGGER_INSTANTIATE_TENS(75)
-TRIGGER_INSTANTIATE_TENS(76)
-TRIGGER_INSTANTIATE_TENS(77)
-TRIGGER_INSTANTIATE_TENS(78)
-TRIGGER_INSTANTIATE(790)
+TRIGGER_INSTANTIATE(generic_scope)
+TRIGGER_INSTANTIATE(x_neighbor_province_scope)
+TRIGGER_INSTANTIATE(x_neighbor_country_scope_nation)
+TRIGGER_INSTANTIATE(x_neighbor_country_scope_pop)
+TRIGGER_INSTANTIATE(x_war_countries_scope_nation)
+TRIGGER_INSTANTIATE(x_war_countries_scope_pop)
+TRIGGER_INSTANTIATE(x_greater_power_scope)
+TRIGGER_INSTANTIATE(x_owned_province_scope_state)
+TRIGGER_INSTANTIATE(x_owned_province_scope_nation)
+TRIGGER_INSTANTIATE(x_core_scope_province)
+TRIGGER_INSTANTIATE(x_core_scope_nation)
+TRIGGER_INSTANTIATE(x_state_scope)
+TRIGGER_INSTANTIATE(x_substate_scope)
+TRIGGER_INSTANTIATE(x_sphere_member_scope)
+TRIGGER_INSTANTIATE(x_pop_scope_province)
+TRIGGER_INSTANTIATE(x_pop_scope_state)
+TRIGGER_INSTANTIATE(x_pop_scope_nation)
+TRIGGER_INSTANTIATE(x_provinces_in_variable_region)
+TRIGGER_INSTANTIATE(owner_scope_state)
+TRIGGER_INSTANTIATE(owner_scope_province)
+TRIGGER_INSTANTIATE(controller_scope)
+TRIGGER_INSTANTIATE(location_scope)
+TRIGGER_INSTANTIATE(country_scope_state)
+TRIGGER_INSTANTIATE(country_scope_pop)
+TRIGGER_INSTANTIATE(capital_scope)
+TRIGGER_INSTANTIATE(this_scope_pop)
+TRIGGER_INSTANTIATE(this_scope_nation)
+TRIGGER_INSTANTIATE(this_scope_state)
+TRIGGER_INSTANTIATE(this_scope_province)
+TRIGGER_INSTANTIATE(from_scope_pop)
+TRIGGER_INSTANTIATE(from_scope_nation)
+TRIGGER_INSTANTIATE(from_scope_state)
+TRIGGER_INSTANTIATE(from_scope_province)
+TRIGGER_INSTANTIATE(sea_zone_scope)
+TRIGGER_INSTANTIATE(cultural_union_scope)
+TRIGGER_INSTANTIATE(overlord_scope)
+TRIGGER_INSTANTIATE(sphere_owner_scope)
+TRIGGER_INSTANTIATE(independence_scope)
+TRIGGER_INSTANTIATE(flashpoint_tag_scope)
+TRIGGER_INSTANTIATE(crisis_state_scope)
+TRIGGER_INSTANTIATE(state_scope_pop)
+TRIGGER_INSTANTIATE(state_scope_province)
+TRIGGER_INSTANTIATE(tag_scope)
+TRIGGER_INSTANTIATE(integer_scope)
+TRIGGER_INSTANTIATE(country_scope_nation)
+TRIGGER_INSTANTIATE(country_scope_province)
+TRIGGER_INSTANTIATE(cultural_union_scope_pop)
+TRIGGER_INSTANTIATE(capital_scope_province)
+TRIGGER_INSTANTIATE(capital_scope_pop)
+TRIGGER_INSTANTIATE(x_country_scope)
+TRIGGER_INSTANTIATE(x_neighbor_province_scope_state)
+TRIGGER_INSTANTIATE(x_provinces_in_variable_region_proper)
 
 } // namespace trigger

@@ -1,5 +1,5 @@
 // The six 791-entry tables, one entry per code and form, built from the per-code entries that the
-// code-range files instantiate.
+// leaf files instantiate.
 #include <array>
 #include <utility>
 

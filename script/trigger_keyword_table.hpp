@@ -9,7 +9,7 @@
 // (and map and word) form one group: the first form of the group whose slots fit gives the code;
 // when none fits, the group's wrong-scope message is given. A form marked pass_other_mains is
 // skipped, value and all, under a main slot it does not accept: the value goes on to the next form.
-// Code numbers are copied from the keyword tables, one by one: the slot-kind orders differ per key.
+// Codes are written by name (trigger_code_list.inc); the order of the slot kinds differs per key.
 #pragma once
 #include <array>
 #include <cstdint>

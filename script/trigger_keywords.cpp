@@ -55,7 +55,7 @@ constexpr payload_kind first_word_kind(form const& f) {
 	case payload::immigrator_modifier:
 		return k::modifier_id;
 	case payload::national_variable:
-		return k::unknown;
+		return k::national_variable_id;
 	case payload::id:
 		switch(f.map) {
 		case names::tags:
@@ -104,10 +104,10 @@ constexpr payload_kind first_word_kind(form const& f) {
 		case names::unit_types:
 		case names::leader_traits:
 		case names::none:
-			return k::unknown;
+			return k::none;
 		}
 	}
-	return k::unknown;
+	return k::none;
 }
 
 // Every code of every row is a leaf code whose payload size is what the row writes.

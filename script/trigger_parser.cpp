@@ -44,7 +44,11 @@ void value_handler(trigger_body&, association_type a, V value, error_handler& er
 		compile_trigger_test(a, value, err, line, context);
 	} else {
 		kw::keyword_value v;
-		if constexpr(std::is_same_v<V, bool>) {
+		if constexpr(entry.read == kw::reader::integer_or_yes_no) {
+			bool const no = is_fixed_token_ci(value, "no");
+			v.yes = is_fixed_token_ci(value, "yes");
+			v.integer = v.yes ? 1 : no ? 0 : parse_int(value, line, err);
+		} else if constexpr(std::is_same_v<V, bool>) {
 			v.yes = value;
 			v.integer = value ? 1 : 0;
 		} else if constexpr(std::is_same_v<V, float>) {
@@ -68,6 +72,8 @@ constexpr auto value_decl() {
 		return parsers::value<&value_handler<I, float>>(entry.key);
 	else if constexpr(entry.read == kw::reader::integer)
 		return parsers::value<&value_handler<I, int32_t>>(entry.key);
+	else if constexpr(entry.read == kw::reader::integer_or_yes_no)
+		return parsers::value<&value_handler<I, std::string_view>>(entry.key);
 	else
 		return parsers::value<&value_handler<I, std::string_view>>(entry.key);
 }

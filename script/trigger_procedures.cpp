@@ -16,6 +16,7 @@ namespace {
 
 using trigger::slot_contents;
 namespace kw = trigger::keywords;
+namespace tc = trigger::codes;
 
 void append(trigger_building_context& c, uint16_t word) {
 	c.compiled_trigger.push_back(word);
@@ -39,20 +40,20 @@ struct named_kind {
 };
 // In the order the key is looked up: the first map that holds it decides.
 inline constexpr named_kind named_kinds[] = {
-	{kw::names::technologies, {.province = 643, .pop = 719, .nation = 5}, named_value::yes_no,
+	{kw::names::technologies, {.province = tc::invention_technology_province, .pop = tc::invention_technology_pop, .nation = tc::invention_technology_nation}, named_value::yes_no,
 		"named technology trigger used in an invalid context ("},
-	{kw::names::inventions, {.province = 644, .pop = 720, .nation = 622}, named_value::yes_no,
+	{kw::names::inventions, {.province = tc::invention_invention_province, .pop = tc::invention_invention_pop, .nation = tc::invention_invention_nation}, named_value::yes_no,
 		"named invention trigger used in an invalid context ("},
-	{kw::names::ideologies, {.province = 580, .state = 579, .pop = 581, .nation = 578}, named_value::number,
+	{kw::names::ideologies, {.province = tc::variable_ideology_name_province, .state = tc::variable_ideology_name_state, .pop = tc::variable_ideology_name_pop, .nation = tc::variable_ideology_name_nation}, named_value::number,
 		"named ideology trigger used in an invalid context ("},
-	{kw::names::pop_types, {.province = 592, .state = 591, .pop = 593, .nation = 590}, named_value::number,
+	{kw::names::pop_types, {.province = tc::variable_pop_type_name_province, .state = tc::variable_pop_type_name_state, .pop = tc::variable_pop_type_name_pop, .nation = tc::variable_pop_type_name_nation}, named_value::number,
 		"named pop type trigger used in an invalid context ("},
-	{kw::names::commodities, {.nation = 594}, named_value::number, "named commodity trigger used in an invalid context ("},
-	{kw::names::issue_options, {.province = 584, .state = 583, .pop = 585, .nation = 582}, named_value::number_div_100,
+	{kw::names::commodities, {.nation = tc::variable_good_name}, named_value::number, "named commodity trigger used in an invalid context ("},
+	{kw::names::issue_options, {.province = tc::variable_issue_name_province, .state = tc::variable_issue_name_state, .pop = tc::variable_issue_name_pop, .nation = tc::variable_issue_name_nation}, named_value::number_div_100,
 		"named issue option trigger used in an invalid context ("},
-	{kw::names::issues, {.province = 588, .state = 587, .pop = 589, .nation = 586}, named_value::issue_option,
+	{kw::names::issues, {.province = tc::variable_issue_group_name_province, .state = tc::variable_issue_group_name_state, .pop = tc::variable_issue_group_name_pop, .nation = tc::variable_issue_group_name_nation}, named_value::issue_option,
 		"named issue trigger used in an invalid context (", "named issue trigger used with an invalid option name ("},
-	{kw::names::reforms, {.province = 629, .state = 628, .pop = 630, .nation = 627}, named_value::reform_option,
+	{kw::names::reforms, {.province = tc::variable_reform_group_name_province, .state = tc::variable_reform_group_name_state, .pop = tc::variable_reform_group_name_pop, .nation = tc::variable_reform_group_name_nation}, named_value::reform_option,
 		"named reform trigger used in an invalid context (", "named reform trigger used with an invalid option name ("},
 };
 
@@ -71,10 +72,10 @@ struct who_value_key {
 	std::string_view from_message;
 	std::string_view invalid_tag;
 };
-inline constexpr who_value_key relation_key{537, {.province = 539, .pop = 717, .nation = 538}, {.province = 541, .nation = 540}, false,
+inline constexpr who_value_key relation_key{tc::relation_tag_nation, {.province = tc::relation_this_province, .pop = tc::relation_this_pop, .nation = tc::relation_this_nation}, {.province = tc::relation_from_province, .nation = tc::relation_from_nation}, false,
 	"relation trigger used in an invalid context (", "relation = this trigger used in an invalid context (",
 	"relation = from trigger used in an invalid context (", "relation trigger supplied with an invalid tag "};
-inline constexpr who_value_key influence_key{525, {.province = 527, .nation = 526}, {.province = 529, .nation = 528}, true,
+inline constexpr who_value_key influence_key{tc::diplomatic_influence_tag_nation, {.province = tc::diplomatic_influence_this_province, .nation = tc::diplomatic_influence_this_nation}, {.province = tc::diplomatic_influence_from_province, .nation = tc::diplomatic_influence_from_nation}, true,
 	"diplomatic_influence trigger used in an incorrect scope type ", "diplomatic_influence trigger used in an incorrect scope type ",
 	"diplomatic_influence trigger used in an incorrect scope type ", "diplomatic_influence trigger supplied with an invalid tag "};
 
@@ -154,7 +155,7 @@ void compile_trigger_test(association_type a, std::string_view name, error_handl
 			name, line);
 		return;
 	}
-	append(context, uint16_t(734 | association_to_bool_code(a)));
+	append(context, uint16_t(tc::test | association_to_bool_code(a)));
 	append(context, found);
 }
 
@@ -224,7 +225,7 @@ void compile_trigger_upper_house(trigger_body&, upper_house_arguments const& r, 
 		report_plain(err, "upper_house trigger used in an invalid context (", line);
 		return;
 	}
-	append(context, uint16_t(543 | association_to_trigger_code(r.association)));
+	append(context, uint16_t(tc::upper_house | association_to_trigger_code(r.association)));
 	append_float(context, r.value);
 	append(context, *ideology);
 }
@@ -249,13 +250,13 @@ void compile_trigger_party_loyalty(trigger_body&, party_loyalty_arguments const&
 		}
 		uint16_t code = 0;
 		if(context.main_slot == slot_contents::nation)
-			code = 548;
+			code = tc::party_loyalty_nation_province_id;
 		else if(context.from_slot == slot_contents::nation)
-			code = 549;
+			code = tc::party_loyalty_from_nation_province_id;
 		else if(context.main_slot == slot_contents::province)
-			code = 550;
+			code = tc::party_loyalty_province_province_id;
 		else if(context.from_slot == slot_contents::province)
-			code = 551;
+			code = tc::party_loyalty_from_province_province_id;
 		else {
 			invalid_context();
 			return;
@@ -267,7 +268,9 @@ void compile_trigger_party_loyalty(trigger_body&, party_loyalty_arguments const&
 			invalid_context();
 			return;
 		}
-		uint16_t const code = context.from_slot == slot_contents::nation ? 553 : context.from_slot == slot_contents::province ? 597 : 621;
+		uint16_t const code = context.from_slot == slot_contents::nation ? tc::party_loyalty_province_from_nation
+			: context.from_slot == slot_contents::province ? tc::party_loyalty_province_from_province
+			: tc::party_loyalty_province;
 		append(context, code | comparison);
 	}
 	append(context, loyalty);
@@ -276,7 +279,7 @@ void compile_trigger_party_loyalty(trigger_body&, party_loyalty_arguments const&
 
 void compile_trigger_check_variable(trigger_body&, check_variable_arguments const& r, error_handler& err, int32_t line,
 	trigger_building_context& context) {
-	append(context, uint16_t(542 | association_to_trigger_code(r.association)));
+	append(context, uint16_t(tc::check_variable | association_to_trigger_code(r.association)));
 	append_float(context, r.value);
 	append(context, context.outer.get_national_variable(std::string(r.which), err, line));
 }
@@ -287,7 +290,7 @@ void compile_trigger_work_available(trigger_body&, work_available_arguments cons
 		report_plain(err, "work_available trigger used with an unsupported number of worker types (", line);
 		return;
 	}
-	int16_t const code = kw::by_kind{.province = 576, .state = 575, .nation = 574}.of(context.main_slot);
+	int16_t const code = kw::by_kind{.province = tc::work_available_province, .state = tc::work_available_state, .nation = tc::work_available_nation}.of(context.main_slot);
 	if(code < 0) {
 		report_plain(err, "work_available trigger used in an invalid context (", line);
 		return;
@@ -301,7 +304,7 @@ void compile_trigger_pop_unemployment(trigger_body&, unemployment_by_type_argume
 	uint16_t const comparison = association_to_trigger_code(r.association);
 	// "from" names no pop of its own here: both words mean the pop in the this slot.
 	if(is_fixed_token_ci(r.type, "this") || is_fixed_token_ci(r.type, "from")) {
-		int16_t const code = kw::by_kind{.province = 536, .state = 535, .nation = 534}.of(context.main_slot);
+		int16_t const code = kw::by_kind{.province = tc::pop_unemployment_this_province, .state = tc::pop_unemployment_this_state, .nation = tc::pop_unemployment_this_nation}.of(context.main_slot);
 		if(context.this_slot != slot_contents::pop || code < 0) {
 			report_plain(err, "pop_unemployment = this trigger used in an invalid context (", line);
 			return;
@@ -315,7 +318,7 @@ void compile_trigger_pop_unemployment(trigger_body&, unemployment_by_type_argume
 		report_plain(err, "pop_unemployment trigger supplied with an invalid pop type (", line);
 		return;
 	}
-	int16_t const code = kw::by_kind{.province = 532, .state = 531, .pop = 533, .nation = 530}.of(context.main_slot);
+	int16_t const code = kw::by_kind{.province = tc::pop_unemployment_province, .state = tc::pop_unemployment_state, .pop = tc::pop_unemployment_pop, .nation = tc::pop_unemployment_nation}.of(context.main_slot);
 	if(code < 0) {
 		report_plain(err, "pop_unemployment trigger used in an invalid context (", line);
 		return;
@@ -332,7 +335,7 @@ void compile_trigger_unemployment_by_type(trigger_body&, unemployment_by_type_ar
 		report_invalid_value(err, "unemployment_by_type trigger supplied with an invalid pop type ", r.type, line);
 		return;
 	}
-	int16_t const code = kw::by_kind{.province = 546, .state = 545, .pop = 547, .nation = 544}.of(context.main_slot);
+	int16_t const code = kw::by_kind{.province = tc::unemployment_by_type_province, .state = tc::unemployment_by_type_state, .pop = tc::unemployment_by_type_pop, .nation = tc::unemployment_by_type_nation}.of(context.main_slot);
 	if(code < 0) {
 		report_plain(err, "unemployment_by_type trigger used in an invalid context (", line);
 		return;
@@ -351,11 +354,11 @@ void compile_trigger_can_build_in_province(trigger_body&, can_build_in_province_
 	}
 	uint16_t base = 0;
 	if(is_fixed_token_ci(r.building, "railroad"))
-		base = 554;
+		base = tc::can_build_in_province_railroad_no_limit_from_nation;
 	else if(is_fixed_token_ci(r.building, "naval_base"))
-		base = 562;
+		base = tc::can_build_in_province_naval_base_no_limit_from_nation;
 	else if(is_fixed_token_ci(r.building, "fort"))
-		base = 558;
+		base = tc::can_build_in_province_fort_no_limit_from_nation;
 	else
 		return; // any other building is not tested
 	uint16_t const code = uint16_t(base + (this_nation ? 2 : 0) + (r.limit_to_world_greatest_level ? 1 : 0));
@@ -364,12 +367,12 @@ void compile_trigger_can_build_in_province(trigger_body&, can_build_in_province_
 
 void compile_trigger_can_build_fort_in_capital(trigger_body&, can_build_in_capital_arguments const& r, error_handler& err,
 	int32_t line, trigger_building_context& context) {
-	compile_can_build_in_capital(570, "can_build_fort_in_capital trigger used in an invalid context (", r, err, line, context);
+	compile_can_build_in_capital(tc::can_build_fort_in_capital_yes_whole_state_yes_limit, "can_build_fort_in_capital trigger used in an invalid context (", r, err, line, context);
 }
 
 void compile_trigger_can_build_railway_in_capital(trigger_body&, can_build_in_capital_arguments const& r, error_handler& err,
 	int32_t line, trigger_building_context& context) {
-	compile_can_build_in_capital(566, "can_build_railway_in_capital trigger used in an invalid context (", r, err, line, context);
+	compile_can_build_in_capital(tc::can_build_railway_in_capital_yes_whole_state_yes_limit, "can_build_railway_in_capital trigger used in an invalid context (", r, err, line, context);
 }
 
 } // namespace parsers

@@ -33,8 +33,7 @@ void invert_node(uint16_t* node) noexcept {
 			r = uint16_t(r & ~is_existence_scope);
 		node[0] = r;
 	} else {
-		uint16_t const c = uint16_t((w & association_mask) >> 12);
-		node[0] = uint16_t((w & ~association_mask) | ((7 - c) << 12));
+		node[0] = uint16_t((w & ~association_mask) | inverse_association(uint16_t(w & association_mask)));
 	}
 }
 

@@ -11,6 +11,7 @@
 #include "serialization/container_stream.hpp"
 #include "serialization/record_stream.hpp"
 #include "script/effect_codes.hpp"
+#include "script/trigger_code_names.hpp"
 #include "script/trigger_codes.hpp"
 
 namespace bytecode {
@@ -62,6 +63,36 @@ struct checker {
 			return c.stored_trigger_size();
 		case pk::technology_id:
 			return c.technology_size();
+		case pk::invention_id:
+			return c.invention_size();
+		case pk::crime_id:
+			return int64_t(ws.culture_definitions.crimes.size());
+		case pk::rebel_type_id:
+			return c.rebel_type_size();
+		case pk::government_type_id:
+			return c.government_type_size();
+		case pk::culture_group_id:
+			return c.culture_group_size();
+		case pk::province_id:
+			return c.province_size();
+		case pk::state_definition_id:
+			return c.state_definition_size();
+		case pk::region_id:
+			return c.region_size();
+		case pk::pop_type_id:
+			return c.pop_type_size();
+		case pk::reform_option_id:
+			return c.reform_option_size();
+		case pk::issue_id:
+			return c.issue_size();
+		case pk::reform_id:
+			return c.reform_size();
+		case pk::national_flag_id:
+			return int64_t(ws.national_definitions.flag_variable_names.size());
+		case pk::national_variable_id:
+			return int64_t(ws.national_definitions.variable_names.size());
+		case pk::national_focus_id:
+			return c.national_focus_size();
 		default:
 			return -1; // not an id
 		}
@@ -73,14 +104,16 @@ struct checker {
 			uint16_t const w = words[i];
 			if(kinds[i] == trigger::payload_kind::canal_index) {
 				if(w < 1 || w > ws.province_definitions.canals.size())
-					return fail("condition " + std::to_string(key) + ": canal " + std::to_string(w) + " at word " +
-						std::to_string(at + 1 + size_t(i)) + " does not exist");
+					return fail("condition " + std::to_string(key) + ": canal " + std::to_string(w) + " of code " +
+						trigger::code_label(code) + " at word " + std::to_string(at + 1 + size_t(i)) + " does not exist");
 				continue;
 			}
 			int64_t const limit = id_limit(kinds[i]);
-			if(limit >= 0 && int64_t(w) > limit)
-				return fail("condition " + std::to_string(key) + ": id " + std::to_string(w) + " of code " +
-					std::to_string(code) + " at word " + std::to_string(at + 1 + size_t(i)) + " is beyond the " +
+			// A national focus sits in the word's low byte; the high byte is not read.
+			uint16_t const id = kinds[i] == trigger::payload_kind::national_focus_id ? uint16_t(w & 0xFF) : w;
+			if(limit >= 0 && int64_t(id) > limit)
+				return fail("condition " + std::to_string(key) + ": id " + std::to_string(id) + " of code " +
+					trigger::code_label(code) + " at word " + std::to_string(at + 1 + size_t(i)) + " is beyond the " +
 					std::to_string(limit) + " objects of its kind");
 		}
 		return true;
@@ -104,8 +137,8 @@ struct checker {
 			break;
 		}
 		if(int64_t(param) > limit)
-			return fail("condition " + std::to_string(key) + ": scope parameter " + std::to_string(param) +
-				" at word " + std::to_string(at + 2) + " is beyond the " + std::to_string(limit) + " objects of its kind");
+			return fail("condition " + std::to_string(key) + ": parameter " + std::to_string(param) + " of scope " +
+				trigger::code_label(code) + " at word " + std::to_string(at + 2) + " is beyond the " + std::to_string(limit) + " objects of its kind");
 		return true;
 	}
 
@@ -132,22 +165,22 @@ struct checker {
 			if(code < trigger::first_scope_code) {
 				size_t const length = 1 + size_t(trigger::data_sizes[code]);
 				if(length > limit - pos)
-					return fail("condition " + std::to_string(key) + ": the payload of code " + std::to_string(code) +
+					return fail("condition " + std::to_string(key) + ": the payload of code " + trigger::code_label(code) +
 						" at word " + std::to_string(pos) + " runs past the end of its scope or of the store");
 				if(!check_payload(code, data.data() + pos + 1, pos, key))
 					return false;
-				if(scripted && code == 734)
+				if(scripted && code == trigger::codes::test)
 					scripted->push_back(data[pos + 1]);
 				pos += length;
 			} else {
 				bool const parameter = trigger::scope_has_parameter(data[pos]);
 				size_t const header = parameter ? 3 : 2;
 				if(header > limit - pos)
-					return fail("condition " + std::to_string(key) + ": the header of scope " + std::to_string(code) +
+					return fail("condition " + std::to_string(key) + ": the header of scope " + trigger::code_label(code) +
 						" at word " + std::to_string(pos) + " runs past the end of its scope or of the store");
 				size_t const size = data[pos + 1];
 				if(size < header - 1 || size + 1 > limit - pos)
-					return fail("condition " + std::to_string(key) + ": scope " + std::to_string(code) + " at word " +
+					return fail("condition " + std::to_string(key) + ": scope " + trigger::code_label(code) + " at word " +
 						std::to_string(pos) + " has size " + std::to_string(size) + ", which does not fit");
 				if(parameter && !check_parameter(code, data[pos + 2], pos, key))
 					return false;

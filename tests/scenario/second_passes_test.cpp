@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common_file_support.hpp"
+#include "core/definitions/cb_flags.hpp"
 #include "core/state.hpp"
 #include "scenario/build_scenario.hpp"
 #include "scenario/economy.hpp"
@@ -19,6 +20,7 @@
 namespace {
 
 namespace fsys = std::filesystem;
+namespace cb_flag = military::cb_flag;
 using scenario_test::build_fixture;
 
 // The stored words of a condition key.
@@ -71,8 +73,8 @@ TEST(second_passes, fixture_world_blocks_compile) {
 
 	// Casus belli: flags, the crisis cb, numbers, conditions and effects.
 	dcon::cb_type_id const conquest(1), status_quo(2);
-	EXPECT_EQ(c.cb_type.type_bits[conquest], 0x400u | 0x4000u);
-	EXPECT_EQ(c.cb_type.type_bits[status_quo], 0x4u | 0x40u | 0x40000u);
+	EXPECT_EQ(c.cb_type.type_bits[conquest], cb_flag::po_demand_state | cb_flag::po_transfer_provinces);
+	EXPECT_EQ(c.cb_type.type_bits[status_quo], cb_flag::is_triggered_only | cb_flag::not_in_crisis | cb_flag::po_status_quo);
 	EXPECT_EQ(s.military_definitions.crisis_liberate, conquest);
 	EXPECT_EQ(c.cb_type.months[conquest], 12);
 	EXPECT_FLOAT_EQ(c.cb_type.badboy_factor[conquest], 1.5f);
@@ -192,18 +194,22 @@ TEST(second_passes, casus_belli_flags) {
 		uint32_t bits;
 	};
 	case_t const cases[] = {
-		{"crisis = no", 0x40},
-		{"crisis = 0 constructing_cb = maybe", 0x48},
-		{"crisis = yes po_annex = yes po_annex = no", 0x200},
-		{"po_transfer_provinces = yes all_allowed_states = yes", 0x4020},
-		{"is_civil_war = Y great_war_obligatory = 1 po_colony = yes", 0x400011},
+		{"crisis = no", cb_flag::not_in_crisis},
+		{"crisis = 0 constructing_cb = maybe", cb_flag::not_in_crisis | cb_flag::is_not_constructing_cb},
+		{"crisis = yes po_annex = yes po_annex = no", cb_flag::po_annex},
+		{"po_transfer_provinces = yes all_allowed_states = yes", cb_flag::po_transfer_provinces | cb_flag::all_allowed_states},
+		{"is_civil_war = Y great_war_obligatory = 1 po_colony = yes",
+			cb_flag::is_civil_war | cb_flag::great_war_obligatory | cb_flag::po_colony},
 		{"po_clear_union_sphere = yes po_gunboat = yes po_add_to_sphere = yes po_disarmament = yes po_reparations = yes "
 		 "po_remove_prestige = yes",
-			0xB980},
+			cb_flag::po_clear_union_sphere | cb_flag::po_gunboat | cb_flag::po_add_to_sphere | cb_flag::po_disarmament |
+				cb_flag::po_reparations | cb_flag::po_remove_prestige},
 		{"po_make_puppet = yes po_release_puppet = yes po_install_communist_gov_type = yes po_uninstall_communist_gov_type = yes "
 		 "po_remove_cores = yes po_destroy_forts = yes po_destroy_naval_bases = yes always = yes is_triggered_only = yes "
 		 "mutual = yes",
-			0x1BB0006},
+			cb_flag::po_make_puppet | cb_flag::po_release_puppet | cb_flag::po_install_communist_gov_type |
+				cb_flag::po_uninstall_communist_gov_type | cb_flag::po_remove_cores | cb_flag::po_destroy_forts |
+				cb_flag::po_destroy_naval_bases | cb_flag::always | cb_flag::is_triggered_only},
 	};
 	for(auto const& t : cases) {
 		SCOPED_TRACE(t.body);
@@ -215,8 +221,8 @@ TEST(second_passes, casus_belli_flags) {
 		EXPECT_EQ(f.state->container.cb_type.type_bits[a], t.bits);
 		EXPECT_EQ(f.state->container.cb_type.months[a], 44);
 		EXPECT_EQ(f.state->military_definitions.crisis_liberate, dcon::cb_type_id{});
-		EXPECT_EQ(f.state->military_definitions.standard_civil_war == a, (t.bits & 1) != 0);
-		EXPECT_EQ(f.state->military_definitions.crisis_colony == a, (t.bits & 0x400000) != 0);
+		EXPECT_EQ(f.state->military_definitions.standard_civil_war == a, (t.bits & cb_flag::is_civil_war) != 0);
+		EXPECT_EQ(f.state->military_definitions.crisis_colony == a, (t.bits & cb_flag::po_colony) != 0);
 		EXPECT_EQ(f.err.errors(), "");
 	}
 }

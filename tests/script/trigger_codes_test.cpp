@@ -61,7 +61,7 @@ TEST(trigger_codes, payload_sizes_match_the_written_lists) {
 	}
 	EXPECT_EQ(no_payload, 377);
 	EXPECT_EQ(trigger::data_sizes[0], 0);
-	EXPECT_EQ(trigger::data_sizes[308], 0);
+	EXPECT_EQ(trigger::data_sizes[trigger::codes::always], 0);
 }
 
 TEST(trigger_codes, payload_kinds_cover_each_payload_word_and_nothing_more) {
@@ -72,11 +72,11 @@ TEST(trigger_codes, payload_kinds_cover_each_payload_word_and_nothing_more) {
 		}
 	}
 	using k = trigger::payload_kind;
-	EXPECT_EQ(trigger::payload_kinds[151][0], k::float_low);
-	EXPECT_EQ(trigger::payload_kinds[151][1], k::float_high);
-	EXPECT_EQ(trigger::payload_kinds[734][0], k::stored_trigger_id);
-	EXPECT_EQ(trigger::payload_kinds[738][0], k::provincial_flag_id);
-	EXPECT_EQ(trigger::payload_kinds[344][0], k::issue_option_id);
+	EXPECT_EQ(trigger::payload_kinds[trigger::codes::badboy_nation][0], k::float_low);
+	EXPECT_EQ(trigger::payload_kinds[trigger::codes::badboy_nation][1], k::float_high);
+	EXPECT_EQ(trigger::payload_kinds[trigger::codes::test][0], k::stored_trigger_id);
+	EXPECT_EQ(trigger::payload_kinds[trigger::codes::has_province_flag_province][0], k::provincial_flag_id);
+	EXPECT_EQ(trigger::payload_kinds[trigger::codes::pop_majority_issue_nation][0], k::issue_option_id);
 }
 
 TEST(trigger_codes, scope_parameters_and_iteration) {

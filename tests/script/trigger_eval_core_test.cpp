@@ -12,6 +12,8 @@
 
 namespace {
 
+namespace tc = trigger::codes;
+
 using namespace trigger;
 using eval_test::nth;
 using words = std::vector<uint16_t>;
@@ -43,8 +45,8 @@ words float_payload(uint16_t code_word, float f) {
 	auto const bits = std::bit_cast<uint32_t>(f);
 	return {code_word, uint16_t(bits & 0xFFFF), uint16_t(bits >> 16)};
 }
-words is_port(uint16_t assoc = eq) { return {uint16_t(3 | assoc | np)}; }
-words life_rating_at_least(uint16_t rating) { return {uint16_t(7 | ge), rating}; }
+words is_port(uint16_t assoc = eq) { return {uint16_t(tc::port_province | assoc | np)}; }
+words life_rating_at_least(uint16_t rating) { return {uint16_t(tc::life_rating_province | ge), rating}; }
 
 struct core : ::testing::Test {
 	std::unique_ptr<sys::state> world = eval_test::make_world();
@@ -93,8 +95,8 @@ TEST_F(core, associations_and_the_yes_no_rule) {
 	for(auto r : {row{0x0000, 50, true, true}, row{0x7000, 51, false, true}, row{eq, 50, true, true},
 			row{gt, 50, false, false}, row{ge, 49, true, true}, row{lt, 51, true, false}, row{le, 50, true, true},
 			row{ne, 50, false, false}}) {
-		EXPECT_EQ(run(ws, {uint16_t(7 | r.assoc), r.payload}, 0), r.numeric) << r.assoc;
-		EXPECT_EQ(run(ws, {uint16_t(3 | r.assoc | np)}, 0), r.yes_no) << r.assoc;
+		EXPECT_EQ(run(ws, {uint16_t(tc::life_rating_province | r.assoc), r.payload}, 0), r.numeric) << r.assoc;
+		EXPECT_EQ(run(ws, {uint16_t(tc::port_province | r.assoc | np)}, 0), r.yes_no) << r.assoc;
 	}
 }
 
@@ -135,12 +137,14 @@ TEST(lane_reads, widening_loads_keep_the_sign_of_their_type) {
 	EXPECT_EQ(ve::load_bit_nibble(bits, 8).bits(), 0b0110u);
 }
 
-TEST_F(core, codes_0_and_577_hold_under_any_association) {
+TEST_F(core, the_none_and_spare_codes_hold_under_any_association) {
+	using trigger::association_shift;
+	uint16_t const none = trigger::codes::none, spare = trigger::codes::spare_always_true;
 	for(uint16_t a = 0; a < 8; ++a) {
-		EXPECT_TRUE(run(ws, {uint16_t(0 | (a << 12) | np)}, -1));
-		EXPECT_TRUE(run(ws, {uint16_t(577 | (a << 12) | np)}, -1));
-		EXPECT_EQ(contiguous_trigger_functions[577](words{uint16_t(577 | (a << 12))}.data(), ws, contiguous_slots(0),
-					  contiguous_slots(0), -1)
+		EXPECT_TRUE(run(ws, {uint16_t(none | (a << association_shift) | np)}, -1));
+		EXPECT_TRUE(run(ws, {uint16_t(spare | (a << association_shift) | np)}, -1));
+		EXPECT_EQ(contiguous_trigger_functions[spare](words{uint16_t(spare | (a << association_shift))}.data(), ws,
+					  contiguous_slots(0), contiguous_slots(0), -1)
 					  .bits(),
 			0xFu);
 	}
@@ -149,13 +153,13 @@ TEST_F(core, codes_0_and_577_hold_under_any_association) {
 TEST_F(core, stored_conditions_keep_the_slots_and_apply_the_yes_no_rule) {
 	c.province.is_coast.set(nth<dcon::province_id>(4), true);
 	c.province.is_coast.set(nth<dcon::province_id>(5), false);
-	EXPECT_TRUE(run(ws, {uint16_t(734 | eq), 1}, 4));
-	EXPECT_FALSE(run(ws, {uint16_t(734 | eq), 1}, 5));
-	EXPECT_TRUE(run(ws, {uint16_t(734 | ne), 1}, 5));
+	EXPECT_TRUE(run(ws, {uint16_t(tc::test | eq), 1}, 4));
+	EXPECT_FALSE(run(ws, {uint16_t(tc::test | eq), 1}, 5));
+	EXPECT_TRUE(run(ws, {uint16_t(tc::test | ne), 1}, 5));
 	// A scripted condition whose body was empty (key 0): false under eq, true under ne.
 	auto const empty = c.create_stored_trigger();
-	EXPECT_FALSE(run(ws, {uint16_t(734 | eq), empty.value}, 4));
-	EXPECT_TRUE(run(ws, {uint16_t(734 | ne), empty.value}, 4));
+	EXPECT_FALSE(run(ws, {uint16_t(tc::test | eq), empty.value}, 4));
+	EXPECT_TRUE(run(ws, {uint16_t(tc::test | ne), empty.value}, 4));
 }
 
 // ---- codes 1 to 31 ----
@@ -164,9 +168,9 @@ TEST_F(core, calendar_tests_ignore_the_slots) {
 	ws.current_date = sys::date(1); // the first day of the start year
 	int32_t const year = ws.current_date.to_ymd(ws.start_date).year;
 	for(int32_t p : {-1, 0, 7}) {
-		EXPECT_TRUE(run(ws, {uint16_t(1 | ge), uint16_t(year)}, p));
-		EXPECT_FALSE(run(ws, {uint16_t(1 | ge), uint16_t(year + 1)}, p));
-		EXPECT_TRUE(run(ws, {uint16_t(2 | eq), 1}, p));
+		EXPECT_TRUE(run(ws, {uint16_t(tc::year | ge), uint16_t(year)}, p));
+		EXPECT_FALSE(run(ws, {uint16_t(tc::year | ge), uint16_t(year + 1)}, p));
+		EXPECT_TRUE(run(ws, {uint16_t(tc::month | eq), 1}, p));
 	}
 }
 
@@ -175,33 +179,33 @@ TEST_F(core, rank_puts_the_payload_on_the_left) {
 	for(auto [rank, assoc, want] : {std::tuple{uint16_t(8), ge, true}, std::tuple{uint16_t(0), ge, true},
 			std::tuple{uint16_t(9), ge, false}, std::tuple{uint16_t(8), gt, false}, std::tuple{uint16_t(7), gt, true}}) {
 		c.nation.rank[n] = rank;
-		EXPECT_EQ(run(ws, {uint16_t(4 | assoc), 8}, 0), want) << rank;
+		EXPECT_EQ(run(ws, {uint16_t(tc::rank_nation | assoc), 8}, 0), want) << rank;
 	}
 }
 
 TEST_F(core, empty_adjacent_state_counts_unowned_land_only) {
 	// Province 0 borders unowned land 9; province 2's only unowned neighbour is sea 11; province 8
 	// reaches 9 over an impassable border, which still counts.
-	EXPECT_TRUE(run(ws, {uint16_t(9 | eq | np)}, 0));
-	EXPECT_FALSE(run(ws, {uint16_t(9 | eq | np)}, 2));
-	EXPECT_TRUE(run(ws, {uint16_t(9 | eq | np)}, 8));
+	EXPECT_TRUE(run(ws, {uint16_t(tc::has_empty_adjacent_state_province | eq | np)}, 0));
+	EXPECT_FALSE(run(ws, {uint16_t(tc::has_empty_adjacent_state_province | eq | np)}, 2));
+	EXPECT_TRUE(run(ws, {uint16_t(tc::has_empty_adjacent_state_province | eq | np)}, 8));
 	// State 0 (provinces 0, 1, 7 of nation 0) borders 9; state 1 (2, 3) borders nothing unowned.
-	EXPECT_TRUE(run(ws, {uint16_t(10 | eq | np)}, 0));
-	EXPECT_FALSE(run(ws, {uint16_t(10 | eq | np)}, 1));
+	EXPECT_TRUE(run(ws, {uint16_t(tc::has_empty_adjacent_state_state | eq | np)}, 0));
+	EXPECT_FALSE(run(ws, {uint16_t(tc::has_empty_adjacent_state_state | eq | np)}, 1));
 	// Giving province 0 to nation 1 takes it out of state 0's walk, and 1 and 7 border no unowned land.
 	c.province_ownership_set_nation(nth<dcon::province_id>(0), nth<dcon::nation_id>(1));
-	EXPECT_FALSE(run(ws, {uint16_t(10 | eq | np)}, 0));
+	EXPECT_FALSE(run(ws, {uint16_t(tc::has_empty_adjacent_state_state | eq | np)}, 0));
 }
 
 TEST_F(core, state_id_guards_ids_beyond_the_province_count) {
 	// Payload 0 (no province): the null definition matches provinces beyond the count only.
-	EXPECT_TRUE(run(ws, {uint16_t(11 | eq), 0}, 30));
-	EXPECT_FALSE(run(ws, {uint16_t(11 | eq), 0}, 0));
-	EXPECT_TRUE(run(ws, {uint16_t(11 | eq), 2}, 7)); // provinces 1 and 7 share definition 0
-	EXPECT_FALSE(run(ws, {uint16_t(11 | eq), 3}, 7));
-	EXPECT_TRUE(run(ws, {uint16_t(12 | eq), 7}, 3)); // province 6 in definition 3, state 3
-	EXPECT_FALSE(run(ws, {uint16_t(12 | eq), 0}, 3));
-	EXPECT_FALSE(run(ws, {uint16_t(12 | eq), 400}, 3));
+	EXPECT_TRUE(run(ws, {uint16_t(tc::state_id_province | eq), 0}, 30));
+	EXPECT_FALSE(run(ws, {uint16_t(tc::state_id_province | eq), 0}, 0));
+	EXPECT_TRUE(run(ws, {uint16_t(tc::state_id_province | eq), 2}, 7)); // provinces 1 and 7 share definition 0
+	EXPECT_FALSE(run(ws, {uint16_t(tc::state_id_province | eq), 3}, 7));
+	EXPECT_TRUE(run(ws, {uint16_t(tc::state_id_state | eq), 7}, 3)); // province 6 in definition 3, state 3
+	EXPECT_FALSE(run(ws, {uint16_t(tc::state_id_state | eq), 0}, 3));
+	EXPECT_FALSE(run(ws, {uint16_t(tc::state_id_state | eq), 400}, 3));
 }
 
 TEST_F(core, unemployment_is_zero_without_employable_people_or_size) {
@@ -225,26 +229,26 @@ TEST_F(core, unemployment_is_zero_without_employable_people_or_size) {
 }
 
 TEST_F(core, independence_and_minorities) {
-	EXPECT_FALSE(run(ws, {uint16_t(22 | eq | np)}, 1)); // vassal of nation 0
-	EXPECT_TRUE(run(ws, {uint16_t(22 | ne | np)}, 1));
-	EXPECT_TRUE(run(ws, {uint16_t(22 | eq | np)}, 0));
+	EXPECT_FALSE(run(ws, {uint16_t(tc::is_independant_nation | eq | np)}, 1)); // vassal of nation 0
+	EXPECT_TRUE(run(ws, {uint16_t(tc::is_independant_nation | ne | np)}, 1));
+	EXPECT_TRUE(run(ws, {uint16_t(tc::is_independant_nation | eq | np)}, 0));
 	// Unowned province 9 with population has a minority; with none it has not.
 	auto const p9 = nth<dcon::province_id>(9);
 	c.province.demographics.get(p9, demographics::key(demographics::total)) = 10.0f;
-	EXPECT_TRUE(run(ws, {uint16_t(23 | eq | np)}, 9));
+	EXPECT_TRUE(run(ws, {uint16_t(tc::has_national_minority_province | eq | np)}, 9));
 	c.province.demographics.get(p9, demographics::key(demographics::total)) = 0.0f;
-	EXPECT_FALSE(run(ws, {uint16_t(23 | eq | np)}, 9));
+	EXPECT_FALSE(run(ws, {uint16_t(tc::has_national_minority_province | eq | np)}, 9));
 	// Nation 5 has no primary culture and a population.
 	c.nation.demographics.get(nth<dcon::nation_id>(5), demographics::key(demographics::total)) = 3.0f;
-	EXPECT_TRUE(run(ws, {uint16_t(25 | eq | np)}, 5));
+	EXPECT_TRUE(run(ws, {uint16_t(tc::has_national_minority_nation | eq | np)}, 5));
 }
 
 TEST_F(core, government_compares_the_low_byte_and_a_pop_reads_its_owner) {
 	c.nation.government_type[nth<dcon::nation_id>(1)] = dcon::government_type_id(2);
-	EXPECT_TRUE(run(ws, {uint16_t(26 | eq), 0x0102}, 1));
+	EXPECT_TRUE(run(ws, {uint16_t(tc::government_nation | eq), 0x0102}, 1));
 	// Pop 2 lives in province 2 (nation 1); pop 9 in unowned province 9 reads government 0.
-	EXPECT_TRUE(run(ws, {uint16_t(27 | eq), 2}, 2));
-	EXPECT_TRUE(run(ws, {uint16_t(27 | eq), 0}, 9));
+	EXPECT_TRUE(run(ws, {uint16_t(tc::government_pop | eq), 2}, 2));
+	EXPECT_TRUE(run(ws, {uint16_t(tc::government_pop | eq), 0}, 9));
 }
 
 // ---- scopes ----
@@ -277,19 +281,19 @@ TEST_F(core, war_enemies_great_powers_and_all_countries) {
 	// Nation 0 fights nation 2 in two wars and nation 3 in the second: enemies 2, 2, 3 ("rank at most 5").
 	c.nation.rank[nth<dcon::nation_id>(2)] = 5;
 	c.nation.rank[nth<dcon::nation_id>(3)] = 5;
-	EXPECT_TRUE(run(ws, scope(scope_code::x_war_countries_scope_nation, {uint16_t(4 | ge), 5}), 0));
+	EXPECT_TRUE(run(ws, scope(scope_code::x_war_countries_scope_nation, {uint16_t(tc::rank_nation | ge), 5}), 0));
 	c.nation.rank[nth<dcon::nation_id>(3)] = 9;
-	EXPECT_FALSE(run(ws, scope(scope_code::x_war_countries_scope_nation, {uint16_t(4 | ge), 5}), 0));
+	EXPECT_FALSE(run(ws, scope(scope_code::x_war_countries_scope_nation, {uint16_t(tc::rank_nation | ge), 5}), 0));
 	// Great powers in rank order are 0, 2, 1, cut at great_nations_count = 2: nation 1 is not visited.
 	for(int32_t n = 0; n < eval_test::nation_count; ++n)
 		c.nation.rank[nth<dcon::nation_id>(n)] = uint16_t(n == 1 ? 20 : 1);
-	EXPECT_TRUE(run(ws, scope(scope_code::x_greater_power_scope, {uint16_t(4 | ge), 10}), -1));
+	EXPECT_TRUE(run(ws, scope(scope_code::x_greater_power_scope, {uint16_t(tc::rank_nation | ge), 10}), -1));
 	ws.defines.great_nations_count = 3.9f;
-	EXPECT_FALSE(run(ws, scope(scope_code::x_greater_power_scope, {uint16_t(4 | ge), 10}), -1));
+	EXPECT_FALSE(run(ws, scope(scope_code::x_greater_power_scope, {uint16_t(tc::rank_nation | ge), 10}), -1));
 	// Every country skips nation 5, which owns nothing.
 	c.nation.rank[nth<dcon::nation_id>(1)] = 1;
 	c.nation.rank[nth<dcon::nation_id>(5)] = 20;
-	EXPECT_TRUE(run(ws, scope(scope_code::x_country_scope, {uint16_t(4 | ge), 10}), -1));
+	EXPECT_TRUE(run(ws, scope(scope_code::x_country_scope, {uint16_t(tc::rank_nation | ge), 10}), -1));
 }
 
 TEST_F(core, state_neighbours_include_the_states_own_provinces) {
@@ -310,20 +314,20 @@ TEST_F(core, slot_changing_scopes_and_missing_targets) {
 	EXPECT_EQ(first_adjacent_sea_zone(ws, nth<dcon::province_id>(10)), nth<dcon::province_id>(10));
 	EXPECT_TRUE(run(ws, scope(scope_code::sea_zone_scope, life_rating_at_least(100)), 0));
 	// An unowned province's owner is the empty slot: a flag test fails, "at least 0" holds.
-	EXPECT_FALSE(run(ws, scope(scope_code::owner_scope_province, {uint16_t(18 | eq | np)}), 9));
-	EXPECT_TRUE(run(ws, scope(scope_code::owner_scope_province, {uint16_t(4 | le), 0}), 9));
+	EXPECT_FALSE(run(ws, scope(scope_code::owner_scope_province, {uint16_t(tc::is_slave_nation | eq | np)}), 9));
+	EXPECT_TRUE(run(ws, scope(scope_code::owner_scope_province, {uint16_t(tc::rank_nation | le), 0}), 9));
 	// Identity 5 is unheld: its members see the empty primary (rank 0); identity 4 is nation 3's.
 	c.nation.rank[nth<dcon::nation_id>(3)] = 3;
-	EXPECT_TRUE(run(ws, scope(scope_code::tag_scope, {uint16_t(4 | eq), 0}, 5), 1));
-	EXPECT_TRUE(run(ws, scope(scope_code::tag_scope, {uint16_t(4 | eq), 3}, 4), 1));
+	EXPECT_TRUE(run(ws, scope(scope_code::tag_scope, {uint16_t(tc::rank_nation | eq), 0}, 5), 1));
+	EXPECT_TRUE(run(ws, scope(scope_code::tag_scope, {uint16_t(tc::rank_nation | eq), 3}, 4), 1));
 	// Nation 1's overlord is nation 0; nation 2 has none.
 	c.nation.rank[nth<dcon::nation_id>(0)] = 1;
-	EXPECT_TRUE(run(ws, scope(scope_code::overlord_scope, {uint16_t(4 | eq), 1}), 1));
-	EXPECT_FALSE(run(ws, scope(scope_code::overlord_scope, {uint16_t(4 | eq), 1}), 2));
+	EXPECT_TRUE(run(ws, scope(scope_code::overlord_scope, {uint16_t(tc::rank_nation | eq), 1}), 1));
+	EXPECT_FALSE(run(ws, scope(scope_code::overlord_scope, {uint16_t(tc::rank_nation | eq), 1}), 2));
 	// Independence reads the rebel faction in `from`, whatever the primary.
 	c.nation.rank[nth<dcon::nation_id>(2)] = 2;
-	EXPECT_TRUE(run(ws, scope(scope_code::independence_scope, {uint16_t(4 | eq), 2}), -1, -1, 0));
-	EXPECT_FALSE(run(ws, scope(scope_code::independence_scope, {uint16_t(4 | eq), 2}), 2, -1, 1));
+	EXPECT_TRUE(run(ws, scope(scope_code::independence_scope, {uint16_t(tc::rank_nation | eq), 2}), -1, -1, 0));
+	EXPECT_FALSE(run(ws, scope(scope_code::independence_scope, {uint16_t(tc::rank_nation | eq), 2}), 2, -1, 1));
 }
 
 // The hand-over table: which slots the members of a scope see in each four-lane form. The member
@@ -331,7 +335,7 @@ TEST_F(core, slot_changing_scopes_and_missing_targets) {
 TEST_F(core, scopes_hand_over_to_the_form_of_their_new_primary) {
 	for(int32_t n = 0; n < eval_test::nation_count; ++n)
 		c.nation.rank[nth<dcon::nation_id>(n)] = uint16_t(n + 1);
-	auto member = [](uint16_t rank) { return words{uint16_t(4 | eq), rank}; };
+	auto member = [](uint16_t rank) { return words{uint16_t(tc::rank_nation | eq), rank}; };
 	auto this_scope = [&](uint16_t r) { return scope(scope_code::this_scope_nation, member(r)); };
 	auto from_scope = [&](uint16_t r) { return scope(scope_code::from_scope_nation, member(r)); };
 	auto tag_scope = [&](uint16_t r) { return scope(scope_code::tag_scope, member(r), 4); }; // nation 3
@@ -388,7 +392,7 @@ TEST_F(core, value_modifiers_in_scalar_form) {
 TEST_F(core, four_lane_value_modifiers_see_the_empty_from_slot) {
 	// "from: primary culture is nation 0's": true for from = nation 0, false for the empty slot.
 	auto const culture = c.nation.primary_culture[nth<dcon::nation_id>(0)];
-	auto const from_culture = sys::commit_trigger_data(ws, scope(scope_code::from_scope_nation, {uint16_t(30 | eq), culture.value}));
+	auto const from_culture = sys::commit_trigger_data(ws, scope(scope_code::from_scope_nation, {uint16_t(tc::is_primary_culture_nation | eq), culture.value}));
 	auto const vm = eval_test::add_value_modifier(ws, 1.0f, 0.0f, {{5.0f, from_culture}});
 	EXPECT_EQ(evaluate_multiplicative_modifier(ws, vm, 0, 0, 0), 5.0f);
 	EXPECT_EQ(evaluate_multiplicative_modifier(ws, vm, 0, 0, -1), 1.0f);

@@ -18,6 +18,8 @@
 
 namespace {
 
+namespace tc = trigger::codes;
+
 using trigger::code_mask;
 
 // Slots: singles include the empty slot and rows past the smaller kinds' sizes; blocks include
@@ -188,9 +190,9 @@ std::vector<std::vector<uint16_t>> member_sets() {
 	uint16_t const np = trigger::no_payload;
 	return {
 		{},
-		{uint16_t(3 | eq | np)},
-		{uint16_t(7 | ge), 100, uint16_t(20 | ne | np)},
-		{uint16_t(30 | eq), 2, uint16_t(trigger::or_generic_scope), 3, uint16_t(3 | eq | np), uint16_t(6 | eq | np)},
+		{uint16_t(tc::port_province | eq | np)},
+		{uint16_t(tc::life_rating_province | ge), 100, uint16_t(tc::is_slave_province | ne | np)},
+		{uint16_t(tc::is_primary_culture_nation | eq), 2, uint16_t(trigger::or_generic_scope), 3, uint16_t(tc::port_province | eq | np), uint16_t(tc::strata_rich_pop | eq | np)},
 	};
 }
 
@@ -221,11 +223,11 @@ TEST_F(trigger_eval_forms, four_lane_value_modifiers_equal_the_scalar_ones_bit_f
 	auto& ws = *world;
 	using trigger::association_eq;
 	uint16_t const np = trigger::no_payload;
-	auto const port = sys::commit_trigger_data(ws, {uint16_t(3 | association_eq | np)});
-	auto const slave = sys::commit_trigger_data(ws, {uint16_t(20 | association_eq | np)});
+	auto const port = sys::commit_trigger_data(ws, {uint16_t(tc::port_province | association_eq | np)});
+	auto const slave = sys::commit_trigger_data(ws, {uint16_t(tc::is_slave_province | association_eq | np)});
 	// A condition reading `from`: the four-lane forms must see the empty slot, as the scalar callers do.
 	auto const from_culture = sys::commit_trigger_data(ws,
-		{uint16_t(trigger::scope_code::from_scope_nation), 3, uint16_t(30 | association_eq), 0});
+		{uint16_t(trigger::scope_code::from_scope_nation), 3, uint16_t(tc::is_primary_culture_nation | association_eq), 0});
 	float const inf = std::numeric_limits<float>::infinity();
 	float const nan = std::numeric_limits<float>::quiet_NaN();
 	std::vector<dcon::value_modifier_key> keys = {

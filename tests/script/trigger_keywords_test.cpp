@@ -28,7 +28,13 @@ keyword_case const cases[] = {
 	{"num_of_vassals_no_substates = 70000", sc::nation, sc::empty, sc::empty, {0x3180, 4464}, ""},
 	{"has_recent_imigration = 6", sc::province, sc::empty, sc::empty, {0x51A7, 6}, ""},
 	{"has_recent_imigration > 6", sc::province, sc::empty, sc::empty, {0x21A7, 6}, ""},
+	// Both spellings read an integer, with yes and no as 1 and 0.
 	{"has_recent_immigration = yes", sc::province, sc::empty, sc::empty, {0x51A7, 1}, ""},
+	{"has_recent_immigration = 6", sc::province, sc::empty, sc::empty, {0x51A7, 6}, ""},
+	{"has_recent_immigration < 12", sc::province, sc::empty, sc::empty, {0x41A7, 12}, ""},
+	{"has_recent_immigration = No", sc::province, sc::empty, sc::empty, {0x51A7, 0}, ""},
+	{"has_recent_imigration = YES", sc::province, sc::empty, sc::empty, {0x51A7, 1}, ""},
+	{"has_recent_imigration = no", sc::province, sc::empty, sc::empty, {0x51A7, 0}, ""},
 	{"has_recent_immigration = 3", sc::state, sc::empty, sc::empty, {},
 		"has_recent_imigration trigger used in an incorrect scope type state (f.txt, line 1)\n"},
 	// named cultures, religions, ideologies, goods, modifiers, factories, units

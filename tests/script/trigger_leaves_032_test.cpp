@@ -9,11 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "core/definitions/cb_flags.hpp"
 #include "script/trigger_eval.hpp"
 #include "script/trigger_store.hpp"
 #include "tests/script/trigger_eval_fixture.hpp"
 
 namespace {
+
+namespace tc = trigger::codes;
 
 using eval_test::nth;
 using trigger::association_eq;
@@ -165,7 +168,7 @@ std::unique_ptr<sys::state> make_rich_world() {
 	// Casus belli: type 0 has no conditions, type 1 needs no fabrication and a target at war.
 	auto const cb0 = c.create_cb_type();
 	auto const cb1 = c.create_cb_type();
-	c.cb_type.type_bits[cb1] = 0x2;
+	c.cb_type.type_bits[cb1] = military::cb_flag::always;
 	c.cb_type.can_use[cb1] = sys::commit_trigger_data(*ws, {uint16_t(88 | association_eq | trigger::no_payload)});
 	military::available_cb held{};
 	held.target = n(4).value;
@@ -219,15 +222,17 @@ std::vector<std::vector<uint16_t>> payloads(uint16_t code) {
 	case 0:
 		return {{}};
 	case 2:
-		if(code == 188 || code == 273)
+		if(code == tc::ruling_party_nation || code == tc::has_leader_nation)
 			return {{0, 0}, {1, 0}, {2, 0}, {0xFFFF, 0xFFFF}};
 		return {float_words(0.0f), float_words(0.5f), float_words(1.0f), float_words(-1.0f), float_words(40.0f),
 			float_words(std::nanf(""))};
 	default:
 		switch(code) {
-		case 101: case 103: case 109: case 110: case 111: case 169: case 182: case 194: case 245:
+		case tc::num_of_revolts_nation: case tc::num_of_cities_nation: case tc::num_of_ports_nation:
+		case tc::num_of_allies_nation: case tc::num_of_vassals_nation: case tc::units_in_province_province:
+		case tc::total_amount_of_divisions_nation: case tc::total_amount_of_ships_nation: case tc::nationalism_province:
 			return {{0}, {1}, {3}, {40000}};
-		case 256:
+		case tc::is_canal_enabled:
 			return {{1}, {2}};
 		default:
 			return {{0}, {1}, {2}, {3}};
@@ -335,113 +340,113 @@ TEST_F(trigger_leaves_032, scalar_answers_match_hand_computed_ones) {
 	auto const fl = [](float f) { return float_words(f); };
 	std::vector<scalar_case> const cases = {
 		// Cultures: the primary culture counts as accepted for `culture` but not for is_accepted_culture.
-		{"35 primary culture accepted", leaf(35, eq, {1}), 0, -1, -1, true},
-		{"35 empty primary accepts no real culture", leaf(35, eq, {1}), -1, -1, -1, false},
-		{"219 primary culture without its bit", leaf(219, eq), 0, -1, -1, false},
-		{"219 accepted culture", leaf(219, eq), 1, -1, -1, true},
-		{"36 rebel culture equals pop culture", leaf(36, eq), 0, -1, 0, true},
-		{"36 empty from gives the null culture", leaf(36, eq), 0, -1, -1, false},
+		{"35 primary culture accepted", leaf(tc::culture_nation, eq, {1}), 0, -1, -1, true},
+		{"35 empty primary accepts no real culture", leaf(tc::culture_nation, eq, {1}), -1, -1, -1, false},
+		{"219 primary culture without its bit", leaf(tc::is_accepted_culture_bool_pop, eq), 0, -1, -1, false},
+		{"219 accepted culture", leaf(tc::is_accepted_culture_bool_pop, eq), 1, -1, -1, true},
+		{"36 rebel culture equals pop culture", leaf(tc::culture_reb_pop, eq), 0, -1, 0, true},
+		{"36 empty from gives the null culture", leaf(tc::culture_reb_pop, eq), 0, -1, -1, false},
 		// Rank threshold (colonial_rank 16): rank 16 passes, 17 fails.
-		{"70 rank at the threshold", leaf(70, eq), 0, -1, -1, true},
-		{"70 rank above the threshold", leaf(70, eq), 3, -1, -1, false},
-		{"71 faction of the type", leaf(71, eq, {1}), 0, -1, -1, true},
-		{"71 no faction, written no", leaf(71, ne, {1}), 2, -1, -1, true},
+		{"70 rank at the threshold", leaf(tc::is_secondary_power_nation, eq), 0, -1, -1, true},
+		{"70 rank above the threshold", leaf(tc::is_secondary_power_nation, eq), 3, -1, -1, false},
+		{"71 faction of the type", leaf(tc::has_faction_nation, eq, {1}), 0, -1, -1, true},
+		{"71 no faction, written no", leaf(tc::has_faction_nation, ne, {1}), 2, -1, -1, true},
 		// Cultural unions never match null with null.
-		{"74 holder of a union identity", leaf(74, eq), 2, -1, -1, true},
-		{"74 = no for a nation without union", leaf(74, ne), 0, -1, -1, true},
-		{"79 one side is the other's union", leaf(79, eq), 2, 3, -1, true},
-		{"79 two nations without unions", leaf(79, eq), 5, 4, -1, false},
-		{"81 group's union is the tag", leaf(81, eq, {3}), 3, -1, -1, true},
-		{"81 neither is a union identity", leaf(81, eq, {6}), 0, -1, -1, false},
-		{"85 this nation's group has the tag as union", leaf(85, eq, {3}), -1, 2, -1, true},
-		{"85 unheld non-union identity and non-union nation", leaf(85, eq, {5}), -1, 0, -1, false},
+		{"74 holder of a union identity", leaf(tc::is_cultural_union_bool_nation, eq), 2, -1, -1, true},
+		{"74 = no for a nation without union", leaf(tc::is_cultural_union_bool_nation, ne), 0, -1, -1, true},
+		{"79 one side is the other's union", leaf(tc::is_cultural_union_nation_this_nation, eq), 2, 3, -1, true},
+		{"79 two nations without unions", leaf(tc::is_cultural_union_nation_this_nation, eq), 5, 4, -1, false},
+		{"81 group's union is the tag", leaf(tc::is_cultural_union_tag_nation, eq, {3}), 3, -1, -1, true},
+		{"81 neither is a union identity", leaf(tc::is_cultural_union_tag_nation, eq, {6}), 0, -1, -1, false},
+		{"85 this nation's group has the tag as union", leaf(tc::is_cultural_union_tag_this_nation, eq, {3}), -1, 2, -1, true},
+		{"85 unheld non-union identity and non-union nation", leaf(tc::is_cultural_union_tag_this_nation, eq, {5}), -1, 0, -1, false},
 		// Cores through the province list and through the pair index agree.
-		{"93 core of the nation's identity", leaf(93, eq, {1}), 0, -1, -1, true},
-		{"100 core by pair index", leaf(100, eq, {1}), 0, -1, -1, true},
-		{"100 no such core", leaf(100, eq, {1}), 1, -1, -1, false},
-		{"99 faction's defection target has a core", leaf(99, eq), 0, -1, 0, true},
-		{"90 no ports gives 0", leaf(90, eq, fl(0.0f)), 0, -1, -1, true},
-		{"104 empty from counts 0", leaf(104, gt), 0, -1, -1, true},
-		{"112 unowned province, unheld identity", leaf(112, eq, {5}), 9, -1, -1, true},
-		{"112 owned province, unheld identity", leaf(112, eq, {5}), 0, -1, -1, false},
-		{"119 unheld identity does not exist", leaf(119, eq, {5}), -1, -1, -1, false},
-		{"120 national flag set", leaf(120, eq, {1}), 1, -1, -1, true},
-		{"121 nation without capital", leaf(121, eq, {1}), 4, -1, -1, false},
+		{"93 core of the nation's identity", leaf(tc::is_core_nation, eq, {1}), 0, -1, -1, true},
+		{"100 core by pair index", leaf(tc::is_core_tag_province, eq, {1}), 0, -1, -1, true},
+		{"100 no such core", leaf(tc::is_core_tag_province, eq, {1}), 1, -1, -1, false},
+		{"99 faction's defection target has a core", leaf(tc::is_core_reb_rebel, eq), 0, -1, 0, true},
+		{"90 no ports gives 0", leaf(tc::blockade_nation, eq, fl(0.0f)), 0, -1, -1, true},
+		{"104 empty from counts 0", leaf(tc::num_of_cities_from_nation, gt), 0, -1, -1, true},
+		{"112 unowned province, unheld identity", leaf(tc::owned_by_tag_province, eq, {5}), 9, -1, -1, true},
+		{"112 owned province, unheld identity", leaf(tc::owned_by_tag_province, eq, {5}), 0, -1, -1, false},
+		{"119 unheld identity does not exist", leaf(tc::exists_tag, eq, {5}), -1, -1, -1, false},
+		{"120 national flag set", leaf(tc::has_country_flag_nation, eq, {1}), 1, -1, -1, true},
+		{"121 nation without capital", leaf(tc::continent_nation, eq, {1}), 4, -1, -1, false},
 		// One-way relations.
-		{"139 access from 0 to 1", leaf(139, eq, {2}), 0, -1, -1, true},
-		{"139 no access from 1 to 0", leaf(139, eq, {1}), 1, -1, -1, false},
-		{"166 neighbour", leaf(166, eq, {2}), 0, -1, -1, true},
-		{"166 a nation is not its own neighbour", leaf(166, eq, {1}), 0, -1, -1, false},
-		{"134 held cb without conditions", leaf(134, eq), 3, -1, 4, true},
-		{"134 cb type needing a target at war, target at peace", leaf(134, eq), 4, -1, 5, false},
-		{"134 cb type needing a target at war, target at war", leaf(134, eq), 4, -1, 0, true},
-		{"146 NaN prestige fails ge", leaf(146, ge), 4, -1, 0, false},
-		{"153 fort level", leaf(153, eq), 1, -1, -1, true},
-		{"153 no fort", leaf(153, eq), 0, -1, -1, false},
-		{"156 unowned province is empty", leaf(156, eq), 9, -1, -1, true},
-		{"158 expired modifier still listed", leaf(158, eq, {2}), 0, -1, -1, true},
-		{"161 nation without identity", leaf(161, eq, {5}), 4, -1, -1, false},
-		{"162 two empty slots are equal", leaf(162, eq), -1, -1, -1, true},
-		{"163 unowned this province", leaf(163, eq), 0, 9, -1, false},
+		{"139 access from 0 to 1", leaf(tc::military_access_tag_nation, eq, {2}), 0, -1, -1, true},
+		{"139 no access from 1 to 0", leaf(tc::military_access_tag_nation, eq, {1}), 1, -1, -1, false},
+		{"166 neighbour", leaf(tc::neighbour_tag_nation, eq, {2}), 0, -1, -1, true},
+		{"166 a nation is not its own neighbour", leaf(tc::neighbour_tag_nation, eq, {1}), 0, -1, -1, false},
+		{"134 held cb without conditions", leaf(tc::casus_belli_from_nation, eq), 3, -1, 4, true},
+		{"134 cb type needing a target at war, target at peace", leaf(tc::casus_belli_from_nation, eq), 4, -1, 5, false},
+		{"134 cb type needing a target at war, target at war", leaf(tc::casus_belli_from_nation, eq), 4, -1, 0, true},
+		{"146 NaN prestige fails ge", leaf(tc::prestige_from_nation, ge), 4, -1, 0, false},
+		{"153 fort level", leaf(tc::has_building_fort_province, eq), 1, -1, -1, true},
+		{"153 no fort", leaf(tc::has_building_fort_province, eq), 0, -1, -1, false},
+		{"156 unowned province is empty", leaf(tc::empty_province, eq), 9, -1, -1, true},
+		{"158 expired modifier still listed", leaf(tc::has_country_modifier_nation, eq, {2}), 0, -1, -1, true},
+		{"161 nation without identity", leaf(tc::tag_tag_nation, eq, {5}), 4, -1, -1, false},
+		{"162 two empty slots are equal", leaf(tc::tag_nation_this_nation, eq), -1, -1, -1, true},
+		{"163 unowned this province", leaf(tc::tag_nation_this_province, eq), 0, 9, -1, false},
 		// Units: every army counts; an unowned `this` province matches a rebel army.
-		{"169 three regiments", leaf(169, eq, {3}), 2, -1, -1, true},
-		{"171 army of this nation", leaf(171, eq), 2, 1, -1, true},
-		{"171 no army of this nation", leaf(171, eq), 2, 3, -1, false},
-		{"172 rebel army and unowned this province", leaf(172, eq), 2, 9, -1, true},
-		{"175 opposite sides", leaf(175, eq, {3}), 0, -1, -1, true},
-		{"176 same side", leaf(176, eq), 0, -1, 1, false},
-		{"181 never, written ne", leaf(181, ne), 0, -1, -1, true},
-		{"183 money only", leaf(183, eq, fl(200.0f)), 2, -1, -1, true},
-		{"184 no revanchism gives 1", leaf(184, eq, fl(1.0f)), 0, -1, -1, true},
-		{"185 vassal", leaf(185, eq), 1, -1, -1, true},
-		{"185 no overlord", leaf(185, eq), 0, -1, -1, false},
-		{"187 ruling party ideology", leaf(187, eq, {2}), 0, -1, -1, true},
-		{"188 other party name", leaf(188, eq, {0, 0}), 1, -1, -1, false},
-		{"189 enabled ideology", leaf(189, eq, {2}), -1, -1, -1, true},
-		{"190 0 / 0 fails lt", leaf(190, lt, fl(1.0f)), 3, -1, -1, false},
-		{"190 0 / 0 passes ne", leaf(190, ne, fl(1.0f)), 3, -1, -1, true},
-		{"192 x / 0 is infinite", leaf(192, ge, fl(1.0f)), 5, -1, -1, true},
-		{"194 ships of all navies", leaf(194, eq, {3}), 0, -1, -1, true},
-		{"195 plurality in script units", leaf(195, eq, fl(40.0f)), 0, -1, -1, true},
-		{"196 no central provinces gives 0", leaf(196, eq, fl(0.0f)), 3, -1, -1, true},
-		{"223 in no sphere, unheld identity", leaf(223, eq, {5}), 0, -1, -1, true},
-		{"229 produced commodity", leaf(229, eq, {2}), 2, -1, -1, true},
-		{"230 factory output in the state", leaf(230, eq, {3}), 2, -1, -1, true},
-		{"232 never", leaf(232, eq, {1}), 0, -1, -1, false},
-		{"239 next option", leaf(239, eq, {2}), 0, -1, -1, true},
-		{"239 not the next option", leaf(239, eq, {3}), 0, -1, -1, false},
-		{"240 unowned pop's nation has no option", leaf(240, eq, {1}), 9, -1, -1, true},
-		{"242 recruited share is 0", leaf(242, le, fl(0.0f)), 0, -1, -1, true},
-		{"244 core of the pop's culture", leaf(244, eq), 4, -1, -1, false},
-		{"245 nationalism against a word", leaf(245, eq, {3}), 3, -1, -1, true},
-		{"246 other continent and region", leaf(246, eq), 7, -1, -1, true},
-		{"246 capital's continent", leaf(246, eq), 1, -1, -1, false},
-		{"247 rebel controlled", leaf(247, eq), 6, -1, -1, true},
-		{"255 empty from, no rebels", leaf(255, eq), 1, -1, -1, true},
-		{"256 closed canal", leaf(256, eq, {1}), -1, -1, -1, false},
-		{"256 open canal", leaf(256, eq, {2}), -1, -1, -1, true},
-		{"257 state capital", leaf(257, eq), 0, -1, -1, true},
-		{"257 not the capital", leaf(257, eq), 1, -1, -1, false},
-		{"257 province without state", leaf(257, eq), 9, -1, -1, false},
+		{"169 three regiments", leaf(tc::units_in_province_province, eq, {3}), 2, -1, -1, true},
+		{"171 army of this nation", leaf(tc::units_in_province_this_nation, eq), 2, 1, -1, true},
+		{"171 no army of this nation", leaf(tc::units_in_province_this_nation, eq), 2, 3, -1, false},
+		{"172 rebel army and unowned this province", leaf(tc::units_in_province_this_province, eq), 2, 9, -1, true},
+		{"175 opposite sides", leaf(tc::war_with_tag_nation, eq, {3}), 0, -1, -1, true},
+		{"176 same side", leaf(tc::war_with_from_nation, eq), 0, -1, 1, false},
+		{"181 never, written ne", leaf(tc::unit_in_battle_province, ne), 0, -1, -1, true},
+		{"183 money only", leaf(tc::money_nation, eq, fl(200.0f)), 2, -1, -1, true},
+		{"184 no revanchism gives 1", leaf(tc::lost_national_nation, eq, fl(1.0f)), 0, -1, -1, true},
+		{"185 vassal", leaf(tc::is_vassal_nation, eq), 1, -1, -1, true},
+		{"185 no overlord", leaf(tc::is_vassal_nation, eq), 0, -1, -1, false},
+		{"187 ruling party ideology", leaf(tc::ruling_party_ideology_nation, eq, {2}), 0, -1, -1, true},
+		{"188 other party name", leaf(tc::ruling_party_nation, eq, {0, 0}), 1, -1, -1, false},
+		{"189 enabled ideology", leaf(tc::is_ideology_enabled, eq, {2}), -1, -1, -1, true},
+		{"190 0 / 0 fails lt", leaf(tc::political_reform_want_nation, lt, fl(1.0f)), 3, -1, -1, false},
+		{"190 0 / 0 passes ne", leaf(tc::political_reform_want_nation, ne, fl(1.0f)), 3, -1, -1, true},
+		{"192 x / 0 is infinite", leaf(tc::social_reform_want_nation, ge, fl(1.0f)), 5, -1, -1, true},
+		{"194 ships of all navies", leaf(tc::total_amount_of_ships_nation, eq, {3}), 0, -1, -1, true},
+		{"195 plurality in script units", leaf(tc::plurality_nation, eq, fl(40.0f)), 0, -1, -1, true},
+		{"196 no central provinces gives 0", leaf(tc::corruption_nation, eq, fl(0.0f)), 3, -1, -1, true},
+		{"223 in no sphere, unheld identity", leaf(tc::in_sphere_tag_nation, eq, {5}), 0, -1, -1, true},
+		{"229 produced commodity", leaf(tc::produces_nation, eq, {2}), 2, -1, -1, true},
+		{"230 factory output in the state", leaf(tc::produces_state, eq, {3}), 2, -1, -1, true},
+		{"232 never", leaf(tc::produces_pop, eq, {1}), 0, -1, -1, false},
+		{"239 next option", leaf(tc::is_next_reform_issue_option_nation, eq, {2}), 0, -1, -1, true},
+		{"239 not the next option", leaf(tc::is_next_reform_issue_option_nation, eq, {3}), 0, -1, -1, false},
+		{"240 unowned pop's nation has no option", leaf(tc::is_next_reform_issue_option_pop, eq, {1}), 9, -1, -1, true},
+		{"242 recruited share is 0", leaf(tc::recruited_percentage_nation, le, fl(0.0f)), 0, -1, -1, true},
+		{"244 core of the pop's culture", leaf(tc::has_culture_core_bool_pop, eq), 4, -1, -1, false},
+		{"245 nationalism against a word", leaf(tc::nationalism_province, eq, {3}), 3, -1, -1, true},
+		{"246 other continent and region", leaf(tc::is_overseas_province, eq), 7, -1, -1, true},
+		{"246 capital's continent", leaf(tc::is_overseas_province, eq), 1, -1, -1, false},
+		{"247 rebel controlled", leaf(tc::controlled_by_rebels_province, eq), 6, -1, -1, true},
+		{"255 empty from, no rebels", leaf(tc::controlled_by_reb_rebel, eq), 1, -1, -1, true},
+		{"256 closed canal", leaf(tc::is_canal_enabled, eq, {1}), -1, -1, -1, false},
+		{"256 open canal", leaf(tc::is_canal_enabled, eq, {2}), -1, -1, -1, true},
+		{"257 state capital", leaf(tc::is_state_capital_province, eq), 0, -1, -1, true},
+		{"257 not the capital", leaf(tc::is_state_capital_province, eq), 1, -1, -1, false},
+		{"257 province without state", leaf(tc::is_state_capital_province, eq), 9, -1, -1, false},
 		// Truces end strictly before their date.
-		{"259 truce ending today", leaf(259, eq), 0, -1, 3, false},
-		{"259 truce ending later", leaf(259, eq), 1, -1, 2, true},
-		{"259 relation without truce", leaf(259, eq), 1, -1, 3, false},
-		{"258 unheld identity", leaf(258, eq, {5}), 0, -1, -1, false},
-		{"271 pop type", leaf(271, eq, {uint16_t(world->container.pop.poptype[nth<dcon::pop_id>(2)].value)}), 2, -1,
+		{"259 truce ending today", leaf(tc::truce_with_from_nation, eq), 0, -1, 3, false},
+		{"259 truce ending later", leaf(tc::truce_with_from_nation, eq), 1, -1, 2, true},
+		{"259 relation without truce", leaf(tc::truce_with_from_nation, eq), 1, -1, 3, false},
+		{"258 unheld identity", leaf(tc::truce_with_tag_nation, eq, {5}), 0, -1, -1, false},
+		{"271 pop type", leaf(tc::has_pop_type_pop, eq, {uint16_t(world->container.pop.poptype[nth<dcon::pop_id>(2)].value)}), 2, -1,
 			-1, true},
-		{"272 unowned land neighbour", leaf(272, eq), 8, -1, -1, true},
+		{"272 unowned land neighbour", leaf(tc::has_empty_adjacent_province_province, eq), 8, -1, -1, true},
 		// Leader names compare as text: the second "Smith" id finds nation 1's leader.
-		{"273 same text under another id", leaf(273, eq, {2, 0}), 1, -1, -1, true},
-		{"273 other name", leaf(273, eq, {2, 0}), 2, -1, -1, false},
-		{"273 no leader, written ne", leaf(273, ne, {0, 0}), 3, -1, -1, true},
-		{"274 player nation", leaf(274, eq), 0, -1, -1, false},
-		{"275 identity 4 releasable from nation 2", leaf(275, eq), 2, -1, -1, true},
-		{"275 nation at war", leaf(275, eq), 0, -1, -1, false},
-		{"276 releasable", leaf(276, eq, {5}), 2, -1, -1, true},
-		{"276 not releasable", leaf(276, eq, {4}), 2, -1, -1, false},
-		{"277 province id", leaf(277, eq, {5}), 4, -1, -1, true},
-		{"278 no overlord, unheld identity", leaf(278, eq, {5}), 0, -1, -1, true},
+		{"273 same text under another id", leaf(tc::has_leader_nation, eq, {2, 0}), 1, -1, -1, true},
+		{"273 other name", leaf(tc::has_leader_nation, eq, {2, 0}), 2, -1, -1, false},
+		{"273 no leader, written ne", leaf(tc::has_leader_nation, ne, {0, 0}), 3, -1, -1, true},
+		{"274 player nation", leaf(tc::ai_nation, eq), 0, -1, -1, false},
+		{"275 identity 4 releasable from nation 2", leaf(tc::can_create_vassals_nation, eq), 2, -1, -1, true},
+		{"275 nation at war", leaf(tc::can_create_vassals_nation, eq), 0, -1, -1, false},
+		{"276 releasable", leaf(tc::is_possible_vassal_tag_nation, eq, {5}), 2, -1, -1, true},
+		{"276 not releasable", leaf(tc::is_possible_vassal_tag_nation, eq, {4}), 2, -1, -1, false},
+		{"277 province id", leaf(tc::province_id_province, eq, {5}), 4, -1, -1, true},
+		{"278 no overlord, unheld identity", leaf(tc::vassal_of_tag_nation, eq, {5}), 0, -1, -1, true},
 	};
 	for(auto const& c : cases) {
 		EXPECT_EQ(trigger::scalar_trigger_functions[c.node[0] & trigger::code_mask](c.node.data(), *world, c.p, c.t, c.f),
@@ -453,9 +458,9 @@ TEST_F(trigger_leaves_032, scalar_answers_match_hand_computed_ones) {
 TEST_F(trigger_leaves_032, a_negative_colonial_rank_admits_every_rank) {
 	float const saved = world->defines.colonial_rank;
 	world->defines.colonial_rank = -1.0f;
-	auto const node = leaf(70, association_eq);
-	bool const high_rank = trigger::scalar_trigger_functions[70](node.data(), *world, 3, -1, -1);
-	auto const lanes = trigger::contiguous_trigger_functions[70](node.data(), *world, trigger::contiguous_slots(0),
+	auto const node = leaf(tc::is_secondary_power_nation, association_eq);
+	bool const high_rank = trigger::scalar_trigger_functions[tc::is_secondary_power_nation](node.data(), *world, 3, -1, -1);
+	auto const lanes = trigger::contiguous_trigger_functions[tc::is_secondary_power_nation](node.data(), *world, trigger::contiguous_slots(0),
 		trigger::contiguous_slots(0), -1);
 	world->defines.colonial_rank = saved;
 	EXPECT_TRUE(high_rank);

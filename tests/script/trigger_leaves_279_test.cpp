@@ -15,6 +15,8 @@
 
 namespace {
 
+namespace tc = trigger::codes;
+
 using eval_test::nth;
 using dcon::nation_id;
 
@@ -281,7 +283,7 @@ std::vector<std::vector<uint16_t>> payloads_of(uint16_t code) {
 	case 0:
 		return {{}};
 	case 1:
-		if(code == 284 || code == 301 || code == 387 || code == 397 || code == 403 || code == 413) {
+		if(code == tc::alliance_with_tag_nation || code == tc::in_default_tag_nation || code == tc::constructing_cb_tag_nation || code == tc::is_our_vassal_tag_nation || code == tc::substate_of_tag_nation || code == tc::is_sphere_leader_of_tag_nation) {
 			std::vector<std::vector<uint16_t>> r;
 			for(auto w : identities)
 				r.push_back({w});
@@ -289,18 +291,18 @@ std::vector<std::vector<uint16_t>> payloads_of(uint16_t code) {
 		}
 		return {{0}, {1}, {2}, {3}, {40}, {0xFF9C}};
 	case 2:
-		if(code == 525 || code == 537) {
+		if(code == tc::diplomatic_influence_tag_nation || code == tc::relation_tag_nation) {
 			std::vector<std::vector<uint16_t>> r;
 			for(uint16_t v : {uint16_t(0), uint16_t(40), uint16_t(50), uint16_t(0xFFEC)})
 				for(auto w : identities)
 					r.push_back({v, w});
 			return r;
 		}
-		if(code == 552 || code == 553)
+		if(code == tc::party_loyalty_from_province || code == tc::party_loyalty_province_from_nation)
 			return {{0, 1}, {10, 1}, {0xFFF6, 2}, {5, 0}, {20, 2}};
 		return float_words({0xFFFF});
 	default:
-		if(code >= 548 && code <= 551)
+		if(code >= tc::party_loyalty_nation_province_id && code <= tc::party_loyalty_from_province_province_id)
 			return {{1, 0, 1}, {3, 10, 2}, {2, 0xFFF6, 1}, {0, 5, 0}};
 		return float_words({0, 1, 2, 3});
 	}
@@ -380,126 +382,126 @@ nation_id nat(int32_t i) { return nth<nation_id>(i); }
 
 TEST_F(scalar_edges, subjects_alliances_and_debts) {
 	run({
-		{"vassal_of from: no overlord against an empty from", leaf(279, eq), 0, -1, -1, true},
-		{"vassal_of from: a vassal against an empty from", leaf(279, eq), 1, -1, -1, false},
-		{"vassal_of this", leaf(280, eq), 1, 0, -1, true},
-		{"alliance_with from", leaf(285, eq), 1, -1, 0, true},
-		{"alliance_with itself", leaf(286, eq), 0, 0, -1, false},
-		{"alliance_with an empty slot", leaf(286, eq), 0, -1, -1, false},
-		{"alliance_with an unheld tag (identity 4)", leaf(284, eq, {5}), 0, -1, -1, false},
-		{"in_default: bankrupt, owes 0.2", leaf(302, eq), 1, -1, 0, true},
-		{"in_default: the creditor does not owe the debtor", leaf(302, eq), 0, -1, 1, false},
-		{"in_default: owes exactly 0.1", leaf(303, eq), 3, 2, -1, false},
-		{"in_default: not bankrupt", leaf(302, eq), 1, -1, 0, false,
+		{"vassal_of from: no overlord against an empty from", leaf(tc::vassal_of_nation_from_nation, eq), 0, -1, -1, true},
+		{"vassal_of from: a vassal against an empty from", leaf(tc::vassal_of_nation_from_nation, eq), 1, -1, -1, false},
+		{"vassal_of this", leaf(tc::vassal_of_nation_this_nation, eq), 1, 0, -1, true},
+		{"alliance_with from", leaf(tc::alliance_with_from_nation, eq), 1, -1, 0, true},
+		{"alliance_with itself", leaf(tc::alliance_with_this_nation, eq), 0, 0, -1, false},
+		{"alliance_with an empty slot", leaf(tc::alliance_with_this_nation, eq), 0, -1, -1, false},
+		{"alliance_with an unheld tag (identity 4)", leaf(tc::alliance_with_tag_nation, eq, {5}), 0, -1, -1, false},
+		{"in_default: bankrupt, owes 0.2", leaf(tc::in_default_from_nation, eq), 1, -1, 0, true},
+		{"in_default: the creditor does not owe the debtor", leaf(tc::in_default_from_nation, eq), 0, -1, 1, false},
+		{"in_default: owes exactly 0.1", leaf(tc::in_default_this_nation, eq), 3, 2, -1, false},
+		{"in_default: not bankrupt", leaf(tc::in_default_from_nation, eq), 1, -1, 0, false,
 			[](sys::state& s) { s.container.nation.is_bankrupt.set(nat(1), false); }},
-		{"is_our_vassal tag", leaf(397, eq, {2}), 0, -1, -1, true},
-		{"substate_of: a vassal that is no substate", leaf(404, eq), 1, -1, 0, false},
-		{"substate_of: a substate of its ruler", leaf(405, eq), 3, 2, -1, true},
-		{"num_of_vassals_no_substates 5 - 2 = 3", leaf(384, eq, {3}), 0, -1, -1, true,
+		{"is_our_vassal tag", leaf(tc::is_our_vassal_tag_nation, eq, {2}), 0, -1, -1, true},
+		{"substate_of: a vassal that is no substate", leaf(tc::substate_of_from_nation, eq), 1, -1, 0, false},
+		{"substate_of: a substate of its ruler", leaf(tc::substate_of_this_nation, eq), 3, 2, -1, true},
+		{"num_of_vassals_no_substates 5 - 2 = 3", leaf(tc::num_of_vassals_no_substates_nation, eq, {3}), 0, -1, -1, true,
 			[](sys::state& s) {
 				s.container.nation.vassals_count[nat(0)] = 5;
 				s.container.nation.substates_count[nat(0)] = 2;
 			}},
-		{"can_nationalize: an investment of 5", leaf(411, eq), 4, -1, -1, true},
-		{"can_nationalize: investments of 0 only", leaf(411, eq), 5, -1, -1, false},
-		{"is_releasable_vassal: from's identity not releasable", leaf(421, eq), 0, -1, 1, false},
-		{"is_releasable_vassal under ne", leaf(422, ne), 0, -1, 1, true},
+		{"can_nationalize: an investment of 5", leaf(tc::can_nationalize_nation, eq), 4, -1, -1, true},
+		{"can_nationalize: investments of 0 only", leaf(tc::can_nationalize_nation, eq), 5, -1, -1, false},
+		{"is_releasable_vassal: from's identity not releasable", leaf(tc::is_releasable_vassal_from_nation, eq), 0, -1, 1, false},
+		{"is_releasable_vassal under ne", leaf(tc::is_releasable_vassal_bool_from_nation, ne), 0, -1, 1, true},
 	});
 }
 
 TEST_F(scalar_edges, dates) {
 	run({
-		{"lost a war 1825 days ago", leaf(290, eq), 0, -1, -1, true,
+		{"lost a war 1825 days ago", leaf(tc::has_recently_lost_war_nation, eq), 0, -1, -1, true,
 			[](sys::state& s) { s.container.nation.last_war_loss[nat(0)] = sys::date(uint32_t(today - 1825)); }},
-		{"lost a war 1826 days ago", leaf(290, eq), 0, -1, -1, false,
+		{"lost a war 1826 days ago", leaf(tc::has_recently_lost_war_nation, eq), 0, -1, -1, false,
 			[](sys::state& s) { s.container.nation.last_war_loss[nat(0)] = sys::date(uint32_t(today - 1826)); }},
-		{"never lost a war", leaf(290, eq), 0, -1, -1, false,
+		{"never lost a war", leaf(tc::has_recently_lost_war_nation, eq), 0, -1, -1, false,
 			[](sys::state& s) { s.container.nation.last_war_loss[nat(0)] = sys::date(); }},
-		{"election ends today", leaf(309, eq), 0, -1, -1, false,
+		{"election ends today", leaf(tc::election_nation, eq), 0, -1, -1, false,
 			[](sys::state& s) { s.container.nation.election_ends[nat(0)] = sys::date(uint32_t(today)); }},
-		{"election ends tomorrow", leaf(309, eq), 0, -1, -1, true,
+		{"election ends tomorrow", leaf(tc::election_nation, eq), 0, -1, -1, true,
 			[](sys::state& s) { s.container.nation.election_ends[nat(0)] = sys::date(uint32_t(today + 1)); }},
-		{"disarmed until today", leaf(425, eq), 0, -1, -1, false,
+		{"disarmed until today", leaf(tc::is_disarmed_nation, eq), 0, -1, -1, false,
 			[](sys::state& s) { s.container.nation.disarmed_until[nat(0)] = sys::date(uint32_t(today)); }},
-		{"recent immigration 30 days ago, payload 30, ge", leaf(423, ge, {30}), 0, -1, -1, true,
+		{"recent immigration 30 days ago, payload 30, ge", leaf(tc::has_recent_imigration_province, ge, {30}), 0, -1, -1, true,
 			[](sys::state& s) { s.container.province.last_immigration[nth<dcon::province_id>(0)] = sys::date(uint32_t(today - 30)); }},
-		{"recent immigration 31 days ago, payload 30, ge", leaf(423, ge, {30}), 0, -1, -1, false,
+		{"recent immigration 31 days ago, payload 30, ge", leaf(tc::has_recent_imigration_province, ge, {30}), 0, -1, -1, false,
 			[](sys::state& s) { s.container.province.last_immigration[nth<dcon::province_id>(0)] = sys::date(uint32_t(today - 31)); }},
-		{"control changed 30 days ago, gt 30", leaf(424, gt, {30}), 0, -1, -1, false,
+		{"control changed 30 days ago, gt 30", leaf(tc::province_control_days_province, gt, {30}), 0, -1, -1, false,
 			[](sys::state& s) { s.container.province.last_control_change[nth<dcon::province_id>(0)] = sys::date(uint32_t(today - 30)); }},
-		{"control changed 30 days ago, eq 30", leaf(424, eq, {30}), 0, -1, -1, true,
+		{"control changed 30 days ago, eq 30", leaf(tc::province_control_days_province, eq, {30}), 0, -1, -1, true,
 			[](sys::state& s) { s.container.province.last_control_change[nth<dcon::province_id>(0)] = sys::date(uint32_t(today - 30)); }},
 	});
 }
 
 TEST_F(scalar_edges, values_and_shares) {
 	run({
-		{"crime above education: 0 against -5, signed", leaf(293, eq), 0, -1, -1, true,
+		{"crime above education: 0 against -5, signed", leaf(tc::crime_higher_than_education_nation, eq), 0, -1, -1, true,
 			[](sys::state& s) {
 				s.container.nation.administrative_spending[nat(0)] = 0;
 				s.container.nation.education_spending[nat(0)] = -5;
 			}},
-		{"crime above education: equal spending", leaf(293, eq), 0, -1, -1, true,
+		{"crime above education: equal spending", leaf(tc::crime_higher_than_education_nation, eq), 0, -1, -1, true,
 			[](sys::state& s) {
 				s.container.nation.administrative_spending[nat(0)] = 7;
 				s.container.nation.education_spending[nat(0)] = 7;
 			}},
 		// Pop 3 lives in province 3 (nation 1); pop 7 in province 7 (nation 0, party of ideology 1).
-		{"agree_with_ruling_party compares the share itself", leaf_f(297, ge, 0.4f), 7, -1, -1, true,
+		{"agree_with_ruling_party compares the share itself", leaf_f(tc::agree_with_ruling_party_pop, ge, 0.4f), 7, -1, -1, true,
 			[](sys::state& s) {
 				s.container.pop.size[nth<dcon::pop_id>(7)] = 1000.0f;
 				s.container.pop.demographics.get(nth<dcon::pop_id>(7), demographics::pop_key(s, nth<dcon::ideology_id>(1))) = 0.45f;
 			}},
-		{"agree_with_ruling_party of a pop of no size is 0", leaf_f(297, eq, 0.0f), 7, -1, -1, true,
+		{"agree_with_ruling_party of a pop of no size is 0", leaf_f(tc::agree_with_ruling_party_pop, eq, 0.0f), 7, -1, -1, true,
 			[](sys::state& s) {
 				s.container.pop.size[nth<dcon::pop_id>(7)] = 0.0f;
 				s.container.pop.demographics.get(nth<dcon::pop_id>(7), demographics::pop_key(s, nth<dcon::ideology_id>(1))) = 0.45f;
 			}},
-		{"agree_with_ruling_party under a party of no ideology is 0", leaf_f(297, eq, 0.0f), 4, -1, -1, true},
-		{"national_provinces_occupied without provinces is 0", leaf_f(328, eq, 0.0f), 5, -1, -1, true},
-		{"has_global_flag 1", leaf(310, eq, {1}), -1, -1, -1, true},
-		{"has_global_flag 0", leaf(310, eq, {0}), -1, -1, -1, false},
-		{"has_global_flag 0 under ne", leaf(310, ne, {0}), -1, -1, -1, true},
-		{"has_global_flag beyond the flags", leaf(310, eq, {9}), -1, -1, -1, false},
-		{"rich_tax -10 lt -5 (signed)", leaf(331, lt, {uint16_t(-5)}), 0, -1, -1, true,
+		{"agree_with_ruling_party under a party of no ideology is 0", leaf_f(tc::agree_with_ruling_party_pop, eq, 0.0f), 4, -1, -1, true},
+		{"national_provinces_occupied without provinces is 0", leaf_f(tc::national_provinces_occupied_nation, eq, 0.0f), 5, -1, -1, true},
+		{"has_global_flag 1", leaf(tc::has_global_flag, eq, {1}), -1, -1, -1, true},
+		{"has_global_flag 0", leaf(tc::has_global_flag, eq, {0}), -1, -1, -1, false},
+		{"has_global_flag 0 under ne", leaf(tc::has_global_flag, ne, {0}), -1, -1, -1, true},
+		{"has_global_flag beyond the flags", leaf(tc::has_global_flag, eq, {9}), -1, -1, -1, false},
+		{"rich_tax -10 lt -5 (signed)", leaf(tc::rich_tax_nation, lt, {uint16_t(-5)}), 0, -1, -1, true,
 			[](sys::state& s) { s.container.nation.rich_tax[nat(0)] = -10; }},
-		{"rich_tax_above_poor with equal taxes", leaf(364, eq), 0, -1, -1, false,
+		{"rich_tax_above_poor with equal taxes", leaf(tc::rich_tax_above_poor_nation, eq), 0, -1, -1, false,
 			[](sys::state& s) {
 				s.container.nation.rich_tax[nat(0)] = 10;
 				s.container.nation.poor_tax[nat(0)] = 10;
 			}},
-		{"social_spending 50 x 0.5 = 25", leaf(334, eq, {25}), 0, -1, -1, true,
+		{"social_spending 50 x 0.5 = 25", leaf(tc::social_spending_nation, eq, {25}), 0, -1, -1, true,
 			[](sys::state& s) {
 				s.container.nation.social_spending[nat(0)] = 50;
 				s.container.nation.spending_level[nat(0)] = 0.5f;
 			}},
-		{"military_spending 50 x 0.8 = 40, ge 40", leaf(470, ge, {40}), 0, -1, -1, true,
+		{"military_spending 50 x 0.8 = 40, ge 40", leaf(tc::military_spending_nation, ge, {40}), 0, -1, -1, true,
 			[](sys::state& s) {
 				s.container.nation.military_spending[nat(0)] = 50;
 				s.container.nation.spending_level[nat(0)] = 0.8f;
 			}},
-		{"military_spending 50 x 0.8 = 40, gt 40", leaf(470, gt, {40}), 0, -1, -1, false,
+		{"military_spending 50 x 0.8 = 40, gt 40", leaf(tc::military_spending_nation, gt, {40}), 0, -1, -1, false,
 			[](sys::state& s) {
 				s.container.nation.military_spending[nat(0)] = 50;
 				s.container.nation.spending_level[nat(0)] = 0.8f;
 			}},
-		{"administration_spending 60 x 0.8 = 48 fails ge 50", leaf(474, ge, {50}), 0, -1, -1, false,
+		{"administration_spending 60 x 0.8 = 48 fails ge 50", leaf(tc::administration_spending_nation, ge, {50}), 0, -1, -1, false,
 			[](sys::state& s) {
 				s.container.nation.administrative_spending[nat(0)] = 60;
 				s.container.nation.spending_level[nat(0)] = 0.8f;
 			}},
-		{"pop_majority_religion ignores the high byte", leaf(338, eq, {0x7F02}), 0, -1, -1, true,
+		{"pop_majority_religion ignores the high byte", leaf(tc::pop_majority_religion_nation, eq, {0x7F02}), 0, -1, -1, true,
 			[](sys::state& s) { s.container.nation.dominant_religion[nat(0)] = dcon::religion_id(uint8_t(2)); }},
-		{"industrial_score compares unsigned", leaf(313, gt, {100}), 0, -1, -1, true,
+		{"industrial_score compares unsigned", leaf(tc::industrial_score_nation, gt, {100}), 0, -1, -1, true,
 			[](sys::state& s) { s.container.nation.industrial_score[nat(0)] = 40000; }},
-		{"brigades_compare against none is 1e6", leaf_f(385, gt, 100.0f), 0, 1, -1, true,
+		{"brigades_compare against none is 1e6", leaf_f(tc::brigades_compare_nation_this_nation, gt, 100.0f), 0, 1, -1, true,
 			[](sys::state& s) {
 				s.container.nation.active_regiments[nat(0)] = 10;
 				s.container.nation.active_regiments[nat(1)] = 0;
 			}},
-		{"upper_house 30 percent passes 0.25", leaf_f(543, ge, 0.25f, {1}), 0, -1, -1, true,
+		{"upper_house 30 percent passes 0.25", leaf_f(tc::upper_house, ge, 0.25f, {1}), 0, -1, -1, true,
 			[](sys::state& s) { s.container.nation.upper_house.get(nat(0), nth<dcon::ideology_id>(0)) = 30.0f; }},
-		{"check_variable never set reads 0", leaf_f(542, eq, 0.0f, {7}), 0, -1, -1, true},
+		{"check_variable never set reads 0", leaf_f(tc::check_variable, eq, 0.0f, {7}), 0, -1, -1, true},
 	});
 }
 
@@ -516,73 +518,73 @@ TEST_F(scalar_edges, cultures_and_populations) {
 		c.nation.demographics.get(x, demographics::key(demographics::total)) = 500.0f;
 	};
 	run({
-		{"minorities: primary marked accepted counts once", leaf(377, eq), 0, -1, -1, false, one_culture},
-		{"minorities: no primary culture and some population", leaf(377, eq), 5, -1, -1, true,
+		{"minorities: primary marked accepted counts once", leaf(tc::minorities_nation, eq), 0, -1, -1, false, one_culture},
+		{"minorities: no primary culture and some population", leaf(tc::minorities_nation, eq), 5, -1, -1, true,
 			[](sys::state& s) { s.container.nation.demographics.get(nat(5), demographics::key(demographics::total)) = 10.0f; }},
-		{"culture_has_union_tag of no primary culture", leaf(366, eq), 5, -1, -1, false},
-		{"this_culture_union from: no union against an empty from", leaf(368, eq), 0, -1, -1, true,
+		{"culture_has_union_tag of no primary culture", leaf(tc::culture_has_union_tag_nation, eq), 5, -1, -1, false},
+		{"this_culture_union from: no union against an empty from", leaf(tc::this_culture_union_from_nation, eq), 0, -1, -1, true,
 			[](sys::state& s) { s.container.nation.primary_culture[nat(0)] = nth<dcon::culture_id>(3); }},
-		{"this_culture_union from: a union against an empty from", leaf(368, eq), 0, -1, -1, false,
+		{"this_culture_union from: a union against an empty from", leaf(tc::this_culture_union_from_nation, eq), 0, -1, -1, false,
 			[](sys::state& s) { s.container.nation.primary_culture[nat(0)] = nth<dcon::culture_id>(0); }},
-		{"this_union: two cultures of one group", leaf(373, eq), 0, 1, -1, true,
+		{"this_union: two cultures of one group", leaf(tc::this_culture_union_this_union_nation, eq), 0, 1, -1, true,
 			[](sys::state& s) {
 				s.container.nation.primary_culture[nat(0)] = nth<dcon::culture_id>(0);
 				s.container.nation.primary_culture[nat(1)] = nth<dcon::culture_id>(1);
 			}},
-		{"has_pop_culture this: a this pop of no culture", leaf(437, eq), 0, 6, -1, false},
-		{"has_pop_culture this: a this pop of no culture under ne", leaf(437, ne), 0, 6, -1, true},
-		{"consciousness of a province of no population is 0", leaf_f(456, ge, 0.0f), 0, -1, -1, true,
+		{"has_pop_culture this: a this pop of no culture", leaf(tc::has_pop_culture_this_state, eq), 0, 6, -1, false},
+		{"has_pop_culture this: a this pop of no culture under ne", leaf(tc::has_pop_culture_this_state, ne), 0, 6, -1, true},
+		{"consciousness of a province of no population is 0", leaf_f(tc::consciousness_province, ge, 0.0f), 0, -1, -1, true,
 			[](sys::state& s) { s.container.province.demographics.get(nth<dcon::province_id>(0), demographics::key(demographics::total)) = 0.0f; }},
-		{"consciousness of a province of no population, gt 0", leaf_f(456, gt, 0.0f), 0, -1, -1, false,
+		{"consciousness of a province of no population, gt 0", leaf_f(tc::consciousness_province, gt, 0.0f), 0, -1, -1, false,
 			[](sys::state& s) { s.container.province.demographics.get(nth<dcon::province_id>(0), demographics::key(demographics::total)) = 0.0f; }},
-		{"strata with no pops: needs 0 lt 0.5", leaf_f(489, lt, 0.5f), 0, -1, -1, true,
+		{"strata with no pops: needs 0 lt 0.5", leaf_f(tc::rich_strata_life_needs_nation, lt, 0.5f), 0, -1, -1, true,
 			[](sys::state& s) { s.container.nation.demographics.get(nat(0), demographics::key(demographics::rich_total)) = 0.0f; }},
-		{"pop strata needs measure the pop's state", leaf_f(492, eq, 0.25f), 1, -1, -1, true,
+		{"pop strata needs measure the pop's state", leaf_f(tc::rich_strata_life_needs_pop, eq, 0.25f), 1, -1, -1, true,
 			[](sys::state& s) {
 				// Pop 1 lives in province 1, of state 0.
 				auto const st = nth<dcon::state_instance_id>(0);
 				s.container.state_instance.demographics.get(st, demographics::key(demographics::rich_total)) = 400.0f;
 				s.container.state_instance.demographics.get(st, demographics::key(demographics::rich_life_needs)) = 100.0f;
 			}},
-		{"pop_unemployment with a this pop of no type is 0", leaf_f(534, eq, 0.0f), 0, 5, -1, true},
-		{"pop_unemployment of a pop of no size is 0", leaf_f(533, eq, 0.0f), 3, -1, -1, true},
+		{"pop_unemployment with a this pop of no type is 0", leaf_f(tc::pop_unemployment_this_nation, eq, 0.0f), 0, 5, -1, true},
+		{"pop_unemployment of a pop of no size is 0", leaf_f(tc::pop_unemployment_pop, eq, 0.0f), 3, -1, -1, true},
 	});
 }
 
 TEST_F(scalar_edges, movements_spheres_and_crisis) {
 	run({
-		{"social movement strength 0.3 x 1 / 1000", leaf_f(429, eq, 0.3f / 1000.0f), 0, -1, -1, true},
-		{"political movement strength 0.5 x 1 / 1000", leaf_f(430, eq, 0.5f / 1000.0f), 0, -1, -1, true},
-		{"movement strength over no population is NaN: ge fails", leaf_f(429, ge, 0.0f), 1, -1, -1, false},
-		{"movement strength over no population is NaN: ne holds", leaf_f(429, ne, 0.0f), 1, -1, -1, true},
-		{"pop in a social movement", leaf(432, eq), 0, -1, -1, true},
-		{"pop in a movement without an issue", leaf(433, eq), 2, -1, -1, false},
-		{"cultural sphere: sphere member of the group", leaf(434, eq), 0, 1, -1, true,
+		{"social movement strength 0.3 x 1 / 1000", leaf_f(tc::social_movement_strength_nation, eq, 0.3f / 1000.0f), 0, -1, -1, true},
+		{"political movement strength 0.5 x 1 / 1000", leaf_f(tc::political_movement_strength_nation, eq, 0.5f / 1000.0f), 0, -1, -1, true},
+		{"movement strength over no population is NaN: ge fails", leaf_f(tc::social_movement_strength_nation, ge, 0.0f), 1, -1, -1, false},
+		{"movement strength over no population is NaN: ne holds", leaf_f(tc::social_movement_strength_nation, ne, 0.0f), 1, -1, -1, true},
+		{"pop in a social movement", leaf(tc::social_movement_bool_pop, eq), 0, -1, -1, true},
+		{"pop in a movement without an issue", leaf(tc::political_movement_bool_pop, eq), 2, -1, -1, false},
+		{"cultural sphere: sphere member of the group", leaf(tc::has_cultural_sphere_nation, eq), 0, 1, -1, true,
 			[](sys::state& s) {
 				s.container.nation.primary_culture[nat(1)] = nth<dcon::culture_id>(0);
 				s.container.nation.primary_culture[nat(2)] = nth<dcon::culture_id>(1);
 			}},
-		{"cultural sphere: a friendly member does not count", leaf(434, eq), 0, 3, -1, false,
+		{"cultural sphere: a friendly member does not count", leaf(tc::has_cultural_sphere_nation, eq), 0, 3, -1, false,
 			[](sys::state& s) {
 				s.container.nation.primary_culture[nat(3)] = nth<dcon::culture_id>(2);
 				s.container.nation.primary_culture[nat(1)] = nth<dcon::culture_id>(0);
 			}},
-		{"crisis_exist", leaf(483, eq), -1, -1, -1, true},
-		{"is_liberation_crisis", leaf(484, eq), 5, -1, -1, true},
-		{"is_claim_crisis never holds", leaf(485, eq), 5, -1, -1, false},
-		{"crisis participant before the empty record", leaf(488, eq), 2, -1, -1, true},
-		{"crisis participant after the empty record is hidden", leaf(488, eq), 3, -1, -1, false},
-		{"influence: one-way row", leaf(526, ge, {40}), 0, 1, -1, true},
-		{"influence: the other way has no row", leaf(526, ge, {1}), 1, 0, -1, false},
-		{"relation is symmetric", leaf(538, eq, {uint16_t(-20)}), 2, 3, -1, true},
-		{"relation with an unheld tag is 0", leaf(537, eq, {0, 5}), 0, -1, -1, true},
-		{"great_wars_enabled", leaf(410, eq), -1, -1, -1, true},
+		{"crisis_exist", leaf(tc::crisis_exist, eq), -1, -1, -1, true},
+		{"is_liberation_crisis", leaf(tc::is_liberation_crisis, eq), 5, -1, -1, true},
+		{"is_claim_crisis never holds", leaf(tc::is_claim_crisis, eq), 5, -1, -1, false},
+		{"crisis participant before the empty record", leaf(tc::involved_in_crisis_nation, eq), 2, -1, -1, true},
+		{"crisis participant after the empty record is hidden", leaf(tc::involved_in_crisis_nation, eq), 3, -1, -1, false},
+		{"influence: one-way row", leaf(tc::diplomatic_influence_this_nation, ge, {40}), 0, 1, -1, true},
+		{"influence: the other way has no row", leaf(tc::diplomatic_influence_this_nation, ge, {1}), 1, 0, -1, false},
+		{"relation is symmetric", leaf(tc::relation_this_nation, eq, {uint16_t(-20)}), 2, 3, -1, true},
+		{"relation with an unheld tag is 0", leaf(tc::relation_tag_nation, eq, {0, 5}), 0, -1, -1, true},
+		{"great_wars_enabled", leaf(tc::great_wars_enabled, eq), -1, -1, -1, true},
 	});
 }
 
 TEST_F(scalar_edges, buildings_and_factories) {
 	run({
-		{"railroad: maximum 3 against level 2 plus modifier 1", leaf(554, eq), 0, -1, 0, false,
+		{"railroad: maximum 3 against level 2 plus modifier 1", leaf(tc::can_build_in_province_railroad_no_limit_from_nation, eq), 0, -1, 0, false,
 			[](sys::state& s) {
 				auto const rail = dcon::province_building_type_key(1);
 				s.container.nation.max_building_level.get(nat(0), rail) = 3;
@@ -590,7 +592,7 @@ TEST_F(scalar_edges, buildings_and_factories) {
 				s.container.province.modifier_values.get(nth<dcon::province_id>(0),
 					dcon::provincial_modifier_value_key(uint32_t(sys::provincial_mod_offsets::min_build_railroad))) = 1.0f;
 			}},
-		{"railroad: the world-greatest flag changes nothing", leaf(555, eq), 0, -1, 0, false,
+		{"railroad: the world-greatest flag changes nothing", leaf(tc::can_build_in_province_railroad_yes_limit_from_nation, eq), 0, -1, 0, false,
 			[](sys::state& s) {
 				auto const rail = dcon::province_building_type_key(1);
 				s.container.nation.max_building_level.get(nat(0), rail) = 3;
@@ -598,7 +600,7 @@ TEST_F(scalar_edges, buildings_and_factories) {
 				s.container.province.modifier_values.get(nth<dcon::province_id>(0),
 					dcon::provincial_modifier_value_key(uint32_t(sys::provincial_mod_offsets::min_build_railroad))) = 1.0f;
 			}},
-		{"naval base: another province of the state has one", leaf(562, eq), 0, -1, 0, false,
+		{"naval base: another province of the state has one", leaf(tc::can_build_in_province_naval_base_no_limit_from_nation, eq), 0, -1, 0, false,
 			[](sys::state& s) {
 				auto const base = dcon::province_building_type_key(3);
 				s.container.province.is_coast.set(nth<dcon::province_id>(0), true);
@@ -606,32 +608,32 @@ TEST_F(scalar_edges, buildings_and_factories) {
 				s.container.province.building_level.get(nth<dcon::province_id>(1), base) = 1;
 				s.container.nation.max_building_level.get(nat(0), base) = 2;
 			}},
-		{"naval base: expanding one of level 1 below the maximum 2", leaf(562, eq), 0, -1, 0, true,
+		{"naval base: expanding one of level 1 below the maximum 2", leaf(tc::can_build_in_province_naval_base_no_limit_from_nation, eq), 0, -1, 0, true,
 			[](sys::state& s) {
 				auto const base = dcon::province_building_type_key(3);
 				s.container.province.is_coast.set(nth<dcon::province_id>(0), true);
 				s.container.province.building_level.get(nth<dcon::province_id>(0), base) = 1;
 				s.container.nation.max_building_level.get(nat(0), base) = 2;
 			}},
-		{"naval base: not coastal", leaf(562, eq), 0, -1, 0, false,
+		{"naval base: not coastal", leaf(tc::can_build_in_province_naval_base_no_limit_from_nation, eq), 0, -1, 0, false,
 			[](sys::state& s) {
 				auto const base = dcon::province_building_type_key(3);
 				s.container.province.is_coast.set(nth<dcon::province_id>(0), false);
 				s.container.province.building_level.get(nth<dcon::province_id>(0), base) = 1;
 				s.container.nation.max_building_level.get(nat(0), base) = 2;
 			}},
-		{"has_factories: a factory in the owner's province", leaf(300, eq), 1, -1, -1, true},
-		{"has_factories: a construction", leaf(300, eq), 3, -1, -1, true},
-		{"has_factories: none", leaf(300, eq), 2, -1, -1, false},
-		{"trade_goods_in_state: other owners' provinces do not count", leaf(479, eq, {0x0102}), 4, -1, -1, false,
+		{"has_factories: a factory in the owner's province", leaf(tc::has_factories_state, eq), 1, -1, -1, true},
+		{"has_factories: a construction", leaf(tc::has_factories_state, eq), 3, -1, -1, true},
+		{"has_factories: none", leaf(tc::has_factories_state, eq), 2, -1, -1, false},
+		{"trade_goods_in_state: other owners' provinces do not count", leaf(tc::trade_goods_in_state_state, eq, {0x0102}), 4, -1, -1, false,
 			[](sys::state& s) {
 				// State 4 (definition 3, owner 4): province 6 of nation 3 has the goods, province 8 not.
 				s.container.province.rgo[nth<dcon::province_id>(6)] = dcon::commodity_id(uint8_t(2));
 				s.container.province.rgo[nth<dcon::province_id>(8)] = dcon::commodity_id(uint8_t(1));
 			}},
-		{"trade_goods_in_state: the owner's province, low byte only", leaf(479, eq, {0x0102}), 4, -1, -1, true,
+		{"trade_goods_in_state: the owner's province, low byte only", leaf(tc::trade_goods_in_state_state, eq, {0x0102}), 4, -1, -1, true,
 			[](sys::state& s) { s.container.province.rgo[nth<dcon::province_id>(8)] = dcon::commodity_id(uint8_t(2)); }},
-		{"party_loyalty reads no slot", leaf(549, ge, {1, 5, 1}), -1, -1, -1, true,
+		{"party_loyalty reads no slot", leaf(tc::party_loyalty_from_nation_province_id, ge, {1, 5, 1}), -1, -1, -1, true,
 			[](sys::state& s) { s.container.province.party_loyalty.get(nth<dcon::province_id>(0), nth<dcon::ideology_id>(0)) = 5.0f; }},
 	});
 }

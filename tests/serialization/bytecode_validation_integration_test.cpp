@@ -21,6 +21,7 @@
 namespace {
 
 using trigger::association_eq;
+namespace tc = trigger::codes;
 constexpr uint16_t np = trigger::no_payload;
 constexpr uint16_t lim = effect::scope_has_limit;
 
@@ -59,11 +60,11 @@ void fill_valid(sys::state& s) {
 	s.province_definitions.canals.assign(1, dcon::province_adjacency_id{});
 	s.trigger_data = {
 		0x6934,                                           // key 0
-		uint16_t(3 | association_eq | np),                // key 1: is a port
+		uint16_t(tc::port_province | association_eq | np), // key 1: is a port
 		uint16_t(trigger::or_generic_scope), 5,           // key 2: or {
-		uint16_t(30 | association_eq), 2,                 //   primary culture 2
-		uint16_t(734 | association_eq), 1,                //   scripted condition 1 }
-		uint16_t(trigger::scope_code::integer_scope), 4, 3, uint16_t(256 | association_eq), 1, // key 3: province 3 { canal 1 }
+		uint16_t(tc::is_primary_culture_nation | association_eq), 2, //   primary culture 2
+		uint16_t(tc::test | association_eq), 1,           //   scripted condition 1 }
+		uint16_t(trigger::scope_code::integer_scope), 4, 3, uint16_t(tc::is_canal_enabled | association_eq), 1, // key 3: province 3 { canal 1 }
 	};
 	s.trigger_data_indices = {0, 1, 2, 8};
 	c.stored_trigger.function[dcon::stored_trigger_id(1)] = dcon::trigger_key(1);
@@ -123,6 +124,21 @@ TEST_F(bytecode_files, the_valid_world_is_read) {
 	EXPECT_TRUE(bytecode::validate_stores(*s).valid) << bytecode::validate_stores(*s).report;
 }
 
+TEST_F(bytecode_files, condition_reports_name_the_code_with_its_number) {
+	auto s = sys::make_state();
+	fill_valid(*s);
+	s->trigger_data[5] = uint16_t(s->container.culture_size() + 1);
+	auto const checked = bytecode::validate_stores(*s);
+	EXPECT_FALSE(checked.valid);
+	EXPECT_NE(checked.report.find("of code is_primary_culture_nation (30) at word 5"), std::string::npos) << checked.report;
+
+	auto t = sys::make_state();
+	fill_valid(*t);
+	t->trigger_data[10] = uint16_t(t->container.province_size() + 1);
+	auto const scope = bytecode::validate_stores(*t);
+	EXPECT_NE(scope.report.find("of scope integer_scope (782)"), std::string::npos) << scope.report;
+}
+
 TEST_F(bytecode_files, each_damaged_store_is_refused_with_a_report) {
 	struct rule {
 		char const* what;
@@ -133,12 +149,25 @@ TEST_F(bytecode_files, each_damaged_store_is_refused_with_a_report) {
 		{"index past the store", [](sys::state& s) { s.trigger_data_indices.push_back(40); }},
 		{"negative index", [](sys::state& s) { s.trigger_data_indices[1] = -3; }},
 		{"code above 790", [](sys::state& s) { s.trigger_data[1] = 0x07FF; }},
-		{"payload past the store", [](sys::state& s) { s.trigger_data.push_back(uint16_t(30 | association_eq));
+		{"payload past the store", [](sys::state& s) { s.trigger_data.push_back(uint16_t(tc::is_primary_culture_nation | association_eq));
 			s.trigger_data_indices.push_back(int32_t(s.trigger_data.size() - 1)); }},
 		{"member past its scope", [](sys::state& s) { s.trigger_data[3] = 4; }},
 		{"scope past the store", [](sys::state& s) { s.trigger_data[3] = 200; }},
 		{"scope too small for its parameter", [](sys::state& s) { s.trigger_data[9] = 1; }},
 		{"culture id beyond the cultures", [](sys::state& s) { s.trigger_data[5] = uint16_t(s.container.culture_size() + 1); }},
+		// Ids of every kind a condition payload names are bounded by their kind's rows.
+		{"province id beyond the provinces", [](sys::state& s) {
+			s.trigger_data[4] = uint16_t(tc::capital_nation | association_eq);
+			s.trigger_data[5] = uint16_t(s.container.province_size() + 1); }},
+		{"pop type beyond the pop types", [](sys::state& s) {
+			s.trigger_data[4] = uint16_t(tc::has_pop_type_nation | association_eq);
+			s.trigger_data[5] = uint16_t(s.container.pop_type_size() + 1); }},
+		{"national flag beyond the flags", [](sys::state& s) {
+			s.trigger_data[4] = uint16_t(tc::has_country_flag_nation | association_eq);
+			s.trigger_data[5] = uint16_t(s.national_definitions.flag_variable_names.size() + 1); }},
+		{"national focus beyond the focuses", [](sys::state& s) {
+			s.trigger_data[4] = uint16_t(tc::has_national_focus_state | association_eq);
+			s.trigger_data[5] = uint16_t(s.container.national_focus_size() + 1); }},
 		{"province parameter beyond the provinces", [](sys::state& s) { s.trigger_data[10] = uint16_t(s.container.province_size() + 1); }},
 		{"canal 0", [](sys::state& s) { s.trigger_data[12] = 0; }},
 		{"canal beyond the canals", [](sys::state& s) { s.trigger_data[12] = 2; }},
