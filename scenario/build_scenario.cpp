@@ -513,7 +513,6 @@ void build_scenario(state& s, parsers::error_handler& err, year_month_day bookma
 	read_folder(scripted_triggers_folder, err, context);
 	read_country_files(err, context);
 	step_done("country files");
-	size_arrays_after_country_files(s);
 	// 45 to 48: province and pop history, pop type files
 	read_province_history(err, context);
 	step_done("province history");
@@ -534,7 +533,6 @@ void build_scenario(state& s, parsers::error_handler& err, year_month_day bookma
 	step_done("triggered modifier triggers");
 	second_pass(context.map_of_cb_types, "cb_types.txt", read_pending_cb_type, err, context);
 	second_pass(context.map_of_crimes, "crime.txt", read_pending_crime, err, context);
-	size_arrays_after_crimes(s);
 	second_pass(context.map_of_ioptions, "issues.txt", read_pending_issue_option, err, context);
 	second_pass(context.map_of_roptions, "issues.txt", read_pending_reform_option, err, context);
 	// 56 to 63

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/container_sizing.hpp"
 #include "core/state.hpp"
 #include "parsing/text/values.hpp"
 #include "parsing/context/building_context.hpp"
@@ -122,16 +123,7 @@ struct mini_world {
 		EXPECT_TRUE(c.decision_resize(1));
 		c.decision.name[dcon::decision_id(1)] = state->add_key_utf8("found_academy_title");
 
-		c.province.building_level.set_key_count(8);
-		c.province.party_loyalty.set_key_count(c.ideology_size());
-		c.province.rgo_max_size_per_good.set_key_count(c.commodity_size());
-		c.nation.upper_house.set_key_count(c.ideology_size());
-		c.nation.issues.set_key_count(c.issue_size());
-		c.nation.reforms.set_key_count(c.reform_size());
-		c.nation.accepted_cultures.set_key_count(c.culture_size());
-		c.nation.active_technologies.set_key_count(c.technology_size());
-		c.political_party.party_issues.set_key_count(c.issue_size());
-		c.national_identity.government_flag_type.set_key_count(c.government_type_size());
+		dcon::size_all_arrays(*state);
 
 		read_history(bookmark);
 	}
