@@ -8,7 +8,10 @@
 #include "core/state.hpp"
 #include "parsing/context/building_context.hpp"
 #include "scenario/map_definitions.hpp"
+#include "scenario/build_scenario.hpp"
 #include "serialization/game_files.hpp"
+#include "tests/scenario/common_file_support.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace {
 
@@ -34,7 +37,7 @@ struct regions {
 	}
 };
 
-TEST(region_capacity, a_mods_1525_regions_load_and_a_scenario_file_keeps_them) {
+TEST(region_capacity, a_mods_1525_regions_load) {
 	regions w;
 	w.read(1525);
 	auto& c = w.state->container;
@@ -43,8 +46,27 @@ TEST(region_capacity, a_mods_1525_regions_load_and_a_scenario_file_keeps_them) {
 	auto const* last = w.ctx.map_of_region_names.find("R1524");
 	ASSERT_NE(last, nullptr);
 	EXPECT_EQ(sys::key_string(w.state->key_buffer, c.region.name[*last]), "R1524");
-	auto const first = *w.ctx.map_of_region_names.find("R0");
-	EXPECT_EQ(c.region_membership_of_region(first).size(), 2u);
+	EXPECT_EQ(c.region_membership_of_region(*w.ctx.map_of_region_names.find("R0")).size(), 2u);
+}
+
+// The fixture world with regions added up to the mod's count: its scenario file keeps them all.
+TEST(region_capacity, a_scenario_file_keeps_1525_regions) {
+	scenario_test::build_fixture w;
+	{
+		scenario_test::in_folder here(test_support::data_path("mini_world"));
+		ASSERT_TRUE(w.state->file_roots.add_root("."));
+		sys::build_scenario(*w.state, w.err, {1836, 1, 1});
+	}
+	ASSERT_FALSE(w.err.fatal) << w.err.errors();
+	auto& c = w.state->container;
+	auto const province = dcon::province_id(1);
+	while(c.region_size() < 1525) {
+		auto const r = c.create_region();
+		ASSERT_TRUE(r);
+		c.region.name[r] = w.state->add_key_utf8("R" + std::to_string(r.index()));
+	}
+	auto const last = dcon::region_id(uint16_t(1525));
+	ASSERT_TRUE(c.create_region_membership(province, last));
 
 	std::vector<uint8_t> file;
 	ASSERT_TRUE(sys::make_scenario_file(*w.state, 0, 1, file));
@@ -52,8 +74,10 @@ TEST(region_capacity, a_mods_1525_regions_load_and_a_scenario_file_keeps_them) {
 	auto scratch = sys::make_state();
 	ASSERT_TRUE(sys::read_scenario_file(*loaded, file.data(), file.size(), "regions.bin", *scratch));
 	ASSERT_EQ(loaded->container.region_size(), 1525u);
-	EXPECT_EQ(sys::key_string(loaded->key_buffer, loaded->container.region.name[*last]), "R1524");
-	EXPECT_EQ(loaded->container.region_membership_of_region(first).size(), 2u);
+	EXPECT_EQ(sys::key_string(loaded->key_buffer, loaded->container.region.name[last]), "R1524");
+	ASSERT_EQ(loaded->container.region_membership_of_region(last).size(), 1u);
+	for(auto m : loaded->container.region_membership_of_region(last))
+		EXPECT_EQ(loaded->container.region_membership.province[m], province);
 }
 
 TEST(region_capacity, only_the_regions_beyond_4000_are_refused) {
