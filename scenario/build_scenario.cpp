@@ -469,7 +469,6 @@ void build_scenario(state& s, parsers::error_handler& err, year_month_day bookma
 	read_folder(scripted_triggers_folder, err, context, options);
 	read_country_files(err, context);
 	step_done(options, "country files");
-	size_arrays_after_country_files(s);
 	// Province and pop history, pop type files.
 	read_province_history(err, context);
 	step_done(options, "province history");
@@ -490,7 +489,6 @@ void build_scenario(state& s, parsers::error_handler& err, year_month_day bookma
 	step_done(options, "triggered modifier triggers");
 	second_pass(context.map_of_cb_types, "cb_types.txt", read_pending_cb_type, err, context, options);
 	second_pass(context.map_of_crimes, "crime.txt", read_pending_crime, err, context, options);
-	size_arrays_after_crimes(s);
 	second_pass(context.map_of_ioptions, "issues.txt", read_pending_issue_option, err, context, options);
 	second_pass(context.map_of_roptions, "issues.txt", read_pending_reform_option, err, context, options);
 	// Focuses, pop types, technologies and inventions, on-actions, production, rebel types.

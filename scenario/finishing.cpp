@@ -1,10 +1,11 @@
-// The map-image thread, the array sizing batches and the finishing steps of a scenario build.
+// The map-image thread, the points of the build that size the keyed arrays, and the finishing steps.
 #include "scenario/finishing.hpp"
 
 #include <algorithm>
 #include <string>
 #include <system_error>
 
+#include "core/container_sizing.hpp"
 #include "core/definitions/flag_types.hpp"
 #include "core/state.hpp"
 #include "parsing/text/values.hpp"
@@ -50,78 +51,18 @@ void map_image_thread::join(parsers::error_handler& err) {
 	loading.reset();
 }
 
-namespace {
-
-uint32_t unit_type_count(state const& s) {
-	return uint32_t(s.military_definitions.unit_definitions.size());
-}
-
-uint32_t crime_count(state const& s) {
-	return uint32_t(s.culture_definitions.crimes.size());
-}
-
-// Party positions are kept for the party issues, which come first among the issues.
-uint32_t party_issue_width(state const& s) {
-	uint32_t w = 0;
-	for(auto id : s.culture_definitions.party_issues)
-		w = std::max(w, uint32_t(id.value));
-	return w;
-}
-
-} // namespace
-
+// Every definition that keys an array is read by the unit checks; the flags and variables grow
+// while scripts compile, and the demographic keys are not needed before the finish.
 void size_arrays_after_unit_checks(state& s, parsers::scenario_building_context&) {
-	auto& c = s.container;
-	uint32_t const units = unit_type_count(s);
-	uint32_t const commodities = c.commodity_size();
-	uint32_t const ideologies = c.ideology_size();
-	uint32_t const governments = c.government_type_size();
-	uint32_t const factory_types = c.factory_type_size();
-
-	c.national_identity.unit_names_first.set_key_count(units);
-	c.national_identity.unit_names_count.set_key_count(units);
-	c.political_party.party_issues.set_key_count(party_issue_width(s));
-	c.province.party_loyalty.set_key_count(ideologies);
-	c.province.building_level.set_key_count(8);
-	c.pop_type.everyday_needs.set_key_count(commodities);
-	c.pop_type.luxury_needs.set_key_count(commodities);
-	c.pop_type.life_needs.set_key_count(commodities);
-	c.pop_type.ideology.set_key_count(ideologies);
-	c.pop_type.issues.set_key_count(c.issue_option_size());
-	c.pop_type.promotion.set_key_count(c.pop_type_size());
-	c.national_focus.production_focus.set_key_count(commodities);
-	c.technology.activate_building.set_key_count(factory_types);
-	c.technology.activate_unit.set_key_count(units);
-	c.technology.increase_building.set_key_count(8);
-	c.invention.increase_building.set_key_count(8);
-	c.invention.activate_building.set_key_count(factory_types);
-	c.invention.activate_unit.set_key_count(units);
-	c.invention.activate_crime.set_key_count(crime_count(s));
-	c.rebel_type.government_change.set_key_count(governments);
-	c.nation.max_building_level.set_key_count(8);
-	c.nation.active_inventions.set_key_count(c.invention_size());
-	c.nation.active_technologies.set_key_count(c.technology_size());
-	c.nation.upper_house.set_key_count(ideologies);
-	c.national_identity.government_flag_type.set_key_count(governments);
-	c.national_identity.government_name.set_key_count(governments);
-	c.national_identity.government_adjective.set_key_count(governments);
-	c.national_identity.government_ruler_name.set_key_count(governments);
-	c.national_identity.government_color.set_key_count(governments);
+	using key = dcon::array_key;
+	dcon::size_arrays(s, {key::commodity, key::ideology, key::government_type, key::factory_type, key::pop_type, key::issue,
+		key::reform, key::issue_option, key::unspecified, key::party_issue, key::culture, key::technology, key::invention,
+		key::rebel_type, key::crime, key::unit_type, key::province_building_type});
 }
 
-void size_arrays_after_country_files(state& s) {
-	s.container.province.rgo_max_size_per_good.set_key_count(s.container.commodity_size());
-}
-
-void size_arrays_after_crimes(state& s) {
-	s.container.issue_option.support_modifiers.set_key_count(s.container.issue_option_size());
-}
-
+// The country history sets the flags that scripts named.
 void size_arrays_after_diplomacy(state& s) {
-	auto& c = s.container;
-	c.province.flag_variables.set_key_count(uint32_t(s.province_definitions.flag_variable_names.size()));
-	c.nation.flag_variables.set_key_count(uint32_t(s.national_definitions.flag_variable_names.size()));
-	c.nation.accepted_cultures.set_key_count(c.culture_size());
+	dcon::size_arrays(s, {dcon::array_key::national_flag, dcon::array_key::province_flag});
 }
 
 namespace {
@@ -139,42 +80,12 @@ void make_missing_nations(state& s) {
 	}
 }
 
-void size_arrays_at_finish(state& s) {
-	auto& c = s.container;
-	uint32_t const commodities = c.commodity_size();
-	uint32_t const units = unit_type_count(s);
-	c.nation.stockpiles.set_key_count(commodities);
-	c.nation.variables.set_key_count(uint32_t(s.national_definitions.variable_names.size()));
-	c.pop.demographics.set_key_count(c.ideology_size() + c.issue_option_size());
-	make_missing_nations(s);
-	c.nation.modifier_values.set_key_count(126);
-	for(auto* p : {&c.nation.rgo_goods_output, &c.nation.factory_goods_output, &c.nation.factory_goods_throughput,
-			&c.nation.rgo_size, &c.nation.domestic_market_pool, &c.nation.real_demand, &c.nation.intermediate_demand,
-			&c.nation.stockpile_targets, &c.nation.imports, &c.nation.army_demand, &c.nation.navy_demand,
-			&c.nation.construction_demand, &c.nation.private_construction_demand, &c.nation.demand_satisfaction,
-			&c.nation.effective_prices, &c.nation.everyday_needs_weights, &c.nation.luxury_needs_weights,
-			&c.nation.life_needs_weights, &c.nation.artisan_distribution, &c.nation.artisan_actual_production})
-		p->set_key_count(commodities);
-	c.nation.drawing_on_stockpiles.set_key_count(commodities);
-	c.nation.rebel_org_modifier.set_key_count(c.rebel_type_size());
-	c.nation.active_unit.set_key_count(units);
-	c.nation.active_crime.set_key_count(crime_count(s));
-	c.nation.active_building.set_key_count(c.factory_type_size());
-	c.nation.unit_stats.set_key_count(units);
-	c.nation.max_building_level.set_key_count(8);
-	c.province.modifier_values.set_key_count(51);
-	for(auto* p : {&c.province.rgo_profit_per_good, &c.province.rgo_actual_production_per_good, &c.province.rgo_employment_per_good,
-			&c.province.rgo_target_employment_per_good})
-		p->set_key_count(commodities);
-	c.nation.life_needs_costs.set_key_count(c.pop_type_size());
-	c.nation.everyday_needs_costs.set_key_count(c.pop_type_size());
-	c.nation.luxury_needs_costs.set_key_count(c.pop_type_size());
-	c.commodity.price_record.set_key_count(256);
-	c.commodity.demand_by_category.set_key_count(8);
-	s.nations_by_rank.resize(2000);
-	s.nations_by_industrial_score.resize(2000);
-	s.nations_by_military_score.resize(2000);
-	s.nations_by_prestige.resize(2000);
+void size_ranking_lists(state& s) {
+	constexpr size_t ranked = 2000;
+	s.nations_by_rank.resize(ranked);
+	s.nations_by_industrial_score.resize(ranked);
+	s.nations_by_military_score.resize(ranked);
+	s.nations_by_prestige.resize(ranked);
 }
 
 // A nation with provinces but no government cannot run: the rest of the finishing is skipped and
@@ -296,39 +207,54 @@ void check_government_ids(state& s, parsers::error_handler& err) {
 	}
 }
 
+namespace {
+
+struct finishing {
+	state& s;
+	parsers::error_handler& err;
+	parsers::scenario_building_context& context;
+	map_image_thread& map_thread;
+};
+
+// One finishing step; a step that returns false ends the finishing (the build is then fatal).
+struct finishing_step {
+	std::string_view name;
+	bool (*run)(finishing& f);
+};
+
+// The finishing steps in their order. A rule domain hooks its step in where its inputs are ready:
+// the state instances and the starting technologies and inventions come after the array widths; the
+// regiments raised from another owner's pops and the revanchism after the flags; the decisions of the
+// country history, the demographics, the economy, the scores and rankings before the missing
+// resources; the computer players' focuses and weights and the armies' organisation and leaders last.
+constexpr finishing_step finishing_steps[] = {
+	{"array widths", [](finishing& f) { dcon::size_all_arrays(f.s); return true; }},
+	{"missing nations", [](finishing& f) { make_missing_nations(f.s); return true; }},
+	{"ranking lists", [](finishing& f) { size_ranking_lists(f.s); return true; }},
+	{"map images", [](finishing& f) { f.map_thread.join(f.err); return true; }},
+	{"adjacency classes", [](finishing& f) { parsers::classify_adjacencies(f.s); return true; }},
+	{"province terrain", [](finishing& f) { parsers::set_province_terrain(f.s, f.context); return true; }},
+	{"lakes", [](finishing& f) { parsers::mark_lakes(f.s); return true; }},
+	{"impassable provinces", [](finishing& f) { parsers::mark_impassable_provinces(f.s, f.context); return true; }},
+	{"ports", [](finishing& f) { parsers::set_port_locations(f.s); return true; }},
+	{"resource worker types", [](finishing& f) { parsers::fix_rgo_worker_types(f.s); return true; }},
+	{"owner governments", [](finishing& f) { return every_owner_has_a_government(f.s, f.err); }},
+	{"button scripts", [](finishing& f) { parsers::compile_button_scripts(f.s, f.err, f.context); return true; }},
+	{"unit locations", [](finishing& f) { check_unit_locations(f.s, f.err); return true; }},
+	{"flags", [](finishing& f) { check_flags(f.s, f.err); return true; }},
+	{"government ids", [](finishing& f) { check_government_ids(f.s, f.err); return true; }},
+	{"missing resources", [](finishing& f) { parsers::check_missing_rgos(f.s, f.err); return true; }},
+};
+
+} // namespace
+
+// The engine's derived data (sys::fill_unsaved_data) lives in the layer above; the engine fills it
+// right after a build that is not fatal.
 void finish_scenario(state& s, parsers::error_handler& err, parsers::scenario_building_context& context, map_image_thread& map_thread) {
-	// Waits for the nation rules (nations::create_initial_state_instances): the state instances.
-	size_arrays_at_finish(s);
-	// Waits for the technology rules (culture::apply_technology, culture::apply_invention): the
-	// starting technologies and inventions. Inventions are not switched on by their limit and chance
-	// before apply_invention exists, which would leave them half applied.
-	map_thread.join(err);
-	parsers::classify_adjacencies(s);
-	parsers::set_province_terrain(s, context);
-	parsers::mark_lakes(s);
-	parsers::mark_impassable_provinces(s, context);
-	parsers::set_port_locations(s);
-	parsers::fix_rgo_worker_types(s);
-	if(!every_owner_has_a_government(s, err))
-		return;
-	parsers::compile_button_scripts(s, err, context);
-	check_unit_locations(s, err);
-	check_flags(s, err);
-	// Waits for the military rules (military::army_arrives_in_province): regiments raised from
-	// another owner's pops. Waits for the nation rules: nations::update_revanchism.
-	// sys::fill_unsaved_data lives in the engine layer, above this one; the engine runs it right
-	// after a build that is not fatal.
-	check_government_ids(s, err);
-	// Waits for the nation rules (nations::create_initial_state_instances): provinces owned outside
-	// any state instance; every owned province would be reported before state instances exist.
-	// Waits for the effect interpreter (effect::execute): the decisions of the country history.
-	// Waits for the demographics, economy, military and nation rules: demographics::
-	// regenerate_from_pop_data, economy::initialize, pop ideology support, reinforcements, scores,
-	// rankings and so the great powers; and culture::fix_slaves_in_province.
-	parsers::check_missing_rgos(s, err);
-	// Waits for the computer players (ai::identify_focuses, compute_technology_weights,
-	// update_influence_targets, update_national_focuses) and the military rules
-	// (military::recover_org, leaders for armies and navies without one).
+	finishing f{s, err, context, map_thread};
+	for(auto const& step : finishing_steps)
+		if(!step.run(f))
+			return;
 }
 
 } // namespace sys

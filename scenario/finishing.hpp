@@ -1,4 +1,4 @@
-// The map-image thread of a build and the steps that size the container's arrays and finish a build.
+// The map-image thread of a build, the points that size the container's arrays, and the finishing steps.
 #pragma once
 #include <memory>
 #include <thread>
@@ -29,10 +29,9 @@ private:
 	std::thread worker;
 };
 
-// Array widths that follow the counts read so far, at the points of the build that fix them.
+// The points of the build after which the counts behind some array keys are final: each gives the
+// arrays of those keys the widths of the schema (dcon::size_arrays). The finish sizes every array.
 void size_arrays_after_unit_checks(state& s, parsers::scenario_building_context& context);
-void size_arrays_after_country_files(state& s);
-void size_arrays_after_crimes(state& s);
 void size_arrays_after_diplomacy(state& s);
 
 // Checks of the finished world; each reports and goes on.
@@ -44,7 +43,7 @@ void check_flags(state& s, parsers::error_handler& err);
 // Government ids of nations with provinces and the targets of rebel government changes (errors).
 void check_government_ids(state& s, parsers::error_handler& err);
 
-// The finishing steps after the last history file; joins the map thread.
+// The finishing steps after the last history file, in their order; joins the map thread.
 void finish_scenario(state& s, parsers::error_handler& err, parsers::scenario_building_context& context, map_image_thread& map_thread);
 
 } // namespace sys

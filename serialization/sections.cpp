@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "core/container_sizing.hpp"
 #include "core/state.hpp"
 #include "platform/assertion.hpp"
 #include "serialization/byte_io.hpp"
@@ -542,23 +543,7 @@ uint32_t counted_array_width(state const& s, uint16_t key) {
 	auto const& cat = dcon::container_catalogue();
 	if(key >= cat.counted_key_count)
 		return ~0u;
-	std::string_view name = cat.counted_key_names[key];
-	auto const& c = s.container;
-	if(name == "unit_type")
-		return uint32_t(s.military_definitions.unit_definitions.size());
-	if(name == "crime")
-		return uint32_t(s.culture_definitions.crimes.size());
-	if(name == "demographic_key") // the fixed sums, then per pop type (twice), culture, ideology, issue option, religion
-		return 23 + 2 * c.pop_type_size() + c.culture_size() + c.ideology_size() + c.issue_option_size() + c.religion_size();
-	if(name == "pop_demographic_key")
-		return c.ideology_size() + c.issue_option_size();
-	if(name == "national_flag")
-		return uint32_t(s.national_definitions.flag_variable_names.size());
-	if(name == "national_variable")
-		return uint32_t(s.national_definitions.variable_names.size());
-	if(name == "province_flag")
-		return uint32_t(s.province_definitions.flag_variable_names.size());
-	return ~0u; // bounded by the key's largest width only
+	return dcon::array_key_width(s, cat.counted_key_names[key]);
 }
 
 section_sizes sizeof_scenario_section(state& s) {

@@ -36,8 +36,8 @@ uint8_t* write_save_section(uint8_t* buffer, state& s);
 // so a section that `scratch` accepts, `from` accepts too. The rest of `scratch` is left as it was.
 void copy_reading_context(state& from, state& scratch);
 
-// The width of arrays keyed by a counted key (unit types, crimes, demographic keys, flags and
-// variables) as the state's definitions give it; ~0u for a key that no definition counts.
+// The width of arrays keyed by a counted key (unit types, crimes, demographic keys, flags, variables,
+// party issues) as the key's count function gives it; ~0u for a key the catalogue does not hold.
 uint32_t counted_array_width(state const& s, uint16_t counted_key);
 
 // The record stream under one mask, written whole.

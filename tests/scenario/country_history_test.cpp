@@ -32,7 +32,8 @@ struct country_world {
 		ctx.map_of_issue_names.try_emplace("religion_policy", dcon::issue_id(2));
 		ctx.map_of_ioptions.try_emplace("free_trade", parsers::pending_content<dcon::issue_option_id>{{}, dcon::issue_option_id(2)});
 		w.state->culture_definitions.party_issues = {dcon::issue_id(1), dcon::issue_id(2)};
-		w.size_arrays(1);
+		w.state->national_definitions.flag_variable_names.push_back(w.state->add_key_utf8("flag_a"));
+		w.size_arrays();
 		// Parties: ENG has "tories"; FRA has "Parti Québécois" (a non-ASCII name, stored as UTF-8).
 		EXPECT_TRUE(c.political_party_resize(2));
 		auto const tories = dcon::political_party_id(1);

@@ -1,10 +1,21 @@
-// The finishing steps: a nation with provinces and no government ends the build as a fatal problem.
+// The finishing steps: a nation with provinces and no government ends the build as a fatal problem;
+// a built world's keyed arrays have the widths of the schema.
 #include "scenario/finishing.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
+#include "core/container_sizing.hpp"
 #include "core/state.hpp"
+#include "gamerules/demographics.hpp"
 #include "parsing/text/values.hpp"
+#include "scenario/build_scenario.hpp"
+#include "serialization/container_stream.hpp"
+#include "serialization/record_stream.hpp"
+#include "tests/scenario/common_file_support.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace {
 
@@ -34,6 +45,48 @@ TEST(finish_scenario, an_owner_without_a_government_is_fatal) {
 			EXPECT_TRUE(err.fatal);
 		}
 	}
+}
+
+// Every array of the record catalogue (written by the other generator from the same schema) has the
+// width its key gives: the kind's rows, the fixed width, or the key's count function.
+TEST(finish_scenario, every_keyed_array_of_the_fixture_world_has_its_schema_width) {
+	scenario_test::build_fixture w;
+	{
+		scenario_test::in_folder here(test_support::data_path("mini_world"));
+		ASSERT_TRUE(w.state->file_roots.add_root("."));
+		sys::build_scenario(*w.state, w.err, {1836, 1, 1});
+	}
+	ASSERT_FALSE(w.err.fatal) << w.err.errors();
+	auto const& s = *w.state;
+	auto const& c = s.container;
+	using namespace dcon::stream;
+	auto const& cat = dcon::container_catalogue();
+	uint32_t arrays = 0;
+	for(uint32_t i = 0; i < cat.record_count; ++i) {
+		auto const& r = cat.records[i];
+		if(r.what != record_kind::array && r.what != record_kind::bit_array)
+			continue;
+		++arrays;
+		uint32_t const expected = r.key == key_source::kind_rows ? cat.kinds[r.key_kind].size(&c)
+			: r.key == key_source::fixed ? r.key_count
+			: dcon::array_key_width(s, cat.counted_key_names[r.counted_key]);
+		EXPECT_EQ(r.array_width(&c), expected) << cat.kinds[r.kind].name << "." << r.property;
+	}
+	EXPECT_GT(arrays, 70u);
+
+	// The counts behind the counted keys, as the rules and the fixture world give them.
+	EXPECT_EQ(c.nation.demographics.key_count(), demographics::size(s));
+	EXPECT_EQ(c.state_instance.demographics.key_count(), demographics::size(s));
+	EXPECT_EQ(c.province.demographics.key_count(), demographics::size(s));
+	ASSERT_FALSE(s.culture_definitions.party_issues.empty());
+	uint32_t last_party_issue = 0;
+	for(auto i : s.culture_definitions.party_issues)
+		last_party_issue = std::max(last_party_issue, uint32_t(i.index() + 1));
+	EXPECT_EQ(c.political_party.party_issues.key_count(), last_party_issue);
+	EXPECT_EQ(c.nation.unit_stats.key_count(), uint32_t(s.military_definitions.unit_definitions.size()));
+	EXPECT_GT(c.nation.unit_stats.key_count(), 0u);
+	EXPECT_EQ(c.nation.modifier_values.key_count(), 126u);
+	EXPECT_EQ(c.province.modifier_values.key_count(), 51u);
 }
 
 } // namespace

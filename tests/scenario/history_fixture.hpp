@@ -5,6 +5,7 @@
 #include <memory>
 #include <string_view>
 
+#include "core/container_sizing.hpp"
 #include "core/state.hpp"
 #include "parsing/text/error_handler.hpp"
 #include "parsing/text/lexer.hpp"
@@ -69,20 +70,10 @@ struct world {
 		size_arrays();
 	}
 
-	// The builder sizes the arrays keyed by definitions before it reads history; so does a test.
-	void size_arrays(uint32_t national_flags = 0) {
-		c.province.building_level.set_key_count(8);
-		c.province.party_loyalty.set_key_count(c.ideology_size());
-		c.province.rgo_max_size_per_good.set_key_count(c.commodity_size());
-		c.nation.upper_house.set_key_count(c.ideology_size());
-		c.nation.issues.set_key_count(c.issue_size());
-		c.nation.reforms.set_key_count(c.reform_size());
-		c.nation.accepted_cultures.set_key_count(c.culture_size());
-		c.nation.active_technologies.set_key_count(c.technology_size());
-		c.nation.active_inventions.set_key_count(c.invention_size());
-		c.nation.flag_variables.set_key_count(national_flags);
-		c.political_party.party_issues.set_key_count(c.issue_size());
-		c.national_identity.government_flag_type.set_key_count(c.government_type_size());
+	// The builder sizes the arrays keyed by definitions before it reads history; so does a test, the
+	// same way, after it adds definitions.
+	void size_arrays() {
+		dcon::size_all_arrays(*state);
 	}
 
 	static dcon::province_id province(uint16_t i) {

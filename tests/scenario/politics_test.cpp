@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "core/container_sizing.hpp"
 #include "core/state.hpp"
 
 namespace {
@@ -223,7 +224,7 @@ party_issues = { trade = { protection = { } free_trade = { } } church = { secula
 military_reforms = { drill = { old = { } } }
 )");
 	auto const party = dc.create_political_party();
-	dc.political_party.party_issues.set_key_count(dc.issue_size()); // as the builder's sizing does
+	dcon::size_arrays(*state, {dcon::array_key::party_issue}); // as the builder sizes them
 	parsers::party_context party_ctx{ctx, party};
 	struct entry {
 		char const* issue;

@@ -30,7 +30,7 @@ uint32_t replace_once(std::string& text, std::string const& from, std::string co
 schema::table_texts real_schema() {
 	std::string const dir = ENGINE_SCHEMA_DIR;
 	return {file_text(dir + "/kinds.txt"), file_text(dir + "/objects.txt"), file_text(dir + "/relationships.txt"),
-		file_text(dir + "/types.txt")};
+		file_text(dir + "/types.txt"), file_text(dir + "/keys.txt")};
 }
 
 TEST(schema_table, the_real_table_reads_cleanly) {
@@ -63,12 +63,18 @@ TEST(schema_table, each_damaged_line_is_named_with_its_file_and_line) {
 		{"relationships.txt", "prop type                   save       scalar  uint8_t", "prop type                   save       scalar  uint9_t", "province_adjacency.type: unknown type 'uint9_t'"},
 		{"relationships.txt", "alias holder", "alias holder twice", "expected one line: alias <name>"},
 		{"types.txt", "uint16_t                                                 uint16_t                                                 2", "uint16_t                                                 uint16_t                                                 two", "expected: stream type, C++ type, bytes"},
+		{"keys.txt", "crime                sys::crime_count", "crime                sys::crime_count int", "'int' is not an object kind"},
+		{"keys.txt", "crime                sys::crime_count", "crime", "expected: key, count function, [id kind]"},
+		{"keys.txt", "crime                sys::crime_count", "unit_type            sys::crime_count", "key listed twice"},
+		{"keys.txt", "crime                sys::crime_count", "commodity            sys::crime_count", "'commodity' is a kind: its arrays follow the kind's rows"},
+		{"keys.txt", "crime                sys::crime_count", "crimes               sys::crime_count", "'crimes' keys no array"},
 	};
 	for(auto const& c : cases) {
 		auto texts = real_schema();
 		std::string& text = std::string(c.file) == "kinds.txt" ? texts.kinds
 			: std::string(c.file) == "objects.txt"            ? texts.objects
 			: std::string(c.file) == "relationships.txt"      ? texts.relationships
+			: std::string(c.file) == "keys.txt"               ? texts.keys
 															  : texts.types;
 		uint32_t const line = replace_once(text, c.from, c.to);
 		schema::table t;
@@ -91,6 +97,40 @@ TEST(schema_table, cross_checks_name_the_kinds_line) {
 	EXPECT_FALSE(schema::read_table(texts, t, errors));
 	EXPECT_NE(errors.find("kinds.txt:" + std::to_string(line) + ": culture_group_membership.group: link width differs"), std::string::npos)
 		<< errors;
+}
+
+// An array key is a kind, a fixed width or a key with a count function; never two of them, never none.
+TEST(schema_table, every_array_key_has_one_source_of_its_width) {
+	struct case_t {
+		char const* file;
+		char const* from;
+		char const* to;
+		char const* error;
+	};
+	case_t const cases[] = {
+		{"keys.txt", "national_variable    sys::national_variable_count\n", "",
+			"objects.txt: nation.variables: key 'national_variable' needs a kind, a fixed width or a line in keys.txt"},
+		{"objects.txt", "province_building_type:8", "province_building_type",
+			"objects.txt: province.building_level: key 'province_building_type' needs a kind, a fixed width or a line in keys.txt"},
+		{"objects.txt", "unit_type\n", "unit_type:4\n", "objects.txt: national_identity.unit_names_first: key 'unit_type' needs no fixed width"},
+		{"objects.txt", "ideology\n", "ideology:4\n", "objects.txt: province.party_loyalty: key 'ideology' needs no fixed width"},
+	};
+	for(auto const& c : cases) {
+		auto texts = real_schema();
+		replace_once(std::string(c.file) == "keys.txt" ? texts.keys : texts.objects, c.from, c.to);
+		schema::table t;
+		std::string errors;
+		EXPECT_FALSE(schema::read_table(texts, t, errors)) << c.error;
+		EXPECT_NE(errors.find(c.error), std::string::npos) << "expected '" << c.error << "' in:\n" << errors;
+	}
+	// The party issues are issue ids, as many as the party issues reach.
+	schema::table t;
+	std::string errors;
+	ASSERT_TRUE(schema::read_table(real_schema(), t, errors)) << errors;
+	auto const* party = t.find_counted_key("party_issue");
+	ASSERT_NE(party, nullptr);
+	EXPECT_EQ(party->id_kind, "issue");
+	EXPECT_EQ(party->count_function, "sys::party_issue_width");
 }
 
 TEST(stream_bits_table, gaps_unknown_masks_and_bad_bits_are_named_with_their_line) {

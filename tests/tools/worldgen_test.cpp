@@ -65,44 +65,50 @@ TEST(worldgen, command_line_refuses_what_it_cannot_use) {
 	}
 }
 
-TEST(worldgen, builder_reads_the_generated_world_and_its_scenario_file_loads) {
-	test_support::temp_dir tmp;
-	double const scale = std::atof(small_scale);
-	std::string error;
-	ASSERT_TRUE(worldgen::generate(worldgen::options{5, scale}, tmp.path(), error)) << error;
-	auto const sizes = worldgen::sizes_for(scale);
+// Seed 3 puts a capital on the shore of an inland sea only, which the builder takes for a lake: the
+// nation gets no navy there.
+TEST(worldgen, builder_reads_the_generated_world_without_errors_and_its_scenario_file_loads) {
+	for(uint64_t seed : {5u, 3u}) {
+		SCOPED_TRACE(seed);
+		test_support::temp_dir tmp;
+		double const scale = std::atof(small_scale);
+		std::string error;
+		ASSERT_TRUE(worldgen::generate(worldgen::options{seed, scale}, tmp.path(), error)) << error;
+		auto const sizes = worldgen::sizes_for(scale);
 
-	auto const previous = fsys::current_path();
-	fsys::current_path(tmp.path());
-	auto state = sys::make_state();
-	parsers::error_handler err;
-	bool const rooted = state->file_roots.add_root(".");
-	if(rooted)
-		sys::build_scenario(*state, err, sys::year_month_day{1836, 1, 1});
-	fsys::current_path(previous);
-	ASSERT_TRUE(rooted);
+		auto const previous = fsys::current_path();
+		fsys::current_path(tmp.path());
+		auto state = sys::make_state();
+		parsers::error_handler err;
+		bool const rooted = state->file_roots.add_root(".");
+		if(rooted)
+			sys::build_scenario(*state, err, sys::year_month_day{1836, 1, 1});
+		fsys::current_path(previous);
+		ASSERT_TRUE(rooted);
 
-	EXPECT_FALSE(err.fatal) << err.errors();
-	auto const& c = state->container;
-	// Every province row of the definitions, every pop entry (no two alike in a province) and every
-	// nation's tag are read,
-	// and the province image fills the map.
-	auto const definitions = test_support::read_file(tmp.path() / "map/definition.csv");
-	EXPECT_EQ(c.province_size(), uint32_t(std::count(definitions.begin(), definitions.end(), '\n') - 1));
-	EXPECT_NEAR(double(c.province_size()), double(sizes.provinces), 0.1 * sizes.provinces);
-	EXPECT_EQ(c.pop_size(), sizes.pops);
-	EXPECT_EQ(c.national_identity_size(), sizes.nations + 1);
-	EXPECT_GT(state->map_view.map_data.size_x, 0u);
-	EXPECT_GT(c.province_adjacency_size(), c.province_size());
+		EXPECT_FALSE(err.fatal);
+		EXPECT_EQ(err.errors(), "");
+		auto const& c = state->container;
+		// Every province row of the definitions, every pop entry (no two alike in a province) and every
+		// nation's tag are read, and the province image fills the map.
+		auto const definitions = test_support::read_file(tmp.path() / "map/definition.csv");
+		EXPECT_EQ(c.province_size(), uint32_t(std::count(definitions.begin(), definitions.end(), '\n') - 1));
+		EXPECT_NEAR(double(c.province_size()), double(sizes.provinces), 0.1 * sizes.provinces);
+		EXPECT_EQ(c.pop_size(), sizes.pops);
+		EXPECT_EQ(c.national_identity_size(), sizes.nations + 1);
+		EXPECT_GT(state->map_view.map_data.size_x, 0u);
+		EXPECT_GT(c.province_adjacency_size(), c.province_size());
+		EXPECT_GT(c.navy_size(), 0u);
 
-	// Every save array the build leaves must have the width a load expects, or the file is refused.
-	std::vector<uint8_t> file;
-	ASSERT_TRUE(sys::make_scenario_file(*state, 0, 0x5F00'0000, file));
-	auto loaded = sys::make_state();
-	auto scratch = sys::make_state();
-	ASSERT_TRUE(sys::read_scenario_file(*loaded, file.data(), file.size(), "generated.bin", *scratch));
-	EXPECT_EQ(loaded->container.pop_size(), c.pop_size());
-	EXPECT_EQ(loaded->container.province_size(), c.province_size());
+		// Every save array the build leaves must have the width a load expects, or the file is refused.
+		std::vector<uint8_t> file;
+		ASSERT_TRUE(sys::make_scenario_file(*state, 0, 0x5F00'0000, file));
+		auto loaded = sys::make_state();
+		auto scratch = sys::make_state();
+		ASSERT_TRUE(sys::read_scenario_file(*loaded, file.data(), file.size(), "generated.bin", *scratch));
+		EXPECT_EQ(loaded->container.pop_size(), c.pop_size());
+		EXPECT_EQ(loaded->container.province_size(), c.province_size());
+	}
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-// container_gen: writes dcon::data_container (ids header, class header, operations) from the schema.
+// container_gen: writes dcon::data_container (ids header, class header, operations, array sizing) from the schema.
 #include "model.hpp"
 
 #include <charconv>
@@ -23,6 +23,8 @@ int main(int argc, char** argv) {
 	std::string const dir = argv[2];
 	bool ok = container_gen::write_if_changed(dir + "/data_container_ids.hpp", container_gen::emit_ids_header(m));
 	ok = container_gen::write_if_changed(dir + "/data_container_generated.hpp", container_gen::emit_header(m)) && ok;
+	ok = container_gen::write_if_changed(dir + "/container_sizing.hpp", container_gen::emit_sizing_header(m)) && ok;
+	ok = container_gen::write_if_changed(dir + "/container_sizing.cpp", container_gen::emit_sizing(m)) && ok;
 	auto const files = container_gen::emit_operations(m, parts);
 	for(size_t f = 0; f < files.size(); ++f)
 		ok = container_gen::write_if_changed(dir + "/data_container_part" + std::to_string(f + 1) + ".cpp", files[f]) && ok;

@@ -13,7 +13,7 @@ model::model(schema::table const& table) : t(table) {
 		for(auto& lk : k.links)
 			incoming[lk.target].push_back({&k, &lk});
 		for(auto& p : k.properties)
-			if(!p.key.empty() && !is_kind_key(p.key) && !t.find_type(p.key + "_id"))
+			if(!p.key.empty() && !is_kind_key(p.key) && !t.find_type(p.key + "_id") && !id_kind_of(p.key))
 				numbered_keys.insert(p.key);
 	}
 }
@@ -23,9 +23,16 @@ bool model::is_kind_key(std::string const& key) const {
 	return k && !k->is_relationship;
 }
 
+kind const* model::id_kind_of(std::string const& key) const {
+	auto const counted = t.find_counted_key(key);
+	return counted && !counted->id_kind.empty() ? t.find_kind(counted->id_kind) : nullptr;
+}
+
 std::string model::key_type(std::string const& key) const {
 	if(is_kind_key(key))
 		return "dcon::" + key + "_id";
+	if(auto k = id_kind_of(key))
+		return "dcon::" + k->name + "_id";
 	if(auto outside = t.find_type(key + "_id"))
 		return outside->cpp_name;
 	return "dcon::" + key + "_key";

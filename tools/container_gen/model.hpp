@@ -30,6 +30,8 @@ struct model {
 	explicit model(schema::table const& table);
 
 	bool is_kind_key(std::string const& key) const;
+	// The kind whose ids a counted key's values are (party issues: issue ids), or null.
+	kind const* id_kind_of(std::string const& key) const;
 	// The id type of an array key: a kind's id, an outside id of types.txt, or a numbered key.
 	std::string key_type(std::string const& key) const;
 	std::string cpp_type(std::string const& stream_type) const;
@@ -66,5 +68,8 @@ std::string emit_ids_header(model const& m);
 std::string emit_header(model const& m);
 // The operations, kinds spread over `parts` files in declaration order.
 std::vector<std::string> emit_operations(model const& m, size_t parts);
+// The array sizing: the keys of the keyed arrays, their widths and the setting of every width.
+std::string emit_sizing_header(model const& m);
+std::string emit_sizing(model const& m);
 
 } // namespace container_gen

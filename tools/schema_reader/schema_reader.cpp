@@ -170,6 +170,13 @@ kind const* table::find_kind(std::string_view name) const {
 	return nullptr;
 }
 
+counted_key const* table::find_counted_key(std::string_view name) const {
+	for(auto& k : counted_keys)
+		if(k.name == name)
+			return &k;
+	return nullptr;
+}
+
 type_info const* table::find_type(std::string_view stream_name) const {
 	for(auto& t : types)
 		if(t.stream_name == stream_name)
@@ -201,6 +208,24 @@ bool read_types(std::vector<line> const& lines, table& out, reporter& err) {
 		if(out.find_type(ti.stream_name))
 			err(l.number, "type listed twice");
 		out.types.push_back(std::move(ti));
+	}
+	return err.ok;
+}
+
+bool read_keys(std::vector<line> const& lines, table& out, reporter& err) {
+	for(auto& l : lines) {
+		if(l.fields.size() != 2 && l.fields.size() != 3) {
+			err(l.number, "expected: key, count function, [id kind]");
+			continue;
+		}
+		counted_key k;
+		k.name = l.fields[0];
+		k.count_function = l.fields[1];
+		k.id_kind = l.fields.size() == 3 ? l.fields[2] : std::string();
+		k.line = l.number;
+		if(out.find_counted_key(k.name))
+			err(l.number, "key listed twice");
+		out.counted_keys.push_back(std::move(k));
 	}
 	return err.ok;
 }
@@ -484,6 +509,35 @@ void check_kind(table const& out, kind const& k, std::function<void(std::string 
 		fail(k.name + ": `_index` must be present exactly for free-list kinds");
 }
 
+// Every array key is a kind, a fixed width or a key of keys.txt, and every key of keys.txt keys an array.
+void check_array_keys(table const& out, reporter& objects_err, reporter& keys_err) {
+	std::set<std::string> used;
+	for(auto& k : out.kinds) {
+		for(auto& p : k.properties) {
+			if(p.key.empty())
+				continue;
+			auto const kk = out.find_kind(p.key);
+			bool const kind_key = kk && !kk->is_relationship;
+			auto const counted = out.find_counted_key(p.key);
+			if(counted)
+				used.insert(p.key);
+			if(kind_key || counted ? p.key_count != 0 : p.key_count == 0)
+				objects_err.file_level(k.name + "." + p.name + ": key '" + p.key + "' needs " +
+					(kind_key || counted ? "no fixed width" : "a kind, a fixed width or a line in keys.txt"));
+		}
+	}
+	for(auto& c : out.counted_keys) {
+		auto const kk = out.find_kind(c.name);
+		auto const id_kind = out.find_kind(c.id_kind);
+		if(kk && !kk->is_relationship)
+			keys_err(c.line, "'" + c.name + "' is a kind: its arrays follow the kind's rows");
+		else if(!used.count(c.name))
+			keys_err(c.line, "'" + c.name + "' keys no array");
+		if(!c.id_kind.empty() && (!id_kind || id_kind->is_relationship))
+			keys_err(c.line, "'" + c.id_kind + "' is not an object kind");
+	}
+}
+
 } // namespace
 
 bool read_table(table_texts const& texts, table& out, std::string& errors) {
@@ -496,11 +550,14 @@ bool read_table(table_texts const& texts, table& out, std::string& errors) {
 	ok = read_kinds(split_lines(texts.kinds), out, kinds_err) && ok;
 	ok = read_objects(split_lines(texts.objects), out, objects_err) && ok;
 	ok = read_relationships(split_lines(texts.relationships), out, rel_err) && ok;
+	reporter keys_err{errors, "keys.txt"};
+	ok = read_keys(split_lines(texts.keys), out, keys_err) && ok;
+	check_array_keys(out, objects_err, keys_err);
 	// Cross-checks name the kind's line in kinds.txt, or the pair's line.
 	for(auto& k : out.kinds)
 		check_kind(out, k, [&](std::string const& what) { kinds_err(k.source_line, what); },
 			[&](std::string const& what) { rel_err(k.pair.line, what); });
-	return ok && kinds_err.ok && rel_err.ok;
+	return ok && kinds_err.ok && rel_err.ok && objects_err.ok && keys_err.ok;
 }
 
 bool read_table(std::string const& folder, table& out, std::string& errors) {
@@ -509,6 +566,7 @@ bool read_table(std::string const& folder, table& out, std::string& errors) {
 	ok = read_file(folder + "/objects.txt", texts.objects, errors) && ok;
 	ok = read_file(folder + "/relationships.txt", texts.relationships, errors) && ok;
 	ok = read_file(folder + "/types.txt", texts.types, errors) && ok;
+	ok = read_file(folder + "/keys.txt", texts.keys, errors) && ok;
 	return ok && read_table(texts, out, errors);
 }
 

@@ -69,6 +69,14 @@ struct kind {
 	pair_key pair;
 };
 
+// A key of arrays that is neither a kind nor a fixed width; keys.txt.
+struct counted_key {
+	std::string name;
+	std::string count_function; // qualified name of `uint32_t f(sys::state const&)`
+	std::string id_kind;        // the kind whose ids the key's values are; empty for numbered keys
+	uint32_t line = 0;          // its line in keys.txt
+};
+
 struct type_info {
 	std::string stream_name;
 	std::string cpp_name;
@@ -78,17 +86,19 @@ struct type_info {
 struct table {
 	std::vector<kind> kinds; // declaration order
 	std::vector<type_info> types;
+	std::vector<counted_key> counted_keys; // keys.txt order
 
 	kind const* find_kind(std::string_view name) const;
+	counted_key const* find_counted_key(std::string_view name) const;
 	type_info const* find_type(std::string_view stream_name) const;
 };
 
-// The texts of the four table files.
+// The texts of the five table files.
 struct table_texts {
-	std::string kinds, objects, relationships, types;
+	std::string kinds, objects, relationships, types, keys;
 };
 
-// Reads kinds.txt, objects.txt, relationships.txt and types.txt from `folder` and checks them
+// Reads kinds.txt, objects.txt, relationships.txt, types.txt and keys.txt from `folder` and checks them
 // against each other. Returns false and appends one line per problem ("file:line: text") to
 // `errors` on failure.
 [[nodiscard]] bool read_table(std::string const& folder, table& out, std::string& errors);

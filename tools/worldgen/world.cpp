@@ -70,6 +70,40 @@ std::string name_maker::key(int32_t min_syllables, int32_t max_syllables) {
 	return s;
 }
 
+namespace {
+
+// The sea provinces of the largest body of sea (of equal bodies, the one holding the highest number).
+// The builder takes every other body of sea for a lake, whose shores have no ports.
+std::vector<uint8_t> open_sea(world const& w) {
+	size_t const count = w.provinces.size();
+	std::vector<uint32_t> body(count + 1, 0);
+	std::vector<uint8_t> ocean(count + 1, 0);
+	uint32_t best = 0, best_size = 0, next_body = 0;
+	std::vector<uint32_t> queue;
+	for(size_t i = count; i >= 1; --i) {
+		if(!w.provinces[i - 1].sea || body[i] != 0)
+			continue;
+		++next_body;
+		body[i] = next_body;
+		queue.assign(1, uint32_t(i));
+		for(size_t at = 0; at < queue.size(); ++at)
+			for(auto n : w.provinces[queue[at] - 1].neighbours)
+				if(w.provinces[n - 1].sea && body[n] == 0) {
+					body[n] = next_body;
+					queue.push_back(n);
+				}
+		if(queue.size() > best_size) {
+			best = next_body;
+			best_size = uint32_t(queue.size());
+		}
+	}
+	for(size_t i = 1; i <= count; ++i)
+		ocean[i] = best != 0 && body[i] == best;
+	return ocean;
+}
+
+} // namespace
+
 void make_map(world& w, rng& r, name_maker& names) {
 	int32_t const target = int32_t(w.size.provinces);
 	w.grid_w = std::max(8, int32_t(std::lround(std::sqrt(double(target) * 2.4))));
@@ -177,12 +211,15 @@ void make_map(world& w, rng& r, name_maker& names) {
 	int32_t const continents = std::clamp(w.grid_w / 14, 1, 6);
 	for(int32_t i = 0; i < continents; ++i)
 		w.continents.push_back(names.key(2, 2));
-	for(auto& p : w.provinces) {
+	for(auto& p : w.provinces)
 		std::sort(p.neighbours.begin(), p.neighbours.end());
+	auto const ocean = open_sea(w);
+	for(auto& p : w.provinces) {
 		if(p.sea)
 			continue;
+		// A coast for ports and navies borders the open sea; a shore of an inland sea is none.
 		for(auto n : p.neighbours)
-			p.coastal = p.coastal || w.provinces[n - 1].sea;
+			p.coastal = p.coastal || ocean[n];
 		// Terrain 0 plains, 1 farmland, 2 forest, 3 hills, 4 mountain, 5 desert, 6 marsh, 7 tundra.
 		bool const polar = p.cell_y <= 1 || p.cell_y >= w.grid_h - 2;
 		bool const dry = p.cell_y > w.grid_h / 2 && p.cell_y < w.grid_h * 3 / 4;

@@ -64,7 +64,7 @@ struct province {
 	uint8_t continent = 0;
 	int32_t good = 0;      // raw good index (land)
 	int32_t life_rating = 30;
-	bool coastal = false;
+	bool coastal = false; // borders the open sea, not only an inland one
 	std::vector<uint32_t> neighbours; // numbers, ascending
 };
 
