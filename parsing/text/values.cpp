@@ -42,19 +42,19 @@ constexpr bool is_digit(char c) noexcept {
 	return c >= '0' && c <= '9';
 }
 
-// Reads the digits of [p, e) after an optional minus. Returns false when no digit is there;
-// out_of_range is set when the value leaves [lo, hi].
+// Reads the leading digits of the text, after one optional sign when signs are allowed.
+// has_digits is false when no digit is there; out_of_range is set once the value passes limit.
 struct leading_number {
 	bool has_digits = false;
 	bool out_of_range = false;
 	int64_t value = 0;
 };
-leading_number read_leading(std::string_view text, bool allow_minus, int64_t limit) noexcept {
+leading_number read_leading(std::string_view text, bool allow_sign, int64_t limit) noexcept {
 	leading_number r;
 	size_t i = 0;
 	bool negative = false;
-	if(allow_minus && i < text.size() && text[i] == '-') {
-		negative = true;
+	if(allow_sign && i < text.size() && (text[i] == '-' || text[i] == '+')) {
+		negative = text[i] == '-';
 		++i;
 	}
 	int64_t v = 0;

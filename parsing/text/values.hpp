@@ -30,8 +30,8 @@ enum class association_type : int32_t {
 // skipped (so 1e5 reads 15). Never reports. Digits past what 64 bits hold lose precision only;
 // magnitudes beyond the float range saturate at the largest float.
 [[nodiscard]] float parse_float(std::string_view text, int32_t line, error_handler& err) noexcept;
-// The leading decimal number ("-" allowed, "+" not); the rest of the text is ignored. No digit
-// there: reported, 0. Outside 32 bits: 0 without a report.
+// The leading decimal number after one optional "-" or "+"; the rest of the text is ignored. No
+// digit there: reported, 0. Outside 32 bits: 0 without a report.
 [[nodiscard]] int32_t parse_int(std::string_view text, int32_t line, error_handler& err);
 // The leading run of digits. No digit there: reported, 0. Above 4294967295: 0 without a report.
 [[nodiscard]] uint32_t parse_uint(std::string_view text, int32_t line, error_handler& err);

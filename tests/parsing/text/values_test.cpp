@@ -56,7 +56,9 @@ TEST(values, parse_int_reads_leading_number) {
 		int32_t expected;
 		bool reported;
 	};
-	for(auto [text, expected, reported] : {c{"-12", -12, false}, c{"12abc", 12, false}, c{"+5", 0, true}, c{"abc", 0, true},
+	for(auto [text, expected, reported] : {c{"-12", -12, false}, c{"12abc", 12, false}, c{"+5", 5, false}, c{"+100", 100, false},
+			c{"+", 0, true}, c{"+-5", 0, true}, c{"-+5", 0, true}, c{"++5", 0, true}, c{"+2147483647", 2147483647, false},
+			c{"+2147483648", 0, false}, c{"abc", 0, true},
 			c{"", 0, true}, c{"-", 0, true}, c{"3000000000", 0, false}, c{"2147483647", 2147483647, false},
 			c{"-2147483648", -2147483647 - 1, false}, c{"-2147483649", 0, false}, c{"99999999999999999999999", 0, false}}) {
 		parsers::error_handler err("f");
@@ -64,8 +66,8 @@ TEST(values, parse_int_reads_leading_number) {
 		EXPECT_EQ(!err.errors().empty(), reported) << text;
 	}
 	parsers::error_handler err("a.txt");
-	EXPECT_EQ(parsers::parse_int("+5", 3, err), 0);
-	EXPECT_EQ(err.errors(), "tried to parse  +5 as an integer on line 3 of file a.txt\n");
+	EXPECT_EQ(parsers::parse_int("+x", 3, err), 0);
+	EXPECT_EQ(err.errors(), "tried to parse  +x as an integer on line 3 of file a.txt\n");
 }
 
 TEST(values, parse_uint) {
