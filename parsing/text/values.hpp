@@ -39,6 +39,9 @@ enum class association_type : int32_t {
 [[nodiscard]] uint32_t parse_tag(std::string_view text, int32_t line, error_handler& err);
 // The first three runs of digits as year, month and day; no calendar check.
 [[nodiscard]] sys::year_month_day parse_date(std::string_view text, int32_t line, error_handler& err);
+// The same date, with one more report for each part that is there but out of range: a year that
+// does not fit 32 bits (read as 0), a month not 1-12, a day not 1-31. The result is parse_date's.
+[[nodiscard]] sys::year_month_day parse_checked_date(std::string_view text, int32_t line, error_handler& err);
 [[nodiscard]] association_type parse_association_type(std::string_view text, int32_t line, error_handler& err);
 // The token's text itself, unchanged.
 [[nodiscard]] inline std::string_view parse_text(std::string_view text, int32_t, error_handler&) noexcept {
