@@ -242,13 +242,16 @@ uint64_t lex_tokens(std::vector<std::string> const& files) {
 	return tokens;
 }
 
-// Each iteration lexes every file and runs memchr over the same files; the counter x_memchr is the
-// ratio of the two totals. The order alternates so that neither always runs on a warm cache.
+// Each iteration lexes every file and runs memchr over the same files. x_memchr is the ratio of the
+// fastest passes (the least disturbed by other load on the machine), x_memchr_mean that of the
+// totals. The order alternates so that neither always runs on a warm cache.
 void world_lex_vs_memchr(benchmark::State& state) {
 	auto const& files = world_files();
 	using clock_type = std::chrono::steady_clock;
 	double lex_total = 0.0;
 	double memchr_total = 0.0;
+	double lex_fastest = 1e30;
+	double memchr_fastest = 1e30;
 	uint64_t bytes = 0;
 	for(auto const& f : files)
 		bytes += f.size();
@@ -258,18 +261,24 @@ void world_lex_vs_memchr(benchmark::State& state) {
 			auto const t0 = clock_type::now();
 			if(lex_first == (pass == 0)) {
 				benchmark::DoNotOptimize(lex_tokens(files));
-				lex_total += std::chrono::duration<double>(clock_type::now() - t0).count();
+				double const t = std::chrono::duration<double>(clock_type::now() - t0).count();
+				lex_total += t;
+				lex_fastest = std::min(lex_fastest, t);
 			} else {
 				benchmark::DoNotOptimize(memchr_lines(files));
-				memchr_total += std::chrono::duration<double>(clock_type::now() - t0).count();
+				double const t = std::chrono::duration<double>(clock_type::now() - t0).count();
+				memchr_total += t;
+				memchr_fastest = std::min(memchr_fastest, t);
 			}
 		}
 		lex_first = !lex_first;
 	}
 	double const n = double(state.iterations());
-	state.counters["lex_ms"] = lex_total / n * 1e3;
-	state.counters["memchr_ms"] = memchr_total / n * 1e3;
-	state.counters["x_memchr"] = memchr_total > 0.0 ? lex_total / memchr_total : 0.0;
+	state.counters["lex_ms"] = lex_fastest * 1e3;
+	state.counters["memchr_ms"] = memchr_fastest * 1e3;
+	state.counters["x_memchr"] = lex_fastest / memchr_fastest;
+	state.counters["x_memchr_mean"] = memchr_total > 0.0 ? lex_total / memchr_total : 0.0;
+	state.counters["lex_ms_mean"] = lex_total / n * 1e3;
 	state.counters["files"] = double(files.size());
 	state.counters["MB"] = double(bytes) / 1e6;
 	state.counters["tokens"] = double(lex_tokens(files));
