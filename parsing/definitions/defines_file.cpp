@@ -4,6 +4,7 @@
 #include "core/dates.hpp"
 #include "core/state.hpp"
 #include "parsing/text/block_parser.hpp"
+#include "parsing/text/byte_order_mark.hpp"
 #include "parsing/text/values.hpp"
 
 namespace parsers {
@@ -74,7 +75,7 @@ void read_defines_files(sys::state& state, fs::folder const& common, error_handl
 
 void load_defines(sys::state& state, std::string_view text, error_handler& err, date_key_place* last_date) {
 	int32_t line = 1;
-	size_t start = 0;
+	size_t start = size_t(skip_byte_order_mark(text.data(), text.data() + text.size()) - text.data());
 	while(start < text.size()) {
 		auto const feed = text.find('\n', start);
 		// A last line without a line feed is read too: a define written there is not lost.

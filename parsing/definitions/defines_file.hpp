@@ -27,6 +27,7 @@ struct date_key_place {
 void read_defines_files(sys::state& state, fs::folder const& common, error_handler& err);
 
 // One file's text. Not a table parser: each line gives its first key and value, wherever it stands.
+// A UTF-8 byte-order mark at the start is skipped.
 void load_defines(sys::state& state, std::string_view text, error_handler& err, date_key_place* last_date = nullptr);
 // One line, comment already cut: a date key (its parts out of range reported), or a key looked up in
 // the defines table.

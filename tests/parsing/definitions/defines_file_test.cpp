@@ -79,8 +79,14 @@ TEST(defines_file, date_keys_read_three_runs_of_digits) {
 	EXPECT_NE(partial.err.errors(), "");
 }
 
+TEST(defines_file, a_byte_order_mark_at_the_start_does_not_hide_the_first_key) {
+	auto r = read_text("\xEF\xBB\xBF" "years_of_nationalism = 7\n");
+	EXPECT_EQ(r.state->defines.years_of_nationalism, 7.0f);
+	EXPECT_EQ(r.err.errors(), "");
+}
+
 TEST(defines_file, date_parts_out_of_range_are_reported_with_file_and_line_and_kept) {
-	auto r = read_text("# dates\nstart_date = 99999999999.99.99\nend_date = 1900.13.32\n");
+	auto r = read_text("-- dates\nstart_date = 99999999999.99.99\nend_date = 1900.13.32\n");
 	EXPECT_EQ(r.state->start_date, int64_t(sys::days_from_civil(0, 99, 99)));
 	EXPECT_EQ(r.state->end_date, int64_t(sys::days_from_civil(1900, 13, 32)));
 	EXPECT_EQ(r.err.errors(),
@@ -142,11 +148,11 @@ TEST(defines_file, an_end_date_before_the_start_date_is_reported_at_the_date_key
 		char const* errors;
 	};
 	for(auto const& [a, b, errors] : {
-			c{"start_date = 1900.1.1\n", "x = 1\n\nend_date = 1890.5.6\n",
+			c{"start_date = 1900.1.1\n", "years_of_nationalism = 1\n\nend_date = 1890.5.6\n",
 				"end date 1890.5.6 is before start date 1900.1.1 on line 3 of file ./common/b.lua\n"},
 			// Against the default end date.
-			c{"\nstart_date = 1950.1.1\n", "", "end date 1935.12.31 is before start date 1950.1.1 on line 2 of file ./common/a.lua\n"},
-			c{"start_date = 1900.1.1\nend_date = 1900.1.1\n", "", ""},
+			c{"\nstart_date = 1950.1.1\n", "-- b\n", "end date 1935.12.31 is before start date 1950.1.1 on line 2 of file ./common/a.lua\n"},
+			c{"start_date = 1900.1.1\nend_date = 1900.1.1\n", "-- b\n", ""},
 			c{"end_date = 1800.1.1\n", "start_date = 1700.1.1\n", ""},
 		}) {
 		test_support::temp_dir tmp;
@@ -154,7 +160,7 @@ TEST(defines_file, an_end_date_before_the_start_date_is_reported_at_the_date_key
 		tmp.write("common/b.lua", b);
 		auto r = read_folder(tmp);
 		EXPECT_EQ(r.err.errors(), errors) << a << b;
-		EXPECT_EQ(r.err.file_name, "./common/b.lua");
+		EXPECT_EQ(r.err.file_name, "./common/b.lua"); // the file read last, also after a report about a.lua
 	}
 	// Both are kept as read.
 	test_support::temp_dir tmp;
