@@ -1,12 +1,20 @@
 // Lexing, block parsing and group skipping on a large generated game-style file, against memchr and
-// a plain byte loop over the same bytes.
+// a plain byte loop over the same bytes; then lexing every text file of the generated full-size world
+// against memchr over the same files, timed in one benchmark so the ratio is of one run.
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "parsing/text/block_parser.hpp"
+#include "tools/worldgen/worldgen.hpp"
 
 namespace {
 
@@ -175,5 +183,106 @@ void discard_group_tokens(benchmark::State& state) {
 	state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
 BENCHMARK(discard_group_tokens)->Unit(benchmark::kMillisecond);
+
+// Every text file of the generated full-size world, read once into memory; the folder is removed
+// after reading.
+std::vector<std::string> const& world_files() {
+	static std::vector<std::string> const files = [] {
+		namespace fsys = std::filesystem;
+		char pattern[] = "/tmp/text_format_bench_XXXXXX";
+		if(!mkdtemp(pattern))
+			std::abort();
+		fsys::path const folder = pattern;
+		std::string error;
+		if(!worldgen::generate(worldgen::options{1, 1.0}, folder, error)) {
+			std::fprintf(stderr, "%s\n", error.c_str());
+			std::abort();
+		}
+		std::vector<fsys::path> paths;
+		for(auto const& e : fsys::recursive_directory_iterator(folder))
+			if(e.is_regular_file() && e.path().extension() != ".bmp" && e.path().extension() != ".dds")
+				paths.push_back(e.path());
+		std::sort(paths.begin(), paths.end());
+		std::vector<std::string> out;
+		for(auto const& p : paths) {
+			std::string bytes(fsys::file_size(p), '\0');
+			FILE* f = std::fopen(p.c_str(), "rb");
+			if(!f || std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size())
+				std::abort();
+			std::fclose(f);
+			out.push_back(std::move(bytes));
+		}
+		std::error_code ec;
+		fsys::remove_all(folder, ec);
+		return out;
+	}();
+	return files;
+}
+
+uint64_t memchr_lines(std::vector<std::string> const& files) {
+	uint64_t lines = 0;
+	for(auto const& text : files) {
+		char const* p = text.data();
+		char const* const end = p + text.size();
+		while((p = static_cast<char const*>(std::memchr(p, '\n', size_t(end - p)))) != nullptr) {
+			++lines;
+			++p;
+		}
+	}
+	return lines;
+}
+
+uint64_t lex_tokens(std::vector<std::string> const& files) {
+	uint64_t tokens = 0;
+	for(auto const& text : files) {
+		parsers::token_generator gen(text);
+		while(gen.get().type != parsers::token_type::end_of_file)
+			++tokens;
+	}
+	return tokens;
+}
+
+// Each iteration lexes every file and runs memchr over the same files. x_memchr is the ratio of the
+// fastest passes (the least disturbed by other load on the machine), x_memchr_mean that of the
+// totals. The order alternates so that neither always runs on a warm cache.
+void world_lex_vs_memchr(benchmark::State& state) {
+	auto const& files = world_files();
+	using clock_type = std::chrono::steady_clock;
+	double lex_total = 0.0;
+	double memchr_total = 0.0;
+	double lex_fastest = 1e30;
+	double memchr_fastest = 1e30;
+	uint64_t bytes = 0;
+	for(auto const& f : files)
+		bytes += f.size();
+	bool lex_first = true;
+	for(auto _ : state) {
+		for(int pass = 0; pass < 2; ++pass) {
+			auto const t0 = clock_type::now();
+			if(lex_first == (pass == 0)) {
+				benchmark::DoNotOptimize(lex_tokens(files));
+				double const t = std::chrono::duration<double>(clock_type::now() - t0).count();
+				lex_total += t;
+				lex_fastest = std::min(lex_fastest, t);
+			} else {
+				benchmark::DoNotOptimize(memchr_lines(files));
+				double const t = std::chrono::duration<double>(clock_type::now() - t0).count();
+				memchr_total += t;
+				memchr_fastest = std::min(memchr_fastest, t);
+			}
+		}
+		lex_first = !lex_first;
+	}
+	double const n = double(state.iterations());
+	state.counters["lex_ms"] = lex_fastest * 1e3;
+	state.counters["memchr_ms"] = memchr_fastest * 1e3;
+	state.counters["x_memchr"] = lex_fastest / memchr_fastest;
+	state.counters["x_memchr_mean"] = memchr_total > 0.0 ? lex_total / memchr_total : 0.0;
+	state.counters["lex_ms_mean"] = lex_total / n * 1e3;
+	state.counters["files"] = double(files.size());
+	state.counters["MB"] = double(bytes) / 1e6;
+	state.counters["tokens"] = double(lex_tokens(files));
+}
+BENCHMARK(world_lex_vs_memchr)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 } // namespace

@@ -1,6 +1,5 @@
 // Pieces every history reader shares: dated block dates, tags to nations, province numbers, full tables.
 #pragma once
-#include "parsing/map/csv_lines.hpp"
 #include <array>
 #include <cstdint>
 #include <string>
@@ -9,6 +8,7 @@
 #include "core/data_container_ids.hpp"
 #include "core/dates.hpp"
 #include "parsing/text/error_handler.hpp"
+#include "parsing/text/csv_lines.hpp"
 #include "parsing/text/lexer.hpp"
 #include "parsing/text/values.hpp"
 #include "parsing/context/building_context.hpp"
@@ -39,27 +39,6 @@ void report_table_full(error_handler& err, std::string_view kind, int32_t line);
 
 // Text values of the game files are Windows-1252; text keys are UTF-8.
 dcon::text_key find_text_key(sys::state const& state, std::string_view win1252_text);
-
-// Each line of a history CSV text (no header; lines starting with "#" after a row are skipped) split
-// into up to N trimmed fields, handed to row(fields).
-template<size_t N, typename F>
-void for_each_csv_row(char const* begin, char const* end, F&& row) {
-	char const* position = begin;
-	while(position < end) {
-		std::array<std::string_view, N> fields{};
-		char const* p = position;
-		for(size_t i = 0; i < N && p < end && *p != '\n' && *p != '\r'; ++i) {
-			char const* start = p;
-			while(p < end && *p != ';' && *p != '\n' && *p != '\r')
-				++p;
-			fields[i] = trim_csv_field(std::string_view(start, size_t(p - start)));
-			if(p < end && *p == ';')
-				++p;
-		}
-		row(fields);
-		position = csv_advance_to_next_line(p, end);
-	}
-}
 
 // A value printed as "%f" prints it.
 std::string fixed_six(double v);

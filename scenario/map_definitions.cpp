@@ -7,7 +7,7 @@
 #include <tuple>
 
 #include "core/state.hpp"
-#include "parsing/map/csv_lines.hpp"
+#include "parsing/text/csv_lines.hpp"
 #include "parsing/map/province_list.hpp"
 #include "parsing/map/terrain_rgo.hpp"
 #include "platform/assertion.hpp"

@@ -9,7 +9,7 @@ namespace {
 using bookmark_list = std::vector<bookmark_definition>;
 
 inline constexpr auto bookmark_block = make_block<bookmark_definition, bookmark_list>(field<&bookmark_definition::name>("name"),
-	field<&bookmark_definition::date>("date"), ignore_value("desc"), ignore_value("camerax"), ignore_value("cameray"));
+	field<&bookmark_definition::date, &parse_checked_date>("date"), ignore_value("desc"), ignore_value("camerax"), ignore_value("cameray"));
 
 void add_bookmark(bookmark_list& list, bookmark_definition&& b) {
 	list.push_back(std::move(b));

@@ -15,7 +15,7 @@ struct bookmark_definition {
 };
 
 // Reads the whole file, appending one record per bookmark group in file order; afterwards the
-// list holds at least the default bookmark.
+// list holds at least the default bookmark. A date part out of range is reported and kept as read.
 void parse_bookmarks_file(token_generator& gen, error_handler& err, std::vector<bookmark_definition>& list);
 // One bookmark group after its "{", through its "}".
 [[nodiscard]] bookmark_definition parse_bookmark(token_generator& gen, error_handler& err, std::vector<bookmark_definition>& list);

@@ -4,6 +4,7 @@
 #include "core/dates.hpp"
 #include "core/state.hpp"
 #include "parsing/text/block_parser.hpp"
+#include "parsing/text/byte_order_mark.hpp"
 #include "parsing/text/values.hpp"
 
 namespace parsers {
@@ -32,8 +33,23 @@ std::string_view without_comment(std::string_view line) noexcept {
 }
 
 int64_t read_date_value(std::string_view value, int32_t line, error_handler& err) {
-	auto const ymd = parse_date(value, line, err);
+	auto const ymd = parse_checked_date(value, line, err);
 	return int64_t(sys::days_from_civil(ymd.year, ymd.month, ymd.day));
+}
+
+std::string date_text(int64_t days) {
+	auto const ymd = sys::civil_from_days(days);
+	return std::to_string(ymd.year) + "." + std::to_string(ymd.month) + "." + std::to_string(ymd.day);
+}
+
+void report_dates_out_of_order(sys::state const& state, date_key_place const& place, error_handler& err) {
+	if(place.line == 0 || state.end_date >= state.start_date)
+		return;
+	auto file = std::move(err.file_name);
+	err.file_name = place.file;
+	err.error_at_line({ "end date ", date_text(state.end_date), " is before start date ", date_text(state.start_date), " on line " },
+		place.line);
+	err.file_name = std::move(file);
 }
 
 } // namespace
@@ -42,34 +58,36 @@ void read_defines_files(sys::state& state, fs::folder const& common, error_handl
 	state.start_date = sys::year_month_day_to_days(sys::year_month_day{ 1836, 1, 1 });
 	state.end_date = sys::year_month_day_to_days(sys::year_month_day{ 1935, 12, 31 });
 	bool any_read = false;
+	date_key_place last_date;
 	for(auto const& found : fs::list_files(common, ".lua")) {
 		auto file = found.open();
 		if(!file)
 			continue;
 		err.file_name = file->path();
 		auto const contents = file->contents();
-		load_defines(state, std::string_view(contents.data, size_t(contents.file_size)), err);
+		load_defines(state, std::string_view(contents.data, size_t(contents.file_size)), err, &last_date);
 		any_read = true;
 	}
+	report_dates_out_of_order(state, last_date, err);
 	if(any_read)
 		finish_defines(state.defines);
 }
 
-void load_defines(sys::state& state, std::string_view text, error_handler& err) {
+void load_defines(sys::state& state, std::string_view text, error_handler& err, date_key_place* last_date) {
 	int32_t line = 1;
-	size_t start = 0;
+	size_t start = size_t(skip_byte_order_mark(text.data(), text.data() + text.size()) - text.data());
 	while(start < text.size()) {
 		auto const feed = text.find('\n', start);
 		// A last line without a line feed is read too: a define written there is not lost.
 		auto const end = feed == std::string_view::npos ? text.size() : feed;
-		parse_define_line(state, line, without_comment(text.substr(start, end - start)), err);
+		parse_define_line(state, line, without_comment(text.substr(start, end - start)), err, last_date);
 		if(line < INT32_MAX)
 			++line;
 		start = end + 1;
 	}
 }
 
-void parse_define_line(sys::state& state, int32_t line, std::string_view text, error_handler& err) {
+void parse_define_line(sys::state& state, int32_t line, std::string_view text, error_handler& err, date_key_place* last_date) {
 	size_t pos = 0;
 	while(pos < text.size() && is_space(text[pos]))
 		++pos;
@@ -90,10 +108,11 @@ void parse_define_line(sys::state& state, int32_t line, std::string_view text, e
 		value = text.substr(value_start, pos - value_start);
 	}
 
-	if(is_fixed_token_ci(key, "start_date")) {
-		state.start_date = read_date_value(value, line, err);
-	} else if(is_fixed_token_ci(key, "end_date")) {
-		state.end_date = read_date_value(value, line, err);
+	bool const start = is_fixed_token_ci(key, "start_date");
+	if(start || is_fixed_token_ci(key, "end_date")) {
+		(start ? state.start_date : state.end_date) = read_date_value(value, line, err);
+		if(last_date)
+			*last_date = date_key_place{ err.file_name, line };
 	} else {
 		assign_define_value(state.defines, line, key, parse_float(value, line, err), err);
 	}

@@ -1,6 +1,7 @@
 // The defines files (common/*.lua): a line reader that fills the defines block and the scenario's dates.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "core/defines/defines.hpp"
@@ -13,15 +14,25 @@ struct state;
 
 namespace parsers {
 
+// Where a date key was last read: the file and line an end date before the start date is reported at.
+struct date_key_place {
+	std::string file;
+	int32_t line = 0; // 0: no date key read
+};
+
 // The defines step of a scenario build: the default dates (1836-01-01 to 1935-12-31), then every
 // ".lua" file of `common` in listing order through load_defines, then finish_defines once when at
-// least one file was read. Files that cannot be opened are skipped silently.
+// least one file was read. Files that cannot be opened are skipped silently. An end date before the
+// start date is reported at the date key read last, and both are kept as read.
 void read_defines_files(sys::state& state, fs::folder const& common, error_handler& err);
 
 // One file's text. Not a table parser: each line gives its first key and value, wherever it stands.
-void load_defines(sys::state& state, std::string_view text, error_handler& err);
-// One line, comment already cut: a date key, or a key looked up in the defines table.
-void parse_define_line(sys::state& state, int32_t line, std::string_view text, error_handler& err);
+// A UTF-8 byte-order mark at the start is skipped.
+void load_defines(sys::state& state, std::string_view text, error_handler& err, date_key_place* last_date = nullptr);
+// One line, comment already cut: a date key (its parts out of range reported), or a key looked up in
+// the defines table.
+void parse_define_line(sys::state& state, int32_t line, std::string_view text, error_handler& err,
+	date_key_place* last_date = nullptr);
 // Stores the value under its key, passes over a group name or brace, or reports an unknown key.
 void assign_define_value(sys::defines& block, int32_t line, std::string_view key, float value, error_handler& err);
 // After the last file: the investment score factor is scaled to its working range and a negative

@@ -32,7 +32,8 @@ struct localisation_line_context {
 };
 
 // Each reads the line at pos, stores its key and the text of the kept column, and answers the start
-// of the next data line (blank and "#" lines skipped), or end.
+// of the next data line (blank and "#" lines skipped), or end. A UTF-8 byte-order mark where the line
+// starts (the first line of a file saved with one) is not part of the key.
 [[nodiscard]] char const* split_localisation_line_utf8(char const* pos, char const* end, localisation_line_context& context);
 [[nodiscard]] char const* split_localisation_line_1252(char const* pos, char const* end, localisation_line_context& context);
 

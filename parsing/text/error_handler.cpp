@@ -3,15 +3,70 @@
 
 namespace parsers {
 
-void error_handler::append(std::string& out, report_piece const* pieces, size_t count, std::string_view name,
-	int32_t line) const {
+namespace {
+
+// A quoted text within the limit; a cut does not split a UTF-8 sequence.
+void append_quoted(std::string& out, std::string_view text) {
+	if(text.size() <= max_quoted_text_bytes) {
+		out += text;
+		return;
+	}
+	size_t cut = max_quoted_text_bytes;
+	for(int i = 0; i < 3 && cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80; ++i)
+		--cut;
+	out += text.substr(0, cut);
+	out += "...";
+}
+
+void append_line_of_file(std::string& out, int32_t line, std::string_view file_name) {
+	out += std::to_string(line);
+	out += " of file ";
+	out += file_name;
+	out += '\n';
+}
+
+} // namespace
+
+bool error_handler::admit(report_list& list) {
+	auto found = list.files.find(std::string_view(file_name));
+	if(found == list.files.end())
+		found = list.files.emplace(file_name, file_tally{}).first;
+	file_tally& tally = found->second;
+	if(tally.lines < max_report_lines_per_file) {
+		++tally.lines;
+		return true;
+	}
+	++tally.left_out;
+	std::string const note = "... and " + std::to_string(tally.left_out) + " more problems in file " + file_name +
+		" that are not listed\n";
+	if(tally.note_size == 0) {
+		tally.note_at = list.text.size();
+		list.text += note;
+	} else if(note.size() == tally.note_size) {
+		list.text.replace(tally.note_at, note.size(), note);
+	} else {
+		// The count gained a digit: the closing lines written after this one move along.
+		list.text.replace(tally.note_at, tally.note_size, note);
+		for(auto& [name, other] : list.files) {
+			if(other.note_size != 0 && other.note_at > tally.note_at)
+				other.note_at += note.size() - tally.note_size;
+		}
+	}
+	tally.note_size = note.size();
+	return false;
+}
+
+void error_handler::append(report_list& list, report_piece const* pieces, size_t count, std::string_view name, int32_t line) {
+	if(!admit(list))
+		return;
+	std::string& out = list.text;
 	for(size_t i = 0; i < count; ++i) {
 		switch(pieces[i].fill) {
 		case report_piece::slot::none:
 			out += pieces[i].text;
 			break;
 		case report_piece::slot::name:
-			out += name;
+			append_quoted(out, name);
 			break;
 		case report_piece::slot::line:
 			out += std::to_string(line);
@@ -23,11 +78,12 @@ void error_handler::append(std::string& out, report_piece const* pieces, size_t 
 	}
 }
 
-void error_handler::append_line_of_file(std::string& out, int32_t line) const {
-	out += std::to_string(line);
-	out += " of file ";
-	out += file_name;
-	out += '\n';
+void error_handler::append_at_line(report_list& list, std::initializer_list<std::string_view> parts, int32_t line) {
+	if(!admit(list))
+		return;
+	for(auto p : parts)
+		append_quoted(list.text, p);
+	append_line_of_file(list.text, line, file_name);
 }
 
 void error_handler::unhandled_free_value(token_and_type const& t) {
@@ -74,21 +130,19 @@ void error_handler::stray_close_brace(int32_t line) {
 }
 
 void error_handler::file_not_opened(std::string_view path) {
-	errors_text += "File ";
-	errors_text += path;
-	errors_text += " could not be opened\n";
+	if(!admit(errors_list))
+		return;
+	errors_list.text += "File ";
+	errors_list.text += path;
+	errors_list.text += " could not be opened\n";
 }
 
 void error_handler::error_at_line(std::initializer_list<std::string_view> parts, int32_t line) {
-	for(auto p : parts)
-		errors_text += p;
-	append_line_of_file(errors_text, line);
+	append_at_line(errors_list, parts, line);
 }
 
 void error_handler::warning_at_line(std::initializer_list<std::string_view> parts, int32_t line) {
-	for(auto p : parts)
-		warnings_text += p;
-	append_line_of_file(warnings_text, line);
+	append_at_line(warnings_list, parts, line);
 }
 
 } // namespace parsers

@@ -3,7 +3,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -41,9 +43,15 @@ constexpr report_form<sizeof...(P)> make_report(P... pieces) noexcept {
 	return report_form<sizeof...(P)>{{report_piece(pieces)...}};
 }
 
+// One damaged or hostile file must not grow the report without bound: each of the two lists keeps at
+// most this many lines per file name, then one closing line that counts the ones left out.
+inline constexpr uint32_t max_report_lines_per_file = 1000;
+// A text quoted in a report (a token, a name) is cut to this many bytes, followed by "...".
+inline constexpr size_t max_quoted_text_bytes = 256;
+
 // Every problem met while reading game files becomes one line of text here; nothing stops a parse.
 // The texts are written only through the methods below, each of which appends its wording exactly
-// as the call site gives it.
+// as the call site gives it, within the two limits above.
 class error_handler {
 public:
 	error_handler() = default;
@@ -73,29 +81,43 @@ public:
 	// A report of any other form; its slots take name, line and the file name.
 	template<size_t N>
 	void error(report_form<N> const& form, std::string_view name, int32_t line) {
-		append(errors_text, form.pieces.data(), N, name, line);
+		append(errors_list, form.pieces.data(), N, name, line);
 	}
 	template<size_t N>
 	void warning(report_form<N> const& form, std::string_view name, int32_t line) {
-		append(warnings_text, form.pieces.data(), N, name, line);
+		append(warnings_list, form.pieces.data(), N, name, line);
 	}
 
 	std::string const& errors() const noexcept {
-		return errors_text;
+		return errors_list.text;
 	}
 	std::string const& warnings() const noexcept {
-		return warnings_text;
+		return warnings_list.text;
 	}
 
 	std::string file_name;
 	bool fatal = false;
 
 private:
-	void append(std::string& out, report_piece const* pieces, size_t count, std::string_view name, int32_t line) const;
-	void append_line_of_file(std::string& out, int32_t line) const;
+	// Lines written and left out per file name; the closing line's place in the text, once written.
+	struct file_tally {
+		uint32_t lines = 0;
+		uint64_t left_out = 0;
+		size_t note_at = 0;
+		size_t note_size = 0;
+	};
+	struct report_list {
+		std::string text;
+		std::map<std::string, file_tally, std::less<>> files;
+	};
 
-	std::string errors_text;
-	std::string warnings_text;
+	// True when the list takes one more line of the current file; else counts it as left out.
+	bool admit(report_list& list);
+	void append(report_list& list, report_piece const* pieces, size_t count, std::string_view name, int32_t line);
+	void append_at_line(report_list& list, std::initializer_list<std::string_view> parts, int32_t line);
+
+	report_list errors_list;
+	report_list warnings_list;
 };
 
 } // namespace parsers

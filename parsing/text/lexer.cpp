@@ -1,15 +1,21 @@
 // The lexer of the game's text format: separators, comments, quoted strings, relations, words.
 #include "parsing/text/lexer.hpp"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <array>
+#include <cstdint>
 #include <limits>
 
 namespace parsers {
 namespace {
 
 enum : uint8_t {
-	separator = 1,      // skipped between tokens (line feed handled apart)
-	ends_identifier = 2 // a byte that ends a bare word
+	separator = 1,       // skipped between tokens, besides the line feed
+	ends_identifier = 2, // a byte that ends a bare word
+	line_feed = 4        // skipped between tokens and counted
 };
 
 constexpr std::array<uint8_t, 256> make_classes() {
@@ -18,6 +24,7 @@ constexpr std::array<uint8_t, 256> make_classes() {
 		c[b] |= separator;
 	for(unsigned char b : {'\t', '\n', '\f', '\r', ' ', '!', '#', ',', ';', '<', '=', '>', '{', '}'})
 		c[b] |= ends_identifier;
+	c['\n'] |= line_feed;
 	return c;
 }
 constexpr std::array<uint8_t, 256> byte_class = make_classes();
@@ -52,6 +59,69 @@ inline int32_t next_line(int32_t line) noexcept {
 	return line == std::numeric_limits<int32_t>::max() ? line : line + 1;
 }
 
+// Words, comments and quoted strings are scanned 16 bytes at a time with SSE2 (every x86-64 has it)
+// where that many are left before the end, and byte by byte in the last few: same positions either
+// way. Separator runs are short (a blank, a line feed and a few tabs), so they stay byte by byte.
+#if defined(__SSE2__)
+inline __m128i load16(char const* p) noexcept {
+	return _mm_loadu_si128(reinterpret_cast<__m128i const*>(p));
+}
+inline __m128i bytes_equal(__m128i v, char c) noexcept {
+	return _mm_cmpeq_epi8(v, _mm_set1_epi8(c));
+}
+inline uint32_t mask_of(__m128i m) noexcept {
+	return uint32_t(_mm_movemask_epi8(m));
+}
+
+// Bytes that may end a word: every byte up to '!' (a superset of the blanks, which the class
+// table then settles), '#', ',', ';' to '>', '{' and '}'.
+inline uint32_t word_end_candidates(__m128i v) noexcept {
+	__m128i const low = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(0x21)), v);
+	__m128i const shifted = _mm_sub_epi8(v, _mm_set1_epi8(0x3B)); // ';' '<' '=' '>' become 0 to 3
+	__m128i const relation = _mm_cmpeq_epi8(_mm_min_epu8(shifted, _mm_set1_epi8(3)), shifted);
+	__m128i const others = _mm_or_si128(_mm_or_si128(bytes_equal(v, '#'), bytes_equal(v, ',')),
+		_mm_or_si128(bytes_equal(v, '{'), bytes_equal(v, '}')));
+	return mask_of(_mm_or_si128(_mm_or_si128(low, relation), others));
+}
+#endif
+
+// The first byte at or after p that ends a word, or e.
+inline char const* word_end(char const* p, char const* const e) noexcept {
+#if defined(__SSE2__)
+	while(e - p >= 16) {
+		uint32_t m = word_end_candidates(load16(p));
+		while(m != 0) {
+			int const i = __builtin_ctz(m);
+			if(class_of(p[i]) & ends_identifier)
+				return p + i;
+			m &= m - 1;
+		}
+		p += 16;
+	}
+#endif
+	while(p < e && !(class_of(*p) & ends_identifier))
+		++p;
+	return p;
+}
+
+// The first CR, LF or `quote` at or after p, or e (a comment's end: quote is '\n').
+inline char const* line_end_or(char const* p, char const* const e, char quote) noexcept {
+#if defined(__SSE2__)
+	__m128i const q = _mm_set1_epi8(quote);
+	while(e - p >= 16) {
+		__m128i const v = load16(p);
+		uint32_t const m =
+			mask_of(_mm_or_si128(_mm_or_si128(bytes_equal(v, '\r'), bytes_equal(v, '\n')), _mm_cmpeq_epi8(v, q)));
+		if(m != 0)
+			return p + __builtin_ctz(m);
+		p += 16;
+	}
+#endif
+	while(p < e && *p != '\r' && *p != '\n' && *p != quote)
+		++p;
+	return p;
+}
+
 } // namespace
 
 token_and_type token_generator::internal_next() noexcept {
@@ -61,19 +131,14 @@ token_and_type token_generator::internal_next() noexcept {
 
 	for(;;) {
 		while(p < e) {
-			char const c = *p;
-			if(c == '\n') {
-				line = next_line(line);
-				++p;
-			} else if(class_of(c) & separator) {
-				++p;
-			} else {
+			uint8_t const k = class_of(*p);
+			if(!(k & (separator | line_feed)))
 				break;
-			}
+			line += int32_t((k >> 2) & uint8_t(line != std::numeric_limits<int32_t>::max()));
+			++p;
 		}
 		if(p < e && *p == '#') {
-			while(p < e && *p != '\r' && *p != '\n')
-				++p;
+			p = line_end_or(p + 1, e, '\n');
 			continue;
 		}
 		break;
@@ -94,9 +159,7 @@ token_and_type token_generator::internal_next() noexcept {
 		++p;
 	} else if(c == '"' || c == '\'') {
 		char const* const start = p + 1;
-		char const* q = start;
-		while(q < e && *q != c && *q != '\r' && *q != '\n')
-			++q;
+		char const* const q = line_end_or(start, e, c);
 		t.content = std::string_view(start, size_t(q - start));
 		t.type = token_type::quoted_string;
 		if(q < e) {
@@ -124,9 +187,7 @@ token_and_type token_generator::internal_next() noexcept {
 			++p;
 		} else {
 			// A lone "!" begins a word; after the first byte it ends one.
-			char const* q = p + 1;
-			while(q < e && !(class_of(*q) & ends_identifier))
-				++q;
+			char const* const q = word_end(p + 1, e);
 			t.content = std::string_view(p, size_t(q - p));
 			t.type = token_type::identifier;
 			p = q;

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "parsing/text/byte_order_mark.hpp"
+
 namespace parsers {
 
 enum class token_type : int32_t {
@@ -24,13 +26,15 @@ struct token_and_type {
 
 // The lexer over [begin, end): never allocates, never copies, never fails. A plain copyable value:
 // a copy is an independent cursor with the same look-ahead, which is how blocks are kept for a
-// second pass. The text must outlive the generator and every token taken from it.
+// second pass. The text must outlive the generator and every token taken from it. A UTF-8
+// byte-order mark at begin is skipped: files saved with one would otherwise lose their first key.
 class token_generator {
 public:
 	token_generator() noexcept = default;
-	token_generator(char const* begin, char const* end) noexcept : position(begin), file_end(end) { }
+	token_generator(char const* begin, char const* end) noexcept
+		: position(skip_byte_order_mark(begin, end)), file_end(end) { }
 	explicit token_generator(std::string_view text) noexcept
-		: position(text.data()), file_end(text.data() + text.size()) { }
+		: token_generator(text.data(), text.data() + text.size()) { }
 
 	// Consumes and returns the next token.
 	token_and_type get() noexcept {

@@ -42,19 +42,19 @@ constexpr bool is_digit(char c) noexcept {
 	return c >= '0' && c <= '9';
 }
 
-// Reads the digits of [p, e) after an optional minus. Returns false when no digit is there;
-// out_of_range is set when the value leaves [lo, hi].
+// Reads the leading digits of the text, after one optional sign when signs are allowed.
+// has_digits is false when no digit is there; out_of_range is set once the value passes limit.
 struct leading_number {
 	bool has_digits = false;
 	bool out_of_range = false;
 	int64_t value = 0;
 };
-leading_number read_leading(std::string_view text, bool allow_minus, int64_t limit) noexcept {
+leading_number read_leading(std::string_view text, bool allow_sign, int64_t limit) noexcept {
 	leading_number r;
 	size_t i = 0;
 	bool negative = false;
-	if(allow_minus && i < text.size() && text[i] == '-') {
-		negative = true;
+	if(allow_sign && i < text.size() && (text[i] == '-' || text[i] == '+')) {
+		negative = text[i] == '-';
 		++i;
 	}
 	int64_t v = 0;
@@ -159,8 +159,11 @@ uint32_t parse_tag(std::string_view text, int32_t line, error_handler& err) {
 	return nations::tag_to_identifying_int(text[0], text[1], text[2]);
 }
 
-sys::year_month_day parse_date(std::string_view text, int32_t line, error_handler& err) {
-	std::string_view runs[3];
+namespace {
+
+// The first three runs of digits of a date's text; missing runs are empty.
+std::array<std::string_view, 3> date_runs(std::string_view text) noexcept {
+	std::array<std::string_view, 3> runs;
 	size_t i = 0;
 	for(auto& run : runs) {
 		while(i < text.size() && !is_digit(text[i]))
@@ -170,10 +173,37 @@ sys::year_month_day parse_date(std::string_view text, int32_t line, error_handle
 			++i;
 		run = text.substr(start, i - start);
 	}
+	return runs;
+}
+
+// True when the run is there and its value lies outside [lo, hi].
+bool run_out_of_range(std::string_view run, int64_t lo, int64_t hi) noexcept {
+	if(run.empty())
+		return false;
+	leading_number const n = read_leading(run, false, hi);
+	return n.out_of_range || n.value < lo;
+}
+
+} // namespace
+
+sys::year_month_day parse_date(std::string_view text, int32_t line, error_handler& err) {
+	auto const runs = date_runs(text);
 	sys::year_month_day r;
 	r.year = parse_int(runs[0], line, err);
 	r.month = uint16_t(parse_uint(runs[1], line, err));
 	r.day = uint16_t(parse_uint(runs[2], line, err));
+	return r;
+}
+
+sys::year_month_day parse_checked_date(std::string_view text, int32_t line, error_handler& err) {
+	auto const r = parse_date(text, line, err);
+	auto const runs = date_runs(text);
+	if(run_out_of_range(runs[0], 0, std::numeric_limits<int32_t>::max()))
+		err.error_at_line({ "the year of date ", text, " does not fit 32 bits on line " }, line);
+	if(run_out_of_range(runs[1], 1, 12))
+		err.error_at_line({ "the month of date ", text, " is not 1 to 12 on line " }, line);
+	if(run_out_of_range(runs[2], 1, 31))
+		err.error_at_line({ "the day of date ", text, " is not 1 to 31 on line " }, line);
 	return r;
 }
 

@@ -30,8 +30,8 @@ enum class association_type : int32_t {
 // skipped (so 1e5 reads 15). Never reports. Digits past what 64 bits hold lose precision only;
 // magnitudes beyond the float range saturate at the largest float.
 [[nodiscard]] float parse_float(std::string_view text, int32_t line, error_handler& err) noexcept;
-// The leading decimal number ("-" allowed, "+" not); the rest of the text is ignored. No digit
-// there: reported, 0. Outside 32 bits: 0 without a report.
+// The leading decimal number after one optional "-" or "+"; the rest of the text is ignored. No
+// digit there: reported, 0. Outside 32 bits: 0 without a report.
 [[nodiscard]] int32_t parse_int(std::string_view text, int32_t line, error_handler& err);
 // The leading run of digits. No digit there: reported, 0. Above 4294967295: 0 without a report.
 [[nodiscard]] uint32_t parse_uint(std::string_view text, int32_t line, error_handler& err);
@@ -39,6 +39,9 @@ enum class association_type : int32_t {
 [[nodiscard]] uint32_t parse_tag(std::string_view text, int32_t line, error_handler& err);
 // The first three runs of digits as year, month and day; no calendar check.
 [[nodiscard]] sys::year_month_day parse_date(std::string_view text, int32_t line, error_handler& err);
+// The same date, with one more report for each part that is there but out of range: a year that
+// does not fit 32 bits (read as 0), a month not 1-12, a day not 1-31. The result is parse_date's.
+[[nodiscard]] sys::year_month_day parse_checked_date(std::string_view text, int32_t line, error_handler& err);
 [[nodiscard]] association_type parse_association_type(std::string_view text, int32_t line, error_handler& err);
 // The token's text itself, unchanged.
 [[nodiscard]] inline std::string_view parse_text(std::string_view text, int32_t, error_handler&) noexcept {

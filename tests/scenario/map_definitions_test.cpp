@@ -8,7 +8,7 @@
 
 #include "core/state.hpp"
 #include "parsing/definitions/colours.hpp"
-#include "parsing/map/csv_lines.hpp"
+#include "parsing/text/csv_lines.hpp"
 #include "scenario/modifiers.hpp"
 
 namespace {

@@ -55,4 +55,19 @@ TEST(bookmarks, defaults_overrides_and_partial_dates) {
 	EXPECT_EQ(err.errors(), "tried to parse   as an unsigned integer on line 2 of file b.txt\n");
 }
 
+TEST(bookmarks, date_parts_out_of_range_are_reported_and_kept) {
+	parsers::error_handler err("bookmarks.txt");
+	auto const list = parse("bookmark = {\n\tdate = 99999999999.99.99\n}\nbookmark = { date = 1861.4.31 }\n"
+		"bookmark = { date = 1861.0.12 }\n", err);
+	ASSERT_EQ(list.size(), 3u);
+	EXPECT_EQ(list[0].date, (sys::year_month_day{0, 99, 99}));
+	EXPECT_EQ(list[1].date, (sys::year_month_day{1861, 4, 31})); // in range for the reader; the calendar is not checked
+	EXPECT_EQ(list[2].date, (sys::year_month_day{1861, 0, 12}));
+	EXPECT_EQ(err.errors(),
+		"the year of date 99999999999.99.99 does not fit 32 bits on line 2 of file bookmarks.txt\n"
+		"the month of date 99999999999.99.99 is not 1 to 12 on line 2 of file bookmarks.txt\n"
+		"the day of date 99999999999.99.99 is not 1 to 31 on line 2 of file bookmarks.txt\n"
+		"the month of date 1861.0.12 is not 1 to 12 on line 5 of file bookmarks.txt\n");
+}
+
 } // namespace

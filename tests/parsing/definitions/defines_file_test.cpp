@@ -79,6 +79,24 @@ TEST(defines_file, date_keys_read_three_runs_of_digits) {
 	EXPECT_NE(partial.err.errors(), "");
 }
 
+TEST(defines_file, a_byte_order_mark_at_the_start_does_not_hide_the_first_key) {
+	auto r = read_text("\xEF\xBB\xBF" "years_of_nationalism = 7\n");
+	EXPECT_EQ(r.state->defines.years_of_nationalism, 7.0f);
+	EXPECT_EQ(r.err.errors(), "");
+}
+
+TEST(defines_file, date_parts_out_of_range_are_reported_with_file_and_line_and_kept) {
+	auto r = read_text("-- dates\nstart_date = 99999999999.99.99\nend_date = 1900.13.32\n");
+	EXPECT_EQ(r.state->start_date, int64_t(sys::days_from_civil(0, 99, 99)));
+	EXPECT_EQ(r.state->end_date, int64_t(sys::days_from_civil(1900, 13, 32)));
+	EXPECT_EQ(r.err.errors(),
+		"the year of date 99999999999.99.99 does not fit 32 bits on line 2 of file defines.lua\n"
+		"the month of date 99999999999.99.99 is not 1 to 12 on line 2 of file defines.lua\n"
+		"the day of date 99999999999.99.99 is not 1 to 31 on line 2 of file defines.lua\n"
+		"the month of date 1900.13.32 is not 1 to 12 on line 3 of file defines.lua\n"
+		"the day of date 1900.13.32 is not 1 to 31 on line 3 of file defines.lua\n");
+}
+
 class in_folder {
 public:
 	explicit in_folder(std::filesystem::path const& folder) : previous(std::filesystem::current_path()) {
@@ -121,6 +139,35 @@ TEST(defines_file, step_takes_files_in_listing_order_and_finishes_once) {
 	auto with_error = read_folder(tmp);
 	EXPECT_EQ(with_error.err.errors(), "Unknown define key bogus (./common/c.lua, line 1)\n");
 	EXPECT_EQ(with_error.state->defines.investment_score_factor, 2.0f * 0.05f);
+}
+
+TEST(defines_file, an_end_date_before_the_start_date_is_reported_at_the_date_key_read_last) {
+	struct c {
+		char const* a;
+		char const* b;
+		char const* errors;
+	};
+	for(auto const& [a, b, errors] : {
+			c{"start_date = 1900.1.1\n", "years_of_nationalism = 1\n\nend_date = 1890.5.6\n",
+				"end date 1890.5.6 is before start date 1900.1.1 on line 3 of file ./common/b.lua\n"},
+			// Against the default end date.
+			c{"\nstart_date = 1950.1.1\n", "-- b\n", "end date 1935.12.31 is before start date 1950.1.1 on line 2 of file ./common/a.lua\n"},
+			c{"start_date = 1900.1.1\nend_date = 1900.1.1\n", "-- b\n", ""},
+			c{"end_date = 1800.1.1\n", "start_date = 1700.1.1\n", ""},
+		}) {
+		test_support::temp_dir tmp;
+		tmp.write("common/a.lua", a);
+		tmp.write("common/b.lua", b);
+		auto r = read_folder(tmp);
+		EXPECT_EQ(r.err.errors(), errors) << a << b;
+		EXPECT_EQ(r.err.file_name, "./common/b.lua"); // the file read last, also after a report about a.lua
+	}
+	// Both are kept as read.
+	test_support::temp_dir tmp;
+	tmp.write("common/a.lua", "start_date = 1900.1.1\nend_date = 1890.1.1\n");
+	auto r = read_folder(tmp);
+	EXPECT_EQ(r.state->start_date, sys::year_month_day_to_days({ 1900, 1, 1 }));
+	EXPECT_EQ(r.state->end_date, sys::year_month_day_to_days({ 1890, 1, 1 }));
 }
 
 TEST(defines_file, no_file_keeps_the_defaults_and_sets_the_default_dates) {

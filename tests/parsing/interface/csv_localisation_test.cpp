@@ -110,9 +110,9 @@ TEST(csv_localisation, line_readers_store_the_kept_column_and_skip_blank_and_com
 	recording_sink own;
 	int32_t first = 1;
 	parsers::localisation_line_context own_ctx{own, &first};
-	read_file("\xEF\xBB\xBFkey;text\n", own_ctx, true);
-	EXPECT_EQ(own.keys, (std::vector<std::string>{"\xEF\xBB\xBFkey"}));
-	EXPECT_EQ(own.text_of("\xEF\xBB\xBFkey"), "text");
+	read_file("key;text\n", own_ctx, true);
+	EXPECT_EQ(own.keys, (std::vector<std::string>{"key"}));
+	EXPECT_EQ(own.text_of("key"), "text");
 	EXPECT_EQ(own.calls[0], "key8");
 
 	recording_sink bad;
@@ -120,6 +120,23 @@ TEST(csv_localisation, line_readers_store_the_kept_column_and_skip_blank_and_com
 	parsers::localisation_line_context bad_ctx{bad, &out_of_range};
 	read_file("k;1;2;3;4;5;6;7;8;9;10;11;12;13\n", bad_ctx, true);
 	EXPECT_EQ(bad.text_of("k"), "");
+}
+
+TEST(csv_localisation, a_byte_order_mark_at_the_start_is_not_part_of_the_first_key) {
+	for(bool const utf8 : {true, false}) {
+		recording_sink sink;
+		int32_t column = 1;
+		parsers::localisation_line_context ctx{sink, &column};
+		read_file("\xEF\xBB\xBF" "first;one\nsecond;two\n", ctx, utf8);
+		EXPECT_EQ(sink.keys, (std::vector<std::string>{"first", "second"})) << utf8;
+		EXPECT_EQ(sink.text_of("first"), "one");
+	}
+	// A field that holds the mark further on keeps it.
+	recording_sink sink;
+	int32_t column = 1;
+	parsers::localisation_line_context ctx{sink, &column};
+	read_file("key;\xEF\xBB\xBFtext\n", ctx, true);
+	EXPECT_EQ(sink.text_of("key"), "\xEF\xBB\xBFtext");
 }
 
 } // namespace

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 namespace {
 
 parsers::token_and_type token(std::string_view text, int32_t line) {
@@ -68,6 +71,53 @@ TEST(error_handler, reports_keep_the_wording_of_their_call_site) {
 		"Event with an option with no name (units.txt line 9)\n"
 		"odd thing on line -1 of file units.txt\n");
 	EXPECT_FALSE(err.fatal);
+}
+
+size_t count_lines(std::string const& text) {
+	return size_t(std::count(text.begin(), text.end(), '\n'));
+}
+
+TEST(error_handler, each_file_keeps_at_most_its_line_limit_then_one_closing_line) {
+	parsers::error_handler err("a.txt");
+	for(int i = 0; i < 1009; ++i)
+		err.bad_int("x", i);
+	err.file_name = "b.txt";
+	for(int i = 0; i < 1003; ++i)
+		err.bad_tag(i);
+	err.warning_at_line({"odd"}, 1); // the warnings count apart
+	err.file_name = "a.txt";
+	err.bad_int("x", 5000); // a's tenth line left out: its closing line grows a digit
+	err.file_name = "b.txt";
+	err.bad_tag(9999); // b's closing line, moved along by a's, still counts
+
+	std::string const& e = err.errors();
+	EXPECT_EQ(count_lines(e), 2002u);
+	std::string const a_note = "... and 10 more problems in file a.txt that are not listed\n";
+	std::string const b_note = "... and 4 more problems in file b.txt that are not listed\n";
+	std::string const last_a = "tried to parse  x as an integer on line 999 of file a.txt\n";
+	ASSERT_NE(e.find(last_a + a_note), std::string::npos);
+	EXPECT_EQ(e.substr(e.size() - b_note.size()), b_note);
+	EXPECT_EQ(e.find("line 1000 "), std::string::npos);
+	EXPECT_EQ(e.find("line 5000 "), std::string::npos);
+	EXPECT_EQ(err.warnings(), "odd1 of file b.txt\n");
+}
+
+TEST(error_handler, quoted_texts_are_cut) {
+	parsers::error_handler err("f");
+	std::string const long_token(200'000'000 / 1000, 'k');
+	err.unhandled_free_value(token(long_token, 1));
+	EXPECT_EQ(err.errors(), "unexpected free value " + std::string(256, 'k') + "... found on line 1 of file f\n");
+
+	// A cut never splits a UTF-8 sequence: two-byte letters from byte 255 on.
+	std::string const letters = std::string(255, 'a') + "\xC3\xA9\xC3\xA9";
+	static constexpr auto form = parsers::make_report("unknown ", parsers::report::name, "\n");
+	parsers::error_handler named("f");
+	named.error(form, letters, 1);
+	EXPECT_EQ(named.errors(), "unknown " + std::string(255, 'a') + "...\n");
+	// Exactly at the limit: kept whole.
+	parsers::error_handler exact("f");
+	exact.error(form, std::string(256, 'b'), 1);
+	EXPECT_EQ(exact.errors(), "unknown " + std::string(256, 'b') + "\n");
 }
 
 } // namespace

@@ -56,7 +56,9 @@ TEST(values, parse_int_reads_leading_number) {
 		int32_t expected;
 		bool reported;
 	};
-	for(auto [text, expected, reported] : {c{"-12", -12, false}, c{"12abc", 12, false}, c{"+5", 0, true}, c{"abc", 0, true},
+	for(auto [text, expected, reported] : {c{"-12", -12, false}, c{"12abc", 12, false}, c{"+5", 5, false}, c{"+100", 100, false},
+			c{"+", 0, true}, c{"+-5", 0, true}, c{"-+5", 0, true}, c{"++5", 0, true}, c{"+2147483647", 2147483647, false},
+			c{"+2147483648", 0, false}, c{"abc", 0, true},
 			c{"", 0, true}, c{"-", 0, true}, c{"3000000000", 0, false}, c{"2147483647", 2147483647, false},
 			c{"-2147483648", -2147483647 - 1, false}, c{"-2147483649", 0, false}, c{"99999999999999999999999", 0, false}}) {
 		parsers::error_handler err("f");
@@ -64,8 +66,8 @@ TEST(values, parse_int_reads_leading_number) {
 		EXPECT_EQ(!err.errors().empty(), reported) << text;
 	}
 	parsers::error_handler err("a.txt");
-	EXPECT_EQ(parsers::parse_int("+5", 3, err), 0);
-	EXPECT_EQ(err.errors(), "tried to parse  +5 as an integer on line 3 of file a.txt\n");
+	EXPECT_EQ(parsers::parse_int("+x", 3, err), 0);
+	EXPECT_EQ(err.errors(), "tried to parse  +x as an integer on line 3 of file a.txt\n");
 }
 
 TEST(values, parse_uint) {
@@ -118,6 +120,35 @@ TEST(values, parse_date) {
 		"tried to parse   as an integer on line 2 of file d\n"
 		"tried to parse   as an unsigned integer on line 2 of file d\n"
 		"tried to parse   as an unsigned integer on line 2 of file d\n");
+}
+
+TEST(values, parse_checked_date_reports_parts_out_of_range_and_keeps_the_date) {
+	struct c {
+		char const* text;
+		sys::year_month_day expected;
+		char const* errors;
+	};
+	for(auto const& [text, expected, errors] : {
+			c{"1836.1.1", {1836, 1, 1}, ""},
+			c{"2147483647.12.31", {2147483647, 12, 31}, ""},
+			c{"2147483648.1.1", {0, 1, 1}, "the year of date 2147483648.1.1 does not fit 32 bits on line 4 of file d\n"},
+			c{"99999999999.99.99", {0, 99, 99},
+				"the year of date 99999999999.99.99 does not fit 32 bits on line 4 of file d\n"
+				"the month of date 99999999999.99.99 is not 1 to 12 on line 4 of file d\n"
+				"the day of date 99999999999.99.99 is not 1 to 31 on line 4 of file d\n"},
+			c{"1836.0.5", {1836, 0, 5}, "the month of date 1836.0.5 is not 1 to 12 on line 4 of file d\n"},
+			c{"1836.13.5", {1836, 13, 5}, "the month of date 1836.13.5 is not 1 to 12 on line 4 of file d\n"},
+			c{"1836.65537.1", {1836, 1, 1}, "the month of date 1836.65537.1 is not 1 to 12 on line 4 of file d\n"},
+			c{"1836.99999999999.1", {1836, 0, 1}, "the month of date 1836.99999999999.1 is not 1 to 12 on line 4 of file d\n"},
+			c{"1836.12.0", {1836, 12, 0}, "the day of date 1836.12.0 is not 1 to 31 on line 4 of file d\n"},
+			c{"1836.2.32", {1836, 2, 32}, "the day of date 1836.2.32 is not 1 to 31 on line 4 of file d\n"},
+			// A missing part is reported once, by the number reader.
+			c{"1836.1", {1836, 1, 0}, "tried to parse   as an unsigned integer on line 4 of file d\n"},
+		}) {
+		parsers::error_handler err("d");
+		EXPECT_EQ(parsers::parse_checked_date(text, 4, err), expected) << text;
+		EXPECT_EQ(err.errors(), errors) << text;
+	}
 }
 
 TEST(values, parse_association_type) {
