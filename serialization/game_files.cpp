@@ -92,6 +92,23 @@ std::vector<uint8_t> whole_section(state& s, bool scenario) {
 	return buf;
 }
 
+// A section written into a buffer that is not zero-filled first, as the writer fills every byte.
+struct written_section {
+	std::unique_ptr<uint8_t[]> bytes;
+	size_t size = 0;
+	uint64_t members = 0;
+};
+written_section write_section(state& s, bool scenario) {
+	auto const sizes = scenario ? sizeof_scenario_section(s) : sizeof_save_section(s);
+	written_section out;
+	out.bytes = std::make_unique_for_overwrite<uint8_t[]>(size_t(sizes.total));
+	auto end = scenario ? write_scenario_section(out.bytes.get(), s) : write_save_section(out.bytes.get(), s);
+	out.size = size_t(end - out.bytes.get());
+	out.members = sizes.members;
+	ENGINE_ASSERT(out.size == sizes.total, "a section fills the size computed for it");
+	return out;
+}
+
 // The scratch state of the readers by file name: made on the first read and kept, so that a read
 // neither builds a state of 39 MB nor leaves one's pooled lists behind (the pool does not take
 // back the blocks of a destroyed state). It costs one state's memory from the first read on.
@@ -111,16 +128,14 @@ bool make_scenario_file(state& s, uint32_t count, uint64_t timestamp, std::vecto
 	scenario_header h;
 	h.count = count;
 	h.timestamp = timestamp;
-	auto sizes = sizeof_scenario_section(s);
-	std::vector<uint8_t> scen(size_t(sizes.total));
-	write_scenario_section(scen.data(), s);
+	auto const scen = write_section(s, true);
 	// Only the record stream is digested: the members part may change without changing the scenario.
-	h.checksum = blake2b_512(scen.data() + sizes.members, size_t(sizes.total - sizes.members));
+	h.checksum = blake2b_512(scen.bytes.get() + scen.members, scen.size - size_t(scen.members));
 	std::memcpy(s.scenario_checksum.data(), h.checksum.data, 64);
 	s.scenario_time_stamp = int64_t(h.timestamp);
 	s.scenario_counter = count;
-	auto save = whole_section(s, false);
-	return build_scenario_file(h, s.file_roots.roots_to_utf16le(), scen.data(), scen.size(), save.data(), save.size(), out);
+	auto const save = write_section(s, false);
+	return build_scenario_file(h, s.file_roots.roots_to_utf16le(), scen.bytes.get(), scen.size, save.bytes.get(), save.size, out);
 }
 
 bool write_scenario_file(state& s, native_string const& name, uint32_t count) {
@@ -128,35 +143,63 @@ bool write_scenario_file(state& s, native_string const& name, uint32_t count) {
 	return make_scenario_file(s, count, now_seconds(), file) && store_file(fs::scenarios_folder(), name, file);
 }
 
+namespace {
+
 // The bytecode stores of a file that was read: a store the evaluator could not walk safely makes the
 // file unreadable; the reason goes to the error output.
-namespace {
 bool bytecode_accepted(state const& scratch) {
 	auto const checked = bytecode::validate_stores(scratch);
 	if(!checked.valid)
 		std::fprintf(stderr, "refused file: %s\n", checked.report.c_str());
 	return checked.valid;
 }
+
+// The content roots of a scenario file: refused when the text is unsafe or names a folder that
+// does not exist here (a damaged path would load the game from other roots).
+bool roots_of_file(std::string const& mod_path_utf16le, fs::file_system& roots) {
+	return roots.roots_from_utf16le(mod_path_utf16le) && roots.roots_exist();
+}
+
+// Reads a save section into the scratch state, which borrows the state's scenario members for
+// the read (they give the widths the section must have, and the stores its keys must name); true
+// when it is accepted. `stream` receives where its record stream begins.
+bool save_accepted(state& s, state& scratch, std::vector<uint8_t> const& section, uint8_t const*& stream) {
+	copy_row_counts(s, scratch);
+	swap_scenario_members(s, scratch);
+	bool const accepted = read_save_section(section.data(), section.data() + section.size(), scratch, &stream)
+		&& bytecode_accepted(scratch);
+	swap_scenario_members(s, scratch);
+	return accepted;
+}
+
+// A save section the scratch state accepted reaches the state: its record stream read once more
+// into the state's container, its members swapped in.
+void apply_save(state& s, state& scratch, std::vector<uint8_t> const& section, uint8_t const* stream) {
+	bool const applied = read_save_record_stream(stream, section.data() + section.size(), s);
+	ENGINE_ASSERT(applied, "a section the scratch state accepted is accepted by the state it copies");
+	swap_save_members(s, scratch);
+}
+
 } // namespace
 
-// Every part of a file is read into the scratch state first, and the state itself only once the
-// scratch state accepted all of it: a refused file changes nothing. The price is a second pass
-// over the sections.
+// Every part of a file is read into the scratch state first, and the state itself changes only
+// once the scratch state accepted all of it: a refused file changes nothing. The members then move
+// into the state by swapping, and only the record streams are read a second time.
 bool read_scenario_file(state& s, uint8_t const* data, size_t size, native_string const& name, state& scratch) {
 	ENGINE_ASSERT(&s != &scratch, "the scratch state is another state");
 	scenario_file_parts parts;
 	if(!parse_scenario_file(data, size, parts))
 		return false;
 	fs::file_system roots;
-	if(!roots.roots_from_utf16le(parts.mod_path_utf16le))
+	if(!roots_of_file(parts.mod_path_utf16le, roots))
 		return false;
 	auto const& scen = parts.scenario_section;
 	auto const& save = parts.save_section;
-	copy_reading_context(s, scratch);
-	uint8_t const* stream = nullptr;
-	if(!read_scenario_section(scen.data(), scen.data() + scen.size(), scratch, &stream))
+	copy_row_counts(s, scratch);
+	uint8_t const* scen_stream = nullptr;
+	if(!read_scenario_section(scen.data(), scen.data() + scen.size(), scratch, &scen_stream))
 		return false;
-	auto const digest = blake2b_512(stream, size_t(scen.data() + scen.size() - stream));
+	auto const digest = blake2b_512(scen_stream, size_t(scen.data() + scen.size() - scen_stream));
 #ifdef ENGINE_FUZZ_DIGEST_FROM_INPUT
 	// The fuzz build takes the digest of what it reads, so that mutations reach the readers
 	// behind the check instead of nearly all stopping at it.
@@ -164,12 +207,15 @@ bool read_scenario_file(state& s, uint8_t const* data, size_t size, native_strin
 #endif
 	if(!(digest == parts.header.checksum))
 		return false;
-	if(!read_save_section(save.data(), save.data() + save.size(), scratch) || !bytecode_accepted(scratch))
+	uint8_t const* save_stream = nullptr;
+	if(!read_save_section(save.data(), save.data() + save.size(), scratch, &save_stream) || !bytecode_accepted(scratch))
 		return false;
 
-	bool const applied = read_scenario_section(scen.data(), scen.data() + scen.size(), s)
-		&& read_save_section(save.data(), save.data() + save.size(), s);
-	ENGINE_ASSERT(applied, "a file the scratch state accepted is accepted by the state it copies");
+	// The scenario members first: the save's widths are those of the new scenario.
+	swap_scenario_members(s, scratch);
+	bool const applied = read_scenario_record_stream(scen_stream, scen.data() + scen.size(), s);
+	ENGINE_ASSERT(applied, "a section the scratch state accepted is accepted by the state it copies");
+	apply_save(s, scratch, save, save_stream);
 	s.file_roots = std::move(roots);
 	std::memcpy(s.scenario_checksum.data(), parts.header.checksum.data, 64);
 	s.scenario_time_stamp = int64_t(parts.header.timestamp);
@@ -196,18 +242,19 @@ bool read_scenario_save_section(state& s, native_string const& name) {
 	if(!(parts.header.checksum == as_key(s.scenario_checksum)))
 		return false;
 	fs::file_system roots;
-	if(!roots.roots_from_utf16le(parts.mod_path_utf16le))
+	if(!roots_of_file(parts.mod_path_utf16le, roots))
 		return false;
 	auto const& save = parts.save_section;
-	bool const accepted = with_scratch([&](state& scratch) {
+	bool const read = with_scratch([&](state& scratch) {
 		ENGINE_ASSERT(&s != &scratch, "the scratch state is another state");
-		copy_reading_context(s, scratch);
-		return read_save_section(save.data(), save.data() + save.size(), scratch) && bytecode_accepted(scratch);
+		uint8_t const* stream = nullptr;
+		if(!save_accepted(s, scratch, save, stream))
+			return false;
+		apply_save(s, scratch, save, stream);
+		return true;
 	});
-	if(!accepted)
+	if(!read)
 		return false;
-	bool const applied = read_save_section(save.data(), save.data() + save.size(), s);
-	ENGINE_ASSERT(applied, "a section the scratch state accepted is accepted by the state it copies");
 	s.file_roots = std::move(roots);
 	s.loaded_save_file.clear();
 	s.game_seed = fresh_seed();
@@ -227,8 +274,8 @@ bool make_save_file(state& s, std::string const& name, uint64_t timestamp, std::
 	}
 	h.date = s.current_date.to_raw_value();
 	set_save_name(h, name);
-	auto section = whole_section(s, false);
-	return build_save_file(h, section.data(), section.size(), out);
+	auto const section = write_section(s, false);
+	return build_save_file(h, section.bytes.get(), section.size, out);
 }
 
 bool write_save_file(state& s, save_kind kind, std::string const& name) {
@@ -258,11 +305,10 @@ bool read_save_file(state& s, uint8_t const* data, size_t size, native_string co
 	std::vector<uint8_t> section;
 	if(!parse_save_file(data, size, as_key(s.scenario_checksum), h, section))
 		return false;
-	copy_reading_context(s, scratch);
-	if(!read_save_section(section.data(), section.data() + section.size(), scratch) || !bytecode_accepted(scratch))
+	uint8_t const* stream = nullptr;
+	if(!save_accepted(s, scratch, section, stream))
 		return false;
-	bool const applied = read_save_section(section.data(), section.data() + section.size(), s);
-	ENGINE_ASSERT(applied, "a section the scratch state accepted is accepted by the state it copies");
+	apply_save(s, scratch, section, stream);
 	s.loaded_save_file = name;
 	return true;
 }
