@@ -274,15 +274,6 @@ std::vector<native_string> file_system::roots() const {
 	return ordered_roots;
 }
 
-bool file_system::roots_exist() const {
-	for(auto const& root : ordered_roots) {
-		auto const dir = resolve(listings(), os_form(root));
-		if(!dir || !is_folder_path(*dir))
-			return false;
-	}
-	return true;
-}
-
 std::vector<native_string> const& file_system::ignored_paths() const {
 	return ignored_prefixes;
 }

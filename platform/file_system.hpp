@@ -47,9 +47,6 @@ public:
 	std::string roots_to_utf16le() const;
 	[[nodiscard]] bool roots_from_utf16le(std::string_view bytes);
 
-	// True when every root names a folder that exists (found without regard to case, as files are).
-	[[nodiscard]] bool roots_exist() const;
-
 	// The directory-listing cache of case-insensitive lookups and listings; shared by threads.
 	listing_cache& listings() const;
 

@@ -1,15 +1,20 @@
 // Reading and writing scenario and save files against the game state.
 #include "serialization/game_files.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <sys/random.h>
 
 #include "core/state.hpp"
+#include "platform/ascii.hpp"
 #include "platform/assertion.hpp"
+#include "platform/file_system.hpp"
 #include "platform/user_folders.hpp"
 #include "serialization/bytecode_validation.hpp"
 #include "serialization/checksum.hpp"
@@ -39,17 +44,18 @@ native_string path_in(fs::folder const& f, native_string const& name) {
 	return f.relative_path + "/" + name;
 }
 
-// The whole file, or nothing when the folder has no path, the name is unsafe or it cannot be read.
-bool load_file(fs::folder const& f, native_string const& name, std::vector<uint8_t>& out) {
-	out.clear();
+// The file opened (read or mapped), or nothing when the folder has no path, the name is unsafe or
+// it cannot be read.
+std::optional<fs::file> open_file(fs::folder const& f, native_string const& name) {
 	if(f.relative_path.empty() || !fs::is_safe_file_name(name))
-		return false;
-	auto file = fs::file::open_path(path_in(f, name), true);
-	if(!file)
-		return false;
-	auto c = file->contents();
-	out.assign(reinterpret_cast<uint8_t const*>(c.data), reinterpret_cast<uint8_t const*>(c.data) + c.file_size);
-	return true;
+		return std::nullopt;
+	return fs::file::open_path(path_in(f, name), true);
+}
+uint8_t const* bytes_of(fs::file const& file) {
+	return reinterpret_cast<uint8_t const*>(file.contents().data);
+}
+size_t size_of(fs::file const& file) {
+	return size_t(file.contents().file_size);
 }
 
 bool store_file(fs::folder const& f, native_string const& name, std::vector<uint8_t> const& bytes) {
@@ -154,10 +160,46 @@ bool bytecode_accepted(state const& scratch) {
 	return checked.valid;
 }
 
+// Whether a root (a path below the game folder, the working folder) names a folder that exists,
+// found as content files are: as written, else each folder matched without regard to case.
+bool root_exists(native_string const& root) {
+	std::string path = root;
+	std::replace(path.begin(), path.end(), '\\', '/');
+	std::error_code ec;
+	if(std::filesystem::is_directory(path, ec))
+		return true;
+	fs::file_system game;
+	if(!game.add_root("."))
+		return false;
+	auto at = fs::root_folder(game);
+	for(size_t start = 0; start <= path.size();) {
+		size_t const end = std::min(path.find('/', start), path.size());
+		std::string_view const name(path.data() + start, end - start);
+		start = end + 1;
+		if(name.empty() || name == ".")
+			continue;
+		bool found = false;
+		for(auto const& sub : fs::list_folders(at)) {
+			std::string_view const sub_name = std::string_view(sub.relative_path).substr(sub.relative_path.find_last_of('\\') + 1);
+			if(text::equals_ascii_ci(sub_name, name)) {
+				at = sub;
+				found = true;
+				break;
+			}
+		}
+		if(!found)
+			return false;
+	}
+	return true;
+}
+
 // The content roots of a scenario file: refused when the text is unsafe or names a folder that
 // does not exist here (a damaged path would load the game from other roots).
 bool roots_of_file(std::string const& mod_path_utf16le, fs::file_system& roots) {
-	return roots.roots_from_utf16le(mod_path_utf16le) && roots.roots_exist();
+	if(!roots.roots_from_utf16le(mod_path_utf16le))
+		return false;
+	auto const named = roots.roots();
+	return std::all_of(named.begin(), named.end(), root_exists);
 }
 
 // Reads a save section into the scratch state, which borrows the state's scenario members for
@@ -165,10 +207,10 @@ bool roots_of_file(std::string const& mod_path_utf16le, fs::file_system& roots) 
 // when it is accepted. `stream` receives where its record stream begins.
 bool save_accepted(state& s, state& scratch, std::vector<uint8_t> const& section, uint8_t const*& stream) {
 	copy_row_counts(s, scratch);
-	swap_scenario_members(s, scratch);
+	swap_scenario_only_members(s, scratch);
 	bool const accepted = read_save_section(section.data(), section.data() + section.size(), scratch, &stream)
 		&& bytecode_accepted(scratch);
-	swap_scenario_members(s, scratch);
+	swap_scenario_only_members(s, scratch);
 	return accepted;
 }
 
@@ -187,7 +229,9 @@ void apply_save(state& s, state& scratch, std::vector<uint8_t> const& section, u
 // into the state by swapping, and only the record streams are read a second time.
 bool read_scenario_file(state& s, uint8_t const* data, size_t size, native_string const& name, state& scratch) {
 	ENGINE_ASSERT(&s != &scratch, "the scratch state is another state");
-	scenario_file_parts parts;
+	// The decompressed sections are kept for the next read on this thread, so that their buffers
+	// are neither allocated nor zero-filled again.
+	thread_local scenario_file_parts parts;
 	if(!parse_scenario_file(data, size, parts))
 		return false;
 	fs::file_system roots;
@@ -211,11 +255,11 @@ bool read_scenario_file(state& s, uint8_t const* data, size_t size, native_strin
 	if(!read_save_section(save.data(), save.data() + save.size(), scratch, &save_stream) || !bytecode_accepted(scratch))
 		return false;
 
-	// The scenario members first: the save's widths are those of the new scenario.
-	swap_scenario_members(s, scratch);
-	bool const applied = read_scenario_record_stream(scen_stream, scen.data() + scen.size(), s);
-	ENGINE_ASSERT(applied, "a section the scratch state accepted is accepted by the state it copies");
-	apply_save(s, scratch, save, save_stream);
+	// The members first: the save's widths are those of the new scenario.
+	swap_section_members(s, scratch);
+	bool const applied = read_scenario_record_stream(scen_stream, scen.data() + scen.size(), s)
+		&& read_save_record_stream(save_stream, save.data() + save.size(), s);
+	ENGINE_ASSERT(applied, "a file the scratch state accepted is accepted by the state it copies");
 	s.file_roots = std::move(roots);
 	std::memcpy(s.scenario_checksum.data(), parts.header.checksum.data, 64);
 	s.scenario_time_stamp = int64_t(parts.header.timestamp);
@@ -227,17 +271,16 @@ bool read_scenario_file(state& s, uint8_t const* data, size_t size, native_strin
 }
 
 bool read_scenario_file(state& s, native_string const& name) {
-	std::vector<uint8_t> bytes;
-	if(!load_file(fs::scenarios_folder(), name, bytes))
+	auto const file = open_file(fs::scenarios_folder(), name);
+	if(!file)
 		return false;
-	return with_scratch([&](state& scratch) { return read_scenario_file(s, bytes.data(), bytes.size(), name, scratch); });
+	return with_scratch([&](state& scratch) { return read_scenario_file(s, bytes_of(*file), size_of(*file), name, scratch); });
 }
 
 bool read_scenario_save_section(state& s, native_string const& name) {
-	std::vector<uint8_t> bytes;
+	auto const file = open_file(fs::scenarios_folder(), name);
 	scenario_file_parts parts;
-	if(!load_file(fs::scenarios_folder(), name, bytes)
-		|| !parse_scenario_file(bytes.data(), bytes.size(), parts, scenario_sections::save_only))
+	if(!file || !parse_scenario_file(bytes_of(*file), size_of(*file), parts, scenario_sections::save_only))
 		return false;
 	if(!(parts.header.checksum == as_key(s.scenario_checksum)))
 		return false;
@@ -302,7 +345,7 @@ bool write_save_file(state& s, save_kind kind, std::string const& name) {
 bool read_save_file(state& s, uint8_t const* data, size_t size, native_string const& name, state& scratch) {
 	ENGINE_ASSERT(&s != &scratch, "the scratch state is another state");
 	save_header h;
-	std::vector<uint8_t> section;
+	thread_local std::vector<uint8_t> section; // kept, as read_scenario_file keeps its sections
 	if(!parse_save_file(data, size, as_key(s.scenario_checksum), h, section))
 		return false;
 	uint8_t const* stream = nullptr;
@@ -314,10 +357,10 @@ bool read_save_file(state& s, uint8_t const* data, size_t size, native_string co
 }
 
 bool read_save_file(state& s, native_string const& name) {
-	std::vector<uint8_t> bytes;
-	if(!load_file(fs::save_games_folder(), name, bytes))
+	auto const file = open_file(fs::save_games_folder(), name);
+	if(!file)
 		return false;
-	return with_scratch([&](state& scratch) { return read_save_file(s, bytes.data(), bytes.size(), name, scratch); });
+	return with_scratch([&](state& scratch) { return read_save_file(s, bytes_of(*file), size_of(*file), name, scratch); });
 }
 
 uint32_t first_autosave_slot() {
@@ -326,9 +369,9 @@ uint32_t first_autosave_slot() {
 	uint64_t newest = 0;
 	bool found = false;
 	for(uint32_t n = 0; n < autosave_slot_count; ++n) {
-		std::vector<uint8_t> bytes;
+		auto const file = open_file(folder, "autosave_" + std::to_string(n) + ".bin");
 		save_header h;
-		if(!load_file(folder, "autosave_" + std::to_string(n) + ".bin", bytes) || !parse_save_header(bytes.data(), bytes.size(), h))
+		if(!file || !parse_save_header(bytes_of(*file), size_of(*file), h))
 			continue;
 		if(!found || h.timestamp > newest) {
 			found = true;

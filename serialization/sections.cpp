@@ -277,16 +277,21 @@ struct address_visitor {
 };
 
 // Visits the members of one state in the order an address_visitor took those of another, and
-// swaps each with its pair.
+// swaps each with its pair, but none twice (a member both sections hold) and none of `keep`.
 struct swap_visitor {
 	std::vector<void*> const& other;
+	std::vector<void*> done; // starts as the members to keep
 	size_t next = 0;
 
 	template<typename T>
 	void pair(T& v) {
 		ENGINE_ASSERT(next < other.size(), "both walks visit the same members");
+		auto& o = *static_cast<T*>(other[next++]);
+		if(std::find(done.begin(), done.end(), &v) != done.end())
+			return;
+		done.push_back(&v);
 		using std::swap;
-		swap(v, *static_cast<T*>(other[next++]));
+		swap(v, o);
 	}
 	template<typename T>
 	void fixed(T& v) { pair(v); }
@@ -310,12 +315,15 @@ struct swap_visitor {
 	void bits(std::vector<bool>& v, size_t) { pair(v); }
 };
 
-template<typename Members>
-void swap_members(state& a, state& b, Members members) {
+// Swaps the members that `members` visits between two states, leaving those that `keep` visits.
+template<typename Members, typename Keep>
+void swap_members(state& a, state& b, Members members, Keep keep) {
 	ENGINE_ASSERT(&a != &b, "members are swapped between two states");
+	address_visitor kept;
+	keep(kept, a);
 	address_visitor from;
 	members(from, b);
-	swap_visitor to{ from.at };
+	swap_visitor to{ from.at, std::move(kept.at) };
 	members(to, a);
 	ENGINE_ASSERT(to.next == from.at.size(), "both walks visit the same members");
 }
@@ -609,6 +617,7 @@ bool read_section(uint8_t const* begin, uint8_t const* end, state& s, Members me
 
 auto const scenario_walk = [](auto& v, state& s) { scenario_members(v, s); };
 auto const save_walk = [](auto& v, state& s) { save_members(v, s); };
+auto const no_walk = [](auto&, state&) { };
 
 dcon::property_mask scenario_mask() {
 	dcon::property_mask m;
@@ -686,12 +695,20 @@ void copy_row_counts(state& from, state& scratch) {
 	}
 }
 
-void swap_scenario_members(state& a, state& b) {
-	swap_members(a, b, scenario_walk);
+void swap_section_members(state& a, state& b) {
+	auto const both = [](auto& v, state& s) {
+		scenario_members(v, s);
+		save_members(v, s);
+	};
+	swap_members(a, b, both, no_walk);
 }
 
 void swap_save_members(state& a, state& b) {
-	swap_members(a, b, save_walk);
+	swap_members(a, b, save_walk, no_walk);
+}
+
+void swap_scenario_only_members(state& a, state& b) {
+	swap_members(a, b, scenario_walk, save_walk);
 }
 
 std::vector<uint8_t> write_record_stream(state const& s, dcon::property_mask const& mask) {

@@ -21,7 +21,7 @@ uint8_t* write_scenario_section(uint8_t* buffer, state& s);
 // refused (scenario mask, widths bounded by their keys). `record_stream`, when given, receives
 // where the record stream part begins. A refused section leaves the state partly read: callers
 // read into a scratch state first, which holds the row counts of the state (copy_row_counts) and,
-// for a save section, its scenario members (lent by swap_scenario_members).
+// for a save section, its scenario members (lent by swap_scenario_only_members).
 [[nodiscard]] bool read_scenario_section(uint8_t const* begin, uint8_t const* end, state& s,
 	uint8_t const** record_stream = nullptr);
 
@@ -42,9 +42,11 @@ uint8_t* write_save_section(uint8_t* buffer, state& s);
 // so a section that `scratch` accepts with these, `from` accepts too.
 void copy_row_counts(state& from, state& scratch);
 
-// Swap the members of the scenario (or save) section between two states.
-void swap_scenario_members(state& a, state& b);
+// Swap members between two states: those of both sections, those of the save section, and those
+// of the scenario section that the save section does not also hold (a few flags are in both).
+void swap_section_members(state& a, state& b);
 void swap_save_members(state& a, state& b);
+void swap_scenario_only_members(state& a, state& b);
 
 // The width of arrays keyed by a counted key (unit types, crimes, demographic keys, flags and
 // variables) as the state's definitions give it; ~0u for a key that no definition counts.

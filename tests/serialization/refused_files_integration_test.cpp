@@ -242,7 +242,8 @@ TEST_F(refused_files, scenario_files_refused_in_any_part_change_nothing) {
 // Roots are found as content files are, without regard to case.
 TEST_F(refused_files, content_roots_that_exist_in_another_case_are_taken) {
 	uint64_t members = 0;
-	auto const file = scenario_file(scenario_section(*source, members), members, save_section(*source), utf16(";.;MOD/B;"));
+	auto const scen = scenario_section(*source, members);
+	auto const file = scenario_file(scen, members, save_section(*source), utf16(";.;MOD/B;"));
 	ASSERT_TRUE(sys::read_scenario_file(*target, file.data(), file.size(), "b.bin", *scratch));
 	EXPECT_EQ(target->file_roots.roots().size(), 2u);
 }
