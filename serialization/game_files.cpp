@@ -168,27 +168,20 @@ bool root_exists(native_string const& root) {
 	std::error_code ec;
 	if(std::filesystem::is_directory(path, ec))
 		return true;
-	fs::file_system game;
-	if(!game.add_root("."))
-		return false;
-	auto at = fs::root_folder(game);
+	std::filesystem::path at = ".";
 	for(size_t start = 0; start <= path.size();) {
 		size_t const end = std::min(path.find('/', start), path.size());
 		std::string_view const name(path.data() + start, end - start);
 		start = end + 1;
 		if(name.empty() || name == ".")
 			continue;
-		bool found = false;
-		for(auto const& sub : fs::list_folders(at)) {
-			std::string_view const sub_name = std::string_view(sub.relative_path).substr(sub.relative_path.find_last_of('\\') + 1);
-			if(text::equals_ascii_ci(sub_name, name)) {
-				at = sub;
-				found = true;
-				break;
-			}
-		}
-		if(!found)
+		std::vector<std::filesystem::path> matches;
+		for(auto it = std::filesystem::directory_iterator(at, ec); !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
+			if(it->is_directory(ec) && text::equals_ascii_ci(it->path().filename().string(), name))
+				matches.push_back(it->path());
+		if(matches.empty())
 			return false;
+		at = *std::min_element(matches.begin(), matches.end()); // the first in name order, as files are found
 	}
 	return true;
 }

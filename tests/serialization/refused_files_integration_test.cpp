@@ -182,8 +182,8 @@ TEST_F(refused_files, scenario_files_refused_in_any_part_change_nothing) {
 	wrong_digest[4 + 16 + 7] ^= 0x20;
 	files.push_back({ "stored digest differs", wrong_digest });
 	files.push_back({ "unsafe content root", scenario_file(scen, members, save, utf16(";.;..")) });
-	files.push_back({ "content root that does not exist", scenario_file(scen, members, save, utf16(";.;mod/c;")) });
-	files.push_back({ "content root that is a file", scenario_file(scen, members, save, utf16(";.;mod/file;")) });
+	files.push_back({ "content root that does not exist", scenario_file(scen, members, save, utf16(";.;mod/c")) });
+	files.push_back({ "content root that is a file", scenario_file(scen, members, save, utf16(";.;mod/file")) });
 	{
 		// Sections whose frames state 2 GB: a file of a few hundred bytes.
 		auto lying = cut(whole, sections[0].first);
@@ -243,7 +243,7 @@ TEST_F(refused_files, scenario_files_refused_in_any_part_change_nothing) {
 TEST_F(refused_files, content_roots_that_exist_in_another_case_are_taken) {
 	uint64_t members = 0;
 	auto const scen = scenario_section(*source, members);
-	auto const file = scenario_file(scen, members, save_section(*source), utf16(";.;MOD/B;"));
+	auto const file = scenario_file(scen, members, save_section(*source), utf16(";.;MOD/B"));
 	ASSERT_TRUE(sys::read_scenario_file(*target, file.data(), file.size(), "b.bin", *scratch));
 	EXPECT_EQ(target->file_roots.roots().size(), 2u);
 }
