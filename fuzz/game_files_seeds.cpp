@@ -1,5 +1,6 @@
-// Writes seeds for the game file and record stream fuzz targets: small scenario and save files of
-// the fuzz world, in both input forms, and its record streams. Run by the fuzz build.
+// Writes seeds for the game file, file layout and record stream fuzz targets: small scenario and
+// save files of the fuzz world, in both input forms of the game file target and as plain files,
+// and its record streams. Run by the fuzz build and the test build.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -25,17 +26,19 @@ std::vector<uint8_t> with_first_byte(uint8_t first, std::vector<uint8_t> const& 
 	return out;
 }
 
-bool scenario_seeds(sys::state& s, std::filesystem::path const& folder, std::string const& name) {
+// The game file target's seeds go into `folder`, the plain files into `plain`.
+bool scenario_seeds(sys::state& s, std::filesystem::path const& folder, std::filesystem::path const& plain, std::string const& name) {
 	std::vector<uint8_t> file;
 	sys::scenario_file_parts parts;
 	if(!sys::make_scenario_file(s, 1, 0, file) || !sys::parse_scenario_file(file.data(), file.size(), parts))
 		return false;
 	std::vector<uint8_t> prefix(file.begin(), file.begin() + 88 + long(parts.mod_path_utf16le.size()));
 	return put(folder / (name + ".bin"), with_first_byte(fuzz_world::as_written, file))
-		&& put(folder / (name + "_raw.bin"), fuzz_world::raw_form(prefix, { parts.scenario_section, parts.save_section }));
+		&& put(folder / (name + "_raw.bin"), fuzz_world::raw_form(prefix, { parts.scenario_section, parts.save_section }))
+		&& put(plain / (name + ".bin"), file);
 }
 
-bool save_seeds(sys::state& s, std::filesystem::path const& folder, std::string const& name) {
+bool save_seeds(sys::state& s, std::filesystem::path const& folder, std::filesystem::path const& plain, std::string const& name) {
 	std::vector<uint8_t> file;
 	sys::checksum_key scenario;
 	std::memcpy(scenario.data, s.scenario_checksum.data(), 64);
@@ -45,7 +48,8 @@ bool save_seeds(sys::state& s, std::filesystem::path const& folder, std::string 
 		return false;
 	std::vector<uint8_t> prefix(file.begin(), file.begin() + 124);
 	return put(folder / (name + ".bin"), with_first_byte(fuzz_world::as_written, file))
-		&& put(folder / (name + "_raw.bin"), fuzz_world::raw_form(prefix, { section }));
+		&& put(folder / (name + "_raw.bin"), fuzz_world::raw_form(prefix, { section }))
+		&& put(plain / (name + ".bin"), file);
 }
 
 } // namespace
@@ -57,18 +61,20 @@ int main(int argc, char** argv) {
 	}
 	std::filesystem::path const root = argv[1];
 	auto const files = root / "game_files";
+	auto const plain = root / "file_headers";
 	auto const streams = root / "record_stream";
 	std::filesystem::create_directories(files);
+	std::filesystem::create_directories(plain);
 	std::filesystem::create_directories(streams);
 
 	auto loaded = sys::make_state();
 	fuzz_world::fill(*loaded, 1);
 	auto other = sys::make_state();
 	fuzz_world::fill(*other, 2);
-	bool ok = scenario_seeds(*loaded, files, "scenario") && scenario_seeds(*other, files, "other_scenario");
+	bool ok = scenario_seeds(*loaded, files, plain, "scenario") && scenario_seeds(*other, files, plain, "other_scenario");
 	// Saves of the scenario the target loads: its own, and another game's under its checksum.
 	other->scenario_checksum = loaded->scenario_checksum;
-	ok = ok && save_seeds(*loaded, files, "save") && save_seeds(*other, files, "other_save");
+	ok = ok && save_seeds(*loaded, files, plain, "save") && save_seeds(*other, files, plain, "other_save");
 
 	dcon::property_mask scenario_mask;
 	dcon::property_mask save_mask;

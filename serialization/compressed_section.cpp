@@ -11,9 +11,70 @@ namespace {
 
 struct context_free {
 	void operator()(ZSTD_CCtx* c) const { ZSTD_freeCCtx(c); }
+	void operator()(ZSTD_DCtx* c) const { ZSTD_freeDCtx(c); }
 };
 
+uint32_t load_le(uint8_t const* p, size_t n) {
+	uint32_t v = 0;
+	std::memcpy(&v, p, n);
+	return v;
+}
+
 } // namespace
+
+uint64_t frame_output_bound(uint8_t const* frame, size_t size) {
+	constexpr uint32_t magic = 0xFD2F'B528u;
+	constexpr uint64_t largest_block = 128 * 1024;
+	if(size < 5 || load_le(frame, 4) != magic)
+		return 0;
+	uint8_t const descriptor = frame[4];
+	if((descriptor & 0x08) != 0) // reserved bit
+		return 0;
+	bool const single_segment = (descriptor & 0x20) != 0;
+	uint32_t const content_size_bytes[] = { single_segment ? 1u : 0u, 2, 4, 8 };
+	uint32_t const dictionary_id_bytes[] = { 0, 1, 2, 4 };
+	size_t pos = 5;
+	uint64_t window = 0;
+	if(!single_segment) {
+		if(pos >= size)
+			return 0;
+		uint8_t const w = frame[pos++];
+		uint64_t const base = uint64_t(1) << (10 + (w >> 3));
+		window = base + base / 8 * (w & 7);
+	}
+	pos += dictionary_id_bytes[descriptor & 3];
+	size_t const content_bytes = content_size_bytes[descriptor >> 6];
+	if(pos + content_bytes > size)
+		return 0;
+	if(single_segment) {
+		// The window is the content size, whose field may be wider than 32 bits.
+		uint64_t content = 0;
+		std::memcpy(&content, frame + pos, content_bytes);
+		window = content_bytes == 2 ? content + 256 : content;
+	}
+	pos += content_bytes;
+	uint64_t const block_limit = window < largest_block ? window : largest_block;
+	// Each block states its kind and size: a raw block gives its own bytes, a run-length block
+	// repeats one byte, and a compressed block gives at most the largest block.
+	uint64_t total = 0;
+	for(bool last = false; !last;) {
+		if(size - pos < 3)
+			return 0;
+		uint32_t const header = load_le(frame + pos, 3);
+		pos += 3;
+		last = (header & 1) != 0;
+		uint32_t const type = (header >> 1) & 3;
+		uint64_t const block_size = header >> 3;
+		uint64_t const consumed = type == 1 ? 1 : block_size;
+		if(type == 3 || block_size > block_limit || consumed > size - pos)
+			return 0;
+		total += type == 2 ? block_limit : block_size;
+		pos += consumed;
+	}
+	if((descriptor & 0x04) != 0)
+		pos += 4; // content checksum
+	return pos == size ? total : 0;
+}
 
 uint64_t compressed_section_bound(uint64_t raw_size) {
 	return 8 + uint64_t(ZSTD_compressBound(size_t(raw_size)));
@@ -22,8 +83,9 @@ uint64_t compressed_section_bound(uint64_t raw_size) {
 uint8_t* write_compressed_section(uint8_t* dest, uint8_t const* src, uint64_t size, int level) {
 	if(size > max_section_raw_size)
 		return nullptr;
-	std::unique_ptr<ZSTD_CCtx, context_free> context(ZSTD_createCCtx());
-	if(!context)
+	// One context per thread, kept: its tables are not allocated again for every section.
+	thread_local std::unique_ptr<ZSTD_CCtx, context_free> const context(ZSTD_createCCtx());
+	if(!context || ZSTD_isError(ZSTD_CCtx_reset(context.get(), ZSTD_reset_session_and_parameters)))
 		return nullptr;
 	// The frame carries a checksum of its content, so that a damaged section is refused on reading
 	// instead of loading different data. Level 0 is the library's default.
@@ -50,13 +112,21 @@ bool read_compressed_section(byte_reader& in, std::vector<uint8_t>& out, uint32_
 	if(!frame)
 		return false;
 	auto content = ZSTD_getFrameContentSize(frame, c);
-	if(r > cap || content == ZSTD_CONTENTSIZE_ERROR || content == ZSTD_CONTENTSIZE_UNKNOWN || content != r) {
+	// The stated size must be one the frame can produce, so that a small file cannot make the reader
+	// allocate far more than it holds.
+	if(r > cap || content == ZSTD_CONTENTSIZE_ERROR || content == ZSTD_CONTENTSIZE_UNKNOWN || content != r
+		|| r > frame_output_bound(frame, c)) {
+		in.failed = true;
+		return false;
+	}
+	thread_local std::unique_ptr<ZSTD_DCtx, context_free> const context(ZSTD_createDCtx());
+	if(!context) {
 		in.failed = true;
 		return false;
 	}
 	out.resize(r);
 	// A frame with a content checksum is verified here; one without (older files) still reads.
-	auto d = ZSTD_decompress(out.data(), r, frame, c);
+	auto d = ZSTD_decompressDCtx(context.get(), out.data(), r, frame, c);
 	if(ZSTD_isError(d) || d != r) {
 		out.clear();
 		in.failed = true;

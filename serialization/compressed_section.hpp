@@ -18,10 +18,16 @@ uint64_t compressed_section_bound(uint64_t raw_size);
 // position after the section, or nullptr when compression failed or the sizes do not fit the format.
 [[nodiscard]] uint8_t* write_compressed_section(uint8_t* dest, uint8_t const* src, uint64_t size, int level = 0);
 
+// The most bytes one zstd frame of `size` bytes can decompress to, read from its block headers
+// (a frame's stated content size is not trusted); 0 for bytes that are not exactly one frame
+// with well-formed block headers.
+uint64_t frame_output_bound(uint8_t const* frame, size_t size);
+
 // Reads one section at the reader: the compressed size must lie within the input, the raw size
-// must be at most `cap` and equal the frame's stated content size, and the frame must
-// decompress to exactly that many bytes (and match its content checksum when it carries one).
-// On failure the reader is marked failed.
+// must be at most `cap`, equal the frame's stated content size and lie within what the frame's
+// blocks can produce (checked before anything is allocated), and the frame must decompress to
+// exactly that many bytes (and match its content checksum when it carries one). On failure the
+// reader is marked failed.
 [[nodiscard]] bool read_compressed_section(byte_reader& in, std::vector<uint8_t>& out, uint32_t cap = max_section_raw_size);
 
 // Skips one section by its stated compressed size, checked against the input.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "serialization/byte_io.hpp"
 #include "serialization/compressed_section.hpp"
@@ -43,8 +44,10 @@ bool build_scenario_file(scenario_header const& header, std::string const& mod_p
 	uint8_t const* scenario_section, uint64_t scenario_size, uint8_t const* save_section, uint64_t save_size,
 	std::vector<uint8_t>& out) {
 	uint64_t const n = mod_path_utf16le.size() / 2;
-	out.assign(size_t(4 + 80 + 4 + 2 * n + compressed_section_bound(scenario_size) + compressed_section_bound(save_size)), 0);
-	byte_writer w{ out.data() };
+	// Room for the worst case, not zero-filled: only the bytes produced are kept.
+	auto const room = size_t(4 + 80 + 4 + 2 * n + compressed_section_bound(scenario_size) + compressed_section_bound(save_size));
+	auto buffer = std::make_unique_for_overwrite<uint8_t[]>(room);
+	byte_writer w{ buffer.get() };
 	w.value(uint32_t(80));
 	w.value(header);
 	w.value(uint32_t(n));
@@ -55,7 +58,7 @@ bool build_scenario_file(scenario_header const& header, std::string const& mod_p
 	p = write_compressed_section(p, save_section, save_size);
 	if(!p)
 		return false;
-	out.resize(size_t(p - out.data()));
+	out.assign(buffer.get(), p);
 	return true;
 }
 
@@ -95,14 +98,14 @@ scenario_list_entry read_scenario_header(uint8_t const* data, size_t size) {
 }
 
 bool build_save_file(save_header const& header, uint8_t const* save_section, uint64_t save_size, std::vector<uint8_t>& out) {
-	out.assign(size_t(4 + 120 + compressed_section_bound(save_size)), 0);
-	byte_writer w{ out.data() };
+	auto buffer = std::make_unique_for_overwrite<uint8_t[]>(size_t(4 + 120 + compressed_section_bound(save_size)));
+	byte_writer w{ buffer.get() };
 	w.value(uint32_t(120));
 	w.value(header);
 	auto p = write_compressed_section(w.pos, save_section, save_size);
 	if(!p)
 		return false;
-	out.resize(size_t(p - out.data()));
+	out.assign(buffer.get(), p);
 	return true;
 }
 

@@ -1,15 +1,20 @@
 // Reading and writing scenario and save files against the game state.
 #include "serialization/game_files.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <sys/random.h>
 
 #include "core/state.hpp"
+#include "platform/ascii.hpp"
 #include "platform/assertion.hpp"
+#include "platform/file_system.hpp"
 #include "platform/user_folders.hpp"
 #include "serialization/bytecode_validation.hpp"
 #include "serialization/checksum.hpp"
@@ -39,17 +44,18 @@ native_string path_in(fs::folder const& f, native_string const& name) {
 	return f.relative_path + "/" + name;
 }
 
-// The whole file, or nothing when the folder has no path, the name is unsafe or it cannot be read.
-bool load_file(fs::folder const& f, native_string const& name, std::vector<uint8_t>& out) {
-	out.clear();
+// The file opened (read or mapped), or nothing when the folder has no path, the name is unsafe or
+// it cannot be read.
+std::optional<fs::file> open_file(fs::folder const& f, native_string const& name) {
 	if(f.relative_path.empty() || !fs::is_safe_file_name(name))
-		return false;
-	auto file = fs::file::open_path(path_in(f, name), true);
-	if(!file)
-		return false;
-	auto c = file->contents();
-	out.assign(reinterpret_cast<uint8_t const*>(c.data), reinterpret_cast<uint8_t const*>(c.data) + c.file_size);
-	return true;
+		return std::nullopt;
+	return fs::file::open_path(path_in(f, name), true);
+}
+uint8_t const* bytes_of(fs::file const& file) {
+	return reinterpret_cast<uint8_t const*>(file.contents().data);
+}
+size_t size_of(fs::file const& file) {
+	return size_t(file.contents().file_size);
 }
 
 bool store_file(fs::folder const& f, native_string const& name, std::vector<uint8_t> const& bytes) {
@@ -92,6 +98,23 @@ std::vector<uint8_t> whole_section(state& s, bool scenario) {
 	return buf;
 }
 
+// A section written into a buffer that is not zero-filled first, as the writer fills every byte.
+struct written_section {
+	std::unique_ptr<uint8_t[]> bytes;
+	size_t size = 0;
+	uint64_t members = 0;
+};
+written_section write_section(state& s, bool scenario) {
+	auto const sizes = scenario ? sizeof_scenario_section(s) : sizeof_save_section(s);
+	written_section out;
+	out.bytes = std::make_unique_for_overwrite<uint8_t[]>(size_t(sizes.total));
+	auto end = scenario ? write_scenario_section(out.bytes.get(), s) : write_save_section(out.bytes.get(), s);
+	out.size = size_t(end - out.bytes.get());
+	out.members = sizes.members;
+	ENGINE_ASSERT(out.size == sizes.total, "a section fills the size computed for it");
+	return out;
+}
+
 // The scratch state of the readers by file name: made on the first read and kept, so that a read
 // neither builds a state of 39 MB nor leaves one's pooled lists behind (the pool does not take
 // back the blocks of a destroyed state). It costs one state's memory from the first read on.
@@ -111,16 +134,14 @@ bool make_scenario_file(state& s, uint32_t count, uint64_t timestamp, std::vecto
 	scenario_header h;
 	h.count = count;
 	h.timestamp = timestamp;
-	auto sizes = sizeof_scenario_section(s);
-	std::vector<uint8_t> scen(size_t(sizes.total));
-	write_scenario_section(scen.data(), s);
+	auto const scen = write_section(s, true);
 	// Only the record stream is digested: the members part may change without changing the scenario.
-	h.checksum = blake2b_512(scen.data() + sizes.members, size_t(sizes.total - sizes.members));
+	h.checksum = blake2b_512(scen.bytes.get() + scen.members, scen.size - size_t(scen.members));
 	std::memcpy(s.scenario_checksum.data(), h.checksum.data, 64);
 	s.scenario_time_stamp = int64_t(h.timestamp);
 	s.scenario_counter = count;
-	auto save = whole_section(s, false);
-	return build_scenario_file(h, s.file_roots.roots_to_utf16le(), scen.data(), scen.size(), save.data(), save.size(), out);
+	auto const save = write_section(s, false);
+	return build_scenario_file(h, s.file_roots.roots_to_utf16le(), scen.bytes.get(), scen.size, save.bytes.get(), save.size, out);
 }
 
 bool write_scenario_file(state& s, native_string const& name, uint32_t count) {
@@ -128,35 +149,94 @@ bool write_scenario_file(state& s, native_string const& name, uint32_t count) {
 	return make_scenario_file(s, count, now_seconds(), file) && store_file(fs::scenarios_folder(), name, file);
 }
 
+namespace {
+
 // The bytecode stores of a file that was read: a store the evaluator could not walk safely makes the
 // file unreadable; the reason goes to the error output.
-namespace {
 bool bytecode_accepted(state const& scratch) {
 	auto const checked = bytecode::validate_stores(scratch);
 	if(!checked.valid)
 		std::fprintf(stderr, "refused file: %s\n", checked.report.c_str());
 	return checked.valid;
 }
+
+// Whether a root (a path below the game folder, the working folder) names a folder that exists,
+// found as content files are: as written, else each folder matched without regard to case.
+bool root_exists(native_string const& root) {
+	std::string path = root;
+	std::replace(path.begin(), path.end(), '\\', '/');
+	std::error_code ec;
+	if(std::filesystem::is_directory(path, ec))
+		return true;
+	std::filesystem::path at = ".";
+	for(size_t start = 0; start <= path.size();) {
+		size_t const end = std::min(path.find('/', start), path.size());
+		std::string_view const name(path.data() + start, end - start);
+		start = end + 1;
+		if(name.empty() || name == ".")
+			continue;
+		std::vector<std::filesystem::path> matches;
+		for(auto it = std::filesystem::directory_iterator(at, ec); !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
+			if(it->is_directory(ec) && text::equals_ascii_ci(it->path().filename().string(), name))
+				matches.push_back(it->path());
+		if(matches.empty())
+			return false;
+		at = *std::min_element(matches.begin(), matches.end()); // the first in name order, as files are found
+	}
+	return true;
+}
+
+// The content roots of a scenario file: refused when the text is unsafe or names a folder that
+// does not exist here (a damaged path would load the game from other roots).
+bool roots_of_file(std::string const& mod_path_utf16le, fs::file_system& roots) {
+	if(!roots.roots_from_utf16le(mod_path_utf16le))
+		return false;
+	auto const named = roots.roots();
+	return std::all_of(named.begin(), named.end(), root_exists);
+}
+
+// Reads a save section into the scratch state, which borrows the state's scenario members for
+// the read (they give the widths the section must have, and the stores its keys must name); true
+// when it is accepted. `stream` receives where its record stream begins.
+bool save_accepted(state& s, state& scratch, std::vector<uint8_t> const& section, uint8_t const*& stream) {
+	copy_row_counts(s, scratch);
+	swap_scenario_only_members(s, scratch);
+	bool const accepted = read_save_section(section.data(), section.data() + section.size(), scratch, &stream)
+		&& bytecode_accepted(scratch);
+	swap_scenario_only_members(s, scratch);
+	return accepted;
+}
+
+// A save section the scratch state accepted reaches the state: its record stream read once more
+// into the state's container, its members swapped in.
+void apply_save(state& s, state& scratch, std::vector<uint8_t> const& section, uint8_t const* stream) {
+	bool const applied = read_save_record_stream(stream, section.data() + section.size(), s);
+	ENGINE_ASSERT(applied, "a section the scratch state accepted is accepted by the state it copies");
+	swap_save_members(s, scratch);
+}
+
 } // namespace
 
-// Every part of a file is read into the scratch state first, and the state itself only once the
-// scratch state accepted all of it: a refused file changes nothing. The price is a second pass
-// over the sections.
+// Every part of a file is read into the scratch state first, and the state itself changes only
+// once the scratch state accepted all of it: a refused file changes nothing. The members then move
+// into the state by swapping, and only the record streams are read a second time.
 bool read_scenario_file(state& s, uint8_t const* data, size_t size, native_string const& name, state& scratch) {
 	ENGINE_ASSERT(&s != &scratch, "the scratch state is another state");
-	scenario_file_parts parts;
+	// The decompressed sections are kept for the next read on this thread, so that their buffers
+	// are neither allocated nor zero-filled again.
+	thread_local scenario_file_parts parts;
 	if(!parse_scenario_file(data, size, parts))
 		return false;
 	fs::file_system roots;
-	if(!roots.roots_from_utf16le(parts.mod_path_utf16le))
+	if(!roots_of_file(parts.mod_path_utf16le, roots))
 		return false;
 	auto const& scen = parts.scenario_section;
 	auto const& save = parts.save_section;
-	copy_reading_context(s, scratch);
-	uint8_t const* stream = nullptr;
-	if(!read_scenario_section(scen.data(), scen.data() + scen.size(), scratch, &stream))
+	copy_row_counts(s, scratch);
+	uint8_t const* scen_stream = nullptr;
+	if(!read_scenario_section(scen.data(), scen.data() + scen.size(), scratch, &scen_stream))
 		return false;
-	auto const digest = blake2b_512(stream, size_t(scen.data() + scen.size() - stream));
+	auto const digest = blake2b_512(scen_stream, size_t(scen.data() + scen.size() - scen_stream));
 #ifdef ENGINE_FUZZ_DIGEST_FROM_INPUT
 	// The fuzz build takes the digest of what it reads, so that mutations reach the readers
 	// behind the check instead of nearly all stopping at it.
@@ -164,11 +244,14 @@ bool read_scenario_file(state& s, uint8_t const* data, size_t size, native_strin
 #endif
 	if(!(digest == parts.header.checksum))
 		return false;
-	if(!read_save_section(save.data(), save.data() + save.size(), scratch) || !bytecode_accepted(scratch))
+	uint8_t const* save_stream = nullptr;
+	if(!read_save_section(save.data(), save.data() + save.size(), scratch, &save_stream) || !bytecode_accepted(scratch))
 		return false;
 
-	bool const applied = read_scenario_section(scen.data(), scen.data() + scen.size(), s)
-		&& read_save_section(save.data(), save.data() + save.size(), s);
+	// The members first: the save's widths are those of the new scenario.
+	swap_section_members(s, scratch);
+	bool const applied = read_scenario_record_stream(scen_stream, scen.data() + scen.size(), s)
+		&& read_save_record_stream(save_stream, save.data() + save.size(), s);
 	ENGINE_ASSERT(applied, "a file the scratch state accepted is accepted by the state it copies");
 	s.file_roots = std::move(roots);
 	std::memcpy(s.scenario_checksum.data(), parts.header.checksum.data, 64);
@@ -181,33 +264,33 @@ bool read_scenario_file(state& s, uint8_t const* data, size_t size, native_strin
 }
 
 bool read_scenario_file(state& s, native_string const& name) {
-	std::vector<uint8_t> bytes;
-	if(!load_file(fs::scenarios_folder(), name, bytes))
+	auto const file = open_file(fs::scenarios_folder(), name);
+	if(!file)
 		return false;
-	return with_scratch([&](state& scratch) { return read_scenario_file(s, bytes.data(), bytes.size(), name, scratch); });
+	return with_scratch([&](state& scratch) { return read_scenario_file(s, bytes_of(*file), size_of(*file), name, scratch); });
 }
 
 bool read_scenario_save_section(state& s, native_string const& name) {
-	std::vector<uint8_t> bytes;
+	auto const file = open_file(fs::scenarios_folder(), name);
 	scenario_file_parts parts;
-	if(!load_file(fs::scenarios_folder(), name, bytes)
-		|| !parse_scenario_file(bytes.data(), bytes.size(), parts, scenario_sections::save_only))
+	if(!file || !parse_scenario_file(bytes_of(*file), size_of(*file), parts, scenario_sections::save_only))
 		return false;
 	if(!(parts.header.checksum == as_key(s.scenario_checksum)))
 		return false;
 	fs::file_system roots;
-	if(!roots.roots_from_utf16le(parts.mod_path_utf16le))
+	if(!roots_of_file(parts.mod_path_utf16le, roots))
 		return false;
 	auto const& save = parts.save_section;
-	bool const accepted = with_scratch([&](state& scratch) {
+	bool const read = with_scratch([&](state& scratch) {
 		ENGINE_ASSERT(&s != &scratch, "the scratch state is another state");
-		copy_reading_context(s, scratch);
-		return read_save_section(save.data(), save.data() + save.size(), scratch) && bytecode_accepted(scratch);
+		uint8_t const* stream = nullptr;
+		if(!save_accepted(s, scratch, save, stream))
+			return false;
+		apply_save(s, scratch, save, stream);
+		return true;
 	});
-	if(!accepted)
+	if(!read)
 		return false;
-	bool const applied = read_save_section(save.data(), save.data() + save.size(), s);
-	ENGINE_ASSERT(applied, "a section the scratch state accepted is accepted by the state it copies");
 	s.file_roots = std::move(roots);
 	s.loaded_save_file.clear();
 	s.game_seed = fresh_seed();
@@ -227,8 +310,8 @@ bool make_save_file(state& s, std::string const& name, uint64_t timestamp, std::
 	}
 	h.date = s.current_date.to_raw_value();
 	set_save_name(h, name);
-	auto section = whole_section(s, false);
-	return build_save_file(h, section.data(), section.size(), out);
+	auto const section = write_section(s, false);
+	return build_save_file(h, section.bytes.get(), section.size, out);
 }
 
 bool write_save_file(state& s, save_kind kind, std::string const& name) {
@@ -260,23 +343,22 @@ bool write_save_file(state& s, save_kind kind, std::string const& name) {
 bool read_save_file(state& s, uint8_t const* data, size_t size, native_string const& name, state& scratch) {
 	ENGINE_ASSERT(&s != &scratch, "the scratch state is another state");
 	save_header h;
-	std::vector<uint8_t> section;
+	thread_local std::vector<uint8_t> section; // kept, as read_scenario_file keeps its sections
 	if(!parse_save_file(data, size, as_key(s.scenario_checksum), h, section))
 		return false;
-	copy_reading_context(s, scratch);
-	if(!read_save_section(section.data(), section.data() + section.size(), scratch) || !bytecode_accepted(scratch))
+	uint8_t const* stream = nullptr;
+	if(!save_accepted(s, scratch, section, stream))
 		return false;
-	bool const applied = read_save_section(section.data(), section.data() + section.size(), s);
-	ENGINE_ASSERT(applied, "a section the scratch state accepted is accepted by the state it copies");
+	apply_save(s, scratch, section, stream);
 	s.loaded_save_file = name;
 	return true;
 }
 
 bool read_save_file(state& s, native_string const& name) {
-	std::vector<uint8_t> bytes;
-	if(!load_file(fs::save_games_folder(), name, bytes))
+	auto const file = open_file(fs::save_games_folder(), name);
+	if(!file)
 		return false;
-	return with_scratch([&](state& scratch) { return read_save_file(s, bytes.data(), bytes.size(), name, scratch); });
+	return with_scratch([&](state& scratch) { return read_save_file(s, bytes_of(*file), size_of(*file), name, scratch); });
 }
 
 uint32_t first_autosave_slot() {
@@ -285,9 +367,9 @@ uint32_t first_autosave_slot() {
 	uint64_t newest = 0;
 	bool found = false;
 	for(uint32_t n = 0; n < autosave_slot_count; ++n) {
-		std::vector<uint8_t> bytes;
+		auto const file = open_file(folder, "autosave_" + std::to_string(n) + ".bin");
 		save_header h;
-		if(!load_file(folder, "autosave_" + std::to_string(n) + ".bin", bytes) || !parse_save_header(bytes.data(), bytes.size(), h))
+		if(!file || !parse_save_header(bytes_of(*file), size_of(*file), h))
 			continue;
 		if(!found || h.timestamp > newest) {
 			found = true;

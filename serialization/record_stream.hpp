@@ -112,13 +112,18 @@ struct read_options {
 	property_mask const* fixed_counts = nullptr;
 };
 
+// Records the reader does not know (another object, property or stored type) are passed over, up
+// to this many in one stream: a stream of nothing else (a section of zeros is one of 11-byte empty
+// records) is refused instead of walked for minutes.
+inline constexpr uint32_t max_passed_over_records = 0x10000;
+
 // Reads records from the cursor to the end into the container, ORing the bit of every accepted
 // record into `read`. True only when the whole stream was read and no record was refused; a
 // refused record ends the read at once (a row count above capacity or a changed fixed count, a
 // link or pair end above its target's row count, a record outside the accepted mask, an array
 // width that breaks its rule, links or an index record without their relationship's "$size", a
 // stream ending inside a record, a relationship whose links name one target more often than an
-// index list holds).
+// index list holds, more than max_passed_over_records records passed over).
 [[nodiscard]] bool deserialize(catalogue const& cat, void* c, uint8_t const*& cursor, uint8_t const* end,
 	property_mask& read, read_options const& options);
 

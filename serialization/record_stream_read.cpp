@@ -382,13 +382,14 @@ struct reader {
 bool deserialize(catalogue const& cat, void* c, uint8_t const*& cursor, uint8_t const* end, property_mask& read,
 	read_options const& options) {
 	reader rd{ cat, c, read, options, {} };
+	uint32_t passed_over = 0;
 	while(cursor < end) {
 		record_header h;
 		if(!h.parse(cursor, end))
 			return false;
 		uint8_t const* data = cursor;
 		auto o = rd.dispatch(h, data);
-		if(o == outcome::refused)
+		if(o == outcome::refused || (o == outcome::passed_over && ++passed_over > max_passed_over_records))
 			return false;
 		cursor += h.size;
 	}

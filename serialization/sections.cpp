@@ -250,6 +250,85 @@ struct read_visitor {
 	}
 };
 
+// Two walks over the members of two states pair them up: the first takes the address of every
+// member of one state, the second visits the same members of the other state and swaps them, so
+// that what was read into a scratch state reaches the state without a second read.
+struct address_visitor {
+	std::vector<void*> at;
+	template<typename T>
+	void fixed(T& v) { at.push_back(&v); }
+	template<typename T>
+	void vector(std::vector<T>& v) { at.push_back(&v); }
+	template<typename W, typename T>
+	void widened(T& v) { at.push_back(&v); }
+	void reserved(size_t) { }
+	template<typename T>
+	void count_of(std::vector<T> const&) { }
+	template<typename Set>
+	void key_set(Set& set) { at.push_back(&set); }
+	template<typename Map>
+	void key_map(Map& m) { at.push_back(&m); }
+	template<typename Map>
+	void id_map(Map& m) { at.push_back(&m); }
+	void canals(province::province_definitions& pd) {
+		at.push_back(&pd.canals);
+		at.push_back(&pd.canal_provinces);
+	}
+	void bits(std::vector<bool>& v, size_t) { at.push_back(&v); }
+};
+
+// Visits the members of one state in the order an address_visitor took those of another, and
+// swaps each with its pair, but none twice (a member both sections hold) and none of `keep`.
+struct swap_visitor {
+	std::vector<void*> const& other;
+	std::vector<void*> done; // starts as the members to keep
+	size_t next = 0;
+
+	template<typename T>
+	void pair(T& v) {
+		ENGINE_ASSERT(next < other.size(), "both walks visit the same members");
+		auto& o = *static_cast<T*>(other[next++]);
+		if(std::find(done.begin(), done.end(), &v) != done.end())
+			return;
+		done.push_back(&v);
+		using std::swap;
+		swap(v, o);
+	}
+	template<typename T>
+	void fixed(T& v) { pair(v); }
+	template<typename T>
+	void vector(std::vector<T>& v) { pair(v); }
+	template<typename W, typename T>
+	void widened(T& v) { pair(v); }
+	void reserved(size_t) { }
+	template<typename T>
+	void count_of(std::vector<T> const&) { }
+	template<typename Set>
+	void key_set(Set& set) { pair(set); }
+	template<typename Map>
+	void key_map(Map& m) { pair(m); }
+	template<typename Map>
+	void id_map(Map& m) { pair(m); }
+	void canals(province::province_definitions& pd) {
+		pair(pd.canals);
+		pair(pd.canal_provinces);
+	}
+	void bits(std::vector<bool>& v, size_t) { pair(v); }
+};
+
+// Swaps the members that `members` visits between two states, leaving those that `keep` visits.
+template<typename Members, typename Keep>
+void swap_members(state& a, state& b, Members members, Keep keep) {
+	ENGINE_ASSERT(&a != &b, "members are swapped between two states");
+	address_visitor kept;
+	keep(kept, a);
+	address_visitor from;
+	members(from, b);
+	swap_visitor to{ from.at, std::move(kept.at) };
+	members(to, a);
+	ENGINE_ASSERT(to.next == from.at.size(), "both walks visit the same members");
+}
+
 // Record widths that the file format fixes.
 static_assert(sizeof(map::river_vertex) == 12 && sizeof(map::border_vertex) == 16 && sizeof(map::border_record) == 12);
 static_assert(sizeof(sys::defines) == 2756);
@@ -498,15 +577,18 @@ bool day_numbers_in_range(state const& s) {
 	return s.start_date > -limit && s.start_date < limit && s.end_date > -limit && s.end_date < limit;
 }
 
+// Reads the members part; `record_stream` receives where the record stream begins.
 template<typename Members>
-bool read_section(uint8_t const* begin, uint8_t const* end, state& s, Members members, dcon::property_mask const& mask,
-	bool save, uint8_t const** record_stream) {
+bool read_members(uint8_t const* begin, uint8_t const* end, state& s, Members members, uint8_t const*& record_stream) {
 	read_visitor v(byte_reader(begin, end));
 	members(v, s);
 	if(v.in.failed || !v.counts_match() || !day_numbers_in_range(s))
 		return false;
-	if(record_stream)
-		*record_stream = v.in.pos;
+	record_stream = v.in.pos;
+	return true;
+}
+
+bool read_stream(uint8_t const* begin, uint8_t const* end, state& s, dcon::property_mask const& mask, bool save) {
 	dcon::stream::read_options o;
 	o.accept = &mask;
 	o.exact_array_widths = save;
@@ -519,12 +601,24 @@ bool read_section(uint8_t const* begin, uint8_t const* end, state& s, Members me
 		o.fixed_counts = &scenario_counts;
 	}
 	dcon::property_mask read;
-	uint8_t const* cursor = v.in.pos;
+	uint8_t const* cursor = begin;
 	return dcon::deserialize(s.container, cursor, end, read, o);
+}
+
+template<typename Members>
+bool read_section(uint8_t const* begin, uint8_t const* end, state& s, Members members, dcon::property_mask const& mask,
+	bool save, uint8_t const** record_stream) {
+	uint8_t const* stream = nullptr;
+	if(!read_members(begin, end, s, members, stream))
+		return false;
+	if(record_stream)
+		*record_stream = stream;
+	return read_stream(stream, end, s, mask, save);
 }
 
 auto const scenario_walk = [](auto& v, state& s) { scenario_members(v, s); };
 auto const save_walk = [](auto& v, state& s) { save_members(v, s); };
+auto const no_walk = [](auto&, state&) { };
 
 dcon::property_mask scenario_mask() {
 	dcon::property_mask m;
@@ -562,20 +656,19 @@ section_sizes sizeof_save_section(state& s) {
 uint8_t* write_save_section(uint8_t* buffer, state& s) {
 	return write_section(buffer, s, save_walk, save_mask());
 }
-bool read_save_section(uint8_t const* begin, uint8_t const* end, state& s) {
-	return read_section(begin, end, s, save_walk, save_mask(), true, nullptr);
+bool read_save_section(uint8_t const* begin, uint8_t const* end, state& s, uint8_t const** record_stream) {
+	return read_section(begin, end, s, save_walk, save_mask(), true, record_stream);
 }
 
-void copy_reading_context(state& from, state& scratch) {
-	count_visitor count;
-	scenario_members(count, from);
-	std::vector<uint8_t> members(size_t(count.out.total));
-	write_visitor w{ byte_writer{ members.data() } };
-	scenario_members(w, from);
-	read_visitor r(byte_reader(members.data(), members.data() + members.size()));
-	scenario_members(r, scratch);
-	ENGINE_ASSERT(!r.in.failed && r.in.at_end(), "the scenario members read back as written");
+bool read_scenario_record_stream(uint8_t const* record_stream, uint8_t const* end, state& s) {
+	return read_stream(record_stream, end, s, scenario_mask(), false);
+}
+bool read_save_record_stream(uint8_t const* record_stream, uint8_t const* end, state& s) {
+	return read_stream(record_stream, end, s, save_mask(), true);
+}
 
+void copy_row_counts(state& from, state& scratch) {
+	ENGINE_ASSERT(&from != &scratch, "the scratch state is another state");
 	// Objects first: shrinking an object resets the links of relationships to it, which are sized after.
 	auto const& cat = dcon::container_catalogue();
 	for(bool relationships : { false, true }) {
@@ -585,6 +678,22 @@ void copy_reading_context(state& from, state& scratch) {
 				k.resize(&scratch.container, k.size(&from.container));
 		}
 	}
+}
+
+void swap_section_members(state& a, state& b) {
+	auto const both = [](auto& v, state& s) {
+		scenario_members(v, s);
+		save_members(v, s);
+	};
+	swap_members(a, b, both, no_walk);
+}
+
+void swap_save_members(state& a, state& b) {
+	swap_members(a, b, save_walk, no_walk);
+}
+
+void swap_scenario_only_members(state& a, state& b) {
+	swap_members(a, b, scenario_walk, save_walk);
 }
 
 std::vector<uint8_t> write_record_stream(state const& s, dcon::property_mask const& mask) {

@@ -20,7 +20,8 @@ uint8_t* write_scenario_section(uint8_t* buffer, state& s);
 // Reads a whole scenario section; false when a member runs past the end or the record stream is
 // refused (scenario mask, widths bounded by their keys). `record_stream`, when given, receives
 // where the record stream part begins. A refused section leaves the state partly read: callers
-// read into a scratch state first (copy_reading_context).
+// read into a scratch state first, which holds the row counts of the state (copy_row_counts) and,
+// for a save section, its scenario members (lent by swap_scenario_only_members).
 [[nodiscard]] bool read_scenario_section(uint8_t const* begin, uint8_t const* end, state& s,
 	uint8_t const** record_stream = nullptr);
 
@@ -28,13 +29,24 @@ section_sizes sizeof_save_section(state& s);
 uint8_t* write_save_section(uint8_t* buffer, state& s);
 // As read_scenario_section, under the save mask, with array widths equal to those the loaded
 // scenario gives.
-[[nodiscard]] bool read_save_section(uint8_t const* begin, uint8_t const* end, state& s);
+[[nodiscard]] bool read_save_section(uint8_t const* begin, uint8_t const* end, state& s,
+	uint8_t const** record_stream = nullptr);
 
-// Gives `scratch` what decides whether `from` accepts a section: the scenario members and the
-// row count of every kind. Whether a section is accepted depends on nothing else in the state
-// (the reader refuses by the bytes, by row counts and by widths that the scenario members give),
-// so a section that `scratch` accepts, `from` accepts too. The rest of `scratch` is left as it was.
-void copy_reading_context(state& from, state& scratch);
+// The record stream part alone, from where a whole read found it: a section that a scratch state
+// accepted reaches the state through these and the member swaps below, read once.
+[[nodiscard]] bool read_scenario_record_stream(uint8_t const* record_stream, uint8_t const* end, state& s);
+[[nodiscard]] bool read_save_record_stream(uint8_t const* record_stream, uint8_t const* end, state& s);
+
+// Gives `scratch` the row count of every kind in `from`. Whether a section is accepted depends
+// only on the bytes, the row counts and, for a save, the scenario members (which give the widths),
+// so a section that `scratch` accepts with these, `from` accepts too.
+void copy_row_counts(state& from, state& scratch);
+
+// Swap members between two states: those of both sections, those of the save section, and those
+// of the scenario section that the save section does not also hold (a few flags are in both).
+void swap_section_members(state& a, state& b);
+void swap_save_members(state& a, state& b);
+void swap_scenario_only_members(state& a, state& b);
 
 // The width of arrays keyed by a counted key (unit types, crimes, demographic keys, flags, variables,
 // party issues) as the key's count function gives it; ~0u for a key the catalogue does not hold.

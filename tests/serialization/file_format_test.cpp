@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include <sys/resource.h>
 #include <zstd.h>
 
 #include "serialization/checksum.hpp"
@@ -106,6 +107,91 @@ TEST(compressed_section, frames_carry_a_content_checksum_and_older_frames_still_
 	EXPECT_EQ(out, raw);
 }
 
+// A frame whose header states `stated` content bytes (a 4-byte content size, one segment) and
+// whose one raw block holds only "abc": what a hostile file sends to make the reader allocate.
+std::vector<uint8_t> lying_frame(uint32_t stated) {
+	std::vector<uint8_t> f = { 0x28, 0xB5, 0x2F, 0xFD, 0xA0, 0, 0, 0, 0, 0x19, 0, 0, 'a', 'b', 'c' };
+	std::memcpy(f.data() + 5, &stated, 4);
+	return f;
+}
+
+// A section [c][r][frame] around a frame.
+std::vector<uint8_t> section_of(std::vector<uint8_t> const& frame, uint32_t raw) {
+	std::vector<uint8_t> out(8);
+	put_u32(out, 0, uint32_t(frame.size()));
+	put_u32(out, 4, raw);
+	out.insert(out.end(), frame.begin(), frame.end());
+	return out;
+}
+
+long peak_rss_kib() {
+	rusage u{};
+	getrusage(RUSAGE_SELF, &u);
+	return u.ru_maxrss;
+}
+
+// The frame's own blocks bound what it can produce: a 15-byte file cannot make the reader
+// allocate (and zero) the 2 GB its header states.
+TEST(compressed_section, a_stated_size_beyond_what_the_blocks_produce_is_refused_before_allocating) {
+	uint32_t const huge = 0x7FFE'0000u;
+	auto const frame = lying_frame(huge);
+	ASSERT_EQ(ZSTD_getFrameContentSize(frame.data(), frame.size()), huge);
+	EXPECT_EQ(sys::frame_output_bound(frame.data(), frame.size()), 3u);
+
+	long const before = peak_rss_kib();
+	auto const bytes = section_of(frame, huge);
+	sys::byte_reader in(bytes.data(), bytes.data() + bytes.size());
+	std::vector<uint8_t> out;
+	EXPECT_FALSE(sys::read_compressed_section(in, out));
+	EXPECT_TRUE(in.failed);
+	EXPECT_LT(out.capacity(), size_t(1) << 20);
+	EXPECT_LT(peak_rss_kib() - before, 256 * 1024) << "the refused section was allocated";
+
+	// The same frame stating what it holds is read (and fails only on its content).
+	auto const honest = lying_frame(3);
+	EXPECT_EQ(sys::frame_output_bound(honest.data(), honest.size()), 3u);
+	auto const small = section_of(honest, 3);
+	sys::byte_reader in3(small.data(), small.data() + small.size());
+	ASSERT_TRUE(sys::read_compressed_section(in3, out));
+	EXPECT_EQ(std::string(out.begin(), out.end()), "abc");
+}
+
+// The bound holds for every frame the library writes (raw, run-length and compressed blocks,
+// with and without a content checksum), and anything but one whole frame has no bound.
+TEST(compressed_section, the_block_bound_holds_for_real_frames) {
+	std::vector<uint8_t> random(300000);
+	uint32_t x = 7;
+	for(auto& b : random) {
+		x = x * 1664525u + 1013904223u;
+		b = uint8_t(x >> 24);
+	}
+	std::vector<std::vector<uint8_t>> const contents = { {}, std::vector<uint8_t>(1, 9), std::vector<uint8_t>(5'000'000, 0),
+		pattern(700000, 4), random };
+	for(auto const& raw : contents) {
+		for(int level : { 1, 19 }) {
+			std::vector<uint8_t> frame(ZSTD_compressBound(raw.size()));
+			auto const c = ZSTD_compress(frame.data(), frame.size(), raw.data(), raw.size(), level);
+			ASSERT_FALSE(ZSTD_isError(c));
+			frame.resize(c);
+			uint64_t const bound = sys::frame_output_bound(frame.data(), frame.size());
+			EXPECT_GE(bound, raw.size()) << raw.size() << " bytes at level " << level;
+			EXPECT_LE(bound, raw.size() + 128 * 1024) << raw.size();
+			auto two = frame;
+			two.insert(two.end(), frame.begin(), frame.end());
+			EXPECT_EQ(sys::frame_output_bound(two.data(), two.size()), 0u) << "two frames";
+			EXPECT_EQ(sys::frame_output_bound(frame.data(), frame.size() - 1), 0u) << "cut frame";
+		}
+		std::vector<uint8_t> buf(size_t(sys::compressed_section_bound(raw.size())));
+		auto end = sys::write_compressed_section(buf.data(), raw.data(), raw.size());
+		ASSERT_NE(end, nullptr);
+		EXPECT_GE(sys::frame_output_bound(buf.data() + 8, size_t(end - buf.data()) - 8), raw.size());
+		sys::byte_reader in(buf.data(), end);
+		std::vector<uint8_t> out;
+		ASSERT_TRUE(sys::read_compressed_section(in, out));
+		EXPECT_EQ(out, raw);
+	}
+}
+
 TEST(file_names, follow_the_naming_rules) {
 	EXPECT_EQ(sys::timestamp_to_letters(0), "aaaaaaaaaaaaaaaa");
 	EXPECT_EQ(sys::timestamp_to_letters(0x0123456789ABCDEFull), "abcdefghijklmnop");
@@ -191,6 +277,16 @@ TEST_F(scenario_fixture, malformed_files_are_refused) {
 		put_u32(bad, t.at, t.value);
 		sys::scenario_file_parts parts;
 		EXPECT_FALSE(sys::parse_scenario_file(bad.data(), bad.size(), parts)) << t.what;
+	}
+	{
+		// A scenario file of a few dozen bytes whose first section states 2 GB.
+		std::vector<uint8_t> small(file.begin(), file.begin() + 92);
+		auto const lying = section_of(lying_frame(0x7FFE'0000u), 0x7FFE'0000u);
+		small.insert(small.end(), lying.begin(), lying.end());
+		small.insert(small.end(), lying.begin(), lying.end());
+		sys::scenario_file_parts parts;
+		EXPECT_FALSE(sys::parse_scenario_file(small.data(), small.size(), parts));
+		EXPECT_LT(parts.scenario_section.capacity(), size_t(1) << 20);
 	}
 	sys::scenario_file_parts parts;
 	for(size_t cut = 0; cut < file.size(); cut += 13)

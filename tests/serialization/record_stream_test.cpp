@@ -238,6 +238,9 @@ TEST_F(round_trip, refuses_hostile_records) {
 		{ "array name without its NUL", record("$array", "nation", "upper_house", { 'f', 'l', 'o', 'a', 't' }), &all, false },
 		{ "list name without its NUL", record("stable_mk_2_tag", "province", "current_modifiers", { 's', 'y', 's' }), &all, false },
 		{ "empty array record", record("$array", "nation", "upper_house", {}), &all, false },
+		// Zeros are 11-byte records of no name: a section of them would be walked for minutes.
+		{ "more unknown records than any version writes",
+			std::vector<uint8_t>(11 * size_t(dcon::stream::max_passed_over_records + 1), 0), &all, false },
 	};
 	for(auto const& t : cases) {
 		auto dc = std::make_unique<dcon::data_container>();
@@ -251,6 +254,7 @@ TEST_F(round_trip, refuses_hostile_records) {
 		record("uint16_t", "political_party", "start_date", u32(3)), record("uint32_t", "religion", "$size", u32(3)) });
 	EXPECT_TRUE(read_stream(*dc, fine, all, false));
 	EXPECT_EQ(dc->religion_size(), 3u);
+	EXPECT_TRUE(read_stream(*dc, std::vector<uint8_t>(11 * size_t(dcon::stream::max_passed_over_records), 0), all, false));
 	// A save repeating the counts of the definitions, and changing a count of its own, is read.
 	populate(*dc, 3, 10);
 	auto same_counts = cat_bytes({ record("uint32_t", "commodity", "$size", u32(10)),

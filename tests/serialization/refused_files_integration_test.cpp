@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "serialization/sections.hpp"
 #include "tests/serialization/state_image.hpp"
 #include "tests/serialization/stream_fixture.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace {
 
@@ -119,7 +121,18 @@ std::vector<std::pair<size_t, size_t>> scenario_file_sections(std::vector<uint8_
 	return out;
 }
 
+// A compressed section whose frame states `stated` content bytes but holds three.
+std::vector<uint8_t> lying_section(uint32_t stated) {
+	std::vector<uint8_t> out = { 15, 0, 0, 0, 0, 0, 0, 0, 0x28, 0xB5, 0x2F, 0xFD, 0xA0, 0, 0, 0, 0, 0x19, 0, 0, 'a', 'b', 'c' };
+	std::memcpy(out.data() + 4, &stated, 4);
+	std::memcpy(out.data() + 13, &stated, 4);
+	return out;
+}
+
 struct refused_files : ::testing::Test {
+	// The game folder, with the folder that the source's mod root names.
+	test_support::temp_dir game_folder;
+	std::filesystem::path const cwd = std::filesystem::current_path();
 	std::unique_ptr<sys::state> target = sys::make_state();
 	std::unique_ptr<sys::state> scratch = sys::make_state();
 	std::unique_ptr<sys::state> source = sys::make_state();
@@ -128,12 +141,16 @@ struct refused_files : ::testing::Test {
 	// The target holds a loaded scenario; the source is another game of the same shape, so that a
 	// file made from it would change every part of the target if it were read even in part.
 	void SetUp() override {
+		std::filesystem::create_directories(game_folder.path() / "mod" / "b");
+		game_folder.write("mod/file", "not a folder");
+		std::filesystem::current_path(game_folder.path());
 		auto loaded = sys::make_state();
 		fill_world(*loaded, 5, 30, nullptr);
 		ASSERT_TRUE(sys::make_scenario_file(*loaded, 1, 100, loaded_file));
 		ASSERT_TRUE(sys::read_scenario_file(*target, loaded_file.data(), loaded_file.size(), "a.bin", *scratch));
 		fill_world(*source, 6, 30, "mod/b");
 	}
+	void TearDown() override { std::filesystem::current_path(cwd); }
 
 	void expect_refused_whole(std::vector<named_file> const& files, bool save) {
 		auto const before = state_test::image_of(*target);
@@ -165,6 +182,19 @@ TEST_F(refused_files, scenario_files_refused_in_any_part_change_nothing) {
 	wrong_digest[4 + 16 + 7] ^= 0x20;
 	files.push_back({ "stored digest differs", wrong_digest });
 	files.push_back({ "unsafe content root", scenario_file(scen, members, save, utf16(";.;..")) });
+	files.push_back({ "content root that does not exist", scenario_file(scen, members, save, utf16(";.;mod/c")) });
+	files.push_back({ "content root that is a file", scenario_file(scen, members, save, utf16(";.;mod/file")) });
+	{
+		// Sections whose frames state 2 GB: a file of a few hundred bytes.
+		auto lying = cut(whole, sections[0].first);
+		auto const section = lying_section(0x7FFE'0000u);
+		lying.insert(lying.end(), section.begin(), section.end());
+		lying.insert(lying.end(), whole.begin() + long(sections[1].first), whole.end());
+		files.push_back({ "scenario section stating 2 GB", lying });
+		auto lying_save = cut(whole, sections[1].first);
+		lying_save.insert(lying_save.end(), section.begin(), section.end());
+		files.push_back({ "save section stating 2 GB", lying_save });
+	}
 	auto const digest = stream_digest(scen, members);
 	auto changed_stream = scen;
 	changed_stream.back() ^= 1;
@@ -209,6 +239,15 @@ TEST_F(refused_files, scenario_files_refused_in_any_part_change_nothing) {
 	EXPECT_EQ(std::memcmp(target->scenario_checksum.data(), digest.data, 64), 0);
 }
 
+// Roots are found as content files are, without regard to case.
+TEST_F(refused_files, content_roots_that_exist_in_another_case_are_taken) {
+	uint64_t members = 0;
+	auto const scen = scenario_section(*source, members);
+	auto const file = scenario_file(scen, members, save_section(*source), utf16(";.;MOD/B"));
+	ASSERT_TRUE(sys::read_scenario_file(*target, file.data(), file.size(), "b.bin", *scratch));
+	EXPECT_EQ(target->file_roots.roots().size(), 2u);
+}
+
 TEST_F(refused_files, save_files_refused_in_any_part_change_nothing) {
 	sys::checksum_key loaded;
 	std::memcpy(loaded.data, target->scenario_checksum.data(), 64);
@@ -227,6 +266,12 @@ TEST_F(refused_files, save_files_refused_in_any_part_change_nothing) {
 	auto smaller = sys::make_state();
 	fill_world(*smaller, 7, 20, nullptr);
 	files.push_back({ "save of another shape", save_file(save_section(*smaller), loaded) });
+	{
+		auto lying = cut(whole, 124);
+		auto const section = lying_section(0x7FFE'0000u);
+		lying.insert(lying.end(), section.begin(), section.end());
+		files.push_back({ "save of 147 bytes stating 2 GB", lying });
+	}
 	expect_refused_whole(files, true);
 
 	auto const before = state_test::image_of(*target);
