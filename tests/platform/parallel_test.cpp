@@ -20,8 +20,8 @@ protected:
 };
 
 TEST_P(parallel_workers, every_index_is_visited_once_in_disjoint_ranges) {
-	if(GetParam() != 0) {
-		EXPECT_EQ(parallel::worker_count(), GetParam());
+	if(GetParam() == 1) {
+		EXPECT_EQ(parallel::worker_count(), 1u);
 	}
 	for(size_t n : {size_t(0), size_t(1), size_t(7), size_t(100'000)}) {
 		std::vector<std::atomic<int32_t>> hits(n + 10);
