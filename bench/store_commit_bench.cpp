@@ -148,7 +148,7 @@ void commit_indexed(benchmark::State& st) {
 		benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 	st.SetComplexityN(st.range(0));
 }
-BENCHMARK(commit_indexed)->RangeMultiplier(2)->Range(5000, 40000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(commit_indexed)->Arg(5000)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond)->Complexity();
 
 void commit_plain_scan(benchmark::State& st) {
 	auto const& stream = stream_of(size_t(st.range(0)));
@@ -165,6 +165,6 @@ void commit_plain_scan(benchmark::State& st) {
 		benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 	st.SetComplexityN(st.range(0));
 }
-BENCHMARK(commit_plain_scan)->RangeMultiplier(2)->Range(5000, 40000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(commit_plain_scan)->Arg(5000)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond)->Complexity();
 
 } // namespace
