@@ -4,9 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <span>
-
-#include "platform/assertion.hpp"
 
 namespace map {
 
@@ -149,31 +146,22 @@ float step_length(display_data const& d, glm::vec2 from, glm::vec2 to) noexcept 
 
 } // namespace
 
-namespace {
-
-// Appends one border polyline to `points` (see trace_border).
-void trace_border_into(display_data const& d, edge_set& visited, uint16_t a, uint16_t b, edge start,
-	std::vector<glm::vec2>& points) {
+std::vector<glm::vec2> trace_border(display_data const& d, edge_set& visited, uint16_t a, uint16_t b,
+	int32_t x, int32_t a_index) {
 	auto on_a = [a](uint16_t p) { return p == a; };
-	size_t const first = points.size();
+	edge const start{x, a_index};
+	std::vector<glm::vec2> points;
 	points.push_back(midpoint(start));
 	visited.set(start.x, start.a);
 	edge const forward_end = border_walk(d, visited, a, b, start, false, points);
 	points.push_back(end_corner(forward_end, first_pixel_on_side(d, forward_end, on_a)));
-	std::reverse(points.begin() + int64_t(first), points.end());
+	std::reverse(points.begin(), points.end());
 	edge const backward_end = border_walk(d, visited, a, b, start, true, points);
 	points.push_back(end_corner(backward_end, !first_pixel_on_side(d, backward_end, on_a)));
+	return points;
 }
 
-// Two vertices per point; a line of two points or fewer is not drawn.
-size_t border_strip_size(size_t points) noexcept {
-	return points > 2 ? 2 * points : 0;
-}
-size_t coast_strip_size(size_t points) noexcept {
-	return points > 2 ? 2 * points + 2 : 0;
-}
-
-void emit_border_strip(display_data& d, std::span<glm::vec2 const> points) {
+void make_border_strip(display_data& d, std::vector<glm::vec2> const& points) {
 	size_t const n = points.size();
 	if(n <= 2)
 		return;
@@ -191,7 +179,83 @@ void emit_border_strip(display_data& d, std::span<glm::vec2 const> points) {
 	}
 }
 
-void emit_coast_strip(display_data& d, std::span<glm::vec2 const> points) {
+void make_province_borders(display_data& d, sys::state const& s, edge_set& visited) {
+	auto const& c = s.container;
+	uint32_t const rows = c.province_adjacency_size();
+	d.border_records.assign(rows, border_record{});
+	for(uint32_t k = 0; k < rows; ++k)
+		d.border_records[k].adj = dcon::province_adjacency_id::from_index(int32_t(k));
+
+	auto start = [&](uint16_t a, uint16_t b, edge e) {
+		if(a == b || a == 0 || b == 0 || visited.test(e.x, e.a))
+			return;
+		// Provinces that touch only within the last pixel row have no row: their boundary is not drawn.
+		auto const row = c.find_province_adjacency(dcon::province_id{a}, dcon::province_id{b});
+		if(!row)
+			return;
+		size_t record = size_t(row.index());
+		if(d.border_records[record].count != 0) {
+			d.border_records.push_back(border_record{0, 0, row});
+			record = d.border_records.size() - 1;
+		}
+		size_t const first = d.border_vertices.size();
+		d.border_records[record].first = int32_t(first);
+		make_border_strip(d, trace_border(d, visited, a, b, e.x, e.a));
+		d.border_records[record].count = int32_t(d.border_vertices.size() - first);
+	};
+	int32_t const w = int32_t(d.size_x);
+	int32_t const h = int32_t(d.size_y);
+	for(int32_t y = 0; y < h; ++y) {
+		for(int32_t x = 0; x < w; ++x) {
+			uint16_t const here = province_at(d, x, y);
+			start(here, province_at(d, x - 1, y), edge{x, 2 * y});
+			if(y < h - 1)
+				start(here, province_at(d, x, y + 1), edge{x, 2 * y + 1});
+		}
+	}
+}
+
+std::vector<glm::vec2> trace_coast(display_data const& d, sys::state const& s, edge_set& visited, int32_t x, int32_t a_index) {
+	auto water = [&s](uint16_t p) { return is_water(s, p); };
+	edge current{x, a_index};
+	std::vector<glm::vec2> points;
+	points.push_back(midpoint(current));
+	visited.set(current.x, current.a);
+	int32_t removals = 0;
+	while(true) {
+		bool const flag = first_pixel_on_side(d, current, water);
+		bool moved = false;
+		for(edge const next : candidates(current, flag)) {
+			if(!in_grid(d, next) || visited.test(next.x, next.a))
+				continue;
+			auto const p = pixels_of(d, next);
+			if(!is_coast_edge(s, p[0], p[1]))
+				continue;
+			visited.set(next.x, next.a);
+			glm::vec2 const n = midpoint(next);
+			if(points.size() > 2) {
+				glm::vec2 const l = points.back();
+				glm::vec2 const k = points[points.size() - 2];
+				// A point on the straight segment between its neighbours adds nothing; a long straight
+				// stretch still keeps one point in every 65.
+				if(length(k - l) + length(l - n) == length(k - n) && removals < 64) {
+					points.pop_back();
+					++removals;
+				} else {
+					removals = 0;
+				}
+			}
+			points.push_back(n);
+			current = next;
+			moved = true;
+			break;
+		}
+		if(!moved)
+			return points;
+	}
+}
+
+void make_coast_strip(display_data& d, std::vector<glm::vec2> const& points) {
 	size_t const n = points.size();
 	if(n <= 2)
 		return;
@@ -213,151 +277,13 @@ void emit_coast_strip(display_data& d, std::span<glm::vec2 const> points) {
 	d.coastal_counts.push_back(int32_t(d.coastal_vertices.size() - first));
 }
 
-// Point runs of the traced lines in one buffer, so that the vertex arrays are sized once before
-// anything is emitted.
-struct traced_line {
-	size_t first_point = 0;
-	size_t point_count = 0;
-};
-
-} // namespace
-
-std::vector<glm::vec2> trace_border(display_data const& d, edge_set& visited, uint16_t a, uint16_t b,
-	int32_t x, int32_t a_index) {
-	std::vector<glm::vec2> points;
-	trace_border_into(d, visited, a, b, edge{x, a_index}, points);
-	return points;
-}
-
-void make_border_strip(display_data& d, std::vector<glm::vec2> const& points) {
-	emit_border_strip(d, points);
-}
-
-void make_province_borders(display_data& d, sys::state const& s, edge_set& visited) {
-	auto const& c = s.container;
-	uint32_t const rows = c.province_adjacency_size();
-	d.border_records.assign(rows, border_record{});
-	for(uint32_t k = 0; k < rows; ++k)
-		d.border_records[k].adj = dcon::province_adjacency_id::from_index(int32_t(k));
-
-	// First every line is traced and its record given the place its vertices will take; then the
-	// vertex array is sized once and the strips are emitted in the same order.
-	std::vector<glm::vec2> points;
-	std::vector<traced_line> lines;
-	size_t vertices = d.border_vertices.size();
-	auto start = [&](uint16_t a, uint16_t b, edge e) {
-		if(a == b || a == 0 || b == 0 || visited.test(e.x, e.a))
-			return;
-		// Provinces that touch only within the last pixel row have no row: their boundary is not drawn.
-		auto const row = c.find_province_adjacency(dcon::province_id{a}, dcon::province_id{b});
-		if(!row)
-			return;
-		size_t record = size_t(row.index());
-		if(d.border_records[record].count != 0) {
-			d.border_records.push_back(border_record{0, 0, row});
-			record = d.border_records.size() - 1;
-		}
-		traced_line line{points.size(), 0};
-		trace_border_into(d, visited, a, b, e, points);
-		line.point_count = points.size() - line.first_point;
-		lines.push_back(line);
-		size_t const count = border_strip_size(line.point_count);
-		d.border_records[record].first = int32_t(vertices);
-		d.border_records[record].count = int32_t(count);
-		vertices += count;
-	};
-	int32_t const w = int32_t(d.size_x);
-	int32_t const h = int32_t(d.size_y);
-	for(int32_t y = 0; y < h; ++y) {
-		for(int32_t x = 0; x < w; ++x) {
-			uint16_t const here = province_at(d, x, y);
-			start(here, province_at(d, x - 1, y), edge{x, 2 * y});
-			if(y < h - 1)
-				start(here, province_at(d, x, y + 1), edge{x, 2 * y + 1});
-		}
-	}
-	d.border_vertices.reserve(vertices);
-	for(auto const& line : lines)
-		emit_border_strip(d, std::span<glm::vec2 const>(points.data() + line.first_point, line.point_count));
-	ENGINE_ASSERT(d.border_vertices.size() == vertices, "the border records place every vertex emitted");
-}
-
-namespace {
-
-// Appends one coast line to `points` (see trace_coast).
-void trace_coast_into(display_data const& d, sys::state const& s, edge_set& visited, edge current,
-	std::vector<glm::vec2>& points) {
-	auto water = [&s](uint16_t p) { return is_water(s, p); };
-	size_t const first = points.size();
-	points.push_back(midpoint(current));
-	visited.set(current.x, current.a);
-	int32_t removals = 0;
-	while(true) {
-		bool const flag = first_pixel_on_side(d, current, water);
-		bool moved = false;
-		for(edge const next : candidates(current, flag)) {
-			if(!in_grid(d, next) || visited.test(next.x, next.a))
-				continue;
-			auto const p = pixels_of(d, next);
-			if(!is_coast_edge(s, p[0], p[1]))
-				continue;
-			visited.set(next.x, next.a);
-			glm::vec2 const n = midpoint(next);
-			if(points.size() - first > 2) {
-				glm::vec2 const l = points.back();
-				glm::vec2 const k = points[points.size() - 2];
-				// A point on the straight segment between its neighbours adds nothing; a long straight
-				// stretch still keeps one point in every 65.
-				if(length(k - l) + length(l - n) == length(k - n) && removals < 64) {
-					points.pop_back();
-					++removals;
-				} else {
-					removals = 0;
-				}
-			}
-			points.push_back(n);
-			current = next;
-			moved = true;
-			break;
-		}
-		if(!moved)
-			return;
-	}
-}
-
-} // namespace
-
-std::vector<glm::vec2> trace_coast(display_data const& d, sys::state const& s, edge_set& visited, int32_t x, int32_t a_index) {
-	std::vector<glm::vec2> points;
-	trace_coast_into(d, s, visited, edge{x, a_index}, points);
-	return points;
-}
-
-void make_coast_strip(display_data& d, std::vector<glm::vec2> const& points) {
-	emit_coast_strip(d, points);
-}
-
 void make_coastline_meshes(display_data& d, sys::state const& s, edge_set& visited) {
 	int32_t const w = int32_t(d.size_x);
 	int32_t const h = int32_t(d.size_y);
-	std::vector<glm::vec2> points;
-	std::vector<traced_line> lines;
-	size_t vertices = 0;
-	size_t strips = 0;
 	auto start = [&](uint16_t p, uint16_t q, int32_t x, int32_t a) {
 		if(!is_coast_edge(s, p, q) || visited.test(x, a))
 			return;
-		traced_line line{points.size(), 0};
-		trace_coast_into(d, s, visited, edge{x, a}, points);
-		line.point_count = points.size() - line.first_point;
-		size_t const count = coast_strip_size(line.point_count);
-		if(count == 0) {
-			points.resize(line.first_point);
-			return;
-		}
-		lines.push_back(line);
-		vertices += count;
-		++strips;
+		make_coast_strip(d, trace_coast(d, s, visited, x, a));
 	};
 	for(int32_t y = 0; y < h; ++y) {
 		for(int32_t x = 0; x < w; ++x) {
@@ -367,11 +293,6 @@ void make_coastline_meshes(display_data& d, sys::state const& s, edge_set& visit
 				start(here, province_at(d, x, y + 1), x, 2 * y + 1);
 		}
 	}
-	d.coastal_vertices.reserve(d.coastal_vertices.size() + vertices);
-	d.coastal_starts.reserve(d.coastal_starts.size() + strips);
-	d.coastal_counts.reserve(d.coastal_counts.size() + strips);
-	for(auto const& line : lines)
-		emit_coast_strip(d, std::span<glm::vec2 const>(points.data() + line.first_point, line.point_count));
 }
 
 } // namespace map
