@@ -26,6 +26,8 @@
 
 namespace sys {
 
+class word_store_index;
+
 enum class network_mode_type : int32_t { single_player = 0, client = 1, host = 2 };
 
 inline constexpr size_t command_queue_capacity = 1024;
@@ -84,6 +86,9 @@ struct alignas(64) state {
 	std::vector<int32_t> trigger_data_indices;
 	std::vector<uint16_t> effect_data;
 	std::vector<int32_t> effect_data_indices;
+	// Search indexes of the two stores for their commits: derived from the words, never saved.
+	std::shared_ptr<word_store_index> trigger_data_search;
+	std::shared_ptr<word_store_index> effect_data_search;
 	std::vector<value_modifier_segment> value_modifier_segments;
 	std::vector<value_modifier_description> value_modifiers;
 

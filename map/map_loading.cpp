@@ -1,5 +1,5 @@
-// The map-loading thread's body: the map images, adjacency, river crossings, coasts and borders, in
-// that order.
+// The map-loading thread's body: the province map, then terrain, coasts, and adjacency followed by
+// river crossings and borders as parallel tasks.
 #include "map/map_loading.hpp"
 
 #include <cmath>
@@ -10,6 +10,7 @@
 #include "map/map_images.hpp"
 #include "platform/file_system.hpp"
 #include "platform/image_decode.hpp"
+#include "platform/parallel.hpp"
 
 namespace map {
 
@@ -52,23 +53,33 @@ void load_map_data(display_data& d, loading_context& ctx) {
 		return;
 	load_province_map(d, ctx, province_image);
 	province_image = {};
-	load_terrain(d, ctx);
-	// A full container stops the scan; what was found is still used.
-	(void)find_adjacencies(d, ctx.state, ctx.report);
 
-	std::vector<uint8_t> river_classes = load_river_classes(d, ctx);
-	river_test_context const rivers{ctx.state, river_classes, int32_t(d.size_x), int32_t(d.size_y)};
-	for(auto id : ctx.state.container.province_adjacency_range())
-		mark_river_crossing(rivers, id);
-	river_classes = {};
-
-	{
-		edge_set visited(d.size_x, d.size_y);
-		make_coastline_meshes(d, ctx.state, visited);
-	}
-	{
-		edge_set visited(d.size_x, d.size_y);
-		make_province_borders(d, ctx.state, visited);
+	// Terrain and coasts read only the finished province map; the river crossings and the borders
+	// read the adjacency rows the scan creates. The three tasks write disjoint outputs, each its own
+	// report, and the reports join in the order the steps had one after the other.
+	loading_context terrain_ctx(ctx.state, ctx.province_by_colour);
+	loading_context adjacency_ctx(ctx.state, ctx.province_by_colour);
+	terrain_ctx.png_map_images = adjacency_ctx.png_map_images = ctx.png_map_images;
+	parallel::invoke({
+		[&] { load_terrain(d, terrain_ctx); },
+		[&] {
+			edge_set visited(d.size_x, d.size_y);
+			make_coastline_meshes(d, ctx.state, visited);
+		},
+		[&] {
+			// A full container stops the scan; what was found is still used.
+			(void)find_adjacencies(d, ctx.state, adjacency_ctx.report);
+			std::vector<uint8_t> const river_classes = load_river_classes(d, adjacency_ctx);
+			river_test_context const rivers{ctx.state, river_classes, int32_t(d.size_x), int32_t(d.size_y)};
+			for(auto id : ctx.state.container.province_adjacency_range())
+				mark_river_crossing(rivers, id);
+			edge_set visited(d.size_x, d.size_y);
+			make_province_borders(d, ctx.state, visited);
+		},
+	});
+	for(auto const* part : {&terrain_ctx.report, &adjacency_ctx.report}) {
+		ctx.report.accumulated_errors += part->accumulated_errors;
+		ctx.report.fatal = ctx.report.fatal || part->fatal;
 	}
 }
 

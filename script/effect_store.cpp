@@ -1,5 +1,7 @@
-// De-duplicating commit of effect words, through the condition store's word search.
+// De-duplicating commit of effect words, through the window index the condition store shares.
 #include "script/effect_store.hpp"
+
+#include <memory>
 
 #include "core/state.hpp"
 #include "script/effect_codes.hpp"
@@ -14,23 +16,9 @@ dcon::effect_key commit_effect_data(state& s, std::vector<uint16_t> const& words
 	}
 	if(words.empty())
 		return dcon::effect_key{};
-
-	auto const found = find_first_words(s.effect_data, 1, words);
-	if(found >= 0) {
-		auto const it = std::find(s.effect_data_indices.begin(), s.effect_data_indices.end(), int32_t(found));
-		if(it != s.effect_data_indices.end())
-			return dcon::effect_key(uint16_t(it - s.effect_data_indices.begin()));
-	}
-	// A new key: indices 0..65535 fit in 16 bits, and key 0 is taken by the sentinel.
-	if(s.effect_data_indices.size() > 0xFFFF)
-		return dcon::effect_key{};
-	if(found >= 0) {
-		s.effect_data_indices.push_back(int32_t(found));
-	} else {
-		s.effect_data_indices.push_back(int32_t(s.effect_data.size()));
-		s.effect_data.insert(s.effect_data.end(), words.begin(), words.end());
-	}
-	return dcon::effect_key(uint16_t(s.effect_data_indices.size() - 1));
+	if(!s.effect_data_search)
+		s.effect_data_search = std::make_shared<word_store_index>();
+	return dcon::effect_key(commit_words(s.effect_data, s.effect_data_indices, *s.effect_data_search, words));
 }
 
 } // namespace sys

@@ -1,0 +1,43 @@
+// Parallel loops and task groups on the shared worker pool, with a worker count that tests fix.
+//
+// Bodies run at once on several threads: each writes only its own outputs, so no result depends on
+// the worker count or on timing. The pool's own headers stay in parallel.cpp.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <type_traits>
+#include <utility>
+
+namespace parallel {
+
+// How many threads run parallel work, the calling thread included; 0 restores one per hardware
+// thread. Takes effect for the work started after it; not to be called while such work runs.
+void set_worker_count(uint32_t count);
+[[nodiscard]] uint32_t worker_count();
+
+// A view of a callable that lives at least as long as the call it is passed to.
+template<typename signature>
+class function_ref;
+template<typename result, typename... args>
+class function_ref<result(args...)> {
+public:
+	template<typename F>
+		requires(!std::is_same_v<std::remove_cvref_t<F>, function_ref> && std::is_invocable_r_v<result, F const&, args...>)
+	function_ref(F const& f) noexcept // NOLINT: converts implicitly, as a lambda argument does
+		: object(&f), call([](void const* o, args... a) -> result { return (*static_cast<F const*>(o))(std::forward<args>(a)...); }) { }
+	result operator()(args... a) const {
+		return call(object, std::forward<args>(a)...);
+	}
+
+private:
+	void const* object;
+	result (*call)(void const*, args...);
+};
+
+// Calls body(first, last) on disjoint ranges that together cover [begin, end).
+void for_each_range(size_t begin, size_t end, function_ref<void(size_t, size_t)> body);
+// Runs every task, possibly at once, and returns when all are done.
+void invoke(std::initializer_list<function_ref<void()>> tasks);
+
+} // namespace parallel
