@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/state.hpp"
+#include "platform/parallel.hpp"
 #include "parsing/text/lexer.hpp"
 #include "scenario/build_scenario.hpp"
 #include "scenario/finishing.hpp"
@@ -204,9 +205,10 @@ void build_steps(benchmark::State& st) {
 BENCHMARK(build_steps)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The map thread alone (images, adjacency, rivers, borders): it runs beside the text steps, and the
-// finishing step waits for it.
+// finishing step waits for it. The argument is the worker count: 1 runs its tasks one after another.
 void map_thread_alone(benchmark::State& st) {
 	world();
+	parallel::set_worker_count(uint32_t(st.range(0)));
 	for(auto _ : st) {
 		st.PauseTiming();
 		auto s = sys::make_state();
@@ -243,8 +245,9 @@ void map_thread_alone(benchmark::State& st) {
 		s.reset();
 		st.ResumeTiming();
 	}
+	parallel::set_worker_count(0);
 }
-BENCHMARK(map_thread_alone)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(map_thread_alone)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // One built world and its scenario file, shared by the file benchmarks.
 struct built_world {
