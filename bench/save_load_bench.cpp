@@ -19,7 +19,7 @@
 #include "scenario/build_scenario.hpp"
 #include "serialization/file_headers.hpp"
 #include "serialization/game_files.hpp"
-#include "tools/worldgen/worldgen.hpp"
+#include "bench/generated_world.hpp"
 
 namespace {
 
@@ -39,15 +39,7 @@ struct built_world {
 	std::vector<uint8_t> save_frame;
 
 	built_world() {
-		char pattern[] = "/tmp/save_load_bench_XXXXXX";
-		if(!mkdtemp(pattern))
-			std::abort();
-		folder = pattern;
-		std::string error;
-		if(!worldgen::generate(worldgen::options{ 1, 1.0 }, folder, error)) {
-			std::fprintf(stderr, "%s\n", error.c_str());
-			std::abort();
-		}
+		folder = bench::generate_world("save_load_bench");
 		fsys::current_path(folder);
 		state = sys::make_state();
 		if(!state->file_roots.add_root("."))
@@ -65,25 +57,13 @@ struct built_world {
 		if(!sys::parse_save_file(save_file.data(), save_file.size(), key, h, save_section))
 			std::abort();
 		scenario_section = std::move(parts.scenario_section);
-		scenario_frame = compress(scenario_section);
-		save_frame = compress(save_section);
+		scenario_frame = bench::compress_like_writer(scenario_section);
+		save_frame = bench::compress_like_writer(save_section);
 	}
 	~built_world() {
 		std::error_code ec;
 		fsys::current_path("/", ec);
 		fsys::remove_all(folder, ec);
-	}
-	static std::vector<uint8_t> compress(std::vector<uint8_t> const& raw) {
-		std::vector<uint8_t> out(ZSTD_compressBound(raw.size()));
-		ZSTD_CCtx* c = ZSTD_createCCtx();
-		ZSTD_CCtx_setParameter(c, ZSTD_c_compressionLevel, 0);
-		ZSTD_CCtx_setParameter(c, ZSTD_c_checksumFlag, 1);
-		auto const n = ZSTD_compress2(c, out.data(), out.size(), raw.data(), raw.size());
-		ZSTD_freeCCtx(c);
-		if(ZSTD_isError(n))
-			std::abort();
-		out.resize(n);
-		return out;
 	}
 };
 

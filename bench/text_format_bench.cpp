@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "parsing/text/block_parser.hpp"
-#include "tools/worldgen/worldgen.hpp"
+#include "bench/generated_world.hpp"
 
 namespace {
 
@@ -189,29 +189,8 @@ BENCHMARK(discard_group_tokens)->Unit(benchmark::kMillisecond);
 std::vector<std::string> const& world_files() {
 	static std::vector<std::string> const files = [] {
 		namespace fsys = std::filesystem;
-		char pattern[] = "/tmp/text_format_bench_XXXXXX";
-		if(!mkdtemp(pattern))
-			std::abort();
-		fsys::path const folder = pattern;
-		std::string error;
-		if(!worldgen::generate(worldgen::options{1, 1.0}, folder, error)) {
-			std::fprintf(stderr, "%s\n", error.c_str());
-			std::abort();
-		}
-		std::vector<fsys::path> paths;
-		for(auto const& e : fsys::recursive_directory_iterator(folder))
-			if(e.is_regular_file() && e.path().extension() != ".bmp" && e.path().extension() != ".dds")
-				paths.push_back(e.path());
-		std::sort(paths.begin(), paths.end());
-		std::vector<std::string> out;
-		for(auto const& p : paths) {
-			std::string bytes(fsys::file_size(p), '\0');
-			FILE* f = std::fopen(p.c_str(), "rb");
-			if(!f || std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size())
-				std::abort();
-			std::fclose(f);
-			out.push_back(std::move(bytes));
-		}
+		fsys::path const folder = bench::generate_world("text_format_bench");
+		auto out = bench::read_text_files(folder);
 		std::error_code ec;
 		fsys::remove_all(folder, ec);
 		return out;

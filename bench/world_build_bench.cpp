@@ -23,7 +23,7 @@
 #include "scenario/map_definitions.hpp"
 #include "serialization/file_headers.hpp"
 #include "serialization/game_files.hpp"
-#include "tools/worldgen/worldgen.hpp"
+#include "bench/generated_world.hpp"
 
 namespace {
 
@@ -40,29 +40,10 @@ struct generated_world {
 	uint64_t text_bytes = 0;
 
 	generated_world() {
-		char pattern[] = "/tmp/world_build_bench_XXXXXX";
-		if(!mkdtemp(pattern))
-			std::abort();
-		folder = pattern;
-		std::string error;
-		if(!worldgen::generate(worldgen::options{1, 1.0}, folder, error)) {
-			std::fprintf(stderr, "%s\n", error.c_str());
-			std::abort();
-		}
-		std::vector<fsys::path> paths;
-		for(auto const& e : fsys::recursive_directory_iterator(folder))
-			if(e.is_regular_file() && e.path().extension() != ".bmp" && e.path().extension() != ".dds")
-				paths.push_back(e.path());
-		std::sort(paths.begin(), paths.end());
-		for(auto const& p : paths) {
-			std::string bytes(fsys::file_size(p), '\0');
-			FILE* f = std::fopen(p.c_str(), "rb");
-			if(!f || std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size())
-				std::abort();
-			std::fclose(f);
-			text_bytes += bytes.size();
-			text_files.push_back(std::move(bytes));
-		}
+		folder = bench::generate_world("world_build_bench");
+		text_files = bench::read_text_files(folder);
+		for(auto const& t : text_files)
+			text_bytes += t.size();
 		fsys::current_path(folder);
 	}
 	~generated_world() {
@@ -264,20 +245,7 @@ struct built_world {
 			!sys::parse_scenario_file(file.data(), file.size(), parts))
 			std::abort();
 		for(auto const* section : {&parts.scenario_section, &parts.save_section})
-			frames.push_back(compress(*section));
-	}
-	// As the writer compresses: the default level, with a content checksum.
-	static std::vector<uint8_t> compress(std::vector<uint8_t> const& raw) {
-		std::vector<uint8_t> out(ZSTD_compressBound(raw.size()));
-		ZSTD_CCtx* c = ZSTD_createCCtx();
-		ZSTD_CCtx_setParameter(c, ZSTD_c_compressionLevel, 0);
-		ZSTD_CCtx_setParameter(c, ZSTD_c_checksumFlag, 1);
-		auto const n = ZSTD_compress2(c, out.data(), out.size(), raw.data(), raw.size());
-		ZSTD_freeCCtx(c);
-		if(ZSTD_isError(n))
-			std::abort();
-		out.resize(n);
-		return out;
+			frames.push_back(bench::compress_like_writer(*section));
 	}
 };
 
@@ -295,7 +263,7 @@ void zstd_compress_alone(benchmark::State& st) {
 	for(auto _ : st) {
 		auto const t0 = clock_type::now();
 		for(auto const* section : {&b.parts.scenario_section, &b.parts.save_section})
-			benchmark::DoNotOptimize(built_world::compress(*section));
+			benchmark::DoNotOptimize(bench::compress_like_writer(*section));
 		total += std::chrono::duration<double>(clock_type::now() - t0).count();
 	}
 	zstd_compress_seconds = total / double(st.iterations());
