@@ -122,10 +122,6 @@ struct scenario_building_context {
 	ordered_map<std::string, uint8_t> map_of_tech_folders;
 	ordered_map<std::string, pending_content<dcon::technology_id>> map_of_technologies;
 	ordered_map<std::string, pending_content<dcon::invention_id>> map_of_inventions;
-	// Technology school blocks with their modifier rows, in file order, read again for their modifier values.
-	std::vector<pending_content<dcon::modifier_id>> pending_tech_schools;
-	// Province building blocks, in file order, read again for the modifier values of their kind.
-	std::vector<pending_content<economy::province_building_type>> pending_building_modifiers;
 	ordered_map<std::string, dcon::unit_type_id> map_of_unit_types;
 	ordered_map<std::string, uint16_t> map_of_national_variables;
 	ordered_map<std::string, uint16_t> map_of_national_flags;
@@ -164,9 +160,6 @@ struct scenario_building_context {
 	std::optional<fs::file> crimes_file;
 	std::optional<fs::file> triggered_modifiers_file;
 	std::optional<fs::file> rebel_types_file;
-	// Kept mapped while the school and province building blocks wait for the modifier values pass.
-	std::optional<fs::file> technology_file;
-	std::optional<fs::file> buildings_file;
 	std::vector<fs::file> invention_files;
 	// Templates of country files being read, innermost last: a template may not include itself.
 	std::vector<std::string> open_country_templates;
