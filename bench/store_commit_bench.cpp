@@ -12,10 +12,11 @@
 
 #include "core/state.hpp"
 #include "script/trigger_store.hpp"
+#include "tests/script/plain_store.hpp"
 
 namespace {
 
-using words = std::vector<uint16_t>;
+using store_reference::words;
 
 // Condition-shaped commits: trees of scopes (code, size, members) and leaves (code, 0-2 payload
 // words) drawn with a skew towards common codes; many commits repeat an earlier condition or one of
@@ -67,55 +68,6 @@ struct commit_stream {
 	}
 };
 
-// The scan the store used before the index (Boyer-Moore-Horspool from word 1) and its commit.
-int64_t plain_find(words const& text, words const& pattern) {
-	size_t const m = pattern.size();
-	if(text.size() < 1 + m)
-		return -1;
-	std::vector<std::pair<uint16_t, uint32_t>> shifts;
-	shifts.reserve(m);
-	for(size_t i = 0; i + 1 < m; ++i)
-		shifts.emplace_back(pattern[i], uint32_t(m - 1 - i));
-	std::stable_sort(shifts.begin(), shifts.end(), [](auto const& a, auto const& b) { return a.first < b.first; });
-	auto const shift_of = [&](uint16_t w) -> size_t {
-		auto it = std::upper_bound(shifts.begin(), shifts.end(), w, [](uint16_t v, auto const& e) { return v < e.first; });
-		if(it == shifts.begin() || (it - 1)->first != w)
-			return m;
-		return (it - 1)->second;
-	};
-	size_t pos = 1;
-	while(pos + m <= text.size()) {
-		size_t j = m;
-		while(j > 0 && text[pos + j - 1] == pattern[j - 1])
-			--j;
-		if(j == 0)
-			return int64_t(pos);
-		pos += shift_of(text[pos + m - 1]);
-	}
-	return -1;
-}
-
-uint16_t plain_commit(words& data, std::vector<int32_t>& keys, words const& w) {
-	if(keys.empty()) {
-		keys.push_back(0);
-		data.push_back(0x6934);
-	}
-	auto const found = plain_find(data, w);
-	if(found >= 0) {
-		auto const it = std::find(keys.begin(), keys.end(), int32_t(found));
-		if(it != keys.end())
-			return uint16_t(it - keys.begin());
-	}
-	if(keys.size() > 0xFFFF)
-		return 0;
-	if(found >= 0) {
-		keys.push_back(int32_t(found));
-	} else {
-		keys.push_back(int32_t(data.size()));
-		data.insert(data.end(), w.begin(), w.end());
-	}
-	return uint16_t(keys.size() - 1);
-}
 
 commit_stream const& stream_of(size_t count) {
 	static std::map<size_t, commit_stream> streams;
@@ -157,7 +109,7 @@ void commit_plain_scan(benchmark::State& st) {
 		words data;
 		std::vector<int32_t> keys;
 		for(auto const& c : stream.commits)
-			benchmark::DoNotOptimize(plain_commit(data, keys, c));
+			benchmark::DoNotOptimize(store_reference::reference_commit(data, keys, 0x6934, c));
 		stored = data.size();
 	}
 	st.counters["stored_words"] = double(stored);
