@@ -7,13 +7,6 @@
 
 namespace sys {
 
-namespace {
-
-// The demographic rows before the per-definition ones (totals, needs and militancy by strata).
-constexpr uint32_t fixed_demographic_keys = 23;
-
-} // namespace
-
 uint32_t unit_type_count(state const& s) {
 	return uint32_t(s.military_definitions.unit_definitions.size());
 }
@@ -24,7 +17,7 @@ uint32_t crime_count(state const& s) {
 
 uint32_t demographic_key_count(state const& s) {
 	auto const& c = s.container;
-	return fixed_demographic_keys + 2 * c.pop_type_size() + c.culture_size() + c.ideology_size() + c.issue_option_size() +
+	return fixed_demographic_key_count + 2 * c.pop_type_size() + c.culture_size() + c.ideology_size() + c.issue_option_size() +
 		c.religion_size();
 }
 

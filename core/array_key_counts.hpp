@@ -9,6 +9,8 @@ struct state;
 
 uint32_t unit_type_count(state const& s);
 uint32_t crime_count(state const& s);
+// The demographic rows before the per-definition ones (totals, needs and militancy by strata).
+inline constexpr uint32_t fixed_demographic_key_count = 23;
 // The fixed sums, then per pop type (size and employed size), culture, ideology, issue option and religion.
 uint32_t demographic_key_count(state const& s);
 // One per ideology, then one per issue option.

@@ -3,38 +3,18 @@
 
 #include <cmath>
 
+#include "core/container_sizing.hpp"
 #include "core/state.hpp"
 #include "gamerules/nation_queries.hpp"
 #include "map/map_images.hpp"
 #include "map/map_loading.hpp"
 #include "scenario/map_definitions.hpp"
-#include "serialization/container_stream.hpp"
-#include "serialization/record_stream.hpp"
-#include "serialization/sections.hpp"
 
 namespace sys {
 
 namespace {
 
 constexpr size_t ranking_list_length = 2000;
-
-// Every array gets the width of its key: a fixed key list, the rows of a kind, or the count of
-// the definitions behind a counted key.
-void size_arrays(state& s) {
-	using namespace dcon::stream;
-	auto const& cat = dcon::container_catalogue();
-	void* c = &s.container;
-	for(uint32_t i = 0; i < cat.record_count; ++i) {
-		auto const& rec = cat.records[i];
-		if(rec.what != record_kind::array && rec.what != record_kind::bit_array)
-			continue;
-		uint32_t const w = rec.key == key_source::counted ? counted_array_width(s, rec.counted_key)
-			: rec.key == key_source::fixed ? rec.key_count : cat.kinds[rec.key_kind].size(c);
-		if(w == ~0u)
-			continue;
-		rec.set_array_width(c, w);
-	}
-}
 
 void set_issue_and_reform_parents(state& s) {
 	auto& c = s.container;
@@ -163,7 +143,7 @@ void fill_unsaved_data(state& s) {
 	s.nations_by_prestige.resize(ranking_list_length);
 	s.crisis_state.participants.resize(ranking_list_length);
 
-	size_arrays(s);
+	dcon::size_all_arrays(s);
 	set_issue_and_reform_parents(s);
 	set_state_membership(s);
 	set_at_war(s);

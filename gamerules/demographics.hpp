@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/array_key_counts.hpp"
 #include "core/state.hpp"
 
 namespace demographics {
@@ -31,7 +32,7 @@ inline constexpr int32_t rich_luxury_needs = 19;
 inline constexpr int32_t poor_total = 20;
 inline constexpr int32_t middle_total = 21;
 inline constexpr int32_t rich_total = 22;
-inline constexpr int32_t fixed_key_count = 23;
+inline constexpr int32_t fixed_key_count = int32_t(sys::fixed_demographic_key_count);
 
 // A key given by its 0-based row number.
 constexpr dcon::demographic_key_key key(int32_t row) noexcept {

@@ -218,8 +218,6 @@ void second_pass(ordered_map<std::string, pending_content<id_type>>& pending, st
 // Every nation stands on the first option of every issue and every reform.
 void set_default_issues(scenario_building_context& context) {
 	auto& c = context.state.container;
-	c.nation.issues.set_key_count(c.issue_size());
-	c.nation.reforms.set_key_count(c.reform_size());
 	for(auto n : c.nation_range()) {
 		for(auto i : c.issue_range())
 			c.nation.issues.get(n, i) = c.issue.options[i][0];
