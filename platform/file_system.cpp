@@ -274,6 +274,11 @@ void file_system::forget_listings() {
 	cache.folders.clear();
 }
 
+bool file_system::names_folder(native_string_view root) const {
+	auto const dir = resolve(listings(), os_form(portable_form(root)));
+	return dir && is_folder_path(*dir);
+}
+
 std::vector<native_string> file_system::unreadable_folders() const {
 	auto& cache = listings();
 	std::lock_guard guard(cache.lock);

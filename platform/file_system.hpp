@@ -50,6 +50,10 @@ public:
 	// The directory-listing cache of case-insensitive lookups and listings; shared by threads.
 	listing_cache& listings() const;
 
+	// Whether the path (a root, relative to the working folder) names a folder, found as content
+	// files are: as written, else each component matched without regard to case.
+	[[nodiscard]] bool names_folder(native_string_view root) const;
+
 	// Operating-system paths of the content folders that lookups met but could not list (no
 	// permission, for one), in byte order; they were read as empty.
 	[[nodiscard]] std::vector<native_string> unreadable_folders() const;

@@ -5,14 +5,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <sys/random.h>
 
 #include "core/state.hpp"
-#include "platform/ascii.hpp"
 #include "platform/assertion.hpp"
 #include "platform/file_system.hpp"
 #include "platform/user_folders.hpp"
@@ -160,39 +158,13 @@ bool bytecode_accepted(state const& scratch) {
 	return checked.valid;
 }
 
-// Whether a root (a path below the game folder, the working folder) names a folder that exists,
-// found as content files are: as written, else each folder matched without regard to case.
-bool root_exists(native_string const& root) {
-	std::string path = root;
-	std::replace(path.begin(), path.end(), '\\', '/');
-	std::error_code ec;
-	if(std::filesystem::is_directory(path, ec))
-		return true;
-	std::filesystem::path at = ".";
-	for(size_t start = 0; start <= path.size();) {
-		size_t const end = std::min(path.find('/', start), path.size());
-		std::string_view const name(path.data() + start, end - start);
-		start = end + 1;
-		if(name.empty() || name == ".")
-			continue;
-		std::vector<std::filesystem::path> matches;
-		for(auto it = std::filesystem::directory_iterator(at, ec); !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
-			if(it->is_directory(ec) && text::equals_ascii_ci(it->path().filename().string(), name))
-				matches.push_back(it->path());
-		if(matches.empty())
-			return false;
-		at = *std::min_element(matches.begin(), matches.end()); // the first in name order, as files are found
-	}
-	return true;
-}
-
 // The content roots of a scenario file: refused when the text is unsafe or names a folder that
 // does not exist here (a damaged path would load the game from other roots).
 bool roots_of_file(std::string const& mod_path_utf16le, fs::file_system& roots) {
 	if(!roots.roots_from_utf16le(mod_path_utf16le))
 		return false;
 	auto const named = roots.roots();
-	return std::all_of(named.begin(), named.end(), root_exists);
+	return std::all_of(named.begin(), named.end(), [&](native_string const& r) { return roots.names_folder(r); });
 }
 
 // Reads a save section into the scratch state, which borrows the state's scenario members for
