@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "core/state.hpp"
-#include "script/trigger_store.hpp"
-#include "tests/script/plain_store.hpp"
+#include "script/trigger/store.hpp"
+#include "tests/script/trigger/plain_store.hpp"
 
 namespace {
 

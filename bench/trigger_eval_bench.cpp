@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "core/state.hpp"
-#include "gamerules/demographics.hpp"
-#include "script/trigger_eval.hpp"
-#include "script/trigger_store.hpp"
+#include "gamerules/queries/demographics.hpp"
+#include "script/trigger/eval/evaluator.hpp"
+#include "script/trigger/store.hpp"
 
 namespace {
 

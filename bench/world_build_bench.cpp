@@ -20,7 +20,7 @@
 #include "parsing/text/lexer.hpp"
 #include "scenario/build_scenario.hpp"
 #include "scenario/finishing.hpp"
-#include "scenario/map_definitions.hpp"
+#include "scenario/map/map_definitions.hpp"
 #include "serialization/file_headers.hpp"
 #include "serialization/game_files.hpp"
 #include "bench/generated_world.hpp"

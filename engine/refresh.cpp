@@ -5,10 +5,10 @@
 
 #include "core/container_sizing.hpp"
 #include "core/state.hpp"
-#include "gamerules/nation_queries.hpp"
+#include "gamerules/queries/nation_queries.hpp"
 #include "map/map_images.hpp"
 #include "map/map_loading.hpp"
-#include "scenario/map_definitions.hpp"
+#include "scenario/map/map_definitions.hpp"
 
 namespace sys {
 

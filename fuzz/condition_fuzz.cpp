@@ -9,9 +9,9 @@
 
 #include "script_fuzz_world.hpp"
 #include "script/script_definitions.hpp"
-#include "script/trigger_codes.hpp"
-#include "script/trigger_compiler.hpp"
-#include "script/trigger_simplify.hpp"
+#include "script/trigger/codes.hpp"
+#include "script/trigger/compiler.hpp"
+#include "script/trigger/simplify.hpp"
 
 namespace {
 

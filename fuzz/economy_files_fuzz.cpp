@@ -7,9 +7,9 @@
 
 #include "core/state.hpp"
 #include "platform/assertion.hpp"
-#include "scenario/culture.hpp"
-#include "scenario/economy.hpp"
-#include "scenario/military.hpp"
+#include "scenario/culture/culture.hpp"
+#include "scenario/economy/economy.hpp"
+#include "scenario/nations/military.hpp"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <string_view>
 
 #include "script_fuzz_world.hpp"
-#include "script/effect_codes.hpp"
-#include "script/effect_compiler.hpp"
-#include "script/effect_parser.hpp"
-#include "script/effect_simplify.hpp"
+#include "script/effect/codes.hpp"
+#include "script/effect/compiler.hpp"
+#include "script/effect/parser.hpp"
+#include "script/effect/simplify.hpp"
 #include "serialization/bytecode_validation.hpp"
 #include "serialization/container_stream.hpp"
 #include "serialization/record_stream.hpp"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/state.hpp"
-#include "script/effect_codes.hpp"
-#include "script/trigger_codes.hpp"
+#include "script/effect/codes.hpp"
+#include "script/trigger/codes.hpp"
 #include "serialization/game_files.hpp"
 #include "tests/serialization/stream_fixture.hpp"
 

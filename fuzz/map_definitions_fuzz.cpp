@@ -15,9 +15,9 @@
 
 #include "core/state.hpp"
 #include "platform/assertion.hpp"
-#include "scenario/map_definitions.hpp"
-#include "scenario/modifiers.hpp"
-#include "scenario/static_modifiers.hpp"
+#include "scenario/map/map_definitions.hpp"
+#include "scenario/scripted/modifiers.hpp"
+#include "scenario/scripted/static_modifiers.hpp"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "parsing/text/values.hpp"
 #include "platform/assertion.hpp"
 #include "platform/file_system.hpp"
-#include "scenario/map_definitions.hpp"
-#include "script/effect_compiler.hpp"
-#include "script/trigger_compiler.hpp"
+#include "scenario/map/map_definitions.hpp"
+#include "script/effect/compiler.hpp"
+#include "script/trigger/compiler.hpp"
 
 namespace sys {
 

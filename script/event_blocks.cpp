@@ -8,12 +8,12 @@
 #include "parsing/interface/gfx_files.hpp"
 #include "parsing/text/block_parser.hpp"
 #include "platform/code_pages.hpp"
-#include "script/effect_codes.hpp"
-#include "script/effect_compiler.hpp"
-#include "script/effect_handlers.hpp"
-#include "script/effect_parser.hpp"
+#include "script/effect/codes.hpp"
+#include "script/effect/compiler.hpp"
+#include "script/effect/handlers.hpp"
+#include "script/effect/parser.hpp"
 #include "script/script_definitions.hpp"
-#include "script/trigger_compiler.hpp"
+#include "script/trigger/compiler.hpp"
 
 namespace parsers {
 

@@ -6,7 +6,7 @@
 #include "core/state.hpp"
 #include "parsing/context/building_context.hpp"
 #include "parsing/text/block_parser.hpp"
-#include "script/trigger_compiler.hpp"
+#include "script/trigger/compiler.hpp"
 
 namespace keyword_forms {
 

@@ -3,11 +3,11 @@
 
 #include "core/state.hpp"
 #include "parsing/text/block_parser.hpp"
-#include "script/trigger_codes.hpp"
-#include "script/trigger_compiler.hpp"
-#include "script/trigger_parser.hpp"
-#include "script/trigger_simplify.hpp"
-#include "script/trigger_store.hpp"
+#include "script/trigger/codes.hpp"
+#include "script/trigger/compiler.hpp"
+#include "script/trigger/parser.hpp"
+#include "script/trigger/simplify.hpp"
+#include "script/trigger/store.hpp"
 
 namespace parsers {
 

@@ -10,9 +10,9 @@
 #include "core/state.hpp"
 #include "serialization/container_stream.hpp"
 #include "serialization/record_stream.hpp"
-#include "script/effect_codes.hpp"
-#include "script/trigger_code_names.hpp"
-#include "script/trigger_codes.hpp"
+#include "script/effect/codes.hpp"
+#include "script/trigger/code_names.hpp"
+#include "script/trigger/codes.hpp"
 
 namespace bytecode {
 

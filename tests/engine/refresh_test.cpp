@@ -6,7 +6,7 @@
 
 #include "core/state.hpp"
 #include "engine/refresh.hpp"
-#include "gamerules/nation_queries.hpp"
+#include "gamerules/queries/nation_queries.hpp"
 
 namespace {
 

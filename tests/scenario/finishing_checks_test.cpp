@@ -13,8 +13,8 @@
 #include "parsing/interface/gui_files.hpp"
 #include "parsing/text/values.hpp"
 #include "scenario/build_scenario.hpp"
-#include "script/effect_codes.hpp"
-#include "script/trigger_codes.hpp"
+#include "script/effect/codes.hpp"
+#include "script/trigger/codes.hpp"
 #include "tests/scenario/common_file_support.hpp"
 #include "tests/support/temp_dir.hpp"
 

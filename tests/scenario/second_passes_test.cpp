@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "common_file_support.hpp"
+#include "tests/scenario/common_file_support.hpp"
 #include "core/definitions/cb_flags.hpp"
 #include "core/state.hpp"
 #include "scenario/build_scenario.hpp"
-#include "scenario/economy.hpp"
-#include "scenario/modifiers.hpp"
-#include "scenario/politics.hpp"
-#include "script/trigger_codes.hpp"
+#include "scenario/economy/economy.hpp"
+#include "scenario/scripted/modifiers.hpp"
+#include "scenario/politics/politics.hpp"
+#include "script/trigger/codes.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace {

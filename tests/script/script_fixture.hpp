@@ -14,8 +14,8 @@
 #include "core/state.hpp"
 #include "parsing/context/building_context.hpp"
 #include "parsing/text/error_handler.hpp"
-#include "script/trigger_compiler.hpp"
-#include "script/trigger_parser.hpp"
+#include "script/trigger/compiler.hpp"
+#include "script/trigger/parser.hpp"
 
 namespace script_test {
 

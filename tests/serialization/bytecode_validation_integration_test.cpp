@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/state.hpp"
-#include "script/effect_codes.hpp"
-#include "script/trigger_codes.hpp"
+#include "script/effect/codes.hpp"
+#include "script/trigger/codes.hpp"
 #include "serialization/bytecode_validation.hpp"
 #include "serialization/container_stream.hpp"
 #include "serialization/record_stream.hpp"

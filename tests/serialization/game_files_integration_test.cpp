@@ -9,7 +9,7 @@
 #include <limits>
 
 #include "core/state.hpp"
-#include "script/effect_codes.hpp"
+#include "script/effect/codes.hpp"
 #include "platform/user_folders.hpp"
 #include "serialization/checksum.hpp"
 #include "serialization/game_files.hpp"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/state.hpp"
-#include "script/effect_codes.hpp"
+#include "script/effect/codes.hpp"
 #include "serialization/checksum.hpp"
 #include "serialization/file_headers.hpp"
 #include "serialization/game_files.hpp"

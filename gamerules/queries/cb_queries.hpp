@@ -1,0 +1,22 @@
+// Casus belli questions. A cb type's usability is decided by its own conditions; these queries sit
+// below the condition evaluator, so the caller hands them the test that evaluates a stored condition.
+#pragma once
+#include "core/state.hpp"
+
+namespace military {
+
+// Evaluates the stored condition `key` for the slot triple (primary, this, from).
+using condition_test = bool (*)(sys::state const&, dcon::trigger_key key, int32_t primary, int32_t this_slot,
+	int32_t from_slot);
+
+// The cb type's can_use, allowed_states, allowed_substate_regions and allowed_countries conditions
+// hold for actor against target.
+[[nodiscard]] bool cb_conditions_satisfied(sys::state const& ws, condition_test holds, dcon::nation_id actor,
+	dcon::nation_id target, dcon::cb_type_id cb);
+
+// The nation holds a cb against the target, or a cb type usable without fabrication exists, whose
+// conditions hold (held cbs in list order first, then such types in id order).
+[[nodiscard]] bool has_usable_cb_against(sys::state const& ws, condition_test holds, dcon::nation_id n,
+	dcon::nation_id target);
+
+} // namespace military

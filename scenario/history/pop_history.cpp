@@ -1,0 +1,229 @@
+// Pop history: text files with one block per province and one group per pop, and the 6-column CSV form.
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "core/state.hpp"
+#include "parsing/text/block_parser.hpp"
+#include "parsing/text/values.hpp"
+#include "scenario/history/history.hpp"
+#include "scenario/history/history_common.hpp"
+
+namespace parsers {
+
+namespace {
+
+constexpr auto invalid_culture = make_report("Invalid culture ", report::name, " (", report::file, " line ", report::line, ")\n");
+constexpr auto invalid_religion = make_report("Invalid religion ", report::name, " (", report::file, " line ", report::line, ")\n");
+constexpr auto invalid_rebel = make_report("Invalid rebel type ", report::name, " (", report::file, " line ", report::line, ")\n");
+constexpr auto invalid_pop_type = make_report("Invalid pop type ", report::name, " (", report::file, " line ", report::line, ")\n");
+constexpr auto invalid_size = make_report("Pop with invalid size ", report::name, " (", report::file, " line ", report::line, ")\n");
+constexpr auto no_culture = make_report("Pop with no culture (", report::file, " line ", report::line, ")\n");
+constexpr auto no_religion = make_report("Pop with no religion (", report::file, " line ", report::line, ")\n");
+constexpr auto militancy_range = make_report("Pop with too much militancy ", report::name, " (", report::file, " line ",
+	report::line, ")\n");
+constexpr auto rebel_without_owner = make_report("Rebel specified on a province without owner (", report::file, " line ",
+	report::line, ")\n");
+constexpr auto province_invalid = make_report("Province id ", report::name, " is invalid (", report::file, ")\n");
+
+bool skipped(scenario_building_context const& context, dcon::province_id p) {
+	auto const i = size_t(p.index());
+	return i < context.pop_history_skip.size() && context.pop_history_skip[i];
+}
+
+} // namespace
+
+void pop_entry_culture(pop_history_entry& e, std::string_view name, error_handler& err, int32_t line,
+	pop_history_province_context& ctx) {
+	if(auto const* found = ctx.outer_context.map_of_culture_names.find(name); found)
+		e.culture = *found;
+	else
+		err.error(invalid_culture, name, line);
+}
+
+void pop_entry_religion(pop_history_entry& e, std::string_view name, error_handler& err, int32_t line,
+	pop_history_province_context& ctx) {
+	if(auto const* found = ctx.outer_context.map_of_religion_names.find(name); found)
+		e.religion = *found;
+	else
+		err.error(invalid_religion, name, line);
+}
+
+void pop_entry_rebel_type(pop_history_entry& e, std::string_view name, error_handler& err, int32_t line,
+	pop_history_province_context& ctx) {
+	if(auto const* found = ctx.outer_context.map_of_rebeltypes.find(name); found)
+		e.rebel_type = found->id;
+	else
+		err.error(invalid_rebel, name, line);
+}
+
+void make_pop_from_history(std::string_view pop_type, pop_history_entry entry, error_handler& err, int32_t line,
+	pop_history_province_context& context) {
+	auto const* type = context.outer_context.map_of_poptypes.find(pop_type);
+	if(!type) {
+		err.error(invalid_pop_type, pop_type, line);
+		return;
+	}
+	if(entry.size <= 0) {
+		err.warning(invalid_size, fixed_six(double(entry.size)), line);
+		return;
+	}
+	if(!entry.culture) {
+		err.warning(no_culture, {}, line);
+		return;
+	}
+	if(!entry.religion) {
+		err.warning(no_religion, {}, line);
+		return;
+	}
+	if(entry.militancy < 0.0f || entry.militancy > 10.0f) {
+		err.warning(militancy_range, fixed_six(double(entry.militancy)), line);
+		entry.militancy = std::clamp(entry.militancy, 0.0f, 10.0f);
+	}
+	auto& c = context.outer_context.state.container;
+	// The same pop given again takes the later size and militancy; its faction stays.
+	for(auto const p : c.pop_location_of_province(context.id)) {
+		if(c.pop.culture[p] == entry.culture && c.pop.poptype[p] == *type && c.pop.religion[p] == entry.religion) {
+			c.pop.size[p] = float(entry.size);
+			c.pop.militancy[p] = entry.militancy;
+			return;
+		}
+	}
+	auto const pop = c.create_pop();
+	if(!pop) {
+		report_table_full(err, "pop", line);
+		return;
+	}
+	c.pop.culture[pop] = entry.culture;
+	c.pop.religion[pop] = entry.religion;
+	c.pop.size[pop] = float(entry.size);
+	c.pop.poptype[pop] = *type;
+	c.pop.militancy[pop] = entry.militancy;
+	if(entry.rebel_type) {
+		auto const owner = c.province_ownership_get_nation(context.id);
+		if(!owner) {
+			err.warning(rebel_without_owner, {}, line);
+		} else {
+			dcon::rebel_faction_id faction;
+			for(auto const f : c.rebellion_within_of_ruler(owner)) {
+				if(c.rebel_faction.type[f] == entry.rebel_type) {
+					faction = f;
+					break;
+				}
+			}
+			if(!faction) {
+				faction = c.create_rebel_faction();
+				if(faction) {
+					c.rebel_faction.type[faction] = entry.rebel_type;
+					(void)c.try_create_rebellion_within(faction, owner);
+				} else {
+					report_table_full(err, "rebel faction", line);
+				}
+			}
+			if(faction)
+				(void)c.try_create_pop_rebellion_membership(pop, faction);
+		}
+	}
+	c.pop_set_province(pop, context.id);
+}
+
+namespace {
+
+constexpr auto pop_entry_body = make_block<pop_history_entry, pop_history_province_context>(value<&pop_entry_culture>("culture"),
+	value<&pop_entry_religion>("religion"), value<&pop_entry_rebel_type>("rebel_type"), field<&pop_history_entry::size>("size"),
+	field<&pop_history_entry::militancy>("militancy"));
+
+} // namespace
+
+pop_history_entry parse_pop_history_entry_body(token_generator& gen, error_handler& err, pop_history_province_context& ctx) {
+	return parse_block(pop_entry_body, gen, err, ctx);
+}
+
+namespace {
+
+void read_pop_group(pop_history_province_context& ctx, std::string_view pop_type, token_generator& gen, error_handler& err,
+	int32_t line) {
+	make_pop_from_history(pop_type, parse_pop_history_entry_body(gen, err, ctx), err, line, ctx);
+}
+
+constexpr auto province_block = make_block<no_result, pop_history_province_context>(any_group<&read_pop_group>());
+
+} // namespace
+
+void parse_pop_history_entry(token_generator& gen, error_handler& err, pop_history_province_context& ctx) {
+	parse_block(province_block, gen, err, ctx);
+}
+
+void pop_history_province_block(scenario_building_context& context, std::string_view key, token_generator& gen,
+	error_handler& err, int32_t) {
+	auto const province = province_of_number(context, parse_int(key, 0, err));
+	if(!province) {
+		// Outside the table, not a number, or a number no province has: never read into province 0.
+		err.error(province_invalid, key, 0);
+		gen.discard_group();
+		return;
+	}
+	if(skipped(context, province)) {
+		gen.discard_group();
+		return;
+	}
+	pop_history_province_context ctx{context, province};
+	parse_pop_history_entry(gen, err, ctx);
+}
+
+namespace {
+
+constexpr auto pop_file_block = make_block<no_result, scenario_building_context>(any_group<&pop_history_province_block>());
+
+
+constexpr std::array unspecified = {make_report("Unspecified province id (", report::file, ")\n"),
+	make_report("Unspecified size (", report::file, ")\n"), make_report("Unspecified culture (", report::file, ")\n"),
+	make_report("Unspecified religion (", report::file, ")\n"), make_report("Unspecified type (", report::file, ")\n")};
+
+} // namespace
+
+void parse_pop_history_file(token_generator& gen, error_handler& err, scenario_building_context& context) {
+	parse_file(pop_file_block, gen, err, context);
+}
+
+void pop_csv_row(std::array<std::string_view, 6> const& fields, error_handler& err, scenario_building_context& context) {
+	for(size_t i = 0; i < unspecified.size(); ++i) {
+		if(fields[i].empty()) {
+			err.error(unspecified[i], {}, 0);
+			return;
+		}
+	}
+	auto const province = province_of_number(context, parse_int(fields[0], 0, err));
+	if(!province) {
+		err.error(province_invalid, fields[0], 0);
+		return;
+	}
+	if(skipped(context, province))
+		return;
+	pop_history_province_context ctx{context, province};
+	pop_history_entry entry;
+	pop_entry_culture(entry, fields[2], err, 0, ctx);
+	pop_entry_religion(entry, fields[3], err, 0, ctx);
+	if(!fields[5].empty())
+		pop_entry_rebel_type(entry, fields[5], err, 0, ctx);
+	entry.size = parse_int(fields[1], 0, err);
+	make_pop_from_history(fields[4], entry, err, 0, ctx);
+}
+
+void parse_pop_history_csv(sys::state&, char const* begin, char const* end, error_handler& err,
+	scenario_building_context& context) {
+	for_each_csv_row<6>(begin, end, [&](auto const& fields) { pop_csv_row(fields, err, context); });
+}
+
+void skip_pop_history_of_provinces_with_pops(scenario_building_context& context) {
+	auto const& c = context.state.container;
+	context.pop_history_skip.assign(c.province_size(), false);
+	for(auto const p : c.province_range())
+		context.pop_history_skip[size_t(p.index())] = !c.pop_location_of_province(p).empty();
+}
+
+void clear_pop_history_skips(scenario_building_context& context) {
+	context.pop_history_skip.clear();
+}
+
+} // namespace parsers

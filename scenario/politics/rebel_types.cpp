@@ -1,0 +1,184 @@
+// rebel_types.txt: the rebel types (first pass: rows, text keys, kept blocks) and the keys of a
+// rebel type block that name codes, ideologies and governments.
+#include <cmath>
+
+#include "core/state.hpp"
+#include "parsing/text/block_parser.hpp"
+#include "scenario/politics/politics.hpp"
+#include "scenario/politics/politics_support.hpp"
+#include "scenario/scripted/script_blocks.hpp"
+
+namespace parsers {
+namespace {
+
+// Codes are positions in these tables.
+inline constexpr std::array<std::string_view, 8> rebel_area_names = {"none", "nation", "culture", "nation_culture",
+	"nation_religion", "religion", "culture_group", "all"};
+inline constexpr std::array<std::string_view, 7> rebel_defection_names = {"none", "culture", "culture_group", "religion",
+	"ideology", "any", "pan_nationalist"};
+inline constexpr std::array<std::string_view, 7> rebel_independence_names = {"none", "culture", "culture_group", "religion",
+	"colonial", "any", "pan_nationalist"};
+
+auto& rebel_rows(rebel_type_context& context) {
+	return context.outer_context.state.container.rebel_type;
+}
+
+void store_icon(rebel_type_context& context, int32_t value) {
+	rebel_rows(context).icon[context.id] = uint8_t(value);
+}
+void store_defect_delay(rebel_type_context& context, int32_t value) {
+	rebel_rows(context).defect_delay[context.id] = uint8_t(value);
+}
+// The multiplier is kept as a whole number of 0 to 255: truncated, then its low eight bits.
+void store_occupation_mult(rebel_type_context& context, float value) {
+	float stored = 0.0f;
+	if(std::isfinite(value) && value >= -2147483648.0f && value < 2147483648.0f)
+		stored = float(uint8_t(uint32_t(int32_t(value))));
+	rebel_rows(context).occupation_multiplier[context.id] = stored;
+}
+void store_break_alliance_on_win(rebel_type_context& context, bool value) {
+	rebel_rows(context).break_alliance_on_win.set(context.id, value);
+}
+void store_allow_all_cultures(rebel_type_context& context, bool value) {
+	rebel_rows(context).culture_restriction.set(context.id, !value);
+}
+void store_allow_all_ideologies(rebel_type_context& context, bool value) {
+	rebel_rows(context).ideology_restriction.set(context.id, !value);
+}
+void store_allow_all_culture_groups(rebel_type_context& context, bool value) {
+	rebel_rows(context).culture_group_restriction.set(context.id, !value);
+}
+
+template<size_t N, size_t M>
+void read_code(std::array<std::string_view, N> const& names, report_form<M> const& form, uint8_t& target, std::string_view value,
+	error_handler& err, int32_t line) {
+	auto const code = find_name_ci(names, value);
+	if(code < 0) {
+		err.error(form, value, line);
+		return;
+	}
+	target = uint8_t(code);
+}
+
+template<auto column, typename key>
+void store_key(rebel_type_context& context, key k) {
+	(rebel_rows(context).*column)[context.id] = k;
+}
+using rk = dcon::detail::rebel_type_kind;
+
+inline constexpr auto government_changes_block = make_block<no_result, rebel_type_context>(
+	any_value<&read_rebel_government_change>());
+
+// The conditions, effects and value modifiers see the rebels in the from slot; allow_all_religions
+// has no property to go to and is accepted without one.
+inline constexpr auto rebel_type_block = make_block<no_result, rebel_type_context>(value<&store_icon>("icon"),
+	value<&read_rebel_area>("area"), value<&read_rebel_defection>("defection"),
+	value<&read_rebel_independence>("independence"), value<&read_rebel_ideology>("ideology"),
+	value<&store_defect_delay>("defect_delay"), value<&store_occupation_mult>("occupation_mult"),
+	value<&store_break_alliance_on_win>("break_alliance_on_win"), value<&store_allow_all_cultures>("allow_all_cultures"),
+	value<&store_allow_all_ideologies>("allow_all_ideologies"),
+	value<&store_allow_all_culture_groups>("allow_all_culture_groups"), ignore_value("allow_all_religions"),
+	ignore_value("smart"), ignore_value("general"), ignore_value("resilient"), ignore_value("reinforcing"),
+	ignore_value("unit_transfer"), group<&parse_rebel_government_changes>("government"), 
+	group<&read_value_modifier<slot::nation, slot::nation, slot::rebel, rebel_type_context>,
+		&store_key<&rk::will_rise, dcon::value_modifier_key>>("will_rise"),
+	group<&read_value_modifier<slot::pop, slot::nation, slot::rebel, rebel_type_context>,
+		&store_key<&rk::spawn_chance, dcon::value_modifier_key>>("spawn_chance"),
+	group<&read_value_modifier<slot::province, slot::nation, slot::rebel, rebel_type_context>,
+		&store_key<&rk::movement_evaluation, dcon::value_modifier_key>>("movement_evaluation"),
+	group<&read_condition<slot::province, slot::nation, slot::rebel, rebel_type_context>,
+		&store_key<&rk::siege_won_trigger, dcon::trigger_key>>("siege_won_trigger"),
+	group<&read_effect<slot::province, slot::nation, slot::rebel, rebel_type_context>,
+		&store_key<&rk::siege_won_effect, dcon::effect_key>>("siege_won_effect"),
+	group<&read_condition<slot::nation, slot::nation, slot::rebel, rebel_type_context>,
+		&store_key<&rk::demands_enforced_trigger, dcon::trigger_key>>("demands_enforced_trigger"),
+	group<&read_effect<slot::nation, slot::nation, slot::rebel, rebel_type_context>,
+		&store_key<&rk::demands_enforced_effect, dcon::effect_key>>("demands_enforced_effect"));
+
+inline constexpr auto rebel_types_file_block = make_block<no_result, scenario_building_context>(any_group<&make_rebel_type>());
+
+} // namespace
+
+void make_rebel_type(scenario_building_context& context, std::string_view name, token_generator& gen, error_handler& err,
+	int32_t line) {
+	auto& state = context.state;
+	auto& container = state.container;
+	if(!has_room_for(err, container.rebel_type_size(), container.rebel_type.capacity, "rebel types", name, line)) {
+		gen.discard_group();
+		return;
+	}
+	auto const id = container.create_rebel_type();
+	container.rebel_type.name[id] = state.add_key_win1252_string(joined(name, "_name"));
+	container.rebel_type.description[id] = state.add_key_win1252_string(joined(name, "_desc"));
+	container.rebel_type.army_name[id] = state.add_key_win1252_string(joined(name, "_army"));
+	container.rebel_type.title[id] = state.add_key_win1252_string(joined(name, "_title"));
+	context.map_of_rebeltypes.insert_or_assign(name, pending_content<dcon::rebel_type_id>{gen, id});
+	gen.discard_group();
+}
+
+void parse_rebel_types_file(token_generator& gen, error_handler& err, scenario_building_context& context) {
+	parse_file(rebel_types_file_block, gen, err, context);
+}
+
+void parse_rebel_type(token_generator& gen, error_handler& err, rebel_type_context& context) {
+	parse_block(rebel_type_block, gen, err, context);
+}
+
+void read_pending_rebel_type(token_generator& gen, error_handler& err, scenario_building_context& context, dcon::rebel_type_id id) {
+	rebel_type_context c{context, id};
+	parse_rebel_type(gen, err, c);
+}
+
+void parse_rebel_government_changes(token_generator& gen, error_handler& err, rebel_type_context& context) {
+	parse_block(government_changes_block, gen, err, context);
+}
+
+void read_rebel_area(rebel_type_context& context, std::string_view value, error_handler& err, int32_t line) {
+	static constexpr auto form = make_report("Invalid rebel area ", report::name, " (", report::file, " line ", report::line, ")\n");
+	read_code(rebel_area_names, form, rebel_rows(context).area[context.id], value, err, line);
+}
+
+void read_rebel_defection(rebel_type_context& context, std::string_view value, error_handler& err, int32_t line) {
+	static constexpr auto form = make_report("Invalid rebel defection ", report::name, " (", report::file, " line ", report::line,
+		")\n");
+	read_code(rebel_defection_names, form, rebel_rows(context).defection[context.id], value, err, line);
+}
+
+void read_rebel_independence(rebel_type_context& context, std::string_view value, error_handler& err, int32_t line) {
+	static constexpr auto form = make_report("Invalid rebel independence ", report::name, " (", report::file, " line ",
+		report::line, ")\n");
+	read_code(rebel_independence_names, form, rebel_rows(context).independence[context.id], value, err, line);
+}
+
+void read_rebel_ideology(rebel_type_context& context, std::string_view value, error_handler& err, int32_t line) {
+	static constexpr auto form = make_report("Invalid ideology ", report::name, " (", report::file, " line ", report::line, ")\n");
+	auto const* found = context.outer_context.map_of_ideologies.find(value);
+	if(!found) {
+		err.error(form, value, line);
+		return;
+	}
+	rebel_rows(context).ideology[context.id] = found->id;
+}
+
+void read_rebel_government_change(rebel_type_context& context, std::string_view from, association_type, std::string_view to,
+	error_handler& err, int32_t line) {
+	static constexpr auto form = make_report("Invalid government ", report::name, " (", report::file, " line ", report::line, ")\n");
+	auto& ctx = context.outer_context;
+	auto const* from_id = ctx.map_of_governments.find(from);
+	if(!from_id) {
+		err.error(form, from, line);
+		return;
+	}
+	auto const* to_id = ctx.map_of_governments.find(to);
+	if(!to_id) {
+		err.error(form, to, line);
+		return;
+	}
+	// Keyed by government type; governments may have been added since the array was sized.
+	auto& changes = rebel_rows(context).government_change;
+	if(changes.key_count() < ctx.state.container.government_type_size())
+		changes.set_key_count(ctx.state.container.government_type_size());
+	changes.get(context.id, *from_id) = *to_id;
+}
+
+} // namespace parsers

@@ -1,0 +1,291 @@
+// The iterating scopes for one slot triple: one candidate enumerator per set, and the common
+// procedure that tests the candidates four at a time through the gathered table.
+#include <vector>
+
+#include "gamerules/queries/nation_queries.hpp"
+#include "script/trigger/eval/lanes.hpp"
+
+namespace trigger {
+
+namespace {
+
+// Tests the candidates that `enumerate` hands to its visitor, in groups of four. Any: true at the
+// first group with a passing candidate. Every: false at the first group with a failing one. No
+// candidate at all: false for both. Lanes holding -1 (an entry whose object is none) never count.
+template<typename Enumerate>
+bool over_candidates(uint16_t const* node, sys::state const& ws, int32_t t, int32_t f, Enumerate&& enumerate) {
+	bool const any = (node[0] & is_existence_scope) != 0;
+	int32_t group[4] = {-1, -1, -1, -1};
+	int32_t filled = 0;
+	bool entries = false;
+	bool decided = false;
+	auto test_group = [&]() {
+		ve::int_vector const lanes(group[0], group[1], group[2], group[3]);
+		auto const result = evaluate_scope_members_gathered(node, ws, gathered_slots(lanes), t, f);
+		auto const valid = ve::lanes_below(filled) & (lanes != ve::int_vector(-1));
+		decided = any ? ve::any(result & valid) : ve::any(and_not(valid, result));
+		filled = 0;
+		group[0] = group[1] = group[2] = group[3] = -1;
+	};
+	enumerate([&](int32_t candidate) {
+		entries = true;
+		group[filled++] = candidate;
+		if(filled == 4)
+			test_group();
+		return !decided;
+	});
+	if(!decided && filled > 0)
+		test_group();
+	if(!entries)
+		return false;
+	return any ? decided : !decided;
+}
+
+template<typename Visit>
+void neighbor_provinces(sys::state const& ws, dcon::province_id p, Visit&& visit) {
+	auto const& c = ws.container;
+	for(auto row : c.province_adjacency_of_connected_provinces(p)) {
+		if((c.province_adjacency.type[row] & 8) != 0)
+			continue;
+		auto q = c.province_adjacency_get_connected_provinces(row, 0);
+		if(q == p)
+			q = c.province_adjacency_get_connected_provinces(row, 1);
+		if(!visit(q.index()))
+			return;
+	}
+}
+
+// The provinces of a state's definition that the state's owner owns.
+template<typename Visit>
+void state_owned_provinces(sys::state const& ws, dcon::state_instance_id s, Visit&& visit) {
+	auto const& c = ws.container;
+	auto const owner = c.state_ownership.nation[s];
+	for(auto p : c.abstract_state_membership_of_state(c.state_instance.definition[s])) {
+		if(c.province_ownership.nation[p] != owner)
+			continue;
+		if(!visit(p))
+			return;
+	}
+}
+
+} // namespace
+
+dcon::province_id first_adjacent_sea_zone(sys::state const& ws, dcon::province_id p) noexcept {
+	auto const& c = ws.container;
+	int32_t const first_sea = ws.province_definitions.first_sea_province.index();
+	for(auto row : c.province_adjacency_of_connected_provinces(p)) {
+		for(int end = 0; end < 2; ++end) {
+			auto const q = c.province_adjacency_get_connected_provinces(row, end);
+			if(q && q.index() >= first_sea)
+				return q;
+		}
+	}
+	return dcon::province_id{};
+}
+
+bool evaluate_over_neighbor_provinces(uint16_t const* node, sys::state const& ws, int32_t p, int32_t t, int32_t f) {
+	return over_candidates(node, ws, t, f, [&](auto&& visit) { neighbor_provinces(ws, dcon::province_id::from_index(p), visit); });
+}
+
+bool evaluate_over_neighbor_countries(uint16_t const* node, sys::state const& ws, int32_t p, int32_t t, int32_t f) {
+	auto const& c = ws.container;
+	auto const n = dcon::nation_id::from_index(p);
+	return over_candidates(node, ws, t, f, [&](auto&& visit) {
+		for(auto row : c.nation_adjacency_of_connected_nations(n)) {
+			auto const& ends = c.nation_adjacency.connected_nations[row];
+			if(!visit((ends[0] == n ? ends[1] : ends[0]).index()))
+				return;
+		}
+	});
+}
+
+bool evaluate_over_war_enemies(uint16_t const* node, sys::state const& ws, int32_t p, int32_t t, int32_t f) {
+	auto const& c = ws.container;
+	auto const n = dcon::nation_id::from_index(p);
+	return over_candidates(node, ws, t, f, [&](auto&& visit) {
+		for(auto own : c.war_participant_of_nation(n)) {
+			bool const side = c.war_participant.is_attacker.get(own);
+			for(auto other : c.war_participant_of_war(c.war_participant.war[own])) {
+				if(c.war_participant.is_attacker.get(other) == side || c.war_participant.nation[other] == n)
+					continue;
+				if(!visit(c.war_participant.nation[other].index()))
+					return;
+			}
+		}
+	});
+}
+
+bool evaluate_over_great_powers(uint16_t const* node, sys::state const& ws, int32_t, int32_t t, int32_t f) {
+	auto const& c = ws.container;
+	int32_t const limit = int32_t(nations::great_nations_count(ws));
+	return over_candidates(node, ws, t, f, [&](auto&& visit) {
+		int32_t count = 0;
+		for(auto n : ws.nations_by_rank) {
+			if(count >= limit)
+				return;
+			if(!c.nation.is_great_power.get(n))
+				continue;
+			++count;
+			if(!visit(n.index()))
+				return;
+		}
+	});
+}
+
+bool evaluate_over_state_owned_provinces(uint16_t const* node, sys::state const& ws, int32_t p, int32_t t, int32_t f) {
+	return over_candidates(node, ws, t, f, [&](auto&& visit) {
+		state_owned_provinces(ws, dcon::state_instance_id::from_index(p), [&](dcon::province_id q) { return visit(q.index()); });
+	});
+}
+
+bool evaluate_over_nation_owned_provinces(uint16_t const* node, sys::state const& ws, int32_t p, int32_t t, int32_t f) {
+	auto const& c = ws.container;
+	return over_candidates(node, ws, t, f, [&](auto&& visit) {
+		for(auto q : c.province_ownership_of_nation(dcon::nation_id::from_index(p)))
+			if(!visit(q.index()))
+				return;
+	});
+}
+
+bool evaluate_over_core_holders(uint16_t const* node, sys::state const& ws, int32_t p, int32_t t, int32_t f) {
+	auto const& c = ws.container;
+	return over_candidates(node, ws, t, f, [&](auto&& visit) {
+		for(auto row : c.core_of_province(dcon::province_id::from_index(p))) {
+			auto const holder = c.identity_holder.nation[c.core.identity[row]];
+			if(!holder)
+				continue;
+			if(!visit(holder.index()))
+				return;
+		}
+	});
+}
+
+bool evaluate_over_core_provinces(uint16_t const* node, sys::state const& ws, int32_t p, int32_t t, int32_t f) {
+	auto const& c = ws.container;
+	auto const identity = c.identity_holder_of_nation(dcon::nation_id::from_index(p));
+	return over_candidates(node, ws, t, f, [&](auto&& visit) {
+		for(auto row : c.core_of_identity(identity))
+			if(!visit(c.core.province[row].index()))
+				return;
+	});
+}
+
+bool evaluate_over_states(uint16_t const* node, sys::state const& ws, int32_t p, int32_t t, int32_t f) {
+	auto const& c = ws.container;
+	return over_candidates(node, ws, t, f, [&](auto&& visit) {
+		for(auto s : c.state_ownership_of_nation(dcon::nation_id::from_index(p)))
+			if(!visit(s.index()))
+				return;
+	});
+}
+
+bool evaluate_over_substates(uint16_t const* node, sys::state const& ws, int32_t p, int32_t t, int32_t f) {
+	auto const& c = ws.container;
+	return over_candidates(node, ws, t, f, [&](auto&& visit) {
+		for(auto subject : c.overlord_of_ruler(dcon::nation_id::from_index(p))) {
+			if(!c.nation.is_substate.get(subject))
+				continue;
+			if(!visit(subject.index()))
+				return;
+		}
+	});
+}
+
+bool evaluate_over_sphere_members(uint16_t const* node, sys::state const& ws, int32_t p, int32_t t, int32_t f) {
+	auto const& c = ws.container;
+	return over_candidates(node, ws, t, f, [&](auto&& visit) {
+		for(auto row : c.gp_relationship_of_great_power(dcon::nation_id::from_index(p))) {
+			if((c.gp_relationship.status[row] & 7) != 5)
+				continue;
+			if(!visit(c.gp_relationship.influence_target[row].index()))
+				return;
+		}
+	});
+}
+
+bool evaluate_over_province_pops(uint16_t const* node, sys::state const& ws, int32_t p, int32_t t, int32_t f) {
+	auto const& c = ws.container;
+	return over_candidates(node, ws, t, f, [&](auto&& visit) {
+		for(auto q : c.pop_location_of_province(dcon::province_id::from_index(p)))
+			if(!visit(q.index()))
+				return;
+	});
+}
+
+bool evaluate_over_state_pops(uint16_t const* node, sys::state const& ws, int32_t p, int32_t t, int32_t f) {
+	auto const& c = ws.container;
+	return over_candidates(node, ws, t, f, [&](auto&& visit) {
+		state_owned_provinces(ws, dcon::state_instance_id::from_index(p), [&](dcon::province_id q) {
+			for(auto pop : c.pop_location_of_province(q))
+				if(!visit(pop.index()))
+					return false;
+			return true;
+		});
+	});
+}
+
+bool evaluate_over_nation_pops(uint16_t const* node, sys::state const& ws, int32_t p, int32_t t, int32_t f) {
+	auto const& c = ws.container;
+	return over_candidates(node, ws, t, f, [&](auto&& visit) {
+		for(auto q : c.province_ownership_of_nation(dcon::nation_id::from_index(p)))
+			for(auto pop : c.pop_location_of_province(q))
+				if(!visit(pop.index()))
+					return;
+	});
+}
+
+bool evaluate_over_state_definition_provinces(uint16_t const* node, sys::state const& ws, int32_t, int32_t t, int32_t f) {
+	auto const& c = ws.container;
+	return over_candidates(node, ws, t, f, [&](auto&& visit) {
+		for(auto q : c.abstract_state_membership_of_state(dcon::state_definition_id(node[2])))
+			if(!visit(q.index()))
+				return;
+	});
+}
+
+bool evaluate_over_all_countries(uint16_t const* node, sys::state const& ws, int32_t, int32_t t, int32_t f) {
+	auto const& c = ws.container;
+	return over_candidates(node, ws, t, f, [&](auto&& visit) {
+		for(uint32_t i = 0; i < c.nation_size(); ++i) {
+			auto const n = dcon::nation_id::from_index(int32_t(i));
+			if(c.nation._index[n] != n || c.nation.owned_province_count[n] == 0)
+				continue;
+			if(!visit(int32_t(i)))
+				return;
+		}
+	});
+}
+
+bool evaluate_over_state_neighbor_provinces(uint16_t const* node, sys::state const& ws, int32_t p, int32_t t, int32_t f) {
+	auto const& c = ws.container;
+	auto const s = dcon::state_instance_id::from_index(p);
+	std::vector<int32_t> seen;
+	seen.reserve(32);
+	for(auto q : c.abstract_state_membership_of_state(c.state_instance.definition[s])) {
+		if(c.province.state_membership[q] != s)
+			continue;
+		neighbor_provinces(ws, q, [&](int32_t other) {
+			for(auto x : seen)
+				if(x == other)
+					return true;
+			seen.push_back(other);
+			return true;
+		});
+	}
+	return over_candidates(node, ws, t, f, [&](auto&& visit) {
+		for(auto q : seen)
+			if(!visit(q))
+				return;
+	});
+}
+
+bool evaluate_over_region_provinces(uint16_t const* node, sys::state const& ws, int32_t, int32_t t, int32_t f) {
+	auto const& c = ws.container;
+	return over_candidates(node, ws, t, f, [&](auto&& visit) {
+		for(auto row : c.region_membership_of_region(dcon::region_id(node[2])))
+			if(!visit(c.region_membership.province[row].index()))
+				return;
+	});
+}
+
+} // namespace trigger

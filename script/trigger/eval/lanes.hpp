@@ -1,0 +1,302 @@
+// Lane configurations of the condition evaluator: the slot shapes a test receives and the reads,
+// compares and lane operations that let one definition of a code serve all six tables.
+//
+// A slot has one of three shapes:
+//   one     a single row index (scalar slots, and the single primary/`this`/`from` of four-lane forms)
+//   contig  four consecutive rows, the first a multiple of 4 for the primary of the contiguous form
+//   gath    four arbitrary rows (-1 = none)
+// Reading a column through a slot gives a value of the slot's width: int32_t / float / bool for `one`
+// and ve::int_vector / ve::fp_vector / ve::vbitfield_type for four rows. Reading a column of ids
+// gives a slot again (`one` or `gath`), so links are followed by reading through the result.
+// Scalar values mix freely with lanes (they are splatted), so a single `this` or payload is read once.
+#pragma once
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+#include "core/state.hpp"
+#include "core/ve/ve.hpp"
+#include "script/trigger/eval/evaluator.hpp"
+
+namespace trigger {
+
+struct one {
+	int32_t index = -1;
+};
+struct contig {
+	int32_t first = 0;
+};
+struct gath {
+	ve::int_vector index;
+};
+
+template<typename S>
+inline constexpr bool is_four = !std::is_same_v<S, one>;
+
+// ---- lane configurations ----
+
+template<typename P, typename T, bool wide>
+struct lanes {
+	using primary = P;
+	using this_slot = T;
+	static constexpr bool four = wide;
+	using result = std::conditional_t<wide, ve::vbitfield_type, bool>;
+};
+using scalar_lanes = lanes<one, one, false>;
+using contiguous_lanes = lanes<contig, contig, true>;
+using contiguous_this_lanes = lanes<one, contig, true>;
+using broadcast_lanes = lanes<one, one, true>;
+using gathered_lanes = lanes<gath, one, true>;
+using gathered_contiguous_this_lanes = lanes<gath, contig, true>;
+
+// The configuration that continues with a new primary slot (a scope's hand-over): a primary derived
+// per lane stays four lanes (gathered), a single one stays single; `this` and the width are kept.
+template<typename L, typename NewP>
+using with_primary = lanes<std::remove_cvref_t<NewP>, typename L::this_slot, L::four>;
+
+// ---- converting between the tables' slot types and the shapes ----
+
+inline one to_shape(int32_t i) { return one{i}; }
+inline contig to_shape(contiguous_slots c) { return contig{c.value}; }
+inline gath to_shape(gathered_slots g) { return gath{g.value}; }
+inline int32_t from_shape(one s) { return s.index; }
+inline contiguous_slots from_shape(contig s) { return contiguous_slots(s.first); }
+inline gathered_slots from_shape(gath s) { return gathered_slots(s.index); }
+
+// Lane k's row index.
+inline int32_t lane(one s, int32_t) { return s.index; }
+inline int32_t lane(contig s, int32_t k) { return s.first + k; }
+inline int32_t lane(gath s, int32_t k) { return s.index[k]; }
+// All four row indices as lanes (a single slot splatted).
+inline ve::int_vector indices(one s) { return ve::int_vector(s.index); }
+inline ve::int_vector indices(contig s) { return contiguous_slots(s.first).to_indices(); }
+inline ve::int_vector indices(gath s) { return s.index; }
+
+// ---- scalar lane values and their four-lane packing ----
+
+template<typename V>
+inline auto lane_value(V v) {
+	if constexpr(dcon::is_typed_id_v<V>)
+		return one{v.index()};
+	else if constexpr(std::is_same_v<V, bool>)
+		return v;
+	else if constexpr(std::is_floating_point_v<V>)
+		return float(v);
+	else
+		return int32_t(v);
+}
+inline ve::int_vector pack4(int32_t a, int32_t b, int32_t c, int32_t d) { return ve::int_vector(a, b, c, d); }
+inline ve::fp_vector pack4(float a, float b, float c, float d) { return ve::fp_vector(a, b, c, d); }
+inline ve::vbitfield_type pack4(bool a, bool b, bool c, bool d) { return ve::vbitfield_type(a, b, c, d); }
+inline gath pack4(one a, one b, one c, one d) { return gath{ve::int_vector(a.index, b.index, c.index, d.index)}; }
+
+// f(id of kind Id) for the slot's row(s), as lane values: the general read, for anything that is not
+// a plain column (services, walks, guarded reads).
+template<typename Id, typename S, typename F>
+inline auto apply(S s, F&& f) {
+	if constexpr(std::is_same_v<S, one>) {
+		return lane_value(f(Id::from_index(s.index)));
+	} else {
+		return pack4(lane_value(f(Id::from_index(lane(s, 0)))), lane_value(f(Id::from_index(lane(s, 1)))),
+			lane_value(f(Id::from_index(lane(s, 2)))), lane_value(f(Id::from_index(lane(s, 3)))));
+	}
+}
+
+namespace detail {
+template<typename T>
+inline auto widen4(T const* p) {
+	if constexpr(dcon::is_typed_id_v<T>) {
+		typename T::value_base_t raw[4];
+		std::memcpy(raw, p, sizeof(raw));
+		return gath{ve::load4_widened(static_cast<typename T::value_base_t const*>(raw)) - ve::int_vector(1)};
+	} else if constexpr(std::is_same_v<T, float>) {
+		return ve::load4_widened(p);
+	} else {
+		static_assert(std::is_integral_v<T> && sizeof(T) <= 4, "no four-lane form of this column type");
+		return ve::load4_widened(p);
+	}
+}
+} // namespace detail
+
+// A value column (or a link column) read through a slot.
+template<typename T, typename Id, uint32_t C, typename S>
+inline auto read(S s, dcon::column<T, Id, C> const& col) {
+	if constexpr(std::is_same_v<S, contig>)
+		return detail::widen4(col.rows() + s.first);
+	else
+		return apply<Id>(s, [&](Id id) { return col[id]; });
+}
+template<typename T, typename Id, uint32_t C, typename S>
+inline auto read(S s, dcon::owned_by_container<dcon::column<T, Id, C>> const& col) {
+	if constexpr(std::is_same_v<S, contig>)
+		return detail::widen4(col.rows() + s.first);
+	else
+		return apply<Id>(s, [&](Id id) { return col[id]; });
+}
+template<typename Id, uint32_t C, typename S>
+inline auto read(S s, dcon::bit_column<Id, C> const& col) {
+	if constexpr(std::is_same_v<S, contig>) {
+		if((s.first & 3) == 0)
+			return ve::load_bit_nibble(col.bits(), s.first);
+	}
+	return apply<Id>(s, [&](Id id) { return col.get(id); });
+}
+// One key's row of an array property.
+template<typename T, typename Id, typename K, uint32_t C, typename S>
+inline auto read(S s, dcon::array_property<T, Id, K, C> const& arr, K key) {
+	if constexpr(std::is_same_v<S, contig>)
+		return detail::widen4(arr.values(key.value) + 1 + s.first);
+	else
+		return apply<Id>(s, [&](Id id) { return arr.get(id, key); });
+}
+template<typename Id, typename K, uint32_t C, typename S>
+inline auto read(S s, dcon::bit_array_property<Id, K, C> const& arr, K key) {
+	if constexpr(std::is_same_v<S, contig>) {
+		if((s.first & 3) == 0)
+			return ve::load_bit_nibble(arr.bits(key.value), s.first);
+	}
+	return apply<Id>(s, [&](Id id) { return arr.get(id, key); });
+}
+
+// The stored id value (index + 1) of a slot's rows.
+inline int32_t id_value(one s) { return s.index + 1; }
+template<typename S>
+inline ve::int_vector id_value(S s) { return indices(s) + ve::int_vector(1); }
+
+// Whether two slots name the same row, lane by lane.
+inline bool same(one a, one b) { return a.index == b.index; }
+template<typename A, typename B>
+inline ve::vbitfield_type same(A a, B b) { return indices(a) == indices(b); }
+// Whether a slot is empty (-1) lane by lane.
+inline bool is_empty(one s) { return s.index < 0; }
+template<typename S>
+inline ve::vbitfield_type is_empty(S s) { return indices(s) < ve::int_vector(0); }
+
+// ---- lane logic over bool and masks (a bool mixed with a mask is splatted) ----
+
+inline bool lnot(bool a) { return !a; }
+inline ve::vbitfield_type lnot(ve::vbitfield_type a) { return ~a; }
+inline ve::vbitfield_type as_mask(bool a) { return ve::vbitfield_type(a); }
+inline ve::vbitfield_type as_mask(ve::vbitfield_type a) { return a; }
+inline bool land(bool a, bool b) { return a && b; }
+template<typename A, typename B>
+inline ve::vbitfield_type land(A a, B b) { return as_mask(a) & as_mask(b); }
+inline bool lor(bool a, bool b) { return a || b; }
+template<typename A, typename B>
+inline ve::vbitfield_type lor(A a, B b) { return as_mask(a) | as_mask(b); }
+// Lane-wise choice; scalars choose with ?:.
+template<typename V>
+inline V choose(bool m, V a, V b) { return m ? a : b; }
+inline ve::fp_vector choose(ve::vbitfield_type m, ve::fp_vector a, ve::fp_vector b) { return ve::select(m, a, b); }
+inline ve::int_vector choose(ve::vbitfield_type m, ve::int_vector a, ve::int_vector b) { return ve::select(m, a, b); }
+inline gath choose(ve::vbitfield_type m, gath a, gath b) { return gath{ve::select(m, a.index, b.index)}; }
+template<typename S>
+inline gath choose(ve::vbitfield_type m, S a, S b) { return gath{ve::select(m, indices(a), indices(b))}; }
+
+// A scalar or a mask as the table result of configuration L.
+template<typename L, typename V>
+inline typename L::result to_result(V v) {
+	if constexpr(L::four)
+		return as_mask(v);
+	else
+		return v;
+}
+
+// ---- payload words ----
+
+inline float payload_float(uint16_t const* w) {
+	uint32_t bits = uint32_t(w[0]) | (uint32_t(w[1]) << 16);
+	float f;
+	std::memcpy(&f, &bits, sizeof(f));
+	return f;
+}
+inline int32_t payload_int32(uint16_t const* w) {
+	return int32_t(uint32_t(w[0]) | (uint32_t(w[1]) << 16));
+}
+// A payload id word (1-based, 0 = none) as a single slot.
+inline one payload_slot(uint16_t w) { return one{int32_t(w) - 1}; }
+
+// ---- the tables by configuration ----
+
+template<typename L>
+struct table_of;
+template<>
+struct table_of<scalar_lanes> {
+	static auto const& get() { return scalar_trigger_functions; }
+};
+template<>
+struct table_of<contiguous_lanes> {
+	static auto const& get() { return contiguous_trigger_functions; }
+};
+template<>
+struct table_of<contiguous_this_lanes> {
+	static auto const& get() { return contiguous_this_trigger_functions; }
+};
+template<>
+struct table_of<broadcast_lanes> {
+	static auto const& get() { return broadcast_trigger_functions; }
+};
+template<>
+struct table_of<gathered_lanes> {
+	static auto const& get() { return gathered_trigger_functions; }
+};
+template<>
+struct table_of<gathered_contiguous_this_lanes> {
+	static auto const& get() { return gathered_contiguous_this_trigger_functions; }
+};
+
+// Dispatch of one node through the table of configuration L.
+template<typename L>
+inline typename L::result dispatch(uint16_t const* node, sys::state const& ws, typename L::primary p,
+	typename L::this_slot t, one f) {
+	return table_of<L>::get()[node[0] & code_mask](node, ws, from_shape(p), from_shape(t), f.index);
+}
+
+// Words of the node at `node` (a scope by its size word, a leaf by its payload size).
+inline int32_t node_words(uint16_t const* node) { return node_length(node); }
+// Where a scope's members begin: after the size word, and after the parameter word if it has one.
+inline uint16_t const* first_member(uint16_t const* node) { return node + (scope_has_parameter(node[0]) ? 3 : 2); }
+
+// The members of a scope combined with the same slots: or/and by the disjunctive flag; the scalar
+// form stops at the deciding member, four lanes stop when all lanes are true (or) or none is (and).
+template<typename L>
+inline typename L::result combine_members(uint16_t const* node, sys::state const& ws, typename L::primary p,
+	typename L::this_slot t, one f) {
+	uint16_t const* const end = node + 1 + node[1];
+	bool const disjunctive = (node[0] & is_disjunctive_scope) != 0;
+	if constexpr(!L::four) {
+		for(uint16_t const* m = first_member(node); m < end; m += node_words(m)) {
+			if(dispatch<L>(m, ws, p, t, f) == disjunctive)
+				return disjunctive;
+		}
+		return !disjunctive;
+	} else {
+		ve::vbitfield_type r(!disjunctive);
+		for(uint16_t const* m = first_member(node); m < end; m += node_words(m)) {
+			if(disjunctive) {
+				r = r | dispatch<L>(m, ws, p, t, f);
+				if(ve::all(r))
+					return r;
+			} else {
+				r = r & dispatch<L>(m, ws, p, t, f);
+				if(ve::none(r))
+					return r;
+			}
+		}
+		return r;
+	}
+}
+
+// Per-lane scalar work whose answer is a bool: once for the scalar and broadcast forms, once per
+// lane otherwise. f(primary index, this index) -> bool.
+template<typename L, typename F>
+inline typename L::result per_lane(typename L::primary p, typename L::this_slot t, F&& f) {
+	if constexpr(!is_four<typename L::primary> && !is_four<typename L::this_slot>) {
+		return to_result<L>(bool(f(lane(p, 0), lane(t, 0))));
+	} else {
+		return ve::vbitfield_type(bool(f(lane(p, 0), lane(t, 0))), bool(f(lane(p, 1), lane(t, 1))),
+			bool(f(lane(p, 2), lane(t, 2))), bool(f(lane(p, 3), lane(t, 3))));
+	}
+}
+
+} // namespace trigger

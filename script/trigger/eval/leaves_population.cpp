@@ -1,0 +1,299 @@
+// Condition leaves on pops and their strata: needs, militancy, consciousness, literacy, types and totals.
+#include "script/trigger/eval/leaf_support.hpp"
+
+namespace trigger {
+
+using namespace leaf_support;
+
+TRIGGER_LEAF(strata_rich_pop) {
+	auto const type = read(p, ws.container.pop.poptype);
+	return compare_to_true(node[0], read(type, ws.container.pop_type.strata) == 2);
+}
+TRIGGER_LEAF(is_slave_nation) {
+	auto const rules = read(p, ws.container.nation.combined_issue_rules);
+	using I = decltype(rules);
+	return compare_to_true(node[0], (rules & I(0x80000)) != I(0));
+}
+TRIGGER_LEAF(is_slave_state) {
+	auto const capital = read(p, ws.container.state_instance.capital);
+	return compare_to_true(node[0], read(capital, ws.container.province.is_slave));
+}
+TRIGGER_LEAF(is_slave_province) {
+	return compare_to_true(node[0], read(p, ws.container.province.is_slave));
+}
+TRIGGER_LEAF(is_slave_pop) {
+	auto const slaves = lane_value(ws.culture_definitions.slaves);
+	return compare_to_true(node[0], same(read(p, ws.container.pop.poptype), slaves));
+}
+TRIGGER_LEAF(average_militancy_nation) {
+	return compare_values_float(node[0], average_of(p, ws.container.nation.demographics, demographics::militancy),
+		payload_float(node + 1));
+}
+TRIGGER_LEAF(average_militancy_state) {
+	return compare_values_float(node[0], average_of(p, ws.container.state_instance.demographics, demographics::militancy),
+		payload_float(node + 1));
+}
+TRIGGER_LEAF(average_militancy_province) {
+	return compare_values_float(node[0], average_of(p, ws.container.province.demographics, demographics::militancy),
+		payload_float(node + 1));
+}
+TRIGGER_LEAF(average_consciousness_nation) {
+	return compare_values_float(node[0], average_of(p, ws.container.nation.demographics, demographics::consciousness),
+		payload_float(node + 1));
+}
+TRIGGER_LEAF(average_consciousness_state) {
+	return compare_values_float(node[0],
+		average_of(p, ws.container.state_instance.demographics, demographics::consciousness), payload_float(node + 1));
+}
+TRIGGER_LEAF(average_consciousness_province) {
+	return compare_values_float(node[0], average_of(p, ws.container.province.demographics, demographics::consciousness),
+		payload_float(node + 1));
+}
+TRIGGER_LEAF(total_pops_nation) {
+	return compare_values_float(node[0], read(p, ws.container.nation.demographics, demographics::key(demographics::total)),
+		payload_float(node + 1));
+}
+TRIGGER_LEAF(total_pops_state) {
+	return compare_values_float(node[0],
+		read(p, ws.container.state_instance.demographics, demographics::key(demographics::total)), payload_float(node + 1));
+}
+TRIGGER_LEAF(total_pops_province) {
+	return compare_values_float(node[0], read(p, ws.container.province.demographics, demographics::key(demographics::total)),
+		payload_float(node + 1));
+}
+TRIGGER_LEAF(total_pops_pop) {
+	return compare_values_float(node[0],
+		read(pop_location(ws, p), ws.container.province.demographics, demographics::key(demographics::total)),
+		payload_float(node + 1));
+}
+TRIGGER_LEAF(has_pop_type_nation) {
+	return compare_to_true(node[0], has_pops_of_type(ws, p, ws.container.nation.demographics, node[1]));
+}
+TRIGGER_LEAF(has_pop_type_state) {
+	return compare_to_true(node[0], has_pops_of_type(ws, p, ws.container.state_instance.demographics, node[1]));
+}
+TRIGGER_LEAF(has_pop_type_province) {
+	return compare_to_true(node[0], has_pops_of_type(ws, p, ws.container.province.demographics, node[1]));
+}
+TRIGGER_LEAF(has_pop_type_pop) {
+	return compare_to_true(node[0], same(read(p, ws.container.pop.poptype), payload_byte_slot(node[1])));
+}
+TRIGGER_STRATA(poor_strata_militancy_nation, militancy, poor, nation)
+TRIGGER_STRATA(poor_strata_militancy_state, militancy, poor, state)
+TRIGGER_STRATA(poor_strata_militancy_province, militancy, poor, province)
+TRIGGER_STRATA(poor_strata_militancy_pop, militancy, poor, pop)
+TRIGGER_STRATA(middle_strata_militancy_nation, militancy, middle, nation)
+TRIGGER_STRATA(middle_strata_militancy_state, militancy, middle, state)
+TRIGGER_STRATA(middle_strata_militancy_province, militancy, middle, province)
+TRIGGER_STRATA(middle_strata_militancy_pop, militancy, middle, pop)
+TRIGGER_STRATA(rich_strata_militancy_nation, militancy, rich, nation)
+TRIGGER_STRATA(rich_strata_militancy_state, militancy, rich, state)
+TRIGGER_STRATA(rich_strata_militancy_province, militancy, rich, province)
+TRIGGER_STRATA(rich_strata_militancy_pop, militancy, rich, pop)
+TRIGGER_LEAF(life_needs_pop) {
+	return compare_values_float(node[0], read(p, ws.container.pop.life_needs_satisfaction), payload_float(node + 1));
+}
+TRIGGER_LEAF(everyday_needs_pop) {
+	return compare_values_float(node[0], read(p, ws.container.pop.everyday_needs_satisfaction), payload_float(node + 1));
+}
+TRIGGER_LEAF(luxury_needs_pop) {
+	return compare_values_float(node[0], read(p, ws.container.pop.luxury_needs_satisfaction), payload_float(node + 1));
+}
+TRIGGER_LEAF(consciousness_pop) {
+	return compare_values_float(node[0], read(p, ws.container.pop.consciousness), payload_float(node + 1));
+}
+TRIGGER_LEAF(consciousness_province) {
+	return compare_values_float(node[0], unguarded_average_of(p, ws.container.province.demographics, demographics::consciousness),
+		payload_float(node + 1));
+}
+TRIGGER_LEAF(consciousness_state) {
+	return compare_values_float(node[0],
+		unguarded_average_of(p, ws.container.state_instance.demographics, demographics::consciousness), payload_float(node + 1));
+}
+TRIGGER_LEAF(consciousness_nation) {
+	return compare_values_float(node[0], unguarded_average_of(p, ws.container.nation.demographics, demographics::consciousness),
+		payload_float(node + 1));
+}
+TRIGGER_LEAF(literacy_pop) {
+	return compare_values_float(node[0], read(p, ws.container.pop.literacy), payload_float(node + 1));
+}
+TRIGGER_LEAF(literacy_province) {
+	return compare_values_float(node[0], unguarded_average_of(p, ws.container.province.demographics, demographics::literacy),
+		payload_float(node + 1));
+}
+TRIGGER_LEAF(literacy_state) {
+	return compare_values_float(node[0], unguarded_average_of(p, ws.container.state_instance.demographics, demographics::literacy),
+		payload_float(node + 1));
+}
+TRIGGER_LEAF(literacy_nation) {
+	return compare_values_float(node[0], unguarded_average_of(p, ws.container.nation.demographics, demographics::literacy),
+		payload_float(node + 1));
+}
+TRIGGER_LEAF(militancy_pop) {
+	return compare_values_float(node[0], read(p, ws.container.pop.militancy), payload_float(node + 1));
+}
+TRIGGER_LEAF(militancy_province) {
+	return compare_values_float(node[0], unguarded_average_of(p, ws.container.province.demographics, demographics::militancy),
+		payload_float(node + 1));
+}
+TRIGGER_LEAF(militancy_state) {
+	return compare_values_float(node[0], unguarded_average_of(p, ws.container.state_instance.demographics, demographics::militancy),
+		payload_float(node + 1));
+}
+TRIGGER_LEAF(militancy_nation) {
+	return compare_values_float(node[0], unguarded_average_of(p, ws.container.nation.demographics, demographics::militancy),
+		payload_float(node + 1));
+}
+TRIGGER_STRATA(rich_strata_life_needs_nation, life_needs, rich, nation)
+TRIGGER_STRATA(rich_strata_life_needs_state, life_needs, rich, state)
+TRIGGER_STRATA(rich_strata_life_needs_province, life_needs, rich, province)
+TRIGGER_STRATA(rich_strata_life_needs_pop, life_needs, rich, pop)
+TRIGGER_STRATA(rich_strata_everyday_needs_nation, everyday_needs, rich, nation)
+TRIGGER_STRATA(rich_strata_everyday_needs_state, everyday_needs, rich, state)
+TRIGGER_STRATA(rich_strata_everyday_needs_province, everyday_needs, rich, province)
+TRIGGER_STRATA(rich_strata_everyday_needs_pop, everyday_needs, rich, pop)
+TRIGGER_STRATA(rich_strata_luxury_needs_nation, luxury_needs, rich, nation)
+TRIGGER_STRATA(rich_strata_luxury_needs_state, luxury_needs, rich, state)
+TRIGGER_STRATA(rich_strata_luxury_needs_province, luxury_needs, rich, province)
+TRIGGER_STRATA(rich_strata_luxury_needs_pop, luxury_needs, rich, pop)
+TRIGGER_STRATA(middle_strata_life_needs_nation, life_needs, middle, nation)
+TRIGGER_STRATA(middle_strata_life_needs_state, life_needs, middle, state)
+TRIGGER_STRATA(middle_strata_life_needs_province, life_needs, middle, province)
+TRIGGER_STRATA(middle_strata_life_needs_pop, life_needs, middle, pop)
+TRIGGER_STRATA(middle_strata_everyday_needs_nation, everyday_needs, middle, nation)
+TRIGGER_STRATA(middle_strata_everyday_needs_state, everyday_needs, middle, state)
+TRIGGER_STRATA(middle_strata_everyday_needs_province, everyday_needs, middle, province)
+TRIGGER_STRATA(middle_strata_everyday_needs_pop, everyday_needs, middle, pop)
+TRIGGER_STRATA(middle_strata_luxury_needs_nation, luxury_needs, middle, nation)
+TRIGGER_STRATA(middle_strata_luxury_needs_state, luxury_needs, middle, state)
+TRIGGER_STRATA(middle_strata_luxury_needs_province, luxury_needs, middle, province)
+TRIGGER_STRATA(middle_strata_luxury_needs_pop, luxury_needs, middle, pop)
+TRIGGER_STRATA(poor_strata_life_needs_nation, life_needs, poor, nation)
+TRIGGER_STRATA(poor_strata_life_needs_state, life_needs, poor, state)
+TRIGGER_STRATA(poor_strata_life_needs_province, life_needs, poor, province)
+TRIGGER_STRATA(poor_strata_life_needs_pop, life_needs, poor, pop)
+TRIGGER_STRATA(poor_strata_everyday_needs_nation, everyday_needs, poor, nation)
+TRIGGER_STRATA(poor_strata_everyday_needs_state, everyday_needs, poor, state)
+TRIGGER_STRATA(poor_strata_everyday_needs_province, everyday_needs, poor, province)
+TRIGGER_STRATA(poor_strata_everyday_needs_pop, everyday_needs, poor, pop)
+TRIGGER_STRATA(poor_strata_luxury_needs_nation, luxury_needs, poor, nation)
+TRIGGER_STRATA(poor_strata_luxury_needs_state, luxury_needs, poor, state)
+TRIGGER_STRATA(poor_strata_luxury_needs_province, luxury_needs, poor, province)
+TRIGGER_STRATA(poor_strata_luxury_needs_pop, luxury_needs, poor, pop)
+TRIGGER_LEAF(variable_pop_type_name_nation) {
+	auto const k = demographics::to_key(ws, dcon::pop_type_id(node[1]));
+	return compare_values_float(node[0], share_of(p, ws.container.nation.demographics, k), payload_float(node + 2));
+}
+TRIGGER_LEAF(variable_pop_type_name_state) {
+	auto const k = demographics::to_key(ws, dcon::pop_type_id(node[1]));
+	return compare_values_float(node[0], share_of(p, ws.container.state_instance.demographics, k), payload_float(node + 2));
+}
+TRIGGER_LEAF(variable_pop_type_name_province) {
+	auto const k = demographics::to_key(ws, dcon::pop_type_id(node[1]));
+	return compare_values_float(node[0], share_of(p, ws.container.province.demographics, k), payload_float(node + 2));
+}
+TRIGGER_LEAF(variable_pop_type_name_pop) {
+	// The share in the pop's province, not of the pop itself.
+	auto const k = demographics::to_key(ws, dcon::pop_type_id(node[1]));
+	return compare_values_float(node[0], share_of(pop_location(ws, p), ws.container.province.demographics, k),
+		payload_float(node + 2));
+}
+TRIGGER_LEAF(strata_middle_pop) {
+	auto const type = read(p, ws.container.pop.poptype);
+	return compare_to_true(node[0], read(type, ws.container.pop_type.strata) == 1);
+}
+TRIGGER_LEAF(strata_poor_pop) {
+	auto const type = read(p, ws.container.pop.poptype);
+	return compare_to_true(node[0], read(type, ws.container.pop_type.strata) == 0);
+}
+
+TRIGGER_INSTANTIATE(strata_rich_pop)
+TRIGGER_INSTANTIATE(is_slave_nation)
+TRIGGER_INSTANTIATE(is_slave_state)
+TRIGGER_INSTANTIATE(is_slave_province)
+TRIGGER_INSTANTIATE(is_slave_pop)
+TRIGGER_INSTANTIATE(average_militancy_nation)
+TRIGGER_INSTANTIATE(average_militancy_state)
+TRIGGER_INSTANTIATE(average_militancy_province)
+TRIGGER_INSTANTIATE(average_consciousness_nation)
+TRIGGER_INSTANTIATE(average_consciousness_state)
+TRIGGER_INSTANTIATE(average_consciousness_province)
+TRIGGER_INSTANTIATE(total_pops_nation)
+TRIGGER_INSTANTIATE(total_pops_state)
+TRIGGER_INSTANTIATE(total_pops_province)
+TRIGGER_INSTANTIATE(total_pops_pop)
+TRIGGER_INSTANTIATE(has_pop_type_nation)
+TRIGGER_INSTANTIATE(has_pop_type_state)
+TRIGGER_INSTANTIATE(has_pop_type_province)
+TRIGGER_INSTANTIATE(has_pop_type_pop)
+TRIGGER_INSTANTIATE(poor_strata_militancy_nation)
+TRIGGER_INSTANTIATE(poor_strata_militancy_state)
+TRIGGER_INSTANTIATE(poor_strata_militancy_province)
+TRIGGER_INSTANTIATE(poor_strata_militancy_pop)
+TRIGGER_INSTANTIATE(middle_strata_militancy_nation)
+TRIGGER_INSTANTIATE(middle_strata_militancy_state)
+TRIGGER_INSTANTIATE(middle_strata_militancy_province)
+TRIGGER_INSTANTIATE(middle_strata_militancy_pop)
+TRIGGER_INSTANTIATE(rich_strata_militancy_nation)
+TRIGGER_INSTANTIATE(rich_strata_militancy_state)
+TRIGGER_INSTANTIATE(rich_strata_militancy_province)
+TRIGGER_INSTANTIATE(rich_strata_militancy_pop)
+TRIGGER_INSTANTIATE(life_needs_pop)
+TRIGGER_INSTANTIATE(everyday_needs_pop)
+TRIGGER_INSTANTIATE(luxury_needs_pop)
+TRIGGER_INSTANTIATE(consciousness_pop)
+TRIGGER_INSTANTIATE(consciousness_province)
+TRIGGER_INSTANTIATE(consciousness_state)
+TRIGGER_INSTANTIATE(consciousness_nation)
+TRIGGER_INSTANTIATE(literacy_pop)
+TRIGGER_INSTANTIATE(literacy_province)
+TRIGGER_INSTANTIATE(literacy_state)
+TRIGGER_INSTANTIATE(literacy_nation)
+TRIGGER_INSTANTIATE(militancy_pop)
+TRIGGER_INSTANTIATE(militancy_province)
+TRIGGER_INSTANTIATE(militancy_state)
+TRIGGER_INSTANTIATE(militancy_nation)
+TRIGGER_INSTANTIATE(rich_strata_life_needs_nation)
+TRIGGER_INSTANTIATE(rich_strata_life_needs_state)
+TRIGGER_INSTANTIATE(rich_strata_life_needs_province)
+TRIGGER_INSTANTIATE(rich_strata_life_needs_pop)
+TRIGGER_INSTANTIATE(rich_strata_everyday_needs_nation)
+TRIGGER_INSTANTIATE(rich_strata_everyday_needs_state)
+TRIGGER_INSTANTIATE(rich_strata_everyday_needs_province)
+TRIGGER_INSTANTIATE(rich_strata_everyday_needs_pop)
+TRIGGER_INSTANTIATE(rich_strata_luxury_needs_nation)
+TRIGGER_INSTANTIATE(rich_strata_luxury_needs_state)
+TRIGGER_INSTANTIATE(rich_strata_luxury_needs_province)
+TRIGGER_INSTANTIATE(rich_strata_luxury_needs_pop)
+TRIGGER_INSTANTIATE(middle_strata_life_needs_nation)
+TRIGGER_INSTANTIATE(middle_strata_life_needs_state)
+TRIGGER_INSTANTIATE(middle_strata_life_needs_province)
+TRIGGER_INSTANTIATE(middle_strata_life_needs_pop)
+TRIGGER_INSTANTIATE(middle_strata_everyday_needs_nation)
+TRIGGER_INSTANTIATE(middle_strata_everyday_needs_state)
+TRIGGER_INSTANTIATE(middle_strata_everyday_needs_province)
+TRIGGER_INSTANTIATE(middle_strata_everyday_needs_pop)
+TRIGGER_INSTANTIATE(middle_strata_luxury_needs_nation)
+TRIGGER_INSTANTIATE(middle_strata_luxury_needs_state)
+TRIGGER_INSTANTIATE(middle_strata_luxury_needs_province)
+TRIGGER_INSTANTIATE(middle_strata_luxury_needs_pop)
+TRIGGER_INSTANTIATE(poor_strata_life_needs_nation)
+TRIGGER_INSTANTIATE(poor_strata_life_needs_state)
+TRIGGER_INSTANTIATE(poor_strata_life_needs_province)
+TRIGGER_INSTANTIATE(poor_strata_life_needs_pop)
+TRIGGER_INSTANTIATE(poor_strata_everyday_needs_nation)
+TRIGGER_INSTANTIATE(poor_strata_everyday_needs_state)
+TRIGGER_INSTANTIATE(poor_strata_everyday_needs_province)
+TRIGGER_INSTANTIATE(poor_strata_everyday_needs_pop)
+TRIGGER_INSTANTIATE(poor_strata_luxury_needs_nation)
+TRIGGER_INSTANTIATE(poor_strata_luxury_needs_state)
+TRIGGER_INSTANTIATE(poor_strata_luxury_needs_province)
+TRIGGER_INSTANTIATE(poor_strata_luxury_needs_pop)
+TRIGGER_INSTANTIATE(variable_pop_type_name_nation)
+TRIGGER_INSTANTIATE(variable_pop_type_name_state)
+TRIGGER_INSTANTIATE(variable_pop_type_name_province)
+TRIGGER_INSTANTIATE(variable_pop_type_name_pop)
+TRIGGER_INSTANTIATE(strata_middle_pop)
+TRIGGER_INSTANTIATE(strata_poor_pop)
+
+} // namespace trigger

@@ -1,0 +1,130 @@
+// Pop history files and CSV rows over a hand-filled world.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/scenario/history/history_fixture.hpp"
+
+namespace {
+
+using history_test::world;
+using namespace std::string_literals;
+
+parsers::error_handler read_pops(world& w, std::string_view text) {
+	return history_test::read(text,
+		[&](parsers::token_generator& gen, parsers::error_handler& err) { parsers::parse_pop_history_file(gen, err, w.context); });
+}
+
+parsers::error_handler read_csv(world& w, std::string_view text) {
+	parsers::error_handler err("p.csv");
+	parsers::parse_pop_history_csv(*w.state, text.data(), text.data() + text.size(), err, w.context);
+	return err;
+}
+
+std::span<dcon::pop_id const> pops(world& w, uint16_t province) {
+	return w.c.pop_location_of_province(dcon::province_id(province));
+}
+
+TEST(pop_history, pops_merge_and_join_one_faction_per_owner) {
+	world w;
+	w.c.province_ownership_set_nation(dcon::province_id(1), w.rus);
+	w.c.province_ownership_set_nation(dcon::province_id(2), w.rus);
+	auto const err = read_pops(w,
+		"1 = {\n"
+		"  farmers = { culture = english religion = protestant size = 1000 militancy = 2 rebel_type = jacobin }\n"
+		"  farmers = { Culture = english religion = protestant size = 1500 militancy = 12 }\n"
+		"  farmers = { culture = french religion = protestant size = 10 militancy = -1 }\n"
+		"  soldiers = { culture = english religion = protestant size = 0 }\n"
+		"  Farmers = { culture = english religion = protestant size = 5 }\n"
+		"  knights = { culture = english religion = protestant size = 5 }\n"
+		"  farmers = { culture = welsh religion = protestant size = 5 }\n"
+		"  size = 5\n"
+		"}\n"
+		"2 = { soldiers = { culture = english religion = catholic size = 7 rebel_type = jacobin } }\n"
+		"3 = { soldiers = { culture = english religion = catholic size = 7 rebel_type = jacobin } }\n"
+		"4 = { farmers = { culture = english religion = protestant size = 5 } }\n"
+		"7 = { farmers = { culture = english religion = protestant size = 5 } }\n"
+		"x = { }\n");
+	ASSERT_EQ(pops(w, 1).size(), 2u);
+	auto const first = pops(w, 1)[0];
+	EXPECT_FLOAT_EQ(w.c.pop.size[first], 1500.0f);
+	EXPECT_FLOAT_EQ(w.c.pop.militancy[first], 10.0f);
+	EXPECT_FLOAT_EQ(w.c.pop.militancy[pops(w, 1)[1]], 0.0f);
+	ASSERT_EQ(pops(w, 2).size(), 1u);
+	// One faction for the owner, shared by its provinces; province 3 has no owner.
+	auto const faction = w.c.pop_get_rebel_faction(first);
+	ASSERT_TRUE(faction);
+	EXPECT_EQ(w.c.pop_get_rebel_faction(pops(w, 2)[0]), faction);
+	EXPECT_EQ(w.c.rebel_faction_get_ruler(faction), w.rus);
+	EXPECT_EQ(w.c.rebellion_within_of_ruler(w.rus).size(), 1u);
+	ASSERT_EQ(pops(w, 3).size(), 1u);
+	EXPECT_FALSE(w.c.pop_get_rebel_faction(pops(w, 3)[0]));
+	EXPECT_TRUE(pops(w, 0).empty());
+	EXPECT_EQ(err.errors(),
+		"Invalid pop type Farmers (f.txt line 6)\n"
+		"Invalid pop type knights (f.txt line 7)\n"
+		"Invalid culture welsh (f.txt line 8)\n"
+		"unexpected value key size found on line 9 of file f.txt\n"
+		"Province id 4 is invalid (f.txt)\n"
+		"Province id 7 is invalid (f.txt)\n"
+		"tried to parse  x as an integer on line 0 of file f.txt\n"
+		"Province id x is invalid (f.txt)\n");
+	EXPECT_EQ(err.warnings(),
+		"Pop with too much militancy 12.000000 (f.txt line 3)\n"
+		"Pop with too much militancy -1.000000 (f.txt line 4)\n"
+		"Pop with invalid size 0.000000 (f.txt line 5)\n"
+		"Pop with no culture (f.txt line 8)\n"
+		"Rebel specified on a province without owner (f.txt line 12)\n");
+}
+
+TEST(pop_history, csv_rows_start_from_an_empty_entry) {
+	world w;
+	w.c.province_ownership_set_nation(dcon::province_id(1), w.rus);
+	auto const err = read_csv(w,
+		"1;100;english;protestant;farmers;jacobin\n"
+		"1;200;french;protestant;farmers;\n"
+		"1;300;welsh;catholic;farmers\n"
+		";1;english;protestant;farmers\n"
+		"1;;english;protestant;farmers\n"
+		"1;1;;protestant;farmers\n"
+		"1;1;english;;farmers\n"
+		"1;1;english;protestant;\n"
+		"4;1;english;protestant;farmers\n"
+		"1;-5;english;protestant;farmers\n");
+	ASSERT_EQ(pops(w, 1).size(), 2u);
+	EXPECT_TRUE(w.c.pop_get_rebel_faction(pops(w, 1)[0]));
+	// The second row names no rebel type: it does not inherit the first row's.
+	EXPECT_FALSE(w.c.pop_get_rebel_faction(pops(w, 1)[1]));
+	EXPECT_EQ(w.c.pop.culture[pops(w, 1)[1]], dcon::culture_id(2));
+	EXPECT_EQ(err.errors(),
+		"Invalid culture welsh (p.csv line 0)\n"
+		"Unspecified province id (p.csv)\n"
+		"Unspecified size (p.csv)\n"
+		"Unspecified culture (p.csv)\n"
+		"Unspecified religion (p.csv)\n"
+		"Unspecified type (p.csv)\n"
+		"Province id 4 is invalid (p.csv)\n");
+	EXPECT_EQ(err.warnings(),
+		"Pop with no culture (p.csv line 0)\n"
+		"Pop with invalid size -5.000000 (p.csv line 0)\n");
+}
+
+TEST(pop_history, a_fallback_folder_reads_only_provinces_without_pops) {
+	world w;
+	(void)read_pops(w, "1 = { farmers = { culture = english religion = protestant size = 100 } }");
+	parsers::skip_pop_history_of_provinces_with_pops(w.context);
+	auto const err = read_pops(w,
+		"1 = { farmers = { culture = english religion = protestant size = 999 } farmers = { culture = welsh } }\n"
+		"2 = { farmers = { culture = english religion = protestant size = 50 } }\n");
+	auto const csv = read_csv(w, "1;7;french;protestant;farmers\n2;8;french;protestant;farmers\n");
+	ASSERT_EQ(pops(w, 1).size(), 1u);
+	EXPECT_FLOAT_EQ(w.c.pop.size[pops(w, 1)[0]], 100.0f);
+	EXPECT_EQ(pops(w, 2).size(), 2u);
+	EXPECT_EQ(err.errors(), "");
+	EXPECT_EQ(csv.errors(), "");
+	parsers::clear_pop_history_skips(w.context);
+	(void)read_csv(w, "1;7;french;protestant;farmers\n");
+	EXPECT_EQ(pops(w, 1).size(), 2u);
+}
+
+} // namespace
