@@ -2,6 +2,7 @@
 // Each subsystem adds its fields here as it is built; the state only needs the records whole.
 #pragma once
 
+#include "core/container_types.hpp"
 #include "core/data_container_ids.hpp"
 #include "core/dates.hpp"
 

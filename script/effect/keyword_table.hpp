@@ -32,6 +32,7 @@
 
 #include "parsing/text/error_handler.hpp"
 #include "platform/ascii.hpp"
+#include "script/effect/codes.hpp"
 #include "script/keyword_forms.hpp"
 
 namespace parsers {
