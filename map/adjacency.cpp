@@ -29,6 +29,34 @@ pair_result record_pair(sys::state& s, uint16_t p, uint16_t q, bool touches_in_m
 	return pair_result::ok;
 }
 
+// Whether an edge between two pixels is one the border tracing follows.
+bool traced(uint16_t p, uint16_t q) noexcept {
+	return p != q && p != 0 && q != 0;
+}
+bool same_pair(uint16_t p, uint16_t q, uint16_t r, uint16_t t) noexcept {
+	return (p == r && q == t) || (p == t && q == r);
+}
+
+// The line ends of one inner corner: its four edges run up, right, down and left from it, between
+// the pixels of the block around it in clockwise order (upper left, upper right, lower right, lower
+// left). A pair has one, two or four of these edges (three of them would close the fourth too).
+uint32_t corner_line_ends(uint16_t ul, uint16_t ur, uint16_t lr, uint16_t ll) noexcept {
+	uint16_t const around[5] = {ul, ur, lr, ll, ul};
+	uint32_t ends = 0;
+	for(int i = 0; i < 4; ++i) {
+		uint16_t const p = around[i];
+		uint16_t const q = around[i + 1];
+		if(!traced(p, q))
+			continue;
+		int same = 0;
+		for(int j = 0; j < 4; ++j)
+			same += same_pair(p, q, around[j], around[j + 1]) ? 1 : 0;
+		// A pair with four edges here is counted four times, once for each of them.
+		ends += same == 1 || same == 4 ? 1 : 0;
+	}
+	return ends;
+}
+
 } // namespace
 
 bool find_adjacencies(display_data& d, sys::state& s, load_report& report) {
@@ -38,6 +66,7 @@ bool find_adjacencies(display_data& d, sys::state& s, load_report& report) {
 	d.diagonal_border_identifiers.assign(w * h, 0);
 	uint16_t const* ids = d.province_id_map.data();
 	uint8_t* diag = d.diagonal_border_identifiers.data();
+	border_edge_counts counts;
 	for(size_t y = 0; y + 1 < h; ++y) {
 		for(size_t x = 0; x < w; ++x) {
 			size_t const xr = (x + 1 == w) ? 0 : x + 1;
@@ -51,6 +80,13 @@ bool find_adjacencies(display_data& d, sys::state& s, load_report& report) {
 			uint16_t const lr = ids[lr_i];
 			if(ul == ur && ur == ll && ll == lr)
 				continue;
+			// Each edge once: the edge above the block's corner and the one left of it, and in the last
+			// block row also the edge below. Edges meeting the top or bottom of the map end a line there.
+			bool const top = traced(ul, ur);
+			bool const bottom = traced(ll, lr);
+			bool const last_row = y + 2 == h;
+			counts.edges += (top ? 1 : 0) + (traced(ul, ll) ? 1 : 0) + (last_row && bottom ? 1 : 0);
+			counts.line_ends += corner_line_ends(ul, ur, lr, ll) + (y == 0 && top ? 1 : 0) + (last_row && bottom ? 1 : 0);
 			if(ul == ur && ul == ll && lr != ul) {
 				diag[lr_i] |= diagonal_bit::block_up_left;
 			} else if(ul == ll && ul == lr && ur != ul) {
@@ -83,6 +119,7 @@ bool find_adjacencies(display_data& d, sys::state& s, load_report& report) {
 			}
 		}
 	}
+	d.border_vertices.reserve(size_t(border_vertex_bound(counts)));
 	return true;
 }
 

@@ -25,8 +25,28 @@ inline constexpr uint8_t block_down_right = 64; // upper left
 // Scans every 2 x 2 block (wrapping east to west): creates an adjacency row for every pair of
 // provinces that touch, marks odd block corners, and turns sea and canal rows of provinces that share
 // an edge into plain land adjacencies. Past the container's adjacency capacity the scan stops with
-// a report (false).
+// a report (false). It also clears border_vertices and reserves room for every vertex that the
+// border tracing can append (see border_vertex_bound), so that the tracing never moves them.
 [[nodiscard]] bool find_adjacencies(display_data& d, sys::state& s, load_report& report);
+
+// What the adjacency scan counts of the pixel edges between two provinces (neither of them 0):
+// the edges, and the places where a traced line of one pair can end.
+struct border_edge_counts {
+	uint64_t edges = 0;
+	// Per corner and pair: one for each edge of the pair that meets no other edge of the pair there
+	// (a junction of three or more provinces, or the top or bottom of the map), four where the pair
+	// meets in a checkerboard (all four edges of the corner).
+	uint64_t line_ends = 0;
+};
+
+// The most border vertices the tracing appends. A line of k edges gives k + 2 points and two
+// vertices per point, so the vertices are 2 x edges + 4 x lines. A line ends at a corner where its
+// pair has no unvisited edge left: at a corner counted in line_ends, or, when it closed on itself,
+// with both ends at a corner where its pair has two edges; such a closed line has at least four
+// edges, so there are at most edges / 4 of them. Hence 4 x lines <= 2 x line_ends + edges.
+inline uint64_t border_vertex_bound(border_edge_counts const& c) noexcept {
+	return 3 * c.edges + 2 * c.line_ends;
+}
 
 struct river_test_context {
 	sys::state& state;

@@ -18,4 +18,8 @@ bool deserialize(data_container& c, uint8_t const*& cursor, uint8_t const* end, 
 	return stream::deserialize(container_catalogue(), &c, cursor, end, read, options);
 }
 
+bool move_read_records(data_container& from, data_container& to, property_mask const& read) {
+	return stream::move_read_records(container_catalogue(), &from, &to, read);
+}
+
 } // namespace dcon

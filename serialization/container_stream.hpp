@@ -21,4 +21,7 @@ void serialize(data_container const& c, uint8_t*& cursor, property_mask const& m
 [[nodiscard]] bool deserialize(data_container& c, uint8_t const*& cursor, uint8_t const* end, property_mask& read,
 	stream::read_options const& options);
 
+// What deserialize calls read into `from`, handed over to `to` (see stream::move_read_records).
+[[nodiscard]] bool move_read_records(data_container& from, data_container& to, property_mask const& read);
+
 } // namespace dcon

@@ -169,29 +169,29 @@ bool roots_of_file(std::string const& mod_path_utf16le, fs::file_system& roots) 
 
 // Reads a save section into the scratch state, which borrows the state's scenario members for
 // the read (they give the widths the section must have, and the stores its keys must name); true
-// when it is accepted. `stream` receives where its record stream begins.
-bool save_accepted(state& s, state& scratch, std::vector<uint8_t> const& section, uint8_t const*& stream) {
+// when it is accepted. `read` receives the bits of the records read.
+bool save_accepted(state& s, state& scratch, std::vector<uint8_t> const& section, dcon::property_mask& read) {
 	copy_row_counts(s, scratch);
 	swap_scenario_only_members(s, scratch);
-	bool const accepted = read_save_section(section.data(), section.data() + section.size(), scratch, &stream)
+	bool const accepted = read_save_section(section.data(), section.data() + section.size(), scratch, nullptr, &read)
 		&& bytecode_accepted(scratch);
 	swap_scenario_only_members(s, scratch);
 	return accepted;
 }
 
-// A save section the scratch state accepted reaches the state: its record stream read once more
-// into the state's container, its members swapped in.
-void apply_save(state& s, state& scratch, std::vector<uint8_t> const& section, uint8_t const* stream) {
-	bool const applied = read_save_record_stream(stream, section.data() + section.size(), s);
-	ENGINE_ASSERT(applied, "a section the scratch state accepted is accepted by the state it copies");
+// A save section the scratch state accepted reaches the state: its records moved over, its members
+// swapped in.
+void apply_save(state& s, state& scratch, dcon::property_mask const& read) {
+	bool const applied = move_read_records(scratch, s, read);
+	ENGINE_ASSERT(applied, "records the scratch state accepted are accepted by the state they move to");
 	swap_save_members(s, scratch);
 }
 
 } // namespace
 
 // Every part of a file is read into the scratch state first, and the state itself changes only
-// once the scratch state accepted all of it: a refused file changes nothing. The members then move
-// into the state by swapping, and only the record streams are read a second time.
+// once the scratch state accepted all of it: a refused file changes nothing. Then the members move
+// into the state by swapping and the records by moving them over: nothing is read twice.
 bool read_scenario_file(state& s, uint8_t const* data, size_t size, native_string const& name, state& scratch) {
 	ENGINE_ASSERT(&s != &scratch, "the scratch state is another state");
 	// The decompressed sections are kept for the next read on this thread, so that their buffers
@@ -206,7 +206,8 @@ bool read_scenario_file(state& s, uint8_t const* data, size_t size, native_strin
 	auto const& save = parts.save_section;
 	copy_row_counts(s, scratch);
 	uint8_t const* scen_stream = nullptr;
-	if(!read_scenario_section(scen.data(), scen.data() + scen.size(), scratch, &scen_stream))
+	dcon::property_mask read;
+	if(!read_scenario_section(scen.data(), scen.data() + scen.size(), scratch, &scen_stream, &read))
 		return false;
 	auto const digest = blake2b_512(scen_stream, size_t(scen.data() + scen.size() - scen_stream));
 #ifdef ENGINE_FUZZ_DIGEST_FROM_INPUT
@@ -216,15 +217,12 @@ bool read_scenario_file(state& s, uint8_t const* data, size_t size, native_strin
 #endif
 	if(!(digest == parts.header.checksum))
 		return false;
-	uint8_t const* save_stream = nullptr;
-	if(!read_save_section(save.data(), save.data() + save.size(), scratch, &save_stream) || !bytecode_accepted(scratch))
+	if(!read_save_section(save.data(), save.data() + save.size(), scratch, nullptr, &read) || !bytecode_accepted(scratch))
 		return false;
 
-	// The members first: the save's widths are those of the new scenario.
 	swap_section_members(s, scratch);
-	bool const applied = read_scenario_record_stream(scen_stream, scen.data() + scen.size(), s)
-		&& read_save_record_stream(save_stream, save.data() + save.size(), s);
-	ENGINE_ASSERT(applied, "a file the scratch state accepted is accepted by the state it copies");
+	bool const applied = move_read_records(scratch, s, read);
+	ENGINE_ASSERT(applied, "records the scratch state accepted are accepted by the state they move to");
 	s.file_roots = std::move(roots);
 	std::memcpy(s.scenario_checksum.data(), parts.header.checksum.data, 64);
 	s.scenario_time_stamp = int64_t(parts.header.timestamp);
@@ -255,10 +253,10 @@ bool read_scenario_save_section(state& s, native_string const& name) {
 	auto const& save = parts.save_section;
 	bool const read = with_scratch([&](state& scratch) {
 		ENGINE_ASSERT(&s != &scratch, "the scratch state is another state");
-		uint8_t const* stream = nullptr;
-		if(!save_accepted(s, scratch, save, stream))
+		dcon::property_mask read;
+		if(!save_accepted(s, scratch, save, read))
 			return false;
-		apply_save(s, scratch, save, stream);
+		apply_save(s, scratch, read);
 		return true;
 	});
 	if(!read)
@@ -318,10 +316,10 @@ bool read_save_file(state& s, uint8_t const* data, size_t size, native_string co
 	thread_local std::vector<uint8_t> section; // kept, as read_scenario_file keeps its sections
 	if(!parse_save_file(data, size, as_key(s.scenario_checksum), h, section))
 		return false;
-	uint8_t const* stream = nullptr;
-	if(!save_accepted(s, scratch, section, stream))
+	dcon::property_mask read;
+	if(!save_accepted(s, scratch, section, read))
 		return false;
-	apply_save(s, scratch, section, stream);
+	apply_save(s, scratch, read);
 	s.loaded_save_file = name;
 	return true;
 }

@@ -127,4 +127,13 @@ inline constexpr uint32_t max_passed_over_records = 0x10000;
 [[nodiscard]] bool deserialize(catalogue const& cat, void* c, uint8_t const*& cursor, uint8_t const* end,
 	property_mask& read, read_options const& options);
 
+// Hands what deserialize calls read into `from` over to `to`, a container of the same catalogue, as
+// if `to` had read the same streams: the row counts whose "$size" is in `read` (objects before
+// relationships, a relationship emptied first), then every record in `read`. Columns are copied,
+// pooled lists change hands (`from` keeps the lists `to` held) and each relationship read gets its
+// reverse columns, index lists and pair map rebuilt from its links. Every other kind must hold as
+// many rows in `to` as in `from`. False when a relationship could not be rebuilt, which links that
+// `from` accepted never cause.
+[[nodiscard]] bool move_read_records(catalogue const& cat, void* from, void* to, property_mask const& read);
+
 } // namespace dcon::stream

@@ -588,7 +588,9 @@ bool read_members(uint8_t const* begin, uint8_t const* end, state& s, Members me
 	return true;
 }
 
-bool read_stream(uint8_t const* begin, uint8_t const* end, state& s, dcon::property_mask const& mask, bool save) {
+// Reads a record stream; the bits of the records read are ORed into `read`.
+bool read_stream(uint8_t const* begin, uint8_t const* end, state& s, dcon::property_mask const& mask, bool save,
+	dcon::property_mask& read) {
 	dcon::stream::read_options o;
 	o.accept = &mask;
 	o.exact_array_widths = save;
@@ -600,20 +602,20 @@ bool read_stream(uint8_t const* begin, uint8_t const* end, state& s, dcon::prope
 		dcon::make_scenario_mask(scenario_counts);
 		o.fixed_counts = &scenario_counts;
 	}
-	dcon::property_mask read;
 	uint8_t const* cursor = begin;
 	return dcon::deserialize(s.container, cursor, end, read, o);
 }
 
 template<typename Members>
 bool read_section(uint8_t const* begin, uint8_t const* end, state& s, Members members, dcon::property_mask const& mask,
-	bool save, uint8_t const** record_stream) {
+	bool save, uint8_t const** record_stream, dcon::property_mask* read) {
 	uint8_t const* stream = nullptr;
 	if(!read_members(begin, end, s, members, stream))
 		return false;
 	if(record_stream)
 		*record_stream = stream;
-	return read_stream(stream, end, s, mask, save);
+	dcon::property_mask unused;
+	return read_stream(stream, end, s, mask, save, read ? *read : unused);
 }
 
 auto const scenario_walk = [](auto& v, state& s) { scenario_members(v, s); };
@@ -646,8 +648,9 @@ section_sizes sizeof_scenario_section(state& s) {
 uint8_t* write_scenario_section(uint8_t* buffer, state& s) {
 	return write_section(buffer, s, scenario_walk, scenario_mask());
 }
-bool read_scenario_section(uint8_t const* begin, uint8_t const* end, state& s, uint8_t const** record_stream) {
-	return read_section(begin, end, s, scenario_walk, scenario_mask(), false, record_stream);
+bool read_scenario_section(uint8_t const* begin, uint8_t const* end, state& s, uint8_t const** record_stream,
+	dcon::property_mask* read) {
+	return read_section(begin, end, s, scenario_walk, scenario_mask(), false, record_stream, read);
 }
 
 section_sizes sizeof_save_section(state& s) {
@@ -656,15 +659,14 @@ section_sizes sizeof_save_section(state& s) {
 uint8_t* write_save_section(uint8_t* buffer, state& s) {
 	return write_section(buffer, s, save_walk, save_mask());
 }
-bool read_save_section(uint8_t const* begin, uint8_t const* end, state& s, uint8_t const** record_stream) {
-	return read_section(begin, end, s, save_walk, save_mask(), true, record_stream);
+bool read_save_section(uint8_t const* begin, uint8_t const* end, state& s, uint8_t const** record_stream,
+	dcon::property_mask* read) {
+	return read_section(begin, end, s, save_walk, save_mask(), true, record_stream, read);
 }
 
-bool read_scenario_record_stream(uint8_t const* record_stream, uint8_t const* end, state& s) {
-	return read_stream(record_stream, end, s, scenario_mask(), false);
-}
-bool read_save_record_stream(uint8_t const* record_stream, uint8_t const* end, state& s) {
-	return read_stream(record_stream, end, s, save_mask(), true);
+bool move_read_records(state& scratch, state& s, dcon::property_mask const& read) {
+	ENGINE_ASSERT(&s != &scratch, "the scratch state is another state");
+	return dcon::move_read_records(scratch.container, s.container, read);
 }
 
 void copy_row_counts(state& from, state& scratch) {

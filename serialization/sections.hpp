@@ -19,23 +19,25 @@ section_sizes sizeof_scenario_section(state& s);
 uint8_t* write_scenario_section(uint8_t* buffer, state& s);
 // Reads a whole scenario section; false when a member runs past the end or the record stream is
 // refused (scenario mask, widths bounded by their keys). `record_stream`, when given, receives
-// where the record stream part begins. A refused section leaves the state partly read: callers
-// read into a scratch state first, which holds the row counts of the state (copy_row_counts) and,
-// for a save section, its scenario members (lent by swap_scenario_only_members).
+// where the record stream part begins, and `read` gains the bits of the records read. A refused
+// section leaves the state partly read: callers read into a scratch state first, which holds the
+// row counts of the state (copy_row_counts) and, for a save section, its scenario members (lent by
+// swap_scenario_only_members).
 [[nodiscard]] bool read_scenario_section(uint8_t const* begin, uint8_t const* end, state& s,
-	uint8_t const** record_stream = nullptr);
+	uint8_t const** record_stream = nullptr, dcon::property_mask* read = nullptr);
 
 section_sizes sizeof_save_section(state& s);
 uint8_t* write_save_section(uint8_t* buffer, state& s);
 // As read_scenario_section, under the save mask, with array widths equal to those the loaded
 // scenario gives.
 [[nodiscard]] bool read_save_section(uint8_t const* begin, uint8_t const* end, state& s,
-	uint8_t const** record_stream = nullptr);
+	uint8_t const** record_stream = nullptr, dcon::property_mask* read = nullptr);
 
-// The record stream part alone, from where a whole read found it: a section that a scratch state
-// accepted reaches the state through these and the member swaps below, read once.
-[[nodiscard]] bool read_scenario_record_stream(uint8_t const* record_stream, uint8_t const* end, state& s);
-[[nodiscard]] bool read_save_record_stream(uint8_t const* record_stream, uint8_t const* end, state& s);
+// Sections that a scratch state accepted reach the state without a second read: the records whose
+// bits are in `read` move over from the scratch state's container, and the members by the swaps
+// below. The two states must hold the same row counts except where `read` holds a "$size" bit
+// (copy_row_counts before the read). False only when a relationship could not be rebuilt.
+[[nodiscard]] bool move_read_records(state& scratch, state& s, dcon::property_mask const& read);
 
 // Gives `scratch` the row count of every kind in `from`. Whether a section is accepted depends
 // only on the bytes, the row counts and, for a save, the scenario members (which give the widths),

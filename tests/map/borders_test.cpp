@@ -77,6 +77,53 @@ TEST_F(borders, a_boundary_without_an_adjacency_row_is_not_drawn) {
 	EXPECT_EQ(size_t(total), d.border_vertices.size());
 }
 
+// The scan reserves room for every border vertex, so that the tracing never moves them: on maps of
+// junctions, checkerboards, closed lines, lines at the top, bottom and seam, and noise of a few
+// provinces where most lines are one or two edges long.
+TEST_F(borders, the_scan_reserves_every_border_vertex) {
+	auto noise = [](uint32_t w, uint32_t h, uint32_t kinds, uint32_t seed) {
+		std::vector<std::string> rows(h, std::string(w, '.'));
+		for(auto& r : rows)
+			for(char& ch : r) {
+				seed = seed * 1664525u + 1013904223u;
+				uint32_t const v = (seed >> 16) % (kinds + 1);
+				ch = v == 0 ? '.' : char('0' + v);
+			}
+		return rows;
+	};
+	struct map_case {
+		char const* what;
+		std::vector<std::string> rows;
+	};
+	std::vector<map_case> const cases = {
+		{"a line across the seam and one in the middle", {"1122", "1122", "1122", "1122"}},
+		{"a closed line around one pixel", {"1111", "1211", "1111"}},
+		{"closed lines only", {"1111111", "1212121", "1111111", "1121211", "1111111"}},
+		{"junctions", {"112233", "145563", "445566", "778899"}},
+		{"checkerboard", {"1212", "2121", "1212", "2121"}},
+		{"checkerboard beside no province", {"121.", "212.", "121.", "...."}},
+		{"lines meeting the top and bottom", {"123412", "123412", "123412"}},
+		{"two provinces of noise", noise(24, 17, 2, 7)},
+		{"three provinces and none of noise", noise(31, 23, 3, 11)},
+		{"nine provinces of noise", noise(40, 30, 9, 5)},
+	};
+	for(auto const& c : cases) {
+		SCOPED_TRACE(c.what);
+		state = sys::make_state();
+		provinces(9, 0);
+		grid(c.rows);
+		d.border_vertices.shrink_to_fit();
+		ASSERT_TRUE(map::find_adjacencies(d, *state, report));
+		auto const* const reserved = d.border_vertices.data();
+		size_t const capacity = d.border_vertices.capacity();
+		map::edge_set visited(d.size_x, d.size_y);
+		map::make_province_borders(d, *state, visited);
+		EXPECT_FALSE(d.border_vertices.empty());
+		EXPECT_LE(d.border_vertices.size(), capacity);
+		EXPECT_EQ(d.border_vertices.data(), reserved);
+	}
+}
+
 TEST_F(borders, a_polyline_of_two_points_makes_no_vertices) {
 	provinces(2, 0);
 	grid({"12", "12"});

@@ -279,6 +279,42 @@ TEST_F(refused_files, save_files_refused_in_any_part_change_nothing) {
 	EXPECT_NE(state_test::image_of(*target).save_section, before.save_section);
 }
 
+// What the scratch state read reaches the state without being read again: a file loads the same game
+// over any earlier one, also while the scratch state still holds what another file left in it.
+TEST_F(refused_files, accepted_files_load_the_same_game_over_any_earlier_one) {
+	uint64_t members = 0;
+	auto const scen = scenario_section(*source, members);
+	auto const save = save_section(*source);
+	auto const file = scenario_file(scen, members, save, source->file_roots.roots_to_utf16le());
+	sys::checksum_key loaded;
+	std::memcpy(loaded.data, target->scenario_checksum.data(), 64);
+	auto const save_of_loaded = save_file(save, loaded);
+
+	// The same files read by states that never held anything else.
+	auto fresh = sys::make_state();
+	auto fresh_scratch = sys::make_state();
+	ASSERT_TRUE(sys::read_scenario_file(*fresh, file.data(), file.size(), "b.bin", *fresh_scratch));
+	fresh->game_seed = 0;
+	auto const expected_scenario = state_test::image_of(*fresh);
+	ASSERT_TRUE(sys::read_scenario_file(*fresh, loaded_file.data(), loaded_file.size(), "a.bin", *fresh_scratch));
+	ASSERT_TRUE(sys::read_save_file(*fresh, save_of_loaded.data(), save_of_loaded.size(), "s.bin", *fresh_scratch));
+	auto const expected_save = state_test::image_of(*fresh);
+
+	for(int round = 0; round < 2; ++round) {
+		ASSERT_TRUE(sys::read_scenario_file(*target, file.data(), file.size(), "b.bin", *scratch));
+		target->game_seed = 0;
+		auto const image = state_test::image_of(*target);
+		EXPECT_TRUE(image.scenario_section == expected_scenario.scenario_section) << round;
+		EXPECT_TRUE(image.save_section == expected_scenario.save_section) << round;
+
+		ASSERT_TRUE(sys::read_scenario_file(*target, loaded_file.data(), loaded_file.size(), "a.bin", *scratch));
+		ASSERT_TRUE(sys::read_save_file(*target, save_of_loaded.data(), save_of_loaded.size(), "s.bin", *scratch));
+		auto const saved = state_test::image_of(*target);
+		EXPECT_TRUE(saved.scenario_section == expected_save.scenario_section) << round;
+		EXPECT_TRUE(saved.save_section == expected_save.save_section) << round;
+	}
+}
+
 TEST_F(refused_files, the_scratch_state_must_be_another_state) {
 	EXPECT_DEATH(
 		(void)sys::read_scenario_file(*target, loaded_file.data(), loaded_file.size(), "a.bin", *target),
