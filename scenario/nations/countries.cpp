@@ -74,8 +74,7 @@ void set_party_start(party_context& context, sys::year_month_day value) {
 void set_party_end(party_context& context, sys::year_month_day value) {
 	context.outer_context.state.container.political_party.end_date[context.id] = sys::date(value, context.outer_context.state.start_date);
 }
-// The "trigger" condition is compiled by the condition compiler; until it exists the block is
-// passed over and the party has no condition.
+// A party's "trigger" block is passed over: the party keeps no condition.
 constexpr auto party_block = make_block<no_result, party_context>(value<&set_party_name>("name"),
 	value<&set_party_start>("start_date"), value<&set_party_end>("end_date"), value<&read_party_ideology>("ideology"),
 	any_value<&read_party_issue>(), ignore_group("trigger"));
