@@ -43,8 +43,8 @@ command::command_record make_advance_tick(state const& s, int32_t speed) {
 	return r;
 }
 
-// Multiplayer is not built yet: a host's tick is made but cannot be posted to the network's
-// outgoing queue, so a host's days do not advance until it is.
+// A host's tick is made but has no outgoing network queue to go to, so a host's days do not
+// advance.
 void post_host_tick(state&, command::command_record const&) { }
 
 } // namespace
@@ -59,16 +59,14 @@ void game_loop(state& s) {
 	if(s.quit_requested.load())
 		return;
 	for(;;) {
-		// Not built yet, each with its subsystem: the requested load (network::load_pending_save),
-		// the network poll (network::send_and_receive_commands) and the execution of queued
-		// commands (command::execute_command) with the updates after it. Nothing posts commands
-		// yet, so the queue stays empty.
+		// A pass reads no requested load, polls no network and runs no queued commands: nothing
+		// posts commands, so the queue stays empty.
 
 		if(s.network_mode == network_mode_type::client) {
 			sleep_ms(15); // a client's days come as tick commands from the host
 		} else {
 			int32_t const speed = s.game_speed.load();
-			// The interface's pausing event windows (ui::events_pause_game) do not exist yet.
+			// The clock is held by a speed of zero or less, an open popup, or a scene that stops it.
 			bool const held = speed <= 0 || s.paused_by_popup.load() != 0 || stops_game_clock(s.current_scene);
 			if(held) {
 				sleep_ms(15);

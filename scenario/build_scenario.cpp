@@ -28,6 +28,12 @@ namespace parsers {
 
 namespace {
 
+// The ;-separated files take the whole text.
+using csv_parser = void (*)(std::string_view text, error_handler&, scenario_building_context&);
+
+// The pop history folder of a date: year.month.day without leading zeros.
+std::string pop_history_folder_name(sys::year_month_day date);
+
 using kept_file = std::optional<fs::file> scenario_building_context::*;
 
 // One file of a step: where it lies, whether the build needs it, and its reader.
@@ -134,7 +140,6 @@ constexpr folder_step tutorial_folder{"tutorial", ".txt", &parse_tutorial_file};
 constexpr folder_step battleplans_folder{"battleplans", ".txt", &parse_battleplan_file};
 constexpr folder_step diplomacy_folder{"history\\diplomacy", ".txt", &parse_diplomacy_history_file};
 constexpr folder_step wars_folder{"history\\wars", ".txt", &read_war_history};
-
 
 void step_done(sys::build_options const& options, std::string_view name) {
 	if(options.step_done)
@@ -378,11 +383,11 @@ void read_production_types(error_handler& err, scenario_building_context& contex
 	check_production_types(production, err);
 }
 
-} // namespace
-
 std::string pop_history_folder_name(sys::year_month_day date) {
 	return std::to_string(date.year) + "." + std::to_string(date.month) + "." + std::to_string(date.day);
 }
+
+} // namespace
 
 } // namespace parsers
 

@@ -30,10 +30,5 @@ namespace parsers {
 // Readers of the build's files. A step whose reader is null still opens its file, so a missing
 // required file is reported, but reads nothing.
 using file_parser = void (*)(token_generator&, error_handler&, scenario_building_context&);
-// The ;-separated files take the whole text.
-using csv_parser = void (*)(std::string_view text, error_handler&, scenario_building_context&);
-
-// The pop history folder of a date: year.month.day without leading zeros.
-std::string pop_history_folder_name(sys::year_month_day date);
 
 } // namespace parsers

@@ -13,6 +13,17 @@ namespace parsers {
 
 namespace {
 
+// What a value modifier block states about itself.
+struct value_modifier_definition {
+	float factor = 0.0f;
+	bool has_factor = false;
+	float base = 0.0f;
+};
+
+// Reads a value modifier block after its "{": its factor and base; its modifier blocks become
+// segments in the state's list as they are read.
+value_modifier_definition parse_value_modifier(token_generator& gen, error_handler& err, trigger_building_context& context);
+
 constexpr auto duplicate_definition = make_report("two stored triggers with the name ", report::name,
 	" defined for the same types of parameters (", report::file, ")\n");
 constexpr auto too_many_stored_triggers = make_report("too many scripted triggers: ", report::name, " is not stored (",
@@ -57,11 +68,11 @@ inline constexpr auto value_modifier_block = make_block<value_modifier_definitio
 	parsers::field<&value_modifier_definition::base>("base"), parsers::group_reader<&read_segment>("modifier"),
 	parsers::group_reader<&read_group>("group"));
 
-} // namespace
-
 value_modifier_definition parse_value_modifier(token_generator& gen, error_handler& err, trigger_building_context& context) {
 	return parse_block(value_modifier_block, gen, err, context);
 }
+
+} // namespace
 
 dcon::value_modifier_key make_value_modifier(token_generator& gen, error_handler& err, trigger_building_context& context) {
 	auto& s = context.outer.state;

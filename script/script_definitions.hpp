@@ -16,16 +16,6 @@ struct trigger_building_context;
 // it under the name with its slot kinds.
 void make_stored_trigger(std::string_view name, token_generator& gen, error_handler& err, scenario_building_context& context);
 
-// What a value modifier block states about itself.
-struct value_modifier_definition {
-	float factor = 0.0f;
-	bool has_factor = false;
-	float base = 0.0f;
-};
-
-// Reads a value modifier block after its "{": its factor and base; its modifier blocks become
-// segments in the state's list as they are read.
-value_modifier_definition parse_value_modifier(token_generator& gen, error_handler& err, trigger_building_context& context);
 // Compiles a value modifier block into one record; its key (record index + 1), or 0 when it cannot be stored.
 [[nodiscard]] dcon::value_modifier_key make_value_modifier(token_generator& gen, error_handler& err,
 	trigger_building_context& context);

@@ -54,14 +54,6 @@ struct poptype_context {
 	dcon::pop_type_id id;
 };
 
-// Largest amount a needs entry may have.
-inline constexpr float max_needs_amount = 80.0f;
-
-struct pop_income {
-	float weight = 0.0f;
-	uint8_t type = 0; // 1 administration, 2 military, 3 education, 4 reforms
-};
-
 // One pop type per file of the poptypes folder, in listing order, named after the file.
 void list_pop_type_files(fs::folder const& root, error_handler& err, scenario_building_context& context);
 void parse_poptype_file(token_generator& gen, error_handler& err, poptype_context& context);
@@ -69,14 +61,5 @@ void parse_poptype_file(token_generator& gen, error_handler& err, poptype_contex
 void parse_pop_types_file(token_generator& gen, error_handler& err, scenario_building_context& context);
 // A file of the "scripted triggers" folder: every group is one definition of a named condition.
 void parse_scripted_triggers_file(token_generator& gen, error_handler& err, scenario_building_context& context);
-void read_pop_strata(poptype_context& context, std::string_view value, error_handler& err, int32_t line);
-// One needs block (amounts indexed by commodity id - 1) into the needs of every commodity, capped at 80.
-void store_life_needs(poptype_context& context, std::vector<float>&& amounts, error_handler& err, int32_t line);
-void store_everyday_needs(poptype_context& context, std::vector<float>&& amounts, error_handler& err, int32_t line);
-void store_luxury_needs(poptype_context& context, std::vector<float>&& amounts, error_handler& err, int32_t line);
-void read_promotion_weight(std::string_view name, token_generator& gen, error_handler& err, poptype_context& context);
-void read_ideology_weight(std::string_view name, token_generator& gen, error_handler& err, poptype_context& context);
-void read_issue_weight(std::string_view name, token_generator& gen, error_handler& err, poptype_context& context);
-pop_income parse_pop_income(token_generator& gen, error_handler& err, poptype_context& context);
 
 } // namespace parsers

@@ -12,6 +12,24 @@
 namespace parsers {
 namespace {
 
+// Largest amount a needs entry may have.
+inline constexpr float max_needs_amount = 80.0f;
+
+struct pop_income {
+	float weight = 0.0f;
+	uint8_t type = 0; // 1 administration, 2 military, 3 education, 4 reforms
+};
+
+void read_pop_strata(poptype_context& context, std::string_view value, error_handler& err, int32_t line);
+// One needs block (amounts indexed by commodity id - 1) into the needs of every commodity, capped at 80.
+void store_life_needs(poptype_context& context, std::vector<float>&& amounts, error_handler& err, int32_t line);
+void store_everyday_needs(poptype_context& context, std::vector<float>&& amounts, error_handler& err, int32_t line);
+void store_luxury_needs(poptype_context& context, std::vector<float>&& amounts, error_handler& err, int32_t line);
+void read_promotion_weight(std::string_view name, token_generator& gen, error_handler& err, poptype_context& context);
+void read_ideology_weight(std::string_view name, token_generator& gen, error_handler& err, poptype_context& context);
+void read_issue_weight(std::string_view name, token_generator& gen, error_handler& err, poptype_context& context);
+pop_income parse_pop_income(token_generator& gen, error_handler& err, poptype_context& context);
+
 constexpr auto invalid_strata = make_report("Invalid pop strata ", report::name, " (", report::file, " line ", report::line, ")\n");
 constexpr auto capped_needs = make_report("Capped needs value ", report::name, " (", report::file, " line ", report::line, ")\n");
 constexpr auto unknown_pop_type = make_report("Unknown pop type ", report::name, " in file ", report::file, "\n");
@@ -254,6 +272,8 @@ void parse_poptype_file(token_generator& gen, error_handler& err, poptype_contex
 	(void)parse_file(poptype_file, gen, err, context);
 }
 
+namespace {
+
 void read_pop_strata(poptype_context& context, std::string_view value, error_handler& err, int32_t line) {
 	for(size_t i = 0; i < strata_names.size(); ++i) {
 		if(equals_ascii_ci(value, strata_names[i])) {
@@ -287,5 +307,7 @@ void read_issue_weight(std::string_view name, token_generator& gen, error_handle
 pop_income parse_pop_income(token_generator& gen, error_handler& err, poptype_context& context) {
 	return parse_block(income_block, gen, err, context);
 }
+
+} // namespace
 
 } // namespace parsers

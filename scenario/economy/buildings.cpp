@@ -9,6 +9,10 @@
 namespace parsers {
 namespace {
 
+std::vector<int32_t> parse_int_list(token_generator& gen, error_handler& err, scenario_building_context& context);
+
+void make_building(std::string_view name, building_definition&& b, error_handler& err, int32_t line, scenario_building_context& context);
+
 constexpr std::array<std::string_view, economy::max_building_types> province_building_names = {
 	"railroad", "fort", "naval_base", "bank", "university", "mine", "farmland", "urban_center"};
 
@@ -77,13 +81,19 @@ void set_building_kind(building_definition& b, std::string_view text, error_hand
 	}
 }
 
+namespace {
+
 std::vector<int32_t> parse_int_list(token_generator& gen, error_handler& err, scenario_building_context& context) {
 	return parse_block(int_list_block, gen, err, context);
 }
 
+} // namespace
+
 building_definition parse_building_type(token_generator& gen, error_handler& err, scenario_building_context& context) {
 	return parse_block(building_block, gen, err, context);
 }
+
+namespace {
 
 void make_building(std::string_view name, building_definition&& b, error_handler& err, int32_t line, scenario_building_context& context) {
 	auto& state = context.state;
@@ -144,6 +154,8 @@ void make_building(std::string_view name, building_definition&& b, error_handler
 	}
 	}
 }
+
+} // namespace
 
 void parse_buildings_file(token_generator& gen, error_handler& err, scenario_building_context& context) {
 	(void)parse_file(buildings_file, gen, err, context);

@@ -5,14 +5,15 @@
 namespace parsers {
 namespace {
 
+void read_commodity_set_entry(commodity_set_block& block, std::string_view name, association_type, float amount,
+	error_handler& err, int32_t line, scenario_building_context& context);
+
 constexpr auto unknown_commodity = make_report("Unknown commodity ", report::name, " in file ", report::file, " line ",
 	report::line, "\n");
 constexpr auto too_many_items = make_report("Too many items in a commodity set, in file ", report::file, " line ", report::line, "\n");
 
 inline constexpr auto commodity_set_entries = make_block<commodity_set_block, scenario_building_context>(
 	any_value<&read_commodity_set_entry, &parse_float>());
-
-} // namespace
 
 void read_commodity_set_entry(commodity_set_block& block, std::string_view name, association_type, float amount,
 	error_handler& err, int32_t line, scenario_building_context& context) {
@@ -29,6 +30,8 @@ void read_commodity_set_entry(commodity_set_block& block, std::string_view name,
 	block.set.commodity_type[block.count] = id->value;
 	++block.count;
 }
+
+} // namespace
 
 commodity_set_block parse_commodity_set(token_generator& gen, error_handler& err, scenario_building_context& context) {
 	return parse_block(commodity_set_entries, gen, err, context);

@@ -21,24 +21,10 @@ enum class commodity_group : uint8_t {
 	military_goods, raw_material_goods, industrial_goods, consumer_goods, industrial_and_consumer_goods
 };
 
-struct goods_group_context {
-	commodity_group group = commodity_group::military_goods;
-	scenario_building_context& outer_context;
-};
-struct good_context {
-	dcon::commodity_id id; // commodity 1 once the block has turned out to be the money good
-	scenario_building_context& outer_context;
-};
-
 void parse_goods_file(token_generator& gen, error_handler& err, scenario_building_context& context);
-void make_goods_group(std::string_view name, token_generator& gen, error_handler& err, int32_t line, scenario_building_context& context);
-void parse_goods_group(token_generator& gen, error_handler& err, goods_group_context& context);
-void parse_good(token_generator& gen, error_handler& err, good_context& context);
 
 // ---- commodity amounts: { name = amount ... } into one amount per commodity (index id - 1) ----
 
-void commodity_amount(std::vector<float>& amounts, std::string_view name, association_type, float amount, error_handler& err,
-	int32_t line, scenario_building_context& context);
 // The list has as many entries as there are commodities when it is returned.
 std::vector<float> parse_commodity_amounts(token_generator& gen, error_handler& err, scenario_building_context& context);
 
@@ -87,9 +73,7 @@ struct building_definition : modifier_base {
 };
 
 void set_building_kind(building_definition& b, std::string_view text, error_handler& err, int32_t line);
-std::vector<int32_t> parse_int_list(token_generator& gen, error_handler& err, scenario_building_context& context);
 building_definition parse_building_type(token_generator& gen, error_handler& err, scenario_building_context& context);
-void make_building(std::string_view name, building_definition&& b, error_handler& err, int32_t line, scenario_building_context& context);
 void parse_buildings_file(token_generator& gen, error_handler& err, scenario_building_context& context);
 
 // ---- commodity sets of unit types: up to 8 (commodity, amount) pairs in line order ----
@@ -98,8 +82,6 @@ struct commodity_set_block {
 	economy::commodity_set set;
 	int32_t count = 0;
 };
-void read_commodity_set_entry(commodity_set_block& block, std::string_view name, association_type, float amount,
-	error_handler& err, int32_t line, scenario_building_context& context);
 commodity_set_block parse_commodity_set(token_generator& gen, error_handler& err, scenario_building_context& context);
 
 // ---- production types (common/production_types.txt) ----
@@ -134,15 +116,6 @@ struct production_context {
 	bool found_worker_types = false;
 };
 
-void read_production_pop_type(production_employee& e, std::string_view value, error_handler& err, int32_t line, production_context& context);
-void production_type_kind(production_definition& p, std::string_view value, error_handler& err, int32_t line);
-void production_type_template(production_definition& p, std::string_view name, error_handler& err, int32_t line, production_context& context);
-void set_production_output(production_definition& p, std::string_view name, error_handler& err, int32_t line, production_context& context);
-production_employee parse_production_employee(token_generator& gen, error_handler& err, production_context& context);
-std::vector<production_employee> parse_production_employees(token_generator& gen, error_handler& err, production_context& context);
-production_bonus parse_production_bonus(token_generator& gen, error_handler& err, production_context& context);
-production_definition parse_production_type(token_generator& gen, error_handler& err, production_context& context);
-void make_production_type(std::string_view name, token_generator& gen, error_handler& err, int32_t line, production_context& context);
 void parse_production_types_file(token_generator& gen, error_handler& err, production_context& context);
 // After the production types file: factory types without output and missing worker types are
 // reported; unknown factory worker types or no primary worker make the build fatal.
@@ -150,10 +123,6 @@ void check_production_types(production_context const& context, error_handler& er
 
 // ---- technologies and inventions, first pass: rows, names, pictures, folders, kept blocks ----
 
-struct tech_category_context {
-	scenario_building_context& outer_context;
-	culture::tech_category category = culture::tech_category::army;
-};
 struct invention_file_context {
 	scenario_building_context& outer_context;
 	culture::tech_category category = culture::tech_category::none_of_them;
@@ -163,17 +132,8 @@ struct invention_file_context {
 culture::tech_category invention_category_of_file(std::string_view file_name);
 
 void parse_technology_file(token_generator& gen, error_handler& err, scenario_building_context& context);
-void parse_tech_folders(token_generator& gen, error_handler& err, scenario_building_context& context);
-void parse_tech_schools(token_generator& gen, error_handler& err, scenario_building_context& context);
-void make_technology_folders(std::string_view key, token_generator& gen, error_handler& err, int32_t line, scenario_building_context& context);
-void parse_tech_folder_list(token_generator& gen, error_handler& err, tech_category_context& context);
 void parse_technologies_file(token_generator& gen, error_handler& err, scenario_building_context& context);
-void make_technology(std::string_view name, token_generator& gen, error_handler& err, int32_t line, scenario_building_context& context);
-void make_tech_school(std::string_view name, token_generator& gen, error_handler& err, int32_t line, scenario_building_context& context);
-// The picture file of a technology in gfx/pictures/tech: name.tga, or name.tga for a name.dds, or name.png, else noimage.tga.
-std::string tech_picture_file_name(fs::folder const& directory, std::string_view name);
 void parse_inventions_file(token_generator& gen, error_handler& err, invention_file_context& context);
-void make_invention(std::string_view name, token_generator& gen, error_handler& err, int32_t line, invention_file_context& context);
 
 // ---- technologies and inventions, second pass ----
 
@@ -185,19 +145,11 @@ struct invention_context {
 	scenario_building_context& outer_context;
 	dcon::invention_id id;
 };
-// The stat changes of one unit type (a technology's or invention's block named after it).
-sys::unit_modifier parse_unit_modifier(token_generator& gen, error_handler& err, scenario_building_context& context);
-// ai_chance: a value modifier over a nation (main and this slots).
-dcon::value_modifier_key make_technology_ai_chance(token_generator& gen, error_handler& err, technology_context& context);
 modifier_base parse_technology(token_generator& gen, error_handler& err, technology_context& context);
 modifier_base parse_invention(token_generator& gen, error_handler& err, invention_context& context);
-modifier_base parse_invention_effect(token_generator& gen, error_handler& err, invention_context& context);
 // Each parses the kept block and gives the object a modifier when the block holds modifier values.
 void read_pending_technology(token_generator& gen, error_handler& err, scenario_building_context& context, dcon::technology_id id);
 void read_pending_invention(token_generator& gen, error_handler& err, scenario_building_context& context, dcon::invention_id id);
-// Walks one compiled condition from `node`; every technology test gives the invention that
-// technology's category. Returns the word after the condition.
-uint16_t const* invention_category_from_limit(uint16_t const* node, sys::state& state, dcon::invention_id id);
 // Inventions still without a category take it from their limit; those still without are reported.
 void find_invention_categories(error_handler& err, scenario_building_context& context);
 

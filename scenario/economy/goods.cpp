@@ -8,6 +8,22 @@
 namespace parsers {
 namespace {
 
+struct goods_group_context {
+	commodity_group group = commodity_group::military_goods;
+	scenario_building_context& outer_context;
+};
+struct good_context {
+	dcon::commodity_id id; // commodity 1 once the block has turned out to be the money good
+	scenario_building_context& outer_context;
+};
+
+void make_goods_group(std::string_view name, token_generator& gen, error_handler& err, int32_t line, scenario_building_context& context);
+
+void parse_good(token_generator& gen, error_handler& err, good_context& context);
+
+void commodity_amount(std::vector<float>& amounts, std::string_view name, association_type, float amount, error_handler& err,
+	int32_t line, scenario_building_context& context);
+
 constexpr std::array<std::string_view, 5> group_names = {
 	"military_goods", "raw_material_goods", "industrial_goods", "consumer_goods", "industrial_and_consumer_goods"};
 
@@ -107,8 +123,6 @@ inline constexpr auto goods_file = make_block<no_result, scenario_building_conte
 inline constexpr auto commodity_amounts_block = make_block<std::vector<float>, scenario_building_context>(
 	any_value<&commodity_amount, &parse_float>());
 
-} // namespace
-
 void parse_good(token_generator& gen, error_handler& err, good_context& context) {
 	(void)parse_block(good_block, gen, err, context);
 }
@@ -129,9 +143,13 @@ void make_goods_group(std::string_view name, token_generator& gen, error_handler
 	parse_goods_group(gen, err, g);
 }
 
+} // namespace
+
 void parse_goods_file(token_generator& gen, error_handler& err, scenario_building_context& context) {
 	(void)parse_file(goods_file, gen, err, context);
 }
+
+namespace {
 
 void commodity_amount(std::vector<float>& amounts, std::string_view name, association_type, float amount, error_handler& err,
 	int32_t line, scenario_building_context& context) {
@@ -144,6 +162,8 @@ void commodity_amount(std::vector<float>& amounts, std::string_view name, associ
 		amounts.resize(id->value, 0.0f);
 	amounts[id->index()] = amount;
 }
+
+} // namespace
 
 std::vector<float> parse_commodity_amounts(token_generator& gen, error_handler& err, scenario_building_context& context) {
 	auto amounts = parse_block(commodity_amounts_block, gen, err, context);

@@ -9,6 +9,16 @@
 namespace parsers {
 namespace {
 
+void read_production_pop_type(production_employee& e, std::string_view value, error_handler& err, int32_t line, production_context& context);
+void production_type_kind(production_definition& p, std::string_view value, error_handler& err, int32_t line);
+void production_type_template(production_definition& p, std::string_view name, error_handler& err, int32_t line, production_context& context);
+void set_production_output(production_definition& p, std::string_view name, error_handler& err, int32_t line, production_context& context);
+production_employee parse_production_employee(token_generator& gen, error_handler& err, production_context& context);
+std::vector<production_employee> parse_production_employees(token_generator& gen, error_handler& err, production_context& context);
+production_bonus parse_production_bonus(token_generator& gen, error_handler& err, production_context& context);
+
+void make_production_type(std::string_view name, token_generator& gen, error_handler& err, int32_t line, production_context& context);
+
 constexpr auto invalid_pop_type = make_report("Invalid pop type ", report::name, " (", report::file, " line ", report::line, ")\n");
 constexpr auto invalid_production_type = make_report("Invalid production type ", report::name, " (", report::file, " line ",
 	report::line, ")\n");
@@ -132,8 +142,6 @@ void read_template_roles(production_definition const& p, production_context& ctx
 	}
 }
 
-} // namespace
-
 void read_production_pop_type(production_employee& e, std::string_view value, error_handler& err, int32_t line, production_context& context) {
 	if(is_fixed_token_ci(value, "artisan")) {
 		e.type = context.outer_context.state.culture_definitions.artisans;
@@ -216,6 +224,8 @@ void make_production_type(std::string_view name, token_generator& gen, error_han
 		break;
 	}
 }
+
+} // namespace
 
 void parse_production_types_file(token_generator& gen, error_handler& err, production_context& context) {
 	(void)parse_file(production_types_file, gen, err, context);

@@ -11,6 +11,22 @@
 namespace parsers {
 namespace {
 
+struct tech_category_context {
+	scenario_building_context& outer_context;
+	culture::tech_category category = culture::tech_category::army;
+};
+
+void parse_tech_folders(token_generator& gen, error_handler& err, scenario_building_context& context);
+void parse_tech_schools(token_generator& gen, error_handler& err, scenario_building_context& context);
+void make_technology_folders(std::string_view key, token_generator& gen, error_handler& err, int32_t line, scenario_building_context& context);
+
+void make_technology(std::string_view name, token_generator& gen, error_handler& err, int32_t line, scenario_building_context& context);
+void make_tech_school(std::string_view name, token_generator& gen, error_handler& err, int32_t line, scenario_building_context& context);
+// The picture file of a technology in gfx/pictures/tech: name.tga, or name.tga for a name.dds, or name.png, else noimage.tga.
+std::string tech_picture_file_name(fs::folder const& directory, std::string_view name);
+
+void make_invention(std::string_view name, token_generator& gen, error_handler& err, int32_t line, invention_file_context& context);
+
 constexpr std::array<std::string_view, 9> category_keys = {"army_tech", "navy_tech", "commerce_tech", "culture_tech",
 	"industry_tech", "military_theory_tech", "population_tech", "diplomacy_tech", "flavor_tech"};
 constexpr std::array<std::string_view, 9> invention_file_names = {"army_inventions.txt", "navy_inventions.txt",
@@ -108,6 +124,8 @@ void parse_technology_file(token_generator& gen, error_handler& err, scenario_bu
 	(void)parse_file(technology_file, gen, err, context);
 }
 
+namespace {
+
 void parse_tech_folders(token_generator& gen, error_handler& err, scenario_building_context& context) {
 	(void)parse_block(tech_folders_block, gen, err, context);
 }
@@ -120,9 +138,13 @@ void parse_tech_folder_list(token_generator& gen, error_handler& err, tech_categ
 	(void)parse_block(folder_list_block, gen, err, context);
 }
 
+} // namespace
+
 void parse_technologies_file(token_generator& gen, error_handler& err, scenario_building_context& context) {
 	(void)parse_file(technologies_file, gen, err, context);
 }
+
+namespace {
 
 void make_technology_folders(std::string_view key, token_generator& gen, error_handler& err, int32_t line, scenario_building_context& context) {
 	tech_category_context category{context};
@@ -193,9 +215,13 @@ void make_tech_school(std::string_view name, token_generator& gen, error_handler
 	set_modifier_values(id, parse_modifier_base(gen, err, context), modifier_storage::national_only, state);
 }
 
+} // namespace
+
 void parse_inventions_file(token_generator& gen, error_handler& err, invention_file_context& context) {
 	(void)parse_file(inventions_file, gen, err, context);
 }
+
+namespace {
 
 void make_invention(std::string_view name, token_generator& gen, error_handler& err, int32_t line, invention_file_context& context) {
 	auto& state = context.outer_context.state;
@@ -212,5 +238,7 @@ void make_invention(std::string_view name, token_generator& gen, error_handler& 
 	context.outer_context.map_of_inventions.insert_or_assign(name, pending_content<dcon::invention_id>{gen, id});
 	gen.discard_group();
 }
+
+} // namespace
 
 } // namespace parsers

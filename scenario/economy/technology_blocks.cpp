@@ -10,6 +10,13 @@
 namespace parsers {
 namespace {
 
+// The stat changes of one unit type (a technology's or invention's block named after it).
+sys::unit_modifier parse_unit_modifier(token_generator& gen, error_handler& err, scenario_building_context& context);
+// ai_chance: a value modifier over a nation (main and this slots).
+dcon::value_modifier_key make_technology_ai_chance(token_generator& gen, error_handler& err, technology_context& context);
+
+modifier_base parse_invention_effect(token_generator& gen, error_handler& err, invention_context& context);
+
 constexpr auto invalid_unit_type = make_report("Invalid unit type ", report::name, " (", report::file, " line ", report::line, ")\n");
 constexpr auto invalid_factory_type = make_report("Invalid factory type ", report::name, " (", report::file, " line ",
 	report::line, ")\n");
@@ -298,8 +305,6 @@ bool has_values(modifier_base const& r) {
 	return r.national_count > 0 || r.province_count > 0;
 }
 
-} // namespace
-
 sys::unit_modifier parse_unit_modifier(token_generator& gen, error_handler& err, scenario_building_context& context) {
 	return parse_block(unit_modifier_block, gen, err, context);
 }
@@ -308,13 +313,19 @@ dcon::value_modifier_key make_technology_ai_chance(token_generator& gen, error_h
 	return read_value_modifier<slot::nation, slot::nation, slot::empty>(gen, err, context);
 }
 
+} // namespace
+
 modifier_base parse_technology(token_generator& gen, error_handler& err, technology_context& context) {
 	return parse_block(technology_block, gen, err, context);
 }
 
+namespace {
+
 modifier_base parse_invention_effect(token_generator& gen, error_handler& err, invention_context& context) {
 	return parse_block(invention_effect_block, gen, err, context);
 }
+
+} // namespace
 
 modifier_base parse_invention(token_generator& gen, error_handler& err, invention_context& context) {
 	return parse_block(invention_block, gen, err, context);
@@ -336,6 +347,10 @@ void read_pending_invention(token_generator& gen, error_handler& err, scenario_b
 	rows(c).modifier[id] = make_definition_modifier(rows(c).name[id], record, modifier_storage::national_only, err, 0, context);
 }
 
+namespace {
+
+// Walks one compiled condition from `node`; every technology test gives the invention that
+// technology's category. Returns the word after the condition.
 uint16_t const* invention_category_from_limit(uint16_t const* node, sys::state& state, dcon::invention_id id) {
 	auto const code = uint16_t(node[0] & trigger::code_mask);
 	if(code >= trigger::first_scope_code) {
@@ -354,6 +369,8 @@ uint16_t const* invention_category_from_limit(uint16_t const* node, sys::state& 
 	}
 	return node + 1 + trigger::data_sizes[code];
 }
+
+} // namespace
 
 void find_invention_categories(error_handler& err, scenario_building_context& context) {
 	static constexpr auto no_category = make_report("failed to find a technology category for invention ", report::name, "\n");

@@ -12,6 +12,12 @@ namespace parsers {
 
 namespace {
 
+struct diplomatic_pair {
+	dcon::nation_id first;
+	dcon::nation_id second;
+	bool outside_dates = false;
+};
+
 constexpr auto relation_with_self = make_report("Relation with self (", report::file, " line ", report::line, ")\n");
 constexpr auto relation_range = make_report("Relation value ", report::name, " is not between [-200,-200] (", report::file, " line ",
 	report::line, ")\n");

@@ -32,11 +32,6 @@ struct province_file_context {
 	dcon::province_id id;
 };
 
-struct province_party_loyalty {
-	int32_t loyalty_value = 0;
-	dcon::ideology_id ideology;
-};
-
 struct state_building {
 	int32_t level = 1;
 	dcon::factory_type_id building;
@@ -47,7 +42,6 @@ void parse_province_history_file(token_generator& gen, error_handler& err, provi
 // A province history CSV file: 8 columns, no header; reports name line 0.
 void parse_province_history_csv(sys::state& state, char const* begin, char const* end, error_handler& err,
 	scenario_building_context& context);
-void province_csv_row(std::array<std::string_view, 8> const& fields, error_handler& err, scenario_building_context& context);
 
 // The province a province history text file describes, from the number its name begins with; null
 // (skip the file, nothing reported) for a name without leading digits or a number naming no province.
@@ -59,28 +53,11 @@ dcon::nation_id get_or_create_nation(sys::state& state, dcon::national_identity_
 
 // ---- pops ----
 
-struct pop_history_entry {
-	dcon::religion_id religion;
-	dcon::culture_id culture;
-	dcon::rebel_type_id rebel_type;
-	int32_t size = 0;
-	float militancy = 0.0f;
-};
-
-struct pop_history_province_context {
-	scenario_building_context& outer_context;
-	dcon::province_id id;
-};
-
 // A pop history text file: one group per province number.
 void parse_pop_history_file(token_generator& gen, error_handler& err, scenario_building_context& context);
 // A pop history CSV file: 6 columns, no header; reports name line 0.
 void parse_pop_history_csv(sys::state& state, char const* begin, char const* end, error_handler& err,
 	scenario_building_context& context);
-// One CSV row, starting from an empty entry.
-void pop_csv_row(std::array<std::string_view, 6> const& fields, error_handler& err, scenario_building_context& context);
-void make_pop_from_history(std::string_view pop_type, pop_history_entry entry, error_handler& err, int32_t line,
-	pop_history_province_context& context);
 
 // Marks every province that holds pops now: later pop history reads leave those provinces alone.
 void skip_pop_history_of_provinces_with_pops(scenario_building_context& context);
@@ -91,37 +68,6 @@ void clear_pop_history_skips(scenario_building_context& context);
 struct oob_file_context {
 	scenario_building_context& outer_context;
 	dcon::nation_id nation;
-};
-
-struct army_context {
-	scenario_building_context& outer_context;
-	dcon::army_id id;
-	dcon::nation_id nation;
-};
-
-struct navy_context {
-	scenario_building_context& outer_context;
-	dcon::navy_id id;
-	dcon::nation_id nation;
-};
-
-struct regiment_context {
-	scenario_building_context& outer_context;
-	dcon::regiment_id id;
-};
-
-struct ship_context {
-	scenario_building_context& outer_context;
-	dcon::ship_id id;
-};
-
-struct oob_leader {
-	float prestige = 0.0f;
-	dcon::unit_name_id name;
-	sys::date since;
-	dcon::leader_trait_id personality;
-	dcon::leader_trait_id background;
-	bool is_land = true;
 };
 
 struct oob_relationship_context {
@@ -135,29 +81,15 @@ struct oob_relationship_context {
 dcon::nation_id oob_file_nation(scenario_building_context& context, std::string_view file_name, error_handler& err);
 // An order-of-battle file of one nation.
 void parse_oob_file(token_generator& gen, error_handler& err, oob_file_context& context);
-// An army or navy group, after its "{": the unit of the context's nation, read through its "}".
-void make_oob_army(token_generator& gen, error_handler& err, oob_file_context& context);
-void make_oob_army(token_generator& gen, error_handler& err, army_context& context);
-void make_oob_army(token_generator& gen, error_handler& err, navy_context& context);
-void make_oob_navy(token_generator& gen, error_handler& err, oob_file_context& context);
-void make_oob_navy(token_generator& gen, error_handler& err, army_context& context);
-void make_oob_navy(token_generator& gen, error_handler& err, navy_context& context);
 // A block keyed by another nation's tag in an order-of-battle file, after its "{".
 void parse_oob_relationship(token_generator& gen, error_handler& err, oob_relationship_context& context);
 
 // ---- diplomacy ----
 
-struct diplomatic_pair {
-	dcon::nation_id first;
-	dcon::nation_id second;
-	bool outside_dates = false;
-};
-
 // A file of history/diplomacy: alliance, vassal, union and substate blocks.
 void parse_diplomacy_history_file(token_generator& gen, error_handler& err, scenario_building_context& context);
 
 // ---- countries ----
-
 
 struct country_history_context {
 	scenario_building_context& outer_context;
@@ -212,8 +144,7 @@ struct war_history_context {
 };
 
 // A war history file; the war is made when the file has been read. The error handler's file name
-// must stay the file's until the call returns (make_war reports with it).
+// must stay the file's until the call returns: the war's reports name it.
 void parse_war_history_file(token_generator& gen, error_handler& err, war_history_context& context);
-void make_war(war_history_context& context, error_handler& err);
 
 } // namespace parsers

@@ -12,6 +12,45 @@ namespace parsers {
 
 namespace {
 
+struct army_context {
+	scenario_building_context& outer_context;
+	dcon::army_id id;
+	dcon::nation_id nation;
+};
+
+struct navy_context {
+	scenario_building_context& outer_context;
+	dcon::navy_id id;
+	dcon::nation_id nation;
+};
+
+struct regiment_context {
+	scenario_building_context& outer_context;
+	dcon::regiment_id id;
+};
+
+struct ship_context {
+	scenario_building_context& outer_context;
+	dcon::ship_id id;
+};
+
+struct oob_leader {
+	float prestige = 0.0f;
+	dcon::unit_name_id name;
+	sys::date since;
+	dcon::leader_trait_id personality;
+	dcon::leader_trait_id background;
+	bool is_land = true;
+};
+
+// An army or navy group, after its "{": the unit of the context's nation, read through its "}".
+void make_oob_army(token_generator& gen, error_handler& err, oob_file_context& context);
+void make_oob_army(token_generator& gen, error_handler& err, army_context& context);
+void make_oob_army(token_generator& gen, error_handler& err, navy_context& context);
+void make_oob_navy(token_generator& gen, error_handler& err, oob_file_context& context);
+void make_oob_navy(token_generator& gen, error_handler& err, army_context& context);
+void make_oob_navy(token_generator& gen, error_handler& err, navy_context& context);
+
 constexpr auto province_too_large = make_report("Province id ", report::name, " is too large (", report::file, " line ",
 	report::line, ")\n");
 constexpr auto no_soldiers = make_report("No soldiers in province regiment comes from (", report::file, " line ", report::line,
@@ -319,8 +358,6 @@ void make_navy(token_generator& gen, error_handler& err, scenario_building_conte
 		c.delete_ship(s);
 }
 
-} // namespace
-
 void make_oob_army(token_generator& gen, error_handler& err, oob_file_context& ctx) {
 	make_army(gen, err, ctx.outer_context, ctx.nation);
 }
@@ -339,6 +376,8 @@ void make_oob_navy(token_generator& gen, error_handler& err, army_context& ctx) 
 void make_oob_navy(token_generator& gen, error_handler& err, navy_context& ctx) {
 	make_navy(gen, err, ctx.outer_context, ctx.nation);
 }
+
+} // namespace
 
 // ---- the file ----
 

@@ -13,6 +13,19 @@ namespace parsers {
 
 namespace {
 
+struct pop_history_entry {
+	dcon::religion_id religion;
+	dcon::culture_id culture;
+	dcon::rebel_type_id rebel_type;
+	int32_t size = 0;
+	float militancy = 0.0f;
+};
+
+struct pop_history_province_context {
+	scenario_building_context& outer_context;
+	dcon::province_id id;
+};
+
 constexpr auto invalid_culture = make_report("Invalid culture ", report::name, " (", report::file, " line ", report::line, ")\n");
 constexpr auto invalid_religion = make_report("Invalid religion ", report::name, " (", report::file, " line ", report::line, ")\n");
 constexpr auto invalid_rebel = make_report("Invalid rebel type ", report::name, " (", report::file, " line ", report::line, ")\n");
@@ -56,6 +69,8 @@ void pop_entry_rebel_type(pop_history_entry& e, std::string_view name, error_han
 	else
 		err.error(invalid_rebel, name, line);
 }
+
+namespace {
 
 void make_pop_from_history(std::string_view pop_type, pop_history_entry entry, error_handler& err, int32_t line,
 	pop_history_province_context& context) {
@@ -127,6 +142,8 @@ void make_pop_from_history(std::string_view pop_type, pop_history_entry entry, e
 	c.pop_set_province(pop, context.id);
 }
 
+} // namespace
+
 namespace {
 
 constexpr auto pop_entry_body = make_block<pop_history_entry, pop_history_province_context>(value<&pop_entry_culture>("culture"),
@@ -175,7 +192,6 @@ namespace {
 
 constexpr auto pop_file_block = make_block<no_result, scenario_building_context>(any_group<&pop_history_province_block>());
 
-
 constexpr std::array unspecified = {make_report("Unspecified province id (", report::file, ")\n"),
 	make_report("Unspecified size (", report::file, ")\n"), make_report("Unspecified culture (", report::file, ")\n"),
 	make_report("Unspecified religion (", report::file, ")\n"), make_report("Unspecified type (", report::file, ")\n")};
@@ -186,6 +202,9 @@ void parse_pop_history_file(token_generator& gen, error_handler& err, scenario_b
 	parse_file(pop_file_block, gen, err, context);
 }
 
+namespace {
+
+// One CSV row, starting from an empty entry.
 void pop_csv_row(std::array<std::string_view, 6> const& fields, error_handler& err, scenario_building_context& context) {
 	for(size_t i = 0; i < unspecified.size(); ++i) {
 		if(fields[i].empty()) {
@@ -209,6 +228,8 @@ void pop_csv_row(std::array<std::string_view, 6> const& fields, error_handler& e
 	entry.size = parse_int(fields[1], 0, err);
 	make_pop_from_history(fields[4], entry, err, 0, ctx);
 }
+
+} // namespace
 
 void parse_pop_history_csv(sys::state&, char const* begin, char const* end, error_handler& err,
 	scenario_building_context& context) {

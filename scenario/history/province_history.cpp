@@ -14,6 +14,11 @@ namespace parsers {
 
 namespace {
 
+struct province_party_loyalty {
+	int32_t loyalty_value = 0;
+	dcon::ideology_id ideology;
+};
+
 constexpr auto invalid_tag = make_report("Invalid tag ", report::name, " (", report::file, " line ", report::line, ")\n");
 constexpr auto removing_core = make_report("Removing a core of ", report::name,
 	" that wasn't even there in the first place (", report::file, " line ", report::line, ")\n");
@@ -234,7 +239,6 @@ int32_t csv_int(std::string_view field, error_handler& err) {
 	return parse_int(field, 0, err);
 }
 
-
 constexpr auto unspecified_province = make_report("Unspecified province id (", report::file, ")\n");
 constexpr auto unspecified_goods = make_report("Unspecified trade_goods (", report::file, ")\n");
 constexpr auto province_number_invalid = make_report("Province id ", report::name, " is invalid (", report::file, ")\n");
@@ -256,6 +260,8 @@ dcon::province_id province_history_file_province(scenario_building_context const
 	auto const number = parse_int(file_name.substr(0, digits), 0, quiet);
 	return number > 0 ? province_of_number(context, number) : dcon::province_id{};
 }
+
+namespace {
 
 void province_csv_row(std::array<std::string_view, 8> const& fields, error_handler& err, scenario_building_context& context) {
 	if(fields[0].empty()) {
@@ -286,6 +292,8 @@ void province_csv_row(std::array<std::string_view, 8> const& fields, error_handl
 	p.is_colonial.set(province, csv_int(fields[6], err) != 0);
 	p.is_slave.set(province, csv_int(fields[7], err) != 0);
 }
+
+} // namespace
 
 void parse_province_history_csv(sys::state&, char const* begin, char const* end, error_handler& err,
 	scenario_building_context& context) {

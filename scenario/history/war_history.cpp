@@ -98,6 +98,8 @@ history_war_goal war_history_context::parse_history_war_goal(token_generator& ge
 	return parse_block(goal_block, gen, err, context);
 }
 
+namespace {
+
 void make_war(war_history_context& context, error_handler& err) {
 	auto& state = context.outer_context.state;
 	auto& c = state.container;
@@ -156,6 +158,8 @@ void make_war(war_history_context& context, error_handler& err) {
 		c.wargoal_set_war(w, war);
 	}
 }
+
+} // namespace
 
 void parse_war_history_file(token_generator& gen, error_handler& err, war_history_context& context) {
 	parse_file(war_file_block, gen, err, context);

@@ -17,6 +17,64 @@ namespace parsers {
 
 namespace {
 
+// One number of sea_starts: marks the province of that file number as sea.
+void mark_sea_province(int32_t number, error_handler& err, int32_t line, scenario_building_context& context);
+// Lays the province rows out, land before sea, each group in file-number order; names them PROV<n>.
+void finish_default_map(scenario_building_context& context);
+
+// The fields of one line: number, red, green, blue.
+using definition_line = std::array<std::string_view, 4>;
+// From, To, Type, Through, Data.
+using adjacency_line = std::array<std::string_view, 5>;
+
+struct csv_line_context {
+	error_handler& err;
+	scenario_building_context& context;
+};
+
+void make_province_colour(csv_line_context& ctx, definition_line const& line);
+
+void make_adjacency(csv_line_context& ctx, adjacency_line const& line);
+
+void parse_terrain_categories(token_generator& gen, error_handler& err, scenario_building_context& context);
+// One terrain type of the categories block: its modifier row, image and name entries.
+void make_terrain_type(std::string_view name, token_generator& gen, error_handler& err, int32_t line, scenario_building_context& context);
+
+// A palette mapping block: the terrain its palette index shows.
+struct terrain_mapping {
+	std::string_view type;
+	int32_t color = 0;
+};
+terrain_mapping parse_terrain_mapping(token_generator& gen, error_handler& err, scenario_building_context& context);
+
+struct region_context {
+	scenario_building_context& outer;
+	std::vector<dcon::province_id> provinces;
+};
+
+// One block: a state of its provinces when none has a state yet, a region when all have one, both
+// (with warnings) when they are mixed.
+void make_state_or_region(std::string_view name, token_generator& gen, error_handler& err, int32_t line, scenario_building_context& context);
+
+struct continent_context {
+	scenario_building_context& outer;
+	dcon::modifier_id id;
+};
+
+void make_continent(std::string_view name, token_generator& gen, error_handler& err, int32_t line, scenario_building_context& context);
+
+void set_province_continent(int32_t number, error_handler& err, int32_t line, continent_context& context);
+
+struct climate_context {
+	scenario_building_context& outer;
+	dcon::modifier_id id;
+};
+
+// The modifier of a climate name: the one already named so, else a new row (0 when none is left).
+dcon::modifier_id get_or_make_climate_modifier(scenario_building_context& context, std::string_view name, error_handler& err, int32_t line);
+modifier_base parse_climate(token_generator& gen, error_handler& err, climate_context& context);
+void set_province_climate(modifier_base& values, int32_t number, error_handler& err, int32_t line, climate_context& context);
+
 // The largest province count the container holds, plus one (file numbers run 1..max_provinces - 1).
 constexpr int32_t max_provinces_limit = int32_t(dcon::detail::province_kind::capacity) + 1;
 // Canal numbers are stored in one 16-bit word by the conditions and effects that name them.
@@ -95,6 +153,8 @@ void parse_default_map_file(token_generator& gen, error_handler& err, scenario_b
 	(void)parse_file(default_map_file, gen, err, context);
 }
 
+namespace {
+
 void mark_sea_province(int32_t number, error_handler& err, int32_t line, scenario_building_context& context) {
 	if(number >= 1 && size_t(number) <= context.sea_province_marks.size()) {
 		context.sea_province_marks[size_t(number - 1)] = 1;
@@ -124,6 +184,8 @@ void finish_default_map(scenario_building_context& context) {
 	context.state.province_definitions.first_sea_province = dcon::province_id{uint16_t(land.size() + 1)};
 }
 
+} // namespace
+
 // ---- map/definition.csv and map/adjacencies.csv ----
 
 namespace {
@@ -146,6 +208,8 @@ void read_province_definitions(char const* begin, char const* end, error_handler
 	read_csv_file<definition_line, &make_province_colour>(begin, end, err, context);
 }
 
+namespace {
+
 void make_province_colour(csv_line_context& ctx, definition_line const& line) {
 	if(trim_csv_field(line[0]).empty())
 		return;
@@ -163,6 +227,8 @@ void make_province_colour(csv_line_context& ctx, definition_line const& line) {
 	uint32_t const red = uint32_t(csv_int(line[1], ctx.err)) & 0xFFu;
 	ctx.context.province_by_colour.insert_or_assign(red | (green << 8) | (blue << 16), p);
 }
+
+} // namespace
 
 void read_adjacencies(char const* begin, char const* end, error_handler& err, scenario_building_context& context) {
 	read_csv_file<adjacency_line, &make_adjacency>(begin, end, err, context);
@@ -191,8 +257,6 @@ void grow_to(std::vector<T>& v, size_t n) {
 	if(v.size() < n)
 		v.resize(n);
 }
-
-} // namespace
 
 void make_adjacency(csv_line_context& ctx, adjacency_line const& line) {
 	if(trim_csv_field(line[0]).empty())
@@ -245,9 +309,12 @@ void make_adjacency(csv_line_context& ctx, adjacency_line const& line) {
 	}
 }
 
+// Maps a colour to a province, replacing the province of a colour already present.
 void assign_colour_alias(ordered_map<uint32_t, dcon::province_id>& colours, uint32_t colour, dcon::province_id province) {
 	colours.insert_or_assign(colour, province);
 }
+
+} // namespace
 
 void apply_colour_aliases(scenario_building_context& context) {
 	constexpr auto pack = [](uint32_t r, uint32_t g, uint32_t b) { return r | (g << 8) | (b << 16); };
@@ -308,6 +375,8 @@ void parse_terrain_file(token_generator& gen, error_handler& err, scenario_build
 	(void)parse_file(terrain_file, gen, err, context);
 }
 
+namespace {
+
 void parse_terrain_categories(token_generator& gen, error_handler& err, scenario_building_context& context) {
 	(void)parse_block(terrain_categories_block, gen, err, context);
 }
@@ -329,6 +398,8 @@ void make_terrain_type(std::string_view name, token_generator& gen, error_handle
 	context.map_of_modifiers.insert_or_assign(name, id);
 	context.map_of_terrain_types.insert_or_assign(name, terrain_entry{id, t.color});
 }
+
+} // namespace
 
 // ---- map/region.txt, region_sea.txt, super_region.txt ----
 
@@ -372,6 +443,8 @@ void add_membership(dcon::province_id p, dcon::region_id r, error_handler& err, 
 void parse_region_file(token_generator& gen, error_handler& err, scenario_building_context& context) {
 	(void)parse_file(region_file, gen, err, context);
 }
+
+namespace {
 
 void add_region_province(int32_t number, error_handler& err, int32_t line, region_context& context) {
 	if(!is_province_number(context.outer, number)) {
@@ -426,6 +499,8 @@ void make_state_or_region(std::string_view name, token_generator& gen, error_han
 	}
 }
 
+} // namespace
+
 // ---- map/continent.txt ----
 
 namespace {
@@ -462,6 +537,8 @@ void parse_continent_file(token_generator& gen, error_handler& err, scenario_bui
 	(void)parse_file(continent_file, gen, err, context);
 }
 
+namespace {
+
 modifier_base parse_continent(token_generator& gen, error_handler& err, continent_context& context) {
 	return parse_block(continent_block, gen, err, context);
 }
@@ -482,6 +559,8 @@ void make_continent(std::string_view name, token_generator& gen, error_handler& 
 			context.state.province_definitions.*c.member = id;
 	}
 }
+
+} // namespace
 
 // Gives the province of a file number a continent or climate modifier; a second one replaces the
 // first with a warning.
@@ -508,9 +587,13 @@ dcon::modifier_id& climate_of(sys::state& s, dcon::province_id p) {
 	return s.container.province.climate[p];
 }
 
+namespace {
+
 void set_province_continent(int32_t number, error_handler& err, int32_t line, continent_context& context) {
 	set_province_modifier(context.outer, number, err, line, context.id, &continent_of, multiple_continents);
 }
+
+} // namespace
 
 // ---- map/climate.txt ----
 
@@ -543,6 +626,8 @@ void parse_climate_file(token_generator& gen, error_handler& err, scenario_build
 	(void)parse_file(climate_file, gen, err, context);
 }
 
+namespace {
+
 dcon::modifier_id get_or_make_climate_modifier(scenario_building_context& context, std::string_view name, error_handler& err, int32_t line) {
 	if(auto const* id = context.map_of_modifiers.find(name))
 		return *id;
@@ -559,6 +644,8 @@ modifier_base parse_climate(token_generator& gen, error_handler& err, climate_co
 void set_province_climate(modifier_base&, int32_t number, error_handler& err, int32_t line, climate_context& context) {
 	set_province_modifier(context.outer, number, err, line, context.id, &climate_of, multiple_climates);
 }
+
+} // namespace
 
 // ---- fix-ups ----
 

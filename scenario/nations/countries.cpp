@@ -18,6 +18,18 @@ namespace parsers {
 
 namespace {
 
+// One "party" block after its "{".
+void parse_party(token_generator& gen, error_handler& err, party_context& context);
+
+void set_graphical_culture(country_file_context& context, std::string_view value, error_handler& err, int32_t line);
+// Reads common/templates/<value> into the same identity. A template that is already being read
+// (directly or through others) is refused with an error.
+void include_country_template(country_file_context& context, std::string_view value, error_handler& err, int32_t line);
+void set_government_color(country_file_context& context, uint32_t colour, std::string_view government, error_handler& err,
+	int32_t line);
+// The names of one unit type in a "unit_names" block; gen stands after the group's "{".
+void make_unit_names_list(std::string_view unit_type, token_generator& gen, error_handler& err, country_file_context& context);
+
 // ---- tags ----
 
 constexpr auto conditional_tag = make_report(report::file, " line ", report::line,
@@ -62,8 +74,7 @@ void set_party_start(party_context& context, sys::year_month_day value) {
 void set_party_end(party_context& context, sys::year_month_day value) {
 	context.outer_context.state.container.political_party.end_date[context.id] = sys::date(value, context.outer_context.state.start_date);
 }
-// The "trigger" condition is compiled by the condition compiler; until it exists the block is
-// passed over and the party has no condition.
+// A party's "trigger" block is passed over: the party keeps no condition.
 constexpr auto party_block = make_block<no_result, party_context>(value<&set_party_name>("name"),
 	value<&set_party_start>("start_date"), value<&set_party_end>("end_date"), value<&read_party_ideology>("ideology"),
 	any_value<&read_party_issue>(), ignore_group("trigger"));
@@ -240,9 +251,13 @@ void parse_country_file(token_generator& gen, error_handler& err, country_file_c
 	(void)parse_file(country_file_block, gen, err, context);
 }
 
+namespace {
+
 void parse_party(token_generator& gen, error_handler& err, party_context& context) {
 	(void)parse_block(party_block, gen, err, context);
 }
+
+} // namespace
 
 void read_country_files(error_handler& err, scenario_building_context& context) {
 	auto const common = common_folder(context.state);
@@ -263,6 +278,8 @@ void read_country_files(error_handler& err, scenario_building_context& context) 
 		parse_country_file(gen, err, fc);
 	}
 }
+
+namespace {
 
 void set_graphical_culture(country_file_context& context, std::string_view value, error_handler& err, int32_t line) {
 	uint8_t found = 0;
@@ -328,6 +345,8 @@ void make_unit_names_list(std::string_view unit_type, token_generator& gen, erro
 	(void)parse_block(unit_names_list_block, gen, err, names);
 	append_unit_names(names, unit_type, err, line);
 }
+
+} // namespace
 
 void make_government_names(scenario_building_context& context) {
 	auto& state = context.state;

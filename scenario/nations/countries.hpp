@@ -26,19 +26,8 @@ void parse_countries_file(token_generator& gen, error_handler& err, scenario_bui
 
 // A country file or a template it includes.
 void parse_country_file(token_generator& gen, error_handler& err, country_file_context& context);
-// One "party" block after its "{".
-void parse_party(token_generator& gen, error_handler& err, party_context& context);
 // Every identity's file, in id order, opened under common; missing files are passed over silently.
 void read_country_files(error_handler& err, scenario_building_context& context);
-
-void set_graphical_culture(country_file_context& context, std::string_view value, error_handler& err, int32_t line);
-// Reads common/templates/<value> into the same identity. A template that is already being read
-// (directly or through others) is refused with an error.
-void include_country_template(country_file_context& context, std::string_view value, error_handler& err, int32_t line);
-void set_government_color(country_file_context& context, uint32_t colour, std::string_view government, error_handler& err,
-	int32_t line);
-// The names of one unit type in a "unit_names" block; gen stands after the group's "{".
-void make_unit_names_list(std::string_view unit_type, token_generator& gen, error_handler& err, country_file_context& context);
 
 // The government-specific name keys of every identity: TAG_<government>, with _ADJ and _ruler.
 void make_government_names(scenario_building_context& context);

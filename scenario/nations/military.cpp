@@ -8,6 +8,11 @@
 namespace parsers {
 namespace {
 
+void make_unit_type(std::string_view name, token_generator& gen, error_handler& err, int32_t line, scenario_building_context& context);
+
+void set_unit_land_or_naval(military::unit_definition& u, std::string_view value, error_handler& err, int32_t line);
+void set_unit_type_kind(military::unit_definition& u, std::string_view value, error_handler& err, int32_t line);
+
 using military::unit_definition;
 
 constexpr auto invalid_land_or_naval = make_report(report::name, " is not a valid land/naval type (", report::file, " line ",
@@ -87,8 +92,6 @@ void on_unit_type(scenario_building_context& c, std::string_view name, token_gen
 }
 inline constexpr auto units_file = make_block<no_result, scenario_building_context>(any_group<&on_unit_type>());
 
-} // namespace
-
 void set_unit_land_or_naval(unit_definition& u, std::string_view value, error_handler& err, int32_t line) {
 	if(equals_ascii_ci(value, "land"))
 		u.is_land = true;
@@ -108,9 +111,13 @@ void set_unit_type_kind(unit_definition& u, std::string_view value, error_handle
 	err.error(invalid_unit_type, value, line);
 }
 
+} // namespace
+
 unit_definition parse_unit_type(token_generator& gen, error_handler& err, scenario_building_context& context) {
 	return parse_block(unit_type_block, gen, err, context);
 }
+
+namespace {
 
 void make_unit_type(std::string_view name, token_generator& gen, error_handler& err, int32_t line, scenario_building_context& context) {
 	auto& state = context.state;
@@ -147,6 +154,8 @@ void make_unit_type(std::string_view name, token_generator& gen, error_handler& 
 		err.warning(artillery_by_name, name, line);
 	}
 }
+
+} // namespace
 
 void parse_units_file(token_generator& gen, error_handler& err, scenario_building_context& context) {
 	(void)parse_file(units_file, gen, err, context);

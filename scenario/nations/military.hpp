@@ -13,9 +13,6 @@ namespace parsers {
 inline constexpr size_t max_unit_types = 255;
 
 void parse_units_file(token_generator& gen, error_handler& err, scenario_building_context& context);
-void make_unit_type(std::string_view name, token_generator& gen, error_handler& err, int32_t line, scenario_building_context& context);
 military::unit_definition parse_unit_type(token_generator& gen, error_handler& err, scenario_building_context& context);
-void set_unit_land_or_naval(military::unit_definition& u, std::string_view value, error_handler& err, int32_t line);
-void set_unit_type_kind(military::unit_definition& u, std::string_view value, error_handler& err, int32_t line);
 
 } // namespace parsers

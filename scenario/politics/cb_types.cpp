@@ -11,6 +11,16 @@
 namespace parsers {
 namespace {
 
+struct individual_cb_context {
+	scenario_building_context& outer_context;
+	dcon::cb_type_id id;
+};
+
+void make_cb_type(scenario_building_context& context, std::string_view name, token_generator& gen, error_handler& err,
+	int32_t line);
+// The top-level peace_order block: a list of words, accepted and unused.
+void parse_peace_order(token_generator& gen, error_handler& err, scenario_building_context& context);
+
 void drop_word(scenario_building_context&, std::string_view) { }
 
 inline constexpr auto peace_order_block = make_block<no_result, scenario_building_context>(free_value<&drop_word>());
@@ -127,16 +137,19 @@ inline constexpr auto cb_type_block = make_block<no_result, individual_cb_contex
 	value<&set_number<&ck::tws_battle_factor>>("tws_battle_factor"),
 	finish<&record_crisis_liberate>());
 
-} // namespace
-
+// Second pass: one cb type block (flags, numbers, conditions, effects).
 void parse_cb_type(token_generator& gen, error_handler& err, individual_cb_context& context) {
 	(void)parse_block(cb_type_block, gen, err, context);
 }
+
+} // namespace
 
 void read_pending_cb_type(token_generator& gen, error_handler& err, scenario_building_context& context, dcon::cb_type_id id) {
 	individual_cb_context c{context, id};
 	parse_cb_type(gen, err, c);
 }
+
+namespace {
 
 void make_cb_type(scenario_building_context& context, std::string_view name, token_generator& gen, error_handler& err,
 	int32_t line) {
@@ -174,6 +187,8 @@ void make_cb_type(scenario_building_context& context, std::string_view name, tok
 void parse_peace_order(token_generator& gen, error_handler& err, scenario_building_context& context) {
 	parse_block(peace_order_block, gen, err, context);
 }
+
+} // namespace
 
 void read_cb_war_name(scenario_building_context& context, dcon::cb_type_id id, std::string_view value) {
 	context.state.container.cb_type.war_name[id] = context.state.add_key_win1252_string(joined("normal_", value));

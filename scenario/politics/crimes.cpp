@@ -10,6 +10,11 @@
 namespace parsers {
 namespace {
 
+struct crime_modifier : modifier_base {
+	bool active = false;
+	dcon::trigger_key trigger;
+};
+
 // Crime ids are 8 bits wide.
 inline constexpr uint32_t crime_capacity = 255;
 
@@ -35,11 +40,11 @@ inline constexpr auto crime_block = make_modifier_block<crime_modifier, scenario
 	group_field<&read_condition<slot::province, slot::nation, slot::empty, scenario_building_context>, &crime_modifier::trigger>(
 		"trigger"));
 
-} // namespace
-
 crime_modifier parse_crime(token_generator& gen, error_handler& err, scenario_building_context& context) {
 	return parse_block(crime_block, gen, err, context);
 }
+
+} // namespace
 
 // Crimes are province modifiers: only a provincial value makes the modifier.
 void read_pending_crime(token_generator& gen, error_handler& err, scenario_building_context& context, dcon::crime_id id) {

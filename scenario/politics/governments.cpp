@@ -9,6 +9,18 @@
 namespace parsers {
 namespace {
 
+struct government_type_context {
+	scenario_building_context& outer_context;
+	dcon::government_type_id id;
+};
+
+void make_government(scenario_building_context& context, std::string_view name, token_generator& gen, error_handler& err,
+	int32_t line);
+void parse_government_type(token_generator& gen, error_handler& err, government_type_context& context);
+void read_government_flag_type(government_type_context& context, std::string_view value, error_handler& err, int32_t line);
+void read_government_ideology(government_type_context& context, std::string_view name, association_type, bool value,
+	error_handler& err, int32_t line);
+
 using culture::flag_type_names;
 
 void store_duration(government_type_context& context, int32_t value) {
@@ -26,8 +38,6 @@ inline constexpr auto government_block = make_block<no_result, government_type_c
 	value<&read_government_flag_type>("flagtype"), any_value<&read_government_ideology>());
 
 inline constexpr auto governments_file_block = make_block<no_result, scenario_building_context>(any_group<&make_government>());
-
-} // namespace
 
 void make_government(scenario_building_context& context, std::string_view name, token_generator& gen, error_handler& err,
 	int32_t line) {
@@ -77,6 +87,8 @@ void read_government_ideology(government_type_context& context, std::string_view
 	ENGINE_ASSERT(bit < 64, "an ideology id beyond the 64 bits of a government's allowed set");
 	context.outer_context.state.container.government_type.ideologies_allowed[context.id] |= uint64_t(1) << bit;
 }
+
+} // namespace
 
 void parse_governments_file(token_generator& gen, error_handler& err, scenario_building_context& context) {
 	parse_file(governments_file_block, gen, err, context);

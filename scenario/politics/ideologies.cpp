@@ -10,6 +10,19 @@
 namespace parsers {
 namespace {
 
+struct ideology_group_context {
+	scenario_building_context& outer_context;
+	dcon::ideology_group_id id;
+};
+
+struct individual_ideology_context {
+	scenario_building_context& outer_context;
+	dcon::ideology_id id;
+};
+
+// One ideology group's body: every group key is an ideology, made here and kept for the second pass.
+void parse_ideology_group(token_generator& gen, error_handler& err, ideology_group_context& context);
+
 // An ideology of the group; its body is read again once every name exists. The container holds
 // at most 64 ideologies (a government's allowed ideologies are one bit each of a 64-bit set): a
 // 65th is refused, its body skipped.
@@ -94,11 +107,12 @@ inline constexpr auto ideology_block = make_block<no_result, individual_ideology
 	group<reform_weight, &set_reform_weight<&ik::add_economic_reform>>("add_economic_reform"),
 	finish<&enable_undated>());
 
-} // namespace
-
+// Second pass: one ideology's body (colour, date, civilised, reform weights, conservative).
 void parse_ideology(token_generator& gen, error_handler& err, individual_ideology_context& context) {
 	(void)parse_block(ideology_block, gen, err, context);
 }
+
+} // namespace
 
 void read_pending_ideology(token_generator& gen, error_handler& err, scenario_building_context& context, dcon::ideology_id id) {
 	individual_ideology_context c{context, id};
@@ -121,9 +135,13 @@ void find_conservative_ideology(error_handler& err, scenario_building_context& c
 	}
 }
 
+namespace {
+
 void parse_ideology_group(token_generator& gen, error_handler& err, ideology_group_context& context) {
 	parse_block(ideology_group_block, gen, err, context);
 }
+
+} // namespace
 
 void parse_ideologies_file(token_generator& gen, error_handler& err, scenario_building_context& context) {
 	parse_file(ideologies_file_block, gen, err, context);

@@ -12,6 +12,53 @@
 namespace parsers {
 namespace {
 
+// Issue and reform categories, in the order of their groups in issues.txt.
+enum class issue_category : uint8_t {
+	party = 0,
+	political = 1,
+	social = 2,
+	military = 3,
+	economic = 4,
+};
+
+struct issue_group_context {
+	scenario_building_context& outer_context;
+	issue_category category = issue_category::party;
+};
+struct issue_context {
+	scenario_building_context& outer_context;
+	dcon::issue_id id;
+};
+struct reform_context {
+	scenario_building_context& outer_context;
+	dcon::reform_id id;
+};
+
+void make_issue_group(scenario_building_context& context, std::string_view name, token_generator& gen, error_handler& err,
+	int32_t line);
+void parse_issue_group(token_generator& gen, error_handler& err, issue_group_context& context);
+void make_issue(issue_group_context& context, std::string_view name, token_generator& gen, error_handler& err, int32_t line);
+void parse_issue(token_generator& gen, error_handler& err, issue_context& context);
+void parse_reform(token_generator& gen, error_handler& err, reform_context& context);
+void make_issue_option(issue_context& context, std::string_view name, token_generator& gen, error_handler& err, int32_t line);
+void make_reform_option(reform_context& context, std::string_view name, token_generator& gen, error_handler& err, int32_t line);
+void reject_reform_administrative(reform_context& context, std::string_view value, error_handler& err, int32_t line);
+
+struct on_execute_block {
+	dcon::trigger_key trigger;
+	dcon::effect_key effect;
+};
+
+// rules = { ... } of either kind of option: each yes ORs its bit into the option's rule word.
+template<typename C>
+void parse_option_rules(token_generator& gen, error_handler& err, C& context);
+template<typename C>
+on_execute_block parse_on_execute(token_generator& gen, error_handler& err, C& context);
+void make_vote_modifier(individual_issue_option_context& context, std::string_view target, token_generator& gen, error_handler& err,
+	int32_t line);
+void reject_reform_vote_modifier(individual_option_context& context, std::string_view target, token_generator& gen,
+	error_handler& err, int32_t line);
+
 inline constexpr std::array<std::string_view, 5> issue_group_names = {
 	"party_issues", "political_reforms", "social_reforms", "military_reforms", "economic_reforms"};
 
@@ -64,8 +111,6 @@ inline constexpr auto reform_block = make_block<no_result, reform_context>(value
 	value<&reject_reform_administrative>("administrative"), any_group<&make_reform_option>());
 
 inline constexpr auto issues_file_block = make_block<no_result, scenario_building_context>(any_group<&make_issue_group>());
-
-} // namespace
 
 void make_issue_group(scenario_building_context& context, std::string_view name, token_generator& gen, error_handler& err,
 	int32_t line) {
@@ -161,6 +206,8 @@ void reject_reform_administrative(reform_context&, std::string_view, error_handl
 	static constexpr auto form = make_report("Error, only issues can be administrative (", report::file, " line ", report::line, ")\n");
 	err.error(form, {}, line);
 }
+
+} // namespace
 
 void parse_issues_file(token_generator& gen, error_handler& err, scenario_building_context& context) {
 	parse_file(issues_file_block, gen, err, context);
@@ -306,21 +353,15 @@ inline constexpr auto reform_option_block = std::apply(
 	},
 	shared_option_keys<individual_option_context>());
 
-} // namespace
-
 template<typename C>
 void parse_option_rules(token_generator& gen, error_handler& err, C& context) {
 	(void)parse_block(rules_block<C>, gen, err, context);
 }
-template void parse_option_rules(token_generator&, error_handler&, individual_issue_option_context&);
-template void parse_option_rules(token_generator&, error_handler&, individual_option_context&);
 
 template<typename C>
 on_execute_block parse_on_execute(token_generator& gen, error_handler& err, C& context) {
 	return parse_block(on_execute_parts<C>, gen, err, context);
 }
-template on_execute_block parse_on_execute(token_generator&, error_handler&, individual_issue_option_context&);
-template on_execute_block parse_on_execute(token_generator&, error_handler&, individual_option_context&);
 
 void make_vote_modifier(individual_issue_option_context& context, std::string_view target, token_generator& gen, error_handler& err,
 	int32_t) {
@@ -357,6 +398,8 @@ void reject_reform_vote_modifier(individual_option_context&, std::string_view, t
 	err.error(form, {}, 0);
 	gen.discard_group();
 }
+
+} // namespace
 
 issue_option_modifier parse_issue_option(token_generator& gen, error_handler& err, individual_issue_option_context& context) {
 	return parse_block(issue_option_block, gen, err, context);

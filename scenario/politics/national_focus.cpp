@@ -9,6 +9,20 @@
 namespace parsers {
 namespace {
 
+// One category group of national_focus.txt: its code (0 for an unknown group name) and the focus
+// made last in it.
+struct national_focus_context {
+	scenario_building_context& outer_context;
+	dcon::national_focus_id id;
+	uint8_t category = 0;
+};
+
+void make_national_focus_group(scenario_building_context& context, std::string_view name, token_generator& gen,
+	error_handler& err, int32_t line);
+void parse_focus_group(token_generator& gen, error_handler& err, national_focus_context& context);
+void make_national_focus(national_focus_context& context, std::string_view name, token_generator& gen, error_handler& err,
+	int32_t line);
+
 // Category codes are positions here plus one; 0 is an unknown group name.
 inline constexpr std::array<std::string_view, 24> focus_category_names = {"rail_focus", "immigration_focus", "diplomatic_focus",
 	"promotion_focus", "production_focus", "party_loyalty_focus", "policy_focus", "tier_1_focus", "tier_2_focus",
@@ -87,8 +101,6 @@ inline constexpr auto focus_group_block = make_block<no_result, national_focus_c
 inline constexpr auto national_focus_file_block = make_block<no_result, scenario_building_context>(
 	any_group<&make_national_focus_group>());
 
-} // namespace
-
 void make_national_focus_group(scenario_building_context& context, std::string_view name, token_generator& gen,
 	error_handler& err, int32_t) {
 	static constexpr auto unknown = make_report("Unknown national focus group name ", report::name, " (", report::file, ")\n");
@@ -123,6 +135,8 @@ void make_national_focus(national_focus_context& context, std::string_view name,
 		container.national_focus.modifier[id] = make_definition_modifier(key, values, modifier_storage::both_lists, err, line, ctx);
 	ctx.map_of_national_focuses.insert_or_assign(name, id);
 }
+
+} // namespace
 
 void parse_national_focus_file(token_generator& gen, error_handler& err, scenario_building_context& context) {
 	parse_file(national_focus_file_block, gen, err, context);

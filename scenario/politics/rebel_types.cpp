@@ -11,6 +11,17 @@
 namespace parsers {
 namespace {
 
+void make_rebel_type(scenario_building_context& context, std::string_view name, token_generator& gen, error_handler& err,
+	int32_t line);
+
+void parse_rebel_government_changes(token_generator& gen, error_handler& err, rebel_type_context& context);
+void read_rebel_area(rebel_type_context& context, std::string_view value, error_handler& err, int32_t line);
+void read_rebel_defection(rebel_type_context& context, std::string_view value, error_handler& err, int32_t line);
+void read_rebel_independence(rebel_type_context& context, std::string_view value, error_handler& err, int32_t line);
+void read_rebel_ideology(rebel_type_context& context, std::string_view value, error_handler& err, int32_t line);
+void read_rebel_government_change(rebel_type_context& context, std::string_view from, association_type, std::string_view to,
+	error_handler& err, int32_t line);
+
 // Codes are positions in these tables.
 inline constexpr std::array<std::string_view, 8> rebel_area_names = {"none", "nation", "culture", "nation_culture",
 	"nation_religion", "religion", "culture_group", "all"};
@@ -97,8 +108,6 @@ inline constexpr auto rebel_type_block = make_block<no_result, rebel_type_contex
 
 inline constexpr auto rebel_types_file_block = make_block<no_result, scenario_building_context>(any_group<&make_rebel_type>());
 
-} // namespace
-
 void make_rebel_type(scenario_building_context& context, std::string_view name, token_generator& gen, error_handler& err,
 	int32_t line) {
 	auto& state = context.state;
@@ -116,6 +125,8 @@ void make_rebel_type(scenario_building_context& context, std::string_view name, 
 	gen.discard_group();
 }
 
+} // namespace
+
 void parse_rebel_types_file(token_generator& gen, error_handler& err, scenario_building_context& context) {
 	parse_file(rebel_types_file_block, gen, err, context);
 }
@@ -128,6 +139,8 @@ void read_pending_rebel_type(token_generator& gen, error_handler& err, scenario_
 	rebel_type_context c{context, id};
 	parse_rebel_type(gen, err, c);
 }
+
+namespace {
 
 void parse_rebel_government_changes(token_generator& gen, error_handler& err, rebel_type_context& context) {
 	parse_block(government_changes_block, gen, err, context);
@@ -180,5 +193,7 @@ void read_rebel_government_change(rebel_type_context& context, std::string_view 
 		changes.set_key_count(ctx.state.container.government_type_size());
 	changes.get(context.id, *from_id) = *to_id;
 }
+
+} // namespace
 
 } // namespace parsers

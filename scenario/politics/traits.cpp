@@ -7,6 +7,16 @@
 namespace parsers {
 namespace {
 
+struct trait_context {
+	scenario_building_context& outer_context;
+	dcon::leader_trait_id id;
+};
+
+void parse_trait_group(token_generator& gen, error_handler& err, scenario_building_context& context);
+void make_leader_trait(scenario_building_context& context, std::string_view name, token_generator& gen, error_handler& err,
+	int32_t line);
+void parse_trait(token_generator& gen, error_handler& err, trait_context& context);
+
 template<auto column>
 void store_trait_value(trait_context& context, float value) {
 	(context.outer_context.state.container.leader_trait.*column)[context.id] = value;
@@ -32,8 +42,6 @@ void read_background_group(scenario_building_context& context, token_generator& 
 
 inline constexpr auto traits_file_block = make_block<no_result, scenario_building_context>(
 	group<&parse_trait_group>("personality"), group_reader<&read_background_group>("background"));
-
-} // namespace
 
 void parse_trait_group(token_generator& gen, error_handler& err, scenario_building_context& context) {
 	parse_block(trait_group_block, gen, err, context);
@@ -62,6 +70,8 @@ void make_leader_trait(scenario_building_context& context, std::string_view name
 void parse_trait(token_generator& gen, error_handler& err, trait_context& context) {
 	parse_block(trait_block, gen, err, context);
 }
+
+} // namespace
 
 void parse_traits_file(token_generator& gen, error_handler& err, scenario_building_context& context) {
 	parse_file(traits_file_block, gen, err, context);

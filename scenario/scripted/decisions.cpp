@@ -14,6 +14,21 @@ namespace parsers {
 
 namespace {
 
+struct decision_context {
+	scenario_building_context& outer;
+	dcon::decision_id id;
+};
+
+void make_decision(std::string_view name, token_generator& gen, error_handler& err, int32_t line, scenario_building_context& context);
+void parse_decision(token_generator& gen, error_handler& err, decision_context& context);
+void parse_decision_list(token_generator& gen, error_handler& err, scenario_building_context& context);
+
+void set_decision_potential(dcon::trigger_key key, error_handler& err, int32_t line, decision_context& context);
+void set_decision_allow(dcon::trigger_key key, error_handler& err, int32_t line, decision_context& context);
+void set_decision_effect(dcon::effect_key key, error_handler& err, int32_t line, decision_context& context);
+void set_decision_ai_will_do(dcon::value_modifier_key key, error_handler& err, int32_t line, decision_context& context);
+void set_decision_picture(std::string_view name, error_handler& err, int32_t line, decision_context& context);
+
 using trigger::slot_contents;
 
 constexpr auto empty_potential = make_report("Empty potential for decision is implicit already (", report::file, " line ",
@@ -72,8 +87,6 @@ auto& decision_rows(decision_context& context) {
 	return context.outer.state.container.decision;
 }
 
-} // namespace
-
 void make_decision(std::string_view name, token_generator& gen, error_handler& err, int32_t line, scenario_building_context& context) {
 	auto& state = context.state;
 	auto& c = state.container;
@@ -98,9 +111,13 @@ void parse_decision(token_generator& gen, error_handler& err, decision_context& 
 void parse_decision_list(token_generator& gen, error_handler& err, scenario_building_context& context) {
 	(void)parse_block(decision_list, gen, err, context);
 }
+
+} // namespace
 void parse_decisions_file(token_generator& gen, error_handler& err, scenario_building_context& context) {
 	(void)parse_file(decisions_file, gen, err, context);
 }
+
+namespace {
 
 // A key of 0 is a block that compiled to nothing: it changes nothing, so it is only said.
 void set_decision_potential(dcon::trigger_key key, error_handler& err, int32_t line, decision_context& context) {
@@ -136,5 +153,7 @@ void set_decision_picture(std::string_view name, error_handler& err, int32_t lin
 	}
 	err.warning(missing_picture, name, line);
 }
+
+} // namespace
 
 } // namespace parsers

@@ -16,6 +16,15 @@ namespace parsers {
 
 namespace {
 
+// What a first look at an event block tells: its number and whether only something else fires it.
+struct scanned_event_header {
+	bool is_triggered_only = false;
+	int32_t id = 0;
+};
+
+// Reads an event block's top level (the generator after its "{", through its "}").
+scanned_event_header scan_event_block(token_generator& gen, error_handler& err, scenario_building_context& context);
+
 using trigger::slot_contents;
 
 constexpr auto duplicate_event = make_report("More than one event given id ", report::name, " (", report::file, ")\n");
@@ -178,9 +187,13 @@ void report_registry(ordered_map<int32_t, pending_event> const& registry, error_
 
 // ---- entry points ----
 
+namespace {
+
 scanned_event_header scan_event_block(token_generator& gen, error_handler& err, scenario_building_context& context) {
 	return parse_block(event_header_block, gen, err, context);
 }
+
+} // namespace
 
 void make_country_event(token_generator& gen, error_handler& err, scenario_building_context& context) {
 	make_event(country_events, gen, err, gen.current_line, context);

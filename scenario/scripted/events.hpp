@@ -25,14 +25,6 @@ namespace parsers {
 
 // ---- events ----
 
-// What a first look at an event block tells: its number and whether only something else fires it.
-struct scanned_event_header {
-	bool is_triggered_only = false;
-	int32_t id = 0;
-};
-
-// Reads an event block's top level (the generator after its "{", through its "}").
-scanned_event_header scan_event_block(token_generator& gen, error_handler& err, scenario_building_context& context);
 // The handlers of the events files' two keys: a free event is compiled at once, one fired only by
 // number waits in the registry for its first reference.
 void make_country_event(token_generator& gen, error_handler& err, scenario_building_context& context);
@@ -50,22 +42,7 @@ void set_on_action_conditions(sys::state& s, dcon::provincial_event_id id, dcon:
 
 // ---- decisions ----
 
-struct decision_context {
-	scenario_building_context& outer;
-	dcon::decision_id id;
-};
-
-void make_decision(std::string_view name, token_generator& gen, error_handler& err, int32_t line, scenario_building_context& context);
-void parse_decision(token_generator& gen, error_handler& err, decision_context& context);
-void parse_decision_list(token_generator& gen, error_handler& err, scenario_building_context& context);
 void parse_decisions_file(token_generator& gen, error_handler& err, scenario_building_context& context);
-
-void set_decision_potential(dcon::trigger_key key, error_handler& err, int32_t line, decision_context& context);
-void set_decision_allow(dcon::trigger_key key, error_handler& err, int32_t line, decision_context& context);
-void set_decision_effect(dcon::effect_key key, error_handler& err, int32_t line, decision_context& context);
-void set_decision_ai_will_do(dcon::value_modifier_key key, error_handler& err, int32_t line, decision_context& context);
-void set_decision_picture(std::string_view name, error_handler& err, int32_t line, decision_context& context);
-
 
 // ---- on-actions ----
 

@@ -10,6 +10,14 @@ namespace parsers {
 
 namespace {
 
+// One block of triggered_modifiers.txt: its entry index in national_definitions.triggered_modifiers.
+struct triggered_modifier_context {
+	scenario_building_context& outer;
+	uint32_t index = 0;
+	std::string_view name;
+	int32_t line = 0; // of the block's key, for reports about the block as a whole
+};
+
 constexpr auto no_modifier_row = make_report("Too many modifiers; ", report::name, " was not created (", report::file, " line ",
 	report::line, ")\n");
 
@@ -56,6 +64,9 @@ void set_modifier_values(dcon::modifier_id id, modifier_base const& values, modi
 	}
 }
 
+namespace {
+
+// Handlers of one named block (the generator stands after its "{"; the block is read through "}").
 void make_national_value(std::string_view name, token_generator& gen, error_handler& err, int32_t line, scenario_building_context& ctx) {
 	modifier_base const values = parse_modifier_base(gen, err, ctx);
 	// National values are numbered in file order, and that number is their icon.
@@ -78,6 +89,8 @@ void make_event_modifier(std::string_view name, token_generator& gen, error_hand
 	ctx.map_of_modifiers.insert_or_assign(name, id);
 }
 
+} // namespace
+
 namespace {
 
 // The condition is compiled in a second pass, once every name exists: keep the generator standing
@@ -90,8 +103,6 @@ void keep_trigger(modifier_base&, token_generator& gen, error_handler&, int32_t,
 constexpr auto triggered_modifier_block =
 	make_modifier_block<modifier_base, triggered_modifier_context>(group_reader<&keep_trigger>("trigger"));
 
-} // namespace
-
 void make_triggered_modifier(modifier_base const& values, triggered_modifier_context& ctx, error_handler& err) {
 	dcon::modifier_id const id = make_modifier(ctx.name, true, err, ctx.line, ctx.outer);
 	if(!id)
@@ -101,6 +112,8 @@ void make_triggered_modifier(modifier_base const& values, triggered_modifier_con
 	ctx.outer.state.national_definitions.triggered_modifiers[ctx.index].modifier = id;
 }
 
+} // namespace
+
 void read_pending_triggered_modifier_trigger(token_generator& gen, error_handler& err, scenario_building_context& ctx,
 	uint32_t index) {
 	auto const key = make_triggered_modifier_trigger(gen, err, ctx);
@@ -109,11 +122,16 @@ void read_pending_triggered_modifier_trigger(token_generator& gen, error_handler
 		list[index].trigger = key;
 }
 
+namespace {
+
+// Reads the values, keeps each "trigger" block for the second pass and makes the row.
 modifier_base parse_triggered_modifier(token_generator& gen, error_handler& err, triggered_modifier_context& ctx) {
 	modifier_base const values = parse_block(triggered_modifier_block, gen, err, ctx);
 	make_triggered_modifier(values, ctx, err);
 	return values;
 }
+
+} // namespace
 
 namespace {
 

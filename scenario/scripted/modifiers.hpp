@@ -27,20 +27,6 @@ void set_modifier_values(dcon::modifier_id id, modifier_base const& values, modi
 dcon::modifier_id make_definition_modifier(dcon::text_key name, modifier_base const& values, modifier_storage storage,
 	error_handler& err, int32_t line, scenario_building_context& ctx);
 
-// Handlers of one named block (the generator stands after its "{"; the block is read through "}").
-void make_national_value(std::string_view name, token_generator& gen, error_handler& err, int32_t line, scenario_building_context& ctx);
-void make_event_modifier(std::string_view name, token_generator& gen, error_handler& err, int32_t line, scenario_building_context& ctx);
-
-// One block of triggered_modifiers.txt: its entry index in national_definitions.triggered_modifiers.
-struct triggered_modifier_context {
-	scenario_building_context& outer;
-	uint32_t index = 0;
-	std::string_view name;
-	int32_t line = 0; // of the block's key, for reports about the block as a whole
-};
-// Reads the values, keeps each "trigger" block for the second pass and makes the row.
-modifier_base parse_triggered_modifier(token_generator& gen, error_handler& err, triggered_modifier_context& ctx);
-void make_triggered_modifier(modifier_base const& values, triggered_modifier_context& ctx, error_handler& err);
 // Second pass: compiles one kept "trigger" block (nation main and this slots) into the entry at index.
 void read_pending_triggered_modifier_trigger(token_generator& gen, error_handler& err, scenario_building_context& ctx,
 	uint32_t index);

@@ -6,7 +6,10 @@
 #include "core/state.hpp"
 
 namespace parsers {
+namespace {
 
+// Reads one block (the generator after its "{") into a row of `row`'s kind, enters it in
+// map_of_modifiers and stores its id in the row's member.
 void make_static_modifier(static_modifier_row const& row, token_generator& gen, error_handler& err, int32_t line,
 	scenario_building_context& ctx) {
 	modifier_base const values = parse_modifier_base(gen, err, ctx);
@@ -21,8 +24,6 @@ void make_static_modifier(static_modifier_row const& row, token_generator& gen, 
 	ctx.map_of_modifiers.insert_or_assign(row.name, id);
 	ctx.state.national_definitions.*row.member = id;
 }
-
-namespace {
 
 constexpr size_t row_of(std::string_view name) {
 	for(size_t i = 0; i < static_modifier_table.size(); ++i) {

@@ -70,12 +70,8 @@ inline constexpr std::array<static_modifier_row, 39> static_modifier_table = {{
 #undef SORVELIN_STATIC_ROW
 }};
 
-// Reads one block (the generator after its "{") into a row of `row`'s kind, enters it in
-// map_of_modifiers and stores its id in the row's member.
-void make_static_modifier(static_modifier_row const& row, token_generator& gen, error_handler& err, int32_t line,
-	scenario_building_context& ctx);
-
-// The thirty handlers of the names that have one, each make_static_modifier with its own row.
+// The thirty handlers of the names that have one: each reads its block (the generator after its "{")
+// as the file does under its own name.
 #define SORVELIN_STATIC_HANDLER_handler(name) \
 	void make_static_modifier_##name(token_generator& gen, error_handler& err, scenario_building_context& ctx);
 #define SORVELIN_STATIC_HANDLER_file(name)

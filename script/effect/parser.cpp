@@ -20,6 +20,11 @@ namespace parsers {
 
 namespace {
 
+// A random_by_modifier body: also the value modifier of its `chance` block (0: none).
+struct random_effect_body : effect_body {
+	dcon::value_modifier_key chance_modifier;
+};
+
 // Defined after the tables that name them.
 random_effect_body parse_random_effect_body(token_generator& gen, error_handler& err, effect_building_context& context);
 int64_t parse_random_list_body(token_generator& gen, error_handler& err, effect_building_context& context);

@@ -17,10 +17,6 @@ struct effect_building_context;
 struct effect_body {
 	int32_t chance = 0;
 };
-// A random_by_modifier body: also the value modifier of its `chance` block (0: none).
-struct random_effect_body : effect_body {
-	dcon::value_modifier_key chance_modifier;
-};
 // An event option: also its automatic-pick weight and its name.
 struct event_option : effect_body {
 	dcon::value_modifier_key ai_chance;

@@ -20,6 +20,18 @@ namespace parsers {
 
 namespace {
 
+// A block whose key is no scope keyword: a state definition, a region, a province number or a tag.
+void compile_trigger_scope_by_name(std::string_view key, token_generator& gen, error_handler& err,
+	trigger_building_context& context);
+
+// The handlers of the scripted trigger parameter keys.
+void stored_trigger_main_parameter(trigger_body&, association_type, std::string_view value, error_handler& err, int32_t line,
+	trigger_building_context& context);
+void stored_trigger_this_parameter(trigger_body&, association_type, std::string_view value, error_handler& err, int32_t line,
+	trigger_building_context& context);
+void stored_trigger_from_parameter(trigger_body&, association_type, std::string_view value, error_handler& err, int32_t line,
+	trigger_building_context& context);
+
 using trigger::slot_contents;
 namespace kw = trigger::keywords;
 namespace sc = trigger::scopes;
@@ -212,8 +224,6 @@ void set_parameter(slot_contents trigger_building_context::*slot, std::string_vi
 		value, line);
 }
 
-} // namespace
-
 void stored_trigger_main_parameter(trigger_body&, association_type, std::string_view value, error_handler& err, int32_t line,
 	trigger_building_context& context) {
 	set_parameter(&trigger_building_context::main_slot, value, err, line, context);
@@ -227,6 +237,8 @@ void stored_trigger_from_parameter(trigger_body&, association_type, std::string_
 	set_parameter(&trigger_building_context::from_slot, value, err, line, context);
 }
 
+} // namespace
+
 trigger_body parse_trigger_body(token_generator& gen, error_handler& err, trigger_building_context& context) {
 	return parse_block(condition_block, gen, err, context);
 }
@@ -234,6 +246,8 @@ trigger_body parse_trigger_body(token_generator& gen, error_handler& err, trigge
 trigger_body parse_scripted_trigger_body(token_generator& gen, error_handler& err, trigger_building_context& context) {
 	return parse_block(scripted_block, gen, err, context);
 }
+
+namespace {
 
 void compile_trigger_scope_by_name(std::string_view key, token_generator& gen, error_handler& err, trigger_building_context& context) {
 	auto const& outer = context.outer;
@@ -268,5 +282,7 @@ void compile_trigger_scope_by_name(std::string_view key, token_generator& gen, e
 	gen.discard_group();
 	err.error(make_report("unknown scope ", report::name, " introduced in a trigger (", report::file, ")\n"), key, 0);
 }
+
+} // namespace
 
 } // namespace parsers

@@ -19,16 +19,4 @@ trigger_body parse_trigger_body(token_generator& gen, error_handler& err, trigge
 // The same with the three parameter keys of a scripted trigger's top level.
 trigger_body parse_scripted_trigger_body(token_generator& gen, error_handler& err, trigger_building_context& context);
 
-// A block whose key is no scope keyword: a state definition, a region, a province number or a tag.
-void compile_trigger_scope_by_name(std::string_view key, token_generator& gen, error_handler& err,
-	trigger_building_context& context);
-
-// The handlers of the scripted trigger parameter keys.
-void stored_trigger_main_parameter(trigger_body&, association_type, std::string_view value, error_handler& err, int32_t line,
-	trigger_building_context& context);
-void stored_trigger_this_parameter(trigger_body&, association_type, std::string_view value, error_handler& err, int32_t line,
-	trigger_building_context& context);
-void stored_trigger_from_parameter(trigger_body&, association_type, std::string_view value, error_handler& err, int32_t line,
-	trigger_building_context& context);
-
 } // namespace parsers

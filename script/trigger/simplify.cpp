@@ -49,9 +49,14 @@ uint16_t* invert_subtrigger(uint16_t* node) noexcept {
 	return end;
 }
 
+namespace {
+
+// A scope holding no member (size word at most its header).
 bool scope_is_empty(uint16_t const* node) noexcept {
 	return node[1] <= (scope_has_parameter(node[0]) ? 2 : 1);
 }
+
+} // namespace
 
 int32_t simplify_trigger(uint16_t* node) noexcept {
 	if(!is_scope(node[0]))

@@ -9,8 +9,6 @@ namespace trigger {
 void invert_node(uint16_t* node) noexcept;
 // Negates the node and every node inside it; returns the word after the node.
 uint16_t* invert_subtrigger(uint16_t* node) noexcept;
-// A scope holding no member (size word at most its header).
-bool scope_is_empty(uint16_t const* node) noexcept;
 // Simplifies the node in place and returns its new length in words; 0 when it vanishes.
 int32_t simplify_trigger(uint16_t* node) noexcept;
 

@@ -1,4 +1,4 @@
-// The effect code table against the tables as written: the payload sizes of every plain code,
+// The effect code table against lists kept apart from it: the payload sizes of every plain code,
 // the code of every keyword and scope key in each main slot kind.
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ namespace {
 
 using namespace effect_test;
 
-// The payload size lists, copied as written ("a–b" ranges and single codes).
+// The codes of each payload size, as "a–b" ranges and single codes.
 struct size_list {
 	int words;
 	char const* codes;
@@ -228,8 +228,8 @@ TEST(EffectCodeTable, EveryMainSlotCodeAsWritten) {
 	}
 }
 
-// Scope keys: the code word's code in each main slot kind (random keys carry 0x2000 but on the
-// generic scope).
+// Scope keys: the code word's code in each main slot kind (random keys carry is_random_scope but on
+// the generic scope).
 column_case const scope_columns[] = {
 	{"if", "any if_scope"},
 	{"else_if", "any else_if_scope"},

@@ -511,7 +511,7 @@ code_listing const listings[] = {
 	{"politics", politics_codes, std::size(politics_codes), 34},
 };
 
-// The one node each case writes: its code, the payload size the code table gives, and 0x4000
+// The one node each case writes: its code, the payload size the code table gives, and no_payload
 // exactly on the payload-less codes except the bare words of war_call_allies and masquerade_as_nation.
 TEST(EffectNationCodes, EveryCodeAsListed) {
 	nations_world w;

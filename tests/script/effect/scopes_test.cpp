@@ -117,7 +117,7 @@ TEST(EffectScopes, LimitFillsTheOpenScopeAndTheLastOneWins) {
 	auto const& s = *w.state;
 	auto const* stored = s.trigger_data.data() + s.trigger_data_indices[r.w[2]];
 	EXPECT_EQ(r.w[2], 2);
-	EXPECT_EQ(stored[0], 0x1100);
+	EXPECT_EQ(stored[0], trigger::codes::is_canal_enabled | trigger::association_eq);
 	EXPECT_EQ(stored[1], 2);
 	// An empty limit keeps the word 0; a limit in a random_list entry limits that entry alone.
 	EXPECT_EQ(compile_members(w, "owner = { limit = { } }", sc::state).w, (words{limited(effect::owner_scope_state), 2, 0}));

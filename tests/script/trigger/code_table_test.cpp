@@ -1,6 +1,6 @@
-// Every code of the condition keywords, against the slot-kind columns of the keyword tables as
-// written there ("nation 489, state 490, ..."; "any 486" for every kind): by the main slot, and
-// for the this / from / reb forms by the slot they name.
+// Every code of the condition keywords, against a column of code numbers per key ("nation 489,
+// state 490, ..."; "any 486" for every kind): by the main slot, and for the this / from / reb forms
+// by the slot they name.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -14,7 +14,7 @@ using namespace script_test;
 
 struct column_case {
 	char const* key_and_value; // compiled in each main slot kind
-	char const* column;        // as the keyword table writes it
+	char const* column;        // the code in each main slot kind
 	sc this_slot = sc::empty;
 	sc from = sc::empty;
 };

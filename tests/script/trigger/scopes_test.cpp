@@ -3,13 +3,15 @@
 
 #include "script/script_definitions.hpp"
 #include "tests/script/script_fixture.hpp"
+#include "tests/script/trigger/code_words.hpp"
 
 namespace {
 
 using namespace script_test;
+using namespace script_test::code_words;
 using words = std::vector<uint16_t>;
 
-constexpr uint16_t crisis = 0x19E4; // is_liberation_crisis = yes, any slot
+constexpr uint16_t crisis = tc::is_liberation_crisis | no_payload | eq; // is_liberation_crisis = yes, any slot
 
 struct scope_case {
 	char const* text;
@@ -21,42 +23,62 @@ struct scope_case {
 };
 
 scope_case const scope_cases[] = {
-	{"any_owned_province = { is_liberation_crisis = yes }", sc::province, sc::empty, sc::empty, {739, 2, crisis}, ""},
-	{"any_owned = { has_empty_adjacent_province = yes }", sc::state, sc::empty, sc::empty, {746 | 0x2000, 2, 0x1910}, ""},
-	{"owner = { }", sc::nation, sc::empty, sc::empty, {739, 1}, ""},
-	{"state_scope = { }", sc::state, sc::empty, sc::empty, {739, 1}, ""},
-	{"location = { controlled_by_rebels = yes }", sc::province, sc::empty, sc::empty, {739, 2, 0x18F7}, ""},
-	{"location = { controlled_by_rebels = yes }", sc::pop, sc::empty, sc::empty, {760, 2, 0x18F7}, ""},
-	{"any_neighbor_province = { controlled_by_rebels = yes }", sc::state, sc::empty, sc::empty, {789 | 0x2000, 2, 0x18F7}, ""},
-	{"any_core = { controlled_by_rebels = yes }", sc::nation, sc::empty, sc::empty, {749 | 0x2000, 2, 0x18F7}, ""},
-	{"any_core = { has_national_minority = yes }", sc::province, sc::empty, sc::empty, {748 | 0x2000, 2, 0x1819}, ""},
-	{"all_war_countries = { }", sc::pop, sc::empty, sc::empty, {744, 1}, ""},
-	{"any_war_countries = { }", sc::pop, sc::empty, sc::empty, {744 | 0x2000, 1}, ""},
-	{"every_country = { has_national_minority = yes }", sc::province, sc::empty, sc::empty, {788, 2, 0x1819}, ""},
-	{"any_known_country = { }", sc::empty, sc::empty, sc::empty, {788 | 0x2000, 1}, ""},
-	{"this = { controlled_by_rebels = yes }", sc::nation, sc::province, sc::empty, {767, 2, 0x18F7}, ""},
-	{"from = { has_national_minority = yes }", sc::pop, sc::empty, sc::nation, {769, 2, 0x1819}, ""},
-	{"Or = { }", sc::pop, sc::empty, sc::empty, {0x42E3, 1}, ""},
-	{"NOT = { }", sc::pop, sc::empty, sc::empty, {0x47FF, 1}, ""},
-	{"any_state = { is_liberation_crisis = yes } is_liberation_crisis = yes", sc::province, sc::empty, sc::empty, {crisis},
+	{"any_owned_province = { is_liberation_crisis = yes }", sc::province, sc::empty, sc::empty, {tc::generic_scope, 2,
+		crisis}, ""},
+	{"any_owned = { has_empty_adjacent_province = yes }", sc::state, sc::empty, sc::empty,
+		{tc::x_owned_province_scope_state | is_existence_scope, 2,
+		tc::has_empty_adjacent_province_province | no_payload | eq}, ""},
+	{"owner = { }", sc::nation, sc::empty, sc::empty, {tc::generic_scope, 1}, ""},
+	{"state_scope = { }", sc::state, sc::empty, sc::empty, {tc::generic_scope, 1}, ""},
+	{"location = { controlled_by_rebels = yes }", sc::province, sc::empty, sc::empty, {tc::generic_scope, 2,
+		tc::controlled_by_rebels_province | no_payload | eq}, ""},
+	{"location = { controlled_by_rebels = yes }", sc::pop, sc::empty, sc::empty, {tc::location_scope, 2,
+		tc::controlled_by_rebels_province | no_payload | eq}, ""},
+	{"any_neighbor_province = { controlled_by_rebels = yes }", sc::state, sc::empty, sc::empty,
+		{tc::x_neighbor_province_scope_state | is_existence_scope, 2,
+		tc::controlled_by_rebels_province | no_payload | eq}, ""},
+	{"any_core = { controlled_by_rebels = yes }", sc::nation, sc::empty, sc::empty,
+		{tc::x_core_scope_nation | is_existence_scope, 2, tc::controlled_by_rebels_province | no_payload | eq}, ""},
+	{"any_core = { has_national_minority = yes }", sc::province, sc::empty, sc::empty,
+		{tc::x_core_scope_province | is_existence_scope, 2, tc::has_national_minority_nation | no_payload | eq}, ""},
+	{"all_war_countries = { }", sc::pop, sc::empty, sc::empty, {tc::x_war_countries_scope_pop, 1}, ""},
+	{"any_war_countries = { }", sc::pop, sc::empty, sc::empty, {tc::x_war_countries_scope_pop | is_existence_scope, 1},
+		""},
+	{"every_country = { has_national_minority = yes }", sc::province, sc::empty, sc::empty, {tc::x_country_scope, 2,
+		tc::has_national_minority_nation | no_payload | eq}, ""},
+	{"any_known_country = { }", sc::empty, sc::empty, sc::empty, {tc::x_country_scope | is_existence_scope, 1}, ""},
+	{"this = { controlled_by_rebels = yes }", sc::nation, sc::province, sc::empty, {tc::this_scope_province, 2,
+		tc::controlled_by_rebels_province | no_payload | eq}, ""},
+	{"from = { has_national_minority = yes }", sc::pop, sc::empty, sc::nation, {tc::from_scope_nation, 2,
+		tc::has_national_minority_nation | no_payload | eq}, ""},
+	{"Or = { }", sc::pop, sc::empty, sc::empty, {or_generic_scope, 1}, ""},
+	{"NOT = { }", sc::pop, sc::empty, sc::empty, {placeholder_not_scope, 1}, ""},
+	{"any_state = { is_liberation_crisis = yes } is_liberation_crisis = yes", sc::province, sc::empty, sc::empty,
+		{crisis},
 		"any_state trigger scope used in an incorrect scope type province (f.txt)\n"},
 	{"independence = { }", sc::nation, sc::empty, sc::nation, {},
 		"independence trigger scope used in an incorrect scope type nation (f.txt)\n"},
-	{"independence = { }", sc::nation, sc::empty, sc::rebel, {776, 1}, ""},
+	{"independence = { }", sc::nation, sc::empty, sc::rebel, {tc::independence_scope, 1}, ""},
 	{"any_owned = { }", sc::pop, sc::empty, sc::empty, {},
 		"any_owned_province trigger scope used in an incorrect scope type pop (f.txt)\n"},
 	{"any_war_countries = { }", sc::state, sc::empty, sc::empty, {},
 		"war_countries trigger scope used in an incorrect scope type state (f.txt)\n"},
-	{"this = { }", sc::nation, sc::rebel, sc::empty, {}, "'this' trigger scope used in an incorrect scope type nation (f.txt)\n"},
+	{"this = { }", sc::nation, sc::rebel, sc::empty, {},
+		"'this' trigger scope used in an incorrect scope type nation (f.txt)\n"},
 	// by name: state definition before region, tags, province numbers
-	{"NORTH = { controlled_by_rebels = yes }", sc::nation, sc::empty, sc::empty, {756, 3, 12, 0x18F7}, ""},
-	{"ENG = { }", sc::province, sc::empty, sc::empty, {756, 2, 14}, ""},
-	{"FRA = { has_national_minority = yes }", sc::province, sc::empty, sc::empty, {781, 3, 4, 0x1819}, ""},
-	{"north_sea = { }", sc::pop, sc::empty, sc::empty, {790, 2, 13}, ""},
-	{"7 = { controlled_by_rebels = yes }", sc::nation, sc::empty, sc::empty, {782, 3, 107, 0x18F7}, ""},
-	{"-5 = { controlled_by_rebels = yes } is_liberation_crisis = yes", sc::nation, sc::empty, sc::empty, {0, crisis},
+	{"NORTH = { controlled_by_rebels = yes }", sc::nation, sc::empty, sc::empty, {tc::x_provinces_in_variable_region, 3,
+		12, tc::controlled_by_rebels_province | no_payload | eq}, ""},
+	{"ENG = { }", sc::province, sc::empty, sc::empty, {tc::x_provinces_in_variable_region, 2, 14}, ""},
+	{"FRA = { has_national_minority = yes }", sc::province, sc::empty, sc::empty, {tc::tag_scope, 3, 4,
+		tc::has_national_minority_nation | no_payload | eq}, ""},
+	{"north_sea = { }", sc::pop, sc::empty, sc::empty, {tc::x_provinces_in_variable_region_proper, 2, 13}, ""},
+	{"7 = { controlled_by_rebels = yes }", sc::nation, sc::empty, sc::empty, {tc::integer_scope, 3, 107,
+		tc::controlled_by_rebels_province | no_payload | eq}, ""},
+	{"-5 = { controlled_by_rebels = yes } is_liberation_crisis = yes", sc::nation, sc::empty, sc::empty, {tc::none,
+		crisis},
 		"integer trigger scope given an invalid province id (f.txt)\n"},
-	{"10 = { }", sc::nation, sc::empty, sc::empty, {0}, "integer trigger scope given an invalid province id (f.txt)\n"},
+	{"10 = { }", sc::nation, sc::empty, sc::empty, {tc::none},
+		"integer trigger scope given an invalid province id (f.txt)\n"},
 	{"XYZ = { a = b } war = { }", sc::nation, sc::empty, sc::empty, {},
 		"unknown scope XYZ introduced in a trigger (f.txt)\nunknown scope war introduced in a trigger (f.txt)\n"},
 };
@@ -74,7 +96,8 @@ TEST(trigger_scopes, members_are_compiled_in_the_scope_kind_and_the_slot_comes_b
 	world w;
 	// In a nation: any_pop members are pops; the test after the scope is a nation's again.
 	auto const r = compile_members(w, "any_pop = { is_secondary_power = yes } is_secondary_power = yes", sc::nation);
-	EXPECT_EQ(r.words, (words{755 | 0x2000, 2, 0x1845, 0x1846}));
+	EXPECT_EQ(r.words, (words{tc::x_pop_scope_nation | is_existence_scope, 2,
+		tc::is_secondary_power_pop | no_payload | eq, tc::is_secondary_power_nation | no_payload | eq}));
 }
 
 TEST(trigger_scopes, the_frame_reports_free_values_and_groups) {
@@ -109,7 +132,8 @@ TEST(stored_triggers, definitions_by_slot_kinds) {
 	define(w, err, "is_big", "MAIN_PARAMETER = Province controlled_by_rebels = yes }");
 	define(w, err, "is_big", "main_parameter = country has_national_minority = yes }");
 	define(w, err, "params_only", "main_parameter = pop this_parameter = Nation from_parameter = rebel }");
-	EXPECT_EQ(err.errors(), "two stored triggers with the name is_big defined for the same types of parameters (st.txt)\n");
+	EXPECT_EQ(err.errors(),
+		"two stored triggers with the name is_big defined for the same types of parameters (st.txt)\n");
 	auto const* list = w.ctx.map_of_stored_triggers.find("is_big");
 	ASSERT_NE(list, nullptr);
 	ASSERT_EQ(list->size(), 2u);
@@ -117,7 +141,8 @@ TEST(stored_triggers, definitions_by_slot_kinds) {
 	EXPECT_EQ((*list)[1].main_slot, sc::province);
 	EXPECT_EQ(w.state->container.stored_trigger_size(), 3u);
 	auto const f0 = w.state->container.stored_trigger.function[(*list)[0].id];
-	EXPECT_EQ(w.state->trigger_data[size_t(w.state->trigger_data_indices[f0.value])], 0x1846);
+	EXPECT_EQ(w.state->trigger_data[size_t(w.state->trigger_data_indices[f0.value])],
+		tc::is_secondary_power_nation | no_payload | eq);
 	auto const* p = w.ctx.map_of_stored_triggers.find("params_only");
 	ASSERT_NE(p, nullptr);
 	EXPECT_EQ((*p)[0].main_slot, sc::pop);
@@ -200,7 +225,8 @@ TEST(value_modifiers, factors_bases_and_segments) {
 	EXPECT_EQ(err.errors(), "");
 
 	(void)value_modifier(w, err, "day = 5 modifier = 5 }");
-	EXPECT_EQ(err.errors(), "unexpected value key day found on line 1 of file vm.txt\nunexpected value key modifier found on line 1 of file vm.txt\n");
+	EXPECT_EQ(err.errors(),
+		"unexpected value key day found on line 1 of file vm.txt\nunexpected value key modifier found on line 1 of file vm.txt\n");
 }
 
 } // namespace
