@@ -154,7 +154,6 @@ void read_government_ideology(government_type_context& context, std::string_view
 // ---- party entries of country files ----
 
 // ideology = name
-void read_party_ideology(party_context& context, std::string_view value, error_handler& err, int32_t line);
 // issue = option, for any other key of a party block
 void read_party_issue(party_context& context, std::string_view issue, association_type, std::string_view option,
 	error_handler& err, int32_t line);
@@ -170,7 +169,6 @@ void parse_rebel_government_changes(token_generator& gen, error_handler& err, re
 void read_rebel_area(rebel_type_context& context, std::string_view value, error_handler& err, int32_t line);
 void read_rebel_defection(rebel_type_context& context, std::string_view value, error_handler& err, int32_t line);
 void read_rebel_independence(rebel_type_context& context, std::string_view value, error_handler& err, int32_t line);
-void read_rebel_ideology(rebel_type_context& context, std::string_view value, error_handler& err, int32_t line);
 void read_rebel_government_change(rebel_type_context& context, std::string_view from, association_type, std::string_view to,
 	error_handler& err, int32_t line);
 
