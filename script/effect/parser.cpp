@@ -65,18 +65,12 @@ void value_handler(effect_body&, association_type, V value, error_handler& err, 
 	}
 }
 
+// The value key of row I, its handler instantiated for the type its reader names.
 template<size_t I>
-constexpr auto value_decl() {
-	constexpr auto entry = kw::effect_value_keys[I];
-	if constexpr(entry.read == kw::reader::yes_no)
-		return parsers::value<&value_handler<I, bool>>(entry.key);
-	else if constexpr(entry.read == kw::reader::number)
-		return parsers::value<&value_handler<I, float>>(entry.key);
-	else if constexpr(entry.read == kw::reader::integer)
-		return parsers::value<&value_handler<I, int32_t>>(entry.key);
-	else
-		return parsers::value<&value_handler<I, std::string_view>>(entry.key);
-}
+struct value_key_handlers {
+	template<typename V>
+	static constexpr auto handler = &value_handler<I, V>;
+};
 
 void set_chance(effect_body& b, int32_t chance) {
 	b.chance = chance;
@@ -277,7 +271,9 @@ constexpr auto alias_decls(std::index_sequence<A...>, std::index_sequence<B...>)
 
 template<size_t... V, size_t... S>
 constexpr auto common_decls(std::index_sequence<V...>, std::index_sequence<S...>) {
-	return std::tuple_cat(std::make_tuple(value_decl<V>()..., parsers::value<&set_chance>("chance"),
+	return std::tuple_cat(std::make_tuple(
+							  parsers::typed_value<kw::effect_value_keys[V].read, value_key_handlers<V>>(kw::effect_value_keys[V].key)...,
+							  parsers::value<&set_chance>("chance"),
 							  parsers::group_reader<&scope_handler<S>>(es::scope_rows[S].key)...,
 							  parsers::group_reader<&random_handler>("random"),
 							  parsers::group_reader<&random_by_modifier_handler>("random_by_modifier"),

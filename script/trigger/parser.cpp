@@ -63,20 +63,12 @@ void value_handler(trigger_body&, association_type a, V value, error_handler& er
 	}
 }
 
+// The value key of row I, its handler instantiated for the type its reader names.
 template<size_t I>
-constexpr auto value_decl() {
-	constexpr auto entry = vocabulary_entry<I>;
-	if constexpr(entry.read == kw::reader::yes_no)
-		return parsers::value<&value_handler<I, bool>>(entry.key);
-	else if constexpr(entry.read == kw::reader::number)
-		return parsers::value<&value_handler<I, float>>(entry.key);
-	else if constexpr(entry.read == kw::reader::integer)
-		return parsers::value<&value_handler<I, int32_t>>(entry.key);
-	else if constexpr(entry.read == kw::reader::integer_or_yes_no)
-		return parsers::value<&value_handler<I, std::string_view>>(entry.key);
-	else
-		return parsers::value<&value_handler<I, std::string_view>>(entry.key);
-}
+struct value_key_handlers {
+	template<typename V>
+	static constexpr auto handler = &value_handler<I, V>;
+};
 
 // ---- scopes ----
 
@@ -153,7 +145,8 @@ constexpr auto alias_sequence(std::index_sequence<A...>) {
 // Every key of a condition block, and the extra keys of a block that has more.
 template<size_t... V, size_t... S, size_t... A, typename... Extra>
 constexpr auto build_block(std::index_sequence<V...>, std::index_sequence<S...>, std::index_sequence<A...>, Extra const&... extra) {
-	return make_block<trigger_body, trigger_building_context>(value_decl<V>()...,
+	return make_block<trigger_body, trigger_building_context>(
+		parsers::typed_value<vocabulary_entry<V>.read, value_key_handlers<V>>(vocabulary_entry<V>.key)...,
 		parsers::group_reader<&scope_handler<S>>(sc::scope_rows[S].key)...,
 		parsers::group_reader<&scope_handler<A>>(sc::scope_rows[A].alias)...,
 		parsers::group<&parse_relation_arguments, &compile_trigger_diplomatic_influence>("diplomatic_influence"),
