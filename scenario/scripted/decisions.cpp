@@ -58,11 +58,8 @@ inline constexpr auto decision_block = make_block<no_result, decision_context>(v
 
 inline constexpr auto decision_list = make_block<no_result, scenario_building_context>(any_group<&make_decision>());
 
-void list_key(scenario_building_context& context, token_generator& gen, error_handler& err, int32_t) {
-	parse_decision_list(gen, err, context);
-}
 inline constexpr auto decisions_file = make_block<no_result, scenario_building_context>(
-	group_reader<&list_key>("political_decisions"), group_reader<&list_key>("diplomatic_decisions"));
+	group<&parse_decision_list>("political_decisions"), group<&parse_decision_list>("diplomatic_decisions"));
 
 auto& decision_rows(decision_context& context) {
 	return context.outer.state.container.decision;

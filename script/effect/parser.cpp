@@ -166,15 +166,6 @@ void scope_handler(effect_body&, token_generator& gen, error_handler& err, int32
 	compile_scope(es::scope_rows[I], gen, err, context);
 }
 
-void random_handler(effect_body&, token_generator& gen, error_handler& err, int32_t, effect_building_context& context) {
-	compile_effect_scope_random(gen, err, context);
-}
-void random_by_modifier_handler(effect_body&, token_generator& gen, error_handler& err, int32_t, effect_building_context& context) {
-	compile_effect_scope_random_by_modifier(gen, err, context);
-}
-void random_list_handler(effect_body&, token_generator& gen, error_handler& err, int32_t, effect_building_context& context) {
-	compile_effect_scope_random_list(gen, err, context);
-}
 
 void limit_handler(effect_body&, token_generator& gen, error_handler& err, int32_t, effect_building_context& context) {
 	set_effect_scope_limit(compile_effect_scope_limit(gen, err, context), context);
@@ -196,15 +187,9 @@ inline constexpr auto handled_block_keys = std::apply(
 	[](auto const&... d) { return std::array<std::string_view, sizeof...(d)>{d.keyword...}; }, kw::block_keys);
 
 // Inline events: an event block compiled where the effect writes it.
-void lambda_country_event_handler(effect_body&, token_generator& gen, error_handler& err, int32_t, effect_building_context& context) {
-	compile_effect_lambda_country_event(gen, err, context);
-}
-void lambda_province_event_handler(effect_body&, token_generator& gen, error_handler& err, int32_t, effect_building_context& context) {
-	compile_effect_lambda_province_event(gen, err, context);
-}
 inline constexpr auto inline_event_keys = std::make_tuple(
-	parsers::group_reader<&lambda_country_event_handler>("lambda_country_event"),
-	parsers::group_reader<&lambda_province_event_handler>("lambda_province_event"));
+	parsers::group<&compile_effect_lambda_country_event>("lambda_country_event"),
+	parsers::group<&compile_effect_lambda_province_event>("lambda_province_event"));
 
 constexpr bool block_key_handled(std::string_view key) {
 	if(key == "lambda_country_event" || key == "lambda_province_event")
@@ -275,9 +260,9 @@ constexpr auto common_decls(std::index_sequence<V...>, std::index_sequence<S...>
 							  parsers::typed_value<kw::effect_value_keys[V].read, value_key_handlers<V>>(kw::effect_value_keys[V].key)...,
 							  parsers::value<&set_chance>("chance"),
 							  parsers::group_reader<&scope_handler<S>>(es::scope_rows[S].key)...,
-							  parsers::group_reader<&random_handler>("random"),
-							  parsers::group_reader<&random_by_modifier_handler>("random_by_modifier"),
-							  parsers::group_reader<&random_list_handler>("random_list"), parsers::group_reader<&limit_handler>("limit"),
+							  parsers::group<&compile_effect_scope_random>("random"),
+							  parsers::group<&compile_effect_scope_random_by_modifier>("random_by_modifier"),
+							  parsers::group<&compile_effect_scope_random_list>("random_list"), parsers::group_reader<&limit_handler>("limit"),
 							  parsers::any_value<&by_name_value>(), parsers::any_group<&by_name_group>()),
 		alias_decls(std::make_index_sequence<first_aliases.second>{}, std::make_index_sequence<second_aliases.second>{}),
 		kw::block_keys, inline_event_keys, unhandled_decls(std::make_index_sequence<unhandled.size()>{}));

@@ -117,10 +117,6 @@ void scope_handler(trigger_body&, token_generator& gen, error_handler& err, int3
 	compile_scope(sc::scope_rows[I], gen, err, context);
 }
 
-void and_handler(trigger_body&, token_generator& gen, error_handler& err, int32_t, trigger_building_context& context) {
-	parse_trigger_and_scope(gen, err, context);
-}
-
 void by_name_group(trigger_body&, std::string_view key, token_generator& gen, error_handler& err, int32_t,
 	trigger_building_context& context) {
 	compile_trigger_scope_by_name(key, gen, err, context);
@@ -161,7 +157,7 @@ constexpr auto build_block(std::index_sequence<V...>, std::index_sequence<S...>,
 		parsers::group<&parse_can_build_in_capital_arguments, &compile_trigger_can_build_railway_in_capital>(
 			"can_build_railway_in_capital"),
 		parsers::group<&parse_can_build_in_capital_arguments, &compile_trigger_can_build_fort_in_capital>("can_build_fort_in_capital"),
-		parsers::group_reader<&and_handler>("and"), parsers::any_value<&compile_trigger_by_name>(),
+		parsers::group<&parse_trigger_and_scope>("and"), parsers::any_value<&compile_trigger_by_name>(),
 		parsers::any_group<&by_name_group>(), extra...);
 }
 
