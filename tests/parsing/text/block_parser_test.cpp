@@ -454,6 +454,7 @@ struct unit_kind {
 	value_column<uint32_t> bits;
 	value_column<dcon::texture_id> icon;
 	value_column<uint16_t> raw_icon;
+	value_column<dcon::texture_id> badge;
 	value_column<std::vector<std::string>> words;
 	bit_column naval;
 	bit_column landlocked;
@@ -462,9 +463,21 @@ struct pending_icon {
 	int32_t generator = 0;
 	dcon::texture_id id;
 };
+// A dictionary whose find answers a pointer to the entry, or null.
+struct small_map {
+	std::vector<std::pair<std::string, dcon::texture_id>> entries;
+	dcon::texture_id const* find(std::string_view name) const {
+		for(auto const& e : entries) {
+			if(e.first == name)
+				return &e.second;
+		}
+		return nullptr;
+	}
+};
 struct world {
 	unit_kind units;
 	std::unordered_map<std::string, pending_icon> icons{{"ship", pending_icon{0, dcon::texture_id(7)}}};
+	small_map badges{{{"star", dcon::texture_id(3)}}};
 };
 struct unit_context {
 	world& w;
@@ -476,6 +489,9 @@ unit_kind& units_of(unit_context& c) {
 }
 auto const& icons_of(unit_context& c) {
 	return c.w.icons;
+}
+auto const& badges_of(unit_context& c) {
+	return c.w.badges;
 }
 constexpr auto unknown_icon = parsers::make_report("Unknown icon ", parsers::report::name, " (", parsers::report::file, " line ",
 	parsers::report::line, ")\n");
@@ -504,6 +520,7 @@ inline constexpr auto unit_block = parsers::make_block<parsers::no_result, unit_
 	parsers::column_flag<&units_of, &uk::naval, true>("ship"),
 	parsers::column_lookup<&units_of, &uk::icon, &icons_of, &unknown_icon>("icon"),
 	parsers::column_lookup<&units_of, &uk::raw_icon, &icons_of, &unknown_icon, parsers::empty_name::ignored>("raw_icon"),
+	parsers::column_lookup<&units_of, &uk::badge, &badges_of, &unknown_icon>("badge"),
 	parsers::group_column<&parse_words, &units_of, &uk::words>("words"),
 	parsers::any_group<&make_unit>());
 
@@ -514,8 +531,8 @@ TEST(block_parser, columns_of_the_row_the_context_names) {
 	unit_context ctx{w, row_id{1}, {}};
 	error_handler err("u.txt");
 	token_generator gen(std::string_view("speed = 2.5 size = 300 naval = yes coastal = yes hidden = yes visible = yes\n"
-										 "icon = ship raw_icon = ship words = { a b } tank = { x }\n"
-										 "icon = boat raw_icon = \"\" hidden = no visible = no ship = no"));
+										 "icon = ship raw_icon = ship words = { a b } tank = { x } badge = star\n"
+										 "icon = boat raw_icon = \"\" hidden = no visible = no ship = no badge = moon"));
 	parsers::parse_file(unit_block, gen, err, ctx);
 	// Only the named row changes.
 	EXPECT_EQ(w.units.speed.values, (std::array<float, 3>{0.0f, 2.5f, 0.0f}));
@@ -529,7 +546,8 @@ TEST(block_parser, columns_of_the_row_the_context_names) {
 	EXPECT_EQ(w.units.raw_icon[row_id{1}], 7);
 	EXPECT_EQ(w.units.words[row_id{1}], (std::vector<std::string>{"a", "b"}));
 	EXPECT_EQ(ctx.made, (std::vector<std::string>{"tank@2"}));
-	EXPECT_EQ(err.errors(), "Unknown icon boat (u.txt line 3)\n");
+	EXPECT_EQ(w.units.badge[row_id{1}], dcon::texture_id(3));
+	EXPECT_EQ(err.errors(), "Unknown icon boat (u.txt line 3)\nUnknown icon moon (u.txt line 3)\n");
 }
 
 // A key table naming each key's reader; the handler is instantiated for the type it picks.
