@@ -62,22 +62,10 @@ void set_party_start(party_context& context, sys::year_month_day value) {
 void set_party_end(party_context& context, sys::year_month_day value) {
 	context.outer_context.state.container.political_party.end_date[context.id] = sys::date(value, context.outer_context.state.start_date);
 }
-auto& party_rows(party_context& context) {
-	return context.outer_context.state.container.political_party;
-}
-auto const& party_ideologies_of(party_context& context) {
-	return context.outer_context.map_of_ideologies;
-}
-constexpr auto invalid_party_ideology = make_report(report::name, " is not a valid ideology (", report::file, " line ",
-	report::line, ")\n");
-
-using party_kind = dcon::detail::political_party_kind;
-
 // The "trigger" condition is compiled by the condition compiler; until it exists the block is
 // passed over and the party has no condition.
 constexpr auto party_block = make_block<no_result, party_context>(value<&set_party_name>("name"),
-	value<&set_party_start>("start_date"), value<&set_party_end>("end_date"),
-	column_lookup<&party_rows, &party_kind::ideology, &party_ideologies_of, &invalid_party_ideology>("ideology"),
+	value<&set_party_start>("start_date"), value<&set_party_end>("end_date"), value<&read_party_ideology>("ideology"),
 	any_value<&read_party_issue>(), ignore_group("trigger"));
 
 constexpr auto parties_full = make_report("more than 15000 political parties; a party of ", report::file, " line ", report::line,

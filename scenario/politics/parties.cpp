@@ -1,5 +1,5 @@
-// Entries of a country file's party blocks that name definitions: the party's position on each
-// party issue.
+// Entries of a country file's party blocks that name definitions: the ideology and the party's
+// position on each party issue.
 #include <algorithm>
 
 #include "core/state.hpp"
@@ -7,6 +7,16 @@
 #include "scenario/politics/politics.hpp"
 
 namespace parsers {
+
+void read_party_ideology(party_context& context, std::string_view value, error_handler& err, int32_t line) {
+	static constexpr auto invalid = make_report(report::name, " is not a valid ideology (", report::file, " line ", report::line, ")\n");
+	auto const* found = context.outer_context.map_of_ideologies.find(value);
+	if(!found) {
+		err.error(invalid, value, line);
+		return;
+	}
+	context.outer_context.state.container.political_party.ideology[context.id] = found->id;
+}
 
 void read_party_issue(party_context& context, std::string_view issue, association_type, std::string_view option,
 	error_handler& err, int32_t line) {

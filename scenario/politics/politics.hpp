@@ -154,6 +154,7 @@ void read_government_ideology(government_type_context& context, std::string_view
 // ---- party entries of country files ----
 
 // ideology = name
+void read_party_ideology(party_context& context, std::string_view value, error_handler& err, int32_t line);
 // issue = option, for any other key of a party block
 void read_party_issue(party_context& context, std::string_view issue, association_type, std::string_view option,
 	error_handler& err, int32_t line);
