@@ -70,6 +70,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -988,9 +989,17 @@ constexpr void add_decl(B& b, size_t& iv, size_t& ig, D const& d) {
 // Compiles a block's entries into its table (sorted by length and folded bytes for the matcher).
 template<typename R, typename C, typename... D>
 constexpr auto make_block(D const&... decls) {
-	constexpr size_t nv = (size_t(D::kind == detail::decl_kind::value_key) + ... + size_t(0));
-	constexpr size_t ng = (size_t(D::kind == detail::decl_kind::group_key) + ... + size_t(0));
-	constexpr auto count_of = [](detail::decl_kind k) { return (size_t(D::kind == k) + ... + size_t(0)); };
+	// Packs are expanded into arrays and braced lists, not folded: a block may have more entries than
+	// a compiler nests a fold expression deep.
+	constexpr auto count_of = [](detail::decl_kind k) {
+		constexpr detail::decl_kind kinds[] = {D::kind..., detail::decl_kind::finish};
+		size_t n = 0;
+		for(size_t i = 0; i < sizeof...(D); ++i)
+			n += kinds[i] == k ? 1 : 0;
+		return n;
+	};
+	constexpr size_t nv = count_of(detail::decl_kind::value_key);
+	constexpr size_t ng = count_of(detail::decl_kind::group_key);
 	static_assert(count_of(detail::decl_kind::any_value) <= 1 && count_of(detail::decl_kind::any_group) <= 1 &&
 			count_of(detail::decl_kind::free_value) <= 1 && count_of(detail::decl_kind::free_group) <= 1 &&
 			count_of(detail::decl_kind::finish) <= 1,
@@ -998,7 +1007,7 @@ constexpr auto make_block(D const&... decls) {
 	block<R, C, nv, ng> b{};
 	size_t iv = 0;
 	size_t ig = 0;
-	(detail::add_decl<R, C>(b, iv, ig, decls), ...);
+	(void)std::initializer_list<int>{(detail::add_decl<R, C>(b, iv, ig, decls), 0)...};
 	detail::sort_and_check(b.values);
 	detail::sort_and_check(b.groups);
 	return b;
