@@ -30,6 +30,10 @@
 //		parsers::flag<&bookmark::flags, uint8_t(0x04)>("hidden"), // yes sets the bit, no leaves it
 //		parsers::lookup<&my_context::textures, &bookmark::picture, &unknown_picture>("picture"),
 //		                                                   // id found by name in a context map, else one report
+//		parsers::column<&sizes_of, &sizes::width>("width"), // into column width of rows sizes_of(ctx), row ctx.id
+//		parsers::column_flag<&sizes_of, &sizes::bits, 0x2>("wide"), // yes sets the bit in that row's column
+//		parsers::column_lookup<&sizes_of, &sizes::icon, &icons_of, &unknown_icon>("icon"), // id by name into the column
+//		parsers::group_column<&parse_key, &sizes_of, &sizes::limit>("limit"), // sub-parser result into the column
 //		parsers::ignore_value("desc"),                     // accepted, value dropped unread
 //		parsers::ignore_group("camera"),                   // accepted, group skipped unread
 //		parsers::group<&parse_list, &add_list>("list"),    // sub-parser, its result to a handler
@@ -40,6 +44,7 @@
 //		parsers::free_group<&parse_list, &add_list>(),     // or free_group_reader<&fn>()
 //		parsers::any_value<&other_key>(),                  // (record, key, relation, value, errors, line[, ctx])
 //		parsers::any_group<&other_group>(),                // (record, key, gen, errors, line[, ctx]) reads through "}"
+//		                                                   // or a maker of rows: (key, gen, errors, line, ctx)
 //		parsers::finish<&done>());                         // (record) or (record, ctx), once after the last key
 //
 //	bookmark parse_bookmark(parsers::token_generator& gen, parsers::error_handler& err, my_context& ctx) {
@@ -65,6 +70,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -409,22 +415,54 @@ enum class empty_name : uint8_t {
 	ignored,  // an empty value changes nothing and is not reported
 };
 
+// The dictionary a lookup reads: a member of the context, or what a function of the context returns.
+template<auto map, typename C>
+auto const& names_of(C& ctx) {
+	if constexpr(std::is_member_object_pointer_v<decltype(map)>) {
+		static_assert(accepts<decltype(class_of_member(map)), C>, "a lookup in a map of another context than the block's");
+		return ctx.*map;
+	} else {
+		static_assert(std::is_invocable_v<decltype(map), C&>, "a lookup's map function takes a different context than its block");
+		return std::invoke(map, ctx);
+	}
+}
+// The entry a dictionary holds for a name, or null: maps whose find answers a pointer, and maps
+// whose find answers an iterator.
+template<typename M>
+inline constexpr bool finds_pointer = requires(M const& m, std::string_view n) { requires std::is_pointer_v<decltype(m.find(n))>; };
+template<typename M>
+auto const* find_named(M const& names, std::string_view name) {
+	if constexpr(finds_pointer<M>) {
+		return names.find(name);
+	} else {
+		auto const it = names.find(typename M::key_type(name));
+		return it == names.end() ? nullptr : &it->second;
+	}
+}
+// The id an entry stands for: the entry, or the row of an entry that carries one as `id`.
+template<typename E>
+auto const& named_id(E const& entry) {
+	if constexpr(requires { entry.id; })
+		return entry.id;
+	else
+		return entry;
+}
+
 template<auto map, auto target, auto report, empty_name empty, typename R, typename C>
 void lookup_value(void* r, association_type, token_and_type const& v, error_handler& err, int32_t line, void* ctx) {
-	static_assert(accepts<decltype(class_of_member(map)), C>, "a lookup in a map of another context than the block's");
 	if(empty == empty_name::ignored && v.content.empty())
 		return;
-	auto const& names = static_cast<C*>(ctx)->*map;
-	auto const it = names.find(typename std::remove_cvref_t<decltype(names)>::key_type(v.content));
-	if(it == names.end()) {
+	auto const* found = find_named(names_of<map>(*static_cast<C*>(ctx)), v.content);
+	if(!found) {
 		err.error(*report, v.content, line);
 		return;
 	}
+	auto const& id = named_id(*found);
 	auto& field = record_of<target>(record_ref<R, C>(r, ctx));
-	if constexpr(std::is_assignable_v<decltype(field), decltype(it->second)>)
-		field = it->second;
+	if constexpr(std::is_assignable_v<decltype(field), decltype(id)>)
+		field = id;
 	else
-		field = it->second.value;
+		field = id.value;
 }
 
 template<auto sub, typename C>
@@ -450,6 +488,107 @@ void call_group(void* r, token_generator& gen, error_handler& err, int32_t line,
 template<auto sub, auto target, typename R, typename C>
 void store_group(void* r, token_generator& gen, error_handler& err, int32_t, void* ctx) {
 	store(record_of<target>(record_ref<R, C>(r, ctx)), run_sub<sub>(gen, err, *static_cast<C*>(ctx)));
+}
+
+// ---- columns of the row a context names ----
+
+// A block whose context names one row of a kind: rows(ctx) gives the kind's columns and ctx.id the
+// row. A value column is indexed by the id; a bit column is written through set(id, bool).
+template<auto rows, typename C>
+auto& rows_of(C& ctx) {
+	static_assert(std::is_invocable_v<decltype(rows), C&>, "a column's rows function takes a different context than its block");
+	return std::invoke(rows, ctx);
+}
+template<typename Col, typename Id>
+inline constexpr bool is_value_column = requires(Col& c, Id id) { c[id]; };
+template<typename Col, typename Id>
+inline constexpr bool is_bit_column = !is_value_column<Col, Id> && requires(Col& c, Id id) { c.set(id, true); };
+
+template<auto rows, auto col, typename C>
+auto& column_of(C& ctx) {
+	auto& column = rows_of<rows>(ctx).*col;
+	static_assert(is_value_column<std::remove_reference_t<decltype(column)>, decltype(ctx.id)> ||
+			is_bit_column<std::remove_reference_t<decltype(column)>, decltype(ctx.id)>,
+		"a column is indexed by the context's id (column[id]) or is a bit column (set(id, bool))");
+	return column;
+}
+// What a column holds: its element type, or bool for a bit column.
+template<typename Col, typename Id, bool = is_value_column<Col, Id>>
+struct column_element {
+	using type = bool;
+};
+template<typename Col, typename Id>
+struct column_element<Col, Id, true> {
+	using type = std::remove_cvref_t<decltype(std::declval<Col&>()[std::declval<Id>()])>;
+};
+template<auto rows, auto col, typename C>
+using column_t = std::remove_reference_t<decltype(rows_of<rows>(std::declval<C&>()).*col)>;
+template<auto rows, auto col, typename C>
+using column_value_t = typename column_element<column_t<rows, col, C>, decltype(std::declval<C&>().id)>::type;
+
+template<auto rows, auto col, typename C, typename V>
+void write_column(C& ctx, V&& v) {
+	auto& column = column_of<rows, col>(ctx);
+	if constexpr(is_value_column<std::remove_reference_t<decltype(column)>, decltype(ctx.id)>)
+		store(column[ctx.id], std::forward<V>(v));
+	else
+		column.set(ctx.id, bool(v));
+}
+
+// The named reader, or the default one of the column's type.
+template<auto reader, typename T>
+constexpr auto reader_for() {
+	if constexpr(std::is_same_v<decltype(reader), std::nullptr_t>)
+		return default_reader<T>();
+	else
+		return reader;
+}
+
+template<auto rows, auto col, auto reader, typename R, typename C>
+void store_column(void*, association_type, token_and_type const& v, error_handler& err, int32_t, void* ctx) {
+	C& context = *static_cast<C*>(ctx);
+	constexpr auto read = reader_for<reader, column_value_t<rows, col, C>>();
+	write_column<rows, col>(context, read(v.content, v.line, err));
+}
+
+template<auto rows, auto col, auto bit, auto reader, typename R, typename C>
+void set_column_flag(void*, association_type, token_and_type const& v, error_handler& err, int32_t, void* ctx) {
+	C& context = *static_cast<C*>(ctx);
+	if(!reader(v.content, v.line, err))
+		return;
+	auto& column = column_of<rows, col>(context);
+	if constexpr(is_value_column<std::remove_reference_t<decltype(column)>, decltype(context.id)>) {
+		using T = column_value_t<rows, col, C>;
+		static_assert(std::is_integral_v<T> && std::is_integral_v<decltype(bit)>, "a flag bit is set in an integer column");
+		auto& field = column[context.id];
+		field = static_cast<T>(field | static_cast<T>(bit));
+	} else {
+		static_assert(std::is_same_v<decltype(bit), bool> && bit, "a bit column's flag sets it: write true");
+		column.set(context.id, true);
+	}
+}
+
+template<auto sub, auto rows, auto col, typename R, typename C>
+void store_group_column(void*, token_generator& gen, error_handler& err, int32_t, void* ctx) {
+	C& context = *static_cast<C*>(ctx);
+	write_column<rows, col>(context, run_sub<sub>(gen, err, context));
+}
+
+template<auto rows, auto col, auto map, auto report, empty_name empty, typename R, typename C>
+void lookup_column(void*, association_type, token_and_type const& v, error_handler& err, int32_t line, void* ctx) {
+	C& context = *static_cast<C*>(ctx);
+	if(empty == empty_name::ignored && v.content.empty())
+		return;
+	auto const* found = find_named(names_of<map>(context), v.content);
+	if(!found) {
+		err.error(*report, v.content, line);
+		return;
+	}
+	auto const& id = named_id(*found);
+	if constexpr(std::is_assignable_v<column_value_t<rows, col, C>&, decltype(id)>)
+		write_column<rows, col>(context, id);
+	else
+		write_column<rows, col>(context, id.value);
 }
 
 // Calls fn(record, leading..., error_handler&, int32_t line[, context&]): the trailing context is optional.
@@ -481,7 +620,17 @@ void call_any_value(void* r, std::string_view key, association_type a, token_and
 
 template<auto fn, typename R, typename C>
 void call_any_group(void* r, std::string_view key, token_generator& gen, error_handler& err, int32_t line, void* ctx) {
-	call_with_optional_context<fn, 2, R, C>(r, ctx, err, line, key, gen);
+	if constexpr(std::is_same_v<arg_t<fn, 0>, std::string_view>) {
+		// A maker of rows: (name, token_generator&, error_handler&, int32_t line, context&).
+		static_assert(arity<fn> == 5 && std::is_same_v<arg_t<fn, 1>, token_generator> &&
+				std::is_same_v<arg_t<fn, 2>, error_handler> && std::is_same_v<arg_t<fn, 3>, int32_t>,
+			"maker: (std::string_view name, token_generator&, error_handler&, int32_t line, context&)");
+		static_assert(accepts<arg_t<fn, 4>, C>, "a maker takes a different context than its block");
+		(void)r;
+		std::invoke(fn, key, gen, err, line, *static_cast<C*>(ctx));
+	} else {
+		call_with_optional_context<fn, 2, R, C>(r, ctx, err, line, key, gen);
+	}
 }
 
 template<auto fn, auto reader, typename R, typename C>
@@ -535,6 +684,26 @@ template<typename thunk_type>
 struct nothing {
 	template<typename R, typename C>
 	static constexpr thunk_type thunk = nullptr;
+};
+template<auto rows, auto col, auto reader>
+struct column_store {
+	template<typename R, typename C>
+	static constexpr value_thunk thunk = &store_column<rows, col, reader, R, C>;
+};
+template<auto rows, auto col, auto bit, auto reader>
+struct column_flag_set {
+	template<typename R, typename C>
+	static constexpr value_thunk thunk = &set_column_flag<rows, col, bit, reader, R, C>;
+};
+template<auto rows, auto col, auto map, auto report, empty_name empty>
+struct column_lookup_call {
+	template<typename R, typename C>
+	static constexpr value_thunk thunk = &lookup_column<rows, col, map, report, empty, R, C>;
+};
+template<auto sub, auto rows, auto col>
+struct group_column_store {
+	template<typename R, typename C>
+	static constexpr group_thunk thunk = &store_group_column<sub, rows, col, R, C>;
 };
 template<auto sub, auto handler>
 struct group_call {
@@ -670,10 +839,62 @@ constexpr auto flag(std::string_view keyword) {
 
 // key = name: the id that the context's map gives the name goes into a field of the result. A name
 // the map does not hold adds the error `*report` (its name slot the value, its line the key's) and
-// leaves the field as it was.
+// leaves the field as it was. The map is a member of the context or a function of it.
 template<auto map, auto target, auto report, empty_name empty = empty_name::reported>
 constexpr auto lookup(std::string_view keyword) {
 	return detail::decl<decl_kind::value_key, detail::map_lookup<map, target, report, empty>>{keyword};
+}
+
+// ---- columns of the row the context names: column `col` of rows(ctx), at ctx.id ----
+
+// key = value, read and stored into the column; a bit column takes the value as a bool. Without a
+// named reader the column's type picks it.
+template<auto rows, auto col, auto reader = nullptr>
+constexpr auto column(std::string_view keyword) {
+	return detail::decl<decl_kind::value_key, detail::column_store<rows, col, reader>>{keyword};
+}
+
+// key = yes sets `bit` in the integer column (a bit column: sets it, `bit` written true); anything
+// else leaves it as it was. `reader` decides what counts as yes.
+template<auto rows, auto col, auto bit, auto reader = &parse_bool>
+constexpr auto column_flag(std::string_view keyword) {
+	return detail::decl<decl_kind::value_key, detail::column_flag_set<rows, col, bit, reader>>{keyword};
+}
+
+// key = name: the id the context's dictionary gives the name goes into the column; a name it does
+// not hold adds the error `*report` and leaves the column as it was. The dictionary is a member of
+// the context or a function of it; an entry that carries its row as `id` gives that row.
+template<auto rows, auto col, auto map, auto report, empty_name empty = empty_name::reported>
+constexpr auto column_lookup(std::string_view keyword) {
+	return detail::decl<decl_kind::value_key, detail::column_lookup_call<rows, col, map, report, empty>>{keyword};
+}
+
+// key = { ... } read by a sub-parser into the column.
+template<auto sub, auto rows, auto col>
+constexpr auto group_column(std::string_view keyword) {
+	return detail::decl<decl_kind::group_key, detail::group_column_store<sub, rows, col>>{keyword};
+}
+
+// A reader that answers the opposite of another yes/no reader: parsers::negated<> for "anything but yes".
+template<auto reader = &parse_bool>
+bool negated(std::string_view text, int32_t line, error_handler& err) noexcept {
+	return !reader(text, line, err);
+}
+
+// key = value whose value type a key table picks at compile time: `read` is an enumerator of the
+// table's own reader enumeration, whose yes_no, number and integer read a bool, a float and an
+// int32_t; any other reads the text. keys::handler<V> is the value handler for type V.
+template<auto read, typename keys>
+constexpr auto typed_value(std::string_view keyword) {
+	using how = decltype(read);
+	if constexpr(read == how::yes_no)
+		return value<keys::template handler<bool>>(keyword);
+	else if constexpr(read == how::number)
+		return value<keys::template handler<float>>(keyword);
+	else if constexpr(read == how::integer)
+		return value<keys::template handler<int32_t>>(keyword);
+	else
+		return value<keys::template handler<std::string_view>>(keyword);
 }
 
 // key = value accepted; the value is dropped unread.
@@ -710,7 +931,8 @@ constexpr auto any_value() {
 	return detail::decl<decl_kind::any_value, detail::any_value_call<fn, reader>>{};
 }
 
-// Any group key not in the table; fn reads through the "}".
+// Any group key not in the table; fn reads through the "}". fn is a handler (record&, key, gen,
+// errors, line[, context&]) or a maker of rows (key, gen, errors, line, context&).
 template<auto fn>
 constexpr auto any_group() {
 	return detail::decl<decl_kind::any_group, detail::any_group_call<fn>>{};
@@ -767,9 +989,17 @@ constexpr void add_decl(B& b, size_t& iv, size_t& ig, D const& d) {
 // Compiles a block's entries into its table (sorted by length and folded bytes for the matcher).
 template<typename R, typename C, typename... D>
 constexpr auto make_block(D const&... decls) {
-	constexpr size_t nv = (size_t(D::kind == detail::decl_kind::value_key) + ... + size_t(0));
-	constexpr size_t ng = (size_t(D::kind == detail::decl_kind::group_key) + ... + size_t(0));
-	constexpr auto count_of = [](detail::decl_kind k) { return (size_t(D::kind == k) + ... + size_t(0)); };
+	// Packs are expanded into arrays and braced lists, not folded: a block may have more entries than
+	// a compiler nests a fold expression deep.
+	constexpr auto count_of = [](detail::decl_kind k) {
+		constexpr detail::decl_kind kinds[] = {D::kind..., detail::decl_kind::finish};
+		size_t n = 0;
+		for(size_t i = 0; i < sizeof...(D); ++i)
+			n += kinds[i] == k ? 1 : 0;
+		return n;
+	};
+	constexpr size_t nv = count_of(detail::decl_kind::value_key);
+	constexpr size_t ng = count_of(detail::decl_kind::group_key);
 	static_assert(count_of(detail::decl_kind::any_value) <= 1 && count_of(detail::decl_kind::any_group) <= 1 &&
 			count_of(detail::decl_kind::free_value) <= 1 && count_of(detail::decl_kind::free_group) <= 1 &&
 			count_of(detail::decl_kind::finish) <= 1,
@@ -777,7 +1007,7 @@ constexpr auto make_block(D const&... decls) {
 	block<R, C, nv, ng> b{};
 	size_t iv = 0;
 	size_t ig = 0;
-	(detail::add_decl<R, C>(b, iv, ig, decls), ...);
+	(void)std::initializer_list<int>{(detail::add_decl<R, C>(b, iv, ig, decls), 0)...};
 	detail::sort_and_check(b.values);
 	detail::sort_and_check(b.groups);
 	return b;

@@ -23,19 +23,14 @@ constexpr uint32_t culture_group_capacity = 255;
 
 // ---- religions ----
 
-void set_religion_color(religion_context& c, uint32_t colour) {
-	c.outer_context.state.container.religion.color[c.id] = colour;
+auto& religion_rows(religion_context& c) {
+	return c.outer_context.state.container.religion;
 }
-void set_religion_icon(religion_context& c, int32_t v) {
-	c.outer_context.state.container.religion.icon[c.id] = uint8_t(v);
-}
-void set_religion_pagan(religion_context& c, bool v) {
-	c.outer_context.state.container.religion.is_pagan.set(c.id, v);
-}
+using rk = dcon::detail::religion_kind;
 inline constexpr auto religion_block = make_block<no_result, religion_context>(
-	group<&parse_fractional_color<religion_context>, &set_religion_color>("color"),
-	value<&set_religion_icon>("icon"),
-	value<&set_religion_pagan>("pagan"));
+	group_column<&parse_fractional_color<religion_context>, &religion_rows, &rk::color>("color"),
+	column<&religion_rows, &rk::icon, &parse_int>("icon"),
+	column<&religion_rows, &rk::is_pagan>("pagan"));
 
 void make_religion(scenario_building_context& ctx, std::string_view name, token_generator& gen, error_handler& err, int32_t line) {
 	auto& container = ctx.state.container;
@@ -69,12 +64,10 @@ void add_name(names_list_context& c, std::string_view name) {
 }
 inline constexpr auto names_list_block = make_block<no_result, names_list_context>(free_value<&add_name>());
 
-void set_culture_color(culture_context& c, uint32_t colour) {
-	c.outer_context.state.container.culture.color[c.id] = colour;
+auto& culture_rows(culture_context& c) {
+	return c.outer_context.state.container.culture;
 }
-void set_culture_radicalism(culture_context& c, int32_t v) {
-	c.outer_context.state.container.culture.radicalism[c.id] = int8_t(v);
-}
+using ck = dcon::detail::culture_kind;
 template<bool first>
 void read_names(culture_context& c, token_generator& gen, error_handler& err, int32_t) {
 	names_list_context names{c.id, first, c.outer_context};
@@ -85,23 +78,27 @@ void make_nested_culture(culture_context& c, std::string_view name, token_genera
 	make_culture(name, container.culture_get_group(c.id), gen, err, line, c.outer_context);
 }
 inline constexpr auto culture_block = make_block<no_result, culture_context>(
-	group<&parse_color<culture_context>, &set_culture_color>("color"),
+	group_column<&parse_color<culture_context>, &culture_rows, &ck::color>("color"),
 	group_reader<&read_names<true>>("first_names"),
 	group_reader<&read_names<false>>("last_names"),
-	value<&set_culture_radicalism>("radicalism"),
+	column<&culture_rows, &ck::radicalism, &parse_int>("radicalism"),
 	ignore_value("primary"),
 	any_group<&make_nested_culture>());
 
-void set_group_overseas(culture_group_context& c, bool v) {
-	c.outer_context.state.container.culture_group.is_overseas.set(c.id, v);
+auto& culture_group_rows(culture_group_context& c) {
+	return c.outer_context.state.container.culture_group;
 }
+auto const& leader_graphics_of(culture_group_context& c) {
+	return c.outer_context.map_of_leader_graphics;
+}
+using gk = dcon::detail::culture_group_kind;
 void make_group_culture(culture_group_context& c, std::string_view name, token_generator& gen, error_handler& err, int32_t line) {
 	make_culture(name, c.id, gen, err, line, c.outer_context);
 }
 inline constexpr auto culture_group_block = make_block<no_result, culture_group_context>(
 	value<&set_culture_group_union, &parse_tag>("union"),
-	value<&set_culture_group_leader>("leader"),
-	value<&set_group_overseas>("is_overseas"),
+	column_lookup<&culture_group_rows, &gk::leader, &leader_graphics_of, &unknown_leader>("leader"),
+	column<&culture_group_rows, &gk::is_overseas>("is_overseas"),
 	ignore_value("unit"),
 	any_group<&make_group_culture>());
 
@@ -158,15 +155,6 @@ void set_culture_group_union(culture_group_context& context, uint32_t tag, error
 		return;
 	}
 	context.outer_context.state.container.culture_group_set_identity(context.id, *identity);
-}
-
-void set_culture_group_leader(culture_group_context& context, std::string_view name, error_handler& err, int32_t line) {
-	auto const* images = context.outer_context.map_of_leader_graphics.find(name);
-	if(!images) {
-		err.error(unknown_leader, name, line);
-		return;
-	}
-	context.outer_context.state.container.culture_group.leader[context.id] = *images;
 }
 
 void make_culture(std::string_view name, dcon::culture_group_id group, token_generator& gen, error_handler& err, int32_t line,

@@ -42,7 +42,6 @@ void parse_culture_group(token_generator& gen, error_handler& err, culture_group
 void parse_culture(token_generator& gen, error_handler& err, culture_context& context);
 void parse_names_list(token_generator& gen, error_handler& err, names_list_context& context);
 void set_culture_group_union(culture_group_context& context, uint32_t tag, error_handler& err, int32_t line);
-void set_culture_group_leader(culture_group_context& context, std::string_view name, error_handler& err, int32_t line);
 // A culture of the group `group`, named `name`, whose block follows; also a culture declared inside another culture's block.
 void make_culture(std::string_view name, dcon::culture_group_id group, token_generator& gen, error_handler& err, int32_t line,
 	scenario_building_context& context);

@@ -141,24 +141,6 @@ std::vector<float> needs_amounts(token_generator& gen, error_handler& err, popty
 	return parse_commodity_amounts(gen, err, c.outer_context);
 }
 
-void set_color(poptype_context& c, uint32_t colour) {
-	pop_types_of(c).color[c.id] = colour;
-}
-void set_sprite(poptype_context& c, int32_t v) {
-	pop_types_of(c).sprite[c.id] = uint8_t(v);
-}
-template<auto column>
-void set_float(poptype_context& c, float v) {
-	(pop_types_of(c).*column)[c.id] = v;
-}
-template<auto column>
-void set_bit(poptype_context& c, bool v) {
-	(pop_types_of(c).*column).set(c.id, v);
-}
-void set_allowed_to_vote(poptype_context& c, bool v) {
-	if(!v)
-		pop_types_of(c).voting_forbidden.set(c.id, true);
-}
 // A role key with a true value makes this pop type the one the rules use for that role.
 template<auto role>
 void claim_role(poptype_context& c, bool v) {
@@ -182,16 +164,12 @@ void set_equivalent(poptype_context& c, std::string_view v) {
 		state_of(c).culture_definitions.farmers = c.id;
 }
 void skip_float(poptype_context&, float) { }
-template<auto column>
-void set_key(poptype_context& c, dcon::value_modifier_key key) {
-	(pop_types_of(c).*column)[c.id] = key;
-}
 
 using pt = dcon::detail::pop_type_kind;
 using cd = culture::culture_definitions;
 
 inline constexpr auto poptype_file = make_block<no_result, poptype_context>(
-	group<&parse_color<poptype_context>, &set_color>("color"),
+	group_column<&parse_color<poptype_context>, &pop_types_of, &pt::color>("color"),
 	ignore_group("rebel"),
 	group<&parse_weights<issue_weights>>("issues"),
 	group<&parse_weights<ideology_weights>>("ideologies"),
@@ -202,17 +180,17 @@ inline constexpr auto poptype_file = make_block<no_result, poptype_context>(
 	group<&parse_pop_income, &store_income_type<&pt::life_needs_income_type>>("life_needs_income"),
 	group<&parse_pop_income, &store_income_type<&pt::everyday_needs_income_type>>("everyday_needs_income"),
 	group<&parse_pop_income, &store_income_type<&pt::luxury_needs_income_type>>("luxury_needs_income"),
-	group<&read_value_modifier<slot::province, slot::pop, slot::empty, poptype_context>,
-		&set_key<&pt::migration_target>>("migration_target"),
-	group<&read_value_modifier<slot::nation, slot::pop, slot::empty, poptype_context>,
-		&set_key<&pt::country_migration_target>>("country_migration_target"),
-	value<&set_sprite>("sprite"),
+	group_column<&read_value_modifier<slot::province, slot::pop, slot::empty, poptype_context>, &pop_types_of,
+		&pt::migration_target>("migration_target"),
+	group_column<&read_value_modifier<slot::nation, slot::pop, slot::empty, poptype_context>, &pop_types_of,
+		&pt::country_migration_target>("country_migration_target"),
+	column<&pop_types_of, &pt::sprite, &parse_int>("sprite"),
 	value<&read_pop_strata>("strata"),
-	value<&set_float<&pt::research_points>>("research_points"),
-	value<&set_float<&pt::research_optimum>>("research_optimum"),
-	value<&set_bit<&pt::has_unemployment>>("unemployment"),
-	value<&set_bit<&pt::state_capital_only>>("state_capital_only"),
-	value<&set_allowed_to_vote>("allowed_to_vote"),
+	column<&pop_types_of, &pt::research_points>("research_points"),
+	column<&pop_types_of, &pt::research_optimum>("research_optimum"),
+	column<&pop_types_of, &pt::has_unemployment>("unemployment"),
+	column<&pop_types_of, &pt::state_capital_only>("state_capital_only"),
+	column_flag<&pop_types_of, &pt::voting_forbidden, true, &negated<>>("allowed_to_vote"),
 	value<&claim_role<&cd::artisans>>("is_artisan"),
 	value<&claim_role<&cd::capitalists>>("can_build"),
 	value<&claim_role<&cd::clergy>>("can_reduce_consciousness"),

@@ -115,10 +115,7 @@ void make_good(goods_group_context& g, std::string_view name, token_generator& g
 
 inline constexpr auto goods_group_block = make_block<no_result, goods_group_context>(any_group<&make_good>());
 
-void on_goods_group(scenario_building_context& ctx, std::string_view name, token_generator& gen, error_handler& err, int32_t line) {
-	make_goods_group(name, gen, err, line, ctx);
-}
-inline constexpr auto goods_file = make_block<no_result, scenario_building_context>(any_group<&on_goods_group>());
+inline constexpr auto goods_file = make_block<no_result, scenario_building_context>(any_group<&make_goods_group>());
 
 inline constexpr auto commodity_amounts_block = make_block<std::vector<float>, scenario_building_context>(
 	any_value<&commodity_amount, &parse_float>());

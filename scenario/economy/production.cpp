@@ -76,10 +76,7 @@ inline constexpr auto production_block = make_block<production_definition, produ
 	value<&production_type_template>("template"),
 	value<&set_production_output>("output_goods"));
 
-void on_production_type(production_context& ctx, std::string_view name, token_generator& gen, error_handler& err, int32_t line) {
-	make_production_type(name, gen, err, line, ctx);
-}
-inline constexpr auto production_types_file = make_block<no_result, production_context>(any_group<&on_production_type>());
+inline constexpr auto production_types_file = make_block<no_result, production_context>(any_group<&make_production_type>());
 
 void store_factory_production(std::string_view name, production_definition const& p, error_handler& err, production_context& ctx) {
 	auto& container = ctx.outer_context.state.container;

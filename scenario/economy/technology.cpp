@@ -63,23 +63,10 @@ void add_tech_folder(tech_category_context& c, std::string_view name, error_hand
 }
 inline constexpr auto folder_list_block = make_block<no_result, tech_category_context>(free_value<&add_tech_folder>());
 
-void on_folders(scenario_building_context& c, std::string_view key, token_generator& gen, error_handler& err, int32_t line) {
-	make_technology_folders(key, gen, err, line, c);
-}
-void on_technology(scenario_building_context& c, std::string_view key, token_generator& gen, error_handler& err, int32_t line) {
-	make_technology(key, gen, err, line, c);
-}
-void on_school(scenario_building_context& c, std::string_view key, token_generator& gen, error_handler& err, int32_t line) {
-	make_tech_school(key, gen, err, line, c);
-}
-void on_invention(invention_file_context& c, std::string_view key, token_generator& gen, error_handler& err, int32_t line) {
-	make_invention(key, gen, err, line, c);
-}
-
-inline constexpr auto tech_folders_block = make_block<no_result, scenario_building_context>(any_group<&on_folders>());
-inline constexpr auto technologies_file = make_block<no_result, scenario_building_context>(any_group<&on_technology>());
-inline constexpr auto tech_schools_block = make_block<no_result, scenario_building_context>(any_group<&on_school>());
-inline constexpr auto inventions_file = make_block<no_result, invention_file_context>(any_group<&on_invention>());
+inline constexpr auto tech_folders_block = make_block<no_result, scenario_building_context>(any_group<&make_technology_folders>());
+inline constexpr auto technologies_file = make_block<no_result, scenario_building_context>(any_group<&make_technology>());
+inline constexpr auto tech_schools_block = make_block<no_result, scenario_building_context>(any_group<&make_tech_school>());
+inline constexpr auto inventions_file = make_block<no_result, invention_file_context>(any_group<&make_invention>());
 inline constexpr auto technology_file = make_block<no_result, scenario_building_context>(
 	group<&parse_tech_folders>("folders"),
 	group<&parse_tech_schools>("schools"));

@@ -34,12 +34,15 @@ constexpr auto too_many_merged = make_report("Too many modifiers attached to inv
 constexpr std::array<std::string_view, 8> province_building_names = {"railroad", "fort", "naval_base", "bank", "university", "mine",
 	"farmland", "urban_center"};
 
-auto& rows(technology_context& c) {
-	return c.outer_context.state.container.technology;
+template<typename C>
+auto& rows(C& c) {
+	if constexpr(std::is_same_v<C, technology_context>)
+		return c.outer_context.state.container.technology;
+	else
+		return c.outer_context.state.container.invention;
 }
-auto& rows(invention_context& c) {
-	return c.outer_context.state.container.invention;
-}
+constexpr auto technology_rows = &rows<technology_context>;
+constexpr auto invention_rows = &rows<invention_context>;
 
 int32_t province_building_of(std::string_view text) {
 	for(size_t i = 0; i < province_building_names.size(); ++i) {
@@ -156,40 +159,22 @@ inline constexpr auto unit_modifier_block = make_block<sys::unit_modifier, scena
 
 // ---- technologies ----
 
-template<auto column, typename V>
-void set_technology(modifier_base&, V v, technology_context& c) {
-	(rows(c).*column)[c.id] = v;
-}
-void set_technology_year(modifier_base&, int32_t v, technology_context& c) {
-	rows(c).year[c.id] = int16_t(uint16_t(uint32_t(v)));
-}
-void set_technology_colonial_points(modifier_base&, int32_t v, technology_context& c) {
-	rows(c).colonial_points[c.id] = int16_t(uint16_t(uint32_t(v)));
-}
-void set_technology_area(modifier_base&, std::string_view name, error_handler& err, int32_t line, technology_context& c) {
-	auto const* folder = c.outer_context.map_of_tech_folders.find(name);
-	if(!folder) {
-		err.error(invalid_folder, name, line);
-		return;
-	}
-	rows(c).folder_index[c.id] = *folder;
-}
-void set_technology_ai_chance(modifier_base&, dcon::value_modifier_key key, technology_context& c) {
-	rows(c).ai_chance[c.id] = key;
+auto const& tech_folders_of(technology_context& c) {
+	return c.outer_context.map_of_tech_folders;
 }
 
 inline constexpr auto technology_block = make_modifier_block<modifier_base, technology_context>(
-	group<&make_technology_ai_chance, &set_technology_ai_chance>("ai_chance"),
+	group_column<&make_technology_ai_chance, technology_rows, &tk::ai_chance>("ai_chance"),
 	group<&parse_commodity_list<technology_context, &tk::rgo_size>>("rgo_size"),
 	group<&parse_commodity_list<technology_context, &tk::rgo_goods_output>>("rgo_goods_output"),
 	group<&parse_commodity_list<technology_context, &tk::rgo_goods_output>>("rgo_goods_throughput"),
 	group<&parse_commodity_list<technology_context, &tk::factory_goods_output>>("factory_goods_output"),
 	any_group<&add_unit_modifier<technology_context>>(),
-	value<&set_technology_year>("year"),
-	value<&set_technology<&tk::cost, int32_t>>("cost"),
-	value<&set_technology_colonial_points>("colonial_points"),
-	value<&set_technology<&tk::plurality, float>>("plurality"),
-	value<&set_technology_area>("area"),
+	column<technology_rows, &tk::year>("year"),
+	column<technology_rows, &tk::cost>("cost"),
+	column<technology_rows, &tk::colonial_points>("colonial_points"),
+	column<technology_rows, &tk::plurality>("plurality"),
+	column_lookup<technology_rows, &tk::folder_index, &tech_folders_of, &invalid_folder>("area"),
 	value<&activate_unit<technology_context>>("activate_unit"),
 	value<&activate_building<technology_context>>("activate_building"),
 	ignore_value("unit"),
@@ -198,17 +183,6 @@ inline constexpr auto technology_block = make_modifier_block<modifier_base, tech
 
 // ---- inventions ----
 
-template<auto column, typename V>
-void set_invention(modifier_base&, V v, invention_context& c) {
-	(rows(c).*column)[c.id] = v;
-}
-void set_invention_colonial_points(modifier_base&, int32_t v, invention_context& c) {
-	rows(c).colonial_points[c.id] = int16_t(uint16_t(uint32_t(v)));
-}
-template<auto column>
-void set_invention_bit(modifier_base&, bool v, invention_context& c) {
-	(rows(c).*column).set(c.id, v);
-}
 void enable_crime(modifier_base&, std::string_view name, error_handler& err, int32_t line, invention_context& c) {
 	auto const* crime = c.outer_context.map_of_crimes.find(name);
 	if(!crime) {
@@ -258,12 +232,12 @@ inline constexpr auto invention_effect_block = make_modifier_block<modifier_base
 	ignore_group("factory_goods_input"),
 	group<&parse_rebel_org_gain, &add_rebel_org_gain>("rebel_org_gain"),
 	any_group<&add_unit_modifier<invention_context>>(),
-	value<&set_invention<&ik::shared_prestige, float>>("shared_prestige"),
-	value<&set_invention<&ik::plurality, float>>("plurality"),
-	value<&set_invention_colonial_points>("colonial_points"),
-	value<&set_invention_bit<&ik::enable_gas_attack>>("gas_attack"),
-	value<&set_invention_bit<&ik::enable_gas_defense>>("gas_defence"),
-	value<&set_invention_bit<&ik::enable_gas_defense>>("gas_defense"),
+	column<invention_rows, &ik::shared_prestige>("shared_prestige"),
+	column<invention_rows, &ik::plurality>("plurality"),
+	column<invention_rows, &ik::colonial_points>("colonial_points"),
+	column<invention_rows, &ik::enable_gas_attack>("gas_attack"),
+	column<invention_rows, &ik::enable_gas_defense>("gas_defence"),
+	column<invention_rows, &ik::enable_gas_defense>("gas_defense"),
 	value<&activate_unit<invention_context>>("activate_unit"),
 	value<&activate_building<invention_context>>("activate_building"),
 	value<&enable_crime>("enable_crime"),
@@ -287,18 +261,12 @@ void merge_invention_effect(modifier_base& own, modifier_base&& effect, error_ha
 	merge(own.province_values, own.province_count, effect.province_values, effect.province_count);
 }
 
-void set_invention_limit(modifier_base&, dcon::trigger_key key, invention_context& c) {
-	rows(c).limit[c.id] = key;
-}
-void set_invention_chance(modifier_base&, dcon::value_modifier_key key, invention_context& c) {
-	rows(c).chance[c.id] = key;
-}
-
 inline constexpr auto invention_block = make_modifier_block<modifier_base, invention_context>(
-	group<&read_condition<slot::nation, slot::nation, slot::empty, invention_context>, &set_invention_limit>("limit"),
-	group<&read_value_modifier<slot::nation, slot::nation, slot::empty, invention_context>, &set_invention_chance>("chance"),
+	group_column<&read_condition<slot::nation, slot::nation, slot::empty, invention_context>, invention_rows, &ik::limit>("limit"),
+	group_column<&read_value_modifier<slot::nation, slot::nation, slot::empty, invention_context>, invention_rows,
+		&ik::chance>("chance"),
 	group<&parse_invention_effect, &merge_invention_effect>("effect"),
-	value<&set_invention<&ik::shared_prestige, float>>("shared_prestige"),
+	column<invention_rows, &ik::shared_prestige>("shared_prestige"),
 	ignore_value("news"));
 
 bool has_values(modifier_base const& r) {

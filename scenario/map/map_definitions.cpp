@@ -338,14 +338,8 @@ void apply_colour_aliases(scenario_building_context& context) {
 
 namespace {
 
-void read_terrain_categories(scenario_building_context& ctx, token_generator& gen, error_handler& err, int32_t) {
-	parse_terrain_categories(gen, err, ctx);
-}
 void read_terrain_mapping(scenario_building_context& ctx, std::string_view, token_generator& gen, error_handler& err, int32_t) {
 	(void)parse_terrain_mapping(gen, err, ctx);
-}
-void read_terrain_type(scenario_building_context& ctx, std::string_view key, token_generator& gen, error_handler& err, int32_t line) {
-	make_terrain_type(key, gen, err, line, ctx);
 }
 
 // A palette index takes the terrain only when the categories block defined it before this block.
@@ -361,9 +355,9 @@ void apply_terrain_mapping(terrain_mapping& m, scenario_building_context& ctx) {
 	}
 }
 
-constexpr auto terrain_file = make_block<no_result, scenario_building_context>(group_reader<&read_terrain_categories>("categories"),
+constexpr auto terrain_file = make_block<no_result, scenario_building_context>(group<&parse_terrain_categories>("categories"),
 	any_group<&read_terrain_mapping>(), ignore_value("terrain"));
-constexpr auto terrain_categories_block = make_block<no_result, scenario_building_context>(any_group<&read_terrain_type>());
+constexpr auto terrain_categories_block = make_block<no_result, scenario_building_context>(any_group<&make_terrain_type>());
 constexpr auto terrain_mapping_block = make_block<terrain_mapping, scenario_building_context>(field<&terrain_mapping::type>("type"),
 	ignore_value("priority"), ignore_value("has_texture"),
 	group_field<&parse_terrain_color_group<scenario_building_context>, &terrain_mapping::color>("color"),
@@ -405,10 +399,7 @@ void make_terrain_type(std::string_view name, token_generator& gen, error_handle
 
 namespace {
 
-void read_region(scenario_building_context& ctx, std::string_view key, token_generator& gen, error_handler& err, int32_t line) {
-	make_state_or_region(key, gen, err, line, ctx);
-}
-constexpr auto region_file = make_block<no_result, scenario_building_context>(any_group<&read_region>());
+constexpr auto region_file = make_block<no_result, scenario_building_context>(any_group<&make_state_or_region>());
 
 dcon::state_definition_id make_state(std::string_view name, dcon::text_key key, error_handler& err, int32_t line,
 	scenario_building_context& ctx) {
@@ -508,19 +499,13 @@ namespace {
 void parse_continent_provinces(token_generator& gen, error_handler& err, continent_context& ctx) {
 	parse_province_list<&set_province_continent>(gen, err, ctx);
 }
-void read_continent_provinces(modifier_base&, token_generator& gen, error_handler& err, int32_t, continent_context& ctx) {
-	parse_continent_provinces(gen, err, ctx);
-}
 void continent_number(modifier_base&, int32_t n, error_handler& err, int32_t line, continent_context& ctx) {
 	set_province_continent(n, err, line, ctx);
 }
-void read_continent(scenario_building_context& ctx, std::string_view key, token_generator& gen, error_handler& err, int32_t line) {
-	make_continent(key, gen, err, line, ctx);
-}
 
 constexpr auto continent_block = make_modifier_block<modifier_base, continent_context>(
-	group_reader<&read_continent_provinces>("provinces"), free_value<&continent_number>());
-constexpr auto continent_file = make_block<no_result, scenario_building_context>(any_group<&read_continent>());
+	group<&parse_continent_provinces>("provinces"), free_value<&continent_number>());
+constexpr auto continent_file = make_block<no_result, scenario_building_context>(any_group<&make_continent>());
 
 struct named_continent {
 	std::string_view name;

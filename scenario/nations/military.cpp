@@ -87,10 +87,7 @@ inline constexpr auto unit_type_block = make_block<unit_definition, scenario_bui
 	ignore_value("sprite_mount_attach_node"),
 	finish<&close_unit_type>());
 
-void on_unit_type(scenario_building_context& c, std::string_view name, token_generator& gen, error_handler& err, int32_t line) {
-	make_unit_type(name, gen, err, line, c);
-}
-inline constexpr auto units_file = make_block<no_result, scenario_building_context>(any_group<&on_unit_type>());
+inline constexpr auto units_file = make_block<no_result, scenario_building_context>(any_group<&make_unit_type>());
 
 void set_unit_land_or_naval(unit_definition& u, std::string_view value, error_handler& err, int32_t line) {
 	if(equals_ascii_ci(value, "land"))

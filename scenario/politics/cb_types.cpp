@@ -36,18 +36,6 @@ auto& cb_rows(individual_cb_context& c) {
 	return c.outer_context.state.container.cb_type;
 }
 
-// Flag keys set their bit on yes and never clear it.
-template<uint32_t bit>
-void set_flag(individual_cb_context& c, bool yes) {
-	if(yes)
-		cb_rows(c).type_bits[c.id] |= bit;
-}
-// crisis and constructing_cb name the opposite: anything but yes sets the bit.
-template<uint32_t bit>
-void set_flag_unless_yes(individual_cb_context& c, bool yes) {
-	if(!yes)
-		cb_rows(c).type_bits[c.id] |= bit;
-}
 // Flags that also make the type the one the rules use for that purpose.
 template<uint32_t bit, auto member>
 void set_defining_flag(individual_cb_context& c, bool yes) {
@@ -55,18 +43,6 @@ void set_defining_flag(individual_cb_context& c, bool yes) {
 		return;
 	cb_rows(c).type_bits[c.id] |= bit;
 	c.outer_context.state.military_definitions.*member = c.id;
-}
-template<auto column>
-void set_low_byte(individual_cb_context& c, int32_t v) {
-	(cb_rows(c).*column)[c.id] = uint8_t(v);
-}
-template<auto column>
-void set_number(individual_cb_context& c, float v) {
-	(cb_rows(c).*column)[c.id] = v;
-}
-template<auto column, typename key>
-void set_key(individual_cb_context& c, key k) {
-	(cb_rows(c).*column)[c.id] = k;
 }
 void set_war_name(individual_cb_context& c, std::string_view v) {
 	read_cb_war_name(c.outer_context, c.id, v);
@@ -84,57 +60,59 @@ constexpr auto nation_condition = &read_condition<slot::nation, slot::nation, sl
 constexpr auto state_condition = &read_condition<slot::state, slot::nation, slot::nation, individual_cb_context>;
 constexpr auto nation_effect = &read_effect<slot::nation, slot::nation, slot::nation, individual_cb_context>;
 
+// Flag keys set their bit on yes and never clear it; crisis and constructing_cb name the opposite:
+// anything but yes sets the bit.
 inline constexpr auto cb_type_block = make_block<no_result, individual_cb_context>(
-	group<nation_condition, &set_key<&ck::can_use, dcon::trigger_key>>("can_use"),
-	group<state_condition, &set_key<&ck::allowed_states, dcon::trigger_key>>("allowed_states"),
-	group<nation_condition, &set_key<&ck::allowed_countries, dcon::trigger_key>>("allowed_countries"),
-	group<state_condition, &set_key<&ck::allowed_substate_regions, dcon::trigger_key>>("allowed_substate_regions"),
-	group<state_condition, &set_key<&ck::allowed_states_in_crisis, dcon::trigger_key>>("allowed_states_in_crisis"),
-	group<nation_effect, &set_key<&ck::on_add, dcon::effect_key>>("on_add"),
-	group<nation_effect, &set_key<&ck::on_po_accepted, dcon::effect_key>>("on_po_accepted"),
+	group_column<nation_condition, &cb_rows, &ck::can_use>("can_use"),
+	group_column<state_condition, &cb_rows, &ck::allowed_states>("allowed_states"),
+	group_column<nation_condition, &cb_rows, &ck::allowed_countries>("allowed_countries"),
+	group_column<state_condition, &cb_rows, &ck::allowed_substate_regions>("allowed_substate_regions"),
+	group_column<state_condition, &cb_rows, &ck::allowed_states_in_crisis>("allowed_states_in_crisis"),
+	group_column<nation_effect, &cb_rows, &ck::on_add>("on_add"),
+	group_column<nation_effect, &cb_rows, &ck::on_po_accepted>("on_po_accepted"),
 	ignore_group("is_valid"),
-	value<&set_low_byte<&ck::months>>("months"),
-	value<&set_low_byte<&ck::truce_months>>("truce_months"),
-	value<&set_low_byte<&ck::sprite_index>>("sprite_index"),
+	column<&cb_rows, &ck::months, &parse_int>("months"),
+	column<&cb_rows, &ck::truce_months, &parse_int>("truce_months"),
+	column<&cb_rows, &ck::sprite_index, &parse_int>("sprite_index"),
 	value<&set_war_name>("war_name"),
-	value<&set_flag_unless_yes<cb_flag::not_in_crisis>>("crisis"),
-	value<&set_flag_unless_yes<cb_flag::is_not_constructing_cb>>("constructing_cb"),
+	column_flag<&cb_rows, &ck::type_bits, cb_flag::not_in_crisis, &negated<>>("crisis"),
+	column_flag<&cb_rows, &ck::type_bits, cb_flag::is_not_constructing_cb, &negated<>>("constructing_cb"),
 	ignore_value("mutual"),
 	value<&set_defining_flag<cb_flag::is_civil_war, &md::standard_civil_war>>("is_civil_war"),
-	value<&set_flag<cb_flag::always>>("always"),
-	value<&set_flag<cb_flag::is_triggered_only>>("is_triggered_only"),
+	column_flag<&cb_rows, &ck::type_bits, cb_flag::always>("always"),
+	column_flag<&cb_rows, &ck::type_bits, cb_flag::is_triggered_only>("is_triggered_only"),
 	value<&set_defining_flag<cb_flag::great_war_obligatory, &md::standard_great_war>>("great_war_obligatory"),
-	value<&set_flag<cb_flag::all_allowed_states>>("all_allowed_states"),
-	value<&set_flag<cb_flag::po_clear_union_sphere>>("po_clear_union_sphere"),
-	value<&set_flag<cb_flag::po_gunboat>>("po_gunboat"),
-	value<&set_flag<cb_flag::po_annex>>("po_annex"),
-	value<&set_flag<cb_flag::po_demand_state>>("po_demand_state"),
-	value<&set_flag<cb_flag::po_add_to_sphere>>("po_add_to_sphere"),
-	value<&set_flag<cb_flag::po_disarmament>>("po_disarmament"),
-	value<&set_flag<cb_flag::po_reparations>>("po_reparations"),
-	value<&set_flag<cb_flag::po_transfer_provinces>>("po_transfer_provinces"),
-	value<&set_flag<cb_flag::po_remove_prestige>>("po_remove_prestige"),
-	value<&set_flag<cb_flag::po_make_puppet>>("po_make_puppet"),
-	value<&set_flag<cb_flag::po_release_puppet>>("po_release_puppet"),
-	value<&set_flag<cb_flag::po_status_quo>>("po_status_quo"),
-	value<&set_flag<cb_flag::po_install_communist_gov_type>>("po_install_communist_gov_type"),
-	value<&set_flag<cb_flag::po_uninstall_communist_gov_type>>("po_uninstall_communist_gov_type"),
-	value<&set_flag<cb_flag::po_remove_cores>>("po_remove_cores"),
+	column_flag<&cb_rows, &ck::type_bits, cb_flag::all_allowed_states>("all_allowed_states"),
+	column_flag<&cb_rows, &ck::type_bits, cb_flag::po_clear_union_sphere>("po_clear_union_sphere"),
+	column_flag<&cb_rows, &ck::type_bits, cb_flag::po_gunboat>("po_gunboat"),
+	column_flag<&cb_rows, &ck::type_bits, cb_flag::po_annex>("po_annex"),
+	column_flag<&cb_rows, &ck::type_bits, cb_flag::po_demand_state>("po_demand_state"),
+	column_flag<&cb_rows, &ck::type_bits, cb_flag::po_add_to_sphere>("po_add_to_sphere"),
+	column_flag<&cb_rows, &ck::type_bits, cb_flag::po_disarmament>("po_disarmament"),
+	column_flag<&cb_rows, &ck::type_bits, cb_flag::po_reparations>("po_reparations"),
+	column_flag<&cb_rows, &ck::type_bits, cb_flag::po_transfer_provinces>("po_transfer_provinces"),
+	column_flag<&cb_rows, &ck::type_bits, cb_flag::po_remove_prestige>("po_remove_prestige"),
+	column_flag<&cb_rows, &ck::type_bits, cb_flag::po_make_puppet>("po_make_puppet"),
+	column_flag<&cb_rows, &ck::type_bits, cb_flag::po_release_puppet>("po_release_puppet"),
+	column_flag<&cb_rows, &ck::type_bits, cb_flag::po_status_quo>("po_status_quo"),
+	column_flag<&cb_rows, &ck::type_bits, cb_flag::po_install_communist_gov_type>("po_install_communist_gov_type"),
+	column_flag<&cb_rows, &ck::type_bits, cb_flag::po_uninstall_communist_gov_type>("po_uninstall_communist_gov_type"),
+	column_flag<&cb_rows, &ck::type_bits, cb_flag::po_remove_cores>("po_remove_cores"),
 	value<&set_defining_flag<cb_flag::po_colony, &md::crisis_colony>>("po_colony"),
-	value<&set_flag<cb_flag::po_destroy_forts>>("po_destroy_forts"),
-	value<&set_flag<cb_flag::po_destroy_naval_bases>>("po_destroy_naval_bases"),
-	value<&set_number<&ck::badboy_factor>>("badboy_factor"),
-	value<&set_number<&ck::prestige_factor>>("prestige_factor"),
-	value<&set_number<&ck::peace_cost_factor>>("peace_cost_factor"),
-	value<&set_number<&ck::penalty_factor>>("penalty_factor"),
-	value<&set_number<&ck::break_truce_prestige_factor>>("break_truce_prestige_factor"),
-	value<&set_number<&ck::break_truce_infamy_factor>>("break_truce_infamy_factor"),
-	value<&set_number<&ck::break_truce_militancy_factor>>("break_truce_militancy_factor"),
-	value<&set_number<&ck::good_relation_prestige_factor>>("good_relation_prestige_factor"),
-	value<&set_number<&ck::good_relation_infamy_factor>>("good_relation_infamy_factor"),
-	value<&set_number<&ck::good_relation_militancy_factor>>("good_relation_militancy_factor"),
-	value<&set_number<&ck::construction_speed>>("construction_speed"),
-	value<&set_number<&ck::tws_battle_factor>>("tws_battle_factor"),
+	column_flag<&cb_rows, &ck::type_bits, cb_flag::po_destroy_forts>("po_destroy_forts"),
+	column_flag<&cb_rows, &ck::type_bits, cb_flag::po_destroy_naval_bases>("po_destroy_naval_bases"),
+	column<&cb_rows, &ck::badboy_factor>("badboy_factor"),
+	column<&cb_rows, &ck::prestige_factor>("prestige_factor"),
+	column<&cb_rows, &ck::peace_cost_factor>("peace_cost_factor"),
+	column<&cb_rows, &ck::penalty_factor>("penalty_factor"),
+	column<&cb_rows, &ck::break_truce_prestige_factor>("break_truce_prestige_factor"),
+	column<&cb_rows, &ck::break_truce_infamy_factor>("break_truce_infamy_factor"),
+	column<&cb_rows, &ck::break_truce_militancy_factor>("break_truce_militancy_factor"),
+	column<&cb_rows, &ck::good_relation_prestige_factor>("good_relation_prestige_factor"),
+	column<&cb_rows, &ck::good_relation_infamy_factor>("good_relation_infamy_factor"),
+	column<&cb_rows, &ck::good_relation_militancy_factor>("good_relation_militancy_factor"),
+	column<&cb_rows, &ck::construction_speed>("construction_speed"),
+	column<&cb_rows, &ck::tws_battle_factor>("tws_battle_factor"),
 	finish<&record_crisis_liberate>());
 
 // Second pass: one cb type block (flags, numbers, conditions, effects).

@@ -37,22 +37,12 @@ auto& focus_rows(national_focus_context& context) {
 	return context.outer_context.state.container.national_focus;
 }
 
-void read_focus_ideology(focus_block_values&, std::string_view value, error_handler& err, int32_t line,
-	national_focus_context& context) {
-	static constexpr auto form = make_report("Invalid ideology ", report::name, " (", report::file, " line ", report::line, ")\n");
-	auto const* found = context.outer_context.map_of_ideologies.find(value);
-	if(!found) {
-		err.error(form, value, line);
-		return;
-	}
-	focus_rows(context).ideology[context.id] = found->id;
+auto const& ideologies_of(national_focus_context& context) {
+	return context.outer_context.map_of_ideologies;
 }
-void read_focus_loyalty_value(focus_block_values&, float value, national_focus_context& context) {
-	focus_rows(context).loyalty_value[context.id] = value;
-}
-void read_focus_railroads(focus_block_values&, float value, national_focus_context& context) {
-	focus_rows(context).railroads[context.id] = value;
-}
+constexpr auto invalid_ideology = make_report("Invalid ideology ", report::name, " (", report::file, " line ", report::line, ")\n");
+using fk = dcon::detail::national_focus_kind;
+
 void read_focus_has_flashpoint(focus_block_values&, bool value, national_focus_context& context) {
 	if(value)
 		context.outer_context.state.national_definitions.flashpoint_focus = context.id;
@@ -80,15 +70,12 @@ void read_focus_pop_or_commodity(focus_block_values&, std::string_view key, asso
 	}
 }
 
-void store_focus_limit(focus_block_values&, dcon::trigger_key key, national_focus_context& context) {
-	focus_rows(context).limit[context.id] = key;
-}
-
 // A focus limit is tested with a province in the main slot and the nation in this slot.
 inline constexpr auto national_focus_block = make_modifier_block<focus_block_values, national_focus_context>(
-	group<&read_condition<slot::province, slot::nation, slot::empty, national_focus_context>, &store_focus_limit>("limit"),
-	value<&read_focus_ideology>("ideology"),
-	value<&read_focus_loyalty_value>("loyalty_value"), value<&read_focus_railroads>("railroads"),
+	group_column<&read_condition<slot::province, slot::nation, slot::empty, national_focus_context>, &focus_rows, &fk::limit>(
+		"limit"),
+	column_lookup<&focus_rows, &fk::ideology, &ideologies_of, &invalid_ideology>("ideology"),
+	column<&focus_rows, &fk::loyalty_value>("loyalty_value"), column<&focus_rows, &fk::railroads>("railroads"),
 	value<&read_focus_has_flashpoint>("has_flashpoint"), value<&read_focus_flashpoint_tension>("flashpoint_tension"),
 	ignore_value("own_provinces"), ignore_value("outliner_show_as_percent"), any_value<&read_focus_pop_or_commodity>());
 

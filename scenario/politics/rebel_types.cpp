@@ -34,12 +34,6 @@ auto& rebel_rows(rebel_type_context& context) {
 	return context.outer_context.state.container.rebel_type;
 }
 
-void store_icon(rebel_type_context& context, int32_t value) {
-	rebel_rows(context).icon[context.id] = uint8_t(value);
-}
-void store_defect_delay(rebel_type_context& context, int32_t value) {
-	rebel_rows(context).defect_delay[context.id] = uint8_t(value);
-}
 // The multiplier is kept as a whole number of 0 to 255: truncated, then its low eight bits.
 void store_occupation_mult(rebel_type_context& context, float value) {
 	float stored = 0.0f;
@@ -47,18 +41,10 @@ void store_occupation_mult(rebel_type_context& context, float value) {
 		stored = float(uint8_t(uint32_t(int32_t(value))));
 	rebel_rows(context).occupation_multiplier[context.id] = stored;
 }
-void store_break_alliance_on_win(rebel_type_context& context, bool value) {
-	rebel_rows(context).break_alliance_on_win.set(context.id, value);
+auto const& ideologies_of(rebel_type_context& context) {
+	return context.outer_context.map_of_ideologies;
 }
-void store_allow_all_cultures(rebel_type_context& context, bool value) {
-	rebel_rows(context).culture_restriction.set(context.id, !value);
-}
-void store_allow_all_ideologies(rebel_type_context& context, bool value) {
-	rebel_rows(context).ideology_restriction.set(context.id, !value);
-}
-void store_allow_all_culture_groups(rebel_type_context& context, bool value) {
-	rebel_rows(context).culture_group_restriction.set(context.id, !value);
-}
+constexpr auto invalid_ideology = make_report("Invalid ideology ", report::name, " (", report::file, " line ", report::line, ")\n");
 
 template<size_t N, size_t M>
 void read_code(std::array<std::string_view, N> const& names, report_form<M> const& form, uint8_t& target, std::string_view value,
@@ -71,10 +57,6 @@ void read_code(std::array<std::string_view, N> const& names, report_form<M> cons
 	target = uint8_t(code);
 }
 
-template<auto column, typename key>
-void store_key(rebel_type_context& context, key k) {
-	(rebel_rows(context).*column)[context.id] = k;
-}
 using rk = dcon::detail::rebel_type_kind;
 
 inline constexpr auto government_changes_block = make_block<no_result, rebel_type_context>(
@@ -82,29 +64,35 @@ inline constexpr auto government_changes_block = make_block<no_result, rebel_typ
 
 // The conditions, effects and value modifiers see the rebels in the from slot; allow_all_religions
 // has no property to go to and is accepted without one.
-inline constexpr auto rebel_type_block = make_block<no_result, rebel_type_context>(value<&store_icon>("icon"),
-	value<&read_rebel_area>("area"), value<&read_rebel_defection>("defection"),
-	value<&read_rebel_independence>("independence"), value<&read_rebel_ideology>("ideology"),
-	value<&store_defect_delay>("defect_delay"), value<&store_occupation_mult>("occupation_mult"),
-	value<&store_break_alliance_on_win>("break_alliance_on_win"), value<&store_allow_all_cultures>("allow_all_cultures"),
-	value<&store_allow_all_ideologies>("allow_all_ideologies"),
-	value<&store_allow_all_culture_groups>("allow_all_culture_groups"), ignore_value("allow_all_religions"),
+inline constexpr auto rebel_type_block = make_block<no_result, rebel_type_context>(
+	column<&rebel_rows, &rk::icon, &parse_int>("icon"),
+	value<&read_rebel_area>("area"),
+	value<&read_rebel_defection>("defection"),
+	value<&read_rebel_independence>("independence"),
+	column_lookup<&rebel_rows, &rk::ideology, &ideologies_of, &invalid_ideology>("ideology"),
+	column<&rebel_rows, &rk::defect_delay, &parse_int>("defect_delay"),
+	value<&store_occupation_mult>("occupation_mult"),
+	column<&rebel_rows, &rk::break_alliance_on_win>("break_alliance_on_win"),
+	column<&rebel_rows, &rk::culture_restriction, &negated<>>("allow_all_cultures"),
+	column<&rebel_rows, &rk::ideology_restriction, &negated<>>("allow_all_ideologies"),
+	column<&rebel_rows, &rk::culture_group_restriction, &negated<>>("allow_all_culture_groups"),
+	ignore_value("allow_all_religions"),
 	ignore_value("smart"), ignore_value("general"), ignore_value("resilient"), ignore_value("reinforcing"),
-	ignore_value("unit_transfer"), group<&parse_rebel_government_changes>("government"), 
-	group<&read_value_modifier<slot::nation, slot::nation, slot::rebel, rebel_type_context>,
-		&store_key<&rk::will_rise, dcon::value_modifier_key>>("will_rise"),
-	group<&read_value_modifier<slot::pop, slot::nation, slot::rebel, rebel_type_context>,
-		&store_key<&rk::spawn_chance, dcon::value_modifier_key>>("spawn_chance"),
-	group<&read_value_modifier<slot::province, slot::nation, slot::rebel, rebel_type_context>,
-		&store_key<&rk::movement_evaluation, dcon::value_modifier_key>>("movement_evaluation"),
-	group<&read_condition<slot::province, slot::nation, slot::rebel, rebel_type_context>,
-		&store_key<&rk::siege_won_trigger, dcon::trigger_key>>("siege_won_trigger"),
-	group<&read_effect<slot::province, slot::nation, slot::rebel, rebel_type_context>,
-		&store_key<&rk::siege_won_effect, dcon::effect_key>>("siege_won_effect"),
-	group<&read_condition<slot::nation, slot::nation, slot::rebel, rebel_type_context>,
-		&store_key<&rk::demands_enforced_trigger, dcon::trigger_key>>("demands_enforced_trigger"),
-	group<&read_effect<slot::nation, slot::nation, slot::rebel, rebel_type_context>,
-		&store_key<&rk::demands_enforced_effect, dcon::effect_key>>("demands_enforced_effect"));
+	ignore_value("unit_transfer"), group<&parse_rebel_government_changes>("government"),
+	group_column<&read_value_modifier<slot::nation, slot::nation, slot::rebel, rebel_type_context>, &rebel_rows,
+		&rk::will_rise>("will_rise"),
+	group_column<&read_value_modifier<slot::pop, slot::nation, slot::rebel, rebel_type_context>, &rebel_rows,
+		&rk::spawn_chance>("spawn_chance"),
+	group_column<&read_value_modifier<slot::province, slot::nation, slot::rebel, rebel_type_context>, &rebel_rows,
+		&rk::movement_evaluation>("movement_evaluation"),
+	group_column<&read_condition<slot::province, slot::nation, slot::rebel, rebel_type_context>, &rebel_rows,
+		&rk::siege_won_trigger>("siege_won_trigger"),
+	group_column<&read_effect<slot::province, slot::nation, slot::rebel, rebel_type_context>, &rebel_rows,
+		&rk::siege_won_effect>("siege_won_effect"),
+	group_column<&read_condition<slot::nation, slot::nation, slot::rebel, rebel_type_context>, &rebel_rows,
+		&rk::demands_enforced_trigger>("demands_enforced_trigger"),
+	group_column<&read_effect<slot::nation, slot::nation, slot::rebel, rebel_type_context>, &rebel_rows,
+		&rk::demands_enforced_effect>("demands_enforced_effect"));
 
 inline constexpr auto rebel_types_file_block = make_block<no_result, scenario_building_context>(any_group<&make_rebel_type>());
 
@@ -161,16 +149,6 @@ void read_rebel_independence(rebel_type_context& context, std::string_view value
 	static constexpr auto form = make_report("Invalid rebel independence ", report::name, " (", report::file, " line ",
 		report::line, ")\n");
 	read_code(rebel_independence_names, form, rebel_rows(context).independence[context.id], value, err, line);
-}
-
-void read_rebel_ideology(rebel_type_context& context, std::string_view value, error_handler& err, int32_t line) {
-	static constexpr auto form = make_report("Invalid ideology ", report::name, " (", report::file, " line ", report::line, ")\n");
-	auto const* found = context.outer_context.map_of_ideologies.find(value);
-	if(!found) {
-		err.error(form, value, line);
-		return;
-	}
-	rebel_rows(context).ideology[context.id] = found->id;
 }
 
 void read_rebel_government_change(rebel_type_context& context, std::string_view from, association_type, std::string_view to,

@@ -17,19 +17,22 @@ void make_leader_trait(scenario_building_context& context, std::string_view name
 	int32_t line);
 void parse_trait(token_generator& gen, error_handler& err, trait_context& context);
 
-template<auto column>
-void store_trait_value(trait_context& context, float value) {
-	(context.outer_context.state.container.leader_trait.*column)[context.id] = value;
+auto& trait_rows(trait_context& context) {
+	return context.outer_context.state.container.leader_trait;
 }
-using trait_rows = dcon::detail::leader_trait_kind;
+using tk = dcon::detail::leader_trait_kind;
 
 inline constexpr auto trait_block = make_block<no_result, trait_context>(
-	value<&store_trait_value<&trait_rows::organisation>>("organisation"), value<&store_trait_value<&trait_rows::morale>>("morale"),
-	value<&store_trait_value<&trait_rows::attack>>("attack"), value<&store_trait_value<&trait_rows::defense>>("defence"),
-	value<&store_trait_value<&trait_rows::defense>>("defense"),
-	value<&store_trait_value<&trait_rows::reconnaissance>>("reconnaissance"), value<&store_trait_value<&trait_rows::speed>>("speed"),
-	value<&store_trait_value<&trait_rows::experience>>("experience"),
-	value<&store_trait_value<&trait_rows::reliability>>("reliability"), ignore_value("attrition"));
+	column<&trait_rows, &tk::organisation>("organisation"),
+	column<&trait_rows, &tk::morale>("morale"),
+	column<&trait_rows, &tk::attack>("attack"),
+	column<&trait_rows, &tk::defense>("defence"),
+	column<&trait_rows, &tk::defense>("defense"),
+	column<&trait_rows, &tk::reconnaissance>("reconnaissance"),
+	column<&trait_rows, &tk::speed>("speed"),
+	column<&trait_rows, &tk::experience>("experience"),
+	column<&trait_rows, &tk::reliability>("reliability"),
+	ignore_value("attrition"));
 
 inline constexpr auto trait_group_block = make_block<no_result, scenario_building_context>(any_group<&make_leader_trait>());
 

@@ -71,17 +71,10 @@ inline constexpr auto decision_block = make_block<no_result, decision_context>(v
 	group_reader<&read_potential>("potential"), group_reader<&read_allow>("allow"), group_reader<&read_effect>("effect"),
 	group_reader<&read_ai_will_do>("ai_will_do"));
 
-void decision_entry(scenario_building_context& context, std::string_view name, token_generator& gen, error_handler& err,
-	int32_t line) {
-	make_decision(name, gen, err, line, context);
-}
-inline constexpr auto decision_list = make_block<no_result, scenario_building_context>(any_group<&decision_entry>());
+inline constexpr auto decision_list = make_block<no_result, scenario_building_context>(any_group<&make_decision>());
 
-void list_key(scenario_building_context& context, token_generator& gen, error_handler& err, int32_t) {
-	parse_decision_list(gen, err, context);
-}
 inline constexpr auto decisions_file = make_block<no_result, scenario_building_context>(
-	group_reader<&list_key>("political_decisions"), group_reader<&list_key>("diplomatic_decisions"));
+	group<&parse_decision_list>("political_decisions"), group<&parse_decision_list>("diplomatic_decisions"));
 
 auto& decision_rows(decision_context& context) {
 	return context.outer.state.container.decision;

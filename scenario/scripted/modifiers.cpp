@@ -135,12 +135,6 @@ modifier_base parse_triggered_modifier(token_generator& gen, error_handler& err,
 
 namespace {
 
-void read_national_value(scenario_building_context& ctx, std::string_view key, token_generator& gen, error_handler& err, int32_t line) {
-	make_national_value(key, gen, err, line, ctx);
-}
-void read_event_modifier(scenario_building_context& ctx, std::string_view key, token_generator& gen, error_handler& err, int32_t line) {
-	make_event_modifier(key, gen, err, line, ctx);
-}
 void read_triggered_modifier(scenario_building_context& ctx, std::string_view key, token_generator& gen, error_handler& err,
 	int32_t line) {
 	auto& list = ctx.state.national_definitions.triggered_modifiers;
@@ -149,8 +143,8 @@ void read_triggered_modifier(scenario_building_context& ctx, std::string_view ke
 	(void)parse_triggered_modifier(gen, err, block);
 }
 
-constexpr auto nationalvalues_file = make_block<no_result, scenario_building_context>(any_group<&read_national_value>());
-constexpr auto event_modifiers_file = make_block<no_result, scenario_building_context>(any_group<&read_event_modifier>());
+constexpr auto nationalvalues_file = make_block<no_result, scenario_building_context>(any_group<&make_national_value>());
+constexpr auto event_modifiers_file = make_block<no_result, scenario_building_context>(any_group<&make_event_modifier>());
 constexpr auto triggered_modifiers_file = make_block<no_result, scenario_building_context>(any_group<&read_triggered_modifier>());
 
 } // namespace

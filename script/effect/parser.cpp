@@ -70,18 +70,12 @@ void value_handler(effect_body&, association_type, V value, error_handler& err, 
 	}
 }
 
+// The value key of row I, its handler instantiated for the type its reader names.
 template<size_t I>
-constexpr auto value_decl() {
-	constexpr auto entry = kw::effect_value_keys[I];
-	if constexpr(entry.read == kw::reader::yes_no)
-		return parsers::value<&value_handler<I, bool>>(entry.key);
-	else if constexpr(entry.read == kw::reader::number)
-		return parsers::value<&value_handler<I, float>>(entry.key);
-	else if constexpr(entry.read == kw::reader::integer)
-		return parsers::value<&value_handler<I, int32_t>>(entry.key);
-	else
-		return parsers::value<&value_handler<I, std::string_view>>(entry.key);
-}
+struct value_key_handlers {
+	template<typename V>
+	static constexpr auto handler = &value_handler<I, V>;
+};
 
 void set_chance(effect_body& b, int32_t chance) {
 	b.chance = chance;
@@ -177,15 +171,6 @@ void scope_handler(effect_body&, token_generator& gen, error_handler& err, int32
 	compile_scope(es::scope_rows[I], gen, err, context);
 }
 
-void random_handler(effect_body&, token_generator& gen, error_handler& err, int32_t, effect_building_context& context) {
-	compile_effect_scope_random(gen, err, context);
-}
-void random_by_modifier_handler(effect_body&, token_generator& gen, error_handler& err, int32_t, effect_building_context& context) {
-	compile_effect_scope_random_by_modifier(gen, err, context);
-}
-void random_list_handler(effect_body&, token_generator& gen, error_handler& err, int32_t, effect_building_context& context) {
-	compile_effect_scope_random_list(gen, err, context);
-}
 
 void limit_handler(effect_body&, token_generator& gen, error_handler& err, int32_t, effect_building_context& context) {
 	set_effect_scope_limit(compile_effect_scope_limit(gen, err, context), context);
@@ -205,17 +190,6 @@ void by_name_group(effect_body&, std::string_view key, token_generator& gen, err
 // The keywords of the block keys that the row files handle.
 inline constexpr auto handled_block_keys = std::apply(
 	[](auto const&... d) { return std::array<std::string_view, sizeof...(d)>{d.keyword...}; }, kw::block_keys);
-
-// Inline events: an event block compiled where the effect writes it.
-void lambda_country_event_handler(effect_body&, token_generator& gen, error_handler& err, int32_t, effect_building_context& context) {
-	compile_effect_lambda_country_event(gen, err, context);
-}
-void lambda_province_event_handler(effect_body&, token_generator& gen, error_handler& err, int32_t, effect_building_context& context) {
-	compile_effect_lambda_province_event(gen, err, context);
-}
-inline constexpr auto inline_event_keys = std::make_tuple(
-	parsers::group_reader<&lambda_country_event_handler>("lambda_country_event"),
-	parsers::group_reader<&lambda_province_event_handler>("lambda_province_event"));
 
 constexpr bool block_key_handled(std::string_view key) {
 	if(key == "lambda_country_event" || key == "lambda_province_event")
@@ -254,11 +228,6 @@ constexpr auto unhandled_block_keys(std::index_sequence<B...>) {
 }
 inline constexpr auto unhandled = unhandled_block_keys(std::make_index_sequence<kw::effect_block_key_count>{});
 
-template<size_t... U>
-constexpr auto unhandled_decls(std::index_sequence<U...>) {
-	return std::make_tuple(parsers::group_reader<&block_key_not_compiled<unhandled[U]>>(kw::effect_block_keys[unhandled[U]])...);
-}
-
 // The scope rows that carry an alias, by index.
 template<size_t... S>
 constexpr auto alias_rows(std::index_sequence<S...>, bool second) {
@@ -273,31 +242,36 @@ constexpr auto alias_rows(std::index_sequence<S...>, bool second) {
 inline constexpr auto first_aliases = alias_rows(std::make_index_sequence<es::scope_row_count>{}, false);
 inline constexpr auto second_aliases = alias_rows(std::make_index_sequence<es::scope_row_count>{}, true);
 
-template<size_t... A, size_t... B>
-constexpr auto alias_decls(std::index_sequence<A...>, std::index_sequence<B...>) {
-	return std::make_tuple(
+// Every key of an effect block, and the extra keys of a block that has more. The shared keys are
+// expanded straight into each block's table: gathered first into one tuple of them all, they cost
+// far more to compile than the tables themselves.
+template<typename R, size_t... V, size_t... S, size_t... A, size_t... B, size_t... K, size_t... U, typename... Extra>
+constexpr auto build_effect_block(std::index_sequence<V...>, std::index_sequence<S...>, std::index_sequence<A...>,
+	std::index_sequence<B...>, std::index_sequence<K...>, std::index_sequence<U...>, Extra const&... extra) {
+	return make_block<R, effect_building_context>(
+		parsers::typed_value<kw::effect_value_keys[V].read, value_key_handlers<V>>(kw::effect_value_keys[V].key)...,
+		parsers::value<&set_chance>("chance"),
+		parsers::group_reader<&scope_handler<S>>(es::scope_rows[S].key)...,
+		parsers::group<&compile_effect_scope_random>("random"),
+		parsers::group<&compile_effect_scope_random_by_modifier>("random_by_modifier"),
+		parsers::group<&compile_effect_scope_random_list>("random_list"), parsers::group_reader<&limit_handler>("limit"),
+		parsers::any_value<&by_name_value>(), parsers::any_group<&by_name_group>(),
 		parsers::group_reader<&scope_handler<first_aliases.first[A]>>(es::scope_rows[first_aliases.first[A]].alias)...,
-		parsers::group_reader<&scope_handler<second_aliases.first[B]>>(es::scope_rows[second_aliases.first[B]].alias2)...);
+		parsers::group_reader<&scope_handler<second_aliases.first[B]>>(es::scope_rows[second_aliases.first[B]].alias2)...,
+		std::get<K>(kw::block_keys)...,
+		// Inline events: an event block compiled where the effect writes it.
+		parsers::group<&compile_effect_lambda_country_event>("lambda_country_event"),
+		parsers::group<&compile_effect_lambda_province_event>("lambda_province_event"),
+		parsers::group_reader<&block_key_not_compiled<unhandled[U]>>(kw::effect_block_keys[unhandled[U]])..., extra...);
 }
-
-template<size_t... V, size_t... S>
-constexpr auto common_decls(std::index_sequence<V...>, std::index_sequence<S...>) {
-	return std::tuple_cat(std::make_tuple(value_decl<V>()..., parsers::value<&set_chance>("chance"),
-							  parsers::group_reader<&scope_handler<S>>(es::scope_rows[S].key)...,
-							  parsers::group_reader<&random_handler>("random"),
-							  parsers::group_reader<&random_by_modifier_handler>("random_by_modifier"),
-							  parsers::group_reader<&random_list_handler>("random_list"), parsers::group_reader<&limit_handler>("limit"),
-							  parsers::any_value<&by_name_value>(), parsers::any_group<&by_name_group>()),
-		alias_decls(std::make_index_sequence<first_aliases.second>{}, std::make_index_sequence<second_aliases.second>{}),
-		kw::block_keys, inline_event_keys, unhandled_decls(std::make_index_sequence<unhandled.size()>{}));
-}
-
-inline constexpr auto shared_keys = common_decls(std::make_index_sequence<kw::effect_value_key_count>{},
-	std::make_index_sequence<es::scope_row_count>{});
 
 template<typename R, typename... Extra>
 constexpr auto effect_block_with(Extra const&... extra) {
-	return std::apply([&](auto const&... d) { return make_block<R, effect_building_context>(d..., extra...); }, shared_keys);
+	return build_effect_block<R>(std::make_index_sequence<kw::effect_value_key_count>{},
+		std::make_index_sequence<es::scope_row_count>{}, std::make_index_sequence<first_aliases.second>{},
+		std::make_index_sequence<second_aliases.second>{},
+		std::make_index_sequence<std::tuple_size_v<std::remove_cvref_t<decltype(kw::block_keys)>>>{},
+		std::make_index_sequence<unhandled.size()>{}, extra...);
 }
 
 // ---- the option's and the random body's own keys ----

@@ -75,20 +75,12 @@ void value_handler(trigger_body&, association_type a, V value, error_handler& er
 	}
 }
 
+// The value key of row I, its handler instantiated for the type its reader names.
 template<size_t I>
-constexpr auto value_decl() {
-	constexpr auto entry = vocabulary_entry<I>;
-	if constexpr(entry.read == kw::reader::yes_no)
-		return parsers::value<&value_handler<I, bool>>(entry.key);
-	else if constexpr(entry.read == kw::reader::number)
-		return parsers::value<&value_handler<I, float>>(entry.key);
-	else if constexpr(entry.read == kw::reader::integer)
-		return parsers::value<&value_handler<I, int32_t>>(entry.key);
-	else if constexpr(entry.read == kw::reader::integer_or_yes_no)
-		return parsers::value<&value_handler<I, std::string_view>>(entry.key);
-	else
-		return parsers::value<&value_handler<I, std::string_view>>(entry.key);
-}
+struct value_key_handlers {
+	template<typename V>
+	static constexpr auto handler = &value_handler<I, V>;
+};
 
 // ---- scopes ----
 
@@ -137,10 +129,6 @@ void scope_handler(trigger_body&, token_generator& gen, error_handler& err, int3
 	compile_scope(sc::scope_rows[I], gen, err, context);
 }
 
-void and_handler(trigger_body&, token_generator& gen, error_handler& err, int32_t, trigger_building_context& context) {
-	parse_trigger_and_scope(gen, err, context);
-}
-
 void by_name_group(trigger_body&, std::string_view key, token_generator& gen, error_handler& err, int32_t,
 	trigger_building_context& context) {
 	compile_trigger_scope_by_name(key, gen, err, context);
@@ -165,7 +153,8 @@ constexpr auto alias_sequence(std::index_sequence<A...>) {
 // Every key of a condition block, and the extra keys of a block that has more.
 template<size_t... V, size_t... S, size_t... A, typename... Extra>
 constexpr auto build_block(std::index_sequence<V...>, std::index_sequence<S...>, std::index_sequence<A...>, Extra const&... extra) {
-	return make_block<trigger_body, trigger_building_context>(value_decl<V>()...,
+	return make_block<trigger_body, trigger_building_context>(
+		parsers::typed_value<vocabulary_entry<V>.read, value_key_handlers<V>>(vocabulary_entry<V>.key)...,
 		parsers::group_reader<&scope_handler<S>>(sc::scope_rows[S].key)...,
 		parsers::group_reader<&scope_handler<A>>(sc::scope_rows[A].alias)...,
 		parsers::group<&parse_relation_arguments, &compile_trigger_diplomatic_influence>("diplomatic_influence"),
@@ -180,7 +169,7 @@ constexpr auto build_block(std::index_sequence<V...>, std::index_sequence<S...>,
 		parsers::group<&parse_can_build_in_capital_arguments, &compile_trigger_can_build_railway_in_capital>(
 			"can_build_railway_in_capital"),
 		parsers::group<&parse_can_build_in_capital_arguments, &compile_trigger_can_build_fort_in_capital>("can_build_fort_in_capital"),
-		parsers::group_reader<&and_handler>("and"), parsers::any_value<&compile_trigger_by_name>(),
+		parsers::group<&parse_trigger_and_scope>("and"), parsers::any_value<&compile_trigger_by_name>(),
 		parsers::any_group<&by_name_group>(), extra...);
 }
 

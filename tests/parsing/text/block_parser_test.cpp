@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -423,4 +424,165 @@ TEST(block_parser, blocks_without_result_work_on_their_context) {
 	EXPECT_TRUE(err.errors().empty()) << err.errors();
 }
 
+} // namespace
+
+// ---- columns of the row a context names, makers of rows and table-typed values ----
+
+namespace {
+namespace rows_case {
+
+struct row_id {
+	uint8_t value = 0;
+};
+// A value column indexed by the row's id, and a bit column written through set.
+template<typename T>
+struct value_column {
+	std::array<T, 3> values{};
+	T& operator[](row_id id) {
+		return values[id.value];
+	}
+};
+struct bit_column {
+	std::array<bool, 3> bits{};
+	void set(row_id id, bool v) {
+		bits[id.value] = v;
+	}
+};
+struct unit_kind {
+	value_column<float> speed;
+	value_column<uint8_t> size; // narrower than the reader
+	value_column<uint32_t> bits;
+	value_column<dcon::texture_id> icon;
+	value_column<uint16_t> raw_icon;
+	value_column<dcon::texture_id> badge;
+	value_column<std::vector<std::string>> words;
+	bit_column naval;
+	bit_column landlocked;
+};
+struct pending_icon {
+	int32_t generator = 0;
+	dcon::texture_id id;
+};
+// A dictionary whose find answers a pointer to the entry, or null.
+struct small_map {
+	std::vector<std::pair<std::string, dcon::texture_id>> entries;
+	dcon::texture_id const* find(std::string_view name) const {
+		for(auto const& e : entries) {
+			if(e.first == name)
+				return &e.second;
+		}
+		return nullptr;
+	}
+};
+struct world {
+	unit_kind units;
+	std::unordered_map<std::string, pending_icon> icons{{"ship", pending_icon{0, dcon::texture_id(7)}}};
+	small_map badges{{{"star", dcon::texture_id(3)}}};
+};
+struct unit_context {
+	world& w;
+	row_id id;
+	std::vector<std::string> made;
+};
+unit_kind& units_of(unit_context& c) {
+	return c.w.units;
+}
+auto const& icons_of(unit_context& c) {
+	return c.w.icons;
+}
+auto const& badges_of(unit_context& c) {
+	return c.w.badges;
+}
+constexpr auto unknown_icon = parsers::make_report("Unknown icon ", parsers::report::name, " (", parsers::report::file, " line ",
+	parsers::report::line, ")\n");
+
+void word(std::vector<std::string>& words, std::string_view v) {
+	words.emplace_back(v);
+}
+inline constexpr auto words_block = parsers::make_block<std::vector<std::string>, unit_context>(parsers::free_value<&word>());
+std::vector<std::string> parse_words(token_generator& gen, error_handler& err, unit_context& ctx) {
+	return parsers::parse_block(words_block, gen, err, ctx);
+}
+// A maker of rows: the name first and the context last.
+void make_unit(std::string_view name, token_generator& gen, error_handler&, int32_t line, unit_context& ctx) {
+	ctx.made.push_back(std::string(name) + "@" + std::to_string(line));
+	gen.discard_group();
+}
+
+using uk = unit_kind;
+inline constexpr auto unit_block = parsers::make_block<parsers::no_result, unit_context>(
+	parsers::column<&units_of, &uk::speed>("speed"),
+	parsers::column<&units_of, &uk::size>("size"),
+	parsers::column<&units_of, &uk::naval>("naval"),
+	parsers::column<&units_of, &uk::landlocked, &parsers::negated<>>("coastal"),
+	parsers::column_flag<&units_of, &uk::bits, 0x4u>("hidden"),
+	parsers::column_flag<&units_of, &uk::bits, 0x10u, &parsers::negated<>>("visible"),
+	parsers::column_flag<&units_of, &uk::naval, true>("ship"),
+	parsers::column_lookup<&units_of, &uk::icon, &icons_of, &unknown_icon>("icon"),
+	parsers::column_lookup<&units_of, &uk::raw_icon, &icons_of, &unknown_icon, parsers::empty_name::ignored>("raw_icon"),
+	parsers::column_lookup<&units_of, &uk::badge, &badges_of, &unknown_icon>("badge"),
+	parsers::group_column<&parse_words, &units_of, &uk::words>("words"),
+	parsers::any_group<&make_unit>());
+
+TEST(block_parser, columns_of_the_row_the_context_names) {
+	world w;
+	w.units.bits[row_id{1}] = 0x1;
+	w.units.landlocked.bits[1] = true;
+	unit_context ctx{w, row_id{1}, {}};
+	error_handler err("u.txt");
+	token_generator gen(std::string_view("speed = 2.5 size = 300 naval = yes coastal = yes hidden = yes visible = yes\n"
+										 "icon = ship raw_icon = ship words = { a b } tank = { x } badge = star\n"
+										 "icon = boat raw_icon = \"\" hidden = no visible = no ship = no badge = moon"));
+	parsers::parse_file(unit_block, gen, err, ctx);
+	// Only the named row changes.
+	EXPECT_EQ(w.units.speed.values, (std::array<float, 3>{0.0f, 2.5f, 0.0f}));
+	EXPECT_EQ(w.units.size[row_id{1}], uint8_t(300 & 0xFF));
+	EXPECT_EQ(w.units.naval.bits, (std::array<bool, 3>{false, true, false}));
+	EXPECT_FALSE(w.units.landlocked.bits[1]); // a negated reader stores the opposite
+	// Bits are only ever set: "hidden = no" keeps 0x4, "visible = no" sets 0x10, the row's 0x1 stays.
+	EXPECT_EQ(w.units.bits[row_id{1}], 0x1u | 0x4u | 0x10u);
+	EXPECT_EQ(w.units.bits[row_id{0}], 0u);
+	EXPECT_EQ(w.units.icon[row_id{1}], dcon::texture_id(7)); // the entry's id; an unknown name leaves it
+	EXPECT_EQ(w.units.raw_icon[row_id{1}], 7);
+	EXPECT_EQ(w.units.words[row_id{1}], (std::vector<std::string>{"a", "b"}));
+	EXPECT_EQ(ctx.made, (std::vector<std::string>{"tank@2"}));
+	EXPECT_EQ(w.units.badge[row_id{1}], dcon::texture_id(3));
+	EXPECT_EQ(err.errors(), "Unknown icon boat (u.txt line 3)\nUnknown icon moon (u.txt line 3)\n");
+}
+
+// A key table naming each key's reader; the handler is instantiated for the type it picks.
+enum class reader : uint8_t { yes_no, number, integer, text, text_or_number };
+struct typed_log {
+	std::vector<std::string> seen;
+};
+template<typename V>
+void record_typed(typed_log& log, V v) {
+	if constexpr(std::is_same_v<V, std::string_view>)
+		log.seen.push_back("text " + std::string(v));
+	else if constexpr(std::is_same_v<V, bool>)
+		log.seen.push_back(v ? "bool yes" : "bool no");
+	else if constexpr(std::is_same_v<V, float>)
+		log.seen.push_back("float " + std::to_string(v));
+	else
+		log.seen.push_back("int " + std::to_string(v));
+}
+struct typed_keys {
+	template<typename V>
+	static constexpr auto handler = &record_typed<V>;
+};
+inline constexpr auto typed_block = parsers::make_block<parsers::no_result, typed_log>(
+	parsers::typed_value<reader::yes_no, typed_keys>("a"), parsers::typed_value<reader::number, typed_keys>("b"),
+	parsers::typed_value<reader::integer, typed_keys>("c"), parsers::typed_value<reader::text, typed_keys>("d"),
+	parsers::typed_value<reader::text_or_number, typed_keys>("e"));
+
+TEST(block_parser, table_typed_values) {
+	typed_log log;
+	error_handler err("v.txt");
+	token_generator gen(std::string_view("a = yes b = 1.5 c = 7 d = 1.5 e = yes"));
+	parsers::parse_file(typed_block, gen, err, log);
+	EXPECT_EQ(log.seen, (std::vector<std::string>{"bool yes", "float 1.500000", "int 7", "text 1.5", "text yes"}));
+	EXPECT_TRUE(err.errors().empty()) << err.errors();
+}
+
+} // namespace rows_case
 } // namespace
