@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/state.hpp"
+#include "parsing/context/slot_contents.hpp"
 #include "serialization/container_stream.hpp"
 #include "serialization/record_stream.hpp"
 #include "script/effect/codes.hpp"
@@ -595,6 +596,122 @@ struct checker {
 		}
 		return true;
 	}
+
+	// ---- the main kinds that holders fix ----
+
+	static std::string kind_name(trigger::code_kind k) {
+		return std::string(trigger::slot_contents_name(trigger::slot_contents(int32_t(k))));
+	}
+
+	// Walks a condition whose main slot holds `main` through its scopes (each sets its members' main
+	// kind) and refuses the first code that reads its main slot as another kind. The structure was
+	// checked before, so sizes are trusted here. Scripted conditions are compiled without kinds and
+	// are not entered.
+	bool check_main_kinds(dcon::trigger_key key, trigger::code_kind main, std::string const& holder) {
+		if(!key || !key_in_range(key))
+			return true;
+		auto const& data = ws.trigger_data;
+		struct open_scope {
+			size_t end;
+			trigger::code_kind members;
+		};
+		std::vector<open_scope> open;
+		size_t pos = size_t(ws.trigger_data_indices[key.value]);
+		do {
+			while(!open.empty() && pos == open.back().end) {
+				open.pop_back();
+				if(open.empty())
+					return true;
+			}
+			trigger::code_kind const k = open.empty() ? main : open.back().members;
+			uint16_t const code = data[pos] & trigger::code_mask;
+			if(!trigger::main_kind_fits(code, k))
+				return fail(holder + ": condition " + std::to_string(key.value) + ": code " + trigger::code_label(code) +
+					" at word " + std::to_string(pos) + " reads its main slot as a " + kind_name(trigger::main_kinds[code]) +
+					", which holds a " + kind_name(k) + " there");
+			if(code < trigger::first_scope_code) {
+				pos += 1 + size_t(trigger::data_sizes[code]);
+			} else {
+				open.push_back({pos + 1 + data[pos + 1], trigger::members_main_kind(code, k)});
+				pos += trigger::scope_has_parameter(data[pos]) ? 3 : 2;
+			}
+		} while(!open.empty());
+		return true;
+	}
+	bool check_main_kinds(dcon::value_modifier_key key, trigger::code_kind main, std::string const& holder) {
+		if(!key || !value_modifier_in_range(key))
+			return true;
+		auto const& vm = ws.value_modifiers[key.value - 1];
+		for(uint32_t i = 0; i < vm.segments_count; ++i)
+			if(!check_main_kinds(ws.value_modifier_segments[vm.first_segment_offset + i].condition, main, holder))
+				return false;
+		return true;
+	}
+
+	// Every key of one column of a kind's rows, compiled with the same main kind.
+	template<typename Id, typename Column>
+	bool check_column_kinds(Column const& column, uint32_t rows, trigger::code_kind main, char const* what) {
+		for(uint32_t i = 0; i < rows; ++i) {
+			auto const id = Id::from_index(int32_t(i));
+			if(!check_main_kinds(column[id], main, std::string(what) + " " + std::to_string(i + 1)))
+				return false;
+		}
+		return true;
+	}
+
+	// The holders whose conditions are compiled with a fixed main kind. Events are not among them:
+	// their kinds are fixed by the first reference and not kept in the file.
+	bool check_holder_kinds() {
+		using k = trigger::code_kind;
+		auto const& c = ws.container;
+		bool ok = check_column_kinds<dcon::decision_id>(c.decision.potential, c.decision_size(), k::nation, "decision potential") &&
+			check_column_kinds<dcon::decision_id>(c.decision.allow, c.decision_size(), k::nation, "decision allow") &&
+			check_column_kinds<dcon::decision_id>(c.decision.ai_will_do, c.decision_size(), k::nation, "decision ai_will_do") &&
+			check_column_kinds<dcon::national_focus_id>(c.national_focus.limit, c.national_focus_size(), k::province,
+				"national focus limit") &&
+			check_column_kinds<dcon::issue_option_id>(c.issue_option.allow, c.issue_option_size(), k::nation, "issue option allow") &&
+			check_column_kinds<dcon::issue_option_id>(c.issue_option.on_execute_trigger, c.issue_option_size(), k::nation,
+				"issue option on_execute trigger") &&
+			check_column_kinds<dcon::reform_option_id>(c.reform_option.allow, c.reform_option_size(), k::nation,
+				"reform option allow") &&
+			check_column_kinds<dcon::reform_option_id>(c.reform_option.on_execute_trigger, c.reform_option_size(), k::nation,
+				"reform option on_execute trigger") &&
+			check_column_kinds<dcon::cb_type_id>(c.cb_type.can_use, c.cb_type_size(), k::nation, "cb type can_use") &&
+			check_column_kinds<dcon::cb_type_id>(c.cb_type.allowed_countries, c.cb_type_size(), k::nation,
+				"cb type allowed_countries") &&
+			check_column_kinds<dcon::cb_type_id>(c.cb_type.allowed_states, c.cb_type_size(), k::state, "cb type allowed_states") &&
+			check_column_kinds<dcon::cb_type_id>(c.cb_type.allowed_states_in_crisis, c.cb_type_size(), k::state,
+				"cb type allowed_states_in_crisis") &&
+			check_column_kinds<dcon::cb_type_id>(c.cb_type.allowed_substate_regions, c.cb_type_size(), k::state,
+				"cb type allowed_substate_regions") &&
+			check_column_kinds<dcon::invention_id>(c.invention.limit, c.invention_size(), k::nation, "invention limit") &&
+			check_column_kinds<dcon::rebel_type_id>(c.rebel_type.siege_won_trigger, c.rebel_type_size(), k::province,
+				"rebel type siege_won_trigger") &&
+			check_column_kinds<dcon::rebel_type_id>(c.rebel_type.demands_enforced_trigger, c.rebel_type_size(), k::nation,
+				"rebel type demands_enforced_trigger") &&
+			check_column_kinds<dcon::rebel_type_id>(c.rebel_type.will_rise, c.rebel_type_size(), k::nation, "rebel type will_rise") &&
+			check_column_kinds<dcon::rebel_type_id>(c.rebel_type.spawn_chance, c.rebel_type_size(), k::pop,
+				"rebel type spawn_chance") &&
+			check_column_kinds<dcon::rebel_type_id>(c.rebel_type.movement_evaluation, c.rebel_type_size(), k::province,
+				"rebel type movement_evaluation");
+		if(!ok)
+			return false;
+		for(uint32_t i = 0; i < c.factory_type_size(); ++i) {
+			auto const& bonuses = c.factory_type.bonus_trigger[dcon::factory_type_id::from_index(int32_t(i))];
+			for(auto key : bonuses)
+				if(!check_main_kinds(key, k::state, "factory type " + std::to_string(i + 1) + " bonus"))
+					return false;
+		}
+		auto const& crimes = ws.culture_definitions.crimes;
+		for(size_t i = 0; i < crimes.size(); ++i)
+			if(!check_main_kinds(crimes[i].trigger, k::province, "crime " + std::to_string(i + 1)))
+				return false;
+		auto const& modifiers = ws.national_definitions.triggered_modifiers;
+		for(size_t i = 0; i < modifiers.size(); ++i)
+			if(!check_main_kinds(modifiers[i].trigger, k::nation, "triggered modifier " + std::to_string(i + 1)))
+				return false;
+		return true;
+	}
 };
 
 } // namespace
@@ -603,7 +720,7 @@ validation_result validate_stores(sys::state const& ws) {
 	checker c{ws, {}};
 	std::vector<std::vector<uint16_t>> scripted_by_key;
 	(void)(c.check_conditions(scripted_by_key) && c.check_scripted(scripted_by_key) && c.check_value_modifiers() &&
-		c.check_effects() && c.check_container_keys() && c.check_definition_keys());
+		c.check_effects() && c.check_container_keys() && c.check_definition_keys() && c.check_holder_kinds());
 	return c.result;
 }
 

@@ -10,8 +10,8 @@
 namespace trigger {
 
 inline constexpr std::array<std::string_view, last_scope_code + 1> code_names = {
-#define TRIGGER_CODE(n, v) #n,
-#define TRIGGER_SCOPE_CODE(n, v) #n,
+#define TRIGGER_CODE(n, v, ...) #n,
+#define TRIGGER_SCOPE_CODE(n, v, ...) #n,
 #include "script/trigger/code_list.inc"
 #undef TRIGGER_CODE
 #undef TRIGGER_SCOPE_CODE

@@ -38,8 +38,8 @@ using trigger_code = uint16_t;
 // is); the list and the rule its names follow are in trigger/code_list.inc.
 namespace codes {
 enum name : uint16_t {
-#define TRIGGER_CODE(n, v) n = v,
-#define TRIGGER_SCOPE_CODE(n, v) n = v,
+#define TRIGGER_CODE(n, v, ...) n = v,
+#define TRIGGER_SCOPE_CODE(n, v, ...) n = v,
 #include "script/trigger/code_list.inc"
 #undef TRIGGER_CODE
 #undef TRIGGER_SCOPE_CODE
@@ -48,15 +48,15 @@ enum name : uint16_t {
 
 namespace detail {
 inline constexpr uint16_t listed_numbers[] = {
-#define TRIGGER_CODE(n, v) v,
-#define TRIGGER_SCOPE_CODE(n, v) v,
+#define TRIGGER_CODE(n, v, ...) v,
+#define TRIGGER_SCOPE_CODE(n, v, ...) v,
 #include "script/trigger/code_list.inc"
 #undef TRIGGER_CODE
 #undef TRIGGER_SCOPE_CODE
 };
 inline constexpr uint16_t listed_leaf_count = 0
-#define TRIGGER_CODE(n, v) +1
-#define TRIGGER_SCOPE_CODE(n, v)
+#define TRIGGER_CODE(n, v, ...) +1
+#define TRIGGER_SCOPE_CODE(n, v, ...)
 #include "script/trigger/code_list.inc"
 #undef TRIGGER_CODE
 #undef TRIGGER_SCOPE_CODE
@@ -82,12 +82,48 @@ inline constexpr uint16_t placeholder_not_scope = 0x47FF; // a `not` block while
 
 // ---- scope codes ----
 namespace scope_code {
-#define TRIGGER_CODE(n, v)
-#define TRIGGER_SCOPE_CODE(n, v) inline constexpr uint16_t n = codes::n;
+#define TRIGGER_CODE(n, v, ...)
+#define TRIGGER_SCOPE_CODE(n, v, ...) inline constexpr uint16_t n = codes::n;
 #include "script/trigger/code_list.inc"
 #undef TRIGGER_CODE
 #undef TRIGGER_SCOPE_CODE
 } // namespace scope_code
+
+// ---- the kinds of the main slot ----
+
+// What a code reads its main slot as, in the numbering of the slot kinds (province 1 to rebel 5);
+// `any`: the code does not read it. `same` appears only as the members' kind of a scope that keeps
+// its main slot.
+enum class code_kind : uint8_t { any = 0, province = 1, state = 2, pop = 3, nation = 4, rebel = 5, same = 6 };
+
+// The main kind of every code.
+inline constexpr std::array<code_kind, last_scope_code + 1> main_kinds = {
+#define TRIGGER_CODE(n, v, k) code_kind::k,
+#define TRIGGER_SCOPE_CODE(n, v, k, m) code_kind::k,
+#include "script/trigger/code_list.inc"
+#undef TRIGGER_CODE
+#undef TRIGGER_SCOPE_CODE
+};
+// The main kind the members of each scope see, by code - first_scope_code.
+inline constexpr std::array<code_kind, last_scope_code + 1 - first_scope_code> member_kinds = {
+#define TRIGGER_CODE(n, v, k)
+#define TRIGGER_SCOPE_CODE(n, v, k, m) code_kind::m,
+#include "script/trigger/code_list.inc"
+#undef TRIGGER_CODE
+#undef TRIGGER_SCOPE_CODE
+};
+static_assert(main_kinds[codes::rank_nation] == code_kind::nation && member_kinds[0] == code_kind::same);
+
+// The main kind a scope's members see when the scope itself is seen with main kind `outer`.
+constexpr code_kind members_main_kind(uint16_t scope, code_kind outer) noexcept {
+	code_kind const m = member_kinds[(scope & code_mask) - first_scope_code];
+	return m == code_kind::same ? outer : m;
+}
+// Whether a code may be seen with main kind `k` (`any` as k: the kind is not known).
+constexpr bool main_kind_fits(uint16_t code, code_kind k) noexcept {
+	code_kind const need = main_kinds[code & code_mask];
+	return need == code_kind::any || k == code_kind::any || need == k;
+}
 
 inline constexpr uint16_t or_generic_scope = scope_code::generic_scope | is_disjunctive_scope; // 0x42E3
 

@@ -231,6 +231,74 @@ TEST_F(bytecode_files, each_damaged_store_is_refused_with_a_report) {
 	}
 }
 
+// Holders that compile their conditions with a fixed main kind refuse a code read as another kind,
+// through scopes that change the kind; events, whose kinds the file does not keep, are not judged.
+TEST_F(bytecode_files, a_code_of_another_main_kind_than_its_holder_fixes_is_refused) {
+	// Appends a condition and gives its key.
+	auto const add = [](sys::state& s, std::vector<uint16_t> const& words) {
+		s.trigger_data_indices.push_back(int32_t(s.trigger_data.size()));
+		s.trigger_data.insert(s.trigger_data.end(), words.begin(), words.end());
+		return dcon::trigger_key(uint16_t(s.trigger_data_indices.size() - 1));
+	};
+	uint16_t const port = uint16_t(tc::port_province | association_eq | np); // a province code
+	uint16_t const prestige = uint16_t(tc::prestige_nation | association_eq); // a nation code, with a float
+	struct kind_case {
+		char const* what;
+		std::function<void(sys::state&, dcon::trigger_key province_body, dcon::trigger_key owner_body,
+			dcon::trigger_key pops_body)> place;
+		char const* says; // empty: accepted
+	};
+	dcon::decision_id const d(1);
+	kind_case const cases[] = {
+		{"a province code in a decision", [&](sys::state& s, auto p, auto, auto) { s.container.decision.potential[d] = p; },
+			"decision potential 1: condition 4: code port_province (3) at word 13 reads its main slot as a province, which "
+			"holds a nation there"},
+		{"a province code in a focus limit", [&](sys::state& s, auto p, auto, auto) {
+			s.container.national_focus.limit[dcon::national_focus_id(1)] = p; }, ""},
+		{"owner of a province in a focus limit", [&](sys::state& s, auto, auto o, auto) {
+			s.container.national_focus.limit[dcon::national_focus_id(1)] = o; }, ""},
+		{"owner of a province in a decision", [&](sys::state& s, auto, auto o, auto) { s.container.decision.allow[d] = o; },
+			"code owner_scope_province (758) at word 14"},
+		{"a province code among a nation's pops", [&](sys::state& s, auto, auto, auto pops) {
+			s.container.cb_type.can_use[dcon::cb_type_id(1)] = pops; }, "code port_province (3) at word 24 reads"},
+		{"a province code in a cb's allowed states", [&](sys::state& s, auto p, auto, auto) {
+			s.container.cb_type.allowed_states[dcon::cb_type_id(1)] = p; }, "cb type allowed_states 1"},
+		{"a province code in a triggered modifier", [&](sys::state& s, auto p, auto, auto) {
+			s.national_definitions.triggered_modifiers.push_back({dcon::modifier_id(1), p}); }, "triggered modifier 1"},
+		{"a nation code in a crime", [&](sys::state& s, auto, auto o, auto) {
+			s.culture_definitions.crimes.push_back({dcon::text_key(1), dcon::modifier_id(1), dcon::trigger_key(o.value + 1), true}); },
+			"crime 1"},
+		{"a province segment in a pop's value modifier", [&](sys::state& s, auto, auto, auto) {
+			s.container.rebel_type.spawn_chance[dcon::rebel_type_id(1)] = dcon::value_modifier_key(1); },
+			"rebel type spawn_chance 1: condition 1"},
+		{"the same value modifier for a province", [&](sys::state& s, auto, auto, auto) {
+			s.container.rebel_type.movement_evaluation[dcon::rebel_type_id(1)] = dcon::value_modifier_key(1); }, ""},
+		{"a province code in an event", [&](sys::state& s, auto p, auto, auto) {
+			s.container.free_national_event.trigger[dcon::free_national_event_id(1)] = p; }, ""},
+	};
+	for(auto const& k : cases) {
+		auto const craft = [&](sys::state& s) {
+			auto const p = add(s, {port});
+			auto const o = add(s, {trigger::scope_code::owner_scope_province, 4, prestige, 0, 0});
+			add(s, {prestige, 0, 0}); // a nation code alone, the key after the owner's
+			auto const pops = add(s, {trigger::scope_code::x_pop_scope_nation, 2, port});
+			k.place(s, p, o, pops);
+		};
+		auto s = sys::make_state();
+		fill_valid(*s);
+		craft(*s);
+		auto const checked = bytecode::validate_stores(*s);
+		if(*k.says == 0) {
+			EXPECT_TRUE(checked.valid) << k.what << ": " << checked.report;
+			EXPECT_TRUE(round_trip(craft)) << k.what;
+		} else {
+			EXPECT_FALSE(checked.valid) << k.what;
+			EXPECT_NE(checked.report.find(k.says), std::string::npos) << k.what << ": " << checked.report;
+			EXPECT_FALSE(round_trip(craft)) << k.what;
+		}
+	}
+}
+
 // An effect report names the code with its number, so a finding reads without the code table.
 TEST(bytecode_reports, effect_reports_name_the_code) {
 	struct named_case {

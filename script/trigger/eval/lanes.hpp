@@ -8,6 +8,8 @@
 // Reading a column through a slot gives a value of the slot's width: int32_t / float / bool for `one`
 // and ve::int_vector / ve::fp_vector / ve::vbitfield_type for four rows. Reading a column of ids
 // gives a slot again (`one` or `gath`), so links are followed by reading through the result.
+// A slot may carry the kind of its rows (a code's main slot does): it then reads only that kind's
+// columns, checked when the code compiles.
 // Scalar values mix freely with lanes (they are splatted), so a single `this` or payload is read once.
 #pragma once
 #include <cstdint>
@@ -16,22 +18,92 @@
 
 #include "core/state.hpp"
 #include "core/ve/ve.hpp"
+#include "script/trigger/codes.hpp"
 #include "script/trigger/eval/evaluator.hpp"
 
 namespace trigger {
 
-struct one {
+// Each shape also carries the kind of the rows it names: a slot of a fixed kind reads only columns of
+// that kind (reading another kind's column does not compile) and passes wherever a slot of any kind
+// is taken; `any` is a slot whose kind its code does not fix (`this`, `from`, a link's result).
+template<code_kind K = code_kind::any>
+struct one_of {
 	int32_t index = -1;
+	constexpr operator one_of<>() const noexcept requires(K != code_kind::any) { return {index}; }
 };
-struct contig {
+template<code_kind K = code_kind::any>
+struct contig_of {
 	int32_t first = 0;
+	constexpr operator contig_of<>() const noexcept requires(K != code_kind::any) { return {first}; }
 };
-struct gath {
+template<code_kind K = code_kind::any>
+struct gath_of {
 	ve::int_vector index;
+	operator gath_of<>() const noexcept requires(K != code_kind::any) { return {index}; }
 };
+using one = one_of<>;
+using contig = contig_of<>;
+using gath = gath_of<>;
 
 template<typename S>
-inline constexpr bool is_four = !std::is_same_v<S, one>;
+struct shape_of;
+template<code_kind K>
+struct shape_of<one_of<K>> {
+	static constexpr code_kind kind = K;
+	template<code_kind J>
+	using as = one_of<J>;
+};
+template<code_kind K>
+struct shape_of<contig_of<K>> {
+	static constexpr code_kind kind = K;
+	template<code_kind J>
+	using as = contig_of<J>;
+};
+template<code_kind K>
+struct shape_of<gath_of<K>> {
+	static constexpr code_kind kind = K;
+	template<code_kind J>
+	using as = gath_of<J>;
+};
+// Shape S naming rows of kind K.
+template<typename S, code_kind K>
+using kinded = typename shape_of<S>::template as<K>;
+// Shape S without a kind.
+template<typename S>
+using unkinded = kinded<S, code_kind::any>;
+
+template<typename S>
+inline constexpr bool is_one = std::is_same_v<unkinded<S>, one>;
+template<typename S>
+inline constexpr bool is_contig = std::is_same_v<unkinded<S>, contig>;
+template<typename S>
+inline constexpr bool is_four = !is_one<S>;
+
+// The same rows as a slot of kind K.
+template<code_kind K, typename S>
+inline kinded<S, K> with_kind(S s) {
+	if constexpr(is_contig<S>)
+		return {s.first};
+	else
+		return {s.index};
+}
+
+// The slot kind whose rows an id names; any for ids that no slot holds.
+template<typename Id>
+inline constexpr code_kind kind_of_id = code_kind::any;
+template<>
+inline constexpr code_kind kind_of_id<dcon::province_id> = code_kind::province;
+template<>
+inline constexpr code_kind kind_of_id<dcon::state_instance_id> = code_kind::state;
+template<>
+inline constexpr code_kind kind_of_id<dcon::pop_id> = code_kind::pop;
+template<>
+inline constexpr code_kind kind_of_id<dcon::nation_id> = code_kind::nation;
+template<>
+inline constexpr code_kind kind_of_id<dcon::rebel_faction_id> = code_kind::rebel;
+// Whether slot S may read columns indexed by Id.
+template<typename S, typename Id>
+inline constexpr bool reads_rows_of = shape_of<S>::kind == code_kind::any || shape_of<S>::kind == kind_of_id<Id>;
 
 // ---- lane configurations ----
 
@@ -52,25 +124,34 @@ using gathered_contiguous_this_lanes = lanes<gath, contig, true>;
 // The configuration that continues with a new primary slot (a scope's hand-over): a primary derived
 // per lane stays four lanes (gathered), a single one stays single; `this` and the width are kept.
 template<typename L, typename NewP>
-using with_primary = lanes<std::remove_cvref_t<NewP>, typename L::this_slot, L::four>;
+using with_primary = lanes<unkinded<std::remove_cvref_t<NewP>>, typename L::this_slot, L::four>;
 
 // ---- converting between the tables' slot types and the shapes ----
 
 inline one to_shape(int32_t i) { return one{i}; }
 inline contig to_shape(contiguous_slots c) { return contig{c.value}; }
 inline gath to_shape(gathered_slots g) { return gath{g.value}; }
-inline int32_t from_shape(one s) { return s.index; }
-inline contiguous_slots from_shape(contig s) { return contiguous_slots(s.first); }
-inline gathered_slots from_shape(gath s) { return gathered_slots(s.index); }
+template<code_kind K>
+inline int32_t from_shape(one_of<K> s) { return s.index; }
+template<code_kind K>
+inline contiguous_slots from_shape(contig_of<K> s) { return contiguous_slots(s.first); }
+template<code_kind K>
+inline gathered_slots from_shape(gath_of<K> s) { return gathered_slots(s.index); }
 
 // Lane k's row index.
-inline int32_t lane(one s, int32_t) { return s.index; }
-inline int32_t lane(contig s, int32_t k) { return s.first + k; }
-inline int32_t lane(gath s, int32_t k) { return s.index[k]; }
+template<code_kind K>
+inline int32_t lane(one_of<K> s, int32_t) { return s.index; }
+template<code_kind K>
+inline int32_t lane(contig_of<K> s, int32_t k) { return s.first + k; }
+template<code_kind K>
+inline int32_t lane(gath_of<K> s, int32_t k) { return s.index[k]; }
 // All four row indices as lanes (a single slot splatted).
-inline ve::int_vector indices(one s) { return ve::int_vector(s.index); }
-inline ve::int_vector indices(contig s) { return contiguous_slots(s.first).to_indices(); }
-inline ve::int_vector indices(gath s) { return s.index; }
+template<code_kind K>
+inline ve::int_vector indices(one_of<K> s) { return ve::int_vector(s.index); }
+template<code_kind K>
+inline ve::int_vector indices(contig_of<K> s) { return contiguous_slots(s.first).to_indices(); }
+template<code_kind K>
+inline ve::int_vector indices(gath_of<K> s) { return s.index; }
 
 // ---- scalar lane values and their four-lane packing ----
 
@@ -94,7 +175,8 @@ inline gath pack4(one a, one b, one c, one d) { return gath{ve::int_vector(a.ind
 // a plain column (services, walks, guarded reads).
 template<typename Id, typename S, typename F>
 inline auto apply(S s, F&& f) {
-	if constexpr(std::is_same_v<S, one>) {
+	static_assert(reads_rows_of<S, Id>, "a slot of one kind is read as another kind");
+	if constexpr(is_one<S>) {
 		return lane_value(f(Id::from_index(s.index)));
 	} else {
 		return pack4(lane_value(f(Id::from_index(lane(s, 0)))), lane_value(f(Id::from_index(lane(s, 1)))),
@@ -121,21 +203,24 @@ inline auto widen4(T const* p) {
 // A value column (or a link column) read through a slot.
 template<typename T, typename Id, uint32_t C, typename S>
 inline auto read(S s, dcon::column<T, Id, C> const& col) {
-	if constexpr(std::is_same_v<S, contig>)
+	static_assert(reads_rows_of<S, Id>, "a column is read through a slot of another kind");
+	if constexpr(is_contig<S>)
 		return detail::widen4(col.rows() + s.first);
 	else
 		return apply<Id>(s, [&](Id id) { return col[id]; });
 }
 template<typename T, typename Id, uint32_t C, typename S>
 inline auto read(S s, dcon::owned_by_container<dcon::column<T, Id, C>> const& col) {
-	if constexpr(std::is_same_v<S, contig>)
+	static_assert(reads_rows_of<S, Id>, "a column is read through a slot of another kind");
+	if constexpr(is_contig<S>)
 		return detail::widen4(col.rows() + s.first);
 	else
 		return apply<Id>(s, [&](Id id) { return col[id]; });
 }
 template<typename Id, uint32_t C, typename S>
 inline auto read(S s, dcon::bit_column<Id, C> const& col) {
-	if constexpr(std::is_same_v<S, contig>) {
+	static_assert(reads_rows_of<S, Id>, "a column is read through a slot of another kind");
+	if constexpr(is_contig<S>) {
 		if((s.first & 3) == 0)
 			return ve::load_bit_nibble(col.bits(), s.first);
 	}
@@ -144,14 +229,16 @@ inline auto read(S s, dcon::bit_column<Id, C> const& col) {
 // One key's row of an array property.
 template<typename T, typename Id, typename K, uint32_t C, typename S>
 inline auto read(S s, dcon::array_property<T, Id, K, C> const& arr, K key) {
-	if constexpr(std::is_same_v<S, contig>)
+	static_assert(reads_rows_of<S, Id>, "a column is read through a slot of another kind");
+	if constexpr(is_contig<S>)
 		return detail::widen4(arr.values(key.value) + 1 + s.first);
 	else
 		return apply<Id>(s, [&](Id id) { return arr.get(id, key); });
 }
 template<typename Id, typename K, uint32_t C, typename S>
 inline auto read(S s, dcon::bit_array_property<Id, K, C> const& arr, K key) {
-	if constexpr(std::is_same_v<S, contig>) {
+	static_assert(reads_rows_of<S, Id>, "a column is read through a slot of another kind");
+	if constexpr(is_contig<S>) {
 		if((s.first & 3) == 0)
 			return ve::load_bit_nibble(arr.bits(key.value), s.first);
 	}
@@ -159,17 +246,23 @@ inline auto read(S s, dcon::bit_array_property<Id, K, C> const& arr, K key) {
 }
 
 // The stored id value (index + 1) of a slot's rows.
-inline int32_t id_value(one s) { return s.index + 1; }
+template<code_kind K>
+inline int32_t id_value(one_of<K> s) { return s.index + 1; }
 template<typename S>
+	requires is_four<S>
 inline ve::int_vector id_value(S s) { return indices(s) + ve::int_vector(1); }
 
 // Whether two slots name the same row, lane by lane.
-inline bool same(one a, one b) { return a.index == b.index; }
+template<code_kind J, code_kind K>
+inline bool same(one_of<J> a, one_of<K> b) { return a.index == b.index; }
 template<typename A, typename B>
+	requires(is_four<A> || is_four<B>)
 inline ve::vbitfield_type same(A a, B b) { return indices(a) == indices(b); }
 // Whether a slot is empty (-1) lane by lane.
-inline bool is_empty(one s) { return s.index < 0; }
+template<code_kind K>
+inline bool is_empty(one_of<K> s) { return s.index < 0; }
 template<typename S>
+	requires is_four<S>
 inline ve::vbitfield_type is_empty(S s) { return indices(s) < ve::int_vector(0); }
 
 // ---- lane logic over bool and masks (a bool mixed with a mask is splatted) ----
@@ -189,8 +282,8 @@ template<typename V>
 inline V choose(bool m, V a, V b) { return m ? a : b; }
 inline ve::fp_vector choose(ve::vbitfield_type m, ve::fp_vector a, ve::fp_vector b) { return ve::select(m, a, b); }
 inline ve::int_vector choose(ve::vbitfield_type m, ve::int_vector a, ve::int_vector b) { return ve::select(m, a, b); }
-inline gath choose(ve::vbitfield_type m, gath a, gath b) { return gath{ve::select(m, a.index, b.index)}; }
 template<typename S>
+	requires requires { shape_of<S>::kind; }
 inline gath choose(ve::vbitfield_type m, S a, S b) { return gath{ve::select(m, indices(a), indices(b))}; }
 
 // A scalar or a mask as the table result of configuration L.

@@ -6,8 +6,10 @@
 //   1. includes trigger/eval/leaf_support.hpp (the shared helpers) and the rule queries it needs,
 //   2. defines the code with TRIGGER_LEAF(name) { ...body... }, a function template over the lane
 //      configuration L receiving (node, ws, p, t, f): p and t are slots of L's shapes (`one`,
-//      `contig` or `gath`, see trigger/eval/lanes.hpp), f is always `one`; the body returns a bool or
-//      a lane mask (bool is copied to four lanes where needed), computed with read/apply/compare_op/
+//      `contig` or `gath`, see trigger/eval/lanes.hpp), f is always `one`; p carries the main kind the
+//      code declares in trigger/code_list.inc, so reading another kind's column through it does not
+//      compile, and a slot whose index lies outside its kind's rows arrives empty; the body returns a
+//      bool or a lane mask (bool is copied to four lanes where needed), computed with read/apply/compare_op/
 //      compare_to_true so that the same text serves every table,
 //   3. ends with TRIGGER_INSTANTIATE(name) for each of its codes, inside namespace trigger. Each code
 //      is instantiated in exactly one file (a second one is a link error, a missing one an undefined
@@ -22,6 +24,7 @@
 #include "platform/assertion.hpp"
 #include "script/trigger/eval/entries.hpp"
 #include "script/trigger/eval/lanes.hpp"
+#include "script/trigger/eval/slot_kinds.hpp"
 
 namespace trigger {
 
@@ -42,17 +45,88 @@ struct code_def {
 	struct code_def<codes::name> {                                                                                             \
 		static constexpr bool defined = true;                                                                           \
 		template<typename L>                                                                                            \
-		static auto test(uint16_t const* node, sys::state const& ws, typename L::primary p, typename L::this_slot t,    \
-			one f);                                                                                                     \
+		static auto test(uint16_t const* node, sys::state const& ws,                                                    \
+			kinded<typename L::primary, main_kinds[codes::name]> p, typename L::this_slot t, one f);                   \
 	};                                                                                                                  \
 	template<typename L>                                                                                                \
-	auto code_def<codes::name>::test([[maybe_unused]] uint16_t const* node, [[maybe_unused]] sys::state const& ws,            \
-		[[maybe_unused]] typename L::primary p, [[maybe_unused]] typename L::this_slot t, [[maybe_unused]] one f)
+	auto code_def<codes::name>::test([[maybe_unused]] uint16_t const* node, [[maybe_unused]] sys::state const& ws,     \
+		[[maybe_unused]] kinded<typename L::primary, main_kinds[codes::name]> p, [[maybe_unused]] typename L::this_slot t, \
+		[[maybe_unused]] one f)
+
+// ---- slots as the kind their code reads them as ----
+
+// The rows of a slot kind.
+template<code_kind k>
+inline uint32_t rows_of(sys::state const& ws) noexcept {
+	static_assert(k != code_kind::any && k != code_kind::same);
+	if constexpr(k == code_kind::province)
+		return ws.container.province_size();
+	else if constexpr(k == code_kind::state)
+		return ws.container.state_instance_size();
+	else if constexpr(k == code_kind::pop)
+		return ws.container.pop_size();
+	else if constexpr(k == code_kind::nation)
+		return ws.container.nation_size();
+	else
+		return ws.container.rebel_faction_size();
+}
+// A slot read as kind k: an index outside [0, rows of k) is the empty slot, whatever put it there (an
+// event's `from` holding another kind, a stale id). One compare for a single slot, one per four lanes
+// for gathered ones and per block for contiguous ones (a block that runs past the rows goes lane by
+// lane); a slot of no fixed kind passes as it is.
+template<code_kind k>
+inline one as_kind(sys::state const& ws, one s) noexcept {
+	if constexpr(k == code_kind::any)
+		return s;
+	else
+		return uint32_t(s.index) < rows_of<k>(ws) ? s : one{};
+}
+template<code_kind k>
+inline gath as_kind(sys::state const& ws, gath s) noexcept {
+	if constexpr(k == code_kind::any) {
+		return s;
+	} else {
+		// With the sign bit flipped, a signed compare orders the indices as unsigned: -1 is past every row.
+		ve::int_vector const flip(INT32_MIN);
+		ve::int_vector const bound(int32_t(rows_of<k>(ws) ^ 0x80000000u));
+		return gath{ve::select((s.index ^ flip) < bound, s.index, ve::int_vector(-1))};
+	}
+}
+template<code_kind k>
+inline contig as_kind(sys::state const&, contig s) noexcept {
+	return s;
+}
+
+template<uint16_t code, typename L>
+inline typename L::result run_code(uint16_t const* node, sys::state const& ws, typename L::primary p,
+	typename L::this_slot t, one f);
+
+// A block that runs past its kind's rows goes lane by lane through the scalar form.
+template<uint16_t code, typename L>
+ve::vbitfield_type run_lanes(uint16_t const* node, sys::state const& ws, typename L::primary p, typename L::this_slot t,
+	one f) {
+	bool r[4];
+	for(int32_t k = 0; k < 4; ++k)
+		r[k] = run_code<code, scalar_lanes>(node, ws, one{lane(p, k)}, one{lane(t, k)}, f);
+	return ve::vbitfield_type(r[0], r[1], r[2], r[3]);
+}
 
 template<uint16_t code, typename L>
 inline typename L::result run_code(uint16_t const* node, sys::state const& ws, typename L::primary p,
 	typename L::this_slot t, one f) {
-	return to_result<L>(code_def<code>::template test<L>(node, ws, p, t, f));
+	constexpr code_kind main = main_kinds[code];
+	constexpr code_kind this_kind = other_kinds.this_slot[code];
+	if constexpr(L::four) {
+		bool past_rows = false;
+		if constexpr(main != code_kind::any && std::is_same_v<typename L::primary, contig>)
+			past_rows = uint32_t(p.first) + 4 > rows_of<main>(ws);
+		if constexpr(this_kind != code_kind::any && std::is_same_v<typename L::this_slot, contig>)
+			past_rows = past_rows || uint32_t(t.first) + 4 > rows_of<this_kind>(ws);
+		if(past_rows)
+			return run_lanes<code, L>(node, ws, p, t, f);
+	}
+	return to_result<L>(code_def<code>::template test<L>(node, ws, with_kind<main>(as_kind<main>(ws, p)), as_kind<this_kind>(ws, t),
+		as_kind<other_kinds.from_slot[code]>(ws, f)));
 }
 
 template<uint16_t code>

@@ -5,6 +5,19 @@ namespace trigger {
 
 using namespace leaf_support;
 
+// The demographics of a nation, state or province slot, by the slot's kind.
+template<typename S>
+auto const& demographics_of(sys::state const& ws, S) {
+	constexpr code_kind k = shape_of<S>::kind;
+	static_assert(k == code_kind::nation || k == code_kind::state || k == code_kind::province);
+	if constexpr(k == code_kind::nation)
+		return ws.container.nation.demographics;
+	else if constexpr(k == code_kind::state)
+		return ws.container.state_instance.demographics;
+	else
+		return ws.container.province.demographics;
+}
+
 TRIGGER_LEAF(strata_rich_pop) {
 	auto const type = read(p, ws.container.pop.poptype);
 	return compare_to_true(node[0], read(type, ws.container.pop_type.strata) == 2);
@@ -25,30 +38,20 @@ TRIGGER_LEAF(is_slave_pop) {
 	auto const slaves = lane_value(ws.culture_definitions.slaves);
 	return compare_to_true(node[0], same(read(p, ws.container.pop.poptype), slaves));
 }
-TRIGGER_LEAF(average_militancy_nation) {
-	return compare_values_float(node[0], average_of(p, ws.container.nation.demographics, demographics::militancy),
-		payload_float(node + 1));
-}
-TRIGGER_LEAF(average_militancy_state) {
-	return compare_values_float(node[0], average_of(p, ws.container.state_instance.demographics, demographics::militancy),
-		payload_float(node + 1));
-}
-TRIGGER_LEAF(average_militancy_province) {
-	return compare_values_float(node[0], average_of(p, ws.container.province.demographics, demographics::militancy),
-		payload_float(node + 1));
-}
-TRIGGER_LEAF(average_consciousness_nation) {
-	return compare_values_float(node[0], average_of(p, ws.container.nation.demographics, demographics::consciousness),
-		payload_float(node + 1));
-}
-TRIGGER_LEAF(average_consciousness_state) {
-	return compare_values_float(node[0],
-		average_of(p, ws.container.state_instance.demographics, demographics::consciousness), payload_float(node + 1));
-}
-TRIGGER_LEAF(average_consciousness_province) {
-	return compare_values_float(node[0], average_of(p, ws.container.province.demographics, demographics::consciousness),
-		payload_float(node + 1));
-}
+// The population-weighted average of a demographic key over the main slot's own demographics, for
+// the nation, state and province codes of one key alike.
+#define TRIGGER_DEMOGRAPHIC_AVERAGE(name, average, key)                                                                  \
+	TRIGGER_LEAF(name) {                                                                                                \
+		return compare_values_float(node[0], average(p, demographics_of(ws, p), demographics::key),                     \
+			payload_float(node + 1));                                                                                   \
+	}
+
+TRIGGER_DEMOGRAPHIC_AVERAGE(average_militancy_nation, average_of, militancy)
+TRIGGER_DEMOGRAPHIC_AVERAGE(average_militancy_state, average_of, militancy)
+TRIGGER_DEMOGRAPHIC_AVERAGE(average_militancy_province, average_of, militancy)
+TRIGGER_DEMOGRAPHIC_AVERAGE(average_consciousness_nation, average_of, consciousness)
+TRIGGER_DEMOGRAPHIC_AVERAGE(average_consciousness_state, average_of, consciousness)
+TRIGGER_DEMOGRAPHIC_AVERAGE(average_consciousness_province, average_of, consciousness)
 TRIGGER_LEAF(total_pops_nation) {
 	return compare_values_float(node[0], read(p, ws.container.nation.demographics, demographics::key(demographics::total)),
 		payload_float(node + 1));
@@ -102,48 +105,21 @@ TRIGGER_LEAF(luxury_needs_pop) {
 TRIGGER_LEAF(consciousness_pop) {
 	return compare_values_float(node[0], read(p, ws.container.pop.consciousness), payload_float(node + 1));
 }
-TRIGGER_LEAF(consciousness_province) {
-	return compare_values_float(node[0], unguarded_average_of(p, ws.container.province.demographics, demographics::consciousness),
-		payload_float(node + 1));
-}
-TRIGGER_LEAF(consciousness_state) {
-	return compare_values_float(node[0],
-		unguarded_average_of(p, ws.container.state_instance.demographics, demographics::consciousness), payload_float(node + 1));
-}
-TRIGGER_LEAF(consciousness_nation) {
-	return compare_values_float(node[0], unguarded_average_of(p, ws.container.nation.demographics, demographics::consciousness),
-		payload_float(node + 1));
-}
+TRIGGER_DEMOGRAPHIC_AVERAGE(consciousness_province, unguarded_average_of, consciousness)
+TRIGGER_DEMOGRAPHIC_AVERAGE(consciousness_state, unguarded_average_of, consciousness)
+TRIGGER_DEMOGRAPHIC_AVERAGE(consciousness_nation, unguarded_average_of, consciousness)
 TRIGGER_LEAF(literacy_pop) {
 	return compare_values_float(node[0], read(p, ws.container.pop.literacy), payload_float(node + 1));
 }
-TRIGGER_LEAF(literacy_province) {
-	return compare_values_float(node[0], unguarded_average_of(p, ws.container.province.demographics, demographics::literacy),
-		payload_float(node + 1));
-}
-TRIGGER_LEAF(literacy_state) {
-	return compare_values_float(node[0], unguarded_average_of(p, ws.container.state_instance.demographics, demographics::literacy),
-		payload_float(node + 1));
-}
-TRIGGER_LEAF(literacy_nation) {
-	return compare_values_float(node[0], unguarded_average_of(p, ws.container.nation.demographics, demographics::literacy),
-		payload_float(node + 1));
-}
+TRIGGER_DEMOGRAPHIC_AVERAGE(literacy_province, unguarded_average_of, literacy)
+TRIGGER_DEMOGRAPHIC_AVERAGE(literacy_state, unguarded_average_of, literacy)
+TRIGGER_DEMOGRAPHIC_AVERAGE(literacy_nation, unguarded_average_of, literacy)
 TRIGGER_LEAF(militancy_pop) {
 	return compare_values_float(node[0], read(p, ws.container.pop.militancy), payload_float(node + 1));
 }
-TRIGGER_LEAF(militancy_province) {
-	return compare_values_float(node[0], unguarded_average_of(p, ws.container.province.demographics, demographics::militancy),
-		payload_float(node + 1));
-}
-TRIGGER_LEAF(militancy_state) {
-	return compare_values_float(node[0], unguarded_average_of(p, ws.container.state_instance.demographics, demographics::militancy),
-		payload_float(node + 1));
-}
-TRIGGER_LEAF(militancy_nation) {
-	return compare_values_float(node[0], unguarded_average_of(p, ws.container.nation.demographics, demographics::militancy),
-		payload_float(node + 1));
-}
+TRIGGER_DEMOGRAPHIC_AVERAGE(militancy_province, unguarded_average_of, militancy)
+TRIGGER_DEMOGRAPHIC_AVERAGE(militancy_state, unguarded_average_of, militancy)
+TRIGGER_DEMOGRAPHIC_AVERAGE(militancy_nation, unguarded_average_of, militancy)
 TRIGGER_STRATA(rich_strata_life_needs_nation, life_needs, rich, nation)
 TRIGGER_STRATA(rich_strata_life_needs_state, life_needs, rich, state)
 TRIGGER_STRATA(rich_strata_life_needs_province, life_needs, rich, province)

@@ -307,6 +307,47 @@ TEST_F(core, state_neighbours_include_the_states_own_provinces) {
 	EXPECT_FALSE(run(ws, any_rated, 1));
 }
 
+// A slot whose index lies outside the rows of the kind its code reads it as (an event's from holding
+// another kind, a stale id) reads as the empty slot, whatever the column holds past the last row:
+// the main slot by the code's declared kind, `this` and `from` by the kinds the rows fix.
+TEST_F(core, slots_outside_their_kinds_rows_read_as_empty) {
+	int32_t const past_nations = eval_test::nation_count + 1;
+	int32_t const past_provinces = eval_test::province_count + 2;
+	// What the columns hold past the last row: what an unguarded read would see.
+	c.nation.rank[nth<dcon::nation_id>(past_nations)] = 5;
+	c.nation.prestige[nth<dcon::nation_id>(past_nations)] = 100.0f;
+	c.province.is_coast.set(nth<dcon::province_id>(past_provinces), true);
+	c.nation.prestige[nth<dcon::nation_id>(0)] = 1.0f;
+	c.nation.rank[nth<dcon::nation_id>(0)] = 3;
+	words const rank_5 = {uint16_t(tc::rank_nation | eq), 5};
+	words const port = is_port();
+	words const above_this = {uint16_t(tc::prestige_this_nation | ge)};
+	words const above_from = {uint16_t(tc::prestige_from_nation | ge)};
+	struct slot_case {
+		char const* what;
+		words const& node;
+		int32_t p, t, f;
+		bool expected;
+	};
+	for(auto const& k : {
+			slot_case{"main past the nations", rank_5, past_nations, -1, -1, false},
+			slot_case{"main far past the nations", rank_5, 1 << 24, -1, -1, false},
+			slot_case{"main past the provinces", port, past_provinces, -1, -1, false},
+			slot_case{"this past the nations", above_this, 0, past_nations, -1, true},
+			slot_case{"from past the nations", above_from, 0, -1, past_nations, true},
+			slot_case{"from far past the nations", above_from, 0, -1, 1 << 24, true},
+		}) {
+		EXPECT_EQ(run(ws, k.node, k.p, k.t, k.f), k.expected) << k.what;
+	}
+	// Gathered primaries: each lane on its own.
+	gathered_slots const g(ve::int_vector(past_nations, 0, 1 << 24, -1));
+	EXPECT_EQ(gathered_trigger_functions[tc::rank_nation](rank_5.data(), ws, g, -1, -1).bits(), 0b0000u);
+	words const rank_3 = {uint16_t(tc::rank_nation | eq), 3};
+	EXPECT_EQ(gathered_trigger_functions[tc::rank_nation](rank_3.data(), ws, g, -1, -1).bits(), 0b0010u);
+	words const rank_0 = {uint16_t(tc::rank_nation | eq), 0};
+	EXPECT_EQ(gathered_trigger_functions[tc::rank_nation](rank_0.data(), ws, g, -1, -1).bits(), 0b1101u);
+}
+
 TEST_F(core, slot_changing_scopes_and_missing_targets) {
 	set_life_ratings({{10, 200}});
 	EXPECT_EQ(first_adjacent_sea_zone(ws, nth<dcon::province_id>(0)), nth<dcon::province_id>(10));
