@@ -18,7 +18,6 @@ void parse_rebel_government_changes(token_generator& gen, error_handler& err, re
 void read_rebel_area(rebel_type_context& context, std::string_view value, error_handler& err, int32_t line);
 void read_rebel_defection(rebel_type_context& context, std::string_view value, error_handler& err, int32_t line);
 void read_rebel_independence(rebel_type_context& context, std::string_view value, error_handler& err, int32_t line);
-void read_rebel_ideology(rebel_type_context& context, std::string_view value, error_handler& err, int32_t line);
 void read_rebel_government_change(rebel_type_context& context, std::string_view from, association_type, std::string_view to,
 	error_handler& err, int32_t line);
 
