@@ -516,8 +516,10 @@ inline constexpr row keyword_rows[] = {
 	make_row("culture", SCOPE_TEXT("culture"),
 		form{.m = match::this_word, .main_kinds = pop_only, .by = pick::this_slot, .codes = {.province = codes::culture_pop_this_province, .state = codes::culture_pop_this_state, .pop = codes::culture_pop_this_pop, .nation = codes::culture_pop_this_nation},
 			.scope_text = SCOPE_TEXT("culture = this"), .pick_fail_text = SCOPE_TEXT("culture")},
+		// In a province the codes that compare the province's dominant culture: the nation codes that
+		// older compilers wrote here read the province as a nation.
 		form{.m = match::this_word, .main_kinds = province_only, .by = pick::this_slot,
-			.codes = {.province = codes::is_primary_culture_nation_this_province, .state = codes::is_primary_culture_nation_this_state, .pop = codes::is_primary_culture_nation_this_pop, .nation = codes::is_primary_culture_nation_this_nation},
+			.codes = {.province = codes::is_primary_culture_province_this_province, .state = codes::is_primary_culture_province_this_state, .pop = codes::is_primary_culture_province_this_pop, .nation = codes::is_primary_culture_province_this_nation},
 			.scope_text = SCOPE_TEXT("culture = this"), .pick_fail_text = SCOPE_TEXT("culture")},
 		from_form({.nation = codes::culture_from_nation}, SCOPE_TEXT("culture = from"), pop_only),
 		form{.m = match::word, .codes = {.province = codes::culture_reb_province, .state = codes::culture_reb_state, .pop = codes::culture_reb_pop, .nation = codes::culture_reb_nation}, .from_kinds = rebel_only, .word = "reb",

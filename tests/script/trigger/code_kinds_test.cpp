@@ -52,12 +52,7 @@ TEST(CodeKinds, KeywordRowsWriteEachLeafCodeOnlyUnderItsMainKind) {
 		if(!trigger::main_kind_fits(code, as_code_kind(main)))
 			mismatches.insert(std::string(trigger::code_name(code)) + " under " + std::string(trigger::slot_contents_name(main)));
 	}
-	// `culture = this` in a province writes the nation codes of `primary_culture = this`, whose test
-	// reads the main slot as a nation: the one place where the rows disagree with the evaluator.
-	std::set<std::string> const known = {"is_primary_culture_nation_this_nation under province",
-		"is_primary_culture_nation_this_pop under province", "is_primary_culture_nation_this_province under province",
-		"is_primary_culture_nation_this_state under province"};
-	EXPECT_EQ(mismatches, known);
+	EXPECT_TRUE(mismatches.empty()) << ::testing::PrintToString(mismatches);
 }
 
 TEST(CodeKinds, ScopeRowsAgreeWithTheDeclaredMainAndMemberKinds) {

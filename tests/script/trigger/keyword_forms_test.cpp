@@ -264,7 +264,7 @@ keyword_case const cases[] = {
 	{"culture = THIS", N, N, E, {}, SCOPE("culture = this", "nation")},
 	{"culture = this", O, E, E, {}, SCOPE_TIGHT("culture", "empty")},
 	{"culture = this", O, N, E, {tc::culture_pop_this_nation | no_payload | eq}, ""},
-	{"culture = this", P, O, E, {tc::is_primary_culture_nation_this_pop | no_payload | eq}, ""},
+	{"culture = this", P, O, E, {tc::is_primary_culture_province_this_pop | no_payload | eq}, ""},
 	{"culture = from", O, E, N, {tc::culture_from_nation | no_payload | eq}, ""},
 	{"culture = from", P, E, N, {}, SCOPE("culture = from", "province")},
 	{"culture = reb", O, E, N, {}, SCOPE("culture = reb", "pop")},
