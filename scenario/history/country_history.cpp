@@ -13,6 +13,8 @@ namespace {
 
 constexpr auto province_too_large = make_report("Province id ", report::name, " is too large (", report::file, " line ",
 	report::line, ")\n");
+// The history readers keep their reports letter for letter, double space before "(" included: these
+// are the texts that existing logs of these reports show.
 constexpr auto invalid_culture = make_report("invalid culture ", report::name, " encountered  (", report::file, " line ",
 	report::line, ")\n");
 constexpr auto invalid_religion = make_report("invalid religion ", report::name, " encountered  (", report::file, " line ",

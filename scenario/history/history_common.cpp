@@ -66,6 +66,7 @@ dcon::nation_id get_or_create_nation(sys::state& state, dcon::national_identity_
 }
 
 bool tag_nation(scenario_building_context& ctx, std::string_view tag, error_handler& err, int32_t line, dcon::nation_id& out) {
+	// Kept letter for letter, double space included: the text existing logs show.
 	static constexpr auto invalid_tag =
 		make_report("invalid tag ", report::name, " encountered  (", report::file, " line ", report::line, ")\n");
 	auto const identity = identity_of_tag(ctx, tag);

@@ -61,6 +61,7 @@ constexpr auto general_in_navy = make_report("Cannot attach an general to a navy
 constexpr auto invalid_trait = make_report("Invalid leader trait ", report::name, " (", report::file, " line ", report::line, ")\n");
 constexpr auto neither_land_nor_sea = make_report("Leader of type neither land nor sea (", report::file, " line ", report::line,
 	")\n");
+// Kept letter for letter, double space included: the text existing logs show.
 constexpr auto invalid_tag_key = make_report("invalid tag ", report::name, " encountered  (", report::file, ")\n");
 constexpr auto regiment_without_type = make_report("Army defined in ", report::name,
 	" has a regiment, that does not have a valid type (", report::file, ")\n");

@@ -14,6 +14,7 @@ namespace parsers {
 
 namespace {
 
+// Kept letter for letter, "type type" and double space included: the text existing logs show.
 constexpr auto invalid_cb = make_report("invalid cb type type ", report::name, " encountered  (", report::file, " line ",
 	report::line, ")\n");
 constexpr auto invalid_goal_province = make_report("history wargoal given an invalid province id (", report::file, ", line ",
