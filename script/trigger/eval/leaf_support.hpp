@@ -477,4 +477,18 @@ auto strata_value(sys::state const& ws, S p) {
 			payload_float(node + 1));                                                                                   \
 	}
 
+// A family of four codes, one per kind of the this slot, whose test is written once over
+// `this_nation`: the nation the this slot holds, or the owner of the state, province or pop it holds.
+// The codes are `prefix` suffixed by that kind.
+#define TRIGGER_THIS_NATION_LEAF(prefix, kind, ...)                                                                    \
+	TRIGGER_LEAF(prefix##_##kind) {                                                                                    \
+		auto const this_nation = nation_of<slot_kind::kind>(ws, t);                                                    \
+		__VA_ARGS__                                                                                                     \
+	}
+#define TRIGGER_THIS_NATION_FAMILY(prefix, ...)                                                                        \
+	TRIGGER_THIS_NATION_LEAF(prefix, nation, __VA_ARGS__)                                                              \
+	TRIGGER_THIS_NATION_LEAF(prefix, state, __VA_ARGS__)                                                               \
+	TRIGGER_THIS_NATION_LEAF(prefix, province, __VA_ARGS__)                                                            \
+	TRIGGER_THIS_NATION_LEAF(prefix, pop, __VA_ARGS__)
+
 } // namespace trigger::leaf_support

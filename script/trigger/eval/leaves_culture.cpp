@@ -57,18 +57,8 @@ TRIGGER_LEAF(culture_reb_nation) {
 TRIGGER_LEAF(culture_from_nation) {
 	return compare_to_true(node[0], accepts_lanes(ws, f, read(p, ws.container.pop.culture)));
 }
-TRIGGER_LEAF(culture_pop_this_nation) {
-	return compare_to_true(node[0], accepts_lanes(ws, nation_of<sk::nation>(ws, t), read(p, ws.container.pop.culture)));
-}
-TRIGGER_LEAF(culture_pop_this_state) {
-	return compare_to_true(node[0], accepts_lanes(ws, nation_of<sk::state>(ws, t), read(p, ws.container.pop.culture)));
-}
-TRIGGER_LEAF(culture_pop_this_pop) {
-	return compare_to_true(node[0], accepts_lanes(ws, nation_of<sk::pop>(ws, t), read(p, ws.container.pop.culture)));
-}
-TRIGGER_LEAF(culture_pop_this_province) {
-	return compare_to_true(node[0], accepts_lanes(ws, nation_of<sk::province>(ws, t), read(p, ws.container.pop.culture)));
-}
+TRIGGER_THIS_NATION_FAMILY(culture_pop_this,
+	return compare_to_true(node[0], accepts_lanes(ws, this_nation, read(p, ws.container.pop.culture)));)
 TRIGGER_LEAF(culture_group_nation) {
 	return compare_to_true(node[0], same(group_of(ws, primary_culture(ws, p)), payload_slot(node[1])));
 }

@@ -29,18 +29,7 @@ TRIGGER_LEAF(military_access_tag_nation) {
 TRIGGER_LEAF(military_access_from_nation) {
 	return compare_to_true(node[0], access_lanes(ws, p, f));
 }
-TRIGGER_LEAF(military_access_this_nation) {
-	return compare_to_true(node[0], access_lanes(ws, p, nation_of<sk::nation>(ws, t)));
-}
-TRIGGER_LEAF(military_access_this_state) {
-	return compare_to_true(node[0], access_lanes(ws, p, nation_of<sk::state>(ws, t)));
-}
-TRIGGER_LEAF(military_access_this_province) {
-	return compare_to_true(node[0], access_lanes(ws, p, nation_of<sk::province>(ws, t)));
-}
-TRIGGER_LEAF(military_access_this_pop) {
-	return compare_to_true(node[0], access_lanes(ws, p, nation_of<sk::pop>(ws, t)));
-}
+TRIGGER_THIS_NATION_FAMILY(military_access_this, return compare_to_true(node[0], access_lanes(ws, p, this_nation));)
 TRIGGER_LEAF(neighbour_tag_nation) {
 	return compare_to_true(node[0], neighbours(ws, p, holder_of(ws, payload_slot(node[1]))));
 }
@@ -59,18 +48,8 @@ TRIGGER_LEAF(in_sphere_tag_nation) {
 TRIGGER_LEAF(in_sphere_from_nation) {
 	return compare_to_true(node[0], same(read(p, ws.container.nation.in_sphere_of), f));
 }
-TRIGGER_LEAF(in_sphere_this_nation) {
-	return compare_to_true(node[0], same(read(p, ws.container.nation.in_sphere_of), nation_of<sk::nation>(ws, t)));
-}
-TRIGGER_LEAF(in_sphere_this_province) {
-	return compare_to_true(node[0], same(read(p, ws.container.nation.in_sphere_of), nation_of<sk::province>(ws, t)));
-}
-TRIGGER_LEAF(in_sphere_this_state) {
-	return compare_to_true(node[0], same(read(p, ws.container.nation.in_sphere_of), nation_of<sk::state>(ws, t)));
-}
-TRIGGER_LEAF(in_sphere_this_pop) {
-	return compare_to_true(node[0], same(read(p, ws.container.nation.in_sphere_of), nation_of<sk::pop>(ws, t)));
-}
+TRIGGER_THIS_NATION_FAMILY(in_sphere_this,
+	return compare_to_true(node[0], same(read(p, ws.container.nation.in_sphere_of), this_nation));)
 TRIGGER_LEAF(can_create_vassals_nation) {
 	return compare_to_true(node[0], apply<dcon::nation_id>(p, [&](dcon::nation_id n) { return can_create_vassals(ws, n); }));
 }

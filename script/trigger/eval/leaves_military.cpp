@@ -25,18 +25,7 @@ TRIGGER_LEAF(casus_belli_tag_nation) {
 TRIGGER_LEAF(casus_belli_from_nation) {
 	return compare_to_true(node[0], cb_lanes(ws, p, f));
 }
-TRIGGER_LEAF(casus_belli_this_nation) {
-	return compare_to_true(node[0], cb_lanes(ws, p, nation_of<sk::nation>(ws, t)));
-}
-TRIGGER_LEAF(casus_belli_this_state) {
-	return compare_to_true(node[0], cb_lanes(ws, p, nation_of<sk::state>(ws, t)));
-}
-TRIGGER_LEAF(casus_belli_this_province) {
-	return compare_to_true(node[0], cb_lanes(ws, p, nation_of<sk::province>(ws, t)));
-}
-TRIGGER_LEAF(casus_belli_this_pop) {
-	return compare_to_true(node[0], cb_lanes(ws, p, nation_of<sk::pop>(ws, t)));
-}
+TRIGGER_THIS_NATION_FAMILY(casus_belli_this, return compare_to_true(node[0], cb_lanes(ws, p, this_nation));)
 TRIGGER_LEAF(is_blockaded_province) {
 	return compare_to_true(node[0], read(p, ws.container.province.is_blockaded));
 }
@@ -49,36 +38,14 @@ TRIGGER_LEAF(units_in_province_province) {
 TRIGGER_LEAF(units_in_province_from_nation) {
 	return compare_to_true(node[0], units_lanes(ws, p, f));
 }
-TRIGGER_LEAF(units_in_province_this_nation) {
-	return compare_to_true(node[0], units_lanes(ws, p, nation_of<sk::nation>(ws, t)));
-}
-TRIGGER_LEAF(units_in_province_this_province) {
-	return compare_to_true(node[0], units_lanes(ws, p, nation_of<sk::province>(ws, t)));
-}
-TRIGGER_LEAF(units_in_province_this_state) {
-	return compare_to_true(node[0], units_lanes(ws, p, nation_of<sk::state>(ws, t)));
-}
-TRIGGER_LEAF(units_in_province_this_pop) {
-	return compare_to_true(node[0], units_lanes(ws, p, nation_of<sk::pop>(ws, t)));
-}
+TRIGGER_THIS_NATION_FAMILY(units_in_province_this, return compare_to_true(node[0], units_lanes(ws, p, this_nation));)
 TRIGGER_LEAF(war_with_tag_nation) {
 	return compare_to_true(node[0], war_lanes(ws, holder_of(ws, payload_slot(node[1])), p));
 }
 TRIGGER_LEAF(war_with_from_nation) {
 	return compare_to_true(node[0], war_lanes(ws, p, f));
 }
-TRIGGER_LEAF(war_with_this_nation) {
-	return compare_to_true(node[0], war_lanes(ws, p, nation_of<sk::nation>(ws, t)));
-}
-TRIGGER_LEAF(war_with_this_province) {
-	return compare_to_true(node[0], war_lanes(ws, p, nation_of<sk::province>(ws, t)));
-}
-TRIGGER_LEAF(war_with_this_state) {
-	return compare_to_true(node[0], war_lanes(ws, p, nation_of<sk::state>(ws, t)));
-}
-TRIGGER_LEAF(war_with_this_pop) {
-	return compare_to_true(node[0], war_lanes(ws, p, nation_of<sk::pop>(ws, t)));
-}
+TRIGGER_THIS_NATION_FAMILY(war_with_this, return compare_to_true(node[0], war_lanes(ws, p, this_nation));)
 TRIGGER_LEAF(unit_in_battle_province) {
 	return test_never(node[0]);
 }
@@ -107,18 +74,7 @@ TRIGGER_LEAF(truce_with_tag_nation) {
 TRIGGER_LEAF(truce_with_from_nation) {
 	return compare_to_true(node[0], truce_lanes(ws, p, f));
 }
-TRIGGER_LEAF(truce_with_this_nation) {
-	return compare_to_true(node[0], truce_lanes(ws, p, nation_of<sk::nation>(ws, t)));
-}
-TRIGGER_LEAF(truce_with_this_province) {
-	return compare_to_true(node[0], truce_lanes(ws, p, nation_of<sk::province>(ws, t)));
-}
-TRIGGER_LEAF(truce_with_this_state) {
-	return compare_to_true(node[0], truce_lanes(ws, p, nation_of<sk::state>(ws, t)));
-}
-TRIGGER_LEAF(truce_with_this_pop) {
-	return compare_to_true(node[0], truce_lanes(ws, p, nation_of<sk::pop>(ws, t)));
-}
+TRIGGER_THIS_NATION_FAMILY(truce_with_this, return compare_to_true(node[0], truce_lanes(ws, p, this_nation));)
 TRIGGER_LEAF(has_leader_nation) {
 	auto const name = dcon::unit_name_id(uint32_t(payload_int32(node + 1)) + 1u);
 	return compare_to_true(node[0],

@@ -38,18 +38,7 @@ TRIGGER_LEAF(prestige_nation) {
 TRIGGER_LEAF(prestige_from_nation) {
 	return prestige_against(ws, node[0], p, f);
 }
-TRIGGER_LEAF(prestige_this_nation) {
-	return prestige_against(ws, node[0], p, nation_of<sk::nation>(ws, t));
-}
-TRIGGER_LEAF(prestige_this_state) {
-	return prestige_against(ws, node[0], p, nation_of<sk::state>(ws, t));
-}
-TRIGGER_LEAF(prestige_this_province) {
-	return prestige_against(ws, node[0], p, nation_of<sk::province>(ws, t));
-}
-TRIGGER_LEAF(prestige_this_pop) {
-	return prestige_against(ws, node[0], p, nation_of<sk::pop>(ws, t));
-}
+TRIGGER_THIS_NATION_FAMILY(prestige_this, return prestige_against(ws, node[0], p, this_nation);)
 TRIGGER_LEAF(badboy_nation) {
 	return compare_values_float(node[0], read(p, ws.container.nation.infamy), payload_float(node + 1));
 }

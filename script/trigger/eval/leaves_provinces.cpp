@@ -98,18 +98,8 @@ TRIGGER_LEAF(controls_nation) {
 TRIGGER_LEAF(is_core_nation) {
 	return compare_to_true(node[0], core_of_identity_lanes(ws, payload_slot(node[1]), identity_of(ws, p)));
 }
-TRIGGER_LEAF(is_core_province_this_nation) {
-	return compare_to_true(node[0], core_of_identity_lanes(ws, p, identity_of(ws, nation_of<sk::nation>(ws, t))));
-}
-TRIGGER_LEAF(is_core_province_this_state) {
-	return compare_to_true(node[0], core_of_identity_lanes(ws, p, identity_of(ws, nation_of<sk::state>(ws, t))));
-}
-TRIGGER_LEAF(is_core_province_this_province) {
-	return compare_to_true(node[0], core_of_identity_lanes(ws, p, identity_of(ws, nation_of<sk::province>(ws, t))));
-}
-TRIGGER_LEAF(is_core_province_this_pop) {
-	return compare_to_true(node[0], core_of_identity_lanes(ws, p, identity_of(ws, nation_of<sk::pop>(ws, t))));
-}
+TRIGGER_THIS_NATION_FAMILY(is_core_province_this,
+	return compare_to_true(node[0], core_of_identity_lanes(ws, p, identity_of(ws, this_nation)));)
 TRIGGER_LEAF(is_core_province_from_nation) {
 	return compare_to_true(node[0], core_of_identity_lanes(ws, p, identity_of(ws, f)));
 }
@@ -149,18 +139,8 @@ TRIGGER_LEAF(owned_by_tag_province) {
 TRIGGER_LEAF(owned_by_province_from_nation) {
 	return compare_to_true(node[0], same(province_owner(ws, p), f));
 }
-TRIGGER_LEAF(owned_by_province_this_nation) {
-	return compare_to_true(node[0], same(province_owner(ws, p), nation_of<sk::nation>(ws, t)));
-}
-TRIGGER_LEAF(owned_by_province_this_province) {
-	return compare_to_true(node[0], same(province_owner(ws, p), nation_of<sk::province>(ws, t)));
-}
-TRIGGER_LEAF(owned_by_province_this_state) {
-	return compare_to_true(node[0], same(province_owner(ws, p), nation_of<sk::state>(ws, t)));
-}
-TRIGGER_LEAF(owned_by_province_this_pop) {
-	return compare_to_true(node[0], same(province_owner(ws, p), nation_of<sk::pop>(ws, t)));
-}
+TRIGGER_THIS_NATION_FAMILY(owned_by_province_this,
+	return compare_to_true(node[0], same(province_owner(ws, p), this_nation));)
 TRIGGER_LEAF(continent_nation) {
 	return compare_to_true(node[0], same(continent_of_capital(ws, p), payload_slot(node[1])));
 }
@@ -228,18 +208,8 @@ TRIGGER_LEAF(controlled_by_tag_province) {
 TRIGGER_LEAF(controlled_by_from_nation) {
 	return compare_to_true(node[0], same(read(p, ws.container.province_control.nation), f));
 }
-TRIGGER_LEAF(controlled_by_this_nation) {
-	return compare_to_true(node[0], same(read(p, ws.container.province_control.nation), nation_of<sk::nation>(ws, t)));
-}
-TRIGGER_LEAF(controlled_by_this_province) {
-	return compare_to_true(node[0], same(read(p, ws.container.province_control.nation), nation_of<sk::province>(ws, t)));
-}
-TRIGGER_LEAF(controlled_by_this_state) {
-	return compare_to_true(node[0], same(read(p, ws.container.province_control.nation), nation_of<sk::state>(ws, t)));
-}
-TRIGGER_LEAF(controlled_by_this_pop) {
-	return compare_to_true(node[0], same(read(p, ws.container.province_control.nation), nation_of<sk::pop>(ws, t)));
-}
+TRIGGER_THIS_NATION_FAMILY(controlled_by_this,
+	return compare_to_true(node[0], same(read(p, ws.container.province_control.nation), this_nation));)
 TRIGGER_LEAF(controlled_by_owner_province) {
 	return compare_to_true(node[0], same(read(p, ws.container.province_control.nation), province_owner(ws, p)));
 }
