@@ -491,4 +491,31 @@ auto strata_value(sys::state const& ws, S p) {
 	TRIGGER_THIS_NATION_LEAF(prefix, province, __VA_ARGS__)                                                            \
 	TRIGGER_THIS_NATION_LEAF(prefix, pop, __VA_ARGS__)
 
+// The demographics of a nation, state or province slot, by the slot's kind.
+template<typename S>
+auto const& demographics_of(sys::state const& ws, S) {
+	constexpr code_kind k = shape_of<S>::kind;
+	static_assert(k == code_kind::nation || k == code_kind::state || k == code_kind::province);
+	if constexpr(k == code_kind::nation)
+		return ws.container.nation.demographics;
+	else if constexpr(k == code_kind::state)
+		return ws.container.state_instance.demographics;
+	else
+		return ws.container.province.demographics;
+}
+
+// A family of three codes, for a nation, state and province main slot, whose test is written once
+// over `demographics_of(ws, p)`, the main slot's own demographics. The codes are `prefix` suffixed by
+// the main slot's kind.
+#define TRIGGER_MAIN_DEMOGRAPHICS_FAMILY(prefix, ...)                                                                  \
+	TRIGGER_LEAF(prefix##_nation) {                                                                                    \
+		__VA_ARGS__                                                                                                     \
+	}                                                                                                                   \
+	TRIGGER_LEAF(prefix##_state) {                                                                                     \
+		__VA_ARGS__                                                                                                     \
+	}                                                                                                                   \
+	TRIGGER_LEAF(prefix##_province) {                                                                                  \
+		__VA_ARGS__                                                                                                     \
+	}
+
 } // namespace trigger::leaf_support

@@ -8,16 +8,8 @@ using namespace leaf_support;
 TRIGGER_LEAF(cash_reserves_pop) {
 	return compare_values_float(node[0], 100.0f, payload_float(node + 1));
 }
-TRIGGER_LEAF(unemployment_nation) {
-	return compare_values_float(node[0], unemployment_of(p, ws.container.nation.demographics), payload_float(node + 1));
-}
-TRIGGER_LEAF(unemployment_state) {
-	return compare_values_float(node[0], unemployment_of(p, ws.container.state_instance.demographics),
-		payload_float(node + 1));
-}
-TRIGGER_LEAF(unemployment_province) {
-	return compare_values_float(node[0], unemployment_of(p, ws.container.province.demographics), payload_float(node + 1));
-}
+TRIGGER_MAIN_DEMOGRAPHICS_FAMILY(unemployment,
+	return compare_values_float(node[0], unemployment_of(p, demographics_of(ws, p)), payload_float(node + 1));)
 TRIGGER_LEAF(unemployment_pop) {
 	// 1 - employment / size for pop types with unemployment; 0 otherwise and for pops of no size.
 	auto const type = read(p, ws.container.pop.poptype);

@@ -179,35 +179,17 @@ TRIGGER_LEAF(party_loyalty_from_province) {
 TRIGGER_LEAF(party_loyalty_province_from_nation) {
 	return compare_values_float_short(node[0], province_loyalty(ws, p, node[2]), int16_t(node[1]));
 }
-TRIGGER_LEAF(variable_ideology_name_nation) {
+TRIGGER_MAIN_DEMOGRAPHICS_FAMILY(variable_ideology_name,
 	auto const k = demographics::to_key(ws, dcon::ideology_id(node[1]));
-	return compare_values_float(node[0], share_of(p, ws.container.nation.demographics, k), payload_float(node + 2));
-}
-TRIGGER_LEAF(variable_ideology_name_state) {
-	auto const k = demographics::to_key(ws, dcon::ideology_id(node[1]));
-	return compare_values_float(node[0], share_of(p, ws.container.state_instance.demographics, k), payload_float(node + 2));
-}
-TRIGGER_LEAF(variable_ideology_name_province) {
-	auto const k = demographics::to_key(ws, dcon::ideology_id(node[1]));
-	return compare_values_float(node[0], share_of(p, ws.container.province.demographics, k), payload_float(node + 2));
-}
+	return compare_values_float(node[0], share_of(p, demographics_of(ws, p), k), payload_float(node + 2));)
 // A pop's demographics hold shares already.
 TRIGGER_LEAF(variable_ideology_name_pop) {
 	auto const k = demographics::pop_key(ws, dcon::ideology_id(node[1]));
 	return compare_values_float(node[0], read(p, ws.container.pop.demographics, k), payload_float(node + 2));
 }
-TRIGGER_LEAF(variable_issue_name_nation) {
+TRIGGER_MAIN_DEMOGRAPHICS_FAMILY(variable_issue_name,
 	auto const k = demographics::to_key(ws, dcon::issue_option_id(node[1]));
-	return compare_values_float(node[0], share_of(p, ws.container.nation.demographics, k), payload_float(node + 2));
-}
-TRIGGER_LEAF(variable_issue_name_state) {
-	auto const k = demographics::to_key(ws, dcon::issue_option_id(node[1]));
-	return compare_values_float(node[0], share_of(p, ws.container.state_instance.demographics, k), payload_float(node + 2));
-}
-TRIGGER_LEAF(variable_issue_name_province) {
-	auto const k = demographics::to_key(ws, dcon::issue_option_id(node[1]));
-	return compare_values_float(node[0], share_of(p, ws.container.province.demographics, k), payload_float(node + 2));
-}
+	return compare_values_float(node[0], share_of(p, demographics_of(ws, p), k), payload_float(node + 2));)
 TRIGGER_LEAF(variable_issue_name_pop) {
 	auto const k = demographics::pop_key(ws, dcon::issue_option_id(node[1]));
 	return compare_values_float(node[0], read(p, ws.container.pop.demographics, k), payload_float(node + 2));

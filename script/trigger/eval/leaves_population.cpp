@@ -5,19 +5,6 @@ namespace trigger {
 
 using namespace leaf_support;
 
-// The demographics of a nation, state or province slot, by the slot's kind.
-template<typename S>
-auto const& demographics_of(sys::state const& ws, S) {
-	constexpr code_kind k = shape_of<S>::kind;
-	static_assert(k == code_kind::nation || k == code_kind::state || k == code_kind::province);
-	if constexpr(k == code_kind::nation)
-		return ws.container.nation.demographics;
-	else if constexpr(k == code_kind::state)
-		return ws.container.state_instance.demographics;
-	else
-		return ws.container.province.demographics;
-}
-
 TRIGGER_LEAF(strata_rich_pop) {
 	auto const type = read(p, ws.container.pop.poptype);
 	return compare_to_true(node[0], read(type, ws.container.pop_type.strata) == 2);
@@ -52,18 +39,9 @@ TRIGGER_DEMOGRAPHIC_AVERAGE(average_militancy_province, average_of, militancy)
 TRIGGER_DEMOGRAPHIC_AVERAGE(average_consciousness_nation, average_of, consciousness)
 TRIGGER_DEMOGRAPHIC_AVERAGE(average_consciousness_state, average_of, consciousness)
 TRIGGER_DEMOGRAPHIC_AVERAGE(average_consciousness_province, average_of, consciousness)
-TRIGGER_LEAF(total_pops_nation) {
-	return compare_values_float(node[0], read(p, ws.container.nation.demographics, demographics::key(demographics::total)),
-		payload_float(node + 1));
-}
-TRIGGER_LEAF(total_pops_state) {
-	return compare_values_float(node[0],
-		read(p, ws.container.state_instance.demographics, demographics::key(demographics::total)), payload_float(node + 1));
-}
-TRIGGER_LEAF(total_pops_province) {
-	return compare_values_float(node[0], read(p, ws.container.province.demographics, demographics::key(demographics::total)),
-		payload_float(node + 1));
-}
+TRIGGER_MAIN_DEMOGRAPHICS_FAMILY(total_pops,
+	return compare_values_float(node[0], read(p, demographics_of(ws, p), demographics::key(demographics::total)),
+		payload_float(node + 1));)
 TRIGGER_LEAF(total_pops_pop) {
 	return compare_values_float(node[0],
 		read(pop_location(ws, p), ws.container.province.demographics, demographics::key(demographics::total)),
@@ -156,18 +134,9 @@ TRIGGER_STRATA(poor_strata_luxury_needs_nation, luxury_needs, poor, nation)
 TRIGGER_STRATA(poor_strata_luxury_needs_state, luxury_needs, poor, state)
 TRIGGER_STRATA(poor_strata_luxury_needs_province, luxury_needs, poor, province)
 TRIGGER_STRATA(poor_strata_luxury_needs_pop, luxury_needs, poor, pop)
-TRIGGER_LEAF(variable_pop_type_name_nation) {
+TRIGGER_MAIN_DEMOGRAPHICS_FAMILY(variable_pop_type_name,
 	auto const k = demographics::to_key(ws, dcon::pop_type_id(node[1]));
-	return compare_values_float(node[0], share_of(p, ws.container.nation.demographics, k), payload_float(node + 2));
-}
-TRIGGER_LEAF(variable_pop_type_name_state) {
-	auto const k = demographics::to_key(ws, dcon::pop_type_id(node[1]));
-	return compare_values_float(node[0], share_of(p, ws.container.state_instance.demographics, k), payload_float(node + 2));
-}
-TRIGGER_LEAF(variable_pop_type_name_province) {
-	auto const k = demographics::to_key(ws, dcon::pop_type_id(node[1]));
-	return compare_values_float(node[0], share_of(p, ws.container.province.demographics, k), payload_float(node + 2));
-}
+	return compare_values_float(node[0], share_of(p, demographics_of(ws, p), k), payload_float(node + 2));)
 TRIGGER_LEAF(variable_pop_type_name_pop) {
 	// The share in the pop's province, not of the pop itself.
 	auto const k = demographics::to_key(ws, dcon::pop_type_id(node[1]));
