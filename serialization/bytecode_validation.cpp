@@ -603,19 +603,23 @@ struct checker {
 		return std::string(trigger::slot_contents_name(trigger::slot_contents(int32_t(k))));
 	}
 
+	// A scope open during the walk below: where it ends and the main kind of its members.
+	struct kind_scope {
+		size_t end;
+		trigger::code_kind members;
+	};
+	std::vector<kind_scope> kind_scopes; // reused from one condition to the next
+
 	// Walks a condition whose main slot holds `main` through its scopes (each sets its members' main
-	// kind) and refuses the first code that reads its main slot as another kind. The structure was
-	// checked before, so sizes are trusted here. Scripted conditions are compiled without kinds and
-	// are not entered.
-	bool check_main_kinds(dcon::trigger_key key, trigger::code_kind main, std::string const& holder) {
+	// kind) and refuses the first code that reads its main slot as another kind; `what` and `number`
+	// name the holder in the report. The structure was checked before, so sizes are trusted here.
+	// Scripted conditions are compiled without kinds and are not entered.
+	bool check_main_kinds(dcon::trigger_key key, trigger::code_kind main, char const* what, size_t number) {
 		if(!key || !key_in_range(key))
 			return true;
 		auto const& data = ws.trigger_data;
-		struct open_scope {
-			size_t end;
-			trigger::code_kind members;
-		};
-		std::vector<open_scope> open;
+		auto& open = kind_scopes;
+		open.clear();
 		size_t pos = size_t(ws.trigger_data_indices[key.value]);
 		do {
 			while(!open.empty() && pos == open.back().end) {
@@ -626,9 +630,9 @@ struct checker {
 			trigger::code_kind const k = open.empty() ? main : open.back().members;
 			uint16_t const code = data[pos] & trigger::code_mask;
 			if(!trigger::main_kind_fits(code, k))
-				return fail(holder + ": condition " + std::to_string(key.value) + ": code " + trigger::code_label(code) +
-					" at word " + std::to_string(pos) + " reads its main slot as a " + kind_name(trigger::main_kinds[code]) +
-					", which holds a " + kind_name(k) + " there");
+				return fail(std::string(what) + " " + std::to_string(number) + ": condition " + std::to_string(key.value) +
+					": code " + trigger::code_label(code) + " at word " + std::to_string(pos) + " reads its main slot as a " +
+					kind_name(trigger::main_kinds[code]) + ", which holds a " + kind_name(k) + " there");
 			if(code < trigger::first_scope_code) {
 				pos += 1 + size_t(trigger::data_sizes[code]);
 			} else {
@@ -638,12 +642,12 @@ struct checker {
 		} while(!open.empty());
 		return true;
 	}
-	bool check_main_kinds(dcon::value_modifier_key key, trigger::code_kind main, std::string const& holder) {
+	bool check_main_kinds(dcon::value_modifier_key key, trigger::code_kind main, char const* what, size_t number) {
 		if(!key || !value_modifier_in_range(key))
 			return true;
 		auto const& vm = ws.value_modifiers[key.value - 1];
 		for(uint32_t i = 0; i < vm.segments_count; ++i)
-			if(!check_main_kinds(ws.value_modifier_segments[vm.first_segment_offset + i].condition, main, holder))
+			if(!check_main_kinds(ws.value_modifier_segments[vm.first_segment_offset + i].condition, main, what, number))
 				return false;
 		return true;
 	}
@@ -651,11 +655,9 @@ struct checker {
 	// Every key of one column of a kind's rows, compiled with the same main kind.
 	template<typename Id, typename Column>
 	bool check_column_kinds(Column const& column, uint32_t rows, trigger::code_kind main, char const* what) {
-		for(uint32_t i = 0; i < rows; ++i) {
-			auto const id = Id::from_index(int32_t(i));
-			if(!check_main_kinds(column[id], main, std::string(what) + " " + std::to_string(i + 1)))
+		for(uint32_t i = 0; i < rows; ++i)
+			if(!check_main_kinds(column[Id::from_index(int32_t(i))], main, what, size_t(i) + 1))
 				return false;
-		}
 		return true;
 	}
 
@@ -699,16 +701,16 @@ struct checker {
 		for(uint32_t i = 0; i < c.factory_type_size(); ++i) {
 			auto const& bonuses = c.factory_type.bonus_trigger[dcon::factory_type_id::from_index(int32_t(i))];
 			for(auto key : bonuses)
-				if(!check_main_kinds(key, k::state, "factory type " + std::to_string(i + 1) + " bonus"))
+				if(!check_main_kinds(key, k::state, "bonus of factory type", size_t(i) + 1))
 					return false;
 		}
 		auto const& crimes = ws.culture_definitions.crimes;
 		for(size_t i = 0; i < crimes.size(); ++i)
-			if(!check_main_kinds(crimes[i].trigger, k::province, "crime " + std::to_string(i + 1)))
+			if(!check_main_kinds(crimes[i].trigger, k::province, "crime", i + 1))
 				return false;
 		auto const& modifiers = ws.national_definitions.triggered_modifiers;
 		for(size_t i = 0; i < modifiers.size(); ++i)
-			if(!check_main_kinds(modifiers[i].trigger, k::nation, "triggered modifier " + std::to_string(i + 1)))
+			if(!check_main_kinds(modifiers[i].trigger, k::nation, "triggered modifier", i + 1))
 				return false;
 		return true;
 	}
@@ -717,7 +719,7 @@ struct checker {
 } // namespace
 
 validation_result validate_stores(sys::state const& ws) {
-	checker c{ws, {}};
+	checker c{ws, {}, {}};
 	std::vector<std::vector<uint16_t>> scripted_by_key;
 	(void)(c.check_conditions(scripted_by_key) && c.check_scripted(scripted_by_key) && c.check_value_modifiers() &&
 		c.check_effects() && c.check_container_keys() && c.check_definition_keys() && c.check_holder_kinds());
