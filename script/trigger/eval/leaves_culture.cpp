@@ -280,30 +280,10 @@ TRIGGER_LEAF(this_culture_union_tag_nation) {
 TRIGGER_LEAF(this_culture_union_from_nation) {
 	return compare_to_true(node[0], same_culture_union(ws, p, identity_of(ws, f)));
 }
-TRIGGER_LEAF(this_culture_union_this_nation) {
-	return compare_to_true(node[0], same_culture_union(ws, p, identity_of(ws, t)));
-}
-TRIGGER_LEAF(this_culture_union_this_province) {
-	return compare_to_true(node[0], same_culture_union(ws, p, identity_of(ws, province_owner(ws, t))));
-}
-TRIGGER_LEAF(this_culture_union_this_state) {
-	return compare_to_true(node[0], same_culture_union(ws, p, identity_of(ws, state_owner(ws, t))));
-}
-TRIGGER_LEAF(this_culture_union_this_pop) {
-	return compare_to_true(node[0], same_culture_union(ws, p, identity_of(ws, pop_owner(ws, t))));
-}
-TRIGGER_LEAF(this_culture_union_this_union_nation) {
-	return compare_to_true(node[0], same(group_of_nation(ws, t), group_of_nation(ws, p)));
-}
-TRIGGER_LEAF(this_culture_union_this_union_province) {
-	return compare_to_true(node[0], same(group_of_nation(ws, province_owner(ws, t)), group_of_nation(ws, p)));
-}
-TRIGGER_LEAF(this_culture_union_this_union_state) {
-	return compare_to_true(node[0], same(group_of_nation(ws, state_owner(ws, t)), group_of_nation(ws, p)));
-}
-TRIGGER_LEAF(this_culture_union_this_union_pop) {
-	return compare_to_true(node[0], same(group_of_nation(ws, pop_owner(ws, t)), group_of_nation(ws, p)));
-}
+TRIGGER_THIS_NATION_FAMILY(this_culture_union_this,
+	return compare_to_true(node[0], same_culture_union(ws, p, identity_of(ws, this_nation)));)
+TRIGGER_THIS_NATION_FAMILY(this_culture_union_this_union,
+	return compare_to_true(node[0], same(group_of_nation(ws, this_nation), group_of_nation(ws, p)));)
 TRIGGER_LEAF(minorities_nation) {
 	auto const total = read_keyed(p, ws.container.nation.demographics, demographics::key(demographics::total));
 	auto const accepted = apply<nation_id>(p, [&](nation_id n) { return nation_accepted_culture_population(ws, n); });
@@ -446,42 +426,12 @@ TRIGGER_LEAF(is_accepted_culture_nation_this_state) {
 TRIGGER_LEAF(is_accepted_culture_nation_this_province) {
 	return compare_to_true(node[0], accepted_culture_bit(ws, p, primary_culture(ws, province_owner(ws, t))));
 }
-TRIGGER_LEAF(is_accepted_culture_state_this_pop) {
-	return compare_to_true(node[0], accepted_culture_bit(ws, state_owner(ws, p), primary_culture(ws, pop_owner(ws, t))));
-}
-TRIGGER_LEAF(is_accepted_culture_state_this_nation) {
-	return compare_to_true(node[0], accepted_culture_bit(ws, state_owner(ws, p), primary_culture(ws, t)));
-}
-TRIGGER_LEAF(is_accepted_culture_state_this_state) {
-	return compare_to_true(node[0], accepted_culture_bit(ws, state_owner(ws, p), primary_culture(ws, state_owner(ws, t))));
-}
-TRIGGER_LEAF(is_accepted_culture_state_this_province) {
-	return compare_to_true(node[0], accepted_culture_bit(ws, state_owner(ws, p), primary_culture(ws, province_owner(ws, t))));
-}
-TRIGGER_LEAF(is_accepted_culture_province_this_pop) {
-	return compare_to_true(node[0], accepted_culture_bit(ws, province_owner(ws, p), primary_culture(ws, pop_owner(ws, t))));
-}
-TRIGGER_LEAF(is_accepted_culture_province_this_nation) {
-	return compare_to_true(node[0], accepted_culture_bit(ws, province_owner(ws, p), primary_culture(ws, t)));
-}
-TRIGGER_LEAF(is_accepted_culture_province_this_state) {
-	return compare_to_true(node[0], accepted_culture_bit(ws, province_owner(ws, p), primary_culture(ws, state_owner(ws, t))));
-}
-TRIGGER_LEAF(is_accepted_culture_province_this_province) {
-	return compare_to_true(node[0], accepted_culture_bit(ws, province_owner(ws, p), primary_culture(ws, province_owner(ws, t))));
-}
-TRIGGER_LEAF(is_accepted_culture_pop_this_pop) {
-	return compare_to_true(node[0], accepted_culture_bit(ws, pop_owner(ws, t), read(p, ws.container.pop.culture)));
-}
-TRIGGER_LEAF(is_accepted_culture_pop_this_nation) {
-	return compare_to_true(node[0], accepted_culture_bit(ws, t, read(p, ws.container.pop.culture)));
-}
-TRIGGER_LEAF(is_accepted_culture_pop_this_state) {
-	return compare_to_true(node[0], accepted_culture_bit(ws, state_owner(ws, t), read(p, ws.container.pop.culture)));
-}
-TRIGGER_LEAF(is_accepted_culture_pop_this_province) {
-	return compare_to_true(node[0], accepted_culture_bit(ws, province_owner(ws, t), read(p, ws.container.pop.culture)));
-}
+TRIGGER_THIS_NATION_FAMILY(is_accepted_culture_state_this,
+	return compare_to_true(node[0], accepted_culture_bit(ws, state_owner(ws, p), primary_culture(ws, this_nation)));)
+TRIGGER_THIS_NATION_FAMILY(is_accepted_culture_province_this,
+	return compare_to_true(node[0], accepted_culture_bit(ws, province_owner(ws, p), primary_culture(ws, this_nation)));)
+TRIGGER_THIS_NATION_FAMILY(is_accepted_culture_pop_this,
+	return compare_to_true(node[0], accepted_culture_bit(ws, this_nation, read(p, ws.container.pop.culture)));)
 TRIGGER_LEAF(culture_group_province) {
 	auto const culture = read(p, ws.container.province.dominant_culture);
 	return compare_to_true(node[0], same(read(culture, ws.container.culture_group_membership.group), payload_slot(node[1])));

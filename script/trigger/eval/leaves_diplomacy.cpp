@@ -64,36 +64,16 @@ TRIGGER_LEAF(vassal_of_tag_nation) {
 TRIGGER_LEAF(vassal_of_nation_from_nation) {
 	return compare_to_true(node[0], same(ruler(ws, p), f));
 }
-TRIGGER_LEAF(vassal_of_nation_this_nation) {
-	return compare_to_true(node[0], same(ruler(ws, p), t));
-}
-TRIGGER_LEAF(vassal_of_nation_this_province) {
-	return compare_to_true(node[0], same(ruler(ws, p), province_owner(ws, t)));
-}
-TRIGGER_LEAF(vassal_of_nation_this_state) {
-	return compare_to_true(node[0], same(ruler(ws, p), state_owner(ws, t)));
-}
-TRIGGER_LEAF(vassal_of_nation_this_pop) {
-	return compare_to_true(node[0], same(ruler(ws, p), pop_owner(ws, t)));
-}
+TRIGGER_THIS_NATION_FAMILY(vassal_of_nation_this,
+	return compare_to_true(node[0], same(ruler(ws, p), this_nation));)
 TRIGGER_LEAF(alliance_with_tag_nation) {
 	return compare_to_true(node[0], allied(ws, holder_of(ws, payload_slot(node[1])), p));
 }
 TRIGGER_LEAF(alliance_with_from_nation) {
 	return compare_to_true(node[0], allied(ws, p, f));
 }
-TRIGGER_LEAF(alliance_with_this_nation) {
-	return compare_to_true(node[0], allied(ws, p, t));
-}
-TRIGGER_LEAF(alliance_with_this_province) {
-	return compare_to_true(node[0], allied(ws, p, province_owner(ws, t)));
-}
-TRIGGER_LEAF(alliance_with_this_state) {
-	return compare_to_true(node[0], allied(ws, p, state_owner(ws, t)));
-}
-TRIGGER_LEAF(alliance_with_this_pop) {
-	return compare_to_true(node[0], allied(ws, p, pop_owner(ws, t)));
-}
+TRIGGER_THIS_NATION_FAMILY(alliance_with_this,
+	return compare_to_true(node[0], allied(ws, p, this_nation));)
 TRIGGER_LEAF(is_greater_power_nation) {
 	return compare_to_true(node[0], read(p, ws.container.nation.is_great_power));
 }
@@ -113,36 +93,16 @@ TRIGGER_LEAF(is_our_vassal_tag_nation) {
 TRIGGER_LEAF(is_our_vassal_nation_from_nation) {
 	return compare_to_true(node[0], same(ruler(ws, f), p));
 }
-TRIGGER_LEAF(is_our_vassal_nation_this_nation) {
-	return compare_to_true(node[0], same(ruler(ws, t), p));
-}
-TRIGGER_LEAF(is_our_vassal_nation_this_province) {
-	return compare_to_true(node[0], same(ruler(ws, province_owner(ws, t)), p));
-}
-TRIGGER_LEAF(is_our_vassal_nation_this_state) {
-	return compare_to_true(node[0], same(ruler(ws, state_owner(ws, t)), p));
-}
-TRIGGER_LEAF(is_our_vassal_nation_this_pop) {
-	return compare_to_true(node[0], same(ruler(ws, pop_owner(ws, t)), p));
-}
+TRIGGER_THIS_NATION_FAMILY(is_our_vassal_nation_this,
+	return compare_to_true(node[0], same(ruler(ws, this_nation), p));)
 TRIGGER_LEAF(substate_of_tag_nation) {
 	return compare_to_true(node[0], substate_of(ws, p, holder_of(ws, payload_slot(node[1]))));
 }
 TRIGGER_LEAF(substate_of_from_nation) {
 	return compare_to_true(node[0], substate_of(ws, p, f));
 }
-TRIGGER_LEAF(substate_of_this_nation) {
-	return compare_to_true(node[0], substate_of(ws, p, t));
-}
-TRIGGER_LEAF(substate_of_this_province) {
-	return compare_to_true(node[0], substate_of(ws, p, province_owner(ws, t)));
-}
-TRIGGER_LEAF(substate_of_this_state) {
-	return compare_to_true(node[0], substate_of(ws, p, state_owner(ws, t)));
-}
-TRIGGER_LEAF(substate_of_this_pop) {
-	return compare_to_true(node[0], substate_of(ws, p, pop_owner(ws, t)));
-}
+TRIGGER_THIS_NATION_FAMILY(substate_of_this,
+	return compare_to_true(node[0], substate_of(ws, p, this_nation));)
 TRIGGER_LEAF(is_substate_nation) {
 	return compare_to_true(node[0], read(p, ws.container.nation.is_substate));
 }
@@ -155,18 +115,8 @@ TRIGGER_LEAF(is_sphere_leader_of_tag_nation) {
 TRIGGER_LEAF(is_sphere_leader_of_from_nation) {
 	return compare_to_true(node[0], same(sphere_leader(ws, f), p));
 }
-TRIGGER_LEAF(is_sphere_leader_of_this_nation) {
-	return compare_to_true(node[0], same(sphere_leader(ws, t), p));
-}
-TRIGGER_LEAF(is_sphere_leader_of_this_province) {
-	return compare_to_true(node[0], same(sphere_leader(ws, province_owner(ws, t)), p));
-}
-TRIGGER_LEAF(is_sphere_leader_of_this_state) {
-	return compare_to_true(node[0], same(sphere_leader(ws, state_owner(ws, t)), p));
-}
-TRIGGER_LEAF(is_sphere_leader_of_this_pop) {
-	return compare_to_true(node[0], same(sphere_leader(ws, pop_owner(ws, t)), p));
-}
+TRIGGER_THIS_NATION_FAMILY(is_sphere_leader_of_this,
+	return compare_to_true(node[0], same(sphere_leader(ws, this_nation), p));)
 TRIGGER_LEAF(is_releasable_vassal_from_nation) {
 	return compare_to_true(node[0], releasable(ws, f.index));
 }
@@ -251,36 +201,16 @@ TRIGGER_LEAF(is_our_vassal_tag_province) {
 TRIGGER_LEAF(is_our_vassal_province_from_nation) {
 	return compare_to_true(node[0], same(province_owner(ws, p), read(f, ws.container.overlord.ruler)));
 }
-TRIGGER_LEAF(is_our_vassal_province_this_nation) {
-	return compare_to_true(node[0], same(province_owner(ws, p), read(t, ws.container.overlord.ruler)));
-}
-TRIGGER_LEAF(is_our_vassal_province_this_province) {
-	return compare_to_true(node[0], same(province_owner(ws, p), read(province_owner(ws, t), ws.container.overlord.ruler)));
-}
-TRIGGER_LEAF(is_our_vassal_province_this_state) {
-	return compare_to_true(node[0], same(province_owner(ws, p), read(state_owner(ws, t), ws.container.overlord.ruler)));
-}
-TRIGGER_LEAF(is_our_vassal_province_this_pop) {
-	return compare_to_true(node[0], same(province_owner(ws, p), read(pop_owner(ws, t), ws.container.overlord.ruler)));
-}
+TRIGGER_THIS_NATION_FAMILY(is_our_vassal_province_this,
+	return compare_to_true(node[0], same(province_owner(ws, p), read(this_nation, ws.container.overlord.ruler)));)
 TRIGGER_LEAF(vassal_of_tag_province) {
 	return compare_to_true(node[0], same(read(province_owner(ws, p), ws.container.overlord.ruler), holder_of(ws, payload_slot(node[1]))));
 }
 TRIGGER_LEAF(vassal_of_province_from_nation) {
 	return compare_to_true(node[0], same(read(province_owner(ws, p), ws.container.overlord.ruler), f));
 }
-TRIGGER_LEAF(vassal_of_province_this_nation) {
-	return compare_to_true(node[0], same(read(province_owner(ws, p), ws.container.overlord.ruler), t));
-}
-TRIGGER_LEAF(vassal_of_province_this_province) {
-	return compare_to_true(node[0], same(read(province_owner(ws, p), ws.container.overlord.ruler), province_owner(ws, t)));
-}
-TRIGGER_LEAF(vassal_of_province_this_state) {
-	return compare_to_true(node[0], same(read(province_owner(ws, p), ws.container.overlord.ruler), state_owner(ws, t)));
-}
-TRIGGER_LEAF(vassal_of_province_this_pop) {
-	return compare_to_true(node[0], same(read(province_owner(ws, p), ws.container.overlord.ruler), pop_owner(ws, t)));
-}
+TRIGGER_THIS_NATION_FAMILY(vassal_of_province_this,
+	return compare_to_true(node[0], same(read(province_owner(ws, p), ws.container.overlord.ruler), this_nation));)
 TRIGGER_LEAF(relation_this_pop) {
 	return compare_values_float(node[0], relation(ws, p, pop_owner(ws, t)), float(int16_t(node[1])));
 }

@@ -75,18 +75,8 @@ TRIGGER_LEAF(in_default_tag_nation) {
 TRIGGER_LEAF(in_default_from_nation) {
 	return compare_to_true(node[0], in_default(ws, p, f));
 }
-TRIGGER_LEAF(in_default_this_nation) {
-	return compare_to_true(node[0], in_default(ws, p, t));
-}
-TRIGGER_LEAF(in_default_this_province) {
-	return compare_to_true(node[0], in_default(ws, p, province_owner(ws, t)));
-}
-TRIGGER_LEAF(in_default_this_state) {
-	return compare_to_true(node[0], in_default(ws, p, state_owner(ws, t)));
-}
-TRIGGER_LEAF(in_default_this_pop) {
-	return compare_to_true(node[0], in_default(ws, p, pop_owner(ws, t)));
-}
+TRIGGER_THIS_NATION_FAMILY(in_default_this,
+	return compare_to_true(node[0], in_default(ws, p, this_nation));)
 TRIGGER_LEAF(industrial_score_nation) {
 	return compare_values_ushort(node[0], read(p, ws.container.nation.industrial_score), node[1]);
 }
@@ -94,22 +84,9 @@ TRIGGER_LEAF(industrial_score_from_nation) {
 	auto const& col = ws.container.nation.industrial_score;
 	return compare_op(node[0], read(p, col), read(f, col));
 }
-TRIGGER_LEAF(industrial_score_this_nation) {
+TRIGGER_THIS_NATION_FAMILY(industrial_score_this,
 	auto const& col = ws.container.nation.industrial_score;
-	return compare_op(node[0], read(p, col), read(t, col));
-}
-TRIGGER_LEAF(industrial_score_this_pop) {
-	auto const& col = ws.container.nation.industrial_score;
-	return compare_op(node[0], read(p, col), read(pop_owner(ws, t), col));
-}
-TRIGGER_LEAF(industrial_score_this_state) {
-	auto const& col = ws.container.nation.industrial_score;
-	return compare_op(node[0], read(p, col), read(state_owner(ws, t), col));
-}
-TRIGGER_LEAF(industrial_score_this_province) {
-	auto const& col = ws.container.nation.industrial_score;
-	return compare_op(node[0], read(p, col), read(province_owner(ws, t), col));
-}
+	return compare_op(node[0], read(p, col), read(this_nation, col));)
 TRIGGER_LEAF(rich_tax_nation) {
 	return compare_values_char_short(node[0], read(p, ws.container.nation.rich_tax), int16_t(node[1]));
 }

@@ -102,22 +102,9 @@ TRIGGER_LEAF(military_score_from_nation) {
 	auto const& col = ws.container.nation.military_score;
 	return compare_op(node[0], read(p, col), read(f, col));
 }
-TRIGGER_LEAF(military_score_this_nation) {
+TRIGGER_THIS_NATION_FAMILY(military_score_this,
 	auto const& col = ws.container.nation.military_score;
-	return compare_op(node[0], read(p, col), read(t, col));
-}
-TRIGGER_LEAF(military_score_this_pop) {
-	auto const& col = ws.container.nation.military_score;
-	return compare_op(node[0], read(p, col), read(pop_owner(ws, t), col));
-}
-TRIGGER_LEAF(military_score_this_state) {
-	auto const& col = ws.container.nation.military_score;
-	return compare_op(node[0], read(p, col), read(state_owner(ws, t), col));
-}
-TRIGGER_LEAF(military_score_this_province) {
-	auto const& col = ws.container.nation.military_score;
-	return compare_op(node[0], read(p, col), read(province_owner(ws, t), col));
-}
+	return compare_op(node[0], read(p, col), read(this_nation, col));)
 TRIGGER_LEAF(national_provinces_occupied_nation) {
 	return compare_values_float(node[0],
 		count_ratio(read(p, ws.container.nation.occupied_count), read(p, ws.container.nation.owned_province_count)),
@@ -135,18 +122,8 @@ TRIGGER_LEAF(constructing_cb_tag_nation) {
 TRIGGER_LEAF(constructing_cb_from_nation) {
 	return compare_to_true(node[0], same(cb_target(ws, p), f));
 }
-TRIGGER_LEAF(constructing_cb_this_nation) {
-	return compare_to_true(node[0], same(cb_target(ws, p), t));
-}
-TRIGGER_LEAF(constructing_cb_this_province) {
-	return compare_to_true(node[0], same(cb_target(ws, p), province_owner(ws, t)));
-}
-TRIGGER_LEAF(constructing_cb_this_state) {
-	return compare_to_true(node[0], same(cb_target(ws, p), state_owner(ws, t)));
-}
-TRIGGER_LEAF(constructing_cb_this_pop) {
-	return compare_to_true(node[0], same(cb_target(ws, p), pop_owner(ws, t)));
-}
+TRIGGER_THIS_NATION_FAMILY(constructing_cb_this,
+	return compare_to_true(node[0], same(cb_target(ws, p), this_nation));)
 TRIGGER_LEAF(constructing_cb_discovered_nation) {
 	return compare_to_true(node[0], read(p, ws.container.nation.constructing_cb_is_discovered));
 }
@@ -197,36 +174,16 @@ TRIGGER_LEAF(stronger_army_than_tag_nation) {
 TRIGGER_LEAF(country_units_in_state_from_nation) {
 	return compare_to_true(node[0], units_in_state(ws, p, f));
 }
-TRIGGER_LEAF(country_units_in_state_this_nation) {
-	return compare_to_true(node[0], units_in_state(ws, p, t));
-}
-TRIGGER_LEAF(country_units_in_state_this_province) {
-	return compare_to_true(node[0], units_in_state(ws, p, province_owner(ws, t)));
-}
-TRIGGER_LEAF(country_units_in_state_this_state) {
-	return compare_to_true(node[0], units_in_state(ws, p, state_owner(ws, t)));
-}
-TRIGGER_LEAF(country_units_in_state_this_pop) {
-	return compare_to_true(node[0], units_in_state(ws, p, pop_owner(ws, t)));
-}
+TRIGGER_THIS_NATION_FAMILY(country_units_in_state_this,
+	return compare_to_true(node[0], units_in_state(ws, p, this_nation));)
 TRIGGER_LEAF(country_units_in_state_tag_state) {
 	auto const n = ws.container.identity_holder.nation[dcon::national_identity_id(node[1])];
 	return compare_to_true(node[0], apply<dcon::state_instance_id>(p, [&](dcon::state_instance_id s) {
 		return has_units_in_state(ws, s, n);
 	}));
 }
-TRIGGER_LEAF(stronger_army_than_this_nation) {
-	return compare_regiments(node[0], ws, p, t);
-}
-TRIGGER_LEAF(stronger_army_than_this_state) {
-	return compare_regiments(node[0], ws, p, state_owner(ws, t));
-}
-TRIGGER_LEAF(stronger_army_than_this_province) {
-	return compare_regiments(node[0], ws, p, province_owner(ws, t));
-}
-TRIGGER_LEAF(stronger_army_than_this_pop) {
-	return compare_regiments(node[0], ws, p, pop_owner(ws, t));
-}
+TRIGGER_THIS_NATION_FAMILY(stronger_army_than_this,
+	return compare_regiments(node[0], ws, p, this_nation);)
 TRIGGER_LEAF(stronger_army_than_from_nation) {
 	return compare_regiments(node[0], ws, p, f);
 }

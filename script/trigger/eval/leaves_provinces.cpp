@@ -285,18 +285,8 @@ TRIGGER_LEAF(owned_by_tag_state) {
 TRIGGER_LEAF(owned_by_state_from_nation) {
 	return compare_to_true(node[0], same(state_owner(ws, p), f));
 }
-TRIGGER_LEAF(owned_by_state_this_nation) {
-	return compare_to_true(node[0], same(state_owner(ws, p), t));
-}
-TRIGGER_LEAF(owned_by_state_this_province) {
-	return compare_to_true(node[0], same(state_owner(ws, p), province_owner(ws, t)));
-}
-TRIGGER_LEAF(owned_by_state_this_state) {
-	return compare_to_true(node[0], same(state_owner(ws, p), state_owner(ws, t)));
-}
-TRIGGER_LEAF(owned_by_state_this_pop) {
-	return compare_to_true(node[0], same(state_owner(ws, p), pop_owner(ws, t)));
-}
+TRIGGER_THIS_NATION_FAMILY(owned_by_state_this,
+	return compare_to_true(node[0], same(state_owner(ws, p), this_nation));)
 TRIGGER_LEAF(have_core_in_tag_nation) {
 	return compare_to_true(node[0], core_in(ws, p, holder_of(ws, payload_slot(node[1]))));
 }
