@@ -45,9 +45,9 @@ struct world : script_fuzz::names_world {
 		// Two versions of one scripted trigger, for `test`.
 		parsers::error_handler err("scripted.txt");
 		parsers::token_generator nation_version("main_parameter = nation war = yes }");
-		parsers::make_stored_trigger("crown", nation_version, err, ctx);
+		parsers::make_stored_trigger("crown", nation_version, err, 1, ctx);
 		parsers::token_generator province_version("main_parameter = province port = yes }");
-		parsers::make_stored_trigger("crown", province_version, err, ctx);
+		parsers::make_stored_trigger("crown", province_version, err, 1, ctx);
 		kept_data = state->trigger_data.size();
 		kept_indices = state->trigger_data_indices.size();
 	}

@@ -90,8 +90,8 @@ dcon::value_modifier_key make_value_modifier(token_generator& gen, error_handler
 	return dcon::value_modifier_key(uint16_t(s.value_modifiers.size()));
 }
 
-void make_stored_trigger(std::string_view name, token_generator& gen, error_handler& err, scenario_building_context& context) {
-	int32_t const line = gen.current_line;
+void make_stored_trigger(std::string_view name, token_generator& gen, error_handler& err, int32_t line,
+	scenario_building_context& context) {
 	trigger_building_context t(context, trigger::slot_contents::empty, trigger::slot_contents::empty, trigger::slot_contents::empty);
 	auto& w = t.compiled_trigger;
 	w.push_back(trigger::scope_code::generic_scope);

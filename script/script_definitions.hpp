@@ -13,8 +13,9 @@ namespace parsers {
 struct trigger_building_context;
 
 // Compiles one definition of the scripted trigger `name` (the generator after its "{") and files
-// it under the name with its slot kinds.
-void make_stored_trigger(std::string_view name, token_generator& gen, error_handler& err, scenario_building_context& context);
+// it under the name with its slot kinds; reports name `line`, the line of the name.
+void make_stored_trigger(std::string_view name, token_generator& gen, error_handler& err, int32_t line,
+	scenario_building_context& context);
 
 // Compiles a value modifier block into one record; its key (record index + 1), or 0 when it cannot be stored.
 [[nodiscard]] dcon::value_modifier_key make_value_modifier(token_generator& gen, error_handler& err,

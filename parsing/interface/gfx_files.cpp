@@ -102,12 +102,8 @@ constexpr auto emfx_actor_block = make_block<emfx_actor, ctx_t>(
 	ignore_group("attach"),
 	ignore_group("animation"));
 
-void add_actor(ctx_t& ctx, emfx_actor&& a, error_handler& err, int32_t line) {
-	make_emfx_actor(a, ctx, err, line);
-}
-
 constexpr auto object_types_block = make_block<no_result, ctx_t>(
-	group<&parse_gfx_emfx_actor, &add_actor>("emfxactortype"),
+	group<&parse_gfx_emfx_actor, &make_emfx_actor>("emfxactortype"),
 	ignore_group("mapinfo"),
 	ignore_group("flagtype"),
 	ignore_group("meshtype"),

@@ -66,7 +66,7 @@ void parse_gfx_object_types(token_generator& gen, error_handler& err, building_g
 // the content roots (absolute, or with a ".." part) or a full texture vector is reported and gives 0.
 [[nodiscard]] dcon::texture_id find_or_add_texture(std::string_view path, building_gfx_context& context, error_handler& err,
 	int32_t line);
-void make_emfx_actor(emfx_actor const& actor, building_gfx_context& context, error_handler& err, int32_t line);
+void make_emfx_actor(building_gfx_context& context, emfx_actor const& actor, error_handler& err, int32_t line);
 
 // A relative path that stays below the folder it is joined to: not empty is not required, but no
 // leading separator, no drive letter and no ".." component (either separator).

@@ -98,7 +98,7 @@ registered_gfx_object register_gfx_object(gfx_object const& obj, building_gfx_co
 	return registered_gfx_object{&rec, obj.horizontal};
 }
 
-void make_emfx_actor(emfx_actor const& actor, building_gfx_context& context, error_handler& err, int32_t line) {
+void make_emfx_actor(building_gfx_context& context, emfx_actor const& actor, error_handler& err, int32_t line) {
 	auto& emfx = context.ui_defs.emfx;
 	if(int32_t(emfx.size()) >= ui::max_definition_records) {
 		err.error_at_line({ "more than 65535 unit models; ", actor.name, " was not added on line " }, line);

@@ -43,6 +43,7 @@
 //		parsers::free_value<&add_word>(),                  // a handler form above, given the bare value
 //		parsers::free_group<&parse_list, &add_list>(),     // or free_group_reader<&fn>()
 //		parsers::any_value<&other_key>(),                  // (record, key, relation, value, errors, line[, ctx])
+//		                                                   // or a maker of rows: (key, value, errors, line, ctx)
 //		parsers::any_group<&other_group>(),                // (record, key, gen, errors, line[, ctx]) reads through "}"
 //		                                                   // or a maker of rows: (key, gen, errors, line, ctx)
 //		parsers::finish<&done>());                         // (record) or (record, ctx), once after the last key
@@ -615,7 +616,17 @@ void call_group_reader(void* r, token_generator& gen, error_handler& err, int32_
 template<auto fn, auto reader, typename R, typename C>
 void call_any_value(void* r, std::string_view key, association_type a, token_and_type const& v, error_handler& err, int32_t line,
 	void* ctx) {
-	call_with_optional_context<fn, 3, R, C>(r, ctx, err, line, key, a, reader(v.content, v.line, err));
+	if constexpr(std::is_same_v<arg_t<fn, 0>, std::string_view>) {
+		// A maker of rows: (name, value, error_handler&, int32_t line, context&).
+		static_assert(arity<fn> == 5 && std::is_same_v<arg_t<fn, 2>, error_handler> && std::is_same_v<arg_t<fn, 3>, int32_t>,
+			"maker: (std::string_view name, value, error_handler&, int32_t line, context&)");
+		static_assert(accepts<arg_t<fn, 4>, C>, "a maker takes a different context than its block");
+		(void)r;
+		(void)a;
+		std::invoke(fn, key, reader(v.content, v.line, err), err, line, *static_cast<C*>(ctx));
+	} else {
+		call_with_optional_context<fn, 3, R, C>(r, ctx, err, line, key, a, reader(v.content, v.line, err));
+	}
 }
 
 template<auto fn, typename R, typename C>
@@ -925,8 +936,9 @@ constexpr auto group_reader(std::string_view keyword) {
 	return detail::decl<decl_kind::group_key, detail::group_reader_call<fn>>{keyword};
 }
 
-// Any value key not in the table.
-template<auto fn, auto reader = detail::default_reader<arg_t<fn, 3>>()>
+// Any value key not in the table; fn is a handler (record&, key, relation, value, errors, line[,
+// context&]) or a maker of rows (key, value, errors, line, context&).
+template<auto fn, auto reader = detail::default_reader<arg_t<fn, std::is_same_v<arg_t<fn, 0>, std::string_view> ? 1 : 3>>()>
 constexpr auto any_value() {
 	return detail::decl<decl_kind::any_value, detail::any_value_call<fn, reader>>{};
 }

@@ -25,9 +25,6 @@ void read_pop_strata(poptype_context& context, std::string_view value, error_han
 void store_life_needs(poptype_context& context, std::vector<float>&& amounts, error_handler& err, int32_t line);
 void store_everyday_needs(poptype_context& context, std::vector<float>&& amounts, error_handler& err, int32_t line);
 void store_luxury_needs(poptype_context& context, std::vector<float>&& amounts, error_handler& err, int32_t line);
-void read_promotion_weight(std::string_view name, token_generator& gen, error_handler& err, poptype_context& context);
-void read_ideology_weight(std::string_view name, token_generator& gen, error_handler& err, poptype_context& context);
-void read_issue_weight(std::string_view name, token_generator& gen, error_handler& err, poptype_context& context);
 pop_income parse_pop_income(token_generator& gen, error_handler& err, poptype_context& context);
 
 constexpr auto invalid_strata = make_report("Invalid pop strata ", report::name, " (", report::file, " line ", report::line, ")\n");
@@ -75,11 +72,6 @@ void store_needs(poptype_context& c, std::vector<float>&& amounts, error_handler
 	}
 }
 
-template<auto handler>
-void by_name(poptype_context& c, std::string_view name, token_generator& gen, error_handler& err, int32_t) {
-	handler(name, gen, err, c);
-}
-
 // An entry's weight block is a value modifier over pops, stored as this pop type's weight for the
 // named object; an unknown name is reported and its block skipped.
 template<typename id_type>
@@ -91,7 +83,7 @@ id_type id_of(pending_content<id_type> const& p) {
 	return p.id;
 }
 template<auto map, auto report, auto column>
-void weight_entry(std::string_view name, token_generator& gen, error_handler& err, poptype_context& c) {
+void weight_entry(std::string_view name, token_generator& gen, error_handler& err, int32_t, poptype_context& c) {
 	auto const* found = (c.outer_context.*map).find(name);
 	if(!found) {
 		err.error(*report, name, 0);
@@ -110,9 +102,14 @@ void weight_entry(std::string_view name, token_generator& gen, error_handler& er
 	weights.get(c.id, target) = key;
 }
 
-inline constexpr auto issue_weights = make_block<no_result, poptype_context>(any_group<&by_name<&read_issue_weight>>());
-inline constexpr auto ideology_weights = make_block<no_result, poptype_context>(any_group<&by_name<&read_ideology_weight>>());
-inline constexpr auto promotion_weights = make_block<no_result, poptype_context>(any_group<&by_name<&read_promotion_weight>>());
+using sbc = scenario_building_context;
+using pt = dcon::detail::pop_type_kind;
+inline constexpr auto issue_weights = make_block<no_result, poptype_context>(
+	any_group<&weight_entry<&sbc::map_of_ioptions, &unknown_issue_option, &pt::issues>>());
+inline constexpr auto ideology_weights = make_block<no_result, poptype_context>(
+	any_group<&weight_entry<&sbc::map_of_ideologies, &unknown_ideology, &pt::ideology>>());
+inline constexpr auto promotion_weights = make_block<no_result, poptype_context>(
+	any_group<&weight_entry<&sbc::map_of_poptypes, &unknown_pop_type, &pt::promotion>>());
 
 template<auto const& block>
 void parse_weights(token_generator& gen, error_handler& err, poptype_context& c) {
@@ -165,7 +162,6 @@ void set_equivalent(poptype_context& c, std::string_view v) {
 }
 void skip_float(poptype_context&, float) { }
 
-using pt = dcon::detail::pop_type_kind;
 using cd = culture::culture_definitions;
 
 inline constexpr auto poptype_file = make_block<no_result, poptype_context>(
@@ -270,16 +266,6 @@ void store_everyday_needs(poptype_context& context, std::vector<float>&& amounts
 }
 void store_luxury_needs(poptype_context& context, std::vector<float>&& amounts, error_handler& err, int32_t line) {
 	store_needs<&pt::luxury_needs>(context, std::move(amounts), err, line);
-}
-
-void read_promotion_weight(std::string_view name, token_generator& gen, error_handler& err, poptype_context& context) {
-	weight_entry<&scenario_building_context::map_of_poptypes, &unknown_pop_type, &pt::promotion>(name, gen, err, context);
-}
-void read_ideology_weight(std::string_view name, token_generator& gen, error_handler& err, poptype_context& context) {
-	weight_entry<&scenario_building_context::map_of_ideologies, &unknown_ideology, &pt::ideology>(name, gen, err, context);
-}
-void read_issue_weight(std::string_view name, token_generator& gen, error_handler& err, poptype_context& context) {
-	weight_entry<&scenario_building_context::map_of_ioptions, &unknown_issue_option, &pt::issues>(name, gen, err, context);
 }
 
 pop_income parse_pop_income(token_generator& gen, error_handler& err, poptype_context& context) {

@@ -44,12 +44,11 @@ struct oob_leader {
 };
 
 // An army or navy group, after its "{": the unit of the context's nation, read through its "}".
-void make_oob_army(token_generator& gen, error_handler& err, oob_file_context& context);
-void make_oob_army(token_generator& gen, error_handler& err, army_context& context);
-void make_oob_army(token_generator& gen, error_handler& err, navy_context& context);
-void make_oob_navy(token_generator& gen, error_handler& err, oob_file_context& context);
-void make_oob_navy(token_generator& gen, error_handler& err, army_context& context);
-void make_oob_navy(token_generator& gen, error_handler& err, navy_context& context);
+// Armies and navies may nest in the file; each is still its nation's own unit.
+template<typename C>
+void make_oob_army(C& context, token_generator& gen, error_handler& err, int32_t line);
+template<typename C>
+void make_oob_navy(C& context, token_generator& gen, error_handler& err, int32_t line);
 
 constexpr auto province_too_large = make_report("Province id ", report::name, " is too large (", report::file, " line ",
 	report::line, ")\n");
@@ -238,14 +237,6 @@ void oob_navy_location(navy_context& ctx, int32_t n, error_handler& err, int32_t
 
 namespace {
 
-template<typename C>
-void nested_army(C& ctx, token_generator& gen, error_handler& err, int32_t) {
-	make_oob_army(gen, err, ctx);
-}
-template<typename C>
-void nested_navy(C& ctx, token_generator& gen, error_handler& err, int32_t) {
-	make_oob_navy(gen, err, ctx);
-}
 
 void army_name(army_context& ctx, std::string_view name) {
 	ctx.outer_context.state.container.army.name[ctx.id] = ctx.outer_context.state.add_unit_name(name);
@@ -292,11 +283,11 @@ void body_leader(C& ctx, token_generator& gen, error_handler& err, int32_t line)
 
 constexpr auto army_body = make_block<no_result, army_context>(value<&army_name>("name"), value<&oob_army_location>("location"),
 	group_reader<&army_regiment>("regiment"), group_reader<&body_leader<army_context, &oob_army_leader>>("leader"),
-	group_reader<&nested_army<army_context>>("army"), group_reader<&nested_navy<army_context>>("navy"));
+	group_reader<&make_oob_army<army_context>>("army"), group_reader<&make_oob_navy<army_context>>("navy"));
 
 constexpr auto navy_body = make_block<no_result, navy_context>(value<&navy_name>("name"), value<&oob_navy_location>("location"),
 	group_reader<&navy_ship>("ship"), group_reader<&body_leader<navy_context, &oob_navy_leader>>("leader"),
-	group_reader<&nested_army<navy_context>>("army"), group_reader<&nested_navy<navy_context>>("navy"));
+	group_reader<&make_oob_army<navy_context>>("army"), group_reader<&make_oob_navy<navy_context>>("navy"));
 
 } // namespace
 
@@ -359,22 +350,12 @@ void make_navy(token_generator& gen, error_handler& err, scenario_building_conte
 		c.delete_ship(s);
 }
 
-void make_oob_army(token_generator& gen, error_handler& err, oob_file_context& ctx) {
+template<typename C>
+void make_oob_army(C& ctx, token_generator& gen, error_handler& err, int32_t) {
 	make_army(gen, err, ctx.outer_context, ctx.nation);
 }
-void make_oob_army(token_generator& gen, error_handler& err, army_context& ctx) {
-	make_army(gen, err, ctx.outer_context, ctx.nation);
-}
-void make_oob_army(token_generator& gen, error_handler& err, navy_context& ctx) {
-	make_army(gen, err, ctx.outer_context, ctx.nation);
-}
-void make_oob_navy(token_generator& gen, error_handler& err, oob_file_context& ctx) {
-	make_navy(gen, err, ctx.outer_context, ctx.nation);
-}
-void make_oob_navy(token_generator& gen, error_handler& err, army_context& ctx) {
-	make_navy(gen, err, ctx.outer_context, ctx.nation);
-}
-void make_oob_navy(token_generator& gen, error_handler& err, navy_context& ctx) {
+template<typename C>
+void make_oob_navy(C& ctx, token_generator& gen, error_handler& err, int32_t) {
 	make_navy(gen, err, ctx.outer_context, ctx.nation);
 }
 
@@ -418,7 +399,7 @@ void make_oob_relationship(oob_file_context& ctx, std::string_view key, token_ge
 namespace {
 
 constexpr auto oob_file_block = make_block<no_result, oob_file_context>(ignore_group("ai"),
-	group_reader<&nested_army<oob_file_context>>("army"), group_reader<&nested_navy<oob_file_context>>("navy"),
+	group_reader<&make_oob_army<oob_file_context>>("army"), group_reader<&make_oob_navy<oob_file_context>>("navy"),
 	group<&parse_oob_leader, &make_oob_leader>("leader"), any_group<&make_oob_relationship>());
 
 } // namespace

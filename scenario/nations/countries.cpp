@@ -28,7 +28,8 @@ void include_country_template(country_file_context& context, std::string_view va
 void set_government_color(country_file_context& context, uint32_t colour, std::string_view government, error_handler& err,
 	int32_t line);
 // The names of one unit type in a "unit_names" block; gen stands after the group's "{".
-void make_unit_names_list(std::string_view unit_type, token_generator& gen, error_handler& err, country_file_context& context);
+void make_unit_names_list(std::string_view unit_type, token_generator& gen, error_handler& err, int32_t line,
+	country_file_context& context);
 
 // ---- tags ----
 
@@ -41,12 +42,7 @@ constexpr auto doubtful_tag = make_report(report::file, " line ", report::line,
 constexpr auto identities_full = make_report(report::file, " line ", report::line,
 	": more than 2000 national identities; the tag ", report::name, " was not added\n");
 
-void country_tag_line(scenario_building_context& context, std::string_view key, association_type, std::string_view value,
-	error_handler& err, int32_t line) {
-	make_national_identity(key, value, err, line, context);
-}
-
-constexpr auto countries_block = make_block<no_result, scenario_building_context>(any_value<&country_tag_line>());
+constexpr auto countries_block = make_block<no_result, scenario_building_context>(any_value<&make_national_identity>());
 
 // ---- colours ----
 
@@ -167,12 +163,7 @@ void append_unit_names(unit_names_context& context, std::string_view type_name, 
 	count = uint8_t(count + adding);
 }
 
-void read_unit_names_group(country_file_context& context, std::string_view key, token_generator& gen, error_handler& err,
-	int32_t) {
-	make_unit_names_list(key, gen, err, context);
-}
-
-constexpr auto unit_names_block = make_block<no_result, country_file_context>(any_group<&read_unit_names_group>());
+constexpr auto unit_names_block = make_block<no_result, country_file_context>(any_group<&make_unit_names_list>());
 
 void read_unit_names_block(country_file_context& context, token_generator& gen, error_handler& err, int32_t) {
 	(void)parse_block(unit_names_block, gen, err, context);
@@ -332,7 +323,8 @@ void set_government_color(country_file_context& context, uint32_t colour, std::s
 		ni.government_color.get(context.id, *g) = colour;
 }
 
-void make_unit_names_list(std::string_view unit_type, token_generator& gen, error_handler& err, country_file_context& context) {
+void make_unit_names_list(std::string_view unit_type, token_generator& gen, error_handler& err, int32_t,
+	country_file_context& context) {
 	auto const* type = context.outer.map_of_unit_types.find(unit_type);
 	auto const& ni = context.outer.state.container.national_identity;
 	if(!type || type->value > ni.unit_names_first.key_count()) {

@@ -27,7 +27,7 @@ void set_decision_potential(dcon::trigger_key key, error_handler& err, int32_t l
 void set_decision_allow(dcon::trigger_key key, error_handler& err, int32_t line, decision_context& context);
 void set_decision_effect(dcon::effect_key key, error_handler& err, int32_t line, decision_context& context);
 void set_decision_ai_will_do(dcon::value_modifier_key key, error_handler& err, int32_t line, decision_context& context);
-void set_decision_picture(std::string_view name, error_handler& err, int32_t line, decision_context& context);
+void set_decision_picture(decision_context& context, std::string_view name, error_handler& err, int32_t line);
 
 using trigger::slot_contents;
 
@@ -61,11 +61,8 @@ void read_ai_will_do(decision_context& context, token_generator& gen, error_hand
 	trigger_building_context t(context.outer, slot_contents::nation, slot_contents::nation, slot_contents::empty);
 	set_decision_ai_will_do(make_value_modifier(gen, err, t), err, line, context);
 }
-void read_picture(decision_context& context, std::string_view name, error_handler& err, int32_t line) {
-	set_decision_picture(name, err, line, context);
-}
 
-inline constexpr auto decision_block = make_block<no_result, decision_context>(value<&read_picture>("picture"),
+inline constexpr auto decision_block = make_block<no_result, decision_context>(value<&set_decision_picture>("picture"),
 	ignore_value("news"), ignore_value("alert"), ignore_value("news_title"), ignore_value("news_picture"),
 	ignore_value("news_desc_long"), ignore_value("news_desc_medium"), ignore_value("news_desc_short"),
 	group_reader<&read_potential>("potential"), group_reader<&read_allow>("allow"), group_reader<&read_effect>("effect"),
@@ -134,7 +131,7 @@ void set_decision_ai_will_do(dcon::value_modifier_key key, error_handler& err, i
 		err.warning(empty_ai_will_do, "", line);
 }
 
-void set_decision_picture(std::string_view name, error_handler& err, int32_t line, decision_context& context) {
+void set_decision_picture(decision_context& context, std::string_view name, error_handler& err, int32_t line) {
 	auto const folder = decision_picture_folder(context.outer.state);
 	auto const wide = text::narrow_to_wide(name);
 	for(auto const* extension : {".dds", ".tga", ".png"}) {

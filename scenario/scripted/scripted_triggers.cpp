@@ -6,12 +6,7 @@
 namespace parsers {
 namespace {
 
-void read_stored_trigger(scenario_building_context& context, std::string_view name, token_generator& gen, error_handler& err,
-	int32_t) {
-	make_stored_trigger(name, gen, err, context);
-}
-
-inline constexpr auto scripted_triggers_file = make_block<no_result, scenario_building_context>(any_group<&read_stored_trigger>());
+inline constexpr auto scripted_triggers_file = make_block<no_result, scenario_building_context>(any_group<&make_stored_trigger>());
 
 } // namespace
 

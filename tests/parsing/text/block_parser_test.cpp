@@ -508,6 +508,10 @@ void make_unit(std::string_view name, token_generator& gen, error_handler&, int3
 	ctx.made.push_back(std::string(name) + "@" + std::to_string(line));
 	gen.discard_group();
 }
+// The same for a value key, the value read as the maker's type asks.
+void make_tally(std::string_view name, int32_t value, error_handler&, int32_t line, unit_context& ctx) {
+	ctx.made.push_back(std::string(name) + "=" + std::to_string(value) + "@" + std::to_string(line));
+}
 
 using uk = unit_kind;
 inline constexpr auto unit_block = parsers::make_block<parsers::no_result, unit_context>(
@@ -522,7 +526,7 @@ inline constexpr auto unit_block = parsers::make_block<parsers::no_result, unit_
 	parsers::column_lookup<&units_of, &uk::raw_icon, &icons_of, &unknown_icon, parsers::empty_name::ignored>("raw_icon"),
 	parsers::column_lookup<&units_of, &uk::badge, &badges_of, &unknown_icon>("badge"),
 	parsers::group_column<&parse_words, &units_of, &uk::words>("words"),
-	parsers::any_group<&make_unit>());
+	parsers::any_group<&make_unit>(), parsers::any_value<&make_tally>());
 
 TEST(block_parser, columns_of_the_row_the_context_names) {
 	world w;
@@ -531,7 +535,7 @@ TEST(block_parser, columns_of_the_row_the_context_names) {
 	unit_context ctx{w, row_id{1}, {}};
 	error_handler err("u.txt");
 	token_generator gen(std::string_view("speed = 2.5 size = 300 naval = yes coastal = yes hidden = yes visible = yes\n"
-										 "icon = ship raw_icon = ship words = { a b } tank = { x } badge = star\n"
+										 "icon = ship raw_icon = ship words = { a b } crew = 12 tank = { x } badge = star\n"
 										 "icon = boat raw_icon = \"\" hidden = no visible = no ship = no badge = moon"));
 	parsers::parse_file(unit_block, gen, err, ctx);
 	// Only the named row changes.
@@ -545,7 +549,7 @@ TEST(block_parser, columns_of_the_row_the_context_names) {
 	EXPECT_EQ(w.units.icon[row_id{1}], dcon::texture_id(7)); // the entry's id; an unknown name leaves it
 	EXPECT_EQ(w.units.raw_icon[row_id{1}], 7);
 	EXPECT_EQ(w.units.words[row_id{1}], (std::vector<std::string>{"a", "b"}));
-	EXPECT_EQ(ctx.made, (std::vector<std::string>{"tank@2"}));
+	EXPECT_EQ(ctx.made, (std::vector<std::string>{"crew=12@2", "tank@2"}));
 	EXPECT_EQ(w.units.badge[row_id{1}], dcon::texture_id(3));
 	EXPECT_EQ(err.errors(), "Unknown icon boat (u.txt line 3)\nUnknown icon moon (u.txt line 3)\n");
 }

@@ -491,7 +491,7 @@ TEST(trigger_keyword_forms, scripted_trigger_versions) {
 	parsers::error_handler err("st.txt");
 	auto define = [&](std::string_view name, std::string_view body) {
 		parsers::token_generator gen(body);
-		parsers::make_stored_trigger(name, gen, err, w.ctx);
+		parsers::make_stored_trigger(name, gen, err, gen.current_line, w.ctx);
 	};
 	define("by_scope", "main_parameter = nation war = yes }");
 	define("by_scope", "main_parameter = province port = yes }");

@@ -122,7 +122,7 @@ TEST(trigger_factor, factor_and_base_write_no_word) {
 
 void define(world& w, parsers::error_handler& err, std::string_view name, std::string_view body) {
 	parsers::token_generator gen(body);
-	parsers::make_stored_trigger(name, gen, err, w.ctx);
+	parsers::make_stored_trigger(name, gen, err, gen.current_line, w.ctx);
 }
 
 TEST(stored_triggers, definitions_by_slot_kinds) {
