@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/container_sizing.hpp"
 #include "core/state.hpp"
 #include "gamerules/queries/demographics.hpp"
 #include "script/trigger/eval/evaluator.hpp"
@@ -47,7 +48,7 @@ struct world {
 			c.nation.government_type[n] = dcon::government_type_id(uint8_t(1 + next() % 4));
 			c.nation.primary_culture[n] = dcon::culture_id(uint16_t(1 + next() % 8));
 		}
-		c.nation.accepted_cultures.set_key_count(8);
+		dcon::size_arrays(*ws, {dcon::array_key::culture});
 		for(int i = 0; i < nations; ++i)
 			for(int k = 0; k < 8; ++k)
 				c.nation.accepted_cultures.set(dcon::nation_id::from_index(i), dcon::culture_id::from_index(k), next() % 4 == 0);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/container_sizing.hpp"
 #include "core/state.hpp"
 #include "parsing/interface/gui_files.hpp"
 #include "parsing/text/values.hpp"
@@ -192,7 +193,7 @@ TEST(finishing_checks, government_ids_beyond_the_government_types) {
 	auto& c = w.state->container;
 	auto const republic = c.create_government_type();
 	c.government_type.name[republic] = w.state->add_key_win1252("republic");
-	c.rebel_type.government_change.set_key_count(1);
+	dcon::size_arrays(*w.state, {dcon::array_key::government_type});
 	auto const identity = c.create_national_identity();
 	c.national_identity.identifying_int[identity] = nations::tag_to_identifying_int('A', 'R', 'N');
 	c.national_identity.name[identity] = w.state->add_key_win1252("Arnland");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "core/container_sizing.hpp"
 #include "core/state.hpp"
 #include "parsing/text/values.hpp"
 #include "scenario/registries.hpp"
@@ -80,7 +81,7 @@ protected:
 			auto const g = state->container.create_government_type();
 			ctx->map_of_governments.try_emplace(name, g);
 		}
-		state->container.national_identity.government_color.set_key_count(2);
+		dcon::size_arrays(*state, {dcon::array_key::government_type});
 		id = state->container.create_national_identity();
 	}
 	void TearDown() override {
@@ -144,8 +145,7 @@ TEST_F(country_files, a_template_path_leaving_the_content_folders_is_refused) {
 TEST_F(country_files, unit_name_lists_stay_one_range_per_unit_type) {
 	parsers::make_base_unit_types(*ctx);
 	auto& ni = state->container.national_identity;
-	ni.unit_names_first.set_key_count(2);
-	ni.unit_names_count.set_key_count(2);
+	dcon::size_arrays(*state, {dcon::array_key::unit_type});
 	auto other = state->container.create_national_identity();
 	read("unit_names = { army_base = { Alpha Be \"Gamma Two\" } cavalry = { Nope } 5 }\n");
 	{
@@ -213,9 +213,7 @@ TEST(registries, base_unit_types_and_government_names) {
 	parsers::make_national_identity("ARN", "a.txt", err, 1, ctx);
 	for(auto name : { "monarchy", "republic" })
 		ctx.map_of_governments.try_emplace(name, state->container.create_government_type());
-	state->container.national_identity.government_name.set_key_count(2);
-	state->container.national_identity.government_adjective.set_key_count(2);
-	state->container.national_identity.government_ruler_name.set_key_count(2);
+	dcon::size_arrays(*state, {dcon::array_key::government_type});
 	parsers::make_government_names(ctx);
 	auto const& ni = state->container.national_identity;
 	dcon::national_identity_id const arn(1);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/container_sizing.hpp"
 #include "core/state.hpp"
 #include "gamerules/queries/demographics.hpp"
 #include "script/trigger/codes.hpp"
@@ -29,6 +30,8 @@ inline constexpr int32_t pop_type_count = 3;    // type 2 is the slave type
 inline constexpr int32_t technology_count = 4;
 inline constexpr int32_t government_count = 3;
 inline constexpr int32_t identity_count = 7;
+inline constexpr int32_t commodity_count = 3;
+inline constexpr int32_t issue_count = 2;
 
 // Deterministic values from a fixed seed.
 struct sequence {
@@ -114,6 +117,12 @@ inline std::unique_ptr<sys::state> make_world(bool rows_for_563 = false) {
 		(void)c.create_state_instance();
 	for(int32_t i = 0; i < pop_count; ++i)
 		(void)c.create_pop();
+	for(int32_t i = 0; i < commodity_count; ++i)
+		(void)c.create_commodity();
+	for(int32_t i = 0; i < issue_count; ++i)
+		(void)c.create_issue();
+	for(auto name : {"flag_a", "flag_b", "flag_c"})
+		ws->national_definitions.flag_variable_names.push_back(ws->add_key_win1252(name));
 
 	ws->province_definitions.first_sea_province = nth<dcon::province_id>(first_sea_index);
 	ws->culture_definitions.slaves = nth<dcon::pop_type_id>(2);
@@ -181,14 +190,8 @@ inline std::unique_ptr<sys::state> make_world(bool rows_for_563 = false) {
 		c.nation.capital[nid] = n < 4 ? nth<dcon::province_id>(state_capital[n]) : dcon::province_id{};
 		c.nation.primary_culture[nid] = n == 5 ? dcon::culture_id{} : dcon::culture_id(uint16_t(r.below(culture_count) + 1));
 	}
-	c.nation.accepted_cultures.set_key_count(uint32_t(culture_count));
-	c.nation.active_technologies.set_key_count(uint32_t(technology_count));
-	// Arrays read with a fixed or payload key need their rows.
-	c.nation.flag_variables.set_key_count(3);
-	c.nation.stockpiles.set_key_count(3);
-	c.nation.domestic_market_pool.set_key_count(3);
-	c.nation.issues.set_key_count(2);
-	c.province.building_level.set_key_count(8);
+	// Every keyed array gets the width the builder gives it for these rows.
+	dcon::size_all_arrays(*ws);
 	for(int32_t n = 0; n < nation_count; ++n) {
 		for(int32_t k = 0; k < culture_count; ++k)
 			c.nation.accepted_cultures.set(nth<dcon::nation_id>(n), nth<dcon::culture_id>(k), r.chance(40));
@@ -267,9 +270,6 @@ inline std::unique_ptr<sys::state> make_world(bool rows_for_563 = false) {
 
 	// Demographics: random rows, with some objects whose primary-culture share equals the total.
 	uint32_t const keys = demographics::size(*ws);
-	c.nation.demographics.set_key_count(keys);
-	c.state_instance.demographics.set_key_count(keys);
-	c.province.demographics.set_key_count(keys);
 	for(uint32_t k = 1; k <= keys; ++k) {
 		for(int32_t i = 0; i < 16; ++i) {
 			c.nation.demographics.values(k)[i + 1] = r.value() * 100.0f;

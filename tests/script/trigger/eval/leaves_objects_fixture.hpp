@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "core/container_sizing.hpp"
 #include "core/definitions/game_definitions.hpp"
 #include "core/state.hpp"
 
@@ -39,7 +40,6 @@ inline void add_object_rows(sys::state& ws) {
 	auto province = [](int32_t i) { return dcon::province_id::from_index(i); };
 
 	for(int32_t i = 0; i < 3; ++i) {
-		(void)c.create_commodity();
 		(void)c.create_issue();
 		(void)c.create_reform();
 		(void)c.create_invention();
@@ -53,16 +53,13 @@ inline void add_object_rows(sys::state& ws) {
 	}
 	for(int32_t i = 0; i < 3; ++i)
 		c.political_party.ideology[dcon::political_party_id::from_index(i)] = dcon::ideology_id(uint8_t(i));
-	c.province.building_level.set_key_count(8);
-	c.nation.max_building_level.set_key_count(8);
-	c.nation.issues.set_key_count(3);
-	c.nation.reforms.set_key_count(3);
-	c.nation.stockpiles.set_key_count(3);
-	c.nation.flag_variables.set_key_count(3);
-	c.nation.active_inventions.set_key_count(3);
-	c.province.flag_variables.set_key_count(3);
-	c.province.party_loyalty.set_key_count(3);
-	c.pop.demographics.set_key_count(4);
+	// Party loyalty is kept per ideology, pop shares per ideology and issue option.
+	for(int32_t i = 0; i < 3; ++i)
+		(void)c.create_ideology();
+	(void)c.create_issue_option();
+	for(auto name : {"flag_a", "flag_b", "flag_c"})
+		ws.province_definitions.flag_variable_names.push_back(ws.add_key_win1252(name));
+	dcon::size_all_arrays(ws);
 
 	for(int32_t n = 0; n < nations; ++n) {
 		auto const id = nation(n);

@@ -50,28 +50,19 @@ std::unique_ptr<sys::state> make_world() {
 	auto const no_ideology_party = c.create_political_party();
 	c.nation.ruling_party[n(0)] = party;
 	c.nation.ruling_party[n(2)] = no_ideology_party;
-	for(int i = 0; i < 3; ++i)
-		(void)c.create_commodity();
+	for(auto name : {"var_a", "var_b"})
+		ws->national_definitions.variable_names.push_back(ws->add_key_win1252(name));
+	// The new rows widen the keyed arrays as the builder would (rows already filled keep their values).
+	dcon::size_all_arrays(*ws);
 
 	// Every demographic row for the new layout (the shared world filled the old one).
 	uint32_t const keys = demographics::size(*ws);
-	c.nation.demographics.set_key_count(keys);
-	c.state_instance.demographics.set_key_count(keys);
-	c.province.demographics.set_key_count(keys);
 	for(uint32_t k = 1; k <= keys; ++k)
 		for(int32_t i = 0; i < 16; ++i) {
 			c.nation.demographics.values(k)[i + 1] = r.value() * 100.0f;
 			c.state_instance.demographics.values(k)[i + 1] = r.value() * 100.0f;
 			c.province.demographics.values(k)[i + 1] = r.value() * 100.0f;
 		}
-	c.pop.demographics.set_key_count(c.ideology_size() + c.issue_option_size());
-	c.nation.modifier_values.set_key_count(sys::national_mod_offset_count);
-	c.province.modifier_values.set_key_count(sys::provincial_mod_offset_count);
-	c.nation.variables.set_key_count(2);
-	c.nation.upper_house.set_key_count(c.ideology_size());
-	c.province.party_loyalty.set_key_count(c.ideology_size());
-	c.province.building_level.set_key_count(economy::max_building_types);
-	c.nation.max_building_level.set_key_count(economy::max_building_types);
 
 	for(int32_t i = 0; i < eval_test::nation_count; ++i) {
 		auto const x = n(i);
