@@ -2,12 +2,13 @@
 // entries of all six tables are instantiated.
 //
 // Adding codes. A code is named in trigger/code_list.inc; its leaf lives in the file of its topic
-// (trigger_leaves_<topic>.cpp), which
+// (trigger/eval/leaves_<topic>.cpp), which
 //   1. includes trigger/eval/leaf_support.hpp (the shared helpers) and the rule queries it needs,
 //   2. defines the code with TRIGGER_LEAF(name) { ...body... }, a function template over the lane
 //      configuration L receiving (node, ws, p, t, f): p and t are slots of L's shapes (`one`,
 //      `contig` or `gath`, see trigger/eval/lanes.hpp), f is always `one`; p carries the main kind the
-//      code declares in trigger/code_list.inc, so reading another kind's column through it does not
+//      code declares in trigger/code_list.inc, t and f the kinds its keyword and scope rows fix
+//      (trigger/eval/slot_kinds.hpp), so reading another kind's column through them does not
 //      compile, and a slot whose index lies outside its kind's rows arrives empty; the body returns a
 //      bool or a lane mask (bool is copied to four lanes where needed), computed with read/apply/compare_op/
 //      compare_to_true so that the same text serves every table,
@@ -45,13 +46,14 @@ struct code_def {
 	struct code_def<codes::name> {                                                                                             \
 		static constexpr bool defined = true;                                                                           \
 		template<typename L>                                                                                            \
-		static auto test(uint16_t const* node, sys::state const& ws,                                                    \
-			kinded<typename L::primary, main_kinds[codes::name]> p, typename L::this_slot t, one f);                   \
+		static auto test(uint16_t const* node, sys::state const& ws, kinded<typename L::primary, main_kinds[codes::name]> p, \
+			kinded<typename L::this_slot, other_kinds.this_slot[codes::name]> t, one_of<other_kinds.from_slot[codes::name]> f); \
 	};                                                                                                                  \
 	template<typename L>                                                                                                \
 	auto code_def<codes::name>::test([[maybe_unused]] uint16_t const* node, [[maybe_unused]] sys::state const& ws,     \
-		[[maybe_unused]] kinded<typename L::primary, main_kinds[codes::name]> p, [[maybe_unused]] typename L::this_slot t, \
-		[[maybe_unused]] one f)
+		[[maybe_unused]] kinded<typename L::primary, main_kinds[codes::name]> p,                                         \
+		[[maybe_unused]] kinded<typename L::this_slot, other_kinds.this_slot[codes::name]> t,                             \
+		[[maybe_unused]] one_of<other_kinds.from_slot[codes::name]> f)
 
 // ---- slots as the kind their code reads them as ----
 
@@ -125,8 +127,9 @@ inline typename L::result run_code(uint16_t const* node, sys::state const& ws, t
 		if(past_rows)
 			return run_lanes<code, L>(node, ws, p, t, f);
 	}
-	return to_result<L>(code_def<code>::template test<L>(node, ws, with_kind<main>(as_kind<main>(ws, p)), as_kind<this_kind>(ws, t),
-		as_kind<other_kinds.from_slot[code]>(ws, f)));
+	constexpr code_kind from_kind = other_kinds.from_slot[code];
+	return to_result<L>(code_def<code>::template test<L>(node, ws, with_kind<main>(as_kind<main>(ws, p)),
+		with_kind<this_kind>(as_kind<this_kind>(ws, t)), with_kind<from_kind>(as_kind<from_kind>(ws, f))));
 }
 
 template<uint16_t code>

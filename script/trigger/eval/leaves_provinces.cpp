@@ -122,10 +122,10 @@ TRIGGER_LEAF(num_of_cities_this_nation) {
 	return cities_against(ws, node[0], p, nation_of<sk::nation>(ws, t));
 }
 TRIGGER_LEAF(num_of_cities_this_province) {
-	return cities_against(ws, node[0], p, nation_of<sk::state>(ws, t));
+	return cities_against(ws, node[0], p, nation_of<sk::province>(ws, t));
 }
 TRIGGER_LEAF(num_of_cities_this_state) {
-	return cities_against(ws, node[0], p, nation_of<sk::province>(ws, t));
+	return cities_against(ws, node[0], p, nation_of<sk::state>(ws, t));
 }
 TRIGGER_LEAF(num_of_cities_this_pop) {
 	return cities_against(ws, node[0], p, nation_of<sk::pop>(ws, t));

@@ -367,6 +367,9 @@ TEST_F(leaves_standing, scalar_answers_match_hand_computed_ones) {
 		{"99 faction's defection target has a core", leaf(tc::is_core_reb_rebel, eq), 0, -1, 0, true},
 		{"90 no ports gives 0", leaf(tc::blockade_nation, eq, fl(0.0f)), 0, -1, -1, true},
 		{"104 empty from counts 0", leaf(tc::num_of_cities_from_nation, gt), 0, -1, -1, true},
+		// `this` is the province (owner nation 1) or the state (owner nation 4), not the row of that number of the other kind.
+		{"106 this province's owner", leaf(tc::num_of_cities_this_province, eq), 1, 3, -1, true},
+		{"107 this state's owner", leaf(tc::num_of_cities_this_state, eq), 4, 4, -1, true},
 		{"112 unowned province, unheld identity", leaf(tc::owned_by_tag_province, eq, {5}), 9, -1, -1, true},
 		{"112 owned province, unheld identity", leaf(tc::owned_by_tag_province, eq, {5}), 0, -1, -1, false},
 		{"119 unheld identity does not exist", leaf(tc::exists_tag, eq, {5}), -1, -1, -1, false},
