@@ -14,6 +14,7 @@
 #include "script/effect/codes.hpp"
 #include "script/trigger/code_names.hpp"
 #include "script/trigger/codes.hpp"
+#include "script/trigger/slot_kinds.hpp"
 
 namespace bytecode {
 
@@ -597,10 +598,21 @@ struct checker {
 		return true;
 	}
 
-	// ---- the main kinds that holders fix ----
+	// ---- the slot kinds that holders fix ----
+
+	// The kinds a holder compiles its conditions with: what its main, this and from slots hold.
+	struct holder_slots {
+		trigger::slot_contents main;
+		trigger::slot_contents this_slot;
+		trigger::slot_contents from;
+	};
 
 	static std::string kind_name(trigger::code_kind k) {
 		return std::string(trigger::slot_contents_name(trigger::slot_contents(int32_t(k))));
+	}
+	// Whether a code that reads a slot as `need` may see what the holder puts there.
+	static bool slot_fits(trigger::code_kind need, trigger::slot_contents held) {
+		return need == trigger::code_kind::any || int32_t(need) == int32_t(held);
 	}
 
 	// A scope open during the walk below: where it ends and the main kind of its members.
@@ -610,16 +622,36 @@ struct checker {
 	};
 	std::vector<kind_scope> kind_scopes; // reused from one condition to the next
 
-	// Walks a condition whose main slot holds `main` through its scopes (each sets its members' main
-	// kind) and refuses the first code that reads its main slot as another kind; `what` and `number`
-	// name the holder in the report. The structure was checked before, so sizes are trusted here.
-	// Scripted conditions are compiled without kinds and are not entered.
-	bool check_main_kinds(dcon::trigger_key key, trigger::code_kind main, char const* what, size_t number) {
+	// The report of a code that reads `slot` as `need` where the holder puts `held`.
+	bool refuse_kind(char const* what, size_t number, size_t entry, dcon::trigger_key key, uint16_t code, size_t pos,
+		char const* slot, trigger::code_kind need, trigger::slot_contents held) {
+		std::string text = std::string(what) + " " + std::to_string(number);
+		if(entry != 0)
+			text += ", entry " + std::to_string(entry);
+		text += ": condition " + std::to_string(key.value) + ": code " + trigger::code_label(code) + " at word " +
+			std::to_string(pos) + " reads its " + slot + " slot as a " + kind_name(need) + ", which ";
+		if(held == trigger::slot_contents::empty)
+			text += "is empty there";
+		else
+			text += "holds a " + std::string(trigger::slot_contents_name(held)) + " there";
+		return fail(std::move(text));
+	}
+
+	// Walks a condition compiled with the holder's slot kinds through its scopes (each sets its
+	// members' main kind; this and from stay as they are) and refuses the first code that reads a
+	// slot as another kind than the one in force: the main slot by the code's declared kind, the this
+	// and from slots where the rows fix one. `what`, `number` and `entry` (0: none) name the holder in
+	// the report. The structure was checked before, so sizes are trusted here. Scripted conditions
+	// are compiled without kinds and are not entered.
+	bool check_kinds(dcon::trigger_key key, holder_slots const& h, char const* what, size_t number, size_t entry = 0) {
 		if(!key || !key_in_range(key))
 			return true;
 		auto const& data = ws.trigger_data;
+		auto const& other = trigger::other_kinds;
 		auto& open = kind_scopes;
 		open.clear();
+		trigger::code_kind const main =
+			h.main == trigger::slot_contents::empty ? trigger::code_kind::any : trigger::code_kind(int32_t(h.main));
 		size_t pos = size_t(ws.trigger_data_indices[key.value]);
 		do {
 			while(!open.empty() && pos == open.back().end) {
@@ -630,9 +662,12 @@ struct checker {
 			trigger::code_kind const k = open.empty() ? main : open.back().members;
 			uint16_t const code = data[pos] & trigger::code_mask;
 			if(!trigger::main_kind_fits(code, k))
-				return fail(std::string(what) + " " + std::to_string(number) + ": condition " + std::to_string(key.value) +
-					": code " + trigger::code_label(code) + " at word " + std::to_string(pos) + " reads its main slot as a " +
-					kind_name(trigger::main_kinds[code]) + ", which holds a " + kind_name(k) + " there");
+				return refuse_kind(what, number, entry, key, code, pos, "main", trigger::main_kinds[code],
+					trigger::slot_contents(int32_t(k)));
+			if(!slot_fits(other.this_slot[code], h.this_slot))
+				return refuse_kind(what, number, entry, key, code, pos, "this", other.this_slot[code], h.this_slot);
+			if(!slot_fits(other.from_slot[code], h.from))
+				return refuse_kind(what, number, entry, key, code, pos, "from", other.from_slot[code], h.from);
 			if(code < trigger::first_scope_code) {
 				pos += 1 + size_t(trigger::data_sizes[code]);
 			} else {
@@ -642,76 +677,145 @@ struct checker {
 		} while(!open.empty());
 		return true;
 	}
-	bool check_main_kinds(dcon::value_modifier_key key, trigger::code_kind main, char const* what, size_t number) {
+	bool check_kinds(dcon::value_modifier_key key, holder_slots const& h, char const* what, size_t number, size_t entry = 0) {
 		if(!key || !value_modifier_in_range(key))
 			return true;
 		auto const& vm = ws.value_modifiers[key.value - 1];
 		for(uint32_t i = 0; i < vm.segments_count; ++i)
-			if(!check_main_kinds(ws.value_modifier_segments[vm.first_segment_offset + i].condition, main, what, number))
+			if(!check_kinds(ws.value_modifier_segments[vm.first_segment_offset + i].condition, h, what, number, entry))
 				return false;
 		return true;
 	}
 
-	// Every key of one column of a kind's rows, compiled with the same main kind.
+	// Every key of one column of a kind's rows, compiled with the same slot kinds.
 	template<typename Id, typename Column>
-	bool check_column_kinds(Column const& column, uint32_t rows, trigger::code_kind main, char const* what) {
+	bool check_column_kinds(Column const& column, uint32_t rows, holder_slots const& h, char const* what) {
 		for(uint32_t i = 0; i < rows; ++i)
-			if(!check_main_kinds(column[Id::from_index(int32_t(i))], main, what, size_t(i) + 1))
+			if(!check_kinds(column[Id::from_index(int32_t(i))], h, what, size_t(i) + 1))
 				return false;
 		return true;
 	}
+	// Every key of an array property (one per row and array key), compiled with the same slot kinds;
+	// the report names the row and the array key.
+	template<typename Array>
+	bool check_array_kinds(Array const& array, uint32_t rows, holder_slots const& h, char const* what) {
+		for(uint32_t k = 1; k <= array.key_count(); ++k) {
+			auto const* keys = array.values(k);
+			for(uint32_t i = 0; i < rows; ++i)
+				if(!check_kinds(keys[i + 1], h, what, size_t(i) + 1, k))
+					return false;
+		}
+		return true;
+	}
 
-	// The holders whose conditions are compiled with a fixed main kind. Events are not among them:
-	// their kinds are fixed by the first reference and not kept in the file.
+	// The holders whose conditions and value modifiers are compiled with fixed slot kinds (the kinds
+	// their readers in the scenario builder give). Events are not among them: their kinds are fixed by
+	// the first reference and not kept in the file, and at run time their from slot may hold another
+	// kind. Political parties keep no condition of their own (the builder passes their block over).
 	bool check_holder_kinds() {
-		using k = trigger::code_kind;
+		using s = trigger::slot_contents;
+		constexpr holder_slots nation{s::nation, s::nation, s::empty};
+		constexpr holder_slots province_for_nation{s::province, s::nation, s::empty};
+		constexpr holder_slots state_for_nation{s::state, s::nation, s::empty};
+		constexpr holder_slots cb_nation{s::nation, s::nation, s::nation};
+		constexpr holder_slots cb_state{s::state, s::nation, s::nation};
+		constexpr holder_slots rebel_nation{s::nation, s::nation, s::rebel};
+		constexpr holder_slots rebel_province{s::province, s::nation, s::rebel};
+		constexpr holder_slots rebel_pop{s::pop, s::nation, s::rebel};
+		constexpr holder_slots pop{s::pop, s::pop, s::empty};
+		constexpr holder_slots province_for_pop{s::province, s::pop, s::empty};
+		constexpr holder_slots nation_for_pop{s::nation, s::pop, s::empty};
 		auto const& c = ws.container;
-		bool ok = check_column_kinds<dcon::decision_id>(c.decision.potential, c.decision_size(), k::nation, "decision potential") &&
-			check_column_kinds<dcon::decision_id>(c.decision.allow, c.decision_size(), k::nation, "decision allow") &&
-			check_column_kinds<dcon::decision_id>(c.decision.ai_will_do, c.decision_size(), k::nation, "decision ai_will_do") &&
-			check_column_kinds<dcon::national_focus_id>(c.national_focus.limit, c.national_focus_size(), k::province,
+		bool ok = check_column_kinds<dcon::decision_id>(c.decision.potential, c.decision_size(), nation, "decision potential") &&
+			check_column_kinds<dcon::decision_id>(c.decision.allow, c.decision_size(), nation, "decision allow") &&
+			check_column_kinds<dcon::decision_id>(c.decision.ai_will_do, c.decision_size(), nation, "decision ai_will_do") &&
+			check_column_kinds<dcon::national_focus_id>(c.national_focus.limit, c.national_focus_size(), province_for_nation,
 				"national focus limit") &&
-			check_column_kinds<dcon::issue_option_id>(c.issue_option.allow, c.issue_option_size(), k::nation, "issue option allow") &&
-			check_column_kinds<dcon::issue_option_id>(c.issue_option.on_execute_trigger, c.issue_option_size(), k::nation,
+			check_column_kinds<dcon::issue_option_id>(c.issue_option.allow, c.issue_option_size(), nation, "issue option allow") &&
+			check_column_kinds<dcon::issue_option_id>(c.issue_option.on_execute_trigger, c.issue_option_size(), nation,
 				"issue option on_execute trigger") &&
-			check_column_kinds<dcon::reform_option_id>(c.reform_option.allow, c.reform_option_size(), k::nation,
+			check_array_kinds(c.issue_option.support_modifiers, c.issue_option_size(), nation, "issue option vote modifier") &&
+			check_column_kinds<dcon::reform_option_id>(c.reform_option.allow, c.reform_option_size(), nation,
 				"reform option allow") &&
-			check_column_kinds<dcon::reform_option_id>(c.reform_option.on_execute_trigger, c.reform_option_size(), k::nation,
+			check_column_kinds<dcon::reform_option_id>(c.reform_option.on_execute_trigger, c.reform_option_size(), nation,
 				"reform option on_execute trigger") &&
-			check_column_kinds<dcon::cb_type_id>(c.cb_type.can_use, c.cb_type_size(), k::nation, "cb type can_use") &&
-			check_column_kinds<dcon::cb_type_id>(c.cb_type.allowed_countries, c.cb_type_size(), k::nation,
+			check_column_kinds<dcon::cb_type_id>(c.cb_type.can_use, c.cb_type_size(), cb_nation, "cb type can_use") &&
+			check_column_kinds<dcon::cb_type_id>(c.cb_type.allowed_countries, c.cb_type_size(), cb_nation,
 				"cb type allowed_countries") &&
-			check_column_kinds<dcon::cb_type_id>(c.cb_type.allowed_states, c.cb_type_size(), k::state, "cb type allowed_states") &&
-			check_column_kinds<dcon::cb_type_id>(c.cb_type.allowed_states_in_crisis, c.cb_type_size(), k::state,
+			check_column_kinds<dcon::cb_type_id>(c.cb_type.allowed_states, c.cb_type_size(), cb_state, "cb type allowed_states") &&
+			check_column_kinds<dcon::cb_type_id>(c.cb_type.allowed_states_in_crisis, c.cb_type_size(), cb_state,
 				"cb type allowed_states_in_crisis") &&
-			check_column_kinds<dcon::cb_type_id>(c.cb_type.allowed_substate_regions, c.cb_type_size(), k::state,
+			check_column_kinds<dcon::cb_type_id>(c.cb_type.allowed_substate_regions, c.cb_type_size(), cb_state,
 				"cb type allowed_substate_regions") &&
-			check_column_kinds<dcon::invention_id>(c.invention.limit, c.invention_size(), k::nation, "invention limit") &&
-			check_column_kinds<dcon::rebel_type_id>(c.rebel_type.siege_won_trigger, c.rebel_type_size(), k::province,
+			check_column_kinds<dcon::technology_id>(c.technology.ai_chance, c.technology_size(), nation, "technology ai_chance") &&
+			check_column_kinds<dcon::invention_id>(c.invention.limit, c.invention_size(), nation, "invention limit") &&
+			check_column_kinds<dcon::invention_id>(c.invention.chance, c.invention_size(), nation, "invention chance") &&
+			check_column_kinds<dcon::rebel_type_id>(c.rebel_type.siege_won_trigger, c.rebel_type_size(), rebel_province,
 				"rebel type siege_won_trigger") &&
-			check_column_kinds<dcon::rebel_type_id>(c.rebel_type.demands_enforced_trigger, c.rebel_type_size(), k::nation,
+			check_column_kinds<dcon::rebel_type_id>(c.rebel_type.demands_enforced_trigger, c.rebel_type_size(), rebel_nation,
 				"rebel type demands_enforced_trigger") &&
-			check_column_kinds<dcon::rebel_type_id>(c.rebel_type.will_rise, c.rebel_type_size(), k::nation, "rebel type will_rise") &&
-			check_column_kinds<dcon::rebel_type_id>(c.rebel_type.spawn_chance, c.rebel_type_size(), k::pop,
+			check_column_kinds<dcon::rebel_type_id>(c.rebel_type.will_rise, c.rebel_type_size(), rebel_nation,
+				"rebel type will_rise") &&
+			check_column_kinds<dcon::rebel_type_id>(c.rebel_type.spawn_chance, c.rebel_type_size(), rebel_pop,
 				"rebel type spawn_chance") &&
-			check_column_kinds<dcon::rebel_type_id>(c.rebel_type.movement_evaluation, c.rebel_type_size(), k::province,
-				"rebel type movement_evaluation");
+			check_column_kinds<dcon::rebel_type_id>(c.rebel_type.movement_evaluation, c.rebel_type_size(), rebel_province,
+				"rebel type movement_evaluation") &&
+			check_column_kinds<dcon::pop_type_id>(c.pop_type.migration_target, c.pop_type_size(), province_for_pop,
+				"pop type migration_target") &&
+			check_column_kinds<dcon::pop_type_id>(c.pop_type.country_migration_target, c.pop_type_size(), nation_for_pop,
+				"pop type country_migration_target") &&
+			check_array_kinds(c.pop_type.issues, c.pop_type_size(), pop, "pop type issue weight") &&
+			check_array_kinds(c.pop_type.ideology, c.pop_type_size(), pop, "pop type ideology weight") &&
+			check_array_kinds(c.pop_type.promotion, c.pop_type_size(), pop, "pop type promotion weight") &&
+			check_column_kinds<dcon::ideology_id>(c.ideology.add_political_reform, c.ideology_size(), nation,
+				"ideology add_political_reform") &&
+			check_column_kinds<dcon::ideology_id>(c.ideology.remove_political_reform, c.ideology_size(), nation,
+				"ideology remove_political_reform") &&
+			check_column_kinds<dcon::ideology_id>(c.ideology.add_social_reform, c.ideology_size(), nation,
+				"ideology add_social_reform") &&
+			check_column_kinds<dcon::ideology_id>(c.ideology.remove_social_reform, c.ideology_size(), nation,
+				"ideology remove_social_reform") &&
+			check_column_kinds<dcon::ideology_id>(c.ideology.add_military_reform, c.ideology_size(), nation,
+				"ideology add_military_reform") &&
+			check_column_kinds<dcon::ideology_id>(c.ideology.add_economic_reform, c.ideology_size(), nation,
+				"ideology add_economic_reform");
 		if(!ok)
 			return false;
 		for(uint32_t i = 0; i < c.factory_type_size(); ++i) {
 			auto const& bonuses = c.factory_type.bonus_trigger[dcon::factory_type_id::from_index(int32_t(i))];
 			for(auto key : bonuses)
-				if(!check_main_kinds(key, k::state, "bonus of factory type", size_t(i) + 1))
+				if(!check_kinds(key, state_for_nation, "bonus of factory type", size_t(i) + 1))
 					return false;
 		}
 		auto const& crimes = ws.culture_definitions.crimes;
 		for(size_t i = 0; i < crimes.size(); ++i)
-			if(!check_main_kinds(crimes[i].trigger, k::province, "crime", i + 1))
+			if(!check_kinds(crimes[i].trigger, province_for_nation, "crime", i + 1))
 				return false;
 		auto const& modifiers = ws.national_definitions.triggered_modifiers;
 		for(size_t i = 0; i < modifiers.size(); ++i)
-			if(!check_main_kinds(modifiers[i].trigger, k::nation, "triggered modifier", i + 1))
+			if(!check_kinds(modifiers[i].trigger, nation, "triggered modifier", i + 1))
 				return false;
+		auto const& cd = ws.culture_definitions;
+		size_t chance_number = 0;
+		for(auto chance : {cd.promotion_chance, cd.demotion_chance, cd.migration_chance, cd.colonialmigration_chance,
+				cd.emigration_chance, cd.assimilation_chance, cd.conversion_chance})
+			if(!check_kinds(chance, pop, "pop movement chance", ++chance_number))
+				return false;
+		// A button's allow sees the nation in every slot, or the province as main and this and the
+		// nation pressing it as from, as its script bit says; a button with neither bit (or both)
+		// holds no compiled condition the builder gave a kind.
+		auto const& gui = ws.ui_definitions.gui;
+		for(size_t i = 0; i < gui.size(); ++i) {
+			if(ui::get_kind(gui[i]) != ui::element_kind::button)
+				continue;
+			auto const& b = gui[i].data.button;
+			uint16_t const script = uint16_t(b.button_flags & ui::button_script_mask);
+			holder_slots const own = script == ui::button_is_nation_script ? holder_slots{s::nation, s::nation, s::nation}
+				: holder_slots{s::province, s::province, s::nation};
+			if((script == ui::button_is_nation_script || script == ui::button_is_province_script) &&
+				!check_kinds(dcon::trigger_key(b.allow), own, "interface element", i + 1))
+				return false;
+		}
 		return true;
 	}
 };

@@ -20,9 +20,12 @@ struct validation_result {
 // ranges and condition keys). Effects likewise: every node's code and size, limit words, payload
 // and parameter ids by kind, random list totals. Then every key held by the container's rows, by
 // event options, crimes, triggered modifiers, on-action entries, pop movement chances and buttons.
-// Last, the conditions (and value modifiers) of holders that compile them with a fixed main kind
-// (decisions, national focuses, issue and reform options, casus belli, inventions, factory bonuses,
-// rebel types, crimes, triggered modifiers): no code may read its main slot as another kind.
+// Last, the conditions (and value modifiers) of holders that compile them with fixed slot kinds
+// (decisions, national focuses, issue and reform options with their vote modifiers, casus belli,
+// technologies, inventions, factory bonuses, rebel types, crimes, triggered modifiers, pop types'
+// weights and migration targets, the pop movement chances, ideologies' reform weights, script
+// buttons): no code may read its main slot, nor the this or from slot where its rows fix that kind,
+// as another kind than the holder puts there.
 [[nodiscard]] validation_result validate_stores(sys::state const& ws);
 
 } // namespace bytecode

@@ -231,58 +231,150 @@ TEST_F(bytecode_files, each_damaged_store_is_refused_with_a_report) {
 	}
 }
 
-// Holders that compile their conditions with a fixed main kind refuse a code read as another kind,
-// through scopes that change the kind; events, whose kinds the file does not keep, are not judged.
-TEST_F(bytecode_files, a_code_of_another_main_kind_than_its_holder_fixes_is_refused) {
+// Holders that compile their conditions with fixed slot kinds refuse a code that reads its main slot
+// as another kind (through scopes that change it) or its this or from slot as another kind than the
+// holder puts there (scopes leave those two as they are; an empty from fits no code that reads one).
+// Events, whose kinds the file does not keep, and buttons without a script bit are not judged.
+TEST_F(bytecode_files, a_code_reading_a_slot_as_another_kind_than_its_holder_fixes_is_refused) {
 	// Appends a condition and gives its key.
 	auto const add = [](sys::state& s, std::vector<uint16_t> const& words) {
 		s.trigger_data_indices.push_back(int32_t(s.trigger_data.size()));
 		s.trigger_data.insert(s.trigger_data.end(), words.begin(), words.end());
 		return dcon::trigger_key(uint16_t(s.trigger_data_indices.size() - 1));
 	};
-	uint16_t const port = uint16_t(tc::port_province | association_eq | np); // a province code
-	uint16_t const prestige = uint16_t(tc::prestige_nation | association_eq); // a nation code, with a float
+	// A value modifier of one segment on the condition.
+	auto const modifier = [](sys::state& s, dcon::trigger_key key) {
+		s.value_modifier_segments.push_back({2.0f, key, 0});
+		s.value_modifiers.push_back({1.0f, 0.0f, uint16_t(s.value_modifier_segments.size() - 1), 1});
+		return dcon::value_modifier_key(uint16_t(s.value_modifiers.size()));
+	};
+	auto const button = [](sys::state& s, uint16_t script_bits, dcon::trigger_key allow) {
+		auto b = ui::make_element_definition(ui::element_kind::button);
+		b.data.button.button_flags = script_bits;
+		b.data.button.allow = allow.value;
+		s.ui_definitions.gui.push_back(b);
+	};
+	auto const word = [](uint16_t code) { return uint16_t(code | association_eq | np); }; // a code without payload
+	uint16_t const port = word(tc::port_province);                            // main province
+	uint16_t const prestige = uint16_t(tc::prestige_nation | association_eq); // main nation, with a float
+	// The conditions the cases place, at the words the reports name.
+	struct bodies {
+		dcon::trigger_key province;      // 13: port
+		dcon::trigger_key owner;         // 14: owner { prestige } (main province, then nation)
+		dcon::trigger_key pops;          // 22: a nation's pops { port }
+		dcon::trigger_key this_state;    // 25: prestige against this, a state (main nation)
+		dcon::trigger_key this_nation;   // 26: prestige against this, a nation (main nation)
+		dcon::trigger_key from_nation;   // 27: prestige against from, a nation (main nation)
+		dcon::trigger_key pops_this_pop; // 28: a nation's pops { culture of this, a pop } (main pop at 30)
+		dcon::trigger_key owner_this_nation; // 31: owner { prestige against this, a nation } (at 33)
+		dcon::trigger_key pop_from_rebel;    // 34: a pop's culture against the rebels in from
+		dcon::trigger_key pop_this_nation;   // 35: a pop's culture against this, a nation
+	};
 	struct kind_case {
 		char const* what;
-		std::function<void(sys::state&, dcon::trigger_key province_body, dcon::trigger_key owner_body,
-			dcon::trigger_key pops_body)> place;
+		std::function<void(sys::state&, bodies const&)> place;
 		char const* says; // empty: accepted
 	};
 	dcon::decision_id const d(1);
+	dcon::rebel_type_id const rebels(1);
 	kind_case const cases[] = {
-		{"a province code in a decision", [&](sys::state& s, auto p, auto, auto) { s.container.decision.potential[d] = p; },
+		// The main slot.
+		{"a province code in a decision", [&](sys::state& s, bodies const& b) { s.container.decision.potential[d] = b.province; },
 			"decision potential 1: condition 4: code port_province (3) at word 13 reads its main slot as a province, which "
 			"holds a nation there"},
-		{"a province code in a focus limit", [&](sys::state& s, auto p, auto, auto) {
-			s.container.national_focus.limit[dcon::national_focus_id(1)] = p; }, ""},
-		{"owner of a province in a focus limit", [&](sys::state& s, auto, auto o, auto) {
-			s.container.national_focus.limit[dcon::national_focus_id(1)] = o; }, ""},
-		{"owner of a province in a decision", [&](sys::state& s, auto, auto o, auto) { s.container.decision.allow[d] = o; },
+		{"a province code in a focus limit", [&](sys::state& s, bodies const& b) {
+			s.container.national_focus.limit[dcon::national_focus_id(1)] = b.province; }, ""},
+		{"owner of a province in a focus limit", [&](sys::state& s, bodies const& b) {
+			s.container.national_focus.limit[dcon::national_focus_id(1)] = b.owner; }, ""},
+		{"owner of a province in a decision", [&](sys::state& s, bodies const& b) { s.container.decision.allow[d] = b.owner; },
 			"code owner_scope_province (758) at word 14"},
-		{"a province code among a nation's pops", [&](sys::state& s, auto, auto, auto pops) {
-			s.container.cb_type.can_use[dcon::cb_type_id(1)] = pops; }, "code port_province (3) at word 24 reads"},
-		{"a province code in a cb's allowed states", [&](sys::state& s, auto p, auto, auto) {
-			s.container.cb_type.allowed_states[dcon::cb_type_id(1)] = p; }, "cb type allowed_states 1"},
-		{"a province code in a triggered modifier", [&](sys::state& s, auto p, auto, auto) {
-			s.national_definitions.triggered_modifiers.push_back({dcon::modifier_id(1), p}); }, "triggered modifier 1"},
-		{"a nation code in a crime", [&](sys::state& s, auto, auto o, auto) {
-			s.culture_definitions.crimes.push_back({dcon::text_key(1), dcon::modifier_id(1), dcon::trigger_key(o.value + 1), true}); },
+		{"a province code among a nation's pops", [&](sys::state& s, bodies const& b) {
+			s.container.cb_type.can_use[dcon::cb_type_id(1)] = b.pops; }, "code port_province (3) at word 24 reads"},
+		{"a province code in a cb's allowed states", [&](sys::state& s, bodies const& b) {
+			s.container.cb_type.allowed_states[dcon::cb_type_id(1)] = b.province; }, "cb type allowed_states 1"},
+		{"a province code in a triggered modifier", [&](sys::state& s, bodies const& b) {
+			s.national_definitions.triggered_modifiers.push_back({dcon::modifier_id(1), b.province}); }, "triggered modifier 1"},
+		{"a nation code in a crime", [&](sys::state& s, bodies const& b) {
+			s.culture_definitions.crimes.push_back({dcon::text_key(1), dcon::modifier_id(1), dcon::trigger_key(b.owner.value + 1), true}); },
 			"crime 1"},
-		{"a province segment in a pop's value modifier", [&](sys::state& s, auto, auto, auto) {
-			s.container.rebel_type.spawn_chance[dcon::rebel_type_id(1)] = dcon::value_modifier_key(1); },
-			"rebel type spawn_chance 1: condition 1"},
-		{"the same value modifier for a province", [&](sys::state& s, auto, auto, auto) {
-			s.container.rebel_type.movement_evaluation[dcon::rebel_type_id(1)] = dcon::value_modifier_key(1); }, ""},
-		{"a province code in an event", [&](sys::state& s, auto p, auto, auto) {
-			s.container.free_national_event.trigger[dcon::free_national_event_id(1)] = p; }, ""},
+		{"a province segment in a pop's value modifier", [&](sys::state& s, bodies const&) {
+			s.container.rebel_type.spawn_chance[rebels] = dcon::value_modifier_key(1); }, "rebel type spawn_chance 1: condition 1"},
+		{"the same value modifier for a province", [&](sys::state& s, bodies const&) {
+			s.container.rebel_type.movement_evaluation[rebels] = dcon::value_modifier_key(1); }, ""},
+		{"a province code in an event", [&](sys::state& s, bodies const& b) {
+			s.container.free_national_event.trigger[dcon::free_national_event_id(1)] = b.province; }, ""},
+		{"a nation code in a pop type's migration target, over provinces", [&](sys::state& s, bodies const& b) {
+			s.container.pop_type.migration_target[dcon::pop_type_id(2)] = modifier(s, b.this_nation); },
+			"pop type migration_target 2: condition 9: code prestige_this_nation (147) at word 26 reads its main slot"},
+		// The this slot.
+		{"this read as a state in a decision", [&](sys::state& s, bodies const& b) { s.container.decision.allow[d] = b.this_state; },
+			"decision allow 1: condition 8: code prestige_this_state (148) at word 25 reads its this slot as a state, which "
+			"holds a nation there"},
+		{"this read as a nation in a decision", [&](sys::state& s, bodies const& b) { s.container.decision.allow[d] = b.this_nation; },
+			""},
+		{"this read as a pop among a nation's pops in a decision", [&](sys::state& s, bodies const& b) {
+			s.container.decision.potential[d] = b.pops_this_pop; },
+			"decision potential 1: condition 11: code culture_pop_this_pop (43) at word 30 reads its this slot as a pop, which "
+			"holds a nation there"},
+		{"the same in a pop type's country migration target, whose this is a pop", [&](sys::state& s, bodies const& b) {
+			s.container.pop_type.country_migration_target[dcon::pop_type_id(1)] = modifier(s, b.pops_this_pop); }, ""},
+		{"this read as a nation under owner in a focus limit", [&](sys::state& s, bodies const& b) {
+			s.container.national_focus.limit[dcon::national_focus_id(1)] = b.owner_this_nation; }, ""},
+		{"the same in a province button, whose this is the province", [&](sys::state& s, bodies const& b) {
+			button(s, ui::button_is_province_script, b.owner_this_nation); },
+			"interface element 1: condition 12: code prestige_this_nation (147) at word 33 reads its this slot as a nation, "
+			"which holds a province there"},
+		{"the same in a button without a script bit", [&](sys::state& s, bodies const& b) { button(s, 0, b.owner_this_nation); }, ""},
+		{"this read as a nation in a pop type's ideology weight", [&](sys::state& s, bodies const& b) {
+			ASSERT_GE(s.container.pop_type.ideology.key_count(), 2u);
+			s.container.pop_type.ideology.get(dcon::pop_type_id(3), dcon::ideology_id(2)) = modifier(s, b.pop_this_nation); },
+			"pop type ideology weight 3, entry 2: condition 14: code culture_pop_this_nation (41) at word 35 reads its this slot "
+			"as a nation, which holds a pop there"},
+		{"the same in a rebel type's spawn chance, whose this is a nation", [&](sys::state& s, bodies const& b) {
+			s.container.rebel_type.spawn_chance[rebels] = modifier(s, b.pop_this_nation); }, ""},
+		{"this read as a state in an ideology's reform weight", [&](sys::state& s, bodies const& b) {
+			s.container.ideology.add_social_reform[dcon::ideology_id(4)] = modifier(s, b.this_state); },
+			"ideology add_social_reform 4: condition 8"},
+		{"this read as a state in an issue option's vote modifier", [&](sys::state& s, bodies const& b) {
+			ASSERT_GE(s.container.issue_option.support_modifiers.key_count(), 1u);
+			s.container.issue_option.support_modifiers.get(dcon::issue_option_id(2), dcon::unspecified_key(1)) =
+				modifier(s, b.this_state); },
+			"issue option vote modifier 2, entry 1: condition 8"},
+		{"this read as a state in a technology's ai chance", [&](sys::state& s, bodies const& b) {
+			s.container.technology.ai_chance[dcon::technology_id(1)] = modifier(s, b.this_state); }, "technology ai_chance 1"},
+		// The from slot.
+		{"from read as a nation in a decision, whose from is empty", [&](sys::state& s, bodies const& b) {
+			s.container.decision.potential[d] = b.from_nation; },
+			"decision potential 1: condition 10: code prestige_from_nation (146) at word 27 reads its from slot as a nation, "
+			"which is empty there"},
+		{"from read as a nation in a cb's can_use", [&](sys::state& s, bodies const& b) {
+			s.container.cb_type.can_use[dcon::cb_type_id(1)] = b.from_nation; }, ""},
+		{"from read as a nation in a nation button", [&](sys::state& s, bodies const& b) {
+			button(s, ui::button_is_nation_script, b.from_nation); }, ""},
+		{"from read as a rebel in a rebel type's spawn chance", [&](sys::state& s, bodies const& b) {
+			s.container.rebel_type.spawn_chance[rebels] = modifier(s, b.pop_from_rebel); }, ""},
+		{"from read as a rebel in a pop movement chance", [&](sys::state& s, bodies const& b) {
+			s.culture_definitions.emigration_chance = modifier(s, b.pop_from_rebel); },
+			"pop movement chance 5: condition 13: code culture_reb_pop (36) at word 34 reads its from slot as a rebel, which is "
+			"empty there"},
+		{"from read as a nation in an event", [&](sys::state& s, bodies const& b) {
+			s.container.free_national_event.trigger[dcon::free_national_event_id(1)] = b.from_nation; }, ""},
 	};
 	for(auto const& k : cases) {
 		auto const craft = [&](sys::state& s) {
-			auto const p = add(s, {port});
-			auto const o = add(s, {trigger::scope_code::owner_scope_province, 4, prestige, 0, 0});
+			bodies b;
+			b.province = add(s, {port});
+			b.owner = add(s, {trigger::scope_code::owner_scope_province, 4, prestige, 0, 0});
 			add(s, {prestige, 0, 0}); // a nation code alone, the key after the owner's
-			auto const pops = add(s, {trigger::scope_code::x_pop_scope_nation, 2, port});
-			k.place(s, p, o, pops);
+			b.pops = add(s, {trigger::scope_code::x_pop_scope_nation, 2, port});
+			b.this_state = add(s, {word(tc::prestige_this_state)});
+			b.this_nation = add(s, {word(tc::prestige_this_nation)});
+			b.from_nation = add(s, {word(tc::prestige_from_nation)});
+			b.pops_this_pop = add(s, {trigger::scope_code::x_pop_scope_nation, 2, word(tc::culture_pop_this_pop)});
+			b.owner_this_nation = add(s, {trigger::scope_code::owner_scope_province, 2, word(tc::prestige_this_nation)});
+			b.pop_from_rebel = add(s, {word(tc::culture_reb_pop)});
+			b.pop_this_nation = add(s, {word(tc::culture_pop_this_nation)});
+			k.place(s, b);
 		};
 		auto s = sys::make_state();
 		fill_valid(*s);

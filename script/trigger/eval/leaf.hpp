@@ -25,7 +25,7 @@
 #include "platform/assertion.hpp"
 #include "script/trigger/eval/entries.hpp"
 #include "script/trigger/eval/lanes.hpp"
-#include "script/trigger/eval/slot_kinds.hpp"
+#include "script/trigger/slot_kinds.hpp"
 
 namespace trigger {
 

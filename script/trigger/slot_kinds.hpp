@@ -1,7 +1,8 @@
 // The kinds of object each condition code reads its three slots as: the main kind declared with the
 // code (trigger/code_list.inc), and the `this` and `from` kinds that the keyword and scope rows fix
 // where they pick the code by that slot or accept only one kind there (`any` where nothing fixes it,
-// or where two rows disagree). The evaluator reads a slot outside its kind's rows as empty.
+// or where two rows disagree). Constant data only: the evaluator reads a slot outside its kind's
+// rows as empty, and the load-time validator refuses a code whose kind the holder does not give.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -77,6 +78,21 @@ constexpr other_slot_kinds make_other_slot_kinds() {
 	}
 	return r;
 }
+
+// Whether no form accepts the empty slot besides the one kind it fixes: then the compiler writes a
+// code whose this (or from) kind the table fixes only while that slot holds the kind, never while it
+// is empty.
+constexpr bool fixed_kinds_exclude_empty() {
+	auto const empty_with_one = [](uint8_t kinds) {
+		return (kinds & keyword_forms::kind_bit(slot_contents::empty)) != 0 && detail::single_kind(kinds) != code_kind::any;
+	};
+	for(auto const& row : keywords::keyword_rows)
+		for(size_t i = 0; i < row.form_count; ++i)
+			if(empty_with_one(row.forms[i].this_kinds) || empty_with_one(row.forms[i].from_kinds))
+				return false;
+	return true;
+}
+static_assert(fixed_kinds_exclude_empty(), "a form that fixes the this or from kind must not accept an empty slot");
 
 // The `this` and `from` kinds of every code.
 inline constexpr other_slot_kinds other_kinds = make_other_slot_kinds();
