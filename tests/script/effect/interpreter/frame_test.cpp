@@ -49,6 +49,8 @@ struct frame : ::testing::Test {
 	void SetUp() override {
 		for(auto name : {"tally", "other"})
 			ws->national_definitions.variable_names.push_back(ws->add_key_win1252(name));
+		for(auto name : {"marked", "visited"})
+			ws->province_definitions.flag_variable_names.push_back(ws->add_key_win1252(name));
 		dcon::size_all_arrays(*ws);
 		ws->game_seed = 0x5EED1234u;
 		using namespace trigger;
@@ -178,6 +180,28 @@ TEST_F(frame, scopes_select_their_objects_and_gate_by_limit) {
 		EXPECT_EQ(tally(n), expected[n]) << "nation " << n;
 	// The null row keeps its default.
 	EXPECT_EQ(c.nation.variables.values(1)[0], 0.0f);
+}
+
+// Iterating scopes take their candidates, limits tested, before any member runs; the named lists test
+// each candidate when its turn comes, so they see what earlier members changed.
+TEST_F(frame, iterating_scopes_take_their_candidates_first_and_named_lists_test_them_in_turn) {
+	auto& c = ws->container;
+	uint16_t const unflagged =
+		sys::commit_trigger_data(*ws, {uint16_t(trigger::codes::has_country_flag_nation | trigger::association_ne), 1}).value;
+	// Each nation's members flag nation 1 (identity 1 + 1), whose limit would then fail.
+	words const flag_nation_1 = scope(ec::tag_scope, {{ec::set_country_flag_nation, 1}}, 0, 1 + 1);
+	EXPECT_EQ(run(scope(ec::x_event_country_scope, {add(1), flag_nation_1}, unflagged)), 0u);
+	for(int32_t n = 0; n < eval_test::nation_count; ++n)
+		EXPECT_EQ(tally(n), 1.0f) << "nation " << n;
+
+	// The region holds provinces 1, 4, 10 and 7; province 1's members mark province 4 first.
+	uint16_t const unmarked =
+		sys::commit_trigger_data(*ws, {uint16_t(trigger::codes::has_province_flag_province | trigger::association_ne), 1}).value;
+	words const mark_4 = scope(ec::integer_scope, {{ec::set_province_flag, 1}}, 0, 4 + 1);
+	EXPECT_EQ(run(scope(ec::region_proper_scope, {{ec::set_province_flag, 2}, mark_4}, unmarked, 1)), 0u);
+	for(int32_t p : {1, 4, 10, 7})
+		EXPECT_EQ(c.province.flag_variables.get(dcon::province_id::from_index(p), dcon::province_flag_key(2)), p != 4)
+			<< "province " << p;
 }
 
 } // namespace
