@@ -171,7 +171,10 @@ struct pending_free_provincial_event {
 };
 static_assert(sizeof(pending_free_provincial_event) == 16);
 
-// Events that effects schedule for a later day; laid out as the pending records.
+// Events that effects schedule for a later day; laid out as the pending records. The two random words
+// are written and read by position: the word at offset 0 (field r_lo) is the first random value of
+// the fired event. A scheduled provincial record is fired with (offset 0, offset 4) as the event's
+// (second, first) values, so there the first value is the word at offset 4, whatever the field names.
 using scheduled_national_event = pending_national_event;
 using scheduled_provincial_event = pending_provincial_event;
 
