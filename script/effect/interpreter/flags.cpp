@@ -1,7 +1,5 @@
 // Effects on flags and national variables: the yes/no flags of nations, provinces and the world that
 // scripts test later, and the numbers kept per nation. They draw nothing.
-#include <cstring>
-
 #include "script/effect/interpreter/frame.hpp"
 
 namespace effect {
@@ -31,12 +29,6 @@ void write_global_flag(sys::state& ws, uint16_t flag, bool value) {
 }
 dcon::nation_id owner_of(sys::state const& ws, dcon::province_id p) noexcept {
 	return p ? ws.container.province_ownership.nation[p] : dcon::nation_id{};
-}
-float payload_float(uint16_t const* w) noexcept {
-	uint32_t const bits = uint32_t(w[0]) | (uint32_t(w[1]) << 16);
-	float v;
-	std::memcpy(&v, &bits, sizeof(v));
-	return v;
 }
 // The variable row of a nation, or null when the nation or the variable does not exist.
 float* variable_of(sys::state& ws, int32_t p, uint16_t variable) {

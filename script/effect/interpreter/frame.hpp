@@ -23,6 +23,7 @@
 //   - this / from bounces: the walk with (a, b + 1), its count only.
 // All additions wrap modulo 2^32.
 #pragma once
+#include <bit>
 #include <cstdint>
 #include <type_traits>
 #include <vector>
@@ -120,6 +121,59 @@ inline dcon::rebel_faction_id rebel_slot(sys::state const& ws, int32_t s) noexce
 template<typename Id>
 int32_t slot_of(Id id) noexcept {
 	return id.index();
+}
+
+// ---- payload words ----
+
+// A float stored in two payload words, low word first.
+inline float payload_float(uint16_t const* w) noexcept {
+	return std::bit_cast<float>(uint32_t(w[0]) | (uint32_t(w[1]) << 16));
+}
+
+// ---- the objects a slot holds ----
+
+// The provinces of a state's definition that the state's owner owns, in list order; none for a state
+// without owner.
+template<typename Visit>
+void state_provinces(sys::state const& ws, dcon::state_instance_id s, Visit&& visit) {
+	auto const& c = ws.container;
+	auto const owner = c.state_ownership.nation[s];
+	if(!owner)
+		return;
+	for(auto p : c.abstract_state_membership_of_state(c.state_instance.definition[s]))
+		if(c.province_ownership.nation[p] == owner)
+			visit(dcon::province_id(p));
+}
+// The pops of a province, of a state (by its owned provinces) or of a nation (by its provinces), in order.
+template<typename Visit>
+void province_pops(sys::state const& ws, dcon::province_id p, Visit&& visit) {
+	for(auto q : ws.container.pop_location_of_province(p))
+		visit(dcon::pop_id(q));
+}
+template<typename Visit>
+void state_pops(sys::state const& ws, dcon::state_instance_id s, Visit&& visit) {
+	state_provinces(ws, s, [&](dcon::province_id p) { province_pops(ws, p, visit); });
+}
+template<typename Visit>
+void nation_pops(sys::state const& ws, dcon::nation_id n, Visit&& visit) {
+	for(auto p : ws.container.province_ownership_of_nation(n))
+		province_pops(ws, dcon::province_id(p), visit);
+}
+// Every pop under a slot read as kind Id: the pop itself, or the pops of a province, state or nation.
+// An empty or foreign slot holds none.
+template<typename Id, typename Visit>
+void each_pop(sys::state const& ws, int32_t slot, Visit&& visit) {
+	auto const holder = slot_as<Id>(ws, slot);
+	if(!holder)
+		return;
+	if constexpr(std::is_same_v<Id, dcon::pop_id>)
+		visit(holder);
+	else if constexpr(std::is_same_v<Id, dcon::province_id>)
+		province_pops(ws, holder, visit);
+	else if constexpr(std::is_same_v<Id, dcon::state_instance_id>)
+		state_pops(ws, holder, visit);
+	else
+		nation_pops(ws, holder, visit);
 }
 
 // ---- scope header ----

@@ -4,7 +4,6 @@
 // write the pops' own values only and recompute no totals (the daily rules read the new values), and
 // they draw nothing.
 #include <algorithm>
-#include <cstring>
 #include <type_traits>
 
 #include "gamerules/queries/demographics.hpp"
@@ -13,53 +12,6 @@
 namespace effect {
 
 namespace {
-
-float payload_float(uint16_t const* w) noexcept {
-	uint32_t const bits = uint32_t(w[0]) | (uint32_t(w[1]) << 16);
-	float v;
-	std::memcpy(&v, &bits, sizeof(v));
-	return v;
-}
-
-// ---- the pops a slot holds ----
-
-template<typename Visit>
-void province_pops(sys::state const& ws, dcon::province_id p, Visit&& visit) {
-	for(auto q : ws.container.pop_location_of_province(p))
-		visit(dcon::pop_id(q));
-}
-// The pops of the provinces of a state's definition that the state's owner owns.
-template<typename Visit>
-void state_pops(sys::state const& ws, dcon::state_instance_id s, Visit&& visit) {
-	auto const& c = ws.container;
-	auto const owner = c.state_ownership.nation[s];
-	if(!owner)
-		return;
-	for(auto p : c.abstract_state_membership_of_state(c.state_instance.definition[s]))
-		if(c.province_ownership.nation[p] == owner)
-			province_pops(ws, dcon::province_id(p), visit);
-}
-template<typename Visit>
-void nation_pops(sys::state const& ws, dcon::nation_id n, Visit&& visit) {
-	for(auto p : ws.container.province_ownership_of_nation(n))
-		province_pops(ws, dcon::province_id(p), visit);
-}
-// Every pop under the slot read as kind Id: the pop itself, or the pops of a province, state or nation.
-// An empty or foreign slot holds none.
-template<typename Id, typename Visit>
-void each_pop(sys::state const& ws, int32_t slot, Visit&& visit) {
-	auto const holder = slot_as<Id>(ws, slot);
-	if(!holder)
-		return;
-	if constexpr(std::is_same_v<Id, dcon::pop_id>)
-		visit(holder);
-	else if constexpr(std::is_same_v<Id, dcon::province_id>)
-		province_pops(ws, holder, visit);
-	else if constexpr(std::is_same_v<Id, dcon::state_instance_id>)
-		state_pops(ws, holder, visit);
-	else
-		nation_pops(ws, holder, visit);
-}
 
 // ---- savings, size, type, location, literacy ----
 

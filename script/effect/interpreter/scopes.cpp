@@ -69,32 +69,6 @@ bool owns_provinces(sys::state const& ws, dcon::nation_id n) noexcept {
 	return ws.container.nation.owned_province_count[n] != 0;
 }
 
-// The provinces of a state's definition that the state's owner owns, in list order.
-template<typename Visit>
-void state_provinces(sys::state const& ws, dcon::state_instance_id s, Visit&& visit) {
-	auto const& c = ws.container;
-	auto const owner = c.state_ownership.nation[s];
-	for(auto q : c.abstract_state_membership_of_state(c.state_instance.definition[s]))
-		if(c.province_ownership.nation[q] == owner)
-			visit(dcon::province_id(q));
-}
-
-// The pops of a nation (by its provinces), a state (by its owned provinces) or a province, in order.
-template<typename Visit>
-void province_pops(sys::state const& ws, dcon::province_id p, Visit&& visit) {
-	for(auto q : ws.container.pop_location_of_province(p))
-		visit(dcon::pop_id(q));
-}
-template<typename Visit>
-void nation_pops(sys::state const& ws, dcon::nation_id n, Visit&& visit) {
-	for(auto p : ws.container.province_ownership_of_nation(n))
-		province_pops(ws, dcon::province_id(p), visit);
-}
-template<typename Visit>
-void state_pops(sys::state const& ws, dcon::state_instance_id s, Visit&& visit) {
-	state_provinces(ws, s, [&](dcon::province_id p) { province_pops(ws, p, visit); });
-}
-
 // A pop whose type belongs to the strata (0 poor, 1 middle, 2 rich); pops of no type belong to none.
 bool in_strata(sys::state const& ws, dcon::pop_id q, uint8_t strata) noexcept {
 	auto const type = ws.container.pop.poptype[q];
@@ -177,20 +151,11 @@ EFFECT_RUN(x_greater_power_scope) {
 template<typename Id, uint8_t strata>
 uint32_t over_pops(uint16_t const* node, sys::state& ws, int32_t p, int32_t t, int32_t f, uint32_t r_lo, uint32_t r_hi,
 	uint8_t& chain) {
-	auto const holder = slot_as<Id>(ws, p);
 	return over<dcon::pop_id>(node, ws, t, f, r_lo, r_hi, chain, strata > 2, [&](auto&& add) {
-		if(!holder)
-			return;
-		auto const keep = [&](dcon::pop_id q) {
+		each_pop<Id>(ws, p, [&](dcon::pop_id q) {
 			if(strata > 2 || in_strata(ws, q, strata))
 				add(q);
-		};
-		if constexpr(std::is_same_v<Id, dcon::nation_id>)
-			nation_pops(ws, holder, keep);
-		else if constexpr(std::is_same_v<Id, dcon::state_instance_id>)
-			state_pops(ws, holder, keep);
-		else
-			province_pops(ws, holder, keep);
+		});
 	});
 }
 #define EFFECT_POPS(name, id, strata)                                                                                   \
@@ -417,18 +382,9 @@ uint32_t one_at_a_time(uint16_t const* node, sys::state& ws, candidates const& l
 template<typename Id>
 uint32_t pops_of_type(uint16_t const* node, sys::state& ws, int32_t p, int32_t t, int32_t f, uint32_t r_lo, uint32_t r_hi,
 	uint8_t& chain) {
-	auto const holder = slot_as<Id>(ws, p);
 	auto const type = dcon::pop_type_id(dcon::pop_type_id::value_base_t(parameter_of(node) & 0xFF));
 	candidates list;
-	if(holder) {
-		auto const add = [&](dcon::pop_id q) { list.add(q.index()); };
-		if constexpr(std::is_same_v<Id, dcon::nation_id>)
-			nation_pops(ws, holder, add);
-		else if constexpr(std::is_same_v<Id, dcon::state_instance_id>)
-			state_pops(ws, holder, add);
-		else
-			province_pops(ws, holder, add);
-	}
+	each_pop<Id>(ws, p, [&](dcon::pop_id q) { list.add(q.index()); });
 	return one_at_a_time<dcon::pop_id>(node, ws, list, t, f, r_lo, r_hi, chain,
 		[&](int32_t q) { return ws.container.pop.poptype[dcon::pop_id::from_index(q)] == type; });
 }
