@@ -16,8 +16,9 @@ namespace map {
 
 namespace {
 
-// Decodes the first province image that exists; false when neither does or it cannot be used.
-bool load_province_image(display_data& d, loading_context& ctx, ogl::decoded_image& image) {
+// Reads the province map from the first province image that exists; false when neither does or it
+// cannot be used. A plain 24-bit bitmap is read in place; every other image is decoded first.
+bool load_province_ids(display_data& d, loading_context& ctx) {
 	auto const folder = fs::subfolder(fs::root_folder(ctx.state.file_roots), "map");
 	std::string_view name = "bramo_provinces.png";
 	auto f = fs::open_file(folder, name);
@@ -29,30 +30,37 @@ bool load_province_image(display_data& d, loading_context& ctx, ogl::decoded_ima
 			return false;
 	}
 	auto const c = f->contents();
-	image = ogl::decode_image_rgba(c.data, size_t(c.file_size));
+	std::string_view const bytes(c.data, size_t(c.file_size));
+	plain_bitmap_view view;
+	ogl::decoded_image image;
+	bool const in_place = !png && view_plain_bitmap(bytes, view);
+	if(!in_place)
+		image = ogl::decode_image_rgba(bytes.data(), bytes.size());
+	int32_t const width = in_place ? view.width : image.width;
+	int32_t const height = in_place ? view.height : image.height;
 	// The adjacency scan and the tracing need at least 2 x 2 pixels.
-	if(image.width < 2 || image.height < 2) {
+	if(width < 2 || height < 2) {
 		ctx.report.add("Map image " + std::string(name) +
-			(image.width == 0 ? std::string(" cannot be decoded") : std::string(" is smaller than 2 x 2 pixels")) +
+			(width == 0 ? std::string(" cannot be decoded") : std::string(" is smaller than 2 x 2 pixels")) +
 			": the map has no provinces");
-		image = {};
 		return false;
 	}
 	ctx.png_map_images = png;
-	d.size_x = uint32_t(image.width);
+	d.size_x = uint32_t(width);
 	// The bitmap set's picture is placed into a map 1.3 times its height.
-	d.size_y = png ? uint32_t(image.height) : uint32_t(double(image.height) * 1.3);
+	d.size_y = png ? uint32_t(height) : uint32_t(double(height) * 1.3);
+	if(in_place)
+		load_province_map(d, ctx, view);
+	else
+		load_province_map(d, ctx, image);
 	return true;
 }
 
 } // namespace
 
 void load_map_data(display_data& d, loading_context& ctx) {
-	ogl::decoded_image province_image;
-	if(!load_province_image(d, ctx, province_image))
+	if(!load_province_ids(d, ctx))
 		return;
-	load_province_map(d, ctx, province_image);
-	province_image = {};
 
 	// Terrain and coasts read only the finished province map; the river crossings and the borders
 	// read the adjacency rows the scan creates. The three tasks write disjoint outputs, each its own
