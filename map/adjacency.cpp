@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "map/large_pages.hpp"
+
 namespace map {
 
 namespace {
@@ -63,6 +65,7 @@ bool find_adjacencies(display_data& d, sys::state& s, load_report& report) {
 	d.border_vertices.clear();
 	size_t const w = d.size_x;
 	size_t const h = d.size_y;
+	reserve_in_large_pages(d.diagonal_border_identifiers, w * h);
 	d.diagonal_border_identifiers.assign(w * h, 0);
 	uint16_t const* ids = d.province_id_map.data();
 	uint8_t* diag = d.diagonal_border_identifiers.data();
@@ -119,7 +122,7 @@ bool find_adjacencies(display_data& d, sys::state& s, load_report& report) {
 			}
 		}
 	}
-	d.border_vertices.reserve(size_t(border_vertex_bound(counts)));
+	reserve_in_large_pages(d.border_vertices, size_t(border_vertex_bound(counts)));
 	return true;
 }
 
