@@ -10,6 +10,7 @@
 #include "parsing/interface/ui_definitions_loader.hpp"
 #include "platform/code_pages.hpp"
 #include "platform/file_system.hpp"
+#include "platform/parallel.hpp"
 #include "scenario/nations/countries.hpp"
 #include "scenario/finishing.hpp"
 #include "scenario/culture/culture.hpp"
@@ -187,14 +188,28 @@ std::string absolute_name(fs::found_file const& f) {
 	return text::wide_to_narrow(f.path());
 }
 
+// Opens every listed file at once on the worker pool: much of a folder step's time on a full-size
+// world is the system calls of thousands of small files. The readers then take them one after the
+// other in list order; a file that does not open stays empty and is skipped, as before.
+std::vector<std::optional<fs::file>> open_all(std::vector<fs::found_file> const& files) {
+	std::vector<std::optional<fs::file>> opened(files.size());
+	parallel::for_each_range(0, files.size(), [&](size_t first, size_t last) {
+		for(size_t i = first; i < last; ++i)
+			opened[i] = files[i].open();
+	});
+	return opened;
+}
+
 // Each file that opens, with file_name its absolute path. Held files go to `held` when given.
 void read_folder(folder_step const& step, error_handler& err, scenario_building_context& context,
 	sys::build_options const& options, std::vector<fs::file>* held = nullptr) {
-	for(auto const& f : fs::list_files(folder_at(context.state, step.folder), step.extension)) {
-		auto file = f.open();
+	auto const files = fs::list_files(folder_at(context.state, step.folder), step.extension);
+	auto opened = open_all(files);
+	for(size_t i = 0; i < files.size(); ++i) {
+		auto& file = opened[i];
 		if(!file)
 			continue;
-		err.file_name = absolute_name(f);
+		err.file_name = absolute_name(files[i]);
 		if(step.parse) {
 			auto gen = generator_of(*file);
 			step.parse(gen, err, context);
@@ -246,44 +261,54 @@ void check_unit_roles(sys::state& s, error_handler& err) {
 void read_province_history(error_handler& err, scenario_building_context& context) {
 	auto const base = folder_at(context.state, "history\\provinces");
 	for(auto const& sub : fs::list_folders(base)) {
-		for(auto const& f : fs::list_files(sub, ".csv")) {
-			auto file = f.open();
-			if(!file)
+		auto const tables = fs::list_files(sub, ".csv");
+		auto opened_tables = open_all(tables);
+		for(size_t i = 0; i < tables.size(); ++i) {
+			if(!opened_tables[i])
 				continue;
-			err.file_name = absolute_name(f);
-			read_province_history_csv(text_of(*file), err, context);
+			err.file_name = absolute_name(tables[i]);
+			read_province_history_csv(text_of(*opened_tables[i]), err, context);
 		}
+		// Only the files that name a province are opened.
+		std::vector<fs::found_file> files;
+		std::vector<std::pair<std::string, dcon::province_id>> provinces;
 		for(auto const& f : fs::list_files(sub, ".txt")) {
-			auto const name = text::wide_to_narrow(f.name());
+			auto name = text::wide_to_narrow(f.name());
 			auto const province = province_history_file_province(context, name);
 			if(!province)
 				continue;
-			auto file = f.open();
-			if(!file)
+			files.push_back(f);
+			provinces.emplace_back(std::move(name), province);
+		}
+		auto opened = open_all(files);
+		for(size_t i = 0; i < files.size(); ++i) {
+			if(!opened[i])
 				continue;
-			err.file_name = name;
-			auto gen = generator_of(*file);
-			read_province_history(gen, err, context, province);
+			err.file_name = provinces[i].first;
+			auto gen = generator_of(*opened[i]);
+			read_province_history(gen, err, context, provinces[i].second);
 		}
 	}
 }
 
 void read_pop_folder(std::string const& name, error_handler& err, scenario_building_context& context) {
 	auto const folder = fs::subfolder(folder_at(context.state, "history\\pops"), name);
-	for(auto const& f : fs::list_files(folder, ".txt")) {
-		auto file = f.open();
-		if(!file)
+	auto const files = fs::list_files(folder, ".txt");
+	auto opened = open_all(files);
+	for(size_t i = 0; i < files.size(); ++i) {
+		if(!opened[i])
 			continue;
-		err.file_name = absolute_name(f);
-		auto gen = generator_of(*file);
+		err.file_name = absolute_name(files[i]);
+		auto gen = generator_of(*opened[i]);
 		parse_pop_history_file(gen, err, context);
 	}
-	for(auto const& f : fs::list_files(folder, ".csv")) {
-		auto file = f.open();
-		if(!file)
+	auto const tables = fs::list_files(folder, ".csv");
+	auto opened_tables = open_all(tables);
+	for(size_t i = 0; i < tables.size(); ++i) {
+		if(!opened_tables[i])
 			continue;
-		err.file_name = absolute_name(f);
-		read_pop_history_csv(text_of(*file), err, context);
+		err.file_name = absolute_name(tables[i]);
+		read_pop_history_csv(text_of(*opened_tables[i]), err, context);
 	}
 }
 
