@@ -1,5 +1,5 @@
-// The map-loading thread's body: the province map, then terrain, coasts, and adjacency followed by
-// river crossings and borders as parallel tasks.
+// The map-loading thread's body: the province map, then terrain, coasts, and the adjacency scan
+// (beside the river image) followed by river crossings and borders as parallel tasks.
 #include "map/map_loading.hpp"
 
 #include <cmath>
@@ -63,11 +63,13 @@ void load_map_data(display_data& d, loading_context& ctx) {
 		return;
 
 	// Terrain and coasts read only the finished province map; the river crossings and the borders
-	// read the adjacency rows the scan creates. The three tasks write disjoint outputs, each its own
-	// report, and the reports join in the order the steps had one after the other.
+	// read the adjacency rows the scan creates, and the river image, which is read beside the scan.
+	// The tasks write disjoint outputs, each its own report, and the reports join in the order the
+	// steps had one after the other.
 	loading_context terrain_ctx(ctx.state, ctx.province_by_colour);
 	loading_context adjacency_ctx(ctx.state, ctx.province_by_colour);
-	terrain_ctx.png_map_images = adjacency_ctx.png_map_images = ctx.png_map_images;
+	loading_context river_ctx(ctx.state, ctx.province_by_colour);
+	terrain_ctx.png_map_images = adjacency_ctx.png_map_images = river_ctx.png_map_images = ctx.png_map_images;
 	parallel::invoke({
 		[&] { load_terrain(d, terrain_ctx); },
 		[&] {
@@ -75,9 +77,12 @@ void load_map_data(display_data& d, loading_context& ctx) {
 			make_coastline_meshes(d, ctx.state, visited);
 		},
 		[&] {
-			// A full container stops the scan; what was found is still used.
-			(void)find_adjacencies(d, ctx.state, adjacency_ctx.report);
-			std::vector<uint8_t> const river_classes = load_river_classes(d, adjacency_ctx);
+			std::vector<uint8_t> river_classes;
+			parallel::invoke({
+				// A full container stops the scan; what was found is still used.
+				[&] { (void)find_adjacencies(d, ctx.state, adjacency_ctx.report); },
+				[&] { river_classes = load_river_classes(d, river_ctx); },
+			});
 			river_test_context const rivers{ctx.state, river_classes, int32_t(d.size_x), int32_t(d.size_y)};
 			for(auto id : ctx.state.container.province_adjacency_range())
 				mark_river_crossing(rivers, id);
@@ -85,7 +90,7 @@ void load_map_data(display_data& d, loading_context& ctx) {
 			make_province_borders(d, ctx.state, visited);
 		},
 	});
-	for(auto const* part : {&terrain_ctx.report, &adjacency_ctx.report}) {
+	for(auto const* part : {&terrain_ctx.report, &adjacency_ctx.report, &river_ctx.report}) {
 		ctx.report.accumulated_errors += part->accumulated_errors;
 		ctx.report.fatal = ctx.report.fatal || part->fatal;
 	}
