@@ -340,12 +340,12 @@ void read_poptype_files(error_handler& err, scenario_building_context& context) 
 
 void read_oob_files(error_handler& err, scenario_building_context& context) {
 	auto& s = context.state;
-	auto read = [&](fs::found_file const& f) {
+	// Files are opened before their nations are looked up, which reports: every file is opened.
+	auto read = [&](fs::found_file const& f, std::optional<fs::file> const& file) {
 		auto const name = text::wide_to_narrow(f.name());
 		auto const nation = oob_file_nation(context, name, err);
 		if(!nation)
 			return;
-		auto file = f.open();
 		if(!file)
 			return;
 		err.file_name = name;
@@ -353,27 +353,35 @@ void read_oob_files(error_handler& err, scenario_building_context& context) {
 		read_oob(gen, err, context, nation);
 	};
 	auto const units = folder_at(s, "history\\units");
-	for(auto const& f : fs::list_files(units, ".txt")) {
+	auto const files = fs::list_files(units, ".txt");
+	auto opened = open_all(files);
+	for(size_t i = 0; i < files.size(); ++i) {
 		// The game data ships a k4dd2.txt here that is no nation's order of battle (one in a year folder is read).
-		if(text::wide_to_narrow(f.name()) != "k4dd2.txt")
-			read(f);
+		if(text::wide_to_narrow(files[i].name()) != "k4dd2.txt")
+			read(files[i], opened[i]);
 	}
 	auto const year = std::to_string(s.current_date.to_ymd(s.start_date).year);
-	for(auto const& f : fs::list_files(fs::subfolder(units, year), ".txt"))
-		read(f);
+	auto const year_files = fs::list_files(fs::subfolder(units, year), ".txt");
+	auto opened_year = open_all(year_files);
+	for(size_t i = 0; i < year_files.size(); ++i)
+		read(year_files[i], opened_year[i]);
 }
 
 void read_country_history(error_handler& err, scenario_building_context& context) {
 	context.history_decisions.clear();
-	for(auto const& f : fs::list_files(folder_at(context.state, "history\\countries"), ".txt")) {
-		auto const name = text::wide_to_narrow(f.name());
+	// Every file is opened at once, before the lookups of identities and nations, which report and
+	// make nations in file order.
+	auto const files = fs::list_files(folder_at(context.state, "history\\countries"), ".txt");
+	auto opened = open_all(files);
+	for(size_t i = 0; i < files.size(); ++i) {
+		auto const name = text::wide_to_narrow(files[i].name());
 		auto const identity = country_history_file_identity(context, name, err);
 		if(!identity)
 			continue;
 		auto const nation = country_history_nation(context.state, identity);
 		if(!nation)
 			continue;
-		auto file = f.open();
+		auto const& file = opened[i];
 		if(!file)
 			continue;
 		err.file_name = name;
@@ -383,13 +391,15 @@ void read_country_history(error_handler& err, scenario_building_context& context
 }
 
 void read_inventions(error_handler& err, scenario_building_context& context) {
-	for(auto const& f : fs::list_files(folder_at(context.state, "inventions"), ".txt")) {
-		auto file = f.open();
+	auto const files = fs::list_files(folder_at(context.state, "inventions"), ".txt");
+	auto opened = open_all(files);
+	for(size_t i = 0; i < files.size(); ++i) {
+		auto& file = opened[i];
 		if(!file)
 			continue;
-		err.file_name = absolute_name(f);
+		err.file_name = absolute_name(files[i]);
 		auto gen = generator_of(*file);
-		read_inventions(gen, err, context, invention_category_of_file(text::wide_to_narrow(f.name())));
+		read_inventions(gen, err, context, invention_category_of_file(text::wide_to_narrow(files[i].name())));
 		context.invention_files.push_back(std::move(*file));
 	}
 }
