@@ -3,6 +3,8 @@
 
 #include <optional>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "core/state.hpp"
 #include "parsing/text/values.hpp"
@@ -258,35 +260,78 @@ void check_unit_roles(sys::state& s, error_handler& err) {
 		err.error(no_artillery, {}, 0);
 }
 
-void read_province_history(error_handler& err, scenario_building_context& context) {
-	auto const base = folder_at(context.state, "history\\provinces");
-	for(auto const& sub : fs::list_folders(base)) {
-		auto const tables = fs::list_files(sub, ".csv");
-		auto opened_tables = open_all(tables);
-		for(size_t i = 0; i < tables.size(); ++i) {
-			if(!opened_tables[i])
-				continue;
-			err.file_name = absolute_name(tables[i]);
-			read_province_history_csv(text_of(*opened_tables[i]), err, context);
+// The files of one sub-folder of the province history, listed and opened.
+struct province_history_folder {
+	std::vector<fs::found_file> tables; // .csv
+	std::vector<std::optional<fs::file>> opened_tables;
+	std::vector<fs::found_file> files; // .txt
+	std::vector<std::optional<fs::file>> opened;
+};
+
+std::vector<province_history_folder> list_and_open_province_history(sys::state const& s) {
+	std::vector<province_history_folder> out;
+	for(auto const& sub : fs::list_folders(folder_at(s, "history\\provinces"))) {
+		auto& f = out.emplace_back();
+		f.tables = fs::list_files(sub, ".csv");
+		f.opened_tables = open_all(f.tables);
+		f.files = fs::list_files(sub, ".txt");
+		f.opened = open_all(f.files);
+	}
+	return out;
+}
+
+// The province history files are listed and opened on a thread of their own while the steps
+// before them run: on a full-size world they are thousands of small files, whose system calls
+// would otherwise hold the build up. The step decides which of them it reads, in list order.
+class province_history_prefetch {
+public:
+	province_history_prefetch() = default;
+	province_history_prefetch(province_history_prefetch const&) = delete;
+	province_history_prefetch& operator=(province_history_prefetch const&) = delete;
+	~province_history_prefetch() {
+		if(worker.joinable())
+			worker.join();
+	}
+
+	// The state's content roots must stay as they are until take.
+	void start(sys::state const& s) {
+		// A thread that cannot be started leaves the work to take.
+		try {
+			worker = std::thread([this, &s] { folders = list_and_open_province_history(s); });
+		} catch(std::system_error const&) {
 		}
-		// Only the files that name a province are opened.
-		std::vector<fs::found_file> files;
-		std::vector<std::pair<std::string, dcon::province_id>> provinces;
-		for(auto const& f : fs::list_files(sub, ".txt")) {
-			auto name = text::wide_to_narrow(f.name());
+	}
+	std::vector<province_history_folder> take(sys::state const& s) {
+		if(!worker.joinable())
+			return list_and_open_province_history(s);
+		worker.join();
+		return std::move(folders);
+	}
+
+private:
+	std::thread worker;
+	std::vector<province_history_folder> folders;
+};
+
+void read_province_history(error_handler& err, scenario_building_context& context, std::vector<province_history_folder> folders) {
+	for(auto const& sub : folders) {
+		for(size_t i = 0; i < sub.tables.size(); ++i) {
+			if(!sub.opened_tables[i])
+				continue;
+			err.file_name = absolute_name(sub.tables[i]);
+			read_province_history_csv(text_of(*sub.opened_tables[i]), err, context);
+		}
+		// Every file was opened; those that name no province are not read.
+		for(size_t i = 0; i < sub.files.size(); ++i) {
+			auto const name = text::wide_to_narrow(sub.files[i].name());
 			auto const province = province_history_file_province(context, name);
 			if(!province)
 				continue;
-			files.push_back(f);
-			provinces.emplace_back(std::move(name), province);
-		}
-		auto opened = open_all(files);
-		for(size_t i = 0; i < files.size(); ++i) {
-			if(!opened[i])
+			if(!sub.opened[i])
 				continue;
-			err.file_name = provinces[i].first;
-			auto gen = generator_of(*opened[i]);
-			read_province_history(gen, err, context, provinces[i].second);
+			err.file_name = name;
+			auto gen = generator_of(*sub.opened[i]);
+			read_province_history(gen, err, context, province);
 		}
 	}
 }
@@ -443,6 +488,8 @@ void build_scenario(state& s, parsers::error_handler& err, year_month_day bookma
 	using namespace parsers;
 	// The interface files first; their script buttons are compiled when the world is finished.
 	scenario_building_context context(s);
+	province_history_prefetch province_history;
+	province_history.start(s);
 	ui::load_definitions(s.file_roots, err, context.gfx_context);
 	step_done(options, "interface files");
 	// The map, then its images on their own thread.
@@ -508,7 +555,7 @@ void build_scenario(state& s, parsers::error_handler& err, year_month_day bookma
 	read_country_files(err, context);
 	step_done(options, "country files");
 	// Province and pop history, pop type files.
-	read_province_history(err, context);
+	read_province_history(err, context, province_history.take(s));
 	step_done(options, "province history");
 	set_default_issues(context);
 	step_done(options, "default issues");
