@@ -1,7 +1,10 @@
 // The 2 x 2 adjacency scan over the province map.
 #include "map/adjacency.hpp"
 
+#include <array>
 #include <string>
+
+#include "map/large_pages.hpp"
 
 namespace map {
 
@@ -28,6 +31,32 @@ pair_result record_pair(sys::state& s, uint16_t p, uint16_t q, bool touches_in_m
 	}
 	return pair_result::ok;
 }
+
+// The last few pairs recorded, each with its in-map flag, oldest replaced first.
+class recent_pairs {
+public:
+	bool seen(uint16_t p, uint16_t q, bool in_map) const noexcept {
+		uint64_t const k = key(p, q, in_map);
+		for(uint64_t const r : keys)
+			if(r == k)
+				return true;
+		return false;
+	}
+	void add(uint16_t p, uint16_t q, bool in_map) noexcept {
+		keys[next] = key(p, q, in_map);
+		next = (next + 1) % keys.size();
+	}
+
+private:
+	// Neither province is 0, so no key of a pair is 0, the value of an empty slot.
+	static uint64_t key(uint16_t p, uint16_t q, bool in_map) noexcept {
+		uint64_t const lo = p < q ? p : q;
+		uint64_t const hi = p < q ? q : p;
+		return hi << 32 | lo << 1 | (in_map ? 1u : 0u);
+	}
+	std::array<uint64_t, 4> keys{};
+	size_t next = 0;
+};
 
 // Whether an edge between two pixels is one the border tracing follows.
 bool traced(uint16_t p, uint16_t q) noexcept {
@@ -63,10 +92,14 @@ bool find_adjacencies(display_data& d, sys::state& s, load_report& report) {
 	d.border_vertices.clear();
 	size_t const w = d.size_x;
 	size_t const h = d.size_y;
+	reserve_in_large_pages(d.diagonal_border_identifiers, w * h);
 	d.diagonal_border_identifiers.assign(w * h, 0);
 	uint16_t const* ids = d.province_id_map.data();
 	uint8_t* diag = d.diagonal_border_identifiers.data();
 	border_edge_counts counts;
+	// Blocks along a border meet the same pairs again and again. Recording a pair a second time with
+	// the same in-map flag changes nothing, so the last pairs recorded are passed over.
+	recent_pairs recent;
 	for(size_t y = 0; y + 1 < h; ++y) {
 		for(size_t x = 0; x < w; ++x) {
 			size_t const xr = (x + 1 == w) ? 0 : x + 1;
@@ -108,7 +141,7 @@ bool find_adjacencies(display_data& d, sys::state& s, load_report& report) {
 			}
 			bool const in_map = x + 1 < w;
 			for(uint16_t const other : {ur, ll, lr}) {
-				if(ul == 0 || other == 0 || ul == other)
+				if(ul == 0 || other == 0 || ul == other || recent.seen(ul, other, in_map))
 					continue;
 				if(record_pair(s, ul, other, in_map) == pair_result::full) {
 					report.add("The province map needs more than " +
@@ -116,10 +149,11 @@ bool find_adjacencies(display_data& d, sys::state& s, load_report& report) {
 						" adjacencies: the adjacency scan stopped at pixel row " + std::to_string(y));
 					return false;
 				}
+				recent.add(ul, other, in_map);
 			}
 		}
 	}
-	d.border_vertices.reserve(size_t(border_vertex_bound(counts)));
+	reserve_in_large_pages(d.border_vertices, size_t(border_vertex_bound(counts)));
 	return true;
 }
 

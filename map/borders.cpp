@@ -138,6 +138,30 @@ void push_pair(std::vector<border_vertex>& out, display_data const& d, glm::vec2
 	out.push_back(v);
 }
 
+// Calls f(here, left, below, x, y, has_below) for every pixel in row order: the pixel, its neighbour
+// on the left (across the seam for column 0) and, but in the last row, the one below it. The scan
+// starts the tracing at the first edge of each line, so it skips only pixels whose edges are all
+// between equal ids, which start nothing.
+template<typename pixel_fn>
+void for_each_edge_from_pixel(display_data const& d, pixel_fn const& f) {
+	size_t const w = d.size_x;
+	size_t const h = d.size_y;
+	uint16_t const* ids = d.province_id_map.data();
+	for(size_t y = 0; y < h; ++y) {
+		uint16_t const* row = ids + y * w;
+		uint16_t const* next = y + 1 < h ? row + w : row;
+		bool const has_below = y + 1 < h;
+		for(size_t x = 0; x < w; ++x) {
+			uint16_t const here = row[x];
+			uint16_t const left = row[x == 0 ? w - 1 : x - 1];
+			uint16_t const below = next[x];
+			if(here == left && here == below)
+				continue;
+			f(here, left, below, int32_t(x), int32_t(y), has_below);
+		}
+	}
+}
+
 float step_length(display_data const& d, glm::vec2 from, glm::vec2 to) noexcept {
 	float const dx = 2.0f * (to.x - from.x) / float(d.size_x);
 	float const dy = (to.y - from.y) / float(d.size_y);
@@ -203,16 +227,11 @@ void make_province_borders(display_data& d, sys::state const& s, edge_set& visit
 		make_border_strip(d, trace_border(d, visited, a, b, e.x, e.a));
 		d.border_records[record].count = int32_t(d.border_vertices.size() - first);
 	};
-	int32_t const w = int32_t(d.size_x);
-	int32_t const h = int32_t(d.size_y);
-	for(int32_t y = 0; y < h; ++y) {
-		for(int32_t x = 0; x < w; ++x) {
-			uint16_t const here = province_at(d, x, y);
-			start(here, province_at(d, x - 1, y), edge{x, 2 * y});
-			if(y < h - 1)
-				start(here, province_at(d, x, y + 1), edge{x, 2 * y + 1});
-		}
-	}
+	for_each_edge_from_pixel(d, [&](uint16_t here, uint16_t left, uint16_t below, int32_t x, int32_t y, bool has_below) {
+		start(here, left, edge{x, 2 * y});
+		if(has_below)
+			start(here, below, edge{x, 2 * y + 1});
+	});
 }
 
 std::vector<glm::vec2> trace_coast(display_data const& d, sys::state const& s, edge_set& visited, int32_t x, int32_t a_index) {
@@ -278,21 +297,16 @@ void make_coast_strip(display_data& d, std::vector<glm::vec2> const& points) {
 }
 
 void make_coastline_meshes(display_data& d, sys::state const& s, edge_set& visited) {
-	int32_t const w = int32_t(d.size_x);
-	int32_t const h = int32_t(d.size_y);
 	auto start = [&](uint16_t p, uint16_t q, int32_t x, int32_t a) {
 		if(!is_coast_edge(s, p, q) || visited.test(x, a))
 			return;
 		make_coast_strip(d, trace_coast(d, s, visited, x, a));
 	};
-	for(int32_t y = 0; y < h; ++y) {
-		for(int32_t x = 0; x < w; ++x) {
-			uint16_t const here = province_at(d, x, y);
-			start(province_at(d, x - 1, y), here, x, 2 * y);
-			if(y < h - 1)
-				start(here, province_at(d, x, y + 1), x, 2 * y + 1);
-		}
-	}
+	for_each_edge_from_pixel(d, [&](uint16_t here, uint16_t left, uint16_t below, int32_t x, int32_t y, bool has_below) {
+		start(left, here, x, 2 * y);
+		if(has_below)
+			start(here, below, x, 2 * y + 1);
+	});
 }
 
 } // namespace map

@@ -3,9 +3,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <mutex>
 
 #include "core/colors.hpp"
+#include "map/large_pages.hpp"
 #include "platform/file_system.hpp"
+#include "platform/parallel.hpp"
 
 namespace map {
 
@@ -71,44 +75,126 @@ terrain_colour_table make_color_index_table() {
 	return t;
 }
 
+namespace {
+
+// Province map rows are filled and summed in blocks of this many rows, each block on its own.
+constexpr size_t rows_per_block = 32;
+
+// Runs body(first_row, last_row) over blocks of rows that together cover [0, rows), possibly at once.
+template<typename body_type>
+void for_each_row_block(size_t rows, body_type const& body) {
+	size_t const blocks = (rows + rows_per_block - 1) / rows_per_block;
+	parallel::for_each_range(0, blocks, [&](size_t first, size_t last) {
+		body(first * rows_per_block, std::min(last * rows_per_block, rows));
+	});
+}
+
+// Fills the province map; colour_at(picture_row, column) gives the packed colour of a pixel of the
+// picture, whose row 0 lands on array row first_row. Rows outside the picture are no province.
+template<typename colour_fn>
+void fill_province_map(display_data& d, loading_context& ctx, size_t first_row, size_t picture_rows, colour_fn const& colour_at) {
+	size_t const w = d.size_x;
+	reserve_in_large_pages(d.province_id_map, w * d.size_y);
+	d.province_id_map.assign(w * d.size_y, 0);
+	uint16_t* ids = d.province_id_map.data();
+	uint32_t const provinces = ctx.state.container.province_size();
+	for_each_row_block(picture_rows, [&](size_t first, size_t last) {
+		province_lookup lookup{ctx.province_by_colour, provinces};
+		for(size_t r = first; r < last; ++r) {
+			uint16_t* out = ids + (first_row + r) * w;
+			for(size_t c = 0; c < w; ++c)
+				out[c] = lookup(colour_at(r, c));
+		}
+	});
+	compute_province_mid_points(d, ctx);
+}
+
+} // namespace
+
 void load_province_map(display_data& d, loading_context& ctx, ogl::decoded_image const& image) {
-	size_t const total = size_t(d.size_x) * d.size_y;
-	d.province_id_map.assign(total, 0);
-	province_lookup lookup{ctx.province_by_colour, ctx.state.container.province_size()};
 	uint8_t const* px = image.pixels();
+	size_t const w = size_t(image.width);
 	if(ctx.png_map_images) {
 		// Array row 0 is the bottom row of the picture.
-		for(uint32_t r = 0; r < d.size_y; ++r) {
-			size_t const src = size_t(d.size_y - 1 - r) * d.size_x;
-			for(uint32_t c = 0; c < d.size_x; ++c)
-				d.province_id_map[size_t(r) * d.size_x + c] = lookup(packed_at(px, src + c));
-		}
+		size_t const h = d.size_y;
+		fill_province_map(d, ctx, 0, h, [&](size_t r, size_t c) { return packed_at(px, (h - 1 - r) * w + c); });
 	} else {
 		// Rows of no province pad the picture to the map height: three fifths above, two below.
 		size_t const h = size_t(image.height);
-		size_t const offset = size_t(3 * (d.size_y - h) / 5) * d.size_x;
-		size_t const count = size_t(image.width) * h;
-		for(size_t i = 0; i < count && offset + i < total; ++i)
-			d.province_id_map[offset + i] = lookup(packed_at(px, i));
+		fill_province_map(d, ctx, 3 * (d.size_y - h) / 5, h, [&](size_t r, size_t c) { return packed_at(px, r * w + c); });
 	}
-	compute_province_mid_points(d, ctx);
+}
+
+bool view_plain_bitmap(std::string_view bytes, plain_bitmap_view& out) {
+	auto u32 = [&](size_t at) {
+		uint32_t v = 0;
+		std::memcpy(&v, bytes.data() + at, 4);
+		return v;
+	};
+	auto u16 = [&](size_t at) {
+		uint16_t v = 0;
+		std::memcpy(&v, bytes.data() + at, 2);
+		return v;
+	};
+	// The decoder takes the pixels of such a bitmap only right after its headers.
+	constexpr size_t pixels_at = 54;
+	constexpr uint32_t largest_side = uint32_t(1) << 24;
+	if(bytes.size() < pixels_at || bytes[0] != 'B' || bytes[1] != 'M' || u32(10) != pixels_at || u32(14) != 40 ||
+		u16(26) != 1 || u16(28) != 24 || u32(30) != 0)
+		return false;
+	uint32_t const w = u32(18);
+	uint32_t const h = u32(22); // a negative height (rows from the top) is left to the decoder
+	if(w == 0 || h == 0 || w > largest_side || h > largest_side || int64_t(w) * int64_t(h) > ogl::max_decoded_pixels)
+		return false;
+	size_t const stride = (size_t(w) * 3 + 3) & ~size_t(3);
+	if((bytes.size() - pixels_at) / stride < h)
+		return false;
+	out.bottom_row = reinterpret_cast<uint8_t const*>(bytes.data()) + pixels_at;
+	out.row_stride = stride;
+	out.width = int32_t(w);
+	out.height = int32_t(h);
+	return true;
+}
+
+void load_province_map(display_data& d, loading_context& ctx, plain_bitmap_view const& image) {
+	size_t const h = size_t(image.height);
+	// The file's first row is the picture's bottom row; padded as the decoded picture is.
+	fill_province_map(d, ctx, 3 * (d.size_y - h) / 5, h, [&](size_t r, size_t c) {
+		uint8_t const* p = image.bottom_row + (h - 1 - r) * image.row_stride + c * 3;
+		return sys::pack_color(p[2], p[1], p[0]);
+	});
 }
 
 void compute_province_mid_points(display_data& d, loading_context& ctx) {
 	auto& c = ctx.state.container;
 	uint32_t const count = c.province_size();
-	// 64-bit sums: a large province on a full-size map overflows 32 bits.
+	// 64-bit sums: a large province on a full-size map overflows 32 bits. Whole numbers add up the
+	// same in any order, so each block of rows sums on its own and the blocks are added under a lock.
 	std::vector<int64_t> sum_x(count + 1, 0);
 	std::vector<int64_t> sum_y(count + 1, 0);
 	std::vector<int64_t> pixels(count + 1, 0);
-	for(uint32_t y = 0; y < d.size_y; ++y) {
-		for(uint32_t x = 0; x < d.size_x; ++x) {
-			uint16_t const p = d.province_id_map[size_t(y) * d.size_x + x];
-			sum_x[p] += x;
-			sum_y[p] += y;
-			++pixels[p];
+	std::mutex total_mutex;
+	uint16_t const* ids = d.province_id_map.data();
+	size_t const w = d.size_x;
+	for_each_row_block(d.size_y, [&](size_t first, size_t last) {
+		std::vector<int64_t> bx(count + 1, 0);
+		std::vector<int64_t> by(count + 1, 0);
+		std::vector<int64_t> bn(count + 1, 0);
+		for(size_t y = first; y < last; ++y) {
+			for(size_t x = 0; x < w; ++x) {
+				uint16_t const p = ids[y * w + x];
+				bx[p] += int64_t(x);
+				by[p] += int64_t(y);
+				++bn[p];
+			}
 		}
-	}
+		std::lock_guard lock(total_mutex);
+		for(uint32_t i = 0; i <= count; ++i) {
+			sum_x[i] += bx[i];
+			sum_y[i] += by[i];
+			pixels[i] += bn[i];
+		}
+	});
 	for(uint32_t i = 1; i <= count; ++i) {
 		dcon::province_id const id{uint16_t(i)};
 		c.province.mid_point[id] = pixels[i] == 0
@@ -184,11 +270,13 @@ void terrain_from_png(display_data& d, loading_context& ctx) {
 
 void load_terrain(display_data& d, loading_context& ctx) {
 	size_t const total = size_t(d.size_x) * d.size_y;
-	d.terrain_id_by_pixel.assign(total, 255);
-	if(ctx.png_map_images)
+	if(ctx.png_map_images) {
+		reserve_in_large_pages(d.terrain_id_by_pixel, total);
+		d.terrain_id_by_pixel.assign(total, 255);
 		terrain_from_png(d, ctx);
-	else
+	} else {
 		d.terrain_id_by_pixel = load_bmp(ctx, "terrain.bmp", d.size_x, d.size_y);
+	}
 	for(size_t i = 0; i < total; ++i) {
 		uint8_t& t = d.terrain_id_by_pixel[i];
 		if(is_water(ctx.state, d.province_id_map[i]))
@@ -240,7 +328,9 @@ uint8_t river_class_of_colour(uint8_t r, uint8_t g, uint8_t b) noexcept {
 std::vector<uint8_t> load_river_classes(display_data const& d, loading_context& ctx) {
 	if(!ctx.png_map_images)
 		return load_bmp(ctx, "rivers.bmp", d.size_x, d.size_y);
-	std::vector<uint8_t> classes(size_t(d.size_x) * d.size_y, 255);
+	std::vector<uint8_t> classes;
+	reserve_in_large_pages(classes, size_t(d.size_x) * d.size_y);
+	classes.assign(size_t(d.size_x) * d.size_y, 255);
 	bool found = false;
 	auto const image = decode_map_file(ctx.state, "bramo_rivers.png", found);
 	if(!found)

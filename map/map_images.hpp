@@ -22,6 +22,19 @@ terrain_colour_table make_color_index_table();
 
 // Province id per pixel from the decoded province image (the map size already set), then the mid points.
 void load_province_map(display_data& d, loading_context& ctx, ogl::decoded_image const& image);
+// The pixel rows of a plain 24-bit bitmap, in place in the file's bytes: a 40-byte information header,
+// no compression, rows from the bottom, each padded to 4 bytes, blue green red.
+struct plain_bitmap_view {
+	uint8_t const* bottom_row = nullptr;
+	size_t row_stride = 0;
+	int32_t width = 0;
+	int32_t height = 0;
+};
+// False for every other bitmap, and for one whose rows run past the end of the file: those are left to
+// the decoder.
+[[nodiscard]] bool view_plain_bitmap(std::string_view bytes, plain_bitmap_view& out);
+// The same province map as from the decoded bitmap, read from the file's bytes without decoding.
+void load_province_map(display_data& d, loading_context& ctx, plain_bitmap_view const& image);
 void compute_province_mid_points(display_data& d, loading_context& ctx);
 // Terrain index per pixel from the set's terrain image, its clean-up, then the province terrain.
 void load_terrain(display_data& d, loading_context& ctx);

@@ -1,5 +1,5 @@
-// The map-loading thread's body: the province map, then terrain, coasts, and adjacency followed by
-// river crossings and borders as parallel tasks.
+// The map-loading thread's body: the province map, then terrain, coasts, and the adjacency scan
+// (beside the river image) followed by river crossings and borders as parallel tasks.
 #include "map/map_loading.hpp"
 
 #include <cmath>
@@ -16,8 +16,9 @@ namespace map {
 
 namespace {
 
-// Decodes the first province image that exists; false when neither does or it cannot be used.
-bool load_province_image(display_data& d, loading_context& ctx, ogl::decoded_image& image) {
+// Reads the province map from the first province image that exists; false when neither does or it
+// cannot be used. A plain 24-bit bitmap is read in place; every other image is decoded first.
+bool load_province_ids(display_data& d, loading_context& ctx) {
 	auto const folder = fs::subfolder(fs::root_folder(ctx.state.file_roots), "map");
 	std::string_view name = "bramo_provinces.png";
 	auto f = fs::open_file(folder, name);
@@ -29,37 +30,46 @@ bool load_province_image(display_data& d, loading_context& ctx, ogl::decoded_ima
 			return false;
 	}
 	auto const c = f->contents();
-	image = ogl::decode_image_rgba(c.data, size_t(c.file_size));
+	std::string_view const bytes(c.data, size_t(c.file_size));
+	plain_bitmap_view view;
+	ogl::decoded_image image;
+	bool const in_place = !png && view_plain_bitmap(bytes, view);
+	if(!in_place)
+		image = ogl::decode_image_rgba(bytes.data(), bytes.size());
+	int32_t const width = in_place ? view.width : image.width;
+	int32_t const height = in_place ? view.height : image.height;
 	// The adjacency scan and the tracing need at least 2 x 2 pixels.
-	if(image.width < 2 || image.height < 2) {
+	if(width < 2 || height < 2) {
 		ctx.report.add("Map image " + std::string(name) +
-			(image.width == 0 ? std::string(" cannot be decoded") : std::string(" is smaller than 2 x 2 pixels")) +
+			(width == 0 ? std::string(" cannot be decoded") : std::string(" is smaller than 2 x 2 pixels")) +
 			": the map has no provinces");
-		image = {};
 		return false;
 	}
 	ctx.png_map_images = png;
-	d.size_x = uint32_t(image.width);
+	d.size_x = uint32_t(width);
 	// The bitmap set's picture is placed into a map 1.3 times its height.
-	d.size_y = png ? uint32_t(image.height) : uint32_t(double(image.height) * 1.3);
+	d.size_y = png ? uint32_t(height) : uint32_t(double(height) * 1.3);
+	if(in_place)
+		load_province_map(d, ctx, view);
+	else
+		load_province_map(d, ctx, image);
 	return true;
 }
 
 } // namespace
 
 void load_map_data(display_data& d, loading_context& ctx) {
-	ogl::decoded_image province_image;
-	if(!load_province_image(d, ctx, province_image))
+	if(!load_province_ids(d, ctx))
 		return;
-	load_province_map(d, ctx, province_image);
-	province_image = {};
 
 	// Terrain and coasts read only the finished province map; the river crossings and the borders
-	// read the adjacency rows the scan creates. The three tasks write disjoint outputs, each its own
-	// report, and the reports join in the order the steps had one after the other.
+	// read the adjacency rows the scan creates, and the river image, which is read beside the scan.
+	// The tasks write disjoint outputs, each its own report, and the reports join in the order the
+	// steps had one after the other.
 	loading_context terrain_ctx(ctx.state, ctx.province_by_colour);
 	loading_context adjacency_ctx(ctx.state, ctx.province_by_colour);
-	terrain_ctx.png_map_images = adjacency_ctx.png_map_images = ctx.png_map_images;
+	loading_context river_ctx(ctx.state, ctx.province_by_colour);
+	terrain_ctx.png_map_images = adjacency_ctx.png_map_images = river_ctx.png_map_images = ctx.png_map_images;
 	parallel::invoke({
 		[&] { load_terrain(d, terrain_ctx); },
 		[&] {
@@ -67,9 +77,12 @@ void load_map_data(display_data& d, loading_context& ctx) {
 			make_coastline_meshes(d, ctx.state, visited);
 		},
 		[&] {
-			// A full container stops the scan; what was found is still used.
-			(void)find_adjacencies(d, ctx.state, adjacency_ctx.report);
-			std::vector<uint8_t> const river_classes = load_river_classes(d, adjacency_ctx);
+			std::vector<uint8_t> river_classes;
+			parallel::invoke({
+				// A full container stops the scan; what was found is still used.
+				[&] { (void)find_adjacencies(d, ctx.state, adjacency_ctx.report); },
+				[&] { river_classes = load_river_classes(d, river_ctx); },
+			});
 			river_test_context const rivers{ctx.state, river_classes, int32_t(d.size_x), int32_t(d.size_y)};
 			for(auto id : ctx.state.container.province_adjacency_range())
 				mark_river_crossing(rivers, id);
@@ -77,7 +90,7 @@ void load_map_data(display_data& d, loading_context& ctx) {
 			make_province_borders(d, ctx.state, visited);
 		},
 	});
-	for(auto const* part : {&terrain_ctx.report, &adjacency_ctx.report}) {
+	for(auto const* part : {&terrain_ctx.report, &adjacency_ctx.report, &river_ctx.report}) {
 		ctx.report.accumulated_errors += part->accumulated_errors;
 		ctx.report.fatal = ctx.report.fatal || part->fatal;
 	}

@@ -3,6 +3,8 @@
 
 #include <optional>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "core/state.hpp"
 #include "parsing/text/values.hpp"
@@ -10,6 +12,7 @@
 #include "parsing/interface/ui_definitions_loader.hpp"
 #include "platform/code_pages.hpp"
 #include "platform/file_system.hpp"
+#include "platform/parallel.hpp"
 #include "scenario/nations/countries.hpp"
 #include "scenario/finishing.hpp"
 #include "scenario/culture/culture.hpp"
@@ -187,14 +190,28 @@ std::string absolute_name(fs::found_file const& f) {
 	return text::wide_to_narrow(f.path());
 }
 
+// Opens every listed file at once on the worker pool: much of a folder step's time on a full-size
+// world is the system calls of thousands of small files. The readers then take them one after the
+// other in list order; a file that does not open stays empty and is skipped, as before.
+std::vector<std::optional<fs::file>> open_all(std::vector<fs::found_file> const& files) {
+	std::vector<std::optional<fs::file>> opened(files.size());
+	parallel::for_each_range(0, files.size(), [&](size_t first, size_t last) {
+		for(size_t i = first; i < last; ++i)
+			opened[i] = files[i].open();
+	});
+	return opened;
+}
+
 // Each file that opens, with file_name its absolute path. Held files go to `held` when given.
 void read_folder(folder_step const& step, error_handler& err, scenario_building_context& context,
 	sys::build_options const& options, std::vector<fs::file>* held = nullptr) {
-	for(auto const& f : fs::list_files(folder_at(context.state, step.folder), step.extension)) {
-		auto file = f.open();
+	auto const files = fs::list_files(folder_at(context.state, step.folder), step.extension);
+	auto opened = open_all(files);
+	for(size_t i = 0; i < files.size(); ++i) {
+		auto& file = opened[i];
 		if(!file)
 			continue;
-		err.file_name = absolute_name(f);
+		err.file_name = absolute_name(files[i]);
 		if(step.parse) {
 			auto gen = generator_of(*file);
 			step.parse(gen, err, context);
@@ -243,26 +260,77 @@ void check_unit_roles(sys::state& s, error_handler& err) {
 		err.error(no_artillery, {}, 0);
 }
 
-void read_province_history(error_handler& err, scenario_building_context& context) {
-	auto const base = folder_at(context.state, "history\\provinces");
-	for(auto const& sub : fs::list_folders(base)) {
-		for(auto const& f : fs::list_files(sub, ".csv")) {
-			auto file = f.open();
-			if(!file)
-				continue;
-			err.file_name = absolute_name(f);
-			read_province_history_csv(text_of(*file), err, context);
+// The files of one sub-folder of the province history, listed and opened.
+struct province_history_folder {
+	std::vector<fs::found_file> tables; // .csv
+	std::vector<std::optional<fs::file>> opened_tables;
+	std::vector<fs::found_file> files; // .txt
+	std::vector<std::optional<fs::file>> opened;
+};
+
+std::vector<province_history_folder> list_and_open_province_history(sys::state const& s) {
+	std::vector<province_history_folder> out;
+	for(auto const& sub : fs::list_folders(folder_at(s, "history\\provinces"))) {
+		auto& f = out.emplace_back();
+		f.tables = fs::list_files(sub, ".csv");
+		f.opened_tables = open_all(f.tables);
+		f.files = fs::list_files(sub, ".txt");
+		f.opened = open_all(f.files);
+	}
+	return out;
+}
+
+// The province history files are listed and opened on a thread of their own while the steps
+// before them run: on a full-size world they are thousands of small files, whose system calls
+// would otherwise hold the build up. The step decides which of them it reads, in list order.
+class province_history_prefetch {
+public:
+	province_history_prefetch() = default;
+	province_history_prefetch(province_history_prefetch const&) = delete;
+	province_history_prefetch& operator=(province_history_prefetch const&) = delete;
+	~province_history_prefetch() {
+		if(worker.joinable())
+			worker.join();
+	}
+
+	// The state's content roots must stay as they are until take.
+	void start(sys::state const& s) {
+		// A thread that cannot be started leaves the work to take.
+		try {
+			worker = std::thread([this, &s] { folders = list_and_open_province_history(s); });
+		} catch(std::system_error const&) {
 		}
-		for(auto const& f : fs::list_files(sub, ".txt")) {
-			auto const name = text::wide_to_narrow(f.name());
+	}
+	std::vector<province_history_folder> take(sys::state const& s) {
+		if(!worker.joinable())
+			return list_and_open_province_history(s);
+		worker.join();
+		return std::move(folders);
+	}
+
+private:
+	std::thread worker;
+	std::vector<province_history_folder> folders;
+};
+
+void read_province_history(error_handler& err, scenario_building_context& context, std::vector<province_history_folder> folders) {
+	for(auto const& sub : folders) {
+		for(size_t i = 0; i < sub.tables.size(); ++i) {
+			if(!sub.opened_tables[i])
+				continue;
+			err.file_name = absolute_name(sub.tables[i]);
+			read_province_history_csv(text_of(*sub.opened_tables[i]), err, context);
+		}
+		// Every file was opened; those that name no province are not read.
+		for(size_t i = 0; i < sub.files.size(); ++i) {
+			auto const name = text::wide_to_narrow(sub.files[i].name());
 			auto const province = province_history_file_province(context, name);
 			if(!province)
 				continue;
-			auto file = f.open();
-			if(!file)
+			if(!sub.opened[i])
 				continue;
 			err.file_name = name;
-			auto gen = generator_of(*file);
+			auto gen = generator_of(*sub.opened[i]);
 			read_province_history(gen, err, context, province);
 		}
 	}
@@ -270,20 +338,22 @@ void read_province_history(error_handler& err, scenario_building_context& contex
 
 void read_pop_folder(std::string const& name, error_handler& err, scenario_building_context& context) {
 	auto const folder = fs::subfolder(folder_at(context.state, "history\\pops"), name);
-	for(auto const& f : fs::list_files(folder, ".txt")) {
-		auto file = f.open();
-		if(!file)
+	auto const files = fs::list_files(folder, ".txt");
+	auto opened = open_all(files);
+	for(size_t i = 0; i < files.size(); ++i) {
+		if(!opened[i])
 			continue;
-		err.file_name = absolute_name(f);
-		auto gen = generator_of(*file);
+		err.file_name = absolute_name(files[i]);
+		auto gen = generator_of(*opened[i]);
 		parse_pop_history_file(gen, err, context);
 	}
-	for(auto const& f : fs::list_files(folder, ".csv")) {
-		auto file = f.open();
-		if(!file)
+	auto const tables = fs::list_files(folder, ".csv");
+	auto opened_tables = open_all(tables);
+	for(size_t i = 0; i < tables.size(); ++i) {
+		if(!opened_tables[i])
 			continue;
-		err.file_name = absolute_name(f);
-		read_pop_history_csv(text_of(*file), err, context);
+		err.file_name = absolute_name(tables[i]);
+		read_pop_history_csv(text_of(*opened_tables[i]), err, context);
 	}
 }
 
@@ -315,12 +385,12 @@ void read_poptype_files(error_handler& err, scenario_building_context& context) 
 
 void read_oob_files(error_handler& err, scenario_building_context& context) {
 	auto& s = context.state;
-	auto read = [&](fs::found_file const& f) {
+	// Files are opened before their nations are looked up, which reports: every file is opened.
+	auto read = [&](fs::found_file const& f, std::optional<fs::file> const& file) {
 		auto const name = text::wide_to_narrow(f.name());
 		auto const nation = oob_file_nation(context, name, err);
 		if(!nation)
 			return;
-		auto file = f.open();
 		if(!file)
 			return;
 		err.file_name = name;
@@ -328,27 +398,35 @@ void read_oob_files(error_handler& err, scenario_building_context& context) {
 		read_oob(gen, err, context, nation);
 	};
 	auto const units = folder_at(s, "history\\units");
-	for(auto const& f : fs::list_files(units, ".txt")) {
+	auto const files = fs::list_files(units, ".txt");
+	auto opened = open_all(files);
+	for(size_t i = 0; i < files.size(); ++i) {
 		// The game data ships a k4dd2.txt here that is no nation's order of battle (one in a year folder is read).
-		if(text::wide_to_narrow(f.name()) != "k4dd2.txt")
-			read(f);
+		if(text::wide_to_narrow(files[i].name()) != "k4dd2.txt")
+			read(files[i], opened[i]);
 	}
 	auto const year = std::to_string(s.current_date.to_ymd(s.start_date).year);
-	for(auto const& f : fs::list_files(fs::subfolder(units, year), ".txt"))
-		read(f);
+	auto const year_files = fs::list_files(fs::subfolder(units, year), ".txt");
+	auto opened_year = open_all(year_files);
+	for(size_t i = 0; i < year_files.size(); ++i)
+		read(year_files[i], opened_year[i]);
 }
 
 void read_country_history(error_handler& err, scenario_building_context& context) {
 	context.history_decisions.clear();
-	for(auto const& f : fs::list_files(folder_at(context.state, "history\\countries"), ".txt")) {
-		auto const name = text::wide_to_narrow(f.name());
+	// Every file is opened at once, before the lookups of identities and nations, which report and
+	// make nations in file order.
+	auto const files = fs::list_files(folder_at(context.state, "history\\countries"), ".txt");
+	auto opened = open_all(files);
+	for(size_t i = 0; i < files.size(); ++i) {
+		auto const name = text::wide_to_narrow(files[i].name());
 		auto const identity = country_history_file_identity(context, name, err);
 		if(!identity)
 			continue;
 		auto const nation = country_history_nation(context.state, identity);
 		if(!nation)
 			continue;
-		auto file = f.open();
+		auto const& file = opened[i];
 		if(!file)
 			continue;
 		err.file_name = name;
@@ -358,13 +436,15 @@ void read_country_history(error_handler& err, scenario_building_context& context
 }
 
 void read_inventions(error_handler& err, scenario_building_context& context) {
-	for(auto const& f : fs::list_files(folder_at(context.state, "inventions"), ".txt")) {
-		auto file = f.open();
+	auto const files = fs::list_files(folder_at(context.state, "inventions"), ".txt");
+	auto opened = open_all(files);
+	for(size_t i = 0; i < files.size(); ++i) {
+		auto& file = opened[i];
 		if(!file)
 			continue;
-		err.file_name = absolute_name(f);
+		err.file_name = absolute_name(files[i]);
 		auto gen = generator_of(*file);
-		read_inventions(gen, err, context, invention_category_of_file(text::wide_to_narrow(f.name())));
+		read_inventions(gen, err, context, invention_category_of_file(text::wide_to_narrow(files[i].name())));
 		context.invention_files.push_back(std::move(*file));
 	}
 }
@@ -408,6 +488,8 @@ void build_scenario(state& s, parsers::error_handler& err, year_month_day bookma
 	using namespace parsers;
 	// The interface files first; their script buttons are compiled when the world is finished.
 	scenario_building_context context(s);
+	province_history_prefetch province_history;
+	province_history.start(s);
 	ui::load_definitions(s.file_roots, err, context.gfx_context);
 	step_done(options, "interface files");
 	// The map, then its images on their own thread.
@@ -473,7 +555,7 @@ void build_scenario(state& s, parsers::error_handler& err, year_month_day bookma
 	read_country_files(err, context);
 	step_done(options, "country files");
 	// Province and pop history, pop type files.
-	read_province_history(err, context);
+	read_province_history(err, context, province_history.take(s));
 	step_done(options, "province history");
 	set_default_issues(context);
 	step_done(options, "default issues");

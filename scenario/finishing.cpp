@@ -11,6 +11,7 @@
 #include "parsing/text/values.hpp"
 #include "platform/assertion.hpp"
 #include "platform/file_system.hpp"
+#include "platform/parallel.hpp"
 #include "scenario/map/map_definitions.hpp"
 #include "script/effect/compiler.hpp"
 #include "script/trigger/compiler.hpp"
@@ -159,19 +160,30 @@ void check_flags(state& s, parsers::error_handler& err) {
 	static constexpr auto missing = parsers::make_report("Flag missing ", parsers::report::name, "\n");
 	auto& c = s.container;
 	auto const flags = fs::subfolder(fs::subfolder(fs::root_folder(s.file_roots), "gfx"), "flags");
-	for(auto id : c.national_identity_range()) {
-		auto const tag = tag_of(s, id);
-		if(!fs::find_file(flags, tag + ".tga"))
-			err.warning(missing, tag + ".tga", 0);
-		std::array<bool, 256> seen{};
-		for(auto g : c.government_type_range()) {
-			uint8_t const type = c.government_type.flag[g];
-			if(seen[type])
-				continue;
-			seen[type] = true;
-			auto const name = tag + ogl::flag_type_suffix(type) + ".tga";
-			if(!fs::find_file(flags, name))
-				err.warning(missing, name, 0);
+	// The plain flag, then one per flag type in the order the government types first name them.
+	std::vector<std::string> suffixes{""};
+	std::array<bool, 256> seen{};
+	for(auto g : c.government_type_range()) {
+		uint8_t const type = c.government_type.flag[g];
+		if(!seen[type])
+			suffixes.push_back(ogl::flag_type_suffix(type));
+		seen[type] = true;
+	}
+	// The files are looked for at once, tag by tag; the warnings follow in tag and suffix order.
+	size_t const tags = c.national_identity_size();
+	std::vector<uint8_t> found(tags * suffixes.size(), 0);
+	parallel::for_each_range(0, tags, [&](size_t first, size_t last) {
+		for(size_t i = first; i < last; ++i) {
+			auto const tag = tag_of(s, dcon::national_identity_id::from_index(int32_t(i)));
+			for(size_t k = 0; k < suffixes.size(); ++k)
+				found[i * suffixes.size() + k] = fs::find_file(flags, tag + suffixes[k] + ".tga") ? 1 : 0;
+		}
+	});
+	for(size_t i = 0; i < tags; ++i) {
+		auto const tag = tag_of(s, dcon::national_identity_id::from_index(int32_t(i)));
+		for(size_t k = 0; k < suffixes.size(); ++k) {
+			if(!found[i * suffixes.size() + k])
+				err.warning(missing, tag + suffixes[k] + ".tga", 0);
 		}
 	}
 }

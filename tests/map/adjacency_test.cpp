@@ -113,3 +113,84 @@ TEST_F(adjacency_scan, stops_with_a_report_past_the_container_capacity) {
 }
 
 } // namespace
+
+namespace {
+
+// Every pair of every block recorded one call at a time, as the scan documents it: a row for each
+// pair of touching provinces, and sea or canal bits cleared where they share an edge inside the map.
+std::vector<std::array<uint16_t, 3>> rows_recorded_plainly(map::display_data const& d, sys::state& s) {
+	auto& c = s.container;
+	size_t const w = d.size_x;
+	for(size_t y = 0; y + 1 < d.size_y; ++y) {
+		for(size_t x = 0; x < w; ++x) {
+			size_t const xr = x + 1 == w ? 0 : x + 1;
+			uint16_t const ul = d.province_id_map[x + y * w];
+			for(uint16_t const other : {d.province_id_map[xr + y * w], d.province_id_map[x + (y + 1) * w],
+					d.province_id_map[xr + (y + 1) * w]}) {
+				if(ul == 0 || other == 0 || ul == other)
+					continue;
+				auto row = c.find_province_adjacency(dcon::province_id{ul}, dcon::province_id{other});
+				if(!row)
+					row = c.create_province_adjacency(dcon::province_id{ul}, dcon::province_id{other});
+				uint8_t& type = c.province_adjacency.type[row];
+				if(x + 1 < w && (type & map::adjacency_type::sea_crossing))
+					type = uint8_t(type & ~(map::adjacency_type::sea_crossing | map::adjacency_type::impassable));
+			}
+		}
+	}
+	std::vector<std::array<uint16_t, 3>> out;
+	for(auto id : c.province_adjacency_range())
+		out.push_back({c.province_adjacency_get_connected_provinces(id, 0).value,
+			c.province_adjacency_get_connected_provinces(id, 1).value, c.province_adjacency.type[id]});
+	return out;
+}
+
+TEST_F(adjacency_scan, rows_and_types_are_those_of_recording_every_pair_of_every_block) {
+	// Runs of provinces 1-12 with holes, so pairs repeat along borders, across the seam and in
+	// checkerboard blocks; some pairs start as sea, canal or impassable rows.
+	std::vector<std::string> random_rows;
+	uint32_t lcg = 5;
+	for(int32_t y = 0; y < 40; ++y) {
+		std::string r;
+		char ch = '1';
+		for(int32_t x = 0; x < 37; ++x) {
+			lcg = lcg * 1664525u + 1013904223u;
+			if((lcg >> 24) < 70)
+				ch = ".123456789ABC"[(lcg >> 8) % 13];
+			r.push_back(ch);
+		}
+		random_rows.push_back(r);
+	}
+	// 1 and 2 (a canal row) meet across the seam in row 0, then first inside the map right after.
+	std::vector<std::string> const seam_then_inside = {"3..1", "21..", "22.."};
+	auto preset = [](sys::state& s) {
+		uint8_t const types[] = {0x10, 0x18, 0x08};
+		for(uint16_t a = 1; a <= 12; ++a) {
+			auto const row = s.container.create_province_adjacency(dcon::province_id{a}, dcon::province_id{uint16_t(a % 12 + 1)});
+			s.container.province_adjacency.type[row] = types[a % 3];
+		}
+	};
+	for(auto const* rows : {static_cast<std::vector<std::string> const*>(&random_rows), &seam_then_inside}) {
+		SCOPED_TRACE(rows->size());
+		state = sys::make_state();
+		provinces(12, 9);
+		preset(*state);
+		grid(*rows);
+		auto plain_state = sys::make_state();
+		ASSERT_TRUE(plain_state->container.province_resize(12));
+		plain_state->province_definitions.first_sea_province = dcon::province_id{9};
+		preset(*plain_state);
+		auto const expected = rows_recorded_plainly(d, *plain_state);
+
+		ASSERT_TRUE(map::find_adjacencies(d, *state, report));
+		std::vector<std::array<uint16_t, 3>> found;
+		auto const& c = state->container;
+		for(auto id : c.province_adjacency_range())
+			found.push_back({c.province_adjacency_get_connected_provinces(id, 0).value,
+				c.province_adjacency_get_connected_provinces(id, 1).value, c.province_adjacency.type[id]});
+		EXPECT_GE(found.size(), 12u);
+		EXPECT_EQ(found, expected);
+	}
+}
+
+} // namespace

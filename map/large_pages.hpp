@@ -1,0 +1,22 @@
+// Room for the map's large arrays, asked of the system in large pages where it offers them.
+//
+// A per-pixel array of a full-size map is megabytes; filled a small page at a time, every 4 KiB costs
+// a page fault, and on some machines the faults take longer than the filling itself. The request is
+// only a hint: the contents of the arrays, and everything built from them, are the same without it.
+#pragma once
+#include <cstddef>
+#include <vector>
+
+namespace map {
+
+// Asks that the whole pages of [begin, begin + bytes) be backed by large pages when first touched.
+void advise_large_pages(void const* begin, size_t bytes) noexcept;
+
+// Reserves room for n elements and gives the hint for it; the contents stay as they are.
+template<typename T>
+void reserve_in_large_pages(std::vector<T>& v, size_t n) {
+	v.reserve(n);
+	advise_large_pages(v.data(), v.capacity() * sizeof(T));
+}
+
+} // namespace map
