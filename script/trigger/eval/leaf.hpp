@@ -24,6 +24,7 @@
 #include "platform/assertion.hpp"
 #include "script/trigger/eval/entries.hpp"
 #include "script/trigger/eval/lanes.hpp"
+#include "script/trigger/eval/leaf_words.hpp"
 #include "script/trigger/eval/slot_kinds.hpp"
 
 namespace trigger {
@@ -35,7 +36,7 @@ template<uint16_t code>
 struct code_def {
 	static constexpr bool defined = false;
 	template<typename L>
-	static typename L::result test(uint16_t const*, sys::state const&, typename L::primary, typename L::this_slot, one) {
+	static typename L::result test(leaf_words<code>, sys::state const&, typename L::primary, typename L::this_slot, one) {
 		report_undefined_code(code);
 	}
 };
@@ -45,11 +46,11 @@ struct code_def {
 	struct code_def<codes::name> {                                                                                             \
 		static constexpr bool defined = true;                                                                           \
 		template<typename L>                                                                                            \
-		static auto test(uint16_t const* node, sys::state const& ws,                                                    \
+		static auto test(leaf_words<codes::name> node, sys::state const& ws,                                            \
 			kinded<typename L::primary, main_kinds[codes::name]> p, typename L::this_slot t, one f);                   \
 	};                                                                                                                  \
 	template<typename L>                                                                                                \
-	auto code_def<codes::name>::test([[maybe_unused]] uint16_t const* node, [[maybe_unused]] sys::state const& ws,     \
+	auto code_def<codes::name>::test([[maybe_unused]] leaf_words<codes::name> node, [[maybe_unused]] sys::state const& ws, \
 		[[maybe_unused]] kinded<typename L::primary, main_kinds[codes::name]> p, [[maybe_unused]] typename L::this_slot t, \
 		[[maybe_unused]] one f)
 
@@ -125,7 +126,7 @@ inline typename L::result run_code(uint16_t const* node, sys::state const& ws, t
 		if(past_rows)
 			return run_lanes<code, L>(node, ws, p, t, f);
 	}
-	return to_result<L>(code_def<code>::template test<L>(node, ws, with_kind<main>(as_kind<main>(ws, p)), as_kind<this_kind>(ws, t),
+	return to_result<L>(code_def<code>::template test<L>(leaf_words<code>(node), ws, with_kind<main>(as_kind<main>(ws, p)), as_kind<this_kind>(ws, t),
 		as_kind<other_kinds.from_slot[code]>(ws, f)));
 }
 
