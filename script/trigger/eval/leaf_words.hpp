@@ -132,23 +132,23 @@ constexpr payload_kind payload_kind_at() noexcept {
 		return payload_kind::none;
 }
 
-// The node of code `code` (a leaf or a scope): its code word and its payload by position.
-template<uint16_t code>
+// The node of code `c` (a leaf or a scope): its code word and its payload by position.
+template<uint16_t c>
 class leaf_words {
 public:
 	explicit leaf_words(uint16_t const* node) noexcept : words_(node) { }
 
 	// The code word, whose comparison bits compare_op and compare_to_true read.
-	uint16_t code_word() const noexcept { return words_[0]; }
+	uint16_t code() const noexcept { return words_[0]; }
 
 	// The value that begins at payload word i, as the type its kind gives. T may be named to say at
 	// the call what the word holds; it must be the table's type.
-	template<int i, typename T = payload_value_t<payload_kind_at<code, i>()>>
+	template<int i, typename T = payload_value_t<payload_kind_at<c, i>()>>
 	T get() const noexcept {
-		using table_type = payload_value_t<payload_kind_at<code, i>()>;
+		using table_type = payload_value_t<payload_kind_at<c, i>()>;
 		static_assert(!std::is_void_v<table_type>, "the code table has no payload value beginning at this word of this code");
 		static_assert(std::is_same_v<T, table_type>, "the code table holds another kind of value at this word of this code");
-		return detail::read_payload<payload_kind_at<code, i>(), T>(words_ + i);
+		return detail::read_payload<payload_kind_at<c, i>(), T>(words_ + i);
 	}
 	// An id of payload word i as a single slot (its row; empty for id 0), of the id's slot kind.
 	template<int i>
@@ -160,15 +160,15 @@ public:
 
 	// A scope's node, for the walk over its members.
 	uint16_t const* scope() const noexcept
-		requires(code >= first_scope_code)
+		requires(c >= first_scope_code)
 	{
 		return words_;
 	}
 	// A scope's parameter word, as the type its kind gives.
 	auto parameter() const noexcept
-		requires(code >= first_scope_code && scope_parameter_kind(code) != payload_kind::none)
+		requires(c >= first_scope_code && scope_parameter_kind(c) != payload_kind::none)
 	{
-		constexpr payload_kind k = scope_parameter_kind(code);
+		constexpr payload_kind k = scope_parameter_kind(c);
 		return detail::read_payload<k, payload_value_t<k>>(words_ + 2);
 	}
 
