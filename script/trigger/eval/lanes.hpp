@@ -295,20 +295,6 @@ inline typename L::result to_result(V v) {
 		return v;
 }
 
-// ---- payload words ----
-
-inline float payload_float(uint16_t const* w) {
-	uint32_t bits = uint32_t(w[0]) | (uint32_t(w[1]) << 16);
-	float f;
-	std::memcpy(&f, &bits, sizeof(f));
-	return f;
-}
-inline int32_t payload_int32(uint16_t const* w) {
-	return int32_t(uint32_t(w[0]) | (uint32_t(w[1]) << 16));
-}
-// A payload id word (1-based, 0 = none) as a single slot.
-inline one payload_slot(uint16_t w) { return one{int32_t(w) - 1}; }
-
 // ---- the tables by configuration ----
 
 template<typename L>

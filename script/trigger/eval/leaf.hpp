@@ -1,11 +1,17 @@
 // How a condition code is defined: once, as a template over the lane configuration, from which the
 // entries of all six tables are instantiated.
 //
-// Adding codes. A code is named in trigger/code_list.inc; its leaf lives in the file of its topic
-// (trigger_leaves_<topic>.cpp), which
+// Adding codes. A code is named in trigger/code_list.inc; a code with a payload gets a row of
+// detail::payloads in trigger/codes.hpp saying what each payload word holds (its size follows from
+// it); its leaf lives in the file of its topic (trigger/eval/leaves_<topic>.cpp), which
 //   1. includes trigger/eval/leaf_support.hpp (the shared helpers) and the rule queries it needs,
 //   2. defines the code with TRIGGER_LEAF(name) { ...body... }, a function template over the lane
-//      configuration L receiving (node, ws, p, t, f): p and t are slots of L's shapes (`one`,
+//      configuration L receiving (node, ws, p, t, f): node is the code's view of its words
+//      (trigger/eval/leaf_words.hpp): node.code() is the code word whose comparison compare_op and
+//      compare_to_true read, node.get<i>() the value beginning at payload word i (1 to 3) as the type
+//      its payload kind gives (a float, an integer, a typed id or key), node.slot<i>() an id word as
+//      a single slot; a word read as another kind, or where the table has no value, does not compile,
+//      and there is no raw access to the words; p and t are slots of L's shapes (`one`,
 //      `contig` or `gath`, see trigger/eval/lanes.hpp), f is always `one`; p carries the main kind the
 //      code declares in trigger/code_list.inc, so reading another kind's column through it does not
 //      compile, and a slot whose index lies outside its kind's rows arrives empty; the body returns a
@@ -14,7 +20,10 @@
 //   3. ends with TRIGGER_INSTANTIATE(name) for each of its codes, inside namespace trigger. Each code
 //      is instantiated in exactly one file (a second one is a link error, a missing one an undefined
 //      symbol of the table builder); the always-true, spare and scripted-condition codes live in
-//      trigger/eval/fixed_codes.cpp and the scopes in trigger/eval/scopes.cpp.
+//      trigger/eval/fixed_codes.cpp and the scopes in trigger/eval/scopes.cpp (a scope's view gives
+//      node.scope(), its words for the walk over its members, and node.parameter(), its parameter
+//      word as scope_parameter_kind says).
+// A new payload kind gets its value type in trigger/eval/leaf_words.hpp (detail::payload_value_of).
 // A code without a definition keeps the primary template below: its entries assert when evaluated,
 // and code_is_defined() reports it, so the cross-form test covers new codes as they are defined.
 // The table builder (trigger/eval/tables.cpp) needs no change: it links against the instantiations.

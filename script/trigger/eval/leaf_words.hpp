@@ -172,9 +172,6 @@ public:
 		return detail::read_payload<k, payload_value_t<k>>(words_ + 2);
 	}
 
-	// The raw words, while the leaves move to the typed reads.
-	operator uint16_t const*() const noexcept { return words_; }
-
 private:
 	uint16_t const* words_;
 };
