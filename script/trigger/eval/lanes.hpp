@@ -252,6 +252,14 @@ template<typename S>
 	requires is_four<S>
 inline ve::int_vector id_value(S s) { return indices(s) + ve::int_vector(1); }
 
+// Whether a slot's rows are the row of the id, lane by lane (compared as stored values).
+template<typename S, typename Id>
+	requires dcon::is_typed_id_v<Id>
+inline auto is_id(S s, Id id) {
+	using V = decltype(id_value(s));
+	return id_value(s) == V(int32_t(id.value));
+}
+
 // Whether two slots name the same row, lane by lane.
 template<code_kind J, code_kind K>
 inline bool same(one_of<J> a, one_of<K> b) { return a.index == b.index; }

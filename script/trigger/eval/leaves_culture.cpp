@@ -263,14 +263,14 @@ TRIGGER_LEAF(has_culture_core_bool_pop) {
 	}));
 }
 TRIGGER_LEAF(pop_majority_religion_nation) {
-	return compare_to_true(node.code(), same(read(p, ws.container.nation.dominant_religion), node.slot<1>()));
+	return compare_to_true(node.code(), is_id(read(p, ws.container.nation.dominant_religion), node.get<1>()));
 }
 TRIGGER_LEAF(pop_majority_religion_state) {
 	return compare_to_true(node.code(),
-		same(read(p, ws.container.state_instance.dominant_religion), node.slot<1>()));
+		is_id(read(p, ws.container.state_instance.dominant_religion), node.get<1>()));
 }
 TRIGGER_LEAF(pop_majority_religion_province) {
-	return compare_to_true(node.code(), same(read(p, ws.container.province.dominant_religion), node.slot<1>()));
+	return compare_to_true(node.code(), is_id(read(p, ws.container.province.dominant_religion), node.get<1>()));
 }
 TRIGGER_LEAF(pop_majority_culture_nation) {
 	return compare_to_true(node.code(), same(read(p, ws.container.nation.dominant_culture), node.slot<1>()));
@@ -372,7 +372,7 @@ TRIGGER_LEAF(has_pop_religion_this_nation) {
 		[&](dcon::pop_id x) { return ws.container.pop.religion[x]; }));
 }
 TRIGGER_LEAF(has_pop_religion_pop) {
-	return compare_to_true(node.code(), same(read(p, ws.container.pop.religion), node.slot<1>()));
+	return compare_to_true(node.code(), is_id(read(p, ws.container.pop.religion), node.get<1>()));
 }
 TRIGGER_LEAF(has_pop_religion_state) {
 	return compare_to_true(node.code(),

@@ -6,11 +6,11 @@ namespace trigger {
 using namespace leaf_support;
 
 TRIGGER_LEAF(government_nation) {
-	return compare_to_true(node.code(), same(read(p, ws.container.nation.government_type), node.slot<1>()));
+	return compare_to_true(node.code(), is_id(read(p, ws.container.nation.government_type), node.get<1>()));
 }
 TRIGGER_LEAF(government_pop) {
 	auto const owner = read(read(p, ws.container.pop_location.province), ws.container.province_ownership.nation);
-	return compare_to_true(node.code(), same(read(owner, ws.container.nation.government_type), node.slot<1>()));
+	return compare_to_true(node.code(), is_id(read(owner, ws.container.nation.government_type), node.get<1>()));
 }
 TRIGGER_LEAF(has_faction_nation) {
 	return compare_to_true(node.code(), apply<dcon::nation_id>(p, [&](dcon::nation_id n) {
@@ -120,17 +120,17 @@ TRIGGER_LEAF(pop_majority_issue_pop) {
 	return compare_to_true(node.code(), same(read(p, ws.container.pop.dominant_issue_option), node.slot<1>()));
 }
 TRIGGER_LEAF(pop_majority_ideology_nation) {
-	return compare_to_true(node.code(), same(read(p, ws.container.nation.dominant_ideology), node.slot<1>()));
+	return compare_to_true(node.code(), is_id(read(p, ws.container.nation.dominant_ideology), node.get<1>()));
 }
 TRIGGER_LEAF(pop_majority_ideology_state) {
 	return compare_to_true(node.code(),
-		same(read(p, ws.container.state_instance.dominant_ideology), node.slot<1>()));
+		is_id(read(p, ws.container.state_instance.dominant_ideology), node.get<1>()));
 }
 TRIGGER_LEAF(pop_majority_ideology_province) {
-	return compare_to_true(node.code(), same(read(p, ws.container.province.dominant_ideology), node.slot<1>()));
+	return compare_to_true(node.code(), is_id(read(p, ws.container.province.dominant_ideology), node.get<1>()));
 }
 TRIGGER_LEAF(pop_majority_ideology_pop) {
-	return compare_to_true(node.code(), same(read(p, ws.container.pop.dominant_ideology), node.slot<1>()));
+	return compare_to_true(node.code(), is_id(read(p, ws.container.pop.dominant_ideology), node.get<1>()));
 }
 TRIGGER_LEAF(revanchism_nation) {
 	return compare_values_float(node.code(), read(p, ws.container.nation.revanchism), node.get<1>());
