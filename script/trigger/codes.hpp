@@ -148,8 +148,9 @@ enum class payload_kind : uint8_t {
 	float_high,
 	int32_low,       // a 32-bit integer, low half, followed by int32_high
 	int32_high,
-	count,           // a small whole number (low 16 bits), or a value already scaled
-	hundredths,      // trunc(x * 100), low 16 bits
+	count,           // a small whole number (low 16 bits, read unsigned), or a value already scaled
+	signed_count,    // a whole number that may be negative (low 16 bits, read signed)
+	hundredths,      // trunc(x * 100), low 16 bits, read signed
 	canal_index,     // 1-based index into the canal list
 	text_key_int32_low, // a text key less one, as a 32-bit integer (high half int32_high)
 	unit_name_int32_low, // a unit name id less one, as a 32-bit integer (high half int32_high)
@@ -182,6 +183,11 @@ enum class payload_kind : uint8_t {
 	national_variable_id,
 	national_focus_id, // in the low byte
 };
+// The kind a word is written as: a signed count is written like a count, as the number's low 16 bits;
+// only its reader tells the sign.
+constexpr payload_kind written_as(payload_kind k) noexcept {
+	return k == payload_kind::signed_count ? payload_kind::count : k;
+}
 
 namespace detail {
 using kinds = std::array<payload_kind, 3>;
@@ -209,7 +215,7 @@ inline constexpr code_payload payloads[] = {
 	{codes::year, codes::month, one(payload_kind::count)},
 	{codes::rank_nation, codes::rank_nation, one(payload_kind::count)},
 	{codes::invention_technology_nation, codes::invention_technology_nation, one(payload_kind::technology_id)},
-	{codes::life_rating_province, codes::life_rating_state, one(payload_kind::count)},
+	{codes::life_rating_province, codes::life_rating_state, one(payload_kind::signed_count)},
 	{codes::state_id_province, codes::state_id_state, one(payload_kind::province_id)},
 	{codes::cash_reserves_pop, codes::unemployment_pop, f32},
 	{codes::government_nation, codes::government_pop, one(payload_kind::government_type_id)},
@@ -312,20 +318,20 @@ inline constexpr code_payload payloads[] = {
 	{codes::diplomatic_influence_this_nation, codes::diplomatic_influence_from_province, one(payload_kind::count)},
 	{codes::pop_unemployment_nation, codes::pop_unemployment_pop, f32_id(payload_kind::pop_type_id)},
 	{codes::pop_unemployment_this_nation, codes::pop_unemployment_this_province, f32},
-	{codes::relation_tag_nation, codes::relation_tag_nation, two(payload_kind::count, payload_kind::national_identity_id)},
-	{codes::relation_this_nation, codes::relation_from_province, one(payload_kind::count)},
+	{codes::relation_tag_nation, codes::relation_tag_nation, two(payload_kind::signed_count, payload_kind::national_identity_id)},
+	{codes::relation_this_nation, codes::relation_from_province, one(payload_kind::signed_count)},
 	{codes::check_variable, codes::check_variable, f32_id(payload_kind::national_variable_id)},
 	{codes::upper_house, codes::upper_house, f32_id(payload_kind::ideology_id)},
 	{codes::unemployment_by_type_nation, codes::unemployment_by_type_pop, f32_id(payload_kind::pop_type_id)},
-	{codes::party_loyalty_nation_province_id, codes::party_loyalty_from_province_province_id, {payload_kind::province_id, payload_kind::count, payload_kind::ideology_id}},
-	{codes::party_loyalty_from_province, codes::party_loyalty_province_from_nation, two(payload_kind::count, payload_kind::ideology_id)},
+	{codes::party_loyalty_nation_province_id, codes::party_loyalty_from_province_province_id, {payload_kind::province_id, payload_kind::signed_count, payload_kind::ideology_id}},
+	{codes::party_loyalty_from_province, codes::party_loyalty_province_from_nation, two(payload_kind::signed_count, payload_kind::ideology_id)},
 	{codes::work_available_nation, codes::work_available_province, one(payload_kind::pop_type_id)},
 	{codes::variable_ideology_name_nation, codes::variable_ideology_name_pop, id_f32(payload_kind::ideology_id)},
 	{codes::variable_issue_name_nation, codes::variable_issue_name_pop, id_f32(payload_kind::issue_option_id)},
 	{codes::variable_issue_group_name_nation, codes::variable_issue_group_name_pop, two(payload_kind::issue_id, payload_kind::issue_option_id)},
 	{codes::variable_pop_type_name_nation, codes::variable_pop_type_name_pop, id_f32(payload_kind::pop_type_id)},
 	{codes::variable_good_name, codes::variable_good_name, id_f32(payload_kind::commodity_id)},
-	{codes::party_loyalty_province_from_province, codes::party_loyalty_province_from_province, two(payload_kind::count, payload_kind::ideology_id)},
+	{codes::party_loyalty_province_from_province, codes::party_loyalty_province_from_province, two(payload_kind::signed_count, payload_kind::ideology_id)},
 	{codes::nationalvalue_pop, codes::nationalvalue_province, one(payload_kind::modifier_id)},
 	{codes::war_exhaustion_pop, codes::war_exhaustion_pop, f32},
 	{codes::tag_tag_pop, codes::tag_tag_pop, one(payload_kind::national_identity_id)},
@@ -334,7 +340,7 @@ inline constexpr code_payload payloads[] = {
 	{codes::religion_nation, codes::religion_nation, one(payload_kind::religion_id)},
 	{codes::war_exhaustion_province, codes::war_exhaustion_province, f32},
 	{codes::has_building_province, codes::has_building_province, one(payload_kind::factory_type_id)},
-	{codes::party_loyalty_province, codes::party_loyalty_province, two(payload_kind::count, payload_kind::ideology_id)},
+	{codes::party_loyalty_province, codes::party_loyalty_province, two(payload_kind::signed_count, payload_kind::ideology_id)},
 	{codes::invention_invention_nation, codes::invention_invention_nation, one(payload_kind::invention_id)},
 	{codes::is_next_reform_reform_option_nation, codes::is_next_reform_reform_option_pop, one(payload_kind::reform_option_id)},
 	{codes::variable_reform_group_name_nation, codes::variable_reform_group_name_pop, two(payload_kind::reform_id, payload_kind::reform_option_id)},
@@ -360,7 +366,7 @@ inline constexpr code_payload payloads[] = {
 	{codes::money_province, codes::money_province, f32},
 	{codes::is_our_vassal_tag_province, codes::is_our_vassal_tag_province, one(payload_kind::national_identity_id)},
 	{codes::vassal_of_tag_province, codes::vassal_of_tag_province, one(payload_kind::national_identity_id)},
-	{codes::relation_this_pop, codes::relation_this_pop, one(payload_kind::count)},
+	{codes::relation_this_pop, codes::relation_this_pop, one(payload_kind::signed_count)},
 	{codes::invention_technology_pop, codes::invention_technology_pop, one(payload_kind::technology_id)},
 	{codes::invention_invention_pop, codes::invention_invention_pop, one(payload_kind::invention_id)},
 	{codes::region_region_province, codes::owns_region_nation, one(payload_kind::region_id)},
@@ -409,6 +415,29 @@ constexpr bool payloads_ordered() {
 	return true;
 }
 static_assert(payloads_ordered(), "payload rows must be ordered, disjoint leaf codes with at least one word");
+
+// What the parameter word of a scope holds (after its size word); none for the scopes without one.
+constexpr payload_kind scope_parameter_kind(uint16_t code_word) noexcept {
+	switch(code_word & code_mask) {
+	case codes::x_provinces_in_variable_region:
+		return payload_kind::state_definition_id;
+	case codes::tag_scope:
+		return payload_kind::national_identity_id;
+	case codes::integer_scope:
+		return payload_kind::province_id;
+	case codes::x_provinces_in_variable_region_proper:
+		return payload_kind::region_id;
+	default:
+		return payload_kind::none;
+	}
+}
+constexpr bool scope_parameters_agree() {
+	for(uint16_t c = first_scope_code; c <= last_scope_code; ++c)
+		if(scope_has_parameter(c) != (scope_parameter_kind(c) != payload_kind::none))
+			return false;
+	return true;
+}
+static_assert(scope_parameters_agree(), "a scope with a parameter word needs its parameter kind");
 
 // Words of the node at `node`: 1 + payload for a leaf, 1 + size word for a scope.
 inline int32_t node_length(uint16_t const* node) noexcept {

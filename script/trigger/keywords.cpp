@@ -120,7 +120,7 @@ constexpr bool rows_agree_with_codes() {
 					continue;
 				if(k >= int(leaf_code_count) || data_sizes[size_t(k)] != keyword_forms::payload_words(f.pay))
 					return false;
-				if(payload_kinds[size_t(k)][0] != first_word_kind(f))
+				if(written_as(payload_kinds[size_t(k)][0]) != first_word_kind(f))
 					return false;
 			}
 		}

@@ -7,15 +7,15 @@
 namespace trigger {
 
 TRIGGER_LEAF(always) {
-	return test_always(node[0]);
+	return test_always(node.code());
 }
 TRIGGER_LEAF(spare_always_true) {
 	return true;
 }
 TRIGGER_LEAF(test) {
-	auto const key = ws.container.stored_trigger.function[dcon::stored_trigger_id(node[1])];
+	auto const key = ws.container.stored_trigger.function[node.get<1>()];
 	uint16_t const* body = condition_node(ws, key);
-	return compare_to_true(node[0], dispatch<L>(body, ws, p, t, f));
+	return compare_to_true(node.code(), dispatch<L>(body, ws, p, t, f));
 }
 
 TRIGGER_INSTANTIATE(always)

@@ -4,6 +4,7 @@
 
 #include "gamerules/queries/nation_queries.hpp"
 #include "script/trigger/eval/lanes.hpp"
+#include "script/trigger/eval/leaf_words.hpp"
 
 namespace trigger {
 
@@ -237,7 +238,7 @@ bool evaluate_over_nation_pops(uint16_t const* node, sys::state const& ws, int32
 bool evaluate_over_state_definition_provinces(uint16_t const* node, sys::state const& ws, int32_t, int32_t t, int32_t f) {
 	auto const& c = ws.container;
 	return over_candidates(node, ws, t, f, [&](auto&& visit) {
-		for(auto q : c.abstract_state_membership_of_state(dcon::state_definition_id(node[2])))
+		for(auto q : c.abstract_state_membership_of_state(scope_parameter<codes::x_provinces_in_variable_region>(node)))
 			if(!visit(q.index()))
 				return;
 	});
@@ -282,7 +283,7 @@ bool evaluate_over_state_neighbor_provinces(uint16_t const* node, sys::state con
 bool evaluate_over_region_provinces(uint16_t const* node, sys::state const& ws, int32_t, int32_t t, int32_t f) {
 	auto const& c = ws.container;
 	return over_candidates(node, ws, t, f, [&](auto&& visit) {
-		for(auto row : c.region_membership_of_region(dcon::region_id(node[2])))
+		for(auto row : c.region_membership_of_region(scope_parameter<codes::x_provinces_in_variable_region_proper>(node)))
 			if(!visit(c.region_membership.province[row].index()))
 				return;
 	});

@@ -252,6 +252,14 @@ template<typename S>
 	requires is_four<S>
 inline ve::int_vector id_value(S s) { return indices(s) + ve::int_vector(1); }
 
+// Whether a slot's rows are the row of the id, lane by lane (compared as stored values).
+template<typename S, typename Id>
+	requires dcon::is_typed_id_v<Id>
+inline auto is_id(S s, Id id) {
+	using V = decltype(id_value(s));
+	return id_value(s) == V(int32_t(id.value));
+}
+
 // Whether two slots name the same row, lane by lane.
 template<code_kind J, code_kind K>
 inline bool same(one_of<J> a, one_of<K> b) { return a.index == b.index; }
@@ -294,20 +302,6 @@ inline typename L::result to_result(V v) {
 	else
 		return v;
 }
-
-// ---- payload words ----
-
-inline float payload_float(uint16_t const* w) {
-	uint32_t bits = uint32_t(w[0]) | (uint32_t(w[1]) << 16);
-	float f;
-	std::memcpy(&f, &bits, sizeof(f));
-	return f;
-}
-inline int32_t payload_int32(uint16_t const* w) {
-	return int32_t(uint32_t(w[0]) | (uint32_t(w[1]) << 16));
-}
-// A payload id word (1-based, 0 = none) as a single slot.
-inline one payload_slot(uint16_t w) { return one{int32_t(w) - 1}; }
 
 // ---- the tables by configuration ----
 

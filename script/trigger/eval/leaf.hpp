@@ -1,11 +1,17 @@
 // How a condition code is defined: once, as a template over the lane configuration, from which the
 // entries of all six tables are instantiated.
 //
-// Adding codes. A code is named in trigger/code_list.inc; its leaf lives in the file of its topic
-// (trigger/eval/leaves_<topic>.cpp), which
+// Adding codes. A code is named in trigger/code_list.inc; a code with a payload gets a row of
+// detail::payloads in trigger/codes.hpp saying what each payload word holds (its size follows from
+// it); its leaf lives in the file of its topic (trigger/eval/leaves_<topic>.cpp), which
 //   1. includes trigger/eval/leaf_support.hpp (the shared helpers) and the rule queries it needs,
 //   2. defines the code with TRIGGER_LEAF(name) { ...body... }, a function template over the lane
-//      configuration L receiving (node, ws, p, t, f): p and t are slots of L's shapes (`one`,
+//      configuration L receiving (node, ws, p, t, f): node is the code's view of its words
+//      (trigger/eval/leaf_words.hpp): node.code() is the code word whose comparison compare_op and
+//      compare_to_true read, node.get<i>() the value beginning at payload word i (1 to 3) as the type
+//      its payload kind gives (a float, an integer, a typed id or key), node.slot<i>() an id word as
+//      a single slot; a word read as another kind, or where the table has no value, does not compile,
+//      and there is no raw access to the words; p and t are slots of L's shapes (`one`,
 //      `contig` or `gath`, see trigger/eval/lanes.hpp), f is always `one`; p carries the main kind the
 //      code declares in trigger/code_list.inc, t and f the kinds its keyword and scope rows fix
 //      (trigger/eval/slot_kinds.hpp), so reading another kind's column through them does not
@@ -15,7 +21,10 @@
 //   3. ends with TRIGGER_INSTANTIATE(name) for each of its codes, inside namespace trigger. Each code
 //      is instantiated in exactly one file (a second one is a link error, a missing one an undefined
 //      symbol of the table builder); the always-true, spare and scripted-condition codes live in
-//      trigger/eval/fixed_codes.cpp and the scopes in trigger/eval/scopes.cpp.
+//      trigger/eval/fixed_codes.cpp and the scopes in trigger/eval/scopes.cpp (a scope's view gives
+//      node.scope(), its words for the walk over its members, and node.parameter(), its parameter
+//      word as scope_parameter_kind says).
+// A new payload kind gets its value type in trigger/eval/leaf_words.hpp (detail::payload_value_of).
 // A code without a definition keeps the primary template below: its entries assert when evaluated,
 // and code_is_defined() reports it, so the cross-form test covers new codes as they are defined.
 // The table builder (trigger/eval/tables.cpp) needs no change: it links against the instantiations.
@@ -25,6 +34,7 @@
 #include "platform/assertion.hpp"
 #include "script/trigger/eval/entries.hpp"
 #include "script/trigger/eval/lanes.hpp"
+#include "script/trigger/eval/leaf_words.hpp"
 #include "script/trigger/slot_kinds.hpp"
 
 namespace trigger {
@@ -36,7 +46,7 @@ template<uint16_t code>
 struct code_def {
 	static constexpr bool defined = false;
 	template<typename L>
-	static typename L::result test(uint16_t const*, sys::state const&, typename L::primary, typename L::this_slot, one) {
+	static typename L::result test(leaf_words<code>, sys::state const&, typename L::primary, typename L::this_slot, one) {
 		report_undefined_code(code);
 	}
 };
@@ -46,11 +56,12 @@ struct code_def {
 	struct code_def<codes::name> {                                                                                             \
 		static constexpr bool defined = true;                                                                           \
 		template<typename L>                                                                                            \
-		static auto test(uint16_t const* node, sys::state const& ws, kinded<typename L::primary, main_kinds[codes::name]> p, \
+		static auto test(leaf_words<codes::name> node, sys::state const& ws,                                            \
+			kinded<typename L::primary, main_kinds[codes::name]> p,                                                     \
 			kinded<typename L::this_slot, other_kinds.this_slot[codes::name]> t, one_of<other_kinds.from_slot[codes::name]> f); \
 	};                                                                                                                  \
 	template<typename L>                                                                                                \
-	auto code_def<codes::name>::test([[maybe_unused]] uint16_t const* node, [[maybe_unused]] sys::state const& ws,     \
+	auto code_def<codes::name>::test([[maybe_unused]] leaf_words<codes::name> node, [[maybe_unused]] sys::state const& ws, \
 		[[maybe_unused]] kinded<typename L::primary, main_kinds[codes::name]> p,                                         \
 		[[maybe_unused]] kinded<typename L::this_slot, other_kinds.this_slot[codes::name]> t,                             \
 		[[maybe_unused]] one_of<other_kinds.from_slot[codes::name]> f)
@@ -128,7 +139,7 @@ inline typename L::result run_code(uint16_t const* node, sys::state const& ws, t
 			return run_lanes<code, L>(node, ws, p, t, f);
 	}
 	constexpr code_kind from_kind = other_kinds.from_slot[code];
-	return to_result<L>(code_def<code>::template test<L>(node, ws, with_kind<main>(as_kind<main>(ws, p)),
+	return to_result<L>(code_def<code>::template test<L>(leaf_words<code>(node), ws, with_kind<main>(as_kind<main>(ws, p)),
 		with_kind<this_kind>(as_kind<this_kind>(ws, t)), with_kind<from_kind>(as_kind<from_kind>(ws, f))));
 }
 

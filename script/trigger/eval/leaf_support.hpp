@@ -67,11 +67,10 @@ auto union_between(sys::state const& ws, X x, Y y) {
 	return lor(same_real(union_group(ws, identity_of(ws, x)), group_of(ws, primary_culture(ws, y))),
 		same_real(union_group(ws, identity_of(ws, y)), group_of(ws, primary_culture(ws, x))));
 }
-// Nation X against the union identity w: w is the union of X's group, or X's identity and w are
+// Nation X against the union identity `tag`: it is the union of X's group, or X's identity and it are
 // union identities of one group.
 template<typename X>
-auto union_with_tag(sys::state const& ws, X x, uint16_t w) {
-	auto const tag = payload_slot(w);
+auto union_with_tag(sys::state const& ws, X x, one tag) {
 	return lor(same_real(union_of(ws, group_of(ws, primary_culture(ws, x))), tag),
 		same_real(union_group(ws, identity_of(ws, x)), union_group(ws, tag)));
 }
@@ -169,15 +168,13 @@ auto average_of(S s, Arr const& arr, int32_t key) {
 	return share_of_total(read(s, arr, demographics::key(key)), read(s, arr, demographics::key(demographics::total)));
 }
 template<typename S, typename Arr>
-auto has_pops_of_type(sys::state const& ws, S s, Arr const& arr, uint16_t w) {
-	auto const type = dcon::pop_type_id(uint8_t(w & 0xFF));
+auto has_pops_of_type(sys::state const& ws, S s, Arr const& arr, dcon::pop_type_id type) {
 	auto const size = read(s, arr, demographics::to_key(ws, type));
 	using F = decltype(size);
 	return size > F(0.0f);
 }
 template<typename N>
-auto is_next_issue_option(sys::state const& ws, N n, uint16_t option) {
-	auto const o = dcon::issue_option_id(option);
+auto is_next_issue_option(sys::state const& ws, N n, dcon::issue_option_id o) {
 	auto const issue = ws.container.issue_option.parent_issue[o];
 	return apply<dcon::nation_id>(n, [&](dcon::nation_id x) {
 		auto const current = ws.container.nation.issues.get(x, issue);
@@ -305,8 +302,7 @@ inline float movement_strength(sys::state const& ws, dcon::nation_id n, float be
 using dcon::nation_id;
 
 template<typename S>
-auto trade_goods_in(sys::state const& ws, S state, uint16_t w) {
-	auto const commodity = dcon::commodity_id(uint8_t(w & 0xFF));
+auto trade_goods_in(sys::state const& ws, S state, dcon::commodity_id commodity) {
 	return apply<dcon::state_instance_id>(state, [&](dcon::state_instance_id s) {
 		return state_has_trade_goods(ws, ws.container.state_instance.definition[s], ws.container.state_ownership.nation[s],
 			commodity);
@@ -349,8 +345,7 @@ float type_unemployment(sys::state const& ws, Arr const& arr, Id x, dcon::pop_ty
 	return size > 0.0f ? 1.0f - employed / size : 0.0f;
 }
 template<typename Id, typename S, typename Arr>
-auto unemployment_of_type(sys::state const& ws, S s, Arr const& arr, uint16_t w) {
-	auto const type = dcon::pop_type_id(uint8_t(w & 0xFF));
+auto unemployment_of_type(sys::state const& ws, S s, Arr const& arr, dcon::pop_type_id type) {
 	return apply<Id>(s, [&](Id x) { return type_unemployment(ws, arr, x, type); });
 }
 template<typename Id, typename P, typename T, typename Arr>
@@ -362,8 +357,7 @@ auto unemployment_of_this_type(sys::state const& ws, P p, T t, Arr const& arr) {
 
 // Employed members of the pop type at least its population.
 template<typename S, typename Arr>
-auto work_available(sys::state const& ws, S s, Arr const& arr, uint16_t type_word) {
-	auto const type = dcon::pop_type_id(type_word);
+auto work_available(sys::state const& ws, S s, Arr const& arr, dcon::pop_type_id type) {
 	return read(s, arr, demographics::to_employment_key(ws, type)) >= read(s, arr, demographics::to_key(ws, type));
 }
 
@@ -373,18 +367,18 @@ auto share_of(S s, Arr const& arr, dcon::demographic_key_key k) {
 	return share_of_total(read(s, arr, k), read(s, arr, demographics::key(demographics::total)));
 }
 
-// The option is the one after the nation's current option of its reform (ids on 16 bits).
-// Whether the nation a slot stands for holds the payload's option of the node's issue or reform.
-template<slot_kind k, typename Key, typename S, typename Arr>
-auto has_option(sys::state const& ws, S s, Arr const& arr, uint16_t const* node) {
-	return same(read(nation_of<k>(ws, s), arr, Key(node[1])), payload_slot(node[2]));
+// Whether the nation a slot stands for holds the option of the issue or reform.
+template<slot_kind k, typename S, typename Arr, typename Key, typename O>
+auto has_option(sys::state const& ws, S s, Arr const& arr, Key group, O option) {
+	return same(read(nation_of<k>(ws, s), arr, group), option);
 }
+// The option is the one after the nation's current option of its reform (ids on 16 bits).
 template<typename N>
-auto is_next_reform_option(sys::state const& ws, N n, uint16_t option) {
-	auto const reform = ws.container.reform_option.parent_reform[dcon::reform_option_id(option)];
+auto is_next_reform_option(sys::state const& ws, N n, dcon::reform_option_id option) {
+	auto const reform = ws.container.reform_option.parent_reform[option];
 	auto const current = id_value(read(n, ws.container.nation.reforms, reform));
 	using I = decltype(current);
-	return ((current + I(1)) & I(0xFFFF)) == I(int32_t(option));
+	return ((current + I(1)) & I(0xFFFF)) == I(int32_t(option.value));
 }
 
 template<typename S, typename N>
@@ -415,20 +409,20 @@ auto compare_regiments(uint16_t w, sys::state const& ws, N nations, M others) {
 }
 
 template<typename P>
-auto in_region(sys::state const& ws, P provinces, uint16_t region) {
+auto in_region(sys::state const& ws, P provinces, dcon::region_id region) {
 	return apply<dcon::province_id>(provinces, [&](dcon::province_id x) {
 		if(!x)
 			return false;
 		for(auto row : ws.container.region_membership_of_province(x))
-			if(ws.container.region_membership.region[row].value == region)
+			if(ws.container.region_membership.region[row] == region)
 				return true;
 		return false;
 	});
 }
 
 template<typename N>
-auto flag_set(sys::state const& ws, N nations, uint16_t flag) {
-	return read(nations, ws.container.nation.flag_variables, dcon::national_flag_key(flag));
+auto flag_set(sys::state const& ws, N nations, dcon::national_flag_key flag) {
+	return read(nations, ws.container.nation.flag_variables, flag);
 }
 
 // ---- the strata family: militancy and the three needs of each strata ----
@@ -471,10 +465,10 @@ auto strata_value(sys::state const& ws, S p) {
 
 #define TRIGGER_STRATA(name, measure, strata, kind)                                                                     \
 	TRIGGER_LEAF(name) {                                                                                                \
-		return compare_values_float(node[0],                                                                            \
+		return compare_values_float(node.code(),                                                                        \
 			leaf_support::strata_value<leaf_support::strata_measure::measure, leaf_support::strata_index::strata,       \
 				slot_kind::kind>(ws, p),                                                                                \
-			payload_float(node + 1));                                                                                   \
+			node.get<1>());                                                                                             \
 	}
 
 // A family of four codes, one per kind of the this slot, whose test is written once over

@@ -6,445 +6,465 @@ namespace trigger {
 using namespace leaf_support;
 
 TRIGGER_LEAF(has_national_minority_province) {
-	return compare_to_true(node[0], apply<dcon::province_id>(p, [&](dcon::province_id x) {
+	return compare_to_true(node.code(), apply<dcon::province_id>(p, [&](dcon::province_id x) {
 		return has_national_minority(ws, ws.container.province_ownership.nation[x], ws.container.province.demographics, x);
 	}));
 }
 TRIGGER_LEAF(has_national_minority_state) {
-	return compare_to_true(node[0], apply<dcon::state_instance_id>(p, [&](dcon::state_instance_id x) {
+	return compare_to_true(node.code(), apply<dcon::state_instance_id>(p, [&](dcon::state_instance_id x) {
 		return has_national_minority(ws, ws.container.state_ownership.nation[x], ws.container.state_instance.demographics,
 			x);
 	}));
 }
 TRIGGER_LEAF(has_national_minority_nation) {
-	return compare_to_true(node[0], apply<dcon::nation_id>(p, [&](dcon::nation_id x) {
+	return compare_to_true(node.code(), apply<dcon::nation_id>(p, [&](dcon::nation_id x) {
 		return has_national_minority(ws, x, ws.container.nation.demographics, x);
 	}));
 }
 TRIGGER_LEAF(is_primary_culture_nation) {
-	return compare_to_true(node[0], same(read(p, ws.container.nation.primary_culture), payload_slot(node[1])));
+	return compare_to_true(node.code(), same(read(p, ws.container.nation.primary_culture), node.slot<1>()));
 }
 TRIGGER_LEAF(is_accepted_culture_nation) {
-	return compare_to_true(node[0], read(p, ws.container.nation.accepted_cultures, dcon::culture_id(node[1])));
+	return compare_to_true(node.code(), read(p, ws.container.nation.accepted_cultures, node.get<1>()));
 }
 TRIGGER_LEAF(is_primary_culture_pop) {
-	return compare_to_true(node[0], same(read(p, ws.container.pop.culture), payload_slot(node[1])));
+	return compare_to_true(node.code(), same(read(p, ws.container.pop.culture), node.slot<1>()));
 }
 TRIGGER_LEAF(culture_state) {
-	return compare_to_true(node[0], state_culture_is(ws, p, node[1]));
+	return compare_to_true(node.code(), state_culture_is(ws, p, node.get<1>()));
 }
 TRIGGER_LEAF(culture_province) {
-	return compare_to_true(node[0], province_culture_is(ws, p, node[1]));
+	return compare_to_true(node.code(), province_culture_is(ws, p, node.get<1>()));
 }
 TRIGGER_LEAF(culture_nation) {
-	return compare_to_true(node[0], accepts_lanes(ws, p, payload_slot(node[1])));
+	return compare_to_true(node.code(), accepts_lanes(ws, p, node.slot<1>()));
 }
 TRIGGER_LEAF(culture_reb_pop) {
-	return compare_to_true(node[0],
+	return compare_to_true(node.code(),
 		same(read(f, ws.container.rebel_faction.primary_culture), read(p, ws.container.pop.culture)));
 }
 TRIGGER_LEAF(culture_reb_state) {
-	return compare_to_true(node[0],
+	return compare_to_true(node.code(),
 		same(read(f, ws.container.rebel_faction.primary_culture), read(p, ws.container.state_instance.dominant_culture)));
 }
 TRIGGER_LEAF(culture_reb_province) {
-	return compare_to_true(node[0],
+	return compare_to_true(node.code(),
 		same(read(f, ws.container.rebel_faction.primary_culture), read(p, ws.container.province.dominant_culture)));
 }
 TRIGGER_LEAF(culture_reb_nation) {
-	return compare_to_true(node[0], accepts_lanes(ws, p, read(f, ws.container.rebel_faction.primary_culture)));
+	return compare_to_true(node.code(), accepts_lanes(ws, p, read(f, ws.container.rebel_faction.primary_culture)));
 }
 TRIGGER_LEAF(culture_from_nation) {
-	return compare_to_true(node[0], accepts_lanes(ws, f, read(p, ws.container.pop.culture)));
+	return compare_to_true(node.code(), accepts_lanes(ws, f, read(p, ws.container.pop.culture)));
 }
 TRIGGER_THIS_NATION_FAMILY(culture_pop_this,
-	return compare_to_true(node[0], accepts_lanes(ws, this_nation, read(p, ws.container.pop.culture)));)
+	return compare_to_true(node.code(), accepts_lanes(ws, this_nation, read(p, ws.container.pop.culture)));)
 TRIGGER_LEAF(culture_group_nation) {
-	return compare_to_true(node[0], same(group_of(ws, primary_culture(ws, p)), payload_slot(node[1])));
+	return compare_to_true(node.code(), same(group_of(ws, primary_culture(ws, p)), node.slot<1>()));
 }
 TRIGGER_LEAF(culture_group_pop) {
-	return compare_to_true(node[0], same(group_of(ws, read(p, ws.container.pop.culture)), payload_slot(node[1])));
+	return compare_to_true(node.code(), same(group_of(ws, read(p, ws.container.pop.culture)), node.slot<1>()));
 }
 TRIGGER_LEAF(culture_group_nation_reb_rebel) {
-	return compare_to_true(node[0], same(group_of(ws, primary_culture(ws, p)),
+	return compare_to_true(node.code(), same(group_of(ws, primary_culture(ws, p)),
 		group_of(ws, read(f, ws.container.rebel_faction.primary_culture))));
 }
 TRIGGER_LEAF(culture_group_pop_reb_rebel) {
-	return compare_to_true(node[0], same(group_of(ws, read(p, ws.container.pop.culture)),
+	return compare_to_true(node.code(), same(group_of(ws, read(p, ws.container.pop.culture)),
 		group_of(ws, read(f, ws.container.rebel_faction.primary_culture))));
 }
 TRIGGER_LEAF(culture_group_nation_from_nation) {
-	return compare_to_true(node[0], culture_group_vs_nation<sk::nation, L>(ws, p, f));
+	return compare_to_true(node.code(), culture_group_vs_nation<sk::nation, L>(ws, p, f));
 }
 TRIGGER_LEAF(culture_group_pop_from_nation) {
-	return compare_to_true(node[0], pop_group_vs_nation<sk::nation>(ws, p, f));
+	return compare_to_true(node.code(), pop_group_vs_nation<sk::nation>(ws, p, f));
 }
 TRIGGER_LEAF(culture_group_nation_this_nation) {
-	return compare_to_true(node[0], culture_group_vs_nation<sk::nation, L>(ws, p, t));
+	return compare_to_true(node.code(), culture_group_vs_nation<sk::nation, L>(ws, p, t));
 }
 TRIGGER_LEAF(culture_group_pop_this_nation) {
-	return compare_to_true(node[0], pop_group_vs_nation<sk::nation>(ws, p, t));
+	return compare_to_true(node.code(), pop_group_vs_nation<sk::nation>(ws, p, t));
 }
 TRIGGER_LEAF(culture_group_nation_this_province) {
-	return compare_to_true(node[0], culture_group_vs_nation<sk::province, L>(ws, p, t));
+	return compare_to_true(node.code(), culture_group_vs_nation<sk::province, L>(ws, p, t));
 }
 TRIGGER_LEAF(culture_group_pop_this_province) {
-	return compare_to_true(node[0], pop_group_vs_nation<sk::province>(ws, p, t));
+	return compare_to_true(node.code(), pop_group_vs_nation<sk::province>(ws, p, t));
 }
 TRIGGER_LEAF(culture_group_nation_this_state) {
-	return compare_to_true(node[0], culture_group_vs_nation<sk::state, L>(ws, p, t));
+	return compare_to_true(node.code(), culture_group_vs_nation<sk::state, L>(ws, p, t));
 }
 TRIGGER_LEAF(culture_group_pop_this_state) {
-	return compare_to_true(node[0], pop_group_vs_nation<sk::state>(ws, p, t));
+	return compare_to_true(node.code(), pop_group_vs_nation<sk::state>(ws, p, t));
 }
 TRIGGER_LEAF(culture_group_nation_this_pop) {
-	return compare_to_true(node[0], culture_group_vs_nation<sk::pop, L>(ws, p, t));
+	return compare_to_true(node.code(), culture_group_vs_nation<sk::pop, L>(ws, p, t));
 }
 TRIGGER_LEAF(culture_group_pop_this_pop) {
-	return compare_to_true(node[0], pop_group_vs_nation<sk::pop>(ws, p, t));
+	return compare_to_true(node.code(), pop_group_vs_nation<sk::pop>(ws, p, t));
 }
 TRIGGER_LEAF(religion_pop) {
-	return compare_to_true(node[0], same(read(p, ws.container.pop.religion), payload_byte_slot(node[1])));
+	return compare_to_true(node.code(), same(read(p, ws.container.pop.religion), node.slot<1>()));
 }
 TRIGGER_LEAF(religion_pop_reb_rebel) {
-	return compare_to_true(node[0], same(read(f, ws.container.rebel_faction.religion), read(p, ws.container.pop.religion)));
+	return compare_to_true(node.code(),
+		same(read(f, ws.container.rebel_faction.religion), read(p, ws.container.pop.religion)));
 }
 TRIGGER_LEAF(religion_pop_from_nation) {
-	return compare_to_true(node[0], pop_religion_vs_nation<sk::nation>(ws, p, f));
+	return compare_to_true(node.code(), pop_religion_vs_nation<sk::nation>(ws, p, f));
 }
 TRIGGER_LEAF(religion_pop_this_nation) {
-	return compare_to_true(node[0], pop_religion_vs_nation<sk::nation>(ws, p, t));
+	return compare_to_true(node.code(), pop_religion_vs_nation<sk::nation>(ws, p, t));
 }
 TRIGGER_LEAF(religion_pop_this_state) {
-	return compare_to_true(node[0], pop_religion_vs_nation<sk::state>(ws, p, t));
+	return compare_to_true(node.code(), pop_religion_vs_nation<sk::state>(ws, p, t));
 }
 TRIGGER_LEAF(religion_pop_this_province) {
-	return compare_to_true(node[0], pop_religion_vs_nation<sk::province>(ws, p, t));
+	return compare_to_true(node.code(), pop_religion_vs_nation<sk::province>(ws, p, t));
 }
 TRIGGER_LEAF(religion_pop_this_pop) {
-	return compare_to_true(node[0], pop_religion_vs_nation<sk::pop>(ws, p, t));
+	return compare_to_true(node.code(), pop_religion_vs_nation<sk::pop>(ws, p, t));
 }
 TRIGGER_LEAF(is_cultural_union_bool_nation) {
-	return compare_to_true(node[0], lnot(is_empty(union_group(ws, identity_of(ws, p)))));
+	return compare_to_true(node.code(), lnot(is_empty(union_group(ws, identity_of(ws, p)))));
 }
 TRIGGER_LEAF(is_cultural_union_pop_this_nation) {
-	return compare_to_true(node[0],
+	return compare_to_true(node.code(),
 		same_real(union_group(ws, identity_of(ws, t)), group_of(ws, read(p, ws.container.pop.culture))));
 }
 TRIGGER_LEAF(is_cultural_union_nation_this_pop) {
-	return compare_to_true(node[0],
+	return compare_to_true(node.code(),
 		same_real(union_group(ws, identity_of(ws, p)), group_of(ws, read(t, ws.container.pop.culture))));
 }
 TRIGGER_LEAF(is_cultural_union_nation_this_state) {
-	return compare_to_true(node[0], union_between(ws, p, nation_of<sk::state>(ws, t)));
+	return compare_to_true(node.code(), union_between(ws, p, nation_of<sk::state>(ws, t)));
 }
 TRIGGER_LEAF(is_cultural_union_nation_this_province) {
-	return compare_to_true(node[0], union_between(ws, p, nation_of<sk::province>(ws, t)));
+	return compare_to_true(node.code(), union_between(ws, p, nation_of<sk::province>(ws, t)));
 }
 TRIGGER_LEAF(is_cultural_union_nation_this_nation) {
-	return compare_to_true(node[0], union_between(ws, p, t));
+	return compare_to_true(node.code(), union_between(ws, p, t));
 }
 TRIGGER_LEAF(is_cultural_union_this_from_rebel) {
-	return compare_to_true(node[0], same_real(union_group(ws, identity_of(ws, p)),
+	return compare_to_true(node.code(), same_real(union_group(ws, identity_of(ws, p)),
 		group_of(ws, read(f, ws.container.rebel_faction.primary_culture))));
 }
 TRIGGER_LEAF(is_cultural_union_tag_nation) {
-	return compare_to_true(node[0], union_with_tag(ws, p, node[1]));
+	return compare_to_true(node.code(), union_with_tag(ws, p, node.slot<1>()));
 }
 TRIGGER_LEAF(is_cultural_union_tag_this_pop) {
-	return compare_to_true(node[0],
-		same_real(union_of(ws, group_of(ws, read(t, ws.container.pop.culture))), payload_slot(node[1])));
+	return compare_to_true(node.code(),
+		same_real(union_of(ws, group_of(ws, read(t, ws.container.pop.culture))), node.slot<1>()));
 }
 TRIGGER_LEAF(is_cultural_union_tag_this_state) {
-	return compare_to_true(node[0], union_with_tag(ws, nation_of<sk::state>(ws, t), node[1]));
+	return compare_to_true(node.code(), union_with_tag(ws, nation_of<sk::state>(ws, t), node.slot<1>()));
 }
 TRIGGER_LEAF(is_cultural_union_tag_this_province) {
-	return compare_to_true(node[0], union_with_tag(ws, nation_of<sk::province>(ws, t), node[1]));
+	return compare_to_true(node.code(), union_with_tag(ws, nation_of<sk::province>(ws, t), node.slot<1>()));
 }
 TRIGGER_LEAF(is_cultural_union_tag_this_nation) {
-	return compare_to_true(node[0], union_with_tag(ws, t, node[1]));
+	return compare_to_true(node.code(), union_with_tag(ws, t, node.slot<1>()));
 }
 TRIGGER_LEAF(is_state_religion_pop) {
-	return compare_to_true(node[0], same(read(p, ws.container.pop.religion), read(pop_owner(ws, p), ws.container.nation.religion)));
+	return compare_to_true(node.code(),
+		same(read(p, ws.container.pop.religion), read(pop_owner(ws, p), ws.container.nation.religion)));
 }
 TRIGGER_LEAF(is_state_religion_province) {
-	return compare_to_true(node[0],
+	return compare_to_true(node.code(),
 		same(read(p, ws.container.province.dominant_religion), read(province_owner(ws, p), ws.container.nation.religion)));
 }
 TRIGGER_LEAF(is_state_religion_state) {
-	return compare_to_true(node[0],
+	return compare_to_true(node.code(),
 		same(read(p, ws.container.state_instance.dominant_religion), read(state_owner(ws, p), ws.container.nation.religion)));
 }
 TRIGGER_LEAF(is_primary_culture_bool_pop) {
-	return compare_to_true(node[0], same(read(p, ws.container.pop.culture), primary_culture(ws, pop_owner(ws, p))));
+	return compare_to_true(node.code(), same(read(p, ws.container.pop.culture), primary_culture(ws, pop_owner(ws, p))));
 }
 TRIGGER_LEAF(is_primary_culture_bool_province) {
-	return compare_to_true(node[0],
+	return compare_to_true(node.code(),
 		same(read(p, ws.container.province.dominant_culture), primary_culture(ws, province_owner(ws, p))));
 }
 TRIGGER_LEAF(is_primary_culture_bool_state) {
-	return compare_to_true(node[0],
+	return compare_to_true(node.code(),
 		same(read(p, ws.container.state_instance.dominant_culture), primary_culture(ws, state_owner(ws, p))));
 }
 TRIGGER_LEAF(is_primary_culture_nation_this_pop) {
-	return compare_to_true(node[0], same(read(t, ws.container.pop.culture), primary_culture(ws, p)));
+	return compare_to_true(node.code(), same(read(t, ws.container.pop.culture), primary_culture(ws, p)));
 }
 TRIGGER_LEAF(is_primary_culture_nation_this_nation) {
-	return compare_to_true(node[0], primary_culture_vs_nation<sk::nation>(ws, primary_culture(ws, p), t));
+	return compare_to_true(node.code(), primary_culture_vs_nation<sk::nation>(ws, primary_culture(ws, p), t));
 }
 TRIGGER_LEAF(is_primary_culture_nation_this_state) {
-	return compare_to_true(node[0], primary_culture_vs_nation<sk::state>(ws, primary_culture(ws, p), t));
+	return compare_to_true(node.code(), primary_culture_vs_nation<sk::state>(ws, primary_culture(ws, p), t));
 }
 TRIGGER_LEAF(is_primary_culture_nation_this_province) {
-	return compare_to_true(node[0], primary_culture_vs_nation<sk::province>(ws, primary_culture(ws, p), t));
+	return compare_to_true(node.code(), primary_culture_vs_nation<sk::province>(ws, primary_culture(ws, p), t));
 }
 TRIGGER_LEAF(is_primary_culture_state_this_pop) {
-	return compare_to_true(node[0], primary_culture_vs_nation<sk::pop>(ws, read(p, ws.container.state_instance.dominant_culture), t));
+	return compare_to_true(node.code(),
+		primary_culture_vs_nation<sk::pop>(ws, read(p, ws.container.state_instance.dominant_culture), t));
 }
 TRIGGER_LEAF(is_primary_culture_state_this_nation) {
-	return compare_to_true(node[0], primary_culture_vs_nation<sk::nation>(ws, read(p, ws.container.state_instance.dominant_culture), t));
+	return compare_to_true(node.code(),
+		primary_culture_vs_nation<sk::nation>(ws, read(p, ws.container.state_instance.dominant_culture), t));
 }
 TRIGGER_LEAF(is_primary_culture_state_this_state) {
-	return compare_to_true(node[0], primary_culture_vs_nation<sk::state>(ws, read(p, ws.container.state_instance.dominant_culture), t));
+	return compare_to_true(node.code(),
+		primary_culture_vs_nation<sk::state>(ws, read(p, ws.container.state_instance.dominant_culture), t));
 }
 TRIGGER_LEAF(is_primary_culture_state_this_province) {
-	return compare_to_true(node[0], primary_culture_vs_nation<sk::province>(ws, read(p, ws.container.state_instance.dominant_culture), t));
+	return compare_to_true(node.code(),
+		primary_culture_vs_nation<sk::province>(ws, read(p, ws.container.state_instance.dominant_culture), t));
 }
 TRIGGER_LEAF(is_primary_culture_province_this_pop) {
-	return compare_to_true(node[0], primary_culture_vs_nation<sk::pop>(ws, read(p, ws.container.province.dominant_culture), t));
+	return compare_to_true(node.code(),
+		primary_culture_vs_nation<sk::pop>(ws, read(p, ws.container.province.dominant_culture), t));
 }
 TRIGGER_LEAF(is_primary_culture_province_this_nation) {
-	return compare_to_true(node[0], primary_culture_vs_nation<sk::nation>(ws, read(p, ws.container.province.dominant_culture), t));
+	return compare_to_true(node.code(),
+		primary_culture_vs_nation<sk::nation>(ws, read(p, ws.container.province.dominant_culture), t));
 }
 TRIGGER_LEAF(is_primary_culture_province_this_state) {
-	return compare_to_true(node[0], primary_culture_vs_nation<sk::state>(ws, read(p, ws.container.province.dominant_culture), t));
+	return compare_to_true(node.code(),
+		primary_culture_vs_nation<sk::state>(ws, read(p, ws.container.province.dominant_culture), t));
 }
 TRIGGER_LEAF(is_primary_culture_province_this_province) {
-	return compare_to_true(node[0], primary_culture_vs_nation<sk::province>(ws, read(p, ws.container.province.dominant_culture), t));
+	return compare_to_true(node.code(),
+		primary_culture_vs_nation<sk::province>(ws, read(p, ws.container.province.dominant_culture), t));
 }
 TRIGGER_LEAF(is_primary_culture_pop_this_pop) {
-	return compare_to_true(node[0], primary_culture_vs_nation<sk::pop>(ws, read(p, ws.container.pop.culture), t));
+	return compare_to_true(node.code(), primary_culture_vs_nation<sk::pop>(ws, read(p, ws.container.pop.culture), t));
 }
 TRIGGER_LEAF(is_primary_culture_pop_this_nation) {
-	return compare_to_true(node[0], primary_culture_vs_nation<sk::nation>(ws, read(p, ws.container.pop.culture), t));
+	return compare_to_true(node.code(), primary_culture_vs_nation<sk::nation>(ws, read(p, ws.container.pop.culture), t));
 }
 TRIGGER_LEAF(is_primary_culture_pop_this_state) {
-	return compare_to_true(node[0], primary_culture_vs_nation<sk::state>(ws, read(p, ws.container.pop.culture), t));
+	return compare_to_true(node.code(), primary_culture_vs_nation<sk::state>(ws, read(p, ws.container.pop.culture), t));
 }
 TRIGGER_LEAF(is_primary_culture_pop_this_province) {
-	return compare_to_true(node[0], primary_culture_vs_nation<sk::province>(ws, read(p, ws.container.pop.culture), t));
+	return compare_to_true(node.code(),
+		primary_culture_vs_nation<sk::province>(ws, read(p, ws.container.pop.culture), t));
 }
 TRIGGER_LEAF(is_accepted_culture_bool_pop) {
-	return compare_to_true(node[0], accepted_culture_bit(ws, pop_owner(ws, p), read(p, ws.container.pop.culture)));
+	return compare_to_true(node.code(), accepted_culture_bit(ws, pop_owner(ws, p), read(p, ws.container.pop.culture)));
 }
 TRIGGER_LEAF(is_accepted_culture_bool_province) {
-	return compare_to_true(node[0], accepted_culture_bit(ws, province_owner(ws, p), read(p, ws.container.province.dominant_culture)));
+	return compare_to_true(node.code(),
+		accepted_culture_bit(ws, province_owner(ws, p), read(p, ws.container.province.dominant_culture)));
 }
 TRIGGER_LEAF(is_accepted_culture_bool_state) {
-	return compare_to_true(node[0],
+	return compare_to_true(node.code(),
 		accepted_culture_bit(ws, state_owner(ws, p), read(p, ws.container.state_instance.dominant_culture)));
 }
 TRIGGER_LEAF(has_culture_core_bool_pop) {
-	return compare_to_true(node[0], pairwise(pop_location(ws, p), read(p, ws.container.pop.culture), [&](int32_t x, int32_t c) {
+	return compare_to_true(node.code(),
+		pairwise(pop_location(ws, p), read(p, ws.container.pop.culture), [&](int32_t x, int32_t c) {
 		return province_is_core_of_culture(ws, dcon::province_id::from_index(x), dcon::culture_id::from_index(c));
 	}));
 }
 TRIGGER_LEAF(pop_majority_religion_nation) {
-	return compare_to_true(node[0], id_value(read(p, ws.container.nation.dominant_religion)) == int32_t(node[1] & 0xFF));
+	return compare_to_true(node.code(), is_id(read(p, ws.container.nation.dominant_religion), node.get<1>()));
 }
 TRIGGER_LEAF(pop_majority_religion_state) {
-	return compare_to_true(node[0],
-		id_value(read(p, ws.container.state_instance.dominant_religion)) == int32_t(node[1] & 0xFF));
+	return compare_to_true(node.code(),
+		is_id(read(p, ws.container.state_instance.dominant_religion), node.get<1>()));
 }
 TRIGGER_LEAF(pop_majority_religion_province) {
-	return compare_to_true(node[0], id_value(read(p, ws.container.province.dominant_religion)) == int32_t(node[1] & 0xFF));
+	return compare_to_true(node.code(), is_id(read(p, ws.container.province.dominant_religion), node.get<1>()));
 }
 TRIGGER_LEAF(pop_majority_culture_nation) {
-	return compare_to_true(node[0], same(read(p, ws.container.nation.dominant_culture), payload_slot(node[1])));
+	return compare_to_true(node.code(), same(read(p, ws.container.nation.dominant_culture), node.slot<1>()));
 }
 TRIGGER_LEAF(pop_majority_culture_state) {
-	return compare_to_true(node[0], state_culture_is(ws, p, node[1]));
+	return compare_to_true(node.code(), state_culture_is(ws, p, node.get<1>()));
 }
 TRIGGER_LEAF(pop_majority_culture_province) {
-	return compare_to_true(node[0], province_culture_is(ws, p, node[1]));
+	return compare_to_true(node.code(), province_culture_is(ws, p, node.get<1>()));
 }
 TRIGGER_LEAF(culture_has_union_tag_pop) {
-	return compare_to_true(node[0], lnot(is_empty(union_of(ws, group_of(ws, read(p, ws.container.pop.culture))))));
+	return compare_to_true(node.code(), lnot(is_empty(union_of(ws, group_of(ws, read(p, ws.container.pop.culture))))));
 }
 TRIGGER_LEAF(culture_has_union_tag_nation) {
-	return compare_to_true(node[0], lnot(is_empty(union_of_nation(ws, p))));
+	return compare_to_true(node.code(), lnot(is_empty(union_of_nation(ws, p))));
 }
 TRIGGER_LEAF(this_culture_union_tag_nation) {
-	return compare_to_true(node[0], same_culture_union(ws, p, payload_slot(node[1])));
+	return compare_to_true(node.code(), same_culture_union(ws, p, node.slot<1>()));
 }
 TRIGGER_LEAF(this_culture_union_from_nation) {
-	return compare_to_true(node[0], same_culture_union(ws, p, identity_of(ws, f)));
+	return compare_to_true(node.code(), same_culture_union(ws, p, identity_of(ws, f)));
 }
 TRIGGER_THIS_NATION_FAMILY(this_culture_union_this,
-	return compare_to_true(node[0], same_culture_union(ws, p, identity_of(ws, this_nation)));)
+	return compare_to_true(node.code(), same_culture_union(ws, p, identity_of(ws, this_nation)));)
 TRIGGER_THIS_NATION_FAMILY(this_culture_union_this_union,
-	return compare_to_true(node[0], same(group_of_nation(ws, this_nation), group_of_nation(ws, p)));)
+	return compare_to_true(node.code(), same(group_of_nation(ws, this_nation), group_of_nation(ws, p)));)
 TRIGGER_LEAF(minorities_nation) {
 	auto const total = read_keyed(p, ws.container.nation.demographics, demographics::key(demographics::total));
 	auto const accepted = apply<nation_id>(p, [&](nation_id n) { return nation_accepted_culture_population(ws, n); });
-	return compare_to_true(node[0], total != accepted);
+	return compare_to_true(node.code(), total != accepted);
 }
 TRIGGER_LEAF(minorities_state) {
 	auto const total = read_keyed(p, ws.container.state_instance.demographics, demographics::key(demographics::total));
 	auto const accepted = apply<dcon::state_instance_id>(p, [&](dcon::state_instance_id s) {
 		return state_accepted_culture_population(ws, s);
 	});
-	return compare_to_true(node[0], total != accepted);
+	return compare_to_true(node.code(), total != accepted);
 }
 TRIGGER_LEAF(minorities_province) {
 	auto const total = read_keyed(p, ws.container.province.demographics, demographics::key(demographics::total));
 	auto const accepted = apply<dcon::province_id>(p, [&](dcon::province_id x) {
 		return province_accepted_culture_population(ws, x);
 	});
-	return compare_to_true(node[0], total != accepted);
+	return compare_to_true(node.code(), total != accepted);
 }
 TRIGGER_LEAF(someone_can_form_union_tag_from_nation) {
-	return test_never(node[0]);
+	return test_never(node.code());
 }
 TRIGGER_LEAF(someone_can_form_union_tag_bool_from_nation) {
-	return test_never(node[0]);
+	return test_never(node.code());
 }
 TRIGGER_LEAF(has_cultural_sphere_nation) {
-	return compare_to_true(node[0], pairwise(p, t, [&](int32_t x, int32_t y) {
+	return compare_to_true(node.code(), pairwise(p, t, [&](int32_t x, int32_t y) {
 		return has_cultural_sphere(ws, nation_id::from_index(x), nation_id::from_index(y));
 	}));
 }
 TRIGGER_LEAF(has_pop_culture_this_pop) {
-	return compare_to_true(node[0], same(read(t, ws.container.pop.culture), read(p, ws.container.pop.culture)));
+	return compare_to_true(node.code(), same(read(t, ws.container.pop.culture), read(p, ws.container.pop.culture)));
 }
 TRIGGER_LEAF(has_pop_culture_this_state) {
-	return compare_to_true(node[0], has_pops_like(ws, p, t, ws.container.state_instance.demographics, dcon::state_instance_id{},
+	return compare_to_true(node.code(),
+		has_pops_like(ws, p, t, ws.container.state_instance.demographics, dcon::state_instance_id{},
 		[&](dcon::pop_id x) { return ws.container.pop.culture[x]; }));
 }
 TRIGGER_LEAF(has_pop_culture_this_province) {
-	return compare_to_true(node[0], has_pops_like(ws, p, t, ws.container.province.demographics, dcon::province_id{},
+	return compare_to_true(node.code(), has_pops_like(ws, p, t, ws.container.province.demographics, dcon::province_id{},
 		[&](dcon::pop_id x) { return ws.container.pop.culture[x]; }));
 }
 TRIGGER_LEAF(has_pop_culture_this_nation) {
-	return compare_to_true(node[0], has_pops_like(ws, p, t, ws.container.nation.demographics, nation_id{},
+	return compare_to_true(node.code(), has_pops_like(ws, p, t, ws.container.nation.demographics, nation_id{},
 		[&](dcon::pop_id x) { return ws.container.pop.culture[x]; }));
 }
 TRIGGER_LEAF(has_pop_culture_pop) {
-	return compare_to_true(node[0], same(read(p, ws.container.pop.culture), payload_slot(node[1])));
+	return compare_to_true(node.code(), same(read(p, ws.container.pop.culture), node.slot<1>()));
 }
 TRIGGER_LEAF(has_pop_culture_state) {
-	return compare_to_true(node[0], has_pops_of(ws, p, ws.container.state_instance.demographics, dcon::culture_id(node[1])));
+	return compare_to_true(node.code(), has_pops_of(ws, p, ws.container.state_instance.demographics, node.get<1>()));
 }
 TRIGGER_LEAF(has_pop_culture_province) {
-	return compare_to_true(node[0], has_pops_of(ws, p, ws.container.province.demographics, dcon::culture_id(node[1])));
+	return compare_to_true(node.code(), has_pops_of(ws, p, ws.container.province.demographics, node.get<1>()));
 }
 TRIGGER_LEAF(has_pop_culture_nation) {
-	return compare_to_true(node[0], has_pops_of(ws, p, ws.container.nation.demographics, dcon::culture_id(node[1])));
+	return compare_to_true(node.code(), has_pops_of(ws, p, ws.container.nation.demographics, node.get<1>()));
 }
 TRIGGER_LEAF(has_pop_religion_this_pop) {
-	return compare_to_true(node[0], same(read(t, ws.container.pop.religion), read(p, ws.container.pop.religion)));
+	return compare_to_true(node.code(), same(read(t, ws.container.pop.religion), read(p, ws.container.pop.religion)));
 }
 TRIGGER_LEAF(has_pop_religion_this_state) {
-	return compare_to_true(node[0], has_pops_like(ws, p, t, ws.container.state_instance.demographics, dcon::state_instance_id{},
+	return compare_to_true(node.code(),
+		has_pops_like(ws, p, t, ws.container.state_instance.demographics, dcon::state_instance_id{},
 		[&](dcon::pop_id x) { return ws.container.pop.religion[x]; }));
 }
 TRIGGER_LEAF(has_pop_religion_this_province) {
-	return compare_to_true(node[0], has_pops_like(ws, p, t, ws.container.province.demographics, dcon::province_id{},
+	return compare_to_true(node.code(), has_pops_like(ws, p, t, ws.container.province.demographics, dcon::province_id{},
 		[&](dcon::pop_id x) { return ws.container.pop.religion[x]; }));
 }
 TRIGGER_LEAF(has_pop_religion_this_nation) {
-	return compare_to_true(node[0], has_pops_like(ws, p, t, ws.container.nation.demographics, nation_id{},
+	return compare_to_true(node.code(), has_pops_like(ws, p, t, ws.container.nation.demographics, nation_id{},
 		[&](dcon::pop_id x) { return ws.container.pop.religion[x]; }));
 }
 TRIGGER_LEAF(has_pop_religion_pop) {
-	return compare_to_true(node[0], id_value(read(p, ws.container.pop.religion)) == int32_t(node[1] & 0xFF));
+	return compare_to_true(node.code(), is_id(read(p, ws.container.pop.religion), node.get<1>()));
 }
 TRIGGER_LEAF(has_pop_religion_state) {
-	return compare_to_true(node[0],
-		has_pops_of(ws, p, ws.container.state_instance.demographics, dcon::religion_id(uint8_t(node[1] & 0xFF))));
+	return compare_to_true(node.code(),
+		has_pops_of(ws, p, ws.container.state_instance.demographics, node.get<1>()));
 }
 TRIGGER_LEAF(has_pop_religion_province) {
-	return compare_to_true(node[0],
-		has_pops_of(ws, p, ws.container.province.demographics, dcon::religion_id(uint8_t(node[1] & 0xFF))));
+	return compare_to_true(node.code(),
+		has_pops_of(ws, p, ws.container.province.demographics, node.get<1>()));
 }
 TRIGGER_LEAF(has_pop_religion_nation) {
-	return compare_to_true(node[0],
-		has_pops_of(ws, p, ws.container.nation.demographics, dcon::religion_id(uint8_t(node[1] & 0xFF))));
+	return compare_to_true(node.code(),
+		has_pops_of(ws, p, ws.container.nation.demographics, node.get<1>()));
 }
 TRIGGER_LEAF(has_culture_core_bool_this_pop) {
-	return compare_to_true(node[0], pairwise(p, read(t, ws.container.pop.culture), [&](int32_t x, int32_t c) {
+	return compare_to_true(node.code(), pairwise(p, read(t, ws.container.pop.culture), [&](int32_t x, int32_t c) {
 		return province_is_core_of_culture(ws, dcon::province_id::from_index(x), dcon::culture_id::from_index(c));
 	}));
 }
 TRIGGER_LEAF(religion_nation) {
-	return compare_to_true(node[0], same(read(p, ws.container.nation.religion), payload_slot(node[1])));
+	return compare_to_true(node.code(), same(read(p, ws.container.nation.religion), node.slot<1>()));
 }
 TRIGGER_LEAF(religion_nation_reb_rebel) {
-	return compare_to_true(node[0],
+	return compare_to_true(node.code(),
 		same(read(p, ws.container.nation.religion), read(f, ws.container.rebel_faction.religion)));
 }
 TRIGGER_LEAF(religion_nation_from_nation) {
-	return compare_to_true(node[0], same(read(p, ws.container.nation.religion), read(f, ws.container.nation.religion)));
+	return compare_to_true(node.code(),
+		same(read(p, ws.container.nation.religion), read(f, ws.container.nation.religion)));
 }
 TRIGGER_LEAF(religion_nation_this_nation) {
-	return compare_to_true(node[0], same(read(p, ws.container.nation.religion), read(t, ws.container.nation.religion)));
+	return compare_to_true(node.code(),
+		same(read(p, ws.container.nation.religion), read(t, ws.container.nation.religion)));
 }
 TRIGGER_LEAF(religion_nation_this_state) {
-	return compare_to_true(node[0],
+	return compare_to_true(node.code(),
 		same(read(p, ws.container.nation.religion), read(state_owner(ws, t), ws.container.nation.religion)));
 }
 TRIGGER_LEAF(religion_nation_this_province) {
-	return compare_to_true(node[0],
+	return compare_to_true(node.code(),
 		same(read(p, ws.container.nation.religion), read(province_owner(ws, t), ws.container.nation.religion)));
 }
 TRIGGER_LEAF(religion_nation_this_pop) {
-	return compare_to_true(node[0],
+	return compare_to_true(node.code(),
 		same(read(p, ws.container.nation.religion), read(pop_owner(ws, t), ws.container.nation.religion)));
 }
 TRIGGER_LEAF(is_cultural_union_pop_this_pop) {
 	// Only a real union group matches: a culture without a group against a nation without a union is false.
-	return compare_to_true(node[0],
+	return compare_to_true(node.code(),
 		same_real(group_of(ws, read(p, ws.container.pop.culture)), union_group(ws, identity_of(ws, pop_owner(ws, t)))));
 }
 TRIGGER_LEAF(primary_culture_from_nation) {
-	return compare_to_true(node[0],
+	return compare_to_true(node.code(),
 		same(read(p, ws.container.nation.primary_culture), read(f, ws.container.nation.primary_culture)));
 }
 TRIGGER_LEAF(primary_culture_from_province) {
-	return compare_to_true(node[0],
+	return compare_to_true(node.code(),
 		same(read(p, ws.container.nation.primary_culture), read(province_owner(ws, f), ws.container.nation.primary_culture)));
 }
 TRIGGER_LEAF(is_accepted_culture_nation_this_pop) {
-	return compare_to_true(node[0], accepted_culture_bit(ws, p, read(t, ws.container.pop.culture)));
+	return compare_to_true(node.code(), accepted_culture_bit(ws, p, read(t, ws.container.pop.culture)));
 }
 TRIGGER_LEAF(is_accepted_culture_nation_this_nation) {
-	return compare_to_true(node[0], accepted_culture_bit(ws, p, primary_culture(ws, t)));
+	return compare_to_true(node.code(), accepted_culture_bit(ws, p, primary_culture(ws, t)));
 }
 TRIGGER_LEAF(is_accepted_culture_nation_this_state) {
-	return compare_to_true(node[0], accepted_culture_bit(ws, p, primary_culture(ws, state_owner(ws, t))));
+	return compare_to_true(node.code(), accepted_culture_bit(ws, p, primary_culture(ws, state_owner(ws, t))));
 }
 TRIGGER_LEAF(is_accepted_culture_nation_this_province) {
-	return compare_to_true(node[0], accepted_culture_bit(ws, p, primary_culture(ws, province_owner(ws, t))));
+	return compare_to_true(node.code(), accepted_culture_bit(ws, p, primary_culture(ws, province_owner(ws, t))));
 }
 TRIGGER_THIS_NATION_FAMILY(is_accepted_culture_state_this,
-	return compare_to_true(node[0], accepted_culture_bit(ws, state_owner(ws, p), primary_culture(ws, this_nation)));)
+	return compare_to_true(node.code(), accepted_culture_bit(ws, state_owner(ws, p), primary_culture(ws, this_nation)));)
 TRIGGER_THIS_NATION_FAMILY(is_accepted_culture_province_this,
-	return compare_to_true(node[0], accepted_culture_bit(ws, province_owner(ws, p), primary_culture(ws, this_nation)));)
+	return compare_to_true(node.code(),
+		accepted_culture_bit(ws, province_owner(ws, p), primary_culture(ws, this_nation)));)
 TRIGGER_THIS_NATION_FAMILY(is_accepted_culture_pop_this,
-	return compare_to_true(node[0], accepted_culture_bit(ws, this_nation, read(p, ws.container.pop.culture)));)
+	return compare_to_true(node.code(), accepted_culture_bit(ws, this_nation, read(p, ws.container.pop.culture)));)
 TRIGGER_LEAF(culture_group_province) {
 	auto const culture = read(p, ws.container.province.dominant_culture);
-	return compare_to_true(node[0], same(read(culture, ws.container.culture_group_membership.group), payload_slot(node[1])));
+	return compare_to_true(node.code(),
+		same(read(culture, ws.container.culture_group_membership.group), node.slot<1>()));
 }
 TRIGGER_LEAF(culture_group_state) {
 	auto const culture = read(p, ws.container.state_instance.dominant_culture);
-	return compare_to_true(node[0], same(read(culture, ws.container.culture_group_membership.group), payload_slot(node[1])));
+	return compare_to_true(node.code(),
+		same(read(culture, ws.container.culture_group_membership.group), node.slot<1>()));
 }
 TRIGGER_LEAF(primary_culture_pop) {
-	return compare_to_true(node[0], same(primary_culture(ws, pop_owner(ws, p)), payload_slot(node[1])));
+	return compare_to_true(node.code(), same(primary_culture(ws, pop_owner(ws, p)), node.slot<1>()));
 }
 TRIGGER_LEAF(pop_majority_religion_this_nation) {
-	return compare_to_true(node[0],
+	return compare_to_true(node.code(),
 		same(read(p, ws.container.nation.dominant_religion), read(t, ws.container.nation.religion)));
 }
 

@@ -6,202 +6,202 @@ namespace trigger {
 using namespace leaf_support;
 
 TRIGGER_LEAF(war_pop) {
-	return compare_to_true(node[0], read(pop_owner(ws, p), ws.container.nation.is_at_war));
+	return compare_to_true(node.code(), read(pop_owner(ws, p), ws.container.nation.is_at_war));
 }
 TRIGGER_LEAF(war_nation) {
-	return compare_to_true(node[0], read(p, ws.container.nation.is_at_war));
+	return compare_to_true(node.code(), read(p, ws.container.nation.is_at_war));
 }
 TRIGGER_LEAF(war_exhaustion_nation) {
-	return compare_values_float(node[0], read(p, ws.container.nation.war_exhaustion), payload_float(node + 1));
+	return compare_values_float(node.code(), read(p, ws.container.nation.war_exhaustion), node.get<1>());
 }
 TRIGGER_LEAF(blockade_nation) {
-	return compare_values_float(node[0],
+	return compare_values_float(node.code(),
 		count_ratio(read(p, ws.container.nation.central_blockaded), read(p, ws.container.nation.central_ports)),
-		payload_float(node + 1));
+		node.get<1>());
 }
 TRIGGER_LEAF(casus_belli_tag_nation) {
-	return compare_to_true(node[0], cb_lanes(ws, p, holder_of(ws, payload_slot(node[1]))));
+	return compare_to_true(node.code(), cb_lanes(ws, p, holder_of(ws, node.slot<1>())));
 }
 TRIGGER_LEAF(casus_belli_from_nation) {
-	return compare_to_true(node[0], cb_lanes(ws, p, f));
+	return compare_to_true(node.code(), cb_lanes(ws, p, f));
 }
-TRIGGER_THIS_NATION_FAMILY(casus_belli_this, return compare_to_true(node[0], cb_lanes(ws, p, this_nation));)
+TRIGGER_THIS_NATION_FAMILY(casus_belli_this, return compare_to_true(node.code(), cb_lanes(ws, p, this_nation));)
 TRIGGER_LEAF(is_blockaded_province) {
-	return compare_to_true(node[0], read(p, ws.container.province.is_blockaded));
+	return compare_to_true(node.code(), read(p, ws.container.province.is_blockaded));
 }
 TRIGGER_LEAF(units_in_province_province) {
 	auto const count = apply<dcon::province_id>(p, [&](dcon::province_id x) {
 		return int32_t(count_regiments_in_province(ws, x));
 	});
-	return compare_op(node[0], count, int32_t(node[1]));
+	return compare_op(node.code(), count, int32_t(node.get<1>()));
 }
 TRIGGER_LEAF(units_in_province_from_nation) {
-	return compare_to_true(node[0], units_lanes(ws, p, f));
+	return compare_to_true(node.code(), units_lanes(ws, p, f));
 }
-TRIGGER_THIS_NATION_FAMILY(units_in_province_this, return compare_to_true(node[0], units_lanes(ws, p, this_nation));)
+TRIGGER_THIS_NATION_FAMILY(units_in_province_this, return compare_to_true(node.code(), units_lanes(ws, p, this_nation));)
 TRIGGER_LEAF(war_with_tag_nation) {
-	return compare_to_true(node[0], war_lanes(ws, holder_of(ws, payload_slot(node[1])), p));
+	return compare_to_true(node.code(), war_lanes(ws, holder_of(ws, node.slot<1>()), p));
 }
 TRIGGER_LEAF(war_with_from_nation) {
-	return compare_to_true(node[0], war_lanes(ws, p, f));
+	return compare_to_true(node.code(), war_lanes(ws, p, f));
 }
-TRIGGER_THIS_NATION_FAMILY(war_with_this, return compare_to_true(node[0], war_lanes(ws, p, this_nation));)
+TRIGGER_THIS_NATION_FAMILY(war_with_this, return compare_to_true(node.code(), war_lanes(ws, p, this_nation));)
 TRIGGER_LEAF(unit_in_battle_province) {
-	return test_never(node[0]);
+	return test_never(node.code());
 }
 TRIGGER_LEAF(total_amount_of_divisions_nation) {
-	return compare_values_ushort_int(node[0], read(p, ws.container.nation.active_regiments), int32_t(node[1]));
+	return compare_values_ushort_int(node.code(), read(p, ws.container.nation.active_regiments), int32_t(node.get<1>()));
 }
 TRIGGER_LEAF(lost_national_nation) {
 	auto const revanchism = read(p, ws.container.nation.revanchism);
-	return compare_values_float(node[0], decltype(revanchism)(1.0f) - revanchism, payload_float(node + 1));
+	return compare_values_float(node.code(), decltype(revanchism)(1.0f) - revanchism, node.get<1>());
 }
 TRIGGER_LEAF(total_amount_of_ships_nation) {
 	auto const ships = apply<dcon::nation_id>(p, [&](dcon::nation_id n) { return int32_t(count_ships(ws, n)); });
-	return compare_op(node[0], ships, int32_t(node[1]));
+	return compare_op(node.code(), ships, int32_t(node.get<1>()));
 }
 TRIGGER_LEAF(recruited_percentage_nation) {
-	return compare_values_float(node[0], 0.0f, payload_float(node + 1));
+	return compare_values_float(node.code(), 0.0f, node.get<1>());
 }
 TRIGGER_LEAF(recruited_percentage_pop) {
-	return compare_values_float(node[0], 0.0f, payload_float(node + 1));
+	return compare_values_float(node.code(), 0.0f, node.get<1>());
 }
 TRIGGER_LEAF(truce_with_tag_nation) {
-	auto const tag = dcon::national_identity_id(node[1]);
-	return compare_to_true(node[0],
+	auto const tag = node.get<1>();
+	return compare_to_true(node.code(),
 		apply<dcon::nation_id>(p, [&](dcon::nation_id n) { return has_truce_with_identity(ws, n, tag); }));
 }
 TRIGGER_LEAF(truce_with_from_nation) {
-	return compare_to_true(node[0], truce_lanes(ws, p, f));
+	return compare_to_true(node.code(), truce_lanes(ws, p, f));
 }
-TRIGGER_THIS_NATION_FAMILY(truce_with_this, return compare_to_true(node[0], truce_lanes(ws, p, this_nation));)
+TRIGGER_THIS_NATION_FAMILY(truce_with_this, return compare_to_true(node.code(), truce_lanes(ws, p, this_nation));)
 TRIGGER_LEAF(has_leader_nation) {
-	auto const name = dcon::unit_name_id(uint32_t(payload_int32(node + 1)) + 1u);
-	return compare_to_true(node[0],
+	auto const name = node.get<1>();
+	return compare_to_true(node.code(),
 		apply<dcon::nation_id>(p, [&](dcon::nation_id n) { return has_leader_named(ws, n, name); }));
 }
 TRIGGER_LEAF(has_recently_lost_war_nation) {
 	// Lost within 1825 days, today included; the sum wraps as an unsigned day count.
 	uint32_t const today = ws.current_date.value;
-	return compare_to_true(node[0], apply<nation_id>(p, [&](nation_id n) {
+	return compare_to_true(node.code(), apply<nation_id>(p, [&](nation_id n) {
 		uint32_t const d = ws.container.nation.last_war_loss[n].value;
 		return d != 0 && today <= d + 1825u;
 	}));
 }
 TRIGGER_LEAF(is_mobilised_nation) {
-	return compare_to_true(node[0], read(p, ws.container.nation.is_mobilized));
+	return compare_to_true(node.code(), read(p, ws.container.nation.is_mobilized));
 }
 TRIGGER_LEAF(mobilisation_size_nation) {
 	auto const key = dcon::national_modifier_value_key(uint32_t(sys::national_mod_offsets::mobilisation_size));
-	return compare_values_float(node[0], read_keyed(p, ws.container.nation.modifier_values, key), payload_float(node + 1));
+	return compare_values_float(node.code(), read_keyed(p, ws.container.nation.modifier_values, key), node.get<1>());
 }
 TRIGGER_LEAF(military_score_nation) {
-	return compare_values_ushort(node[0], read(p, ws.container.nation.military_score), node[1]);
+	return compare_values_ushort(node.code(), read(p, ws.container.nation.military_score), node.get<1>());
 }
 TRIGGER_LEAF(military_score_from_nation) {
 	auto const& col = ws.container.nation.military_score;
-	return compare_op(node[0], read(p, col), read(f, col));
+	return compare_op(node.code(), read(p, col), read(f, col));
 }
 TRIGGER_THIS_NATION_FAMILY(military_score_this,
 	auto const& col = ws.container.nation.military_score;
-	return compare_op(node[0], read(p, col), read(this_nation, col));)
+	return compare_op(node.code(), read(p, col), read(this_nation, col));)
 TRIGGER_LEAF(national_provinces_occupied_nation) {
-	return compare_values_float(node[0],
+	return compare_values_float(node.code(),
 		count_ratio(read(p, ws.container.nation.occupied_count), read(p, ws.container.nation.owned_province_count)),
-		payload_float(node + 1));
+		node.get<1>());
 }
 TRIGGER_LEAF(brigades_compare_nation_this_nation) {
-	return compare_values_float(node[0], regiment_ratio(ws, p, t), payload_float(node + 1));
+	return compare_values_float(node.code(), regiment_ratio(ws, p, t), node.get<1>());
 }
 TRIGGER_LEAF(brigades_compare_nation_from_nation) {
-	return compare_values_float(node[0], regiment_ratio(ws, p, f), payload_float(node + 1));
+	return compare_values_float(node.code(), regiment_ratio(ws, p, f), node.get<1>());
 }
 TRIGGER_LEAF(constructing_cb_tag_nation) {
-	return compare_to_true(node[0], same(cb_target(ws, p), holder_of(ws, payload_slot(node[1]))));
+	return compare_to_true(node.code(), same(cb_target(ws, p), holder_of(ws, node.slot<1>())));
 }
 TRIGGER_LEAF(constructing_cb_from_nation) {
-	return compare_to_true(node[0], same(cb_target(ws, p), f));
+	return compare_to_true(node.code(), same(cb_target(ws, p), f));
 }
 TRIGGER_THIS_NATION_FAMILY(constructing_cb_this,
-	return compare_to_true(node[0], same(cb_target(ws, p), this_nation));)
+	return compare_to_true(node.code(), same(cb_target(ws, p), this_nation));)
 TRIGGER_LEAF(constructing_cb_discovered_nation) {
-	return compare_to_true(node[0], read(p, ws.container.nation.constructing_cb_is_discovered));
+	return compare_to_true(node.code(), read(p, ws.container.nation.constructing_cb_is_discovered));
 }
 TRIGGER_LEAF(constructing_cb_progress_nation) {
-	return compare_values_float(node[0], read(p, ws.container.nation.constructing_cb_progress), payload_float(node + 1));
+	return compare_values_float(node.code(), read(p, ws.container.nation.constructing_cb_progress), node.get<1>());
 }
 TRIGGER_LEAF(constructing_cb_type_nation) {
-	return compare_to_true(node[0], same(read(p, ws.container.nation.constructing_cb_type), payload_slot(node[1])));
+	return compare_to_true(node.code(), same(read(p, ws.container.nation.constructing_cb_type), node.slot<1>()));
 }
 TRIGGER_LEAF(war_score_nation) {
-	return test_always(node[0]);
+	return test_always(node.code());
 }
 TRIGGER_LEAF(is_disarmed_nation) {
 	uint32_t const today = ws.current_date.value;
-	return compare_to_true(node[0], apply<nation_id>(p, [&](nation_id n) {
+	return compare_to_true(node.code(), apply<nation_id>(p, [&](nation_id n) {
 		uint32_t const until = ws.container.nation.disarmed_until[n].value;
 		return until != 0 && today < until;
 	}));
 }
 TRIGGER_LEAF(war_exhaustion_pop) {
-	return compare_values_float(node[0], read(pop_owner(ws, p), ws.container.nation.war_exhaustion), payload_float(node + 1));
+	return compare_values_float(node.code(), read(pop_owner(ws, p), ws.container.nation.war_exhaustion), node.get<1>());
 }
 TRIGGER_LEAF(war_exhaustion_province) {
-	return compare_values_float(node[0], read(province_owner(ws, p), ws.container.nation.war_exhaustion),
-		payload_float(node + 1));
+	return compare_values_float(node.code(), read(province_owner(ws, p), ws.container.nation.war_exhaustion),
+		node.get<1>());
 }
 TRIGGER_LEAF(is_disarmed_pop) {
-	return compare_to_true(node[0], apply<dcon::nation_id>(pop_owner(ws, p), [&](dcon::nation_id n) {
+	return compare_to_true(node.code(), apply<dcon::nation_id>(pop_owner(ws, p), [&](dcon::nation_id n) {
 		auto const until = ws.container.nation.disarmed_until[n];
 		return bool(until) && ws.current_date < until;
 	}));
 }
 TRIGGER_LEAF(units_in_province_tag_province) {
-	auto const n = ws.container.identity_holder.nation[dcon::national_identity_id(node[1])];
-	return compare_to_true(node[0], apply<dcon::province_id>(p, [&](dcon::province_id x) {
+	auto const n = ws.container.identity_holder.nation[node.get<1>()];
+	return compare_to_true(node.code(), apply<dcon::province_id>(p, [&](dcon::province_id x) {
 		return n && province_has_units_of(ws, x, n);
 	}));
 }
 TRIGGER_LEAF(brigades_compare_province_this_nation) {
-	return compare_values_float(node[0], regiment_ratio(ws, province_owner(ws, p), t), payload_float(node + 1));
+	return compare_values_float(node.code(), regiment_ratio(ws, province_owner(ws, p), t), node.get<1>());
 }
 TRIGGER_LEAF(brigades_compare_province_from_nation) {
-	return compare_values_float(node[0], regiment_ratio(ws, province_owner(ws, p), f), payload_float(node + 1));
+	return compare_values_float(node.code(), regiment_ratio(ws, province_owner(ws, p), f), node.get<1>());
 }
 TRIGGER_LEAF(stronger_army_than_tag_nation) {
-	return compare_regiments(node[0], ws, p, holder_of(ws, payload_slot(node[1])));
+	return compare_regiments(node.code(), ws, p, holder_of(ws, node.slot<1>()));
 }
 TRIGGER_LEAF(country_units_in_state_from_nation) {
-	return compare_to_true(node[0], units_in_state(ws, p, f));
+	return compare_to_true(node.code(), units_in_state(ws, p, f));
 }
 TRIGGER_THIS_NATION_FAMILY(country_units_in_state_this,
-	return compare_to_true(node[0], units_in_state(ws, p, this_nation));)
+	return compare_to_true(node.code(), units_in_state(ws, p, this_nation));)
 TRIGGER_LEAF(country_units_in_state_tag_state) {
-	auto const n = ws.container.identity_holder.nation[dcon::national_identity_id(node[1])];
-	return compare_to_true(node[0], apply<dcon::state_instance_id>(p, [&](dcon::state_instance_id s) {
+	auto const n = ws.container.identity_holder.nation[node.get<1>()];
+	return compare_to_true(node.code(), apply<dcon::state_instance_id>(p, [&](dcon::state_instance_id s) {
 		return has_units_in_state(ws, s, n);
 	}));
 }
 TRIGGER_THIS_NATION_FAMILY(stronger_army_than_this,
-	return compare_regiments(node[0], ws, p, this_nation);)
+	return compare_regiments(node.code(), ws, p, this_nation);)
 TRIGGER_LEAF(stronger_army_than_from_nation) {
-	return compare_regiments(node[0], ws, p, f);
+	return compare_regiments(node.code(), ws, p, f);
 }
 TRIGGER_LEAF(stronger_army_than_from_province) {
-	return compare_regiments(node[0], ws, p, province_owner(ws, f));
+	return compare_regiments(node.code(), ws, p, province_owner(ws, f));
 }
 TRIGGER_LEAF(has_recently_lost_war_pop) {
-	return compare_to_true(node[0], apply<dcon::nation_id>(pop_owner(ws, p), [&](dcon::nation_id n) {
+	return compare_to_true(node.code(), apply<dcon::nation_id>(pop_owner(ws, p), [&](dcon::nation_id n) {
 		auto const loss = ws.container.nation.last_war_loss[n];
 		return bool(loss) && loss + 1825 >= ws.current_date;
 	}));
 }
 TRIGGER_LEAF(military_score_tag_nation) {
-	auto const other = read(holder_of(ws, payload_slot(node[1])), ws.container.nation.military_score);
-	return compare_op(node[0], read(p, ws.container.nation.military_score), other);
+	auto const other = read(holder_of(ws, node.slot<1>()), ws.container.nation.military_score);
+	return compare_op(node.code(), read(p, ws.container.nation.military_score), other);
 }
 TRIGGER_LEAF(unit_has_leader_province) {
-	return compare_to_true(node[0],
+	return compare_to_true(node.code(),
 		apply<dcon::province_id>(p, [&](dcon::province_id x) { return has_assigned_leader(ws, x); }));
 }
 

@@ -7,132 +7,133 @@ using namespace leaf_support;
 
 TRIGGER_LEAF(rank_nation) {
 	// The payload stands on the left: the default ge holds for ranks up to the payload.
-	return compare_op(node[0], int32_t(node[1]), read(p, ws.container.nation.rank));
+	return compare_op(node.code(), int32_t(node.get<1>()), read(p, ws.container.nation.rank));
 }
 TRIGGER_LEAF(invention_technology_nation) {
-	return compare_to_true(node[0], read(p, ws.container.nation.active_technologies, dcon::technology_id(node[1])));
+	return compare_to_true(node.code(), read(p, ws.container.nation.active_technologies, node.get<1>()));
 }
 TRIGGER_LEAF(tech_school_nation) {
-	return compare_to_true(node[0], same(read(p, ws.container.nation.tech_school), payload_slot(node[1])));
+	return compare_to_true(node.code(), same(read(p, ws.container.nation.tech_school), node.slot<1>()));
 }
 TRIGGER_LEAF(has_unclaimed_cores_nation) {
-	return compare_to_true(node[0], apply<dcon::nation_id>(p, [&](dcon::nation_id n) {
+	return compare_to_true(node.code(), apply<dcon::nation_id>(p, [&](dcon::nation_id n) {
 		return has_unclaimed_cores(ws, n, ws.container.nation.rev_identity_holder_nation[n]);
 	}));
 }
 TRIGGER_LEAF(exists_bool_nation) {
 	auto const count = read(p, ws.container.nation.owned_province_count);
 	using I = decltype(count);
-	return compare_to_true(node[0], count != I(0));
+	return compare_to_true(node.code(), count != I(0));
 }
 TRIGGER_LEAF(exists_tag) {
-	auto const holder = holder_of(ws, payload_slot(node[1]));
-	return compare_to_true(node[0], read(holder, ws.container.nation.owned_province_count) != 0);
+	auto const holder = holder_of(ws, node.slot<1>());
+	return compare_to_true(node.code(), read(holder, ws.container.nation.owned_province_count) != 0);
 }
 TRIGGER_LEAF(has_country_flag_nation) {
-	return compare_to_true(node[0], read(p, ws.container.nation.flag_variables, dcon::national_flag_key(node[1])));
+	return compare_to_true(node.code(), read(p, ws.container.nation.flag_variables, node.get<1>()));
 }
 TRIGGER_LEAF(prestige_nation) {
-	return compare_values_float(node[0], read(p, ws.container.nation.prestige), payload_float(node + 1));
+	return compare_values_float(node.code(), read(p, ws.container.nation.prestige), node.get<1>());
 }
 TRIGGER_LEAF(prestige_from_nation) {
-	return prestige_against(ws, node[0], p, f);
+	return prestige_against(ws, node.code(), p, f);
 }
-TRIGGER_THIS_NATION_FAMILY(prestige_this, return prestige_against(ws, node[0], p, this_nation);)
+TRIGGER_THIS_NATION_FAMILY(prestige_this, return prestige_against(ws, node.code(), p, this_nation);)
 TRIGGER_LEAF(badboy_nation) {
-	return compare_values_float(node[0], read(p, ws.container.nation.infamy), payload_float(node + 1));
+	return compare_values_float(node.code(), read(p, ws.container.nation.infamy), node.get<1>());
 }
 TRIGGER_LEAF(has_country_modifier_nation) {
-	return compare_to_true(node[0], apply<dcon::nation_id>(p, [&](dcon::nation_id n) {
-		return has_dated_modifier(ws.container.nation.current_modifiers.get(n), node[1]);
+	return compare_to_true(node.code(), apply<dcon::nation_id>(p, [&](dcon::nation_id n) {
+		return has_dated_modifier(ws.container.nation.current_modifiers.get(n), node.get<1>());
 	}));
 }
 TRIGGER_LEAF(tag_tag_nation) {
-	return compare_to_true(node[0], same(identity_of(ws, p), payload_slot(node[1])));
+	return compare_to_true(node.code(), same(identity_of(ws, p), node.slot<1>()));
 }
 TRIGGER_LEAF(tag_nation_this_nation) {
-	return compare_to_true(node[0], same(p, t));
+	return compare_to_true(node.code(), same(p, t));
 }
 TRIGGER_LEAF(tag_nation_this_province) {
-	return compare_to_true(node[0], same(province_owner(ws, t), p));
+	return compare_to_true(node.code(), same(province_owner(ws, t), p));
 }
 TRIGGER_LEAF(tag_nation_from_nation) {
-	return compare_to_true(node[0], same(p, f));
+	return compare_to_true(node.code(), same(p, f));
 }
 TRIGGER_LEAF(tag_nation_from_province) {
-	return compare_to_true(node[0], same(province_owner(ws, f), p));
+	return compare_to_true(node.code(), same(province_owner(ws, f), p));
 }
 TRIGGER_LEAF(ai_nation) {
-	return compare_to_true(node[0], lnot(read(p, ws.container.nation.is_player_controlled)));
+	return compare_to_true(node.code(), lnot(read(p, ws.container.nation.is_player_controlled)));
 }
 TRIGGER_LEAF(nationalvalue_nation) {
-	return compare_to_true(node[0], same(read(p, ws.container.nation.national_value), payload_slot(node[1])));
+	return compare_to_true(node.code(), same(read(p, ws.container.nation.national_value), node.slot<1>()));
 }
 TRIGGER_LEAF(civilized_nation) {
-	return compare_to_true(node[0], read(p, ws.container.nation.is_civilized));
+	return compare_to_true(node.code(), read(p, ws.container.nation.is_civilized));
 }
 TRIGGER_LEAF(civilized_pop) {
-	return compare_to_true(node[0], read(pop_owner(ws, p), ws.container.nation.is_civilized));
+	return compare_to_true(node.code(), read(pop_owner(ws, p), ws.container.nation.is_civilized));
 }
 TRIGGER_LEAF(civilized_province) {
-	return compare_to_true(node[0], read(province_owner(ws, p), ws.container.nation.is_civilized));
+	return compare_to_true(node.code(), read(province_owner(ws, p), ws.container.nation.is_civilized));
 }
 TRIGGER_LEAF(colonial_nation_nation) {
-	return compare_to_true(node[0], read(p, ws.container.nation.is_colonial_nation));
+	return compare_to_true(node.code(), read(p, ws.container.nation.is_colonial_nation));
 }
 TRIGGER_LEAF(civilization_progress_nation) {
 	auto const key =
 		dcon::national_modifier_value_key(uint32_t(sys::national_mod_offsets::civilization_progress_modifier));
-	return compare_values_float(node[0], read_keyed(p, ws.container.nation.modifier_values, key), payload_float(node + 1));
+	return compare_values_float(node.code(), read_keyed(p, ws.container.nation.modifier_values, key), node.get<1>());
 }
 TRIGGER_LEAF(check_variable) {
-	return compare_values_float(node[0],
-		read_keyed(p, ws.container.nation.variables, dcon::national_variable_key(node[3])), payload_float(node + 1));
+	return compare_values_float(node.code(),
+		read_keyed(p, ws.container.nation.variables, node.get<3>()), node.get<1>());
 }
 TRIGGER_LEAF(nationalvalue_pop) {
-	return compare_to_true(node[0], same(read(pop_owner(ws, p), ws.container.nation.national_value), payload_slot(node[1])));
+	return compare_to_true(node.code(),
+		same(read(pop_owner(ws, p), ws.container.nation.national_value), node.slot<1>()));
 }
 TRIGGER_LEAF(nationalvalue_province) {
-	return compare_to_true(node[0],
-		same(read(province_owner(ws, p), ws.container.nation.national_value), payload_slot(node[1])));
+	return compare_to_true(node.code(),
+		same(read(province_owner(ws, p), ws.container.nation.national_value), node.slot<1>()));
 }
 TRIGGER_LEAF(tag_tag_pop) {
-	return compare_to_true(node[0], same(identity_of(ws, pop_owner(ws, p)), payload_slot(node[1])));
+	return compare_to_true(node.code(), same(identity_of(ws, pop_owner(ws, p)), node.slot<1>()));
 }
 TRIGGER_LEAF(has_country_flag_pop) {
-	return compare_to_true(node[0],
-		read(pop_owner(ws, p), ws.container.nation.flag_variables, dcon::national_flag_key(node[1])));
+	return compare_to_true(node.code(),
+		read(pop_owner(ws, p), ws.container.nation.flag_variables, node.get<1>()));
 }
 TRIGGER_LEAF(has_country_flag_province) {
-	return compare_to_true(node[0],
-		read(province_owner(ws, p), ws.container.nation.flag_variables, dcon::national_flag_key(node[1])));
+	return compare_to_true(node.code(),
+		read(province_owner(ws, p), ws.container.nation.flag_variables, node.get<1>()));
 }
 TRIGGER_LEAF(has_country_modifier_province) {
-	return compare_to_true(node[0], apply<dcon::nation_id>(province_owner(ws, p), [&](dcon::nation_id n) {
-		return has_dated_modifier(ws.container.nation.current_modifiers.get(n), node[1]);
+	return compare_to_true(node.code(), apply<dcon::nation_id>(province_owner(ws, p), [&](dcon::nation_id n) {
+		return has_dated_modifier(ws.container.nation.current_modifiers.get(n), node.get<1>());
 	}));
 }
 TRIGGER_LEAF(invention_invention_nation) {
-	return compare_to_true(node[0], read(p, ws.container.nation.active_inventions, dcon::invention_id(node[1])));
+	return compare_to_true(node.code(), read(p, ws.container.nation.active_inventions, node.get<1>()));
 }
 TRIGGER_LEAF(invention_technology_province) {
-	return compare_to_true(node[0],
-		read(province_owner(ws, p), ws.container.nation.active_technologies, dcon::technology_id(node[1])));
+	return compare_to_true(node.code(),
+		read(province_owner(ws, p), ws.container.nation.active_technologies, node.get<1>()));
 }
 TRIGGER_LEAF(invention_invention_province) {
-	return compare_to_true(node[0],
-		read(province_owner(ws, p), ws.container.nation.active_inventions, dcon::invention_id(node[1])));
+	return compare_to_true(node.code(),
+		read(province_owner(ws, p), ws.container.nation.active_inventions, node.get<1>()));
 }
 TRIGGER_LEAF(has_country_flag_state) {
-	return compare_to_true(node[0], flag_set(ws, state_owner(ws, p), node[1]));
+	return compare_to_true(node.code(), flag_set(ws, state_owner(ws, p), node.get<1>()));
 }
 TRIGGER_LEAF(invention_technology_pop) {
-	return compare_to_true(node[0],
-		read(pop_owner(ws, p), ws.container.nation.active_technologies, dcon::technology_id(node[1])));
+	return compare_to_true(node.code(),
+		read(pop_owner(ws, p), ws.container.nation.active_technologies, node.get<1>()));
 }
 TRIGGER_LEAF(invention_invention_pop) {
-	return compare_to_true(node[0],
-		read(pop_owner(ws, p), ws.container.nation.active_inventions, dcon::invention_id(node[1])));
+	return compare_to_true(node.code(),
+		read(pop_owner(ws, p), ws.container.nation.active_inventions, node.get<1>()));
 }
 
 TRIGGER_INSTANTIATE(rank_nation)

@@ -6,85 +6,85 @@ namespace trigger {
 using namespace leaf_support;
 
 TRIGGER_LEAF(government_nation) {
-	return compare_to_true(node[0], id_value(read(p, ws.container.nation.government_type)) == int32_t(node[1] & 0xFF));
+	return compare_to_true(node.code(), is_id(read(p, ws.container.nation.government_type), node.get<1>()));
 }
 TRIGGER_LEAF(government_pop) {
 	auto const owner = read(read(p, ws.container.pop_location.province), ws.container.province_ownership.nation);
-	return compare_to_true(node[0], id_value(read(owner, ws.container.nation.government_type)) == int32_t(node[1] & 0xFF));
+	return compare_to_true(node.code(), is_id(read(owner, ws.container.nation.government_type), node.get<1>()));
 }
 TRIGGER_LEAF(has_faction_nation) {
-	return compare_to_true(node[0], apply<dcon::nation_id>(p, [&](dcon::nation_id n) {
-		return nation_has_faction_of_type(ws, n, dcon::rebel_type_id(node[1]));
+	return compare_to_true(node.code(), apply<dcon::nation_id>(p, [&](dcon::nation_id n) {
+		return nation_has_faction_of_type(ws, n, node.get<1>());
 	}));
 }
 TRIGGER_LEAF(has_faction_pop) {
 	auto const faction = read(p, ws.container.pop_rebellion_membership.rebel_faction);
-	return compare_to_true(node[0], same(read(faction, ws.container.rebel_faction.type), payload_slot(node[1])));
+	return compare_to_true(node.code(), same(read(faction, ws.container.rebel_faction.type), node.slot<1>()));
 }
 TRIGGER_LEAF(num_of_revolts_nation) {
-	return compare_values_ushort(node[0], read(p, ws.container.nation.rebel_controlled_count), node[1]);
+	return compare_values_ushort(node.code(), read(p, ws.container.nation.rebel_controlled_count), node.get<1>());
 }
 TRIGGER_LEAF(revolt_percentage_nation) {
-	return compare_values_float(node[0],
+	return compare_values_float(node.code(),
 		count_ratio(read(p, ws.container.nation.central_rebel_controlled),
 			read(p, ws.container.nation.central_province_count)),
-		payload_float(node + 1));
+		node.get<1>());
 }
 TRIGGER_LEAF(ruling_party_ideology_pop) {
 	auto const party = read(pop_owner(ws, p), ws.container.nation.ruling_party);
-	return compare_to_true(node[0], same(read(party, ws.container.political_party.ideology), payload_byte_slot(node[1])));
+	return compare_to_true(node.code(), same(read(party, ws.container.political_party.ideology), node.slot<1>()));
 }
 TRIGGER_LEAF(ruling_party_ideology_nation) {
 	auto const party = read(p, ws.container.nation.ruling_party);
-	return compare_to_true(node[0], same(read(party, ws.container.political_party.ideology), payload_byte_slot(node[1])));
+	return compare_to_true(node.code(), same(read(party, ws.container.political_party.ideology), node.slot<1>()));
 }
 TRIGGER_LEAF(ruling_party_nation) {
 	auto const party = read(p, ws.container.nation.ruling_party);
-	int32_t const key = int32_t(uint32_t(payload_int32(node + 1)) + 1u);
-	return compare_to_true(node[0], id_value(read(party, ws.container.political_party.name)) == key);
+	int32_t const key = int32_t(node.get<1>().value);
+	return compare_to_true(node.code(), id_value(read(party, ws.container.political_party.name)) == key);
 }
 TRIGGER_LEAF(is_ideology_enabled) {
-	return compare_to_true(node[0], ws.container.ideology.enabled.get(dcon::ideology_id(uint8_t(node[1] & 0xFF))));
+	return compare_to_true(node.code(), ws.container.ideology.enabled.get(node.get<1>()));
 }
 TRIGGER_LEAF(political_reform_want_nation) {
 	// No guard: a nation without non-colonial population gives 0 / 0 or x / 0, compared as such.
 	auto const support = read(p, ws.container.nation.demographics, demographics::key(demographics::political_movement_support));
 	auto const population = read(p, ws.container.nation.non_colonial_population);
-	return compare_values_float(node[0], support * ws.defines.movement_support_uh_factor / population,
-		payload_float(node + 1));
+	return compare_values_float(node.code(), support * ws.defines.movement_support_uh_factor / population,
+		node.get<1>());
 }
 TRIGGER_LEAF(political_reform_want_pop) {
-	return compare_values_float(node[0], read(p, ws.container.pop.political_reform_desire), payload_float(node + 1));
+	return compare_values_float(node.code(), read(p, ws.container.pop.political_reform_desire), node.get<1>());
 }
 TRIGGER_LEAF(social_reform_want_nation) {
 	// No guard: a nation without non-colonial population gives 0 / 0 or x / 0, compared as such.
 	auto const support = read(p, ws.container.nation.demographics, demographics::key(demographics::social_movement_support));
 	auto const population = read(p, ws.container.nation.non_colonial_population);
-	return compare_values_float(node[0], support * ws.defines.movement_support_uh_factor / population,
-		payload_float(node + 1));
+	return compare_values_float(node.code(), support * ws.defines.movement_support_uh_factor / population,
+		node.get<1>());
 }
 TRIGGER_LEAF(social_reform_want_pop) {
-	return compare_values_float(node[0], read(p, ws.container.pop.social_reform_desire), payload_float(node + 1));
+	return compare_values_float(node.code(), read(p, ws.container.pop.social_reform_desire), node.get<1>());
 }
 TRIGGER_LEAF(plurality_nation) {
-	return compare_values_float(node[0], read(p, ws.container.nation.plurality), payload_float(node + 1) / 100.0f);
+	return compare_values_float(node.code(), read(p, ws.container.nation.plurality), node.get<1>() / 100.0f);
 }
 TRIGGER_LEAF(corruption_nation) {
-	return compare_values_float(node[0],
+	return compare_values_float(node.code(),
 		count_ratio(read(p, ws.container.nation.central_crime_count), read(p, ws.container.nation.central_province_count)),
-		payload_float(node + 1));
+		node.get<1>());
 }
 TRIGGER_LEAF(is_next_reform_issue_option_nation) {
-	return compare_to_true(node[0], is_next_issue_option(ws, p, node[1]));
+	return compare_to_true(node.code(), is_next_issue_option(ws, p, node.get<1>()));
 }
 TRIGGER_LEAF(is_next_reform_issue_option_pop) {
-	return compare_to_true(node[0], is_next_issue_option(ws, pop_owner(ws, p), node[1]));
+	return compare_to_true(node.code(), is_next_issue_option(ws, pop_owner(ws, p), node.get<1>()));
 }
 TRIGGER_LEAF(rebel_power_fraction_nation) {
-	return test_never(node[0]);
+	return test_never(node.code());
 }
 TRIGGER_LEAF(controlled_by_rebels_province) {
-	return compare_to_true(node[0], lnot(is_empty(read(p, ws.container.province_rebel_control.rebel_faction))));
+	return compare_to_true(node.code(), lnot(is_empty(read(p, ws.container.province_rebel_control.rebel_faction))));
 }
 TRIGGER_LEAF(agree_with_ruling_party_pop) {
 	// The pop's support share of the ruling party's ideology, 0 for a pop of no size.
@@ -96,154 +96,163 @@ TRIGGER_LEAF(agree_with_ruling_party_pop) {
 			return 0.0f;
 		return get_keyed(c.pop.demographics, x, demographics::pop_key(ws, ideology));
 	});
-	return compare_values_float(node[0], share, payload_float(node + 1));
+	return compare_values_float(node.code(), share, node.get<1>());
 }
 TRIGGER_LEAF(election_nation) {
 	// The election runs until its end date, which no longer counts.
 	uint32_t const today = ws.current_date.value;
-	return compare_to_true(node[0], apply<nation_id>(p, [&](nation_id n) {
+	return compare_to_true(node.code(), apply<nation_id>(p, [&](nation_id n) {
 		uint32_t const e = ws.container.nation.election_ends[n].value;
 		return e != 0 && e > today;
 	}));
 }
 TRIGGER_LEAF(pop_majority_issue_nation) {
-	return compare_to_true(node[0], same(read(p, ws.container.nation.dominant_issue_option), payload_slot(node[1])));
+	return compare_to_true(node.code(), same(read(p, ws.container.nation.dominant_issue_option), node.slot<1>()));
 }
 TRIGGER_LEAF(pop_majority_issue_state) {
-	return compare_to_true(node[0],
-		same(read(p, ws.container.state_instance.dominant_issue_option), payload_slot(node[1])));
+	return compare_to_true(node.code(),
+		same(read(p, ws.container.state_instance.dominant_issue_option), node.slot<1>()));
 }
 TRIGGER_LEAF(pop_majority_issue_province) {
-	return compare_to_true(node[0], same(read(p, ws.container.province.dominant_issue_option), payload_slot(node[1])));
+	return compare_to_true(node.code(), same(read(p, ws.container.province.dominant_issue_option), node.slot<1>()));
 }
 TRIGGER_LEAF(pop_majority_issue_pop) {
-	return compare_to_true(node[0], same(read(p, ws.container.pop.dominant_issue_option), payload_slot(node[1])));
+	return compare_to_true(node.code(), same(read(p, ws.container.pop.dominant_issue_option), node.slot<1>()));
 }
 TRIGGER_LEAF(pop_majority_ideology_nation) {
-	return compare_to_true(node[0], id_value(read(p, ws.container.nation.dominant_ideology)) == int32_t(node[1] & 0xFF));
+	return compare_to_true(node.code(), is_id(read(p, ws.container.nation.dominant_ideology), node.get<1>()));
 }
 TRIGGER_LEAF(pop_majority_ideology_state) {
-	return compare_to_true(node[0],
-		id_value(read(p, ws.container.state_instance.dominant_ideology)) == int32_t(node[1] & 0xFF));
+	return compare_to_true(node.code(),
+		is_id(read(p, ws.container.state_instance.dominant_ideology), node.get<1>()));
 }
 TRIGGER_LEAF(pop_majority_ideology_province) {
-	return compare_to_true(node[0], id_value(read(p, ws.container.province.dominant_ideology)) == int32_t(node[1] & 0xFF));
+	return compare_to_true(node.code(), is_id(read(p, ws.container.province.dominant_ideology), node.get<1>()));
 }
 TRIGGER_LEAF(pop_majority_ideology_pop) {
-	return compare_to_true(node[0], id_value(read(p, ws.container.pop.dominant_ideology)) == int32_t(node[1] & 0xFF));
+	return compare_to_true(node.code(), is_id(read(p, ws.container.pop.dominant_ideology), node.get<1>()));
 }
 TRIGGER_LEAF(revanchism_nation) {
-	return compare_values_float(node[0], read(p, ws.container.nation.revanchism), payload_float(node + 1));
+	return compare_values_float(node.code(), read(p, ws.container.nation.revanchism), node.get<1>());
 }
 TRIGGER_LEAF(revanchism_pop) {
-	return compare_values_float(node[0], read(pop_owner(ws, p), ws.container.nation.revanchism), payload_float(node + 1));
+	return compare_values_float(node.code(), read(pop_owner(ws, p), ws.container.nation.revanchism), node.get<1>());
 }
 TRIGGER_LEAF(social_movement_strength_nation) {
-	return compare_values_float(node[0], apply<nation_id>(p, [&](nation_id n) {
+	return compare_values_float(node.code(), apply<nation_id>(p, [&](nation_id n) {
 		return movement_strength(ws, n, strongest_social_movement_support(ws, n));
-	}), payload_float(node + 1));
+	}), node.get<1>());
 }
 TRIGGER_LEAF(political_movement_strength_nation) {
-	return compare_values_float(node[0], apply<nation_id>(p, [&](nation_id n) {
+	return compare_values_float(node.code(), apply<nation_id>(p, [&](nation_id n) {
 		return movement_strength(ws, n, strongest_political_movement_support(ws, n));
-	}), payload_float(node + 1));
+	}), node.get<1>());
 }
 TRIGGER_LEAF(social_movement_bool_pop) {
-	return compare_to_true(node[0], in_movement_of_type(ws, p, 2));
+	return compare_to_true(node.code(), in_movement_of_type(ws, p, 2));
 }
 TRIGGER_LEAF(political_movement_bool_pop) {
-	return compare_to_true(node[0], in_movement_of_type(ws, p, 1));
+	return compare_to_true(node.code(), in_movement_of_type(ws, p, 1));
 }
 TRIGGER_LEAF(upper_house) {
-	auto const ideology = dcon::ideology_id(uint8_t(node[3] & 0xFF));
-	return compare_values_float(node[0], read_keyed(p, ws.container.nation.upper_house, ideology),
-		payload_float(node + 1) * 100.0f);
+	auto const ideology = node.get<3>();
+	return compare_values_float(node.code(), read_keyed(p, ws.container.nation.upper_house, ideology),
+		node.get<1>() * 100.0f);
 }
 // Party loyalty in the payload province: no slot is read.
 TRIGGER_LEAF(party_loyalty_nation_province_id) {
-	return compare_values_float_short(node[0], party_loyalty_in(ws, dcon::province_id(node[1]), node[3]), int16_t(node[2]));
+	return compare_values_float_short(node.code(), party_loyalty_in(ws, node.get<1>(), node.get<3>()), node.get<2>());
 }
 TRIGGER_LEAF(party_loyalty_from_nation_province_id) {
-	return compare_values_float_short(node[0], party_loyalty_in(ws, dcon::province_id(node[1]), node[3]), int16_t(node[2]));
+	return compare_values_float_short(node.code(), party_loyalty_in(ws, node.get<1>(), node.get<3>()), node.get<2>());
 }
 TRIGGER_LEAF(party_loyalty_province_province_id) {
-	return compare_values_float_short(node[0], party_loyalty_in(ws, dcon::province_id(node[1]), node[3]), int16_t(node[2]));
+	return compare_values_float_short(node.code(), party_loyalty_in(ws, node.get<1>(), node.get<3>()), node.get<2>());
 }
 TRIGGER_LEAF(party_loyalty_from_province_province_id) {
-	return compare_values_float_short(node[0], party_loyalty_in(ws, dcon::province_id(node[1]), node[3]), int16_t(node[2]));
+	return compare_values_float_short(node.code(), party_loyalty_in(ws, node.get<1>(), node.get<3>()), node.get<2>());
 }
 TRIGGER_LEAF(party_loyalty_from_province) {
-	return compare_values_float_short(node[0], party_loyalty_in(ws, dcon::province_id::from_index(f.index), node[2]),
-		int16_t(node[1]));
+	return compare_values_float_short(node.code(),
+		party_loyalty_in(ws, dcon::province_id::from_index(f.index), node.get<2>()),
+		node.get<1>());
 }
 TRIGGER_LEAF(party_loyalty_province_from_nation) {
-	return compare_values_float_short(node[0], province_loyalty(ws, p, node[2]), int16_t(node[1]));
+	return compare_values_float_short(node.code(), province_loyalty(ws, p, node.get<2>()), node.get<1>());
 }
 TRIGGER_MAIN_DEMOGRAPHICS_FAMILY(variable_ideology_name,
-	auto const k = demographics::to_key(ws, dcon::ideology_id(node[1]));
-	return compare_values_float(node[0], share_of(p, demographics_of(ws, p), k), payload_float(node + 2));)
+	auto const k = demographics::to_key(ws, node.get<1>());
+	return compare_values_float(node.code(), share_of(p, demographics_of(ws, p), k), node.get<2>());)
 // A pop's demographics hold shares already.
 TRIGGER_LEAF(variable_ideology_name_pop) {
-	auto const k = demographics::pop_key(ws, dcon::ideology_id(node[1]));
-	return compare_values_float(node[0], read(p, ws.container.pop.demographics, k), payload_float(node + 2));
+	auto const k = demographics::pop_key(ws, node.get<1>());
+	return compare_values_float(node.code(), read(p, ws.container.pop.demographics, k), node.get<2>());
 }
 TRIGGER_MAIN_DEMOGRAPHICS_FAMILY(variable_issue_name,
-	auto const k = demographics::to_key(ws, dcon::issue_option_id(node[1]));
-	return compare_values_float(node[0], share_of(p, demographics_of(ws, p), k), payload_float(node + 2));)
+	auto const k = demographics::to_key(ws, node.get<1>());
+	return compare_values_float(node.code(), share_of(p, demographics_of(ws, p), k), node.get<2>());)
 TRIGGER_LEAF(variable_issue_name_pop) {
-	auto const k = demographics::pop_key(ws, dcon::issue_option_id(node[1]));
-	return compare_values_float(node[0], read(p, ws.container.pop.demographics, k), payload_float(node + 2));
+	auto const k = demographics::pop_key(ws, node.get<1>());
+	return compare_values_float(node.code(), read(p, ws.container.pop.demographics, k), node.get<2>());
 }
 TRIGGER_LEAF(variable_issue_group_name_nation) {
-	return compare_to_true(node[0], has_option<slot_kind::nation, dcon::issue_id>(ws, p, ws.container.nation.issues, node));
+	return compare_to_true(node.code(),
+		has_option<slot_kind::nation>(ws, p, ws.container.nation.issues, node.get<1>(), node.slot<2>()));
 }
 TRIGGER_LEAF(variable_issue_group_name_state) {
-	return compare_to_true(node[0], has_option<slot_kind::state, dcon::issue_id>(ws, p, ws.container.nation.issues, node));
+	return compare_to_true(node.code(),
+		has_option<slot_kind::state>(ws, p, ws.container.nation.issues, node.get<1>(), node.slot<2>()));
 }
 TRIGGER_LEAF(variable_issue_group_name_province) {
-	return compare_to_true(node[0], has_option<slot_kind::province, dcon::issue_id>(ws, p, ws.container.nation.issues, node));
+	return compare_to_true(node.code(),
+		has_option<slot_kind::province>(ws, p, ws.container.nation.issues, node.get<1>(), node.slot<2>()));
 }
 TRIGGER_LEAF(variable_issue_group_name_pop) {
-	return compare_to_true(node[0], has_option<slot_kind::pop, dcon::issue_id>(ws, p, ws.container.nation.issues, node));
+	return compare_to_true(node.code(),
+		has_option<slot_kind::pop>(ws, p, ws.container.nation.issues, node.get<1>(), node.slot<2>()));
 }
 TRIGGER_LEAF(party_loyalty_province_from_province) {
-	return compare_values_float_short(node[0], province_loyalty(ws, p, node[2]), int16_t(node[1]));
+	return compare_values_float_short(node.code(), province_loyalty(ws, p, node.get<2>()), node.get<1>());
 }
 TRIGGER_LEAF(party_loyalty_province) {
-	return compare_values_float_short(node[0], province_loyalty(ws, p, node[2]), int16_t(node[1]));
+	return compare_values_float_short(node.code(), province_loyalty(ws, p, node.get<2>()), node.get<1>());
 }
 // Movements are not tested through this code.
 TRIGGER_LEAF(political_movement_bool_from_rebel) {
-	return test_never(node[0]);
+	return test_never(node.code());
 }
 TRIGGER_LEAF(social_movement_bool_from_rebel) {
-	return test_never(node[0]);
+	return test_never(node.code());
 }
 TRIGGER_LEAF(is_next_reform_reform_option_nation) {
-	return compare_to_true(node[0], is_next_reform_option(ws, p, node[1]));
+	return compare_to_true(node.code(), is_next_reform_option(ws, p, node.get<1>()));
 }
 TRIGGER_LEAF(is_next_reform_reform_option_pop) {
-	return compare_to_true(node[0], is_next_reform_option(ws, pop_owner(ws, p), node[1]));
+	return compare_to_true(node.code(), is_next_reform_option(ws, pop_owner(ws, p), node.get<1>()));
 }
 TRIGGER_LEAF(variable_reform_group_name_nation) {
-	return compare_to_true(node[0], has_option<slot_kind::nation, dcon::reform_id>(ws, p, ws.container.nation.reforms, node));
+	return compare_to_true(node.code(),
+		has_option<slot_kind::nation>(ws, p, ws.container.nation.reforms, node.get<1>(), node.slot<2>()));
 }
 TRIGGER_LEAF(variable_reform_group_name_state) {
-	return compare_to_true(node[0], has_option<slot_kind::state, dcon::reform_id>(ws, p, ws.container.nation.reforms, node));
+	return compare_to_true(node.code(),
+		has_option<slot_kind::state>(ws, p, ws.container.nation.reforms, node.get<1>(), node.slot<2>()));
 }
 TRIGGER_LEAF(variable_reform_group_name_province) {
-	return compare_to_true(node[0], has_option<slot_kind::province, dcon::reform_id>(ws, p, ws.container.nation.reforms, node));
+	return compare_to_true(node.code(),
+		has_option<slot_kind::province>(ws, p, ws.container.nation.reforms, node.get<1>(), node.slot<2>()));
 }
 TRIGGER_LEAF(variable_reform_group_name_pop) {
-	return compare_to_true(node[0], has_option<slot_kind::pop, dcon::reform_id>(ws, p, ws.container.nation.reforms, node));
+	return compare_to_true(node.code(),
+		has_option<slot_kind::pop>(ws, p, ws.container.nation.reforms, node.get<1>(), node.slot<2>()));
 }
 TRIGGER_LEAF(plurality_pop) {
-	return compare_values_float(node[0], read(pop_owner(ws, p), ws.container.nation.plurality),
-		payload_float(node + 1) / 100.0f);
+	return compare_values_float(node.code(), read(pop_owner(ws, p), ws.container.nation.plurality),
+		node.get<1>() / 100.0f);
 }
 TRIGGER_LEAF(ruling_party_ideology_province) {
 	auto const party = read(province_owner(ws, p), ws.container.nation.ruling_party);
-	return compare_to_true(node[0], same(read(party, ws.container.political_party.ideology), payload_slot(node[1])));
+	return compare_to_true(node.code(), same(read(party, ws.container.political_party.ideology), node.slot<1>()));
 }
 
 TRIGGER_INSTANTIATE(government_nation)

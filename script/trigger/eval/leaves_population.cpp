@@ -7,30 +7,30 @@ using namespace leaf_support;
 
 TRIGGER_LEAF(strata_rich_pop) {
 	auto const type = read(p, ws.container.pop.poptype);
-	return compare_to_true(node[0], read(type, ws.container.pop_type.strata) == 2);
+	return compare_to_true(node.code(), read(type, ws.container.pop_type.strata) == 2);
 }
 TRIGGER_LEAF(is_slave_nation) {
 	auto const rules = read(p, ws.container.nation.combined_issue_rules);
 	using I = decltype(rules);
-	return compare_to_true(node[0], (rules & I(0x80000)) != I(0));
+	return compare_to_true(node.code(), (rules & I(0x80000)) != I(0));
 }
 TRIGGER_LEAF(is_slave_state) {
 	auto const capital = read(p, ws.container.state_instance.capital);
-	return compare_to_true(node[0], read(capital, ws.container.province.is_slave));
+	return compare_to_true(node.code(), read(capital, ws.container.province.is_slave));
 }
 TRIGGER_LEAF(is_slave_province) {
-	return compare_to_true(node[0], read(p, ws.container.province.is_slave));
+	return compare_to_true(node.code(), read(p, ws.container.province.is_slave));
 }
 TRIGGER_LEAF(is_slave_pop) {
 	auto const slaves = lane_value(ws.culture_definitions.slaves);
-	return compare_to_true(node[0], same(read(p, ws.container.pop.poptype), slaves));
+	return compare_to_true(node.code(), same(read(p, ws.container.pop.poptype), slaves));
 }
 // The population-weighted average of a demographic key over the main slot's own demographics, for
 // the nation, state and province codes of one key alike.
 #define TRIGGER_DEMOGRAPHIC_AVERAGE(name, average, key)                                                                  \
 	TRIGGER_LEAF(name) {                                                                                                \
-		return compare_values_float(node[0], average(p, demographics_of(ws, p), demographics::key),                     \
-			payload_float(node + 1));                                                                                   \
+		return compare_values_float(node.code(), average(p, demographics_of(ws, p), demographics::key),                 \
+			node.get<1>());                                                                                             \
 	}
 
 TRIGGER_DEMOGRAPHIC_AVERAGE(average_militancy_nation, average_of, militancy)
@@ -40,24 +40,25 @@ TRIGGER_DEMOGRAPHIC_AVERAGE(average_consciousness_nation, average_of, consciousn
 TRIGGER_DEMOGRAPHIC_AVERAGE(average_consciousness_state, average_of, consciousness)
 TRIGGER_DEMOGRAPHIC_AVERAGE(average_consciousness_province, average_of, consciousness)
 TRIGGER_MAIN_DEMOGRAPHICS_FAMILY(total_pops,
-	return compare_values_float(node[0], read(p, demographics_of(ws, p), demographics::key(demographics::total)),
-		payload_float(node + 1));)
+	return compare_values_float(node.code(), read(p, demographics_of(ws, p), demographics::key(demographics::total)),
+		node.get<1>());)
 TRIGGER_LEAF(total_pops_pop) {
-	return compare_values_float(node[0],
+	return compare_values_float(node.code(),
 		read(pop_location(ws, p), ws.container.province.demographics, demographics::key(demographics::total)),
-		payload_float(node + 1));
+		node.get<1>());
 }
 TRIGGER_LEAF(has_pop_type_nation) {
-	return compare_to_true(node[0], has_pops_of_type(ws, p, ws.container.nation.demographics, node[1]));
+	return compare_to_true(node.code(), has_pops_of_type(ws, p, ws.container.nation.demographics, node.get<1>()));
 }
 TRIGGER_LEAF(has_pop_type_state) {
-	return compare_to_true(node[0], has_pops_of_type(ws, p, ws.container.state_instance.demographics, node[1]));
+	return compare_to_true(node.code(),
+		has_pops_of_type(ws, p, ws.container.state_instance.demographics, node.get<1>()));
 }
 TRIGGER_LEAF(has_pop_type_province) {
-	return compare_to_true(node[0], has_pops_of_type(ws, p, ws.container.province.demographics, node[1]));
+	return compare_to_true(node.code(), has_pops_of_type(ws, p, ws.container.province.demographics, node.get<1>()));
 }
 TRIGGER_LEAF(has_pop_type_pop) {
-	return compare_to_true(node[0], same(read(p, ws.container.pop.poptype), payload_byte_slot(node[1])));
+	return compare_to_true(node.code(), same(read(p, ws.container.pop.poptype), node.slot<1>()));
 }
 TRIGGER_STRATA(poor_strata_militancy_nation, militancy, poor, nation)
 TRIGGER_STRATA(poor_strata_militancy_state, militancy, poor, state)
@@ -72,28 +73,28 @@ TRIGGER_STRATA(rich_strata_militancy_state, militancy, rich, state)
 TRIGGER_STRATA(rich_strata_militancy_province, militancy, rich, province)
 TRIGGER_STRATA(rich_strata_militancy_pop, militancy, rich, pop)
 TRIGGER_LEAF(life_needs_pop) {
-	return compare_values_float(node[0], read(p, ws.container.pop.life_needs_satisfaction), payload_float(node + 1));
+	return compare_values_float(node.code(), read(p, ws.container.pop.life_needs_satisfaction), node.get<1>());
 }
 TRIGGER_LEAF(everyday_needs_pop) {
-	return compare_values_float(node[0], read(p, ws.container.pop.everyday_needs_satisfaction), payload_float(node + 1));
+	return compare_values_float(node.code(), read(p, ws.container.pop.everyday_needs_satisfaction), node.get<1>());
 }
 TRIGGER_LEAF(luxury_needs_pop) {
-	return compare_values_float(node[0], read(p, ws.container.pop.luxury_needs_satisfaction), payload_float(node + 1));
+	return compare_values_float(node.code(), read(p, ws.container.pop.luxury_needs_satisfaction), node.get<1>());
 }
 TRIGGER_LEAF(consciousness_pop) {
-	return compare_values_float(node[0], read(p, ws.container.pop.consciousness), payload_float(node + 1));
+	return compare_values_float(node.code(), read(p, ws.container.pop.consciousness), node.get<1>());
 }
 TRIGGER_DEMOGRAPHIC_AVERAGE(consciousness_province, unguarded_average_of, consciousness)
 TRIGGER_DEMOGRAPHIC_AVERAGE(consciousness_state, unguarded_average_of, consciousness)
 TRIGGER_DEMOGRAPHIC_AVERAGE(consciousness_nation, unguarded_average_of, consciousness)
 TRIGGER_LEAF(literacy_pop) {
-	return compare_values_float(node[0], read(p, ws.container.pop.literacy), payload_float(node + 1));
+	return compare_values_float(node.code(), read(p, ws.container.pop.literacy), node.get<1>());
 }
 TRIGGER_DEMOGRAPHIC_AVERAGE(literacy_province, unguarded_average_of, literacy)
 TRIGGER_DEMOGRAPHIC_AVERAGE(literacy_state, unguarded_average_of, literacy)
 TRIGGER_DEMOGRAPHIC_AVERAGE(literacy_nation, unguarded_average_of, literacy)
 TRIGGER_LEAF(militancy_pop) {
-	return compare_values_float(node[0], read(p, ws.container.pop.militancy), payload_float(node + 1));
+	return compare_values_float(node.code(), read(p, ws.container.pop.militancy), node.get<1>());
 }
 TRIGGER_DEMOGRAPHIC_AVERAGE(militancy_province, unguarded_average_of, militancy)
 TRIGGER_DEMOGRAPHIC_AVERAGE(militancy_state, unguarded_average_of, militancy)
@@ -135,21 +136,21 @@ TRIGGER_STRATA(poor_strata_luxury_needs_state, luxury_needs, poor, state)
 TRIGGER_STRATA(poor_strata_luxury_needs_province, luxury_needs, poor, province)
 TRIGGER_STRATA(poor_strata_luxury_needs_pop, luxury_needs, poor, pop)
 TRIGGER_MAIN_DEMOGRAPHICS_FAMILY(variable_pop_type_name,
-	auto const k = demographics::to_key(ws, dcon::pop_type_id(node[1]));
-	return compare_values_float(node[0], share_of(p, demographics_of(ws, p), k), payload_float(node + 2));)
+	auto const k = demographics::to_key(ws, node.get<1>());
+	return compare_values_float(node.code(), share_of(p, demographics_of(ws, p), k), node.get<2>());)
 TRIGGER_LEAF(variable_pop_type_name_pop) {
 	// The share in the pop's province, not of the pop itself.
-	auto const k = demographics::to_key(ws, dcon::pop_type_id(node[1]));
-	return compare_values_float(node[0], share_of(pop_location(ws, p), ws.container.province.demographics, k),
-		payload_float(node + 2));
+	auto const k = demographics::to_key(ws, node.get<1>());
+	return compare_values_float(node.code(), share_of(pop_location(ws, p), ws.container.province.demographics, k),
+		node.get<2>());
 }
 TRIGGER_LEAF(strata_middle_pop) {
 	auto const type = read(p, ws.container.pop.poptype);
-	return compare_to_true(node[0], read(type, ws.container.pop_type.strata) == 1);
+	return compare_to_true(node.code(), read(type, ws.container.pop_type.strata) == 1);
 }
 TRIGGER_LEAF(strata_poor_pop) {
 	auto const type = read(p, ws.container.pop.poptype);
-	return compare_to_true(node[0], read(type, ws.container.pop_type.strata) == 0);
+	return compare_to_true(node.code(), read(type, ws.container.pop_type.strata) == 0);
 }
 
 TRIGGER_INSTANTIATE(strata_rich_pop)

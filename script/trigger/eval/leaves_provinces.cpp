@@ -53,272 +53,278 @@ bool state_has_empty_adjacent_state(sys::state const& ws, int32_t state) {
 }
 
 TRIGGER_LEAF(port_province) {
-	return compare_to_true(node[0], read(p, ws.container.province.is_coast));
+	return compare_to_true(node.code(), read(p, ws.container.province.is_coast));
 }
 TRIGGER_LEAF(life_rating_province) {
-	return compare_values_uchar_short(node[0], read(p, ws.container.province.life_rating), int16_t(node[1]));
+	return compare_values_uchar_short(node.code(), read(p, ws.container.province.life_rating), node.get<1>());
 }
 TRIGGER_LEAF(life_rating_state) {
 	auto const capital = read(p, ws.container.state_instance.capital);
-	return compare_values_uchar_short(node[0], read(capital, ws.container.province.life_rating), int16_t(node[1]));
+	return compare_values_uchar_short(node.code(), read(capital, ws.container.province.life_rating), node.get<1>());
 }
 TRIGGER_LEAF(has_empty_adjacent_state_province) {
-	return compare_to_true(node[0],
+	return compare_to_true(node.code(),
 		apply<dcon::province_id>(p, [&](dcon::province_id x) { return has_empty_adjacent_state(ws, x.index()); }));
 }
 TRIGGER_LEAF(has_empty_adjacent_state_state) {
-	return compare_to_true(node[0], apply<dcon::state_instance_id>(p, [&](dcon::state_instance_id x) {
+	return compare_to_true(node.code(), apply<dcon::state_instance_id>(p, [&](dcon::state_instance_id x) {
 		return state_has_empty_adjacent_state(ws, x.index());
 	}));
 }
 TRIGGER_LEAF(state_id_province) {
-	auto const target = lane_value(guarded_state_of(ws, dcon::province_id(node[1])));
+	auto const target = lane_value(guarded_state_of(ws, node.get<1>()));
 	auto const own = apply<dcon::province_id>(p, [&](dcon::province_id x) { return guarded_state_of(ws, x); });
-	return compare_to_true(node[0], same(own, target));
+	return compare_to_true(node.code(), same(own, target));
 }
 TRIGGER_LEAF(state_id_state) {
-	auto const target = lane_value(guarded_state_of(ws, dcon::province_id(node[1])));
-	return compare_to_true(node[0], same(read(p, ws.container.state_instance.definition), target));
+	auto const target = lane_value(guarded_state_of(ws, node.get<1>()));
+	return compare_to_true(node.code(), same(read(p, ws.container.state_instance.definition), target));
 }
 TRIGGER_LEAF(capital_nation) {
-	return compare_to_true(node[0], same(read(p, ws.container.nation.capital), payload_slot(node[1])));
+	return compare_to_true(node.code(), same(read(p, ws.container.nation.capital), node.slot<1>()));
 }
 TRIGGER_LEAF(terrain_province) {
-	return compare_to_true(node[0], same(read(p, ws.container.province.terrain), payload_slot(node[1])));
+	return compare_to_true(node.code(), same(read(p, ws.container.province.terrain), node.slot<1>()));
 }
 TRIGGER_LEAF(terrain_pop) {
-	return compare_to_true(node[0], same(read(pop_location(ws, p), ws.container.province.terrain), payload_slot(node[1])));
+	return compare_to_true(node.code(), same(read(pop_location(ws, p), ws.container.province.terrain), node.slot<1>()));
 }
 TRIGGER_LEAF(owns_nation) {
-	return compare_to_true(node[0], same(read(payload_slot(node[1]), ws.container.province_ownership.nation), p));
+	return compare_to_true(node.code(), same(read(node.slot<1>(), ws.container.province_ownership.nation), p));
 }
 TRIGGER_LEAF(controls_nation) {
-	return compare_to_true(node[0], same(read(payload_slot(node[1]), ws.container.province_control.nation), p));
+	return compare_to_true(node.code(), same(read(node.slot<1>(), ws.container.province_control.nation), p));
 }
 TRIGGER_LEAF(is_core_nation) {
-	return compare_to_true(node[0], core_of_identity_lanes(ws, payload_slot(node[1]), identity_of(ws, p)));
+	return compare_to_true(node.code(), core_of_identity_lanes(ws, node.slot<1>(), identity_of(ws, p)));
 }
 TRIGGER_THIS_NATION_FAMILY(is_core_province_this,
-	return compare_to_true(node[0], core_of_identity_lanes(ws, p, identity_of(ws, this_nation)));)
+	return compare_to_true(node.code(), core_of_identity_lanes(ws, p, identity_of(ws, this_nation)));)
 TRIGGER_LEAF(is_core_province_from_nation) {
-	return compare_to_true(node[0], core_of_identity_lanes(ws, p, identity_of(ws, f)));
+	return compare_to_true(node.code(), core_of_identity_lanes(ws, p, identity_of(ws, f)));
 }
 TRIGGER_LEAF(is_core_reb_rebel) {
-	return compare_to_true(node[0], core_of_identity_lanes(ws, p, read(f, ws.container.rebel_faction.defection_target)));
+	return compare_to_true(node.code(),
+		core_of_identity_lanes(ws, p, read(f, ws.container.rebel_faction.defection_target)));
 }
 TRIGGER_LEAF(is_core_tag_province) {
-	auto const tag = dcon::national_identity_id(node[1]);
-	return compare_to_true(node[0], apply<dcon::province_id>(p, [&](dcon::province_id x) {
+	auto const tag = node.get<1>();
+	return compare_to_true(node.code(), apply<dcon::province_id>(p, [&](dcon::province_id x) {
 		return bool(ws.container.find_core(x, tag));
 	}));
 }
 TRIGGER_LEAF(num_of_cities_nation) {
-	return compare_values_ushort(node[0], read(p, ws.container.nation.owned_province_count), node[1]);
+	return compare_values_ushort(node.code(), read(p, ws.container.nation.owned_province_count), node.get<1>());
 }
 TRIGGER_LEAF(num_of_cities_from_nation) {
-	return cities_against(ws, node[0], p, f);
+	return cities_against(ws, node.code(), p, f);
 }
 TRIGGER_LEAF(num_of_cities_this_nation) {
-	return cities_against(ws, node[0], p, nation_of<sk::nation>(ws, t));
+	return cities_against(ws, node.code(), p, nation_of<sk::nation>(ws, t));
 }
 TRIGGER_LEAF(num_of_cities_this_province) {
-	return cities_against(ws, node[0], p, nation_of<sk::province>(ws, t));
+	return cities_against(ws, node.code(), p, nation_of<sk::province>(ws, t));
 }
 TRIGGER_LEAF(num_of_cities_this_state) {
-	return cities_against(ws, node[0], p, nation_of<sk::state>(ws, t));
+	return cities_against(ws, node.code(), p, nation_of<sk::state>(ws, t));
 }
 TRIGGER_LEAF(num_of_cities_this_pop) {
-	return cities_against(ws, node[0], p, nation_of<sk::pop>(ws, t));
+	return cities_against(ws, node.code(), p, nation_of<sk::pop>(ws, t));
 }
 TRIGGER_LEAF(num_of_ports_nation) {
-	return compare_values_ushort(node[0], read(p, ws.container.nation.central_ports), node[1]);
+	return compare_values_ushort(node.code(), read(p, ws.container.nation.central_ports), node.get<1>());
 }
 TRIGGER_LEAF(owned_by_tag_province) {
-	return compare_to_true(node[0], same(province_owner(ws, p), holder_of(ws, payload_slot(node[1]))));
+	return compare_to_true(node.code(), same(province_owner(ws, p), holder_of(ws, node.slot<1>())));
 }
 TRIGGER_LEAF(owned_by_province_from_nation) {
-	return compare_to_true(node[0], same(province_owner(ws, p), f));
+	return compare_to_true(node.code(), same(province_owner(ws, p), f));
 }
 TRIGGER_THIS_NATION_FAMILY(owned_by_province_this,
-	return compare_to_true(node[0], same(province_owner(ws, p), this_nation));)
+	return compare_to_true(node.code(), same(province_owner(ws, p), this_nation));)
 TRIGGER_LEAF(continent_nation) {
-	return compare_to_true(node[0], same(continent_of_capital(ws, p), payload_slot(node[1])));
+	return compare_to_true(node.code(), same(continent_of_capital(ws, p), node.slot<1>()));
 }
 TRIGGER_LEAF(continent_state) {
 	auto const capital = read(p, ws.container.state_instance.capital);
-	return compare_to_true(node[0], same(read(capital, ws.container.province.continent), payload_slot(node[1])));
+	return compare_to_true(node.code(), same(read(capital, ws.container.province.continent), node.slot<1>()));
 }
 TRIGGER_LEAF(continent_province) {
-	return compare_to_true(node[0], same(read(p, ws.container.province.continent), payload_slot(node[1])));
+	return compare_to_true(node.code(), same(read(p, ws.container.province.continent), node.slot<1>()));
 }
 TRIGGER_LEAF(continent_pop) {
-	return compare_to_true(node[0], same(read(pop_location(ws, p), ws.container.province.continent), payload_slot(node[1])));
+	return compare_to_true(node.code(),
+		same(read(pop_location(ws, p), ws.container.province.continent), node.slot<1>()));
 }
 TRIGGER_LEAF(continent_this_nation) {
-	return compare_to_true(node[0], same(continent_of_capital(ws, t), continent_of_capital(ws, p)));
+	return compare_to_true(node.code(), same(continent_of_capital(ws, t), continent_of_capital(ws, p)));
 }
 TRIGGER_LEAF(continent_this_state) {
 	auto const capital = read(p, ws.container.state_instance.capital);
-	return compare_to_true(node[0], same(continent_of_capital(ws, t), read(capital, ws.container.province.continent)));
+	return compare_to_true(node.code(),
+		same(continent_of_capital(ws, t), read(capital, ws.container.province.continent)));
 }
 TRIGGER_LEAF(continent_this_province) {
-	return compare_to_true(node[0], same(continent_of_capital(ws, t), read(p, ws.container.province.continent)));
+	return compare_to_true(node.code(), same(continent_of_capital(ws, t), read(p, ws.container.province.continent)));
 }
 TRIGGER_LEAF(continent_this_pop) {
-	return compare_to_true(node[0],
+	return compare_to_true(node.code(),
 		same(continent_of_capital(ws, t), read(pop_location(ws, p), ws.container.province.continent)));
 }
 TRIGGER_LEAF(continent_from_nation) {
-	return compare_to_true(node[0], same(continent_of_capital(ws, f), continent_of_capital(ws, p)));
+	return compare_to_true(node.code(), same(continent_of_capital(ws, f), continent_of_capital(ws, p)));
 }
 TRIGGER_LEAF(continent_from_state) {
 	auto const capital = read(p, ws.container.state_instance.capital);
-	return compare_to_true(node[0], same(continent_of_capital(ws, f), read(capital, ws.container.province.continent)));
+	return compare_to_true(node.code(),
+		same(continent_of_capital(ws, f), read(capital, ws.container.province.continent)));
 }
 TRIGGER_LEAF(continent_from_province) {
-	return compare_to_true(node[0], same(continent_of_capital(ws, f), read(p, ws.container.province.continent)));
+	return compare_to_true(node.code(), same(continent_of_capital(ws, f), read(p, ws.container.province.continent)));
 }
 TRIGGER_LEAF(continent_from_pop) {
-	return compare_to_true(node[0],
+	return compare_to_true(node.code(),
 		same(continent_of_capital(ws, f), read(pop_location(ws, p), ws.container.province.continent)));
 }
 TRIGGER_LEAF(empty_province) {
-	return compare_to_true(node[0], is_empty(province_owner(ws, p)));
+	return compare_to_true(node.code(), is_empty(province_owner(ws, p)));
 }
 TRIGGER_LEAF(has_province_modifier_province) {
-	return compare_to_true(node[0], apply<dcon::province_id>(p, [&](dcon::province_id x) {
-		return has_dated_modifier(ws.container.province.current_modifiers.get(x), node[1]);
+	return compare_to_true(node.code(), apply<dcon::province_id>(p, [&](dcon::province_id x) {
+		return has_dated_modifier(ws.container.province.current_modifiers.get(x), node.get<1>());
 	}));
 }
 TRIGGER_LEAF(region_state_province) {
-	return compare_to_true(node[0], same(read(p, ws.container.abstract_state_membership.state), payload_slot(node[1])));
+	return compare_to_true(node.code(), same(read(p, ws.container.abstract_state_membership.state), node.slot<1>()));
 }
 TRIGGER_LEAF(is_coastal_province) {
-	return compare_to_true(node[0], read(p, ws.container.province.is_coast));
+	return compare_to_true(node.code(), read(p, ws.container.province.is_coast));
 }
 TRIGGER_LEAF(nationalism_province) {
-	return compare_values_float(node[0], read(p, ws.container.province.nationalism), float(node[1]));
+	return compare_values_float(node.code(), read(p, ws.container.province.nationalism), float(node.get<1>()));
 }
 TRIGGER_LEAF(is_overseas_province) {
-	return compare_to_true(node[0], is_overseas(ws, p));
+	return compare_to_true(node.code(), is_overseas(ws, p));
 }
 TRIGGER_LEAF(controlled_by_tag_province) {
-	return compare_to_true(node[0], same(read(p, ws.container.province_control.nation), holder_of(ws, payload_slot(node[1]))));
+	return compare_to_true(node.code(),
+		same(read(p, ws.container.province_control.nation), holder_of(ws, node.slot<1>())));
 }
 TRIGGER_LEAF(controlled_by_from_nation) {
-	return compare_to_true(node[0], same(read(p, ws.container.province_control.nation), f));
+	return compare_to_true(node.code(), same(read(p, ws.container.province_control.nation), f));
 }
 TRIGGER_THIS_NATION_FAMILY(controlled_by_this,
-	return compare_to_true(node[0], same(read(p, ws.container.province_control.nation), this_nation));)
+	return compare_to_true(node.code(), same(read(p, ws.container.province_control.nation), this_nation));)
 TRIGGER_LEAF(controlled_by_owner_province) {
-	return compare_to_true(node[0], same(read(p, ws.container.province_control.nation), province_owner(ws, p)));
+	return compare_to_true(node.code(), same(read(p, ws.container.province_control.nation), province_owner(ws, p)));
 }
 TRIGGER_LEAF(controlled_by_reb_rebel) {
-	return compare_to_true(node[0], same(read(p, ws.container.province_rebel_control.rebel_faction), f));
+	return compare_to_true(node.code(), same(read(p, ws.container.province_rebel_control.rebel_faction), f));
 }
 TRIGGER_LEAF(is_canal_enabled) {
 	// Canal numbers outside the list (refused by the compiler and the loader) read the null row.
 	auto const& canals = ws.province_definitions.canals;
-	uint16_t const k = node[1];
+	uint16_t const k = node.get<1>();
 	auto const row = (k >= 1 && k <= canals.size()) ? canals[k - 1] : dcon::province_adjacency_id{};
-	return compare_to_true(node[0], (ws.container.province_adjacency.type[row] & 8) == 0);
+	return compare_to_true(node.code(), (ws.container.province_adjacency.type[row] & 8) == 0);
 }
 TRIGGER_LEAF(is_state_capital_province) {
 	auto const state = read(p, ws.container.province.state_membership);
-	return compare_to_true(node[0], same(read(state, ws.container.state_instance.capital), p));
+	return compare_to_true(node.code(), same(read(state, ws.container.state_instance.capital), p));
 }
 TRIGGER_LEAF(has_empty_adjacent_province_province) {
-	return compare_to_true(node[0],
+	return compare_to_true(node.code(),
 		apply<dcon::province_id>(p, [&](dcon::province_id x) { return has_empty_adjacent_province(ws, x); }));
 }
 TRIGGER_LEAF(province_id_province) {
-	return compare_to_true(node[0], (id_value(p) & decltype(id_value(p))(0xFFFF)) == int32_t(node[1]));
+	return compare_to_true(node.code(), (id_value(p) & decltype(id_value(p))(0xFFFF)) == int32_t(node.get<1>().value));
 }
 TRIGGER_LEAF(crime_higher_than_education_nation) {
-	return compare_to_true(node[0], crime_above_education(ws, p));
+	return compare_to_true(node.code(), crime_above_education(ws, p));
 }
 TRIGGER_LEAF(crime_higher_than_education_state) {
-	return compare_to_true(node[0], crime_above_education(ws, state_owner(ws, p)));
+	return compare_to_true(node.code(), crime_above_education(ws, state_owner(ws, p)));
 }
 TRIGGER_LEAF(crime_higher_than_education_province) {
-	return compare_to_true(node[0], crime_above_education(ws, province_owner(ws, p)));
+	return compare_to_true(node.code(), crime_above_education(ws, province_owner(ws, p)));
 }
 TRIGGER_LEAF(crime_higher_than_education_pop) {
-	return compare_to_true(node[0], crime_above_education(ws, pop_owner(ws, p)));
+	return compare_to_true(node.code(), crime_above_education(ws, pop_owner(ws, p)));
 }
 TRIGGER_LEAF(is_colonial_state) {
-	return compare_to_true(node[0], read(read(p, ws.container.state_instance.capital), ws.container.province.is_colonial));
+	return compare_to_true(node.code(),
+		read(read(p, ws.container.state_instance.capital), ws.container.province.is_colonial));
 }
 TRIGGER_LEAF(is_colonial_province) {
-	return compare_to_true(node[0], read(p, ws.container.province.is_colonial));
+	return compare_to_true(node.code(), read(p, ws.container.province.is_colonial));
 }
 TRIGGER_LEAF(total_num_of_ports_nation) {
-	return compare_values_ushort(node[0], read(p, ws.container.nation.total_ports), node[1]);
+	return compare_values_ushort(node.code(), read(p, ws.container.nation.total_ports), node.get<1>());
 }
 TRIGGER_LEAF(is_capital_province) {
-	return compare_to_true(node[0], same(read(province_owner(ws, p), ws.container.nation.capital), p));
+	return compare_to_true(node.code(), same(read(province_owner(ws, p), ws.container.nation.capital), p));
 }
 TRIGGER_LEAF(has_crime_province) {
 	// Any crime satisfies the condition; the payload's crime is not compared.
-	return compare_to_true(node[0], lnot(is_empty(read(p, ws.container.province.crime))));
+	return compare_to_true(node.code(), lnot(is_empty(read(p, ws.container.province.crime))));
 }
 TRIGGER_LEAF(number_of_states_nation) {
-	return compare_values_ushort(node[0], read(p, ws.container.nation.owned_state_count), node[1]);
+	return compare_values_ushort(node.code(), read(p, ws.container.nation.owned_state_count), node.get<1>());
 }
 TRIGGER_LEAF(has_recent_imigration_province) {
 	// Last immigration plus the payload's days against today, as signed day counts.
 	int32_t const today = int32_t(ws.current_date.value);
 	auto const since = apply<dcon::province_id>(p, [&](dcon::province_id x) {
-		return int32_t(ws.container.province.last_immigration[x].value) + int32_t(node[1]);
+		return int32_t(ws.container.province.last_immigration[x].value) + int32_t(node.get<1>());
 	});
-	return compare_op(node[0], since, today);
+	return compare_op(node.code(), since, today);
 }
 TRIGGER_LEAF(province_control_days_province) {
 	auto const days = apply<dcon::province_id>(p, [&](dcon::province_id x) {
 		return ws.current_date - ws.container.province.last_control_change[x];
 	});
-	return compare_values_int_ushort(node[0], days, node[1]);
+	return compare_values_int_ushort(node.code(), days, node.get<1>());
 }
 TRIGGER_LEAF(owned_by_tag_state) {
-	return compare_to_true(node[0], same(state_owner(ws, p), holder_of(ws, payload_slot(node[1]))));
+	return compare_to_true(node.code(), same(state_owner(ws, p), holder_of(ws, node.slot<1>())));
 }
 TRIGGER_LEAF(owned_by_state_from_nation) {
-	return compare_to_true(node[0], same(state_owner(ws, p), f));
+	return compare_to_true(node.code(), same(state_owner(ws, p), f));
 }
 TRIGGER_THIS_NATION_FAMILY(owned_by_state_this,
-	return compare_to_true(node[0], same(state_owner(ws, p), this_nation));)
+	return compare_to_true(node.code(), same(state_owner(ws, p), this_nation));)
 TRIGGER_LEAF(have_core_in_tag_nation) {
-	return compare_to_true(node[0], core_in(ws, p, holder_of(ws, payload_slot(node[1]))));
+	return compare_to_true(node.code(), core_in(ws, p, holder_of(ws, node.slot<1>())));
 }
 TRIGGER_LEAF(have_core_in_this_nation) {
-	return compare_to_true(node[0], core_in(ws, p, t));
+	return compare_to_true(node.code(), core_in(ws, p, t));
 }
 TRIGGER_LEAF(have_core_in_from_nation) {
-	return compare_to_true(node[0], core_in(ws, p, f));
+	return compare_to_true(node.code(), core_in(ws, p, f));
 }
 TRIGGER_LEAF(owns_province) {
-	auto const other = province_owner(ws, payload_slot(node[1]));
-	return compare_to_true(node[0], same(province_owner(ws, p), other));
+	auto const other = province_owner(ws, node.slot<1>());
+	return compare_to_true(node.code(), same(province_owner(ws, p), other));
 }
 TRIGGER_LEAF(empty_state) {
-	return compare_to_true(node[0], is_empty(p));
+	return compare_to_true(node.code(), is_empty(p));
 }
 TRIGGER_LEAF(is_overseas_pop) {
-	return compare_to_true(node[0], is_overseas(ws, pop_location(ws, p)));
+	return compare_to_true(node.code(), is_overseas(ws, pop_location(ws, p)));
 }
 TRIGGER_LEAF(is_overseas_state) {
-	return compare_to_true(node[0], is_overseas(ws, read(p, ws.container.state_instance.capital)));
+	return compare_to_true(node.code(), is_overseas(ws, read(p, ws.container.state_instance.capital)));
 }
 TRIGGER_LEAF(region_state_state) {
-	return compare_to_true(node[0], same(read(p, ws.container.state_instance.definition), payload_slot(node[1])));
+	return compare_to_true(node.code(), same(read(p, ws.container.state_instance.definition), node.slot<1>()));
 }
 TRIGGER_LEAF(region_state_pop) {
 	auto const definition = read(pop_location(ws, p), ws.container.abstract_state_membership.state);
-	return compare_to_true(node[0], same(definition, payload_slot(node[1])));
+	return compare_to_true(node.code(), same(definition, node.slot<1>()));
 }
 TRIGGER_LEAF(owns_state_nation) {
-	auto const definition = dcon::state_definition_id(node[1]);
-	return compare_to_true(node[0], apply<dcon::nation_id>(p, [&](dcon::nation_id n) {
+	auto const definition = node.get<1>();
+	return compare_to_true(node.code(), apply<dcon::nation_id>(p, [&](dcon::nation_id n) {
 		if(!definition)
 			return true;
 		for(auto x : ws.container.abstract_state_membership_of_state(definition))
@@ -328,52 +334,52 @@ TRIGGER_LEAF(owns_state_nation) {
 	}));
 }
 TRIGGER_LEAF(is_core_tag_state) {
-	auto const identity = dcon::national_identity_id(node[1]);
-	return compare_to_true(node[0], apply<dcon::state_instance_id>(p, [&](dcon::state_instance_id s) {
+	auto const identity = node.get<1>();
+	return compare_to_true(node.code(), apply<dcon::state_instance_id>(p, [&](dcon::state_instance_id s) {
 		return state_is_all_core_of(ws, s, identity);
 	}));
 }
 TRIGGER_LEAF(is_colonial_pop) {
-	return compare_to_true(node[0], read(pop_location(ws, p), ws.container.province.is_colonial));
+	return compare_to_true(node.code(), read(pop_location(ws, p), ws.container.province.is_colonial));
 }
 TRIGGER_LEAF(is_core_tag_pop) {
-	auto const identity = dcon::national_identity_id(node[1]);
-	return compare_to_true(node[0], apply<dcon::province_id>(pop_location(ws, p), [&](dcon::province_id x) {
+	auto const identity = node.get<1>();
+	return compare_to_true(node.code(), apply<dcon::province_id>(pop_location(ws, p), [&](dcon::province_id x) {
 		return x && identity && bool(ws.container.find_core(x, identity));
 	}));
 }
 TRIGGER_LEAF(is_core_bool_province) {
-	return compare_to_true(node[0], read(p, ws.container.province.is_owner_core));
+	return compare_to_true(node.code(), read(p, ws.container.province.is_owner_core));
 }
 TRIGGER_LEAF(is_core_state_this_nation) {
-	return compare_to_true(node[0], all_core_of(ws, p, identity_of(ws, t)));
+	return compare_to_true(node.code(), all_core_of(ws, p, identity_of(ws, t)));
 }
 TRIGGER_LEAF(is_core_state_this_province) {
-	return compare_to_true(node[0], all_core_of(ws, p, identity_of(ws, province_owner(ws, t))));
+	return compare_to_true(node.code(), all_core_of(ws, p, identity_of(ws, province_owner(ws, t))));
 }
 TRIGGER_LEAF(is_core_state_this_pop) {
-	return compare_to_true(node[0], all_core_of(ws, p, identity_of(ws, pop_owner(ws, t))));
+	return compare_to_true(node.code(), all_core_of(ws, p, identity_of(ws, pop_owner(ws, t))));
 }
 TRIGGER_LEAF(is_core_state_from_nation) {
-	return compare_to_true(node[0], all_core_of(ws, p, identity_of(ws, f)));
+	return compare_to_true(node.code(), all_core_of(ws, p, identity_of(ws, f)));
 }
 TRIGGER_LEAF(is_state_capital_pop) {
 	auto const location = pop_location(ws, p);
 	auto const capital = read(read(location, ws.container.province.state_membership), ws.container.state_instance.capital);
-	return compare_to_true(node[0], same(location, capital));
+	return compare_to_true(node.code(), same(location, capital));
 }
 TRIGGER_LEAF(region_region_province) {
-	return compare_to_true(node[0], in_region(ws, p, node[1]));
+	return compare_to_true(node.code(), in_region(ws, p, node.get<1>()));
 }
 TRIGGER_LEAF(region_region_state) {
-	return compare_to_true(node[0], in_region(ws, read(p, ws.container.state_instance.capital), node[1]));
+	return compare_to_true(node.code(), in_region(ws, read(p, ws.container.state_instance.capital), node.get<1>()));
 }
 TRIGGER_LEAF(region_region_pop) {
-	return compare_to_true(node[0], in_region(ws, pop_location(ws, p), node[1]));
+	return compare_to_true(node.code(), in_region(ws, pop_location(ws, p), node.get<1>()));
 }
 TRIGGER_LEAF(owns_region_nation) {
-	auto const region = dcon::region_id(node[1]);
-	return compare_to_true(node[0], apply<dcon::nation_id>(p, [&](dcon::nation_id n) {
+	auto const region = node.get<1>();
+	return compare_to_true(node.code(), apply<dcon::nation_id>(p, [&](dcon::nation_id n) {
 		if(!region)
 			return true;
 		for(auto row : ws.container.region_membership_of_region(region))
@@ -383,19 +389,19 @@ TRIGGER_LEAF(owns_region_nation) {
 	}));
 }
 TRIGGER_LEAF(is_coastal_state) {
-	return compare_to_true(node[0], apply<dcon::state_instance_id>(p, [&](dcon::state_instance_id s) {
+	return compare_to_true(node.code(), apply<dcon::state_instance_id>(p, [&](dcon::state_instance_id s) {
 		return provinces::state_is_coastal(ws, s);
 	}));
 }
 TRIGGER_LEAF(has_national_focus_state) {
-	return compare_to_true(node[0], same(read(p, ws.container.state_instance.owner_focus), payload_slot(node[1] & 0xFF)));
+	return compare_to_true(node.code(), same(read(p, ws.container.state_instance.owner_focus), node.slot<1>()));
 }
 TRIGGER_LEAF(has_national_focus_province) {
 	auto const state = read(p, ws.container.province.state_membership);
-	return compare_to_true(node[0], same(read(state, ws.container.state_instance.owner_focus), payload_slot(node[1] & 0xFF)));
+	return compare_to_true(node.code(), same(read(state, ws.container.state_instance.owner_focus), node.slot<1>()));
 }
 TRIGGER_LEAF(has_province_flag_province) {
-	return compare_to_true(node[0], read(p, ws.container.province.flag_variables, dcon::province_flag_key(node[1])));
+	return compare_to_true(node.code(), read(p, ws.container.province.flag_variables, node.get<1>()));
 }
 
 TRIGGER_INSTANTIATE(port_province)

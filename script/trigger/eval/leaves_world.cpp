@@ -10,21 +10,22 @@ TRIGGER_LEAF(none) {
 }
 TRIGGER_LEAF(year) {
 	int32_t const year = ws.current_date.to_ymd(ws.start_date).year;
-	return compare_values_int_ushort(node[0], year, node[1]);
+	return compare_values_int_ushort(node.code(), year, node.get<1>());
 }
 TRIGGER_LEAF(month) {
 	int32_t const month = ws.current_date.to_ymd(ws.start_date).month;
-	return compare_values_ushort_int(node[0], month, int32_t(node[1]));
+	return compare_values_ushort_int(node.code(), month, int32_t(node.get<1>()));
 }
 TRIGGER_LEAF(has_global_flag) {
 	auto const& flags = ws.national_definitions.global_flag_variables;
-	return compare_to_true(node[0], node[1] != 0 && size_t(node[1]) <= flags.size() && flags[node[1] - 1]);
+	auto const flag = node.get<1>();
+	return compare_to_true(node.code(), flag && size_t(flag.value) <= flags.size() && flags[size_t(flag.index())]);
 }
 TRIGGER_LEAF(great_wars_enabled) {
-	return compare_to_true(node[0], ws.military_definitions.great_wars_enabled != 0);
+	return compare_to_true(node.code(), ws.military_definitions.great_wars_enabled != 0);
 }
 TRIGGER_LEAF(world_wars_enabled) {
-	return compare_to_true(node[0], ws.military_definitions.world_wars_enabled != 0);
+	return compare_to_true(node.code(), ws.military_definitions.world_wars_enabled != 0);
 }
 
 TRIGGER_INSTANTIATE(none)

@@ -61,7 +61,7 @@ template<typename S>
 inline auto identity_of(sys::state const& ws, S n) {
 	return read(n, ws.container.nation.rev_identity_holder_nation);
 }
-// The nation holding an identity (a payload identity word goes through payload_slot).
+// The nation holding an identity (a payload identity as its slot).
 template<typename S>
 inline auto holder_of(sys::state const& ws, S i) {
 	return read(i, ws.container.identity_holder.nation);
@@ -91,11 +91,6 @@ inline auto union_group(sys::state const& ws, S i) {
 template<typename A, typename B>
 inline auto same_real(A a, B b) {
 	return land(same(a, b), lnot(is_empty(a)));
-}
-
-// A payload word whose low byte is the id (religions, ideologies, commodities, pop types).
-inline one payload_byte_slot(uint16_t w) {
-	return one{int32_t(w & 0xFF) - 1};
 }
 
 // ---- guarded keyed reads and numbers ----

@@ -156,9 +156,9 @@ bool can_create_vassals(sys::state const& ws, dcon::nation_id n) {
 	return false;
 }
 
-bool has_dated_modifier(std::span<sys::dated_modifier const> list, uint16_t mod) {
+bool has_dated_modifier(std::span<sys::dated_modifier const> list, dcon::modifier_id mod) {
 	for(auto const& m : list)
-		if(m.mod_id == mod)
+		if(m.mod_id == mod.value)
 			return true;
 	return false;
 }
@@ -337,8 +337,8 @@ bool naval_base_possible(sys::state const& ws, dcon::province_id p, dcon::nation
 	return level > 0 || !military::state_has_naval_base(ws, ws.container.province.state_membership[p]);
 }
 
-float party_loyalty_in(sys::state const& ws, dcon::province_id p, uint16_t ideology_word) {
-	return get_keyed(ws.container.province.party_loyalty, p, dcon::ideology_id(uint8_t(ideology_word & 0xFF)));
+float party_loyalty_in(sys::state const& ws, dcon::province_id p, dcon::ideology_id ideology) {
+	return get_keyed(ws.container.province.party_loyalty, p, ideology);
 }
 
 } // namespace trigger

@@ -29,8 +29,8 @@ namespace trigger {
 [[nodiscard]] bool can_create_vassals(sys::state const& ws, dcon::nation_id n);
 // A rebel faction within the nation is of the type.
 [[nodiscard]] bool nation_has_faction_of_type(sys::state const& ws, dcon::nation_id n, dcon::rebel_type_id type);
-// A modifier id is in a list of dated modifiers (expiry not looked at).
-[[nodiscard]] bool has_dated_modifier(std::span<sys::dated_modifier const> list, uint16_t mod);
+// A modifier is in a list of dated modifiers (expiry not looked at).
+[[nodiscard]] bool has_dated_modifier(std::span<sys::dated_modifier const> list, dcon::modifier_id mod);
 // Some nation holds a positive foreign investment in the nation.
 [[nodiscard]] bool nation_has_foreign_investment(sys::state const& ws, dcon::nation_id n);
 // The largest support of the nation's movements for a social (political) issue, 0 without one.
@@ -94,8 +94,8 @@ namespace trigger {
 [[nodiscard]] bool railroad_possible(sys::state const& ws, dcon::province_id p, dcon::nation_id n);
 [[nodiscard]] bool fort_possible(sys::state const& ws, dcon::province_id p, dcon::nation_id n);
 [[nodiscard]] bool naval_base_possible(sys::state const& ws, dcon::province_id p, dcon::nation_id n);
-// The loyalty to the ideology of a payload word's low byte in the province.
-[[nodiscard]] float party_loyalty_in(sys::state const& ws, dcon::province_id p, uint16_t ideology_word);
+// The province's loyalty to the ideology (0 for an ideology beyond the loyalty keys).
+[[nodiscard]] float party_loyalty_in(sys::state const& ws, dcon::province_id p, dcon::ideology_id ideology);
 
 // ---- shared tests over lanes ----
 
@@ -125,14 +125,14 @@ inline auto accepted_culture_bit(sys::state const& ws, N nations, C cultures) {
 			ws.container.nation.accepted_cultures.get(dcon::nation_id::from_index(n), dcon::culture_id::from_index(c));
 	});
 }
-// The dominant culture of a state (of a province) is the payload culture.
+// The dominant culture of a state (of a province) is the culture.
 template<typename S>
-inline auto state_culture_is(sys::state const& ws, S s, uint16_t culture) {
-	return same(read(s, ws.container.state_instance.dominant_culture), payload_slot(culture));
+inline auto state_culture_is(sys::state const& ws, S s, dcon::culture_id culture) {
+	return same(read(s, ws.container.state_instance.dominant_culture), lane_value(culture));
 }
 template<typename S>
-inline auto province_culture_is(sys::state const& ws, S s, uint16_t culture) {
-	return same(read(s, ws.container.province.dominant_culture), payload_slot(culture));
+inline auto province_culture_is(sys::state const& ws, S s, dcon::culture_id culture) {
+	return same(read(s, ws.container.province.dominant_culture), lane_value(culture));
 }
 // test(ws, province, nation) for the rows of a province slot and a nation slot.
 template<typename A, typename B, typename F>
@@ -141,10 +141,10 @@ inline auto building_test(sys::state const& ws, A provinces, B nations, F&& test
 		return test(ws, dcon::province_id::from_index(x), dcon::nation_id::from_index(y));
 	});
 }
-// The province's loyalty to the ideology of a payload word.
+// The province's loyalty to the ideology.
 template<typename P>
-inline auto province_loyalty(sys::state const& ws, P provinces, uint16_t ideology_word) {
-	return apply<dcon::province_id>(provinces, [&](dcon::province_id x) { return party_loyalty_in(ws, x, ideology_word); });
+inline auto province_loyalty(sys::state const& ws, P provinces, dcon::ideology_id ideology) {
+	return apply<dcon::province_id>(provinces, [&](dcon::province_id x) { return party_loyalty_in(ws, x, ideology); });
 }
 // A budget slider of the nation times its spending level.
 template<typename S, typename Col>

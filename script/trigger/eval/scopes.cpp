@@ -29,25 +29,25 @@ auto union_holder_of_culture(sys::state const& ws, S cultures) {
 
 #define TRIGGER_ITERATING(code, procedure)                                                                              \
 	TRIGGER_LEAF(code) {                                                                                                \
-		return per_lane<L>(p, t, [&](int32_t pk, int32_t tk) { return procedure(node, ws, pk, tk, f.index); });          \
+		return per_lane<L>(p, t, [&](int32_t pk, int32_t tk) { return procedure(node.scope(), ws, pk, tk, f.index); }); \
 	}
 
 TRIGGER_LEAF(generic_scope) {
-	return combine_members<L>(node, ws, p, t, f);
+	return combine_members<L>(node.scope(), ws, p, t, f);
 }
 TRIGGER_ITERATING(x_neighbor_province_scope, evaluate_over_neighbor_provinces)
 TRIGGER_ITERATING(x_neighbor_country_scope_nation, evaluate_over_neighbor_countries)
 TRIGGER_LEAF(x_neighbor_country_scope_pop) {
 	auto const owners = owner_of_pop(ws, p);
 	return per_lane<with_primary<L, decltype(owners)>>(owners, t, [&](int32_t pk, int32_t tk) {
-		return evaluate_over_neighbor_countries(node, ws, pk, tk, f.index);
+		return evaluate_over_neighbor_countries(node.scope(), ws, pk, tk, f.index);
 	});
 }
 TRIGGER_ITERATING(x_war_countries_scope_nation, evaluate_over_war_enemies)
 TRIGGER_LEAF(x_war_countries_scope_pop) {
 	auto const owners = owner_of_pop(ws, p);
 	return per_lane<with_primary<L, decltype(owners)>>(owners, t, [&](int32_t pk, int32_t tk) {
-		return evaluate_over_war_enemies(node, ws, pk, tk, f.index);
+		return evaluate_over_war_enemies(node.scope(), ws, pk, tk, f.index);
 	});
 }
 TRIGGER_ITERATING(x_greater_power_scope, evaluate_over_great_powers)
@@ -63,33 +63,33 @@ TRIGGER_ITERATING(x_pop_scope_state, evaluate_over_state_pops)
 TRIGGER_ITERATING(x_pop_scope_nation, evaluate_over_nation_pops)
 TRIGGER_ITERATING(x_provinces_in_variable_region, evaluate_over_state_definition_provinces)
 TRIGGER_LEAF(owner_scope_state) {
-	return continue_with<L>(node, ws, read(p, ws.container.state_ownership.nation), t, f);
+	return continue_with<L>(node.scope(), ws, read(p, ws.container.state_ownership.nation), t, f);
 }
 TRIGGER_LEAF(owner_scope_province) {
-	return continue_with<L>(node, ws, read(p, ws.container.province_ownership.nation), t, f);
+	return continue_with<L>(node.scope(), ws, read(p, ws.container.province_ownership.nation), t, f);
 }
 TRIGGER_LEAF(controller_scope) {
-	return continue_with<L>(node, ws, read(p, ws.container.province_control.nation), t, f);
+	return continue_with<L>(node.scope(), ws, read(p, ws.container.province_control.nation), t, f);
 }
 TRIGGER_LEAF(location_scope) {
-	return continue_with<L>(node, ws, read(p, ws.container.pop_location.province), t, f);
+	return continue_with<L>(node.scope(), ws, read(p, ws.container.pop_location.province), t, f);
 }
 TRIGGER_LEAF(country_scope_state) {
-	return continue_with<L>(node, ws, read(p, ws.container.state_ownership.nation), t, f);
+	return continue_with<L>(node.scope(), ws, read(p, ws.container.state_ownership.nation), t, f);
 }
 TRIGGER_LEAF(country_scope_pop) {
-	return continue_with<L>(node, ws, owner_of_pop(ws, p), t, f);
+	return continue_with<L>(node.scope(), ws, owner_of_pop(ws, p), t, f);
 }
 TRIGGER_LEAF(capital_scope) {
-	return continue_with<L>(node, ws, read(p, ws.container.nation.capital), t, f);
+	return continue_with<L>(node.scope(), ws, read(p, ws.container.nation.capital), t, f);
 }
 #define TRIGGER_THIS_SCOPE(code)                                                                                        \
 	TRIGGER_LEAF(code) {                                                                                                \
-		return continue_with<L>(node, ws, t, t, f);                                                                     \
+		return continue_with<L>(node.scope(), ws, t, t, f);                                                             \
 	}
 #define TRIGGER_FROM_SCOPE(code)                                                                                        \
 	TRIGGER_LEAF(code) {                                                                                                \
-		return continue_with<L>(node, ws, f, t, f);                                                                     \
+		return continue_with<L>(node.scope(), ws, f, t, f);                                                             \
 	}
 TRIGGER_THIS_SCOPE(this_scope_pop)
 TRIGGER_THIS_SCOPE(this_scope_nation)
@@ -101,61 +101,60 @@ TRIGGER_FROM_SCOPE(from_scope_state)
 TRIGGER_FROM_SCOPE(from_scope_province)
 TRIGGER_LEAF(sea_zone_scope) {
 	auto const sea = apply<dcon::province_id>(p, [&](dcon::province_id x) { return first_adjacent_sea_zone(ws, x); });
-	return continue_with<L>(node, ws, sea, t, f);
+	return continue_with<L>(node.scope(), ws, sea, t, f);
 }
 TRIGGER_LEAF(cultural_union_scope) {
-	return continue_with<L>(node, ws, union_holder_of_culture(ws, read(p, ws.container.nation.primary_culture)), t, f);
+	return continue_with<L>(node.scope(), ws, union_holder_of_culture(ws, read(p, ws.container.nation.primary_culture)), t, f);
 }
 TRIGGER_LEAF(overlord_scope) {
 	// Nations beyond the nation count have no overlord (their rows are not read).
 	auto const ruler = apply<dcon::nation_id>(p, [&](dcon::nation_id n) {
 		return n.value > ws.container.nation_size() ? dcon::nation_id{} : ws.container.overlord.ruler[n];
 	});
-	return continue_with<L>(node, ws, ruler, t, f);
+	return continue_with<L>(node.scope(), ws, ruler, t, f);
 }
 TRIGGER_LEAF(sphere_owner_scope) {
-	return continue_with<L>(node, ws, read(p, ws.container.nation.in_sphere_of), t, f);
+	return continue_with<L>(node.scope(), ws, read(p, ws.container.nation.in_sphere_of), t, f);
 }
 TRIGGER_LEAF(independence_scope) {
 	auto const target = read(f, ws.container.rebel_faction.defection_target);
-	return continue_with<L>(node, ws, read(target, ws.container.identity_holder.nation), t, f);
+	return continue_with<L>(node.scope(), ws, read(target, ws.container.identity_holder.nation), t, f);
 }
 TRIGGER_LEAF(flashpoint_tag_scope) {
 	auto const tag = read(p, ws.container.state_instance.flashpoint_tag);
-	return continue_with<L>(node, ws, read(tag, ws.container.identity_holder.nation), t, f);
+	return continue_with<L>(node.scope(), ws, read(tag, ws.container.identity_holder.nation), t, f);
 }
 TRIGGER_LEAF(crisis_state_scope) {
-	return continue_with<L>(node, ws, lane_value(ws.crisis_state.state), t, f);
+	return continue_with<L>(node.scope(), ws, lane_value(ws.crisis_state.state), t, f);
 }
 TRIGGER_LEAF(state_scope_pop) {
 	auto const location = read(p, ws.container.pop_location.province);
-	return continue_with<L>(node, ws, read(location, ws.container.province.state_membership), t, f);
+	return continue_with<L>(node.scope(), ws, read(location, ws.container.province.state_membership), t, f);
 }
 TRIGGER_LEAF(state_scope_province) {
-	return continue_with<L>(node, ws, read(p, ws.container.province.state_membership), t, f);
+	return continue_with<L>(node.scope(), ws, read(p, ws.container.province.state_membership), t, f);
 }
 TRIGGER_LEAF(tag_scope) {
-	return continue_with<L>(node, ws, lane_value(ws.container.identity_holder.nation[dcon::national_identity_id(node[2])]),
-		t, f);
+	return continue_with<L>(node.scope(), ws, lane_value(ws.container.identity_holder.nation[node.parameter()]), t, f);
 }
 TRIGGER_LEAF(integer_scope) {
-	return continue_with<L>(node, ws, payload_slot(node[2]), t, f);
+	return continue_with<L>(node.scope(), ws, lane_value(node.parameter()), t, f);
 }
 TRIGGER_LEAF(country_scope_nation) {
-	return combine_members<L>(node, ws, p, t, f);
+	return combine_members<L>(node.scope(), ws, p, t, f);
 }
 TRIGGER_LEAF(country_scope_province) {
-	return continue_with<L>(node, ws, read(p, ws.container.province_ownership.nation), t, f);
+	return continue_with<L>(node.scope(), ws, read(p, ws.container.province_ownership.nation), t, f);
 }
 TRIGGER_LEAF(cultural_union_scope_pop) {
-	return continue_with<L>(node, ws, union_holder_of_culture(ws, read(p, ws.container.pop.culture)), t, f);
+	return continue_with<L>(node.scope(), ws, union_holder_of_culture(ws, read(p, ws.container.pop.culture)), t, f);
 }
 TRIGGER_LEAF(capital_scope_province) {
 	auto const owner = read(p, ws.container.province_ownership.nation);
-	return continue_with<L>(node, ws, read(owner, ws.container.nation.capital), t, f);
+	return continue_with<L>(node.scope(), ws, read(owner, ws.container.nation.capital), t, f);
 }
 TRIGGER_LEAF(capital_scope_pop) {
-	return continue_with<L>(node, ws, read(owner_of_pop(ws, p), ws.container.nation.capital), t, f);
+	return continue_with<L>(node.scope(), ws, read(owner_of_pop(ws, p), ws.container.nation.capital), t, f);
 }
 TRIGGER_ITERATING(x_country_scope, evaluate_over_all_countries)
 TRIGGER_ITERATING(x_neighbor_province_scope_state, evaluate_over_state_neighbor_provinces)

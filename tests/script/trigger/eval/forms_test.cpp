@@ -115,6 +115,7 @@ std::vector<std::vector<uint16_t>> word_values(trigger::payload_kind k) {
 	case pk::unit_name_int32_low:
 		return {split(0), split(1), split(0xFFFFFFFFu), split(1836)};
 	case pk::count:
+	case pk::signed_count:
 		return {{0}, {1}, {7}, {0xFFFF}};
 	case pk::hundredths:
 		return {{0}, {50}, {0xFF9C}};
