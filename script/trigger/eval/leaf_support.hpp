@@ -41,7 +41,6 @@ auto unemployment_of(S s, Arr const& arr) {
 	return choose(e > decltype(e)(0.0f), decltype(e)(1.0f) - w / e, decltype(e)(0.0f));
 }
 
-using sk = slot_kind;
 
 inline bool accepts(sys::state const& ws, int32_t nation, int32_t culture) {
 	return nations::nation_accepts_culture(ws, dcon::nation_id::from_index(nation), dcon::culture_id::from_index(culture));
@@ -86,17 +85,18 @@ inline bool province_has_core_of(sys::state const& ws, int32_t province, int32_t
 	return false;
 }
 
-template<sk k, typename L, typename P, typename T>
-auto culture_group_vs_nation(sys::state const& ws, P p, T t) {
-	return same(group_of(ws, primary_culture(ws, nation_of<k>(ws, t))), group_of(ws, primary_culture(ws, p)));
+// The group of the primary culture of nation p, of pop p's culture, pop p's religion, against nation n's.
+template<typename P, typename N>
+auto culture_group_vs_nation(sys::state const& ws, P p, N n) {
+	return same(group_of(ws, primary_culture(ws, n)), group_of(ws, primary_culture(ws, p)));
 }
-template<sk k, typename P, typename T>
-auto pop_group_vs_nation(sys::state const& ws, P p, T t) {
-	return same(group_of(ws, read(p, ws.container.pop.culture)), group_of(ws, primary_culture(ws, nation_of<k>(ws, t))));
+template<typename P, typename N>
+auto pop_group_vs_nation(sys::state const& ws, P p, N n) {
+	return same(group_of(ws, read(p, ws.container.pop.culture)), group_of(ws, primary_culture(ws, n)));
 }
-template<sk k, typename P, typename T>
-auto pop_religion_vs_nation(sys::state const& ws, P p, T t) {
-	return same(read(nation_of<k>(ws, t), ws.container.nation.religion), read(p, ws.container.pop.religion));
+template<typename P, typename N>
+auto pop_religion_vs_nation(sys::state const& ws, P p, N n) {
+	return same(read(n, ws.container.nation.religion), read(p, ws.container.pop.religion));
 }
 template<typename P, typename I>
 auto core_of_identity_lanes(sys::state const& ws, P p, I i) {
@@ -108,7 +108,6 @@ auto cities_against(sys::state const& ws, uint16_t w, P p, O other) {
 		read(other, ws.container.nation.owned_province_count));
 }
 
-using sk = slot_kind;
 
 // Pair lookups named by role, so that the two nations cannot change places unnoticed.
 inline dcon::unilateral_relationship_id unilateral_from_to(sys::state const& ws, dcon::nation_id source, dcon::nation_id target) {
@@ -160,7 +159,6 @@ constexpr int32_t railroad = 0;
 constexpr int32_t fort = 1;
 constexpr int32_t naval_base = 2;
 
-using sk = slot_kind;
 
 // The population-weighted average of a demographic key, 0 without population.
 template<typename S, typename Arr>
@@ -187,9 +185,9 @@ auto truce_lanes(sys::state const& ws, A a, B b) {
 		return has_truce_with(ws, dcon::nation_id::from_index(x), dcon::nation_id::from_index(y));
 	});
 }
-template<sk k, typename P, typename T>
-auto primary_culture_vs_nation(sys::state const& ws, P culture, T t) {
-	return same(primary_culture(ws, nation_of<k>(ws, t)), culture);
+template<typename P, typename N>
+auto primary_culture_vs_nation(sys::state const& ws, P culture, N n) {
+	return same(primary_culture(ws, n), culture);
 }
 
 using dcon::nation_id;
@@ -368,9 +366,9 @@ auto share_of(S s, Arr const& arr, dcon::demographic_key_key k) {
 }
 
 // Whether the nation a slot stands for holds the option of the issue or reform.
-template<slot_kind k, typename S, typename Arr, typename Key, typename O>
-auto has_option(sys::state const& ws, S s, Arr const& arr, Key group, O option) {
-	return same(read(nation_of<k>(ws, s), arr, group), option);
+template<typename N, typename Arr, typename Key, typename O>
+auto has_option(N n, Arr const& arr, Key group, O option) {
+	return same(read(n, arr, group), option);
 }
 // The option is the one after the nation's current option of its reform (ids on 16 bits).
 template<typename N>
@@ -447,15 +445,16 @@ struct strata_keys {
 		return share_of_total(read_keyed(s, arr, demographics::key(value)), read_keyed(s, arr, demographics::key(total)));
 	}
 };
-template<strata_measure m, int32_t strata, slot_kind k, typename S>
+template<strata_measure m, int32_t strata, typename S>
 auto strata_value(sys::state const& ws, S p) {
 	using keys = strata_keys<m, strata>;
 	[[maybe_unused]] auto const& c = ws.container;
-	if constexpr(k == slot_kind::nation)
+	constexpr code_kind k = shape_of<S>::kind;
+	if constexpr(k == code_kind::nation)
 		return keys::share(p, c.nation.demographics);
-	else if constexpr(k == slot_kind::state)
+	else if constexpr(k == code_kind::state)
 		return keys::share(p, c.state_instance.demographics);
-	else if constexpr(k == slot_kind::province)
+	else if constexpr(k == code_kind::province)
 		return keys::share(p, c.province.demographics);
 	else if constexpr(m == strata_measure::militancy)
 		return pop_strata_militancy(ws, p, strata);
@@ -463,11 +462,10 @@ auto strata_value(sys::state const& ws, S p) {
 		return keys::share(pop_state(ws, p), c.state_instance.demographics);
 }
 
-#define TRIGGER_STRATA(name, measure, strata, kind)                                                                     \
+#define TRIGGER_STRATA(name, measure, strata)                                                                           \
 	TRIGGER_LEAF(name) {                                                                                                \
 		return compare_values_float(node.code(),                                                                        \
-			leaf_support::strata_value<leaf_support::strata_measure::measure, leaf_support::strata_index::strata,       \
-				slot_kind::kind>(ws, p),                                                                                \
+			leaf_support::strata_value<leaf_support::strata_measure::measure, leaf_support::strata_index::strata>(ws, p), \
 			node.get<1>());                                                                                             \
 	}
 
@@ -476,7 +474,7 @@ auto strata_value(sys::state const& ws, S p) {
 // The codes are `prefix` suffixed by that kind.
 #define TRIGGER_THIS_NATION_LEAF(prefix, kind, ...)                                                                    \
 	TRIGGER_LEAF(prefix##_##kind) {                                                                                    \
-		auto const this_nation = nation_of<slot_kind::kind>(ws, t);                                                    \
+		auto const this_nation = nation_behind(ws, t);                                                                 \
 		__VA_ARGS__                                                                                                     \
 	}
 #define TRIGGER_THIS_NATION_FAMILY(prefix, ...)                                                                        \
@@ -509,6 +507,26 @@ auto const& demographics_of(sys::state const& ws, S) {
 		__VA_ARGS__                                                                                                     \
 	}                                                                                                                   \
 	TRIGGER_LEAF(prefix##_province) {                                                                                  \
+		__VA_ARGS__                                                                                                     \
+	}
+
+// One body for the nation, state, province and pop forms of a code, with `main_nation` the nation
+// the main slot stands for.
+#define TRIGGER_MAIN_NATION_FAMILY(prefix, ...)                                                                       \
+	TRIGGER_LEAF(prefix##_nation) {                                                                                    \
+		auto const main_nation = nation_behind(ws, p);                                                                 \
+		__VA_ARGS__                                                                                                     \
+	}                                                                                                                   \
+	TRIGGER_LEAF(prefix##_state) {                                                                                     \
+		auto const main_nation = nation_behind(ws, p);                                                                 \
+		__VA_ARGS__                                                                                                     \
+	}                                                                                                                   \
+	TRIGGER_LEAF(prefix##_province) {                                                                                  \
+		auto const main_nation = nation_behind(ws, p);                                                                 \
+		__VA_ARGS__                                                                                                     \
+	}                                                                                                                   \
+	TRIGGER_LEAF(prefix##_pop) {                                                                                       \
+		auto const main_nation = nation_behind(ws, p);                                                                 \
 		__VA_ARGS__                                                                                                     \
 	}
 

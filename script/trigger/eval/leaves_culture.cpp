@@ -74,35 +74,15 @@ TRIGGER_LEAF(culture_group_pop_reb_rebel) {
 		group_of(ws, read(f, ws.container.rebel_faction.primary_culture))));
 }
 TRIGGER_LEAF(culture_group_nation_from_nation) {
-	return compare_to_true(node.code(), culture_group_vs_nation<sk::nation, L>(ws, p, f));
+	return compare_to_true(node.code(), culture_group_vs_nation(ws, p, f));
 }
 TRIGGER_LEAF(culture_group_pop_from_nation) {
-	return compare_to_true(node.code(), pop_group_vs_nation<sk::nation>(ws, p, f));
+	return compare_to_true(node.code(), pop_group_vs_nation(ws, p, f));
 }
-TRIGGER_LEAF(culture_group_nation_this_nation) {
-	return compare_to_true(node.code(), culture_group_vs_nation<sk::nation, L>(ws, p, t));
-}
-TRIGGER_LEAF(culture_group_pop_this_nation) {
-	return compare_to_true(node.code(), pop_group_vs_nation<sk::nation>(ws, p, t));
-}
-TRIGGER_LEAF(culture_group_nation_this_province) {
-	return compare_to_true(node.code(), culture_group_vs_nation<sk::province, L>(ws, p, t));
-}
-TRIGGER_LEAF(culture_group_pop_this_province) {
-	return compare_to_true(node.code(), pop_group_vs_nation<sk::province>(ws, p, t));
-}
-TRIGGER_LEAF(culture_group_nation_this_state) {
-	return compare_to_true(node.code(), culture_group_vs_nation<sk::state, L>(ws, p, t));
-}
-TRIGGER_LEAF(culture_group_pop_this_state) {
-	return compare_to_true(node.code(), pop_group_vs_nation<sk::state>(ws, p, t));
-}
-TRIGGER_LEAF(culture_group_nation_this_pop) {
-	return compare_to_true(node.code(), culture_group_vs_nation<sk::pop, L>(ws, p, t));
-}
-TRIGGER_LEAF(culture_group_pop_this_pop) {
-	return compare_to_true(node.code(), pop_group_vs_nation<sk::pop>(ws, p, t));
-}
+TRIGGER_THIS_NATION_FAMILY(culture_group_nation_this,
+	return compare_to_true(node.code(), culture_group_vs_nation(ws, p, this_nation));)
+TRIGGER_THIS_NATION_FAMILY(culture_group_pop_this,
+	return compare_to_true(node.code(), pop_group_vs_nation(ws, p, this_nation));)
 TRIGGER_LEAF(religion_pop) {
 	return compare_to_true(node.code(), same(read(p, ws.container.pop.religion), node.slot<1>()));
 }
@@ -111,20 +91,10 @@ TRIGGER_LEAF(religion_pop_reb_rebel) {
 		same(read(f, ws.container.rebel_faction.religion), read(p, ws.container.pop.religion)));
 }
 TRIGGER_LEAF(religion_pop_from_nation) {
-	return compare_to_true(node.code(), pop_religion_vs_nation<sk::nation>(ws, p, f));
+	return compare_to_true(node.code(), pop_religion_vs_nation(ws, p, f));
 }
-TRIGGER_LEAF(religion_pop_this_nation) {
-	return compare_to_true(node.code(), pop_religion_vs_nation<sk::nation>(ws, p, t));
-}
-TRIGGER_LEAF(religion_pop_this_state) {
-	return compare_to_true(node.code(), pop_religion_vs_nation<sk::state>(ws, p, t));
-}
-TRIGGER_LEAF(religion_pop_this_province) {
-	return compare_to_true(node.code(), pop_religion_vs_nation<sk::province>(ws, p, t));
-}
-TRIGGER_LEAF(religion_pop_this_pop) {
-	return compare_to_true(node.code(), pop_religion_vs_nation<sk::pop>(ws, p, t));
-}
+TRIGGER_THIS_NATION_FAMILY(religion_pop_this,
+	return compare_to_true(node.code(), pop_religion_vs_nation(ws, p, this_nation));)
 TRIGGER_LEAF(is_cultural_union_bool_nation) {
 	return compare_to_true(node.code(), lnot(is_empty(union_group(ws, identity_of(ws, p)))));
 }
@@ -137,10 +107,10 @@ TRIGGER_LEAF(is_cultural_union_nation_this_pop) {
 		same_real(union_group(ws, identity_of(ws, p)), group_of(ws, read(t, ws.container.pop.culture))));
 }
 TRIGGER_LEAF(is_cultural_union_nation_this_state) {
-	return compare_to_true(node.code(), union_between(ws, p, nation_of<sk::state>(ws, t)));
+	return compare_to_true(node.code(), union_between(ws, p, nation_behind(ws, t)));
 }
 TRIGGER_LEAF(is_cultural_union_nation_this_province) {
-	return compare_to_true(node.code(), union_between(ws, p, nation_of<sk::province>(ws, t)));
+	return compare_to_true(node.code(), union_between(ws, p, nation_behind(ws, t)));
 }
 TRIGGER_LEAF(is_cultural_union_nation_this_nation) {
 	return compare_to_true(node.code(), union_between(ws, p, t));
@@ -157,10 +127,10 @@ TRIGGER_LEAF(is_cultural_union_tag_this_pop) {
 		same_real(union_of(ws, group_of(ws, read(t, ws.container.pop.culture))), node.slot<1>()));
 }
 TRIGGER_LEAF(is_cultural_union_tag_this_state) {
-	return compare_to_true(node.code(), union_with_tag(ws, nation_of<sk::state>(ws, t), node.slot<1>()));
+	return compare_to_true(node.code(), union_with_tag(ws, nation_behind(ws, t), node.slot<1>()));
 }
 TRIGGER_LEAF(is_cultural_union_tag_this_province) {
-	return compare_to_true(node.code(), union_with_tag(ws, nation_of<sk::province>(ws, t), node.slot<1>()));
+	return compare_to_true(node.code(), union_with_tag(ws, nation_behind(ws, t), node.slot<1>()));
 }
 TRIGGER_LEAF(is_cultural_union_tag_this_nation) {
 	return compare_to_true(node.code(), union_with_tag(ws, t, node.slot<1>()));
@@ -192,59 +162,22 @@ TRIGGER_LEAF(is_primary_culture_nation_this_pop) {
 	return compare_to_true(node.code(), same(read(t, ws.container.pop.culture), primary_culture(ws, p)));
 }
 TRIGGER_LEAF(is_primary_culture_nation_this_nation) {
-	return compare_to_true(node.code(), primary_culture_vs_nation<sk::nation>(ws, primary_culture(ws, p), t));
+	return compare_to_true(node.code(), primary_culture_vs_nation(ws, primary_culture(ws, p), nation_behind(ws, t)));
 }
 TRIGGER_LEAF(is_primary_culture_nation_this_state) {
-	return compare_to_true(node.code(), primary_culture_vs_nation<sk::state>(ws, primary_culture(ws, p), t));
+	return compare_to_true(node.code(), primary_culture_vs_nation(ws, primary_culture(ws, p), nation_behind(ws, t)));
 }
 TRIGGER_LEAF(is_primary_culture_nation_this_province) {
-	return compare_to_true(node.code(), primary_culture_vs_nation<sk::province>(ws, primary_culture(ws, p), t));
+	return compare_to_true(node.code(), primary_culture_vs_nation(ws, primary_culture(ws, p), nation_behind(ws, t)));
 }
-TRIGGER_LEAF(is_primary_culture_state_this_pop) {
+TRIGGER_THIS_NATION_FAMILY(is_primary_culture_state_this,
 	return compare_to_true(node.code(),
-		primary_culture_vs_nation<sk::pop>(ws, read(p, ws.container.state_instance.dominant_culture), t));
-}
-TRIGGER_LEAF(is_primary_culture_state_this_nation) {
+		primary_culture_vs_nation(ws, read(p, ws.container.state_instance.dominant_culture), this_nation));)
+TRIGGER_THIS_NATION_FAMILY(is_primary_culture_province_this,
 	return compare_to_true(node.code(),
-		primary_culture_vs_nation<sk::nation>(ws, read(p, ws.container.state_instance.dominant_culture), t));
-}
-TRIGGER_LEAF(is_primary_culture_state_this_state) {
-	return compare_to_true(node.code(),
-		primary_culture_vs_nation<sk::state>(ws, read(p, ws.container.state_instance.dominant_culture), t));
-}
-TRIGGER_LEAF(is_primary_culture_state_this_province) {
-	return compare_to_true(node.code(),
-		primary_culture_vs_nation<sk::province>(ws, read(p, ws.container.state_instance.dominant_culture), t));
-}
-TRIGGER_LEAF(is_primary_culture_province_this_pop) {
-	return compare_to_true(node.code(),
-		primary_culture_vs_nation<sk::pop>(ws, read(p, ws.container.province.dominant_culture), t));
-}
-TRIGGER_LEAF(is_primary_culture_province_this_nation) {
-	return compare_to_true(node.code(),
-		primary_culture_vs_nation<sk::nation>(ws, read(p, ws.container.province.dominant_culture), t));
-}
-TRIGGER_LEAF(is_primary_culture_province_this_state) {
-	return compare_to_true(node.code(),
-		primary_culture_vs_nation<sk::state>(ws, read(p, ws.container.province.dominant_culture), t));
-}
-TRIGGER_LEAF(is_primary_culture_province_this_province) {
-	return compare_to_true(node.code(),
-		primary_culture_vs_nation<sk::province>(ws, read(p, ws.container.province.dominant_culture), t));
-}
-TRIGGER_LEAF(is_primary_culture_pop_this_pop) {
-	return compare_to_true(node.code(), primary_culture_vs_nation<sk::pop>(ws, read(p, ws.container.pop.culture), t));
-}
-TRIGGER_LEAF(is_primary_culture_pop_this_nation) {
-	return compare_to_true(node.code(), primary_culture_vs_nation<sk::nation>(ws, read(p, ws.container.pop.culture), t));
-}
-TRIGGER_LEAF(is_primary_culture_pop_this_state) {
-	return compare_to_true(node.code(), primary_culture_vs_nation<sk::state>(ws, read(p, ws.container.pop.culture), t));
-}
-TRIGGER_LEAF(is_primary_culture_pop_this_province) {
-	return compare_to_true(node.code(),
-		primary_culture_vs_nation<sk::province>(ws, read(p, ws.container.pop.culture), t));
-}
+		primary_culture_vs_nation(ws, read(p, ws.container.province.dominant_culture), this_nation));)
+TRIGGER_THIS_NATION_FAMILY(is_primary_culture_pop_this,
+	return compare_to_true(node.code(), primary_culture_vs_nation(ws, read(p, ws.container.pop.culture), this_nation));)
 TRIGGER_LEAF(is_accepted_culture_bool_pop) {
 	return compare_to_true(node.code(), accepted_culture_bit(ws, pop_owner(ws, p), read(p, ws.container.pop.culture)));
 }

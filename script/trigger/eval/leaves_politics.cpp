@@ -195,22 +195,8 @@ TRIGGER_LEAF(variable_issue_name_pop) {
 	auto const k = demographics::pop_key(ws, node.get<1>());
 	return compare_values_float(node.code(), read(p, ws.container.pop.demographics, k), node.get<2>());
 }
-TRIGGER_LEAF(variable_issue_group_name_nation) {
-	return compare_to_true(node.code(),
-		has_option<slot_kind::nation>(ws, p, ws.container.nation.issues, node.get<1>(), node.slot<2>()));
-}
-TRIGGER_LEAF(variable_issue_group_name_state) {
-	return compare_to_true(node.code(),
-		has_option<slot_kind::state>(ws, p, ws.container.nation.issues, node.get<1>(), node.slot<2>()));
-}
-TRIGGER_LEAF(variable_issue_group_name_province) {
-	return compare_to_true(node.code(),
-		has_option<slot_kind::province>(ws, p, ws.container.nation.issues, node.get<1>(), node.slot<2>()));
-}
-TRIGGER_LEAF(variable_issue_group_name_pop) {
-	return compare_to_true(node.code(),
-		has_option<slot_kind::pop>(ws, p, ws.container.nation.issues, node.get<1>(), node.slot<2>()));
-}
+TRIGGER_MAIN_NATION_FAMILY(variable_issue_group_name,
+	return compare_to_true(node.code(), has_option(main_nation, ws.container.nation.issues, node.get<1>(), node.slot<2>()));)
 TRIGGER_LEAF(party_loyalty_province_from_province) {
 	return compare_values_float_short(node.code(), province_loyalty(ws, p, node.get<2>()), node.get<1>());
 }
@@ -230,22 +216,8 @@ TRIGGER_LEAF(is_next_reform_reform_option_nation) {
 TRIGGER_LEAF(is_next_reform_reform_option_pop) {
 	return compare_to_true(node.code(), is_next_reform_option(ws, pop_owner(ws, p), node.get<1>()));
 }
-TRIGGER_LEAF(variable_reform_group_name_nation) {
-	return compare_to_true(node.code(),
-		has_option<slot_kind::nation>(ws, p, ws.container.nation.reforms, node.get<1>(), node.slot<2>()));
-}
-TRIGGER_LEAF(variable_reform_group_name_state) {
-	return compare_to_true(node.code(),
-		has_option<slot_kind::state>(ws, p, ws.container.nation.reforms, node.get<1>(), node.slot<2>()));
-}
-TRIGGER_LEAF(variable_reform_group_name_province) {
-	return compare_to_true(node.code(),
-		has_option<slot_kind::province>(ws, p, ws.container.nation.reforms, node.get<1>(), node.slot<2>()));
-}
-TRIGGER_LEAF(variable_reform_group_name_pop) {
-	return compare_to_true(node.code(),
-		has_option<slot_kind::pop>(ws, p, ws.container.nation.reforms, node.get<1>(), node.slot<2>()));
-}
+TRIGGER_MAIN_NATION_FAMILY(variable_reform_group_name,
+	return compare_to_true(node.code(), has_option(main_nation, ws.container.nation.reforms, node.get<1>(), node.slot<2>()));)
 TRIGGER_LEAF(plurality_pop) {
 	return compare_values_float(node.code(), read(pop_owner(ws, p), ws.container.nation.plurality),
 		node.get<1>() / 100.0f);

@@ -119,18 +119,8 @@ TRIGGER_LEAF(num_of_cities_nation) {
 TRIGGER_LEAF(num_of_cities_from_nation) {
 	return cities_against(ws, node.code(), p, f);
 }
-TRIGGER_LEAF(num_of_cities_this_nation) {
-	return cities_against(ws, node.code(), p, nation_of<sk::nation>(ws, t));
-}
-TRIGGER_LEAF(num_of_cities_this_province) {
-	return cities_against(ws, node.code(), p, nation_of<sk::province>(ws, t));
-}
-TRIGGER_LEAF(num_of_cities_this_state) {
-	return cities_against(ws, node.code(), p, nation_of<sk::state>(ws, t));
-}
-TRIGGER_LEAF(num_of_cities_this_pop) {
-	return cities_against(ws, node.code(), p, nation_of<sk::pop>(ws, t));
-}
+TRIGGER_THIS_NATION_FAMILY(num_of_cities_this,
+	return cities_against(ws, node.code(), p, this_nation);)
 TRIGGER_LEAF(num_of_ports_nation) {
 	return compare_values_ushort(node.code(), read(p, ws.container.nation.central_ports), node.get<1>());
 }

@@ -20,9 +20,6 @@ inline auto pairwise(A a, B b, F&& f) {
 
 // ---- the nation a slot stands for ----
 
-// What a slot holds, for the codes whose `this` or `from` may be of several kinds.
-enum class slot_kind { nation, state, province, pop };
-
 template<typename S>
 inline auto province_owner(sys::state const& ws, S s) {
 	return read(s, ws.container.province_ownership.nation);
@@ -40,15 +37,18 @@ template<typename S>
 inline auto pop_owner(sys::state const& ws, S s) {
 	return province_owner(ws, pop_location(ws, s));
 }
-// The nation a slot stands for: itself, the owner of a state or province, the owner of a pop's
-// province.
-template<slot_kind k, typename S>
-inline auto nation_of(sys::state const& ws, S s) {
-	if constexpr(k == slot_kind::nation)
+// The nation a slot of a fixed kind stands for, by the kind its type carries: itself, the owner of a
+// state or province, the owner of a pop's province.
+template<typename S>
+inline auto nation_behind(sys::state const& ws, S s) {
+	constexpr code_kind k = shape_of<S>::kind;
+	static_assert(k == code_kind::nation || k == code_kind::state || k == code_kind::province || k == code_kind::pop,
+		"the nation behind a slot needs the slot's kind");
+	if constexpr(k == code_kind::nation)
 		return s;
-	else if constexpr(k == slot_kind::state)
+	else if constexpr(k == code_kind::state)
 		return state_owner(ws, s);
-	else if constexpr(k == slot_kind::province)
+	else if constexpr(k == code_kind::province)
 		return province_owner(ws, s);
 	else
 		return pop_owner(ws, s);
