@@ -136,7 +136,9 @@ EFFECT_RUN(naval_base_state) {
 	if(!s)
 		return 0;
 	bool any = false;
-	state_provinces(ws, s, [&](dcon::province_id q) { any = change_level(ws, q, building::naval_base, int16_t(node[1])) || any; });
+	state_provinces(ws, s, [&](dcon::province_id q) {
+		any = change_level(ws, q, building::naval_base, int16_t(node[1])) || any;
+	});
 	if(any)
 		ws.container.state_instance.naval_base_is_taken.set(s, true);
 	return 0;

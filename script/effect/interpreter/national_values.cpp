@@ -45,8 +45,8 @@ float national_modifier(sys::state const& ws, dcon::nation_id n, sys::national_m
 }
 // The prestige that a prestige factor scales: prestige with the permanent prestige, at least 0.
 float prestige_base(sys::state const& ws, dcon::nation_id n) noexcept {
-	float const base = ws.container.nation.prestige[n] + national_modifier(ws, n, sys::national_mod_offsets::permanent_prestige);
-	return std::clamp(base, 0.0f, 2147483648.0f);
+	float const permanent = national_modifier(ws, n, sys::national_mod_offsets::permanent_prestige);
+	return std::clamp(ws.container.nation.prestige[n] + permanent, 0.0f, 2147483648.0f);
 }
 
 void add_tension(sys::state& ws, dcon::state_instance_id s, float amount) {

@@ -3,6 +3,7 @@
 // resource size and every state's naval base mark must keep its value.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -30,7 +31,8 @@ uint8_t& level(sys::state& ws, int32_t province, building b) {
 	return ws.container.province.building_level.get(nth<dcon::province_id>(province), key_of(b));
 }
 void set_modifier(sys::state& ws, int32_t province, sys::provincial_mod_offsets m, float v) {
-	ws.container.province.modifier_values.get(nth<dcon::province_id>(province), dcon::provincial_modifier_value_key(uint8_t(m))) = v;
+	auto const key = dcon::provincial_modifier_value_key(uint8_t(m));
+	ws.container.province.modifier_values.get(nth<dcon::province_id>(province), key) = v;
 }
 uint16_t amount(int16_t v) {
 	return uint16_t(v);
@@ -67,6 +69,39 @@ std::unique_ptr<sys::state> make_world() {
 	return ws;
 }
 
+// What these effects and the cases' setups write: every building level, resource size, state's naval
+// base mark and provincial modifier value, by raw id (0 is the null row).
+struct written {
+	std::vector<std::vector<uint8_t>> levels; // by building
+	std::vector<float> sizes;
+	std::vector<bool> marks; // by state index
+	std::vector<std::vector<float>> gates; // by modifier value
+};
+written read(sys::state const& ws) {
+	auto const& c = ws.container;
+	uint32_t const rows = c.province_size() + 1;
+	written w;
+	for(uint32_t k = 1; k <= c.province.building_level.key_count(); ++k)
+		w.levels.emplace_back(c.province.building_level.values(k), c.province.building_level.values(k) + rows);
+	w.sizes.assign(c.province.rgo_size.values(), c.province.rgo_size.values() + rows);
+	for(int32_t s = 0; s < int32_t(c.state_instance_size()); ++s)
+		w.marks.push_back(c.state_instance.naval_base_is_taken.get(nth<dcon::state_instance_id>(s)));
+	for(uint32_t k = 1; k <= c.province.modifier_values.key_count(); ++k)
+		w.gates.emplace_back(c.province.modifier_values.values(k), c.province.modifier_values.values(k) + rows);
+	return w;
+}
+void put(sys::state& ws, written const& w) {
+	auto& c = ws.container;
+	for(uint32_t k = 1; k <= c.province.building_level.key_count(); ++k)
+		std::copy(w.levels[k - 1].begin(), w.levels[k - 1].end(), c.province.building_level.values(k));
+	std::copy(w.sizes.begin(), w.sizes.end(), c.province.rgo_size.values());
+	for(int32_t s = 0; s < int32_t(c.state_instance_size()); ++s)
+		c.state_instance.naval_base_is_taken.set(nth<dcon::state_instance_id>(s), w.marks[size_t(s)]);
+	for(uint32_t k = 1; k <= c.province.modifier_values.key_count(); ++k)
+		std::copy(w.gates[k - 1].begin(), w.gates[k - 1].end(), c.province.modifier_values.values(k));
+	ws.railroads_changed = 0;
+}
+
 struct level_change {
 	int32_t province;
 	building b;
@@ -95,7 +130,8 @@ TEST(building_effects, each_code_changes_exactly_its_cells) {
 	};
 	std::vector<building_case> const cases = {
 		{"rgo_size: added", {ec::rgo_size, 3}, 0, {}, {{0, 8.0f}}},
-		{"rgo_size: lowered below 0 stops at 0, in a province without owner too", {ec::rgo_size, amount(-7)}, 9, {}, {{9, 0.0f}}},
+		{"rgo_size: lowered below 0 stops at 0, in a province without owner too", {ec::rgo_size, amount(-7)}, 9, {},
+			{{9, 0.0f}}},
 		{"rgo_size: no province in the slot", {ec::rgo_size, 3}, -1, {}},
 		{"fort: 2 raised by 5 stops at the owner's 3", {ec::fort_province, 5}, 0, {{0, fort, 3}}},
 		{"fort: 2 lowered by 5 stops at 0", {ec::fort_province, amount(-5)}, 0, {{0, fort, 0}}},
@@ -115,7 +151,8 @@ TEST(building_effects, each_code_changes_exactly_its_cells) {
 		{"naval_base (state): lowering every base keeps the mark", {ec::naval_base_state, amount(-5)}, 0,
 			{{0, naval_base, 0}, {1, naval_base, 0}, {7, naval_base, 0}}, {}, {0}, false, naval_bases_in_state_0},
 		{"naval_base (state): an owner that allows none", {ec::naval_base_state, 1}, 1, {}},
-		{"railroad in the capital state, where the gate allows", {without_payload(ec::build_railway_in_capital_yes_whole_state_yes_limit)},
+		{"railroad in the capital state, where the gate allows",
+			{without_payload(ec::build_railway_in_capital_yes_whole_state_yes_limit)},
 			0, {{0, railroad, 2}, {7, railroad, 2}}, {}, {}, true},
 		{"railroad in the capital state marks the map even when every gate forbids",
 			{without_payload(ec::build_railway_in_capital_yes_whole_state_no_limit)}, 0, {}, {}, {}, true,
@@ -123,15 +160,16 @@ TEST(building_effects, each_code_changes_exactly_its_cells) {
 				for(int32_t p : {0, 7})
 					set_modifier(ws, p, sys::provincial_mod_offsets::min_build_railroad, 3.0f);
 			}},
-		{"railroad in the capital state: no capital", {without_payload(ec::build_railway_in_capital_yes_whole_state_no_limit)}, 5,
-			{}},
+		{"railroad in the capital state: no capital",
+			{without_payload(ec::build_railway_in_capital_yes_whole_state_no_limit)}, 5, {}},
 		{"railroad in the capital", {without_payload(ec::build_railway_in_capital_no_whole_state_yes_limit)}, 0,
 			{{0, railroad, 2}}, {}, {}, true},
-		{"railroad in a capital whose gate forbids", {without_payload(ec::build_railway_in_capital_no_whole_state_no_limit)}, 0,
+		{"railroad in a capital whose gate forbids",
+			{without_payload(ec::build_railway_in_capital_no_whole_state_no_limit)}, 0,
 			{}, {}, {}, false,
 			[](sys::state& ws) { set_modifier(ws, 0, sys::provincial_mod_offsets::min_build_railroad, 2.0f); }},
-		{"railroad in the capital: no nation in the slot", {without_payload(ec::build_railway_in_capital_no_whole_state_yes_limit)},
-			-1, {}},
+		{"railroad in the capital: no nation in the slot",
+			{without_payload(ec::build_railway_in_capital_no_whole_state_yes_limit)}, -1, {}},
 		{"fort in the capital state, past the owner's highest level",
 			{without_payload(ec::build_fort_in_capital_yes_whole_state_yes_limit)}, 0,
 			{{0, fort, 4}, {1, fort, 3}, {7, fort, 3}}, {}, {}, false, at_max(0, fort, 3)},
@@ -151,49 +189,44 @@ TEST(building_effects, each_code_changes_exactly_its_cells) {
 			{without_payload(ec::build_university_in_capital_yes_whole_state_yes_limit)}, 0,
 			{{0, university, 2}, {1, university, 1}, {7, university, 1}}, {}, {}, false, at_max(0, university, 1)},
 		{"university in the capital state: the gate",
-			{without_payload(ec::build_university_in_capital_yes_whole_state_no_limit)}, 2, {{5, university, 1}}, {}, {}, false,
+			{without_payload(ec::build_university_in_capital_yes_whole_state_no_limit)}, 2, {{5, university, 1}}, {}, {},
+			false,
 			[](sys::state& ws) { set_modifier(ws, 4, sys::provincial_mod_offsets::min_build_university, 1.25f); }},
 		{"university in the capital", {without_payload(ec::build_university_in_capital_no_whole_state_yes_limit)}, 0,
 			{{0, university, 1}}},
-		{"university in a capital whose gate forbids", {without_payload(ec::build_university_in_capital_no_whole_state_no_limit)},
-			0, {}, {}, {}, false,
+		{"university in a capital whose gate forbids",
+			{without_payload(ec::build_university_in_capital_no_whole_state_no_limit)}, 0, {}, {}, {}, false,
 			[](sys::state& ws) { set_modifier(ws, 0, sys::provincial_mod_offsets::min_build_university, 1.25f); }},
 	};
+	// One world for every case: each case starts from the values the world was made with.
+	auto ws = make_world();
+	auto const made = read(*ws);
+	ASSERT_EQ(made.levels.size(), size_t(building_count));
 	for(auto const& c : cases) {
 		SCOPED_TRACE(c.what);
-		auto ws = make_world();
-		auto& con = ws->container;
+		put(*ws, made);
 		if(c.setup)
 			c.setup(*ws);
-		// What every cell must hold afterwards: what it holds now, but for the expected changes.
-		auto& levels = con.province.building_level;
-		ASSERT_EQ(levels.key_count(), uint32_t(building_count));
-		std::vector<std::vector<uint8_t>> expected_levels;
-		for(uint32_t k = 1; k <= levels.key_count(); ++k)
-			expected_levels.emplace_back(levels.values(k), levels.values(k) + con.province_size() + 1);
-		std::vector<float> expected_sizes;
-		for(uint32_t p = 0; p <= con.province_size(); ++p)
-			expected_sizes.push_back(con.province.rgo_size.values()[p]);
-		std::vector<bool> expected_marks;
-		for(int32_t s = 0; s < eval_test::state_count; ++s)
-			expected_marks.push_back(con.state_instance.naval_base_is_taken.get(nth<dcon::state_instance_id>(s)));
+		// What every value must hold afterwards: what it holds now, but for the expected changes.
+		auto expected = read(*ws);
 		for(auto const& e : c.levels)
-			expected_levels[size_t(e.b)][size_t(e.province) + 1] = e.value;
+			expected.levels[size_t(e.b)][size_t(e.province) + 1] = e.value;
 		for(auto [p, v] : c.sizes)
-			expected_sizes[size_t(p) + 1] = v;
+			expected.sizes[size_t(p) + 1] = v;
 		for(int32_t s : c.naval_marks)
-			expected_marks[size_t(s)] = true;
+			expected.marks[size_t(s)] = true;
 
 		EXPECT_EQ(ec::execute(*ws, sys::commit_effect_data(*ws, c.effect), c.primary, 2, 0, 7, 11), 0u);
-		for(uint32_t k = 1; k <= levels.key_count(); ++k)
-			for(uint32_t id = 0; id <= con.province_size(); ++id)
-				EXPECT_EQ(int32_t(levels.values(k)[id]), int32_t(expected_levels[k - 1][id]))
-					<< "building " << k - 1 << ", province " << int32_t(id) - 1;
-		for(uint32_t id = 0; id <= con.province_size(); ++id)
-			EXPECT_EQ(con.province.rgo_size.values()[id], expected_sizes[id]) << "province " << int32_t(id) - 1;
-		for(int32_t s = 0; s < eval_test::state_count; ++s)
-			EXPECT_EQ(con.state_instance.naval_base_is_taken.get(nth<dcon::state_instance_id>(s)), expected_marks[size_t(s)])
-				<< "state " << s;
+		auto const after = read(*ws);
+		for(size_t k = 0; k < after.levels.size(); ++k)
+			for(size_t id = 0; id < after.levels[k].size(); ++id)
+				EXPECT_EQ(int32_t(after.levels[k][id]), int32_t(expected.levels[k][id]))
+					<< "building " << k << ", province " << int32_t(id) - 1;
+		for(size_t id = 0; id < after.sizes.size(); ++id)
+			EXPECT_EQ(after.sizes[id], expected.sizes[id]) << "province " << int32_t(id) - 1;
+		for(size_t s = 0; s < after.marks.size(); ++s)
+			EXPECT_EQ(after.marks[s], expected.marks[s]) << "state " << s;
+		EXPECT_EQ(after.gates, expected.gates);
 		EXPECT_EQ(ws->railroads_changed.load(), c.railroads ? 1 : 0);
 	}
 }

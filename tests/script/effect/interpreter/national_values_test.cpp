@@ -3,6 +3,7 @@
 // included) must keep its value.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <functional>
 #include <string>
@@ -29,6 +30,9 @@ uint16_t signed_word(int16_t v) {
 }
 dcon::nation_id nation(int32_t i) {
 	return nth<dcon::nation_id>(i);
+}
+dcon::national_modifier_value_key national_key(sys::national_mod_offsets m) {
+	return dcon::national_modifier_value_key(uint8_t(m));
 }
 
 // Every value these effects write, by raw id value (index 0 is the null row).
@@ -74,6 +78,38 @@ values read(sys::state const& ws) {
 	v.temperature = ws.crisis_state.temperature;
 	return v;
 }
+template<typename Column, typename T>
+void put_column(Column& column, std::vector<T> const& v) {
+	std::copy(v.begin(), v.end(), column.values());
+}
+void put(sys::state& ws, values const& v) {
+	auto& c = ws.container;
+	put_column(c.nation.research_points, v.research);
+	put_column(c.nation.leadership_points, v.leadership);
+	put_column(c.nation.war_exhaustion, v.war_exhaustion);
+	put_column(c.nation.plurality, v.plurality);
+	put_column(c.nation.infamy, v.infamy);
+	put_column(c.nation.prestige, v.prestige);
+	put_column(c.state_instance.flashpoint_tension, v.tension);
+	for(uint32_t k = 1; k <= c.nation.stockpiles.key_count(); ++k)
+		std::copy(v.stockpiles[k - 1].begin(), v.stockpiles[k - 1].end(), c.nation.stockpiles.values(k));
+	for(uint32_t id = 0; id < v.tech_school.size(); ++id) {
+		c.nation.tech_school.values()[id] = dcon::modifier_id(v.tech_school[id]);
+		c.nation.national_value.values()[id] = dcon::modifier_id(v.national_value[id]);
+	}
+	for(uint32_t id = 1; id < v.modifiers.size(); ++id) {
+		std::vector<sys::dated_modifier> list;
+		for(uint32_t m : v.modifiers[id])
+			list.push_back(sys::dated_modifier{sys::date(m >> 16), uint16_t(m & 0xFFFF), 0});
+		c.nation.current_modifiers.assign(dcon::nation_id(uint16_t(id)), list);
+	}
+	for(uint32_t id = 1; id < v.ideology_enabled.size(); ++id)
+		c.ideology.enabled.set(dcon::ideology_id(uint8_t(id)), v.ideology_enabled[id]);
+	put_column(c.province_adjacency.type, v.adjacency_type);
+	for(uint32_t id = 0; id < v.crime.size(); ++id)
+		c.province.crime.values()[id] = dcon::crime_id(v.crime[id]);
+	ws.crisis_state.temperature = v.temperature;
+}
 void expect_floats(std::vector<float> const& actual, std::vector<float> const& expected, char const* what) {
 	ASSERT_EQ(actual.size(), expected.size()) << what;
 	for(size_t i = 0; i < actual.size(); ++i)
@@ -118,9 +154,8 @@ std::unique_ptr<sys::state> make_world() {
 		c.nation.plurality[id] = 10.0f;
 		c.nation.infamy[id] = 3.0f;
 		c.nation.prestige[id] = 40.0f;
-		c.nation.modifier_values.get(id, dcon::national_modifier_value_key(uint8_t(sys::national_mod_offsets::permanent_prestige))) =
-			10.0f;
-		c.nation.modifier_values.get(id, dcon::national_modifier_value_key(uint8_t(sys::national_mod_offsets::prestige))) = 0.1f;
+		c.nation.modifier_values.get(id, national_key(sys::national_mod_offsets::permanent_prestige)) = 10.0f;
+		c.nation.modifier_values.get(id, national_key(sys::national_mod_offsets::prestige)) = 0.1f;
 		for(int32_t g = 0; g < eval_test::commodity_count; ++g)
 			c.nation.stockpiles.get(id, nth<dcon::commodity_id>(g)) = g == 0 ? 200.0f : 7.0f;
 		c.nation.total_rich_income[id] = 10.0f;
@@ -156,7 +191,8 @@ TEST(national_value_effects, each_code_changes_exactly_its_values) {
 		{"leadership", {ec::leadership, 4}, 0, [](values& v) { v.leadership[1] = 9.0f; }},
 		{"tech_school", {ec::tech_school, 2}, 4, [](values& v) { v.tech_school[5] = 2; }},
 		{"nationalvalue (nation)", {ec::nationalvalue_nation, 3}, 5, [](values& v) { v.national_value[6] = 3; }},
-		{"nationalvalue (province): the owner's", {ec::nationalvalue_province, 3}, 4, [](values& v) { v.national_value[3] = 3; }},
+		{"nationalvalue (province): the owner's", {ec::nationalvalue_province, 3}, 4,
+			[](values& v) { v.national_value[3] = 3; }},
 		{"nationalvalue (province): a province without owner", {ec::nationalvalue_province, 3}, 9, none},
 		{"treasury: a nation no player controls keeps at least 0", with_float(ec::treasury_nation, -500.0f), 0,
 			[](values& v) { v.stockpiles[0][1] = 0.0f; }},
@@ -171,8 +207,10 @@ TEST(national_value_effects, each_code_changes_exactly_its_values) {
 			[](values& v) { v.war_exhaustion[4] = 100.0f; }},
 		{"war_exhaustion: lowered below 0 stops at 0", with_float(ec::war_exhaustion, -95.0f), 3,
 			[](values& v) { v.war_exhaustion[4] = 0.0f; }},
-		{"plurality: 10 lowered by 20 stops at 0", with_float(ec::plurality, -20.0f), 2, [](values& v) { v.plurality[3] = 0.0f; }},
-		{"plurality: 10 raised by 95 stops at 100", with_float(ec::plurality, 95.0f), 2, [](values& v) { v.plurality[3] = 100.0f; }},
+		{"plurality: 10 lowered by 20 stops at 0", with_float(ec::plurality, -20.0f), 2,
+			[](values& v) { v.plurality[3] = 0.0f; }},
+		{"plurality: 10 raised by 95 stops at 100", with_float(ec::plurality, 95.0f), 2,
+			[](values& v) { v.plurality[3] = 100.0f; }},
 		{"badboy: 3 lowered by 5 stops at 0", with_float(ec::badboy, -5.0f), 1, [](values& v) { v.infamy[2] = 0.0f; }},
 		{"badboy: no upper limit", with_float(ec::badboy, 250.0f), 1, [](values& v) { v.infamy[2] = 253.0f; }},
 		{"prestige_factor 0.5: 1.1 x (40 + 10) x 0.5 added", with_float(ec::prestige_factor_positive, 0.5f), 0,
@@ -181,7 +219,8 @@ TEST(national_value_effects, each_code_changes_exactly_its_values) {
 			[](sys::state& ws) { ws.container.nation.prestige[nation(0)] = -20.0f; }},
 		{"prestige_factor -0.5: (40 + 10) x 0.5 removed", with_float(ec::prestige_factor_negative, -0.5f), 0,
 			[](values& v) { v.prestige[1] = 15.0f; }},
-		{"prestige_factor -2 stops at 0", with_float(ec::prestige_factor_negative, -2.0f), 0, [](values& v) { v.prestige[1] = 0.0f; }},
+		{"prestige_factor -2 stops at 0", with_float(ec::prestige_factor_negative, -2.0f), 0,
+			[](values& v) { v.prestige[1] = 0.0f; }},
 		{"remove_country_modifier: the later of two entries, the last entry taking its place",
 			{ec::remove_country_modifier, 5}, 0,
 			[&](values& v) { v.modifiers[1] = {packed(5), packed(7), packed(9)}; }},
@@ -203,15 +242,19 @@ TEST(national_value_effects, each_code_changes_exactly_its_values) {
 			[](values& v) { v.tension[3] = 100.0f; }},
 		{"flashpoint_tension (province): its state's, stopping at 0", with_float(ec::flashpoint_tension_province, -100.0f), 3,
 			[](values& v) { v.tension[2] = 0.0f; }},
-		{"flashpoint_tension (province): a province without state", with_float(ec::flashpoint_tension_province, 5.0f), 9, none},
+		{"flashpoint_tension (province): a province without state", with_float(ec::flashpoint_tension_province, 5.0f), 9,
+			none},
 		{"add_crisis_temperature: 90 raised by 15 stops at 100", with_float(ec::add_crisis_temperature, 15.0f), -1,
 			[](values& v) { v.temperature = 100.0f; }},
 		{"add_crisis_temperature: lowered", with_float(ec::add_crisis_temperature, -5.0f), -1,
 			[](values& v) { v.temperature = 85.0f; }},
 	};
+	// One world for every case: each case starts from the values the world was made with.
+	auto ws = make_world();
+	auto const made = read(*ws);
 	for(auto const& c : cases) {
 		SCOPED_TRACE(c.what);
-		auto ws = make_world();
+		put(*ws, made);
 		if(c.setup)
 			c.setup(*ws);
 		values expected = read(*ws);

@@ -23,11 +23,13 @@ using eval_test::nth;
 constexpr int32_t ideologies = 3;
 constexpr int32_t options = 4;
 
-uint16_t low(float v) {
-	return uint16_t(std::bit_cast<uint32_t>(v) & 0xFFFF);
-}
-uint16_t high(float v) {
-	return uint16_t(std::bit_cast<uint32_t>(v) >> 16);
+// A node: the code and its id words, then a float in two words, low word first.
+words with_float(std::initializer_list<uint16_t> head, float v) {
+	words w(head);
+	uint32_t const bits = std::bit_cast<uint32_t>(v);
+	w.push_back(uint16_t(bits & 0xFFFF));
+	w.push_back(uint16_t(bits >> 16));
+	return w;
 }
 uint16_t signed_word(int16_t v) {
 	return uint16_t(v);
@@ -91,6 +93,27 @@ uint32_t keys(sys::state& ws, array a) {
 		: a == array::house ? c.nation.upper_house.key_count() : c.province.party_loyalty.key_count();
 }
 
+// Every cell of the three arrays: by array, key index and raw id (0 is the null row).
+using all_cells = std::vector<std::vector<std::vector<float>>>;
+all_cells cells(sys::state& ws) {
+	all_cells r;
+	for(auto a : {array::support, array::house, array::loyalty}) {
+		auto& by_key = r.emplace_back();
+		for(uint32_t k = 1; k <= keys(ws, a); ++k) {
+			auto& by_row = by_key.emplace_back();
+			for(uint32_t id = 0; id <= rows(ws, a); ++id)
+				by_row.push_back(at(ws, a, id, k));
+		}
+	}
+	return r;
+}
+void put_cells(sys::state& ws, all_cells const& values) {
+	for(auto a : {array::support, array::house, array::loyalty})
+		for(uint32_t k = 1; k <= keys(ws, a); ++k)
+			for(uint32_t id = 0; id <= rows(ws, a); ++id)
+				at(ws, a, id, k) = values[size_t(a)][k - 1][id];
+}
+
 // The same change of supports in several pops.
 std::vector<cell> in_pops(std::initializer_list<int32_t> pops, std::initializer_list<std::pair<int32_t, float>> values) {
 	std::vector<cell> r;
@@ -111,93 +134,105 @@ struct support_case {
 	std::function<void(sys::state&)> setup = nullptr;
 };
 
+// Setups: one support of a pop, one share of nation 1's house, one loyalty of a province.
+std::function<void(sys::state&)> support_at(int32_t pop, int32_t ideology, float v) {
+	return [=](sys::state& ws) {
+		auto const key = demographics::pop_key(ws, nth<dcon::ideology_id>(ideology));
+		ws.container.pop.demographics.get(nth<dcon::pop_id>(pop), key) = v;
+	};
+}
+std::function<void(sys::state&)> house_share(int32_t ideology, float v) {
+	return [=](sys::state& ws) {
+		ws.container.nation.upper_house.get(nth<dcon::nation_id>(1), nth<dcon::ideology_id>(ideology)) = v;
+	};
+}
+std::function<void(sys::state&)> loyalty_at(int32_t province, int32_t ideology, float v) {
+	return [=](sys::state& ws) {
+		ws.container.province.party_loyalty.get(nth<dcon::province_id>(province), nth<dcon::ideology_id>(ideology)) = v;
+	};
+}
+
 TEST(support_effects, each_code_changes_exactly_its_cells) {
-	float const half = 0.5f, tenth = 0.1f, fifth = 0.2f, full = 1.0f;
+	using enum array;
+	// Option 2 (0.3) raised by 0.2: 0.5, then every option divided by 1.2.
+	std::initializer_list<std::pair<int32_t, float>> const option_2_raised = {
+		{option(0), 0.1f / 1.2f}, {option(1), 0.2f / 1.2f}, {option(2), 0.5f / 1.2f}, {option(3), 0.4f / 1.2f}};
+	// Ideology 1 (0.25) raised by 0.5: 0.75, then every ideology divided by 1.5.
+	std::initializer_list<std::pair<int32_t, float>> const ideology_1_raised = {
+		{0, 0.25f / 1.5f}, {1, 0.5f}, {2, 0.5f / 1.5f}};
 	// Pops by province: q sits in province q % 11. Nation 0 owns provinces 0, 1 and 7; state 3 is
 	// province 6 of its definition (province 8 of the same definition is nation 4's).
 	std::vector<support_case> const cases = {
-		{"ideology: 0.25 raised by 0.5 becomes 0.75, then the group is divided by 1.5",
-			{ec::ideology, 2, low(half), high(half)}, 4, in_pops({4}, {{0, 0.25f / 1.5f}, {1, 0.5f}, {2, 0.5f / 1.5f}})},
-		{"ideology: only the low byte of the word names the ideology",
-			{ec::ideology, 0x0702, low(half), high(half)}, 4, in_pops({4}, {{0, 0.25f / 1.5f}, {1, 0.5f}, {2, 0.5f / 1.5f}})},
-		{"ideology: lowered below 0 stores 0 and divides by 1 - old",
-			{ec::ideology, 3, low(-0.75f), high(-0.75f)}, 5, in_pops({5}, {{0, 0.5f}, {1, 0.5f}, {2, 0.0f}})},
-		{"ideology: a new total of 0 leaves the group unscaled",
-			{ec::ideology, 1, low(-1.0f), high(-1.0f)}, 5, in_pops({5}, {{0, 0.5f}}),
-			[](sys::state& ws) {
-				ws.container.pop.demographics.get(nth<dcon::pop_id>(5), demographics::pop_key(ws, nth<dcon::ideology_id>(0))) = 1.5f;
-			}},
-		{"ideology: no pop in the slot", {ec::ideology, 2, low(half), high(half)}, -1, {}},
-		{"ideology: a slot beyond the pops", {ec::ideology, 2, low(half), high(half)}, 1000, {}},
-		{"ideology: an ideology that does not exist", {ec::ideology, ideologies + 1, low(half), high(half)}, 4, {}},
-		{"upper_house: 0.1 adds 10 points, then the house is scaled back to 100",
-			{ec::upper_house, 1, low(tenth), high(tenth)}, 1,
-			{{array::house, 1, 0, 30.0f * 100.0f / 110.0f}, {array::house, 1, 1, 30.0f * 100.0f / 110.0f},
-				{array::house, 1, 2, 50.0f * 100.0f / 110.0f}}},
-		{"upper_house: lowered below 0 stores 0", {ec::upper_house, 3, low(-0.6f), high(-0.6f)}, 1,
-			{{array::house, 1, 0, 40.0f}, {array::house, 1, 1, 60.0f}, {array::house, 1, 2, 0.0f}}},
-		{"upper_house: a new total of 0 leaves the house unscaled", {ec::upper_house, 1, low(-1.0f), high(-1.0f)}, 1,
-			{{array::house, 1, 0, 50.0f}},
-			[](sys::state& ws) { ws.container.nation.upper_house.get(nth<dcon::nation_id>(1), nth<dcon::ideology_id>(0)) = 150.0f; }},
-		{"upper_house: no nation in the slot", {ec::upper_house, 1, low(tenth), high(tenth)}, -1, {}},
-		{"dominant_issue (pop): 0.3 raised by 0.2, the options divided by 1.2",
-			{ec::dominant_issue_pop, 3, low(fifth), high(fifth)}, 4,
-			in_pops({4}, {{option(0), 0.1f / 1.2f}, {option(1), 0.2f / 1.2f}, {option(2), 0.5f / 1.2f}, {option(3), 0.4f / 1.2f}})},
-		{"dominant_issue (pop): an option that does not exist", {ec::dominant_issue_pop, options + 1, low(fifth), high(fifth)},
-			4, {}},
-		{"dominant_issue (nation): every pop of its provinces", {ec::dominant_issue_nation, 3, low(fifth), high(fifth)}, 0,
-			in_pops({0, 1, 7, 11, 12},
-				{{option(0), 0.1f / 1.2f}, {option(1), 0.2f / 1.2f}, {option(2), 0.5f / 1.2f}, {option(3), 0.4f / 1.2f}})},
-		{"dominant_issue (nation): a nation without provinces", {ec::dominant_issue_nation, 3, low(fifth), high(fifth)}, 5, {}},
+		{"ideology: raised, then the group divided by its new total", with_float({ec::ideology, 2}, 0.5f), 4,
+			in_pops({4}, ideology_1_raised)},
+		{"ideology: only the low byte of the word names the ideology", with_float({ec::ideology, 0x0702}, 0.5f), 4,
+			in_pops({4}, ideology_1_raised)},
+		{"ideology: lowered below 0 stores 0 and divides by 1 - old", with_float({ec::ideology, 3}, -0.75f), 5,
+			in_pops({5}, {{0, 0.5f}, {1, 0.5f}, {2, 0.0f}})},
+		{"ideology: a new total of 0 leaves the group unscaled", with_float({ec::ideology, 1}, -1.0f), 5,
+			in_pops({5}, {{0, 0.5f}}), support_at(5, 0, 1.5f)},
+		{"ideology: no pop in the slot", with_float({ec::ideology, 2}, 0.5f), -1, {}},
+		{"ideology: a slot beyond the pops", with_float({ec::ideology, 2}, 0.5f), 1000, {}},
+		{"ideology: an ideology that does not exist", with_float({ec::ideology, ideologies + 1}, 0.5f), 4, {}},
+		{"upper_house: 0.1 adds 10 points, then the house is scaled back to 100", with_float({ec::upper_house, 1}, 0.1f), 1,
+			{{house, 1, 0, 30.0f * 100.0f / 110.0f}, {house, 1, 1, 30.0f * 100.0f / 110.0f},
+				{house, 1, 2, 50.0f * 100.0f / 110.0f}}},
+		{"upper_house: lowered below 0 stores 0", with_float({ec::upper_house, 3}, -0.6f), 1,
+			{{house, 1, 0, 40.0f}, {house, 1, 1, 60.0f}, {house, 1, 2, 0.0f}}},
+		{"upper_house: a new total of 0 leaves the house unscaled", with_float({ec::upper_house, 1}, -1.0f), 1,
+			{{house, 1, 0, 50.0f}}, house_share(0, 150.0f)},
+		{"upper_house: no nation in the slot", with_float({ec::upper_house, 1}, 0.1f), -1, {}},
+		{"dominant_issue (pop)", with_float({ec::dominant_issue_pop, 3}, 0.2f), 4, in_pops({4}, option_2_raised)},
+		{"dominant_issue (pop): an option that does not exist", with_float({ec::dominant_issue_pop, options + 1}, 0.2f), 4,
+			{}},
+		{"dominant_issue (nation): every pop of its provinces", with_float({ec::dominant_issue_nation, 3}, 0.2f), 0,
+			in_pops({0, 1, 7, 11, 12}, option_2_raised)},
+		{"dominant_issue (nation): a nation without provinces", with_float({ec::dominant_issue_nation, 3}, 0.2f), 5, {}},
 		{"move_issue_percentage (nation): half of 0.4 moves to the first option",
-			{ec::move_issue_percentage_nation, 4, 1, low(half), high(half)}, 0,
+			with_float({ec::move_issue_percentage_nation, 4, 1}, 0.5f), 0,
 			in_pops({0, 1, 7, 11, 12}, {{option(3), 0.2f}, {option(0), 0.3f}})},
 		{"move_issue_percentage (state): a province of the definition owned by another nation is left",
-			{ec::move_issue_percentage_state, 4, 1, low(half), high(half)}, 3, in_pops({6, 17}, {{option(3), 0.2f}, {option(0), 0.3f}})},
+			with_float({ec::move_issue_percentage_state, 4, 1}, 0.5f), 3,
+			in_pops({6, 17}, {{option(3), 0.2f}, {option(0), 0.3f}})},
 		{"move_issue_percentage (province): fraction 1 moves the whole support",
-			{ec::move_issue_percentage_province, 2, 3, low(full), high(full)}, 2, in_pops({2, 13}, {{option(1), 0.0f}, {option(2), 0.5f}})},
-		{"move_issue_percentage (pop)", {ec::move_issue_percentage_pop, 1, 2, low(half), high(half)}, 9,
+			with_float({ec::move_issue_percentage_province, 2, 3}, 1.0f), 2,
+			in_pops({2, 13}, {{option(1), 0.0f}, {option(2), 0.5f}})},
+		{"move_issue_percentage (pop)", with_float({ec::move_issue_percentage_pop, 1, 2}, 0.5f), 9,
 			in_pops({9}, {{option(0), 0.05f}, {option(1), 0.25f}})},
-		{"move_issue_percentage (pop): fraction 0 moves nothing", {ec::move_issue_percentage_pop, 1, 2, 0, 0}, 9,
-			in_pops({9}, {{option(0), 0.1f}, {option(1), 0.2f}})},
-		{"move_issue_percentage (state): no state in the slot", {ec::move_issue_percentage_state, 4, 1, low(half), high(half)},
-			-1, {}},
-		{"party_loyalty (named province): 0.95 raised by 10 is capped at 1",
-			{ec::party_loyalty_province_id, 5, 2, 10}, -1, {{array::loyalty, 4, 1, 1.0f}},
-			[](sys::state& ws) { ws.container.province.party_loyalty.get(nth<dcon::province_id>(4), nth<dcon::ideology_id>(1)) = 0.95f; }},
+		{"move_issue_percentage (pop): fraction 0 moves nothing", with_float({ec::move_issue_percentage_pop, 1, 2}, 0.0f), 9,
+			{}},
+		{"move_issue_percentage (state): no state in the slot", with_float({ec::move_issue_percentage_state, 4, 1}, 0.5f), -1,
+			{}},
+		{"party_loyalty (named province): 0.95 raised by 10 is capped at 1", {ec::party_loyalty_province_id, 5, 2, 10}, -1,
+			{{loyalty, 4, 1, 1.0f}}, loyalty_at(4, 1, 0.95f)},
 		{"party_loyalty (named province): -0.95 lowered by 10 stops at -1",
-			{ec::party_loyalty_province_id, 5, 2, signed_word(-10)}, 3, {{array::loyalty, 4, 1, -1.0f}},
-			[](sys::state& ws) { ws.container.province.party_loyalty.get(nth<dcon::province_id>(4), nth<dcon::ideology_id>(1)) = -0.95f; }},
+			{ec::party_loyalty_province_id, 5, 2, signed_word(-10)}, 3, {{loyalty, 4, 1, -1.0f}}, loyalty_at(4, 1, -0.95f)},
 		{"party_loyalty (named province): province 0 names none", {ec::party_loyalty_province_id, 0, 2, 10}, 4, {}},
 		{"party_loyalty (named province): a province beyond the rows", {ec::party_loyalty_province_id, 999, 2, 10}, 4, {}},
-		{"party_loyalty: the primary province", {ec::party_loyalty, 3, signed_word(-25)}, 3, {{array::loyalty, 3, 2, -0.05f}}},
+		{"party_loyalty: the primary province", {ec::party_loyalty, 3, signed_word(-25)}, 3, {{loyalty, 3, 2, -0.05f}}},
 		{"party_loyalty: no province in the slot", {ec::party_loyalty, 3, 25}, -1, {}},
 		{"party_loyalty: ideology 0 names none", {ec::party_loyalty, 0, 25}, 3, {}},
 	};
+	// One world for every case: each case starts from the cells the world was made with.
+	auto ws = make_world();
+	auto const made = cells(*ws);
 	for(auto const& c : cases) {
 		SCOPED_TRACE(c.what);
-		auto ws = make_world();
+		put_cells(*ws, made);
 		if(c.setup)
 			c.setup(*ws);
 		// What every cell must hold afterwards: what it holds now, but for the expected changes.
-		std::vector<std::vector<std::vector<float>>> expected;
-		for(auto a : {array::support, array::house, array::loyalty}) {
-			auto& by_key = expected.emplace_back();
-			for(uint32_t k = 1; k <= keys(*ws, a); ++k) {
-				auto& by_row = by_key.emplace_back();
-				for(uint32_t id = 0; id <= rows(*ws, a); ++id)
-					by_row.push_back(at(*ws, a, id, k));
-			}
-		}
+		auto expected = cells(*ws);
 		for(auto const& e : c.expected)
 			expected[size_t(e.a)][size_t(e.key)][size_t(e.row) + 1] = e.value;
 
 		EXPECT_EQ(ec::execute(*ws, sys::commit_effect_data(*ws, c.effect), c.primary, 2, 0, 7, 11), 0u);
+		auto const after = cells(*ws);
 		for(auto a : {array::support, array::house, array::loyalty})
-			for(uint32_t k = 1; k <= keys(*ws, a); ++k)
-				for(uint32_t id = 0; id <= rows(*ws, a); ++id)
-					EXPECT_FLOAT_EQ(at(*ws, a, id, k), expected[size_t(a)][k - 1][id])
-						<< "array " << int(a) << ", key " << k - 1 << ", row " << int32_t(id) - 1;
+			for(size_t k = 0; k < after[size_t(a)].size(); ++k)
+				for(size_t id = 0; id < after[size_t(a)][k].size(); ++id)
+					EXPECT_FLOAT_EQ(after[size_t(a)][k][id], expected[size_t(a)][k][id])
+						<< "array " << int(a) << ", key " << k << ", row " << int32_t(id) - 1;
 	}
 }
 
