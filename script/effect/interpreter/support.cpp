@@ -36,8 +36,9 @@ float* support_of(sys::state& ws, dcon::pop_id q, dcon::pop_demographic_key_key 
 	return &supports.get(q, k);
 }
 
-// Raises (or lowers) the support of a pop at key k, then divides its group of keys by the group's new
-// total, taking the old total as 1. The group is left as it is when that total is not above 0.
+// Raises (or lowers) a pop's support of one ideology or issue option, never below 0, then divides the
+// supports of its group by the group's new total, taking the old total as 1. The group is left as it
+// is when that total is not above 0.
 template<typename Id>
 void raise_share(sys::state& ws, dcon::pop_id q, Id raised, uint32_t group_size, float amount) {
 	float* const value = support_of(ws, q, demographics::pop_key(ws, raised));
