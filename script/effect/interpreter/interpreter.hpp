@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/container_types.hpp"
+#include "core/data_container_ids.hpp"
 #include "script/effect/codes.hpp"
 
 namespace sys {
@@ -31,6 +32,10 @@ uint32_t execute(sys::state& ws, dcon::effect_key key, int32_t primary, int32_t 
 // (first = r_hi + what its elder siblings consumed, second = r_lo). Returns the total consumed.
 uint32_t execute_scope_members(uint16_t const* node, sys::state& ws, int32_t primary, int32_t this_slot,
 	int32_t from_slot, uint32_t r_lo, uint32_t r_hi, uint8_t& if_chain_flag);
+
+// Frees the slaves of a state: each province of its definition that its owner owns stops being a
+// slave province, and its slave pops take the worker type of the province's resource.
+void free_slaves_in_state(sys::state& ws, dcon::state_instance_id s);
 
 // Whether code `c` has its function yet; the others stop the program when run.
 [[nodiscard]] bool code_is_built(uint16_t c) noexcept;
