@@ -167,6 +167,26 @@ EFFECT_CAPITAL_BUILDING(build_university_in_capital_yes_whole_state_yes_limit,
 	sys::provincial_mod_offsets::min_build_university)
 #undef EFFECT_CAPITAL_BUILDING
 
+// The railroad level of a province, or of every province of a state, within the owner's highest
+// level; the map is told once when there is a province or state to change.
+EFFECT_RUN(infrastructure_province) {
+	if(auto const province = province_slot(ws, p)) {
+		(void)change_level(ws, province, building::railroad, int16_t(node[1]));
+		railroads_changed(ws);
+	}
+	return 0;
+}
+EFFECT_RUN(infrastructure_state) {
+	if(auto const s = state_slot(ws, p)) {
+		state_provinces(ws, s,
+			[&](dcon::province_id q) { (void)change_level(ws, q, building::railroad, int16_t(node[1])); });
+		railroads_changed(ws);
+	}
+	return 0;
+}
+EFFECT_INSTANTIATE(infrastructure_province)
+EFFECT_INSTANTIATE(infrastructure_state)
+
 // A railroad changes the map: the whole-state form marks it after its loop even when no province was
 // raised, the capital form only when it raised the level.
 EFFECT_RUN(build_railway_in_capital_yes_whole_state_yes_limit) {
