@@ -33,7 +33,7 @@ uint8_t max_level_of(sys::state const& ws, dcon::nation_id n, building b) noexce
 // without an owner has no highest level and keeps its level. Whether the province has a level above 0
 // after the change.
 bool change_level(sys::state& ws, dcon::province_id p, building b, int16_t amount) {
-	auto const owner = p ? ws.container.province_ownership.nation[p] : dcon::nation_id{};
+	auto const owner = province_owner(ws, p);
 	uint8_t* const level = owner ? level_of(ws, p, b) : nullptr;
 	if(!level)
 		return false;

@@ -14,9 +14,6 @@ void assimilate(sys::state& ws, dcon::pop_id q, dcon::nation_id owner) {
 	ws.container.pop.culture[q] = ws.container.nation.primary_culture[owner];
 	ws.container.pop.is_primary_or_accepted_culture.set(q, true);
 }
-dcon::nation_id province_owner(sys::state const& ws, dcon::province_id p) noexcept {
-	return ws.container.province_ownership.nation[p];
-}
 
 } // namespace
 

@@ -63,7 +63,7 @@ void schedule_provincial(sys::state& ws, dcon::province_id p, uint16_t const* no
 #define EFFECT_OWNER_EVENT(name, days, kind)                                                                            \
 	EFFECT_RUN(name) {                                                                                                  \
 		auto const province = province_slot(ws, p);                                                                     \
-		auto const owner = province ? ws.container.province_ownership.nation[province] : dcon::nation_id{};             \
+		auto const owner = province_owner(ws, province);                                                                \
 		schedule_national(ws, owner, node, event_day<days>(ws, node), t, event::slot_type::kind, r_lo + 1, r_hi);       \
 		return 0;                                                                                                       \
 	}                                                                                                                   \

@@ -27,9 +27,6 @@ void write_global_flag(sys::state& ws, uint16_t flag, bool value) {
 	if(flag != 0 && flag <= flags.size())
 		flags[flag - 1u] = value;
 }
-dcon::nation_id owner_of(sys::state const& ws, dcon::province_id p) noexcept {
-	return p ? ws.container.province_ownership.nation[p] : dcon::nation_id{};
-}
 // The variable row of a nation, or null when the nation or the variable does not exist.
 float* variable_of(sys::state& ws, int32_t p, uint16_t variable) {
 	auto const n = nation_slot(ws, p);
@@ -50,12 +47,12 @@ EFFECT_RUN(clr_country_flag) {
 	return 0;
 }
 EFFECT_RUN(set_country_flag_province) {
-	write_nation_flag(ws, owner_of(ws, province_slot(ws, p)), node[1], true);
+	write_nation_flag(ws, province_owner(ws, province_slot(ws, p)), node[1], true);
 	return 0;
 }
 EFFECT_RUN(set_country_flag_pop) {
 	auto const q = pop_slot(ws, p);
-	write_nation_flag(ws, owner_of(ws, q ? ws.container.pop_location.province[q] : dcon::province_id{}), node[1], true);
+	write_nation_flag(ws, province_owner(ws, q ? ws.container.pop_location.province[q] : dcon::province_id{}), node[1], true);
 	return 0;
 }
 EFFECT_RUN(set_province_flag) {

@@ -117,10 +117,10 @@ inline dcon::pop_id pop_slot(sys::state const& ws, int32_t s) noexcept {
 inline dcon::rebel_faction_id rebel_slot(sys::state const& ws, int32_t s) noexcept {
 	return slot_as<dcon::rebel_faction_id>(ws, s);
 }
-// The slot of an id (its index, -1 for the null id).
-template<typename Id>
-int32_t slot_of(Id id) noexcept {
-	return id.index();
+
+// The nation owning a province; none for the null province or an unowned one.
+inline dcon::nation_id province_owner(sys::state const& ws, dcon::province_id p) noexcept {
+	return p ? ws.container.province_ownership.nation[p] : dcon::nation_id{};
 }
 
 // ---- payload words ----

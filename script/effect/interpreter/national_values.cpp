@@ -16,9 +16,6 @@ float payload_int(uint16_t w) noexcept {
 	return float(int16_t(w));
 }
 
-dcon::nation_id owner_of(sys::state const& ws, dcon::province_id p) noexcept {
-	return p ? ws.container.province_ownership.nation[p] : dcon::nation_id{};
-}
 
 // Money is the stockpile of the first commodity. A nation a player controls may go into debt; any
 // other keeps at least 0.
@@ -72,7 +69,7 @@ EFFECT_RUN(nationalvalue_nation) {
 	return 0;
 }
 EFFECT_RUN(nationalvalue_province) {
-	if(auto const n = owner_of(ws, province_slot(ws, p)))
+	if(auto const n = province_owner(ws, province_slot(ws, p)))
 		ws.container.nation.national_value[n] = dcon::modifier_id(node[1]);
 	return 0;
 }

@@ -251,9 +251,6 @@ uint32_t with_slot(uint16_t const* node, sys::state& ws, int32_t target, int32_t
 dcon::nation_id holder_of(sys::state const& ws, dcon::national_identity_id identity) noexcept {
 	return identity ? ws.container.identity_holder.nation[identity] : dcon::nation_id{};
 }
-dcon::nation_id province_owner(sys::state const& ws, dcon::province_id p) noexcept {
-	return p ? ws.container.province_ownership.nation[p] : dcon::nation_id{};
-}
 dcon::province_id pop_province(sys::state const& ws, dcon::pop_id q) noexcept {
 	return q ? ws.container.pop_location.province[q] : dcon::province_id{};
 }
