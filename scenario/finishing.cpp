@@ -14,6 +14,7 @@
 #include "platform/parallel.hpp"
 #include "scenario/map/map_definitions.hpp"
 #include "script/effect/compiler.hpp"
+#include "script/effect/interpreter/interpreter.hpp"
 #include "script/trigger/compiler.hpp"
 
 namespace sys {
@@ -228,6 +229,18 @@ struct finishing {
 	map_image_thread& map_thread;
 };
 
+// The decisions the country histories name, in the order they were read: each runs its effect with
+// its nation in the main and this slots and no from slot.
+void run_history_decisions(state& s, parsers::scenario_building_context const& context) {
+	for(auto const& taken : context.history_decisions) {
+		auto const effect = s.container.decision.effect[taken.decision];
+		if(!effect)
+			continue;
+		auto const n = taken.nation.index();
+		(void)effect::execute(s, effect, n, n, -1, s.current_date.value, uint32_t(n << 4) ^ uint32_t(taken.decision.index()));
+	}
+}
+
 // One finishing step; a step that returns false ends the finishing (the build is then fatal).
 struct finishing_step {
 	std::string_view name;
@@ -255,6 +268,7 @@ constexpr finishing_step finishing_steps[] = {
 	{"unit locations", [](finishing& f) { check_unit_locations(f.s, f.err); return true; }},
 	{"flags", [](finishing& f) { check_flags(f.s, f.err); return true; }},
 	{"government ids", [](finishing& f) { check_government_ids(f.s, f.err); return true; }},
+	{"history decisions", [](finishing& f) { run_history_decisions(f.s, f.context); return true; }},
 	{"missing resources", [](finishing& f) { parsers::check_missing_rgos(f.s, f.err); return true; }},
 };
 

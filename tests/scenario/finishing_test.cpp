@@ -90,3 +90,32 @@ TEST(finish_scenario, every_keyed_array_of_the_fixture_world_has_its_schema_widt
 }
 
 } // namespace
+
+// The fixture world's history gives Arnland the decision found_academy: its effect has run when the
+// build ends (a flag, prestige and an event five days on).
+TEST(finish_scenario, history_decisions_run_their_effects) {
+	scenario_test::build_fixture w;
+	{
+		scenario_test::in_folder here(test_support::data_path("mini_world"));
+		ASSERT_TRUE(w.state->file_roots.add_root("."));
+		sys::build_scenario(*w.state, w.err, {1836, 1, 1});
+	}
+	ASSERT_FALSE(w.err.fatal) << w.err.errors();
+	auto const& s = *w.state;
+	auto const& c = s.container;
+	dcon::nation_id arnland;
+	for(uint32_t i = 0; i < c.national_identity_size(); ++i) {
+		auto const id = dcon::national_identity_id::from_index(int32_t(i));
+		if(nations::identifying_int_to_tag(c.national_identity.identifying_int[id]) == "ARN")
+			arnland = c.national_identity_get_holder(id);
+	}
+	ASSERT_TRUE(arnland);
+	auto const& names = s.national_definitions.flag_variable_names;
+	auto const flag = std::find_if(names.begin(), names.end(), [&](dcon::text_key k) { return s.to_string_view(k) == "academy_founded"; });
+	ASSERT_NE(flag, names.end());
+	EXPECT_TRUE(c.nation.flag_variables.get(arnland, dcon::national_flag_key(uint16_t(flag - names.begin() + 1))));
+	EXPECT_EQ(c.nation.prestige[arnland], 12.0f); // 10 from the history file, 2 from the decision
+	auto const scheduled = std::count_if(s.scheduled_national_events.begin(), s.scheduled_national_events.end(),
+		[&](auto const& e) { return e.n == arnland && c.national_event.legacy_id[e.e] == 1101 && e.date == s.current_date + 5; });
+	EXPECT_EQ(scheduled, 1);
+}
