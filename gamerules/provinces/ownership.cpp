@@ -270,8 +270,11 @@ bool change_province_owner(sys::state& ws, dcon::province_id p, dcon::nation_id 
 	c.province_control_set_nation(p, n);
 	c.province.siege_progress[p] = 0.0f;
 	// Navies that may no longer use the port are sent away here once military::eject_ships exists.
-	// Armies standing in the province get their black flag from the access test here once
-	// provinces::has_access_to_province exists.
+	for(auto army : c.army_location_of_location(p)) {
+		if(c.army_battle_participation.battle[army] || c.army_transport.navy[army])
+			continue;
+		c.army.black_flag.set(army, !has_access_to_province(ws, c.army_control.controller[army], p));
+	}
 
 	auto const identity = dcon::national_identity_id(c.identity_holder_of_nation(n));
 	c.province.is_owner_core.set(p, n && identity && c.find_core(p, identity));

@@ -4,6 +4,8 @@
 #include <cstdint>
 
 #include "core/data_container_ids.hpp"
+#include "gamerules/provinces/eligibility.hpp"
+#include "gamerules/provinces/paths.hpp"
 #include "gamerules/queries/state_queries.hpp"
 
 namespace sys {

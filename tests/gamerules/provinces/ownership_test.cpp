@@ -308,6 +308,28 @@ TEST(change_province_owner, rebel_armies_in_the_province_lose_their_hold) {
 	EXPECT_FALSE(c.army.is_retreating.get(national));
 }
 
+TEST(change_province_owner, armies_in_the_province_get_their_black_flag_from_access) {
+	map m;
+	auto& c = m.c;
+	auto army_of = [&](int32_t n) {
+		auto const a = c.create_army();
+		c.army_set_location(a, prov(4));
+		c.army_control_set_controller(a, nat(n));
+		c.army.black_flag.set(a, true);
+		return a;
+	};
+	auto const stranded = army_of(1);
+	auto const at_home = army_of(0);
+	auto const fighting = army_of(1);
+	c.army_set_battle(fighting, c.create_land_battle());
+	c.army.black_flag.set(stranded, false);
+
+	ASSERT_TRUE(provinces::change_province_owner(m.ws, prov(4), nat(0)));
+	EXPECT_TRUE(c.army.black_flag.get(stranded)) << "B has no access to A's land";
+	EXPECT_FALSE(c.army.black_flag.get(at_home));
+	EXPECT_TRUE(c.army.black_flag.get(fighting)) << "armies in battle are left alone";
+}
+
 TEST(change_province_owner, same_owner_does_nothing) {
 	map m;
 	m.c.province.current_modifiers.push_back(prov(0), sys::dated_modifier{sys::date(5), 1, 0});
