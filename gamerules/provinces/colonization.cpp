@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/state.hpp"
+#include "gamerules/nations/nations.hpp"
 #include "gamerules/provinces/province_support.hpp"
 #include "gamerules/provinces/provinces.hpp"
 #include "gamerules/queries/demographics.hpp"
@@ -62,6 +63,14 @@ bool is_adjacent_for_colony(sys::state const& ws, dcon::nation_id n, dcon::state
 		}
 	}
 	return false;
+}
+
+dcon::province_id first_unowned_coastal(sys::state const& ws, dcon::state_definition_id d) {
+	auto const& c = ws.container;
+	for(auto p : c.abstract_state_membership_of_state(d))
+		if(!c.province_ownership.nation[p] && c.province.is_coast.get(p))
+			return p;
+	return dcon::province_id{};
 }
 
 // A naval base that n owns and controls reaches the target province.
@@ -147,6 +156,20 @@ bool is_colonizing(sys::state const& ws, dcon::nation_id n, dcon::state_definiti
 	return n && d && colonization_of(ws, n, d);
 }
 
+bool can_start_colony(sys::state const& ws, dcon::nation_id n, dcon::state_definition_id d) {
+	if(!basic_start_tests(ws, n, d))
+		return false;
+	bool const adjacent = is_adjacent_for_colony(ws, n, d);
+	if(!adjacent) {
+		auto const target = first_unowned_coastal(ws, d);
+		if(!target || ws.container.nation.central_ports[n] == 0 || !naval_base_reaches(ws, n, target))
+			return false;
+	}
+	float const cost = ws.defines.colonization_interest_cost_initial +
+		(adjacent ? ws.defines.colonization_interest_cost_neighbor_modifier : 0.0f);
+	return nations::free_colonial_points(ws, n) >= int32_t(cost);
+}
+
 bool can_start_colony_with_budget(sys::state const& ws, dcon::nation_id n, dcon::state_definition_id d,
 	int32_t free_points, dcon::province_id coastal_target, bool& adjacent) {
 	adjacent = false;
@@ -161,6 +184,23 @@ bool can_start_colony_with_budget(sys::state const& ws, dcon::nation_id n, dcon:
 	if(!coastal_target || ws.container.nation.central_ports[n] == 0 || !naval_base_reaches(ws, n, coastal_target))
 		return false;
 	return free_points >= int32_t(ws.defines.colonization_interest_cost_initial);
+}
+
+bool can_invest_in_colony(sys::state const& ws, dcon::nation_id n, dcon::state_definition_id d) {
+	auto const& c = ws.container;
+	if(!n || !d)
+		return false;
+	uint8_t const stage = c.state_definition.colonization_stage[d];
+	if(stage > 2 || !rank_and_crisis_allow(ws, n, d))
+		return false;
+	auto const mine = colonization_of(ws, n, d);
+	if(!mine || c.colonization_of_state(d).size() < 2)
+		return false;
+	if(ws.current_date < c.colonization.last_investment[mine] + int32_t(ws.defines.colonization_days_between_investment))
+		return false;
+	if(stage == 0)
+		return false;
+	return nations::free_colonial_points(ws, n) >= investment_cost(ws, stage, c.colonization.level[mine]);
 }
 
 void increase_colonial_investment(sys::state& ws, dcon::nation_id n, dcon::state_definition_id d) {
@@ -319,6 +359,21 @@ float colony_upgrade_cost(sys::state const& ws, dcon::state_instance_id s) {
 	float const x = distance(ws, c.state_instance.capital[s], c.nation.capital[owner]) /
 		ws.defines.colonization_colony_state_distance;
 	return float(count) * ws.defines.colonization_create_state_cost * std::max(1.0f, x);
+}
+
+bool can_upgrade_colony_to_state(sys::state const& ws, dcon::state_instance_id s) {
+	auto const& c = ws.container;
+	if(!s || !c.province.is_colonial.get(c.state_instance.capital[s]))
+		return false;
+	auto const& totals = c.state_instance.demographics;
+	auto const total_key = demographics::key(demographics::total);
+	float const population = total_key.value <= totals.key_count() ? totals.get(s, total_key) : 0.0f;
+	// An empty state has no administration to speak of.
+	if(!(population > 0.0f) ||
+		!(state_bureaucrat_population(ws, s) / population >= ws.defines.state_creation_admin_limit))
+		return false;
+	float const cost = colony_upgrade_cost(ws, s);
+	return cost == 0.0f || cost <= float(nations::free_colonial_points(ws, c.state_ownership.nation[s]));
 }
 
 void upgrade_colonial_state(sys::state& ws, dcon::nation_id n, dcon::state_instance_id s) {

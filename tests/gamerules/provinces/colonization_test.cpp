@@ -62,6 +62,13 @@ struct colonies : world {
 			out.push_back(c.colonization.colonizer[k].index());
 		return out;
 	}
+	// Colonial points of the nation from a technology of its own (nothing else gives it any here).
+	void give_points(int32_t n, int16_t points) {
+		auto const t = c.create_technology();
+		dcon::size_all_arrays(ws);
+		c.technology.colonial_points[t] = points;
+		c.nation.active_technologies.set(nat(n), t, true);
+	}
 	// A point on the globe's equator at the angle given.
 	void place(int32_t p, float angle) {
 		c.province.mid_point_b[prov(p)] = glm::vec3(std::cos(angle), std::sin(angle), 0.0f);
@@ -132,6 +139,97 @@ TEST(can_start_colony_with_budget, refusals) {
 	EXPECT_TRUE(provinces::can_start_colony_with_budget(w.ws, nat(0), w.d, 100, prov(2), adjacent)) << "a fourth joins three";
 	w.c.nation.rank[nat(0)] = 0;
 	EXPECT_TRUE(provinces::can_start_colony_with_budget(w.ws, nat(0), w.d, 100, prov(2), adjacent)) << "rank 0 passes";
+}
+
+TEST(can_start_colony, pays_from_the_free_colonial_points) {
+	for(int16_t points : {7, 8}) {
+		colonies w;
+		w.give_points(0, points);
+		EXPECT_EQ(provinces::can_start_colony(w.ws, nat(0), w.d), points >= 8) << "a neighbour pays 10 - 2";
+	}
+	for(int16_t points : {9, 10}) {
+		colonies w;
+		w.own(7, 2);
+		w.naval_base(7, 1);
+		w.place(7, 0.0f);
+		w.place(2, 0.2f);
+		w.c.nation.central_ports[nat(2)] = 1;
+		w.give_points(2, points);
+		EXPECT_EQ(provinces::can_start_colony(w.ws, nat(2), w.d), points >= 10) << "from overseas: 10";
+		w.c.province.is_coast.set(prov(2), false);
+		EXPECT_FALSE(provinces::can_start_colony(w.ws, nat(2), w.d)) << "no coast to land on";
+	}
+}
+
+TEST(can_invest_in_colony, needs_a_rival_the_wait_and_the_price) {
+	struct row {
+		char const* name;
+		uint8_t stage;
+		int32_t days_since, rivals;
+		int16_t points;
+		bool expected;
+	};
+	// Stage 2 at level 5 costs (5 - 4) × 10 + 5 = 15; 10 points are already invested.
+	std::vector<row> const rows = {
+		{"affordable", 2, 40, 1, 25, true},
+		{"one point short", 2, 40, 1, 24, false},
+		{"alone", 2, 40, 0, 100, false},
+		{"too soon", 2, 29, 1, 100, false},
+		{"colonising already", 3, 40, 1, 100, false},
+		{"stage 1 costs 5", 1, 40, 1, 15, true},
+		{"stage 1 short", 1, 40, 1, 14, false},
+	};
+	for(auto const& r : rows) {
+		colonies w;
+		w.ws.defines.colonization_days_between_investment = 30.0f;
+		w.stage() = r.stage;
+		auto const mine = w.colonize(0, 5, r.days_since);
+		w.c.colonization.points_invested[mine] = 10;
+		for(int32_t k = 0; k < r.rivals; ++k)
+			w.colonize(1 + k, 2);
+		w.give_points(0, r.points);
+		EXPECT_EQ(provinces::can_invest_in_colony(w.ws, nat(0), w.d), r.expected) << r.name;
+	}
+}
+
+TEST(can_upgrade_colony_to_state, needs_a_colony_enough_bureaucrats_and_the_points) {
+	auto make = [](colonies& w) {
+		auto const s = w.own(2, 0);
+		w.c.province.is_colonial.set(prov(2), true);
+		w.c.nation.capital[nat(0)] = prov(0);
+		w.ws.defines.state_creation_admin_limit = 0.05f;
+		auto const clerks = w.pop(2, bureaucrats, 0, 5.0f);
+		w.c.pop.is_primary_or_accepted_culture.set(clerks, true);
+		(void)w.pop(2, farmers, 0, 95.0f);
+		return s;
+	};
+	{
+		colonies w;
+		auto const s = make(w);
+		EXPECT_TRUE(provinces::can_upgrade_colony_to_state(w.ws, s)) << "5 of 100 are bureaucrats; close to home, free";
+		w.c.province.is_colonial.set(prov(2), false);
+		EXPECT_FALSE(provinces::can_upgrade_colony_to_state(w.ws, s)) << "not a colony";
+	}
+	{
+		colonies w;
+		auto const s = make(w);
+		w.ws.defines.state_creation_admin_limit = 0.06f;
+		EXPECT_FALSE(provinces::can_upgrade_colony_to_state(w.ws, s));
+	}
+	for(int16_t points : {0, 1}) {
+		colonies w; // overseas: 1 province × 1 × max(1, x) = 1 point
+		auto const s = make(w);
+		w.c.province.continent[prov(2)] = dcon::modifier_id(2);
+		w.c.province.connected_region_id[prov(2)] = 2;
+		w.c.province.connected_region_id[prov(0)] = 1;
+		w.ws.defines.colonization_create_state_cost = 1.0f;
+		w.ws.defines.colonization_colony_state_distance = 400.0f;
+		w.ws.defines.colonization_colony_province_maintainance = 0.0f;
+		w.place(0, 0.0f);
+		w.place(2, 0.1f);
+		w.give_points(0, points);
+		EXPECT_EQ(provinces::can_upgrade_colony_to_state(w.ws, s), points == 1) << points;
+	}
 }
 
 TEST(increase_colonial_investment, the_race_is_won_by_the_interest_lead_over_the_best_rival) {
