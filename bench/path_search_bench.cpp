@@ -123,11 +123,14 @@ struct world {
 			x ^= x << 17;
 			return x;
 		};
-		while(land_pairs.size() < 256) {
+		// Land pairs: two provinces of one owner that a path over land joins, as an army's orders mostly are.
+		for(int32_t tries = 0; land_pairs.size() < 256 && tries < 100000; ++tries) {
 			auto const o = owned_land[next() % owned_land.size()];
-			auto const t = owned_land[next() % owned_land.size()];
-			if(o != t && bfs.search(ws, o, t) != 0)
-				land_pairs.push_back({o, t, con.province_ownership.nation[o]});
+			auto const owner = con.province_ownership.nation[o];
+			auto const owned = con.province_ownership_of_nation(owner);
+			dcon::province_id const t = owned[next() % owned.size()];
+			if(o != t && !provinces::make_unowned_land_path(ws, o, t).empty())
+				land_pairs.push_back({o, t, owner});
 		}
 		// Naval pairs: a sea province to a port; the nation is the port's owner (for the retreats).
 		std::vector<dcon::province_id> ports;
@@ -228,39 +231,54 @@ size_t run_baseline(breadth_first& bfs, sys::state const& ws, kind k, pair_t con
 	}
 }
 
-// Each thread walks the same inputs from its own starting point, with its own buffers, and times each
-// search and its breadth-first counterpart on the same input.
-void searches(benchmark::State& st) {
+// Seconds per breadth-first search, by kind, at one thread and at eight (the first thread's).
+double baseline_seconds[8][2] = {};
+
+std::vector<pair_t> const& inputs_of(world const& w, kind k) {
+	return k == kind::naval || k == kind::naval_retreat ? w.sea_pairs : w.land_pairs;
+}
+
+// Each thread walks the same inputs from its own starting point, with its own buffers.
+void breadth_first_baseline(benchmark::State& st) {
 	auto& w = the_world();
 	auto const k = kind(st.range(0));
-	bool const at_sea = k == kind::naval || k == kind::naval_retreat;
-	auto const& pairs = at_sea ? w.sea_pairs : w.land_pairs;
-	provinces::path_buffers b;
+	auto const& pairs = inputs_of(w, k);
 	breadth_first bfs;
 	size_t i = size_t(st.thread_index()) * 37;
 	size_t steps = 0;
+	auto const t0 = std::chrono::steady_clock::now();
+	for(auto _ : st)
+		steps += run_baseline(bfs, *w.state, k, pairs[i++ % pairs.size()]);
+	double const seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+	benchmark::DoNotOptimize(steps);
+	if(st.thread_index() == 0 && st.iterations() > 0)
+		baseline_seconds[st.range(0)][st.threads() == 1 ? 0 : 1] = seconds / double(st.iterations());
+	st.SetItemsProcessed(int64_t(st.iterations()));
+	st.counters["steps"] = benchmark::Counter(double(steps) / double(st.iterations()), benchmark::Counter::kAvgThreads);
+}
+
+void searches(benchmark::State& st) {
+	auto& w = the_world();
+	auto const k = kind(st.range(0));
+	auto const& pairs = inputs_of(w, k);
+	provinces::path_buffers b;
+	size_t i = size_t(st.thread_index()) * 37;
+	size_t steps = 0;
 	size_t found = 0;
-	double ours = 0.0, plain = 0.0;
-	using clock = std::chrono::steady_clock;
+	auto const t0 = std::chrono::steady_clock::now();
 	for(auto _ : st) {
-		auto const& p = pairs[i++ % pairs.size()];
-		auto const t0 = clock::now();
-		size_t const n = run_search(b, *w.state, k, p);
-		auto const t1 = clock::now();
-		benchmark::DoNotOptimize(run_baseline(bfs, *w.state, k, p));
-		auto const t2 = clock::now();
-		double const t = std::chrono::duration<double>(t1 - t0).count();
-		st.SetIterationTime(t);
-		ours += t;
-		plain += std::chrono::duration<double>(t2 - t1).count();
+		size_t const n = run_search(b, *w.state, k, pairs[i++ % pairs.size()]);
 		steps += n;
 		found += n != 0;
 	}
+	double const seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 	double const n = double(st.iterations());
+	double const plain = baseline_seconds[st.range(0)][st.threads() == 1 ? 0 : 1];
 	st.SetItemsProcessed(int64_t(st.iterations()));
 	st.counters["steps"] = benchmark::Counter(double(steps) / n, benchmark::Counter::kAvgThreads);
 	st.counters["found"] = benchmark::Counter(double(found) / n, benchmark::Counter::kAvgThreads);
-	st.counters["x_bfs"] = benchmark::Counter(ours / plain, benchmark::Counter::kAvgThreads);
+	// Time per search over the breadth-first search's time on the same inputs and thread count.
+	st.counters["x_bfs"] = benchmark::Counter(plain > 0.0 ? seconds / n / plain : 0.0, benchmark::Counter::kAvgThreads);
 }
 
 // One guided land search (without access rules) per pair of a length bucket; time per search and per
@@ -298,11 +316,6 @@ void by_path_length(benchmark::State& st) {
 
 } // namespace
 
-BENCHMARK(searches)
-	->ArgName("kind")
-	->DenseRange(0, 7)
-	->Threads(1)
-	->Threads(8)
-	->UseManualTime()
-	->MinTime(1.0);
+BENCHMARK(breadth_first_baseline)->ArgName("kind")->DenseRange(0, 7)->Threads(1)->Threads(8)->UseRealTime()->MinTime(1.0);
+BENCHMARK(searches)->ArgName("kind")->DenseRange(0, 7)->Threads(1)->Threads(8)->UseRealTime()->MinTime(1.0);
 BENCHMARK(by_path_length)->ArgName("log2_steps_minus_1")->DenseRange(0, 5)->MinTime(1.0);
