@@ -99,13 +99,8 @@ bool province_is_core_of_culture(sys::state const& ws, dcon::province_id p, dcon
 	return false;
 }
 
-bool has_truce_with(sys::state const& ws, dcon::nation_id a, dcon::nation_id b) {
-	auto const until = ws.container.diplomatic_relation.truce_until[ws.container.find_diplomatic_relation(a, b)];
-	return until.value != 0 && ws.current_date.value < until.value;
-}
-
 bool has_truce_with_identity(sys::state const& ws, dcon::nation_id a, dcon::national_identity_id t) {
-	return has_truce_with(ws, a, ws.container.identity_holder.nation[t]);
+	return military::has_truce_with(ws, a, ws.container.identity_holder.nation[t]);
 }
 
 bool has_empty_adjacent_province(sys::state const& ws, dcon::province_id p) {
@@ -184,10 +179,7 @@ bool shares_border(sys::state const& ws, dcon::nation_id a, dcon::nation_id b) {
 }
 
 bool is_allied_to(sys::state const& ws, dcon::nation_id a, dcon::nation_id b) {
-	auto const lo = a.value <= b.value ? a : b;
-	auto const hi = a.value <= b.value ? b : a;
-	auto const row = ws.container.find_diplomatic_relation(lo, hi);
-	return row && ws.container.diplomatic_relation.are_allied.get(row);
+	return nations::are_allied(ws, a, b);
 }
 
 bool is_allied_to_identity(sys::state const& ws, dcon::national_identity_id i, dcon::nation_id n) {
