@@ -80,7 +80,7 @@ struct world {
 	std::unique_ptr<sys::state> state;
 	std::vector<pair_t> land_pairs;
 	std::vector<pair_t> sea_pairs;
-	// Per doubling of length: pairs whose breadth-first path has 2, 4, ... 64 steps.
+	// Per doubling of length: pairs whose breadth-first path has 2, 4, ... 32 steps.
 	std::vector<std::vector<pair_t>> by_length;
 
 	world() {
@@ -147,7 +147,7 @@ struct world {
 		// many hops away.
 		std::vector<int32_t> hops(con.province_size() + 1);
 		std::vector<uint16_t> queue;
-		for(int32_t steps = 2; steps <= 64; steps *= 2) {
+		for(int32_t steps = 2; steps <= 32; steps *= 2) {
 			std::vector<pair_t> bucket;
 			for(int32_t tries = 0; bucket.size() < 64 && tries < 2000; ++tries) {
 				auto const o = owned_land[next() % owned_land.size()];
@@ -213,14 +213,17 @@ size_t run_search(provinces::path_buffers& b, sys::state const& ws, kind k, pair
 }
 
 // The breadth-first search that stands against each kind, on the same input: to the target for the
-// searches between two provinces, to the nearest coast, land or other province of the nation for the
+// searches between two provinces, to the nearest coast, port or other province of the nation for the
 // others.
 size_t run_baseline(breadth_first& bfs, sys::state const& ws, kind k, pair_t const& p) {
 	auto const& con = ws.container;
 	uint16_t const first_sea = ws.province_definitions.first_sea_province.value;
 	switch(k) {
 	case kind::naval_retreat:
-		return bfs.search_to(ws, p.origin, [&](uint16_t r) { return r < first_sea; });
+		return bfs.search_to(ws, p.origin, [&](uint16_t r) {
+			dcon::province_id const q(r);
+			return r < first_sea && con.province.port_to[q] && con.province_control.nation[q] == p.nation;
+		});
 	case kind::land_retreat:
 		return bfs.search_to(ws, p.origin, [&](uint16_t r) { return con.province_control.nation[dcon::province_id(r)] == p.nation; });
 	case kind::land_to_coast:
@@ -292,6 +295,14 @@ void by_path_length(benchmark::State& st) {
 	}
 	provinces::path_buffers b;
 	breadth_first bfs;
+	// The work of a search: the provinces it reaches (opened or closed), averaged over the pairs.
+	double reached = 0.0;
+	for(auto const& p : pairs) {
+		(void)provinces::make_unowned_land_path(b, *w.state, p.origin, p.target);
+		for(uint32_t q = 1; q <= w.state->container.province_size(); ++q)
+			reached += b.predecessor(uint16_t(q)) != 0 ? 1.0 : 0.0;
+	}
+	reached /= double(pairs.size());
 	size_t i = 0;
 	size_t steps = 0;
 	double ours = 0.0, plain = 0.0;
@@ -307,6 +318,8 @@ void by_path_length(benchmark::State& st) {
 		plain += std::chrono::duration<double>(t2 - t1).count();
 	}
 	double const n = double(st.iterations());
+	st.counters["reached"] = reached;
+	st.counters["ns_per_reached"] = ours / n / reached * 1e9;
 	st.counters["bfs_steps"] = double(2 << st.range(0));
 	st.counters["steps"] = double(steps) / n;
 	st.counters["us_per_search"] = ours / n * 1e6;
@@ -318,4 +331,4 @@ void by_path_length(benchmark::State& st) {
 
 BENCHMARK(breadth_first_baseline)->ArgName("kind")->DenseRange(0, 7)->Threads(1)->Threads(8)->UseRealTime()->MinTime(1.0);
 BENCHMARK(searches)->ArgName("kind")->DenseRange(0, 7)->Threads(1)->Threads(8)->UseRealTime()->MinTime(1.0);
-BENCHMARK(by_path_length)->ArgName("log2_steps_minus_1")->DenseRange(0, 5)->MinTime(1.0);
+BENCHMARK(by_path_length)->ArgName("log2_steps_minus_1")->DenseRange(0, 4)->MinTime(1.0);

@@ -31,7 +31,7 @@ TEST(access, who_may_enter_a_province) {
 		{"held by the nation itself", [](map_world& w) { w.control(0, mover); }, true, true, true},
 		{"uncontrolled", [](map_world&) {}, true, false, true},
 		{"uncontrolled, held by rebels",
-			[](map_world& w) { w.c.province_set_rebel_faction(map_world::p(0), w.c.create_rebel_faction()); }, true, false,
+			[](map_world& w) { w.c.province_set_rebel_faction(w.p(0), w.c.create_rebel_faction()); }, true, false,
 			false},
 		{"held by another nation", [](map_world& w) { w.control(0, other); }, false, false, false},
 		{"held by a nation that grants access",
@@ -49,39 +49,54 @@ TEST(access, who_may_enter_a_province) {
 		{"held by a nation in the mover's sphere",
 			[](map_world& w) {
 				w.control(0, other);
-				w.c.nation.in_sphere_of[map_world::n(other)] = map_world::n(mover);
+				w.c.nation.in_sphere_of[w.n(other)] = w.n(mover);
 			},
 			true, true, true},
 		{"held by the mover's sphere leader",
 			[](map_world& w) {
 				w.control(0, other);
-				w.c.nation.in_sphere_of[map_world::n(mover)] = map_world::n(other);
+				w.c.nation.in_sphere_of[w.n(mover)] = w.n(other);
 			},
 			false, false, false},
 		{"held by the mover's subject",
 			[](map_world& w) {
 				w.control(0, other);
-				w.c.nation_set_ruler(map_world::n(other), map_world::n(mover));
+				w.c.nation_set_ruler(w.n(other), w.n(mover));
 			},
 			true, true, true},
 		{"held by the mover's overlord",
 			[](map_world& w) {
 				w.control(0, other);
-				w.c.nation_set_ruler(map_world::n(mover), map_world::n(other));
+				w.c.nation_set_ruler(w.n(mover), w.n(other));
 			},
 			false, false, false},
+		{"held by an ally in a war", [](map_world& w) {
+			 w.control(0, other);
+			 w.war({mover, other}, {2});
+		 }, true, true, true},
+		{"held by an enemy in a war", [](map_world& w) {
+			 w.control(0, other);
+			 w.war({mover}, {other});
+		 }, true, false, false},
+		{"held by a nation at war beside the mover's enemy", [](map_world& w) {
+			 w.control(0, other);
+			 w.war({mover}, {2});
+			 w.war({other}, {2});
+		 }, false, false, false},
 		// Rebels go anywhere, and plan anywhere, but have no ports: no one is the sphere leader of a
 		// nation without one.
 		{"rebels in a province held by a nation without sphere leader", [](map_world& w) { w.control(0, other); }, true,
 			false, true, -1},
 	};
-	for(auto const& tc : cases) {
-		map_world w(1, 0, 2);
-		tc.setup(w);
-		auto const n = tc.nation < 0 ? dcon::nation_id{} : map_world::n(tc.nation);
-		EXPECT_EQ(provinces::has_access_to_province(w.ws, n, map_world::p(0)), tc.access) << tc.name;
-		EXPECT_EQ(provinces::has_naval_access_to_province(w.ws, n, map_world::p(0)), tc.naval) << tc.name;
-		EXPECT_EQ(provinces::has_safe_access_to_province(w.ws, n, map_world::p(0)), tc.safe) << tc.name;
+	map_world w(1, 0, 3, int32_t(std::size(cases)));
+	for(w.site = 0; w.site < w.copies; ++w.site)
+		cases[w.site].setup(w);
+	for(w.site = 0; w.site < w.copies; ++w.site) {
+		auto const& tc = cases[w.site];
+		auto const n = tc.nation < 0 ? dcon::nation_id{} : w.n(tc.nation);
+		EXPECT_EQ(provinces::has_access_to_province(w.ws, n, w.p(0)), tc.access) << tc.name;
+		EXPECT_EQ(provinces::has_naval_access_to_province(w.ws, n, w.p(0)), tc.naval) << tc.name;
+		EXPECT_EQ(provinces::has_safe_access_to_province(w.ws, n, w.p(0)), tc.safe) << tc.name;
 	}
 }
 
@@ -90,18 +105,21 @@ TEST(access, who_may_enter_a_province) {
 //     `- W(3) --'          the detour, two diagonal steps
 struct detour_map : map_world {
 	static constexpr int32_t o = 0, u = 1, t = 2, w = 3;
-	detour_map() : map_world(4, 0, 2) {
-		place(o, 0, 0);
-		place(u, 1, 0);
-		place(t, 2, 0);
-		place(w, 1, 1);
-		link(o, u);
-		link(u, t);
-		link(o, w);
-		link(w, t);
+	explicit detour_map(int32_t copies = 1) : map_world(4, 0, 2, copies) {
+		for(site = 0; site < copies; ++site) {
+			place(o, 0, 0);
+			place(u, 1, 0);
+			place(t, 2, 0);
+			place(w, 1, 1);
+			link(o, u);
+			link(u, t);
+			link(o, w);
+			link(w, t);
+			for(int32_t i = 0; i < 4; ++i)
+				own(i, mover);
+		}
+		site = 0;
 		finish();
-		for(int32_t i = 0; i < 4; ++i)
-			own(i, mover);
 	}
 };
 
@@ -127,17 +145,22 @@ TEST(land_path, armies_and_access_steer_the_way) {
 			 w.control(m::u, other);
 			 w.grant_access(other, mover);
 		 }, {m::t, m::u}},
+		{"an enemy's province: armies at war enter it", [](m& w) {
+			 w.control(m::u, other);
+			 w.war({mover}, {other});
+		 }, {m::t, m::u}},
 		{"a target without access is still reached", [](m& w) { w.control(m::t, other); }, {m::t, m::u}},
 		{"no access anywhere but the origin", [](m& w) {
 			 w.control(m::u, other);
 			 w.control(m::w, other);
 		 }, {}},
 	};
-	for(auto const& tc : cases) {
-		detour_map w;
-		tc.setup(w);
-		EXPECT_EQ(indices(provinces::make_land_path(w.ws, map_world::p(m::o), map_world::p(m::t), map_world::n(mover),
-							dcon::army_id{})),
+	detour_map w(int32_t(std::size(cases)));
+	for(w.site = 0; w.site < w.copies; ++w.site)
+		cases[w.site].setup(w);
+	for(w.site = 0; w.site < w.copies; ++w.site) {
+		auto const& tc = cases[w.site];
+		EXPECT_EQ(indices(w, provinces::make_land_path(w.ws, w.p(m::o), w.p(m::t), w.n(mover), dcon::army_id{})),
 			tc.expected)
 			<< tc.name;
 	}
@@ -152,20 +175,29 @@ TEST(safe_land_path, keeps_to_unbesieged_provinces_it_may_safely_enter) {
 	using m = detour_map;
 	case_t const cases[] = {
 		{"the straight way", [](m&) {}, {m::t, m::u}},
-		{"any siege progress blocks", [](m& w) { w.c.province.siege_progress[map_world::p(m::u)] = 0.01f; }, {m::t, m::w}},
+		{"any siege progress blocks", [](m& w) { w.c.province.siege_progress[w.p(m::u)] = 0.01f; }, {m::t, m::w}},
 		{"held by rebels", [](m& w) {
 			 w.control(m::u, -1);
-			 w.c.province_set_rebel_faction(map_world::p(m::u), w.c.create_rebel_faction());
+			 w.c.province_set_rebel_faction(w.p(m::u), w.c.create_rebel_faction());
 		 }, {m::t, m::w}},
 		{"uncontrolled and free of rebels", [](m& w) { w.control(m::u, -1); }, {m::t, m::u}},
 		{"a foreign army does not matter", [](m& w) { w.army(other, m::u, 1); }, {m::t, m::u}},
 		{"held by another nation", [](m& w) { w.control(m::u, other); }, {m::t, m::w}},
+		{"held by an enemy in a war", [](m& w) {
+			 w.control(m::u, other);
+			 w.war({mover}, {other});
+		 }, {m::t, m::w}},
+		{"held by an ally in a war", [](m& w) {
+			 w.control(m::u, other);
+			 w.war({mover, other}, {});
+		 }, {m::t, m::u}},
 	};
-	for(auto const& tc : cases) {
-		detour_map w;
-		tc.setup(w);
-		EXPECT_EQ(indices(provinces::make_safe_land_path(w.ws, map_world::p(m::o), map_world::p(m::t), map_world::n(mover))),
-			tc.expected)
+	detour_map w(int32_t(std::size(cases)));
+	for(w.site = 0; w.site < w.copies; ++w.site)
+		cases[w.site].setup(w);
+	for(w.site = 0; w.site < w.copies; ++w.site) {
+		auto const& tc = cases[w.site];
+		EXPECT_EQ(indices(w, provinces::make_safe_land_path(w.ws, w.p(m::o), w.p(m::t), w.n(mover))), tc.expected)
 			<< tc.name;
 	}
 }
@@ -174,8 +206,8 @@ TEST(unowned_land_path, ignores_every_rule_of_access) {
 	detour_map w;
 	w.control(detour_map::u, other);
 	w.army(other, detour_map::u, 1);
-	w.c.province.siege_progress[map_world::p(detour_map::u)] = 0.5f;
-	EXPECT_EQ(indices(provinces::make_unowned_land_path(w.ws, map_world::p(0), map_world::p(2))),
+	w.c.province.siege_progress[w.p(detour_map::u)] = 0.5f;
+	EXPECT_EQ(indices(w, provinces::make_unowned_land_path(w.ws, w.p(0), w.p(2))),
 		(path_indices{detour_map::t, detour_map::u}));
 }
 
@@ -192,22 +224,25 @@ TEST(land_searches, straits_and_impassable_links) {
 		{"an impassable border", impassable, {1, 2}},
 		{"an impassable strait", impassable | sea_crossing, {1, 2}},
 	};
-	for(auto const& tc : cases) {
-		map_world w(3, 0, 1);
+	map_world w(3, 0, 1, int32_t(std::size(cases)));
+	for(w.site = 0; w.site < w.copies; ++w.site) {
 		w.place(0, 0, 0);
 		w.place(1, 1, 0);
 		w.place(2, 0.5f, 2);
-		w.link(0, 1, tc.direct);
+		w.link(0, 1, cases[w.site].direct);
 		w.link(0, 2);
 		w.link(2, 1);
-		w.finish();
 		for(int32_t i = 0; i < 3; ++i)
 			w.own(i, mover);
-		auto const o = map_world::p(0), t = map_world::p(1);
-		EXPECT_EQ(indices(provinces::make_land_path(w.ws, o, t, map_world::n(mover), dcon::army_id{})), tc.expected)
+	}
+	w.finish();
+	for(w.site = 0; w.site < w.copies; ++w.site) {
+		auto const& tc = cases[w.site];
+		auto const o = w.p(0), t = w.p(1);
+		EXPECT_EQ(indices(w, provinces::make_land_path(w.ws, o, t, w.n(mover), dcon::army_id{})), tc.expected)
 			<< tc.name;
-		EXPECT_EQ(indices(provinces::make_safe_land_path(w.ws, o, t, map_world::n(mover))), tc.expected) << tc.name;
-		EXPECT_EQ(indices(provinces::make_unowned_land_path(w.ws, o, t)), tc.expected) << tc.name;
+		EXPECT_EQ(indices(w, provinces::make_safe_land_path(w.ws, o, t, w.n(mover))), tc.expected) << tc.name;
+		EXPECT_EQ(indices(w, provinces::make_unowned_land_path(w.ws, o, t)), tc.expected) << tc.name;
 	}
 }
 
@@ -241,25 +276,30 @@ TEST(land_path, crosses_the_sea_only_where_a_transport_of_the_nation_can_carry_t
 		{"another nation's navy", 2, [](map_world& w) { w.navy(other, sea, 2); }, false},
 		{"an army without regiments needs no transport", 0, [](map_world&) {}, true},
 	};
-	for(auto const& tc : cases) {
-		map_world w(2, 1, 2);
+	map_world w(2, 1, 2, int32_t(std::size(cases)));
+	std::vector<dcon::army_id> armies;
+	for(w.site = 0; w.site < w.copies; ++w.site) {
 		w.place(0, 0, 0);
 		w.place(sea, 1, 0);
 		w.place(1, 2, 0);
 		w.link(0, sea, land_to_sea);
 		w.link(sea, 1, land_to_sea);
-		w.finish();
 		w.own(0, mover);
 		w.own(1, mover);
-		auto const army = w.army(mover, 0, tc.regiments);
-		tc.setup(w);
-		EXPECT_EQ(military::can_embark_at(w.ws, map_world::n(mover), map_world::p(sea), army), tc.crosses) << tc.name;
-		EXPECT_EQ(indices(provinces::make_land_path(w.ws, map_world::p(0), map_world::p(1), map_world::n(mover), army)),
+		armies.push_back(w.army(mover, 0, cases[w.site].regiments));
+		cases[w.site].setup(w);
+	}
+	w.finish();
+	for(w.site = 0; w.site < w.copies; ++w.site) {
+		auto const& tc = cases[w.site];
+		auto const army = armies[size_t(w.site)];
+		EXPECT_EQ(military::can_embark_at(w.ws, w.n(mover), w.p(sea), army), tc.crosses) << tc.name;
+		EXPECT_EQ(indices(w, provinces::make_land_path(w.ws, w.p(0), w.p(1), w.n(mover), army)),
 			(tc.crosses ? path_indices{1, sea} : path_indices{}))
 			<< tc.name;
 		// Planning paths never cross the sea.
-		EXPECT_TRUE(provinces::make_safe_land_path(w.ws, map_world::p(0), map_world::p(1), map_world::n(mover)).empty());
-		EXPECT_TRUE(provinces::make_unowned_land_path(w.ws, map_world::p(0), map_world::p(1)).empty());
+		EXPECT_TRUE(provinces::make_safe_land_path(w.ws, w.p(0), w.p(1), w.n(mover)).empty());
+		EXPECT_TRUE(provinces::make_unowned_land_path(w.ws, w.p(0), w.p(1)).empty());
 	}
 }
 
@@ -279,11 +319,11 @@ TEST(guided_searches, equal_sums_open_the_higher_province_id_first) {
 		w.finish();
 		for(int32_t i = 0; i < 4; ++i)
 			w.own(i, mover);
-		auto const o = map_world::p(0), t = map_world::p(3);
+		auto const o = w.p(0), t = w.p(3);
 		path_indices const expected{3, 2};
-		EXPECT_EQ(indices(provinces::make_land_path(w.ws, o, t, map_world::n(mover), dcon::army_id{})), expected);
-		EXPECT_EQ(indices(provinces::make_safe_land_path(w.ws, o, t, map_world::n(mover))), expected);
-		EXPECT_EQ(indices(provinces::make_unowned_land_path(w.ws, o, t)), expected);
+		EXPECT_EQ(indices(w, provinces::make_land_path(w.ws, o, t, w.n(mover), dcon::army_id{})), expected);
+		EXPECT_EQ(indices(w, provinces::make_safe_land_path(w.ws, o, t, w.n(mover))), expected);
+		EXPECT_EQ(indices(w, provinces::make_unowned_land_path(w.ws, o, t)), expected);
 	}
 }
 
@@ -312,12 +352,12 @@ struct sea_map : map_world {
 
 TEST(naval_path, leaves_and_enters_ports_only_through_their_own_sea) {
 	sea_map w;
-	EXPECT_EQ(indices(provinces::make_naval_path(w.ws, map_world::p(0), map_world::p(1))), (path_indices{1, 4, 3, 2}));
-	EXPECT_EQ(indices(provinces::make_naval_path(w.ws, map_world::p(2), map_world::p(4))), (path_indices{4, 3}));
-	EXPECT_EQ(indices(provinces::make_naval_path(w.ws, map_world::p(3), map_world::p(0))), (path_indices{0, 2}));
+	EXPECT_EQ(indices(w, provinces::make_naval_path(w.ws, w.p(0), w.p(1))), (path_indices{1, 4, 3, 2}));
+	EXPECT_EQ(indices(w, provinces::make_naval_path(w.ws, w.p(2), w.p(4))), (path_indices{4, 3}));
+	EXPECT_EQ(indices(w, provinces::make_naval_path(w.ws, w.p(3), w.p(0))), (path_indices{0, 2}));
 	// A port without its sea province on the way cannot be reached.
-	w.c.province.port_to[map_world::p(1)] = dcon::province_id{};
-	EXPECT_TRUE(provinces::make_naval_path(w.ws, map_world::p(0), map_world::p(1)).empty());
+	w.c.province.port_to[w.p(1)] = dcon::province_id{};
+	EXPECT_TRUE(provinces::make_naval_path(w.ws, w.p(0), w.p(1)).empty());
 }
 
 TEST(naval_path, the_other_seas_of_a_port_stay_open_to_the_rest_of_the_search) {
@@ -326,23 +366,23 @@ TEST(naval_path, the_other_seas_of_a_port_stay_open_to_the_rest_of_the_search) {
 	sea_map w;
 	w.link(0, 3, land_to_sea);
 	w.finish();
-	EXPECT_EQ(indices(provinces::make_naval_path(w.ws, map_world::p(0), map_world::p(4))), (path_indices{4, 3, 2}));
+	EXPECT_EQ(indices(w, provinces::make_naval_path(w.ws, w.p(0), w.p(4))), (path_indices{4, 3, 2}));
 }
 
 TEST(naval_retreat_path, the_nearest_port_the_nation_may_use) {
 	sea_map w;
 	// From S2: P2 touches S2 but opens to S3, so it is entered from S3.
-	EXPECT_EQ(indices(provinces::make_naval_retreat_path(w.ws, map_world::n(mover), map_world::p(3))),
+	EXPECT_EQ(indices(w, provinces::make_naval_retreat_path(w.ws, w.n(mover), w.p(3))),
 		(path_indices{1, 4}));
 	// From S1, P1 (its port) is nearest; closed to the nation, the retreat goes on to P2.
-	EXPECT_EQ(indices(provinces::make_naval_retreat_path(w.ws, map_world::n(mover), map_world::p(2))), (path_indices{0}));
+	EXPECT_EQ(indices(w, provinces::make_naval_retreat_path(w.ws, w.n(mover), w.p(2))), (path_indices{0}));
 	w.control(0, other);
-	EXPECT_EQ(indices(provinces::make_naval_retreat_path(w.ws, map_world::n(mover), map_world::p(2))),
+	EXPECT_EQ(indices(w, provinces::make_naval_retreat_path(w.ws, w.n(mover), w.p(2))),
 		(path_indices{1, 4, 3}));
 	w.control(1, -1);
-	EXPECT_TRUE(provinces::make_naval_retreat_path(w.ws, map_world::n(mover), map_world::p(2)).empty());
+	EXPECT_TRUE(provinces::make_naval_retreat_path(w.ws, w.n(mover), w.p(2)).empty());
 	// A navy in port has nowhere to retreat to.
-	EXPECT_TRUE(provinces::make_naval_retreat_path(w.ws, map_world::n(mover), map_world::p(1)).empty());
+	EXPECT_TRUE(provinces::make_naval_retreat_path(w.ws, w.n(mover), w.p(1)).empty());
 }
 
 // O(0); A(1) one step right and B(2) two steps right; C(3) three steps down; sea S(4) just above O.
@@ -366,8 +406,8 @@ TEST(land_retreat_path, the_nearest_other_province_open_to_the_nation) {
 				 w.control(i, other);
 		 }, {}},
 	};
-	for(auto const& tc : cases) {
-		map_world w(4, 1, 2);
+	map_world w(4, 1, 2, int32_t(std::size(cases)));
+	for(w.site = 0; w.site < w.copies; ++w.site) {
 		w.place(0, 0, 0);
 		w.place(1, 1, 0);
 		w.place(2, 2, 0);
@@ -377,11 +417,14 @@ TEST(land_retreat_path, the_nearest_other_province_open_to_the_nation) {
 		w.link(0, 1);
 		w.link(1, 2);
 		w.link(0, 3);
-		w.finish();
 		for(int32_t i = 0; i < 4; ++i)
 			w.own(i, mover);
-		tc.setup(w);
-		EXPECT_EQ(indices(provinces::make_land_retreat_path(w.ws, map_world::n(mover), map_world::p(0))), tc.expected)
+		cases[w.site].setup(w);
+	}
+	w.finish();
+	for(w.site = 0; w.site < w.copies; ++w.site) {
+		auto const& tc = cases[w.site];
+		EXPECT_EQ(indices(w, provinces::make_land_retreat_path(w.ws, w.n(mover), w.p(0))), tc.expected)
 			<< tc.name;
 	}
 }
@@ -397,7 +440,7 @@ TEST(land_retreat_path, equal_costs_take_the_higher_province_id) {
 		w.finish();
 		for(int32_t i = 0; i < 3; ++i)
 			w.own(i, mover);
-		EXPECT_EQ(indices(provinces::make_land_retreat_path(w.ws, map_world::n(mover), map_world::p(0))), (path_indices{2}));
+		EXPECT_EQ(indices(w, provinces::make_land_retreat_path(w.ws, w.n(mover), w.p(0))), (path_indices{2}));
 	}
 }
 
@@ -417,21 +460,21 @@ TEST(nearest_coast, over_land_to_the_nearest_coastal_province) {
 	w.finish();
 	for(int32_t i = 0; i < 4; ++i)
 		w.own(i, mover);
-	w.c.province.is_coast.set(map_world::p(1), true);
-	w.c.province.is_coast.set(map_world::p(2), true);
-	auto const n = map_world::n(mover);
-	auto const o = map_world::p(0);
-	EXPECT_EQ(indices(provinces::make_land_path_to_nearest_coast(w.ws, n, o)), (path_indices{1}));
-	EXPECT_EQ(indices(provinces::make_unrestricted_path_to_nearest_coast(w.ws, o)), (path_indices{1}));
+	w.c.province.is_coast.set(w.p(1), true);
+	w.c.province.is_coast.set(w.p(2), true);
+	auto const n = w.n(mover);
+	auto const o = w.p(0);
+	EXPECT_EQ(indices(w, provinces::make_land_path_to_nearest_coast(w.ws, n, o)), (path_indices{1}));
+	EXPECT_EQ(indices(w, provinces::make_unrestricted_path_to_nearest_coast(w.ws, o)), (path_indices{1}));
 	// A coast closed to the nation's navies is passed over for the next one; not without the rules.
 	w.control(1, other);
-	EXPECT_EQ(indices(provinces::make_land_path_to_nearest_coast(w.ws, n, o)), (path_indices{2, 3}));
-	EXPECT_EQ(indices(provinces::make_unrestricted_path_to_nearest_coast(w.ws, o)), (path_indices{1}));
+	EXPECT_EQ(indices(w, provinces::make_land_path_to_nearest_coast(w.ws, n, o)), (path_indices{2, 3}));
+	EXPECT_EQ(indices(w, provinces::make_unrestricted_path_to_nearest_coast(w.ws, o)), (path_indices{1}));
 	w.control(3, other);
 	EXPECT_TRUE(provinces::make_land_path_to_nearest_coast(w.ws, n, o).empty());
 	// Standing on a coast already: nowhere to go.
-	EXPECT_TRUE(provinces::make_land_path_to_nearest_coast(w.ws, n, map_world::p(2)).empty());
-	EXPECT_TRUE(provinces::make_unrestricted_path_to_nearest_coast(w.ws, map_world::p(1)).empty());
+	EXPECT_TRUE(provinces::make_land_path_to_nearest_coast(w.ws, n, w.p(2)).empty());
+	EXPECT_TRUE(provinces::make_unrestricted_path_to_nearest_coast(w.ws, w.p(1)).empty());
 }
 
 TEST(guided_searches, no_path_to_an_unreachable_target_or_to_the_origin_itself) {
@@ -443,19 +486,19 @@ TEST(guided_searches, no_path_to_an_unreachable_target_or_to_the_origin_itself) 
 	w.link(2, 3);
 	w.link(1, 4, land_to_sea);
 	w.link(2, 5, land_to_sea);
-	w.c.province.port_to[map_world::p(1)] = map_world::p(4);
-	w.c.province.port_to[map_world::p(2)] = map_world::p(5);
+	w.c.province.port_to[w.p(1)] = w.p(4);
+	w.c.province.port_to[w.p(2)] = w.p(5);
 	w.finish();
 	for(int32_t i = 0; i < 4; ++i)
 		w.own(i, mover);
-	auto const n = map_world::n(mover);
+	auto const n = w.n(mover);
 	using search = std::function<std::span<dcon::province_id const>(int32_t, int32_t)>;
 	provinces::path_buffers b;
 	search const searches[] = {
-		[&](int32_t o, int32_t t) { return provinces::make_land_path(b, w.ws, map_world::p(o), map_world::p(t), n, {}); },
-		[&](int32_t o, int32_t t) { return provinces::make_safe_land_path(b, w.ws, map_world::p(o), map_world::p(t), n); },
-		[&](int32_t o, int32_t t) { return provinces::make_unowned_land_path(b, w.ws, map_world::p(o), map_world::p(t)); },
-		[&](int32_t o, int32_t t) { return provinces::make_naval_path(b, w.ws, map_world::p(o), map_world::p(t)); },
+		[&](int32_t o, int32_t t) { return provinces::make_land_path(b, w.ws, w.p(o), w.p(t), n, {}); },
+		[&](int32_t o, int32_t t) { return provinces::make_safe_land_path(b, w.ws, w.p(o), w.p(t), n); },
+		[&](int32_t o, int32_t t) { return provinces::make_unowned_land_path(b, w.ws, w.p(o), w.p(t)); },
+		[&](int32_t o, int32_t t) { return provinces::make_naval_path(b, w.ws, w.p(o), w.p(t)); },
 	};
 	for(size_t i = 0; i < std::size(searches); ++i) {
 		EXPECT_TRUE(searches[i](0, 3).empty()) << i;
@@ -465,8 +508,8 @@ TEST(guided_searches, no_path_to_an_unreachable_target_or_to_the_origin_itself) 
 		EXPECT_FALSE(searches[i](i == 3 ? 1 : 0, i == 3 ? 4 : 1).empty()) << i;
 	}
 	// A null or unknown province gives no path rather than a read outside the tables.
-	EXPECT_TRUE(provinces::make_unowned_land_path(w.ws, dcon::province_id{}, map_world::p(1)).empty());
-	EXPECT_TRUE(provinces::make_unowned_land_path(w.ws, map_world::p(0), dcon::province_id(uint16_t(999))).empty());
+	EXPECT_TRUE(provinces::make_unowned_land_path(w.ws, dcon::province_id{}, w.p(1)).empty());
+	EXPECT_TRUE(provinces::make_unowned_land_path(w.ws, w.p(0), dcon::province_id(uint16_t(999))).empty());
 	EXPECT_TRUE(provinces::make_land_retreat_path(w.ws, n, dcon::province_id{}).empty());
 }
 

@@ -11,13 +11,13 @@ namespace {
 
 using paths_test::map_world;
 
-constexpr int32_t side = 24;                  // a side x side grid of land
-constexpr int32_t land = side * side;
-constexpr int32_t sea = side;                 // a row of sea below the grid
+constexpr int32_t side = 24; // a side x side grid of land
+constexpr int32_t grid_land = side * side;
+constexpr int32_t grid_sea = side; // a row of sea below the grid
 constexpr int32_t kinds = 8;
 
 struct grid_world : map_world {
-	grid_world() : map_world(land, sea, 2) {
+	grid_world() : map_world(grid_land, grid_sea, 2) {
 		uint32_t x = 12345;
 		auto const next = [&] {
 			x = x * 1103515245u + 12345u;
@@ -36,7 +36,7 @@ struct grid_world : map_world {
 					link(i, i + side, next() % 9 == 0 ? paths_test::impassable : 0);
 			}
 		for(int32_t col = 0; col < side; ++col) {
-			int32_t const s = land + col, coast = (side - 1) * side + col;
+			int32_t const s = grid_land + col, coast = (side - 1) * side + col;
 			place(s, float(col), float(side));
 			link(coast, s, paths_test::land_to_sea);
 			c.province.port_to[p(coast)] = p(s);
@@ -56,13 +56,13 @@ using paths = std::vector<std::vector<dcon::province_id>>;
 paths search_all(grid_world const& w, std::vector<std::pair<int32_t, int32_t>> const& pairs, dcon::army_id army,
 	bool own_buffers, size_t start) {
 	provinces::path_buffers b;
-	auto const n = map_world::n(0);
+	auto const n = w.n(0);
 	paths out(pairs.size() * kinds);
 	for(size_t k = 0; k < pairs.size(); ++k) {
 		size_t const i = (start + k) % pairs.size();
-		auto const o = map_world::p(pairs[i].first), t = map_world::p(pairs[i].second);
-		auto const sea_o = map_world::p(land + pairs[i].first % sea);
-		auto const port = map_world::p((side - 1) * side + pairs[i].second % side);
+		auto const o = w.p(pairs[i].first), t = w.p(pairs[i].second);
+		auto const sea_o = w.p(grid_land + pairs[i].first % grid_sea);
+		auto const port = w.p((side - 1) * side + pairs[i].second % side);
 		auto* r = &out[i * kinds];
 		auto const keep = [](std::span<dcon::province_id const> s) { return std::vector<dcon::province_id>(s.begin(), s.end()); };
 		if(own_buffers) {
@@ -93,7 +93,7 @@ TEST(path_searches, four_threads_at_once_find_what_one_finds_alone) {
 	auto const army = w.army(0, 0, 2);
 	std::vector<std::pair<int32_t, int32_t>> pairs;
 	for(int32_t i = 0; i < 40; ++i)
-		pairs.push_back({(i * 37) % land, (i * 211 + 101) % land});
+		pairs.push_back({(i * 37) % grid_land, (i * 211 + 101) % grid_land});
 	paths const alone = search_all(w, pairs, army, true, 0);
 	// The searches must have work to do: most kinds find paths for many pairs.
 	std::vector<int32_t> found(kinds, 0);

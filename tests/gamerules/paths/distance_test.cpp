@@ -50,39 +50,39 @@ TEST(globe_positions, map_centres_become_points_of_the_unit_sphere) {
 	};
 	map_world w(int32_t(std::size(cases)), 0, 0);
 	for(size_t i = 0; i < std::size(cases); ++i)
-		w.c.province.mid_point[map_world::p(int32_t(i))] = glm::vec2(cases[i].x, cases[i].y);
+		w.c.province.mid_point[w.p(int32_t(i))] = glm::vec2(cases[i].x, cases[i].y);
 	w.finish();
 	for(size_t i = 0; i < std::size(cases); ++i) {
 		auto const& tc = cases[i];
-		glm::vec3 const v = w.c.province.mid_point_b[map_world::p(int32_t(i))];
+		glm::vec3 const v = w.c.province.mid_point_b[w.p(int32_t(i))];
 		EXPECT_NEAR(v.x, std::sin(tc.colat) * std::cos(tc.lon), 2.0e-6) << i;
 		EXPECT_NEAR(v.y, std::sin(tc.colat) * std::sin(tc.lon), 2.0e-6) << i;
 		EXPECT_NEAR(v.z, std::cos(tc.colat), 2.0e-6) << i;
 	}
 	// Exact where the arguments are exact: no longitude gives a zero y, the equator a zero z.
-	EXPECT_EQ(w.c.province.mid_point_b[map_world::p(0)].y, 0.0f);
-	EXPECT_EQ(w.c.province.mid_point_b[map_world::p(0)].z, 0.0f);
+	EXPECT_EQ(w.c.province.mid_point_b[w.p(0)].y, 0.0f);
+	EXPECT_EQ(w.c.province.mid_point_b[w.p(0)].z, 0.0f);
 }
 
 TEST(globe_positions, adjacencies_get_the_distance_of_their_provinces) {
 	map_world w(3, 0, 0);
-	w.c.province.mid_point[map_world::p(0)] = glm::vec2(0.0f, 900.0f);
-	w.c.province.mid_point[map_world::p(1)] = glm::vec2(900.0f, 900.0f);
-	w.c.province.mid_point[map_world::p(2)] = glm::vec2(36.0f, 900.0f);
+	w.c.province.mid_point[w.p(0)] = glm::vec2(0.0f, 900.0f);
+	w.c.province.mid_point[w.p(1)] = glm::vec2(900.0f, 900.0f);
+	w.c.province.mid_point[w.p(2)] = glm::vec2(36.0f, 900.0f);
 	auto const quarter = w.link(0, 1);
 	auto const near = w.link(2, 0);
 	w.finish();
 	EXPECT_NEAR(w.c.province_adjacency.distance[quarter], 1001.875f, 0.01f);
-	EXPECT_EQ(w.c.province_adjacency.distance[near], provinces::distance(w.ws, map_world::p(0), map_world::p(2)));
+	EXPECT_EQ(w.c.province_adjacency.distance[near], provinces::distance(w.ws, w.p(0), w.p(2)));
 }
 
 TEST(distance, exact_values_of_the_arc_cosine_polynomial) {
 	map_world w(6, 0, 0);
 	auto& mid = w.c.province.mid_point_b;
-	mid[map_world::p(0)] = glm::vec3(1.0f, 0.0f, 0.0f);
-	mid[map_world::p(1)] = glm::vec3(-1.0f, 0.0f, 0.0f);
-	mid[map_world::p(2)] = glm::vec3(0.0f, 1.0f, 0.0f);
-	auto const d = [&](int32_t a, int32_t b) { return provinces::distance(w.ws, map_world::p(a), map_world::p(b)); };
+	mid[w.p(0)] = glm::vec3(1.0f, 0.0f, 0.0f);
+	mid[w.p(1)] = glm::vec3(-1.0f, 0.0f, 0.0f);
+	mid[w.p(2)] = glm::vec3(0.0f, 1.0f, 0.0f);
+	auto const d = [&](int32_t a, int32_t b) { return provinces::distance(w.ws, w.p(a), w.p(b)); };
 
 	EXPECT_EQ(d(0, 0), 0.0f);
 	EXPECT_EQ(d(0, 1), 3.1415927f * 637.8134f); // antipodes
@@ -99,16 +99,16 @@ TEST(distance, exact_values_of_the_arc_cosine_polynomial) {
 	};
 	for(auto const& tc : {case_t{0.6f, 598.3115f}, case_t{-0.5f, 1325.9681f}, case_t{0.9f, 281.8304f},
 				case_t{-0.95f, 1799.4504f}, case_t{0.3f, 817.1394f}}) {
-		mid[map_world::p(5)] = glm::vec3(tc.dot, std::sqrt(1.0f - tc.dot * tc.dot), 0.0f);
+		mid[w.p(5)] = glm::vec3(tc.dot, std::sqrt(1.0f - tc.dot * tc.dot), 0.0f);
 		EXPECT_NEAR(d(0, 5), tc.expected, 2.0e-3f) << tc.dot;
 	}
 	for(int32_t i = -999; i <= 999; ++i) {
 		float const c = float(i) / 1000.0f;
-		mid[map_world::p(5)] = glm::vec3(c, std::sqrt(1.0f - c * c), 0.0f);
+		mid[w.p(5)] = glm::vec3(c, std::sqrt(1.0f - c * c), 0.0f);
 		// An approximation of the arc cosine to within 0.02 radians.
 		ASSERT_NEAR(d(0, 5), std::acos(double(c)) * 637.8134, 637.8134 * 0.02) << c;
 		// Sorting by the negative dot product orders as the distance does.
-		EXPECT_EQ(provinces::sorting_distance(w.ws, map_world::p(0), map_world::p(5)), -c) << c;
+		EXPECT_EQ(provinces::sorting_distance(w.ws, w.p(0), w.p(5)), -c) << c;
 	}
 }
 

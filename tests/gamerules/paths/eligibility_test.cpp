@@ -21,16 +21,16 @@ constexpr int32_t stranger = 2;
 // site's state together with the coastal province 1; both are owned and held by the site's nation 0,
 // a civilised minor that may build railroads and allows foreign investment; nation 1 is a great
 // power. Every nation reaches level 3 of each building; province 0 has railroad level 1 and nothing else.
-struct site {
+struct build_site {
 	dcon::data_container& c;
 	int32_t i;
 	dcon::state_instance_id state;
 
 	dcon::nation_id n(int32_t role) const {
-		return map_world::n(3 * i + role);
+		return dcon::nation_id::from_index(3 * i + role);
 	}
 	dcon::province_id p(int32_t k) const {
-		return map_world::p(2 * i + k);
+		return dcon::province_id::from_index(2 * i + k);
 	}
 	static dcon::province_building_type_key key(building b) {
 		return dcon::province_building_type_key::from_index(int32_t(b));
@@ -56,10 +56,10 @@ struct site {
 };
 
 struct building_world : map_world {
-	std::vector<site> sites;
+	std::vector<build_site> sites;
 	explicit building_world(int32_t count) : map_world(2 * count, 0, 3 * count) {
 		for(int32_t i = 0; i < count; ++i) {
-			site s{c, i, c.create_state_instance()};
+			build_site s{c, i, c.create_state_instance()};
 			for(int32_t k = 0; k < 2; ++k) {
 				c.province_ownership_set_nation(s.p(k), s.n(owner));
 				c.province_control_set_nation(s.p(k), s.n(owner));
@@ -68,7 +68,7 @@ struct building_world : map_world {
 			}
 			for(int32_t r = 0; r < 3; ++r)
 				for(int32_t b = 0; b < 3; ++b)
-					c.nation.max_building_level.get(s.n(r), site::key(building(b))) = 3;
+					c.nation.max_building_level.get(s.n(r), build_site::key(building(b))) = 3;
 			c.nation.is_civilized.set(s.n(owner), true);
 			c.nation.combined_issue_rules[s.n(owner)] = (1u << 30) | (1u << 18); // build_railway, allow_foreign_investment
 			c.nation.is_great_power.set(s.n(power), true);
@@ -82,7 +82,7 @@ struct building_world : map_world {
 struct case_t {
 	char const* name;
 	int32_t nation;
-	std::function<void(site&)> setup;
+	std::function<void(build_site&)> setup;
 	bool expected;
 };
 
@@ -100,7 +100,7 @@ void run(case_t const* first, case_t const* last, bool (*test)(sys::state const&
 }
 
 using slot = sys::provincial_mod_offsets;
-using bw = site;
+using bw = build_site;
 
 TEST(can_build_railroad, the_owner_and_foreign_great_powers) {
 	case_t const cases[] = {
@@ -145,7 +145,7 @@ TEST(can_build_railroad, the_owner_and_foreign_great_powers) {
 		{"a great power, even without the minor's railway rule", power,
 			[](bw& w) { w.c.nation.combined_issue_rules[w.n(owner)] = 1u << 18; }, true},
 		{"a great power within its own highest level", power,
-			[](bw& w) { w.c.nation.max_building_level.get(w.n(power), site::key(building::railroad)) = 1; }, false},
+			[](bw& w) { w.c.nation.max_building_level.get(w.n(power), build_site::key(building::railroad)) = 1; }, false},
 		{"a great power at war with the minor", power, [](bw& w) { w.war(power, owner); }, false},
 		{"a great power at war with someone else", power, [](bw& w) { w.war(power, stranger); }, true},
 		{"a minor that does not allow foreign investment", power,

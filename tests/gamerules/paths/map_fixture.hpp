@@ -3,6 +3,7 @@
 // first, then sea, with the adjacencies each test draws.
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -17,18 +18,23 @@ inline constexpr uint8_t land_to_sea = 4;
 inline constexpr uint8_t impassable = 8;
 inline constexpr uint8_t sea_crossing = 16;
 
+// A map drawn once per case: `copies` unconnected copies of a map of `land` land and `sea` sea
+// provinces and `nations` nations, so that a table of cases shares one world. The helpers take the
+// indices of one map and act on the copy `site` (land ids of every copy come before the sea ids).
 struct map_world {
 	std::unique_ptr<sys::state> state = sys::make_state();
 	sys::state& ws = *state;
 	dcon::data_container& c = ws.container;
+	int32_t land, sea, nations, copies;
+	int32_t site = 0;
 
-	// `land` land provinces (indices 0 ..), then `sea` sea provinces, and `nations` nations.
-	map_world(int32_t land, int32_t sea, int32_t nations) {
-		for(int32_t i = 0; i < land + sea; ++i)
+	map_world(int32_t land_count, int32_t sea_count, int32_t nation_count, int32_t copy_count = 1)
+		: land(land_count), sea(sea_count), nations(nation_count), copies(copy_count) {
+		for(int32_t i = 0; i < (land + sea) * copies; ++i)
 			(void)c.create_province();
-		for(int32_t i = 0; i < nations; ++i)
+		for(int32_t i = 0; i < nations * copies; ++i)
 			(void)c.create_nation();
-		ws.province_definitions.first_sea_province = dcon::province_id::from_index(land);
+		ws.province_definitions.first_sea_province = dcon::province_id::from_index(land * copies);
 		ws.map_view.map_data.size_x = 3600;
 		ws.map_view.map_data.size_y = 1800;
 		// One unit type, the transport, for the ships of the tests.
@@ -39,11 +45,17 @@ struct map_world {
 		dcon::size_all_arrays(ws);
 	}
 
-	static dcon::province_id p(int32_t i) {
-		return dcon::province_id::from_index(i);
+	// The province or nation of the map's index i in the current copy.
+	dcon::province_id p(int32_t i) const {
+		return dcon::province_id::from_index(i < land ? site * land + i : copies * land + site * sea + (i - land));
 	}
-	static dcon::nation_id n(int32_t i) {
-		return dcon::nation_id::from_index(i);
+	dcon::nation_id n(int32_t i) const {
+		return dcon::nation_id::from_index(site * nations + i);
+	}
+	// The map's index of a province of the current copy.
+	int32_t index_of(dcon::province_id q) const {
+		int32_t const v = q.index();
+		return v < copies * land ? v - site * land : land + (v - copies * land - site * sea);
 	}
 
 	void place(int32_t province, float x, float y) {
@@ -71,6 +83,15 @@ struct map_world {
 		c.unilateral_relationship.military_access.set(row, true);
 	}
 
+	// A war of the attackers against the defenders.
+	void war(std::initializer_list<int32_t> attackers, std::initializer_list<int32_t> defenders) {
+		auto const w = c.create_war();
+		for(auto a : attackers)
+			c.war_participant.is_attacker.set(c.create_war_participant(w, n(a)), true);
+		for(auto d : defenders)
+			c.war_participant.is_attacker.set(c.create_war_participant(w, n(d)), false);
+	}
+
 	dcon::army_id army(int32_t nation, int32_t province, int32_t regiments) {
 		auto const a = c.create_army();
 		c.army_control_set_controller(a, n(nation));
@@ -93,11 +114,11 @@ struct map_world {
 	}
 };
 
-// A path as province indices, target first.
-inline std::vector<int32_t> indices(std::span<dcon::province_id const> path) {
+// A path as the map's indices of the current copy, target first.
+inline std::vector<int32_t> indices(map_world const& w, std::span<dcon::province_id const> path) {
 	std::vector<int32_t> out;
 	for(auto q : path)
-		out.push_back(q.index());
+		out.push_back(w.index_of(q));
 	return out;
 }
 
