@@ -58,10 +58,11 @@ float distance_between(sys::state const& ws, uint16_t a, uint16_t b) noexcept {
 
 // Ids below the first sea province are land; a world without sea provinces is all land.
 struct province_kinds {
-	uint16_t first_sea;
-	explicit province_kinds(sys::state const& ws) noexcept
-		: first_sea(ws.province_definitions.first_sea_province ? ws.province_definitions.first_sea_province.value
-																																: uint16_t(0xFFFF)) { }
+	uint16_t first_sea = 0xFFFF;
+	explicit province_kinds(sys::state const& ws) noexcept {
+		if(auto const s = ws.province_definitions.first_sea_province)
+			first_sea = s.value;
+	}
 	bool is_land(uint16_t p) const noexcept {
 		return p < first_sea;
 	}
