@@ -52,6 +52,14 @@ bool owner_holds_unbesieged(sys::state const& ws, dcon::province_id p, dcon::nat
 	return owner && con.province_control.nation[p] == owner && !(con.province.siege_progress[p] > 0.0f);
 }
 
+// A great power may build in a civilised minor that allows foreign investment and is not at war with it.
+bool may_invest_in(sys::state const& ws, dcon::nation_id n, dcon::nation_id owner) noexcept {
+	auto const& con = ws.container;
+	return con.nation.is_great_power.get(n) && !con.nation.is_great_power.get(owner) && con.nation.is_civilized.get(owner)
+		&& (con.nation.combined_issue_rules[owner] & rule_allow_foreign_investment) != 0
+		&& !military::are_at_war(ws, n, owner);
+}
+
 } // namespace
 
 bool has_railroad_being_built(sys::state const& ws, dcon::province_id p) noexcept {
@@ -69,15 +77,9 @@ bool can_build_railroad(sys::state const& ws, dcon::province_id p, dcon::nation_
 	auto const owner = con.province_ownership.nation[p];
 	if(!n || !owner_holds_unbesieged(ws, p, owner))
 		return false;
-	uint32_t const owner_rules = con.nation.combined_issue_rules[owner];
-	if(n == owner) {
-		if((owner_rules & rule_build_railway) == 0)
-			return false;
-	} else if(!con.nation.is_great_power.get(n) || con.nation.is_great_power.get(owner) || !con.nation.is_civilized.get(owner)
-						|| (owner_rules & rule_allow_foreign_investment) == 0 || military::are_at_war(ws, n, owner)) {
-		return false;
-	}
-	return headroom(ws, p, n, building::railroad, sys::provincial_mod_offsets::min_build_railroad) >= 1
+	bool const allowed =
+		n == owner ? (con.nation.combined_issue_rules[owner] & rule_build_railway) != 0 : may_invest_in(ws, n, owner);
+	return allowed && headroom(ws, p, n, building::railroad, sys::provincial_mod_offsets::min_build_railroad) >= 1
 		&& !has_railroad_being_built(ws, p);
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/definitions/game_definitions.hpp"
+#include "gamerules/queries/military_queries.hpp"
 #include "platform/assertion.hpp"
 
 namespace provinces {
@@ -57,10 +58,11 @@ float distance_between(sys::state const& ws, uint16_t a, uint16_t b) noexcept {
 
 // Ids below the first sea province are land; a world without sea provinces is all land.
 struct province_kinds {
-	uint16_t first_sea;
-	explicit province_kinds(sys::state const& ws) noexcept
-		: first_sea(ws.province_definitions.first_sea_province ? ws.province_definitions.first_sea_province.value
-																																: uint16_t(0xFFFF)) { }
+	uint16_t first_sea = 0xFFFF;
+	explicit province_kinds(sys::state const& ws) noexcept {
+		if(auto const s = ws.province_definitions.first_sea_province)
+			first_sea = s.value;
+	}
 	bool is_land(uint16_t p) const noexcept {
 		return p < first_sea;
 	}
@@ -90,7 +92,8 @@ bool controller_lets_in(sys::state const& ws, dcon::nation_id n, dcon::nation_id
 void append_predecessors(path_buffers& b, uint16_t from, uint16_t origin, uint32_t province_count) {
 	uint32_t steps = 0;
 	for(uint16_t q = from; q != origin; q = b.predecessor(q)) {
-		ENGINE_ASSERT(q != 0 && ++steps <= province_count, "a path's predecessors must lead back to its origin");
+		++steps;
+		ENGINE_ASSERT(q != 0 && steps <= province_count, "a path's predecessors must lead back to its origin");
 		b.result.push_back(dcon::province_id(q));
 	}
 }
@@ -270,8 +273,7 @@ bool has_access_to_province(sys::state const& ws, dcon::nation_id n, dcon::provi
 	auto const k = ws.container.province_control.nation[p];
 	if(!k || !n)
 		return true;
-	// The last test, a war both take part in (military::are_in_same_war), joins once the war queries exist.
-	return controller_lets_in(ws, n, k);
+	return controller_lets_in(ws, n, k) || military::are_in_same_war(ws, n, k);
 }
 
 bool has_naval_access_to_province(sys::state const& ws, dcon::nation_id n, dcon::province_id p) noexcept {
@@ -279,8 +281,7 @@ bool has_naval_access_to_province(sys::state const& ws, dcon::nation_id n, dcon:
 	// No nation is anyone's sphere leader or overlord: rebels have no naval access.
 	if(!k || !n)
 		return false;
-	// The last test, an ally in a war (military::are_allied_in_war), joins once the war queries exist.
-	return controller_lets_in(ws, n, k);
+	return controller_lets_in(ws, n, k) || military::are_allied_in_war(ws, n, k);
 }
 
 bool has_safe_access_to_province(sys::state const& ws, dcon::nation_id n, dcon::province_id p) noexcept {
@@ -345,12 +346,12 @@ std::span<dcon::province_id const> make_naval_path(path_buffers& b, sys::state c
 				return decision{verdict::reach};
 			return decision{verdict::ignore};
 		}
+		if(r == target.value)
+			return decision{verdict::reach};
 		// A navy leaves a port only through the port's sea province; the port's other sea neighbours
 		// stay open to the rest of the search.
 		if(land_q && con.province.port_to[dcon::province_id(q)].value != r)
 			return decision{verdict::ignore};
-		if(r == target.value)
-			return decision{verdict::reach};
 		return decision{verdict::push, con.province_adjacency.distance[adj], distance_between(ws, r, target.value)};
 	});
 }
