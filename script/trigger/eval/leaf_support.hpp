@@ -182,7 +182,7 @@ auto is_next_issue_option(sys::state const& ws, N n, dcon::issue_option_id o) {
 template<typename A, typename B>
 auto truce_lanes(sys::state const& ws, A a, B b) {
 	return pairwise(a, b, [&](int32_t x, int32_t y) {
-		return has_truce_with(ws, dcon::nation_id::from_index(x), dcon::nation_id::from_index(y));
+		return military::has_truce_with(ws, dcon::nation_id::from_index(x), dcon::nation_id::from_index(y));
 	});
 }
 template<typename P, typename N>

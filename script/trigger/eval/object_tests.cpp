@@ -99,13 +99,8 @@ bool province_is_core_of_culture(sys::state const& ws, dcon::province_id p, dcon
 	return false;
 }
 
-bool has_truce_with(sys::state const& ws, dcon::nation_id a, dcon::nation_id b) {
-	auto const until = ws.container.diplomatic_relation.truce_until[ws.container.find_diplomatic_relation(a, b)];
-	return until.value != 0 && ws.current_date.value < until.value;
-}
-
 bool has_truce_with_identity(sys::state const& ws, dcon::nation_id a, dcon::national_identity_id t) {
-	return has_truce_with(ws, a, ws.container.identity_holder.nation[t]);
+	return military::has_truce_with(ws, a, ws.container.identity_holder.nation[t]);
 }
 
 bool has_empty_adjacent_province(sys::state const& ws, dcon::province_id p) {

@@ -20,8 +20,7 @@ namespace trigger {
 // The relation value of two nations, 0 without a relation row.
 [[nodiscard]] float relation_with(sys::state const& ws, dcon::nation_id a, dcon::nation_id b);
 [[nodiscard]] float relation_with_identity(sys::state const& ws, dcon::nation_id a, dcon::nation_id b);
-// The pair's truce ends after today.
-[[nodiscard]] bool has_truce_with(sys::state const& ws, dcon::nation_id a, dcon::nation_id b);
+// The truce of n with the nation holding the identity ends after today (military::has_truce_with).
 [[nodiscard]] bool has_truce_with_identity(sys::state const& ws, dcon::nation_id a, dcon::national_identity_id t);
 // The two nations share a border: their pair has a nation adjacency row.
 [[nodiscard]] bool shares_border(sys::state const& ws, dcon::nation_id a, dcon::nation_id b);

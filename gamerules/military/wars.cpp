@@ -1,0 +1,346 @@
+// Wars and their participants: declaring, joining, calls to arms, leaving and ending a war, with the
+// military access and truce writers and the pull-out of allied wars.
+#include "gamerules/military/wars.hpp"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "core/definitions/cb_flags.hpp"
+#include "core/definitions/game_definitions.hpp"
+#include "gamerules/military/wars_internal.hpp"
+#include "platform/assertion.hpp"
+
+namespace military {
+
+// ---- military access, truces and allied wars ----
+
+void give_military_access(sys::state& ws, dcon::nation_id source, dcon::nation_id target) {
+	auto& con = ws.container;
+	if(!source || !target)
+		return;
+	auto rel = con.find_unilateral_relationship(target, source);
+	if(!rel)
+		rel = con.create_unilateral_relationship(target, source);
+	if(rel) // none when the relationship table is full: no access is granted
+		con.unilateral_relationship.military_access.set(rel, true);
+}
+
+void remove_military_access(sys::state& ws, dcon::nation_id source, dcon::nation_id target) {
+	auto& con = ws.container;
+	if(!source || !target)
+		return;
+	if(auto const rel = con.find_unilateral_relationship(target, source))
+		con.unilateral_relationship.military_access.set(rel, false);
+}
+
+void remove_from_allied_wars(sys::state& ws, dcon::nation_id a, dcon::nation_id b) {
+	auto const& con = ws.container;
+	if(!a || !b)
+		return;
+	// Leaving a war changes the lists walked here: gather the wars first (at most the war count).
+	std::array<dcon::war_id, 100> wars;
+	uint32_t count = 0;
+	for(auto mine : con.war_participant_of_nation(a)) {
+		auto const w = con.war_participant.war[mine];
+		bool const side = con.war_participant.is_attacker.get(mine);
+		for(auto other : con.war_participant_of_war(w)) {
+			if(con.war_participant.nation[other] == b && con.war_participant.is_attacker.get(other) == side &&
+				count < wars.size())
+				wars[count++] = w;
+		}
+	}
+	for(uint32_t i = 0; i < count; ++i)
+		remove_from_war(ws, wars[i], b, false);
+}
+
+void set_truce(sys::state& ws, dcon::nation_id a, dcon::nation_id b, int32_t days) {
+	auto& con = ws.container;
+	if(!a || !b || a == b)
+		return;
+	auto rel = con.find_diplomatic_relation(a, b);
+	if(!rel)
+		rel = con.create_diplomatic_relation(a, b);
+	if(!rel) // the relation table is full
+		return;
+	auto const until = ws.current_date + days;
+	auto& current = con.diplomatic_relation.truce_until[rel];
+	if(!current || current.value < until.value)
+		current = until;
+}
+
+void set_truces_between_sides(sys::state& ws, dcon::war_id w, int32_t months) {
+	auto const& con = ws.container;
+	auto const list = con.war_participant_of_war(w);
+	for(size_t i = 0; i < list.size(); ++i) {
+		auto const a = con.war_participant.nation[list[i]];
+		if(con.overlord.ruler[a])
+			continue;
+		bool const side = con.war_participant.is_attacker.get(list[i]);
+		for(size_t j = i + 1; j < list.size(); ++j) {
+			auto const b = con.war_participant.nation[list[j]];
+			if(con.war_participant.is_attacker.get(list[j]) != side && !con.overlord.ruler[b])
+				set_truce(ws, a, b, months * 31);
+		}
+	}
+}
+
+void set_truces_with_participants(sys::state& ws, dcon::war_id w, dcon::nation_id n, int32_t months) {
+	auto const& con = ws.container;
+	for(auto p : con.war_participant_of_war(w)) {
+		auto const other = con.war_participant.nation[p];
+		if(other != n && !con.overlord.ruler[other])
+			set_truce(ws, n, other, months * 31);
+	}
+}
+
+// ---- wars and participants ----
+
+namespace {
+
+// Room in the participant table for the nation and all its subjects, recursively, that do not take
+// part yet, so that a join is never half done.
+uint32_t participations_needed(sys::state const& ws, dcon::war_id w, dcon::nation_id n, uint32_t depth) {
+	auto const& con = ws.container;
+	if(depth > con.nation_size() || find_participation(ws, w, n) || con.nation.owned_province_count[n] == 0)
+		return 0;
+	uint32_t needed = 1;
+	for(auto o : con.overlord_of_ruler(n))
+		needed += participations_needed(ws, w, dcon::nation_id(o.value), depth + 1);
+	return needed;
+}
+
+void add_participant(sys::state& ws, dcon::war_id w, dcon::nation_id n, bool as_attacker, bool on_war_creation,
+	uint32_t depth) {
+	auto& con = ws.container;
+	// A subject ruled through a cycle of overlords would recurse forever: the depth stops it.
+	if(depth > con.nation_size())
+		return;
+	if(con.nation.owned_province_count[n] == 0)
+		return;
+	// A nation takes part at most once; joining again changes nothing.
+	if(find_participation(ws, w, n))
+		return;
+	auto const row = con.create_war_participant(w, n);
+	if(!row)
+		return;
+	con.war_participant.is_attacker.set(row, as_attacker);
+	con.nation.is_at_war.set(n, true);
+	con.nation.disarmed_until[n] = sys::date{};
+
+	// The overlord list is walked by index: joining subjects never changes it.
+	auto const subjects = con.overlord_of_ruler(n);
+	for(size_t i = 0; i < subjects.size(); ++i)
+		add_participant(ws, w, dcon::nation_id(subjects[i].value), as_attacker, false, depth + 1);
+
+	for(auto p : con.war_participant_of_war(w)) {
+		if(con.war_participant.is_attacker.get(p) == as_attacker)
+			continue;
+		auto const other = con.war_participant.nation[p];
+		if(detail::are_allied(ws, n, other)) {
+			// The alliance across the front breaks here once nations::break_alliance exists.
+		}
+	}
+
+	if(!as_attacker) {
+		auto const current = con.war.primary_defender[w];
+		if(con.nation.rank[current] > con.nation.rank[n])
+			con.war.primary_defender[w] = n;
+	}
+
+	auto const enemy = as_attacker ? war_role::defender : war_role::attacker;
+	for(auto rel : con.unilateral_relationship_of_source(n)) {
+		if(con.unilateral_relationship.war_subsidies.get(rel) &&
+			get_role(ws, w, con.unilateral_relationship.target[rel]) == enemy) {
+			con.unilateral_relationship.war_subsidies.set(rel, false);
+			// Notification type 33 (war subsidies end) is posted here once notification::post exists.
+		}
+	}
+	for(auto rel : con.unilateral_relationship_of_target(n)) {
+		if(con.unilateral_relationship.war_subsidies.get(rel) &&
+			get_role(ws, w, con.unilateral_relationship.source[rel]) == enemy) {
+			con.unilateral_relationship.war_subsidies.set(rel, false);
+			// Notification type 33 (war subsidies end) is posted here once notification::post exists.
+		}
+	}
+
+	if(ws.military_definitions.great_wars_enabled && !con.war.is_great.get(w)) {
+		int32_t attackers = 0;
+		int32_t defenders = 0;
+		for(auto p : con.war_participant_of_war(w)) {
+			if(!con.nation.is_great_power.get(con.war_participant.nation[p]))
+				continue;
+			if(con.war_participant.is_attacker.get(p))
+				++attackers;
+			else
+				++defenders;
+		}
+		if(attackers >= 2 && defenders >= 2) {
+			con.war.is_great.set(w, true);
+			if(auto const key = detail::find_text_key(ws, "great_war_name"))
+				con.war.name[w] = key;
+			// Notification type 55 (the war becomes great, with the old name captured as text) is
+			// posted here once notification::post exists.
+		}
+	}
+	// Notification type 53 (a nation joins the war) is posted here once notification::post exists.
+
+	(void)on_war_creation;
+	// Computer-run nations add their war goals here (unless the war is being created) once
+	// ai::add_wargoals_to_war exists.
+	// The nation's idle armies and navies at sea arrive again where they stand, starting battles with
+	// enemies there, once military::army_arrives_in_province and navy_arrives_in_province exist.
+}
+
+void remove_participant(sys::state& ws, dcon::war_id w, dcon::nation_id n, bool as_loser, uint32_t depth) {
+	auto& con = ws.container;
+	if(depth > con.nation_size())
+		return;
+	auto const subjects = con.overlord_of_ruler(n);
+	for(size_t i = 0; i < subjects.size(); ++i)
+		remove_participant(ws, w, dcon::nation_id(subjects[i].value), as_loser, depth + 1);
+
+	auto const row = find_participation(ws, w, n);
+	if(!row)
+		return;
+
+	if(as_loser)
+		detail::apply_loyalty_hit(ws, n);
+
+	float militancy = 0.0f;
+	for(auto g : con.wargoals_attached_of_war(w)) {
+		if(con.wargoal.added_by[g] != n)
+			continue;
+		float const factor = con.cb_type.penalty_factor[con.wargoal.type[g]];
+		// The failed goal's prestige loss, min(prestige score × war_failed_goal_prestige,
+		// war_failed_goal_prestige_base) × factor, is applied here once nations::adjust_prestige exists.
+		militancy += factor * ws.defines.war_failed_goal_militancy;
+	}
+	if(militancy > 0.0f)
+		detail::raise_militancy(ws, n, militancy);
+
+	con.delete_war_participant(row);
+	if(con.war_participant_of_nation(n).empty())
+		con.nation.is_at_war.set(n, false);
+
+	// Provinces occupied by, or occupied from, nations no longer at war with n return to their owners
+	// (siege progress reset, ships ejected) once provinces::set_province_controller and
+	// military::eject_ships exist.
+
+	if(as_loser)
+		con.nation.last_war_loss[n] = ws.current_date;
+}
+
+} // namespace
+
+dcon::war_id create_war(sys::state& ws, dcon::nation_id attacker, dcon::nation_id target, dcon::cb_type_id cb,
+	dcon::state_definition_id state, dcon::national_identity_id tag, dcon::nation_id secondary) {
+	ENGINE_ASSERT(attacker && target, "a war needs an attacker and a target");
+	auto& con = ws.container;
+	// Both leaders need a participation row: without room nothing is created or released.
+	if(con.war_participant_size() + 2 > detail::participant_capacity)
+		return {};
+	auto const w = con.create_war();
+	if(!w)
+		return {};
+
+	// Releasing the target from the attacker (or the attacker from the target) happens here once
+	// nations::release_vassal exists.
+	auto const target_overlord = con.overlord.ruler[target];
+	auto const defender = target_overlord && target_overlord != attacker ? target_overlord : target;
+
+	con.war.primary_attacker[w] = attacker;
+	con.war.primary_defender[w] = defender;
+	con.war.start_date[w] = ws.current_date;
+	con.war.over_state[w] = state;
+	con.war.over_tag[w] = secondary ? detail::identity_of(ws, secondary) : tag;
+	con.war.original_target[w] = target;
+
+	add_to_war(ws, w, attacker, true, true);
+	add_to_war(ws, w, defender, false, true);
+
+	if(cb) {
+		add_wargoal(ws, w, attacker, target, cb, state, tag, secondary);
+		con.war.name[w] = con.cb_type.war_name[cb];
+	} else if(auto const key = detail::find_text_key(ws, "agression_war_name")) {
+		con.war.name[w] = key;
+	}
+	// Computer-run attackers and targets add their war goals here once ai::add_wargoals_to_war exists.
+	// Notification type 1 (war declared) is posted here once notification::post exists.
+	return w;
+}
+
+void add_to_war(sys::state& ws, dcon::war_id w, dcon::nation_id n, bool as_attacker, bool on_war_creation) {
+	ENGINE_ASSERT(w && n, "joining needs a war and a nation");
+	auto const& con = ws.container;
+	// The nation and its subjects join whole or not at all.
+	if(con.war_participant_size() + participations_needed(ws, w, n, 0) > detail::participant_capacity)
+		return;
+	add_participant(ws, w, n, as_attacker, on_war_creation, 0);
+}
+
+bool joining_war_is_possible(sys::state const& ws, dcon::war_id w, dcon::nation_id n, bool as_attacker) {
+	auto const& con = ws.container;
+	auto const leader = con.war.primary_attacker[w];
+	return war_sides_compatible(ws, n, w, as_attacker) && con.nation.in_sphere_of[n] != leader &&
+		con.overlord.ruler[n] != leader;
+}
+
+void call_defender_allies(sys::state& ws, dcon::war_id w) {
+	detail::for_each_ally_to_call(ws, w, false, [](dcon::nation_id, dcon::nation_id) {
+		// A call to arms (request type 3, payload the war) is posted here once diplomatic_message::post
+		// exists.
+	});
+}
+
+void call_attacker_allies(sys::state& ws, dcon::war_id w) {
+	detail::for_each_ally_to_call(ws, w, true, [](dcon::nation_id, dcon::nation_id) {
+		// A call to arms (request type 3, payload the war) is posted here once diplomatic_message::post
+		// exists.
+	});
+}
+
+void remove_from_war(sys::state& ws, dcon::war_id w, dcon::nation_id n, bool as_loser) {
+	if(!w || !n)
+		return;
+	remove_participant(ws, w, n, as_loser, 0);
+}
+
+void end_war(sys::state& ws, dcon::war_id w, war_result result) {
+	auto& con = ws.container;
+	if(!con.war_is_valid(w))
+		return;
+	// The military access flag (sys::state::military_access_changed) is raised here once the state
+	// has it.
+	// A crisis war clears the crisis here (and restarts its cool-down) once nations::cleanup_crisis
+	// exists.
+	while(!con.war_participant_of_war(w).empty()) {
+		auto const p = con.war_participant_of_war(w)[0];
+		auto const n = con.war_participant.nation[p];
+		bool const attacker = con.war_participant.is_attacker.get(p);
+		bool const loser = attacker ? result == war_result::defender_won : result == war_result::attacker_won;
+		remove_from_war(ws, w, n, loser);
+	}
+	// The war's naval and land battles end with no winner here once military::end_naval_battle and
+	// military::end_land_battle exist.
+	con.delete_war(w);
+}
+
+dcon::text_key war_name_key(sys::state const& ws, dcon::war_id w) {
+	auto const& con = ws.container;
+	auto const name = con.war.name[w];
+	auto const attacker = con.national_identity.name[detail::identity_of(ws, con.war.primary_attacker[w])];
+	auto const defender = con.national_identity.name[detail::identity_of(ws, con.war.primary_defender[w])];
+	if(name && attacker && defender) {
+		std::string special(ws.to_string_view(name));
+		special += '_';
+		special += ws.to_string_view(attacker);
+		special += '_';
+		special += ws.to_string_view(defender);
+		if(auto const key = detail::find_text_key(ws, special))
+			return key;
+	}
+	return name;
+}
+
+} // namespace military

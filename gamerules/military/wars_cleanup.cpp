@@ -1,0 +1,124 @@
+// The daily war housekeeping: stale peace offers and war goals, wars that lost a leader or their last
+// real goal, and leaders for units that have none.
+#include "core/definitions/cb_flags.hpp"
+#include "gamerules/military/wars.hpp"
+#include "gamerules/military/wars_internal.hpp"
+
+namespace military {
+
+namespace {
+
+constexpr uint8_t peace_offer_request = 6;
+constexpr uint8_t crisis_peace_offer_request = 8;
+
+// The participant of one side without an overlord and with the smallest rank value (rank 0, never
+// ranked, first; the earliest in participant order on equal ranks); none when there is none.
+dcon::nation_id best_leader(sys::state const& ws, dcon::war_id w, bool attackers) {
+	auto const& con = ws.container;
+	dcon::nation_id best;
+	for(auto p : con.war_participant_of_war(w)) {
+		auto const n = con.war_participant.nation[p];
+		if(con.war_participant.is_attacker.get(p) != attackers || con.overlord.ruler[n])
+			continue;
+		if(!best || con.nation.rank[n] < con.nation.rank[best])
+			best = n;
+	}
+	return best;
+}
+
+// The leader stands on its side and is no subject; otherwise the best candidate replaces it. False
+// when no candidate exists.
+bool keep_leader(sys::state& ws, dcon::war_id w, bool attackers) {
+	auto& con = ws.container;
+	auto& leader = attackers ? con.war.primary_attacker[w] : con.war.primary_defender[w];
+	auto const role = get_role(ws, w, leader);
+	if(role == (attackers ? war_role::attacker : war_role::defender) && !con.overlord.ruler[leader])
+		return true;
+	auto const replacement = best_leader(ws, w, attackers);
+	if(!replacement)
+		return false;
+	leader = replacement;
+	return true;
+}
+
+} // namespace
+
+void update_war_cleanup(sys::state& ws) {
+	auto& con = ws.container;
+	bool const crisis = ws.crisis_state.type != 0;
+
+	for(auto offer : con.peace_offer_range()) {
+		bool const crisis_offer = con.peace_offer.is_crisis_offer.get(offer);
+		bool const stale = !con.pending_peace_offer.nation[offer] ||
+			(!con.war_settlement.war[offer] && !crisis_offer) || (crisis_offer && !crisis);
+		if(!stale)
+			continue;
+		// Answers still pending for the offer would act on whatever offer later reuses its id.
+		for(auto& m : ws.pending_diplomatic_messages) {
+			auto const kind = uint8_t(m.kind);
+			if((kind == peace_offer_request || kind == crisis_peace_offer_request) && m.payload[0] == offer.value)
+				m = diplomatic_message::message{};
+		}
+		con.delete_peace_offer(offer);
+	}
+
+	// Goals whose adder or target left their war. Gathered first: deleting changes the lists walked.
+	{
+		std::array<dcon::wargoal_id, 1000> stale;
+		uint32_t count = 0;
+		for(auto w : con.war_range()) {
+			for(auto g : con.wargoals_attached_of_war(w)) {
+				if(get_role(ws, w, con.wargoal.added_by[g]) == war_role::none ||
+					get_role(ws, w, con.wargoal.target_nation[g]) == war_role::none)
+					stale[count++] = dcon::wargoal_id(g.value);
+			}
+		}
+		for(uint32_t i = 0; i < count; ++i)
+			con.delete_wargoal(stale[i]);
+	}
+
+	for(auto w : con.war_range()) {
+		if(con.war_participant_of_war(w).empty() || !keep_leader(ws, w, true) || !keep_leader(ws, w, false)) {
+			end_war(ws, w, war_result::none);
+			continue;
+		}
+		bool real_goal = false;
+		for(auto g : con.wargoals_attached_of_war(w))
+			real_goal = real_goal || con.cb_type.type_bits[con.wargoal.type[g]] != cb_flag::po_status_quo;
+		if(!real_goal)
+			end_war(ws, w, war_result::none);
+	}
+
+	for(auto g : con.wargoal_range())
+		if(!con.wargoal_get_war(g) && !con.wargoal_get_peace_offer(g))
+			con.delete_wargoal(g);
+
+	// Empty or uncontrolled navies and armies that fight no battle are deleted here, from the highest id
+	// down, once military::cleanup_navy and military::cleanup_army exist.
+}
+
+void give_leaders_to_units(sys::state& ws) {
+	auto& con = ws.container;
+	for(auto a : con.army_range()) {
+		if(con.army_leadership.general[a])
+			continue;
+		for(auto l : con.leader_loyalty_of_nation(con.army_control.controller[a])) {
+			if(!con.leader.is_admiral.get(l) && !con.army_leadership_of_general(l)) {
+				con.army_leadership_set_general(a, l);
+				break;
+			}
+		}
+	}
+	for(auto v : con.navy_range()) {
+		if(con.navy_leadership.admiral[v])
+			continue;
+		for(auto l : con.leader_loyalty_of_nation(con.navy_control.controller[v])) {
+			if(con.leader.is_admiral.get(l) && !con.navy_leadership_of_admiral(l)) {
+				con.navy_leadership_set_admiral(v, l);
+				break;
+			}
+		}
+	}
+}
+
+} // namespace military
