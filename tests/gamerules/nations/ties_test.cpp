@@ -4,6 +4,7 @@
 
 #include "gamerules/nations/nations.hpp"
 #include "gamerules/notifications/notifications.hpp"
+#include "gamerules/provinces/provinces.hpp"
 #include "tests/gamerules/nations/nations_fixture.hpp"
 
 namespace {
@@ -216,6 +217,59 @@ TEST_F(ties, RemovingANationLeavesNothingBehind) {
 	EXPECT_EQ(w.s.relation_counts_dirty, 1);
 	nations::update_relation_counts(w.s);
 	EXPECT_EQ(allies(3), 0);
+}
+
+TEST_F(ties, RemovingANationHandsTheProvincesItOccupiesBackToTheirOwners) {
+	auto& c = w.c;
+	c.province_ownership_set_nation(prov(3), dcon::nation_id{});
+	c.nation.owned_province_count[nation(3)] = 0;
+	provinces::set_province_controller(w.s, prov(0), nation(3));
+	provinces::set_province_controller(w.s, prov(1), nation(3));
+	EXPECT_EQ(c.nation.occupied_count[nation(0)], 1);
+	nations::cleanup_nation(w.s, nation(3));
+	EXPECT_EQ(c.province_control.nation[prov(0)], nation(0));
+	EXPECT_EQ(c.province_control.nation[prov(1)], nation(1));
+	EXPECT_TRUE(c.province_control_of_nation(nation(3)).empty());
+	EXPECT_EQ(c.nation.occupied_count[nation(0)], 0);
+}
+
+TEST_F(ties, ReleasingANationGivesItTheCoresOfItsIdentity) {
+	auto& c = w.c;
+	auto const identity = nth<dcon::national_identity_id>(5);
+	for(int32_t p = 4; p < 7; ++p)
+		w.give(p, 0);
+	w.give(8, 1);
+	for(int32_t p : {4, 5, 6, 8})
+		(void)c.create_core_if_absent(prov(p), identity);
+	c.nation.plurality[nation(0)] = 20.0f;
+	c.nation.capital[nation(0)] = prov(5);
+
+	nations::release_nation(w.s, identity, nation(0));
+	auto const released = c.identity_holder.nation[identity];
+	ASSERT_TRUE(released);
+	EXPECT_EQ(released, nation(5));
+	for(int32_t p : {4, 5, 6})
+		EXPECT_EQ(c.province_ownership.nation[prov(p)], released) << p;
+	EXPECT_EQ(c.province_ownership.nation[prov(8)], nation(1));
+	EXPECT_EQ(c.province_ownership.nation[prov(0)], nation(0));
+	EXPECT_EQ(c.nation.plurality[released], 20.0f); // revived from the nation it left
+	EXPECT_EQ(c.province_ownership.nation[c.nation.capital[released]], released);
+	EXPECT_EQ(c.nation.capital[nation(0)], prov(0)); // its old capital went with the released nation
+
+	// Without a free nation slot nothing is released.
+	world v;
+	while(v.c.create_nation()) {
+	}
+	for(int32_t p : {0, 1})
+		v.give(p, 0);
+	(void)v.c.create_core_if_absent(prov(1), identity);
+	nations::release_nation(v.s, identity, nation(0));
+	EXPECT_FALSE(v.c.identity_holder.nation[identity]);
+	EXPECT_EQ(v.c.province_ownership.nation[prov(1)], nation(0));
+	// Nor from nobody: unowned provinces with the cores stay unowned.
+	(void)c.create_core_if_absent(prov(11), identity);
+	nations::release_nation(w.s, identity, dcon::nation_id{});
+	EXPECT_FALSE(c.province_ownership.nation[prov(11)]);
 }
 
 TEST_F(ties, RemovingTheLocalPlayersNationEndsASinglePlayerGame) {
