@@ -2,6 +2,7 @@
 // nation from another's territory, and prestige.
 #include "gamerules/nations/nations.hpp"
 #include "gamerules/notifications/notifications.hpp"
+#include "gamerules/provinces/provinces.hpp"
 #include "platform/assertion.hpp"
 
 #include <algorithm>
@@ -151,8 +152,12 @@ void cleanup_nation(sys::state& s, dcon::nation_id n) {
 	if(!con.nation_is_valid(n))
 		return;
 
-	// Provinces controlled by n go back to their owners here once provinces::set_province_controller
-	// exists; until then the deletion below leaves them without a controller.
+	// Giving a province back moves the list's last entry into its place: take the list from its end.
+	for(auto held = con.province_control_of_nation(n); !held.empty(); held = con.province_control_of_nation(n)) {
+		auto const p = held.back();
+		auto const owner = con.province_ownership.nation[p];
+		provinces::set_province_controller(s, p, owner == n ? dcon::nation_id{} : owner);
+	}
 
 	for(auto leaders = con.leader_loyalty_of_nation(n); !leaders.empty(); leaders = con.leader_loyalty_of_nation(n))
 		con.delete_leader(leaders.back());
@@ -207,9 +212,11 @@ void cleanup_nation(sys::state& s, dcon::nation_id n) {
 
 void release_nation(sys::state& s, dcon::national_identity_id i, dcon::nation_id from) {
 	auto& con = s.container;
-	if(!i)
+	if(!i || !from)
 		return;
 	auto released = con.identity_holder.nation[i];
+	if(released == from)
+		return;
 	if(!released) {
 		released = con.create_nation();
 		if(!released) // no free nation slot: nothing is released
@@ -218,8 +225,16 @@ void release_nation(sys::state& s, dcon::national_identity_id i, dcon::nation_id
 	}
 	if(con.nation.owned_province_count[released] == 0)
 		copy_nation_attributes(s, released, from);
-	// Every province of `from` with a core of i moves to the released nation here, and both capitals
-	// are picked anew, once provinces::change_province_owner and provinces::pick_capital exist.
+	// The core list of i does not change while provinces move; a move refused for want of a state
+	// instance leaves that province with `from`.
+	for(auto core : con.core_of_identity(i)) {
+		auto const p = con.core_get_province(core);
+		if(con.province_ownership.nation[p] == from)
+			(void)provinces::change_province_owner(s, p, released);
+	}
+	con.nation.capital[released] = provinces::pick_capital(s, released);
+	if(con.province_ownership.nation[con.nation.capital[from]] != from)
+		con.nation.capital[from] = provinces::pick_capital(s, from);
 }
 
 void remove_cores_in_owned_provinces(sys::state& s, dcon::nation_id n, dcon::national_identity_id i) {

@@ -91,9 +91,11 @@ bool promotion_focus_over_limit(sys::state const& s, dcon::state_instance_id st,
 	if(!t)
 		return false;
 	auto const& defs = s.culture_definitions;
-	// An empty state gives a NaN share, which is over no limit.
-	float const share = con.state_instance.demographics.get(st, demographics::to_key(s, t)) /
-		con.state_instance.demographics.get(st, demographics::key(demographics::total));
+	// An empty state has no share of anything, so it is over no limit.
+	float const total = con.state_instance.demographics.get(st, demographics::key(demographics::total));
+	if(!(total > 0.0f))
+		return false;
+	float const share = con.state_instance.demographics.get(st, demographics::to_key(s, t)) / total;
 	if(t == defs.clergy)
 		return share > s.defines.max_clergy_for_literacy;
 	if(t == defs.soldiers)

@@ -75,8 +75,7 @@ bool can_accumulate_influence_with(sys::state const& s, dcon::nation_id g, dcon:
 	auto const& con = s.container;
 	if((con.gp_relationship.status[r] & influence::is_banned) != 0)
 		return false;
-	// A running truce between g and t also stops the gain here once military::has_truce_with exists.
-	if(military::are_at_war(s, g, t))
+	if(military::has_truce_with(s, g, t) || military::are_at_war(s, g, t))
 		return false;
 	if(con.gp_relationship.influence[r] < s.defines.max_influence)
 		return true;
