@@ -146,6 +146,63 @@ TEST(implement_war_goal, on_po_accepted_runs_with_the_cb_from_date_and_target_wo
 	}
 }
 
+TEST(implement_war_goal, annexing_the_last_province_in_a_war_adds_a_liberation_goal) {
+	peace_world w;
+	auto& s = w.state();
+	auto& c = w.con();
+	s.military_definitions.liberate = w.add_cb(cbf::po_transfer_provinces);
+	auto const goals_before = c.wargoals_attached_of_war(w.war).size();
+	military::implement_war_goal(s, w.war, w.annex, nation(0), nation(1), {}, {}, {});
+	for(int32_t p : {3, 4, 5})
+		EXPECT_EQ(c.province_ownership.nation[prov(p)], nation(0)) << p;
+	ASSERT_EQ(c.wargoals_attached_of_war(w.war).size(), goals_before + 1);
+	auto const g = w.goal(goals_before);
+	EXPECT_EQ(c.wargoal.type[g], s.military_definitions.liberate);
+	EXPECT_EQ(c.wargoal.added_by[g], nation(1)); // the opposing war leader of the annexing attacker
+	EXPECT_EQ(c.wargoal.target_nation[g], nation(0));
+	EXPECT_EQ(c.wargoal.associated_tag[g], dcon::national_identity_id::from_index(1));
+}
+
+TEST(implement_war_goal, a_transfer_to_an_unheld_identity_creates_its_nation) {
+	peace_world w;
+	auto& s = w.state();
+	auto& c = w.con();
+	auto const transfer = w.add_cb(cbf::po_transfer_provinces | cbf::po_remove_cores);
+	auto const free_tag = c.create_national_identity();
+	ASSERT_TRUE(c.create_core_if_absent(prov(4), dcon::national_identity_id::from_index(1)));
+	auto const nations_before = c.nation_size();
+	military::implement_war_goal(s, w.war, transfer, nation(0), nation(1), {}, definition(2), free_tag);
+	auto const made = c.national_identity_get_holder(free_tag);
+	ASSERT_TRUE(made);
+	EXPECT_EQ(c.nation_size(), nations_before + 1);
+	EXPECT_EQ(c.province_ownership.nation[prov(4)], made);
+	EXPECT_EQ(c.province_ownership.nation[prov(5)], made);
+	EXPECT_EQ(c.province_ownership.nation[prov(3)], nation(1));
+	EXPECT_FALSE(c.find_core(prov(4), dcon::national_identity_id::from_index(1)));
+	// A truce of base_truce_months × 30 days between the new nation and the target.
+	EXPECT_EQ(c.diplomatic_relation.truce_until[c.find_diplomatic_relation(made, nation(1))], s.current_date + 180);
+}
+
+TEST(can_accept_peace_offer, crisis_offers_only_while_a_crisis_runs) {
+	peace_world w;
+	auto& s = w.state();
+	auto& c = w.con();
+	auto const o = c.create_peace_offer();
+	c.peace_offer_set_nation(o, nation(0));
+	c.peace_offer.target[o] = nation(2);
+	c.peace_offer.is_crisis_offer.set(o, true);
+	EXPECT_FALSE(military::can_accept_peace_offer(s, o));
+	s.crisis_state.type = 2;
+	EXPECT_TRUE(military::can_accept_peace_offer(s, o));
+	// A stale crisis offer is deleted by the clean-up once the crisis is over, its answers freed.
+	s.crisis_state.type = 0;
+	s.pending_diplomatic_messages[9].kind = diplomatic_message::type(8);
+	s.pending_diplomatic_messages[9].payload[0] = o.value;
+	military::update_war_cleanup(s);
+	EXPECT_FALSE(c.peace_offer_is_valid(o));
+	EXPECT_EQ(uint8_t(s.pending_diplomatic_messages[9].kind), 0);
+}
+
 TEST(cleanup_peace_offer, deletes_goals_and_frees_every_pending_answer_naming_the_offer) {
 	peace_world w;
 	auto& s = w.state();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "gamerules/military/wars.hpp"
+#include "gamerules/queries/demographics.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
 #include "script/effect/codes.hpp"
 #include "script/effect/store.hpp"
@@ -95,6 +96,36 @@ TEST(add_wargoal, on_add_runs_with_the_adder_cb_and_target_words) {
 		military::add_wargoal(s, war, nation(0), nation(1), w.plain, {}, {}, {});
 		EXPECT_FLOAT_EQ(c.nation.infamy[nation(0)], runs ? 1.0f : 0.0f) << chance;
 	}
+}
+
+TEST(add_wargoal, recounts_the_jingoism_support_of_the_adder) {
+	world w;
+	auto& s = w.state();
+	auto& c = w.con();
+	auto const key = demographics::to_key(s, w.jingoism);
+	auto const support = demographics::pop_key(s, w.jingoism);
+	auto const big = c.create_pop();
+	auto const small = c.create_pop();
+	auto const foreign = c.create_pop();
+	c.pop_set_province(big, prov(0));
+	c.pop_set_province(small, prov(1));
+	c.pop_set_province(foreign, prov(3));
+	c.pop.size[big] = 100.0f;
+	c.pop.size[small] = 10.0f;
+	c.pop.size[foreign] = 1000.0f;
+	c.pop.demographics.get(big, support) = 0.5f;
+	c.pop.demographics.get(small, support) = 1.0f;
+	c.pop.demographics.get(foreign, support) = 1.0f;
+	c.province.demographics.get(prov(2), key) = 99.0f; // stale, recounted to 0
+	c.cb_type.on_add[w.plain] = chance_of_infamy(s, 0);
+	auto const war = declare(w, 0, 1);
+	military::add_wargoal(s, war, nation(0), nation(1), w.plain, {}, {}, {});
+	EXPECT_FLOAT_EQ(c.province.demographics.get(prov(0), key), 50.0f);
+	EXPECT_FLOAT_EQ(c.province.demographics.get(prov(1), key), 10.0f);
+	EXPECT_FLOAT_EQ(c.province.demographics.get(prov(2), key), 0.0f);
+	EXPECT_FLOAT_EQ(c.state_instance.demographics.get(c.province.state_membership[prov(0)], key), 60.0f);
+	EXPECT_FLOAT_EQ(c.nation.demographics.get(nation(0), key), 60.0f);
+	EXPECT_FLOAT_EQ(c.nation.demographics.get(nation(1), key), 0.0f); // only the adder is recounted
 }
 
 TEST(province_point_cost, bases_forts_factories_cores_and_capital) {

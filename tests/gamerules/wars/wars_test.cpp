@@ -188,6 +188,25 @@ TEST(remove_from_war, failed_goals_cost_militancy_and_the_loser_loses_loyalty) {
 	EXPECT_EQ(c.wargoals_attached_of_war(war).size(), 2u);
 }
 
+TEST(remove_from_war, occupations_between_former_enemies_end_with_their_sieges) {
+	world w;
+	auto& s = w.state();
+	auto& c = w.con();
+	auto const war = military::create_war(s, nation(0), nation(1), dcon::cb_type_id{}, {}, {}, {});
+	military::add_to_war(s, war, nation(4), true, false);
+	c.province_control_set_nation(prov(3), nation(4)); // nation 4 occupies nation 1's province
+	c.province_control_set_nation(prov(9), nation(1)); // and nation 1 occupies nation 4's
+	c.province_control_set_nation(prov(4), nation(0)); // nation 0 stays at war with nation 1
+	c.province.siege_progress[prov(3)] = 0.5f;
+	c.province.siege_progress[prov(9)] = 0.25f;
+	military::remove_from_war(s, war, nation(4), false);
+	EXPECT_EQ(c.province_control.nation[prov(3)], nation(1));
+	EXPECT_EQ(c.province_control.nation[prov(9)], nation(4));
+	EXPECT_EQ(c.province_control.nation[prov(4)], nation(0));
+	EXPECT_FLOAT_EQ(c.province.siege_progress[prov(3)], 0.0f);
+	EXPECT_FLOAT_EQ(c.province.siege_progress[prov(9)], 0.0f);
+}
+
 TEST(end_war, leaves_no_participant_and_the_goals_go_with_the_cleanup) {
 	world w;
 	auto& s = w.state();
@@ -250,6 +269,42 @@ TEST(remove_from_allied_wars, takes_b_out_of_wars_on_a_side_only) {
 	EXPECT_EQ(military::get_role(s, first, nation(4)), war_role::none);
 	military::remove_from_allied_wars(s, nation(0), nation(1)); // an enemy, not an ally
 	EXPECT_EQ(military::get_role(s, first, nation(1)), war_role::defender);
+}
+
+} // namespace
+
+namespace {
+
+TEST(give_leaders_to_units, each_unit_gets_the_first_free_leader_of_its_kind) {
+	war_test::world w;
+	auto& s = w.state();
+	auto& c = w.con();
+	auto leader = [&](bool admiral) {
+		auto const l = c.create_leader();
+		c.leader.is_admiral.set(l, admiral);
+		c.leader_set_nation(l, war_test::nation(0));
+		return l;
+	};
+	auto const admiral = leader(true);
+	auto const busy = leader(false);
+	auto const general = leader(false);
+	auto const spare = leader(false);
+	auto const led = c.create_army();
+	c.army_control_set_controller(led, war_test::nation(0));
+	c.army_set_general(led, busy);
+	auto const army = c.create_army();
+	c.army_control_set_controller(army, war_test::nation(0));
+	auto const navy = c.create_navy();
+	c.navy_set_controller(navy, war_test::nation(0));
+	auto const foreign = c.create_army();
+	c.army_control_set_controller(foreign, war_test::nation(1));
+
+	military::give_leaders_to_units(s);
+	EXPECT_EQ(c.army_leadership.general[led], busy);
+	EXPECT_EQ(c.army_leadership.general[army], general);
+	EXPECT_EQ(c.navy_leadership.admiral[navy], admiral);
+	EXPECT_FALSE(c.army_leadership.general[foreign]); // its nation has no leaders
+	EXPECT_FALSE(c.army_leadership_of_general(spare));
 }
 
 } // namespace
