@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/state.hpp"
+#include "gamerules/military/wars.hpp"
 #include "gamerules/provinces/province_support.hpp"
 #include "gamerules/provinces/provinces.hpp"
 #include "gamerules/queries/demographics.hpp"
@@ -159,7 +160,7 @@ void update_connected_regions(sys::state& ws) {
 		coastal_regions.push_back(coastal);
 	}
 
-	// War goals that became invalid are removed here once military::remove_invalid_wargoals exists.
+	military::remove_invalid_wargoals(ws);
 	ws.map_labels_dirty.store(1, std::memory_order_release);
 }
 

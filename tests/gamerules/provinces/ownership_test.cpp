@@ -155,6 +155,7 @@ std::vector<std::pair<int32_t, int32_t>> factories_of(world const& w, int32_t p)
 	std::vector<std::pair<int32_t, int32_t>> out;
 	for(auto f : w.c.factory_location_of_province(prov(p)))
 		out.emplace_back(int32_t(w.c.factory.building_type[f].value), int32_t(w.c.factory.level[f]));
+	std::sort(out.begin(), out.end()); // deletion does not keep the order of a province's list
 	return out;
 }
 
