@@ -1,7 +1,11 @@
 // Wars: the war and truce queries, declaring and joining, leaving and ending, and full tables.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "gamerules/military/wars.hpp"
+#include "gamerules/military/wars_internal.hpp"
 #include "tests/gamerules/wars/war_world.hpp"
 
 namespace {
@@ -305,6 +309,43 @@ TEST(give_leaders_to_units, each_unit_gets_the_first_free_leader_of_its_kind) {
 	EXPECT_EQ(c.navy_leadership.admiral[navy], admiral);
 	EXPECT_FALSE(c.army_leadership.general[foreign]); // its nation has no leaders
 	EXPECT_FALSE(c.army_leadership_of_general(spare));
+}
+
+} // namespace
+
+namespace {
+
+TEST(call_allies, allies_in_relation_order_then_the_sphere_leader_and_none_in_a_civil_war) {
+	war_test::world w;
+	auto& s = w.state();
+	auto& c = w.con();
+	using war_test::nation;
+	auto ally = [&](int32_t a, int32_t b) {
+		c.diplomatic_relation.are_allied.set(c.create_diplomatic_relation(nation(a), nation(b)), true);
+	};
+	ally(1, 4);
+	ally(1, 2);
+	ally(0, 2); // an ally of the attacker too, with a truce with the defender
+	c.nation.in_sphere_of[nation(1)] = nation(5);
+	auto const war = military::create_war(s, nation(0), nation(1), w.plain, {}, {}, {});
+	military::set_truce(s, nation(2), nation(1), 100);
+	std::vector<std::pair<int32_t, int32_t>> calls;
+	auto record = [&](dcon::nation_id from, dcon::nation_id to) { calls.emplace_back(from.index(), to.index()); };
+
+	military::detail::for_each_ally_to_call(s, war, false, record);
+	EXPECT_EQ(calls, (std::vector<std::pair<int32_t, int32_t>>{{1, 4}, {1, 2}, {1, 5}}));
+	calls.clear();
+	military::detail::for_each_ally_to_call(s, war, true, record);
+	EXPECT_TRUE(calls.empty()); // nation 2 has a truce with the primary defender
+	// An ally whose sphere leader is the primary attacker is not called.
+	c.nation.in_sphere_of[nation(4)] = nation(0);
+	military::detail::for_each_ally_to_call(s, war, false, record);
+	EXPECT_EQ(calls, (std::vector<std::pair<int32_t, int32_t>>{{1, 2}, {1, 5}}));
+	calls.clear();
+	// In a civil war nobody is called.
+	c.cb_type.type_bits[w.plain] |= military::cb_flag::is_civil_war;
+	military::detail::for_each_ally_to_call(s, war, false, record);
+	EXPECT_TRUE(calls.empty());
 }
 
 } // namespace
