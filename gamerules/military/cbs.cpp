@@ -7,6 +7,8 @@
 #include "core/rng.hpp"
 #include "gamerules/military/wars.hpp"
 #include "gamerules/military/wars_internal.hpp"
+#include "gamerules/nations/nations.hpp"
+#include "gamerules/notifications/notifications.hpp"
 #include "script/trigger/eval/evaluator.hpp"
 
 namespace military {
@@ -226,6 +228,21 @@ float truce_break_cb_infamy(sys::state const& ws, dcon::cb_type_id cb) {
 
 namespace military {
 
+namespace {
+
+// The body texts are written once the text layout exists; the record carries title, nations and type.
+void post(sys::state& ws, notification::message_type type, char const* title, dcon::nation_id source,
+	dcon::nation_id target) {
+	notification::message m;
+	m.title = title;
+	m.source = source;
+	m.target = target;
+	m.type = notification::type_byte(type);
+	notification::post(ws, std::move(m));
+}
+
+} // namespace
+
 void remove_invalid_wargoals(sys::state& ws) {
 	auto& con = ws.container;
 	for(auto g : con.wargoal_range()) {
@@ -246,15 +263,14 @@ void discover_cb_fabrication(sys::state& ws, dcon::nation_id n) {
 	auto const target = con.nation.constructing_cb_target[n];
 	float const progress = con.nation.constructing_cb_progress[n];
 	con.nation.infamy[n] += std::max(0.0f, cb_infamy(ws, cb) * (100.0f - progress) / 100.0f);
-	// The relation of n and the target changes by on_cb_detected_relation_change here once
-	// nations::adjust_relationship exists.
+	nations::adjust_relationship(ws, n, target, ws.defines.on_cb_detected_relation_change);
 	for(auto s : con.state_ownership_of_nation(target)) {
 		if(!con.state_instance.flashpoint_tag[s])
 			continue;
 		float& tension = con.state_instance.flashpoint_tension[s];
 		tension = std::min(tension + ws.defines.tension_on_cb_discovered, 100.0f);
 	}
-	// Notification type 56 (fabrication discovered) is posted here once notification::post exists.
+	post(ws, notification::message_type::cb_detected, "msg_fab_discovered_title", n, target);
 }
 
 namespace {
@@ -310,8 +326,8 @@ void update_cbs(sys::state& ws) {
 		auto const target = con.nation.constructing_cb_target[n];
 		if(are_at_war(ws, n, target) || con.province_ownership_of_nation(target).empty() ||
 			!cb_conditions_satisfied(ws, n, target, cb)) {
-			// Notification type 67 (fabrication cancelled) is posted here for the local player once
-			// notification::post exists.
+			if(n == ws.local_player_nation)
+				post(ws, notification::message_type::cb_fab_cancelled, "msg_fab_canceled_title", n, {});
 			clear_fabrication(ws, n);
 			continue;
 		}
@@ -338,8 +354,8 @@ void update_cbs(sys::state& ws) {
 			entry.target = target.value;
 			entry.cb_type = cb.value;
 			(void)con.nation.available_cbs.push_back(n, entry);
-			// Notification type 66 (fabrication finished) is posted here for the local player once
-			// notification::post exists.
+			if(n == ws.local_player_nation)
+				post(ws, notification::message_type::cb_fab_finished, "msg_fab_finished_title", n, target);
 			clear_fabrication(ws, n);
 		}
 	}

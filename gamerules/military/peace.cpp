@@ -6,6 +6,9 @@
 #include "core/definitions/game_definitions.hpp"
 #include "gamerules/military/wars.hpp"
 #include "gamerules/military/wars_internal.hpp"
+#include "gamerules/nations/nations.hpp"
+#include "gamerules/notifications/notifications.hpp"
+#include "gamerules/provinces/provinces.hpp"
 #include "platform/assertion.hpp"
 #include "script/effect/interpreter/interpreter.hpp"
 #include "script/trigger/eval/evaluator.hpp"
@@ -21,6 +24,18 @@ constexpr uint8_t level_in_sphere = 5;
 // Request types naming a peace offer in their first payload byte.
 constexpr uint8_t peace_offer_request = 6;
 constexpr uint8_t crisis_peace_offer_request = 8;
+
+// The body texts are written once the text layout exists; the record carries title, nations and type.
+void post(sys::state& ws, notification::message_type type, char const* title, dcon::nation_id source,
+	dcon::nation_id target, dcon::nation_id third) {
+	notification::message m;
+	m.title = title;
+	m.source = source;
+	m.target = target;
+	m.third = third;
+	m.type = notification::type_byte(type);
+	notification::post(ws, std::move(m));
+}
 
 bool owns_provinces(sys::state const& ws, dcon::nation_id n) {
 	return n && !ws.container.province_ownership_of_nation(n).empty();
@@ -101,8 +116,79 @@ void take_from_sphere(sys::state& ws, dcon::nation_id member, dcon::nation_id ne
 	status = uint8_t((status & ~level_mask) | level_in_sphere);
 	con.gp_relationship.influence[rel] = ws.defines.max_influence;
 	con.nation.in_sphere_of[member] = new_gp;
-	// Notification type 49 (taken into another sphere) is posted here once notification::post exists.
+	post(ws, notification::message_type::rem_sphere, "msg_rem_sphere_title", new_gp, old_leader, member);
 }
+
+namespace {
+
+// Moves one province to the receiver as a peace treaty does, taking the target identity's core with
+// it when the goal removes cores. False when the move was refused.
+bool move_province(sys::state& ws, dcon::province_id p, dcon::nation_id receiver, dcon::national_identity_id lost_core,
+	bool remove_cores) {
+	if(!provinces::conquer_province(ws, p, receiver))
+		return false;
+	if(remove_cores && lost_core)
+		provinces::remove_core(ws, p, lost_core);
+	return true;
+}
+
+// The territorial goals: the provinces of the state definition the target owns, or, for a cb of all
+// allowed states, the target's provinces in every state whose condition holds (from slot `third`).
+void move_goal_provinces(sys::state& ws, dcon::cb_type_id cb, dcon::nation_id from, dcon::nation_id target,
+	dcon::nation_id receiver, dcon::nation_id third, dcon::state_definition_id state) {
+	auto& con = ws.container;
+	uint32_t const bits = con.cb_type.type_bits[cb];
+	bool const remove_cores = (bits & cb_flag::po_remove_cores) != 0;
+	auto const lost_core = detail::identity_of(ws, target);
+	auto& moving = detail::province_scratch();
+	moving.clear();
+	if((bits & cb_flag::all_allowed_states) == 0) {
+		for(auto p : con.abstract_state_membership_of_state(state))
+			if(con.province_ownership.nation[p] == target)
+				moving.push_back(p);
+	} else if(auto const condition = con.cb_type.allowed_states[cb]) {
+		for(auto s : con.state_ownership_of_nation(target)) {
+			if(!trigger::evaluate(ws, condition, s.index(), from.index(), third.index()))
+				continue;
+			for(auto p : con.abstract_state_membership_of_state(con.state_instance.definition[s]))
+				if(con.province_ownership.nation[p] == target)
+					moving.push_back(p);
+		}
+	}
+	for(auto p : moving)
+		(void)move_province(ws, p, receiver, lost_core, remove_cores);
+}
+
+// After the target lost its last province to `from` in a war: the opposing war leader may liberate it.
+void add_liberation_goal(sys::state& ws, dcon::war_id w, dcon::nation_id from, dcon::nation_id target,
+	bool from_is_attacker) {
+	auto& con = ws.container;
+	auto const liberate = ws.military_definitions.liberate;
+	if(!w || !liberate)
+		return;
+	auto const g = con.create_wargoal();
+	if(!g)
+		return;
+	con.wargoal.added_by[g] = from_is_attacker ? con.war.primary_defender[w] : con.war.primary_attacker[w];
+	con.wargoal.target_nation[g] = from;
+	con.wargoal.associated_tag[g] = detail::identity_of(ws, target);
+	con.wargoal.type[g] = liberate;
+	con.wargoal_set_war(g, w);
+}
+
+// The nation holding the identity; a new nation made its holder when none holds it (none when no
+// nation row is free).
+dcon::nation_id holder_or_new(sys::state& ws, dcon::national_identity_id tag) {
+	auto& con = ws.container;
+	if(auto const holder = con.national_identity_get_holder(tag))
+		return holder;
+	auto const n = con.create_nation();
+	if(n)
+		con.national_identity_set_holder(tag, n);
+	return n;
+}
+
+} // namespace
 
 void implement_war_goal(sys::state& ws, dcon::war_id w, dcon::cb_type_id cb, dcon::nation_id from,
 	dcon::nation_id target, dcon::nation_id secondary, dcon::state_definition_id state,
@@ -111,6 +197,9 @@ void implement_war_goal(sys::state& ws, dcon::war_id w, dcon::cb_type_id cb, dco
 	auto& con = ws.container;
 	uint32_t const bits = con.cb_type.type_bits[cb];
 	bool const target_owns = owns_provinces(ws, target);
+	bool const from_is_attacker = is_attacker(ws, w, from);
+	auto const receiver_at_start = tag ? con.national_identity_get_holder(tag) : from;
+	bool const receiver_had_provinces = owns_provinces(ws, receiver_at_start);
 
 	if((bits & cb_flag::po_add_to_sphere) != 0) {
 		if(!secondary)
@@ -138,12 +227,22 @@ void implement_war_goal(sys::state& ws, dcon::war_id w, dcon::cb_type_id cb, dco
 		}
 	}
 	if((bits & cb_flag::po_release_puppet) != 0) {
-		// Freeing the puppet (from when the secondary nation is the target, else the secondary nation)
-		// happens here once nations::release_vassal exists.
+		auto const freed = secondary == target ? from : secondary;
+		if(freed)
+			nations::release_vassal(ws, freed);
 	}
 	if((bits & cb_flag::po_make_puppet) != 0) {
-		// The target's subjects are released and the target becomes from's vassal (and joins from's
-		// sphere) here once nations::release_vassal and nations::make_vassal exist.
+		// Releasing shrinks the subject list: always take its last entry.
+		for(auto subjects = con.overlord_of_ruler(target); !subjects.empty(); subjects = con.overlord_of_ruler(target)) {
+			auto const before = subjects.size();
+			nations::release_vassal(ws, dcon::nation_id(subjects.back().value));
+			if(con.overlord_of_ruler(target).size() >= before)
+				break;
+		}
+		if(owns_provinces(ws, target)) {
+			nations::make_vassal(ws, target, from);
+			take_from_sphere(ws, target, from);
+		}
 	}
 	if((bits & cb_flag::po_destroy_forts) != 0)
 		clear_building(ws, cb, from, target, state, economy::province_building_type::fort);
@@ -161,8 +260,8 @@ void implement_war_goal(sys::state& ws, dcon::war_id w, dcon::cb_type_id cb, dco
 			con.unilateral_relationship.reparations.set(rel, true);
 	}
 	if((bits & cb_flag::po_remove_prestige) != 0 && target_owns) {
-		// The target loses prestige score × prestige_reduction + prestige_reduction_base here once
-		// nations::adjust_prestige exists.
+		nations::adjust_prestige(ws, target,
+			-(nations::prestige_score(ws, target) * ws.defines.prestige_reduction + ws.defines.prestige_reduction_base));
 	}
 	if((bits & (cb_flag::po_install_communist_gov_type | cb_flag::po_uninstall_communist_gov_type)) != 0 &&
 		target_owns) {
@@ -177,10 +276,44 @@ void implement_war_goal(sys::state& ws, dcon::war_id w, dcon::cb_type_id cb, dco
 				con.delete_colonization(row);
 		}
 	}
-	if((bits & (cb_flag::po_transfer_provinces | cb_flag::po_demand_state | cb_flag::po_annex)) != 0) {
-		// Provinces move to the receiver (with the truce, attribute copy, sphere step, core removal and
-		// the liberation goal that follows an annexation) here once provinces::conquer_province,
-		// provinces::remove_core and nations::copy_nation_attributes exist.
+	bool const had_provinces = owns_provinces(ws, target);
+	if((bits & cb_flag::po_transfer_provinces) != 0) {
+		auto const receiver = tag ? holder_or_new(ws, tag) : from;
+		if(receiver) {
+			if(!owns_provinces(ws, receiver))
+				nations::copy_nation_attributes(ws, receiver, from);
+			// A receiver that owned nothing when the goal began to be enforced joins the sphere of a
+			// great power that frees it.
+			if(con.nation.is_great_power.get(from) && !receiver_had_provinces && receiver != from) {
+				auto rel = con.find_gp_relationship(receiver, from);
+				if(!rel)
+					rel = con.create_gp_relationship(receiver, from);
+				if(rel) {
+					auto& status = con.gp_relationship.status[rel];
+					status = uint8_t((status & ~level_mask) | level_in_sphere);
+					con.nation.in_sphere_of[receiver] = from;
+				}
+			}
+			set_truce(ws, receiver, target, int32_t(ws.defines.base_truce_months) * 30);
+			move_goal_provinces(ws, cb, from, target, receiver, receiver, state);
+		}
+	}
+	if((bits & cb_flag::po_demand_state) != 0) {
+		move_goal_provinces(ws, cb, from, target, from, from, state);
+		if(w && had_provinces && !owns_provinces(ws, target))
+			add_liberation_goal(ws, w, from, target, from_is_attacker);
+	}
+	if((bits & cb_flag::po_annex) != 0 && target != from) {
+		bool const remove_cores = (bits & cb_flag::po_remove_cores) != 0;
+		auto const lost_core = detail::identity_of(ws, target);
+		while(!con.province_ownership_of_nation(target).empty()) {
+			auto const p = con.province_ownership_of_nation(target)[0];
+			// A refused move leaves the province with the target: stop rather than loop.
+			if(!move_province(ws, p, from, lost_core, remove_cores) || con.province_ownership.nation[p] == target)
+				break;
+		}
+		if(had_provinces)
+			add_liberation_goal(ws, w, from, target, from_is_attacker);
 	}
 
 	if(auto const effect = con.cb_type.on_po_accepted[cb]) {
@@ -188,11 +321,73 @@ void implement_war_goal(sys::state& ws, dcon::war_id w, dcon::cb_type_id cb, dco
 		uint32_t const second = (ws.current_date.to_raw_value() * 256u) ^ uint32_t(target.index());
 		(void)effect::execute(ws, effect, target.index(), from.index(), from.index(), first, second);
 	}
-	// The prestige exchange (successful_cb_prestige, times crisis_wargoal_prestige_mult in a crisis) is
-	// applied here once nations::adjust_prestige exists.
-	(void)w;
-	(void)tag;
+	float const prestige =
+		successful_cb_prestige(ws, cb, from) * (w ? 1.0f : ws.defines.crisis_wargoal_prestige_mult);
+	if(owns_provinces(ws, from))
+		nations::adjust_prestige(ws, from, prestige);
+	if(owns_provinces(ws, target))
+		nations::adjust_prestige(ws, target, -prestige);
 }
+
+namespace {
+
+// The crisis resolved by an accepted offer: relations with the side leaders, failed goals' penalties,
+// prestige between the two leaders and the loser's party loyalty. The caller ends the crisis.
+void settle_crisis(sys::state& ws, dcon::peace_offer_id offer, dcon::nation_id from) {
+	auto& con = ws.container;
+	auto const& crisis = ws.crisis_state;
+	auto const attacker = crisis.primary_attacker;
+	auto const defender = crisis.primary_defender;
+	bool const conceded = con.peace_offer.is_concession.get(offer);
+	bool const attacker_won = (from == attacker) != conceded;
+	float const impact = ws.defines.crisis_winner_relations_impact;
+
+	for(auto const& entry : crisis.participants) {
+		auto const n = entry.id;
+		if(!n)
+			break;
+		if(entry.merely_interested || n == attacker || n == defender)
+			continue;
+		auto const leader = entry.supports_attacker ? attacker : defender;
+		if(auto const cb = entry.joined_with_offer.wargoal_type) {
+			bool fulfilled = false;
+			for(auto g : con.peace_offer_item_of_peace_offer(offer))
+				fulfilled = fulfilled || con.wargoal.added_by[dcon::wargoal_id(g.value)] == n;
+			if(fulfilled) {
+				nations::adjust_relationship(ws, n, leader, impact);
+			} else {
+				float const factor = con.cb_type.penalty_factor[cb];
+				nations::adjust_prestige(ws, n,
+					std::min(nations::prestige_score(ws, n) * ws.defines.war_failed_goal_prestige *
+							ws.defines.crisis_wargoal_prestige_mult,
+						ws.defines.war_failed_goal_prestige_base) *
+						factor);
+				float const m = ws.defines.war_failed_goal_militancy * ws.defines.crisis_wargoal_militancy_mult * factor;
+				if(m > 0.0f)
+					detail::raise_militancy(ws, n, m);
+				nations::adjust_relationship(ws, n, leader, -impact);
+			}
+		} else {
+			bool const won = (entry.supports_attacker != 0) == attacker_won;
+			nations::adjust_relationship(ws, n, leader, won ? impact : -impact);
+		}
+	}
+
+	float const f = (float(ws.current_date.to_raw_value()) * ws.defines.crisis_winner_prestige_factor_year / 365.0f +
+						ws.defines.crisis_winner_prestige_factor_base) *
+		0.05f;
+	if(attacker_won) {
+		nations::adjust_prestige(ws, defender, -f * nations::prestige_score(ws, attacker));
+		nations::adjust_prestige(ws, attacker, f * nations::prestige_score(ws, attacker));
+		detail::apply_loyalty_hit(ws, defender);
+	} else {
+		nations::adjust_prestige(ws, attacker, -f * nations::prestige_score(ws, attacker));
+		nations::adjust_prestige(ws, defender, f * nations::prestige_score(ws, attacker));
+		detail::apply_loyalty_hit(ws, attacker);
+	}
+}
+
+} // namespace
 
 bool can_accept_peace_offer(sys::state const& ws, dcon::peace_offer_id offer) {
 	auto const& con = ws.container;
@@ -218,8 +413,8 @@ void accept_peace_offer(sys::state& ws, dcon::peace_offer_id offer) {
 	auto const w = con.war_settlement.war[offer];
 	bool const crisis = con.peace_offer.is_crisis_offer.get(offer);
 
-	// Notification type 12 (peace accepted, with the war's names captured) is posted here once
-	// notification::post exists.
+	if(!crisis)
+		post(ws, notification::message_type::peace_accepted, "msg_peace_offer_accepted_title", to, from, {});
 
 	bool status_quo = false;
 	{
@@ -235,9 +430,7 @@ void accept_peace_offer(sys::state& ws, dcon::peace_offer_id offer) {
 	}
 
 	if(crisis) {
-		// The crisis settlement (relations, prestige of the crisis leaders, failed goals' penalties and
-		// the losing leader's party loyalty) runs here once nations::adjust_relationship and
-		// nations::adjust_prestige exist; the caller ends the crisis.
+		settle_crisis(ws, offer, from);
 		con.peace_offer_set_war(offer, dcon::war_id{});
 		con.peace_offer.is_crisis_offer.set(offer, false);
 		return;
@@ -319,8 +512,9 @@ void reject_peace_offer(sys::state& ws, dcon::peace_offer_id offer) {
 	auto& con = ws.container;
 	if(!con.peace_offer_is_valid(offer))
 		return;
-	// Notification type 13 (peace refused, with the war's names captured) is posted here when the
-	// offer settles a war, once notification::post exists.
+	if(con.war_settlement.war[offer])
+		post(ws, notification::message_type::peace_rejected, "msg_peace_offer_rejected_title", con.peace_offer.target[offer],
+			con.pending_peace_offer.nation[offer], {});
 	con.peace_offer_set_war(offer, dcon::war_id{});
 	con.peace_offer.is_crisis_offer.set(offer, false);
 }

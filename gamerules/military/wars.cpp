@@ -9,6 +9,9 @@
 #include "core/definitions/cb_flags.hpp"
 #include "core/definitions/game_definitions.hpp"
 #include "gamerules/military/wars_internal.hpp"
+#include "gamerules/nations/nations.hpp"
+#include "gamerules/notifications/notifications.hpp"
+#include "gamerules/provinces/provinces.hpp"
 #include "platform/assertion.hpp"
 
 namespace military {
@@ -98,6 +101,18 @@ void set_truces_with_participants(sys::state& ws, dcon::war_id w, dcon::nation_i
 
 namespace {
 
+// The body texts are written once the text layout exists; the record carries title, nations and type.
+void post(sys::state& ws, notification::message_type type, char const* title, dcon::nation_id source,
+	dcon::nation_id target, dcon::nation_id third) {
+	notification::message m;
+	m.title = title;
+	m.source = source;
+	m.target = target;
+	m.third = third;
+	m.type = notification::type_byte(type);
+	notification::post(ws, std::move(m));
+}
+
 // Room in the participant table for the nation and all its subjects, recursively, that do not take
 // part yet, so that a join is never half done.
 uint32_t participations_needed(sys::state const& ws, dcon::war_id w, dcon::nation_id n, uint32_t depth) {
@@ -133,13 +148,11 @@ void add_participant(sys::state& ws, dcon::war_id w, dcon::nation_id n, bool as_
 	for(size_t i = 0; i < subjects.size(); ++i)
 		add_participant(ws, w, dcon::nation_id(subjects[i].value), as_attacker, false, depth + 1);
 
+	// Breaking an alliance changes no participant row: the list is stable while walked.
 	for(auto p : con.war_participant_of_war(w)) {
-		if(con.war_participant.is_attacker.get(p) == as_attacker)
-			continue;
 		auto const other = con.war_participant.nation[p];
-		if(detail::are_allied(ws, n, other)) {
-			// The alliance across the front breaks here once nations::break_alliance exists.
-		}
+		if(con.war_participant.is_attacker.get(p) != as_attacker && nations::are_allied(ws, n, other))
+			nations::break_alliance(ws, n, other);
 	}
 
 	if(!as_attacker) {
@@ -153,14 +166,16 @@ void add_participant(sys::state& ws, dcon::war_id w, dcon::nation_id n, bool as_
 		if(con.unilateral_relationship.war_subsidies.get(rel) &&
 			get_role(ws, w, con.unilateral_relationship.target[rel]) == enemy) {
 			con.unilateral_relationship.war_subsidies.set(rel, false);
-			// Notification type 33 (war subsidies end) is posted here once notification::post exists.
+			post(ws, notification::message_type::war_subsidies_end, "msg_wsub_end_title", n,
+				con.unilateral_relationship.target[rel], {});
 		}
 	}
 	for(auto rel : con.unilateral_relationship_of_target(n)) {
 		if(con.unilateral_relationship.war_subsidies.get(rel) &&
 			get_role(ws, w, con.unilateral_relationship.source[rel]) == enemy) {
 			con.unilateral_relationship.war_subsidies.set(rel, false);
-			// Notification type 33 (war subsidies end) is posted here once notification::post exists.
+			post(ws, notification::message_type::war_subsidies_end, "msg_wsub_end_title", n,
+				con.unilateral_relationship.source[rel], {});
 		}
 	}
 
@@ -179,11 +194,13 @@ void add_participant(sys::state& ws, dcon::war_id w, dcon::nation_id n, bool as_
 			con.war.is_great.set(w, true);
 			if(auto const key = detail::find_text_key(ws, "great_war_name"))
 				con.war.name[w] = key;
-			// Notification type 55 (the war becomes great, with the old name captured as text) is
-			// posted here once notification::post exists.
+			post(ws, notification::message_type::war_becomes_great, "msg_war_becomes_great_title",
+				ws.local_player_nation, {}, {});
 		}
 	}
-	// Notification type 53 (a nation joins the war) is posted here once notification::post exists.
+	auto const player = ws.local_player_nation;
+	post(ws, notification::message_type::join_war, "msg_war_join_title", n,
+		player && get_role(ws, w, player) != war_role::none ? player : dcon::nation_id{}, {});
 
 	(void)on_war_creation;
 	// Computer-run nations add their war goals here (unless the war is being created) once
@@ -212,8 +229,10 @@ void remove_participant(sys::state& ws, dcon::war_id w, dcon::nation_id n, bool 
 		if(con.wargoal.added_by[g] != n)
 			continue;
 		float const factor = con.cb_type.penalty_factor[con.wargoal.type[g]];
-		// The failed goal's prestige loss, min(prestige score × war_failed_goal_prestige,
-		// war_failed_goal_prestige_base) × factor, is applied here once nations::adjust_prestige exists.
+		nations::adjust_prestige(ws, n,
+			std::min(nations::prestige_score(ws, n) * ws.defines.war_failed_goal_prestige,
+				ws.defines.war_failed_goal_prestige_base) *
+				factor);
 		militancy += factor * ws.defines.war_failed_goal_militancy;
 	}
 	if(militancy > 0.0f)
@@ -223,9 +242,31 @@ void remove_participant(sys::state& ws, dcon::war_id w, dcon::nation_id n, bool 
 	if(con.war_participant_of_nation(n).empty())
 		con.nation.is_at_war.set(n, false);
 
-	// Provinces occupied by, or occupied from, nations no longer at war with n return to their owners
-	// (siege progress reset, ships ejected) once provinces::set_province_controller and
-	// military::eject_ships exist.
+	// Occupations between n and nations it is no longer at war with end. Handing a province back moves
+	// it between control lists, so the provinces are gathered first (the game thread's scratch).
+	auto& scratch = detail::province_scratch();
+	scratch.clear();
+	for(auto p : con.province_ownership_of_nation(n)) {
+		auto const controller = con.province_control.nation[p];
+		if(controller && controller != n && !are_at_war(ws, n, controller))
+			scratch.push_back(p);
+	}
+	for(auto p : scratch) {
+		con.province.siege_progress[p] = 0.0f;
+		provinces::set_province_controller(ws, p, n);
+		// Ships that may no longer use the port leave here once military::eject_ships exists.
+	}
+	scratch.clear();
+	for(auto p : con.province_control_of_nation(n)) {
+		auto const owner = con.province_ownership.nation[p];
+		if(owner && owner != n && !are_at_war(ws, n, owner))
+			scratch.push_back(p);
+	}
+	for(auto p : scratch) {
+		con.province.siege_progress[p] = 0.0f;
+		provinces::set_province_controller(ws, p, con.province_ownership.nation[p]);
+		// Ships that may no longer use the port leave here once military::eject_ships exists.
+	}
 
 	if(as_loser)
 		con.nation.last_war_loss[n] = ws.current_date;
@@ -244,8 +285,10 @@ dcon::war_id create_war(sys::state& ws, dcon::nation_id attacker, dcon::nation_i
 	if(!w)
 		return {};
 
-	// Releasing the target from the attacker (or the attacker from the target) happens here once
-	// nations::release_vassal exists.
+	if(con.overlord.ruler[target] == attacker)
+		nations::release_vassal(ws, target);
+	if(con.overlord.ruler[attacker] == target)
+		nations::release_vassal(ws, attacker);
 	auto const target_overlord = con.overlord.ruler[target];
 	auto const defender = target_overlord && target_overlord != attacker ? target_overlord : target;
 
@@ -266,7 +309,7 @@ dcon::war_id create_war(sys::state& ws, dcon::nation_id attacker, dcon::nation_i
 		con.war.name[w] = key;
 	}
 	// Computer-run attackers and targets add their war goals here once ai::add_wargoals_to_war exists.
-	// Notification type 1 (war declared) is posted here once notification::post exists.
+	post(ws, notification::message_type::war, "msg_war_title", attacker, target, {});
 	return w;
 }
 

@@ -1,12 +1,16 @@
 // War goals: adding them to a war, their peace cost in war-score points, the worth of a province, the
 // prestige of a successful goal and the infamy of adding one.
+#include <array>
 #include <cmath>
+#include <limits>
 
 #include "core/definitions/cb_flags.hpp"
 #include "core/definitions/game_definitions.hpp"
 #include "gamerules/military/wars.hpp"
 #include "gamerules/military/wars_internal.hpp"
+#include "gamerules/notifications/notifications.hpp"
 #include "gamerules/queries/demographics.hpp"
+#include "gamerules/queries/nation_queries.hpp"
 #include "platform/assertion.hpp"
 #include "script/effect/interpreter/interpreter.hpp"
 #include "script/trigger/eval/evaluator.hpp"
@@ -131,8 +135,17 @@ void add_wargoal(sys::state& ws, dcon::war_id w, dcon::nation_id adder, dcon::na
 			}
 		}
 	}
-	// Notification type 2 (a war goal added to the local player's war) is posted here once
-	// notification::post exists.
+	auto const player = ws.local_player_nation;
+	if(player && adder != player && get_role(ws, w, player) != war_role::none) {
+		// The body text is written once the text layout exists; the record carries title, nations and type.
+		notification::message m;
+		m.title = "msg_wargoal_title";
+		m.source = adder;
+		m.target = target;
+		m.third = player;
+		m.type = notification::type_byte(notification::message_type::wargoal_added);
+		notification::post(ws, std::move(m));
+	}
 }
 
 int32_t province_point_cost(sys::state const& ws, dcon::province_id p, dcon::nation_id n) {
@@ -278,9 +291,11 @@ int32_t peace_cost(sys::state const& ws, dcon::war_id w, dcon::cb_type_id cb, dc
 	}
 
 	float const cost = x * con.cb_type.peace_cost_factor[cb];
-	// NaN or a cost beyond int range from broken data counts as the cap.
+	// NaN from broken data counts as the cap; a cost below the int range (negative defines) as its floor.
 	if(!(cost < 100.0f))
 		return 100;
+	if(cost <= -2147483648.0f)
+		return std::numeric_limits<int32_t>::min();
 	return int32_t(cost);
 }
 
@@ -308,7 +323,7 @@ int32_t defender_peace_cost(sys::state const& ws, dcon::war_id w) {
 
 float successful_cb_prestige(sys::state const& ws, dcon::cb_type_id cb, dcon::nation_id n) {
 	uint32_t const bits = ws.container.cb_type.type_bits[cb];
-	float const s = detail::prestige_score(ws, n);
+	float const s = nations::prestige_score(ws, n);
 	float sum = 0.0f;
 	for(auto const& o : prestige_options)
 		if((bits & o.bit) != 0)

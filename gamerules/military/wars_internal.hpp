@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "core/state.hpp"
 #include "gamerules/queries/military_queries.hpp"
@@ -24,23 +25,17 @@ inline dcon::text_key find_text_key(sys::state const& ws, std::string_view key) 
 	return it == ws.key_lookup.end() ? dcon::text_key{} : *it;
 }
 
-// The alliance bit of the pair's relation.
-inline bool are_allied(sys::state const& ws, dcon::nation_id a, dcon::nation_id b) noexcept {
-	if(!a || !b || a == b)
-		return false;
-	return ws.container.diplomatic_relation.are_allied.get(ws.container.find_diplomatic_relation(a, b));
+// A list of provinces reused by the game-thread services that gather before they change what they
+// walk; never used from a worker or the interface thread.
+inline std::vector<dcon::province_id>& province_scratch() {
+	static std::vector<dcon::province_id> scratch;
+	return scratch;
 }
 
 inline float national_modifier(sys::state const& ws, dcon::nation_id n, sys::national_mod_offsets m) noexcept {
 	auto const& values = ws.container.nation.modifier_values;
 	auto const k = dcon::national_modifier_value_key(uint8_t(m));
 	return k.value <= values.key_count() ? values.get(n, k) : 0.0f;
-}
-
-// Prestige with the permanent prestige, within [0, 2^31]: what prestige factors scale.
-inline float prestige_score(sys::state const& ws, dcon::nation_id n) noexcept {
-	float const permanent = national_modifier(ws, n, sys::national_mod_offsets::permanent_prestige);
-	return std::clamp(ws.container.nation.prestige[n] + permanent, 0.0f, 2147483648.0f);
 }
 
 // Every province the nation owns multiplies its loyalty to the ideology of the nation's ruling party

@@ -41,6 +41,7 @@ struct world {
 	dcon::cb_type_id status_quo;
 	dcon::cb_type_id colony;
 	dcon::ideology_id ideology;
+	dcon::issue_option_id jingoism;
 	dcon::political_party_id party;
 
 	world() {
@@ -57,6 +58,9 @@ struct world {
 		for(int32_t i = 0; i < 2; ++i)
 			(void)c.create_culture();
 		ideology = c.create_ideology();
+		(void)c.create_issue();
+		jingoism = c.create_issue_option();
+		ws->culture_definitions.jingoism = jingoism;
 		party = c.create_political_party();
 		c.political_party.ideology[party] = ideology;
 		ws->province_definitions.first_sea_province = prov(land_count);

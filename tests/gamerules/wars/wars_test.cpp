@@ -1,7 +1,11 @@
 // Wars: the war and truce queries, declaring and joining, leaving and ending, and full tables.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "gamerules/military/wars.hpp"
+#include "gamerules/military/wars_internal.hpp"
 #include "tests/gamerules/wars/war_world.hpp"
 
 namespace {
@@ -188,6 +192,25 @@ TEST(remove_from_war, failed_goals_cost_militancy_and_the_loser_loses_loyalty) {
 	EXPECT_EQ(c.wargoals_attached_of_war(war).size(), 2u);
 }
 
+TEST(remove_from_war, occupations_between_former_enemies_end_with_their_sieges) {
+	world w;
+	auto& s = w.state();
+	auto& c = w.con();
+	auto const war = military::create_war(s, nation(0), nation(1), dcon::cb_type_id{}, {}, {}, {});
+	military::add_to_war(s, war, nation(4), true, false);
+	c.province_control_set_nation(prov(3), nation(4)); // nation 4 occupies nation 1's province
+	c.province_control_set_nation(prov(9), nation(1)); // and nation 1 occupies nation 4's
+	c.province_control_set_nation(prov(4), nation(0)); // nation 0 stays at war with nation 1
+	c.province.siege_progress[prov(3)] = 0.5f;
+	c.province.siege_progress[prov(9)] = 0.25f;
+	military::remove_from_war(s, war, nation(4), false);
+	EXPECT_EQ(c.province_control.nation[prov(3)], nation(1));
+	EXPECT_EQ(c.province_control.nation[prov(9)], nation(4));
+	EXPECT_EQ(c.province_control.nation[prov(4)], nation(0));
+	EXPECT_FLOAT_EQ(c.province.siege_progress[prov(3)], 0.0f);
+	EXPECT_FLOAT_EQ(c.province.siege_progress[prov(9)], 0.0f);
+}
+
 TEST(end_war, leaves_no_participant_and_the_goals_go_with_the_cleanup) {
 	world w;
 	auto& s = w.state();
@@ -250,6 +273,79 @@ TEST(remove_from_allied_wars, takes_b_out_of_wars_on_a_side_only) {
 	EXPECT_EQ(military::get_role(s, first, nation(4)), war_role::none);
 	military::remove_from_allied_wars(s, nation(0), nation(1)); // an enemy, not an ally
 	EXPECT_EQ(military::get_role(s, first, nation(1)), war_role::defender);
+}
+
+} // namespace
+
+namespace {
+
+TEST(give_leaders_to_units, each_unit_gets_the_first_free_leader_of_its_kind) {
+	war_test::world w;
+	auto& s = w.state();
+	auto& c = w.con();
+	auto leader = [&](bool admiral) {
+		auto const l = c.create_leader();
+		c.leader.is_admiral.set(l, admiral);
+		c.leader_set_nation(l, war_test::nation(0));
+		return l;
+	};
+	auto const admiral = leader(true);
+	auto const busy = leader(false);
+	auto const general = leader(false);
+	auto const spare = leader(false);
+	auto const led = c.create_army();
+	c.army_control_set_controller(led, war_test::nation(0));
+	c.army_set_general(led, busy);
+	auto const army = c.create_army();
+	c.army_control_set_controller(army, war_test::nation(0));
+	auto const navy = c.create_navy();
+	c.navy_set_controller(navy, war_test::nation(0));
+	auto const foreign = c.create_army();
+	c.army_control_set_controller(foreign, war_test::nation(1));
+
+	military::give_leaders_to_units(s);
+	EXPECT_EQ(c.army_leadership.general[led], busy);
+	EXPECT_EQ(c.army_leadership.general[army], general);
+	EXPECT_EQ(c.navy_leadership.admiral[navy], admiral);
+	EXPECT_FALSE(c.army_leadership.general[foreign]); // its nation has no leaders
+	EXPECT_FALSE(c.army_leadership_of_general(spare));
+}
+
+} // namespace
+
+namespace {
+
+TEST(call_allies, allies_in_relation_order_then_the_sphere_leader_and_none_in_a_civil_war) {
+	war_test::world w;
+	auto& s = w.state();
+	auto& c = w.con();
+	using war_test::nation;
+	auto ally = [&](int32_t a, int32_t b) {
+		c.diplomatic_relation.are_allied.set(c.create_diplomatic_relation(nation(a), nation(b)), true);
+	};
+	ally(1, 4);
+	ally(1, 2);
+	ally(0, 2); // an ally of the attacker too, with a truce with the defender
+	c.nation.in_sphere_of[nation(1)] = nation(5);
+	auto const war = military::create_war(s, nation(0), nation(1), w.plain, {}, {}, {});
+	military::set_truce(s, nation(2), nation(1), 100);
+	std::vector<std::pair<int32_t, int32_t>> calls;
+	auto record = [&](dcon::nation_id from, dcon::nation_id to) { calls.emplace_back(from.index(), to.index()); };
+
+	military::detail::for_each_ally_to_call(s, war, false, record);
+	EXPECT_EQ(calls, (std::vector<std::pair<int32_t, int32_t>>{{1, 4}, {1, 2}, {1, 5}}));
+	calls.clear();
+	military::detail::for_each_ally_to_call(s, war, true, record);
+	EXPECT_TRUE(calls.empty()); // nation 2 has a truce with the primary defender
+	// An ally whose sphere leader is the primary attacker is not called.
+	c.nation.in_sphere_of[nation(4)] = nation(0);
+	military::detail::for_each_ally_to_call(s, war, false, record);
+	EXPECT_EQ(calls, (std::vector<std::pair<int32_t, int32_t>>{{1, 2}, {1, 5}}));
+	calls.clear();
+	// In a civil war nobody is called.
+	c.cb_type.type_bits[w.plain] |= military::cb_flag::is_civil_war;
+	military::detail::for_each_ally_to_call(s, war, false, record);
+	EXPECT_TRUE(calls.empty());
 }
 
 } // namespace
