@@ -1,5 +1,9 @@
-// Read-only nation questions: accepted cultures, release as a vassal, the number of great powers.
+// Read-only nation questions: accepted cultures, release as a vassal, the number of great powers,
+// alliances, influence levels, prestige for ranking and status.
 #include "gamerules/queries/nation_queries.hpp"
+
+#include <algorithm>
+#include <climits>
 
 namespace nations {
 
@@ -38,6 +42,50 @@ uint32_t great_nations_count(sys::state const& ws) noexcept {
 	if(!(wanted > 0.0f))
 		return 0;
 	return wanted >= float(most) ? most : uint32_t(wanted);
+}
+
+bool rank_within_colonial_rank(sys::state const& ws, uint16_t rank) noexcept {
+	float const d = ws.defines.colonial_rank;
+	int32_t const k = (d >= -2147483648.0f && d < 2147483648.0f) ? int32_t(d) : INT32_MIN;
+	return k < 0 || int32_t(rank) <= k;
+}
+
+status get_status(sys::state const& ws, dcon::nation_id n) noexcept {
+	auto const& con = ws.container;
+	if(con.nation.is_great_power.get(n))
+		return status::great_power;
+	if(rank_within_colonial_rank(ws, con.nation.rank[n]))
+		return status::secondary_power;
+	if(con.nation.is_civilized.get(n))
+		return status::civilized;
+	float const p = national_modifier(ws, n, sys::national_mod_offsets::civilization_progress_modifier);
+	if(p < 0.15f)
+		return status::primitive;
+	if(p < 0.5f)
+		return status::uncivilized;
+	return status::westernizing;
+}
+
+float prestige_score(sys::state const& ws, dcon::nation_id n) noexcept {
+	float const v = ws.container.nation.prestige[n] + national_modifier(ws, n, sys::national_mod_offsets::permanent_prestige);
+	// NaN counts as 0, so that the rankings always sort by a total order.
+	return v > 0.0f ? std::min(v, 2147483648.0f) : 0.0f;
+}
+
+bool are_allied(sys::state const& ws, dcon::nation_id a, dcon::nation_id b) noexcept {
+	auto const row = ws.container.find_diplomatic_relation(a, b);
+	return row && ws.container.diplomatic_relation.are_allied.get(row);
+}
+
+uint8_t get_influence_level(sys::state const& ws, dcon::nation_id g, dcon::nation_id t) noexcept {
+	auto const row = ws.container.find_gp_relationship(t, g);
+	return row ? uint8_t(ws.container.gp_relationship.status[row] & 0x07) : uint8_t(0);
+}
+
+float national_modifier(sys::state const& ws, dcon::nation_id n, sys::national_mod_offsets offset) noexcept {
+	if(!n)
+		return 0.0f;
+	return ws.container.nation.modifier_values.get(n, dcon::national_modifier_value_key(uint32_t(offset)));
 }
 
 } // namespace nations

@@ -1,7 +1,8 @@
 // Read-only nation questions the conditions ask: accepted cultures, release as a vassal, the number
-// of great powers.
+// of great powers, alliances, influence levels, prestige for ranking and a nation's status.
 #pragma once
 #include "core/state.hpp"
+#include "parsing/definitions/modifier_keys.hpp"
 
 namespace nations {
 
@@ -16,5 +17,36 @@ namespace nations {
 // How many nations count as great powers: the define GREAT_NATIONS_COUNT as a whole number, at
 // least 0 and at most the number of nations the container can hold (NaN gives 0).
 [[nodiscard]] uint32_t great_nations_count(sys::state const& ws) noexcept;
+
+// The standing of a nation, best first.
+enum class status : uint8_t {
+	great_power = 0,
+	secondary_power = 1,
+	civilized = 2,
+	westernizing = 3,
+	uncivilized = 4,
+	primitive = 5,
+};
+
+// A great power; else a nation ranked within the colonial rank (an unranked nation, rank 0, counts);
+// else civilised; else by its civilisation progress: below 0.15 primitive, below 0.5 uncivilised,
+// else westernising.
+[[nodiscard]] status get_status(sys::state const& ws, dcon::nation_id n) noexcept;
+
+// The rank is within the define `colonial_rank`, truncated toward zero as the processor does (NaN and
+// out-of-range values give the most negative integer, and a negative define admits every rank).
+[[nodiscard]] bool rank_within_colonial_rank(sys::state const& ws, uint16_t rank) noexcept;
+
+// The prestige that ranks a nation: prestige plus its permanent prestige, within [0, 2^31].
+[[nodiscard]] float prestige_score(sys::state const& ws, dcon::nation_id n) noexcept;
+
+// The pair is allied; false without a relation between them.
+[[nodiscard]] bool are_allied(sys::state const& ws, dcon::nation_id a, dcon::nation_id b) noexcept;
+
+// Great power g's influence level in t (the low three bits of the status), 0 without a relationship.
+[[nodiscard]] uint8_t get_influence_level(sys::state const& ws, dcon::nation_id g, dcon::nation_id t) noexcept;
+
+// A national modifier value of n by its offset (1 to 126); 0 for the null nation.
+[[nodiscard]] float national_modifier(sys::state const& ws, dcon::nation_id n, sys::national_mod_offsets offset) noexcept;
 
 } // namespace nations

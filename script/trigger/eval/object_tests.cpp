@@ -184,10 +184,7 @@ bool shares_border(sys::state const& ws, dcon::nation_id a, dcon::nation_id b) {
 }
 
 bool is_allied_to(sys::state const& ws, dcon::nation_id a, dcon::nation_id b) {
-	auto const lo = a.value <= b.value ? a : b;
-	auto const hi = a.value <= b.value ? b : a;
-	auto const row = ws.container.find_diplomatic_relation(lo, hi);
-	return row && ws.container.diplomatic_relation.are_allied.get(row);
+	return nations::are_allied(ws, a, b);
 }
 
 bool is_allied_to_identity(sys::state const& ws, dcon::national_identity_id i, dcon::nation_id n) {

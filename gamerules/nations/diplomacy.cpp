@@ -1,0 +1,245 @@
+// Alliances, subject nations, cutting every tie of a nation, removing a dead nation, releasing a
+// nation from another's territory, and prestige.
+#include "gamerules/nations/nations.hpp"
+#include "gamerules/notifications/notifications.hpp"
+#include "platform/assertion.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <utility>
+
+namespace nations {
+
+namespace {
+
+// Cached counts fall by one; a count already at 0 (stale after a load gone wrong) stays there.
+void decrement(uint16_t& count) noexcept {
+	if(count > 0)
+		--count;
+}
+
+void post_simple(sys::state& s, notification::message_type type, char const* title, dcon::nation_id source,
+	dcon::nation_id target, dcon::nation_id third) {
+	// The body texts are written once the text layout exists; the record carries title, nations and type.
+	notification::message m;
+	m.title = title;
+	m.source = source;
+	m.target = target;
+	m.third = third;
+	m.type = notification::type_byte(type);
+	notification::post(s, std::move(m));
+}
+
+// Whether `ruler` rules `n`, directly or through other subjects. The walk is bounded by the number
+// of nation slots, so a cycle already in the data cannot hang it.
+bool rules_over(sys::state const& s, dcon::nation_id ruler, dcon::nation_id n) {
+	auto const& con = s.container;
+	uint32_t steps = con.nation_size();
+	for(auto r = con.nation_get_ruler(n); r && steps > 0; r = con.nation_get_ruler(r), --steps) {
+		if(r == ruler)
+			return true;
+	}
+	return false;
+}
+
+} // namespace
+
+void make_alliance(sys::state& s, dcon::nation_id a, dcon::nation_id b) {
+	if(a == b)
+		return;
+	auto& con = s.container;
+	auto rel = con.find_diplomatic_relation(a, b);
+	if(!rel)
+		rel = con.create_diplomatic_relation(a, b);
+	if(!rel) // the relation table is full: no alliance, no notification
+		return;
+	if(!con.diplomatic_relation.are_allied.get(rel)) {
+		con.diplomatic_relation.are_allied.set(rel, true);
+		++con.nation.allies_count[a];
+		++con.nation.allies_count[b];
+	}
+	// The interface shows the player's own alliances through the request that made them.
+	if(a != s.local_player_nation && b != s.local_player_nation)
+		post_simple(s, notification::message_type::alliance_starts, "msg_alliance_starts_title", a, b, {});
+}
+
+void break_alliance(sys::state& s, dcon::nation_id a, dcon::nation_id b) {
+	auto& con = s.container;
+	auto const rel = con.find_diplomatic_relation(a, b);
+	if(!rel || !con.diplomatic_relation.are_allied.get(rel))
+		return;
+	con.diplomatic_relation.are_allied.set(rel, false);
+	decrement(con.nation.allies_count[con.diplomatic_relation_get_related_nations(rel, 0)]);
+	decrement(con.nation.allies_count[con.diplomatic_relation_get_related_nations(rel, 1)]);
+	if(a != s.local_player_nation)
+		post_simple(s, notification::message_type::alliance_ends, "msg_alliance_ends_title", a, b, {});
+}
+
+void make_vassal(sys::state& s, dcon::nation_id subject, dcon::nation_id overlord) {
+	auto& con = s.container;
+	if(subject == overlord || !subject || !overlord)
+		return;
+	if(con.nation.owned_province_count[subject] == 0 || con.nation.owned_province_count[overlord] == 0)
+		return;
+	// A subject may not become the overlord of its own ruler: the chain of rulers would never end.
+	if(rules_over(s, subject, overlord))
+		return;
+	if(con.nation_get_ruler(subject) == overlord) {
+		if(con.nation.is_substate.get(subject)) {
+			con.nation.is_substate.set(subject, false);
+			decrement(con.nation.substates_count[overlord]);
+		}
+		return;
+	}
+	if(con.nation_get_ruler(subject))
+		release_vassal(s, subject);
+	con.nation_set_ruler(subject, overlord);
+	++con.nation.vassals_count[overlord];
+	// The subject's colour is refreshed here once politics::update_nation_color exists.
+}
+
+void release_vassal(sys::state& s, dcon::nation_id subject) {
+	auto& con = s.container;
+	auto const overlord = con.nation_get_ruler(subject);
+	if(!overlord)
+		return;
+	if(con.nation.is_substate.get(subject)) {
+		con.nation.is_substate.set(subject, false);
+		decrement(con.nation.substates_count[overlord]);
+	}
+	decrement(con.nation.vassals_count[overlord]);
+	con.nation_set_ruler(subject, dcon::nation_id{});
+	// The subject's colour is refreshed here once politics::update_nation_color exists.
+}
+
+void break_all_diplomatic_ties(sys::state& s, dcon::nation_id n) {
+	auto& con = s.container;
+	// Deleting a relationship moves the last row into its place and its list entry too: take the
+	// lists from their ends.
+	for(auto rows = con.gp_relationship_of_great_power(n); !rows.empty(); rows = con.gp_relationship_of_great_power(n)) {
+		auto const r = rows.back();
+		auto const t = con.gp_relationship.influence_target[r];
+		if(con.nation.in_sphere_of[t] == n)
+			con.nation.in_sphere_of[t] = dcon::nation_id{};
+		con.delete_gp_relationship(r);
+	}
+	for(auto rows = con.gp_relationship_of_influence_target(n); !rows.empty();
+		rows = con.gp_relationship_of_influence_target(n))
+		con.delete_gp_relationship(rows.back());
+	con.nation.in_sphere_of[n] = dcon::nation_id{};
+
+	for(auto rel : con.diplomatic_relation_of_related_nations(n)) {
+		if(!con.diplomatic_relation.are_allied.get(rel))
+			continue;
+		con.diplomatic_relation.are_allied.set(rel, false);
+		decrement(con.nation.allies_count[con.diplomatic_relation_get_related_nations(rel, 0)]);
+		decrement(con.nation.allies_count[con.diplomatic_relation_get_related_nations(rel, 1)]);
+	}
+
+	// Releasing moves the list's last subject into the freed entry, one already visited.
+	auto subjects = con.overlord_of_ruler(n);
+	for(size_t i = subjects.size(); i-- > 0;) {
+		auto const sub = subjects[i];
+		if(!con.nation.is_substate.get(sub))
+			release_vassal(s, sub);
+		subjects = con.overlord_of_ruler(n);
+	}
+}
+
+void cleanup_nation(sys::state& s, dcon::nation_id n) {
+	auto& con = s.container;
+	if(!con.nation_is_valid(n))
+		return;
+
+	// Provinces controlled by n go back to their owners here once provinces::set_province_controller
+	// exists; until then the deletion below leaves them without a controller.
+
+	for(auto leaders = con.leader_loyalty_of_nation(n); !leaders.empty(); leaders = con.leader_loyalty_of_nation(n))
+		con.delete_leader(leaders.back());
+
+	for(auto subjects = con.overlord_of_ruler(n); !subjects.empty(); subjects = con.overlord_of_ruler(n)) {
+		auto const sub = subjects.back();
+		con.nation.is_substate.set(sub, false);
+		release_vassal(s, sub);
+	}
+	release_vassal(s, n);
+
+	for(auto rows = con.diplomatic_relation_of_related_nations(n); !rows.empty();
+		rows = con.diplomatic_relation_of_related_nations(n)) {
+		auto const rel = rows.back();
+		// A deleted alliance leaves the partner's count behind; the recount below puts it right.
+		con.delete_diplomatic_relation(rel);
+	}
+	for(auto rows = con.unilateral_relationship_of_source(n); !rows.empty(); rows = con.unilateral_relationship_of_source(n))
+		con.delete_unilateral_relationship(rows.back());
+	for(auto rows = con.unilateral_relationship_of_target(n); !rows.empty(); rows = con.unilateral_relationship_of_target(n))
+		con.delete_unilateral_relationship(rows.back());
+	for(auto rows = con.movement_within_of_nation(n); !rows.empty(); rows = con.movement_within_of_nation(n))
+		con.delete_movement(rows.back());
+
+	// The slot is re-created empty at once (a deleted slot heads the free list), still holding its
+	// identity so that the identity can be released again.
+	auto const identity = con.identity_holder_of_nation(n);
+	con.delete_nation(n);
+	[[maybe_unused]] auto const again = con.create_nation();
+	ENGINE_ASSERT(again == n, "a freed nation slot heads the free list");
+	if(identity && !con.identity_holder.nation[identity])
+		con.identity_holder_set_nation(identity, n);
+
+	for(auto m : con.nation_range()) {
+		if(con.nation.in_sphere_of[m] != n)
+			continue;
+		post_simple(s, notification::message_type::rem_sphere, "msg_rem_sphere_title", n, m, {});
+		con.nation.in_sphere_of[m] = dcon::nation_id{};
+	}
+
+	s.relation_counts_dirty = 1;
+	// The rebel-faction sweep flag and the map colour flag are raised here once the state has them.
+	if(identity) {
+		auto const gov = con.nation.government_type[n];
+		uint32_t const gov_color = gov ? con.national_identity.government_color.get(identity, gov) : 0u;
+		con.nation.color[n] = gov_color != 0 ? gov_color : con.national_identity.color[identity];
+	}
+
+	if(n == s.local_player_nation && s.network_mode == sys::network_mode_type::single_player)
+		std::atomic_ref<ui::scene_id>(s.current_scene.id).store(ui::scene_id::game_over);
+}
+
+void release_nation(sys::state& s, dcon::national_identity_id i, dcon::nation_id from) {
+	auto& con = s.container;
+	if(!i)
+		return;
+	auto released = con.identity_holder.nation[i];
+	if(!released) {
+		released = con.create_nation();
+		if(!released) // no free nation slot: nothing is released
+			return;
+		con.identity_holder_set_nation(i, released);
+	}
+	if(con.nation.owned_province_count[released] == 0)
+		copy_nation_attributes(s, released, from);
+	// Every province of `from` with a core of i moves to the released nation here, and both capitals
+	// are picked anew, once provinces::change_province_owner and provinces::pick_capital exist.
+}
+
+void remove_cores_in_owned_provinces(sys::state& s, dcon::nation_id n, dcon::national_identity_id i) {
+	auto& con = s.container;
+	// Deleting a core moves the last core into its place: walk the identity's list from the end.
+	auto cores = con.core_of_identity(i);
+	for(size_t k = cores.size(); k-- > 0;) {
+		auto const row = cores[k];
+		if(con.province_ownership.nation[con.core.province[row]] == n)
+			con.delete_core(row);
+		cores = con.core_of_identity(i);
+	}
+}
+
+void adjust_prestige(sys::state& s, dcon::nation_id n, float delta) {
+	auto& con = s.container;
+	if(!n)
+		return;
+	float const scaled = delta > 0.0f ? delta * (1.0f + national_modifier(s, n, sys::national_mod_offsets::prestige)) : delta;
+	con.nation.prestige[n] = std::clamp(con.nation.prestige[n] + scaled, 0.0f, 2147483648.0f);
+}
+
+} // namespace nations

@@ -1,0 +1,106 @@
+// National focuses: how many a nation may use and uses, where a focus may go, and whether a promotion
+// focus has done its job.
+#include "gamerules/nations/nations.hpp"
+#include "gamerules/queries/demographics.hpp"
+#include "script/trigger/eval/evaluator.hpp"
+
+#include <algorithm>
+
+namespace nations {
+
+namespace {
+
+// Truncation toward zero into 32 bits; NaN gives 0 and out-of-range values the nearest end.
+int32_t truncate(float v) noexcept {
+	if(!(v == v))
+		return 0;
+	if(v >= 2147483520.0f)
+		return INT32_MAX;
+	if(v <= -2147483648.0f)
+		return INT32_MIN;
+	return int32_t(v);
+}
+
+} // namespace
+
+int32_t max_national_focuses(sys::state const& s, dcon::nation_id n) {
+	auto const& con = s.container;
+	auto const primary = con.nation.primary_culture[n];
+	float people = primary ? con.nation.demographics.get(n, demographics::to_key(s, primary)) : 0.0f;
+	for(auto c : con.culture_range()) {
+		if(c != primary && con.nation.accepted_cultures.get(n, c))
+			people += con.nation.demographics.get(n, demographics::to_key(s, c));
+	}
+	int32_t const by_tech = truncate(1.0f + national_modifier(s, n, sys::national_mod_offsets::max_national_focus));
+	int32_t const by_people = truncate(people / s.defines.national_focus_divider);
+	return std::max(1, std::min(by_tech, by_people));
+}
+
+int32_t national_focuses_in_use(sys::state const& s, dcon::nation_id n) {
+	auto const& con = s.container;
+	int32_t used = con.nation_get_state(n) ? 1 : 0;
+	for(auto st : con.state_ownership_of_nation(n)) {
+		if(con.state_instance.owner_focus[st])
+			++used;
+	}
+	return used;
+}
+
+bool can_set_national_focus(sys::state const& s, dcon::nation_id n, dcon::state_instance_id st, dcon::national_focus_id f) {
+	auto const& con = s.container;
+	if(!f)
+		return true;
+	auto const owner = con.state_ownership.nation[st];
+	auto const flashpoint = s.national_definitions.flashpoint_focus;
+	if(n != owner) {
+		if(f != flashpoint || !flashpoint)
+			return false;
+		if(nation_accepts_culture(s, owner, con.nation.primary_culture[n]))
+			return false;
+		auto const identity = con.identity_holder_of_nation(n);
+		if(!identity || con.national_identity.is_not_releasable.get(identity))
+			return false;
+		// Great and secondary powers do not stir trouble abroad.
+		if(rank_within_colonial_rank(s, con.nation.rank[n]))
+			return false;
+		if(con.flashpoint_focus_of_state(st))
+			return false;
+		for(auto p : con.abstract_state_membership_of_state(con.state_instance.definition[st])) {
+			if(con.province_ownership.nation[p] == owner && con.find_core(p, identity))
+				return true;
+		}
+		return false;
+	}
+	if(f == flashpoint)
+		return false;
+	if(auto const ideology = con.national_focus.ideology[f]; ideology) {
+		if(!con.ideology.enabled.get(ideology))
+			return false;
+		if(con.ideology.is_civilized_only.get(ideology) && !con.nation.is_civilized.get(n))
+			return false;
+	}
+	auto const limit = con.national_focus.limit[f];
+	if(!limit)
+		return true;
+	return trigger::evaluate(s, limit, con.state_instance.capital[st].index(), n.index(), -1);
+}
+
+bool promotion_focus_over_limit(sys::state const& s, dcon::state_instance_id st, dcon::national_focus_id f) {
+	auto const& con = s.container;
+	auto const t = con.national_focus.promotion_type[f];
+	if(!t)
+		return false;
+	auto const& defs = s.culture_definitions;
+	// An empty state gives a NaN share, which is over no limit.
+	float const share = con.state_instance.demographics.get(st, demographics::to_key(s, t)) /
+		con.state_instance.demographics.get(st, demographics::key(demographics::total));
+	if(t == defs.clergy)
+		return share > s.defines.max_clergy_for_literacy;
+	if(t == defs.soldiers)
+		return share > 0.05f;
+	// The factory worker types compare with the primary workers' share of a factory's workforce, and
+	// bureaucrats with provinces::state_admin_efficiency; both join here once those exist.
+	return false;
+}
+
+} // namespace nations

@@ -1,0 +1,269 @@
+// Industrial and military scores, the overall and per-category rankings, and the list of great powers
+// with its grace period.
+#include "gamerules/nations/nations.hpp"
+#include "gamerules/notifications/notifications.hpp"
+#include "gamerules/queries/demographics.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace nations {
+
+namespace {
+
+// A score stored in 16 bits: truncated or rounded by the caller, saturated here (NaN gives 0).
+uint16_t saturate_score(float v) noexcept {
+	if(!(v > 0.0f))
+		return 0;
+	if(v >= 65535.0f)
+		return 65535;
+	return uint16_t(v);
+}
+
+// A define read as a whole number of days, truncated toward zero; NaN gives 0.
+int64_t define_days(float d) noexcept {
+	if(!(d == d))
+		return 0;
+	return int64_t(std::clamp(d, -2147483648.0f, 2147483520.0f));
+}
+
+float total_score(sys::state const& s, dcon::nation_id n) {
+	auto const& con = s.container;
+	return float(con.nation.industrial_score[n] + con.nation.military_score[n]) + prestige_score(s, n);
+}
+
+// Ranking vectors hold one entry per nation slot; a vector the refresh has not sized yet grows once.
+void ensure_ranking_size(std::vector<dcon::nation_id>& v) {
+	constexpr size_t slots = dcon::detail::nation_kind::capacity;
+	if(v.size() < slots)
+		v.resize(slots);
+}
+
+// Higher value first, then the higher id first: the order of every category ranking.
+template<typename V>
+bool ranks_before(bool civ_a, bool civ_b, V va, V vb, dcon::nation_id a, dcon::nation_id b) {
+	if(civ_a != civ_b)
+		return civ_a;
+	if(va != vb)
+		return va > vb;
+	return a.value > b.value;
+}
+
+void post_simple(sys::state& s, notification::message_type type, char const* title, dcon::nation_id source) {
+	// The body texts are written once the text layout exists; the record carries title, nation and type.
+	notification::message m;
+	m.title = title;
+	m.source = source;
+	m.type = notification::type_byte(type);
+	notification::post(s, std::move(m));
+}
+
+void dissolve_influence_of(sys::state& s, dcon::nation_id g) {
+	auto& con = s.container;
+	for(auto rows = con.gp_relationship_of_great_power(g); !rows.empty(); rows = con.gp_relationship_of_great_power(g)) {
+		auto const r = rows.back();
+		auto const t = con.gp_relationship.influence_target[r];
+		if(con.nation.in_sphere_of[t] == g)
+			con.nation.in_sphere_of[t] = dcon::nation_id{};
+		con.delete_gp_relationship(r);
+	}
+}
+
+} // namespace
+
+void update_industrial_scores(sys::state& s) {
+	auto& con = s.container;
+	auto const primary = s.culture_definitions.primary_factory_worker;
+	auto const secondary = s.culture_definitions.secondary_factory_worker;
+	for(auto n : con.nation_range()) {
+		float score = 0.0f;
+		if(con.nation.owned_province_count[n] != 0) {
+			for(auto st : con.state_ownership_of_nation(n)) {
+				float workers = 0.0f;
+				if(primary)
+					workers += con.state_instance.demographics.get(st, demographics::to_employment_key(s, primary));
+				if(secondary)
+					workers += con.state_instance.demographics.get(st, demographics::to_employment_key(s, secondary));
+				float levels = 0.0f;
+				float workforce = 0.0f;
+				for(auto p : con.abstract_state_membership_of_state(con.state_instance.definition[st])) {
+					if(con.province_ownership.nation[p] != n)
+						continue;
+					for(auto f : con.factory_location_of_province(p)) {
+						float const level = float(con.factory.level[f]);
+						levels += level;
+						workforce += level * float(con.factory_type.base_workforce[con.factory.building_type[f]]);
+					}
+				}
+				if(workforce > 0.0f)
+					score += std::max(0.05f, std::min(workers / workforce, 1.0f)) * 4.0f * levels;
+			}
+			score += get_foreign_investment_made(s, n) * s.defines.investment_score_factor;
+		}
+		uint16_t const old = con.nation.industrial_score[n];
+		con.nation.industrial_score[n] = old == 0 ? saturate_score(score) : saturate_score(0.9f * float(old) + 0.1f * score);
+	}
+}
+
+void update_military_scores(sys::state& s) {
+	auto& con = s.container;
+	uint32_t const slots = con.nation_size();
+	for(uint32_t i = 0; i < slots; ++i) {
+		auto const n = dcon::nation_id::from_index(int32_t(i));
+		int32_t const active = con.nation.active_regiments[n];
+		int32_t const recruitable = con.nation.recruitable_regiments[n];
+		float const disarmed = s.current_date < con.nation.disarmed_until[n] ? s.defines.disarmament_army_hit : 1.0f;
+		float const supply = std::max(1.0f + national_modifier(s, n, sys::national_mod_offsets::supply_consumption), 0.1f);
+		float const leaders = float(con.leader_loyalty_of_nation(n).size());
+		float const score = float(std::min(recruitable, 4 * active)) * con.nation.averge_land_unit_score[n] * supply *
+			disarmed / 7.0f + con.nation.capital_ship_score[n] +
+			std::max(leaders * s.defines.bramo_military_score_leadership_factor, float(active));
+		// Nearest whole number, halves to even (the default rounding mode).
+		con.nation.military_score[n] = saturate_score(std::nearbyint(score));
+	}
+}
+
+void update_rankings(sys::state& s) {
+	auto& con = s.container;
+	auto& list = s.nations_by_rank;
+	ensure_ranking_size(list);
+	size_t count = 0;
+	for(auto n : con.nation_range())
+		list[count++] = n;
+	std::sort(list.begin(), list.begin() + count, [&](dcon::nation_id a, dcon::nation_id b) {
+		bool const owns_a = con.nation.owned_province_count[a] != 0;
+		bool const owns_b = con.nation.owned_province_count[b] != 0;
+		if(owns_a != owns_b)
+			return owns_a;
+		bool const civ_a = con.nation.is_civilized.get(a);
+		bool const civ_b = con.nation.is_civilized.get(b);
+		if(civ_a != civ_b)
+			return civ_a;
+		bool const free_a = !con.nation_get_ruler(a);
+		bool const free_b = !con.nation_get_ruler(b);
+		if(free_a != free_b)
+			return free_a;
+		float const ta = total_score(s, a);
+		float const tb = total_score(s, b);
+		if(ta != tb)
+			return ta > tb;
+		return a.value > b.value;
+	});
+	if(count < list.size())
+		list[count] = dcon::nation_id{};
+	for(size_t i = 0; i < count; ++i)
+		con.nation.rank[list[i]] = uint16_t(i + 1);
+}
+
+void update_ranking_lists(sys::state& s) {
+	auto& con = s.container;
+	auto fill = [&](std::vector<dcon::nation_id>& list) {
+		ensure_ranking_size(list);
+		size_t count = 0;
+		for(auto n : con.nation_range()) {
+			if(con.nation.owned_province_count[n] != 0)
+				list[count++] = n;
+		}
+		return count;
+	};
+	auto civ = [&](dcon::nation_id n) { return con.nation.is_civilized.get(n); };
+
+	size_t const industrial = fill(s.nations_by_industrial_score);
+	std::sort(s.nations_by_industrial_score.begin(), s.nations_by_industrial_score.begin() + industrial,
+		[&](dcon::nation_id a, dcon::nation_id b) {
+			return ranks_before(civ(a), civ(b), con.nation.industrial_score[a], con.nation.industrial_score[b], a, b);
+		});
+	for(size_t i = 0; i < industrial; ++i)
+		con.nation.industrial_rank[s.nations_by_industrial_score[i]] = uint16_t(i + 1);
+
+	size_t const military = fill(s.nations_by_military_score);
+	std::sort(s.nations_by_military_score.begin(), s.nations_by_military_score.begin() + military,
+		[&](dcon::nation_id a, dcon::nation_id b) {
+			return ranks_before(civ(a), civ(b), con.nation.military_score[a], con.nation.military_score[b], a, b);
+		});
+	for(size_t i = 0; i < military; ++i)
+		con.nation.military_rank[s.nations_by_military_score[i]] = uint16_t(i + 1);
+
+	size_t const prestige = fill(s.nations_by_prestige);
+	std::sort(s.nations_by_prestige.begin(), s.nations_by_prestige.begin() + prestige,
+		[&](dcon::nation_id a, dcon::nation_id b) {
+			return ranks_before(civ(a), civ(b), prestige_score(s, a), prestige_score(s, b), a, b);
+		});
+	for(size_t i = 0; i < prestige; ++i)
+		con.nation.prestige_rank[s.nations_by_prestige[i]] = uint16_t(i + 1);
+}
+
+void update_great_powers(sys::state& s) {
+	auto& con = s.container;
+	uint32_t const wanted = great_nations_count(s);
+	int64_t const grace = define_days(s.defines.greatness_days);
+	bool changed = false;
+
+	auto& powers = s.great_powers;
+	for(size_t i = powers.size(); i-- > 0;) {
+		auto const g = powers[i].nation;
+		if(con.nation.rank[g] <= wanted) {
+			powers[i].last_greatness = s.current_date;
+			continue;
+		}
+		bool const grace_over = int64_t(s.current_date.to_raw_value()) - int64_t(powers[i].last_greatness.to_raw_value()) > grace;
+		if(!grace_over && con.nation.owned_province_count[g] != 0)
+			continue;
+		powers[i] = powers.back();
+		powers.pop_back();
+		changed = true;
+		con.nation.is_great_power.set(g, false);
+		// The on_lost_great_nation events fire here once event::fire_fixed_event exists.
+		dissolve_influence_of(s, g);
+		post_simple(s, notification::message_type::lose_great_power, "msg_lost_gp_title", g);
+	}
+
+	auto const& ranked = s.nations_by_rank;
+	for(size_t i = 0; i < wanted && i < ranked.size() && powers.size() < wanted; ++i) {
+		auto const c = ranked[i];
+		if(!c)
+			break;
+		if(con.nation.is_great_power.get(c) || con.nation.owned_province_count[c] == 0)
+			continue;
+		con.nation.is_great_power.set(c, true);
+		sys::great_nation entry;
+		entry.last_greatness = s.current_date;
+		entry.nation = c;
+		powers.push_back(entry);
+		changed = true;
+		con.nation_set_state(c, dcon::state_instance_id{});
+		con.nation.in_sphere_of[c] = dcon::nation_id{};
+		for(auto rows = con.gp_relationship_of_influence_target(c); !rows.empty(); rows = con.gp_relationship_of_influence_target(c))
+			con.delete_gp_relationship(rows.back());
+		// The on_new_great_nation events fire here once event::fire_fixed_event exists.
+		post_simple(s, notification::message_type::become_great_power, "msg_new_gp_title", c);
+	}
+
+	if(changed) {
+		std::sort(powers.begin(), powers.end(), [&](sys::great_nation const& a, sys::great_nation const& b) {
+			auto const ra = con.nation.rank[a.nation];
+			auto const rb = con.nation.rank[b.nation];
+			if(ra != rb)
+				return ra < rb;
+			return a.nation.value > b.nation.value;
+		});
+	}
+}
+
+dcon::nation_id get_nth_great_power(sys::state const& s, uint16_t n) {
+	auto const& con = s.container;
+	uint32_t count = 0;
+	for(auto c : s.nations_by_rank) {
+		if(!c)
+			break;
+		if(con.nation.is_great_power.get(c)) {
+			if(count == n)
+				return c;
+			++count;
+		}
+	}
+	return dcon::nation_id{};
+}
+
+} // namespace nations
