@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include "core/rng.hpp"
 #include "gamerules/military/units.hpp"
 #include "gamerules/military/units_common.hpp"
+#include "gamerules/notifications/notifications.hpp"
 #include "gamerules/queries/demographics.hpp"
 #include "platform/parallel.hpp"
 
@@ -129,9 +131,18 @@ void kill_leader(sys::state& ws, dcon::leader_id l) {
 	auto& c = ws.container;
 	if(!c.leader_is_valid(l))
 		return;
-	// The local player's "msg_leader_died" notification (type leader_dies, body with the leader's
-	// name and the province of its army or navy) is posted here once notification::post exists.
+	auto const n = c.leader_get_nation(l);
+	bool const commands = c.army_leadership_of_general(l) || c.navy_leadership_of_admiral(l);
 	c.delete_leader(l);
+	if(n && n == ws.local_player_nation && commands) {
+		// The body ("msg_leader_died_1" for a general, "_2" for an admiral, with the leader's name
+		// and the province of its unit) is written once the text layout functions exist.
+		notification::message m;
+		m.title = "msg_leader_died_title";
+		m.source = n;
+		m.type = notification::type_byte(notification::message_type::leader_dies);
+		notification::post(ws, std::move(m));
+	}
 }
 
 void update_leader_deaths(sys::state& ws) {

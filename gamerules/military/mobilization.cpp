@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include "gamerules/military/units.hpp"
 #include "gamerules/military/units_common.hpp"
+#include "gamerules/notifications/notifications.hpp"
 #include "gamerules/provinces/paths.hpp"
 
 namespace military {
@@ -97,6 +99,16 @@ bool raise_in_province(sys::state& ws, dcon::nation_id n, dcon::province_id p) {
 	return true;
 }
 
+// The body ("msg_mobilize_start_1" / "msg_mobilize_end_1" with x = the nation) is written once the
+// text layout functions exist.
+void post_mobilization(sys::state& ws, dcon::nation_id n, notification::message_type type, char const* title) {
+	notification::message m;
+	m.title = title;
+	m.source = n;
+	m.type = notification::type_byte(type);
+	notification::post(ws, std::move(m));
+}
+
 } // namespace
 
 void start_mobilization(sys::state& ws, dcon::nation_id n) {
@@ -134,7 +146,7 @@ void start_mobilization(sys::state& ws, dcon::nation_id n) {
 	}
 	// The crisis temperature rises for each participant entry naming n while the crisis is in its
 	// third phase, once the crisis record keeps its phase (sys::crisis_record::phase).
-	// The "msg_mobilize_start" notification is posted here once notification::post exists.
+	post_mobilization(ws, n, notification::message_type::mobilization_start, "msg_mobilize_start_title");
 }
 
 void end_mobilization(sys::state& ws, dcon::nation_id n) {
@@ -154,7 +166,7 @@ void end_mobilization(sys::state& ws, dcon::nation_id n) {
 			}
 		}
 	}
-	// The "msg_mobilize_end" notification is posted here once notification::post exists.
+	post_mobilization(ws, n, notification::message_type::mobilization_end, "msg_mobilize_end_title");
 }
 
 void advance_mobilizations(sys::state& ws) {

@@ -244,3 +244,33 @@ TEST(leaders, recruitment_needs_more_than_three_costs_and_places_the_leader) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(leaders, only_a_commanding_leader_of_the_local_player_is_announced) {
+	auto ws = make_world();
+	auto& c = ws->container;
+	ws->local_player_nation = nation(0);
+	auto const idle = military::create_leader(*ws, nation(0), true);
+	auto const foreign = military::create_leader(*ws, nation(1), true);
+	c.army_set_general(add_army(*ws, nation(1), 6, 1), foreign);
+	auto const admiral = military::create_leader(*ws, nation(0), false);
+	auto const navy = add_navy(*ws, nation(0), first_sea, {frigate});
+	c.navy_set_admiral(navy, admiral);
+	for(auto l : {idle, foreign, admiral})
+		military::kill_leader(*ws, l);
+	for(auto l : {idle, foreign, admiral})
+		EXPECT_FALSE(c.leader_is_valid(l));
+	EXPECT_FALSE(c.navy_get_admiral(navy));
+	notification::message m;
+	ASSERT_TRUE(ws->notification_queue.pop(m));
+	EXPECT_EQ(m.type, 25);
+	EXPECT_EQ(m.source, nation(0));
+	EXPECT_STREQ(m.title, "msg_leader_died_title");
+	EXPECT_FALSE(ws->notification_queue.pop(m));
+	// A leader that is gone already changes nothing.
+	military::kill_leader(*ws, admiral);
+	EXPECT_FALSE(ws->notification_queue.pop(m));
+}
+
+} // namespace

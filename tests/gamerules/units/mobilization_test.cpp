@@ -234,4 +234,22 @@ TEST(mobilization, demobilisation_strips_every_regiment_not_raised_from_soldiers
 	EXPECT_EQ(c.regiment.strength[kept], 0.5f);
 }
 
+TEST(mobilization, start_and_end_are_announced_once) {
+	mobilization_world w;
+	w.ws->local_player_nation = nation(1);
+	for(int32_t i = 0; i < 2; ++i)
+		military::start_mobilization(*w.ws, nation(0));
+	for(int32_t i = 0; i < 2; ++i)
+		military::end_mobilization(*w.ws, nation(0));
+	notification::message m;
+	ASSERT_TRUE(w.ws->notification_queue.pop(m));
+	EXPECT_EQ(m.type, 14);
+	EXPECT_EQ(m.source, nation(0));
+	EXPECT_STREQ(m.title, "msg_mobilize_start_title");
+	ASSERT_TRUE(w.ws->notification_queue.pop(m));
+	EXPECT_EQ(m.type, 15);
+	EXPECT_STREQ(m.title, "msg_mobilize_end_title");
+	EXPECT_FALSE(w.ws->notification_queue.pop(m));
+}
+
 } // namespace
