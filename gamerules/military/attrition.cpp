@@ -1,0 +1,109 @@
+// Attrition: armies in a province that cannot feed them, or under siege, lose a fixed share of
+// their strength once a month.
+#include <algorithm>
+#include <cstdint>
+
+#include "gamerules/military/units.hpp"
+#include "gamerules/military/units_common.hpp"
+#include "gamerules/queries/military_queries.hpp"
+#include "platform/parallel.hpp"
+
+namespace military {
+
+namespace {
+
+// Armies that attrition concerns: no black flag, not retreating, not carried; in a battle only when asked.
+bool counts_for_attrition(sys::state const& ws, dcon::army_id a, bool with_battles) noexcept {
+	auto const& c = ws.container;
+	return !c.army.black_flag.get(a) && !c.army.is_retreating.get(a) && !c.army_transport.navy[a] &&
+		(with_battles || !c.army_battle_participation.battle[a]);
+}
+
+// Three times the strength of all counted armies of the province.
+float province_load(sys::state const& ws, dcon::province_id p, bool with_battles) noexcept {
+	auto const& c = ws.container;
+	float total = 0.0f;
+	for(auto a : c.army_location_of_location(p)) {
+		if(!counts_for_attrition(ws, a, with_battles))
+			continue;
+		for(auto r : c.army_membership_of_army(a))
+			total += c.regiment.strength[r];
+	}
+	return 3.0f * total;
+}
+
+// The highest fort level next to the province held by an enemy of n.
+int32_t hostile_fort(sys::state const& ws, dcon::nation_id n, dcon::province_id p) noexcept {
+	auto const& c = ws.container;
+	auto const& levels = c.province.building_level;
+	auto const fort = dcon::province_building_type_key::from_index(int32_t(economy::province_building_type::fort));
+	if(!n || fort.value > levels.key_count())
+		return 0;
+	int32_t highest = 0;
+	for(auto adj : c.province_adjacency_of_connected_provinces(p)) {
+		if((c.province_adjacency.type[adj] & (4 | 8)) != 0)
+			continue;
+		auto const a = c.province_adjacency_get_connected_provinces(adj, 0);
+		auto const other = a == p ? c.province_adjacency_get_connected_provinces(adj, 1) : a;
+		int32_t const level = levels.get(other, fort);
+		if(level > highest && are_at_war(ws, n, detail::controller_of(ws, other)))
+			highest = level;
+	}
+	return highest;
+}
+
+// Whether the army suffers attrition in the province under the given load.
+bool suffers_attrition(sys::state const& ws, dcon::army_id a, dcon::province_id p, float load) noexcept {
+	auto const& c = ws.container;
+	auto const n = c.army_control.controller[a];
+	float const land_attrition = detail::national_value(ws, n, sys::national_mod_offsets::land_attrition);
+	float const supply = float(supply_limit_in_province(ws, n, p));
+	float const local = detail::provincial_value(ws, p, sys::provincial_mod_offsets::attrition);
+	float const excess = (1.0f + land_attrition) * load - (supply + local + float(hostile_fort(ws, n, p)));
+	float const max_attrition = detail::provincial_value(ws, p, sys::provincial_mod_offsets::max_attrition);
+	return std::min(std::max(excess, 0.0f), std::max(max_attrition, 0.001f)) + c.province.siege_progress[p] > 0.0f;
+}
+
+} // namespace
+
+void apply_attrition(sys::state& ws, dcon::province_id p) {
+	auto& c = ws.container;
+	float const load = province_load(ws, p, false);
+	float const share = ws.defines.siege_attrition * 0.01f;
+	for(auto a : c.army_location_of_location(p)) {
+		if(!counts_for_attrition(ws, a, false) || !suffers_attrition(ws, a, p, load))
+			continue;
+		for(auto r : c.army_membership_of_army(a)) {
+			c.regiment.strength[r] -= share;
+			c.regiment.pending_damage[r] += share;
+		}
+	}
+}
+
+void apply_attrition_to_all_provinces(sys::state& ws) {
+	auto const first_sea = ws.province_definitions.first_sea_province;
+	size_t const land = first_sea ? size_t(first_sea.index()) : size_t(ws.container.province_size());
+	parallel::for_each_range(0, land, [&](size_t first, size_t last) {
+		for(size_t i = first; i < last; ++i)
+			apply_attrition(ws, dcon::province_id::from_index(int32_t(i)));
+	});
+}
+
+float attrition_in_province(sys::state const& ws, dcon::army_id a, dcon::province_id p) noexcept {
+	if(!a || !p)
+		return 0.0f;
+	return suffers_attrition(ws, a, p, province_load(ws, p, true)) ? ws.defines.siege_attrition * 0.01f : 0.0f;
+}
+
+bool will_receive_attrition(sys::state const& ws, dcon::army_id a) noexcept {
+	return attrition_in_province(ws, a, ws.container.army_location.location[a]) > 0.0f;
+}
+
+float max_regiments_without_attrition(sys::state const& ws, dcon::nation_id n, dcon::province_id p) noexcept {
+	float const supply = float(supply_limit_in_province(ws, n, p));
+	float const local = detail::provincial_value(ws, p, sys::provincial_mod_offsets::attrition);
+	float const land_attrition = detail::national_value(ws, n, sys::national_mod_offsets::land_attrition);
+	return (supply + local) / ((1.0f + land_attrition) * 3.0f);
+}
+
+} // namespace military

@@ -1,0 +1,72 @@
+// Helpers shared by the unit services: modifier values by key, narrowing stores and the links of units.
+#pragma once
+#include <cmath>
+#include <cstdint>
+
+#include "core/state.hpp"
+#include "parsing/definitions/modifier_keys.hpp"
+
+namespace military::detail {
+
+inline float national_value(sys::state const& ws, dcon::nation_id n, sys::national_mod_offsets m) noexcept {
+	auto const& values = ws.container.nation.modifier_values;
+	auto const k = dcon::national_modifier_value_key(uint8_t(m));
+	return n && k.value <= values.key_count() ? values.get(n, k) : 0.0f;
+}
+inline float provincial_value(sys::state const& ws, dcon::province_id p, sys::provincial_mod_offsets m) noexcept {
+	auto const& values = ws.container.province.modifier_values;
+	auto const k = dcon::provincial_modifier_value_key(uint8_t(m));
+	return p && k.value <= values.key_count() ? values.get(p, k) : 0.0f;
+}
+
+// A divisor that a define supplies: usable only when finite and above 0.
+inline bool usable_divisor(float v) noexcept {
+	return v > 0.0f && std::isfinite(v);
+}
+
+// The integer part of a float, held within [lo, hi]; NaN gives 0.
+inline int64_t saturate(float v, int64_t lo, int64_t hi) noexcept {
+	if(std::isnan(v))
+		return 0;
+	if(v <= float(lo))
+		return lo;
+	if(v >= float(hi))
+		return hi;
+	return int64_t(v);
+}
+inline int32_t to_int32(float v) noexcept {
+	return int32_t(saturate(v, INT32_MIN, INT32_MAX));
+}
+inline uint16_t to_u16(float v) noexcept {
+	return uint16_t(saturate(v, 0, UINT16_MAX));
+}
+inline uint16_t to_u16(int64_t v) noexcept {
+	return uint16_t(v < 0 ? 0 : v > int64_t(UINT16_MAX) ? int64_t(UINT16_MAX) : v);
+}
+
+inline dcon::nation_id owner_of(sys::state const& ws, dcon::province_id p) noexcept {
+	return ws.container.province_ownership.nation[p];
+}
+inline dcon::nation_id controller_of(sys::state const& ws, dcon::province_id p) noexcept {
+	return ws.container.province_control.nation[p];
+}
+
+// The nation whose modifiers a rebel army uses: the nation its faction rises in, else the holder of
+// the rebel identity (none when neither exists).
+inline dcon::nation_id rebel_army_nation(sys::state const& ws, dcon::army_id a) noexcept {
+	auto const& c = ws.container;
+	if(auto const f = c.army_rebel_control.controller[a]) {
+		if(auto const ruler = c.rebellion_within.ruler[f])
+			return ruler;
+	}
+	auto const rebels = ws.national_definitions.rebel_id;
+	return rebels ? c.identity_holder.nation[rebels] : dcon::nation_id{};
+}
+
+// Whether a unit type is a land unit; unknown types count as land units, as a definition does by default.
+inline bool is_land_type(sys::state const& ws, dcon::unit_type_id t) noexcept {
+	auto const& defs = ws.military_definitions.unit_definitions;
+	return !t || size_t(t.index()) >= defs.size() || defs[size_t(t.index())].is_land;
+}
+
+} // namespace military::detail
