@@ -137,10 +137,16 @@ void masked_sweep(float* col, uint32_t count, float v, Mask&& mask) {
 	});
 }
 
-// col[r] += v × factor[r] for every row of [0, count).
-template<typename Tag>
-void scaled_sweep(float* col, uint32_t count, float v, float const* factor) {
-	ve::execute_serial<Tag>(count, [&](auto t) { ve::store(t, col, ve::load(t, col) + ve::fp_vector(v) * ve::load(t, factor)); });
+// The factors of a group's rows; lanes past the last row are 0.
+template<typename Id, typename Tags, typename Factor>
+ve::fp_vector lane_factors(Tags t, Factor&& f) {
+	int32_t live = ve::vector_size;
+	if constexpr(requires { t.subcount; })
+		live = t.subcount;
+	alignas(16) float lanes[ve::vector_size] = {};
+	for(int32_t j = 0; j < live; ++j)
+		lanes[j] = f(Id::from_index(t.value + j));
+	return ve::fp_vector(lanes[0], lanes[1], lanes[2], lanes[3]);
 }
 
 // ---- national four-lane sources ----
@@ -153,22 +159,19 @@ void apply_to_nations_with_bit(sys::state& ws, dcon::modifier_id m, uint8_t cons
 	});
 }
 
-// A modifier's national values times each nation row's factor; factor holds one value per nation row.
-void apply_scaled_to_nations(sys::state& ws, dcon::modifier_id m, float const* factor, uint32_t count) {
-	auto& table = ws.container.nation.modifier_values;
-	each_modifier_entry(ws.container.modifier.national_values[m], table.key_count(),
-		[&](uint32_t s, float v) { scaled_sweep<dcon::nation_id>(table.values(s) + 1, count, v, factor); });
-}
-
+// A static modifier's national values times each nation row's factor (0 for an absent modifier).
 template<typename Factor>
-void apply_scaled_static(sys::state& ws, dcon::modifier_id m, dcon::aligned_buffer<float, dcon::nation_id>& factor,
-	Factor&& f) {
+void apply_scaled_static(sys::state& ws, dcon::modifier_id m, Factor&& f) {
 	if(!m)
 		return;
+	auto& table = ws.container.nation.modifier_values;
 	uint32_t const count = ws.container.nation_size();
-	for(uint32_t i = 0; i < count; ++i)
-		factor.rows()[i] = f(dcon::nation_id::from_index(int32_t(i)));
-	apply_scaled_to_nations(ws, m, factor.rows(), count);
+	each_modifier_entry(ws.container.modifier.national_values[m], table.key_count(), [&](uint32_t s, float v) {
+		float* col = table.values(s) + 1;
+		ve::execute_serial<dcon::nation_id>(count, [&](auto t) {
+			ve::store(t, col, ve::load(t, col) + ve::fp_vector(v) * lane_factors<dcon::nation_id>(t, f));
+		});
+	});
 }
 
 void apply_triggered_to_all_nations(sys::state& ws) {
@@ -211,16 +214,19 @@ void expire(Column& lists, Id holder, date today) {
 
 // ---- provincial sources ----
 
-// A modifier's provincial values times each land province's factor, and its national values times the
-// same factor to each province's owner; a factor of 0 adds nothing.
-void apply_scaled_to_provinces(sys::state& ws, dcon::modifier_id m, float const* factor, uint32_t land) {
+// A static modifier's provincial values times each land province's factor, and its national values times
+// the same factor to each province's owner; a factor of 0 adds nothing. Each entry is one pass.
+template<typename Factor>
+void apply_scaled_province_static(sys::state& ws, dcon::modifier_id m, uint32_t land, Factor&& f) {
+	if(!m)
+		return;
 	auto& c = ws.container;
 	auto& ptable = c.province.modifier_values;
 	each_modifier_entry(c.modifier.province_values[m], ptable.key_count(), [&](uint32_t s, float v) {
 		float* col = ptable.values(s) + 1;
 		ve::execute_serial<dcon::province_id>(land, [&](auto t) {
-			auto const f = ve::load(t, factor);
-			auto const add = ve::select(f != ve::fp_vector(0.0f), ve::fp_vector(v) * f, ve::fp_vector(0.0f));
+			auto const factor = lane_factors<dcon::province_id>(t, f);
+			auto const add = ve::select(factor != ve::fp_vector(0.0f), ve::fp_vector(v) * factor, ve::fp_vector(0.0f));
 			ve::store(t, col, ve::load(t, col) + add);
 		});
 	});
@@ -229,31 +235,17 @@ void apply_scaled_to_provinces(sys::state& ws, dcon::modifier_id m, float const*
 	each_modifier_entry(c.modifier.national_values[m], ntable.key_count(), [&](uint32_t s, float v) {
 		float* col = ntable.values(s);
 		ve::execute_serial<dcon::province_id>(land, [&](auto t) {
-			auto const f = ve::load(t, factor);
-			auto const share = ve::fp_vector(v) * f;
-			auto const live = f != ve::fp_vector(0.0f);
+			auto const factor = lane_factors<dcon::province_id>(t, f);
+			auto const share = ve::fp_vector(v) * factor;
+			auto const live = factor != ve::fp_vector(0.0f); // lanes past the last province have factor 0
 			// Lane by lane in province order: two provinces of one owner both add their share.
 			for(int32_t j = 0; j < ve::vector_size; ++j) {
-				if constexpr(requires { t.subcount; }) {
-					if(j >= t.subcount)
-						break;
-				}
 				auto const owner = owners[t.value + j];
 				if(owner && live[j])
 					col[owner.value] += share[j];
 			}
 		});
 	});
-}
-
-template<typename Factor>
-void apply_scaled_province_static(sys::state& ws, dcon::modifier_id m,
-	dcon::aligned_buffer<float, dcon::province_id>& factor, uint32_t land, Factor&& f) {
-	if(!m)
-		return;
-	for(uint32_t i = 0; i < land; ++i)
-		factor.rows()[i] = f(dcon::province_id::from_index(int32_t(i)));
-	apply_scaled_to_provinces(ws, m, factor.rows(), land);
 }
 
 uint32_t land_province_count(sys::state const& ws) noexcept {
@@ -300,23 +292,21 @@ void recompute_all_national_modifiers(sys::state& ws, bool full) {
 	for(auto n : c.nation_range())
 		apply_politics_and_war(ws, n);
 
-	auto factor = c.nation_make_float_buffer();
-	apply_scaled_static(ws, d.badboy, factor, [&](dcon::nation_id n) { return c.nation.infamy[n]; });
-	apply_scaled_static(ws, d.plurality, factor, [&](dcon::nation_id n) { return c.nation.plurality[n]; });
-	apply_scaled_static(ws, d.war_exhaustion, factor, [&](dcon::nation_id n) { return c.nation.war_exhaustion[n]; });
-	apply_scaled_static(ws, d.average_literacy, factor, [&](dcon::nation_id n) { return literacy_factor(ws, n); });
-	apply_scaled_static(ws, d.total_blockaded, factor, [&](dcon::nation_id n) { return blockade_factor(ws, n); });
-	apply_scaled_static(ws, d.total_occupation, factor, [&](dcon::nation_id n) { return occupation_factor(ws, n); });
+	apply_scaled_static(ws, d.badboy, [&](dcon::nation_id n) { return c.nation.infamy[n]; });
+	apply_scaled_static(ws, d.plurality, [&](dcon::nation_id n) { return c.nation.plurality[n]; });
+	apply_scaled_static(ws, d.war_exhaustion, [&](dcon::nation_id n) { return c.nation.war_exhaustion[n]; });
+	apply_scaled_static(ws, d.average_literacy, [&](dcon::nation_id n) { return literacy_factor(ws, n); });
+	apply_scaled_static(ws, d.total_blockaded, [&](dcon::nation_id n) { return blockade_factor(ws, n); });
+	apply_scaled_static(ws, d.total_occupation, [&](dcon::nation_id n) { return occupation_factor(ws, n); });
 
 	for(auto n : c.nation_range())
 		apply_rank_and_disarmament(ws, n);
 
 	if(d.in_bankrupcy) {
-		for(uint32_t i = 0; i < count; ++i)
-			factor.rows()[i] = takes_bankruptcy_modifier(ws, dcon::nation_id::from_index(int32_t(i))) ? 1.0f : 0.0f;
+		auto const bankrupt = [&](dcon::nation_id n) { return takes_bankruptcy_modifier(ws, n) ? 1.0f : 0.0f; };
 		each_modifier_entry(c.modifier.national_values[d.in_bankrupcy], table.key_count(), [&](uint32_t s, float v) {
 			masked_sweep<dcon::nation_id>(table.values(s) + 1, count, v,
-				[&](auto t) { return ve::load(t, factor.rows()) != ve::fp_vector(0.0f); });
+				[&](auto t) { return lane_factors<dcon::nation_id>(t, bankrupt) != ve::fp_vector(0.0f); });
 		});
 	}
 
@@ -420,32 +410,31 @@ void recompute_all_province_modifiers(sys::state& ws, bool full) {
 			apply_modifier_values_to_province(ws, p, crimes[crime.index()].modifier);
 	}
 
-	auto factor = c.province_make_float_buffer();
 	auto& levels = c.province.building_level;
 	if(levels.key_count() != 0) {
 		for(uint32_t t = 0; t < std::min<uint32_t>(economy::max_building_types, levels.key_count()); ++t) {
 			auto const key = dcon::province_building_type_key::from_index(int32_t(t));
-			apply_scaled_province_static(ws, ws.economy_definitions.building_definitions[t].province_modifier, factor, land,
+			apply_scaled_province_static(ws, ws.economy_definitions.building_definitions[t].province_modifier, land,
 				[&](dcon::province_id p) { return float(levels.get(p, key)); });
 		}
 	}
 	float const infrastructure = ws.economy_definitions.building_definitions[0].infrastructure;
 	auto const railroad = dcon::province_building_type_key::from_index(0);
-	apply_scaled_province_static(ws, d.infrastructure, factor, land, [&](dcon::province_id p) {
+	apply_scaled_province_static(ws, d.infrastructure, land, [&](dcon::province_id p) {
 		return levels.key_count() != 0 ? float(levels.get(p, railroad)) * infrastructure : 0.0f;
 	});
-	apply_scaled_province_static(ws, d.nationalism, factor, land,
+	apply_scaled_province_static(ws, d.nationalism, land,
 		[&](dcon::province_id p) { return c.province.is_owner_core.get(p) ? 0.0f : c.province.nationalism[p]; });
-	apply_scaled_province_static(ws, d.non_coastal, factor, land,
+	apply_scaled_province_static(ws, d.non_coastal, land,
 		[&](dcon::province_id p) { return c.province.is_coast.get(p) ? 0.0f : 1.0f; });
-	apply_scaled_province_static(ws, d.coastal, factor, land,
+	apply_scaled_province_static(ws, d.coastal, land,
 		[&](dcon::province_id p) { return c.province.is_coast.get(p) ? 1.0f : 0.0f; });
 	// The "overseas" modifier joins here once provinces::is_overseas is defined by the province rules.
-	apply_scaled_province_static(ws, d.core, factor, land,
+	apply_scaled_province_static(ws, d.core, land,
 		[&](dcon::province_id p) { return c.province.is_owner_core.get(p) ? 1.0f : 0.0f; });
-	apply_scaled_province_static(ws, d.has_siege, factor, land,
+	apply_scaled_province_static(ws, d.has_siege, land,
 		[&](dcon::province_id p) { return c.province.siege_progress[p] > 0.0f ? 1.0f : 0.0f; });
-	apply_scaled_province_static(ws, d.blockaded, factor, land,
+	apply_scaled_province_static(ws, d.blockaded, land,
 		[&](dcon::province_id p) { return c.province.is_blockaded.get(p) ? 1.0f : 0.0f; });
 }
 
