@@ -291,6 +291,8 @@ struct province_definitions {
 	std::vector<dcon::text_key> flag_variable_names; // province flags, by id - 1
 	std::unordered_map<std::string, uint8_t> graphical_culture_by_name;
 	std::map<dcon::modifier_id, dcon::gfx_object_id> terrain_gfx; // the image of each terrain type that has one
+	// Derived by the connected-region update, never saved: whether region n + 1 holds a coastal province.
+	std::vector<bool> connected_region_is_coastal;
 	dcon::province_id first_sea_province;
 	dcon::modifier_id europe;
 	dcon::modifier_id asia;
