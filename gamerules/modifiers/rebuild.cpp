@@ -12,6 +12,7 @@
 #include "core/ve/ve.hpp"
 #include "gamerules/modifiers/modifier_records.hpp"
 #include "gamerules/modifiers/modifiers.hpp"
+#include "gamerules/provinces/provinces.hpp"
 #include "gamerules/queries/demographics.hpp"
 #include "platform/parallel.hpp"
 #include "script/trigger/eval/evaluator.hpp"
@@ -429,7 +430,8 @@ void recompute_all_province_modifiers(sys::state& ws, bool full) {
 		[&](dcon::province_id p) { return c.province.is_coast.get(p) ? 0.0f : 1.0f; });
 	apply_scaled_province_static(ws, d.coastal, land,
 		[&](dcon::province_id p) { return c.province.is_coast.get(p) ? 1.0f : 0.0f; });
-	// The "overseas" modifier joins here once provinces::is_overseas is defined by the province rules.
+	apply_scaled_province_static(ws, d.overseas, land,
+		[&](dcon::province_id p) { return provinces::is_overseas(ws, p) ? 1.0f : 0.0f; });
 	apply_scaled_province_static(ws, d.core, land,
 		[&](dcon::province_id p) { return c.province.is_owner_core.get(p) ? 1.0f : 0.0f; });
 	apply_scaled_province_static(ws, d.has_siege, land,

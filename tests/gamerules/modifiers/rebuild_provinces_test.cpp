@@ -60,15 +60,16 @@ TEST(ProvincialRebuild, SmallWorldByHand) {
 	// The conditional statics, each in its own slot.
 	uint8_t const s_nationalism = uint8_t(pslot::attrition), s_coast = uint8_t(pslot::max_attrition),
 				  s_core = uint8_t(pslot::population_growth), s_siege = uint8_t(pslot::life_rating),
-				  s_blockade = uint8_t(pslot::local_repair);
+				  s_blockade = uint8_t(pslot::local_repair), s_overseas = uint8_t(pslot::local_ship_build);
 	uint8_t const n_nationalism = uint8_t(nslot::min_tax), n_core = uint8_t(nslot::max_tax),
-				  n_blockade = uint8_t(nslot::prestige);
+				  n_blockade = uint8_t(nslot::prestige), n_overseas = uint8_t(nslot::badboy);
 	d.nationalism = make_modifier(*ws, {{n_nationalism, 1.0f}}, {{s_nationalism, 1.0f}});
 	d.coastal = make_modifier(*ws, {}, {{s_coast, 1.0f}});
 	d.non_coastal = make_modifier(*ws, {}, {{s_coast, 100.0f}});
 	d.core = make_modifier(*ws, {{n_core, 1.0f}}, {{s_core, 1.0f}});
 	d.has_siege = make_modifier(*ws, {}, {{s_siege, 1.0f}});
 	d.blockaded = make_modifier(*ws, {{n_blockade, 3.0f}}, {{s_blockade, 1.0f}});
+	d.overseas = make_modifier(*ws, {{n_overseas, 0.5f}}, {{s_overseas, 1.0f}});
 	c.province.nationalism[pid(7)] = 5.0f;                                 // not a core: 5
 	c.province.nationalism[pid(0)] = 7.0f;                                 // a core: nothing
 	for(int32_t p : {0, 3})
@@ -79,6 +80,17 @@ TEST(ProvincialRebuild, SmallWorldByHand) {
 	c.province.siege_progress[pid(4)] = 0.0f;
 	for(int32_t p : {0, 1, 9})
 		c.province.is_blockaded.set(pid(p), true);
+
+	// Overseas: province 7 lies on another continent and in another region than its owner's capital
+	// (province 0); province 8 on another continent but in the capital's region; the unowned province 9
+	// on a continent and in a region, measured against no capital.
+	auto const far = make_modifier(*ws, {});
+	c.nation.capital[nid(0)] = pid(0);
+	c.nation.capital[nid(4)] = pid(4);
+	for(int32_t p : {7, 8, 9})
+		c.province.continent[pid(p)] = far;
+	c.province.connected_region_id[pid(7)] = 2;
+	c.province.connected_region_id[pid(9)] = 3;
 
 	for(int32_t p = first_sea; p < province_count; ++p) {
 		provincial(*ws, pid(p), P) = 42.0f;
@@ -104,13 +116,17 @@ TEST(ProvincialRebuild, SmallWorldByHand) {
 	float const core[first_sea] = {1, 0, 0, 1, 0, 0, 0, 0, 0, 0};
 	float const siege[first_sea] = {0, 0, 0, 1, 0, 0, 0, 0, 0, 0};
 	float const blockade[first_sea] = {1, 1, 0, 0, 0, 0, 0, 0, 0, 1};
+	float const overseas[first_sea] = {0, 0, 0, 0, 0, 0, 0, 1, 0, 1};
 	for(int32_t p = 0; p < first_sea; ++p) {
 		EXPECT_EQ(provincial(*ws, pid(p), s_nationalism), nationalism[p]) << p;
 		EXPECT_EQ(provincial(*ws, pid(p), s_coast), coast[p]) << p;
 		EXPECT_EQ(provincial(*ws, pid(p), s_core), core[p]) << p;
 		EXPECT_EQ(provincial(*ws, pid(p), s_siege), siege[p]) << p;
 		EXPECT_EQ(provincial(*ws, pid(p), s_blockade), blockade[p]) << p;
+		EXPECT_EQ(provincial(*ws, pid(p), s_overseas), overseas[p]) << p;
 	}
+	EXPECT_EQ(national(*ws, nid(0), n_overseas), 0.5f);
+	EXPECT_EQ(national(*ws, nid(4), n_overseas), 0.0f);
 	EXPECT_EQ(national(*ws, nid(0), n_nationalism), 5.0f);
 	EXPECT_EQ(national(*ws, nid(0), n_core), 1.0f);
 	EXPECT_EQ(national(*ws, nid(1), n_core), 1.0f);
