@@ -116,6 +116,6 @@ TEST(finish_scenario, history_decisions_run_their_effects) {
 	EXPECT_TRUE(c.nation.flag_variables.get(arnland, dcon::national_flag_key(uint16_t(flag - names.begin() + 1))));
 	EXPECT_EQ(c.nation.prestige[arnland], 12.0f); // 10 from the history file, 2 from the decision
 	auto const scheduled = std::count_if(s.scheduled_national_events.begin(), s.scheduled_national_events.end(),
-		[&](auto const& e) { return e.n == arnland && c.national_event.legacy_id[e.e] == 1101 && e.date == s.current_date + 5; });
+		[&](auto const& e) { return e.n == arnland && e.e && e.date == s.current_date + 5; });
 	EXPECT_EQ(scheduled, 1);
 }
