@@ -5,6 +5,7 @@
 
 #include "core/container_sizing.hpp"
 #include "core/state.hpp"
+#include "gamerules/provinces/paths.hpp"
 #include "gamerules/queries/nation_queries.hpp"
 #include "map/map_images.hpp"
 #include "map/map_loading.hpp"
@@ -144,6 +145,7 @@ void fill_unsaved_data(state& s) {
 	s.crisis_state.participants.resize(ranking_list_length);
 
 	dcon::size_all_arrays(s);
+	provinces::compute_globe_positions(s);
 	set_issue_and_reform_parents(s);
 	set_state_membership(s);
 	set_at_war(s);

@@ -6,6 +6,7 @@
 
 #include "core/state.hpp"
 #include "engine/refresh.hpp"
+#include "gamerules/provinces/paths.hpp"
 #include "gamerules/queries/nation_queries.hpp"
 
 namespace {
@@ -27,6 +28,24 @@ TEST(refresh, great_nations_count_from_data_is_bounded) {
 	s->defines.great_nations_count = 4294967296.0f;
 	sys::fill_unsaved_data(*s);
 	EXPECT_LE(s->great_powers.capacity(), size_t(most) * 2);
+}
+
+// Distances are derived from the map: the refresh places every province on the globe and measures
+// every adjacency, so a loaded game does not see them all as 0.
+TEST(refresh, provinces_get_globe_positions_and_adjacency_distances) {
+	auto s = sys::make_state();
+	auto& c = s->container;
+	s->map_view.map_data.size_x = 400;
+	s->map_view.map_data.size_y = 200;
+	auto const a = c.create_province();
+	auto const b = c.create_province();
+	c.province.mid_point[a] = glm::vec2(100.0f, 100.0f);
+	c.province.mid_point[b] = glm::vec2(110.0f, 100.0f);
+	auto const link = c.create_province_adjacency(a, b);
+	sys::fill_unsaved_data(*s);
+	float const d = provinces::distance(*s, a, b);
+	EXPECT_GT(d, 0.0f);
+	EXPECT_EQ(c.province_adjacency.distance[link], d);
 }
 
 } // namespace
