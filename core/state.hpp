@@ -97,9 +97,12 @@ struct alignas(64) state {
 	key_lookup_set key_lookup;
 	localised_text_map localised_text_index;
 
+	// Change flags of the game thread, never saved: raised by the rules, taken by the day's steps.
 	uint8_t province_ownership_changed = 1;
 	uint8_t province_statistics_dirty = 0;
 	uint8_t relation_counts_dirty = 0;
+	uint8_t military_access_changed = 0;
+	uint8_t rebel_factions_dirty = 0;
 
 	std::vector<dcon::nation_id> nations_by_rank;
 	std::vector<dcon::nation_id> nations_by_industrial_score;
@@ -157,6 +160,7 @@ struct alignas(64) state {
 	// Raised by the game thread, taken by the interface with an exchange to 0.
 	std::atomic<uint8_t> ui_refresh_requested = 0;
 	std::atomic<uint8_t> map_labels_dirty = 1;
+	std::atomic<uint8_t> map_colors_dirty = 1;
 	std::atomic<uint8_t> province_labels_dirty = 1;
 	std::atomic<uint8_t> save_list_changed = 0;
 	std::atomic<uint8_t> quit_requested = 0;

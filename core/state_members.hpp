@@ -322,18 +322,22 @@ struct crisis_participant {
 	uint8_t merely_interested = 0;
 };
 
+// The one crisis that may run: what it is over, its sides and how far it has come.
 struct crisis_record {
-	dcon::state_instance_id state;
+	dcon::state_instance_id state; // the contested state of a liberation crisis
 	dcon::national_identity_id liberation_tag;
-	dcon::state_definition_id colony;
-	std::vector<crisis_participant> participants;
-	float temperature = 0.0f;
+	dcon::state_definition_id colony; // the contested state definition of a colonial crisis
+	std::vector<crisis_participant> participants; // the first entry with id 0 ends the list
+	float temperature = 0.0f;                     // 0 to 100
 	dcon::nation_id primary_attacker;
 	dcon::nation_id primary_defender;
-	dcon::nation_id target;
-	uint8_t type = 0;
+	dcon::nation_id target; // not saved; always 0
+	uint8_t type = 0;       // 0 none, 2 liberation, 3 colonial
+	// 0 none, 1 finding a backer for the attacker, 2 finding one for the defender, 3 heating up.
+	uint32_t phase = 0;
+	uint32_t asked_index = 0; // position in the great-power list of the great power being asked
 	sys::date last_crisis_end_date{1};
-	dcon::war_id war;
+	dcon::war_id war; // the war the last crisis became; no new crisis while it is not 0
 };
 
 struct unit_name_table {

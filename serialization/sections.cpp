@@ -520,17 +520,18 @@ void save_members(V& v, state& s) {
 	auto& cr = s.crisis_state;
 	v.fixed(cr.state);
 	v.vector(cr.participants);
-	// Crisis type, temperature, two u16, two u32, a u8, the last end date, two u16.
+	// Crisis type and temperature, the two sides' leaders, phase and asked index, the war, the last
+	// end date, the liberation tag and the colony.
 	v.template widened<uint32_t>(cr.type);
 	v.fixed(cr.temperature);
-	v.fixed(cr.liberation_tag);
-	v.fixed(cr.colony);
-	v.template widened<uint32_t>(cr.primary_attacker);
-	v.template widened<uint32_t>(cr.primary_defender);
+	v.fixed(cr.primary_attacker);
+	v.fixed(cr.primary_defender);
+	v.fixed(cr.phase);
+	v.fixed(cr.asked_index);
 	v.fixed(cr.war);
 	v.fixed(cr.last_crisis_end_date);
-	v.fixed(cr.target);
-	v.reserved(2);
+	v.fixed(cr.liberation_tag);
+	v.fixed(cr.colony);
 	v.fixed(s.economy_factor);
 	v.vector(s.great_powers);
 	v.vector(s.pending_national_events);

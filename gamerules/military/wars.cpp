@@ -353,8 +353,7 @@ void end_war(sys::state& ws, dcon::war_id w, war_result result) {
 	auto& con = ws.container;
 	if(!con.war_is_valid(w))
 		return;
-	// The military access flag (sys::state::military_access_changed) is raised here once the state
-	// has it.
+	ws.military_access_changed = 1;
 	// A crisis war clears the crisis here (and restarts its cool-down) once nations::cleanup_crisis
 	// exists.
 	while(!con.war_participant_of_war(w).empty()) {

@@ -198,13 +198,14 @@ void cleanup_nation(sys::state& s, dcon::nation_id n) {
 		con.nation.in_sphere_of[m] = dcon::nation_id{};
 	}
 
+	s.rebel_factions_dirty = 1;
 	s.relation_counts_dirty = 1;
-	// The rebel-faction sweep flag and the map colour flag are raised here once the state has them.
 	if(identity) {
 		auto const gov = con.nation.government_type[n];
 		uint32_t const gov_color = gov ? con.national_identity.government_color.get(identity, gov) : 0u;
 		con.nation.color[n] = gov_color != 0 ? gov_color : con.national_identity.color[identity];
 	}
+	s.map_colors_dirty.store(1, std::memory_order_release);
 
 	if(n == s.local_player_nation && s.network_mode == sys::network_mode_type::single_player)
 		std::atomic_ref<ui::scene_id>(s.current_scene.id).store(ui::scene_id::game_over);

@@ -99,7 +99,7 @@ void copy_nation_attributes(sys::state& s, dcon::nation_id t, dcon::nation_id sr
 		uint32_t const gov_color = gov ? con.national_identity.government_color.get(identity, gov) : 0u;
 		nation.color[t] = gov_color != 0 ? gov_color : con.national_identity.color[identity];
 	}
-	// The map-colour flag is raised here once the state has it.
+	s.map_colors_dirty.store(1, std::memory_order_release);
 }
 
 void cleanup_dead_nations(sys::state& s) {
@@ -111,7 +111,16 @@ void cleanup_dead_nations(sys::state& s) {
 		if(con.province_ownership_of_nation(n).empty())
 			cleanup_nation(s, n);
 	}
-	// The sweep of rebel factions left without a nation runs here once the state has its flag.
+	// Factions whose nation was removed go, from the last id down (a deletion moves the last row into
+	// the freed place); the provinces they held are not handed back.
+	if(s.rebel_factions_dirty) {
+		s.rebel_factions_dirty = 0;
+		for(uint32_t i = con.rebel_faction_size(); i-- > 0;) {
+			auto const f = dcon::rebel_faction_id::from_index(int32_t(i));
+			if(!con.rebel_faction_get_ruler(f))
+				con.delete_rebel_faction(f);
+		}
+	}
 }
 
 } // namespace nations

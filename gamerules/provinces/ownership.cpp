@@ -189,7 +189,7 @@ void set_province_controller(sys::state& ws, dcon::province_id p, dcon::nation_i
 	}
 	c.province_rebel_control_set_rebel_faction(p, dcon::rebel_faction_id{});
 	c.province_control_set_nation(p, n);
-	// Raises the military-access flag here once the state has it (black flags are recomputed from it).
+	ws.military_access_changed = 1; // black flags are recomputed from it
 }
 
 bool change_province_owner(sys::state& ws, dcon::province_id p, dcon::nation_id n) {

@@ -129,7 +129,11 @@ TEST_F(game_files, definitions_and_map_data_outside_the_records_read_back) {
 	game->font_collection.font_names = { { 0x112, 1 }, { 0x10, 3 } };
 	game->crisis_state.type = 2;
 	game->crisis_state.primary_defender = dcon::nation_id(3);
-	game->crisis_state.target = dcon::nation_id(2);
+	game->crisis_state.phase = 3;
+	game->crisis_state.asked_index = 2;
+	game->crisis_state.liberation_tag = dcon::national_identity_id(4);
+	game->crisis_state.war = dcon::war_id(5);
+	game->crisis_state.target = dcon::nation_id(2); // not kept
 	ASSERT_TRUE(sys::write_scenario_file(*game, "x-0.bin", 1));
 
 	auto other = sys::make_state();
@@ -176,7 +180,11 @@ TEST_F(game_files, definitions_and_map_data_outside_the_records_read_back) {
 	EXPECT_EQ(other->font_collection.font_names, game->font_collection.font_names);
 	EXPECT_EQ(other->crisis_state.type, 2);
 	EXPECT_EQ(other->crisis_state.primary_defender, dcon::nation_id(3));
-	EXPECT_EQ(other->crisis_state.target, dcon::nation_id(2));
+	EXPECT_EQ(other->crisis_state.phase, 3u);
+	EXPECT_EQ(other->crisis_state.asked_index, 2u);
+	EXPECT_EQ(other->crisis_state.liberation_tag, dcon::national_identity_id(4));
+	EXPECT_EQ(other->crisis_state.war, dcon::war_id(5));
+	EXPECT_EQ(other->crisis_state.target, dcon::nation_id{});
 
 	// The same state writes the same bytes, whatever order its hash containers hold.
 	std::vector<uint8_t> first, second;
