@@ -10,6 +10,7 @@
 #include "script/effect/codes.hpp"
 #include "script/trigger/codes.hpp"
 #include "serialization/game_files.hpp"
+#include "tests/serialization/records_in_range.hpp"
 #include "tests/serialization/stream_fixture.hpp"
 
 namespace fuzz_world {
@@ -56,6 +57,7 @@ inline void clear_keys(sys::state& s) {
 // one world reads over the scenario of another.
 inline void fill(sys::state& s, uint64_t seed) {
 	stream_test::populate(s.container, seed, world_rows);
+	stream_test::keep_records_in_range(s);
 	clear_keys(s);
 	// The condition store: the sentinel word and one condition that always holds, then a word that
 	// no key reaches; the effect store: its sentinel.

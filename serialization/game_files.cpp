@@ -15,6 +15,7 @@
 #include "platform/file_system.hpp"
 #include "platform/user_folders.hpp"
 #include "serialization/bytecode_validation.hpp"
+#include "serialization/record_validation.hpp"
 #include "serialization/checksum.hpp"
 #include "serialization/compressed_section.hpp"
 #include "serialization/file_headers.hpp"
@@ -149,10 +150,13 @@ bool write_scenario_file(state& s, native_string const& name, uint32_t count) {
 
 namespace {
 
-// The bytecode stores of a file that was read: a store the evaluator could not walk safely makes the
-// file unreadable; the reason goes to the error output.
-bool bytecode_accepted(state const& scratch) {
-	auto const checked = bytecode::validate_stores(scratch);
+// The bytecode stores and raw records of a file that was read: a store the evaluator could not walk
+// safely, or a record naming what does not exist, makes the file unreadable; the reason goes to the
+// error output.
+bool contents_accepted(state const& scratch) {
+	auto checked = bytecode::validate_stores(scratch);
+	if(checked.valid)
+		checked = records::validate_records(scratch);
 	if(!checked.valid)
 		std::fprintf(stderr, "refused file: %s\n", checked.report.c_str());
 	return checked.valid;
@@ -174,7 +178,7 @@ bool save_accepted(state& s, state& scratch, std::vector<uint8_t> const& section
 	copy_row_counts(s, scratch);
 	swap_scenario_only_members(s, scratch);
 	bool const accepted = read_save_section(section.data(), section.data() + section.size(), scratch, nullptr, &read)
-		&& bytecode_accepted(scratch);
+		&& contents_accepted(scratch);
 	swap_scenario_only_members(s, scratch);
 	return accepted;
 }
@@ -217,7 +221,7 @@ bool read_scenario_file(state& s, uint8_t const* data, size_t size, native_strin
 #endif
 	if(!(digest == parts.header.checksum))
 		return false;
-	if(!read_save_section(save.data(), save.data() + save.size(), scratch, nullptr, &read) || !bytecode_accepted(scratch))
+	if(!read_save_section(save.data(), save.data() + save.size(), scratch, nullptr, &read) || !contents_accepted(scratch))
 		return false;
 
 	swap_section_members(s, scratch);

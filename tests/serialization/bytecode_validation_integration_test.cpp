@@ -15,6 +15,7 @@
 #include "serialization/container_stream.hpp"
 #include "serialization/record_stream.hpp"
 #include "serialization/game_files.hpp"
+#include "tests/serialization/records_in_range.hpp"
 #include "tests/serialization/stream_fixture.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -50,6 +51,7 @@ void clear_keys(sys::state& s) {
 void fill_valid(sys::state& s) {
 	auto& c = s.container;
 	stream_test::populate(c, 7, 8);
+	stream_test::keep_records_in_range(s);
 	clear_keys(s);
 	s.key_buffer = {'a', 0};
 	// The array widths the filled container uses.

@@ -15,6 +15,7 @@
 #include "serialization/game_files.hpp"
 #include "serialization/sections.hpp"
 #include "tests/serialization/state_image.hpp"
+#include "tests/serialization/records_in_range.hpp"
 #include "tests/serialization/stream_fixture.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -30,6 +31,7 @@ struct game_files : ::testing::Test {
 		dcon::make_scenario_mask(scenario);
 		dcon::make_save_mask(save);
 		stream_test::populate(game->container, 5, 30);
+		stream_test::keep_records_in_range(*game);
 		// The filled rows hold arbitrary keys: every condition and effect key names the sentinel word and
 		// every value modifier key an empty record, so that the stores pass the load-time check.
 		game->trigger_data = { 0x6934, 2, 3 };

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "serialization/game_files.hpp"
 #include "serialization/sections.hpp"
 #include "tests/serialization/state_image.hpp"
+#include "tests/serialization/records_in_range.hpp"
 #include "tests/serialization/stream_fixture.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -22,6 +24,7 @@ namespace {
 // A small game: every kind filled from `seed`, a few members set.
 void fill_world(sys::state& s, uint64_t seed, uint32_t rows, char const* extra_root) {
 	stream_test::populate(s.container, seed, rows);
+	stream_test::keep_records_in_range(s);
 	// The filled rows hold arbitrary keys: every condition and effect key names the sentinel word and
 	// every value modifier key an empty record, so that the stores pass the load-time check.
 	s.trigger_data = { 0x6934, uint16_t(seed), 3 };
@@ -277,6 +280,104 @@ TEST_F(refused_files, save_files_refused_in_any_part_change_nothing) {
 	auto const before = state_test::image_of(*target);
 	ASSERT_TRUE(sys::read_save_file(*target, whole.data(), whole.size(), "s.bin", *scratch));
 	EXPECT_NE(state_test::image_of(*target).save_section, before.save_section);
+}
+
+// Saves carry raw records that the rules index with unchecked: one naming an object past its kind's
+// count, or a type or state past its range, refuses the whole save.
+TEST_F(refused_files, saves_with_records_out_of_range_are_refused) {
+	sys::checksum_key loaded;
+	std::memcpy(loaded.data, target->scenario_checksum.data(), 64);
+	struct damaged_record {
+		char const* what;
+		void (*damage)(sys::state&);
+	};
+	damaged_record const cases[] = {
+		{"request of an unknown type", [](sys::state& s) { s.pending_diplomatic_messages[5].kind = diplomatic_message::type(10); }},
+		{"request from a nation past the count", [](sys::state& s) {
+			auto& m = s.pending_diplomatic_messages[0];
+			m.kind = diplomatic_message::type(2);
+			m.from = dcon::nation_id(uint16_t(s.container.nation_size() + 1));
+		}},
+		{"call to arms into a war past the count", [](sys::state& s) {
+			auto& m = s.pending_diplomatic_messages[127];
+			m.kind = diplomatic_message::type(3);
+			m.payload[0] = uint8_t(s.container.war_size() + 1);
+		}},
+		{"state transfer of a state past the count", [](sys::state& s) {
+			auto& m = s.pending_diplomatic_messages[1];
+			m.kind = diplomatic_message::type(9);
+			uint16_t const state = uint16_t(s.container.state_definition_size() + 1);
+			std::memcpy(m.payload.data(), &state, 2);
+		}},
+		{"more crisis participants than nations there can be", [](sys::state& s) {
+			s.crisis_state.participants.resize(2001);
+		}},
+		{"crisis participant offering a cb past the count", [](sys::state& s) {
+			s.crisis_state.participants.resize(3);
+			s.crisis_state.participants[2].joined_with_offer.wargoal_type = dcon::cb_type_id(uint8_t(s.container.cb_type_size() + 1));
+		}},
+		{"casus belli against a nation past the count", [](sys::state& s) {
+			military::available_cb const cb{sys::date(3), uint16_t(s.container.nation_size() + 1), 1};
+			s.container.nation.available_cbs.assign(dcon::nation_id(2), std::span<military::available_cb const>(&cb, 1));
+		}},
+		{"timed modifier past the count", [](sys::state& s) {
+			sys::dated_modifier const m{sys::date(3), uint16_t(s.container.modifier_size() + 1), 0};
+			s.container.province.current_modifiers.assign(dcon::province_id(4), std::span<sys::dated_modifier const>(&m, 1));
+		}},
+		{"battle reserve of an unknown type", [](sys::state& s) {
+			military::reserve_regiment const r{1, 6};
+			s.container.land_battle.reserves.assign(dcon::land_battle_id(1), std::span<military::reserve_regiment const>(&r, 1));
+		}},
+		{"ship slot aiming past the slots", [](sys::state& s) {
+			military::ship_in_battle const b[2] = {{1, 1, 0x67E8}, {2, 2, 0x47E8}};
+			s.container.naval_battle.slots.assign(dcon::naval_battle_id(1), std::span<military::ship_in_battle const>(b, 2));
+		}},
+		{"ship slot in an unknown state", [](sys::state& s) {
+			military::ship_in_battle const b{1, 0, uint16_t(0x6000 | (6 << 10))};
+			s.container.naval_battle.slots.assign(dcon::naval_battle_id(1), std::span<military::ship_in_battle const>(&b, 1));
+		}},
+	};
+	std::vector<named_file> files;
+	for(auto const& c : cases) {
+		auto damaged = sys::make_state();
+		fill_world(*damaged, 6, 30, "mod/b");
+		c.damage(*damaged);
+		files.push_back({c.what, save_file(save_section(*damaged), loaded)});
+	}
+	expect_refused_whole(files, true);
+
+	// The same records within their ranges load.
+	auto sound = sys::make_state();
+	fill_world(*sound, 6, 30, "mod/b");
+	sound->crisis_state.participants.resize(2000);
+	sound->pending_diplomatic_messages[3].kind = diplomatic_message::type(9);
+	sound->pending_diplomatic_messages[3].from = dcon::nation_id(uint16_t(sound->container.nation_size()));
+	auto const file = save_file(save_section(*sound), loaded);
+	EXPECT_TRUE(sys::read_save_file(*target, file.data(), file.size(), "s.bin", *scratch));
+}
+
+// Scenario files carry the research records and technology folders: one out of range refuses it.
+TEST_F(refused_files, scenarios_with_research_records_out_of_range_are_refused) {
+	auto const file_of = [&](sys::state& s) {
+		uint64_t members = 0;
+		auto const scen = scenario_section(s, members);
+		return scenario_file(scen, members, save_section(s), s.file_roots.roots_to_utf16le());
+	};
+	std::vector<named_file> files;
+	{
+		auto s = sys::make_state();
+		fill_world(*s, 6, 30, "mod/b");
+		s->container.technology.folder_index[dcon::technology_id(2)] = 3;
+		files.push_back({"technology in a folder past the folders", file_of(*s)});
+	}
+	{
+		auto s = sys::make_state();
+		fill_world(*s, 6, 30, "mod/b");
+		sys::commodity_modifier const m{1.0f, uint8_t(s->container.commodity_size() + 1), {}};
+		s->container.invention.rgo_size.assign(dcon::invention_id(1), std::span<sys::commodity_modifier const>(&m, 1));
+		files.push_back({"invention naming a good past the count", file_of(*s)});
+	}
+	expect_refused_whole(files, false);
 }
 
 // What the scratch state read reaches the state without being read again: a file loads the same game

@@ -102,7 +102,22 @@ TEST_F(revival, TheSweepRemovesOnlyMarkedNationsThatOwnNothing) {
 	c.nation.prestige[nation(2)] = 7.0f;
 	c.nation.prestige[nation(3)] = 7.0f;
 	c.nation.prestige[nation(4)] = 7.0f; // owns nothing, not marked
+	// Rebels of the removed nation go with it, also one holding a province; those of a living nation
+	// stay.
+	auto const doomed = c.create_rebel_faction();
+	auto const kept = c.create_rebel_faction();
+	auto const holder = c.create_rebel_faction();
+	c.rebel_faction_set_ruler(doomed, nation(3));
+	c.rebel_faction_set_ruler(kept, nation(2));
+	c.rebel_faction_set_ruler(holder, nation(3));
+	auto const held = dcon::province_id::from_index(5);
+	c.province_set_rebel_faction(held, holder);
 	nations::cleanup_dead_nations(w.s);
+	EXPECT_EQ(w.s.rebel_factions_dirty, 0);
+	ASSERT_EQ(c.rebel_faction_size(), 1u);
+	EXPECT_EQ(c.rebel_faction_get_ruler(dcon::rebel_faction_id::from_index(0)), nation(2));
+	EXPECT_FALSE(c.province_rebel_control.rebel_faction[held]);
+	EXPECT_FALSE(c.province_control.nation[held]); // not handed back to anyone
 	EXPECT_FALSE(c.nation.marked_for_gc.get(nation(2)));
 	EXPECT_EQ(c.nation.prestige[nation(2)], 7.0f);
 	EXPECT_FALSE(c.nation.marked_for_gc.get(nation(3)));

@@ -1,0 +1,165 @@
+#include "serialization/record_validation.hpp"
+
+#include <cstdio>
+#include <span>
+#include <string>
+
+#include "core/state.hpp"
+
+namespace records {
+
+namespace {
+
+// The crisis participant list holds at most one entry per possible nation.
+constexpr size_t max_crisis_participants = 2000;
+// The highest request type; 0 marks a free slot.
+constexpr uint8_t last_request_type = 9;
+// Request types by their payload.
+constexpr uint8_t call_ally_request = 3;
+constexpr uint8_t peace_offer = 6;
+constexpr uint8_t take_crisis_side_offer = 7;
+constexpr uint8_t crisis_peace_offer = 8;
+constexpr uint8_t state_transfer = 9;
+// A battle reserve's type packs side and class: 0 to 5.
+constexpr uint16_t last_reserve_type = 5;
+// A ship slot's state, bits 10 to 12 of its flags: 0 sunk to 5 retreated.
+constexpr uint16_t last_ship_state = 5;
+
+struct checker {
+	sys::state const& ws;
+	dcon::data_container const& c = ws.container;
+	bytecode::validation_result result;
+
+	bool fail(char const* what, size_t row) {
+		result.valid = false;
+		result.report = std::string(what) + " " + std::to_string(row);
+		return false;
+	}
+
+	// An id stored as its raw value: 0 is none, otherwise at most the kind's count.
+	static bool within(uint32_t raw, size_t count) {
+		return raw <= count;
+	}
+
+	bool offer_ok(sys::crisis_join_offer const& o) const {
+		return within(o.target.value, c.nation_size()) && within(o.wargoal_state.value, c.state_definition_size()) &&
+			within(o.wargoal_tag.value, c.national_identity_size()) &&
+			within(o.wargoal_secondary_nation.value, c.nation_size()) && within(o.wargoal_type.value, c.cb_type_size());
+	}
+
+	bool requests() {
+		auto const& slots = ws.pending_diplomatic_messages;
+		for(size_t i = 0; i < slots.size(); ++i) {
+			auto const& m = slots[i];
+			auto const type = uint8_t(m.kind);
+			if(type > last_request_type)
+				return fail("pending request with an unknown type, slot", i);
+			if(type == 0)
+				continue;
+			bool ok = within(m.from.value, c.nation_size()) && within(m.to.value, c.nation_size());
+			uint16_t word = uint16_t(m.payload[0] | (m.payload[1] << 8));
+			if(type == call_ally_request)
+				ok = ok && within(m.payload[0], c.war_size());
+			else if(type == peace_offer || type == crisis_peace_offer)
+				ok = ok && within(m.payload[0], c.peace_offer_size());
+			else if(type == state_transfer)
+				ok = ok && within(word, c.state_definition_size());
+			else if(type == take_crisis_side_offer) {
+				sys::crisis_join_offer o;
+				static_assert(sizeof(o) <= sizeof(m.payload));
+				std::memcpy(&o, m.payload.data(), sizeof(o));
+				ok = ok && offer_ok(o);
+			}
+			if(!ok)
+				return fail("pending request naming an object that does not exist, slot", i);
+		}
+		return true;
+	}
+
+	bool crisis() {
+		auto const& participants = ws.crisis_state.participants;
+		if(participants.size() > max_crisis_participants)
+			return fail("crisis participant list longer than the nations there can be:", participants.size());
+		for(size_t i = 0; i < participants.size(); ++i) {
+			auto const& p = participants[i];
+			if(!within(p.id.value, c.nation_size()) || !offer_ok(p.joined_with_offer) || p.supports_attacker > 1 ||
+				p.merely_interested > 1)
+				return fail("crisis participant out of range, entry", i + 1);
+		}
+		return true;
+	}
+
+	// Every row's list of one pooled property passes `ok` item by item.
+	template<typename Id, typename List, typename Ok>
+	bool lists(List const& list, size_t rows, Ok&& ok, char const* what) {
+		for(size_t i = 0; i < rows; ++i)
+			for(auto const& item : list.get(Id::from_index(int32_t(i))))
+				if(!ok(item))
+					return fail(what, i + 1);
+		return true;
+	}
+
+	bool pooled() {
+		auto const nations = c.nation_size();
+		auto const modifier_ok = [&](sys::dated_modifier const& m) { return within(m.mod_id, c.modifier_size()); };
+		auto const commodity_ok = [&](sys::commodity_modifier const& m) { return within(m.type, c.commodity_size()); };
+		auto const unit_count = ws.military_definitions.unit_definitions.size();
+		auto const unit_ok = [&](sys::unit_modifier const& m) { return within(m.type.value, unit_count); };
+		auto const rebel_ok = [&](sys::rebel_org_modifier const& m) { return within(m.type, c.rebel_type_size()); };
+		if(!lists<dcon::nation_id>(c.nation.available_cbs, nations,
+				[&](military::available_cb const& cb) {
+					return within(cb.target, nations) && within(cb.cb_type, c.cb_type_size());
+				},
+				"casus belli naming an object that does not exist, nation") ||
+			!lists<dcon::nation_id>(c.nation.current_modifiers, nations, modifier_ok,
+				"timed modifier that does not exist, nation") ||
+			!lists<dcon::province_id>(c.province.current_modifiers, c.province_size(), modifier_ok,
+				"timed modifier that does not exist, province") ||
+			!lists<dcon::nation_id>(c.nation.mobilization_schedule, nations,
+				[&](military::mobilization_order const& o) { return within(o.where, c.province_size()); },
+				"mobilisation order in a province that does not exist, nation") ||
+			!lists<dcon::land_battle_id>(c.land_battle.reserves, c.land_battle_size(),
+				[&](military::reserve_regiment const& r) {
+					return within(r.regiment, c.regiment_size()) && r.flags <= last_reserve_type;
+				},
+				"battle reserve out of range, land battle"))
+			return false;
+		for(size_t i = 0; i < c.naval_battle_size(); ++i) {
+			auto const slots = c.naval_battle.slots.get(dcon::naval_battle_id::from_index(int32_t(i)));
+			for(auto const& s : slots)
+				if(!within(s.ship, c.ship_size()) || s.target_slot >= slots.size() ||
+					((s.flags >> 10) & 7) > last_ship_state)
+					return fail("ship slot out of range, naval battle", i + 1);
+		}
+		auto const folders = ws.culture_definitions.tech_folders.size();
+		for(size_t i = 0; i < c.technology_size(); ++i)
+			if(c.technology.folder_index[dcon::technology_id::from_index(int32_t(i))] >= folders)
+				return fail("technology in a folder that does not exist, technology", i + 1);
+		auto const techs = c.technology_size();
+		auto const inventions = c.invention_size();
+		return lists<dcon::technology_id>(c.technology.rgo_goods_output, techs, commodity_ok, "research record, technology") &&
+			lists<dcon::technology_id>(c.technology.factory_goods_output, techs, commodity_ok,
+				"research record, technology") &&
+			lists<dcon::technology_id>(c.technology.rgo_size, techs, commodity_ok, "research record, technology") &&
+			lists<dcon::technology_id>(c.technology.modified_units, techs, unit_ok, "research record, technology") &&
+			lists<dcon::invention_id>(c.invention.rgo_goods_output, inventions, commodity_ok,
+				"research record, invention") &&
+			lists<dcon::invention_id>(c.invention.rgo_size, inventions, commodity_ok, "research record, invention") &&
+			lists<dcon::invention_id>(c.invention.factory_goods_output, inventions, commodity_ok,
+				"research record, invention") &&
+			lists<dcon::invention_id>(c.invention.factory_goods_throughput, inventions, commodity_ok,
+				"research record, invention") &&
+			lists<dcon::invention_id>(c.invention.modified_units, inventions, unit_ok, "research record, invention") &&
+			lists<dcon::invention_id>(c.invention.rebel_org, inventions, rebel_ok, "research record, invention");
+	}
+};
+
+} // namespace
+
+bytecode::validation_result validate_records(sys::state const& ws) {
+	checker k{ws, ws.container, {}};
+	(void)(k.requests() && k.crisis() && k.pooled());
+	return k.result;
+}
+
+} // namespace records
