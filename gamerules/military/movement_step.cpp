@@ -204,10 +204,12 @@ void step_navy(sys::state& ws, dcon::navy_id v) {
 		return;
 	}
 	c.navy.arrival_time[v] = sys::date{};
-	auto const here = c.navy_location.location[v];
-	if(c.navy.is_retreating.get(v) && is_sea(ws, here)) {
+	// A retreat ends where the path ends; at sea the navy may fight there again. One that ends in a
+	// port stops retreating too, or it would sail at double speed and never fight again.
+	if(c.navy.is_retreating.get(v)) {
 		c.navy.is_retreating.set(v, false);
-		arrive(ws, v, here);
+		if(auto const here = c.navy_location.location[v]; is_sea(ws, here))
+			arrive(ws, v, here);
 	}
 	if(c.navy.moving_to_merge.get(v)) {
 		c.navy.moving_to_merge.set(v, false);

@@ -261,6 +261,24 @@ TEST(retreat, a_retreat_ends_on_arrival_and_a_refused_last_step_ends_it_where_th
 	}
 }
 
+TEST(retreat, a_navy_stops_retreating_at_the_end_of_its_path_at_sea_or_in_port) {
+	for(int32_t end : {sea_b, 5}) {
+		auto ws = make_world();
+		auto& c = ws->container;
+		auto const v = add_navy(*ws, nation(1), sea_a, {frigate});
+		c.navy.is_retreating.set(v, true);
+		send(*ws, v, {sea_b});
+		if(end == 5)
+			c.navy.path.assign(v, std::vector<dcon::province_id>{prov(5), prov(sea_b)});
+		run_days(*ws, 13); // ceil(200 / 16)
+		if(end == 5)
+			run_days(*ws, 4); // ceil(50 / 16)
+		EXPECT_EQ(c.navy_location.location[v], prov(end));
+		EXPECT_FALSE(c.navy.is_retreating.get(v)) << end;
+		EXPECT_FALSE(c.navy.arrival_time[v]) << end;
+	}
+}
+
 TEST(merge, an_army_moving_to_merge_joins_the_first_idle_army_of_its_nation) {
 	auto ws = make_world();
 	auto& c = ws->container;

@@ -11,6 +11,10 @@
 #include "gamerules/military/movement.hpp"
 #include "movement_world.hpp"
 #include "platform/parallel.hpp"
+#include "script/effect/codes.hpp"
+#include "script/effect/store.hpp"
+#include "script/trigger/codes.hpp"
+#include "script/trigger/store.hpp"
 
 using namespace movement_test;
 
@@ -255,6 +259,33 @@ TEST(sieges, rebels_take_a_province_silently_and_the_owner_takes_it_back_calming
 	ASSERT_TRUE(ws->notification_queue.pop(m));
 	EXPECT_EQ(m.source, nation(1));
 	EXPECT_FALSE(m.target);
+}
+
+TEST(sieges, rebels_that_take_a_province_run_their_siege_won_effect_when_its_condition_holds) {
+	enum class condition { none, holds, fails };
+	for(auto k : {condition::none, condition::holds, condition::fails}) {
+		auto ws = make_world();
+		auto& c = ws->container;
+		auto const type = c.create_rebel_type();
+		using namespace trigger;
+		if(k != condition::none)
+			c.rebel_type.siege_won_trigger[type] = sys::commit_trigger_data(*ws,
+				{uint16_t(codes::always | no_payload | (k == condition::holds ? association_eq : association_ne))});
+		// add_core = reb: the province (primary) becomes a core of the faction's (from) target identity.
+		c.rebel_type.siege_won_effect[type] =
+			sys::commit_effect_data(*ws, {uint16_t(effect::add_core_reb | effect::no_payload)});
+		auto const f = c.create_rebel_faction();
+		c.rebel_faction.type[f] = type;
+		c.rebel_faction.defection_target[f] = dcon::national_identity_id::from_index(3);
+		c.rebellion_within_set_ruler(f, nation(1));
+		c.army_rebel_control_set_controller(add_army(*ws, dcon::nation_id{}, 4, {infantry}), f);
+		c.province.siege_progress[prov(4)] = 0.9999f;
+		pick_day(*ws, 4, false);
+		military::update_sieges(*ws);
+		EXPECT_EQ(c.province_rebel_control.rebel_faction[prov(4)], f);
+		EXPECT_EQ(bool(c.find_core(prov(4), dcon::national_identity_id::from_index(3))), k != condition::fails)
+			<< int(k);
+	}
 }
 
 TEST(sieges, rebels_in_province_sees_rebel_armies_only) {

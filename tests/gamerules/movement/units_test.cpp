@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "gamerules/military/movement.hpp"
+#include "gamerules/provinces/provinces.hpp"
 #include "movement_world.hpp"
 
 using namespace movement_test;
@@ -134,4 +135,12 @@ TEST(eject_ships, navies_without_naval_access_leave_the_port_with_their_armies) 
 	auto const inland = add_navy(*ws, nation(1), 3, {frigate});
 	military::eject_ships(*ws, prov(3));
 	EXPECT_EQ(c.navy_location.location[inland], prov(3));
+}
+
+TEST(eject_ships, a_port_changing_owner_sends_away_the_fleets_of_the_old_owner) {
+	auto ws = make_world();
+	auto& c = ws->container;
+	auto const fleet = add_navy(*ws, nation(0), 1, {frigate});
+	ASSERT_TRUE(provinces::change_province_owner(*ws, prov(1), nation(2)));
+	EXPECT_EQ(c.navy_location.location[fleet], prov(sea_a));
 }
