@@ -74,3 +74,24 @@ TEST(arrivals, a_retreat_refused_at_its_last_step_ends_in_a_battle_where_the_arm
 	EXPECT_EQ(c.army_battle_participation.battle[enemy], battle);
 	EXPECT_EQ(c.land_battle.defender_bonus[battle] & 0xC0, 0); // it crossed nothing
 }
+
+TEST(arrivals, a_fleet_sailing_into_an_enemy_fleet_starts_a_naval_battle_and_stops) {
+	auto ws = make_world();
+	auto& c = ws->container;
+	make_war(*ws, 1, 0);
+	auto const defender = add_navy(*ws, nation(0), sea_b, {frigate});
+	auto const attacker = add_navy(*ws, nation(1), sea_a, {frigate, transport});
+	auto const aboard = add_army(*ws, nation(1), sea_a, {infantry});
+	c.army_set_navy(aboard, attacker);
+	c.navy.path.assign(attacker, std::vector<dcon::province_id>{prov(5), prov(sea_b)});
+	c.navy.arrival_time[attacker] = military::navy_arrival_time(*ws, attacker, prov(sea_b));
+	run_days(*ws, 40); // ceil(200 / 5)
+	auto const battle = c.navy_battle_participation.battle[attacker];
+	ASSERT_TRUE(battle);
+	EXPECT_EQ(c.navy_battle_participation.battle[defender], battle);
+	EXPECT_EQ(c.navy_location.location[attacker], prov(sea_b));
+	EXPECT_FALSE(c.navy.arrival_time[attacker]);
+	EXPECT_EQ(c.navy.path.size(attacker), 1u);
+	EXPECT_EQ(c.army_location.location[aboard], prov(sea_b));
+	EXPECT_FALSE(c.army.arrival_time[aboard]);
+}
