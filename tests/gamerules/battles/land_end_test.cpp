@@ -88,8 +88,11 @@ TEST(land_battle_end, a_won_war_battle_scores_moves_prestige_reports_and_the_los
 	ASSERT_EQ(c.army.path.size(f.defender), 1u);
 	EXPECT_EQ(c.army.path.get(f.defender)[0], prov(4));
 	EXPECT_EQ(c.army.dig_in[f.defender], 0);
-	// The winner keeps its path; both stand in the province, out of any battle.
+	// The winner keeps its path; both stand in the province, out of any battle, and set off for their
+	// next province (at speed 0 a step takes 50 days).
 	EXPECT_EQ(c.army.path.size(f.attacker), 2u);
+	EXPECT_EQ(c.army.arrival_time[f.attacker], w.ws.current_date + 50);
+	EXPECT_EQ(c.army.arrival_time[f.defender], w.ws.current_date + 50);
 	for(auto a : {f.attacker, f.defender}) {
 		EXPECT_EQ(c.army_get_location(a), prov(3));
 		EXPECT_FALSE(c.army_get_battle(a));
