@@ -8,6 +8,7 @@
 
 #include "core/definitions/cb_flags.hpp"
 #include "core/definitions/game_definitions.hpp"
+#include "gamerules/military/naval_battles.hpp"
 #include "gamerules/military/wars_internal.hpp"
 #include "gamerules/nations/nations.hpp"
 #include "gamerules/notifications/notifications.hpp"
@@ -205,8 +206,14 @@ void add_participant(sys::state& ws, dcon::war_id w, dcon::nation_id n, bool as_
 	(void)on_war_creation;
 	// Computer-run nations add their war goals here (unless the war is being created) once
 	// ai::add_wargoals_to_war exists.
-	// The nation's idle armies and navies at sea arrive again where they stand, starting battles with
-	// enemies there, once military::army_arrives_in_province and navy_arrives_in_province exist.
+	// The nation's idle armies arrive again where they stand, starting battles with enemies there,
+	// once military::army_arrives_in_province exists. Its idle navies at sea do the same.
+	for(auto v : con.navy_control_of_controller(n)) {
+		auto const location = con.navy_location.location[v];
+		if(!con.navy.is_retreating.get(v) && !con.navy_battle_participation.battle[v] && location &&
+			location >= ws.province_definitions.first_sea_province)
+			navy_arrives_in_province(ws, v, location, dcon::naval_battle_id{});
+	}
 }
 
 void remove_participant(sys::state& ws, dcon::war_id w, dcon::nation_id n, bool as_loser, uint32_t depth) {
@@ -363,8 +370,10 @@ void end_war(sys::state& ws, dcon::war_id w, war_result result) {
 		bool const loser = attacker ? result == war_result::defender_won : result == war_result::attacker_won;
 		remove_from_war(ws, w, n, loser);
 	}
-	// The war's naval and land battles end with no winner here once military::end_naval_battle and
-	// military::end_land_battle exist.
+	// The war's naval battles end with no winner, then its land battles (here once
+	// military::end_land_battle exists).
+	while(!con.naval_battle_in_war_of_war(w).empty())
+		end_naval_battle(ws, con.naval_battle_in_war_of_war(w)[0], battle_result::indecisive);
 	con.delete_war(w);
 }
 
