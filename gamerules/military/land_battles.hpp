@@ -7,6 +7,7 @@
 // every battle in parallel: a step writes only its own battle, the regiments in its lines and
 // reserves and its own result.
 #pragma once
+#include <array>
 #include <cstdint>
 
 #include "core/state.hpp"
@@ -56,6 +57,9 @@ void add_army_to_battle(sys::state& ws, dcon::army_id a, dcon::land_battle_id b,
 // The daily combat step of one battle; its result (none while it goes on). Writes only the battle,
 // its regiments and the experience of its own regiments, so different battles may run at once.
 [[nodiscard]] battle_result land_battle_daily_step(sys::state& ws, dcon::land_battle_id b);
+// Moves the occupied slots of one battle line below `width` towards the centre: the even slots and
+// the odd slots each keep their order; then an empty centre takes the regiment of slot 1.
+void compact_battle_line(std::array<dcon::regiment_id, 30>& line, uint32_t width) noexcept;
 // Daily: the combat step of every battle (in parallel), then the battles with a result end, from
 // the highest id down.
 void update_land_combat(sys::state& ws);

@@ -616,7 +616,10 @@ void cleanup_navy(sys::state& ws, dcon::navy_id v) {
 		auto const ships = c.navy_membership_of_navy(v);
 		c.delete_ship(ships[ships.size() - 1]);
 	}
-	// Every army the navy carries is deleted here once military::cleanup_army exists.
+	while(!c.army_transport_of_navy(v).empty()) {
+		auto const armies = c.army_transport_of_navy(v);
+		cleanup_army(ws, armies[armies.size() - 1]);
+	}
 	c.navy.is_retreating.set(v, true);
 
 	auto const n = c.navy_get_controller(v);

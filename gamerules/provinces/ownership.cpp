@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/state.hpp"
+#include "gamerules/military/land_battles.hpp"
 #include "gamerules/provinces/province_support.hpp"
 #include "gamerules/provinces/provinces.hpp"
 #include "gamerules/queries/demographics.hpp"
@@ -104,7 +105,7 @@ void hand_over_regiments(sys::state& ws, dcon::pop_id pop, dcon::province_id p, 
 		c.army_control_set_controller(fresh, n);
 		c.army_location_set_location(fresh, p);
 		c.army_membership_set_army(r, fresh);
-		// The new army's arrival in the province runs here once military::army_arrives_in_province exists.
+		military::army_arrives_in_province(ws, fresh, p, military::crossing_type::none);
 	}
 }
 
