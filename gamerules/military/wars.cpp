@@ -9,6 +9,7 @@
 #include "core/definitions/cb_flags.hpp"
 #include "core/definitions/game_definitions.hpp"
 #include "gamerules/military/land_battles.hpp"
+#include "gamerules/military/movement.hpp"
 #include "gamerules/military/naval_battles.hpp"
 #include "gamerules/military/wars_internal.hpp"
 #include "gamerules/nations/nations.hpp"
@@ -267,7 +268,7 @@ void remove_participant(sys::state& ws, dcon::war_id w, dcon::nation_id n, bool 
 	for(auto p : scratch) {
 		con.province.siege_progress[p] = 0.0f;
 		provinces::set_province_controller(ws, p, n);
-		// Ships that may no longer use the port leave here once military::eject_ships exists.
+		eject_ships(ws, p);
 	}
 	scratch.clear();
 	for(auto p : con.province_control_of_nation(n)) {
@@ -278,7 +279,7 @@ void remove_participant(sys::state& ws, dcon::war_id w, dcon::nation_id n, bool 
 	for(auto p : scratch) {
 		con.province.siege_progress[p] = 0.0f;
 		provinces::set_province_controller(ws, p, con.province_ownership.nation[p]);
-		// Ships that may no longer use the port leave here once military::eject_ships exists.
+		eject_ships(ws, p);
 	}
 
 	if(as_loser)
