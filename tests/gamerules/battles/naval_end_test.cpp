@@ -275,8 +275,12 @@ TEST(naval_end, deleting_a_navy_loses_the_battle_for_its_side_unless_an_ally_fig
 		c.naval_battle.defender_loss_value[f.b] = 10.0f;
 		auto const ships = std::vector<dcon::ship_id>(c.navy_membership_of_navy(f.defender_navy).begin(),
 			c.navy_membership_of_navy(f.defender_navy).end());
+		auto const carried = f.w.add_carried_army(1, f.defender_navy, 1);
+		auto const regiment = c.army_membership_of_army(carried)[0];
 		military::cleanup_navy(s, f.defender_navy);
 		EXPECT_FALSE(c.navy_is_valid(f.defender_navy));
+		EXPECT_FALSE(c.army_is_valid(carried));
+		EXPECT_FALSE(c.regiment_is_valid(regiment));
 		for(auto ship : ships)
 			EXPECT_FALSE(c.ship_is_valid(ship));
 		EXPECT_FALSE(c.naval_battle_is_valid(f.b));
