@@ -212,6 +212,14 @@ TEST(naval_damage, a_ship_sunk_while_retreating_adds_no_loss_value) {
 	EXPECT_EQ(c.naval_battle.defender_big_ships_lost[b], 2);
 	// Only the ship sunk in the fight counts its supply score.
 	EXPECT_FLOAT_EQ(c.naval_battle.defender_loss_value[b], 5.0f);
+
+	// With no active defender left, the next day's step ends the battle as won by the attackers:
+	// battle score (5 - 0) / 10 for the war's attackers.
+	s.current_date += 1;
+	military::update_naval_combat(s);
+	EXPECT_FALSE(c.naval_battle_is_valid(b));
+	EXPECT_EQ(c.war.number_of_battles[w.war], 1);
+	EXPECT_FLOAT_EQ(c.war.attacker_battle_score[w.war], 0.5f);
 }
 
 } // namespace
