@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "core/rng.hpp"
+#include "gamerules/military/movement.hpp"
 #include "gamerules/military/units_common.hpp"
 #include "gamerules/nations/nations.hpp"
 #include "gamerules/provinces/paths.hpp"
@@ -20,15 +21,11 @@ namespace {
 
 using nmod = sys::national_mod_offsets;
 
-constexpr battle_result no_winner = battle_result(0);
-constexpr battle_result attacker_won = battle_result(1);
-constexpr battle_result defender_won = battle_result(2);
+constexpr battle_result attacker_won = battle_result::attacker_won;
+constexpr battle_result defender_won = battle_result::defender_won;
 
 // Rows the naval battle table can hold.
 constexpr uint32_t naval_battle_capacity = 1000;
-
-// Days after its start during which the losers of a battle are removed instead of retreating.
-constexpr int32_t early_loss_days = 11;
 
 // The side a navy fights on: the attacking side when its controller's war role being "attacker"
 // agrees with the battle's flag.
@@ -197,9 +194,9 @@ uint8_t naval_battle_step(sys::state& ws, dcon::naval_battle_id b) noexcept {
 	if(active_attackers == 0)
 		return uint8_t(defender_won);
 
-	if((ws.current_date - c.naval_battle.start_date[b]) % 5 == 4) {
-		// The dice are rolled anew here with the battle's index once military::make_dice_rolls exists.
-	}
+	// Every five days of the battle's life the dice are rolled anew, with the battle's index.
+	if((ws.current_date - c.naval_battle.start_date[b]) % 5 == 4)
+		c.naval_battle.dice_rolls[b] = make_dice_rolls(ws, uint32_t(b.index()));
 	uint8_t const dice = c.naval_battle.dice_rolls[b];
 	auto const attacking = battle_traits(ws, c.attacking_admiral.admiral[b]);
 	auto const defending = battle_traits(ws, c.defending_admiral.admiral[b]);
@@ -353,6 +350,36 @@ void mark_navy_for_removal(sys::state& ws, dcon::navy_id v) {
 	c.navy.is_retreating.set(v, true);
 }
 
+// While the navy's transports cannot hold the regiments it carries (transports were sunk), the first
+// regiment of the first carried army that still has one is lost.
+void lose_regiments_beyond_transports(sys::state& ws, dcon::navy_id v) {
+	auto& c = ws.container;
+	for(int32_t room = free_transport_capacity(ws, v); room < 0; ++room) {
+		dcon::regiment_id lost;
+		for(auto a : c.army_transport_of_navy(v)) {
+			auto const regiments = c.army_membership_of_army(a);
+			if(!regiments.empty()) {
+				lost = regiments[0];
+				break;
+			}
+		}
+		if(!lost)
+			return;
+		c.delete_regiment(lost);
+	}
+}
+
+// A navy that stays in the field takes up its path again, and so do the armies it carries.
+void resume_path(sys::state& ws, dcon::navy_id v) {
+	auto& c = ws.container;
+	if(auto const path = c.navy.path.get(v); !path.empty())
+		c.navy.arrival_time[v] = navy_arrival_time(ws, v, path.back());
+	for(auto a : c.army_transport_of_navy(v)) {
+		if(auto const path = c.army.path.get(a); !path.empty())
+			c.army.arrival_time[a] = army_arrival_time(ws, a, path.back());
+	}
+}
+
 } // namespace
 
 dcon::nation_id get_naval_battle_lead_attacker(sys::state const& ws, dcon::naval_battle_id b) noexcept {
@@ -440,7 +467,7 @@ void navy_arrives_in_province(sys::state& ws, dcon::navy_id v, dcon::province_id
 		c.naval_battle.start_date[b] = ws.current_date;
 		c.naval_battle_set_war(b, w);
 		c.naval_battle_set_location(b, p);
-		// The dice of the new battle are rolled here with its id once military::make_dice_rolls exists.
+		c.naval_battle.dice_rolls[b] = make_dice_rolls(ws, uint32_t(b.value));
 		add_navy_to_battle(ws, v, b, role);
 		add_navy_to_battle(ws, o, b, role == war_role::attacker ? war_role::defender : war_role::attacker);
 		// Every further idle navy of a participant joins (adding a navy moves none, so the list holds).
@@ -497,19 +524,17 @@ void end_naval_battle(sys::state& ws, dcon::naval_battle_id b, battle_result res
 	auto const lead_defender = get_naval_battle_lead_defender(ws, b);
 	auto const attacking_admiral = c.attacking_admiral.admiral[b];
 	auto const defending_admiral = c.defending_admiral.admiral[b];
-	bool const early = c.naval_battle.start_date[b] + early_loss_days >= ws.current_date;
+	bool const early = c.naval_battle.start_date[b] + battle_loss_window_days >= ws.current_date;
 
 	for(auto v : c.navy_battle_participation_of_battle(b)) {
 		bool const attacking = navy_on_attacking_side(ws, b, v);
-		// Carried regiments beyond the transports left are lost here, one at a time from the first
-		// carried army, once military::free_transport_capacity exists.
+		lose_regiments_beyond_transports(ws, v);
 		bool const lost = attacking ? result == defender_won : result == attacker_won;
 		if(lost) {
 			if(early || !retreat_navy(ws, v))
 				mark_navy_for_removal(ws, v);
 		} else {
-			// Navies and carried armies that still have a path take up their next step here once
-			// military::navy_arrival_time and military::army_arrival_time exist.
+			resume_path(ws, v);
 		}
 	}
 
@@ -530,9 +555,8 @@ void end_naval_battle(sys::state& ws, dcon::naval_battle_id b, battle_result res
 			auto const loser = attacker_side_won ? lead_defender : lead_attacker;
 			nations::adjust_prestige(ws, winner, score / 50.0f);
 			nations::adjust_prestige(ws, loser, -score / 50.0f);
-			// The admirals' prestige moves by the score / 5000 here once military::adjust_leader_prestige exists.
-			(void)attacking_admiral;
-			(void)defending_admiral;
+			adjust_leader_prestige(ws, attacker_side_won ? attacking_admiral : defending_admiral, score / 5000.0f);
+			adjust_leader_prestige(ws, attacker_side_won ? defending_admiral : attacking_admiral, -score / 5000.0f);
 			auto const player = ws.local_player_nation;
 			if(player && (player == lead_attacker || player == lead_defender)) {
 				// A full ring drops the report; the battle is resolved all the same.
@@ -561,7 +585,7 @@ bool retreat_navy(sys::state& ws, dcon::navy_id v) {
 		return false;
 	c.navy.is_retreating.set(v, true);
 	c.navy.path.assign(v, std::span<dcon::province_id const>(path.data(), path.size()));
-	// The navy's arrival date for its first step is set here once military::navy_arrival_time exists.
+	c.navy.arrival_time[v] = navy_arrival_time(ws, v, path.back());
 	for(auto a : c.army_transport_of_navy(v)) {
 		c.army.path.resize(a, 0);
 		c.army.arrival_time[a] = sys::date{};
@@ -592,7 +616,10 @@ void cleanup_navy(sys::state& ws, dcon::navy_id v) {
 		auto const ships = c.navy_membership_of_navy(v);
 		c.delete_ship(ships[ships.size() - 1]);
 	}
-	// Every army the navy carries is deleted here once military::cleanup_army exists.
+	while(!c.army_transport_of_navy(v).empty()) {
+		auto const armies = c.army_transport_of_navy(v);
+		cleanup_army(ws, armies[armies.size() - 1]);
+	}
 	c.navy.is_retreating.set(v, true);
 
 	auto const n = c.navy_get_controller(v);

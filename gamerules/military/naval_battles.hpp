@@ -6,13 +6,10 @@
 #include <cstdint>
 
 #include "core/state.hpp"
+#include "gamerules/military/land_battles.hpp"
 #include "gamerules/queries/military_queries.hpp"
 
 namespace military {
-
-// Who won a battle: 0 no winner, 1 the attacking side, 2 the defending side. Its values are defined
-// with the land battles; the naval services take it as they do.
-enum class battle_result : uint8_t;
 
 // ---- the slot of one ship in a battle (military::ship_in_battle) ----------------------------
 

@@ -10,6 +10,7 @@
 #include "core/definitions/game_definitions.hpp"
 #include "gamerules/military/land_battles.hpp"
 #include "gamerules/military/movement.hpp"
+#include "gamerules/military/naval_battles.hpp"
 #include "gamerules/military/wars_internal.hpp"
 #include "gamerules/nations/nations.hpp"
 #include "gamerules/notifications/notifications.hpp"
@@ -213,7 +214,13 @@ void add_participant(sys::state& ws, dcon::war_id w, dcon::nation_id n, bool as_
 		if(!c.army.is_retreating.get(a) && !c.army.black_flag.get(a) && !c.army_get_navy(a) && !c.army_get_battle(a))
 			army_arrives_in_province(ws, a, c.army_get_location(a), crossing_type::none);
 	}
-	// Its navies at sea do the same once military::navy_arrives_in_province exists.
+	// Its idle navies at sea do the same.
+	for(auto v : con.navy_control_of_controller(n)) {
+		auto const location = con.navy_location.location[v];
+		if(!con.navy.is_retreating.get(v) && !con.navy_battle_participation.battle[v] && location &&
+			location >= ws.province_definitions.first_sea_province)
+			navy_arrives_in_province(ws, v, location, dcon::naval_battle_id{});
+	}
 }
 
 void remove_participant(sys::state& ws, dcon::war_id w, dcon::nation_id n, bool as_loser, uint32_t depth) {
@@ -370,7 +377,9 @@ void end_war(sys::state& ws, dcon::war_id w, war_result result) {
 		bool const loser = attacker ? result == war_result::defender_won : result == war_result::attacker_won;
 		remove_from_war(ws, w, n, loser);
 	}
-	// The war's naval battles end with no winner here once military::end_naval_battle exists.
+	// The war's naval battles end with no winner, then its land battles.
+	while(!con.naval_battle_in_war_of_war(w).empty())
+		end_naval_battle(ws, con.naval_battle_in_war_of_war(w)[0], battle_result::indecisive);
 	while(!con.land_battle_in_war_of_war(w).empty())
 		end_land_battle(ws, con.land_battle_in_war_of_war(w)[0], battle_result::indecisive);
 	con.delete_war(w);
