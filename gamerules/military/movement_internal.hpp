@@ -1,10 +1,13 @@
 // Helpers shared by the movement and siege sources; not part of the services' interface.
 #pragma once
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "core/state.hpp"
 #include "gamerules/military/units_common.hpp"
+#include "gamerules/provinces/paths.hpp"
 
 namespace military::detail {
 
@@ -61,18 +64,10 @@ inline sys::date arrival_date(sys::state const& ws, dcon::province_id from, dcon
 	float const cost =
 		(1.0f + 2.0f * provincial_value(ws, to, sys::provincial_mod_offsets::movement_cost)) * distance;
 	int32_t days = 50;
-	if(speed > 0.0f)
-		days = int32_t(saturate(std::ceil(std::max(cost, 0.1f) / speed), 1, 1 << 20));
+	if(speed > 0.0f) // a step takes at least a day, also when a value from the data is not a number
+		days = std::max(int32_t(1), int32_t(saturate(std::ceil(std::max(cost, 0.1f) / speed), 1, 1 << 20)));
 	return ws.current_date + days;
 }
-
-} // namespace military::detail
-
-#include <vector>
-
-#include "gamerules/provinces/paths.hpp"
-
-namespace military::detail {
 
 // Scratch of the game-thread movement services, reused between calls; never used from a worker.
 inline std::vector<dcon::army_id>& army_scratch() {
