@@ -305,6 +305,42 @@ TEST(sieges, rebels_that_take_a_province_run_their_siege_won_effect_when_its_con
 	}
 }
 
+// The effect draws with (faction index x 16) ^ (index of the nation it rises in) as its sixth argument
+// and the date as its seventh: a random scope of chance 50 runs as the draw of those values says.
+TEST(sieges, the_siege_won_effect_draws_by_faction_nation_and_date) {
+	int32_t ran = 0;
+	constexpr int32_t trials = 12;
+	for(int32_t k = 0; k < trials; ++k) {
+		auto ws = make_world();
+		auto& c = ws->container;
+		ws->game_seed = 0x5EED1234u;
+		ws->current_date += 3 * k;
+		auto const type = c.create_rebel_type();
+		c.rebel_type.siege_won_effect[type] = sys::commit_effect_data(*ws,
+			{effect::random_scope, 3, 50, uint16_t(effect::add_core_reb | effect::no_payload)});
+		for(int32_t i = 0; i < k % 4; ++i)
+			(void)c.create_rebel_faction();
+		auto const f = c.create_rebel_faction();
+		c.rebel_faction.type[f] = type;
+		c.rebel_faction.defection_target[f] = dcon::national_identity_id::from_index(3);
+		auto const rises_in = nation(1 + k % 3);
+		c.rebellion_within_set_ruler(f, rises_in);
+		c.army_rebel_control_set_controller(add_army(*ws, dcon::nation_id{}, 4, {infantry}), f);
+		c.province.siege_progress[prov(4)] = 0.9999f;
+		pick_day(*ws, 4, false);
+		military::update_sieges(*ws);
+		ASSERT_EQ(c.province_rebel_control.rebel_faction[prov(4)], f);
+		uint32_t const sixth = (uint32_t(f.index()) * 16u) ^ uint32_t(rises_in.index());
+		bool const expected = rng::random64_with_counter(*ws, ws->current_date.value, sixth) % 100 < 50;
+		bool const core = bool(c.find_core(prov(4), dcon::national_identity_id::from_index(3)));
+		EXPECT_EQ(core, expected) << k;
+		ran += core;
+	}
+	// Both outcomes occur, so the draw is really tested.
+	EXPECT_GT(ran, 0);
+	EXPECT_LT(ran, trials);
+}
+
 TEST(sieges, rebels_in_province_sees_rebel_armies_only) {
 	auto ws = make_world();
 	auto& c = ws->container;
