@@ -216,6 +216,7 @@ void daily_sieges(benchmark::State& st) {
 		military::update_sieges(ws);
 	}
 	parallel::set_worker_count(0);
+	st.counters["land_provinces"] = double(w.land);
 }
 BENCHMARK(daily_sieges)->Arg(1)->Arg(8)->Unit(benchmark::kMicrosecond);
 
