@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "gamerules/military/land_battles.hpp"
 #include "gamerules/military/units.hpp"
 #include "gamerules/military/units_common.hpp"
 #include "gamerules/notifications/notifications.hpp"
@@ -77,24 +78,31 @@ bool raise_in_province(sys::state& ws, dcon::nation_id n, dcon::province_id p) {
 		// A new army only when its first regiment has a row too: nothing is left half made.
 		if(!c.regiment.m_first_free || (!army && !c.army.m_first_free))
 			return false;
+		bool const created = !army;
 		if(!army) {
 			army = c.create_army();
 			c.army_control_set_controller(army, n);
 			c.army.is_ai_controlled.set(army, c.nation.mobilized_is_ai_controlled.get(n));
-			// The army stands in the province from now on. Its arrival (battles with enemies standing
-			// there) waits for military::army_arrives_in_province, and its march to the rally point for
-			// military::move_new_army_to_rally_point.
 			c.army_set_location(army, p);
 		}
+		bool full = false;
 		for(int32_t i = 0; i < count && c.nation.mobilization_remaining[n] > 0; ++i) {
 			auto const r = create_regiment(ws, n, type);
-			if(!r)
-				return false;
+			if(!r) {
+				full = true;
+				break;
+			}
 			c.regiment.org[r] = 0.1f;
 			c.regiment_set_army(r, army);
 			c.regiment_set_pop(r, pop);
 			--c.nation.mobilization_remaining[n];
 		}
+		// A new army arrives where it was raised, fighting enemies standing there; its march to the
+		// rally point waits for military::move_new_army_to_rally_point.
+		if(created)
+			army_arrives_in_province(ws, army, p, crossing_type::none);
+		if(full)
+			return false;
 	}
 	return true;
 }

@@ -8,6 +8,9 @@
 
 #include "core/definitions/cb_flags.hpp"
 #include "core/definitions/game_definitions.hpp"
+#include "gamerules/military/land_battles.hpp"
+#include "gamerules/military/movement.hpp"
+#include "gamerules/military/naval_battles.hpp"
 #include "gamerules/military/wars_internal.hpp"
 #include "gamerules/nations/nations.hpp"
 #include "gamerules/notifications/notifications.hpp"
@@ -205,8 +208,19 @@ void add_participant(sys::state& ws, dcon::war_id w, dcon::nation_id n, bool as_
 	(void)on_war_creation;
 	// Computer-run nations add their war goals here (unless the war is being created) once
 	// ai::add_wargoals_to_war exists.
-	// The nation's idle armies and navies at sea arrive again where they stand, starting battles with
-	// enemies there, once military::army_arrives_in_province and navy_arrives_in_province exist.
+	// The nation's idle armies arrive again where they stand, starting battles with enemies there.
+	for(auto a : ws.container.army_control_of_controller(n)) {
+		auto const& c = ws.container;
+		if(!c.army.is_retreating.get(a) && !c.army.black_flag.get(a) && !c.army_get_navy(a) && !c.army_get_battle(a))
+			army_arrives_in_province(ws, a, c.army_get_location(a), crossing_type::none);
+	}
+	// Its idle navies at sea do the same.
+	for(auto v : con.navy_control_of_controller(n)) {
+		auto const location = con.navy_location.location[v];
+		if(!con.navy.is_retreating.get(v) && !con.navy_battle_participation.battle[v] && location &&
+			location >= ws.province_definitions.first_sea_province)
+			navy_arrives_in_province(ws, v, location, dcon::naval_battle_id{});
+	}
 }
 
 void remove_participant(sys::state& ws, dcon::war_id w, dcon::nation_id n, bool as_loser, uint32_t depth) {
@@ -254,7 +268,7 @@ void remove_participant(sys::state& ws, dcon::war_id w, dcon::nation_id n, bool 
 	for(auto p : scratch) {
 		con.province.siege_progress[p] = 0.0f;
 		provinces::set_province_controller(ws, p, n);
-		// Ships that may no longer use the port leave here once military::eject_ships exists.
+		eject_ships(ws, p);
 	}
 	scratch.clear();
 	for(auto p : con.province_control_of_nation(n)) {
@@ -265,7 +279,7 @@ void remove_participant(sys::state& ws, dcon::war_id w, dcon::nation_id n, bool 
 	for(auto p : scratch) {
 		con.province.siege_progress[p] = 0.0f;
 		provinces::set_province_controller(ws, p, con.province_ownership.nation[p]);
-		// Ships that may no longer use the port leave here once military::eject_ships exists.
+		eject_ships(ws, p);
 	}
 
 	if(as_loser)
@@ -363,8 +377,11 @@ void end_war(sys::state& ws, dcon::war_id w, war_result result) {
 		bool const loser = attacker ? result == war_result::defender_won : result == war_result::attacker_won;
 		remove_from_war(ws, w, n, loser);
 	}
-	// The war's naval and land battles end with no winner here once military::end_naval_battle and
-	// military::end_land_battle exist.
+	// The war's naval battles end with no winner, then its land battles.
+	while(!con.naval_battle_in_war_of_war(w).empty())
+		end_naval_battle(ws, con.naval_battle_in_war_of_war(w)[0], battle_result::indecisive);
+	while(!con.land_battle_in_war_of_war(w).empty())
+		end_land_battle(ws, con.land_battle_in_war_of_war(w)[0], battle_result::indecisive);
 	con.delete_war(w);
 }
 

@@ -1,6 +1,8 @@
 // The daily war housekeeping: stale peace offers and war goals, wars that lost a leader or their last
 // real goal, and leaders for units that have none.
 #include "core/definitions/cb_flags.hpp"
+#include "gamerules/military/land_battles.hpp"
+#include "gamerules/military/naval_battles.hpp"
 #include "gamerules/military/wars.hpp"
 #include "gamerules/military/wars_internal.hpp"
 
@@ -93,8 +95,22 @@ void update_war_cleanup(sys::state& ws) {
 		if(!con.wargoal_get_war(g) && !con.wargoal_get_peace_offer(g))
 			con.delete_wargoal(g);
 
-	// Empty or uncontrolled navies and armies that fight no battle are deleted here, from the highest id
-	// down, once military::cleanup_navy and military::cleanup_army exist.
+	// Empty or uncontrolled navies that fight no battle are deleted, from the highest id down.
+	for(uint32_t i = con.navy_size(); i-- > 0;) {
+		auto const v = dcon::navy_id::from_index(int32_t(i));
+		if(con.navy_is_valid(v) && !con.navy_battle_participation.battle[v] &&
+			(con.navy_membership_of_navy(v).empty() || !con.navy_control.controller[v]))
+			cleanup_navy(ws, v);
+	}
+	// Empty or uncontrolled armies that fight no battle, from the highest id down.
+	for(uint32_t i = con.army_size(); i-- > 0;) {
+		auto const a = dcon::army_id::from_index(int32_t(i));
+		if(!con.army_is_valid(a) || con.army_get_battle(a))
+			continue;
+		if(con.army_membership_of_army(a).empty() ||
+			(!con.army_control.controller[a] && !con.army_rebel_control.controller[a]))
+			cleanup_army(ws, a);
+	}
 }
 
 void give_leaders_to_units(sys::state& ws) {

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "core/state.hpp"
+#include "gamerules/military/land_battles.hpp"
+#include "gamerules/military/movement.hpp"
 #include "gamerules/provinces/province_support.hpp"
 #include "gamerules/provinces/provinces.hpp"
 #include "gamerules/queries/demographics.hpp"
@@ -104,7 +106,7 @@ void hand_over_regiments(sys::state& ws, dcon::pop_id pop, dcon::province_id p, 
 		c.army_control_set_controller(fresh, n);
 		c.army_location_set_location(fresh, p);
 		c.army_membership_set_army(r, fresh);
-		// The new army's arrival in the province runs here once military::army_arrives_in_province exists.
+		military::army_arrives_in_province(ws, fresh, p, military::crossing_type::none);
 	}
 }
 
@@ -269,7 +271,7 @@ bool change_province_owner(sys::state& ws, dcon::province_id p, dcon::nation_id 
 	c.province.last_control_change[p] = ws.current_date;
 	c.province_control_set_nation(p, n);
 	c.province.siege_progress[p] = 0.0f;
-	// Navies that may no longer use the port are sent away here once military::eject_ships exists.
+	military::eject_ships(ws, p);
 	for(auto army : c.army_location_of_location(p)) {
 		if(c.army_battle_participation.battle[army] || c.army_transport.navy[army])
 			continue;

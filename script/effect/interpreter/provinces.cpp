@@ -2,6 +2,7 @@
 // a nation's land, the resource good, the controller and secession. They draw nothing.
 #include <vector>
 
+#include "gamerules/military/movement.hpp"
 #include "gamerules/nations/nations.hpp"
 #include "gamerules/provinces/provinces.hpp"
 #include "script/effect/interpreter/frame.hpp"
@@ -75,7 +76,7 @@ void remove_cores(sys::state& ws, auto&& each_province, dcon::national_identity_
 
 void change_controller(sys::state& ws, dcon::province_id q, dcon::nation_id n) {
 	provinces::set_province_controller(ws, q, n);
-	// Navies that may no longer use the port leave here once military::eject_ships exists.
+	military::eject_ships(ws, q);
 }
 
 dcon::nation_id tag_holder(sys::state const& ws, uint16_t const* node) {

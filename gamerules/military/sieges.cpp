@@ -1,0 +1,254 @@
+// Sieges: hostile armies standing idle in an owned land province raise its siege progress every day
+// by their strength, siege and reconnaissance units, the fort, ownership and a roll; at 1 the province
+// changes controller. Every province is computed at once (each task writes only its own province),
+// then the completed sieges are applied on the game thread in ascending province id.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "core/rng.hpp"
+#include "gamerules/military/movement.hpp"
+#include "gamerules/military/movement_internal.hpp"
+#include "gamerules/notifications/notifications.hpp"
+#include "gamerules/provinces/provinces.hpp"
+#include "gamerules/queries/military_queries.hpp"
+#include "platform/parallel.hpp"
+#include "script/effect/interpreter/interpreter.hpp"
+#include "script/trigger/eval/evaluator.hpp"
+
+namespace military {
+
+namespace {
+
+// Divides the siege's progress by the effective fort level 0 to 9.
+constexpr std::array<float, 10> fort_factor = {1.0f, 2.0f, 2.8f, 3.4f, 3.8f, 4.2f, 4.5f, 4.8f, 5.0f, 5.2f};
+// Multiplies the progress by the day's roll 0 to 9.
+constexpr std::array<float, 10> roll_factor = {0.0f, 0.2f, 0.5f, 0.75f, 0.75f, 1.0f, 1.1f, 1.1f, 1.25f, 1.25f};
+
+// The day's results: per land province the nation or the rebel faction that takes control of it
+// (none for neither). Written by the province's own task, read by the completion in province order.
+struct siege_results {
+	std::vector<dcon::nation_id> new_controller;
+	std::vector<dcon::rebel_faction_id> new_rebel_controller;
+};
+siege_results& results() {
+	static siege_results r;
+	return r;
+}
+
+uint32_t land_province_count(sys::state const& ws) noexcept {
+	auto const first_sea = ws.province_definitions.first_sea_province;
+	return first_sea ? uint32_t(first_sea.index()) : ws.container.province_size();
+}
+
+// Whether the army besieges the province with controller k: idle, standing openly, and hostile.
+bool besieges(sys::state const& ws, dcon::army_id a, dcon::nation_id k) noexcept {
+	auto const& c = ws.container;
+	if(c.army_battle_participation.battle[a] || c.army.black_flag.get(a) || c.army_transport.navy[a] ||
+		c.army.arrival_time[a])
+		return false;
+	if(c.army_rebel_control.controller[a])
+		return bool(k);
+	auto const n = c.army_control.controller[a];
+	// An army marked for removal (neither controller) besieges nothing.
+	return n && (!k || are_at_war(ws, n, k));
+}
+
+void compute_siege(sys::state& ws, dcon::province_id p, siege_results& out) {
+	auto& c = ws.container;
+	auto const owner = c.province_ownership.nation[p];
+	if(!owner)
+		return;
+	auto const controller = c.province_control.nation[p];
+
+	dcon::army_id first;
+	bool owner_present = false;
+	bool core_present = false;
+	float total = 0.0f;
+	float siege_strength = 0.0f;
+	float max_siege = 0.0f;
+	float recon_strength = 0.0f;
+	float max_recon = 0.0f;
+	for(auto a : c.army_location_of_location(p)) {
+		if(!besieges(ws, a, controller))
+			continue;
+		if(!first)
+			first = a;
+		auto const n = c.army_control.controller[a];
+		auto const stats_nation = detail::army_stats_nation(ws, a);
+		if(n && n == owner)
+			owner_present = true;
+		if(auto const identity = dcon::national_identity_id(c.identity_holder_of_nation(n).value);
+			n && identity && c.find_core(p, identity))
+			core_present = true;
+		for(auto r : c.army_membership_of_army(a)) {
+			float const strength = c.regiment.strength[r];
+			if(!(strength > 0.001f))
+				continue;
+			total += strength;
+			auto const stats = detail::unit_stats(ws, stats_nation, c.regiment.type[r]);
+			if(stats.siege_or_torpedo_attack > 0.0f) {
+				siege_strength += strength;
+				max_siege = std::max(max_siege, stats.siege_or_torpedo_attack);
+			}
+			if(stats.reconnaissance_or_fire_range > 0.0f) {
+				recon_strength += strength;
+				max_recon = std::max(max_recon, stats.reconnaissance_or_fire_range);
+			}
+		}
+	}
+
+	auto& progress = c.province.siege_progress[p];
+	if(total == 0.0f) {
+		if(c.land_battle_location_of_location(p).empty())
+			progress = std::max(0.0f, progress - 0.1f);
+		return;
+	}
+
+	auto const& d = ws.defines;
+	int64_t fort_level = detail::building_level(ws, p, economy::province_building_type::fort);
+	if(detail::usable_divisor(d.engineer_unit_ratio)) {
+		float const siege_share = std::min(siege_strength / total, d.engineer_unit_ratio);
+		fort_level -= detail::saturate(siege_share * max_siege / d.engineer_unit_ratio, 0, 1 << 20);
+	}
+	fort_level = std::clamp<int64_t>(fort_level, 0, 9);
+
+	float recon = 1.0f;
+	if(detail::usable_divisor(d.recon_unit_ratio))
+		recon = 1.0f + max_recon * d.recon_siege_effect * std::min(recon_strength / total, d.recon_unit_ratio) /
+			d.recon_unit_ratio;
+
+	float const brigades = detail::usable_divisor(d.pop_size_per_regiment)
+		? std::min(total * 1000.0f / d.pop_size_per_regiment, d.siege_brigades_max)
+		: d.siege_brigades_max;
+	float strength_factor = 1.0f;
+	if(brigades <= d.siege_brigades_min)
+		strength_factor = detail::usable_divisor(d.siege_brigades_min) ? brigades / d.siege_brigades_min : 1.0f;
+	else
+		strength_factor = 1.0f + (brigades - d.siege_brigades_min) * d.siege_brigades_bonus;
+
+	float const ownership = owner_present ? 1.25f : core_present ? 1.1f : 1.0f;
+	uint32_t const roll = uint32_t(rng::random64(ws, uint32_t(p.value)) % 10u);
+
+	progress += 0.02f * strength_factor * recon * roll_factor[roll] * ownership / fort_factor[size_t(fort_level)];
+	if(progress < 1.0f)
+		return;
+
+	progress = 0.0f;
+	auto const rebels = c.province_rebel_control.rebel_faction[p];
+	if(rebels && detail::usable_divisor(d.reduction_after_defeat)) {
+		for(auto pop : c.pop_location_of_province(p))
+			c.pop.militancy[pop] /= d.reduction_after_defeat;
+	}
+	c.province.former_controller[p] = controller;
+	c.province.former_rebel_controller[p] = rebels;
+	auto taker = c.army_control.controller[first];
+	if(taker && !are_at_war(ws, taker, owner))
+		taker = owner;
+	out.new_controller[size_t(p.index())] = taker;
+	out.new_rebel_controller[size_t(p.index())] = c.army_rebel_control.controller[first];
+}
+
+uint16_t saturating_increment(uint16_t v) noexcept {
+	return v == UINT16_MAX ? v : uint16_t(v + 1);
+}
+uint16_t saturating_decrement(uint16_t v) noexcept {
+	return v == 0 ? v : uint16_t(v - 1);
+}
+
+// The body texts are written once the text layout exists; the record carries title, nations and type.
+void post_siege_over(sys::state& ws, dcon::nation_id taker, dcon::nation_id former) {
+	notification::message m;
+	m.title = "msg_siegeover_title";
+	m.source = taker;
+	m.target = former;
+	m.type = notification::type_byte(notification::message_type::siegeover);
+	notification::post(ws, std::move(m));
+}
+
+void rebels_take_control(sys::state& ws, dcon::province_id p, dcon::rebel_faction_id r) {
+	auto& c = ws.container;
+	if(c.province_rebel_control.rebel_faction[p] != r) {
+		c.province.last_control_change[p] = ws.current_date;
+		if(auto const owner = c.province_ownership.nation[p]; owner) {
+			bool const overseas = provinces::is_overseas(ws, p);
+			if(!c.province_rebel_control.rebel_faction[p]) {
+				c.nation.rebel_controlled_count[owner] = saturating_increment(c.nation.rebel_controlled_count[owner]);
+				if(!overseas)
+					c.nation.central_rebel_controlled[owner] =
+						saturating_increment(c.nation.central_rebel_controlled[owner]);
+			}
+			if(c.province_control.nation[p] == owner) {
+				c.nation.occupied_count[owner] = saturating_increment(c.nation.occupied_count[owner]);
+				if(c.province.is_blockaded.get(p) && !overseas)
+					c.nation.central_blockaded[owner] = saturating_decrement(c.nation.central_blockaded[owner]);
+			}
+		}
+		c.province_rebel_control_set_rebel_faction(p, r);
+		c.province_control_set_nation(p, dcon::nation_id{});
+		ws.military_access_changed = 1;
+	}
+	eject_ships(ws, p);
+
+	auto const type = c.rebel_faction.type[r];
+	if(!type)
+		return;
+	// A rebel type without a condition wins its sieges unconditionally.
+	auto const condition = c.rebel_type.siege_won_trigger[type];
+	if(condition && !trigger::evaluate(ws, condition, p.index(), p.index(), r.index()))
+		return;
+	auto const rises_in = c.rebellion_within.ruler[r];
+	uint32_t const first = (uint32_t(r.index()) * 16u) ^ uint32_t(rises_in.index());
+	(void)effect::execute(ws, c.rebel_type.siege_won_effect[type], p.index(), p.index(), r.index(), first,
+		ws.current_date.value);
+}
+
+} // namespace
+
+void update_sieges(sys::state& ws) {
+	uint32_t const land = land_province_count(ws);
+	auto& out = results();
+	out.new_controller.assign(land, dcon::nation_id{});
+	out.new_rebel_controller.assign(land, dcon::rebel_faction_id{});
+	if(land >= 2) {
+		parallel::for_each_range(0, land, [&](size_t first, size_t last) {
+			for(size_t i = first; i < last; ++i)
+				compute_siege(ws, dcon::province_id::from_index(int32_t(i)), out);
+		});
+	} else if(land == 1) {
+		compute_siege(ws, dcon::province_id::from_index(0), out);
+	}
+	for(uint32_t i = 0; i < land; ++i)
+		complete_siege(ws, dcon::province_id::from_index(int32_t(i)));
+}
+
+void complete_siege(sys::state& ws, dcon::province_id p) {
+	auto& out = results();
+	size_t const i = size_t(p.index());
+	if(!p || i >= out.new_controller.size())
+		return;
+	if(auto const taker = out.new_controller[i]; taker) {
+		out.new_controller[i] = dcon::nation_id{};
+		out.new_rebel_controller[i] = dcon::rebel_faction_id{};
+		provinces::set_province_controller(ws, p, taker);
+		eject_ships(ws, p);
+		post_siege_over(ws, taker, ws.container.province.former_controller[p]);
+		// Idle rebel hunters of players in the province look for their next target here once
+		// military::send_rebel_hunter exists (it waits for rebel::get_rebel_targets and
+		// ai::army_offensive_strength).
+	} else if(auto const rebels = out.new_rebel_controller[i]; rebels) {
+		out.new_rebel_controller[i] = dcon::rebel_faction_id{};
+		rebels_take_control(ws, p, rebels);
+	}
+}
+
+bool rebels_in_province(sys::state const& ws, dcon::province_id p) noexcept {
+	auto const& c = ws.container;
+	for(auto a : c.army_location_of_location(p))
+		if(c.army_rebel_control.controller[a])
+			return true;
+	return false;
+}
+
+} // namespace military
