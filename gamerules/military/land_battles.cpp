@@ -6,6 +6,7 @@
 
 #include "gamerules/military/land_battles.hpp"
 #include "gamerules/military/land_battles_common.hpp"
+#include "gamerules/military/movement.hpp"
 #include "gamerules/nations/nations.hpp"
 #include "gamerules/provinces/paths.hpp"
 
@@ -239,9 +240,8 @@ void end_land_battle(sys::state& ws, dcon::land_battle_id b, battle_result resul
 		if(lost) {
 			if(early || !retreat_army(ws, a))
 				mark_army_for_removal(ws, a);
-		} else if(c.army.path.size(a) != 0) {
-			// The army's arrival date for the next province of its path is set here once
-			// military::army_arrival_time exists.
+		} else if(auto const path = c.army.path.get(a); !path.empty()) {
+			c.army.arrival_time[a] = army_arrival_time(ws, a, path.back());
 		}
 	}
 
@@ -404,7 +404,7 @@ bool retreat_army(sys::state& ws, dcon::army_id a) {
 		return false;
 	c.army.is_retreating.set(a, true);
 	c.army.path.assign(a, path);
-	// The arrival date of the retreat's first step is set here once military::army_arrival_time exists.
+	c.army.arrival_time[a] = army_arrival_time(ws, a, path.back());
 	c.army.dig_in[a] = 0;
 	return true;
 }

@@ -88,8 +88,11 @@ TEST(land_battle_end, a_won_war_battle_scores_moves_prestige_reports_and_the_los
 	ASSERT_EQ(c.army.path.size(f.defender), 1u);
 	EXPECT_EQ(c.army.path.get(f.defender)[0], prov(4));
 	EXPECT_EQ(c.army.dig_in[f.defender], 0);
-	// The winner keeps its path; both stand in the province, out of any battle.
+	// The winner keeps its path; both stand in the province, out of any battle, and set off for their
+	// next province (at speed 0 a step takes 50 days).
 	EXPECT_EQ(c.army.path.size(f.attacker), 2u);
+	EXPECT_EQ(c.army.arrival_time[f.attacker], w.ws.current_date + 50);
+	EXPECT_EQ(c.army.arrival_time[f.defender], w.ws.current_date + 50);
 	for(auto a : {f.attacker, f.defender}) {
 		EXPECT_EQ(c.army_get_location(a), prov(3));
 		EXPECT_FALSE(c.army_get_battle(a));
@@ -383,6 +386,62 @@ TEST(land_battle_armies, leader_scores_weigh_traits_and_prestige) {
 	EXPECT_FLOAT_EQ(military::leader_value_score(w.ws, both), full);
 	EXPECT_FLOAT_EQ(military::leader_value_score(w.ws, only_personality), 5.0f + 2.0f + 0.25f + 5.0f / 5.0f);
 	EXPECT_EQ(military::leader_value_score(w.ws, dcon::leader_id{}), 0.0f);
+}
+
+} // namespace
+
+namespace {
+
+// ---- the callers: a nation joining a war, the daily clean-up ----
+
+TEST(land_battle_callers, a_nation_joining_a_war_fights_the_enemies_standing_with_its_armies) {
+	world w;
+	auto& c = w.c;
+	c.nation.owned_province_count[nation(3)] = 1;
+	auto const joining = w.army(3, 1, {infantry});
+	auto const enemy = w.army(0, 1, {infantry});
+	military::add_to_war(w.ws, w.war, nation(3), false, false);
+	auto const b = c.army_get_battle(joining);
+	ASSERT_TRUE(b);
+	EXPECT_EQ(c.army_get_battle(enemy), b);
+	EXPECT_EQ(c.land_battle_get_war(b), w.war);
+	// The joining army arrived: it attacks, as a war defender.
+	EXPECT_FALSE(c.land_battle.war_attacker_is_attacker.get(b));
+	EXPECT_EQ(military::get_land_battle_lead_attacker(w.ws, b), nation(3));
+}
+
+TEST(land_battle_callers, the_daily_clean_up_deletes_empty_and_uncontrolled_armies_out_of_battle) {
+	world w;
+	auto& c = w.c;
+	// A real war goal keeps the war going through the clean-up.
+	auto const cb = c.create_cb_type();
+	c.cb_type.type_bits[cb] = 1;
+	auto const goal = c.create_wargoal();
+	c.wargoal.type[goal] = cb;
+	c.wargoal.added_by[goal] = nation(0);
+	c.wargoal.target_nation[goal] = nation(1);
+	c.wargoal_set_war(goal, w.war);
+
+	auto const defender = w.army(1, 3, {infantry});
+	auto const attacker = w.army(0, 2, {infantry});
+	military::army_arrives_in_province(w.ws, attacker, prov(3), crossing_type::none);
+	ASSERT_TRUE(c.army_get_battle(attacker));
+	auto const empty = w.army(0, 0, {});
+	auto const removed = w.army(1, 4, {infantry});
+	military::mark_army_for_removal(w.ws, removed);
+	auto const regiment = w.regiment(removed, 0);
+	auto const kept = w.army(0, 1, {infantry});
+	// An army in battle stays, even without a controller.
+	c.army_control_set_controller(defender, dcon::nation_id{});
+
+	military::update_war_cleanup(w.ws);
+	EXPECT_TRUE(c.war_is_valid(w.war));
+	EXPECT_FALSE(c.army_is_valid(empty));
+	EXPECT_FALSE(c.army_is_valid(removed));
+	EXPECT_FALSE(c.regiment_is_valid(regiment));
+	EXPECT_TRUE(c.army_is_valid(kept));
+	EXPECT_TRUE(c.army_is_valid(defender));
+	EXPECT_TRUE(c.army_is_valid(attacker));
 }
 
 } // namespace
