@@ -35,7 +35,7 @@ dcon::province_id pop_next(column& path, id u) noexcept {
 
 // The army is now in the province; a battle there may take it in.
 void arrive(sys::state& ws, dcon::army_id a, dcon::province_id p, crossing_type crossing) {
-	army_arrives_in_province(ws, a, p, crossing);
+	army_arrives_in_province(ws, a, p, crossing, dcon::land_battle_id{});
 }
 
 // A navy of a nation at war with n stands in the sea province the port opens to.

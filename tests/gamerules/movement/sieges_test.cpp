@@ -85,6 +85,23 @@ TEST(sieges, progress_follows_the_strength_recon_ownership_roll_and_fort_tables)
 	}
 }
 
+TEST(sieges, divisor_defines_at_zero_leave_the_progress_finite) {
+	auto ws = make_world();
+	auto& c = ws->container;
+	make_war(*ws, 0, 1);
+	ws->defines.engineer_unit_ratio = 0.0f;
+	ws->defines.recon_unit_ratio = 0.0f;
+	ws->defines.pop_size_per_regiment = 0.0f;
+	ws->defines.siege_brigades_min = 0.0f;
+	add_army(*ws, nation(0), 4, {engineers, cavalry, infantry});
+	c.province.siege_progress[prov(4)] = 0.5f;
+	pick_day(*ws, 4, false);
+	float const roll = roll_table[roll_of(*ws, 4)];
+	military::update_sieges(*ws);
+	// No fort reduction, recon factor 1, B = siege_brigades_max 13: 1 + 13 x 0.25 = 4.25.
+	EXPECT_FLOAT_EQ(c.province.siege_progress[prov(4)], 0.5f + 0.02f * 4.25f * roll);
+}
+
 TEST(sieges, a_roll_of_zero_gives_no_progress) {
 	auto ws = make_world();
 	auto& c = ws->container;
