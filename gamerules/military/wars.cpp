@@ -10,6 +10,7 @@
 #include "core/definitions/game_definitions.hpp"
 #include "gamerules/diplomacy/requests.hpp"
 #include "gamerules/military/wars_internal.hpp"
+#include "gamerules/nations/crisis.hpp"
 #include "gamerules/nations/nations.hpp"
 #include "gamerules/notifications/notifications.hpp"
 #include "gamerules/provinces/provinces.hpp"
@@ -363,8 +364,9 @@ void end_war(sys::state& ws, dcon::war_id w, war_result result) {
 	if(!con.war_is_valid(w))
 		return;
 	ws.military_access_changed = 1;
-	// A crisis war clears the crisis here (and restarts its cool-down) once nations::cleanup_crisis
-	// exists.
+	// A crisis war clears the crisis (and restarts its cool-down).
+	if(con.war.is_crisis_war.get(w))
+		nations::cleanup_crisis(ws);
 	while(!con.war_participant_of_war(w).empty()) {
 		auto const p = con.war_participant_of_war(w)[0];
 		auto const n = con.war_participant.nation[p];
