@@ -8,6 +8,7 @@
 
 #include "core/definitions/cb_flags.hpp"
 #include "core/definitions/game_definitions.hpp"
+#include "gamerules/diplomacy/requests.hpp"
 #include "gamerules/military/wars_internal.hpp"
 #include "gamerules/nations/crisis.hpp"
 #include "gamerules/nations/nations.hpp"
@@ -331,16 +332,24 @@ bool joining_war_is_possible(sys::state const& ws, dcon::war_id w, dcon::nation_
 }
 
 void call_defender_allies(sys::state& ws, dcon::war_id w) {
-	detail::for_each_ally_to_call(ws, w, false, [](dcon::nation_id, dcon::nation_id) {
-		// A call to arms (request type 3, payload the war) is posted here once diplomatic_message::post
-		// exists.
+	detail::for_each_ally_to_call(ws, w, false, [&ws, w](dcon::nation_id leader, dcon::nation_id ally) {
+		diplomatic_message::message m;
+		m.kind = diplomatic_message::call_ally_request;
+		m.from = leader;
+		m.to = ally;
+		diplomatic_message::set_war(m, w);
+		diplomatic_message::post(ws, m);
 	});
 }
 
 void call_attacker_allies(sys::state& ws, dcon::war_id w) {
-	detail::for_each_ally_to_call(ws, w, true, [](dcon::nation_id, dcon::nation_id) {
-		// A call to arms (request type 3, payload the war) is posted here once diplomatic_message::post
-		// exists.
+	detail::for_each_ally_to_call(ws, w, true, [&ws, w](dcon::nation_id leader, dcon::nation_id ally) {
+		diplomatic_message::message m;
+		m.kind = diplomatic_message::call_ally_request;
+		m.from = leader;
+		m.to = ally;
+		diplomatic_message::set_war(m, w);
+		diplomatic_message::post(ws, m);
 	});
 }
 
