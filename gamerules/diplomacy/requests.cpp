@@ -4,6 +4,7 @@
 
 #include "core/definitions/cb_flags.hpp"
 #include "gamerules/military/wars.hpp"
+#include "gamerules/nations/crisis.hpp"
 #include "gamerules/nations/nations.hpp"
 #include "gamerules/notifications/notifications.hpp"
 #include "gamerules/provinces/provinces.hpp"
@@ -395,12 +396,12 @@ void accept(sys::state& s, message const& m) {
 		break;
 	}
 	case uint8_t(be_crisis_primary_defender):
-		// The receiver becomes the primary crisis defender here (nations::add_as_primary_crisis_defender),
-		// with its notification "msg_crisis_defender_title", once the crisis services exist.
+		nations::add_as_primary_crisis_defender(s, m.to);
+		post_note(s, notification::message_type::crisis_defender_backer, "msg_crisis_defender_title", m.to, {});
 		break;
 	case uint8_t(be_crisis_primary_attacker):
-		// The receiver becomes the primary crisis attacker here, with its notification
-		// "msg_crisis_attacker_title", once the crisis services exist.
+		nations::add_as_primary_crisis_attacker(s, m.to);
+		post_note(s, notification::message_type::crisis_attacker_backer, "msg_crisis_attacker_title", m.to, {});
 		break;
 	case uint8_t(peace_offer):
 		military::accept_peace_offer(s, peace_of(m));
@@ -413,7 +414,7 @@ void accept(sys::state& s, message const& m) {
 		auto const p = peace_of(m);
 		military::accept_peace_offer(s, p);
 		military::cleanup_peace_offer(s, p);
-		// The settled crisis ends here once nations::cleanup_crisis exists.
+		nations::cleanup_crisis(s);
 		post_note(s, notification::message_type::crisis_resolution_accepted, "msg_crisis_settled_title", m.to, m.from);
 		break;
 	}
@@ -465,8 +466,7 @@ void decline(sys::state& s, message const& m) {
 	}
 	case uint8_t(be_crisis_primary_defender):
 	case uint8_t(be_crisis_primary_attacker):
-		// The crisis asks the next great power here (nations::reject_crisis_participation) once the crisis
-		// services exist.
+		nations::reject_crisis_participation(s);
 		break;
 	case uint8_t(peace_offer):
 		military::reject_peace_offer(s, peace_of(m));

@@ -2,6 +2,7 @@
 // to back its two sides, how it heats up and becomes a war, how it ends, and the goals at stake.
 #include "gamerules/nations/crisis.hpp"
 #include "core/rng.hpp"
+#include "gamerules/diplomacy/requests.hpp"
 #include "gamerules/military/wars.hpp"
 #include "gamerules/nations/nations.hpp"
 #include "gamerules/notifications/notifications.hpp"
@@ -465,6 +466,9 @@ void update_crisis(sys::state& s) {
 
 void reject_crisis_participation(sys::state& s) {
 	auto& cr = s.crisis_state;
+	// A refusal that arrives when nobody is being asked (a late answer) changes nothing.
+	if(cr.type == 0 || (cr.phase != 1 && cr.phase != 2))
+		return;
 	auto const count = s.great_powers.size();
 	++cr.asked_index;
 	// The bounds come first: past the end there is no great power to compare.
@@ -530,8 +534,11 @@ void ask_to_defend_in_crisis(sys::state& s, dcon::nation_id gp) {
 		reject_crisis_participation(s);
 		return;
 	}
-	// A be_crisis_primary_defender request from the crisis state's owner (none for a colonial crisis) to
-	// gp is posted here once diplomatic_message::post exists.
+	diplomatic_message::message m;
+	m.from = s.crisis_state.type == 2 ? crisis_state_owner(s) : dcon::nation_id{};
+	m.to = gp;
+	m.kind = diplomatic_message::be_crisis_primary_defender;
+	diplomatic_message::post(s, m);
 }
 
 void ask_to_attack_in_crisis(sys::state& s, dcon::nation_id gp) {
@@ -539,8 +546,12 @@ void ask_to_attack_in_crisis(sys::state& s, dcon::nation_id gp) {
 		reject_crisis_participation(s);
 		return;
 	}
-	// A be_crisis_primary_attacker request from the nation holding the liberation tag (none when there
-	// is none) to gp is posted here once diplomatic_message::post exists.
+	auto const tag = s.crisis_state.liberation_tag;
+	diplomatic_message::message m;
+	m.from = tag ? s.container.national_identity_get_holder(tag) : dcon::nation_id{};
+	m.to = gp;
+	m.kind = diplomatic_message::be_crisis_primary_attacker;
+	diplomatic_message::post(s, m);
 }
 
 void add_as_primary_crisis_defender(sys::state& s, dcon::nation_id n) {

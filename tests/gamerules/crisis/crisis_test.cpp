@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/rng.hpp"
+#include "gamerules/diplomacy/requests.hpp"
 #include "gamerules/military/units.hpp"
 #include "gamerules/military/wars.hpp"
 #include "gamerules/nations/crisis.hpp"
@@ -586,6 +587,77 @@ TEST(crisis, a_save_made_mid_crisis_reads_back_and_goes_on_alike) {
 	nations::update_crisis(v.state());
 	EXPECT_EQ(read.temperature, cr.temperature);
 	EXPECT_EQ(save_section(v.state()), save_section(s));
+}
+
+} // namespace
+
+namespace {
+
+// The pending request of a kind to nation n; a free record when there is none.
+diplomatic_message::message pending(sys::state const& s, diplomatic_message::type kind, int32_t n) {
+	for(auto const& m : s.pending_diplomatic_messages)
+		if(m.kind == kind && m.to == nation(n))
+			return m;
+	return {};
+}
+
+TEST(crisis, backers_are_asked_by_request_and_answer_through_it) {
+	world w;
+	auto& s = w.state();
+	auto& c = w.con();
+	auto& cr = w.crisis();
+	cr.last_crisis_end_date = sys::date{};
+	for(int32_t n : {0, 2})
+		c.nation.is_player_controlled.set(nation(n), true);
+
+	// The liberated identity's holder asks the first great power to back the attack.
+	nations::update_crisis(s);
+	auto const ask_attack = pending(s, diplomatic_message::be_crisis_primary_attacker, 0);
+	ASSERT_EQ(ask_attack.kind, diplomatic_message::be_crisis_primary_attacker);
+	EXPECT_EQ(ask_attack.from, nation(5));
+
+	// Refused: nation 1 leads the defence, so nation 2 is asked next.
+	diplomatic_message::decline(s, ask_attack);
+	EXPECT_EQ(cr.asked_index, 2u);
+	auto const ask_again = pending(s, diplomatic_message::be_crisis_primary_attacker, 2);
+	ASSERT_EQ(ask_again.kind, diplomatic_message::be_crisis_primary_attacker);
+
+	// Accepted: nation 2 leads the attack and the crisis moves on to its defender (already there).
+	diplomatic_message::accept(s, ask_again);
+	EXPECT_EQ(cr.primary_attacker, nation(2));
+	w.next_day();
+	nations::update_crisis(s);
+	EXPECT_EQ(cr.phase, 2u);
+
+	// A refusal arriving when nobody is being asked changes nothing.
+	w.next_day();
+	nations::update_crisis(s);
+	EXPECT_EQ(cr.phase, 3u);
+	diplomatic_message::decline(s, ask_attack);
+	EXPECT_EQ(cr.type, 2);
+	EXPECT_EQ(cr.phase, 3u);
+	EXPECT_EQ(cr.asked_index, 0u);
+}
+
+TEST(crisis, a_colonial_defender_is_asked_by_no_one) {
+	world w;
+	auto& s = w.state();
+	auto& c = w.con();
+	auto& cr = w.crisis();
+	cr.last_crisis_end_date = sys::date{};
+	c.state_instance.flashpoint_tension[w.flashpoint] = 0.0f;
+	c.nation.is_player_controlled.set(nation(1), true);
+	auto const colony = definition(4);
+	(void)c.create_colonization(colony, nation(0));
+	(void)c.create_colonization(colony, nation(4)); // not a great power: the defence needs a backer
+	c.state_definition.colonization_temperature[colony] = 100.0f;
+	nations::update_crisis(s);
+	EXPECT_EQ(cr.phase, 2u);
+	EXPECT_EQ(cr.primary_attacker, nation(0));
+	EXPECT_EQ(cr.asked_index, 1u); // the first great power attacks
+	auto const ask = pending(s, diplomatic_message::be_crisis_primary_defender, 1);
+	ASSERT_EQ(ask.kind, diplomatic_message::be_crisis_primary_defender);
+	EXPECT_EQ(ask.from, dcon::nation_id{});
 }
 
 } // namespace
