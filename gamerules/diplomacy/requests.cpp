@@ -205,6 +205,18 @@ bool goal_joined_by_participant(sys::state const& s, dcon::wargoal_id g) {
 	return false;
 }
 
+// A backing request still concerns the crisis: it looks for a leader of the side asked for and has none
+// yet. An answer that arrives after that (the crisis found its leader, moved on or ended) would name a
+// leader of another crisis or ask the next great power of one that is not looking.
+bool backing_still_sought(sys::state const& s, message const& m) {
+	auto const& crisis = s.crisis_state;
+	if(crisis.type == 0)
+		return false;
+	if(m.kind == be_crisis_primary_attacker)
+		return crisis.phase == 1 && !crisis.primary_attacker;
+	return crisis.phase == 2 && !crisis.primary_defender;
+}
+
 // The request names a peace offer still standing between its two nations.
 bool offer_between(sys::state const& s, dcon::peace_offer_id p, dcon::nation_id from, dcon::nation_id to) {
 	auto const& con = s.container;
@@ -358,6 +370,9 @@ bool can_accept(sys::state const& s, message const& m) {
 		return offer_between(s, p, m.from, m.to) && !con.peace_offer.is_crisis_offer.get(p) &&
 			military::can_accept_peace_offer(s, p);
 	}
+	case uint8_t(be_crisis_primary_defender):
+	case uint8_t(be_crisis_primary_attacker):
+		return backing_still_sought(s, m);
 	case uint8_t(take_crisis_side_offer):
 		return take_side_offer_valid(s, m);
 	case uint8_t(crisis_peace_offer):
@@ -466,7 +481,8 @@ void decline(sys::state& s, message const& m) {
 	}
 	case uint8_t(be_crisis_primary_defender):
 	case uint8_t(be_crisis_primary_attacker):
-		nations::reject_crisis_participation(s);
+		if(backing_still_sought(s, m))
+			nations::reject_crisis_participation(s);
 		break;
 	case uint8_t(peace_offer):
 		military::reject_peace_offer(s, peace_of(m));

@@ -281,3 +281,79 @@ TEST(crisis_peace_offer, a_refusal_heats_the_crisis_only_for_a_crisis_offer_that
 }
 
 } // namespace
+
+namespace {
+
+// A liberation crisis looking for a defender backer among the great powers 2, 3 and 4; nation 0 leads
+// the attackers.
+struct backing_world : request_world {
+	backing_world() {
+		auto& s = state();
+		for(int32_t n : {2, 3, 4}) {
+			sys::great_nation g;
+			g.nation = nation(n);
+			s.great_powers.push_back(g);
+		}
+		s.crisis_state.type = 2;
+		s.crisis_state.phase = 2;
+		s.crisis_state.primary_attacker = nation(0);
+		s.crisis_state.asked_index = 0;
+	}
+};
+
+TEST(crisis_backing, accepting_names_the_leader_and_declining_asks_the_next_great_power) {
+	{
+		backing_world w;
+		auto& s = w.state();
+		auto const m = w.request(dm::be_crisis_primary_defender, 1, 2);
+		EXPECT_TRUE(dm::can_accept(s, m));
+		dm::accept(s, m);
+		EXPECT_EQ(s.crisis_state.primary_defender, nation(2));
+		EXPECT_EQ(w.notes(), (std::vector<note>{{message_type::crisis_defender_backer, nation(2), {}}}));
+	}
+	{
+		backing_world w;
+		auto& s = w.state();
+		s.crisis_state.phase = 1;
+		s.crisis_state.primary_attacker = dcon::nation_id{};
+		dm::accept(s, w.request(dm::be_crisis_primary_attacker, -1, 2));
+		EXPECT_EQ(s.crisis_state.primary_attacker, nation(2));
+		EXPECT_EQ(w.notes(), (std::vector<note>{{message_type::crisis_attacker_backer, nation(2), {}}}));
+	}
+	backing_world w;
+	auto& s = w.state();
+	dm::decline(s, w.request(dm::be_crisis_primary_defender, 1, 2));
+	EXPECT_EQ(s.crisis_state.asked_index, 1u);
+	EXPECT_FALSE(s.crisis_state.primary_defender);
+}
+
+TEST(crisis_backing, a_late_answer_to_a_crisis_that_moved_on_does_nothing) {
+	struct late_case {
+		char const* name;
+		void (*change)(sys::state&);
+	};
+	late_case const cases[] = {
+		{"the defender was found", [](sys::state& s) { s.crisis_state.primary_defender = nation(3); }},
+		{"the crisis heats up", [](sys::state& s) { s.crisis_state.phase = 3; }},
+		{"the crisis ended", [](sys::state& s) {
+			 s.crisis_state.type = 0;
+			 s.crisis_state.phase = 0;
+		 }},
+	};
+	for(auto const& k : cases) {
+		SCOPED_TRACE(k.name);
+		backing_world w;
+		auto& s = w.state();
+		k.change(s);
+		auto const before = s.crisis_state.primary_defender;
+		auto const m = w.request(dm::be_crisis_primary_defender, 1, 2);
+		EXPECT_FALSE(dm::can_accept(s, m));
+		dm::accept(s, m);
+		dm::decline(s, m);
+		EXPECT_EQ(s.crisis_state.primary_defender, before);
+		EXPECT_EQ(s.crisis_state.asked_index, 0u);
+		EXPECT_TRUE(w.notes().empty());
+	}
+}
+
+} // namespace
