@@ -172,15 +172,19 @@ TEST(crisis, candidates_are_ranked_by_tension_then_lower_state_and_exclude_troub
 }
 
 // The roll: 64 bits drawn with the state's index on today's counter, modulo 10000, must fall below
-// the truncated tension x base chance.
+// the truncated tension x base chance. With seed 0x1234 on day 1000 the flashpoint (index 3) rolls
+// 9093161006831810920, that is 920 (worked out apart from the engine, from the generator's rounds).
 TEST(crisis, the_start_roll_is_drawn_with_the_state_index_and_compared_with_the_chance) {
 	for(bool succeeds : {true, false}) {
 		SCOPED_TRACE(succeeds);
 		world w;
 		auto& s = w.state();
 		w.crisis().last_crisis_end_date = sys::date{};
-		uint64_t const roll =
-			rng::draw64(s.game_seed, s.current_date.value, uint32_t(w.flashpoint.index())) % 10000u;
+		ASSERT_EQ(s.game_seed, 0x1234u);
+		ASSERT_EQ(s.current_date.value, 1000u);
+		ASSERT_EQ(w.flashpoint.index(), 3);
+		EXPECT_EQ(rng::random64(s, 3), 9093161006831810920ull);
+		uint64_t const roll = 920;
 		// Tension 80 times the base chance truncates to roll + 1 (success) or roll (failure).
 		s.defines.crisis_base_chance = (float(roll) + (succeeds ? 1.5f : 0.5f)) / 80.0f;
 		nations::update_crisis(s);
@@ -458,6 +462,18 @@ TEST(crisis, a_crisis_that_no_longer_fits_ends) {
 		EXPECT_EQ(w.crisis().temperature, 0.0f);
 		EXPECT_EQ(w.listed(), 0u);
 	}
+}
+
+TEST(crisis, losing_the_contested_state_ends_the_crisis_at_once) {
+	world w;
+	auto& s = w.state();
+	heating_liberation_crisis(w);
+	ASSERT_TRUE(provinces::change_province_owner(s, prov(4), nation(4)));
+	EXPECT_EQ(w.crisis().type, 2); // the state remains while nation 1 keeps province 5
+	ASSERT_TRUE(provinces::change_province_owner(s, prov(5), nation(4)));
+	EXPECT_EQ(w.crisis().type, 0);
+	EXPECT_EQ(w.crisis().state, dcon::state_instance_id{});
+	EXPECT_EQ(w.crisis().last_crisis_end_date, s.current_date);
 }
 
 TEST(crisis, the_window_lists_the_liberation_goal_then_the_participants_goals) {
