@@ -25,10 +25,12 @@ void post(sys::state& s, notification::message_type type, char const* title, dco
 
 using participant_list = std::vector<sys::crisis_participant>;
 
-// Calls f(entry) for every listed participant, up to the first empty entry.
+// Calls f(entry) with a copy of every listed participant, up to the first empty entry. Walked by
+// index: what f runs (a war goal's effects) may list another participant meanwhile.
 template<typename F>
 void for_each_listed(participant_list const& list, F&& f) {
-	for(auto const& entry : list) {
+	for(size_t i = 0; i < list.size(); ++i) {
+		auto const entry = list[i];
 		if(!entry.id)
 			break;
 		f(entry);
