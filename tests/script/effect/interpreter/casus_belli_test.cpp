@@ -99,12 +99,14 @@ uint16_t code_of(uint16_t family_tag, int32_t form) {
 TEST(casus_belli_effects, grants_by_every_form) {
 	static_assert(ec::casus_belli_from_province - ec::casus_belli_tag == 7);
 	static_assert(ec::add_casus_belli_from_province - ec::add_casus_belli_tag == 7);
-	for(auto const& r : form_cases(cb_world())) {
+	cb_world w;
+	auto& c = w.con();
+	for(auto const& r : form_cases(w)) {
 		SCOPED_TRACE(r.what);
 		for(bool to_primary : {true, false}) {
 			SCOPED_TRACE(to_primary ? "casus_belli" : "add_casus_belli");
-			cb_world w;
-			auto& c = w.con();
+			for(int32_t n = 0; n < nation_count; ++n)
+				c.nation.available_cbs.resize(nation(n), 0);
 			uint16_t const family = to_primary ? ec::casus_belli_tag : ec::add_casus_belli_tag;
 			words effect{code_of(family, r.form), w.conquest.value, 12};
 			if(r.form < 2)
@@ -163,12 +165,14 @@ TEST(casus_belli_effects, a_full_list_takes_no_more) {
 TEST(casus_belli_effects, withdrawals_by_every_form) {
 	static_assert(ec::remove_casus_belli_from_province - ec::remove_casus_belli_tag == 7);
 	static_assert(ec::this_remove_casus_belli_from_province - ec::this_remove_casus_belli_tag == 7);
-	for(auto const& r : form_cases(cb_world())) {
+	cb_world w;
+	auto& c = w.con();
+	for(auto const& r : form_cases(w)) {
 		SCOPED_TRACE(r.what);
 		for(bool from_primary : {true, false}) {
 			SCOPED_TRACE(from_primary ? "remove_casus_belli" : "this_remove_casus_belli");
-			cb_world w;
-			auto& c = w.con();
+			for(int32_t n = 0; n < nation_count; ++n)
+				c.nation.available_cbs.resize(nation(n), 0);
 			// Nation 0 holds two equal conquest cbs and an annexation cb against every other nation; each
 			// other nation holds the same against nation 0 and a conquest cb against nation 1 or 2.
 			for(int32_t n = 1; n < nation_count; ++n) {
