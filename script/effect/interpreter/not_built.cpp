@@ -6,15 +6,6 @@
 
 namespace effect {
 
-EFFECT_INSTANTIATE(add_accepted_culture_name)
-EFFECT_INSTANTIATE(add_accepted_culture_union)
-EFFECT_INSTANTIATE(primary_culture_name)
-EFFECT_INSTANTIATE(primary_culture_this_nation)
-EFFECT_INSTANTIATE(primary_culture_this_state)
-EFFECT_INSTANTIATE(primary_culture_this_province)
-EFFECT_INSTANTIATE(primary_culture_this_pop)
-EFFECT_INSTANTIATE(primary_culture_from_nation)
-EFFECT_INSTANTIATE(remove_accepted_culture)
 EFFECT_INSTANTIATE(government_name)
 EFFECT_INSTANTIATE(government_reb)
 EFFECT_INSTANTIATE(change_tag_tag)
@@ -41,12 +32,7 @@ EFFECT_INSTANTIATE(activate_technology_invention)
 EFFECT_INSTANTIATE(variable_invention_name_no)
 EFFECT_INSTANTIATE(social_reform_province)
 EFFECT_INSTANTIATE(political_reform_province)
-EFFECT_INSTANTIATE(war_call_allies)
 EFFECT_INSTANTIATE(ruling_party_ideology_this)
 EFFECT_INSTANTIATE(ruling_party_ideology_from)
-EFFECT_INSTANTIATE(add_accepted_culture_this)
-EFFECT_INSTANTIATE(add_accepted_culture_this_union)
-EFFECT_INSTANTIATE(add_accepted_culture_from)
-EFFECT_INSTANTIATE(add_accepted_culture_from_union)
 
 } // namespace effect

@@ -1,7 +1,8 @@
-// Effects that declare wars, add a war goal to a running war, impose truces and switch the world's
-// great-war and world-war rules. The primary is a nation; the target T is named by a target form.
+// Effects that declare wars, add a war goal to a running war, impose truces, call a nation's allies
+// into its wars and switch the world's great-war and world-war rules. The primary is a nation; the target T is named by a target form.
 // A war goal in the payload is (cb type, province, tag): the goal claims the province's state
 // definition, names the tag and has the tag's holder as its secondary nation. They draw nothing.
+#include "gamerules/diplomacy/requests.hpp"
 #include "gamerules/military/wars.hpp"
 #include "script/effect/interpreter/targets.hpp"
 
@@ -100,6 +101,24 @@ uint32_t truce(uint16_t const* node, sys::state& ws, int32_t p, int32_t t, int32
 	return 0;
 }
 
+// The ally may be called into war w on one side: no truce with the opposing leader, sides that fit its
+// other wars, and the war's attacker is neither its sphere leader nor its overlord.
+bool may_call(sys::state const& ws, dcon::nation_id ally, dcon::war_id w, bool as_attacker) {
+	auto const& c = ws.container;
+	auto const attacker = c.war.primary_attacker[w];
+	auto const opponent = as_attacker ? c.war.primary_defender[w] : attacker;
+	return !military::has_truce_with(ws, ally, opponent) && military::war_sides_compatible(ws, ally, w, as_attacker) &&
+		c.nation.in_sphere_of[ally] != attacker && c.overlord.ruler[ally] != attacker;
+}
+void post_call(sys::state& ws, dcon::nation_id leader, dcon::nation_id ally, dcon::war_id w) {
+	diplomatic_message::message m;
+	m.kind = diplomatic_message::call_ally_request;
+	m.from = leader;
+	m.to = ally;
+	diplomatic_message::set_war(m, w);
+	diplomatic_message::post(ws, m);
+}
+
 } // namespace
 
 EFFECT_TARGET_FORMS(war, declare_with_allies)
@@ -117,6 +136,35 @@ EFFECT_RUN(add_war_goal) {
 	if(auto const w = military::find_war_between(ws, target, adder))
 		military::add_wargoal(ws, w, adder, target, cb, dcon::state_definition_id{}, dcon::national_identity_id{},
 			target);
+	return 0;
+}
+
+// The primary nation asks each ally, in the order of its relations, to join each war it leads, in the
+// order of its wars. An answer given at once may change the lists, so both are read afresh by position.
+EFFECT_RUN(war_call_allies) {
+	auto const a = nation_slot(ws, p);
+	if(!a)
+		return 0;
+	auto const& c = ws.container;
+	for(size_t i = 0; i < c.diplomatic_relation_of_related_nations(a).size(); ++i) {
+		auto const rel = c.diplomatic_relation_of_related_nations(a)[i];
+		if(!c.diplomatic_relation.are_allied.get(rel))
+			continue;
+		auto ally = c.diplomatic_relation_get_related_nations(rel, 0);
+		if(ally == a)
+			ally = c.diplomatic_relation_get_related_nations(rel, 1);
+		if(!ally || ally == a)
+			continue;
+		for(size_t j = 0; j < c.war_participant_of_nation(a).size(); ++j) {
+			auto const w = c.war_participant.war[c.war_participant_of_nation(a)[j]];
+			if(!w)
+				continue;
+			if(c.war.primary_attacker[w] == a && may_call(ws, ally, w, true))
+				post_call(ws, a, ally, w);
+			if(c.war.primary_defender[w] == a && may_call(ws, ally, w, false))
+				post_call(ws, a, ally, w);
+		}
+	}
 	return 0;
 }
 
@@ -138,6 +186,7 @@ EFFECT_RUN(world_wars_enabled_no) {
 }
 
 EFFECT_INSTANTIATE(add_war_goal)
+EFFECT_INSTANTIATE(war_call_allies)
 EFFECT_INSTANTIATE(great_wars_enabled_yes)
 EFFECT_INSTANTIATE(great_wars_enabled_no)
 EFFECT_INSTANTIATE(world_wars_enabled_yes)

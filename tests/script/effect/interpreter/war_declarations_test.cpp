@@ -6,7 +6,9 @@
 #include <tuple>
 #include <vector>
 
+#include "gamerules/diplomacy/requests.hpp"
 #include "gamerules/military/wars.hpp"
+#include "gamerules/nations/nations.hpp"
 #include "script/effect/interpreter/interpreter.hpp"
 #include "script/effect/store.hpp"
 #include "tests/gamerules/wars/war_world.hpp"
@@ -254,6 +256,48 @@ TEST(war_declaration_effects, the_from_nation_adds_a_goal_only_to_their_war) {
 	run(s, {ec::add_war_goal, 0}, 0, -1, 1);
 	run(s, {ec::add_war_goal, 900}, 0, -1, 1);
 	EXPECT_EQ(c.wargoal_size(), 1u);
+	expect_null_rows_intact(c);
+}
+
+TEST(war_declaration_effects, allies_are_called_into_every_war_the_primary_leads) {
+	declaration_world w;
+	auto& s = w.state();
+	auto& c = w.con();
+	// Nation 0 is allied with 2, 5 and 4 (in that order of relations) and only related to 3. Its allies
+	// are players, so the calls wait in the pending slots. It leads the attack on nation 1 and the
+	// defence against nation 3.
+	nations::make_alliance(s, nation(0), nation(2));
+	nations::make_alliance(s, nation(0), nation(5));
+	nations::make_alliance(s, nation(0), nation(4));
+	(void)c.create_diplomatic_relation(nation(0), nation(3));
+	for(int32_t n : {2, 4, 5})
+		c.nation.is_player_controlled.set(nation(n), true);
+	auto const attack = military::create_war(s, nation(0), nation(1), dcon::cb_type_id{}, {}, {}, {});
+	auto const defence = military::create_war(s, nation(3), nation(0), dcon::cb_type_id{}, {}, {}, {});
+	ASSERT_TRUE(attack && defence);
+	ASSERT_EQ(c.war.primary_defender[defence], nation(0));
+	// Nation 4 has a truce with the attack's defender and is in the sphere of the defence's attacker.
+	military::set_truce(s, nation(4), nation(1), 100);
+	c.nation.in_sphere_of[nation(4)] = nation(3);
+
+	EXPECT_EQ(run(s, {uint16_t(ec::war_call_allies | ec::no_payload)}, -1, 0, 0), 0u);
+	EXPECT_EQ(s.pending_diplomatic_messages[0].kind, diplomatic_message::type::none);
+	EXPECT_EQ(run(s, {uint16_t(ec::war_call_allies | ec::no_payload)}, 0, -1, -1), 0u);
+	struct call {
+		int32_t ally;
+		dcon::war_id war;
+	};
+	call const expected[] = {{2, attack}, {2, defence}, {5, attack}, {5, defence}};
+	for(size_t i = 0; i < std::size(expected); ++i) {
+		SCOPED_TRACE(i);
+		auto const& m = s.pending_diplomatic_messages[i];
+		EXPECT_EQ(m.kind, diplomatic_message::call_ally_request);
+		EXPECT_EQ(m.from, nation(0));
+		EXPECT_EQ(m.to, nation(expected[i].ally));
+		EXPECT_EQ(diplomatic_message::war_of(m), expected[i].war);
+		EXPECT_EQ(m.when, s.current_date);
+	}
+	EXPECT_EQ(s.pending_diplomatic_messages[std::size(expected)].kind, diplomatic_message::type::none);
 	expect_null_rows_intact(c);
 }
 
