@@ -1,7 +1,8 @@
 // Effects that declare wars, add a war goal to a running war, impose truces, call a nation's allies
-// into its wars and switch the world's great-war and world-war rules. The primary is a nation; the target T is named by a target form.
-// A war goal in the payload is (cb type, province, tag): the goal claims the province's state
-// definition, names the tag and has the tag's holder as its secondary nation. They draw nothing.
+// into its wars and switch the world's great-war and world-war rules. The primary is a nation; the
+// target T is named by a target form. A war goal in the payload is (cb type, province, tag): the goal
+// claims the province's state definition, names the tag and has the tag's holder as its secondary
+// nation. They draw nothing.
 #include "gamerules/diplomacy/requests.hpp"
 #include "gamerules/military/wars.hpp"
 #include "script/effect/interpreter/targets.hpp"

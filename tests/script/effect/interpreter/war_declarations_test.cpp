@@ -139,7 +139,8 @@ TEST(war_declaration_effects, declarations_by_every_form) {
 			EXPECT_EQ(c.war_participant_of_war(war).size(), 2u);
 			EXPECT_EQ(military::get_role(w.state(), war, nation(0)), military::war_role::attacker);
 			EXPECT_EQ(military::get_role(w.state(), war, nation(1)), military::war_role::defender);
-			EXPECT_EQ(goals_of(c, war), (std::vector<goal>{{0, 1, w.conquest.value, 1, 0, -1}, {1, 0, w.plain.value, -1, tag(5), 5}}));
+			EXPECT_EQ(goals_of(c, war),
+				(std::vector<goal>{{0, 1, w.conquest.value, 1, 0, -1}, {1, 0, w.plain.value, -1, tag(5), 5}}));
 			expect_null_rows_intact(c);
 		}
 	}
