@@ -78,6 +78,11 @@ EFFECT_RUN(treasury_nation) {
 	add_money(ws, nation_slot(ws, p), payload_float(node + 1));
 	return 0;
 }
+// The money goes to the province's owner; nothing for an unowned province.
+EFFECT_RUN(treasury_province) {
+	add_money(ws, province_owner(ws, province_slot(ws, p)), payload_float(node + 1));
+	return 0;
+}
 // A share of the nation's income from its three strata.
 EFFECT_RUN(add_tax_relative_income) {
 	auto const n = nation_slot(ws, p);
@@ -194,6 +199,7 @@ EFFECT_INSTANTIATE(tech_school)
 EFFECT_INSTANTIATE(nationalvalue_nation)
 EFFECT_INSTANTIATE(nationalvalue_province)
 EFFECT_INSTANTIATE(treasury_nation)
+EFFECT_INSTANTIATE(treasury_province)
 EFFECT_INSTANTIATE(add_tax_relative_income)
 EFFECT_INSTANTIATE(war_exhaustion)
 EFFECT_INSTANTIATE(plurality)
