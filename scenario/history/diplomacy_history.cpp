@@ -3,7 +3,6 @@
 #include <string>
 
 #include "core/state.hpp"
-#include "gamerules/nations/nations.hpp"
 #include "parsing/text/block_parser.hpp"
 #include "parsing/text/values.hpp"
 #include "scenario/history/history.hpp"
@@ -181,16 +180,15 @@ bool applies(diplomatic_pair const& p, error_handler& err, int32_t line) {
 	return true;
 }
 
-// Alliances go through the rule that keeps both nations' alliance counts; a game being built has no
-// local player, so no notification is posted.
+// The pair's relation is allied. The alliance and subject counts are derived values that no save
+// holds: the build leaves them to the rules' recount from the relations (as a load must), so that a
+// built game and the same game loaded agree.
 void make_alliance(scenario_building_context& ctx, token_generator& gen, error_handler& err, int32_t line) {
 	auto const p = parse_diplomatic_pair(gen, err, ctx);
 	if(!applies(p, err, line))
 		return;
-	auto& state = ctx.state;
-	nations::make_alliance(state, p.first, p.second);
-	if(!state.container.find_diplomatic_relation(p.first, p.second))
-		report_table_full(err, "diplomatic relation", line);
+	if(auto const r = relation_of(ctx.state, p.first, p.second, err, line); r)
+		ctx.state.container.diplomatic_relation.are_allied.set(r, true);
 }
 
 // Whether `ruler` already rules `n`, directly or through other subjects. The walk is bounded by the
@@ -207,8 +205,7 @@ bool rules_over(sys::state const& state, dcon::nation_id ruler, dcon::nation_id 
 
 // The second nation becomes the first's subject, replacing any earlier overlord, even when either
 // owns nothing yet. A pair that would make a nation rule its own overlord is refused: every walk up
-// or down a chain of subjects would go round for ever. The alliance and subject counts are taken
-// again from the relations once the file is read.
+// or down a chain of subjects would go round for ever.
 bool make_subject(scenario_building_context& ctx, diplomatic_pair const& p, error_handler& err, int32_t line) {
 	if(!applies(p, err, line))
 		return false;
@@ -243,9 +240,6 @@ constexpr auto diplomacy_file_block = make_block<no_result, scenario_building_co
 
 void parse_diplomacy_history_file(token_generator& gen, error_handler& err, scenario_building_context& context) {
 	parse_file(diplomacy_file_block, gen, err, context);
-	// A later entry may have moved a subject to another overlord: the rule's recount of allies,
-	// subjects and substates leaves every nation's counts as its relations are now.
-	nations::update_relation_counts(context.state);
 }
 
 } // namespace parsers

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "gamerules/nations/nations.hpp"
 #include "tests/scenario/history/history_fixture.hpp"
 
 namespace {
@@ -50,8 +51,9 @@ TEST(diplomacy_history, pairs_apply_within_their_dates) {
 	EXPECT_EQ(err.warnings(), "Diplomatic relation of a nation with itself ignored (f.txt line 6)\n");
 }
 
-// The alliance and subject counts follow the relations as the file leaves them: a subject moved to
-// another overlord counts only there, and a substate counts as a subject and a substate.
+// The relations as the file leaves them give the rules' recount its counts: a subject moved to another
+// overlord counts only there, and a substate counts as a subject and a substate. The build itself
+// keeps no count (a load could not read one back).
 TEST(diplomacy_history, counts_follow_the_relations) {
 	three_nations n;
 	auto& c = n.w.c;
@@ -64,6 +66,9 @@ TEST(diplomacy_history, counts_follow_the_relations) {
 		"vassal = { first = FRA second = RUS }\n"
 		"substate = { first = FRA second = PRU }\n");
 	EXPECT_EQ(err.errors(), "");
+	for(auto nation : {n.eng, n.fra, pru, n.rus})
+		EXPECT_EQ(c.nation.allies_count[nation] + c.nation.vassals_count[nation] + c.nation.substates_count[nation], 0);
+	nations::update_relation_counts(*n.w.state);
 	struct expected {
 		dcon::nation_id n;
 		uint16_t allies, vassals, substates;
@@ -96,8 +101,8 @@ TEST(diplomacy_history, a_ring_of_overlords_is_refused) {
 	EXPECT_FALSE(c.nation.is_substate.get(n.eng));
 	// RUS moves from FRA to ENG: no ring, so it applies.
 	EXPECT_EQ(c.nation_get_ruler(n.rus), n.eng);
-	EXPECT_EQ(c.nation.vassals_count[n.eng], 2);
-	EXPECT_EQ(c.nation.vassals_count[n.fra], 0);
+	EXPECT_EQ(c.overlord_of_ruler(n.eng).size(), 2u);
+	EXPECT_TRUE(c.overlord_of_ruler(n.fra).empty());
 	EXPECT_EQ(err.warnings(),
 		"Subject relation that would make a nation rule its own overlord ignored (f.txt line 3)\n"
 		"Subject relation that would make a nation rule its own overlord ignored (f.txt line 4)\n");

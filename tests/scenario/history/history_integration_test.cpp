@@ -6,6 +6,8 @@
 #include <string_view>
 
 #include "core/state.hpp"
+#include "gamerules/nations/nations.hpp"
+#include "gamerules/provinces/provinces.hpp"
 #include "parsing/text/values.hpp"
 #include "scenario/build_scenario.hpp"
 #include "tests/scenario/common_file_support.hpp"
@@ -148,9 +150,10 @@ TEST(history_world, second_bookmark_falls_back_per_province) {
 	EXPECT_EQ(c.war_participant_size(), 3u);
 }
 
-// The links and counts of what the history made: alliances and subjects with their counts, the war
-// with its sides and goals and the participants' at-war bits, and every unit with its nation's
-// regiments, ships and leaders. Leaderless units take their nation's free leader of their kind.
+// The links and counts of what the history made: alliances and subjects with the counts the rules'
+// recount takes from them, the war with its sides and goals and the participants' at-war bits, and
+// every unit with its nation's regiments, ships and leaders. Leaderless units take their nation's
+// free leader of their kind.
 struct expected_nation {
 	char const* tag;
 	uint16_t allies, vassals;
@@ -164,6 +167,7 @@ void expect_links_and_counts(built_world& w, std::initializer_list<expected_nati
 	auto const arn = w.nation_of("ARN"), bel = w.nation_of("BEL"), cor = w.nation_of("COR"), dul = w.nation_of("DUL");
 	EXPECT_TRUE(c.diplomatic_relation.are_allied.get(c.find_diplomatic_relation(arn, bel)));
 	EXPECT_TRUE(c.diplomatic_relation.are_allied.get(c.find_diplomatic_relation(cor, dul)));
+	nations::update_relation_counts(*w.state);
 	for(auto const& e : nations) {
 		auto const n = w.nation_of(e.tag);
 		EXPECT_EQ(c.nation.allies_count[n], e.allies) << e.tag;
@@ -237,7 +241,19 @@ TEST(history_world, links_and_counts_at_the_first_bookmark) {
 		{{"ARN", 1, 0, false, 1, 0, 2, 0, 2}, {"BEL", 1, 1, true, 1, 1, 1, 1, 1}, {"COR", 1, 0, true, 1, 1, 1, 1, 1},
 			{"DUL", 1, 0, false, 0, 0, 0, 0, 0}},
 		2u);
-	EXPECT_EQ(w.c.nation_get_ruler(w.nation_of("DUL")), w.nation_of("BEL"));
+	auto& c = w.c;
+	EXPECT_EQ(c.nation_get_ruler(w.nation_of("DUL")), w.nation_of("BEL"));
+	// One state instance per state definition and owner: ARN's Arnholt and Velmora share one, which
+	// Velmora's core of DUL makes DUL's flashpoint; Greyspine, unowned, belongs to none.
+	auto const arn = w.nation_of("ARN");
+	ASSERT_EQ(c.state_ownership_of_nation(arn).size(), 1u);
+	auto const arn_state = dcon::state_instance_id(c.state_ownership_of_nation(arn)[0].value);
+	EXPECT_EQ(c.state_instance.definition[arn_state], c.province_get_state(province(1)));
+	EXPECT_EQ(c.province.state_membership[province(1)], arn_state);
+	EXPECT_EQ(c.province.state_membership[province(2)], arn_state);
+	EXPECT_TRUE(c.find_core(province(2), dcon::national_identity_id(c.identity_holder_of_nation(w.nation_of("DUL")).value)));
+	EXPECT_EQ(c.state_instance_size(), 4u);
+	EXPECT_FALSE(c.province.state_membership[province(6)]);
 }
 
 TEST(history_world, links_and_counts_at_the_second_bookmark) {
@@ -247,6 +263,25 @@ TEST(history_world, links_and_counts_at_the_second_bookmark) {
 		{{"ARN", 1, 0, true, 1, 0, 2, 0, 2}, {"BEL", 1, 0, true, 0, 0, 0, 0, 0}, {"COR", 1, 0, true, 1, 1, 1, 1, 1},
 			{"DUL", 1, 0, false, 0, 0, 0, 0, 0}},
 		3u);
+}
+
+// Greyspine (7) lies unowned in Corvania's state with a life rating the colonial rules accept, next
+// to Corvain: Corvania may start colonising it as a neighbour; Dulmere, which touches it nowhere (and
+// Greyspine has no coast to reach it by sea), may not.
+TEST(history_world, greyspine_is_colonisable_land) {
+	built_world w(sys::year_month_day{1836, 1, 1});
+	auto& c = w.c;
+	expect_clean_history(w);
+	auto const greyspine = province(6);
+	EXPECT_FALSE(c.province_ownership_get_nation(greyspine));
+	auto const definition = c.province_get_state(greyspine);
+	ASSERT_TRUE(definition);
+	EXPECT_GE(float(c.province.life_rating[greyspine]), w.state->defines.colonial_liferating);
+	bool adjacent = false;
+	EXPECT_TRUE(provinces::can_start_colony_with_budget(*w.state, w.nation_of("COR"), definition, 1000, {}, adjacent));
+	EXPECT_TRUE(adjacent);
+	EXPECT_FALSE(provinces::can_start_colony_with_budget(*w.state, w.nation_of("DUL"), definition, 1000, {}, adjacent));
+	EXPECT_FALSE(adjacent);
 }
 
 } // namespace
