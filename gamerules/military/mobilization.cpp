@@ -144,8 +144,15 @@ void start_mobilization(sys::state& ws, dcon::nation_id n) {
 		waited = std::min<int64_t>(waited + mobilization_delay(ws, dcon::province_id(orders[i].where)), INT32_MAX);
 		orders[i].when = ws.current_date + int32_t(waited);
 	}
-	// The crisis temperature rises for each participant entry naming n while the crisis is in its
-	// third phase, once the crisis record keeps its phase (sys::crisis_record::phase).
+	// The crisis heats up for each participant entry naming n while it is heating up.
+	if(ws.crisis_state.phase == 3) {
+		for(auto const& entry : ws.crisis_state.participants) {
+			if(!entry.id)
+				break;
+			if(entry.id == n)
+				ws.crisis_state.temperature += ws.defines.crisis_temperature_on_mobilize;
+		}
+	}
 	post_mobilization(ws, n, notification::message_type::mobilization_start, "msg_mobilize_start_title");
 }
 

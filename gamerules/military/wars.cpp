@@ -8,7 +8,9 @@
 
 #include "core/definitions/cb_flags.hpp"
 #include "core/definitions/game_definitions.hpp"
+#include "gamerules/diplomacy/requests.hpp"
 #include "gamerules/military/wars_internal.hpp"
+#include "gamerules/nations/crisis.hpp"
 #include "gamerules/nations/nations.hpp"
 #include "gamerules/notifications/notifications.hpp"
 #include "gamerules/provinces/provinces.hpp"
@@ -330,16 +332,24 @@ bool joining_war_is_possible(sys::state const& ws, dcon::war_id w, dcon::nation_
 }
 
 void call_defender_allies(sys::state& ws, dcon::war_id w) {
-	detail::for_each_ally_to_call(ws, w, false, [](dcon::nation_id, dcon::nation_id) {
-		// A call to arms (request type 3, payload the war) is posted here once diplomatic_message::post
-		// exists.
+	detail::for_each_ally_to_call(ws, w, false, [&ws, w](dcon::nation_id leader, dcon::nation_id ally) {
+		diplomatic_message::message m;
+		m.kind = diplomatic_message::call_ally_request;
+		m.from = leader;
+		m.to = ally;
+		diplomatic_message::set_war(m, w);
+		diplomatic_message::post(ws, m);
 	});
 }
 
 void call_attacker_allies(sys::state& ws, dcon::war_id w) {
-	detail::for_each_ally_to_call(ws, w, true, [](dcon::nation_id, dcon::nation_id) {
-		// A call to arms (request type 3, payload the war) is posted here once diplomatic_message::post
-		// exists.
+	detail::for_each_ally_to_call(ws, w, true, [&ws, w](dcon::nation_id leader, dcon::nation_id ally) {
+		diplomatic_message::message m;
+		m.kind = diplomatic_message::call_ally_request;
+		m.from = leader;
+		m.to = ally;
+		diplomatic_message::set_war(m, w);
+		diplomatic_message::post(ws, m);
 	});
 }
 
@@ -354,8 +364,9 @@ void end_war(sys::state& ws, dcon::war_id w, war_result result) {
 	if(!con.war_is_valid(w))
 		return;
 	ws.military_access_changed = 1;
-	// A crisis war clears the crisis here (and restarts its cool-down) once nations::cleanup_crisis
-	// exists.
+	// A crisis war clears the crisis (and restarts its cool-down).
+	if(con.war.is_crisis_war.get(w))
+		nations::cleanup_crisis(ws);
 	while(!con.war_participant_of_war(w).empty()) {
 		auto const p = con.war_participant_of_war(w)[0];
 		auto const n = con.war_participant.nation[p];

@@ -154,6 +154,12 @@ void restore_unsaved_nation_values(sys::state& s);
 // Scenario building: one state instance per state definition and owner.
 void create_initial_state_instances(sys::state& s);
 
+// ---- Availability (the interface's alerts and the commands ask; nothing changes)
+
+// Some decision not hidden from notifications has its potential and allow conditions holding (or
+// none) for n, visiting decisions from the last id down.
+[[nodiscard]] bool has_decision_available(sys::state const& s, dcon::nation_id n);
+
 // ---- Reviving and removing nations
 
 // Prepares nation t, coming back to life, from the nation s it emerges from.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/state.hpp"
+#include "gamerules/nations/crisis.hpp"
 #include "gamerules/provinces/province_support.hpp"
 #include "gamerules/provinces/provinces.hpp"
 #include "gamerules/queries/demographics.hpp"
@@ -286,7 +287,9 @@ bool change_province_owner(sys::state& ws, dcon::province_id p, dcon::nation_id 
 			if(c.province_ownership.nation[q] == old_state_owner)
 				last = q;
 		if(!last) {
-			// A liberation crisis over this state is ended here first once nations::cleanup_crisis exists.
+			// A liberation crisis over this state ends first.
+			if(ws.crisis_state.state == old_state)
+				nations::cleanup_crisis(ws);
 			c.delete_state_instance(old_state);
 		} else if(c.state_instance.capital[old_state] == p) {
 			c.state_instance.capital[old_state] = last;

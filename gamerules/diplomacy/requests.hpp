@@ -1,0 +1,79 @@
+// Diplomatic requests: what one nation asks of another (access, an alliance, a call to arms, backing a
+// crisis side, peace, a crisis side with a war goal, a state) and what an answer does.
+//
+// A request to a nation no person plays is answered at once; one to a player's nation waits in the
+// first free of the state's 128 pending slots until the player answers or 15 days pass, and a copy
+// goes to the interface's request ring when the receiver is the local player's nation. That ring
+// never makes the game thread wait: a copy that does not fit waits in a game-thread queue, flushed in
+// order before the next copy is pushed and on every pass of the game loop. A game without a local
+// player (headless) pushes nothing.
+//
+// The record (`diplomatic_message::message`, core/state_members.hpp) is stored raw in saves: payload
+// bytes 0-11, the posting date, sender, receiver and the type byte. War and peace-offer ids take the
+// first payload byte (their raw id value), a state definition the first two, a crisis side offer
+// (`sys::crisis_join_offer`) the first ten.
+#pragma once
+
+#include "core/state.hpp"
+
+#include <cstdint>
+
+namespace diplomatic_message {
+
+// The request types, as stored in `message::kind`; `type::none` marks a free pending slot.
+inline constexpr type access_request = type(1);
+inline constexpr type alliance_request = type(2);
+inline constexpr type call_ally_request = type(3);
+inline constexpr type be_crisis_primary_defender = type(4);
+inline constexpr type be_crisis_primary_attacker = type(5);
+inline constexpr type peace_offer = type(6);
+inline constexpr type take_crisis_side_offer = type(7);
+inline constexpr type crisis_peace_offer = type(8);
+inline constexpr type state_transfer = type(9);
+inline constexpr uint8_t type_count = 10;
+
+// A pending request unanswered for this many days is declined.
+inline constexpr int32_t expiry_days = 15;
+
+// ---- payload fields
+
+[[nodiscard]] dcon::war_id war_of(message const& m) noexcept;
+void set_war(message& m, dcon::war_id w) noexcept;
+[[nodiscard]] dcon::peace_offer_id peace_of(message const& m) noexcept;
+void set_peace(message& m, dcon::peace_offer_id p) noexcept;
+[[nodiscard]] dcon::state_definition_id state_of(message const& m) noexcept;
+void set_state(message& m, dcon::state_definition_id d) noexcept;
+[[nodiscard]] sys::crisis_join_offer crisis_offer_of(message const& m) noexcept;
+void set_crisis_offer(message& m, sys::crisis_join_offer const& o) noexcept;
+
+// ---- services
+
+// Delivers a request: answered at once for a computer-run receiver; otherwise kept in the first free
+// pending slot with today's date (dropped when all 128 are taken) and, for the local player's
+// nation, shown through the request ring.
+void post(sys::state& s, message const& m);
+// Carries out an acceptance when the request is still valid (`can_accept`); frees no slot.
+void accept(sys::state& s, message const& m);
+// Carries out a refusal by type; frees no slot.
+void decline(sys::state& s, message const& m);
+// Whether the request is still valid, so that accepting it would act.
+[[nodiscard]] bool can_accept(sys::state const& s, message const& m);
+// A crisis peace offer between the two crisis leaders holds only goals that are at stake in the
+// crisis, and the crisis is heating up.
+[[nodiscard]] bool can_accept_crisis_peace_offer(sys::state const& s, dcon::nation_id from, dcon::nation_id to,
+	dcon::peace_offer_id peace);
+// The daily expiry, run right after the date advances: every pending request posted 15 or more days
+// ago is declined and its slot freed, in slot order.
+void decline_expired(sys::state& s);
+// Moves the copies waiting for room in the request ring into it, oldest first, while it has room.
+// The game loop calls it on every pass.
+void flush_request_queue(sys::state& s);
+// Copies still waiting for room in the request ring.
+[[nodiscard]] size_t queued_requests(sys::state const& s);
+// Drops the copies waiting for the request ring; whoever resets the ring (a load) calls it too.
+void discard_queued_requests(sys::state const& s);
+
+// The computer's answer (`ai_will_accept`) joins here once the answers of ai:: exist; `post` answers
+// for computer-run receivers meanwhile only where the answer needs none of them.
+
+} // namespace diplomatic_message
