@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/state.hpp"
+#include "gamerules/nations/crisis.hpp"
 #include "gamerules/nations/nations.hpp"
 #include "gamerules/provinces/provinces.hpp"
 #include "parsing/text/values.hpp"
@@ -282,6 +283,27 @@ TEST(history_world, greyspine_is_colonisable_land) {
 	EXPECT_TRUE(adjacent);
 	EXPECT_FALSE(provinces::can_start_colony_with_budget(*w.state, w.nation_of("DUL"), definition, 1000, {}, adjacent));
 	EXPECT_FALSE(adjacent);
+}
+
+// Velmora's core of Dulmere makes Arnland's state a flashpoint for Dulmere once the monthly pick runs
+// on the built world, as Belcastra's makes Belmark's (which cannot start a crisis while Belmark is at
+// war); COR's and DUL's states have none.
+TEST(history_world, arnland_holds_a_flashpoint_for_dulmere) {
+	built_world w(sys::year_month_day{1836, 1, 1});
+	auto& c = w.c;
+	expect_clean_history(w);
+	nations::update_flashpoints(*w.state);
+	auto const arn = w.nation_of("ARN"), bel = w.nation_of("BEL");
+	auto const dul = dcon::national_identity_id(c.identity_holder_of_nation(w.nation_of("DUL")).value);
+	for(auto st : c.state_instance_range()) {
+		auto const owner = c.state_ownership.nation[st];
+		bool const flashpoint = owner == arn || owner == bel;
+		EXPECT_EQ(c.state_instance.flashpoint_tag[st], flashpoint ? dul : dcon::national_identity_id{}) << st.index();
+		EXPECT_EQ(c.nation.has_flash_point_state.get(owner), flashpoint) << st.index();
+	}
+	EXPECT_FALSE(c.nation.is_at_war.get(arn));
+	EXPECT_TRUE(c.nation.is_at_war.get(bel));
+	EXPECT_EQ(nations::great_nations_count(*w.state), 3u);
 }
 
 } // namespace
