@@ -8,6 +8,8 @@
 #include "core/container_sizing.hpp"
 #include "core/definitions/flag_types.hpp"
 #include "core/state.hpp"
+#include "gamerules/military/wars.hpp"
+#include "gamerules/nations/nations.hpp"
 #include "parsing/text/values.hpp"
 #include "platform/assertion.hpp"
 #include "platform/file_system.hpp"
@@ -248,11 +250,14 @@ struct finishing_step {
 };
 
 // The finishing steps in their order. A rule domain hooks its step in where its inputs are ready:
-// the state instances and the starting technologies and inventions come after the array widths; the
+// one state instance per state definition and owner first (the rules of states, war goals and
+// flashpoints read them); the starting technologies and inventions come after the array widths; the
 // regiments raised from another owner's pops and the revanchism after the flags; the decisions of the
 // country history, the demographics, the economy, the scores and rankings before the missing
-// resources; the computer players' focuses and weights and the armies' organisation and leaders last.
+// resources; the computer players' focuses and weights and the armies' organisation and leaders last:
+// every army and navy without a leader takes its nation's first free leader of its kind.
 constexpr finishing_step finishing_steps[] = {
+	{"state instances", [](finishing& f) { nations::create_initial_state_instances(f.s); return true; }},
 	{"array widths", [](finishing& f) { dcon::size_all_arrays(f.s); return true; }},
 	{"missing nations", [](finishing& f) { make_missing_nations(f.s); return true; }},
 	{"ranking lists", [](finishing& f) { size_ranking_lists(f.s); return true; }},
@@ -270,6 +275,7 @@ constexpr finishing_step finishing_steps[] = {
 	{"government ids", [](finishing& f) { check_government_ids(f.s, f.err); return true; }},
 	{"history decisions", [](finishing& f) { run_history_decisions(f.s, f.context); return true; }},
 	{"missing resources", [](finishing& f) { parsers::check_missing_rgos(f.s, f.err); return true; }},
+	{"unit leaders", [](finishing& f) { military::give_leaders_to_units(f.s); return true; }},
 };
 
 } // namespace

@@ -63,19 +63,6 @@ bool holds(sys::state const& ws, dcon::trigger_key key, int32_t primary, int32_t
 	return trigger::evaluate(ws, key, primary, this_slot, from_slot);
 }
 
-// A goal of the war added by the actor with this cb type against this target.
-template<typename F>
-bool any_identical_goal(sys::state const& ws, dcon::war_id w, dcon::nation_id actor, dcon::nation_id target,
-	dcon::cb_type_id cb, F&& f) {
-	auto const& con = ws.container;
-	for(auto g : con.wargoals_attached_of_war(w)) {
-		if(con.wargoal.added_by[g] == actor && con.wargoal.type[g] == cb && con.wargoal.target_nation[g] == target &&
-			f(dcon::wargoal_id(g.value)))
-			return true;
-	}
-	return false;
-}
-
 bool is_state_specific(uint32_t bits) {
 	constexpr uint32_t state_options =
 		cb_flag::po_demand_state | cb_flag::po_transfer_provinces | cb_flag::po_destroy_forts | cb_flag::po_destroy_naval_bases;
@@ -86,73 +73,7 @@ bool is_state_specific(uint32_t bits) {
 
 bool cb_conditions_satisfied_for_war(sys::state const& ws, dcon::nation_id actor, dcon::nation_id target,
 	dcon::cb_type_id cb, dcon::war_id w) {
-	auto const& con = ws.container;
-	int32_t const a = actor.index();
-	int32_t const t = target.index();
-	uint32_t const bits = con.cb_type.type_bits[cb];
-	bool const all_states = (bits & cb_flag::all_allowed_states) != 0;
-	auto const can_use = con.cb_type.can_use[cb];
-	auto const allowed_countries = con.cb_type.allowed_countries[cb];
-	auto const allowed_states = con.cb_type.allowed_states[cb];
-	auto const allowed_substates = con.cb_type.allowed_substate_regions[cb];
-	auto const any_goal = [](dcon::wargoal_id) { return true; };
-
-	if(can_use && !holds(ws, can_use, t, a, t))
-		return false;
-	if(!allowed_countries && allowed_states) {
-		if(all_states && any_identical_goal(ws, w, actor, target, cb, any_goal))
-			return false;
-		bool found = false;
-		for(auto s : con.state_ownership_of_nation(target)) {
-			auto const d = con.state_instance.definition[s];
-			if(holds(ws, allowed_states, s.index(), a, a) &&
-				!any_identical_goal(ws, w, actor, target, cb, [&](dcon::wargoal_id g) { return con.wargoal.associated_state[g] == d; })) {
-				found = true;
-				break;
-			}
-		}
-		if(!found)
-			return false;
-	}
-	if(allowed_substates) {
-		bool found = false;
-		for(auto subject : con.overlord_of_ruler(target)) {
-			if(!con.nation.is_substate.get(subject))
-				continue;
-			for(auto s : con.state_ownership_of_nation(subject))
-				found = found || holds(ws, allowed_substates, s.index(), a, a);
-			if(found)
-				break;
-		}
-		if(!found)
-			return false;
-	}
-	if(!allowed_countries)
-		return true;
-	for(auto n : con.nation_range()) {
-		if(n == actor || !holds(ws, allowed_countries, t, a, n.index()))
-			continue;
-		auto const identity = detail::identity_of(ws, n);
-		bool const claimed = any_identical_goal(ws, w, actor, target, cb, [&](dcon::wargoal_id g) {
-			return (identity && con.wargoal.associated_tag[g] == identity) || con.wargoal.secondary_nation[g] == n;
-		});
-		if(claimed && (!allowed_states || all_states))
-			continue;
-		if(!allowed_states)
-			return true;
-		for(auto s : con.state_ownership_of_nation(target)) {
-			auto const d = con.state_instance.definition[s];
-			if(!holds(ws, allowed_states, s.index(), a, n.index()))
-				continue;
-			bool const named = any_identical_goal(ws, w, actor, target, cb, [&](dcon::wargoal_id g) {
-				return con.wargoal.associated_state[g] == d &&
-					((identity && con.wargoal.associated_tag[g] == identity) || con.wargoal.secondary_nation[g] == n);
-			});
-			if(!named)
-				return true;
-		}
-	}
-	return false;
+	return cb_conditions_satisfied_for_war(ws, &trigger::evaluate, actor, target, cb, w);
 }
 
 bool cb_instance_conditions_satisfied(sys::state const& ws, dcon::nation_id actor, dcon::nation_id target,

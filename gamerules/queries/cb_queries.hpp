@@ -14,6 +14,11 @@ using condition_test = bool (*)(sys::state const&, dcon::trigger_key key, int32_
 [[nodiscard]] bool cb_conditions_satisfied(sys::state const& ws, condition_test holds, dcon::nation_id actor,
 	dcon::nation_id target, dcon::cb_type_id cb);
 
+// As cb_conditions_satisfied, and some state or third nation is left that the war's goals of the same
+// adder, cb type and target do not already claim; a null war claims nothing (the plain test).
+[[nodiscard]] bool cb_conditions_satisfied_for_war(sys::state const& ws, condition_test holds, dcon::nation_id actor,
+	dcon::nation_id target, dcon::cb_type_id cb, dcon::war_id w);
+
 // The nation holds a cb against the target, or a cb type usable without fabrication exists, whose
 // conditions hold (held cbs in list order first, then such types in id order).
 [[nodiscard]] bool has_usable_cb_against(sys::state const& ws, condition_test holds, dcon::nation_id n,

@@ -30,6 +30,8 @@ constexpr auto influence_range = make_report("Influence value ", report::name, "
 constexpr auto truce_with_self = make_report("Truce with self (", report::file, " line ", report::line, ")\n");
 constexpr auto pair_with_self = make_report("Diplomatic relation of a nation with itself ignored (", report::file, " line ",
 	report::line, ")\n");
+constexpr auto ruler_cycle = make_report("Subject relation that would make a nation rule its own overlord ignored (", report::file,
+	" line ", report::line, ")\n");
 
 dcon::diplomatic_relation_id relation_of(sys::state& state, dcon::nation_id a, dcon::nation_id b, error_handler& err, int32_t line) {
 	auto& c = state.container;
@@ -178,6 +180,9 @@ bool applies(diplomatic_pair const& p, error_handler& err, int32_t line) {
 	return true;
 }
 
+// The pair's relation is allied. The alliance and subject counts are derived values that no save
+// holds: the build leaves them to the rules' recount from the relations (as a load must), so that a
+// built game and the same game loaded agree.
 void make_alliance(scenario_building_context& ctx, token_generator& gen, error_handler& err, int32_t line) {
 	auto const p = parse_diplomatic_pair(gen, err, ctx);
 	if(!applies(p, err, line))
@@ -186,20 +191,43 @@ void make_alliance(scenario_building_context& ctx, token_generator& gen, error_h
 		ctx.state.container.diplomatic_relation.are_allied.set(r, true);
 }
 
+// Whether `ruler` already rules `n`, directly or through other subjects. The walk is bounded by the
+// number of nation slots.
+bool rules_over(sys::state const& state, dcon::nation_id ruler, dcon::nation_id n) {
+	auto const& c = state.container;
+	uint32_t steps = c.nation_size();
+	for(auto r = c.nation_get_ruler(n); r && steps > 0; r = c.nation_get_ruler(r), --steps) {
+		if(r == ruler)
+			return true;
+	}
+	return false;
+}
+
+// The second nation becomes the first's subject, replacing any earlier overlord, even when either
+// owns nothing yet. A pair that would make a nation rule its own overlord is refused: every walk up
+// or down a chain of subjects would go round for ever.
+bool make_subject(scenario_building_context& ctx, diplomatic_pair const& p, error_handler& err, int32_t line) {
+	if(!applies(p, err, line))
+		return false;
+	auto& state = ctx.state;
+	if(rules_over(state, p.second, p.first)) {
+		err.warning(ruler_cycle, {}, line);
+		return false;
+	}
+	state.container.nation_set_ruler(p.second, p.first);
+	return true;
+}
+
 void make_substate(scenario_building_context& ctx, token_generator& gen, error_handler& err, int32_t line) {
 	auto const p = parse_diplomatic_pair(gen, err, ctx);
-	if(!applies(p, err, line))
-		return;
-	ctx.state.container.nation_set_ruler(p.second, p.first);
-	ctx.state.container.nation.is_substate.set(p.second, true);
+	if(make_subject(ctx, p, err, line))
+		ctx.state.container.nation.is_substate.set(p.second, true);
 }
 
 } // namespace
 
 void make_vassal_relation(scenario_building_context& ctx, token_generator& gen, error_handler& err, int32_t line) {
-	auto const p = parse_diplomatic_pair(gen, err, ctx);
-	if(applies(p, err, line))
-		ctx.state.container.nation_set_ruler(p.second, p.first);
+	(void)make_subject(ctx, parse_diplomatic_pair(gen, err, ctx), err, line);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/state.hpp"
+#include "gamerules/military/units.hpp"
 #include "parsing/text/block_parser.hpp"
 #include "parsing/text/values.hpp"
 #include "scenario/history/history.hpp"
@@ -246,16 +247,16 @@ void navy_name(navy_context& ctx, std::string_view name) {
 }
 
 void army_regiment(army_context& ctx, token_generator& gen, error_handler& err, int32_t line) {
-	auto& c = ctx.outer_context.state.container;
-	auto const r = c.create_regiment();
+	auto& state = ctx.outer_context.state;
+	// The rule's regiment: full strength and organisation, the nation's starting experience (none
+	// while the scenario is built); its type is read from the block.
+	auto const r = military::create_regiment(state, ctx.nation, dcon::unit_type_id{});
 	if(!r) {
 		report_table_full(err, "regiment", line);
 		gen.discard_group();
 		return;
 	}
-	c.regiment.strength[r] = 1.0f;
-	c.regiment.org[r] = 1.0f;
-	c.regiment_set_army(r, ctx.id);
+	state.container.regiment_set_army(r, ctx.id);
 	regiment_context rc{ctx.outer_context, r};
 	parse_oob_regiment(gen, err, rc);
 }

@@ -101,6 +101,10 @@ history_war_goal war_history_context::parse_history_war_goal(token_generator& ge
 
 namespace {
 
+// The war stands as the history gives it; it is not declared, so nothing of a declaration happens
+// (no subject is released or joins, no ally is called, no alliance across the sides breaks, no goal's
+// on_add effect runs, nothing is posted). Its rows and the participants' at-war bits are written as
+// the war's services leave them.
 void make_war(war_history_context& context, error_handler& err) {
 	auto& state = context.outer_context.state;
 	auto& c = state.container;
@@ -112,9 +116,20 @@ void make_war(war_history_context& context, error_handler& err) {
 		else
 			err.error(goal_dropped, {}, 0);
 	}
-	if(context.attackers.empty() || context.defenders.empty() || goals.empty())
+	// A nation takes part in a war at most once: a side listed again, or a nation listed on both
+	// sides, keeps its first place (attackers before defenders).
+	std::vector<dcon::nation_id> attackers;
+	std::vector<dcon::nation_id> defenders;
+	for(auto const n : context.attackers)
+		if(std::find(attackers.begin(), attackers.end(), n) == attackers.end())
+			attackers.push_back(n);
+	for(auto const n : context.defenders)
+		if(std::find(attackers.begin(), attackers.end(), n) == attackers.end() &&
+			std::find(defenders.begin(), defenders.end(), n) == defenders.end())
+			defenders.push_back(n);
+	if(attackers.empty() || defenders.empty() || goals.empty())
 		return;
-	if(c.war_participant_size() + context.attackers.size() + context.defenders.size() > dcon::detail::war_participant_kind::capacity) {
+	if(c.war_participant_size() + attackers.size() + defenders.size() > dcon::detail::war_participant_kind::capacity) {
 		report_table_full(err, "war participant", 0);
 		return;
 	}
@@ -136,20 +151,24 @@ void make_war(war_history_context& context, error_handler& err) {
 		return;
 	}
 	c.war.start_date[war] = sys::date(1);
-	c.war.primary_attacker[war] = context.attackers[0];
-	c.war.primary_defender[war] = context.defenders[0];
-	c.war.original_target[war] = context.defenders[0];
+	c.war.primary_attacker[war] = attackers[0];
+	c.war.primary_defender[war] = defenders[0];
+	c.war.original_target[war] = defenders[0];
 	c.war.is_great.set(war, context.great_war);
 	c.war.name[war] = find_text_key(state, "agression_war_name");
-	for(auto const n : context.attackers)
+	for(auto const n : attackers) {
 		c.war_participant.is_attacker.set(c.create_war_participant(war, n), true);
-	for(auto const n : context.defenders)
+		c.nation.is_at_war.set(n, true);
+	}
+	for(auto const n : defenders) {
 		c.war_participant.is_attacker.set(c.create_war_participant(war, n), false);
+		c.nation.is_at_war.set(n, true);
+	}
 	for(size_t i = 0; i < rows.size(); ++i) {
 		auto const& g = goals[i];
 		auto const w = rows[i];
 		c.wargoal.added_by[w] = g.actor;
-		if(g.actor == context.attackers[0])
+		if(g.actor == attackers[0])
 			c.war.name[war] = c.cb_type.war_name[g.casus_belli];
 		c.wargoal.target_nation[w] = g.receiver;
 		c.wargoal.type[w] = g.casus_belli;

@@ -4,7 +4,7 @@ defines = {
 	end_date = '1936.1.1',
 	country = {
 		YEARS_OF_NATIONALISM = 25,
-		GREAT_NATIONS_COUNT = 2, -- a small world has few great powers
+		GREAT_NATIONS_COUNT = 3, -- a crisis needs three great powers
 		investment_score_factor = 0.001,
 		base_truce_months = 6,
 	},
