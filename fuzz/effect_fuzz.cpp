@@ -356,8 +356,18 @@ void run_on_fixture(fixture& fx, uint8_t const* data, size_t size) {
 		// The builder sizes the flag and variable arrays after compiling, as here.
 		dcon::size_all_arrays(s);
 	}
-	if(!key || !bytecode::validate_stores(s).valid || !all_codes_built(s, key))
+	// EFFECT_FUZZ_TRACE set: what each input became, on stderr.
+	bool const trace = std::getenv("EFFECT_FUZZ_TRACE") != nullptr;
+	auto const checked = bytecode::validate_stores(s);
+	if(!key || !checked.valid || !all_codes_built(s, key)) {
+		if(trace)
+			std::fprintf(stderr, "not run: effect %u%s%s\n", unsigned(key.value), checked.valid ? "" : ", refused: ",
+				checked.report.c_str());
 		return;
+	}
+	if(trace)
+		std::fprintf(stderr, "run: effect %u, slots %d %d %d\n", unsigned(key.value), slot_index(s, data[0]), slot_index(s, data[1]),
+			slot_index(s, data[2]));
 	uint32_t const r_hi = uint32_t(size) * 0x9E3779B9u;
 	uint32_t const r_lo = uint32_t(data[0]) | uint32_t(data[1]) << 8 | uint32_t(data[2]) << 16;
 	(void)effect::execute(s, key, slot_index(s, data[0]), slot_index(s, data[1]), slot_index(s, data[2]), r_hi, r_lo);
