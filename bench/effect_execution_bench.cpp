@@ -1,10 +1,11 @@
 // The effect interpreter on the generated full-size world.
 //
-// Event immediate effects: the compiled immediate effect of every national and provincial event of
-// the world, run one after another on its state (a national event for the nations in turn as main
-// and this, a provincial event for the provinces in turn with the owner as this), counted in nodes
-// run per second. Effects that reach a code still without its function are left out (counted). The
-// state is not restored between rounds: later rounds run on what earlier ones changed.
+// Event effects: the compiled immediate effect and option effects of every national and provincial
+// event of the world (the generated events write their effects in their options), run one after
+// another on its state (a national event for the nations in turn as main and this, a provincial
+// event for the provinces in turn with the owner as this), counted in nodes run per second. Effects
+// that reach a code still without its function are left out (counted). The state is not restored
+// between rounds: later rounds run on what earlier ones changed.
 //
 // A nation-wide pop scope: `any_pop = { militancy = 0.001 }` on the nation with the most pops,
 // against a plain loop that applies the same clamped change to the same pops through a list of
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -25,6 +27,7 @@
 #include "script/effect/codes.hpp"
 #include "script/effect/interpreter/interpreter.hpp"
 #include "script/effect/store.hpp"
+#include "serialization/bytecode_validation.hpp"
 
 namespace {
 
@@ -41,6 +44,11 @@ struct built_world {
 			std::abort();
 		parsers::error_handler err;
 		sys::build_scenario(*state, err, sys::year_month_day{1836, 1, 1});
+		// The world's scripts pass the load-time check, slot kinds included, as its scenario file would.
+		if(auto const checked = bytecode::validate_stores(*state); !checked.valid) {
+			std::fprintf(stderr, "the generated world's stores are refused: %s\n", checked.report.c_str());
+			std::abort();
+		}
 		std::error_code ec;
 		fsys::current_path("/", ec);
 		fsys::remove_all(folder, ec);
@@ -93,7 +101,7 @@ struct event_run {
 	uint32_t event_index;
 };
 
-void event_immediate_effects(benchmark::State& bs) {
+void event_effects(benchmark::State& bs) {
 	auto& ws = world();
 	auto& c = ws.container;
 	std::vector<event_run> runs;
@@ -110,12 +118,20 @@ void event_immediate_effects(benchmark::State& bs) {
 		nodes += n;
 		runs.push_back({key, national, i});
 	};
-	for(uint32_t i = 0; i < c.national_event_size(); ++i)
-		take(c.national_event.immediate_effect[dcon::national_event_id::from_index(int32_t(i))], true, i);
-	for(uint32_t i = 0; i < c.provincial_event_size(); ++i)
-		take(c.provincial_event.immediate_effect[dcon::provincial_event_id::from_index(int32_t(i))], false, i);
+	for(uint32_t i = 0; i < c.national_event_size(); ++i) {
+		auto const e = dcon::national_event_id::from_index(int32_t(i));
+		take(c.national_event.immediate_effect[e], true, i);
+		for(auto const& o : c.national_event.options[e])
+			take(o.effect, true, i);
+	}
+	for(uint32_t i = 0; i < c.provincial_event_size(); ++i) {
+		auto const e = dcon::provincial_event_id::from_index(int32_t(i));
+		take(c.provincial_event.immediate_effect[e], false, i);
+		for(auto const& o : c.provincial_event.options[e])
+			take(o.effect, false, i);
+	}
 	if(runs.empty()) {
-		bs.SkipWithError("no event has an immediate effect that runs");
+		bs.SkipWithError("no event has an effect that runs");
 		return;
 	}
 	uint32_t const nations = c.nation_size();
@@ -189,6 +205,6 @@ void pop_plain_loop(benchmark::State& bs) {
 
 } // namespace
 
-BENCHMARK(event_immediate_effects)->Unit(benchmark::kMillisecond);
+BENCHMARK(event_effects)->Unit(benchmark::kMillisecond);
 BENCHMARK(pop_scope_effect)->Unit(benchmark::kMicrosecond);
 BENCHMARK(pop_plain_loop)->Unit(benchmark::kMicrosecond);
