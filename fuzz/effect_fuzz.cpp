@@ -180,10 +180,58 @@ struct fixture {
 				ids.push_back({r, target});
 		}
 	}
+	// What a compilation or an appended effect may add to: the stores, the events made on first
+	// reference and the names of flags and variables made on first use.
+	struct grown {
+		size_t effect_words, effect_keys, trigger_words, trigger_keys, value_modifiers, segments;
+		uint32_t national_events, provincial_events;
+		size_t national_flags, variables, global_flags, province_flags;
+		bool operator==(grown const&) const = default;
+	};
+	grown as_loaded{};
+	bool dirty = true; // the state differs from the scenario file by more than its stores
+
+	grown measure() const {
+		auto const& s = *state;
+		return {s.effect_data.size(), s.effect_data_indices.size(), s.trigger_data.size(), s.trigger_data_indices.size(),
+			s.value_modifiers.size(), s.value_modifier_segments.size(), s.container.national_event_size(),
+			s.container.provincial_event_size(), s.national_definitions.flag_variable_names.size(),
+			s.national_definitions.variable_names.size(), s.national_definitions.global_flag_variable_names.size(),
+			s.province_definitions.flag_variable_names.size()};
+	}
 	void reset() {
 		if(!sys::read_scenario_file(*state, scenario.data(), scenario.size(), "fixture.bin", *scratch))
 			report("the fixture world's scenario file is refused");
 		state->game_seed = 0x5EED1234u;
+		as_loaded = measure();
+		dirty = false;
+	}
+	// Before a run: the state as the scenario file holds it, read again only when a run changed more
+	// than what take_back_stores undoes (reading the file is what a run costs most).
+	void start_run() {
+		if(dirty)
+			reset();
+	}
+	// After an input that ran nothing: the stores cut back to their loaded lengths; anything else
+	// that grew makes the next run read the file again.
+	void take_back_stores() {
+		auto& s = *state;
+		auto const now = measure();
+		s.effect_data.resize(as_loaded.effect_words);
+		s.effect_data_indices.resize(as_loaded.effect_keys);
+		s.trigger_data.resize(as_loaded.trigger_words);
+		s.trigger_data_indices.resize(as_loaded.trigger_keys);
+		s.value_modifiers.resize(as_loaded.value_modifiers);
+		s.value_modifier_segments.resize(as_loaded.segments);
+		grown stores_back = now;
+		stores_back.effect_words = as_loaded.effect_words;
+		stores_back.effect_keys = as_loaded.effect_keys;
+		stores_back.trigger_words = as_loaded.trigger_words;
+		stores_back.trigger_keys = as_loaded.trigger_keys;
+		stores_back.value_modifiers = as_loaded.value_modifiers;
+		stores_back.segments = as_loaded.segments;
+		if(!(stores_back == as_loaded))
+			dirty = true;
 	}
 	// The bytes of every null row: row -1 of every column, link, pair, array column and pooled
 	// column, and the null bit of every bit column.
@@ -338,7 +386,7 @@ dcon::effect_key compile(parsers::scenario_building_context& ctx, uint8_t const*
 
 // Runs the text or the raw words on the fixture world.
 void run_on_fixture(fixture& fx, uint8_t const* data, size_t size) {
-	fx.reset();
+	fx.start_run();
 	auto& s = *fx.state;
 	dcon::effect_key key;
 	if(data[2] & 0x80) {
@@ -363,6 +411,7 @@ void run_on_fixture(fixture& fx, uint8_t const* data, size_t size) {
 		if(trace)
 			std::fprintf(stderr, "not run: effect %u%s%s\n", unsigned(key.value), checked.valid ? "" : ", refused: ",
 				checked.report.c_str());
+		fx.take_back_stores();
 		return;
 	}
 	if(trace)
@@ -370,6 +419,7 @@ void run_on_fixture(fixture& fx, uint8_t const* data, size_t size) {
 			slot_index(s, data[2]));
 	uint32_t const r_hi = uint32_t(size) * 0x9E3779B9u;
 	uint32_t const r_lo = uint32_t(data[0]) | uint32_t(data[1]) << 8 | uint32_t(data[2]) << 16;
+	fx.dirty = true;
 	(void)effect::execute(s, key, slot_index(s, data[0]), slot_index(s, data[1]), slot_index(s, data[2]), r_hi, r_lo);
 	fx.check_after_run(data[2] & 0x80 ? "raw effect" : "compiled effect");
 }
