@@ -12,6 +12,7 @@
 #include "serialization/container_stream.hpp"
 #include "serialization/record_stream.hpp"
 #include "script/effect/codes.hpp"
+#include "script/effect/slot_kinds.hpp"
 #include "script/trigger/code_names.hpp"
 #include "script/trigger/codes.hpp"
 #include "script/trigger/slot_kinds.hpp"
@@ -687,6 +688,105 @@ struct checker {
 		return true;
 	}
 
+	// A scope open during the effect walk below: where it ends, whether a chance word stands before
+	// each member (a random list), and what its members see in their slots.
+	struct effect_kind_scope {
+		size_t end;
+		bool chance_words;
+		holder_slots members;
+	};
+	std::vector<effect_kind_scope> effect_kind_scopes; // reused from one effect to the next
+
+	// The slots a scope's members see, from the slots the scope sees.
+	static holder_slots effect_members(effect::member_slots m, holder_slots const& h) {
+		using s = trigger::slot_contents;
+		holder_slots r = h;
+		switch(m) {
+		case effect::member_slots::same:
+			break;
+		case effect::member_slots::province:
+			r.main = s::province;
+			break;
+		case effect::member_slots::state:
+			r.main = s::state;
+			break;
+		case effect::member_slots::pop:
+			r.main = s::pop;
+			break;
+		case effect::member_slots::nation:
+			r.main = s::nation;
+			break;
+		case effect::member_slots::this_kind:
+			r.main = h.this_slot;
+			break;
+		case effect::member_slots::from_kind:
+			r.main = h.from;
+			break;
+		case effect::member_slots::from_takes_main:
+			r.from = h.main;
+			break;
+		case effect::member_slots::this_takes_main:
+			r.this_slot = h.main;
+			break;
+		}
+		return r;
+	}
+
+	// The report of an effect code that reads `slot` as `need` where `held` is in force.
+	bool refuse_effect_kind(char const* what, size_t number, dcon::effect_key key, uint16_t code, size_t pos, char const* slot,
+		trigger::code_kind need, trigger::slot_contents held) {
+		std::string text = std::string(what) + " " + std::to_string(number) + ": effect " + std::to_string(key.value) + ": code " +
+			effect_code_text(code) + " at word " + std::to_string(pos) + " reads its " + slot + " slot as a " + kind_name(need) +
+			", which ";
+		if(held == trigger::slot_contents::empty)
+			text += "is empty there";
+		else
+			text += "holds a " + std::string(trigger::slot_contents_name(held)) + " there";
+		return fail(std::move(text));
+	}
+
+	// Walks an effect compiled with the holder's slot kinds through its scopes (each hands its members
+	// the slots its row gives: a new main kind, the this or from object as main, or a bounce) and
+	// refuses the first code that reads its main, this or from slot as another kind than the one in
+	// force. The structure was checked before, so sizes are trusted here.
+	bool check_kinds(dcon::effect_key key, holder_slots const& h, char const* what, size_t number, size_t = 0) {
+		if(!key || !effect_key_in_range(key))
+			return true;
+		auto const& data = ws.effect_data;
+		auto& open = effect_kind_scopes;
+		open.clear();
+		size_t pos = size_t(ws.effect_data_indices[key.value]);
+		do {
+			while(!open.empty() && pos == open.back().end) {
+				open.pop_back();
+				if(open.empty())
+					return true;
+			}
+			holder_slots const in_force = open.empty() ? h : open.back().members;
+			if(!open.empty() && open.back().chance_words)
+				++pos;
+			uint16_t const word = data[pos];
+			uint16_t const code = word & effect::code_mask;
+			auto const& kinds = effect::code_slot_kinds_table[code];
+			if(!slot_fits(kinds.main, in_force.main))
+				return refuse_effect_kind(what, number, key, code, pos, "main", kinds.main, in_force.main);
+			if(!slot_fits(kinds.this_slot, in_force.this_slot))
+				return refuse_effect_kind(what, number, key, code, pos, "this", kinds.this_slot, in_force.this_slot);
+			if(!slot_fits(kinds.from_slot, in_force.from))
+				return refuse_effect_kind(what, number, key, code, pos, "from", kinds.from_slot, in_force.from);
+			if(code < effect::first_scope_code) {
+				if(open.empty())
+					return true;
+				pos += 1 + size_t(effect::data_sizes[code]);
+				continue;
+			}
+			bool const list = code == effect::random_list_scope;
+			open.push_back({pos + 1 + data[pos + 1], list, effect_members(kinds.members, in_force)});
+			pos += list ? 3 : 2 + size_t(effect::scope_extra_header_words(word));
+		} while(!open.empty());
+		return true;
+	}
+
 	// Every key of one column of a kind's rows, compiled with the same slot kinds.
 	template<typename Id, typename Column>
 	bool check_column_kinds(Column const& column, uint32_t rows, holder_slots const& h, char const* what) {
@@ -781,6 +881,20 @@ struct checker {
 				"ideology add_economic_reform");
 		if(!ok)
 			return false;
+		// Effects of the same holders, compiled with the kinds the builder gives them.
+		ok = check_column_kinds<dcon::decision_id>(c.decision.effect, c.decision_size(), nation, "decision effect") &&
+			check_column_kinds<dcon::issue_option_id>(c.issue_option.on_execute_effect, c.issue_option_size(), nation,
+				"issue option on_execute effect") &&
+			check_column_kinds<dcon::reform_option_id>(c.reform_option.on_execute_effect, c.reform_option_size(), nation,
+				"reform option on_execute effect") &&
+			check_column_kinds<dcon::cb_type_id>(c.cb_type.on_add, c.cb_type_size(), cb_nation, "cb type on_add") &&
+			check_column_kinds<dcon::cb_type_id>(c.cb_type.on_po_accepted, c.cb_type_size(), cb_nation, "cb type on_po_accepted") &&
+			check_column_kinds<dcon::rebel_type_id>(c.rebel_type.siege_won_effect, c.rebel_type_size(), rebel_province,
+				"rebel type siege_won_effect") &&
+			check_column_kinds<dcon::rebel_type_id>(c.rebel_type.demands_enforced_effect, c.rebel_type_size(), rebel_nation,
+				"rebel type demands_enforced_effect");
+		if(!ok)
+			return false;
 		for(uint32_t i = 0; i < c.factory_type_size(); ++i) {
 			auto const& bonuses = c.factory_type.bonus_trigger[dcon::factory_type_id::from_index(int32_t(i))];
 			for(auto key : bonuses)
@@ -813,7 +927,8 @@ struct checker {
 			holder_slots const own = script == ui::button_is_nation_script ? holder_slots{s::nation, s::nation, s::nation}
 				: holder_slots{s::province, s::province, s::nation};
 			if((script == ui::button_is_nation_script || script == ui::button_is_province_script) &&
-				!check_kinds(dcon::trigger_key(b.allow), own, "interface element", i + 1))
+				(!check_kinds(dcon::trigger_key(b.allow), own, "interface element", i + 1) ||
+					!check_kinds(dcon::effect_key(b.effect), own, "interface element", i + 1)))
 				return false;
 		}
 		return true;
@@ -823,7 +938,7 @@ struct checker {
 } // namespace
 
 validation_result validate_stores(sys::state const& ws) {
-	checker c{ws, {}, {}};
+	checker c{ws, {}, {}, {}};
 	std::vector<std::vector<uint16_t>> scripted_by_key;
 	(void)(c.check_conditions(scripted_by_key) && c.check_scripted(scripted_by_key) && c.check_value_modifiers() &&
 		c.check_effects() && c.check_container_keys() && c.check_definition_keys() && c.check_holder_kinds());

@@ -25,7 +25,9 @@ struct validation_result {
 // technologies, inventions, factory bonuses, rebel types, crimes, triggered modifiers, pop types'
 // weights and migration targets, the pop movement chances, ideologies' reform weights, script
 // buttons): no code may read its main slot, nor the this or from slot where its rows fix that kind,
-// as another kind than the holder puts there.
+// as another kind than the holder puts there. The effects of such holders likewise (decisions,
+// issue and reform options, casus belli, rebel types, script buttons), through the slots each
+// effect scope hands its members. Events are not judged: their kinds are not kept in the file.
 [[nodiscard]] validation_result validate_stores(sys::state const& ws);
 
 } // namespace bytecode

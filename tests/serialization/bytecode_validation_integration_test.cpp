@@ -393,6 +393,128 @@ TEST_F(bytecode_files, a_code_reading_a_slot_as_another_kind_than_its_holder_fix
 	}
 }
 
+// The effects of holders that fix their slot kinds are judged the same way: every code's main kind
+// against the kind its scopes hand it (a slot change, the this or from object as main, a bounce that
+// makes the main object this or from), and its this and from kinds against the holder's. Events are
+// not judged.
+TEST_F(bytecode_files, an_effect_code_reading_a_slot_as_another_kind_than_its_holder_fixes_is_refused) {
+	constexpr uint16_t none = effect::no_payload;
+	auto const add = [](sys::state& s, std::vector<uint16_t> const& words) {
+		s.effect_data_indices.push_back(int32_t(s.effect_data.size()));
+		s.effect_data.insert(s.effect_data.end(), words.begin(), words.end());
+		return dcon::effect_key(uint16_t(s.effect_data_indices.size() - 1));
+	};
+	auto const button = [](sys::state& s, uint16_t script_bits, dcon::effect_key effect) {
+		auto b = ui::make_element_definition(ui::element_kind::button);
+		b.data.button.button_flags = script_bits;
+		b.data.button.effect = effect.value;
+		s.ui_definitions.gui.push_back(b);
+	};
+	// The effects the cases place, at the words the reports name.
+	struct bodies {
+		dcon::effect_key province;     // 26: trade goods (main province)
+		dcon::effect_key capital;      // 28: capital { trade goods } (main nation, then province)
+		dcon::effect_key owned;        // 32: owned provinces { prestige } (prestige at 34 reads a nation)
+		dcon::effect_key this_province; // 37: military access to this, a province (main nation)
+		dcon::effect_key from_nation;  // 38: military access to from, a nation (main nation)
+		dcon::effect_key bounce;       // 39: from_bounce { military access to from, a nation }
+		dcon::effect_key rebels;       // 42: a core for the rebels in from (main province)
+		dcon::effect_key this_nation_scope;   // 43: this { trade goods at 45 } (main nation)
+		dcon::effect_key this_province_scope; // 47: this { trade goods } (main province)
+		dcon::effect_key list;         // 51: random list { 10 = trade goods at 55 }
+	};
+	struct kind_case {
+		char const* what;
+		std::function<void(sys::state&, bodies const&)> place;
+		char const* says; // empty: accepted
+	};
+	dcon::decision_id const d(1);
+	dcon::cb_type_id const cb(1);
+	dcon::rebel_type_id const rebels(1);
+	kind_case const cases[] = {
+		// The main slot, through scopes.
+		{"a province code in a decision", [&](sys::state& s, bodies const& b) { s.container.decision.effect[d] = b.province; },
+			"decision effect 1: effect 3: code trade_goods (22) at word 26 reads its main slot as a province, which holds a "
+			"nation there"},
+		{"the same under the capital", [&](sys::state& s, bodies const& b) { s.container.decision.effect[d] = b.capital; }, ""},
+		{"a nation code among owned provinces", [&](sys::state& s, bodies const& b) { s.container.decision.effect[d] = b.owned; },
+			"decision effect 1: effect 5: code prestige (42) at word 34 reads its main slot as a nation, which holds a province "
+			"there"},
+		{"the same in a cb's peace effect", [&](sys::state& s, bodies const& b) { s.container.cb_type.on_po_accepted[cb] = b.owned; },
+			"cb type on_po_accepted 1: effect 5"},
+		{"a province code in an issue option", [&](sys::state& s, bodies const& b) {
+			s.container.issue_option.on_execute_effect[dcon::issue_option_id(2)] = b.province; },
+			"issue option on_execute effect 2: effect 3"},
+		{"a province code in a reform option", [&](sys::state& s, bodies const& b) {
+			s.container.reform_option.on_execute_effect[dcon::reform_option_id(1)] = b.province; },
+			"reform option on_execute effect 1: effect 3"},
+		{"a province code in a rebel type's siege effect", [&](sys::state& s, bodies const& b) {
+			s.container.rebel_type.siege_won_effect[rebels] = b.province; }, ""},
+		{"a province code in an event", [&](sys::state& s, bodies const& b) {
+			s.container.national_event.immediate_effect[dcon::national_event_id(1)] = b.province; }, ""},
+		{"a random list's member", [&](sys::state& s, bodies const& b) { s.container.decision.effect[d] = b.list; },
+			"code trade_goods (22) at word 55 reads its main slot as a province"},
+		// The this slot, and scopes whose members take the this object as main.
+		{"this read as a province in a decision", [&](sys::state& s, bodies const& b) {
+			s.container.decision.effect[d] = b.this_province; },
+			"decision effect 1: effect 6: code military_access_this_province (51) at word 37 reads its this slot as a province, "
+			"which holds a nation there"},
+		{"a province code under this in a decision", [&](sys::state& s, bodies const& b) {
+			s.container.decision.effect[d] = b.this_nation_scope; },
+			"code trade_goods (22) at word 45 reads its main slot as a province, which holds a nation there"},
+		{"the same in a province button, whose this is the province", [&](sys::state& s, bodies const& b) {
+			button(s, ui::button_is_province_script, b.this_province_scope); }, ""},
+		{"the nation's this scope in a province button", [&](sys::state& s, bodies const& b) {
+			button(s, ui::button_is_province_script, b.this_nation_scope); },
+			"interface element 1: effect 10: code this_scope_nation (476) at word 43 reads its main slot as a nation, which holds "
+			"a province there"},
+		{"the same in a button without a script bit", [&](sys::state& s, bodies const& b) { button(s, 0, b.this_nation_scope); }, ""},
+		// The from slot.
+		{"from read as a nation in a decision, whose from is empty", [&](sys::state& s, bodies const& b) {
+			s.container.decision.effect[d] = b.from_nation; },
+			"decision effect 1: effect 7: code military_access_from_nation (52) at word 38 reads its from slot as a nation, which "
+			"is empty there"},
+		{"the same in a cb's effect", [&](sys::state& s, bodies const& b) { s.container.cb_type.on_add[cb] = b.from_nation; }, ""},
+		{"the same behind a bounce that makes the nation from", [&](sys::state& s, bodies const& b) {
+			s.container.decision.effect[d] = b.bounce; }, ""},
+		{"the rebels in a rebel type's siege effect", [&](sys::state& s, bodies const& b) {
+			s.container.rebel_type.siege_won_effect[rebels] = b.rebels; }, ""},
+		{"the same in its demands effect, whose main is a nation", [&](sys::state& s, bodies const& b) {
+			s.container.rebel_type.demands_enforced_effect[rebels] = b.rebels; },
+			"rebel type demands_enforced_effect 1: effect 9: code add_core_reb (10) at word 42 reads its main slot as a "
+			"province, which holds a nation there"},
+	};
+	for(auto const& k : cases) {
+		auto const craft = [&](sys::state& s) {
+			ASSERT_EQ(s.effect_data.size(), 26u);
+			bodies b;
+			b.province = add(s, {effect::trade_goods, 1});
+			b.capital = add(s, {effect::capital_scope, 3, effect::trade_goods, 1});
+			b.owned = add(s, {effect::x_owned_scope_nation, 4, effect::prestige, 0, 0});
+			b.this_province = add(s, {uint16_t(effect::military_access_this_province | none)});
+			b.from_nation = add(s, {uint16_t(effect::military_access_from_nation | none)});
+			b.bounce = add(s, {effect::from_bounce_scope, 2, uint16_t(effect::military_access_from_nation | none)});
+			b.rebels = add(s, {uint16_t(effect::add_core_reb | none)});
+			b.this_nation_scope = add(s, {effect::this_scope_nation, 3, effect::trade_goods, 1});
+			b.this_province_scope = add(s, {effect::this_scope_province, 3, effect::trade_goods, 1});
+			b.list = add(s, {effect::random_list_scope, 5, 10, 10, effect::trade_goods, 1});
+			k.place(s, b);
+		};
+		auto s = sys::make_state();
+		fill_valid(*s);
+		craft(*s);
+		auto const checked = bytecode::validate_stores(*s);
+		if(*k.says == 0) {
+			EXPECT_TRUE(checked.valid) << k.what << ": " << checked.report;
+			EXPECT_TRUE(round_trip(craft)) << k.what;
+		} else {
+			EXPECT_FALSE(checked.valid) << k.what;
+			EXPECT_NE(checked.report.find(k.says), std::string::npos) << k.what << ": " << checked.report;
+			EXPECT_FALSE(round_trip(craft)) << k.what;
+		}
+	}
+}
+
 // An effect report names the code with its number, so a finding reads without the code table.
 TEST(bytecode_reports, effect_reports_name_the_code) {
 	struct named_case {

@@ -1,6 +1,7 @@
 // The scope codes that select other objects: iterating scopes over lists of candidates, slot changes,
 // bounces, named objects and lists, and the chance scopes.
 #include "script/effect/interpreter/frame.hpp"
+#include "script/effect/interpreter/state_pops.hpp"
 
 namespace effect {
 
@@ -163,18 +164,38 @@ uint32_t over_pops(uint16_t const* node, sys::state& ws, int32_t p, int32_t t, i
 		return over_pops<dcon::id, strata>(node, ws, p, t, f, r_lo, r_hi, chain);                                       \
 	}
 EFFECT_POPS(poor_strata_scope_nation, nation_id, 0)
-EFFECT_POPS(poor_strata_scope_state, state_instance_id, 0)
 EFFECT_POPS(poor_strata_scope_province, province_id, 0)
 EFFECT_POPS(middle_strata_scope_nation, nation_id, 1)
-EFFECT_POPS(middle_strata_scope_state, state_instance_id, 1)
 EFFECT_POPS(middle_strata_scope_province, province_id, 1)
 EFFECT_POPS(rich_strata_scope_nation, nation_id, 2)
-EFFECT_POPS(rich_strata_scope_state, state_instance_id, 2)
 EFFECT_POPS(rich_strata_scope_province, province_id, 2)
 EFFECT_POPS(x_pop_scope_nation, nation_id, 3)
-EFFECT_POPS(x_pop_scope_state, state_instance_id, 3)
 EFFECT_POPS(x_pop_scope_province, province_id, 3)
 #undef EFFECT_POPS
+
+// The pops of a state slot are gathered, limit and all, by the state pop bodies, then run like the
+// other pop scopes; only any_pop / random_pop honour the random bit. The bodies append to the
+// candidate stack, where `list` starts, so what they gather is `list`.
+template<void (*gather)(sys::state const&, dcon::state_instance_id, state_pop_gathering const&), bool random_form>
+uint32_t over_state_pops(uint16_t const* node, sys::state& ws, int32_t p, int32_t t, int32_t f, uint32_t r_lo, uint32_t r_hi,
+	uint8_t& chain) {
+	candidates list;
+	if(auto const s = state_slot(ws, p))
+		gather(ws, s, state_pop_gathering{limit_of(node), t, f, candidate_stack()});
+	return run_candidates<dcon::pop_id>(node, ws, list, t, f, r_lo, r_hi, chain, random_form && (node[0] & is_random_scope) != 0);
+}
+EFFECT_RUN(poor_strata_scope_state) {
+	return over_state_pops<&collect_poor_state_pops, false>(node, ws, p, t, f, r_lo, r_hi, chain);
+}
+EFFECT_RUN(middle_strata_scope_state) {
+	return over_state_pops<&collect_middle_state_pops, false>(node, ws, p, t, f, r_lo, r_hi, chain);
+}
+EFFECT_RUN(rich_strata_scope_state) {
+	return over_state_pops<&collect_rich_state_pops, false>(node, ws, p, t, f, r_lo, r_hi, chain);
+}
+EFFECT_RUN(x_pop_scope_state) {
+	return over_state_pops<&collect_state_pops, true>(node, ws, p, t, f, r_lo, r_hi, chain);
+}
 
 EFFECT_RUN(x_owned_scope_nation) {
 	auto const n = nation_slot(ws, p);
