@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <deque>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -174,6 +175,9 @@ struct alignas(64) state {
 	ring<event::pending_provincial_event, event_queue_capacity> new_provincial_event_queue;
 	ring<event::pending_free_provincial_event, event_queue_capacity> new_free_provincial_event_queue;
 	ring<diplomatic_message::message, diplomatic_request_capacity> diplomatic_request_queue;
+	// Copies for the request ring that found it full, oldest first: the game thread pushes them before
+	// any newer copy, and never waits for the interface.
+	std::deque<diplomatic_message::message> diplomatic_request_overflow;
 	ring<notification::message, notification_capacity> notification_queue;
 	ring<military::naval_battle_report, battle_report_capacity> naval_battle_reports;
 	ring<military::land_battle_report, battle_report_capacity> land_battle_reports;

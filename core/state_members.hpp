@@ -54,7 +54,19 @@ struct message {
 
 namespace diplomatic_message {
 
-enum class type : uint8_t { none = 0 };
+// The request types; none marks a free pending slot.
+enum class type : uint8_t {
+	none = 0,
+	access_request = 1,
+	alliance_request = 2,
+	call_ally_request = 3,
+	be_crisis_primary_defender = 4,
+	be_crisis_primary_attacker = 5,
+	peace_offer = 6,
+	take_crisis_side_offer = 7,
+	crisis_peace_offer = 8,
+	state_transfer = 9,
+};
 
 // 24 bytes, stored raw in saves.
 struct message {

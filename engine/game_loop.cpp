@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "core/state.hpp"
+#include "gamerules/diplomacy/requests.hpp"
 
 namespace sys {
 
@@ -61,6 +62,8 @@ void game_loop(state& s) {
 	for(;;) {
 		// A pass reads no requested load, polls no network and runs no queued commands: nothing
 		// posts commands, so the queue stays empty.
+		// Request copies that found the interface's ring full move into it as it empties.
+		diplomatic_message::flush_request_queue(s);
 
 		if(s.network_mode == network_mode_type::client) {
 			sleep_ms(15); // a client's days come as tick commands from the host

@@ -5,6 +5,8 @@
 
 #include "core/container_sizing.hpp"
 #include "core/state.hpp"
+#include "gamerules/nations/crisis.hpp"
+#include "gamerules/nations/nations.hpp"
 #include "gamerules/provinces/paths.hpp"
 #include "gamerules/queries/nation_queries.hpp"
 #include "map/map_images.hpp"
@@ -63,16 +65,14 @@ void set_at_war(state& s) {
 	}
 }
 
+// Pops of unowned provinces belong to no nation's accepted cultures.
 void set_primary_or_accepted_culture(state& s) {
 	auto& c = s.container;
-	for(auto p : c.pop_range()) {
-		auto const where = c.pop_location_get_province(dcon::pop_location_id{ p.value });
-		auto const owner = c.province_ownership_get_nation(dcon::province_ownership_id{ where.value });
-		auto const cul = c.pop.culture[p];
-		bool const accepted = c.nation_is_valid(owner) && cul &&
-			(c.nation.primary_culture[owner] == cul || c.nation.accepted_cultures.get(owner, cul));
-		c.pop.is_primary_or_accepted_culture.set(p, accepted);
-	}
+	for(auto p : c.pop_range())
+		c.pop.is_primary_or_accepted_culture.set(p, false);
+	for(auto n : c.nation_range())
+		if(c.nation_is_valid(n))
+			nations::update_pop_acceptance(s, n);
 }
 
 // Values outside 0..1 (or not numbers) count as 0; a positive sum is normalised to 1.
@@ -132,6 +132,7 @@ void empty_new_item_rings(state& s) {
 	s.new_provincial_event_queue.reset();
 	s.new_free_provincial_event_queue.reset();
 	s.diplomatic_request_queue.reset();
+	s.diplomatic_request_overflow.clear();
 }
 
 } // namespace
@@ -154,6 +155,9 @@ void fill_unsaved_data(state& s) {
 	find_province_terrain(s);
 	(void)parsers::number_sea_regions(s);
 	parsers::set_coasts(s);
+	// The alliance, vassal and substate counts are not saved: counted again from the relations.
+	s.relation_counts_dirty = 0;
+	nations::update_relation_counts(s);
 	empty_new_item_rings(s);
 	if(s.container.nation_is_valid(s.local_player_nation))
 		s.container.nation.is_player_controlled.set(s.local_player_nation, true);

@@ -13,13 +13,7 @@ namespace {
 // The crisis participant list holds at most one entry per possible nation.
 constexpr size_t max_crisis_participants = 2000;
 // The highest request type; 0 marks a free slot.
-constexpr uint8_t last_request_type = 9;
-// Request types by their payload.
-constexpr uint8_t call_ally_request = 3;
-constexpr uint8_t peace_offer = 6;
-constexpr uint8_t take_crisis_side_offer = 7;
-constexpr uint8_t crisis_peace_offer = 8;
-constexpr uint8_t state_transfer = 9;
+constexpr uint8_t last_request_type = uint8_t(diplomatic_message::type::state_transfer);
 // A battle reserve's type packs side and class: 0 to 5.
 constexpr uint16_t last_reserve_type = 5;
 // A ship slot's state, bits 10 to 12 of its flags: 0 sunk to 5 retreated.
@@ -51,10 +45,11 @@ struct checker {
 		auto const& slots = ws.pending_diplomatic_messages;
 		for(size_t i = 0; i < slots.size(); ++i) {
 			auto const& m = slots[i];
-			auto const type = uint8_t(m.kind);
-			if(type > last_request_type)
+			using enum diplomatic_message::type;
+			auto const type = m.kind;
+			if(uint8_t(type) > last_request_type)
 				return fail("pending request with an unknown type, slot", i);
-			if(type == 0)
+			if(type == none)
 				continue;
 			bool ok = within(m.from.value, c.nation_size()) && within(m.to.value, c.nation_size());
 			uint16_t word = uint16_t(m.payload[0] | (m.payload[1] << 8));

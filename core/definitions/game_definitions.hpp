@@ -211,8 +211,7 @@ struct national_definitions {
 	std::vector<sys::triggered_modifier> triggered_modifiers; // one per block of triggered_modifiers.txt, in file order
 	std::vector<bool> global_flag_variables; // by global flag id - 1
 	dcon::national_focus_id flashpoint_focus;
-	float flashpoint_amount = 0.0f;
-	float flashpoint_tension = 0.15f; // added to a flashpoint state each day
+	float flashpoint_amount = 0.15f; // added each day to a state under a flashpoint focus
 	dcon::national_identity_id rebel_id; // the identity of the tag "reb", if any
 
 	// The on-action lists, one per happening of on_actions.txt, in the file's key order.

@@ -12,7 +12,6 @@
 
 #include <cstring>
 #include <deque>
-#include <mutex>
 #include <vector>
 
 namespace diplomatic_message {
@@ -55,53 +54,11 @@ void set_crisis_offer(message& m, sys::crisis_join_offer const& o) noexcept {
 
 namespace {
 
-// ---- the queue of copies waiting for room in the request ring
-
-// Copies are kept per game state, in posting order; a state's entry exists only while it holds
-// copies. Only the game thread posts and flushes; the lock guards the table against two states run
-// on two threads in one process.
-struct waiting_copies {
-	sys::state const* owner = nullptr;
-	std::deque<message> copies;
-};
-std::mutex waiting_mutex;
-std::vector<waiting_copies> waiting;
-
-waiting_copies* find_waiting(sys::state const& s) {
-	for(auto& w : waiting)
-		if(w.owner == &s)
-			return &w;
-	return nullptr;
-}
-
-void erase_waiting(waiting_copies* w) {
-	*w = std::move(waiting.back());
-	waiting.pop_back();
-}
-
-// With the lock held: moves waiting copies into the ring while it has room.
-void flush_locked(sys::state& s) {
-	auto* w = find_waiting(s);
-	if(!w)
-		return;
-	while(!w->copies.empty() && s.diplomatic_request_queue.push(w->copies.front()))
-		w->copies.pop_front();
-	if(w->copies.empty())
-		erase_waiting(w);
-}
-
 // A copy for the local player's request popups: behind every copy still waiting, never blocking.
 void push_copy(sys::state& s, message const& m) {
-	std::lock_guard lock(waiting_mutex);
-	flush_locked(s);
-	if(auto* w = find_waiting(s)) {
-		w->copies.push_back(m);
-		return;
-	}
-	if(s.diplomatic_request_queue.push(m))
-		return;
-	waiting.push_back(waiting_copies{&s, {}});
-	waiting.back().copies.push_back(m);
+	flush_request_queue(s);
+	if(!s.diplomatic_request_overflow.empty() || !s.diplomatic_request_queue.push(m))
+		s.diplomatic_request_overflow.push_back(m);
 }
 
 // ---- helpers
@@ -291,20 +248,9 @@ void join_crisis_side(sys::state& s, message const& m) {
 // ---- services
 
 void flush_request_queue(sys::state& s) {
-	std::lock_guard lock(waiting_mutex);
-	flush_locked(s);
-}
-
-size_t queued_requests(sys::state const& s) {
-	std::lock_guard lock(waiting_mutex);
-	auto const* w = find_waiting(s);
-	return w ? w->copies.size() : 0;
-}
-
-void discard_queued_requests(sys::state const& s) {
-	std::lock_guard lock(waiting_mutex);
-	if(auto* w = find_waiting(s))
-		erase_waiting(w);
+	auto& waiting = s.diplomatic_request_overflow;
+	while(!waiting.empty() && s.diplomatic_request_queue.push(waiting.front()))
+		waiting.pop_front();
 }
 
 void post(sys::state& s, message const& m) {

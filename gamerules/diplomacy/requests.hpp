@@ -21,15 +21,7 @@
 namespace diplomatic_message {
 
 // The request types, as stored in `message::kind`; `type::none` marks a free pending slot.
-inline constexpr type access_request = type(1);
-inline constexpr type alliance_request = type(2);
-inline constexpr type call_ally_request = type(3);
-inline constexpr type be_crisis_primary_defender = type(4);
-inline constexpr type be_crisis_primary_attacker = type(5);
-inline constexpr type peace_offer = type(6);
-inline constexpr type take_crisis_side_offer = type(7);
-inline constexpr type crisis_peace_offer = type(8);
-inline constexpr type state_transfer = type(9);
+using enum type;
 inline constexpr uint8_t type_count = 10;
 
 // A pending request unanswered for this many days is declined.
@@ -68,10 +60,6 @@ void decline_expired(sys::state& s);
 // Moves the copies waiting for room in the request ring into it, oldest first, while it has room.
 // The game loop calls it on every pass.
 void flush_request_queue(sys::state& s);
-// Copies still waiting for room in the request ring.
-[[nodiscard]] size_t queued_requests(sys::state const& s);
-// Drops the copies waiting for the request ring; whoever resets the ring (a load) calls it too.
-void discard_queued_requests(sys::state const& s);
 
 // The computer's answer (`ai_will_accept`) joins here once the answers of ai:: exist; `post` answers
 // for computer-run receivers meanwhile only where the answer needs none of them.

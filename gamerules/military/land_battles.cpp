@@ -357,8 +357,12 @@ void cleanup_army(sys::state& ws, dcon::army_id a) {
 			ends = c.army_battle_participation_of_battle(b).size() <= 1;
 		}
 		if(ends) {
-			end_land_battle(ws, b, c.land_battle.war_attacker_is_attacker.get(b) ? battle_result::defender_won
-			                                                                     : battle_result::attacker_won);
+			// The battle is lost for the deleted army's side; an army that belongs to no one ends it as
+			// the battle's flag says.
+			bool const attacking_side = (controller || rebel)
+				? detail::fights_as_attacker(ws, b, detail::battle_role(ws, b, a))
+				: c.land_battle.war_attacker_is_attacker.get(b);
+			end_land_battle(ws, b, attacking_side ? battle_result::defender_won : battle_result::attacker_won);
 		} else {
 			c.army_set_battle(a, dcon::land_battle_id{});
 		}

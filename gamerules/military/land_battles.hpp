@@ -54,6 +54,8 @@ void add_army_to_battle(sys::state& ws, dcon::army_id a, dcon::land_battle_id b,
 // Two dice 0-9 from the value's draw of today: the attacker's in the low nibble, the defender's in
 // the high one.
 [[nodiscard]] uint8_t make_dice_rolls(sys::state const& ws, uint32_t value);
+// The share of its damage a side deals by its roll, held within [0, 18]; land and naval battles alike.
+[[nodiscard]] float battle_roll_factor(int64_t roll) noexcept;
 // The daily combat step of one battle; its result (none while it goes on). Writes only the battle,
 // its regiments and the experience of its own regiments, so different battles may run at once.
 [[nodiscard]] battle_result land_battle_daily_step(sys::state& ws, dcon::land_battle_id b);

@@ -12,19 +12,18 @@
 
 namespace military {
 
+// The share of its damage a side deals, by its roll clamped to [0, 18].
+float battle_roll_factor(int64_t roll) noexcept {
+	static constexpr std::array<float, 19> table = {0.0f, 0.02f, 0.04f, 0.06f, 0.08f, 0.10f, 0.12f, 0.16f, 0.20f,
+		0.25f, 0.30f, 0.35f, 0.40f, 0.45f, 0.50f, 0.60f, 0.70f, 0.80f, 0.90f};
+	return table[size_t(std::clamp<int64_t>(roll, 0, 18))];
+}
+
 namespace {
 
 using nmod = sys::national_mod_offsets;
 using pmod = sys::provincial_mod_offsets;
 using line = std::array<dcon::regiment_id, battle_line_width>;
-
-// The share of its damage a side deals, by its roll clamped to [0, 18].
-constexpr std::array<float, 19> roll_factors = {0.0f, 0.02f, 0.04f, 0.06f, 0.08f, 0.10f, 0.12f, 0.16f, 0.20f, 0.25f,
-	0.30f, 0.35f, 0.40f, 0.45f, 0.50f, 0.60f, 0.70f, 0.80f, 0.90f};
-
-float roll_factor(int32_t roll) noexcept {
-	return roll_factors[size_t(std::clamp(roll, 0, 18))];
-}
 
 // Damage that is not a number or below 0 counts as none; +inf stays and destroys the target.
 float usable_damage(float v) noexcept {
@@ -209,8 +208,8 @@ battle_result land_battle_daily_step(sys::state& ws, dcon::land_battle_id b) {
 		detail::whole(detail::side_trait(ws, day.defender.general, traits.defense), -100, 100) + int32_t(bonus & 0x3F) +
 		detail::whole(detail::provincial_value(ws, location, pmod::defence), -100, 100) +
 		(defender_gas && !attacker_gas_defence ? gas : 0);
-	day.attacker.factor = roll_factor(attacker_roll);
-	day.defender.factor = roll_factor(defender_roll);
+	day.attacker.factor = battle_roll_factor(attacker_roll);
+	day.defender.factor = battle_roll_factor(defender_roll);
 	for(auto* side : {&day.attacker, &day.defender}) {
 		side->experience_gain = 1.0f + detail::side_trait(ws, side->general, traits.experience);
 		side->organisation = 1.0f + detail::side_trait(ws, side->general, traits.organisation);

@@ -123,13 +123,6 @@ admiral_traits battle_traits(sys::state const& ws, dcon::leader_id l) noexcept {
 	return t;
 }
 
-// The factor a roll of the dice gives: the table's entry for the roll held within [0, 18].
-float roll_factor(int64_t roll) noexcept {
-	static constexpr std::array<float, 19> table = {0.0f, 0.02f, 0.04f, 0.06f, 0.08f, 0.10f, 0.12f, 0.16f, 0.20f,
-		0.25f, 0.30f, 0.35f, 0.40f, 0.45f, 0.50f, 0.60f, 0.70f, 0.80f, 0.90f};
-	return table[size_t(std::clamp<int64_t>(roll, 0, 18))];
-}
-
 // Damage that is not a positive number counts as none; +inf stays and sinks the target.
 float usable_damage(float d) noexcept {
 	return d > 0.0f ? d : 0.0f;
@@ -200,8 +193,8 @@ uint8_t naval_battle_step(sys::state& ws, dcon::naval_battle_id b) noexcept {
 	uint8_t const dice = c.naval_battle.dice_rolls[b];
 	auto const attacking = battle_traits(ws, c.attacking_admiral.admiral[b]);
 	auto const defending = battle_traits(ws, c.defending_admiral.admiral[b]);
-	float const attacker_factor = roll_factor(int64_t(dice & 0x0F) + 3 + detail::to_int32(attacking.attack));
-	float const defender_factor = roll_factor(int64_t(dice >> 4) + 3 + detail::to_int32(defending.defense));
+	float const attacker_factor = battle_roll_factor(int64_t(dice & 0x0F) + 3 + detail::to_int32(attacking.attack));
+	float const defender_factor = battle_roll_factor(int64_t(dice >> 4) + 3 + detail::to_int32(defending.defense));
 
 	float const speed_factor = ws.defines.naval_combat_speed_to_distance_factor;
 	uint32_t const count = uint32_t(slots.size());

@@ -21,10 +21,6 @@ constexpr uint8_t level_mask = 0x07;
 constexpr uint8_t level_hostile = 2;
 constexpr uint8_t level_in_sphere = 5;
 
-// Request types naming a peace offer in their first payload byte.
-constexpr uint8_t peace_offer_request = 6;
-constexpr uint8_t crisis_peace_offer_request = 8;
-
 // The body texts are written once the text layout exists; the record carries title, nations and type.
 void post(sys::state& ws, notification::message_type type, char const* title, dcon::nation_id source,
 	dcon::nation_id target, dcon::nation_id third) {
@@ -525,8 +521,8 @@ void cleanup_peace_offer(sys::state& ws, dcon::peace_offer_id offer) {
 		return;
 	// A pending answer naming the offer would act on whatever offer reuses its id: free them all.
 	for(auto& m : ws.pending_diplomatic_messages) {
-		auto const kind = uint8_t(m.kind);
-		if((kind == peace_offer_request || kind == crisis_peace_offer_request) && m.payload[0] == offer.value)
+		auto const kind = m.kind;
+		if((kind == diplomatic_message::type::peace_offer || kind == diplomatic_message::type::crisis_peace_offer) && m.payload[0] == offer.value)
 			m = diplomatic_message::message{};
 	}
 	(void)delete_offer_goals(ws, offer);

@@ -10,9 +10,6 @@ namespace military {
 
 namespace {
 
-constexpr uint8_t peace_offer_request = 6;
-constexpr uint8_t crisis_peace_offer_request = 8;
-
 // The participant of one side without an overlord and with the smallest rank value (rank 0, never
 // ranked, first; the earliest in participant order on equal ranks); none when there is none.
 dcon::nation_id best_leader(sys::state const& ws, dcon::war_id w, bool attackers) {
@@ -57,8 +54,8 @@ void update_war_cleanup(sys::state& ws) {
 			continue;
 		// Answers still pending for the offer would act on whatever offer later reuses its id.
 		for(auto& m : ws.pending_diplomatic_messages) {
-			auto const kind = uint8_t(m.kind);
-			if((kind == peace_offer_request || kind == crisis_peace_offer_request) && m.payload[0] == offer.value)
+			auto const kind = m.kind;
+			if((kind == diplomatic_message::type::peace_offer || kind == diplomatic_message::type::crisis_peace_offer) && m.payload[0] == offer.value)
 				m = diplomatic_message::message{};
 		}
 		con.delete_peace_offer(offer);

@@ -342,9 +342,9 @@ TEST(land_battle_armies, deleting_the_last_army_of_a_side_ends_the_battle) {
 	military::cleanup_army(w.ws, defender);
 	EXPECT_FALSE(c.army_is_valid(defender));
 	EXPECT_FALSE(c.land_battle_is_valid(b));
-	// The battle's attackers are the war's attackers: it ends as a defender's victory, and the
-	// attacker retreats.
-	EXPECT_TRUE(c.army.is_retreating.get(attacker));
+	// The side that lost its last army loses the battle: the attacker wins and does not retreat.
+	EXPECT_FALSE(c.army.is_retreating.get(attacker));
+	EXPECT_EQ(c.army_get_battle(attacker), dcon::land_battle_id{});
 	EXPECT_EQ(c.war.number_of_battles[w.war], 1);
 
 	// A rebel army's deletion ends its battle only when it fought alone.

@@ -87,7 +87,7 @@ TEST(post, only_the_local_players_requests_reach_the_ring_and_a_headless_game_pu
 	dm::post(s, w.request(dm::access_request, 0, 1));
 	EXPECT_EQ(s.pending_diplomatic_messages[2].kind, dm::access_request); // still kept for the player
 	EXPECT_EQ(s.diplomatic_request_queue.read_available(), 0u);
-	EXPECT_EQ(dm::queued_requests(s), 0u);
+	EXPECT_EQ(s.diplomatic_request_overflow.size(), 0u);
 }
 
 TEST(request_ring, a_full_ring_queues_copies_in_posting_order_and_the_game_thread_never_waits) {
@@ -105,27 +105,27 @@ TEST(request_ring, a_full_ring_queues_copies_in_posting_order_and_the_game_threa
 		dm::post(s, w.request(dm::alliance_request, from, 5));
 	EXPECT_EQ(w.used_slots(), 3u);
 	EXPECT_EQ(s.diplomatic_request_queue.read_available(), sys::diplomatic_request_capacity);
-	EXPECT_EQ(dm::queued_requests(s), 3u);
+	EXPECT_EQ(s.diplomatic_request_overflow.size(), 3u);
 
 	// The interface takes two; a pass of the loop moves two waiting copies in.
 	dm::message out;
 	ASSERT_TRUE(s.diplomatic_request_queue.pop(out));
 	ASSERT_TRUE(s.diplomatic_request_queue.pop(out));
 	dm::flush_request_queue(s);
-	EXPECT_EQ(dm::queued_requests(s), 1u);
+	EXPECT_EQ(s.diplomatic_request_overflow.size(), 1u);
 	EXPECT_EQ(s.diplomatic_request_queue.read_available(), sys::diplomatic_request_capacity);
 
 	// With room for one, a new request still goes behind the copy that waited longer.
 	ASSERT_TRUE(s.diplomatic_request_queue.pop(out));
 	dm::post(s, w.request(dm::alliance_request, 3, 5));
-	EXPECT_EQ(dm::queued_requests(s), 1u);
+	EXPECT_EQ(s.diplomatic_request_overflow.size(), 1u);
 
 	// Draining everything shows the fillers, then the four requests in posting order.
 	std::vector<dm::message> seen;
 	for(;;) {
 		while(s.diplomatic_request_queue.pop(out))
 			seen.push_back(out);
-		if(dm::queued_requests(s) == 0)
+		if(s.diplomatic_request_overflow.size() == 0)
 			break;
 		dm::flush_request_queue(s);
 	}

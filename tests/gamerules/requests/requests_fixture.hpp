@@ -19,10 +19,6 @@ struct request_world : world {
 	request_world() {
 		state().local_player_nation = nation(5);
 	}
-	~request_world() {
-		// Copies still waiting for the ring belong to this state only.
-		dm::discard_queued_requests(state());
-	}
 
 	static dm::message request(dm::type t, int32_t from, int32_t to) {
 		dm::message m;
