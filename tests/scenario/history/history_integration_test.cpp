@@ -190,8 +190,9 @@ void expect_links_and_counts(built_world& w, std::initializer_list<expected_nati
 				++regiments;
 			}
 			// A general serves the army's own nation.
-			if(auto const general = c.army_get_general(dcon::army_id(a.value)))
+			if(auto const general = c.army_get_general(dcon::army_id(a.value))) {
 				EXPECT_EQ(c.leader_get_nation(general), n) << e.tag;
+			}
 		}
 		for(auto v : navies) {
 			auto const navy = dcon::navy_id(v.value);
