@@ -1,0 +1,424 @@
+// A war played end to end on the fixture world through the rules' services: declared, allies called,
+// armies marched along searched paths, a land and a naval battle fought out, a siege completed, a
+// peace with its war goal accepted; saves made in the middle read back to the same bytes, and two
+// games loaded from one save continue identically on one and on eight workers.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/state.hpp"
+#include "engine/refresh.hpp"
+#include "engine/startup.hpp"
+#include "gamerules/diplomacy/requests.hpp"
+#include "gamerules/military/land_battles.hpp"
+#include "gamerules/military/movement.hpp"
+#include "gamerules/military/naval_battles.hpp"
+#include "gamerules/military/units.hpp"
+#include "gamerules/military/wars.hpp"
+#include "gamerules/modifiers/modifiers.hpp"
+#include "gamerules/nations/nations.hpp"
+#include "gamerules/provinces/paths.hpp"
+#include "gamerules/provinces/provinces.hpp"
+#include "parsing/text/values.hpp"
+#include "platform/parallel.hpp"
+#include "serialization/game_files.hpp"
+#include "serialization/sections.hpp"
+#include "tests/support/temp_dir.hpp"
+
+namespace {
+
+// ---- the world ------------------------------------------------------------------------------
+
+// The refresh steps whose rules exist but that sys::fill_unsaved_data does not run yet, in the
+// refresh's order: unit statistics, coasts and ports, the modifier tables, the nations' military
+// values and scores, and the day's war clean-up. Without them every unit has speed and attack 0.
+void refresh_rule_values(sys::state& s) {
+	military::reset_unit_stats(s);
+	military::apply_base_unit_stats(s);
+	provinces::update_connected_regions(s);
+	provinces::refresh_coast_and_ports(s);
+	sys::recompute_all_national_modifiers(s, false);
+	sys::recompute_all_province_modifiers(s, false);
+	military::update_recruitable_regiments(s);
+	military::update_active_regiments(s);
+	military::update_naval_supply_points(s);
+	nations::restore_unsaved_nation_values(s);
+	nations::update_administrative_efficiency(s);
+	military::update_land_unit_scores(s);
+	military::update_capital_ship_scores(s);
+	nations::update_industrial_scores(s);
+	nations::update_military_scores(s);
+	nations::update_rankings(s);
+	if(s.province_statistics_dirty) {
+		s.province_statistics_dirty = 0;
+		provinces::update_nation_province_statistics(s);
+	}
+	s.military_access_changed = 1;
+	military::update_black_flag_status(s);
+	military::update_war_cleanup(s);
+}
+
+// The load: the engine's refresh, then the steps it does not run yet.
+void refresh(sys::state& s) {
+	sys::fill_unsaved_data(s);
+	refresh_rule_values(s);
+}
+
+struct temp_home {
+	test_support::temp_dir dir;
+	temp_home() {
+		setenv("HOME", dir.path().c_str(), 1);
+		setenv("XDG_DATA_HOME", (dir.path() / "data").c_str(), 1);
+		setenv("XDG_DOCUMENTS_DIR", (dir.path() / "docs").c_str(), 1);
+	}
+};
+
+// The first bookmark of the fixture world, built as a run builds it (with its refresh).
+std::unique_ptr<sys::state> build_fixture_world() {
+	auto const cwd = std::filesystem::current_path();
+	std::filesystem::current_path(test_support::data_path("mini_world"));
+	auto s = sys::make_state();
+	EXPECT_TRUE(s->file_roots.roots_from_text(engine::build_mod_path({})));
+	parsers::error_handler err;
+	engine::build_one_bookmark(*s, parsers::bookmark_definition{ { 1836, 1, 1 }, "BM_FIRST_THAW" }, err);
+	std::filesystem::current_path(cwd);
+	EXPECT_FALSE(err.fatal) << err.errors();
+	refresh_rule_values(*s);
+	return s;
+}
+
+std::vector<uint8_t> save_section(sys::state& s) {
+	std::vector<uint8_t> out(size_t(sys::sizeof_save_section(s).total));
+	sys::write_save_section(out.data(), s);
+	return out;
+}
+
+// A fresh game of the scenario file, then the save file over it, with the refresh a load runs.
+std::unique_ptr<sys::state> load_game(native_string const& scenario, std::vector<uint8_t> const& save) {
+	auto s = sys::make_state();
+	EXPECT_TRUE(engine::load_scenario(*s, scenario));
+	refresh_rule_values(*s);
+	sys::reset_state(*s);
+	auto scratch = sys::make_state();
+	EXPECT_TRUE(sys::read_save_file(*s, save.data(), save.size(), "war.bin", *scratch));
+	refresh(*s);
+	return s;
+}
+
+std::vector<uint8_t> save_file(sys::state& s) {
+	std::vector<uint8_t> out;
+	EXPECT_TRUE(sys::make_save_file(s, "war", 1, out));
+	return out;
+}
+
+// ---- the day ----------------------------------------------------------------------------------
+
+// The war's share of the game day, in the day's order: the date, expired requests, the military
+// values of the third concurrent part (one after the other here), the ticking war score after it,
+// organisation, sieges, movement, naval and land combat, the day-of-month steps of units, losses,
+// then the clean-up and the refreshes it asks for.
+void war_day(sys::state& s) {
+	s.current_date += 1;
+	diplomatic_message::decline_expired(s);
+	military::update_land_unit_scores(s);
+	military::update_capital_ship_scores(s);
+	military::update_naval_supply_points(s);
+	military::update_recruitable_regiments(s);
+	military::update_active_regiments(s);
+	military::update_leader_deaths(s);
+	provinces::update_blockaded_provinces(s);
+	military::update_ticking_war_score(s);
+
+	military::recover_org(s);
+	military::update_sieges(s);
+	military::update_movement(s);
+	military::update_naval_combat(s);
+	military::update_land_combat(s);
+	military::advance_mobilizations(s);
+	military::update_cbs(s);
+
+	auto const day = s.current_date.to_ymd(s.start_date).day;
+	if(day == 2)
+		provinces::update_blockades(s);
+	else if(day == 4)
+		military::reinforce_regiments(s);
+	else if(day == 8)
+		military::apply_attrition_to_all_provinces(s);
+	else if(day == 9)
+		military::repair_ships(s);
+	military::apply_regiment_damage(s);
+
+	military::update_war_cleanup(s);
+	nations::cleanup_dead_nations(s);
+	military::update_black_flag_status(s);
+	provinces::update_connected_regions(s);
+	if(s.province_statistics_dirty) {
+		s.province_statistics_dirty = 0;
+		provinces::update_nation_province_statistics(s);
+	}
+	if(s.relation_counts_dirty) {
+		s.relation_counts_dirty = 0;
+		nations::update_relation_counts(s);
+	}
+}
+
+// ---- look-ups ---------------------------------------------------------------------------------
+
+dcon::nation_id nation_of(sys::state const& s, char const* tag) {
+	auto const& c = s.container;
+	for(auto n : c.nation_range())
+		if(auto const id = c.identity_holder_of_nation(n);
+			id && nations::identifying_int_to_tag(c.national_identity.identifying_int[dcon::national_identity_id(id.value)]) == tag)
+			return n;
+	return {};
+}
+
+dcon::army_id army_of(sys::state const& s, dcon::nation_id n) {
+	auto const& c = s.container;
+	for(auto a : c.army_control_of_controller(n))
+		return a;
+	return {};
+}
+dcon::navy_id navy_of(sys::state const& s, dcon::nation_id n) {
+	auto const& c = s.container;
+	for(auto v : c.navy_control_of_controller(n))
+		return v;
+	return {};
+}
+
+void dump(sys::state const& s, char const* what) {
+	auto const& c = s.container;
+	std::fprintf(stderr, "== %s day %u\n", what, s.current_date.to_raw_value());
+	for(auto a : c.army_range())
+		std::fprintf(stderr, "army %u ctl %u loc %u regs %zu path %zu arr %u battle %u retreat %d\n", a.value,
+			c.army_control.controller[a].value, c.army_get_location(a).value, c.army_membership_of_army(a).size(),
+			c.army.path.size(a), c.army.arrival_time[a].to_raw_value(), c.army_get_battle(a).value, int(c.army.is_retreating.get(a)));
+	for(auto v : c.navy_range())
+		std::fprintf(stderr, "navy %u ctl %u loc %u ships %zu path %zu arr %u battle %u\n", v.value,
+			c.navy_get_controller(v).value, c.navy_get_location(v).value, c.navy_membership_of_navy(v).size(),
+			c.navy.path.size(v), c.navy.arrival_time[v].to_raw_value(), c.navy_get_battle(v).value);
+	for(auto w : c.war_range()) {
+		std::fprintf(stderr, "war %u battles %u score %f:", w.value, c.war.number_of_battles[w], military::primary_warscore(s, w));
+		for(auto p : c.war_participant_of_war(w))
+			std::fprintf(stderr, " %u%s", c.war_participant.nation[p].value, c.war_participant.is_attacker.get(p) ? "A" : "D");
+		std::fprintf(stderr, "\n");
+	}
+	std::fprintf(stderr, "land battles %u naval battles %u\n", c.land_battle_size(), c.naval_battle_size());
+}
+
+// Rows in use (a deleted row of these kinds leaves a gap until it is reused).
+template<typename R>
+size_t count_of(R const& range) {
+	size_t n = 0;
+	for([[maybe_unused]] auto row : range)
+		++n;
+	return n;
+}
+
+std::vector<dcon::province_id> path_of(sys::state const& s, dcon::army_id a) {
+	auto const p = s.container.army.path.get(a);
+	return std::vector<dcon::province_id>(p.begin(), p.end());
+}
+
+// Nothing is left half deleted: every army has regiments, every navy ships, every participant and
+// goal a live war, and no battle names a unit or a war that is gone.
+void expect_nothing_orphaned(sys::state const& s) {
+	auto const& c = s.container;
+	for(auto a : c.army_range())
+		EXPECT_FALSE(c.army_membership_of_army(a).empty()) << "army " << a.value;
+	for(auto v : c.navy_range())
+		EXPECT_FALSE(c.navy_membership_of_navy(v).empty()) << "navy " << v.value;
+	for(auto p : c.war_participant_range()) {
+		EXPECT_TRUE(c.war_is_valid(c.war_participant.war[p]));
+		EXPECT_TRUE(c.nation_is_valid(c.war_participant.nation[p]));
+	}
+	for(auto g : c.wargoals_attached_range())
+		EXPECT_TRUE(c.war_is_valid(c.wargoals_attached.war[g]));
+	for(auto w : c.war_range())
+		EXPECT_FALSE(c.war_participant_of_war(w).empty()) << "war " << w.value;
+}
+
+// The save section, read back into a fresh game (with the refresh of a load), writes the same bytes.
+void expect_save_round_trips(sys::state& s, native_string const& scenario, char const* when) {
+	SCOPED_TRACE(when);
+	auto const bytes = save_section(s);
+	auto loaded = load_game(scenario, save_file(s));
+	EXPECT_TRUE(save_section(*loaded) == bytes);
+}
+
+constexpr uint32_t seed = 0x5EED1836u;
+
+TEST(war, played_from_declaration_to_peace_with_saves_that_read_back) {
+	temp_home home;
+	auto game = build_fixture_world();
+	auto& s = *game;
+	auto& c = s.container;
+	s.game_seed = seed;
+	native_string const scenario = "war-0.bin";
+	ASSERT_TRUE(sys::write_scenario_file(s, scenario, 1));
+
+	auto const arn = nation_of(s, "ARN");
+	auto const bel = nation_of(s, "BEL");
+	auto const cor = nation_of(s, "COR");
+	ASSERT_TRUE(arn && bel && cor);
+	auto const arnholt = dcon::province_id(1);
+	auto const velmora = dcon::province_id(2);
+	auto const corvain = dcon::province_id(5);
+	auto const outer_deep = dcon::province_id(8);
+	auto const conquest = dcon::cb_type_id(1);
+	auto const cor_state = c.abstract_state_membership.state[corvain];
+	ASSERT_EQ(c.province_ownership.nation[corvain], cor);
+
+	// Arnland declares a war of conquest on Corvania for Corvania's state; both sides call their allies.
+	auto const w = military::create_war(s, arn, cor, conquest, cor_state, {}, {});
+	ASSERT_TRUE(w);
+	military::call_attacker_allies(s, w);
+	military::call_defender_allies(s, w);
+	EXPECT_EQ(c.war.primary_attacker[w], arn);
+	EXPECT_EQ(c.war.primary_defender[w], cor);
+	EXPECT_EQ(military::get_role(s, w, arn), military::war_role::attacker);
+	EXPECT_EQ(military::get_role(s, w, cor), military::war_role::defender);
+	EXPECT_TRUE(c.nation.is_at_war.get(arn));
+	ASSERT_EQ(c.wargoals_attached_of_war(w).size(), 1u);
+	auto const goal = dcon::wargoal_id(c.wargoals_attached_of_war(w)[0].value);
+	EXPECT_EQ(c.wargoal.type[goal], conquest);
+	EXPECT_EQ(c.wargoal.target_nation[goal], cor);
+	EXPECT_EQ(c.wargoal.associated_state[goal], cor_state);
+
+	// Orders, as the move command gives them: the searched path and the arrival of its first step.
+	auto const arn_army = army_of(s, arn);
+	auto const cor_army = army_of(s, cor);
+	auto const cor_navy = navy_of(s, cor);
+	auto const bel_navy = navy_of(s, bel);
+	ASSERT_TRUE(arn_army && cor_army && cor_navy && bel_navy);
+	ASSERT_EQ(c.army_get_location(arn_army), arnholt);
+	ASSERT_EQ(c.army_get_location(cor_army), corvain);
+	ASSERT_EQ(c.navy_get_location(bel_navy), outer_deep);
+	{
+		auto const path = provinces::make_land_path(s, arnholt, corvain, arn, arn_army);
+		// Arnholt - Velmora - Corvain: Glass Sound is a lake, Greyspine impassable.
+		ASSERT_EQ(path, (provinces::path{ corvain, velmora }));
+		c.army.path.assign(arn_army, path);
+		c.army.arrival_time[arn_army] = military::army_arrival_time(s, arn_army, path.back());
+		c.army.dig_in[arn_army] = 0;
+	}
+	{
+		auto const path = provinces::make_naval_path(s, corvain, outer_deep);
+		ASSERT_EQ(path, (provinces::path{ outer_deep }));
+		c.navy.path.assign(cor_navy, path);
+		c.navy.arrival_time[cor_navy] = military::navy_arrival_time(s, cor_navy, path.back());
+	}
+	auto const navy_arrives = c.navy.arrival_time[cor_navy];
+
+	// The march: a day later the army stands in Velmora, its next step dated by its speed.
+	war_day(s);
+	EXPECT_EQ(c.army_get_location(arn_army), velmora);
+	EXPECT_EQ(path_of(s, arn_army), (std::vector<dcon::province_id>{ corvain }));
+	auto const army_arrives = c.army.arrival_time[arn_army];
+	EXPECT_EQ(army_arrives, military::army_arrival_time(s, arn_army, corvain));
+	EXPECT_GT(army_arrives, navy_arrives);
+	for(int i = 0; i < 30; ++i)
+		war_day(s);
+	expect_save_round_trips(s, scenario, "in the middle of the march");
+
+	// The naval battle: Corvania's squadron meets Belmark's (at war with it since the Coast War).
+	while(s.current_date < navy_arrives)
+		war_day(s);
+	ASSERT_EQ(c.naval_battle_size(), 1u);
+	auto const nb = dcon::naval_battle_id(1);
+	EXPECT_EQ(c.naval_battle_get_location(nb), outer_deep);
+	EXPECT_EQ(c.navy_get_battle(cor_navy), nb);
+	EXPECT_EQ(c.navy_get_battle(bel_navy), nb);
+	expect_save_round_trips(s, scenario, "in the middle of the naval battle");
+	for(int i = 0; i < 60 && c.naval_battle_size() != 0; ++i)
+		war_day(s);
+	EXPECT_EQ(c.naval_battle_size(), 0u);
+	// One ship a side: one of them sank and its navy is gone with it; the other fights on.
+	EXPECT_EQ(count_of(c.navy_range()), 1u);
+	expect_nothing_orphaned(s);
+
+	// The land battle in Corvain, on the army's arrival.
+	while(s.current_date < army_arrives)
+		war_day(s);
+	ASSERT_EQ(c.land_battle_size(), 1u);
+	auto const lb = dcon::land_battle_id(1);
+	EXPECT_EQ(c.land_battle_get_location(lb), corvain);
+	EXPECT_EQ(c.land_battle_get_war(lb), w);
+	EXPECT_EQ(c.army_get_battle(arn_army), lb);
+	EXPECT_EQ(c.army_get_battle(cor_army), lb);
+	EXPECT_EQ(c.army_get_location(arn_army), corvain);
+	expect_save_round_trips(s, scenario, "in the middle of the land battle");
+	auto const mid_battle_save = save_file(s);
+	for(int i = 0; i < 60 && c.land_battle_size() != 0; ++i)
+		war_day(s);
+	ASSERT_EQ(c.land_battle_size(), 0u);
+	EXPECT_EQ(c.war.number_of_battles[w], 1u);
+	// Corvania's single irregular regiment lost within the first days: its army is destroyed.
+	EXPECT_EQ(count_of(c.army_range()), 2u);
+	EXPECT_EQ(c.army_control.controller[arn_army], arn);
+	EXPECT_EQ(c.army_get_location(arn_army), corvain);
+	EXPECT_FALSE(c.army_membership_of_army(arn_army).empty());
+	EXPECT_GT(c.war.attacker_battle_score[w], 0.0f);
+	expect_nothing_orphaned(s);
+
+	// The siege: Corvain holds out a while, then Arnland controls it.
+	for(int i = 0; i < 10 && c.province.siege_progress[corvain] == 0.0f; ++i)
+		war_day(s);
+	ASSERT_GT(c.province.siege_progress[corvain], 0.0f);
+	expect_save_round_trips(s, scenario, "in the middle of the siege");
+	for(int i = 0; i < 400 && c.province_control.nation[corvain] != arn; ++i)
+		war_day(s);
+	ASSERT_EQ(c.province_control.nation[corvain], arn);
+	EXPECT_EQ(c.province_ownership.nation[corvain], cor);
+	EXPECT_EQ(c.province.last_control_change[corvain], s.current_date);
+	EXPECT_EQ(c.province.siege_progress[corvain], 0.0f);
+
+	// The war score follows the occupation of Corvania's whole land.
+	for(int i = 0; i < 30; ++i)
+		war_day(s);
+	EXPECT_GT(military::primary_warscore(s, w), 0.0f);
+
+	// Peace: Arnland's offer holding its goal, accepted by Corvania.
+	auto const offer = c.create_peace_offer();
+	ASSERT_TRUE(offer);
+	c.peace_offer_set_nation(offer, arn);
+	c.peace_offer.target[offer] = cor;
+	c.peace_offer_set_war(offer, w);
+	c.wargoal_set_peace_offer(goal, offer);
+	ASSERT_TRUE(military::can_accept_peace_offer(s, offer));
+	military::accept_peace_offer(s, offer);
+	EXPECT_FALSE(c.war_is_valid(w));
+	EXPECT_EQ(c.province_ownership.nation[corvain], arn);
+	EXPECT_EQ(c.province_control.nation[corvain], arn);
+	// (base_truce_months 6 + conquest's 60) x 31 days.
+	auto const rel = c.find_diplomatic_relation(arn, cor);
+	ASSERT_TRUE(rel);
+	EXPECT_EQ(c.diplomatic_relation.truce_until[rel], s.current_date + (6 + 60) * 31);
+
+	war_day(s);
+	EXPECT_FALSE(c.peace_offer_is_valid(offer));
+	EXPECT_EQ(c.land_battle_size(), 0u);
+	EXPECT_EQ(c.naval_battle_size(), 0u);
+	for(auto p : c.war_participant_range())
+		EXPECT_NE(c.war_participant.war[p], w);
+	expect_nothing_orphaned(s);
+	expect_save_round_trips(s, scenario, "after the peace");
+
+	// Two games loaded from the mid-battle save, on one and on eight workers, stay identical.
+	auto one = load_game(scenario, mid_battle_save);
+	auto eight = load_game(scenario, mid_battle_save);
+	for(int day = 0; day < 40; ++day) {
+		parallel::set_worker_count(1);
+		war_day(*one);
+		parallel::set_worker_count(8);
+		war_day(*eight);
+		ASSERT_TRUE(save_section(*one) == save_section(*eight)) << "day " << day;
+	}
+	parallel::set_worker_count(0);
+}
+
+} // namespace
