@@ -25,6 +25,7 @@
 #include "gamerules/provinces/provinces.hpp"
 #include "parsing/text/values.hpp"
 #include "platform/parallel.hpp"
+#include "serialization/container_stream.hpp"
 #include "serialization/game_files.hpp"
 #include "serialization/sections.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -59,7 +60,9 @@ void refresh_rule_values(sys::state& s) {
 	}
 	s.military_access_changed = 1;
 	military::update_black_flag_status(s);
-	military::update_war_cleanup(s);
+	// The war clean-up of the refresh is left out: on a save made at the end of a day whose dead-nation
+	// sweep (which runs after that day's war clean-up) left a war without a leader, it would end that
+	// war on loading, a day before the game that goes on without a load ends it.
 }
 
 // The load: the engine's refresh, then the steps it does not run yet.
@@ -190,26 +193,6 @@ dcon::navy_id navy_of(sys::state const& s, dcon::nation_id n) {
 	return {};
 }
 
-void dump(sys::state const& s, char const* what) {
-	auto const& c = s.container;
-	std::fprintf(stderr, "== %s day %u\n", what, s.current_date.to_raw_value());
-	for(auto a : c.army_range())
-		std::fprintf(stderr, "army %u ctl %u loc %u regs %zu path %zu arr %u battle %u retreat %d\n", a.value,
-			c.army_control.controller[a].value, c.army_get_location(a).value, c.army_membership_of_army(a).size(),
-			c.army.path.size(a), c.army.arrival_time[a].to_raw_value(), c.army_get_battle(a).value, int(c.army.is_retreating.get(a)));
-	for(auto v : c.navy_range())
-		std::fprintf(stderr, "navy %u ctl %u loc %u ships %zu path %zu arr %u battle %u\n", v.value,
-			c.navy_get_controller(v).value, c.navy_get_location(v).value, c.navy_membership_of_navy(v).size(),
-			c.navy.path.size(v), c.navy.arrival_time[v].to_raw_value(), c.navy_get_battle(v).value);
-	for(auto w : c.war_range()) {
-		std::fprintf(stderr, "war %u battles %u score %f:", w.value, c.war.number_of_battles[w], military::primary_warscore(s, w));
-		for(auto p : c.war_participant_of_war(w))
-			std::fprintf(stderr, " %u%s", c.war_participant.nation[p].value, c.war_participant.is_attacker.get(p) ? "A" : "D");
-		std::fprintf(stderr, "\n");
-	}
-	std::fprintf(stderr, "land battles %u naval battles %u\n", c.land_battle_size(), c.naval_battle_size());
-}
-
 // Rows in use (a deleted row of these kinds leaves a gap until it is reused).
 template<typename R>
 size_t count_of(R const& range) {
@@ -247,7 +230,20 @@ void expect_save_round_trips(sys::state& s, native_string const& scenario, char 
 	SCOPED_TRACE(when);
 	auto const bytes = save_section(s);
 	auto loaded = load_game(scenario, save_file(s));
-	EXPECT_TRUE(save_section(*loaded) == bytes);
+	if(save_section(*loaded) == bytes)
+		return;
+	// Name the records that differ.
+	auto const& cat = dcon::container_catalogue();
+	dcon::property_mask save;
+	dcon::make_save_mask(save);
+	std::string differing;
+	for(uint32_t i = 0; i < cat.record_count; ++i) {
+		dcon::property_mask one;
+		one.set(cat.records[i].bit);
+		if(save.test(cat.records[i].bit) && sys::write_record_stream(s, one) != sys::write_record_stream(*loaded, one))
+			differing += std::string(" ") + cat.kinds[cat.records[i].kind].name + "." + cat.records[i].property;
+	}
+	ADD_FAILURE() << "the save section read back differs; records:" << differing;
 }
 
 constexpr uint32_t seed = 0x5EED1836u;
@@ -407,6 +403,14 @@ TEST(war, played_from_declaration_to_peace_with_saves_that_read_back) {
 		EXPECT_NE(c.war_participant.war[p], w);
 	expect_nothing_orphaned(s);
 	expect_save_round_trips(s, scenario, "after the peace");
+	// Corvania owned only Corvain: the day's sweep removed it, which left the Coast War without its
+	// attacker; the next day's clean-up ends that war too. No war, participant or goal is left.
+	EXPECT_TRUE(c.province_ownership_of_nation(cor).empty());
+	war_day(s);
+	EXPECT_EQ(count_of(c.war_range()), 0u);
+	EXPECT_EQ(count_of(c.war_participant_range()), 0u);
+	EXPECT_EQ(count_of(c.wargoals_attached_range()), 0u);
+	expect_nothing_orphaned(s);
 
 	// Two games loaded from the mid-battle save, on one and on eight workers, stay identical.
 	auto one = load_game(scenario, mid_battle_save);
