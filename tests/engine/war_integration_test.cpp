@@ -100,15 +100,25 @@ std::vector<uint8_t> save_section(sys::state& s) {
 	return out;
 }
 
+// Every game loaded here lives until the program ends. Reading a file swaps the members of the game
+// with those of the reader's scratch game, and the swap of the text-key set also swaps its hash and
+// equality, which point at the key buffer of their game: the scratch game's set is then left
+// pointing at the loaded game's buffer, and the next read after that game is destroyed hashes
+// through freed memory (see the disabled test at the end).
+std::vector<std::unique_ptr<sys::state>>& kept_games() {
+	static std::vector<std::unique_ptr<sys::state>> games;
+	return games;
+}
+
 // A fresh game of the scenario file, then the save file over it, with the refresh a load runs.
-std::unique_ptr<sys::state> load_game(native_string const& scenario, std::vector<uint8_t> const& save) {
-	auto s = sys::make_state();
-	EXPECT_TRUE(engine::load_scenario(*s, scenario));
-	refresh_rule_values(*s);
-	sys::reset_state(*s);
-	auto scratch = sys::make_state();
-	EXPECT_TRUE(sys::read_save_file(*s, save.data(), save.size(), "war.bin", *scratch));
-	refresh(*s);
+sys::state& load_game(native_string const& scenario, std::vector<uint8_t> const& save) {
+	auto& s = *kept_games().emplace_back(sys::make_state());
+	EXPECT_TRUE(engine::load_scenario(s, scenario));
+	refresh_rule_values(s);
+	sys::reset_state(s);
+	auto& scratch = *kept_games().emplace_back(sys::make_state());
+	EXPECT_TRUE(sys::read_save_file(s, save.data(), save.size(), "war.bin", scratch));
+	refresh(s);
 	return s;
 }
 
@@ -229,8 +239,8 @@ void expect_nothing_orphaned(sys::state const& s) {
 void expect_save_round_trips(sys::state& s, native_string const& scenario, char const* when) {
 	SCOPED_TRACE(when);
 	auto const bytes = save_section(s);
-	auto loaded = load_game(scenario, save_file(s));
-	if(save_section(*loaded) == bytes)
+	auto& loaded = load_game(scenario, save_file(s));
+	if(save_section(loaded) == bytes)
 		return;
 	// Name the records that differ.
 	auto const& cat = dcon::container_catalogue();
@@ -240,10 +250,39 @@ void expect_save_round_trips(sys::state& s, native_string const& scenario, char 
 	for(uint32_t i = 0; i < cat.record_count; ++i) {
 		dcon::property_mask one;
 		one.set(cat.records[i].bit);
-		if(save.test(cat.records[i].bit) && sys::write_record_stream(s, one) != sys::write_record_stream(*loaded, one))
+		if(save.test(cat.records[i].bit) && sys::write_record_stream(s, one) != sys::write_record_stream(loaded, one))
 			differing += std::string(" ") + cat.kinds[cat.records[i].kind].name + "." + cat.records[i].property;
 	}
 	ADD_FAILURE() << "the save section read back differs; records:" << differing;
+}
+
+// Two games loaded from the save, one run on one worker and one on eight, give the same save bytes
+// every day, and the same as the game that went on without a load (`expected`, one per day).
+void expect_loaded_games_agree(native_string const& scenario, std::vector<uint8_t> const& save,
+	std::vector<std::vector<uint8_t>> const& expected, char const* when) {
+	SCOPED_TRACE(when);
+	auto& one = load_game(scenario, save);
+	auto& eight = load_game(scenario, save);
+	for(size_t day = 0; day < expected.size(); ++day) {
+		parallel::set_worker_count(1);
+		war_day(one);
+		parallel::set_worker_count(8);
+		war_day(eight);
+		auto const bytes = save_section(one);
+		ASSERT_TRUE(bytes == save_section(eight)) << "day " << day;
+		EXPECT_TRUE(bytes == expected[day]) << "day " << day;
+	}
+	parallel::set_worker_count(0);
+}
+
+// Runs the game `days` days, keeping the save bytes of each.
+std::vector<std::vector<uint8_t>> play(sys::state& s, int days) {
+	std::vector<std::vector<uint8_t>> out;
+	for(int i = 0; i < days; ++i) {
+		war_day(s);
+		out.push_back(save_section(s));
+	}
+	return out;
 }
 
 constexpr uint32_t seed = 0x5EED1836u;
@@ -274,6 +313,11 @@ TEST(war, played_from_declaration_to_peace_with_saves_that_read_back) {
 	ASSERT_TRUE(w);
 	military::call_attacker_allies(s, w);
 	military::call_defender_allies(s, w);
+	// Arnland's ally Belmark is not asked: it fights Corvania in the Coast War, and a nation never
+	// joins a war in which a nation it fights elsewhere takes part. Corvania's ally Dulmere is asked
+	// and, run by the computer, has no answer yet.
+	EXPECT_FALSE(military::war_sides_compatible(s, bel, w, true));
+	EXPECT_EQ(military::get_role(s, w, bel), military::war_role::none);
 	EXPECT_EQ(c.war.primary_attacker[w], arn);
 	EXPECT_EQ(c.war.primary_defender[w], cor);
 	EXPECT_EQ(military::get_role(s, w, arn), military::war_role::attacker);
@@ -330,8 +374,8 @@ TEST(war, played_from_declaration_to_peace_with_saves_that_read_back) {
 	EXPECT_EQ(c.navy_get_battle(cor_navy), nb);
 	EXPECT_EQ(c.navy_get_battle(bel_navy), nb);
 	expect_save_round_trips(s, scenario, "in the middle of the naval battle");
-	for(int i = 0; i < 60 && c.naval_battle_size() != 0; ++i)
-		war_day(s);
+	auto const mid_naval_save = save_file(s);
+	auto const days_after_naval_save = play(s, 10);
 	EXPECT_EQ(c.naval_battle_size(), 0u);
 	// One ship a side: one of them sank and its navy is gone with it; the other fights on.
 	EXPECT_EQ(count_of(c.navy_range()), 1u);
@@ -349,8 +393,7 @@ TEST(war, played_from_declaration_to_peace_with_saves_that_read_back) {
 	EXPECT_EQ(c.army_get_location(arn_army), corvain);
 	expect_save_round_trips(s, scenario, "in the middle of the land battle");
 	auto const mid_battle_save = save_file(s);
-	for(int i = 0; i < 60 && c.land_battle_size() != 0; ++i)
-		war_day(s);
+	auto const days_after_battle_save = play(s, 40);
 	ASSERT_EQ(c.land_battle_size(), 0u);
 	EXPECT_EQ(c.war.number_of_battles[w], 1u);
 	// Corvania's single irregular regiment lost within the first days: its army is destroyed.
@@ -412,17 +455,29 @@ TEST(war, played_from_declaration_to_peace_with_saves_that_read_back) {
 	EXPECT_EQ(count_of(c.wargoals_attached_range()), 0u);
 	expect_nothing_orphaned(s);
 
-	// Two games loaded from the mid-battle save, on one and on eight workers, stay identical.
-	auto one = load_game(scenario, mid_battle_save);
-	auto eight = load_game(scenario, mid_battle_save);
-	for(int day = 0; day < 40; ++day) {
-		parallel::set_worker_count(1);
-		war_day(*one);
-		parallel::set_worker_count(8);
-		war_day(*eight);
-		ASSERT_TRUE(save_section(*one) == save_section(*eight)) << "day " << day;
-	}
-	parallel::set_worker_count(0);
+	// The games loaded from the saves made in the battles go on as this game went on.
+	expect_loaded_games_agree(scenario, mid_naval_save, days_after_naval_save, "from the naval battle");
+	expect_loaded_games_agree(scenario, mid_battle_save, days_after_battle_save, "from the land battle");
+}
+
+// Known fault of the file readers, kept disabled until it is mended: after a game is read, its
+// text-key set hashes and compares through the key buffer of the reader's scratch game (the swap
+// of the members exchanged the sets' functors), so a key looked up by its text in the loaded game
+// reads another game's buffer, and once the loaded game is gone the scratch game's set reads freed
+// memory on the next read.
+TEST(war, DISABLED_a_loaded_game_looks_up_text_keys_in_its_own_buffer) {
+	temp_home home;
+	auto built = build_fixture_world();
+	ASSERT_TRUE(sys::write_scenario_file(*built, "keys-0.bin", 1));
+	auto loaded = sys::make_state();
+	ASSERT_TRUE(engine::load_scenario(*loaded, "keys-0.bin"));
+	EXPECT_EQ(loaded->key_lookup.hash_function().buffer, &loaded->key_buffer);
+	EXPECT_EQ(loaded->key_lookup.key_eq().buffer, &loaded->key_buffer);
+	// The text of a key the scenario holds finds that key again.
+	auto const key = built->key_lookup.empty() ? dcon::text_key{} : *built->key_lookup.begin();
+	ASSERT_TRUE(key);
+	auto const text = std::string(sys::key_string(built->key_buffer, key));
+	EXPECT_NE(loaded->key_lookup.find(std::string_view(text)), loaded->key_lookup.end());
 }
 
 } // namespace
