@@ -4,9 +4,9 @@
 // games loaded from one save continue identically on one and on eight workers.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,7 +36,7 @@ namespace {
 
 // The refresh steps whose rules exist but that sys::fill_unsaved_data does not run yet, in the
 // refresh's order: unit statistics, coasts and ports, the modifier tables, the nations' military
-// values and scores, and the day's war clean-up. Without them every unit has speed and attack 0.
+// values and scores, the black flags. Without them every unit has speed and attack 0.
 void refresh_rule_values(sys::state& s) {
 	military::reset_unit_stats(s);
 	military::apply_base_unit_stats(s);
@@ -100,25 +100,24 @@ std::vector<uint8_t> save_section(sys::state& s) {
 	return out;
 }
 
-// Every game loaded here lives until the program ends. Reading a file swaps the members of the game
-// with those of the reader's scratch game, and the swap of the text-key set also swaps its hash and
-// equality, which point at the key buffer of their game: the scratch game's set is then left
-// pointing at the loaded game's buffer, and the next read after that game is destroyed hashes
-// through freed memory (see the disabled test at the end).
-std::vector<std::unique_ptr<sys::state>>& kept_games() {
-	static std::vector<std::unique_ptr<sys::state>> games;
-	return games;
-}
-
 // A fresh game of the scenario file, then the save file over it, with the refresh a load runs.
-sys::state& load_game(native_string const& scenario, std::vector<uint8_t> const& save) {
-	auto& s = *kept_games().emplace_back(sys::make_state());
-	EXPECT_TRUE(engine::load_scenario(s, scenario));
-	refresh_rule_values(s);
-	sys::reset_state(s);
-	auto& scratch = *kept_games().emplace_back(sys::make_state());
-	EXPECT_TRUE(sys::read_save_file(s, save.data(), save.size(), "war.bin", scratch));
-	refresh(s);
+//
+// Every game loaded is kept until the program ends. Reading a scenario file swaps the members of the
+// game with those of the reader's scratch game, and the swap of the text-key set also swaps its hash
+// and equality, which point at the key buffer of their game: the loaded game's set is left pointing
+// at the buffer of the game loaded before it, the scratch game's at the loaded game's, and a game
+// destroyed while another set points at its buffer makes a later read or look-up hash through freed
+// memory (see the disabled test at the end).
+std::shared_ptr<sys::state> load_game(native_string const& scenario, std::vector<uint8_t> const& save) {
+	static std::vector<std::shared_ptr<sys::state>> loaded;
+	static auto const scratch = sys::make_state();
+	std::shared_ptr<sys::state> s = sys::make_state();
+	EXPECT_TRUE(engine::load_scenario(*s, scenario));
+	loaded.push_back(s);
+	refresh_rule_values(*s);
+	sys::reset_state(*s);
+	EXPECT_TRUE(sys::read_save_file(*s, save.data(), save.size(), "war.bin", *scratch));
+	refresh(*s);
 	return s;
 }
 
@@ -239,8 +238,8 @@ void expect_nothing_orphaned(sys::state const& s) {
 void expect_save_round_trips(sys::state& s, native_string const& scenario, char const* when) {
 	SCOPED_TRACE(when);
 	auto const bytes = save_section(s);
-	auto& loaded = load_game(scenario, save_file(s));
-	if(save_section(loaded) == bytes)
+	auto const loaded = load_game(scenario, save_file(s));
+	if(save_section(*loaded) == bytes)
 		return;
 	// Name the records that differ.
 	auto const& cat = dcon::container_catalogue();
@@ -250,7 +249,7 @@ void expect_save_round_trips(sys::state& s, native_string const& scenario, char 
 	for(uint32_t i = 0; i < cat.record_count; ++i) {
 		dcon::property_mask one;
 		one.set(cat.records[i].bit);
-		if(save.test(cat.records[i].bit) && sys::write_record_stream(s, one) != sys::write_record_stream(loaded, one))
+		if(save.test(cat.records[i].bit) && sys::write_record_stream(s, one) != sys::write_record_stream(*loaded, one))
 			differing += std::string(" ") + cat.kinds[cat.records[i].kind].name + "." + cat.records[i].property;
 	}
 	ADD_FAILURE() << "the save section read back differs; records:" << differing;
@@ -261,15 +260,15 @@ void expect_save_round_trips(sys::state& s, native_string const& scenario, char 
 void expect_loaded_games_agree(native_string const& scenario, std::vector<uint8_t> const& save,
 	std::vector<std::vector<uint8_t>> const& expected, char const* when) {
 	SCOPED_TRACE(when);
-	auto& one = load_game(scenario, save);
-	auto& eight = load_game(scenario, save);
+	auto const one = load_game(scenario, save);
+	auto const eight = load_game(scenario, save);
 	for(size_t day = 0; day < expected.size(); ++day) {
 		parallel::set_worker_count(1);
-		war_day(one);
+		war_day(*one);
 		parallel::set_worker_count(8);
-		war_day(eight);
-		auto const bytes = save_section(one);
-		ASSERT_TRUE(bytes == save_section(eight)) << "day " << day;
+		war_day(*eight);
+		auto const bytes = save_section(*one);
+		ASSERT_TRUE(bytes == save_section(*eight)) << "day " << day;
 		EXPECT_TRUE(bytes == expected[day]) << "day " << day;
 	}
 	parallel::set_worker_count(0);
