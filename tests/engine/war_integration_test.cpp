@@ -421,6 +421,10 @@ TEST(war, played_from_declaration_to_peace_with_saves_that_read_back) {
 	EXPECT_GT(military::primary_warscore(s, w), 0.0f);
 
 	// Peace: Arnland's offer holding its goal, accepted by Corvania.
+	auto const arn_identity = dcon::national_identity_id(c.identity_holder_of_nation(arn).value);
+	auto const cor_identity = dcon::national_identity_id(c.identity_holder_of_nation(cor).value);
+	ASSERT_TRUE(c.find_core(corvain, cor_identity));
+	ASSERT_FALSE(c.find_core(corvain, arn_identity));
 	auto const offer = c.create_peace_offer();
 	ASSERT_TRUE(offer);
 	c.peace_offer_set_nation(offer, arn);
@@ -432,6 +436,9 @@ TEST(war, played_from_declaration_to_peace_with_saves_that_read_back) {
 	EXPECT_FALSE(c.war_is_valid(w));
 	EXPECT_EQ(c.province_ownership.nation[corvain], arn);
 	EXPECT_EQ(c.province_control.nation[corvain], arn);
+	// A conquest takes no core: Corvania's stays, and Arnland has none there.
+	EXPECT_TRUE(c.find_core(corvain, cor_identity));
+	EXPECT_FALSE(c.find_core(corvain, arn_identity));
 	// (base_truce_months 6 + conquest's 60) x 31 days.
 	auto const rel = c.find_diplomatic_relation(arn, cor);
 	ASSERT_TRUE(rel);
