@@ -298,7 +298,8 @@ TEST(war, played_from_declaration_to_peace_with_saves_that_read_back) {
 	auto const arn = nation_of(s, "ARN");
 	auto const bel = nation_of(s, "BEL");
 	auto const cor = nation_of(s, "COR");
-	ASSERT_TRUE(arn && bel && cor);
+	auto const dul = nation_of(s, "DUL");
+	ASSERT_TRUE(arn && bel && cor && dul);
 	auto const arnholt = dcon::province_id(1);
 	auto const velmora = dcon::province_id(2);
 	auto const corvain = dcon::province_id(5);
@@ -317,6 +318,8 @@ TEST(war, played_from_declaration_to_peace_with_saves_that_read_back) {
 	// and, run by the computer, has no answer yet.
 	EXPECT_FALSE(military::war_sides_compatible(s, bel, w, true));
 	EXPECT_EQ(military::get_role(s, w, bel), military::war_role::none);
+	EXPECT_TRUE(military::joining_war_is_possible(s, w, dul, false));
+	EXPECT_EQ(military::get_role(s, w, dul), military::war_role::none);
 	EXPECT_EQ(c.war.primary_attacker[w], arn);
 	EXPECT_EQ(c.war.primary_defender[w], cor);
 	EXPECT_EQ(military::get_role(s, w, arn), military::war_role::attacker);
