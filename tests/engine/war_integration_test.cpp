@@ -411,8 +411,12 @@ TEST(war, played_from_declaration_to_peace_with_saves_that_read_back) {
 		war_day(s);
 	ASSERT_GT(c.province.siege_progress[corvain], 0.0f);
 	expect_save_round_trips(s, scenario, "in the middle of the siege");
-	for(int i = 0; i < 400 && c.province_control.nation[corvain] != arn; ++i)
+	auto const mid_siege_save = save_file(s);
+	std::vector<std::vector<uint8_t>> days_after_siege_save;
+	for(int i = 0; i < 400 && c.province_control.nation[corvain] != arn; ++i) {
 		war_day(s);
+		days_after_siege_save.push_back(save_section(s));
+	}
 	ASSERT_EQ(c.province_control.nation[corvain], arn);
 	EXPECT_EQ(c.province_ownership.nation[corvain], cor);
 	EXPECT_EQ(c.province.last_control_change[corvain], s.current_date);
@@ -464,9 +468,10 @@ TEST(war, played_from_declaration_to_peace_with_saves_that_read_back) {
 	EXPECT_EQ(count_of(c.wargoals_attached_range()), 0u);
 	expect_nothing_orphaned(s);
 
-	// The games loaded from the saves made in the battles go on as this game went on.
+	// The games loaded from the saves made in the battles and the siege go on as this game went on.
 	expect_loaded_games_agree(scenario, mid_naval_save, days_after_naval_save, "from the naval battle");
 	expect_loaded_games_agree(scenario, mid_battle_save, days_after_battle_save, "from the land battle");
+	expect_loaded_games_agree(scenario, mid_siege_save, days_after_siege_save, "from the siege to its end");
 }
 
 // Known fault of the file readers, kept disabled until it is mended: after a game is read, its
