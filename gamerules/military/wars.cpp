@@ -345,8 +345,11 @@ bool joining_war_is_possible(sys::state const& ws, dcon::war_id w, dcon::nation_
 		con.overlord.ruler[n] != leader;
 }
 
-void call_defender_allies(sys::state& ws, dcon::war_id w) {
-	detail::for_each_ally_to_call(ws, w, false, [&ws, w](dcon::nation_id leader, dcon::nation_id ally) {
+namespace {
+
+// Every ally of the side's leader that may join is asked to, by a call-to-arms request.
+void call_allies(sys::state& ws, dcon::war_id w, bool attackers) {
+	detail::for_each_ally_to_call(ws, w, attackers, [&ws, w](dcon::nation_id leader, dcon::nation_id ally) {
 		diplomatic_message::message m;
 		m.kind = diplomatic_message::call_ally_request;
 		m.from = leader;
@@ -356,15 +359,14 @@ void call_defender_allies(sys::state& ws, dcon::war_id w) {
 	});
 }
 
+} // namespace
+
+void call_defender_allies(sys::state& ws, dcon::war_id w) {
+	call_allies(ws, w, false);
+}
+
 void call_attacker_allies(sys::state& ws, dcon::war_id w) {
-	detail::for_each_ally_to_call(ws, w, true, [&ws, w](dcon::nation_id leader, dcon::nation_id ally) {
-		diplomatic_message::message m;
-		m.kind = diplomatic_message::call_ally_request;
-		m.from = leader;
-		m.to = ally;
-		diplomatic_message::set_war(m, w);
-		diplomatic_message::post(ws, m);
-	});
+	call_allies(ws, w, true);
 }
 
 void remove_from_war(sys::state& ws, dcon::war_id w, dcon::nation_id n, bool as_loser) {

@@ -44,6 +44,11 @@ inline dcon::nation_id state_owner(sys::state const& ws, dcon::state_instance_id
 inline dcon::nation_id pop_owner(sys::state const& ws, dcon::pop_id pop) noexcept {
 	return pop ? province_owner(ws, ws.container.pop_location.province[pop]) : dcon::nation_id{};
 }
+// The identity the rebels in a slot want to join; none for a slot holding no rebel faction.
+inline dcon::national_identity_id rebel_target_identity(sys::state const& ws, int32_t slot) noexcept {
+	auto const r = rebel_slot(ws, slot);
+	return r ? ws.container.rebel_faction.defection_target[r] : dcon::national_identity_id{};
+}
 
 // The nation a form names; `word` is the payload word of the tag and province-id forms and is read by
 // no other form. None when the slot is empty or of another kind, the province or state has no owner,
