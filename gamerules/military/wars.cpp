@@ -184,24 +184,12 @@ void add_participant(sys::state& ws, dcon::war_id w, dcon::nation_id n, bool as_
 		}
 	}
 
-	if(ws.military_definitions.great_wars_enabled && !con.war.is_great.get(w)) {
-		int32_t attackers = 0;
-		int32_t defenders = 0;
-		for(auto p : con.war_participant_of_war(w)) {
-			if(!con.nation.is_great_power.get(con.war_participant.nation[p]))
-				continue;
-			if(con.war_participant.is_attacker.get(p))
-				++attackers;
-			else
-				++defenders;
-		}
-		if(attackers >= 2 && defenders >= 2) {
-			con.war.is_great.set(w, true);
-			if(auto const key = detail::find_text_key(ws, "great_war_name"))
-				con.war.name[w] = key;
-			post(ws, notification::message_type::war_becomes_great, "msg_war_becomes_great_title",
-				ws.local_player_nation, {}, {});
-		}
+	if(ws.military_definitions.great_wars_enabled && !con.war.is_great.get(w) && has_great_powers_on_both_sides(ws, w)) {
+		con.war.is_great.set(w, true);
+		if(auto const key = detail::find_text_key(ws, "great_war_name"))
+			con.war.name[w] = key;
+		post(ws, notification::message_type::war_becomes_great, "msg_war_becomes_great_title", ws.local_player_nation,
+			{}, {});
 	}
 	auto const player = ws.local_player_nation;
 	post(ws, notification::message_type::join_war, "msg_war_join_title", n,

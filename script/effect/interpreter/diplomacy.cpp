@@ -135,15 +135,6 @@ void release_rebels(sys::state& ws, dcon::nation_id r, int32_t from) {
 
 } // namespace
 
-// The five forms of a family whose codes are named <family>_tag, _this_nation, _this_province,
-// _from_nation and _from_province.
-#define NATION_TARGET_FORMS(family, run_family)                                                                       \
-	EFFECT_TARGET_FORM_ROW(family##_tag, run_family, tag)                                                              \
-	EFFECT_TARGET_FORM_ROW(family##_this_nation, run_family, this_nation)                                              \
-	EFFECT_TARGET_FORM_ROW(family##_this_province, run_family, this_province)                                          \
-	EFFECT_TARGET_FORM_ROW(family##_from_nation, run_family, from_nation)                                              \
-	EFFECT_TARGET_FORM_ROW(family##_from_province, run_family, from_province)
-
 EFFECT_RUN(prestige) {
 	if(auto const n = nation_slot(ws, p))
 		nations::adjust_prestige(ws, n, payload_float(node + 1));
@@ -151,39 +142,37 @@ EFFECT_RUN(prestige) {
 }
 EFFECT_INSTANTIATE(prestige)
 
-NATION_TARGET_FORMS(diplomatic_influence, influence)
+EFFECT_NATION_OR_PROVINCE_TARGET_FORMS(diplomatic_influence, influence)
 
-NATION_TARGET_FORMS(relation, nation_relation)
+EFFECT_NATION_OR_PROVINCE_TARGET_FORMS(relation, nation_relation)
 EFFECT_RUN(relation_reb) {
 	relation(ws, nation_slot(ws, p), identity_holder(ws, rebel_target_identity(ws, f)), node[1]);
 	return 0;
 }
 EFFECT_INSTANTIATE(relation_reb)
-NATION_TARGET_FORMS(relation_province, province_relation)
+EFFECT_NATION_OR_PROVINCE_TARGET_FORMS(relation_province, province_relation)
 EFFECT_RUN(relation_province_reb) {
 	relation(ws, province_owner(ws, province_slot(ws, p)), identity_holder(ws, rebel_target_identity(ws, f)), node[1]);
 	return 0;
 }
 EFFECT_INSTANTIATE(relation_province_reb)
 
-NATION_TARGET_FORMS(create_vassal, create_vassal)
-NATION_TARGET_FORMS(leave_alliance, leave_alliance)
-NATION_TARGET_FORMS(create_alliance, create_alliance)
+EFFECT_NATION_OR_PROVINCE_TARGET_FORMS(create_vassal, create_vassal)
+EFFECT_NATION_OR_PROVINCE_TARGET_FORMS(leave_alliance, leave_alliance)
+EFFECT_NATION_OR_PROVINCE_TARGET_FORMS(create_alliance, create_alliance)
 
-NATION_TARGET_FORMS(release_vassal, nation_releases)
+EFFECT_NATION_OR_PROVINCE_TARGET_FORMS(release_vassal, nation_releases)
 EFFECT_RUN(release_vassal_reb) {
 	release_rebels(ws, nation_slot(ws, p), f);
 	return 0;
 }
 EFFECT_INSTANTIATE(release_vassal_reb)
-NATION_TARGET_FORMS(release_vassal_province, province_owner_releases)
+EFFECT_NATION_OR_PROVINCE_TARGET_FORMS(release_vassal_province, province_owner_releases)
 EFFECT_RUN(release_vassal_province_reb) {
 	release_rebels(ws, province_owner(ws, province_slot(ws, p)), f);
 	return 0;
 }
 EFFECT_INSTANTIATE(release_vassal_province_reb)
-
-#undef NATION_TARGET_FORMS
 
 EFFECT_RUN(neutrality) {
 	if(auto const n = nation_slot(ws, p))

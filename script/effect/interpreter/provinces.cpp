@@ -199,17 +199,8 @@ EFFECT_INSTANTIATE(remove_core_int)
 
 // ---- controller ----
 
-#define CONTROLLER_FORMS(family, run_family)                                                                          \
-	EFFECT_TARGET_FORM_ROW(family##_tag, run_family, tag)                                                              \
-	EFFECT_TARGET_FORM_ROW(family##_this_nation, run_family, this_nation)                                              \
-	EFFECT_TARGET_FORM_ROW(family##_this_province, run_family, this_province)                                          \
-	EFFECT_TARGET_FORM_ROW(family##_from_nation, run_family, from_nation)                                              \
-	EFFECT_TARGET_FORM_ROW(family##_from_province, run_family, from_province)
-
-CONTROLLER_FORMS(change_controller, control_province)
-CONTROLLER_FORMS(change_controller_state, control_state)
-
-#undef CONTROLLER_FORMS
+EFFECT_NATION_OR_PROVINCE_TARGET_FORMS(change_controller, control_province)
+EFFECT_NATION_OR_PROVINCE_TARGET_FORMS(change_controller_state, control_state)
 
 // ---- secession ----
 

@@ -91,6 +91,15 @@ dcon::nation_id target_nation(sys::state const& ws, uint16_t const* word, int32_
 	EFFECT_TARGET_FORM_ROW(family##_from_nation, run_family, from_nation)                                              \
 	EFFECT_TARGET_FORM_ROW(family##_from_province, run_family, from_province)
 
+// The rows of a family without the state and pop forms: <family>_tag, _this_nation, _this_province,
+// _from_nation and _from_province.
+#define EFFECT_NATION_OR_PROVINCE_TARGET_FORMS(family, run_family)                                                    \
+	EFFECT_TARGET_FORM_ROW(family##_tag, run_family, tag)                                                              \
+	EFFECT_TARGET_FORM_ROW(family##_this_nation, run_family, this_nation)                                              \
+	EFFECT_TARGET_FORM_ROW(family##_this_province, run_family, this_province)                                          \
+	EFFECT_TARGET_FORM_ROW(family##_from_nation, run_family, from_nation)                                              \
+	EFFECT_TARGET_FORM_ROW(family##_from_province, run_family, from_province)
+
 // The same with the province-id form (<family>_int) after the tag form.
 #define EFFECT_TARGET_FORMS_WITH_PROVINCE_ID(family, run_family)                                                      \
 	EFFECT_TARGET_FORM_ROW(family##_int, run_family, province_id)                                                      \

@@ -44,22 +44,8 @@ uint32_t end_wars(uint16_t const* node, sys::state& ws, int32_t p, int32_t t, in
 
 } // namespace
 
-EFFECT_TARGET_FORM_ROW(military_access_tag, give_access, tag)
-EFFECT_TARGET_FORM_ROW(military_access_this_nation, give_access, this_nation)
-EFFECT_TARGET_FORM_ROW(military_access_this_province, give_access, this_province)
-EFFECT_TARGET_FORM_ROW(military_access_from_nation, give_access, from_nation)
-EFFECT_TARGET_FORM_ROW(military_access_from_province, give_access, from_province)
-
-EFFECT_TARGET_FORM_ROW(end_military_access_tag, end_access, tag)
-EFFECT_TARGET_FORM_ROW(end_military_access_this_nation, end_access, this_nation)
-EFFECT_TARGET_FORM_ROW(end_military_access_this_province, end_access, this_province)
-EFFECT_TARGET_FORM_ROW(end_military_access_from_nation, end_access, from_nation)
-EFFECT_TARGET_FORM_ROW(end_military_access_from_province, end_access, from_province)
-
-EFFECT_TARGET_FORM_ROW(end_war_tag, end_wars, tag)
-EFFECT_TARGET_FORM_ROW(end_war_this_nation, end_wars, this_nation)
-EFFECT_TARGET_FORM_ROW(end_war_this_province, end_wars, this_province)
-EFFECT_TARGET_FORM_ROW(end_war_from_nation, end_wars, from_nation)
-EFFECT_TARGET_FORM_ROW(end_war_from_province, end_wars, from_province)
+EFFECT_NATION_OR_PROVINCE_TARGET_FORMS(military_access, give_access)
+EFFECT_NATION_OR_PROVINCE_TARGET_FORMS(end_military_access, end_access)
+EFFECT_NATION_OR_PROVINCE_TARGET_FORMS(end_war, end_wars)
 
 } // namespace effect
