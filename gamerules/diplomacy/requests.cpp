@@ -74,10 +74,6 @@ void post_note(sys::state& s, notification::message_type type, char const* title
 	notification::post(s, std::move(n));
 }
 
-bool heating_up(sys::state const& s) {
-	return s.crisis_state.type != 0 && s.crisis_state.phase == 3;
-}
-
 bool is_crisis_leader(sys::state const& s, dcon::nation_id n) {
 	return n && (n == s.crisis_state.primary_attacker || n == s.crisis_state.primary_defender);
 }
@@ -103,7 +99,7 @@ bool same_goal(sys::crisis_join_offer const& o, dcon::nation_id target, dcon::st
 bool take_side_offer_valid(sys::state const& s, message const& m) {
 	auto const& con = s.container;
 	auto const& crisis = s.crisis_state;
-	if(!heating_up(s) || !is_crisis_leader(s, m.from))
+	if(!nations::crisis_heating_up(s) || !is_crisis_leader(s, m.from))
 		return false;
 	auto const offer = crisis_offer_of(m);
 	if(offer.target == m.to || offer.target == m.from)
@@ -285,7 +281,7 @@ void post(sys::state& s, message const& m) {
 bool can_accept_crisis_peace_offer(sys::state const& s, dcon::nation_id from, dcon::nation_id to,
 	dcon::peace_offer_id peace) {
 	auto const& con = s.container;
-	if(!heating_up(s) || from == to || !is_crisis_leader(s, from) || !is_crisis_leader(s, to))
+	if(!nations::crisis_heating_up(s) || from == to || !is_crisis_leader(s, from) || !is_crisis_leader(s, to))
 		return false;
 	if(!offer_between(s, peace, from, to) || !con.peace_offer.is_crisis_offer.get(peace))
 		return false;
@@ -440,7 +436,7 @@ void decline(sys::state& s, message const& m) {
 		// A refusal counts only for a crisis offer that still exists while a crisis heats up: an id freed
 		// and reused by another offer, or an offer outliving its crisis, is left alone.
 		auto const p = peace_of(m);
-		if(!offer_between(s, p, m.from, m.to) || !con.peace_offer.is_crisis_offer.get(p) || !heating_up(s))
+		if(!offer_between(s, p, m.from, m.to) || !con.peace_offer.is_crisis_offer.get(p) || !nations::crisis_heating_up(s))
 			return;
 		s.crisis_state.temperature += d.crisis_temperature_on_offer_decline;
 		military::cleanup_peace_offer(s, p);

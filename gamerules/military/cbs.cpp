@@ -269,7 +269,8 @@ void update_cbs(sys::state& ws) {
 			}
 		}
 
-		if(con.nation.constructing_cb_progress[n] >= 100.0f) {
+		// A finished cb waits while the list is as long as a list can be: it is added once an entry expires.
+		if(con.nation.constructing_cb_progress[n] >= 100.0f && con.nation.available_cbs.size(n) < most_held_cbs) {
 			military::available_cb entry;
 			entry.expiration = ws.current_date + 30 * int32_t(ws.defines.created_cb_valid_time);
 			entry.target = target.value;

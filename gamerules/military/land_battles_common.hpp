@@ -60,21 +60,6 @@ inline float maneuver_of(sys::state const& ws, dcon::unit_type_id t) noexcept {
 	return t && size_t(t.index()) < defs.size() ? defs[size_t(t.index())].maneuver : 0.0f;
 }
 
-// A trait value of a battle side's leader: personality plus background, a missing one counting as
-// the trait "no_personality" or "no_background" (a side without a general uses both).
-template<typename Column>
-float side_trait(sys::state const& ws, dcon::leader_id l, Column const& column) noexcept {
-	auto const& c = ws.container;
-	auto personality = l ? c.leader.personality[l] : dcon::leader_trait_id{};
-	auto background = l ? c.leader.background[l] : dcon::leader_trait_id{};
-	if(!personality)
-		personality = ws.military_definitions.no_personality;
-	if(!background)
-		background = ws.military_definitions.no_background;
-	float const p = personality ? column[personality] : 0.0f;
-	float const b = background ? column[background] : 0.0f;
-	return p + b;
-}
 
 // The role an army takes in the battle: its controller's role in the battle's war; in a battle
 // against rebels, attacker for rebels and defender for nations.

@@ -44,15 +44,7 @@ inline uint8_t building_level(sys::state const& ws, dcon::province_id p, economy
 // A leader's speed: personality plus background, a missing one counting as the no_personality or
 // no_background trait (a missing leader counts both).
 inline float leader_speed(sys::state const& ws, dcon::leader_id l) noexcept {
-	auto const& c = ws.container;
-	auto personality = l ? c.leader.personality[l] : dcon::leader_trait_id{};
-	auto background = l ? c.leader.background[l] : dcon::leader_trait_id{};
-	if(!personality)
-		personality = ws.military_definitions.no_personality;
-	if(!background)
-		background = ws.military_definitions.no_background;
-	return (personality ? c.leader_trait.speed[personality] : 0.0f) +
-		(background ? c.leader_trait.speed[background] : 0.0f);
+	return side_trait(ws, l, ws.container.leader_trait.speed);
 }
 
 // The arrival date of a step from `from` to `to` at the given speed: the movement cost of the

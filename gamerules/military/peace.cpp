@@ -71,10 +71,6 @@ void clear_building(sys::state& ws, dcon::cb_type_id cb, dcon::nation_id from, d
 			for_each_owned_province(ws, s, [&](dcon::province_id p) { levels.get(p, key) = 0; });
 }
 
-bool crisis_is_running(sys::state const& ws) {
-	return ws.crisis_state.type != 0;
-}
-
 // The goals of the offer: deleted from the offer and the war, their largest truce_months returned.
 int32_t delete_offer_goals(sys::state& ws, dcon::peace_offer_id offer) {
 	auto& con = ws.container;
@@ -394,7 +390,7 @@ bool can_accept_peace_offer(sys::state const& ws, dcon::peace_offer_id offer) {
 	if(!from || !to)
 		return false;
 	if(con.peace_offer.is_crisis_offer.get(offer))
-		return crisis_is_running(ws);
+		return nations::crisis_heating_up(ws);
 	auto const w = con.war_settlement.war[offer];
 	return w && con.war_is_valid(w) && get_role(ws, w, from) != war_role::none &&
 		get_role(ws, w, to) != war_role::none;

@@ -184,24 +184,12 @@ void add_participant(sys::state& ws, dcon::war_id w, dcon::nation_id n, bool as_
 		}
 	}
 
-	if(ws.military_definitions.great_wars_enabled && !con.war.is_great.get(w)) {
-		int32_t attackers = 0;
-		int32_t defenders = 0;
-		for(auto p : con.war_participant_of_war(w)) {
-			if(!con.nation.is_great_power.get(con.war_participant.nation[p]))
-				continue;
-			if(con.war_participant.is_attacker.get(p))
-				++attackers;
-			else
-				++defenders;
-		}
-		if(attackers >= 2 && defenders >= 2) {
-			con.war.is_great.set(w, true);
-			if(auto const key = detail::find_text_key(ws, "great_war_name"))
-				con.war.name[w] = key;
-			post(ws, notification::message_type::war_becomes_great, "msg_war_becomes_great_title",
-				ws.local_player_nation, {}, {});
-		}
+	if(ws.military_definitions.great_wars_enabled && !con.war.is_great.get(w) && has_great_powers_on_both_sides(ws, w)) {
+		con.war.is_great.set(w, true);
+		if(auto const key = detail::find_text_key(ws, "great_war_name"))
+			con.war.name[w] = key;
+		post(ws, notification::message_type::war_becomes_great, "msg_war_becomes_great_title", ws.local_player_nation,
+			{}, {});
 	}
 	auto const player = ws.local_player_nation;
 	post(ws, notification::message_type::join_war, "msg_war_join_title", n,
@@ -345,8 +333,11 @@ bool joining_war_is_possible(sys::state const& ws, dcon::war_id w, dcon::nation_
 		con.overlord.ruler[n] != leader;
 }
 
-void call_defender_allies(sys::state& ws, dcon::war_id w) {
-	detail::for_each_ally_to_call(ws, w, false, [&ws, w](dcon::nation_id leader, dcon::nation_id ally) {
+namespace {
+
+// Every ally of the side's leader that may join is asked to, by a call-to-arms request.
+void call_allies(sys::state& ws, dcon::war_id w, bool attackers) {
+	detail::for_each_ally_to_call(ws, w, attackers, [&ws, w](dcon::nation_id leader, dcon::nation_id ally) {
 		diplomatic_message::message m;
 		m.kind = diplomatic_message::call_ally_request;
 		m.from = leader;
@@ -356,15 +347,14 @@ void call_defender_allies(sys::state& ws, dcon::war_id w) {
 	});
 }
 
+} // namespace
+
+void call_defender_allies(sys::state& ws, dcon::war_id w) {
+	call_allies(ws, w, false);
+}
+
 void call_attacker_allies(sys::state& ws, dcon::war_id w) {
-	detail::for_each_ally_to_call(ws, w, true, [&ws, w](dcon::nation_id leader, dcon::nation_id ally) {
-		diplomatic_message::message m;
-		m.kind = diplomatic_message::call_ally_request;
-		m.from = leader;
-		m.to = ally;
-		diplomatic_message::set_war(m, w);
-		diplomatic_message::post(ws, m);
-	});
+	call_allies(ws, w, true);
 }
 
 void remove_from_war(sys::state& ws, dcon::war_id w, dcon::nation_id n, bool as_loser) {

@@ -113,9 +113,11 @@ void update_war_cleanup(sys::state& ws) {
 void give_leaders_to_units(sys::state& ws) {
 	auto& con = ws.container;
 	for(auto a : con.army_range()) {
-		if(con.army_leadership.general[a])
+		// A unit without a controlling nation, as a rebel army, takes no nation's leader.
+		auto const owner = con.army_control.controller[a];
+		if(con.army_leadership.general[a] || !owner)
 			continue;
-		for(auto l : con.leader_loyalty_of_nation(con.army_control.controller[a])) {
+		for(auto l : con.leader_loyalty_of_nation(owner)) {
 			if(!con.leader.is_admiral.get(l) && !con.army_leadership_of_general(l)) {
 				con.army_leadership_set_general(a, l);
 				break;
@@ -123,9 +125,10 @@ void give_leaders_to_units(sys::state& ws) {
 		}
 	}
 	for(auto v : con.navy_range()) {
-		if(con.navy_leadership.admiral[v])
+		auto const owner = con.navy_control.controller[v];
+		if(con.navy_leadership.admiral[v] || !owner)
 			continue;
-		for(auto l : con.leader_loyalty_of_nation(con.navy_control.controller[v])) {
+		for(auto l : con.leader_loyalty_of_nation(owner)) {
 			if(con.leader.is_admiral.get(l) && !con.navy_leadership_of_admiral(l)) {
 				con.navy_leadership_set_admiral(v, l);
 				break;

@@ -393,22 +393,10 @@ void escalate(sys::state& s) {
 
 	cleanup_crisis(s);
 	con.war.is_crisis_war.set(w, true);
-	if(s.military_definitions.great_wars_enabled) {
-		int32_t attackers = 0;
-		int32_t defenders = 0;
-		for(auto p : con.war_participant_of_war(w)) {
-			if(!con.nation.is_great_power.get(con.war_participant.nation[p]))
-				continue;
-			if(con.war_participant.is_attacker.get(p))
-				++attackers;
-			else
-				++defenders;
-		}
-		if(attackers >= 2 && defenders >= 2) {
-			con.war.is_great.set(w, true);
-			auto const it = s.key_lookup.find(std::string_view("great_war_name"));
-			con.war.name[w] = it == s.key_lookup.end() ? dcon::text_key{} : *it;
-		}
+	if(s.military_definitions.great_wars_enabled && military::has_great_powers_on_both_sides(s, w)) {
+		con.war.is_great.set(w, true);
+		auto const it = s.key_lookup.find(std::string_view("great_war_name"));
+		con.war.name[w] = it == s.key_lookup.end() ? dcon::text_key{} : *it;
 	}
 	s.crisis_state.war = w;
 	// The body (the war's name with its leaders and target, "msg_crisis_escalates_1") is written once

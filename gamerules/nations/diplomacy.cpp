@@ -31,18 +31,6 @@ void post_simple(sys::state& s, notification::message_type type, char const* tit
 	notification::post(s, std::move(m));
 }
 
-// Whether `ruler` rules `n`, directly or through other subjects. The walk is bounded by the number
-// of nation slots, so a cycle already in the data cannot hang it.
-bool rules_over(sys::state const& s, dcon::nation_id ruler, dcon::nation_id n) {
-	auto const& con = s.container;
-	uint32_t steps = con.nation_size();
-	for(auto r = con.nation_get_ruler(n); r && steps > 0; r = con.nation_get_ruler(r), --steps) {
-		if(r == ruler)
-			return true;
-	}
-	return false;
-}
-
 } // namespace
 
 void make_alliance(sys::state& s, dcon::nation_id a, dcon::nation_id b) {

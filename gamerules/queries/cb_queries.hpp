@@ -24,4 +24,14 @@ using condition_test = bool (*)(sys::state const&, dcon::trigger_key key, int32_
 [[nodiscard]] bool has_usable_cb_against(sys::state const& ws, condition_test holds, dcon::nation_id n,
 	dcon::nation_id target);
 
+// The most entries a nation's list of casus belli can hold: the container pool's largest block, in
+// entries. A list that holds as many takes no more, since a longer one cannot be allocated.
+inline constexpr uint32_t most_held_cbs = [] {
+	uint32_t n = 1;
+	while(uint64_t(n) * 2 * sizeof(available_cb) <= uint64_t(dcon::max_block_slots) * dcon::pool_slot_bytes &&
+		n * 2 <= dcon::max_vector_items)
+		n *= 2;
+	return n;
+}();
+
 } // namespace military

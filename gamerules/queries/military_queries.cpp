@@ -103,6 +103,21 @@ bool war_sides_compatible(sys::state const& ws, dcon::nation_id n, dcon::war_id 
 	return true;
 }
 
+bool has_great_powers_on_both_sides(sys::state const& ws, dcon::war_id w) noexcept {
+	auto const& con = ws.container;
+	int32_t attackers = 0;
+	int32_t defenders = 0;
+	for(auto p : con.war_participant_of_war(w)) {
+		if(!con.nation.is_great_power.get(con.war_participant.nation[p]))
+			continue;
+		if(con.war_participant.is_attacker.get(p))
+			++attackers;
+		else
+			++defenders;
+	}
+	return attackers >= 2 && defenders >= 2;
+}
+
 bool is_civil_war(sys::state const& ws, dcon::war_id w) noexcept {
 	auto const& con = ws.container;
 	for(auto g : con.wargoals_attached_of_war(w))

@@ -34,6 +34,8 @@ enum class war_role : uint8_t { none = 0, attacker = 1, defender = 2 };
 	bool as_attacker) noexcept;
 // Some war goal of the war has a civil-war cb type.
 [[nodiscard]] bool is_civil_war(sys::state const& ws, dcon::war_id w) noexcept;
+// At least two great powers take part on each side: the war is big enough to become a great war.
+[[nodiscard]] bool has_great_powers_on_both_sides(sys::state const& ws, dcon::war_id w) noexcept;
 // The goal's adder takes part in the war as a defender (false once it has left).
 [[nodiscard]] bool wargoal_added_by_defender(sys::state const& ws, dcon::war_id w, dcon::wargoal_id g) noexcept;
 // A defender added a goal whose cb is not a status quo.

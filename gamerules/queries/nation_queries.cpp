@@ -77,6 +77,20 @@ bool are_allied(sys::state const& ws, dcon::nation_id a, dcon::nation_id b) noex
 	return row && ws.container.diplomatic_relation.are_allied.get(row);
 }
 
+bool rules_over(sys::state const& ws, dcon::nation_id ruler, dcon::nation_id n) noexcept {
+	auto const& con = ws.container;
+	uint32_t steps = con.nation_size();
+	for(auto r = con.nation_get_ruler(n); r && steps > 0; r = con.nation_get_ruler(r), --steps) {
+		if(r == ruler)
+			return true;
+	}
+	return false;
+}
+
+bool crisis_heating_up(sys::state const& ws) noexcept {
+	return ws.crisis_state.type != 0 && ws.crisis_state.phase == 3;
+}
+
 uint8_t get_influence_level(sys::state const& ws, dcon::nation_id g, dcon::nation_id t) noexcept {
 	auto const row = ws.container.find_gp_relationship(t, g);
 	return row ? uint8_t(ws.container.gp_relationship.status[row] & 0x07) : uint8_t(0);

@@ -46,6 +46,13 @@ enum class status : uint8_t {
 // Great power g's influence level in t (the low three bits of the status), 0 without a relationship.
 [[nodiscard]] uint8_t get_influence_level(sys::state const& ws, dcon::nation_id g, dcon::nation_id t) noexcept;
 
+// Whether `ruler` rules `n`, directly or through other subjects. The walk up the chain of rulers is
+// bounded by the number of nation slots, so a cycle already in the data cannot hang it.
+[[nodiscard]] bool rules_over(sys::state const& ws, dcon::nation_id ruler, dcon::nation_id n) noexcept;
+
+// A crisis is heating up: both sides have their leaders, and only then may an offer settle it.
+[[nodiscard]] bool crisis_heating_up(sys::state const& ws) noexcept;
+
 // A national modifier value of n by its offset (1 to 126); 0 for the null nation.
 [[nodiscard]] float national_modifier(sys::state const& ws, dcon::nation_id n, sys::national_mod_offsets offset) noexcept;
 

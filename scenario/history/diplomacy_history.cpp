@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/state.hpp"
+#include "gamerules/queries/nation_queries.hpp"
 #include "parsing/text/block_parser.hpp"
 #include "parsing/text/values.hpp"
 #include "scenario/history/history.hpp"
@@ -191,18 +192,6 @@ void make_alliance(scenario_building_context& ctx, token_generator& gen, error_h
 		ctx.state.container.diplomatic_relation.are_allied.set(r, true);
 }
 
-// Whether `ruler` already rules `n`, directly or through other subjects. The walk is bounded by the
-// number of nation slots.
-bool rules_over(sys::state const& state, dcon::nation_id ruler, dcon::nation_id n) {
-	auto const& c = state.container;
-	uint32_t steps = c.nation_size();
-	for(auto r = c.nation_get_ruler(n); r && steps > 0; r = c.nation_get_ruler(r), --steps) {
-		if(r == ruler)
-			return true;
-	}
-	return false;
-}
-
 // The second nation becomes the first's subject, replacing any earlier overlord, even when either
 // owns nothing yet. A pair that would make a nation rule its own overlord is refused: every walk up
 // or down a chain of subjects would go round for ever.
@@ -210,7 +199,7 @@ bool make_subject(scenario_building_context& ctx, diplomatic_pair const& p, erro
 	if(!applies(p, err, line))
 		return false;
 	auto& state = ctx.state;
-	if(rules_over(state, p.second, p.first)) {
+	if(nations::rules_over(state, p.second, p.first)) {
 		err.warning(ruler_cycle, {}, line);
 		return false;
 	}

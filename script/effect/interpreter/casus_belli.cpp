@@ -4,6 +4,7 @@
 // of m months expires 31 days a month from today; m <= 0 never expires. A grant adds an entry even
 // when an equal one is held, and a withdrawal removes every matching entry. Without both nations, or
 // with N = K, nothing changes. They draw nothing.
+#include "gamerules/queries/cb_queries.hpp"
 #include "script/effect/interpreter/targets.hpp"
 
 namespace effect {
@@ -17,15 +18,6 @@ dcon::cb_type_id cb_word(sys::state const& ws, uint16_t word) noexcept {
 	return word <= ws.container.cb_type_size() ? dcon::cb_type_id(word) : dcon::cb_type_id{};
 }
 
-// The most entries a nation's list of casus belli can hold: the pool's largest block, in entries.
-constexpr uint32_t most_held_cbs = [] {
-	uint32_t n = 1;
-	while(uint64_t(n) * 2 * sizeof(military::available_cb) <= uint64_t(dcon::max_block_slots) * dcon::pool_slot_bytes &&
-		n * 2 <= dcon::max_vector_items)
-		n *= 2;
-	return n;
-}();
-
 // Appends {expiry, target, cb} to the holder's casus belli; a list that holds as many entries as a list
 // can is left as it is.
 void grant(sys::state& ws, dcon::nation_id holder, dcon::nation_id target, uint16_t const* node) {
@@ -33,7 +25,7 @@ void grant(sys::state& ws, dcon::nation_id holder, dcon::nation_id target, uint1
 	if(!holder || !target || holder == target || !cb)
 		return;
 	auto& list = ws.container.nation.available_cbs;
-	if(list.size(holder) >= most_held_cbs)
+	if(list.size(holder) >= military::most_held_cbs)
 		return;
 	int32_t const months = int16_t(node[2]);
 	military::available_cb entry;

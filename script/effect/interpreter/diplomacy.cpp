@@ -2,8 +2,10 @@
 // and their release, and cutting every tie. The other nation is named by a tag, by the this or from
 // slot (a nation, or a province's owner) or by the nation the from rebels want to join; the services
 // of the nation rules do the work. They draw nothing.
+#include <utility>
+
 #include "gamerules/nations/nations.hpp"
-#include "script/effect/interpreter/frame.hpp"
+#include "script/effect/interpreter/targets.hpp"
 
 namespace effect {
 
@@ -12,44 +14,72 @@ namespace {
 float payload_int(uint16_t w) noexcept {
 	return float(int16_t(w));
 }
-
-// The nation holding the identity in a payload word; none for an identity out of range or unheld.
-dcon::nation_id holder_of(sys::state const& ws, uint16_t word) noexcept {
-	auto const i = dcon::national_identity_id(word);
-	if(!i || uint32_t(i.index()) >= ws.container.national_identity_size())
-		return dcon::nation_id{};
-	return ws.container.identity_holder.nation[i];
-}
-dcon::national_identity_id identity_of(sys::state const& ws, dcon::nation_id n) noexcept {
-	return n ? dcon::national_identity_id(ws.container.identity_holder_of_nation(n)) : dcon::national_identity_id{};
-}
-// The identity the rebels in a slot want to join, and its holder.
-dcon::national_identity_id rebel_target(sys::state const& ws, int32_t slot) noexcept {
-	auto const r = rebel_slot(ws, slot);
-	return r ? ws.container.rebel_faction.defection_target[r] : dcon::national_identity_id{};
-}
-dcon::nation_id rebel_target_nation(sys::state const& ws, int32_t slot) noexcept {
-	auto const i = rebel_target(ws, slot);
-	return i ? ws.container.identity_holder.nation[i] : dcon::nation_id{};
-}
-dcon::nation_id owner_of_slot(sys::state const& ws, int32_t slot) noexcept {
-	return province_owner(ws, province_slot(ws, slot));
-}
 bool owns_land(sys::state const& ws, dcon::nation_id n) noexcept {
 	return n && ws.container.nation.owned_province_count[n] != 0;
 }
 
-void influence(sys::state& ws, dcon::nation_id great_power, dcon::nation_id target, uint16_t amount) {
-	if(great_power && target)
-		nations::adjust_influence(ws, great_power, target, payload_int(amount));
+// The first nation of a family: the primary nation, or the owner of the primary province.
+enum class primary_form : uint8_t { nation, province };
+template<primary_form form>
+dcon::nation_id primary_nation(sys::state const& ws, int32_t p) noexcept {
+	if constexpr(form == primary_form::nation)
+		return nation_slot(ws, p);
+	else
+		return province_owner(ws, province_slot(ws, p));
 }
+// The payload word holding the amount: after the identity of the tag form, first in the others.
+template<target_form form>
+uint16_t amount_word(uint16_t const* node) noexcept {
+	return node[form == target_form::tag ? 2 : 1];
+}
+
+template<target_form form>
+uint32_t influence(uint16_t const* node, sys::state& ws, int32_t p, int32_t t, int32_t f) {
+	auto const great_power = nation_slot(ws, p);
+	auto const target = target_nation<form>(ws, node + 1, t, f);
+	if(great_power && target)
+		nations::adjust_influence(ws, great_power, target, payload_int(amount_word<form>(node)));
+	return 0;
+}
+
 void relation(sys::state& ws, dcon::nation_id a, dcon::nation_id b, uint16_t amount) {
 	if(a && b)
 		nations::adjust_relationship(ws, a, b, payload_int(amount));
 }
-void alliance(sys::state& ws, dcon::nation_id a, dcon::nation_id b) {
+template<primary_form primary, target_form form>
+uint32_t relation_with(uint16_t const* node, sys::state& ws, int32_t p, int32_t t, int32_t f) {
+	relation(ws, primary_nation<primary>(ws, p), target_nation<form>(ws, node + 1, t, f), amount_word<form>(node));
+	return 0;
+}
+template<target_form form>
+uint32_t nation_relation(uint16_t const* node, sys::state& ws, int32_t p, int32_t t, int32_t f) {
+	return relation_with<primary_form::nation, form>(node, ws, p, t, f);
+}
+template<target_form form>
+uint32_t province_relation(uint16_t const* node, sys::state& ws, int32_t p, int32_t t, int32_t f) {
+	return relation_with<primary_form::province, form>(node, ws, p, t, f);
+}
+
+template<target_form form>
+uint32_t create_vassal(uint16_t const* node, sys::state& ws, int32_t p, int32_t t, int32_t f) {
+	nations::make_vassal(ws, target_nation<form>(ws, node + 1, t, f), nation_slot(ws, p));
+	return 0;
+}
+template<target_form form>
+uint32_t leave_alliance(uint16_t const* node, sys::state& ws, int32_t p, int32_t t, int32_t f) {
+	nations::break_alliance(ws, target_nation<form>(ws, node + 1, t, f), nation_slot(ws, p));
+	return 0;
+}
+template<target_form form>
+uint32_t create_alliance(uint16_t const* node, sys::state& ws, int32_t p, int32_t t, int32_t f) {
+	auto a = nation_slot(ws, p);
+	auto b = target_nation<form>(ws, node + 1, t, f);
+	// The tag form names the tag's holder first.
+	if constexpr(form == target_form::tag)
+		std::swap(a, b);
 	if(owns_land(ws, a) && owns_land(ws, b))
 		nations::make_alliance(ws, a, b);
+	return 0;
 }
 
 // Releases subject v of identity i from r: a nation without provinces is released from r's cores of
@@ -79,15 +109,28 @@ void release_subject(sys::state& ws, dcon::nation_id r, dcon::national_identity_
 		}
 	}
 }
-void release_by_tag(sys::state& ws, dcon::nation_id r, uint16_t word) {
-	if(auto const v = holder_of(ws, word))
-		release_subject(ws, r, dcon::national_identity_id(word), v);
+template<primary_form primary, target_form form>
+uint32_t release_from(uint16_t const* node, sys::state& ws, int32_t p, int32_t t, int32_t f) {
+	auto const r = primary_nation<primary>(ws, p);
+	auto const v = target_nation<form>(ws, node + 1, t, f);
+	// The tag form releases the payload's identity; the others the identity the nation holds.
+	if constexpr(form == target_form::tag)
+		release_subject(ws, r, identity_word(ws, node[1]), v);
+	else
+		release_subject(ws, r, held_identity(ws, v), v);
+	return 0;
 }
-void release_nation_slot(sys::state& ws, dcon::nation_id r, dcon::nation_id v) {
-	release_subject(ws, r, identity_of(ws, v), v);
+template<target_form form>
+uint32_t nation_releases(uint16_t const* node, sys::state& ws, int32_t p, int32_t t, int32_t f) {
+	return release_from<primary_form::nation, form>(node, ws, p, t, f);
+}
+template<target_form form>
+uint32_t province_owner_releases(uint16_t const* node, sys::state& ws, int32_t p, int32_t t, int32_t f) {
+	return release_from<primary_form::province, form>(node, ws, p, t, f);
 }
 void release_rebels(sys::state& ws, dcon::nation_id r, int32_t from) {
-	release_subject(ws, r, rebel_target(ws, from), rebel_target_nation(ws, from));
+	auto const i = rebel_target_identity(ws, from);
+	release_subject(ws, r, i, identity_holder(ws, i));
 }
 
 } // namespace
@@ -97,191 +140,39 @@ EFFECT_RUN(prestige) {
 		nations::adjust_prestige(ws, n, payload_float(node + 1));
 	return 0;
 }
+EFFECT_INSTANTIATE(prestige)
 
-EFFECT_RUN(diplomatic_influence_tag) {
-	influence(ws, nation_slot(ws, p), holder_of(ws, node[1]), node[2]);
-	return 0;
-}
-EFFECT_RUN(diplomatic_influence_this_nation) {
-	influence(ws, nation_slot(ws, p), nation_slot(ws, t), node[1]);
-	return 0;
-}
-EFFECT_RUN(diplomatic_influence_this_province) {
-	influence(ws, nation_slot(ws, p), owner_of_slot(ws, t), node[1]);
-	return 0;
-}
-EFFECT_RUN(diplomatic_influence_from_nation) {
-	influence(ws, nation_slot(ws, p), nation_slot(ws, f), node[1]);
-	return 0;
-}
-EFFECT_RUN(diplomatic_influence_from_province) {
-	influence(ws, nation_slot(ws, p), owner_of_slot(ws, f), node[1]);
-	return 0;
-}
+EFFECT_NATION_OR_PROVINCE_TARGET_FORMS(diplomatic_influence, influence)
 
-EFFECT_RUN(relation_tag) {
-	relation(ws, nation_slot(ws, p), holder_of(ws, node[1]), node[2]);
-	return 0;
-}
-EFFECT_RUN(relation_this_nation) {
-	relation(ws, nation_slot(ws, p), nation_slot(ws, t), node[1]);
-	return 0;
-}
-EFFECT_RUN(relation_this_province) {
-	relation(ws, nation_slot(ws, p), owner_of_slot(ws, t), node[1]);
-	return 0;
-}
-EFFECT_RUN(relation_from_nation) {
-	relation(ws, nation_slot(ws, p), nation_slot(ws, f), node[1]);
-	return 0;
-}
-EFFECT_RUN(relation_from_province) {
-	relation(ws, nation_slot(ws, p), owner_of_slot(ws, f), node[1]);
-	return 0;
-}
+EFFECT_NATION_OR_PROVINCE_TARGET_FORMS(relation, nation_relation)
 EFFECT_RUN(relation_reb) {
-	relation(ws, nation_slot(ws, p), rebel_target_nation(ws, f), node[1]);
+	relation(ws, nation_slot(ws, p), identity_holder(ws, rebel_target_identity(ws, f)), node[1]);
 	return 0;
 }
-EFFECT_RUN(relation_province_tag) {
-	relation(ws, owner_of_slot(ws, p), holder_of(ws, node[1]), node[2]);
-	return 0;
-}
-EFFECT_RUN(relation_province_this_nation) {
-	relation(ws, owner_of_slot(ws, p), nation_slot(ws, t), node[1]);
-	return 0;
-}
-EFFECT_RUN(relation_province_this_province) {
-	relation(ws, owner_of_slot(ws, p), owner_of_slot(ws, t), node[1]);
-	return 0;
-}
-EFFECT_RUN(relation_province_from_nation) {
-	relation(ws, owner_of_slot(ws, p), nation_slot(ws, f), node[1]);
-	return 0;
-}
-EFFECT_RUN(relation_province_from_province) {
-	relation(ws, owner_of_slot(ws, p), owner_of_slot(ws, f), node[1]);
-	return 0;
-}
+EFFECT_INSTANTIATE(relation_reb)
+EFFECT_NATION_OR_PROVINCE_TARGET_FORMS(relation_province, province_relation)
 EFFECT_RUN(relation_province_reb) {
-	relation(ws, owner_of_slot(ws, p), rebel_target_nation(ws, f), node[1]);
+	relation(ws, province_owner(ws, province_slot(ws, p)), identity_holder(ws, rebel_target_identity(ws, f)), node[1]);
 	return 0;
 }
+EFFECT_INSTANTIATE(relation_province_reb)
 
-EFFECT_RUN(create_vassal_tag) {
-	if(auto const v = holder_of(ws, node[1]))
-		nations::make_vassal(ws, v, nation_slot(ws, p));
-	return 0;
-}
-EFFECT_RUN(create_vassal_this_nation) {
-	nations::make_vassal(ws, nation_slot(ws, t), nation_slot(ws, p));
-	return 0;
-}
-EFFECT_RUN(create_vassal_this_province) {
-	if(auto const v = owner_of_slot(ws, t))
-		nations::make_vassal(ws, v, nation_slot(ws, p));
-	return 0;
-}
-EFFECT_RUN(create_vassal_from_nation) {
-	nations::make_vassal(ws, nation_slot(ws, f), nation_slot(ws, p));
-	return 0;
-}
-EFFECT_RUN(create_vassal_from_province) {
-	if(auto const v = owner_of_slot(ws, f))
-		nations::make_vassal(ws, v, nation_slot(ws, p));
-	return 0;
-}
+EFFECT_NATION_OR_PROVINCE_TARGET_FORMS(create_vassal, create_vassal)
+EFFECT_NATION_OR_PROVINCE_TARGET_FORMS(leave_alliance, leave_alliance)
+EFFECT_NATION_OR_PROVINCE_TARGET_FORMS(create_alliance, create_alliance)
 
-EFFECT_RUN(leave_alliance_tag) {
-	nations::break_alliance(ws, holder_of(ws, node[1]), nation_slot(ws, p));
-	return 0;
-}
-EFFECT_RUN(leave_alliance_this_nation) {
-	nations::break_alliance(ws, nation_slot(ws, t), nation_slot(ws, p));
-	return 0;
-}
-EFFECT_RUN(leave_alliance_this_province) {
-	nations::break_alliance(ws, owner_of_slot(ws, t), nation_slot(ws, p));
-	return 0;
-}
-EFFECT_RUN(leave_alliance_from_nation) {
-	nations::break_alliance(ws, nation_slot(ws, f), nation_slot(ws, p));
-	return 0;
-}
-EFFECT_RUN(leave_alliance_from_province) {
-	nations::break_alliance(ws, owner_of_slot(ws, f), nation_slot(ws, p));
-	return 0;
-}
-
-EFFECT_RUN(create_alliance_tag) {
-	alliance(ws, holder_of(ws, node[1]), nation_slot(ws, p));
-	return 0;
-}
-EFFECT_RUN(create_alliance_this_nation) {
-	alliance(ws, nation_slot(ws, p), nation_slot(ws, t));
-	return 0;
-}
-EFFECT_RUN(create_alliance_this_province) {
-	alliance(ws, nation_slot(ws, p), owner_of_slot(ws, t));
-	return 0;
-}
-EFFECT_RUN(create_alliance_from_nation) {
-	alliance(ws, nation_slot(ws, p), nation_slot(ws, f));
-	return 0;
-}
-EFFECT_RUN(create_alliance_from_province) {
-	alliance(ws, nation_slot(ws, p), owner_of_slot(ws, f));
-	return 0;
-}
-
-EFFECT_RUN(release_vassal_tag) {
-	release_by_tag(ws, nation_slot(ws, p), node[1]);
-	return 0;
-}
-EFFECT_RUN(release_vassal_this_nation) {
-	release_nation_slot(ws, nation_slot(ws, p), nation_slot(ws, t));
-	return 0;
-}
-EFFECT_RUN(release_vassal_this_province) {
-	release_nation_slot(ws, nation_slot(ws, p), owner_of_slot(ws, t));
-	return 0;
-}
-EFFECT_RUN(release_vassal_from_nation) {
-	release_nation_slot(ws, nation_slot(ws, p), nation_slot(ws, f));
-	return 0;
-}
-EFFECT_RUN(release_vassal_from_province) {
-	release_nation_slot(ws, nation_slot(ws, p), owner_of_slot(ws, f));
-	return 0;
-}
+EFFECT_NATION_OR_PROVINCE_TARGET_FORMS(release_vassal, nation_releases)
 EFFECT_RUN(release_vassal_reb) {
 	release_rebels(ws, nation_slot(ws, p), f);
 	return 0;
 }
-EFFECT_RUN(release_vassal_province_tag) {
-	release_by_tag(ws, owner_of_slot(ws, p), node[1]);
-	return 0;
-}
-EFFECT_RUN(release_vassal_province_this_nation) {
-	release_nation_slot(ws, owner_of_slot(ws, p), nation_slot(ws, t));
-	return 0;
-}
-EFFECT_RUN(release_vassal_province_this_province) {
-	release_nation_slot(ws, owner_of_slot(ws, p), owner_of_slot(ws, t));
-	return 0;
-}
-EFFECT_RUN(release_vassal_province_from_nation) {
-	release_nation_slot(ws, owner_of_slot(ws, p), nation_slot(ws, f));
-	return 0;
-}
-EFFECT_RUN(release_vassal_province_from_province) {
-	release_nation_slot(ws, owner_of_slot(ws, p), owner_of_slot(ws, f));
-	return 0;
-}
+EFFECT_INSTANTIATE(release_vassal_reb)
+EFFECT_NATION_OR_PROVINCE_TARGET_FORMS(release_vassal_province, province_owner_releases)
 EFFECT_RUN(release_vassal_province_reb) {
-	release_rebels(ws, owner_of_slot(ws, p), f);
+	release_rebels(ws, province_owner(ws, province_slot(ws, p)), f);
 	return 0;
 }
+EFFECT_INSTANTIATE(release_vassal_province_reb)
 
 EFFECT_RUN(neutrality) {
 	if(auto const n = nation_slot(ws, p))
@@ -289,51 +180,6 @@ EFFECT_RUN(neutrality) {
 	return 0;
 }
 
-EFFECT_INSTANTIATE(prestige)
-EFFECT_INSTANTIATE(diplomatic_influence_tag)
-EFFECT_INSTANTIATE(diplomatic_influence_this_nation)
-EFFECT_INSTANTIATE(diplomatic_influence_this_province)
-EFFECT_INSTANTIATE(diplomatic_influence_from_nation)
-EFFECT_INSTANTIATE(diplomatic_influence_from_province)
-EFFECT_INSTANTIATE(relation_tag)
-EFFECT_INSTANTIATE(relation_this_nation)
-EFFECT_INSTANTIATE(relation_this_province)
-EFFECT_INSTANTIATE(relation_from_nation)
-EFFECT_INSTANTIATE(relation_from_province)
-EFFECT_INSTANTIATE(relation_reb)
-EFFECT_INSTANTIATE(relation_province_tag)
-EFFECT_INSTANTIATE(relation_province_this_nation)
-EFFECT_INSTANTIATE(relation_province_this_province)
-EFFECT_INSTANTIATE(relation_province_from_nation)
-EFFECT_INSTANTIATE(relation_province_from_province)
-EFFECT_INSTANTIATE(relation_province_reb)
-EFFECT_INSTANTIATE(create_vassal_tag)
-EFFECT_INSTANTIATE(create_vassal_this_nation)
-EFFECT_INSTANTIATE(create_vassal_this_province)
-EFFECT_INSTANTIATE(create_vassal_from_nation)
-EFFECT_INSTANTIATE(create_vassal_from_province)
-EFFECT_INSTANTIATE(leave_alliance_tag)
-EFFECT_INSTANTIATE(leave_alliance_this_nation)
-EFFECT_INSTANTIATE(leave_alliance_this_province)
-EFFECT_INSTANTIATE(leave_alliance_from_nation)
-EFFECT_INSTANTIATE(leave_alliance_from_province)
-EFFECT_INSTANTIATE(create_alliance_tag)
-EFFECT_INSTANTIATE(create_alliance_this_nation)
-EFFECT_INSTANTIATE(create_alliance_this_province)
-EFFECT_INSTANTIATE(create_alliance_from_nation)
-EFFECT_INSTANTIATE(create_alliance_from_province)
-EFFECT_INSTANTIATE(release_vassal_tag)
-EFFECT_INSTANTIATE(release_vassal_this_nation)
-EFFECT_INSTANTIATE(release_vassal_this_province)
-EFFECT_INSTANTIATE(release_vassal_from_nation)
-EFFECT_INSTANTIATE(release_vassal_from_province)
-EFFECT_INSTANTIATE(release_vassal_reb)
-EFFECT_INSTANTIATE(release_vassal_province_tag)
-EFFECT_INSTANTIATE(release_vassal_province_this_nation)
-EFFECT_INSTANTIATE(release_vassal_province_this_province)
-EFFECT_INSTANTIATE(release_vassal_province_from_nation)
-EFFECT_INSTANTIATE(release_vassal_province_from_province)
-EFFECT_INSTANTIATE(release_vassal_province_reb)
 EFFECT_INSTANTIATE(neutrality)
 
 } // namespace effect

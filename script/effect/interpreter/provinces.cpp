@@ -5,85 +5,104 @@
 #include "gamerules/military/movement.hpp"
 #include "gamerules/nations/nations.hpp"
 #include "gamerules/provinces/provinces.hpp"
-#include "script/effect/interpreter/frame.hpp"
+#include "script/effect/interpreter/targets.hpp"
 
 namespace effect {
 
 namespace {
 
-dcon::national_identity_id identity_of(sys::state const& ws, dcon::nation_id n) {
-	return n ? dcon::national_identity_id(ws.container.identity_holder_of_nation(n)) : dcon::national_identity_id{};
+// The identity a target form names: the payload's identity for the tag form, else the identity of the
+// nation the form names.
+template<target_form form>
+dcon::national_identity_id target_identity(sys::state const& ws, uint16_t const* node, int32_t t, int32_t f) {
+	if constexpr(form == target_form::tag)
+		return identity_word(ws, node[1]);
+	else
+		return held_identity(ws, target_nation<form>(ws, node + 1, t, f));
 }
-dcon::nation_id pop_owner(sys::state const& ws, dcon::pop_id pop) {
-	return pop ? province_owner(ws, ws.container.pop_location.province[pop]) : dcon::nation_id{};
-}
-
-// The nations the slot forms name: a nation itself, or the owner of a province, state or pop.
-dcon::nation_id nation_of_nation(sys::state const& ws, int32_t s) {
-	return nation_slot(ws, s);
-}
-dcon::nation_id nation_of_province(sys::state const& ws, int32_t s) {
-	return province_owner(ws, province_slot(ws, s));
-}
-dcon::nation_id nation_of_state(sys::state const& ws, int32_t s) {
-	auto const state = state_slot(ws, s);
-	return state ? ws.container.state_ownership.nation[state] : dcon::nation_id{};
-}
-dcon::nation_id nation_of_pop(sys::state const& ws, int32_t s) {
-	return pop_owner(ws, pop_slot(ws, s));
-}
-dcon::national_identity_id rebel_target(sys::state const& ws, int32_t s) {
-	auto const faction = rebel_slot(ws, s);
-	return faction ? ws.container.rebel_faction.defection_target[faction] : dcon::national_identity_id{};
-}
-// The payload identity; none for a word beyond the identities.
-dcon::national_identity_id tag_of(sys::state const& ws, uint16_t const* node) {
-	auto const identity = dcon::national_identity_id(node[1]);
-	return identity.index() < int32_t(ws.container.national_identity_size()) ? identity : dcon::national_identity_id{};
+// The nation the from rebels want to join.
+dcon::nation_id rebel_holder(sys::state const& ws, int32_t f) {
+	return identity_holder(ws, rebel_target_identity(ws, f));
 }
 
 // The provinces a core effect touches: the primary province, the state's provinces or the nation's.
-template<typename Visit>
-void primary_provinces_of_province(sys::state const& ws, int32_t p, Visit&& visit) {
-	if(auto const province = province_slot(ws, p))
-		visit(province);
-}
-template<typename Visit>
-void primary_provinces_of_state(sys::state const& ws, int32_t p, Visit&& visit) {
-	if(auto const s = state_slot(ws, p))
-		state_provinces(ws, s, visit);
-}
-template<typename Visit>
-void primary_provinces_of_nation(sys::state const& ws, int32_t p, Visit&& visit) {
-	auto const n = nation_slot(ws, p);
-	if(!n)
-		return;
-	// A core removal changes no ownership, so the list stays as it is during the walk.
-	for(auto q : ws.container.province_ownership_of_nation(n))
-		visit(dcon::province_id(q));
+enum class core_scope : uint8_t { province, state, nation };
+template<core_scope scope, typename Visit>
+void primary_provinces(sys::state const& ws, int32_t p, Visit&& visit) {
+	if constexpr(scope == core_scope::province) {
+		if(auto const province = province_slot(ws, p))
+			visit(province);
+	} else if constexpr(scope == core_scope::state) {
+		if(auto const s = state_slot(ws, p))
+			state_provinces(ws, s, visit);
+	} else {
+		auto const n = nation_slot(ws, p);
+		if(!n)
+			return;
+		// A core removal changes no ownership, so the list stays as it is during the walk.
+		for(auto q : ws.container.province_ownership_of_nation(n))
+			visit(dcon::province_id(q));
+	}
 }
 
-void add_cores(sys::state& ws, auto&& each_province, dcon::national_identity_id identity) {
-	if(!identity)
-		return;
-	each_province([&](dcon::province_id q) { (void)provinces::add_core(ws, q, identity); });
+template<core_scope scope>
+void add_cores(sys::state& ws, int32_t p, dcon::national_identity_id identity) {
+	if(identity)
+		primary_provinces<scope>(ws, p, [&](dcon::province_id q) { (void)provinces::add_core(ws, q, identity); });
 }
-void remove_cores(sys::state& ws, auto&& each_province, dcon::national_identity_id identity) {
-	if(!identity)
-		return;
-	each_province([&](dcon::province_id q) { provinces::remove_core(ws, q, identity); });
+template<core_scope scope>
+void remove_cores(sys::state& ws, int32_t p, dcon::national_identity_id identity) {
+	if(identity)
+		primary_provinces<scope>(ws, p, [&](dcon::province_id q) { provinces::remove_core(ws, q, identity); });
+}
+template<target_form form>
+uint32_t add_province_core(uint16_t const* node, sys::state& ws, int32_t p, int32_t t, int32_t f) {
+	add_cores<core_scope::province>(ws, p, target_identity<form>(ws, node, t, f));
+	return 0;
+}
+template<target_form form>
+uint32_t add_state_cores(uint16_t const* node, sys::state& ws, int32_t p, int32_t t, int32_t f) {
+	add_cores<core_scope::state>(ws, p, target_identity<form>(ws, node, t, f));
+	return 0;
+}
+template<target_form form>
+uint32_t remove_province_core(uint16_t const* node, sys::state& ws, int32_t p, int32_t t, int32_t f) {
+	remove_cores<core_scope::province>(ws, p, target_identity<form>(ws, node, t, f));
+	return 0;
+}
+template<target_form form>
+uint32_t remove_state_cores(uint16_t const* node, sys::state& ws, int32_t p, int32_t t, int32_t f) {
+	remove_cores<core_scope::state>(ws, p, target_identity<form>(ws, node, t, f));
+	return 0;
+}
+template<target_form form>
+uint32_t remove_nation_cores(uint16_t const* node, sys::state& ws, int32_t p, int32_t t, int32_t f) {
+	remove_cores<core_scope::nation>(ws, p, target_identity<form>(ws, node, t, f));
+	return 0;
 }
 
 void change_controller(sys::state& ws, dcon::province_id q, dcon::nation_id n) {
 	provinces::set_province_controller(ws, q, n);
 	military::eject_ships(ws, q);
 }
-
-dcon::nation_id tag_holder(sys::state const& ws, uint16_t const* node) {
-	return ws.container.identity_holder.nation[tag_of(ws, node)];
+// The tag and province forms do nothing without a nation; the nation forms pass theirs as they are.
+template<target_form form>
+constexpr bool passes_empty_nation = form == target_form::this_nation || form == target_form::from_nation;
+template<target_form form>
+uint32_t control_province(uint16_t const* node, sys::state& ws, int32_t p, int32_t t, int32_t f) {
+	auto const province = province_slot(ws, p);
+	auto const target = target_nation<form>(ws, node + 1, t, f);
+	if(province && (passes_empty_nation<form> || target))
+		change_controller(ws, province, target);
+	return 0;
 }
-dcon::nation_id rebel_holder(sys::state const& ws, int32_t s) {
-	return ws.container.identity_holder.nation[rebel_target(ws, s)];
+template<target_form form>
+uint32_t control_state(uint16_t const* node, sys::state& ws, int32_t p, int32_t t, int32_t f) {
+	auto const s = state_slot(ws, p);
+	auto const target = target_nation<form>(ws, node + 1, t, f);
+	if(s && (passes_empty_nation<form> || target))
+		state_provinces(ws, s, [&](dcon::province_id q) { change_controller(ws, q, target); });
+	return 0;
 }
 
 // A nation that owns nothing takes its first province's attributes from the province's owner.
@@ -109,16 +128,27 @@ void secede_state(sys::state& ws, dcon::state_instance_id s, dcon::nation_id to)
 	for(auto q : provinces_of_state)
 		(void)provinces::change_province_owner(ws, q, to);
 }
+template<target_form form>
+uint32_t secede_one(uint16_t const* node, sys::state& ws, int32_t p, int32_t t, int32_t f) {
+	secede_province(ws, province_slot(ws, p), target_nation<form>(ws, node + 1, t, f));
+	return 0;
+}
+template<target_form form>
+uint32_t secede_whole_state(uint16_t const* node, sys::state& ws, int32_t p, int32_t t, int32_t f) {
+	secede_state(ws, state_slot(ws, p), target_nation<form>(ws, node + 1, t, f));
+	return 0;
+}
 
 } // namespace
 
 EFFECT_RUN(capital) {
 	auto const n = nation_slot(ws, p);
-	auto const target = dcon::province_id(node[1]);
-	if(n && target.index() < int32_t(ws.container.province_size()) && province_owner(ws, target) == n)
+	auto const target = province_word(ws, node[1]);
+	if(n && target && province_owner(ws, target) == n)
 		ws.container.nation.capital[n] = target;
 	return 0;
 }
+EFFECT_INSTANTIATE(capital)
 
 EFFECT_RUN(trade_goods) {
 	auto const province = province_slot(ws, p);
@@ -127,221 +157,64 @@ EFFECT_RUN(trade_goods) {
 		provinces::set_rgo(ws, province, good);
 	return 0;
 }
+EFFECT_INSTANTIATE(trade_goods)
 
 // ---- cores ----
 
-#define CORE_FAMILY(name, change, each, identity_expr)                                                                 \
+EFFECT_TARGET_FORMS(add_core, add_province_core)
+EFFECT_TARGET_FORMS(add_core_state, add_state_cores)
+EFFECT_TARGET_FORMS(remove_core, remove_province_core)
+EFFECT_TARGET_FORMS(remove_core_state, remove_state_cores)
+EFFECT_TARGET_FORMS(remove_core_nation, remove_nation_cores)
+
+// The identity the from rebels want to join.
+#define CORE_REBELS(name, change, scope)                                                                              \
 	EFFECT_RUN(name) {                                                                                                  \
-		change(ws, [&](auto&& visit) { each(ws, p, visit); }, identity_expr);                                         \
+		change<core_scope::scope>(ws, p, rebel_target_identity(ws, f));                                                \
 		return 0;                                                                                                       \
-	}
+	}                                                                                                                   \
+	EFFECT_INSTANTIATE(name)
 
-CORE_FAMILY(add_core_tag, add_cores, primary_provinces_of_province, tag_of(ws, node))
-CORE_FAMILY(add_core_this_nation, add_cores, primary_provinces_of_province, identity_of(ws, nation_of_nation(ws, t)))
-CORE_FAMILY(add_core_this_province, add_cores, primary_provinces_of_province, identity_of(ws, nation_of_province(ws, t)))
-CORE_FAMILY(add_core_this_state, add_cores, primary_provinces_of_province, identity_of(ws, nation_of_state(ws, t)))
-CORE_FAMILY(add_core_this_pop, add_cores, primary_provinces_of_province, identity_of(ws, nation_of_pop(ws, t)))
-CORE_FAMILY(add_core_from_province, add_cores, primary_provinces_of_province, identity_of(ws, nation_of_province(ws, f)))
-CORE_FAMILY(add_core_from_nation, add_cores, primary_provinces_of_province, identity_of(ws, nation_of_nation(ws, f)))
-CORE_FAMILY(add_core_reb, add_cores, primary_provinces_of_province, rebel_target(ws, f))
+CORE_REBELS(add_core_reb, add_cores, province)
+CORE_REBELS(add_core_state_reb, add_cores, state)
+CORE_REBELS(remove_core_reb, remove_cores, province)
+CORE_REBELS(remove_core_state_reb, remove_cores, state)
+CORE_REBELS(remove_core_nation_reb, remove_cores, nation)
 
-CORE_FAMILY(add_core_state_tag, add_cores, primary_provinces_of_state, tag_of(ws, node))
-CORE_FAMILY(add_core_state_this_nation, add_cores, primary_provinces_of_state, identity_of(ws, nation_of_nation(ws, t)))
-CORE_FAMILY(add_core_state_this_province, add_cores, primary_provinces_of_state, identity_of(ws, nation_of_province(ws, t)))
-CORE_FAMILY(add_core_state_this_state, add_cores, primary_provinces_of_state, identity_of(ws, nation_of_state(ws, t)))
-CORE_FAMILY(add_core_state_this_pop, add_cores, primary_provinces_of_state, identity_of(ws, nation_of_pop(ws, t)))
-CORE_FAMILY(add_core_state_from_province, add_cores, primary_provinces_of_state, identity_of(ws, nation_of_province(ws, f)))
-CORE_FAMILY(add_core_state_from_nation, add_cores, primary_provinces_of_state, identity_of(ws, nation_of_nation(ws, f)))
-CORE_FAMILY(add_core_state_reb, add_cores, primary_provinces_of_state, rebel_target(ws, f))
-
-CORE_FAMILY(remove_core_tag, remove_cores, primary_provinces_of_province, tag_of(ws, node))
-CORE_FAMILY(remove_core_this_nation, remove_cores, primary_provinces_of_province, identity_of(ws, nation_of_nation(ws, t)))
-CORE_FAMILY(remove_core_this_province, remove_cores, primary_provinces_of_province,
-	identity_of(ws, nation_of_province(ws, t)))
-CORE_FAMILY(remove_core_this_state, remove_cores, primary_provinces_of_province, identity_of(ws, nation_of_state(ws, t)))
-CORE_FAMILY(remove_core_this_pop, remove_cores, primary_provinces_of_province, identity_of(ws, nation_of_pop(ws, t)))
-CORE_FAMILY(remove_core_from_province, remove_cores, primary_provinces_of_province,
-	identity_of(ws, nation_of_province(ws, f)))
-CORE_FAMILY(remove_core_from_nation, remove_cores, primary_provinces_of_province, identity_of(ws, nation_of_nation(ws, f)))
-CORE_FAMILY(remove_core_reb, remove_cores, primary_provinces_of_province, rebel_target(ws, f))
-
-CORE_FAMILY(remove_core_state_tag, remove_cores, primary_provinces_of_state, tag_of(ws, node))
-CORE_FAMILY(remove_core_state_this_nation, remove_cores, primary_provinces_of_state, identity_of(ws, nation_of_nation(ws, t)))
-CORE_FAMILY(remove_core_state_this_province, remove_cores, primary_provinces_of_state,
-	identity_of(ws, nation_of_province(ws, t)))
-CORE_FAMILY(remove_core_state_this_state, remove_cores, primary_provinces_of_state, identity_of(ws, nation_of_state(ws, t)))
-CORE_FAMILY(remove_core_state_this_pop, remove_cores, primary_provinces_of_state, identity_of(ws, nation_of_pop(ws, t)))
-CORE_FAMILY(remove_core_state_from_province, remove_cores, primary_provinces_of_state,
-	identity_of(ws, nation_of_province(ws, f)))
-CORE_FAMILY(remove_core_state_from_nation, remove_cores, primary_provinces_of_state, identity_of(ws, nation_of_nation(ws, f)))
-CORE_FAMILY(remove_core_state_reb, remove_cores, primary_provinces_of_state, rebel_target(ws, f))
-
-CORE_FAMILY(remove_core_nation_tag, remove_cores, primary_provinces_of_nation, tag_of(ws, node))
-CORE_FAMILY(remove_core_nation_this_nation, remove_cores, primary_provinces_of_nation,
-	identity_of(ws, nation_of_nation(ws, t)))
-CORE_FAMILY(remove_core_nation_this_province, remove_cores, primary_provinces_of_nation,
-	identity_of(ws, nation_of_province(ws, t)))
-CORE_FAMILY(remove_core_nation_this_state, remove_cores, primary_provinces_of_nation,
-	identity_of(ws, nation_of_state(ws, t)))
-CORE_FAMILY(remove_core_nation_this_pop, remove_cores, primary_provinces_of_nation, identity_of(ws, nation_of_pop(ws, t)))
-CORE_FAMILY(remove_core_nation_from_province, remove_cores, primary_provinces_of_nation,
-	identity_of(ws, nation_of_province(ws, f)))
-CORE_FAMILY(remove_core_nation_from_nation, remove_cores, primary_provinces_of_nation,
-	identity_of(ws, nation_of_nation(ws, f)))
-CORE_FAMILY(remove_core_nation_reb, remove_cores, primary_provinces_of_nation, rebel_target(ws, f))
-
-#undef CORE_FAMILY
+#undef CORE_REBELS
 
 // A province given by id to the primary nation's identity.
 EFFECT_RUN(add_core_int) {
-	auto const target = dcon::province_id(node[1]);
-	if(target.index() < int32_t(ws.container.province_size()))
-		(void)provinces::add_core(ws, target, identity_of(ws, nation_slot(ws, p)));
+	if(auto const target = province_word(ws, node[1]))
+		(void)provinces::add_core(ws, target, held_identity(ws, nation_slot(ws, p)));
 	return 0;
 }
+EFFECT_INSTANTIATE(add_core_int)
 EFFECT_RUN(remove_core_int) {
-	auto const target = dcon::province_id(node[1]);
-	if(target.index() < int32_t(ws.container.province_size()))
-		provinces::remove_core(ws, target, identity_of(ws, nation_slot(ws, p)));
+	if(auto const target = province_word(ws, node[1]))
+		provinces::remove_core(ws, target, held_identity(ws, nation_slot(ws, p)));
 	return 0;
 }
+EFFECT_INSTANTIATE(remove_core_int)
 
 // ---- controller ----
 
-// The tag and province forms do nothing without a nation; the nation forms pass theirs as they are.
-#define CONTROLLER_PROVINCE(name, target_expr, needs_nation)                                                          \
-	EFFECT_RUN(name) {                                                                                                  \
-		auto const province = province_slot(ws, p);                                                                     \
-		auto const target = target_expr;                                                                                \
-		if(province && (!(needs_nation) || target))                                                                     \
-			change_controller(ws, province, target);                                                                    \
-		return 0;                                                                                                       \
-	}
-#define CONTROLLER_STATE(name, target_expr, needs_nation)                                                             \
-	EFFECT_RUN(name) {                                                                                                  \
-		auto const s = state_slot(ws, p);                                                                               \
-		auto const target = target_expr;                                                                                \
-		if(s && (!(needs_nation) || target))                                                                            \
-			state_provinces(ws, s, [&](dcon::province_id q) { change_controller(ws, q, target); });                     \
-		return 0;                                                                                                       \
-	}
-
-CONTROLLER_PROVINCE(change_controller_tag, tag_holder(ws, node), true)
-CONTROLLER_PROVINCE(change_controller_this_nation, nation_of_nation(ws, t), false)
-CONTROLLER_PROVINCE(change_controller_this_province, nation_of_province(ws, t), true)
-CONTROLLER_PROVINCE(change_controller_from_nation, nation_of_nation(ws, f), false)
-CONTROLLER_PROVINCE(change_controller_from_province, nation_of_province(ws, f), true)
-CONTROLLER_STATE(change_controller_state_tag, tag_holder(ws, node), true)
-CONTROLLER_STATE(change_controller_state_this_nation, nation_of_nation(ws, t), false)
-CONTROLLER_STATE(change_controller_state_this_province, nation_of_province(ws, t), true)
-CONTROLLER_STATE(change_controller_state_from_nation, nation_of_nation(ws, f), false)
-CONTROLLER_STATE(change_controller_state_from_province, nation_of_province(ws, f), true)
-
-#undef CONTROLLER_PROVINCE
-#undef CONTROLLER_STATE
+EFFECT_NATION_OR_PROVINCE_TARGET_FORMS(change_controller, control_province)
+EFFECT_NATION_OR_PROVINCE_TARGET_FORMS(change_controller_state, control_state)
 
 // ---- secession ----
 
-#define SECEDE(name, target_expr)                                                                                    \
-	EFFECT_RUN(name) {                                                                                                  \
-		secede_province(ws, province_slot(ws, p), target_expr);                                                        \
-		return 0;                                                                                                       \
-	}
-#define SECEDE_STATE(name, target_expr)                                                                              \
-	EFFECT_RUN(name) {                                                                                                  \
-		secede_state(ws, state_slot(ws, p), target_expr);                                                              \
-		return 0;                                                                                                       \
-	}
-
-SECEDE(secede_province_tag, tag_holder(ws, node))
-SECEDE(secede_province_this_nation, nation_of_nation(ws, t))
-SECEDE(secede_province_this_state, nation_of_state(ws, t))
-SECEDE(secede_province_this_province, nation_of_province(ws, t))
-SECEDE(secede_province_this_pop, nation_of_pop(ws, t))
-SECEDE(secede_province_from_nation, nation_of_nation(ws, f))
-SECEDE(secede_province_from_province, nation_of_province(ws, f))
-SECEDE(secede_province_reb, rebel_holder(ws, f))
-SECEDE_STATE(secede_province_state_tag, tag_holder(ws, node))
-SECEDE_STATE(secede_province_state_this_nation, nation_of_nation(ws, t))
-SECEDE_STATE(secede_province_state_this_state, nation_of_state(ws, t))
-SECEDE_STATE(secede_province_state_this_province, nation_of_province(ws, t))
-SECEDE_STATE(secede_province_state_this_pop, nation_of_pop(ws, t))
-SECEDE_STATE(secede_province_state_from_nation, nation_of_nation(ws, f))
-SECEDE_STATE(secede_province_state_from_province, nation_of_province(ws, f))
-SECEDE_STATE(secede_province_state_reb, rebel_holder(ws, f))
-
-#undef SECEDE
-#undef SECEDE_STATE
-
-EFFECT_INSTANTIATE(capital)
-EFFECT_INSTANTIATE(trade_goods)
-EFFECT_INSTANTIATE(add_core_tag)
-EFFECT_INSTANTIATE(add_core_int)
-EFFECT_INSTANTIATE(add_core_this_nation)
-EFFECT_INSTANTIATE(add_core_this_province)
-EFFECT_INSTANTIATE(add_core_this_state)
-EFFECT_INSTANTIATE(add_core_this_pop)
-EFFECT_INSTANTIATE(add_core_from_province)
-EFFECT_INSTANTIATE(add_core_from_nation)
-EFFECT_INSTANTIATE(add_core_reb)
-EFFECT_INSTANTIATE(remove_core_tag)
-EFFECT_INSTANTIATE(remove_core_int)
-EFFECT_INSTANTIATE(remove_core_this_nation)
-EFFECT_INSTANTIATE(remove_core_this_province)
-EFFECT_INSTANTIATE(remove_core_this_state)
-EFFECT_INSTANTIATE(remove_core_this_pop)
-EFFECT_INSTANTIATE(remove_core_from_province)
-EFFECT_INSTANTIATE(remove_core_from_nation)
-EFFECT_INSTANTIATE(remove_core_reb)
-EFFECT_INSTANTIATE(add_core_state_tag)
-EFFECT_INSTANTIATE(add_core_state_this_nation)
-EFFECT_INSTANTIATE(add_core_state_this_province)
-EFFECT_INSTANTIATE(add_core_state_this_state)
-EFFECT_INSTANTIATE(add_core_state_this_pop)
-EFFECT_INSTANTIATE(add_core_state_from_province)
-EFFECT_INSTANTIATE(add_core_state_from_nation)
-EFFECT_INSTANTIATE(add_core_state_reb)
-EFFECT_INSTANTIATE(remove_core_state_tag)
-EFFECT_INSTANTIATE(remove_core_state_this_nation)
-EFFECT_INSTANTIATE(remove_core_state_this_province)
-EFFECT_INSTANTIATE(remove_core_state_this_state)
-EFFECT_INSTANTIATE(remove_core_state_this_pop)
-EFFECT_INSTANTIATE(remove_core_state_from_province)
-EFFECT_INSTANTIATE(remove_core_state_from_nation)
-EFFECT_INSTANTIATE(remove_core_state_reb)
-EFFECT_INSTANTIATE(remove_core_nation_tag)
-EFFECT_INSTANTIATE(remove_core_nation_this_nation)
-EFFECT_INSTANTIATE(remove_core_nation_this_province)
-EFFECT_INSTANTIATE(remove_core_nation_this_state)
-EFFECT_INSTANTIATE(remove_core_nation_this_pop)
-EFFECT_INSTANTIATE(remove_core_nation_from_province)
-EFFECT_INSTANTIATE(remove_core_nation_from_nation)
-EFFECT_INSTANTIATE(remove_core_nation_reb)
-EFFECT_INSTANTIATE(change_controller_tag)
-EFFECT_INSTANTIATE(change_controller_this_nation)
-EFFECT_INSTANTIATE(change_controller_this_province)
-EFFECT_INSTANTIATE(change_controller_from_nation)
-EFFECT_INSTANTIATE(change_controller_from_province)
-EFFECT_INSTANTIATE(change_controller_state_tag)
-EFFECT_INSTANTIATE(change_controller_state_this_nation)
-EFFECT_INSTANTIATE(change_controller_state_this_province)
-EFFECT_INSTANTIATE(change_controller_state_from_nation)
-EFFECT_INSTANTIATE(change_controller_state_from_province)
-EFFECT_INSTANTIATE(secede_province_tag)
-EFFECT_INSTANTIATE(secede_province_this_nation)
-EFFECT_INSTANTIATE(secede_province_this_state)
-EFFECT_INSTANTIATE(secede_province_this_province)
-EFFECT_INSTANTIATE(secede_province_this_pop)
-EFFECT_INSTANTIATE(secede_province_from_nation)
-EFFECT_INSTANTIATE(secede_province_from_province)
+EFFECT_TARGET_FORMS(secede_province, secede_one)
+EFFECT_TARGET_FORMS(secede_province_state, secede_whole_state)
+EFFECT_RUN(secede_province_reb) {
+	secede_province(ws, province_slot(ws, p), rebel_holder(ws, f));
+	return 0;
+}
 EFFECT_INSTANTIATE(secede_province_reb)
-EFFECT_INSTANTIATE(secede_province_state_tag)
-EFFECT_INSTANTIATE(secede_province_state_this_nation)
-EFFECT_INSTANTIATE(secede_province_state_this_state)
-EFFECT_INSTANTIATE(secede_province_state_this_province)
-EFFECT_INSTANTIATE(secede_province_state_this_pop)
-EFFECT_INSTANTIATE(secede_province_state_from_nation)
-EFFECT_INSTANTIATE(secede_province_state_from_province)
+EFFECT_RUN(secede_province_state_reb) {
+	secede_state(ws, state_slot(ws, p), rebel_holder(ws, f));
+	return 0;
+}
 EFFECT_INSTANTIATE(secede_province_state_reb)
 
 } // namespace effect

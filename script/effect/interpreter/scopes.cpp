@@ -2,6 +2,7 @@
 // bounces, named objects and lists, and the chance scopes.
 #include "script/effect/interpreter/frame.hpp"
 #include "script/effect/interpreter/state_pops.hpp"
+#include "script/effect/interpreter/targets.hpp"
 
 namespace effect {
 
@@ -216,7 +217,7 @@ EFFECT_RUN(x_core_scope) {
 	auto const n = nation_slot(ws, p);
 	auto const& c = ws.container;
 	return over<dcon::province_id>(node, ws, t, f, r_lo, r_hi, chain, true, [&](auto&& add) {
-		if(auto const identity = n ? c.identity_holder_of_nation(n) : dcon::national_identity_id{})
+		if(auto const identity = held_identity(ws, n))
 			for(auto row : c.core_of_identity(identity))
 				add(c.core.province[row]);
 	});
@@ -269,9 +270,6 @@ uint32_t with_slot(uint16_t const* node, sys::state& ws, int32_t target, int32_t
 	return execute_scope_members(node, ws, target, t, f, r_lo, r_hi, chain);
 }
 
-dcon::nation_id holder_of(sys::state const& ws, dcon::national_identity_id identity) noexcept {
-	return identity ? ws.container.identity_holder.nation[identity] : dcon::nation_id{};
-}
 dcon::province_id pop_province(sys::state const& ws, dcon::pop_id q) noexcept {
 	return q ? ws.container.pop_location.province[q] : dcon::province_id{};
 }
@@ -284,21 +282,15 @@ dcon::province_id pop_province(sys::state const& ws, dcon::pop_id q) noexcept {
 		(void)c;                                                                                                        \
 		return with_primary(node, ws, __VA_ARGS__, t, f, r_lo, r_hi, chain);                                            \
 	}
-EFFECT_CHANGE(owner_scope_state, [&] {
-	auto const s = state_slot(ws, p);
-	return s ? c.state_ownership.nation[s] : dcon::nation_id{};
-}())
-EFFECT_CHANGE(country_scope_state, [&] {
-	auto const s = state_slot(ws, p);
-	return s ? c.state_ownership.nation[s] : dcon::nation_id{};
-}())
+EFFECT_CHANGE(owner_scope_state, state_owner(ws, state_slot(ws, p)))
+EFFECT_CHANGE(country_scope_state, state_owner(ws, state_slot(ws, p)))
 EFFECT_CHANGE(owner_scope_province, province_owner(ws, province_slot(ws, p)))
 EFFECT_CHANGE(controller_scope, [&] {
 	auto const q = province_slot(ws, p);
 	return q ? c.province_control.nation[q] : dcon::nation_id{};
 }())
 EFFECT_CHANGE(location_scope, pop_province(ws, pop_slot(ws, p)))
-EFFECT_CHANGE(country_scope_pop, province_owner(ws, pop_province(ws, pop_slot(ws, p))))
+EFFECT_CHANGE(country_scope_pop, pop_owner(ws, pop_slot(ws, p)))
 EFFECT_CHANGE(capital_scope, [&] {
 	auto const n = nation_slot(ws, p);
 	return n ? c.nation.capital[n] : dcon::province_id{};
@@ -315,7 +307,7 @@ EFFECT_CHANGE(cultural_union_scope, [&] {
 	auto const n = nation_slot(ws, p);
 	auto const culture = n ? c.nation.primary_culture[n] : dcon::culture_id{};
 	auto const group = culture ? c.culture_group_membership.group[culture] : dcon::culture_group_id{};
-	return holder_of(ws, group ? c.cultural_union_of.identity[group] : dcon::national_identity_id{});
+	return identity_holder(ws, group ? c.cultural_union_of.identity[group] : dcon::national_identity_id{});
 }())
 EFFECT_CHANGE(overlord_scope, [&] {
 	auto const n = nation_slot(ws, p);
@@ -325,13 +317,10 @@ EFFECT_CHANGE(sphere_owner_scope, [&] {
 	auto const n = nation_slot(ws, p);
 	return n ? c.nation.in_sphere_of[n] : dcon::nation_id{};
 }())
-EFFECT_CHANGE(independence_scope, [&] {
-	auto const r = rebel_slot(ws, p);
-	return holder_of(ws, r ? c.rebel_faction.defection_target[r] : dcon::national_identity_id{});
-}())
+EFFECT_CHANGE(independence_scope, identity_holder(ws, rebel_target_identity(ws, p)))
 EFFECT_CHANGE(flashpoint_tag_scope, [&] {
 	auto const s = state_slot(ws, p);
-	return holder_of(ws, s ? c.state_instance.flashpoint_tag[s] : dcon::national_identity_id{});
+	return identity_holder(ws, s ? c.state_instance.flashpoint_tag[s] : dcon::national_identity_id{});
 }())
 EFFECT_CHANGE(crisis_state_scope, slot_as<dcon::state_instance_id>(ws, ws.crisis_state.state.index()))
 EFFECT_CHANGE(state_scope_pop, [&] {
@@ -374,7 +363,7 @@ EFFECT_RUN(this_bounce_scope) {
 // ---- named objects and lists ----
 
 EFFECT_RUN(tag_scope) {
-	return with_primary(node, ws, holder_of(ws, dcon::national_identity_id(parameter_of(node))), t, f, r_lo, r_hi, chain);
+	return with_primary(node, ws, identity_holder(ws, dcon::national_identity_id(parameter_of(node))), t, f, r_lo, r_hi, chain);
 }
 EFFECT_RUN(integer_scope) {
 	return with_primary(node, ws, province_slot(ws, int32_t(parameter_of(node)) - 1), t, f, r_lo, r_hi, chain);

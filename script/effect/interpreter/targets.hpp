@@ -44,6 +44,11 @@ inline dcon::nation_id state_owner(sys::state const& ws, dcon::state_instance_id
 inline dcon::nation_id pop_owner(sys::state const& ws, dcon::pop_id pop) noexcept {
 	return pop ? province_owner(ws, ws.container.pop_location.province[pop]) : dcon::nation_id{};
 }
+// The identity the rebels in a slot want to join; none for a slot holding no rebel faction.
+inline dcon::national_identity_id rebel_target_identity(sys::state const& ws, int32_t slot) noexcept {
+	auto const r = rebel_slot(ws, slot);
+	return r ? ws.container.rebel_faction.defection_target[r] : dcon::national_identity_id{};
+}
 
 // The nation a form names; `word` is the payload word of the tag and province-id forms and is read by
 // no other form. None when the slot is empty or of another kind, the province or state has no owner,
@@ -83,6 +88,15 @@ dcon::nation_id target_nation(sys::state const& ws, uint16_t const* word, int32_
 	EFFECT_TARGET_FORM_ROW(family##_this_state, run_family, this_state)                                                \
 	EFFECT_TARGET_FORM_ROW(family##_this_province, run_family, this_province)                                          \
 	EFFECT_TARGET_FORM_ROW(family##_this_pop, run_family, this_pop)                                                    \
+	EFFECT_TARGET_FORM_ROW(family##_from_nation, run_family, from_nation)                                              \
+	EFFECT_TARGET_FORM_ROW(family##_from_province, run_family, from_province)
+
+// The rows of a family without the state and pop forms: <family>_tag, _this_nation, _this_province,
+// _from_nation and _from_province.
+#define EFFECT_NATION_OR_PROVINCE_TARGET_FORMS(family, run_family)                                                    \
+	EFFECT_TARGET_FORM_ROW(family##_tag, run_family, tag)                                                              \
+	EFFECT_TARGET_FORM_ROW(family##_this_nation, run_family, this_nation)                                              \
+	EFFECT_TARGET_FORM_ROW(family##_this_province, run_family, this_province)                                          \
 	EFFECT_TARGET_FORM_ROW(family##_from_nation, run_family, from_nation)                                              \
 	EFFECT_TARGET_FORM_ROW(family##_from_province, run_family, from_province)
 

@@ -27,28 +27,25 @@ bool owns_nothing(sys::state const& ws, dcon::nation_id n) noexcept {
 	return ws.container.province_ownership_of_nation(n).empty();
 }
 
-// N takes all of T's land; a landless N first takes T's attributes.
+// The taker gets all of the giver's land; a landless taker first takes the giver's attributes. Nothing
+// without both nations, or when they are one.
+void absorb(sys::state& ws, dcon::nation_id taker, dcon::nation_id giver) {
+	if(!taker || !giver || taker == giver)
+		return;
+	if(owns_nothing(ws, taker))
+		nations::copy_nation_attributes(ws, taker, giver);
+	hand_over_all(ws, giver, taker);
+}
+// N takes all of T's land.
 template<target_form form>
 uint32_t inherit(uint16_t const* node, sys::state& ws, int32_t p, int32_t t, int32_t f) {
-	auto const n = nation_slot(ws, p);
-	auto const target = target_nation<form>(ws, node + 1, t, f);
-	if(!n || !target || n == target)
-		return 0;
-	if(owns_nothing(ws, n))
-		nations::copy_nation_attributes(ws, n, target);
-	hand_over_all(ws, target, n);
+	absorb(ws, nation_slot(ws, p), target_nation<form>(ws, node + 1, t, f));
 	return 0;
 }
-// T takes all of N's land; a landless T first takes N's attributes.
+// T takes all of N's land.
 template<target_form form>
 uint32_t be_annexed(uint16_t const* node, sys::state& ws, int32_t p, int32_t t, int32_t f) {
-	auto const n = nation_slot(ws, p);
-	auto const target = target_nation<form>(ws, node + 1, t, f);
-	if(!n || !target || n == target)
-		return 0;
-	if(owns_nothing(ws, target))
-		nations::copy_nation_attributes(ws, target, n);
-	hand_over_all(ws, n, target);
+	absorb(ws, target_nation<form>(ws, node + 1, t, f), nation_slot(ws, p));
 	return 0;
 }
 // N releases the identity in the payload (tag form) or the one T holds: the identity's nation gets

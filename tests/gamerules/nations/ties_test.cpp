@@ -128,6 +128,21 @@ TEST_F(ties, AVassalCannotBecomeTheOverlordOfItsRulers) {
 	EXPECT_EQ(vassals(2), 1);
 }
 
+TEST_F(ties, RulesOverFollowsTheChainOfRulersAndEndsOnACycleInTheData) {
+	w.c.nation_set_ruler(nation(1), nation(0));
+	w.c.nation_set_ruler(nation(2), nation(1));
+	EXPECT_TRUE(nations::rules_over(w.s, nation(0), nation(1)));
+	EXPECT_TRUE(nations::rules_over(w.s, nation(0), nation(2)));
+	EXPECT_FALSE(nations::rules_over(w.s, nation(2), nation(0)));
+	EXPECT_FALSE(nations::rules_over(w.s, nation(0), nation(0)));
+	EXPECT_FALSE(nations::rules_over(w.s, nation(3), nation(2)));
+	EXPECT_FALSE(nations::rules_over(w.s, dcon::nation_id{}, nation(2)));
+	// A loop written straight into the data: the walk stops after as many steps as there are nations.
+	w.c.nation_set_ruler(nation(0), nation(2));
+	EXPECT_TRUE(nations::rules_over(w.s, nation(2), nation(0)));
+	EXPECT_FALSE(nations::rules_over(w.s, nation(3), nation(0)));
+}
+
 TEST_F(ties, CuttingAllTiesKeepsSubstates) {
 	auto& c = w.c;
 	c.nation.is_great_power.set(nation(0), true);

@@ -94,6 +94,29 @@ TEST(update_cbs, a_fabrication_completes_cancels_or_waits_in_a_crisis) {
 	EXPECT_FALSE(c.nation.constructing_cb_target[nation(1)]);
 }
 
+TEST(update_cbs, a_finished_fabrication_waits_while_the_list_is_as_long_as_a_list_can_be) {
+	fabrication w;
+	auto& s = w.state();
+	auto& c = w.con();
+	s.defines.cb_detection_chance_base = -1.0f;
+	c.nation.constructing_cb_progress[nation(1)] = 75.0f;
+	military::available_cb held;
+	held.target = nation(3).value;
+	held.cb_type = w.conquest.value;
+	for(uint32_t i = 0; i < military::most_held_cbs; ++i)
+		(void)c.nation.available_cbs.push_back(nation(1), held);
+	military::update_cbs(s);
+	EXPECT_EQ(c.nation.available_cbs.size(nation(1)), military::most_held_cbs);
+	EXPECT_EQ(c.nation.constructing_cb_type[nation(1)], w.conquest);
+	EXPECT_GE(c.nation.constructing_cb_progress[nation(1)], 100.0f);
+	// Once an entry has gone, the waiting cb takes its place.
+	c.nation.available_cbs.resize(nation(1), military::most_held_cbs - 1);
+	military::update_cbs(s);
+	ASSERT_EQ(c.nation.available_cbs.size(nation(1)), military::most_held_cbs);
+	EXPECT_EQ(c.nation.available_cbs.get(nation(1)).back().target, nation(2).value);
+	EXPECT_FALSE(c.nation.constructing_cb_type[nation(1)]);
+}
+
 TEST(cb_costs, sum_of_option_defines_times_the_factor) {
 	world w;
 	auto& s = w.state();

@@ -183,7 +183,7 @@ TEST(implement_war_goal, a_transfer_to_an_unheld_identity_creates_its_nation) {
 	EXPECT_EQ(c.diplomatic_relation.truce_until[c.find_diplomatic_relation(made, nation(1))], s.current_date + 180);
 }
 
-TEST(can_accept_peace_offer, crisis_offers_only_while_a_crisis_runs) {
+TEST(can_accept_peace_offer, crisis_offers_only_while_a_crisis_heats_up) {
 	peace_world w;
 	auto& s = w.state();
 	auto& c = w.con();
@@ -192,7 +192,20 @@ TEST(can_accept_peace_offer, crisis_offers_only_while_a_crisis_runs) {
 	c.peace_offer.target[o] = nation(2);
 	c.peace_offer.is_crisis_offer.set(o, true);
 	EXPECT_FALSE(military::can_accept_peace_offer(s, o));
+	// A crisis still looking for its backers has no two sides an offer could settle between.
+	struct crisis_case {
+		uint8_t type;
+		uint32_t phase;
+		bool valid;
+	};
+	for(auto const& k : {crisis_case{2, 1, false}, crisis_case{3, 2, false}, crisis_case{0, 3, false},
+			crisis_case{2, 3, true}, crisis_case{3, 3, true}}) {
+		s.crisis_state.type = k.type;
+		s.crisis_state.phase = k.phase;
+		EXPECT_EQ(military::can_accept_peace_offer(s, o), k.valid) << int(k.type) << " " << k.phase;
+	}
 	s.crisis_state.type = 2;
+	s.crisis_state.phase = 3;
 	EXPECT_TRUE(military::can_accept_peace_offer(s, o));
 	// A stale crisis offer is deleted by the clean-up once the crisis is over, its answers freed.
 	s.crisis_state.type = 0;

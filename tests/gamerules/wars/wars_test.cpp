@@ -302,12 +302,20 @@ TEST(give_leaders_to_units, each_unit_gets_the_first_free_leader_of_its_kind) {
 	c.navy_set_controller(navy, war_test::nation(0));
 	auto const foreign = c.create_army();
 	c.army_control_set_controller(foreign, war_test::nation(1));
+	// Units of rebels have no controlling nation, and a leader of no nation serves none of them.
+	auto const stray = c.create_leader();
+	auto const rebels = c.create_army();
+	auto const rebel_navy = c.create_navy();
+	c.leader.is_admiral.set(c.create_leader(), true);
 
 	military::give_leaders_to_units(s);
 	EXPECT_EQ(c.army_leadership.general[led], busy);
 	EXPECT_EQ(c.army_leadership.general[army], general);
 	EXPECT_EQ(c.navy_leadership.admiral[navy], admiral);
 	EXPECT_FALSE(c.army_leadership.general[foreign]); // its nation has no leaders
+	EXPECT_FALSE(c.army_leadership.general[rebels]);
+	EXPECT_FALSE(c.navy_leadership.admiral[rebel_navy]);
+	EXPECT_FALSE(c.army_leadership_of_general(stray));
 	EXPECT_FALSE(c.army_leadership_of_general(spare));
 }
 
