@@ -5,9 +5,13 @@
 
 #include "core/container_sizing.hpp"
 #include "core/state.hpp"
+#include "gamerules/military/movement.hpp"
+#include "gamerules/military/units.hpp"
+#include "gamerules/modifiers/modifiers.hpp"
 #include "gamerules/nations/crisis.hpp"
 #include "gamerules/nations/nations.hpp"
 #include "gamerules/provinces/paths.hpp"
+#include "gamerules/provinces/provinces.hpp"
 #include "gamerules/queries/nation_queries.hpp"
 #include "map/map_images.hpp"
 #include "map/map_loading.hpp"
@@ -135,6 +139,39 @@ void empty_new_item_rings(state& s) {
 	s.diplomatic_request_overflow.clear();
 }
 
+// The derived values of the rules, in the refresh's order: unit statistics, regions and ports, the
+// modifier tables, regiment counts and supply, the nations' unsaved values, scores and rankings,
+// province statistics, alliance counts and black flags. The technology and issue bodies, the
+// demographic sums and the economy join here once their rules exist; the flashpoint tags are taken
+// again here once the demographic sums are.
+void refresh_rule_values(state& s) {
+	military::reset_unit_stats(s);
+	military::apply_base_unit_stats(s);
+	provinces::update_connected_regions(s);
+	provinces::refresh_coast_and_ports(s);
+	sys::recompute_all_national_modifiers(s, false);
+	sys::recompute_all_province_modifiers(s, false);
+	military::update_recruitable_regiments(s);
+	military::update_active_regiments(s);
+	military::update_naval_supply_points(s);
+	nations::restore_unsaved_nation_values(s);
+	nations::update_administrative_efficiency(s);
+	military::update_land_unit_scores(s);
+	military::update_capital_ship_scores(s);
+	nations::update_industrial_scores(s);
+	nations::update_military_scores(s);
+	nations::update_rankings(s);
+	nations::update_ranking_lists(s);
+	if(s.province_statistics_dirty) {
+		s.province_statistics_dirty = 0;
+		provinces::update_nation_province_statistics(s);
+	}
+	s.relation_counts_dirty = 0;
+	nations::update_relation_counts(s);
+	s.military_access_changed = 1;
+	military::update_black_flag_status(s);
+}
+
 } // namespace
 
 void fill_unsaved_data(state& s) {
@@ -155,9 +192,7 @@ void fill_unsaved_data(state& s) {
 	find_province_terrain(s);
 	(void)parsers::number_sea_regions(s);
 	parsers::set_coasts(s);
-	// The alliance, vassal and substate counts are not saved: counted again from the relations.
-	s.relation_counts_dirty = 0;
-	nations::update_relation_counts(s);
+	refresh_rule_values(s);
 	empty_new_item_rings(s);
 	if(s.container.nation_is_valid(s.local_player_nation))
 		s.container.nation.is_player_controlled.set(s.local_player_nation, true);

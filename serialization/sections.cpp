@@ -316,6 +316,17 @@ struct swap_visitor {
 	void bits(std::vector<bool>& v, size_t) { pair(v); }
 };
 
+// The text-key sets hash and compare through their own state's key buffer. Swapping two sets also
+// swaps those functions, so after a swap each set is built again with its own state's.
+void rehome_text_sets(state& s) {
+	key_lookup_set keys(s.key_lookup.begin(), s.key_lookup.end(), s.key_lookup.bucket_count(),
+		text_key_hash{ &s.key_buffer }, text_key_equal{ &s.key_buffer });
+	s.key_lookup = std::move(keys);
+	localised_text_map text(s.localised_text_index.begin(), s.localised_text_index.end(),
+		s.localised_text_index.bucket_count(), text_key_hash{ &s.key_buffer }, text_key_equal{ &s.key_buffer });
+	s.localised_text_index = std::move(text);
+}
+
 // Swaps the members that `members` visits between two states, leaving those that `keep` visits.
 template<typename Members, typename Keep>
 void swap_members(state& a, state& b, Members members, Keep keep) {
@@ -327,6 +338,8 @@ void swap_members(state& a, state& b, Members members, Keep keep) {
 	swap_visitor to{ from.at, std::move(kept.at) };
 	members(to, a);
 	ENGINE_ASSERT(to.next == from.at.size(), "both walks visit the same members");
+	rehome_text_sets(a);
+	rehome_text_sets(b);
 }
 
 // Record widths that the file format fixes.

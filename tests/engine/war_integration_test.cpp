@@ -34,43 +34,6 @@ namespace {
 
 // ---- the world ------------------------------------------------------------------------------
 
-// The refresh steps whose rules exist but that sys::fill_unsaved_data does not run yet, in the
-// refresh's order: unit statistics, coasts and ports, the modifier tables, the nations' military
-// values and scores, the black flags. Without them every unit has speed and attack 0.
-void refresh_rule_values(sys::state& s) {
-	military::reset_unit_stats(s);
-	military::apply_base_unit_stats(s);
-	provinces::update_connected_regions(s);
-	provinces::refresh_coast_and_ports(s);
-	sys::recompute_all_national_modifiers(s, false);
-	sys::recompute_all_province_modifiers(s, false);
-	military::update_recruitable_regiments(s);
-	military::update_active_regiments(s);
-	military::update_naval_supply_points(s);
-	nations::restore_unsaved_nation_values(s);
-	nations::update_administrative_efficiency(s);
-	military::update_land_unit_scores(s);
-	military::update_capital_ship_scores(s);
-	nations::update_industrial_scores(s);
-	nations::update_military_scores(s);
-	nations::update_rankings(s);
-	if(s.province_statistics_dirty) {
-		s.province_statistics_dirty = 0;
-		provinces::update_nation_province_statistics(s);
-	}
-	s.military_access_changed = 1;
-	military::update_black_flag_status(s);
-	// The war clean-up of the refresh is left out: on a save made at the end of a day whose dead-nation
-	// sweep (which runs after that day's war clean-up) left a war without a leader, it would end that
-	// war on loading, a day before the game that goes on without a load ends it.
-}
-
-// The load: the engine's refresh, then the steps it does not run yet.
-void refresh(sys::state& s) {
-	sys::fill_unsaved_data(s);
-	refresh_rule_values(s);
-}
-
 struct temp_home {
 	test_support::temp_dir dir;
 	temp_home() {
@@ -90,7 +53,6 @@ std::unique_ptr<sys::state> build_fixture_world() {
 	engine::build_one_bookmark(*s, parsers::bookmark_definition{ { 1836, 1, 1 }, "BM_FIRST_THAW" }, err);
 	std::filesystem::current_path(cwd);
 	EXPECT_FALSE(err.fatal) << err.errors();
-	refresh_rule_values(*s);
 	return s;
 }
 
@@ -101,23 +63,13 @@ std::vector<uint8_t> save_section(sys::state& s) {
 }
 
 // A fresh game of the scenario file, then the save file over it, with the refresh a load runs.
-//
-// Every game loaded is kept until the program ends. Reading a scenario file swaps the members of the
-// game with those of the reader's scratch game, and the swap of the text-key set also swaps its hash
-// and equality, which point at the key buffer of their game: the loaded game's set is left pointing
-// at the buffer of the game loaded before it, the scratch game's at the loaded game's, and a game
-// destroyed while another set points at its buffer makes a later read or look-up hash through freed
-// memory (see the disabled test at the end).
-std::shared_ptr<sys::state> load_game(native_string const& scenario, std::vector<uint8_t> const& save) {
-	static std::vector<std::shared_ptr<sys::state>> loaded;
+std::unique_ptr<sys::state> load_game(native_string const& scenario, std::vector<uint8_t> const& save) {
 	static auto const scratch = sys::make_state();
-	std::shared_ptr<sys::state> s = sys::make_state();
+	auto s = sys::make_state();
 	EXPECT_TRUE(engine::load_scenario(*s, scenario));
-	loaded.push_back(s);
-	refresh_rule_values(*s);
 	sys::reset_state(*s);
 	EXPECT_TRUE(sys::read_save_file(*s, save.data(), save.size(), "war.bin", *scratch));
-	refresh(*s);
+	sys::fill_unsaved_data(*s);
 	return s;
 }
 
@@ -474,19 +426,21 @@ TEST(war, played_from_declaration_to_peace_with_saves_that_read_back) {
 	expect_loaded_games_agree(scenario, mid_siege_save, days_after_siege_save, "from the siege to its end");
 }
 
-// Known fault of the file readers, kept disabled until it is mended: after a game is read, its
-// text-key set hashes and compares through the key buffer of the reader's scratch game (the swap
-// of the members exchanged the sets' functors), so a key looked up by its text in the loaded game
-// reads another game's buffer, and once the loaded game is gone the scratch game's set reads freed
-// memory on the next read.
-TEST(war, DISABLED_a_loaded_game_looks_up_text_keys_in_its_own_buffer) {
+// A game read from a file looks its text keys up in its own key buffer, also once the game read
+// before it is gone.
+TEST(war, a_loaded_game_looks_up_text_keys_in_its_own_buffer) {
 	temp_home home;
 	auto built = build_fixture_world();
 	ASSERT_TRUE(sys::write_scenario_file(*built, "keys-0.bin", 1));
+	{
+		auto first = sys::make_state();
+		ASSERT_TRUE(engine::load_scenario(*first, "keys-0.bin"));
+	}
 	auto loaded = sys::make_state();
 	ASSERT_TRUE(engine::load_scenario(*loaded, "keys-0.bin"));
 	EXPECT_EQ(loaded->key_lookup.hash_function().buffer, &loaded->key_buffer);
 	EXPECT_EQ(loaded->key_lookup.key_eq().buffer, &loaded->key_buffer);
+	EXPECT_EQ(loaded->localised_text_index.hash_function().buffer, &loaded->key_buffer);
 	// The text of a key the scenario holds finds that key again.
 	auto const key = built->key_lookup.empty() ? dcon::text_key{} : *built->key_lookup.begin();
 	ASSERT_TRUE(key);
