@@ -9,6 +9,7 @@
 #include "gamerules/military/units.hpp"
 #include "gamerules/military/units_common.hpp"
 #include "gamerules/notifications/notifications.hpp"
+#include "gamerules/queries/nation_queries.hpp"
 #include "gamerules/provinces/paths.hpp"
 
 namespace military {
@@ -152,8 +153,8 @@ void start_mobilization(sys::state& ws, dcon::nation_id n) {
 		waited = std::min<int64_t>(waited + mobilization_delay(ws, dcon::province_id(orders[i].where)), INT32_MAX);
 		orders[i].when = ws.current_date + int32_t(waited);
 	}
-	// The crisis heats up for each participant entry naming n while it is heating up.
-	if(ws.crisis_state.phase == 3) {
+	// A heating crisis grows hotter for each participant entry naming n.
+	if(nations::crisis_heating_up(ws)) {
 		for(auto const& entry : ws.crisis_state.participants) {
 			if(!entry.id)
 				break;

@@ -561,7 +561,7 @@ void add_as_primary_crisis_attacker(sys::state& s, dcon::nation_id n) {
 
 void add_crisis_interest(sys::state& s, dcon::nation_id n) {
 	auto& cr = s.crisis_state;
-	if(cr.type == 0 || cr.phase != 3 || !n)
+	if(!crisis_heating_up(s) || !n)
 		return;
 	bool listed = false;
 	for_each_listed(cr.participants, [&](sys::crisis_participant const& e) { listed = listed || e.id == n; });

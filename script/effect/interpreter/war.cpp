@@ -1,4 +1,4 @@
-// Effects on military access, on the wars between two nations and on the world's great-war switches.
+// Effects on military access and on ending the wars between two nations.
 // The access and war effects name a second nation T by a tag (the identity's holder), by the this or
 // from nation, or by the owner of the this or from province; a missing T changes nothing. They draw
 // nothing.
