@@ -50,7 +50,21 @@ dcon::nation_id regiment_nation(sys::state const& ws, dcon::regiment_id r) noexc
 }
 
 // One attack of regiment `from` at `target`; `attacker_fires` tells which side fires.
-void attack(sys::state& ws, dcon::land_battle_id b, day_context const& day, bool attacker_fires, bool from_back_line,
+// One battle's losses of the day, added up attack by attack in the order the columns would take them
+// and stored once: neighbouring battles share cache lines, and columns written at every attack would
+// make the parallel tasks wait on each other.
+struct day_losses {
+	float attacker_casualties = 0.0f;
+	float defender_casualties = 0.0f;
+	float attacker_infantry = 0.0f;
+	float defender_infantry = 0.0f;
+	float attacker_cav = 0.0f;
+	float defender_cav = 0.0f;
+	float attacker_support = 0.0f;
+	float defender_support = 0.0f;
+};
+
+void attack(sys::state& ws, day_context const& day, day_losses& losses, bool attacker_fires, bool from_back_line,
 	dcon::regiment_id from, dcon::regiment_id target) noexcept {
 	auto& c = ws.container;
 	side_view const& own = attacker_fires ? day.attacker : day.defender;
@@ -91,18 +105,17 @@ void attack(sys::state& ws, dcon::land_battle_id b, day_context const& day, bool
 	c.regiment.pending_damage[target] += actual;
 	c.regiment.org[target] = std::max(0.0f, c.regiment.org[target] - org_damage);
 
-	auto& lb = c.land_battle;
 	bool const target_attacks = !attacker_fires;
-	(target_attacks ? lb.attacker_casualties[b] : lb.defender_casualties[b]) += actual;
+	(target_attacks ? losses.attacker_casualties : losses.defender_casualties) += actual;
 	switch(detail::class_of(ws, target)) {
 	case detail::battle_class::infantry:
-		(target_attacks ? lb.attacker_infantry_lost[b] : lb.defender_infantry_lost[b]) += actual;
+		(target_attacks ? losses.attacker_infantry : losses.defender_infantry) += actual;
 		break;
 	case detail::battle_class::cavalry:
-		(target_attacks ? lb.attacker_cav_lost[b] : lb.defender_cav_lost[b]) += actual;
+		(target_attacks ? losses.attacker_cav : losses.defender_cav) += actual;
 		break;
 	case detail::battle_class::support:
-		(target_attacks ? lb.attacker_support_lost[b] : lb.defender_support_lost[b]) += actual;
+		(target_attacks ? losses.attacker_support : losses.defender_support) += actual;
 		break;
 	}
 }
@@ -230,22 +243,36 @@ battle_result land_battle_daily_step(sys::state& ws, dcon::land_battle_id b) {
 	line& defender_front = lb.defender_front_line[b];
 	line& defender_back = lb.defender_back_line[b];
 
-	lb.attacker_casualties[b] = 0.0f;
-	lb.defender_casualties[b] = 0.0f;
+	// The day's casualties start from 0; the losses by class go on from the battle's totals.
+	day_losses losses;
+	losses.attacker_infantry = lb.attacker_infantry_lost[b];
+	losses.defender_infantry = lb.defender_infantry_lost[b];
+	losses.attacker_cav = lb.attacker_cav_lost[b];
+	losses.defender_cav = lb.defender_cav_lost[b];
+	losses.attacker_support = lb.attacker_support_lost[b];
+	losses.defender_support = lb.defender_support_lost[b];
 	for(uint32_t i = 0; i < width; ++i) {
 		if(attacker_back[i] && defender_front[i])
-			attack(ws, b, day, true, true, attacker_back[i], defender_front[i]);
+			attack(ws, day, losses, true, true, attacker_back[i], defender_front[i]);
 		if(defender_back[i] && attacker_front[i])
-			attack(ws, b, day, false, true, defender_back[i], attacker_front[i]);
+			attack(ws, day, losses, false, true, defender_back[i], attacker_front[i]);
 		if(auto const r = attacker_front[i]) {
 			if(auto const t = front_target(ws, defender_front, i, r))
-				attack(ws, b, day, true, false, r, t);
+				attack(ws, day, losses, true, false, r, t);
 		}
 		if(auto const r = defender_front[i]) {
 			if(auto const t = front_target(ws, attacker_front, i, r))
-				attack(ws, b, day, false, false, r, t);
+				attack(ws, day, losses, false, false, r, t);
 		}
 	}
+	lb.attacker_casualties[b] = losses.attacker_casualties;
+	lb.defender_casualties[b] = losses.defender_casualties;
+	lb.attacker_infantry_lost[b] = losses.attacker_infantry;
+	lb.defender_infantry_lost[b] = losses.defender_infantry;
+	lb.attacker_cav_lost[b] = losses.attacker_cav;
+	lb.defender_cav_lost[b] = losses.defender_cav;
+	lb.attacker_support_lost[b] = losses.attacker_support;
+	lb.defender_support_lost[b] = losses.defender_support;
 
 	// Regiments without strength or organisation leave the lines; they stay in their armies.
 	for(line* l : {&attacker_front, &attacker_back, &defender_front, &defender_back}) {
