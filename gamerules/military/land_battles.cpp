@@ -402,7 +402,7 @@ bool retreat_army(sys::state& ws, dcon::army_id a) {
 	if(!controller)
 		return false;
 	// Game-thread scratch of the retreat searches, reused between calls.
-	static provinces::path_buffers buffers;
+	thread_local provinces::path_buffers buffers;
 	auto const path = provinces::make_land_retreat_path(buffers, ws, controller, c.army_get_location(a));
 	if(path.empty())
 		return false;

@@ -61,25 +61,26 @@ inline sys::date arrival_date(sys::state const& ws, dcon::province_id from, dcon
 	return ws.current_date + days;
 }
 
-// Scratch of the game-thread movement services, reused between calls; never used from a worker.
+// Scratch of the movement services, reused between calls by each game thread; never used from a
+// worker.
 inline std::vector<dcon::army_id>& army_scratch() {
-	static std::vector<dcon::army_id> scratch;
+	thread_local std::vector<dcon::army_id> scratch;
 	return scratch;
 }
 inline std::vector<dcon::navy_id>& navy_scratch() {
-	static std::vector<dcon::navy_id> scratch;
+	thread_local std::vector<dcon::navy_id> scratch;
 	return scratch;
 }
 inline std::vector<dcon::regiment_id>& regiment_scratch() {
-	static std::vector<dcon::regiment_id> scratch;
+	thread_local std::vector<dcon::regiment_id> scratch;
 	return scratch;
 }
 inline std::vector<dcon::ship_id>& ship_scratch() {
-	static std::vector<dcon::ship_id> scratch;
+	thread_local std::vector<dcon::ship_id> scratch;
 	return scratch;
 }
 inline provinces::path_buffers& path_scratch() {
-	static provinces::path_buffers buffers;
+	thread_local provinces::path_buffers buffers;
 	return buffers;
 }
 

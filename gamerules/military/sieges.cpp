@@ -33,7 +33,7 @@ struct siege_results {
 	std::vector<dcon::rebel_faction_id> new_rebel_controller;
 };
 siege_results& results() {
-	static siege_results r;
+	thread_local siege_results r;
 	return r;
 }
 

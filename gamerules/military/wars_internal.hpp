@@ -28,7 +28,7 @@ inline dcon::text_key find_text_key(sys::state const& ws, std::string_view key) 
 // A list of provinces reused by the game-thread services that gather before they change what they
 // walk; never used from a worker or the interface thread.
 inline std::vector<dcon::province_id>& province_scratch() {
-	static std::vector<dcon::province_id> scratch;
+	thread_local std::vector<dcon::province_id> scratch;
 	return scratch;
 }
 
