@@ -29,6 +29,7 @@
 #include "serialization/game_files.hpp"
 #include "serialization/sections.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "tests/support/war_day.hpp"
 
 namespace {
 
@@ -80,55 +81,6 @@ std::vector<uint8_t> save_file(sys::state& s) {
 }
 
 // ---- the day ----------------------------------------------------------------------------------
-
-// The war's share of the game day, in the day's order: the date, expired requests, the military
-// values of the third concurrent part (one after the other here), the ticking war score after it,
-// organisation, sieges, movement, naval and land combat, the day-of-month steps of units, losses,
-// then the clean-up and the refreshes it asks for.
-void war_day(sys::state& s) {
-	s.current_date += 1;
-	diplomatic_message::decline_expired(s);
-	military::update_land_unit_scores(s);
-	military::update_capital_ship_scores(s);
-	military::update_naval_supply_points(s);
-	military::update_recruitable_regiments(s);
-	military::update_active_regiments(s);
-	military::update_leader_deaths(s);
-	provinces::update_blockaded_provinces(s);
-	military::update_ticking_war_score(s);
-
-	military::recover_org(s);
-	military::update_sieges(s);
-	military::update_movement(s);
-	military::update_naval_combat(s);
-	military::update_land_combat(s);
-	military::advance_mobilizations(s);
-	military::update_cbs(s);
-
-	auto const day = s.current_date.to_ymd(s.start_date).day;
-	if(day == 2)
-		provinces::update_blockades(s);
-	else if(day == 4)
-		military::reinforce_regiments(s);
-	else if(day == 8)
-		military::apply_attrition_to_all_provinces(s);
-	else if(day == 9)
-		military::repair_ships(s);
-	military::apply_regiment_damage(s);
-
-	military::update_war_cleanup(s);
-	nations::cleanup_dead_nations(s);
-	military::update_black_flag_status(s);
-	provinces::update_connected_regions(s);
-	if(s.province_statistics_dirty) {
-		s.province_statistics_dirty = 0;
-		provinces::update_nation_province_statistics(s);
-	}
-	if(s.relation_counts_dirty) {
-		s.relation_counts_dirty = 0;
-		nations::update_relation_counts(s);
-	}
-}
 
 // ---- look-ups ---------------------------------------------------------------------------------
 
@@ -216,9 +168,9 @@ void expect_loaded_games_agree(native_string const& scenario, std::vector<uint8_
 	auto const eight = load_game(scenario, save);
 	for(size_t day = 0; day < expected.size(); ++day) {
 		parallel::set_worker_count(1);
-		war_day(*one);
+		test_support::war_day(*one);
 		parallel::set_worker_count(8);
-		war_day(*eight);
+		test_support::war_day(*eight);
 		auto const bytes = save_section(*one);
 		ASSERT_TRUE(bytes == save_section(*eight)) << "day " << day;
 		EXPECT_TRUE(bytes == expected[day]) << "day " << day;
@@ -230,7 +182,7 @@ void expect_loaded_games_agree(native_string const& scenario, std::vector<uint8_
 std::vector<std::vector<uint8_t>> play(sys::state& s, int days) {
 	std::vector<std::vector<uint8_t>> out;
 	for(int i = 0; i < days; ++i) {
-		war_day(s);
+		test_support::war_day(s);
 		out.push_back(save_section(s));
 	}
 	return out;
@@ -309,19 +261,19 @@ TEST(war, played_from_declaration_to_peace_with_saves_that_read_back) {
 	auto const navy_arrives = c.navy.arrival_time[cor_navy];
 
 	// The march: a day later the army stands in Velmora, its next step dated by its speed.
-	war_day(s);
+	test_support::war_day(s);
 	EXPECT_EQ(c.army_get_location(arn_army), velmora);
 	EXPECT_EQ(path_of(s, arn_army), (std::vector<dcon::province_id>{ corvain }));
 	auto const army_arrives = c.army.arrival_time[arn_army];
 	EXPECT_EQ(army_arrives, military::army_arrival_time(s, arn_army, corvain));
 	EXPECT_GT(army_arrives, navy_arrives);
 	for(int i = 0; i < 30; ++i)
-		war_day(s);
+		test_support::war_day(s);
 	expect_save_round_trips(s, scenario, "in the middle of the march");
 
 	// The naval battle: Corvania's squadron meets Belmark's (at war with it since the Coast War).
 	while(s.current_date < navy_arrives)
-		war_day(s);
+		test_support::war_day(s);
 	ASSERT_EQ(c.naval_battle_size(), 1u);
 	auto const nb = dcon::naval_battle_id(1);
 	EXPECT_EQ(c.naval_battle_get_location(nb), outer_deep);
@@ -337,7 +289,7 @@ TEST(war, played_from_declaration_to_peace_with_saves_that_read_back) {
 
 	// The land battle in Corvain, on the army's arrival.
 	while(s.current_date < army_arrives)
-		war_day(s);
+		test_support::war_day(s);
 	ASSERT_EQ(c.land_battle_size(), 1u);
 	auto const lb = dcon::land_battle_id(1);
 	EXPECT_EQ(c.land_battle_get_location(lb), corvain);
@@ -360,13 +312,13 @@ TEST(war, played_from_declaration_to_peace_with_saves_that_read_back) {
 
 	// The siege: Corvain holds out a while, then Arnland controls it.
 	for(int i = 0; i < 10 && c.province.siege_progress[corvain] == 0.0f; ++i)
-		war_day(s);
+		test_support::war_day(s);
 	ASSERT_GT(c.province.siege_progress[corvain], 0.0f);
 	expect_save_round_trips(s, scenario, "in the middle of the siege");
 	auto const mid_siege_save = save_file(s);
 	std::vector<std::vector<uint8_t>> days_after_siege_save;
 	for(int i = 0; i < 400 && c.province_control.nation[corvain] != arn; ++i) {
-		war_day(s);
+		test_support::war_day(s);
 		days_after_siege_save.push_back(save_section(s));
 	}
 	ASSERT_EQ(c.province_control.nation[corvain], arn);
@@ -376,7 +328,7 @@ TEST(war, played_from_declaration_to_peace_with_saves_that_read_back) {
 
 	// The war score follows the occupation of Corvania's whole land.
 	for(int i = 0; i < 30; ++i)
-		war_day(s);
+		test_support::war_day(s);
 	EXPECT_GT(military::primary_warscore(s, w), 0.0f);
 
 	// Peace: Arnland's offer holding its goal, accepted by Corvania.
@@ -403,7 +355,7 @@ TEST(war, played_from_declaration_to_peace_with_saves_that_read_back) {
 	ASSERT_TRUE(rel);
 	EXPECT_EQ(c.diplomatic_relation.truce_until[rel], s.current_date + (6 + 60) * 31);
 
-	war_day(s);
+	test_support::war_day(s);
 	EXPECT_FALSE(c.peace_offer_is_valid(offer));
 	EXPECT_EQ(c.land_battle_size(), 0u);
 	EXPECT_EQ(c.naval_battle_size(), 0u);
@@ -414,7 +366,7 @@ TEST(war, played_from_declaration_to_peace_with_saves_that_read_back) {
 	// Corvania owned only Corvain: the day's sweep removed it, which left the Coast War without its
 	// attacker; the next day's clean-up ends that war too. No war, participant or goal is left.
 	EXPECT_TRUE(c.province_ownership_of_nation(cor).empty());
-	war_day(s);
+	test_support::war_day(s);
 	EXPECT_EQ(count_of(c.war_range()), 0u);
 	EXPECT_EQ(count_of(c.war_participant_range()), 0u);
 	EXPECT_EQ(count_of(c.wargoals_attached_range()), 0u);
