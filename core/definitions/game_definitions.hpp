@@ -101,6 +101,8 @@ struct culture_definitions {
 	dcon::value_modifier_key conversion_chance;
 	int32_t officer_leadership_points = 0;
 	float bureaucrat_tax_efficiency = 0.0f;
+	// The paid RGO worker types in id order: rebuilt from the pop types after every load, never stored.
+	std::vector<dcon::pop_type_id> rgo_workers;
 };
 
 } // namespace culture
