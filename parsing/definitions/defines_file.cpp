@@ -1,6 +1,8 @@
 // The defines files (common/*.lua): lines, comments, date keys and the flat key table.
 #include "parsing/definitions/defines_file.hpp"
 
+#include <cmath>
+
 #include "core/dates.hpp"
 #include "core/state.hpp"
 #include "parsing/text/block_parser.hpp"
@@ -71,6 +73,7 @@ void read_defines_files(sys::state& state, fs::folder const& common, error_handl
 	report_dates_out_of_order(state, last_date, err);
 	if(any_read)
 		finish_defines(state.defines);
+	repair_divisor_defines(state.defines, err);
 }
 
 void load_defines(sys::state& state, std::string_view text, error_handler& err, date_key_place* last_date) {
@@ -126,6 +129,61 @@ void assign_define_value(sys::defines& block, int32_t line, std::string_view key
 		return;
 	}
 	err.error(unknown_define_key, key, line);
+}
+
+namespace {
+
+constexpr auto divisor_define_replaced =
+	make_report("Define ", report::name, " must be a positive number: its default is used\n");
+
+// The defines the rules divide by or step a loop with: zero, a negative value or a value that is not
+// a number would divide by zero or never end the loop.
+constexpr float sys::defines::* divisor_defines[] = {
+	&sys::defines::pop_size_per_regiment,
+	&sys::defines::pop_min_size_for_regiment_colony_multiplier,
+	&sys::defines::pop_min_size_for_regiment_noncore_multiplier,
+	&sys::defines::tech_year_span,
+	&sys::defines::zv_needs_scaling_factor,
+	&sys::defines::bramo_factory_per_level_employment,
+	&sys::defines::relation_influence_modifier,
+	&sys::defines::large_population_influence_penalty_chunk,
+	&sys::defines::siege_brigades_min,
+	&sys::defines::engineer_unit_ratio,
+	&sys::defines::recon_unit_ratio,
+	&sys::defines::reduction_after_defeat,
+	&sys::defines::leader_age_death_factor,
+	&sys::defines::national_focus_divider,
+	&sys::defines::mobilization_speed_base,
+	&sys::defines::colonization_colony_state_distance,
+	&sys::defines::tws_battle_max_aspect,
+	&sys::defines::max_influence,
+	&sys::defines::addtosphere_influence_cost,
+	&sys::defines::increaseopinion_influence_cost,
+	&sys::defines::removefromsphere_influence_cost,
+};
+
+constexpr bool defaults_are_positive() {
+	sys::defines const d;
+	for(auto member : divisor_defines)
+		if(!(d.*member > 0.0f))
+			return false;
+	return true;
+}
+static_assert(defaults_are_positive(), "a replacement must itself be a usable divisor");
+
+} // namespace
+
+void repair_divisor_defines(sys::defines& block, error_handler& err) {
+	sys::defines const defaults;
+	for(auto member : divisor_defines) {
+		float& v = block.*member;
+		if(v > 0.0f && std::isfinite(v))
+			continue;
+		v = defaults.*member;
+		for(size_t i = 0; i < sys::define_count; ++i)
+			if(&sys::define_at(block, i) == &v)
+				err.warning(divisor_define_replaced, sys::define_key(i), 0);
+	}
 }
 
 void finish_defines(sys::defines& block) {

@@ -22,8 +22,9 @@ struct date_key_place {
 
 // The defines step of a scenario build: the default dates (1836-01-01 to 1935-12-31), then every
 // ".lua" file of `common` in listing order through load_defines, then finish_defines once when at
-// least one file was read. Files that cannot be opened are skipped silently. An end date before the
-// start date is reported at the date key read last, and both are kept as read.
+// least one file was read, then repair_divisor_defines. Files that cannot be opened are skipped
+// silently. An end date before the start date is reported at the date key read last, and both are
+// kept as read.
 void read_defines_files(sys::state& state, fs::folder const& common, error_handler& err);
 
 // One file's text. Not a table parser: each line gives its first key and value, wherever it stands.
@@ -38,5 +39,8 @@ void assign_define_value(sys::defines& block, int32_t line, std::string_view key
 // After the last file: the investment score factor is scaled to its working range and a negative
 // truce length becomes 0. Done once per build, so the result does not depend on the file count.
 void finish_defines(sys::defines& block);
+// The defines the rules divide by or step a loop with keep a positive, finite value: any other is
+// reported and replaced by its default. Run after the files, so it sees their last word.
+void repair_divisor_defines(sys::defines& block, error_handler& err);
 
 } // namespace parsers

@@ -182,3 +182,33 @@ TEST(defines_file, no_file_keeps_the_defaults_and_sets_the_default_dates) {
 }
 
 } // namespace
+
+TEST(defines_file, divisor_defines_that_are_not_positive_numbers_fall_back_to_their_defaults) {
+	struct c {
+		char const* text;
+		float sys::defines::* member;
+		float expected;
+		char const* warnings;
+	};
+	sys::defines const defaults;
+	for(auto const& [text, member, expected, warnings] : {
+			c{"pop_size_per_regiment = 0\n", &sys::defines::pop_size_per_regiment, defaults.pop_size_per_regiment,
+				"Define pop_size_per_regiment must be a positive number: its default is used\n"},
+			c{"tech_year_span = -5\n", &sys::defines::tech_year_span, defaults.tech_year_span,
+				"Define tech_year_span must be a positive number: its default is used\n"},
+			c{"ADDTOSPHERE_INFLUENCE_COST = nan\n", &sys::defines::addtosphere_influence_cost,
+				defaults.addtosphere_influence_cost,
+				"Define addtosphere_influence_cost must be a positive number: its default is used\n"},
+			c{"se_needs_scaling_factor = 0\n", &sys::defines::zv_needs_scaling_factor, defaults.zv_needs_scaling_factor,
+				"Define zv_needs_scaling_factor must be a positive number: its default is used\n"},
+			// A positive value is kept, and a define that is no divisor may be zero.
+			c{"max_influence = 7\n", &sys::defines::max_influence, 7.0f, ""},
+			c{"siege_brigades_max = 0\n", &sys::defines::siege_brigades_max, 0.0f, ""},
+		}) {
+		test_support::temp_dir tmp;
+		tmp.write("common/a.lua", text);
+		auto r = read_folder(tmp);
+		EXPECT_EQ(r.state->defines.*member, expected) << text;
+		EXPECT_EQ(r.err.warnings(), warnings) << text;
+	}
+}
