@@ -48,8 +48,9 @@ TEST(growth, monthly_increase_of_one_pop) {
 		{"starving pop shrinks", 35, 0.0f, 0.0f, 0.0f, 0.0f, false, -0.48f},
 		{"slaves never grow", 35, 0.0f, 1.0f, 0.01f, 0.02f, true, 0.0f},
 	};
+	// One world for the table: each case sets every value it reads and brings its own pop.
+	growth_world w;
 	for(auto const& t : cases) {
-		growth_world w;
 		w.con().province.life_rating[prov(1)] = t.life_rating;
 		w.set_provincial(1, pm::life_rating, t.life_rating_modifier);
 		w.set_provincial(1, pm::population_growth, t.province_growth);
@@ -236,9 +237,10 @@ TEST(growth, literacy_change_follows_the_clergy_ramp) {
 		{"inverted limits, clergy above the lower", 0.04f, 0.01f, 0.05f, 0.5f, 0.0075f},
 		{"inverted limits, clergy below", 0.04f, 0.01f, 0.03f, 0.5f, 0.0f},
 	};
+	// One world for the table: each case sets every value it reads, and its pop leaves afterwards.
+	awareness_world w;
+	auto& c = w.con();
 	for(auto const& t : cases) {
-		awareness_world w;
-		auto& c = w.con();
 		w.state().defines.base_clergy_for_literacy = t.base;
 		w.state().defines.max_clergy_for_literacy = t.max;
 		c.nation.education_spending[nation(0)] = 80;
@@ -250,6 +252,7 @@ TEST(growth, literacy_change_follows_the_clergy_ramp) {
 		c.pop.literacy[p] = t.literacy;
 		w.set_nation_people(0, 500.0f);
 		EXPECT_NEAR(demographics::get_estimated_literacy_change(w.state(), nation(0)), t.expected, 1e-6f) << t.name;
+		c.delete_pop(p);
 	}
 }
 

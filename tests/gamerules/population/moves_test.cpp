@@ -74,12 +74,13 @@ TEST(moves, promotion_estimate) {
 		{"a focus of higher strata raises promotion", 0.1f, 0.0f, 3, 0.25f, 0, 1000.0f, 2.0f},
 		{"never more than the pop's size", 500.0f, 0.0f, -1, 0.0f, 0, 10.0f, 10.0f},
 	};
+	// One world for the table: each case brings its own chances, focus and pop.
+	moves_world w;
+	w.con().nation.administrative_efficiency[nation(0)] = 0.5f;
 	for(auto const& t : cases) {
-		moves_world w;
-		auto& c = w.con();
-		c.nation.administrative_efficiency[nation(0)] = 0.5f;
 		w.state().culture_definitions.promotion_chance = w.additive(t.up);
 		w.state().culture_definitions.demotion_chance = w.additive(t.down);
+		w.con().state_instance.owner_focus[w.state_of[0]] = dcon::national_focus_id{};
 		if(t.focus >= 0)
 			w.set_focus(0, dcon::pop_type_id::from_index(t.focus), t.focus_amount);
 		auto const p = w.add_pop(0, dcon::pop_type_id::from_index(t.pop_type), t.size);
@@ -189,13 +190,14 @@ TEST(moves, migration_and_emigration_estimates) {
 		{"emigration from a colony", kind::emigration, 3, 0, true, 0.0f, 0.0f},
 		{"emigration of slaves", kind::emigration, 1, 4, true, 0.0f, 0.0f},
 	};
+	// One world for the table: each case sets its province's push and brings its own pop.
+	moves_world w;
+	auto& cd = w.state().culture_definitions;
+	cd.migration_chance = w.additive(0.5f);
+	cd.colonialmigration_chance = w.additive(0.5f);
+	cd.emigration_chance = w.additive(0.5f);
+	w.set_national(0, nm::colonial_migration, 0.5f);
 	for(auto const& t : cases) {
-		moves_world w;
-		auto& cd = w.state().culture_definitions;
-		cd.migration_chance = w.additive(0.5f);
-		cd.colonialmigration_chance = w.additive(0.5f);
-		cd.emigration_chance = w.additive(0.5f);
-		w.set_national(0, nm::colonial_migration, 0.5f);
 		w.set_provincial(t.province, pm::immigrant_push, t.push);
 		auto const p = w.add_pop(t.province, dcon::pop_type_id::from_index(t.type), 1001.0f, t.overseas_culture ? w.overseas : w.home);
 		float const got = t.k == kind::internal ? demographics::get_estimated_internal_migration(w.state(), p)
