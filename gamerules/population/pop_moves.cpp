@@ -8,6 +8,7 @@
 #include "core/dates.hpp"
 #include "core/rng.hpp"
 #include "core/state.hpp"
+#include "gamerules/population/demographics.hpp"
 #include "gamerules/provinces/provinces.hpp"
 #include "gamerules/queries/nation_queries.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
@@ -394,7 +395,7 @@ dcon::pop_id find_or_create_pop(sys::state& ws, dcon::province_id location, dcon
 		(c.nation.primary_culture[owner] == culture ||
 			(culture.value <= c.nation.accepted_cultures.key_count() && c.nation.accepted_cultures.get(owner, culture)));
 	c.pop.is_primary_or_accepted_culture.set(p, accepted);
-	// The new pop's ideology and issue shares start here once demographics::set_initial_support exists.
+	set_initial_support(ws, p);
 	return p;
 }
 

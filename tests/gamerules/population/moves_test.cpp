@@ -357,9 +357,16 @@ TEST(moves, find_or_create_pop) {
 	EXPECT_FALSE(c.pop.is_primary_or_accepted_culture.get(made));
 	EXPECT_EQ(demographics::find_or_create_pop(w.state(), prov(1), w.overseas, w.religion, w.laborers, 0.9f), made);
 
-	// The owner's primary and accepted cultures mark the new pop.
+	// The owner's primary and accepted cultures mark the new pop, which starts with its type's
+	// ideology weights normalised: 1 and 3 give shares of one quarter and three quarters.
+	c.ideology.enabled.set(w.conservative, true);
+	c.ideology.enabled.set(w.liberal, true);
+	c.pop_type.ideology.get(w.clergy, w.conservative) = w.multiplicative(1.0f);
+	c.pop_type.ideology.get(w.clergy, w.liberal) = w.multiplicative(3.0f);
 	auto const primary = demographics::find_or_create_pop(w.state(), prov(2), w.home, w.religion, w.clergy, 0.0f);
 	EXPECT_TRUE(c.pop.is_primary_or_accepted_culture.get(primary));
+	EXPECT_FLOAT_EQ(c.pop.demographics.get(primary, demographics::pop_key(w.state(), w.conservative)), 0.25f);
+	EXPECT_FLOAT_EQ(c.pop.demographics.get(primary, demographics::pop_key(w.state(), w.liberal)), 0.75f);
 	c.nation.accepted_cultures.set(nation(0), w.overseas, true);
 	auto const accepted = demographics::find_or_create_pop(w.state(), prov(2), w.overseas, w.religion, w.clergy, 0.0f);
 	EXPECT_TRUE(c.pop.is_primary_or_accepted_culture.get(accepted));
