@@ -1,0 +1,421 @@
+// Promotion, assimilation, migration and emigration of pops: estimates, destination draws and the
+// receiving pop.
+#include "gamerules/population/pop_moves.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/dates.hpp"
+#include "core/rng.hpp"
+#include "core/state.hpp"
+#include "gamerules/population/demographics.hpp"
+#include "gamerules/provinces/provinces.hpp"
+#include "gamerules/queries/nation_queries.hpp"
+#include "parsing/definitions/modifier_keys.hpp"
+#include "platform/assertion.hpp"
+#include "script/trigger/eval/evaluator.hpp"
+
+namespace demographics {
+
+namespace {
+
+constexpr int32_t no_slot = -1;
+constexpr uint8_t rich_strata = 2;
+
+float provincial_value(sys::state const& ws, dcon::province_id p, sys::provincial_mod_offsets m) noexcept {
+	auto const& values = ws.container.province.modifier_values;
+	auto const k = dcon::provincial_modifier_value_key(uint8_t(m));
+	return k.value <= values.key_count() ? values.get(p, k) : 0.0f;
+}
+
+dcon::nation_id owner_of_pop(sys::state const& ws, dcon::pop_id p) noexcept {
+	return ws.container.province_ownership.nation[ws.container.pop_get_province(p)];
+}
+
+// A pop chance value modifier of the pop types file for the pop; a chance the file left out is 0.
+float chance(sys::state const& ws, dcon::value_modifier_key m, dcon::pop_id p) noexcept {
+	return m ? trigger::evaluate_additive_modifier(ws, m, p.index(), p.index(), no_slot) : 0.0f;
+}
+
+bool is_type(dcon::pop_type_id t, dcon::pop_type_id special) noexcept {
+	return special && t == special;
+}
+
+// min(ceil(a), size): a whole number of people, never more than the pop holds.
+float whole_amount(float a, float size) noexcept {
+	return std::min(std::ceil(a), size);
+}
+
+bool is_state_capital(sys::state const& ws, dcon::province_id p) noexcept {
+	auto const s = ws.container.province.state_membership[p];
+	return s && ws.container.state_instance.capital[s] == p;
+}
+
+// The promotion and demotion chances of a pop with its state's focus applied.
+struct promotion_chances {
+	float up = 0.0f;
+	float down = 0.0f;
+	dcon::pop_type_id focus_type;
+	float focus_amount = 0.0f;
+};
+promotion_chances get_promotion_chances(sys::state const& ws, dcon::pop_id p) noexcept {
+	auto const& c = ws.container;
+	promotion_chances r;
+	r.up = chance(ws, ws.culture_definitions.promotion_chance, p);
+	r.down = chance(ws, ws.culture_definitions.demotion_chance, p);
+	auto const focus = c.state_instance.owner_focus[c.province.state_membership[c.pop_get_province(p)]];
+	r.focus_type = c.national_focus.promotion_type[focus];
+	if(r.focus_type) {
+		r.focus_amount = c.national_focus.promotion_amount[focus];
+		auto const type = c.pop.poptype[p];
+		if(type == r.focus_type)
+			r.up = 0.0f;
+		else if(c.pop_type.strata[r.focus_type] < c.pop_type.strata[type])
+			r.down += r.focus_amount;
+		else
+			r.up += r.focus_amount;
+	}
+	return r;
+}
+
+// The additive value of the pop type's promotion entry into `target`; no value without an entry.
+bool promotion_weight(sys::state const& ws, dcon::pop_id p, dcon::pop_type_id target, float& value) noexcept {
+	auto const& table = ws.container.pop_type.promotion;
+	auto const from = ws.container.pop.poptype[p];
+	if(!target || target.value > table.key_count())
+		return false;
+	auto const m = table.get(from, target);
+	if(!m)
+		return false;
+	value = trigger::evaluate_additive_modifier(ws, m, p.index(), p.index(), no_slot);
+	return true;
+}
+
+// Candidate weights of the province draws, kept for the walk of the first provinces so that most
+// draws evaluate each weight once; the rest are evaluated again, with the same result.
+constexpr uint32_t kept_weights = 256;
+
+template<typename Candidate>
+dcon::province_id draw_province(sys::state const& ws, dcon::nation_id n, dcon::pop_id p, uint32_t draw_value,
+	Candidate&& is_candidate) noexcept {
+	auto const& c = ws.container;
+	auto const type = c.pop.poptype[p];
+	auto const w = c.pop_type.migration_target[type];
+	if(!w || !n)
+		return dcon::province_id{};
+	bool const capital_only = c.pop_type.state_capital_only.get(type);
+	auto weight_of = [&](dcon::province_id prov) {
+		if(!is_candidate(prov) || (capital_only && !is_state_capital(ws, prov)))
+			return 0.0f;
+		float const v = (1.0f + provincial_value(ws, prov, sys::provincial_mod_offsets::immigrant_attract)) *
+			trigger::evaluate_multiplicative_modifier(ws, w, prov.index(), p.index(), no_slot);
+		return v > 0.0f ? v : 0.0f;
+	};
+
+	float kept[kept_weights];
+	auto const owned = c.province_ownership_of_nation(n);
+	float sum = 0.0f;
+	for(uint32_t i = 0; i < owned.size(); ++i) {
+		float const v = weight_of(dcon::province_id(owned[i]));
+		if(i < kept_weights)
+			kept[i] = v;
+		sum += v;
+	}
+	if(!(sum > 0.0f))
+		return dcon::province_id{};
+	float r = float(rng::random64(ws, draw_value) & 0xFFFF) / 65536.0f;
+	for(uint32_t i = 0; i < owned.size(); ++i) {
+		float const v = i < kept_weights ? kept[i] : weight_of(dcon::province_id(owned[i]));
+		if(v <= 0.0f)
+			continue;
+		r -= v / sum;
+		if(r < 0.0f)
+			return dcon::province_id(owned[i]);
+	}
+	return dcon::province_id{};
+}
+
+// Pops are visited in blocks of 16 rows once a calendar month; the blocks of slice s are s, s + D,
+// s + 2D, ... in a month of D days, and on day d the work of offset k takes slice (d + k) mod D.
+constexpr uint32_t rotation_block = 16;
+constexpr uint32_t emigration_offset = 10;
+
+int32_t days_in_month(int32_t year, uint32_t month) noexcept {
+	int32_t const next_year = month == 12 ? year + 1 : year;
+	uint32_t const next_month = month == 12 ? 1 : month + 1;
+	return sys::days_from_civil(next_year, next_month, 1) - sys::days_from_civil(year, month, 1);
+}
+// The day of a month of `length` days on which the block's emigration is processed (1 to length).
+int32_t emigration_day_of_month(uint32_t block, int32_t length) noexcept {
+	uint32_t const d = uint32_t(length);
+	uint32_t const day = (block % d + d - emigration_offset % d) % d;
+	return day == 0 ? length : int32_t(day);
+}
+// The date, today or later, on which the daily update processes the pop's emigration.
+sys::date emigration_date(sys::state const& ws, dcon::pop_id p) noexcept {
+	uint32_t const block = uint32_t(p.index()) / rotation_block;
+	auto const today = ws.current_date.to_ymd(ws.start_date);
+	int32_t const length = days_in_month(today.year, today.month);
+	int32_t const day = emigration_day_of_month(block, length);
+	if(day >= int32_t(today.day))
+		return ws.current_date + (day - int32_t(today.day));
+	int32_t const next_year = today.month == 12 ? today.year + 1 : today.year;
+	uint32_t const next_month = today.month == 12 ? 1 : today.month + 1u;
+	int32_t const next_day = emigration_day_of_month(block, days_in_month(next_year, next_month));
+	return ws.current_date + (length - int32_t(today.day) + next_day);
+}
+
+} // namespace
+
+float get_estimated_promotion(sys::state const& ws, dcon::pop_id p) noexcept {
+	auto const& c = ws.container;
+	auto const ch = get_promotion_chances(ws, p);
+	if(ch.up <= 0.0f && ch.down <= 0.0f)
+		return 0.0f;
+	float const rate = ch.down <= ch.up ? ch.up * c.nation.administrative_efficiency[owner_of_pop(ws, p)] : ch.down;
+	float const size = c.pop.size[p];
+	return whole_amount(size * rate * ws.defines.promotion_scale, size);
+}
+
+float get_estimated_assimilation(sys::state const& ws, dcon::pop_id p) noexcept {
+	auto const& c = ws.container;
+	auto const prov = c.pop_get_province(p);
+	if(is_type(c.pop.poptype[p], ws.culture_definitions.slaves) || c.pop.is_primary_or_accepted_culture.get(p))
+		return 0.0f;
+	if(c.province.is_colonial.get(prov) && provinces::is_overseas(ws, prov))
+		return 0.0f;
+	auto const owner = c.province_ownership.nation[prov];
+	float const size = c.pop.size[p];
+	float a = std::max(1.0f + provincial_value(ws, prov, sys::provincial_mod_offsets::assimilation_rate), 0.0f) *
+		ws.defines.assimilation_scale *
+		std::max(1.0f + nations::national_modifier(ws, owner, sys::national_mod_offsets::global_assimilation_rate), 0.0f) *
+		std::max(chance(ws, ws.culture_definitions.assimilation_chance, p), 0.0f) * size;
+	auto const culture = c.pop.culture[p];
+	if(!c.culture_group.is_overseas.get(c.culture_get_group(culture)))
+		a /= 10.0f;
+	for(auto core : c.core_of_province(prov)) {
+		if(c.national_identity.primary_culture[c.core.identity[core]] == culture)
+			a /= 100.0f;
+	}
+	return a < 0.001f ? 0.0f : whole_amount(a, size);
+}
+
+float get_estimated_internal_migration(sys::state const& ws, dcon::pop_id p) noexcept {
+	auto const& c = ws.container;
+	auto const prov = c.pop_get_province(p);
+	if(c.province.is_colonial.get(prov) || is_type(c.pop.poptype[p], ws.culture_definitions.slaves))
+		return 0.0f;
+	float const size = c.pop.size[p];
+	float const a = std::max(chance(ws, ws.culture_definitions.migration_chance, p), 0.0f) * size *
+		std::max(1.0f + provincial_value(ws, prov, sys::provincial_mod_offsets::immigrant_push), 0.0f) *
+		ws.defines.immigration_scale;
+	return a <= 0.0f ? 0.0f : whole_amount(a, size);
+}
+
+float get_estimated_colonial_migration(sys::state const& ws, dcon::pop_id p) noexcept {
+	auto const& c = ws.container;
+	auto const& cd = ws.culture_definitions;
+	auto const prov = c.pop_get_province(p);
+	auto const owner = c.province_ownership.nation[prov];
+	auto const type = c.pop.poptype[p];
+	if(!owner || !c.nation.is_colonial_nation.get(owner))
+		return 0.0f;
+	if(c.pop_type.strata[type] == rich_strata || c.province.is_colonial.get(prov) || is_type(type, cd.slaves) ||
+		is_type(type, cd.primary_factory_worker) || is_type(type, cd.secondary_factory_worker))
+		return 0.0f;
+	float const size = c.pop.size[p];
+	float const a = std::max(chance(ws, cd.colonialmigration_chance, p), 0.0f) * size *
+		std::max(1.0f + provincial_value(ws, prov, sys::provincial_mod_offsets::immigrant_push), 0.0f) *
+		std::max(1.0f + nations::national_modifier(ws, owner, sys::national_mod_offsets::colonial_migration), 0.0f) *
+		ws.defines.immigration_scale;
+	return a <= 0.0f ? 0.0f : whole_amount(a, size);
+}
+
+float get_estimated_emigration(sys::state const& ws, dcon::pop_id p) noexcept {
+	auto const& c = ws.container;
+	auto const prov = c.pop_get_province(p);
+	auto const owner = c.province_ownership.nation[prov];
+	if(!owner || !c.nation.is_civilized.get(owner) || c.province.is_colonial.get(prov) ||
+		is_type(c.pop.poptype[p], ws.culture_definitions.slaves))
+		return 0.0f;
+	if(!c.culture_group.is_overseas.get(c.culture_get_group(c.pop.culture[p])))
+		return 0.0f;
+	float const size = c.pop.size[p];
+	float const m = 1.0f + provincial_value(ws, prov, sys::provincial_mod_offsets::immigrant_push);
+	float const a = std::max(chance(ws, ws.culture_definitions.emigration_chance, p), 0.0f) * size * std::max(m, 0.0f) *
+		std::max(m, 1.0f) * ws.defines.immigration_scale;
+	return a <= 0.0f ? 0.0f : whole_amount(a, size);
+}
+
+float get_estimated_type_change(sys::state const& ws, dcon::nation_id n, dcon::pop_type_id t) noexcept {
+	auto const& c = ws.container;
+	if(!n || !t)
+		return 0.0f;
+	float const admin = c.nation.administrative_efficiency[n];
+	float inflow = 0.0f;
+	float outflow = 0.0f;
+	for(auto po : c.province_ownership_of_nation(n)) {
+		auto const prov = dcon::province_id(po);
+		bool const capital = is_state_capital(ws, prov);
+		for(auto pl : c.pop_location_of_province(prov)) {
+			auto const q = dcon::pop_id(pl);
+			auto const q_type = c.pop.poptype[q];
+			float const size = c.pop.size[q];
+			if(q_type == t) {
+				outflow += -get_estimated_promotion(ws, q) + get_monthly_pop_increase(ws, q) - get_estimated_emigration(ws, q);
+				continue; // a pop never moves into its own type
+			}
+			auto const ch = get_promotion_chances(ws, q);
+			if(!(ch.up > 0.0f || ch.down > 0.0f))
+				continue;
+			bool const promoting = ch.down <= ch.up;
+			float const rate = promoting ? ch.up * admin : ch.down;
+			float moved = std::min(std::ceil(size * rate * ws.defines.promotion_scale), size);
+			if(moved < 0.001f)
+				continue;
+			auto const q_strata = c.pop_type.strata[q_type];
+			auto strata_allows = [&](dcon::pop_type_id a) {
+				return promoting ? c.pop_type.strata[a] >= q_strata : c.pop_type.strata[a] <= q_strata;
+			};
+			auto capital_allows = [&](dcon::pop_type_id a) { return capital || !c.pop_type.state_capital_only.get(a); };
+
+			// The focus type takes every mover when it qualifies; no other type then receives any.
+			if(ch.focus_type && strata_allows(ch.focus_type) && capital_allows(ch.focus_type)) {
+				float v = 0.0f;
+				if(promotion_weight(ws, q, ch.focus_type, v) && v + ch.focus_amount > 0.0f) {
+					if(ch.focus_type == t)
+						inflow += moved;
+					continue;
+				}
+			}
+			float weight_sum = 0.0f;
+			float weight_t = 0.0f;
+			for(auto a : c.pop_type_range()) {
+				if(a == q_type || !capital_allows(a))
+					continue;
+				if(promoting ? c.pop_type.strata[a] < q_strata : c.pop_type.strata[a] > q_strata)
+					continue;
+				float v = 0.0f;
+				if(!promotion_weight(ws, q, a, v))
+					continue;
+				float const w = std::max(v + (a == ch.focus_type ? ch.focus_amount : 0.0f), 0.0f);
+				weight_sum += w;
+				if(a == t)
+					weight_t = w;
+			}
+			if(weight_sum > 0.0f)
+				inflow += moved * weight_t / weight_sum;
+		}
+	}
+	return inflow + outflow;
+}
+
+dcon::province_id get_migration_target(sys::state const& ws, dcon::nation_id n, dcon::pop_id p) noexcept {
+	auto const& c = ws.container;
+	return draw_province(ws, n, p, 4u * p.value - 3u,
+		[&](dcon::province_id prov) { return !c.province.is_colonial.get(prov); });
+}
+
+dcon::province_id get_colonial_migration_target(sys::state const& ws, dcon::nation_id n, dcon::pop_id p) noexcept {
+	auto const& c = ws.container;
+	return draw_province(ws, n, p, 4u * p.value - 2u,
+		[&](dcon::province_id prov) { return c.province.is_colonial.get(prov); });
+}
+
+dcon::nation_id get_emigration_target(sys::state const& ws, dcon::nation_id owner, dcon::pop_id p,
+	uint32_t counter) noexcept {
+	auto const& c = ws.container;
+	auto const w = c.pop_type.country_migration_target[c.pop.poptype[p]];
+	if(!w)
+		return dcon::nation_id{};
+	auto const continent = c.province.continent[c.pop_get_province(p)];
+
+	// The three largest positive weights, largest first; a tie keeps the earlier nation.
+	dcon::nation_id best[3];
+	float weight[3] = {0.0f, 0.0f, 0.0f};
+	for(auto x : c.nation_range()) {
+		if(x == owner || c.province_ownership_of_nation(x).empty() || !c.nation.is_civilized.get(x))
+			continue;
+		if(c.province.continent[c.nation.capital[x]] == continent && !c.find_nation_adjacency(x, owner))
+			continue;
+		float const v = trigger::evaluate_multiplicative_modifier(ws, w, x.index(), p.index(), no_slot) *
+			std::max(1.0f + nations::national_modifier(ws, x, sys::national_mod_offsets::global_immigrant_attract), 0.0f);
+		if(!(v > weight[2]))
+			continue;
+		int32_t at = 2;
+		while(at > 0 && v > weight[at - 1]) {
+			weight[at] = weight[at - 1];
+			best[at] = best[at - 1];
+			--at;
+		}
+		weight[at] = v;
+		best[at] = x;
+	}
+	float const sum = weight[0] + weight[1] + weight[2];
+	if(!(sum > 0.0f))
+		return dcon::nation_id{};
+	float r = float(rng::random64_with_counter(ws, counter, 4u * p.value - 1u) & 0xFFFF) / 65536.0f;
+	for(int32_t i = 0; i < 3; ++i) {
+		if(!best[i])
+			break;
+		r -= weight[i] / sum;
+		if(r < 0.0f)
+			return best[i];
+	}
+	return dcon::nation_id{};
+}
+
+dcon::pop_id find_or_create_pop(sys::state& ws, dcon::province_id location, dcon::culture_id culture,
+	dcon::religion_id religion, dcon::pop_type_id type, float literacy) {
+	auto& c = ws.container;
+	auto const& cd = ws.culture_definitions;
+	// Farm and mine workers are one kind of worker: the province's resource decides which.
+	bool const mine = c.commodity.is_mine.get(c.province.rgo[location]);
+	if(mine && is_type(type, cd.farmers) && cd.laborers)
+		type = cd.laborers;
+	else if(!mine && is_type(type, cd.laborers) && cd.farmers)
+		type = cd.farmers;
+
+	for(auto pl : c.pop_location_of_province(location)) {
+		auto const q = dcon::pop_id(pl);
+		if(c.pop.culture[q] == culture && c.pop.religion[q] == religion && c.pop.poptype[q] == type)
+			return q;
+	}
+
+	auto const p = c.create_pop();
+	if(!p)
+		return p; // the pop table is full: the caller moves nobody
+	c.pop.poptype[p] = type;
+	c.pop.culture[p] = culture;
+	c.pop.religion[p] = religion;
+	c.pop.literacy[p] = literacy;
+	c.pop_set_province(p, location);
+	auto const owner = c.province_ownership.nation[location];
+	bool const accepted = owner && culture &&
+		(c.nation.primary_culture[owner] == culture ||
+			(culture.value <= c.nation.accepted_cultures.key_count() && c.nation.accepted_cultures.get(owner, culture)));
+	c.pop.is_primary_or_accepted_culture.set(p, accepted);
+	set_initial_support(ws, p);
+	return p;
+}
+
+void estimate_emigration_balance(sys::state const& ws, dcon::nation_id selected, uint32_t x, std::span<float> balance) {
+	auto const& c = ws.container;
+	auto const from = dcon::nation_id::from_index(int32_t(x));
+	ENGINE_ASSERT(balance.size() >= c.nation_size(), "one balance entry per nation slot");
+	for(auto po : c.province_ownership_of_nation(from)) {
+		for(auto pl : c.pop_location_of_province(dcon::province_id(po))) {
+			auto const p = dcon::pop_id(pl);
+			float const e = get_estimated_emigration(ws, p);
+			if(!(e > 0.0f))
+				continue;
+			auto const to = get_emigration_target(ws, from, p, emigration_date(ws, p).value);
+			if(from == selected && to)
+				balance[size_t(to.index())] -= e;
+			if(to && to == selected)
+				balance[size_t(x)] += e;
+		}
+	}
+}
+
+} // namespace demographics
