@@ -7,6 +7,7 @@
 // receive the column-wise effects of whatever bits they still hold. Unit statistics reach existing
 // nations only.
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <span>
 
@@ -37,7 +38,7 @@ template<typename Visit>
 void each_holder(uint8_t const* holders, uint32_t bytes, Visit&& visit) {
 	for(uint32_t b = 0; b < bytes; ++b) {
 		for(uint32_t byte = holders[b]; byte != 0; byte &= byte - 1)
-			visit(int32_t(b * 8 + uint32_t(__builtin_ctz(byte))));
+			visit(int32_t(b * 8 + uint32_t(std::countr_zero(byte))));
 	}
 }
 

@@ -142,4 +142,24 @@ TEST(culture_cores, a_full_core_table_still_moves_every_core) {
 	EXPECT_EQ(c.core_size(), dcon::detail::core_kind::capacity - 1);
 }
 
+// Provinces 2^14 apart of one identity are two cores: the core index key keeps 15 bits for the
+// province, so it tells every one of the possible 17000 provinces apart.
+TEST(culture_cores, provinces_past_16384_keep_cores_of_their_own) {
+	war_test::world w;
+	auto& c = w.con();
+	while(c.province_size() < 16386)
+		(void)c.create_province();
+	auto const low = prov(0);
+	auto const high = prov(16384);
+	auto const from = dcon::national_identity_id::from_index(0);
+	auto const to = dcon::national_identity_id::from_index(1);
+	(void)c.create_core(low, from);
+	(void)c.create_core(high, from);
+	culture::copy_identity_cores(w.state(), from, to);
+	EXPECT_EQ(core_provinces(c, to), (std::vector<int32_t>{0, 16384}));
+	EXPECT_TRUE(c.find_core(low, to));
+	EXPECT_TRUE(c.find_core(high, to));
+	EXPECT_NE(c.find_core(low, to), c.find_core(high, to));
+}
+
 } // namespace
