@@ -9,6 +9,7 @@
 #include "gamerules/culture/reforms.hpp"
 #include "gamerules/military/land_battles.hpp"
 #include "gamerules/military/movement.hpp"
+#include "gamerules/rebels/rebels.hpp"
 #include "gamerules/nations/crisis.hpp"
 #include "gamerules/provinces/province_support.hpp"
 #include "gamerules/provinces/provinces.hpp"
@@ -115,13 +116,8 @@ void hand_over_regiments(sys::state& ws, dcon::pop_id pop, dcon::province_id p, 
 void release_pop(sys::state& ws, dcon::pop_id pop, dcon::province_id p, dcon::nation_id n,
 	std::vector<dcon::province_land_construction_id>& constructions) {
 	auto& c = ws.container;
-	// The pop leaves its movement here once rebel::remove_pop_from_movement exists.
-	if(auto const faction = c.pop_rebellion_membership.rebel_faction[pop]; faction) {
-		float const per_regiment = ws.defines.pop_size_per_regiment;
-		int32_t const regiments = per_regiment > 0.0f ? saturating_int(c.pop.size[pop] / per_regiment) : 0;
-		c.rebel_faction.possible_regiments[faction] -= regiments;
-		c.pop_rebellion_membership_set_rebel_faction(pop, dcon::rebel_faction_id{});
-	}
+	rebel::remove_pop_from_movement(ws, pop);
+	rebel::remove_pop_from_faction(ws, pop);
 	hand_over_regiments(ws, pop, p, n);
 	for(auto k : c.province_land_construction_of_pop(pop))
 		constructions.push_back(k);
