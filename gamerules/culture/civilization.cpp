@@ -4,6 +4,7 @@
 
 #include "core/state.hpp"
 #include "gamerules/culture/reforms.hpp"
+#include "gamerules/culture/research.hpp"
 #include "gamerules/modifiers/modifiers.hpp"
 
 namespace culture {
@@ -85,9 +86,8 @@ void learn_from_teacher(sys::state& s, dcon::nation_id n, reform_progress const&
 			float amount = float(lead) * (is_military_folder(s, uint32_t(folder)) ? progress.military : progress.economic);
 			for(uint32_t t = start; t < end && amount > 0.0f; ++t) {
 				auto const technology = dcon::technology_id::from_index(int32_t(t));
-				if(!c.nation.active_technologies.get(n, technology)) {
-					// The technology is granted here once culture::apply_technology exists.
-				}
+				if(!s.container.nation.active_technologies.get(n, technology))
+					apply_technology(s, n, technology);
 				amount -= 1.0f;
 			}
 		}

@@ -6,6 +6,7 @@
 #include "core/state.hpp"
 #include "gamerules/culture/reforms.hpp"
 #include "gamerules/modifiers/modifiers.hpp"
+#include "gamerules/rebels/rebels.hpp"
 #include "gamerules/queries/demographics.hpp"
 #include "platform/assertion.hpp"
 #include "script/effect/interpreter/interpreter.hpp"
@@ -76,9 +77,7 @@ void enact_issue_option(sys::state& s, dcon::nation_id n, dcon::issue_option_id 
 		return;
 	run_on_execute(s, n, c.issue_option.on_execute_trigger[o], c.issue_option.on_execute_effect[o]);
 
-	// The movement that demanded o is found here once rebel::get_movement_by_issue_option exists; until
-	// then no movement counts as the demanding one.
-	dcon::movement_id const demanding{};
+	auto const demanding = rebel::get_movement_by_issue_option(s, n, o);
 	float const base = demanding ? c.movement.pop_support[demanding] : 1.0f;
 
 	// Movements bigger than the satisfied one, wanting something else, grow more radical.

@@ -128,7 +128,7 @@ TEST(enact_issue_option, movements_wanting_another_option_grow_radical) {
 	w.s.defines.wrong_reform_radical_impact = 10.0f;
 	struct movement_case {
 		char const* name;
-		int32_t option; // index into the social options, or -1 for an independence movement
+		int32_t option; // the social option it wants (0; 1 is enacted), or -1 for an independence movement
 		float support;
 		float radicalism_gain;
 	};
@@ -136,7 +136,6 @@ TEST(enact_issue_option, movements_wanting_another_option_grow_radical) {
 		{"another option, support 2.5", 0, 2.5f, (2.5f / 1.0f - 1.0f) * 10.0f},
 		{"another option, support 10", 0, 10.0f, 3.0f * 10.0f},
 		{"another option, support below the base", 0, 0.5f, 0.0f},
-		{"the enacted option itself", 1, 10.0f, 0.0f},
 		{"independence", -1, 10.0f, 0.0f},
 	};
 	std::vector<dcon::movement_id> movements;
@@ -159,6 +158,47 @@ TEST(enact_issue_option, movements_wanting_another_option_grow_radical) {
 	for(size_t i = 0; i < std::size(cases); ++i)
 		EXPECT_FLOAT_EQ(c.movement.transient_radicalism[movements[i]], 1.0f + cases[i].radicalism_gain) << cases[i].name;
 	EXPECT_FLOAT_EQ(c.movement.transient_radicalism[elsewhere], 0.0f);
+}
+
+// A movement demanding the enacted option sets the base: the others gain by their support over it, and
+// it ends, its pops without a movement.
+TEST(enact_issue_option, the_demanding_movement_sets_the_base_and_ends) {
+	world w;
+	auto& c = w.c;
+	w.s.defines.wrong_reform_radical_impact = 10.0f;
+	w.s.defines.wrong_reform_militancy_impact = 0.5f;
+	auto const make = [&](dcon::issue_option_id o, float support) {
+		auto const m = c.create_movement();
+		c.movement_set_nation(m, nation(0));
+		c.movement.associated_issue_option[m] = o;
+		c.movement.pop_support[m] = support;
+		return m;
+	};
+	auto const five = make(w.b[0], 5.0f);
+	auto const ten = make(w.b[0], 10.0f);
+	auto const one_and_a_half = make(w.a[2], 1.5f);
+	(void)make(w.b[1], 2.0f); // the demanding one, deleted
+	auto const member = w.add_pop(0, clergy);
+	c.pop.militancy[member] = 1.0f;
+	c.pop_set_movement(member, c.movement_within_of_nation(nation(0)).back());
+	auto const in_small = w.add_pop(1, clergy);
+	c.pop.militancy[in_small] = 1.0f;
+	c.pop_set_movement(in_small, one_and_a_half);
+	auto const in_big = w.add_pop(3, clergy);
+	c.pop.militancy[in_big] = 1.0f;
+	c.pop_set_movement(in_big, five);
+
+	culture::enact_issue_option(w.s, nation(0), w.b[1]);
+
+	EXPECT_EQ(c.movement_within_of_nation(nation(0)).size(), 3u);
+	EXPECT_FLOAT_EQ(c.movement.transient_radicalism[five], (5.0f / 2.0f - 1.0f) * 10.0f);
+	EXPECT_FLOAT_EQ(c.movement.transient_radicalism[ten], 3.0f * 10.0f);
+	EXPECT_FLOAT_EQ(c.movement.transient_radicalism[one_and_a_half], 0.0f);
+	EXPECT_FALSE(c.pop_get_movement(member));
+	// Support over the base of 2 angers a member; a movement under it calms like no movement at all.
+	EXPECT_FLOAT_EQ(c.pop.militancy[member], 0.5f);
+	EXPECT_FLOAT_EQ(c.pop.militancy[in_small], 0.5f);
+	EXPECT_FLOAT_EQ(c.pop.militancy[in_big], 1.5f);
 }
 
 // The nation's pops grow less conscious by their support of the option, and calmer unless they belong
