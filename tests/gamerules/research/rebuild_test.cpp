@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "gamerules/culture/reforms.hpp"
 #include "gamerules/culture/research.hpp"
 #include "gamerules/military/units.hpp"
 #include "gamerules/modifiers/modifiers.hpp"
@@ -121,11 +122,10 @@ TEST(research_rebuild, a_reloaded_game_rebuilds_what_research_and_discovery_buil
 	culture::remove_technology(s, nation(2), a.tech_full);
 	ASSERT_TRUE(c.nation.active_technologies.get(nation(0), a.tech_full));
 	ASSERT_TRUE(c.nation.active_inventions.get(nation(3), a.inv_gas));
-	// The rule bits as the options give them: jingoism, the political option, the social option of
-	// nation 1, the reform option of nations 0 to 3.
-	uint32_t const rules[nation_count] = {0x111, 0x116, 0x111, 0x122, 0x101, 0x102};
+	// The rule bits as play combines them after each change of options.
 	for(int32_t n = 0; n < nation_count; ++n)
-		c.nation.combined_issue_rules[nation(n)] = rules[n];
+		culture::update_nation_issue_rules(s, nation(n));
+	ASSERT_EQ(c.nation.combined_issue_rules[nation(1)], 0x116u);
 	auto const played = take_snapshot(s, true, true);
 	auto const bytes = save_section(s);
 
