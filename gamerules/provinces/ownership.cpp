@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "core/state.hpp"
+#include "gamerules/culture/reforms.hpp"
 #include "gamerules/military/land_battles.hpp"
 #include "gamerules/military/movement.hpp"
+#include "gamerules/rebels/rebels.hpp"
 #include "gamerules/nations/crisis.hpp"
 #include "gamerules/provinces/province_support.hpp"
 #include "gamerules/provinces/provinces.hpp"
@@ -114,13 +116,8 @@ void hand_over_regiments(sys::state& ws, dcon::pop_id pop, dcon::province_id p, 
 void release_pop(sys::state& ws, dcon::pop_id pop, dcon::province_id p, dcon::nation_id n,
 	std::vector<dcon::province_land_construction_id>& constructions) {
 	auto& c = ws.container;
-	// The pop leaves its movement here once rebel::remove_pop_from_movement exists.
-	if(auto const faction = c.pop_rebellion_membership.rebel_faction[pop]; faction) {
-		float const per_regiment = ws.defines.pop_size_per_regiment;
-		int32_t const regiments = per_regiment > 0.0f ? saturating_int(c.pop.size[pop] / per_regiment) : 0;
-		c.rebel_faction.possible_regiments[faction] -= regiments;
-		c.pop_rebellion_membership_set_rebel_faction(pop, dcon::rebel_faction_id{});
-	}
+	rebel::remove_pop_from_movement(ws, pop);
+	rebel::remove_pop_from_faction(ws, pop);
 	hand_over_regiments(ws, pop, p, n);
 	for(auto k : c.province_land_construction_of_pop(pop))
 		constructions.push_back(k);
@@ -224,6 +221,7 @@ bool change_province_owner(sys::state& ws, dcon::province_id p, dcon::nation_id 
 
 	std::vector<dcon::province_land_construction_id> land_constructions;
 	if(n) {
+		bool const check_slaves = !old_owner || c.province.is_slave.get(p);
 		if(!new_state) {
 			auto const capital = c.state_instance.capital[target_state];
 			c.province.is_colonial.set(p, c.province.is_colonial.get(capital));
@@ -245,8 +243,9 @@ bool change_province_owner(sys::state& ws, dcon::province_id p, dcon::nation_id 
 			if(naval_base)
 				c.state_instance.naval_base_is_taken.set(target_state, true);
 		}
-		// The slaves of a province taken from nobody or from slavery are freed here, while the province
-		// still has its old state, once culture::fix_slaves_in_province exists.
+		// The slaves of a province taken from nobody or from slavery, judged while it still has its old state.
+		if(check_slaves)
+			culture::fix_slaves_in_province(ws, n, p);
 		if(definition)
 			merge_state_factories(ws, p, n, definition);
 		c.province.state_membership[p] = target_state;

@@ -1,0 +1,461 @@
+// Rebel factions: which militant pops join or found which faction, the daily count of possible
+// regiments and organisation, and the monthly revolts that raise rebel regiments from the pops.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "core/rng.hpp"
+#include "gamerules/military/land_battles.hpp"
+#include "gamerules/military/units.hpp"
+#include "gamerules/notifications/notifications.hpp"
+#include "gamerules/provinces/provinces.hpp"
+#include "gamerules/rebels/rebels.hpp"
+#include "gamerules/rebels/rebels_internal.hpp"
+#include "platform/assertion.hpp"
+#include "platform/parallel.hpp"
+#include "script/trigger/eval/evaluator.hpp"
+
+namespace rebel {
+
+namespace detail {
+
+scratch_lists& scratch() {
+	thread_local scratch_lists lists;
+	return lists;
+}
+
+} // namespace detail
+
+namespace {
+
+// Regiments of size / divisor, truncated; nothing for a divisor that is not positive or a size that
+// is not a number, the most an int holds for an overflow.
+int32_t regiments_of(float size, float divisor) noexcept {
+	if(!(divisor > 0.0f))
+		return 0;
+	float const v = size / divisor;
+	if(!(v > 0.0f))
+		return 0;
+	if(v >= 2147483520.0f)
+		return std::numeric_limits<int32_t>::max();
+	return int32_t(v);
+}
+
+// The first core of the province whose identity has the culture as primary culture and may be
+// released; 0 when none.
+dcon::national_identity_id releasable_identity_of(sys::state const& s, dcon::province_id p, dcon::culture_id culture) {
+	auto const& c = s.container;
+	for(auto core : c.core_of_province(p)) {
+		auto const i = c.core.identity[core];
+		if(!c.national_identity.is_not_releasable.get(i) && c.national_identity.primary_culture[i] == culture)
+			return i;
+	}
+	return dcon::national_identity_id{};
+}
+
+bool has_core_of_pop_culture(sys::state const& s, dcon::pop_id p) {
+	auto const& c = s.container;
+	auto const culture = c.pop.culture[p];
+	for(auto core : c.core_of_province(c.pop_get_province(p)))
+		if(c.national_identity.primary_culture[c.core.identity[core]] == culture)
+			return true;
+	return false;
+}
+
+// Sets the faction's type and its target fields for pop p by the type's defection and independence
+// kinds. With the drop tests, false when the type cannot serve the pop (fields then undefined).
+bool fill_faction(sys::state& s, dcon::rebel_faction_id f, dcon::rebel_type_id t, dcon::pop_id p,
+	dcon::national_identity_id releasable, bool drop_tests) {
+	auto& c = s.container;
+	auto const culture = c.pop.culture[p];
+	auto const group = culture ? c.culture_get_group(culture) : dcon::culture_group_id{};
+	auto const union_identity = group ? c.culture_group_get_identity(group) : dcon::national_identity_id{};
+	bool const accepted = c.pop.is_primary_or_accepted_culture.get(p);
+
+	c.rebel_faction.type[f] = t;
+	c.rebel_faction.defection_target[f] = dcon::national_identity_id{};
+	c.rebel_faction.primary_culture[f] = dcon::culture_id{};
+	c.rebel_faction.primary_culture_group[f] = dcon::culture_group_id{};
+	c.rebel_faction.religion[f] = dcon::religion_id{};
+
+	auto const target_from_core = [&]() {
+		c.rebel_faction.defection_target[f] = releasable;
+		return !drop_tests || (releasable && !accepted);
+	};
+	switch(c.rebel_type.defection[t]) {
+	case defection_culture:
+		c.rebel_faction.primary_culture[f] = culture;
+		if(!target_from_core())
+			return false;
+		break;
+	case defection_culture_group:
+		c.rebel_faction.primary_culture_group[f] = group;
+		if(!target_from_core())
+			return false;
+		break;
+	case defection_religion:
+		c.rebel_faction.religion[f] = c.pop.religion[p];
+		if(!target_from_core())
+			return false;
+		break;
+	case defection_any:
+		if(!target_from_core())
+			return false;
+		break;
+	case defection_pan_nationalist:
+		c.rebel_faction.defection_target[f] = union_identity;
+		if(drop_tests && !union_identity)
+			return false;
+		break;
+	default: // none, ideology
+		break;
+	}
+	switch(c.rebel_type.independence[t]) {
+	case independence_culture:
+		c.rebel_faction.primary_culture[f] = culture;
+		if(!target_from_core())
+			return false;
+		break;
+	case independence_culture_group:
+		c.rebel_faction.primary_culture_group[f] = group;
+		if(!target_from_core())
+			return false;
+		break;
+	case independence_religion:
+		c.rebel_faction.religion[f] = c.pop.religion[p];
+		if(!target_from_core())
+			return false;
+		break;
+	case independence_colonial:
+	case independence_any:
+		if(!target_from_core())
+			return false;
+		break;
+	case independence_pan_nationalist:
+		if(drop_tests && (!union_identity || accepted))
+			return false;
+		c.rebel_faction.defection_target[f] = union_identity;
+		break;
+	default:
+		break;
+	}
+	return true;
+}
+
+float spawn_weight(sys::state const& s, dcon::rebel_type_id t, dcon::pop_id p, dcon::nation_id o,
+	dcon::rebel_faction_id f) {
+	auto const key = s.container.rebel_type.spawn_chance[t];
+	// A type without a spawn chance never draws pops.
+	if(!key)
+		return 0.0f;
+	return trigger::evaluate_multiplicative_modifier(s, key, p.index(), o.index(), f.index());
+}
+
+} // namespace
+
+int32_t regiment_worth(sys::state const& s, dcon::pop_id p) noexcept {
+	return regiments_of(s.container.pop.size[p], s.defines.pop_size_per_regiment);
+}
+
+void add_pop_to_faction(sys::state& s, dcon::pop_id p, dcon::rebel_faction_id f) {
+	auto& c = s.container;
+	remove_pop_from_faction(s, p);
+	c.rebel_faction.possible_regiments[f] += regiment_worth(s, p);
+	c.pop_set_rebel_faction(p, f);
+}
+
+void remove_pop_from_faction(sys::state& s, dcon::pop_id p) {
+	auto& c = s.container;
+	auto const f = c.pop_get_rebel_faction(p);
+	if(!f)
+		return;
+	c.rebel_faction.possible_regiments[f] -= regiment_worth(s, p);
+	c.pop_set_rebel_faction(p, dcon::rebel_faction_id{});
+}
+
+bool pop_fits_faction(sys::state const& s, dcon::pop_id p, dcon::rebel_faction_id f) {
+	auto const& c = s.container;
+	auto const t = c.rebel_faction.type[f];
+	bool const accepted = c.pop.is_primary_or_accepted_culture.get(p);
+	if(detail::has_target(s, t)) {
+		if(detail::is_pan_nationalist(s, t)) {
+			if(accepted)
+				return true;
+		} else if(accepted) {
+			return false;
+		}
+		if(has_core_of_pop_culture(s, p))
+			return true;
+	}
+	auto const culture = c.pop.culture[p];
+	if(auto const fc = c.rebel_faction.primary_culture[f]; fc && fc != culture)
+		return false;
+	if(auto const fr = c.rebel_faction.religion[f]; fr && fr != c.pop.religion[p])
+		return false;
+	if(auto const fg = c.rebel_faction.primary_culture_group[f];
+		fg && (!culture || fg != c.culture_get_group(culture)))
+		return false;
+	auto const ideology = c.rebel_type.ideology[t];
+	if(ideology && c.rebel_type.ideology_restriction.get(t))
+		return c.pop.dominant_ideology[p] == ideology;
+	return true;
+}
+
+bool pop_can_form_faction(sys::state const& s, dcon::pop_id p, dcon::rebel_type_id t) {
+	auto const& c = s.container;
+	bool const accepted = c.pop.is_primary_or_accepted_culture.get(p);
+	if(!detail::has_target(s, t)) {
+		if(!accepted)
+			return false;
+		auto const ideology = c.rebel_type.ideology[t];
+		return !ideology || c.pop.dominant_ideology[p] == ideology;
+	}
+	if(detail::is_pan_nationalist(s, t) && accepted)
+		return true;
+	if(accepted)
+		return false;
+	return has_core_of_pop_culture(s, p);
+}
+
+void update_pop_rebel_membership(sys::state& s, dcon::pop_id p) {
+	auto& c = s.container;
+	auto const province = c.pop_get_province(p);
+	auto const o = c.province_ownership.nation[province];
+	if(!o)
+		return;
+	if(c.pop.militancy[p] < s.defines.mil_to_join_rebel) {
+		remove_pop_from_faction(s, p);
+		return;
+	}
+	if(auto const current = c.pop_get_rebel_faction(p); current && !pop_fits_faction(s, p, current)) {
+		remove_pop_from_faction(s, p);
+		return;
+	}
+	if(auto const holder = c.province_get_rebel_faction(province); holder && pop_fits_faction(s, p, holder)) {
+		add_pop_to_faction(s, p, holder);
+		return;
+	}
+
+	float best = 0.0f;
+	dcon::rebel_faction_id best_faction;
+	for(auto f : c.rebellion_within_of_ruler(o)) {
+		if(!pop_fits_faction(s, p, f))
+			continue;
+		float const w = spawn_weight(s, c.rebel_faction.type[f], p, o, f);
+		if(w > best) {
+			best = w;
+			best_faction = f;
+		}
+	}
+
+	// A candidate row that the spawn conditions read as their from slot; without a free row only the
+	// existing factions are considered.
+	auto const candidate = c.create_rebel_faction();
+	if(candidate) {
+		auto const releasable = releasable_identity_of(s, province, c.pop.culture[p]);
+		dcon::rebel_type_id best_type;
+		for(auto t : c.rebel_type_range()) {
+			if(!pop_can_form_faction(s, p, t))
+				continue;
+			if(!fill_faction(s, candidate, t, p, releasable, true))
+				continue;
+			float const w = spawn_weight(s, t, p, o, candidate);
+			if(w > best) {
+				best = w;
+				best_faction = candidate;
+				best_type = t;
+			}
+		}
+		if(best_faction != candidate || !c.try_create_rebellion_within(candidate, o)) {
+			c.delete_rebel_faction(candidate);
+			if(best_faction == candidate)
+				return;
+		} else {
+			(void)fill_faction(s, candidate, best_type, p, releasable, false);
+			c.rebel_faction.possible_regiments[candidate] = 0;
+			c.rebel_faction.organization[candidate] = 0.0f;
+			auto const culture = c.pop.culture[p];
+			if(c.rebel_type.culture_restriction.get(best_type) && !c.rebel_faction.primary_culture[candidate])
+				c.rebel_faction.primary_culture[candidate] = culture;
+			if(c.rebel_type.culture_group_restriction.get(best_type) && !c.rebel_faction.primary_culture_group[candidate] &&
+				culture)
+				c.rebel_faction.primary_culture_group[candidate] = c.culture_get_group(culture);
+		}
+	}
+	if(best > 0.0f)
+		add_pop_to_faction(s, p, best_faction);
+}
+
+void delete_faction(sys::state& s, dcon::rebel_faction_id f) {
+	auto& c = s.container;
+	auto& held = detail::scratch().provinces;
+	held.clear();
+	for(auto p : c.province_rebel_control_of_rebel_faction(f))
+		held.push_back(p);
+	for(auto p : held)
+		provinces::set_province_controller(s, p, c.province_ownership.nation[p]);
+	c.delete_rebel_faction(f);
+}
+
+void remove_invalid_factions(sys::state& s) {
+	auto& c = s.container;
+	for(uint32_t i = c.rebel_faction_size(); i-- > 0;) {
+		auto const f = dcon::rebel_faction_id::from_index(int32_t(i));
+		auto const pops = c.pop_rebellion_membership_of_rebel_faction(f);
+		if(pops.empty()) {
+			delete_faction(s, f);
+			continue;
+		}
+		auto const n = c.rebel_faction_get_ruler(f);
+		auto const target = c.rebel_faction.defection_target[f];
+		if(n && target && c.identity_holder_of_nation(n) == target) {
+			for(auto p : pops)
+				c.pop.militancy[p] = 0.0f;
+			delete_faction(s, f);
+		}
+	}
+}
+
+void update_factions(sys::state& s) {
+	auto& c = s.container;
+	auto const body = [&](size_t first, size_t last) {
+		auto const& d = s.defines;
+		for(size_t i = first; i < last; ++i) {
+			auto const f = dcon::rebel_faction_id::from_index(int32_t(i));
+			int32_t regiments = 0;
+			for(auto p : c.pop_rebellion_membership_of_rebel_faction(f))
+				regiments += regiment_worth(s, p);
+			c.rebel_faction.possible_regiments[f] = regiments;
+			if(regiments <= 0)
+				continue;
+			float savings = 0.0f;
+			for(auto p : c.pop_rebellion_membership_of_rebel_faction(f)) {
+				float const militancy = c.pop.militancy[p];
+				float const m = militancy > d.mil_to_autorise ? 10.0f : (militancy > d.mil_to_join_rising ? 5.0f : 1.0f);
+				savings += c.pop.savings[p] * c.pop.literacy[p] * m * 0.4f;
+			}
+			auto const n = c.rebel_faction_get_ruler(f);
+			if(!n)
+				continue;
+			float const org_modifier = c.nation.rebel_org_modifier.get(n, c.rebel_faction.type[f]);
+			c.rebel_faction.organization[f] = std::min(1.0f, c.rebel_faction.organization[f] +
+				(1.0f + org_modifier) * savings * 0.001f / (1.0f + c.nation.administrative_efficiency[n]) /
+					float(regiments));
+		}
+	};
+	parallel::for_each_range(0, c.rebel_faction_size(), body);
+}
+
+int32_t get_faction_active_regiments(sys::state const& s, dcon::rebel_faction_id f) {
+	auto const& c = s.container;
+	int32_t total = 0;
+	for(auto a : c.army_rebel_control_of_controller(f))
+		total += int32_t(c.army_membership_of_army(a).size());
+	return total;
+}
+
+float get_faction_revolt_chance(sys::state const& s, dcon::rebel_faction_id f) {
+	auto const& c = s.container;
+	int64_t const spare = int64_t(c.rebel_faction.possible_regiments[f]) - get_faction_active_regiments(s, f);
+	if(spare <= 0)
+		return 0.0f;
+	auto const n = c.rebel_faction_get_ruler(f);
+	float const org = c.rebel_faction.organization[f];
+	float const own = n ? float(std::max(1, int32_t(c.nation.active_regiments[n]))) : 1.0f;
+	float const chance = float(spare) * org / (own * 20.0f) + org * 0.05f + 0.02f;
+	// A chance that is not a number raises nothing.
+	return chance >= 0.0f ? std::min(chance, 1.0f) : 0.0f;
+}
+
+dcon::army_id find_or_create_rebel_army(sys::state& s, dcon::rebel_faction_id f, dcon::province_id p) {
+	auto& c = s.container;
+	for(auto a : c.army_rebel_control_of_controller(f))
+		if(c.army_get_location(a) == p && !c.army_get_battle(a))
+			return a;
+	auto const a = c.create_army();
+	if(!a)
+		return a;
+	c.army_rebel_control_set_controller(a, f);
+	c.army_set_location(a, p);
+	detail::scratch().new_armies.push_back(a);
+	return a;
+}
+
+void trigger_revolts(sys::state& s) {
+	auto& c = s.container;
+	auto& new_armies = detail::scratch().new_armies;
+	new_armies.clear();
+	auto const irregular = s.military_definitions.irregular;
+	bool tables_full = false;
+
+	for(auto f : c.rebel_faction_range()) {
+		float const roll = float(rng::random64(s, uint32_t(f.value)) & 0xFFFF) / 65536.0f;
+		if(!(get_faction_revolt_chance(s, f) > roll))
+			continue;
+		int32_t const spare = c.rebel_faction.possible_regiments[f] - get_faction_active_regiments(s, f);
+		int32_t k = int32_t(float(spare) * 0.2f);
+		if(k <= 0)
+			continue;
+		int32_t raised = 0;
+		for(auto p : c.pop_rebellion_membership_of_rebel_faction(f)) {
+			if(k <= 0 || tables_full)
+				break;
+			if(c.pop.militancy[p] < s.defines.mil_to_join_rising)
+				continue;
+			auto const province = c.pop_get_province(p);
+			auto const owner = c.province_ownership.nation[province];
+			auto const capital = owner ? c.nation.capital[owner] : dcon::province_id{};
+			float divisor = s.defines.pop_size_per_regiment;
+			bool const home = capital && (c.province.continent[province] == c.province.continent[capital] ||
+			                              c.province.connected_region_id[province] == c.province.connected_region_id[capital]);
+			if(!home)
+				divisor *= s.defines.pop_min_size_for_regiment_colony_multiplier;
+			int32_t const allowed = regiments_of(c.pop.size[p] * 0.2f, divisor);
+			if(int32_t(c.regiment_source_of_pop(p).size()) >= allowed)
+				continue;
+			// Both rows are taken before anything is linked, so a full table leaves nothing half raised.
+			auto const regiment = military::create_regiment(s, dcon::nation_id{}, irregular);
+			if(!regiment) {
+				tables_full = true;
+				break;
+			}
+			auto const army = find_or_create_rebel_army(s, f, province);
+			if(!army) {
+				c.delete_regiment(regiment);
+				tables_full = true;
+				break;
+			}
+			c.regiment_set_army(regiment, army);
+			c.regiment_set_pop(regiment, p);
+			--k;
+			++raised;
+		}
+		c.rebel_faction.organization[f] = 0.0f;
+		if(raised > 0) {
+			// The body (revolt_message_text) is written once the text layout exists; the record carries
+			// title, nation and type.
+			notification::message m;
+			m.title = "msg_revolt_title";
+			m.source = c.rebel_faction_get_ruler(f);
+			m.type = notification::type_byte(notification::message_type::revolt);
+			notification::post(s, std::move(m));
+		}
+		if(tables_full)
+			break;
+	}
+
+	for(auto a : new_armies)
+		if(c.army_is_valid(a) && !c.army_get_battle(a))
+			military::army_arrives_in_province(s, a, c.army_get_location(a), military::crossing_type::none);
+}
+
+std::string rebel_name(sys::state const& s, dcon::rebel_faction_id f) {
+	auto const& c = s.container;
+	auto const t = c.rebel_faction.type[f];
+	return t ? std::string(s.to_string_view(c.rebel_type.name[t])) : std::string{};
+}
+
+} // namespace rebel
