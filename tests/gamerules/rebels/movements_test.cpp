@@ -222,8 +222,8 @@ TEST(movements, invalid_and_radical_movements_go_at_the_monthly_update) {
 	(void)make_movement(w, 0, 2);     // two steps away on a next-step-only issue: goes
 	(void)make_movement(w, 1, -1, 3); // identity 3 has no core in nation 1: goes
 	auto const radical = make_movement(w, 0, 4);
-	(void)make_movement(w, 0, 1);     // stays
-	(void)make_movement(w, 2, 4);     // stays
+	auto const kept = make_movement(w, 0, 1); // stays
+	(void)make_movement(w, 2, 4);             // stays
 	c.movement.transient_radicalism[radical] = 99.5f; // + 0.5 base = 100
 	c.nation.non_colonial_population[nation(0)] = 0.0f;
 	auto const calm = w.add_pop({.province = 1, .militancy = 1.0f});
@@ -233,8 +233,16 @@ TEST(movements, invalid_and_radical_movements_go_at_the_monthly_update) {
 		rebel::add_pop_to_movement(w.s(), p, radical);
 	}
 
+	// A member of a movement that stays keeps it while rows move into the freed places.
+	auto const member = w.add_pop({.province = 2});
+	w.share(member, 1) = 0.5f;
+	rebel::add_pop_to_movement(w.s(), member, kept);
+
 	rebel::update_movements(w.s());
 
+	ASSERT_TRUE(c.pop_get_movement(member));
+	EXPECT_EQ(c.movement.associated_issue_option[c.pop_get_movement(member)], option(1));
+	EXPECT_EQ(c.movement_get_nation(c.pop_get_movement(member)), nation(0));
 	std::vector<std::pair<int32_t, int32_t>> left; // (nation, option)
 	for(auto m : c.movement_range())
 		left.emplace_back(c.movement_get_nation(m).index(), c.movement.associated_issue_option[m].index());
