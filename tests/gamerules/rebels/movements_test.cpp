@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/rng.hpp"
+#include "gamerules/provinces/provinces.hpp"
 #include "gamerules/rebels/rebels.hpp"
 #include "rebels_world.hpp"
 #include "script/trigger/codes.hpp"
@@ -292,4 +293,27 @@ TEST(movements, suppression_empties_the_movement_and_raises_its_transient_radica
 	EXPECT_FLOAT_EQ(c.pop.consciousness[b], 1.0f);
 	EXPECT_FLOAT_EQ(c.movement.transient_radicalism[m], 11.5f);
 	EXPECT_FLOAT_EQ(c.movement.pop_support[m], 2000.0f);
+}
+
+// A pop whose province passes to another nation leaves its movement and its faction, each losing the
+// pop's contribution.
+TEST(movements, a_pop_leaves_its_movement_and_faction_when_its_province_changes_owner) {
+	world w;
+	auto& c = w.con();
+	auto const m = make_movement(w, 0, 4);
+	auto const f = c.create_rebel_faction();
+	(void)c.try_create_rebellion_within(f, nation(0));
+	auto const p = w.add_pop({.province = 3, .size = 2600.0f, .militancy = 9.0f});
+	w.share(p, 4) = 0.5f;
+	rebel::add_pop_to_movement(w.s(), p, m);
+	rebel::add_pop_to_faction(w.s(), p, f);
+	ASSERT_FLOAT_EQ(c.movement.pop_support[m], 1300.0f);
+	ASSERT_EQ(c.rebel_faction.possible_regiments[f], 2);
+
+	ASSERT_TRUE(provinces::change_province_owner(w.s(), prov(3), nation(1)));
+
+	EXPECT_FALSE(c.pop_get_movement(p));
+	EXPECT_FALSE(c.pop_get_rebel_faction(p));
+	EXPECT_FLOAT_EQ(c.movement.pop_support[m], 0.0f);
+	EXPECT_EQ(c.rebel_faction.possible_regiments[f], 0);
 }
