@@ -91,17 +91,21 @@ bool province_in_faction_area(sys::state const& s, dcon::province_id p, dcon::re
 	}
 }
 
-void update_army(sys::state& s, dcon::army_id a) {
+namespace {
+
+// The rebel army's step without its bit column: true when it was sent on. Writes only the army's own
+// path, arrival date and dig-in, so different armies may step at once.
+bool step_army(sys::state& s, dcon::army_id a) {
 	auto const& c = s.container;
 	auto const f = c.army_rebel_control.controller[a];
 	if(!f || !is_idle(s, a))
-		return;
+		return false;
 	auto const location = c.army_get_location(a);
 	if(!location || (!c.province_get_rebel_faction(location) && c.province_control.nation[location]))
-		return;
+		return false;
 	auto const t = c.rebel_faction.type[f];
 	if(!t)
-		return;
+		return false;
 	switch(c.rebel_type.independence[t]) {
 	case independence_culture:
 	case independence_culture_group:
@@ -109,7 +113,7 @@ void update_army(sys::state& s, dcon::army_id a) {
 	case independence_pan_nationalist:
 		break;
 	default:
-		return;
+		return false;
 	}
 	auto const target = c.rebel_faction.defection_target[f];
 	uint32_t const land = detail::land_province_count(s);
@@ -132,23 +136,35 @@ void update_army(sys::state& s, dcon::army_id a) {
 			best_province = q;
 		}
 	}
-	if(best_province != location) {
-		set_single_step(s, a, best_province);
+	if(best_province == location)
+		return false;
+	set_single_step(s, a, best_province);
+	return true;
+}
+
+} // namespace
+
+void update_army(sys::state& s, dcon::army_id a) {
+	if(step_army(s, a))
 		s.container.army.is_rebel_hunter.set(a, false);
-	}
 }
 
 void update_armies(sys::state& s) {
-	auto const& c = s.container;
-	// Each step writes only its own army's path, date and bits; the shared list pool takes concurrent
-	// resizing.
+	auto& c = s.container;
+	// Each step writes only its own army's path, date and dig-in (the shared list pool takes concurrent
+	// resizing) and its own byte of `moved`; the hunter bits, eight armies to a byte, are cleared after.
+	auto& moved = detail::scratch().flags;
+	moved.assign(c.army_size(), 0);
 	parallel::for_each_range(0, c.army_size(), [&](size_t first, size_t last) {
 		for(size_t i = first; i < last; ++i) {
 			auto const a = dcon::army_id::from_index(int32_t(i));
-			if(c.army_is_valid(a))
-				update_army(s, a);
+			if(c.army_is_valid(a) && step_army(s, a))
+				moved[i] = 1;
 		}
 	});
+	for(size_t i = 0; i < moved.size(); ++i)
+		if(moved[i])
+			c.army.is_rebel_hunter.set(dcon::army_id::from_index(int32_t(i)), false);
 }
 
 void get_rebel_targets(sys::state const& s, dcon::nation_id n, std::vector<rebel_target>& out) {

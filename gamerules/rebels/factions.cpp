@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/rng.hpp"
@@ -452,10 +453,107 @@ void trigger_revolts(sys::state& s) {
 			military::army_arrives_in_province(s, a, c.army_get_location(a), military::crossing_type::none);
 }
 
+namespace {
+
+// The localised text of a key; the key's own characters when the localisation has no text for it.
+std::string_view text_of(sys::state const& s, dcon::text_key key) {
+	if(auto const it = s.localised_text_index.find(key); it != s.localised_text_index.end()) {
+		auto const& pos = it->second;
+		if(size_t(pos.offset) + pos.length <= s.locale_text_buffer.size())
+			return std::string_view(s.locale_text_buffer.data() + pos.offset, pos.length);
+	}
+	return s.to_string_view(key);
+}
+
+bool same_text_ignoring_case(std::string_view a, std::string_view b) noexcept {
+	if(a.size() != b.size())
+		return false;
+	for(size_t i = 0; i < a.size(); ++i) {
+		char x = a[i];
+		char y = b[i];
+		if(x >= 'A' && x <= 'Z')
+			x = char(x - 'A' + 'a');
+		if(y >= 'A' && y <= 'Z')
+			y = char(y - 'A' + 'a');
+		if(x != y)
+			return false;
+	}
+	return true;
+}
+
+} // namespace
+
+rebel_name_keys rebel_name_substitutions(sys::state const& s, dcon::rebel_faction_id f) {
+	auto const& c = s.container;
+	rebel_name_keys keys;
+	auto const n = c.rebel_faction_get_ruler(f);
+	auto const own = n ? c.identity_holder_of_nation(n) : dcon::national_identity_id{};
+	if(own) {
+		auto const government = c.nation.government_type[n];
+		auto const by_government =
+			government ? c.national_identity.government_adjective.get(own, government) : dcon::text_key{};
+		keys.country_adjective = by_government && s.localised_text_index.find(by_government) != s.localised_text_index.end()
+		                             ? by_government
+		                             : c.national_identity.adjective[own];
+	}
+	auto const culture = c.rebel_faction.primary_culture[f] ? c.rebel_faction.primary_culture[f]
+	                                                        : (n ? c.nation.primary_culture[n] : dcon::culture_id{});
+	if(culture)
+		keys.culture = c.culture.name[culture];
+	if(auto const religion = c.rebel_faction.religion[f]; religion)
+		keys.religion = c.religion.name[religion];
+	if(auto const target = c.rebel_faction.defection_target[f]; target) {
+		keys.independence = c.national_identity.adjective[target];
+		keys.union_adjective = keys.independence;
+	} else if(auto const primary = n ? c.nation.primary_culture[n] : dcon::culture_id{}; primary) {
+		auto const group = c.culture_get_group(primary);
+		auto const union_identity = group ? c.culture_group_get_identity(group) : dcon::national_identity_id{};
+		if(union_identity)
+			keys.union_adjective = c.national_identity.adjective[union_identity];
+	}
+	return keys;
+}
+
 std::string rebel_name(sys::state const& s, dcon::rebel_faction_id f) {
 	auto const& c = s.container;
 	auto const t = c.rebel_faction.type[f];
-	return t ? std::string(s.to_string_view(c.rebel_type.name[t])) : std::string{};
+	if(!t)
+		return std::string{};
+	auto const keys = rebel_name_substitutions(s, f);
+	struct variable {
+		std::string_view name;
+		dcon::text_key value;
+	};
+	variable const variables[] = {
+		{"country", keys.country_adjective},
+		{"country_adj", keys.country_adjective},
+		{"culture", keys.culture},
+		{"religion", keys.religion},
+		{"indep", keys.independence},
+		{"union_adj", keys.union_adjective},
+	};
+	// Every variable written between dollar signs is replaced by its value's text; one without a
+	// value shows as "???".
+	auto const text = text_of(s, c.rebel_type.name[t]);
+	std::string out;
+	out.reserve(text.size());
+	for(size_t i = 0; i < text.size(); ++i) {
+		if(text[i] == '$') {
+			auto const end = text.find('$', i + 1);
+			if(end != std::string_view::npos) {
+				auto const name = text.substr(i + 1, end - i - 1);
+				std::string_view value = "???";
+				for(auto const& v : variables)
+					if(v.value && same_text_ignoring_case(v.name, name))
+						value = text_of(s, v.value);
+				out += value;
+				i = end;
+				continue;
+			}
+		}
+		out += text[i];
+	}
+	return out;
 }
 
 } // namespace rebel

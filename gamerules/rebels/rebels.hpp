@@ -100,8 +100,18 @@ void trigger_revolts(sys::state& s);
 	dcon::province_id p);
 // Hands the provinces the faction controls back to their owners and deletes the faction.
 void delete_faction(sys::state& s, dcon::rebel_faction_id f);
-// The faction's display name, for the interface and the revolt message.
+// The faction's display name, for the interface and the revolt message: its type's name with the
+// variables "country", "country_adj", "culture", "religion", "indep" and "union_adj" substituted.
 [[nodiscard]] std::string rebel_name(sys::state const& s, dcon::rebel_faction_id f);
+// The text keys rebel_name substitutes (0 where a variable has no value).
+struct rebel_name_keys {
+	dcon::text_key country_adjective; // the government's adjective when localised, else the identity's
+	dcon::text_key culture;           // the faction's culture, else the nation's primary culture
+	dcon::text_key religion;          // the faction's religion
+	dcon::text_key independence;      // the adjective of the defection target
+	dcon::text_key union_adjective;   // the defection target's, else the primary culture group's union
+};
+[[nodiscard]] rebel_name_keys rebel_name_substitutions(sys::state const& s, dcon::rebel_faction_id f);
 
 // ---- rebel victories and defection ----
 

@@ -22,6 +22,7 @@ struct scratch_lists {
 	std::vector<dcon::army_id> new_armies;
 	std::vector<dcon::province_id> provinces;
 	std::vector<hunter> hunters;
+	std::vector<uint8_t> flags;
 	std::vector<rebel_target> targets;
 };
 scratch_lists& scratch();

@@ -239,3 +239,16 @@ TEST(rebel_hunters, idle_hunters_go_home_unless_the_province_is_occupied) {
 		EXPECT_EQ(path_of(w.s(), a), occupied ? std::vector<int32_t>{} : (std::vector<int32_t>{1, 0})) << occupied;
 	}
 }
+
+// A faction field left unset matches no province, not the provinces without pops (no dominant
+// culture or religion).
+TEST(rebel_armies, an_unset_faction_field_matches_no_province) {
+	for(uint8_t area : {rebel::area_culture, rebel::area_religion, rebel::area_culture_group, rebel::area_nation_culture}) {
+		world w;
+		auto& c = w.con();
+		auto const f = add_separatists(w, rebel::independence_culture, area);
+		c.rebel_faction.primary_culture[f] = dcon::culture_id{};
+		c.rebel_faction.defection_target[f] = dcon::national_identity_id{};
+		EXPECT_FALSE(rebel::province_in_faction_area(w.s(), prov(1), f)) << int(area);
+	}
+}

@@ -382,3 +382,44 @@ TEST(factions, rebels_rising_beside_a_national_army_fight_it) {
 	EXPECT_TRUE(c.army_get_battle(armies[0]));
 	EXPECT_EQ(c.army_get_battle(armies[0]), c.army_get_battle(guard));
 }
+
+// The name substitutes the government's adjective only when it has a localised text, the faction's
+// culture (else the nation's primary one), the target's adjective, and the union's adjective when the
+// faction has no target; a variable without a value shows "???".
+TEST(factions, the_rebel_name_substitutes_its_variables) {
+	world w;
+	auto& c = w.con();
+	auto& s = w.s();
+	auto const t = c.create_rebel_type();
+	c.rebel_type.name[t] = s.add_key_utf8("$COUNTRY$ $culture$ rebels for $indep$ ($union_adj$, $religion$)");
+	auto const government = c.create_government_type();
+	dcon::size_all_arrays(s);
+	c.nation.government_type[nation(0)] = government;
+	c.national_identity.adjective[identity(0)] = s.add_key_utf8("Ruritanian");
+	c.national_identity.government_adjective.get(identity(0), government) = s.add_key_utf8("REP_ADJ");
+	c.national_identity.adjective[identity(3)] = s.add_key_utf8("Kurlandish");
+	c.national_identity.adjective[identity(2)] = s.add_key_utf8("Greater");
+	c.culture.name[cult(0)] = s.add_key_utf8("Rurish");
+	c.culture.name[cult(1)] = s.add_key_utf8("Kurl");
+	c.culture_group_set_identity(dcon::culture_group_id::from_index(0), identity(2));
+	auto const f = c.create_rebel_faction();
+	c.rebel_faction.type[f] = t;
+	(void)c.try_create_rebellion_within(f, nation(0));
+
+	EXPECT_EQ(rebel::rebel_name(s, f), "Ruritanian Rurish rebels for ??? (Greater, ???)");
+
+	// Localised: the government's adjective, and the texts of the keys.
+	auto const localise = [&](dcon::text_key key, std::string_view text) {
+		sys::locale_text_position pos;
+		pos.offset = uint32_t(s.locale_text_buffer.size());
+		pos.length = uint32_t(text.size());
+		s.locale_text_buffer.insert(s.locale_text_buffer.end(), text.begin(), text.end());
+		s.localised_text_index.insert_or_assign(key, pos);
+	};
+	localise(c.national_identity.government_adjective.get(identity(0), government), "Republican");
+	c.rebel_faction.primary_culture[f] = cult(1);
+	c.rebel_faction.defection_target[f] = identity(3);
+	c.rebel_faction.religion[f] = dcon::religion_id::from_index(1);
+	c.religion.name[dcon::religion_id::from_index(1)] = s.add_key_utf8("Old Faith");
+	EXPECT_EQ(rebel::rebel_name(s, f), "Republican Kurl rebels for Kurlandish (Kurlandish, Old Faith)");
+}

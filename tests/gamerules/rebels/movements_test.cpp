@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/rng.hpp"
+#include "gamerules/provinces/provinces.hpp"
 #include "gamerules/rebels/rebels.hpp"
 #include "rebels_world.hpp"
 #include "script/trigger/codes.hpp"
@@ -222,8 +223,8 @@ TEST(movements, invalid_and_radical_movements_go_at_the_monthly_update) {
 	(void)make_movement(w, 0, 2);     // two steps away on a next-step-only issue: goes
 	(void)make_movement(w, 1, -1, 3); // identity 3 has no core in nation 1: goes
 	auto const radical = make_movement(w, 0, 4);
-	(void)make_movement(w, 0, 1);     // stays
-	(void)make_movement(w, 2, 4);     // stays
+	auto const kept = make_movement(w, 0, 1); // stays
+	(void)make_movement(w, 2, 4);             // stays
 	c.movement.transient_radicalism[radical] = 99.5f; // + 0.5 base = 100
 	c.nation.non_colonial_population[nation(0)] = 0.0f;
 	auto const calm = w.add_pop({.province = 1, .militancy = 1.0f});
@@ -233,8 +234,16 @@ TEST(movements, invalid_and_radical_movements_go_at_the_monthly_update) {
 		rebel::add_pop_to_movement(w.s(), p, radical);
 	}
 
+	// A member of a movement that stays keeps it while rows move into the freed places.
+	auto const member = w.add_pop({.province = 2});
+	w.share(member, 1) = 0.5f;
+	rebel::add_pop_to_movement(w.s(), member, kept);
+
 	rebel::update_movements(w.s());
 
+	ASSERT_TRUE(c.pop_get_movement(member));
+	EXPECT_EQ(c.movement.associated_issue_option[c.pop_get_movement(member)], option(1));
+	EXPECT_EQ(c.movement_get_nation(c.pop_get_movement(member)), nation(0));
 	std::vector<std::pair<int32_t, int32_t>> left; // (nation, option)
 	for(auto m : c.movement_range())
 		left.emplace_back(c.movement_get_nation(m).index(), c.movement.associated_issue_option[m].index());
@@ -284,4 +293,27 @@ TEST(movements, suppression_empties_the_movement_and_raises_its_transient_radica
 	EXPECT_FLOAT_EQ(c.pop.consciousness[b], 1.0f);
 	EXPECT_FLOAT_EQ(c.movement.transient_radicalism[m], 11.5f);
 	EXPECT_FLOAT_EQ(c.movement.pop_support[m], 2000.0f);
+}
+
+// A pop whose province passes to another nation leaves its movement and its faction, each losing the
+// pop's contribution.
+TEST(movements, a_pop_leaves_its_movement_and_faction_when_its_province_changes_owner) {
+	world w;
+	auto& c = w.con();
+	auto const m = make_movement(w, 0, 4);
+	auto const f = c.create_rebel_faction();
+	(void)c.try_create_rebellion_within(f, nation(0));
+	auto const p = w.add_pop({.province = 3, .size = 2600.0f, .militancy = 9.0f});
+	w.share(p, 4) = 0.5f;
+	rebel::add_pop_to_movement(w.s(), p, m);
+	rebel::add_pop_to_faction(w.s(), p, f);
+	ASSERT_FLOAT_EQ(c.movement.pop_support[m], 1300.0f);
+	ASSERT_EQ(c.rebel_faction.possible_regiments[f], 2);
+
+	ASSERT_TRUE(provinces::change_province_owner(w.s(), prov(3), nation(1)));
+
+	EXPECT_FALSE(c.pop_get_movement(p));
+	EXPECT_FALSE(c.pop_get_rebel_faction(p));
+	EXPECT_FLOAT_EQ(c.movement.pop_support[m], 0.0f);
+	EXPECT_EQ(c.rebel_faction.possible_regiments[f], 0);
 }
