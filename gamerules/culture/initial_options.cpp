@@ -56,10 +56,13 @@ void init_ideologies(sys::state& s, dcon::pop_id p, dcon::pop_type_id type, bool
 }
 
 // An option takes part when the owner may hold it (a civilised owner, or a party issue) and, for an
-// issue that moves one step at a time, when it is the owner's current option or next to it by id.
+// issue that moves one step at a time, when it is the owner's current option or next to it by id. An
+// option of no issue takes no part.
 bool option_takes_part(sys::state const& s, dcon::nation_id owner, bool civilized, dcon::issue_option_id o) {
 	auto const& c = s.container;
 	auto const issue = c.issue_option.parent_issue[o];
+	if(!issue)
+		return false;
 	if(!civilized && c.issue.issue_type[issue] != uint8_t(issue_category::party))
 		return false;
 	if(!c.issue.is_next_step_only.get(issue))

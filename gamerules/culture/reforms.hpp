@@ -66,8 +66,8 @@ void fix_slaves_in_province(sys::state& s, dcon::nation_id owner, dcon::province
 // ---- Civilisation
 
 // Westernises n: technologies learnt from its teacher by its reform progress, political and social
-// issues at their first option, reforms cleared, modifiers and rules recomputed, "on_civilize" fired.
-// Nothing for a civilised nation.
+// issues at their first option, reforms cleared, modifiers and rules recomputed ("on_civilize" fires
+// once the fixed events exist). Nothing for a civilised nation.
 void make_civilized(sys::state& s, dcon::nation_id n);
 // The reverse: reforms at their first option, political and social issues cleared. Nothing for an
 // uncivilised nation.
@@ -75,7 +75,8 @@ void make_uncivilized(sys::state& s, dcon::nation_id n);
 
 // ---- Enacting options (the caller has checked that the nation may)
 
-// Runs the option's effect, pays its research cost, shifts the upper house and sets the option.
+// Runs the option's effect, shifts the upper house and sets the option (the research cost is charged
+// once the political reform multipliers exist).
 void enact_reform_option(sys::state& s, dcon::nation_id n, dcon::reform_option_id o);
 // Runs the option's effect, settles the movements, pop militancy and consciousness, shifts the upper
 // house, sets the option and records today as the last change.
