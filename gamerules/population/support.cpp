@@ -60,10 +60,41 @@ support_scratch& scratch_of(sys::state const& ws) {
 	return *tables.back().second;
 }
 
+// One national value of every nation, by raw nation id ([0], the null nation, holds 0).
+float const* national_values(sys::state const& ws, sys::national_mod_offsets offset) noexcept {
+	return ws.container.nation.modifier_values.values(uint32_t(offset));
+}
+
 dcon::nation_id owner_of_pop(dcon::data_container const& con, uint32_t pop_row) noexcept {
 	auto const p = con.pop_location.province.values()[pop_row + 1];
 	return con.province_ownership.nation[dcon::province_ownership_id{ p.value }];
 }
+
+// What a block's pops need of their owners, looked up once per block: the owner, whether it is
+// civilised, and its reform desire factors (1 + the national value; the null nation's values are 0).
+struct block_owners {
+	uint32_t first = 0;
+	dcon::nation_id owner[support_block_size];
+	bool civilized[support_block_size];
+	float political[support_block_size];
+	float social[support_block_size];
+
+	block_owners(sys::state const& ws, uint32_t first_row, uint32_t last_row) noexcept : first(first_row) {
+		auto const& con = ws.container;
+		float const* const political_desire = national_values(ws, sys::national_mod_offsets::political_reform_desire);
+		float const* const social_desire = national_values(ws, sys::national_mod_offsets::social_reform_desire);
+		for(uint32_t r = first_row; r < last_row; ++r) {
+			auto const n = owner_of_pop(con, r);
+			owner[r - first_row] = n;
+			civilized[r - first_row] = con.nation.is_civilized.get(n);
+			political[r - first_row] = 1.0f + political_desire[n.value];
+			social[r - first_row] = 1.0f + social_desire[n.value];
+		}
+	}
+	float factor(uint8_t issue_type, uint32_t row) const noexcept {
+		return issue_type == 2 ? social[row - first] : (issue_type == 1 ? political[row - first] : 1.0f);
+	}
+};
 
 // The pop rows of one block, clipped to the pop count.
 struct block_rows {
@@ -139,9 +170,10 @@ option_rule rule_of(dcon::data_container const& con, dcon::issue_option_id o) no
 	r.next_step_only = r.parent && con.issue.is_next_step_only.get(r.parent);
 	return r;
 }
-bool option_qualifies(sys::state const& ws, option_rule const& rule, dcon::issue_option_id o, dcon::nation_id owner) noexcept {
+bool option_qualifies(sys::state const& ws, option_rule const& rule, dcon::issue_option_id o, dcon::nation_id owner,
+	bool civilized) noexcept {
 	auto const& con = ws.container;
-	if(!(con.nation.is_civilized.get(owner) || rule.issue_type == 0))
+	if(!(civilized || rule.issue_type == 0))
 		return false;
 	if(!rule.next_step_only)
 		return true;
@@ -177,6 +209,7 @@ void update_ideology_weights(sys::state& ws, uint32_t slice, uint32_t slice_coun
 	for_each_block(pop_count, slice, slice_count, [&](uint32_t first, uint32_t last) {
 		float* const totals = table.totals.data();
 		std::fill(totals + first, totals + last, 0.0f);
+		block_owners const owners(ws, first, last);
 		for(uint32_t x = 0; x < ideologies; ++x) {
 			auto const i = dcon::ideology_id::from_index(int32_t(x));
 			if(!con.ideology.enabled.get(i))
@@ -185,7 +218,7 @@ void update_ideology_weights(sys::state& ws, uint32_t slice, uint32_t slice_coun
 			float* const w = table.weights_of(x);
 			evaluate_weights(ws, first, last,
 				[&](dcon::pop_type_id t) { return t ? con.pop_type.ideology.get(t, i) : dcon::value_modifier_key{}; },
-				[&](uint32_t r) { return !civilized_only || con.nation.is_civilized.get(owner_of_pop(con, r)); },
+				[&](uint32_t r) { return !civilized_only || owners.civilized[r - first]; },
 				[](uint32_t) { return 1.0f; }, w);
 			for(uint32_t r = first; r < last; ++r)
 				totals[r] += w[r];
@@ -202,14 +235,15 @@ void update_issue_weights(sys::state& ws, uint32_t slice, uint32_t slice_count) 
 	for_each_block(pop_count, slice, slice_count, [&](uint32_t first, uint32_t last) {
 		float* const totals = table.totals.data();
 		std::fill(totals + first, totals + last, 0.0f);
+		block_owners const owners(ws, first, last);
 		for(uint32_t x = 0; x < options; ++x) {
 			auto const o = dcon::issue_option_id::from_index(int32_t(x));
 			auto const rule = rule_of(con, o);
 			float* const w = table.weights_of(x);
 			evaluate_weights(ws, first, last,
 				[&](dcon::pop_type_id t) { return t ? con.pop_type.issues.get(t, o) : dcon::value_modifier_key{}; },
-				[&](uint32_t r) { return option_qualifies(ws, rule, o, owner_of_pop(con, r)); },
-				[&](uint32_t r) { return reform_desire_factor(ws, rule.issue_type, owner_of_pop(con, r)); }, w);
+				[&](uint32_t r) { return option_qualifies(ws, rule, o, owners.owner[r - first], owners.civilized[r - first]); },
+				[&](uint32_t r) { return owners.factor(rule.issue_type, r); }, w);
 			for(uint32_t r = first; r < last; ++r)
 				totals[r] += w[r];
 		}
@@ -248,14 +282,13 @@ void blend_issue_support(sys::state& ws, dcon::issue_option_id o, uint32_t slice
 		return;
 	float const* const w = table.weights_of(uint32_t(o.index()));
 	float const* const totals = table.totals.data();
+	float const* const speed = national_values(ws, sys::national_mod_offsets::issue_change_speed);
 	for_each_block(pop_count, slice, slice_count, [&](uint32_t first, uint32_t last) {
 		for(uint32_t p = first; p < last; ++p) {
 			float const t = totals[p];
 			if(!usable_total(t))
 				continue;
-			float const r =
-				(1.0f + nations::national_modifier(ws, owner_of_pop(con, p), sys::national_mod_offsets::issue_change_speed)) *
-				0.1f;
+			float const r = (1.0f + speed[owner_of_pop(con, p).value]) * 0.1f;
 			shares[p] = w[p] / t * r + (1.0f - r) * shares[p];
 		}
 	});
@@ -295,7 +328,7 @@ void set_initial_support(sys::state& ws, dcon::pop_id p) {
 			continue;
 		share[row] = 0.0f;
 		auto const rule = rule_of(con, o);
-		if(!option_qualifies(ws, rule, o, owner))
+		if(!option_qualifies(ws, rule, o, owner, civilized))
 			continue;
 		auto const k = type ? con.pop_type.issues.get(type, o) : dcon::value_modifier_key{};
 		float const w = k ? trigger::evaluate_multiplicative_modifier(ws, k, int32_t(row), this_slot, -1) : 0.0f;
