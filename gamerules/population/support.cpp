@@ -1,5 +1,6 @@
 // The pops' support for ideologies and issue options: the attraction weights of a slice of pops,
 // the daily blend of the shares towards the normalised weights, and a new pop's first shares.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <mutex>
@@ -48,7 +49,8 @@ struct support_scratch {
 };
 
 // The scratch of each game state: the two phases may run on different threads, so it cannot be
-// thread-local. Looked up by the state's address only, never iterated.
+// thread-local. Looked up by the state's address only, never iterated. A state made later at the
+// address of a destroyed one inherits its tables; phase 1 writes every value phase 2 then reads.
 support_scratch& scratch_of(sys::state const& ws) {
 	static std::mutex guard;
 	static std::vector<std::pair<sys::state const*, std::unique_ptr<support_scratch>>> tables;
@@ -112,10 +114,13 @@ uint32_t blocks_in_slice(uint32_t pop_count, uint32_t slice, uint32_t slice_coun
 	return slice < blocks ? (blocks - slice + slice_count - 1) / slice_count : 0;
 }
 
+void check_slice(uint32_t slice, uint32_t slice_count) noexcept {
+	ENGINE_ASSERT(slice_count > 0 && slice < slice_count, "a slice lies below the slice count");
+}
+
 // Runs body(first row, last row) for every block of the slice, one parallel task per block.
 template<typename F>
 void for_each_block(uint32_t pop_count, uint32_t slice, uint32_t slice_count, F const& body) {
-	ENGINE_ASSERT(slice_count > 0 && slice < slice_count, "a slice lies below the slice count");
 	uint32_t const count = blocks_in_slice(pop_count, slice, slice_count);
 	parallel::for_each_range(0, count, [&](size_t first, size_t last) {
 		for(size_t j = first; j < last; ++j) {
@@ -201,6 +206,7 @@ float* share_row(dcon::data_container& con, dcon::pop_demographic_key_key k) noe
 } // namespace
 
 void update_ideology_weights(sys::state& ws, uint32_t slice, uint32_t slice_count) {
+	check_slice(slice, slice_count);
 	auto const& con = ws.container;
 	auto& table = scratch_of(ws).ideologies;
 	uint32_t const pop_count = con.pop_size();
@@ -227,6 +233,7 @@ void update_ideology_weights(sys::state& ws, uint32_t slice, uint32_t slice_coun
 }
 
 void update_issue_weights(sys::state& ws, uint32_t slice, uint32_t slice_count) {
+	check_slice(slice, slice_count);
 	auto const& con = ws.container;
 	auto& table = scratch_of(ws).options;
 	uint32_t const pop_count = con.pop_size();
@@ -251,6 +258,7 @@ void update_issue_weights(sys::state& ws, uint32_t slice, uint32_t slice_count) 
 }
 
 void blend_ideology_support(sys::state& ws, dcon::ideology_id i, uint32_t slice, uint32_t slice_count) {
+	check_slice(slice, slice_count);
 	auto& con = ws.container;
 	if(!i || !con.ideology.enabled.get(i))
 		return;
@@ -272,6 +280,7 @@ void blend_ideology_support(sys::state& ws, dcon::ideology_id i, uint32_t slice,
 }
 
 void blend_issue_support(sys::state& ws, dcon::issue_option_id o, uint32_t slice, uint32_t slice_count) {
+	check_slice(slice, slice_count);
 	auto& con = ws.container;
 	if(!o)
 		return;
