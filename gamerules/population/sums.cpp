@@ -50,13 +50,30 @@ void sum_into(sys::state& ws, dcon::demographic_key_key key, F const& contributi
 	uint32_t const province_count = con.province_size();
 	std::fill(province_values + 1, province_values + 1 + province_count, 0.0f);
 
+	// The province being added to is kept in a register while consecutive pops live there; the
+	// additions are the same, in the same order, as adding into the column directly. A contribution
+	// of exactly 0 is skipped: adding it would leave the sum's bits as they are (a sum is never -0).
 	pop_columns const pops(con);
 	uint32_t const pop_count = con.pop_size();
+	uint32_t current = 0;
+	float running = 0.0f;
 	for(uint32_t i = 0; i < pop_count; ++i) {
-		auto const p = pops.location[i];
-		if(p)
-			province_values[p.value] += contribution(i);
+		uint32_t const p = pops.location[i].value;
+		if(p == 0)
+			continue;
+		float const v = contribution(i);
+		if(v == 0.0f)
+			continue;
+		if(p != current) {
+			if(current != 0)
+				province_values[current] = running;
+			current = p;
+			running = province_values[p];
+		}
+		running += v;
 	}
+	if(current != 0)
+		province_values[current] = running;
 
 	float* const state_values = con.state_instance.demographics.values(k);
 	uint32_t const state_count = con.state_instance_size();

@@ -1,6 +1,8 @@
 // The pops' support for ideologies and issue options: the attraction weights of a slice of pops,
 // the daily blend of the shares towards the normalised weights, and a new pop's first shares.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -19,24 +21,33 @@ namespace {
 
 // One family's weights (one run of pop rows per ideology or option) and each pop's total. Phase 1
 // writes the weights and totals of its slice's pops, phase 2 reads them; values outside today's
-// slice stay from earlier days.
+// slice stay from earlier days. Every run starts on a 64-byte boundary and holds a whole number of
+// blocks, so a block of 16 pops fills exactly one cache line of a run and tasks on neighbouring
+// blocks never write the same line.
 struct weight_table {
-	uint32_t pop_capacity = 0;
+	static constexpr size_t line_floats = 64 / sizeof(float);
+	static_assert(support_block_size == line_floats);
+
+	uint32_t pop_capacity = 0; // a multiple of the block size
 	uint32_t candidates = 0;
-	std::vector<float> weights;
-	std::vector<float> totals;
+	std::vector<float> storage;
+	float* weights = nullptr;
+	float* totals = nullptr;
 
 	float* weights_of(uint32_t candidate) noexcept {
-		return weights.data() + size_t(candidate) * pop_capacity;
+		return weights + size_t(candidate) * pop_capacity;
 	}
 	// Grows (zero-filled) when the pops outgrow it or the candidates change; only at the start of
 	// phase 1, never while a phase runs.
 	void fit(uint32_t pops, uint32_t candidate_count) {
 		if(pops <= pop_capacity && candidate_count == candidates)
 			return;
-		uint32_t const capacity = std::max(pops, pop_capacity);
-		weights.assign(size_t(capacity) * candidate_count, 0.0f);
-		totals.assign(capacity, 0.0f);
+		uint32_t const needed = (std::max(pops, pop_capacity) + support_block_size - 1) / support_block_size;
+		uint32_t const capacity = needed * support_block_size;
+		storage.assign(size_t(capacity) * (size_t(candidate_count) + 1) + line_floats, 0.0f);
+		auto const address = reinterpret_cast<uintptr_t>(storage.data());
+		weights = storage.data() + ((64 - address % 64) % 64) / sizeof(float);
+		totals = weights + size_t(capacity) * candidate_count;
 		pop_capacity = capacity;
 		candidates = candidate_count;
 	}
@@ -48,7 +59,8 @@ struct support_scratch {
 };
 
 // The scratch of each game state: the two phases may run on different threads, so it cannot be
-// thread-local. Looked up by the state's address only, never iterated.
+// thread-local. Looked up by the state's address only, never iterated. A state made later at the
+// address of a destroyed one inherits its tables; phase 1 writes every value phase 2 then reads.
 support_scratch& scratch_of(sys::state const& ws) {
 	static std::mutex guard;
 	static std::vector<std::pair<sys::state const*, std::unique_ptr<support_scratch>>> tables;
@@ -60,10 +72,41 @@ support_scratch& scratch_of(sys::state const& ws) {
 	return *tables.back().second;
 }
 
+// One national value of every nation, by raw nation id ([0], the null nation, holds 0).
+float const* national_values(sys::state const& ws, sys::national_mod_offsets offset) noexcept {
+	return ws.container.nation.modifier_values.values(uint32_t(offset));
+}
+
 dcon::nation_id owner_of_pop(dcon::data_container const& con, uint32_t pop_row) noexcept {
 	auto const p = con.pop_location.province.values()[pop_row + 1];
 	return con.province_ownership.nation[dcon::province_ownership_id{ p.value }];
 }
+
+// What a block's pops need of their owners, looked up once per block: the owner, whether it is
+// civilised, and its reform desire factors (1 + the national value; the null nation's values are 0).
+struct block_owners {
+	uint32_t first = 0;
+	dcon::nation_id owner[support_block_size];
+	bool civilized[support_block_size];
+	float political[support_block_size];
+	float social[support_block_size];
+
+	block_owners(sys::state const& ws, uint32_t first_row, uint32_t last_row) noexcept : first(first_row) {
+		auto const& con = ws.container;
+		float const* const political_desire = national_values(ws, sys::national_mod_offsets::political_reform_desire);
+		float const* const social_desire = national_values(ws, sys::national_mod_offsets::social_reform_desire);
+		for(uint32_t r = first_row; r < last_row; ++r) {
+			auto const n = owner_of_pop(con, r);
+			owner[r - first_row] = n;
+			civilized[r - first_row] = con.nation.is_civilized.get(n);
+			political[r - first_row] = 1.0f + political_desire[n.value];
+			social[r - first_row] = 1.0f + social_desire[n.value];
+		}
+	}
+	float factor(uint8_t issue_type, uint32_t row) const noexcept {
+		return issue_type == 2 ? social[row - first] : (issue_type == 1 ? political[row - first] : 1.0f);
+	}
+};
 
 // The pop rows of one block, clipped to the pop count.
 struct block_rows {
@@ -81,10 +124,13 @@ uint32_t blocks_in_slice(uint32_t pop_count, uint32_t slice, uint32_t slice_coun
 	return slice < blocks ? (blocks - slice + slice_count - 1) / slice_count : 0;
 }
 
+void check_slice(uint32_t slice, uint32_t slice_count) noexcept {
+	ENGINE_ASSERT(slice_count > 0 && slice < slice_count, "a slice lies below the slice count");
+}
+
 // Runs body(first row, last row) for every block of the slice, one parallel task per block.
 template<typename F>
 void for_each_block(uint32_t pop_count, uint32_t slice, uint32_t slice_count, F const& body) {
-	ENGINE_ASSERT(slice_count > 0 && slice < slice_count, "a slice lies below the slice count");
 	uint32_t const count = blocks_in_slice(pop_count, slice, slice_count);
 	parallel::for_each_range(0, count, [&](size_t first, size_t last) {
 		for(size_t j = first; j < last; ++j) {
@@ -139,9 +185,10 @@ option_rule rule_of(dcon::data_container const& con, dcon::issue_option_id o) no
 	r.next_step_only = r.parent && con.issue.is_next_step_only.get(r.parent);
 	return r;
 }
-bool option_qualifies(sys::state const& ws, option_rule const& rule, dcon::issue_option_id o, dcon::nation_id owner) noexcept {
+bool option_qualifies(sys::state const& ws, option_rule const& rule, dcon::issue_option_id o, dcon::nation_id owner,
+	bool civilized) noexcept {
 	auto const& con = ws.container;
-	if(!(con.nation.is_civilized.get(owner) || rule.issue_type == 0))
+	if(!(civilized || rule.issue_type == 0))
 		return false;
 	if(!rule.next_step_only)
 		return true;
@@ -169,14 +216,16 @@ float* share_row(dcon::data_container& con, dcon::pop_demographic_key_key k) noe
 } // namespace
 
 void update_ideology_weights(sys::state& ws, uint32_t slice, uint32_t slice_count) {
+	check_slice(slice, slice_count);
 	auto const& con = ws.container;
 	auto& table = scratch_of(ws).ideologies;
 	uint32_t const pop_count = con.pop_size();
 	uint32_t const ideologies = con.ideology_size();
 	table.fit(pop_count, ideologies);
 	for_each_block(pop_count, slice, slice_count, [&](uint32_t first, uint32_t last) {
-		float* const totals = table.totals.data();
+		float* const totals = table.totals;
 		std::fill(totals + first, totals + last, 0.0f);
+		block_owners const owners(ws, first, last);
 		for(uint32_t x = 0; x < ideologies; ++x) {
 			auto const i = dcon::ideology_id::from_index(int32_t(x));
 			if(!con.ideology.enabled.get(i))
@@ -185,7 +234,7 @@ void update_ideology_weights(sys::state& ws, uint32_t slice, uint32_t slice_coun
 			float* const w = table.weights_of(x);
 			evaluate_weights(ws, first, last,
 				[&](dcon::pop_type_id t) { return t ? con.pop_type.ideology.get(t, i) : dcon::value_modifier_key{}; },
-				[&](uint32_t r) { return !civilized_only || con.nation.is_civilized.get(owner_of_pop(con, r)); },
+				[&](uint32_t r) { return !civilized_only || owners.civilized[r - first]; },
 				[](uint32_t) { return 1.0f; }, w);
 			for(uint32_t r = first; r < last; ++r)
 				totals[r] += w[r];
@@ -194,22 +243,24 @@ void update_ideology_weights(sys::state& ws, uint32_t slice, uint32_t slice_coun
 }
 
 void update_issue_weights(sys::state& ws, uint32_t slice, uint32_t slice_count) {
+	check_slice(slice, slice_count);
 	auto const& con = ws.container;
 	auto& table = scratch_of(ws).options;
 	uint32_t const pop_count = con.pop_size();
 	uint32_t const options = con.issue_option_size();
 	table.fit(pop_count, options);
 	for_each_block(pop_count, slice, slice_count, [&](uint32_t first, uint32_t last) {
-		float* const totals = table.totals.data();
+		float* const totals = table.totals;
 		std::fill(totals + first, totals + last, 0.0f);
+		block_owners const owners(ws, first, last);
 		for(uint32_t x = 0; x < options; ++x) {
 			auto const o = dcon::issue_option_id::from_index(int32_t(x));
 			auto const rule = rule_of(con, o);
 			float* const w = table.weights_of(x);
 			evaluate_weights(ws, first, last,
 				[&](dcon::pop_type_id t) { return t ? con.pop_type.issues.get(t, o) : dcon::value_modifier_key{}; },
-				[&](uint32_t r) { return option_qualifies(ws, rule, o, owner_of_pop(con, r)); },
-				[&](uint32_t r) { return reform_desire_factor(ws, rule.issue_type, owner_of_pop(con, r)); }, w);
+				[&](uint32_t r) { return option_qualifies(ws, rule, o, owners.owner[r - first], owners.civilized[r - first]); },
+				[&](uint32_t r) { return owners.factor(rule.issue_type, r); }, w);
 			for(uint32_t r = first; r < last; ++r)
 				totals[r] += w[r];
 		}
@@ -217,6 +268,7 @@ void update_issue_weights(sys::state& ws, uint32_t slice, uint32_t slice_count) 
 }
 
 void blend_ideology_support(sys::state& ws, dcon::ideology_id i, uint32_t slice, uint32_t slice_count) {
+	check_slice(slice, slice_count);
 	auto& con = ws.container;
 	if(!i || !con.ideology.enabled.get(i))
 		return;
@@ -226,7 +278,7 @@ void blend_ideology_support(sys::state& ws, dcon::ideology_id i, uint32_t slice,
 	if(!shares || uint32_t(i.index()) >= table.candidates)
 		return;
 	float const* const w = table.weights_of(uint32_t(i.index()));
-	float const* const totals = table.totals.data();
+	float const* const totals = table.totals;
 	float const r = ws.defines.bramo_ideology_base_change_rate;
 	for_each_block(pop_count, slice, slice_count, [&](uint32_t first, uint32_t last) {
 		for(uint32_t p = first; p < last; ++p) {
@@ -238,6 +290,7 @@ void blend_ideology_support(sys::state& ws, dcon::ideology_id i, uint32_t slice,
 }
 
 void blend_issue_support(sys::state& ws, dcon::issue_option_id o, uint32_t slice, uint32_t slice_count) {
+	check_slice(slice, slice_count);
 	auto& con = ws.container;
 	if(!o)
 		return;
@@ -247,15 +300,14 @@ void blend_issue_support(sys::state& ws, dcon::issue_option_id o, uint32_t slice
 	if(!shares || uint32_t(o.index()) >= table.candidates)
 		return;
 	float const* const w = table.weights_of(uint32_t(o.index()));
-	float const* const totals = table.totals.data();
+	float const* const totals = table.totals;
+	float const* const speed = national_values(ws, sys::national_mod_offsets::issue_change_speed);
 	for_each_block(pop_count, slice, slice_count, [&](uint32_t first, uint32_t last) {
 		for(uint32_t p = first; p < last; ++p) {
 			float const t = totals[p];
 			if(!usable_total(t))
 				continue;
-			float const r =
-				(1.0f + nations::national_modifier(ws, owner_of_pop(con, p), sys::national_mod_offsets::issue_change_speed)) *
-				0.1f;
+			float const r = (1.0f + speed[owner_of_pop(con, p).value]) * 0.1f;
 			shares[p] = w[p] / t * r + (1.0f - r) * shares[p];
 		}
 	});
@@ -295,7 +347,7 @@ void set_initial_support(sys::state& ws, dcon::pop_id p) {
 			continue;
 		share[row] = 0.0f;
 		auto const rule = rule_of(con, o);
-		if(!option_qualifies(ws, rule, o, owner))
+		if(!option_qualifies(ws, rule, o, owner, civilized))
 			continue;
 		auto const k = type ? con.pop_type.issues.get(type, o) : dcon::value_modifier_key{};
 		float const w = k ? trigger::evaluate_multiplicative_modifier(ws, k, int32_t(row), this_slot, -1) : 0.0f;

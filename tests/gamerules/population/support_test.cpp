@@ -183,6 +183,14 @@ TEST(support, a_new_pop_starts_with_its_normalised_weights) {
 	}
 }
 
+TEST(support_death, a_slice_outside_the_slice_count_stops) {
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	support_world w;
+	(void)w.add_pop(0, 0, 0.5f);
+	EXPECT_DEATH(demographics::update_ideology_weights(w.s, 3, 3), "slice");
+	EXPECT_DEATH(demographics::blend_issue_support(w.s, option(0), 0, 0), "slice");
+}
+
 TEST(support, one_and_four_workers_write_the_same_bytes) {
 	std::vector<float> results[2];
 	uint32_t const workers[2] = { 1, 4 };
