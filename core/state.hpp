@@ -120,6 +120,8 @@ struct alignas(64) state {
 	native_string loaded_save_file;
 
 	crisis_record crisis_state;
+	support_weight_table ideology_support_weights;
+	support_weight_table issue_support_weights;
 	std::array<diplomatic_message::message, diplomatic_message::max_pending_messages> pending_diplomatic_messages;
 
 	std::vector<event::pending_national_event> pending_national_events;

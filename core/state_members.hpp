@@ -335,6 +335,18 @@ struct crisis_participant {
 };
 
 // The one crisis that may run: what it is over, its sides and how far it has come.
+// The pops' ideology or issue weights of the support update: one run of pop rows per candidate, then
+// each pop's total. The weights pass fills it and the blends read it, possibly on other threads, so
+// it belongs to the game rather than to a thread. Never saved: each day's weights pass rewrites what
+// its blends read.
+struct support_weight_table {
+	std::vector<float> storage;
+	float* weights = nullptr; // into storage, on a 64-byte boundary
+	float* totals = nullptr;
+	uint32_t pop_capacity = 0;
+	uint32_t candidates = 0;
+};
+
 struct crisis_record {
 	dcon::state_instance_id state; // the contested state of a liberation crisis
 	dcon::national_identity_id liberation_tag;
