@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <memory>
-#include <mutex>
-#include <utility>
 #include <vector>
 
 #include "gamerules/population/demographics.hpp"
@@ -24,52 +21,26 @@ namespace {
 // slice stay from earlier days. Every run starts on a 64-byte boundary and holds a whole number of
 // blocks, so a block of 16 pops fills exactly one cache line of a run and tasks on neighbouring
 // blocks never write the same line.
-struct weight_table {
-	static constexpr size_t line_floats = 64 / sizeof(float);
-	static_assert(support_block_size == line_floats);
+constexpr size_t line_floats = 64 / sizeof(float);
+static_assert(support_block_size == line_floats);
 
-	uint32_t pop_capacity = 0; // a multiple of the block size
-	uint32_t candidates = 0;
-	std::vector<float> storage;
-	float* weights = nullptr;
-	float* totals = nullptr;
+float* weights_of(sys::support_weight_table const& table, uint32_t candidate) noexcept {
+	return table.weights + size_t(candidate) * table.pop_capacity;
+}
 
-	float* weights_of(uint32_t candidate) noexcept {
-		return weights + size_t(candidate) * pop_capacity;
-	}
-	// Grows (zero-filled) when the pops outgrow it or the candidates change; only at the start of
-	// phase 1, never while a phase runs.
-	void fit(uint32_t pops, uint32_t candidate_count) {
-		if(pops <= pop_capacity && candidate_count == candidates)
-			return;
-		uint32_t const needed = (std::max(pops, pop_capacity) + support_block_size - 1) / support_block_size;
-		uint32_t const capacity = needed * support_block_size;
-		storage.assign(size_t(capacity) * (size_t(candidate_count) + 1) + line_floats, 0.0f);
-		auto const address = reinterpret_cast<uintptr_t>(storage.data());
-		weights = storage.data() + ((64 - address % 64) % 64) / sizeof(float);
-		totals = weights + size_t(capacity) * candidate_count;
-		pop_capacity = capacity;
-		candidates = candidate_count;
-	}
-};
-
-struct support_scratch {
-	weight_table ideologies;
-	weight_table options;
-};
-
-// The scratch of each game state: the two phases may run on different threads, so it cannot be
-// thread-local. Looked up by the state's address only, never iterated. A state made later at the
-// address of a destroyed one inherits its tables; phase 1 writes every value phase 2 then reads.
-support_scratch& scratch_of(sys::state const& ws) {
-	static std::mutex guard;
-	static std::vector<std::pair<sys::state const*, std::unique_ptr<support_scratch>>> tables;
-	std::lock_guard lock(guard);
-	for(auto& [owner, table] : tables)
-		if(owner == &ws)
-			return *table;
-	tables.emplace_back(&ws, std::make_unique<support_scratch>());
-	return *tables.back().second;
+// Grows (zero-filled) when the pops outgrow the table or the candidates change; only at the start of
+// phase 1, never while a phase runs.
+void fit(sys::support_weight_table& table, uint32_t pops, uint32_t candidate_count) {
+	if(pops <= table.pop_capacity && candidate_count == table.candidates)
+		return;
+	uint32_t const needed = (std::max(pops, table.pop_capacity) + support_block_size - 1) / support_block_size;
+	uint32_t const capacity = needed * support_block_size;
+	table.storage.assign(size_t(capacity) * (size_t(candidate_count) + 1) + line_floats, 0.0f);
+	auto const address = reinterpret_cast<uintptr_t>(table.storage.data());
+	table.weights = table.storage.data() + ((64 - address % 64) % 64) / sizeof(float);
+	table.totals = table.weights + size_t(capacity) * candidate_count;
+	table.pop_capacity = capacity;
+	table.candidates = candidate_count;
 }
 
 // One national value of every nation, by raw nation id ([0], the null nation, holds 0).
@@ -218,10 +189,10 @@ float* share_row(dcon::data_container& con, dcon::pop_demographic_key_key k) noe
 void update_ideology_weights(sys::state& ws, uint32_t slice, uint32_t slice_count) {
 	check_slice(slice, slice_count);
 	auto const& con = ws.container;
-	auto& table = scratch_of(ws).ideologies;
+	auto& table = ws.ideology_support_weights;
 	uint32_t const pop_count = con.pop_size();
 	uint32_t const ideologies = con.ideology_size();
-	table.fit(pop_count, ideologies);
+	fit(table, pop_count, ideologies);
 	for_each_block(pop_count, slice, slice_count, [&](uint32_t first, uint32_t last) {
 		float* const totals = table.totals;
 		std::fill(totals + first, totals + last, 0.0f);
@@ -231,7 +202,7 @@ void update_ideology_weights(sys::state& ws, uint32_t slice, uint32_t slice_coun
 			if(!con.ideology.enabled.get(i))
 				continue;
 			bool const civilized_only = con.ideology.is_civilized_only.get(i);
-			float* const w = table.weights_of(x);
+			float* const w = weights_of(table, x);
 			evaluate_weights(ws, first, last,
 				[&](dcon::pop_type_id t) { return t ? con.pop_type.ideology.get(t, i) : dcon::value_modifier_key{}; },
 				[&](uint32_t r) { return !civilized_only || owners.civilized[r - first]; },
@@ -245,10 +216,10 @@ void update_ideology_weights(sys::state& ws, uint32_t slice, uint32_t slice_coun
 void update_issue_weights(sys::state& ws, uint32_t slice, uint32_t slice_count) {
 	check_slice(slice, slice_count);
 	auto const& con = ws.container;
-	auto& table = scratch_of(ws).options;
+	auto& table = ws.issue_support_weights;
 	uint32_t const pop_count = con.pop_size();
 	uint32_t const options = con.issue_option_size();
-	table.fit(pop_count, options);
+	fit(table, pop_count, options);
 	for_each_block(pop_count, slice, slice_count, [&](uint32_t first, uint32_t last) {
 		float* const totals = table.totals;
 		std::fill(totals + first, totals + last, 0.0f);
@@ -256,7 +227,7 @@ void update_issue_weights(sys::state& ws, uint32_t slice, uint32_t slice_count) 
 		for(uint32_t x = 0; x < options; ++x) {
 			auto const o = dcon::issue_option_id::from_index(int32_t(x));
 			auto const rule = rule_of(con, o);
-			float* const w = table.weights_of(x);
+			float* const w = weights_of(table, x);
 			evaluate_weights(ws, first, last,
 				[&](dcon::pop_type_id t) { return t ? con.pop_type.issues.get(t, o) : dcon::value_modifier_key{}; },
 				[&](uint32_t r) { return option_qualifies(ws, rule, o, owners.owner[r - first], owners.civilized[r - first]); },
@@ -272,12 +243,12 @@ void blend_ideology_support(sys::state& ws, dcon::ideology_id i, uint32_t slice,
 	auto& con = ws.container;
 	if(!i || !con.ideology.enabled.get(i))
 		return;
-	auto& table = scratch_of(ws).ideologies;
+	auto& table = ws.ideology_support_weights;
 	float* const shares = share_row(con, pop_key(ws, i));
 	uint32_t const pop_count = std::min(con.pop_size(), table.pop_capacity);
 	if(!shares || uint32_t(i.index()) >= table.candidates)
 		return;
-	float const* const w = table.weights_of(uint32_t(i.index()));
+	float const* const w = weights_of(table, uint32_t(i.index()));
 	float const* const totals = table.totals;
 	float const r = ws.defines.bramo_ideology_base_change_rate;
 	for_each_block(pop_count, slice, slice_count, [&](uint32_t first, uint32_t last) {
@@ -294,12 +265,12 @@ void blend_issue_support(sys::state& ws, dcon::issue_option_id o, uint32_t slice
 	auto& con = ws.container;
 	if(!o)
 		return;
-	auto& table = scratch_of(ws).options;
+	auto& table = ws.issue_support_weights;
 	float* const shares = share_row(con, pop_key(ws, o));
 	uint32_t const pop_count = std::min(con.pop_size(), table.pop_capacity);
 	if(!shares || uint32_t(o.index()) >= table.candidates)
 		return;
-	float const* const w = table.weights_of(uint32_t(o.index()));
+	float const* const w = weights_of(table, uint32_t(o.index()));
 	float const* const totals = table.totals;
 	float const* const speed = national_values(ws, sys::national_mod_offsets::issue_change_speed);
 	for_each_block(pop_count, slice, slice_count, [&](uint32_t first, uint32_t last) {
