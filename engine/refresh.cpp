@@ -5,14 +5,17 @@
 
 #include "core/container_sizing.hpp"
 #include "core/state.hpp"
+#include "gamerules/culture/research.hpp"
 #include "gamerules/military/movement.hpp"
 #include "gamerules/military/units.hpp"
 #include "gamerules/modifiers/modifiers.hpp"
 #include "gamerules/nations/crisis.hpp"
 #include "gamerules/nations/nations.hpp"
+#include "gamerules/population/demographics.hpp"
 #include "gamerules/provinces/paths.hpp"
 #include "gamerules/provinces/provinces.hpp"
 #include "gamerules/queries/nation_queries.hpp"
+#include "gamerules/rebels/rebels.hpp"
 #include "map/map_images.hpp"
 #include "map/map_loading.hpp"
 #include "scenario/map/map_definitions.hpp"
@@ -139,14 +142,24 @@ void empty_new_item_rings(state& s) {
 	s.diplomatic_request_overflow.clear();
 }
 
-// The derived values of the rules, in the refresh's order: unit statistics, regions and ports, the
-// modifier tables, regiment counts and supply, the nations' unsaved values, scores and rankings,
-// province statistics, alliance counts and black flags. The technology and issue bodies, the
-// demographic sums and the economy join here once their rules exist; the flashpoint tags are taken
-// again here once the demographic sums are.
+// The derived values of the rules, in the refresh's order: the demographic sums, unit statistics
+// with the research tables, the nations' rule bits and the pops' reform desires, regions and ports,
+// the modifier tables, regiment counts and supply, the nations' unsaved values, the movements'
+// support, scores and rankings, province statistics, alliance counts and black flags. The economy's
+// unsaved values join here once its rules exist.
 void refresh_rule_values(state& s) {
+	auto& c = s.container;
+	demographics::regenerate_from_pop_data(s);
 	military::reset_unit_stats(s);
+	culture::clear_technology_and_invention_effects(s);
+	for(auto t : c.technology_range())
+		culture::reapply_technology(s, t);
+	for(auto i : c.invention_range())
+		culture::reapply_invention(s, i);
 	military::apply_base_unit_stats(s);
+	culture::update_all_nations_issue_rules(s);
+	for(auto p : c.pop_range())
+		culture::update_pop_reform_desires(s, p);
 	provinces::update_connected_regions(s);
 	provinces::refresh_coast_and_ports(s);
 	sys::recompute_all_national_modifiers(s, false);
@@ -156,6 +169,7 @@ void refresh_rule_values(state& s) {
 	military::update_naval_supply_points(s);
 	nations::restore_unsaved_nation_values(s);
 	nations::update_administrative_efficiency(s);
+	rebel::update_movement_values(s);
 	military::update_land_unit_scores(s);
 	military::update_capital_ship_scores(s);
 	nations::update_industrial_scores(s);
