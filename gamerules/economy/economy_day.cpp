@@ -82,8 +82,6 @@ void ranked_market_step(sys::state& ws, dcon::nation_id n) {
 
 	float const mobilization = c.nation.is_mobilized.get(n) ? military::mobilization_impact(ws, n) : 1.0f;
 	float const wage = pop_min_wage_factor(ws, n, national_value(ws, n, nmod::minimum_wage));
-	(void)mobilization;
-	(void)wage;
 
 	uint32_t const commodities = c.commodity_size();
 	for(uint32_t i = 0; i < commodities; ++i) {
@@ -92,9 +90,14 @@ void ranked_market_step(sys::state& ws, dcon::nation_id n) {
 		c.nation.intermediate_demand.get(n, k) = 0.0f;
 	}
 
-	// The artisans' production runs here once economy::update_artisan_production exists.
-	// The factories and RGOs of n's provinces produce here once economy::update_single_factory and
-	// economy::update_province_rgo_production exist.
+	update_artisan_production(ws, n, mobilization);
+	for(auto p : c.province_ownership_of_nation(n)) {
+		bool const occupied = c.province_control.nation[p] != n;
+		auto const s = c.province.state_membership[p];
+		for(auto f : c.factory_location_of_province(p))
+			update_single_factory(ws, f, n, p, s, mobilization, wage, occupied);
+		update_province_rgo_production(ws, p, n);
+	}
 
 	update_pop_consumption(ws, n, goods_factor, invention_factor);
 
@@ -115,7 +118,10 @@ void daily_preparation_task(sys::state& ws, uint32_t index) {
 	case 1: // navy demand, once economy::populate_navy_demand exists
 	case 2: // construction demand, once economy::populate_construction_demand exists
 	case 3: // private construction demand, once economy::populate_private_construction_demand exists
-	case 4: // factory bonuses, once economy::update_factory_triggered_modifiers exists
+		break;
+	case 4:
+		for(auto f : c.factory_range())
+			update_factory_triggered_modifiers(ws, f);
 		break;
 	case 5:
 		zero_all_slots(c.nation.everyday_needs_costs, slots);

@@ -287,22 +287,24 @@ void update_nation_economy(sys::state& ws, dcon::nation_id n) noexcept {
 	wages.mine = (c.nation.life_needs_costs.get(n, cd.laborers) + c.nation.everyday_needs_costs.get(n, cd.laborers)) *
 		minimum_wage * 1.1f;
 
-	// The artisans' output reaches the domestic market here once the artisans' settlement service exists.
+	deliver_artisan_output(ws, n);
 
 	for(auto p : c.province_ownership_of_nation(n)) {
-		// Factory output and subsidies, then the RGO booking, run here once the production services exist.
+		for(auto f : c.factory_location_of_province(p))
+			settle_factory_output(ws, f, n, wages.minimum);
+		book_rgo_output(ws, p, n);
 		if(c.province_control.nation[p] == n)
 			cap_pop_satisfactions(ws, p);
 	}
 
-	// The artisans are paid here once the artisans' income service exists.
+	pay_artisans(ws, n);
 
 	for(auto s : c.state_ownership_of_nation(n))
 		pay_state(ws, s, n, wages);
 
 	// The construction goods are bought here once economy::buy_construction_goods exists.
 	update_needs_weights(ws, n);
-	// The artisans' distribution is updated here once economy::update_artisan_distribution exists.
+	update_artisan_distribution(ws, n);
 }
 
 } // namespace economy

@@ -81,7 +81,7 @@ void initialize(sys::state& ws) {
 	// unsaved, so they are made here before the refresh makes them again.
 	regenerate_unsaved_values(ws);
 
-	// The artisans' distribution is sized and cleared here once economy::initialize_artisan_distribution exists.
+	initialize_artisan_distribution(ws);
 
 	uint32_t const commodities = c.commodity_size();
 	auto const& categories = c.commodity.demand_by_category;
@@ -137,8 +137,14 @@ void initialize(sys::state& ws) {
 			c.nation.demand_satisfaction.get(n, dcon::commodity_id::from_index(int32_t(i))) = 1.0f;
 	}
 
-	// RGO employment of every land province runs here once economy::update_province_rgo_employment exists.
-	// Factory employment of every state runs here once economy::update_state_factory_employment exists.
+	for(auto p : c.province_range()) {
+		if(first_sea && p.index() >= first_sea.index())
+			break;
+		update_province_rgo_employment(ws, p);
+	}
+	for(auto s : c.state_instance_range())
+		if(c.state_instance_is_valid(s))
+			update_state_factory_employment(ws, s);
 	// The first army, navy and construction demand is made here once economy::populate_army_demand,
 	// economy::populate_navy_demand and economy::populate_construction_demand exist.
 
