@@ -219,4 +219,33 @@ TEST(day_closed_market, two_days_by_hand) {
 	EXPECT_FLOAT_EQ(c.nation.total_poor_income[home], farmer_savings + craftsman_savings);
 }
 
+// The government pays administration 20 percent to 2000 bureaucrats whose life needs (grain 1 a
+// head, 2 at the world price) it funds: payouts 2000 x 0.2 x 2, the day's spending 0.00005 of that.
+// A treasury of 1 pays it all; one of 0.02 pays half, and the bureaucrats get half as much.
+TEST(day_closed_market, the_treasury_pays_what_the_pops_receive) {
+	struct row {
+		float treasury, level;
+	} const rows[] = {{1.0f, 1.0f}, {0.02f, 0.5f}};
+	for(auto const& r : rows) {
+		closed_market m;
+		auto& c = m.ws->container;
+		auto const home = nation(0);
+		c.pop_type.life_needs.get(pop_type(bureaucrats), good(grain)) = 1.0f;
+		auto const bureaucrat = add_pop(*m.ws, 0, bureaucrats, 2000.0f);
+		sum_pop_types(*m.ws);
+		c.nation.administrative_spending[home] = 20;
+		treasury(*m.ws, home) = r.treasury;
+
+		m.day();
+		float const spending = 0.00005f * (2000.0f * 20.0f / 100.0f * 2.0f);
+		EXPECT_FLOAT_EQ(c.nation.spending_level[home], r.level) << r.treasury;
+		float const pay = 20.0f * r.level / 100.0f * (2000.0f * 0.00005f) * 2.0f;
+		EXPECT_FLOAT_EQ(c.pop.savings[bureaucrat], pay - pay * 0.5f * 10.0f / 100.0f) << r.treasury;
+		// Taxes as on the first day, the bureaucrats' pay joining the middle stratum; tariffs on the wine.
+		float const taxes = (0.5f * 20.0f + (0.05f + pay) * 10.0f + 0.01f * 40.0f) / 100.0f * 0.5f;
+		float const tariffs = 1000.0f * 0.9f * 1e-5f * 8.0f * (0.1f * 0.2f);
+		EXPECT_FLOAT_EQ(treasury(*m.ws, home), r.treasury - spending * r.level + taxes + tariffs) << r.treasury;
+	}
+}
+
 } // namespace
