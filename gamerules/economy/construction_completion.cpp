@@ -65,6 +65,9 @@ void resolve_land_constructions(sys::state& ws) {
 			continue;
 		auto const pop = c.province_land_construction.pop[lc];
 		auto const p = c.pop_get_province(pop);
+		// A regiment is raised from a pop where it lives: without one the construction waits.
+		if(!p)
+			continue;
 		auto const r = military::create_regiment(ws, e, type);
 		if(!r)
 			continue;
