@@ -1,5 +1,5 @@
 // A construction carried by whole economy days: its demand enters the market, the goods bought reach
-// it in the settlement, and it finishes; at one and at four workers alike.
+// it when the nation settles its day, and it finishes; at one and at four workers alike.
 #include <gtest/gtest.h>
 
 #include <bit>
