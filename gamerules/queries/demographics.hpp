@@ -66,6 +66,11 @@ inline uint32_t size(sys::state const& ws) noexcept {
 		ws.container.ideology_size() + ws.container.issue_option_size() + ws.container.religion_size();
 }
 
+// The number of rows of `pop.demographics`: one per ideology, then one per issue option.
+inline uint32_t pop_demographics_size(sys::state const& ws) noexcept {
+	return ws.container.ideology_size() + ws.container.issue_option_size();
+}
+
 // Rows of `pop.demographics`: one per ideology, then one per issue option.
 inline dcon::pop_demographic_key_key pop_key(sys::state const&, dcon::ideology_id i) noexcept {
 	return dcon::pop_demographic_key_key::from_index(i.index());

@@ -1,0 +1,204 @@
+// The demographic sums of the generated full-size world (every key rebuilt from the pops, then the
+// aggregates) and the pops' ideology and issue support update (weights of every pop, then every
+// blend), each at 1 and at 8 workers, against one streaming pass over the columns it reads: every
+// output row cleared once and every input column read once by a plain scalar loop, split by column
+// over the workers. The streaming passes compute nothing the game needs; they are the floor of the
+// memory traffic.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "bench/generated_world.hpp"
+#include "core/state.hpp"
+#include "engine/refresh.hpp"
+#include "gamerules/population/demographics.hpp"
+#include "platform/parallel.hpp"
+#include "scenario/build_scenario.hpp"
+
+namespace {
+
+namespace fsys = std::filesystem;
+
+struct built_world {
+	std::unique_ptr<sys::state> state;
+
+	built_world() {
+		auto const folder = bench::generate_world("demographics_bench");
+		fsys::current_path(folder);
+		state = sys::make_state();
+		if(!state->file_roots.add_root("."))
+			std::abort();
+		parsers::error_handler err;
+		sys::build_scenario(*state, err, sys::year_month_day{ 1836, 1, 1 });
+		if(err.fatal)
+			std::abort();
+		sys::fill_unsaved_data(*state);
+		std::error_code ec;
+		fsys::current_path("/", ec);
+		fsys::remove_all(folder, ec);
+		// Every ideology attracts pops, as later in a game.
+		for(auto i : state->container.ideology_range())
+			state->container.ideology.enabled.set(i, true);
+	}
+};
+
+sys::state& world() {
+	static built_world w;
+	return *w.state;
+}
+
+void add_counters(benchmark::State& bs, sys::state const& ws) {
+	bs.counters["pops"] = double(ws.container.pop_size());
+	bs.counters["keys"] = double(demographics::size(ws));
+	bs.counters["shares"] = double(demographics::pop_demographics_size(ws));
+}
+
+void demographic_sums(benchmark::State& bs) {
+	auto& ws = world();
+	parallel::set_worker_count(uint32_t(bs.range(0)));
+	for(auto _ : bs) {
+		demographics::regenerate_from_pop_data(ws);
+		benchmark::ClobberMemory();
+	}
+	parallel::set_worker_count(0);
+	add_counters(bs, ws);
+}
+
+// The pop columns the sums read, each one streamed once.
+std::vector<float const*> float_columns_of_sums(sys::state const& ws) {
+	auto const& p = ws.container.pop;
+	std::vector<float const*> out = { p.size.values() + 1, p.employment.values() + 1, p.consciousness.values() + 1,
+		p.militancy.values() + 1, p.literacy.values() + 1, p.life_needs_satisfaction.values() + 1,
+		p.everyday_needs_satisfaction.values() + 1, p.luxury_needs_satisfaction.values() + 1 };
+	for(uint32_t k = 1; k <= p.demographics.key_count(); ++k)
+		out.push_back(p.demographics.values(k) + 1);
+	return out;
+}
+
+// Clears every key row of the three arrays (one task per key), then streams every column the sums
+// read: each float column summed into its task's accumulator, the pop's type, culture, religion,
+// province and movement ids the same, and the size added into the pop's province once.
+void sums_streaming_pass(benchmark::State& bs) {
+	auto& ws = world();
+	auto& c = ws.container;
+	uint32_t const pops = c.pop_size();
+	auto const floats = float_columns_of_sums(ws);
+	std::vector<float> sink(floats.size() + 1, 0.0f);
+	parallel::set_worker_count(uint32_t(bs.range(0)));
+	for(auto _ : bs) {
+		parallel::for_each_range(1, size_t(c.province.demographics.key_count()) + 1, [&](size_t first, size_t last) {
+			for(size_t k = first; k < last; ++k) {
+				std::memset(c.province.demographics.values(uint32_t(k)) + 1, 0, c.province_size() * sizeof(float));
+				std::memset(c.state_instance.demographics.values(uint32_t(k)) + 1, 0, c.state_instance_size() * sizeof(float));
+				std::memset(c.nation.demographics.values(uint32_t(k)) + 1, 0, c.nation_size() * sizeof(float));
+			}
+		});
+		parallel::for_each_range(0, floats.size() + 1, [&](size_t first, size_t last) {
+			for(size_t col = first; col < last; ++col) {
+				if(col == floats.size()) {
+					auto const* type = c.pop.poptype.values() + 1;
+					auto const* culture = c.pop.culture.values() + 1;
+					auto const* religion = c.pop.religion.values() + 1;
+					auto const* location = c.pop_location.province.values() + 1;
+					auto const* movement = c.pop_movement_membership.movement.values() + 1;
+					float* const total = c.province.demographics.values(1);
+					float const* const size = c.pop.size.values() + 1;
+					uint32_t ids = 0;
+					for(uint32_t i = 0; i < pops; ++i) {
+						ids += type[i].value + culture[i].value + religion[i].value + movement[i].value;
+						total[location[i].value] += size[i];
+					}
+					sink[col] = float(ids);
+				} else {
+					float sum = 0.0f;
+					float const* const column = floats[col];
+					for(uint32_t i = 0; i < pops; ++i)
+						sum += column[i];
+					sink[col] = sum;
+				}
+			}
+		});
+		benchmark::DoNotOptimize(sink.data());
+		benchmark::ClobberMemory();
+	}
+	parallel::set_worker_count(0);
+	add_counters(bs, ws);
+}
+
+// The update of every pop's shares: both weight passes, then every blend, the pops taken as one slice.
+void support_update(benchmark::State& bs) {
+	auto& ws = world();
+	auto& c = ws.container;
+	parallel::set_worker_count(uint32_t(bs.range(0)));
+	for(auto _ : bs) {
+		demographics::update_ideology_weights(ws, 0, 1);
+		demographics::update_issue_weights(ws, 0, 1);
+		for(auto i : c.ideology_range())
+			demographics::blend_ideology_support(ws, i, 0, 1);
+		for(auto o : c.issue_option_range())
+			demographics::blend_issue_support(ws, o, 0, 1);
+		benchmark::ClobberMemory();
+	}
+	parallel::set_worker_count(0);
+	add_counters(bs, ws);
+}
+
+// Reads each pop's type and province once, and each share row once, moving every share towards the
+// factor its type's value modifier starts from (no condition evaluated), one task per share row.
+void support_streaming_pass(benchmark::State& bs) {
+	auto& ws = world();
+	auto& c = ws.container;
+	uint32_t const pops = c.pop_size();
+	uint32_t const ideologies = c.ideology_size();
+	uint32_t const rows = demographics::pop_demographics_size(ws);
+	// The factor of each (share row, pop type), read once before the timing.
+	std::vector<float> factor(size_t(rows) * (c.pop_type_size() + 1), 0.0f);
+	for(auto t : c.pop_type_range()) {
+		for(auto i : c.ideology_range()) {
+			auto const k = c.pop_type.ideology.get(t, i);
+			factor[size_t(i.index()) * (c.pop_type_size() + 1) + t.value] = k ? ws.value_modifiers[k.index()].factor : 0.0f;
+		}
+		for(auto o : c.issue_option_range()) {
+			auto const k = c.pop_type.issues.get(t, o);
+			factor[size_t(ideologies + o.index()) * (c.pop_type_size() + 1) + t.value] =
+				k ? ws.value_modifiers[k.index()].factor : 0.0f;
+		}
+	}
+	std::vector<float> sink(2, 0.0f);
+	parallel::set_worker_count(uint32_t(bs.range(0)));
+	for(auto _ : bs) {
+		parallel::for_each_range(0, size_t(rows) + 1, [&](size_t first, size_t last) {
+			for(size_t row = first; row < last; ++row) {
+				if(row == rows) {
+					auto const* type = c.pop.poptype.values() + 1;
+					auto const* location = c.pop_location.province.values() + 1;
+					uint32_t ids = 0;
+					for(uint32_t i = 0; i < pops; ++i)
+						ids += type[i].value + location[i].value;
+					sink[0] = float(ids);
+					continue;
+				}
+				float* const share = c.pop.demographics.values(uint32_t(row) + 1) + 1;
+				float const* const f = factor.data() + row * (c.pop_type_size() + 1);
+				auto const* type = c.pop.poptype.values() + 1;
+				for(uint32_t i = 0; i < pops; ++i)
+					share[i] = f[type[i].value] * 0.25f + 0.75f * share[i];
+			}
+		});
+		benchmark::DoNotOptimize(sink.data());
+		benchmark::ClobberMemory();
+	}
+	parallel::set_worker_count(0);
+	add_counters(bs, ws);
+}
+
+} // namespace
+
+BENCHMARK(demographic_sums)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(sums_streaming_pass)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(support_update)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(support_streaming_pass)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,0 +1,76 @@
+// The population's services: the demographic sums of provinces, states and nations rebuilt from the
+// pops, the dominant values derived from them, and the pops' ideology and issue support.
+//
+// The key helpers (`to_key`, `pop_key`, `size`, the fixed rows) live in gamerules/queries/demographics.hpp,
+// which this header includes. Every key is summed by one task: pops in ascending id into their
+// province, land provinces in ascending id into their state, states in use in ascending id into their
+// owner; so the sums are the same floats for any worker count.
+#pragma once
+#include <cstdint>
+
+#include "core/state.hpp"
+#include "gamerules/queries/demographics.hpp"
+
+namespace demographics {
+
+// ---- sums --------------------------------------------------------------------------------------
+
+// Sets one key's value of every province (sea provinces too) to 0.
+void zero_key_rows(sys::state& ws, dcon::demographic_key_key key);
+// Recomputes one key for every province, state instance and nation from the pops.
+void sum_key(sys::state& ws, dcon::demographic_key_key key);
+// The task body of the full rebuild: recomputes the key at a 0-based position (nothing past the last).
+void regenerate_key(sys::state& ws, uint32_t position);
+// Every key, one parallel task per key, then every aggregate part: after a build, a load or a resync.
+void regenerate_from_pop_data(sys::state& ws);
+
+// The daily step: the fixed and pop-type keys (the first `daily_keys`) every day, the others one
+// eighth a day by the date, then every aggregate part.
+struct tick_keys {
+	sys::state* ws = nullptr;
+	uint32_t daily_keys = 0; // 23 + 2 x pop types
+	uint32_t group_size = 0; // keys after the daily ones, in eight groups
+	uint32_t key_count = 0;  // every key
+};
+[[nodiscard]] tick_keys tick_keys_for(sys::state& ws);
+// How many tasks the daily step runs: the daily keys plus one group.
+[[nodiscard]] inline uint32_t tick_task_count(tick_keys const& k) noexcept {
+	return k.daily_keys + k.group_size;
+}
+// The position task `task` of the daily step computes today; `key_count` or above means nothing.
+[[nodiscard]] uint32_t tick_task_position(tick_keys const& k, sys::date today, uint32_t task) noexcept;
+// The task body of the daily step.
+void regenerate_key_in_tick(tick_keys const& k, uint32_t task);
+// The daily step itself: its key tasks on the parallel-for facility, then the aggregates.
+void regenerate_in_tick(sys::state& ws);
+
+// ---- aggregates --------------------------------------------------------------------------------
+
+// Parts 0-11: dominant culture, religion, ideology and issue option of provinces, states and nations;
+// 12, 13: a pop's dominant issue option and ideology; 14, 15: nations' non-colonial population and
+// bureaucrats; 16: provinces' dominant accepted culture. A larger part number does nothing.
+inline constexpr uint32_t aggregate_part_count = 17;
+// One part, as run after the full rebuild.
+void regenerate_aggregate_part(sys::state& ws, uint32_t part);
+// The same part, as run after the daily step.
+void regenerate_aggregate_part_in_tick(sys::state& ws, uint32_t part);
+// Every part, one parallel task each.
+void regenerate_aggregates(sys::state& ws);
+
+// ---- ideology and issue support ------------------------------------------------------------------
+
+// Pops are taken in blocks of 16 consecutive ids; slice s of n is the blocks s, s + n, s + 2n, ...
+inline constexpr uint32_t support_block_size = 16;
+
+// Phase 1 for ideologies: each pop's attraction weight per enabled ideology and their total.
+void update_ideology_weights(sys::state& ws, uint32_t slice, uint32_t slice_count);
+// Phase 1 for issue options.
+void update_issue_weights(sys::state& ws, uint32_t slice, uint32_t slice_count);
+// Phase 2: moves the slice's shares of one ideology towards its normalised weight.
+void blend_ideology_support(sys::state& ws, dcon::ideology_id i, uint32_t slice, uint32_t slice_count);
+// Phase 2 for one issue option.
+void blend_issue_support(sys::state& ws, dcon::issue_option_id o, uint32_t slice, uint32_t slice_count);
+// A new pop's shares: its normalised weights, with the owner in the `this` slot.
+void set_initial_support(sys::state& ws, dcon::pop_id p);
+
+} // namespace demographics

@@ -1,0 +1,353 @@
+// The pops' support for ideologies and issue options: the attraction weights of a slice of pops,
+// the daily blend of the shares towards the normalised weights, and a new pop's first shares.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#include "gamerules/population/demographics.hpp"
+#include "gamerules/queries/nation_queries.hpp"
+#include "parsing/definitions/modifier_keys.hpp"
+#include "platform/assertion.hpp"
+#include "platform/parallel.hpp"
+#include "script/trigger/eval/evaluator.hpp"
+
+namespace demographics {
+
+namespace {
+
+// One family's weights (one run of pop rows per ideology or option) and each pop's total. Phase 1
+// writes the weights and totals of its slice's pops, phase 2 reads them; values outside today's
+// slice stay from earlier days.
+struct weight_table {
+	uint32_t pop_capacity = 0;
+	uint32_t candidates = 0;
+	std::vector<float> weights;
+	std::vector<float> totals;
+
+	float* weights_of(uint32_t candidate) noexcept {
+		return weights.data() + size_t(candidate) * pop_capacity;
+	}
+	// Grows (zero-filled) when the pops outgrow it or the candidates change; only at the start of
+	// phase 1, never while a phase runs.
+	void fit(uint32_t pops, uint32_t candidate_count) {
+		if(pops <= pop_capacity && candidate_count == candidates)
+			return;
+		uint32_t const capacity = std::max(pops, pop_capacity);
+		weights.assign(size_t(capacity) * candidate_count, 0.0f);
+		totals.assign(capacity, 0.0f);
+		pop_capacity = capacity;
+		candidates = candidate_count;
+	}
+};
+
+struct support_scratch {
+	weight_table ideologies;
+	weight_table options;
+};
+
+// The scratch of each game state: the two phases may run on different threads, so it cannot be
+// thread-local. Looked up by the state's address only, never iterated. A state made later at the
+// address of a destroyed one inherits its tables; phase 1 writes every value phase 2 then reads.
+support_scratch& scratch_of(sys::state const& ws) {
+	static std::mutex guard;
+	static std::vector<std::pair<sys::state const*, std::unique_ptr<support_scratch>>> tables;
+	std::lock_guard lock(guard);
+	for(auto& [owner, table] : tables)
+		if(owner == &ws)
+			return *table;
+	tables.emplace_back(&ws, std::make_unique<support_scratch>());
+	return *tables.back().second;
+}
+
+// One national value of every nation, by raw nation id ([0], the null nation, holds 0).
+float const* national_values(sys::state const& ws, sys::national_mod_offsets offset) noexcept {
+	return ws.container.nation.modifier_values.values(uint32_t(offset));
+}
+
+dcon::nation_id owner_of_pop(dcon::data_container const& con, uint32_t pop_row) noexcept {
+	auto const p = con.pop_location.province.values()[pop_row + 1];
+	return con.province_ownership.nation[dcon::province_ownership_id{ p.value }];
+}
+
+// What a block's pops need of their owners, looked up once per block: the owner, whether it is
+// civilised, and its reform desire factors (1 + the national value; the null nation's values are 0).
+struct block_owners {
+	uint32_t first = 0;
+	dcon::nation_id owner[support_block_size];
+	bool civilized[support_block_size];
+	float political[support_block_size];
+	float social[support_block_size];
+
+	block_owners(sys::state const& ws, uint32_t first_row, uint32_t last_row) noexcept : first(first_row) {
+		auto const& con = ws.container;
+		float const* const political_desire = national_values(ws, sys::national_mod_offsets::political_reform_desire);
+		float const* const social_desire = national_values(ws, sys::national_mod_offsets::social_reform_desire);
+		for(uint32_t r = first_row; r < last_row; ++r) {
+			auto const n = owner_of_pop(con, r);
+			owner[r - first_row] = n;
+			civilized[r - first_row] = con.nation.is_civilized.get(n);
+			political[r - first_row] = 1.0f + political_desire[n.value];
+			social[r - first_row] = 1.0f + social_desire[n.value];
+		}
+	}
+	float factor(uint8_t issue_type, uint32_t row) const noexcept {
+		return issue_type == 2 ? social[row - first] : (issue_type == 1 ? political[row - first] : 1.0f);
+	}
+};
+
+// The pop rows of one block, clipped to the pop count.
+struct block_rows {
+	uint32_t first;
+	uint32_t last;
+};
+block_rows rows_of_block(uint32_t block, uint32_t pop_count) noexcept {
+	uint32_t const first = block * support_block_size;
+	return { first, std::min(first + support_block_size, pop_count) };
+}
+
+// How many blocks of the pops belong to a slice.
+uint32_t blocks_in_slice(uint32_t pop_count, uint32_t slice, uint32_t slice_count) noexcept {
+	uint32_t const blocks = (pop_count + support_block_size - 1) / support_block_size;
+	return slice < blocks ? (blocks - slice + slice_count - 1) / slice_count : 0;
+}
+
+void check_slice(uint32_t slice, uint32_t slice_count) noexcept {
+	ENGINE_ASSERT(slice_count > 0 && slice < slice_count, "a slice lies below the slice count");
+}
+
+// Runs body(first row, last row) for every block of the slice, one parallel task per block.
+template<typename F>
+void for_each_block(uint32_t pop_count, uint32_t slice, uint32_t slice_count, F const& body) {
+	uint32_t const count = blocks_in_slice(pop_count, slice, slice_count);
+	parallel::for_each_range(0, count, [&](size_t first, size_t last) {
+		for(size_t j = first; j < last; ++j) {
+			auto const rows = rows_of_block(slice + uint32_t(j) * slice_count, pop_count);
+			body(rows.first, rows.last);
+		}
+	});
+}
+
+// The pop type's value modifier times scale(row) for every qualifying pop of rows [first, last) into
+// out (by pop row); 0 for the others and where the type sets none. Four pops of one type are
+// evaluated in one four-lane call, which gives the scalar answers bit for bit.
+template<typename key_of, typename qualifies, typename scale_of>
+void evaluate_weights(sys::state const& ws, uint32_t first, uint32_t last, key_of const& modifier_of,
+	qualifies const& ok, scale_of const& scale, float* out) {
+	auto const* type = ws.container.pop.poptype.values() + 1;
+	uint32_t r = first;
+	for(; r + 4 <= last; r += 4) {
+		auto const key = modifier_of(type[r]);
+		bool const uniform = key && modifier_of(type[r + 1]) == key && modifier_of(type[r + 2]) == key &&
+			modifier_of(type[r + 3]) == key && ok(r) && ok(r + 1) && ok(r + 2) && ok(r + 3);
+		if(uniform) {
+			auto const v = trigger::evaluate_multiplicative_modifier_contiguous(ws, key,
+				trigger::contiguous_slots(int32_t(r)), trigger::contiguous_slots(int32_t(r)));
+			for(int32_t lane = 0; lane < 4; ++lane)
+				out[r + uint32_t(lane)] = v[lane] * scale(r + uint32_t(lane));
+			continue;
+		}
+		for(uint32_t q = r; q < r + 4; ++q) {
+			auto const k = modifier_of(type[q]);
+			out[q] = k && ok(q) ? trigger::evaluate_multiplicative_modifier(ws, k, int32_t(q), int32_t(q), -1) * scale(q)
+								: 0.0f;
+		}
+	}
+	for(; r < last; ++r) {
+		auto const k = modifier_of(type[r]);
+		out[r] = k && ok(r) ? trigger::evaluate_multiplicative_modifier(ws, k, int32_t(r), int32_t(r), -1) * scale(r)
+							: 0.0f;
+	}
+}
+
+// Whether an issue option attracts the pops of an owner, and by how much its reform desire scales it.
+struct option_rule {
+	uint8_t issue_type = 0;
+	bool next_step_only = false;
+	dcon::issue_id parent;
+};
+option_rule rule_of(dcon::data_container const& con, dcon::issue_option_id o) noexcept {
+	option_rule r;
+	r.parent = con.issue_option.parent_issue[o];
+	r.issue_type = con.issue.issue_type[r.parent];
+	r.next_step_only = r.parent && con.issue.is_next_step_only.get(r.parent);
+	return r;
+}
+bool option_qualifies(sys::state const& ws, option_rule const& rule, dcon::issue_option_id o, dcon::nation_id owner,
+	bool civilized) noexcept {
+	auto const& con = ws.container;
+	if(!(civilized || rule.issue_type == 0))
+		return false;
+	if(!rule.next_step_only)
+		return true;
+	auto const current = owner ? con.nation.issues.get(owner, rule.parent) : dcon::issue_option_id{};
+	return current && (current == o || current.index() == o.index() + 1 || current.index() + 1 == o.index());
+}
+float reform_desire_factor(sys::state const& ws, uint8_t issue_type, dcon::nation_id owner) noexcept {
+	if(issue_type == 2)
+		return 1.0f + nations::national_modifier(ws, owner, sys::national_mod_offsets::social_reform_desire);
+	if(issue_type == 1)
+		return 1.0f + nations::national_modifier(ws, owner, sys::national_mod_offsets::political_reform_desire);
+	return 1.0f;
+}
+
+// A usable divisor: a positive, finite total. An infinite total would turn the shares into NaN.
+bool usable_total(float t) noexcept {
+	return t > 0.0f && std::isfinite(t);
+}
+
+float* share_row(dcon::data_container& con, dcon::pop_demographic_key_key k) noexcept {
+	return k.value != 0 && k.value <= con.pop.demographics.key_count() ? con.pop.demographics.values(k.value) + 1
+																		 : nullptr;
+}
+
+} // namespace
+
+void update_ideology_weights(sys::state& ws, uint32_t slice, uint32_t slice_count) {
+	check_slice(slice, slice_count);
+	auto const& con = ws.container;
+	auto& table = scratch_of(ws).ideologies;
+	uint32_t const pop_count = con.pop_size();
+	uint32_t const ideologies = con.ideology_size();
+	table.fit(pop_count, ideologies);
+	for_each_block(pop_count, slice, slice_count, [&](uint32_t first, uint32_t last) {
+		float* const totals = table.totals.data();
+		std::fill(totals + first, totals + last, 0.0f);
+		block_owners const owners(ws, first, last);
+		for(uint32_t x = 0; x < ideologies; ++x) {
+			auto const i = dcon::ideology_id::from_index(int32_t(x));
+			if(!con.ideology.enabled.get(i))
+				continue;
+			bool const civilized_only = con.ideology.is_civilized_only.get(i);
+			float* const w = table.weights_of(x);
+			evaluate_weights(ws, first, last,
+				[&](dcon::pop_type_id t) { return t ? con.pop_type.ideology.get(t, i) : dcon::value_modifier_key{}; },
+				[&](uint32_t r) { return !civilized_only || owners.civilized[r - first]; },
+				[](uint32_t) { return 1.0f; }, w);
+			for(uint32_t r = first; r < last; ++r)
+				totals[r] += w[r];
+		}
+	});
+}
+
+void update_issue_weights(sys::state& ws, uint32_t slice, uint32_t slice_count) {
+	check_slice(slice, slice_count);
+	auto const& con = ws.container;
+	auto& table = scratch_of(ws).options;
+	uint32_t const pop_count = con.pop_size();
+	uint32_t const options = con.issue_option_size();
+	table.fit(pop_count, options);
+	for_each_block(pop_count, slice, slice_count, [&](uint32_t first, uint32_t last) {
+		float* const totals = table.totals.data();
+		std::fill(totals + first, totals + last, 0.0f);
+		block_owners const owners(ws, first, last);
+		for(uint32_t x = 0; x < options; ++x) {
+			auto const o = dcon::issue_option_id::from_index(int32_t(x));
+			auto const rule = rule_of(con, o);
+			float* const w = table.weights_of(x);
+			evaluate_weights(ws, first, last,
+				[&](dcon::pop_type_id t) { return t ? con.pop_type.issues.get(t, o) : dcon::value_modifier_key{}; },
+				[&](uint32_t r) { return option_qualifies(ws, rule, o, owners.owner[r - first], owners.civilized[r - first]); },
+				[&](uint32_t r) { return owners.factor(rule.issue_type, r); }, w);
+			for(uint32_t r = first; r < last; ++r)
+				totals[r] += w[r];
+		}
+	});
+}
+
+void blend_ideology_support(sys::state& ws, dcon::ideology_id i, uint32_t slice, uint32_t slice_count) {
+	check_slice(slice, slice_count);
+	auto& con = ws.container;
+	if(!i || !con.ideology.enabled.get(i))
+		return;
+	auto& table = scratch_of(ws).ideologies;
+	float* const shares = share_row(con, pop_key(ws, i));
+	uint32_t const pop_count = std::min(con.pop_size(), table.pop_capacity);
+	if(!shares || uint32_t(i.index()) >= table.candidates)
+		return;
+	float const* const w = table.weights_of(uint32_t(i.index()));
+	float const* const totals = table.totals.data();
+	float const r = ws.defines.bramo_ideology_base_change_rate;
+	for_each_block(pop_count, slice, slice_count, [&](uint32_t first, uint32_t last) {
+		for(uint32_t p = first; p < last; ++p) {
+			float const t = totals[p];
+			if(usable_total(t))
+				shares[p] = w[p] / t * r + (1.0f - r) * shares[p];
+		}
+	});
+}
+
+void blend_issue_support(sys::state& ws, dcon::issue_option_id o, uint32_t slice, uint32_t slice_count) {
+	check_slice(slice, slice_count);
+	auto& con = ws.container;
+	if(!o)
+		return;
+	auto& table = scratch_of(ws).options;
+	float* const shares = share_row(con, pop_key(ws, o));
+	uint32_t const pop_count = std::min(con.pop_size(), table.pop_capacity);
+	if(!shares || uint32_t(o.index()) >= table.candidates)
+		return;
+	float const* const w = table.weights_of(uint32_t(o.index()));
+	float const* const totals = table.totals.data();
+	float const* const speed = national_values(ws, sys::national_mod_offsets::issue_change_speed);
+	for_each_block(pop_count, slice, slice_count, [&](uint32_t first, uint32_t last) {
+		for(uint32_t p = first; p < last; ++p) {
+			float const t = totals[p];
+			if(!usable_total(t))
+				continue;
+			float const r = (1.0f + speed[owner_of_pop(con, p).value]) * 0.1f;
+			shares[p] = w[p] / t * r + (1.0f - r) * shares[p];
+		}
+	});
+}
+
+void set_initial_support(sys::state& ws, dcon::pop_id p) {
+	auto& con = ws.container;
+	if(!p)
+		return;
+	uint32_t const row = uint32_t(p.index());
+	auto const type = con.pop.poptype[p];
+	auto const owner = owner_of_pop(con, row);
+	int32_t const this_slot = owner ? int32_t(owner.index()) : -1;
+	bool const civilized = con.nation.is_civilized.get(owner);
+
+	float ideology_sum = 0.0f;
+	for(auto i : con.ideology_range()) {
+		float* const share = share_row(con, pop_key(ws, i));
+		if(!share)
+			continue;
+		share[row] = 0.0f;
+		if(!con.ideology.enabled.get(i) || (con.ideology.is_civilized_only.get(i) && !civilized))
+			continue;
+		auto const k = type ? con.pop_type.ideology.get(type, i) : dcon::value_modifier_key{};
+		share[row] = k ? trigger::evaluate_multiplicative_modifier(ws, k, int32_t(row), this_slot, -1) : 0.0f;
+		ideology_sum += share[row];
+	}
+	if(usable_total(ideology_sum))
+		for(auto i : con.ideology_range())
+			if(float* const share = share_row(con, pop_key(ws, i)))
+				share[row] = share[row] / ideology_sum;
+
+	float option_sum = 0.0f;
+	for(auto o : con.issue_option_range()) {
+		float* const share = share_row(con, pop_key(ws, o));
+		if(!share)
+			continue;
+		share[row] = 0.0f;
+		auto const rule = rule_of(con, o);
+		if(!option_qualifies(ws, rule, o, owner, civilized))
+			continue;
+		auto const k = type ? con.pop_type.issues.get(type, o) : dcon::value_modifier_key{};
+		float const w = k ? trigger::evaluate_multiplicative_modifier(ws, k, int32_t(row), this_slot, -1) : 0.0f;
+		share[row] = w * reform_desire_factor(ws, rule.issue_type, owner);
+		option_sum += share[row];
+	}
+	if(usable_total(option_sum))
+		for(auto o : con.issue_option_range())
+			if(float* const share = share_row(con, pop_key(ws, o)))
+				share[row] = share[row] / option_sum;
+}
+
+} // namespace demographics

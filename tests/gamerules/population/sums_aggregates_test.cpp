@@ -1,0 +1,213 @@
+// The values derived from the sums: dominant values (largest wins, ties to the lowest id, nothing
+// above 0 keeps the old result), the dominant accepted culture, and the non-colonial totals.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+#include "gamerules/population/demographics.hpp"
+#include "sums_world.hpp"
+
+namespace population_test {
+namespace {
+
+using part_runner = void (*)(sys::state&, uint32_t);
+
+// One dominant part and where its candidate values live.
+struct dominant_part {
+	uint32_t part;
+	char const* name;
+	std::function<float&(world&, int32_t candidate)> value;
+};
+
+dcon::pop_id first_pop() {
+	return nth<dcon::pop_id>(0);
+}
+
+std::vector<dominant_part> dominant_parts() {
+	using namespace demographics;
+	auto const p = prov(2);
+	auto const s = state(1);
+	auto const n = nation(1);
+	auto culture = [](int32_t x) { return nth<dcon::culture_id>(x); };
+	auto religion = [](int32_t x) { return nth<dcon::religion_id>(x); };
+	auto ideology = [](int32_t x) { return nth<dcon::ideology_id>(x); };
+	auto option = [](int32_t x) { return nth<dcon::issue_option_id>(x); };
+	return {
+		{ 0, "province culture", [=](world& w, int32_t x) -> float& { return w.c.province.demographics.get(p, to_key(w.s, culture(x))); } },
+		{ 1, "state culture", [=](world& w, int32_t x) -> float& { return w.c.state_instance.demographics.get(s, to_key(w.s, culture(x))); } },
+		{ 2, "nation culture", [=](world& w, int32_t x) -> float& { return w.c.nation.demographics.get(n, to_key(w.s, culture(x))); } },
+		{ 3, "province religion", [=](world& w, int32_t x) -> float& { return w.c.province.demographics.get(p, to_key(w.s, religion(x))); } },
+		{ 4, "state religion", [=](world& w, int32_t x) -> float& { return w.c.state_instance.demographics.get(s, to_key(w.s, religion(x))); } },
+		{ 5, "nation religion", [=](world& w, int32_t x) -> float& { return w.c.nation.demographics.get(n, to_key(w.s, religion(x))); } },
+		{ 6, "province ideology", [=](world& w, int32_t x) -> float& { return w.c.province.demographics.get(p, to_key(w.s, ideology(x))); } },
+		{ 7, "state ideology", [=](world& w, int32_t x) -> float& { return w.c.state_instance.demographics.get(s, to_key(w.s, ideology(x))); } },
+		{ 8, "nation ideology", [=](world& w, int32_t x) -> float& { return w.c.nation.demographics.get(n, to_key(w.s, ideology(x))); } },
+		{ 9, "province option", [=](world& w, int32_t x) -> float& { return w.c.province.demographics.get(p, to_key(w.s, option(x))); } },
+		{ 10, "state option", [=](world& w, int32_t x) -> float& { return w.c.state_instance.demographics.get(s, to_key(w.s, option(x))); } },
+		{ 11, "nation option", [=](world& w, int32_t x) -> float& { return w.c.nation.demographics.get(n, to_key(w.s, option(x))); } },
+		{ 12, "pop option", [=](world& w, int32_t x) -> float& { return w.c.pop.demographics.get(first_pop(), pop_key(w.s, option(x))); } },
+		{ 13, "pop ideology", [=](world& w, int32_t x) -> float& { return w.c.pop.demographics.get(first_pop(), pop_key(w.s, ideology(x))); } },
+	};
+}
+
+// A part's result at its object, as a raw id value, and setting it.
+uint16_t result_of(world& w, uint32_t part) {
+	auto& c = w.c;
+	auto const p = prov(2);
+	auto const s = state(1);
+	auto const n = nation(1);
+	switch(part) {
+	case 0: return c.province.dominant_culture[p].value;
+	case 1: return c.state_instance.dominant_culture[s].value;
+	case 2: return c.nation.dominant_culture[n].value;
+	case 3: return c.province.dominant_religion[p].value;
+	case 4: return c.state_instance.dominant_religion[s].value;
+	case 5: return c.nation.dominant_religion[n].value;
+	case 6: return c.province.dominant_ideology[p].value;
+	case 7: return c.state_instance.dominant_ideology[s].value;
+	case 8: return c.nation.dominant_ideology[n].value;
+	case 9: return c.province.dominant_issue_option[p].value;
+	case 10: return c.state_instance.dominant_issue_option[s].value;
+	case 11: return c.nation.dominant_issue_option[n].value;
+	case 12: return c.pop.dominant_issue_option[first_pop()].value;
+	case 13: return c.pop.dominant_ideology[first_pop()].value;
+	default: return 0xFFFF;
+	}
+}
+void set_result(world& w, uint32_t part, uint16_t v) {
+	auto& c = w.c;
+	auto const p = prov(2);
+	auto const s = state(1);
+	auto const n = nation(1);
+	uint8_t const b = uint8_t(v);
+	switch(part) {
+	case 0: c.province.dominant_culture[p] = dcon::culture_id(v); break;
+	case 1: c.state_instance.dominant_culture[s] = dcon::culture_id(v); break;
+	case 2: c.nation.dominant_culture[n] = dcon::culture_id(v); break;
+	case 3: c.province.dominant_religion[p] = dcon::religion_id(b); break;
+	case 4: c.state_instance.dominant_religion[s] = dcon::religion_id(b); break;
+	case 5: c.nation.dominant_religion[n] = dcon::religion_id(b); break;
+	case 6: c.province.dominant_ideology[p] = dcon::ideology_id(b); break;
+	case 7: c.state_instance.dominant_ideology[s] = dcon::ideology_id(b); break;
+	case 8: c.nation.dominant_ideology[n] = dcon::ideology_id(b); break;
+	case 9: c.province.dominant_issue_option[p] = dcon::issue_option_id(v); break;
+	case 10: c.state_instance.dominant_issue_option[s] = dcon::issue_option_id(v); break;
+	case 11: c.nation.dominant_issue_option[n] = dcon::issue_option_id(v); break;
+	case 12: c.pop.dominant_issue_option[first_pop()] = dcon::issue_option_id(v); break;
+	case 13: c.pop.dominant_ideology[first_pop()] = dcon::ideology_id(b); break;
+	default: break;
+	}
+}
+
+struct value_case {
+	char const* name;
+	float values[3];
+	uint16_t before; // raw id value before the run
+	uint16_t after;
+};
+
+constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+
+TEST(aggregates, dominant_values_of_every_part) {
+	value_case const cases[] = {
+		{ "largest wins", { 5.0f, 9.0f, 7.0f }, 1, 2 },
+		{ "a tie goes to the lowest id", { 5.0f, 7.0f, 7.0f }, 1, 2 },
+		{ "a tie of the first two", { 7.0f, 7.0f, 1.0f }, 3, 1 },
+		{ "nothing above zero keeps the old result", { 0.0f, -1.0f, 0.0f }, 3, 3 },
+		{ "not a number never wins", { nan, 2.0f, 1.0f }, 3, 2 },
+	};
+	world w;
+	(void)w.c.create_pop();
+	for(part_runner run : { &demographics::regenerate_aggregate_part, &demographics::regenerate_aggregate_part_in_tick }) {
+		for(auto const& part : dominant_parts()) {
+			for(auto const& k : cases) {
+				SCOPED_TRACE(testing::Message() << part.name << ": " << k.name);
+				for(int32_t x = 0; x < 3; ++x)
+					part.value(w, x) = k.values[x];
+				set_result(w, part.part, k.before);
+				run(w.s, part.part);
+				EXPECT_EQ(result_of(w, part.part), k.after);
+			}
+		}
+	}
+}
+
+TEST(aggregates, dominant_accepted_culture) {
+	world w;
+	auto const& c = w.c;
+	auto culture = [](int32_t x) { return nth<dcon::culture_id>(x); };
+	auto set = [&](int32_t p, int32_t x, float v) {
+		w.c.province.demographics.get(prov(p), demographics::to_key(w.s, culture(x))) = v;
+	};
+	// Nation 1 (provinces 3-8): primary culture 2, accepts culture 1.
+	w.c.nation.primary_culture[nation(1)] = culture(2);
+	w.c.nation.accepted_cultures.set(nation(1), culture(1), true);
+	w.c.nation.primary_culture[nation(0)] = culture(3);
+	set(3, 0, 100.0f); // foreign and largest
+	set(3, 1, 30.0f);
+	set(3, 2, 30.0f);
+	set(4, 2, 5.0f); // only the primary culture
+	set(1, 0, 50.0f); // nation 0 accepts none of the cultures living there
+	set(11, 1, 50.0f); // no owner
+	for(int32_t p = 0; p < land_count; ++p)
+		w.c.province.dominant_accepted_culture[prov(p)] = culture(0);
+	demographics::regenerate_aggregate_part(w.s, 16);
+	demographics::regenerate_aggregate_part(w.s, 0);
+	struct expectation {
+		int32_t province;
+		dcon::culture_id accepted;
+		dcon::culture_id dominant;
+	} const expected[] = {
+		{ 3, culture(1), culture(0) }, // accepted tie: the lower id; the foreign culture does not hide it
+		{ 4, culture(2), culture(2) },
+		{ 1, dcon::culture_id{}, culture(0) },
+		{ 11, dcon::culture_id{}, culture(1) },
+		{ 7, dcon::culture_id{}, dcon::culture_id{} }, // no pops: cleared
+	};
+	for(auto const& e : expected) {
+		EXPECT_EQ(c.province.dominant_accepted_culture[prov(e.province)], e.accepted) << "province " << e.province;
+		EXPECT_EQ(c.province.dominant_culture[prov(e.province)], e.dominant) << "province " << e.province;
+	}
+}
+
+TEST(aggregates, non_colonial_population_and_bureaucrats) {
+	auto const bureaucrats = nth<dcon::pop_type_id>(1);
+	for(bool with_bureaucrats : { true, false }) {
+		SCOPED_TRACE(with_bureaucrats ? "bureaucrat type" : "no bureaucrat type");
+		world w;
+		auto& c = w.c;
+		w.s.culture_definitions.bureaucrats = with_bureaucrats ? bureaucrats : dcon::pop_type_id{};
+		// State 2's capital is the colonial province 5: it counts for nothing, whatever its others.
+		c.state_instance.capital[state(2)] = prov(5);
+		c.state_instance.capital[state(1)] = prov(3);
+		float const totals[state_count] = { 1000.0f, 2000.0f, 4000.0f, 8000.0f, 16000.0f };
+		for(int32_t s = 0; s < state_count; ++s) {
+			c.state_instance.demographics.get(state(s), demographics::key(demographics::total)) = totals[s];
+			c.state_instance.demographics.get(state(s), demographics::to_key(w.s, bureaucrats)) = totals[s] / 100.0f;
+		}
+		for(int32_t n = 0; n < nation_count; ++n) {
+			c.nation.non_colonial_population[nation(n)] = -1.0f;
+			c.nation.non_colonial_bureaucrats[nation(n)] = -1.0f;
+		}
+		demographics::regenerate_aggregate_part(w.s, 14);
+		demographics::regenerate_aggregate_part(w.s, 15);
+		float const population[nation_count] = { 1000.0f, 2000.0f, 0.0f, 0.0f };
+		for(int32_t n = 0; n < nation_count; ++n) {
+			EXPECT_EQ(c.nation.non_colonial_population[nation(n)], population[n]) << "nation " << n;
+			EXPECT_EQ(c.nation.non_colonial_bureaucrats[nation(n)], with_bureaucrats ? population[n] / 100.0f : 0.0f)
+				<< "nation " << n;
+		}
+	}
+}
+
+TEST(aggregates, a_part_past_the_last_does_nothing) {
+	world w;
+	w.c.nation.non_colonial_population[nation(0)] = 5.0f;
+	demographics::regenerate_aggregate_part(w.s, demographics::aggregate_part_count);
+	EXPECT_EQ(w.c.nation.non_colonial_population[nation(0)], 5.0f);
+}
+
+} // namespace
+} // namespace population_test

@@ -1,0 +1,218 @@
+// The pops' ideology and issue support: weights and blends against hand values, slices, a new pop's
+// shares, and the same bytes for one and four workers.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "gamerules/population/demographics.hpp"
+#include "parsing/definitions/modifier_keys.hpp"
+#include "platform/parallel.hpp"
+#include "sums_world.hpp"
+
+namespace population_test {
+namespace {
+
+dcon::value_modifier_key constant(sys::state& s, float factor) {
+	sys::value_modifier_description d;
+	d.factor = factor;
+	s.value_modifiers.push_back(d);
+	return dcon::value_modifier_key(uint16_t(s.value_modifiers.size()));
+}
+
+auto ideology(int32_t i) {
+	return nth<dcon::ideology_id>(i);
+}
+auto option(int32_t o) {
+	return nth<dcon::issue_option_id>(o);
+}
+auto pop_type(int32_t t) {
+	return nth<dcon::pop_type_id>(t);
+}
+
+// Ideology 0 is open to all, 1 only to civilised nations' pops, 2 is not enabled. Pop type 0 is drawn
+// to them by 2, 6 and 100; type 1 to ideology 0 by 1 only; type 2 to none. Issue options (0 party,
+// 1-2 political, 3-5 social, the social issue next step only) draw type 0 by 1, 3, 2, 6, 4, 8.
+// Nation 0 is civilised, with political reform desire +1, social -0.5, its social option 3;
+// nation 1 is not. Both change issues at (1 + 1.5) x 0.1 = 0.25 a blend.
+struct support_world : world {
+	support_world() {
+		c.ideology.enabled.set(ideology(0), true);
+		c.ideology.enabled.set(ideology(1), true);
+		c.ideology.is_civilized_only.set(ideology(1), true);
+		float const ideology_factors[3] = { 2.0f, 6.0f, 100.0f };
+		for(int32_t i = 0; i < 3; ++i)
+			c.pop_type.ideology.get(pop_type(0), ideology(i)) = constant(s, ideology_factors[i]);
+		c.pop_type.ideology.get(pop_type(1), ideology(0)) = constant(s, 1.0f);
+		float const option_factors[6] = { 1.0f, 3.0f, 2.0f, 6.0f, 4.0f, 8.0f };
+		for(int32_t o = 0; o < 6; ++o)
+			c.pop_type.issues.get(pop_type(0), option(o)) = constant(s, option_factors[o]);
+		c.issue.is_next_step_only.set(nth<dcon::issue_id>(2), true);
+		c.nation.is_civilized.set(nation(0), true);
+		c.nation.issues.get(nation(0), nth<dcon::issue_id>(2)) = option(3);
+		modifier(0, sys::national_mod_offsets::political_reform_desire) = 1.0f;
+		modifier(0, sys::national_mod_offsets::social_reform_desire) = -0.5f;
+		modifier(0, sys::national_mod_offsets::issue_change_speed) = 1.5f;
+		modifier(1, sys::national_mod_offsets::issue_change_speed) = 1.5f;
+		s.defines.bramo_ideology_base_change_rate = 0.25f;
+	}
+	float& modifier(int32_t n, sys::national_mod_offsets offset) {
+		return c.nation.modifier_values.get(nation(n), dcon::national_modifier_value_key(uint32_t(offset)));
+	}
+	dcon::pop_id add_pop(int32_t type, int32_t province, float share) {
+		auto const p = c.create_pop();
+		c.pop.poptype[p] = pop_type(type);
+		c.pop.size[p] = 100.0f;
+		c.pop_set_province(p, prov(province));
+		for(uint32_t k = 1; k <= demographics::pop_demographics_size(s); ++k)
+			c.pop.demographics.values(k)[p.value] = share;
+		return p;
+	}
+	float share(dcon::pop_id p, dcon::ideology_id i) {
+		return c.pop.demographics.get(p, demographics::pop_key(s, i));
+	}
+	float share(dcon::pop_id p, dcon::issue_option_id o) {
+		return c.pop.demographics.get(p, demographics::pop_key(s, o));
+	}
+	void blend_all(uint32_t slice, uint32_t slices) {
+		demographics::update_ideology_weights(s, slice, slices);
+		demographics::update_issue_weights(s, slice, slices);
+		for(auto i : c.ideology_range())
+			demographics::blend_ideology_support(s, i, slice, slices);
+		for(auto o : c.issue_option_range())
+			demographics::blend_issue_support(s, o, slice, slices);
+	}
+};
+
+TEST(support, ideology_blend_against_hand_values) {
+	support_world w;
+	auto const civilised = w.add_pop(0, 0, 0.5f);   // weights 2, 6 (total 8)
+	auto const uncivilised = w.add_pop(0, 3, 0.5f); // 2, and 0 for the civilised-only ideology
+	auto const other_type = w.add_pop(1, 1, 0.5f);  // 1, 0
+	auto const unattracted = w.add_pop(2, 2, 0.5f); // no weights: keeps its shares
+	w.blend_all(0, 1);
+	struct expectation {
+		dcon::pop_id pop;
+		float shares[3];
+	} const expected[] = {
+		{ civilised, { 0.4375f, 0.5625f, 0.5f } }, // 2/8 x 0.25 + 0.75 x 0.5; 6/8 x 0.25 + 0.375
+		{ uncivilised, { 0.625f, 0.375f, 0.5f } },
+		{ other_type, { 0.625f, 0.375f, 0.5f } },
+		{ unattracted, { 0.5f, 0.5f, 0.5f } },
+	};
+	for(auto const& e : expected)
+		for(int32_t i = 0; i < 3; ++i)
+			EXPECT_EQ(w.share(e.pop, ideology(i)), e.shares[i]) << "pop " << e.pop.index() << " ideology " << i;
+}
+
+TEST(support, issue_blend_against_hand_values) {
+	support_world w;
+	auto const civilised = w.add_pop(0, 0, 0.5f);
+	auto const uncivilised = w.add_pop(0, 3, 0.5f);
+	w.blend_all(0, 1);
+	// Civilised: weights 1, 3 x 2, 2 x 2, 6 x 0.5, 4 x 0.5 and 0 for option 5 (not next to option 3):
+	// total 16. Uncivilised: the party option alone.
+	float const civilised_shares[6] = { 0.390625f, 0.46875f, 0.4375f, 0.421875f, 0.40625f, 0.375f };
+	float const uncivilised_shares[6] = { 0.625f, 0.375f, 0.375f, 0.375f, 0.375f, 0.375f };
+	for(int32_t o = 0; o < 6; ++o) {
+		EXPECT_EQ(w.share(civilised, option(o)), civilised_shares[o]) << "option " << o;
+		EXPECT_EQ(w.share(uncivilised, option(o)), uncivilised_shares[o]) << "option " << o;
+	}
+}
+
+TEST(support, a_rate_of_one_replaces_the_shares_with_the_weights) {
+	support_world w;
+	w.s.defines.bramo_ideology_base_change_rate = 1.0f;
+	auto const p = w.add_pop(0, 0, 0.9f);
+	w.blend_all(0, 1);
+	EXPECT_EQ(w.share(p, ideology(0)), 0.25f);
+	EXPECT_EQ(w.share(p, ideology(1)), 0.75f);
+}
+
+TEST(support, an_infinite_total_keeps_the_shares) {
+	support_world w;
+	auto const huge = constant(w.s, 3.0e38f);
+	w.c.pop_type.ideology.get(pop_type(2), ideology(0)) = huge;
+	w.c.pop_type.ideology.get(pop_type(2), ideology(1)) = huge;
+	auto const p = w.add_pop(2, 0, 0.5f);
+	w.blend_all(0, 1);
+	EXPECT_EQ(w.share(p, ideology(0)), 0.5f);
+	EXPECT_EQ(w.share(p, ideology(1)), 0.5f);
+}
+
+TEST(support, a_slice_touches_only_its_blocks) {
+	support_world w;
+	std::vector<dcon::pop_id> pops;
+	for(int32_t i = 0; i < 40; ++i) // blocks 0-15, 16-31, 32-39
+		pops.push_back(w.add_pop(0, 0, 0.5f));
+	w.blend_all(1, 2);
+	for(int32_t i = 0; i < 40; ++i) {
+		bool const in_slice = i >= 16 && i < 32;
+		EXPECT_EQ(w.share(pops[i], ideology(0)), in_slice ? 0.4375f : 0.5f) << "pop " << i;
+		EXPECT_EQ(w.share(pops[i], option(0)), in_slice ? 0.390625f : 0.5f) << "pop " << i;
+	}
+	// Slice 0 of 2 takes the first and the third block.
+	w.blend_all(0, 2);
+	EXPECT_EQ(w.share(pops[39], ideology(0)), 0.4375f);
+	EXPECT_EQ(w.share(pops[0], ideology(0)), 0.4375f);
+}
+
+TEST(support, a_new_pop_starts_with_its_normalised_weights) {
+	support_world w;
+	auto const civilised = w.add_pop(0, 0, 0.3f);
+	auto const uncivilised = w.add_pop(0, 3, 0.3f);
+	auto const unowned = w.add_pop(0, 11, 0.3f);
+	auto const unattracted = w.add_pop(2, 0, 0.3f);
+	for(auto p : { civilised, uncivilised, unowned, unattracted })
+		demographics::set_initial_support(w.s, p);
+	struct expectation {
+		dcon::pop_id pop;
+		float ideologies[3];
+		float options[6];
+	} const expected[] = {
+		{ civilised, { 0.25f, 0.75f, 0.0f }, { 1.0f / 16, 6.0f / 16, 4.0f / 16, 3.0f / 16, 2.0f / 16, 0.0f } },
+		{ uncivilised, { 1.0f, 0.0f, 0.0f }, { 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f } },
+		{ unowned, { 1.0f, 0.0f, 0.0f }, { 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f } },
+		{ unattracted, { 0.0f, 0.0f, 0.0f }, { 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f } },
+	};
+	for(auto const& e : expected) {
+		for(int32_t i = 0; i < 3; ++i)
+			EXPECT_EQ(w.share(e.pop, ideology(i)), e.ideologies[i]) << "pop " << e.pop.index() << " ideology " << i;
+		for(int32_t o = 0; o < 6; ++o)
+			EXPECT_EQ(w.share(e.pop, option(o)), e.options[o]) << "pop " << e.pop.index() << " option " << o;
+	}
+}
+
+TEST(support_death, a_slice_outside_the_slice_count_stops) {
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	support_world w;
+	(void)w.add_pop(0, 0, 0.5f);
+	EXPECT_DEATH(demographics::update_ideology_weights(w.s, 3, 3), "slice");
+	EXPECT_DEATH(demographics::blend_issue_support(w.s, option(0), 0, 0), "slice");
+}
+
+TEST(support, one_and_four_workers_write_the_same_bytes) {
+	std::vector<float> results[2];
+	uint32_t const workers[2] = { 1, 4 };
+	for(int32_t run = 0; run < 2; ++run) {
+		parallel::set_worker_count(workers[run]);
+		support_world w;
+		generator g{ 2024 };
+		for(int32_t i = 0; i < 300; ++i) {
+			auto const p = w.add_pop(g.below(3), g.below(12), 0.0f);
+			for(uint32_t k = 1; k <= demographics::pop_demographics_size(w.s); ++k)
+				w.c.pop.demographics.values(k)[p.value] = g.unit(1.0f);
+		}
+		for(uint32_t day = 0; day < 3; ++day)
+			w.blend_all(day, 3);
+		for(uint32_t k = 1; k <= demographics::pop_demographics_size(w.s); ++k)
+			results[run].insert(results[run].end(), w.c.pop.demographics.values(k) + 1,
+				w.c.pop.demographics.values(k) + 1 + w.c.pop_size());
+	}
+	parallel::set_worker_count(0);
+	ASSERT_EQ(results[0].size(), results[1].size());
+	EXPECT_EQ(std::memcmp(results[0].data(), results[1].data(), results[0].size() * sizeof(float)), 0);
+}
+
+} // namespace
+} // namespace population_test
