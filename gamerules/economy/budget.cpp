@@ -310,6 +310,8 @@ void pay_war_subsidies_and_reparations(sys::state& ws, dcon::nation_id p) {
 	// The list may not change while it is walked: nothing below creates or deletes a relationship.
 	for(auto rel : c.unilateral_relationship_of_source(p)) {
 		auto const target = c.unilateral_relationship.target[rel];
+		if(!target)
+			continue;
 		if(c.unilateral_relationship.war_subsidies.get(rel)) {
 			float const amount = c.nation.maximum_military_costs[target] * ws.defines.warsubsidies_percent;
 			if(treasury(ws, p) < amount) {

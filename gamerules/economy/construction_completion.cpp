@@ -55,7 +55,7 @@ void resolve_land_constructions(sys::state& ws) {
 		auto const e = c.province_land_construction.nation[lc];
 		auto const type = c.province_land_construction.type[lc];
 		auto const* def = unit_definition_of(ws, type);
-		if(!def)
+		if(!def || !e)
 			continue;
 		bool const instant = c.nation.is_player_controlled.get(e) && ws.console_cheats.instant_army;
 		if(!instant && !is_complete(def->build_cost, c.province_land_construction.purchased_goods[lc], admin_factor(ws, e)))
@@ -65,6 +65,9 @@ void resolve_land_constructions(sys::state& ws) {
 			continue;
 		auto const pop = c.province_land_construction.pop[lc];
 		auto const p = c.pop_get_province(pop);
+		// A regiment is raised from a pop where it lives: without one the construction waits.
+		if(!p)
+			continue;
 		auto const r = military::create_regiment(ws, e, type);
 		if(!r)
 			continue;
@@ -175,7 +178,7 @@ void resolve_naval_construction(sys::state& ws, dcon::province_id p) {
 	auto const e = c.province_naval_construction.nation[nc];
 	auto const type = c.province_naval_construction.type[nc];
 	auto const* def = unit_definition_of(ws, type);
-	if(!def)
+	if(!def || !e)
 		return;
 	bool const instant = c.nation.is_player_controlled.get(e) && ws.console_cheats.instant_navy;
 	if(!instant && !is_complete(def->build_cost, c.province_naval_construction.purchased_goods[nc], admin_factor(ws, e)))

@@ -169,4 +169,18 @@ TEST(BudgetInvestment, WhatHoldsProjectsBack) {
 	}
 }
 
+TEST(BudgetInvestment, NoProjectWithoutAFreeConstructionRow) {
+	project_world w;
+	auto& c = w.ws->container;
+	uint32_t const full_states = dcon::detail::state_building_construction_kind::capacity;
+	uint32_t const full_provinces = dcon::detail::province_building_construction_kind::capacity;
+	ASSERT_TRUE(c.state_building_construction_resize(full_states));
+	ASSERT_TRUE(c.province_building_construction_resize(full_provinces));
+	dcon::factory_type_id const wanted[] = {factory_type(tank_plant)};
+	economy::start_pop_projects(*w.ws, nation(0), wanted);
+	EXPECT_EQ(c.state_building_construction_size(), full_states);
+	EXPECT_EQ(c.province_building_construction_size(), full_provinces);
+	EXPECT_FLOAT_EQ(c.nation.private_investment[nation(0)], 0.0f);
+}
+
 } // namespace

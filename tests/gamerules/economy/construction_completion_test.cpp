@@ -218,6 +218,8 @@ TEST(ConstructionFactories, EffectFactoryOnlyWhereTheStateAllowsIt) {
 					nation(0))] = factory_type(shipyard);
 			},
 			false},
+		{"a state without a capital", 0, steel_mill,
+			[](sys::state& ws) { ws.container.state_instance.capital[state(0)] = dcon::province_id{}; }, false},
 		{"an upgrade under way does not count", 0, steel_mill,
 			[](sys::state& ws) {
 				ws.defines.factories_per_state = 2.0f;
