@@ -1,5 +1,6 @@
 // Nations coming back to life take over the state of affairs of the nation they emerge from; nations
 // marked for removal that own nothing are removed at the end of the day.
+#include "gamerules/culture/reforms.hpp"
 #include "gamerules/nations/nations.hpp"
 
 namespace nations {
@@ -46,7 +47,7 @@ void copy_nation_attributes(sys::state& s, dcon::nation_id t, dcon::nation_id sr
 		copy_array(nation.reforms, t, src);
 
 	nation.last_issue_or_reform_change[t] = sys::date{};
-	// The rule bits are rebuilt from the copied options here once culture::update_nation_issue_rules exists.
+	culture::update_nation_issue_rules(s, t);
 
 	copy_array(nation.upper_house, t, src);
 	nation.is_substate.set(t, false);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/state.hpp"
+#include "gamerules/culture/reforms.hpp"
 #include "gamerules/military/land_battles.hpp"
 #include "gamerules/military/movement.hpp"
 #include "gamerules/nations/crisis.hpp"
@@ -224,6 +225,7 @@ bool change_province_owner(sys::state& ws, dcon::province_id p, dcon::nation_id 
 
 	std::vector<dcon::province_land_construction_id> land_constructions;
 	if(n) {
+		bool const check_slaves = !old_owner || c.province.is_slave.get(p);
 		if(!new_state) {
 			auto const capital = c.state_instance.capital[target_state];
 			c.province.is_colonial.set(p, c.province.is_colonial.get(capital));
@@ -245,8 +247,9 @@ bool change_province_owner(sys::state& ws, dcon::province_id p, dcon::nation_id 
 			if(naval_base)
 				c.state_instance.naval_base_is_taken.set(target_state, true);
 		}
-		// The slaves of a province taken from nobody or from slavery are freed here, while the province
-		// still has its old state, once culture::fix_slaves_in_province exists.
+		// The slaves of a province taken from nobody or from slavery, judged while it still has its old state.
+		if(check_slaves)
+			culture::fix_slaves_in_province(ws, n, p);
 		if(definition)
 			merge_state_factories(ws, p, n, definition);
 		c.province.state_membership[p] = target_state;
