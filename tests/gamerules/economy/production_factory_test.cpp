@@ -238,6 +238,7 @@ TEST(production_factory, settlement_sells_output_and_pays_subsidies_the_treasury
 	struct row {
 		const char* what;
 		bool subsidized;
+		bool borrows; // is_debt_spending
 		float production, profit, treasury;
 		float expected_profit, expected_treasury, expected_spending;
 		bool still_subsidized;
@@ -245,11 +246,12 @@ TEST(production_factory, settlement_sells_output_and_pays_subsidies_the_treasury
 	// The wage bill of a level-2 factory at full primary employment and wage factor 2.5:
 	// 2 x 2.5 x 1 x 10000 / 125000 = 0.4.
 	row const rows[] = {
-		{"unsubsidised: output only", false, 3.0f, -1.0f, 10.0f, -1.0f, 10.0f, 0.0f, false},
-		{"subsidy covers the loss up to the wage bill", true, 3.0f, -1.0f, 10.0f, 0.4f, 8.6f, 1.4f, true},
-		{"profit above the wage bill needs no subsidy", true, 3.0f, 1.0f, 10.0f, 1.0f, 10.0f, 0.0f, true},
-		{"a treasury that cannot pay ends the subsidy", true, 3.0f, -1.0f, 1.0f, 0.0f, 1.0f, 0.0f, false},
-		{"nothing produced: nothing settled", true, 0.0f, -1.0f, 10.0f, -1.0f, 10.0f, 0.0f, true},
+		{"unsubsidised: output only", false, false, 3.0f, -1.0f, 10.0f, -1.0f, 10.0f, 0.0f, false},
+		{"subsidy covers the loss up to the wage bill", true, false, 3.0f, -1.0f, 10.0f, 0.4f, 8.6f, 1.4f, true},
+		{"profit above the wage bill needs no subsidy", true, false, 3.0f, 1.0f, 10.0f, 1.0f, 10.0f, 0.0f, true},
+		{"a treasury that cannot pay ends the subsidy", true, false, 3.0f, -1.0f, 1.0f, 0.0f, 1.0f, 0.0f, false},
+		{"a nation that may borrow pays it anyway", true, true, 3.0f, -1.0f, 1.0f, 0.4f, -0.4f, 1.4f, true},
+		{"nothing produced: nothing settled", true, false, 0.0f, -1.0f, 10.0f, -1.0f, 10.0f, 0.0f, true},
 	};
 	for(auto const& r : rows) {
 		world w;
@@ -260,6 +262,7 @@ TEST(production_factory, settlement_sells_output_and_pays_subsidies_the_treasury
 		c.factory.actual_production[f] = r.production;
 		c.factory.full_profit[f] = r.profit;
 		w.treasury(nation(0)) = r.treasury;
+		c.nation.is_debt_spending.set(nation(0), r.borrows);
 		c.nation.domestic_market_pool.get(nation(0), w.steel) = 1.0f;
 
 		economy::settle_factory_output(w.state(), f, nation(0), 2.5f);
