@@ -1,8 +1,10 @@
 // RGOs: effective size under modifiers, daily employment of slaves and paid workers, output and booking.
+#include <algorithm>
 #include <cmath>
 
 #include <gtest/gtest.h>
 
+#include "gamerules/economy/economy.hpp"
 #include "gamerules/economy/production.hpp"
 #include "production_world.hpp"
 
@@ -170,6 +172,39 @@ TEST(production_rgo, booking_fills_the_market_values_the_output_and_turns_gold_i
 	EXPECT_EQ(c.province.rgo_profit_per_good.get(p, w.iron), 0.0f);
 	EXPECT_FLOAT_EQ(c.province.rgo_full_profit[p], 14.5f);
 	EXPECT_FLOAT_EQ(w.treasury(nation(0)), 10.0f + 2.0f * 0.1f);
+}
+
+// A new game sizes each RGO from its workers in steps of 40000 (one and a half steps per started
+// step), and the first hiring moves an eighth of the way toward that size.
+TEST(production_rgo, starting_sizes_from_the_workforce_and_the_first_hiring) {
+	struct row {
+		float slaves, farmers;
+		float size;
+	};
+	row const rows[] = {
+		{0.0f, 1.0f, 40000.0f},
+		{0.0f, 40000.0f, 40000.0f},
+		{0.0f, 40001.0f, 120000.0f},
+		{20000.0f, 20001.0f, 120000.0f},
+		{0.0f, 80001.0f, 160000.0f},
+		{0.0f, 0.0f, 0.001f},
+	};
+	for(auto const& r : rows) {
+		world w;
+		auto& c = w.con();
+		auto const p = prov(0);
+		if(r.slaves > 0.0f)
+			w.add_pop(p, w.slaves, r.slaves);
+		if(r.farmers > 0.0f)
+			w.add_pop(p, w.farmers, r.farmers);
+		w.add_pop(p, w.craftsmen, 50000.0f); // not an RGO worker
+		economy::initialize(w.state());
+		float const workers = r.slaves + r.farmers;
+		EXPECT_EQ(c.province.rgo_size[p], r.size) << workers;
+		float const hired = std::min(0.125f * r.size, workers);
+		EXPECT_FLOAT_EQ(c.province.rgo_employment_per_good.get(p, w.grain), hired) << workers;
+		EXPECT_FLOAT_EQ(c.province.rgo_employment[p], r.size > 1.0f ? hired / (r.size + 1.0f) : 1.0f) << workers;
+	}
 }
 
 } // namespace
