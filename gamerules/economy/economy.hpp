@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/state.hpp"
+#include "gamerules/economy/budget.hpp"
 #include "gamerules/economy/production.hpp"
 
 #include <cstdint>

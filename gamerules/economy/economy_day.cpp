@@ -101,9 +101,9 @@ void ranked_market_step(sys::state& ws, dcon::nation_id n) {
 
 	update_pop_consumption(ws, n, goods_factor, invention_factor);
 
-	// The government pays its spending here once economy::full_spending_cost and
-	// economy::interest_payment exist; the private construction goods are bought and the government's
-	// demand added once economy::add_government_demand exists.
+	float const paid = pay_government_spending(ws, n);
+	float const private_paid = spend_private_investment(ws, n);
+	add_government_demand(ws, n, paid, private_paid);
 
 	clear_national_market(ws, n, multiplier);
 }
@@ -114,8 +114,12 @@ void daily_preparation_task(sys::state& ws, uint32_t index) {
 	auto& c = ws.container;
 	uint32_t const slots = c.nation_size();
 	switch(index) {
-	case 0: // army demand, once economy::populate_army_demand exists
-	case 1: // navy demand, once economy::populate_navy_demand exists
+	case 0:
+		populate_army_demand(ws);
+		break;
+	case 1:
+		populate_navy_demand(ws);
+		break;
 	case 2: // construction demand, once economy::populate_construction_demand exists
 	case 3: // private construction demand, once economy::populate_private_construction_demand exists
 		break;
@@ -211,20 +215,14 @@ void daily_update(sys::state& ws, bool presimulation) {
 		cheats.demand_by_category_dump_text += '\n';
 	}
 
-	// War subsidies and reparations are paid here, in nation id order, once the budget's service exists.
-	// The bankruptcy test runs here, in nation id order, once the debt service exists.
+	update_war_subsidies_and_reparations(ws);
+	update_bankruptcies(ws);
 
 	ws.economy_factor = 0.55f;
 
 	// Finished constructions are resolved here once economy::resolve_constructions exists.
 
-	for(uint32_t i = 0; i < slots; ++i) {
-		auto const n = dcon::nation_id::from_index(int32_t(i));
-		if(!c.nation_is_valid(n))
-			continue;
-		// The pops' construction projects start here once the pop project service exists.
-		c.nation.private_investment[n] = 0.0f;
-	}
+	update_pop_projects(ws);
 }
 
 } // namespace economy

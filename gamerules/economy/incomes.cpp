@@ -276,7 +276,7 @@ void update_nation_economy(sys::state& ws, dcon::nation_id n) noexcept {
 	for(uint32_t j = 0; j < types; ++j)
 		type_satisfaction[j] = market_satisfaction_by_pop_type(ws, n, dcon::pop_type_id::from_index(int32_t(j)));
 
-	// Effective spending and refunds run here once economy::update_budget_refunds exists.
+	update_effective_spending_and_refunds(ws, n);
 
 	auto const& cd = ws.culture_definitions;
 	float const minimum_wage = national_value(ws, n, nmod::minimum_wage);

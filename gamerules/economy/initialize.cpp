@@ -145,8 +145,9 @@ void initialize(sys::state& ws) {
 	for(auto s : c.state_instance_range())
 		if(c.state_instance_is_valid(s))
 			update_state_factory_employment(ws, s);
-	// The first army, navy and construction demand is made here once economy::populate_army_demand,
-	// economy::populate_navy_demand and economy::populate_construction_demand exist.
+	populate_army_demand(ws);
+	populate_navy_demand(ws);
+	// The first construction demand is made here once economy::populate_construction_demand exists.
 
 	for(auto n : c.nation_range())
 		if(c.nation_is_valid(n))
