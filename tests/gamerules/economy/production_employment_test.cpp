@@ -109,6 +109,17 @@ TEST(production_employment, a_short_state_fills_groups_in_order_and_leaves_later
 	EXPECT_FLOAT_EQ(c.pop.employment[h.clerks], 2000.0f);
 }
 
+TEST(production_employment, a_subsidised_loss_maker_hires_with_the_working_factories) {
+	hiring_state h(15000.0f, 2000.0f);
+	auto& c = h.w.con();
+	c.factory.subsidized.set(h.losing, true);
+	h.run();
+	// One group of 30000 jobs: 15000 of the 24000 primary workers needed.
+	float const primary = 15000.0f / 24000.0f;
+	EXPECT_FLOAT_EQ(c.factory.primary_employment[h.small], 0.09f * primary);
+	EXPECT_FLOAT_EQ(c.factory.primary_employment[h.losing], 0.09f * primary + 0.91f * 0.5f);
+}
+
 TEST(production_employment, with_enough_workers_employment_approaches_the_production_scale) {
 	hiring_state h(100000.0f, 100000.0f);
 	auto& c = h.w.con();
