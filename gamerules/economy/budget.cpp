@@ -46,15 +46,10 @@ float slider(int8_t v) noexcept {
 	return float(v);
 }
 
-// Adds a payout amount to the world demand of a good in one category.
-void add_category_demand(sys::state& ws, dcon::commodity_id g, int32_t category, float amount) {
-	ws.container.commodity.demand_by_category.get(g, dcon::demand_category_key::from_index(category)) += amount;
+// Adds an amount to the world demand of a good in one category.
+void add_category_demand(sys::state& ws, dcon::commodity_id g, demand_category category, float amount) {
+	ws.container.commodity.demand_by_category.get(g, dcon::demand_category_key::from_index(int32_t(category))) += amount;
 }
-
-constexpr int32_t category_construction = 4;
-constexpr int32_t category_military = 5;
-constexpr int32_t category_stockpile = 6;
-constexpr int32_t category_overseas = 7;
 
 // Bounds one slider by its modifier pair, as the taxes are bounded: an upper bound below 1 means 100.
 int8_t bound_percentage(sys::state const& ws, dcon::nation_id n, int8_t value, nmod lo_mod, nmod hi_mod) {
@@ -141,7 +136,7 @@ float full_spending_cost(sys::state& ws, dcon::nation_id n) {
 		float const overseas = slider(c.nation.overseas_spending[n]);
 		for(uint32_t i = 1; i < goods; ++i) {
 			auto const g = dcon::commodity_id::from_index(int32_t(i));
-			if(c.commodity.overseas_penalty.get(g) && available_to(ws, n, g))
+			if(c.commodity.overseas_penalty.get(g) && commodity_available(ws, n, g))
 				total += pen * e.get(n, g) * overseas / 100.0f;
 		}
 	}
@@ -220,24 +215,24 @@ void add_government_demand(sys::state& ws, dcon::nation_id n, float paid_fractio
 		float const supplies =
 			land / 100.0f * c.nation.army_demand.get(n, g) * u + naval / 100.0f * c.nation.navy_demand.get(n, g) * u;
 		demand += supplies;
-		add_category_demand(ws, g, category_military, supplies);
+		add_category_demand(ws, g, demand_category::military_supplies, supplies);
 
 		float const building = construction / 100.0f * c.nation.construction_demand.get(n, g) * u +
 			private_fraction * c.nation.private_construction_demand.get(n, g);
 		demand += building;
-		add_category_demand(ws, g, category_construction, building);
+		add_category_demand(ws, g, demand_category::construction, building);
 
 		float const missing = c.nation.stockpile_targets.get(n, g) - c.nation.stockpiles.get(n, g);
 		if(missing > 0.0f && !c.nation.drawing_on_stockpiles.get(n, g)) {
 			float const filling = missing * u;
 			demand += filling;
-			add_category_demand(ws, g, category_stockpile, filling);
+			add_category_demand(ws, g, demand_category::stockpile, filling);
 		}
 
-		if(pen > 0.0f && c.commodity.overseas_penalty.get(g) && available_to(ws, n, g)) {
+		if(pen > 0.0f && c.commodity.overseas_penalty.get(g) && commodity_available(ws, n, g)) {
 			float const penalty = pen * u * overseas / 100.0f;
 			demand += penalty;
-			add_category_demand(ws, g, category_overseas, penalty);
+			add_category_demand(ws, g, demand_category::overseas_penalty, penalty);
 		}
 	}
 }
@@ -298,7 +293,7 @@ void update_effective_spending_and_refunds(sys::state& ws, dcon::nation_id n) {
 		float lowest = 1.0f;
 		for(uint32_t i = 1; i < goods; ++i) {
 			auto const g = dcon::commodity_id::from_index(int32_t(i));
-			if(!c.commodity.overseas_penalty.get(g) || !available_to(ws, n, g))
+			if(!c.commodity.overseas_penalty.get(g) || !commodity_available(ws, n, g))
 				continue;
 			float const s = sat.get(n, g);
 			refund += (1.0f - s) * pen * level * c.commodity.current_price[g];

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/state.hpp"
+#include "gamerules/economy/economy.hpp"
 #include "gamerules/queries/demographics.hpp"
 #include "gamerules/queries/nation_queries.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
@@ -13,9 +14,6 @@
 namespace economy::detail {
 
 using nmod = sys::national_mod_offsets;
-
-// Money is the first commodity; every loop over goods starts at the second.
-inline constexpr dcon::commodity_id money = dcon::commodity_id::from_index(0);
 
 inline float& treasury(sys::state& ws, dcon::nation_id n) noexcept {
 	return ws.container.nation.stockpiles.get(n, money);
@@ -63,15 +61,6 @@ inline float overseas_penalty_base(sys::state const& ws, dcon::nation_id n) noex
 	auto const& c = ws.container;
 	return float(int32_t(c.nation.owned_province_count[n]) - int32_t(c.nation.central_province_count[n])) *
 		ws.defines.province_overseas_penalty;
-}
-
-// The good can be bought by the nation: available from the start, or unlocked by its key factory.
-inline bool available_to(sys::state const& ws, dcon::nation_id n, dcon::commodity_id g) noexcept {
-	auto const& c = ws.container;
-	if(c.commodity.is_available_from_start.get(g))
-		return true;
-	auto const key = c.commodity.key_factory[g];
-	return key && c.nation.active_building.get(n, key);
 }
 
 // The pop type's size and employed count in a nation or a state, from the demographic sums.

@@ -120,8 +120,11 @@ void daily_preparation_task(sys::state& ws, uint32_t index) {
 	case 1:
 		populate_navy_demand(ws);
 		break;
-	case 2: // construction demand, once economy::populate_construction_demand exists
-	case 3: // private construction demand, once economy::populate_private_construction_demand exists
+	case 2:
+		populate_construction_demand(ws);
+		break;
+	case 3:
+		populate_private_construction_demand(ws);
 		break;
 	case 4:
 		for(auto f : c.factory_range())
@@ -220,7 +223,7 @@ void daily_update(sys::state& ws, bool presimulation) {
 
 	ws.economy_factor = 0.55f;
 
-	// Finished constructions are resolved here once economy::resolve_constructions exists.
+	resolve_constructions(ws);
 
 	update_pop_projects(ws);
 }

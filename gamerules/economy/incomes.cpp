@@ -302,7 +302,7 @@ void update_nation_economy(sys::state& ws, dcon::nation_id n) noexcept {
 	for(auto s : c.state_ownership_of_nation(n))
 		pay_state(ws, s, n, wages);
 
-	// The construction goods are bought here once economy::buy_construction_goods exists.
+	buy_construction_goods(ws, n);
 	update_needs_weights(ws, n);
 	update_artisan_distribution(ws, n);
 }

@@ -147,7 +147,7 @@ void initialize(sys::state& ws) {
 			update_state_factory_employment(ws, s);
 	populate_army_demand(ws);
 	populate_navy_demand(ws);
-	// The first construction demand is made here once economy::populate_construction_demand exists.
+	populate_construction_demand(ws);
 
 	for(auto n : c.nation_range())
 		if(c.nation_is_valid(n))

@@ -4,6 +4,7 @@
 #include "gamerules/economy/budget.hpp"
 
 #include "core/rng.hpp"
+#include "gamerules/culture/reforms.hpp"
 #include "gamerules/economy/construction_internal.hpp"
 #include "gamerules/provinces/eligibility.hpp"
 #include "gamerules/queries/economy_queries.hpp"
@@ -17,9 +18,6 @@ namespace economy {
 using namespace detail;
 
 namespace {
-
-constexpr uint32_t rule_pop_build_factory = 0x40;
-constexpr uint32_t rule_pop_expand_factory = 0x80;
 
 // Projects start on the game thread only; the candidate list is reused from day to day.
 thread_local std::vector<dcon::state_instance_id> candidate_states;
@@ -151,8 +149,8 @@ void start_pop_projects(sys::state& ws, dcon::nation_id n, std::span<dcon::facto
 		running += c.nation.private_construction_demand.get(n, g) * c.commodity.current_price[g];
 	}
 	uint32_t const rules = c.nation.combined_issue_rules[n];
-	bool const may_build = (rules & rule_pop_build_factory) != 0;
-	bool const may_expand = (rules & rule_pop_expand_factory) != 0;
+	bool const may_build = (rules & culture::issue_rule::pop_build_factory) != 0;
+	bool const may_expand = (rules & culture::issue_rule::pop_expand_factory) != 0;
 	if(!(running < pool) || !c.nation.is_civilized.get(n) || !(may_build || may_expand))
 		return;
 
