@@ -45,11 +45,7 @@ bool artisans_can_produce(sys::state const& ws, dcon::nation_id n, dcon::commodi
 	auto const& c = ws.container;
 	if(!(c.commodity.artisan_output_amount[k] > 0.0f))
 		return false;
-	if(c.commodity.is_available_from_start.get(k))
-		return true;
-	auto const key_factory = c.commodity.key_factory[k];
-	return key_factory && key_factory.value <= c.nation.active_building.key_count() &&
-		c.nation.active_building.get(n, key_factory);
+	return commodity_available(ws, n, k);
 }
 
 float pseudo_exp(float x) noexcept {
@@ -123,7 +119,7 @@ void update_artisan_production(sys::state& ws, dcon::nation_id n, float mobiliza
 		float const input_use = 0.9f * satisfaction + 0.1f;
 		for_each_input(inputs, [&](dcon::commodity_id w, float amount) {
 			add_intermediate_demand(ws, n, w, factors.throughput * factors.input * workers * amount * input_use,
-				artisan_demand_slot);
+				demand_category::artisan_inputs);
 		});
 		float const output_amount = c.commodity.artisan_output_amount[k];
 		c.nation.artisan_actual_production.get(n, k) =

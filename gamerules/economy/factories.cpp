@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/state.hpp"
+#include "gamerules/economy/budget.hpp"
 #include "gamerules/economy/production.hpp"
 #include "gamerules/economy/production_internal.hpp"
 #include "script/trigger/eval/evaluator.hpp"
@@ -142,13 +143,13 @@ void update_single_factory(sys::state& ws, dcon::factory_id f, dcon::nation_id n
 
 	float const input_use = 0.9f * input_satisfaction + 0.1f;
 	for_each_input(inputs, [&](dcon::commodity_id k, float amount) {
-		add_intermediate_demand(ws, n, k, amount * throughput * mu * scale * input_use, factory_demand_slot);
+		add_intermediate_demand(ws, n, k, amount * throughput * mu * scale * input_use, demand_category::factory_inputs);
 	});
 	float const maintenance = 1.0f + national_value(ws, n, sys::national_mod_offsets::factory_maintenance);
 	float const efficiency_use = 0.9f * efficiency_satisfaction + 0.1f;
 	for_each_input(efficiency_inputs, [&](dcon::commodity_id k, float amount) {
 		add_intermediate_demand(ws, n, k, amount * maintenance * throughput * mu * scale * input_use * efficiency_use,
-			factory_demand_slot);
+			demand_category::factory_inputs);
 	});
 
 	c.factory.actual_production[f] = scale * output_per_unit;
@@ -172,10 +173,9 @@ void settle_factory_output(sys::state& ws, dcon::factory_id f, dcon::nation_id n
 	if(!(wage_bill > profit))
 		return;
 	float const deficit = wage_bill - profit;
-	float& treasury = c.nation.stockpiles.get(n, money_commodity);
-	// The subsidy holds while the treasury covers the deficit. Borrowing to cover it waits for
-	// economy::can_take_loans.
-	if(deficit < treasury) {
+	float& treasury = c.nation.stockpiles.get(n, money);
+	// The subsidy holds while the treasury covers the deficit or the nation may borrow for it.
+	if(deficit < treasury || can_take_loans(ws, n)) {
 		c.factory.full_profit[f] = wage_bill;
 		treasury -= deficit;
 		c.nation.subsidies_spending[n] += deficit;

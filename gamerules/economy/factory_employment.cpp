@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/state.hpp"
+#include "gamerules/culture/reforms.hpp"
 #include "gamerules/economy/production.hpp"
 #include "gamerules/economy/production_internal.hpp"
 #include "gamerules/queries/state_queries.hpp"
@@ -15,9 +16,6 @@ namespace economy {
 using namespace production_detail;
 
 namespace {
-
-// The rule bit that lets a nation's own government close factories (a player then closes them by hand).
-constexpr uint32_t rule_destroy_factory = uint32_t(1) << 3;
 
 bool is_working(sys::state const& ws, dcon::factory_id f) noexcept {
 	return !ws.container.factory.unprofitable.get(f) || ws.container.factory.subsidized.get(f);
@@ -139,7 +137,7 @@ void prune_factories(sys::state& ws) {
 	int32_t const crowded = int32_t(ws.defines.factories_per_state);
 	for(auto s : c.state_instance_range()) {
 		auto const owner = c.state_ownership.nation[s];
-		if(c.nation.is_player_controlled.get(owner) && (c.nation.combined_issue_rules[owner] & rule_destroy_factory) != 0)
+		if(c.nation.is_player_controlled.get(owner) && (c.nation.combined_issue_rules[owner] & culture::issue_rule::destroy_factory) != 0)
 			continue;
 		int32_t count = 0;
 		dcon::factory_id candidate;

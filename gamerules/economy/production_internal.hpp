@@ -4,17 +4,11 @@
 #include <cstdint>
 
 #include "core/state.hpp"
+#include "gamerules/economy/economy.hpp"
 #include "gamerules/queries/demographics.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
 
 namespace economy::production_detail {
-
-// The money commodity's id: a nation's treasury is its stockpile of it; goods start at the next id.
-inline constexpr dcon::commodity_id money_commodity = dcon::commodity_id::from_index(0);
-
-// Slots of `commodity.demand_by_category` that production writes.
-inline constexpr int32_t factory_demand_slot = 1;
-inline constexpr int32_t artisan_demand_slot = 3;
 
 inline float national_value(sys::state const& ws, dcon::nation_id n, sys::national_mod_offsets m) noexcept {
 	auto const& values = ws.container.nation.modifier_values;
@@ -70,14 +64,14 @@ inline float min_satisfaction(sys::state const& ws, dcon::nation_id n, set_type 
 // Adds an amount to the nation's real and intermediate demand of a good and to the good's world demand
 // of one category.
 inline void add_intermediate_demand(sys::state& ws, dcon::nation_id n, dcon::commodity_id k, float amount,
-	int32_t category) noexcept {
+	demand_category category) noexcept {
 	auto& c = ws.container;
 	if(!k || k.value > c.nation.real_demand.key_count())
 		return;
 	c.nation.real_demand.get(n, k) += amount;
 	if(k.value <= c.nation.intermediate_demand.key_count())
 		c.nation.intermediate_demand.get(n, k) += amount;
-	auto const slot = dcon::demand_category_key::from_index(category);
+	auto const slot = dcon::demand_category_key::from_index(int32_t(category));
 	if(slot.value <= c.commodity.demand_by_category.key_count())
 		c.commodity.demand_by_category.get(k, slot) += amount;
 }

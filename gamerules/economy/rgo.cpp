@@ -139,7 +139,7 @@ void book_rgo_output(sys::state& ws, dcon::province_id p, dcon::nation_id n) {
 		c.province.rgo_profit_per_good.get(p, k) = value;
 		c.province.rgo_full_profit[p] += value;
 		if(c.commodity.money_rgo.get(k))
-			c.nation.stockpiles.get(n, money_commodity) += y * ws.defines.gold_to_cash_rate;
+			c.nation.stockpiles.get(n, money) += y * ws.defines.gold_to_cash_rate;
 	}
 }
 
