@@ -2,6 +2,7 @@
 // the daily blend of the shares towards the normalised weights, and a new pop's first shares.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -20,24 +21,33 @@ namespace {
 
 // One family's weights (one run of pop rows per ideology or option) and each pop's total. Phase 1
 // writes the weights and totals of its slice's pops, phase 2 reads them; values outside today's
-// slice stay from earlier days.
+// slice stay from earlier days. Every run starts on a 64-byte boundary and holds a whole number of
+// blocks, so a block of 16 pops fills exactly one cache line of a run and tasks on neighbouring
+// blocks never write the same line.
 struct weight_table {
-	uint32_t pop_capacity = 0;
+	static constexpr size_t line_floats = 64 / sizeof(float);
+	static_assert(support_block_size == line_floats);
+
+	uint32_t pop_capacity = 0; // a multiple of the block size
 	uint32_t candidates = 0;
-	std::vector<float> weights;
-	std::vector<float> totals;
+	std::vector<float> storage;
+	float* weights = nullptr;
+	float* totals = nullptr;
 
 	float* weights_of(uint32_t candidate) noexcept {
-		return weights.data() + size_t(candidate) * pop_capacity;
+		return weights + size_t(candidate) * pop_capacity;
 	}
 	// Grows (zero-filled) when the pops outgrow it or the candidates change; only at the start of
 	// phase 1, never while a phase runs.
 	void fit(uint32_t pops, uint32_t candidate_count) {
 		if(pops <= pop_capacity && candidate_count == candidates)
 			return;
-		uint32_t const capacity = std::max(pops, pop_capacity);
-		weights.assign(size_t(capacity) * candidate_count, 0.0f);
-		totals.assign(capacity, 0.0f);
+		uint32_t const needed = (std::max(pops, pop_capacity) + support_block_size - 1) / support_block_size;
+		uint32_t const capacity = needed * support_block_size;
+		storage.assign(size_t(capacity) * (size_t(candidate_count) + 1) + line_floats, 0.0f);
+		auto const address = reinterpret_cast<uintptr_t>(storage.data());
+		weights = storage.data() + ((64 - address % 64) % 64) / sizeof(float);
+		totals = weights + size_t(capacity) * candidate_count;
 		pop_capacity = capacity;
 		candidates = candidate_count;
 	}
@@ -213,7 +223,7 @@ void update_ideology_weights(sys::state& ws, uint32_t slice, uint32_t slice_coun
 	uint32_t const ideologies = con.ideology_size();
 	table.fit(pop_count, ideologies);
 	for_each_block(pop_count, slice, slice_count, [&](uint32_t first, uint32_t last) {
-		float* const totals = table.totals.data();
+		float* const totals = table.totals;
 		std::fill(totals + first, totals + last, 0.0f);
 		block_owners const owners(ws, first, last);
 		for(uint32_t x = 0; x < ideologies; ++x) {
@@ -240,7 +250,7 @@ void update_issue_weights(sys::state& ws, uint32_t slice, uint32_t slice_count) 
 	uint32_t const options = con.issue_option_size();
 	table.fit(pop_count, options);
 	for_each_block(pop_count, slice, slice_count, [&](uint32_t first, uint32_t last) {
-		float* const totals = table.totals.data();
+		float* const totals = table.totals;
 		std::fill(totals + first, totals + last, 0.0f);
 		block_owners const owners(ws, first, last);
 		for(uint32_t x = 0; x < options; ++x) {
@@ -268,7 +278,7 @@ void blend_ideology_support(sys::state& ws, dcon::ideology_id i, uint32_t slice,
 	if(!shares || uint32_t(i.index()) >= table.candidates)
 		return;
 	float const* const w = table.weights_of(uint32_t(i.index()));
-	float const* const totals = table.totals.data();
+	float const* const totals = table.totals;
 	float const r = ws.defines.bramo_ideology_base_change_rate;
 	for_each_block(pop_count, slice, slice_count, [&](uint32_t first, uint32_t last) {
 		for(uint32_t p = first; p < last; ++p) {
@@ -290,7 +300,7 @@ void blend_issue_support(sys::state& ws, dcon::issue_option_id o, uint32_t slice
 	if(!shares || uint32_t(o.index()) >= table.candidates)
 		return;
 	float const* const w = table.weights_of(uint32_t(o.index()));
-	float const* const totals = table.totals.data();
+	float const* const totals = table.totals;
 	float const* const speed = national_values(ws, sys::national_mod_offsets::issue_change_speed);
 	for_each_block(pop_count, slice, slice_count, [&](uint32_t first, uint32_t last) {
 		for(uint32_t p = first; p < last; ++p) {
