@@ -8,6 +8,7 @@
 
 #include "gamerules/military/units.hpp"
 #include "gamerules/nations/nations.hpp"
+#include "gamerules/economy/production_internal.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
 #include "platform/parallel.hpp"
 
@@ -17,11 +18,7 @@ namespace {
 
 using nmod = sys::national_mod_offsets;
 
-float national_value(sys::state const& ws, dcon::nation_id n, nmod m) noexcept {
-	auto const& values = ws.container.nation.modifier_values;
-	auto const k = dcon::national_modifier_value_key(uint8_t(m));
-	return n && k.value <= values.key_count() ? values.get(n, k) : 0.0f;
-}
+using production_detail::national_value;
 
 // Zeroes every nation slot's cells of an array property (all keys).
 template<typename column>

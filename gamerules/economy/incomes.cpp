@@ -7,6 +7,7 @@
 
 #include "gamerules/nations/nations.hpp"
 #include "gamerules/queries/demographics.hpp"
+#include "gamerules/economy/production_internal.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
 #include "platform/parallel.hpp"
 
@@ -16,11 +17,7 @@ namespace {
 
 using nmod = sys::national_mod_offsets;
 
-float national_value(sys::state const& ws, dcon::nation_id n, nmod m) noexcept {
-	auto const& values = ws.container.nation.modifier_values;
-	auto const k = dcon::national_modifier_value_key(uint8_t(m));
-	return n && k.value <= values.key_count() ? values.get(n, k) : 0.0f;
-}
+using production_detail::national_value;
 
 // A demographic value, 0 for a key the arrays do not hold (a missing pop type gives none).
 template<typename column, typename id>

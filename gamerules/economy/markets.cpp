@@ -8,6 +8,7 @@
 
 #include "gamerules/nations/nations.hpp"
 #include "gamerules/queries/nation_queries.hpp"
+#include "gamerules/economy/production_internal.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
 
 namespace economy {
@@ -16,11 +17,7 @@ namespace {
 
 using nmod = sys::national_mod_offsets;
 
-float national_value(sys::state const& ws, dcon::nation_id n, nmod m) noexcept {
-	auto const& values = ws.container.nation.modifier_values;
-	auto const k = dcon::national_modifier_value_key(uint8_t(m));
-	return n && k.value <= values.key_count() ? values.get(n, k) : 0.0f;
-}
+using production_detail::national_value;
 
 // The goods a nation buys from its sphere leader's pool: none without a leader.
 float leader_pool(sys::state const& ws, dcon::nation_id leader, dcon::commodity_id k) noexcept {

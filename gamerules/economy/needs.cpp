@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "gamerules/culture/reforms.hpp"
+#include "gamerules/economy/production_internal.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
 
 namespace economy {
@@ -13,15 +15,7 @@ namespace {
 
 using nmod = sys::national_mod_offsets;
 
-// Rule bits of `nation.combined_issue_rules` that let pops invest.
-constexpr uint32_t rule_pop_build_factory = 0x40;
-constexpr uint32_t rule_pop_expand_factory = 0x80;
-
-float national_value(sys::state const& ws, dcon::nation_id n, nmod m) noexcept {
-	auto const& values = ws.container.nation.modifier_values;
-	auto const k = dcon::national_modifier_value_key(uint8_t(m));
-	return n && k.value <= values.key_count() ? values.get(n, k) : 0.0f;
-}
+using production_detail::national_value;
 
 // 1 + the nation's needs modifier of a basket for a stratum (0 poor, 1 middle, 2 rich).
 struct strata_factors {
@@ -134,7 +128,7 @@ void update_pop_consumption(sys::state& ws, dcon::nation_id n, float goods_facto
 	scratch.reset(types);
 	float const factor = d.zv_pop_consumption_factor;
 	bool const investing = c.nation.is_civilized.get(n) &&
-		(c.nation.combined_issue_rules[n] & (rule_pop_build_factory | rule_pop_expand_factory)) != 0;
+		(c.nation.combined_issue_rules[n] & (culture::issue_rule::pop_build_factory | culture::issue_rule::pop_expand_factory)) != 0;
 	auto const capitalists = ws.culture_definitions.capitalists;
 	auto const aristocrats = ws.culture_definitions.rgo_owner;
 
