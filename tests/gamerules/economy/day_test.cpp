@@ -231,4 +231,36 @@ TEST(day, rank_order_decides_who_buys_and_a_zero_entry_ends_the_pass) {
 	}
 }
 
+// Great power 1 wanted 8 wine yesterday and buys at tariff-raised prices (P = 1.5); the world holds
+// 5 and nation 0's market 10. In 1's sphere, nation 0 (civilised, second rank, no investment) gives
+// its leader half its pool: the leader's home market of 5 and the world's 5 cover the 8 at
+// 8 x ((1 - 5/8) x 1.5 + 5/8). Outside the sphere the leader's home is empty: 8 x 1.5.
+TEST(day, sphere_leaders_take_their_share_of_members_markets) {
+	struct row {
+		bool sphere;
+		float price;
+	} const rows[] = {{true, 8.0f * ((1.0f - 5.0f / 8.0f) * 1.5f + 5.0f / 8.0f)}, {false, 12.0f}};
+	for(auto const& r : rows) {
+		auto ws = make_world();
+		auto& c = ws->container;
+		ws->defines.second_rank_base_share_factor = 0.5f;
+		if(r.sphere) {
+			auto const gp = c.create_gp_relationship(nation(0), nation(1));
+			c.gp_relationship.status[gp] = 5;
+			c.nation.in_sphere_of[nation(0)] = nation(1);
+		}
+		c.nation.is_great_power.set(nation(1), true);
+		c.nation.tariffs[nation(1)] = 50;
+		c.nation.administrative_efficiency[nation(1)] = 1.0f;
+		c.nation.domestic_market_pool.get(nation(0), good(wine)) = 10.0f;
+		c.commodity.global_market_pool[good(wine)] = 5.0f;
+		c.nation.real_demand.get(nation(1), good(wine)) = 8.0f;
+		ws->nations_by_rank = {nation(1), nation(0)};
+		economy::daily_update(*ws, true);
+		EXPECT_FLOAT_EQ(c.nation.effective_prices.get(nation(1), good(wine)), r.price) << r.sphere;
+		// Nobody buys today: every domestic pool ends in the world market, which keeps half its own.
+		EXPECT_FLOAT_EQ(c.commodity.global_market_pool[good(wine)], 12.5f) << r.sphere;
+	}
+}
+
 } // namespace
