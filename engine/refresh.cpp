@@ -5,11 +5,13 @@
 
 #include "core/container_sizing.hpp"
 #include "core/state.hpp"
+#include "gamerules/economy/economy.hpp"
 #include "gamerules/military/movement.hpp"
 #include "gamerules/military/units.hpp"
 #include "gamerules/modifiers/modifiers.hpp"
 #include "gamerules/nations/crisis.hpp"
 #include "gamerules/nations/nations.hpp"
+#include "gamerules/population/demographics.hpp"
 #include "gamerules/provinces/paths.hpp"
 #include "gamerules/provinces/provinces.hpp"
 #include "gamerules/queries/nation_queries.hpp"
@@ -141,10 +143,10 @@ void empty_new_item_rings(state& s) {
 
 // The derived values of the rules, in the refresh's order: unit statistics, regions and ports, the
 // modifier tables, regiment counts and supply, the nations' unsaved values, scores and rankings,
-// province statistics, alliance counts and black flags. The technology and issue bodies, the
-// demographic sums and the economy join here once their rules exist; the flashpoint tags are taken
-// again here once the demographic sums are.
+// province statistics, alliance counts and black flags. The technology and issue bodies join here
+// once their rules exist; the flashpoint tags are taken again here once the demographic sums are.
 void refresh_rule_values(state& s) {
+	demographics::regenerate_from_pop_data(s);
 	military::reset_unit_stats(s);
 	military::apply_base_unit_stats(s);
 	provinces::update_connected_regions(s);
@@ -155,6 +157,10 @@ void refresh_rule_values(state& s) {
 	military::update_active_regiments(s);
 	military::update_naval_supply_points(s);
 	nations::restore_unsaved_nation_values(s);
+	for(auto n : s.container.nation_range())
+		if(s.container.nation_is_valid(n))
+			economy::bound_budget_settings(s, n);
+	economy::regenerate_unsaved_values(s);
 	nations::update_administrative_efficiency(s);
 	military::update_land_unit_scores(s);
 	military::update_capital_ship_scores(s);
