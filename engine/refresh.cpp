@@ -6,6 +6,7 @@
 #include "core/container_sizing.hpp"
 #include "core/state.hpp"
 #include "gamerules/culture/research.hpp"
+#include "gamerules/economy/economy.hpp"
 #include "gamerules/military/movement.hpp"
 #include "gamerules/military/units.hpp"
 #include "gamerules/modifiers/modifiers.hpp"
@@ -144,9 +145,9 @@ void empty_new_item_rings(state& s) {
 
 // The derived values of the rules, in the refresh's order: the demographic sums, unit statistics
 // with the research tables, the nations' rule bits and the pops' reform desires, regions and ports,
-// the modifier tables, regiment counts and supply, the nations' unsaved values, the movements'
-// support, scores and rankings, province statistics, alliance counts and black flags. The economy's
-// unsaved values join here once its rules exist.
+// the modifier tables, regiment counts and supply, the nations' unsaved values, the budget bounds and
+// the economy's unsaved values, the movements' support, scores and rankings, province statistics,
+// alliance counts and black flags.
 void refresh_rule_values(state& s) {
 	auto& c = s.container;
 	demographics::regenerate_from_pop_data(s);
@@ -168,6 +169,10 @@ void refresh_rule_values(state& s) {
 	military::update_active_regiments(s);
 	military::update_naval_supply_points(s);
 	nations::restore_unsaved_nation_values(s);
+	for(auto n : c.nation_range())
+		if(c.nation_is_valid(n))
+			economy::bound_budget_settings(s, n);
+	economy::regenerate_unsaved_values(s);
 	nations::update_administrative_efficiency(s);
 	rebel::update_movement_values(s);
 	military::update_land_unit_scores(s);

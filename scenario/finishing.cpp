@@ -8,7 +8,9 @@
 #include "core/container_sizing.hpp"
 #include "core/definitions/flag_types.hpp"
 #include "core/state.hpp"
+#include "gamerules/economy/economy.hpp"
 #include "gamerules/military/wars.hpp"
+#include "gamerules/population/demographics.hpp"
 #include "gamerules/nations/nations.hpp"
 #include "parsing/text/values.hpp"
 #include "platform/assertion.hpp"
@@ -274,8 +276,10 @@ constexpr finishing_step finishing_steps[] = {
 	{"flags", [](finishing& f) { check_flags(f.s, f.err); return true; }},
 	{"government ids", [](finishing& f) { check_government_ids(f.s, f.err); return true; }},
 	{"history decisions", [](finishing& f) { run_history_decisions(f.s, f.context); return true; }},
+	{"economy", [](finishing& f) { demographics::regenerate_from_pop_data(f.s); economy::initialize(f.s); return true; }},
 	{"missing resources", [](finishing& f) { parsers::check_missing_rgos(f.s, f.err); return true; }},
 	{"unit leaders", [](finishing& f) { military::give_leaders_to_units(f.s); return true; }},
+	{"employment", [](finishing& f) { economy::update_rgo_employment(f.s); economy::update_factory_employment(f.s); return true; }},
 };
 
 } // namespace

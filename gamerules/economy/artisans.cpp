@@ -1,0 +1,196 @@
+// Artisans: a nation's artisan pops spread over the goods they can make by a smoothed score of
+// profitability, buy inputs, produce, and share the day's profit by head.
+#include <algorithm>
+#include <cmath>
+
+#include "core/state.hpp"
+#include "gamerules/economy/production.hpp"
+#include "gamerules/economy/production_internal.hpp"
+
+namespace economy {
+
+using namespace production_detail;
+
+namespace {
+
+struct artisan_factors {
+	float throughput;
+	float input;
+	float output;
+};
+artisan_factors modifier_factors(sys::state const& ws, dcon::nation_id n) noexcept {
+	return {std::max(national_value(ws, n, sys::national_mod_offsets::artisan_throughput) + 1.25f, 0.1f),
+		std::max(national_value(ws, n, sys::national_mod_offsets::artisan_input) + 1.25f, 0.1f),
+		std::max(national_value(ws, n, sys::national_mod_offsets::artisan_output) + 1.25f, 0.1f)};
+}
+
+// The steepness of the distribution: near 1 when the artisans' everyday needs are cheap.
+float distribution_steepness(sys::state const& ws, dcon::nation_id n) noexcept {
+	auto const artisans = ws.culture_definitions.artisans;
+	auto const& costs = ws.container.nation.everyday_needs_costs;
+	float const cost = artisans && artisans.value <= costs.key_count() ? costs.get(n, artisans) : 0.0f;
+	return 1.0f / (cost * 0.000001f + 1.0f);
+}
+
+// The goods, id 2 on, that the nation's artisan arrays reach.
+uint32_t artisan_goods_end(sys::state const& ws) noexcept {
+	auto const& c = ws.container;
+	return std::min({c.commodity_size(), c.nation.artisan_distribution.key_count(),
+		c.nation.artisan_actual_production.key_count()});
+}
+
+} // namespace
+
+bool artisans_can_produce(sys::state const& ws, dcon::nation_id n, dcon::commodity_id k) noexcept {
+	auto const& c = ws.container;
+	if(!(c.commodity.artisan_output_amount[k] > 0.0f))
+		return false;
+	return commodity_available(ws, n, k);
+}
+
+float pseudo_exp(float x) noexcept {
+	if(x < -128.0f)
+		return 0.0f;
+	float const y = x / 128.0f;
+	float v = 1.0f + y + y * y / 2.0f + y * y * y / 6.0f;
+	for(int32_t i = 0; i < 7; ++i)
+		v = v * v;
+	return v;
+}
+
+float max_artisan_distribution(sys::state const& ws, dcon::nation_id n, float c) noexcept {
+	float m = 6.25f / c;
+	uint32_t const end = artisan_goods_end(ws);
+	for(uint32_t i = 1; i < end; ++i)
+		m = std::max(m, ws.container.nation.artisan_distribution.get(n, dcon::commodity_id::from_index(int32_t(i))));
+	return m;
+}
+
+float total_artisan_distribution(sys::state const& ws, dcon::nation_id n, float c, float m) noexcept {
+	float sum = 0.0f;
+	uint32_t const end = artisan_goods_end(ws);
+	for(uint32_t i = 1; i < end; ++i)
+		sum += pseudo_exp((ws.container.nation.artisan_distribution.get(n, dcon::commodity_id::from_index(int32_t(i))) - m) * c);
+	return sum + pseudo_exp((6.25f / c - m) * c);
+}
+
+float artisan_share(sys::state const& ws, dcon::nation_id n, dcon::commodity_id k) noexcept {
+	if(k.index() < 1 || uint32_t(k.index()) >= artisan_goods_end(ws))
+		return 0.0f;
+	float const c = distribution_steepness(ws, n);
+	float const m = max_artisan_distribution(ws, n, c);
+	float const total = total_artisan_distribution(ws, n, c, m);
+	return pseudo_exp((ws.container.nation.artisan_distribution.get(n, k) - m) * c) / (total + 0.001f);
+}
+
+float base_artisan_profit(sys::state const& ws, dcon::nation_id n, dcon::commodity_id k) noexcept {
+	auto const& c = ws.container;
+	auto const factors = modifier_factors(ws, n);
+	float inputs = 0.0f;
+	for_each_input(c.commodity.artisan_inputs[k],
+		[&](dcon::commodity_id w, float amount) { inputs += c.commodity.current_price[w] * amount; });
+	return c.commodity.current_price[k] * c.commodity.artisan_output_amount[k] * factors.output - factors.input * inputs;
+}
+
+void update_artisan_production(sys::state& ws, dcon::nation_id n, float mobilization_factor) {
+	auto& c = ws.container;
+	auto const factors = modifier_factors(ws, n);
+	float const artisans = demographic_size(ws, c.nation.demographics, n, ws.culture_definitions.artisans);
+	float const steepness = distribution_steepness(ws, n);
+	float const m = max_artisan_distribution(ws, n, steepness);
+	float const total = total_artisan_distribution(ws, n, steepness, m);
+
+	float profit_sum = 0.0f;
+	uint32_t const end = artisan_goods_end(ws);
+	for(uint32_t i = 1; i < end; ++i) {
+		auto const k = dcon::commodity_id::from_index(int32_t(i));
+		c.nation.artisan_actual_production.get(n, k) = 0.0f;
+		if(!artisans_can_produce(ws, n, k))
+			continue;
+		auto const& inputs = c.commodity.artisan_inputs[k];
+		float const satisfaction = min_satisfaction(ws, n, inputs);
+		float input_cost = 0.0f;
+		for_each_input(inputs, [&](dcon::commodity_id w, float amount) {
+			input_cost += commodity_value(c.nation.effective_prices, n, w) * amount;
+		});
+		float const workers = pseudo_exp((c.nation.artisan_distribution.get(n, k) - m) * steepness) / (total + 0.001f) *
+			artisans / 1000.0f * std::max(mobilization_factor, 0.0f);
+
+		float const input_use = 0.9f * satisfaction + 0.1f;
+		for_each_input(inputs, [&](dcon::commodity_id w, float amount) {
+			add_intermediate_demand(ws, n, w, factors.throughput * factors.input * workers * amount * input_use,
+				demand_category::artisan_inputs);
+		});
+		float const output_amount = c.commodity.artisan_output_amount[k];
+		c.nation.artisan_actual_production.get(n, k) =
+			factors.throughput * output_amount * factors.output * workers * satisfaction;
+		float const profit = (factors.output * c.commodity.current_price[k] * output_amount - factors.input * input_cost) *
+			factors.throughput * workers * satisfaction;
+		if(profit > 0.0f)
+			profit_sum += profit;
+	}
+	c.nation.artisan_profit[n] = profit_sum;
+}
+
+void deliver_artisan_output(sys::state& ws, dcon::nation_id n) {
+	auto& c = ws.container;
+	uint32_t const end = std::min(artisan_goods_end(ws), c.nation.domestic_market_pool.key_count());
+	for(uint32_t i = 1; i < end; ++i) {
+		auto const k = dcon::commodity_id::from_index(int32_t(i));
+		float& produced = c.nation.artisan_actual_production.get(n, k);
+		if(!artisans_can_produce(ws, n, k) || !(produced > 0.0f))
+			continue;
+		// What the artisans could not buy inputs for after the day's market clearing is not made.
+		produced = produced * min_satisfaction(ws, n, c.commodity.artisan_inputs[k]);
+		c.nation.domestic_market_pool.get(n, k) += produced;
+	}
+}
+
+void pay_artisans(sys::state& ws, dcon::nation_id n) {
+	auto& c = ws.container;
+	auto const artisan_type = ws.culture_definitions.artisans;
+	float const artisans = demographic_size(ws, c.nation.demographics, n, artisan_type);
+	if(!(artisans > 0.0f))
+		return;
+	float const per_head = c.nation.artisan_profit[n] / artisans;
+	for(auto p : c.province_ownership_of_nation(n)) {
+		for(auto pop : c.pop_location_of_province(p)) {
+			if(c.pop.poptype[pop] == artisan_type)
+				c.pop.savings[pop] += per_head * c.pop.size[pop];
+		}
+	}
+}
+
+void update_artisan_distribution(sys::state& ws, dcon::nation_id n) {
+	auto& c = ws.container;
+	float const steepness = distribution_steepness(ws, n);
+	float const m = max_artisan_distribution(ws, n, steepness);
+	float const total = total_artisan_distribution(ws, n, steepness, m);
+	uint32_t const end = artisan_goods_end(ws);
+	for(uint32_t i = 1; i < end; ++i) {
+		auto const k = dcon::commodity_id::from_index(int32_t(i));
+		// A good the artisans cannot make scores far below any outside option; one with no artisan
+		// output at all is driven to minus infinity, where its share is exactly 0.
+		float const score = artisans_can_produce(ws, n, k) ? base_artisan_profit(ws, n, k) : -2.56e7f / steepness;
+		float& distribution = c.nation.artisan_distribution.get(n, k);
+		float const h = pseudo_exp((distribution - m) * steepness);
+		distribution =
+			(1.0f - h / (total + 0.001f)) * score * 0.0001f / c.commodity.artisan_output_amount[k] + 0.8f * distribution;
+	}
+}
+
+void initialize_artisan_distribution(sys::state& ws) {
+	auto& c = ws.container;
+	uint32_t const goods = c.commodity_size();
+	c.nation.artisan_distribution.set_key_count(goods);
+	c.nation.artisan_actual_production.set_key_count(goods);
+	for(auto n : c.nation_range()) {
+		for(uint32_t i = 1; i < goods; ++i) {
+			auto const k = dcon::commodity_id::from_index(int32_t(i));
+			if(artisans_can_produce(ws, n, k))
+				c.nation.artisan_distribution.get(n, k) = 0.0f;
+		}
+	}
+}
+
+} // namespace economy

@@ -1,0 +1,88 @@
+// Small helpers shared by the budget, construction, investment, debt and estimate files: money and
+// goods ids, modifier reads, the administration factor, the overseas penalty base and safe stores.
+#pragma once
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "core/state.hpp"
+#include "gamerules/economy/economy.hpp"
+#include "gamerules/queries/demographics.hpp"
+#include "gamerules/queries/nation_queries.hpp"
+#include "parsing/definitions/modifier_keys.hpp"
+
+namespace economy::detail {
+
+using nmod = sys::national_mod_offsets;
+
+inline float& treasury(sys::state& ws, dcon::nation_id n) noexcept {
+	return ws.container.nation.stockpiles.get(n, money);
+}
+inline float treasury(sys::state const& ws, dcon::nation_id n) noexcept {
+	return ws.container.nation.stockpiles.get(n, money);
+}
+
+inline float national_value(sys::state const& ws, dcon::nation_id n, nmod m) noexcept {
+	return nations::national_modifier(ws, n, m);
+}
+
+// A float truncated toward zero into [lo, hi]; not-a-number gives 0.
+inline int64_t saturate(float v, int64_t lo, int64_t hi) noexcept {
+	if(std::isnan(v))
+		return 0;
+	if(v <= float(lo))
+		return lo;
+	if(v >= float(hi))
+		return hi;
+	return std::clamp(int64_t(v), lo, hi);
+}
+inline int32_t to_int32(float v) noexcept {
+	return int32_t(saturate(v, INT32_MIN, INT32_MAX));
+}
+
+// Land provinces come before the first sea province; every province is land when there is none.
+inline uint32_t land_province_count(sys::state const& ws) noexcept {
+	auto const first_sea = ws.province_definitions.first_sea_province;
+	return first_sea ? uint32_t(first_sea.index()) : ws.container.province_size();
+}
+
+// The cost factor of administration: 2 - administrative efficiency.
+inline float admin_factor(sys::state const& ws, dcon::nation_id n) noexcept {
+	return 2.0f - ws.container.nation.administrative_efficiency[n];
+}
+
+// A build time of zero days or less counts as one day.
+inline float build_days(int32_t days) noexcept {
+	return float(days > 0 ? days : 1);
+}
+
+// The overseas penalty base: overseas provinces times the define.
+inline float overseas_penalty_base(sys::state const& ws, dcon::nation_id n) noexcept {
+	auto const& c = ws.container;
+	return float(int32_t(c.nation.owned_province_count[n]) - int32_t(c.nation.central_province_count[n])) *
+		ws.defines.province_overseas_penalty;
+}
+
+// The pop type's size and employed count in a nation or a state, from the demographic sums.
+inline float size_of(sys::state const& ws, dcon::nation_id n, dcon::pop_type_id t) noexcept {
+	return ws.container.nation.demographics.get(n, demographics::to_key(ws, t));
+}
+inline float employed_of(sys::state const& ws, dcon::nation_id n, dcon::pop_type_id t) noexcept {
+	return ws.container.nation.demographics.get(n, demographics::to_employment_key(ws, t));
+}
+inline float size_of(sys::state const& ws, dcon::state_instance_id s, dcon::pop_type_id t) noexcept {
+	return ws.container.state_instance.demographics.get(s, demographics::to_key(ws, t));
+}
+inline float employed_of(sys::state const& ws, dcon::state_instance_id s, dcon::pop_type_id t) noexcept {
+	return ws.container.state_instance.demographics.get(s, demographics::to_employment_key(ws, t));
+}
+
+// The unit type's definition, or null for an id outside the definitions.
+inline military::unit_definition const* unit_definition_of(sys::state const& ws, dcon::unit_type_id t) noexcept {
+	auto const& defs = ws.military_definitions.unit_definitions;
+	if(!t || size_t(t.index()) >= defs.size())
+		return nullptr;
+	return &defs[size_t(t.index())];
+}
+
+} // namespace economy::detail

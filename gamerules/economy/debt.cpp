@@ -1,0 +1,74 @@
+// Debt: who may borrow, the interest on a negative treasury, the daily bankruptcy test and what a
+// bankruptcy does.
+#include "gamerules/economy/budget.hpp"
+
+#include "gamerules/economy/construction_internal.hpp"
+#include "gamerules/modifiers/modifiers.hpp"
+#include "gamerules/notifications/notifications.hpp"
+
+#include <algorithm>
+
+namespace economy {
+
+using namespace detail;
+
+bool can_take_loans(sys::state const& ws, dcon::nation_id n) noexcept {
+	auto const& c = ws.container;
+	if(!c.nation.is_debt_spending.get(n))
+		return false;
+	auto const until = c.nation.bankrupt_until[n];
+	return !until || ws.current_date >= until;
+}
+
+float interest_payment(sys::state const& ws, dcon::nation_id n) noexcept {
+	float const t = treasury(ws, n);
+	if(!(t < 0.0f))
+		return 0.0f;
+	float const rate =
+		std::max((1.0f + national_value(ws, n, nmod::loan_interest)) * ws.defines.loan_base_interest, 0.01f);
+	return rate * -t / 30.0f;
+}
+
+void go_bankrupt(sys::state& ws, dcon::nation_id n) {
+	auto& c = ws.container;
+	auto const today = ws.current_date;
+	// The great powers other than n hear of it through the default on-actions ("on_debtor_default_second"
+	// within the ban of an earlier bankruptcy, else "on_debtor_default" above the small debt limit,
+	// else "on_debtor_default_small"), with the great power primary and n as from, once
+	// event::fire_fixed_event exists.
+	int32_t const ban_days = to_int32(ws.defines.bankrupcy_duration * 365.0f);
+	int32_t const bad_debt_days = to_int32(ws.defines.bankruptcy_external_loan_years * 365.0f);
+	sys::add_modifier_to_nation(ws, n, ws.national_definitions.in_bankrupcy, today + ban_days);
+	sys::add_modifier_to_nation(ws, n, ws.national_definitions.bad_debter, today + bad_debt_days);
+
+	treasury(ws, n) = 0.0f;
+	c.nation.is_debt_spending.set(n, false);
+	c.nation.bankrupt_until[n] = today + ban_days;
+	c.nation.is_bankrupt.set(n, true);
+
+	notification::message m;
+	m.title = "msg_bankruptcy_title";
+	m.source = n;
+	m.type = notification::type_byte(notification::message_type::bankruptcy);
+	notification::post(ws, std::move(m));
+}
+
+void update_bankruptcy(sys::state& ws, dcon::nation_id n) {
+	auto& c = ws.container;
+	if(c.nation.is_bankrupt.get(n) && ws.current_date >= c.nation.bankrupt_until[n])
+		c.nation.is_bankrupt.set(n, false);
+	float const t = treasury(ws, n);
+	if(!(t < 0.0f))
+		return;
+	float const income = c.nation.total_middle_income[n] + c.nation.total_rich_income[n] + c.nation.total_poor_income[n];
+	float const capacity = std::max(income * (1.0f + national_value(ws, n, nmod::max_loan_modifier)), 0.0f);
+	if(t < -capacity)
+		go_bankrupt(ws, n);
+}
+
+void update_bankruptcies(sys::state& ws) {
+	for(auto n : ws.container.nation_range())
+		update_bankruptcy(ws, n);
+}
+
+} // namespace economy

@@ -1,0 +1,108 @@
+// The economy's day and its markets: the daily update, effective prices, market clearing, world
+// prices, pop needs, pop incomes and the per-nation settlement, and the economy's starting values.
+// Factories, RGOs and artisans are in production.hpp; budget, investment, construction and debt in
+// budget.hpp.
+#pragma once
+
+#include "core/state.hpp"
+#include "gamerules/economy/budget.hpp"
+#include "gamerules/economy/production.hpp"
+
+#include <cstdint>
+
+namespace economy {
+
+// The money commodity (a nation's treasury is its stockpile of it); goods start at the next id.
+inline constexpr dcon::commodity_id money{uint8_t(1)};
+
+// Slots of `commodity.demand_by_category`.
+enum class demand_category : uint8_t {
+	pop_needs = 0,
+	factory_inputs = 1,
+	unused = 2,
+	artisan_inputs = 3,
+	construction = 4,
+	military_supplies = 5,
+	stockpile = 6,
+	overseas_penalty = 7,
+};
+inline constexpr uint32_t demand_category_count = 8;
+
+// ---- The day
+
+// One economy day; the daily tick passes true (the flag changes nothing in the computation).
+void daily_update(sys::state& ws, bool presimulation);
+// One of the ten independent preparation tasks of the day (0..9), run concurrently.
+void daily_preparation_task(sys::state& ws, uint32_t index);
+
+// ---- Markets and prices
+
+// The economy's square root: a bit-pattern estimate refined twice (prices, weights and times use it).
+[[nodiscard]] float fast_sqrt(float x) noexcept;
+// tariffs / 100 × clamp(tariff efficiency, 0.01, 1).
+[[nodiscard]] float effective_tariff_rate(sys::state const& ws, dcon::nation_id n) noexcept;
+// The tariff rate plus the clamped import cost: at 1 or above, domestic goods are bought first.
+[[nodiscard]] float import_price_multiplier(sys::state const& ws, dcon::nation_id n) noexcept;
+// The share of member b's domestic pool that sphere leader a's market reaches.
+[[nodiscard]] float sphere_leader_share(sys::state const& ws, dcon::nation_id a, dcon::nation_id b) noexcept;
+// Writes n's effective prices from its pools, its leader's pool, its stockpiles and the world pool.
+void update_effective_prices(sys::state& ws, dcon::nation_id n) noexcept;
+// Clears n's market for every good: demand satisfaction, purchases from the pools, imports. P is n's
+// import price multiplier of the day.
+void clear_national_market(sys::state& ws, dcon::nation_id n, float import_multiplier) noexcept;
+// The world pool of a commodity takes every nation's domestic pool and keeps half of its own.
+void update_global_market_pool(sys::state& ws, dcon::commodity_id c) noexcept;
+// World totals of the day and the commodity's new world price (no update for money goods).
+void update_commodity_price(sys::state& ws, dcon::commodity_id c) noexcept;
+// Appends the commodity's price, demand and supply to the dump texts and adds its demand by category
+// to the running totals.
+void append_economy_dump(sys::state& ws, dcon::commodity_id c, float (&category_totals)[demand_category_count]);
+// Σ over goods of imports × world price: the tariff base.
+[[nodiscard]] float imports_value(sys::state const& ws, dcon::nation_id n) noexcept;
+
+// ---- Pop needs
+
+// Whether the nation can trade the good: available from the start, or its key factory is unlocked.
+[[nodiscard]] bool commodity_available(sys::state const& ws, dcon::nation_id n, dcon::commodity_id c) noexcept;
+// Weight 1 for every available good that has the basket's need bit.
+void initialize_needs_weights(sys::state& ws, dcon::nation_id n) noexcept;
+// Adds the day's basket costs per pop type at n's effective prices (G goods factor, V invention factor).
+void populate_needs_costs(sys::state& ws, dcon::nation_id n, float goods_factor, float invention_factor) noexcept;
+// Pops' raw needs values and satisfactions, private investment and the needs demand of n.
+void update_pop_consumption(sys::state& ws, dcon::nation_id n, float goods_factor, float invention_factor) noexcept;
+// How well n's market served each basket of a pop type.
+struct basket_satisfaction {
+	float life = 1.0f;
+	float everyday = 1.0f;
+	float luxury = 1.0f;
+};
+[[nodiscard]] basket_satisfaction market_satisfaction_by_pop_type(sys::state const& ws, dcon::nation_id n,
+	dcon::pop_type_id t) noexcept;
+// The daily drift of n's needs weights toward cheap goods.
+void update_needs_weights(sys::state& ws, dcon::nation_id n) noexcept;
+
+// ---- Incomes and the settlement
+
+// The minimum-wage factor of n for the modifier value x.
+[[nodiscard]] float pop_min_wage_factor(sys::state const& ws, dcon::nation_id n, float minimum_wage) noexcept;
+// Per-head shares of a state's factory profit B at wage factor w.
+struct profit_distribution {
+	float per_primary_worker = 0.0f;
+	float per_secondary_worker = 0.0f;
+	float per_capitalist = 0.0f;
+};
+[[nodiscard]] profit_distribution distribute_factory_profit(sys::state const& ws, dcon::state_instance_id s,
+	float wage_factor, float profit) noexcept;
+// Government payments (wages, pensions, benefits, investment) to every pop, in parallel blocks of pops.
+void pay_government_incomes(sys::state& ws) noexcept;
+// The per-nation settlement: taxes, tariffs, refunds, output, wages and profits of one nation.
+void update_nation_economy(sys::state& ws, dcon::nation_id n) noexcept;
+
+// ---- Starting values
+
+// Prices, budgets, savings, RGO sizes, employment and first demand of a newly built scenario.
+void initialize(sys::state& ws);
+// Rebuilds the economy's unsaved lists and columns after a build, a load or a resynchronisation.
+void regenerate_unsaved_values(sys::state& ws);
+
+} // namespace economy

@@ -1,0 +1,188 @@
+// Factories' day: the input multiplier from bonuses and modifiers, input costs, the production scale
+// that follows profit, input demand, output and profit, and the settlement of output and subsidies.
+#include <algorithm>
+#include <cmath>
+
+#include "core/state.hpp"
+#include "gamerules/economy/budget.hpp"
+#include "gamerules/economy/production.hpp"
+#include "gamerules/economy/production_internal.hpp"
+#include "script/trigger/eval/evaluator.hpp"
+
+namespace economy {
+
+using namespace production_detail;
+
+void update_factory_triggered_modifiers(sys::state& ws, dcon::factory_id f) {
+	auto& c = ws.container;
+	float x = 1.0f;
+	auto const p = c.factory_location.province[f];
+	auto const owner = c.province_ownership.nation[p];
+	auto const s = c.province.state_membership[p];
+	if(owner && s) {
+		auto const type = c.factory.building_type[f];
+		auto const& triggers = c.factory_type.bonus_trigger[type];
+		auto const& amounts = c.factory_type.bonus_amount[type];
+		for(uint32_t i = 0; i < sys::max_factory_bonuses; ++i) {
+			// The bonus conditions look at the factory's state and its owner; there is no from slot.
+			if(triggers[i] && trigger::evaluate(ws, triggers[i], s.index(), owner.index(), -1))
+				x -= amounts[i];
+		}
+	}
+	c.factory.triggered_modifiers[f] = x;
+}
+
+namespace {
+template<typename set_type>
+float input_cost(sys::state const& ws, dcon::nation_id n, set_type const& set) noexcept {
+	float sum = 0.0f;
+	for_each_input(set, [&](dcon::commodity_id k, float amount) {
+		sum += commodity_value(ws.container.nation.effective_prices, n, k) * amount;
+	});
+	return sum;
+}
+} // namespace
+
+float factory_input_cost(sys::state const& ws, dcon::nation_id n, dcon::factory_type_id t) noexcept {
+	return input_cost(ws, n, ws.container.factory_type.inputs[t]);
+}
+float factory_efficiency_input_cost(sys::state const& ws, dcon::nation_id n, dcon::factory_type_id t) noexcept {
+	return input_cost(ws, n, ws.container.factory_type.efficiency_inputs[t]);
+}
+float factory_min_input_satisfaction(sys::state const& ws, dcon::nation_id n, dcon::factory_type_id t) noexcept {
+	return min_satisfaction(ws, n, ws.container.factory_type.inputs[t]);
+}
+float factory_min_efficiency_input_satisfaction(sys::state const& ws, dcon::nation_id n,
+	dcon::factory_type_id t) noexcept {
+	return min_satisfaction(ws, n, ws.container.factory_type.efficiency_inputs[t]);
+}
+
+float factory_input_multiplier(sys::state const& ws, dcon::factory_id f, dcon::nation_id n, dcon::province_id p,
+	dcon::state_instance_id s) noexcept {
+	auto const& c = ws.container;
+	float const level = float(c.factory.level[f]);
+	float const a = ws.defines.bramo_factory_per_level_employment;
+	// Small factories use their inputs less well: below five levels' worth of scaled workers the
+	// factor falls linearly toward 0.5.
+	float const small = 5.0f * a / ws.defines.zv_needs_scaling_factor;
+	float const small_factory_factor = small > level * a ? level * a / small * 0.5f + 0.5f : 1.0f;
+	float const capitalist_share =
+		std::min(demographic_size(ws, c.state_instance.demographics, s, ws.culture_definitions.capitalists) /
+					 std::max(demographic_total(c.state_instance.demographics, s), 0.01f),
+			0.05f);
+	float const e = provincial_value(ws, p, sys::provincial_mod_offsets::local_factory_input) +
+		ws.defines.bramo_inputs_base_factor + national_value(ws, n, sys::national_mod_offsets::factory_input) -
+		2.5f * capitalist_share;
+	return small_factory_factor * c.factory.triggered_modifiers[f] * std::max(e, 0.1f);
+}
+
+float update_factory_production_scale(sys::state& ws, dcon::factory_id f, float max_scale, float revenue, float cost) {
+	auto& c = ws.container;
+	auto const type = c.factory.building_type[f];
+	auto const output = c.factory_type.output[type];
+	float const level = float(c.factory.level[f]);
+	float x = c.factory.production_scale[f];
+	// A factory without levels has no jobs to scale: its scale stays as it is and it produces nothing.
+	if(c.factory.level[f] == 0)
+		return 0.0f;
+	float const largest_step =
+		1.0f /
+		(c.factory_type.output_amount[type] / (c.commodity.total_real_demand[output] + c.commodity.total_production[output] + 10.0f) +
+			0.01f) /
+		1000.0f;
+	float const d = 10.0f / (level * ws.defines.bramo_factory_per_level_employment);
+	if(c.factory.subsidized.get(f)) {
+		x = std::min(x + level * d * 10.0f, 1.0f);
+	} else {
+		float const b = (revenue - cost > 0.0f ? 1.0f : -1.0f) * d +
+			((revenue / (cost + 0.0001f) - 1.0f) - (cost / (revenue + 0.0001f) - 1.0f)) * 0.1f;
+		x = clamp_to(x + clamp_to(b, -largest_step, largest_step), 0.0f, 1.0f);
+	}
+	c.factory.production_scale[f] = x;
+	return std::min(max_scale, level * x);
+}
+
+void update_single_factory(sys::state& ws, dcon::factory_id f, dcon::nation_id n, dcon::province_id p,
+	dcon::state_instance_id s, float mobilization_factor, float wage_factor, bool occupied) {
+	auto& c = ws.container;
+	auto const type = c.factory.building_type[f];
+	auto const output = c.factory_type.output[type];
+	float const level = float(c.factory.level[f]);
+
+	float const max_scale =
+		level * c.factory.primary_employment[f] * (occupied ? 0.1f : 1.0f) * std::max(mobilization_factor, 0.0f);
+
+	auto const& inputs = c.factory_type.inputs[type];
+	auto const& efficiency_inputs = c.factory_type.efficiency_inputs[type];
+	float const input_cost_per_unit = factory_input_cost(ws, n, type);
+	float const input_satisfaction = min_satisfaction(ws, n, inputs);
+	float const efficiency_cost_per_unit = factory_efficiency_input_cost(ws, n, type);
+	float const efficiency_satisfaction = min_satisfaction(ws, n, efficiency_inputs);
+	float const mu = factory_input_multiplier(ws, f, n, p, s);
+
+	float const throughput = provincial_value(ws, p, sys::provincial_mod_offsets::local_factory_throughput) +
+		commodity_value(c.nation.factory_goods_throughput, n, output) +
+		national_value(ws, n, sys::national_mod_offsets::factory_throughput) + 1.0f;
+	float const output_factor = provincial_value(ws, p, sys::provincial_mod_offsets::local_factory_output) +
+		commodity_value(c.nation.factory_goods_output, n, output) +
+		national_value(ws, n, sys::national_mod_offsets::factory_output) +
+		(1.0f - ws.economy_definitions.craftsmen_fraction) * c.factory.secondary_employment[f] * 1.5f + 1.0f;
+
+	float const output_per_unit = output_factor * (0.25f * efficiency_satisfaction + 0.75f) *
+		c.factory_type.output_amount[type] * throughput * input_satisfaction;
+	float const revenue_per_unit = output_per_unit * c.commodity.current_price[output];
+	float const cost_per_unit =
+		wage_factor * ws.defines.bramo_factory_per_level_employment / ws.defines.zv_needs_scaling_factor +
+		throughput * mu * input_cost_per_unit * input_satisfaction +
+		mu * efficiency_cost_per_unit * efficiency_satisfaction * input_satisfaction;
+
+	c.factory.unprofitable.set(f, !(revenue_per_unit - cost_per_unit > 0.0f));
+
+	float const scale = update_factory_production_scale(ws, f, max_scale, revenue_per_unit,
+		(level * c.factory.secondary_employment[f] / 150.0f + 1.2f) * cost_per_unit);
+
+	float const input_use = 0.9f * input_satisfaction + 0.1f;
+	for_each_input(inputs, [&](dcon::commodity_id k, float amount) {
+		add_intermediate_demand(ws, n, k, amount * throughput * mu * scale * input_use, demand_category::factory_inputs);
+	});
+	float const maintenance = 1.0f + national_value(ws, n, sys::national_mod_offsets::factory_maintenance);
+	float const efficiency_use = 0.9f * efficiency_satisfaction + 0.1f;
+	for_each_input(efficiency_inputs, [&](dcon::commodity_id k, float amount) {
+		add_intermediate_demand(ws, n, k, amount * maintenance * throughput * mu * scale * input_use * efficiency_use,
+			demand_category::factory_inputs);
+	});
+
+	c.factory.actual_production[f] = scale * output_per_unit;
+	c.factory.full_profit[f] = scale * (revenue_per_unit - cost_per_unit);
+}
+
+void settle_factory_output(sys::state& ws, dcon::factory_id f, dcon::nation_id n, float wage_factor) {
+	auto& c = ws.container;
+	float const produced = c.factory.actual_production[f];
+	if(!(produced > 0.0f))
+		return;
+	auto const output = c.factory_type.output[c.factory.building_type[f]];
+	if(output && output.value <= c.nation.domestic_market_pool.key_count())
+		c.nation.domestic_market_pool.get(n, output) += produced;
+
+	if(!c.factory.subsidized.get(f))
+		return;
+	float const wage_bill = float(c.factory.level[f]) * wage_factor * c.factory.primary_employment[f] *
+		ws.defines.bramo_factory_per_level_employment / ws.defines.zv_needs_scaling_factor;
+	float const profit = c.factory.full_profit[f];
+	if(!(wage_bill > profit))
+		return;
+	float const deficit = wage_bill - profit;
+	float& treasury = c.nation.stockpiles.get(n, money);
+	// The subsidy holds while the treasury covers the deficit or the nation may borrow for it.
+	if(deficit < treasury || can_take_loans(ws, n)) {
+		c.factory.full_profit[f] = wage_bill;
+		treasury -= deficit;
+		c.nation.subsidies_spending[n] += deficit;
+	} else {
+		c.factory.full_profit[f] = std::max(profit, 0.0f);
+		c.factory.subsidized.set(f, false);
+	}
+}
+
+} // namespace economy

@@ -1,0 +1,195 @@
+// Factory employment: the hiring order of a state's factories, the daily move of their employment
+// toward what the state's factory workers allow, the workers' employment, hiring priorities, the
+// monthly closing of idle loss-making factories in crowded states, and the factory counts.
+#include <algorithm>
+#include <vector>
+
+#include "core/state.hpp"
+#include "gamerules/culture/reforms.hpp"
+#include "gamerules/economy/production.hpp"
+#include "gamerules/economy/production_internal.hpp"
+#include "gamerules/queries/state_queries.hpp"
+#include "platform/parallel.hpp"
+
+namespace economy {
+
+using namespace production_detail;
+
+namespace {
+
+bool is_working(sys::state const& ws, dcon::factory_id f) noexcept {
+	return !ws.container.factory.unprofitable.get(f) || ws.container.factory.subsidized.get(f);
+}
+int32_t priority_value(sys::state const& ws, dcon::factory_id f) noexcept {
+	return 2 * int32_t(ws.container.factory.priority_high.get(f)) + int32_t(ws.container.factory.priority_low.get(f));
+}
+
+// Calls f(province) for every province of the state's definition that the state's owner owns.
+template<typename F>
+void for_each_owned_province(sys::state const& ws, dcon::state_instance_id s, F&& f) {
+	(void)provinces::any_owned_province(ws, s, [&](dcon::province_id p) {
+		f(p);
+		return false;
+	});
+}
+
+// The sort buffer of the thread that hires for a state.
+std::vector<dcon::factory_id>& hiring_buffer() {
+	thread_local std::vector<dcon::factory_id> buffer;
+	return buffer;
+}
+
+} // namespace
+
+bool factory_employment_order(sys::state const& ws, dcon::factory_id a, dcon::factory_id b) noexcept {
+	bool const working_a = is_working(ws, a);
+	if(working_a != is_working(ws, b))
+		return working_a;
+	int32_t const priority_a = priority_value(ws, a);
+	int32_t const priority_b = priority_value(ws, b);
+	if(priority_a != priority_b)
+		return priority_a > priority_b;
+	return a.index() < b.index();
+}
+
+void set_factory_priority(sys::state& ws, dcon::factory_id f, int32_t priority) noexcept {
+	ws.container.factory.priority_high.set(f, priority >= 2);
+	ws.container.factory.priority_low.set(f, (priority & 1) != 0);
+}
+
+void update_state_factory_employment(sys::state& ws, dcon::state_instance_id s) {
+	auto& c = ws.container;
+	auto const primary_type = ws.culture_definitions.primary_factory_worker;
+	auto const secondary_type = ws.culture_definitions.secondary_factory_worker;
+	float const primary_share = ws.economy_definitions.craftsmen_fraction;
+	float const jobs_per_level = ws.defines.bramo_factory_per_level_employment;
+
+	float primary_left = demographic_size(ws, c.state_instance.demographics, s, primary_type);
+	float secondary_left = demographic_size(ws, c.state_instance.demographics, s, secondary_type);
+	float const primary_start = primary_left;
+	float const secondary_start = secondary_left;
+
+	auto& order = hiring_buffer();
+	order.clear();
+	for_each_owned_province(ws, s, [&](dcon::province_id p) {
+		for(auto f : c.factory_location_of_province(p))
+			order.push_back(f);
+	});
+	std::sort(order.begin(), order.end(),
+		[&](dcon::factory_id a, dcon::factory_id b) { return factory_employment_order(ws, a, b); });
+
+	// Factories with the same working flag and priority hire together, each group from what the
+	// groups before it left.
+	size_t first = 0;
+	while(first < order.size()) {
+		bool const working = is_working(ws, order[first]);
+		int32_t const priority = priority_value(ws, order[first]);
+		size_t last = first + 1;
+		while(last < order.size() && is_working(ws, order[last]) == working && priority_value(ws, order[last]) == priority)
+			++last;
+
+		float jobs = 0.0f;
+		for(size_t i = first; i < last; ++i)
+			jobs += float(c.factory.level[order[i]]) * jobs_per_level * c.factory.production_scale[order[i]];
+
+		float const primary_needed = jobs * primary_share;
+		float const primary_filled = primary_left >= primary_needed ? 1.0f : primary_left / primary_needed;
+		float const secondary_needed = jobs * (1.0f - primary_share);
+		float const secondary_filled = secondary_left >= secondary_needed ? 1.0f : secondary_left / secondary_needed;
+		for(size_t i = first; i < last; ++i) {
+			auto const f = order[i];
+			float const scale = c.factory.production_scale[f];
+			c.factory.primary_employment[f] = 0.09f * primary_filled * scale + 0.91f * c.factory.primary_employment[f];
+			c.factory.secondary_employment[f] = 0.09f * secondary_filled * scale + 0.91f * c.factory.secondary_employment[f];
+		}
+		primary_left = std::max(primary_left - primary_needed, 0.0f);
+		secondary_left = std::max(secondary_left - secondary_needed, 0.0f);
+		first = last;
+	}
+
+	float const primary_employed = primary_start == 0.0f ? 1.0f : 1.0f - primary_left / primary_start;
+	float const secondary_employed = secondary_start == 0.0f ? 1.0f : 1.0f - secondary_left / secondary_start;
+	for_each_owned_province(ws, s, [&](dcon::province_id p) {
+		for(auto pop : c.pop_location_of_province(p)) {
+			auto const t = c.pop.poptype[pop];
+			if(t == primary_type)
+				c.pop.employment[pop] = primary_employed * c.pop.size[pop];
+			else if(t == secondary_type)
+				c.pop.employment[pop] = secondary_employed * c.pop.size[pop];
+		}
+	});
+}
+
+void update_factory_employment(sys::state& ws) {
+	uint32_t const count = ws.container.state_instance_size();
+	parallel::for_each_range(0, count, [&](size_t begin, size_t end) {
+		for(size_t i = begin; i < end; ++i) {
+			auto const s = dcon::state_instance_id::from_index(int32_t(i));
+			if(ws.container.state_instance_is_valid(s))
+				update_state_factory_employment(ws, s);
+		}
+	});
+}
+
+void prune_factories(sys::state& ws) {
+	auto& c = ws.container;
+	float const jobs_per_level = ws.defines.bramo_factory_per_level_employment;
+	int32_t const crowded = int32_t(ws.defines.factories_per_state);
+	for(auto s : c.state_instance_range()) {
+		auto const owner = c.state_ownership.nation[s];
+		if(c.nation.is_player_controlled.get(owner) && (c.nation.combined_issue_rules[owner] & culture::issue_rule::destroy_factory) != 0)
+			continue;
+		int32_t count = 0;
+		dcon::factory_id candidate;
+		for_each_owned_province(ws, s, [&](dcon::province_id p) {
+			for(auto f : c.factory_location_of_province(p)) {
+				++count;
+				float const level = float(c.factory.level[f]);
+				bool const idle = c.factory.production_scale[f] < 10.0f / (level * jobs_per_level);
+				if(c.factory.unprofitable.get(f) && idle && (!candidate || c.factory.level[f] < c.factory.level[candidate]))
+					candidate = f;
+			}
+		});
+		if(!candidate || count + 4 < crowded)
+			continue;
+		auto const type = c.factory.building_type[candidate];
+		c.delete_factory(candidate);
+		for(auto construction : c.state_building_construction_of_state(s)) {
+			if(c.state_building_construction.type[construction] == type) {
+				c.delete_state_building_construction(construction);
+				break;
+			}
+		}
+	}
+}
+
+bool nation_has_closed_factories(sys::state const& ws, dcon::nation_id n) noexcept {
+	auto const& c = ws.container;
+	for(auto p : c.province_ownership_of_nation(n)) {
+		for(auto f : c.factory_location_of_province(p)) {
+			if(c.factory.production_scale[f] < 0.0001f)
+				return true;
+		}
+	}
+	return false;
+}
+
+int32_t state_built_factory_count(sys::state const& ws, dcon::state_instance_id s) noexcept {
+	int32_t count = 0;
+	for_each_owned_province(ws, s,
+		[&](dcon::province_id p) { count += int32_t(ws.container.factory_location_of_province(p).size()); });
+	return count;
+}
+
+int32_t state_factory_count(sys::state const& ws, dcon::state_instance_id s) noexcept {
+	int32_t count = state_built_factory_count(ws, s);
+	if(!s)
+		return count;
+	for(auto construction : ws.container.state_building_construction_of_state(s)) {
+		if(!ws.container.state_building_construction.is_upgrade.get(construction))
+			++count;
+	}
+	return count;
+}
+
+} // namespace economy

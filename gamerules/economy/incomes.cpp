@@ -1,0 +1,307 @@
+// Pop incomes: government payments, the minimum wage, the split of factory profit and RGO value, and
+// the per-nation settlement that taxes pops, books output and pays wages and profits.
+#include "gamerules/economy/economy.hpp"
+
+#include <algorithm>
+#include <vector>
+
+#include "gamerules/nations/nations.hpp"
+#include "gamerules/queries/demographics.hpp"
+#include "gamerules/economy/production_internal.hpp"
+#include "parsing/definitions/modifier_keys.hpp"
+#include "platform/parallel.hpp"
+
+namespace economy {
+
+namespace {
+
+using nmod = sys::national_mod_offsets;
+
+using production_detail::national_value;
+
+// A demographic value, 0 for a key the arrays do not hold (a missing pop type gives none).
+template<typename column, typename id>
+float demographic(column const& values, id row, dcon::demographic_key_key k) noexcept {
+	return k && k.value <= values.key_count() ? values.get(row, k) : 0.0f;
+}
+dcon::demographic_key_key size_key(sys::state const& ws, dcon::pop_type_id t) noexcept {
+	return t ? demographics::to_key(ws, t) : dcon::demographic_key_key{};
+}
+dcon::demographic_key_key employed_key(sys::state const& ws, dcon::pop_type_id t) noexcept {
+	return t ? demographics::to_employment_key(ws, t) : dcon::demographic_key_key{};
+}
+
+float per_head(float amount, float heads) noexcept {
+	return heads > 0.0f ? amount / heads : 0.0f;
+}
+
+// The government payment of one pop; the terms are added in one fixed order.
+float government_payment(sys::state const& ws, dcon::pop_id pop) noexcept {
+	auto const& c = ws.container;
+	auto const t = c.pop.poptype[pop];
+	auto const n = c.province_ownership.nation[c.pop_location.province[pop]];
+	if(!t || !n)
+		return 0.0f;
+	float const size = c.pop.size[pop];
+	float const s = size * 0.00005f;
+	float const level = c.nation.spending_level[n];
+	float const admin = float(c.nation.administrative_spending[n]) * level / 100.0f;
+	float const mil = float(c.nation.military_spending[n]) * level / 100.0f;
+	float const edu = float(c.nation.education_spending[n]) * level / 100.0f;
+	float const inv = float(c.nation.domestic_investment_spending[n]) * level / 100.0f;
+	float const soc = c.nation.administrative_efficiency[n] * level * float(c.nation.social_spending[n]) / 100.0f;
+
+	float const life = c.nation.life_needs_costs.get(n, t);
+	float const everyday = c.nation.everyday_needs_costs.get(n, t);
+	float const luxury = c.nation.luxury_needs_costs.get(n, t);
+
+	auto wage = [&](uint8_t income_type, float cost) {
+		switch(income_type) {
+		case 1:
+			return admin * s * cost;
+		case 2:
+			return mil * s * cost;
+		case 3:
+			return edu * s * cost;
+		default:
+			return 0.0f;
+		}
+	};
+	uint8_t const life_type = c.pop_type.life_needs_income_type[t];
+	float sum = 0.0f;
+	sum += wage(life_type, life);
+	sum += wage(c.pop_type.everyday_needs_income_type[t], everyday);
+	sum += wage(c.pop_type.luxury_needs_income_type[t], luxury);
+	if(life_type < 1 || life_type > 3) {
+		sum += life * national_value(ws, n, nmod::pension_level) * soc * s;
+		if(c.pop_type.has_unemployment.get(t))
+			sum += life * national_value(ws, n, nmod::unemployment_benefit) * (size - c.pop.employment[pop]) * soc * 0.00005f;
+	}
+	if(t == ws.culture_definitions.capitalists)
+		sum += inv * s * luxury;
+	if(t == ws.culture_definitions.rgo_owner)
+		sum += inv * s * luxury;
+	return sum;
+}
+
+// Market satisfaction of every pop type of the nation being settled: the thread's own buffer.
+thread_local std::vector<basket_satisfaction> type_satisfaction;
+
+void cap_pop_satisfactions(sys::state& ws, dcon::province_id p) noexcept {
+	auto& c = ws.container;
+	for(auto pop : c.pop_location_of_province(p)) {
+		auto const t = c.pop.poptype[pop];
+		if(!t)
+			continue;
+		auto const& m = type_satisfaction[size_t(t.index())];
+		c.pop.life_needs_satisfaction[pop] = std::min(c.pop.life_needs_satisfaction[pop], m.life);
+		c.pop.everyday_needs_satisfaction[pop] = std::min(c.pop.everyday_needs_satisfaction[pop], m.everyday);
+		c.pop.luxury_needs_satisfaction[pop] = std::min(c.pop.luxury_needs_satisfaction[pop], m.luxury);
+	}
+}
+
+void collect_income_tax(sys::state& ws, dcon::nation_id n) noexcept {
+	auto& c = ws.container;
+	float const efficiency = nations::tax_efficiency(ws, n);
+	float const rates[3] = {float(c.nation.poor_tax[n]), float(c.nation.middle_tax[n]), float(c.nation.rich_tax[n])};
+	float sums[3] = {0.0f, 0.0f, 0.0f};
+	for(auto p : c.province_ownership_of_nation(n)) {
+		if(c.province_control.nation[p] != n)
+			continue;
+		for(auto pop : c.pop_location_of_province(p)) {
+			uint32_t const strata = std::min(uint32_t(c.pop_type.strata[c.pop.poptype[pop]]), 2u);
+			float& savings = c.pop.savings[pop];
+			savings = std::clamp(savings, 0.0f, 2000.0f);
+			sums[strata] += savings;
+			savings -= savings * efficiency * rates[strata] / 100.0f;
+		}
+	}
+	float& poor = c.nation.total_poor_income[n];
+	float& middle = c.nation.total_middle_income[n];
+	float& rich = c.nation.total_rich_income[n];
+	poor = std::clamp(sums[0], 0.0f, poor + 2000.0f);
+	middle = std::clamp(sums[1], 0.0f, middle + 2000.0f);
+	rich = std::clamp(sums[2], 0.0f, rich + 2000.0f);
+	c.nation.stockpiles.get(n, money) += (poor * rates[0] + middle * rates[1] + rich * rates[2]) / 100.0f * efficiency;
+}
+
+struct wage_factors {
+	float minimum = 0.0f; // per worker of a factory, before the needs scaling
+	float farm = 0.0f;
+	float mine = 0.0f;
+};
+
+// Pays the RGO workers and owners and the factory profits of one state.
+void pay_state(sys::state& ws, dcon::state_instance_id s, dcon::nation_id n, wage_factors const& wages) noexcept {
+	auto& c = ws.container;
+	auto const& cd = ws.culture_definitions;
+	float const scale = ws.defines.zv_needs_scaling_factor;
+	float const owners = demographic(c.state_instance.demographics, s, size_key(ws, cd.capitalists)) +
+		demographic(c.state_instance.demographics, s, size_key(ws, cd.rgo_owner));
+	float owner_pool = 0.0f;
+	float profit = 0.0f;
+	auto const definition = c.state_instance.definition[s];
+
+	for(auto p : c.abstract_state_membership_of_state(definition)) {
+		if(c.province_ownership.nation[p] != n)
+			continue;
+		for(auto f : c.factory_location_of_province(p))
+			profit += std::max(c.factory.full_profit[f], 0.0f);
+
+		auto const good = c.province.rgo[p];
+		float const wage = good && c.commodity.is_mine.get(good) ? wages.mine : wages.farm;
+		float need = 0.0f;
+		float workers = 0.0f;
+		for(auto t : cd.rgo_workers) {
+			need += wage / scale * demographic(c.province.demographics, p, employed_key(ws, t));
+			workers += demographic(c.province.demographics, p, size_key(ws, t));
+		}
+		float value = c.province.rgo_full_profit[p];
+		if(owners > 0.0f) {
+			owner_pool += 0.05f * value;
+			value = 0.95f * value;
+		}
+		if(need <= value && owners > 0.0f) {
+			owner_pool += 0.8f * (value - need);
+			value = 0.2f * (value - need) + need;
+		}
+		for(auto pop : c.pop_location_of_province(p)) {
+			auto const t = c.pop.poptype[pop];
+			if(t && c.pop_type.is_paid_rgo_worker.get(t))
+				c.pop.savings[pop] += per_head(value, workers) * c.pop.size[pop];
+		}
+	}
+
+	float const owner_share = owners > 0.0f ? owner_pool / owners : 0.0f;
+	auto const split = distribute_factory_profit(ws, s, wages.minimum / scale, profit);
+	for(auto p : c.abstract_state_membership_of_state(definition)) {
+		if(c.province_ownership.nation[p] != n)
+			continue;
+		for(auto pop : c.pop_location_of_province(p)) {
+			auto const t = c.pop.poptype[pop];
+			if(!t)
+				continue;
+			float& savings = c.pop.savings[pop];
+			float const size = c.pop.size[pop];
+			if(t == cd.primary_factory_worker)
+				savings += size * split.per_primary_worker;
+			else if(t == cd.secondary_factory_worker)
+				savings += size * split.per_secondary_worker;
+			else if(t == cd.capitalists)
+				savings += size * (split.per_capitalist + owner_share);
+			else if(t == cd.rgo_owner)
+				savings += size * owner_share;
+		}
+	}
+}
+
+} // namespace
+
+float pop_min_wage_factor(sys::state const& ws, dcon::nation_id n, float minimum_wage) noexcept {
+	auto const& c = ws.container;
+	auto const t = ws.culture_definitions.primary_factory_worker;
+	if(!t)
+		return 0.0f;
+	float const size = demographic(c.nation.demographics, n, size_key(ws, t));
+	float const ratio = size > 0.0f ? demographic(c.nation.demographics, n, employed_key(ws, t)) / size : 1.0f;
+	return (c.nation.life_needs_costs.get(n, t) + c.nation.everyday_needs_costs.get(n, t)) * minimum_wage * 1.1f *
+		(ratio * ratio * ratio);
+}
+
+profit_distribution distribute_factory_profit(sys::state const& ws, dcon::state_instance_id s, float wage_factor,
+	float profit) noexcept {
+	auto const& c = ws.container;
+	auto const& cd = ws.culture_definitions;
+	auto const& demo = c.state_instance.demographics;
+	float const primary = demographic(demo, s, size_key(ws, cd.primary_factory_worker));
+	float const secondary = demographic(demo, s, size_key(ws, cd.secondary_factory_worker));
+	float const owners = demographic(demo, s, size_key(ws, cd.capitalists));
+	float const primary_wages = wage_factor * demographic(demo, s, employed_key(ws, cd.primary_factory_worker));
+	float const secondary_wages = wage_factor * demographic(demo, s, employed_key(ws, cd.secondary_factory_worker));
+
+	profit_distribution r;
+	if(profit >= primary_wages + secondary_wages) {
+		float const surplus = profit - primary_wages - secondary_wages;
+		if(owners > 0.0f) {
+			r.per_secondary_worker = per_head(0.2f * surplus + secondary_wages, secondary);
+			r.per_primary_worker = per_head(0.1f * surplus + primary_wages, primary);
+			r.per_capitalist = per_head(0.7f * surplus, owners);
+		} else if(secondary > 0.0f) {
+			r.per_secondary_worker = per_head(0.5f * surplus + secondary_wages, secondary);
+			r.per_primary_worker = per_head(0.5f * surplus + primary_wages, primary);
+		} else {
+			r.per_primary_worker = per_head(profit, primary);
+		}
+	} else {
+		float const each = per_head(profit, primary + secondary);
+		r.per_primary_worker = each;
+		r.per_secondary_worker = each;
+	}
+	return r;
+}
+
+void pay_government_incomes(sys::state& ws) noexcept {
+	auto& c = ws.container;
+	uint32_t const pops = c.pop_size();
+	uint32_t const blocks = pops / 16;
+	auto pay_range = [&](uint32_t first, uint32_t last) {
+		for(uint32_t i = first; i < last; ++i) {
+			auto const pop = dcon::pop_id::from_index(int32_t(i));
+			c.pop.savings[pop] += government_payment(ws, pop);
+		}
+	};
+	if(blocks == 1) {
+		pay_range(0, 16);
+	} else if(blocks > 1) {
+		parallel::for_each_range(0, blocks, [&](size_t first, size_t last) {
+			pay_range(uint32_t(first) * 16, uint32_t(last) * 16);
+		});
+	}
+	pay_range(blocks * 16, pops);
+}
+
+void update_nation_economy(sys::state& ws, dcon::nation_id n) noexcept {
+	auto& c = ws.container;
+	if(c.province_ownership_of_nation(n).empty())
+		return;
+
+	collect_income_tax(ws, n);
+	c.nation.stockpiles.get(n, money) += imports_value(ws, n) * effective_tariff_rate(ws, n);
+
+	uint32_t const types = c.pop_type_size();
+	type_satisfaction.resize(types);
+	for(uint32_t j = 0; j < types; ++j)
+		type_satisfaction[j] = market_satisfaction_by_pop_type(ws, n, dcon::pop_type_id::from_index(int32_t(j)));
+
+	update_effective_spending_and_refunds(ws, n);
+
+	auto const& cd = ws.culture_definitions;
+	float const minimum_wage = national_value(ws, n, nmod::minimum_wage);
+	wage_factors wages;
+	wages.minimum = pop_min_wage_factor(ws, n, minimum_wage);
+	wages.farm = (c.nation.life_needs_costs.get(n, cd.farmers) + c.nation.everyday_needs_costs.get(n, cd.farmers)) *
+		minimum_wage * 1.1f;
+	wages.mine = (c.nation.life_needs_costs.get(n, cd.laborers) + c.nation.everyday_needs_costs.get(n, cd.laborers)) *
+		minimum_wage * 1.1f;
+
+	deliver_artisan_output(ws, n);
+
+	for(auto p : c.province_ownership_of_nation(n)) {
+		for(auto f : c.factory_location_of_province(p))
+			settle_factory_output(ws, f, n, wages.minimum);
+		book_rgo_output(ws, p, n);
+		if(c.province_control.nation[p] == n)
+			cap_pop_satisfactions(ws, p);
+	}
+
+	pay_artisans(ws, n);
+
+	for(auto s : c.state_ownership_of_nation(n))
+		pay_state(ws, s, n, wages);
+
+	buy_construction_goods(ws, n);
+	update_needs_weights(ws, n);
+	update_artisan_distribution(ws, n);
+}
+
+} // namespace economy

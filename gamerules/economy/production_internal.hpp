@@ -1,0 +1,84 @@
+// Small readers shared by the production sources: modifier values, demographic sizes and the
+// commodity-set walks, each safe on a null id and on an array not yet sized for the key.
+#pragma once
+#include <cstdint>
+
+#include "core/state.hpp"
+#include "gamerules/economy/economy.hpp"
+#include "gamerules/queries/demographics.hpp"
+#include "parsing/definitions/modifier_keys.hpp"
+
+namespace economy::production_detail {
+
+inline float national_value(sys::state const& ws, dcon::nation_id n, sys::national_mod_offsets m) noexcept {
+	auto const& values = ws.container.nation.modifier_values;
+	auto const k = dcon::national_modifier_value_key(uint8_t(m));
+	return n && k.value <= values.key_count() ? values.get(n, k) : 0.0f;
+}
+inline float provincial_value(sys::state const& ws, dcon::province_id p, sys::provincial_mod_offsets m) noexcept {
+	auto const& values = ws.container.province.modifier_values;
+	auto const k = dcon::provincial_modifier_value_key(uint8_t(m));
+	return p && k.value <= values.key_count() ? values.get(p, k) : 0.0f;
+}
+
+// A float array keyed by commodity read at k, 0 when the array does not reach k.
+template<typename A, typename I>
+inline float commodity_value(A const& array, I id, dcon::commodity_id k) noexcept {
+	return k && k.value <= array.key_count() ? array.get(id, k) : 0.0f;
+}
+
+// The size of a pop type among a province's, state's or nation's demographics; 0 for the null type.
+template<typename A, typename I>
+inline float demographic_size(sys::state const& ws, A const& demographics, I id, dcon::pop_type_id t) noexcept {
+	if(!t)
+		return 0.0f;
+	auto const key = demographics::to_key(ws, t);
+	return key.value <= demographics.key_count() ? demographics.get(id, key) : 0.0f;
+}
+template<typename A, typename I>
+inline float demographic_total(A const& demographics, I id) noexcept {
+	auto const key = demographics::key(demographics::total);
+	return key.value <= demographics.key_count() ? demographics.get(id, key) : 0.0f;
+}
+
+// Calls f(good, amount) for each filled slot of a commodity set, in slot order; the first empty slot ends it.
+template<typename set_type, typename F>
+inline void for_each_input(set_type const& set, F&& f) {
+	for(uint32_t i = 0; i < set_type::set_size; ++i) {
+		if(set.commodity_type[i] == 0)
+			break;
+		f(dcon::commodity_id(dcon::commodity_id::value_base_t(set.commodity_type[i])), set.commodity_amounts[i]);
+	}
+}
+
+// min(1, the lowest demand satisfaction of the set's goods in the nation); 1 for an empty set.
+template<typename set_type>
+inline float min_satisfaction(sys::state const& ws, dcon::nation_id n, set_type const& set) noexcept {
+	float lowest = 1.0f;
+	for_each_input(set, [&](dcon::commodity_id k, float) {
+		lowest = std::min(lowest, commodity_value(ws.container.nation.demand_satisfaction, n, k));
+	});
+	return lowest;
+}
+
+// Adds an amount to the nation's real and intermediate demand of a good and to the good's world demand
+// of one category.
+inline void add_intermediate_demand(sys::state& ws, dcon::nation_id n, dcon::commodity_id k, float amount,
+	demand_category category) noexcept {
+	auto& c = ws.container;
+	if(!k || k.value > c.nation.real_demand.key_count())
+		return;
+	c.nation.real_demand.get(n, k) += amount;
+	if(k.value <= c.nation.intermediate_demand.key_count())
+		c.nation.intermediate_demand.get(n, k) += amount;
+	auto const slot = dcon::demand_category_key::from_index(int32_t(category));
+	if(slot.value <= c.commodity.demand_by_category.key_count())
+		c.commodity.demand_by_category.get(k, slot) += amount;
+}
+
+// clamp with the bounds' own comparisons, defined whatever the bounds are.
+inline float clamp_to(float v, float lo, float hi) noexcept {
+	return v < lo ? lo : (hi < v ? hi : v);
+}
+
+} // namespace economy::production_detail

@@ -1,0 +1,146 @@
+// Resource-gathering operations: the effective size of a province's farm or mine, its daily
+// employment of slaves and paid RGO workers, the day's output and its booking in the settlement.
+#include <algorithm>
+#include <cmath>
+
+#include "core/state.hpp"
+#include "gamerules/economy/production.hpp"
+#include "gamerules/economy/production_internal.hpp"
+#include "platform/parallel.hpp"
+
+namespace economy {
+
+using namespace production_detail;
+
+float rgo_effective_size(sys::state const& ws, dcon::nation_id n, dcon::province_id p, dcon::commodity_id k) noexcept {
+	auto const& c = ws.container;
+	if(!k || c.province.rgo[p] != k)
+		return 0.0f;
+	float x = 0.0f;
+	if(c.commodity.is_mine.get(k)) {
+		x = provincial_value(ws, p, sys::provincial_mod_offsets::mine_rgo_size) +
+			national_value(ws, n, sys::national_mod_offsets::mine_rgo_size) + commodity_value(c.nation.rgo_size, n, k) + 1.0f;
+	} else {
+		x = provincial_value(ws, p, sys::provincial_mod_offsets::farm_rgo_size) +
+			national_value(ws, n, sys::national_mod_offsets::farm_rgo_size) + commodity_value(c.nation.rgo_size, n, k) + 1.0f;
+	}
+	return std::max(x, 0.001f) * c.province.rgo_size[p];
+}
+
+float rgo_total_effective_size(sys::state const& ws, dcon::nation_id n, dcon::province_id p) noexcept {
+	float sum = 0.0f;
+	uint32_t const count = ws.container.commodity_size();
+	for(uint32_t i = 0; i < count; ++i)
+		sum += rgo_effective_size(ws, n, p, dcon::commodity_id::from_index(int32_t(i)));
+	return sum;
+}
+
+namespace {
+// Yesterday's RGO jobs of the province: its employment summed over all goods in id order.
+float rgo_jobs(sys::state const& ws, dcon::province_id p) noexcept {
+	auto const& employment = ws.container.province.rgo_employment_per_good;
+	uint32_t const count = std::min(ws.container.commodity_size(), employment.key_count());
+	float sum = 0.0f;
+	for(uint32_t i = 0; i < count; ++i)
+		sum += employment.get(p, dcon::commodity_id::from_index(int32_t(i)));
+	return sum;
+}
+} // namespace
+
+void update_province_rgo_employment(sys::state& ws, dcon::province_id p) {
+	auto& c = ws.container;
+	auto const owner = c.province_ownership.nation[p];
+	if(!owner)
+		return;
+	auto& employment = c.province.rgo_employment_per_good;
+	float const jobs = rgo_jobs(ws, p);
+	float free_workers = 0.0f;
+	for(auto t : ws.culture_definitions.rgo_workers)
+		free_workers += demographic_size(ws, c.province.demographics, p, t);
+	float const slaves = demographic_size(ws, c.province.demographics, p, ws.culture_definitions.slaves);
+
+	// Worked goods fill in id order from the province's whole workforce; each moves an eighth of the
+	// way toward its size a day.
+	uint32_t const count = std::min(c.commodity_size(), employment.key_count());
+	bool any_worked = false;
+	float workforce_left = slaves + free_workers;
+	float employed_sum = 0.0f;
+	float size_sum = 0.0f;
+	for(uint32_t i = 0; i < count; ++i) {
+		auto const k = dcon::commodity_id::from_index(int32_t(i));
+		float const size = rgo_effective_size(ws, owner, p, k);
+		float& current = employment.get(p, k);
+		if(!(size > 0.0f)) {
+			current = 0.0f;
+			continue;
+		}
+		any_worked = true;
+		float const hired = std::min(0.125f * size + 0.875f * current, workforce_left);
+		current = clamp_to(hired, 0.0f, size);
+		workforce_left -= hired;
+		employed_sum += current;
+		size_sum += size;
+	}
+	c.province.rgo_employment[p] = !any_worked ? 1.0f : (size_sum > 1.0f ? employed_sum / (size_sum + 1.0f) : 1.0f);
+
+	auto const slave_type = ws.culture_definitions.slaves;
+	float const slave_rate = slaves > jobs ? jobs / slaves : 1.0f;
+	float const worker_rate = free_workers > jobs - slaves ? std::max((jobs - slaves) / std::max(free_workers, 0.01f), 0.0f) : 1.0f;
+	for(auto pop : c.pop_location_of_province(p)) {
+		auto const t = c.pop.poptype[pop];
+		if(t == slave_type && slave_type)
+			c.pop.employment[pop] = c.pop.size[pop] * slave_rate;
+		else if(c.pop_type.is_paid_rgo_worker.get(t))
+			c.pop.employment[pop] = c.pop.size[pop] * worker_rate;
+	}
+}
+
+void update_rgo_employment(sys::state& ws) {
+	uint32_t const land = uint32_t(std::max(ws.province_definitions.first_sea_province.index(), 0));
+	uint32_t const count = std::min(land, ws.container.province_size());
+	parallel::for_each_range(0, count, [&](size_t begin, size_t end) {
+		for(size_t i = begin; i < end; ++i)
+			update_province_rgo_employment(ws, dcon::province_id::from_index(int32_t(i)));
+	});
+}
+
+void update_province_rgo_production(sys::state& ws, dcon::province_id p, dcon::nation_id n) {
+	auto& c = ws.container;
+	auto& production = c.province.rgo_actual_production_per_good;
+	float const jobs = rgo_jobs(ws, p);
+	uint32_t const count = std::min(c.commodity_size(), production.key_count());
+	for(uint32_t i = 0; i < count; ++i) {
+		auto const k = dcon::commodity_id::from_index(int32_t(i));
+		float const size = rgo_effective_size(ws, n, p, k);
+		float x = jobs / size;
+		if(!std::isfinite(x))
+			x = 0.0f;
+		bool const mine = c.commodity.is_mine.get(k);
+		float const m = std::max(1.0f +
+				national_value(ws, n, mine ? sys::national_mod_offsets::mine_rgo_eff : sys::national_mod_offsets::farm_rgo_eff) +
+				provincial_value(ws, p, mine ? sys::provincial_mod_offsets::mine_rgo_eff : sys::provincial_mod_offsets::farm_rgo_eff) +
+				commodity_value(c.nation.rgo_goods_output, n, k),
+			0.0f);
+		production.get(p, k) = x * size * m * 0.00005f;
+	}
+}
+
+void book_rgo_output(sys::state& ws, dcon::province_id p, dcon::nation_id n) {
+	auto& c = ws.container;
+	auto const& production = c.province.rgo_actual_production_per_good;
+	c.province.rgo_full_profit[p] = 0.0f;
+	uint32_t const count = std::min({c.commodity_size(), production.key_count(), c.province.rgo_profit_per_good.key_count(),
+		c.nation.domestic_market_pool.key_count()});
+	for(uint32_t i = 0; i < count; ++i) {
+		auto const k = dcon::commodity_id::from_index(int32_t(i));
+		float const y = production.get(p, k);
+		c.nation.domestic_market_pool.get(n, k) += y;
+		float const value = y * c.commodity.current_price[k];
+		c.province.rgo_profit_per_good.get(p, k) = value;
+		c.province.rgo_full_profit[p] += value;
+		if(c.commodity.money_rgo.get(k))
+			c.nation.stockpiles.get(n, money) += y * ws.defines.gold_to_cash_rate;
+	}
+}
+
+} // namespace economy

@@ -1,0 +1,210 @@
+// RGOs: effective size under modifiers, daily employment of slaves and paid workers, output and booking.
+#include <algorithm>
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "gamerules/economy/economy.hpp"
+#include "gamerules/economy/production.hpp"
+#include "production_world.hpp"
+
+namespace {
+
+using namespace production_test;
+using nmod = sys::national_mod_offsets;
+using pmod = sys::provincial_mod_offsets;
+
+TEST(production_rgo, effective_size_follows_farm_or_mine_modifiers_with_a_floor) {
+	struct row {
+		const char* what;
+		bool mine;
+		float provincial_size;
+		float national_size;
+		float tech_size; // nation.rgo_size of the good
+		float expected;  // for a base size of 40000
+	};
+	row const rows[] = {
+		{"plain farm", false, 0.0f, 0.0f, 0.0f, 40000.0f},
+		{"farm modifiers add", false, 0.5f, 0.25f, 0.25f, 80000.0f},
+		{"mine modifiers add", true, 1.0f, 0.5f, 0.5f, 120000.0f},
+		{"shrunk below nothing keeps a thousandth", false, -2.0f, 0.0f, 0.0f, 40.0f},
+	};
+	for(auto const& r : rows) {
+		world w;
+		auto& c = w.con();
+		auto const p = prov(0);
+		auto const good = r.mine ? w.iron : w.grain;
+		c.province.rgo[p] = good;
+		c.province.rgo_size[p] = 40000.0f;
+		// The other kind's modifiers must not count.
+		w.provincial(p, r.mine ? pmod::mine_rgo_size : pmod::farm_rgo_size) = r.provincial_size;
+		w.provincial(p, r.mine ? pmod::farm_rgo_size : pmod::mine_rgo_size) = 7.0f;
+		w.national(nation(0), r.mine ? nmod::mine_rgo_size : nmod::farm_rgo_size) = r.national_size;
+		w.national(nation(0), r.mine ? nmod::farm_rgo_size : nmod::mine_rgo_size) = 7.0f;
+		c.nation.rgo_size.get(nation(0), good) = r.tech_size;
+		EXPECT_FLOAT_EQ(economy::rgo_effective_size(w.state(), nation(0), p, good), r.expected) << r.what;
+		EXPECT_EQ(economy::rgo_effective_size(w.state(), nation(0), p, w.steel), 0.0f) << r.what;
+		EXPECT_FLOAT_EQ(economy::rgo_total_effective_size(w.state(), nation(0), p), r.expected) << r.what;
+	}
+}
+
+// Province 0 (nation 0) with a grain RGO of size 120000, one slave pop and two farmer pops.
+TEST(production_rgo, employment_hires_an_eighth_of_the_way_and_employs_pops_by_yesterdays_jobs) {
+	struct row {
+		const char* what;
+		float slaves, farmers;   // farmers split 1:3 over two pops
+		float yesterday;         // rgo_employment_per_good of grain
+		float jobs_today;        // stored employment of grain
+		float slave_rate, farmer_rate;
+	};
+	row const rows[] = {
+		// h = 0.125 x 120000 + 0.875 x 50000 = 58750, capped by the 40000 workers; all of them worked
+		// yesterday's 50000 jobs.
+		{"rgo larger than its workforce", 10000.0f, 30000.0f, 50000.0f, 40000.0f, 1.0f, 1.0f},
+		// Slaves outnumber yesterday's 5000 jobs: a quarter of them work, no free worker does.
+		{"slaves outnumber the jobs", 20000.0f, 10000.0f, 5000.0f, 0.125f * 120000.0f + 0.875f * 5000.0f, 0.25f, 0.0f},
+		// 25000 jobs: every slave, then half of the 30000 farmers.
+		{"free workers take the jobs slaves leave", 10000.0f, 30000.0f, 25000.0f, 0.125f * 120000.0f + 0.875f * 25000.0f,
+			1.0f, 0.5f},
+		{"no workers at all", 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f},
+	};
+	for(auto const& r : rows) {
+		world w;
+		auto& c = w.con();
+		auto const p = prov(0);
+		c.province.rgo_size[p] = 120000.0f;
+		c.province.rgo_employment_per_good.get(p, w.grain) = r.yesterday;
+		auto const slave_pop = w.add_pop(p, w.slaves, r.slaves);
+		auto const farmer_a = w.add_pop(p, w.farmers, 0.25f * r.farmers);
+		auto const farmer_b = w.add_pop(p, w.farmers, 0.75f * r.farmers);
+		auto const craftsman = w.add_pop(p, w.craftsmen, 1000.0f);
+		c.pop.employment[craftsman] = 123.0f;
+
+		economy::update_province_rgo_employment(w.state(), p);
+
+		EXPECT_FLOAT_EQ(c.province.rgo_employment_per_good.get(p, w.grain), r.jobs_today) << r.what;
+		EXPECT_FLOAT_EQ(c.province.rgo_employment[p], r.jobs_today / 120001.0f) << r.what;
+		EXPECT_FLOAT_EQ(c.pop.employment[slave_pop], r.slave_rate * r.slaves) << r.what;
+		EXPECT_FLOAT_EQ(c.pop.employment[farmer_a], r.farmer_rate * 0.25f * r.farmers) << r.what;
+		EXPECT_FLOAT_EQ(c.pop.employment[farmer_b], r.farmer_rate * 0.75f * r.farmers) << r.what;
+		EXPECT_EQ(c.pop.employment[craftsman], 123.0f) << r.what << ": factory workers are not the RGO's";
+	}
+}
+
+TEST(production_rgo, employment_leaves_unowned_provinces_and_counts_a_province_without_rgo_as_full) {
+	world w;
+	auto& c = w.con();
+	auto const unowned = prov(6);
+	c.province.rgo_size[unowned] = 40000.0f;
+	c.province.rgo_employment_per_good.get(unowned, w.grain) = 7.0f;
+	c.province.rgo_employment[unowned] = 0.3f;
+	auto const pop = w.add_pop(unowned, w.farmers, 1000.0f);
+	c.pop.employment[pop] = 11.0f;
+
+	auto const barren = prov(1);
+	c.province.rgo[barren] = dcon::commodity_id{};
+	c.province.rgo_employment_per_good.get(barren, w.grain) = 9.0f;
+
+	economy::update_rgo_employment(w.state());
+
+	EXPECT_EQ(c.province.rgo_employment_per_good.get(unowned, w.grain), 7.0f);
+	EXPECT_EQ(c.province.rgo_employment[unowned], 0.3f);
+	EXPECT_EQ(c.pop.employment[pop], 11.0f);
+	EXPECT_EQ(c.province.rgo_employment_per_good.get(barren, w.grain), 0.0f);
+	EXPECT_EQ(c.province.rgo_employment[barren], 1.0f);
+}
+
+TEST(production_rgo, production_is_jobs_times_output_factor_and_never_nan) {
+	struct row {
+		const char* what;
+		bool mine;
+		float size;
+		float tech, local, goods; // national efficiency, provincial efficiency, rgo_goods_output
+		float expected;
+	};
+	row const rows[] = {
+		{"farm", false, 120000.0f, 0.5f, 0.25f, 0.25f, 40000.0f * 2.0f * 0.00005f},
+		{"mine", true, 120000.0f, 1.0f, 0.0f, 0.0f, 40000.0f * 2.0f * 0.00005f},
+		{"output factor stops at 0", false, 120000.0f, -3.0f, 0.0f, 0.0f, 0.0f},
+		{"an RGO of size 0 produces nothing", false, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f},
+	};
+	for(auto const& r : rows) {
+		world w;
+		auto& c = w.con();
+		auto const p = prov(0);
+		auto const good = r.mine ? w.iron : w.grain;
+		c.province.rgo[p] = good;
+		c.province.rgo_size[p] = r.size;
+		c.province.rgo_employment_per_good.get(p, good) = 40000.0f;
+		w.national(nation(0), r.mine ? nmod::mine_rgo_eff : nmod::farm_rgo_eff) = r.tech;
+		w.provincial(p, r.mine ? pmod::mine_rgo_eff : pmod::farm_rgo_eff) = r.local;
+		c.nation.rgo_goods_output.get(nation(0), good) = r.goods;
+		c.province.rgo_actual_production_per_good.get(p, w.steel) = 3.0f;
+
+		economy::update_province_rgo_production(w.state(), p, nation(0));
+
+		float const out = c.province.rgo_actual_production_per_good.get(p, good);
+		EXPECT_FALSE(std::isnan(out)) << r.what;
+		EXPECT_FLOAT_EQ(out, r.expected) << r.what;
+		EXPECT_EQ(c.province.rgo_actual_production_per_good.get(p, w.steel), 0.0f) << r.what;
+	}
+}
+
+TEST(production_rgo, booking_fills_the_market_values_the_output_and_turns_gold_into_cash) {
+	world w;
+	auto& c = w.con();
+	auto const p = prov(0);
+	c.province.rgo_actual_production_per_good.get(p, w.gold) = 2.0f;
+	c.province.rgo_actual_production_per_good.get(p, w.grain) = 3.0f;
+	c.province.rgo_profit_per_good.get(p, w.iron) = 9.0f; // yesterday's, replaced
+	c.commodity.current_price[w.gold] = 5.0f;
+	c.commodity.current_price[w.grain] = 1.5f;
+	c.nation.domestic_market_pool.get(nation(0), w.grain) = 1.0f;
+	w.treasury(nation(0)) = 10.0f;
+	c.province.rgo_full_profit[p] = 99.0f;
+
+	economy::book_rgo_output(w.state(), p, nation(0));
+
+	EXPECT_FLOAT_EQ(c.nation.domestic_market_pool.get(nation(0), w.gold), 2.0f);
+	EXPECT_FLOAT_EQ(c.nation.domestic_market_pool.get(nation(0), w.grain), 4.0f);
+	EXPECT_FLOAT_EQ(c.province.rgo_profit_per_good.get(p, w.gold), 10.0f);
+	EXPECT_FLOAT_EQ(c.province.rgo_profit_per_good.get(p, w.grain), 4.5f);
+	EXPECT_EQ(c.province.rgo_profit_per_good.get(p, w.iron), 0.0f);
+	EXPECT_FLOAT_EQ(c.province.rgo_full_profit[p], 14.5f);
+	EXPECT_FLOAT_EQ(w.treasury(nation(0)), 10.0f + 2.0f * 0.1f);
+}
+
+// A new game sizes each RGO from its workers in steps of 40000 (one and a half steps per started
+// step), and the first hiring moves an eighth of the way toward that size.
+TEST(production_rgo, starting_sizes_from_the_workforce_and_the_first_hiring) {
+	struct row {
+		float slaves, farmers;
+		float size;
+	};
+	row const rows[] = {
+		{0.0f, 1.0f, 40000.0f},
+		{0.0f, 40000.0f, 40000.0f},
+		{0.0f, 40001.0f, 120000.0f},
+		{20000.0f, 20001.0f, 120000.0f},
+		{0.0f, 80001.0f, 160000.0f},
+		{0.0f, 0.0f, 0.001f},
+	};
+	for(auto const& r : rows) {
+		world w;
+		auto& c = w.con();
+		auto const p = prov(0);
+		if(r.slaves > 0.0f)
+			w.add_pop(p, w.slaves, r.slaves);
+		if(r.farmers > 0.0f)
+			w.add_pop(p, w.farmers, r.farmers);
+		w.add_pop(p, w.craftsmen, 50000.0f); // not an RGO worker
+		economy::initialize(w.state());
+		float const workers = r.slaves + r.farmers;
+		EXPECT_EQ(c.province.rgo_size[p], r.size) << workers;
+		float const hired = std::min(0.125f * r.size, workers);
+		EXPECT_FLOAT_EQ(c.province.rgo_employment_per_good.get(p, w.grain), hired) << workers;
+		EXPECT_FLOAT_EQ(c.province.rgo_employment[p], r.size > 1.0f ? hired / (r.size + 1.0f) : 1.0f) << workers;
+	}
+}
+
+} // namespace
