@@ -96,8 +96,10 @@ void update_province_rgo_employment(sys::state& ws, dcon::province_id p) {
 }
 
 void update_rgo_employment(sys::state& ws) {
-	uint32_t const land = uint32_t(std::max(ws.province_definitions.first_sea_province.index(), 0));
-	uint32_t const count = std::min(land, ws.container.province_size());
+	// Land provinces come before the first sea province; a map without sea is all land.
+	auto const first_sea = ws.province_definitions.first_sea_province;
+	uint32_t const count = first_sea ? std::min(uint32_t(first_sea.index()), ws.container.province_size())
+									 : ws.container.province_size();
 	parallel::for_each_range(0, count, [&](size_t begin, size_t end) {
 		for(size_t i = begin; i < end; ++i)
 			update_province_rgo_employment(ws, dcon::province_id::from_index(int32_t(i)));

@@ -114,6 +114,17 @@ TEST(production_rgo, employment_leaves_unowned_provinces_and_counts_a_province_w
 	EXPECT_EQ(c.province.rgo_employment[barren], 1.0f);
 }
 
+TEST(production_rgo, a_map_without_sea_hires_in_every_province) {
+	world w;
+	auto& c = w.con();
+	w.state().province_definitions.first_sea_province = dcon::province_id{};
+	auto const p = prov(5); // nation 1's last province
+	c.province.rgo_size[p] = 40000.0f;
+	w.add_pop(p, w.farmers, 1000.0f);
+	economy::update_rgo_employment(w.state());
+	EXPECT_FLOAT_EQ(c.province.rgo_employment_per_good.get(p, w.grain), 1000.0f);
+}
+
 TEST(production_rgo, production_is_jobs_times_output_factor_and_never_nan) {
 	struct row {
 		const char* what;
