@@ -9,12 +9,12 @@
 #include "gamerules/culture/reforms.hpp"
 #include "gamerules/military/land_battles.hpp"
 #include "gamerules/military/movement.hpp"
-#include "gamerules/rebels/rebels.hpp"
 #include "gamerules/nations/crisis.hpp"
 #include "gamerules/provinces/province_support.hpp"
 #include "gamerules/provinces/provinces.hpp"
 #include "gamerules/queries/demographics.hpp"
 #include "gamerules/queries/nation_queries.hpp"
+#include "gamerules/rebels/rebels.hpp"
 
 namespace provinces {
 

@@ -224,8 +224,9 @@ TEST(day, rank_order_decides_who_buys_and_a_zero_entry_ends_the_pass) {
 		run_days(*ws, 1);
 		float const demand = c.nation.real_demand.get(nation(0), good(grain));
 		EXPECT_EQ(demand > 0.0f, listed);
-		if(!listed)
+		if(!listed) {
 			EXPECT_EQ(c.nation.effective_prices.get(nation(0), good(grain)), 2.0f); // left from the start
+		}
 		// The settlement runs either way: nation 0 taxes its pops.
 		EXPECT_GE(c.nation.total_poor_income[nation(0)], 1000.0f);
 	}

@@ -406,7 +406,7 @@ TEST(factions, the_rebel_name_substitutes_its_variables) {
 	c.rebel_faction.type[f] = t;
 	(void)c.try_create_rebellion_within(f, nation(0));
 
-	EXPECT_EQ(rebel::rebel_name(s, f), "Ruritanian Rurish rebels for ??? (Greater, ???)");
+	EXPECT_EQ(rebel::rebel_name(s, f), "Ruritanian Rurish rebels for \?\?\? (Greater, \?\?\?)");
 
 	// Localised: the government's adjective, and the texts of the keys.
 	auto const localise = [&](dcon::text_key key, std::string_view text) {
