@@ -98,7 +98,7 @@ void add_unit_modifiers_to_holders(sys::state& s, std::span<sys::unit_modifier c
 		each_holder(holders, bytes, [&](int32_t r) {
 			auto const n = dcon::nation_id::from_index(r);
 			if(c.nation_is_valid(n))
-				detail::add_stats(c.nation.unit_stats.get(n, e.type), e);
+				military::add_stats(c.nation.unit_stats.get(n, e.type), e);
 		});
 	}
 }

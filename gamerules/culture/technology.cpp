@@ -10,6 +10,7 @@
 #include "core/state.hpp"
 #include "gamerules/culture/research.hpp"
 #include "gamerules/culture/technology_common.hpp"
+#include "gamerules/military/units.hpp"
 #include "gamerules/modifiers/modifier_records.hpp"
 #include "gamerules/nations/nations.hpp"
 #include "gamerules/notifications/notifications.hpp"
@@ -92,9 +93,9 @@ void change_unit_stats(sys::state& s, dcon::nation_id n, std::span<sys::unit_mod
 	for(auto const& e : list)
 		detail::each_target_unit_type(s, e.type, [&](dcon::unit_type_id type) {
 			if(d == direction::add)
-				detail::add_stats(stats.get(n, type), e);
+				military::add_stats(stats.get(n, type), e);
 			else
-				detail::subtract_stats(stats.get(n, type), e);
+				military::subtract_stats(stats.get(n, type), e);
 		});
 }
 

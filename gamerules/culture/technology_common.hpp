@@ -52,30 +52,4 @@ void each_target_unit_type(sys::state const& s, dcon::unit_type_id type, Visit&&
 	visit(type);
 }
 
-// Field by field: integers by integer addition, the eight floats by float addition.
-inline void add_stats(sys::unit_variable_stats& to, sys::unit_variable_stats const& from) noexcept {
-	to.build_time += from.build_time;
-	to.default_organisation += from.default_organisation;
-	to.maximum_speed += from.maximum_speed;
-	to.defence_or_hull += from.defence_or_hull;
-	to.attack_or_gun_power += from.attack_or_gun_power;
-	to.supply_consumption += from.supply_consumption;
-	to.support += from.support;
-	to.siege_or_torpedo_attack += from.siege_or_torpedo_attack;
-	to.reconnaissance_or_fire_range += from.reconnaissance_or_fire_range;
-	to.discipline_or_evasion += from.discipline_or_evasion;
-}
-inline void subtract_stats(sys::unit_variable_stats& to, sys::unit_variable_stats const& from) noexcept {
-	to.build_time -= from.build_time;
-	to.default_organisation -= from.default_organisation;
-	to.maximum_speed -= from.maximum_speed;
-	to.defence_or_hull -= from.defence_or_hull;
-	to.attack_or_gun_power -= from.attack_or_gun_power;
-	to.supply_consumption -= from.supply_consumption;
-	to.support -= from.support;
-	to.siege_or_torpedo_attack -= from.siege_or_torpedo_attack;
-	to.reconnaissance_or_fire_range -= from.reconnaissance_or_fire_range;
-	to.discipline_or_evasion -= from.discipline_or_evasion;
-}
-
 } // namespace culture::detail

@@ -7,6 +7,7 @@
 
 #include "core/state.hpp"
 #include "gamerules/economy/economy.hpp"
+#include "gamerules/narrowing.hpp"
 #include "gamerules/queries/demographics.hpp"
 #include "gamerules/queries/nation_queries.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
@@ -22,23 +23,9 @@ inline float treasury(sys::state const& ws, dcon::nation_id n) noexcept {
 	return ws.container.nation.stockpiles.get(n, money);
 }
 
-inline float national_value(sys::state const& ws, dcon::nation_id n, nmod m) noexcept {
-	return nations::national_modifier(ws, n, m);
-}
-
-// A float truncated toward zero into [lo, hi]; not-a-number gives 0.
-inline int64_t saturate(float v, int64_t lo, int64_t hi) noexcept {
-	if(std::isnan(v))
-		return 0;
-	if(v <= float(lo))
-		return lo;
-	if(v >= float(hi))
-		return hi;
-	return std::clamp(int64_t(v), lo, hi);
-}
-inline int32_t to_int32(float v) noexcept {
-	return int32_t(saturate(v, INT32_MIN, INT32_MAX));
-}
+inline constexpr auto& national_value = nations::national_modifier;
+using narrowing::saturate;
+using narrowing::to_int32;
 
 // Land provinces come before the first sea province; every province is land when there is none.
 inline uint32_t land_province_count(sys::state const& ws) noexcept {

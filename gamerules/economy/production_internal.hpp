@@ -6,20 +6,13 @@
 #include "core/state.hpp"
 #include "gamerules/economy/economy.hpp"
 #include "gamerules/queries/demographics.hpp"
+#include "gamerules/queries/modifier_values.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
 
 namespace economy::production_detail {
 
-inline float national_value(sys::state const& ws, dcon::nation_id n, sys::national_mod_offsets m) noexcept {
-	auto const& values = ws.container.nation.modifier_values;
-	auto const k = dcon::national_modifier_value_key(uint8_t(m));
-	return n && k.value <= values.key_count() ? values.get(n, k) : 0.0f;
-}
-inline float provincial_value(sys::state const& ws, dcon::province_id p, sys::provincial_mod_offsets m) noexcept {
-	auto const& values = ws.container.province.modifier_values;
-	auto const k = dcon::provincial_modifier_value_key(uint8_t(m));
-	return p && k.value <= values.key_count() ? values.get(p, k) : 0.0f;
-}
+inline constexpr auto& national_value = nations::national_modifier;
+inline constexpr auto& provincial_value = provinces::provincial_modifier;
 
 // A float array keyed by commodity read at k, 0 when the array does not reach k.
 template<typename A, typename I>

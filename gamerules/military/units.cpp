@@ -41,18 +41,6 @@ int32_t clamp_count(int64_t v) noexcept {
 	return int32_t(std::min<int64_t>(v, INT32_MAX));
 }
 
-void add_stats(sys::unit_variable_stats& to, sys::unit_variable_stats const& from) noexcept {
-	to.build_time += from.build_time;
-	to.default_organisation += from.default_organisation;
-	to.maximum_speed += from.maximum_speed;
-	to.defence_or_hull += from.defence_or_hull;
-	to.attack_or_gun_power += from.attack_or_gun_power;
-	to.supply_consumption += from.supply_consumption;
-	to.support += from.support;
-	to.siege_or_torpedo_attack += from.siege_or_torpedo_attack;
-	to.reconnaissance_or_fire_range += from.reconnaissance_or_fire_range;
-	to.discipline_or_evasion += from.discipline_or_evasion;
-}
 
 // The unit types that both the definitions and the nations' statistics columns hold.
 uint32_t unit_type_count(sys::state const& ws) noexcept {

@@ -4,45 +4,23 @@
 #include <cstdint>
 
 #include "core/state.hpp"
+#include "gamerules/narrowing.hpp"
+#include "gamerules/queries/modifier_values.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
 
 namespace military::detail {
 
-inline float national_value(sys::state const& ws, dcon::nation_id n, sys::national_mod_offsets m) noexcept {
-	auto const& values = ws.container.nation.modifier_values;
-	auto const k = dcon::national_modifier_value_key(uint8_t(m));
-	return n && k.value <= values.key_count() ? values.get(n, k) : 0.0f;
-}
-inline float provincial_value(sys::state const& ws, dcon::province_id p, sys::provincial_mod_offsets m) noexcept {
-	auto const& values = ws.container.province.modifier_values;
-	auto const k = dcon::provincial_modifier_value_key(uint8_t(m));
-	return p && k.value <= values.key_count() ? values.get(p, k) : 0.0f;
-}
+inline constexpr auto& national_value = nations::national_modifier;
+inline constexpr auto& provincial_value = provinces::provincial_modifier;
 
 // A divisor that a define supplies: usable only when finite and above 0.
 inline bool usable_divisor(float v) noexcept {
 	return v > 0.0f && std::isfinite(v);
 }
 
-// The integer part of a float, held within [lo, hi]; NaN gives 0.
-inline int64_t saturate(float v, int64_t lo, int64_t hi) noexcept {
-	if(std::isnan(v))
-		return 0;
-	if(v <= float(lo))
-		return lo;
-	if(v >= float(hi))
-		return hi;
-	return int64_t(v);
-}
-inline int32_t to_int32(float v) noexcept {
-	return int32_t(saturate(v, INT32_MIN, INT32_MAX));
-}
-inline uint16_t to_u16(float v) noexcept {
-	return uint16_t(saturate(v, 0, UINT16_MAX));
-}
-inline uint16_t to_u16(int64_t v) noexcept {
-	return uint16_t(v < 0 ? 0 : v > int64_t(UINT16_MAX) ? int64_t(UINT16_MAX) : v);
-}
+using narrowing::saturate;
+using narrowing::to_int32;
+using narrowing::to_u16;
 
 inline dcon::nation_id owner_of(sys::state const& ws, dcon::province_id p) noexcept {
 	return ws.container.province_ownership.nation[p];

@@ -7,6 +7,7 @@
 
 #include "core/state.hpp"
 #include "gamerules/queries/military_queries.hpp"
+#include "gamerules/queries/modifier_values.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
 
 namespace military::detail {
@@ -32,11 +33,7 @@ inline std::vector<dcon::province_id>& province_scratch() {
 	return scratch;
 }
 
-inline float national_modifier(sys::state const& ws, dcon::nation_id n, sys::national_mod_offsets m) noexcept {
-	auto const& values = ws.container.nation.modifier_values;
-	auto const k = dcon::national_modifier_value_key(uint8_t(m));
-	return k.value <= values.key_count() ? values.get(n, k) : 0.0f;
-}
+using nations::national_modifier;
 
 // Every province the nation owns multiplies its loyalty to the ideology of the nation's ruling party
 // by (1 - party_loyalty_hit_on_war_loss); nothing when that ideology is none.

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "core/state.hpp"
+#include "gamerules/queries/modifier_values.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
 
 namespace provinces {
@@ -32,12 +33,7 @@ inline void set_building_level(sys::state& ws, dcon::province_id p, economy::pro
 		levels.get(p, key) = v;
 }
 
-// The summed national modifier value; 0 for a value the table does not hold.
-inline float national_modifier(sys::state const& ws, dcon::nation_id n, sys::national_mod_offsets m) noexcept {
-	auto const& values = ws.container.nation.modifier_values;
-	auto const k = dcon::national_modifier_value_key(uint8_t(m));
-	return k.value <= values.key_count() ? values.get(n, k) : 0.0f;
-}
+using nations::national_modifier;
 
 // Levels stored in a byte stop at 255 rather than wrapping.
 inline uint8_t saturating_add(uint8_t a, uint8_t b) noexcept {

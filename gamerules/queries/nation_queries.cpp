@@ -96,10 +96,4 @@ uint8_t get_influence_level(sys::state const& ws, dcon::nation_id g, dcon::natio
 	return row ? uint8_t(ws.container.gp_relationship.status[row] & 0x07) : uint8_t(0);
 }
 
-float national_modifier(sys::state const& ws, dcon::nation_id n, sys::national_mod_offsets offset) noexcept {
-	if(!n)
-		return 0.0f;
-	return ws.container.nation.modifier_values.get(n, dcon::national_modifier_value_key(uint32_t(offset)));
-}
-
 } // namespace nations

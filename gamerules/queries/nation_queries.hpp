@@ -2,6 +2,7 @@
 // of great powers, alliances, influence levels, prestige for ranking and a nation's status.
 #pragma once
 #include "core/state.hpp"
+#include "gamerules/queries/modifier_values.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
 
 namespace nations {
@@ -52,8 +53,5 @@ enum class status : uint8_t {
 
 // A crisis is heating up: both sides have their leaders, and only then may an offer settle it.
 [[nodiscard]] bool crisis_heating_up(sys::state const& ws) noexcept;
-
-// A national modifier value of n by its offset (1 to 126); 0 for the null nation.
-[[nodiscard]] float national_modifier(sys::state const& ws, dcon::nation_id n, sys::national_mod_offsets offset) noexcept;
 
 } // namespace nations

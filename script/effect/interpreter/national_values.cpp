@@ -5,6 +5,7 @@
 // the modifiers. They draw nothing.
 #include <algorithm>
 
+#include "gamerules/queries/modifier_values.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
 #include "script/effect/interpreter/frame.hpp"
 
@@ -28,11 +29,8 @@ void add_money(sys::state& ws, dcon::nation_id n, float amount) {
 	money = ws.container.nation.is_player_controlled.get(n) ? changed : std::max(changed, 0.0f);
 }
 
-float national_modifier(sys::state const& ws, dcon::nation_id n, sys::national_mod_offsets m) noexcept {
-	auto const& values = ws.container.nation.modifier_values;
-	auto const k = dcon::national_modifier_value_key(uint8_t(m));
-	return k.value <= values.key_count() ? values.get(n, k) : 0.0f;
-}
+using nations::national_modifier;
+
 // The prestige that a prestige factor scales: prestige with the permanent prestige, at least 0.
 float prestige_base(sys::state const& ws, dcon::nation_id n) noexcept {
 	float const permanent = national_modifier(ws, n, sys::national_mod_offsets::permanent_prestige);
