@@ -176,6 +176,12 @@ struct alignas(64) state {
 	ring<event::pending_free_national_event, event_queue_capacity> new_free_national_event_queue;
 	ring<event::pending_provincial_event, event_queue_capacity> new_provincial_event_queue;
 	ring<event::pending_free_provincial_event, event_queue_capacity> new_free_provincial_event_queue;
+	// Copies for the event rings that found them full, oldest first: the game thread pushes them
+	// before any newer copy of the same kind, and never waits for the interface.
+	std::deque<event::pending_national_event> new_national_event_overflow;
+	std::deque<event::pending_free_national_event> new_free_national_event_overflow;
+	std::deque<event::pending_provincial_event> new_provincial_event_overflow;
+	std::deque<event::pending_free_provincial_event> new_free_provincial_event_overflow;
 	ring<diplomatic_message::message, diplomatic_request_capacity> diplomatic_request_queue;
 	// Copies for the request ring that found it full, oldest first: the game thread pushes them before
 	// any newer copy, and never waits for the interface.
