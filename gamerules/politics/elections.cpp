@@ -6,6 +6,7 @@
 #include "core/rng.hpp"
 #include "core/state.hpp"
 #include "gamerules/culture/reforms.hpp"
+#include "gamerules/events.hpp"
 #include "gamerules/notifications/notifications.hpp"
 #include "gamerules/politics/elections_internal.hpp"
 #include "gamerules/politics/politics.hpp"
@@ -158,7 +159,8 @@ void count_election(sys::state& s, dcon::nation_id n) {
 	m.source = n;
 	m.type = notification::type_byte(notification::message_type::electiondone);
 	notification::post(s, std::move(m));
-	// "on_election_finished" fires here, primary n (nation), from -1 (none), once event::fire_fixed_event exists.
+	event::fire_fixed_event(s, s.national_definitions.on_election_finished, n.index(), event::slot_type::nation, n, -1,
+		event::slot_type::none);
 }
 
 } // namespace
@@ -264,7 +266,8 @@ void start_election(sys::state& s, dcon::nation_id n) {
 		m.type = notification::type_byte(notification::message_type::electionstart);
 		notification::post(s, std::move(m));
 	}
-	// "on_election_started" fires here, primary n (nation), from -1 (none), once event::fire_fixed_event exists.
+	event::fire_fixed_event(s, s.national_definitions.on_election_started, n.index(), event::slot_type::nation, n, -1,
+		event::slot_type::none);
 }
 
 void update_elections(sys::state& s) {
@@ -281,10 +284,9 @@ void update_elections(sys::state& s) {
 		} else if(s.current_date >= end + int32_t(float(c.government_type.duration[gov]) * 30.5f)) {
 			start_election(s, n);
 		} else if(s.current_date < end && is_campaign_event_day(s, n)) {
-			auto const e = pick_campaign_event(s, n);
-			// e fires here through event::trigger_national_event (first random value today, second n's
-			// index, primary n as a nation, from none) once it exists.
-			(void)e;
+			if(auto const e = pick_campaign_event(s, n); e)
+				event::trigger_national_event(s, e, n, s.current_date.to_raw_value(), uint32_t(n.index()), n.index(),
+					event::slot_type::nation, -1, event::slot_type::none);
 		}
 	}
 }
