@@ -231,7 +231,8 @@ void poll_free_provincial_events(sys::state& ws) {
 		auto const trig = ws.container.free_provincial_event.trigger[e];
 		if(trig && !trigger::evaluate(ws, trig, p.index(), p.index(), -1))
 			continue;
-		trigger_provincial_event(ws, e, p, uint32_t(p.index()), (uint32_t(e.index()) << 3) ^ today);
+		// First value the province, second the event and day; the trigger takes the second first.
+		trigger_provincial_event(ws, e, p, (uint32_t(e.index()) << 3) ^ today, uint32_t(p.index()));
 	}
 }
 
