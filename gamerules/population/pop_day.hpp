@@ -47,6 +47,9 @@ struct month_position {
 [[nodiscard]] month_position month_position_of(sys::state const& ws) noexcept;
 // The slice of the given kind of work on that day: (day + offset) mod days_in_month.
 [[nodiscard]] uint32_t rotation_slice(month_position m, pop_work w) noexcept;
+// How many blocks of `pop_count` rows slice `slice` of `slice_count` holds; block j of the slice
+// starts at row (slice + j * slice_count) * 16.
+[[nodiscard]] uint32_t slice_block_count(uint32_t pop_count, uint32_t slice, uint32_t slice_count) noexcept;
 
 // ---- per-pop updates (each on one slice of `slice_count`, the month's length) ------------------------
 
