@@ -12,6 +12,7 @@
 #include "gamerules/economy/budget.hpp"
 #include "gamerules/economy/economy.hpp"
 #include "gamerules/economy/production.hpp"
+#include "gamerules/events.hpp"
 #include "gamerules/military/land_battles.hpp"
 #include "gamerules/military/movement.hpp"
 #include "gamerules/military/naval_battles.hpp"
@@ -22,6 +23,7 @@
 #include "gamerules/nations/nations.hpp"
 #include "gamerules/politics/politics.hpp"
 #include "gamerules/population/demographics.hpp"
+#include "gamerules/population/pop_day.hpp"
 #include "gamerules/provinces/provinces.hpp"
 #include "gamerules/queries/nation_queries.hpp"
 #include "gamerules/rebels/rebels.hpp"
@@ -43,6 +45,54 @@ uint32_t land_province_count(state const& s) noexcept {
 } // namespace
 
 namespace {
+
+// The six pop-movement plans: made in the first concurrent part, applied after the second. They
+// live as long as the program and only grow.
+struct movement_plans {
+	demographics::pop_move_plan promotion;
+	demographics::pop_move_plan assimilation;
+	demographics::pop_move_plan internal_migration;
+	demographics::pop_move_plan colonial_migration;
+	demographics::pop_move_plan emigration;
+	demographics::pop_move_plan conversion;
+};
+movement_plans& plans() {
+	static movement_plans p;
+	return p;
+}
+
+// The slice of pop rows that the work of offset k takes today: (d + k) mod D.
+uint32_t slice_of(day_values const& dv, uint32_t k) noexcept {
+	return (uint32_t(dv.day) + k) % uint32_t(dv.days_in_month);
+}
+
+// Applies the six planned movements one after the other, each on its own slice, in row order.
+void apply_pop_movements(state& s, day_values const& dv) {
+	uint32_t const D = uint32_t(dv.days_in_month);
+	auto& p = plans();
+	demographics::apply_promotion(s, p.promotion, slice_of(dv, 6), D);
+	if(s.defines.bramo_nurture_religion_assimilation == 0.0f)
+		demographics::apply_assimilation_with_religion(s, p.assimilation, slice_of(dv, 7), D);
+	else
+		demographics::apply_assimilation(s, p.assimilation, slice_of(dv, 7), D);
+	demographics::apply_migration(s, p.internal_migration, slice_of(dv, 8), D);
+	demographics::apply_migration(s, p.colonial_migration, slice_of(dv, 9), D);
+	demographics::apply_emigration(s, p.emigration, slice_of(dv, 10), D);
+	demographics::apply_conversion(s, p.conversion, slice_of(dv, 11), D);
+}
+
+// The quarterly and yearly pulses: one pick of the on-action list for every nation that owns a
+// province, in id order, with the nation as the event's nation and no from slot.
+void fire_pulse(state& s, std::vector<fixed_event> const& list) {
+	if(list.empty())
+		return;
+	auto& c = s.container;
+	for(uint32_t i = 0; i < c.nation_size(); ++i) {
+		auto const n = dcon::nation_id::from_index(i);
+		if(c.nation_is_valid(n) && !c.province_ownership_of_nation(n).empty())
+			event::fire_fixed_event(s, list, n.index(), event::slot_type::nation, n, -1, event::slot_type::none);
+	}
+}
 
 inline constexpr uint32_t part_a_tasks = 8;
 inline constexpr uint32_t part_b_tasks = 8;
@@ -276,9 +326,8 @@ void month_step(state& s, day_values const& dv) {
 	case 1:
 		for(uint32_t i = 0; i < c.nation_size(); ++i) {
 			auto const n = dcon::nation_id::from_index(i);
-			if(c.nation_is_valid(n) && owns_a_province(s, n)) {
-				// politics::recalculate_upper_house(s, n) runs here once the politics services exist.
-			}
+			if(c.nation_is_valid(n) && owns_a_province(s, n))
+				politics::recalculate_upper_house(s, n);
 		}
 		// ai::update_influence_targets runs here once the computer players exist.
 		break;
@@ -299,8 +348,7 @@ void month_step(state& s, day_values const& dv) {
 	case 6:
 	case 9:
 	case 12:
-		// The quarterly pulse (event::fire_fixed_event from on_quarterly_pulse for every nation that owns
-		// a province, in id order) runs here once the events exist.
+		fire_pulse(s, s.national_definitions.on_quarterly_pulse);
 		break;
 	case 4:
 		if(dv.year % 2 == 0)
@@ -314,8 +362,7 @@ void month_step(state& s, day_values const& dv) {
 		// ai::update_influence_targets runs here once the computer players exist.
 		break;
 	case 10:
-		// The yearly pulse (event::fire_fixed_event from on_yearly_pulse for every nation that owns a
-		// province, in id order) runs here once the events exist.
+		fire_pulse(s, s.national_definitions.on_yearly_pulse);
 		break;
 	default:
 		break;
@@ -388,8 +435,24 @@ void concurrent_part_a(day_values const& dv, state& s, uint32_t task) {
 	case 1:
 		demographics::update_issue_weights(s, (d + 1) % D, D);
 		break;
-	// Tasks 2-7 plan promotion, assimilation, internal and colonial migration, emigration and
-	// conversion on slices d + 6 to d + 11 once the pop-movement plans of the pop day exist.
+	case 2:
+		demographics::plan_promotion(s, plans().promotion, slice_of(dv, 6), D);
+		break;
+	case 3:
+		demographics::plan_assimilation(s, plans().assimilation, slice_of(dv, 7), D);
+		break;
+	case 4:
+		demographics::plan_internal_migration(s, plans().internal_migration, slice_of(dv, 8), D);
+		break;
+	case 5:
+		demographics::plan_colonial_migration(s, plans().colonial_migration, slice_of(dv, 9), D);
+		break;
+	case 6:
+		demographics::plan_emigration(s, plans().emigration, slice_of(dv, 10), D);
+		break;
+	case 7:
+		demographics::plan_conversion(s, plans().conversion, slice_of(dv, 11), D);
+		break;
 	default:
 		break;
 	}
@@ -411,8 +474,18 @@ void concurrent_part_b(day_values const& dv, state& s, uint32_t task) {
 		for(uint32_t i = 0; i < c.issue_option_size(); ++i)
 			demographics::blend_issue_support(s, dcon::issue_option_id::from_index(i), (d + 1) % D, D);
 		break;
-	// Tasks 2-5 update militancy, consciousness and literacy and grow the pops on slices d + 2 to
-	// d + 5 once the per-pop updates of the pop day exist.
+	case 2:
+		demographics::update_militancy(s, slice_of(dv, 2), D);
+		break;
+	case 3:
+		demographics::update_consciousness(s, slice_of(dv, 3), D);
+		break;
+	case 4:
+		demographics::update_literacy(s, slice_of(dv, 4), D);
+		break;
+	case 5:
+		demographics::grow_pops(s, slice_of(dv, 5), D);
+		break;
 	case 6: {
 		uint32_t const land = land_province_count(s);
 		for(uint32_t i = 0; i < land; ++i)
@@ -499,8 +572,7 @@ void run_game_day(state& s) {
 	run_tasks(part_a_tasks, [&](uint32_t t) { concurrent_part_a(dv, s, t); });
 	run_tasks(part_b_tasks, [&](uint32_t t) { concurrent_part_b(dv, s, t); });
 
-	// The pop movements (promotion, assimilation, internal and colonial migration, emigration,
-	// conversion) are applied here one after the other once the pop day's applying steps exist.
+	apply_pop_movements(s, dv);
 
 	remove_pops_below(s, 1.0f);
 
@@ -520,14 +592,14 @@ void run_game_day(state& s) {
 	military::advance_mobilizations(s);
 	provinces::update_colonization(s);
 	military::update_cbs(s);
-	// event::update_events runs here once the events exist.
+	event::update_events(s);
 	culture::update_research(s, uint32_t(dv.year));
 	nations::update_military_scores(s);
 	nations::update_rankings(s);
 	nations::update_great_powers(s);
 	nations::update_influence(s);
 	nations::update_crisis(s);
-	// politics::update_elections runs here once the politics services exist.
+	politics::update_elections(s);
 
 	// Every fourth day: ai::update_colonial_investment, once the computer players exist.
 	// The computer players' armies (ai::evaluate_province_threats, ai::assign_army_targets,
