@@ -4,89 +4,18 @@
 // named by its first day, kind and column.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <string>
 #include <vector>
 
-#include "core/state.hpp"
-#include "engine/game_day.hpp"
-#include "engine/game_loop.hpp"
-#include "engine/refresh.hpp"
-#include "engine/startup.hpp"
-#include "parsing/text/values.hpp"
 #include "platform/parallel.hpp"
-#include "serialization/game_files.hpp"
+#include "tests/engine/day_worlds.hpp"
 #include "tests/support/state_checksum_compare.hpp"
-#include "tests/support/temp_dir.hpp"
 
 namespace {
 
-constexpr uint32_t seed = 0x5EED0DA1u;
+using namespace day_test;
+
 constexpr int32_t days = 90;
 constexpr int32_t save_day = 45;
-
-struct temp_home {
-	test_support::temp_dir dir;
-	temp_home() {
-		setenv("HOME", dir.path().c_str(), 1);
-		setenv("XDG_DATA_HOME", (dir.path() / "data").c_str(), 1);
-		setenv("XDG_DOCUMENTS_DIR", (dir.path() / "docs").c_str(), 1);
-	}
-};
-
-struct worker_count_guard {
-	~worker_count_guard() { parallel::set_worker_count(0); }
-};
-
-// The first bookmark of the fixture world, built as a run builds it, with a fixed seed.
-std::unique_ptr<sys::state> build_fixture_world() {
-	auto const cwd = std::filesystem::current_path();
-	std::filesystem::current_path(test_support::data_path("mini_world"));
-	auto s = sys::make_state();
-	EXPECT_TRUE(s->file_roots.roots_from_text(engine::build_mod_path({})));
-	parsers::error_handler err;
-	engine::build_one_bookmark(*s, parsers::bookmark_definition{ { 1836, 1, 1 }, "BM_FIRST_THAW" }, err);
-	std::filesystem::current_path(cwd);
-	EXPECT_FALSE(err.fatal) << err.errors();
-	s->game_seed = seed;
-	s->user_settings.autosaves = 0;
-	return s;
-}
-
-std::vector<uint8_t> save_file(sys::state& s) {
-	std::vector<uint8_t> out;
-	EXPECT_TRUE(sys::make_save_file(s, "day", 1, out));
-	return out;
-}
-
-// A fresh game of the scenario file with the save read over it and the refresh a load runs.
-std::unique_ptr<sys::state> load_game(native_string const& scenario, std::vector<uint8_t> const& save) {
-	auto scratch = sys::make_state();
-	auto s = sys::make_state();
-	EXPECT_TRUE(engine::load_scenario(*s, scenario));
-	sys::reset_state(*s);
-	EXPECT_TRUE(sys::read_save_file(*s, save.data(), save.size(), "day.bin", *scratch));
-	sys::fill_unsaved_data(*s);
-	s->user_settings.autosaves = 0;
-	return s;
-}
-
-// Plays `count` days at the given worker count, fingerprinting the state after each.
-test_support::run_record play(sys::state& s, uint32_t workers, int32_t count, std::vector<uint8_t>* save_at = nullptr,
-	int32_t save_after = 0) {
-	parallel::set_worker_count(workers);
-	test_support::state_checksummer checksums;
-	test_support::run_record run;
-	for(int32_t i = 0; i < count; ++i) {
-		sys::single_game_tick(s);
-		run.add(s, checksums);
-		if(save_at && i + 1 == save_after)
-			*save_at = save_file(s);
-	}
-	return run;
-}
 
 TEST(game_day, fixture_world_plays_the_same_at_one_and_eight_workers_and_after_a_save) {
 	temp_home home;
@@ -113,6 +42,33 @@ TEST(game_day, fixture_world_plays_the_same_at_one_and_eight_workers_and_after_a
 	EXPECT_TRUE(save_file(*loaded_one) == saved);
 
 	// Two games loaded from it agree every day for 45 more days at one and at eight workers.
+	auto loaded_eight = load_game(scenario, saved);
+	auto const after_one = play(*loaded_one, 1, days - save_day);
+	auto const after_eight = play(*loaded_eight, 8, days - save_day);
+	EXPECT_EQ(test_support::first_divergence(after_one, after_eight), "");
+}
+
+// The same on a small generated world: every nation run by the computer, more pops, provinces and
+// markets than the fixture world has.
+TEST(game_day, generated_world_plays_the_same_at_one_and_eight_workers_and_after_a_save) {
+	temp_home home;
+	worker_count_guard restore;
+	native_string const scenario = "day-gen.bin";
+	auto const folder = home.dir.path() / "generated";
+
+	auto one = build_generated_world(folder);
+	ASSERT_TRUE(sys::write_scenario_file(*one, scenario, 1));
+	auto eight = build_generated_world(folder);
+
+	std::vector<uint8_t> saved;
+	auto const run_one = play(*one, 1, days, &saved, save_day);
+	auto const run_eight = play(*eight, 8, days);
+	EXPECT_EQ(test_support::first_divergence(run_one, run_eight), "");
+	EXPECT_TRUE(test_support::first_difference(run_one.prints.front(), run_one.prints.back()).has_value());
+
+	ASSERT_FALSE(saved.empty());
+	auto loaded_one = load_game(scenario, saved);
+	EXPECT_TRUE(save_file(*loaded_one) == saved);
 	auto loaded_eight = load_game(scenario, saved);
 	auto const after_one = play(*loaded_one, 1, days - save_day);
 	auto const after_eight = play(*loaded_eight, 8, days - save_day);
