@@ -564,31 +564,43 @@ void concurrent_part_c(state& s, uint32_t task) {
 	}
 }
 
-void run_game_day(state& s) {
-	auto const dv = calendar_of(s);
+namespace {
 
+// The steps of the day in their order; each takes the day's calendar values.
+void step_requests(state& s, day_values const&) {
 	diplomatic_message::decline_expired(s);
-
+}
+void step_part_a(state& s, day_values const& dv) {
 	run_tasks(part_a_tasks, [&](uint32_t t) { concurrent_part_a(dv, s, t); });
+}
+void step_part_b(state& s, day_values const& dv) {
 	run_tasks(part_b_tasks, [&](uint32_t t) { concurrent_part_b(dv, s, t); });
-
+}
+void step_pop_movements(state& s, day_values const& dv) {
 	apply_pop_movements(s, dv);
-
+}
+void step_pop_removal(state& s, day_values const&) {
 	remove_pops_below(s, 1.0f);
-
+}
+void step_demographics(state& s, day_values const&) {
 	demographics::regenerate_in_tick(s);
-
+}
+void step_part_c(state& s, day_values const&) {
 	run_tasks(part_c_tasks, [&](uint32_t t) { concurrent_part_c(s, t); });
+	// It reads what the part's tasks write, so it runs after them on the game thread.
 	military::update_ticking_war_score(s);
-
+}
+void step_economy(state& s, day_values const&) {
 	economy::daily_update(s, true);
-
+}
+void step_military(state& s, day_values const&) {
 	military::recover_org(s);
 	military::update_sieges(s);
 	military::update_movement(s);
 	military::update_naval_combat(s);
 	military::update_land_combat(s);
-
+}
+void step_nations(state& s, day_values const& dv) {
 	military::advance_mobilizations(s);
 	provinces::update_colonization(s);
 	military::update_cbs(s);
@@ -600,18 +612,19 @@ void run_game_day(state& s) {
 	nations::update_influence(s);
 	nations::update_crisis(s);
 	politics::update_elections(s);
-
 	// Every fourth day: ai::update_colonial_investment, once the computer players exist.
 	// The computer players' armies (ai::evaluate_province_threats, ai::assign_army_targets,
 	// ai::scrap_obsolete_ships) run here once the computer players exist.
-
+}
+void step_calendar(state& s, day_values const& dv) {
 	day_of_month_step(s, dv);
 	military::apply_regiment_damage(s);
 	if(dv.day == 1)
 		month_step(s, dv);
 	// The step of the date modulo 8 (ai::update_navies, update_army_transport, organize_armies,
 	// move_armies, match_armies_with_transports) runs here once the computer players exist.
-
+}
+void step_cleanup(state& s, day_values const&) {
 	military::update_war_cleanup(s);
 	nations::cleanup_dead_nations(s);
 	military::update_black_flag_status(s);
@@ -624,12 +637,43 @@ void run_game_day(state& s) {
 		s.relation_counts_dirty = 0;
 		nations::update_relation_counts(s);
 	}
-
+}
+void step_history(state& s, day_values const&) {
 	record_history(s);
 	s.ui_date = s.current_date;
 	s.ui_refresh_requested.store(1);
-
+}
+void step_autosave(state& s, day_values const& dv) {
 	autosave(s, dv);
+}
+
+constexpr day_step steps[] = {
+	{ "requests", step_requests },
+	{ "concurrent part a", step_part_a },
+	{ "concurrent part b", step_part_b },
+	{ "pop movements", step_pop_movements },
+	{ "pop removal", step_pop_removal },
+	{ "demographics", step_demographics },
+	{ "concurrent part c", step_part_c },
+	{ "economy", step_economy },
+	{ "military", step_military },
+	{ "nations, events, politics", step_nations },
+	{ "day and month steps", step_calendar },
+	{ "clean-up", step_cleanup },
+	{ "history", step_history },
+	{ "autosave", step_autosave },
+};
+
+} // namespace
+
+std::span<day_step const> game_day_steps() noexcept {
+	return steps;
+}
+
+void run_game_day(state& s) {
+	auto const dv = calendar_of(s);
+	for(auto const& step : steps)
+		step.run(s, dv);
 }
 
 } // namespace sys

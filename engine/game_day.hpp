@@ -2,6 +2,7 @@
 // concurrent parts, and the two province steps that only the day runs (crime and nationalism).
 #pragma once
 #include <cstdint>
+#include <span>
 
 #include "core/state.hpp"
 
@@ -19,6 +20,14 @@ struct day_values {
 
 // Every step of the day after the date has moved (single_game_tick moves it and ends the game).
 void run_game_day(state& s);
+
+// The day's steps in their fixed order, by name: run_game_day runs each once with the day's calendar
+// values; a benchmark may time them one by one.
+struct day_step {
+	char const* name;
+	void (*run)(state& s, day_values const& dv);
+};
+[[nodiscard]] std::span<day_step const> game_day_steps() noexcept;
 
 // First concurrent part: ideology and issue weights and the six pop-movement plans (tasks 0-7).
 void concurrent_part_a(day_values const& dv, state& s, uint32_t task);
