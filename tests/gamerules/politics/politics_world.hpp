@@ -6,7 +6,7 @@
 // 48 months) and monarchy (allows all, no elections). Parties of I0 in order: P0 conservative,
 // P1 liberal, P2 socialist, P3 liberal. Pop types: poor, middle, rich, and a poor type that may not
 // vote. Cultures: 0 (nation 0's primary), 1, 2. Issues: party issue (options p0, p1), political issue
-// next step only (a0..a4), social issue (b0, b1); reforms: military (m0..m2), economic (e0, e1).
+// next step only (a0..a4), social issue (b0, b1); reforms: military (m0..m2), economic (e0, e1), a second military (m2: two options).
 // Province 5 is a sea province. A factory stands in province 0.
 #pragma once
 #include <memory>
@@ -50,9 +50,9 @@ struct world {
 	dcon::data_container& c = s.container;
 
 	dcon::issue_id party_issue, political, social;
-	dcon::reform_id military, economic;
+	dcon::reform_id military, economic, military2;
 	std::vector<dcon::issue_option_id> p, a, b;
-	std::vector<dcon::reform_option_id> m, e;
+	std::vector<dcon::reform_option_id> m, e, m2;
 	dcon::state_instance_id s0, s1, s2;
 	dcon::government_type_id democracy, monarchy;
 	dcon::national_identity_id i0, i1;
@@ -106,7 +106,8 @@ struct world {
 		cd.social_issues = {social};
 		military = add_reform(issue_category::military, 3, m);
 		economic = add_reform(issue_category::economic, 2, e);
-		cd.military_issues = {military};
+		military2 = add_reform(issue_category::military, 2, m2);
+		cd.military_issues = {military, military2};
 		cd.economic_issues = {economic};
 
 		c.government_type.ideologies_allowed[democracy] = 0b011;
@@ -144,6 +145,7 @@ struct world {
 			c.nation.issues.get(nation(n), social) = b[0];
 			c.nation.reforms.get(nation(n), military) = m[0];
 			c.nation.reforms.get(nation(n), economic) = e[0];
+			c.nation.reforms.get(nation(n), military2) = m2[0];
 			national(n, sys::national_mod_offsets::poor_vote) = 1.0f;
 			national(n, sys::national_mod_offsets::middle_vote) = 1.0f;
 			national(n, sys::national_mod_offsets::rich_vote) = 1.0f;
