@@ -6,6 +6,7 @@
 #include "core/state.hpp"
 #include "gamerules/events/events_internal.hpp"
 #include "gamerules/notifications/notifications.hpp"
+#include "platform/assertion.hpp"
 #include "script/effect/interpreter/interpreter.hpp"
 #include "script/trigger/eval/evaluator.hpp"
 
@@ -102,6 +103,7 @@ int32_t index_of(dcon::nation_id n) noexcept {
 
 void trigger_national_event(sys::state& ws, dcon::national_event_id e, dcon::nation_id n, uint32_t r_lo, uint32_t r_hi,
 	int32_t primary_slot, slot_type pt, int32_t from_slot, slot_type ft) {
+	ENGINE_ASSERT(e && n, "a national event fires for an existing event and nation");
 	auto& c = ws.container;
 	auto const& options = c.national_event.options[e];
 	auto const immediate = c.national_event.immediate_effect[e];
@@ -127,6 +129,7 @@ void trigger_national_event(sys::state& ws, dcon::national_event_id e, dcon::nat
 }
 
 void trigger_national_event(sys::state& ws, dcon::free_national_event_id e, dcon::nation_id n, uint32_t r_lo, uint32_t r_hi) {
+	ENGINE_ASSERT(e && n, "a national event fires for an existing event and nation");
 	auto& c = ws.container;
 	if(c.free_national_event.only_once.get(e) && c.free_national_event.has_been_triggered.get(e))
 		return;
@@ -154,6 +157,7 @@ void trigger_national_event(sys::state& ws, dcon::free_national_event_id e, dcon
 
 void trigger_provincial_event(sys::state& ws, dcon::provincial_event_id e, dcon::province_id p, uint32_t r_hi, uint32_t r_lo,
 	int32_t from_slot, slot_type ft) {
+	ENGINE_ASSERT(e && p, "a provincial event fires for an existing event and province");
 	auto& c = ws.container;
 	auto const immediate = c.provincial_event.immediate_effect[e];
 	if(detail::is_empty(c.provincial_event.name[e], immediate, c.provincial_event.options[e]))
@@ -179,6 +183,7 @@ void trigger_provincial_event(sys::state& ws, dcon::provincial_event_id e, dcon:
 }
 
 void trigger_provincial_event(sys::state& ws, dcon::free_provincial_event_id e, dcon::province_id p, uint32_t r_hi, uint32_t r_lo) {
+	ENGINE_ASSERT(e && p, "a provincial event fires for an existing event and province");
 	auto& c = ws.container;
 	if(c.free_provincial_event.only_once.get(e) && c.free_provincial_event.has_been_triggered.get(e))
 		return;

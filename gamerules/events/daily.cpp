@@ -10,6 +10,7 @@
 #include "core/state.hpp"
 #include "core/ve/ve.hpp"
 #include "gamerules/events/events_internal.hpp"
+#include "platform/assertion.hpp"
 #include "platform/parallel.hpp"
 #include "script/effect/interpreter/interpreter.hpp"
 #include "script/trigger/eval/evaluator.hpp"
@@ -338,6 +339,7 @@ void fire_delayed_events(sys::state& ws) {
 
 void fire_fixed_event(sys::state& ws, std::span<sys::fixed_event const> list, int32_t primary_slot, slot_type pt,
 	dcon::nation_id n, int32_t from_slot, slot_type ft) {
+	ENGINE_ASSERT(n, "an on-action list fires for an existing nation");
 	// Kept between calls; the nested firing below comes after its last use.
 	static std::vector<sys::fixed_event> kept;
 	kept.clear();

@@ -10,6 +10,5 @@ EFFECT_INSTANTIATE(change_tag_tag)
 EFFECT_INSTANTIATE(change_tag_culture)
 EFFECT_INSTANTIATE(change_tag_no_core_switch_tag)
 EFFECT_INSTANTIATE(change_tag_no_core_switch_culture)
-EFFECT_INSTANTIATE(nationalize)
 
 } // namespace effect
