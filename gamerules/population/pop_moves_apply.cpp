@@ -31,11 +31,6 @@ float provincial_value(sys::state const& ws, dcon::province_id p, pm m) noexcept
 	return k.value <= values.key_count() ? values.get(p, k) : 0.0f;
 }
 
-// A pop chance value modifier of the pop types file; a chance the file left out is 0.
-float chance(sys::state const& ws, dcon::value_modifier_key m, dcon::pop_id p) noexcept {
-	return m ? trigger::evaluate_additive_modifier(ws, m, p.index(), p.index(), no_slot) : 0.0f;
-}
-
 bool is_type(dcon::pop_type_id t, dcon::pop_type_id special) noexcept {
 	return special && t == special;
 }
@@ -54,20 +49,45 @@ void check_slice(uint32_t slice, uint32_t slice_count) noexcept {
 	ENGINE_ASSERT(slice_count > 0 && slice < slice_count, "a slice lies below the slice count");
 }
 
-// Plans every row of the slice: the row's amount is cleared, then body(pop) may set amount and target.
+// One chance value modifier for the pops of rows [first, last), by row - first: four pops per
+// evaluation, the scalar form for a last partial group (it gives the same answers bit for bit). A
+// chance the pop types file left out is 0.
+void block_chances(sys::state const& ws, dcon::value_modifier_key m, uint32_t first, uint32_t last, float* out) {
+	if(!m) {
+		std::fill(out, out + (last - first), 0.0f);
+		return;
+	}
+	uint32_t r = first;
+	for(; r + 4 <= last; r += 4) {
+		auto const v = trigger::evaluate_additive_modifier_contiguous(ws, m, trigger::contiguous_slots(int32_t(r)),
+			trigger::contiguous_slots(int32_t(r)));
+		for(uint32_t lane = 0; lane < 4; ++lane)
+			out[r - first + lane] = v[int32_t(lane)];
+	}
+	for(; r < last; ++r)
+		out[r - first] = trigger::evaluate_additive_modifier(ws, m, int32_t(r), int32_t(r), no_slot);
+}
+
+// Plans every row of the slice: the row's amount is cleared, then body(pop, row, first chance, second
+// chance) may set amount and target. The chances are evaluated a block at a time.
 template<typename F>
-void plan_rows(sys::state const& ws, pop_move_plan& plan, uint32_t slice, uint32_t slice_count, F const& body) {
+void plan_rows(sys::state const& ws, pop_move_plan& plan, uint32_t slice, uint32_t slice_count,
+	dcon::value_modifier_key first_chance, dcon::value_modifier_key second_chance, F const& body) {
 	check_slice(slice, slice_count);
 	uint32_t const pop_count = ws.container.pop_size();
 	plan.fit(pop_count);
 	plan.pop_count = pop_count;
 	uint32_t const blocks = slice_block_count(pop_count, slice, slice_count);
 	parallel::for_each_range(0, blocks, [&](size_t first, size_t last) {
+		float a[rotation_block_size];
+		float b[rotation_block_size];
 		for(size_t j = first; j < last; ++j) {
 			auto const rows = block_rows(slice, slice_count, uint32_t(j), pop_count);
+			block_chances(ws, first_chance, rows.first, rows.last, a);
+			block_chances(ws, second_chance, rows.first, rows.last, b);
 			for(uint32_t r = rows.first; r < rows.last; ++r) {
 				plan.amount[r] = 0.0f;
-				body(dcon::pop_id::from_index(int32_t(r)), r);
+				body(dcon::pop_id::from_index(int32_t(r)), r, a[r - rows.first], b[r - rows.first]);
 			}
 		}
 	});
@@ -166,7 +186,8 @@ void plan_promotion(sys::state const& ws, pop_move_plan& plan, uint32_t slice, u
 	auto const& cd = ws.culture_definitions;
 	uint32_t const type_count = c.pop_type_size();
 	auto const& promotion = c.pop_type.promotion;
-	plan_rows(ws, plan, slice, slice_count, [&](dcon::pop_id p, uint32_t r) {
+	plan_rows(ws, plan, slice, slice_count, cd.promotion_chance, cd.demotion_chance,
+		[&](dcon::pop_id p, uint32_t r, float up, float down) {
 		plan.type[r] = dcon::pop_type_id{};
 		auto const prov = c.pop_get_province(p);
 		auto const owner = c.province_ownership.nation[prov];
@@ -174,8 +195,8 @@ void plan_promotion(sys::state const& ws, pop_move_plan& plan, uint32_t slice, u
 			return;
 		auto const type = c.pop.poptype[p];
 		auto const strata = c.pop_type.strata[type];
-		float x = chance(ws, cd.promotion_chance, p);
-		float y = chance(ws, cd.demotion_chance, p);
+		float x = up;
+		float y = down;
 		auto const focus = c.state_instance.owner_focus[c.province.state_membership[prov]];
 		auto const f = c.national_focus.promotion_type[focus];
 		float const a = f ? c.national_focus.promotion_amount[focus] : 0.0f;
@@ -250,7 +271,8 @@ void plan_promotion(sys::state const& ws, pop_move_plan& plan, uint32_t slice, u
 void plan_assimilation(sys::state const& ws, pop_move_plan& plan, uint32_t slice, uint32_t slice_count) {
 	auto const& c = ws.container;
 	auto const& d = ws.defines;
-	plan_rows(ws, plan, slice, slice_count, [&](dcon::pop_id p, uint32_t r) {
+	plan_rows(ws, plan, slice, slice_count, ws.culture_definitions.assimilation_chance, dcon::value_modifier_key{},
+		[&](dcon::pop_id p, uint32_t r, float ch, float) {
 		auto const prov = c.pop_get_province(p);
 		auto const owner = c.province_ownership.nation[prov];
 		auto const culture = c.pop.culture[p];
@@ -264,7 +286,7 @@ void plan_assimilation(sys::state const& ws, pop_move_plan& plan, uint32_t slice
 		float n = c.pop.size[p] * d.assimilation_scale *
 			std::max(1.0f + provincial_value(ws, prov, pm::assimilation_rate), 0.0f) *
 			std::max(1.0f + nations::national_modifier(ws, owner, nm::global_assimilation_rate), 0.0f) *
-			std::max(chance(ws, ws.culture_definitions.assimilation_chance, p), 0.0f);
+			std::max(ch, 0.0f);
 		if(!c.culture_group.is_overseas.get(c.culture_get_group(culture)))
 			n /= 10.0f;
 		for(auto core : c.core_of_province(prov)) {
@@ -278,7 +300,8 @@ void plan_assimilation(sys::state const& ws, pop_move_plan& plan, uint32_t slice
 void plan_conversion(sys::state const& ws, pop_move_plan& plan, uint32_t slice, uint32_t slice_count) {
 	auto const& c = ws.container;
 	auto const& d = ws.defines;
-	plan_rows(ws, plan, slice, slice_count, [&](dcon::pop_id p, uint32_t r) {
+	plan_rows(ws, plan, slice, slice_count, ws.culture_definitions.conversion_chance, dcon::value_modifier_key{},
+		[&](dcon::pop_id p, uint32_t r, float ch, float) {
 		auto const prov = c.pop_get_province(p);
 		auto const owner = c.province_ownership.nation[prov];
 		if(!owner)
@@ -294,18 +317,19 @@ void plan_conversion(sys::state const& ws, pop_move_plan& plan, uint32_t slice, 
 		float const n = c.pop.size[p] * d.conversion_scale *
 			std::max(1.0f + provincial_value(ws, prov, pm::conversion_rate), 0.0f) *
 			std::max(1.0f + nations::national_modifier(ws, owner, nm::global_conversion_rate), 0.0f) *
-			std::max(chance(ws, ws.culture_definitions.conversion_chance, p), 0.0f);
+			std::max(ch, 0.0f);
 		plan.amount[r] = planned_amount(n, c.pop.size[p]);
 	});
 }
 
 void plan_internal_migration(sys::state const& ws, pop_move_plan& plan, uint32_t slice, uint32_t slice_count) {
 	auto const& c = ws.container;
-	plan_rows(ws, plan, slice, slice_count, [&](dcon::pop_id p, uint32_t r) {
+	plan_rows(ws, plan, slice, slice_count, ws.culture_definitions.migration_chance, dcon::value_modifier_key{},
+		[&](dcon::pop_id p, uint32_t r, float ch, float) {
 		auto const prov = c.pop_get_province(p);
 		auto const owner = c.province_ownership.nation[prov];
 		float const size = c.pop.size[p];
-		float const n = size * std::max(chance(ws, ws.culture_definitions.migration_chance, p), 0.0f) *
+		float const n = size * std::max(ch, 0.0f) *
 			std::max(1.0f + provincial_value(ws, prov, pm::immigrant_push), 0.0f) * ws.defines.immigration_scale;
 		if(!(n > 0.0f) || !owner || c.province.is_colonial.get(prov) ||
 			is_type(c.pop.poptype[p], ws.culture_definitions.slaves))
@@ -318,14 +342,15 @@ void plan_internal_migration(sys::state const& ws, pop_move_plan& plan, uint32_t
 void plan_colonial_migration(sys::state const& ws, pop_move_plan& plan, uint32_t slice, uint32_t slice_count) {
 	auto const& c = ws.container;
 	auto const& cd = ws.culture_definitions;
-	plan_rows(ws, plan, slice, slice_count, [&](dcon::pop_id p, uint32_t r) {
+	plan_rows(ws, plan, slice, slice_count, cd.colonialmigration_chance, dcon::value_modifier_key{},
+		[&](dcon::pop_id p, uint32_t r, float ch, float) {
 		auto const prov = c.pop_get_province(p);
 		auto const owner = c.province_ownership.nation[prov];
 		if(!owner)
 			return;
 		auto const type = c.pop.poptype[p];
 		float const size = c.pop.size[p];
-		float const n = size * std::max(chance(ws, cd.colonialmigration_chance, p), 0.0f) *
+		float const n = size * std::max(ch, 0.0f) *
 			std::max(1.0f + provincial_value(ws, prov, pm::immigrant_push), 0.0f) *
 			std::max(1.0f + nations::national_modifier(ws, owner, nm::colonial_migration), 0.0f) *
 			ws.defines.immigration_scale;
@@ -340,7 +365,8 @@ void plan_colonial_migration(sys::state const& ws, pop_move_plan& plan, uint32_t
 
 void plan_emigration(sys::state const& ws, pop_move_plan& plan, uint32_t slice, uint32_t slice_count) {
 	auto const& c = ws.container;
-	plan_rows(ws, plan, slice, slice_count, [&](dcon::pop_id p, uint32_t r) {
+	plan_rows(ws, plan, slice, slice_count, ws.culture_definitions.emigration_chance, dcon::value_modifier_key{},
+		[&](dcon::pop_id p, uint32_t r, float ch, float) {
 		auto const prov = c.pop_get_province(p);
 		auto const owner = c.province_ownership.nation[prov];
 		if(!owner)
@@ -348,7 +374,7 @@ void plan_emigration(sys::state const& ws, pop_move_plan& plan, uint32_t slice, 
 		float const size = c.pop.size[p];
 		float const push = 1.0f + provincial_value(ws, prov, pm::immigrant_push);
 		float const n = ws.defines.immigration_scale *
-			std::max(chance(ws, ws.culture_definitions.emigration_chance, p), 0.0f) * size * std::max(push, 0.0f) *
+			std::max(ch, 0.0f) * size * std::max(push, 0.0f) *
 			std::max(push, 1.0f);
 		if(!(n > 0.0f) || !c.nation.is_civilized.get(owner) || c.province.is_colonial.get(prov) ||
 			is_type(c.pop.poptype[p], ws.culture_definitions.slaves) ||
