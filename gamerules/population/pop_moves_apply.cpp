@@ -108,14 +108,19 @@ void apply_rows(sys::state const& ws, pop_move_plan const& plan, uint32_t slice,
 	}
 }
 
-// Moves `amount` people from p into `into`; nobody moves when the receiving pop could not be made.
-bool move_people(sys::state& ws, dcon::pop_id p, dcon::pop_id into, float amount) noexcept {
-	if(!into || into == p)
-		return false;
+// Moves the planned people from p into `into`; nobody moves when the receiving pop could not be made.
+// A pop that shrank since the plan was made (battle losses on the same day) gives at most what it has,
+// so its size never turns negative. Returns the people moved.
+float move_people(sys::state& ws, dcon::pop_id p, dcon::pop_id into, float amount) noexcept {
 	auto& size = ws.container.pop.size;
-	size[p] -= amount;
-	size[into] += amount;
-	return true;
+	if(!into || into == p)
+		return 0.0f;
+	float const moved = std::min(amount, size[p]);
+	if(!(moved > 0.0f))
+		return 0.0f;
+	size[p] -= moved;
+	size[into] += moved;
+	return moved;
 }
 
 // The whole number of people of a planned move, at most the pop's size; 0 below 0.001.
@@ -157,15 +162,16 @@ void apply_migration_body(sys::state& ws, pop_move_plan const& plan, uint32_t sl
 		auto const from = c.pop_get_province(p);
 		auto const into = find_or_create_pop(ws, target, c.pop.culture[p], c.pop.religion[p], c.pop.poptype[p],
 			c.pop.literacy[p]);
-		if(!move_people(ws, p, into, amount))
+		float const moved = move_people(ws, p, into, amount);
+		if(!(moved > 0.0f))
 			return;
 		if(abroad) {
-			c.province.daily_net_immigration[from] -= amount;
-			c.province.daily_net_immigration[target] += amount;
+			c.province.daily_net_immigration[from] -= moved;
+			c.province.daily_net_immigration[target] += moved;
 			c.province.last_immigration[target] = ws.current_date;
 		} else {
-			c.province.daily_net_migration[from] -= amount;
-			c.province.daily_net_migration[target] += amount;
+			c.province.daily_net_migration[from] -= moved;
+			c.province.daily_net_migration[target] += moved;
 		}
 	});
 }
@@ -238,8 +244,9 @@ void plan_promotion(sys::state const& ws, pop_move_plan& plan, uint32_t slice, u
 				}
 			}
 		}
-		// At most 255 pop types: one weight each, on the task's stack.
+		// Pop type ids are 8-bit: at most 255 types, one weight each, on the task's stack.
 		float weights[256];
+		ENGINE_ASSERT(type_count <= 256, "pop type ids are 8-bit");
 		float sum = 0.0f;
 		for(uint32_t i = 0; i < type_count; ++i) {
 			auto const u = dcon::pop_type_id::from_index(int32_t(i));
