@@ -194,85 +194,85 @@ void plan_promotion(sys::state const& ws, pop_move_plan& plan, uint32_t slice, u
 	auto const& promotion = c.pop_type.promotion;
 	plan_rows(ws, plan, slice, slice_count, cd.promotion_chance, cd.demotion_chance,
 		[&](dcon::pop_id p, uint32_t r, float up, float down) {
-		plan.type[r] = dcon::pop_type_id{};
-		auto const prov = c.pop_get_province(p);
-		auto const owner = c.province_ownership.nation[prov];
-		if(!owner)
-			return;
-		auto const type = c.pop.poptype[p];
-		auto const strata = c.pop_type.strata[type];
-		float x = up;
-		float y = down;
-		auto const focus = c.state_instance.owner_focus[c.province.state_membership[prov]];
-		auto const f = c.national_focus.promotion_type[focus];
-		float const a = f ? c.national_focus.promotion_amount[focus] : 0.0f;
-		if(f) {
-			if(type == f)
-				x = 0.0f;
-			else if(c.pop_type.strata[f] < strata)
-				y += a;
-			else
-				x += a;
-		}
-		if(x <= 0.0f && y <= 0.0f)
-			return;
-		bool const promoting = y <= x;
-		float const size = c.pop.size[p];
-		float n = promoting ? std::ceil(x * c.nation.administrative_efficiency[owner] * ws.defines.promotion_scale * size)
-							: std::ceil(y * ws.defines.promotion_scale * size);
-		if(!promoting && is_type(type, cd.artisans))
-			n *= 10.0f;
-		if(!(n >= 0.001f))
-			return;
-		float const amount = std::min(n, size);
+			plan.type[r] = dcon::pop_type_id{};
+			auto const prov = c.pop_get_province(p);
+			auto const owner = c.province_ownership.nation[prov];
+			if(!owner)
+				return;
+			auto const type = c.pop.poptype[p];
+			auto const strata = c.pop_type.strata[type];
+			float x = up;
+			float y = down;
+			auto const focus = c.state_instance.owner_focus[c.province.state_membership[prov]];
+			auto const f = c.national_focus.promotion_type[focus];
+			float const a = f ? c.national_focus.promotion_amount[focus] : 0.0f;
+			if(f) {
+				if(type == f)
+					x = 0.0f;
+				else if(c.pop_type.strata[f] < strata)
+					y += a;
+				else
+					x += a;
+			}
+			if(x <= 0.0f && y <= 0.0f)
+				return;
+			bool const promoting = y <= x;
+			float const size = c.pop.size[p];
+			float n = promoting ? std::ceil(x * c.nation.administrative_efficiency[owner] * ws.defines.promotion_scale * size)
+								: std::ceil(y * ws.defines.promotion_scale * size);
+			if(!promoting && is_type(type, cd.artisans))
+				n *= 10.0f;
+			if(!(n >= 0.001f))
+				return;
+			float const amount = std::min(n, size);
 
-		bool const capital = is_state_capital(ws, prov);
-		auto allowed = [&](dcon::pop_type_id u) {
-			if(c.pop_type.state_capital_only.get(u) && !capital)
-				return false;
-			return promoting ? c.pop_type.strata[u] >= strata : c.pop_type.strata[u] <= strata;
-		};
-		auto entry = [&](dcon::pop_type_id u) {
-			return u.value <= promotion.key_count() ? promotion.get(type, u) : dcon::value_modifier_key{};
-		};
-		if(f && allowed(f)) {
-			if(auto const m = entry(f); m) {
-				if(trigger::evaluate_additive_modifier(ws, m, p.index(), p.index(), no_slot) + a > 0.0f) {
+			bool const capital = is_state_capital(ws, prov);
+			auto allowed = [&](dcon::pop_type_id u) {
+				if(c.pop_type.state_capital_only.get(u) && !capital)
+					return false;
+				return promoting ? c.pop_type.strata[u] >= strata : c.pop_type.strata[u] <= strata;
+			};
+			auto entry = [&](dcon::pop_type_id u) {
+				return u.value <= promotion.key_count() ? promotion.get(type, u) : dcon::value_modifier_key{};
+			};
+			if(f && allowed(f)) {
+				if(auto const m = entry(f); m) {
+					if(trigger::evaluate_additive_modifier(ws, m, p.index(), p.index(), no_slot) + a > 0.0f) {
+						plan.amount[r] = amount;
+						plan.type[r] = f;
+						return;
+					}
+				}
+			}
+			// Pop type ids are 8-bit: at most 255 types, one weight each, on the task's stack.
+			float weights[256];
+			ENGINE_ASSERT(type_count <= 256, "pop type ids are 8-bit");
+			float sum = 0.0f;
+			for(uint32_t i = 0; i < type_count; ++i) {
+				auto const u = dcon::pop_type_id::from_index(int32_t(i));
+				weights[i] = 0.0f;
+				if(u == type || !allowed(u))
+					continue;
+				auto const m = entry(u);
+				if(!m)
+					continue;
+				weights[i] = std::max(0.0f,
+					trigger::evaluate_additive_modifier(ws, m, p.index(), p.index(), no_slot) + (u == f ? a : 0.0f));
+				if(weights[i] > 0.0f)
+					sum += weights[i];
+			}
+			if(!(sum > 0.0f))
+				return;
+			float v = float(rng::random64(ws, r) & 0xFFFF) / 65536.0f;
+			for(uint32_t i = type_count; i-- > 0;) {
+				v -= weights[i] / sum;
+				if(v < 0.0f) {
 					plan.amount[r] = amount;
-					plan.type[r] = f;
+					plan.type[r] = dcon::pop_type_id::from_index(int32_t(i));
 					return;
 				}
 			}
-		}
-		// Pop type ids are 8-bit: at most 255 types, one weight each, on the task's stack.
-		float weights[256];
-		ENGINE_ASSERT(type_count <= 256, "pop type ids are 8-bit");
-		float sum = 0.0f;
-		for(uint32_t i = 0; i < type_count; ++i) {
-			auto const u = dcon::pop_type_id::from_index(int32_t(i));
-			weights[i] = 0.0f;
-			if(u == type || !allowed(u))
-				continue;
-			auto const m = entry(u);
-			if(!m)
-				continue;
-			weights[i] = std::max(0.0f,
-				trigger::evaluate_additive_modifier(ws, m, p.index(), p.index(), no_slot) + (u == f ? a : 0.0f));
-			if(weights[i] > 0.0f)
-				sum += weights[i];
-		}
-		if(!(sum > 0.0f))
-			return;
-		float v = float(rng::random64(ws, r) & 0xFFFF) / 65536.0f;
-		for(uint32_t i = type_count; i-- > 0;) {
-			v -= weights[i] / sum;
-			if(v < 0.0f) {
-				plan.amount[r] = amount;
-				plan.type[r] = dcon::pop_type_id::from_index(int32_t(i));
-				return;
-			}
-		}
-	});
+		});
 }
 
 void plan_assimilation(sys::state const& ws, pop_move_plan& plan, uint32_t slice, uint32_t slice_count) {
@@ -280,28 +280,28 @@ void plan_assimilation(sys::state const& ws, pop_move_plan& plan, uint32_t slice
 	auto const& d = ws.defines;
 	plan_rows(ws, plan, slice, slice_count, ws.culture_definitions.assimilation_chance, dcon::value_modifier_key{},
 		[&](dcon::pop_id p, uint32_t r, float ch, float) {
-		auto const prov = c.pop_get_province(p);
-		auto const owner = c.province_ownership.nation[prov];
-		auto const culture = c.pop.culture[p];
-		if(!owner || is_type(c.pop.poptype[p], ws.culture_definitions.slaves) ||
-			c.pop.is_primary_or_accepted_culture.get(p))
-			return;
-		if(c.province.is_colonial.get(prov) && provinces::is_overseas(ws, prov))
-			return;
-		if(culture == c.province.dominant_culture[prov])
-			return;
-		float n = c.pop.size[p] * d.assimilation_scale *
-			std::max(1.0f + provincial_value(ws, prov, pm::assimilation_rate), 0.0f) *
-			std::max(1.0f + nations::national_modifier(ws, owner, nm::global_assimilation_rate), 0.0f) *
-			std::max(ch, 0.0f);
-		if(!c.culture_group.is_overseas.get(c.culture_get_group(culture)))
-			n /= 10.0f;
-		for(auto core : c.core_of_province(prov)) {
-			if(c.national_identity.primary_culture[c.core.identity[core]] == culture)
-				n /= 100.0f;
-		}
-		plan.amount[r] = planned_amount(n, c.pop.size[p]);
-	});
+			auto const prov = c.pop_get_province(p);
+			auto const owner = c.province_ownership.nation[prov];
+			auto const culture = c.pop.culture[p];
+			if(!owner || is_type(c.pop.poptype[p], ws.culture_definitions.slaves) ||
+				c.pop.is_primary_or_accepted_culture.get(p))
+				return;
+			if(c.province.is_colonial.get(prov) && provinces::is_overseas(ws, prov))
+				return;
+			if(culture == c.province.dominant_culture[prov])
+				return;
+			float n = c.pop.size[p] * d.assimilation_scale *
+				std::max(1.0f + provincial_value(ws, prov, pm::assimilation_rate), 0.0f) *
+				std::max(1.0f + nations::national_modifier(ws, owner, nm::global_assimilation_rate), 0.0f) *
+				std::max(ch, 0.0f);
+			if(!c.culture_group.is_overseas.get(c.culture_get_group(culture)))
+				n /= 10.0f;
+			for(auto core : c.core_of_province(prov)) {
+				if(c.national_identity.primary_culture[c.core.identity[core]] == culture)
+					n /= 100.0f;
+			}
+			plan.amount[r] = planned_amount(n, c.pop.size[p]);
+		});
 }
 
 void plan_conversion(sys::state const& ws, pop_move_plan& plan, uint32_t slice, uint32_t slice_count) {
@@ -309,41 +309,41 @@ void plan_conversion(sys::state const& ws, pop_move_plan& plan, uint32_t slice, 
 	auto const& d = ws.defines;
 	plan_rows(ws, plan, slice, slice_count, ws.culture_definitions.conversion_chance, dcon::value_modifier_key{},
 		[&](dcon::pop_id p, uint32_t r, float ch, float) {
-		auto const prov = c.pop_get_province(p);
-		auto const owner = c.province_ownership.nation[prov];
-		if(!owner)
-			return;
-		auto const religion = c.nation.religion[owner];
-		if(c.pop.religion[p] == religion)
-			return;
-		auto const& keys = c.province.demographics;
-		auto const k = religion ? to_key(ws, religion) : dcon::demographic_key_key{};
-		float const believers = k && k.value <= keys.key_count() ? keys.get(prov, k) : 0.0f;
-		if(believers < 1.0f)
-			return;
-		float const n = c.pop.size[p] * d.conversion_scale *
-			std::max(1.0f + provincial_value(ws, prov, pm::conversion_rate), 0.0f) *
-			std::max(1.0f + nations::national_modifier(ws, owner, nm::global_conversion_rate), 0.0f) *
-			std::max(ch, 0.0f);
-		plan.amount[r] = planned_amount(n, c.pop.size[p]);
-	});
+			auto const prov = c.pop_get_province(p);
+			auto const owner = c.province_ownership.nation[prov];
+			if(!owner)
+				return;
+			auto const religion = c.nation.religion[owner];
+			if(c.pop.religion[p] == religion)
+				return;
+			auto const& keys = c.province.demographics;
+			auto const k = religion ? to_key(ws, religion) : dcon::demographic_key_key{};
+			float const believers = k && k.value <= keys.key_count() ? keys.get(prov, k) : 0.0f;
+			if(believers < 1.0f)
+				return;
+			float const n = c.pop.size[p] * d.conversion_scale *
+				std::max(1.0f + provincial_value(ws, prov, pm::conversion_rate), 0.0f) *
+				std::max(1.0f + nations::national_modifier(ws, owner, nm::global_conversion_rate), 0.0f) *
+				std::max(ch, 0.0f);
+			plan.amount[r] = planned_amount(n, c.pop.size[p]);
+		});
 }
 
 void plan_internal_migration(sys::state const& ws, pop_move_plan& plan, uint32_t slice, uint32_t slice_count) {
 	auto const& c = ws.container;
 	plan_rows(ws, plan, slice, slice_count, ws.culture_definitions.migration_chance, dcon::value_modifier_key{},
 		[&](dcon::pop_id p, uint32_t r, float ch, float) {
-		auto const prov = c.pop_get_province(p);
-		auto const owner = c.province_ownership.nation[prov];
-		float const size = c.pop.size[p];
-		float const n = size * std::max(ch, 0.0f) *
-			std::max(1.0f + provincial_value(ws, prov, pm::immigrant_push), 0.0f) * ws.defines.immigration_scale;
-		if(!(n > 0.0f) || !owner || c.province.is_colonial.get(prov) ||
-			is_type(c.pop.poptype[p], ws.culture_definitions.slaves))
-			return;
-		plan.province[r] = get_migration_target(ws, owner, p);
-		plan.amount[r] = std::min(std::ceil(n), size);
-	});
+			auto const prov = c.pop_get_province(p);
+			auto const owner = c.province_ownership.nation[prov];
+			float const size = c.pop.size[p];
+			float const n = size * std::max(ch, 0.0f) *
+				std::max(1.0f + provincial_value(ws, prov, pm::immigrant_push), 0.0f) * ws.defines.immigration_scale;
+			if(!(n > 0.0f) || !owner || c.province.is_colonial.get(prov) ||
+				is_type(c.pop.poptype[p], ws.culture_definitions.slaves))
+				return;
+			plan.province[r] = get_migration_target(ws, owner, p);
+			plan.amount[r] = std::min(std::ceil(n), size);
+		});
 }
 
 void plan_colonial_migration(sys::state const& ws, pop_move_plan& plan, uint32_t slice, uint32_t slice_count) {
@@ -351,46 +351,46 @@ void plan_colonial_migration(sys::state const& ws, pop_move_plan& plan, uint32_t
 	auto const& cd = ws.culture_definitions;
 	plan_rows(ws, plan, slice, slice_count, cd.colonialmigration_chance, dcon::value_modifier_key{},
 		[&](dcon::pop_id p, uint32_t r, float ch, float) {
-		auto const prov = c.pop_get_province(p);
-		auto const owner = c.province_ownership.nation[prov];
-		if(!owner)
-			return;
-		auto const type = c.pop.poptype[p];
-		float const size = c.pop.size[p];
-		float const n = size * std::max(ch, 0.0f) *
-			std::max(1.0f + provincial_value(ws, prov, pm::immigrant_push), 0.0f) *
-			std::max(1.0f + nations::national_modifier(ws, owner, nm::colonial_migration), 0.0f) *
-			ws.defines.immigration_scale;
-		if(!(n > 0.0f) || !c.nation.is_colonial_nation.get(owner) || c.pop_type.strata[type] == rich_strata ||
-			c.province.is_colonial.get(prov) || is_type(type, cd.slaves) || is_type(type, cd.primary_factory_worker) ||
-			is_type(type, cd.secondary_factory_worker))
-			return;
-		plan.province[r] = get_colonial_migration_target(ws, owner, p);
-		plan.amount[r] = std::min(std::ceil(n), size);
-	});
+			auto const prov = c.pop_get_province(p);
+			auto const owner = c.province_ownership.nation[prov];
+			if(!owner)
+				return;
+			auto const type = c.pop.poptype[p];
+			float const size = c.pop.size[p];
+			float const n = size * std::max(ch, 0.0f) *
+				std::max(1.0f + provincial_value(ws, prov, pm::immigrant_push), 0.0f) *
+				std::max(1.0f + nations::national_modifier(ws, owner, nm::colonial_migration), 0.0f) *
+				ws.defines.immigration_scale;
+			if(!(n > 0.0f) || !c.nation.is_colonial_nation.get(owner) || c.pop_type.strata[type] == rich_strata ||
+				c.province.is_colonial.get(prov) || is_type(type, cd.slaves) || is_type(type, cd.primary_factory_worker) ||
+				is_type(type, cd.secondary_factory_worker))
+				return;
+			plan.province[r] = get_colonial_migration_target(ws, owner, p);
+			plan.amount[r] = std::min(std::ceil(n), size);
+		});
 }
 
 void plan_emigration(sys::state const& ws, pop_move_plan& plan, uint32_t slice, uint32_t slice_count) {
 	auto const& c = ws.container;
 	plan_rows(ws, plan, slice, slice_count, ws.culture_definitions.emigration_chance, dcon::value_modifier_key{},
 		[&](dcon::pop_id p, uint32_t r, float ch, float) {
-		auto const prov = c.pop_get_province(p);
-		auto const owner = c.province_ownership.nation[prov];
-		if(!owner)
-			return;
-		float const size = c.pop.size[p];
-		float const push = 1.0f + provincial_value(ws, prov, pm::immigrant_push);
-		float const n = ws.defines.immigration_scale *
-			std::max(ch, 0.0f) * size * std::max(push, 0.0f) *
-			std::max(push, 1.0f);
-		if(!(n > 0.0f) || !c.nation.is_civilized.get(owner) || c.province.is_colonial.get(prov) ||
-			is_type(c.pop.poptype[p], ws.culture_definitions.slaves) ||
-			!c.culture_group.is_overseas.get(c.culture_get_group(c.pop.culture[p])))
-			return;
-		auto const nation = get_emigration_target(ws, owner, p, ws.current_date.value);
-		plan.province[r] = nation ? get_migration_target(ws, nation, p) : dcon::province_id{};
-		plan.amount[r] = std::min(std::ceil(n), size);
-	});
+			auto const prov = c.pop_get_province(p);
+			auto const owner = c.province_ownership.nation[prov];
+			if(!owner)
+				return;
+			float const size = c.pop.size[p];
+			float const push = 1.0f + provincial_value(ws, prov, pm::immigrant_push);
+			float const n = ws.defines.immigration_scale *
+				std::max(ch, 0.0f) * size * std::max(push, 0.0f) *
+				std::max(push, 1.0f);
+			if(!(n > 0.0f) || !c.nation.is_civilized.get(owner) || c.province.is_colonial.get(prov) ||
+				is_type(c.pop.poptype[p], ws.culture_definitions.slaves) ||
+				!c.culture_group.is_overseas.get(c.culture_get_group(c.pop.culture[p])))
+				return;
+			auto const nation = get_emigration_target(ws, owner, p, ws.current_date.value);
+			plan.province[r] = nation ? get_migration_target(ws, nation, p) : dcon::province_id{};
+			plan.amount[r] = std::min(std::ceil(n), size);
+		});
 }
 
 void apply_promotion(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint32_t slice_count) {
