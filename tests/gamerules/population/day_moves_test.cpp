@@ -258,6 +258,20 @@ TEST(day_moves, migration_plans) {
 	}
 }
 
+// Two equally attractive destinations (provinces 1 and 2): the draw of pop id p uses 4p - 3.
+TEST(day_moves, internal_migration_golden_draws) {
+	migration_world w;
+	w.set_provincial(1, pm::immigrant_attract, 0.0f);
+	for(int32_t i = 0; i < 12; ++i)
+		(void)w.add_pop(0, w.farmers, 1000.0f);
+	pop_move_plan plan;
+	demographics::plan_internal_migration(w.state(), plan, 0, day_world::all);
+	std::string drawn;
+	for(uint32_t r = 0; r < 12; ++r)
+		drawn += plan.amount[r] == 5.0f ? char('0' + plan.province[r].index()) : '-';
+	EXPECT_EQ(drawn, "211212212112");
+}
+
 // A plan made by hand for the first `rows` rows.
 pop_move_plan plan_of(uint32_t rows) {
 	pop_move_plan plan;
@@ -384,6 +398,22 @@ TEST(day_moves, apply_migration_and_emigration) {
 	EXPECT_EQ(c.province.daily_net_immigration[prov(4)], 6.0f);
 	EXPECT_EQ(c.province.last_immigration[prov(4)], sys::date(uint32_t(1234)));
 	EXPECT_EQ(c.province.last_immigration[prov(2)], sys::date{});
+}
+
+// A pop smaller than its plan (it lost people since the plan was made) gives what it has, no more.
+TEST(day_moves, a_shrunken_pop_gives_what_it_has) {
+	migration_world w;
+	auto& c = w.con();
+	auto const movers = w.add_pop(0, w.farmers, 12.0f);
+	auto plan = plan_of(1);
+	plan.amount[0] = 20.0f;
+	plan.province[0] = prov(2);
+	demographics::apply_migration(w.state(), plan, 0, day_world::all);
+	ASSERT_EQ(c.pop_size(), 2u);
+	EXPECT_EQ(c.pop.size[movers], 0.0f);
+	EXPECT_EQ(c.pop.size[dcon::pop_id::from_index(1)], 12.0f);
+	EXPECT_EQ(c.province.daily_net_migration[prov(0)], -12.0f);
+	EXPECT_EQ(c.province.daily_net_migration[prov(2)], 12.0f);
 }
 
 TEST(day_moves, a_full_pop_table_moves_nobody) {
