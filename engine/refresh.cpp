@@ -21,6 +21,7 @@
 #include "gamerules/rebels/rebels.hpp"
 #include "map/map_images.hpp"
 #include "map/map_loading.hpp"
+#include "scenario/finishing.hpp"
 #include "scenario/map/map_definitions.hpp"
 
 namespace sys {
@@ -28,29 +29,6 @@ namespace sys {
 namespace {
 
 constexpr size_t ranking_list_length = 2000;
-
-void set_issue_and_reform_parents(state& s) {
-	auto& c = s.container;
-	for(auto i : c.issue_range())
-		for(auto o : c.issue.options[i])
-			if(o)
-				c.issue_option.parent_issue[o] = i;
-	for(auto r : c.reform_range())
-		for(auto o : c.reform.options[r])
-			if(o)
-				c.reform_option.parent_reform[o] = r;
-	auto const& cd = s.culture_definitions;
-	for(auto i : cd.party_issues)
-		c.issue.issue_type[i] = 0;
-	for(auto r : cd.military_issues)
-		c.reform.reform_type[r] = 3;
-	for(auto r : cd.economic_issues)
-		c.reform.reform_type[r] = 4;
-	for(auto i : cd.social_issues)
-		c.issue.issue_type[i] = 2;
-	for(auto i : cd.political_issues)
-		c.issue.issue_type[i] = 1;
-}
 
 void set_state_membership(state& s) {
 	auto& c = s.container;
@@ -145,12 +123,15 @@ void empty_new_item_rings(state& s) {
 	s.diplomatic_request_overflow.clear();
 }
 
-// Every nation's rank is derived and not read from a file: the modifiers are rebuilt before the
-// rankings, so the ranks a state held before its load must not reach them.
+// Every nation's rank and great-power bit are derived and not read from a file: the modifiers are
+// rebuilt before both, so the values a state held before its load (or a build's own) must not reach
+// them; a build and a load of its scenario then derive the same modifiers.
 void clear_ranks(state& s) {
 	auto& c = s.container;
-	for(auto n : c.nation_range())
+	for(auto n : c.nation_range()) {
 		c.nation.rank[n] = 0;
+		c.nation.is_great_power.set(n, false);
+	}
 }
 
 // The technologies' and inventions' tables rebuilt from the held bits, over the units' base values.
@@ -178,6 +159,33 @@ void refresh_scores(state& s) {
 	nations::update_ranking_lists(s);
 }
 
+// The flashpoint tags are saved; what follows from them is not: which nations own a flashpoint state,
+// and which of those some other nation holding provinces has a usable casus belli against. The tags
+// themselves are chosen again only by the month (nations::update_flashpoints), never by a load.
+void recount_flashpoint_states(state& s) {
+	auto& c = s.container;
+	for(auto n : c.nation_range()) {
+		c.nation.has_flash_point_state.set(n, false);
+		c.nation.is_target_of_some_cb.set(n, false);
+	}
+	for(auto st : c.state_instance_range())
+		if(c.state_instance_is_valid(st) && c.state_instance.flashpoint_tag[st])
+			if(auto const owner = c.state_ownership_get_nation(dcon::state_ownership_id{ st.value }))
+				c.nation.has_flash_point_state.set(owner, true);
+	for(auto n : c.nation_range()) {
+		if(!c.nation.has_flash_point_state.get(n))
+			continue;
+		for(auto other : c.nation_range()) {
+			if(other == n || !c.nation_is_valid(other) || c.province_ownership_of_nation(other).empty())
+				continue;
+			if(military::has_usable_cb_against(s, other, n)) {
+				c.nation.is_target_of_some_cb.set(n, true);
+				break;
+			}
+		}
+	}
+}
+
 void refresh_relations(state& s) {
 	if(s.province_statistics_dirty) {
 		s.province_statistics_dirty = 0;
@@ -185,7 +193,7 @@ void refresh_relations(state& s) {
 	}
 	s.relation_counts_dirty = 0;
 	nations::update_relation_counts(s);
-	nations::update_flashpoints(s);
+	recount_flashpoint_states(s);
 	s.military_access_changed = 1;
 	military::update_black_flag_status(s);
 }
@@ -309,7 +317,8 @@ void fill_unsaved_data(state& s) {
 	// here once ai::identify_focuses, ai::compute_technology_weights, ai::update_rivals_and_threats and
 	// ai::update_home_ports exist.
 	normalise_ideology_support(s);
-	military::update_war_cleanup(s);
+	// The wars' daily clean-up (military::update_war_cleanup) is not run here: it deletes offers, goals
+	// and wars, so a save read back would write other bytes than it was read from; the next day runs it.
 	move_overdue_arrivals(s);
 	fill_missing_unit_types(s);
 	if(has_player)

@@ -230,6 +230,30 @@ void check_government_ids(state& s, parsers::error_handler& err) {
 	}
 }
 
+// Each issue and reform option knows its issue or reform, and each issue and reform its category.
+void set_issue_and_reform_parents(state& s) {
+	auto& c = s.container;
+	for(auto i : c.issue_range())
+		for(auto o : c.issue.options[i])
+			if(o)
+				c.issue_option.parent_issue[o] = i;
+	for(auto r : c.reform_range())
+		for(auto o : c.reform.options[r])
+			if(o)
+				c.reform_option.parent_reform[o] = r;
+	auto const& cd = s.culture_definitions;
+	for(auto i : cd.party_issues)
+		c.issue.issue_type[i] = 0;
+	for(auto r : cd.military_issues)
+		c.reform.reform_type[r] = 3;
+	for(auto r : cd.economic_issues)
+		c.reform.reform_type[r] = 4;
+	for(auto i : cd.social_issues)
+		c.issue.issue_type[i] = 2;
+	for(auto i : cd.political_issues)
+		c.issue.issue_type[i] = 1;
+}
+
 // The technologies the history files gave: each held technology's effects, technology by technology.
 void apply_starting_technologies(state& s) {
 	auto& c = s.container;
@@ -290,10 +314,9 @@ void set_starting_great_powers(state& s) {
 	}
 }
 
-// Slavery follows each owner's rules: every owned province is put right for its owner.
+// Slavery follows each owner's rules (its rule bits are built before the scores): every owned province is put right for its owner.
 void fix_starting_slaves(state& s) {
 	auto& c = s.container;
-	culture::update_all_nations_issue_rules(s);
 	for(auto p : c.province_range())
 		if(auto const owner = c.province_ownership_get_nation(dcon::province_ownership_id(p.value)))
 			culture::fix_slaves_in_province(s, owner, p);
@@ -320,12 +343,18 @@ void run_history_decisions(state& s, parsers::scenario_building_context const& c
 	}
 }
 
-// The modifier tables the scores read come from the engine's refresh, which runs after the builder;
-// the finishing builds them here first. Then reinforcement, administration, unit scores, employment,
-// the national scores and the ranking, in this order.
-void compute_starting_scores(state& s) {
+// The refresh of the engine's layer runs after the builder; the finishing first rebuilds the tables
+// its later steps read: the options' issues, the modifiers and the nations' rule bits.
+void rebuild_rule_tables(state& s) {
+	set_issue_and_reform_parents(s);
 	sys::recompute_all_national_modifiers(s, false);
 	sys::recompute_all_province_modifiers(s, false);
+	culture::update_all_nations_issue_rules(s);
+}
+
+// Reinforcement, administration, unit scores, employment,
+// the national scores and the ranking, in this order.
+void compute_starting_scores(state& s) {
 	military::reinforce_regiments(s);
 	nations::update_administrative_efficiency(s);
 	military::update_land_unit_scores(s);
@@ -373,6 +402,7 @@ constexpr finishing_step finishing_steps[] = {
 	{"government ids", [](finishing& f) { check_government_ids(f.s, f.err); return true; }},
 	{"province states", [](finishing& f) { check_province_states(f.s, f.err, f.context); return true; }},
 	{"history decisions", [](finishing& f) { run_history_decisions(f.s, f.context); return true; }},
+	{"rule tables", [](finishing& f) { rebuild_rule_tables(f.s); return true; }},
 	{"demographics", [](finishing& f) {
 		demographics::regenerate_from_pop_data(f.s);
 		economy::initialize(f.s);
