@@ -11,6 +11,7 @@
 #include "gamerules/culture/reforms.hpp"
 #include "gamerules/culture/research.hpp"
 #include "gamerules/economy/economy.hpp"
+#include "gamerules/military/land_battles.hpp"
 #include "gamerules/military/units.hpp"
 #include "gamerules/military/wars.hpp"
 #include "gamerules/modifiers/modifiers.hpp"
@@ -254,6 +255,45 @@ void set_issue_and_reform_parents(state& s) {
 		c.issue.issue_type[i] = 1;
 }
 
+// A regiment raised from pops of a province its army's controller does not own is reported (warning)
+// and given to that province's owner: it leaves for a new army of the owner that arrives in the pop's
+// province. An army that is black-flagged, fighting, led or carried by a navy keeps its regiment,
+// whose strength is then set to 0. Without a free army row the regiment stays as it is.
+void move_regiments_to_their_owners(state& s, parsers::error_handler& err) {
+	static constexpr auto foreign = parsers::make_report("Army defined in ", parsers::report::name,
+		"; but regiment comes from a province owned by someone else\n");
+	auto& c = s.container;
+	for(auto r : c.regiment_range()) {
+		if(!c.regiment_is_valid(r))
+			continue;
+		auto const pop = c.regiment_source.pop[r];
+		auto const army = c.army_membership.army[r];
+		if(!pop || !army)
+			continue;
+		auto const controller = c.army_control.controller[army];
+		auto const home = c.pop_location.province[pop];
+		if(!controller || !home)
+			continue;
+		auto const owner = c.province_ownership.nation[home];
+		if(owner == controller)
+			continue;
+		err.warning(foreign, province_name(s, home), 0);
+		if(!owner)
+			continue;
+		if(c.army.black_flag.get(army) || c.army_battle_participation.battle[army] || c.army_leadership.general[army] ||
+			c.army_transport.navy[army]) {
+			c.regiment.strength[r] = 0.0f;
+			continue;
+		}
+		auto const moved = c.create_army();
+		if(!moved)
+			continue;
+		c.army_control_set_controller(dcon::army_control_id(moved.value), owner);
+		c.army_membership_set_army(dcon::army_membership_id(r.value), moved);
+		military::army_arrives_in_province(s, moved, home, military::crossing_type::none);
+	}
+}
+
 // The technologies the history files gave: each held technology's effects, technology by technology.
 void apply_starting_technologies(state& s) {
 	auto& c = s.container;
@@ -398,6 +438,7 @@ constexpr finishing_step finishing_steps[] = {
 	{"button scripts", [](finishing& f) { parsers::compile_button_scripts(f.s, f.err, f.context); return true; }},
 	{"unit locations", [](finishing& f) { check_unit_locations(f.s, f.err); return true; }},
 	{"flags", [](finishing& f) { check_flags(f.s, f.err); return true; }},
+	{"regiments of other owners", [](finishing& f) { move_regiments_to_their_owners(f.s, f.err); return true; }},
 	{"revanchism", [](finishing& f) { nations::update_revanchism(f.s); return true; }},
 	{"government ids", [](finishing& f) { check_government_ids(f.s, f.err); return true; }},
 	{"province states", [](finishing& f) { check_province_states(f.s, f.err, f.context); return true; }},

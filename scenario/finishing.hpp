@@ -45,6 +45,9 @@ void check_government_ids(state& s, parsers::error_handler& err);
 
 // Each issue and reform option's parent, and the category of every issue and reform.
 void set_issue_and_reform_parents(state& s);
+// "Army defined in ...; but regiment comes from a province owned by someone else" (warnings) for each
+// regiment raised in a province its army's controller does not own; the regiment goes to the owner.
+void move_regiments_to_their_owners(state& s, parsers::error_handler& err);
 // The starting technologies and inventions of every nation, with their effects.
 void apply_starting_technologies(state& s);
 void apply_starting_inventions(state& s);

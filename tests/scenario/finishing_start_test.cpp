@@ -175,3 +175,58 @@ TEST(finishing_start, provinces_held_outside_a_state_are_reported) {
 }
 
 } // namespace
+
+namespace {
+
+// A regiment raised in a province that its army's controller does not own is reported and moves to a
+// new army of the province's owner standing there; an army that is black-flagged or led keeps it at
+// strength 0; a regiment raised at home stays.
+TEST(finishing_start, regiments_raised_in_another_owners_province_go_to_that_owner) {
+	enum class army_state { free, black_flag, led };
+	struct row {
+		bool foreign;
+		army_state army;
+	};
+	for(auto const& r : { row{false, army_state::free}, row{true, army_state::free}, row{true, army_state::black_flag},
+			row{true, army_state::led} }) {
+		auto s = sys::make_state();
+		auto& c = s->container;
+		parsers::error_handler err;
+		auto const mine = c.create_nation();
+		auto const theirs = c.create_nation();
+		auto const home = c.create_province();
+		auto const abroad = c.create_province();
+		c.province.name[abroad] = s->add_key_win1252("Karsk");
+		c.province_ownership_set_nation(dcon::province_ownership_id(home.value), mine);
+		c.province_ownership_set_nation(dcon::province_ownership_id(abroad.value), theirs);
+		auto const pop = c.create_pop();
+		c.pop_set_province(pop, r.foreign ? abroad : home);
+		auto const army = c.create_army();
+		c.army_control_set_controller(dcon::army_control_id(army.value), mine);
+		c.army_set_location(army, home);
+		if(r.army == army_state::black_flag)
+			c.army.black_flag.set(army, true);
+		if(r.army == army_state::led)
+			c.army_leadership_set_general(dcon::army_leadership_id(army.value), c.create_leader());
+		auto const regiment = c.create_regiment();
+		c.regiment.strength[regiment] = 1.0f;
+		c.regiment_source_set_pop(dcon::regiment_source_id(regiment.value), pop);
+		c.army_membership_set_army(dcon::army_membership_id(regiment.value), army);
+
+		sys::move_regiments_to_their_owners(*s, err);
+
+		int const kind = int(r.army);
+		EXPECT_EQ(err.warnings(), r.foreign ? "Army defined in Karsk; but regiment comes from a province owned by someone else\n" : "")
+			<< r.foreign << kind;
+		auto const now = c.army_membership.army[regiment];
+		bool const moves = r.foreign && r.army == army_state::free;
+		EXPECT_EQ(now != army, moves) << r.foreign << kind;
+		if(moves) {
+			EXPECT_EQ(c.army_control.controller[now], theirs);
+			EXPECT_EQ(c.army_location.location[now], abroad);
+		}
+		EXPECT_EQ(c.regiment.strength[regiment], r.foreign && !moves ? 0.0f : 1.0f) << r.foreign << kind;
+	}
+}
+
+} // namespace
