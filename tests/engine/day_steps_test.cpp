@@ -82,6 +82,12 @@ TEST(game_day, a_roll_at_or_above_crime_fighting_clears_the_crime) {
 	provinces::update_crime(*w.ws);
 	EXPECT_FALSE(c.province.crime[w.p]);
 	EXPECT_EQ(c.nation.central_crime_count[nation(0)], 0u);
+
+	// A count already at 0 (a crime the count missed) stays at 0 instead of wrapping around.
+	c.province.crime[w.p] = dcon::crime_id::from_index(1);
+	provinces::update_crime(*w.ws);
+	EXPECT_FALSE(c.province.crime[w.p]);
+	EXPECT_EQ(c.nation.central_crime_count[nation(0)], 0u);
 }
 
 TEST(game_day, a_roll_below_crime_fighting_brings_a_candidate_crime) {
