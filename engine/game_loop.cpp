@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "core/state.hpp"
+#include "engine/game_day.hpp"
 #include "gamerules/diplomacy/requests.hpp"
 
 namespace sys {
@@ -100,7 +101,7 @@ void single_game_tick(state& s) {
 		s.ui_refresh_requested.store(1);
 		return;
 	}
-	// The rest of the day (the rules of every module) comes with those modules.
+	run_game_day(s);
 }
 
 } // namespace sys

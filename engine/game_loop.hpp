@@ -14,8 +14,8 @@ std::array<int32_t, 4> speed_delays(state const& s);
 // The body of the game thread; returns once quit_requested is set.
 void game_loop(state& s);
 
-// Advances the world by one day. Only the calendar exists so far: the date moves, and at the end
-// date the game-over scene is entered. The rest of the day comes with the rules.
+// Advances the world by one day: the date moves (at the end date the game-over scene is entered and
+// nothing else runs), then the whole game day of engine/game_day.hpp.
 void single_game_tick(state& s);
 
 } // namespace sys

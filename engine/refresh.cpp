@@ -9,16 +9,19 @@
 #include "gamerules/economy/economy.hpp"
 #include "gamerules/military/movement.hpp"
 #include "gamerules/military/units.hpp"
+#include "gamerules/military/wars.hpp"
 #include "gamerules/modifiers/modifiers.hpp"
 #include "gamerules/nations/crisis.hpp"
 #include "gamerules/nations/nations.hpp"
 #include "gamerules/population/demographics.hpp"
 #include "gamerules/provinces/paths.hpp"
 #include "gamerules/provinces/provinces.hpp"
+#include "gamerules/queries/demographics.hpp"
 #include "gamerules/queries/nation_queries.hpp"
 #include "gamerules/rebels/rebels.hpp"
 #include "map/map_images.hpp"
 #include "map/map_loading.hpp"
+#include "scenario/finishing.hpp"
 #include "scenario/map/map_definitions.hpp"
 
 namespace sys {
@@ -26,29 +29,6 @@ namespace sys {
 namespace {
 
 constexpr size_t ranking_list_length = 2000;
-
-void set_issue_and_reform_parents(state& s) {
-	auto& c = s.container;
-	for(auto i : c.issue_range())
-		for(auto o : c.issue.options[i])
-			if(o)
-				c.issue_option.parent_issue[o] = i;
-	for(auto r : c.reform_range())
-		for(auto o : c.reform.options[r])
-			if(o)
-				c.reform_option.parent_reform[o] = r;
-	auto const& cd = s.culture_definitions;
-	for(auto i : cd.party_issues)
-		c.issue.issue_type[i] = 0;
-	for(auto r : cd.military_issues)
-		c.reform.reform_type[r] = 3;
-	for(auto r : cd.economic_issues)
-		c.reform.reform_type[r] = 4;
-	for(auto i : cd.social_issues)
-		c.issue.issue_type[i] = 2;
-	for(auto i : cd.political_issues)
-		c.issue.issue_type[i] = 1;
-}
 
 void set_state_membership(state& s) {
 	auto& c = s.container;
@@ -143,14 +123,20 @@ void empty_new_item_rings(state& s) {
 	s.diplomatic_request_overflow.clear();
 }
 
-// The derived values of the rules, in the refresh's order: the demographic sums, unit statistics
-// with the research tables, the nations' rule bits and the pops' reform desires, regions and ports,
-// the modifier tables, regiment counts and supply, the nations' unsaved values, the budget bounds and
-// the economy's unsaved values, the movements' support, scores and rankings, province statistics,
-// alliance counts and black flags.
-void refresh_rule_values(state& s) {
+// Every nation's rank and great-power bit are derived and not read from a file: the modifiers are
+// rebuilt before both, so the values a state held before its load (or a build's own) must not reach
+// them; a build and a load of its scenario then derive the same modifiers.
+void clear_ranks(state& s) {
 	auto& c = s.container;
-	demographics::regenerate_from_pop_data(s);
+	for(auto n : c.nation_range()) {
+		c.nation.rank[n] = 0;
+		c.nation.is_great_power.set(n, false);
+	}
+}
+
+// The technologies' and inventions' tables rebuilt from the held bits, over the units' base values.
+void refresh_technology_effects(state& s) {
+	auto& c = s.container;
 	military::reset_unit_stats(s);
 	culture::clear_technology_and_invention_effects(s);
 	for(auto t : c.technology_range())
@@ -158,66 +144,185 @@ void refresh_rule_values(state& s) {
 	for(auto i : c.invention_range())
 		culture::reapply_invention(s, i);
 	military::apply_base_unit_stats(s);
-	culture::update_all_nations_issue_rules(s);
-	for(auto p : c.pop_range())
-		culture::update_pop_reform_desires(s, p);
-	provinces::update_connected_regions(s);
-	provinces::refresh_coast_and_ports(s);
-	sys::recompute_all_national_modifiers(s, false);
-	sys::recompute_all_province_modifiers(s, false);
-	military::update_recruitable_regiments(s);
-	military::update_active_regiments(s);
-	military::update_naval_supply_points(s);
-	nations::restore_unsaved_nation_values(s);
-	for(auto n : c.nation_range())
-		if(c.nation_is_valid(n))
-			economy::bound_budget_settings(s, n);
-	economy::regenerate_unsaved_values(s);
+}
+
+// Scores and rankings over the rebuilt modifiers, unit values and economy.
+void refresh_scores(state& s) {
 	nations::update_administrative_efficiency(s);
 	rebel::update_movement_values(s);
+	economy::regenerate_unsaved_values(s);
 	military::update_land_unit_scores(s);
 	military::update_capital_ship_scores(s);
 	nations::update_industrial_scores(s);
 	nations::update_military_scores(s);
 	nations::update_rankings(s);
 	nations::update_ranking_lists(s);
+}
+
+// The flashpoint tags are saved; what follows from them is not: which nations own a flashpoint state,
+// and which of those some other nation holding provinces has a usable casus belli against. The tags
+// themselves are chosen again only by the month (nations::update_flashpoints), never by a load.
+void recount_flashpoint_states(state& s) {
+	auto& c = s.container;
+	for(auto n : c.nation_range()) {
+		c.nation.has_flash_point_state.set(n, false);
+		c.nation.is_target_of_some_cb.set(n, false);
+	}
+	for(auto st : c.state_instance_range())
+		if(c.state_instance_is_valid(st) && c.state_instance.flashpoint_tag[st])
+			if(auto const owner = c.state_ownership_get_nation(dcon::state_ownership_id{ st.value }))
+				c.nation.has_flash_point_state.set(owner, true);
+	for(auto n : c.nation_range()) {
+		if(!c.nation.has_flash_point_state.get(n))
+			continue;
+		for(auto other : c.nation_range()) {
+			if(other == n || !c.nation_is_valid(other) || c.province_ownership_of_nation(other).empty())
+				continue;
+			if(military::has_usable_cb_against(s, other, n)) {
+				c.nation.is_target_of_some_cb.set(n, true);
+				break;
+			}
+		}
+	}
+}
+
+void refresh_relations(state& s) {
 	if(s.province_statistics_dirty) {
 		s.province_statistics_dirty = 0;
 		provinces::update_nation_province_statistics(s);
 	}
 	s.relation_counts_dirty = 0;
 	nations::update_relation_counts(s);
+	recount_flashpoint_states(s);
 	s.military_access_changed = 1;
 	military::update_black_flag_status(s);
 }
 
+// The province whose owner an event of this kind concerns.
+dcon::nation_id owner_of(state const& s, dcon::province_id p) {
+	return s.container.province_ownership_get_nation(dcon::province_ownership_id(p.value));
+}
+
+// The local player's pending events and requests are offered to the interface again. An event whose
+// definition chooses automatically is not offered: its option is posted as the player's command once
+// command::make_national_event_choice, command::make_free_national_event_choice,
+// command::make_provincial_event_choice and command::make_free_provincial_event_choice exist.
+void reoffer_local_player_items(state& s) {
+	auto& c = s.container;
+	auto const player = s.local_player_nation;
+	for(auto const& e : s.pending_national_events)
+		if(e.e && e.n == player && !c.national_event.auto_choice[e.e])
+			(void)s.new_national_event_queue.push(e);
+	for(auto const& e : s.pending_free_national_events)
+		if(e.e && e.n == player && !c.free_national_event.auto_choice[e.e])
+			(void)s.new_free_national_event_queue.push(e);
+	for(auto const& e : s.pending_provincial_events)
+		if(e.e && owner_of(s, e.p) == player && !c.provincial_event.auto_choice[e.e])
+			(void)s.new_provincial_event_queue.push(e);
+	for(auto const& e : s.pending_free_provincial_events)
+		if(e.e && owner_of(s, e.p) == player && !c.free_provincial_event.auto_choice[e.e])
+			(void)s.new_free_provincial_event_queue.push(e);
+	for(auto const& m : s.pending_diplomatic_messages)
+		if(m.kind != diplomatic_message::type::none && m.to == player)
+			(void)s.diplomatic_request_queue.push(m);
+}
+
+// Units and land constructions saved without a type: regiments and constructions take the
+// irregulars, ships the first active naval type (none when there is no such type).
+void fill_missing_unit_types(state& s) {
+	auto& c = s.container;
+	auto const irregular = s.military_definitions.irregular;
+	for(auto r : c.regiment_range())
+		if(c.regiment_is_valid(r) && !c.regiment.type[r])
+			c.regiment.type[r] = irregular;
+	for(auto lc : c.province_land_construction_range())
+		if(!c.province_land_construction.type[lc])
+			c.province_land_construction.type[lc] = irregular;
+	dcon::unit_type_id naval;
+	auto const& units = s.military_definitions.unit_definitions;
+	for(size_t i = 0; i < units.size(); ++i) {
+		if(!units[i].is_land && units[i].active) {
+			naval = dcon::unit_type_id::from_index(int32_t(i));
+			break;
+		}
+	}
+	if(!naval)
+		return;
+	for(auto sh : c.ship_range())
+		if(c.ship_is_valid(sh) && !c.ship.type[sh])
+			c.ship.type[sh] = naval;
+}
+
+// The interface's histories start flat at the player's current first stockpile and population.
+void fill_player_histories(state& s) {
+	auto& c = s.container;
+	auto const n = s.local_player_nation;
+	auto const first = dcon::commodity_id::from_index(0);
+	float const stockpile = c.commodity_size() > 0 ? c.nation.stockpiles.get(n, first) : 0.0f;
+	float const population = c.nation.demographics.key_count() > 0
+		? c.nation.demographics.get(n, demographics::key(demographics::total)) : 0.0f;
+	s.player_stockpile_history.fill(stockpile);
+	s.player_demographics_history.fill(population);
+}
+
 } // namespace
 
+// The refresh's order: each step reads only what the steps before it rebuilt.
 void fill_unsaved_data(state& s) {
+	auto& c = s.container;
 	s.great_powers.reserve(nations::great_nations_count(s));
+	dcon::size_all_arrays(s);
+	provinces::compute_globe_positions(s);
+	// Every nation's map colour is taken again here once politics::update_nation_color exists.
 	s.nations_by_rank.resize(ranking_list_length);
 	s.nations_by_industrial_score.resize(ranking_list_length);
 	s.nations_by_military_score.resize(ranking_list_length);
 	s.nations_by_prestige.resize(ranking_list_length);
 	s.crisis_state.participants.resize(ranking_list_length);
-
-	dcon::size_all_arrays(s);
-	provinces::compute_globe_positions(s);
-	set_issue_and_reform_parents(s);
-	set_state_membership(s);
-	set_at_war(s);
-	set_primary_or_accepted_culture(s);
 	find_rebel_identity(s);
 	find_province_terrain(s);
 	(void)parsers::number_sea_regions(s);
 	parsers::set_coasts(s);
-	refresh_rule_values(s);
+	set_issue_and_reform_parents(s);
+	refresh_technology_effects(s);
+	provinces::update_connected_regions(s);
+	provinces::refresh_coast_and_ports(s);
+	culture::update_all_nations_issue_rules(s);
+	for(auto p : c.pop_range())
+		culture::update_pop_reform_desires(s, p);
+	set_state_membership(s);
+	demographics::regenerate_from_pop_data(s);
+	clear_ranks(s);
+	sys::recompute_all_national_modifiers(s, false);
+	sys::recompute_all_province_modifiers(s, false);
+	for(auto n : c.nation_range())
+		if(c.nation_is_valid(n))
+			economy::bound_budget_settings(s, n);
+	set_at_war(s);
+	military::update_recruitable_regiments(s);
+	military::update_active_regiments(s);
+	military::update_naval_supply_points(s);
+	nations::restore_unsaved_nation_values(s);
+	set_primary_or_accepted_culture(s);
+	refresh_scores(s);
+	refresh_relations(s);
 	empty_new_item_rings(s);
-	if(s.container.nation_is_valid(s.local_player_nation))
-		s.container.nation.is_player_controlled.set(s.local_player_nation, true);
+	bool const has_player = c.nation_is_valid(s.local_player_nation);
+	if(has_player) {
+		c.nation.is_player_controlled.set(s.local_player_nation, true);
+		reoffer_local_player_items(s);
+	}
 	s.ui_date = s.current_date;
+	// The computer players' focuses, technology weights, rivals and threats and home ports are taken
+	// here once ai::identify_focuses, ai::compute_technology_weights, ai::update_rivals_and_threats and
+	// ai::update_home_ports exist.
 	normalise_ideology_support(s);
+	// The wars' daily clean-up (military::update_war_cleanup) is not run here: it deletes offers, goals
+	// and wars, so a save read back would write other bytes than it was read from; the next day runs it.
 	move_overdue_arrivals(s);
+	fill_missing_unit_types(s);
+	if(has_player)
+		fill_player_histories(s);
 	s.ui_refresh_requested.store(1);
 }
 

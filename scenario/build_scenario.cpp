@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "core/state.hpp"
+#include "gamerules/culture/reforms.hpp"
 #include "parsing/text/values.hpp"
 #include "parsing/definitions/defines_file.hpp"
 #include "parsing/interface/ui_definitions_loader.hpp"
@@ -235,17 +236,6 @@ void second_pass(ordered_map<std::string, pending_content<id_type>>& pending, st
 		read(gen, err, context, id);
 	}
 	step_done(options, file_name);
-}
-
-// Every nation stands on the first option of every issue and every reform.
-void set_default_issues(scenario_building_context& context) {
-	auto& c = context.state.container;
-	for(auto n : c.nation_range()) {
-		for(auto i : c.issue_range())
-			c.nation.issues.get(n, i) = c.issue.options[i][0];
-		for(auto r : c.reform_range())
-			c.nation.reforms.get(n, r) = c.reform.options[r][0];
-	}
 }
 
 void check_unit_roles(sys::state& s, error_handler& err) {
@@ -557,7 +547,7 @@ void build_scenario(state& s, parsers::error_handler& err, year_month_day bookma
 	// Province and pop history, pop type files.
 	read_province_history(err, context, province_history.take(s));
 	step_done(options, "province history");
-	set_default_issues(context);
+	culture::set_default_issue_and_reform_options(s);
 	step_done(options, "default issues");
 	read_pop_history(err, context);
 	step_done(options, "pop history");

@@ -8,10 +8,16 @@
 #include "core/container_sizing.hpp"
 #include "core/definitions/flag_types.hpp"
 #include "core/state.hpp"
+#include "gamerules/culture/reforms.hpp"
+#include "gamerules/culture/research.hpp"
 #include "gamerules/economy/economy.hpp"
+#include "gamerules/military/land_battles.hpp"
+#include "gamerules/military/units.hpp"
 #include "gamerules/military/wars.hpp"
+#include "gamerules/modifiers/modifiers.hpp"
 #include "gamerules/population/demographics.hpp"
 #include "gamerules/nations/nations.hpp"
+#include "gamerules/queries/nation_queries.hpp"
 #include "parsing/text/values.hpp"
 #include "platform/assertion.hpp"
 #include "platform/file_system.hpp"
@@ -20,6 +26,7 @@
 #include "script/effect/compiler.hpp"
 #include "script/effect/interpreter/interpreter.hpp"
 #include "script/trigger/compiler.hpp"
+#include "script/trigger/eval/evaluator.hpp"
 
 namespace sys {
 
@@ -224,6 +231,137 @@ void check_government_ids(state& s, parsers::error_handler& err) {
 	}
 }
 
+// Each issue and reform option knows its issue or reform, and each issue and reform its category.
+void set_issue_and_reform_parents(state& s) {
+	auto& c = s.container;
+	for(auto i : c.issue_range())
+		for(auto o : c.issue.options[i])
+			if(o)
+				c.issue_option.parent_issue[o] = i;
+	for(auto r : c.reform_range())
+		for(auto o : c.reform.options[r])
+			if(o)
+				c.reform_option.parent_reform[o] = r;
+	auto const& cd = s.culture_definitions;
+	for(auto i : cd.party_issues)
+		c.issue.issue_type[i] = 0;
+	for(auto r : cd.military_issues)
+		c.reform.reform_type[r] = 3;
+	for(auto r : cd.economic_issues)
+		c.reform.reform_type[r] = 4;
+	for(auto i : cd.social_issues)
+		c.issue.issue_type[i] = 2;
+	for(auto i : cd.political_issues)
+		c.issue.issue_type[i] = 1;
+}
+
+// A regiment raised from pops of a province its army's controller does not own is reported (warning)
+// and given to that province's owner: it leaves for a new army of the owner that arrives in the pop's
+// province. An army that is black-flagged, fighting, led or carried by a navy keeps its regiment,
+// whose strength is then set to 0. Without a free army row the regiment stays as it is.
+void move_regiments_to_their_owners(state& s, parsers::error_handler& err) {
+	static constexpr auto foreign = parsers::make_report("Army defined in ", parsers::report::name,
+		"; but regiment comes from a province owned by someone else\n");
+	auto& c = s.container;
+	for(auto r : c.regiment_range()) {
+		if(!c.regiment_is_valid(r))
+			continue;
+		auto const pop = c.regiment_source.pop[r];
+		auto const army = c.army_membership.army[r];
+		if(!pop || !army)
+			continue;
+		auto const controller = c.army_control.controller[army];
+		auto const home = c.pop_location.province[pop];
+		if(!controller || !home)
+			continue;
+		auto const owner = c.province_ownership.nation[home];
+		if(owner == controller)
+			continue;
+		err.warning(foreign, province_name(s, home), 0);
+		if(!owner)
+			continue;
+		if(c.army.black_flag.get(army) || c.army_battle_participation.battle[army] || c.army_leadership.general[army] ||
+			c.army_transport.navy[army]) {
+			c.regiment.strength[r] = 0.0f;
+			continue;
+		}
+		auto const moved = c.create_army();
+		if(!moved)
+			continue;
+		c.army_control_set_controller(dcon::army_control_id(moved.value), owner);
+		c.army_membership_set_army(dcon::army_membership_id(r.value), moved);
+		military::army_arrives_in_province(s, moved, home, military::crossing_type::none);
+	}
+}
+
+// The technologies the history files gave: each held technology's effects, technology by technology.
+void apply_starting_technologies(state& s) {
+	auto& c = s.container;
+	for(auto t : c.technology_range())
+		for(auto n : c.nation_range())
+			if(c.nation.active_technologies.get(n, t))
+				culture::apply_technology(s, n, t);
+}
+
+// A nation starts with every invention whose condition it meets and whose chance is above 0 (no
+// condition: met; no chance: 1, as the monthly discovery reads them), and with those the history
+// gave it; each held invention's effects are applied, invention by invention.
+void apply_starting_inventions(state& s) {
+	auto& c = s.container;
+	for(auto i : c.invention_range()) {
+		auto const limit = c.invention.limit[i];
+		auto const chance = c.invention.chance[i];
+		for(auto n : c.nation_range()) {
+			int32_t const slot = n.index();
+			bool const allowed = !limit || trigger::evaluate(s, limit, slot, slot, -1);
+			if(allowed && (!chance || trigger::evaluate_additive_modifier(s, chance, slot, slot, -1) > 0.0f))
+				c.nation.active_inventions.set(n, i, true);
+			if(c.nation.active_inventions.get(n, i))
+				culture::apply_invention(s, n, i);
+		}
+	}
+}
+
+// "Ownership of a province N without an assigned state" for an owned or controlled province that
+// belongs to no state instance; N is the province's number in the game files.
+void check_province_states(state& s, parsers::error_handler& err, parsers::scenario_building_context const& context) {
+	static constexpr auto stateless = parsers::make_report("Ownership of a province ", parsers::report::name,
+		" without an assigned state\n");
+	auto& c = s.container;
+	for(auto p : c.province_range()) {
+		if(c.province.state_membership[p])
+			continue;
+		if(!c.province_ownership_get_nation(dcon::province_ownership_id(p.value)) &&
+			!c.province_control_get_nation(dcon::province_control_id(p.value)))
+			continue;
+		auto const& ids = context.original_id_to_prov_id_map;
+		auto const found = std::find(ids.begin(), ids.end(), p);
+		err.error(stateless, std::to_string(found == ids.end() ? 0 : found - ids.begin()), 0);
+	}
+}
+
+// The first nations of the ranking, up to the great-power count, are the great powers of the start.
+void set_starting_great_powers(state& s) {
+	auto& c = s.container;
+	size_t const count = std::min(s.nations_by_rank.size(), size_t(nations::great_nations_count(s)));
+	sys::date const start(civil_from_days(s.start_date), s.start_date);
+	for(size_t k = 0; k < count; ++k) {
+		auto const n = s.nations_by_rank[k];
+		if(!n || !c.nation_is_valid(n))
+			continue;
+		s.great_powers.push_back(great_nation{start, n});
+		c.nation.is_great_power.set(n, true);
+	}
+}
+
+// Slavery follows each owner's rules (its rule bits are built before the scores): every owned province is put right for its owner.
+void fix_starting_slaves(state& s) {
+	auto& c = s.container;
+	for(auto p : c.province_range())
+		if(auto const owner = c.province_ownership_get_nation(dcon::province_ownership_id(p.value)))
+			culture::fix_slaves_in_province(s, owner, p);
+}
+
 namespace {
 
 struct finishing {
@@ -245,6 +383,30 @@ void run_history_decisions(state& s, parsers::scenario_building_context const& c
 	}
 }
 
+// The refresh of the engine's layer runs after the builder; the finishing first rebuilds the tables
+// its later steps read: the options' issues, the modifiers and the nations' rule bits.
+void rebuild_rule_tables(state& s) {
+	set_issue_and_reform_parents(s);
+	sys::recompute_all_national_modifiers(s, false);
+	sys::recompute_all_province_modifiers(s, false);
+	culture::update_all_nations_issue_rules(s);
+}
+
+// Reinforcement, administration, unit scores, employment,
+// the national scores and the ranking, in this order.
+void compute_starting_scores(state& s) {
+	military::reinforce_regiments(s);
+	nations::update_administrative_efficiency(s);
+	military::update_land_unit_scores(s);
+	military::update_capital_ship_scores(s);
+	nations::update_industrial_scores(s);
+	military::update_naval_supply_points(s);
+	economy::update_rgo_employment(s);
+	economy::update_factory_employment(s);
+	nations::update_military_scores(s);
+	nations::update_rankings(s);
+}
+
 // One finishing step; a step that returns false ends the finishing (the build is then fatal).
 struct finishing_step {
 	std::string_view name;
@@ -263,6 +425,8 @@ constexpr finishing_step finishing_steps[] = {
 	{"array widths", [](finishing& f) { dcon::size_all_arrays(f.s); return true; }},
 	{"missing nations", [](finishing& f) { make_missing_nations(f.s); return true; }},
 	{"ranking lists", [](finishing& f) { size_ranking_lists(f.s); return true; }},
+	{"starting technologies", [](finishing& f) { apply_starting_technologies(f.s); return true; }},
+	{"starting inventions", [](finishing& f) { apply_starting_inventions(f.s); return true; }},
 	{"map images", [](finishing& f) { f.map_thread.join(f.err); return true; }},
 	{"adjacency classes", [](finishing& f) { parsers::classify_adjacencies(f.s); return true; }},
 	{"province terrain", [](finishing& f) { parsers::set_province_terrain(f.s, f.context); return true; }},
@@ -274,12 +438,28 @@ constexpr finishing_step finishing_steps[] = {
 	{"button scripts", [](finishing& f) { parsers::compile_button_scripts(f.s, f.err, f.context); return true; }},
 	{"unit locations", [](finishing& f) { check_unit_locations(f.s, f.err); return true; }},
 	{"flags", [](finishing& f) { check_flags(f.s, f.err); return true; }},
+	{"regiments of other owners", [](finishing& f) { move_regiments_to_their_owners(f.s, f.err); return true; }},
+	{"revanchism", [](finishing& f) { nations::update_revanchism(f.s); return true; }},
 	{"government ids", [](finishing& f) { check_government_ids(f.s, f.err); return true; }},
+	{"province states", [](finishing& f) { check_province_states(f.s, f.err, f.context); return true; }},
 	{"history decisions", [](finishing& f) { run_history_decisions(f.s, f.context); return true; }},
-	{"economy", [](finishing& f) { demographics::regenerate_from_pop_data(f.s); economy::initialize(f.s); return true; }},
+	{"rule tables", [](finishing& f) { rebuild_rule_tables(f.s); return true; }},
+	{"demographics", [](finishing& f) {
+		demographics::regenerate_from_pop_data(f.s);
+		economy::initialize(f.s);
+		culture::init_pop_ideology_and_issue_support(f.s);
+		demographics::regenerate_from_pop_data(f.s);
+		return true;
+	}},
+	{"scores and rankings", [](finishing& f) { compute_starting_scores(f.s); return true; }},
+	{"great powers", [](finishing& f) { set_starting_great_powers(f.s); return true; }},
+	{"slaves", [](finishing& f) { fix_starting_slaves(f.s); return true; }},
 	{"missing resources", [](finishing& f) { parsers::check_missing_rgos(f.s, f.err); return true; }},
+	// The computer players' focuses, technology weights, influence targets and national focuses are
+	// chosen here once ai::identify_focuses, ai::compute_technology_weights, ai::update_influence_targets
+	// and ai::update_national_focuses exist.
+	{"organisation", [](finishing& f) { military::recover_org(f.s); return true; }},
 	{"unit leaders", [](finishing& f) { military::give_leaders_to_units(f.s); return true; }},
-	{"employment", [](finishing& f) { economy::update_rgo_employment(f.s); economy::update_factory_employment(f.s); return true; }},
 };
 
 } // namespace

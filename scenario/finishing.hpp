@@ -43,6 +43,22 @@ void check_flags(state& s, parsers::error_handler& err);
 // Government ids of nations with provinces and the targets of rebel government changes (errors).
 void check_government_ids(state& s, parsers::error_handler& err);
 
+// Each issue and reform option's parent, and the category of every issue and reform.
+void set_issue_and_reform_parents(state& s);
+// "Army defined in ...; but regiment comes from a province owned by someone else" (warnings) for each
+// regiment raised in a province its army's controller does not own; the regiment goes to the owner.
+void move_regiments_to_their_owners(state& s, parsers::error_handler& err);
+// The starting technologies and inventions of every nation, with their effects.
+void apply_starting_technologies(state& s);
+void apply_starting_inventions(state& s);
+// "Ownership of a province ... without an assigned state" for each owned or controlled province
+// outside every state instance (errors).
+void check_province_states(state& s, parsers::error_handler& err, parsers::scenario_building_context const& context);
+// The first nations of the ranking, up to the great-power count, become great powers dated the start.
+void set_starting_great_powers(state& s);
+// Every owned province's slaves put right for its owner's rules (the nations' rule bits built first).
+void fix_starting_slaves(state& s);
+
 // The finishing steps after the last history file, in their order; joins the map thread.
 void finish_scenario(state& s, parsers::error_handler& err, parsers::scenario_building_context& context, map_image_thread& map_thread);
 

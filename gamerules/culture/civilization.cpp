@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/state.hpp"
+#include "gamerules/events.hpp"
 #include "gamerules/culture/reforms.hpp"
 #include "gamerules/culture/research.hpp"
 #include "gamerules/modifiers/modifiers.hpp"
@@ -122,8 +123,8 @@ void make_civilized(sys::state& s, dcon::nation_id n) {
 		c.nation.reforms.get(n, dcon::reform_id::from_index(int32_t(i))) = dcon::reform_option_id{};
 	sys::recompute_national_modifiers(s, n);
 	update_nation_issue_rules(s, n);
-	// The "on_civilize" events fire here for n (primary and this slot n, no from slot) once
-	// event::fire_fixed_event exists.
+	event::fire_fixed_event(s, s.national_definitions.on_civilize, n.index(), event::slot_type::nation, n, -1,
+		event::slot_type::none);
 }
 
 void make_uncivilized(sys::state& s, dcon::nation_id n) {

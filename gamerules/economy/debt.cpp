@@ -1,5 +1,6 @@
 // Debt: who may borrow, the interest on a negative treasury, the daily bankruptcy test and what a
 // bankruptcy does.
+#include "gamerules/events.hpp"
 #include "gamerules/economy/budget.hpp"
 
 #include "gamerules/economy/construction_internal.hpp"
@@ -32,10 +33,17 @@ float interest_payment(sys::state const& ws, dcon::nation_id n) noexcept {
 void go_bankrupt(sys::state& ws, dcon::nation_id n) {
 	auto& c = ws.container;
 	auto const today = ws.current_date;
-	// The great powers other than n hear of it through the default on-actions ("on_debtor_default_second"
-	// within the ban of an earlier bankruptcy, else "on_debtor_default" above the small debt limit,
-	// else "on_debtor_default_small"), with the great power primary and n as from, once
-	// event::fire_fixed_event exists.
+	// The great powers other than n hear of it: a second default within the ban of an earlier one, a
+	// default above the small debt limit, or a small default.
+	auto const& defaults = (c.nation.bankrupt_until[n] && today < c.nation.bankrupt_until[n])
+		? ws.national_definitions.on_debtor_default_second
+		: (treasury(ws, n) < -ws.defines.small_debt_limit ? ws.national_definitions.on_debtor_default
+																  : ws.national_definitions.on_debtor_default_small);
+	for(size_t i = 0; i < ws.great_powers.size(); ++i) {
+		auto const g = ws.great_powers[i].nation;
+		if(g && g != n)
+			event::fire_fixed_event(ws, defaults, g.index(), event::slot_type::nation, g, n.index(), event::slot_type::nation);
+	}
 	int32_t const ban_days = to_int32(ws.defines.bankrupcy_duration * 365.0f);
 	int32_t const bad_debt_days = to_int32(ws.defines.bankruptcy_external_loan_years * 365.0f);
 	sys::add_modifier_to_nation(ws, n, ws.national_definitions.in_bankrupcy, today + ban_days);

@@ -1,5 +1,6 @@
 // The crisis: how one starts over a flashpoint state or a contested colony, how great powers are found
 // to back its two sides, how it heats up and becomes a war, how it ends, and the goals at stake.
+#include "gamerules/events.hpp"
 #include "gamerules/nations/crisis.hpp"
 #include "core/rng.hpp"
 #include "gamerules/diplomacy/requests.hpp"
@@ -316,11 +317,13 @@ void both_sides_found(sys::state& s) {
 
 	auto const here = crisis_continent(s);
 	auto const defender_continent = continent_of(s, s.container.nation.capital[cr.primary_defender]);
-	for(auto const& g : s.great_powers) {
+	// By index and by copy: the events fired here may run any effect.
+	for(size_t i = 0; i < s.great_powers.size(); ++i) {
+		auto const g = s.great_powers[i];
 		if(!may_declare_interest(s, g.nation, here, defender_continent))
 			continue;
-		// The on_crisis_declare_interest events fire here for the great power (nation slot, no from
-		// slot) once event::fire_fixed_event exists.
+		event::fire_fixed_event(s, s.national_definitions.on_crisis_declare_interest, g.nation.index(),
+			event::slot_type::nation, g.nation, -1, event::slot_type::none);
 	}
 	recruit_volunteers(s);
 }

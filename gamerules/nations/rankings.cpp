@@ -1,5 +1,6 @@
 // Industrial and military scores, the overall and per-category rankings, and the list of great powers
 // with its grace period.
+#include "gamerules/events.hpp"
 #include "gamerules/nations/nations.hpp"
 #include "gamerules/notifications/notifications.hpp"
 #include "gamerules/queries/demographics.hpp"
@@ -214,7 +215,8 @@ void update_great_powers(sys::state& s) {
 		powers.pop_back();
 		changed = true;
 		con.nation.is_great_power.set(g, false);
-		// The on_lost_great_nation events fire here once event::fire_fixed_event exists.
+		event::fire_fixed_event(s, s.national_definitions.on_lost_great_nation, g.index(), event::slot_type::nation, g, -1,
+			event::slot_type::none);
 		dissolve_influence_of(s, g);
 		post_simple(s, notification::message_type::lose_great_power, "msg_lost_gp_title", g);
 	}
@@ -236,7 +238,8 @@ void update_great_powers(sys::state& s) {
 		con.nation.in_sphere_of[c] = dcon::nation_id{};
 		for(auto rows = con.gp_relationship_of_influence_target(c); !rows.empty(); rows = con.gp_relationship_of_influence_target(c))
 			con.delete_gp_relationship(rows.back());
-		// The on_new_great_nation events fire here once event::fire_fixed_event exists.
+		event::fire_fixed_event(s, s.national_definitions.on_new_great_nation, c.index(), event::slot_type::nation, c, -1,
+			event::slot_type::none);
 		post_simple(s, notification::message_type::become_great_power, "msg_new_gp_title", c);
 	}
 

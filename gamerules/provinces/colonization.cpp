@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/state.hpp"
+#include "gamerules/events.hpp"
 #include "gamerules/nations/nations.hpp"
 #include "gamerules/provinces/province_support.hpp"
 #include "gamerules/provinces/provinces.hpp"
@@ -398,8 +399,11 @@ void upgrade_colonial_state(sys::state& ws, dcon::nation_id n, dcon::state_insta
 		p = p * (1.0f + national_modifier(ws, n, sys::national_mod_offsets::prestige));
 	c.nation.prestige[n] = std::clamp(c.nation.prestige[n] + p, 0.0f, 2147483648.0f);
 
-	// The colony-to-state on-actions (then the one that frees slaves) fire here for n with s as the
-	// event's state once event::fire_fixed_event exists.
+	// The colony-to-state on-actions (then the one that frees slaves) fire for n with s as the event's state.
+	event::fire_fixed_event(ws, ws.national_definitions.on_colony_to_state, s.index(), event::slot_type::state, n, -1,
+		event::slot_type::none);
+	event::fire_fixed_event(ws, ws.national_definitions.on_colony_to_state_free_slaves, s.index(), event::slot_type::state,
+		n, -1, event::slot_type::none);
 
 	bool colonial = false;
 	for(auto q : c.province_ownership_of_nation(n))

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/state.hpp"
+#include "gamerules/events.hpp"
 #include "gamerules/culture/reforms.hpp"
 #include "gamerules/military/land_battles.hpp"
 #include "gamerules/military/movement.hpp"
@@ -332,8 +333,10 @@ bool change_province_owner(sys::state& ws, dcon::province_id p, dcon::nation_id 
 		}
 	}
 
-	// A state taken from another nation fires the state-conquest on-action here once
-	// event::fire_fixed_event exists.
+	// A state taken from another nation fires the state-conquest on-action, the new state as primary.
+	if(new_state && old_owner)
+		event::fire_fixed_event(ws, ws.national_definitions.on_state_conquest, target_state.index(), event::slot_type::state,
+			n, -1, event::slot_type::none);
 	return true;
 }
 

@@ -31,6 +31,7 @@ TEST(finish_scenario, an_owner_without_a_government_is_fatal) {
 		(void)c.try_create_identity_holder(nation, identity);
 		auto const province = c.create_province();
 		c.province_ownership_set_nation(dcon::province_ownership_id(province.value), nation);
+		c.province_set_state(province, c.create_state_definition()); // so the province gets a state
 		if(with_government)
 			c.nation.government_type[nation] = c.create_government_type();
 		auto const unowned = c.create_national_identity(); // gets a nation of its own, owning nothing

@@ -1,0 +1,140 @@
+// Days per second of the whole game day on the generated full-size world at 1, 2, 4 and 8 workers,
+// the share of the day's time per step, and one day against one streaming pass over the state's hot
+// columns (the pops' numbers, the provinces' and nations' daily values, the regiments) as a plain
+// scalar loop on the same data in the same run. Each worker count builds the same world and plays the
+// same days; the save bytes after the last day must be the same for every worker count, or the
+// program stops.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/generated_world.hpp"
+#include "core/state.hpp"
+#include "engine/game_day.hpp"
+#include "engine/game_loop.hpp"
+#include "engine/refresh.hpp"
+#include "platform/parallel.hpp"
+#include "scenario/build_scenario.hpp"
+#include "serialization/sections.hpp"
+
+namespace {
+
+namespace fsys = std::filesystem;
+using clock_type = std::chrono::steady_clock;
+
+constexpr int32_t days = 62; // every row of the day-of-month table twice, and two firsts of the month
+
+struct generated_folder {
+	fsys::path path = bench::generate_world("game_day_bench");
+	~generated_folder() {
+		std::error_code ec;
+		fsys::remove_all(path, ec);
+	}
+};
+fsys::path const& world_folder() {
+	static generated_folder const folder;
+	return folder.path;
+}
+
+std::unique_ptr<sys::state> make_world() {
+	fsys::current_path(world_folder());
+	auto state = sys::make_state();
+	if(!state->file_roots.add_root("."))
+		std::abort();
+	parsers::error_handler err;
+	sys::build_scenario(*state, err, sys::year_month_day{ 1836, 1, 1 });
+	if(err.fatal)
+		std::abort();
+	sys::fill_unsaved_data(*state);
+	state->game_seed = 0x5EEDu;
+	state->user_settings.autosaves = 0;
+	return state;
+}
+
+std::vector<uint8_t> save_bytes(sys::state& s) {
+	std::vector<uint8_t> out(size_t(sys::sizeof_save_section(s).total));
+	sys::write_save_section(out.data(), s);
+	return out;
+}
+
+// The baseline: one pass reading every float of the hot columns once, summed in a plain loop.
+float streaming_pass(sys::state const& s) {
+	auto const& c = s.container;
+	float sum = 0.0f;
+	for(uint32_t i = 0; i < c.pop_size(); ++i) {
+		auto const p = dcon::pop_id::from_index(i);
+		sum += c.pop.size[p] + c.pop.savings[p] + c.pop.consciousness[p] + c.pop.militancy[p] + c.pop.literacy[p] +
+			c.pop.employment[p] + c.pop.life_needs_satisfaction[p] + c.pop.everyday_needs_satisfaction[p] +
+			c.pop.luxury_needs_satisfaction[p];
+	}
+	for(uint32_t i = 0; i < c.province_size(); ++i) {
+		auto const p = dcon::province_id::from_index(i);
+		sum += c.province.nationalism[p] + c.province.daily_net_migration[p] + c.province.daily_net_immigration[p];
+	}
+	for(uint32_t i = 0; i < c.nation_size(); ++i) {
+		auto const n = dcon::nation_id::from_index(i);
+		sum += c.nation.research_points[n] + c.nation.administrative_efficiency[n];
+	}
+	for(uint32_t i = 0; i < c.regiment_size(); ++i) {
+		auto const r = dcon::regiment_id::from_index(i);
+		sum += c.regiment.strength[r] + c.regiment.org[r];
+	}
+	return sum;
+}
+
+std::vector<uint8_t>& first_result() {
+	static std::vector<uint8_t> bytes;
+	return bytes;
+}
+
+void game_days(benchmark::State& st) {
+	uint32_t const workers = uint32_t(st.range(0));
+	for(auto _ : st) {
+		auto world = make_world();
+		auto& s = *world;
+		parallel::set_worker_count(workers);
+		auto const steps = sys::game_day_steps();
+		std::vector<double> step_seconds(steps.size(), 0.0);
+		double pass_seconds = 0.0;
+		float sink = 0.0f;
+		auto const start = clock_type::now();
+		for(int32_t d = 0; d < days; ++d) {
+			// The date moves as single_game_tick moves it; the steps then run timed one by one.
+			s.current_date += 1;
+			auto const dv = sys::calendar_of(s);
+			for(size_t k = 0; k < steps.size(); ++k) {
+				auto const t0 = clock_type::now();
+				steps[k].run(s, dv);
+				step_seconds[k] += std::chrono::duration<double>(clock_type::now() - t0).count();
+			}
+			auto const p0 = clock_type::now();
+			sink += streaming_pass(s);
+			pass_seconds += std::chrono::duration<double>(clock_type::now() - p0).count();
+		}
+		double const total = std::chrono::duration<double>(clock_type::now() - start).count() - pass_seconds;
+		st.SetIterationTime(total);
+		parallel::set_worker_count(0);
+		benchmark::DoNotOptimize(sink);
+		st.counters["days_per_second"] = double(days) / total;
+		st.counters["day_over_pass"] = total / pass_seconds;
+		st.counters["pops"] = double(s.container.pop_size());
+		for(size_t k = 0; k < steps.size(); ++k)
+			st.counters[std::string("share ") + steps[k].name] = step_seconds[k] / total;
+		auto bytes = save_bytes(s);
+		if(first_result().empty()) {
+			first_result() = std::move(bytes);
+		} else if(bytes != first_result()) {
+			std::fprintf(stderr, "the game differs between worker counts\n");
+			std::abort();
+		}
+	}
+}
+BENCHMARK(game_days)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,438 @@
+// The monthly movements of people between pops: plans made in parallel from a read-only state, then
+// applied one kind after another on the game thread in increasing row order.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "core/rng.hpp"
+#include "core/state.hpp"
+#include "gamerules/population/pop_day.hpp"
+#include "gamerules/population/pop_moves.hpp"
+#include "gamerules/provinces/provinces.hpp"
+#include "gamerules/queries/demographics.hpp"
+#include "gamerules/queries/nation_queries.hpp"
+#include "parsing/definitions/modifier_keys.hpp"
+#include "platform/assertion.hpp"
+#include "platform/parallel.hpp"
+#include "script/trigger/eval/evaluator.hpp"
+
+namespace demographics {
+
+namespace {
+
+using nm = sys::national_mod_offsets;
+using pm = sys::provincial_mod_offsets;
+constexpr int32_t no_slot = -1;
+constexpr uint8_t rich_strata = 2;
+
+float provincial_value(sys::state const& ws, dcon::province_id p, pm m) noexcept {
+	auto const& values = ws.container.province.modifier_values;
+	auto const k = dcon::provincial_modifier_value_key(uint8_t(m));
+	return k.value <= values.key_count() ? values.get(p, k) : 0.0f;
+}
+
+bool is_type(dcon::pop_type_id t, dcon::pop_type_id special) noexcept {
+	return special && t == special;
+}
+
+// Rows of block j of the slice, clipped to `rows`.
+struct row_span {
+	uint32_t first;
+	uint32_t last;
+};
+row_span block_rows(uint32_t slice, uint32_t slice_count, uint32_t j, uint32_t rows) noexcept {
+	uint32_t const first = (slice + j * slice_count) * rotation_block_size;
+	return { first, std::min(first + rotation_block_size, rows) };
+}
+
+void check_slice(uint32_t slice, uint32_t slice_count) noexcept {
+	ENGINE_ASSERT(slice_count > 0 && slice < slice_count, "a slice lies below the slice count");
+}
+
+// One chance value modifier for the pops of rows [first, last), by row - first: four pops per
+// evaluation, the scalar form for a last partial group (it gives the same answers bit for bit). A
+// chance the pop types file left out is 0.
+void block_chances(sys::state const& ws, dcon::value_modifier_key m, uint32_t first, uint32_t last, float* out) {
+	if(!m) {
+		std::fill(out, out + (last - first), 0.0f);
+		return;
+	}
+	uint32_t r = first;
+	for(; r + 4 <= last; r += 4) {
+		auto const v = trigger::evaluate_additive_modifier_contiguous(ws, m, trigger::contiguous_slots(int32_t(r)),
+			trigger::contiguous_slots(int32_t(r)));
+		for(uint32_t lane = 0; lane < 4; ++lane)
+			out[r - first + lane] = v[int32_t(lane)];
+	}
+	for(; r < last; ++r)
+		out[r - first] = trigger::evaluate_additive_modifier(ws, m, int32_t(r), int32_t(r), no_slot);
+}
+
+// Plans every row of the slice: the row's amount is cleared, then body(pop, row, first chance, second
+// chance) may set amount and target. The chances are evaluated a block at a time.
+template<typename F>
+void plan_rows(sys::state const& ws, pop_move_plan& plan, uint32_t slice, uint32_t slice_count,
+	dcon::value_modifier_key first_chance, dcon::value_modifier_key second_chance, F const& body) {
+	check_slice(slice, slice_count);
+	uint32_t const pop_count = ws.container.pop_size();
+	plan.fit(pop_count);
+	plan.pop_count = pop_count;
+	uint32_t const blocks = slice_block_count(pop_count, slice, slice_count);
+	parallel::for_each_range(0, blocks, [&](size_t first, size_t last) {
+		float a[rotation_block_size];
+		float b[rotation_block_size];
+		for(size_t j = first; j < last; ++j) {
+			auto const rows = block_rows(slice, slice_count, uint32_t(j), pop_count);
+			block_chances(ws, first_chance, rows.first, rows.last, a);
+			block_chances(ws, second_chance, rows.first, rows.last, b);
+			for(uint32_t r = rows.first; r < rows.last; ++r) {
+				plan.amount[r] = 0.0f;
+				body(dcon::pop_id::from_index(int32_t(r)), r, a[r - rows.first], b[r - rows.first]);
+			}
+		}
+	});
+}
+
+// The planned rows of the slice, in increasing order, below the plan's and the table's pop counts.
+template<typename F>
+void apply_rows(sys::state const& ws, pop_move_plan const& plan, uint32_t slice, uint32_t slice_count, F const& body) {
+	check_slice(slice, slice_count);
+	uint32_t const rows = std::min({ plan.pop_count, ws.container.pop_size(), uint32_t(plan.amount.size()) });
+	uint32_t const blocks = slice_block_count(rows, slice, slice_count);
+	for(uint32_t j = 0; j < blocks; ++j) {
+		auto const span = block_rows(slice, slice_count, j, rows);
+		for(uint32_t r = span.first; r < span.last; ++r) {
+			if(plan.amount[r] > 0.0f)
+				body(dcon::pop_id::from_index(int32_t(r)), r, plan.amount[r]);
+		}
+	}
+}
+
+// Moves the planned people from p into `into`; nobody moves when the receiving pop could not be made.
+// A pop that shrank since the plan was made (battle losses on the same day) gives at most what it has,
+// so its size never turns negative. Returns the people moved.
+float move_people(sys::state& ws, dcon::pop_id p, dcon::pop_id into, float amount) noexcept {
+	auto& size = ws.container.pop.size;
+	if(!into || into == p)
+		return 0.0f;
+	float const moved = std::min(amount, size[p]);
+	if(!(moved > 0.0f))
+		return 0.0f;
+	size[p] -= moved;
+	size[into] += moved;
+	return moved;
+}
+
+// The whole number of people of a planned move, at most the pop's size; 0 below 0.001.
+float planned_amount(float n, float size) noexcept {
+	return n >= 0.001f ? std::min(std::ceil(n), size) : 0.0f;
+}
+
+bool is_state_capital(sys::state const& ws, dcon::province_id p) noexcept {
+	auto const s = ws.container.province.state_membership[p];
+	return s && ws.container.state_instance.capital[s] == p;
+}
+
+void apply_assimilation_body(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint32_t slice_count,
+	bool with_religion) {
+	auto& c = ws.container;
+	apply_rows(ws, plan, slice, slice_count, [&](dcon::pop_id p, uint32_t, float amount) {
+		auto const prov = c.pop_get_province(p);
+		auto const accepted = c.province.dominant_accepted_culture[prov];
+		auto const culture = accepted ? accepted : c.province.dominant_culture[prov];
+		if(!culture)
+			return;
+		auto religion = c.pop.religion[p];
+		if(with_religion)
+			religion = accepted ? c.nation.religion[c.province_ownership.nation[prov]] : c.province.dominant_religion[prov];
+		if(!religion)
+			return;
+		auto const into = find_or_create_pop(ws, prov, culture, religion, c.pop.poptype[p], c.pop.literacy[p]);
+		(void)move_people(ws, p, into, amount);
+	});
+}
+
+void apply_migration_body(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint32_t slice_count,
+	bool abroad) {
+	auto& c = ws.container;
+	apply_rows(ws, plan, slice, slice_count, [&](dcon::pop_id p, uint32_t r, float amount) {
+		auto const target = plan.province[r];
+		if(!target)
+			return;
+		auto const from = c.pop_get_province(p);
+		auto const into = find_or_create_pop(ws, target, c.pop.culture[p], c.pop.religion[p], c.pop.poptype[p],
+			c.pop.literacy[p]);
+		float const moved = move_people(ws, p, into, amount);
+		if(!(moved > 0.0f))
+			return;
+		if(abroad) {
+			c.province.daily_net_immigration[from] -= moved;
+			c.province.daily_net_immigration[target] += moved;
+			c.province.last_immigration[target] = ws.current_date;
+		} else {
+			c.province.daily_net_migration[from] -= moved;
+			c.province.daily_net_migration[target] += moved;
+		}
+	});
+}
+
+} // namespace
+
+void pop_move_plan::fit(uint32_t pops) {
+	if(pops <= amount.size())
+		return;
+	size_t const rows = (size_t(pops) + 63) / 64 * 64;
+	amount.assign(rows, 0.0f);
+	type.assign(rows, dcon::pop_type_id{});
+	province.assign(rows, dcon::province_id{});
+}
+
+void plan_promotion(sys::state const& ws, pop_move_plan& plan, uint32_t slice, uint32_t slice_count) {
+	auto const& c = ws.container;
+	auto const& cd = ws.culture_definitions;
+	uint32_t const type_count = c.pop_type_size();
+	auto const& promotion = c.pop_type.promotion;
+	plan_rows(ws, plan, slice, slice_count, cd.promotion_chance, cd.demotion_chance,
+		[&](dcon::pop_id p, uint32_t r, float up, float down) {
+			plan.type[r] = dcon::pop_type_id{};
+			auto const prov = c.pop_get_province(p);
+			auto const owner = c.province_ownership.nation[prov];
+			if(!owner)
+				return;
+			auto const type = c.pop.poptype[p];
+			auto const strata = c.pop_type.strata[type];
+			float x = up;
+			float y = down;
+			auto const focus = c.state_instance.owner_focus[c.province.state_membership[prov]];
+			auto const f = c.national_focus.promotion_type[focus];
+			float const a = f ? c.national_focus.promotion_amount[focus] : 0.0f;
+			if(f) {
+				if(type == f)
+					x = 0.0f;
+				else if(c.pop_type.strata[f] < strata)
+					y += a;
+				else
+					x += a;
+			}
+			if(x <= 0.0f && y <= 0.0f)
+				return;
+			bool const promoting = y <= x;
+			float const size = c.pop.size[p];
+			float n = promoting ? std::ceil(x * c.nation.administrative_efficiency[owner] * ws.defines.promotion_scale * size)
+								: std::ceil(y * ws.defines.promotion_scale * size);
+			if(!promoting && is_type(type, cd.artisans))
+				n *= 10.0f;
+			if(!(n >= 0.001f))
+				return;
+			float const amount = std::min(n, size);
+
+			bool const capital = is_state_capital(ws, prov);
+			auto allowed = [&](dcon::pop_type_id u) {
+				if(c.pop_type.state_capital_only.get(u) && !capital)
+					return false;
+				return promoting ? c.pop_type.strata[u] >= strata : c.pop_type.strata[u] <= strata;
+			};
+			auto entry = [&](dcon::pop_type_id u) {
+				return u.value <= promotion.key_count() ? promotion.get(type, u) : dcon::value_modifier_key{};
+			};
+			if(f && allowed(f)) {
+				if(auto const m = entry(f); m) {
+					if(trigger::evaluate_additive_modifier(ws, m, p.index(), p.index(), no_slot) + a > 0.0f) {
+						plan.amount[r] = amount;
+						plan.type[r] = f;
+						return;
+					}
+				}
+			}
+			// Pop type ids are 8-bit: at most 255 types, one weight each, on the task's stack.
+			float weights[256];
+			ENGINE_ASSERT(type_count <= 256, "pop type ids are 8-bit");
+			float sum = 0.0f;
+			for(uint32_t i = 0; i < type_count; ++i) {
+				auto const u = dcon::pop_type_id::from_index(int32_t(i));
+				weights[i] = 0.0f;
+				if(u == type || !allowed(u))
+					continue;
+				auto const m = entry(u);
+				if(!m)
+					continue;
+				weights[i] = std::max(0.0f,
+					trigger::evaluate_additive_modifier(ws, m, p.index(), p.index(), no_slot) + (u == f ? a : 0.0f));
+				if(weights[i] > 0.0f)
+					sum += weights[i];
+			}
+			if(!(sum > 0.0f))
+				return;
+			float v = float(rng::random64(ws, r) & 0xFFFF) / 65536.0f;
+			for(uint32_t i = type_count; i-- > 0;) {
+				v -= weights[i] / sum;
+				if(v < 0.0f) {
+					plan.amount[r] = amount;
+					plan.type[r] = dcon::pop_type_id::from_index(int32_t(i));
+					return;
+				}
+			}
+		});
+}
+
+void plan_assimilation(sys::state const& ws, pop_move_plan& plan, uint32_t slice, uint32_t slice_count) {
+	auto const& c = ws.container;
+	auto const& d = ws.defines;
+	plan_rows(ws, plan, slice, slice_count, ws.culture_definitions.assimilation_chance, dcon::value_modifier_key{},
+		[&](dcon::pop_id p, uint32_t r, float ch, float) {
+			auto const prov = c.pop_get_province(p);
+			auto const owner = c.province_ownership.nation[prov];
+			auto const culture = c.pop.culture[p];
+			if(!owner || is_type(c.pop.poptype[p], ws.culture_definitions.slaves) ||
+				c.pop.is_primary_or_accepted_culture.get(p))
+				return;
+			if(c.province.is_colonial.get(prov) && provinces::is_overseas(ws, prov))
+				return;
+			if(culture == c.province.dominant_culture[prov])
+				return;
+			float n = c.pop.size[p] * d.assimilation_scale *
+				std::max(1.0f + provincial_value(ws, prov, pm::assimilation_rate), 0.0f) *
+				std::max(1.0f + nations::national_modifier(ws, owner, nm::global_assimilation_rate), 0.0f) *
+				std::max(ch, 0.0f);
+			if(!c.culture_group.is_overseas.get(c.culture_get_group(culture)))
+				n /= 10.0f;
+			for(auto core : c.core_of_province(prov)) {
+				if(c.national_identity.primary_culture[c.core.identity[core]] == culture)
+					n /= 100.0f;
+			}
+			plan.amount[r] = planned_amount(n, c.pop.size[p]);
+		});
+}
+
+void plan_conversion(sys::state const& ws, pop_move_plan& plan, uint32_t slice, uint32_t slice_count) {
+	auto const& c = ws.container;
+	auto const& d = ws.defines;
+	plan_rows(ws, plan, slice, slice_count, ws.culture_definitions.conversion_chance, dcon::value_modifier_key{},
+		[&](dcon::pop_id p, uint32_t r, float ch, float) {
+			auto const prov = c.pop_get_province(p);
+			auto const owner = c.province_ownership.nation[prov];
+			if(!owner)
+				return;
+			auto const religion = c.nation.religion[owner];
+			if(c.pop.religion[p] == religion)
+				return;
+			auto const& keys = c.province.demographics;
+			auto const k = religion ? to_key(ws, religion) : dcon::demographic_key_key{};
+			float const believers = k && k.value <= keys.key_count() ? keys.get(prov, k) : 0.0f;
+			if(believers < 1.0f)
+				return;
+			float const n = c.pop.size[p] * d.conversion_scale *
+				std::max(1.0f + provincial_value(ws, prov, pm::conversion_rate), 0.0f) *
+				std::max(1.0f + nations::national_modifier(ws, owner, nm::global_conversion_rate), 0.0f) *
+				std::max(ch, 0.0f);
+			plan.amount[r] = planned_amount(n, c.pop.size[p]);
+		});
+}
+
+void plan_internal_migration(sys::state const& ws, pop_move_plan& plan, uint32_t slice, uint32_t slice_count) {
+	auto const& c = ws.container;
+	plan_rows(ws, plan, slice, slice_count, ws.culture_definitions.migration_chance, dcon::value_modifier_key{},
+		[&](dcon::pop_id p, uint32_t r, float ch, float) {
+			auto const prov = c.pop_get_province(p);
+			auto const owner = c.province_ownership.nation[prov];
+			float const size = c.pop.size[p];
+			float const n = size * std::max(ch, 0.0f) *
+				std::max(1.0f + provincial_value(ws, prov, pm::immigrant_push), 0.0f) * ws.defines.immigration_scale;
+			if(!(n > 0.0f) || !owner || c.province.is_colonial.get(prov) ||
+				is_type(c.pop.poptype[p], ws.culture_definitions.slaves))
+				return;
+			plan.province[r] = get_migration_target(ws, owner, p);
+			plan.amount[r] = std::min(std::ceil(n), size);
+		});
+}
+
+void plan_colonial_migration(sys::state const& ws, pop_move_plan& plan, uint32_t slice, uint32_t slice_count) {
+	auto const& c = ws.container;
+	auto const& cd = ws.culture_definitions;
+	plan_rows(ws, plan, slice, slice_count, cd.colonialmigration_chance, dcon::value_modifier_key{},
+		[&](dcon::pop_id p, uint32_t r, float ch, float) {
+			auto const prov = c.pop_get_province(p);
+			auto const owner = c.province_ownership.nation[prov];
+			if(!owner)
+				return;
+			auto const type = c.pop.poptype[p];
+			float const size = c.pop.size[p];
+			float const n = size * std::max(ch, 0.0f) *
+				std::max(1.0f + provincial_value(ws, prov, pm::immigrant_push), 0.0f) *
+				std::max(1.0f + nations::national_modifier(ws, owner, nm::colonial_migration), 0.0f) *
+				ws.defines.immigration_scale;
+			if(!(n > 0.0f) || !c.nation.is_colonial_nation.get(owner) || c.pop_type.strata[type] == rich_strata ||
+				c.province.is_colonial.get(prov) || is_type(type, cd.slaves) || is_type(type, cd.primary_factory_worker) ||
+				is_type(type, cd.secondary_factory_worker))
+				return;
+			plan.province[r] = get_colonial_migration_target(ws, owner, p);
+			plan.amount[r] = std::min(std::ceil(n), size);
+		});
+}
+
+void plan_emigration(sys::state const& ws, pop_move_plan& plan, uint32_t slice, uint32_t slice_count) {
+	auto const& c = ws.container;
+	plan_rows(ws, plan, slice, slice_count, ws.culture_definitions.emigration_chance, dcon::value_modifier_key{},
+		[&](dcon::pop_id p, uint32_t r, float ch, float) {
+			auto const prov = c.pop_get_province(p);
+			auto const owner = c.province_ownership.nation[prov];
+			if(!owner)
+				return;
+			float const size = c.pop.size[p];
+			float const push = 1.0f + provincial_value(ws, prov, pm::immigrant_push);
+			float const n = ws.defines.immigration_scale *
+				std::max(ch, 0.0f) * size * std::max(push, 0.0f) *
+				std::max(push, 1.0f);
+			if(!(n > 0.0f) || !c.nation.is_civilized.get(owner) || c.province.is_colonial.get(prov) ||
+				is_type(c.pop.poptype[p], ws.culture_definitions.slaves) ||
+				!c.culture_group.is_overseas.get(c.culture_get_group(c.pop.culture[p])))
+				return;
+			auto const nation = get_emigration_target(ws, owner, p, ws.current_date.value);
+			plan.province[r] = nation ? get_migration_target(ws, nation, p) : dcon::province_id{};
+			plan.amount[r] = std::min(std::ceil(n), size);
+		});
+}
+
+void apply_promotion(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint32_t slice_count) {
+	auto& c = ws.container;
+	apply_rows(ws, plan, slice, slice_count, [&](dcon::pop_id p, uint32_t r, float amount) {
+		auto const target = plan.type[r];
+		if(!target)
+			return;
+		auto const into = find_or_create_pop(ws, c.pop_get_province(p), c.pop.culture[p], c.pop.religion[p], target,
+			c.pop.literacy[p]);
+		(void)move_people(ws, p, into, amount);
+	});
+}
+
+void apply_assimilation(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint32_t slice_count) {
+	apply_assimilation_body(ws, plan, slice, slice_count, false);
+}
+
+void apply_assimilation_with_religion(sys::state& ws, pop_move_plan const& plan, uint32_t slice,
+	uint32_t slice_count) {
+	apply_assimilation_body(ws, plan, slice, slice_count, true);
+}
+
+void apply_migration(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint32_t slice_count) {
+	apply_migration_body(ws, plan, slice, slice_count, false);
+}
+
+void apply_emigration(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint32_t slice_count) {
+	apply_migration_body(ws, plan, slice, slice_count, true);
+}
+
+void apply_conversion(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint32_t slice_count) {
+	auto& c = ws.container;
+	apply_rows(ws, plan, slice, slice_count, [&](dcon::pop_id p, uint32_t, float amount) {
+		auto const prov = c.pop_get_province(p);
+		auto const owner_religion = c.nation.religion[c.province_ownership.nation[prov]];
+		auto const religion = owner_religion ? owner_religion : c.province.dominant_religion[prov];
+		if(!religion)
+			return;
+		auto const into = find_or_create_pop(ws, prov, c.pop.culture[p], religion, c.pop.poptype[p], c.pop.literacy[p]);
+		(void)move_people(ws, p, into, amount);
+	});
+}
+
+} // namespace demographics

@@ -1,0 +1,203 @@
+// The per-pop updates of the monthly rotation: militancy, consciousness, literacy and growth, each on
+// one slice of the pops. Every body writes only the rows of its own slice, block by block.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "core/dates.hpp"
+#include "core/state.hpp"
+#include "gamerules/population/pop_day.hpp"
+#include "platform/parallel.hpp"
+#include "gamerules/provinces/provinces.hpp"
+#include "gamerules/queries/demographics.hpp"
+#include "gamerules/queries/nation_queries.hpp"
+#include "parsing/definitions/modifier_keys.hpp"
+#include "platform/assertion.hpp"
+
+namespace demographics {
+
+namespace {
+
+using nm = sys::national_mod_offsets;
+using pm = sys::provincial_mod_offsets;
+
+float provincial_value(sys::state const& ws, dcon::province_id p, pm m) noexcept {
+	auto const& values = ws.container.province.modifier_values;
+	auto const k = dcon::provincial_modifier_value_key(uint8_t(m));
+	return k.value <= values.key_count() ? values.get(p, k) : 0.0f;
+}
+
+float province_key(sys::state const& ws, dcon::province_id p, dcon::demographic_key_key k) noexcept {
+	auto const& d = ws.container.province.demographics;
+	return k && k.value <= d.key_count() ? d.get(p, k) : 0.0f;
+}
+
+// Runs body(pop) for every pop row of the slice; blocks go to parallel tasks, each block touching only
+// its own rows.
+template<typename F>
+void for_each_row(sys::state const& ws, uint32_t slice, uint32_t slice_count, F const& body) {
+	ENGINE_ASSERT(slice_count > 0 && slice < slice_count, "a slice lies below the slice count");
+	uint32_t const pop_count = ws.container.pop_size();
+	uint32_t const blocks = slice_block_count(pop_count, slice, slice_count);
+	parallel::for_each_range(0, blocks, [&](size_t first, size_t last) {
+		for(size_t j = first; j < last; ++j) {
+			uint32_t const row = (slice + uint32_t(j) * slice_count) * rotation_block_size;
+			uint32_t const end = std::min(row + rotation_block_size, pop_count);
+			for(uint32_t r = row; r < end; ++r)
+				body(dcon::pop_id::from_index(int32_t(r)));
+		}
+	});
+}
+
+float support_of(sys::state const& ws, dcon::pop_id p, dcon::ideology_id i) noexcept {
+	if(!i)
+		return 0.0f;
+	auto const& d = ws.container.pop.demographics;
+	auto const k = pop_key(ws, i);
+	return k.value <= d.key_count() ? d.get(p, k) : 0.0f;
+}
+
+// The clergy's share of the province's people; 0 in a province without people or clergy type.
+float clergy_share(sys::state const& ws, dcon::province_id p) noexcept {
+	auto const clergy = ws.culture_definitions.clergy;
+	float const people = province_key(ws, p, key(total));
+	if(!clergy || !(people > 0.0f))
+		return 0.0f;
+	return province_key(ws, p, to_key(ws, clergy)) / people;
+}
+
+float clamp_to(float v, float lo, float hi) noexcept {
+	return std::min(std::max(v, lo), hi);
+}
+
+} // namespace
+
+month_position month_position_of(sys::state const& ws) noexcept {
+	auto const today = ws.current_date.to_ymd(ws.start_date);
+	int32_t const next_year = today.month == 12 ? today.year + 1 : today.year;
+	uint32_t const next_month = today.month == 12 ? 1u : today.month + 1u;
+	int32_t const length =
+		sys::days_from_civil(next_year, next_month, 1) - sys::days_from_civil(today.year, today.month, 1);
+	return month_position{ uint32_t(today.day), uint32_t(length) };
+}
+
+uint32_t slice_block_count(uint32_t pop_count, uint32_t slice, uint32_t slice_count) noexcept {
+	uint32_t const blocks = (pop_count + rotation_block_size - 1) / rotation_block_size;
+	return slice < blocks ? (blocks - slice + slice_count - 1) / slice_count : 0;
+}
+
+uint32_t rotation_slice(month_position m, pop_work w) noexcept {
+	ENGINE_ASSERT(m.days_in_month > 0, "a month has days");
+	return (m.day + uint32_t(w)) % m.days_in_month;
+}
+
+void update_militancy(sys::state& ws, uint32_t slice, uint32_t slice_count) {
+	auto& c = ws.container;
+	auto const& d = ws.defines;
+	for_each_row(ws, slice, slice_count, [&](dcon::pop_id p) {
+		auto const prov = c.pop_get_province(p);
+		auto const owner = c.province_ownership.nation[prov];
+		if(!owner) {
+			c.pop.militancy[p] = 0.0f;
+			return;
+		}
+		float const lux = c.pop.luxury_needs_satisfaction[p];
+		float const ev = c.pop.everyday_needs_satisfaction[p];
+		float const life = c.pop.life_needs_satisfaction[p];
+		auto const ruling = c.nation.ruling_party[owner];
+		auto const ruling_ideology = ruling ? c.political_party.ideology[ruling] : dcon::ideology_id{};
+
+		float delta = d.mil_has_luxury_need * std::max(lux - 0.5f, 0.0f) +
+			d.mil_ideology * support_of(ws, p, ws.culture_definitions.conservative) +
+			d.mil_ruling_party * support_of(ws, p, ruling_ideology);
+		if(!c.province.is_colonial.get(prov)) {
+			delta += 0.25f * d.mil_require_reform * (c.pop.political_reform_desire[p] + c.pop.social_reform_desire[p]) +
+				nations::national_modifier(ws, owner, nm::core_pop_militancy_modifier);
+		}
+		delta += provincial_value(ws, prov, pm::pop_militancy_modifier) +
+			nations::national_modifier(ws, owner, nm::global_pop_militancy_modifier);
+		if(!c.pop.is_primary_or_accepted_culture.get(p))
+			delta += (1.0f + nations::national_modifier(ws, owner, nm::non_accepted_pop_militancy_modifier)) *
+				d.mil_non_accepted;
+		delta += -d.mil_no_life_need * std::min(life - 0.5f, 0.0f) + d.mil_has_everyday_need * std::max(ev - 0.5f, 0.0f) -
+			d.mil_lack_everyday_need * std::min(ev - 0.5f, 0.0f);
+		if(provinces::is_overseas(ws, prov))
+			delta += 2.0f * d.bramo_overseas_mil * (0.5f - c.nation.overseas_penalty[owner] * c.nation.spending_level[owner]);
+		delta += c.nation.war_exhaustion[owner] * d.mil_war_exhaustion;
+		c.pop.militancy[p] = clamp_to(0.99f * c.pop.militancy[p] + delta, 0.0f, 10.0f);
+	});
+}
+
+void update_consciousness(sys::state& ws, uint32_t slice, uint32_t slice_count) {
+	auto& c = ws.container;
+	auto const& d = ws.defines;
+	for_each_row(ws, slice, slice_count, [&](dcon::pop_id p) {
+		auto const prov = c.pop_get_province(p);
+		auto const owner = c.province_ownership.nation[prov];
+		if(!owner) {
+			c.pop.consciousness[p] = 0.0f;
+			return;
+		}
+		bool const colonial = c.province.is_colonial.get(prov);
+		float const clergy_factor = c.pop_type.strata[c.pop.poptype[p]] == 0 ? d.con_poor_clergy : d.con_midrich_clergy;
+		float delta = d.con_luxury_goods * c.pop.luxury_needs_satisfaction[p] + clergy_factor * clergy_share(ws, prov);
+		float const f = colonial ? d.con_colonial_factor : 1.0f;
+		delta += (c.nation.plurality[owner] / 10.0f) *
+			(1.0f + nations::national_modifier(ws, owner, nm::literacy_con_impact)) * d.con_literacy *
+			c.pop.literacy[p] * f / 10.0f;
+		if(!colonial)
+			delta += nations::national_modifier(ws, owner, nm::core_pop_consciousness_modifier);
+		delta += nations::national_modifier(ws, owner, nm::global_pop_consciousness_modifier) +
+			provincial_value(ws, prov, pm::pop_consciousness_modifier);
+		if(!c.pop.is_primary_or_accepted_culture.get(p))
+			delta += nations::national_modifier(ws, owner, nm::non_accepted_pop_consciousness_modifier);
+		c.pop.consciousness[p] = clamp_to(0.99f * c.pop.consciousness[p] + delta, 0.0f, 10.0f);
+	});
+}
+
+void update_literacy(sys::state& ws, uint32_t slice, uint32_t slice_count) {
+	auto& c = ws.container;
+	auto const& d = ws.defines;
+	float const base = d.base_clergy_for_literacy;
+	float const span = d.max_clergy_for_literacy - base;
+	for_each_row(ws, slice, slice_count, [&](dcon::pop_id p) {
+		auto const prov = c.pop_get_province(p);
+		auto const owner = c.province_ownership.nation[prov];
+		if(!owner)
+			return;
+		float const share = clergy_share(ws, prov);
+		// With no room between the two clergy limits the ramp is a step at the lower limit, not 0 / 0.
+		float const ramp = span > 0.0f ? clamp_to((share - base) / span, 0.0f, 1.0f) : (share > base ? 1.0f : 0.0f);
+		float const old = c.pop.literacy[p];
+		float const gain = d.literacy_change_speed * 0.01f * ramp *
+			(0.5f + float(c.nation.education_spending[owner]) / 100.0f * c.nation.spending_level[owner] * 0.5f) *
+			(1.0f + nations::national_modifier(ws, owner, nm::education_efficiency_modifier)) *
+			(1.0f + nations::national_modifier(ws, owner, nm::education_efficiency)) * (1.0f - old);
+		c.pop.literacy[p] = clamp_to(old + gain, 0.01f, 1.0f);
+	});
+}
+
+void grow_pops(sys::state& ws, uint32_t slice, uint32_t slice_count) {
+	auto& c = ws.container;
+	auto const& d = ws.defines;
+	auto const slaves = ws.culture_definitions.slaves;
+	for_each_row(ws, slice, slice_count, [&](dcon::pop_id p) {
+		auto const prov = c.pop_get_province(p);
+		auto const owner = c.province_ownership.nation[prov];
+		auto const type = c.pop.poptype[p];
+		if(!owner || (slaves && type == slaves))
+			return;
+		float const rating = std::min(float(c.province.life_rating[prov]) *
+				(1.0f + provincial_value(ws, prov, pm::life_rating)), 40.0f);
+		float const g = (std::max(d.life_rating_growth_bonus * (rating - d.min_life_rating_for_growth), 0.0f) +
+							d.base_popgrowth) *
+				(c.pop.life_needs_satisfaction[p] - d.life_need_starvation_limit) * 4.0f +
+			(provincial_value(ws, prov, pm::population_growth) +
+				nations::national_modifier(ws, owner, nm::pop_growth)) *
+				0.1f;
+		float const size = c.pop.size[p];
+		c.pop.size[p] = clamp_to(size + size * g, 0.0f, 4'000'000.0f);
+	});
+}
+
+} // namespace demographics
