@@ -10,6 +10,7 @@
 #include "core/state.hpp"
 #include "engine/game_day.hpp"
 #include "gamerules/diplomacy/requests.hpp"
+#include "gamerules/events.hpp"
 
 namespace sys {
 
@@ -63,8 +64,9 @@ void game_loop(state& s) {
 	for(;;) {
 		// A pass reads no requested load, polls no network and runs no queued commands: nothing
 		// posts commands, so the queue stays empty.
-		// Request copies that found the interface's ring full move into it as it empties.
+		// Request and event copies that found the interface's rings full move into them as they empty.
 		diplomatic_message::flush_request_queue(s);
+		event::flush_event_queues(s);
 
 		if(s.network_mode == network_mode_type::client) {
 			sleep_ms(15); // a client's days come as tick commands from the host

@@ -121,6 +121,10 @@ void empty_new_item_rings(state& s) {
 	s.new_free_provincial_event_queue.reset();
 	s.diplomatic_request_queue.reset();
 	s.diplomatic_request_overflow.clear();
+	s.new_national_event_overflow.clear();
+	s.new_free_national_event_overflow.clear();
+	s.new_provincial_event_overflow.clear();
+	s.new_free_provincial_event_overflow.clear();
 }
 
 // Every nation's rank and great-power bit are derived and not read from a file: the modifiers are

@@ -2,6 +2,8 @@
 // copies for the local player's event windows.
 #include "gamerules/events.hpp"
 
+#include <deque>
+
 #include "core/rng.hpp"
 #include "core/state.hpp"
 #include "gamerules/events/events_internal.hpp"
@@ -64,12 +66,21 @@ void take_computer_option(sys::state& ws, detail::options_t const& options, int3
 		effect::execute(ws, eff, primary, this_slot, from_slot, r_lo, r_hi);
 }
 
+// Moves the copies waiting for room in an interface ring into it, oldest first, while it has room.
+template<typename ring_type, typename record>
+void flush(ring_type& ring, std::deque<record>& waiting) {
+	while(!waiting.empty() && ring.push(waiting.front()))
+		waiting.pop_front();
+}
+
 // The local player's event window hears of the record through its ring. The game thread never waits
-// for the interface: a copy that finds the ring full is not handed over (the record itself stays in
-// the pending list, which the interface also reads). A game without a local player pushes nothing.
-template<typename record, typename ring_type>
-void hand_to_interface(ring_type& ring, record const& r) {
-	[[maybe_unused]] bool const pushed = ring.push(r);
+// for the interface: a copy that finds the ring full waits behind the copies already waiting, and
+// moves into the ring as it empties. A game without a local player pushes nothing.
+template<typename ring_type, typename record>
+void hand_to_interface(ring_type& ring, std::deque<record>& waiting, record const& r) {
+	flush(ring, waiting);
+	if(!waiting.empty() || !ring.push(r))
+		waiting.push_back(r);
 }
 
 // The message of a new national event: a major event tells every player, another one only its
@@ -101,6 +112,13 @@ int32_t index_of(dcon::nation_id n) noexcept {
 
 } // namespace
 
+void flush_event_queues(sys::state& ws) {
+	flush(ws.new_national_event_queue, ws.new_national_event_overflow);
+	flush(ws.new_free_national_event_queue, ws.new_free_national_event_overflow);
+	flush(ws.new_provincial_event_queue, ws.new_provincial_event_overflow);
+	flush(ws.new_free_provincial_event_queue, ws.new_free_provincial_event_overflow);
+}
+
 void trigger_national_event(sys::state& ws, dcon::national_event_id e, dcon::nation_id n, uint32_t r_lo, uint32_t r_hi,
 	int32_t primary_slot, slot_type pt, int32_t from_slot, slot_type ft) {
 	ENGINE_ASSERT(e && n, "a national event fires for an existing event and nation");
@@ -121,7 +139,7 @@ void trigger_national_event(sys::state& ws, dcon::national_event_id e, dcon::nat
 	if(c.nation.is_player_controlled.get(n)) {
 		ws.pending_national_events.push_back(record);
 		if(n == ws.local_player_nation)
-			hand_to_interface(ws.new_national_event_queue, record);
+			hand_to_interface(ws.new_national_event_queue, ws.new_national_event_overflow, record);
 		return;
 	}
 	uint32_t const key = (uint32_t(n.index()) << 5) ^ uint32_t(e.index());
@@ -148,7 +166,7 @@ void trigger_national_event(sys::state& ws, dcon::free_national_event_id e, dcon
 	if(c.nation.is_player_controlled.get(n)) {
 		ws.pending_free_national_events.push_back(record);
 		if(n == ws.local_player_nation)
-			hand_to_interface(ws.new_free_national_event_queue, record);
+			hand_to_interface(ws.new_free_national_event_queue, ws.new_free_national_event_overflow, record);
 		return;
 	}
 	uint32_t const key = (uint32_t(e.index()) << 3) ^ uint32_t(n.index());
@@ -175,7 +193,7 @@ void trigger_provincial_event(sys::state& ws, dcon::provincial_event_id e, dcon:
 		pending_provincial_event const record{r_lo, r_hi, from_slot, ws.current_date, e, p, ft, {}};
 		ws.pending_provincial_events.push_back(record);
 		if(owner == ws.local_player_nation)
-			hand_to_interface(ws.new_provincial_event_queue, record);
+			hand_to_interface(ws.new_provincial_event_queue, ws.new_provincial_event_overflow, record);
 		return;
 	}
 	uint32_t const key = (uint32_t(p.index()) << 5) ^ uint32_t(e.index());
@@ -202,7 +220,7 @@ void trigger_provincial_event(sys::state& ws, dcon::free_provincial_event_id e, 
 		pending_free_provincial_event const record{r_lo, r_hi, ws.current_date, e, p};
 		ws.pending_free_provincial_events.push_back(record);
 		if(owner == ws.local_player_nation)
-			hand_to_interface(ws.new_free_provincial_event_queue, record);
+			hand_to_interface(ws.new_free_provincial_event_queue, ws.new_free_provincial_event_overflow, record);
 		return;
 	}
 	uint32_t const key = (uint32_t(p.index()) << 5) ^ uint32_t(e.index());

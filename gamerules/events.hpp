@@ -22,6 +22,10 @@ namespace event {
 
 // ---- firing (slots are 0-based object indices; a slot of type none is passed on as -1)
 
+// Moves the copies of new events waiting for room in the interface's rings into them, oldest first,
+// while they have room. The game loop calls it on every pass.
+void flush_event_queues(sys::state& ws);
+
 // Fires fixed national event `e` for `n`: message, immediate effect (first value r_lo, second r_hi),
 // then a pending record for a player's nation or an option chosen at once for a computer's.
 void trigger_national_event(sys::state& ws, dcon::national_event_id e, dcon::nation_id n, uint32_t r_lo, uint32_t r_hi,

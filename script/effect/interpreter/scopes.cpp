@@ -303,12 +303,7 @@ EFFECT_CHANGE(sea_zone_scope, [&] {
 	auto const q = province_slot(ws, p);
 	return q ? trigger::first_adjacent_sea_zone(ws, q) : dcon::province_id{};
 }())
-EFFECT_CHANGE(cultural_union_scope, [&] {
-	auto const n = nation_slot(ws, p);
-	auto const culture = n ? c.nation.primary_culture[n] : dcon::culture_id{};
-	auto const group = culture ? c.culture_group_membership.group[culture] : dcon::culture_group_id{};
-	return identity_holder(ws, group ? c.cultural_union_of.identity[group] : dcon::national_identity_id{});
-}())
+EFFECT_CHANGE(cultural_union_scope, identity_holder(ws, cultural_union_identity(ws, nation_slot(ws, p))))
 EFFECT_CHANGE(overlord_scope, [&] {
 	auto const n = nation_slot(ws, p);
 	return n ? c.overlord.ruler[n] : dcon::nation_id{};

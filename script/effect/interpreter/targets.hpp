@@ -38,6 +38,13 @@ inline dcon::nation_id identity_holder(sys::state const& ws, dcon::national_iden
 inline dcon::national_identity_id held_identity(sys::state const& ws, dcon::nation_id n) noexcept {
 	return n ? dcon::national_identity_id(ws.container.identity_holder_of_nation(n)) : dcon::national_identity_id{};
 }
+// The union identity of the culture group of a nation's primary culture; none without one.
+inline dcon::national_identity_id cultural_union_identity(sys::state const& ws, dcon::nation_id n) noexcept {
+	auto const& c = ws.container;
+	auto const culture = n ? c.nation.primary_culture[n] : dcon::culture_id{};
+	auto const group = culture ? c.culture_group_membership.group[culture] : dcon::culture_group_id{};
+	return group ? c.cultural_union_of.identity[group] : dcon::national_identity_id{};
+}
 inline dcon::nation_id state_owner(sys::state const& ws, dcon::state_instance_id s) noexcept {
 	return s ? ws.container.state_ownership.nation[s] : dcon::nation_id{};
 }

@@ -2,6 +2,8 @@
 // ignored.
 #include "tests/gamerules/events/events_fixture.hpp"
 
+#include <vector>
+
 #include "core/rng.hpp"
 
 namespace {
@@ -205,7 +207,30 @@ TEST_F(firing, a_full_event_ring_does_not_stop_the_game) {
 	for(size_t i = 0; i < sys::event_queue_capacity + 5; ++i)
 		event::trigger_national_event(*ws, e, nation(0), uint32_t(i), 0);
 	EXPECT_EQ(ws->pending_free_national_events.size(), sys::event_queue_capacity + 5);
-	EXPECT_EQ(ws->new_free_national_event_queue.read_available(), sys::event_queue_capacity);
+	auto& ring = ws->new_free_national_event_queue;
+	auto& waiting = ws->new_free_national_event_overflow;
+	EXPECT_EQ(ring.read_available(), sys::event_queue_capacity);
+	EXPECT_EQ(waiting.size(), 5u);
+
+	// The interface takes three copies; the waiting ones follow as room appears, oldest first, and a
+	// new copy queues behind them.
+	sys::pending_free_national_event out;
+	for(int k = 0; k < 3; ++k)
+		ASSERT_TRUE(ring.pop(out));
+	event::flush_event_queues(*ws);
+	EXPECT_EQ(waiting.size(), 2u);
+	event::trigger_national_event(*ws, e, nation(0), uint32_t(sys::event_queue_capacity + 5), 0);
+	EXPECT_EQ(waiting.size(), 3u);
+	std::vector<uint32_t> handed;
+	while(ring.pop(out)) {
+		handed.push_back(out.r_lo);
+		event::flush_event_queues(*ws);
+	}
+	EXPECT_TRUE(waiting.empty());
+	auto const& pending = ws->pending_free_national_events;
+	ASSERT_EQ(handed.size(), pending.size() - 3);
+	for(size_t i = 0; i < handed.size(); ++i)
+		EXPECT_EQ(handed[i], pending[i + 3].r_lo) << i;
 }
 
 } // namespace

@@ -204,4 +204,16 @@ TEST_F(frame, iterating_scopes_take_their_candidates_first_and_named_lists_test_
 			<< "province " << p;
 }
 
+// Every named code runs its own function; only numbers the list leaves unused stop the program.
+TEST(effect_table, every_named_code_has_its_function) {
+	std::vector<char const*> missing;
+#define EFFECT_CHECK_BUILT(name, number)                                                                                \
+	if(!ec::code_is_built(uint16_t(number)))                                                                            \
+		missing.push_back(#name);
+	EFFECT_CODES(EFFECT_CHECK_BUILT)
+#undef EFFECT_CHECK_BUILT
+	EXPECT_TRUE(missing.empty()) << missing.size() << " codes without a function, the first " << missing.front();
+	EXPECT_FALSE(ec::code_is_built(uint16_t(ec::code_count)));
+}
+
 } // namespace
