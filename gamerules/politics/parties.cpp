@@ -13,7 +13,7 @@
 
 namespace politics {
 
-bool political_party_is_active(sys::state& s, dcon::nation_id n, dcon::political_party_id p) {
+bool political_party_is_active(sys::state const& s, dcon::nation_id n, dcon::political_party_id p) {
 	auto const& c = s.container;
 	auto const start = c.political_party.start_date[p];
 	if(start && start > s.current_date)

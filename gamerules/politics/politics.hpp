@@ -15,18 +15,18 @@ namespace politics {
 
 // Whether n may enact political issue option o now: a different option, past the delay since the last
 // change, adjacent on a next-step-only issue, allowed, and carried by the upper house.
-[[nodiscard]] bool can_enact_political_reform(sys::state& s, dcon::nation_id n, dcon::issue_option_id o);
+[[nodiscard]] bool can_enact_political_reform(sys::state const& s, dcon::nation_id n, dcon::issue_option_id o);
 // The same for a social issue option.
-[[nodiscard]] bool can_enact_social_reform(sys::state& s, dcon::nation_id n, dcon::issue_option_id o);
+[[nodiscard]] bool can_enact_social_reform(sys::state const& s, dcon::nation_id n, dcon::issue_option_id o);
 // Whether n may buy military reform option o now: forward only, the next step where required, allowed,
 // and affordable in research points at the military multiplier.
-[[nodiscard]] bool can_enact_military_reform(sys::state& s, dcon::nation_id n, dcon::reform_option_id o);
+[[nodiscard]] bool can_enact_military_reform(sys::state const& s, dcon::nation_id n, dcon::reform_option_id o);
 // The same for an economic reform option at the economic multiplier.
-[[nodiscard]] bool can_enact_economic_reform(sys::state& s, dcon::nation_id n, dcon::reform_option_id o);
+[[nodiscard]] bool can_enact_economic_reform(sys::state const& s, dcon::nation_id n, dcon::reform_option_id o);
 // The factor on a military reform's research cost for n (unclamped).
-[[nodiscard]] float get_military_reform_multiplier(sys::state& s, dcon::nation_id n);
+[[nodiscard]] float get_military_reform_multiplier(sys::state const& s, dcon::nation_id n);
 // The factor on an economic reform's research cost for n (unclamped).
-[[nodiscard]] float get_economic_reform_multiplier(sys::state& s, dcon::nation_id n);
+[[nodiscard]] float get_economic_reform_multiplier(sys::state const& s, dcon::nation_id n);
 // The share, 0..1, of n's weighted votes whose pops support issue option o.
 [[nodiscard]] float get_weighted_vote_support(sys::state const& s, dcon::nation_id n, dcon::issue_option_id o);
 // Puts issue option o in force for n after running its effect; no date, rule or modifier update.
@@ -37,7 +37,7 @@ void set_reform_option(sys::state& s, dcon::nation_id n, dcon::reform_option_id 
 // ---- Parties and government
 
 // Whether party p may stand in n today: inside its dates and, if it has one, its condition holds for n.
-[[nodiscard]] bool political_party_is_active(sys::state& s, dcon::nation_id n, dcon::political_party_id p);
+[[nodiscard]] bool political_party_is_active(sys::state const& s, dcon::nation_id n, dcon::political_party_id p);
 // Puts p in power: its positions become n's party issues; rules, modifiers and budget bounds follow.
 void set_ruling_party(sys::state& s, dcon::nation_id n, dcon::political_party_id p);
 // Appoints p (player or computer choice): the pops' militancy reacts, the date is kept, p takes power.

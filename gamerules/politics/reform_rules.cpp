@@ -14,7 +14,7 @@ namespace politics {
 namespace {
 
 // The first party of n that is active, has an ideology the government allows, and that ideology is g.
-dcon::political_party_id first_allowed_party_of(sys::state& s, dcon::nation_id n, dcon::ideology_id g) {
+dcon::political_party_id first_allowed_party_of(sys::state const& s, dcon::nation_id n, dcon::ideology_id g) {
 	auto const& c = s.container;
 	auto const gov = c.nation.government_type[n];
 	auto const parties = detail::parties_of(s, n);
@@ -32,7 +32,7 @@ dcon::political_party_id first_allowed_party_of(sys::state& s, dcon::nation_id n
 // The upper house's verdict on issue option o: each ideology's first allowed party judges by its
 // support modifiers (its clamped average counts in full, whatever the ideology's share), else the
 // ideology's share of the house judges by its reform attitude.
-bool upper_house_passes(sys::state& s, dcon::nation_id n, dcon::issue_option_id o, bool social) {
+bool upper_house_passes(sys::state const& s, dcon::nation_id n, dcon::issue_option_id o, bool social) {
 	auto& c = s.container;
 	auto const issue = c.issue_option.parent_issue[o];
 	auto const current = c.nation.issues.get(n, issue);
@@ -75,7 +75,7 @@ bool upper_house_passes(sys::state& s, dcon::nation_id n, dcon::issue_option_id 
 	return false;
 }
 
-bool can_enact_issue(sys::state& s, dcon::nation_id n, dcon::issue_option_id o, bool social) {
+bool can_enact_issue(sys::state const& s, dcon::nation_id n, dcon::issue_option_id o, bool social) {
 	if(!n || !o)
 		return false;
 	auto& c = s.container;
@@ -97,7 +97,7 @@ bool can_enact_issue(sys::state& s, dcon::nation_id n, dcon::issue_option_id o, 
 	return upper_house_passes(s, n, o, social);
 }
 
-bool can_enact_reform(sys::state& s, dcon::nation_id n, dcon::reform_option_id o, float multiplier) {
+bool can_enact_reform(sys::state const& s, dcon::nation_id n, dcon::reform_option_id o, float multiplier) {
 	auto& c = s.container;
 	auto const reform = c.reform_option.parent_reform[o];
 	if(!reform)
@@ -113,7 +113,7 @@ bool can_enact_reform(sys::state& s, dcon::nation_id n, dcon::reform_option_id o
 }
 
 // 1 + own modifier + sphere leader's modifier + the upper house's pull on the price.
-float reform_multiplier(sys::state& s, dcon::nation_id n, sys::national_mod_offsets self_offset,
+float reform_multiplier(sys::state const& s, dcon::nation_id n, sys::national_mod_offsets self_offset,
 	sys::national_mod_offsets leader_offset, float uh_factor, bool military) {
 	auto const& c = s.container;
 	auto const leader = c.nation.in_sphere_of[n];
@@ -145,32 +145,32 @@ void run_option_effect(sys::state& s, dcon::nation_id n, int32_t option_index, d
 
 } // namespace
 
-bool can_enact_political_reform(sys::state& s, dcon::nation_id n, dcon::issue_option_id o) {
+bool can_enact_political_reform(sys::state const& s, dcon::nation_id n, dcon::issue_option_id o) {
 	return can_enact_issue(s, n, o, false);
 }
 
-bool can_enact_social_reform(sys::state& s, dcon::nation_id n, dcon::issue_option_id o) {
+bool can_enact_social_reform(sys::state const& s, dcon::nation_id n, dcon::issue_option_id o) {
 	return can_enact_issue(s, n, o, true);
 }
 
-bool can_enact_military_reform(sys::state& s, dcon::nation_id n, dcon::reform_option_id o) {
+bool can_enact_military_reform(sys::state const& s, dcon::nation_id n, dcon::reform_option_id o) {
 	if(!n || !o)
 		return false;
 	return can_enact_reform(s, n, o, get_military_reform_multiplier(s, n));
 }
 
-bool can_enact_economic_reform(sys::state& s, dcon::nation_id n, dcon::reform_option_id o) {
+bool can_enact_economic_reform(sys::state const& s, dcon::nation_id n, dcon::reform_option_id o) {
 	if(!n || !o)
 		return false;
 	return can_enact_reform(s, n, o, get_economic_reform_multiplier(s, n));
 }
 
-float get_military_reform_multiplier(sys::state& s, dcon::nation_id n) {
+float get_military_reform_multiplier(sys::state const& s, dcon::nation_id n) {
 	return reform_multiplier(s, n, sys::national_mod_offsets::self_unciv_military_modifier,
 		sys::national_mod_offsets::unciv_military_modifier, s.defines.military_reform_uh_factor, true);
 }
 
-float get_economic_reform_multiplier(sys::state& s, dcon::nation_id n) {
+float get_economic_reform_multiplier(sys::state const& s, dcon::nation_id n) {
 	return reform_multiplier(s, n, sys::national_mod_offsets::self_unciv_economic_modifier,
 		sys::national_mod_offsets::unciv_economic_modifier, s.defines.economic_reform_uh_factor, false);
 }
