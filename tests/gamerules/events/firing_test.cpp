@@ -214,7 +214,7 @@ TEST_F(firing, a_full_event_ring_does_not_stop_the_game) {
 
 	// The interface takes three copies; the waiting ones follow as room appears, oldest first, and a
 	// new copy queues behind them.
-	sys::pending_free_national_event out;
+	event::pending_free_national_event out;
 	for(int k = 0; k < 3; ++k)
 		ASSERT_TRUE(ring.pop(out));
 	event::flush_event_queues(*ws);
