@@ -84,6 +84,60 @@ struct checker {
 		return true;
 	}
 
+	// A slot of an event record: a type up to pop, and for a type other than none an index below that
+	// kind's row count (a slot of type none is passed on as empty, whatever it holds).
+	bool slot_ok(int32_t slot, event::slot_type t) const {
+		size_t rows = 0;
+		switch(t) {
+		case event::slot_type::none: return true;
+		case event::slot_type::nation: rows = c.nation_size(); break;
+		case event::slot_type::state: rows = c.state_instance_size(); break;
+		case event::slot_type::province: rows = c.province_size(); break;
+		case event::slot_type::pop: rows = c.pop_size(); break;
+		default: return false;
+		}
+		return slot >= 0 && size_t(slot) < rows;
+	}
+	// An id that names an existing row: 1 to the count.
+	static bool names_row(uint32_t raw, size_t count) {
+		return raw != 0 && raw <= count;
+	}
+
+	// The pending and scheduled event records: fired or resolved later with their ids and slots.
+	bool events() {
+		auto const national_ok = [&](event::pending_national_event const& r) {
+			return names_row(r.e.value, c.national_event_size()) && names_row(r.n.value, c.nation_size()) &&
+				slot_ok(r.primary_slot, r.pt) && slot_ok(r.from_slot, r.ft);
+		};
+		auto const provincial_ok = [&](event::pending_provincial_event const& r) {
+			return names_row(r.e.value, c.provincial_event_size()) && names_row(r.p.value, c.province_size()) &&
+				slot_ok(r.from_slot, r.ft);
+		};
+		for(size_t i = 0; i < ws.pending_national_events.size(); ++i)
+			if(!national_ok(ws.pending_national_events[i]))
+				return fail("pending national event out of range, record", i + 1);
+		for(size_t i = 0; i < ws.scheduled_national_events.size(); ++i)
+			if(!national_ok(ws.scheduled_national_events[i]))
+				return fail("scheduled national event out of range, record", i + 1);
+		for(size_t i = 0; i < ws.pending_provincial_events.size(); ++i)
+			if(!provincial_ok(ws.pending_provincial_events[i]))
+				return fail("pending provincial event out of range, record", i + 1);
+		for(size_t i = 0; i < ws.scheduled_provincial_events.size(); ++i)
+			if(!provincial_ok(ws.scheduled_provincial_events[i]))
+				return fail("scheduled provincial event out of range, record", i + 1);
+		for(size_t i = 0; i < ws.pending_free_national_events.size(); ++i) {
+			auto const& r = ws.pending_free_national_events[i];
+			if(!names_row(r.e.value, c.free_national_event_size()) || !names_row(r.n.value, c.nation_size()))
+				return fail("pending free national event out of range, record", i + 1);
+		}
+		for(size_t i = 0; i < ws.pending_free_provincial_events.size(); ++i) {
+			auto const& r = ws.pending_free_provincial_events[i];
+			if(!names_row(r.e.value, c.free_provincial_event_size()) || !names_row(r.p.value, c.province_size()))
+				return fail("pending free provincial event out of range, record", i + 1);
+		}
+		return true;
+	}
+
 	// Every row's list of one pooled property passes `ok` item by item.
 	template<typename Id, typename List, typename Ok>
 	bool lists(List const& list, size_t rows, Ok&& ok, char const* what) {
@@ -153,7 +207,7 @@ struct checker {
 
 bytecode::validation_result validate_records(sys::state const& ws) {
 	checker k{ws, ws.container, {}};
-	(void)(k.requests() && k.crisis() && k.pooled());
+	(void)(k.requests() && k.crisis() && k.events() && k.pooled());
 	return k.result;
 }
 

@@ -6,6 +6,7 @@
 #include "core/state.hpp"
 #include "gamerules/culture/reforms.hpp"
 #include "gamerules/modifiers/modifiers.hpp"
+#include "gamerules/politics/politics.hpp"
 #include "gamerules/rebels/rebels.hpp"
 #include "gamerules/queries/demographics.hpp"
 #include "platform/assertion.hpp"
@@ -59,9 +60,11 @@ void enact_reform_option(sys::state& s, dcon::nation_id n, dcon::reform_option_i
 	if(!reform)
 		return;
 	run_on_execute(s, n, c.reform_option.on_execute_trigger[o], c.reform_option.on_execute_effect[o]);
-	// The reform is paid here, research points -= the military (type 3) or economic reform multiplier
-	// x `technology_cost`, once politics::get_military_reform_multiplier and
-	// politics::get_economic_reform_multiplier exist.
+	// Reforms are bought with research points at the nation's current price.
+	float const multiplier = c.reform.reform_type[reform] == uint8_t(issue_category::military)
+		? politics::get_military_reform_multiplier(s, n)
+		: politics::get_economic_reform_multiplier(s, n);
+	c.nation.research_points[n] -= multiplier * float(c.reform_option.technology_cost[o]);
 	shift_upper_house(s, n);
 	c.nation.reforms.get(n, reform) = o;
 	update_nation_issue_rules(s, n);

@@ -8,6 +8,7 @@
 #include "gamerules/military/wars_internal.hpp"
 #include "gamerules/nations/nations.hpp"
 #include "gamerules/notifications/notifications.hpp"
+#include "gamerules/politics/politics.hpp"
 #include "gamerules/provinces/provinces.hpp"
 #include "platform/assertion.hpp"
 #include "script/effect/interpreter/interpreter.hpp"
@@ -257,8 +258,11 @@ void implement_war_goal(sys::state& ws, dcon::war_id w, dcon::cb_type_id cb, dco
 	}
 	if((bits & (cb_flag::po_install_communist_gov_type | cb_flag::po_uninstall_communist_gov_type)) != 0 &&
 		target_owns) {
-		// The target takes from's government (and, when installing, the ideology of from's ruling party)
-		// here once politics::change_government_type and politics::force_ruling_party_ideology exist.
+		politics::change_government_type(ws, target, con.nation.government_type[from]);
+		if((bits & cb_flag::po_install_communist_gov_type) != 0) {
+			auto const ruling = con.nation.ruling_party[from];
+			politics::force_ruling_party_ideology(ws, target, ruling ? con.political_party.ideology[ruling] : dcon::ideology_id{});
+		}
 		take_from_sphere(ws, target, from);
 	}
 	if((bits & cb_flag::po_colony) != 0 && state) {

@@ -1,6 +1,7 @@
 // What a nation may do now, as the interface's alerts and the commands ask it: decisions it could
-// take. Whether it may release an identity as a vassal is a query (nations::can_release_as_vassal).
+// take, laws it could change, parties that may stand. Whether it may release an identity as a vassal is a query (nations::can_release_as_vassal).
 #include "gamerules/nations/nations.hpp"
+#include "gamerules/politics/politics.hpp"
 #include "script/trigger/eval/evaluator.hpp"
 
 namespace nations {
@@ -25,10 +26,68 @@ bool has_decision_available(sys::state const& s, dcon::nation_id n) {
 	return false;
 }
 
-// The reform alerts (has_political_reform_available, has_social_reform_available and
-// has_reform_available with its delay of int(30 x min_delay_between_reforms) days) are built here once
-// politics::can_enact_political_reform, can_enact_social_reform, can_enact_military_reform and
-// can_enact_economic_reform exist; the list of active parties (get_active_political_parties) once
-// politics::political_party_is_active exists.
+namespace {
+
+template<typename Issues, typename Test>
+bool some_option_passes(sys::state const& s, Issues const& issues, Test&& can_enact) {
+	auto const& con = s.container;
+	for(auto const i : issues)
+		for(auto const o : con.issue.options[i])
+			if(o && can_enact(o))
+				return true;
+	return false;
+}
+template<typename Test>
+bool some_reform_passes(sys::state const& s, std::vector<dcon::reform_id> const& reforms, Test&& can_enact) {
+	auto const& con = s.container;
+	for(auto const r : reforms)
+		for(auto const o : con.reform.options[r])
+			if(o && can_enact(o))
+				return true;
+	return false;
+}
+
+} // namespace
+
+bool has_political_reform_available(sys::state const& s, dcon::nation_id n) {
+	return some_option_passes(s, s.culture_definitions.political_issues,
+		[&](dcon::issue_option_id o) { return politics::can_enact_political_reform(s, n, o); });
+}
+
+bool has_social_reform_available(sys::state const& s, dcon::nation_id n) {
+	return some_option_passes(s, s.culture_definitions.social_issues,
+		[&](dcon::issue_option_id o) { return politics::can_enact_social_reform(s, n, o); });
+}
+
+bool has_reform_available(sys::state const& s, dcon::nation_id n) {
+	auto const& con = s.container;
+	if(auto const last = con.nation.last_issue_or_reform_change[n]; last) {
+		if(s.current_date < last + int32_t(30.0f * s.defines.min_delay_between_reforms))
+			return false;
+	}
+	if(con.nation.is_civilized.get(n))
+		return has_political_reform_available(s, n) || has_social_reform_available(s, n);
+	return some_reform_passes(s, s.culture_definitions.military_issues,
+			   [&](dcon::reform_option_id o) { return politics::can_enact_military_reform(s, n, o); }) ||
+		some_reform_passes(s, s.culture_definitions.economic_issues,
+			[&](dcon::reform_option_id o) { return politics::can_enact_economic_reform(s, n, o); });
+}
+
+void get_active_political_parties(sys::state const& s, dcon::nation_id n, std::vector<dcon::political_party_id>& list) {
+	auto const& con = s.container;
+	auto const holder = con.identity_holder_of_nation(n);
+	if(!holder)
+		return;
+	dcon::national_identity_id const identity(holder);
+	auto const first = con.national_identity.political_party_first[identity];
+	if(!first)
+		return;
+	int32_t const count = int32_t(con.national_identity.political_party_count[identity]);
+	for(int32_t i = 0; i < count; ++i) {
+		auto const p = dcon::political_party_id::from_index(first.index() + i);
+		if(politics::political_party_is_active(s, n, p))
+			list.push_back(p);
+	}
+}
 
 } // namespace nations

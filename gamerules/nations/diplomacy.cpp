@@ -2,6 +2,7 @@
 // nation from another's territory, and prestige.
 #include "gamerules/nations/nations.hpp"
 #include "gamerules/notifications/notifications.hpp"
+#include "gamerules/politics/politics.hpp"
 #include "gamerules/provinces/provinces.hpp"
 #include "platform/assertion.hpp"
 
@@ -84,7 +85,7 @@ void make_vassal(sys::state& s, dcon::nation_id subject, dcon::nation_id overlor
 		release_vassal(s, subject);
 	con.nation_set_ruler(subject, overlord);
 	++con.nation.vassals_count[overlord];
-	// The subject's colour is refreshed here once politics::update_nation_color exists.
+	politics::update_nation_color(s, subject);
 }
 
 void release_vassal(sys::state& s, dcon::nation_id subject) {
@@ -98,7 +99,7 @@ void release_vassal(sys::state& s, dcon::nation_id subject) {
 	}
 	decrement(con.nation.vassals_count[overlord]);
 	con.nation_set_ruler(subject, dcon::nation_id{});
-	// The subject's colour is refreshed here once politics::update_nation_color exists.
+	politics::update_nation_color(s, subject);
 }
 
 void break_all_diplomatic_ties(sys::state& s, dcon::nation_id n) {

@@ -159,6 +159,14 @@ void create_initial_state_instances(sys::state& s);
 // Some decision not hidden from notifications has its potential and allow conditions holding (or
 // none) for n, visiting decisions from the last id down.
 [[nodiscard]] bool has_decision_available(sys::state const& s, dcon::nation_id n);
+// Some option of some political (social) issue may be enacted by n now, issues in list order.
+[[nodiscard]] bool has_political_reform_available(sys::state const& s, dcon::nation_id n);
+[[nodiscard]] bool has_social_reform_available(sys::state const& s, dcon::nation_id n);
+// Past the delay since n's last change, some law of n's kind (issues when civilised, reforms when not)
+// may change now.
+[[nodiscard]] bool has_reform_available(sys::state const& s, dcon::nation_id n);
+// Appends the parties of n's identity that may stand today, in id order.
+void get_active_political_parties(sys::state const& s, dcon::nation_id n, std::vector<dcon::political_party_id>& list);
 
 // ---- Reviving and removing nations
 

@@ -2,6 +2,7 @@
 // marked for removal that own nothing are removed at the end of the day.
 #include "gamerules/culture/reforms.hpp"
 #include "gamerules/nations/nations.hpp"
+#include "gamerules/politics/politics.hpp"
 
 namespace nations {
 
@@ -82,8 +83,29 @@ void copy_nation_attributes(sys::state& s, dcon::nation_id t, dcon::nation_id sr
 	nation.rich_tax[t] = 50;
 	nation.tariffs[t] = 0;
 
-	// The ruling party (the first active party of the identity with the source's ruling ideology, else
-	// the first active one) is chosen here once politics::political_party_is_active exists.
+	// The ruling party: the first active party of t's identity with the source's ruling ideology; else,
+	// when t has none, the first active one.
+	if(auto const holder = con.identity_holder_of_nation(t); holder) {
+		dcon::national_identity_id const own(holder);
+		auto const first = con.national_identity.political_party_first[own];
+		int32_t const count = first ? int32_t(con.national_identity.political_party_count[own]) : 0;
+		auto const source_party = nation.ruling_party[src];
+		auto const wanted = source_party ? con.political_party.ideology[source_party] : dcon::ideology_id{};
+		dcon::political_party_id same, any;
+		for(int32_t i = 0; i < count && !same; ++i) {
+			auto const p = dcon::political_party_id::from_index(first.index() + i);
+			if(!politics::political_party_is_active(s, t, p))
+				continue;
+			if(!any)
+				any = p;
+			if(wanted && con.political_party.ideology[p] == wanted)
+				same = p;
+		}
+		if(same)
+			nation.ruling_party[t] = same;
+		else if(!nation.ruling_party[t] && any)
+			nation.ruling_party[t] = any;
+	}
 
 	auto const identity = con.identity_holder_of_nation(t);
 	if(identity) {

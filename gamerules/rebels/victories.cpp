@@ -4,6 +4,7 @@
 
 #include "gamerules/nations/nations.hpp"
 #include "gamerules/notifications/notifications.hpp"
+#include "gamerules/politics/politics.hpp"
 #include "gamerules/provinces/provinces.hpp"
 #include "gamerules/queries/nation_queries.hpp"
 #include "gamerules/rebels/rebels.hpp"
@@ -42,9 +43,12 @@ void execute_rebel_victories(sys::state& s) {
 		if(!condition || !trigger::evaluate(s, condition, n.index(), n.index(), f.index()))
 			continue;
 
-		// The new government (rebel_type.government_change of the current one) is installed here once
-		// politics::change_government_type exists.
-		// The rebels' ideology takes power here once politics::force_nation_ideology exists.
+		if(auto const gov = c.nation.government_type[n]; gov) {
+			if(auto const next = c.rebel_type.government_change.get(t, gov); next)
+				politics::change_government_type(s, n, next);
+		}
+		if(auto const ideology = c.rebel_type.ideology[t]; ideology)
+			politics::force_nation_ideology(s, n, ideology);
 
 		for(auto p : c.pop_rebellion_membership_of_rebel_faction(f))
 			c.pop.militancy[p] = std::max(0.0f, c.pop.militancy[p] - 8.0f);
@@ -164,8 +168,8 @@ dcon::nation_id get_defection_nation(sys::state& s, dcon::province_id p, dcon::r
 		return dcon::nation_id{};
 	auto const revived = c.national_identity_get_holder(revive);
 	nations::copy_nation_attributes(s, revived, owner);
-	// An ideology's rebels put their ideology in power in the revived nation here once
-	// politics::force_nation_ideology exists.
+	if(c.rebel_type.defection[t] == defection_ideology && c.rebel_type.ideology[t])
+		politics::force_nation_ideology(s, revived, c.rebel_type.ideology[t]);
 	return revived;
 }
 

@@ -6,24 +6,10 @@
 
 namespace effect {
 
-EFFECT_INSTANTIATE(government_name)
-EFFECT_INSTANTIATE(government_reb)
 EFFECT_INSTANTIATE(change_tag_tag)
 EFFECT_INSTANTIATE(change_tag_culture)
 EFFECT_INSTANTIATE(change_tag_no_core_switch_tag)
 EFFECT_INSTANTIATE(change_tag_no_core_switch_culture)
-EFFECT_INSTANTIATE(ruling_party_ideology_name)
-EFFECT_INSTANTIATE(election)
-EFFECT_INSTANTIATE(social_reform_nation)
-EFFECT_INSTANTIATE(political_reform_nation)
-EFFECT_INSTANTIATE(military_reform)
-EFFECT_INSTANTIATE(economic_reform)
-EFFECT_INSTANTIATE(remove_random_military_reforms)
-EFFECT_INSTANTIATE(remove_random_economic_reforms)
 EFFECT_INSTANTIATE(nationalize)
-EFFECT_INSTANTIATE(social_reform_province)
-EFFECT_INSTANTIATE(political_reform_province)
-EFFECT_INSTANTIATE(ruling_party_ideology_this)
-EFFECT_INSTANTIATE(ruling_party_ideology_from)
 
 } // namespace effect

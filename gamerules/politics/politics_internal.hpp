@@ -1,0 +1,47 @@
+// Small readers shared by the politics services.
+#pragma once
+#include <cstdint>
+
+#include "core/state.hpp"
+#include "gamerules/queries/nation_queries.hpp"
+#include "parsing/definitions/modifier_keys.hpp"
+
+namespace politics::detail {
+
+// Whether government type t allows ideology g (bit g - 1 of its mask); no type allows nothing.
+inline bool allows(sys::state const& s, dcon::government_type_id t, dcon::ideology_id g) noexcept {
+	if(!t || !g || g.index() >= 64)
+		return false;
+	return (s.container.government_type.ideologies_allowed[t] >> uint32_t(g.index())) & 1u;
+}
+
+// The parties of n's identity, in their stored order: [first, first + count).
+struct party_range {
+	int32_t first = 0;
+	int32_t count = 0;
+	dcon::political_party_id operator[](int32_t i) const noexcept {
+		return dcon::political_party_id::from_index(first + i);
+	}
+};
+inline party_range parties_of(sys::state const& s, dcon::nation_id n) noexcept {
+	auto const& c = s.container;
+	auto const holder = c.identity_holder_of_nation(n);
+	if(!holder)
+		return {};
+	dcon::national_identity_id const identity(holder);
+	auto const first = c.national_identity.political_party_first[identity];
+	if(!first)
+		return {};
+	return party_range{first.index(), int32_t(c.national_identity.political_party_count[identity])};
+}
+
+// A provincial modifier value of r by its offset.
+inline float provincial_value(sys::state const& s, dcon::province_id r, sys::provincial_mod_offsets m) noexcept {
+	return s.container.province.modifier_values.get(r, dcon::provincial_modifier_value_key(uint8_t(m)));
+}
+
+inline float national_value(sys::state const& s, dcon::nation_id n, sys::national_mod_offsets m) noexcept {
+	return nations::national_modifier(s, n, m);
+}
+
+} // namespace politics::detail
