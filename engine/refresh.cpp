@@ -13,6 +13,7 @@
 #include "gamerules/modifiers/modifiers.hpp"
 #include "gamerules/nations/crisis.hpp"
 #include "gamerules/nations/nations.hpp"
+#include "gamerules/politics/politics.hpp"
 #include "gamerules/population/demographics.hpp"
 #include "gamerules/provinces/paths.hpp"
 #include "gamerules/provinces/provinces.hpp"
@@ -277,7 +278,9 @@ void fill_unsaved_data(state& s) {
 	s.great_powers.reserve(nations::great_nations_count(s));
 	dcon::size_all_arrays(s);
 	provinces::compute_globe_positions(s);
-	// Every nation's map colour is taken again here once politics::update_nation_color exists.
+	for(auto n : c.nation_range())
+		if(c.nation_is_valid(n))
+			politics::update_nation_color(s, n);
 	s.nations_by_rank.resize(ranking_list_length);
 	s.nations_by_industrial_score.resize(ranking_list_length);
 	s.nations_by_military_score.resize(ranking_list_length);
