@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/state.hpp"
+#include "gamerules/queries/modifier_values.hpp"
 #include "gamerules/queries/nation_queries.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
 
@@ -35,13 +36,7 @@ inline party_range parties_of(sys::state const& s, dcon::nation_id n) noexcept {
 	return party_range{first.index(), int32_t(c.national_identity.political_party_count[identity])};
 }
 
-// A provincial modifier value of r by its offset.
-inline float provincial_value(sys::state const& s, dcon::province_id r, sys::provincial_mod_offsets m) noexcept {
-	return s.container.province.modifier_values.get(r, dcon::provincial_modifier_value_key(uint8_t(m)));
-}
-
-inline float national_value(sys::state const& s, dcon::nation_id n, sys::national_mod_offsets m) noexcept {
-	return nations::national_modifier(s, n, m);
-}
+inline constexpr auto& provincial_value = provinces::provincial_modifier;
+inline constexpr auto& national_value = nations::national_modifier;
 
 } // namespace politics::detail

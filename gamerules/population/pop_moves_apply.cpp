@@ -10,6 +10,7 @@
 #include "gamerules/population/pop_moves.hpp"
 #include "gamerules/provinces/provinces.hpp"
 #include "gamerules/queries/demographics.hpp"
+#include "gamerules/queries/modifier_values.hpp"
 #include "gamerules/queries/nation_queries.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
 #include "platform/assertion.hpp"
@@ -25,11 +26,7 @@ using pm = sys::provincial_mod_offsets;
 constexpr int32_t no_slot = -1;
 constexpr uint8_t rich_strata = 2;
 
-float provincial_value(sys::state const& ws, dcon::province_id p, pm m) noexcept {
-	auto const& values = ws.container.province.modifier_values;
-	auto const k = dcon::provincial_modifier_value_key(uint8_t(m));
-	return k.value <= values.key_count() ? values.get(p, k) : 0.0f;
-}
+constexpr auto& provincial_value = provinces::provincial_modifier;
 
 bool is_type(dcon::pop_type_id t, dcon::pop_type_id special) noexcept {
 	return special && t == special;

@@ -7,12 +7,13 @@
 #include "core/dates.hpp"
 #include "core/state.hpp"
 #include "gamerules/population/pop_day.hpp"
-#include "platform/parallel.hpp"
 #include "gamerules/provinces/provinces.hpp"
 #include "gamerules/queries/demographics.hpp"
+#include "gamerules/queries/modifier_values.hpp"
 #include "gamerules/queries/nation_queries.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
 #include "platform/assertion.hpp"
+#include "platform/parallel.hpp"
 
 namespace demographics {
 
@@ -21,11 +22,7 @@ namespace {
 using nm = sys::national_mod_offsets;
 using pm = sys::provincial_mod_offsets;
 
-float provincial_value(sys::state const& ws, dcon::province_id p, pm m) noexcept {
-	auto const& values = ws.container.province.modifier_values;
-	auto const k = dcon::provincial_modifier_value_key(uint8_t(m));
-	return k.value <= values.key_count() ? values.get(p, k) : 0.0f;
-}
+constexpr auto& provincial_value = provinces::provincial_modifier;
 
 float province_key(sys::state const& ws, dcon::province_id p, dcon::demographic_key_key k) noexcept {
 	auto const& d = ws.container.province.demographics;
