@@ -132,17 +132,17 @@ TEST(refresh_load, the_local_players_items_are_offered_again) {
 		auto const chooses = c.create_national_event();
 		c.national_event.auto_choice[chooses] = 1;
 		auto const asks = c.create_national_event();
-		s->pending_national_events.push_back({ .e = asks, .n = player });
-		s->pending_national_events.push_back({ .e = chooses, .n = player });
-		s->pending_national_events.push_back({ .e = asks, .n = other });
+		s->pending_national_events.push_back({ .date = {}, .e = asks, .n = player });
+		s->pending_national_events.push_back({ .date = {}, .e = chooses, .n = player });
+		s->pending_national_events.push_back({ .date = {}, .e = asks, .n = other });
 		auto const province_event = c.create_provincial_event();
-		s->pending_provincial_events.push_back({ .e = province_event, .p = home });
+		s->pending_provincial_events.push_back({ .date = {}, .e = province_event, .p = home });
 		auto const free_event = c.create_free_national_event();
-		s->pending_free_national_events.push_back({ .e = free_event, .n = player });
+		s->pending_free_national_events.push_back({ .date = {}, .e = free_event, .n = player });
 		auto& requests = s->pending_diplomatic_messages;
-		requests[0] = { .from = other, .to = player, .kind = diplomatic_message::type::alliance_request };
-		requests[1] = { .from = player, .to = other, .kind = diplomatic_message::type::alliance_request };
-		requests[2] = { .from = other, .to = player, .kind = diplomatic_message::type::none };
+		requests[0] = { .when = {}, .from = other, .to = player, .kind = diplomatic_message::type::alliance_request };
+		requests[1] = { .when = {}, .from = player, .to = other, .kind = diplomatic_message::type::alliance_request };
+		requests[2] = { .when = {}, .from = other, .to = player, .kind = diplomatic_message::type::none };
 
 		sys::fill_unsaved_data(*s);
 

@@ -106,8 +106,9 @@ TEST(day_moves, promotion_plan) {
 		auto const p = w.add_pop(k.province, types[k.type], k.size);
 		auto const got = plan_one(w, demographics::plan_promotion, p);
 		EXPECT_EQ(got.amount, k.amount) << k.name;
-		if(k.amount > 0.0f)
+		if(k.amount > 0.0f) {
 			EXPECT_EQ(got.type, k.target >= 0 ? types[k.target] : dcon::pop_type_id{}) << k.name;
+		}
 	}
 }
 
@@ -253,8 +254,9 @@ TEST(day_moves, migration_plans) {
 		auto const p = w.add_pop(k.province, types[k.type], 1000.0f, k.overseas_culture ? w.overseas : w.home);
 		auto const got = plan_one(w, k.body, p);
 		EXPECT_EQ(got.amount, k.amount) << k.name;
-		if(k.amount > 0.0f)
+		if(k.amount > 0.0f) {
 			EXPECT_EQ(got.province, k.target >= 0 ? prov(k.target) : dcon::province_id{}) << k.name;
+		}
 	}
 }
 
