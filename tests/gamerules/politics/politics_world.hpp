@@ -16,6 +16,7 @@
 #include "core/state.hpp"
 #include "gamerules/culture/reforms.hpp"
 #include "gamerules/queries/demographics.hpp"
+#include "tests/gamerules/reforms/law_builder.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
 
 namespace politics_test {
@@ -44,7 +45,7 @@ inline constexpr int32_t middle = 1;
 inline constexpr int32_t rich = 2;
 inline constexpr int32_t no_vote = 3;
 
-struct world {
+struct world : laws_test::law_builder<world> {
 	std::unique_ptr<sys::state> owner = sys::make_state();
 	sys::state& s = *owner;
 	dcon::data_container& c = s.container;
@@ -152,41 +153,6 @@ struct world {
 		}
 	}
 
-	dcon::issue_id add_issue(issue_category category, int32_t count, std::vector<dcon::issue_option_id>& out) {
-		auto const i = c.create_issue();
-		c.issue.issue_type[i] = uint8_t(category);
-		for(int32_t k = 0; k < count; ++k) {
-			auto const o = c.create_issue_option();
-			c.issue.options[i][size_t(k)] = o;
-			c.issue_option.parent_issue[o] = i;
-			out.push_back(o);
-		}
-		return i;
-	}
-	dcon::reform_id add_reform(issue_category category, int32_t count, std::vector<dcon::reform_option_id>& out) {
-		auto const r = c.create_reform();
-		c.reform.reform_type[r] = uint8_t(category);
-		for(int32_t k = 0; k < count; ++k) {
-			auto const o = c.create_reform_option();
-			c.reform.options[r][size_t(k)] = o;
-			c.reform_option.parent_reform[o] = r;
-			out.push_back(o);
-		}
-		return r;
-	}
-	dcon::state_instance_id add_state(int32_t n, int32_t definition, std::vector<int32_t> const& provinces) {
-		auto const st = c.create_state_instance();
-		c.state_instance_set_nation(st, nation(n));
-		c.state_instance.definition[st] = nth<dcon::state_definition_id>(definition);
-		c.state_instance.capital[st] = prov(provinces.front());
-		for(int32_t q : provinces) {
-			c.province_ownership_set_nation(prov(q), nation(n));
-			c.province_control_set_nation(prov(q), nation(n));
-			c.province.state_membership[prov(q)] = st;
-			++c.nation.owned_province_count[nation(n)];
-		}
-		return st;
-	}
 	// A pop of nation 0's primary culture (or the given one) with no opinions yet.
 	dcon::pop_id add_pop(int32_t province, int32_t type, float size, int32_t culture = 0) {
 		auto const q = c.create_pop();
@@ -196,12 +162,6 @@ struct world {
 		c.pop.culture[q] = nth<dcon::culture_id>(culture);
 		return q;
 	}
-	float& support(dcon::pop_id q, dcon::ideology_id i) {
-		return c.pop.demographics.get(q, demographics::pop_key(s, i));
-	}
-	float& support(dcon::pop_id q, dcon::issue_option_id o) {
-		return c.pop.demographics.get(q, demographics::pop_key(s, o));
-	}
 	float& national(int32_t n, sys::national_mod_offsets v) {
 		return c.nation.modifier_values.get(nation(n), dcon::national_modifier_value_key(uint8_t(v)));
 	}
@@ -210,16 +170,6 @@ struct world {
 	}
 	float& house(int32_t n, int32_t g) {
 		return c.nation.upper_house.get(nation(n), ideology(g));
-	}
-	// A value modifier of factor f with no segments: it evaluates to f in either form.
-	dcon::value_modifier_key constant(float f) {
-		sys::value_modifier_description d;
-		d.factor = f;
-		d.base = 1.0f;
-		d.first_segment_offset = uint16_t(s.value_modifier_segments.size());
-		d.segments_count = 0;
-		s.value_modifiers.push_back(d);
-		return dcon::value_modifier_key(uint16_t(s.value_modifiers.size()));
 	}
 };
 

@@ -17,6 +17,7 @@
 #include "core/state.hpp"
 #include "gamerules/culture/reforms.hpp"
 #include "gamerules/queries/demographics.hpp"
+#include "tests/gamerules/reforms/law_builder.hpp"
 
 namespace reforms_test {
 
@@ -41,7 +42,7 @@ inline constexpr int32_t mine_workers = 1;
 inline constexpr int32_t slave_type = 2;
 inline constexpr int32_t clergy = 3;
 
-struct world {
+struct world : laws_test::law_builder<world> {
 	std::unique_ptr<sys::state> owner = sys::make_state();
 	sys::state& s = *owner;
 	dcon::data_container& c = s.container;
@@ -113,41 +114,6 @@ struct world {
 		}
 	}
 
-	dcon::issue_id add_issue(issue_category category, int32_t count, std::vector<dcon::issue_option_id>& out) {
-		auto const i = c.create_issue();
-		c.issue.issue_type[i] = uint8_t(category);
-		for(int32_t k = 0; k < count; ++k) {
-			auto const o = c.create_issue_option();
-			c.issue.options[i][size_t(k)] = o;
-			c.issue_option.parent_issue[o] = i;
-			out.push_back(o);
-		}
-		return i;
-	}
-	dcon::reform_id add_reform(issue_category category, int32_t count, std::vector<dcon::reform_option_id>& out) {
-		auto const r = c.create_reform();
-		c.reform.reform_type[r] = uint8_t(category);
-		for(int32_t k = 0; k < count; ++k) {
-			auto const o = c.create_reform_option();
-			c.reform.options[r][size_t(k)] = o;
-			c.reform_option.parent_reform[o] = r;
-			out.push_back(o);
-		}
-		return r;
-	}
-	dcon::state_instance_id add_state(int32_t n, int32_t definition, std::vector<int32_t> const& provinces) {
-		auto const st = c.create_state_instance();
-		c.state_instance_set_nation(st, nation(n));
-		c.state_instance.definition[st] = nth<dcon::state_definition_id>(definition);
-		c.state_instance.capital[st] = prov(provinces.front());
-		for(int32_t q : provinces) {
-			c.province_ownership_set_nation(prov(q), nation(n));
-			c.province_control_set_nation(prov(q), nation(n));
-			c.province.state_membership[prov(q)] = st;
-			++c.nation.owned_province_count[nation(n)];
-		}
-		return st;
-	}
 	dcon::pop_id add_pop(int32_t province, int32_t type, float size = 1000.0f) {
 		auto const q = c.create_pop();
 		c.pop_set_province(q, prov(province));
@@ -157,22 +123,6 @@ struct world {
 	}
 	int32_t type_of(dcon::pop_id q) const {
 		return c.pop.poptype[q].index();
-	}
-	float& support(dcon::pop_id q, dcon::ideology_id i) {
-		return c.pop.demographics.get(q, demographics::pop_key(s, i));
-	}
-	float& support(dcon::pop_id q, dcon::issue_option_id o) {
-		return c.pop.demographics.get(q, demographics::pop_key(s, o));
-	}
-	// A value modifier of factor f with no segments: it evaluates to f in either form.
-	dcon::value_modifier_key constant(float f) {
-		sys::value_modifier_description d;
-		d.factor = f;
-		d.base = 1.0f;
-		d.first_segment_offset = uint16_t(s.value_modifier_segments.size());
-		d.segments_count = 0;
-		s.value_modifiers.push_back(d);
-		return dcon::value_modifier_key(uint16_t(s.value_modifiers.size()));
 	}
 };
 
