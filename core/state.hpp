@@ -170,6 +170,16 @@ struct alignas(64) state {
 	std::atomic<int32_t> game_speed = 0;
 
 	ring<command::command_record, command_queue_capacity> command_queue;
+	// The game thread's own posts (ticks, notices, the computer players, a host's accepted client
+	// commands): only the game thread pushes and drains it, before the interface's ring, so it never waits.
+	std::deque<command::queued_command> game_thread_commands;
+	// A load asked for by the interface: 0 idle, 1 requested, 2 being replaced by the game thread.
+	// The interface writes the path and the scenario flag only while it sees 0 or 2.
+	std::atomic<uint8_t> pending_load = 0;
+	uint8_t pending_load_is_scenario = 0;
+	// A multiplayer game has been started (set and cleared by commands, so the same on every machine);
+	// never saved.
+	uint8_t game_started = 0;
 	std::atomic<uint8_t> paused_by_popup = 0;
 	std::atomic<uint8_t> railroads_changed = 1;
 	ring<event::pending_national_event, event_queue_capacity> new_national_event_queue;

@@ -37,6 +37,15 @@ struct command_record {
 };
 static_assert(sizeof(command_record) == 76);
 
+// Where a queued record came from; kept in memory only, never sent. Slots of the host are 0 to 127.
+enum class command_origin : int16_t { local_interface = -2, game_thread = -1 };
+
+// A record waiting in the game thread's own queue, with its origin.
+struct queued_command {
+	command_record record;
+	int16_t origin = int16_t(command_origin::game_thread);
+};
+
 } // namespace command
 
 namespace notification {
@@ -380,6 +389,7 @@ struct mouse_state {
 
 struct console_cheats {
 	uint8_t always_allow_reforms = 0;
+	uint8_t always_allow_wargoals = 0;
 	uint8_t always_accept_deals = 0;
 	uint8_t show_ids_in_tooltips = 0;
 	uint8_t instant_army = 0;

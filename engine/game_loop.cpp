@@ -11,6 +11,7 @@
 #include "engine/game_day.hpp"
 #include "gamerules/diplomacy/requests.hpp"
 #include "gamerules/events.hpp"
+#include "network/commands/commands.hpp"
 
 namespace sys {
 
@@ -62,8 +63,8 @@ void game_loop(state& s) {
 	if(s.quit_requested.load())
 		return;
 	for(;;) {
-		// A pass reads no requested load, polls no network and runs no queued commands: nothing
-		// posts commands, so the queue stays empty.
+		if(s.network_mode == network_mode_type::single_player)
+			command::run_single_player_commands(s);
 		// Request and event copies that found the interface's rings full move into them as they empty.
 		diplomatic_message::flush_request_queue(s);
 		event::flush_event_queues(s);

@@ -336,6 +336,7 @@ void fill_unsaved_data(state& s) {
 void reset_state(state& s) {
 	auto& c = s.container;
 	s.province_ownership_changed = 1;
+	s.game_started = 0;
 	for(auto si : c.state_instance_range()) {
 		c.state_instance.naval_base_is_taken.set(si, false);
 		c.state_instance.capital[si] = dcon::province_id{};
