@@ -202,7 +202,8 @@ bool can_ask_for_alliance(sys::state const& s, dcon::nation_id sender, dcon::nat
 bool can_call_to_arms(sys::state const& s, dcon::nation_id sender, dcon::nation_id target, dcon::war_id war,
 	bool ignore_cost) {
 	auto const& con = s.container;
-	if(sender == target || !war)
+	// A window may still hold the id of a war that has ended since.
+	if(sender == target || !war || !con.war_is_valid(war))
 		return false;
 	if(!ignore_cost && !can_pay(s, sender, s.defines.callally_diplomatic_cost))
 		return false;
@@ -254,7 +255,7 @@ bool can_cancel_alliance(sys::state const& s, dcon::nation_id sender, dcon::nati
 bool can_state_transfer(sys::state const& s, dcon::nation_id sender, dcon::nation_id target,
 	dcon::state_definition_id state) {
 	auto const& con = s.container;
-	if(sender == target || !sender || !target || !state)
+	if(sender == target || !sender || !target || !state || !con.state_definition_is_valid(state))
 		return false;
 	if(!con.nation.is_player_controlled.get(sender) || !con.nation.is_player_controlled.get(target))
 		return false;

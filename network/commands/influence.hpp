@@ -70,7 +70,8 @@ void execute_add_to_sphere(sys::state& s, dcon::nation_id sender, dcon::nation_i
 // prestige, another great power pays influence and relation with the leader.
 void execute_remove_from_sphere(sys::state& s, dcon::nation_id sender, dcon::nation_id target, dcon::nation_id rival);
 
-// Posts the command for the sender (interface thread, and the computer players' decrease_opinion).
+// Posts the command for the sender from the interface thread. The game thread (the computer players'
+// decrease_opinion) posts the same record with post_from_game_thread instead.
 void change_influence_priority(sys::state& s, dcon::nation_id sender, dcon::nation_id target, uint8_t priority);
 void discredit_advisors(sys::state& s, dcon::nation_id sender, dcon::nation_id target, dcon::nation_id rival);
 void expel_advisors(sys::state& s, dcon::nation_id sender, dcon::nation_id target, dcon::nation_id rival);

@@ -237,6 +237,12 @@ TEST(alliance_commands, who_may_be_called_to_arms) {
 		w.call(c.sender, c.target, w.war);
 		EXPECT_EQ(w.pending(c.sender, c.target) != nullptr, c.allowed) << c.name;
 	}
+	// A window holding the id of a war that has ended since.
+	call_world w;
+	military::end_war(w.state(), w.war, military::war_result::none);
+	EXPECT_FALSE(command::can_call_to_arms(w.state(), nation(0), nation(2), w.war, false));
+	w.call(0, 2, w.war);
+	EXPECT_EQ(w.points(0), 5.0f);
 }
 
 TEST(alliance_commands, a_state_is_offered_between_players_at_peace_and_handed_over_on_acceptance) {
