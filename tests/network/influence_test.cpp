@@ -316,3 +316,47 @@ TEST(influence_commands, hostile_records_change_nothing) {
 }
 
 } // namespace
+
+namespace {
+
+// With every relationship row taken, the actions that would need a row for the rival do nothing
+// at all: no influence is spent, no relation moves.
+TEST(influence_commands, a_full_relationship_table_leaves_everything_as_it_was) {
+	auto ws = sys::make_state();
+	auto& s = *ws;
+	auto& c = s.container;
+	constexpr int32_t count = 92; // 92 * 91 ordered pairs > 8000 rows
+	for(int32_t i = 0; i < count; ++i)
+		(void)c.create_nation();
+	dcon::size_all_arrays(s);
+	auto const gp = nation(0);
+	auto const rival = nation(1);
+	auto const t = nation(2);
+	c.nation.is_great_power.set(gp, true);
+	c.nation.is_great_power.set(rival, true);
+	c.nation.owned_province_count[gp] = 1; // so that a relation change would show
+	auto const own = c.create_gp_relationship(t, gp);
+	c.gp_relationship.influence[own] = 500.0f;
+	c.gp_relationship.status[own] = inf::level_friendly;
+	for(int32_t a = 2; a < count && c.gp_relationship_size() < 8000; ++a)
+		for(int32_t b = 0; b < count && c.gp_relationship_size() < 8000; ++b)
+			if(a != b)
+				(void)c.create_gp_relationship(nation(b), nation(a));
+	ASSERT_EQ(c.gp_relationship_size(), 8000u);
+	ASSERT_FALSE(c.find_gp_relationship(t, rival));
+
+	for(auto type : { command_type::discredit_advisors, command_type::ban_embassy, command_type::decrease_opinion }) {
+		command::influence_action_data d;
+		d.target = t;
+		d.rival = rival;
+		auto const r = command::make_record(type, gp, d);
+		ASSERT_TRUE(command::can_perform_command(s, r)) << int(type);
+		command::execute_command(s, r);
+		EXPECT_EQ(c.gp_relationship.influence[own], 500.0f) << int(type);
+		EXPECT_FALSE(c.find_diplomatic_relation(gp, rival)) << int(type);
+	}
+	EXPECT_EQ(c.gp_relationship.status[own], inf::level_friendly);
+	EXPECT_EQ(c.gp_relationship_size(), 8000u);
+}
+
+} // namespace
