@@ -352,3 +352,37 @@ TEST(alliance_commands, hostile_records_change_nothing) {
 }
 
 } // namespace
+
+namespace {
+
+// With every one-way relationship row taken, granting access to a nation without a row spends
+// nothing and changes no relation.
+TEST(alliance_commands, a_full_relationship_table_leaves_given_access_undone) {
+	auto ws = sys::make_state();
+	auto& s = *ws;
+	auto& c = s.container;
+	constexpr int32_t count = 226; // sources 2 to 225, each with 225 targets: 50400 pairs
+	for(int32_t i = 0; i < count; ++i)
+		(void)c.create_nation();
+	dcon::size_all_arrays(s);
+	auto const giver = nation(0);
+	auto const taker = nation(1);
+	c.nation.owned_province_count[giver] = 1; // so that a relation change would show
+	c.nation.diplomatic_points[giver] = 5.0f;
+	for(int32_t a = 2; a < count && c.unilateral_relationship_size() < 50000; ++a)
+		for(int32_t b = 0; b < count && c.unilateral_relationship_size() < 50000; ++b)
+			if(a != b)
+				(void)c.create_unilateral_relationship(nation(b), nation(a));
+	ASSERT_EQ(c.unilateral_relationship_size(), 50000u);
+
+	command::alliance_target_data d;
+	d.target = taker;
+	auto const r = command::make_record(command_type::give_military_access, giver, d);
+	ASSERT_TRUE(command::can_perform_command(s, r));
+	command::execute_command(s, r);
+	EXPECT_EQ(c.nation.diplomatic_points[giver], 5.0f);
+	EXPECT_FALSE(c.find_diplomatic_relation(giver, taker));
+	EXPECT_FALSE(c.find_unilateral_relationship(giver, taker));
+}
+
+} // namespace

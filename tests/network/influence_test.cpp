@@ -325,7 +325,7 @@ TEST(influence_commands, a_full_relationship_table_leaves_everything_as_it_was) 
 	auto ws = sys::make_state();
 	auto& s = *ws;
 	auto& c = s.container;
-	constexpr int32_t count = 92; // 92 * 91 ordered pairs > 8000 rows
+	constexpr int32_t count = 92; // great powers 2 to 91, each with 91 targets: 8190 pairs
 	for(int32_t i = 0; i < count; ++i)
 		(void)c.create_nation();
 	dcon::size_all_arrays(s);
