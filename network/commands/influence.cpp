@@ -12,20 +12,20 @@ namespace inf = nations::influence;
 
 namespace {
 
-dcon::gp_relationship_id find_row(sys::state const& s, dcon::nation_id great_power, dcon::nation_id target) {
+dcon::gp_relationship_id gp_row(sys::state const& s, dcon::nation_id great_power, dcon::nation_id target) {
 	return s.container.find_gp_relationship(target, great_power);
 }
 
 // The row of the pair, created when missing; none when the table is full.
 dcon::gp_relationship_id find_or_create_row(sys::state& s, dcon::nation_id great_power, dcon::nation_id target) {
-	if(auto const r = find_row(s, great_power, target))
+	if(auto const r = gp_row(s, great_power, target))
 		return r;
 	return s.container.create_gp_relationship(target, great_power);
 }
 
 // A missing row is neutral, unbanned and without influence.
 uint8_t status_of(sys::state const& s, dcon::nation_id great_power, dcon::nation_id target) {
-	auto const r = find_row(s, great_power, target);
+	auto const r = gp_row(s, great_power, target);
 	return r ? s.container.gp_relationship.status[r] : uint8_t(0);
 }
 uint8_t level_of(sys::state const& s, dcon::nation_id great_power, dcon::nation_id target) {
@@ -43,7 +43,7 @@ bool common_test(sys::state const& s, dcon::nation_id sender, dcon::nation_id ta
 	auto const& con = s.container;
 	if(!is_gp(s, sender) || is_gp(s, target))
 		return false;
-	auto const r = find_row(s, sender, target);
+	auto const r = gp_row(s, sender, target);
 	if(!r)
 		return false;
 	if(pays && !(con.gp_relationship.influence[r] >= cost))
@@ -267,7 +267,7 @@ void execute_change_influence_priority(sys::state& s, dcon::nation_id sender, dc
 
 void execute_discredit_advisors(sys::state& s, dcon::nation_id sender, dcon::nation_id target, dcon::nation_id rival) {
 	auto& con = s.container;
-	auto const own = find_row(s, sender, target);
+	auto const own = gp_row(s, sender, target);
 	auto const theirs = own ? find_or_create_row(s, rival, target) : dcon::gp_relationship_id{};
 	if(!theirs)
 		return; // no own row, or no free row for the rival: nothing is spent
@@ -281,12 +281,12 @@ void execute_discredit_advisors(sys::state& s, dcon::nation_id sender, dcon::nat
 
 void execute_expel_advisors(sys::state& s, dcon::nation_id sender, dcon::nation_id target, dcon::nation_id rival) {
 	auto& con = s.container;
-	auto const own = find_row(s, sender, target);
+	auto const own = gp_row(s, sender, target);
 	if(!own)
 		return;
 	con.gp_relationship.influence[own] -= s.defines.expeladvisors_influence_cost;
 	nations::adjust_relationship(s, sender, rival, s.defines.expeladvisors_relation_on_accept);
-	if(auto const theirs = find_row(s, rival, target)) {
+	if(auto const theirs = gp_row(s, rival, target)) {
 		con.gp_relationship.influence[theirs] = 0.0f;
 		con.gp_relationship.status[theirs] &= uint8_t(~inf::is_discredited);
 	}
@@ -295,7 +295,7 @@ void execute_expel_advisors(sys::state& s, dcon::nation_id sender, dcon::nation_
 
 void execute_ban_embassy(sys::state& s, dcon::nation_id sender, dcon::nation_id target, dcon::nation_id rival) {
 	auto& con = s.container;
-	auto const own = find_row(s, sender, target);
+	auto const own = gp_row(s, sender, target);
 	auto const theirs = own ? find_or_create_row(s, rival, target) : dcon::gp_relationship_id{};
 	if(!theirs)
 		return;
@@ -309,7 +309,7 @@ void execute_ban_embassy(sys::state& s, dcon::nation_id sender, dcon::nation_id 
 
 void execute_increase_opinion(sys::state& s, dcon::nation_id sender, dcon::nation_id target) {
 	auto& con = s.container;
-	auto const own = find_row(s, sender, target);
+	auto const own = gp_row(s, sender, target);
 	if(!own)
 		return;
 	con.gp_relationship.influence[own] -= s.defines.increaseopinion_influence_cost;
@@ -319,7 +319,7 @@ void execute_increase_opinion(sys::state& s, dcon::nation_id sender, dcon::natio
 
 void execute_decrease_opinion(sys::state& s, dcon::nation_id sender, dcon::nation_id target, dcon::nation_id rival) {
 	auto& con = s.container;
-	auto const own = find_row(s, sender, target);
+	auto const own = gp_row(s, sender, target);
 	auto const theirs = own ? find_or_create_row(s, rival, target) : dcon::gp_relationship_id{};
 	if(!theirs)
 		return;
@@ -331,7 +331,7 @@ void execute_decrease_opinion(sys::state& s, dcon::nation_id sender, dcon::natio
 
 void execute_add_to_sphere(sys::state& s, dcon::nation_id sender, dcon::nation_id target) {
 	auto& con = s.container;
-	auto const own = find_row(s, sender, target);
+	auto const own = gp_row(s, sender, target);
 	if(!own)
 		return;
 	con.gp_relationship.influence[own] -= s.defines.addtosphere_influence_cost;
@@ -342,11 +342,11 @@ void execute_add_to_sphere(sys::state& s, dcon::nation_id sender, dcon::nation_i
 
 void execute_remove_from_sphere(sys::state& s, dcon::nation_id sender, dcon::nation_id target, dcon::nation_id rival) {
 	auto& con = s.container;
-	auto const own = find_row(s, sender, target);
+	auto const own = gp_row(s, sender, target);
 	if(sender != rival && !own)
 		return;
 	con.nation.in_sphere_of[target] = dcon::nation_id{};
-	if(auto const leader_row = find_row(s, rival, target))
+	if(auto const leader_row = gp_row(s, rival, target))
 		con.gp_relationship.status[leader_row] = inf::decrease_level(con.gp_relationship.status[leader_row]);
 	if(sender == rival) {
 		con.nation.infamy[sender] += s.defines.removefromsphere_infamy_cost;
