@@ -1,10 +1,407 @@
-// Rows of the alliances commands (not built yet).
+// The alliance, military access, call-to-arms, answer, state transfer and release commands: their
+// rules, effects and rows.
+#include "network/commands/alliances.hpp"
+
+#include "core/definitions/cb_flags.hpp"
+#include "gamerules/diplomacy/requests.hpp"
+#include "gamerules/military/wars.hpp"
+#include "gamerules/nations/nations.hpp"
+#include "gamerules/notifications/notifications.hpp"
+#include "gamerules/queries/military_queries.hpp"
+#include "gamerules/queries/nation_queries.hpp"
 #include "network/commands/command_table.hpp"
 
 namespace command {
 
+namespace {
+
+bool can_pay(sys::state const& s, dcon::nation_id sender, float cost) {
+	auto const& con = s.container;
+	return !con.nation.is_player_controlled.get(sender) || con.nation.diplomatic_points[sender] >= cost;
+}
+
+// `source` may move armies through `through`'s land.
+bool has_access(sys::state const& s, dcon::nation_id source, dcon::nation_id through) {
+	auto const row = s.container.find_unilateral_relationship(through, source);
+	return row && s.container.unilateral_relationship.military_access.get(row);
+}
+
+bool has_overlord(sys::state const& s, dcon::nation_id n) {
+	return bool(s.container.nation_get_ruler(n));
+}
+
+bool crisis_under_way(sys::state const& s) {
+	return s.crisis_state.type != 0;
+}
+
+void pay(sys::state& s, dcon::nation_id sender, float cost) {
+	s.container.nation.diplomatic_points[sender] -= cost;
+}
+
+void send_request(sys::state& s, diplomatic_message::type kind, dcon::nation_id from, dcon::nation_id to,
+	diplomatic_message::message m = {}) {
+	m.from = from;
+	m.to = to;
+	m.kind = kind;
+	m.when = s.current_date;
+	diplomatic_message::post(s, m);
+}
+
+void notify(sys::state& s, char const* title, dcon::nation_id sender, dcon::nation_id target) {
+	notification::message m;
+	// The body line (the title's "_1" key with x = sender and y = target) is written here once
+	// text::add_line_with_two_variables exists.
+	m.title = title;
+	m.source = sender;
+	m.target = target;
+	m.type = notification::type_byte(notification::message_type::mil_access_end);
+	notification::post(s, std::move(m));
+}
+
+// ---- rows
+
+dcon::nation_id target_of(command_record const& r) {
+	return payload_of<alliance_target_data>(r).target;
+}
+
+bool validate_ask_access(sys::state const& s, command_record const& r) {
+	return can_ask_for_military_access(s, r.source, target_of(r), false);
+}
+void run_ask_access(sys::state& s, command_record const& r) {
+	execute_ask_for_military_access(s, r.source, target_of(r));
+}
+bool validate_ask_alliance(sys::state const& s, command_record const& r) {
+	return can_ask_for_alliance(s, r.source, target_of(r), false);
+}
+void run_ask_alliance(sys::state& s, command_record const& r) {
+	execute_ask_for_alliance(s, r.source, target_of(r));
+}
+bool validate_call(sys::state const& s, command_record const& r) {
+	auto const d = payload_of<call_to_arms_data>(r);
+	return can_call_to_arms(s, r.source, d.target, d.war, false);
+}
+void run_call(sys::state& s, command_record const& r) {
+	auto const d = payload_of<call_to_arms_data>(r);
+	execute_call_to_arms(s, r.source, d.target, d.war);
+}
+// An answer names a request type that exists (a free slot's type 0 is none).
+bool validate_answer(sys::state const&, command_record const& r) {
+	return payload_of<diplomatic_answer_data>(r).type != 0;
+}
+void run_answer(sys::state& s, command_record const& r) {
+	auto const d = payload_of<diplomatic_answer_data>(r);
+	execute_respond_to_diplomatic_message(s, r.source, d.from, d.type, d.accept != 0);
+}
+bool validate_cancel_access(sys::state const& s, command_record const& r) {
+	return can_cancel_military_access(s, r.source, target_of(r));
+}
+void run_cancel_access(sys::state& s, command_record const& r) {
+	execute_cancel_military_access(s, r.source, target_of(r));
+}
+bool validate_cancel_alliance(sys::state const& s, command_record const& r) {
+	return can_cancel_alliance(s, r.source, target_of(r));
+}
+void run_cancel_alliance(sys::state& s, command_record const& r) {
+	execute_cancel_alliance(s, r.source, target_of(r));
+}
+bool validate_cancel_given(sys::state const& s, command_record const& r) {
+	return can_cancel_given_military_access(s, r.source, target_of(r));
+}
+void run_cancel_given(sys::state& s, command_record const& r) {
+	execute_cancel_given_military_access(s, r.source, target_of(r));
+}
+bool validate_give(sys::state const& s, command_record const& r) {
+	return can_give_military_access(s, r.source, target_of(r));
+}
+void run_give(sys::state& s, command_record const& r) {
+	execute_give_military_access(s, r.source, target_of(r));
+}
+bool validate_transfer(sys::state const& s, command_record const& r) {
+	auto const d = payload_of<state_transfer_data>(r);
+	return can_state_transfer(s, r.source, d.target, d.state);
+}
+void run_transfer(sys::state& s, command_record const& r) {
+	auto const d = payload_of<state_transfer_data>(r);
+	execute_state_transfer(s, r.source, d.target, d.state);
+}
+bool validate_release(sys::state const& s, command_record const& r) {
+	return can_release_subject(s, r.source, target_of(r));
+}
+void run_release(sys::state& s, command_record const& r) {
+	execute_release_subject(s, r.source, target_of(r));
+}
+
+constexpr payload_field target_fields[] = { { 0, field_kind::nation } };
+constexpr payload_field call_fields[] = { { 0, field_kind::nation }, { 2, field_kind::war } };
+constexpr payload_field answer_fields[] = { { 0, field_kind::nation },
+	{ 2, field_kind::small_u8, 0, 1, uint8_t(diplomatic_message::type_count - 1) } };
+constexpr payload_field transfer_fields[] = { { 0, field_kind::nation }, { 2, field_kind::state_definition } };
+
+constexpr command_row rows[] = {
+	make_row<alliance_target_data>(command_type::ask_for_military_access, command_kind::player_action, target_fields,
+		validate_ask_access, run_ask_access),
+	make_row<alliance_target_data>(command_type::ask_for_alliance, command_kind::player_action, target_fields,
+		validate_ask_alliance, run_ask_alliance),
+	make_row<call_to_arms_data>(command_type::call_to_arms, command_kind::player_action, call_fields, validate_call,
+		run_call),
+	make_row<diplomatic_answer_data>(command_type::respond_to_diplomatic_message, command_kind::player_action,
+		answer_fields, validate_answer, run_answer),
+	make_row<alliance_target_data>(command_type::cancel_military_access, command_kind::player_action, target_fields,
+		validate_cancel_access, run_cancel_access),
+	make_row<alliance_target_data>(command_type::cancel_alliance, command_kind::player_action, target_fields,
+		validate_cancel_alliance, run_cancel_alliance),
+	make_row<alliance_target_data>(command_type::cancel_given_military_access, command_kind::player_action,
+		target_fields, validate_cancel_given, run_cancel_given),
+	make_row<alliance_target_data>(command_type::give_military_access, command_kind::player_action, target_fields,
+		validate_give, run_give),
+	make_row<state_transfer_data>(command_type::state_transfer, command_kind::player_action, transfer_fields,
+		validate_transfer, run_transfer),
+	make_row<alliance_target_data>(command_type::release_subject, command_kind::player_action, target_fields,
+		validate_release, run_release),
+};
+
+void post_target(sys::state& s, command_type t, dcon::nation_id sender, dcon::nation_id target) {
+	alliance_target_data d;
+	d.target = target;
+	add_to_command_queue(s, make_record(t, sender, d));
+}
+
+} // namespace
+
 std::span<command_row const> alliance_rows() {
-	return {};
+	return rows;
+}
+
+// ---- validators
+
+bool can_ask_for_military_access(sys::state const& s, dcon::nation_id sender, dcon::nation_id target, bool ignore_cost) {
+	if(sender == target)
+		return false;
+	if(!ignore_cost && !can_pay(s, sender, s.defines.askmilaccess_diplomatic_cost))
+		return false;
+	if(has_access(s, sender, target))
+		return false;
+	return !military::are_at_war(s, sender, target);
+}
+
+bool can_ask_for_alliance(sys::state const& s, dcon::nation_id sender, dcon::nation_id target, bool ignore_cost) {
+	auto const& con = s.container;
+	if(sender == target)
+		return false;
+	if(!ignore_cost && !can_pay(s, sender, s.defines.alliance_diplomatic_cost))
+		return false;
+	if(nations::are_allied(s, sender, target))
+		return false;
+	if(crisis_under_way(s) && con.nation.is_great_power.get(sender) && con.nation.is_great_power.get(target))
+		return false;
+	if(has_overlord(s, sender) || has_overlord(s, target))
+		return false;
+	return !military::are_at_war(s, sender, target);
+}
+
+bool can_call_to_arms(sys::state const& s, dcon::nation_id sender, dcon::nation_id target, dcon::war_id war,
+	bool ignore_cost) {
+	auto const& con = s.container;
+	// A window may still hold the id of a war that has ended since.
+	if(sender == target || !war || !con.war_is_valid(war))
+		return false;
+	if(!ignore_cost && !can_pay(s, sender, s.defines.callally_diplomatic_cost))
+		return false;
+	// The caller fights in the war: the ally joins on the caller's side, and a nation outside the war
+	// has no side to call anyone to.
+	auto const role = military::get_role(s, war, sender);
+	if(role == military::war_role::none)
+		return false;
+	if(!nations::are_allied(s, sender, target) &&
+		!(con.war.primary_defender[war] == sender && con.nation.in_sphere_of[sender] == target))
+		return false;
+	for(auto g : con.wargoals_attached_of_war(war)) {
+		if((con.cb_type.type_bits[con.wargoal.type[g]] & military::cb_flag::is_civil_war) != 0)
+			return false;
+	}
+	if(!military::joining_war_is_possible(s, war, target, role == military::war_role::attacker))
+		return false;
+	return !con.war.is_crisis_war.get(war) || s.military_definitions.great_wars_enabled != 0;
+}
+
+bool can_give_military_access(sys::state const& s, dcon::nation_id sender, dcon::nation_id target) {
+	if(sender == target || !can_pay(s, sender, s.defines.givemilaccess_diplomatic_cost))
+		return false;
+	if(has_access(s, target, sender))
+		return false;
+	return !military::are_at_war(s, sender, target);
+}
+
+bool can_cancel_military_access(sys::state const& s, dcon::nation_id sender, dcon::nation_id target) {
+	if(sender == target || !can_pay(s, sender, s.defines.cancelaskmilaccess_diplomatic_cost))
+		return false;
+	return has_access(s, sender, target);
+}
+
+bool can_cancel_given_military_access(sys::state const& s, dcon::nation_id sender, dcon::nation_id target) {
+	if(sender == target || !can_pay(s, sender, s.defines.cancelgivemilaccess_diplomatic_cost))
+		return false;
+	return has_access(s, target, sender);
+}
+
+bool can_cancel_alliance(sys::state const& s, dcon::nation_id sender, dcon::nation_id target) {
+	if(sender == target || !can_pay(s, sender, s.defines.cancelalliance_diplomatic_cost))
+		return false;
+	if(!nations::are_allied(s, sender, target))
+		return false;
+	return s.container.nation_get_ruler(sender) != target;
+}
+
+bool can_state_transfer(sys::state const& s, dcon::nation_id sender, dcon::nation_id target,
+	dcon::state_definition_id state) {
+	auto const& con = s.container;
+	if(sender == target || !sender || !target || !state || !con.state_definition_is_valid(state))
+		return false;
+	if(!con.nation.is_player_controlled.get(sender) || !con.nation.is_player_controlled.get(target))
+		return false;
+	if(crisis_under_way(s) || has_overlord(s, sender) || has_overlord(s, target))
+		return false;
+	if(con.nation.is_at_war.get(sender) || con.nation.is_at_war.get(target))
+		return false;
+	for(auto p : con.abstract_state_membership_of_state(state)) {
+		if(con.province_ownership.nation[p] == sender && con.province_control.nation[p] != sender)
+			return false;
+	}
+	return con.nation.owned_state_count[sender] != 1;
+}
+
+bool can_release_subject(sys::state const& s, dcon::nation_id sender, dcon::nation_id subject) {
+	return sender && s.container.nation_get_ruler(subject) == sender;
+}
+
+// ---- executions
+
+void execute_ask_for_military_access(sys::state& s, dcon::nation_id sender, dcon::nation_id target) {
+	pay(s, sender, s.defines.askmilaccess_diplomatic_cost);
+	send_request(s, diplomatic_message::type::access_request, sender, target);
+}
+
+void execute_ask_for_alliance(sys::state& s, dcon::nation_id sender, dcon::nation_id target) {
+	if(!can_ask_for_alliance(s, sender, target, false))
+		return;
+	pay(s, sender, s.defines.alliance_diplomatic_cost);
+	send_request(s, diplomatic_message::type::alliance_request, sender, target);
+}
+
+void execute_call_to_arms(sys::state& s, dcon::nation_id sender, dcon::nation_id target, dcon::war_id war) {
+	pay(s, sender, s.defines.callally_diplomatic_cost);
+	diplomatic_message::message m;
+	diplomatic_message::set_war(m, war);
+	send_request(s, diplomatic_message::type::call_ally_request, sender, target, m);
+}
+
+void execute_respond_to_diplomatic_message(sys::state& s, dcon::nation_id sender, dcon::nation_id from, uint8_t type,
+	bool accept) {
+	for(auto& slot : s.pending_diplomatic_messages) {
+		if(uint8_t(slot.kind) != type || slot.from != from || slot.to != sender)
+			continue;
+		// The slot is freed before the answer runs: what the answer does may post requests of its own
+		// (into this slot, too) or free the requests that name a deleted peace offer.
+		diplomatic_message::message const m = slot;
+		slot = diplomatic_message::message{};
+		if(accept)
+			diplomatic_message::accept(s, m);
+		else
+			diplomatic_message::decline(s, m);
+		return;
+	}
+}
+
+void execute_give_military_access(sys::state& s, dcon::nation_id sender, dcon::nation_id target) {
+	auto& con = s.container;
+	// The target's access through the sender's land: its row is (source = target, target = sender).
+	auto row = con.find_unilateral_relationship(sender, target);
+	if(!row)
+		row = con.create_unilateral_relationship(sender, target);
+	if(!row)
+		return; // the relationship table is full: nothing is paid and nothing changes
+	pay(s, sender, s.defines.givemilaccess_diplomatic_cost);
+	military::give_military_access(s, target, sender);
+	nations::adjust_relationship(s, sender, target, s.defines.givemilaccess_relation_on_accept);
+}
+
+void execute_cancel_military_access(sys::state& s, dcon::nation_id sender, dcon::nation_id target) {
+	military::remove_military_access(s, sender, target);
+	pay(s, sender, s.defines.cancelaskmilaccess_diplomatic_cost);
+	nations::adjust_relationship(s, sender, target, s.defines.cancelaskmilaccess_relation_on_accept);
+	notify(s, "msg_access_canceled_a_title", sender, target);
+}
+
+void execute_cancel_given_military_access(sys::state& s, dcon::nation_id sender, dcon::nation_id target) {
+	military::remove_military_access(s, target, sender);
+	pay(s, sender, s.defines.cancelgivemilaccess_diplomatic_cost);
+	nations::adjust_relationship(s, sender, target, s.defines.cancelgivemilaccess_relation_on_accept);
+	if(sender != s.local_player_nation)
+		notify(s, "msg_access_canceled_b_title", sender, target);
+}
+
+void execute_cancel_alliance(sys::state& s, dcon::nation_id sender, dcon::nation_id target) {
+	pay(s, sender, s.defines.cancelalliance_diplomatic_cost);
+	nations::adjust_relationship(s, sender, target, s.defines.cancelalliance_relation_on_accept);
+	nations::break_alliance(s, sender, target);
+}
+
+void execute_state_transfer(sys::state& s, dcon::nation_id sender, dcon::nation_id target,
+	dcon::state_definition_id state) {
+	if(!can_state_transfer(s, sender, target, state))
+		return;
+	diplomatic_message::message m;
+	diplomatic_message::set_state(m, state);
+	send_request(s, diplomatic_message::type::state_transfer, sender, target, m);
+}
+
+void execute_release_subject(sys::state& s, dcon::nation_id sender, dcon::nation_id subject) {
+	if(sender && s.container.nation_get_ruler(subject) == sender)
+		nations::release_vassal(s, subject);
+}
+
+// ---- posting
+
+void ask_for_military_access(sys::state& s, dcon::nation_id sender, dcon::nation_id target) {
+	post_target(s, command_type::ask_for_military_access, sender, target);
+}
+void ask_for_alliance(sys::state& s, dcon::nation_id sender, dcon::nation_id target) {
+	post_target(s, command_type::ask_for_alliance, sender, target);
+}
+void call_to_arms(sys::state& s, dcon::nation_id sender, dcon::nation_id target, dcon::war_id war) {
+	call_to_arms_data d;
+	d.target = target;
+	d.war = war;
+	add_to_command_queue(s, make_record(command_type::call_to_arms, sender, d));
+}
+void respond_to_diplomatic_message(sys::state& s, dcon::nation_id sender, dcon::nation_id from, uint8_t type,
+	bool accept) {
+	diplomatic_answer_data d;
+	d.from = from;
+	d.type = type;
+	d.accept = uint8_t(accept ? 1 : 0);
+	add_to_command_queue(s, make_record(command_type::respond_to_diplomatic_message, sender, d));
+}
+void give_military_access(sys::state& s, dcon::nation_id sender, dcon::nation_id target) {
+	post_target(s, command_type::give_military_access, sender, target);
+}
+void cancel_military_access(sys::state& s, dcon::nation_id sender, dcon::nation_id target) {
+	post_target(s, command_type::cancel_military_access, sender, target);
+}
+void cancel_given_military_access(sys::state& s, dcon::nation_id sender, dcon::nation_id target) {
+	post_target(s, command_type::cancel_given_military_access, sender, target);
+}
+void cancel_alliance(sys::state& s, dcon::nation_id sender, dcon::nation_id target) {
+	post_target(s, command_type::cancel_alliance, sender, target);
+}
+void state_transfer(sys::state& s, dcon::nation_id sender, dcon::nation_id target, dcon::state_definition_id state) {
+	state_transfer_data d;
+	d.target = target;
+	d.state = state;
+	add_to_command_queue(s, make_record(command_type::state_transfer, sender, d));
+}
+void release_subject(sys::state& s, dcon::nation_id sender, dcon::nation_id subject) {
+	post_target(s, command_type::release_subject, sender, subject);
 }
 
 } // namespace command

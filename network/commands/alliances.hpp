@@ -1,0 +1,98 @@
+// Commands of the agreements between two nations. Asking for military access, for an alliance, for
+// an ally to join a war and offering a state post a diplomatic request that the other nation answers
+// (respond_to_diplomatic_message); granting and cancelling access, cancelling an alliance and
+// releasing a subject act at once.
+#pragma once
+
+#include "core/state.hpp"
+
+#include <cstdint>
+
+namespace command {
+
+// ask_for_military_access, ask_for_alliance, cancel_military_access, cancel_alliance,
+// cancel_given_military_access, give_military_access, release_subject: the other nation.
+struct alliance_target_data {
+	dcon::nation_id target;
+};
+static_assert(sizeof(alliance_target_data) == 2);
+
+// call_to_arms: the ally and the war.
+struct call_to_arms_data {
+	dcon::nation_id target;
+	dcon::war_id war;
+	uint8_t padding = 0;
+};
+static_assert(sizeof(call_to_arms_data) == 4);
+
+// respond_to_diplomatic_message: the request's sender, its type and the answer (0 declines).
+struct diplomatic_answer_data {
+	dcon::nation_id from;
+	uint8_t type = 0;
+	uint8_t accept = 0;
+};
+static_assert(sizeof(diplomatic_answer_data) == 4);
+
+// state_transfer: the receiver and the state offered.
+struct state_transfer_data {
+	dcon::nation_id target;
+	dcon::state_definition_id state;
+};
+static_assert(sizeof(state_transfer_data) == 4);
+
+// Validators. ignore_cost is true when the request code re-checks a request whose cost was paid when
+// it was posted.
+[[nodiscard]] bool can_ask_for_military_access(sys::state const& s, dcon::nation_id sender, dcon::nation_id target,
+	bool ignore_cost);
+[[nodiscard]] bool can_ask_for_alliance(sys::state const& s, dcon::nation_id sender, dcon::nation_id target,
+	bool ignore_cost);
+[[nodiscard]] bool can_call_to_arms(sys::state const& s, dcon::nation_id sender, dcon::nation_id target,
+	dcon::war_id war, bool ignore_cost);
+[[nodiscard]] bool can_give_military_access(sys::state const& s, dcon::nation_id sender, dcon::nation_id target);
+[[nodiscard]] bool can_cancel_military_access(sys::state const& s, dcon::nation_id sender, dcon::nation_id target);
+[[nodiscard]] bool can_cancel_given_military_access(sys::state const& s, dcon::nation_id sender,
+	dcon::nation_id target);
+[[nodiscard]] bool can_cancel_alliance(sys::state const& s, dcon::nation_id sender, dcon::nation_id target);
+// Also asked by the request code before a transfer is carried out.
+[[nodiscard]] bool can_state_transfer(sys::state const& s, dcon::nation_id sender, dcon::nation_id target,
+	dcon::state_definition_id state);
+// The subject's overlord is the sender.
+[[nodiscard]] bool can_release_subject(sys::state const& s, dcon::nation_id sender, dcon::nation_id subject);
+
+// Pays and posts the access request.
+void execute_ask_for_military_access(sys::state& s, dcon::nation_id sender, dcon::nation_id target);
+// Pays and posts the alliance request when it may still be asked (also called by the computer players).
+void execute_ask_for_alliance(sys::state& s, dcon::nation_id sender, dcon::nation_id target);
+// Pays and posts the call to arms for the war.
+void execute_call_to_arms(sys::state& s, dcon::nation_id sender, dcon::nation_id target, dcon::war_id war);
+// Accepts or declines the first pending request of that type from `from` to the sender, and frees its slot.
+void execute_respond_to_diplomatic_message(sys::state& s, dcon::nation_id sender, dcon::nation_id from, uint8_t type,
+	bool accept);
+// Grants the target access through the sender's land.
+void execute_give_military_access(sys::state& s, dcon::nation_id sender, dcon::nation_id target);
+// Gives up the sender's own access through the target.
+void execute_cancel_military_access(sys::state& s, dcon::nation_id sender, dcon::nation_id target);
+// Withdraws the target's access through the sender's land.
+void execute_cancel_given_military_access(sys::state& s, dcon::nation_id sender, dcon::nation_id target);
+// Ends the alliance of the pair.
+void execute_cancel_alliance(sys::state& s, dcon::nation_id sender, dcon::nation_id target);
+// Posts the offer of the state when it may still be made; nothing is paid.
+void execute_state_transfer(sys::state& s, dcon::nation_id sender, dcon::nation_id target,
+	dcon::state_definition_id state);
+// Frees the subject when the sender still rules it.
+void execute_release_subject(sys::state& s, dcon::nation_id sender, dcon::nation_id subject);
+
+// Posts the command for the sender (interface thread).
+void ask_for_military_access(sys::state& s, dcon::nation_id sender, dcon::nation_id target);
+void ask_for_alliance(sys::state& s, dcon::nation_id sender, dcon::nation_id target);
+void call_to_arms(sys::state& s, dcon::nation_id sender, dcon::nation_id target, dcon::war_id war);
+void respond_to_diplomatic_message(sys::state& s, dcon::nation_id sender, dcon::nation_id from, uint8_t type,
+	bool accept);
+void give_military_access(sys::state& s, dcon::nation_id sender, dcon::nation_id target);
+void cancel_military_access(sys::state& s, dcon::nation_id sender, dcon::nation_id target);
+void cancel_given_military_access(sys::state& s, dcon::nation_id sender, dcon::nation_id target);
+void cancel_alliance(sys::state& s, dcon::nation_id sender, dcon::nation_id target);
+void state_transfer(sys::state& s, dcon::nation_id sender, dcon::nation_id target, dcon::state_definition_id state);
+void release_subject(sys::state& s, dcon::nation_id sender, dcon::nation_id subject);
+
+} // namespace command
