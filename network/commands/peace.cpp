@@ -576,8 +576,10 @@ void execute_send_crisis_peace_offer(sys::state& s, dcon::nation_id source) {
 	if(leads_heating_crisis(s, source)) {
 		auto const& crisis = s.crisis_state;
 		auto const other = source == crisis.primary_attacker ? crisis.primary_defender : crisis.primary_attacker;
-		post_request(s, diplomatic_message::type::crisis_peace_offer, source, other, offer);
-		return;
+		if(other) {
+			post_request(s, diplomatic_message::type::crisis_peace_offer, source, other, offer);
+			return;
+		}
 	}
 	military::cleanup_peace_offer(s, offer);
 }

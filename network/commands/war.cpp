@@ -397,8 +397,7 @@ bool can_intervene_in_war(sys::state const& s, dcon::nation_id source, dcon::war
 	if(!great) {
 		if(join_attackers || military::defender_has_wargoals(s, w))
 			return false;
-		auto const rel = con.find_gp_relationship(primary_defender, source);
-		uint8_t const level = rel ? uint8_t(con.gp_relationship.status[rel] & nations::influence::level_mask) : nations::influence::level_neutral;
+		uint8_t const level = nations::get_influence_level(s, source, primary_defender);
 		if(level != nations::influence::level_friendly && level != nations::influence::level_in_sphere)
 			return false;
 		if(military::primary_warscore(s, w) < -s.defines.min_warscore_to_intervene)
