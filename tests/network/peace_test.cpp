@@ -558,3 +558,104 @@ TEST(peace_commands, hostile_records_are_dropped) {
 }
 
 } // namespace
+
+namespace {
+
+uint16_t u16_at(command::command_record const& r, size_t offset) {
+	uint16_t v = 0;
+	std::memcpy(&v, r.data.data() + offset, sizeof(v));
+	return v;
+}
+
+// The posts lay every field at its place in the record, as peers read it; both concession flags sit
+// at +3.
+TEST(peace_commands, posts_lay_out_their_records) {
+	war_test::world w;
+	auto& s = w.state();
+	s.current_scene.id = ui::scene_id::in_game;
+	auto const n = [](int32_t i) { return war_test::nation(i); };
+	auto const cb = dcon::cb_type_id::from_index(5);
+	command::start_peace_offer(s, n(0), n(1), dcon::war_id::from_index(6), true);
+	command::start_crisis_peace_offer(s, n(0), true);
+	command::add_to_peace_offer(s, n(0), dcon::wargoal_id::from_index(299));
+	command::take_sides_in_crisis(s, n(4), true);
+	command::invite_to_crisis(s, n(0), n(4), n(1), war_test::definition(2), dcon::national_identity_id::from_index(3),
+		n(2), cb);
+	command::add_to_crisis_peace_offer(s, n(0), n(4), n(1), war_test::definition(2),
+		dcon::national_identity_id::from_index(3), n(2), cb);
+	command::become_interested_in_crisis(s, n(4));
+	command::send_peace_offer(s, n(0));
+	command::send_crisis_peace_offer(s, n(0));
+
+	command::command_record r;
+	ASSERT_TRUE(s.command_queue.pop(r));
+	EXPECT_EQ(r.type, uint8_t(command::command_type::start_peace_offer));
+	EXPECT_EQ(u16_at(r, 0), 2);
+	EXPECT_EQ(r.data[2], 7);
+	EXPECT_EQ(r.data[3], 1);
+
+	ASSERT_TRUE(s.command_queue.pop(r));
+	EXPECT_EQ(r.type, uint8_t(command::command_type::start_crisis_peace_offer));
+	EXPECT_EQ(r.data[0] | r.data[1] | r.data[2], 0);
+	EXPECT_EQ(r.data[3], 1);
+	EXPECT_EQ(command::wire_size(r.type), 8u);
+
+	ASSERT_TRUE(s.command_queue.pop(r));
+	EXPECT_EQ(r.type, uint8_t(command::command_type::add_to_peace_offer));
+	EXPECT_EQ(u16_at(r, 0), 300);
+
+	ASSERT_TRUE(s.command_queue.pop(r));
+	EXPECT_EQ(r.type, uint8_t(command::command_type::take_sides_in_crisis));
+	EXPECT_EQ(r.data[0], 1);
+
+	for(auto type : { command::command_type::invite_to_crisis, command::command_type::add_to_crisis_peace_offer }) {
+		ASSERT_TRUE(s.command_queue.pop(r));
+		EXPECT_EQ(r.type, uint8_t(type));
+		EXPECT_EQ(u16_at(r, 0), 5);  // invited, or the goal's adder
+		EXPECT_EQ(u16_at(r, 2), 2);  // goal target
+		EXPECT_EQ(u16_at(r, 4), 3);  // state
+		EXPECT_EQ(u16_at(r, 6), 4);  // identity
+		EXPECT_EQ(u16_at(r, 8), 3);  // secondary nation
+		EXPECT_EQ(u16_at(r, 10), 6); // cb type
+	}
+	for(auto type : { command::command_type::become_interested_in_crisis, command::command_type::send_peace_offer,
+			 command::command_type::send_crisis_peace_offer }) {
+		ASSERT_TRUE(s.command_queue.pop(r));
+		EXPECT_EQ(r.type, uint8_t(type));
+		EXPECT_EQ(command::wire_size(r.type), 5u);
+	}
+	EXPECT_FALSE(s.command_queue.pop(r));
+}
+
+} // namespace
+
+namespace {
+
+// Without a free offer row nothing starts; a crisis offer that carries the crisis goal also needs a
+// free goal row, or it is not made at all.
+TEST(peace_commands, full_tables_start_no_offer) {
+	{
+		war_of_two_sides w;
+		auto& c = w.con();
+		while(c.create_peace_offer()) {
+		}
+		auto const before = c.peace_offer_size();
+		command::execute_command(w.state(), start_record(0, 1, w.war, false));
+		EXPECT_FALSE(pending_of(w, 0));
+		EXPECT_EQ(c.peace_offer_size(), before);
+	}
+	{
+		crisis_world w;
+		auto& c = w.con();
+		while(c.create_wargoal()) {
+		}
+		auto const before = c.peace_offer_size();
+		command::execute_command(w.state(), crisis_start_record(0, false)); // would carry the liberation
+		EXPECT_FALSE(pending_of(w, 0));
+		EXPECT_EQ(c.peace_offer_size(), before);
+		command::execute_command(w.state(), crisis_start_record(0, true)); // carries no goal: made
+		EXPECT_TRUE(pending_of(w, 0));
+	}
+}
+
+} // namespace

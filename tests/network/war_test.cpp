@@ -559,3 +559,67 @@ TEST(war_commands, hostile_records_are_dropped) {
 }
 
 } // namespace
+
+namespace {
+
+uint16_t u16_at(command::command_record const& r, size_t offset) {
+	uint16_t v = 0;
+	std::memcpy(&v, r.data.data() + offset, sizeof(v));
+	return v;
+}
+
+// The posts lay every field at its place in the record, as peers read it: a declaration keeps its
+// cb type at +8 and the allies flag at +10, a war goal its war at +8 and cb type at +10.
+TEST(war_commands, posts_lay_out_their_records) {
+	war_test::world w;
+	auto& s = w.state();
+	s.current_scene.id = ui::scene_id::in_game;
+	auto const war = dcon::war_id::from_index(6);
+	auto const n = [](int32_t i) { return war_test::nation(i); };
+	command::declare_war(s, n(0), n(1), dcon::cb_type_id::from_index(5), war_test::definition(2),
+		dcon::national_identity_id::from_index(3), n(4), true);
+	command::add_war_goal(s, n(0), war, n(1), dcon::cb_type_id::from_index(5), war_test::definition(2),
+		dcon::national_identity_id::from_index(3), n(4));
+	command::fabricate_cb(s, n(2), n(1), dcon::cb_type_id::from_index(5));
+	command::cancel_cb_fabrication(s, n(2));
+	command::intervene_in_war(s, n(3), war, true);
+
+	command::command_record r;
+	ASSERT_TRUE(s.command_queue.pop(r));
+	EXPECT_EQ(r.type, uint8_t(command::command_type::declare_war));
+	EXPECT_EQ(r.source, n(0));
+	EXPECT_EQ(u16_at(r, 0), 2);  // target
+	EXPECT_EQ(u16_at(r, 2), 3);  // state
+	EXPECT_EQ(u16_at(r, 4), 4);  // identity
+	EXPECT_EQ(u16_at(r, 6), 5);  // secondary nation
+	EXPECT_EQ(u16_at(r, 8), 6);  // cb type
+	EXPECT_EQ(r.data[10], 1);    // call allies
+	EXPECT_EQ(command::wire_size(r.type), 16u);
+
+	ASSERT_TRUE(s.command_queue.pop(r));
+	EXPECT_EQ(r.type, uint8_t(command::command_type::add_war_goal));
+	EXPECT_EQ(u16_at(r, 0), 2);
+	EXPECT_EQ(u16_at(r, 2), 3);
+	EXPECT_EQ(u16_at(r, 4), 4);
+	EXPECT_EQ(u16_at(r, 6), 5);
+	EXPECT_EQ(r.data[8], 7);     // war
+	EXPECT_EQ(r.data[9], 0);
+	EXPECT_EQ(u16_at(r, 10), 6); // cb type
+
+	ASSERT_TRUE(s.command_queue.pop(r));
+	EXPECT_EQ(r.type, uint8_t(command::command_type::fabricate_cb));
+	EXPECT_EQ(u16_at(r, 0), 2);
+	EXPECT_EQ(u16_at(r, 2), 6);
+
+	ASSERT_TRUE(s.command_queue.pop(r));
+	EXPECT_EQ(r.type, uint8_t(command::command_type::cancel_cb_fabrication));
+	EXPECT_EQ(r.source, n(2));
+
+	ASSERT_TRUE(s.command_queue.pop(r));
+	EXPECT_EQ(r.type, uint8_t(command::command_type::intervene_in_war));
+	EXPECT_EQ(r.data[0], 7);
+	EXPECT_EQ(r.data[1], 1);
+	EXPECT_FALSE(s.command_queue.pop(r));
+}
+
+} // namespace
