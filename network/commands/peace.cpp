@@ -8,6 +8,7 @@
 #include "gamerules/notifications/notifications.hpp"
 #include "gamerules/queries/military_queries.hpp"
 #include "network/commands/command_table.hpp"
+#include "platform/assertion.hpp"
 
 namespace command {
 
@@ -340,6 +341,7 @@ bool can_start_peace_offer(sys::state const& s, dcon::nation_id source, dcon::na
 
 void execute_start_peace_offer(sys::state& s, dcon::nation_id source, dcon::nation_id target, dcon::war_id w,
 	bool is_concession) {
+	ENGINE_ASSERT(source && target && w, "an offer needs a sender, a target and a war");
 	auto const offer = make_offer(s, source, target, is_concession);
 	if(!offer)
 		return;
@@ -379,6 +381,7 @@ bool can_add_to_peace_offer(sys::state const& s, dcon::nation_id source, dcon::w
 }
 
 void execute_add_to_peace_offer(sys::state& s, dcon::nation_id source, dcon::wargoal_id g) {
+	ENGINE_ASSERT(source && g, "adding needs a sender and a goal");
 	auto const offer = pending_offer(s, source);
 	if(offer)
 		s.container.wargoal_set_peace_offer(g, offer);
@@ -432,6 +435,7 @@ bool can_start_crisis_peace_offer(sys::state const& s, dcon::nation_id source) {
 }
 
 void execute_start_crisis_peace_offer(sys::state& s, dcon::nation_id source, bool is_concession) {
+	ENGINE_ASSERT(source, "an offer needs a sender");
 	auto& con = s.container;
 	auto const& crisis = s.crisis_state;
 	crisis_goal goal;
@@ -479,6 +483,7 @@ bool can_invite_to_crisis(sys::state const& s, dcon::nation_id source, dcon::nat
 
 void execute_invite_to_crisis(sys::state& s, dcon::nation_id source, dcon::nation_id invited, dcon::nation_id target,
 	dcon::state_definition_id state, dcon::national_identity_id tag, dcon::nation_id secondary, dcon::cb_type_id cb) {
+	ENGINE_ASSERT(source && invited, "an invitation needs a sender and a receiver");
 	auto& con = s.container;
 	if(player_controlled(s, source) && con.nation.diplomatic_points[source] < 1.0f)
 		return;

@@ -9,6 +9,7 @@
 #include "gamerules/queries/military_queries.hpp"
 #include "gamerules/queries/nation_queries.hpp"
 #include "network/commands/command_table.hpp"
+#include "platform/assertion.hpp"
 
 #include <algorithm>
 
@@ -192,6 +193,7 @@ bool can_fabricate_cb(sys::state const& s, dcon::nation_id source, dcon::nation_
 }
 
 void execute_fabricate_cb(sys::state& s, dcon::nation_id source, dcon::nation_id target, dcon::cb_type_id cb) {
+	ENGINE_ASSERT(source && target && cb, "a fabrication needs a sender, a target and a cb type");
 	auto& con = s.container;
 	con.nation.constructing_cb_target[source] = target;
 	con.nation.constructing_cb_type[source] = cb;
@@ -210,6 +212,7 @@ bool can_cancel_cb_fabrication(sys::state const& s, dcon::nation_id source) {
 }
 
 void execute_cancel_cb_fabrication(sys::state& s, dcon::nation_id source) {
+	ENGINE_ASSERT(source, "cancelling needs a sender");
 	auto& con = s.container;
 	con.nation.constructing_cb_target[source] = dcon::nation_id{};
 	con.nation.constructing_cb_is_discovered.set(source, false);
@@ -252,6 +255,7 @@ bool can_declare_war(sys::state const& s, dcon::nation_id source, dcon::nation_i
 
 void execute_declare_war(sys::state& s, dcon::nation_id source, dcon::nation_id target, dcon::cb_type_id cb,
 	dcon::state_definition_id state, dcon::national_identity_id tag, dcon::nation_id secondary, bool call_allies) {
+	ENGINE_ASSERT(source && target && cb, "a declaration needs a sender, a target and a cb type");
 	auto& con = s.container;
 	// The war, its two leaders' participations and its first goal need rows: without them the
 	// declaration does nothing at all, rather than costing points and casus belli for no war.
@@ -390,6 +394,8 @@ bool can_intervene_in_war(sys::state const& s, dcon::nation_id source, dcon::war
 		return false;
 	auto const primary_attacker = con.war.primary_attacker[w];
 	auto const primary_defender = con.war.primary_defender[w];
+	if(!primary_attacker || !primary_defender) // a war whose leaders left is joined by nobody
+		return false;
 	if(join_attackers ? military::has_truce_with_any_defender(s, source, w)
 										: military::has_truce_with(s, source, primary_attacker))
 		return false;
@@ -428,6 +434,7 @@ bool can_intervene_in_war(sys::state const& s, dcon::nation_id source, dcon::war
 }
 
 void execute_intervene_in_war(sys::state& s, dcon::nation_id source, dcon::war_id w, bool join_attackers) {
+	ENGINE_ASSERT(source && w, "an intervention needs a sender and a war");
 	auto& con = s.container;
 	bool const status_quo_goal = !con.war.is_great.get(w) && !military::defender_has_flagged_wargoals(s, w) &&
 		bool(s.military_definitions.standard_status_quo);

@@ -454,6 +454,9 @@ TEST(war_commands, intervention_in_an_ordinary_war) {
 		if(c.wargoal.type[g] == w.status_quo && c.wargoal.added_by[g] == nation(4) && c.wargoal.target_nation[g] == nation(0))
 			++status_quo_goals;
 	EXPECT_EQ(status_quo_goals, 1);
+	// A war without leaders (all left) is joined by nobody.
+	auto const empty = c.create_war();
+	EXPECT_FALSE(command::can_perform_command(s, intervene_record(4, empty, false)));
 }
 
 TEST(war_commands, intervention_adds_no_status_quo_goal_when_a_defender_holds_one) {
