@@ -3,6 +3,7 @@
 #include "gamerules/diplomacy/requests.hpp"
 
 #include "core/definitions/cb_flags.hpp"
+#include "gamerules/diplomacy/request_checks.hpp"
 #include "gamerules/military/wars.hpp"
 #include "gamerules/nations/crisis.hpp"
 #include "gamerules/nations/nations.hpp"
@@ -297,16 +298,11 @@ bool can_accept(sys::state const& s, message const& m) {
 	auto const& con = s.container;
 	switch(uint8_t(m.kind)) {
 	case uint8_t(access_request):
+		return m.from && m.to && command::can_ask_for_military_access(s, m.from, m.to, true);
 	case uint8_t(alliance_request):
-		// The command validator (command::can_ask_for_military_access, command::can_ask_for_alliance,
-		// tested as an answer) decides here once it exists; until then both nations must still be there.
-		return m.from && m.to && m.from != m.to;
-	case uint8_t(call_ally_request): {
-		// The call-to-arms validator (command::can_call_to_arms, tested as an answer) decides here once it
-		// exists; until then the war must still be fought and the caller still take part in it.
-		auto const w = war_of(m);
-		return m.from && m.to && w && con.war_is_valid(w) && military::get_role(s, w, m.from) != military::war_role::none;
-	}
+		return m.from && m.to && command::can_ask_for_alliance(s, m.from, m.to, true);
+	case uint8_t(call_ally_request):
+		return m.from && m.to && command::can_call_to_arms(s, m.from, m.to, war_of(m), true);
 	case uint8_t(peace_offer): {
 		auto const p = peace_of(m);
 		return offer_between(s, p, m.from, m.to) && !con.peace_offer.is_crisis_offer.get(p) &&
@@ -319,12 +315,8 @@ bool can_accept(sys::state const& s, message const& m) {
 		return take_side_offer_valid(s, m);
 	case uint8_t(crisis_peace_offer):
 		return can_accept_crisis_peace_offer(s, m.from, m.to, peace_of(m));
-	case uint8_t(state_transfer): {
-		// The state-transfer validator (command::can_state_transfer) decides here once it exists; until
-		// then the state definition must be one of the map's.
-		auto const d = state_of(m);
-		return m.from && m.to && m.from != m.to && d && uint32_t(d.index()) < con.state_definition_size();
-	}
+	case uint8_t(state_transfer):
+		return m.from && m.to && command::can_state_transfer(s, m.from, m.to, state_of(m));
 	default:
 		return true;
 	}
@@ -388,29 +380,22 @@ void decline(sys::state& s, message const& m) {
 	auto const& d = s.defines;
 	switch(uint8_t(m.kind)) {
 	case uint8_t(access_request):
-		// Only while command::can_ask_for_military_access (tested as a new request) still holds, once it
-		// exists; until then while both nations are there.
-		if(!m.from || !m.to || m.from == m.to)
+		if(!m.from || !m.to || !command::can_ask_for_military_access(s, m.from, m.to, false))
 			return;
 		nations::adjust_relationship(s, m.from, m.to, d.askmilaccess_relation_on_decline);
 		post_note(s, notification::message_type::mil_access_declined, "msg_access_refused_title", m.to, m.from);
 		break;
 	case uint8_t(alliance_request):
-		// Only while command::can_ask_for_alliance (tested as a new request) still holds, once it exists.
-		if(!m.from || !m.to || m.from == m.to)
+		if(!m.from || !m.to || !command::can_ask_for_alliance(s, m.from, m.to, false))
 			return;
 		nations::adjust_relationship(s, m.from, m.to, d.alliance_relation_on_decline);
 		post_note(s, notification::message_type::alliance_declined, "msg_alliance_declined_title", m.to, m.from);
 		break;
 	case uint8_t(call_ally_request): {
-		// Only while command::can_call_to_arms (tested as a new request) still holds, once it exists;
-		// until then while the war is fought and the caller takes part in it.
 		auto const w = war_of(m);
-		if(!m.from || !m.to || !w || !con.war_is_valid(w))
+		if(!m.from || !m.to || !command::can_call_to_arms(s, m.from, m.to, w, false))
 			return;
 		auto const role = military::get_role(s, w, m.from);
-		if(role == military::war_role::none)
-			return;
 		nations::adjust_relationship(s, m.from, m.to, d.callally_relation_on_decline);
 		if(role == military::war_role::defender && nations::are_allied(s, m.from, m.to)) {
 			nations::break_alliance(s, m.to, m.from);

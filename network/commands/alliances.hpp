@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/state.hpp"
+#include "gamerules/diplomacy/request_checks.hpp"
 
 #include <cstdint>
 
@@ -40,22 +41,12 @@ struct state_transfer_data {
 };
 static_assert(sizeof(state_transfer_data) == 4);
 
-// Validators. ignore_cost is true when the request code re-checks a request whose cost was paid when
-// it was posted.
-[[nodiscard]] bool can_ask_for_military_access(sys::state const& s, dcon::nation_id sender, dcon::nation_id target,
-	bool ignore_cost);
-[[nodiscard]] bool can_ask_for_alliance(sys::state const& s, dcon::nation_id sender, dcon::nation_id target,
-	bool ignore_cost);
-[[nodiscard]] bool can_call_to_arms(sys::state const& s, dcon::nation_id sender, dcon::nation_id target,
-	dcon::war_id war, bool ignore_cost);
+// Validators (those of the four requests are in gamerules/diplomacy/request_checks.hpp).
 [[nodiscard]] bool can_give_military_access(sys::state const& s, dcon::nation_id sender, dcon::nation_id target);
 [[nodiscard]] bool can_cancel_military_access(sys::state const& s, dcon::nation_id sender, dcon::nation_id target);
 [[nodiscard]] bool can_cancel_given_military_access(sys::state const& s, dcon::nation_id sender,
 	dcon::nation_id target);
 [[nodiscard]] bool can_cancel_alliance(sys::state const& s, dcon::nation_id sender, dcon::nation_id target);
-// Also asked by the request code before a transfer is carried out.
-[[nodiscard]] bool can_state_transfer(sys::state const& s, dcon::nation_id sender, dcon::nation_id target,
-	dcon::state_definition_id state);
 // The subject's overlord is the sender.
 [[nodiscard]] bool can_release_subject(sys::state const& s, dcon::nation_id sender, dcon::nation_id subject);
 
