@@ -242,9 +242,16 @@ TEST_F(cheats, switch_nation_moves_the_player_to_an_unplayed_nation) {
 	EXPECT_EQ(s.local_player_nation, nation(0));
 	EXPECT_TRUE(c.nation.is_player_controlled.get(nation(0)));
 
+	network::name_block name{};
+	name[0] = 'A';
+	name[1] = 'd';
+	s.network_data.player_names[nation(0)] = name;
 	EXPECT_TRUE(command::can_cheat_switch_nation(s, nation(0), identity(2)));
 	run(command_type::cheat_switch_nation, nation(0), command::cheat_identity_data{identity(2)});
 	EXPECT_EQ(s.local_player_nation, nation(2));
+	// The player's name goes with the player.
+	ASSERT_EQ(s.network_data.player_names.count(nation(2)), 1u);
+	EXPECT_EQ(s.network_data.player_names.at(nation(2)), name);
 	EXPECT_FALSE(c.nation.is_player_controlled.get(nation(0)));
 	EXPECT_TRUE(c.nation.is_player_controlled.get(nation(2)));
 	EXPECT_TRUE(c.nation.is_player_controlled.get(nation(1)));
