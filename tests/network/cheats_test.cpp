@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "gamerules/economy/economy.hpp"
+#include "gamerules/provinces/provinces.hpp"
 #include "gamerules/queries/demographics.hpp"
 #include "gamerules/queries/nation_queries.hpp"
 #include "network/commands/cheats.hpp"
@@ -329,6 +330,89 @@ TEST_F(cheats, auto_choice_is_set_and_cleared_on_every_event_kind) {
 	EXPECT_EQ(all(), (std::vector<int>{1, 1, 1, 1}));
 	run(command_type::cheat_clear_auto_choice_all, nation(0));
 	EXPECT_EQ(all(), (std::vector<int>{0, 0, 0, 0}));
+}
+
+// The first free national event (in id order) with the number fires for the nation, with today as
+// the first random value and (nation id - 1) XOR the number as the second.
+TEST_F(cheats, fire_event_fires_the_first_event_with_the_number) {
+	auto const make_event = [&](uint32_t legacy) {
+		auto const e = c.create_free_national_event();
+		c.free_national_event.name[e] = dcon::text_key(1);
+		c.free_national_event.legacy_id[e] = legacy;
+		return e;
+	};
+	(void)make_event(5);
+	auto const first = make_event(77);
+	(void)make_event(77);
+	// Player-run nations keep the event pending, which shows what fired, for whom and with what.
+	c.nation.is_player_controlled.set(nation(1), true);
+	c.nation.is_player_controlled.set(nation(2), true);
+	auto const& pending = s.pending_free_national_events;
+
+	run(command_type::cheat_fire_event, nation(1), command::cheat_number_data{77});
+	ASSERT_EQ(pending.size(), 1u);
+	EXPECT_EQ(pending[0].e, first);
+	EXPECT_EQ(pending[0].n, nation(1));
+	EXPECT_EQ(pending[0].r_lo, 1000u);
+	EXPECT_EQ(pending[0].r_hi, (1u ^ 77u) + 1u); // the pending record keeps the second value plus one
+
+	run(command_type::cheat_fire_event_for_nation, nation(1), command::cheat_number_nation_data{77, nation(2)});
+	ASSERT_EQ(pending.size(), 2u);
+	EXPECT_EQ(pending[1].n, nation(2));
+	EXPECT_EQ(pending[1].r_hi, (2u ^ 77u) + 1u);
+
+	// No event with the number, or no nation named: nothing fires.
+	run(command_type::cheat_fire_event, nation(1), command::cheat_number_data{78});
+	run(command_type::cheat_fire_event_for_nation, nation(1), command::cheat_number_nation_data{77, {}});
+	EXPECT_EQ(pending.size(), 2u);
+}
+
+// The crisis cheat chooses the most tense flashpoint at peace, else the first flashpoint of a minor
+// power at peace, and raises its tension so far that the crisis rules start a crisis over it.
+TEST_F(cheats, start_crisis_picks_the_flashpoint_to_heat_up) {
+	// Identity 5 (nation 5 owns nothing) has cores in province 3 (nation 1) and province 9 (nation 4),
+	// and a culture neither owner accepts: both owners' states become its flashpoints.
+	auto const rebel_identity = dcon::national_identity_id::from_index(5);
+	c.national_identity.primary_culture[rebel_identity] = dcon::culture_id::from_index(1);
+	ASSERT_TRUE(provinces::add_core(s, prov(3), rebel_identity));
+	ASSERT_TRUE(provinces::add_core(s, prov(9), rebel_identity));
+	auto const state_b = c.province.state_membership[prov(3)];
+	auto const state_e = c.province.state_membership[prov(9)];
+	ASSERT_LT(state_b.index(), state_e.index());
+	float const heated = 10000.0f / s.defines.crisis_base_chance;
+	auto const start = [&](float tension_b, float tension_e) {
+		c.state_instance.flashpoint_tension[state_b] = tension_b;
+		c.state_instance.flashpoint_tension[state_e] = tension_e;
+		run(command_type::cheat_start_crisis, nation(0));
+	};
+	// The world has no great powers, so no crisis starts and the chosen tension stays visible.
+
+	// The most tense state wins.
+	start(40.0f, 60.0f);
+	EXPECT_EQ(c.state_instance.flashpoint_tag[state_e], rebel_identity);
+	EXPECT_EQ(c.state_instance.flashpoint_tension[state_e], heated);
+	EXPECT_LT(c.state_instance.flashpoint_tension[state_b], 50.0f);
+
+	// Its owner at war: the other one.
+	c.nation.is_at_war.set(nation(4), true);
+	start(40.0f, 60.0f);
+	EXPECT_EQ(c.state_instance.flashpoint_tension[state_b], heated);
+	EXPECT_LT(c.state_instance.flashpoint_tension[state_e], 100.0f);
+	c.nation.is_at_war.set(nation(4), false);
+
+	// No tension anywhere: the first flashpoint state whose owner is no great power.
+	c.nation.is_great_power.set(nation(1), true);
+	start(0.0f, 0.0f);
+	EXPECT_EQ(c.state_instance.flashpoint_tension[state_e], heated);
+	EXPECT_EQ(c.state_instance.flashpoint_tension[state_b], 0.0f);
+
+	// A crisis already running: nothing changes.
+	s.crisis_state.type = 2;
+	s.crisis_state.temperature = 30.0f;
+	start(40.0f, 60.0f);
+	EXPECT_EQ(c.state_instance.flashpoint_tension[state_b], 40.0f);
+	EXPECT_EQ(c.state_instance.flashpoint_tension[state_e], 60.0f);
+	EXPECT_EQ(s.crisis_state.temperature, 30.0f);
 }
 
 TEST_F(cheats, end_game_ends_the_scene) {
