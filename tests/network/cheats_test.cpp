@@ -24,12 +24,14 @@ struct cheats : ::testing::Test {
 	world w;
 	sys::state& s = w.state();
 	dcon::data_container& c = w.con();
+	dcon::invention_id invention;
 
 	cheats() {
 		// The treasury is the stockpile of the money commodity: the world needs it before the
 		// per-commodity columns are sized.
 		while(c.commodity_size() <= economy::money.index())
 			(void)c.create_commodity();
+		invention = c.create_invention();
 		dcon::size_all_arrays(s);
 	}
 
@@ -413,6 +415,18 @@ TEST_F(cheats, start_crisis_picks_the_flashpoint_to_heat_up) {
 	EXPECT_EQ(c.state_instance.flashpoint_tension[state_b], 40.0f);
 	EXPECT_EQ(c.state_instance.flashpoint_tension[state_e], 60.0f);
 	EXPECT_EQ(s.crisis_state.temperature, 30.0f);
+}
+
+TEST_F(cheats, innovate_applies_the_invention_to_the_source) {
+	c.invention.colonial_points[invention] = 5;
+	c.nation.permanent_colonial_points[nation(3)] = 10;
+	run(command_type::cheat_innovate, nation(3), command::cheat_invention_data{invention});
+	EXPECT_TRUE(c.nation.active_inventions.get(nation(3), invention));
+	EXPECT_EQ(c.nation.permanent_colonial_points[nation(3)], 15);
+	EXPECT_FALSE(c.nation.active_inventions.get(nation(2), invention));
+	// No invention named: refused before it runs.
+	run(command_type::cheat_innovate, nation(2), command::cheat_invention_data{});
+	EXPECT_EQ(c.nation.permanent_colonial_points[nation(2)], 0);
 }
 
 TEST_F(cheats, end_game_ends_the_scene) {
