@@ -2,6 +2,7 @@
 // provinces 9 and 10 of nation 4 and the unowned province 11, which borders 10.
 #include <gtest/gtest.h>
 
+#include "gamerules/queries/demographics.hpp"
 #include "network/commands/colonies.hpp"
 #include "tests/gamerules/wars/war_world.hpp"
 
@@ -119,6 +120,34 @@ TEST(colony_commands, sea_provinces_and_bad_ids_are_refused_by_every_colonial_co
 	EXPECT_FALSE(c.province_ownership.nation[prov(11)]);
 	EXPECT_FALSE(command::can_invest_in_colony(s, nation(4), prov(12)));
 	EXPECT_FALSE(command::can_finish_colonization(s, nation(4), prov(12)));
+}
+
+TEST(colony_commands, the_owner_upgrades_a_colonial_state_with_enough_bureaucrats) {
+	colony_world w;
+	auto& s = w.state();
+	auto& c = w.con();
+	auto const st = c.province.state_membership[prov(9)];
+	c.state_instance.capital[st] = prov(9);
+	c.province.is_colonial.set(prov(9), true);
+	c.province.is_colonial.set(prov(10), true);
+	auto const bureaucrats = c.create_pop_type();
+	s.culture_definitions.bureaucrats = bureaucrats;
+	dcon::size_all_arrays(s);
+	c.state_instance.demographics.get(st, demographics::key(demographics::total)) = 1000.0f;
+	auto const pop = c.create_pop();
+	c.pop_set_province(pop, prov(9));
+	c.pop.poptype[pop] = bureaucrats;
+	c.pop.is_primary_or_accepted_culture.set(pop, true);
+	c.pop.size[pop] = 49.0f; // below the 5 % the define asks
+
+	w.run(cmd::upgrade_colony_to_state, nation(4), prov(10));
+	EXPECT_TRUE(c.province.is_colonial.get(prov(9)));
+	c.pop.size[pop] = 50.0f;
+	w.run(cmd::upgrade_colony_to_state, nation(1), prov(10)); // not the owner
+	EXPECT_TRUE(c.province.is_colonial.get(prov(9)));
+	w.run(cmd::upgrade_colony_to_state, nation(4), prov(10));
+	EXPECT_FALSE(c.province.is_colonial.get(prov(9)));
+	EXPECT_FALSE(c.province.is_colonial.get(prov(10)));
 }
 
 } // namespace

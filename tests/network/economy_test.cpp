@@ -372,6 +372,55 @@ TEST(economy_commands, ships_are_ordered_in_a_coastal_port_and_the_last_order_of
 	EXPECT_EQ(c.province_naval_construction_of_province(prov(0))[0], first); // the later order went
 }
 
+TEST(economy_commands, regiments_are_raised_from_a_soldier_pop_whose_culture_the_unit_accepts) {
+	economy_world w;
+	auto& s = w.state();
+	auto& c = w.con();
+	military::unit_definition guard; // needs the primary or an accepted culture
+	guard.is_land = true;
+	guard.primary_culture = true;
+	s.military_definitions.unit_definitions.push_back(guard);
+	auto const guards = dcon::unit_type_id::from_index(1);
+	auto const soldiers = c.create_pop_type();
+	s.culture_definitions.soldiers = soldiers;
+	dcon::size_all_arrays(s);
+	auto const other_culture = dcon::culture_id::from_index(1);
+	auto const pop = c.create_pop();
+	c.pop_set_province(pop, prov(0));
+	c.pop.poptype[pop] = soldiers;
+	c.pop.culture[pop] = other_culture;
+	c.pop.size[pop] = 4000.0f; // in a core province: 4000 / 3000 + 1, two regiments
+	c.province.is_owner_core.set(prov(0), true);
+	command::land_unit_construction_data order{prov(0), other_culture, guards, 0, prov(1)};
+	auto count = [&] { return c.province_land_construction_of_pop(pop).size(); };
+
+	w.run(cmd::start_land_unit_construction, nation(0), order); // culture neither primary nor accepted
+	EXPECT_EQ(count(), 0u);
+	c.nation.accepted_cultures.set(nation(0), other_culture, true);
+	w.run(cmd::start_land_unit_construction, nation(1), order); // not the owner
+	EXPECT_EQ(count(), 0u);
+	order.type = w.ship;
+	w.run(cmd::start_land_unit_construction, nation(0), order); // a ship is no land unit
+	EXPECT_EQ(count(), 0u);
+	order.type = guards;
+	for(int32_t i = 0; i < 3; ++i) // the third finds the pop used up
+		w.run(cmd::start_land_unit_construction, nation(0), order);
+	ASSERT_EQ(count(), 2u);
+	auto const first = c.province_land_construction_of_pop(pop)[0];
+	EXPECT_EQ(c.province_land_construction.type[first], guards);
+	EXPECT_EQ(c.province_land_construction.template_province[first], prov(1));
+	EXPECT_EQ(c.province_land_construction.nation[first], nation(0));
+
+	command::cancel_land_unit_data cancel;
+	cancel.location = prov(0);
+	cancel.type = guards;
+	w.run(cmd::cancel_land_unit_construction, nation(1), cancel); // not the owner
+	EXPECT_EQ(count(), 2u);
+	w.run(cmd::cancel_land_unit_construction, nation(0), cancel);
+	ASSERT_EQ(count(), 1u);
+	EXPECT_EQ(c.province_land_construction_of_pop(pop)[0], first);
+}
+
 TEST(economy_commands, stockpile_targets_and_rally_points) {
 	economy_world w;
 	auto& c = w.con();

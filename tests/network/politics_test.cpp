@@ -150,6 +150,21 @@ TEST(politics_commands, the_reform_switch_helps_player_controlled_senders_only) 
 
 	w.run(cmd::enact_issue, nation(0), command::issue_option_data{w.jingoism});
 	EXPECT_EQ(c.nation.issues.get(nation(0), issue), w.jingoism);
+
+	// Reforms likewise: an economic reform the rules refuse (no research points) passes for the player.
+	auto const reform = c.create_reform();
+	c.reform.reform_type[reform] = uint8_t(culture::issue_category::economic);
+	auto const option = c.create_reform_option();
+	c.reform_option.parent_reform[option] = reform;
+	c.reform_option.technology_cost[option] = 100;
+	dcon::size_all_arrays(w.state());
+	auto const record = command::make_record(cmd::enact_reform, nation(1), command::reform_option_data{option});
+	EXPECT_FALSE(command::can_perform_command(w.state(), record));
+	w.state().console_cheats.always_allow_reforms = 0;
+	EXPECT_FALSE(command::can_enact_reform(w.state(), nation(0), option));
+	w.state().console_cheats.always_allow_reforms = 1;
+	w.run(cmd::enact_reform, nation(0), command::reform_option_data{option});
+	EXPECT_EQ(c.nation.reforms.get(nation(0), reform), option);
 }
 
 TEST(politics_commands, elections_and_westernising) {
