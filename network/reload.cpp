@@ -1,0 +1,271 @@
+// Replacing a machine's state: from a save section (a stream, a reload from itself, a save file or
+// the scenario's start), always checked in full in a scratch state before the state is touched.
+#include "network/save_stream.hpp"
+
+#include "engine/refresh.hpp"
+#include "network/commands/notices.hpp"
+#include "platform/assertion.hpp"
+#include "platform/message_box.hpp"
+#include "platform/user_folders.hpp"
+#include "serialization/bytecode_validation.hpp"
+#include "serialization/checksum.hpp"
+#include "serialization/file_headers.hpp"
+#include "serialization/game_files.hpp"
+#include "serialization/record_validation.hpp"
+#include "serialization/sections.hpp"
+
+#include <sys/random.h>
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace network {
+
+namespace {
+
+// One scratch state for every replacement, made on first use: a state is too large to build per load.
+template<typename Read>
+bool with_scratch(Read&& read) {
+	static std::mutex lock;
+	static std::unique_ptr<sys::state> scratch;
+	std::lock_guard<std::mutex> guard(lock);
+	if(!scratch)
+		scratch = sys::make_state();
+	return read(*scratch);
+}
+
+bool contents_accepted(sys::state const& scratch) {
+	auto checked = bytecode::validate_stores(scratch);
+	if(checked.valid)
+		checked = records::validate_records(scratch);
+	return checked.valid;
+}
+
+// What each machine keeps of its own across a replacement: the nations its players control, its
+// own nation, and whether the game has started.
+struct kept_players {
+	std::vector<dcon::nation_id> controlled;
+	dcon::nation_id local;
+	uint8_t game_started = 0;
+};
+
+kept_players remember_players(sys::state const& s) {
+	kept_players k;
+	auto const& c = s.container;
+	for(auto n : c.nation_range())
+		if(c.nation_is_valid(n) && c.nation.is_player_controlled.get(n))
+			k.controlled.push_back(n);
+	k.local = s.local_player_nation;
+	k.game_started = s.game_started;
+	return k;
+}
+
+void restore_players(sys::state& s, kept_players const& k) {
+	auto& c = s.container;
+	for(auto n : k.controlled)
+		if(c.nation_is_valid(n))
+			c.nation.is_player_controlled.set(n, true);
+	s.local_player_nation = c.nation_is_valid(k.local) ? k.local : dcon::nation_id{};
+	s.game_started = k.game_started;
+}
+
+// While the game thread replaces the state the pending-load byte reads 2 (the interface skips its
+// refresh); a load the interface has queued meanwhile (1) stays queued.
+struct replacing_mark {
+	sys::state& s;
+	bool marked = false;
+	explicit replacing_mark(sys::state& st) : s(st) {
+		uint8_t idle = 0;
+		marked = s.pending_load.compare_exchange_strong(idle, 2);
+	}
+	~replacing_mark() {
+		if(marked) {
+			uint8_t replacing = 2;
+			(void)s.pending_load.compare_exchange_strong(replacing, 0);
+		}
+	}
+};
+
+void raise_refresh_flags(sys::state& s) {
+	s.map_view.selected_province = dcon::province_id{};
+	s.ui_refresh_requested.store(1);
+	s.map_labels_dirty.store(1);
+	s.province_labels_dirty.store(1);
+}
+
+uint32_t fresh_seed() {
+	uint32_t seed = 0;
+	for(int tries = 0; tries < 8; ++tries)
+		if(getrandom(&seed, sizeof(seed), 0) == ssize_t(sizeof(seed)))
+			return seed;
+	return uint32_t(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
+sys::checksum_key as_key(std::array<uint8_t, 64> const& a) {
+	sys::checksum_key k;
+	std::memcpy(k.data, a.data(), 64);
+	return k;
+}
+
+// The save section of a save file of the loaded scenario; false for a missing or refused file.
+bool save_file_section(sys::state const& s, native_string const& name, std::vector<uint8_t>& section) {
+	auto const file = fs::open_file(fs::save_games_folder(), name);
+	if(!file)
+		return false;
+	auto const bytes = file->contents();
+	sys::save_header h;
+	return sys::parse_save_file(reinterpret_cast<uint8_t const*>(bytes.data), size_t(bytes.file_size),
+		as_key(s.scenario_checksum), h, section);
+}
+
+// The starting game of the loaded scenario's file, when its checksum is the loaded scenario's.
+bool scenario_start_section(sys::state const& s, std::vector<uint8_t>& section) {
+	auto const file = fs::open_file(fs::scenarios_folder(), s.loaded_scenario_file);
+	if(!file)
+		return false;
+	auto const bytes = file->contents();
+	sys::scenario_file_parts parts;
+	if(!sys::parse_scenario_file(reinterpret_cast<uint8_t const*>(bytes.data), size_t(bytes.file_size), parts,
+			sys::scenario_sections::save_only))
+		return false;
+	if(!(parts.header.checksum == as_key(s.scenario_checksum)))
+		return false;
+	section = std::move(parts.save_section);
+	return true;
+}
+
+} // namespace
+
+bool replace_state_from_section(sys::state& s, uint8_t const* section, size_t size) {
+	return with_scratch([&](sys::state& scratch) {
+		ENGINE_ASSERT(&s != &scratch, "the scratch state is another state");
+		dcon::property_mask read;
+		sys::copy_row_counts(s, scratch);
+		sys::swap_scenario_only_members(s, scratch);
+		bool const accepted = sys::read_save_section(section, section + size, scratch, nullptr, &read)
+			&& contents_accepted(scratch);
+		sys::swap_scenario_only_members(s, scratch);
+		if(!accepted)
+			return false;
+
+		auto const kept = remember_players(s);
+		sys::reset_state(s);
+		bool const applied = sys::move_read_records(scratch, s, read);
+		ENGINE_ASSERT(applied, "records the scratch state accepted are accepted by the state they move to");
+		sys::swap_save_members(s, scratch);
+		s.local_player_nation = dcon::nation_id{};
+		sys::fill_unsaved_data(s);
+		restore_players(s, kept);
+		return true;
+	});
+}
+
+void reload_own_state(sys::state& s) {
+	replacing_mark mark(s);
+	auto const local = s.local_player_nation;
+	s.local_player_nation = dcon::nation_id{};
+	auto const sizes = sys::sizeof_save_section(s);
+	std::vector<uint8_t> section(size_t(sizes.total));
+	auto const end = sys::write_save_section(section.data(), s);
+	s.local_player_nation = local;
+	bool const replaced = replace_state_from_section(s, section.data(), size_t(end - section.data()));
+	// The state wrote this section itself: a refusal means the writer and the reader disagree.
+	ENGINE_ASSERT(replaced, "a state reads back the save section it wrote");
+	raise_refresh_flags(s);
+}
+
+void load_pending_save(sys::state& s, native_string const& name, bool is_scenario) {
+	std::vector<uint8_t> section;
+	bool loaded = false;
+	if(is_scenario) {
+		loaded = scenario_start_section(s, section) && replace_state_from_section(s, section.data(), section.size());
+		if(loaded) {
+			s.loaded_save_file.clear();
+			s.game_seed = fresh_seed();
+		}
+	} else {
+		loaded = save_file_section(s, name, section) && replace_state_from_section(s, section.data(), section.size());
+		if(loaded) {
+			s.loaded_save_file = name;
+		} else {
+			window::emit_error_message("Save Error: Save file " + std::string(name) + " could not be loaded.", false);
+			s.save_list_changed.store(1);
+			loaded = scenario_start_section(s, section) && replace_state_from_section(s, section.data(), section.size());
+			if(loaded) {
+				s.loaded_save_file.clear();
+				s.game_seed = fresh_seed();
+			}
+		}
+	}
+	if(!loaded) {
+		// Nothing was read, so the state is still the one before the request and the game goes on.
+		window::emit_error_message(
+			"Scenario Error: Scenario file " + std::string(s.loaded_scenario_file) + " could not be loaded.", false);
+	} else {
+		s.network_data.is_new_game = 0;
+		if(s.network_mode == sys::network_mode_type::host) {
+			auto const host = s.local_player_nation;
+			if(prepare_save_for_transfer(s)) {
+				auto r = command::make_record(command::command_type::notify_save_loaded, host);
+				auto& nd = s.network_data;
+				send_save_to_clients(s, r, nd.current_save_buffer.data(), nd.current_save_length, nd.current_save_checksum);
+			}
+		}
+	}
+	raise_refresh_flags(s);
+}
+
+void resync_clients(sys::state& s) {
+	if(s.network_mode != sys::network_mode_type::host)
+		return;
+	replacing_mark mark(s);
+	if(!prepare_save_for_transfer(s))
+		return;
+	auto& nd = s.network_data;
+	// The host takes the state from the very bytes it sends, as every client will.
+	std::vector<uint8_t> section;
+	bool const decoded = decode_save_stream(nd.current_save_buffer.data(), nd.current_save_length, section);
+	ENGINE_ASSERT(decoded, "a stream the host prepared decodes");
+	bool const replaced = replace_state_from_section(s, section.data(), section.size());
+	ENGINE_ASSERT(replaced, "a state reads back the save section it wrote");
+	raise_refresh_flags(s);
+	auto r = command::make_record(command::command_type::notify_save_loaded, s.local_player_nation);
+	send_save_to_clients(s, r, nd.current_save_buffer.data(), nd.current_save_length, nd.current_save_checksum);
+	// The host's own flags clear as the clients' do when they run the record.
+	nd.out_of_sync = 0;
+	nd.reported_oos = 0;
+	s.network_state_checksum = nd.current_save_checksum;
+}
+
+// ---- The pending load
+
+bool request_pending_load(sys::state& s, native_string const& name, bool is_scenario) {
+	for(;;) {
+		uint8_t seen = s.pending_load.load();
+		if(seen == 1)
+			return false; // one load is queued already
+		// Seen 0 or 2: the game thread does not read the path and flag now.
+		s.pending_load_path = name;
+		s.pending_load_is_scenario = is_scenario ? 1 : 0;
+		if(s.pending_load.compare_exchange_strong(seen, 1))
+			return true;
+		// The game thread moved the byte from 2 to 0 meanwhile: try again from what it is now.
+	}
+}
+
+bool run_pending_load(sys::state& s) {
+	if(s.pending_load.load() != 1)
+		return false;
+	native_string const name = s.pending_load_path;
+	bool const is_scenario = s.pending_load_is_scenario != 0;
+	s.pending_load.store(2);
+	load_pending_save(s, name, is_scenario);
+	uint8_t replacing = 2;
+	(void)s.pending_load.compare_exchange_strong(replacing, 0);
+	return true;
+}
+
+} // namespace network

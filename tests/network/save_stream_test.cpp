@@ -1,0 +1,403 @@
+// The state checksum, the save stream's checks, joins and the pending load.
+#include <gtest/gtest.h>
+
+#include <zstd.h>
+
+#include <cstring>
+#include <vector>
+
+#include "serialization/compressed_section.hpp"
+#include "platform/user_folders.hpp"
+#include "serialization/game_files.hpp"
+#include "tests/network/join_fixture.hpp"
+
+namespace {
+
+using namespace join_test;
+using command::command_type;
+
+TEST(state_checksum, equal_states_agree_and_one_changed_value_differs) {
+	war_test::world a;
+	war_test::world b;
+	auto const before = network::state_checksum(*a.ws);
+	EXPECT_FALSE(network::is_zero(before));
+	EXPECT_EQ(before, network::state_checksum(*b.ws));
+
+	a.ws->container.nation.poor_tax[nation(1)] = 7;
+	auto const changed = network::state_checksum(*a.ws);
+	EXPECT_NE(before, changed);
+	// Values outside the save mask do not count: player control is each machine's own.
+	b.ws->container.nation.poor_tax[nation(1)] = 7;
+	b.ws->container.nation.is_player_controlled.set(nation(2), true);
+	EXPECT_EQ(changed, network::state_checksum(*b.ws));
+}
+
+TEST(save_stream, prepared_stream_loads_into_a_client_with_the_hosts_checksum) {
+	auto const host_world = settled_world();
+	auto& host = *host_world;
+	war_test::world client;
+	make_host(*host.ws, nation(0));
+	make_client(*client.ws, nation(1));
+	host.ws->container.nation.poor_tax[nation(2)] = 11;
+	host.ws->container.nation.is_player_controlled.set(nation(4), true);
+
+	ASSERT_TRUE(network::prepare_save_for_transfer(*host.ws));
+	auto& nd = host.ws->network_data;
+	ASSERT_GE(nd.current_save_length, 8u);
+	uint32_t c = 0;
+	std::memcpy(&c, nd.current_save_buffer.data(), 4);
+	EXPECT_EQ(c + 8, nd.current_save_length);
+	EXPECT_EQ(nd.current_save_checksum, network::state_checksum(*host.ws));
+	EXPECT_EQ(host.ws->local_player_nation, nation(0)); // written as none, then put back
+
+	auto& cd = client.ws->network_data;
+	cd.save_data.assign(nd.current_save_buffer.begin(), nd.current_save_buffer.begin() + nd.current_save_length);
+	cd.save_stream = 1;
+	ASSERT_TRUE(network::client_load_received_save(*client.ws));
+	EXPECT_EQ(network::state_checksum(*client.ws), nd.current_save_checksum);
+	EXPECT_EQ(client.ws->container.nation.poor_tax[nation(2)], 11);
+	// The client keeps its own nation and its own view of who plays.
+	EXPECT_EQ(client.ws->local_player_nation, nation(1));
+	EXPECT_TRUE(client.ws->container.nation.is_player_controlled.get(nation(1)));
+	EXPECT_FALSE(client.ws->container.nation.is_player_controlled.get(nation(4)));
+	EXPECT_EQ(cd.save_stream, 0);
+	EXPECT_TRUE(cd.save_data.empty());
+	EXPECT_EQ(client.ws->current_scene.id, ui::scene_id::nation_picking);
+}
+
+// A stream of [c][r][frame] with the sizes written as given.
+std::vector<uint8_t> stream_of(std::vector<uint8_t> const& frame, uint32_t c, uint32_t r) {
+	std::vector<uint8_t> out(8);
+	std::memcpy(out.data(), &c, 4);
+	std::memcpy(out.data() + 4, &r, 4);
+	out.insert(out.end(), frame.begin(), frame.end());
+	return out;
+}
+
+std::vector<uint8_t> frame_of(std::vector<uint8_t> const& raw) {
+	std::vector<uint8_t> f(ZSTD_compressBound(raw.size()));
+	auto const n = ZSTD_compress(f.data(), f.size(), raw.data(), raw.size(), 3);
+	f.resize(n);
+	return f;
+}
+
+TEST(save_stream, hostile_streams_are_refused_and_leave_the_state_untouched) {
+	war_test::world host;
+	make_host(*host.ws, nation(0));
+	host.ws->container.nation.poor_tax[nation(2)] = 11;
+	ASSERT_TRUE(network::prepare_save_for_transfer(*host.ws));
+	auto const& nd = host.ws->network_data;
+	std::vector<uint8_t> const good(nd.current_save_buffer.begin(), nd.current_save_buffer.begin() + nd.current_save_length);
+	uint32_t c = 0;
+	uint32_t r = 0;
+	std::memcpy(&c, good.data(), 4);
+	std::memcpy(&r, good.data() + 4, 4);
+	std::vector<uint8_t> const frame(good.begin() + 8, good.end());
+
+	auto corrupt = good;
+	corrupt[8 + corrupt.size() / 2 - 4] ^= 0xFF;
+	auto const garbage_raw = std::vector<uint8_t>(4096, 0xAB);
+
+	struct hostile {
+		char const* what;
+		std::vector<uint8_t> bytes;
+	};
+	std::vector<hostile> const cases = {
+		{ "empty", {} },
+		{ "seven bytes", std::vector<uint8_t>(good.begin(), good.begin() + 7) },
+		{ "c longer than the rest", stream_of(frame, c + 1, r) },
+		{ "c shorter than the rest", stream_of(frame, c - 1, r) },
+		{ "r zero", stream_of(frame, c, 0) },
+		{ "r 2^31", stream_of(frame, c, 0x8000'0000u) },
+		{ "r above the frame's content size", stream_of(frame, c, r + 1) },
+		{ "r below the frame's content size", stream_of(frame, c, r - 1) },
+		{ "corrupt frame", corrupt },
+		{ "garbage section", stream_of(frame_of(garbage_raw), uint32_t(frame_of(garbage_raw).size()), 4096) },
+	};
+	for(auto const& h : cases) {
+		SCOPED_TRACE(h.what);
+		war_test::world client;
+		make_client(*client.ws, nation(1));
+		auto const before = network::state_checksum(*client.ws);
+		auto& cd = client.ws->network_data;
+		cd.save_data = h.bytes;
+		cd.save_stream = 1;
+		EXPECT_FALSE(network::client_load_received_save(*client.ws));
+		EXPECT_EQ(network::state_checksum(*client.ws), before);
+		EXPECT_EQ(client.ws->local_player_nation, nation(1));
+		EXPECT_TRUE(client.ws->container.nation.is_player_controlled.get(nation(1)));
+		// The clock stops for good: the state is not the host's.
+		EXPECT_EQ(client.ws->current_scene.id, ui::scene_id::game_over);
+		EXPECT_EQ(cd.save_stream, 0);
+	}
+}
+
+// A notify_save_loaded as it arrives, announcing `length` stream bytes.
+void receive_save_loaded(sys::state& s, uint32_t length) {
+	auto& nd = s.network_data;
+	nd.recv_buffer = {};
+	nd.recv_buffer[0] = uint8_t(command_type::notify_save_loaded);
+	std::memcpy(nd.recv_buffer.data() + 4 + 64, &length, 4);
+}
+
+TEST(save_stream, announced_length_limit_and_minimum) {
+	war_test::world client;
+	make_client(*client.ws, nation(1));
+	auto& cd = client.ws->network_data;
+	struct length_case {
+		uint32_t length;
+		bool accepted;
+	};
+	for(auto const [length, accepted] : { length_case{ 31'999'999, true }, length_case{ 32'000'000, false },
+			 length_case{ 0xFFFF'FFFF, false }, length_case{ 7, false }, length_case{ 0, false }, length_case{ 8, true } }) {
+		SCOPED_TRACE(length);
+		cd.save_stream = 0;
+		cd.save_data.clear();
+		receive_save_loaded(*client.ws, length);
+		EXPECT_EQ(network::client_handle_message(*client.ws), accepted);
+		EXPECT_EQ(cd.save_stream, accepted ? 1 : 0);
+		EXPECT_EQ(cd.save_data.size(), accepted ? length : 0u);
+	}
+}
+
+TEST(save_stream, bytes_past_the_wire_size_are_not_read) {
+	war_test::world client;
+	make_client(*client.ws, nation(1));
+	client.ws->network_state_checksum.fill(0x55);
+	auto& nd = client.ws->network_data;
+	nd.recv_buffer.fill(0xEE); // stale bytes of an earlier record
+	nd.recv_buffer[0] = uint8_t(command_type::notify_reload);
+	nd.recv_buffer[1] = 0;
+	nd.recv_buffer[2] = 0;
+	nd.recv_buffer[3] = 0;
+	nd.recv_buffer[4] = 0;
+	ASSERT_TRUE(network::client_handle_message(*client.ws));
+	EXPECT_TRUE(network::is_zero(client.ws->network_state_checksum));
+}
+
+TEST(join, running_game_join_reloads_host_and_every_client_to_one_state) {
+	temp_home home;
+	war_test::world host;
+	war_test::world old_client;
+	war_test::world newcomer;
+	make_host(*host.ws, nation(0));
+	make_client(*old_client.ws, nation(1));
+	for(auto* s : { host.ws.get(), old_client.ws.get(), newcomer.ws.get() }) {
+		s->current_scene.id = ui::scene_id::in_game;
+		s->container.nation.is_player_controlled.set(nation(1), true);
+	}
+	host.ws->network_data.is_new_game = 0;
+	host.ws->network_data.player_names[nation(0)] = name_of("Host");
+	host.ws->network_data.player_names[nation(1)] = name_of("Old");
+	auto& old_slot = joined_slot(*host.ws, 0, nation(1), "Old");
+	auto& new_slot = joined_slot(*host.ws, 1, nation(2), "New Player");
+	make_client(*newcomer.ws, nation(2));
+	host.ws->console_cheats.instant_army = 1;
+	host.ws->console_cheats.instant_research_nations = { nation(3) };
+	// A day the host ran while the newcomer's handshake was pending: its tick is queued for the
+	// newcomer, but the state already holds it.
+	host.ws->container.nation.poor_tax[nation(4)] = 9;
+	auto tick = command::make_record(command_type::advance_tick, nation(0));
+	new_slot.send_buffer.assign(reinterpret_cast<uint8_t const*>(&tick), reinterpret_cast<uint8_t const*>(&tick) + 72);
+
+	network::send_state_to_joining_client(*host.ws, 1);
+
+	auto const items = split_wire(new_slot.send_buffer);
+	std::vector<uint8_t> types;
+	for(auto const& it : items)
+		types.push_back(it.record.type);
+	std::vector<uint8_t> const expected = { 109, 109, 109, 113, 112, 149, 147 };
+	EXPECT_EQ(types, expected); // no tick behind the state
+	ASSERT_EQ(items.size(), expected.size());
+	EXPECT_EQ(items[0].record.source, nation(0));
+	EXPECT_EQ(items[1].record.source, nation(1));
+	EXPECT_EQ(items[2].record.source, nation(2));
+	EXPECT_EQ(0, std::memcmp(items[2].record.data.data(), "New", 3));
+	EXPECT_EQ(items[6].record.source, nation(3));
+	// The joiner's nation is a player's everywhere, and its name came from its handshake.
+	EXPECT_TRUE(host.ws->container.nation.is_player_controlled.get(nation(2)));
+	EXPECT_EQ(command::player_name_text(*host.ws, nation(2)), "New");
+	EXPECT_EQ(host.ws->current_scene.id, ui::scene_id::in_game);
+	EXPECT_EQ(host.ws->local_player_nation, nation(0));
+
+	// The old client gets the notices and the stream but not the newcomer's switches.
+	auto const old_items = split_wire(old_slot.send_buffer);
+	ASSERT_EQ(old_items.size(), 5u);
+	EXPECT_EQ(old_items.back().record.type, 112);
+
+	ASSERT_TRUE(feed_client(*newcomer.ws, new_slot.send_buffer));
+	ASSERT_TRUE(feed_client(*old_client.ws, old_slot.send_buffer));
+	auto const host_sum = network::state_checksum(*host.ws);
+	EXPECT_EQ(network::state_checksum(*newcomer.ws), host_sum);
+	EXPECT_EQ(network::state_checksum(*old_client.ws), host_sum);
+	EXPECT_EQ(newcomer.ws->network_state_checksum, host.ws->network_data.current_save_checksum);
+	EXPECT_EQ(newcomer.ws->container.nation.poor_tax[nation(4)], 9);
+	for(auto* s : { host.ws.get(), old_client.ws.get(), newcomer.ws.get() }) {
+		for(int i : { 0, 1, 2 })
+			EXPECT_TRUE(s->container.nation.is_player_controlled.get(nation(i))) << i;
+		EXPECT_EQ(s->game_started, 1);
+	}
+	EXPECT_EQ(newcomer.ws->local_player_nation, nation(2));
+	EXPECT_EQ(old_client.ws->local_player_nation, nation(1));
+}
+
+TEST(join, lobby_join_of_an_unchanged_scenario_gets_notices_then_what_was_broadcast) {
+	war_test::world host;
+	make_host(*host.ws, nation(0));
+	host.ws->network_data.player_names[nation(0)] = name_of("Host");
+	auto& other = joined_slot(*host.ws, 0, nation(1), "Other");
+	host.ws->container.nation.is_player_controlled.set(nation(1), true);
+	host.ws->network_data.player_names[nation(1)] = name_of("Other");
+	auto& slot = joined_slot(*host.ws, 1, nation(3), "Third");
+	auto chat = command::make_record(command_type::chat_message, nation(1));
+	slot.send_buffer.assign(reinterpret_cast<uint8_t const*>(&chat), reinterpret_cast<uint8_t const*>(&chat) + 48);
+
+	network::send_state_to_joining_client(*host.ws, 1);
+
+	std::vector<uint8_t> types;
+	for(auto const& it : split_wire(slot.send_buffer))
+		types.push_back(it.record.type);
+	EXPECT_EQ(types, (std::vector<uint8_t>{ 109, 109, 109, 121 })); // no stream
+	std::vector<uint8_t> other_types;
+	for(auto const& it : split_wire(other.send_buffer))
+		other_types.push_back(it.record.type);
+	EXPECT_EQ(other_types, (std::vector<uint8_t>{ 109 })); // only the newcomer's notice
+	EXPECT_TRUE(host.ws->container.nation.is_player_controlled.get(nation(3)));
+}
+
+TEST(join, lobby_join_after_a_load_gets_the_prepared_stream_for_itself_only) {
+	auto const host_world = settled_world();
+	auto& host = *host_world;
+	war_test::world client;
+	make_host(*host.ws, nation(0));
+	host.ws->container.nation.poor_tax[nation(2)] = 5;
+	host.ws->network_data.is_new_game = 0;
+	ASSERT_TRUE(network::prepare_save_for_transfer(*host.ws));
+	auto& other = joined_slot(*host.ws, 0, nation(1), "Other");
+	auto& slot = joined_slot(*host.ws, 1, nation(3), "Third");
+	network::send_state_to_joining_client(*host.ws, 1);
+
+	auto const items = split_wire(slot.send_buffer);
+	ASSERT_FALSE(items.empty());
+	EXPECT_EQ(items[0].record.type, 112);
+	dcon::nation_id target;
+	std::memcpy(&target, items[0].record.data.data() + 68, 2);
+	EXPECT_EQ(target, nation(3));
+	for(auto const& it : split_wire(other.send_buffer))
+		EXPECT_NE(it.record.type, 112);
+
+	make_client(*client.ws, nation(3));
+	ASSERT_TRUE(feed_client(*client.ws, slot.send_buffer));
+	EXPECT_EQ(network::state_checksum(*client.ws), network::state_checksum(*host.ws));
+}
+
+TEST(join, lobby_join_with_no_stream_after_the_start_gets_a_fresh_one) {
+	war_test::world host;
+	war_test::world client;
+	make_host(*host.ws, nation(0));
+	host.ws->container.nation.poor_tax[nation(2)] = 5;
+	host.ws->network_data.is_new_game = 0; // a started game went back to the lobby: no stream kept
+	auto& slot = joined_slot(*host.ws, 1, nation(3), "Third");
+	network::send_state_to_joining_client(*host.ws, 1);
+	auto const items = split_wire(slot.send_buffer);
+	ASSERT_FALSE(items.empty());
+	EXPECT_EQ(items[0].record.type, 112);
+	EXPECT_GE(items[0].stream.size(), 8u);
+	make_client(*client.ws, nation(3));
+	ASSERT_TRUE(feed_client(*client.ws, slot.send_buffer));
+	EXPECT_EQ(network::state_checksum(*client.ws), network::state_checksum(*host.ws));
+}
+
+TEST(join, a_join_never_announces_nation_zero) {
+	war_test::world host;
+	make_host(*host.ws, dcon::nation_id{}); // a headless host plays no nation
+	host.ws->current_scene.id = ui::scene_id::in_game;
+	auto& slot = joined_slot(*host.ws, 0, dcon::nation_id{}, "Watcher");
+	network::send_state_to_joining_client(*host.ws, 0);
+	for(auto const& it : split_wire(slot.send_buffer))
+		if(it.record.type == 109)
+			EXPECT_TRUE(bool(it.record.source));
+}
+
+TEST(resync, host_reloads_itself_and_sends_the_stream_to_every_joined_slot) {
+	war_test::world host;
+	war_test::world client;
+	make_host(*host.ws, nation(0));
+	host.ws->network_data.out_of_sync = 1;
+	host.ws->container.nation.poor_tax[nation(2)] = 3;
+	auto& slot = joined_slot(*host.ws, 0, nation(1), "A");
+	auto& pending = host.ws->network_data.clients[1];
+	pending.socket_fd = 200; // still in its handshake
+	network::resync_clients(*host.ws);
+	EXPECT_TRUE(pending.send_buffer.empty());
+	auto const items = split_wire(slot.send_buffer);
+	ASSERT_EQ(items.size(), 1u);
+	EXPECT_EQ(items[0].record.type, 112);
+	EXPECT_EQ(host.ws->network_data.out_of_sync, 0);
+	make_client(*client.ws, nation(1));
+	client.ws->network_data.out_of_sync = 1;
+	client.ws->network_data.reported_oos = 1;
+	ASSERT_TRUE(feed_client(*client.ws, slot.send_buffer));
+	EXPECT_EQ(client.ws->network_data.out_of_sync, 0);
+	EXPECT_EQ(client.ws->network_data.reported_oos, 0);
+	EXPECT_EQ(network::state_checksum(*client.ws), network::state_checksum(*host.ws));
+}
+
+TEST(pending_load, request_byte_protocol) {
+	war_test::world w;
+	auto& s = *w.ws;
+	EXPECT_TRUE(network::request_pending_load(s, "first.bin", false));
+	EXPECT_EQ(s.pending_load.load(), 1);
+	// One load is queued: a second request is refused and changes nothing.
+	EXPECT_FALSE(network::request_pending_load(s, "second.bin", true));
+	EXPECT_EQ(s.pending_load_path, "first.bin");
+	EXPECT_EQ(s.pending_load_is_scenario, 0);
+	// While the game thread replaces the state (2), a request is taken and stays queued after it.
+	s.pending_load.store(2);
+	EXPECT_TRUE(network::request_pending_load(s, "third.bin", true));
+	EXPECT_EQ(s.pending_load.load(), 1);
+	EXPECT_EQ(s.pending_load_path, "third.bin");
+	EXPECT_EQ(s.pending_load_is_scenario, 1);
+}
+
+TEST(pending_load, a_missing_save_leaves_the_game_as_it_was_and_idles_the_byte) {
+	temp_home home;
+	war_test::world w;
+	auto& s = *w.ws;
+	s.container.nation.poor_tax[nation(2)] = 4;
+	auto const before = network::state_checksum(s);
+	EXPECT_FALSE(network::run_pending_load(s)); // nothing asked
+	ASSERT_TRUE(network::request_pending_load(s, "missing.bin", false));
+	EXPECT_TRUE(network::run_pending_load(s));
+	EXPECT_EQ(s.pending_load.load(), 0);
+	EXPECT_EQ(network::state_checksum(s), before);
+	EXPECT_EQ(s.save_list_changed.load(), 1);
+}
+
+TEST(pending_load, a_save_file_replaces_the_state_and_a_host_streams_it) {
+	temp_home home;
+	auto const settled = settled_world();
+	auto& w = *settled;
+	auto& s = *w.ws;
+	make_host(s, nation(0));
+	auto& slot = joined_slot(s, 0, nation(1), "A");
+	s.container.nation.poor_tax[nation(2)] = 4;
+	std::vector<uint8_t> file;
+	ASSERT_TRUE(sys::make_save_file(s, "x", 1, file));
+	auto const saved = network::state_checksum(s);
+	ASSERT_TRUE(fs::write_file(fs::save_games_folder(), "x.bin", reinterpret_cast<char const*>(file.data()), uint32_t(file.size())));
+	s.container.nation.poor_tax[nation(2)] = 8;
+	ASSERT_NE(network::state_checksum(s), saved);
+	ASSERT_TRUE(network::request_pending_load(s, "x.bin", false));
+	EXPECT_TRUE(network::run_pending_load(s));
+	EXPECT_EQ(s.pending_load.load(), 0);
+	EXPECT_EQ(network::state_checksum(s), saved);
+	EXPECT_EQ(s.network_data.is_new_game, 0);
+	EXPECT_EQ(s.local_player_nation, nation(0));
+	EXPECT_TRUE(s.container.nation.is_player_controlled.get(nation(0)));
+	auto const items = split_wire(slot.send_buffer);
+	ASSERT_EQ(items.size(), 1u);
+	EXPECT_EQ(items[0].record.type, 112);
+}
+
+} // namespace
