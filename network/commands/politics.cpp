@@ -10,6 +10,7 @@
 #include "gamerules/queries/modifier_values.hpp"
 #include "gamerules/rebels/rebels.hpp"
 #include "network/commands/command_table.hpp"
+#include "network/network.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
 #include "script/effect/interpreter/interpreter.hpp"
 #include "script/trigger/eval/evaluator.hpp"
@@ -81,9 +82,13 @@ void execute_release_and_play_as(sys::state& s, dcon::nation_id source, dcon::na
 		return;
 	nations::remove_cores_in_owned_provinces(s, released, identity_of(s, source));
 
-	// The seat of the player moves with the nation here once network::switch_player_nation exists.
 	bool const source_played = c.nation.is_player_controlled.get(source);
 	bool const released_played = c.nation.is_player_controlled.get(released);
+	// The player's seat (name and network slot) moves with the nation.
+	if(source_played)
+		network::switch_player_nation(s, released, source);
+	else if(released_played)
+		network::switch_player_nation(s, source, released);
 	c.nation.is_player_controlled.set(source, released_played);
 	c.nation.is_player_controlled.set(released, source_played);
 	// Each nation that is now played drops its computer player's plans here once ai::remove_ai_data exists.

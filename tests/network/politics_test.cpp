@@ -273,6 +273,9 @@ TEST(politics_commands, releasing_to_play_moves_the_player_to_the_new_nation) {
 	c.province.is_colonial.set(prov(2), true);
 	c.nation.is_player_controlled.set(nation(0), true);
 	s.local_player_nation = nation(0);
+	network::name_block name{};
+	name[0] = 'A';
+	s.network_data.player_names.insert_or_assign(nation(0), name);
 
 	w.run(cmd::release_and_play_as, nation(0), command::national_identity_data{released_identity});
 	auto const released = c.identity_holder.nation[released_identity];
@@ -280,6 +283,8 @@ TEST(politics_commands, releasing_to_play_moves_the_player_to_the_new_nation) {
 	EXPECT_TRUE(c.nation.is_player_controlled.get(released));
 	EXPECT_FALSE(c.nation.is_player_controlled.get(nation(0)));
 	EXPECT_EQ(s.local_player_nation, released);
+	ASSERT_TRUE(s.network_data.player_names.count(released));
+	EXPECT_EQ(s.network_data.player_names.at(released), name); // the player's name goes along
 	EXPECT_FALSE(c.province.is_colonial.get(prov(2)));
 	EXPECT_FALSE(c.overlord.ruler[released]); // released free, not as a vassal
 }
