@@ -4,6 +4,7 @@
 
 #include "gamerules/provinces/provinces.hpp"
 #include "network/commands/command_table.hpp"
+#include "platform/assertion.hpp"
 
 #include <algorithm>
 
@@ -58,6 +59,7 @@ bool can_upgrade_colony_to_state(sys::state const& s, dcon::nation_id source, dc
 }
 
 void execute_upgrade_colony_to_state(sys::state& s, dcon::nation_id source, dcon::province_id p) {
+	ENGINE_ASSERT(s.container.nation_is_valid(source), "a command acts for an existing nation");
 	if(auto const st = colonial_state_of(s, p))
 		provinces::upgrade_colonial_state(s, source, st);
 }
@@ -78,6 +80,7 @@ bool can_invest_in_colony(sys::state const& s, dcon::nation_id source, dcon::pro
 }
 
 void execute_invest_in_colony(sys::state& s, dcon::nation_id source, dcon::province_id p) {
+	ENGINE_ASSERT(s.container.nation_is_valid(source), "a command acts for an existing nation");
 	auto& c = s.container;
 	auto const d = colony_state_of(s, p);
 	if(!source || !d)
@@ -111,6 +114,7 @@ bool can_abandon_colony(sys::state const& s, dcon::nation_id source, dcon::provi
 }
 
 void execute_abandon_colony(sys::state& s, dcon::nation_id source, dcon::province_id p) {
+	ENGINE_ASSERT(s.container.nation_is_valid(source), "a command acts for an existing nation");
 	auto& c = s.container;
 	auto const d = colony_state_of(s, p);
 	if(!d)
@@ -139,6 +143,7 @@ bool can_finish_colonization(sys::state const& s, dcon::nation_id source, dcon::
 }
 
 void execute_finish_colonization(sys::state& s, dcon::nation_id source, dcon::province_id p) {
+	ENGINE_ASSERT(s.container.nation_is_valid(source), "a command acts for an existing nation");
 	auto& c = s.container;
 	auto const d = colony_state_of(s, p);
 	if(!source || !d)

@@ -12,6 +12,7 @@
 #include "gamerules/queries/military_queries.hpp"
 #include "gamerules/queries/state_queries.hpp"
 #include "network/commands/command_table.hpp"
+#include "platform/assertion.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
 
 #include <algorithm>
@@ -125,6 +126,7 @@ bool can_set_national_focus(sys::state const& s, dcon::nation_id source, dcon::s
 
 void execute_set_national_focus(sys::state& s, dcon::nation_id source, dcon::state_instance_id target_state,
 	dcon::national_focus_id focus) {
+	ENGINE_ASSERT(s.container.nation_is_valid(source), "a command acts for an existing nation");
 	auto& c = s.container;
 	if(!source || !target_state)
 		return;
@@ -159,6 +161,7 @@ bool can_start_research(sys::state const& s, dcon::nation_id source, dcon::techn
 }
 
 void execute_start_research(sys::state& s, dcon::nation_id source, dcon::technology_id tech) {
+	ENGINE_ASSERT(s.container.nation_is_valid(source), "a command acts for an existing nation");
 	auto& c = s.container;
 	if(c.nation.current_research[source])
 		c.nation.research_points[source] = 0.0f;
@@ -209,6 +212,7 @@ bool can_begin_province_building_construction(sys::state const& s, dcon::nation_
 
 dcon::province_building_construction_id execute_begin_province_building_construction(sys::state& s, dcon::nation_id source,
 	dcon::province_id p, uint8_t building_type) {
+	ENGINE_ASSERT(s.container.nation_is_valid(source), "a command acts for an existing nation");
 	auto& c = s.container;
 	if(!source || !p || building_type >= economy::max_building_types)
 		return dcon::province_building_construction_id{};
@@ -286,6 +290,7 @@ bool can_begin_factory_building_construction(sys::state const& s, dcon::nation_i
 
 void execute_begin_factory_building_construction(sys::state& s, dcon::nation_id source, dcon::state_instance_id location,
 	dcon::factory_type_id type, bool is_upgrade) {
+	ENGINE_ASSERT(s.container.nation_is_valid(source), "a command acts for an existing nation");
 	auto& c = s.container;
 	if(!has_free_row<dcon::detail::state_building_construction_kind>(c.state_building_construction_size()))
 		return;
@@ -319,6 +324,7 @@ bool can_cancel_factory_building_construction(sys::state const& s, dcon::nation_
 
 void execute_cancel_factory_building_construction(sys::state& s, dcon::nation_id source, dcon::state_instance_id location,
 	dcon::factory_type_id type) {
+	ENGINE_ASSERT(s.container.nation_is_valid(source), "a command acts for an existing nation");
 	auto& c = s.container;
 	auto const sc = first_construction(s, location, type);
 	if(sc && c.state_building_construction.nation[sc] == source)
@@ -333,6 +339,7 @@ void cancel_factory_building_construction(sys::state& s, dcon::nation_id source,
 
 void execute_change_factory_settings(sys::state& s, dcon::nation_id source, dcon::province_id location,
 	dcon::factory_type_id type, uint8_t priority, bool subsidized) {
+	ENGINE_ASSERT(s.container.nation_is_valid(source), "a command acts for an existing nation");
 	auto& c = s.container;
 	if(!source || !location || c.province_ownership.nation[location] != source)
 		return;
@@ -374,6 +381,7 @@ bool can_delete_factory(sys::state const& s, dcon::nation_id, dcon::province_id 
 }
 
 void execute_delete_factory(sys::state& s, dcon::nation_id source, dcon::province_id location, dcon::factory_type_id type) {
+	ENGINE_ASSERT(s.container.nation_is_valid(source), "a command acts for an existing nation");
 	auto& c = s.container;
 	if(!source || c.province_ownership.nation[location] != source || !has_rule(s, source, rule::destroy_factory))
 		return;
@@ -411,6 +419,7 @@ bool can_start_naval_unit_construction(sys::state const& s, dcon::nation_id sour
 
 void execute_start_naval_unit_construction(sys::state& s, dcon::nation_id source, dcon::province_id location,
 	dcon::unit_type_id type, dcon::province_id template_province) {
+	ENGINE_ASSERT(s.container.nation_is_valid(source), "a command acts for an existing nation");
 	auto& c = s.container;
 	if(!source || !location)
 		return;
@@ -473,6 +482,7 @@ bool can_start_land_unit_construction(sys::state const& s, dcon::nation_id sourc
 
 void execute_start_land_unit_construction(sys::state& s, dcon::nation_id source, dcon::province_id location,
 	dcon::culture_id pop_culture, dcon::unit_type_id type, dcon::province_id template_province) {
+	ENGINE_ASSERT(s.container.nation_is_valid(source), "a command acts for an existing nation");
 	auto& c = s.container;
 	auto const pop = military::find_available_soldier_pop(s, location, pop_culture);
 	if(!pop || !source)
@@ -523,6 +533,7 @@ void cancel_land_unit_construction(sys::state& s, dcon::nation_id source, dcon::
 // ---- Budget, stockpiles, rally points
 
 void execute_change_budget_settings(sys::state& s, dcon::nation_id source, budget_settings_data const& v) {
+	ENGINE_ASSERT(s.container.nation_is_valid(source), "a command acts for an existing nation");
 	auto& n = s.container.nation;
 	auto set = [](int8_t& slider, int8_t value, int8_t low) {
 		if(value != budget_unchanged)
@@ -550,6 +561,7 @@ void change_budget_settings(sys::state& s, dcon::nation_id source, budget_settin
 
 void execute_change_stockpile_settings(sys::state& s, dcon::nation_id source, dcon::commodity_id g, float amount,
 	bool draw_on_stockpiles) {
+	ENGINE_ASSERT(s.container.nation_is_valid(source), "a command acts for an existing nation");
 	auto& c = s.container;
 	if(!source || !g || g.value > c.nation.stockpile_targets.key_count() || g.value > c.nation.drawing_on_stockpiles.key_count())
 		return;
@@ -566,6 +578,7 @@ void change_stockpile_settings(sys::state& s, dcon::nation_id source, dcon::comm
 }
 
 void execute_set_rally_point(sys::state& s, dcon::nation_id source, dcon::province_id location, bool naval, bool enable) {
+	ENGINE_ASSERT(s.container.nation_is_valid(source), "a command acts for an existing nation");
 	auto& c = s.container;
 	if(!source || !location || c.province_ownership.nation[location] != source)
 		return;

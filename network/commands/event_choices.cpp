@@ -3,6 +3,7 @@
 
 #include "gamerules/events.hpp"
 #include "network/commands/command_table.hpp"
+#include "platform/assertion.hpp"
 #include "script/effect/interpreter/interpreter.hpp"
 #include "serialization/game_files.hpp"
 
@@ -102,6 +103,7 @@ void make_free_provincial_event_choice(sys::state& s, event::pending_free_provin
 // ---- Executing
 
 void execute_make_national_event_choice(sys::state& s, dcon::nation_id source, national_event_choice_data const& c) {
+	ENGINE_ASSERT(s.container.nation_is_valid(source), "a command acts for an existing nation");
 	auto& list = s.pending_national_events;
 	size_t const i = find_from_end(list, [&](event::pending_national_event const& r) {
 		return r.r_lo == c.r_lo && r.r_hi == c.r_hi && r.primary_slot == c.primary_slot && r.from_slot == c.from_slot &&
@@ -121,6 +123,7 @@ void execute_make_national_event_choice(sys::state& s, dcon::nation_id source, n
 }
 
 void execute_make_free_national_event_choice(sys::state& s, dcon::nation_id source, free_national_event_choice_data const& c) {
+	ENGINE_ASSERT(s.container.nation_is_valid(source), "a command acts for an existing nation");
 	auto& list = s.pending_free_national_events;
 	size_t const i = find_from_end(list, [&](event::pending_free_national_event const& r) {
 		return r.r_lo == c.r_lo && r.r_hi == c.r_hi && r.date == c.date && r.e == c.e && r.n == source;
@@ -138,6 +141,7 @@ void execute_make_free_national_event_choice(sys::state& s, dcon::nation_id sour
 }
 
 void execute_make_provincial_event_choice(sys::state& s, dcon::nation_id source, provincial_event_choice_data const& c) {
+	ENGINE_ASSERT(s.container.nation_is_valid(source), "a command acts for an existing nation");
 	// The province's owner at execution answers; a command of its old owner is ignored.
 	if(!c.p || s.container.province_ownership.nation[c.p] != source)
 		return;
@@ -160,6 +164,7 @@ void execute_make_provincial_event_choice(sys::state& s, dcon::nation_id source,
 
 void execute_make_free_provincial_event_choice(sys::state& s, dcon::nation_id source,
 	free_provincial_event_choice_data const& c) {
+	ENGINE_ASSERT(s.container.nation_is_valid(source), "a command acts for an existing nation");
 	if(!c.p || s.container.province_ownership.nation[c.p] != source)
 		return;
 	auto& list = s.pending_free_provincial_events;

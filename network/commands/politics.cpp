@@ -10,6 +10,7 @@
 #include "gamerules/queries/modifier_values.hpp"
 #include "gamerules/rebels/rebels.hpp"
 #include "network/commands/command_table.hpp"
+#include "platform/assertion.hpp"
 #include "network/network.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
 #include "script/effect/interpreter/interpreter.hpp"
@@ -44,6 +45,7 @@ bool can_release_and_make_vassal(sys::state const& s, dcon::nation_id source, dc
 }
 
 void execute_release_and_make_vassal(sys::state& s, dcon::nation_id source, dcon::national_identity_id identity) {
+	ENGINE_ASSERT(s.container.nation_is_valid(source), "a command acts for an existing nation");
 	auto& c = s.container;
 	nations::release_nation(s, identity, source);
 	auto const released = c.identity_holder.nation[identity];
@@ -75,6 +77,7 @@ bool can_release_and_play_as(sys::state const& s, dcon::nation_id source, dcon::
 }
 
 void execute_release_and_play_as(sys::state& s, dcon::nation_id source, dcon::national_identity_id identity) {
+	ENGINE_ASSERT(s.container.nation_is_valid(source), "a command acts for an existing nation");
 	auto& c = s.container;
 	nations::release_nation(s, identity, source);
 	auto const released = c.identity_holder.nation[identity];
@@ -117,6 +120,7 @@ bool can_start_election(sys::state const& s, dcon::nation_id source) {
 }
 
 void execute_start_election(sys::state& s, dcon::nation_id source) {
+	ENGINE_ASSERT(s.container.nation_is_valid(source), "a command acts for an existing nation");
 	politics::start_election(s, source);
 }
 
@@ -152,6 +156,7 @@ bool can_appoint_ruling_party(sys::state const& s, dcon::nation_id source, dcon:
 }
 
 void execute_appoint_ruling_party(sys::state& s, dcon::nation_id source, dcon::political_party_id party) {
+	ENGINE_ASSERT(s.container.nation_is_valid(source), "a command acts for an existing nation");
 	politics::appoint_ruling_party(s, source, party);
 }
 
@@ -198,6 +203,7 @@ bool can_suppress_movement(sys::state const& s, dcon::nation_id source, dcon::is
 
 void execute_suppress_movement(sys::state& s, dcon::nation_id source, dcon::issue_option_id option,
 	dcon::national_identity_id identity) {
+	ENGINE_ASSERT(s.container.nation_is_valid(source), "a command acts for an existing nation");
 	auto const m = movement_to_suppress(s, source, option, identity);
 	if(!m)
 		return;
@@ -219,6 +225,7 @@ bool can_civilize_nation(sys::state const& s, dcon::nation_id source) {
 }
 
 void execute_civilize_nation(sys::state& s, dcon::nation_id source) {
+	ENGINE_ASSERT(s.container.nation_is_valid(source), "a command acts for an existing nation");
 	culture::make_civilized(s, source);
 }
 
@@ -248,6 +255,7 @@ bool can_enact_issue(sys::state const& s, dcon::nation_id source, dcon::issue_op
 }
 
 void execute_enact_issue(sys::state& s, dcon::nation_id source, dcon::issue_option_id option) {
+	ENGINE_ASSERT(s.container.nation_is_valid(source), "a command acts for an existing nation");
 	culture::enact_issue_option(s, source, option);
 	event::fire_delayed_events(s);
 }
@@ -269,6 +277,7 @@ bool can_enact_reform(sys::state const& s, dcon::nation_id source, dcon::reform_
 }
 
 void execute_enact_reform(sys::state& s, dcon::nation_id source, dcon::reform_option_id option) {
+	ENGINE_ASSERT(s.container.nation_is_valid(source), "a command acts for an existing nation");
 	culture::enact_reform_option(s, source, option);
 	event::fire_delayed_events(s);
 }
@@ -296,6 +305,7 @@ bool can_take_decision(sys::state const& s, dcon::nation_id source, dcon::decisi
 }
 
 void execute_take_decision(sys::state& s, dcon::nation_id source, dcon::decision_id d) {
+	ENGINE_ASSERT(s.container.nation_is_valid(source), "a command acts for an existing nation");
 	auto const& c = s.container;
 	if(auto const eff = c.decision.effect[d]) {
 		int32_t const slot = source.index();

@@ -151,3 +151,12 @@ TEST(colony_commands, the_owner_upgrades_a_colonial_state_with_enough_bureaucrat
 }
 
 } // namespace
+
+namespace {
+
+TEST(colony_commands_death, an_executor_called_without_a_nation_stops_loudly) {
+	war_test::world w;
+	EXPECT_DEATH(command::execute_invest_in_colony(w.state(), dcon::nation_id{}, war_test::prov(11)), "existing nation");
+}
+
+} // namespace
