@@ -120,6 +120,12 @@ TEST(colony_commands, sea_provinces_and_bad_ids_are_refused_by_every_colonial_co
 	EXPECT_FALSE(c.province_ownership.nation[prov(11)]);
 	EXPECT_FALSE(command::can_invest_in_colony(s, nation(4), prov(12)));
 	EXPECT_FALSE(command::can_finish_colonization(s, nation(4), prov(12)));
+
+	// A land province outside every state definition names no state either.
+	c.province_set_state(prov(11), dcon::state_definition_id{});
+	EXPECT_FALSE(command::can_abandon_colony(s, nation(4), prov(11)));
+	EXPECT_FALSE(command::can_finish_colonization(s, nation(4), prov(11)));
+	EXPECT_TRUE(command::can_abandon_colony(s, nation(4), prov(10)));
 }
 
 TEST(colony_commands, the_owner_upgrades_a_colonial_state_with_enough_bureaucrats) {
