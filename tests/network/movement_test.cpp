@@ -2,8 +2,11 @@
 // battle once it is old enough, naval routes, embarking and the retreat orders.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "gamerules/military/land_battles.hpp"
 #include "gamerules/military/movement.hpp"
+#include "gamerules/military/naval_battles.hpp"
 #include "network/commands/movement.hpp"
 #include "tests/network/unit_orders_world.hpp"
 
@@ -105,6 +108,63 @@ TEST(move_navy, a_navy_sails_only_to_sea_and_to_coasts_it_may_use) {
 	ASSERT_EQ(path.size(), 1u);
 	EXPECT_EQ(path[0], prov(1));
 	EXPECT_EQ(ws->container.navy.arrival_time[v], military::navy_arrival_time(*ws, v, prov(1)));
+}
+
+TEST(move_navy, a_navy_leaves_a_naval_battle_after_eleven_days_and_its_slots_are_marked_retreated) {
+	auto ws = make_world();
+	auto& c = ws->container;
+	int32_t const sea = movement_test::sea_a;
+	(void)movement_test::make_war(*ws, 0, 1);
+	auto const enemy = add_navy(*ws, nation(1), sea, {movement_test::frigate});
+	auto const stays = add_navy(*ws, nation(0), sea, {movement_test::frigate});
+	auto const leaves = add_navy(*ws, nation(0), 0, {movement_test::frigate, movement_test::frigate});
+	auto const a1 = add_leader(*ws, 0, 1.0f);
+	auto const a2 = add_leader(*ws, 0, 0.0f);
+	c.navy_set_admiral(leaves, a1);
+	c.navy_set_admiral(stays, a2);
+	auto const start = ws->current_date;
+	military::navy_arrives_in_province(*ws, leaves, prov(sea), dcon::naval_battle_id{});
+	auto const battle = c.navy_get_battle(leaves);
+	ASSERT_TRUE(battle);
+	ASSERT_EQ(c.navy_get_battle(stays), battle);
+	ASSERT_EQ(c.navy_get_battle(enemy), battle);
+	ASSERT_EQ(c.attacking_admiral.admiral[battle], a1);
+
+	// A nation that leads neither side may not end the battle.
+	ws->current_date = start + 12;
+	EXPECT_FALSE(command::can_retreat_from_naval_battle(*ws, nation(2), battle));
+	EXPECT_TRUE(command::can_retreat_from_naval_battle(*ws, nation(1), battle));
+
+	auto const order = command::move_navy_data{leaves, prov(movement_test::sea_b), 1, 0};
+	ws->current_date = start + 11;
+	run(*ws, command_type::move_navy, 0, order);
+	EXPECT_EQ(c.navy_get_battle(leaves), battle);
+
+	std::vector<military::ship_in_battle> const before(c.naval_battle.slots.get(battle).begin(),
+		c.naval_battle.slots.get(battle).end());
+	ws->current_date = start + 12;
+	run(*ws, command_type::move_navy, 0, order);
+	EXPECT_EQ(c.navy_get_battle(leaves), dcon::naval_battle_id{});
+	EXPECT_TRUE(c.navy.is_retreating.get(leaves));
+	auto const leaving = ships_of(*ws, leaves);
+	auto const after = c.naval_battle.slots.get(battle);
+	ASSERT_EQ(after.size(), before.size());
+	int32_t emptied = 0;
+	for(size_t i = 0; i < after.size(); ++i) {
+		bool const was_leaving = std::find(leaving.begin(), leaving.end(), dcon::ship_id(before[i].ship)) != leaving.end();
+		if(was_leaving) {
+			++emptied;
+			EXPECT_EQ(after[i].ship, 0);
+			EXPECT_EQ(military::get_ship_state(after[i]), military::ship_state::retreated);
+			// Only the state bits change: bit 11 cleared, bits 10 and 12 set.
+			EXPECT_EQ(after[i].flags, uint16_t((before[i].flags & ~0x1C00) | 0x1400));
+		} else {
+			EXPECT_EQ(after[i].ship, before[i].ship);
+			EXPECT_EQ(after[i].flags, before[i].flags);
+		}
+	}
+	EXPECT_EQ(emptied, 2);
+	EXPECT_EQ(c.attacking_admiral.admiral[battle], a2);
 }
 
 // Nation 0's armies a1 (general g1, score 0.5) and a2 (general g2, score 0.25) fight nation 1's
