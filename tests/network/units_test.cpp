@@ -200,6 +200,36 @@ TEST(unit_orders, navies_merge_with_their_cargo_and_split_evenly_by_ship_class) 
 	EXPECT_EQ(c.navy_get_location(fresh), prov(0));
 }
 
+TEST(unit_orders, marked_ships_sail_off_and_a_fleet_is_deleted_only_in_a_port_it_may_use) {
+	auto ws = make_world();
+	auto& c = ws->container;
+	auto const fleet = add_navy(*ws, nation(0), 0, {transport, light_ship, light_ship});
+	auto const admiral = add_leader(*ws, 0, 0.0f);
+	c.navy_set_admiral(fleet, admiral);
+	auto const s = ships_of(*ws, fleet);
+	command::mark_ships_data d{};
+	d.ships[2] = s[0];
+	d.ships[9] = s[2];
+	run(*ws, command_type::mark_ships_to_split, 0, d);
+	run(*ws, command_type::split_navy, 0, command::navy_data{fleet, {}});
+
+	auto const navies = live_navies(*ws);
+	ASSERT_EQ(navies.size(), 2u);
+	auto const fresh = navies[0] == fleet ? navies[1] : navies[0];
+	EXPECT_EQ(ships_of(*ws, fresh), (std::vector<dcon::ship_id>{s[0], s[2]}));
+	EXPECT_EQ(ships_of(*ws, fleet), (std::vector<dcon::ship_id>{s[1]}));
+	EXPECT_EQ(c.navy_get_admiral(fleet), admiral);
+	EXPECT_FALSE(c.ship.pending_split.get(s[0]));
+
+	// At sea no one grants a port: the fleet is kept.
+	c.navy_set_location(fresh, prov(movement_test::sea_a));
+	run(*ws, command_type::delete_navy, 0, command::navy_data{fresh, {}});
+	EXPECT_TRUE(c.navy_is_valid(fresh));
+	run(*ws, command_type::delete_navy, 0, command::navy_data{fleet, {}});
+	EXPECT_FALSE(c.navy_is_valid(fleet));
+	EXPECT_FALSE(c.ship_is_valid(s[1]));
+}
+
 TEST(unit_orders, merging_keeps_the_kept_armys_general_and_refuses_an_army_with_itself) {
 	auto ws = make_world();
 	auto& c = ws->container;
