@@ -230,6 +230,59 @@ TEST(unit_orders, marked_ships_sail_off_and_a_fleet_is_deleted_only_in_a_port_it
 	EXPECT_FALSE(c.ship_is_valid(s[1]));
 }
 
+// Which orders an army in a battle, or on a transport, may still take.
+bool may_split(sys::state const& ws, dcon::army_id a, dcon::army_id) {
+	return command::can_split_army(ws, nation(0), a);
+}
+bool may_merge(sys::state const& ws, dcon::army_id a, dcon::army_id b) {
+	return command::can_merge_armies(ws, nation(0), a, b);
+}
+bool may_delete(sys::state const& ws, dcon::army_id a, dcon::army_id) {
+	return command::can_delete_army(ws, nation(0), a);
+}
+bool may_disband(sys::state const& ws, dcon::army_id a, dcon::army_id) {
+	return command::can_disband_undermanned_regiments(ws, nation(0), a);
+}
+bool may_change_general(sys::state const& ws, dcon::army_id a, dcon::army_id) {
+	return command::can_change_general(ws, nation(0), a, dcon::leader_id{});
+}
+
+TEST(unit_orders, battles_and_transports_hold_an_army_back) {
+	struct rule {
+		char const* name;
+		bool (*allowed)(sys::state const&, dcon::army_id, dcon::army_id);
+		bool in_battle;
+		bool on_transport;
+	};
+	auto const n = nation(0);
+	rule const rules[] = {
+		{"split", may_split, false, false},
+		{"merge", may_merge, false, false},
+		{"delete", may_delete, false, true},
+		{"disband", may_disband, false, true},
+		{"change general", may_change_general, false, true},
+	};
+	for(auto const& k : rules) {
+		auto ws = make_world();
+		auto& c = ws->container;
+		auto const a = add_army(*ws, n, 0, {infantry});
+		auto const b = add_army(*ws, n, 0, {infantry});
+		EXPECT_TRUE(k.allowed(*ws, a, b)) << k.name;
+
+		auto const battle = c.create_land_battle();
+		c.army_set_battle(a, battle);
+		EXPECT_EQ(k.allowed(*ws, a, b), k.in_battle) << k.name << " in a battle";
+		c.army_set_battle(a, dcon::land_battle_id{});
+
+		c.army_set_navy(a, add_navy(*ws, n, 0, {transport}));
+		EXPECT_EQ(k.allowed(*ws, a, b), k.on_transport) << k.name << " on a transport";
+		c.army_set_navy(a, dcon::navy_id{});
+
+		c.army.is_retreating.set(a, true);
+		EXPECT_FALSE(k.allowed(*ws, a, b)) << k.name << " while retreating";
+	}
+}
+
 TEST(unit_orders, merging_keeps_the_kept_armys_general_and_refuses_an_army_with_itself) {
 	auto ws = make_world();
 	auto& c = ws->container;
@@ -339,6 +392,11 @@ TEST(unit_orders, nation_switches_flip_and_leaders_cost_points) {
 	EXPECT_FALSE(c.nation.auto_assign_leaders.get(nation(1)));
 	run(*ws, command_type::toggle_auto_assign_leaders, 0);
 	EXPECT_FALSE(c.nation.auto_assign_leaders.get(nation(0)));
+
+	run(*ws, command_type::toggle_mobilization, 0);
+	EXPECT_TRUE(c.nation.is_mobilized.get(nation(0)));
+	run(*ws, command_type::toggle_mobilization, 0);
+	EXPECT_FALSE(c.nation.is_mobilized.get(nation(0)));
 
 	ws->defines.leader_recruit_cost = 20.0f;
 	c.nation.leadership_points[nation(0)] = 19.5f;
