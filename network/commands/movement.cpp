@@ -19,8 +19,10 @@ provinces::path_buffers& route_buffers() {
 	return b;
 }
 
+// Ids below the first sea province are land; a world without sea provinces is all land.
 bool is_land(sys::state const& ws, dcon::province_id p) noexcept {
-	return p.index() < ws.province_definitions.first_sea_province.index();
+	auto const first_sea = ws.province_definitions.first_sea_province;
+	return !first_sea || p.index() < first_sea.index();
 }
 
 // Where a new leg starts: the current final destination, else where the unit stands.

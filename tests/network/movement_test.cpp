@@ -114,7 +114,10 @@ TEST(move_navy, a_navy_leaves_a_naval_battle_after_eleven_days_and_its_slots_are
 	auto ws = make_world();
 	auto& c = ws->container;
 	int32_t const sea = movement_test::sea_a;
-	(void)movement_test::make_war(*ws, 0, 1);
+	auto const war = movement_test::make_war(*ws, 0, 1);
+	c.war_participant.is_attacker.set(c.create_war_participant(war, nation(2)), true);
+	c.nation.is_at_war.set(nation(2), true);
+	auto const ally = add_navy(*ws, nation(2), sea, {movement_test::frigate});
 	auto const enemy = add_navy(*ws, nation(1), sea, {movement_test::frigate});
 	auto const stays = add_navy(*ws, nation(0), sea, {movement_test::frigate});
 	auto const leaves = add_navy(*ws, nation(0), 0, {movement_test::frigate, movement_test::frigate});
@@ -128,11 +131,14 @@ TEST(move_navy, a_navy_leaves_a_naval_battle_after_eleven_days_and_its_slots_are
 	ASSERT_TRUE(battle);
 	ASSERT_EQ(c.navy_get_battle(stays), battle);
 	ASSERT_EQ(c.navy_get_battle(enemy), battle);
+	ASSERT_EQ(c.navy_get_battle(ally), battle);
 	ASSERT_EQ(c.attacking_admiral.admiral[battle], a1);
 
-	// A nation that leads neither side may not end the battle.
+	// Nation 2 fights beside nation 0 but leads neither side: it may not end the battle.
 	ws->current_date = start + 12;
 	EXPECT_FALSE(command::can_retreat_from_naval_battle(*ws, nation(2), battle));
+	run(*ws, command_type::retreat_from_naval_battle, 2, command::naval_battle_data{battle});
+	ASSERT_TRUE(c.naval_battle_is_valid(battle));
 	EXPECT_TRUE(command::can_retreat_from_naval_battle(*ws, nation(1), battle));
 
 	auto const order = command::move_navy_data{leaves, prov(movement_test::sea_b), 1, 0};
