@@ -43,6 +43,43 @@ void prepend_route(path_column& column, unit_id u, std::span<dcon::province_id c
 	std::memcpy(path.data(), route.data(), added * sizeof(dcon::province_id));
 }
 
+// The army's route from `start` (where its new leg begins) to the destination; empty when the
+// order is not allowed.
+std::span<dcon::province_id const> army_route(provinces::path_buffers& b, sys::state const& ws,
+	dcon::nation_id source, dcon::army_id a, dcon::province_id start, dcon::province_id destination) {
+	auto const& c = ws.container;
+	if(!destination || c.army_control.controller[a] != source || c.army.is_retreating.get(a))
+		return {};
+	if(start == destination)
+		return {};
+	if(auto const battle = c.army_get_battle(a); battle && !battle_allows_leaving(ws, c.land_battle.start_date[battle]))
+		return {};
+	if(!is_land(ws, destination) && !military::can_embark_at(ws, source, destination, a))
+		return {};
+	if(c.army.black_flag.get(a))
+		return provinces::make_unowned_land_path(b, ws, start, destination);
+	if(is_land(ws, destination) && !provinces::has_access_to_province(ws, source, destination))
+		return {};
+	return provinces::make_land_path(b, ws, start, destination, source, a);
+}
+
+// The navy's route from `start` to the destination; empty when the order is not allowed.
+std::span<dcon::province_id const> navy_route(provinces::path_buffers& b, sys::state const& ws,
+	dcon::nation_id source, dcon::navy_id v, dcon::province_id start, dcon::province_id destination) {
+	auto const& c = ws.container;
+	if(!destination || c.navy_control.controller[v] != source || c.navy.is_retreating.get(v))
+		return {};
+	if(start == destination)
+		return {};
+	if(auto const battle = c.navy_get_battle(v); battle && !battle_allows_leaving(ws, c.naval_battle.start_date[battle]))
+		return {};
+	if(is_land(ws, destination)) {
+		if(!c.province.is_coast.get(destination) || !provinces::has_naval_access_to_province(ws, source, destination))
+			return {};
+	}
+	return provinces::make_naval_path(b, ws, start, destination);
+}
+
 // The general (admiral) with the highest score among the units still in the battle that the side's
 // lead nation controls; ties keep the earlier unit's leader and a score of at most 0 counts for none.
 template<typename units_t, typename controller_fn, typename leader_fn>
@@ -196,22 +233,9 @@ bool battle_allows_leaving(sys::state const& ws, sys::date start) noexcept {
 std::span<dcon::province_id const> can_move_army(provinces::path_buffers& b, sys::state const& ws,
 	dcon::nation_id source, dcon::army_id a, dcon::province_id destination) {
 	auto const& c = ws.container;
-	if(!a || !c.army_is_valid(a) || !destination)
+	if(!a || !c.army_is_valid(a))
 		return {};
-	if(c.army_control.controller[a] != source || c.army.is_retreating.get(a))
-		return {};
-	auto const start = leg_start(c.army.path.get(a), c.army_get_location(a));
-	if(start == destination)
-		return {};
-	if(auto const battle = c.army_get_battle(a); battle && !battle_allows_leaving(ws, c.land_battle.start_date[battle]))
-		return {};
-	if(!is_land(ws, destination) && !military::can_embark_at(ws, source, destination, a))
-		return {};
-	if(c.army.black_flag.get(a))
-		return provinces::make_unowned_land_path(b, ws, start, destination);
-	if(is_land(ws, destination) && !provinces::has_access_to_province(ws, source, destination))
-		return {};
-	return provinces::make_land_path(b, ws, start, destination, source, a);
+	return army_route(b, ws, source, a, leg_start(c.army.path.get(a), c.army_get_location(a)), destination);
 }
 
 provinces::path can_move_army(sys::state const& ws, dcon::nation_id source, dcon::army_id a,
@@ -223,20 +247,9 @@ provinces::path can_move_army(sys::state const& ws, dcon::nation_id source, dcon
 std::span<dcon::province_id const> can_move_navy(provinces::path_buffers& b, sys::state const& ws,
 	dcon::nation_id source, dcon::navy_id v, dcon::province_id destination) {
 	auto const& c = ws.container;
-	if(!v || !c.navy_is_valid(v) || !destination)
+	if(!v || !c.navy_is_valid(v))
 		return {};
-	if(c.navy_control.controller[v] != source || c.navy.is_retreating.get(v))
-		return {};
-	auto const start = leg_start(c.navy.path.get(v), c.navy_get_location(v));
-	if(start == destination)
-		return {};
-	if(auto const battle = c.navy_get_battle(v); battle && !battle_allows_leaving(ws, c.naval_battle.start_date[battle]))
-		return {};
-	if(is_land(ws, destination)) {
-		if(!c.province.is_coast.get(destination) || !provinces::has_naval_access_to_province(ws, source, destination))
-			return {};
-	}
-	return provinces::make_naval_path(b, ws, start, destination);
+	return navy_route(b, ws, source, v, leg_start(c.navy.path.get(v), c.navy_get_location(v)), destination);
 }
 
 provinces::path can_move_navy(sys::state const& ws, dcon::nation_id source, dcon::navy_id v,
@@ -268,10 +281,15 @@ void execute_move_army(sys::state& ws, dcon::nation_id source, dcon::army_id a, 
 
 	auto const old_path = c.army.path.get(a);
 	auto const old_next = old_path.empty() ? dcon::province_id{} : old_path.back();
+	auto const start = reset ? c.army_get_location(a) : leg_start(old_path, c.army_get_location(a));
+	auto const route = army_route(route_buffers(), ws, source, a, start, destination);
+	// An army that left its battle without a route would stay marked as retreating with nowhere to
+	// go, out of reach of any later order.
+	if(battle && route.empty())
+		return;
 	if(reset)
 		c.army.path.resize(a, 0);
 
-	auto const route = can_move_army(route_buffers(), ws, source, a, destination);
 	if(!route.empty()) {
 		prepend_route(c.army.path, a, route);
 		auto const next = c.army.path.get(a).back();
@@ -308,10 +326,14 @@ void execute_move_navy(sys::state& ws, dcon::nation_id source, dcon::navy_id v, 
 
 	auto const old_path = c.navy.path.get(v);
 	auto const old_next = old_path.empty() ? dcon::province_id{} : old_path.back();
+	auto const start = reset ? c.navy_get_location(v) : leg_start(old_path, c.navy_get_location(v));
+	auto const route = navy_route(route_buffers(), ws, source, v, start, destination);
+	// A navy that left its battle without a route would stay marked as retreating with nowhere to go.
+	if(battle && route.empty())
+		return;
 	if(reset)
 		c.navy.path.resize(v, 0);
 
-	auto const route = can_move_navy(route_buffers(), ws, source, v, destination);
 	if(!route.empty()) {
 		prepend_route(c.navy.path, v, route);
 		auto const next = c.navy.path.get(v).back();

@@ -287,17 +287,18 @@ void make_leader(sys::state& ws, dcon::nation_id source, bool is_general) {
 	add_to_command_queue(ws, make_record(command_type::make_leader, source, make_leader_data{ uint8_t(is_general ? 1 : 0) }));
 }
 
+// An admiral never leads an army, nor a general a navy.
 bool can_change_general(sys::state const& ws, dcon::nation_id source, dcon::army_id a, dcon::leader_id l) {
 	auto const& c = ws.container;
 	if(!usable_army(ws, source, a) || c.army_get_battle(a) || !strict_access_at(ws, source, c.army_get_location(a)))
 		return false;
-	return !l || (c.leader_is_valid(l) && c.leader_get_nation(l) == source);
+	return !l || (c.leader_is_valid(l) && c.leader_get_nation(l) == source && !c.leader.is_admiral.get(l));
 }
 bool can_change_admiral(sys::state const& ws, dcon::nation_id source, dcon::navy_id v, dcon::leader_id l) {
 	auto const& c = ws.container;
 	if(!usable_navy(ws, source, v) || c.navy_get_battle(v) || !strict_access_at(ws, source, c.navy_get_location(v)))
 		return false;
-	return !l || (c.leader_is_valid(l) && c.leader_get_nation(l) == source);
+	return !l || (c.leader_is_valid(l) && c.leader_get_nation(l) == source && c.leader.is_admiral.get(l));
 }
 void execute_change_general(sys::state& ws, dcon::nation_id, dcon::army_id a, dcon::leader_id l) {
 	ws.container.army_set_general(a, l);

@@ -235,6 +235,19 @@ TEST(move_army, an_army_leaves_a_land_battle_only_after_eleven_days_and_the_gene
 	EXPECT_EQ(c.defending_general.general[b.battle], dcon::leader_id{});
 }
 
+// A direct order (as the computer players give) that finds no way out, here before day twelve,
+// leaves the army fighting instead of retreating with nowhere to go.
+TEST(move_army, a_direct_order_without_a_route_keeps_the_army_in_its_battle) {
+	battle_setup b;
+	auto& c = b.ws->container;
+	b.ws->current_date = b.start + 5;
+	command::execute_move_army(*b.ws, nation(0), b.a1, prov(3), true);
+	EXPECT_EQ(c.army_get_battle(b.a1), b.battle);
+	EXPECT_FALSE(c.army.is_retreating.get(b.a1));
+	EXPECT_TRUE(b.in_reserves(regiments_of(*b.ws, b.a1)[0]));
+	EXPECT_EQ(c.attacking_general.general[b.battle], b.g1);
+}
+
 TEST(retreat_from_land_battle, only_a_side_leader_may_end_the_battle_and_not_before_day_twelve) {
 	battle_setup b;
 	auto& c = b.ws->container;

@@ -72,6 +72,14 @@ TEST(move_capital, each_rule_refuses_the_move) {
 	}
 }
 
+// A nation that has lost its capital may name one; the tests against the old capital are skipped.
+TEST(move_capital, a_nation_without_a_capital_may_name_one) {
+	auto ws = capital_world();
+	ws->container.nation.capital[nation(0)] = dcon::province_id{};
+	run(*ws, command_type::move_capital, 0, command::province_data{prov(2)});
+	EXPECT_EQ(ws->container.nation.capital[nation(0)], prov(2));
+}
+
 // The second order is checked against the capital that the first one left: moving back to the old
 // capital is only allowed because the first move took place.
 TEST(move_capital, two_orders_in_one_batch_see_each_other) {

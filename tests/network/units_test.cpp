@@ -321,6 +321,17 @@ TEST(unit_orders, change_general_assigns_removes_and_refuses_foreign_leaders) {
 	// Where the nation's navies may not go (nation 1's land), no leader is changed.
 	auto const abroad = add_army(*ws, nation(0), 4, {infantry});
 	EXPECT_FALSE(command::can_change_general(*ws, nation(0), abroad, own));
+
+	// Generals lead armies and admirals navies, never the other way round.
+	auto const fleet = add_navy(*ws, nation(0), 0, {transport});
+	auto const admiral = add_leader(*ws, 0, 0.0f);
+	c.leader.is_admiral.set(admiral, true);
+	run(*ws, command_type::change_general, 0, command::change_general_data{a, admiral});
+	EXPECT_EQ(c.army_get_general(a), dcon::leader_id{});
+	run(*ws, command_type::change_admiral, 0, command::change_admiral_data{fleet, own});
+	EXPECT_EQ(c.navy_get_admiral(fleet), dcon::leader_id{});
+	run(*ws, command_type::change_admiral, 0, command::change_admiral_data{fleet, admiral});
+	EXPECT_EQ(c.navy_get_admiral(fleet), admiral);
 }
 
 TEST(unit_orders, disbanding_removes_regiments_without_a_large_enough_pop) {
