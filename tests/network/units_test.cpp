@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "gamerules/military/land_battles.hpp"
+#include "gamerules/military/movement.hpp"
 #include "network/commands/movement.hpp"
 #include "network/commands/units.hpp"
 #include "tests/network/unit_orders_world.hpp"
@@ -443,6 +444,111 @@ snapshot take(sys::state const& ws) {
 			members, c.navy_get_admiral(v).value);
 	}
 	return s;
+}
+
+// Checks that every link between units, their members and their battles reads the same from both
+// ends and names rows in use.
+void expect_whole(sys::state const& ws, int round) {
+	auto const& c = ws.container;
+	for(auto a : c.army_range()) {
+		for(auto r : c.army_membership_of_army(a))
+			ASSERT_EQ(c.regiment_get_army(r), a) << round;
+		if(auto const v = c.army_get_navy(a)) {
+			ASSERT_TRUE(c.navy_is_valid(v)) << round;
+		}
+		if(auto const b = c.army_get_battle(a)) {
+			ASSERT_TRUE(c.land_battle_is_valid(b)) << round;
+		}
+	}
+	for(auto r : c.regiment_range()) {
+		if(auto const a = c.regiment_get_army(r)) {
+			ASSERT_TRUE(c.army_is_valid(a)) << round;
+		}
+	}
+	for(auto v : c.navy_range()) {
+		for(auto x : c.navy_membership_of_navy(v))
+			ASSERT_EQ(c.ship_get_navy(x), v) << round;
+		for(auto a : c.army_transport_of_navy(v))
+			ASSERT_TRUE(c.army_is_valid(a)) << round;
+	}
+	for(auto b : c.land_battle_range()) {
+		for(auto a : c.army_battle_participation_of_battle(b))
+			ASSERT_TRUE(c.army_is_valid(a)) << round;
+		for(auto const& e : c.land_battle.reserves.get(b))
+			ASSERT_TRUE(c.regiment_is_valid(dcon::regiment_id(e.regiment))) << round;
+	}
+}
+
+// Two nations at war with armies, fleets, leaders and a land battle twenty days old.
+std::unique_ptr<sys::state> busy_world() {
+	auto ws = make_world();
+	auto& c = ws->container;
+	(void)movement_test::make_war(*ws, 0, 1);
+	ws->defines.pop_min_size_for_regiment = 1000.0f;
+	for(int32_t n : {0, 1, 2}) {
+		(void)add_leader(*ws, n, 0.5f);
+		c.leader.is_admiral.set(add_leader(*ws, n, 0.0f), true);
+	}
+	(void)add_army(*ws, nation(1), 4, {infantry, cavalry});
+	(void)add_army(*ws, nation(0), 0, {infantry, infantry, cavalry, engineers, special});
+	(void)add_army(*ws, nation(0), 0, {infantry, cavalry});
+	(void)add_army(*ws, nation(0), 1, {infantry});
+	(void)add_army(*ws, nation(2), 6, {infantry, infantry});
+	(void)add_navy(*ws, nation(0), 0, {transport, transport, light_ship});
+	(void)add_navy(*ws, nation(0), movement_test::sea_a, {light_ship, light_ship});
+	(void)add_navy(*ws, nation(1), 5, {transport});
+	auto const attacker = add_army(*ws, nation(0), 3, {infantry, cavalry});
+	military::army_arrives_in_province(*ws, attacker, prov(4), military::crossing_type::none);
+	ws->military_definitions.unit_definitions[size_t(special)].type = military::unit_type::special;
+	ws->current_date += 20;
+	return ws;
+}
+
+// Random records of every unit, movement and province type, with small ids that often name real
+// rows: whatever runs, the container stays whole, and the same records give the same world twice.
+TEST(unit_orders, random_records_keep_the_container_whole_and_run_alike_twice) {
+	uint8_t const types[] = {3, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 78, 79, 80, 85, 86, 87, 88, 89,
+		90, 93, 94, 95, 96, 97, 98, 99, 100};
+	std::vector<command::command_record> records;
+	uint64_t x = 0x243F6A8885A308D3ull;
+	auto next = [&]() {
+		x ^= x << 13;
+		x ^= x >> 7;
+		x ^= x << 17;
+		return uint32_t(x >> 11);
+	};
+	for(int i = 0; i < 4000; ++i) {
+		command::command_record r;
+		r.type = types[next() % std::size(types)];
+		r.source = dcon::nation_id(uint16_t(next() % 4));
+		for(size_t k = 0; k < 10; ++k) {
+			uint32_t const pick = next() % 16;
+			uint16_t const v = pick == 0 ? uint16_t(65535) : uint16_t(pick < 3 ? 0 : next() % 14);
+			r.data[2 * k] = uint8_t(v & 0xFF);
+			r.data[2 * k + 1] = uint8_t(v >> 8);
+		}
+		records.push_back(r);
+	}
+
+	auto first = busy_world();
+	auto second = busy_world();
+	size_t ran = 0;
+	for(size_t i = 0; i < records.size(); ++i) {
+		ran += command::can_perform_command(*first, records[i]) ? 1 : 0;
+		command::execute_command(*first, records[i]);
+		if(i % 100 == 0) {
+			expect_whole(*first, int(i));
+			if(testing::Test::HasFatalFailure())
+				return;
+		}
+	}
+	expect_whole(*first, int(records.size()));
+	for(auto const& r : records)
+		command::execute_command(*second, r);
+	EXPECT_EQ(take(*first), take(*second));
+	// Many records passed their checks and reorganised the world.
+	EXPECT_GT(ran, records.size() / 10);
+	EXPECT_NE(take(*first), take(*busy_world()));
 }
 
 TEST(unit_orders, hostile_records_are_dropped_whole) {
