@@ -292,8 +292,10 @@ void execute_move_army(sys::state& ws, dcon::nation_id source, dcon::army_id a, 
 
 	if(!route.empty()) {
 		prepend_route(c.army.path, a, route);
+		// The date of a step already under way stands; a unit without one (a battle clears it)
+		// needs one, or it would never move on.
 		auto const next = c.army.path.get(a).back();
-		if(next != old_next)
+		if(next != old_next || !c.army.arrival_time[a])
 			c.army.arrival_time[a] = military::army_arrival_time(ws, a, next);
 		c.army.dig_in[a] = 0;
 		c.army.is_rebel_hunter.set(a, false);
@@ -337,7 +339,7 @@ void execute_move_navy(sys::state& ws, dcon::nation_id source, dcon::navy_id v, 
 	if(!route.empty()) {
 		prepend_route(c.navy.path, v, route);
 		auto const next = c.navy.path.get(v).back();
-		if(next != old_next)
+		if(next != old_next || !c.navy.arrival_time[v])
 			c.navy.arrival_time[v] = military::navy_arrival_time(ws, v, next);
 	} else if(reset) {
 		c.navy.arrival_time[v] = sys::date{};

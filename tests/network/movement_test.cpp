@@ -235,6 +235,24 @@ TEST(move_army, an_army_leaves_a_land_battle_only_after_eleven_days_and_the_gene
 	EXPECT_EQ(c.defending_general.general[b.battle], dcon::leader_id{});
 }
 
+// An army caught in a battle while passing through keeps the rest of its route but loses the date
+// of its next step; an order that adds a leg behind that route dates the step again, or the
+// retreating army would never move.
+TEST(move_army, an_army_leaving_a_battle_along_its_old_route_gets_a_date_for_its_next_step) {
+	battle_setup b;
+	auto& c = b.ws->container;
+	c.army.path.assign(b.a1, std::vector<dcon::province_id>{prov(3)});
+	ASSERT_EQ(c.army.arrival_time[b.a1], sys::date{});
+	b.ws->current_date = b.start + 12;
+	// The step is dated at the army's marching speed, before it turns to retreat.
+	auto const expected = military::army_arrival_time(*b.ws, b.a1, prov(3));
+	ASSERT_NE(expected, sys::date{});
+	run(*b.ws, command_type::move_army, 0, order(b.a1, 2, false));
+	EXPECT_EQ(path_of(*b.ws, b.a1), (std::vector<int32_t>{3, 2}));
+	EXPECT_TRUE(c.army.is_retreating.get(b.a1));
+	EXPECT_EQ(c.army.arrival_time[b.a1], expected);
+}
+
 // A direct order (as the computer players give) that finds no way out, here before day twelve,
 // leaves the army fighting instead of retreating with nowhere to go.
 TEST(move_army, a_direct_order_without_a_route_keeps_the_army_in_its_battle) {
