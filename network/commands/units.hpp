@@ -2,8 +2,8 @@
 // delete, disband weak regiments), manage leaders (recruit, assign) and switch its military
 // automation (mobilisation, rebel hunting, computer control, automatic leaders).
 //
-// A usable unit is one the source controls that is not retreating. A split or merge that would need
-// a new army or navy row when the table is full creates nothing and changes nothing.
+// A usable unit is one the source controls that is not retreating. A split that would need
+// a new army or navy row while that table is full creates nothing and changes nothing.
 #pragma once
 
 #include "core/state.hpp"
@@ -76,7 +76,7 @@ void execute_make_leader(sys::state& ws, dcon::nation_id source, bool is_general
 void make_leader(sys::state& ws, dcon::nation_id source, bool is_general);
 
 // Whether the unit is usable, out of battle, where the source's navies may go, and the leader is
-// none or the source's own.
+// none or one of the source's own generals (admirals for a navy).
 [[nodiscard]] bool can_change_general(sys::state const& ws, dcon::nation_id source, dcon::army_id a, dcon::leader_id l);
 [[nodiscard]] bool can_change_admiral(sys::state const& ws, dcon::nation_id source, dcon::navy_id v, dcon::leader_id l);
 // The leader takes the unit (leaving any unit it led); leader 0 removes the unit's leader.
