@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/rng.hpp"
+#include "gamerules/military/unit_order_checks.hpp"
 #include "gamerules/military/units.hpp"
 #include "gamerules/military/units_common.hpp"
 #include "gamerules/notifications/notifications.hpp"
@@ -176,9 +177,31 @@ void update_leaders(sys::state& ws) {
 			update_leadership_points(ws, dcon::nation_id::from_index(int32_t(i)));
 	});
 
-	// Idle leaders of player-controlled nations with auto_assign_leaders go to the first army (navy)
-	// without a leader that the player could give them; this waits for the command validators
-	// command::can_change_general and command::can_change_admiral.
+	// Idle leaders of player-controlled nations that ask for it go to the first army (navy) without a
+	// leader that the player could give them.
+	for(auto n : c.nation_range()) {
+		if(!c.nation.is_player_controlled.get(n) || !c.nation.auto_assign_leaders.get(n))
+			continue;
+		for(auto l : c.leader_loyalty_of_nation(n)) {
+			if(c.army_leadership_of_general(l) || c.navy_leadership_of_admiral(l))
+				continue;
+			if(c.leader.is_admiral.get(l)) {
+				for(auto v : c.navy_control_of_controller(n)) {
+					if(!c.navy_leadership.admiral[v] && command::can_change_admiral(ws, n, v, dcon::leader_id{})) {
+						c.navy_set_admiral(v, l);
+						break;
+					}
+				}
+			} else {
+				for(auto a : c.army_control_of_controller(n)) {
+					if(!c.army_leadership.general[a] && command::can_change_general(ws, n, a, dcon::leader_id{})) {
+						c.army_set_general(a, l);
+						break;
+					}
+				}
+			}
+		}
+	}
 
 	float const threshold = 3.0f * ws.defines.leader_recruit_cost;
 	for(auto n : c.nation_range()) {

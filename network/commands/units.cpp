@@ -1,6 +1,8 @@
 // Unit organisation, leaders and military automation.
 #include "network/commands/units.hpp"
 
+#include "gamerules/military/unit_order_checks.hpp"
+
 #include "core/definitions/game_definitions.hpp"
 #include "gamerules/military/land_battles.hpp"
 #include "gamerules/military/naval_battles.hpp"
@@ -14,20 +16,8 @@ namespace command {
 
 namespace {
 
-bool usable_army(sys::state const& ws, dcon::nation_id source, dcon::army_id a) {
-	auto const& c = ws.container;
-	return source && a && c.army_is_valid(a) && c.army_control.controller[a] == source && !c.army.is_retreating.get(a);
-}
-bool usable_navy(sys::state const& ws, dcon::nation_id source, dcon::navy_id v) {
-	auto const& c = ws.container;
-	return source && v && c.navy_is_valid(v) && c.navy_control.controller[v] == source && !c.navy.is_retreating.get(v);
-}
 bool carries_armies(sys::state const& ws, dcon::navy_id v) {
 	return !ws.container.army_transport_of_navy(v).empty();
-}
-// Whether the source's navies may use the province where the unit stands.
-bool strict_access_at(sys::state const& ws, dcon::nation_id source, dcon::province_id location) {
-	return location && provinces::has_naval_access_to_province(ws, source, location);
 }
 
 // A new army of the source where `old` stands, carrying its black flag; none when the table is full.
@@ -288,18 +278,6 @@ void make_leader(sys::state& ws, dcon::nation_id source, bool is_general) {
 }
 
 // An admiral never leads an army, nor a general a navy.
-bool can_change_general(sys::state const& ws, dcon::nation_id source, dcon::army_id a, dcon::leader_id l) {
-	auto const& c = ws.container;
-	if(!usable_army(ws, source, a) || c.army_get_battle(a) || !strict_access_at(ws, source, c.army_get_location(a)))
-		return false;
-	return !l || (c.leader_is_valid(l) && c.leader_get_nation(l) == source && !c.leader.is_admiral.get(l));
-}
-bool can_change_admiral(sys::state const& ws, dcon::nation_id source, dcon::navy_id v, dcon::leader_id l) {
-	auto const& c = ws.container;
-	if(!usable_navy(ws, source, v) || c.navy_get_battle(v) || !strict_access_at(ws, source, c.navy_get_location(v)))
-		return false;
-	return !l || (c.leader_is_valid(l) && c.leader_get_nation(l) == source && c.leader.is_admiral.get(l));
-}
 void execute_change_general(sys::state& ws, dcon::nation_id, dcon::army_id a, dcon::leader_id l) {
 	ws.container.army_set_general(a, l);
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "core/state.hpp"
+#include "gamerules/military/unit_order_checks.hpp"
 
 #include <array>
 #include <cstdint>
@@ -77,8 +78,6 @@ void make_leader(sys::state& ws, dcon::nation_id source, bool is_general);
 
 // Whether the unit is usable, out of battle, where the source's navies may go, and the leader is
 // none or one of the source's own generals (admirals for a navy).
-[[nodiscard]] bool can_change_general(sys::state const& ws, dcon::nation_id source, dcon::army_id a, dcon::leader_id l);
-[[nodiscard]] bool can_change_admiral(sys::state const& ws, dcon::nation_id source, dcon::navy_id v, dcon::leader_id l);
 // The leader takes the unit (leaving any unit it led); leader 0 removes the unit's leader.
 void execute_change_general(sys::state& ws, dcon::nation_id source, dcon::army_id a, dcon::leader_id l);
 void execute_change_admiral(sys::state& ws, dcon::nation_id source, dcon::navy_id v, dcon::leader_id l);

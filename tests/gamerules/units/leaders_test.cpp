@@ -274,3 +274,45 @@ TEST(leaders, only_a_commanding_leader_of_the_local_player_is_announced) {
 }
 
 } // namespace
+
+TEST(leaders, idle_leaders_go_to_the_first_unit_their_player_may_give_them) {
+	auto ws = make_world();
+	auto& c = ws->container;
+	auto const n = nation(1);
+	c.nation.is_player_controlled.set(n, true);
+	c.nation.auto_assign_leaders.set(n, true);
+	auto add_leader = [&](bool admiral) {
+		auto const l = c.create_leader();
+		c.leader.is_admiral.set(l, admiral);
+		c.leader_set_nation(l, n);
+		return l;
+	};
+	auto const g1 = add_leader(false);
+	auto const g2 = add_leader(false);
+	auto const adm = add_leader(true);
+	auto const retreating = add_army(*ws, n, 6, 1);
+	c.army.is_retreating.set(retreating, true); // no order may reach it
+	auto const usable = add_army(*ws, n, 7, 1);
+	auto const at_sea = add_navy(*ws, n, first_sea, {frigate}); // leaders change only where it may dock
+	auto const fleet = add_navy(*ws, n, 7, {frigate});
+	military::update_leaders(*ws);
+	EXPECT_FALSE(c.army_leadership.general[retreating]);
+	EXPECT_EQ(c.army_leadership.general[usable], g1);
+	EXPECT_FALSE(c.navy_leadership.admiral[at_sea]);
+	EXPECT_EQ(c.navy_leadership.admiral[fleet], adm);
+	// The second general finds no unit left and stays idle.
+	EXPECT_FALSE(c.army_leadership_of_general(g2));
+
+	// Without the setting, or for a computer-run nation, idle leaders stay idle.
+	for(bool player : { true, false }) {
+		auto other = make_world();
+		auto& oc = other->container;
+		oc.nation.is_player_controlled.set(n, player);
+		oc.nation.auto_assign_leaders.set(n, !player);
+		auto const l = oc.create_leader();
+		oc.leader_set_nation(l, n);
+		auto const a = add_army(*other, n, 7, 1);
+		military::update_leaders(*other);
+		EXPECT_FALSE(oc.army_leadership.general[a]) << player;
+	}
+}
