@@ -278,6 +278,10 @@ void execute_notify_player_oos(sys::state& s, dcon::nation_id source) {
 	s.game_speed.exchange(0);
 	(void)sys::write_out_of_sync_dump(s); // a dump that cannot be written changes nothing in the game
 	notice_line(s, source, "chat_player_oos", source);
+	// Nobody could start the resync on a host without an interface: it runs at once, and the state it
+	// sends reaches every client behind this notice.
+	if(is_host(s) && s.window_data == nullptr)
+		network::resync_clients(s);
 }
 
 void execute_notify_save_loaded(sys::state& s, dcon::nation_id source, save_loaded_data const& d) {
@@ -324,6 +328,16 @@ void execute_notify_stop_game(sys::state& s, dcon::nation_id) {
 
 void execute_notify_pause_game(sys::state& s, dcon::nation_id) {
 	s.game_speed.exchange(0);
+}
+
+void fill_tick_checksum(sys::state const& s, command_record& tick) {
+	auto const today = s.current_date.to_ymd(s.start_date);
+	if(today.day == 1 || s.console_cheats.daily_oos_check) {
+		auto const sum = network::state_checksum(s);
+		std::memcpy(tick.data.data(), sum.data(), sum.size());
+	} else {
+		std::memset(tick.data.data(), 0, 64);
+	}
 }
 
 void execute_advance_tick(sys::state& s, dcon::nation_id, advance_tick_data const& d) {
