@@ -401,3 +401,97 @@ TEST(pending_load, a_save_file_replaces_the_state_and_a_host_streams_it) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace join_test;
+
+// The 200-byte handshake of a host of `s`, giving `nation` and seed 0x01020304.
+void receive_server_handshake(sys::state& client, std::array<uint8_t, 64> const& scenario, std::array<uint8_t, 64> const& state,
+	uint16_t nation_value) {
+	auto& hs = client.network_data.server_handshake;
+	hs = {};
+	std::memcpy(hs.data(), scenario.data(), 64);
+	std::memcpy(hs.data() + 64, state.data(), 64);
+	uint32_t const seed = 0x01020304;
+	std::memcpy(hs.data() + 128, &seed, 4);
+	std::memcpy(hs.data() + 132, &nation_value, 2);
+}
+
+TEST(client_handshake, takes_over_checksum_seed_and_nation_and_queues_its_own) {
+	war_test::world w;
+	auto& s = *w.ws;
+	s.network_mode = sys::network_mode_type::client;
+	s.scenario_checksum.fill(3);
+	std::array<uint8_t, 64> state_sum;
+	state_sum.fill(7);
+	receive_server_handshake(s, s.scenario_checksum, state_sum, nation(4).value);
+	auto& nd = s.network_data;
+	nd.player_name = name_of("Me");
+	nd.password.fill('p');
+	ASSERT_TRUE(network::client_check_scenario(s));
+	EXPECT_EQ(s.network_state_checksum, state_sum);
+	EXPECT_EQ(s.game_seed, 0x01020304u);
+	EXPECT_EQ(s.local_player_nation, nation(4));
+	EXPECT_TRUE(s.container.nation.is_player_controlled.get(nation(4)));
+	ASSERT_EQ(nd.send_buffer.size(), 112u);
+	EXPECT_EQ(0, std::memcmp(nd.send_buffer.data(), "Me", 3));
+	EXPECT_EQ(nd.send_buffer[48], 'p');
+	EXPECT_EQ(nd.send_buffer[63], 'p');
+	EXPECT_EQ(nd.send_buffer[64], 0);
+	EXPECT_EQ(nd.password, (std::array<uint8_t, 16>{})); // no copy stays
+	EXPECT_EQ(nd.handshake, 0);
+}
+
+TEST(client_handshake, nation_zero_makes_an_observer_and_a_nation_past_the_count_is_refused) {
+	war_test::world w;
+	auto& s = *w.ws;
+	s.network_mode = sys::network_mode_type::client;
+	receive_server_handshake(s, s.scenario_checksum, {}, 0);
+	ASSERT_TRUE(network::client_check_scenario(s));
+	EXPECT_FALSE(bool(s.local_player_nation));
+
+	war_test::world w2;
+	auto& t = *w2.ws;
+	t.network_mode = sys::network_mode_type::client;
+	receive_server_handshake(t, t.scenario_checksum, {}, uint16_t(war_test::nation_count + 1));
+	EXPECT_FALSE(network::client_check_scenario(t));
+	EXPECT_FALSE(bool(t.local_player_nation));
+	EXPECT_TRUE(t.network_data.send_buffer.empty());
+	EXPECT_EQ(t.network_data.handshake, 1);
+}
+
+TEST(client_handshake, finds_the_hosts_scenario_under_any_name_or_refuses) {
+	temp_home home;
+	war_test::world host;
+	std::vector<uint8_t> file;
+	ASSERT_TRUE(sys::make_scenario_file(*host.ws, 1, 12345, file));
+	// Another scenario first in the listing, then a damaged copy, then the host's under another name.
+	std::vector<uint8_t> other = file;
+	other[4 + 16] ^= 1;
+	auto const folder = fs::scenarios_folder();
+	ASSERT_TRUE(fs::write_file(folder, "a_other.bin", reinterpret_cast<char const*>(other.data()), uint32_t(other.size())));
+	// A file with the host's header whose sections are cut off is passed over.
+	ASSERT_TRUE(fs::write_file(folder, "b_broken.bin", reinterpret_cast<char const*>(file.data()), 200));
+	ASSERT_TRUE(fs::write_file(folder, "zz renamed.bin", reinterpret_cast<char const*>(file.data()), uint32_t(file.size())));
+
+	war_test::world client;
+	auto& s = *client.ws;
+	s.network_mode = sys::network_mode_type::client;
+	s.scenario_checksum.fill(1);
+	receive_server_handshake(s, host.ws->scenario_checksum, {}, nation(2).value);
+	ASSERT_TRUE(network::client_check_scenario(s));
+	EXPECT_EQ(s.scenario_checksum, host.ws->scenario_checksum);
+	EXPECT_EQ(s.local_player_nation, nation(2));
+
+	war_test::world lost;
+	auto& t = *lost.ws;
+	t.network_mode = sys::network_mode_type::client;
+	std::array<uint8_t, 64> unknown;
+	unknown.fill(0x77);
+	receive_server_handshake(t, unknown, {}, nation(2).value);
+	EXPECT_FALSE(network::client_check_scenario(t));
+	EXPECT_TRUE(t.network_data.send_buffer.empty());
+}
+
+} // namespace
