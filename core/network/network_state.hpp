@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -37,6 +38,29 @@ struct client_data {
 	uint64_t save_stream_offset = 0;
 	uint64_t save_stream_size = 0;
 	uint8_t handshake = 1; // the client's handshake is still to be read
+	uint8_t oos_reported = 0; // a 111 from this slot was taken since the state was last replaced
+	std::chrono::steady_clock::time_point accepted_at{};   // for the handshake time-out
+	std::chrono::steady_clock::time_point last_progress{}; // the last time its send backlog shrank
+};
+
+// An address as the host compares it: IPv4 in the first 4 bytes, the rest zero, or 16 IPv6 bytes.
+struct peer_address {
+	std::array<uint8_t, 16> bytes = {};
+	uint8_t is_v6 = 0;
+	bool operator==(peer_address const&) const = default;
+};
+
+// Failed passwords from one address: refused at accept until `refused_until`.
+struct login_failures {
+	peer_address address;
+	uint32_t count = 0;
+	std::chrono::steady_clock::time_point refused_until{};
+};
+
+// A player nation whose client dropped: kept player-controlled and offered to the same address.
+struct held_seat {
+	dcon::nation_id nation;
+	peer_address address;
 };
 
 struct nation_hash {
@@ -74,6 +98,26 @@ struct network_state {
 	uint8_t reported_oos = 0;
 	uint8_t handshake = 1; // a client still has to read the host's handshake
 	uint8_t finished = 0;
+
+	// Port bound by the host and dialled by a client; tests set 0 for the host (any free port, read
+	// back after binding) and copy the result to their clients.
+	uint16_t port = 1984;
+	// Time-outs in milliseconds, settable by tests.
+	int32_t handshake_timeout_ms = 60000;        // host: a slot's client handshake
+	int32_t server_handshake_timeout_ms = 30000; // client: the host's server handshake
+	int32_t connect_timeout_ms = 10000;          // client: the connection itself
+	int32_t stall_timeout_ms = 30000;            // host: a slot whose backlog does not shrink
+	int32_t backoff_unit_ms = 1000;              // host: the first refusal after a failed password
+	std::chrono::steady_clock::time_point connected_at{}; // client: when the connection was made
+	// Host: BLAKE2b-256 of the 16 password bytes, keyed with 32 random bytes of this run; the clear
+	// bytes are wiped once this is made.
+	std::array<uint8_t, 32> password_key = {};
+	std::array<uint8_t, 32> password_hash = {};
+	std::vector<login_failures> failed_logins;
+	std::vector<held_seat> held_seats;
+	// Host: the state checksum of the state as it is now, while `checksum_cached` is set.
+	std::array<uint8_t, 64> cached_checksum = {};
+	uint8_t checksum_cached = 0;
 
 	network_state() {
 		player_names.max_load_factor(0.8f);

@@ -1,0 +1,91 @@
+// The multiplayer network: one host and its clients run the same game in lockstep over TCP.
+//
+// Every command a player posts goes to the host; the host accepts a client's command only for that
+// client's own nation and only when it passes validation, then sends every accepted command to all
+// clients and runs it itself in the same order, so every machine runs the same stream. Days come
+// only from the host's tick command. There is no network thread: the game loop calls
+// send_and_receive_commands once per pass, and every socket the host holds is non-blocking.
+//
+// The password travels as 16 clear bytes of the client handshake; that protects a lobby on a
+// trusted network only. The host keeps no clear copy: it compares a keyed hash in constant time.
+#pragma once
+
+#include "core/state.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace network {
+
+inline constexpr size_t server_handshake_size = 200;
+inline constexpr size_t client_handshake_size = 112;
+// Unauthenticated slots beyond this many are closed at accept.
+inline constexpr size_t max_unauthenticated_slots = 16;
+// A slot with more unsent bytes than this is dropped.
+inline constexpr size_t send_buffer_cap = size_t(64) << 20;
+// The host posts no tick while a joined slot has more unsent bytes than this.
+inline constexpr size_t pacing_limit = size_t(1) << 20;
+// The host reads no socket while its game thread queue holds more records than this.
+inline constexpr size_t receive_queue_limit = 4096;
+// The longest refusal after failed passwords, in seconds.
+inline constexpr int32_t max_backoff_seconds = 300;
+
+// Opens networking after the scenario is loaded (network mode 1 or 2; nothing in single player):
+// a host binds and listens and takes a nation for its own player; a client connects to the host.
+// A failure here is fatal: the message goes out with the fatal caption and the program ends (1).
+void init(sys::state& s);
+// One pass of the game loop: a host receives, runs and relays, accepts and sends; a client runs
+// what the host sent and sends its own posts.
+void send_and_receive_commands(sys::state& s);
+// Ends networking; with `flush` a client first sends what is queued and its leave notice.
+void finish(sys::state& s, bool flush);
+
+// Host: accepts at most one waiting connection into the first free slot.
+void accept_new_clients(sys::state& s);
+// Host: reads every slot's complete handshakes and commands; accepted commands go to the game
+// thread's queue with the slot as their origin.
+void receive_from_client(sys::state& s);
+// Host: appends the record's wire bytes to every connected slot (never a save_game).
+void broadcast_command(sys::state& s, command::command_record const& r);
+// Host: drops a slot; a joined slot whose nation is player-controlled is announced as leaving and
+// its seat is held for the same address.
+void disconnect_client(sys::state& s, size_t slot);
+// Host: closes the slot's socket and clears it to the free state, without any notice.
+void reset_slot(sys::state& s, size_t slot);
+// Sends from the front of `buffer` while the socket takes bytes, removing what went; 0 when all
+// went or the socket would block, else the error number.
+[[nodiscard]] int send_pending_data(int socket_fd, std::vector<uint8_t>& buffer);
+// Host: a listening non-blocking socket on `s.network_data.port` (0: any free port; the port
+// bound is written back); `address` receives the bound address. -1 on failure, with
+// `error_context` naming the step that failed.
+[[nodiscard]] int open_host_socket(sys::state& s, uint8_t as_v6, sockaddr_storage& address, char const*& error_context);
+// Client: a socket connected to the host named by `host_text` on `s.network_data.port`; `as_v6`
+// and `address` receive the address used. -1 on failure, with `error_context` set.
+[[nodiscard]] int connect_to_host(sys::state& s, uint8_t& as_v6, sockaddr_storage& address, std::string const& host_text,
+	char const*& error_context);
+// Host: the first nation by rank that no player holds and that owns a province; 0 when none.
+[[nodiscard]] dcon::nation_id pick_free_nation(sys::state const& s);
+// The text for the last socket error: a prefix by the error, then "Technical details: ", the
+// code, " => " and the system's message.
+[[nodiscard]] std::string get_last_error_text();
+[[nodiscard]] std::string error_text(int error_number);
+// Moves a player from `old_nation` to `new_nation`: the player's name goes with it, and on the
+// host the joined slots that played the old nation play the new one. Nothing when either is 0.
+void switch_player_nation(sys::state& s, dcon::nation_id new_nation, dcon::nation_id old_nation);
+
+// The state was replaced (a load, a join reload, a resync): the cached checksum is dropped and
+// every slot may report out-of-sync once more.
+void state_replaced(sys::state& s);
+// Host: no tick is due while a joined slot has more than pacing_limit bytes unsent.
+[[nodiscard]] bool host_may_tick(sys::state const& s);
+
+// The host's keyed password hash of 16 password bytes.
+[[nodiscard]] std::array<uint8_t, 32> password_hash(std::array<uint8_t, 32> const& key, uint8_t const* password16);
+// Equal in constant time (every byte is looked at whatever the first difference).
+[[nodiscard]] bool equal_in_constant_time(uint8_t const* a, uint8_t const* b, size_t n);
+// Overwrites the bytes with zeros in a way the compiler keeps.
+void wipe(void* data, size_t n);
+
+} // namespace network
