@@ -4,6 +4,7 @@
 #include "engine/game_loop.hpp"
 #include "gamerules/notifications/notifications.hpp"
 #include "network/commands/command_table.hpp"
+#include "network/network.hpp"
 #include "network/save_stream.hpp"
 #include "serialization/game_files.hpp"
 #include "serialization/sections.hpp"
@@ -60,7 +61,8 @@ void close_slots_of(sys::state& s, dcon::nation_id target, bool ban) {
 	if(!is_host(s) || !target)
 		return;
 	auto& nd = s.network_data;
-	for(auto& cl : nd.clients) {
+	for(size_t i = 0; i < nd.clients.size(); ++i) {
+		auto& cl = nd.clients[i];
 		if(cl.socket_fd < 0 || cl.playing_as != target)
 			continue;
 		if(ban) {
@@ -76,9 +78,11 @@ void close_slots_of(sys::state& s, dcon::nation_id target, bool ban) {
 				nd.v4_banlist.push_back(a);
 			}
 		}
-		// The slot is closed and emptied for its next peer (handshake and password again), and the
-		// nation's held seat forgotten, here once network::reset_slot exists.
+		// Closed without a leave notice and emptied for its next peer (handshake and password again)
+		// here once network::reset_slot exists (declared, not yet defined).
 	}
+	// A kicked or banned player's seat is not kept for its address.
+	std::erase_if(nd.held_seats, [&](network::held_seat const& h) { return h.nation == target; });
 }
 
 std::array<uint8_t, 64> checksum_of(command_record const& r) {
@@ -223,8 +227,7 @@ void notify_player_picks_nation(sys::state& s, dcon::nation_id source, dcon::nat
 }
 
 void execute_notify_player_picks_nation(sys::state& s, dcon::nation_id source, dcon::nation_id target) {
-	// The player's client slot and name move from the source to the target here once
-	// network::switch_player_nation exists.
+	network::switch_player_nation(s, target, source);
 	set_player_controlled(s, source, false);
 	set_player_controlled(s, target, true);
 	if(s.local_player_nation == source)

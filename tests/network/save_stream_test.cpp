@@ -67,10 +67,11 @@ TEST(save_stream, prepared_stream_loads_into_a_client_with_the_hosts_checksum) {
 
 // A stream of [c][r][frame] with the sizes written as given.
 std::vector<uint8_t> stream_of(std::vector<uint8_t> const& frame, uint32_t c, uint32_t r) {
-	std::vector<uint8_t> out(8);
+	std::vector<uint8_t> out(8 + frame.size());
 	std::memcpy(out.data(), &c, 4);
 	std::memcpy(out.data() + 4, &r, 4);
-	out.insert(out.end(), frame.begin(), frame.end());
+	if(!frame.empty())
+		std::memcpy(out.data() + 8, frame.data(), frame.size());
 	return out;
 }
 
@@ -232,6 +233,9 @@ TEST(join, running_game_join_reloads_host_and_every_client_to_one_state) {
 	EXPECT_EQ(network::state_checksum(*old_client.ws), host_sum);
 	EXPECT_EQ(newcomer.ws->network_state_checksum, host.ws->network_data.current_save_checksum);
 	EXPECT_EQ(newcomer.ws->container.nation.poor_tax[nation(4)], 9);
+	// The switches that game rules read reach the joiner as the host has them.
+	EXPECT_EQ(newcomer.ws->console_cheats.instant_army, 1);
+	EXPECT_EQ(newcomer.ws->console_cheats.instant_research_nations, (std::vector<dcon::nation_id>{ nation(3) }));
 	for(auto* s : { host.ws.get(), old_client.ws.get(), newcomer.ws.get() }) {
 		for(int i : { 0, 1, 2 })
 			EXPECT_TRUE(s->container.nation.is_player_controlled.get(nation(i))) << i;
@@ -308,15 +312,20 @@ TEST(join, lobby_join_with_no_stream_after_the_start_gets_a_fresh_one) {
 	EXPECT_EQ(network::state_checksum(*client.ws), network::state_checksum(*host.ws));
 }
 
-TEST(join, a_join_never_announces_nation_zero) {
+TEST(join, a_join_announces_every_played_nation_and_never_nation_zero) {
 	war_test::world host;
 	make_host(*host.ws, dcon::nation_id{}); // a headless host plays no nation
 	host.ws->current_scene.id = ui::scene_id::in_game;
+	host.ws->container.nation.is_player_controlled.set(nation(1), true); // a held seat
+	host.ws->network_data.player_names[nation(1)] = name_of("Away");
 	auto& slot = joined_slot(*host.ws, 0, dcon::nation_id{}, "Watcher");
 	network::send_state_to_joining_client(*host.ws, 0);
+	std::vector<dcon::nation_id> announced;
 	for(auto const& it : split_wire(slot.send_buffer))
 		if(it.record.type == 109)
-			EXPECT_TRUE(bool(it.record.source));
+			announced.push_back(it.record.source);
+	EXPECT_EQ(announced, (std::vector<dcon::nation_id>{ nation(1) }));
+	EXPECT_FALSE(host.ws->container.nation.is_player_controlled.get(dcon::nation_id{}));
 }
 
 TEST(resync, host_reloads_itself_and_sends_the_stream_to_every_joined_slot) {
