@@ -9,6 +9,7 @@
 #include "serialization/compressed_section.hpp"
 #include "platform/user_folders.hpp"
 #include "serialization/game_files.hpp"
+#include "serialization/sections.hpp"
 #include "tests/network/join_fixture.hpp"
 
 namespace {
@@ -501,6 +502,51 @@ TEST(client_handshake, finds_the_hosts_scenario_under_any_name_or_refuses) {
 	receive_server_handshake(t, unknown, {}, nation(2).value);
 	EXPECT_FALSE(network::client_check_scenario(t));
 	EXPECT_TRUE(t.network_data.send_buffer.empty());
+}
+
+} // namespace
+
+namespace {
+
+using namespace join_test;
+
+// Damaged save sections in well-formed streams, as a hostile host could send them: each is either
+// read whole or refused with the state as it was.
+TEST(save_stream, damaged_sections_in_sound_frames_are_read_whole_or_refused_untouched) {
+	auto const host_world = settled_world();
+	auto& host = *host_world->ws;
+	make_host(host, nation(0));
+	std::vector<uint8_t> section(size_t(sys::sizeof_save_section(host).total));
+	section.resize(size_t(sys::write_save_section(section.data(), host) - section.data()));
+
+	war_test::world client;
+	make_client(*client.ws, nation(1));
+	uint64_t x = 0x9E3779B97F4A7C15ull; // a fixed sequence of positions and values
+	size_t refused = 0;
+	for(int i = 0; i < 48; ++i) {
+		x ^= x << 13;
+		x ^= x >> 7;
+		x ^= x << 17;
+		auto damaged = section;
+		if(i % 4 == 3)
+			damaged.resize(size_t(x % damaged.size()) + 1); // cut short
+		else
+			damaged[size_t(x % damaged.size())] ^= uint8_t(1u << (x >> 61));
+		std::vector<uint8_t> stream(size_t(sys::compressed_section_bound(damaged.size())));
+		auto const* end = sys::write_compressed_section(stream.data(), damaged.data(), damaged.size(), 1);
+		ASSERT_NE(end, nullptr);
+		stream.resize(size_t(end - stream.data()));
+
+		client.ws->current_scene.id = ui::scene_id::in_game;
+		auto const before = network::state_checksum(*client.ws);
+		client.ws->network_data.save_data = stream;
+		if(!network::client_load_received_save(*client.ws)) {
+			++refused;
+			EXPECT_EQ(network::state_checksum(*client.ws), before) << i;
+			EXPECT_EQ(client.ws->local_player_nation, nation(1)) << i;
+		}
+	}
+	EXPECT_GT(refused, 0u);
 }
 
 } // namespace
