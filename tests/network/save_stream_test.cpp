@@ -3,7 +3,10 @@
 
 #include <zstd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "serialization/compressed_section.hpp"
@@ -368,6 +371,32 @@ TEST(pending_load, request_byte_protocol) {
 	EXPECT_EQ(s.pending_load.load(), 1);
 	EXPECT_EQ(s.pending_load_path, "third.bin");
 	EXPECT_EQ(s.pending_load_is_scenario, 1);
+}
+
+// The interface asks again and again while the game thread runs what it asked: every request
+// taken runs exactly once, none is lost while a load is under way.
+TEST(pending_load, no_request_is_lost_while_the_game_thread_loads) {
+	temp_home home;
+	war_test::world w;
+	auto& s = *w.ws;
+	constexpr int requests = 40;
+	std::atomic<int> taken = 0;
+	std::thread ui([&] {
+		while(taken.load() < requests) {
+			if(network::request_pending_load(s, "missing.bin", taken.load() % 2 == 0))
+				taken.fetch_add(1);
+			std::this_thread::yield();
+		}
+	});
+	int ran = 0;
+	for(auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+		std::chrono::steady_clock::now() < deadline && (taken.load() < requests || s.pending_load.load() != 0);) {
+		if(network::run_pending_load(s))
+			++ran;
+	}
+	ui.join();
+	EXPECT_EQ(ran, requests);
+	EXPECT_EQ(s.pending_load.load(), 0);
 }
 
 TEST(pending_load, a_missing_save_leaves_the_game_as_it_was_and_idles_the_byte) {
