@@ -97,11 +97,13 @@ TEST(notices, join_leave_and_pick_move_player_control) {
 	EXPECT_FALSE(controlled(s, nation(2)));
 	EXPECT_EQ(command::player_name_text(s, nation(2)), "Second");
 
-	// The local player picks another nation.
+	// The local player picks another nation and takes its name along.
+	s.network_data.player_names[nation(1)] = name_of("Me");
 	command::execute_command(s, target_record(command_type::notify_player_picks_nation, nation(1), nation(4)));
 	EXPECT_FALSE(controlled(s, nation(1)));
 	EXPECT_TRUE(controlled(s, nation(4)));
 	EXPECT_EQ(s.local_player_nation, nation(4));
+	EXPECT_EQ(command::player_name_text(s, nation(4)), "Me");
 	// Another player's pick leaves the local nation alone.
 	command::execute_command(s, joins(nation(0), "Zero"));
 	command::execute_command(s, target_record(command_type::notify_player_picks_nation, nation(0), nation(3)));
