@@ -4,6 +4,7 @@
 
 #include "engine/refresh.hpp"
 #include "network/commands/notices.hpp"
+#include "network/network.hpp"
 #include "platform/assertion.hpp"
 #include "platform/message_box.hpp"
 #include "platform/user_folders.hpp"
@@ -159,6 +160,7 @@ bool replace_state_from_section(sys::state& s, uint8_t const* section, size_t si
 		s.local_player_nation = dcon::nation_id{};
 		sys::fill_unsaved_data(s);
 		restore_players(s, kept);
+		state_replaced(s); // the cached checksum and the slots' out-of-sync reports were the old state's
 		return true;
 	});
 }

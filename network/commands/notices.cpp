@@ -4,6 +4,7 @@
 #include "engine/game_loop.hpp"
 #include "gamerules/notifications/notifications.hpp"
 #include "network/commands/command_table.hpp"
+#include "network/network.hpp"
 #include "network/save_stream.hpp"
 #include "serialization/game_files.hpp"
 #include "serialization/sections.hpp"
@@ -76,9 +77,10 @@ void close_slots_of(sys::state& s, dcon::nation_id target, bool ban) {
 				nd.v4_banlist.push_back(a);
 			}
 		}
-		// The slot is closed and emptied for its next peer (handshake and password again), and the
-		// nation's held seat forgotten, here once network::reset_slot exists.
+		// The slot is closed and emptied for its next peer (handshake and password again).
+		network::reset_slot(s, size_t(&cl - nd.clients.data()));
 	}
+	network::forget_held_seat(s, target);
 }
 
 std::array<uint8_t, 64> checksum_of(command_record const& r) {
@@ -223,8 +225,8 @@ void notify_player_picks_nation(sys::state& s, dcon::nation_id source, dcon::nat
 }
 
 void execute_notify_player_picks_nation(sys::state& s, dcon::nation_id source, dcon::nation_id target) {
-	// The player's client slot and name move from the source to the target here once
-	// network::switch_player_nation exists.
+	// The player's client slot and name move from the source to the target.
+	network::switch_player_nation(s, target, source);
 	set_player_controlled(s, source, false);
 	set_player_controlled(s, target, true);
 	if(s.local_player_nation == source)
