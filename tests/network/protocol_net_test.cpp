@@ -87,16 +87,20 @@ bool pump(std::initializer_list<machine*> machines, Done&& done) {
 	return false;
 }
 
-// A peer that speaks the wire by hand.
+// A peer that speaks the wire by hand, from the loopback address `from`.
 struct raw_peer {
 	int fd = -1;
-	explicit raw_peer(uint16_t port, char const* address = "127.0.0.1") {
+	explicit raw_peer(uint16_t port, char const* from = "127.0.0.1") {
 		fd = ::socket(AF_INET, SOCK_STREAM, 0);
+		sockaddr_in local{};
+		local.sin_family = AF_INET;
+		inet_pton(AF_INET, from, &local.sin_addr);
 		sockaddr_in a{};
 		a.sin_family = AF_INET;
 		a.sin_port = htons(port);
-		inet_pton(AF_INET, address, &a.sin_addr);
-		if(::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a)) != 0) {
+		inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
+		if(::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof(local)) != 0
+			|| ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a)) != 0) {
 			::close(fd);
 			fd = -1;
 		}
