@@ -30,6 +30,12 @@ constexpr uint16_t port = 1984;
 constexpr char const* mapping_description = "Sorvelin Engine Host";
 // Lifetime asked of a NAT-PMP router: the forwarding should outlast any game session.
 constexpr uint32_t natpmp_lifetime_s = 7 * 24 * 3600;
+// The routers searched for: every gateway device answers a search for this type.
+constexpr char const* gateway_device_type = "urn:schemas-upnp-org:device:InternetGatewayDevice:1";
+// How long routers may take to answer the search (the library waits whole seconds).
+constexpr int upnp_discovery_ms = 2000;
+// How long a NAT-PMP router may take to answer.
+constexpr int natpmp_wait_ms = 10000;
 // How long the withdrawal at exit waits for the router's answer.
 constexpr int natpmp_release_wait_ms = 1000;
 
@@ -114,33 +120,38 @@ bool address_text(sockaddr const* sa, std::string& text, bool& is_ipv6) {
 	return true;
 }
 
-// Waits for the router's answer to the pending NAT-PMP request for at most `wait_ms`; true when it
-// answered with success.
-bool await_natpmp_answer(natpmp_t& nat, int wait_ms) {
+enum class wait_result { answered, failed, program_ending };
+
+// Waits for the router's answer to the pending NAT-PMP request for at most `wait_ms`. When the
+// program ends meanwhile (the mutex becomes free), the wait stops with the mutex taken.
+wait_result await_natpmp_answer(natpmp_t& nat, int wait_ms, std::mutex* until_exit) {
 	auto const deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
 	natpmpresp_t response{};
 	while(true) {
+		if(until_exit && until_exit->try_lock())
+			return wait_result::program_ending;
 		auto const now = std::chrono::steady_clock::now();
 		if(now >= deadline)
-			return false;
+			return wait_result::failed;
 		timeval retry{};
 		if(getnatpmprequesttimeout(&nat, &retry) < 0)
-			return false;
+			return wait_result::failed;
+		// Slices of at most 100 ms, so that the end of the program is noticed soon.
 		auto const left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - now).count();
 		int64_t const retry_us = int64_t(retry.tv_sec) * 1000000 + retry.tv_usec;
-		int64_t const wait_us = std::max<int64_t>(0, std::min<int64_t>(retry_us, left));
+		int64_t const wait_us = std::clamp<int64_t>(std::min<int64_t>(retry_us, left), 0, 100000);
 		timeval wait{time_t(wait_us / 1000000), suseconds_t(wait_us % 1000000)};
 		if(nat.s < 0 || nat.s >= FD_SETSIZE)
-			return false;
+			return wait_result::failed;
 		fd_set readable;
 		FD_ZERO(&readable);
 		FD_SET(nat.s, &readable);
 		if(select(nat.s + 1, &readable, nullptr, nullptr, &wait) < 0)
-			return false;
+			return wait_result::failed;
 		int const r = readnatpmpresponseorretry(&nat, &response);
 		if(r == NATPMP_TRYAGAIN)
 			continue;
-		return r >= 0;
+		return r >= 0 ? wait_result::answered : wait_result::failed;
 	}
 }
 
@@ -188,10 +199,6 @@ std::vector<local_address> collect_local_addresses() {
 }
 
 void port_mapping_thread(std::mutex& until_exit) {
-	port_mapping_thread(until_exit, port_mapping_timing{});
-}
-
-void port_mapping_thread(std::mutex& until_exit, port_mapping_timing const& timing) {
 	auto const addresses = collect_local_addresses();
 	if(addresses.empty())
 		return;
@@ -205,7 +212,8 @@ void port_mapping_thread(std::mutex& until_exit, port_mapping_timing const& timi
 	bool upnp_mapped = false;
 	{
 		int error = 0;
-		devices = upnpDiscover(timing.upnp_discovery_ms, nullptr, nullptr, UPNP_LOCAL_PORT_ANY, 0, 2, &error);
+		devices = upnpDiscoverDevice(gateway_device_type, upnp_discovery_ms, nullptr, nullptr, UPNP_LOCAL_PORT_ANY, 0,
+			2, &error);
 		if(devices) {
 			char lan_address[64] = {};
 			int const found = UPNP_GetValidIGD(devices, &urls, &igd, lan_address, sizeof(lan_address));
@@ -223,20 +231,25 @@ void port_mapping_thread(std::mutex& until_exit, port_mapping_timing const& timi
 	natpmp_t nat{};
 	bool nat_open = false;
 	bool nat_mapped = false;
-	if(!upnp_mapped && !first.is_ipv6 && timing.natpmp_wait_ms > 0) {
+	bool holding = false; // the program ended while the router's answer was awaited
+	if(!upnp_mapped && !first.is_ipv6) {
 		if(initnatpmp(&nat, 0, 0) >= 0) {
 			nat_open = true;
-			if(sendnewportmappingrequest(&nat, NATPMP_PROTOCOL_TCP, port, port, natpmp_lifetime_s) >= 0)
-				nat_mapped = await_natpmp_answer(nat, timing.natpmp_wait_ms);
+			if(sendnewportmappingrequest(&nat, NATPMP_PROTOCOL_TCP, port, port, natpmp_lifetime_s) >= 0) {
+				auto const r = await_natpmp_answer(nat, natpmp_wait_ms, &until_exit);
+				nat_mapped = r == wait_result::answered;
+				holding = r == wait_result::program_ending;
+			}
 		}
 	}
 
 	// Until the program ends.
-	until_exit.lock();
+	if(!holding)
+		until_exit.lock();
 
 	if(nat_open) {
 		if(nat_mapped && sendnewportmappingrequest(&nat, NATPMP_PROTOCOL_TCP, port, port, 0) >= 0)
-			(void)await_natpmp_answer(nat, natpmp_release_wait_ms);
+			(void)await_natpmp_answer(nat, natpmp_release_wait_ms, nullptr);
 		closenatpmp(&nat);
 	}
 	// Only the forwarding this program added is removed: one with the same port that another machine

@@ -24,17 +24,10 @@ struct local_address {
 // detection, in the adapters' order, filtered by is_mappable_address.
 [[nodiscard]] std::vector<local_address> collect_local_addresses();
 
-// How long the attempts may take; tests shorten them.
-struct port_mapping_timing {
-	int upnp_discovery_ms = 2000; // waiting for routers to answer the UPnP search
-	int natpmp_wait_ms = 10000;   // waiting for the NAT-PMP answer
-};
-
 // Thread body of the host's port mapping. The start-up locks `until_exit` before starting the thread
 // and unlocks it when the program ends; the thread maps the port, then waits for the mutex and
-// withdraws what it mapped.
+// withdraws what it mapped. A program that ends while the router's answer is awaited is not held up
+// by the wait.
 void port_mapping_thread(std::mutex& until_exit);
-// The same with chosen time limits.
-void port_mapping_thread(std::mutex& until_exit, port_mapping_timing const& timing);
 
 } // namespace network

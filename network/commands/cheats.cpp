@@ -2,6 +2,7 @@
 #include "network/commands/cheats.hpp"
 
 #include "network/commands/command_table.hpp"
+#include "network/network.hpp"
 
 #include "gamerules/culture/research.hpp"
 #include "gamerules/economy/economy.hpp"
@@ -43,8 +44,8 @@ void execute_switch_nation(sys::state& s, dcon::nation_id source, dcon::national
 	auto const rebels = rebel_nation(s);
 	if(source && source != rebels)
 		c.nation.is_player_controlled.set(source, false);
-	// The peer playing the source moves to the new nation here once network::switch_player_nation
-	// exists.
+	// The player's name and, on a host, the peer's seat move with the player.
+	network::switch_player_nation(s, target, source);
 	if(s.local_player_nation == source)
 		s.local_player_nation = target;
 	if(target && target != rebels) {

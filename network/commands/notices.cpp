@@ -74,8 +74,8 @@ void close_slots_of(sys::state& s, dcon::nation_id target, bool ban) {
 				nd.v4_banlist.push_back(a);
 			}
 		}
-		// Closed without a leave notice and emptied for its next peer (handshake and password again)
-		// here once network::reset_slot exists (declared, not yet defined).
+		// Closed without a leave notice and emptied for its next peer (handshake and password again).
+		network::reset_slot(s, size_t(&cl - nd.clients.data()));
 	}
 	// A kicked or banned player's seat is not kept for its address.
 	std::erase_if(nd.held_seats, [&](network::held_seat const& h) { return h.nation == target; });
