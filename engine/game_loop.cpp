@@ -12,6 +12,8 @@
 #include "gamerules/diplomacy/requests.hpp"
 #include "gamerules/events.hpp"
 #include "network/commands/commands.hpp"
+#include "network/network.hpp"
+#include "network/save_stream.hpp"
 
 namespace sys {
 
@@ -47,10 +49,6 @@ command::command_record make_advance_tick(state const& s, int32_t speed) {
 	return r;
 }
 
-// A host's tick is made but has no outgoing network queue to go to, so a host's days do not
-// advance.
-void post_host_tick(state&, command::command_record const&) { }
-
 } // namespace
 
 std::array<int32_t, 4> speed_delays(state const& s) {
@@ -58,42 +56,54 @@ std::array<int32_t, 4> speed_delays(state const& s) {
 		delay_from_define(s.defines.bramo_speed_3), delay_from_define(s.defines.bramo_speed_4) };
 }
 
+void game_loop_pass(state& s, std::array<int32_t, 4> const& delays) {
+	// A load the interface asked for runs first, on a state nothing else is using.
+	if(network::run_pending_load(s))
+		network::state_replaced(s);
+	if(s.network_mode == network_mode_type::single_player)
+		command::run_single_player_commands(s);
+	else
+		network::send_and_receive_commands(s); // runs the commands of a multiplayer game
+	// Request and event copies that found the interface's rings full move into them as they empty.
+	diplomatic_message::flush_request_queue(s);
+	event::flush_event_queues(s);
+
+	if(s.network_mode == network_mode_type::client) {
+		sleep_ms(15); // a client's days come as tick commands from the host
+		return;
+	}
+	int32_t const speed = s.game_speed.load();
+	// The clock is held by a speed of zero or less, an open popup, or a scene that stops it.
+	bool const held = speed <= 0 || s.paused_by_popup.load() != 0 || stops_game_clock(s.current_scene);
+	if(held) {
+		sleep_ms(15);
+		return;
+	}
+	auto const now = clock::now();
+	auto const elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now - s.last_update).count();
+	if(speed <= 4 && elapsed < delays[size_t(speed - 1)]) {
+		sleep_ms(1);
+		return;
+	}
+	if(s.network_mode == network_mode_type::host) {
+		// A client that is far behind in reading holds the days back until it catches up or is dropped.
+		if(!network::host_may_tick(s)) {
+			sleep_ms(1);
+			return;
+		}
+		s.last_update = now;
+		// The day runs when the tick is executed, in the next pass, on the host as on every client.
+		command::post_from_game_thread(s, make_advance_tick(s, speed));
+	} else {
+		s.last_update = now;
+		single_game_tick(s);
+	}
+}
+
 void game_loop(state& s) {
 	auto const delays = speed_delays(s);
-	if(s.quit_requested.load())
-		return;
-	for(;;) {
-		if(s.network_mode == network_mode_type::single_player)
-			command::run_single_player_commands(s);
-		// Request and event copies that found the interface's rings full move into them as they empty.
-		diplomatic_message::flush_request_queue(s);
-		event::flush_event_queues(s);
-
-		if(s.network_mode == network_mode_type::client) {
-			sleep_ms(15); // a client's days come as tick commands from the host
-		} else {
-			int32_t const speed = s.game_speed.load();
-			// The clock is held by a speed of zero or less, an open popup, or a scene that stops it.
-			bool const held = speed <= 0 || s.paused_by_popup.load() != 0 || stops_game_clock(s.current_scene);
-			if(held) {
-				sleep_ms(15);
-			} else {
-				auto const now = clock::now();
-				auto const elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now - s.last_update).count();
-				if(speed <= 4 && elapsed < delays[size_t(speed - 1)]) {
-					sleep_ms(1);
-				} else {
-					s.last_update = now;
-					if(s.network_mode == network_mode_type::host)
-						post_host_tick(s, make_advance_tick(s, speed));
-					else
-						single_game_tick(s);
-				}
-			}
-		}
-		if(s.quit_requested.load())
-			return;
-	}
+	while(!s.quit_requested.load())
+		game_loop_pass(s, delays);
 }
 
 void single_game_tick(state& s) {

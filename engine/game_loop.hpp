@@ -11,6 +11,9 @@ struct state;
 // that is not a number or out of range becomes the most negative integer: no delay).
 std::array<int32_t, 4> speed_delays(state const& s);
 
+// One pass of the game loop: a requested load, the network pass (or the single-player commands),
+// then a day when one is due.
+void game_loop_pass(state& s, std::array<int32_t, 4> const& delays);
 // The body of the game thread; returns once quit_requested is set.
 void game_loop(state& s);
 

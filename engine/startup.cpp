@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <cstring>
+#include <mutex>
 #include <thread>
 
 #include <algorithm>
@@ -15,6 +16,8 @@
 #include "engine/command_line.hpp"
 #include "engine/game_loop.hpp"
 #include "engine/refresh.hpp"
+#include "network/network.hpp"
+#include "network/port_mapping.hpp"
 #include "parsing/text/lexer.hpp"
 #include "platform/assertion.hpp"
 #include "platform/message_box.hpp"
@@ -89,22 +92,58 @@ void start_headless_play(sys::state& s, int32_t speed) {
 	s.local_player_nation = dcon::nation_id{};
 }
 
+// Headless play with networking: a host takes its own nation in network::init, after which the
+// game starts; a client is given its nation by the host.
+void start_headless_network_play(sys::state& s, int32_t speed) {
+	start_headless_play(s, speed);
+	network::init(s);
+}
+
 // -repeat: after each game over the scenario is loaded again and play goes on. The game thread is
-// stopped for the reload, so that the two never use the state at once.
+// stopped for the reload, so that the two never use the state at once; networking ends before the
+// reload and starts again after it, while no game thread runs.
 int run_repeating(sys::state& s, native_string const& scenario, int32_t speed) {
 	for(;;) {
 		std::thread game_thread([&s] { sys::game_loop(s); });
 		while(current_scene_id(s) != ui::scene_id::game_over && !s.quit_requested.load())
 			std::this_thread::sleep_for(std::chrono::milliseconds(15));
+		bool const quit = s.quit_requested.load() != 0;
 		s.quit_requested.store(1);
 		game_thread.join();
+		if(quit)
+			return 0;
 		s.quit_requested.store(0);
+		network::finish(s, true);
 		s.game_speed.exchange(0);
 		if(!load_scenario(s, scenario)) {
 			show_unreadable_scenario(scenario);
 			return 1;
 		}
-		start_headless_play(s, speed);
+		start_headless_network_play(s, speed);
+	}
+}
+
+// The host's router mapping lives on its own thread until the mutex is released at shutdown.
+struct port_mapping_runner {
+	std::mutex until_exit;
+	std::thread thread;
+	void start() {
+		until_exit.lock();
+		thread = std::thread([this] { network::port_mapping_thread(until_exit); });
+	}
+	~port_mapping_runner() {
+		if(thread.joinable()) {
+			until_exit.unlock();
+			thread.join();
+		}
+	}
+};
+
+// The environment's copy of the password is not left readable in the process.
+void wipe_password_variable() {
+	if(char* p = std::getenv(password_variable)) {
+		network::wipe(p, std::strlen(p));
+		unsetenv(password_variable);
 	}
 }
 
@@ -241,15 +280,21 @@ void show_unreadable_scenario(native_string const& name) {
 }
 
 int run(int argc, char** argv) {
-	auto const options = parse_command_line(argc, argv, std::getenv(password_variable));
+	auto options = parse_command_line(argc, argv, std::getenv(password_variable));
+	wipe_password_variable();
 	sys::state& s = sys::game_state;
+	port_mapping_runner port_mapping;
+	if(options.start_port_mapping)
+		port_mapping.start();
 
 	s.network_mode = sys::network_mode_type(options.network_mode);
 	s.network_data.ip_address = options.host_address;
 	std::memcpy(s.network_data.player_name.data(), options.player_name.data(),
 		std::min(s.network_data.player_name.size(), options.player_name.size()));
 	s.network_data.password = options.password;
+	network::wipe(options.password.data(), options.password.size());
 	s.network_data.as_v6 = options.as_v6;
+	s.network_data.headless = options.headless ? 1 : 0;
 
 	native_string loaded;
 	if(options.any_argument) {
@@ -277,7 +322,6 @@ int run(int argc, char** argv) {
 			}
 			loaded = built.scenario_file;
 		}
-		// Starting the network (network::init, and the port mapping of -host) comes with multiplayer.
 	} else {
 		[[maybe_unused]] bool const game_root = s.file_roots.add_root(".");
 		loaded = sys::development_scenario_file_name;
@@ -298,11 +342,10 @@ int run(int argc, char** argv) {
 		window::emit_error_message("The game window is not built yet: start the engine with -headless", true);
 		return 1;
 	}
-	start_headless_play(s, options.speed);
-	if(options.repeat)
-		return run_repeating(s, loaded, options.speed);
-	sys::game_loop(s);
-	return 0;
+	start_headless_network_play(s, options.speed);
+	int const code = options.repeat ? run_repeating(s, loaded, options.speed) : (sys::game_loop(s), 0);
+	network::finish(s, true);
+	return code;
 }
 
 } // namespace engine

@@ -75,6 +75,8 @@ void reset_slot(sys::state& s, size_t slot);
 // host the joined slots that played the old nation play the new one. Nothing when either is 0.
 void switch_player_nation(sys::state& s, dcon::nation_id new_nation, dcon::nation_id old_nation);
 
+// Host: the nation's seat is no longer held for the address that last played it.
+void forget_held_seat(sys::state& s, dcon::nation_id n);
 // The state was replaced (a load, a join reload, a resync): the cached checksum is dropped and
 // every slot may report out-of-sync once more.
 void state_replaced(sys::state& s);

@@ -3,14 +3,14 @@
 #include "network/save_stream.hpp"
 
 #include "engine/refresh.hpp"
-#include "network/commands/notices.hpp"
+#include "network/commands/commands.hpp"
+#include "network/network.hpp"
 #include "platform/assertion.hpp"
 #include "platform/message_box.hpp"
 #include "platform/user_folders.hpp"
 #include "serialization/bytecode_validation.hpp"
 #include "serialization/checksum.hpp"
 #include "serialization/file_headers.hpp"
-#include "serialization/game_files.hpp"
 #include "serialization/record_validation.hpp"
 #include "serialization/sections.hpp"
 
@@ -159,6 +159,7 @@ bool replace_state_from_section(sys::state& s, uint8_t const* section, size_t si
 		s.local_player_nation = dcon::nation_id{};
 		sys::fill_unsaved_data(s);
 		restore_players(s, kept);
+		network::state_replaced(s);
 		return true;
 	});
 }
@@ -171,9 +172,9 @@ void reload_own_state(sys::state& s) {
 	std::vector<uint8_t> section(size_t(sizes.total));
 	auto const end = sys::write_save_section(section.data(), s);
 	s.local_player_nation = local;
-	bool const replaced = replace_state_from_section(s, section.data(), size_t(end - section.data()));
-	// The state wrote this section itself: a refusal means the writer and the reader disagree.
-	ENGINE_ASSERT(replaced, "a state reads back the save section it wrote");
+	// A section the state cannot read back leaves the state as it was, on every machine alike.
+	if(!replace_state_from_section(s, section.data(), size_t(end - section.data())))
+		window::emit_error_message("Network Error: the state could not be rebuilt from itself", false);
 	raise_refresh_flags(s);
 }
 
@@ -225,12 +226,16 @@ void resync_clients(sys::state& s) {
 	if(!prepare_save_for_transfer(s))
 		return;
 	auto& nd = s.network_data;
-	// The host takes the state from the very bytes it sends, as every client will.
+	// The host takes the state from the very bytes it sends, as every client will; a stream it
+	// cannot read itself is not sent.
 	std::vector<uint8_t> section;
-	bool const decoded = decode_save_stream(nd.current_save_buffer.data(), nd.current_save_length, section);
-	ENGINE_ASSERT(decoded, "a stream the host prepared decodes");
-	bool const replaced = replace_state_from_section(s, section.data(), section.size());
-	ENGINE_ASSERT(replaced, "a state reads back the save section it wrote");
+	if(!decode_save_stream(nd.current_save_buffer.data(), nd.current_save_length, section)
+		|| !replace_state_from_section(s, section.data(), section.size())) {
+		window::emit_error_message("Network Error: the host could not read back its own save stream", false);
+		nd.current_save_buffer.clear();
+		nd.current_save_length = 0;
+		return;
+	}
 	raise_refresh_flags(s);
 	auto r = command::make_record(command::command_type::notify_save_loaded, s.local_player_nation);
 	send_save_to_clients(s, r, nd.current_save_buffer.data(), nd.current_save_length, nd.current_save_checksum);

@@ -294,9 +294,9 @@ bool client_check_scenario(sys::state& s) {
 				"This is most likely a false positive, so just ask the host for their"
 				"scenario file and it should work. Or you haven't clicked on 'Make scenario'!\n"
 				"Host should give you the scenario from:\n"
-				"'" + std::string(fs::scenarios_folder().relative_path) + "<Most recent scenario>'"
+				"'" + std::string(fs::scenarios_folder().relative_path) + "/<Most recent scenario>'"
 				"And you place it on:\n"
-				"'" + std::string(fs::scenarios_folder().relative_path) + "'\n",
+				"'" + std::string(fs::scenarios_folder().relative_path) + "/'\n",
 				true);
 			return false;
 		}

@@ -109,6 +109,7 @@ struct network_state {
 	int32_t stall_timeout_ms = 30000;            // host: a slot whose backlog does not shrink
 	int32_t backoff_unit_ms = 1000;              // host: the first refusal after a failed password
 	std::chrono::steady_clock::time_point connected_at{}; // client: when the connection was made
+	uint8_t headless = 0; // no window: a client whose state could not be loaded ends the program
 	// Host: BLAKE2b-256 of the 16 password bytes, keyed with 32 random bytes of this run; the clear
 	// bytes are wiped once this is made.
 	std::array<uint8_t, 32> password_key = {};

@@ -4,15 +4,12 @@
 #include "engine/game_loop.hpp"
 #include "gamerules/notifications/notifications.hpp"
 #include "network/commands/command_table.hpp"
+#include "network/network.hpp"
 #include "network/save_stream.hpp"
 #include "serialization/game_files.hpp"
-#include "serialization/sections.hpp"
-#include "engine/refresh.hpp"
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
-#include <vector>
 
 namespace command {
 
@@ -60,7 +57,8 @@ void close_slots_of(sys::state& s, dcon::nation_id target, bool ban) {
 	if(!is_host(s) || !target)
 		return;
 	auto& nd = s.network_data;
-	for(auto& cl : nd.clients) {
+	for(size_t i = 0; i < nd.clients.size(); ++i) {
+		auto& cl = nd.clients[i];
 		if(cl.socket_fd < 0 || cl.playing_as != target)
 			continue;
 		if(ban) {
@@ -76,9 +74,11 @@ void close_slots_of(sys::state& s, dcon::nation_id target, bool ban) {
 				nd.v4_banlist.push_back(a);
 			}
 		}
-		// The slot is closed and emptied for its next peer (handshake and password again), and the
-		// nation's held seat forgotten, here once network::reset_slot exists.
+		// Closed without a leave notice and emptied for its next peer (handshake and password again).
+		network::reset_slot(s, size_t(&cl - nd.clients.data()));
 	}
+	// A kicked or banned player's seat is not kept for its address.
+	std::erase_if(nd.held_seats, [&](network::held_seat const& h) { return h.nation == target; });
 }
 
 std::array<uint8_t, 64> checksum_of(command_record const& r) {
@@ -223,8 +223,7 @@ void notify_player_picks_nation(sys::state& s, dcon::nation_id source, dcon::nat
 }
 
 void execute_notify_player_picks_nation(sys::state& s, dcon::nation_id source, dcon::nation_id target) {
-	// The player's client slot and name move from the source to the target here once
-	// network::switch_player_nation exists.
+	network::switch_player_nation(s, target, source);
 	set_player_controlled(s, source, false);
 	set_player_controlled(s, target, true);
 	if(s.local_player_nation == source)
@@ -278,6 +277,10 @@ void execute_notify_player_oos(sys::state& s, dcon::nation_id source) {
 	s.game_speed.exchange(0);
 	(void)sys::write_out_of_sync_dump(s); // a dump that cannot be written changes nothing in the game
 	notice_line(s, source, "chat_player_oos", source);
+	// Nobody could start the resync on a host without an interface: it runs at once, and the state it
+	// sends reaches every client behind this notice.
+	if(is_host(s) && s.window_data == nullptr)
+		network::resync_clients(s);
 }
 
 void execute_notify_save_loaded(sys::state& s, dcon::nation_id source, save_loaded_data const& d) {
@@ -324,6 +327,16 @@ void execute_notify_stop_game(sys::state& s, dcon::nation_id) {
 
 void execute_notify_pause_game(sys::state& s, dcon::nation_id) {
 	s.game_speed.exchange(0);
+}
+
+void fill_tick_checksum(sys::state const& s, command_record& tick) {
+	auto const today = s.current_date.to_ymd(s.start_date);
+	if(today.day == 1 || s.console_cheats.daily_oos_check) {
+		auto const sum = network::state_checksum(s);
+		std::memcpy(tick.data.data(), sum.data(), sum.size());
+	} else {
+		std::memset(tick.data.data(), 0, 64);
+	}
 }
 
 void execute_advance_tick(sys::state& s, dcon::nation_id, advance_tick_data const& d) {

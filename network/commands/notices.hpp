@@ -95,12 +95,19 @@ void execute_notify_player_leaves(sys::state& s, dcon::nation_id source, bool ma
 
 // ---- Game control
 
+// Every machine pauses and writes its out-of-sync dump; a host without an interface then sends
+// every client its state again (the headless resync).
 void execute_notify_player_oos(sys::state& s, dcon::nation_id source);
 void execute_notify_save_loaded(sys::state& s, dcon::nation_id source, save_loaded_data const& d);
 void execute_notify_reload(sys::state& s, dcon::nation_id source, std::array<uint8_t, 64> const& checksum);
 void execute_notify_start_game(sys::state& s, dcon::nation_id source);
 void execute_notify_stop_game(sys::state& s, dcon::nation_id source);
 void execute_notify_pause_game(sys::state& s, dcon::nation_id source);
+
+// Host, before relaying a tick: on the first day of a month, or every day while the console's daily
+// check is on, the checksum of the state as it is before the day runs; otherwise it stays zero
+// (and no client compares).
+void fill_tick_checksum(sys::state const& s, command_record& tick);
 
 // The tick: a client checks a non-zero checksum against its own state and takes the host's speed
 // (clamped to 0..5); every machine then runs one day.

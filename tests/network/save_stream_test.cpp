@@ -3,12 +3,16 @@
 
 #include <zstd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "serialization/compressed_section.hpp"
 #include "platform/user_folders.hpp"
 #include "serialization/game_files.hpp"
+#include "serialization/sections.hpp"
 #include "tests/network/join_fixture.hpp"
 
 namespace {
@@ -67,10 +71,11 @@ TEST(save_stream, prepared_stream_loads_into_a_client_with_the_hosts_checksum) {
 
 // A stream of [c][r][frame] with the sizes written as given.
 std::vector<uint8_t> stream_of(std::vector<uint8_t> const& frame, uint32_t c, uint32_t r) {
-	std::vector<uint8_t> out(8);
+	std::vector<uint8_t> out(8 + frame.size());
 	std::memcpy(out.data(), &c, 4);
 	std::memcpy(out.data() + 4, &r, 4);
-	out.insert(out.end(), frame.begin(), frame.end());
+	if(!frame.empty())
+		std::memcpy(out.data() + 8, frame.data(), frame.size());
 	return out;
 }
 
@@ -232,6 +237,9 @@ TEST(join, running_game_join_reloads_host_and_every_client_to_one_state) {
 	EXPECT_EQ(network::state_checksum(*old_client.ws), host_sum);
 	EXPECT_EQ(newcomer.ws->network_state_checksum, host.ws->network_data.current_save_checksum);
 	EXPECT_EQ(newcomer.ws->container.nation.poor_tax[nation(4)], 9);
+	// The switches that game rules read reach the joiner as the host has them.
+	EXPECT_EQ(newcomer.ws->console_cheats.instant_army, 1);
+	EXPECT_EQ(newcomer.ws->console_cheats.instant_research_nations, (std::vector<dcon::nation_id>{ nation(3) }));
 	for(auto* s : { host.ws.get(), old_client.ws.get(), newcomer.ws.get() }) {
 		for(int i : { 0, 1, 2 })
 			EXPECT_TRUE(s->container.nation.is_player_controlled.get(nation(i))) << i;
@@ -308,15 +316,20 @@ TEST(join, lobby_join_with_no_stream_after_the_start_gets_a_fresh_one) {
 	EXPECT_EQ(network::state_checksum(*client.ws), network::state_checksum(*host.ws));
 }
 
-TEST(join, a_join_never_announces_nation_zero) {
+TEST(join, a_join_announces_every_played_nation_and_never_nation_zero) {
 	war_test::world host;
 	make_host(*host.ws, dcon::nation_id{}); // a headless host plays no nation
 	host.ws->current_scene.id = ui::scene_id::in_game;
+	host.ws->container.nation.is_player_controlled.set(nation(1), true); // a held seat
+	host.ws->network_data.player_names[nation(1)] = name_of("Away");
 	auto& slot = joined_slot(*host.ws, 0, dcon::nation_id{}, "Watcher");
 	network::send_state_to_joining_client(*host.ws, 0);
+	std::vector<dcon::nation_id> announced;
 	for(auto const& it : split_wire(slot.send_buffer))
 		if(it.record.type == 109)
-			EXPECT_TRUE(bool(it.record.source));
+			announced.push_back(it.record.source);
+	EXPECT_EQ(announced, (std::vector<dcon::nation_id>{ nation(1) }));
+	EXPECT_FALSE(host.ws->container.nation.is_player_controlled.get(dcon::nation_id{}));
 }
 
 TEST(resync, host_reloads_itself_and_sends_the_stream_to_every_joined_slot) {
@@ -360,6 +373,32 @@ TEST(pending_load, request_byte_protocol) {
 	EXPECT_EQ(s.pending_load_is_scenario, 1);
 }
 
+// The interface asks again and again while the game thread runs what it asked: every request
+// taken runs exactly once, none is lost while a load is under way.
+TEST(pending_load, no_request_is_lost_while_the_game_thread_loads) {
+	temp_home home;
+	war_test::world w;
+	auto& s = *w.ws;
+	constexpr int requests = 40;
+	std::atomic<int> taken = 0;
+	std::thread ui([&] {
+		while(taken.load() < requests) {
+			if(network::request_pending_load(s, "missing.bin", taken.load() % 2 == 0))
+				taken.fetch_add(1);
+			std::this_thread::yield();
+		}
+	});
+	int ran = 0;
+	for(auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+		std::chrono::steady_clock::now() < deadline && (taken.load() < requests || s.pending_load.load() != 0);) {
+		if(network::run_pending_load(s))
+			++ran;
+	}
+	ui.join();
+	EXPECT_EQ(ran, requests);
+	EXPECT_EQ(s.pending_load.load(), 0);
+}
+
 TEST(pending_load, a_missing_save_leaves_the_game_as_it_was_and_idles_the_byte) {
 	temp_home home;
 	war_test::world w;
@@ -398,6 +437,145 @@ TEST(pending_load, a_save_file_replaces_the_state_and_a_host_streams_it) {
 	auto const items = split_wire(slot.send_buffer);
 	ASSERT_EQ(items.size(), 1u);
 	EXPECT_EQ(items[0].record.type, 112);
+}
+
+} // namespace
+
+namespace {
+
+using namespace join_test;
+
+// The 200-byte handshake of a host of `s`, giving `nation` and seed 0x01020304.
+void receive_server_handshake(sys::state& client, std::array<uint8_t, 64> const& scenario, std::array<uint8_t, 64> const& state,
+	uint16_t nation_value) {
+	auto& hs = client.network_data.server_handshake;
+	hs = {};
+	std::memcpy(hs.data(), scenario.data(), 64);
+	std::memcpy(hs.data() + 64, state.data(), 64);
+	uint32_t const seed = 0x01020304;
+	std::memcpy(hs.data() + 128, &seed, 4);
+	std::memcpy(hs.data() + 132, &nation_value, 2);
+}
+
+TEST(client_handshake, takes_over_checksum_seed_and_nation_and_queues_its_own) {
+	war_test::world w;
+	auto& s = *w.ws;
+	s.network_mode = sys::network_mode_type::client;
+	s.scenario_checksum.fill(3);
+	std::array<uint8_t, 64> state_sum;
+	state_sum.fill(7);
+	receive_server_handshake(s, s.scenario_checksum, state_sum, nation(4).value);
+	auto& nd = s.network_data;
+	nd.player_name = name_of("Me");
+	nd.password.fill('p');
+	ASSERT_TRUE(network::client_check_scenario(s));
+	EXPECT_EQ(s.network_state_checksum, state_sum);
+	EXPECT_EQ(s.game_seed, 0x01020304u);
+	EXPECT_EQ(s.local_player_nation, nation(4));
+	EXPECT_TRUE(s.container.nation.is_player_controlled.get(nation(4)));
+	ASSERT_EQ(nd.send_buffer.size(), 112u);
+	EXPECT_EQ(0, std::memcmp(nd.send_buffer.data(), "Me", 3));
+	EXPECT_EQ(nd.send_buffer[48], 'p');
+	EXPECT_EQ(nd.send_buffer[63], 'p');
+	EXPECT_EQ(nd.send_buffer[64], 0);
+	EXPECT_EQ(nd.password, (std::array<uint8_t, 16>{})); // no copy stays
+	EXPECT_EQ(nd.handshake, 0);
+}
+
+TEST(client_handshake, nation_zero_makes_an_observer_and_a_nation_past_the_count_is_refused) {
+	war_test::world w;
+	auto& s = *w.ws;
+	s.network_mode = sys::network_mode_type::client;
+	receive_server_handshake(s, s.scenario_checksum, {}, 0);
+	ASSERT_TRUE(network::client_check_scenario(s));
+	EXPECT_FALSE(bool(s.local_player_nation));
+
+	war_test::world w2;
+	auto& t = *w2.ws;
+	t.network_mode = sys::network_mode_type::client;
+	receive_server_handshake(t, t.scenario_checksum, {}, uint16_t(war_test::nation_count + 1));
+	EXPECT_FALSE(network::client_check_scenario(t));
+	EXPECT_FALSE(bool(t.local_player_nation));
+	EXPECT_TRUE(t.network_data.send_buffer.empty());
+	EXPECT_EQ(t.network_data.handshake, 1);
+}
+
+TEST(client_handshake, finds_the_hosts_scenario_under_any_name_or_refuses) {
+	temp_home home;
+	war_test::world host;
+	std::vector<uint8_t> file;
+	ASSERT_TRUE(sys::make_scenario_file(*host.ws, 1, 12345, file));
+	// Another scenario first in the listing, then a damaged copy, then the host's under another name.
+	std::vector<uint8_t> other = file;
+	other[4 + 16] ^= 1;
+	auto const folder = fs::scenarios_folder();
+	ASSERT_TRUE(fs::write_file(folder, "a_other.bin", reinterpret_cast<char const*>(other.data()), uint32_t(other.size())));
+	// A file with the host's header whose sections are cut off is passed over.
+	ASSERT_TRUE(fs::write_file(folder, "b_broken.bin", reinterpret_cast<char const*>(file.data()), 200));
+	ASSERT_TRUE(fs::write_file(folder, "zz renamed.bin", reinterpret_cast<char const*>(file.data()), uint32_t(file.size())));
+
+	war_test::world client;
+	auto& s = *client.ws;
+	s.network_mode = sys::network_mode_type::client;
+	s.scenario_checksum.fill(1);
+	receive_server_handshake(s, host.ws->scenario_checksum, {}, nation(2).value);
+	ASSERT_TRUE(network::client_check_scenario(s));
+	EXPECT_EQ(s.scenario_checksum, host.ws->scenario_checksum);
+	EXPECT_EQ(s.local_player_nation, nation(2));
+
+	war_test::world lost;
+	auto& t = *lost.ws;
+	t.network_mode = sys::network_mode_type::client;
+	std::array<uint8_t, 64> unknown;
+	unknown.fill(0x77);
+	receive_server_handshake(t, unknown, {}, nation(2).value);
+	EXPECT_FALSE(network::client_check_scenario(t));
+	EXPECT_TRUE(t.network_data.send_buffer.empty());
+}
+
+} // namespace
+
+namespace {
+
+using namespace join_test;
+
+// Damaged save sections in well-formed streams, as a hostile host could send them: each is either
+// read whole or refused with the state as it was.
+TEST(save_stream, damaged_sections_in_sound_frames_are_read_whole_or_refused_untouched) {
+	auto const host_world = settled_world();
+	auto& host = *host_world->ws;
+	make_host(host, nation(0));
+	std::vector<uint8_t> section(size_t(sys::sizeof_save_section(host).total));
+	section.resize(size_t(sys::write_save_section(section.data(), host) - section.data()));
+
+	war_test::world client;
+	make_client(*client.ws, nation(1));
+	uint64_t x = 0x9E3779B97F4A7C15ull; // a fixed sequence of positions and values
+	size_t refused = 0;
+	for(int i = 0; i < 48; ++i) {
+		x ^= x << 13;
+		x ^= x >> 7;
+		x ^= x << 17;
+		auto damaged = section;
+		if(i % 4 == 3)
+			damaged.resize(size_t(x % damaged.size()) + 1); // cut short
+		else
+			damaged[size_t(x % damaged.size())] ^= uint8_t(1u << (x >> 61));
+		std::vector<uint8_t> stream(size_t(sys::compressed_section_bound(damaged.size())));
+		auto const* end = sys::write_compressed_section(stream.data(), damaged.data(), damaged.size(), 1);
+		ASSERT_NE(end, nullptr);
+		stream.resize(size_t(end - stream.data()));
+
+		client.ws->current_scene.id = ui::scene_id::in_game;
+		auto const before = network::state_checksum(*client.ws);
+		client.ws->network_data.save_data = stream;
+		if(!network::client_load_received_save(*client.ws)) {
+			++refused;
+			EXPECT_EQ(network::state_checksum(*client.ws), before) << i;
+			EXPECT_EQ(client.ws->local_player_nation, nation(1)) << i;
+		}
+	}
+	EXPECT_GT(refused, 0u);
 }
 
 } // namespace

@@ -1,0 +1,118 @@
+// Joining a running game of the generated full-size world: the host's stream (the save section at
+// zstd level 22 behind its two size words, and the state checksum) against zstd alone at the same
+// level on the same section, and the client's load of the stream (checks, decompression into a new
+// buffer, the section read into a scratch state, the state replaced and refreshed) against zstd
+// decompression alone of the same frame, at one worker and at eight. The stream's size is reported.
+#include <benchmark/benchmark.h>
+#include <zstd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "bench/generated_world.hpp"
+#include "core/state.hpp"
+#include "engine/refresh.hpp"
+#include "network/save_stream.hpp"
+#include "platform/parallel.hpp"
+#include "scenario/build_scenario.hpp"
+#include "serialization/sections.hpp"
+
+namespace {
+
+namespace fsys = std::filesystem;
+
+struct built_world {
+	fsys::path folder;
+	std::unique_ptr<sys::state> host;
+	std::unique_ptr<sys::state> client;
+	std::vector<uint8_t> section;
+	std::vector<uint8_t> stream;
+
+	std::unique_ptr<sys::state> build() {
+		auto s = sys::make_state();
+		if(!s->file_roots.add_root("."))
+			std::abort();
+		parsers::error_handler err;
+		sys::build_scenario(*s, err, sys::year_month_day{ 1836, 1, 1 });
+		if(err.fatal)
+			std::abort();
+		sys::fill_unsaved_data(*s);
+		return s;
+	}
+
+	built_world() {
+		folder = bench::generate_world("join_stream_bench");
+		fsys::current_path(folder);
+		host = build();
+		client = build();
+		host->network_mode = sys::network_mode_type::host;
+		client->network_mode = sys::network_mode_type::client;
+		section.resize(size_t(sys::sizeof_save_section(*host).total));
+		section.resize(size_t(sys::write_save_section(section.data(), *host) - section.data()));
+		if(!network::prepare_save_for_transfer(*host))
+			std::abort();
+		auto const& nd = host->network_data;
+		stream.assign(nd.current_save_buffer.begin(), nd.current_save_buffer.begin() + nd.current_save_length);
+	}
+	~built_world() {
+		std::error_code ec;
+		fsys::current_path("/", ec);
+		fsys::remove_all(folder, ec);
+	}
+};
+
+built_world& built() {
+	static built_world b;
+	return b;
+}
+
+void BM_host_prepares_stream(benchmark::State& st) {
+	auto& b = built();
+	for(auto _ : st) {
+		if(!network::prepare_save_for_transfer(*b.host))
+			std::abort();
+	}
+	st.counters["stream_bytes"] = double(b.host->network_data.current_save_length);
+	st.counters["section_bytes"] = double(b.section.size());
+}
+
+void BM_zstd_level_22_alone(benchmark::State& st) {
+	auto& b = built();
+	std::vector<uint8_t> out(ZSTD_compressBound(b.section.size()));
+	for(auto _ : st) {
+		auto const n = ZSTD_compress(out.data(), out.size(), b.section.data(), b.section.size(), 22);
+		benchmark::DoNotOptimize(n);
+	}
+}
+
+void BM_client_loads_stream(benchmark::State& st) {
+	auto& b = built();
+	parallel::set_worker_count(uint32_t(st.range(0)));
+	for(auto _ : st) {
+		b.client->network_data.save_data = b.stream;
+		if(!network::client_load_received_save(*b.client))
+			std::abort();
+	}
+	parallel::set_worker_count(0);
+	if(network::state_checksum(*b.client) != b.host->network_data.current_save_checksum)
+		std::abort(); // the load must give the host's state
+}
+
+void BM_zstd_decompress_alone(benchmark::State& st) {
+	auto& b = built();
+	std::vector<uint8_t> out(b.section.size());
+	for(auto _ : st) {
+		auto const n = ZSTD_decompress(out.data(), out.size(), b.stream.data() + 8, b.stream.size() - 8);
+		benchmark::DoNotOptimize(n);
+	}
+}
+
+BENCHMARK(BM_host_prepares_stream)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_zstd_level_22_alone)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_client_loads_stream)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_zstd_decompress_alone)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+} // namespace

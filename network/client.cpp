@@ -1,0 +1,209 @@
+// The client: the host's handshake, the command stream and save streams from the host, and
+// sending this machine's own posts.
+#include "network/network.hpp"
+
+#include "network/commands/commands.hpp"
+#include "network/passes.hpp"
+#include "network/save_stream.hpp"
+#include "platform/message_box.hpp"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+
+namespace network {
+
+namespace {
+
+using clock = std::chrono::steady_clock;
+using ct = command::command_type;
+
+void close_connection(sys::state& s) {
+	auto& nd = s.network_data;
+	std::atomic_ref<uint8_t>(nd.finished).store(1);
+	if(nd.socket_fd >= 0) {
+		::shutdown(nd.socket_fd, SHUT_RDWR);
+		::close(nd.socket_fd);
+		nd.socket_fd = -1;
+	}
+}
+
+// A client error ends networking for the rest of the run; the game goes on alone.
+void client_error(sys::state& s, char const* context, int error_number) {
+	// The "Network Error" popup shows this text once ui::set_pending_popup exists; until then it
+	// goes where a headless run shows its messages.
+	window::emit_error_message(std::string("Network Error: ") + context + error_text(error_number), false);
+	close_connection(s);
+}
+
+// Values a hostile host could send out of range are brought into it before the record runs.
+void sanitise_received(command_buffer& b) {
+	switch(ct(b[0])) {
+	case ct::advance_tick: {
+		int32_t speed = 0;
+		std::memcpy(&speed, b.data() + 4 + 64, sizeof(speed));
+		speed = std::clamp(speed, 0, 5);
+		std::memcpy(b.data() + 4 + 64, &speed, sizeof(speed));
+		break;
+	}
+	case ct::chat_message:
+		b[4 + 41] = 0;
+		break;
+	case ct::notify_player_joins:
+		b[4 + 47] = 0;
+		break;
+	default:
+		break;
+	}
+}
+
+void append_record(std::vector<uint8_t>& out, command::command_record const& r) {
+	auto const* p = reinterpret_cast<uint8_t const*>(&r);
+	out.insert(out.end(), p, p + std::min<uint32_t>(command::wire_size(r.type), uint32_t(sizeof(r))));
+}
+
+// This machine's posts go to the host, which echoes what it accepts; a save is made here only.
+bool drain_own_posts(sys::state& s) {
+	auto& nd = s.network_data;
+	bool executed = false;
+	auto take = [&](command::command_record const& r) {
+		if(r.type == uint8_t(ct::save_game)) {
+			command::execute_command(s, r);
+			executed = true;
+		} else {
+			append_record(nd.send_buffer, r);
+		}
+	};
+	while(!s.game_thread_commands.empty()) {
+		auto const q = s.game_thread_commands.front();
+		s.game_thread_commands.pop_front();
+		take(q.record);
+	}
+	command::command_record r;
+	while(nd.outgoing_commands.pop(r))
+		take(r);
+	return executed;
+}
+
+// Reads every complete unit the host has sent. False once networking has ended.
+bool receive_from_host(sys::state& s, bool& executed) {
+	auto& nd = s.network_data;
+	for(;;) {
+		if(nd.socket_fd < 0 || std::atomic_ref<uint8_t>(nd.finished).load())
+			return false;
+		int error = 0;
+		read_result got;
+		char const* context = "Network client command receive error: ";
+		if(nd.handshake) {
+			context = "Network client handshake receive error: ";
+			got = gather(nd.socket_fd, nd.server_handshake.data(), server_handshake_size, nd.recv_count, error);
+			if(got == read_result::complete) {
+				nd.recv_count = 0;
+				if(!client_check_scenario(s)) {
+					bool const no_scenario = std::memcmp(nd.server_handshake.data(), s.scenario_checksum.data(), 64) != 0;
+					close_connection(s);
+					if(no_scenario)
+						std::exit(1); // the fatal message has been shown
+					return false;
+				}
+				continue;
+			}
+		} else if(nd.save_stream) {
+			context = "Network client save stream receive error: ";
+			got = gather(nd.socket_fd, nd.save_data.data(), nd.save_data.size(), nd.recv_count, error);
+			if(got == read_result::complete) {
+				nd.recv_count = 0;
+				executed = true;
+				if(!client_load_received_save(s)) {
+					close_connection(s);
+					if(nd.headless)
+						std::exit(1); // this state must never play on
+					return false;
+				}
+				continue;
+			}
+		} else if(nd.receiving_header) {
+			if(nd.recv_count == 0)
+				nd.recv_buffer = {}; // nothing of an earlier command stays behind this one
+			got = gather(nd.socket_fd, nd.recv_buffer.data(), 4, nd.recv_count, error);
+			if(got == read_result::complete) {
+				nd.recv_count = 0;
+				nd.receiving_header = 0;
+				continue;
+			}
+		} else {
+			uint64_t const payload = command::wire_size(nd.recv_buffer[0]) - 4;
+			got = gather(nd.socket_fd, nd.recv_buffer.data() + 4, payload, nd.recv_count, error);
+			if(got == read_result::complete) {
+				nd.recv_count = 0;
+				nd.receiving_header = 1;
+				sanitise_received(nd.recv_buffer);
+				executed = true;
+				if(!client_handle_message(s)) {
+					close_connection(s);
+					return false;
+				}
+				continue;
+			}
+		}
+		if(got == read_result::waiting)
+			return true;
+		// An orderly close by the host reads as the host game lost.
+		client_error(s, context, got == read_result::closed ? ECONNRESET : error);
+		return false;
+	}
+}
+
+} // namespace
+
+void client_pass(sys::state& s) {
+	auto& nd = s.network_data;
+	bool executed = false;
+	if(nd.handshake
+		&& std::chrono::duration_cast<std::chrono::milliseconds>(clock::now() - nd.connected_at).count()
+			> nd.server_handshake_timeout_ms) {
+		client_error(s, "Network client handshake receive error: ", ETIMEDOUT);
+		return;
+	}
+	bool const open = receive_from_host(s, executed);
+	if(open && !nd.handshake && !nd.save_stream)
+		executed = drain_own_posts(s) || executed;
+	if(open && !nd.save_stream && !nd.send_buffer.empty()) {
+		if(int const e = send_pending_data(nd.socket_fd, nd.send_buffer); e != 0)
+			client_error(s, "Network client command send error: ", e);
+	}
+	if(executed) {
+		if(nd.out_of_sync && !nd.reported_oos) {
+			command::post_from_game_thread(s, command::make_record(ct::notify_player_oos, s.local_player_nation));
+			nd.reported_oos = 1;
+		}
+		s.ui_refresh_requested.store(1);
+	}
+}
+
+void client_flush_at_exit(sys::state& s) {
+	auto& nd = s.network_data;
+	if(nd.socket_fd < 0 || nd.handshake || nd.save_stream)
+		return;
+	(void)drain_own_posts(s);
+	if(s.local_player_nation)
+		append_record(nd.send_buffer, command::make_record(ct::notify_player_leaves, s.local_player_nation, uint8_t(1)));
+	// The socket is non-blocking: wait for room a little at a time, two seconds at most.
+	auto const deadline = clock::now() + std::chrono::seconds(2);
+	while(!nd.send_buffer.empty() && clock::now() < deadline) {
+		if(send_pending_data(nd.socket_fd, nd.send_buffer) != 0)
+			break;
+		if(!nd.send_buffer.empty()) {
+			pollfd p{ nd.socket_fd, POLLOUT, 0 };
+			(void)::poll(&p, 1, 50);
+		}
+	}
+}
+
+} // namespace network

@@ -1,0 +1,520 @@
+// The host: the listening socket, the client slots with their handshakes, receiving, relaying and
+// running commands; and the start and end of networking for both roles.
+#include "network/network.hpp"
+
+#include "network/commands/commands.hpp"
+#include "network/commands/notices.hpp"
+#include "network/passes.hpp"
+#include "network/save_stream.hpp"
+#include "platform/assertion.hpp"
+#include "platform/message_box.hpp"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/random.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+
+namespace network {
+
+namespace {
+
+using clock = std::chrono::steady_clock;
+using ct = command::command_type;
+
+bool joined(client_data const& c) {
+	return c.socket_fd >= 0 && c.handshake == 0;
+}
+
+int64_t ms_between(clock::time_point from, clock::time_point to) {
+	return std::chrono::duration_cast<std::chrono::milliseconds>(to - from).count();
+}
+
+peer_address address_of(sockaddr_storage const& a) {
+	peer_address out;
+	if(a.ss_family == AF_INET6) {
+		std::memcpy(out.bytes.data(), &reinterpret_cast<sockaddr_in6 const&>(a).sin6_addr, 16);
+		out.is_v6 = 1;
+	} else if(a.ss_family == AF_INET) {
+		std::memcpy(out.bytes.data(), &reinterpret_cast<sockaddr_in const&>(a).sin_addr, 4);
+	}
+	return out;
+}
+
+bool is_banned(network_state const& nd, peer_address const& a) {
+	if(a.is_v6) {
+		return std::any_of(nd.v6_banlist.begin(), nd.v6_banlist.end(),
+			[&](auto const& b) { return std::memcmp(b.data(), a.bytes.data(), 16) == 0; });
+	}
+	return std::any_of(nd.v4_banlist.begin(), nd.v4_banlist.end(),
+		[&](auto const& b) { return std::memcmp(b.data(), a.bytes.data(), 4) == 0; });
+}
+
+bool backing_off(network_state const& nd, peer_address const& a, clock::time_point now) {
+	for(auto const& f : nd.failed_logins)
+		if(f.address == a)
+			return now < f.refused_until;
+	return false;
+}
+
+// After k failed passwords the address is refused for 2^(k-1) units, at most max_backoff_seconds.
+void note_failed_login(network_state& nd, peer_address const& a, clock::time_point now) {
+	auto it = std::find_if(nd.failed_logins.begin(), nd.failed_logins.end(), [&](auto const& f) { return f.address == a; });
+	if(it == nd.failed_logins.end()) {
+		nd.failed_logins.push_back(login_failures{ a, 0, now });
+		it = nd.failed_logins.end() - 1;
+	}
+	it->count = std::min<uint32_t>(it->count + 1, 31);
+	int64_t const wait_ms = std::min<int64_t>(int64_t(nd.backoff_unit_ms) << (it->count - 1),
+		int64_t(max_backoff_seconds) * 1000);
+	it->refused_until = now + std::chrono::milliseconds(wait_ms);
+}
+
+void forget_failed_logins(network_state& nd, peer_address const& a) {
+	std::erase_if(nd.failed_logins, [&](auto const& f) { return f.address == a; });
+}
+
+held_seat const* held_seat_of(network_state const& nd, peer_address const& a) {
+	for(auto const& h : nd.held_seats)
+		if(h.address == a)
+			return &h;
+	return nullptr;
+}
+
+// The record held in a receive buffer: its header and the payload its type sends; the rest zero.
+command::command_record record_from(command_buffer const& b) {
+	command::command_record r;
+	r.type = b[0];
+	r.padding = 0;
+	std::memcpy(&r.source, b.data() + 2, sizeof(r.source));
+	auto const wire = std::min<uint32_t>(command::wire_size(r.type), uint32_t(sizeof(r)));
+	if(wire > 4)
+		std::memcpy(r.data.data(), b.data() + 4, wire - 4);
+	return r;
+}
+
+// Types a client may never send: the host's own notices, the tick, saving, and type 0.
+bool host_only(uint8_t type) {
+	switch(ct(type)) {
+	case ct::invalid:
+	case ct::save_game:
+	case ct::notify_player_ban:
+	case ct::notify_player_kick:
+	case ct::notify_player_joins:
+	case ct::notify_save_loaded:
+	case ct::notify_start_game:
+	case ct::notify_stop_game:
+	case ct::notify_pause_game:
+	case ct::notify_reload:
+	case ct::advance_tick:
+		return true;
+	default:
+		return false;
+	}
+}
+
+[[noreturn]] void fatal(std::string const& text) {
+	window::emit_error_message(text, true);
+	std::exit(1);
+}
+
+std::array<uint8_t, 64> const& current_checksum(sys::state& s) {
+	auto& nd = s.network_data;
+	if(!nd.checksum_cached) {
+		nd.cached_checksum = state_checksum(s);
+		nd.checksum_cached = 1;
+	}
+	return nd.cached_checksum;
+}
+
+void append_record(std::vector<uint8_t>& out, command::command_record const& r) {
+	auto const* p = reinterpret_cast<uint8_t const*>(&r);
+	out.insert(out.end(), p, p + std::min<uint32_t>(command::wire_size(r.type), uint32_t(sizeof(r))));
+}
+
+// The client's handshake is complete: the password, the seat, then the state for the newcomer.
+void complete_handshake(sys::state& s, size_t slot, clock::time_point now) {
+	auto& nd = s.network_data;
+	auto& c = nd.clients[slot];
+	auto const from = address_of(c.address);
+	auto const offered = password_hash(nd.password_key, c.hshake_buffer.data() + 48);
+	wipe(c.hshake_buffer.data() + 48, 16);
+	if(!equal_in_constant_time(offered.data(), nd.password_hash.data(), offered.size())) {
+		// No answer: the connection is closed, and the address waits longer after each failure.
+		note_failed_login(nd, from, now);
+		reset_slot(s, slot);
+		return;
+	}
+	forget_failed_logins(nd, from);
+	c.hshake_buffer[47] = 0; // the name ends inside its block
+
+	auto const n = c.playing_as;
+	auto const& cn = s.container;
+	if(n) {
+		auto held = std::find_if(nd.held_seats.begin(), nd.held_seats.end(),
+			[&](held_seat const& h) { return h.nation == n && h.address == from; });
+		if(held != nd.held_seats.end()) {
+			// A held seat goes back only to the player who held it.
+			auto const name = nd.player_names.find(n);
+			if(name == nd.player_names.end() || std::memcmp(name->second.data(), c.hshake_buffer.data(), 48) != 0) {
+				reset_slot(s, slot);
+				return;
+			}
+			nd.held_seats.erase(held);
+		} else if(cn.nation.is_player_controlled.get(n) || cn.nation.owned_province_count[n] == 0) {
+			// Taken or gone while the handshake was pending.
+			reset_slot(s, slot);
+			return;
+		}
+	}
+	send_state_to_joining_client(s, slot);
+	// A join into a running game reloads the host's state.
+	nd.checksum_cached = 0;
+	c.handshake = 0;
+	c.receiving_header = 1;
+	c.recv_count = 0;
+	c.last_progress = now;
+	s.ui_refresh_requested.store(1);
+}
+
+// A complete command from a joined slot: accepted ones go to the game thread's queue.
+void judge_command(sys::state& s, size_t slot) {
+	auto& c = s.network_data.clients[slot];
+	auto r = record_from(c.recv_buffer);
+	if(host_only(r.type))
+		return;
+	// A client speaks for its own nation only (an observer's is 0).
+	if(r.source != c.playing_as)
+		return;
+	if(r.type == uint8_t(ct::chat_message))
+		r.data[41] = 0; // the text ends inside its body
+	if(r.type == uint8_t(ct::notify_player_oos) && c.oos_reported)
+		return; // one report per slot until the state is replaced
+	if(!command::can_perform_command(s, r))
+		return;
+	if(r.type == uint8_t(ct::notify_player_oos))
+		c.oos_reported = 1;
+	command::post_from_game_thread(s, r, int16_t(slot));
+}
+
+void receive_slot(sys::state& s, size_t slot, clock::time_point now) {
+	auto& nd = s.network_data;
+	auto& c = nd.clients[slot];
+	for(;;) {
+		if(c.socket_fd < 0)
+			return;
+		// The game thread's queue is long: reading more waits for a later pass.
+		if(s.game_thread_commands.size() > receive_queue_limit)
+			return;
+		int error = 0;
+		read_result got;
+		if(c.handshake) {
+			got = gather(c.socket_fd, c.hshake_buffer.data(), client_handshake_size, c.recv_count, error);
+			if(got == read_result::complete) {
+				c.recv_count = 0;
+				complete_handshake(s, slot, now);
+				continue;
+			}
+		} else if(c.receiving_header) {
+			if(c.recv_count == 0)
+				c.recv_buffer = {}; // nothing of an earlier command stays behind this one
+			got = gather(c.socket_fd, c.recv_buffer.data(), 4, c.recv_count, error);
+			if(got == read_result::complete) {
+				c.recv_count = 0;
+				c.receiving_header = 0;
+				continue;
+			}
+		} else {
+			uint64_t const payload = command::wire_size(c.recv_buffer[0]) - 4;
+			got = gather(c.socket_fd, c.recv_buffer.data() + 4, payload, c.recv_count, error);
+			if(got == read_result::complete) {
+				c.recv_count = 0;
+				c.receiving_header = 1;
+				judge_command(s, slot);
+				continue;
+			}
+		}
+		if(got != read_result::waiting)
+			disconnect_client(s, slot); // closed by the peer, or an error
+		return;
+	}
+}
+
+void send_slot(sys::state& s, size_t slot, clock::time_point now) {
+	auto& nd = s.network_data;
+	auto& c = nd.clients[slot];
+	size_t sent = 0;
+	// The server handshake goes first; the rest only once the password was accepted.
+	if(!c.early_send_buffer.empty()) {
+		size_t const before = c.early_send_buffer.size();
+		int const e = send_pending_data(c.socket_fd, c.early_send_buffer);
+		sent += before - c.early_send_buffer.size();
+		if(e != 0) {
+			disconnect_client(s, slot);
+			return;
+		}
+	}
+	if(c.handshake == 0 && c.early_send_buffer.empty() && !c.send_buffer.empty()) {
+		size_t const before = c.send_buffer.size();
+		int const e = send_pending_data(c.socket_fd, c.send_buffer);
+		sent += before - c.send_buffer.size();
+		if(e != 0) {
+			c.total_sent_bytes += sent;
+			disconnect_client(s, slot);
+			return;
+		}
+	}
+	c.total_sent_bytes += sent;
+
+	if(c.send_buffer.size() > send_buffer_cap) {
+		disconnect_client(s, slot);
+		return;
+	}
+	if(c.handshake) {
+		if(ms_between(c.accepted_at, now) > nd.handshake_timeout_ms)
+			disconnect_client(s, slot);
+		return;
+	}
+	// A client that stops reading holds back the ticks; after a while without progress it goes.
+	if(c.send_buffer.size() <= pacing_limit || sent != 0)
+		c.last_progress = now;
+	else if(ms_between(c.last_progress, now) > nd.stall_timeout_ms)
+		disconnect_client(s, slot);
+}
+
+bool first_of_month(sys::state const& s) {
+	return s.current_date.to_ymd(s.start_date).day == 1;
+}
+
+void host_pass(sys::state& s) {
+	auto& nd = s.network_data;
+	auto const now = clock::now();
+	receive_from_client(s);
+
+	bool executed = false;
+	auto run = [&](command::command_record r, int16_t origin) {
+		// Cheats run only when the host's own player gave them, never for an observer.
+		if(r.type >= uint8_t(ct::cheat_switch_nation)
+			&& !(origin == int16_t(command::command_origin::local_interface) && r.source))
+			return;
+		if(r.type == uint8_t(ct::advance_tick) && (first_of_month(s) || s.console_cheats.daily_oos_check)) {
+			auto const& sum = current_checksum(s);
+			std::memcpy(r.data.data(), sum.data(), sum.size());
+		}
+		broadcast_command(s, r);
+		command::execute_command(s, r);
+		nd.checksum_cached = 0;
+		executed = true;
+	};
+	while(!s.game_thread_commands.empty()) {
+		auto const q = s.game_thread_commands.front();
+		s.game_thread_commands.pop_front();
+		run(q.record, q.origin);
+	}
+	command::command_record r;
+	while(nd.outgoing_commands.pop(r))
+		run(r, int16_t(command::command_origin::local_interface));
+
+	accept_new_clients(s);
+	for(size_t i = 0; i < nd.clients.size(); ++i)
+		if(nd.clients[i].socket_fd >= 0)
+			send_slot(s, i, now);
+
+	if(executed) {
+		if(nd.out_of_sync && !nd.reported_oos) {
+			command::post_from_game_thread(s, command::make_record(ct::notify_player_oos, s.local_player_nation));
+			nd.reported_oos = 1;
+		}
+		s.ui_refresh_requested.store(1);
+	}
+}
+
+} // namespace
+
+dcon::nation_id pick_free_nation(sys::state const& s) {
+	auto const& c = s.container;
+	auto const& nd = s.network_data;
+	for(auto n : s.nations_by_rank) {
+		if(!n || c.nation.is_player_controlled.get(n) || c.nation.owned_province_count[n] == 0)
+			continue;
+		bool const taken = std::any_of(nd.clients.begin(), nd.clients.end(),
+			[&](client_data const& cl) { return cl.socket_fd >= 0 && cl.playing_as == n; });
+		if(!taken)
+			return n;
+	}
+	return dcon::nation_id{};
+}
+
+void reset_slot(sys::state& s, size_t slot) {
+	ENGINE_ASSERT(slot < s.network_data.clients.size(), "a host has 128 slots");
+	auto& c = s.network_data.clients[slot];
+	if(c.socket_fd >= 0) {
+		::shutdown(c.socket_fd, SHUT_RDWR);
+		::close(c.socket_fd);
+	}
+	wipe(c.hshake_buffer.data(), c.hshake_buffer.size());
+	c = client_data{};
+}
+
+void forget_held_seat(sys::state& s, dcon::nation_id n) {
+	std::erase_if(s.network_data.held_seats, [&](held_seat const& h) { return h.nation == n; });
+}
+
+void disconnect_client(sys::state& s, size_t slot) {
+	auto& nd = s.network_data;
+	ENGINE_ASSERT(slot < nd.clients.size(), "a host has 128 slots");
+	auto& c = nd.clients[slot];
+	if(c.socket_fd < 0)
+		return;
+	auto const n = c.playing_as;
+	// Only a player who had joined leaves; the seat stays player-controlled, held for the address.
+	if(joined(c) && n && s.container.nation.is_player_controlled.get(n)) {
+		command::post_from_game_thread(s,
+			command::make_record(ct::notify_player_leaves, n, uint8_t(0)));
+		forget_held_seat(s, n);
+		nd.held_seats.push_back(held_seat{ n, address_of(c.address) });
+	}
+	reset_slot(s, slot);
+}
+
+void broadcast_command(sys::state& s, command::command_record const& r) {
+	if(r.type == uint8_t(ct::save_game))
+		return; // a save is made by each machine for itself
+	for(auto& c : s.network_data.clients)
+		if(c.socket_fd >= 0)
+			append_record(c.send_buffer, r);
+}
+
+void accept_new_clients(sys::state& s) {
+	auto& nd = s.network_data;
+	if(nd.socket_fd < 0)
+		return;
+	auto free_slot = std::find_if(nd.clients.begin(), nd.clients.end(), [](client_data const& c) { return c.socket_fd < 0; });
+	if(free_slot == nd.clients.end())
+		return; // the connection waits in the listen queue
+	pollfd p{ nd.socket_fd, POLLIN, 0 };
+	if(::poll(&p, 1, 1) <= 0 || (p.revents & POLLIN) == 0)
+		return;
+	sockaddr_storage peer{};
+	socklen_t length = sizeof(peer);
+	int const fd = ::accept4(nd.socket_fd, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
+	if(fd < 0)
+		return;
+	auto const now = clock::now();
+	auto const from = address_of(peer);
+	size_t const unauthenticated = size_t(std::count_if(nd.clients.begin(), nd.clients.end(),
+		[](client_data const& c) { return c.socket_fd >= 0 && c.handshake; }));
+	if(unauthenticated >= max_unauthenticated_slots || is_banned(nd, from) || backing_off(nd, from, now)) {
+		::shutdown(fd, SHUT_RDWR);
+		::close(fd);
+		return;
+	}
+	size_t const slot = size_t(free_slot - nd.clients.begin());
+	reset_slot(s, slot);
+	auto& c = nd.clients[slot];
+	c.socket_fd = fd;
+	c.address = peer;
+	c.accepted_at = now;
+	c.last_progress = now;
+	// A player who dropped gets the held seat back; anyone else the first free nation by rank.
+	if(auto const* held = held_seat_of(nd, from))
+		c.playing_as = held->nation;
+	else
+		c.playing_as = pick_free_nation(s);
+
+	std::array<uint8_t, server_handshake_size> hs{};
+	std::memcpy(hs.data(), s.scenario_checksum.data(), 64);
+	auto const& sum = current_checksum(s);
+	std::memcpy(hs.data() + 64, sum.data(), 64);
+	std::memcpy(hs.data() + 128, &s.game_seed, sizeof(s.game_seed));
+	std::memcpy(hs.data() + 132, &c.playing_as, sizeof(c.playing_as));
+	c.early_send_buffer.insert(c.early_send_buffer.end(), hs.begin(), hs.end());
+}
+
+void receive_from_client(sys::state& s) {
+	auto const now = clock::now();
+	for(size_t i = 0; i < s.network_data.clients.size(); ++i)
+		if(s.network_data.clients[i].socket_fd >= 0)
+			receive_slot(s, i, now);
+}
+
+bool host_may_tick(sys::state const& s) {
+	return std::none_of(s.network_data.clients.begin(), s.network_data.clients.end(),
+		[](client_data const& c) { return joined(c) && c.send_buffer.size() > pacing_limit; });
+}
+
+void init(sys::state& s) {
+	auto& nd = s.network_data;
+	if(s.network_mode == sys::network_mode_type::single_player)
+		return;
+	std::atomic_ref<uint8_t>(nd.finished).store(0);
+	char const* context = "";
+	if(s.network_mode == sys::network_mode_type::host) {
+		// The password is kept only as a hash keyed for this run; a restart of networking in the
+		// same run keeps the hash, the clear bytes being gone.
+		bool const keyed = std::any_of(nd.password_key.begin(), nd.password_key.end(), [](uint8_t b) { return b != 0; });
+		if(!keyed) {
+			if(::getrandom(nd.password_key.data(), nd.password_key.size(), 0) != ssize_t(nd.password_key.size()))
+				fatal(std::string("Network random key error: ") + get_last_error_text());
+			nd.password_hash = password_hash(nd.password_key, nd.password.data());
+		}
+		wipe(nd.password.data(), nd.password.size());
+
+		int const fd = open_host_socket(s, nd.as_v6, nd.address, context);
+		if(fd < 0)
+			fatal(context + get_last_error_text());
+		nd.socket_fd = fd;
+		auto const own = pick_free_nation(s);
+		s.local_player_nation = own;
+		if(own) {
+			command::player_name_data d{ nd.player_name };
+			command::post_from_game_thread(s, command::make_record(ct::notify_player_joins, own, d));
+		}
+	} else {
+		int const fd = connect_to_host(s, nd.as_v6, nd.address, nd.ip_address, context);
+		if(fd < 0)
+			fatal(context + get_last_error_text());
+		nd.socket_fd = fd;
+		nd.connected_at = clock::now();
+		nd.handshake = 1;
+		nd.receiving_header = 1;
+		nd.recv_count = 0;
+	}
+}
+
+void send_and_receive_commands(sys::state& s) {
+	if(std::atomic_ref<uint8_t>(s.network_data.finished).load())
+		return;
+	if(s.network_mode == sys::network_mode_type::host)
+		host_pass(s);
+	else if(s.network_mode == sys::network_mode_type::client)
+		client_pass(s);
+}
+
+void finish(sys::state& s, bool flush) {
+	auto& nd = s.network_data;
+	if(s.network_mode == sys::network_mode_type::single_player)
+		return;
+	bool const already = std::atomic_ref<uint8_t>(nd.finished).exchange(1) != 0;
+	if(already && nd.socket_fd < 0)
+		return;
+	if(s.network_mode == sys::network_mode_type::client && flush && !already)
+		client_flush_at_exit(s);
+	if(nd.socket_fd >= 0) {
+		::shutdown(nd.socket_fd, SHUT_RDWR);
+		::close(nd.socket_fd);
+		nd.socket_fd = -1;
+	}
+	for(size_t i = 0; i < nd.clients.size(); ++i)
+		if(nd.clients[i].socket_fd >= 0)
+			reset_slot(s, i);
+}
+
+} // namespace network

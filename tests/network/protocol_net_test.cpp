@@ -1,0 +1,591 @@
+// A host and its clients over loopback TCP in one process: the handshakes, relaying and running
+// commands, what a host refuses from a client, passwords, kicked slots, closed connections, limits
+// and hostile bytes.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "network/commands/cheats.hpp"
+#include "network/commands/commands.hpp"
+#include "network/commands/notices.hpp"
+#include "network/network.hpp"
+#include "network/save_stream.hpp"
+#include "tests/network/join_fixture.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+using command::command_type;
+using war_test::nation;
+using clock_type = std::chrono::steady_clock;
+
+struct machine {
+	std::unique_ptr<war_test::world> w = join_test::settled_world();
+	sys::state& s() {
+		return *w->ws;
+	}
+	network::network_state& nd() {
+		return w->ws->network_data;
+	}
+	~machine() {
+		network::finish(*w->ws, false);
+	}
+};
+
+void copy_text(uint8_t* out, size_t size, char const* text) {
+	std::memset(out, 0, size);
+	std::memcpy(out, text, std::min(size, std::strlen(text)));
+}
+
+void start_host(machine& m, char const* password) {
+	auto& s = m.s();
+	s.nations_by_rank.clear();
+	for(int32_t i = 0; i < war_test::nation_count; ++i)
+		s.nations_by_rank.push_back(nation(i));
+	s.network_mode = sys::network_mode_type::host;
+	s.current_scene.id = ui::scene_id::in_game;
+	m.nd().port = 0; // any free port; init writes back the one bound
+	copy_text(m.nd().password.data(), 16, password);
+	copy_text(m.nd().player_name.data(), 48, "Host");
+	network::init(s);
+	// The host's own join notice runs in its first pass.
+	network::send_and_receive_commands(s);
+}
+
+void start_client(machine& m, machine& host, char const* name, char const* password) {
+	auto& s = m.s();
+	s.network_mode = sys::network_mode_type::client;
+	s.current_scene.id = ui::scene_id::in_game;
+	m.nd().port = host.nd().port;
+	m.nd().ip_address = "127.0.0.1";
+	copy_text(m.nd().password.data(), 16, password);
+	copy_text(m.nd().player_name.data(), 48, name);
+	network::init(s);
+}
+
+// Runs network passes on the machines until `done` holds or two seconds pass.
+template<typename Done>
+bool pump(std::initializer_list<machine*> machines, Done&& done) {
+	auto const deadline = clock_type::now() + 2s;
+	while(clock_type::now() < deadline) {
+		for(auto* m : machines)
+			network::send_and_receive_commands(m->s());
+		if(done())
+			return true;
+		std::this_thread::sleep_for(1ms);
+	}
+	return false;
+}
+
+// A peer that speaks the wire by hand, from the loopback address `from`.
+struct raw_peer {
+	int fd = -1;
+	explicit raw_peer(uint16_t port, char const* from = "127.0.0.1") {
+		fd = ::socket(AF_INET, SOCK_STREAM, 0);
+		sockaddr_in local{};
+		local.sin_family = AF_INET;
+		inet_pton(AF_INET, from, &local.sin_addr);
+		sockaddr_in a{};
+		a.sin_family = AF_INET;
+		a.sin_port = htons(port);
+		inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
+		if(::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof(local)) != 0
+			|| ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a)) != 0) {
+			::close(fd);
+			fd = -1;
+		}
+	}
+	~raw_peer() {
+		if(fd >= 0)
+			::close(fd);
+	}
+	void send_bytes(void const* p, size_t n) {
+		ASSERT_EQ(::send(fd, p, n, MSG_NOSIGNAL), ssize_t(n));
+	}
+	void send_record(command::command_record const& r) {
+		send_bytes(&r, command::wire_size(r.type));
+	}
+	void send_handshake(char const* name, char const* password) {
+		std::array<uint8_t, network::client_handshake_size> hs{};
+		copy_text(hs.data(), 48, name);
+		copy_text(hs.data() + 48, 16, password);
+		send_bytes(hs.data(), hs.size());
+	}
+	// Reads exactly n bytes while the host runs its passes; false when the host closed first or
+	// two seconds passed.
+	bool read_exact(machine& host, uint8_t* out, size_t n) {
+		size_t got = 0;
+		auto const deadline = clock_type::now() + 2s;
+		while(got < n && clock_type::now() < deadline) {
+			network::send_and_receive_commands(host.s());
+			ssize_t const r = ::recv(fd, out + got, n - got, MSG_DONTWAIT);
+			if(r == 0)
+				return false;
+			if(r > 0)
+				got += size_t(r);
+			else
+				std::this_thread::sleep_for(1ms);
+		}
+		return got == n;
+	}
+	// True when the host closed the connection (after everything it sent was read).
+	bool closed_by_host(machine& host) {
+		auto const deadline = clock_type::now() + 2s;
+		uint8_t sink[4096];
+		while(clock_type::now() < deadline) {
+			network::send_and_receive_commands(host.s());
+			ssize_t const r = ::recv(fd, sink, sizeof(sink), MSG_DONTWAIT);
+			if(r == 0 || (r < 0 && errno != EAGAIN && errno != EWOULDBLOCK))
+				return true;
+			if(r < 0)
+				std::this_thread::sleep_for(1ms);
+		}
+		return false;
+	}
+};
+
+struct server_handshake {
+	std::array<uint8_t, network::server_handshake_size> bytes{};
+	dcon::nation_id nation() const {
+		dcon::nation_id n;
+		std::memcpy(&n, bytes.data() + 132, 2);
+		return n;
+	}
+	uint32_t seed() const {
+		uint32_t v = 0;
+		std::memcpy(&v, bytes.data() + 128, 4);
+		return v;
+	}
+};
+
+// A raw peer whose handshake the host has accepted: slot 0, playing nation(1).
+struct joined_peer {
+	raw_peer peer;
+	server_handshake hs;
+	bool ok = false;
+	joined_peer(machine& host, char const* name = "Raw", char const* password = "pw", char const* address = "127.0.0.1")
+		: peer(host.nd().port, address) {
+		if(peer.fd < 0 || !peer.read_exact(host, hs.bytes.data(), hs.bytes.size()))
+			return;
+		peer.send_handshake(name, password);
+		ok = pump({ &host }, [&] {
+			for(auto const& c : host.nd().clients)
+				if(c.socket_fd >= 0 && c.handshake == 0 && c.send_buffer.empty())
+					return true;
+			return false;
+		});
+		if(ok)
+			drain();
+	}
+	// Reads and drops what the host has sent so far (the join notices and the state).
+	void drain() {
+		uint8_t sink[1 << 16];
+		auto const quiet_until = [] { return clock_type::now() + 20ms; };
+		auto until = quiet_until();
+		while(clock_type::now() < until) {
+			if(::recv(peer.fd, sink, sizeof(sink), MSG_DONTWAIT) > 0)
+				until = quiet_until();
+			else
+				std::this_thread::sleep_for(1ms);
+		}
+	}
+};
+
+size_t first_used_slot(network::network_state const& nd) {
+	for(size_t i = 0; i < nd.clients.size(); ++i)
+		if(nd.clients[i].socket_fd >= 0)
+			return i;
+	return nd.clients.size();
+}
+
+size_t used_slots(network::network_state const& nd) {
+	return size_t(std::count_if(nd.clients.begin(), nd.clients.end(), [](auto const& c) { return c.socket_fd >= 0; }));
+}
+
+std::vector<dcon::nation_id> notification_sources(sys::state& s) {
+	std::vector<dcon::nation_id> out;
+	notification::message m;
+	while(s.notification_queue.pop(m))
+		out.push_back(m.source);
+	return out;
+}
+
+float infamy(sys::state& s, dcon::nation_id n) {
+	return s.container.nation.infamy[n];
+}
+
+} // namespace
+
+TEST(protocol_net, client_joins_and_commands_run_on_host_and_client_in_one_order) {
+	join_test::temp_home home;
+	machine host;
+	machine client;
+	start_host(host, "pw");
+	EXPECT_NE(host.nd().port, 0);
+	EXPECT_EQ(host.s().local_player_nation, nation(0));
+	EXPECT_TRUE(host.s().container.nation.is_player_controlled.get(nation(0)));
+
+	start_client(client, host, "Guest", "pw");
+	auto const joined = [&] {
+		auto const& slot = host.nd().clients[0];
+		return client.nd().handshake == 0 && !client.nd().save_stream && slot.socket_fd >= 0 && slot.handshake == 0
+			&& slot.send_buffer.empty() && client.nd().player_names.contains(nation(1));
+	};
+	ASSERT_TRUE(pump({ &host, &client }, joined));
+	EXPECT_EQ(client.s().local_player_nation, nation(1));
+	EXPECT_EQ(host.nd().clients[0].playing_as, nation(1));
+	EXPECT_EQ(client.s().game_seed, host.s().game_seed);
+	for(auto* m : { &host, &client }) {
+		EXPECT_TRUE(m->s().container.nation.is_player_controlled.get(nation(0)));
+		EXPECT_TRUE(m->s().container.nation.is_player_controlled.get(nation(1)));
+		EXPECT_EQ(command::player_name_text(m->s(), nation(0)), "Host");
+		EXPECT_EQ(command::player_name_text(m->s(), nation(1)), "Guest");
+	}
+	EXPECT_EQ(network::state_checksum(client.s()), network::state_checksum(host.s()));
+	// The client keeps no clear copy of the password once its handshake is queued.
+	EXPECT_EQ(client.nd().password, (std::array<uint8_t, 16>{}));
+	std::vector<dcon::nation_id> host_sources;
+	std::vector<dcon::nation_id> client_sources;
+	auto collect = [&] {
+		for(auto n : notification_sources(host.s()))
+			host_sources.push_back(n);
+		for(auto n : notification_sources(client.s()))
+			client_sources.push_back(n);
+	};
+	collect();
+	host_sources.clear();
+	client_sources.clear();
+
+	// Client, host, client: each machine runs the three in the order the host ran them.
+	float const before = infamy(host.s(), nation(0));
+	command::chat_message(client.s(), nation(1), "one", dcon::nation_id{});
+	ASSERT_TRUE(pump({ &host, &client }, [&] {
+		collect();
+		return !host_sources.empty();
+	}));
+	command::cheat_add_infamy(host.s(), nation(0), 5.0f, dcon::nation_id{});
+	command::chat_message(client.s(), nation(1), "two", dcon::nation_id{});
+	ASSERT_TRUE(pump({ &host, &client }, [&] {
+		collect();
+		return client_sources.size() >= 2 && infamy(client.s(), nation(0)) == before + 5.0f;
+	}));
+	EXPECT_EQ(host_sources, (std::vector<dcon::nation_id>{ nation(1), nation(1) }));
+	EXPECT_EQ(client_sources, host_sources);
+	EXPECT_EQ(infamy(host.s(), nation(0)), before + 5.0f);
+	EXPECT_EQ(network::state_checksum(client.s()), network::state_checksum(host.s()));
+}
+
+TEST(protocol_net, host_refuses_foreign_sources_host_only_types_and_relays_no_client_cheat) {
+	join_test::temp_home home;
+	machine host;
+	start_host(host, "pw");
+	joined_peer p(host);
+	ASSERT_TRUE(p.ok);
+	EXPECT_EQ(p.hs.nation(), nation(1));
+	EXPECT_EQ(p.hs.seed(), host.s().game_seed);
+	size_t const slot = first_used_slot(host.nd());
+	ASSERT_LT(slot, host.nd().clients.size());
+	auto& cl = host.nd().clients[slot];
+
+	auto chat = [](dcon::nation_id source, char const* text) {
+		command::chat_data d{};
+		std::memcpy(d.body.data(), text, std::strlen(text));
+		return command::make_record(command_type::chat_message, source, d);
+	};
+	struct refused_case {
+		command::command_record record;
+		char const* why;
+	};
+	command::command_record never{};
+	never.type = 57;
+	never.source = nation(1);
+	command::command_record high{};
+	high.type = 200;
+	high.source = nation(1);
+	refused_case const refused[] = {
+		{ chat(nation(2), "foreign"), "another nation's source" },
+		{ chat(dcon::nation_id{}, "nobody"), "source 0 from a player" },
+		{ command::make_record(command_type::advance_tick, nation(1)), "tick" },
+		{ command::make_record(command_type::save_game, nation(1)), "save" },
+		{ command::make_record(command_type::notify_start_game, nation(1)), "start" },
+		{ command::make_record(command_type::notify_player_kick, nation(1), command::nation_target_data{ nation(0) }), "kick" },
+		{ command::make_record(command_type::invalid, nation(1)), "type 0" },
+		{ never, "type 57" },
+		{ high, "type 200" },
+	};
+	for(auto const& c : refused)
+		p.peer.send_record(c.record);
+	command::cheat_amount_nation_data cheat{};
+	cheat.amount = 1000.0f;
+	p.peer.send_record(command::make_record(command_type::cheat_add_infamy, nation(1), cheat));
+	p.peer.send_record(chat(nation(1), "last"));
+
+	// Only what the host reads is looked at here: its game thread's queue.
+	auto const deadline = clock_type::now() + 2s;
+	while(clock_type::now() < deadline && host.s().game_thread_commands.size() < 2) {
+		network::receive_from_client(host.s());
+		std::this_thread::sleep_for(1ms);
+	}
+	ASSERT_EQ(host.s().game_thread_commands.size(), 2u);
+	EXPECT_EQ(host.s().game_thread_commands[0].record.type, uint8_t(command_type::cheat_add_infamy));
+	EXPECT_EQ(host.s().game_thread_commands[1].record.type, uint8_t(command_type::chat_message));
+	EXPECT_EQ(host.s().game_thread_commands[1].origin, int16_t(slot));
+
+	// The cheat passed the receive check but is never run nor relayed: it did not come from the
+	// host's own player.
+	EXPECT_TRUE(cl.send_buffer.empty());
+	float const before = infamy(host.s(), nation(1));
+	network::send_and_receive_commands(host.s());
+	EXPECT_EQ(infamy(host.s(), nation(1)), before);
+	uint8_t echoed[48] = {};
+	ASSERT_TRUE(p.peer.read_exact(host, echoed, sizeof(echoed)));
+	EXPECT_EQ(echoed[0], uint8_t(command_type::chat_message));
+	EXPECT_EQ(std::string(reinterpret_cast<char const*>(echoed + 4)), "last");
+}
+
+TEST(protocol_net, a_wrong_password_is_closed_without_an_answer_and_the_address_backs_off) {
+	join_test::temp_home home;
+	machine host;
+	machine client;
+	start_host(host, "secret");
+	host.nd().backoff_unit_ms = 60'000;
+	// The clear password is gone from the host; only its keyed hash stays.
+	EXPECT_EQ(host.nd().password, (std::array<uint8_t, 16>{}));
+
+	start_client(client, host, "Guest", "secreT"); // one byte differs
+	ASSERT_TRUE(pump({ &host, &client }, [&] { return client.nd().finished != 0; }));
+	EXPECT_EQ(used_slots(host.nd()), 0u);
+	// The client never heard of any player: nothing beyond the server handshake reached it.
+	EXPECT_FALSE(client.nd().player_names.contains(nation(0)));
+	EXPECT_FALSE(host.s().container.nation.is_player_controlled.get(nation(1)));
+
+	// The address now waits: a new connection is closed at accept, before any handshake.
+	raw_peer again(host.nd().port);
+	ASSERT_GE(again.fd, 0);
+	EXPECT_TRUE(again.closed_by_host(host));
+	EXPECT_EQ(used_slots(host.nd()), 0u);
+	ASSERT_EQ(host.nd().failed_logins.size(), 1u);
+	EXPECT_EQ(host.nd().failed_logins[0].count, 1u);
+}
+
+TEST(protocol_net, failed_passwords_double_the_wait_and_a_success_clears_it) {
+	join_test::temp_home home;
+	machine host;
+	start_host(host, "pw");
+	host.nd().backoff_unit_ms = 200;
+	for(uint32_t k = 1; k <= 2; ++k) {
+		// Past the earlier wait the address is heard again.
+		if(k > 1)
+			std::this_thread::sleep_for(250ms);
+		raw_peer p(host.nd().port);
+		server_handshake hs;
+		ASSERT_TRUE(p.read_exact(host, hs.bytes.data(), hs.bytes.size())) << k;
+		p.send_handshake("x", "wrong");
+		EXPECT_TRUE(p.closed_by_host(host));
+		ASSERT_EQ(host.nd().failed_logins.size(), 1u);
+		EXPECT_EQ(host.nd().failed_logins[0].count, k);
+		auto const wait = host.nd().failed_logins[0].refused_until - clock_type::now();
+		EXPECT_GT(wait, std::chrono::milliseconds((200 << (k - 1)) - 150));
+		EXPECT_LE(wait, std::chrono::milliseconds(200 << (k - 1)));
+	}
+	std::this_thread::sleep_for(450ms);
+	joined_peer ok(host);
+	EXPECT_TRUE(ok.ok);
+	EXPECT_TRUE(host.nd().failed_logins.empty());
+}
+
+TEST(protocol_net, a_kicked_slot_takes_a_new_peer_only_through_a_new_handshake) {
+	join_test::temp_home home;
+	machine host;
+	start_host(host, "pw");
+	joined_peer first(host);
+	ASSERT_TRUE(first.ok);
+	size_t const slot = first_used_slot(host.nd());
+
+	command::add_to_command_queue(host.s(),
+		command::make_record(command_type::notify_player_kick, nation(0), command::nation_target_data{ nation(1) }));
+	EXPECT_TRUE(first.peer.closed_by_host(host));
+	EXPECT_EQ(host.nd().clients[slot].socket_fd, -1);
+	EXPECT_EQ(host.nd().clients[slot].handshake, 1);
+	EXPECT_TRUE(host.nd().held_seats.empty());
+
+	// The next peer in that slot gets a server handshake and must pass the password: a command
+	// sent in place of the handshake is read as one, and fails.
+	raw_peer second(host.nd().port);
+	server_handshake hs;
+	ASSERT_TRUE(second.read_exact(host, hs.bytes.data(), hs.bytes.size()));
+	EXPECT_EQ(host.nd().clients[slot].handshake, 1);
+	command::chat_data d{};
+	auto const chat = command::make_record(command_type::chat_message, hs.nation(), d);
+	std::array<uint8_t, network::client_handshake_size> bytes{};
+	for(size_t at = 0; at + 48 <= bytes.size(); at += 48)
+		std::memcpy(bytes.data() + at, &chat, 48);
+	second.send_bytes(bytes.data(), bytes.size());
+	EXPECT_TRUE(second.closed_by_host(host));
+	EXPECT_TRUE(host.s().game_thread_commands.empty());
+}
+
+TEST(protocol_net, an_orderly_close_is_noticed_on_both_sides_and_the_seat_is_held_for_its_player) {
+	join_test::temp_home home;
+	machine host;
+	start_host(host, "pw");
+	{
+		joined_peer p(host, "Anna");
+		ASSERT_TRUE(p.ok);
+		ASSERT_TRUE(pump({ &host }, [&] { return host.nd().player_names.contains(nation(1)); }));
+	} // the peer closes its end
+	ASSERT_TRUE(pump({ &host }, [&] { return used_slots(host.nd()) == 0 && host.s().game_thread_commands.empty(); }));
+	// The leave notice ran: the nation stays a player's, held for the address.
+	EXPECT_TRUE(host.s().container.nation.is_player_controlled.get(nation(1)));
+	ASSERT_EQ(host.nd().held_seats.size(), 1u);
+	EXPECT_EQ(host.nd().held_seats[0].nation, nation(1));
+
+	{
+		// Another name from that address is offered the seat and closed after the password.
+		joined_peer other(host, "Bert");
+		EXPECT_EQ(other.hs.nation(), nation(1));
+		EXPECT_FALSE(other.ok);
+	}
+	ASSERT_TRUE(pump({ &host }, [&] { return used_slots(host.nd()) == 0; }));
+	joined_peer back(host, "Anna");
+	EXPECT_EQ(back.hs.nation(), nation(1));
+	EXPECT_TRUE(back.ok);
+	EXPECT_TRUE(host.nd().held_seats.empty());
+
+	// A host that goes away is noticed by its client.
+	machine client;
+	start_client(client, host, "Carl", "pw");
+	ASSERT_TRUE(pump({ &host, &client }, [&] { return client.nd().handshake == 0 && !client.nd().save_stream; }));
+	network::finish(host.s(), false);
+	ASSERT_TRUE(pump({ &client }, [&] { return client.nd().finished != 0; }));
+	EXPECT_EQ(client.nd().socket_fd, -1);
+}
+
+TEST(protocol_net, a_header_in_pieces_is_assembled_and_hostile_bytes_only_drop_their_sender) {
+	join_test::temp_home home;
+	machine host;
+	start_host(host, "pw");
+	joined_peer p(host);
+	ASSERT_TRUE(p.ok);
+	size_t const slot = first_used_slot(host.nd());
+
+	command::chat_data d{};
+	std::memcpy(d.body.data(), "split", 5);
+	auto const r = command::make_record(command_type::chat_message, nation(1), d);
+	auto const* bytes = reinterpret_cast<uint8_t const*>(&r);
+	p.peer.send_bytes(bytes, 1);
+	network::receive_from_client(host.s());
+	std::this_thread::sleep_for(5ms);
+	p.peer.send_bytes(bytes + 1, 3);
+	network::receive_from_client(host.s());
+	std::this_thread::sleep_for(5ms);
+	p.peer.send_bytes(bytes + 4, 44);
+	auto const deadline = clock_type::now() + 2s;
+	while(clock_type::now() < deadline && host.s().game_thread_commands.empty()) {
+		network::receive_from_client(host.s());
+		std::this_thread::sleep_for(1ms);
+	}
+	ASSERT_EQ(host.s().game_thread_commands.size(), 1u);
+	EXPECT_EQ(0, std::memcmp(host.s().game_thread_commands[0].record.data.data(), "split", 6));
+	ASSERT_TRUE(pump({ &host }, [&] { return host.nd().clients[slot].send_buffer.empty(); }));
+	p.drain();
+
+	// A chat whose text has no end is cut inside its body.
+	std::memset(d.body.data(), 'x', d.body.size());
+	p.peer.send_record(command::make_record(command_type::chat_message, nation(1), d));
+	uint8_t echoed[48] = {};
+	ASSERT_TRUE(p.peer.read_exact(host, echoed, sizeof(echoed)));
+	EXPECT_EQ(echoed[4 + 40], 'x');
+	EXPECT_EQ(echoed[4 + 41], 0);
+
+	// Garbage: the host survives, runs nothing of a foreign source, and a second peer still joins.
+	std::mt19937 gen(27);
+	std::vector<uint8_t> noise(1 << 16);
+	for(auto& b : noise)
+		b = uint8_t(gen());
+	p.peer.send_bytes(noise.data(), noise.size());
+	for(int i = 0; i < 50; ++i) {
+		network::send_and_receive_commands(host.s());
+		std::this_thread::sleep_for(1ms);
+	}
+	::shutdown(p.peer.fd, SHUT_WR); // a truncated unit, then the close
+	ASSERT_TRUE(pump({ &host }, [&] { return host.nd().clients[slot].socket_fd < 0; }));
+	// (The dropped player's seat is held for 127.0.0.1: the next peers come from other addresses.)
+	joined_peer second(host, "Next", "pw", "127.0.0.2");
+	EXPECT_TRUE(second.ok);
+
+	// Hostile handshakes: random bytes instead of a handshake close the connection.
+	raw_peer third(host.nd().port, "127.0.0.3");
+	server_handshake hs;
+	ASSERT_TRUE(third.read_exact(host, hs.bytes.data(), hs.bytes.size()));
+	third.send_bytes(noise.data(), network::client_handshake_size);
+	EXPECT_TRUE(third.closed_by_host(host));
+}
+
+TEST(protocol_net, silent_and_unauthenticated_connections_are_limited_and_timed_out) {
+	join_test::temp_home home;
+	machine host;
+	start_host(host, "pw");
+	std::vector<std::unique_ptr<raw_peer>> silent;
+	for(size_t i = 0; i < network::max_unauthenticated_slots + 2; ++i)
+		silent.push_back(std::make_unique<raw_peer>(host.nd().port));
+	ASSERT_TRUE(pump({ &host }, [&] { return used_slots(host.nd()) == network::max_unauthenticated_slots; }));
+	for(int i = 0; i < 20; ++i)
+		network::send_and_receive_commands(host.s());
+	EXPECT_EQ(used_slots(host.nd()), network::max_unauthenticated_slots);
+	// The two refused peers were closed rather than left waiting.
+	size_t closed = 0;
+	for(auto& p : silent) {
+		uint8_t b[256];
+		ssize_t r;
+		while((r = ::recv(p->fd, b, sizeof(b), MSG_DONTWAIT)) > 0) { }
+		closed += r == 0 ? 1 : 0;
+	}
+	EXPECT_EQ(closed, 2u);
+
+	host.nd().handshake_timeout_ms = 20;
+	std::this_thread::sleep_for(30ms);
+	network::send_and_receive_commands(host.s());
+	EXPECT_EQ(used_slots(host.nd()), 0u);
+}
+
+TEST(protocol_net, a_client_that_stops_reading_holds_the_ticks_then_is_dropped) {
+	join_test::temp_home home;
+	machine host;
+	start_host(host, "pw");
+	joined_peer p(host);
+	ASSERT_TRUE(p.ok);
+	size_t const slot = first_used_slot(host.nd());
+	auto& cl = host.nd().clients[slot];
+	EXPECT_TRUE(network::host_may_tick(host.s()));
+
+	// More than the pacing limit stays unsent once the socket's buffers are full.
+	cl.send_buffer.assign(size_t(24) << 20, 0);
+	network::send_and_receive_commands(host.s());
+	network::send_and_receive_commands(host.s());
+	ASSERT_GT(cl.send_buffer.size(), network::pacing_limit);
+	EXPECT_FALSE(network::host_may_tick(host.s()));
+	host.nd().stall_timeout_ms = 10;
+	std::this_thread::sleep_for(20ms);
+	network::send_and_receive_commands(host.s());
+	EXPECT_EQ(cl.socket_fd, -1);
+	EXPECT_TRUE(network::host_may_tick(host.s()));
+
+	// Beyond the cap a slot goes at once.
+	joined_peer q(host);
+	ASSERT_TRUE(q.ok);
+	size_t const other = first_used_slot(host.nd());
+	host.nd().clients[other].send_buffer.assign(network::send_buffer_cap + (size_t(8) << 20), 0);
+	network::send_and_receive_commands(host.s());
+	EXPECT_EQ(host.nd().clients[other].socket_fd, -1);
+}
