@@ -306,6 +306,11 @@ void host_pass(sys::state& s) {
 		command::execute_command(s, r);
 		nd.checksum_cached = 0;
 		executed = true;
+		// A player who left for good (its nation back to the computer) keeps no seat, even when
+		// its connection closed before its notice ran.
+		if(r.type == uint8_t(ct::notify_player_leaves) && r.data[0] != 0
+			&& !s.container.nation.is_player_controlled.get(r.source))
+			forget_held_seat(s, r.source);
 	};
 	while(!s.game_thread_commands.empty()) {
 		auto const q = s.game_thread_commands.front();
