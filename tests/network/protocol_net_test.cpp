@@ -634,3 +634,78 @@ TEST(protocol_net, an_ipv6_host_takes_ipv6_peers) {
 	ASSERT_LT(slot, host.nd().clients.size());
 	EXPECT_EQ(host.nd().clients[slot].address.ss_family, AF_INET6);
 }
+
+namespace {
+
+// A listening socket that plays a hostile host by hand.
+struct fake_host {
+	int listener = -1;
+	int peer = -1;
+	uint16_t port = 0;
+	fake_host() {
+		listener = ::socket(AF_INET, SOCK_STREAM, 0);
+		sockaddr_in a{};
+		a.sin_family = AF_INET;
+		a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+		socklen_t length = sizeof(a);
+		if(::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof(a)) == 0 && ::listen(listener, 4) == 0
+			&& ::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &length) == 0)
+			port = ntohs(a.sin_port);
+	}
+	~fake_host() {
+		if(peer >= 0)
+			::close(peer);
+		::close(listener);
+	}
+	bool take() {
+		pollfd p{ listener, POLLIN, 0 };
+		if(::poll(&p, 1, 2000) != 1)
+			return false;
+		peer = ::accept(listener, nullptr, nullptr);
+		return peer >= 0;
+	}
+};
+
+void start_client_of(machine& m, uint16_t port) {
+	auto& s = m.s();
+	s.network_mode = sys::network_mode_type::client;
+	s.current_scene.id = ui::scene_id::in_game;
+	m.nd().port = port;
+	network::init(s);
+}
+
+} // namespace
+
+TEST(protocol_net, a_client_refuses_a_host_that_names_no_nation_or_stays_silent) {
+	join_test::temp_home home;
+	{
+		fake_host h;
+		ASSERT_NE(h.port, 0);
+		machine client;
+		auto const before = network::state_checksum(client.s());
+		start_client_of(client, h.port);
+		ASSERT_TRUE(h.take());
+		std::array<uint8_t, network::server_handshake_size> hs{};
+		std::memcpy(hs.data(), client.s().scenario_checksum.data(), 64); // the same scenario
+		uint16_t const nation_id = 65535;
+		std::memcpy(hs.data() + 132, &nation_id, 2);
+		// In two pieces, to be put together across passes.
+		ASSERT_EQ(::send(h.peer, hs.data(), 100, MSG_NOSIGNAL), 100);
+		network::send_and_receive_commands(client.s());
+		EXPECT_EQ(client.nd().finished, 0);
+		ASSERT_EQ(::send(h.peer, hs.data() + 100, 100, MSG_NOSIGNAL), 100);
+		ASSERT_TRUE(pump({ &client }, [&] { return client.nd().finished != 0; }));
+		EXPECT_EQ(client.nd().socket_fd, -1);
+		EXPECT_FALSE(client.s().local_player_nation);
+		EXPECT_EQ(network::state_checksum(client.s()), before);
+	}
+	{
+		fake_host h;
+		machine client;
+		client.nd().server_handshake_timeout_ms = 30;
+		start_client_of(client, h.port);
+		ASSERT_TRUE(h.take());
+		ASSERT_TRUE(pump({ &client }, [&] { return client.nd().finished != 0; }));
+		EXPECT_EQ(client.nd().socket_fd, -1);
+	}
+}

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/game_loop.hpp"
 #include "network/commands/commands.hpp"
 #include "network/commands/cheats.hpp"
 #include "network/commands/notices.hpp"
@@ -206,5 +207,45 @@ TEST(protocol, host_runs_its_own_queue_then_the_interfaces_and_relays_cheats_onl
 
 	network::reset_slot(s, 0);
 	EXPECT_EQ(nd.clients[0].socket_fd, -1);
+	::close(pair[1]);
+}
+
+TEST(protocol, a_host_pass_posts_the_days_tick_for_the_next_pass_and_holds_it_for_a_slow_reader) {
+	war_test::world w;
+	auto& s = w.state();
+	auto& nd = s.network_data;
+	s.network_mode = sys::network_mode_type::host;
+	s.current_scene.id = ui::scene_id::in_game;
+	s.local_player_nation = nation(0);
+	s.game_speed.store(5); // no delay between days
+	auto const delays = sys::speed_delays(s);
+	int pair[2];
+	ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+	nd.clients[0].socket_fd = pair[0];
+	nd.clients[0].handshake = 0;
+	nd.clients[0].playing_as = nation(1);
+
+	// A joined slot with more than the pacing limit unsent: no day is due.
+	nd.clients[0].send_buffer.assign(network::pacing_limit + 1, 0);
+	EXPECT_FALSE(network::host_may_tick(s));
+	auto const today = s.current_date;
+	nd.clients[0].send_buffer.clear();
+	sys::game_loop_pass(s, delays);
+	// The tick waits in the game thread's queue: the day runs when it is executed.
+	ASSERT_EQ(s.game_thread_commands.size(), 1u);
+	EXPECT_EQ(s.game_thread_commands.front().record.type, uint8_t(command_type::advance_tick));
+	EXPECT_EQ(s.current_date, today);
+	int32_t speed = 0;
+	std::memcpy(&speed, s.game_thread_commands.front().record.data.data() + 64, 4);
+	EXPECT_EQ(speed, 5);
+
+	nd.clients[0].send_buffer.assign(network::pacing_limit + 1, 0);
+	s.game_thread_commands.clear();
+	// The socket pair takes what fits; more than the limit stays behind, so no new tick is posted.
+	nd.clients[0].send_buffer.resize(size_t(16) << 20);
+	sys::game_loop_pass(s, delays);
+	EXPECT_TRUE(s.game_thread_commands.empty());
+
+	network::reset_slot(s, 0);
 	::close(pair[1]);
 }
