@@ -3,7 +3,7 @@
 #include "network/save_stream.hpp"
 
 #include "engine/refresh.hpp"
-#include "network/commands/notices.hpp"
+#include "network/commands/commands.hpp"
 #include "network/network.hpp"
 #include "platform/assertion.hpp"
 #include "platform/message_box.hpp"
@@ -11,7 +11,6 @@
 #include "serialization/bytecode_validation.hpp"
 #include "serialization/checksum.hpp"
 #include "serialization/file_headers.hpp"
-#include "serialization/game_files.hpp"
 #include "serialization/record_validation.hpp"
 #include "serialization/sections.hpp"
 

@@ -7,13 +7,9 @@
 #include "network/network.hpp"
 #include "network/save_stream.hpp"
 #include "serialization/game_files.hpp"
-#include "serialization/sections.hpp"
-#include "engine/refresh.hpp"
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
-#include <vector>
 
 namespace command {
 

@@ -97,11 +97,13 @@ TEST(notices, join_leave_and_pick_move_player_control) {
 	EXPECT_FALSE(controlled(s, nation(2)));
 	EXPECT_EQ(command::player_name_text(s, nation(2)), "Second");
 
-	// The local player picks another nation.
+	// The local player picks another nation and takes its name along.
+	s.network_data.player_names[nation(1)] = name_of("Me");
 	command::execute_command(s, target_record(command_type::notify_player_picks_nation, nation(1), nation(4)));
 	EXPECT_FALSE(controlled(s, nation(1)));
 	EXPECT_TRUE(controlled(s, nation(4)));
 	EXPECT_EQ(s.local_player_nation, nation(4));
+	EXPECT_EQ(command::player_name_text(s, nation(4)), "Me");
 	// Another player's pick leaves the local nation alone.
 	command::execute_command(s, joins(nation(0), "Zero"));
 	command::execute_command(s, target_record(command_type::notify_player_picks_nation, nation(0), nation(3)));
@@ -125,9 +127,14 @@ TEST(notices, kick_and_ban_free_the_nation_and_a_ban_records_the_address) {
 	v4b.sin_family = AF_INET;
 	ASSERT_EQ(inet_pton(AF_INET, "10.9.9.9", &v4b.sin_addr), 1);
 
+	s.network_data.held_seats = { network::held_seat{ nation(2), {} }, network::held_seat{ nation(3), {} } };
+
 	command::execute_command(s, target_record(command_type::notify_player_kick, nation(0), nation(2)));
 	EXPECT_FALSE(controlled(s, nation(2)));
 	EXPECT_TRUE(s.network_data.v4_banlist.empty());
+	// The kicked player's seat is no longer kept for its address; another held seat is.
+	ASSERT_EQ(s.network_data.held_seats.size(), 1u);
+	EXPECT_EQ(s.network_data.held_seats[0].nation, nation(3));
 
 	command::execute_command(s, target_record(command_type::notify_player_ban, nation(0), nation(1)));
 	EXPECT_FALSE(controlled(s, nation(1)));

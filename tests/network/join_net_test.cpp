@@ -1,0 +1,180 @@
+// Joining a running game and the resync after an out-of-sync report, between a host and clients
+// over loopback TCP in one process: every machine ends with the host's state.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <thread>
+
+#include "network/commands/notices.hpp"
+#include "network/network.hpp"
+#include "platform/user_folders.hpp"
+#include "network/save_stream.hpp"
+#include "tests/engine/day_worlds.hpp"
+#include "tests/network/join_fixture.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+using command::command_type;
+using clock_type = std::chrono::steady_clock;
+
+// A machine of the fixture world, where whole days run.
+struct machine {
+	std::unique_ptr<sys::state> state = day_test::build_fixture_world();
+	sys::state& s() {
+		return *state;
+	}
+	network::network_state& nd() {
+		return state->network_data;
+	}
+	~machine() {
+		network::finish(*state, false);
+	}
+};
+
+void name_and_password(machine& m, char const* name) {
+	auto& nd = m.nd();
+	nd.player_name = join_test::name_of(name);
+	nd.password = {};
+	std::memcpy(nd.password.data(), "pw", 2);
+}
+
+void start_host(machine& m) {
+	auto& s = m.s();
+	s.network_mode = sys::network_mode_type::host;
+	s.current_scene.id = ui::scene_id::in_game;
+	m.nd().port = 0;
+	name_and_password(m, "Host");
+	network::init(s);
+	network::send_and_receive_commands(s);
+}
+
+void start_client(machine& m, machine& host, char const* name) {
+	auto& s = m.s();
+	s.network_mode = sys::network_mode_type::client;
+	s.current_scene.id = ui::scene_id::in_game;
+	m.nd().port = host.nd().port;
+	m.nd().ip_address = "127.0.0.1";
+	name_and_password(m, name);
+	network::init(s);
+}
+
+template<typename Done>
+bool pump(std::initializer_list<machine*> machines, Done&& done) {
+	auto const deadline = clock_type::now() + 5s;
+	while(clock_type::now() < deadline) {
+		for(auto* m : machines)
+			network::send_and_receive_commands(m->s());
+		if(done())
+			return true;
+		std::this_thread::sleep_for(1ms);
+	}
+	return false;
+}
+
+bool joined(machine& host, machine& client) {
+	auto const n = client.s().local_player_nation;
+	return client.nd().handshake == 0 && !client.nd().save_stream && n
+		&& std::any_of(host.nd().clients.begin(), host.nd().clients.end(),
+			[&](auto const& c) { return c.socket_fd >= 0 && c.handshake == 0 && c.playing_as == n && c.send_buffer.empty(); });
+}
+
+// The host's game loop posts a tick; its next pass fills the checksum, relays and runs it.
+void post_tick(machine& host) {
+	command::advance_tick_data d{};
+	d.speed = 1;
+	command::post_from_game_thread(host.s(), command::make_record(command_type::advance_tick, host.s().local_player_nation, d));
+}
+
+bool caught_up(machine& host, std::initializer_list<machine*> clients) {
+	for(auto const& c : host.nd().clients)
+		if(c.socket_fd >= 0 && !c.send_buffer.empty())
+			return false;
+	for(auto* m : clients)
+		if(m->s().current_date != host.s().current_date || m->nd().save_stream)
+			return false;
+	return host.s().game_thread_commands.empty();
+}
+
+} // namespace
+
+TEST(join_net, a_join_while_the_host_ticks_brings_every_machine_to_one_state_and_days_stay_in_step) {
+	join_test::temp_home home;
+	machine host;
+	machine a;
+	machine b;
+	start_host(host);
+	host.s().console_cheats.daily_oos_check = 1; // every tick carries the host's checksum
+	start_client(a, host, "Alpha");
+	ASSERT_TRUE(pump({ &host, &a }, [&] { return joined(host, a); }));
+	for(int day = 0; day < 3; ++day)
+		post_tick(host);
+	ASSERT_TRUE(pump({ &host, &a }, [&] { return caught_up(host, { &a }); }));
+
+	// The newcomer connects; the host runs days before the newcomer's handshake arrives.
+	start_client(b, host, "Bravo");
+	ASSERT_TRUE(pump({ &host, &a }, [&] {
+		return std::any_of(host.nd().clients.begin(), host.nd().clients.end(),
+			[](auto const& c) { return c.socket_fd >= 0 && c.handshake == 1; });
+	}));
+	auto const before_join = host.s().current_date;
+	for(int day = 0; day < 4; ++day) {
+		post_tick(host);
+		network::send_and_receive_commands(host.s());
+	}
+	EXPECT_EQ(host.s().current_date, before_join + 4);
+	ASSERT_TRUE(pump({ &host, &a, &b }, [&] { return joined(host, b) && caught_up(host, { &a, &b }); }));
+	// Those days are part of the state the newcomer loaded and ran nowhere twice.
+	EXPECT_EQ(b.s().current_date, host.s().current_date);
+	for(int day = 0; day < 5; ++day)
+		post_tick(host);
+	ASSERT_TRUE(pump({ &host, &a, &b }, [&] { return caught_up(host, { &a, &b }); }));
+
+	auto const sum = network::state_checksum(host.s());
+	for(auto* m : { &a, &b }) {
+		EXPECT_EQ(m->nd().out_of_sync, 0);
+		EXPECT_EQ(network::state_checksum(m->s()), sum);
+		for(auto* player : { &host, &a, &b })
+			EXPECT_TRUE(m->s().container.nation.is_player_controlled.get(player->s().local_player_nation));
+	}
+	EXPECT_EQ(command::player_name_text(a.s(), b.s().local_player_nation), "Bravo");
+}
+
+TEST(join_net, a_drifted_client_reports_out_of_sync_and_the_headless_host_resyncs_everyone) {
+	join_test::temp_home home;
+	machine host;
+	machine a;
+	machine b;
+	start_host(host);
+	host.s().console_cheats.daily_oos_check = 1;
+	start_client(a, host, "Alpha");
+	ASSERT_TRUE(pump({ &host, &a }, [&] { return joined(host, a); }));
+	start_client(b, host, "Bravo");
+	ASSERT_TRUE(pump({ &host, &a, &b }, [&] { return joined(host, b) && caught_up(host, { &a, &b }); }));
+	for(auto* m : { &host, &a, &b })
+		m->s().game_speed.store(3);
+
+	b.s().container.nation.poor_tax[host.s().local_player_nation] += 1; // b's state is no longer the host's
+	post_tick(host);
+	// b flags and reports; every machine pauses and dumps; the host sends its state to all, which
+	// clears the flags.
+	ASSERT_TRUE(pump({ &host, &a, &b }, [&] {
+		return host.s().game_speed.load() == 0 && a.s().game_speed.load() == 0 && b.s().game_speed.load() == 0
+			&& b.nd().out_of_sync == 0 && caught_up(host, { &a, &b })
+			&& network::state_checksum(b.s()) == network::state_checksum(host.s());
+	}));
+	EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(fs::oos_folder().relative_path) / "save.bin"));
+	EXPECT_EQ(a.nd().out_of_sync, 0);
+	EXPECT_EQ(b.nd().reported_oos, 0);
+	auto const sum = network::state_checksum(host.s());
+	EXPECT_EQ(network::state_checksum(a.s()), sum);
+	EXPECT_EQ(network::state_checksum(b.s()), sum);
+
+	// The checks go on and pass.
+	post_tick(host);
+	ASSERT_TRUE(pump({ &host, &a, &b }, [&] { return caught_up(host, { &a, &b }); }));
+	EXPECT_EQ(b.nd().out_of_sync, 0);
+	EXPECT_EQ(network::state_checksum(b.s()), network::state_checksum(host.s()));
+}
