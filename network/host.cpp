@@ -289,10 +289,6 @@ void send_slot(sys::state& s, size_t slot, clock::time_point now) {
 		disconnect_client(s, slot);
 }
 
-bool first_of_month(sys::state const& s) {
-	return s.current_date.to_ymd(s.start_date).day == 1;
-}
-
 void host_pass(sys::state& s) {
 	auto& nd = s.network_data;
 	auto const now = clock::now();
@@ -304,14 +300,17 @@ void host_pass(sys::state& s) {
 		if(r.type >= uint8_t(ct::cheat_switch_nation)
 			&& !(origin == int16_t(command::command_origin::local_interface) && r.source))
 			return;
-		if(r.type == uint8_t(ct::advance_tick) && (first_of_month(s) || s.console_cheats.daily_oos_check)) {
-			auto const& sum = current_checksum(s);
-			std::memcpy(r.data.data(), sum.data(), sum.size());
-		}
+		if(r.type == uint8_t(ct::advance_tick))
+			command::fill_tick_checksum(s, r);
 		broadcast_command(s, r);
 		command::execute_command(s, r);
 		nd.checksum_cached = 0;
 		executed = true;
+		// A player who left for good (its nation back to the computer) keeps no seat, even when
+		// its connection closed before its notice ran.
+		if(r.type == uint8_t(ct::notify_player_leaves) && r.data[0] != 0
+			&& !s.container.nation.is_player_controlled.get(r.source))
+			forget_held_seat(s, r.source);
 	};
 	while(!s.game_thread_commands.empty()) {
 		auto const q = s.game_thread_commands.front();

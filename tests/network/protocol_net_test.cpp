@@ -425,6 +425,10 @@ TEST(protocol_net, a_kicked_slot_takes_a_new_peer_only_through_a_new_handshake) 
 	server_handshake hs;
 	ASSERT_TRUE(second.read_exact(host, hs.bytes.data(), hs.bytes.size()));
 	EXPECT_EQ(host.nd().clients[slot].handshake, 1);
+	// The handshake carries the state's checksum as it is, kept until a command runs.
+	auto const sum = network::state_checksum(host.s());
+	EXPECT_EQ(0, std::memcmp(hs.bytes.data() + 64, sum.data(), 64));
+	EXPECT_EQ(host.nd().checksum_cached, 1);
 	command::chat_data d{};
 	auto const chat = command::make_record(command_type::chat_message, hs.nation(), d);
 	std::array<uint8_t, network::client_handshake_size> bytes{};
@@ -588,4 +592,120 @@ TEST(protocol_net, a_client_that_stops_reading_holds_the_ticks_then_is_dropped) 
 	host.nd().clients[other].send_buffer.assign(network::send_buffer_cap + (size_t(8) << 20), 0);
 	network::send_and_receive_commands(host.s());
 	EXPECT_EQ(host.nd().clients[other].socket_fd, -1);
+}
+
+TEST(protocol_net, a_client_leaving_at_exit_hands_its_nation_to_the_computer_and_keeps_no_seat) {
+	join_test::temp_home home;
+	machine host;
+	machine client;
+	start_host(host, "pw");
+	start_client(client, host, "Guest", "pw");
+	ASSERT_TRUE(pump({ &host, &client }, [&] {
+		return client.nd().handshake == 0 && !client.nd().save_stream && host.s().container.nation.is_player_controlled.get(nation(1));
+	}));
+	network::finish(client.s(), true);
+	EXPECT_EQ(client.nd().socket_fd, -1);
+	ASSERT_TRUE(pump({ &host }, [&] { return used_slots(host.nd()) == 0 && host.s().game_thread_commands.empty(); }));
+	EXPECT_FALSE(host.s().container.nation.is_player_controlled.get(nation(1)));
+	EXPECT_TRUE(host.nd().held_seats.empty());
+}
+
+TEST(protocol_net, an_ipv6_host_takes_ipv6_peers) {
+	join_test::temp_home home;
+	machine host;
+	host.nd().as_v6 = 1;
+	start_host(host, "pw");
+	int const fd = ::socket(AF_INET6, SOCK_STREAM, 0);
+	sockaddr_in6 a{};
+	a.sin6_family = AF_INET6;
+	a.sin6_port = htons(host.nd().port);
+	a.sin6_addr = in6addr_loopback;
+	if(::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a)) != 0) {
+		::close(fd);
+		GTEST_SKIP() << "no IPv6 loopback here";
+	}
+	raw_peer p(0);
+	::close(p.fd);
+	p.fd = fd;
+	server_handshake hs;
+	ASSERT_TRUE(p.read_exact(host, hs.bytes.data(), hs.bytes.size()));
+	EXPECT_EQ(hs.nation(), nation(1));
+	size_t const slot = first_used_slot(host.nd());
+	ASSERT_LT(slot, host.nd().clients.size());
+	EXPECT_EQ(host.nd().clients[slot].address.ss_family, AF_INET6);
+}
+
+namespace {
+
+// A listening socket that plays a hostile host by hand.
+struct fake_host {
+	int listener = -1;
+	int peer = -1;
+	uint16_t port = 0;
+	fake_host() {
+		listener = ::socket(AF_INET, SOCK_STREAM, 0);
+		sockaddr_in a{};
+		a.sin_family = AF_INET;
+		a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+		socklen_t length = sizeof(a);
+		if(::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof(a)) == 0 && ::listen(listener, 4) == 0
+			&& ::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &length) == 0)
+			port = ntohs(a.sin_port);
+	}
+	~fake_host() {
+		if(peer >= 0)
+			::close(peer);
+		::close(listener);
+	}
+	bool take() {
+		pollfd p{ listener, POLLIN, 0 };
+		if(::poll(&p, 1, 2000) != 1)
+			return false;
+		peer = ::accept(listener, nullptr, nullptr);
+		return peer >= 0;
+	}
+};
+
+void start_client_of(machine& m, uint16_t port) {
+	auto& s = m.s();
+	s.network_mode = sys::network_mode_type::client;
+	s.current_scene.id = ui::scene_id::in_game;
+	m.nd().port = port;
+	network::init(s);
+}
+
+} // namespace
+
+TEST(protocol_net, a_client_refuses_a_host_that_names_no_nation_or_stays_silent) {
+	join_test::temp_home home;
+	{
+		fake_host h;
+		ASSERT_NE(h.port, 0);
+		machine client;
+		auto const before = network::state_checksum(client.s());
+		start_client_of(client, h.port);
+		ASSERT_TRUE(h.take());
+		std::array<uint8_t, network::server_handshake_size> hs{};
+		std::memcpy(hs.data(), client.s().scenario_checksum.data(), 64); // the same scenario
+		uint16_t const nation_id = 65535;
+		std::memcpy(hs.data() + 132, &nation_id, 2);
+		// In two pieces, to be put together across passes.
+		ASSERT_EQ(::send(h.peer, hs.data(), 100, MSG_NOSIGNAL), 100);
+		network::send_and_receive_commands(client.s());
+		EXPECT_EQ(client.nd().finished, 0);
+		ASSERT_EQ(::send(h.peer, hs.data() + 100, 100, MSG_NOSIGNAL), 100);
+		ASSERT_TRUE(pump({ &client }, [&] { return client.nd().finished != 0; }));
+		EXPECT_EQ(client.nd().socket_fd, -1);
+		EXPECT_FALSE(client.s().local_player_nation);
+		EXPECT_EQ(network::state_checksum(client.s()), before);
+	}
+	{
+		fake_host h;
+		machine client;
+		client.nd().server_handshake_timeout_ms = 30;
+		start_client_of(client, h.port);
+		ASSERT_TRUE(h.take());
+		ASSERT_TRUE(pump({ &client }, [&] { return client.nd().finished != 0; }));
+		EXPECT_EQ(client.nd().socket_fd, -1);
+	}
 }

@@ -2,10 +2,17 @@
 // relaying, moving a player and clearing a slot.
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
+#include "engine/game_loop.hpp"
 #include "network/commands/commands.hpp"
+#include "network/commands/cheats.hpp"
+#include "network/commands/notices.hpp"
 #include "network/network.hpp"
 #include "tests/gamerules/wars/war_world.hpp"
 
@@ -138,4 +145,107 @@ TEST(protocol, switching_nation_moves_the_name_and_joined_slots_only_and_never_f
 	EXPECT_EQ(nd.clients[0].playing_as, nation(2));
 	for(auto i : { 0, 1, 2 })
 		nd.clients[size_t(i)].socket_fd = -1;
+}
+
+namespace {
+
+// The wire types a peer receives, in order.
+std::vector<uint8_t> received_types(int fd) {
+	std::vector<uint8_t> bytes(1 << 16);
+	ssize_t const n = ::recv(fd, bytes.data(), bytes.size(), MSG_DONTWAIT);
+	std::vector<uint8_t> types;
+	for(ssize_t at = 0; n > 0 && at < n; at += ssize_t(command::wire_size(bytes[size_t(at)])))
+		types.push_back(bytes[size_t(at)]);
+	return types;
+}
+
+} // namespace
+
+TEST(protocol, host_runs_its_own_queue_then_the_interfaces_and_relays_cheats_only_from_its_own_player) {
+	war_test::world w;
+	auto& s = w.state();
+	auto& nd = s.network_data;
+	s.network_mode = sys::network_mode_type::host;
+	s.current_scene.id = ui::scene_id::in_game;
+	s.local_player_nation = nation(0);
+	int pair[2];
+	ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+	nd.clients[0].socket_fd = pair[0];
+	nd.clients[0].handshake = 0;
+	nd.clients[0].playing_as = nation(1);
+
+	command::cheat_amount_nation_data infamy{ 2.0f, nation(3) };
+	auto const cheat = command::make_record(command_type::cheat_add_infamy, nation(0), infamy);
+	auto const observer_cheat = command::make_record(command_type::cheat_add_infamy, dcon::nation_id{}, infamy);
+	auto const chat = command::make_record(command_type::chat_message, nation(1));
+	auto const leave = command::make_record(command_type::notify_player_leaves, nation(0), uint8_t(0));
+	command::add_to_command_queue(s, chat);           // the host's interface: runs after the game thread's
+	command::add_to_command_queue(s, cheat);          // its own player's cheat: relayed and run
+	command::add_to_command_queue(s, observer_cheat); // no nation: dropped
+	command::post_from_game_thread(s, cheat);         // the game thread is no player: dropped
+	command::post_from_game_thread(s, cheat, 0);      // a client's: dropped
+	command::post_from_game_thread(s, leave);
+	network::send_and_receive_commands(s);
+
+	EXPECT_EQ(s.container.nation.infamy[nation(3)], 2.0f);
+	std::vector<uint8_t> const expected = { uint8_t(command_type::notify_player_leaves),
+		uint8_t(command_type::chat_message), uint8_t(command_type::cheat_add_infamy) };
+	EXPECT_EQ(received_types(pair[1]), expected);
+	EXPECT_EQ(s.ui_refresh_requested.load(), 1);
+	EXPECT_EQ(s.command_queue.read_available(), 0u); // nothing of a multiplayer game goes to the single-player ring
+
+	// After a command ran, a machine that found itself out of sync reports it once.
+	nd.out_of_sync = 1;
+	command::add_to_command_queue(s, chat);
+	network::send_and_receive_commands(s);
+	ASSERT_EQ(s.game_thread_commands.size(), 1u);
+	EXPECT_EQ(s.game_thread_commands.front().record.type, uint8_t(command_type::notify_player_oos));
+	s.game_thread_commands.clear();
+	command::add_to_command_queue(s, chat);
+	network::send_and_receive_commands(s);
+	EXPECT_TRUE(s.game_thread_commands.empty());
+
+	network::reset_slot(s, 0);
+	EXPECT_EQ(nd.clients[0].socket_fd, -1);
+	::close(pair[1]);
+}
+
+TEST(protocol, a_host_pass_posts_the_days_tick_for_the_next_pass_and_holds_it_for_a_slow_reader) {
+	war_test::world w;
+	auto& s = w.state();
+	auto& nd = s.network_data;
+	s.network_mode = sys::network_mode_type::host;
+	s.current_scene.id = ui::scene_id::in_game;
+	s.local_player_nation = nation(0);
+	s.game_speed.store(5); // no delay between days
+	auto const delays = sys::speed_delays(s);
+	int pair[2];
+	ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+	nd.clients[0].socket_fd = pair[0];
+	nd.clients[0].handshake = 0;
+	nd.clients[0].playing_as = nation(1);
+
+	// A joined slot with more than the pacing limit unsent: no day is due.
+	nd.clients[0].send_buffer.assign(network::pacing_limit + 1, 0);
+	EXPECT_FALSE(network::host_may_tick(s));
+	auto const today = s.current_date;
+	nd.clients[0].send_buffer.clear();
+	sys::game_loop_pass(s, delays);
+	// The tick waits in the game thread's queue: the day runs when it is executed.
+	ASSERT_EQ(s.game_thread_commands.size(), 1u);
+	EXPECT_EQ(s.game_thread_commands.front().record.type, uint8_t(command_type::advance_tick));
+	EXPECT_EQ(s.current_date, today);
+	int32_t speed = 0;
+	std::memcpy(&speed, s.game_thread_commands.front().record.data.data() + 64, 4);
+	EXPECT_EQ(speed, 5);
+
+	nd.clients[0].send_buffer.assign(network::pacing_limit + 1, 0);
+	s.game_thread_commands.clear();
+	// The socket pair takes what fits; more than the limit stays behind, so no new tick is posted.
+	nd.clients[0].send_buffer.resize(size_t(16) << 20);
+	sys::game_loop_pass(s, delays);
+	EXPECT_TRUE(s.game_thread_commands.empty());
+
+	network::reset_slot(s, 0);
+	::close(pair[1]);
 }
