@@ -208,6 +208,9 @@ struct alignas(64) state {
 	ogl::renderer_data gl_data;
 	sys::console_cheats console_cheats;
 	network::network_state network_data;
+	// The chat window's last lines; each new line overwrites the oldest.
+	std::array<ui::chat_message, ui::chat_ring_size> chat_messages;
+	uint8_t chat_message_index = 0;
 	native_string pending_load_path;
 
 	// Text keys: find-or-add of a key string in key_buffer, compared as key_lookup compares (ASCII

@@ -213,6 +213,14 @@ struct game_scene {
 // The interface's half of the game state.
 struct state { };
 
+// A chat line: target 0 is everyone.
+struct chat_message {
+	dcon::nation_id source;
+	dcon::nation_id target;
+	std::string body;
+};
+inline constexpr size_t chat_ring_size = 32;
+
 } // namespace ui
 
 namespace map {

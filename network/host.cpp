@@ -68,6 +68,9 @@ bool backing_off(network_state const& nd, peer_address const& a, clock::time_poi
 void note_failed_login(network_state& nd, peer_address const& a, clock::time_point now) {
 	auto it = std::find_if(nd.failed_logins.begin(), nd.failed_logins.end(), [&](auto const& f) { return f.address == a; });
 	if(it == nd.failed_logins.end()) {
+		// Addresses that have stayed away for an hour since their last refusal are forgotten, so the
+		// table does not grow with every address that ever failed.
+		std::erase_if(nd.failed_logins, [&](auto const& f) { return f.refused_until + std::chrono::hours(1) < now; });
 		nd.failed_logins.push_back(login_failures{ a, 0, now });
 		it = nd.failed_logins.end() - 1;
 	}

@@ -171,11 +171,13 @@ std::span<command_row const> notice_rows() {
 void post_chat_message(sys::state& s, ui::chat_message&& m) {
 	if(m.target && s.local_player_nation != m.source && s.local_player_nation != m.target)
 		return; // a private line is seen only by its two ends
-	// The line is stored in the chat window's ring of 32 lines once the network state holds it.
+	auto const source = m.source;
+	s.chat_messages[s.chat_message_index] = std::move(m);
+	s.chat_message_index = uint8_t((s.chat_message_index + 1) % ui::chat_ring_size);
 	notification::message n;
 	n.title = "msg_chat_message_title";
 	n.type = notification::type_byte(notification::message_type::chat_message);
-	n.source = m.source;
+	n.source = source;
 	// The body (lines "msg_chat_message_1" with the source and "msg_chat_message_2" with the text)
 	// is written once the text layout exists.
 	notification::post(s, std::move(n));
@@ -228,6 +230,9 @@ void execute_notify_player_picks_nation(sys::state& s, dcon::nation_id source, d
 	set_player_controlled(s, target, true);
 	if(s.local_player_nation == source)
 		s.local_player_nation = target;
+	for(auto& line : s.chat_messages)
+		if(line.source == source)
+			line.source = target;
 	map_selection_cleared(s);
 }
 

@@ -10,17 +10,6 @@
 #include <string>
 #include <string_view>
 
-namespace ui {
-
-// A chat line: target 0 is everyone.
-struct chat_message {
-	dcon::nation_id source;
-	dcon::nation_id target;
-	std::string body;
-};
-
-} // namespace ui
-
 namespace command {
 
 // ---- Payloads

@@ -391,3 +391,31 @@ TEST(chat, private_lines_reach_only_their_two_ends_and_bodies_are_cut_at_41_byte
 }
 
 } // namespace
+
+TEST(chat, the_ring_keeps_the_last_32_lines_and_a_pick_renames_their_sender) {
+	war_test::world w;
+	auto& s = *w.ws;
+	make_client(s, nation(1));
+	auto line = [](char c) {
+		command::chat_data d{};
+		d.body[0] = c;
+		return d;
+	};
+	// A private line between two others is not kept here.
+	command::execute_command(s, command::make_record(command_type::chat_message, nation(2), command::chat_data{ {}, nation(3) }));
+	EXPECT_EQ(s.chat_message_index, 0);
+	for(int i = 0; i < 33; ++i)
+		command::execute_command(s, command::make_record(command_type::chat_message, nation(2), line(char('A' + i))));
+	// The 33rd line took the first line's place.
+	EXPECT_EQ(s.chat_message_index, 1);
+	EXPECT_EQ(s.chat_messages[0].body, std::string(1, char('A' + 32)));
+	EXPECT_EQ(s.chat_messages[1].body, "B");
+	EXPECT_EQ(s.chat_messages[31].source, nation(2));
+
+	// Nation 2's player picks nation 4: its lines follow it.
+	command::execute_command(s, command::make_record(command_type::notify_player_picks_nation, nation(2),
+		command::nation_target_data{ nation(4) }));
+	ASSERT_TRUE(s.container.nation.is_player_controlled.get(nation(4)));
+	for(auto const& l : s.chat_messages)
+		EXPECT_EQ(l.source, nation(4));
+}

@@ -147,10 +147,17 @@ TEST(answers, an_accepted_state_moves_only_the_senders_provinces_of_that_state) 
 	request_world w;
 	auto& s = w.state();
 	auto& c = w.con();
+	w.player(0);
+	w.player(2);
 	auto m = w.request(dm::state_transfer, 2, 0);
 	dm::set_state(m, definition(3)); // provinces 6 and 7 of nation 2, 8 of its vassal nation 3
 	dm::decline(s, m);
 	EXPECT_EQ(c.province_ownership.nation[prov(6)], nation(2));
+	// A nation never gives away its only state: the acceptance re-checks the transfer.
+	c.nation.owned_state_count[nation(2)] = 1;
+	dm::accept(s, m);
+	EXPECT_EQ(c.province_ownership.nation[prov(6)], nation(2));
+	c.nation.owned_state_count[nation(2)] = 2; // as if it owned a second state elsewhere
 	dm::accept(s, m);
 	EXPECT_EQ(c.province_ownership.nation[prov(6)], nation(0));
 	EXPECT_EQ(c.province_ownership.nation[prov(7)], nation(0));

@@ -54,12 +54,13 @@ TEST(post, a_computer_receiver_answers_at_once_and_never_takes_a_slot) {
 	EXPECT_EQ(c.province_ownership.nation[prov(6)], nation(2));
 	EXPECT_EQ(w.used_slots(), 0u);
 
-	// With the always-accept switch a player's request is accepted by the computer.
+	// With the always-accept switch a player's request is accepted by the computer; a state still
+	// goes only between two players.
 	w.player(2);
 	s.console_cheats.always_accept_deals = 1;
+	c.nation.owned_state_count[nation(2)] = 2;
 	dm::post(s, m);
-	EXPECT_EQ(c.province_ownership.nation[prov(6)], nation(0));
-	EXPECT_EQ(c.province_ownership.nation[prov(7)], nation(0));
+	EXPECT_EQ(c.province_ownership.nation[prov(6)], nation(2));
 	dm::post(s, w.request(dm::alliance_request, 2, 4));
 	EXPECT_TRUE(w.allied(2, 4));
 	EXPECT_EQ(w.used_slots(), 0u);
