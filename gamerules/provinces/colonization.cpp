@@ -50,21 +50,6 @@ bool owned_by_or_subject_of(sys::state const& ws, dcon::nation_id owner, dcon::n
 	return owner && (owner == n || c.overlord.ruler[owner] == n);
 }
 
-// Some unowned province of the state definition touches land of n or of one of n's subjects.
-bool is_adjacent_for_colony(sys::state const& ws, dcon::nation_id n, dcon::state_definition_id d) {
-	auto const& c = ws.container;
-	for(auto p : c.abstract_state_membership_of_state(d)) {
-		if(c.province_ownership.nation[p])
-			continue;
-		for(auto adjacency : c.province_adjacency_of_connected_provinces(p)) {
-			auto const a = c.province_adjacency_get_connected_provinces(adjacency, 0);
-			auto const other = a == p ? c.province_adjacency_get_connected_provinces(adjacency, 1) : a;
-			if(owned_by_or_subject_of(ws, c.province_ownership.nation[other], n))
-				return true;
-		}
-	}
-	return false;
-}
 
 dcon::province_id first_unowned_coastal(sys::state const& ws, dcon::state_definition_id d) {
 	auto const& c = ws.container;
@@ -152,6 +137,21 @@ uint16_t saturating_points(uint32_t points) {
 }
 
 } // namespace
+
+bool is_adjacent_for_colony(sys::state const& ws, dcon::nation_id n, dcon::state_definition_id d) {
+	auto const& c = ws.container;
+	for(auto p : c.abstract_state_membership_of_state(d)) {
+		if(c.province_ownership.nation[p])
+			continue;
+		for(auto adjacency : c.province_adjacency_of_connected_provinces(p)) {
+			auto const a = c.province_adjacency_get_connected_provinces(adjacency, 0);
+			auto const other = a == p ? c.province_adjacency_get_connected_provinces(adjacency, 1) : a;
+			if(owned_by_or_subject_of(ws, c.province_ownership.nation[other], n))
+				return true;
+		}
+	}
+	return false;
+}
 
 bool is_colonizing(sys::state const& ws, dcon::nation_id n, dcon::state_definition_id d) noexcept {
 	return n && d && colonization_of(ws, n, d);

@@ -59,6 +59,8 @@ void refresh_coast_and_ports(sys::state& ws);
 
 // The nation colonises the state definition.
 [[nodiscard]] bool is_colonizing(sys::state const& ws, dcon::nation_id n, dcon::state_definition_id d) noexcept;
+// Some unowned province of the state definition touches land of n or of one of n's subjects.
+[[nodiscard]] bool is_adjacent_for_colony(sys::state const& ws, dcon::nation_id n, dcon::state_definition_id d);
 // The nation may start colonising the state definition.
 [[nodiscard]] bool can_start_colony(sys::state const& ws, dcon::nation_id n, dcon::state_definition_id d);
 // The same tests with the free points and the coastal target given by the caller; reports adjacency.

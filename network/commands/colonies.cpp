@@ -12,23 +12,6 @@ namespace command {
 
 namespace {
 
-// Some unowned province of the state definition touches land of n or of one of n's subjects.
-bool colony_borders_sender(sys::state const& s, dcon::nation_id n, dcon::state_definition_id d) {
-	auto const& c = s.container;
-	for(auto p : c.abstract_state_membership_of_state(d)) {
-		if(c.province_ownership.nation[p])
-			continue;
-		for(auto adjacency : c.province_adjacency_of_connected_provinces(p)) {
-			auto const a = c.province_adjacency_get_connected_provinces(adjacency, 0);
-			auto const other = a == p ? c.province_adjacency_get_connected_provinces(adjacency, 1) : a;
-			auto const owner = c.province_ownership.nation[other];
-			if(owner && (owner == n || c.overlord.ruler[owner] == n))
-				return true;
-		}
-	}
-	return false;
-}
-
 // Empties a colonisation row before it returns to the free list.
 void remove_colonization(sys::state& s, dcon::colonization_id k) {
 	auto& c = s.container;
@@ -89,7 +72,7 @@ void execute_invest_in_colony(sys::state& s, dcon::nation_id source, dcon::provi
 		provinces::increase_colonial_investment(s, source, d);
 		return;
 	}
-	bool const adjacent = colony_borders_sender(s, source, d);
+	bool const adjacent = provinces::is_adjacent_for_colony(s, source, d);
 	// A full colonisation table starts nothing.
 	auto const k = c.create_colonization(d, source);
 	if(!k)

@@ -26,14 +26,7 @@ namespace day_test {
 
 inline constexpr uint32_t seed = 0x5EED0DA1u;
 
-struct temp_home {
-	test_support::temp_dir dir;
-	temp_home() {
-		setenv("HOME", dir.path().c_str(), 1);
-		setenv("XDG_DATA_HOME", (dir.path() / "data").c_str(), 1);
-		setenv("XDG_DOCUMENTS_DIR", (dir.path() / "docs").c_str(), 1);
-	}
-};
+using test_support::temp_home;
 
 struct worker_count_guard {
 	~worker_count_guard() { parallel::set_worker_count(0); }

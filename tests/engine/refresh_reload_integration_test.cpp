@@ -15,14 +15,7 @@
 
 namespace {
 
-struct temp_home {
-	test_support::temp_dir dir;
-	temp_home() {
-		setenv("HOME", dir.path().c_str(), 1);
-		setenv("XDG_DATA_HOME", (dir.path() / "data").c_str(), 1);
-		setenv("XDG_DOCUMENTS_DIR", (dir.path() / "docs").c_str(), 1);
-	}
-};
+using test_support::temp_home;
 
 TEST(refresh_reload, ranks_held_before_a_load_do_not_reach_the_modifiers) {
 	temp_home home;

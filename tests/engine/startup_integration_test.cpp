@@ -16,16 +16,7 @@
 namespace {
 
 // User folders under a temporary home for the test's life.
-struct temp_home {
-	test_support::temp_dir dir;
-	temp_home() {
-		setenv("HOME", dir.path().c_str(), 1);
-		setenv("XDG_DATA_HOME", (dir.path() / "data").c_str(), 1);
-		setenv("XDG_DOCUMENTS_DIR", (dir.path() / "docs").c_str(), 1);
-	}
-	std::filesystem::path scenarios() const { return dir.path() / "docs/Sorvelin Engine/scenarios"; }
-	std::filesystem::path saves() const { return dir.path() / "docs/Sorvelin Engine/saved games"; }
-};
+using test_support::temp_home;
 
 void fatal_on_second(sys::state& s, parsers::bookmark_definition const& b, parsers::error_handler& err) {
 	engine::build_one_bookmark(s, b, err);

@@ -35,14 +35,7 @@ namespace {
 
 // ---- the world ------------------------------------------------------------------------------
 
-struct temp_home {
-	test_support::temp_dir dir;
-	temp_home() {
-		setenv("HOME", dir.path().c_str(), 1);
-		setenv("XDG_DATA_HOME", (dir.path() / "data").c_str(), 1);
-		setenv("XDG_DOCUMENTS_DIR", (dir.path() / "docs").c_str(), 1);
-	}
-};
+using test_support::temp_home;
 
 // The first bookmark of the fixture world, built as a run builds it (with its refresh).
 std::unique_ptr<sys::state> build_fixture_world() {

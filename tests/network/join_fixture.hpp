@@ -3,12 +3,15 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "network/commands/commands.hpp"
 #include "network/commands/notices.hpp"
+#include "network/network.hpp"
 #include "network/save_stream.hpp"
 #include "tests/gamerules/wars/war_world.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -17,14 +20,21 @@ namespace join_test {
 
 using war_test::nation;
 
-struct temp_home {
-	test_support::temp_dir dir;
-	temp_home() {
-		setenv("HOME", dir.path().c_str(), 1);
-		setenv("XDG_DATA_HOME", (dir.path() / "data").c_str(), 1);
-		setenv("XDG_DOCUMENTS_DIR", (dir.path() / "docs").c_str(), 1);
+using test_support::temp_home;
+
+// Runs network passes on the machines until `done` holds or the time is up.
+template<typename Machine, typename Done>
+bool pump(std::initializer_list<Machine*> machines, Done&& done, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+	auto const deadline = std::chrono::steady_clock::now() + limit;
+	while(std::chrono::steady_clock::now() < deadline) {
+		for(auto* m : machines)
+			network::send_and_receive_commands(m->s());
+		if(done())
+			return true;
+		std::this_thread::sleep_for(std::chrono::milliseconds(1));
 	}
-};
+	return false;
+}
 
 // A world built in code holds values that the refresh after a load recomputes; one reload from
 // itself brings it to what every load of its stream gives, as a game that was loaded is.

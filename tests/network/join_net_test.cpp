@@ -61,18 +61,7 @@ void start_client(machine& m, machine& host, char const* name) {
 	network::init(s);
 }
 
-template<typename Done>
-bool pump(std::initializer_list<machine*> machines, Done&& done) {
-	auto const deadline = clock_type::now() + 5s;
-	while(clock_type::now() < deadline) {
-		for(auto* m : machines)
-			network::send_and_receive_commands(m->s());
-		if(done())
-			return true;
-		std::this_thread::sleep_for(1ms);
-	}
-	return false;
-}
+using join_test::pump;
 
 bool joined(machine& host, machine& client) {
 	auto const n = client.s().local_player_nation;

@@ -20,14 +20,7 @@ namespace {
 using namespace std::chrono_literals;
 using clock_type = std::chrono::steady_clock;
 
-struct temp_home {
-	test_support::temp_dir dir;
-	temp_home() {
-		setenv("HOME", dir.path().c_str(), 1);
-		setenv("XDG_DATA_HOME", (dir.path() / "data").c_str(), 1);
-		setenv("XDG_DOCUMENTS_DIR", (dir.path() / "docs").c_str(), 1);
-	}
-};
+using test_support::temp_home;
 
 // Writes the first bookmark of the fixture world as a scenario file.
 void write_fixture_scenario(native_string const& name) {

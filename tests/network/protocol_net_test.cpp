@@ -76,15 +76,7 @@ void start_client(machine& m, machine& host, char const* name, char const* passw
 // Runs network passes on the machines until `done` holds or two seconds pass.
 template<typename Done>
 bool pump(std::initializer_list<machine*> machines, Done&& done) {
-	auto const deadline = clock_type::now() + 2s;
-	while(clock_type::now() < deadline) {
-		for(auto* m : machines)
-			network::send_and_receive_commands(m->s());
-		if(done())
-			return true;
-		std::this_thread::sleep_for(1ms);
-	}
-	return false;
+	return join_test::pump(machines, done, std::chrono::seconds(2));
 }
 
 // A peer that speaks the wire by hand, from the loopback address `from`.

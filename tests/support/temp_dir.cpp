@@ -23,6 +23,12 @@ temp_dir::~temp_dir() {
 	std::filesystem::remove_all(root, ec);
 }
 
+temp_home::temp_home() {
+	setenv("HOME", dir.path().c_str(), 1);
+	setenv("XDG_DATA_HOME", (dir.path() / "data").c_str(), 1);
+	setenv("XDG_DOCUMENTS_DIR", (dir.path() / "docs").c_str(), 1);
+}
+
 std::filesystem::path temp_dir::write(std::string_view relative, std::string_view contents) const {
 	auto p = root / std::filesystem::path(relative);
 	std::filesystem::create_directories(p.parent_path());

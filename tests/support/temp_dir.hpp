@@ -21,6 +21,15 @@ private:
 	std::filesystem::path root;
 };
 
+// A temporary home for one test: HOME, the data folder and the documents folder (saves, scenarios,
+// dumps) all point into a fresh folder until the test ends.
+struct temp_home {
+	temp_dir dir;
+	temp_home();
+	std::filesystem::path scenarios() const { return dir.path() / "docs/Sorvelin Engine/scenarios"; }
+	std::filesystem::path saves() const { return dir.path() / "docs/Sorvelin Engine/saved games"; }
+};
+
 // Path of a fixture below tests/data.
 std::filesystem::path data_path(std::string_view relative);
 // The whole file's bytes (empty when it cannot be read).
