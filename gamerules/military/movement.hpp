@@ -40,6 +40,10 @@ void update_movement(sys::state& ws);
 // Sends the navies in the port whose controller may no longer use it out to the port's sea province,
 // with the armies they carry. Game thread only (keeps scratch between calls).
 void eject_ships(sys::state& ws, dcon::province_id p);
+// A rebel hunter in `location` takes a land path to the first province of its controller's rebel
+// targets it can reach (nearest first, not the one it stands in), else back to its home province; its
+// arrival date is set and its dig-in lost. Game thread only: it keeps its lists between calls.
+void send_rebel_hunter(sys::state& ws, dcon::army_id a, dcon::province_id location);
 
 // ---- merging and rally points ----
 

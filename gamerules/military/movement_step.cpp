@@ -121,8 +121,11 @@ void step_army(sys::state& ws, dcon::army_id a) {
 		c.army.moving_to_merge.set(a, false);
 		merge_army_on_arrival(ws, a);
 	}
-	// A player's rebel hunter looks for its next target here once military::send_rebel_hunter exists
-	// (it waits for rebel::get_rebel_targets and ai::army_offensive_strength).
+	// A player's rebel hunter entering a province someone controls looks for its next target.
+	auto const here = c.army_location.location[a];
+	if(c.army.is_rebel_hunter.get(a) && n && c.nation.is_player_controlled.get(n) && !c.army_get_battle(a) &&
+		!c.army_get_navy(a) && c.province_control.nation[here])
+		send_rebel_hunter(ws, a, here);
 }
 
 // The navy is now in the province; at sea a battle there may take it in.

@@ -234,9 +234,14 @@ void complete_siege(sys::state& ws, dcon::province_id p) {
 		provinces::set_province_controller(ws, p, taker);
 		eject_ships(ws, p);
 		post_siege_over(ws, taker, ws.container.province.former_controller[p]);
-		// Idle rebel hunters of players in the province look for their next target here once
-		// military::send_rebel_hunter exists (it waits for rebel::get_rebel_targets and
-		// ai::army_offensive_strength).
+		// Idle rebel hunters of players in the province look for their next target.
+		auto& c = ws.container;
+		for(auto a : c.army_location_of_location(p)) {
+			auto const owner = c.army_control.controller[a];
+			if(c.army.is_rebel_hunter.get(a) && owner && c.nation.is_player_controlled.get(owner) &&
+				!c.army_get_battle(a) && !c.army_get_navy(a) && !c.army.arrival_time[a])
+				send_rebel_hunter(ws, a, p);
+		}
 	} else if(auto const rebels = out.new_rebel_controller[i]; rebels) {
 		out.new_rebel_controller[i] = dcon::rebel_faction_id{};
 		rebels_take_control(ws, p, rebels);

@@ -272,3 +272,44 @@ void update_rebel_hunters(sys::state& s) {
 }
 
 } // namespace rebel
+
+namespace military {
+
+void send_rebel_hunter(sys::state& s, dcon::army_id a, dcon::province_id location) {
+	auto& c = s.container;
+	auto const n = c.army_control.controller[a];
+	if(!n || !location)
+		return;
+	thread_local std::vector<rebel::rebel_target> targets;
+	targets.clear();
+	rebel::get_rebel_targets(s, n, targets);
+	// The hunter's strength is ai::army_offensive_strength once it exists.
+	float const strength = 0.0f;
+	auto const& mid = c.province.mid_point_b;
+	auto const here = mid[location];
+	auto const key = [&](rebel::rebel_target const& t) {
+		return (t.strength - strength) * 0.001f - rebel::dot(here, mid[t.province]);
+	};
+	std::sort(targets.begin(), targets.end(), [&](rebel::rebel_target const& x, rebel::rebel_target const& y) {
+		float const kx = key(x);
+		float const ky = key(y);
+		return kx != ky ? kx < ky : x.province.index() < y.province.index();
+	});
+	for(auto const& t : targets) {
+		if(t.province == location)
+			continue;
+		auto const path = provinces::make_land_path(rebel::hunter_path_buffers(), s, location, t.province, n, a);
+		if(!path.empty()) {
+			rebel::set_path(s, a, path);
+			return;
+		}
+	}
+	auto const home = c.army.ai_province[a];
+	if(home && home != location) {
+		auto const path = provinces::make_land_path(rebel::hunter_path_buffers(), s, location, home, n, a);
+		if(!path.empty())
+			rebel::set_path(s, a, path);
+	}
+}
+
+} // namespace military

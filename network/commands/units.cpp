@@ -1,11 +1,11 @@
 // Unit organisation, leaders and military automation.
 #include "network/commands/units.hpp"
 
-#include "gamerules/military/unit_order_checks.hpp"
-
 #include "core/definitions/game_definitions.hpp"
 #include "gamerules/military/land_battles.hpp"
+#include "gamerules/military/movement.hpp"
 #include "gamerules/military/naval_battles.hpp"
+#include "gamerules/military/unit_order_checks.hpp"
 #include "gamerules/military/units.hpp"
 #include "gamerules/provinces/paths.hpp"
 #include "network/commands/command_table.hpp"
@@ -561,8 +561,8 @@ void execute_toggle_rebel_hunting(sys::state& ws, dcon::nation_id source, dcon::
 		return;
 	}
 	set_home_province(ws, a);
-	// The army, when it is neither in a battle nor on a transport, is sent to its first target here
-	// once military::send_rebel_hunter_to_next_province exists.
+	if(!c.army_get_battle(a) && !c.army_get_navy(a))
+		military::send_rebel_hunter(ws, a, c.army_get_location(a));
 	c.army.is_rebel_hunter.set(a, true);
 }
 
@@ -577,8 +577,8 @@ void execute_toggle_unit_ai_control(sys::state& ws, dcon::nation_id source, dcon
 	}
 	c.army.is_rebel_hunter.set(a, false);
 	set_home_province(ws, a);
-	// The army, when it is neither in a battle nor on a transport, is sent to its first target here
-	// once military::send_rebel_hunter_to_next_province exists.
+	if(!c.army_get_battle(a) && !c.army_get_navy(a))
+		military::send_rebel_hunter(ws, a, c.army_get_location(a));
 	c.army.ai_activity[a] = 0;
 	c.army.is_ai_controlled.set(a, true);
 }

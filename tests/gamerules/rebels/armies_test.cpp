@@ -240,6 +240,34 @@ TEST(rebel_hunters, idle_hunters_go_home_unless_the_province_is_occupied) {
 	}
 }
 
+// A hunter sent on from where it stands takes the nearest target other than its own province, and
+// goes home when nothing is left to hunt.
+TEST(rebel_hunters, a_hunter_sent_on_skips_its_own_province_and_else_goes_home) {
+	world w;
+	auto& c = w.con();
+	place_provinces(w);
+	c.nation.is_player_controlled.set(nation(0), true);
+	auto const f = add_separatists(w);
+	auto const here = add_rebel_army(w, f, 2);
+	(void)add_rebel_army(w, f, 3);
+	auto const hunter = add_army(w.s(), nation(0), 2, {infantry});
+	c.army.is_rebel_hunter.set(hunter, true);
+	c.army.ai_province[hunter] = prov(0);
+	c.army.dig_in[hunter] = 2;
+	military::send_rebel_hunter(w.s(), hunter, prov(2));
+	EXPECT_EQ(path_of(w.s(), hunter), std::vector<int32_t>{3});
+	EXPECT_EQ(c.army.arrival_time[hunter], military::army_arrival_time(w.s(), hunter, prov(3)));
+	EXPECT_EQ(c.army.dig_in[hunter], 0);
+
+	// Only its own province holds rebels: it goes home.
+	c.army.path.assign(hunter, std::span<dcon::province_id const>{});
+	for(auto a : c.army_location_of_location(prov(3)))
+		if(a != hunter && a != here)
+			c.army_set_location(a, prov(2));
+	military::send_rebel_hunter(w.s(), hunter, prov(2));
+	EXPECT_EQ(path_of(w.s(), hunter), (std::vector<int32_t>{1, 0}));
+}
+
 // A faction field left unset matches no province, not the provinces without pops (no dominant
 // culture or religion).
 TEST(rebel_armies, an_unset_faction_field_matches_no_province) {
