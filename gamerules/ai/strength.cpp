@@ -6,7 +6,7 @@ namespace ai {
 
 namespace {
 
-dcon::nation_id other_of(dcon::container const& con, dcon::diplomatic_relation_id rel, dcon::nation_id n) {
+dcon::nation_id other_of(dcon::data_container const& con, dcon::diplomatic_relation_id rel, dcon::nation_id n) {
 	auto const a = con.diplomatic_relation_get_related_nations(rel, 0);
 	return a == n ? con.diplomatic_relation_get_related_nations(rel, 1) : a;
 }
