@@ -1,0 +1,34 @@
+// The computer players' view of their neighbours: whom they fear and measure themselves against, the
+// alliances they seek and drop, and their answers to alliance and military-access requests.
+//
+// The threat bit and the rival are written only by update_rivals_and_threats (monthly and after a load);
+// every other step and the answers read them as they stand. The alliance steps share one candidate
+// list and one ally list, so they run on the game thread only and are not re-entrant.
+#pragma once
+#include "core/state.hpp"
+
+namespace ai {
+
+// For every nation in ascending id: whether it fears its strongest unallied neighbour, whether it keeps
+// its rival, and (without one) the neighbour of comparable strength it takes as its new rival; a
+// computer nation allied with its new rival ends that alliance first.
+void update_rivals_and_threats(sys::state& ws);
+// Each threatened computer nation that is no subject allies with the strongest nation near it that
+// would accept (computer nations only; a player-controlled first choice makes nothing).
+void form_alliances(sys::state& ws);
+// Each unthreatened computer nation that is no subject drops its weakest allies while its defence
+// stays comfortably above its neighbours' threat, and any ally past the infamy limit.
+void prune_alliances(sys::state& ws);
+// Fills the shared candidate list for n: its own neighbours, else its rival's, else those of its
+// enemies in its wars, the first source that gives any.
+void find_alliance_candidates(sys::state& ws, dcon::nation_id n);
+// Appends to the shared candidate list the neighbours of `whose_neighbours` that n could ally with.
+void add_alliance_candidates(sys::state& ws, dcon::nation_id n, dcon::nation_id whose_neighbours);
+// The two capitals lie on one continent, or the nations border each other.
+[[nodiscard]] bool is_nearby(sys::state const& ws, dcon::nation_id a, dcon::nation_id b);
+// A computer nation's answer to an alliance request of `from`.
+[[nodiscard]] bool will_accept_alliance(sys::state const& ws, dcon::nation_id target, dcon::nation_id from);
+// A computer nation's answer to a military-access request of `from`.
+[[nodiscard]] bool will_grant_access(sys::state const& ws, dcon::nation_id target, dcon::nation_id from);
+
+} // namespace ai
