@@ -1,21 +1,301 @@
 // Rivals, threats and alliances of the computer players, and their alliance and access answers.
 #include "gamerules/ai/alliances.hpp"
+
+#include <algorithm>
+#include <vector>
+
 #include "gamerules/ai/ai.hpp"
+#include "gamerules/nations/nations.hpp"
+#include "gamerules/queries/military_queries.hpp"
+#include "gamerules/queries/nation_queries.hpp"
+#include "platform/assertion.hpp"
 
 namespace ai {
 
-void update_rivals_and_threats(sys::state&) { }
-void form_alliances(sys::state&) { }
-void prune_alliances(sys::state&) { }
-void find_alliance_candidates(sys::state&, dcon::nation_id) { }
-void add_alliance_candidates(sys::state&, dcon::nation_id, dcon::nation_id) { }
-bool is_nearby(sys::state const&, dcon::nation_id, dcon::nation_id) {
-	return false;
+namespace {
+
+// The alliance steps' lists, kept with their capacity from run to run. The steps run on the game
+// thread one after another; `in_use` catches a step started while another still walks its list.
+struct scratch {
+	std::vector<dcon::nation_id> alliance_candidates;
+	std::vector<dcon::nation_id> ally_list;
+	bool in_use = false;
+};
+thread_local scratch lists;
+
+struct scratch_guard {
+	scratch_guard() {
+		ENGINE_ASSERT(!lists.in_use, "the alliance steps are not re-entrant");
+		lists.in_use = true;
+	}
+	~scratch_guard() {
+		lists.in_use = false;
+	}
+	scratch_guard(scratch_guard const&) = delete;
+	scratch_guard& operator=(scratch_guard const&) = delete;
+};
+
+dcon::nation_id other_of(dcon::data_container const& con, dcon::nation_adjacency_id adj, dcon::nation_id n) {
+	auto const a = con.nation_adjacency_get_connected_nations(adj, 0);
+	return a == n ? con.nation_adjacency_get_connected_nations(adj, 1) : a;
 }
-bool will_accept_alliance(sys::state const&, dcon::nation_id, dcon::nation_id) {
-	return false;
+dcon::nation_id other_of(dcon::data_container const& con, dcon::diplomatic_relation_id rel, dcon::nation_id n) {
+	auto const a = con.diplomatic_relation_get_related_nations(rel, 0);
+	return a == n ? con.diplomatic_relation_get_related_nations(rel, 1) : a;
 }
-bool will_grant_access(sys::state const&, dcon::nation_id, dcon::nation_id) {
+
+// Calls f(neighbour) for each nation bordering n, in the order of n's adjacency list.
+template<typename F>
+void for_each_neighbour(sys::state const& ws, dcon::nation_id n, F&& f) {
+	auto const& con = ws.container;
+	for(auto adj : con.nation_adjacency_of_connected_nations(n)) {
+		auto const b = other_of(con, adj, n);
+		if(b && b != n)
+			f(b);
+	}
+}
+
+bool is_subject(sys::state const& ws, dcon::nation_id n) {
+	return bool(ws.container.nation_get_ruler(n));
+}
+
+// b shares n's sphere leader (only when n is in a sphere).
+bool shares_sphere_leader(sys::state const& ws, dcon::nation_id n, dcon::nation_id b) {
+	auto const leader = ws.container.nation.in_sphere_of[n];
+	return leader && ws.container.nation.in_sphere_of[b] == leader;
+}
+
+// The strongest neighbour of n that is neither its ally nor under its sphere leader; 0 without one.
+float strongest_unallied_neighbour(sys::state const& ws, dcon::nation_id n) {
+	float best = 0.0f;
+	for_each_neighbour(ws, n, [&](dcon::nation_id b) {
+		if(nations::are_allied(ws, n, b) || shares_sphere_leader(ws, n, b))
+			return;
+		best = std::max(best, military_strength(ws, b));
+	});
+	return best;
+}
+
+// n cancels its alliance with a as the cancel command would: the diplomatic cost and the relation hit.
+void cancel_alliance(sys::state& ws, dcon::nation_id n, dcon::nation_id a) {
+	ws.container.nation.diplomatic_points[n] -= ws.defines.cancelalliance_diplomatic_cost;
+	nations::adjust_relationship(ws, n, a, ws.defines.cancelalliance_relation_on_accept);
+	nations::break_alliance(ws, n, a);
+}
+
+void update_one_nation(sys::state& ws, dcon::nation_id n) {
+	auto& con = ws.container;
+	if(con.nation.owned_province_count[n] == 0) {
+		con.nation.ai_is_threatened.set(n, false);
+		con.nation.ai_rival[n] = dcon::nation_id{};
+		return;
+	}
+
+	float const w = strongest_unallied_neighbour(ws, n);
+	float subjects = 0.0f;
+	for(auto row : con.overlord_of_ruler(n))
+		subjects += float(con.nation.military_score[dcon::nation_id(row)]);
+	float const own = float(con.nation.military_score[n]) + 0.75f * subjects;
+	bool const threatened = w * threat_factor(ws, n) > estimate_defensive_strength(ws, n);
+	con.nation.ai_is_threatened.set(n, threatened);
+
+	if(auto const r = con.nation.ai_rival[n]) {
+		float const sr = military_strength(ws, r);
+		if(is_subject(ws, r) || con.nation.in_sphere_of[r] == n || own > 2.0f * sr || sr > 2.0f * own)
+			con.nation.ai_rival[n] = dcon::nation_id{};
+		return;
+	}
+
+	dcon::nation_id rival;
+	float rival_strength = 0.0f;
+	auto const leader = con.nation.in_sphere_of[n];
+	for_each_neighbour(ws, n, [&](dcon::nation_id c) {
+		if(is_subject(ws, c) || con.nation.in_sphere_of[c] == n || c == leader)
+			return;
+		if(threatened && nations::are_allied(ws, n, c))
+			return;
+		float const s = military_strength(ws, c);
+		if(!(0.5f * own < s && s <= 1.5f * own))
+			return;
+		if(!rival || s > rival_strength) {
+			rival = c;
+			rival_strength = s;
+		}
+	});
+	if(!rival)
+		return;
+	if(!con.nation.is_player_controlled.get(n) && nations::are_allied(ws, n, rival))
+		cancel_alliance(ws, n, rival);
+	con.nation.ai_rival[n] = rival;
+}
+
+} // namespace
+
+std::vector<dcon::nation_id> const& alliance_candidates() {
+	return lists.alliance_candidates;
+}
+
+void update_rivals_and_threats(sys::state& ws) {
+	for(auto n : ws.container.nation_range())
+		update_one_nation(ws, n);
+}
+
+void add_alliance_candidates(sys::state& ws, dcon::nation_id n, dcon::nation_id whose_neighbours) {
+	auto const& con = ws.container;
+	for_each_neighbour(ws, whose_neighbours, [&](dcon::nation_id c) {
+		if(c == n || is_subject(ws, c) || nations::are_allied(ws, n, c) || military::are_at_war(ws, c, n))
+			return;
+		if(con.nation.is_player_controlled.get(c) || will_accept_alliance(ws, c, n))
+			lists.alliance_candidates.push_back(c);
+	});
+}
+
+void find_alliance_candidates(sys::state& ws, dcon::nation_id n) {
+	auto const& con = ws.container;
+	auto& list = lists.alliance_candidates;
+	list.clear();
+	add_alliance_candidates(ws, n, n);
+	if(list.empty()) {
+		if(auto const rival = con.nation.ai_rival[n])
+			add_alliance_candidates(ws, n, rival);
+	}
+	if(!list.empty())
+		return;
+	for(auto mine : con.war_participant_of_nation(n)) {
+		auto const w = con.war_participant.war[mine];
+		bool const side = con.war_participant.is_attacker.get(mine);
+		for(auto other : con.war_participant_of_war(w)) {
+			if(con.war_participant.is_attacker.get(other) == side)
+				continue;
+			add_alliance_candidates(ws, n, con.war_participant.nation[other]);
+			if(!list.empty())
+				return;
+		}
+	}
+}
+
+void form_alliances(sys::state& ws) {
+	scratch_guard const guard;
+	auto const& con = ws.container;
+	for(auto n : con.nation_range()) {
+		if(con.nation.is_player_controlled.get(n) || !con.nation.ai_is_threatened.get(n) || is_subject(ws, n))
+			continue;
+		find_alliance_candidates(ws, n);
+		auto& list = lists.alliance_candidates;
+		if(list.empty())
+			continue;
+		std::sort(list.begin(), list.end(), stronger_first{&ws});
+		auto const first = list.front();
+		// A player is not asked here: the request would wait for an answer the step cannot have.
+		if(!con.nation.is_player_controlled.get(first))
+			nations::make_alliance(ws, n, first);
+	}
+}
+
+void prune_alliances(sys::state& ws) {
+	scratch_guard const guard;
+	auto const& con = ws.container;
+	auto& allies = lists.ally_list;
+	for(auto n : con.nation_range()) {
+		if(con.nation.is_player_controlled.get(n) || con.nation.ai_is_threatened.get(n) || is_subject(ws, n))
+			continue;
+		allies.clear();
+		for(auto rel : con.diplomatic_relation_of_related_nations(n)) {
+			if(!con.diplomatic_relation.are_allied.get(rel))
+				continue;
+			auto const a = other_of(con, rel, n);
+			if(!a || a == n || con.nation.in_sphere_of[a] == n || military::are_allied_in_war(ws, n, a))
+				continue;
+			allies.push_back(a);
+		}
+		if(allies.empty())
+			continue;
+		std::sort(allies.begin(), allies.end(), weaker_first{&ws});
+
+		float const o = strongest_unallied_neighbour(ws, n);
+		float t = estimate_defensive_strength(ws, n) - threat_factor(ws, n) * o;
+		// Breaking an alliance changes n's relation list, not this copy of it.
+		for(auto const a : allies) {
+			float const s = military_strength(ws, a);
+			if(double(t) > 1.25 * double(s) || con.nation.infamy[a] >= ws.defines.badboy_limit) {
+				cancel_alliance(ws, n, a);
+				t = t - s;
+			} else {
+				break;
+			}
+		}
+	}
+}
+
+bool is_nearby(sys::state const& ws, dcon::nation_id a, dcon::nation_id b) {
+	auto const& con = ws.container;
+	if(!a || !b)
+		return false;
+	auto const ca = con.nation.capital[a];
+	auto const cb = con.nation.capital[b];
+	// A nation without a capital lies on no continent.
+	if(ca && cb && con.province.continent[ca] == con.province.continent[cb])
+		return true;
+	return bool(con.find_nation_adjacency(a, b));
+}
+
+bool will_accept_alliance(sys::state const& ws, dcon::nation_id target, dcon::nation_id from) {
+	auto const& con = ws.container;
+	if(!con.nation.ai_is_threatened.get(target))
+		return false;
+	if(con.nation.infamy[target] >= 0.75f * ws.defines.badboy_limit)
+		return false;
+	if(con.nation.ai_rival[target] == from || con.nation.ai_rival[from] == target)
+		return false;
+	if(con.nation.is_great_power.get(target) && ws.military_definitions.great_wars_enabled == 0) {
+		int32_t great_allies = 0;
+		for(auto rel : con.diplomatic_relation_of_related_nations(from)) {
+			if(!con.diplomatic_relation.are_allied.get(rel))
+				continue;
+			auto const a = other_of(con, rel, from);
+			if(a && a != from && con.nation.is_great_power.get(a))
+				++great_allies;
+		}
+		if(great_allies >= 3)
+			return false;
+	}
+	if(con.nation.is_player_controlled.get(from)) {
+		auto const rel = con.find_diplomatic_relation(target, from);
+		float const value = rel ? con.diplomatic_relation.value[rel] : 0.0f;
+		if(value >= ws.defines.relation_limit_no_alliance_offer)
+			return false;
+	}
+	if(auto const leader = con.nation.in_sphere_of[from]) {
+		if(target == leader)
+			return true;
+		if(con.nation.in_sphere_of[target] != leader)
+			return false;
+	}
+	if(auto const rival = con.nation.ai_rival[target]; rival && con.nation.ai_rival[from] == rival)
+		return true;
+	if(!is_nearby(ws, target, from))
+		return false;
+	return military_strength(ws, target) <= 2.0f * std::max(1.0f, military_strength(ws, from));
+}
+
+bool will_grant_access(sys::state const& ws, dcon::nation_id target, dcon::nation_id from) {
+	auto const& con = ws.container;
+	if(!con.nation.is_at_war.get(from))
+		return false;
+	auto const rival = con.nation.ai_rival[target];
+	if(rival == from)
+		return false;
+	if(rival && military::are_at_war(ws, from, rival))
+		return true;
+	for(auto mine : con.war_participant_of_nation(target)) {
+		auto const w = con.war_participant.war[mine];
+		bool const side = con.war_participant.is_attacker.get(mine);
+		for(auto other : con.war_participant_of_war(w)) {
+			if(con.war_participant.is_attacker.get(other) != side &&
+				military::are_at_war(ws, con.war_participant.nation[other], from))
+				return true;
+		}
+	}
 	return false;
 }
 

@@ -5,6 +5,8 @@
 // every other step and the answers read them as they stand. The alliance steps share one candidate
 // list and one ally list, so they run on the game thread only and are not re-entrant.
 #pragma once
+#include <vector>
+
 #include "core/state.hpp"
 
 namespace ai {
@@ -22,6 +24,8 @@ void prune_alliances(sys::state& ws);
 // Fills the shared candidate list for n: its own neighbours, else its rival's, else those of its
 // enemies in its wars, the first source that gives any.
 void find_alliance_candidates(sys::state& ws, dcon::nation_id n);
+// The shared candidate list as the last find or add left it (this thread's).
+[[nodiscard]] std::vector<dcon::nation_id> const& alliance_candidates();
 // Appends to the shared candidate list the neighbours of `whose_neighbours` that n could ally with.
 void add_alliance_candidates(sys::state& ws, dcon::nation_id n, dcon::nation_id whose_neighbours);
 // The two capitals lie on one continent, or the nations border each other.
