@@ -55,22 +55,30 @@ bool rival_is_target(sys::state const& ws, dcon::nation_id n, dcon::nation_id r)
 		!military::has_truce_with(ws, n, r);
 }
 
-// m is one of the targets n draws from when its rival is none.
+// m is one of the targets n draws from when its rival is none. The cheap column tests go first.
 bool is_candidate_target(sys::state const& ws, dcon::nation_id n, dcon::nation_id m) {
 	auto const& con = ws.container;
+	bool const at_war = con.nation.is_at_war.get(m);
+	if(!at_war && con.nation.owned_province_count[m] < 3)
+		return false;
 	if(auto const ruler = con.nation_get_ruler(n); ruler && ruler != m)
 		return false;
-	if(con.nation.in_sphere_of[m] == n || military::are_at_war(ws, m, n) || military::has_truce_with(ws, n, m) ||
-		military::has_truce_with(ws, m, n))
+	if(con.nation.in_sphere_of[m] == n)
 		return false;
 	float const own = military_strength(ws, n);
 	float const theirs = military_strength(ws, m);
-	if(con.nation.is_at_war.get(m))
-		return own >= 0.15f * theirs;
-	if(!(own >= 0.66f * theirs) || con.nation.owned_province_count[m] < 3)
-		return false;
-	return capitals_share_continent(ws, n, m) ||
-		std::max(1.0f, 1.5f * con.nation.capital_ship_score[m]) <= con.nation.capital_ship_score[n];
+	if(at_war) {
+		if(!(own >= 0.15f * theirs))
+			return false;
+	} else {
+		if(!(own >= 0.66f * theirs))
+			return false;
+		if(!capitals_share_continent(ws, n, m) &&
+			!(std::max(1.0f, 1.5f * con.nation.capital_ship_score[m]) <= con.nation.capital_ship_score[n]))
+			return false;
+	}
+	return !military::are_at_war(ws, m, n) && !military::has_truce_with(ws, n, m) &&
+		!military::has_truce_with(ws, m, n);
 }
 
 void start_fabrication(sys::state& ws, dcon::nation_id n, dcon::nation_id target, dcon::cb_type_id cb) {

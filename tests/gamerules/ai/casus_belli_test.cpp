@@ -8,6 +8,7 @@
 
 #include "core/rng.hpp"
 #include "gamerules/ai/casus_belli.hpp"
+#include "network/commands/war.hpp"
 #include "tests/gamerules/ai/ai_diplomacy_world.hpp"
 
 namespace {
@@ -207,8 +208,14 @@ TEST(ai_update_cb_fabrication, who_fabricates_against_whom) {
 		k.extra(w);
 		ai::update_cb_fabrication(w.state());
 		auto const target = c.nation.constructing_cb_target[nation(k.actor)];
+		auto const type = c.nation.constructing_cb_type[nation(k.actor)];
 		EXPECT_EQ(target ? target.index() : -1, k.target);
-		EXPECT_EQ(bool(c.nation.constructing_cb_type[nation(k.actor)]), k.target >= 0);
+		EXPECT_EQ(bool(type), k.target >= 0);
+		// What the step started is a fabrication the player's command would have allowed.
+		if(target) {
+			c.nation.constructing_cb_type[nation(k.actor)] = dcon::cb_type_id{};
+			EXPECT_TRUE(command::can_fabricate_cb(w.state(), nation(k.actor), target, type));
+		}
 	}
 }
 
