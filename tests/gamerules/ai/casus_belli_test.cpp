@@ -328,4 +328,15 @@ TEST(ai_will_join_war, answers) {
 	}
 }
 
+// A call that arrives after its war has ended is refused, not read through a freed row.
+TEST(ai_will_join_war, a_war_that_has_ended) {
+	diplomacy_world w;
+	auto const war = w.war(1, 2);
+	ASSERT_TRUE(war);
+	w.rival(0, 2);
+	ASSERT_TRUE(ai::will_join_war(w.state(), nation(0), war, true));
+	military::end_war(w.state(), war, military::war_result::none);
+	EXPECT_FALSE(ai::will_join_war(w.state(), nation(0), war, true));
+}
+
 } // namespace
