@@ -6,6 +6,7 @@
 
 #include "gamerules/ai/ai.hpp"
 #include "gamerules/ai/armies.hpp"
+#include "gamerules/ai/navies.hpp"
 #include "gamerules/military/movement.hpp"
 #include "gamerules/provinces/paths.hpp"
 #include "platform/assertion.hpp"
@@ -13,14 +14,6 @@
 namespace ai {
 
 namespace {
-
-// The navy states this file reads and writes.
-namespace navy_state {
-inline constexpr uint8_t waiting_for_armies = 1;
-inline constexpr uint8_t returning = 3;
-inline constexpr uint8_t hunting = 4;
-inline constexpr uint8_t in_port = 6;
-} // namespace navy_state
 
 provinces::path_buffers& path_scratch() {
 	thread_local provinces::path_buffers buffers;
@@ -86,7 +79,7 @@ dcon::navy_id find_transport_navy(sys::state const& ws, dcon::nation_id n) {
 	if(!best)
 		return best;
 	auto const activity = c.navy.ai_activity[best];
-	bool const free = activity == navy_state::returning || activity == navy_state::hunting || activity == navy_state::in_port;
+	bool const free = activity == navy_activity::returning_from_mission || activity == navy_activity::hunting || activity == navy_activity::in_home_port;
 	return free && c.army_transport_of_navy(best).empty() ? best : dcon::navy_id{};
 }
 
@@ -100,8 +93,8 @@ void arrange_transport(sys::state& ws, std::vector<dcon::army_id>& armies, uint8
 
 		auto const navy = find_transport_navy(ws, v);
 		int32_t capacity = navy ? military::transport_capacity(ws, navy) - regiment_count(ws, a) : -1;
-		// At war the nation must also rule the sea: that test joins here once ai::naval_supremacy exists.
-		if(!navy || capacity < 0) {
+		// At war the nation must also rule the sea.
+		if(!navy || capacity < 0 || (c.nation.is_at_war.get(v) && !naval_supremacy(ws, v))) {
 			for(size_t j = armies.size(); j-- > i + 1;) {
 				if(c.army_control.controller[armies[j]] == v) {
 					drop_destination(ws, armies[j], state_when_shipped);
@@ -135,7 +128,7 @@ void arrange_transport(sys::state& ws, std::vector<dcon::army_id>& armies, uint8
 			c.navy.path.assign(navy, sail);
 			c.navy.arrival_time[navy] = military::navy_arrival_time(ws, navy, sail.back());
 		}
-		c.navy.ai_activity[navy] = navy_state::waiting_for_armies;
+		c.navy.ai_activity[navy] = navy_activity::awaiting_armies;
 		c.army.ai_activity[a] = state_when_shipped;
 
 		// The armies of the nation bound for the same region join a while the ships have room.
@@ -208,7 +201,7 @@ void match_armies_with_transports(sys::state& ws) {
 		}
 		dcon::navy_id waiting;
 		for(auto v : c.navy_control_of_controller(controller)) {
-			if(c.navy.ai_activity[v] == navy_state::waiting_for_armies)
+			if(c.navy.ai_activity[v] == navy_activity::awaiting_armies)
 				waiting = v;
 		}
 		if(!waiting) {
