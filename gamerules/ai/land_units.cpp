@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gamerules/ai/ai.hpp"
+#include "gamerules/ai/armies.hpp"
 #include "gamerules/military/movement.hpp"
 #include "gamerules/military/units.hpp"
 #include "gamerules/nations/crisis.hpp"
@@ -17,11 +18,6 @@
 namespace ai {
 
 namespace {
-
-// Army states shared with the other army steps.
-constexpr uint8_t army_unassigned = 0;
-constexpr uint8_t army_on_defence = 1;
-constexpr uint8_t army_merging = 3;
 
 // Regiments count by group: support and special, cavalry, and every other class (infantry).
 enum class unit_group : uint8_t { support = 0, cavalry = 1, infantry = 2 };
@@ -227,7 +223,7 @@ void seek_army_to_join(sys::state& ws, dcon::army_id a, dcon::nation_id controll
 	auto& c = ws.container;
 	auto const members = c.army_membership_of_army(a);
 	if(members.size() > 1) {
-		c.army.ai_activity[a] = army_on_defence;
+		c.army.ai_activity[a] = army_activity::on_defence;
 		return;
 	}
 	auto const location = c.army_location.location[a];
@@ -237,7 +233,7 @@ void seek_army_to_join(sys::state& ws, dcon::army_id a, dcon::nation_id controll
 	float best_distance = 0.0f;
 	for(auto other_control : c.army_control_of_controller(controller)) {
 		auto const b = dcon::army_id(other_control);
-		if(b == a || c.army.ai_activity[b] != army_on_defence)
+		if(b == a || c.army.ai_activity[b] != army_activity::on_defence)
 			continue;
 		auto const there = c.army_location.location[b];
 		if(!there || c.province.connected_region_id[there] != region || !has_room_for(ws, b, group))
@@ -249,25 +245,25 @@ void seek_army_to_join(sys::state& ws, dcon::army_id a, dcon::nation_id controll
 		}
 	}
 	if(!best) {
-		c.army.ai_activity[a] = army_on_defence;
+		c.army.ai_activity[a] = army_activity::on_defence;
 		return;
 	}
 	auto const target = c.army_location.location[best];
 	if(target == location) {
 		c.army.ai_province[a] = target;
-		c.army.ai_activity[a] = army_merging;
+		c.army.ai_activity[a] = army_activity::merging;
 		return;
 	}
 	auto const path = provinces::make_land_path(merge_path_buffers(), ws, location, target, controller, a);
 	if(path.empty()) {
-		c.army.ai_activity[a] = army_on_defence;
+		c.army.ai_activity[a] = army_activity::on_defence;
 		return;
 	}
 	c.army.path.assign(a, path);
 	c.army.arrival_time[a] = military::army_arrival_time(ws, a, path.back());
 	c.army.dig_in[a] = 0;
 	c.army.ai_province[a] = target;
-	c.army.ai_activity[a] = army_merging;
+	c.army.ai_activity[a] = army_activity::merging;
 }
 
 // An army that reached its merge point hands its first regiment to the first army on defence there
@@ -278,13 +274,13 @@ void give_regiment(sys::state& ws, dcon::army_id a, dcon::nation_id controller) 
 	auto const group = group_of(ws, c.regiment.type[r]);
 	for(auto here : c.army_location_of_location(c.army_location.location[a])) {
 		auto const b = dcon::army_id(here);
-		if(b == a || c.army.ai_activity[b] != army_on_defence || c.army_control.controller[b] != controller ||
+		if(b == a || c.army.ai_activity[b] != army_activity::on_defence || c.army_control.controller[b] != controller ||
 			!has_room_for(ws, b, group))
 			continue;
 		c.regiment_set_army(r, b);
 		break;
 	}
-	c.army.ai_activity[a] = army_unassigned;
+	c.army.ai_activity[a] = army_activity::unassigned;
 }
 
 } // namespace
@@ -337,9 +333,9 @@ void merge_regiments(sys::state& ws) {
 			continue;
 		bool const black_flag = c.army.black_flag.get(a);
 		auto const state = c.army.ai_activity[a];
-		if(black_flag || state == army_unassigned)
+		if(black_flag || state == army_activity::unassigned)
 			seek_army_to_join(ws, a, controller);
-		else if(state == army_merging)
+		else if(state == army_activity::merging)
 			give_regiment(ws, a, controller);
 	}
 }

@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "gamerules/ai/armies.hpp"
 #include "gamerules/ai/navies.hpp"
 #include "gamerules/military/movement.hpp"
 #include "gamerules/provinces/paths.hpp"
@@ -12,12 +13,6 @@
 namespace ai {
 
 namespace {
-
-// Army states shared with the other army steps.
-constexpr uint8_t army_on_defence = 1;
-constexpr uint8_t army_shipped_to_post = 4;
-constexpr uint8_t army_shipped_to_attack = 5;
-constexpr uint8_t army_attacking = 7;
 
 // A hunting navy looks again for the nearest enemy after this many provinces.
 constexpr size_t hunt_leg = 4;
@@ -71,7 +66,7 @@ void sail_with_armies(sys::state& ws, dcon::navy_id v, dcon::nation_id n, dcon::
 	for(auto control : c.army_control_of_controller(n)) {
 		auto const a = dcon::army_id(control);
 		auto const state = c.army.ai_activity[a];
-		if((state == army_shipped_to_post || state == army_shipped_to_attack) && c.army_transport.navy[a] != v)
+		if((state == army_activity::shipped_to_post || state == army_activity::shipped_to_target) && c.army_transport.navy[a] != v)
 			return;
 	}
 	auto const carried = c.army_transport_of_navy(v);
@@ -285,10 +280,10 @@ void unload_armies(sys::state& ws, dcon::navy_id v) {
 		c.army.path.assign(a, path);
 		c.army.arrival_time[a] = military::army_arrival_time(ws, a, path.back());
 		c.army.dig_in[a] = 0;
-		if(c.army.ai_activity[a] == army_shipped_to_post)
-			c.army.ai_activity[a] = army_on_defence;
-		else if(c.army.ai_activity[a] == army_shipped_to_attack)
-			c.army.ai_activity[a] = army_attacking;
+		if(c.army.ai_activity[a] == army_activity::shipped_to_post)
+			c.army.ai_activity[a] = army_activity::on_defence;
+		else if(c.army.ai_activity[a] == army_activity::shipped_to_target)
+			c.army.ai_activity[a] = army_activity::attacking;
 	}
 	c.navy.ai_activity[v] = navy_activity::unloading;
 }
