@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "gamerules/ai/ai.hpp"
@@ -13,7 +14,6 @@
 #include "gamerules/military/units.hpp"
 #include "gamerules/nations/crisis.hpp"
 #include "gamerules/provinces/paths.hpp"
-#include "platform/assertion.hpp"
 
 namespace ai {
 
@@ -238,7 +238,9 @@ void seek_army_to_join(sys::state& ws, dcon::army_id a, dcon::nation_id controll
 		auto const there = c.army_location.location[b];
 		if(!there || c.province.connected_region_id[there] != region || !has_room_for(ws, b, group))
 			continue;
-		float const d = provinces::sorting_distance(ws, location, there);
+		float d = provinces::sorting_distance(ws, location, there);
+		if(d != d)
+			d = -std::numeric_limits<float>::infinity(); // keeps the choice total
 		if(!best || d < best_distance) {
 			best = b;
 			best_distance = d;

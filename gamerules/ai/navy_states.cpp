@@ -8,7 +8,6 @@
 #include "gamerules/ai/navies.hpp"
 #include "gamerules/military/movement.hpp"
 #include "gamerules/provinces/paths.hpp"
-#include "platform/assertion.hpp"
 
 namespace ai {
 

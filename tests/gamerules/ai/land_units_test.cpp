@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "gamerules/ai/land_units.hpp"
+#include "gamerules/military/units.hpp"
+#include "gamerules/nations/crisis.hpp"
+#include "tests/engine/day_worlds.hpp"
 #include "tests/gamerules/units/units_fixture.hpp"
 
 namespace {
@@ -462,6 +465,34 @@ TEST(ai_land_units, a_merging_army_whose_receiver_left_looks_again) {
 	EXPECT_EQ(c.army.ai_activity[lone], 3) << "the next run finds the receiver where it went";
 	EXPECT_EQ(c.army.ai_province[lone], prov(2));
 	EXPECT_EQ(path_of(*ws, lone), (std::vector<int32_t>{1, 2}));
+}
+
+// ---- the fixture world ---------------------------------------------------------------------------
+
+TEST(ai_land_units, orders_on_the_fixture_world_keep_to_the_rules_of_raising) {
+	// Its soldier pops back as many regiments as they can; smaller regiments make them want more.
+	auto ws = day_test::build_fixture_world();
+	auto& c = ws->container;
+	ws->defines.pop_size_per_regiment = 400.0f;
+	ai::build_units(*ws);
+	ASSERT_GT(c.province_land_construction_size(), 0u);
+	for(auto lc : c.province_land_construction_range()) {
+		auto const n = c.province_land_construction.nation[lc];
+		auto const pop = c.province_land_construction.pop[lc];
+		auto const p = c.pop_get_province(pop);
+		auto const type = c.province_land_construction.type[lc];
+		ASSERT_TRUE(type);
+		auto const& def = ws->military_definitions.unit_definitions[size_t(type.index())];
+		EXPECT_TRUE(def.is_land);
+		EXPECT_TRUE(def.active || c.nation.active_unit.get(n, type));
+		EXPECT_TRUE(!def.primary_culture || nations::is_primary_or_accepted_culture(*ws, n, c.pop.culture[pop]));
+		EXPECT_EQ(c.pop.poptype[pop], ws->culture_definitions.soldiers);
+		EXPECT_EQ(c.province_ownership.nation[p], n);
+		EXPECT_EQ(c.province_control.nation[p], n);
+		EXPECT_FALSE(c.nation.is_player_controlled.get(n));
+		EXPECT_EQ(c.regiment_source_of_pop(pop).size() + c.province_land_construction_of_pop(pop).size(),
+			size_t(military::regiments_possible_from_pop(*ws, pop)));
+	}
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "core/state.hpp"
 #include "gamerules/ai/navies.hpp"
 #include "network/commands/economy.hpp"
+#include "tests/engine/day_worlds.hpp"
 
 namespace {
 
@@ -737,6 +738,47 @@ TEST(ai_navies, sending_home_without_a_way_leaves_the_navy_unassigned) {
 	c.nation.ai_home_port[nation(0)] = prov(1); // inland: no naval path
 	ai::send_navy_home(*ws, v, state::returning_from_mission);
 	EXPECT_EQ(c.navy.ai_activity[v], state::unassigned);
+}
+
+// ---- the fixture world ---------------------------------------------------------------------------
+
+TEST(ai_navies, home_ports_and_ship_orders_on_the_fixture_world_keep_to_the_rules) {
+	auto ws = day_test::build_fixture_world();
+	auto& c = ws->container;
+	ai::update_home_ports(*ws);
+	int32_t ports = 0;
+	for(auto n : c.nation_range()) {
+		auto const home = c.nation.ai_home_port[n];
+		EXPECT_EQ(home, ai::best_home_port(*ws, n));
+		if(!home)
+			continue;
+		++ports;
+		EXPECT_TRUE(c.province.is_coast.get(home));
+		EXPECT_EQ(c.province_ownership.nation[home], n);
+		EXPECT_EQ(c.province_control.nation[home], n);
+	}
+	EXPECT_GT(ports, 0);
+
+	ai::build_ships(*ws);
+	ASSERT_GT(c.province_naval_construction_size(), 0u);
+	for(auto nc : c.province_naval_construction_range()) {
+		auto const n = c.province_naval_construction.nation[nc];
+		EXPECT_TRUE(command::can_start_naval_unit_construction(*ws, n, c.province_naval_construction.province[nc],
+			c.province_naval_construction.type[nc]));
+	}
+
+	// A few runs of the fleets' steps on real data leave every navy in a known state.
+	for(int32_t run = 0; run < 4; ++run) {
+		ai::scrap_obsolete_ships(*ws);
+		ai::update_navies(*ws);
+		ws->current_date += 8;
+	}
+	for(uint32_t i = 0; i < c.navy_size(); ++i) {
+		auto const v = dcon::navy_id::from_index(int32_t(i));
+		if(c.navy_is_valid(v)) {
+			EXPECT_LT(c.navy.ai_activity[v], ai::navy_activity::count);
+		}
+	}
 }
 
 } // namespace
