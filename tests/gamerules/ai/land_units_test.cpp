@@ -303,6 +303,17 @@ TEST(ai_land_units, unusable_regiment_sizes_order_nothing) {
 	}
 }
 
+TEST(ai_land_units, with_no_type_to_raise_nothing_is_ordered) {
+	// No irregular type and every infantry type locked: the pop's infantry choice stays empty.
+	auto ws = make_land_world();
+	ws->military_definitions.irregular = dcon::unit_type_id{};
+	for(int32_t t : {t_line, t_irregular, t_guards, t_marines, t_colonial})
+		ws->military_definitions.unit_definitions[size_t(t)].active = false;
+	auto const pop = add_pop(*ws, 0, soldiers, 9000.0f);
+	ai::build_units(*ws);
+	EXPECT_TRUE(ws->container.province_land_construction_of_pop(pop).empty());
+}
+
 TEST(ai_land_units, nations_that_may_not_order_do_not) {
 	struct row {
 		char const* name;

@@ -628,6 +628,7 @@ TEST(ai_navies, where_a_transport_sails_for_its_armies_destination) {
 		{"inland: the nearest coast", 1, 5, {6, 2}, state::carrying_armies},
 		{"a port it may not enter: the sea before it", 4, 0, {5, 6, 7, 8, 9, 10, 11}, state::carrying_armies},
 		{"already there: unload at the next step", 4, 11, {}, state::carrying_armies},
+		{"no destination: home", -1, 0, {5, 6, 2}, state::returning_from_mission},
 	};
 	for(auto const& r : rows) {
 		auto ws = make_coast();
