@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "gamerules/ai/armies.hpp"
 #include "gamerules/military/land_battles.hpp"
 #include "gamerules/military/land_battles_common.hpp"
 #include "gamerules/military/movement.hpp"
@@ -74,9 +75,19 @@ void start_battle(sys::state& ws, dcon::army_id arriving, dcon::army_id opponent
 			add_army_to_battle(ws, other, b, detail::is_rebel_army(ws, other) ? war_role::attacker : war_role::defender);
 		}
 	}
-	// The computer players are told of the battle here (every computer-run participant of the war, or
-	// the arriving army's computer-run controller in a battle against rebels) once
-	// ai::send_reinforcements_to_battle exists.
+	// The computer players send their armies nearby to the battle: every computer-run participant of
+	// the war, or in a battle against rebels the computer-run nation that fights them.
+	if(war) {
+		for(auto wp : c.war_participant_of_war(war)) {
+			auto const n = c.war_participant.nation[wp];
+			if(n && !c.nation.is_player_controlled.get(n))
+				ai::gather_to_battle(ws, n, p);
+		}
+	} else {
+		auto const n = arriving_rebel ? c.army_control.controller[opponent] : c.army_control.controller[arriving];
+		if(n && !c.nation.is_player_controlled.get(n))
+			ai::gather_to_battle(ws, n, p);
+	}
 }
 
 // Takes the army's regiments out of the battle's lines and reserves.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/rng.hpp"
+#include "gamerules/ai/armies.hpp"
 #include "gamerules/military/movement.hpp"
 #include "gamerules/provinces/paths.hpp"
 #include "gamerules/rebels/rebels.hpp"
@@ -175,7 +176,7 @@ void get_rebel_targets(sys::state const& s, dcon::nation_id n, std::vector<rebel
 		for(auto a : c.army_location_of_location(p)) {
 			if(c.army_rebel_control.controller[a]) {
 				rebels = true;
-				// Each rebel army's strength adds here once ai::army_defensive_strength exists.
+				strength += ai::army_defensive_strength(s, a);
 			}
 		}
 		if(rebels)
@@ -200,8 +201,7 @@ void update_rebel_hunters(sys::state& s) {
 				continue;
 			if(c.province_control.nation[c.army_get_location(a)] != n)
 				continue;
-			// The hunter's strength is ai::army_offensive_strength once it exists.
-			hunters.push_back(detail::hunter{a, 0.0f});
+			hunters.push_back(detail::hunter{a, ai::army_offensive_strength(s, a)});
 		}
 		targets.clear();
 		get_rebel_targets(s, n, targets);
