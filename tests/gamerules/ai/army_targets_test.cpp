@@ -11,6 +11,7 @@
 #include "gamerules/ai/armies.hpp"
 #include "gamerules/ai/navies.hpp"
 #include "gamerules/military/movement.hpp"
+#include "gamerules/provinces/paths.hpp"
 #include "platform/parallel.hpp"
 #include "tests/gamerules/ai/army_world.hpp"
 
@@ -106,6 +107,25 @@ TEST(ai_army_targets, at_war_the_number_of_targets_follows_the_ready_armies) {
 		}
 		EXPECT_EQ(targets.size(), ready == 9 ? 3u : 2u) << ready;
 	}
+}
+
+// Two locations exactly as far from the target, either strong enough alone: the lower province id is
+// taken first.
+TEST(ai_army_targets, of_two_equally_near_locations_the_lower_province_is_taken_first) {
+	world w;
+	auto& mid = w.c.province.mid_point_b;
+	mid[prov(1)] = glm::vec3(1.0f, 0.0f, 0.0f);
+	mid[prov(0)] = glm::vec3(0.6f, 0.8f, 0.0f);
+	mid[prov(2)] = glm::vec3(0.6f, 0.0f, 0.8f);
+	ASSERT_EQ(provinces::sorting_distance(w.ws, prov(0), prov(1)), provinces::sorting_distance(w.ws, prov(2), prov(1)));
+	w.c.province_control_set_nation(prov(1), dcon::nation_id{});
+	(void)w.army(-1, 1, {infantry});
+	auto const high = w.army(0, 2, {infantry, infantry, infantry});
+	auto const low = w.army(0, 0, {infantry, infantry, infantry});
+	ai::assign_army_targets(w.ws, nation(0));
+	EXPECT_EQ(w.c.army.ai_activity[low], activity::gathering);
+	EXPECT_EQ(w.c.army.ai_province[low], prov(1));
+	EXPECT_EQ(w.c.army.ai_activity[high], activity::on_defence);
 }
 
 // A person leads the attacks of the nation they play.
