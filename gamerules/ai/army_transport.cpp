@@ -90,6 +90,9 @@ void arrange_transport(sys::state& ws, std::vector<dcon::army_id>& armies, uint8
 		auto const a = armies[i];
 		auto const v = c.army_control.controller[a];
 		auto w = c.army_get_location(a);
+		// An army without a destination has nowhere to be shipped.
+		if(!c.army.ai_province[a] || !w)
+			continue;
 
 		auto const navy = find_transport_navy(ws, v);
 		int32_t capacity = navy ? military::transport_capacity(ws, navy) - regiment_count(ws, a) : -1;
@@ -142,7 +145,8 @@ void arrange_transport(sys::state& ws, std::vector<dcon::army_id>& armies, uint8
 				armies.erase(armies.begin() + ptrdiff_t(j));
 				continue;
 			}
-			if(c.province.connected_region_id[c.army.ai_province[b]] != region)
+			auto const destination = c.army.ai_province[b];
+			if(!destination || c.province.connected_region_id[destination] != region)
 				continue;
 			if(c.army_get_location(b) == w) {
 				c.army.ai_activity[b] = state_when_shipped;

@@ -31,6 +31,10 @@ TEST(ai_army_transport, armies_on_defence_walk_to_their_posts) {
 	auto const walker = w.army(0, 0, {infantry});
 	w.c.army.ai_province[walker] = prov(2);
 	w.c.army.dig_in[walker] = 3;
+	// Stranded in nation 1's land without access: only a path that ignores access gets it home.
+	auto const flagged = w.army(0, 4, {infantry});
+	w.c.army.ai_province[flagged] = prov(2);
+	w.c.army.black_flag.set(flagged, true);
 	auto const handed_over = w.army(3, 1, {infantry}); // a player's army the computer runs
 	w.c.army.ai_province[handed_over] = prov(0);
 	w.c.army.is_ai_controlled.set(handed_over, true);
@@ -65,6 +69,7 @@ TEST(ai_army_transport, armies_on_defence_walk_to_their_posts) {
 	EXPECT_EQ(w.c.army.arrival_time[walker], military::army_arrival_time(w.ws, walker, prov(1)));
 	EXPECT_EQ(w.c.army.dig_in[walker], 0);
 	EXPECT_EQ(w.c.army.ai_activity[walker], activity::on_defence);
+	EXPECT_EQ(w.path_of(flagged), (std::vector<int32_t>{3, 2}));
 	EXPECT_EQ(w.path_of(handed_over), (std::vector<int32_t>{0}));
 	for(size_t i = 0; i < idle.size(); ++i)
 		EXPECT_TRUE(w.c.army.path.get(others[i]).empty()) << idle[i].name;
