@@ -22,7 +22,8 @@ struct decision_keys {
 
 // Runs the decision for n when its conditions still hold, and tells the player.
 void take_decision(sys::state& ws, decision_keys const& d, dcon::nation_id n, bool lane) {
-	if(!lane)
+	// An earlier nation's effect may have ended this one.
+	if(!lane || !ws.container.nation_is_valid(n))
 		return;
 	int32_t const slot = n.index();
 	if(d.potential && !trigger::evaluate(ws, d.potential, slot, slot, -1))
