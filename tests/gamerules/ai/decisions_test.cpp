@@ -1,0 +1,153 @@
+// The decisions the computer nations take, on the small war world (nations 0-4 own provinces, nation 5
+// owns nothing). Nation 5 is the local player's, so the notifications reach the ring.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/container_sizing.hpp"
+#include "gamerules/ai/focuses.hpp"
+#include "gamerules/notifications/notifications.hpp"
+#include "script/effect/codes.hpp"
+#include "script/effect/store.hpp"
+#include "script/trigger/codes.hpp"
+#include "script/trigger/store.hpp"
+#include "tests/gamerules/wars/war_world.hpp"
+
+namespace {
+
+using namespace war_test;
+
+struct decision_world : world {
+	dcon::national_event_id marker;
+
+	decision_world() {
+		auto& c = con();
+		auto& s = state();
+		marker = c.create_national_event();
+		dcon::size_all_arrays(s);
+		c.national_event.allow_multiple_instances.set(marker, true);
+		s.local_player_nation = nation(5);
+		s.national_definitions.global_flag_variables.resize(1);
+	}
+	dcon::trigger_key condition(bool holds) {
+		auto const association = holds ? trigger::association_eq : trigger::association_ne;
+		return sys::commit_trigger_data(state(), {uint16_t(trigger::codes::always | trigger::no_payload | association)});
+	}
+	// A decision (after a first one without effect) whose effect schedules the marker event in 5 days,
+	// recording the nation and the effect's random values.
+	dcon::decision_id decision() {
+		auto& c = con();
+		(void)c.create_decision();
+		auto const d = c.create_decision();
+		c.decision.effect[d] = sys::commit_effect_data(state(), {effect::country_event_this_nation, marker.value, 5});
+		return d;
+	}
+	std::vector<int32_t> takers() {
+		std::vector<int32_t> out;
+		for(auto const& r : state().scheduled_national_events)
+			out.push_back(r.n.index());
+		return out;
+	}
+	std::vector<notification::message> notifications() {
+		std::vector<notification::message> out;
+		notification::message m;
+		while(state().notification_queue.pop(m))
+			out.push_back(m);
+		return out;
+	}
+};
+
+TEST(ai_decisions, a_decision_without_conditions_is_taken_by_every_computer_nation_with_provinces) {
+	decision_world w;
+	auto& c = w.con();
+	auto& s = w.state();
+	auto const d = w.decision();
+	c.nation.is_player_controlled.set(nation(1), true);
+
+	ai::take_ai_decisions(s);
+
+	EXPECT_EQ(w.takers(), (std::vector<int32_t>{0, 2, 3, 4}));
+	// The effect's random values: the date, and (nation index x 16) xor (decision index); the marker's
+	// record keeps the first plus one.
+	for(auto const& r : s.scheduled_national_events) {
+		EXPECT_EQ(r.r_lo - 1, s.current_date.to_raw_value());
+		EXPECT_EQ(r.r_hi, (uint32_t(r.n.index()) * 16u) ^ uint32_t(d.index()));
+	}
+	auto const told = w.notifications();
+	ASSERT_EQ(told.size(), 4u);
+	int32_t const sources[] = {0, 2, 3, 4};
+	for(size_t i = 0; i < told.size(); ++i) {
+		EXPECT_STREQ(told[i].title, "msg_decision_title");
+		EXPECT_EQ(told[i].type, notification::type_byte(notification::message_type::decision));
+		EXPECT_EQ(told[i].source, nation(sources[i]));
+		EXPECT_FALSE(bool(told[i].target));
+		EXPECT_FALSE(bool(told[i].third));
+	}
+}
+
+TEST(ai_decisions, potential_allow_and_a_zero_weight_keep_nations_from_a_decision) {
+	struct condition_case {
+		char const* what;
+		int potential; // -1 none, 0 false, 1 true
+		int allow;
+		float weight;       // < 0: no ai_will_do; else its factor, times 0 for civilised nations
+		std::vector<int32_t> expected;
+	};
+	std::vector<condition_case> const cases = {
+		{"potential fails", 0, -1, -1.0f, {}},
+		{"allow refuses", 1, 0, -1.0f, {}},
+		{"both hold", 1, 1, -1.0f, {0, 1, 2, 3, 4}},
+		{"a weight of exactly 0 for the civilised", -1, -1, 1.0f, {2}},
+		{"a weight of 0 for all", -1, -1, 0.0f, {}},
+	};
+	for(auto const& k : cases) {
+		decision_world w;
+		auto& c = w.con();
+		auto& s = w.state();
+		auto const d = w.decision();
+		if(k.potential >= 0)
+			c.decision.potential[d] = w.condition(k.potential == 1);
+		if(k.allow >= 0)
+			c.decision.allow[d] = w.condition(k.allow == 1);
+		for(int32_t n = 0; n < nation_count; ++n)
+			c.nation.is_civilized.set(nation(n), n != 2);
+		if(k.weight >= 0.0f) {
+			sys::value_modifier_description vm;
+			vm.factor = k.weight;
+			vm.first_segment_offset = uint16_t(s.value_modifier_segments.size());
+			vm.segments_count = 1;
+			sys::value_modifier_segment seg;
+			seg.factor = 0.0f;
+			seg.condition = sys::commit_trigger_data(s,
+				{uint16_t(trigger::codes::civilized_nation | trigger::association_eq | trigger::no_payload)});
+			s.value_modifier_segments.push_back(seg);
+			s.value_modifiers.push_back(vm);
+			c.decision.ai_will_do[d] = dcon::value_modifier_key(uint16_t(s.value_modifiers.size()));
+		}
+
+		ai::take_ai_decisions(s);
+		EXPECT_EQ(w.takers(), k.expected) << k.what;
+		EXPECT_EQ(w.notifications().size(), k.expected.size()) << k.what;
+	}
+}
+
+TEST(ai_decisions, each_nation_is_tested_again_after_the_effects_of_those_before_it) {
+	decision_world w;
+	auto& c = w.con();
+	auto& s = w.state();
+	// Taken while global flag 1 is clear; taking it sets the flag. Nations 0-3 pass the four-lane test
+	// together, but only nation 0 finds the flag still clear.
+	(void)c.create_decision();
+	auto const d = c.create_decision();
+	c.decision.allow[d] = sys::commit_trigger_data(s, {uint16_t(trigger::codes::has_global_flag | trigger::association_ne), 1});
+	c.decision.effect[d] = sys::commit_effect_data(s, {effect::set_global_flag, 1});
+
+	ai::take_ai_decisions(s);
+
+	EXPECT_TRUE(s.national_definitions.global_flag_variables[0]);
+	auto const told = w.notifications();
+	ASSERT_EQ(told.size(), 1u);
+	EXPECT_EQ(told[0].source, nation(0));
+}
+
+} // namespace
