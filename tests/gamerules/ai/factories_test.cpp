@@ -9,6 +9,7 @@
 #include "core/rng.hpp"
 #include "gamerules/ai/factories.hpp"
 #include "gamerules/culture/reforms.hpp"
+#include "gamerules/economy/budget.hpp"
 #include "network/commands/economy.hpp"
 #include "tests/gamerules/economy/budget_fixture.hpp"
 
@@ -338,6 +339,28 @@ TEST(ai_factories, constructions_under_way_take_their_points_first) {
 	ai::update_factory_construction(forts.ws);
 	// 8 - 4 for the naval base, - 3 x 2 for the forts under way: no new fort.
 	EXPECT_EQ(forts.province_projects().size(), 4u);
+}
+
+// The pops' own projects draw their new factories from the same list of wanted types.
+TEST(ai_factories, pops_that_build_factories_build_the_wanted_types) {
+	for(uint32_t rules : {rule::pop_build_factory, rule::pop_expand_factory}) {
+		factory_world w;
+		auto const n = nation(0);
+		w.only({tank_plant});
+		w.c.nation.combined_issue_rules[n] = rules;
+		w.c.nation.private_investment[n] = 1000.0f;
+		economy::start_pop_projects(w.ws, n);
+		std::vector<project> const expected = rules == rule::pop_build_factory
+			? std::vector<project>{{1, tank_plant, false}, {0, tank_plant, false}}
+			: std::vector<project>{};
+		std::vector<project> got;
+		for(auto sc : w.c.state_building_construction_range()) {
+			EXPECT_TRUE(w.c.state_building_construction.is_pop_project.get(sc));
+			got.push_back({w.c.state_building_construction.state[sc].index(), w.c.state_building_construction.type[sc].index(),
+				w.c.state_building_construction.is_upgrade.get(sc)});
+		}
+		EXPECT_EQ(got, expected) << rules;
+	}
 }
 
 } // namespace
