@@ -363,4 +363,22 @@ TEST(ai_factories, pops_that_build_factories_build_the_wanted_types) {
 	}
 }
 
+TEST(ai_factories, a_full_construction_table_starts_no_factory_and_spends_no_point) {
+	factory_world w;
+	auto const n = nation(0);
+	w.c.nation.combined_issue_rules[n] |= rule::build_railway | rule::build_university;
+	for(auto b : {building::railroad, building::bank, building::university}) {
+		max_building(w.ws, n, b) = 1;
+		w.ws.economy_definitions.building_definitions[size_t(b)].defined = 1;
+	}
+	// Every state construction row is taken, by nation 1's state.
+	while(w.c.state_building_construction_size() < dcon::detail::state_building_construction_kind::capacity)
+		w.c.state_building_construction.type[w.c.create_state_building_construction(state(2), nation(1))] = type(steel_mill);
+	ai::update_factory_construction(w.ws);
+	EXPECT_EQ(w.c.state_building_construction_size(), dcon::detail::state_building_construction_kind::capacity);
+	EXPECT_TRUE(w.c.state_building_construction_of_nation(n).empty());
+	// All 8 points go to province buildings.
+	EXPECT_EQ(w.province_projects().size(), 8u);
+}
+
 } // namespace
