@@ -219,10 +219,12 @@ void build_factories(sys::state& ws, dcon::nation_id n, int32_t& points) {
 		}
 	}
 
+	if(!may_build)
+		return;
 	auto& wanted = desired_types;
 	wanted.clear();
 	get_desired_factory_types(ws, n, wanted);
-	if(wanted.empty() || !may_build)
+	if(wanted.empty())
 		return;
 
 	for(auto s : states) {
