@@ -138,7 +138,10 @@ void start_colonies(sys::state& ws) {
 				continue;
 			float const cost = ws.defines.colonization_interest_cost_initial +
 				(near ? ws.defines.colonization_interest_cost_neighbor_modifier : 0.0f);
-			// A full colonisation table starts nothing.
+			// A full colonisation table starts nothing: creating a row with no free id left would
+			// still link the null row to the state and the nation.
+			if(!c.colonization.m_first_free)
+				continue;
 			auto const k = c.create_colonization(d, slot.nation);
 			if(!k)
 				continue;

@@ -189,4 +189,18 @@ TEST(ai_colonies, a_nation_fighting_the_crisis_war_starts_no_colony) {
 	EXPECT_TRUE(colonisers(late).empty()) << "a race already under way takes no newcomers";
 }
 
+TEST(ai_colonies, a_full_colonisation_table_starts_nothing) {
+	colony_world w;
+	w.give_points(0, 10);
+	auto const elsewhere = nth<dcon::state_definition_id>(2);
+	while(w.c.colonization.m_first_free)
+		(void)w.c.create_colonization(elsewhere, nat(4));
+	auto const rows = w.c.colonization_size();
+	ai::start_colonies(w.ws);
+	EXPECT_EQ(w.c.colonization_size(), rows);
+	EXPECT_TRUE(w.c.colonization_of_state(w.d).empty());
+	EXPECT_TRUE(w.c.colonization_of_colonizer(nat(0)).empty());
+	EXPECT_EQ(w.stage(), 0);
+}
+
 } // namespace
