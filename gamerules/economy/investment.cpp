@@ -4,6 +4,7 @@
 #include "gamerules/economy/budget.hpp"
 
 #include "core/rng.hpp"
+#include "gamerules/ai/factories.hpp"
 #include "gamerules/culture/reforms.hpp"
 #include "gamerules/economy/construction_internal.hpp"
 #include "gamerules/provinces/eligibility.hpp"
@@ -21,6 +22,7 @@ namespace {
 
 // Projects start on the game thread only; the candidate list is reused from day to day.
 thread_local std::vector<dcon::state_instance_id> candidate_states;
+thread_local std::vector<dcon::factory_type_id> wanted_factory_types;
 
 bool has_free_state_construction_row(sys::state const& ws) noexcept {
 	return ws.container.state_building_construction_size() < dcon::detail::state_building_construction_kind::capacity;
@@ -132,9 +134,13 @@ float spend_private_investment(sys::state& ws, dcon::nation_id n) {
 }
 
 void start_pop_projects(sys::state& ws, dcon::nation_id n) {
-	// The new factories' types come from ai::get_desired_factory_types once it exists; until then the
-	// pops only upgrade factories and build railroads.
-	start_pop_projects(ws, n, std::span<dcon::factory_type_id const>{});
+	// The new factories' types are those the computer players find worth building; only pops that
+	// may build factories ask for them.
+	auto& wanted = wanted_factory_types;
+	wanted.clear();
+	if((ws.container.nation.combined_issue_rules[n] & culture::issue_rule::pop_build_factory) != 0)
+		ai::get_desired_factory_types(ws, n, wanted);
+	start_pop_projects(ws, n, wanted);
 }
 
 void start_pop_projects(sys::state& ws, dcon::nation_id n, std::span<dcon::factory_type_id const> wanted_types) {
