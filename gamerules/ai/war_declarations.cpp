@@ -224,7 +224,9 @@ void add_great_war_goals(sys::state& ws, dcon::nation_id n, dcon::war_id w) {
 	float const room = ws.defines.badboy_limit - con.nation.infamy[n];
 	for(auto c : con.cb_type_range()) {
 		auto const bits = con.cb_type.type_bits[c];
-		if((bits & (cbf::always | cbf::is_not_constructing_cb)) != 0 || (bits & (cbf::po_annex | cbf::po_demand_state)) == 0)
+		// Only types that could be fabricated and take land.
+		if((bits & (cbf::always | cbf::is_not_constructing_cb)) != 0 ||
+			(bits & (cbf::po_annex | cbf::po_demand_state)) == 0)
 			continue;
 		if(military::cb_infamy(ws, c) * ws.defines.gw_justify_cb_badboy_impact <= room &&
 			military::cb_conditions_satisfied(ws, n, target, c))

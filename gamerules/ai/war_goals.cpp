@@ -87,10 +87,15 @@ void find_candidate(sys::state const& ws, std::vector<wargoal_candidate>& out, d
 	} else if(allowed_countries) {
 		bool const transfer = (con.cb_type.type_bits[c] & cbf::po_transfer_provinces) != 0;
 		for(auto v : con.nation_range()) {
-			if(v == n || con.nation.owned_province_count[v] == 0 || !holds(ws, allowed_countries, t.index(), a, v.index()))
+			if(v == n || con.nation.owned_province_count[v] == 0 ||
+				!holds(ws, allowed_countries, t.index(), a, v.index()))
 				continue;
-			wargoal_candidate g{t, transfer ? dcon::nation_id{} : v, transfer ? identity_of(con, v) : dcon::national_identity_id{},
-				{}, c};
+			// A transfer names the receiver by its identity; other goals name the nation.
+			wargoal_candidate g{t, {}, {}, {}, c};
+			if(transfer)
+				g.national_identity = identity_of(con, v);
+			else
+				g.secondary_nation = v;
 			if(!allowed_states) {
 				if(!redundant(g)) {
 					out.push_back(g);

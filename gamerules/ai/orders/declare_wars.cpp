@@ -6,11 +6,19 @@
 #include "core/definitions/cb_flags.hpp"
 #include "gamerules/ai/war_goals.hpp"
 #include "network/commands/war.hpp"
+#include "platform/assertion.hpp"
 #include "platform/parallel.hpp"
 
 namespace ai {
 
+namespace {
+// The declarations fill the shared new-war lists: a second run inside the first would overwrite them.
+thread_local bool declaring = false;
+} // namespace
+
 void declare_wars(sys::state& ws) {
+	ENGINE_ASSERT(!declaring, "the monthly declarations do not nest");
+	declaring = true;
 	auto& con = ws.container;
 	// One slot per nation, written only by that nation's search.
 	std::vector<dcon::nation_id> targets(con.nation_size());
@@ -53,6 +61,7 @@ void declare_wars(sys::state& ws) {
 			g.secondary_nation, true);
 	}
 	ranked.clear();
+	declaring = false;
 
 	update_mobilization(ws);
 }
