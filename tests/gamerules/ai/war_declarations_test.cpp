@@ -223,6 +223,10 @@ TEST(ai_war_declarations, great_war_goals_need_jingoism_a_lead_room_for_infamy_a
 		{"infamy leaves no room", [](great_war_world& w) { w.con().nation.infamy[nation(4)] = 25.0f; }},
 		{"not a great war: the monthly step passes it by", [](great_war_world& w) { w.con().war.is_great.set(w.war, false); }},
 		{"a player-run participant", [](great_war_world& w) { w.con().nation.is_player_controlled.set(nation(4), true); }},
+		{"a full goal table", [](great_war_world& w) {
+			 while(w.con().create_wargoal()) {
+			 }
+		 }},
 	};
 	great_war_world probe;
 	uint32_t day = 2000;
@@ -241,8 +245,12 @@ TEST(ai_war_declarations, great_war_goals_need_jingoism_a_lead_room_for_infamy_a
 		great_war_world w;
 		w.state().current_date = sys::date(day);
 		r.change(w);
+		float const infamy = w.con().nation.infamy[nation(4)];
 		ai::update_war_goals(w.state());
 		EXPECT_TRUE(w.goals(w.war).empty()) << r.what;
+		// Nothing else changes either.
+		EXPECT_EQ(w.con().nation.infamy[nation(4)], infamy) << r.what;
+		EXPECT_EQ(w.relation(4, 2) + w.relation(4, 3), 0.0f) << r.what;
 	}
 }
 
