@@ -149,10 +149,11 @@ void add_participant(sys::state& ws, dcon::war_id w, dcon::nation_id n, bool as_
 	con.nation.is_at_war.set(n, true);
 	con.nation.disarmed_until[n] = sys::date{};
 
-	// The overlord list is walked by index: joining subjects never changes it.
+	// The overlord list is walked by index: joining subjects never changes it. Subjects joining with
+	// the war's leaders join at its creation too.
 	auto const subjects = con.overlord_of_ruler(n);
 	for(size_t i = 0; i < subjects.size(); ++i)
-		add_participant(ws, w, dcon::nation_id(subjects[i].value), as_attacker, false, depth + 1);
+		add_participant(ws, w, dcon::nation_id(subjects[i].value), as_attacker, on_war_creation, depth + 1);
 
 	// Breaking an alliance changes no participant row: the list is stable while walked.
 	for(auto p : con.war_participant_of_war(w)) {

@@ -120,26 +120,33 @@ TEST(ai_war_declarations, a_computer_attacker_adds_its_feasible_goals_when_the_w
 	}
 }
 
-TEST(ai_war_declarations, a_computer_nation_joining_later_adds_goals_a_subject_joining_at_the_start_too) {
+TEST(ai_war_declarations, a_computer_nation_joining_later_adds_goals_its_subjects_at_the_start_do_not) {
 	ai_world w;
 	auto& s = w.state();
 	w.computer(4);
 	w.computer(3);
+	// Nation 3, the defender's vassal, joins with its overlord as the war is made: no goals of its own.
 	auto const war = military::create_war(s, nation(0), nation(2), w.plain, {}, {}, {});
-	// Nation 3, the defender's vassal, joins with its overlord and asks for the plain goal against 0
-	// before the declaration's own goal is attached.
 	auto goals = w.goals(war);
-	ASSERT_EQ(goals.size(), 2u);
-	EXPECT_EQ(goals[0], (ai_world::goal{3, 0, w.plain, {}}));
-	EXPECT_EQ(goals[1], (ai_world::goal{0, 2, w.plain, {}}));
+	ASSERT_EQ(goals.size(), 1u);
 	// Nation 4 joins the attackers: the plain goals against 2 and 3 (2's is already held).
 	military::add_to_war(s, war, nation(4), true, false);
 	goals = w.goals(war);
-	ASSERT_EQ(goals.size(), 3u);
-	EXPECT_EQ(goals[2], (ai_world::goal{4, 3, w.plain, {}}));
+	ASSERT_EQ(goals.size(), 2u);
+	EXPECT_EQ(goals[1], (ai_world::goal{4, 3, w.plain, {}}));
 	// A second call finds nothing new.
 	ai::add_wargoals_to_war(s, nation(4), war);
-	EXPECT_EQ(w.goals(war).size(), 3u);
+	EXPECT_EQ(w.goals(war).size(), 2u);
+	// A computer-run subject joining a running war with its overlord adds its goals: nation 4, nation
+	// 1's vassal, comes in when 1 joins the defenders.
+	ai_world v;
+	v.computer(4);
+	v.con().nation_set_ruler(nation(4), nation(1));
+	auto const later = military::create_war(v.state(), nation(0), nation(2), v.plain, {}, {}, {});
+	military::add_to_war(v.state(), later, nation(1), false, false);
+	goals = v.goals(later);
+	ASSERT_EQ(goals.size(), 2u);
+	EXPECT_EQ(goals[1], (ai_world::goal{4, 0, v.plain, {}}));
 }
 
 // ---- great wars ----
