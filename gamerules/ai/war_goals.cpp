@@ -18,12 +18,20 @@ namespace cbf = military::cb_flag;
 
 namespace {
 
+// A state of the target with its ranking keys.
+struct state_key {
+	dcon::state_instance_id state;
+	float nearness = 0.0f;
+	bool front = false;
+};
+
 // The shared lists of the declarations (see new_war_candidates) and the ranked states of
 // wargoal_candidates_in_war, reused from call to call.
 struct scratch {
 	std::vector<dcon::state_instance_id> new_war_states;
 	std::vector<wargoal_candidate> new_war_candidates;
 	std::vector<dcon::state_instance_id> in_war_states;
+	std::vector<state_key> state_keys;
 };
 thread_local scratch buffers;
 
@@ -132,28 +140,28 @@ float relation_value(dcon::data_container const& con, dcon::nation_id a, dcon::n
 void rank_target_states(std::vector<dcon::state_instance_id>& out, sys::state const& ws, dcon::nation_id n,
 	dcon::nation_id target) {
 	auto const& con = ws.container;
-	out.clear();
-	for(auto s : con.state_ownership_of_nation(target))
-		out.push_back(s);
 	bool const adjacent = bool(con.find_nation_adjacency(n, target));
 	bool const ports = con.nation.total_ports[n] > 0 && con.nation.total_ports[target] > 0;
 	auto const origin = con.nation.capital[n];
 	// Bordering (when the nations touch) and coastal (when both have ports) states form the front part;
-	// each part is ordered by nearness alone.
-	auto const in_front = [&](dcon::state_instance_id s) {
-		return (adjacent && provinces::state_borders_nation(ws, n, s)) || (ports && provinces::state_is_coastal(ws, s));
-	};
-	std::sort(out.begin(), out.end(), [&](dcon::state_instance_id x, dcon::state_instance_id y) {
-		bool const fx = in_front(x);
-		bool const fy = in_front(y);
-		if(fx != fy)
-			return fx;
-		float const nx = nearness(ws, origin, x);
-		float const ny = nearness(ws, origin, y);
-		if(nx != ny)
-			return nx > ny;
-		return x.index() < y.index();
+	// each part is ordered by nearness alone. The keys are computed once per state.
+	auto& keys = buffers.state_keys;
+	keys.clear();
+	for(auto s : con.state_ownership_of_nation(target)) {
+		bool const front =
+			(adjacent && provinces::state_borders_nation(ws, n, s)) || (ports && provinces::state_is_coastal(ws, s));
+		keys.push_back({s, nearness(ws, origin, s), front});
+	}
+	std::sort(keys.begin(), keys.end(), [](state_key const& x, state_key const& y) {
+		if(x.front != y.front)
+			return x.front;
+		if(x.nearness != y.nearness)
+			return x.nearness > y.nearness;
+		return x.state.index() < y.state.index();
 	});
+	out.clear();
+	for(auto const& k : keys)
+		out.push_back(k.state);
 }
 
 void add_war_wargoal_candidate(sys::state const& ws, std::vector<wargoal_candidate>& out, dcon::nation_id n,
