@@ -8,6 +8,7 @@
 
 #include "core/definitions/cb_flags.hpp"
 #include "core/definitions/game_definitions.hpp"
+#include "gamerules/ai/war_goals.hpp"
 #include "gamerules/diplomacy/requests.hpp"
 #include "gamerules/military/land_battles.hpp"
 #include "gamerules/military/movement.hpp"
@@ -148,10 +149,11 @@ void add_participant(sys::state& ws, dcon::war_id w, dcon::nation_id n, bool as_
 	con.nation.is_at_war.set(n, true);
 	con.nation.disarmed_until[n] = sys::date{};
 
-	// The overlord list is walked by index: joining subjects never changes it.
+	// The overlord list is walked by index: joining subjects never changes it. Subjects joining with
+	// the war's leaders join at its creation too.
 	auto const subjects = con.overlord_of_ruler(n);
 	for(size_t i = 0; i < subjects.size(); ++i)
-		add_participant(ws, w, dcon::nation_id(subjects[i].value), as_attacker, false, depth + 1);
+		add_participant(ws, w, dcon::nation_id(subjects[i].value), as_attacker, on_war_creation, depth + 1);
 
 	// Breaking an alliance changes no participant row: the list is stable while walked.
 	for(auto p : con.war_participant_of_war(w)) {
@@ -195,9 +197,10 @@ void add_participant(sys::state& ws, dcon::war_id w, dcon::nation_id n, bool as_
 	post(ws, notification::message_type::join_war, "msg_war_join_title", n,
 		player && get_role(ws, w, player) != war_role::none ? player : dcon::nation_id{}, {});
 
-	(void)on_war_creation;
-	// Computer-run nations add their war goals here (unless the war is being created) once
-	// ai::add_wargoals_to_war exists.
+	// A computer-run nation joining a running war adds its goals; at creation the leaders add theirs
+	// once the war's first goal is in place.
+	if(!on_war_creation && !con.nation.is_player_controlled.get(n))
+		ai::add_wargoals_to_war(ws, n, w);
 	// The nation's idle armies arrive again where they stand, starting battles with enemies there.
 	for(auto a : ws.container.army_control_of_controller(n)) {
 		auto const& c = ws.container;
@@ -312,7 +315,12 @@ dcon::war_id create_war(sys::state& ws, dcon::nation_id attacker, dcon::nation_i
 	} else if(auto const key = detail::find_text_key(ws, "agression_war_name")) {
 		con.war.name[w] = key;
 	}
-	// Computer-run attackers and targets add their war goals here once ai::add_wargoals_to_war exists.
+	// The computer-run leaders add their goals (each side's leader as it stands after joining).
+	if(!con.nation.is_player_controlled.get(attacker))
+		ai::add_wargoals_to_war(ws, attacker, w);
+	if(auto const leader = con.war.primary_defender[w]; con.war_is_valid(w) && leader &&
+		!con.nation.is_player_controlled.get(leader))
+		ai::add_wargoals_to_war(ws, leader, w);
 	post(ws, notification::message_type::war, "msg_war_title", attacker, target, {});
 	return w;
 }
