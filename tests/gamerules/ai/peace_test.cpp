@@ -274,3 +274,104 @@ TEST(ai_peace, an_offer_takes_goals_in_list_order_within_the_value_and_never_abo
 }
 
 } // namespace
+
+namespace {
+
+TEST(ai_peace, a_computer_war_won_outright_ends_in_peace) {
+	// Both leaders are computer-run; the attacker leads by 100 with goals of 40 and 70: it demands
+	// with value 100, which takes the 0-goal of the declaration and the 40 (70 would pass 100), and an
+	// outright winner's demand is enforced at once.
+	ai_war w;
+	auto& s = w.state();
+	auto& c = w.con();
+	auto const g40 = w.add_goal(0, 1, 40);
+	(void)w.add_goal(0, 1, 70);
+	w.set_score(100.0f);
+	ai::make_peace_offers(s);
+	EXPECT_FALSE(c.war_is_valid(w.war));
+	EXPECT_EQ(c.nation.last_war_loss[nation(1)], s.current_date);
+	EXPECT_FALSE(c.wargoal_is_valid(g40)); // enforced with the offer
+}
+
+TEST(ai_peace, a_losing_computer_concedes_to_a_winning_player) {
+	// Player 0 attacks and leads by 60 with goals costing 20 in all (60 >= 2 x 20): computer 1
+	// concedes with value 60, offering the attackers' goals, and the player is asked.
+	ai_war w;
+	auto& s = w.state();
+	auto& c = w.con();
+	c.nation.is_player_controlled.set(nation(0), true);
+	auto const g20 = w.add_goal(0, 1, 20);
+	(void)w.add_goal(1, 0, 5);
+	w.set_score(60.0f);
+	ai::make_peace_offers(s);
+	auto const o = w.pending(1);
+	ASSERT_TRUE(o);
+	EXPECT_TRUE(c.peace_offer.is_concession.get(o));
+	EXPECT_EQ(c.peace_offer.target[o], nation(0));
+	EXPECT_EQ(w.items(o), (std::vector<dcon::wargoal_id>{w.goal(0), g20}));
+	// Not when the enemy's annexation goal still has the capital to take.
+	ai_war v;
+	v.con().nation.is_player_controlled.set(nation(0), true);
+	(void)v.add_goal(0, 1, 20);
+	military::add_wargoal(v.state(), v.war, nation(0), nation(1), v.annex, {}, {}, {});
+	v.set_score(60.0f);
+	v.state().defines.peace_cost_annex = 0.0f;
+	ai::make_peace_offers(v.state());
+	EXPECT_FALSE(v.pending(1));
+}
+
+TEST(ai_peace, a_long_war_makes_the_leader_settle_for_its_goals) {
+	// Both computer-run; the attacker leads by 30 with goals costing 40 (not decisive). After a year
+	// t = (days - 365) x 25 / 365; the demand needs 30 > 40 - t and 40 - 15 - t < 0, so t > 25:
+	// nothing at 730 days (t = 25), a demand of value 40 at 731.
+	ai_war w;
+	auto& s = w.state();
+	auto& c = w.con();
+	auto const g40 = w.add_goal(0, 1, 40);
+	w.set_score(30.0f);
+	auto const start = c.war.start_date[w.war];
+	s.current_date = start + 730;
+	ai::make_peace_offers(s);
+	EXPECT_FALSE(w.pending(0));
+	EXPECT_TRUE(c.war_is_valid(w.war));
+
+	s.current_date = start + 731;
+	ai::make_peace_offers(s);
+	// The receiver's rule accepts it (-40 >= -30 - t and -15 + 40 - t < 0). Where the computer's answer
+	// is given at once the war is over; else the offer waits for it.
+	if(c.war_is_valid(w.war)) {
+		auto const o = w.pending(0);
+		ASSERT_TRUE(o);
+		EXPECT_FALSE(c.peace_offer.is_concession.get(o));
+		EXPECT_EQ(w.items(o), (std::vector<dcon::wargoal_id>{w.goal(0), g40}));
+		EXPECT_TRUE(ai::will_accept_peace_offer(s, nation(1), nation(0), o));
+	} else {
+		EXPECT_EQ(c.nation.last_war_loss[nation(1)], s.current_date);
+	}
+}
+
+TEST(ai_peace, no_offer_while_one_is_pending_in_a_war_or_with_players_on_both_sides) {
+	{
+		ai_war w;
+		auto& s = w.state();
+		(void)w.add_goal(0, 1, 10);
+		w.set_score(100.0f);
+		command::execute_start_peace_offer(s, nation(0), nation(1), w.war, false);
+		auto const earlier = w.pending(0);
+		ai::make_peace_offers(s);
+		EXPECT_TRUE(w.con().war_is_valid(w.war));
+		EXPECT_EQ(w.pending(0), earlier);
+		EXPECT_TRUE(w.items(earlier).empty());
+	}
+	{
+		ai_war w(false);
+		(void)w.add_goal(0, 1, 10);
+		w.set_score(100.0f);
+		ai::make_peace_offers(w.state());
+		EXPECT_TRUE(w.con().war_is_valid(w.war));
+		EXPECT_FALSE(w.pending(0));
+		EXPECT_FALSE(w.pending(1));
+	}
+}
+
+} // namespace
