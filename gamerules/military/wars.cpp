@@ -8,6 +8,7 @@
 
 #include "core/definitions/cb_flags.hpp"
 #include "core/definitions/game_definitions.hpp"
+#include "gamerules/ai/war_goals.hpp"
 #include "gamerules/diplomacy/requests.hpp"
 #include "gamerules/military/land_battles.hpp"
 #include "gamerules/military/movement.hpp"
@@ -195,9 +196,10 @@ void add_participant(sys::state& ws, dcon::war_id w, dcon::nation_id n, bool as_
 	post(ws, notification::message_type::join_war, "msg_war_join_title", n,
 		player && get_role(ws, w, player) != war_role::none ? player : dcon::nation_id{}, {});
 
-	(void)on_war_creation;
-	// Computer-run nations add their war goals here (unless the war is being created) once
-	// ai::add_wargoals_to_war exists.
+	// A computer-run nation joining a running war adds its goals; at creation the leaders add theirs
+	// once the war's first goal is in place.
+	if(!on_war_creation && !con.nation.is_player_controlled.get(n))
+		ai::add_wargoals_to_war(ws, n, w);
 	// The nation's idle armies arrive again where they stand, starting battles with enemies there.
 	for(auto a : ws.container.army_control_of_controller(n)) {
 		auto const& c = ws.container;
@@ -312,7 +314,12 @@ dcon::war_id create_war(sys::state& ws, dcon::nation_id attacker, dcon::nation_i
 	} else if(auto const key = detail::find_text_key(ws, "agression_war_name")) {
 		con.war.name[w] = key;
 	}
-	// Computer-run attackers and targets add their war goals here once ai::add_wargoals_to_war exists.
+	// The computer-run leaders add their goals (each side's leader as it stands after joining).
+	if(!con.nation.is_player_controlled.get(attacker))
+		ai::add_wargoals_to_war(ws, attacker, w);
+	if(auto const leader = con.war.primary_defender[w]; con.war_is_valid(w) && leader &&
+		!con.nation.is_player_controlled.get(leader))
+		ai::add_wargoals_to_war(ws, leader, w);
 	post(ws, notification::message_type::war, "msg_war_title", attacker, target, {});
 	return w;
 }
