@@ -4,16 +4,22 @@
 
 #include "core/definitions/cb_flags.hpp"
 #include "gamerules/ai/ai.hpp"
+#include "gamerules/ai/war_goals.hpp"
 #include "gamerules/diplomacy/requests.hpp"
 #include "gamerules/military/wars.hpp"
 #include "network/commands/peace.hpp"
 #include "network/commands/war.hpp"
+
+#include <vector>
 
 namespace ai {
 
 namespace {
 
 namespace cbf = military::cb_flag;
+
+// The ranked states of a recruiting offer's target, reused from offer to offer.
+thread_local std::vector<dcon::state_instance_id> ranked_states;
 
 bool runs_itself(sys::state const& ws, dcon::nation_id n) {
 	return n && !ws.container.nation.is_player_controlled.get(n);
@@ -75,9 +81,18 @@ bool state_for_offer(sys::state const& ws, dcon::nation_id x, crisis_wargoal con
 		cbf::po_destroy_naval_bases;
 	if((bits & state_taking) == 0 || (bits & cbf::all_allowed_states) != 0)
 		return true;
-	// The target's states in order of preference come from ai::rank_target_states once it exists;
-	// until then a cb that needs a state gives no offer.
-	(void)x;
+	auto const& con = ws.container;
+	rank_target_states(ranked_states, ws, x, goal.target);
+	for(auto st : ranked_states) {
+		auto const d = con.state_instance.definition[st];
+		if(military::cb_instance_conditions_satisfied(ws, x, goal.target, goal.cb, d, dcon::national_identity_id{},
+			   dcon::nation_id{})) {
+			out = d;
+			ranked_states.clear();
+			return true;
+		}
+	}
+	ranked_states.clear();
 	return false;
 }
 

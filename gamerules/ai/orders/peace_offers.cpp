@@ -3,16 +3,42 @@
 #include "gamerules/ai/peace.hpp"
 
 #include "core/definitions/cb_flags.hpp"
+#include "gamerules/ai/war_goals.hpp"
 #include "gamerules/military/wars.hpp"
+#include "gamerules/nations/nations.hpp"
 #include "network/commands/peace.hpp"
+#include "platform/assertion.hpp"
 
 #include <algorithm>
+#include <vector>
 
 namespace ai {
 
 namespace {
 
 namespace cbf = military::cb_flag;
+
+// The candidate list of the step, reused from call to call. Walked by index: adding a goal runs its
+// cb's effect, which never reaches these steps again (asserted).
+struct scratch {
+	std::vector<wargoal_candidate> candidates;
+	bool in_use = false;
+};
+thread_local scratch buffers;
+
+struct scratch_lock {
+	scratch_lock() {
+		ENGINE_ASSERT(!buffers.in_use, "the peace offer steps do not nest");
+		buffers.in_use = true;
+		buffers.candidates.clear();
+	}
+	~scratch_lock() {
+		buffers.candidates.clear();
+		buffers.in_use = false;
+	}
+	scratch_lock(scratch_lock const&) = delete;
+	scratch_lock& operator=(scratch_lock const&) = delete;
+};
 
 bool player_controlled(sys::state const& ws, dcon::nation_id n) {
 	return ws.container.nation.is_player_controlled.get(n);
@@ -27,10 +53,65 @@ bool side_holds_status_quo(sys::state const& ws, dcon::war_id w, bool attackers)
 // quo: what the leader would demand in full.
 int32_t full_demand(sys::state const& ws, dcon::war_id w, bool attackers) {
 	int32_t cost = attackers ? military::attacker_peace_cost(ws, w) : military::defender_peace_cost(ws, w);
-	// The leader's unclaimed goals (ai::wargoal_candidates_in_war, each priced with military::peace_cost
-	// when military::war_goal_is_redundant rejects it not) join the demand once that service exists.
-	(void)side_holds_status_quo;
+	if(side_holds_status_quo(ws, w, attackers))
+		return cost;
+	auto const& con = ws.container;
+	auto const leader = attackers ? con.war.primary_attacker[w] : con.war.primary_defender[w];
+	scratch_lock lock;
+	auto& list = buffers.candidates;
+	wargoal_candidates_in_war(list, ws, leader, w);
+	for(auto const& g : list) {
+		if(!military::war_goal_is_redundant(ws, leader, w, g.target, g.cb_type, g.state_definition, g.national_identity,
+			   g.secondary_nation))
+			cost += military::peace_cost(ws, w, g.cb_type, leader, g.target, g.secondary_nation, g.state_definition,
+				g.national_identity);
+	}
 	return cost;
+}
+
+// Room in the goal table for the goal: one row per owner of a part of its state, else one.
+bool wargoal_rows_free(sys::state const& ws, dcon::state_definition_id state) {
+	auto const& con = ws.container;
+	uint32_t needed = 1;
+	if(state) {
+		uint32_t owned = 0;
+		for(auto p : con.abstract_state_membership_of_state(state))
+			if(con.province_ownership.nation[p])
+				++owned;
+		needed = std::max(owned, 1u);
+	}
+	return con.wargoal_size() + needed <= dcon::detail::wargoal_kind::capacity;
+}
+
+// A demand first claims every goal `from` may still add to the war, pass after pass until one adds
+// nothing. False when the war or the sender's part in it ended meanwhile.
+bool claim_open_goals(sys::state& ws, dcon::nation_id from, dcon::war_id w) {
+	auto& con = ws.container;
+	scratch_lock lock;
+	auto& list = buffers.candidates;
+	bool added = true;
+	while(added) {
+		added = false;
+		wargoal_candidates_in_war(list, ws, from, w);
+		for(size_t i = 0; i < list.size(); ++i) {
+			auto const g = list[i];
+			if(military::war_goal_is_redundant(ws, from, w, g.target, g.cb_type, g.state_definition, g.national_identity,
+				   g.secondary_nation) ||
+				!wargoal_rows_free(ws, g.state_definition))
+				continue;
+			auto const before = con.wargoals_attached_of_war(w).size();
+			military::add_wargoal(ws, w, from, g.target, g.cb_type, g.state_definition, g.national_identity,
+				g.secondary_nation);
+			// Only a goal that made a row counts: one whose state has no enemy owner left is not retried.
+			if(con.wargoals_attached_of_war(w).size() == before)
+				continue;
+			nations::adjust_relationship(ws, from, g.target, ws.defines.addwargoal_relation_on_accept);
+			added = true;
+			if(!con.war_is_valid(w) || military::get_role(ws, w, from) == military::war_role::none)
+				return false;
+		}
+	}
+	return true;
 }
 
 // Truncation toward zero of a war score within [-100, 100].
@@ -122,10 +203,8 @@ void make_peace_offer(sys::state& ws, dcon::nation_id from, dcon::nation_id to, 
 		return;
 
 	if(!is_concession && !side_holds_status_quo(ws, w, from_is_attacker)) {
-		// The goals `from` may still claim (ai::wargoal_candidates_in_war, each added with
-		// military::add_wargoal and nations::adjust_relationship by addwargoal_relation_on_accept while
-		// military::war_goal_is_redundant rejects it not, pass after pass until one adds nothing) are
-		// claimed here once that service exists.
+		if(!claim_open_goals(ws, from, w) || !con.peace_offer_is_valid(offer))
+			return;
 	}
 
 	int32_t const cap = std::min(value, 100);

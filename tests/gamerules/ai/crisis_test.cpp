@@ -466,3 +466,30 @@ TEST(ai_crisis, intervention_choices) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ai_crisis, a_goal_on_a_state_names_the_targets_first_ranked_state) {
+	// Undecided 2 may only destroy forts (a cb that takes from a state) against leader 1. Nation 1's
+	// states rank equally near (no map positions), so the lower state id, its state over B, comes
+	// first; its conditions hold, and 2 (whose rival is 1) joins with that state in its goal.
+	ai_crisis w;
+	auto& s = w.state();
+	auto& c = w.con();
+	w.crisis().temperature = 0.5f;
+	w.scores({10, 20, 7, 0, 0, 0});
+	for(auto cb : c.cb_type_range())
+		c.cb_type.type_bits[cb] &= ~cbf::always;
+	auto const forts = w.add_cb(cbf::po_destroy_forts);
+	(void)c.nation.available_cbs.push_back(nation(2), military::available_cb{sys::date{}, nation(1).value, forts.value});
+	c.nation.ai_rival[nation(2)] = nation(1);
+	w.leaders(0, 1);
+	w.participants({{0, true}, {1, false}, {2, true, true}});
+	ai::update_crisis_diplomacy(s);
+	auto const& joined = w.crisis().participants[2];
+	EXPECT_EQ(joined.merely_interested, 0);
+	EXPECT_EQ(joined.joined_with_offer.wargoal_type, forts);
+	EXPECT_EQ(joined.joined_with_offer.wargoal_state, definition(1));
+}
+
+} // namespace

@@ -2,6 +2,8 @@
 // surrender for lost cores, when a concession is allowed, and the monthly offers on a small world.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/definitions/cb_flags.hpp"
 #include "gamerules/ai/peace.hpp"
 #include "gamerules/military/wars.hpp"
@@ -371,6 +373,57 @@ TEST(ai_peace, no_offer_while_one_is_pending_in_a_war_or_with_players_on_both_si
 		EXPECT_TRUE(w.con().war_is_valid(w.war));
 		EXPECT_FALSE(w.pending(0));
 		EXPECT_FALSE(w.pending(1));
+	}
+}
+
+} // namespace
+
+namespace {
+
+TEST(ai_peace, a_demand_first_claims_the_goals_still_open_unless_its_side_asks_for_the_status_quo) {
+	// Nation 0 may use a gunboat cb (cost 10) against 1 without fabrication: its demand claims it
+	// first (with the relation penalty), then carries it. A side holding a status quo claims nothing.
+	for(bool status_quo : {false, true}) {
+		ai_war w;
+		auto& s = w.state();
+		auto& c = w.con();
+		s.defines.addwargoal_relation_on_accept = -7.0f;
+		c.nation.is_player_controlled.set(nation(1), true); // the demand waits for the player's answer
+		auto const open = w.goal_cb(10);
+		c.cb_type.type_bits[open] |= cbf::always;
+		if(status_quo) {
+			auto const sq = w.add_cb(cbf::po_status_quo);
+			c.cb_type.peace_cost_factor[sq] = 0.0f;
+			military::add_wargoal(s, w.war, nation(0), nation(1), sq, {}, {}, {});
+		}
+		auto const goals_before = c.wargoals_attached_of_war(w.war).size();
+		ai::make_peace_offer(s, nation(0), nation(1), w.war, true, 50, false);
+		auto const goals = c.wargoals_attached_of_war(w.war);
+		ASSERT_EQ(goals.size(), goals_before + (status_quo ? 0 : 1)) << status_quo;
+		if(status_quo)
+			continue;
+		auto const claimed = dcon::wargoal_id(goals[goals.size() - 1].value);
+		EXPECT_EQ(c.wargoal.type[claimed], open);
+		EXPECT_EQ(c.wargoal.added_by[claimed], nation(0));
+		EXPECT_EQ(c.diplomatic_relation.value[c.find_diplomatic_relation(nation(0), nation(1))], -7.0f);
+		auto const items = w.items(w.pending(0));
+		EXPECT_NE(std::find(items.begin(), items.end(), claimed), items.end());
+	}
+}
+
+TEST(ai_peace, the_winners_full_demand_counts_the_goals_it_could_still_claim) {
+	// Attackers lead by 50 with goals of 20; a still-open gunboat goal of 10 makes the full demand 30,
+	// and 50 < 2 x 30 is no decisive lead: no offer in the first year. Without it 50 >= 2 x 20.
+	for(bool open_goal : {true, false}) {
+		ai_war w;
+		auto& c = w.con();
+		(void)w.add_goal(0, 1, 20);
+		if(open_goal)
+			c.cb_type.type_bits[w.goal_cb(10)] |= cbf::always;
+		w.set_score(50.0f);
+		c.nation.is_player_controlled.set(nation(1), true); // the demand waits for the player's answer
+		ai::make_peace_offers(w.state());
+		EXPECT_EQ(bool(w.pending(0)), !open_goal) << open_goal;
 	}
 }
 
