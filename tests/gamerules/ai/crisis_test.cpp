@@ -493,3 +493,31 @@ TEST(ai_crisis, a_goal_on_a_state_names_the_targets_first_ranked_state) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ai_crisis, a_crisis_offer_without_room_for_its_goals_is_not_made) {
+	// As in the hot crisis above, but the goal table is full: the concession would lack nation 4's
+	// goal, so none is made and nobody is asked.
+	ai_crisis w;
+	auto& s = w.state();
+	auto& c = w.con();
+	w.crisis().temperature = 1.0f;
+	w.scores({10, 20, 0, 3, 5, 0});
+	c.nation.military_score[nation(2)] = 0;
+	c.nation.is_player_controlled.set(nation(1), true);
+	w.leaders(0, 1);
+	w.participants({{0, true}, {1, false}, {3, true, false, w.plain, 1}, {4, false, false, w.plain, 0}});
+	while(c.create_wargoal()) {
+	}
+	ai::update_crisis_diplomacy(s);
+	EXPECT_FALSE(w.pending(0));
+	uint32_t offers = 0;
+	for(auto o : c.peace_offer_range())
+		offers += c.peace_offer_is_valid(o) ? 1 : 0;
+	EXPECT_EQ(offers, 0u);
+	for(auto const& m : s.pending_diplomatic_messages)
+		EXPECT_NE(m.kind, diplomatic_message::type::crisis_peace_offer);
+}
+
+} // namespace
