@@ -521,3 +521,34 @@ TEST(ai_crisis, a_crisis_offer_without_room_for_its_goals_is_not_made) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ai_crisis, the_first_war_chosen_in_id_order_is_joined) {
+	// A second war: great power 2 attacks nation 5 (given province 11), with 0 friendly to 5 as well.
+	// Both wars qualify and the older one is taken; once the first no longer qualifies, the second.
+	for(bool first_qualifies : {true, false}) {
+		intervention_world w;
+		auto& s = w.state();
+		auto& c = w.con();
+		c.province_ownership_set_nation(prov(11), nation(5));
+		c.province_control_set_nation(prov(11), nation(5));
+		c.nation.owned_province_count[nation(5)] = 1;
+		// Made while players run both sides, so that no computer adds goals of its own.
+		c.nation.is_player_controlled.set(nation(2), true);
+		c.nation.is_player_controlled.set(nation(5), true);
+		auto const second = military::create_war(s, nation(2), nation(5), w.plain, {}, {}, {});
+		ASSERT_TRUE(second);
+		c.nation.is_player_controlled.set(nation(2), false);
+		c.nation.is_player_controlled.set(nation(5), false);
+		c.war.start_date[second] = s.current_date;
+		c.gp_relationship.status[c.create_gp_relationship(nation(5), nation(0))] = nations::influence::level_friendly;
+		if(!first_qualifies)
+			c.gp_relationship.status[dcon::gp_relationship_id::from_index(0)] = 0;
+		auto const choice = ai::intervene_in_wars(s, nation(0));
+		EXPECT_EQ(choice.war, first_qualifies ? w.war : second) << first_qualifies;
+		EXPECT_FALSE(choice.join_attackers);
+	}
+}
+
+} // namespace
