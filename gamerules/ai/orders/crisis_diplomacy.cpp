@@ -49,7 +49,7 @@ void make_crisis_peace_offer(sys::state& ws) {
 	auto const offer = dcon::peace_offer_id(con.pending_peace_offer_of_nation(maker).value);
 	if(!offer || !con.peace_offer_is_valid(offer))
 		return;
-	// By index and by copy: nothing here changes the list, but the record is small.
+	// Walked by index over copies: adding a goal never touches the participant list.
 	auto const& list = ws.crisis_state.participants;
 	for(size_t i = 0; i < list.size(); ++i) {
 		auto const entry = list[i];
