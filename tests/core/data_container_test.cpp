@@ -287,6 +287,17 @@ TEST_F(container, capacity_edges) {
 	EXPECT_EQ(c.commodity_size(), 0u);
 	// A keyed creation that would grow its key past the capacity is refused.
 	EXPECT_FALSE(c.try_create_rebellion_within(rebel_faction_id(8001), nation_id(1)));
+	// A relationship whose free list is used up creates nothing and links nothing into its ends' lists.
+	ASSERT_TRUE(c.state_definition_resize(1));
+	ASSERT_TRUE(c.nation_resize(1));
+	auto const d = state_definition_id::from_index(0);
+	auto const n = nation_id::from_index(0);
+	for(int i = 0; i < 3000; ++i)
+		ASSERT_TRUE(c.create_colonization(d, n));
+	EXPECT_FALSE(c.create_colonization(d, n));
+	EXPECT_EQ(c.colonization_of_state(d).size(), 3000u);
+	EXPECT_EQ(c.colonization_of_colonizer(n).size(), 3000u);
+	EXPECT_EQ(c.colonization.colonizer[colonization_id()], nation_id());
 }
 
 TEST_F(container, resize_resets_relationships) {

@@ -285,10 +285,11 @@ void emit_create(model const& m, out_text& o, kind const& k) {
 	auto take_row = [&](std::string const& indent) {
 		if(k.row_kind == rows::free_list) {
 			o(indent, id, " const id = free_list_take(", k.name, "._index.rows(), ", k.name, ".m_first_free, ", k.name, ".m_size);");
-			if(fatal_when_full) {
-				o(indent, "if(!id)");
+			o(indent, "if(!id)");
+			if(fatal_when_full)
 				o(indent, "\tfatal_error(\"Fatal assert\", \"", k.name, ": no room left for another row\");");
-			}
+			else
+				o(indent, "\treturn ", id, "();"); // a full table links nothing into the null row
 		} else {
 			o(indent, "if(", k.name, ".m_size >= ", std::to_string(k.capacity), ")");
 			if(fatal_when_full)
