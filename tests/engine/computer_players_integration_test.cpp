@@ -37,9 +37,10 @@ struct game_record {
 };
 
 int32_t railroad_levels(sys::state const& s) {
+	auto const key = dcon::province_building_type_key::from_index(int32_t(economy::province_building_type::railroad));
 	int32_t total = 0;
 	for(auto p : s.container.province_range())
-		total += s.container.province.building_level.get(p, uint8_t(economy::province_building_type::railroad));
+		total += s.container.province.building_level.get(p, key);
 	return total;
 }
 
