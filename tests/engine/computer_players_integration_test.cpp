@@ -164,20 +164,31 @@ void expect_a_living_world(game_record const& r) {
 	EXPECT_EQ(r.commands_refused, 0) << "of " << r.commands_posted << " posted";
 }
 
+// The same ten years at one worker and at eight end in the same save bytes.
+template<typename make_world>
+void ten_years_at_one_and_eight_workers(make_world const& make) {
+	worker_count_guard restore;
+	auto one = make();
+	parallel::set_worker_count(1);
+	auto const record = play_computer_only(*one, ten_years);
+	expect_a_living_world(record);
+
+	auto eight = make();
+	parallel::set_worker_count(8);
+	(void)play_computer_only(*eight, ten_years);
+	EXPECT_EQ(one->current_date, eight->current_date);
+	EXPECT_TRUE(save_file(*one) == save_file(*eight)) << "the game differs between one worker and eight";
+}
+
 } // namespace
 
 TEST(computer_players, run_the_fixture_world_for_ten_years) {
 	temp_home home;
-	worker_count_guard restore;
-	parallel::set_worker_count(8);
-	auto s = build_fixture_world();
-	expect_a_living_world(play_computer_only(*s, ten_years));
+	ten_years_at_one_and_eight_workers([] { return build_fixture_world(); });
 }
 
 TEST(computer_players, run_a_generated_world_for_ten_years) {
 	temp_home home;
-	worker_count_guard restore;
-	parallel::set_worker_count(8);
-	auto s = build_generated_world(home.dir.path() / "generated");
-	expect_a_living_world(play_computer_only(*s, ten_years));
+	auto const folder = home.dir.path() / "generated";
+	ten_years_at_one_and_eight_workers([&] { return build_generated_world(folder); });
 }
