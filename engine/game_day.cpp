@@ -6,6 +6,21 @@
 
 #include "core/dates.hpp"
 #include "core/state.hpp"
+#include "gamerules/ai/ai.hpp"
+#include "gamerules/ai/alliances.hpp"
+#include "gamerules/ai/armies.hpp"
+#include "gamerules/ai/budget.hpp"
+#include "gamerules/ai/casus_belli.hpp"
+#include "gamerules/ai/crisis.hpp"
+#include "gamerules/ai/factories.hpp"
+#include "gamerules/ai/focuses.hpp"
+#include "gamerules/ai/influence.hpp"
+#include "gamerules/ai/land_units.hpp"
+#include "gamerules/ai/navies.hpp"
+#include "gamerules/ai/peace.hpp"
+#include "gamerules/ai/reforms.hpp"
+#include "gamerules/ai/research.hpp"
+#include "gamerules/ai/war_goals.hpp"
 #include "gamerules/culture/reforms.hpp"
 #include "gamerules/culture/research.hpp"
 #include "gamerules/diplomacy/requests.hpp"
@@ -27,6 +42,7 @@
 #include "gamerules/provinces/provinces.hpp"
 #include "gamerules/queries/nation_queries.hpp"
 #include "gamerules/rebels/rebels.hpp"
+#include "network/commands/war.hpp"
 #include "platform/parallel.hpp"
 #include "script/trigger/eval/evaluator.hpp"
 #include "core/rng.hpp"
@@ -104,6 +120,20 @@ void run_tasks(uint32_t count, F const& body) {
 	parallel::for_each_range(0, count, [&](size_t first, size_t last) {
 		for(size_t t = first; t < last; ++t)
 			body(uint32_t(t));
+	});
+}
+
+// Runs body(n) for every existing nation on the parallel-for facility; each call writes only its own
+// nation's data.
+template<typename F>
+void for_each_nation_parallel(state& s, F const& body) {
+	auto const& c = s.container;
+	parallel::for_each_range(0, c.nation_size(), [&](size_t first, size_t last) {
+		for(size_t i = first; i < last; ++i) {
+			auto const n = dcon::nation_id::from_index(int32_t(i));
+			if(c.nation_is_valid(n))
+				body(n);
+		}
 	});
 }
 
@@ -203,12 +233,25 @@ void civilisation_check(state& s) {
 	}
 }
 
+// Day 29: each great power run by the computer and at peace may join a war on a side it chooses.
+void great_power_interventions(state& s) {
+	auto const& c = s.container;
+	for(size_t i = 0; i < s.great_powers.size(); ++i) {
+		auto const gp = s.great_powers[i].nation;
+		if(!gp || c.nation.is_player_controlled.get(gp) || c.nation.is_at_war.get(gp))
+			continue;
+		auto const choice = ai::intervene_in_wars(s, gp);
+		if(choice.war)
+			command::execute_intervene_in_war(s, gp, choice.war, choice.join_attackers);
+	}
+}
+
 void day_of_month_step(state& s, day_values const& dv) {
 	switch(dv.day) {
 	case 1:
 		nations::monthly_update(s);
 		economy::prune_factories(s);
-		// ai::take_ai_decisions runs here once the computer players exist.
+		ai::take_ai_decisions(s);
 		break;
 	case 2:
 		provinces::update_blockades(s);
@@ -222,7 +265,7 @@ void day_of_month_step(state& s, day_values const& dv) {
 		break;
 	case 3:
 		military::update_leaders(s);
-		// ai::update_war_goals runs here once the computer players exist.
+		ai::update_war_goals(s);
 		break;
 	case 4:
 		military::reinforce_regiments(s);
@@ -231,10 +274,10 @@ void day_of_month_step(state& s, day_values const& dv) {
 		rebel_day(s);
 		break;
 	case 6:
-		// ai::form_alliances runs here once the computer players exist.
+		ai::form_alliances(s);
 		break;
 	case 7:
-		// ai::update_rivals_and_threats runs here once the computer players exist.
+		ai::update_rivals_and_threats(s);
 		break;
 	case 8:
 		military::apply_attrition_to_all_provinces(s);
@@ -249,43 +292,47 @@ void day_of_month_step(state& s, day_values const& dv) {
 		provinces::decay_nationalism(s);
 		break;
 	case 12:
-		// ai::update_research runs here for every nation slot once the computer players exist.
+		parallel::for_each_range(0, s.container.nation_size(), [&](size_t first, size_t last) {
+			for(size_t i = first; i < last; ++i)
+				ai::update_research(s, uint32_t(i));
+		});
 		rebel::update_armies(s);
 		rebel::update_rebel_hunters(s);
 		break;
 	case 13:
-		// ai::perform_influence_actions runs here once the computer players exist.
+		ai::perform_influence_actions(s);
 		break;
 	case 14:
-		// ai::update_national_focuses runs here once the computer players exist.
+		ai::update_national_focuses(s);
 		break;
 	case 15:
 		culture::discover_inventions(s);
 		break;
 	case 16:
-		// ai::take_ai_decisions runs here once the computer players exist.
+		ai::take_ai_decisions(s);
 		break;
 	case 17:
-		// ai::build_ships and ai::build_units run here once the computer players exist.
+		ai::build_ships(s);
+		ai::build_units(s);
 		break;
 	case 18:
-		// ai::update_factory_construction runs here once the computer players exist.
+		ai::update_factory_construction(s);
 		break;
 	case 19:
-		// ai::update_budget runs here for every nation slot once the computer players exist.
+		for_each_nation_parallel(s, [&](dcon::nation_id n) { ai::update_budget(s, n); });
 		break;
 	case 20:
 		nations::update_flashpoints(s);
 		break;
 	case 21:
-		// ai::start_colonies runs here once the computer players exist.
+		ai::start_colonies(s);
 		break;
 	case 22:
-		// ai::update_reforms runs here once the computer players exist.
+		ai::update_reforms(s);
 		break;
 	case 23:
 		civilisation_check(s);
-		// ai::declare_wars runs here once the computer players exist.
+		ai::declare_wars(s);
 		break;
 	case 24:
 		rebel::execute_rebel_victories(s);
@@ -296,24 +343,24 @@ void day_of_month_step(state& s, day_values const& dv) {
 		rebel::update_province_defections(s);
 		break;
 	case 26:
-		// ai::make_peace_offers runs here once the computer players exist.
+		ai::make_peace_offers(s);
 		break;
 	case 27:
-		// ai::update_crisis_diplomacy runs here once the computer players exist.
+		ai::update_crisis_diplomacy(s);
 		break;
 	case 28:
 		rebel::trigger_revolts(s);
 		break;
 	case 29:
-		// The great powers' interventions (ai::intervene_in_wars, then command::execute_intervene_in_war)
-		// run here once the computer players and the commands exist.
+		great_power_interventions(s);
 		break;
 	case 30:
 		rebel::update_armies(s);
 		rebel::update_rebel_hunters(s);
 		break;
 	case 31:
-		// ai::update_cb_fabrication and ai::update_ruling_party run here once the computer players exist.
+		ai::update_cb_fabrication(s);
+		ai::update_ruling_party(s);
 		break;
 	default:
 		break;
@@ -329,7 +376,7 @@ void month_step(state& s, day_values const& dv) {
 			if(c.nation_is_valid(n) && owns_a_province(s, n))
 				politics::recalculate_upper_house(s, n);
 		}
-		// ai::update_influence_targets runs here once the computer players exist.
+		ai::update_influence_targets(s);
 		break;
 	case 2:
 		for(uint32_t i = 0; i < c.state_instance_size(); ++i) {
@@ -356,10 +403,10 @@ void month_step(state& s, day_values const& dv) {
 		break;
 	case 5:
 	case 11:
-		// ai::prune_alliances runs here once the computer players exist.
+		ai::prune_alliances(s);
 		break;
 	case 7:
-		// ai::update_influence_targets runs here once the computer players exist.
+		ai::update_influence_targets(s);
 		break;
 	case 10:
 		fire_pulse(s, s.national_definitions.on_yearly_pulse);
@@ -506,7 +553,7 @@ void concurrent_part_b(day_values const& dv, state& s, uint32_t task) {
 void concurrent_part_c(state& s, uint32_t task) {
 	switch(task) {
 	case 0:
-		// ai::update_home_ports runs here once the computer players exist.
+		ai::update_home_ports(s);
 		break;
 	case 1:
 		instant_research(s);
@@ -612,17 +659,38 @@ void step_nations(state& s, day_values const& dv) {
 	nations::update_influence(s);
 	nations::update_crisis(s);
 	politics::update_elections(s);
-	// Every fourth day: ai::update_colonial_investment, once the computer players exist.
-	// The computer players' armies (ai::evaluate_province_threats, ai::assign_army_targets,
-	// ai::scrap_obsolete_ships) run here once the computer players exist.
+	if(s.current_date.value % 4 == 0)
+		ai::update_colonial_investment(s);
+	for_each_nation_parallel(s, [&](dcon::nation_id n) { ai::evaluate_province_threats(s, n); });
+	for_each_nation_parallel(s, [&](dcon::nation_id n) { ai::assign_army_targets(s, n); });
+	ai::scrap_obsolete_ships(s);
 }
 void step_calendar(state& s, day_values const& dv) {
 	day_of_month_step(s, dv);
 	military::apply_regiment_damage(s);
 	if(dv.day == 1)
 		month_step(s, dv);
-	// The step of the date modulo 8 (ai::update_navies, update_army_transport, organize_armies,
-	// move_armies, match_armies_with_transports) runs here once the computer players exist.
+	switch(s.current_date.value % 8) {
+	case 0:
+		ai::update_navies(s);
+		break;
+	case 1:
+	case 5:
+		ai::update_army_transport(s);
+		break;
+	case 2:
+		ai::merge_regiments(s);
+		break;
+	case 3:
+	case 7:
+		ai::move_armies(s);
+		break;
+	case 4:
+		ai::match_armies_with_transports(s);
+		break;
+	default:
+		break;
+	}
 }
 void step_cleanup(state& s, day_values const&) {
 	military::update_war_cleanup(s);

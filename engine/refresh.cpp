@@ -5,6 +5,10 @@
 
 #include "core/container_sizing.hpp"
 #include "core/state.hpp"
+#include "gamerules/ai/alliances.hpp"
+#include "gamerules/ai/focuses.hpp"
+#include "gamerules/ai/navies.hpp"
+#include "gamerules/ai/research.hpp"
 #include "gamerules/culture/research.hpp"
 #include "gamerules/economy/economy.hpp"
 #include "gamerules/military/movement.hpp"
@@ -320,9 +324,12 @@ void fill_unsaved_data(state& s) {
 		reoffer_local_player_items(s);
 	}
 	s.ui_date = s.current_date;
-	// The computer players' focuses, technology weights, rivals and threats and home ports are taken
-	// here once ai::identify_focuses, ai::compute_technology_weights, ai::update_rivals_and_threats and
-	// ai::update_home_ports exist.
+	// The computer players' derived choices: focus lists, technology weights, rivals and threats, home
+	// ports.
+	ai::identify_focuses(s);
+	ai::compute_technology_weights(s);
+	ai::update_rivals_and_threats(s);
+	ai::update_home_ports(s);
 	normalise_ideology_support(s);
 	// The wars' daily clean-up (military::update_war_cleanup) is not run here: it deletes offers, goals
 	// and wars, so a save read back would write other bytes than it was read from; the next day runs it.

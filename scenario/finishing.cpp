@@ -8,6 +8,9 @@
 #include "core/container_sizing.hpp"
 #include "core/definitions/flag_types.hpp"
 #include "core/state.hpp"
+#include "gamerules/ai/focuses.hpp"
+#include "gamerules/ai/influence.hpp"
+#include "gamerules/ai/research.hpp"
 #include "gamerules/culture/reforms.hpp"
 #include "gamerules/culture/research.hpp"
 #include "gamerules/economy/economy.hpp"
@@ -455,9 +458,13 @@ constexpr finishing_step finishing_steps[] = {
 	{"great powers", [](finishing& f) { set_starting_great_powers(f.s); return true; }},
 	{"slaves", [](finishing& f) { fix_starting_slaves(f.s); return true; }},
 	{"missing resources", [](finishing& f) { parsers::check_missing_rgos(f.s, f.err); return true; }},
-	// The computer players' focuses, technology weights, influence targets and national focuses are
-	// chosen here once ai::identify_focuses, ai::compute_technology_weights, ai::update_influence_targets
-	// and ai::update_national_focuses exist.
+	{"computer players", [](finishing& f) {
+		ai::identify_focuses(f.s);
+		ai::compute_technology_weights(f.s);
+		ai::update_influence_targets(f.s);
+		ai::update_national_focuses(f.s);
+		return true;
+	}},
 	{"organisation", [](finishing& f) { military::recover_org(f.s); return true; }},
 	{"unit leaders", [](finishing& f) { military::give_leaders_to_units(f.s); return true; }},
 };

@@ -3,6 +3,10 @@
 #include "gamerules/diplomacy/requests.hpp"
 
 #include "core/definitions/cb_flags.hpp"
+#include "gamerules/ai/alliances.hpp"
+#include "gamerules/ai/casus_belli.hpp"
+#include "gamerules/ai/crisis.hpp"
+#include "gamerules/ai/peace.hpp"
 #include "gamerules/diplomacy/request_checks.hpp"
 #include "gamerules/military/wars.hpp"
 #include "gamerules/nations/crisis.hpp"
@@ -177,28 +181,6 @@ bool offer_between(sys::state const& s, dcon::peace_offer_id p, dcon::nation_id 
 	return p && con.peace_offer_is_valid(p) && con.pending_peace_offer.nation[p] == from && con.peace_offer.target[p] == to;
 }
 
-// The computer's answer where no ai:: judgement is needed; `unknown` where it waits for one.
-enum class answer : uint8_t { no, yes, unknown };
-
-answer computer_answer(sys::state const& s, message const& m) {
-	auto const& con = s.container;
-	if(m.from && con.nation.is_player_controlled.get(m.from) && s.console_cheats.always_accept_deals)
-		return answer::yes;
-	if(m.kind == take_crisis_side_offer) {
-		auto const offer = crisis_offer_of(m);
-		if(offer.target && con.nation.ai_rival[m.to] == offer.target)
-			return answer::yes;
-		uint32_t const bits = con.cb_type.type_bits[offer.wargoal_type];
-		return (bits & (military::cb_flag::po_annex | military::cb_flag::po_demand_state)) != 0 ? answer::yes : answer::no;
-	}
-	if(m.kind == state_transfer)
-		return answer::no;
-	// The answers to access (ai::will_grant_access), alliances (ai::will_accept_alliance), calls to arms
-	// (the call-to-arms validator, then ai::will_join_war), crisis backing (ai::will_be_crisis_defender,
-	// ai::will_be_crisis_attacker) and peace (ai::will_accept_peace_offer,
-	// ai::will_accept_crisis_peace_offer) are asked here once those exist.
-	return answer::unknown;
-}
 
 void transfer_state(sys::state& s, dcon::state_definition_id d, dcon::nation_id from, dcon::nation_id to) {
 	auto& con = s.container;
@@ -250,20 +232,51 @@ void flush_request_queue(sys::state& s) {
 		waiting.pop_front();
 }
 
+bool ai_will_accept(sys::state const& s, message const& m) {
+	auto const& con = s.container;
+	if(m.from && con.nation.is_player_controlled.get(m.from) && s.console_cheats.always_accept_deals)
+		return true;
+	switch(m.kind) {
+	case access_request:
+		return ai::will_grant_access(s, m.to, m.from);
+	case alliance_request:
+		return ai::will_accept_alliance(s, m.to, m.from);
+	case call_ally_request: {
+		auto const w = war_of(m);
+		if(!command::can_call_to_arms(s, m.from, m.to, w, true))
+			return false;
+		return ai::will_join_war(s, m.to, w, military::get_role(s, w, m.from) == military::war_role::attacker);
+	}
+	case be_crisis_primary_defender:
+		return ai::will_be_crisis_defender(s, m.to);
+	case be_crisis_primary_attacker:
+		return ai::will_be_crisis_attacker(s, m.to);
+	case peace_offer:
+		return ai::will_accept_peace_offer(s, m.to, m.from, peace_of(m));
+	case take_crisis_side_offer: {
+		auto const offer = crisis_offer_of(m);
+		if(offer.target && con.nation.ai_rival[m.to] == offer.target)
+			return true;
+		uint32_t const bits = con.cb_type.type_bits[offer.wargoal_type];
+		return (bits & (military::cb_flag::po_annex | military::cb_flag::po_demand_state)) != 0;
+	}
+	case crisis_peace_offer:
+		return ai::will_accept_crisis_peace_offer(s, m.to, peace_of(m));
+	case state_transfer:
+	case none:
+		return false;
+	}
+	return false;
+}
+
 void post(sys::state& s, message const& m) {
 	ENGINE_ASSERT(m.to && m.kind != type::none && uint8_t(m.kind) < type_count, "a request needs a receiver and a type");
 	auto const& con = s.container;
 	if(!con.nation.is_player_controlled.get(m.to)) {
-		switch(computer_answer(s, m)) {
-		case answer::yes:
+		if(ai_will_accept(s, m))
 			accept(s, m);
-			break;
-		case answer::no:
+		else
 			decline(s, m);
-			break;
-		case answer::unknown:
-			break;
-		}
 		return;
 	}
 	for(auto& slot : s.pending_diplomatic_messages) {

@@ -61,7 +61,10 @@ void decline_expired(sys::state& s);
 // The game loop calls it on every pass.
 void flush_request_queue(sys::state& s);
 
-// The computer's answer (`ai_will_accept`) joins here once the answers of ai:: exist; `post` answers
-// for computer-run receivers meanwhile only where the answer needs none of them.
+// The computer player's answer to a request: yes for a player sender while the always-accept switch
+// is on, else the computer players' judgement by type (a call to arms only while the call is still
+// valid; a crisis side offer when it targets the receiver's rival or annexes or takes a state; a
+// state transfer never). Also what the diplomacy window previews.
+[[nodiscard]] bool ai_will_accept(sys::state const& s, message const& m);
 
 } // namespace diplomatic_message

@@ -4,6 +4,7 @@
 #include "network/commands/command_table.hpp"
 #include "network/network.hpp"
 
+#include "gamerules/ai/ai.hpp"
 #include "gamerules/culture/research.hpp"
 #include "gamerules/economy/economy.hpp"
 #include "gamerules/events.hpp"
@@ -50,8 +51,7 @@ void execute_switch_nation(sys::state& s, dcon::nation_id source, dcon::national
 		s.local_player_nation = target;
 	if(target && target != rebels) {
 		c.nation.is_player_controlled.set(target, true);
-		// The computer player's orders for the nation's units are cleared here once ai::remove_ai_data
-		// exists.
+		ai::remove_ai_data(s, target);
 	}
 }
 

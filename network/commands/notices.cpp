@@ -2,6 +2,8 @@
 #include "network/commands/notices.hpp"
 
 #include "engine/game_loop.hpp"
+#include "gamerules/ai/ai.hpp"
+#include "gamerules/ai/focuses.hpp"
 #include "gamerules/notifications/notifications.hpp"
 #include "network/commands/command_table.hpp"
 #include "network/network.hpp"
@@ -261,8 +263,9 @@ void execute_notify_player_joins(sys::state& s, dcon::nation_id source, player_n
 		return;
 	set_player_controlled(s, source, true);
 	s.network_data.player_names[source] = name.name;
-	// In a running game the computer players' orders of the nation's units are dropped here once
-	// ai::remove_ai_data exists.
+	// In a running game the computer players' plans for the nation's units are dropped.
+	if(s.game_started)
+		ai::remove_ai_data(s, source);
 	notice_line(s, source, "chat_player_joins", source);
 }
 
@@ -317,8 +320,13 @@ void execute_notify_start_game(sys::state& s, dcon::nation_id) {
 	s.network_data.current_save_buffer.clear();
 	s.network_data.current_save_buffer.shrink_to_fit();
 	s.network_data.current_save_length = 0;
-	// The computer players' data of every player-controlled nation is dropped, and their decisions
-	// taken once, here once ai::remove_ai_data and ai::take_ai_decisions exist.
+	// The computer players' plans for every played nation's units are dropped, and their decisions
+	// taken once.
+	for(auto n : s.container.nation_range()) {
+		if(s.container.nation.is_player_controlled.get(n))
+			ai::remove_ai_data(s, n);
+	}
+	ai::take_ai_decisions(s);
 	s.game_started = 1;
 	s.current_scene.id = ui::scene_id::in_game;
 	map_selection_cleared(s);

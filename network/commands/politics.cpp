@@ -2,6 +2,7 @@
 // decisions and releasing nations; their rows for the command table.
 #include "network/commands/politics.hpp"
 
+#include "gamerules/ai/ai.hpp"
 #include "gamerules/culture/reforms.hpp"
 #include "gamerules/events.hpp"
 #include "gamerules/nations/nations.hpp"
@@ -94,7 +95,11 @@ void execute_release_and_play_as(sys::state& s, dcon::nation_id source, dcon::na
 		network::switch_player_nation(s, source, released);
 	c.nation.is_player_controlled.set(source, released_played);
 	c.nation.is_player_controlled.set(released, source_played);
-	// Each nation that is now played drops its computer player's plans here once ai::remove_ai_data exists.
+	// Each nation that is now played drops its computer player's plans.
+	if(source_played)
+		ai::remove_ai_data(s, released);
+	if(released_played)
+		ai::remove_ai_data(s, source);
 
 	if(s.local_player_nation == source)
 		s.local_player_nation = released;

@@ -2,6 +2,7 @@
 // group's union identity. N's cores move to the new identity; a nation that held it takes N's old one,
 // so the two exchange identities. Both are recoloured. The player swap instead moves the player
 // between N and the holder of such an identity, identities and cores staying put. They draw nothing.
+#include "gamerules/ai/ai.hpp"
 #include "gamerules/culture/research.hpp"
 #include "gamerules/politics/politics.hpp"
 #include "script/effect/interpreter/targets.hpp"
@@ -30,12 +31,16 @@ void change_identity(sys::state& ws, dcon::nation_id n, dcon::national_identity_
 void swap_players(sys::state& ws, dcon::nation_id n, dcon::nation_id t) {
 	if(!n || !t || n == t)
 		return;
-	// The peer that plays the nation is moved too once network::switch_player_nation exists, and the
-	// nation a player takes over drops its computer player's data once ai::remove_ai_data exists.
+	// The peer that plays the nation is moved too once network::switch_player_nation exists.
 	auto& player = ws.container.nation.is_player_controlled;
 	bool const n_played = player.get(n);
 	player.set(n, player.get(t));
 	player.set(t, n_played);
+	// The nation a player takes over drops its computer player's plans.
+	if(player.get(n))
+		ai::remove_ai_data(ws, n);
+	if(player.get(t))
+		ai::remove_ai_data(ws, t);
 	if(ws.local_player_nation == n)
 		ws.local_player_nation = t;
 	else if(ws.local_player_nation == t)
