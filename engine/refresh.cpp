@@ -324,11 +324,12 @@ void fill_unsaved_data(state& s) {
 		reoffer_local_player_items(s);
 	}
 	s.ui_date = s.current_date;
-	// The computer players' derived choices: focus lists, technology weights, rivals and threats, home
-	// ports.
+	// The computer players' derived choices: focus lists, technology weights, threats, home ports.
+	// Rivals stay as saved: choosing them could end alliances, and a save read back must write the
+	// bytes it was read from.
 	ai::identify_focuses(s);
 	ai::compute_technology_weights(s);
-	ai::update_rivals_and_threats(s);
+	ai::update_threats(s);
 	ai::update_home_ports(s);
 	normalise_ideology_support(s);
 	// The wars' daily clean-up (military::update_war_cleanup) is not run here: it deletes offers, goals

@@ -83,6 +83,13 @@ void cancel_alliance(sys::state& ws, dcon::nation_id n, dcon::nation_id a) {
 	nations::break_alliance(ws, n, a);
 }
 
+// Whether n fears its strongest unallied neighbour; false for a nation without provinces.
+bool is_threatened(sys::state const& ws, dcon::nation_id n) {
+	if(ws.container.nation.owned_province_count[n] == 0)
+		return false;
+	return strongest_unallied_neighbour(ws, n) * threat_factor(ws, n) > estimate_defensive_strength(ws, n);
+}
+
 void update_one_nation(sys::state& ws, dcon::nation_id n) {
 	auto& con = ws.container;
 	if(con.nation.owned_province_count[n] == 0) {
@@ -91,12 +98,11 @@ void update_one_nation(sys::state& ws, dcon::nation_id n) {
 		return;
 	}
 
-	float const w = strongest_unallied_neighbour(ws, n);
 	float subjects = 0.0f;
 	for(auto row : con.overlord_of_ruler(n))
 		subjects += float(con.nation.military_score[dcon::nation_id(row)]);
 	float const own = float(con.nation.military_score[n]) + 0.75f * subjects;
-	bool const threatened = w * threat_factor(ws, n) > estimate_defensive_strength(ws, n);
+	bool const threatened = is_threatened(ws, n);
 	con.nation.ai_is_threatened.set(n, threatened);
 
 	if(auto const r = con.nation.ai_rival[n]) {
@@ -138,6 +144,11 @@ std::vector<dcon::nation_id> const& alliance_candidates() {
 void update_rivals_and_threats(sys::state& ws) {
 	for(auto n : ws.container.nation_range())
 		update_one_nation(ws, n);
+}
+
+void update_threats(sys::state& ws) {
+	for(auto n : ws.container.nation_range())
+		ws.container.nation.ai_is_threatened.set(n, is_threatened(ws, n));
 }
 
 void add_alliance_candidates(sys::state& ws, dcon::nation_id n, dcon::nation_id whose_neighbours) {

@@ -1,8 +1,8 @@
 // The computer players' view of their neighbours: whom they fear and measure themselves against, the
 // alliances they seek and drop, and their answers to alliance and military-access requests.
 //
-// The threat bit and the rival are written only by update_rivals_and_threats (monthly and after a load);
-// every other step and the answers read them as they stand. The alliance steps share one candidate
+// The threat bit and the rival are written only by update_rivals_and_threats (monthly; a load
+// recomputes the unsaved threat bit alone); every other step and the answers read them as they stand. The alliance steps share one candidate
 // list and one ally list, so they run on the game thread only and are not re-entrant.
 #pragma once
 #include <vector>
@@ -15,6 +15,9 @@ namespace ai {
 // its rival, and (without one) the neighbour of comparable strength it takes as its new rival; a
 // computer nation allied with its new rival ends that alliance first.
 void update_rivals_and_threats(sys::state& ws);
+// The threat bit of every nation as update_rivals_and_threats sets it, and nothing else: what a load
+// recomputes, so that reading a save changes none of its rivals, alliances, points or relations.
+void update_threats(sys::state& ws);
 // Each threatened computer nation that is no subject allies with the strongest nation near it that
 // would accept (computer nations only; a player-controlled first choice makes nothing).
 void form_alliances(sys::state& ws);
