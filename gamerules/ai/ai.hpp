@@ -9,8 +9,26 @@
 // above the commands; everything else is part of the rules library.
 #pragma once
 #include "core/state.hpp"
+#include "platform/assertion.hpp"
 
 namespace ai {
+
+// The other nation of one of n's relation rows when the two are allied; 0 otherwise.
+[[nodiscard]] inline dcon::nation_id ally_of(sys::state const& ws, dcon::diplomatic_relation_id rel, dcon::nation_id n) {
+	auto const& con = ws.container;
+	if(!con.diplomatic_relation.are_allied.get(rel))
+		return dcon::nation_id{};
+	auto const a = con.diplomatic_relation_get_related_nations(rel, 0);
+	auto const other = a == n ? con.diplomatic_relation_get_related_nations(rel, 1) : a;
+	return other == n ? dcon::nation_id{} : other;
+}
+// The other nation of one of n's adjacency rows; 0 for none.
+[[nodiscard]] inline dcon::nation_id neighbour_of(sys::state const& ws, dcon::nation_adjacency_id adj, dcon::nation_id n) {
+	auto const& con = ws.container;
+	auto const a = con.nation_adjacency_get_connected_nations(adj, 0);
+	auto const other = a == n ? con.nation_adjacency_get_connected_nations(adj, 1) : a;
+	return other == n ? dcon::nation_id{} : other;
+}
 
 // The nation's military score plus that of each of its subjects.
 [[nodiscard]] float military_strength(sys::state const& ws, dcon::nation_id n);
@@ -34,6 +52,22 @@ struct stronger_first {
 struct weaker_first {
 	sys::state const* ws;
 	[[nodiscard]] bool operator()(dcon::nation_id a, dcon::nation_id b) const;
+};
+
+// Holds a step's reused scratch lists for its run: the steps that share lists run on the game thread
+// and never nest, so taking lists already held is a broken precondition.
+class scratch_use {
+public:
+	scratch_use(bool& in_use, char const* what) : flag(in_use) {
+		ENGINE_ASSERT(!flag, what);
+		flag = true;
+	}
+	~scratch_use() { flag = false; }
+	scratch_use(scratch_use const&) = delete;
+	scratch_use& operator=(scratch_use const&) = delete;
+
+private:
+	bool& flag;
 };
 
 // The computer moves the army: its controller is not player-controlled, or its owner handed it over.

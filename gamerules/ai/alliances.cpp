@@ -23,34 +23,12 @@ struct scratch {
 };
 thread_local scratch lists;
 
-struct scratch_guard {
-	scratch_guard() {
-		ENGINE_ASSERT(!lists.in_use, "the alliance steps are not re-entrant");
-		lists.in_use = true;
-	}
-	~scratch_guard() {
-		lists.in_use = false;
-	}
-	scratch_guard(scratch_guard const&) = delete;
-	scratch_guard& operator=(scratch_guard const&) = delete;
-};
-
-dcon::nation_id other_of(dcon::data_container const& con, dcon::nation_adjacency_id adj, dcon::nation_id n) {
-	auto const a = con.nation_adjacency_get_connected_nations(adj, 0);
-	return a == n ? con.nation_adjacency_get_connected_nations(adj, 1) : a;
-}
-dcon::nation_id other_of(dcon::data_container const& con, dcon::diplomatic_relation_id rel, dcon::nation_id n) {
-	auto const a = con.diplomatic_relation_get_related_nations(rel, 0);
-	return a == n ? con.diplomatic_relation_get_related_nations(rel, 1) : a;
-}
-
 // Calls f(neighbour) for each nation bordering n, in the order of n's adjacency list.
 template<typename F>
 void for_each_neighbour(sys::state const& ws, dcon::nation_id n, F&& f) {
 	auto const& con = ws.container;
 	for(auto adj : con.nation_adjacency_of_connected_nations(n)) {
-		auto const b = other_of(con, adj, n);
-		if(b && b != n)
+		if(auto const b = neighbour_of(ws, adj, n))
 			f(b);
 	}
 }
@@ -186,7 +164,7 @@ void find_alliance_candidates(sys::state& ws, dcon::nation_id n) {
 }
 
 void form_alliances(sys::state& ws) {
-	scratch_guard const guard;
+	scratch_use const hold(lists.in_use, "the alliance steps are not re-entrant");
 	auto const& con = ws.container;
 	for(auto n : con.nation_range()) {
 		if(con.nation.is_player_controlled.get(n) || !con.nation.ai_is_threatened.get(n) || is_subject(ws, n))
@@ -204,7 +182,7 @@ void form_alliances(sys::state& ws) {
 }
 
 void prune_alliances(sys::state& ws) {
-	scratch_guard const guard;
+	scratch_use const hold(lists.in_use, "the alliance steps are not re-entrant");
 	auto const& con = ws.container;
 	auto& allies = lists.ally_list;
 	for(auto n : con.nation_range()) {
@@ -212,10 +190,8 @@ void prune_alliances(sys::state& ws) {
 			continue;
 		allies.clear();
 		for(auto rel : con.diplomatic_relation_of_related_nations(n)) {
-			if(!con.diplomatic_relation.are_allied.get(rel))
-				continue;
-			auto const a = other_of(con, rel, n);
-			if(!a || a == n || con.nation.in_sphere_of[a] == n || military::are_allied_in_war(ws, n, a))
+			auto const a = ally_of(ws, rel, n);
+			if(!a || con.nation.in_sphere_of[a] == n || military::are_allied_in_war(ws, n, a))
 				continue;
 			allies.push_back(a);
 		}
@@ -261,10 +237,8 @@ bool will_accept_alliance(sys::state const& ws, dcon::nation_id target, dcon::na
 	if(con.nation.is_great_power.get(target) && ws.military_definitions.great_wars_enabled == 0) {
 		int32_t great_allies = 0;
 		for(auto rel : con.diplomatic_relation_of_related_nations(from)) {
-			if(!con.diplomatic_relation.are_allied.get(rel))
-				continue;
-			auto const a = other_of(con, rel, from);
-			if(a && a != from && con.nation.is_great_power.get(a))
+			auto const a = ally_of(ws, rel, from);
+			if(a && con.nation.is_great_power.get(a))
 				++great_allies;
 		}
 		if(great_allies >= 3)

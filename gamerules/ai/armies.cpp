@@ -274,8 +274,7 @@ void evaluate_province_threats(sys::state& ws, dcon::nation_id n) {
 	if(!c.nation_is_valid(n))
 		return;
 	auto& lists = threat_lists;
-	ENGINE_ASSERT(!lists.in_use, "evaluate_province_threats is not re-entrant");
-	lists.in_use = true;
+	scratch_use const hold(lists.in_use, "evaluate_province_threats is not re-entrant");
 	auto& threats = lists.threats;
 	auto& candidates = lists.candidates;
 	threats.clear();
@@ -347,7 +346,6 @@ void evaluate_province_threats(sys::state& ws, dcon::nation_id n) {
 		}
 		first = last;
 	}
-	lists.in_use = false;
 }
 
 // ---- battles ----

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gamerules/ai/armies.hpp"
+#include "gamerules/ai/ai.hpp"
 #include "gamerules/military/movement.hpp"
 #include "gamerules/provinces/paths.hpp"
 #include "gamerules/queries/military_queries.hpp"
@@ -147,8 +148,7 @@ void assign_army_targets(sys::state& ws, dcon::nation_id n) {
 	if(!c.nation_is_valid(n) || c.nation.is_player_controlled.get(n))
 		return;
 	auto& lists = target_lists;
-	ENGINE_ASSERT(!lists.in_use, "assign_army_targets is not re-entrant");
-	lists.in_use = true;
+	scratch_use const hold(lists.in_use, "assign_army_targets is not re-entrant");
 	auto& ready = lists.ready;
 	auto& locations = lists.locations;
 	auto& targets = lists.targets;
@@ -174,7 +174,6 @@ void assign_army_targets(sys::state& ws, dcon::nation_id n) {
 	for(auto& l : locations)
 		l.strength += 0.00001f;
 	if(locations.empty()) {
-		lists.in_use = false;
 		return;
 	}
 
@@ -255,14 +254,12 @@ void assign_army_targets(sys::state& ws, dcon::nation_id n) {
 			}
 		}
 	}
-	lists.in_use = false;
 }
 
 void move_armies(sys::state& ws) {
 	auto& c = ws.container;
 	auto& lists = movement_lists;
-	ENGINE_ASSERT(!lists.in_use, "move_armies is not re-entrant");
-	lists.in_use = true;
+	scratch_use const hold(lists.in_use, "move_armies is not re-entrant");
 	auto& transport = lists.transport;
 	transport.clear();
 	auto const listed = [&](dcon::army_id a) { return std::find(transport.begin(), transport.end(), a) != transport.end(); };
@@ -339,7 +336,6 @@ void move_armies(sys::state& ws) {
 		}
 	}
 	arrange_transport(ws, transport, army_activity::shipped_to_target);
-	lists.in_use = false;
 }
 
 } // namespace ai

@@ -165,8 +165,7 @@ void arrange_transport(sys::state& ws, std::vector<dcon::army_id>& armies, uint8
 void update_army_transport(sys::state& ws) {
 	auto& c = ws.container;
 	auto& list = transport_list;
-	ENGINE_ASSERT(!list.in_use, "update_army_transport is not re-entrant");
-	list.in_use = true;
+	scratch_use const hold(list.in_use, "update_army_transport is not re-entrant");
 	list.armies.clear();
 	for(auto a : c.army_range()) {
 		if(!c.army_is_valid(a) || c.army.ai_activity[a] != army_activity::on_defence)
@@ -183,7 +182,6 @@ void update_army_transport(sys::state& ws) {
 			list.armies.push_back(a);
 	}
 	arrange_transport(ws, list.armies, army_activity::shipped_to_post);
-	list.in_use = false;
 }
 
 void match_armies_with_transports(sys::state& ws) {

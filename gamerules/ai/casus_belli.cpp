@@ -116,8 +116,7 @@ dcon::cb_type_id pick_fabrication_cb(sys::state const& ws, dcon::nation_id n, dc
 
 void update_cb_fabrication(sys::state& ws) {
 	auto const& con = ws.container;
-	ENGINE_ASSERT(!lists.targets_in_use, "the fabrication step is not re-entrant");
-	lists.targets_in_use = true;
+	scratch_use const hold(lists.targets_in_use, "the fabrication step is not re-entrant");
 	auto& targets = lists.targets;
 	for(auto n : con.nation_range()) {
 		if(con.nation.is_player_controlled.get(n) || con.nation.owned_province_count[n] == 0 ||
@@ -147,7 +146,6 @@ void update_cb_fabrication(sys::state& ws) {
 		if(auto const cb = pick_fabrication_cb(ws, n, target))
 			start_fabrication(ws, n, target, cb);
 	}
-	lists.targets_in_use = false;
 }
 
 bool will_join_war(sys::state const& ws, dcon::nation_id asked, dcon::war_id w, bool as_attacker) {

@@ -1,6 +1,7 @@
 // The computer players' factories and province buildings: the factory types worth building and the
 // monthly construction of a computer nation within its budget of construction points.
 #include "gamerules/ai/factories.hpp"
+#include "gamerules/ai/ai.hpp"
 
 #include "core/rng.hpp"
 #include "gamerules/culture/reforms.hpp"
@@ -33,18 +34,6 @@ thread_local std::vector<dcon::factory_type_id> desired_types;
 thread_local std::vector<dcon::state_instance_id> candidate_states;
 thread_local std::vector<dcon::province_id> candidate_provinces;
 thread_local bool construction_running = false;
-
-struct construction_guard {
-	construction_guard() {
-		ENGINE_ASSERT(!construction_running, "the computer players' factory step is not re-entrant");
-		construction_running = true;
-	}
-	~construction_guard() {
-		construction_running = false;
-	}
-	construction_guard(construction_guard const&) = delete;
-	construction_guard& operator=(construction_guard const&) = delete;
-};
 
 // The whole part of x toward zero; 0 for NaN, saturated beyond the int range.
 int32_t whole(double x) noexcept {
@@ -396,7 +385,7 @@ void expand_good_factories(sys::state& ws, dcon::province_id p, dcon::nation_id 
 }
 
 void update_factory_construction(sys::state& ws) {
-	construction_guard const guard;
+	scratch_use const hold(construction_running, "the computer players' factory step is not re-entrant");
 	auto& c = ws.container;
 	for(auto n : c.nation_range()) {
 		if(!c.nation_is_valid(n) || c.nation.owned_province_count[n] == 0 || !c.nation.is_civilized.get(n) ||

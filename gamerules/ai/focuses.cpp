@@ -1,5 +1,6 @@
 // The computer nations' national focuses and their appointment of ruling parties.
 #include "gamerules/ai/focuses.hpp"
+#include "gamerules/ai/ai.hpp"
 
 #include "gamerules/nations/nations.hpp"
 #include "gamerules/politics/politics.hpp"
@@ -156,8 +157,7 @@ void identify_focuses(sys::state& ws) {
 
 void update_national_focuses(sys::state& ws) {
 	auto& con = ws.container;
-	ENGINE_ASSERT(!buffers.in_use, "the focus step is not re-entered");
-	buffers.in_use = true;
+	scratch_use const hold(buffers.in_use, "the focus step is not re-entered");
 	for(auto s : con.state_instance_range()) {
 		if(!con.state_instance_is_valid(s))
 			continue;
@@ -170,7 +170,6 @@ void update_national_focuses(sys::state& ws) {
 			continue;
 		place_nation_focuses(ws, n);
 	}
-	buffers.in_use = false;
 }
 
 void update_ruling_party(sys::state& ws) {

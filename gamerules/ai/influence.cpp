@@ -1,6 +1,7 @@
 // The computer great powers' choice of the nations they court: candidates ranked by what the great power
 // lacks and they supply, by culture, by rivalry with other spheres and by distance.
 #include "gamerules/ai/influence.hpp"
+#include "gamerules/ai/ai.hpp"
 
 #include "gamerules/military/wars.hpp"
 #include "gamerules/nations/nations.hpp"
@@ -84,9 +85,8 @@ bool adjacent(sys::state const& ws, dcon::nation_id a, dcon::nation_id b) {
 bool borders_sphere_of(sys::state const& ws, dcon::nation_id n, dcon::nation_id p) {
 	auto const& con = ws.container;
 	for(auto a : con.nation_adjacency_of_connected_nations(n)) {
-		auto const first = con.nation_adjacency_get_connected_nations(a, 0);
-		auto const other = first == n ? con.nation_adjacency_get_connected_nations(a, 1) : first;
-		if(other == p || (other && con.nation.in_sphere_of[other] == p))
+		auto const other = neighbour_of(ws, a, n);
+		if(other && (other == p || con.nation.in_sphere_of[other] == p))
 			return true;
 	}
 	return false;
@@ -121,8 +121,7 @@ float candidate_score(sys::state const& ws, dcon::nation_id p, dcon::nation_id n
 
 void update_influence_targets(sys::state& ws) {
 	auto& con = ws.container;
-	ENGINE_ASSERT(!buffers.in_use, "the influence target step is not re-entered");
-	buffers.in_use = true;
+	scratch_use const hold(buffers.in_use, "the influence target step is not re-entered");
 
 	for(auto r : con.gp_relationship_range()) {
 		if(con.nation.is_player_controlled.get(con.gp_relationship.great_power[r]))
@@ -169,7 +168,6 @@ void update_influence_targets(sys::state& ws) {
 			status = uint8_t(status | (priority << inf::priority_shift));
 		}
 	}
-	buffers.in_use = false;
 }
 
 } // namespace ai

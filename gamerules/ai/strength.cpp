@@ -6,20 +6,11 @@ namespace ai {
 
 namespace {
 
-dcon::nation_id other_of(dcon::data_container const& con, dcon::diplomatic_relation_id rel, dcon::nation_id n) {
-	auto const a = con.diplomatic_relation_get_related_nations(rel, 0);
-	return a == n ? con.diplomatic_relation_get_related_nations(rel, 1) : a;
-}
-
 // Calls f(ally) for each nation allied with n, in the order of n's relation list.
 template<typename F>
 void for_each_ally(sys::state const& ws, dcon::nation_id n, F&& f) {
-	auto const& con = ws.container;
-	for(auto rel : con.diplomatic_relation_of_related_nations(n)) {
-		if(!con.diplomatic_relation.are_allied.get(rel))
-			continue;
-		auto const ally = other_of(con, rel, n);
-		if(ally && ally != n)
+	for(auto rel : ws.container.diplomatic_relation_of_related_nations(n)) {
+		if(auto const ally = ally_of(ws, rel, n))
 			f(ally);
 	}
 }

@@ -48,11 +48,6 @@ uint32_t pick_index(uint64_t r, size_t count) {
 	return uint32_t((uint64_t(uint32_t(r)) * uint64_t(count)) >> 32);
 }
 
-dcon::nation_id other_of(dcon::data_container const& con, dcon::diplomatic_relation_id rel, dcon::nation_id n) {
-	auto const a = con.diplomatic_relation_get_related_nations(rel, 0);
-	return a == n ? con.diplomatic_relation_get_related_nations(rel, 1) : a;
-}
-
 dcon::nation_id top_of(dcon::data_container const& con, dcon::nation_id n) {
 	auto const o = con.overlord.ruler[n];
 	return o ? o : n;
@@ -60,34 +55,6 @@ dcon::nation_id top_of(dcon::data_container const& con, dcon::nation_id n) {
 
 bool adjacent(dcon::data_container const& con, dcon::nation_id a, dcon::nation_id b) {
 	return bool(con.find_nation_adjacency(a, b));
-}
-
-// Goal rows a goal may take: one per owner of a part of its state (bounded by the state's provinces),
-// else one.
-bool wargoal_rows_free(sys::state const& ws, dcon::state_definition_id state) {
-	auto const& con = ws.container;
-	uint32_t needed = 1;
-	if(state) {
-		uint32_t owned = 0;
-		for(auto p : con.abstract_state_membership_of_state(state))
-			if(con.province_ownership.nation[p])
-				++owned;
-		needed = std::max(owned, 1u);
-	}
-	return con.wargoal_size() + needed <= dcon::detail::wargoal_kind::capacity;
-}
-
-// The share of the nation's population that supports the jingoism option; 0 without population.
-float jingoism_share(sys::state const& ws, dcon::nation_id n) {
-	auto const& con = ws.container;
-	auto const option = ws.culture_definitions.jingoism;
-	if(!option)
-		return 0.0f;
-	auto const key = demographics::to_key(ws, option);
-	if(key.value > con.nation.demographics.key_count())
-		return 0.0f;
-	float const total = con.nation.demographics.get(n, demographics::key(demographics::total));
-	return total > 0.0f ? con.nation.demographics.get(n, key) / total : 0.0f;
 }
 
 } // namespace
@@ -119,7 +86,7 @@ void add_wargoals_to_war(sys::state& ws, dcon::nation_id n, dcon::war_id w) {
 					g.national_identity, role))
 				continue;
 			// A full goal table skips the goal before anything changes.
-			if(!wargoal_rows_free(ws, g.state_definition))
+			if(!military::has_room_for_wargoal(ws, g.state_definition))
 				continue;
 			auto const before = con.wargoals_attached_of_war(w).size();
 			military::add_wargoal(ws, w, n, g.target, g.cb_type, g.state_definition, g.national_identity,
@@ -143,8 +110,7 @@ void add_wargoals_to_war(sys::state& ws, dcon::nation_id n, dcon::war_id w) {
 
 void update_war_goals(sys::state& ws) {
 	auto& con = ws.container;
-	ENGINE_ASSERT(!buffers.in_use, "the monthly war-goal step does not nest");
-	buffers.in_use = true;
+	scratch_use const hold(buffers.in_use, "the monthly war-goal step does not nest");
 	auto& members = buffers.participants;
 	uint32_t const wars = con.war_size();
 	for(uint32_t i = 0; i < wars; ++i) {
@@ -163,7 +129,6 @@ void update_war_goals(sys::state& ws) {
 		}
 	}
 	members.clear();
-	buffers.in_use = false;
 }
 
 dcon::nation_id pick_war_target(sys::state& ws, dcon::nation_id n, dcon::war_id w, bool as_attacker) {
@@ -205,7 +170,7 @@ void add_great_war_goals(sys::state& ws, dcon::nation_id n, dcon::war_id w) {
 			return;
 	}
 
-	if(jingoism_share(ws, n) < ws.defines.wargoal_jingoism_requirement * ws.defines.gw_wargoal_jingoism_requirement_mod)
+	if(military::jingoism_share(ws, n) < ws.defines.wargoal_jingoism_requirement * ws.defines.gw_wargoal_jingoism_requirement_mod)
 		return;
 
 	bool const attacker = military::is_attacker(ws, w, n);
@@ -248,7 +213,7 @@ void add_great_war_goals(sys::state& ws, dcon::nation_id n, dcon::war_id w) {
 	// Copied: adding the goal runs effects that may reach these lists again.
 	auto const g = candidates.front();
 	candidates.clear();
-	if(!wargoal_rows_free(ws, g.state_definition))
+	if(!military::has_room_for_wargoal(ws, g.state_definition))
 		return;
 	military::add_wargoal(ws, w, n, g.target, g.cb_type, g.state_definition, g.national_identity, g.secondary_nation);
 	nations::adjust_relationship(ws, n, g.target, ws.defines.addwargoal_relation_on_accept);
@@ -265,9 +230,7 @@ bool has_naval_superiority(sys::state const& ws, dcon::nation_id n, dcon::nation
 	if((leader ? con.nation.used_naval_supply_points[leader] : uint16_t(0)) >= ours)
 		return false;
 	for(auto rel : con.diplomatic_relation_of_related_nations(top)) {
-		if(!con.diplomatic_relation.are_allied.get(rel))
-			continue;
-		auto const ally = other_of(con, rel, top);
+		auto const ally = ally_of(ws, rel, top);
 		if(ally && con.nation.used_naval_supply_points[ally] >= ours)
 			return false;
 	}
@@ -305,8 +268,7 @@ void find_war_target(sys::state const& ws, dcon::nation_id a, dcon::nation_id& s
 				continue;
 			// Reachable over land through the nation's own sphere.
 			for(auto adj : con.nation_adjacency_of_connected_nations(g)) {
-				auto const x = con.nation_adjacency_get_connected_nations(adj, 0);
-				auto const neighbour = x == g ? con.nation_adjacency_get_connected_nations(adj, 1) : x;
+				auto const neighbour = neighbour_of(ws, adj, g);
 				if(!neighbour || con.nation.in_sphere_of[neighbour] != a)
 					continue;
 				auto const destination = con.nation.capital[neighbour];
@@ -328,8 +290,7 @@ void find_war_target(sys::state const& ws, dcon::nation_id a, dcon::nation_id& s
 			!military::has_truce_with(ws, a, o) && military::has_usable_cb_against(ws, a, n);
 	};
 	for(auto adj : con.nation_adjacency_of_connected_nations(a)) {
-		auto const x = con.nation_adjacency_get_connected_nations(adj, 0);
-		auto const n = x == a ? con.nation_adjacency_get_connected_nations(adj, 1) : x;
+		auto const n = neighbour_of(ws, adj, a);
 		if(n && attackable(n, top_of(con, n)))
 			score(n);
 	}

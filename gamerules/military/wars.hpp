@@ -93,6 +93,11 @@ void end_war(sys::state& ws, dcon::war_id w, war_result result);
 
 // ---- war goals, peace cost, prestige and infamy ----
 
+// The goal table has room for a goal on the state: add_wargoal makes one row per enemy owner of a part
+// of it, so one per owner of a part bounds it (one for a goal without a state).
+[[nodiscard]] bool has_room_for_wargoal(sys::state const& ws, dcon::state_definition_id state);
+// The share of the nation's population that supports the jingoism option; 0 without population.
+[[nodiscard]] float jingoism_share(sys::state const& ws, dcon::nation_id n);
 // Adds the goal (one per enemy owner of the state, for a state goal), runs the cb's on_add effect and
 // uses up the adder's fabricated cb.
 void add_wargoal(sys::state& ws, dcon::war_id w, dcon::nation_id adder, dcon::nation_id target, dcon::cb_type_id cb,

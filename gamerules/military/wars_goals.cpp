@@ -1,5 +1,6 @@
 // War goals: adding them to a war, their peace cost in war-score points, the worth of a province, the
 // prestige of a successful goal and the infamy of adding one.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -71,6 +72,31 @@ void recount_jingoism_support(sys::state& ws, dcon::nation_id n) {
 		total += sum;
 	}
 	con.nation.demographics.get(n, key) = total;
+}
+
+bool has_room_for_wargoal(sys::state const& ws, dcon::state_definition_id state) {
+	auto const& con = ws.container;
+	uint32_t needed = 1;
+	if(state) {
+		uint32_t owned = 0;
+		for(auto p : con.abstract_state_membership_of_state(state))
+			if(con.province_ownership.nation[p])
+				++owned;
+		needed = std::max(owned, 1u);
+	}
+	return con.wargoal_size() + needed <= dcon::detail::wargoal_kind::capacity;
+}
+
+float jingoism_share(sys::state const& ws, dcon::nation_id n) {
+	auto const& con = ws.container;
+	auto const option = ws.culture_definitions.jingoism;
+	if(!option)
+		return 0.0f;
+	auto const key = demographics::to_key(ws, option);
+	if(key.value > con.nation.demographics.key_count())
+		return 0.0f;
+	float const total = con.nation.demographics.get(n, demographics::key(demographics::total));
+	return total > 0.0f ? con.nation.demographics.get(n, key) / total : 0.0f;
 }
 
 void add_wargoal(sys::state& ws, dcon::war_id w, dcon::nation_id adder, dcon::nation_id target, dcon::cb_type_id cb,

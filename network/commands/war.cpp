@@ -37,37 +37,6 @@ bool holds_cb(sys::state const& s, dcon::nation_id n, dcon::nation_id target, dc
 	return false;
 }
 
-// The share of the nation's population that supports the jingoism option; 0 without population.
-float jingoism_share(sys::state const& s, dcon::nation_id n) {
-	auto const& con = s.container;
-	auto const option = s.culture_definitions.jingoism;
-	if(!option)
-		return 0.0f;
-	auto const key = demographics::to_key(s, option);
-	if(key.value > con.nation.demographics.key_count())
-		return 0.0f;
-	float const total = con.nation.demographics.get(n, demographics::key(demographics::total));
-	if(total <= 0.0f)
-		return 0.0f;
-	return con.nation.demographics.get(n, key) / total;
-}
-
-// An upper bound of the goals one war goal makes: one per owner of a part of the state (add_wargoal
-// makes one per enemy owner), else one.
-uint32_t goals_needed(sys::state const& s, dcon::state_definition_id state) {
-	if(!state)
-		return 1;
-	uint32_t owned = 0;
-	for(auto p : s.container.abstract_state_membership_of_state(state))
-		if(s.container.province_ownership.nation[p])
-			++owned;
-	return std::max(owned, 1u);
-}
-
-bool wargoal_rows_free(sys::state const& s, uint32_t needed) {
-	return s.container.wargoal_size() + needed <= dcon::detail::wargoal_kind::capacity;
-}
-
 // Participation rows a nation joining a war takes: itself and, recursively, its subjects that own
 // provinces and do not take part yet.
 uint32_t participations_for(sys::state const& s, dcon::war_id w, dcon::nation_id n, uint32_t depth) {
@@ -261,7 +230,7 @@ void execute_declare_war(sys::state& s, dcon::nation_id source, dcon::nation_id 
 	// declaration does nothing at all, rather than costing points and casus belli for no war.
 	if(con.war_size() >= dcon::detail::war_kind::capacity ||
 		con.war_participant_size() + 2 > dcon::detail::war_participant_kind::capacity ||
-		!wargoal_rows_free(s, goals_needed(s, state)))
+		!military::has_room_for_wargoal(s, state))
 		return;
 
 	con.nation.diplomatic_points[source] -= s.defines.declarewar_diplomatic_cost;
@@ -337,7 +306,7 @@ bool can_add_war_goal(sys::state const& s, dcon::nation_id source, dcon::war_id 
 		float requirement = s.defines.wargoal_jingoism_requirement;
 		if(con.war.is_great.get(w))
 			requirement *= s.defines.gw_wargoal_jingoism_requirement_mod;
-		if(jingoism_share(s, source) < requirement)
+		if(military::jingoism_share(s, source) < requirement)
 			return false;
 	}
 	return military::cb_instance_conditions_satisfied(s, source, target, cb, state, tag, secondary);
@@ -348,7 +317,7 @@ void execute_add_war_goal(sys::state& s, dcon::nation_id source, dcon::war_id w,
 	if(!can_add_war_goal(s, source, w, target, cb, state, tag, secondary))
 		return;
 	// Without room for the goal nothing is paid.
-	if(!wargoal_rows_free(s, goals_needed(s, state)))
+	if(!military::has_room_for_wargoal(s, state))
 		return;
 	auto& con = s.container;
 	con.nation.diplomatic_points[source] -= s.defines.addwargoal_diplomatic_cost;
@@ -442,7 +411,7 @@ void execute_intervene_in_war(sys::state& s, dcon::nation_id source, dcon::war_i
 	uint32_t const joining = participations_for(s, w, source, 0);
 	if(joining == 0 || con.war_participant_size() + joining > dcon::detail::war_participant_kind::capacity)
 		return;
-	if(status_quo_goal && !wargoal_rows_free(s, 1))
+	if(status_quo_goal && !military::has_room_for_wargoal(s, dcon::state_definition_id{}))
 		return;
 	if(status_quo_goal)
 		military::add_wargoal(s, w, source, con.war.primary_attacker[w], s.military_definitions.standard_status_quo, {}, {},

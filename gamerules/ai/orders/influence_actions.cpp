@@ -2,6 +2,7 @@
 // taking the nation into their sphere or out of another's; in their own sphere they work against the
 // other great powers that have influence there.
 #include "gamerules/ai/influence.hpp"
+#include "gamerules/ai/ai.hpp"
 
 #include "gamerules/nations/nations.hpp"
 #include "gamerules/queries/military_queries.hpp"
@@ -56,8 +57,7 @@ void undermine_rivals(sys::state& ws, dcon::nation_id p, dcon::nation_id t) {
 
 void perform_influence_actions(sys::state& ws) {
 	auto& con = ws.container;
-	ENGINE_ASSERT(!buffers.in_use, "the influence action step is not re-entered");
-	buffers.in_use = true;
+	scratch_use const hold(buffers.in_use, "the influence action step is not re-entered");
 	float const increase_cost = ws.defines.increaseopinion_influence_cost;
 	float const remove_cost = ws.defines.removefromsphere_influence_cost;
 	float const add_cost = ws.defines.addtosphere_influence_cost;
@@ -89,7 +89,6 @@ void perform_influence_actions(sys::state& ws) {
 				command::execute_add_to_sphere(ws, p, t);
 		}
 	}
-	buffers.in_use = false;
 }
 
 } // namespace ai

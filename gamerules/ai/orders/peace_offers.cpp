@@ -1,6 +1,7 @@
 // The computer-run war leaders' monthly peace offers: who demands or concedes, and what the offer
 // holds.
 #include "gamerules/ai/peace.hpp"
+#include "gamerules/ai/ai.hpp"
 
 #include "core/definitions/cb_flags.hpp"
 #include "gamerules/ai/war_goals.hpp"
@@ -26,20 +27,6 @@ struct scratch {
 };
 thread_local scratch buffers;
 
-struct scratch_lock {
-	scratch_lock() {
-		ENGINE_ASSERT(!buffers.in_use, "the peace offer steps do not nest");
-		buffers.in_use = true;
-		buffers.candidates.clear();
-	}
-	~scratch_lock() {
-		buffers.candidates.clear();
-		buffers.in_use = false;
-	}
-	scratch_lock(scratch_lock const&) = delete;
-	scratch_lock& operator=(scratch_lock const&) = delete;
-};
-
 bool player_controlled(sys::state const& ws, dcon::nation_id n) {
 	return ws.container.nation.is_player_controlled.get(n);
 }
@@ -57,7 +44,8 @@ int32_t full_demand(sys::state const& ws, dcon::war_id w, bool attackers) {
 		return cost;
 	auto const& con = ws.container;
 	auto const leader = attackers ? con.war.primary_attacker[w] : con.war.primary_defender[w];
-	scratch_lock lock;
+	scratch_use const hold(buffers.in_use, "the peace offer steps do not nest");
+	buffers.candidates.clear();
 	auto& list = buffers.candidates;
 	wargoal_candidates_in_war(list, ws, leader, w);
 	for(auto const& g : list) {
@@ -69,25 +57,12 @@ int32_t full_demand(sys::state const& ws, dcon::war_id w, bool attackers) {
 	return cost;
 }
 
-// Room in the goal table for the goal: one row per owner of a part of its state, else one.
-bool wargoal_rows_free(sys::state const& ws, dcon::state_definition_id state) {
-	auto const& con = ws.container;
-	uint32_t needed = 1;
-	if(state) {
-		uint32_t owned = 0;
-		for(auto p : con.abstract_state_membership_of_state(state))
-			if(con.province_ownership.nation[p])
-				++owned;
-		needed = std::max(owned, 1u);
-	}
-	return con.wargoal_size() + needed <= dcon::detail::wargoal_kind::capacity;
-}
-
 // A demand first claims every goal `from` may still add to the war, pass after pass until one adds
 // nothing. False when the war or the sender's part in it ended meanwhile.
 bool claim_open_goals(sys::state& ws, dcon::nation_id from, dcon::war_id w) {
 	auto& con = ws.container;
-	scratch_lock lock;
+	scratch_use const hold(buffers.in_use, "the peace offer steps do not nest");
+	buffers.candidates.clear();
 	auto& list = buffers.candidates;
 	bool added = true;
 	while(added) {
@@ -97,7 +72,7 @@ bool claim_open_goals(sys::state& ws, dcon::nation_id from, dcon::war_id w) {
 			auto const g = list[i];
 			if(military::war_goal_is_redundant(ws, from, w, g.target, g.cb_type, g.state_definition, g.national_identity,
 				   g.secondary_nation) ||
-				!wargoal_rows_free(ws, g.state_definition))
+				!military::has_room_for_wargoal(ws, g.state_definition))
 				continue;
 			auto const before = con.wargoals_attached_of_war(w).size();
 			military::add_wargoal(ws, w, from, g.target, g.cb_type, g.state_definition, g.national_identity,
