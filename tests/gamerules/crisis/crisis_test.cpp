@@ -40,6 +40,7 @@ void heating_liberation_crisis(world& w) {
 
 TEST(crisis, liberation_crisis_runs_from_flashpoint_to_war_and_waits_for_that_war_to_end) {
 	world w;
+	w.great_powers_play();
 	auto& s = w.state();
 	auto& c = w.con();
 	auto& cr = w.crisis();
@@ -150,6 +151,7 @@ TEST(crisis, candidates_are_ranked_by_tension_then_lower_state_and_exclude_troub
 	for(auto const& r : rows) {
 		SCOPED_TRACE(r.what);
 		world w;
+		w.great_powers_play();
 		auto& s = w.state();
 		auto& c = w.con();
 		w.crisis().last_crisis_end_date = sys::date{};
@@ -178,6 +180,7 @@ TEST(crisis, the_start_roll_is_drawn_with_the_state_index_and_compared_with_the_
 	for(bool succeeds : {true, false}) {
 		SCOPED_TRACE(succeeds);
 		world w;
+		w.great_powers_play();
 		auto& s = w.state();
 		w.crisis().last_crisis_end_date = sys::date{};
 		ASSERT_EQ(s.game_seed, 0x1234u);
@@ -208,6 +211,7 @@ TEST(crisis, the_cool_down_and_the_great_power_count_gate_the_start) {
 	for(auto const& r : rows) {
 		SCOPED_TRACE(r.what);
 		world w;
+		w.great_powers_play();
 		auto& s = w.state();
 		s.current_date = sys::date(uint32_t(5000));
 		s.great_powers.resize(size_t(r.great_powers));
@@ -237,6 +241,7 @@ TEST(crisis, refusals_move_the_question_on_skipping_leaders_and_fizzle_past_the_
 	for(auto const& r : rows) {
 		SCOPED_TRACE(r.what);
 		world w;
+		w.great_powers_play();
 		auto& s = w.state();
 		auto& cr = w.crisis();
 		cr.type = 2;
@@ -279,6 +284,7 @@ TEST(crisis, nobody_defending_gives_the_attacker_its_goal_without_war) {
 
 TEST(crisis, a_great_power_at_war_counts_as_refusing_when_asked) {
 	world w;
+	w.great_powers_play();
 	auto& s = w.state();
 	w.crisis().last_crisis_end_date = sys::date{};
 	w.con().nation.is_at_war.set(nation(0), true);
@@ -288,6 +294,7 @@ TEST(crisis, a_great_power_at_war_counts_as_refusing_when_asked) {
 	EXPECT_EQ(w.crisis().asked_index, 2u);
 	// The first great power defends: the attacker search begins with the second.
 	world v;
+	v.great_powers_play();
 	v.crisis().last_crisis_end_date = sys::date{};
 	std::swap(v.state().great_powers[0], v.state().great_powers[1]);
 	nations::update_crisis(v.state());
@@ -653,6 +660,41 @@ TEST(crisis, backers_are_asked_by_request_and_answer_through_it) {
 	EXPECT_EQ(cr.type, 2);
 	EXPECT_EQ(cr.phase, 3u);
 	EXPECT_EQ(cr.asked_index, 0u);
+}
+
+// Computer-run great powers answer the request to back the attack on the day they are asked, so a
+// refusal passes the question on, and past the last great power the crisis fizzles, all at once.
+TEST(crisis, computer_great_powers_answer_the_request_to_back_the_attack_at_once) {
+	struct row {
+		char const* what;
+		int32_t rival_of_defender; // the great power whose rival is nation 1, or -1
+		int32_t attacker;          // the leader named, or -1 when the crisis fizzles
+	};
+	row const rows[] = {
+		{"the first asked is the defender's rival", 0, 0},
+		{"nation 0 refuses, nation 2 (the defender is skipped) accepts", 2, 2},
+		{"no great power has a reason", -1, -1},
+	};
+	for(auto const& r : rows) {
+		SCOPED_TRACE(r.what);
+		world w;
+		auto& s = w.state();
+		auto& cr = w.crisis();
+		cr.last_crisis_end_date = sys::date{};
+		if(r.rival_of_defender >= 0)
+			w.con().nation.ai_rival[nation(r.rival_of_defender)] = nation(1);
+		nations::update_crisis(s);
+		if(r.attacker < 0) {
+			EXPECT_EQ(cr.type, 0);
+			EXPECT_EQ(cr.last_crisis_end_date, s.current_date);
+		} else {
+			EXPECT_EQ(cr.type, 2);
+			EXPECT_EQ(cr.primary_attacker, nation(r.attacker));
+			EXPECT_EQ(cr.asked_index, uint32_t(r.attacker));
+		}
+		for(auto const& m : s.pending_diplomatic_messages)
+			EXPECT_EQ(m.kind, diplomatic_message::type::none);
+	}
 }
 
 TEST(crisis, a_colonial_defender_is_asked_by_no_one) {

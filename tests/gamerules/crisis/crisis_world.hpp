@@ -77,6 +77,12 @@ struct world : war_test::world {
 	void next_day() {
 		state().current_date += 1;
 	}
+	// The great powers are players: a request to lead a side waits for their answer instead of being
+	// answered by the computer at once.
+	void great_powers_play() {
+		for(int32_t i = 0; i < 3; ++i)
+			con().nation.is_player_controlled.set(nation(i), true);
+	}
 };
 
 } // namespace crisis_test

@@ -322,6 +322,7 @@ TEST(crisis_backing, accepting_names_the_leader_and_declining_asks_the_next_grea
 	}
 	backing_world w;
 	auto& s = w.state();
+	w.player(3); // the next great power asked answers later, as a player does
 	dm::decline(s, w.request(dm::be_crisis_primary_defender, 1, 2));
 	EXPECT_EQ(s.crisis_state.asked_index, 1u);
 	EXPECT_FALSE(s.crisis_state.primary_defender);
