@@ -84,7 +84,7 @@ TEST(war_commands, fabricate_then_declare_during_a_truce) {
 	c.cb_type.break_truce_prestige_factor[w.conquest] = 0.5f;
 	c.cb_type.break_truce_militancy_factor[w.conquest] = 1.0f;
 	c.cb_type.construction_speed[w.conquest] = 0.0f;
-	c.nation.is_player_controlled.set(nation(0), true);
+	w.player_run({0, 1}); // the war's one goal is the declarer's: no computer adds its own
 	c.nation.diplomatic_points[nation(0)] = 5.0f;
 	c.nation.prestige[nation(0)] = 30.0f;
 	c.nation.infamy[nation(0)] = 1.0f;
@@ -313,8 +313,8 @@ struct goal_world : world {
 	goal_world() {
 		auto& s = state();
 		auto& c = con();
+		player_run({0, 1}); // before the war, so that no computer adds goals, points or relations
 		war = military::create_war(s, nation(0), nation(1), plain, {}, {}, {});
-		c.nation.is_player_controlled.set(nation(0), true);
 		c.nation.diplomatic_points[nation(0)] = 3.0f;
 		s.defines.addwargoal_diplomatic_cost = 1.0f;
 		s.defines.addwargoal_relation_on_accept = -50.0f;
@@ -418,6 +418,7 @@ struct intervention_world : world {
 		s.military_definitions.standard_status_quo = status_quo;
 		s.defines.min_months_to_intervene = 12.0f;
 		s.defines.min_warscore_to_intervene = 10.0f;
+		player_run({0, 1, 4}); // the goals are the declarer's and the intervener's alone
 		war = military::create_war(s, nation(0), nation(1), plain, {}, {}, {});
 		c.nation.is_great_power.set(nation(4), true);
 		auto const rel = c.create_gp_relationship(nation(1), nation(4));

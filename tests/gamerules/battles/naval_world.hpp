@@ -87,6 +87,8 @@ struct world : war_test::world {
 		c.province_adjacency.type[c.create_province_adjacency(prov(3), prov(other_sea))] = 4;
 		(void)c.create_province_adjacency(prov(sea), prov(other_sea));
 
+		// The war is a bare one: its nations are player-run, so no computer adds goals to it.
+		player_run({0, 1, 4});
 		war = military::create_war(s, nation(0), nation(1), dcon::cb_type_id{}, {}, {}, {});
 		military::add_to_war(s, war, nation(4), true, false);
 	}

@@ -140,6 +140,7 @@ TEST(cb_costs, sum_of_option_defines_times_the_factor) {
 
 TEST(remove_invalid_wargoals, goals_on_lost_states_go_colonies_stay) {
 	world w;
+	w.player_run({0, 1});
 	auto& s = w.state();
 	auto& c = w.con();
 	auto const war = military::create_war(s, nation(0), nation(1), w.conquest, definition(2), {}, {});

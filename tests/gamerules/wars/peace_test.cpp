@@ -243,6 +243,7 @@ TEST(cleanup_peace_offer, deletes_goals_and_frees_every_pending_answer_naming_th
 
 TEST(truces, between_sides_skip_subjects_and_never_shorten) {
 	world w;
+	w.player_run({0, 2, 3});
 	auto& s = w.state();
 	auto const war = military::create_war(s, nation(0), nation(2), dcon::cb_type_id{}, {}, {}, {});
 	military::set_truce(s, nation(0), nation(2), 1000);

@@ -22,6 +22,7 @@ dcon::war_id declare(world& w, int32_t a, int32_t t) {
 
 TEST(add_wargoal, one_goal_per_enemy_owner_of_the_state) {
 	world w;
+	w.player_run({0, 2, 3});
 	auto& s = w.state();
 	auto& c = w.con();
 	auto const war = declare(w, 0, 2); // defenders 2 and its vassal 3
@@ -63,6 +64,7 @@ TEST(add_wargoal, uses_up_the_last_matching_fabricated_cb) {
 
 TEST(add_wargoal, a_full_goal_table_adds_none_of_a_split_state) {
 	world w;
+	w.player_run({0, 2, 3});
 	auto& s = w.state();
 	auto& c = w.con();
 	auto const war = declare(w, 0, 2);
@@ -89,6 +91,7 @@ TEST(add_wargoal, on_add_runs_with_the_adder_cb_and_target_words) {
 	// seed 0x1234 the draw modulo 100 is 48.
 	for(auto const& [chance, runs] : {std::pair{uint16_t(49), true}, std::pair{uint16_t(48), false}}) {
 		world w;
+		w.player_run({0, 1});
 		auto& s = w.state();
 		auto& c = w.con();
 		c.cb_type.on_add[w.plain] = chance_of_infamy(s, chance);
@@ -100,6 +103,7 @@ TEST(add_wargoal, on_add_runs_with_the_adder_cb_and_target_words) {
 
 TEST(add_wargoal, recounts_the_jingoism_support_of_the_adder) {
 	world w;
+	w.player_run({0, 1});
 	auto& s = w.state();
 	auto& c = w.con();
 	auto const key = demographics::to_key(s, w.jingoism);
@@ -155,6 +159,7 @@ TEST(province_point_cost, bases_forts_factories_cores_and_capital) {
 
 TEST(peace_cost, options_territory_cap_and_great_wars) {
 	world w;
+	w.player_run({0, 1, 4});
 	auto& s = w.state();
 	auto& c = w.con();
 	s.defines.peace_cost_gunboat = 5.0f;
@@ -228,6 +233,7 @@ TEST(wargoal_infamy, unjustified_goals_cost_and_held_cbs_do_not) {
 
 TEST(war_score, primary_and_directed_from_battles_occupation_and_goals) {
 	world w;
+	w.player_run({0, 1, 4});
 	auto& s = w.state();
 	auto& c = w.con();
 	s.defines.max_warscore_from_battles = 10.0f;
@@ -263,6 +269,7 @@ TEST(war_score, primary_and_directed_from_battles_occupation_and_goals) {
 
 TEST(war_score, ticking_goal_waits_out_the_grace_period_then_falls_and_rises) {
 	world w;
+	w.player_run({0, 1});
 	auto& s = w.state();
 	auto& c = w.con();
 	s.defines.tws_grace_period_days = 10.0f;

@@ -10,6 +10,7 @@
 //   province 11 is unowned; provinces 12 and 13 are sea.
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 
 #include "core/container_sizing.hpp"
@@ -124,6 +125,12 @@ struct world {
 		c.cb_type.prestige_factor[cb] = 1.0f;
 		c.cb_type.badboy_factor[cb] = 1.0f;
 		return cb;
+	}
+	// Marks the nations given as player-run: a computer-run nation adds war goals of its own when it
+	// declares or joins a war, so tests that count goals, costs or scores mark the nations at war.
+	void player_run(std::initializer_list<int32_t> nations) {
+		for(auto const n : nations)
+			ws->container.nation.is_player_controlled.set(nation(n), true);
 	}
 	sys::state& state() {
 		return *ws;

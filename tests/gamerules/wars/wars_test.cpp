@@ -164,6 +164,7 @@ TEST(add_to_war, great_war_needs_two_great_powers_on_each_side) {
 
 TEST(remove_from_war, failed_goals_cost_militancy_and_the_loser_loses_loyalty) {
 	world w;
+	w.player_run({0, 1});
 	auto& s = w.state();
 	auto& c = w.con();
 	s.defines.war_failed_goal_militancy = 3.0f;

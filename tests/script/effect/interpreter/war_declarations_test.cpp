@@ -119,6 +119,7 @@ TEST(war_declaration_effects, declarations_by_every_form) {
 		for(uint16_t family : {uint16_t(ec::war_tag), uint16_t(ec::war_no_ally_tag)}) {
 			SCOPED_TRACE(family == ec::war_tag ? "war" : "war without the attacker's allies");
 			declaration_world w;
+			w.player_run({0, 1}); // the goals are the effect's alone
 			auto& c = w.con();
 			// The attacker claims state definition B (provinces 2 and 3) by province 3; the defender asks
 			// a goal naming the identity of nation 5, who becomes its secondary nation.
@@ -148,6 +149,7 @@ TEST(war_declaration_effects, declarations_by_every_form) {
 
 TEST(war_declaration_effects, a_running_war_takes_the_goals_and_no_second_war_starts) {
 	declaration_world w;
+	w.player_run({0, 1});
 	auto& s = w.state();
 	auto& c = w.con();
 	auto const war = military::create_war(s, nation(1), nation(0), dcon::cb_type_id{}, {}, {}, {});
@@ -165,6 +167,7 @@ TEST(war_declaration_effects, a_running_war_takes_the_goals_and_no_second_war_st
 
 TEST(war_declaration_effects, a_partner_in_another_war_leaves_it_first) {
 	declaration_world w;
+	w.player_run({0, 1, 4});
 	auto& s = w.state();
 	auto& c = w.con();
 	auto const other = military::create_war(s, nation(0), nation(4), dcon::cb_type_id{}, {}, {}, {});
@@ -183,6 +186,7 @@ TEST(war_declaration_effects, a_partner_in_another_war_leaves_it_first) {
 
 TEST(war_declaration_effects, without_a_free_war_row_nothing_changes) {
 	declaration_world w;
+	w.player_run({0, 1, 4});
 	auto& s = w.state();
 	auto& c = w.con();
 	auto const other = military::create_war(s, nation(0), nation(4), dcon::cb_type_id{}, {}, {}, {});
@@ -244,6 +248,7 @@ TEST(war_declaration_effects, truce_days_truncate_and_never_shorten_a_truce) {
 
 TEST(war_declaration_effects, the_from_nation_adds_a_goal_only_to_their_war) {
 	declaration_world w;
+	w.player_run({0, 1});
 	auto& s = w.state();
 	auto& c = w.con();
 	auto const war = military::create_war(s, nation(0), nation(1), dcon::cb_type_id{}, {}, {}, {});
