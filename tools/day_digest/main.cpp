@@ -1,16 +1,19 @@
 // day_digest: plays a game folder's first bookmark (or a generated world) for a number of days with a
-// fixed seed and prints the state checksum after each day, so that two builds (two compilers, two
-// machines) can be compared day by day.
+// fixed seed, every nation run by the computer and their posted commands run after each day as the
+// game loop runs them, and prints the state checksum after each day (or each `every`-th day), so that
+// two builds (two compilers, two machines, two worker counts) can be compared day by day.
 //
-//   day_digest <game folder> <days> [workers]
+//   day_digest <game folder> <days> [workers] [every]
 #include "core/state.hpp"
 #include "engine/game_loop.hpp"
 #include "engine/refresh.hpp"
 #include "engine/startup.hpp"
+#include "network/commands/commands.hpp"
 #include "network/save_stream.hpp"
 #include "platform/parallel.hpp"
 #include "scenario/build_scenario.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,10 +21,11 @@
 
 int main(int argc, char** argv) {
 	if(argc < 3) {
-		std::fprintf(stderr, "usage: day_digest <game folder> <days> [workers]\n");
+		std::fprintf(stderr, "usage: day_digest <game folder> <days> [workers] [every]\n");
 		return 2;
 	}
 	int const days = std::atoi(argv[2]);
+	int const every = argc > 4 ? std::max(1, std::atoi(argv[4])) : 1;
 	parallel::set_worker_count(argc > 3 ? uint32_t(std::atoi(argv[3])) : 1u);
 
 	std::error_code ec;
@@ -46,6 +50,9 @@ int main(int argc, char** argv) {
 	s->user_settings.autosaves = 0;
 	for(int day = 1; day <= days; ++day) {
 		sys::single_game_tick(*s);
+		(void)command::run_single_player_commands(*s);
+		if(day % every != 0 && day != days)
+			continue;
 		auto const digest = network::state_checksum(*s);
 		std::printf("%d ", day);
 		for(size_t i = 0; i < 16; ++i)
