@@ -208,14 +208,14 @@ void write_economy_files(world const& w, rng& r, goods_lists const& lists, file_
 		auto const& name = good_name(w, w.factory_goods[i]);
 		buildings += name + "_works = {\n\ttype = factory\n\ttime = " + std::to_string(r.between(300, 500)) + "\n" +
 			(i % 3 == 0 ? "\tdefault_enabled = yes\n" : "") + "\tproduction_type = " + name + "_works\n\tgoods_cost = " +
-			goods_amounts(w, r, industrial, 2, 10, 80, 0) + "\n}\n";
+			goods_amounts(w, r, raw, 2, 10, 80, 0) + "\n}\n";
 	}
 	buildings += "fort = {\n\ttype = fort\n\ttime = 730\n\tmax_level = 6\n\tcolonial_points = { 10 20 30 }\n\tgoods_cost = " +
 		goods_amounts(w, r, industrial, 2, 20, 60, 0) + "\n\tdefence = 1\n}\n";
 	buildings += "naval_base = {\n\ttype = naval_base\n\ttime = 730\n\tmax_level = 6\n\tgoods_cost = " +
 		goods_amounts(w, r, industrial, 2, 20, 60, 0) + "\n\tcolonial_range = 40\n\tlocal_ship_build = -0.1\n}\n";
 	buildings += "railroad = {\n\ttype = infrastructure\n\ttime = 730\n\tmax_level = 6\n\tinfrastructure = 0.16\n\tgoods_cost = " +
-		goods_amounts(w, r, industrial, 2, 20, 60, 0) + "\n\tmovement_cost = -0.05\n}\n";
+		goods_amounts(w, r, raw, 2, 20, 60, 0) + "\n\tmovement_cost = -0.05\n}\n";
 	buildings += "province_selector = {\n\ttype = province_selector\n}\nimmigrator = {\n\ttype = immigrator\n}\n";
 	out["common/buildings.txt"] = buildings;
 
@@ -282,6 +282,8 @@ void write_politics_files(world const& w, rng& r, file_set& out) {
 				issues += "\t\tadministrative = yes\n";
 			for(size_t o = 0; o < is.options.size(); ++o) {
 				issues += "\t\t" + is.options[o] + " = {\n";
+				if(k == 0 && o == 0)
+					issues += "\t\t\trules = { build_factory = yes expand_factory = yes build_railway = yes }\n";
 				if(o > 0) {
 					if(g == 1 && !jingoism) {
 						issues += "\t\t\tis_jingoism = yes\n\t\t\trules = { build_railway = yes build_factory = yes }\n";
@@ -447,8 +449,9 @@ void write_pop_type_and_unit_files(world const& w, rng& r, goods_lists const& li
 
 	// Unit types.
 	auto unit = [&](std::string const& name, std::string_view body) {
+		bool const land = body.find("type = land") != std::string_view::npos;
 		out["units/" + name + ".txt"] = name + " = {\n" + std::string(body) + "\tbuild_cost = " +
-			goods_amounts(w, r, military, 2, 5, 30, 0) + "\n\tsupply_cost = " + goods_amounts(w, r, farm, 1, 1, 5, 1) +
+			goods_amounts(w, r, land ? lists.raw : military, 2, 5, 30, 0) + "\n\tsupply_cost = " + goods_amounts(w, r, farm, 1, 1, 5, 1) +
 			"\n\tsupply_consumption = 1\n}\n";
 	};
 	unit("infantry", "\ticon = 1\n\ttype = land\n\tsprite = Infantry\n\tactive = yes\n\tunit_type = infantry\n\tprimary_culture = yes\n"

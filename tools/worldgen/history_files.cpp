@@ -197,9 +197,15 @@ void write_country_history(world const& w, rng& r, size_t i, file_set& out) {
 			for(size_t k = 0; k < 5 && t + k < techs; k += 2)
 				s += w.technologies[t + k] + " = 1\n";
 	s += "\n# issues\n";
-	for(auto const& is : w.issues)
-		if(is.group < 3 || !n.civilized)
-			s += is.name + " = " + is.options[is.group == 0 ? r.below(uint32_t(is.options.size())) : 0] + "\n";
+	for(auto const& is : w.issues) {
+		if(is.group >= 3 && n.civilized)
+			continue;
+		uint32_t option = is.group == 0 ? r.below(uint32_t(is.options.size())) : 0;
+		// The civilised start with the first economic policy's first option, which lets the state build.
+		if(n.civilized && &is == &w.issues.front())
+			option = 0;
+		s += is.name + " = " + is.options[option] + "\n";
+	}
 	if(r.percent(20) && n.parties.size() > 1)
 		s += "\n1850.1.1 = {\n\truling_party = " + n.parties[1] + "\n}\n";
 	out["history/countries/" + n.tag + " - " + n.name + ".txt"] = s;

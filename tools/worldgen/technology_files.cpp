@@ -55,6 +55,9 @@ void write_technology_files(world& w, rng& r, name_maker& names, file_set& out) 
 			s += name + " = {\n\tarea = " + folder + "\n\tyear = " + std::to_string(year) + "\n\tcost = " +
 				std::to_string(3600 + (year - 1830) * 60) + "\n";
 			s += "\t" + effect_line(r) + "\n";
+			// The first army and industry technologies open the first railroad level.
+			if(i == 0 && (c == 0 || c == 4))
+				s += "\tmax_railroad = 1\n";
 			if(r.percent(50))
 				s += "\t" + effect_line(r) + "\n";
 			if(c == 0 && r.percent(25))

@@ -127,17 +127,20 @@ TEST(fixture_world_laws, farmers_opinions_from_their_pop_type) {
 	EXPECT_EQ(seen[2], 1);
 }
 
-// Free press grants the railway and factory rules; its effect (5 prestige) waits for 1840.
+// Free press grants the railway and factory rules; its effect (5 prestige) waits for 1840. Arnland
+// first leaves protectionism, whose rules grant the same bits.
 TEST(fixture_world_laws, free_press_under_its_dated_condition) {
 	fixture_world w;
 	auto& c = w.c;
 	auto const arn = w.nation_of("ARN");
 	auto const free_press = w.option("free_press");
+	auto constexpr state_builds = culture::issue_rule::build_factory | culture::issue_rule::build_railway;
+	culture::enact_issue_option(w.s, arn, w.option("free_trade"));
+	ASSERT_EQ(c.nation.combined_issue_rules[arn] & state_builds, 0u);
 	float const prestige = c.nation.prestige[arn];
 	culture::enact_issue_option(w.s, arn, free_press);
 	EXPECT_EQ(c.nation.issues.get(arn, c.issue_option.parent_issue[free_press]), free_press);
-	EXPECT_EQ(c.nation.combined_issue_rules[arn] & (culture::issue_rule::build_factory | culture::issue_rule::build_railway),
-		culture::issue_rule::build_factory | culture::issue_rule::build_railway);
+	EXPECT_EQ(c.nation.combined_issue_rules[arn] & state_builds, state_builds);
 	EXPECT_FLOAT_EQ(c.nation.prestige[arn], prestige);
 
 	w.s.current_date += 5 * 365; // 1841
@@ -148,7 +151,8 @@ TEST(fixture_world_laws, free_press_under_its_dated_condition) {
 }
 
 // Dulmere stands at the first option of both reforms: its progress is the lower bound in both kinds;
-// it leaves with both reforms cleared and its political and social issues at their first options.
+// it leaves with both reforms cleared and its political and social issues at their first options,
+// so its rules are protectionism's alone.
 TEST(fixture_world_laws, dulmere_westernises) {
 	fixture_world w;
 	auto& c = w.c;
@@ -162,7 +166,7 @@ TEST(fixture_world_laws, dulmere_westernises) {
 		for(auto i : *list)
 			EXPECT_EQ(c.nation.issues.get(dul, i), c.issue.options[i][0]);
 	EXPECT_EQ(c.nation.issues.get(dul, w.s.culture_definitions.party_issues.front()), w.option("protectionism"));
-	EXPECT_EQ(c.nation.combined_issue_rules[dul], 0u);
+	EXPECT_EQ(c.nation.combined_issue_rules[dul], c.issue_option.rules[w.option("protectionism")]);
 }
 
 } // namespace
