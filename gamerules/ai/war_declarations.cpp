@@ -85,17 +85,9 @@ void add_wargoals_to_war(sys::state& ws, dcon::nation_id n, dcon::war_id w) {
 				!wargoal_is_feasible(ws, n, w, g.cb_type, g.state_definition, g.target, g.secondary_nation,
 					g.national_identity, role))
 				continue;
-			// A full goal table skips the goal before anything changes.
-			if(!military::has_room_for_wargoal(ws, g.state_definition))
+			// Only a goal that was really added starts another pass.
+			if(!add_candidate_goal(ws, n, w, g))
 				continue;
-			auto const before = con.wargoals_attached_of_war(w).size();
-			military::add_wargoal(ws, w, n, g.target, g.cb_type, g.state_definition, g.national_identity,
-				g.secondary_nation);
-			// A goal that made no row (its state has no enemy owner left) changes nothing and is not
-			// tried again: only a goal that was really added starts another pass.
-			if(con.wargoals_attached_of_war(w).size() == before)
-				continue;
-			nations::adjust_relationship(ws, n, g.target, ws.defines.addwargoal_relation_on_accept);
 			added = true;
 			// The on_add effect may have ended the war.
 			if(!con.war_is_valid(w) || military::get_role(ws, w, n) == military::war_role::none) {

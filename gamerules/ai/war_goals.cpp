@@ -8,6 +8,7 @@
 
 #include "core/definitions/cb_flags.hpp"
 #include "gamerules/military/wars.hpp"
+#include "gamerules/nations/nations.hpp"
 #include "gamerules/provinces/provinces.hpp"
 #include "gamerules/queries/state_queries.hpp"
 #include "script/trigger/eval/evaluator.hpp"
@@ -284,6 +285,18 @@ bool wargoal_is_feasible(sys::state const& ws, dcon::nation_id n, dcon::war_id w
 		}
 	}
 	return concerned > 0 && float(held) / float(concerned) >= ws.defines.tws_fulfilled_idle_space;
+}
+
+bool add_candidate_goal(sys::state& ws, dcon::nation_id n, dcon::war_id w, wargoal_candidate const& g) {
+	auto const& con = ws.container;
+	if(!military::has_room_for_wargoal(ws, g.state_definition))
+		return false;
+	auto const before = con.wargoals_attached_of_war(w).size();
+	military::add_wargoal(ws, w, n, g.target, g.cb_type, g.state_definition, g.national_identity, g.secondary_nation);
+	if(con.wargoals_attached_of_war(w).size() == before)
+		return false;
+	nations::adjust_relationship(ws, n, g.target, ws.defines.addwargoal_relation_on_accept);
+	return true;
 }
 
 } // namespace ai

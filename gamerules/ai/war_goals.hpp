@@ -59,6 +59,11 @@ void add_new_war_wargoal_candidate(sys::state const& ws, dcon::nation_id n, dcon
 
 // ---- goals in wars ----
 
+// Adds a candidate's goal to the war for n, when the goal table has room, with the relation change an
+// added goal brings; false when no goal row was made (no room, or no enemy owner of its state left),
+// in which case nothing changed.
+[[nodiscard]] bool add_candidate_goal(sys::state& ws, dcon::nation_id n, dcon::war_id w, wargoal_candidate const& g);
+
 // Adds every goal the nation wants in the war (for a nation the computer runs; a side that already
 // asks for the status quo adds nothing). Runs no command.
 void add_wargoals_to_war(sys::state& ws, dcon::nation_id n, dcon::war_id w);

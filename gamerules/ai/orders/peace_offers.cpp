@@ -71,16 +71,11 @@ bool claim_open_goals(sys::state& ws, dcon::nation_id from, dcon::war_id w) {
 		for(size_t i = 0; i < list.size(); ++i) {
 			auto const g = list[i];
 			if(military::war_goal_is_redundant(ws, from, w, g.target, g.cb_type, g.state_definition, g.national_identity,
-				   g.secondary_nation) ||
-				!military::has_room_for_wargoal(ws, g.state_definition))
+				   g.secondary_nation))
 				continue;
-			auto const before = con.wargoals_attached_of_war(w).size();
-			military::add_wargoal(ws, w, from, g.target, g.cb_type, g.state_definition, g.national_identity,
-				g.secondary_nation);
 			// Only a goal that made a row counts: one whose state has no enemy owner left is not retried.
-			if(con.wargoals_attached_of_war(w).size() == before)
+			if(!add_candidate_goal(ws, from, w, g))
 				continue;
-			nations::adjust_relationship(ws, from, g.target, ws.defines.addwargoal_relation_on_accept);
 			added = true;
 			if(!con.war_is_valid(w) || military::get_role(ws, w, from) == military::war_role::none)
 				return false;
