@@ -29,11 +29,13 @@ float* weights_of(sys::support_weight_table const& table, uint32_t candidate) no
 }
 
 // Grows (zero-filled) when the pops outgrow the table or the candidates change; only at the start of
-// phase 1, never while a phase runs.
+// phase 1, never while a phase runs. Pops are born a few at a time, so the table grows by an eighth
+// more than it needs, or a growing population would refill it every day.
 void fit(sys::support_weight_table& table, uint32_t pops, uint32_t candidate_count) {
 	if(pops <= table.pop_capacity && candidate_count == table.candidates)
 		return;
-	uint32_t const needed = (std::max(pops, table.pop_capacity) + support_block_size - 1) / support_block_size;
+	uint32_t const wanted = pops > table.pop_capacity ? pops + pops / 8 : table.pop_capacity;
+	uint32_t const needed = (wanted + support_block_size - 1) / support_block_size;
 	uint32_t const capacity = needed * support_block_size;
 	table.storage.assign(size_t(capacity) * (size_t(candidate_count) + 1) + line_floats, 0.0f);
 	auto const address = reinterpret_cast<uintptr_t>(table.storage.data());
