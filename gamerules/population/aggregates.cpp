@@ -2,8 +2,8 @@
 // of provinces, states, nations and pops, the dominant accepted culture of provinces, and the nations'
 // non-colonial population and bureaucrats.
 #include <algorithm>
-#include <vector>
 
+#include "core/ve/ve.hpp"
 #include "gamerules/population/demographics.hpp"
 #include "gamerules/queries/nation_queries.hpp"
 #include "platform/parallel.hpp"
@@ -11,22 +11,6 @@
 namespace demographics {
 
 namespace {
-
-// Which run a part belongs to: the full rebuild and the daily step keep separate running maxima.
-enum class caller : uint8_t { full, tick };
-
-// The running maxima of the part running on this thread, indexed by raw object id. A thread runs
-// one part at a time, and every run starts by zeroing the entries it uses, so nothing passes
-// between parts or runs through it. It grows with the object count and never shrinks.
-float* running_maxima(caller c, uint32_t objects) {
-	thread_local std::vector<float> full;
-	thread_local std::vector<float> tick;
-	auto& buffer = c == caller::full ? full : tick;
-	if(buffer.size() < size_t(objects) + 1)
-		buffer.resize(size_t(objects) + 1);
-	std::fill(buffer.begin(), buffer.begin() + objects + 1, 0.0f);
-	return buffer.data();
-}
 
 uint32_t land_province_count(sys::state const& ws) noexcept {
 	auto const first_sea = ws.province_definitions.first_sea_province;
@@ -40,47 +24,97 @@ float const* key_row(array const& a, dcon::demographic_key_key k) noexcept {
 	return k.value != 0 && k.value <= a.key_count() ? a.values(k.value) : nullptr;
 }
 
-// For every candidate in ascending id, every object whose running maximum is strictly below the
-// candidate's value takes it: the largest value wins, ties go to the lowest id, and a value of 0 or
-// below (or not a number) never wins, leaving the result as it was.
-template<typename candidate_id, typename result_column, typename row_of>
-void dominant(caller c, result_column& result, uint32_t objects, uint32_t candidates, row_of const& row) {
-	float* const best = running_maxima(c, objects);
-	auto* const out = result.values();
-	for(uint32_t x = 0; x < candidates; ++x) {
-		auto const id = candidate_id::from_index(int32_t(x));
-		float const* const values = row(id);
-		if(!values)
-			continue;
-		for(uint32_t v = 1; v <= objects; ++v) {
-			float const value = values[v];
-			bool const wins = best[v] < value;
-			best[v] = wins ? value : best[v];
-			out[v] = wins ? id : out[v];
+// Objects are taken in blocks whose running maxima live on the stack; blocks are independent, so
+// they run in parallel.
+constexpr uint32_t object_block = 256;
+
+// For every object of raw ids 1..objects: every candidate in ascending id whose value is strictly
+// above the object's running maximum (starting at 0) and that `eligible(object, candidate)` accepts
+// becomes the result. So the largest value wins, ties go to the lowest id, and a value of 0 or below
+// (or not a number) never wins, leaving the result as it was.
+template<typename candidate_id, typename result_type, typename row_of, typename eligible_fn>
+void dominant_where(result_type* out, uint32_t objects, uint32_t candidates, row_of const& row,
+	eligible_fn const& eligible) {
+	uint32_t const blocks = (objects + object_block - 1) / object_block;
+	parallel::for_each_range(0, blocks, [&](size_t first_block, size_t last_block) {
+		for(size_t b = first_block; b < last_block; ++b) {
+			uint32_t const first = 1 + uint32_t(b) * object_block;
+			uint32_t const last = std::min(first + object_block, objects + 1);
+			float best[object_block];
+			std::fill(best, best + (last - first), 0.0f);
+			for(uint32_t x = 0; x < candidates; ++x) {
+				auto const id = candidate_id::from_index(int32_t(x));
+				float const* const values = row(id);
+				if(!values)
+					continue;
+				for(uint32_t v = first; v < last; ++v) {
+					float const value = values[v];
+					if(best[v - first] < value && eligible(v, id)) {
+						best[v - first] = value;
+						out[v] = id;
+					}
+				}
+			}
 		}
-	}
+	});
+}
+
+// The same where every candidate is eligible, four objects at a time: a lane takes the candidate
+// where the compare of that lane alone would (a not-a-number value compares false).
+template<typename candidate_id, typename result_column, typename row_of>
+void dominant(result_column& result, uint32_t objects, uint32_t candidates, row_of const& row) {
+	auto* const out = result.values();
+	uint32_t const blocks = (objects + object_block - 1) / object_block;
+	parallel::for_each_range(0, blocks, [&](size_t first_block, size_t last_block) {
+		for(size_t b = first_block; b < last_block; ++b) {
+			uint32_t const first = 1 + uint32_t(b) * object_block;
+			uint32_t const n = std::min(object_block, objects + 1 - first);
+			uint32_t const whole = n & ~3u;
+			alignas(16) float best[object_block];
+			alignas(16) int32_t winner[object_block];
+			for(uint32_t v = 0; v < n; ++v) {
+				best[v] = 0.0f;
+				winner[v] = int32_t(out[first + v].value);
+			}
+			for(uint32_t x = 0; x < candidates; ++x) {
+				auto const id = candidate_id::from_index(int32_t(x));
+				float const* const values = row(id);
+				if(!values)
+					continue;
+				ve::int_vector const id_lanes(int32_t(id.value));
+				for(uint32_t v = 0; v < whole; v += 4) {
+					ve::fp_vector const value(_mm_loadu_ps(values + first + v));
+					ve::fp_vector const old_best(_mm_load_ps(best + v));
+					ve::int_vector const old_winner(_mm_load_si128(reinterpret_cast<__m128i const*>(winner + v)));
+					auto const wins = old_best < value;
+					_mm_store_ps(best + v, ve::select(wins, value, old_best).v);
+					_mm_store_si128(reinterpret_cast<__m128i*>(winner + v), ve::select(wins, id_lanes, old_winner).v);
+				}
+				for(uint32_t v = whole; v < n; ++v) {
+					float const value = values[first + v];
+					if(best[v] < value) {
+						best[v] = value;
+						winner[v] = int32_t(id.value);
+					}
+				}
+			}
+			using raw = typename candidate_id::value_base_t;
+			for(uint32_t v = 0; v < n; ++v)
+				out[first + v] = candidate_id{ raw(winner[v]) };
+		}
+	});
 }
 
 // The dominant culture among those the province's owner accepts; 0 when none of them lives there.
-void dominant_accepted_culture(sys::state& ws, caller c) {
+void dominant_accepted_culture(sys::state& ws) {
 	auto& con = ws.container;
 	uint32_t const land = land_province_count(ws);
-	float* const best = running_maxima(c, land);
 	auto* const out = con.province.dominant_accepted_culture.values();
 	std::fill(out + 1, out + 1 + land, dcon::culture_id{});
 	auto const* owner = con.province_ownership.nation.values();
-	for(auto culture : con.culture_range()) {
-		float const* const values = key_row(con.province.demographics, to_key(ws, culture));
-		if(!values)
-			continue;
-		for(uint32_t v = 1; v <= land; ++v) {
-			float const value = values[v];
-			if(best[v] < value && owner[v] && nations::nation_accepts_culture(ws, owner[v], culture)) {
-				best[v] = value;
-				out[v] = culture;
-			}
-		}
-	}
+	dominant_where<dcon::culture_id>(out, land, con.culture_size(),
+		[&](dcon::culture_id x) { return key_row(con.province.demographics, to_key(ws, x)); },
+		[&](uint32_t v, dcon::culture_id x) { return owner[v] && nations::nation_accepts_culture(ws, owner[v], x); });
 }
 
 // A nation's sum of one key over its states in use whose capital is not colonial.
@@ -104,7 +138,7 @@ void non_colonial_sum(sys::state& ws, float* out, dcon::demographic_key_key k) {
 	}
 }
 
-void run_part(sys::state& ws, uint32_t part, caller c) {
+void run_part(sys::state& ws, uint32_t part) {
 	auto& con = ws.container;
 	uint32_t const land = land_province_count(ws);
 	uint32_t const states = con.state_instance_size();
@@ -123,59 +157,59 @@ void run_part(sys::state& ws, uint32_t part, caller c) {
 
 	switch(part) {
 	case 0:
-		dominant<dcon::culture_id>(c, con.province.dominant_culture, land, cultures,
+		dominant<dcon::culture_id>(con.province.dominant_culture, land, cultures,
 			[&](dcon::culture_id x) { return key_row(pd, to_key(ws, x)); });
 		break;
 	case 1:
-		dominant<dcon::culture_id>(c, con.state_instance.dominant_culture, states, cultures,
+		dominant<dcon::culture_id>(con.state_instance.dominant_culture, states, cultures,
 			[&](dcon::culture_id x) { return key_row(sd, to_key(ws, x)); });
 		break;
 	case 2:
-		dominant<dcon::culture_id>(c, con.nation.dominant_culture, nations, cultures,
+		dominant<dcon::culture_id>(con.nation.dominant_culture, nations, cultures,
 			[&](dcon::culture_id x) { return key_row(nd, to_key(ws, x)); });
 		break;
 	case 3:
-		dominant<dcon::religion_id>(c, con.province.dominant_religion, land, religions,
+		dominant<dcon::religion_id>(con.province.dominant_religion, land, religions,
 			[&](dcon::religion_id x) { return key_row(pd, to_key(ws, x)); });
 		break;
 	case 4:
-		dominant<dcon::religion_id>(c, con.state_instance.dominant_religion, states, religions,
+		dominant<dcon::religion_id>(con.state_instance.dominant_religion, states, religions,
 			[&](dcon::religion_id x) { return key_row(sd, to_key(ws, x)); });
 		break;
 	case 5:
-		dominant<dcon::religion_id>(c, con.nation.dominant_religion, nations, religions,
+		dominant<dcon::religion_id>(con.nation.dominant_religion, nations, religions,
 			[&](dcon::religion_id x) { return key_row(nd, to_key(ws, x)); });
 		break;
 	case 6:
-		dominant<dcon::ideology_id>(c, con.province.dominant_ideology, land, ideologies,
+		dominant<dcon::ideology_id>(con.province.dominant_ideology, land, ideologies,
 			[&](dcon::ideology_id x) { return key_row(pd, to_key(ws, x)); });
 		break;
 	case 7:
-		dominant<dcon::ideology_id>(c, con.state_instance.dominant_ideology, states, ideologies,
+		dominant<dcon::ideology_id>(con.state_instance.dominant_ideology, states, ideologies,
 			[&](dcon::ideology_id x) { return key_row(sd, to_key(ws, x)); });
 		break;
 	case 8:
-		dominant<dcon::ideology_id>(c, con.nation.dominant_ideology, nations, ideologies,
+		dominant<dcon::ideology_id>(con.nation.dominant_ideology, nations, ideologies,
 			[&](dcon::ideology_id x) { return key_row(nd, to_key(ws, x)); });
 		break;
 	case 9:
-		dominant<dcon::issue_option_id>(c, con.province.dominant_issue_option, land, options,
+		dominant<dcon::issue_option_id>(con.province.dominant_issue_option, land, options,
 			[&](dcon::issue_option_id x) { return key_row(pd, to_key(ws, x)); });
 		break;
 	case 10:
-		dominant<dcon::issue_option_id>(c, con.state_instance.dominant_issue_option, states, options,
+		dominant<dcon::issue_option_id>(con.state_instance.dominant_issue_option, states, options,
 			[&](dcon::issue_option_id x) { return key_row(sd, to_key(ws, x)); });
 		break;
 	case 11:
-		dominant<dcon::issue_option_id>(c, con.nation.dominant_issue_option, nations, options,
+		dominant<dcon::issue_option_id>(con.nation.dominant_issue_option, nations, options,
 			[&](dcon::issue_option_id x) { return key_row(nd, to_key(ws, x)); });
 		break;
 	case 12:
-		dominant<dcon::issue_option_id>(c, con.pop.dominant_issue_option, con.pop_size(), options,
+		dominant<dcon::issue_option_id>(con.pop.dominant_issue_option, con.pop_size(), options,
 			[&](dcon::issue_option_id x) { return pop_row(pop_key(ws, x)); });
 		break;
 	case 13:
-		dominant<dcon::ideology_id>(c, con.pop.dominant_ideology, con.pop_size(), ideologies,
+		dominant<dcon::ideology_id>(con.pop.dominant_ideology, con.pop_size(), ideologies,
 			[&](dcon::ideology_id x) { return pop_row(pop_key(ws, x)); });
 		break;
 	case 14:
@@ -189,32 +223,28 @@ void run_part(sys::state& ws, uint32_t part, caller c) {
 		break;
 	}
 	case 16:
-		dominant_accepted_culture(ws, c);
+		dominant_accepted_culture(ws);
 		break;
 	default:
 		break;
 	}
 }
 
-void run_all_parts(sys::state& ws, caller c) {
-	parallel::for_each_range(0, aggregate_part_count, [&](size_t first, size_t last) {
-		for(size_t part = first; part < last; ++part)
-			run_part(ws, uint32_t(part), c);
-	});
-}
-
 } // namespace
 
 void regenerate_aggregate_part(sys::state& ws, uint32_t part) {
-	run_part(ws, part, caller::full);
+	run_part(ws, part);
 }
 
 void regenerate_aggregate_part_in_tick(sys::state& ws, uint32_t part) {
-	run_part(ws, part, caller::tick);
+	run_part(ws, part);
 }
 
 void regenerate_aggregates(sys::state& ws) {
-	run_all_parts(ws, caller::full);
+	parallel::for_each_range(0, aggregate_part_count, [&](size_t first, size_t last) {
+		for(size_t part = first; part < last; ++part)
+			run_part(ws, uint32_t(part));
+	});
 }
 
 } // namespace demographics

@@ -2,9 +2,9 @@
 // pops, the dominant values derived from them, and the pops' ideology and issue support.
 //
 // The key helpers (`to_key`, `pop_key`, `size`, the fixed rows) live in gamerules/queries/demographics.hpp,
-// which this header includes. Every key is summed by one task: pops in ascending id into their
-// province, land provinces in ascending id into their state, states in use in ascending id into their
-// owner; so the sums are the same floats for any worker count.
+// which this header includes. Every sum is added in one fixed order by one task: pops in ascending id
+// into their province, land provinces in ascending id into their state, states in use in ascending id
+// into their owner; so the sums are the same floats for any worker count.
 #pragma once
 #include <cstdint>
 
@@ -19,9 +19,10 @@ namespace demographics {
 void zero_key_rows(sys::state& ws, dcon::demographic_key_key key);
 // Recomputes one key for every province, state instance and nation from the pops.
 void sum_key(sys::state& ws, dcon::demographic_key_key key);
-// The task body of the full rebuild: recomputes the key at a 0-based position (nothing past the last).
+// Recomputes the key at a 0-based position (nothing past the last).
 void regenerate_key(sys::state& ws, uint32_t position);
-// Every key, one parallel task per key, then every aggregate part: after a build, a load or a resync.
+// Every key, in one pass over each province's pops (provinces in parallel), then every aggregate part:
+// after a build, a load or a resync.
 void regenerate_from_pop_data(sys::state& ws);
 
 // The daily step: the fixed and pop-type keys (the first `daily_keys`) every day, the others one
@@ -39,9 +40,10 @@ struct tick_keys {
 }
 // The position task `task` of the daily step computes today; `key_count` or above means nothing.
 [[nodiscard]] uint32_t tick_task_position(tick_keys const& k, sys::date today, uint32_t task) noexcept;
-// The task body of the daily step.
+// One task of the daily step on its own: the key at the task's position today.
 void regenerate_key_in_tick(tick_keys const& k, uint32_t task);
-// The daily step itself: its key tasks on the parallel-for facility, then the aggregates.
+// The daily step itself: every task's key in one pass over each province's pops (provinces in
+// parallel), then the aggregates.
 void regenerate_in_tick(sys::state& ws);
 
 // ---- aggregates --------------------------------------------------------------------------------

@@ -1,10 +1,18 @@
-// The demographic sums: one key at a time, from the pops into their provinces, land provinces into
-// their states, states in use into their owners; the full rebuild and the daily step that runs the
-// keys as parallel tasks.
+// The demographic sums: from the pops into their provinces, land provinces into their states, states
+// in use into their owners; the full rebuild and the daily step.
+//
+// Every province's value of a key is its pops' contributions added in ascending pop id, as a plain
+// loop over the pops would add them. Instead of one pass over every pop per key, the pops are grouped
+// by province once (a stable counting sort, so each province's pops stay in id order), and one pass
+// over each province's pops adds to every key being recomputed: provinces are independent, so they
+// run in parallel, and each province's sums are added by one task in the same order as ever.
 #include "gamerules/population/demographics.hpp"
 
 #include <algorithm>
+#include <limits>
+#include <vector>
 
+#include "platform/assertion.hpp"
 #include "platform/parallel.hpp"
 
 namespace demographics {
@@ -18,63 +26,223 @@ uint32_t land_province_count(sys::state const& ws) noexcept {
 	return first_sea ? std::min(uint32_t(first_sea.index()), all) : all;
 }
 
-// Pop values by 0-based pop row, read through the raw-id columns (row r is raw id r + 1).
-struct pop_columns {
-	float const* size;
-	dcon::pop_type_id const* type;
-	uint8_t const* strata; // by raw pop type id
-	dcon::province_id const* location;
+constexpr uint32_t unclaimed = std::numeric_limits<uint32_t>::max();
+constexpr uint8_t no_strata = 3;
 
-	explicit pop_columns(dcon::data_container const& con) noexcept
-		: size(con.pop.size.values() + 1), type(con.pop.poptype.values() + 1), strata(con.pop_type.strata.values()),
-		  location(con.pop_location.province.values() + 1) { }
+// The keys one call recomputes, each with an accumulator slot. A pop adds to the keys it contributes
+// to through per-category slot tables; what would go to a key not being recomputed lands in the last
+// slot (the sink), which is never stored.
+struct key_selection {
+	std::vector<uint32_t> keys; // 1-based keys, in slot order
+	uint32_t sink = 0;          // the number of keys
+	bool any_fixed = false;
+	uint32_t fixed[fixed_key_count] = {};
+	std::vector<uint32_t> by_type;        // the type's size key, by raw pop type id (0: no type)
+	std::vector<uint32_t> by_type_work;   // the type's employed size key
+	std::vector<uint32_t> by_culture;     // by raw culture id
+	std::vector<uint32_t> by_religion;    // by raw religion id
+	std::vector<float const*> share_rows; // a selected ideology or option key's pop shares, by pop row
+	std::vector<uint32_t> share_slots;
+	std::vector<uint8_t> unemployable; // by raw pop type id: the type counts unemployment
+	std::vector<uint8_t> strata;       // by raw pop type id; no_strata for none
 
-	// The strata of the pop's type; a pop without a type has none (-1).
-	int32_t strata_of(uint32_t i) const noexcept {
-		return type[i] ? int32_t(strata[type[i].value]) : -1;
+	void start(sys::state const& ws) {
+		auto const& con = ws.container;
+		uint32_t const types = con.pop_type_size();
+		keys.clear();
+		share_rows.clear();
+		share_slots.clear();
+		any_fixed = false;
+		std::fill(std::begin(fixed), std::end(fixed), unclaimed);
+		by_type.assign(size_t(types) + 1, unclaimed);
+		by_type_work.assign(size_t(types) + 1, unclaimed);
+		by_culture.assign(size_t(con.culture_size()) + 1, unclaimed);
+		by_religion.assign(size_t(con.religion_size()) + 1, unclaimed);
+		unemployable.assign(size_t(types) + 1, 0);
+		strata.assign(size_t(types) + 1, no_strata);
+		for(uint32_t t = 0; t <= types; ++t) {
+			auto const id = dcon::pop_type_id{ dcon::pop_type_id::value_base_t(t) };
+			unemployable[t] = con.pop_type.has_unemployment.get(id) ? 1 : 0;
+			if(t != 0)
+				strata[t] = std::min(con.pop_type.strata[id], no_strata);
+		}
+	}
+
+	// Selects the key at a 0-based position; a position past the last key, or a key that one of the
+	// three arrays lacks, is left alone.
+	void add(sys::state const& ws, uint32_t position) {
+		auto const& con = ws.container;
+		uint32_t const k = position + 1;
+		if(position >= size(ws) || k > con.province.demographics.key_count() ||
+			k > con.state_instance.demographics.key_count() || k > con.nation.demographics.key_count())
+			return;
+		uint32_t const slot = uint32_t(keys.size());
+		keys.push_back(k);
+		uint32_t const types = con.pop_type_size();
+		uint32_t p = position;
+		if(p < uint32_t(fixed_key_count)) {
+			fixed[p] = slot;
+			any_fixed = true;
+			return;
+		}
+		p -= uint32_t(fixed_key_count);
+		if(p < types) {
+			by_type[p + 1] = slot;
+			return;
+		}
+		p -= types;
+		if(p < types) {
+			// A type that is never unemployed counts its whole size as employed.
+			by_type_work[p + 1] = slot;
+			return;
+		}
+		p -= types;
+		if(p < con.culture_size()) {
+			by_culture[p + 1] = slot;
+			return;
+		}
+		p -= con.culture_size();
+		if(p < con.ideology_size() + con.issue_option_size()) {
+			// Ideologies, then issue options: the same order as the pop's own shares. Pops carry no
+			// shares until their array is sized, and then add nothing.
+			uint32_t const share_key = p + 1;
+			share_rows.push_back(
+				share_key <= con.pop.demographics.key_count() ? con.pop.demographics.values(share_key) + 1 : nullptr);
+			share_slots.push_back(slot);
+			return;
+		}
+		p -= con.ideology_size() + con.issue_option_size();
+		by_religion[p + 1] = slot;
+	}
+
+	// After the last `add`: every entry no key claimed points at the sink.
+	void finish() {
+		sink = uint32_t(keys.size());
+		auto to_sink = [&](uint32_t& slot) {
+			if(slot == unclaimed)
+				slot = sink;
+		};
+		std::for_each(std::begin(fixed), std::end(fixed), to_sink);
+		for(auto* table : { &by_type, &by_type_work, &by_culture, &by_religion })
+			std::for_each(table->begin(), table->end(), to_sink);
 	}
 };
 
-// Sums one key: `contribution(i)` is what pop row i adds to its province (0 when it fails the key's
-// filter, never a product with a mask, so a NaN of a filtered-out pop adds nothing).
-template<typename F>
-void sum_into(sys::state& ws, dcon::demographic_key_key key, F const& contribution) {
-	auto& con = ws.container;
-	uint32_t const k = key.value;
-	if(k == 0 || k > con.province.demographics.key_count() || k > con.state_instance.demographics.key_count() ||
-		k > con.nation.demographics.key_count())
-		return;
+// The pops' rows grouped by province: the rows of raw province id p are rows[first[p] .. first[p + 1]),
+// ascending. Pops without a province are left out.
+struct province_groups {
+	std::vector<uint32_t> first;
+	std::vector<uint32_t> rows;
 
-	// Provinces, sea provinces too: a pop left in a sea province must not carry yesterday's sum.
-	float* const province_values = con.province.demographics.values(k);
-	uint32_t const province_count = con.province_size();
-	std::fill(province_values + 1, province_values + 1 + province_count, 0.0f);
-
-	// The province being added to is kept in a register while consecutive pops live there; the
-	// additions are the same, in the same order, as adding into the column directly. A contribution
-	// of exactly 0 is skipped: adding it would leave the sum's bits as they are (a sum is never -0).
-	pop_columns const pops(con);
-	uint32_t const pop_count = con.pop_size();
-	uint32_t current = 0;
-	float running = 0.0f;
-	for(uint32_t i = 0; i < pop_count; ++i) {
-		uint32_t const p = pops.location[i].value;
-		if(p == 0)
-			continue;
-		float const v = contribution(i);
-		if(v == 0.0f)
-			continue;
-		if(p != current) {
-			if(current != 0)
-				province_values[current] = running;
-			current = p;
-			running = province_values[p];
+	void build(dcon::data_container const& con) {
+		uint32_t const provinces = con.province_size();
+		uint32_t const pops = con.pop_size();
+		auto const* location = con.pop_location.province.values() + 1;
+		first.assign(size_t(provinces) + 2, 0);
+		for(uint32_t i = 0; i < pops; ++i)
+			++first[location[i].value + 1];
+		first[1] = 0; // pops without a province
+		for(uint32_t p = 1; p <= provinces; ++p)
+			first[p + 1] += first[p];
+		rows.resize(first[provinces + 1]);
+		for(uint32_t i = 0; i < pops; ++i) {
+			uint32_t const p = location[i].value;
+			if(p != 0)
+				rows[first[p]++] = i;
 		}
-		running += v;
+		// Each start moved to the next province's start: shift them back.
+		for(uint32_t p = provinces; p >= 1; --p)
+			first[p] = p > 1 ? first[p - 1] : 0;
 	}
-	if(current != 0)
-		province_values[current] = running;
+};
 
+// The scratch of the calling thread: the selection and the groups live until its parallel work ends.
+struct sum_scratch {
+	key_selection selection;
+	province_groups groups;
+	bool in_use = false;
+};
+sum_scratch& scratch() {
+	thread_local sum_scratch s;
+	return s;
+}
+
+// One province's accumulators for the selected keys and the sink; a worker's own buffer.
+float* province_accumulators(uint32_t slots) {
+	thread_local std::vector<float> buffer;
+	if(buffer.size() < slots)
+		buffer.resize(slots);
+	std::fill(buffer.begin(), buffer.begin() + slots, 0.0f);
+	return buffer.data();
+}
+
+// Adds the pops of raw province id p to the accumulators and stores the selected keys' values.
+void sum_province(sys::state& ws, key_selection const& sel, province_groups const& groups, uint32_t p) {
+	auto& con = ws.container;
+	float* const acc = province_accumulators(sel.sink + 1);
+	float const* const size = con.pop.size.values() + 1;
+	auto const* type = con.pop.poptype.values() + 1;
+	auto const* culture = con.pop.culture.values() + 1;
+	auto const* religion = con.pop.religion.values() + 1;
+	float const* const employment = con.pop.employment.values() + 1;
+	float const* const consciousness_of = con.pop.consciousness.values() + 1;
+	float const* const militancy_of = con.pop.militancy.values() + 1;
+	float const* const literacy_of = con.pop.literacy.values() + 1;
+	float const* const life = con.pop.life_needs_satisfaction.values() + 1;
+	float const* const everyday = con.pop.everyday_needs_satisfaction.values() + 1;
+	float const* const luxury = con.pop.luxury_needs_satisfaction.values() + 1;
+	auto const* movement = con.pop_movement_membership.movement.values() + 1;
+	bool const colonial = con.province.is_colonial.get(dcon::province_id{ dcon::province_id::value_base_t(p) });
+	uint32_t const* const f = sel.fixed;
+	size_t const shares = sel.share_rows.size();
+
+	for(uint32_t j = groups.first[p]; j < groups.first[p + 1]; ++j) {
+		uint32_t const i = groups.rows[j];
+		float const s = size[i];
+		uint32_t const t = type[i].value;
+		acc[sel.by_type[t]] += s;
+		acc[sel.by_type_work[t]] += sel.unemployable[t] ? employment[i] : s;
+		acc[sel.by_culture[culture[i].value]] += s;
+		acc[sel.by_religion[religion[i].value]] += s;
+		for(size_t x = 0; x < shares; ++x)
+			if(float const* const row = sel.share_rows[x])
+				acc[sel.share_slots[x]] += row[i] * s;
+		if(!sel.any_fixed)
+			continue;
+		acc[f[total]] += s;
+		if(sel.unemployable[t])
+			acc[f[employable]] += s;
+		acc[f[employed]] += employment[i];
+		acc[f[consciousness]] += consciousness_of[i] * s;
+		float const m = militancy_of[i];
+		acc[f[militancy]] += m * s;
+		acc[f[literacy]] += literacy_of[i] * s;
+		if(auto const mv = movement[i]; mv && !colonial) {
+			auto const option = con.movement.associated_issue_option[mv];
+			auto const issue = option ? con.issue_option.parent_issue[option] : dcon::issue_id{};
+			uint8_t const issue_type = issue ? con.issue.issue_type[issue] : 0;
+			if(issue_type == 1)
+				acc[f[political_movement_support]] += s;
+			else if(issue_type == 2)
+				acc[f[social_movement_support]] += s;
+		}
+		if(uint32_t const st = sel.strata[t]; st < no_strata) {
+			acc[f[poor_militancy + st]] += m * s;
+			acc[f[poor_life_needs + st]] += life[i] * s;
+			acc[f[poor_everyday_needs + st]] += everyday[i] * s;
+			acc[f[poor_luxury_needs + st]] += luxury[i] * s;
+			acc[f[poor_total + st]] += s;
+		}
+	}
+	for(uint32_t slot = 0; slot < sel.sink; ++slot)
+		con.province.demographics.values(sel.keys[slot])[p] = acc[slot];
+}
+
+// One key's state and nation values from its province values: land provinces in ascending id into
+// their states, states in use in ascending id into their owners.
+void sum_states_and_nations(sys::state& ws, uint32_t k) {
+	auto& con = ws.container;
+	float const* const province_values = con.province.demographics.values(k);
 	float* const state_values = con.state_instance.demographics.values(k);
 	uint32_t const state_count = con.state_instance_size();
 	std::fill(state_values + 1, state_values + 1 + state_count, 0.0f);
@@ -100,133 +268,30 @@ void sum_into(sys::state& ws, dcon::demographic_key_key key, F const& contributi
 	}
 }
 
-// A fixed key's contribution of pop row i.
-void sum_fixed(sys::state& ws, int32_t row) {
-	auto const& con = ws.container;
-	pop_columns const pops(con);
-	float const* const employment = con.pop.employment.values() + 1;
-	auto const key_value = key(row);
-
-	auto by_strata = [&](float const* column, int32_t strata, bool weighted) {
-		sum_into(ws, key_value, [&, column, strata, weighted](uint32_t i) {
-			if(pops.strata_of(i) != strata)
-				return 0.0f;
-			return weighted ? column[i] * pops.size[i] : pops.size[i];
+// Recomputes the keys at the positions `select(selection)` adds: every province (sea provinces too, so
+// a pop left in a sea province does not carry yesterday's sum), then the states and nations.
+template<typename F>
+void sum_keys(sys::state& ws, F const& select) {
+	auto& sc = scratch();
+	ENGINE_ASSERT(!sc.in_use, "the demographic sums do not run inside themselves");
+	sc.in_use = true;
+	auto& sel = sc.selection;
+	sel.start(ws);
+	select(sel);
+	sel.finish();
+	if(sel.sink != 0) {
+		sc.groups.build(ws.container);
+		uint32_t const provinces = ws.container.province_size();
+		parallel::for_each_range(1, size_t(provinces) + 1, [&](size_t first, size_t last) {
+			for(size_t p = first; p < last; ++p)
+				sum_province(ws, sel, sc.groups, uint32_t(p));
 		});
-	};
-	auto weighted = [&](float const* column) {
-		sum_into(ws, key_value, [&, column](uint32_t i) { return column[i] * pops.size[i]; });
-	};
-	auto movement_support = [&](uint8_t issue_type) {
-		auto const* movement = con.pop_movement_membership.movement.values() + 1;
-		sum_into(ws, key_value, [&, movement, issue_type](uint32_t i) {
-			auto const p = pops.location[i];
-			auto const m = movement[i];
-			if(!m || con.province.is_colonial.get(p))
-				return 0.0f;
-			auto const option = con.movement.associated_issue_option[m];
-			if(!option)
-				return 0.0f;
-			auto const issue = con.issue_option.parent_issue[option];
-			return issue && con.issue.issue_type[issue] == issue_type ? pops.size[i] : 0.0f;
+		parallel::for_each_range(0, sel.sink, [&](size_t first, size_t last) {
+			for(size_t slot = first; slot < last; ++slot)
+				sum_states_and_nations(ws, sel.keys[slot]);
 		});
-	};
-	float const* const militancy_column = con.pop.militancy.values() + 1;
-	float const* const life = con.pop.life_needs_satisfaction.values() + 1;
-	float const* const everyday = con.pop.everyday_needs_satisfaction.values() + 1;
-	float const* const luxury = con.pop.luxury_needs_satisfaction.values() + 1;
-
-	switch(row) {
-	case total:
-		sum_into(ws, key_value, [&](uint32_t i) { return pops.size[i]; });
-		break;
-	case employable:
-		sum_into(ws, key_value, [&](uint32_t i) {
-			return con.pop_type.has_unemployment.get(pops.type[i]) ? pops.size[i] : 0.0f;
-		});
-		break;
-	case employed:
-		sum_into(ws, key_value, [&](uint32_t i) { return employment[i]; });
-		break;
-	case consciousness:
-		weighted(con.pop.consciousness.values() + 1);
-		break;
-	case militancy:
-		weighted(militancy_column);
-		break;
-	case literacy:
-		weighted(con.pop.literacy.values() + 1);
-		break;
-	case political_movement_support:
-		movement_support(1);
-		break;
-	case social_movement_support:
-		movement_support(2);
-		break;
-	case poor_militancy:
-	case middle_militancy:
-	case rich_militancy:
-		by_strata(militancy_column, row - poor_militancy, true);
-		break;
-	case poor_life_needs:
-	case middle_life_needs:
-	case rich_life_needs:
-		by_strata(life, row - poor_life_needs, true);
-		break;
-	case poor_everyday_needs:
-	case middle_everyday_needs:
-	case rich_everyday_needs:
-		by_strata(everyday, row - poor_everyday_needs, true);
-		break;
-	case poor_luxury_needs:
-	case middle_luxury_needs:
-	case rich_luxury_needs:
-		by_strata(luxury, row - poor_luxury_needs, true);
-		break;
-	case poor_total:
-	case middle_total:
-	case rich_total:
-		by_strata(nullptr, row - poor_total, false);
-		break;
-	default:
-		break;
 	}
-}
-
-void sum_pop_type(sys::state& ws, dcon::demographic_key_key k, dcon::pop_type_id t) {
-	pop_columns const pops(ws.container);
-	sum_into(ws, k, [&](uint32_t i) { return pops.type[i] == t ? pops.size[i] : 0.0f; });
-}
-
-void sum_pop_type_employment(sys::state& ws, dcon::demographic_key_key k, dcon::pop_type_id t) {
-	pop_columns const pops(ws.container);
-	float const* const employment = ws.container.pop.employment.values() + 1;
-	sum_into(ws, k, [&](uint32_t i) { return pops.type[i] == t ? employment[i] : 0.0f; });
-}
-
-void sum_culture(sys::state& ws, dcon::demographic_key_key k, dcon::culture_id c) {
-	pop_columns const pops(ws.container);
-	auto const* culture = ws.container.pop.culture.values() + 1;
-	sum_into(ws, k, [&](uint32_t i) { return culture[i] == c ? pops.size[i] : 0.0f; });
-}
-
-void sum_religion(sys::state& ws, dcon::demographic_key_key k, dcon::religion_id r) {
-	pop_columns const pops(ws.container);
-	auto const* religion = ws.container.pop.religion.values() + 1;
-	sum_into(ws, k, [&](uint32_t i) { return religion[i] == r ? pops.size[i] : 0.0f; });
-}
-
-// Supporters of an ideology or issue option: size times the pop's share; pops carry no shares
-// until their array is sized, and then add nothing.
-void sum_pop_share(sys::state& ws, dcon::demographic_key_key k, dcon::pop_demographic_key_key share_key) {
-	auto const& con = ws.container;
-	pop_columns const pops(con);
-	if(share_key.value == 0 || share_key.value > con.pop.demographics.key_count()) {
-		sum_into(ws, k, [](uint32_t) { return 0.0f; });
-		return;
-	}
-	float const* const share = con.pop.demographics.values(share_key.value) + 1;
-	sum_into(ws, k, [&](uint32_t i) { return share[i] * pops.size[i]; });
+	sc.in_use = false;
 }
 
 uint32_t daily_key_count(sys::state const& ws) noexcept {
@@ -244,47 +309,7 @@ void zero_key_rows(sys::state& ws, dcon::demographic_key_key key) {
 }
 
 void regenerate_key(sys::state& ws, uint32_t position) {
-	auto const& con = ws.container;
-	uint32_t const pop_types = con.pop_type_size();
-	uint32_t const cultures = con.culture_size();
-	uint32_t const ideologies = con.ideology_size();
-	uint32_t const options = con.issue_option_size();
-	uint32_t const religions = con.religion_size();
-	auto const k = key(int32_t(position));
-	uint32_t p = position;
-	if(p < uint32_t(fixed_key_count)) {
-		sum_fixed(ws, int32_t(p));
-		return;
-	}
-	p -= uint32_t(fixed_key_count);
-	if(p < pop_types) {
-		sum_pop_type(ws, k, dcon::pop_type_id::from_index(int32_t(p)));
-		return;
-	}
-	p -= pop_types;
-	if(p < pop_types) {
-		auto const t = dcon::pop_type_id::from_index(int32_t(p));
-		// A type that is never unemployed counts its whole size as employed.
-		if(con.pop_type.has_unemployment.get(t))
-			sum_pop_type_employment(ws, k, t);
-		else
-			sum_pop_type(ws, k, t);
-		return;
-	}
-	p -= pop_types;
-	if(p < cultures) {
-		sum_culture(ws, k, dcon::culture_id::from_index(int32_t(p)));
-		return;
-	}
-	p -= cultures;
-	if(p < ideologies + options) {
-		// Ideologies, then issue options: the same order as the pop's own shares.
-		sum_pop_share(ws, k, dcon::pop_demographic_key_key::from_index(int32_t(p)));
-		return;
-	}
-	p -= ideologies + options;
-	if(p < religions)
-		sum_religion(ws, k, dcon::religion_id::from_index(int32_t(p)));
+	sum_keys(ws, [&](key_selection& sel) { sel.add(ws, position); });
 }
 
 void sum_key(sys::state& ws, dcon::demographic_key_key k) {
@@ -294,9 +319,9 @@ void sum_key(sys::state& ws, dcon::demographic_key_key k) {
 
 void regenerate_from_pop_data(sys::state& ws) {
 	uint32_t const count = size(ws);
-	parallel::for_each_range(0, count, [&](size_t first, size_t last) {
-		for(size_t position = first; position < last; ++position)
-			regenerate_key(ws, uint32_t(position));
+	sum_keys(ws, [&](key_selection& sel) {
+		for(uint32_t position = 0; position < count; ++position)
+			sel.add(ws, position);
 	});
 	regenerate_aggregates(ws);
 }
@@ -325,14 +350,13 @@ void regenerate_key_in_tick(tick_keys const& k, uint32_t task) {
 void regenerate_in_tick(sys::state& ws) {
 	auto const k = tick_keys_for(ws);
 	uint32_t const tasks = tick_task_count(k);
-	if(tasks == 1) {
-		regenerate_key_in_tick(k, 0);
-	} else {
-		parallel::for_each_range(0, tasks, [&](size_t first, size_t last) {
-			for(size_t task = first; task < last; ++task)
-				regenerate_key_in_tick(k, uint32_t(task));
-		});
-	}
+	sum_keys(ws, [&](key_selection& sel) {
+		for(uint32_t task = 0; task < tasks; ++task) {
+			uint32_t const position = tick_task_position(k, ws.current_date, task);
+			if(position < k.key_count)
+				sel.add(ws, position);
+		}
+	});
 	parallel::for_each_range(0, aggregate_part_count, [&](size_t first, size_t last) {
 		for(size_t part = first; part < last; ++part)
 			regenerate_aggregate_part_in_tick(ws, uint32_t(part));

@@ -134,6 +134,46 @@ TEST(aggregates, dominant_values_of_every_part) {
 	}
 }
 
+// The pops' parts take four pops at a time in blocks of 256: over a few blocks and a ragged end, every
+// pop gets the answer of its own values.
+TEST(aggregates, every_pop_of_many_takes_its_own_dominant_value) {
+	value_case const cases[] = {
+		{ "largest wins", { 5.0f, 9.0f, 7.0f }, 1, 2 },
+		{ "a tie goes to the lowest id", { 5.0f, 7.0f, 7.0f }, 1, 2 },
+		{ "nothing above zero keeps the old result", { 0.0f, -1.0f, 0.0f }, 3, 3 },
+		{ "not a number never wins", { nan, 2.0f, 1.0f }, 3, 2 },
+		{ "the first alone", { 4.0f, 0.0f, nan }, 2, 1 },
+		{ "the last alone", { -2.0f, nan, 0.5f }, 0, 3 },
+		{ "a tie of the first two", { 7.0f, 7.0f, 1.0f }, 3, 1 },
+	};
+	constexpr int32_t pop_count = 603;
+	world w;
+	for(int32_t i = 0; i < pop_count; ++i)
+		(void)w.c.create_pop();
+	dcon::size_all_arrays(w.s);
+	auto& c = w.c;
+	auto const ideology = [](int32_t x) { return nth<dcon::ideology_id>(x); };
+	auto const option = [](int32_t x) { return nth<dcon::issue_option_id>(x); };
+	for(int32_t i = 0; i < pop_count; ++i) {
+		auto const pop = nth<dcon::pop_id>(i);
+		auto const& k = cases[uint32_t(i) % std::size(cases)];
+		for(int32_t x = 0; x < 3; ++x) {
+			c.pop.demographics.get(pop, demographics::pop_key(w.s, ideology(x))) = k.values[x];
+			c.pop.demographics.get(pop, demographics::pop_key(w.s, option(x))) = k.values[x];
+		}
+		c.pop.dominant_ideology[pop] = dcon::ideology_id(uint8_t(k.before));
+		c.pop.dominant_issue_option[pop] = dcon::issue_option_id(k.before);
+	}
+	demographics::regenerate_aggregate_part(w.s, 12);
+	demographics::regenerate_aggregate_part(w.s, 13);
+	for(int32_t i = 0; i < pop_count; ++i) {
+		auto const pop = nth<dcon::pop_id>(i);
+		auto const& k = cases[uint32_t(i) % std::size(cases)];
+		EXPECT_EQ(c.pop.dominant_ideology[pop].value, k.after) << "pop " << i << ": " << k.name;
+		EXPECT_EQ(c.pop.dominant_issue_option[pop].value, k.after) << "pop " << i << ": " << k.name;
+	}
+}
+
 TEST(aggregates, dominant_accepted_culture) {
 	world w;
 	auto const& c = w.c;
