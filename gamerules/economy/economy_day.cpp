@@ -93,7 +93,6 @@ void ranked_market_step(sys::state& ws, dcon::nation_id n) {
 		auto const s = c.province.state_membership[p];
 		for(auto f : c.factory_location_of_province(p))
 			update_single_factory(ws, f, n, p, s, mobilization, wage, occupied);
-		update_province_rgo_production(ws, p, n);
 	}
 
 	update_pop_consumption(ws, n, goods_factor, invention_factor);
@@ -166,6 +165,7 @@ void daily_update(sys::state& ws, bool presimulation) {
 	for(uint32_t k = 1; k <= categories.key_count(); ++k)
 		std::memset(static_cast<void*>(categories.values(k) + 1), 0, size_t(commodities) * sizeof(float));
 
+	update_rgo_production(ws);
 	pool_spheres(ws);
 
 	for(auto n : ws.nations_by_rank) {
