@@ -11,7 +11,6 @@
 #include "gamerules/economy/production_internal.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
 #include "platform/assertion.hpp"
-#include "platform/parallel.hpp"
 
 namespace economy {
 
@@ -51,30 +50,21 @@ struct consumption_scratch {
 	std::vector<float> life;
 	std::vector<float> everyday;
 	std::vector<float> luxury;
+	std::vector<float> life_costs;
+	std::vector<float> everyday_costs;
+	std::vector<float> luxury_costs;
 	void reset(uint32_t types) {
 		life.assign(types, 0.0f);
 		everyday.assign(types, 0.0f);
 		luxury.assign(types, 0.0f);
+		life_costs.resize(types);
+		everyday_costs.resize(types);
+		luxury_costs.resize(types);
 	}
 };
 thread_local consumption_scratch scratch;
 
-// One pop's part of its nation's consumption: its type (none for a pop that takes no part), the demand
-// weights it adds to its type's totals and what it invests. Kept in the order the nation's pops are
-// walked (province by province), written by the pass over the pops and added up in that order after it.
-struct pop_consumption {
-	dcon::pop_type_id type;
-	float life;
-	float everyday;
-	float luxury;
-	float invested;
-};
-thread_local std::vector<pop_consumption> pop_results;
-thread_local std::vector<uint32_t> province_offsets;
 thread_local bool consuming = false;
-
-// Owners with at least this many provinces have their pops' consumption worked out in parallel.
-constexpr size_t parallel_consumption_provinces = 24;
 
 // The raw value of one basket: 1 when the money covers the cost, else the covered share.
 float covered(float money, float cost) noexcept {
@@ -99,16 +89,13 @@ bool all_finite(std::initializer_list<float> factors) noexcept {
 	return finite;
 }
 
-// Whether the good is in none of the pop type's baskets.
-bool needs_none(sys::state const& ws, dcon::pop_type_id t, dcon::commodity_id k) noexcept {
-	auto const& c = ws.container;
-	return c.pop_type.life_needs.get(t, k) == 0.0f && c.pop_type.everyday_needs.get(t, k) == 0.0f &&
-		c.pop_type.luxury_needs.get(t, k) == 0.0f;
-}
-
 struct consumption_inputs {
 	dcon::nation_id n;
 	float factor;
+	// The nation's basket costs by pop type, copied out of their columns.
+	float const* life_costs;
+	float const* everyday_costs;
+	float const* luxury_costs;
 	bool investing;
 	dcon::pop_type_id capitalists;
 	dcon::pop_type_id aristocrats;
@@ -118,33 +105,31 @@ bool invests(consumption_inputs const& in, dcon::pop_type_id t) noexcept {
 	return in.investing && (t == in.capitalists || t == in.aristocrats);
 }
 
-// The consumption of the pops of one province: their satisfactions and their entries, from `results` on.
-void consume_in_province(sys::state& ws, consumption_inputs const& in, dcon::province_id p,
-	pop_consumption* results) noexcept {
+// The consumption of the pops of one province: their satisfactions, and their demand weights and
+// investment added to the nation's totals in pop order.
+void consume_in_province(sys::state& ws, consumption_inputs const& in, dcon::province_id p, float& invested) noexcept {
 	auto& c = ws.container;
 	auto const& d = ws.defines;
-	auto const n = in.n;
 	float const factor = in.factor;
 	for(auto pop : c.pop_location_of_province(p)) {
-		auto& r = *results++;
 		auto const t = c.pop.poptype[pop];
-		r.type = t;
 		if(!t)
 			continue;
+		size_t const ti = size_t(t.index());
 		float const size = c.pop.size[pop];
 		float money = c.pop.savings[pop];
-		float const life_cost = size * c.nation.life_needs_costs.get(n, t) * factor;
-		float const everyday_cost = size * c.nation.everyday_needs_costs.get(n, t) * factor;
-		float const luxury_cost = size * c.nation.luxury_needs_costs.get(n, t) * factor;
+		float const life_cost = size * in.life_costs[ti] * factor;
+		float const everyday_cost = size * in.everyday_costs[ti] * factor;
+		float const luxury_cost = size * in.luxury_costs[ti] * factor;
 
 		float life = covered(money, life_cost);
 		money = std::max(money - std::min(life_cost, money), 0.0f);
 
-		r.invested = 0.0f;
 		if(invests(in, t)) {
 			float const share = t == in.capitalists ? d.bramo_invest_capitalist : d.bramo_invest_aristocrat;
-			r.invested = money * share;
-			money -= r.invested;
+			float const amount = money * share;
+			invested += amount;
+			money -= amount;
 		}
 
 		float everyday = money < everyday_cost ? std::max(money / everyday_cost, 0.0f) : 1.0f;
@@ -158,9 +143,9 @@ void consume_in_province(sys::state& ws, consumption_inputs const& in, dcon::pro
 			luxury += money * d.bramo_needs_lx_spend / std::max(luxury_cost, 0.001f);
 		}
 
-		r.life = size * smooth(c.pop.life_needs_satisfaction[pop], life) * factor;
-		r.everyday = size * smooth(c.pop.everyday_needs_satisfaction[pop], everyday) * factor;
-		r.luxury = size * smooth(c.pop.luxury_needs_satisfaction[pop], luxury) * factor;
+		scratch.life[ti] += size * smooth(c.pop.life_needs_satisfaction[pop], life) * factor;
+		scratch.everyday[ti] += size * smooth(c.pop.everyday_needs_satisfaction[pop], everyday) * factor;
+		scratch.luxury[ti] += size * smooth(c.pop.luxury_needs_satisfaction[pop], luxury) * factor;
 	}
 }
 
@@ -190,12 +175,48 @@ void initialize_needs_weights(sys::state& ws, dcon::nation_id n) noexcept {
 	}
 }
 
+void needs_index::build(sys::state const& ws) {
+	auto const& c = ws.container;
+	uint32_t const count = c.commodity_size();
+	uint32_t const types = c.pop_type_size();
+	first.clear();
+	needing.clear();
+	all_types.clear();
+	for(uint32_t j = 0; j < types; ++j)
+		all_types.push_back(dcon::pop_type_id::from_index(int32_t(j)));
+	for(uint32_t i = 0; i < count; ++i) {
+		auto const k = dcon::commodity_id::from_index(int32_t(i));
+		first.push_back(uint32_t(needing.size()));
+		for(auto t : all_types) {
+			if(c.pop_type.life_needs.get(t, k) != 0.0f || c.pop_type.everyday_needs.get(t, k) != 0.0f ||
+				c.pop_type.luxury_needs.get(t, k) != 0.0f)
+				needing.push_back(t);
+		}
+	}
+	first.push_back(uint32_t(needing.size()));
+}
+
+namespace {
+// The index of the world a service is called for on its own.
+needs_index const& index_of(sys::state const& ws) {
+	thread_local needs_index index;
+	index.build(ws);
+	return index;
+}
+} // namespace
+
 void populate_needs_costs(sys::state& ws, dcon::nation_id n, float goods_factor, float invention_factor) noexcept {
+	populate_needs_costs(ws, n, goods_factor, invention_factor, index_of(ws));
+}
+
+void populate_needs_costs(sys::state& ws, dcon::nation_id n, float goods_factor, float invention_factor,
+	needs_index const& index) noexcept {
 	auto& c = ws.container;
 	auto const f = needs_factors(ws, n);
 	auto const& d = ws.defines;
 	uint32_t const count = c.commodity_size();
-	uint32_t const types = c.pop_type_size();
+	ENGINE_ASSERT(index.first.size() == size_t(count) + 1 && index.all_types.size() == c.pop_type_size(),
+		"the needs index is built for this world");
 	bool const factors_finite = all_finite({goods_factor, invention_factor, f.life[0], f.life[1], f.life[2], f.everyday[0],
 		f.everyday[1], f.everyday[2], f.luxury[0], f.luxury[1], f.luxury[2], d.bramo_lf_needs_scale, d.bramo_ev_needs_scale,
 		d.bramo_lx_needs_scale});
@@ -207,11 +228,8 @@ void populate_needs_costs(sys::state& ws, dcon::nation_id n, float goods_factor,
 		float const lw = c.nation.life_needs_weights.get(n, k);
 		float const ew = c.nation.everyday_needs_weights.get(n, k);
 		float const xw = c.nation.luxury_needs_weights.get(n, k);
-		bool const skip_unneeded = factors_finite && all_finite({price, lw, ew, xw});
-		for(uint32_t j = 0; j < types; ++j) {
-			auto const t = dcon::pop_type_id::from_index(int32_t(j));
-			if(skip_unneeded && needs_none(ws, t, k))
-				continue;
+		bool const only_needing = factors_finite && all_finite({price, lw, ew, xw});
+		for(auto t : only_needing ? index.types_needing(k) : std::span<dcon::pop_type_id const>(index.all_types)) {
 			uint32_t const s = strata_of(ws, t);
 			c.nation.life_needs_costs.get(n, t) +=
 				price * c.pop_type.life_needs.get(t, k) * goods_factor * f.life[s] * lw * d.bramo_lf_needs_scale;
@@ -224,11 +242,18 @@ void populate_needs_costs(sys::state& ws, dcon::nation_id n, float goods_factor,
 }
 
 void update_pop_consumption(sys::state& ws, dcon::nation_id n, float goods_factor, float invention_factor) noexcept {
+	update_pop_consumption(ws, n, goods_factor, invention_factor, index_of(ws));
+}
+
+void update_pop_consumption(sys::state& ws, dcon::nation_id n, float goods_factor, float invention_factor,
+	needs_index const& index) noexcept {
 	auto& c = ws.container;
 	auto const& d = ws.defines;
 	ENGINE_ASSERT(!consuming, "the consumption pass is not re-entrant on one thread");
 	consuming = true;
 	uint32_t const types = c.pop_type_size();
+	ENGINE_ASSERT(index.first.size() == size_t(c.commodity_size()) + 1 && index.all_types.size() == types,
+		"the needs index is built for this world");
 	scratch.reset(types);
 	consumption_inputs in;
 	in.n = n;
@@ -237,41 +262,19 @@ void update_pop_consumption(sys::state& ws, dcon::nation_id n, float goods_facto
 		(c.nation.combined_issue_rules[n] & (culture::issue_rule::pop_build_factory | culture::issue_rule::pop_expand_factory)) != 0;
 	in.capitalists = ws.culture_definitions.capitalists;
 	in.aristocrats = ws.culture_definitions.rgo_owner;
-
-	auto const provinces = c.province_ownership_of_nation(n);
-	province_offsets.resize(provinces.size());
-	uint32_t pops = 0;
-	for(size_t i = 0; i < provinces.size(); ++i) {
-		province_offsets[i] = pops;
-		pops += uint32_t(c.pop_location_of_province(provinces[i]).size());
+	for(uint32_t j = 0; j < types; ++j) {
+		auto const t = dcon::pop_type_id::from_index(int32_t(j));
+		scratch.life_costs[j] = c.nation.life_needs_costs.get(n, t);
+		scratch.everyday_costs[j] = c.nation.everyday_needs_costs.get(n, t);
+		scratch.luxury_costs[j] = c.nation.luxury_needs_costs.get(n, t);
 	}
-	if(pop_results.size() < pops)
-		pop_results.resize(pops);
-
-	// Each pop's part is its own; only the sums below are taken in pop order.
-	pop_consumption* results = pop_results.data();
-	uint32_t const* offsets = province_offsets.data();
-	auto consume = [&](size_t first, size_t last) {
-		for(size_t i = first; i < last; ++i)
-			consume_in_province(ws, in, provinces[i], results + offsets[i]);
-	};
-	if(provinces.size() >= parallel_consumption_provinces)
-		parallel::for_each_range(0, provinces.size(), consume);
-	else
-		consume(0, provinces.size());
+	in.life_costs = scratch.life_costs.data();
+	in.everyday_costs = scratch.everyday_costs.data();
+	in.luxury_costs = scratch.luxury_costs.data();
 
 	float invested = c.nation.private_investment[n];
-	for(uint32_t i = 0; i < pops; ++i) {
-		auto const& r = results[i];
-		if(!r.type)
-			continue;
-		if(invests(in, r.type))
-			invested += r.invested;
-		size_t const ti = size_t(r.type.index());
-		scratch.life[ti] += r.life;
-		scratch.everyday[ti] += r.everyday;
-		scratch.luxury[ti] += r.luxury;
-	}
+	for(auto p : c.province_ownership_of_nation(n))
+		consume_in_province(ws, in, p, invested);
 	c.nation.private_investment[n] = invested;
 
 	auto const f = needs_factors(ws, n);
@@ -290,13 +293,11 @@ void update_pop_consumption(sys::state& ws, dcon::nation_id n, float goods_facto
 		float const lw = c.nation.life_needs_weights.get(n, k);
 		float const ew = c.nation.everyday_needs_weights.get(n, k);
 		float const xw = c.nation.luxury_needs_weights.get(n, k);
-		bool const skip_unneeded = factors_finite && all_finite({lw, ew, xw});
+		bool const only_needing = factors_finite && all_finite({lw, ew, xw});
 		float& demand = c.nation.real_demand.get(n, k);
 		float& world = c.commodity.demand_by_category.get(k, pops_needs);
-		for(uint32_t j = 0; j < types; ++j) {
-			auto const t = dcon::pop_type_id::from_index(int32_t(j));
-			if(skip_unneeded && needs_none(ws, t, k))
-				continue;
+		for(auto t : only_needing ? index.types_needing(k) : std::span<dcon::pop_type_id const>(index.all_types)) {
+			size_t const j = size_t(t.index());
 			uint32_t const s = strata_of(ws, t);
 			float const life = scratch.life[j] * c.pop_type.life_needs.get(t, k) * goods_factor * f.life[s] * lw *
 				d.bramo_lf_needs_scale;
