@@ -9,6 +9,8 @@
 #include "gamerules/economy/production.hpp"
 
 #include <cstdint>
+#include <span>
+#include <vector>
 
 namespace economy {
 
@@ -66,10 +68,29 @@ void append_economy_dump(sys::state& ws, dcon::commodity_id c, float (&category_
 [[nodiscard]] bool commodity_available(sys::state const& ws, dcon::nation_id n, dcon::commodity_id c) noexcept;
 // Weight 1 for every available good that has the basket's need bit.
 void initialize_needs_weights(sys::state& ws, dcon::nation_id n) noexcept;
+// For each good, the pop types that have it in a basket, in id order (the other types' basket terms
+// of the good are zeros), and every pop type for the terms that must all be taken.
+struct needs_index {
+	std::vector<uint32_t> first; // per good index, then one past the last good
+	std::vector<dcon::pop_type_id> needing;
+	std::vector<dcon::pop_type_id> all_types;
+	// Rebuilds from the pop types' baskets; allocates only when the world grows.
+	void build(sys::state const& ws);
+	[[nodiscard]] std::span<dcon::pop_type_id const> types_needing(dcon::commodity_id k) const noexcept {
+		auto const i = size_t(k.index());
+		return {needing.data() + first[i], needing.data() + first[i + 1]};
+	}
+};
 // Adds the day's basket costs per pop type at n's effective prices (G goods factor, V invention factor).
 void populate_needs_costs(sys::state& ws, dcon::nation_id n, float goods_factor, float invention_factor) noexcept;
+// The same with an index built for the world's baskets.
+void populate_needs_costs(sys::state& ws, dcon::nation_id n, float goods_factor, float invention_factor,
+	needs_index const& index) noexcept;
 // Pops' raw needs values and satisfactions, private investment and the needs demand of n.
 void update_pop_consumption(sys::state& ws, dcon::nation_id n, float goods_factor, float invention_factor) noexcept;
+// The same with an index built for the world's baskets.
+void update_pop_consumption(sys::state& ws, dcon::nation_id n, float goods_factor, float invention_factor,
+	needs_index const& index) noexcept;
 // How well n's market served each basket of a pop type.
 struct basket_satisfaction {
 	float life = 1.0f;

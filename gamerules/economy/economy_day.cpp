@@ -69,13 +69,13 @@ void pool_spheres(sys::state& ws) {
 }
 
 // One nation's turn in the ranked market pass.
-void ranked_market_step(sys::state& ws, dcon::nation_id n) {
+void ranked_market_step(sys::state& ws, dcon::nation_id n, needs_index const& needs) {
 	auto& c = ws.container;
 	update_effective_prices(ws, n);
 	float const multiplier = import_price_multiplier(ws, n);
 	float const goods_factor = national_value(ws, n, nmod::goods_demand) + ws.defines.base_goods_demand;
 	float const invention_factor = 1.0f + float(active_invention_count(ws, n)) * ws.defines.invention_impact_on_demand;
-	populate_needs_costs(ws, n, goods_factor, invention_factor);
+	populate_needs_costs(ws, n, goods_factor, invention_factor, needs);
 
 	float const mobilization = c.nation.is_mobilized.get(n) ? military::mobilization_impact(ws, n) : 1.0f;
 	float const wage = pop_min_wage_factor(ws, n, national_value(ws, n, nmod::minimum_wage));
@@ -93,10 +93,9 @@ void ranked_market_step(sys::state& ws, dcon::nation_id n) {
 		auto const s = c.province.state_membership[p];
 		for(auto f : c.factory_location_of_province(p))
 			update_single_factory(ws, f, n, p, s, mobilization, wage, occupied);
-		update_province_rgo_production(ws, p, n);
 	}
 
-	update_pop_consumption(ws, n, goods_factor, invention_factor);
+	update_pop_consumption(ws, n, goods_factor, invention_factor, needs);
 
 	float const paid = pay_government_spending(ws, n);
 	float const private_paid = spend_private_investment(ws, n);
@@ -166,12 +165,15 @@ void daily_update(sys::state& ws, bool presimulation) {
 	for(uint32_t k = 1; k <= categories.key_count(); ++k)
 		std::memset(static_cast<void*>(categories.values(k) + 1), 0, size_t(commodities) * sizeof(float));
 
+	update_rgo_production(ws);
 	pool_spheres(ws);
 
+	thread_local needs_index needs;
+	needs.build(ws);
 	for(auto n : ws.nations_by_rank) {
 		if(!n)
 			break;
-		ranked_market_step(ws, n);
+		ranked_market_step(ws, n, needs);
 	}
 
 	for(uint32_t i = 0; i < commodities; ++i)

@@ -3,11 +3,14 @@
 #include "gamerules/economy/economy.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <initializer_list>
 #include <vector>
 
 #include "gamerules/culture/reforms.hpp"
 #include "gamerules/economy/production_internal.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
+#include "platform/assertion.hpp"
 
 namespace economy {
 
@@ -47,13 +50,21 @@ struct consumption_scratch {
 	std::vector<float> life;
 	std::vector<float> everyday;
 	std::vector<float> luxury;
+	std::vector<float> life_costs;
+	std::vector<float> everyday_costs;
+	std::vector<float> luxury_costs;
 	void reset(uint32_t types) {
 		life.assign(types, 0.0f);
 		everyday.assign(types, 0.0f);
 		luxury.assign(types, 0.0f);
+		life_costs.resize(types);
+		everyday_costs.resize(types);
+		luxury_costs.resize(types);
 	}
 };
 thread_local consumption_scratch scratch;
+
+thread_local bool consuming = false;
 
 // The raw value of one basket: 1 when the money covers the cost, else the covered share.
 float covered(float money, float cost) noexcept {
@@ -66,6 +77,76 @@ float smooth(float& satisfaction, float raw) noexcept {
 	float const weight = 0.9f * std::clamp(old, 0.0f, 1.0f) + 0.1f * raw;
 	satisfaction = std::clamp(0.9f * old + 0.01f * raw, 0.0f, 1.0f);
 	return std::clamp(weight, 0.0f, 1.0f);
+}
+
+// Whether a product that has a zero factor and these other factors is a zero: then a basket term
+// whose need amount is zero adds nothing to a sum and can be left out (a sum started at +0 never
+// becomes -0, and adding ±0 leaves any other value as it is).
+bool all_finite(std::initializer_list<float> factors) noexcept {
+	bool finite = true;
+	for(float v : factors)
+		finite = finite && std::isfinite(v);
+	return finite;
+}
+
+struct consumption_inputs {
+	dcon::nation_id n;
+	float factor;
+	// The nation's basket costs by pop type, copied out of their columns.
+	float const* life_costs;
+	float const* everyday_costs;
+	float const* luxury_costs;
+	bool investing;
+	dcon::pop_type_id capitalists;
+	dcon::pop_type_id aristocrats;
+};
+
+bool invests(consumption_inputs const& in, dcon::pop_type_id t) noexcept {
+	return in.investing && (t == in.capitalists || t == in.aristocrats);
+}
+
+// The consumption of the pops of one province: their satisfactions, and their demand weights and
+// investment added to the nation's totals in pop order.
+void consume_in_province(sys::state& ws, consumption_inputs const& in, dcon::province_id p, float& invested) noexcept {
+	auto& c = ws.container;
+	auto const& d = ws.defines;
+	float const factor = in.factor;
+	for(auto pop : c.pop_location_of_province(p)) {
+		auto const t = c.pop.poptype[pop];
+		if(!t)
+			continue;
+		size_t const ti = size_t(t.index());
+		float const size = c.pop.size[pop];
+		float money = c.pop.savings[pop];
+		float const life_cost = size * in.life_costs[ti] * factor;
+		float const everyday_cost = size * in.everyday_costs[ti] * factor;
+		float const luxury_cost = size * in.luxury_costs[ti] * factor;
+
+		float life = covered(money, life_cost);
+		money = std::max(money - std::min(life_cost, money), 0.0f);
+
+		if(invests(in, t)) {
+			float const share = t == in.capitalists ? d.bramo_invest_capitalist : d.bramo_invest_aristocrat;
+			float const amount = money * share;
+			invested += amount;
+			money -= amount;
+		}
+
+		float everyday = money < everyday_cost ? std::max(money / everyday_cost, 0.0f) : 1.0f;
+		money -= std::min(everyday_cost, money);
+		float luxury = money < luxury_cost ? std::max(money / luxury_cost, 0.0f) : 1.0f;
+		money -= std::min(luxury_cost, money);
+
+		if(money > 0.0f) {
+			life += money * d.bramo_needs_lf_spend / std::max(life_cost, 0.001f);
+			everyday += money * d.bramo_needs_ev_spend / std::max(everyday_cost, 0.001f);
+			luxury += money * d.bramo_needs_lx_spend / std::max(luxury_cost, 0.001f);
+		}
+
+		scratch.life[ti] += size * smooth(c.pop.life_needs_satisfaction[pop], life) * factor;
+		scratch.everyday[ti] += size * smooth(c.pop.everyday_needs_satisfaction[pop], everyday) * factor;
+		scratch.luxury[ti] += size * smooth(c.pop.luxury_needs_satisfaction[pop], luxury) * factor;
+	}
 }
 
 } // namespace
@@ -94,12 +175,51 @@ void initialize_needs_weights(sys::state& ws, dcon::nation_id n) noexcept {
 	}
 }
 
+void needs_index::build(sys::state const& ws) {
+	auto const& c = ws.container;
+	uint32_t const count = c.commodity_size();
+	uint32_t const types = c.pop_type_size();
+	first.clear();
+	needing.clear();
+	all_types.clear();
+	for(uint32_t j = 0; j < types; ++j)
+		all_types.push_back(dcon::pop_type_id::from_index(int32_t(j)));
+	for(uint32_t i = 0; i < count; ++i) {
+		auto const k = dcon::commodity_id::from_index(int32_t(i));
+		first.push_back(uint32_t(needing.size()));
+		for(auto t : all_types) {
+			if(c.pop_type.life_needs.get(t, k) != 0.0f || c.pop_type.everyday_needs.get(t, k) != 0.0f ||
+				c.pop_type.luxury_needs.get(t, k) != 0.0f)
+				needing.push_back(t);
+		}
+	}
+	first.push_back(uint32_t(needing.size()));
+}
+
+namespace {
+// The index of the world a service is called for on its own.
+needs_index const& index_of(sys::state const& ws) {
+	thread_local needs_index index;
+	index.build(ws);
+	return index;
+}
+} // namespace
+
 void populate_needs_costs(sys::state& ws, dcon::nation_id n, float goods_factor, float invention_factor) noexcept {
+	populate_needs_costs(ws, n, goods_factor, invention_factor, index_of(ws));
+}
+
+void populate_needs_costs(sys::state& ws, dcon::nation_id n, float goods_factor, float invention_factor,
+	needs_index const& index) noexcept {
 	auto& c = ws.container;
 	auto const f = needs_factors(ws, n);
 	auto const& d = ws.defines;
 	uint32_t const count = c.commodity_size();
-	uint32_t const types = c.pop_type_size();
+	ENGINE_ASSERT(index.first.size() == size_t(count) + 1 && index.all_types.size() == c.pop_type_size(),
+		"the needs index is built for this world");
+	bool const factors_finite = all_finite({goods_factor, invention_factor, f.life[0], f.life[1], f.life[2], f.everyday[0],
+		f.everyday[1], f.everyday[2], f.luxury[0], f.luxury[1], f.luxury[2], d.bramo_lf_needs_scale, d.bramo_ev_needs_scale,
+		d.bramo_lx_needs_scale});
 	for(uint32_t i = 1; i < count; ++i) {
 		auto const k = dcon::commodity_id::from_index(int32_t(i));
 		if(!commodity_available(ws, n, k))
@@ -108,8 +228,8 @@ void populate_needs_costs(sys::state& ws, dcon::nation_id n, float goods_factor,
 		float const lw = c.nation.life_needs_weights.get(n, k);
 		float const ew = c.nation.everyday_needs_weights.get(n, k);
 		float const xw = c.nation.luxury_needs_weights.get(n, k);
-		for(uint32_t j = 0; j < types; ++j) {
-			auto const t = dcon::pop_type_id::from_index(int32_t(j));
+		bool const only_needing = factors_finite && all_finite({price, lw, ew, xw});
+		for(auto t : only_needing ? index.types_needing(k) : std::span<dcon::pop_type_id const>(index.all_types)) {
 			uint32_t const s = strata_of(ws, t);
 			c.nation.life_needs_costs.get(n, t) +=
 				price * c.pop_type.life_needs.get(t, k) * goods_factor * f.life[s] * lw * d.bramo_lf_needs_scale;
@@ -122,56 +242,48 @@ void populate_needs_costs(sys::state& ws, dcon::nation_id n, float goods_factor,
 }
 
 void update_pop_consumption(sys::state& ws, dcon::nation_id n, float goods_factor, float invention_factor) noexcept {
+	update_pop_consumption(ws, n, goods_factor, invention_factor, index_of(ws));
+}
+
+void update_pop_consumption(sys::state& ws, dcon::nation_id n, float goods_factor, float invention_factor,
+	needs_index const& index) noexcept {
 	auto& c = ws.container;
 	auto const& d = ws.defines;
+	ENGINE_ASSERT(!consuming, "the consumption pass is not re-entrant on one thread");
+	consuming = true;
 	uint32_t const types = c.pop_type_size();
+	ENGINE_ASSERT(index.first.size() == size_t(c.commodity_size()) + 1 && index.all_types.size() == types,
+		"the needs index is built for this world");
 	scratch.reset(types);
-	float const factor = d.zv_pop_consumption_factor;
-	bool const investing = c.nation.is_civilized.get(n) &&
+	consumption_inputs in;
+	in.n = n;
+	in.factor = d.zv_pop_consumption_factor;
+	in.investing = c.nation.is_civilized.get(n) &&
 		(c.nation.combined_issue_rules[n] & (culture::issue_rule::pop_build_factory | culture::issue_rule::pop_expand_factory)) != 0;
-	auto const capitalists = ws.culture_definitions.capitalists;
-	auto const aristocrats = ws.culture_definitions.rgo_owner;
-
-	for(auto p : c.province_ownership_of_nation(n)) {
-		for(auto pop : c.pop_location_of_province(p)) {
-			auto const t = c.pop.poptype[pop];
-			if(!t)
-				continue;
-			float const size = c.pop.size[pop];
-			float money = c.pop.savings[pop];
-			float const life_cost = size * c.nation.life_needs_costs.get(n, t) * factor;
-			float const everyday_cost = size * c.nation.everyday_needs_costs.get(n, t) * factor;
-			float const luxury_cost = size * c.nation.luxury_needs_costs.get(n, t) * factor;
-
-			float life = covered(money, life_cost);
-			money = std::max(money - std::min(life_cost, money), 0.0f);
-
-			if(investing && (t == capitalists || t == aristocrats)) {
-				float const share = t == capitalists ? d.bramo_invest_capitalist : d.bramo_invest_aristocrat;
-				float const invested = money * share;
-				c.nation.private_investment[n] += invested;
-				money -= invested;
-			}
-
-			float everyday = money < everyday_cost ? std::max(money / everyday_cost, 0.0f) : 1.0f;
-			money -= std::min(everyday_cost, money);
-			float luxury = money < luxury_cost ? std::max(money / luxury_cost, 0.0f) : 1.0f;
-			money -= std::min(luxury_cost, money);
-
-			if(money > 0.0f) {
-				life += money * d.bramo_needs_lf_spend / std::max(life_cost, 0.001f);
-				everyday += money * d.bramo_needs_ev_spend / std::max(everyday_cost, 0.001f);
-				luxury += money * d.bramo_needs_lx_spend / std::max(luxury_cost, 0.001f);
-			}
-
-			size_t const ti = size_t(t.index());
-			scratch.life[ti] += size * smooth(c.pop.life_needs_satisfaction[pop], life) * factor;
-			scratch.everyday[ti] += size * smooth(c.pop.everyday_needs_satisfaction[pop], everyday) * factor;
-			scratch.luxury[ti] += size * smooth(c.pop.luxury_needs_satisfaction[pop], luxury) * factor;
-		}
+	in.capitalists = ws.culture_definitions.capitalists;
+	in.aristocrats = ws.culture_definitions.rgo_owner;
+	for(uint32_t j = 0; j < types; ++j) {
+		auto const t = dcon::pop_type_id::from_index(int32_t(j));
+		scratch.life_costs[j] = c.nation.life_needs_costs.get(n, t);
+		scratch.everyday_costs[j] = c.nation.everyday_needs_costs.get(n, t);
+		scratch.luxury_costs[j] = c.nation.luxury_needs_costs.get(n, t);
 	}
+	in.life_costs = scratch.life_costs.data();
+	in.everyday_costs = scratch.everyday_costs.data();
+	in.luxury_costs = scratch.luxury_costs.data();
+
+	float invested = c.nation.private_investment[n];
+	for(auto p : c.province_ownership_of_nation(n))
+		consume_in_province(ws, in, p, invested);
+	c.nation.private_investment[n] = invested;
 
 	auto const f = needs_factors(ws, n);
+	bool const factors_finite = all_finite({goods_factor, invention_factor, f.life[0], f.life[1], f.life[2], f.everyday[0],
+		f.everyday[1], f.everyday[2], f.luxury[0], f.luxury[1], f.luxury[2], d.bramo_lf_needs_scale, d.bramo_ev_needs_scale,
+		d.bramo_lx_needs_scale}) &&
+		std::all_of(scratch.life.begin(), scratch.life.end(), [](float v) { return std::isfinite(v); }) &&
+		std::all_of(scratch.everyday.begin(), scratch.everyday.end(), [](float v) { return std::isfinite(v); }) &&
+		std::all_of(scratch.luxury.begin(), scratch.luxury.end(), [](float v) { return std::isfinite(v); });
 	auto const pops_needs = dcon::demand_category_key::from_index(int32_t(demand_category::pop_needs));
 	uint32_t const count = c.commodity_size();
 	for(uint32_t i = 1; i < count; ++i) {
@@ -181,10 +293,11 @@ void update_pop_consumption(sys::state& ws, dcon::nation_id n, float goods_facto
 		float const lw = c.nation.life_needs_weights.get(n, k);
 		float const ew = c.nation.everyday_needs_weights.get(n, k);
 		float const xw = c.nation.luxury_needs_weights.get(n, k);
+		bool const only_needing = factors_finite && all_finite({lw, ew, xw});
 		float& demand = c.nation.real_demand.get(n, k);
 		float& world = c.commodity.demand_by_category.get(k, pops_needs);
-		for(uint32_t j = 0; j < types; ++j) {
-			auto const t = dcon::pop_type_id::from_index(int32_t(j));
+		for(auto t : only_needing ? index.types_needing(k) : std::span<dcon::pop_type_id const>(index.all_types)) {
+			size_t const j = size_t(t.index());
 			uint32_t const s = strata_of(ws, t);
 			float const life = scratch.life[j] * c.pop_type.life_needs.get(t, k) * goods_factor * f.life[s] * lw *
 				d.bramo_lf_needs_scale;
@@ -200,6 +313,7 @@ void update_pop_consumption(sys::state& ws, dcon::nation_id n, float goods_facto
 			world += luxury;
 		}
 	}
+	consuming = false;
 }
 
 basket_satisfaction market_satisfaction_by_pop_type(sys::state const& ws, dcon::nation_id n, dcon::pop_type_id t) noexcept {

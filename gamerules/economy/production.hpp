@@ -75,6 +75,9 @@ void update_rgo_employment(sys::state& ws);
 void update_province_rgo_employment(sys::state& ws, dcon::province_id p);
 // The day's RGO output of the province for nation n (ranked market pass).
 void update_province_rgo_production(sys::state& ws, dcon::province_id p, dcon::nation_id n);
+// The day's RGO output of every province owned by a ranked nation, before the ranked market pass
+// (nothing in that pass reads the output or writes what it is made from); parallel over nations.
+void update_rgo_production(sys::state& ws);
 // The settlement of one province's RGO: output to n's market, its value as profit, gold into cash.
 void book_rgo_output(sys::state& ws, dcon::province_id p, dcon::nation_id n);
 

@@ -111,20 +111,44 @@ void update_province_rgo_production(sys::state& ws, dcon::province_id p, dcon::n
 	auto& production = c.province.rgo_actual_production_per_good;
 	float const jobs = rgo_jobs(ws, p);
 	uint32_t const count = std::min(c.commodity_size(), production.key_count());
+	// Only the province's own good has a size; every other good has size 0 and so x = 0 (jobs / 0 is
+	// not finite).
+	auto const good = c.province.rgo[p];
+	float const national_mine = national_value(ws, n, sys::national_mod_offsets::mine_rgo_eff);
+	float const national_farm = national_value(ws, n, sys::national_mod_offsets::farm_rgo_eff);
+	float const provincial_mine = provincial_value(ws, p, sys::provincial_mod_offsets::mine_rgo_eff);
+	float const provincial_farm = provincial_value(ws, p, sys::provincial_mod_offsets::farm_rgo_eff);
 	for(uint32_t i = 0; i < count; ++i) {
 		auto const k = dcon::commodity_id::from_index(int32_t(i));
-		float const size = rgo_effective_size(ws, n, p, k);
-		float x = jobs / size;
-		if(!std::isfinite(x))
-			x = 0.0f;
+		float size = 0.0f;
+		float x = 0.0f;
+		if(k == good) {
+			size = rgo_effective_size(ws, n, p, k);
+			x = jobs / size;
+			if(!std::isfinite(x))
+				x = 0.0f;
+		}
 		bool const mine = c.commodity.is_mine.get(k);
-		float const m = std::max(1.0f +
-				national_value(ws, n, mine ? sys::national_mod_offsets::mine_rgo_eff : sys::national_mod_offsets::farm_rgo_eff) +
-				provincial_value(ws, p, mine ? sys::provincial_mod_offsets::mine_rgo_eff : sys::provincial_mod_offsets::farm_rgo_eff) +
+		float const m = std::max(1.0f + (mine ? national_mine : national_farm) + (mine ? provincial_mine : provincial_farm) +
 				commodity_value(c.nation.rgo_goods_output, n, k),
 			0.0f);
 		production.get(p, k) = x * size * m * 0.00005f;
 	}
+}
+
+void update_rgo_production(sys::state& ws) {
+	auto const& ranked = ws.nations_by_rank;
+	size_t count = 0;
+	while(count < ranked.size() && ranked[count])
+		++count;
+	// Each province belongs to one nation, so each task writes only its nations' provinces.
+	parallel::for_each_range(0, count, [&](size_t first, size_t last) {
+		for(size_t i = first; i < last; ++i) {
+			auto const n = ranked[i];
+			for(auto p : ws.container.province_ownership_of_nation(n))
+				update_province_rgo_production(ws, p, n);
+		}
+	});
 }
 
 void book_rgo_output(sys::state& ws, dcon::province_id p, dcon::nation_id n) {

@@ -1,0 +1,316 @@
+// The market pass's RGO output, basket costs and pop consumption against plain loops over every good
+// and pop type, bit for bit, on the fixture world after a few days with varied savings and
+// satisfactions, at one worker and at four.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "gamerules/culture/reforms.hpp"
+#include "gamerules/economy/economy.hpp"
+#include "gamerules/economy/production_internal.hpp"
+#include "platform/parallel.hpp"
+#include "tests/engine/day_worlds.hpp"
+
+namespace {
+
+using namespace economy::production_detail;
+using nmod = sys::national_mod_offsets;
+
+// ---- The plain loops: one good (and one pop type) at a time, every term taken.
+
+void reference_rgo_production(sys::state& ws, dcon::province_id p, dcon::nation_id n) {
+	auto& c = ws.container;
+	auto& production = c.province.rgo_actual_production_per_good;
+	auto const& employment = c.province.rgo_employment_per_good;
+	float jobs = 0.0f;
+	for(uint32_t i = 0; i < std::min(c.commodity_size(), employment.key_count()); ++i)
+		jobs += employment.get(p, dcon::commodity_id::from_index(int32_t(i)));
+	for(uint32_t i = 0; i < std::min(c.commodity_size(), production.key_count()); ++i) {
+		auto const k = dcon::commodity_id::from_index(int32_t(i));
+		float const size = economy::rgo_effective_size(ws, n, p, k);
+		float x = jobs / size;
+		if(!std::isfinite(x))
+			x = 0.0f;
+		bool const mine = c.commodity.is_mine.get(k);
+		float const m = std::max(1.0f + national_value(ws, n, mine ? nmod::mine_rgo_eff : nmod::farm_rgo_eff) +
+				provincial_value(ws, p, mine ? sys::provincial_mod_offsets::mine_rgo_eff : sys::provincial_mod_offsets::farm_rgo_eff) +
+				commodity_value(c.nation.rgo_goods_output, n, k),
+			0.0f);
+		production.get(p, k) = x * size * m * 0.00005f;
+	}
+}
+
+struct strata_factors {
+	float life[3];
+	float everyday[3];
+	float luxury[3];
+};
+strata_factors factors_of(sys::state const& ws, dcon::nation_id n) {
+	return {{1.0f + national_value(ws, n, nmod::poor_life_needs), 1.0f + national_value(ws, n, nmod::middle_life_needs),
+				1.0f + national_value(ws, n, nmod::rich_life_needs)},
+		{1.0f + national_value(ws, n, nmod::poor_everyday_needs), 1.0f + national_value(ws, n, nmod::middle_everyday_needs),
+			1.0f + national_value(ws, n, nmod::rich_everyday_needs)},
+		{1.0f + national_value(ws, n, nmod::poor_luxury_needs), 1.0f + national_value(ws, n, nmod::middle_luxury_needs),
+			1.0f + national_value(ws, n, nmod::rich_luxury_needs)}};
+}
+uint32_t strata_of(sys::state const& ws, dcon::pop_type_id t) {
+	return std::min(uint32_t(ws.container.pop_type.strata[t]), 2u);
+}
+
+void reference_needs_costs(sys::state& ws, dcon::nation_id n, float g, float v) {
+	auto& c = ws.container;
+	auto const f = factors_of(ws, n);
+	auto const& d = ws.defines;
+	for(uint32_t i = 1; i < c.commodity_size(); ++i) {
+		auto const k = dcon::commodity_id::from_index(int32_t(i));
+		if(!economy::commodity_available(ws, n, k))
+			continue;
+		float const price = c.nation.effective_prices.get(n, k);
+		for(auto t : c.pop_type_range()) {
+			uint32_t const s = strata_of(ws, t);
+			c.nation.life_needs_costs.get(n, t) += price * c.pop_type.life_needs.get(t, k) * g * f.life[s] *
+				c.nation.life_needs_weights.get(n, k) * d.bramo_lf_needs_scale;
+			c.nation.everyday_needs_costs.get(n, t) += price * c.pop_type.everyday_needs.get(t, k) * g * v * f.everyday[s] *
+				c.nation.everyday_needs_weights.get(n, k) * d.bramo_ev_needs_scale;
+			c.nation.luxury_needs_costs.get(n, t) += price * c.pop_type.luxury_needs.get(t, k) * g * v * f.luxury[s] *
+				c.nation.luxury_needs_weights.get(n, k) * d.bramo_lx_needs_scale;
+		}
+	}
+}
+
+float smooth(float& satisfaction, float raw) {
+	float const old = satisfaction;
+	float const weight = 0.9f * std::clamp(old, 0.0f, 1.0f) + 0.1f * raw;
+	satisfaction = std::clamp(0.9f * old + 0.01f * raw, 0.0f, 1.0f);
+	return std::clamp(weight, 0.0f, 1.0f);
+}
+
+void reference_consumption(sys::state& ws, dcon::nation_id n, float g, float v) {
+	auto& c = ws.container;
+	auto const& d = ws.defines;
+	std::vector<float> life(c.pop_type_size()), everyday(c.pop_type_size()), luxury(c.pop_type_size());
+	float const factor = d.zv_pop_consumption_factor;
+	bool const investing = c.nation.is_civilized.get(n) &&
+		(c.nation.combined_issue_rules[n] & (culture::issue_rule::pop_build_factory | culture::issue_rule::pop_expand_factory)) != 0;
+	auto const capitalists = ws.culture_definitions.capitalists;
+	auto const aristocrats = ws.culture_definitions.rgo_owner;
+	for(auto p : c.province_ownership_of_nation(n)) {
+		for(auto pop : c.pop_location_of_province(p)) {
+			auto const t = c.pop.poptype[pop];
+			if(!t)
+				continue;
+			float const size = c.pop.size[pop];
+			float money = c.pop.savings[pop];
+			float const lc = size * c.nation.life_needs_costs.get(n, t) * factor;
+			float const ec = size * c.nation.everyday_needs_costs.get(n, t) * factor;
+			float const xc = size * c.nation.luxury_needs_costs.get(n, t) * factor;
+			float l = money < lc ? money / lc : 1.0f;
+			money = std::max(money - std::min(lc, money), 0.0f);
+			if(investing && (t == capitalists || t == aristocrats)) {
+				float const invested = money * (t == capitalists ? d.bramo_invest_capitalist : d.bramo_invest_aristocrat);
+				c.nation.private_investment[n] += invested;
+				money -= invested;
+			}
+			float e = money < ec ? std::max(money / ec, 0.0f) : 1.0f;
+			money -= std::min(ec, money);
+			float x = money < xc ? std::max(money / xc, 0.0f) : 1.0f;
+			money -= std::min(xc, money);
+			if(money > 0.0f) {
+				l += money * d.bramo_needs_lf_spend / std::max(lc, 0.001f);
+				e += money * d.bramo_needs_ev_spend / std::max(ec, 0.001f);
+				x += money * d.bramo_needs_lx_spend / std::max(xc, 0.001f);
+			}
+			size_t const ti = size_t(t.index());
+			life[ti] += size * smooth(c.pop.life_needs_satisfaction[pop], l) * factor;
+			everyday[ti] += size * smooth(c.pop.everyday_needs_satisfaction[pop], e) * factor;
+			luxury[ti] += size * smooth(c.pop.luxury_needs_satisfaction[pop], x) * factor;
+		}
+	}
+	auto const f = factors_of(ws, n);
+	auto const pops_needs = dcon::demand_category_key::from_index(int32_t(economy::demand_category::pop_needs));
+	for(uint32_t i = 1; i < c.commodity_size(); ++i) {
+		auto const k = dcon::commodity_id::from_index(int32_t(i));
+		if(!economy::commodity_available(ws, n, k))
+			continue;
+		for(auto t : c.pop_type_range()) {
+			size_t const j = size_t(t.index());
+			uint32_t const s = strata_of(ws, t);
+			float const a = life[j] * c.pop_type.life_needs.get(t, k) * g * f.life[s] * c.nation.life_needs_weights.get(n, k) *
+				d.bramo_lf_needs_scale;
+			float const b = everyday[j] * c.pop_type.everyday_needs.get(t, k) * g * v * f.everyday[s] *
+				c.nation.everyday_needs_weights.get(n, k) * d.bramo_ev_needs_scale;
+			float const e = luxury[j] * c.pop_type.luxury_needs.get(t, k) * g * v * f.luxury[s] *
+				c.nation.luxury_needs_weights.get(n, k) * d.bramo_lx_needs_scale;
+			float& demand = c.nation.real_demand.get(n, k);
+			float& world = c.commodity.demand_by_category.get(k, pops_needs);
+			demand += a;
+			demand += b;
+			demand += e;
+			world += a;
+			world += b;
+			world += e;
+		}
+	}
+}
+
+// ---- The world and the columns compared.
+
+std::vector<dcon::nation_id> ranked(sys::state const& ws) {
+	std::vector<dcon::nation_id> out;
+	for(auto n : ws.nations_by_rank) {
+		if(!n)
+			break;
+		out.push_back(n);
+	}
+	return out;
+}
+
+template<typename F>
+void append_bits(std::vector<uint32_t>& out, uint32_t count, F&& value) {
+	for(uint32_t i = 0; i < count; ++i)
+		out.push_back(std::bit_cast<uint32_t>(value(i)));
+}
+
+// The fixture world after a few days, its pops' savings and satisfactions spread over poor, getting
+// by and rich, and over both sides of the clamps, and one nation investing.
+std::unique_ptr<sys::state> varied_world() {
+	auto ws = day_test::build_fixture_world();
+	for(int32_t i = 0; i < 4; ++i)
+		sys::single_game_tick(*ws);
+	auto& c = ws->container;
+	for(uint32_t i = 0; i < c.pop_size(); ++i) {
+		auto const pop = dcon::pop_id::from_index(int32_t(i));
+		c.pop.savings[pop] = float(i % 7) * float(i % 7) * 0.37f * c.pop.size[pop] * 0.001f;
+		c.pop.life_needs_satisfaction[pop] = float(i % 5) * 0.3f - 0.2f;
+		c.pop.everyday_needs_satisfaction[pop] = float(i % 3) * 0.55f;
+		c.pop.luxury_needs_satisfaction[pop] = float(i % 4) * 0.4f - 0.1f;
+	}
+	auto const first = ranked(*ws).front();
+	c.nation.is_civilized.set(first, true);
+	c.nation.combined_issue_rules[first] |= culture::issue_rule::pop_build_factory;
+	return ws;
+}
+
+class market_pass_reference : public ::testing::TestWithParam<uint32_t> {
+protected:
+	void SetUp() override { parallel::set_worker_count(GetParam()); }
+	void TearDown() override { parallel::set_worker_count(0); }
+};
+
+TEST_P(market_pass_reference, rgo_output_of_every_ranked_nation_equals_the_plain_loop) {
+	auto ws = varied_world();
+	auto& c = ws->container;
+	auto const& production = c.province.rgo_actual_production_per_good;
+	auto const nations = ranked(*ws);
+	ASSERT_GT(nations.size(), 1u);
+	auto take = [&] {
+		std::vector<uint32_t> bits;
+		for(auto n : nations)
+			for(auto p : c.province_ownership_of_nation(n))
+				append_bits(bits, production.key_count(), [&](uint32_t i) { return production.get(p, dcon::commodity_id::from_index(int32_t(i))); });
+		return bits;
+	};
+	for(auto n : nations)
+		for(auto p : c.province_ownership_of_nation(n))
+			reference_rgo_production(*ws, p, n);
+	auto const expected = take();
+	ASSERT_TRUE(std::any_of(expected.begin(), expected.end(), [](uint32_t b) { return std::bit_cast<float>(b) > 0.0f; }));
+	for(auto n : nations)
+		for(auto p : c.province_ownership_of_nation(n))
+			for(uint32_t i = 0; i < production.key_count(); ++i)
+				c.province.rgo_actual_production_per_good.get(p, dcon::commodity_id::from_index(int32_t(i))) = -1.0f;
+	economy::update_rgo_production(*ws);
+	EXPECT_EQ(take(), expected);
+}
+
+// Basket costs then consumption of every ranked nation in rank order, for ordinary goods and invention
+// factors and for a factor or a weight that is not finite (then every term must be taken, as a zero
+// need times an infinite factor is not a zero).
+TEST_P(market_pass_reference, basket_costs_and_consumption_equal_the_plain_loops) {
+	struct run_case {
+		char const* what;
+		float goods;
+		float inventions;
+		bool infinite_weight;
+	};
+	float const inf = std::numeric_limits<float>::infinity();
+	for(auto const& r : {run_case{"ordinary", 1.3f, 1.07f, false}, run_case{"cheap goods, many inventions", 0.45f, 2.5f, false},
+			run_case{"infinite goods factor", inf, 1.0f, false}, run_case{"one good's infinite life weight", 1.0f, 1.0f, true}}) {
+		SCOPED_TRACE(r.what);
+		float const g = r.goods;
+		float const v = r.inventions;
+		auto plain = varied_world();
+		auto fast = varied_world();
+		auto const nations = ranked(*plain);
+		ASSERT_EQ(nations, ranked(*fast));
+		auto take = [&](sys::state& ws) {
+			auto const& c = ws.container;
+			std::vector<uint32_t> bits;
+			for(auto n : nations) {
+				for(auto t : c.pop_type_range()) {
+					bits.push_back(std::bit_cast<uint32_t>(c.nation.life_needs_costs.get(n, t)));
+					bits.push_back(std::bit_cast<uint32_t>(c.nation.everyday_needs_costs.get(n, t)));
+					bits.push_back(std::bit_cast<uint32_t>(c.nation.luxury_needs_costs.get(n, t)));
+				}
+				append_bits(bits, c.commodity_size(), [&](uint32_t i) { return c.nation.real_demand.get(n, dcon::commodity_id::from_index(int32_t(i))); });
+				bits.push_back(std::bit_cast<uint32_t>(c.nation.private_investment[n]));
+			}
+			auto const pops_needs = dcon::demand_category_key::from_index(int32_t(economy::demand_category::pop_needs));
+			append_bits(bits, c.commodity_size(), [&](uint32_t i) { return c.commodity.demand_by_category.get(dcon::commodity_id::from_index(int32_t(i)), pops_needs); });
+			for(auto pop : c.pop_range()) {
+				bits.push_back(std::bit_cast<uint32_t>(c.pop.life_needs_satisfaction[pop]));
+				bits.push_back(std::bit_cast<uint32_t>(c.pop.everyday_needs_satisfaction[pop]));
+				bits.push_back(std::bit_cast<uint32_t>(c.pop.luxury_needs_satisfaction[pop]));
+			}
+			return bits;
+		};
+		if(r.infinite_weight) {
+			// A good the first nation trades that some pop type does not need at all.
+			auto const& c = plain->container;
+			dcon::commodity_id chosen;
+			for(uint32_t i = 1; i < c.commodity_size() && !chosen; ++i) {
+				auto const k = dcon::commodity_id::from_index(int32_t(i));
+				bool unneeded = false;
+				for(auto t : c.pop_type_range())
+					unneeded = unneeded || (c.pop_type.life_needs.get(t, k) == 0.0f && c.pop_type.everyday_needs.get(t, k) == 0.0f &&
+												c.pop_type.luxury_needs.get(t, k) == 0.0f);
+				if(unneeded && economy::commodity_available(*plain, nations.front(), k))
+					chosen = k;
+			}
+			ASSERT_TRUE(chosen);
+			for(auto* ws : {plain.get(), fast.get()})
+				ws->container.nation.life_needs_weights.get(nations.front(), chosen) = inf;
+		}
+		// The day starts each nation's basket costs at zero.
+		for(auto* ws : {plain.get(), fast.get()})
+			for(auto n : nations)
+				for(auto t : ws->container.pop_type_range()) {
+					ws->container.nation.life_needs_costs.get(n, t) = 0.0f;
+					ws->container.nation.everyday_needs_costs.get(n, t) = 0.0f;
+					ws->container.nation.luxury_needs_costs.get(n, t) = 0.0f;
+				}
+
+		for(auto n : nations) {
+			reference_needs_costs(*plain, n, g, v);
+			reference_consumption(*plain, n, g, v);
+		}
+		economy::needs_index index;
+		index.build(*fast);
+		for(auto n : nations) {
+			economy::populate_needs_costs(*fast, n, g, v, index);
+			economy::update_pop_consumption(*fast, n, g, v, index);
+		}
+		auto const expected = take(*plain);
+		EXPECT_EQ(take(*fast), expected);
+		// The pass did something: some basket has a cost and some good a needs demand.
+		EXPECT_NE(take(*fast), take(*varied_world()));
+	}
+}
+
+INSTANTIATE_TEST_SUITE_P(workers, market_pass_reference, ::testing::Values(1u, 4u));
+
+} // namespace
