@@ -2,15 +2,11 @@
 // for each nation just before its effect runs, since an earlier nation's effect may have changed them.
 #include "gamerules/ai/focuses.hpp"
 
-#include "gamerules/ai/ai.hpp"
 #include "gamerules/notifications/notifications.hpp"
-#include "platform/parallel.hpp"
 #include "script/effect/interpreter/interpreter.hpp"
 #include "script/trigger/eval/evaluator.hpp"
 
 #include <algorithm>
-#include <cstdint>
-#include <vector>
 
 namespace ai {
 
@@ -49,9 +45,8 @@ void take_decision(sys::state& ws, decision_keys const& d, dcon::nation_id n, bo
 	notification::post(ws, std::move(m));
 }
 
-// The lanes of the block of nations starting at row `first` that pass the decision's conditions on
-// the current state; reads only.
-uint8_t block_lanes(sys::state const& ws, decision_keys const& d, int32_t first) {
+// The nations of the block starting at row `first` that take the decision.
+void for_each_nation_block(sys::state& ws, decision_keys const& d, int32_t first) {
 	auto const& con = ws.container;
 	int32_t const live = std::min(int32_t(con.nation_size()) - first, 4);
 	bool candidates[4] = {};
@@ -62,13 +57,13 @@ uint8_t block_lanes(sys::state const& ws, decision_keys const& d, int32_t first)
 		any = any || candidates[j];
 	}
 	if(!any)
-		return 0;
+		return;
 	ve::vbitfield_type lanes(candidates[0], candidates[1], candidates[2], candidates[3]);
 	auto const group = ve::contiguous_tags<dcon::nation_id>(first);
 	if(d.potential) {
 		lanes = lanes & trigger::evaluate_contiguous(ws, d.potential, group, group, -1);
 		if(ve::none(lanes))
-			return 0;
+			return;
 	}
 	bool owners[4] = {};
 	for(int32_t j = 0; j < live; ++j)
@@ -81,57 +76,22 @@ uint8_t block_lanes(sys::state const& ws, decision_keys const& d, int32_t first)
 		bool const positive[4] = {weight[0] > 0.0f, weight[1] > 0.0f, weight[2] > 0.0f, weight[3] > 0.0f};
 		lanes = lanes & ve::vbitfield_type(positive[0], positive[1], positive[2], positive[3]);
 	}
-	uint8_t bits = 0;
 	for(int32_t j = 0; j < live; ++j)
-		bits = uint8_t(bits | (lanes[j] ? 1u << j : 0u));
-	return bits;
-}
-
-// The lanes of every block, kept between calls; game thread only.
-struct decision_scratch {
-	std::vector<uint8_t> lanes;
-	bool in_use = false;
-};
-decision_scratch& scratch() {
-	static decision_scratch s;
-	return s;
+		take_decision(ws, d, dcon::nation_id::from_index(first + j), lanes[j]);
 }
 
 } // namespace
 
-// Blocks are tested in order, each after the effects of the blocks before it. Most blocks take
-// nothing and change nothing, so the blocks from the next untested one on are tested at once, in
-// parallel, on the current state; the first block with a taker runs its effects, and the blocks after
-// it are tested again on the changed state.
 void take_ai_decisions(sys::state& ws) {
 	auto const& con = ws.container;
-	auto& sc = scratch();
-	scratch_use const hold(sc.in_use, "take_ai_decisions is not re-entrant");
 	int32_t const nations = int32_t(con.nation_size());
-	uint32_t const blocks = uint32_t((nations + 3) / 4);
-	if(sc.lanes.size() < blocks)
-		sc.lanes.resize(blocks);
-	uint8_t* const lanes = sc.lanes.data();
 	for(auto id : con.decision_range()) {
 		decision_keys const d{id, con.decision.potential[id], con.decision.allow[id], con.decision.ai_will_do[id],
 			con.decision.effect[id]};
 		if(!d.effect)
 			continue;
-		uint32_t next = 0;
-		while(next < blocks) {
-			parallel::for_each_range(next, blocks, [&](size_t first, size_t last) {
-				for(size_t b = first; b < last; ++b)
-					lanes[b] = block_lanes(ws, d, int32_t(b) * 4);
-			});
-			uint32_t b = next;
-			while(b < blocks && lanes[b] == 0)
-				++b;
-			if(b == blocks)
-				break;
-			for(int32_t j = 0; j < 4; ++j)
-				take_decision(ws, d, dcon::nation_id::from_index(int32_t(b) * 4 + j), (lanes[b] >> j) & 1u);
-			next = b + 1;
-		}
+		for(int32_t first = 0; first < nations; first += 4)
+			for_each_nation_block(ws, d, first);
 	}
 }
 
