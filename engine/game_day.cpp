@@ -656,7 +656,7 @@ void step_nations(state& s, day_values const& dv) {
 	politics::update_elections(s);
 	if(s.current_date.value % 4 == 0)
 		ai::update_colonial_investment(s);
-	ai::evaluate_all_province_threats(s);
+	for_each_nation_parallel(s, [&](dcon::nation_id n) { ai::evaluate_province_threats(s, n); });
 	for_each_nation_parallel(s, [&](dcon::nation_id n) { ai::assign_army_targets(s, n); });
 	ai::scrap_obsolete_ships(s);
 }

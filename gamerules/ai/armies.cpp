@@ -18,7 +18,6 @@
 #include "gamerules/queries/nation_queries.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
 #include "platform/assertion.hpp"
-#include "platform/parallel.hpp"
 
 namespace ai {
 
@@ -270,28 +269,28 @@ uint8_t threat_level(sys::state const& ws, dcon::nation_id n, dcon::province_id 
 
 } // namespace
 
-namespace {
-
-float attrition_divisor_of(sys::state const& ws, dcon::nation_id n) noexcept {
-	return 3.0f * (1.0f + nations::national_modifier(ws, n, nmod::land_attrition));
-}
-
-// The record of province p, controlled by n.
-threat_record threat_of(sys::state const& ws, dcon::nation_id n, dcon::province_id p, float attrition_divisor) {
-	auto const capital = ws.container.nation.capital[n];
-	threat_record r;
-	r.province = p;
-	r.level = threat_level(ws, n, p);
-	r.capital_distance = capital ? sort_key(provinces::sorting_distance(ws, p, capital)) : 0.0f;
-	r.capacity = (float(military::supply_limit_in_province(ws, n, p)) + provinces::provincial_modifier(ws, p, pmod::attrition)) /
-		attrition_divisor;
-	return r;
-}
-
-// Sorts the nation's threats (every province it controls) and posts its idle armies to them.
-void post_armies(sys::state& ws, dcon::nation_id n, std::vector<threat_record>& threats,
-	std::vector<dcon::army_id>& candidates) {
+void evaluate_province_threats(sys::state& ws, dcon::nation_id n) {
 	auto& c = ws.container;
+	if(!c.nation_is_valid(n))
+		return;
+	auto& lists = threat_lists;
+	scratch_use const hold(lists.in_use, "evaluate_province_threats is not re-entrant");
+	auto& threats = lists.threats;
+	auto& candidates = lists.candidates;
+	threats.clear();
+	candidates.clear();
+
+	auto const capital = c.nation.capital[n];
+	float const attrition_divisor = 3.0f * (1.0f + nations::national_modifier(ws, n, nmod::land_attrition));
+	for(auto p : c.province_control_of_nation(n)) {
+		threat_record r;
+		r.province = p;
+		r.level = threat_level(ws, n, p);
+		r.capital_distance = capital ? sort_key(provinces::sorting_distance(ws, p, capital)) : 0.0f;
+		r.capacity = (float(military::supply_limit_in_province(ws, n, p)) + provinces::provincial_modifier(ws, p, pmod::attrition)) /
+			attrition_divisor;
+		threats.push_back(r);
+	}
 	std::sort(threats.begin(), threats.end(), [](threat_record const& x, threat_record const& y) {
 		if(x.level != y.level)
 			return x.level > y.level;
@@ -300,7 +299,6 @@ void post_armies(sys::state& ws, dcon::nation_id n, std::vector<threat_record>& 
 		return x.province.index() < y.province.index();
 	});
 
-	candidates.clear();
 	for(auto a : c.army_control_of_controller(n)) {
 		if(c.army.ai_activity[a] == army_activity::on_defence)
 			candidates.push_back(a);
@@ -348,60 +346,6 @@ void post_armies(sys::state& ws, dcon::nation_id n, std::vector<threat_record>& 
 		}
 		first = last;
 	}
-}
-
-// Every province's record for its controller, by province id; game thread only, grown as needed.
-struct province_threats {
-	std::vector<threat_record> records;
-	bool in_use = false;
-};
-province_threats province_threat_records;
-
-} // namespace
-
-void evaluate_province_threats(sys::state& ws, dcon::nation_id n) {
-	auto& c = ws.container;
-	if(!c.nation_is_valid(n))
-		return;
-	auto& lists = threat_lists;
-	scratch_use const hold(lists.in_use, "evaluate_province_threats is not re-entrant");
-	auto& threats = lists.threats;
-	threats.clear();
-	float const attrition_divisor = attrition_divisor_of(ws, n);
-	for(auto p : c.province_control_of_nation(n))
-		threats.push_back(threat_of(ws, n, p, attrition_divisor));
-	post_armies(ws, n, threats, lists.candidates);
-}
-
-void evaluate_all_province_threats(sys::state& ws) {
-	auto& c = ws.container;
-	auto& all = province_threat_records;
-	scratch_use const hold(all.in_use, "evaluate_all_province_threats is not re-entrant");
-	if(all.records.size() < c.province_size())
-		all.records.resize(c.province_size());
-	threat_record* const records = all.records.data();
-	parallel::for_each_range(0, c.province_size(), [&](size_t first, size_t last) {
-		for(size_t i = first; i < last; ++i) {
-			auto const p = dcon::province_id::from_index(int32_t(i));
-			auto const n = c.province_control.nation[p];
-			if(n && c.nation_is_valid(n))
-				records[i] = threat_of(ws, n, p, attrition_divisor_of(ws, n));
-		}
-	});
-	parallel::for_each_range(0, c.nation_size(), [&](size_t first, size_t last) {
-		for(size_t i = first; i < last; ++i) {
-			auto const n = dcon::nation_id::from_index(int32_t(i));
-			if(!c.nation_is_valid(n))
-				continue;
-			auto& lists = threat_lists;
-			scratch_use const hold_lists(lists.in_use, "evaluate_all_province_threats is not re-entrant");
-			auto& threats = lists.threats;
-			threats.clear();
-			for(auto p : c.province_control_of_nation(n))
-				threats.push_back(records[p.index()]);
-			post_armies(ws, n, threats, lists.candidates);
-		}
-	});
 }
 
 // ---- battles ----

@@ -45,10 +45,6 @@ inline constexpr uint8_t waiting_for_ships = 8;  // queued for a transport to it
 // Gives the nation's idle armies (on defence) the provinces that need them most as their posts.
 // A parallel body: writes only the posts of the nation's own armies.
 void evaluate_province_threats(sys::state& ws, dcon::nation_id n);
-// The same for every nation: first every province's threat for its controller, one parallel loop over
-// the provinces (a nation's provinces vary in number far more than the provinces' work), then each
-// nation's posts, one parallel loop over the nations. Game thread only.
-void evaluate_all_province_threats(sys::state& ws);
 // Marches armies on defence to their posts over land; ships those of computer nations that cannot walk.
 void update_army_transport(sys::state& ws);
 // Armies waiting for a transport embark on, or walk to, the navy waiting for them; without one they
