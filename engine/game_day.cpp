@@ -511,15 +511,10 @@ void concurrent_part_b(day_values const& dv, state& s, uint32_t task) {
 	auto& c = s.container;
 	switch(task) {
 	case 0:
-		for(uint32_t i = 0; i < c.ideology_size(); ++i) {
-			auto const id = dcon::ideology_id::from_index(i);
-			if(c.ideology.enabled.get(id))
-				demographics::blend_ideology_support(s, id, (d + 0) % D, D);
-		}
+		demographics::blend_all_ideology_support(s, (d + 0) % D, D);
 		break;
 	case 1:
-		for(uint32_t i = 0; i < c.issue_option_size(); ++i)
-			demographics::blend_issue_support(s, dcon::issue_option_id::from_index(i), (d + 1) % D, D);
+		demographics::blend_all_issue_support(s, (d + 1) % D, D);
 		break;
 	case 2:
 		demographics::update_militancy(s, slice_of(dv, 2), D);

@@ -1,9 +1,9 @@
 // The daily event step: polling today's slice of the free events, resolving events that players left
 // unanswered, firing delayed events, and the on-action picks.
 //
-// Polling reads the state on the worker pool and only gathers candidates, one list per polled event;
-// the candidates are then sorted and fired one by one on the game thread, so neither the order of
-// firing nor the draws depend on the number of workers.
+// Polling reads the state on the worker pool and only gathers candidates, one list per polled event and
+// run of receivers; the candidates are then sorted and fired one by one on the game thread, so neither
+// the order of firing nor the draws depend on the number of workers.
 #include "gamerules/events.hpp"
 
 #include "core/rng.hpp"
@@ -31,22 +31,23 @@ struct candidate {
 	}
 };
 
-// Game-thread scratch reused from day to day: one list per polled event (written by the task of that
-// event only), and their join.
+// Game-thread scratch reused from day to day: one list per polling task (written by that task only),
+// and their join.
 struct polling_scratch {
-	std::vector<std::vector<candidate>> per_event;
+	std::vector<std::vector<candidate>> per_task;
 	std::vector<candidate> joined;
 
-	void prepare(uint32_t events) {
-		if(per_event.size() < events)
-			per_event.resize(events);
-		for(uint32_t i = 0; i < events; ++i)
-			per_event[i].clear();
+	void prepare(uint32_t tasks) {
+		if(per_task.size() < tasks)
+			per_task.resize(tasks);
+		for(uint32_t i = 0; i < tasks; ++i)
+			per_task[i].clear();
 		joined.clear();
 	}
-	void join(uint32_t events) {
-		for(uint32_t i = 0; i < events; ++i)
-			joined.insert(joined.end(), per_event[i].begin(), per_event[i].end());
+	// The candidates in (event, receiver) order, whichever task found them.
+	void join(uint32_t tasks) {
+		for(uint32_t i = 0; i < tasks; ++i)
+			joined.insert(joined.end(), per_task[i].begin(), per_task[i].end());
 		std::sort(joined.begin(), joined.end());
 	}
 };
@@ -74,26 +75,38 @@ float poll_roll(sys::state const& ws, uint32_t key) {
 	return float(rng::random64(ws, key) & 0xFFFFFFu) / 16777216.0f;
 }
 
-// Runs body(i) for each index of [first, last): on the worker pool, or directly for a single event.
+// Each polled event's receivers go in runs of `receivers_per_task` (whole groups of lanes), one task
+// each: a day polls only a few events, each over every nation or province, so one task per event would
+// leave most workers idle.
+constexpr int32_t receivers_per_task = 64;
+static_assert(receivers_per_task % int32_t(ve::vector_size) == 0);
+
+int32_t runs_of(int32_t receivers) noexcept {
+	return std::max((receivers + receivers_per_task - 1) / receivers_per_task, 1);
+}
+
+// Runs body(event index, first receiver, last receiver, task) for each run of receivers of each event of
+// [first, last), on the worker pool; task numbers go from 0 in event order, then run order.
 template<typename F>
-void for_each_polled(uint32_t first, uint32_t last, F const& body) {
-	if(last - first == 1) {
-		body(first);
-		return;
-	}
-	parallel::for_each_range(first, last, [&](size_t a, size_t b) {
-		for(size_t i = a; i < b; ++i)
-			body(uint32_t(i));
+void for_each_polled(uint32_t first, uint32_t last, int32_t receivers, F const& body) {
+	uint32_t const runs = uint32_t(runs_of(receivers));
+	parallel::for_each_range(0, size_t(last - first) * runs, [&](size_t a, size_t b) {
+		for(size_t t = a; t < b; ++t) {
+			int32_t const run = int32_t(t % runs);
+			int32_t const from = run * receivers_per_task;
+			body(first + uint32_t(t / runs), from, std::min(from + receivers_per_task, receivers), uint32_t(t));
+		}
 	});
 }
 
-void poll_national_event(sys::state const& ws, dcon::free_national_event_id e, std::vector<candidate>& out) {
+// Polls the nations of rows [from, to); `to` is the nation count or a multiple of the lane count.
+void poll_national_event(sys::state const& ws, dcon::free_national_event_id e, int32_t from, int32_t to,
+	std::vector<candidate>& out) {
 	auto const& c = ws.container;
 	auto const trig = c.free_national_event.trigger[e];
 	auto const mtth = c.free_national_event.mtth[e];
-	int32_t const nations = int32_t(c.nation_size());
-	for(int32_t first = 0; first < nations; first += ve::vector_size) {
-		int32_t const live = std::min(nations - first, int32_t(ve::vector_size));
+	for(int32_t first = from; first < to; first += ve::vector_size) {
+		int32_t const live = std::min(to - first, int32_t(ve::vector_size));
 		bool lanes[ve::vector_size] = {};
 		bool any = false;
 		for(int32_t j = 0; j < live; ++j) {
@@ -122,13 +135,14 @@ void poll_national_event(sys::state const& ws, dcon::free_national_event_id e, s
 	}
 }
 
-void poll_provincial_event(sys::state const& ws, dcon::free_provincial_event_id e, int32_t land_provinces,
+// Polls the land provinces of rows [from, to); `to` is the land count or a multiple of the lane count.
+void poll_provincial_event(sys::state const& ws, dcon::free_provincial_event_id e, int32_t from, int32_t to,
 	std::vector<candidate>& out) {
 	auto const& c = ws.container;
 	auto const trig = c.free_provincial_event.trigger[e];
 	auto const mtth = c.free_provincial_event.mtth[e];
-	for(int32_t first = 0; first < land_provinces; first += ve::vector_size) {
-		int32_t const live = std::min(land_provinces - first, int32_t(ve::vector_size));
+	for(int32_t first = from; first < to; first += ve::vector_size) {
+		int32_t const live = std::min(to - first, int32_t(ve::vector_size));
 		bool lanes[ve::vector_size] = {};
 		bool any = false;
 		for(int32_t j = 0; j < live; ++j) {
@@ -181,18 +195,19 @@ void poll_free_national_events(sys::state& ws) {
 	auto const range = polling_slice(ws.container.free_national_event_size(), ws.current_date);
 	if(range.first >= range.last)
 		return;
-	uint32_t const events = range.last - range.first;
+	int32_t const nations = int32_t(ws.container.nation_size());
+	uint32_t const tasks = (range.last - range.first) * uint32_t(runs_of(nations));
 	auto& scratch = national_scratch();
-	scratch.prepare(events);
+	scratch.prepare(tasks);
 	sys::state const& read = ws;
-	for_each_polled(range.first, range.last, [&](uint32_t i) {
+	for_each_polled(range.first, range.last, nations, [&](uint32_t i, int32_t from, int32_t to, uint32_t task) {
 		auto const e = dcon::free_national_event_id::from_index(int32_t(i));
 		auto const& c = read.container;
 		if(c.free_national_event.only_once.get(e) && c.free_national_event.has_been_triggered.get(e))
 			return;
-		poll_national_event(read, e, scratch.per_event[i - range.first]);
+		poll_national_event(read, e, from, to, scratch.per_task[task]);
 	});
-	scratch.join(events);
+	scratch.join(tasks);
 
 	uint32_t const today = ws.current_date.to_raw_value();
 	for(auto const& cand : scratch.joined) {
@@ -212,18 +227,18 @@ void poll_free_provincial_events(sys::state& ws) {
 		return;
 	auto const first_sea = ws.province_definitions.first_sea_province;
 	int32_t const land_provinces = first_sea ? first_sea.index() : int32_t(ws.container.province_size());
-	uint32_t const events = range.last - range.first;
+	uint32_t const tasks = (range.last - range.first) * uint32_t(runs_of(land_provinces));
 	auto& scratch = provincial_scratch();
-	scratch.prepare(events);
+	scratch.prepare(tasks);
 	sys::state const& read = ws;
-	for_each_polled(range.first, range.last, [&](uint32_t i) {
+	for_each_polled(range.first, range.last, land_provinces, [&](uint32_t i, int32_t from, int32_t to, uint32_t task) {
 		auto const e = dcon::free_provincial_event_id::from_index(int32_t(i));
 		auto const& c = read.container;
 		if(c.free_provincial_event.only_once.get(e) && c.free_provincial_event.has_been_triggered.get(e))
 			return;
-		poll_provincial_event(read, e, land_provinces, scratch.per_event[i - range.first]);
+		poll_provincial_event(read, e, from, to, scratch.per_task[task]);
 	});
-	scratch.join(events);
+	scratch.join(tasks);
 
 	uint32_t const today = ws.current_date.to_raw_value();
 	for(auto const& cand : scratch.joined) {

@@ -63,6 +63,13 @@ void update_literacy(sys::state& ws, uint32_t slice, uint32_t slice_count);
 // Size grows with life rating and life needs; slaves and unowned pops keep theirs; within [0, 4e6].
 void grow_pops(sys::state& ws, uint32_t slice, uint32_t slice_count);
 
+// The support blends of every enabled ideology, or of every issue option, on one slice: each block of
+// the slice is one task that blends all candidates' shares of its pops. The same shares as calling
+// blend_ideology_support or blend_issue_support (demographics.hpp) for each candidate in turn, with one
+// parallel loop instead of one per candidate.
+void blend_all_ideology_support(sys::state& ws, uint32_t slice, uint32_t slice_count);
+void blend_all_issue_support(sys::state& ws, uint32_t slice, uint32_t slice_count);
+
 // ---- movements of people between pops -------------------------------------------------------------
 
 // One kind's plan: per pop row the people to move and, for promotion, the target type, for the

@@ -24,6 +24,11 @@ namespace {
 constexpr size_t line_floats = 64 / sizeof(float);
 static_assert(support_block_size == line_floats);
 
+// The work of all candidates on one block visits one cache line of each candidate's run (and share
+// column): lines far apart, which the hardware does not fetch ahead. Each step asks for the lines of
+// the candidate `fetch_ahead` places further on.
+constexpr uint32_t fetch_ahead = 8;
+
 float* weights_of(sys::support_weight_table const& table, uint32_t candidate) noexcept {
 	return table.weights + size_t(candidate) * table.pop_capacity;
 }
@@ -226,7 +231,11 @@ void update_issue_weights(sys::state& ws, uint32_t slice, uint32_t slice_count) 
 		float* const totals = table.totals;
 		std::fill(totals + first, totals + last, 0.0f);
 		block_owners const owners(ws, first, last);
+		for(uint32_t x = 0; x < options && x < fetch_ahead; ++x)
+			__builtin_prefetch(weights_of(table, x) + first, 1);
 		for(uint32_t x = 0; x < options; ++x) {
+			if(x + fetch_ahead < options)
+				__builtin_prefetch(weights_of(table, x + fetch_ahead) + first, 1);
 			auto const o = dcon::issue_option_id::from_index(int32_t(x));
 			auto const rule = rule_of(con, o);
 			float* const w = weights_of(table, x);
@@ -240,49 +249,130 @@ void update_issue_weights(sys::state& ws, uint32_t slice, uint32_t slice_count) 
 	});
 }
 
+namespace {
+
+// Moves the shares of rows [first, last) of one candidate towards its normalised weight at rate r.
+// Every row computes the blend and keeps it only where the total is usable, so the loop runs without
+// branches (a discarded division by 0 or infinity raises nothing).
+void blend_rows(float* shares, float const* w, float const* totals, float r, uint32_t first, uint32_t last) noexcept {
+	for(uint32_t p = first; p < last; ++p) {
+		float const t = totals[p];
+		float const blended = w[p] / t * r + (1.0f - r) * shares[p];
+		shares[p] = usable_total(t) ? blended : shares[p];
+	}
+}
+
+// The same for an issue option, whose rate is each pop's own (from its owner), given by row.
+void blend_rows(float* shares, float const* w, float const* totals, float const* rate, uint32_t first,
+	uint32_t last) noexcept {
+	for(uint32_t p = first; p < last; ++p) {
+		float const t = totals[p];
+		float const blended = w[p] / t * rate[p - first] + (1.0f - rate[p - first]) * shares[p];
+		shares[p] = usable_total(t) ? blended : shares[p];
+	}
+}
+
+// The issue blend rate of rows [first, last): (1 + the owner's issue change speed) x 0.1.
+void issue_rates(dcon::data_container const& con, float const* speed, uint32_t first, uint32_t last,
+	float* rate) noexcept {
+	for(uint32_t p = first; p < last; ++p)
+		rate[p - first] = (1.0f + speed[owner_of_pop(con, p).value]) * 0.1f;
+}
+
+// The shares of an ideology that can be blended, or null: an enabled ideology with a share row and
+// weights in the table.
+float* ideology_shares(sys::state& ws, dcon::ideology_id i) noexcept {
+	auto& con = ws.container;
+	if(!i || !con.ideology.enabled.get(i) || uint32_t(i.index()) >= ws.ideology_support_weights.candidates)
+		return nullptr;
+	return share_row(con, pop_key(ws, i));
+}
+float* option_shares(sys::state& ws, dcon::issue_option_id o) noexcept {
+	if(!o || uint32_t(o.index()) >= ws.issue_support_weights.candidates)
+		return nullptr;
+	return share_row(ws.container, pop_key(ws, o));
+}
+
+} // namespace
+
 void blend_ideology_support(sys::state& ws, dcon::ideology_id i, uint32_t slice, uint32_t slice_count) {
 	check_slice(slice, slice_count);
-	auto& con = ws.container;
-	if(!i || !con.ideology.enabled.get(i))
+	float* const shares = ideology_shares(ws, i);
+	if(!shares)
 		return;
-	auto& table = ws.ideology_support_weights;
-	float* const shares = share_row(con, pop_key(ws, i));
-	uint32_t const pop_count = std::min(con.pop_size(), table.pop_capacity);
-	if(!shares || uint32_t(i.index()) >= table.candidates)
-		return;
+	auto const& table = ws.ideology_support_weights;
+	uint32_t const pop_count = std::min(ws.container.pop_size(), table.pop_capacity);
 	float const* const w = weights_of(table, uint32_t(i.index()));
-	float const* const totals = table.totals;
 	float const r = ws.defines.bramo_ideology_base_change_rate;
-	for_each_block(pop_count, slice, slice_count, [&](uint32_t first, uint32_t last) {
-		for(uint32_t p = first; p < last; ++p) {
-			float const t = totals[p];
-			if(usable_total(t))
-				shares[p] = w[p] / t * r + (1.0f - r) * shares[p];
-		}
-	});
+	for_each_block(pop_count, slice, slice_count,
+		[&](uint32_t first, uint32_t last) { blend_rows(shares, w, table.totals, r, first, last); });
 }
 
 void blend_issue_support(sys::state& ws, dcon::issue_option_id o, uint32_t slice, uint32_t slice_count) {
 	check_slice(slice, slice_count);
-	auto& con = ws.container;
-	if(!o)
+	float* const shares = option_shares(ws, o);
+	if(!shares)
 		return;
-	auto& table = ws.issue_support_weights;
-	float* const shares = share_row(con, pop_key(ws, o));
+	auto const& con = ws.container;
+	auto const& table = ws.issue_support_weights;
 	uint32_t const pop_count = std::min(con.pop_size(), table.pop_capacity);
-	if(!shares || uint32_t(o.index()) >= table.candidates)
-		return;
 	float const* const w = weights_of(table, uint32_t(o.index()));
-	float const* const totals = table.totals;
 	float const* const speed = national_values(ws, sys::national_mod_offsets::issue_change_speed);
 	for_each_block(pop_count, slice, slice_count, [&](uint32_t first, uint32_t last) {
-		for(uint32_t p = first; p < last; ++p) {
-			float const t = totals[p];
-			if(!usable_total(t))
-				continue;
-			float const r = (1.0f + speed[owner_of_pop(con, p).value]) * 0.1f;
-			shares[p] = w[p] / t * r + (1.0f - r) * shares[p];
-		}
+		float rate[support_block_size];
+		issue_rates(con, speed, first, last, rate);
+		blend_rows(shares, w, table.totals, rate, first, last);
+	});
+}
+
+void fetch_rows(float const* shares, float const* w, uint32_t first, uint32_t last) noexcept {
+	__builtin_prefetch(shares + first, 1);
+	__builtin_prefetch(shares + last - 1, 1);
+	__builtin_prefetch(w + first, 0);
+}
+
+// Runs blend(x, shares, weights) on the block for every candidate x below `count` that `shares_of`
+// gives a share row, fetching the rows of later candidates ahead.
+template<typename S, typename B>
+void blend_candidates(sys::support_weight_table const& table, uint32_t count, uint32_t first, uint32_t last,
+	S const& shares_of, B const& blend) {
+	for(uint32_t x = 0; x < count && x < fetch_ahead; ++x)
+		if(float const* const shares = shares_of(x))
+			fetch_rows(shares, weights_of(table, x), first, last);
+	for(uint32_t x = 0; x < count; ++x) {
+		if(x + fetch_ahead < count)
+			if(float const* const shares = shares_of(x + fetch_ahead))
+				fetch_rows(shares, weights_of(table, x + fetch_ahead), first, last);
+		if(float* const shares = shares_of(x))
+			blend(shares, weights_of(table, x));
+	}
+}
+
+void blend_all_ideology_support(sys::state& ws, uint32_t slice, uint32_t slice_count) {
+	check_slice(slice, slice_count);
+	auto const& con = ws.container;
+	auto const& table = ws.ideology_support_weights;
+	uint32_t const pop_count = std::min(con.pop_size(), table.pop_capacity);
+	float const r = ws.defines.bramo_ideology_base_change_rate;
+	for_each_block(pop_count, slice, slice_count, [&](uint32_t first, uint32_t last) {
+		blend_candidates(table, con.ideology_size(), first, last,
+			[&](uint32_t x) { return ideology_shares(ws, dcon::ideology_id::from_index(int32_t(x))); },
+			[&](float* shares, float const* w) { blend_rows(shares, w, table.totals, r, first, last); });
+	});
+}
+
+void blend_all_issue_support(sys::state& ws, uint32_t slice, uint32_t slice_count) {
+	check_slice(slice, slice_count);
+	auto const& con = ws.container;
+	auto const& table = ws.issue_support_weights;
+	uint32_t const pop_count = std::min(con.pop_size(), table.pop_capacity);
+	float const* const speed = national_values(ws, sys::national_mod_offsets::issue_change_speed);
+	for_each_block(pop_count, slice, slice_count, [&](uint32_t first, uint32_t last) {
+		float rate[support_block_size];
+		issue_rates(con, speed, first, last, rate);
+		blend_candidates(table, con.issue_option_size(), first, last,
+			[&](uint32_t x) { return option_shares(ws, dcon::issue_option_id::from_index(int32_t(x))); },
+			[&](float* shares, float const* w) { blend_rows(shares, w, table.totals, rate, first, last); });
 	});
 }
 

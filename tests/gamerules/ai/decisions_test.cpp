@@ -7,6 +7,7 @@
 #include "core/container_sizing.hpp"
 #include "gamerules/ai/focuses.hpp"
 #include "gamerules/notifications/notifications.hpp"
+#include "platform/parallel.hpp"
 #include "script/effect/codes.hpp"
 #include "script/effect/store.hpp"
 #include "script/trigger/codes.hpp"
@@ -148,6 +149,39 @@ TEST(ai_decisions, each_nation_is_tested_again_after_the_effects_of_those_before
 	auto const told = w.notifications();
 	ASSERT_EQ(told.size(), 1u);
 	EXPECT_EQ(told[0].source, nation(0));
+}
+
+// The weight is tested once per block of four nations: nations 0-3 take the decision together, and
+// its effect (a global flag that makes the weight 0) keeps nation 4 of the next block from it, for any
+// worker count.
+TEST(ai_decisions, a_block_is_tested_after_the_effects_of_the_blocks_before_it) {
+	for(uint32_t workers : {1u, 4u}) {
+		parallel::set_worker_count(workers);
+		decision_world w;
+		auto& c = w.con();
+		auto& s = w.state();
+		(void)c.create_decision();
+		auto const d = c.create_decision();
+		c.decision.effect[d] = sys::commit_effect_data(s, {effect::set_global_flag, 1});
+		sys::value_modifier_description vm;
+		vm.factor = 1.0f;
+		vm.first_segment_offset = uint16_t(s.value_modifier_segments.size());
+		vm.segments_count = 1;
+		sys::value_modifier_segment seg;
+		seg.factor = 0.0f;
+		seg.condition = sys::commit_trigger_data(s, {uint16_t(trigger::codes::has_global_flag | trigger::association_eq), 1});
+		s.value_modifier_segments.push_back(seg);
+		s.value_modifiers.push_back(vm);
+		c.decision.ai_will_do[d] = dcon::value_modifier_key(uint16_t(s.value_modifiers.size()));
+
+		ai::take_ai_decisions(s);
+
+		std::vector<int32_t> sources;
+		for(auto const& m : w.notifications())
+			sources.push_back(m.source.index());
+		EXPECT_EQ(sources, (std::vector<int32_t>{0, 1, 2, 3})) << workers << " workers";
+	}
+	parallel::set_worker_count(0);
 }
 
 } // namespace

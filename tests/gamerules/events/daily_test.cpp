@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "core/container_sizing.hpp"
 #include "core/rng.hpp"
 #include "platform/parallel.hpp"
 
@@ -103,6 +104,40 @@ TEST_F(daily_events, polled_provincial_events_fire_for_owned_land_provinces) {
 	}
 	// Land provinces 0-8 have owners; 9 has none and 10-13 are sea.
 	EXPECT_EQ(fired, (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
+}
+
+// With more nations than one polling task takes, every nation that owns a province and meets the
+// condition still gets the event once, in nation order, at any worker count.
+TEST_F(daily_events, polled_national_events_reach_every_nation_of_a_large_world_in_order) {
+	for(uint32_t workers : {1u, 4u}) {
+		ws = eval_test::make_world();
+		SetUp();
+		auto& c = ws->container;
+		while(c.nation_size() < 203)
+			(void)c.create_nation();
+		dcon::size_all_arrays(*ws);
+		std::vector<int32_t> expected;
+		for(int32_t n = 0; n < 203; ++n) {
+			bool const owner = n < 5 || n % 7 != 0; // nation 5 of the small world owns nothing
+			bool const flagged = n % 3 != 0;
+			if(n >= 6)
+				c.nation.owned_province_count[nation(n)] = owner ? uint16_t(1) : uint16_t(0);
+			c.nation.flag_variables.set(nation(n), dcon::national_flag_key(2), flagged);
+			if(c.nation.owned_province_count[nation(n)] != 0 && flagged)
+				expected.push_back(n);
+		}
+		ws->current_date = sys::date(last_slice_day);
+		auto const e = free_national_event(nation_mark(1), {});
+		c.free_national_event.trigger[e] = condition({uint16_t(trigger::codes::has_country_flag_nation | trigger::association_eq), 2});
+		parallel::set_worker_count(workers);
+		event::poll_free_national_events(*ws);
+		parallel::set_worker_count(0);
+		std::vector<int32_t> fired;
+		for(auto const& r : ws->scheduled_national_events)
+			if(r.e == national_marker && r.date == sys::date(last_slice_day + 1))
+				fired.push_back(r.primary_slot);
+		EXPECT_EQ(fired, expected) << workers << " workers";
+	}
 }
 
 // A mean time of m gives a poll the chance 1 - (1 - 1/m)^16 of firing: over many nations and days the

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gamerules/population/demographics.hpp"
+#include "gamerules/population/pop_day.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
 #include "platform/parallel.hpp"
 #include "sums_world.hpp"
@@ -212,6 +213,47 @@ TEST(support, one_and_four_workers_write_the_same_bytes) {
 	parallel::set_worker_count(0);
 	ASSERT_EQ(results[0].size(), results[1].size());
 	EXPECT_EQ(std::memcmp(results[0].data(), results[1].data(), results[0].size() * sizeof(float)), 0);
+}
+
+// Blending every candidate of a block in one task gives the bytes of one blend per candidate, on
+// pops of every type (one without weights), owned and unowned, with varied shares and change speeds.
+TEST(support, blending_all_candidates_at_once_equals_one_blend_per_candidate) {
+	for(uint32_t workers : { 1u, 4u }) {
+		parallel::set_worker_count(workers);
+		std::vector<float> results[2];
+		for(int32_t run = 0; run < 2; ++run) {
+			support_world w;
+			generator g{ 77 };
+			for(int32_t n = 0; n < nation_count; ++n)
+				w.modifier(n, sys::national_mod_offsets::issue_change_speed) = g.unit(3.0f) - 1.0f;
+			w.s.defines.bramo_ideology_base_change_rate = 0.3f;
+			for(int32_t i = 0; i < 300; ++i) {
+				auto const p = w.add_pop(g.below(3), g.below(12), 0.0f);
+				for(uint32_t k = 1; k <= demographics::pop_demographics_size(w.s); ++k)
+					w.c.pop.demographics.values(k)[p.value] = g.unit(1.0f);
+			}
+			for(uint32_t day = 0; day < 3; ++day) {
+				demographics::update_ideology_weights(w.s, day, 3);
+				demographics::update_issue_weights(w.s, day, 3);
+				if(run == 0) {
+					for(auto i : w.c.ideology_range())
+						demographics::blend_ideology_support(w.s, i, day, 3);
+					for(auto o : w.c.issue_option_range())
+						demographics::blend_issue_support(w.s, o, day, 3);
+				} else {
+					demographics::blend_all_ideology_support(w.s, day, 3);
+					demographics::blend_all_issue_support(w.s, day, 3);
+				}
+			}
+			for(uint32_t k = 1; k <= demographics::pop_demographics_size(w.s); ++k)
+				results[run].insert(results[run].end(), w.c.pop.demographics.values(k) + 1,
+					w.c.pop.demographics.values(k) + 1 + w.c.pop_size());
+		}
+		ASSERT_EQ(results[0].size(), results[1].size());
+		EXPECT_EQ(std::memcmp(results[0].data(), results[1].data(), results[0].size() * sizeof(float)), 0)
+			<< workers << " workers";
+	}
+	parallel::set_worker_count(0);
 }
 
 } // namespace
