@@ -3,7 +3,9 @@
 // blend), each at 1 and at 8 workers, against one streaming pass over the columns it reads: every
 // output row cleared once and every input column read once by a plain scalar loop, split by column
 // over the workers. The streaming passes compute nothing the game needs; they are the floor of the
-// memory traffic.
+// memory traffic. The daily sums also run over the same world with its pops doubled and doubled
+// again (copies of its own pops in their own provinces), at one worker: the time per pop must stay
+// flat from one doubling to the next.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "bench/generated_world.hpp"
+#include "core/container_sizing.hpp"
 #include "core/state.hpp"
 #include "engine/refresh.hpp"
 #include "gamerules/population/demographics.hpp"
@@ -196,9 +199,69 @@ void support_streaming_pass(benchmark::State& bs) {
 	add_counters(bs, ws);
 }
 
+// A second copy of the world whose pops grow by copies of the first ones: the copies live in the same
+// provinces, with the same values and movements, after every original pop.
+struct growing_world {
+	built_world built;
+	uint32_t base_pops = built.state->container.pop_size();
+
+	void grow_to(uint32_t multiple) {
+		auto& ws = *built.state;
+		auto& c = ws.container;
+		uint32_t const first_new = c.pop_size();
+		while(c.pop_size() < base_pops * multiple) {
+			auto const from = original_of(c.pop_size());
+			auto const to = c.create_pop();
+			c.pop.size[to] = c.pop.size[from];
+			c.pop.poptype[to] = c.pop.poptype[from];
+			c.pop.culture[to] = c.pop.culture[from];
+			c.pop.religion[to] = c.pop.religion[from];
+			c.pop.employment[to] = c.pop.employment[from];
+			c.pop.consciousness[to] = c.pop.consciousness[from];
+			c.pop.militancy[to] = c.pop.militancy[from];
+			c.pop.literacy[to] = c.pop.literacy[from];
+			c.pop.life_needs_satisfaction[to] = c.pop.life_needs_satisfaction[from];
+			c.pop.everyday_needs_satisfaction[to] = c.pop.everyday_needs_satisfaction[from];
+			c.pop.luxury_needs_satisfaction[to] = c.pop.luxury_needs_satisfaction[from];
+			c.pop_set_province(to, c.pop_get_province(from));
+			if(auto const m = c.pop_get_movement(from))
+				c.pop_set_movement(to, m);
+		}
+		// The share rows grow with the pops.
+		dcon::size_all_arrays(ws);
+		for(uint32_t k = 1; k <= c.pop.demographics.key_count(); ++k) {
+			float* const row = c.pop.demographics.values(k);
+			for(uint32_t i = first_new; i < c.pop_size(); ++i)
+				row[i + 1] = row[original_of(i).value];
+		}
+	}
+	dcon::pop_id original_of(uint32_t row) const {
+		return dcon::pop_id::from_index(int32_t(row % base_pops));
+	}
+};
+
+// The daily step (sums and aggregates) at one worker, the pops doubled `range(0)` - 1 times.
+void daily_sums_per_doubling(benchmark::State& bs) {
+	static growing_world w;
+	w.grow_to(uint32_t(1) << bs.range(0));
+	auto& ws = *w.built.state;
+	ws.current_date = sys::date(1000);
+	parallel::set_worker_count(1);
+	for(auto _ : bs) {
+		demographics::regenerate_in_tick(ws);
+		benchmark::ClobberMemory();
+	}
+	parallel::set_worker_count(0);
+	add_counters(bs, ws);
+	// Seconds per pop and day.
+	bs.counters["per_pop"] = benchmark::Counter(double(ws.container.pop_size()),
+		benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 } // namespace
 
 BENCHMARK(demographic_sums)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(sums_streaming_pass)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(support_update)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(support_streaming_pass)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(daily_sums_per_doubling)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
