@@ -6,15 +6,13 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
-#include "bench/generated_world.hpp"
+#include "bench/built_world.hpp"
 #include "core/state.hpp"
+#include "engine/game_day.hpp"
 #include "engine/game_loop.hpp"
-#include "engine/refresh.hpp"
 #include "gamerules/ai/alliances.hpp"
 #include "gamerules/ai/armies.hpp"
 #include "gamerules/ai/budget.hpp"
@@ -31,35 +29,14 @@
 #include "gamerules/ai/war_goals.hpp"
 #include "network/commands/commands.hpp"
 #include "platform/parallel.hpp"
-#include "scenario/build_scenario.hpp"
 
 namespace {
 
-namespace fsys = std::filesystem;
 using clock_type = std::chrono::steady_clock;
 
-struct generated_folder {
-	fsys::path path = bench::generate_world("computer_players_bench");
-	~generated_folder() {
-		std::error_code ec;
-		fsys::remove_all(path, ec);
-	}
-};
-
 std::unique_ptr<sys::state> make_world() {
-	static generated_folder const folder;
-	fsys::current_path(folder.path);
-	auto state = sys::make_state();
-	if(!state->file_roots.add_root("."))
-		std::abort();
-	parsers::error_handler err;
-	sys::build_scenario(*state, err, sys::year_month_day{ 1836, 1, 1 });
-	if(err.fatal)
-		std::abort();
-	sys::fill_unsaved_data(*state);
-	state->game_seed = 0x5EEDu;
-	state->user_settings.autosaves = 0;
-	return state;
+	static bench::generated_folder const folder("computer_players_bench");
+	return bench::build_world(folder.path);
 }
 
 // A day as a single-player game plays it: the tick, then the commands the computer players posted.
@@ -68,18 +45,6 @@ void play_days(sys::state& s, int32_t count) {
 		sys::single_game_tick(s);
 		(void)command::run_single_player_commands(s);
 	}
-}
-
-template<typename F>
-void for_each_nation_parallel(sys::state& s, F const& body) {
-	auto const& c = s.container;
-	parallel::for_each_range(0, c.nation_size(), [&](size_t first, size_t last) {
-		for(size_t i = first; i < last; ++i) {
-			auto const n = dcon::nation_id::from_index(int32_t(i));
-			if(c.nation_is_valid(n))
-				body(n);
-		}
-	});
 }
 
 struct service {
@@ -91,8 +56,8 @@ struct service {
 // Calls per year: daily 365, every fourth day 91.25, a date-modulo-8 residue 45.625, a day of the
 // month 12 (day 29: 11.25, day 31: 7), the first of two months 2.
 service const services[] = {
-	{ "province threats", 365.0, [](sys::state& s) { for_each_nation_parallel(s, [&](dcon::nation_id n) { ai::evaluate_province_threats(s, n); }); } },
-	{ "army targets", 365.0, [](sys::state& s) { for_each_nation_parallel(s, [&](dcon::nation_id n) { ai::assign_army_targets(s, n); }); } },
+	{ "province threats", 365.0, [](sys::state& s) { sys::for_each_nation_parallel(s, [&](dcon::nation_id n) { ai::evaluate_province_threats(s, n); }); } },
+	{ "army targets", 365.0, [](sys::state& s) { sys::for_each_nation_parallel(s, [&](dcon::nation_id n) { ai::assign_army_targets(s, n); }); } },
 	{ "scrap ships", 365.0, [](sys::state& s) { ai::scrap_obsolete_ships(s); } },
 	{ "colonial investment", 91.25, [](sys::state& s) { ai::update_colonial_investment(s); } },
 	{ "navies", 45.625, [](sys::state& s) { ai::update_navies(s); } },
@@ -115,7 +80,7 @@ service const services[] = {
 	{ "build ships", 12.0, [](sys::state& s) { ai::build_ships(s); } },
 	{ "build units", 12.0, [](sys::state& s) { ai::build_units(s); } },
 	{ "factories", 12.0, [](sys::state& s) { ai::update_factory_construction(s); } },
-	{ "budget", 12.0, [](sys::state& s) { for_each_nation_parallel(s, [&](dcon::nation_id n) { ai::update_budget(s, n); }); } },
+	{ "budget", 12.0, [](sys::state& s) { sys::for_each_nation_parallel(s, [&](dcon::nation_id n) { ai::update_budget(s, n); }); } },
 	{ "start colonies", 12.0, [](sys::state& s) { ai::start_colonies(s); } },
 	{ "reforms", 12.0, [](sys::state& s) { ai::update_reforms(s); } },
 	{ "declare wars", 12.0, [](sys::state& s) { ai::declare_wars(s); } },

@@ -8,41 +8,30 @@
 // flat from one doubling to the next.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <vector>
 
-#include "bench/generated_world.hpp"
+#include "bench/built_world.hpp"
 #include "core/container_sizing.hpp"
 #include "core/state.hpp"
-#include "engine/refresh.hpp"
 #include "gamerules/population/demographics.hpp"
 #include "platform/parallel.hpp"
-#include "scenario/build_scenario.hpp"
 
 namespace {
 
-namespace fsys = std::filesystem;
 
 struct built_world {
 	std::unique_ptr<sys::state> state;
 
 	built_world() {
-		auto const folder = bench::generate_world("demographics_bench");
-		fsys::current_path(folder);
-		state = sys::make_state();
-		if(!state->file_roots.add_root("."))
-			std::abort();
-		parsers::error_handler err;
-		sys::build_scenario(*state, err, sys::year_month_day{ 1836, 1, 1 });
-		if(err.fatal)
-			std::abort();
-		sys::fill_unsaved_data(*state);
-		std::error_code ec;
-		fsys::current_path("/", ec);
-		fsys::remove_all(folder, ec);
+		{
+			bench::generated_folder const folder("demographics_bench");
+			state = bench::build_world(folder.path);
+			std::error_code ec;
+			std::filesystem::current_path("/", ec);
+		}
 		// Every ideology attracts pops, as later in a game.
 		for(auto i : state->container.ideology_range())
 			state->container.ideology.enabled.set(i, true);

@@ -7,45 +7,23 @@
 #include <bit>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
-#include "bench/generated_world.hpp"
+#include "bench/built_world.hpp"
 #include "core/state.hpp"
 #include "engine/refresh.hpp"
 #include "gamerules/economy/economy.hpp"
 #include "gamerules/population/demographics.hpp"
 #include "platform/parallel.hpp"
-#include "scenario/build_scenario.hpp"
 
 namespace {
 
-namespace fsys = std::filesystem;
-
-struct generated_folder {
-	fsys::path path = bench::generate_world("economy_day_bench");
-	~generated_folder() {
-		std::error_code ec;
-		fsys::remove_all(path, ec);
-	}
-};
-fsys::path const& world_folder() {
-	static generated_folder const folder;
-	return folder.path;
-}
 
 // The generated world, built and refreshed, with its demographic sums and its economy started.
 std::unique_ptr<sys::state> make_world() {
-	fsys::current_path(world_folder());
-	auto state = sys::make_state();
-	if(!state->file_roots.add_root("."))
-		std::abort();
-	parsers::error_handler err;
-	sys::build_scenario(*state, err, sys::year_month_day{1836, 1, 1});
-	if(err.fatal)
-		std::abort();
-	sys::fill_unsaved_data(*state);
+	static bench::generated_folder const folder("economy_day_bench");
+	auto state = bench::build_world(folder.path);
 	demographics::regenerate_from_pop_data(*state);
 	economy::regenerate_unsaved_values(*state);
 	return state;

@@ -9,52 +9,26 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "bench/generated_world.hpp"
+#include "bench/built_world.hpp"
 #include "core/state.hpp"
 #include "engine/game_day.hpp"
 #include "engine/game_loop.hpp"
-#include "engine/refresh.hpp"
 #include "platform/parallel.hpp"
-#include "scenario/build_scenario.hpp"
 #include "serialization/sections.hpp"
 
 namespace {
 
-namespace fsys = std::filesystem;
 using clock_type = std::chrono::steady_clock;
 
 constexpr int32_t days = 62; // every row of the day-of-month table twice, and two firsts of the month
 
-struct generated_folder {
-	fsys::path path = bench::generate_world("game_day_bench");
-	~generated_folder() {
-		std::error_code ec;
-		fsys::remove_all(path, ec);
-	}
-};
-fsys::path const& world_folder() {
-	static generated_folder const folder;
-	return folder.path;
-}
-
 std::unique_ptr<sys::state> make_world() {
-	fsys::current_path(world_folder());
-	auto state = sys::make_state();
-	if(!state->file_roots.add_root("."))
-		std::abort();
-	parsers::error_handler err;
-	sys::build_scenario(*state, err, sys::year_month_day{ 1836, 1, 1 });
-	if(err.fatal)
-		std::abort();
-	sys::fill_unsaved_data(*state);
-	state->game_seed = 0x5EEDu;
-	state->user_settings.autosaves = 0;
-	return state;
+	static bench::generated_folder const folder("game_day_bench");
+	return bench::build_world(folder.path);
 }
 
 std::vector<uint8_t> save_bytes(sys::state& s) {

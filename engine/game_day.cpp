@@ -123,20 +123,6 @@ void run_tasks(uint32_t count, F const& body) {
 	});
 }
 
-// Runs body(n) for every existing nation on the parallel-for facility; each call writes only its own
-// nation's data.
-template<typename F>
-void for_each_nation_parallel(state& s, F const& body) {
-	auto const& c = s.container;
-	parallel::for_each_range(0, c.nation_size(), [&](size_t first, size_t last) {
-		for(size_t i = first; i < last; ++i) {
-			auto const n = dcon::nation_id::from_index(int32_t(i));
-			if(c.nation_is_valid(n))
-				body(n);
-		}
-	});
-}
-
 // Removes every pop smaller than `limit`, from the highest id down: a deletion moves the last pop
 // into the freed row, which the walk has already visited.
 void remove_pops_below(state& s, float limit) {

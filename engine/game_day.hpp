@@ -5,6 +5,7 @@
 #include <span>
 
 #include "core/state.hpp"
+#include "platform/parallel.hpp"
 
 namespace sys {
 
@@ -28,6 +29,20 @@ struct day_step {
 	void (*run)(state& s, day_values const& dv);
 };
 [[nodiscard]] std::span<day_step const> game_day_steps() noexcept;
+
+// Runs body(n) for every existing nation on the parallel-for facility; each call writes only its own
+// nation's data.
+template<typename F>
+void for_each_nation_parallel(state& s, F const& body) {
+	auto const& c = s.container;
+	parallel::for_each_range(0, c.nation_size(), [&](size_t first, size_t last) {
+		for(size_t i = first; i < last; ++i) {
+			auto const n = dcon::nation_id::from_index(int32_t(i));
+			if(c.nation_is_valid(n))
+				body(n);
+		}
+	});
+}
 
 // First concurrent part: ideology and issue weights and the six pop-movement plans (tasks 0-7).
 void concurrent_part_a(day_values const& dv, state& s, uint32_t task);
