@@ -121,17 +121,7 @@ bool builds_in_province(sys::state const& ws, dcon::province_id p, building type
 	return false;
 }
 
-// Calls f(province) for each province of the state's definition that the state's owner owns.
-template<typename F>
-void for_each_owned_province(sys::state const& ws, dcon::state_instance_id s, F&& f) {
-	auto const& c = ws.container;
-	auto const owner = c.state_ownership.nation[s];
-	for(auto m : c.abstract_state_membership_of_state(c.state_instance.definition[s])) {
-		auto const p = dcon::province_id(m);
-		if(c.province_ownership.nation[p] == owner)
-			f(p);
-	}
-}
+using provinces::for_each_owned_province;
 
 sys::provincial_mod_offsets level_modifier(building type) noexcept {
 	switch(type) {

@@ -24,14 +24,7 @@ int32_t priority_value(sys::state const& ws, dcon::factory_id f) noexcept {
 	return 2 * int32_t(ws.container.factory.priority_high.get(f)) + int32_t(ws.container.factory.priority_low.get(f));
 }
 
-// Calls f(province) for every province of the state's definition that the state's owner owns.
-template<typename F>
-void for_each_owned_province(sys::state const& ws, dcon::state_instance_id s, F&& f) {
-	(void)provinces::any_owned_province(ws, s, [&](dcon::province_id p) {
-		f(p);
-		return false;
-	});
-}
+using provinces::for_each_owned_province;
 
 // The sort buffer of the thread that hires for a state.
 std::vector<dcon::factory_id>& hiring_buffer() {

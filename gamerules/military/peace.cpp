@@ -10,6 +10,7 @@
 #include "gamerules/notifications/notifications.hpp"
 #include "gamerules/politics/politics.hpp"
 #include "gamerules/provinces/provinces.hpp"
+#include "gamerules/queries/state_queries.hpp"
 #include "platform/assertion.hpp"
 #include "script/effect/interpreter/interpreter.hpp"
 #include "script/trigger/eval/evaluator.hpp"
@@ -38,15 +39,7 @@ bool owns_provinces(sys::state const& ws, dcon::nation_id n) {
 	return n && !ws.container.province_ownership_of_nation(n).empty();
 }
 
-// Every province of the state's definition owned by the state's owner.
-template<typename F>
-void for_each_owned_province(sys::state const& ws, dcon::state_instance_id s, F&& f) {
-	auto const& con = ws.container;
-	auto const owner = con.state_ownership.nation[s];
-	for(auto p : con.abstract_state_membership_of_state(con.state_instance.definition[s]))
-		if(con.province_ownership.nation[p] == owner)
-			f(p);
-}
+using provinces::for_each_owned_province;
 
 // Sets a building level to 0 in the provinces a state goal names: those of the state definition the
 // target owns, or, for a cb of all allowed states, those of every state of the target whose

@@ -24,6 +24,16 @@ template<typename F>
 	return false;
 }
 
+// Calls f(province) for every province of the state's definition owned by the state's owner; nothing
+// for the null state or a state without a definition.
+template<typename F>
+void for_each_owned_province(sys::state const& ws, dcon::state_instance_id s, F&& f) {
+	(void)any_owned_province(ws, s, [&](dcon::province_id p) {
+		f(p);
+		return false;
+	});
+}
+
 // A province of the state owned by the state's owner has a port.
 [[nodiscard]] bool state_is_coastal(sys::state const& ws, dcon::state_instance_id s) noexcept;
 
