@@ -4,6 +4,7 @@
 #include "gamerules/economy/budget.hpp"
 
 #include "gamerules/economy/construction_internal.hpp"
+#include "gamerules/economy/production_internal.hpp"
 #include "gamerules/nations/nations.hpp"
 #include "gamerules/notifications/notifications.hpp"
 
@@ -13,6 +14,7 @@
 namespace economy {
 
 using namespace detail;
+using production_detail::add_category_demand;
 
 namespace {
 
@@ -44,11 +46,6 @@ void add_supply_demand(sys::state& ws, dcon::array_property<float, dcon::nation_
 
 float slider(int8_t v) noexcept {
 	return float(v);
-}
-
-// Adds an amount to the world demand of a good in one category.
-void add_category_demand(sys::state& ws, dcon::commodity_id g, demand_category category, float amount) {
-	ws.container.commodity.demand_by_category.get(g, dcon::demand_category_key::from_index(int32_t(category))) += amount;
 }
 
 // Bounds one slider by its modifier pair, as the taxes are bounded: an upper bound below 1 means 100.

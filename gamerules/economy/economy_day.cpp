@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "gamerules/military/units.hpp"
 #include "gamerules/nations/nations.hpp"
@@ -68,11 +69,13 @@ void pool_spheres(sys::state& ws) {
 	}
 }
 
-// One nation's turn in the ranked market pass.
-void ranked_market_step(sys::state& ws, dcon::nation_id n, needs_index const& needs) {
+// The part of a nation's turn in the ranked market pass before its market clears: its effective
+// prices, needs costs, production, consumption and spending. Other nations' work reaches it only
+// through the prices (the pools they left); it writes only the nation's own rows, its pops and
+// factories, and the world's demand by category.
+void work_out_turn(sys::state& ws, dcon::nation_id n, needs_index const& needs) {
 	auto& c = ws.container;
 	update_effective_prices(ws, n);
-	float const multiplier = import_price_multiplier(ws, n);
 	float const goods_factor = national_value(ws, n, nmod::goods_demand) + ws.defines.base_goods_demand;
 	float const invention_factor = 1.0f + float(active_invention_count(ws, n)) * ws.defines.invention_impact_on_demand;
 	populate_needs_costs(ws, n, goods_factor, invention_factor, needs);
@@ -100,9 +103,120 @@ void ranked_market_step(sys::state& ws, dcon::nation_id n, needs_index const& ne
 	float const paid = pay_government_spending(ws, n);
 	float const private_paid = spend_private_investment(ws, n);
 	add_government_demand(ws, n, paid, private_paid);
-
-	clear_national_market(ws, n, multiplier);
 }
+
+// The ranked market pass: nation by nation in rank order, each works out its demand at prices set by
+// the pools the nations above it left, then clears its market against those pools. The prices rarely
+// depend on the other nations' clearing, so every turn is first worked out at once, from the pools as
+// the pass finds them. Then, in rank order, a turn whose prices come out bit for bit the same at its
+// place keeps that work and clears its market; any other turn is put back as the day found it and
+// worked out again. The result is that of taking the turns one by one, for any number of workers.
+struct market_pass {
+	std::vector<dcon::nation_id> ranked;
+	// What working out a turn changes in place, as the day found it.
+	std::vector<float> demand;   // rank position × commodity index: the nation's real demand
+	std::vector<float> life;     // by pop index: the needs satisfactions
+	std::vector<float> everyday;
+	std::vector<float> luxury;
+	std::vector<float> scale;    // by factory index: the production scale
+	std::vector<float> investment;// by rank position: the private investment pool
+	std::vector<float> treasury;  // by rank position
+	std::vector<production_detail::category_additions> additions; // by rank position
+	uint32_t worked_again = 0;
+
+	void keep(sys::state const& ws, size_t position, dcon::nation_id n) {
+		auto const& c = ws.container;
+		uint32_t const commodities = c.commodity_size();
+		for(uint32_t i = 0; i < commodities; ++i)
+			demand[position * commodities + i] = c.nation.real_demand.get(n, dcon::commodity_id::from_index(int32_t(i)));
+		for(auto p : c.province_ownership_of_nation(n)) {
+			for(auto pop : c.pop_location_of_province(p)) {
+				life[pop.index()] = c.pop.life_needs_satisfaction[pop];
+				everyday[pop.index()] = c.pop.everyday_needs_satisfaction[pop];
+				luxury[pop.index()] = c.pop.luxury_needs_satisfaction[pop];
+			}
+			for(auto f : c.factory_location_of_province(p))
+				scale[f.index()] = c.factory.production_scale[f];
+		}
+		investment[position] = c.nation.private_investment[n];
+		treasury[position] = commodities > 0 ? c.nation.stockpiles.get(n, money) : 0.0f;
+	}
+
+	void put_back(sys::state& ws, size_t position, dcon::nation_id n) const {
+		auto& c = ws.container;
+		uint32_t const commodities = c.commodity_size();
+		for(uint32_t i = 0; i < commodities; ++i)
+			c.nation.real_demand.get(n, dcon::commodity_id::from_index(int32_t(i))) = demand[position * commodities + i];
+		for(auto p : c.province_ownership_of_nation(n)) {
+			for(auto pop : c.pop_location_of_province(p)) {
+				c.pop.life_needs_satisfaction[pop] = life[pop.index()];
+				c.pop.everyday_needs_satisfaction[pop] = everyday[pop.index()];
+				c.pop.luxury_needs_satisfaction[pop] = luxury[pop.index()];
+			}
+			for(auto f : c.factory_location_of_province(p))
+				c.factory.production_scale[f] = scale[f.index()];
+		}
+		c.nation.private_investment[n] = investment[position];
+		if(commodities > 0)
+			c.nation.stockpiles.get(n, money) = treasury[position];
+		for(auto t : c.pop_type_range()) {
+			c.nation.life_needs_costs.get(n, t) = 0.0f;
+			c.nation.everyday_needs_costs.get(n, t) = 0.0f;
+			c.nation.luxury_needs_costs.get(n, t) = 0.0f;
+		}
+	}
+
+	// Works out the turn at the given position, its category additions held in its own list.
+	void work_out(sys::state& ws, size_t position, needs_index const& needs) {
+		auto& held = additions[position];
+		held.entries.clear();
+		production_detail::held_category_additions = &held;
+		work_out_turn(ws, ranked[position], needs);
+		production_detail::held_category_additions = nullptr;
+	}
+
+	void run(sys::state& ws, needs_index const& needs) {
+		auto& c = ws.container;
+		ranked.clear();
+		for(auto n : ws.nations_by_rank) {
+			if(!n)
+				break;
+			ranked.push_back(n);
+		}
+		size_t const count = ranked.size();
+		uint32_t const commodities = c.commodity_size();
+		demand.resize(count * commodities);
+		life.resize(c.pop_size());
+		everyday.resize(c.pop_size());
+		luxury.resize(c.pop_size());
+		scale.resize(c.factory_size());
+		investment.resize(count);
+		treasury.resize(count);
+		if(additions.size() < count)
+			additions.resize(count);
+		worked_again = 0;
+
+		parallel::for_each_range(0, count, [&](size_t first, size_t last) {
+			for(size_t i = first; i < last; ++i) {
+				keep(ws, i, ranked[i]);
+				work_out(ws, i, needs);
+			}
+		});
+
+		auto& sums = c.commodity.demand_by_category;
+		for(size_t i = 0; i < count; ++i) {
+			auto const n = ranked[i];
+			if(!production_detail::effective_prices_hold(ws, n, demand.data() + i * commodities)) {
+				put_back(ws, i, n);
+				work_out(ws, i, needs);
+				++worked_again;
+			}
+			for(auto const& e : additions[i].entries)
+				sums.get(dcon::commodity_id::from_index(e.good), dcon::demand_category_key::from_index(e.category)) += e.amount;
+			clear_national_market(ws, n, import_price_multiplier(ws, n));
+		}
+	}
+};
 
 } // namespace
 
@@ -170,11 +284,8 @@ void daily_update(sys::state& ws, bool presimulation) {
 
 	thread_local needs_index needs;
 	needs.build(ws);
-	for(auto n : ws.nations_by_rank) {
-		if(!n)
-			break;
-		ranked_market_step(ws, n, needs);
-	}
+	thread_local market_pass pass;
+	pass.run(ws, needs);
 
 	for(uint32_t i = 0; i < commodities; ++i)
 		update_global_market_pool(ws, dcon::commodity_id::from_index(int32_t(i)));

@@ -72,6 +72,45 @@ float sphere_leader_share(sys::state const& ws, dcon::nation_id a, dcon::nation_
 	return (1.0f - base) * invested + base;
 }
 
+namespace {
+
+// A nation's effective price of good k, from the pools as they stand and the given demand.
+float effective_price(sys::state const& ws, dcon::nation_id n, dcon::nation_id leader, dcon::commodity_id k,
+	float multiplier, float demand) noexcept {
+	auto const& c = ws.container;
+	float const own = c.nation.domestic_market_pool.get(n, k);
+	float const led = leader_pool(ws, leader, k);
+	float const stock = drawn_stockpile(ws, n, k);
+	float const world = c.commodity.global_market_pool[k];
+	float const price = c.commodity.current_price[k];
+	float result = price;
+	if(multiplier >= 1.0f) {
+		float const home = led + own + stock;
+		if(demand > home) {
+			float const total = world + home;
+			if(demand <= total)
+				result = price * ((1.0f - home / demand) * multiplier + home / demand);
+			else if(total > 0.0f)
+				result = price * ((1.0f - home / total) * multiplier + home / total);
+			else
+				result = price * multiplier;
+		}
+	} else {
+		if(world >= demand) {
+			result = price * multiplier;
+		} else {
+			float const total = world + led + own + stock;
+			if(demand <= total)
+				result = price * (world / demand * multiplier + 1.0f - world / demand);
+			else if(total > 0.0f)
+				result = price * (world / total * multiplier + 1.0f - world / total);
+		}
+	}
+	return result;
+}
+
+} // namespace
+
 void update_effective_prices(sys::state& ws, dcon::nation_id n) noexcept {
 	auto& c = ws.container;
 	float const multiplier = import_price_multiplier(ws, n);
@@ -79,37 +118,22 @@ void update_effective_prices(sys::state& ws, dcon::nation_id n) noexcept {
 	uint32_t const count = c.commodity_size();
 	for(uint32_t i = 0; i < count; ++i) {
 		auto const k = dcon::commodity_id::from_index(int32_t(i));
-		float const own = c.nation.domestic_market_pool.get(n, k);
-		float const led = leader_pool(ws, leader, k);
-		float const stock = drawn_stockpile(ws, n, k);
-		float const world = c.commodity.global_market_pool[k];
-		float const demand = c.nation.real_demand.get(n, k);
-		float const price = c.commodity.current_price[k];
-		float result = price;
-		if(multiplier >= 1.0f) {
-			float const home = led + own + stock;
-			if(demand > home) {
-				float const total = world + home;
-				if(demand <= total)
-					result = price * ((1.0f - home / demand) * multiplier + home / demand);
-				else if(total > 0.0f)
-					result = price * ((1.0f - home / total) * multiplier + home / total);
-				else
-					result = price * multiplier;
-			}
-		} else {
-			if(world >= demand) {
-				result = price * multiplier;
-			} else {
-				float const total = world + led + own + stock;
-				if(demand <= total)
-					result = price * (world / demand * multiplier + 1.0f - world / demand);
-				else if(total > 0.0f)
-					result = price * (world / total * multiplier + 1.0f - world / total);
-			}
-		}
-		c.nation.effective_prices.get(n, k) = result;
+		c.nation.effective_prices.get(n, k) = effective_price(ws, n, leader, k, multiplier, c.nation.real_demand.get(n, k));
 	}
+}
+
+bool production_detail::effective_prices_hold(sys::state const& ws, dcon::nation_id n, float const* demand) noexcept {
+	auto const& c = ws.container;
+	float const multiplier = import_price_multiplier(ws, n);
+	auto const leader = c.nation.in_sphere_of[n];
+	uint32_t const count = c.commodity_size();
+	bool same = true;
+	for(uint32_t i = 0; i < count; ++i) {
+		auto const k = dcon::commodity_id::from_index(int32_t(i));
+		float const now = effective_price(ws, n, leader, k, multiplier, demand[i]);
+		same = same && std::bit_cast<uint32_t>(now) == std::bit_cast<uint32_t>(c.nation.effective_prices.get(n, k));
+	}
+	return same;
 }
 
 void clear_national_market(sys::state& ws, dcon::nation_id n, float import_multiplier) noexcept {

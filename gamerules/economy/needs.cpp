@@ -284,7 +284,6 @@ void update_pop_consumption(sys::state& ws, dcon::nation_id n, float goods_facto
 		std::all_of(scratch.life.begin(), scratch.life.end(), [](float v) { return std::isfinite(v); }) &&
 		std::all_of(scratch.everyday.begin(), scratch.everyday.end(), [](float v) { return std::isfinite(v); }) &&
 		std::all_of(scratch.luxury.begin(), scratch.luxury.end(), [](float v) { return std::isfinite(v); });
-	auto const pops_needs = dcon::demand_category_key::from_index(int32_t(demand_category::pop_needs));
 	uint32_t const count = c.commodity_size();
 	for(uint32_t i = 1; i < count; ++i) {
 		auto const k = dcon::commodity_id::from_index(int32_t(i));
@@ -295,7 +294,6 @@ void update_pop_consumption(sys::state& ws, dcon::nation_id n, float goods_facto
 		float const xw = c.nation.luxury_needs_weights.get(n, k);
 		bool const only_needing = factors_finite && all_finite({lw, ew, xw});
 		float& demand = c.nation.real_demand.get(n, k);
-		float& world = c.commodity.demand_by_category.get(k, pops_needs);
 		for(auto t : only_needing ? index.types_needing(k) : std::span<dcon::pop_type_id const>(index.all_types)) {
 			size_t const j = size_t(t.index());
 			uint32_t const s = strata_of(ws, t);
@@ -308,9 +306,9 @@ void update_pop_consumption(sys::state& ws, dcon::nation_id n, float goods_facto
 			demand += life;
 			demand += everyday;
 			demand += luxury;
-			world += life;
-			world += everyday;
-			world += luxury;
+			production_detail::add_category_demand(ws, k, demand_category::pop_needs, life);
+			production_detail::add_category_demand(ws, k, demand_category::pop_needs, everyday);
+			production_detail::add_category_demand(ws, k, demand_category::pop_needs, luxury);
 		}
 	}
 	consuming = false;

@@ -2,6 +2,7 @@
 // commodity-set walks, each safe on a null id and on an array not yet sized for the key.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "core/state.hpp"
 #include "gamerules/economy/economy.hpp"
@@ -54,6 +55,32 @@ inline float min_satisfaction(sys::state const& ws, dcon::nation_id n, set_type 
 	return lowest;
 }
 
+// One nation's additions to the world's demand by category, in the order they were made.
+struct category_additions {
+	struct entry {
+		uint16_t good;     // the commodity's index
+		uint16_t category; // the category's index
+		float amount;
+	};
+	std::vector<entry> entries;
+};
+
+// Set on a thread while it works out a nation's market turn ahead of the turn's place in the ranked
+// pass: the turn's additions to the world's demand by category wait there, to be added in rank order.
+inline thread_local category_additions* held_category_additions = nullptr;
+
+// Adds an amount to a good's world demand of one category (held back while a turn runs ahead).
+inline void add_category_demand(sys::state& ws, dcon::commodity_id k, demand_category category, float amount) noexcept {
+	auto& sums = ws.container.commodity.demand_by_category;
+	auto const slot = dcon::demand_category_key::from_index(int32_t(category));
+	if(slot.value > sums.key_count())
+		return;
+	if(auto* held = held_category_additions)
+		held->entries.push_back({uint16_t(k.index()), uint16_t(slot.index()), amount});
+	else
+		sums.get(k, slot) += amount;
+}
+
 // Adds an amount to the nation's real and intermediate demand of a good and to the good's world demand
 // of one category.
 inline void add_intermediate_demand(sys::state& ws, dcon::nation_id n, dcon::commodity_id k, float amount,
@@ -64,10 +91,12 @@ inline void add_intermediate_demand(sys::state& ws, dcon::nation_id n, dcon::com
 	c.nation.real_demand.get(n, k) += amount;
 	if(k.value <= c.nation.intermediate_demand.key_count())
 		c.nation.intermediate_demand.get(n, k) += amount;
-	auto const slot = dcon::demand_category_key::from_index(int32_t(category));
-	if(slot.value <= c.commodity.demand_by_category.key_count())
-		c.commodity.demand_by_category.get(k, slot) += amount;
+	add_category_demand(ws, k, category, amount);
 }
+
+// Whether the nation's effective prices, worked out now from the pools and the given demand (by
+// commodity index), are bit for bit the ones it holds.
+[[nodiscard]] bool effective_prices_hold(sys::state const& ws, dcon::nation_id n, float const* demand) noexcept;
 
 // clamp with the bounds' own comparisons, defined whatever the bounds are.
 inline float clamp_to(float v, float lo, float hi) noexcept {
