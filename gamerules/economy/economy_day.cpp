@@ -114,39 +114,45 @@ void work_out_turn(sys::state& ws, dcon::nation_id n, needs_index const& needs) 
 struct market_pass {
 	std::vector<dcon::nation_id> ranked;
 	// What working out a turn changes in place, as the day found it.
-	std::vector<float> demand;   // rank position × commodity index: the nation's real demand
-	std::vector<float> life;     // by pop index: the needs satisfactions
+	std::vector<float> demand;     // commodity index × nation slot: the real demand
+	std::vector<float> life;       // by pop index: the needs satisfactions
 	std::vector<float> everyday;
 	std::vector<float> luxury;
-	std::vector<float> scale;    // by factory index: the production scale
-	std::vector<float> investment;// by rank position: the private investment pool
-	std::vector<float> treasury;  // by rank position
+	std::vector<float> scale;      // by factory index: the production scale
+	std::vector<float> investment; // by nation index: the private investment pool
+	std::vector<float> treasury;   // by nation index
 	std::vector<production_detail::category_additions> additions; // by rank position
 	uint32_t worked_again = 0;
 
-	void keep(sys::state const& ws, size_t position, dcon::nation_id n) {
-		auto const& c = ws.container;
+	// Keeps what the turns change in place, whole columns at a time.
+	void keep(sys::state& ws) {
+		auto& c = ws.container;
+		uint32_t const slots = c.nation_size();
 		uint32_t const commodities = c.commodity_size();
-		for(uint32_t i = 0; i < commodities; ++i)
-			demand[position * commodities + i] = c.nation.real_demand.get(n, dcon::commodity_id::from_index(int32_t(i)));
-		for(auto p : c.province_ownership_of_nation(n)) {
-			for(auto pop : c.pop_location_of_province(p)) {
-				life[pop.index()] = c.pop.life_needs_satisfaction[pop];
-				everyday[pop.index()] = c.pop.everyday_needs_satisfaction[pop];
-				luxury[pop.index()] = c.pop.luxury_needs_satisfaction[pop];
-			}
-			for(auto f : c.factory_location_of_province(p))
-				scale[f.index()] = c.factory.production_scale[f];
-		}
-		investment[position] = c.nation.private_investment[n];
-		treasury[position] = commodities > 0 ? c.nation.stockpiles.get(n, money) : 0.0f;
+		auto copy = [](std::vector<float>& to, float const* from, size_t count) { to.assign(from, from + count); };
+		auto demand_task = [&]() {
+			demand.resize(size_t(commodities) * slots);
+			for(uint32_t i = 0; i < commodities; ++i)
+				std::memcpy(demand.data() + size_t(i) * slots, c.nation.real_demand.values(i + 1) + 1, slots * sizeof(float));
+		};
+		auto life_task = [&]() { copy(life, c.pop.life_needs_satisfaction.rows(), c.pop_size()); };
+		auto everyday_task = [&]() { copy(everyday, c.pop.everyday_needs_satisfaction.rows(), c.pop_size()); };
+		auto luxury_task = [&]() { copy(luxury, c.pop.luxury_needs_satisfaction.rows(), c.pop_size()); };
+		auto rest_task = [&]() {
+			copy(scale, c.factory.production_scale.rows(), c.factory_size());
+			copy(investment, c.nation.private_investment.rows(), slots);
+			if(commodities > 0)
+				copy(treasury, c.nation.stockpiles.values(money.value) + 1, slots);
+		};
+		parallel::invoke({demand_task, life_task, everyday_task, luxury_task, rest_task});
 	}
 
-	void put_back(sys::state& ws, size_t position, dcon::nation_id n) const {
+	void put_back(sys::state& ws, dcon::nation_id n) const {
 		auto& c = ws.container;
+		uint32_t const slots = c.nation_size();
 		uint32_t const commodities = c.commodity_size();
 		for(uint32_t i = 0; i < commodities; ++i)
-			c.nation.real_demand.get(n, dcon::commodity_id::from_index(int32_t(i))) = demand[position * commodities + i];
+			c.nation.real_demand.get(n, dcon::commodity_id::from_index(int32_t(i))) = demand[size_t(i) * slots + n.index()];
 		for(auto p : c.province_ownership_of_nation(n)) {
 			for(auto pop : c.pop_location_of_province(p)) {
 				c.pop.life_needs_satisfaction[pop] = life[pop.index()];
@@ -156,9 +162,9 @@ struct market_pass {
 			for(auto f : c.factory_location_of_province(p))
 				c.factory.production_scale[f] = scale[f.index()];
 		}
-		c.nation.private_investment[n] = investment[position];
+		c.nation.private_investment[n] = investment[n.index()];
 		if(commodities > 0)
-			c.nation.stockpiles.get(n, money) = treasury[position];
+			c.nation.stockpiles.get(n, money) = treasury[n.index()];
 		for(auto t : c.pop_type_range()) {
 			c.nation.life_needs_costs.get(n, t) = 0.0f;
 			c.nation.everyday_needs_costs.get(n, t) = 0.0f;
@@ -169,7 +175,7 @@ struct market_pass {
 	// Works out the turn at the given position, its category additions held in its own list.
 	void work_out(sys::state& ws, size_t position, needs_index const& needs) {
 		auto& held = additions[position];
-		held.entries.clear();
+		held.clear();
 		production_detail::held_category_additions = &held;
 		work_out_turn(ws, ranked[position], needs);
 		production_detail::held_category_additions = nullptr;
@@ -184,35 +190,26 @@ struct market_pass {
 			ranked.push_back(n);
 		}
 		size_t const count = ranked.size();
-		uint32_t const commodities = c.commodity_size();
-		demand.resize(count * commodities);
-		life.resize(c.pop_size());
-		everyday.resize(c.pop_size());
-		luxury.resize(c.pop_size());
-		scale.resize(c.factory_size());
-		investment.resize(count);
-		treasury.resize(count);
 		if(additions.size() < count)
 			additions.resize(count);
 		worked_again = 0;
 
+		keep(ws);
 		parallel::for_each_range(0, count, [&](size_t first, size_t last) {
-			for(size_t i = first; i < last; ++i) {
-				keep(ws, i, ranked[i]);
+			for(size_t i = first; i < last; ++i)
 				work_out(ws, i, needs);
-			}
 		});
 
 		auto& sums = c.commodity.demand_by_category;
+		uint32_t const slots = c.nation_size();
 		for(size_t i = 0; i < count; ++i) {
 			auto const n = ranked[i];
-			if(!production_detail::effective_prices_hold(ws, n, demand.data() + i * commodities)) {
-				put_back(ws, i, n);
+			if(!production_detail::effective_prices_hold(ws, n, demand.data() + n.index(), slots)) {
+				put_back(ws, n);
 				work_out(ws, i, needs);
 				++worked_again;
 			}
-			for(auto const& e : additions[i].entries)
-				sums.get(dcon::commodity_id::from_index(e.good), dcon::demand_category_key::from_index(e.category)) += e.amount;
+			additions[i].apply_to(sums);
 			clear_national_market(ws, n, import_price_multiplier(ws, n));
 		}
 	}

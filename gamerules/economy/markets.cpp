@@ -122,7 +122,8 @@ void update_effective_prices(sys::state& ws, dcon::nation_id n) noexcept {
 	}
 }
 
-bool production_detail::effective_prices_hold(sys::state const& ws, dcon::nation_id n, float const* demand) noexcept {
+bool production_detail::effective_prices_hold(sys::state const& ws, dcon::nation_id n, float const* demand,
+	size_t stride) noexcept {
 	auto const& c = ws.container;
 	float const multiplier = import_price_multiplier(ws, n);
 	auto const leader = c.nation.in_sphere_of[n];
@@ -130,7 +131,7 @@ bool production_detail::effective_prices_hold(sys::state const& ws, dcon::nation
 	bool same = true;
 	for(uint32_t i = 0; i < count; ++i) {
 		auto const k = dcon::commodity_id::from_index(int32_t(i));
-		float const now = effective_price(ws, n, leader, k, multiplier, demand[i]);
+		float const now = effective_price(ws, n, leader, k, multiplier, demand[i * stride]);
 		same = same && std::bit_cast<uint32_t>(now) == std::bit_cast<uint32_t>(c.nation.effective_prices.get(n, k));
 	}
 	return same;

@@ -1,6 +1,7 @@
 // Small readers shared by the production sources: modifier values, demographic sizes and the
 // commodity-set walks, each safe on a null id and on an array not yet sized for the key.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -55,14 +56,40 @@ inline float min_satisfaction(sys::state const& ws, dcon::nation_id n, set_type 
 	return lowest;
 }
 
-// One nation's additions to the world's demand by category, in the order they were made.
+// One nation's additions to the world's demand by category, in the order they were made: runs of
+// amounts added one after another to one good's category.
 struct category_additions {
-	struct entry {
+	struct run {
 		uint16_t good;     // the commodity's index
 		uint16_t category; // the category's index
-		float amount;
+		uint32_t count;    // how many amounts, following the previous run's
 	};
-	std::vector<entry> entries;
+	std::vector<run> runs;
+	std::vector<float> amounts;
+
+	void clear() noexcept {
+		runs.clear();
+		amounts.clear();
+	}
+	void add(uint16_t good, uint16_t category, float amount) {
+		if(runs.empty() || runs.back().good != good || runs.back().category != category)
+			runs.push_back({good, category, 0});
+		++runs.back().count;
+		amounts.push_back(amount);
+	}
+	// Adds every amount to its sum, in the order made.
+	template<typename sums_type>
+	void apply_to(sums_type& sums) const noexcept {
+		float const* amount = amounts.data();
+		for(auto const& r : runs) {
+			float& sum = sums.get(dcon::commodity_id::from_index(r.good), dcon::demand_category_key::from_index(r.category));
+			float value = sum;
+			for(uint32_t i = 0; i < r.count; ++i)
+				value += amount[i];
+			sum = value;
+			amount += r.count;
+		}
+	}
 };
 
 // Set on a thread while it works out a nation's market turn ahead of the turn's place in the ranked
@@ -76,7 +103,7 @@ inline void add_category_demand(sys::state& ws, dcon::commodity_id k, demand_cat
 	if(slot.value > sums.key_count())
 		return;
 	if(auto* held = held_category_additions)
-		held->entries.push_back({uint16_t(k.index()), uint16_t(slot.index()), amount});
+		held->add(uint16_t(k.index()), uint16_t(slot.index()), amount);
 	else
 		sums.get(k, slot) += amount;
 }
@@ -94,9 +121,10 @@ inline void add_intermediate_demand(sys::state& ws, dcon::nation_id n, dcon::com
 	add_category_demand(ws, k, category, amount);
 }
 
-// Whether the nation's effective prices, worked out now from the pools and the given demand (by
-// commodity index), are bit for bit the ones it holds.
-[[nodiscard]] bool effective_prices_hold(sys::state const& ws, dcon::nation_id n, float const* demand) noexcept;
+// Whether the nation's effective prices, worked out now from the pools and the given demand (good i's
+// at demand[i × stride]), are bit for bit the ones it holds.
+[[nodiscard]] bool effective_prices_hold(sys::state const& ws, dcon::nation_id n, float const* demand,
+	size_t stride) noexcept;
 
 // clamp with the bounds' own comparisons, defined whatever the bounds are.
 inline float clamp_to(float v, float lo, float hi) noexcept {
