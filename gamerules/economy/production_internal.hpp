@@ -126,6 +126,16 @@ inline void add_intermediate_demand(sys::state& ws, dcon::nation_id n, dcon::com
 [[nodiscard]] bool effective_prices_hold(sys::state const& ws, dcon::nation_id n, float const* demand,
 	size_t stride) noexcept;
 
+// The part of a nation's turn in the ranked market pass before its market clears: its effective
+// prices, needs costs, production, consumption and spending. Other nations' work reaches it only
+// through the prices (the pools they left); it writes only the nation's own rows, its pops and
+// factories, and the world's demand by category.
+void work_out_market_turn(sys::state& ws, dcon::nation_id n, needs_index const& needs);
+
+// The ranked market pass: in rank order each nation works out its turn, then clears its market.
+// Returns how many turns had to be worked out again at their place (see market_pass.cpp).
+uint32_t run_ranked_market_pass(sys::state& ws, needs_index const& needs);
+
 // clamp with the bounds' own comparisons, defined whatever the bounds are.
 inline float clamp_to(float v, float lo, float hi) noexcept {
 	return v < lo ? lo : (hi < v ? hi : v);

@@ -1,6 +1,6 @@
 // The market pass's RGO output, basket costs and pop consumption against plain loops over every good
-// and pop type, bit for bit, on the fixture world after a few days with varied savings and
-// satisfactions, at one worker and at four.
+// and pop type, and the whole ranked pass against its turns taken one by one, bit for bit, on the
+// fixture world after a few days with varied savings and satisfactions, at one worker and at four.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -308,6 +308,88 @@ TEST_P(market_pass_reference, basket_costs_and_consumption_equal_the_plain_loops
 		EXPECT_EQ(take(*fast), expected);
 		// The pass did something: some basket has a cost and some good a needs demand.
 		EXPECT_NE(take(*fast), take(*varied_world()));
+	}
+}
+
+// The whole ranked pass against its turns taken one by one, each market cleared before the next turn
+// is worked out. With scarce pools and a sphere, the clearing of the turns above changes the prices of
+// the turns below, so those turns must be put back and worked out again; with plenty, none is.
+TEST_P(market_pass_reference, ranked_pass_equals_its_turns_one_by_one) {
+	struct pool_case {
+		char const* what;
+		float own;
+		float world;
+		bool expect_again;
+	};
+	for(auto const& r : {pool_case{"scarce pools and a sphere", 1.0f, 0.5f, true}, pool_case{"plenty", 100.0f, 1.0e6f, false}}) {
+		SCOPED_TRACE(r.what);
+		auto plain = varied_world();
+		auto fast = varied_world();
+		auto const nations = ranked(*plain);
+		ASSERT_GT(nations.size(), 2u);
+		for(auto* ws : {plain.get(), fast.get()}) {
+			auto& c = ws->container;
+			c.nation.in_sphere_of[nations[1]] = nations[0];
+			for(auto n : nations) {
+				c.nation.tariffs[n] = 50;
+				c.nation.administrative_efficiency[n] = 1.0f;
+				for(auto t : c.pop_type_range()) {
+					c.nation.life_needs_costs.get(n, t) = 0.0f;
+					c.nation.everyday_needs_costs.get(n, t) = 0.0f;
+					c.nation.luxury_needs_costs.get(n, t) = 0.0f;
+				}
+				for(uint32_t i = 1; i < c.commodity_size(); ++i) {
+					auto const k = dcon::commodity_id::from_index(int32_t(i));
+					c.nation.real_demand.get(n, k) = 5.0f;
+					c.nation.domestic_market_pool.get(n, k) = r.own;
+				}
+			}
+			for(uint32_t i = 1; i < c.commodity_size(); ++i)
+				c.commodity.global_market_pool[dcon::commodity_id::from_index(int32_t(i))] = r.world;
+		}
+		auto take = [&](sys::state& ws) {
+			auto const& c = ws.container;
+			std::vector<uint32_t> bits;
+			auto goods = [&](auto const& column, dcon::nation_id n) {
+				append_bits(bits, c.commodity_size(), [&](uint32_t i) { return column.get(n, dcon::commodity_id::from_index(int32_t(i))); });
+			};
+			for(auto n : nations) {
+				for(auto const* column : {&c.nation.effective_prices, &c.nation.real_demand, &c.nation.intermediate_demand,
+						&c.nation.domestic_market_pool, &c.nation.demand_satisfaction, &c.nation.imports, &c.nation.stockpiles,
+						&c.nation.artisan_actual_production})
+					goods(*column, n);
+				for(auto t : c.pop_type_range())
+					bits.push_back(std::bit_cast<uint32_t>(c.nation.everyday_needs_costs.get(n, t)));
+				bits.push_back(std::bit_cast<uint32_t>(c.nation.private_investment[n]));
+				bits.push_back(std::bit_cast<uint32_t>(c.nation.spending_level[n]));
+			}
+			for(auto k : c.commodity_range()) {
+				bits.push_back(std::bit_cast<uint32_t>(c.commodity.global_market_pool[k]));
+				for(uint32_t j = 0; j < c.commodity.demand_by_category.key_count(); ++j)
+					bits.push_back(std::bit_cast<uint32_t>(c.commodity.demand_by_category.get(k, dcon::demand_category_key::from_index(int32_t(j)))));
+			}
+			for(auto pop : c.pop_range()) {
+				bits.push_back(std::bit_cast<uint32_t>(c.pop.life_needs_satisfaction[pop]));
+				bits.push_back(std::bit_cast<uint32_t>(c.pop.everyday_needs_satisfaction[pop]));
+				bits.push_back(std::bit_cast<uint32_t>(c.pop.luxury_needs_satisfaction[pop]));
+			}
+			for(auto f : c.factory_range())
+				bits.push_back(std::bit_cast<uint32_t>(c.factory.production_scale[f]));
+			return bits;
+		};
+
+		economy::needs_index index;
+		index.build(*plain);
+		for(auto n : nations) {
+			work_out_market_turn(*plain, n, index);
+			economy::clear_national_market(*plain, n, economy::import_price_multiplier(*plain, n));
+		}
+		uint32_t const again = run_ranked_market_pass(*fast, index);
+		EXPECT_EQ(take(*fast), take(*plain));
+		if(r.expect_again)
+			EXPECT_GT(again, 0u);
+		else
+			EXPECT_EQ(again, 0u);
 	}
 }
 
