@@ -721,6 +721,7 @@ std::span<day_step const> game_day_steps() noexcept {
 
 void run_game_day(state& s) {
 	auto const dv = calendar_of(s);
+	parallel::ready_workers const ready;
 	for(auto const& step : steps)
 		step.run(s, dv);
 }

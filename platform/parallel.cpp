@@ -1,12 +1,16 @@
 // The parallel wrapper over oneTBB: a global limit fixes the worker count.
 #include "platform/parallel.hpp"
 
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 #include <oneapi/tbb/blocked_range.h>
 #include <oneapi/tbb/global_control.h>
 #include <oneapi/tbb/parallel_for.h>
+#include <oneapi/tbb/task_arena.h>
 #include <oneapi/tbb/task_group.h>
 
 namespace parallel {
@@ -16,7 +20,67 @@ namespace {
 std::mutex limit_mutex;
 std::unique_ptr<tbb::global_control> limit;
 
+// Spinning workers wait until the generation moves on: each outer loop and the end of a ready
+// stretch move it.
+std::atomic<uint64_t> generation{0};
+// Whether this thread holds a ready_workers, and how deep it is in loops it started.
+thread_local bool keeping_ready = false;
+thread_local uint32_t depth = 0;
+
+void spin_until_next_generation(uint64_t seen) noexcept {
+	// A thread waiting inside a loop it started is not a spare worker.
+	if(depth > 0)
+		return;
+	auto const start = std::chrono::steady_clock::now();
+	auto const limit_time = std::chrono::microseconds(ready_spin_limit_microseconds);
+	for(uint32_t i = 1; generation.load(std::memory_order_relaxed) == seen; ++i) {
+		if(i % 64 == 0 && std::chrono::steady_clock::now() - start > limit_time)
+			return;
+		std::this_thread::yield();
+	}
+}
+
+// Occupies every other worker with a spin until the next loop starts.
+void hold_workers() {
+	uint64_t const seen = generation.load();
+	uint32_t const others = worker_count() > 0 ? worker_count() - 1 : 0;
+	for(uint32_t i = 0; i < others; ++i)
+		tbb::this_task_arena::enqueue([seen] { spin_until_next_generation(seen); });
+}
+
+// Marks the span of a loop started on this thread: an outer loop of a ready stretch releases the
+// spinning workers when it starts and holds them again when it ends.
+class loop_scope {
+public:
+	loop_scope() noexcept : outer(depth == 0 && keeping_ready) {
+		++depth;
+		if(outer)
+			generation.fetch_add(1);
+	}
+	~loop_scope() {
+		--depth;
+		if(outer)
+			hold_workers();
+	}
+	loop_scope(loop_scope const&) = delete;
+	loop_scope& operator=(loop_scope const&) = delete;
+
+private:
+	bool outer;
+};
+
 } // namespace
+
+ready_workers::ready_workers() noexcept : outer(!keeping_ready) {
+	keeping_ready = true;
+}
+
+ready_workers::~ready_workers() {
+	if(!outer)
+		return;
+	keeping_ready = false;
+	generation.fetch_add(1);
+}
 
 void set_worker_count(uint32_t count) {
 	std::lock_guard lock(limit_mutex);
@@ -32,11 +96,13 @@ uint32_t worker_count() {
 void for_each_range(size_t begin, size_t end, function_ref<void(size_t, size_t)> body) {
 	if(begin >= end)
 		return;
+	loop_scope const scope;
 	tbb::parallel_for(tbb::blocked_range<size_t>(begin, end),
 		[&body](tbb::blocked_range<size_t> const& r) { body(r.begin(), r.end()); });
 }
 
 void invoke(std::initializer_list<function_ref<void()>> tasks) {
+	loop_scope const scope;
 	tbb::task_group group;
 	for(auto const& task : tasks)
 		group.run([&task] { task(); });

@@ -35,6 +35,22 @@ private:
 	result (*call)(void const*, args...);
 };
 
+// While one lives on a thread, the parallel loops that this thread starts (not the loops nested in
+// them) leave the other workers waiting for the next loop spinning, for up to `ready_spin_limit`,
+// instead of going to sleep: a run of short loops with serial work between them (the game day) then
+// does not pay a worker's wake-up at each loop. Changes when work runs, never what it computes.
+class ready_workers {
+public:
+	ready_workers() noexcept;
+	~ready_workers();
+	ready_workers(ready_workers const&) = delete;
+	ready_workers& operator=(ready_workers const&) = delete;
+
+private:
+	bool outer;
+};
+inline constexpr uint32_t ready_spin_limit_microseconds = 2000;
+
 // Calls body(first, last) on disjoint ranges that together cover [begin, end).
 void for_each_range(size_t begin, size_t end, function_ref<void(size_t, size_t)> body);
 // Runs every task, possibly at once, and returns when all are done.

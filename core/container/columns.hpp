@@ -16,6 +16,7 @@
 #include "core/container/stable_pool.hpp"
 #include "core/container/zeroed_block.hpp"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -126,6 +127,18 @@ inline void bit_vector_set(uint8_t* bits, int32_t index, bool value) noexcept {
 	byte = value ? uint8_t(byte | mask) : uint8_t(byte & ~mask);
 }
 
+// The same as one atomic change of the bit's byte: for tasks that run at once and write the bits of
+// different rows, which may share a byte.
+inline void bit_vector_set_shared(uint8_t* bits, int32_t index, bool value) noexcept {
+	uint32_t const shifted = uint32_t(index + 8);
+	std::atomic_ref<uint8_t> byte(bits[int32_t(shifted >> 3) - 1]);
+	uint8_t const mask = uint8_t(1u << (shifted & 7));
+	if(value)
+		byte.fetch_or(mask, std::memory_order_relaxed);
+	else
+		byte.fetch_and(uint8_t(~mask), std::memory_order_relaxed);
+}
+
 // Clears bits first .. first + count - 1: partial bytes bit by bit, whole bytes at once.
 inline void bit_vector_clear_range(uint8_t* bits, uint32_t first, uint32_t count) noexcept {
 	uint32_t i = first;
@@ -167,6 +180,10 @@ public:
 	}
 	void set(id_type id, bool value) noexcept {
 		bit_vector_set(bits(), id.index(), value);
+	}
+	// set for a task that runs beside others writing other rows' bits of this column.
+	void set_shared(id_type id, bool value) noexcept {
+		bit_vector_set_shared(bits(), id.index(), value);
 	}
 	void zero_rows(uint32_t first, uint32_t count) noexcept {
 		bit_vector_clear_range(bits(), first, count);

@@ -136,7 +136,8 @@ void update_single_factory(sys::state& ws, dcon::factory_id f, dcon::nation_id n
 		throughput * mu * input_cost_per_unit * input_satisfaction +
 		mu * efficiency_cost_per_unit * efficiency_satisfaction * input_satisfaction;
 
-	c.factory.unprofitable.set(f, !(revenue_per_unit - cost_per_unit > 0.0f));
+	// The nations' turns run at once, and their factories' bits may share a byte.
+	c.factory.unprofitable.set_shared(f, !(revenue_per_unit - cost_per_unit > 0.0f));
 
 	float const scale = update_factory_production_scale(ws, f, max_scale, revenue_per_unit,
 		(level * c.factory.secondary_employment[f] / 150.0f + 1.2f) * cost_per_unit);
@@ -181,7 +182,8 @@ void settle_factory_output(sys::state& ws, dcon::factory_id f, dcon::nation_id n
 		c.nation.subsidies_spending[n] += deficit;
 	} else {
 		c.factory.full_profit[f] = std::max(profit, 0.0f);
-		c.factory.subsidized.set(f, false);
+		// The nations settle at once, and their factories' bits may share a byte.
+		c.factory.subsidized.set_shared(f, false);
 	}
 }
 

@@ -1,4 +1,5 @@
-// The parallel wrapper: every index and task exactly once, for a fixed and the default worker count.
+// The parallel wrapper: every index and task exactly once, for a fixed and the default worker count,
+// with the workers kept ready or not.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -39,6 +40,45 @@ TEST_P(parallel_workers, invoke_runs_every_task_once_before_it_returns) {
 	std::vector<int32_t> out(4, 0); // each task writes its own entry
 	parallel::invoke({[&] { out[0] += 1; }, [&] { out[1] += 2; }, [&] { out[2] += 3; }, [&] { out[3] += 4; }});
 	EXPECT_EQ(out, (std::vector<int32_t>{1, 2, 3, 4}));
+}
+
+// A ready stretch changes only when work runs: loops, nested loops and task groups started in it, on
+// this thread and on another thread with a stretch of its own, still cover their work exactly once,
+// and a stretch nested in another leaves the outer one in charge.
+TEST_P(parallel_workers, ready_stretches_keep_every_loop_whole) {
+	auto stretch = [](uint32_t seed, std::vector<int32_t>& sums) {
+		parallel::ready_workers const ready;
+		for(uint32_t round = 0; round < 50; ++round) {
+			std::vector<std::atomic<int32_t>> hits(64);
+			parallel::for_each_range(0, 8, [&](size_t first, size_t last) {
+				for(size_t i = first; i < last; ++i)
+					parallel::for_each_range(i * 8, i * 8 + 8, [&](size_t a, size_t b) {
+						for(size_t j = a; j < b; ++j)
+							hits[j].fetch_add(1);
+					});
+			});
+			{
+				parallel::ready_workers const inner;
+				parallel::invoke({[&] { hits[0].fetch_add(1); }, [&] { hits[63].fetch_add(1); }});
+			}
+			int32_t sum = 0;
+			for(size_t j = 0; j < hits.size(); ++j)
+				sum += hits[j].load() * int32_t(j % 7 + seed);
+			sums.push_back(sum);
+		}
+	};
+	auto expected = [](uint32_t seed) {
+		int32_t sum = 0;
+		for(size_t j = 0; j < 64; ++j)
+			sum += (j == 0 || j == 63 ? 2 : 1) * int32_t(j % 7 + seed);
+		return std::vector<int32_t>(50, sum);
+	};
+	std::vector<int32_t> here, there;
+	std::thread other([&] { stretch(3, there); });
+	stretch(1, here);
+	other.join();
+	EXPECT_EQ(here, expected(1));
+	EXPECT_EQ(there, expected(3));
 }
 
 INSTANTIATE_TEST_SUITE_P(counts, parallel_workers, testing::Values(1u, 4u, 0u));
