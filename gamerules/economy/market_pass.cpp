@@ -51,21 +51,16 @@ struct market_pass {
 		uint32_t const slots = c.nation_size();
 		uint32_t const commodities = c.commodity_size();
 		auto copy = [](std::vector<float>& to, float const* from, size_t count) { to.assign(from, from + count); };
-		auto demand_task = [&]() {
-			demand.resize(size_t(commodities) * slots);
-			for(uint32_t i = 0; i < commodities; ++i)
-				std::memcpy(demand.data() + size_t(i) * slots, c.nation.real_demand.values(i + 1) + 1, slots * sizeof(float));
-		};
-		auto life_task = [&]() { copy(life, c.pop.life_needs_satisfaction.rows(), c.pop_size()); };
-		auto everyday_task = [&]() { copy(everyday, c.pop.everyday_needs_satisfaction.rows(), c.pop_size()); };
-		auto luxury_task = [&]() { copy(luxury, c.pop.luxury_needs_satisfaction.rows(), c.pop_size()); };
-		auto rest_task = [&]() {
-			copy(scale, c.factory.production_scale.rows(), c.factory_size());
-			copy(investment, c.nation.private_investment.rows(), slots);
-			if(commodities > 0)
-				copy(treasury, c.nation.stockpiles.values(money.value) + 1, slots);
-		};
-		parallel::invoke({demand_task, life_task, everyday_task, luxury_task, rest_task});
+		demand.resize(size_t(commodities) * slots);
+		for(uint32_t i = 0; i < commodities; ++i)
+			std::memcpy(demand.data() + size_t(i) * slots, c.nation.real_demand.values(i + 1) + 1, slots * sizeof(float));
+		copy(life, c.pop.life_needs_satisfaction.rows(), c.pop_size());
+		copy(everyday, c.pop.everyday_needs_satisfaction.rows(), c.pop_size());
+		copy(luxury, c.pop.luxury_needs_satisfaction.rows(), c.pop_size());
+		copy(scale, c.factory.production_scale.rows(), c.factory_size());
+		copy(investment, c.nation.private_investment.rows(), slots);
+		if(commodities > 0)
+			copy(treasury, c.nation.stockpiles.values(money.value) + 1, slots);
 	}
 
 	void put_back(sys::state& ws, dcon::nation_id n) const {
