@@ -78,12 +78,12 @@ void game_days(benchmark::State& st) {
 		double pass_seconds = 0.0;
 		float sink = 0.0f;
 		auto const start = clock_type::now();
+		// The workers kept ready over the days, as the game loop keeps them.
+		parallel::ready_workers const ready;
 		for(int32_t d = 0; d < days; ++d) {
-			// The date moves as single_game_tick moves it; the steps then run timed one by one, the
-			// workers kept ready as run_game_day keeps them.
+			// The date moves as single_game_tick moves it; the steps then run timed one by one.
 			s.current_date += 1;
 			auto const dv = sys::calendar_of(s);
-			parallel::ready_workers const ready;
 			for(size_t k = 0; k < steps.size(); ++k) {
 				auto const t0 = clock_type::now();
 				steps[k].run(s, dv);

@@ -14,6 +14,7 @@
 #include "network/commands/commands.hpp"
 #include "network/network.hpp"
 #include "network/save_stream.hpp"
+#include "platform/parallel.hpp"
 
 namespace sys {
 
@@ -102,6 +103,8 @@ void game_loop_pass(state& s, std::array<int32_t, 4> const& delays) {
 
 void game_loop(state& s) {
 	auto const delays = speed_delays(s);
+	// Days that follow each other at once find the workers ready from the day before.
+	parallel::ready_workers const ready;
 	while(!s.quit_requested.load())
 		game_loop_pass(s, delays);
 }
