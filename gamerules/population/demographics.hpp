@@ -43,7 +43,7 @@ struct tick_keys {
 // One task of the daily step on its own: the key at the task's position today.
 void regenerate_key_in_tick(tick_keys const& k, uint32_t task);
 // The daily step itself: every task's key in one pass over each province's pops (provinces in
-// parallel), then the aggregates.
+// parallel), then the aggregates; the parts that do not read the sums run beside them.
 void regenerate_in_tick(sys::state& ws);
 
 // ---- aggregates --------------------------------------------------------------------------------
@@ -52,6 +52,10 @@ void regenerate_in_tick(sys::state& ws);
 // 12, 13: a pop's dominant issue option and ideology; 14, 15: nations' non-colonial population and
 // bureaucrats; 16: provinces' dominant accepted culture. A larger part number does nothing.
 inline constexpr uint32_t aggregate_part_count = 17;
+// Whether a part reads the sums; parts 12 and 13 read only the pops' own shares.
+[[nodiscard]] constexpr bool aggregate_part_reads_sums(uint32_t part) noexcept {
+	return part != 12 && part != 13;
+}
 // One part, as run after the full rebuild.
 void regenerate_aggregate_part(sys::state& ws, uint32_t part);
 // The same part, as run after the daily step.

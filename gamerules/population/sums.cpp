@@ -350,16 +350,25 @@ void regenerate_key_in_tick(tick_keys const& k, uint32_t task) {
 void regenerate_in_tick(sys::state& ws) {
 	auto const k = tick_keys_for(ws);
 	uint32_t const tasks = tick_task_count(k);
-	sum_keys(ws, [&](key_selection& sel) {
-		for(uint32_t task = 0; task < tasks; ++task) {
-			uint32_t const position = tick_task_position(k, ws.current_date, task);
-			if(position < k.key_count)
-				sel.add(ws, position);
-		}
-	});
+	auto sums = [&] {
+		sum_keys(ws, [&](key_selection& sel) {
+			for(uint32_t task = 0; task < tasks; ++task) {
+				uint32_t const position = tick_task_position(k, ws.current_date, task);
+				if(position < k.key_count)
+					sel.add(ws, position);
+			}
+		});
+	};
+	auto parts_without_sums = [&] {
+		for(uint32_t part = 0; part < aggregate_part_count; ++part)
+			if(!aggregate_part_reads_sums(part))
+				regenerate_aggregate_part_in_tick(ws, part);
+	};
+	parallel::invoke({sums, parts_without_sums});
 	parallel::for_each_range(0, aggregate_part_count, [&](size_t first, size_t last) {
 		for(size_t part = first; part < last; ++part)
-			regenerate_aggregate_part_in_tick(ws, uint32_t(part));
+			if(aggregate_part_reads_sums(uint32_t(part)))
+				regenerate_aggregate_part_in_tick(ws, uint32_t(part));
 	});
 }
 
