@@ -128,13 +128,13 @@ bool production_detail::effective_prices_hold(sys::state const& ws, dcon::nation
 	float const multiplier = import_price_multiplier(ws, n);
 	auto const leader = c.nation.in_sphere_of[n];
 	uint32_t const count = c.commodity_size();
-	bool same = true;
 	for(uint32_t i = 0; i < count; ++i) {
 		auto const k = dcon::commodity_id::from_index(int32_t(i));
 		float const now = effective_price(ws, n, leader, k, multiplier, demand[i * stride]);
-		same = same && std::bit_cast<uint32_t>(now) == std::bit_cast<uint32_t>(c.nation.effective_prices.get(n, k));
+		if(std::bit_cast<uint32_t>(now) != std::bit_cast<uint32_t>(c.nation.effective_prices.get(n, k)))
+			return false;
 	}
-	return same;
+	return true;
 }
 
 void clear_national_market(sys::state& ws, dcon::nation_id n, float import_multiplier) noexcept {

@@ -97,7 +97,7 @@ struct category_additions {
 inline thread_local category_additions* held_category_additions = nullptr;
 
 // Adds an amount to a good's world demand of one category (held back while a turn runs ahead).
-inline void add_category_demand(sys::state& ws, dcon::commodity_id k, demand_category category, float amount) noexcept {
+inline void add_category_demand(sys::state& ws, dcon::commodity_id k, demand_category category, float amount) {
 	auto& sums = ws.container.commodity.demand_by_category;
 	auto const slot = dcon::demand_category_key::from_index(int32_t(category));
 	if(slot.value > sums.key_count())
