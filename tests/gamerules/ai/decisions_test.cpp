@@ -184,4 +184,38 @@ TEST(ai_decisions, a_block_is_tested_after_the_effects_of_the_blocks_before_it) 
 	parallel::set_worker_count(0);
 }
 
+// An effect is seen by every test after it, in later decisions too: the first decision sets global
+// flag 1, which the second decision's potential asks for and the third's refuses, so the blocks of the
+// later two must be tested after the first effect ran, for any worker count.
+TEST(ai_decisions, an_effect_changes_the_tests_of_the_decisions_after_it) {
+	for(uint32_t workers : {1u, 4u}) {
+		parallel::set_worker_count(workers);
+		decision_world w;
+		auto& c = w.con();
+		auto& s = w.state();
+		(void)c.create_decision();
+		auto const setter = c.create_decision();
+		c.decision.allow[setter] = sys::commit_trigger_data(s, {uint16_t(trigger::codes::has_global_flag | trigger::association_ne), 1});
+		c.decision.effect[setter] = sys::commit_effect_data(s, {effect::set_global_flag, 1});
+		auto const follower = c.create_decision();
+		c.decision.potential[follower] =
+			sys::commit_trigger_data(s, {uint16_t(trigger::codes::has_global_flag | trigger::association_eq), 1});
+		c.decision.effect[follower] = sys::commit_effect_data(s, {effect::country_event_this_nation, w.marker.value, 5});
+		auto const refused = c.create_decision();
+		c.decision.potential[refused] =
+			sys::commit_trigger_data(s, {uint16_t(trigger::codes::has_global_flag | trigger::association_ne), 1});
+		c.decision.effect[refused] = sys::commit_effect_data(s, {effect::country_event_this_nation, w.marker.value, 9});
+
+		ai::take_ai_decisions(s);
+
+		std::vector<int32_t> sources;
+		for(auto const& m : w.notifications())
+			sources.push_back(m.source.index());
+		// Nation 0 takes the first; then every nation with provinces takes the second; none the third.
+		EXPECT_EQ(sources, (std::vector<int32_t>{0, 0, 1, 2, 3, 4})) << workers << " workers";
+		EXPECT_EQ(w.takers(), (std::vector<int32_t>{0, 1, 2, 3, 4})) << workers << " workers";
+	}
+	parallel::set_worker_count(0);
+}
+
 } // namespace
