@@ -49,6 +49,18 @@ struct decision_world : world {
 			out.push_back(r.n.index());
 		return out;
 	}
+	// Global flag 1 is set (or clear, for `set` false).
+	dcon::trigger_key flag_is(bool set) {
+		auto const association = set ? trigger::association_eq : trigger::association_ne;
+		return sys::commit_trigger_data(state(), {uint16_t(trigger::codes::has_global_flag | association), 1});
+	}
+	// The nations told of a decision, in the order told.
+	std::vector<int32_t> notified() {
+		std::vector<int32_t> out;
+		for(auto const& m : notifications())
+			out.push_back(m.source.index());
+		return out;
+	}
 	std::vector<notification::message> notifications() {
 		std::vector<notification::message> out;
 		notification::message m;
@@ -140,7 +152,7 @@ TEST(ai_decisions, each_nation_is_tested_again_after_the_effects_of_those_before
 	// together, but only nation 0 finds the flag still clear.
 	(void)c.create_decision();
 	auto const d = c.create_decision();
-	c.decision.allow[d] = sys::commit_trigger_data(s, {uint16_t(trigger::codes::has_global_flag | trigger::association_ne), 1});
+	c.decision.allow[d] = w.flag_is(false);
 	c.decision.effect[d] = sys::commit_effect_data(s, {effect::set_global_flag, 1});
 
 	ai::take_ai_decisions(s);
@@ -151,71 +163,63 @@ TEST(ai_decisions, each_nation_is_tested_again_after_the_effects_of_those_before
 	EXPECT_EQ(told[0].source, nation(0));
 }
 
+// The tests that hold for any worker count.
+class ai_decisions_workers : public testing::TestWithParam<uint32_t> {
+protected:
+	void SetUp() override { parallel::set_worker_count(GetParam()); }
+	void TearDown() override { parallel::set_worker_count(0); }
+};
+
 // The weight is tested once per block of four nations: nations 0-3 take the decision together, and
-// its effect (a global flag that makes the weight 0) keeps nation 4 of the next block from it, for any
-// worker count.
-TEST(ai_decisions, a_block_is_tested_after_the_effects_of_the_blocks_before_it) {
-	for(uint32_t workers : {1u, 4u}) {
-		parallel::set_worker_count(workers);
-		decision_world w;
-		auto& c = w.con();
-		auto& s = w.state();
-		(void)c.create_decision();
-		auto const d = c.create_decision();
-		c.decision.effect[d] = sys::commit_effect_data(s, {effect::set_global_flag, 1});
-		sys::value_modifier_description vm;
-		vm.factor = 1.0f;
-		vm.first_segment_offset = uint16_t(s.value_modifier_segments.size());
-		vm.segments_count = 1;
-		sys::value_modifier_segment seg;
-		seg.factor = 0.0f;
-		seg.condition = sys::commit_trigger_data(s, {uint16_t(trigger::codes::has_global_flag | trigger::association_eq), 1});
-		s.value_modifier_segments.push_back(seg);
-		s.value_modifiers.push_back(vm);
-		c.decision.ai_will_do[d] = dcon::value_modifier_key(uint16_t(s.value_modifiers.size()));
+// its effect (a global flag that makes the weight 0) keeps nation 4 of the next block from it.
+TEST_P(ai_decisions_workers, a_block_is_tested_after_the_effects_of_the_blocks_before_it) {
+	decision_world w;
+	auto& c = w.con();
+	auto& s = w.state();
+	(void)c.create_decision();
+	auto const d = c.create_decision();
+	c.decision.effect[d] = sys::commit_effect_data(s, {effect::set_global_flag, 1});
+	sys::value_modifier_description vm;
+	vm.factor = 1.0f;
+	vm.first_segment_offset = uint16_t(s.value_modifier_segments.size());
+	vm.segments_count = 1;
+	sys::value_modifier_segment seg;
+	seg.factor = 0.0f;
+	seg.condition = w.flag_is(true);
+	s.value_modifier_segments.push_back(seg);
+	s.value_modifiers.push_back(vm);
+	c.decision.ai_will_do[d] = dcon::value_modifier_key(uint16_t(s.value_modifiers.size()));
 
-		ai::take_ai_decisions(s);
+	ai::take_ai_decisions(s);
 
-		std::vector<int32_t> sources;
-		for(auto const& m : w.notifications())
-			sources.push_back(m.source.index());
-		EXPECT_EQ(sources, (std::vector<int32_t>{0, 1, 2, 3})) << workers << " workers";
-	}
-	parallel::set_worker_count(0);
+	EXPECT_EQ(w.notified(), (std::vector<int32_t>{0, 1, 2, 3}));
 }
 
 // An effect is seen by every test after it, in later decisions too: the first decision sets global
 // flag 1, which the second decision's potential asks for and the third's refuses, so the blocks of the
-// later two must be tested after the first effect ran, for any worker count.
-TEST(ai_decisions, an_effect_changes_the_tests_of_the_decisions_after_it) {
-	for(uint32_t workers : {1u, 4u}) {
-		parallel::set_worker_count(workers);
-		decision_world w;
-		auto& c = w.con();
-		auto& s = w.state();
-		(void)c.create_decision();
-		auto const setter = c.create_decision();
-		c.decision.allow[setter] = sys::commit_trigger_data(s, {uint16_t(trigger::codes::has_global_flag | trigger::association_ne), 1});
-		c.decision.effect[setter] = sys::commit_effect_data(s, {effect::set_global_flag, 1});
-		auto const follower = c.create_decision();
-		c.decision.potential[follower] =
-			sys::commit_trigger_data(s, {uint16_t(trigger::codes::has_global_flag | trigger::association_eq), 1});
-		c.decision.effect[follower] = sys::commit_effect_data(s, {effect::country_event_this_nation, w.marker.value, 5});
-		auto const refused = c.create_decision();
-		c.decision.potential[refused] =
-			sys::commit_trigger_data(s, {uint16_t(trigger::codes::has_global_flag | trigger::association_ne), 1});
-		c.decision.effect[refused] = sys::commit_effect_data(s, {effect::country_event_this_nation, w.marker.value, 9});
+// later two must be tested after the first effect ran.
+TEST_P(ai_decisions_workers, an_effect_changes_the_tests_of_the_decisions_after_it) {
+	decision_world w;
+	auto& c = w.con();
+	auto& s = w.state();
+	(void)c.create_decision();
+	auto const setter = c.create_decision();
+	c.decision.allow[setter] = w.flag_is(false);
+	c.decision.effect[setter] = sys::commit_effect_data(s, {effect::set_global_flag, 1});
+	auto const follower = c.create_decision();
+	c.decision.potential[follower] = w.flag_is(true);
+	c.decision.effect[follower] = sys::commit_effect_data(s, {effect::country_event_this_nation, w.marker.value, 5});
+	auto const refused = c.create_decision();
+	c.decision.potential[refused] = w.flag_is(false);
+	c.decision.effect[refused] = sys::commit_effect_data(s, {effect::country_event_this_nation, w.marker.value, 9});
 
-		ai::take_ai_decisions(s);
+	ai::take_ai_decisions(s);
 
-		std::vector<int32_t> sources;
-		for(auto const& m : w.notifications())
-			sources.push_back(m.source.index());
-		// Nation 0 takes the first; then every nation with provinces takes the second; none the third.
-		EXPECT_EQ(sources, (std::vector<int32_t>{0, 0, 1, 2, 3, 4})) << workers << " workers";
-		EXPECT_EQ(w.takers(), (std::vector<int32_t>{0, 1, 2, 3, 4})) << workers << " workers";
-	}
-	parallel::set_worker_count(0);
+	// Nation 0 takes the first; then every nation with provinces takes the second; none the third.
+	EXPECT_EQ(w.notified(), (std::vector<int32_t>{0, 0, 1, 2, 3, 4}));
+	EXPECT_EQ(w.takers(), (std::vector<int32_t>{0, 1, 2, 3, 4}));
 }
+
+INSTANTIATE_TEST_SUITE_P(workers, ai_decisions_workers, testing::Values(1u, 4u));
 
 } // namespace
