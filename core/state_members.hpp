@@ -352,16 +352,20 @@ struct crisis_participant {
 };
 
 // The one crisis that may run: what it is over, its sides and how far it has come.
-// The pops' ideology or issue weights of the support update: one run of pop rows per candidate, then
-// each pop's total. The weights pass fills it and the blends read it, possibly on other threads, so
-// it belongs to the game rather than to a thread. Never saved: each day's weights pass rewrites what
-// its blends read.
+// The pops' ideology or issue weights of the support update for one slice of the pops: one run of
+// rows per candidate, then each pop's total. The weights pass fills it and the blends of the same
+// slice read it, possibly on other threads, so it belongs to the game rather than to a thread. Never
+// saved: each day's weights pass rewrites what its blends read.
 struct support_weight_table {
 	std::vector<float> storage;
 	float* weights = nullptr; // into storage, on a 64-byte boundary
 	float* totals = nullptr;
-	uint32_t pop_capacity = 0;
+	uint32_t row_capacity = 0;
 	uint32_t candidates = 0;
+	// What the weights pass last computed: the pop count and the slice.
+	uint32_t pop_count = 0;
+	uint32_t slice = 0;
+	uint32_t slice_count = 0;
 };
 
 struct crisis_record {

@@ -16,11 +16,12 @@ namespace demographics {
 
 namespace {
 
-// One family's weights (one run of pop rows per ideology or option) and each pop's total. Phase 1
-// writes the weights and totals of its slice's pops, phase 2 reads them; values outside today's
-// slice stay from earlier days. Every run starts on a 64-byte boundary and holds a whole number of
-// blocks, so a block of 16 pops fills exactly one cache line of a run and tasks on neighbouring
-// blocks never write the same line.
+// One family's weights (one run per ideology or option) and each pop's total, for the pops of one
+// slice only: the slice's j-th block of pops has the rows j x 16 .. j x 16 + 15 of every run. Phase 1
+// writes them, phase 2 of the same slice reads them the same day, so one slice's worth is all the
+// table holds and it stays small enough to stay in the cache between the phases. Every run starts on
+// a 64-byte boundary and holds a whole number of blocks, so a block of 16 pops fills exactly one cache
+// line of a run and tasks on neighbouring blocks never write the same line.
 constexpr size_t line_floats = 64 / sizeof(float);
 static_assert(support_block_size == line_floats);
 
@@ -30,23 +31,23 @@ static_assert(support_block_size == line_floats);
 constexpr uint32_t fetch_ahead = 8;
 
 float* weights_of(sys::support_weight_table const& table, uint32_t candidate) noexcept {
-	return table.weights + size_t(candidate) * table.pop_capacity;
+	return table.weights + size_t(candidate) * table.row_capacity;
 }
 
-// Grows (zero-filled) when the pops outgrow the table or the candidates change; only at the start of
-// phase 1, never while a phase runs. Pops are born a few at a time, so the table grows by an eighth
-// more than it needs, or a growing population would refill it every day.
-void fit(sys::support_weight_table& table, uint32_t pops, uint32_t candidate_count) {
-	if(pops <= table.pop_capacity && candidate_count == table.candidates)
+// Grows (zero-filled) when a slice's rows outgrow the table or the candidates change; only at the
+// start of phase 1, never while a phase runs. Pops are born a few at a time, so the table grows by an
+// eighth more than it needs, or a growing population would refill it every day.
+void fit(sys::support_weight_table& table, uint32_t rows, uint32_t candidate_count) {
+	if(rows <= table.row_capacity && candidate_count == table.candidates)
 		return;
-	uint32_t const wanted = pops > table.pop_capacity ? pops + pops / 8 : table.pop_capacity;
+	uint32_t const wanted = rows > table.row_capacity ? rows + rows / 8 : table.row_capacity;
 	uint32_t const needed = (wanted + support_block_size - 1) / support_block_size;
 	uint32_t const capacity = needed * support_block_size;
 	table.storage.assign(size_t(capacity) * (size_t(candidate_count) + 1) + line_floats, 0.0f);
 	auto const address = reinterpret_cast<uintptr_t>(table.storage.data());
 	table.weights = table.storage.data() + ((64 - address % 64) % 64) / sizeof(float);
 	table.totals = table.weights + size_t(capacity) * candidate_count;
-	table.pop_capacity = capacity;
+	table.row_capacity = capacity;
 	table.candidates = candidate_count;
 }
 
@@ -86,15 +87,15 @@ struct block_owners {
 	}
 };
 
-// The pop rows of one block, clipped to the pop count.
+// The pop rows of one block, clipped to the pop count, and the block's first row in the table.
 struct block_rows {
 	uint32_t first;
 	uint32_t last;
+	uint32_t slot;
+	uint32_t count() const noexcept {
+		return last - first;
+	}
 };
-block_rows rows_of_block(uint32_t block, uint32_t pop_count) noexcept {
-	uint32_t const first = block * support_block_size;
-	return { first, std::min(first + support_block_size, pop_count) };
-}
 
 // How many blocks of the pops belong to a slice.
 uint32_t blocks_in_slice(uint32_t pop_count, uint32_t slice, uint32_t slice_count) noexcept {
@@ -106,21 +107,39 @@ void check_slice(uint32_t slice, uint32_t slice_count) noexcept {
 	ENGINE_ASSERT(slice_count > 0 && slice < slice_count, "a slice lies below the slice count");
 }
 
-// Runs body(first row, last row) for every block of the slice, one parallel task per block.
+// Runs body(block_rows) for every block of the slice, one parallel task per block.
 template<typename F>
 void for_each_block(uint32_t pop_count, uint32_t slice, uint32_t slice_count, F const& body) {
 	uint32_t const count = blocks_in_slice(pop_count, slice, slice_count);
 	parallel::for_each_range(0, count, [&](size_t first, size_t last) {
 		for(size_t j = first; j < last; ++j) {
-			auto const rows = rows_of_block(slice + uint32_t(j) * slice_count, pop_count);
-			body(rows.first, rows.last);
+			uint32_t const row = (slice + uint32_t(j) * slice_count) * support_block_size;
+			body(block_rows{ row, std::min(row + support_block_size, pop_count), uint32_t(j) * support_block_size });
 		}
 	});
 }
 
+// The table's rows for a slice of the pops: it holds that slice's weights from here on.
+void fit_slice(sys::support_weight_table& table, uint32_t pop_count, uint32_t slice, uint32_t slice_count,
+	uint32_t candidate_count) {
+	fit(table, blocks_in_slice(pop_count, slice, slice_count) * support_block_size, candidate_count);
+	table.pop_count = pop_count;
+	table.slice = slice;
+	table.slice_count = slice_count;
+}
+
+// The pops whose weights the table holds for a blend of the slice: the weights pass must have run on
+// the same slice.
+uint32_t weighted_pops(sys::support_weight_table const& table, uint32_t slice, uint32_t slice_count,
+	uint32_t pop_count) noexcept {
+	ENGINE_ASSERT(table.slice == slice && table.slice_count == slice_count,
+		"a support blend follows the weights pass of its slice");
+	return std::min(pop_count, table.pop_count);
+}
+
 // The pop type's value modifier times scale(row) for every qualifying pop of rows [first, last) into
-// out (by pop row); 0 for the others and where the type sets none. Four pops of one type are
-// evaluated in one four-lane call, which gives the scalar answers bit for bit.
+// out (out[0] for row first); 0 for the others and where the type sets none. Four pops of one type
+// are evaluated in one four-lane call, which gives the scalar answers bit for bit.
 template<typename key_of, typename qualifies, typename scale_of>
 void evaluate_weights(sys::state const& ws, uint32_t first, uint32_t last, key_of const& modifier_of,
 	qualifies const& ok, scale_of const& scale, float* out) {
@@ -134,19 +153,19 @@ void evaluate_weights(sys::state const& ws, uint32_t first, uint32_t last, key_o
 			auto const v = trigger::evaluate_multiplicative_modifier_contiguous(ws, key,
 				trigger::contiguous_slots(int32_t(r)), trigger::contiguous_slots(int32_t(r)));
 			for(int32_t lane = 0; lane < 4; ++lane)
-				out[r + uint32_t(lane)] = v[lane] * scale(r + uint32_t(lane));
+				out[r - first + uint32_t(lane)] = v[lane] * scale(r + uint32_t(lane));
 			continue;
 		}
 		for(uint32_t q = r; q < r + 4; ++q) {
 			auto const k = modifier_of(type[q]);
-			out[q] = k && ok(q) ? trigger::evaluate_multiplicative_modifier(ws, k, int32_t(q), int32_t(q), -1) * scale(q)
-								: 0.0f;
+			out[q - first] =
+				k && ok(q) ? trigger::evaluate_multiplicative_modifier(ws, k, int32_t(q), int32_t(q), -1) * scale(q) : 0.0f;
 		}
 	}
 	for(; r < last; ++r) {
 		auto const k = modifier_of(type[r]);
-		out[r] = k && ok(r) ? trigger::evaluate_multiplicative_modifier(ws, k, int32_t(r), int32_t(r), -1) * scale(r)
-							: 0.0f;
+		out[r - first] =
+			k && ok(r) ? trigger::evaluate_multiplicative_modifier(ws, k, int32_t(r), int32_t(r), -1) * scale(r) : 0.0f;
 	}
 }
 
@@ -199,22 +218,23 @@ void update_ideology_weights(sys::state& ws, uint32_t slice, uint32_t slice_coun
 	auto& table = ws.ideology_support_weights;
 	uint32_t const pop_count = con.pop_size();
 	uint32_t const ideologies = con.ideology_size();
-	fit(table, pop_count, ideologies);
-	for_each_block(pop_count, slice, slice_count, [&](uint32_t first, uint32_t last) {
-		float* const totals = table.totals;
-		std::fill(totals + first, totals + last, 0.0f);
-		block_owners const owners(ws, first, last);
+	fit_slice(table, pop_count, slice, slice_count, ideologies);
+	for_each_block(pop_count, slice, slice_count, [&](block_rows const& b) {
+		uint32_t const first = b.first;
+		float* const totals = table.totals + b.slot;
+		std::fill(totals, totals + b.count(), 0.0f);
+		block_owners const owners(ws, first, b.last);
 		for(uint32_t x = 0; x < ideologies; ++x) {
 			auto const i = dcon::ideology_id::from_index(int32_t(x));
 			if(!con.ideology.enabled.get(i))
 				continue;
 			bool const civilized_only = con.ideology.is_civilized_only.get(i);
-			float* const w = weights_of(table, x);
-			evaluate_weights(ws, first, last,
+			float* const w = weights_of(table, x) + b.slot;
+			evaluate_weights(ws, first, b.last,
 				[&](dcon::pop_type_id t) { return t ? con.pop_type.ideology.get(t, i) : dcon::value_modifier_key{}; },
 				[&](uint32_t r) { return !civilized_only || owners.civilized[r - first]; },
 				[](uint32_t) { return 1.0f; }, w);
-			for(uint32_t r = first; r < last; ++r)
+			for(uint32_t r = 0; r < b.count(); ++r)
 				totals[r] += w[r];
 		}
 	});
@@ -226,24 +246,21 @@ void update_issue_weights(sys::state& ws, uint32_t slice, uint32_t slice_count) 
 	auto& table = ws.issue_support_weights;
 	uint32_t const pop_count = con.pop_size();
 	uint32_t const options = con.issue_option_size();
-	fit(table, pop_count, options);
-	for_each_block(pop_count, slice, slice_count, [&](uint32_t first, uint32_t last) {
-		float* const totals = table.totals;
-		std::fill(totals + first, totals + last, 0.0f);
-		block_owners const owners(ws, first, last);
-		for(uint32_t x = 0; x < options && x < fetch_ahead; ++x)
-			__builtin_prefetch(weights_of(table, x) + first, 1);
+	fit_slice(table, pop_count, slice, slice_count, options);
+	for_each_block(pop_count, slice, slice_count, [&](block_rows const& b) {
+		uint32_t const first = b.first;
+		float* const totals = table.totals + b.slot;
+		std::fill(totals, totals + b.count(), 0.0f);
+		block_owners const owners(ws, first, b.last);
 		for(uint32_t x = 0; x < options; ++x) {
-			if(x + fetch_ahead < options)
-				__builtin_prefetch(weights_of(table, x + fetch_ahead) + first, 1);
 			auto const o = dcon::issue_option_id::from_index(int32_t(x));
 			auto const rule = rule_of(con, o);
-			float* const w = weights_of(table, x);
-			evaluate_weights(ws, first, last,
+			float* const w = weights_of(table, x) + b.slot;
+			evaluate_weights(ws, first, b.last,
 				[&](dcon::pop_type_id t) { return t ? con.pop_type.issues.get(t, o) : dcon::value_modifier_key{}; },
 				[&](uint32_t r) { return option_qualifies(ws, rule, o, owners.owner[r - first], owners.civilized[r - first]); },
 				[&](uint32_t r) { return owners.factor(rule.issue_type, r); }, w);
-			for(uint32_t r = first; r < last; ++r)
+			for(uint32_t r = 0; r < b.count(); ++r)
 				totals[r] += w[r];
 		}
 	});
@@ -251,32 +268,31 @@ void update_issue_weights(sys::state& ws, uint32_t slice, uint32_t slice_count) 
 
 namespace {
 
-// Moves the shares of rows [first, last) of one candidate towards its normalised weight at rate r.
-// Every row computes the blend and keeps it only where the total is usable, so the loop runs without
-// branches (a discarded division by 0 or infinity raises nothing).
-void blend_rows(float* shares, float const* w, float const* totals, float r, uint32_t first, uint32_t last) noexcept {
-	for(uint32_t p = first; p < last; ++p) {
+// Moves a block's shares of one candidate towards its normalised weight at rate r: `shares` from the
+// block's first pop, `w` and `totals` from its first row in the table. Every row computes the blend
+// and keeps it only where the total is usable, so the loop runs without branches (a discarded
+// division by 0 or infinity raises nothing).
+void blend_rows(float* shares, float const* w, float const* totals, float r, uint32_t count) noexcept {
+	for(uint32_t p = 0; p < count; ++p) {
 		float const t = totals[p];
 		float const blended = w[p] / t * r + (1.0f - r) * shares[p];
 		shares[p] = usable_total(t) ? blended : shares[p];
 	}
 }
 
-// The same for an issue option, whose rate is each pop's own (from its owner), given by row.
-void blend_rows(float* shares, float const* w, float const* totals, float const* rate, uint32_t first,
-	uint32_t last) noexcept {
-	for(uint32_t p = first; p < last; ++p) {
+// The same for an issue option, whose rate is each pop's own (from its owner).
+void blend_rows(float* shares, float const* w, float const* totals, float const* rate, uint32_t count) noexcept {
+	for(uint32_t p = 0; p < count; ++p) {
 		float const t = totals[p];
-		float const blended = w[p] / t * rate[p - first] + (1.0f - rate[p - first]) * shares[p];
+		float const blended = w[p] / t * rate[p] + (1.0f - rate[p]) * shares[p];
 		shares[p] = usable_total(t) ? blended : shares[p];
 	}
 }
 
-// The issue blend rate of rows [first, last): (1 + the owner's issue change speed) x 0.1.
-void issue_rates(dcon::data_container const& con, float const* speed, uint32_t first, uint32_t last,
-	float* rate) noexcept {
-	for(uint32_t p = first; p < last; ++p)
-		rate[p - first] = (1.0f + speed[owner_of_pop(con, p).value]) * 0.1f;
+// The issue blend rate of a block's pops: (1 + the owner's issue change speed) x 0.1.
+void issue_rates(dcon::data_container const& con, float const* speed, block_rows const& b, float* rate) noexcept {
+	for(uint32_t p = b.first; p < b.last; ++p)
+		rate[p - b.first] = (1.0f + speed[owner_of_pop(con, p).value]) * 0.1f;
 }
 
 // The shares of an ideology that can be blended, or null: an enabled ideology with a share row and
@@ -301,11 +317,12 @@ void blend_ideology_support(sys::state& ws, dcon::ideology_id i, uint32_t slice,
 	if(!shares)
 		return;
 	auto const& table = ws.ideology_support_weights;
-	uint32_t const pop_count = std::min(ws.container.pop_size(), table.pop_capacity);
+	uint32_t const pop_count = weighted_pops(table, slice, slice_count, ws.container.pop_size());
 	float const* const w = weights_of(table, uint32_t(i.index()));
 	float const r = ws.defines.bramo_ideology_base_change_rate;
-	for_each_block(pop_count, slice, slice_count,
-		[&](uint32_t first, uint32_t last) { blend_rows(shares, w, table.totals, r, first, last); });
+	for_each_block(pop_count, slice, slice_count, [&](block_rows const& b) {
+		blend_rows(shares + b.first, w + b.slot, table.totals + b.slot, r, b.count());
+	});
 }
 
 void blend_issue_support(sys::state& ws, dcon::issue_option_id o, uint32_t slice, uint32_t slice_count) {
@@ -315,36 +332,34 @@ void blend_issue_support(sys::state& ws, dcon::issue_option_id o, uint32_t slice
 		return;
 	auto const& con = ws.container;
 	auto const& table = ws.issue_support_weights;
-	uint32_t const pop_count = std::min(con.pop_size(), table.pop_capacity);
+	uint32_t const pop_count = weighted_pops(table, slice, slice_count, con.pop_size());
 	float const* const w = weights_of(table, uint32_t(o.index()));
 	float const* const speed = national_values(ws, sys::national_mod_offsets::issue_change_speed);
-	for_each_block(pop_count, slice, slice_count, [&](uint32_t first, uint32_t last) {
+	for_each_block(pop_count, slice, slice_count, [&](block_rows const& b) {
 		float rate[support_block_size];
-		issue_rates(con, speed, first, last, rate);
-		blend_rows(shares, w, table.totals, rate, first, last);
+		issue_rates(con, speed, b, rate);
+		blend_rows(shares + b.first, w + b.slot, table.totals + b.slot, rate, b.count());
 	});
 }
 
-void fetch_rows(float const* shares, float const* w, uint32_t first, uint32_t last) noexcept {
-	__builtin_prefetch(shares + first, 1);
-	__builtin_prefetch(shares + last - 1, 1);
-	__builtin_prefetch(w + first, 0);
-}
-
-// Runs blend(x, shares, weights) on the block for every candidate x below `count` that `shares_of`
-// gives a share row, fetching the rows of later candidates ahead.
+// Runs blend(shares, weights) on the block for every candidate x below `count` that `shares_of` gives
+// a share row, fetching the shares of later candidates ahead (the weights are in the cache already).
 template<typename S, typename B>
-void blend_candidates(sys::support_weight_table const& table, uint32_t count, uint32_t first, uint32_t last,
+void blend_candidates(sys::support_weight_table const& table, uint32_t count, block_rows const& b,
 	S const& shares_of, B const& blend) {
+	auto fetch = [&](uint32_t x) {
+		if(float const* const shares = shares_of(x)) {
+			__builtin_prefetch(shares + b.first, 1);
+			__builtin_prefetch(shares + b.last - 1, 1);
+		}
+	};
 	for(uint32_t x = 0; x < count && x < fetch_ahead; ++x)
-		if(float const* const shares = shares_of(x))
-			fetch_rows(shares, weights_of(table, x), first, last);
+		fetch(x);
 	for(uint32_t x = 0; x < count; ++x) {
 		if(x + fetch_ahead < count)
-			if(float const* const shares = shares_of(x + fetch_ahead))
-				fetch_rows(shares, weights_of(table, x + fetch_ahead), first, last);
+			fetch(x + fetch_ahead);
 		if(float* const shares = shares_of(x))
-			blend(shares, weights_of(table, x));
+			blend(shares + b.first, weights_of(table, x) + b.slot);
 	}
 }
 
@@ -352,12 +367,12 @@ void blend_all_ideology_support(sys::state& ws, uint32_t slice, uint32_t slice_c
 	check_slice(slice, slice_count);
 	auto const& con = ws.container;
 	auto const& table = ws.ideology_support_weights;
-	uint32_t const pop_count = std::min(con.pop_size(), table.pop_capacity);
+	uint32_t const pop_count = weighted_pops(table, slice, slice_count, con.pop_size());
 	float const r = ws.defines.bramo_ideology_base_change_rate;
-	for_each_block(pop_count, slice, slice_count, [&](uint32_t first, uint32_t last) {
-		blend_candidates(table, con.ideology_size(), first, last,
+	for_each_block(pop_count, slice, slice_count, [&](block_rows const& b) {
+		blend_candidates(table, con.ideology_size(), b,
 			[&](uint32_t x) { return ideology_shares(ws, dcon::ideology_id::from_index(int32_t(x))); },
-			[&](float* shares, float const* w) { blend_rows(shares, w, table.totals, r, first, last); });
+			[&](float* shares, float const* w) { blend_rows(shares, w, table.totals + b.slot, r, b.count()); });
 	});
 }
 
@@ -365,14 +380,14 @@ void blend_all_issue_support(sys::state& ws, uint32_t slice, uint32_t slice_coun
 	check_slice(slice, slice_count);
 	auto const& con = ws.container;
 	auto const& table = ws.issue_support_weights;
-	uint32_t const pop_count = std::min(con.pop_size(), table.pop_capacity);
+	uint32_t const pop_count = weighted_pops(table, slice, slice_count, con.pop_size());
 	float const* const speed = national_values(ws, sys::national_mod_offsets::issue_change_speed);
-	for_each_block(pop_count, slice, slice_count, [&](uint32_t first, uint32_t last) {
+	for_each_block(pop_count, slice, slice_count, [&](block_rows const& b) {
 		float rate[support_block_size];
-		issue_rates(con, speed, first, last, rate);
-		blend_candidates(table, con.issue_option_size(), first, last,
+		issue_rates(con, speed, b, rate);
+		blend_candidates(table, con.issue_option_size(), b,
 			[&](uint32_t x) { return option_shares(ws, dcon::issue_option_id::from_index(int32_t(x))); },
-			[&](float* shares, float const* w) { blend_rows(shares, w, table.totals, rate, first, last); });
+			[&](float* shares, float const* w) { blend_rows(shares, w, table.totals + b.slot, rate, b.count()); });
 	});
 }
 

@@ -190,6 +190,35 @@ TEST(support_death, a_slice_outside_the_slice_count_stops) {
 	(void)w.add_pop(0, 0, 0.5f);
 	EXPECT_DEATH(demographics::update_ideology_weights(w.s, 3, 3), "slice");
 	EXPECT_DEATH(demographics::blend_issue_support(w.s, option(0), 0, 0), "slice");
+	// The table holds the weights of the slice its pass computed, and no other.
+	demographics::update_issue_weights(w.s, 0, 3);
+	EXPECT_DEATH(demographics::blend_issue_support(w.s, option(0), 1, 3), "weights pass");
+}
+
+// Each slice's table rows go to the slice's own pops: the three slices in turn give the bytes of one
+// pass over every pop (the weights read no shares, so the order of the blends does not matter).
+TEST(support, three_slices_in_turn_equal_one_pass_over_every_pop) {
+	std::vector<float> results[2];
+	for(int32_t run = 0; run < 2; ++run) {
+		support_world w;
+		generator g{ 99 };
+		for(int32_t i = 0; i < 300; ++i) {
+			auto const p = w.add_pop(g.below(3), g.below(12), 0.0f);
+			for(uint32_t k = 1; k <= demographics::pop_demographics_size(w.s); ++k)
+				w.c.pop.demographics.values(k)[p.value] = g.unit(1.0f);
+		}
+		if(run == 0) {
+			w.blend_all(0, 1);
+		} else {
+			for(uint32_t day : { 2u, 0u, 1u })
+				w.blend_all(day, 3);
+		}
+		for(uint32_t k = 1; k <= demographics::pop_demographics_size(w.s); ++k)
+			results[run].insert(results[run].end(), w.c.pop.demographics.values(k) + 1,
+				w.c.pop.demographics.values(k) + 1 + w.c.pop_size());
+	}
+	ASSERT_EQ(results[0].size(), results[1].size());
+	EXPECT_EQ(std::memcmp(results[0].data(), results[1].data(), results[0].size() * sizeof(float)), 0);
 }
 
 TEST(support, one_and_four_workers_write_the_same_bytes) {
