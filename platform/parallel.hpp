@@ -53,6 +53,20 @@ inline constexpr uint32_t ready_spin_limit_microseconds = 2000;
 
 // Calls body(first, last) on disjoint ranges that together cover [begin, end).
 void for_each_range(size_t begin, size_t end, function_ref<void(size_t, size_t)> body);
+
+// Ids of one kind whose 4-byte values fill one cache line of a column (a column's row 0 starts a line).
+inline constexpr size_t ids_per_line = 16;
+
+// for_each_range over whole blocks of `block` ids counted from 0 (the ends clipped to [begin, end)):
+// with blocks of ids_per_line, tasks that write 4-byte values of their own ids never write the same
+// cache line, which the loops over provinces, states and nations otherwise do all the time.
+inline void for_each_block_range(size_t begin, size_t end, size_t block, function_ref<void(size_t, size_t)> body) {
+	if(begin >= end || block == 0)
+		return;
+	for_each_range(begin / block, (end + block - 1) / block, [&](size_t first, size_t last) {
+		body(first * block > begin ? first * block : begin, last * block < end ? last * block : end);
+	});
+}
 // Runs every task, possibly at once, and returns when all are done.
 void invoke(std::initializer_list<function_ref<void()>> tasks);
 

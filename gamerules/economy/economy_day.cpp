@@ -139,7 +139,7 @@ void daily_update(sys::state& ws, bool presimulation) {
 	if(slots == 1)
 		settle(0, 1);
 	else if(slots > 1)
-		parallel::for_each_range(0, slots, settle);
+		parallel::for_each_block_range(0, slots, parallel::ids_per_line, settle);
 
 	auto price = [&](size_t first, size_t last) {
 		for(size_t i = first; i < last; ++i)

@@ -115,7 +115,7 @@ void update_state_factory_employment(sys::state& ws, dcon::state_instance_id s) 
 
 void update_factory_employment(sys::state& ws) {
 	uint32_t const count = ws.container.state_instance_size();
-	parallel::for_each_range(0, count, [&](size_t begin, size_t end) {
+	parallel::for_each_block_range(0, count, parallel::ids_per_line, [&](size_t begin, size_t end) {
 		for(size_t i = begin; i < end; ++i) {
 			auto const s = dcon::state_instance_id::from_index(int32_t(i));
 			if(ws.container.state_instance_is_valid(s))

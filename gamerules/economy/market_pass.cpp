@@ -44,6 +44,8 @@ struct market_pass {
 	std::vector<float> investment; // by nation index: the private investment pool
 	std::vector<float> treasury;   // by nation index
 	std::vector<production_detail::category_additions> additions; // by rank position
+	std::vector<uint32_t> position_of;                             // by nation index; `unranked` for none
+	static constexpr uint32_t unranked = ~0u;
 
 	// Keeps what the turns change in place, whole columns at a time.
 	void keep(sys::state& ws) {
@@ -111,9 +113,15 @@ struct market_pass {
 		uint32_t worked_again = 0;
 
 		keep(ws);
-		parallel::for_each_range(0, count, [&](size_t first, size_t last) {
-			for(size_t i = first; i < last; ++i)
-				work_out(ws, i, needs);
+		// The turns go by nation id, in whole cache lines of nation rows, so that no two tasks write
+		// the same line of the nations' columns.
+		position_of.assign(c.nation_size(), unranked);
+		for(size_t i = 0; i < count; ++i)
+			position_of[ranked[i].index()] = uint32_t(i);
+		parallel::for_each_block_range(0, c.nation_size(), parallel::ids_per_line, [&](size_t first, size_t last) {
+			for(size_t n = first; n < last; ++n)
+				if(position_of[n] != unranked)
+					work_out(ws, position_of[n], needs);
 		});
 
 		auto& sums = c.commodity.demand_by_category;

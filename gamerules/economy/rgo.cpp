@@ -2,6 +2,7 @@
 // employment of slaves and paid RGO workers, the day's output and its booking in the settlement.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/state.hpp"
 #include "gamerules/economy/production.hpp"
@@ -100,7 +101,7 @@ void update_rgo_employment(sys::state& ws) {
 	auto const first_sea = ws.province_definitions.first_sea_province;
 	uint32_t const count = first_sea ? std::min(uint32_t(first_sea.index()), ws.container.province_size())
 									 : ws.container.province_size();
-	parallel::for_each_range(0, count, [&](size_t begin, size_t end) {
+	parallel::for_each_block_range(0, count, parallel::ids_per_line, [&](size_t begin, size_t end) {
 		for(size_t i = begin; i < end; ++i)
 			update_province_rgo_employment(ws, dcon::province_id::from_index(int32_t(i)));
 	});
@@ -137,15 +138,21 @@ void update_province_rgo_production(sys::state& ws, dcon::province_id p, dcon::n
 }
 
 void update_rgo_production(sys::state& ws) {
-	auto const& ranked = ws.nations_by_rank;
-	size_t count = 0;
-	while(count < ranked.size() && ranked[count])
-		++count;
-	// Each province belongs to one nation, so each task writes only its nations' provinces.
-	parallel::for_each_range(0, count, [&](size_t first, size_t last) {
+	auto const& c = ws.container;
+	// The provinces of the ranked nations, each on its own: tasks take whole cache lines of provinces.
+	thread_local std::vector<uint8_t> ranked_of_thread;
+	auto& ranked = ranked_of_thread; // the workers read the calling thread's flags
+	ranked.assign(c.nation_size(), 0);
+	for(auto n : ws.nations_by_rank) {
+		if(!n)
+			break;
+		ranked[n.index()] = 1;
+	}
+	parallel::for_each_block_range(0, c.province_size(), parallel::ids_per_line, [&](size_t first, size_t last) {
 		for(size_t i = first; i < last; ++i) {
-			auto const n = ranked[i];
-			for(auto p : ws.container.province_ownership_of_nation(n))
+			auto const p = dcon::province_id::from_index(int32_t(i));
+			auto const n = c.province_ownership.nation[p];
+			if(n && ranked[n.index()])
 				update_province_rgo_production(ws, p, n);
 		}
 	});

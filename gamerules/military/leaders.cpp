@@ -172,7 +172,7 @@ void update_leader_deaths(sys::state& ws) {
 
 void update_leaders(sys::state& ws) {
 	auto& c = ws.container;
-	parallel::for_each_range(0, c.nation_size(), [&](size_t first, size_t last) {
+	parallel::for_each_block_range(0, c.nation_size(), parallel::ids_per_line, [&](size_t first, size_t last) {
 		for(size_t i = first; i < last; ++i)
 			update_leadership_points(ws, dcon::nation_id::from_index(int32_t(i)));
 	});

@@ -212,7 +212,7 @@ void update_sieges(sys::state& ws) {
 	out.new_controller.assign(land, dcon::nation_id{});
 	out.new_rebel_controller.assign(land, dcon::rebel_faction_id{});
 	if(land >= 2) {
-		parallel::for_each_range(0, land, [&](size_t first, size_t last) {
+		parallel::for_each_block_range(0, land, parallel::ids_per_line, [&](size_t first, size_t last) {
 			for(size_t i = first; i < last; ++i)
 				compute_siege(ws, dcon::province_id::from_index(int32_t(i)), out);
 		});

@@ -49,7 +49,7 @@ uint32_t unit_type_count(sys::state const& ws) noexcept {
 
 template<typename F>
 void for_each_nation_slot(sys::state& ws, F const& body) {
-	parallel::for_each_range(0, ws.container.nation_size(), [&](size_t first, size_t last) {
+	parallel::for_each_block_range(0, ws.container.nation_size(), parallel::ids_per_line, [&](size_t first, size_t last) {
 		for(size_t i = first; i < last; ++i)
 			body(dcon::nation_id::from_index(int32_t(i)));
 	});

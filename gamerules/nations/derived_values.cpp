@@ -59,7 +59,7 @@ float administrative_efficiency(sys::state const& s, dcon::nation_id n) {
 
 void update_administrative_efficiency(sys::state& s) {
 	auto& con = s.container;
-	parallel::for_each_range(0, con.nation_size(), [&](size_t first, size_t last) {
+	parallel::for_each_block_range(0, con.nation_size(), parallel::ids_per_line, [&](size_t first, size_t last) {
 		for(size_t i = first; i < last; ++i) {
 			auto const n = dcon::nation_id::from_index(int32_t(i));
 			con.nation.administrative_efficiency[n] = administrative_efficiency(s, n);
@@ -90,7 +90,7 @@ float daily_research_points(sys::state const& s, dcon::nation_id n) {
 
 void update_research_points(sys::state& s) {
 	auto& con = s.container;
-	parallel::for_each_range(0, con.nation_size(), [&](size_t first, size_t last) {
+	parallel::for_each_block_range(0, con.nation_size(), parallel::ids_per_line, [&](size_t first, size_t last) {
 		for(size_t i = first; i < last; ++i) {
 			auto const n = dcon::nation_id::from_index(int32_t(i));
 			bool const gains = con.nation.demographics.get(n, demographics::key(demographics::total)) > 0.0f &&

@@ -177,7 +177,7 @@ void update_flashpoint_tension(sys::state& s) {
 	auto& con = s.container;
 	auto& tension = con.state_instance.flashpoint_tension;
 	// Each state writes only its own tension and reads nothing another state writes.
-	parallel::for_each_range(0, con.state_instance_size(), [&](size_t first, size_t last) {
+	parallel::for_each_block_range(0, con.state_instance_size(), parallel::ids_per_line, [&](size_t first, size_t last) {
 		for(size_t i = first; i < last; ++i) {
 			auto const st = dcon::state_instance_id::from_index(int32_t(i));
 			if(!con.state_instance_is_valid(st))

@@ -282,9 +282,9 @@ void sum_keys(sys::state& ws, F const& select) {
 	if(sel.sink != 0) {
 		sc.groups.build(ws.container);
 		uint32_t const provinces = ws.container.province_size();
-		parallel::for_each_range(1, size_t(provinces) + 1, [&](size_t first, size_t last) {
-			for(size_t p = first; p < last; ++p)
-				sum_province(ws, sel, sc.groups, uint32_t(p));
+		parallel::for_each_block_range(0, provinces, parallel::ids_per_line, [&](size_t first, size_t last) {
+			for(size_t i = first; i < last; ++i)
+				sum_province(ws, sel, sc.groups, uint32_t(i + 1));
 		});
 		parallel::for_each_range(0, sel.sink, [&](size_t first, size_t last) {
 			for(size_t slot = first; slot < last; ++slot)

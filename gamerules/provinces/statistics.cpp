@@ -177,7 +177,7 @@ void update_nation_province_statistics(sys::state& ws) {
 		for(uint32_t i = first; i < last; ++i)
 			count_nation(ws, dcon::nation_id::from_index(int32_t(i)));
 	});
-	parallel::for_each_range(0, c.state_instance_size(), [&](size_t first, size_t last) {
+	parallel::for_each_block_range(0, c.state_instance_size(), parallel::ids_per_line, [&](size_t first, size_t last) {
 		for(size_t i = first; i < last; ++i) {
 			auto const s = dcon::state_instance_id::from_index(int32_t(i));
 			if(!c.state_instance_is_valid(s))
@@ -209,7 +209,7 @@ void update_blockaded_provinces(sys::state& ws) {
 
 void update_blockades(sys::state& ws) {
 	auto& c = ws.container;
-	parallel::for_each_range(0, c.nation_size(), [&](size_t first, size_t last) {
+	parallel::for_each_block_range(0, c.nation_size(), parallel::ids_per_line, [&](size_t first, size_t last) {
 		for(size_t i = first; i < last; ++i) {
 			auto const n = dcon::nation_id::from_index(int32_t(i));
 			uint16_t count = 0;

@@ -36,6 +36,26 @@ TEST_P(parallel_workers, every_index_is_visited_once_in_disjoint_ranges) {
 	}
 }
 
+// Block ranges cover the range once, and every range starts and ends on a block boundary but for
+// the range's own ends.
+TEST_P(parallel_workers, block_ranges_cover_the_range_in_whole_blocks) {
+	struct case_row {
+		size_t begin, end, block;
+	} const cases[] = { { 0, 0, 16 }, { 0, 1, 16 }, { 3, 40, 16 }, { 16, 32, 16 }, { 5, 100'000, 16 }, { 0, 250, 7 } };
+	for(auto const& c : cases) {
+		std::vector<std::atomic<int32_t>> hits(c.end + 20);
+		parallel::for_each_block_range(c.begin, c.end, c.block, [&](size_t first, size_t last) {
+			ASSERT_LT(first, last);
+			ASSERT_TRUE(first == c.begin || first % c.block == 0) << first;
+			ASSERT_TRUE(last == c.end || last % c.block == 0) << last;
+			for(size_t i = first; i < last; ++i)
+				hits[i].fetch_add(1);
+		});
+		for(size_t i = 0; i < hits.size(); ++i)
+			ASSERT_EQ(hits[i].load(), (i >= c.begin && i < c.end) ? 1 : 0) << c.begin << ".." << c.end << ", index " << i;
+	}
+}
+
 TEST_P(parallel_workers, invoke_runs_every_task_once_before_it_returns) {
 	std::vector<int32_t> out(4, 0); // each task writes its own entry
 	parallel::invoke({[&] { out[0] += 1; }, [&] { out[1] += 2; }, [&] { out[2] += 3; }, [&] { out[3] += 4; }});
