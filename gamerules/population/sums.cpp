@@ -2,14 +2,15 @@
 // in use into their owners; the full rebuild and the daily step.
 //
 // Every province's value of a key is its pops' contributions added in ascending pop id, as a plain
-// loop over the pops would add them. Instead of one pass over every pop per key, the pops are grouped
-// by province once (a stable counting sort, so each province's pops stay in id order), and one pass
-// over each province's pops adds to every key being recomputed: provinces are independent, so they
-// run in parallel, and each province's sums are added by one task in the same order as ever.
+// loop over the pops would add them. Instead of one pass over every pop per key, one pass over each
+// province's pops (its list of located pops, put in id order where it is not) adds to every key being
+// recomputed: provinces are independent, so they run in parallel, and each province's sums are added
+// by one task in the same order as ever.
 #include "gamerules/population/demographics.hpp"
 
 #include <algorithm>
 #include <limits>
+#include <span>
 #include <vector>
 
 #include "platform/assertion.hpp"
@@ -128,43 +129,27 @@ struct key_selection {
 	}
 };
 
-// The pops' rows grouped by province: the rows of raw province id p are rows[first[p] .. first[p + 1]),
-// ascending. Pops without a province are left out.
-struct province_groups {
-	std::vector<uint32_t> first;
-	std::vector<uint32_t> rows;
-
-	void build(dcon::data_container const& con) {
-		uint32_t const provinces = con.province_size();
-		uint32_t const pops = con.pop_size();
-		auto const* location = con.pop_location.province.values() + 1;
-		first.assign(size_t(provinces) + 2, 0);
-		for(uint32_t i = 0; i < pops; ++i)
-			++first[location[i].value + 1];
-		first[1] = 0; // pops without a province
-		for(uint32_t p = 1; p <= provinces; ++p)
-			first[p + 1] += first[p];
-		rows.resize(first[provinces + 1]);
-		for(uint32_t i = 0; i < pops; ++i) {
-			uint32_t const p = location[i].value;
-			if(p != 0)
-				rows[first[p]++] = i;
-		}
-		// Each start moved to the next province's start: shift them back.
-		for(uint32_t p = provinces; p >= 1; --p)
-			first[p] = p > 1 ? first[p - 1] : 0;
-	}
-};
-
-// The scratch of the calling thread: the selection and the groups live until its parallel work ends.
+// The scratch of the calling thread: the selection lives until its parallel work ends.
 struct sum_scratch {
 	key_selection selection;
-	province_groups groups;
 	bool in_use = false;
 };
 sum_scratch& scratch() {
 	thread_local sum_scratch s;
 	return s;
+}
+
+// The rows of the pops located in province p, in ascending order; a worker's own buffer holds them
+// when the province's list is out of order.
+std::span<uint32_t const> pop_rows_of(dcon::data_container const& con, uint32_t p) {
+	auto const members = con.pop_location_of_province(dcon::province_id{ dcon::province_id::value_base_t(p) });
+	thread_local std::vector<uint32_t> rows;
+	rows.resize(members.size());
+	for(size_t j = 0; j < members.size(); ++j)
+		rows[j] = uint32_t(members[j].index());
+	if(!std::is_sorted(rows.begin(), rows.end()))
+		std::sort(rows.begin(), rows.end());
+	return rows;
 }
 
 // One province's accumulators for the selected keys and the sink; a worker's own buffer.
@@ -177,7 +162,7 @@ float* province_accumulators(uint32_t slots) {
 }
 
 // Adds the pops of raw province id p to the accumulators and stores the selected keys' values.
-void sum_province(sys::state& ws, key_selection const& sel, province_groups const& groups, uint32_t p) {
+void sum_province(sys::state& ws, key_selection const& sel, uint32_t p) {
 	auto& con = ws.container;
 	float* const acc = province_accumulators(sel.sink + 1);
 	float const* const size = con.pop.size.values() + 1;
@@ -196,8 +181,7 @@ void sum_province(sys::state& ws, key_selection const& sel, province_groups cons
 	uint32_t const* const f = sel.fixed;
 	size_t const shares = sel.share_rows.size();
 
-	for(uint32_t j = groups.first[p]; j < groups.first[p + 1]; ++j) {
-		uint32_t const i = groups.rows[j];
+	for(uint32_t const i : pop_rows_of(con, p)) {
 		float const s = size[i];
 		uint32_t const t = type[i].value;
 		acc[sel.by_type[t]] += s;
@@ -280,11 +264,10 @@ void sum_keys(sys::state& ws, F const& select) {
 	select(sel);
 	sel.finish();
 	if(sel.sink != 0) {
-		sc.groups.build(ws.container);
 		uint32_t const provinces = ws.container.province_size();
 		parallel::for_each_block_range(0, provinces, parallel::ids_per_line, [&](size_t first, size_t last) {
 			for(size_t i = first; i < last; ++i)
-				sum_province(ws, sel, sc.groups, uint32_t(i + 1));
+				sum_province(ws, sel, uint32_t(i + 1));
 		});
 		parallel::for_each_range(0, sel.sink, [&](size_t first, size_t last) {
 			for(size_t slot = first; slot < last; ++slot)

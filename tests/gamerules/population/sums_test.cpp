@@ -115,6 +115,11 @@ TEST_P(sums_property, every_key_equals_the_recount_from_the_pops) {
 	w.fill_with_garbage();
 	demographics::regenerate_from_pop_data(w.s);
 	expect_matches_recount(w);
+	// Moved pops leave the provinces' lists out of id order; the sums still add in id order.
+	w.move_some_pops(GetParam() + 1);
+	w.fill_with_garbage();
+	demographics::regenerate_from_pop_data(w.s);
+	expect_matches_recount(w);
 }
 
 INSTANTIATE_TEST_SUITE_P(random_worlds, sums_property, testing::Values(1u, 2u, 3u, 17u, 4242u));

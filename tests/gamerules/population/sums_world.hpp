@@ -150,6 +150,16 @@ struct world {
 		dcon::size_all_arrays(s);
 	}
 
+	// Moves every third pop to another province drawn from the seed (or to none): the provinces' lists
+	// of pops lose their id order, as the game's moves leave them.
+	void move_some_pops(uint64_t seed) {
+		generator g{ seed };
+		for(uint32_t i = 0; i < c.pop_size(); i += 3) {
+			int32_t const where = g.below(14);
+			c.pop_set_province(dcon::pop_id::from_index(int32_t(i)), where < 13 ? prov(where) : dcon::province_id{});
+		}
+	}
+
 	// Stale values everywhere, so that a value the sums fail to clear shows.
 	void fill_with_garbage() {
 		uint32_t const keys = c.province.demographics.key_count();
