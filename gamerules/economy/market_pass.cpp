@@ -2,6 +2,7 @@
 // rank order as its prices hold or not, each market cleared at its place.
 #include "gamerules/economy/economy.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -33,6 +34,12 @@ uint32_t active_invention_count(sys::state const& ws, dcon::nation_id n) noexcep
 // the pass finds them. Then, in rank order, a turn whose prices come out bit for bit the same at its
 // place keeps that work and clears its market; any other turn is put back as the day found it and
 // worked out again. The result is that of taking the turns one by one, for any number of workers.
+//
+// Checking a price and clearing touch one good's values only, and neither reads the demand by
+// category, so while every turn keeps its work the goods go through the ranks side by side, each
+// walk stopping at its first price that moved, and beside them one task adds the turns' additions to
+// the demand by category in rank order. When a walk stops, the goods' values and the sums are put
+// back as found and the ranks are taken one by one as above.
 struct market_pass {
 	std::vector<dcon::nation_id> ranked;
 	// What working out a turn changes in place, as the day found it.
@@ -46,6 +53,18 @@ struct market_pass {
 	std::vector<production_detail::category_additions> additions; // by rank position
 	std::vector<uint32_t> position_of;                             // by nation index; `unranked` for none
 	static constexpr uint32_t unranked = ~0u;
+	std::vector<dcon::nation_id> leaders; // by rank position: the sphere leader
+	std::vector<float> multipliers;       // by rank position: the import price multiplier
+	// Each good's values as its walk found them: commodity index × nation slot, then by commodity
+	// index; the category sums, commodity index × category.
+	std::vector<float> pools;
+	std::vector<float> stockpiles;
+	std::vector<float> satisfaction;
+	std::vector<float> imports;
+	std::vector<float> world;
+	std::vector<float> category_sums;
+	std::vector<float> added_sums;
+	std::vector<uint32_t> stopped_at; // by commodity index: the rank position its walk stopped at
 
 	// Keeps what the turns change in place, whole columns at a time.
 	void keep(sys::state& ws) {
@@ -99,6 +118,76 @@ struct market_pass {
 		production_detail::held_category_additions = nullptr;
 	}
 
+	// The values of good i that a walk changes: kept (to_state false) or put back.
+	void move_good_values(sys::state& ws, uint32_t i, bool to_state) {
+		auto& c = ws.container;
+		uint32_t const slots = c.nation_size();
+		auto const k = dcon::commodity_id::from_index(int32_t(i));
+		auto move = [&](float* state_row, float* kept, size_t count) {
+			if(to_state)
+				std::memcpy(state_row, kept, count * sizeof(float));
+			else
+				std::memcpy(kept, state_row, count * sizeof(float));
+		};
+		size_t const row = size_t(i) * slots;
+		move(c.nation.domestic_market_pool.values(k.value) + 1, pools.data() + row, slots);
+		move(c.nation.stockpiles.values(k.value) + 1, stockpiles.data() + row, slots);
+		move(c.nation.demand_satisfaction.values(k.value) + 1, satisfaction.data() + row, slots);
+		move(c.nation.imports.values(k.value) + 1, imports.data() + row, slots);
+		move(&c.commodity.global_market_pool[k], world.data() + i, 1);
+	}
+
+	// The category sums, good by good: read into `sums` (to_state false) or stored from it.
+	static void move_category_sums(sys::state& ws, float* sums, bool to_state) {
+		auto& in_state = ws.container.commodity.demand_by_category;
+		uint32_t const categories = in_state.key_count();
+		for(uint32_t i = 0; i < ws.container.commodity_size(); ++i) {
+			for(uint32_t g = 0; g < categories; ++g) {
+				float& value =
+					in_state.get(dcon::commodity_id::from_index(int32_t(i)), dcon::demand_category_key::from_index(int32_t(g)));
+				float& held = sums[size_t(i) * categories + g];
+				if(to_state)
+					value = held;
+				else
+					held = value;
+			}
+		}
+	}
+
+	// Good i's walk through the ranks; it stops before the first rank whose price of the good moved.
+	// The good's world pool sits beside other goods' in memory, so the walk works on its own copy.
+	void walk_good(sys::state& ws, uint32_t i) {
+		auto& c = ws.container;
+		uint32_t const slots = c.nation_size();
+		auto const k = dcon::commodity_id::from_index(int32_t(i));
+		float const* const found_demand = demand.data() + size_t(i) * slots;
+		move_good_values(ws, i, false);
+		float world_pool = world[i];
+		stopped_at[i] = uint32_t(ranked.size());
+		for(size_t r = 0; r < ranked.size(); ++r) {
+			auto const n = ranked[r];
+			if(!production_detail::effective_price_holds(ws, n, leaders[r], k, multipliers[r], found_demand[n.index()],
+				world_pool)) {
+				stopped_at[i] = uint32_t(r);
+				break;
+			}
+			if(k != money) // money is not traded
+				production_detail::clear_national_market_good(ws, n, leaders[r], k, multipliers[r], world_pool);
+		}
+		c.commodity.global_market_pool[k] = world_pool;
+	}
+
+	// Every turn's additions to the category sums, in rank order, on a copy of the sums (those of
+	// neighbouring goods share cache lines with what the walks write); the sums as found are kept.
+	void add_turns(sys::state& ws) {
+		uint32_t const categories = ws.container.commodity.demand_by_category.key_count();
+		move_category_sums(ws, category_sums.data(), false);
+		added_sums = category_sums;
+		for(size_t r = 0; r < ranked.size(); ++r)
+			additions[r].apply_to(added_sums.data(), categories);
+		move_category_sums(ws, added_sums.data(), true);
+	}
+
 	uint32_t run(sys::state& ws, needs_index const& needs) {
 		auto& c = ws.container;
 		ranked.clear();
@@ -110,7 +199,6 @@ struct market_pass {
 		size_t const count = ranked.size();
 		if(additions.size() < count)
 			additions.resize(count);
-		uint32_t worked_again = 0;
 
 		keep(ws);
 		// The turns go by nation id, in whole cache lines of nation rows, so that no two tasks write
@@ -124,7 +212,37 @@ struct market_pass {
 					work_out(ws, position_of[n], needs);
 		});
 
-		auto& sums = c.commodity.demand_by_category;
+		uint32_t const goods = c.commodity_size();
+		uint32_t const categories = c.commodity.demand_by_category.key_count();
+		leaders.resize(count);
+		multipliers.resize(count);
+		for(size_t i = 0; i < count; ++i) {
+			leaders[i] = c.nation.in_sphere_of[ranked[i]];
+			multipliers[i] = import_price_multiplier(ws, ranked[i]);
+		}
+		size_t const cells = size_t(goods) * c.nation_size();
+		for(auto* v : { &pools, &stockpiles, &satisfaction, &imports })
+			v->resize(cells);
+		world.resize(goods);
+		category_sums.resize(size_t(goods) * categories);
+		stopped_at.resize(goods);
+		// Task 0 adds the turns (it takes longest, so it starts first); the others walk one good each.
+		parallel::for_each_range(0, size_t(goods) + 1, [&](size_t first, size_t last) {
+			for(size_t task = first; task < last; ++task) {
+				if(task == 0)
+					add_turns(ws);
+				else
+					walk_good(ws, uint32_t(task - 1));
+			}
+		});
+		if(std::all_of(stopped_at.begin(), stopped_at.end(), [&](uint32_t r) { return r == count; }))
+			return 0;
+
+		// A walk stopped: the goods' values go back as found, and the ranks are taken one by one. The
+		// category sums are added on the copy as found (nothing here reads them) and stored at the end.
+		for(uint32_t i = 0; i < goods; ++i)
+			move_good_values(ws, i, true);
+		uint32_t worked_again = 0;
 		uint32_t const slots = c.nation_size();
 		for(size_t i = 0; i < count; ++i) {
 			auto const n = ranked[i];
@@ -133,9 +251,10 @@ struct market_pass {
 				work_out(ws, i, needs);
 				++worked_again;
 			}
-			additions[i].apply_to(sums);
+			additions[i].apply_to(category_sums.data(), categories);
 			clear_national_market(ws, n, import_price_multiplier(ws, n));
 		}
+		move_category_sums(ws, category_sums.data(), true);
 		return worked_again;
 	}
 };

@@ -74,14 +74,14 @@ float sphere_leader_share(sys::state const& ws, dcon::nation_id a, dcon::nation_
 
 namespace {
 
-// A nation's effective price of good k, from the pools as they stand and the given demand.
+// A nation's effective price of good k, from the pools as they stand (the world's given) and the
+// given demand.
 float effective_price(sys::state const& ws, dcon::nation_id n, dcon::nation_id leader, dcon::commodity_id k,
-	float multiplier, float demand) noexcept {
+	float multiplier, float demand, float world) noexcept {
 	auto const& c = ws.container;
 	float const own = c.nation.domestic_market_pool.get(n, k);
 	float const led = leader_pool(ws, leader, k);
 	float const stock = drawn_stockpile(ws, n, k);
-	float const world = c.commodity.global_market_pool[k];
 	float const price = c.commodity.current_price[k];
 	float result = price;
 	if(multiplier >= 1.0f) {
@@ -118,8 +118,15 @@ void update_effective_prices(sys::state& ws, dcon::nation_id n) noexcept {
 	uint32_t const count = c.commodity_size();
 	for(uint32_t i = 0; i < count; ++i) {
 		auto const k = dcon::commodity_id::from_index(int32_t(i));
-		c.nation.effective_prices.get(n, k) = effective_price(ws, n, leader, k, multiplier, c.nation.real_demand.get(n, k));
+		c.nation.effective_prices.get(n, k) =
+			effective_price(ws, n, leader, k, multiplier, c.nation.real_demand.get(n, k), c.commodity.global_market_pool[k]);
 	}
+}
+
+bool production_detail::effective_price_holds(sys::state const& ws, dcon::nation_id n, dcon::nation_id leader,
+	dcon::commodity_id k, float multiplier, float demand, float world) noexcept {
+	float const now = effective_price(ws, n, leader, k, multiplier, demand, world);
+	return std::bit_cast<uint32_t>(now) == std::bit_cast<uint32_t>(ws.container.nation.effective_prices.get(n, k));
 }
 
 bool production_detail::effective_prices_hold(sys::state const& ws, dcon::nation_id n, float const* demand,
@@ -130,57 +137,60 @@ bool production_detail::effective_prices_hold(sys::state const& ws, dcon::nation
 	uint32_t const count = c.commodity_size();
 	for(uint32_t i = 0; i < count; ++i) {
 		auto const k = dcon::commodity_id::from_index(int32_t(i));
-		float const now = effective_price(ws, n, leader, k, multiplier, demand[i * stride]);
-		if(std::bit_cast<uint32_t>(now) != std::bit_cast<uint32_t>(c.nation.effective_prices.get(n, k)))
+		if(!effective_price_holds(ws, n, leader, k, multiplier, demand[i * stride], c.commodity.global_market_pool[k]))
 			return false;
 	}
 	return true;
 }
 
+void production_detail::clear_national_market_good(sys::state& ws, dcon::nation_id n, dcon::nation_id leader,
+	dcon::commodity_id k, float import_multiplier, float& world) noexcept {
+	auto& c = ws.container;
+	float const delay = ws.defines.bramo_sat_delay_factor;
+	bool const drawing = c.nation.drawing_on_stockpiles.get(n, k);
+	float own = c.nation.domestic_market_pool.get(n, k);
+	float led = leader_pool(ws, leader, k);
+	float stock = drawing ? c.nation.stockpiles.get(n, k) : 0.0f;
+	float const demand = c.nation.real_demand.get(n, k);
+
+	float const available = led + own + stock + world;
+	float const ratio = demand > 1e-4f ? available / demand : available;
+	float& satisfaction = c.nation.demand_satisfaction.get(n, k);
+	satisfaction = std::min((1.0f - delay) * ratio + delay * satisfaction, 1.0f);
+
+	float rest = demand;
+	if(import_multiplier >= 1.0f) {
+		take_from(own, rest);
+		if(leader)
+			take_from(led, rest);
+		if(drawing)
+			take_from(stock, rest);
+		c.nation.imports.get(n, k) = std::min(rest, world);
+		world = std::max(world - rest, 0.0f);
+	} else {
+		c.nation.imports.get(n, k) = std::min(demand, world);
+		rest = std::max(demand - world, 0.0f);
+		world = std::max(world - demand, 0.0f);
+		take_from(own, rest);
+		if(leader)
+			take_from(led, rest);
+		if(drawing)
+			take_from(stock, rest);
+	}
+	c.nation.domestic_market_pool.get(n, k) = own;
+	if(leader)
+		c.nation.domestic_market_pool.get(leader, k) = led;
+	if(drawing)
+		c.nation.stockpiles.get(n, k) = stock;
+}
+
 void clear_national_market(sys::state& ws, dcon::nation_id n, float import_multiplier) noexcept {
 	auto& c = ws.container;
 	auto const leader = c.nation.in_sphere_of[n];
-	float const delay = ws.defines.bramo_sat_delay_factor;
 	uint32_t const count = c.commodity_size();
 	for(uint32_t i = 1; i < count; ++i) {
 		auto const k = dcon::commodity_id::from_index(int32_t(i));
-		bool const drawing = c.nation.drawing_on_stockpiles.get(n, k);
-		float own = c.nation.domestic_market_pool.get(n, k);
-		float led = leader_pool(ws, leader, k);
-		float stock = drawing ? c.nation.stockpiles.get(n, k) : 0.0f;
-		float world = c.commodity.global_market_pool[k];
-		float const demand = c.nation.real_demand.get(n, k);
-
-		float const available = led + own + stock + world;
-		float const ratio = demand > 1e-4f ? available / demand : available;
-		float& satisfaction = c.nation.demand_satisfaction.get(n, k);
-		satisfaction = std::min((1.0f - delay) * ratio + delay * satisfaction, 1.0f);
-
-		float rest = demand;
-		if(import_multiplier >= 1.0f) {
-			take_from(own, rest);
-			if(leader)
-				take_from(led, rest);
-			if(drawing)
-				take_from(stock, rest);
-			c.nation.imports.get(n, k) = std::min(rest, world);
-			world = std::max(world - rest, 0.0f);
-		} else {
-			c.nation.imports.get(n, k) = std::min(demand, world);
-			rest = std::max(demand - world, 0.0f);
-			world = std::max(world - demand, 0.0f);
-			take_from(own, rest);
-			if(leader)
-				take_from(led, rest);
-			if(drawing)
-				take_from(stock, rest);
-		}
-		c.nation.domestic_market_pool.get(n, k) = own;
-		if(leader)
-			c.nation.domestic_market_pool.get(leader, k) = led;
-		if(drawing)
-			c.nation.stockpiles.get(n, k) = stock;
-		c.commodity.global_market_pool[k] = world;
+		production_detail::clear_national_market_good(ws, n, leader, k, import_multiplier, c.commodity.global_market_pool[k]);
 	}
 }
 

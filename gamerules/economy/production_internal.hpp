@@ -77,12 +77,12 @@ struct category_additions {
 		++runs.back().count;
 		amounts.push_back(amount);
 	}
-	// Adds every amount to its sum, in the order made.
-	template<typename sums_type>
-	void apply_to(sums_type& sums) const noexcept {
+	// Adds every amount to its sum, in the order made; good g's sum of category c is
+	// sums[g × categories + c].
+	void apply_to(float* sums, uint32_t categories) const noexcept {
 		float const* amount = amounts.data();
 		for(auto const& r : runs) {
-			float& sum = sums.get(dcon::commodity_id::from_index(r.good), dcon::demand_category_key::from_index(r.category));
+			float& sum = sums[size_t(r.good) * categories + r.category];
 			float value = sum;
 			for(uint32_t i = 0; i < r.count; ++i)
 				value += amount[i];
@@ -125,6 +125,14 @@ inline void add_intermediate_demand(sys::state& ws, dcon::nation_id n, dcon::com
 // at demand[i × stride]), are bit for bit the ones it holds.
 [[nodiscard]] bool effective_prices_hold(sys::state const& ws, dcon::nation_id n, float const* demand,
 	size_t stride) noexcept;
+// The same for one good, with the nation's sphere leader and import price multiplier and the good's
+// world pool.
+[[nodiscard]] bool effective_price_holds(sys::state const& ws, dcon::nation_id n, dcon::nation_id leader,
+	dcon::commodity_id k, float multiplier, float demand, float world) noexcept;
+// One good of clear_national_market: it reads and writes only that good's values, its world pool in
+// `world`.
+void clear_national_market_good(sys::state& ws, dcon::nation_id n, dcon::nation_id leader, dcon::commodity_id k,
+	float import_multiplier, float& world) noexcept;
 
 // The part of a nation's turn in the ranked market pass before its market clears: its effective
 // prices, needs costs, production, consumption and spending. Other nations' work reaches it only

@@ -319,9 +319,13 @@ TEST_P(market_pass_reference, ranked_pass_equals_its_turns_one_by_one) {
 		char const* what;
 		float own;
 		float world;
+		float treasury; // 0: as the world has it
 		bool expect_again;
 	};
-	for(auto const& r : {pool_case{"scarce pools and a sphere", 1.0f, 0.5f, true}, pool_case{"plenty", 100.0f, 1.0e6f, false}}) {
+	// With scarce pools the treasuries are small and cannot borrow, so a turn worked out again at new
+	// prices pays another share of its spending and adds other amounts to the demand by category.
+	for(auto const& r : {pool_case{"scarce pools and a sphere", 1.0f, 0.5f, 0.25f, true},
+			pool_case{"plenty", 100.0f, 1.0e6f, 0.0f, false}}) {
 		SCOPED_TRACE(r.what);
 		auto plain = varied_world();
 		auto fast = varied_world();
@@ -333,6 +337,12 @@ TEST_P(market_pass_reference, ranked_pass_equals_its_turns_one_by_one) {
 			for(auto n : nations) {
 				c.nation.tariffs[n] = 50;
 				c.nation.administrative_efficiency[n] = 1.0f;
+				if(r.treasury > 0.0f) {
+					c.nation.stockpiles.get(n, economy::money) = r.treasury;
+					c.nation.is_debt_spending.set(n, false);
+					c.nation.construction_spending[n] = 100;
+					c.nation.land_spending[n] = 100;
+				}
 				for(auto t : c.pop_type_range()) {
 					c.nation.life_needs_costs.get(n, t) = 0.0f;
 					c.nation.everyday_needs_costs.get(n, t) = 0.0f;
