@@ -25,9 +25,9 @@ namespace {
 constexpr size_t line_floats = 64 / sizeof(float);
 static_assert(support_block_size == line_floats);
 
-// The work of all candidates on one block visits one cache line of each candidate's run (and share
-// column): lines far apart, which the hardware does not fetch ahead. Each step asks for the lines of
-// the candidate `fetch_ahead` places further on.
+// The blend of all candidates on one block visits one cache line of each candidate's share row: lines
+// far apart, which the hardware does not fetch ahead. Each step asks for the lines of the candidate
+// `fetch_ahead` places further on.
 constexpr uint32_t fetch_ahead = 8;
 
 float* weights_of(sys::support_weight_table const& table, uint32_t candidate) noexcept {
@@ -212,58 +212,63 @@ float* share_row(dcon::data_container& con, dcon::pop_demographic_key_key k) noe
 
 } // namespace
 
-void update_ideology_weights(sys::state& ws, uint32_t slice, uint32_t slice_count) {
+namespace {
+
+// Phase 1 of one family on a slice: the table is fitted to the slice, then every block of the slice
+// zeroes its totals and, for each candidate, has weigh(block, owners, candidate, weights) write the
+// block's weights and adds them to the totals; weigh returns false for a candidate it leaves alone.
+template<typename F>
+void weigh_slice(sys::state& ws, sys::support_weight_table& table, uint32_t slice, uint32_t slice_count,
+	uint32_t candidates, F const& weigh) {
 	check_slice(slice, slice_count);
-	auto const& con = ws.container;
-	auto& table = ws.ideology_support_weights;
-	uint32_t const pop_count = con.pop_size();
-	uint32_t const ideologies = con.ideology_size();
-	fit_slice(table, pop_count, slice, slice_count, ideologies);
+	uint32_t const pop_count = ws.container.pop_size();
+	fit_slice(table, pop_count, slice, slice_count, candidates);
 	for_each_block(pop_count, slice, slice_count, [&](block_rows const& b) {
-		uint32_t const first = b.first;
 		float* const totals = table.totals + b.slot;
 		std::fill(totals, totals + b.count(), 0.0f);
-		block_owners const owners(ws, first, b.last);
-		for(uint32_t x = 0; x < ideologies; ++x) {
-			auto const i = dcon::ideology_id::from_index(int32_t(x));
-			if(!con.ideology.enabled.get(i))
-				continue;
-			bool const civilized_only = con.ideology.is_civilized_only.get(i);
+		block_owners const owners(ws, b.first, b.last);
+		for(uint32_t x = 0; x < candidates; ++x) {
 			float* const w = weights_of(table, x) + b.slot;
-			evaluate_weights(ws, first, b.last,
-				[&](dcon::pop_type_id t) { return t ? con.pop_type.ideology.get(t, i) : dcon::value_modifier_key{}; },
-				[&](uint32_t r) { return !civilized_only || owners.civilized[r - first]; },
-				[](uint32_t) { return 1.0f; }, w);
+			if(!weigh(b, owners, x, w))
+				continue;
 			for(uint32_t r = 0; r < b.count(); ++r)
 				totals[r] += w[r];
 		}
 	});
 }
 
-void update_issue_weights(sys::state& ws, uint32_t slice, uint32_t slice_count) {
-	check_slice(slice, slice_count);
+} // namespace
+
+void update_ideology_weights(sys::state& ws, uint32_t slice, uint32_t slice_count) {
 	auto const& con = ws.container;
-	auto& table = ws.issue_support_weights;
-	uint32_t const pop_count = con.pop_size();
-	uint32_t const options = con.issue_option_size();
-	fit_slice(table, pop_count, slice, slice_count, options);
-	for_each_block(pop_count, slice, slice_count, [&](block_rows const& b) {
-		uint32_t const first = b.first;
-		float* const totals = table.totals + b.slot;
-		std::fill(totals, totals + b.count(), 0.0f);
-		block_owners const owners(ws, first, b.last);
-		for(uint32_t x = 0; x < options; ++x) {
+	weigh_slice(ws, ws.ideology_support_weights, slice, slice_count, con.ideology_size(),
+		[&](block_rows const& b, block_owners const& owners, uint32_t x, float* w) {
+			auto const i = dcon::ideology_id::from_index(int32_t(x));
+			if(!con.ideology.enabled.get(i))
+				return false;
+			bool const civilized_only = con.ideology.is_civilized_only.get(i);
+			evaluate_weights(ws, b.first, b.last,
+				[&](dcon::pop_type_id t) { return t ? con.pop_type.ideology.get(t, i) : dcon::value_modifier_key{}; },
+				[&](uint32_t r) { return !civilized_only || owners.civilized[r - b.first]; },
+				[](uint32_t) { return 1.0f; }, w);
+			return true;
+		});
+}
+
+void update_issue_weights(sys::state& ws, uint32_t slice, uint32_t slice_count) {
+	auto const& con = ws.container;
+	weigh_slice(ws, ws.issue_support_weights, slice, slice_count, con.issue_option_size(),
+		[&](block_rows const& b, block_owners const& owners, uint32_t x, float* w) {
 			auto const o = dcon::issue_option_id::from_index(int32_t(x));
 			auto const rule = rule_of(con, o);
-			float* const w = weights_of(table, x) + b.slot;
-			evaluate_weights(ws, first, b.last,
+			evaluate_weights(ws, b.first, b.last,
 				[&](dcon::pop_type_id t) { return t ? con.pop_type.issues.get(t, o) : dcon::value_modifier_key{}; },
-				[&](uint32_t r) { return option_qualifies(ws, rule, o, owners.owner[r - first], owners.civilized[r - first]); },
+				[&](uint32_t r) {
+					return option_qualifies(ws, rule, o, owners.owner[r - b.first], owners.civilized[r - b.first]);
+				},
 				[&](uint32_t r) { return owners.factor(rule.issue_type, r); }, w);
-			for(uint32_t r = 0; r < b.count(); ++r)
-				totals[r] += w[r];
-		}
-	});
+			return true;
+		});
 }
 
 namespace {

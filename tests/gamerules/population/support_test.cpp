@@ -75,6 +75,22 @@ struct support_world : world {
 	float share(dcon::pop_id p, dcon::issue_option_id o) {
 		return c.pop.demographics.get(p, demographics::pop_key(s, o));
 	}
+	// 300 pops of random types and provinces with random shares.
+	void add_varied_pops(uint64_t seed) {
+		generator g{ seed };
+		for(int32_t i = 0; i < 300; ++i) {
+			auto const p = add_pop(g.below(3), g.below(12), 0.0f);
+			for(uint32_t k = 1; k <= demographics::pop_demographics_size(s); ++k)
+				c.pop.demographics.values(k)[p.value] = g.unit(1.0f);
+		}
+	}
+	// Every share of every pop, key by key.
+	std::vector<float> all_shares() {
+		std::vector<float> out;
+		for(uint32_t k = 1; k <= demographics::pop_demographics_size(s); ++k)
+			out.insert(out.end(), c.pop.demographics.values(k) + 1, c.pop.demographics.values(k) + 1 + c.pop_size());
+		return out;
+	}
 	void blend_all(uint32_t slice, uint32_t slices) {
 		demographics::update_ideology_weights(s, slice, slices);
 		demographics::update_issue_weights(s, slice, slices);
@@ -201,21 +217,14 @@ TEST(support, three_slices_in_turn_equal_one_pass_over_every_pop) {
 	std::vector<float> results[2];
 	for(int32_t run = 0; run < 2; ++run) {
 		support_world w;
-		generator g{ 99 };
-		for(int32_t i = 0; i < 300; ++i) {
-			auto const p = w.add_pop(g.below(3), g.below(12), 0.0f);
-			for(uint32_t k = 1; k <= demographics::pop_demographics_size(w.s); ++k)
-				w.c.pop.demographics.values(k)[p.value] = g.unit(1.0f);
-		}
+		w.add_varied_pops(99);
 		if(run == 0) {
 			w.blend_all(0, 1);
 		} else {
 			for(uint32_t day : { 2u, 0u, 1u })
 				w.blend_all(day, 3);
 		}
-		for(uint32_t k = 1; k <= demographics::pop_demographics_size(w.s); ++k)
-			results[run].insert(results[run].end(), w.c.pop.demographics.values(k) + 1,
-				w.c.pop.demographics.values(k) + 1 + w.c.pop_size());
+		results[run] = w.all_shares();
 	}
 	ASSERT_EQ(results[0].size(), results[1].size());
 	EXPECT_EQ(std::memcmp(results[0].data(), results[1].data(), results[0].size() * sizeof(float)), 0);
@@ -227,17 +236,10 @@ TEST(support, one_and_four_workers_write_the_same_bytes) {
 	for(int32_t run = 0; run < 2; ++run) {
 		parallel::set_worker_count(workers[run]);
 		support_world w;
-		generator g{ 2024 };
-		for(int32_t i = 0; i < 300; ++i) {
-			auto const p = w.add_pop(g.below(3), g.below(12), 0.0f);
-			for(uint32_t k = 1; k <= demographics::pop_demographics_size(w.s); ++k)
-				w.c.pop.demographics.values(k)[p.value] = g.unit(1.0f);
-		}
+		w.add_varied_pops(2024);
 		for(uint32_t day = 0; day < 3; ++day)
 			w.blend_all(day, 3);
-		for(uint32_t k = 1; k <= demographics::pop_demographics_size(w.s); ++k)
-			results[run].insert(results[run].end(), w.c.pop.demographics.values(k) + 1,
-				w.c.pop.demographics.values(k) + 1 + w.c.pop_size());
+		results[run] = w.all_shares();
 	}
 	parallel::set_worker_count(0);
 	ASSERT_EQ(results[0].size(), results[1].size());
@@ -256,11 +258,7 @@ TEST(support, blending_all_candidates_at_once_equals_one_blend_per_candidate) {
 			for(int32_t n = 0; n < nation_count; ++n)
 				w.modifier(n, sys::national_mod_offsets::issue_change_speed) = g.unit(3.0f) - 1.0f;
 			w.s.defines.bramo_ideology_base_change_rate = 0.3f;
-			for(int32_t i = 0; i < 300; ++i) {
-				auto const p = w.add_pop(g.below(3), g.below(12), 0.0f);
-				for(uint32_t k = 1; k <= demographics::pop_demographics_size(w.s); ++k)
-					w.c.pop.demographics.values(k)[p.value] = g.unit(1.0f);
-			}
+			w.add_varied_pops(78);
 			for(uint32_t day = 0; day < 3; ++day) {
 				demographics::update_ideology_weights(w.s, day, 3);
 				demographics::update_issue_weights(w.s, day, 3);
@@ -274,9 +272,7 @@ TEST(support, blending_all_candidates_at_once_equals_one_blend_per_candidate) {
 					demographics::blend_all_issue_support(w.s, day, 3);
 				}
 			}
-			for(uint32_t k = 1; k <= demographics::pop_demographics_size(w.s); ++k)
-				results[run].insert(results[run].end(), w.c.pop.demographics.values(k) + 1,
-					w.c.pop.demographics.values(k) + 1 + w.c.pop_size());
+			results[run] = w.all_shares();
 		}
 		ASSERT_EQ(results[0].size(), results[1].size());
 		EXPECT_EQ(std::memcmp(results[0].data(), results[1].data(), results[0].size() * sizeof(float)), 0)
