@@ -54,6 +54,20 @@ struct decision_world : world {
 		auto const association = set ? trigger::association_eq : trigger::association_ne;
 		return sys::commit_trigger_data(state(), {uint16_t(trigger::codes::has_global_flag | association), 1});
 	}
+	// A weight of `factor`, times 0 where `zero_when` holds.
+	dcon::value_modifier_key weight(float factor, dcon::trigger_key zero_when) {
+		auto& s = state();
+		sys::value_modifier_description vm;
+		vm.factor = factor;
+		vm.first_segment_offset = uint16_t(s.value_modifier_segments.size());
+		vm.segments_count = 1;
+		sys::value_modifier_segment seg;
+		seg.factor = 0.0f;
+		seg.condition = zero_when;
+		s.value_modifier_segments.push_back(seg);
+		s.value_modifiers.push_back(vm);
+		return dcon::value_modifier_key(uint16_t(s.value_modifiers.size()));
+	}
 	// The nations told of a decision, in the order told.
 	std::vector<int32_t> notified() {
 		std::vector<int32_t> out;
@@ -124,19 +138,9 @@ TEST(ai_decisions, potential_allow_and_a_zero_weight_keep_nations_from_a_decisio
 			c.decision.allow[d] = w.condition(k.allow == 1);
 		for(int32_t n = 0; n < nation_count; ++n)
 			c.nation.is_civilized.set(nation(n), n != 2);
-		if(k.weight >= 0.0f) {
-			sys::value_modifier_description vm;
-			vm.factor = k.weight;
-			vm.first_segment_offset = uint16_t(s.value_modifier_segments.size());
-			vm.segments_count = 1;
-			sys::value_modifier_segment seg;
-			seg.factor = 0.0f;
-			seg.condition = sys::commit_trigger_data(s,
-				{uint16_t(trigger::codes::civilized_nation | trigger::association_eq | trigger::no_payload)});
-			s.value_modifier_segments.push_back(seg);
-			s.value_modifiers.push_back(vm);
-			c.decision.ai_will_do[d] = dcon::value_modifier_key(uint16_t(s.value_modifiers.size()));
-		}
+		if(k.weight >= 0.0f)
+			c.decision.ai_will_do[d] = w.weight(k.weight, sys::commit_trigger_data(s,
+				{uint16_t(trigger::codes::civilized_nation | trigger::association_eq | trigger::no_payload)}));
 
 		ai::take_ai_decisions(s);
 		EXPECT_EQ(w.takers(), k.expected) << k.what;
@@ -179,16 +183,7 @@ TEST_P(ai_decisions_workers, a_block_is_tested_after_the_effects_of_the_blocks_b
 	(void)c.create_decision();
 	auto const d = c.create_decision();
 	c.decision.effect[d] = sys::commit_effect_data(s, {effect::set_global_flag, 1});
-	sys::value_modifier_description vm;
-	vm.factor = 1.0f;
-	vm.first_segment_offset = uint16_t(s.value_modifier_segments.size());
-	vm.segments_count = 1;
-	sys::value_modifier_segment seg;
-	seg.factor = 0.0f;
-	seg.condition = w.flag_is(true);
-	s.value_modifier_segments.push_back(seg);
-	s.value_modifiers.push_back(vm);
-	c.decision.ai_will_do[d] = dcon::value_modifier_key(uint16_t(s.value_modifiers.size()));
+	c.decision.ai_will_do[d] = w.weight(1.0f, w.flag_is(true));
 
 	ai::take_ai_decisions(s);
 
