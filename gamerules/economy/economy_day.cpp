@@ -109,21 +109,25 @@ void daily_update(sys::state& ws, bool presimulation) {
 	(void)presimulation;
 	auto& c = ws.container;
 
-	auto task = [&ws](uint32_t i) { return [&ws, i]() { daily_preparation_task(ws, i); }; };
-	auto t0 = task(0), t1 = task(1), t2 = task(2), t3 = task(3), t4 = task(4);
-	auto t5 = task(5), t6 = task(6), t7 = task(7), t8 = task(8), t9 = task(9);
-	parallel::invoke({t0, t1, t2, t3, t4, t5, t6, t7, t8, t9});
-
 	uint32_t const commodities = c.commodity_size();
 	auto& categories = c.commodity.demand_by_category;
 	for(uint32_t k = 1; k <= categories.key_count(); ++k)
 		std::memset(static_cast<void*>(categories.values(k) + 1), 0, size_t(commodities) * sizeof(float));
 
-	update_rgo_production(ws);
-	pool_spheres(ws);
+	// RGO production and the sphere pools read nothing that the preparation writes, and the reverse,
+	// so they run beside it.
+	thread_local needs_index needs_of_thread;
+	auto& needs = needs_of_thread; // built by a task for this thread's market pass
+	auto task = [&ws](uint32_t i) { return [&ws, i]() { daily_preparation_task(ws, i); }; };
+	auto t0 = task(0), t1 = task(1), t2 = task(2), t3 = task(3), t4 = task(4);
+	auto t5 = task(5), t6 = task(6), t7 = task(7), t8 = task(8), t9 = task(9);
+	auto rgo = [&ws] { update_rgo_production(ws); };
+	auto pools = [&ws, &needs] {
+		pool_spheres(ws);
+		needs.build(ws);
+	};
+	parallel::invoke({t0, t1, t2, t3, t4, t5, t6, t7, t8, t9, rgo, pools});
 
-	thread_local needs_index needs;
-	needs.build(ws);
 	(void)production_detail::run_ranked_market_pass(ws, needs);
 
 	for(uint32_t i = 0; i < commodities; ++i)

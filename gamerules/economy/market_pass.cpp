@@ -37,8 +37,8 @@ uint32_t active_invention_count(sys::state const& ws, dcon::nation_id n) noexcep
 //
 // Checking a price and clearing touch one good's values only, and neither reads the demand by
 // category, so while every turn keeps its work the goods go through the ranks side by side, each
-// walk stopping at its first price that moved, and beside them one task adds the turns' additions to
-// the demand by category in rank order. When a walk stops, the goods' values and the sums are put
+// walk stopping at its first price that moved, and beside them one task per category adds the turns'
+// additions to that category's demand in rank order. When a walk stops, the goods' values and the sums are put
 // back as found and the ranks are taken one by one as above.
 struct market_pass {
 	std::vector<dcon::nation_id> ranked;
@@ -56,14 +56,13 @@ struct market_pass {
 	std::vector<dcon::nation_id> leaders; // by rank position: the sphere leader
 	std::vector<float> multipliers;       // by rank position: the import price multiplier
 	// Each good's values as its walk found them: commodity index × nation slot, then by commodity
-	// index; the category sums, commodity index × category.
+	// index; the category sums, category × commodity index.
 	std::vector<float> pools;
 	std::vector<float> stockpiles;
 	std::vector<float> satisfaction;
 	std::vector<float> imports;
 	std::vector<float> world;
 	std::vector<float> category_sums;
-	std::vector<float> added_sums;
 	std::vector<uint32_t> stopped_at; // by commodity index: the rank position its walk stopped at
 
 	// Keeps what the turns change in place, whole columns at a time.
@@ -137,15 +136,15 @@ struct market_pass {
 		move(&c.commodity.global_market_pool[k], world.data() + i, 1);
 	}
 
-	// The category sums, good by good: read into `sums` (to_state false) or stored from it.
+	// The category sums, category by category: read into `sums` (to_state false) or stored from it.
 	static void move_category_sums(sys::state& ws, float* sums, bool to_state) {
 		auto& in_state = ws.container.commodity.demand_by_category;
-		uint32_t const categories = in_state.key_count();
-		for(uint32_t i = 0; i < ws.container.commodity_size(); ++i) {
-			for(uint32_t g = 0; g < categories; ++g) {
+		uint32_t const goods = ws.container.commodity_size();
+		for(uint32_t g = 0; g < in_state.key_count(); ++g) {
+			for(uint32_t i = 0; i < goods; ++i) {
 				float& value =
 					in_state.get(dcon::commodity_id::from_index(int32_t(i)), dcon::demand_category_key::from_index(int32_t(g)));
-				float& held = sums[size_t(i) * categories + g];
+				float& held = sums[size_t(g) * goods + i];
 				if(to_state)
 					value = held;
 				else
@@ -177,15 +176,19 @@ struct market_pass {
 		c.commodity.global_market_pool[k] = world_pool;
 	}
 
-	// Every turn's additions to the category sums, in rank order, on a copy of the sums (those of
-	// neighbouring goods share cache lines with what the walks write); the sums as found are kept.
-	void add_turns(sys::state& ws) {
-		uint32_t const categories = ws.container.commodity.demand_by_category.key_count();
-		move_category_sums(ws, category_sums.data(), false);
-		added_sums = category_sums;
+	// Every turn's additions to one category's sums, in rank order, on the task's own copy of them.
+	void add_turns(sys::state& ws, uint16_t category) {
+		auto& c = ws.container;
+		auto const key = dcon::demand_category_key::from_index(int32_t(category));
+		uint32_t const goods = c.commodity_size();
+		thread_local std::vector<float> sums;
+		sums.resize(goods);
+		for(uint32_t i = 0; i < goods; ++i)
+			sums[i] = c.commodity.demand_by_category.get(dcon::commodity_id::from_index(int32_t(i)), key);
 		for(size_t r = 0; r < ranked.size(); ++r)
-			additions[r].apply_to(added_sums.data(), categories);
-		move_category_sums(ws, added_sums.data(), true);
+			additions[r].apply_category_to(sums.data(), category);
+		for(uint32_t i = 0; i < goods; ++i)
+			c.commodity.demand_by_category.get(dcon::commodity_id::from_index(int32_t(i)), key) = sums[i];
 	}
 
 	uint32_t run(sys::state& ws, needs_index const& needs) {
@@ -226,13 +229,15 @@ struct market_pass {
 		world.resize(goods);
 		category_sums.resize(size_t(goods) * categories);
 		stopped_at.resize(goods);
-		// Task 0 adds the turns (it takes longest, so it starts first); the others walk one good each.
-		parallel::for_each_range(0, size_t(goods) + 1, [&](size_t first, size_t last) {
+		// The first tasks add the turns, one category each (they take longest, so they start first);
+		// the others walk one good each. The sums as found are kept.
+		move_category_sums(ws, category_sums.data(), false);
+		parallel::for_each_range(0, size_t(categories) + goods, [&](size_t first, size_t last) {
 			for(size_t task = first; task < last; ++task) {
-				if(task == 0)
-					add_turns(ws);
+				if(task < categories)
+					add_turns(ws, uint16_t(task));
 				else
-					walk_good(ws, uint32_t(task - 1));
+					walk_good(ws, uint32_t(task - categories));
 			}
 		});
 		if(std::all_of(stopped_at.begin(), stopped_at.end(), [&](uint32_t r) { return r == count; }))
@@ -251,7 +256,8 @@ struct market_pass {
 				work_out(ws, i, needs);
 				++worked_again;
 			}
-			additions[i].apply_to(category_sums.data(), categories);
+			for(uint32_t g = 0; g < categories; ++g)
+				additions[i].apply_category_to(category_sums.data() + size_t(g) * goods, uint16_t(g));
 			clear_national_market(ws, n, import_price_multiplier(ws, n));
 		}
 		move_category_sums(ws, category_sums.data(), true);

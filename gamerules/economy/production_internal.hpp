@@ -10,6 +10,7 @@
 #include "gamerules/queries/demographics.hpp"
 #include "gamerules/queries/modifier_values.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
+#include "platform/assertion.hpp"
 
 namespace economy::production_detail {
 
@@ -60,33 +61,39 @@ inline float min_satisfaction(sys::state const& ws, dcon::nation_id n, set_type 
 // amounts added one after another to one good's category.
 struct category_additions {
 	struct run {
-		uint16_t good;     // the commodity's index
-		uint16_t category; // the category's index
-		uint32_t count;    // how many amounts, following the previous run's
+		uint16_t good;  // the commodity's index
+		uint32_t count; // how many amounts, following the previous run's
 	};
-	std::vector<run> runs;
-	std::vector<float> amounts;
+	// Held by category: the additions to one good's sum of one category stay in the order made.
+	struct category_list {
+		std::vector<run> runs;
+		std::vector<float> amounts;
+	};
+	category_list by_category[demand_category_count];
 
 	void clear() noexcept {
-		runs.clear();
-		amounts.clear();
+		for(auto& list : by_category) {
+			list.runs.clear();
+			list.amounts.clear();
+		}
 	}
 	void add(uint16_t good, uint16_t category, float amount) {
-		if(runs.empty() || runs.back().good != good || runs.back().category != category)
-			runs.push_back({good, category, 0});
-		++runs.back().count;
-		amounts.push_back(amount);
+		ENGINE_ASSERT(category < demand_category_count, "a demand category is below the category count");
+		auto& list = by_category[category];
+		if(list.runs.empty() || list.runs.back().good != good)
+			list.runs.push_back({good, 0});
+		++list.runs.back().count;
+		list.amounts.push_back(amount);
 	}
-	// Adds every amount to its sum, in the order made; good g's sum of category c is
-	// sums[g × categories + c].
-	void apply_to(float* sums, uint32_t categories) const noexcept {
-		float const* amount = amounts.data();
-		for(auto const& r : runs) {
-			float& sum = sums[size_t(r.good) * categories + r.category];
-			float value = sum;
+	// Adds one category's amounts to its sums in the order made; the sum of good g is sums_of_category[g].
+	void apply_category_to(float* sums_of_category, uint16_t category) const noexcept {
+		auto const& list = by_category[category];
+		float const* amount = list.amounts.data();
+		for(auto const& r : list.runs) {
+			float value = sums_of_category[r.good];
 			for(uint32_t i = 0; i < r.count; ++i)
 				value += amount[i];
-			sum = value;
+			sums_of_category[r.good] = value;
 			amount += r.count;
 		}
 	}
