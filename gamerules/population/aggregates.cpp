@@ -2,8 +2,8 @@
 // of provinces, states, nations and pops, the dominant accepted culture of provinces, and the nations'
 // non-colonial population and bureaucrats.
 #include <algorithm>
+#include <emmintrin.h>
 
-#include "core/ve/ve.hpp"
 #include "gamerules/population/demographics.hpp"
 #include "gamerules/queries/nation_queries.hpp"
 #include "platform/parallel.hpp"
@@ -59,48 +59,77 @@ void dominant_where(result_type* out, uint32_t objects, uint32_t candidates, row
 	});
 }
 
-// The same where every candidate is eligible, four objects at a time: a lane takes the candidate
-// where the compare of that lane alone would (a not-a-number value compares false).
+// Objects first .. first + 4 × vectors - 1 against every candidate, their running maxima and winners
+// in registers: a lane takes the candidate where the compare of that lane alone would (a
+// not-a-number value compares false). max(value, best) is the value exactly when best < value, so it
+// keeps the same maximum as that select. `winner` holds the lanes' results as they were, and then the
+// new ones.
+template<uint32_t vectors, typename row_at_fn>
+void dominant_lanes(row_at_fn const& row_at, uint32_t candidates, uint32_t first, int32_t* winner) {
+	__m128 best[vectors];
+	__m128i won[vectors];
+#pragma GCC unroll 4
+	for(uint32_t j = 0; j < vectors; ++j) {
+		best[j] = _mm_setzero_ps();
+		won[j] = _mm_loadu_si128(reinterpret_cast<__m128i const*>(winner + 4 * j));
+	}
+	for(uint32_t x = 0; x < candidates; ++x) {
+		float const* const values = row_at(x);
+		if(!values)
+			continue;
+		__m128i const id = _mm_set1_epi32(int32_t(x + 1));
+#pragma GCC unroll 4
+		for(uint32_t j = 0; j < vectors; ++j) {
+			__m128 const value = _mm_loadu_ps(values + first + 4 * j);
+			__m128i const wins = _mm_castps_si128(_mm_cmplt_ps(best[j], value));
+			best[j] = _mm_max_ps(value, best[j]);
+			won[j] = _mm_or_si128(_mm_and_si128(wins, id), _mm_andnot_si128(wins, won[j]));
+		}
+	}
+#pragma GCC unroll 4
+	for(uint32_t j = 0; j < vectors; ++j)
+		_mm_storeu_si128(reinterpret_cast<__m128i*>(winner + 4 * j), won[j]);
+}
+
+// The same where every candidate is eligible: sixteen objects at a time, then four, then one.
 template<typename candidate_id, typename result_column, typename row_of>
 void dominant(result_column& result, uint32_t objects, uint32_t candidates, row_of const& row) {
 	auto* const out = result.values();
 	uint32_t const blocks = (objects + object_block - 1) / object_block;
 	parallel::for_each_range(0, blocks, [&](size_t first_block, size_t last_block) {
+		// The first candidates' rows, looked up once.
+		constexpr uint32_t cached_rows = 256;
+		float const* cached[cached_rows];
+		uint32_t const cached_count = std::min(candidates, cached_rows);
+		for(uint32_t x = 0; x < cached_count; ++x)
+			cached[x] = row(candidate_id::from_index(int32_t(x)));
+		auto row_at = [&](uint32_t x) { return x < cached_rows ? cached[x] : row(candidate_id::from_index(int32_t(x))); };
+
 		for(size_t b = first_block; b < last_block; ++b) {
 			uint32_t const first = 1 + uint32_t(b) * object_block;
 			uint32_t const n = std::min(object_block, objects + 1 - first);
-			uint32_t const whole = n & ~3u;
-			alignas(16) float best[object_block];
 			alignas(16) int32_t winner[object_block];
-			for(uint32_t v = 0; v < n; ++v) {
-				best[v] = 0.0f;
+			for(uint32_t v = 0; v < n; ++v)
 				winner[v] = int32_t(out[first + v].value);
-			}
-			for(uint32_t x = 0; x < candidates; ++x) {
-				auto const id = candidate_id::from_index(int32_t(x));
-				float const* const values = row(id);
-				if(!values)
-					continue;
-				ve::int_vector const id_lanes(int32_t(id.value));
-				for(uint32_t v = 0; v < whole; v += 4) {
-					ve::fp_vector const value(_mm_loadu_ps(values + first + v));
-					ve::fp_vector const old_best(_mm_load_ps(best + v));
-					ve::int_vector const old_winner(_mm_load_si128(reinterpret_cast<__m128i const*>(winner + v)));
-					auto const wins = old_best < value;
-					_mm_store_ps(best + v, ve::select(wins, value, old_best).v);
-					_mm_store_si128(reinterpret_cast<__m128i*>(winner + v), ve::select(wins, id_lanes, old_winner).v);
-				}
-				for(uint32_t v = whole; v < n; ++v) {
-					float const value = values[first + v];
-					if(best[v] < value) {
-						best[v] = value;
-						winner[v] = int32_t(id.value);
+			uint32_t v = 0;
+			for(; v + 16 <= n; v += 16)
+				dominant_lanes<4>(row_at, candidates, first + v, winner + v);
+			for(; v + 4 <= n; v += 4)
+				dominant_lanes<1>(row_at, candidates, first + v, winner + v);
+			// The last objects one by one.
+			for(; v < n; ++v) {
+				float best = 0.0f;
+				for(uint32_t x = 0; x < candidates; ++x) {
+					float const* const values = row_at(x);
+					if(values && best < values[first + v]) {
+						best = values[first + v];
+						winner[v] = int32_t(x + 1);
 					}
 				}
 			}
 			using raw = typename candidate_id::value_base_t;
-			for(uint32_t v = 0; v < n; ++v)
-				out[first + v] = candidate_id{ raw(winner[v]) };
+			for(uint32_t v2 = 0; v2 < n; ++v2)
+				out[first + v2] = candidate_id{ raw(winner[v2]) };
 		}
 	});
 }

@@ -134,8 +134,8 @@ TEST(aggregates, dominant_values_of_every_part) {
 	}
 }
 
-// The pops' parts take four pops at a time in blocks of 256: over a few blocks and a ragged end, every
-// pop gets the answer of its own values.
+// The pops' parts take sixteen, then four, then one pop at a time in blocks of 256: over a few blocks
+// and a ragged end, every pop gets the answer of its own values.
 TEST(aggregates, every_pop_of_many_takes_its_own_dominant_value) {
 	value_case const cases[] = {
 		{ "largest wins", { 5.0f, 9.0f, 7.0f }, 1, 2 },
@@ -145,6 +145,8 @@ TEST(aggregates, every_pop_of_many_takes_its_own_dominant_value) {
 		{ "the first alone", { 4.0f, 0.0f, nan }, 2, 1 },
 		{ "the last alone", { -2.0f, nan, 0.5f }, 0, 3 },
 		{ "a tie of the first two", { 7.0f, 7.0f, 1.0f }, 3, 1 },
+		{ "zeros of either sign never win", { -0.0f, 0.0f, -0.0f }, 2, 2 },
+		{ "not a number after the largest", { 3.0f, nan, 2.0f }, 0, 1 },
 	};
 	constexpr int32_t pop_count = 603;
 	world w;
