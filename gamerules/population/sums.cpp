@@ -161,7 +161,9 @@ float* province_accumulators(uint32_t slots) {
 	return buffer.data();
 }
 
-// Adds the pops of raw province id p to the accumulators and stores the selected keys' values.
+// Adds the pops of raw province id p to the accumulators and stores the selected keys' values. Every
+// key's sum starts at 0 and adds its pops' contributions in ascending pop id; the fixed keys' sums are
+// kept in locals, and each share key's sum is one pass over the pops of its own.
 void sum_province(sys::state& ws, key_selection const& sel, uint32_t p) {
 	auto& con = ws.container;
 	float* const acc = province_accumulators(sel.sink + 1);
@@ -178,45 +180,81 @@ void sum_province(sys::state& ws, key_selection const& sel, uint32_t p) {
 	float const* const luxury = con.pop.luxury_needs_satisfaction.values() + 1;
 	auto const* movement = con.pop_movement_membership.movement.values() + 1;
 	bool const colonial = con.province.is_colonial.get(dcon::province_id{ dcon::province_id::value_base_t(p) });
-	uint32_t const* const f = sel.fixed;
-	size_t const shares = sel.share_rows.size();
+	auto const rows = pop_rows_of(con, p);
 
-	for(uint32_t const i : pop_rows_of(con, p)) {
+	float total_sum = 0.0f;
+	float employable_sum = 0.0f;
+	float employed_sum = 0.0f;
+	float consciousness_sum = 0.0f;
+	float militancy_sum = 0.0f;
+	float literacy_sum = 0.0f;
+	float political_sum = 0.0f;
+	float social_sum = 0.0f;
+	float strata_militancy[no_strata] = {};
+	float strata_life[no_strata] = {};
+	float strata_everyday[no_strata] = {};
+	float strata_luxury[no_strata] = {};
+	float strata_total[no_strata] = {};
+	for(uint32_t const i : rows) {
 		float const s = size[i];
 		uint32_t const t = type[i].value;
 		acc[sel.by_type[t]] += s;
 		acc[sel.by_type_work[t]] += sel.unemployable[t] ? employment[i] : s;
 		acc[sel.by_culture[culture[i].value]] += s;
 		acc[sel.by_religion[religion[i].value]] += s;
-		for(size_t x = 0; x < shares; ++x)
-			if(float const* const row = sel.share_rows[x])
-				acc[sel.share_slots[x]] += row[i] * s;
 		if(!sel.any_fixed)
 			continue;
-		acc[f[total]] += s;
+		total_sum += s;
 		if(sel.unemployable[t])
-			acc[f[employable]] += s;
-		acc[f[employed]] += employment[i];
-		acc[f[consciousness]] += consciousness_of[i] * s;
+			employable_sum += s;
+		employed_sum += employment[i];
+		consciousness_sum += consciousness_of[i] * s;
 		float const m = militancy_of[i];
-		acc[f[militancy]] += m * s;
-		acc[f[literacy]] += literacy_of[i] * s;
+		militancy_sum += m * s;
+		literacy_sum += literacy_of[i] * s;
 		if(auto const mv = movement[i]; mv && !colonial) {
 			auto const option = con.movement.associated_issue_option[mv];
 			auto const issue = option ? con.issue_option.parent_issue[option] : dcon::issue_id{};
 			uint8_t const issue_type = issue ? con.issue.issue_type[issue] : 0;
 			if(issue_type == 1)
-				acc[f[political_movement_support]] += s;
+				political_sum += s;
 			else if(issue_type == 2)
-				acc[f[social_movement_support]] += s;
+				social_sum += s;
 		}
 		if(uint32_t const st = sel.strata[t]; st < no_strata) {
-			acc[f[poor_militancy + st]] += m * s;
-			acc[f[poor_life_needs + st]] += life[i] * s;
-			acc[f[poor_everyday_needs + st]] += everyday[i] * s;
-			acc[f[poor_luxury_needs + st]] += luxury[i] * s;
-			acc[f[poor_total + st]] += s;
+			strata_militancy[st] += m * s;
+			strata_life[st] += life[i] * s;
+			strata_everyday[st] += everyday[i] * s;
+			strata_luxury[st] += luxury[i] * s;
+			strata_total[st] += s;
 		}
+	}
+	if(sel.any_fixed) {
+		uint32_t const* const f = sel.fixed;
+		acc[f[total]] = total_sum;
+		acc[f[employable]] = employable_sum;
+		acc[f[employed]] = employed_sum;
+		acc[f[consciousness]] = consciousness_sum;
+		acc[f[militancy]] = militancy_sum;
+		acc[f[literacy]] = literacy_sum;
+		acc[f[political_movement_support]] = political_sum;
+		acc[f[social_movement_support]] = social_sum;
+		for(uint32_t st = 0; st < no_strata; ++st) {
+			acc[f[poor_militancy + st]] = strata_militancy[st];
+			acc[f[poor_life_needs + st]] = strata_life[st];
+			acc[f[poor_everyday_needs + st]] = strata_everyday[st];
+			acc[f[poor_luxury_needs + st]] = strata_luxury[st];
+			acc[f[poor_total + st]] = strata_total[st];
+		}
+	}
+	for(size_t x = 0; x < sel.share_rows.size(); ++x) {
+		float const* const row = sel.share_rows[x];
+		if(!row)
+			continue;
+		float sum = 0.0f;
+		for(uint32_t const i : rows)
+			sum += row[i] * size[i];
+		acc[sel.share_slots[x]] = sum;
 	}
 	for(uint32_t slot = 0; slot < sel.sink; ++slot)
 		con.province.demographics.values(sel.keys[slot])[p] = acc[slot];
