@@ -65,22 +65,25 @@ struct market_pass {
 	std::vector<float> category_sums;
 	std::vector<uint32_t> stopped_at; // by commodity index: the rank position its walk stopped at
 
-	// Keeps what the turns change in place, whole columns at a time.
+	// Keeps what the turns change in place, whole columns at a time, side by side.
 	void keep(sys::state& ws) {
 		auto& c = ws.container;
 		uint32_t const slots = c.nation_size();
 		uint32_t const commodities = c.commodity_size();
 		auto copy = [](std::vector<float>& to, float const* from, size_t count) { to.assign(from, from + count); };
-		demand.resize(size_t(commodities) * slots);
-		for(uint32_t i = 0; i < commodities; ++i)
-			std::memcpy(demand.data() + size_t(i) * slots, c.nation.real_demand.values(i + 1) + 1, slots * sizeof(float));
-		copy(life, c.pop.life_needs_satisfaction.rows(), c.pop_size());
-		copy(everyday, c.pop.everyday_needs_satisfaction.rows(), c.pop_size());
-		copy(luxury, c.pop.luxury_needs_satisfaction.rows(), c.pop_size());
-		copy(scale, c.factory.production_scale.rows(), c.factory_size());
-		copy(investment, c.nation.private_investment.rows(), slots);
-		if(commodities > 0)
-			copy(treasury, c.nation.stockpiles.values(money.value) + 1, slots);
+		auto nations = [&] {
+			demand.resize(size_t(commodities) * slots);
+			for(uint32_t i = 0; i < commodities; ++i)
+				std::memcpy(demand.data() + size_t(i) * slots, c.nation.real_demand.values(i + 1) + 1, slots * sizeof(float));
+			copy(investment, c.nation.private_investment.rows(), slots);
+			if(commodities > 0)
+				copy(treasury, c.nation.stockpiles.values(money.value) + 1, slots);
+			copy(scale, c.factory.production_scale.rows(), c.factory_size());
+		};
+		auto lives = [&] { copy(life, c.pop.life_needs_satisfaction.rows(), c.pop_size()); };
+		auto everydays = [&] { copy(everyday, c.pop.everyday_needs_satisfaction.rows(), c.pop_size()); };
+		auto luxuries = [&] { copy(luxury, c.pop.luxury_needs_satisfaction.rows(), c.pop_size()); };
+		parallel::invoke({nations, lives, everydays, luxuries});
 	}
 
 	void put_back(sys::state& ws, dcon::nation_id n) const {

@@ -1,6 +1,7 @@
 // Small readers shared by the production sources: modifier values, demographic sizes and the
 // commodity-set walks, each safe on a null id and on an array not yet sized for the key.
 #pragma once
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -55,6 +56,13 @@ inline float min_satisfaction(sys::state const& ws, dcon::nation_id n, set_type 
 		lowest = std::min(lowest, commodity_value(ws.container.nation.demand_satisfaction, n, k));
 	});
 	return lowest;
+}
+
+// Stores a value only where its bits differ from the stored ones, so that rows which keep their value
+// (most goods of a province, say) are not written back.
+inline void store_if_changed(float& stored, float value) noexcept {
+	if(std::bit_cast<uint32_t>(stored) != std::bit_cast<uint32_t>(value))
+		stored = value;
 }
 
 // One nation's additions to the world's demand by category, in the order they were made: runs of

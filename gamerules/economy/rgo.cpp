@@ -62,17 +62,19 @@ void update_province_rgo_employment(sys::state& ws, dcon::province_id p) {
 
 	// Worked goods fill in id order from the province's whole workforce; each moves an eighth of the
 	// way toward its size a day.
+	// Only the province's own good has a size (rgo_effective_size is 0 for every other good).
 	uint32_t const count = std::min(c.commodity_size(), employment.key_count());
+	auto const good = c.province.rgo[p];
 	bool any_worked = false;
 	float workforce_left = slaves + free_workers;
 	float employed_sum = 0.0f;
 	float size_sum = 0.0f;
 	for(uint32_t i = 0; i < count; ++i) {
 		auto const k = dcon::commodity_id::from_index(int32_t(i));
-		float const size = rgo_effective_size(ws, owner, p, k);
+		float const size = k == good ? rgo_effective_size(ws, owner, p, k) : 0.0f;
 		float& current = employment.get(p, k);
 		if(!(size > 0.0f)) {
-			current = 0.0f;
+			store_if_changed(current, 0.0f);
 			continue;
 		}
 		any_worked = true;
@@ -133,7 +135,7 @@ void update_province_rgo_production(sys::state& ws, dcon::province_id p, dcon::n
 		float const m = std::max(1.0f + (mine ? national_mine : national_farm) + (mine ? provincial_mine : provincial_farm) +
 				commodity_value(c.nation.rgo_goods_output, n, k),
 			0.0f);
-		production.get(p, k) = x * size * m * 0.00005f;
+		store_if_changed(production.get(p, k), x * size * m * 0.00005f);
 	}
 }
 
@@ -161,19 +163,20 @@ void update_rgo_production(sys::state& ws) {
 void book_rgo_output(sys::state& ws, dcon::province_id p, dcon::nation_id n) {
 	auto& c = ws.container;
 	auto const& production = c.province.rgo_actual_production_per_good;
-	c.province.rgo_full_profit[p] = 0.0f;
 	uint32_t const count = std::min({c.commodity_size(), production.key_count(), c.province.rgo_profit_per_good.key_count(),
 		c.nation.domestic_market_pool.key_count()});
+	float full_profit = 0.0f;
 	for(uint32_t i = 0; i < count; ++i) {
 		auto const k = dcon::commodity_id::from_index(int32_t(i));
 		float const y = production.get(p, k);
 		c.nation.domestic_market_pool.get(n, k) += y;
 		float const value = y * c.commodity.current_price[k];
-		c.province.rgo_profit_per_good.get(p, k) = value;
-		c.province.rgo_full_profit[p] += value;
+		store_if_changed(c.province.rgo_profit_per_good.get(p, k), value);
+		full_profit += value;
 		if(c.commodity.money_rgo.get(k))
 			c.nation.stockpiles.get(n, money) += y * ws.defines.gold_to_cash_rate;
 	}
+	c.province.rgo_full_profit[p] = full_profit;
 }
 
 } // namespace economy
