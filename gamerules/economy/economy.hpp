@@ -99,6 +99,9 @@ struct basket_satisfaction {
 };
 [[nodiscard]] basket_satisfaction market_satisfaction_by_pop_type(sys::state const& ws, dcon::nation_id n,
 	dcon::pop_type_id t) noexcept;
+// The same for each of the given types at once (out[j] for types[j]).
+void market_satisfaction_by_pop_types(sys::state const& ws, dcon::nation_id n, std::span<dcon::pop_type_id const> types,
+	std::span<basket_satisfaction> out) noexcept;
 // The daily drift of n's needs weights toward cheap goods.
 void update_needs_weights(sys::state& ws, dcon::nation_id n) noexcept;
 

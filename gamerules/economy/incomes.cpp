@@ -86,6 +86,7 @@ float government_payment(sys::state const& ws, dcon::pop_id pop) noexcept {
 
 // Market satisfaction of every pop type of the nation being settled: the thread's own buffer.
 thread_local std::vector<basket_satisfaction> type_satisfaction;
+thread_local std::vector<dcon::pop_type_id> type_ids;
 
 void cap_pop_satisfactions(sys::state& ws, dcon::province_id p) noexcept {
 	auto& c = ws.container;
@@ -93,10 +94,15 @@ void cap_pop_satisfactions(sys::state& ws, dcon::province_id p) noexcept {
 		auto const t = c.pop.poptype[pop];
 		if(!t)
 			continue;
+		// Each takes the lower of the two, written only when the cap is below it.
 		auto const& m = type_satisfaction[size_t(t.index())];
-		c.pop.life_needs_satisfaction[pop] = std::min(c.pop.life_needs_satisfaction[pop], m.life);
-		c.pop.everyday_needs_satisfaction[pop] = std::min(c.pop.everyday_needs_satisfaction[pop], m.everyday);
-		c.pop.luxury_needs_satisfaction[pop] = std::min(c.pop.luxury_needs_satisfaction[pop], m.luxury);
+		auto cap = [](float& value, float limit) {
+			if(limit < value)
+				value = limit;
+		};
+		cap(c.pop.life_needs_satisfaction[pop], m.life);
+		cap(c.pop.everyday_needs_satisfaction[pop], m.everyday);
+		cap(c.pop.luxury_needs_satisfaction[pop], m.luxury);
 	}
 }
 
@@ -270,8 +276,10 @@ void update_nation_economy(sys::state& ws, dcon::nation_id n) noexcept {
 
 	uint32_t const types = c.pop_type_size();
 	type_satisfaction.resize(types);
+	type_ids.resize(types);
 	for(uint32_t j = 0; j < types; ++j)
-		type_satisfaction[j] = market_satisfaction_by_pop_type(ws, n, dcon::pop_type_id::from_index(int32_t(j)));
+		type_ids[j] = dcon::pop_type_id::from_index(int32_t(j));
+	market_satisfaction_by_pop_types(ws, n, type_ids, type_satisfaction);
 
 	update_effective_spending_and_refunds(ws, n);
 

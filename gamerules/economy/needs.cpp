@@ -315,31 +315,53 @@ void update_pop_consumption(sys::state& ws, dcon::nation_id n, float goods_facto
 }
 
 basket_satisfaction market_satisfaction_by_pop_type(sys::state const& ws, dcon::nation_id n, dcon::pop_type_id t) noexcept {
+	basket_satisfaction r;
+	market_satisfaction_by_pop_types(ws, n, std::span<dcon::pop_type_id const>(&t, 1), std::span<basket_satisfaction>(&r, 1));
+	return r;
+}
+
+void market_satisfaction_by_pop_types(sys::state const& ws, dcon::nation_id n, std::span<dcon::pop_type_id const> types,
+	std::span<basket_satisfaction> out) noexcept {
 	auto const& c = ws.container;
-	float life_served = 0.0f, life_total = 0.0f;
-	float everyday_served = 0.0f, everyday_total = 0.0f;
-	float luxury_served = 0.0f, luxury_total = 0.0f;
-	uint32_t const count = c.commodity_size();
+	// The nation's available goods with their satisfaction and weights, gathered once for all types.
+	constexpr uint32_t capacity = dcon::detail::commodity_kind::capacity;
+	uint16_t goods[capacity];
+	float sat[capacity], life_weight[capacity], everyday_weight[capacity], luxury_weight[capacity];
+	uint32_t available = 0;
+	uint32_t const count = std::min(c.commodity_size(), capacity);
 	for(uint32_t i = 1; i < count; ++i) {
 		auto const k = dcon::commodity_id::from_index(int32_t(i));
 		if(!commodity_available(ws, n, k))
 			continue;
-		float const sat = c.nation.demand_satisfaction.get(n, k);
-		float const life = c.pop_type.life_needs.get(t, k) * c.nation.life_needs_weights.get(n, k);
-		float const everyday = c.pop_type.everyday_needs.get(t, k) * c.nation.everyday_needs_weights.get(n, k);
-		float const luxury = c.pop_type.luxury_needs.get(t, k) * c.nation.luxury_needs_weights.get(n, k);
-		life_served += life * sat;
-		life_total += life;
-		everyday_served += everyday * sat;
-		everyday_total += everyday;
-		luxury_served += luxury * sat;
-		luxury_total += luxury;
+		goods[available] = uint16_t(i);
+		sat[available] = c.nation.demand_satisfaction.get(n, k);
+		life_weight[available] = c.nation.life_needs_weights.get(n, k);
+		everyday_weight[available] = c.nation.everyday_needs_weights.get(n, k);
+		luxury_weight[available] = c.nation.luxury_needs_weights.get(n, k);
+		++available;
 	}
-	basket_satisfaction r;
-	r.life = life_total > 0.0f ? life_served / life_total : 1.0f;
-	r.everyday = everyday_total > 0.0f ? everyday_served / everyday_total : 1.0f;
-	r.luxury = luxury_total > 0.0f ? luxury_served / luxury_total : 1.0f;
-	return r;
+	for(size_t j = 0; j < types.size(); ++j) {
+		auto const t = types[j];
+		float life_served = 0.0f, life_total = 0.0f;
+		float everyday_served = 0.0f, everyday_total = 0.0f;
+		float luxury_served = 0.0f, luxury_total = 0.0f;
+		for(uint32_t x = 0; x < available; ++x) {
+			auto const k = dcon::commodity_id::from_index(int32_t(goods[x]));
+			float const life = c.pop_type.life_needs.get(t, k) * life_weight[x];
+			float const everyday = c.pop_type.everyday_needs.get(t, k) * everyday_weight[x];
+			float const luxury = c.pop_type.luxury_needs.get(t, k) * luxury_weight[x];
+			life_served += life * sat[x];
+			life_total += life;
+			everyday_served += everyday * sat[x];
+			everyday_total += everyday;
+			luxury_served += luxury * sat[x];
+			luxury_total += luxury;
+		}
+		auto& r = out[j];
+		r.life = life_total > 0.0f ? life_served / life_total : 1.0f;
+		r.everyday = everyday_total > 0.0f ? everyday_served / everyday_total : 1.0f;
+		r.luxury = luxury_total > 0.0f ? luxury_served / luxury_total : 1.0f;
+	}
 }
 
 namespace {
