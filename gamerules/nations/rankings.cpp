@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace nations {
 
@@ -129,26 +130,33 @@ void update_rankings(sys::state& s) {
 	auto& con = s.container;
 	auto& list = s.nations_by_rank;
 	ensure_ranking_size(list);
+	// Each nation's sort keys, worked out once.
+	struct rank_keys {
+		bool owns;
+		bool civilized;
+		bool free;
+		float total;
+	};
+	static thread_local std::vector<rank_keys> keys_of_thread;
+	auto& keys = keys_of_thread;
+	keys.resize(con.nation_size());
 	size_t count = 0;
-	for(auto n : con.nation_range())
+	for(auto n : con.nation_range()) {
 		list[count++] = n;
+		keys[n.index()] = rank_keys{con.nation.owned_province_count[n] != 0, con.nation.is_civilized.get(n),
+			!con.nation_get_ruler(n), total_score(s, n)};
+	}
 	std::sort(list.begin(), list.begin() + count, [&](dcon::nation_id a, dcon::nation_id b) {
-		bool const owns_a = con.nation.owned_province_count[a] != 0;
-		bool const owns_b = con.nation.owned_province_count[b] != 0;
-		if(owns_a != owns_b)
-			return owns_a;
-		bool const civ_a = con.nation.is_civilized.get(a);
-		bool const civ_b = con.nation.is_civilized.get(b);
-		if(civ_a != civ_b)
-			return civ_a;
-		bool const free_a = !con.nation_get_ruler(a);
-		bool const free_b = !con.nation_get_ruler(b);
-		if(free_a != free_b)
-			return free_a;
-		float const ta = total_score(s, a);
-		float const tb = total_score(s, b);
-		if(ta != tb)
-			return ta > tb;
+		auto const& ka = keys[a.index()];
+		auto const& kb = keys[b.index()];
+		if(ka.owns != kb.owns)
+			return ka.owns;
+		if(ka.civilized != kb.civilized)
+			return ka.civilized;
+		if(ka.free != kb.free)
+			return ka.free;
+		if(ka.total != kb.total)
+			return ka.total > kb.total;
 		return a.value > b.value;
 	});
 	if(count < list.size())
