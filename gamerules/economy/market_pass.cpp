@@ -38,8 +38,8 @@ uint32_t active_invention_count(sys::state const& ws, dcon::nation_id n) noexcep
 // Checking a price and clearing touch one good's values only, and neither reads the demand by
 // category, so while every turn keeps its work the goods go through the ranks side by side, each
 // walk stopping at its first price that moved, and beside them one task per category adds the turns'
-// additions to that category's demand in rank order. When a walk stops, the goods' values and the sums are put
-// back as found and the ranks are taken one by one as above.
+// additions to that category's demand in rank order. When a walk stops, the goods' values and the sums
+// are put back as found and the ranks are taken one by one as above.
 struct market_pass {
 	std::vector<dcon::nation_id> ranked;
 	// What working out a turn changes in place, as the day found it.

@@ -65,8 +65,8 @@ inline void store_if_changed(float& stored, float value) noexcept {
 		stored = value;
 }
 
-// One nation's additions to the world's demand by category, in the order they were made: runs of
-// amounts added one after another to one good's category.
+// One nation's additions to the world's demand by category, in the order they were made: for each
+// category, runs of amounts added one after another to one good's sum.
 struct category_additions {
 	struct run {
 		uint16_t good;  // the commodity's index

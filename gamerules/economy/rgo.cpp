@@ -61,8 +61,8 @@ void update_province_rgo_employment(sys::state& ws, dcon::province_id p) {
 	float const slaves = demographic_size(ws, c.province.demographics, p, ws.culture_definitions.slaves);
 
 	// Worked goods fill in id order from the province's whole workforce; each moves an eighth of the
-	// way toward its size a day.
-	// Only the province's own good has a size (rgo_effective_size is 0 for every other good).
+	// way toward its size a day. Only the province's own good has a size (rgo_effective_size is 0 for
+	// every other good).
 	uint32_t const count = std::min(c.commodity_size(), employment.key_count());
 	auto const good = c.province.rgo[p];
 	bool any_worked = false;

@@ -137,8 +137,7 @@ void update_rankings(sys::state& s) {
 		bool free;
 		float total;
 	};
-	static thread_local std::vector<rank_keys> keys_of_thread;
-	auto& keys = keys_of_thread;
+	thread_local std::vector<rank_keys> keys;
 	keys.resize(con.nation_size());
 	size_t count = 0;
 	for(auto n : con.nation_range()) {
