@@ -8,6 +8,7 @@
 #include "gamerules/queries/demographics.hpp"
 #include "gamerules/rebels/rebels.hpp"
 #include "gamerules/rebels/rebels_internal.hpp"
+#include "platform/parallel.hpp"
 #include "script/trigger/eval/evaluator.hpp"
 
 namespace rebel {
@@ -123,33 +124,44 @@ void suppress_movement(sys::state& s, dcon::nation_id, dcon::movement_id m) {
 	clear_members(s, m);
 }
 
-void update_pop_movement(sys::state& s, dcon::pop_id p) {
-	auto& c = s.container;
+namespace {
+
+// What a pop's monthly movement update does. It is decided from the pop's own values and membership,
+// its owner's issues and the movements' goals, none of which another pop's update changes; joining a
+// goal's movement finds or creates the movement when the step is taken.
+struct movement_step {
+	enum class kind : uint8_t { none, leave, join_option, join_identity };
+	kind what = kind::none;
+	dcon::issue_option_id option;
+	dcon::national_identity_id identity;
+};
+
+movement_step decide_pop_movement(sys::state const& s, dcon::pop_id p) {
+	auto const& c = s.container;
+	using kind = movement_step::kind;
 	auto const province = c.pop_get_province(p);
 	auto const owner = c.province_ownership.nation[province];
 	if(!owner || (s.culture_definitions.slaves && c.pop.poptype[p] == s.culture_definitions.slaves) ||
 		c.pop_get_rebel_faction(p) || c.province.is_colonial.get(province))
-		return;
+		return {};
 
 	float const militancy = c.pop.militancy[p];
-	if(militancy >= s.defines.mil_to_join_rebel) {
-		remove_pop_from_movement(s, p);
-		return;
-	}
-	if(auto const m = c.pop_get_movement(p); m) {
-		auto const o = c.movement.associated_issue_option[m];
+	auto const current_movement = c.pop_get_movement(p);
+	if(militancy >= s.defines.mil_to_join_rebel)
+		return movement_step{current_movement ? kind::leave : kind::none, {}, {}};
+	if(current_movement) {
+		auto const o = c.movement.associated_issue_option[current_movement];
 		bool const leaves = o ? c.pop.demographics.get(p, demographics::pop_key(s, o)) * 100.0f <
 		                            s.defines.issue_movement_leave_limit
-		                      : (c.movement.associated_independence[m] && militancy < s.defines.nationalist_movement_mil_cap);
-		if(leaves)
-			remove_pop_from_movement(s, p);
-		return;
+		                      : (c.movement.associated_independence[current_movement] &&
+		                            militancy < s.defines.nationalist_movement_mil_cap);
+		return movement_step{leaves ? kind::leave : kind::none, {}, {}};
 	}
 
 	float const consciousness = c.pop.consciousness[p];
 	float const literacy = c.pop.literacy[p];
 	if(!(consciousness >= 1.5f || literacy >= 0.25f))
-		return;
+		return {};
 
 	dcon::issue_option_id best;
 	float best_support = 0.0f;
@@ -158,8 +170,8 @@ void update_pop_movement(sys::state& s, dcon::pop_id p) {
 		auto const issue = c.issue_option.parent_issue[o];
 		if(!issue)
 			continue;
-		auto const kind = c.issue.issue_type[issue];
-		if(kind != 1 && kind != 2)
+		auto const issue_kind = c.issue.issue_type[issue];
+		if(issue_kind != 1 && issue_kind != 2)
 			continue;
 		auto const current = c.nation.issues.get(owner, issue);
 		if(o == current)
@@ -177,38 +189,55 @@ void update_pop_movement(sys::state& s, dcon::pop_id p) {
 		best = o;
 		best_support = support;
 	}
-
-	if(best) {
-		if(auto const m = get_movement_by_issue_option(s, owner, best); m) {
-			add_pop_to_movement(s, p, m);
-		} else if(movement_goal_is_valid(s, owner, best)) {
-			if(auto const created = create_movement(s, owner, best, dcon::national_identity_id{}); created)
-				add_pop_to_movement(s, p, created);
-		}
-		return;
-	}
+	if(best)
+		return movement_step{kind::join_option, best, {}};
 
 	if(c.pop.is_primary_or_accepted_culture.get(p) || militancy < s.defines.nationalist_movement_mil_cap)
-		return;
+		return {};
 	uint64_t const r = rng::random64(s, uint32_t(p.value)) & 0xFFFFFFFFull;
 	if(((r * 10u) >> 32) >= 1u)
-		return;
+		return {};
 	auto const culture = c.pop.culture[p];
-	dcon::national_identity_id identity;
 	for(auto core : c.core_of_province(province)) {
 		auto const i = c.core.identity[core];
-		if(c.national_identity.primary_culture[i] == culture) {
-			identity = i;
-			break;
-		}
+		if(c.national_identity.primary_culture[i] == culture)
+			return i ? movement_step{kind::join_identity, {}, i} : movement_step{};
 	}
-	if(!identity)
-		return;
-	auto m = get_movement_by_independence(s, owner, identity);
-	if(!m)
-		m = create_movement(s, owner, dcon::issue_option_id{}, identity);
-	if(m)
-		c.pop_set_movement(p, m);
+	return {};
+}
+
+void take_pop_movement_step(sys::state& s, dcon::pop_id p, movement_step const& step) {
+	auto& c = s.container;
+	auto const owner = c.province_ownership.nation[c.pop_get_province(p)];
+	switch(step.what) {
+	case movement_step::kind::none:
+		break;
+	case movement_step::kind::leave:
+		remove_pop_from_movement(s, p);
+		break;
+	case movement_step::kind::join_option:
+		if(auto const m = get_movement_by_issue_option(s, owner, step.option); m) {
+			add_pop_to_movement(s, p, m);
+		} else if(movement_goal_is_valid(s, owner, step.option)) {
+			if(auto const created = create_movement(s, owner, step.option, dcon::national_identity_id{}); created)
+				add_pop_to_movement(s, p, created);
+		}
+		break;
+	case movement_step::kind::join_identity: {
+		auto m = get_movement_by_independence(s, owner, step.identity);
+		if(!m)
+			m = create_movement(s, owner, dcon::issue_option_id{}, step.identity);
+		if(m)
+			c.pop_set_movement(p, m);
+		break;
+	}
+	}
+}
+
+} // namespace
+
+void update_pop_movement(sys::state& s, dcon::pop_id p) {
+	take_pop_movement_step(s, p, decide_pop_movement(s, p));
 }
 
 float nationalism_of_movement(sys::state const& s, dcon::movement_id m) {
@@ -271,8 +300,18 @@ void update_movement_values(sys::state& s) {
 
 void update_movements(sys::state& s) {
 	auto& c = s.container;
-	for(auto p : c.pop_range())
-		update_pop_movement(s, p);
+	// No pop's step changes what another's is decided from, so the steps are decided in parallel and
+	// taken in pop order.
+	thread_local std::vector<movement_step> steps_of_thread;
+	auto& steps = steps_of_thread; // the workers fill the calling thread's list
+	steps.resize(c.pop_size());
+	parallel::for_each_range(0, steps.size(), [&](size_t first, size_t last) {
+		for(size_t i = first; i < last; ++i)
+			steps[i] = decide_pop_movement(s, dcon::pop_id::from_index(int32_t(i)));
+	});
+	for(size_t i = 0; i < steps.size(); ++i)
+		if(steps[i].what != movement_step::kind::none)
+			take_pop_movement_step(s, dcon::pop_id::from_index(int32_t(i)), steps[i]);
 
 	for(uint32_t i = c.movement_size(); i-- > 0;) {
 		auto const m = dcon::movement_id::from_index(int32_t(i));

@@ -170,6 +170,62 @@ TEST(movements, members_leave_or_stay_by_militancy_and_support) {
 	}
 }
 
+// The monthly update decides every pop's step at once and takes the steps in pop order: many pops
+// joining one goal share the one movement the first of them creates, nationalists join their
+// independence movement, members leave, as when the pops are taken one by one.
+TEST(movements, the_monthly_update_equals_the_pops_taken_one_by_one) {
+	auto fill = [](world& w) {
+		auto& c = w.con();
+		auto const leaving = make_movement(w, 0, 1);
+		for(int32_t i = 0; i < 60; ++i) {
+			bool const nationalist = i % 2 == 1;
+			auto const p = w.add_pop({.province = nationalist ? 2 : 1, .culture = nationalist ? 1 : 0,
+				.size = 100.0f + float(i), .militancy = nationalist ? 6.0f : (i % 7 == 3 ? 9.0f : 0.0f),
+				.consciousness = 2.0f, .literacy = 0.5f, .accepted = !nationalist});
+			w.share(p, 1) = nationalist ? 0.0f : 0.2f;
+			w.share(p, 4) = nationalist ? 0.0f : 0.5f + 0.005f * float(i % 9);
+			if(i % 3 == 0)
+				rebel::add_pop_to_movement(w.s(), p, leaving);
+		}
+		return c.pop_size();
+	};
+	auto goals = [](world& w) {
+		auto& c = w.con();
+		std::vector<std::pair<int32_t, int32_t>> out; // by pop: the movement's option and identity
+		for(auto p : c.pop_range()) {
+			auto const m = c.pop_get_movement(p);
+			out.emplace_back(m ? c.movement.associated_issue_option[m].index() : -2,
+				m ? c.movement.associated_independence[m].index() : -2);
+		}
+		return out;
+	};
+	auto movements = [](world& w) {
+		std::vector<int32_t> out; // by pop: the movement's row
+		for(auto p : w.con().pop_range())
+			out.push_back(w.con().pop_get_movement(p).index());
+		return out;
+	};
+	world plain;
+	world fast;
+	uint32_t const pops = fill(plain);
+	ASSERT_EQ(fill(fast), pops);
+	for(uint32_t i = 0; i < pops; ++i)
+		rebel::update_pop_movement(plain.s(), dcon::pop_id::from_index(int32_t(i)));
+	rebel::update_movements(fast.s());
+
+	auto const expected = goals(plain);
+	EXPECT_EQ(goals(fast), expected);
+	EXPECT_EQ(movements(fast), movements(plain));
+	// The case joins, keeps and leaves: some pops in option 4's movement, some in option 1's, some in
+	// an independence movement, some in none; one movement per goal.
+	auto count = [&](int32_t o, int32_t i) { return std::count(expected.begin(), expected.end(), std::pair{o, i}); };
+	EXPECT_GT(count(4, -1), 1);
+	EXPECT_GT(count(1, -1), 0);
+	EXPECT_GT(count(-1, 3), 0);
+	EXPECT_GT(count(-2, -2), 0);
+	EXPECT_EQ(fast.con().movement_size(), plain.con().movement_size());
+}
+
 // Radicalism = max(0, base + transient + passed-reform effect x R + culture radicalism + nationalism
 // factor x N + support factor x support / non-colonial population), with the defaults 0.5, -10, 1, 1.
 TEST(movements, radicalism_follows_its_terms) {
