@@ -1,6 +1,7 @@
 // The parallel wrapper over oneTBB: a global limit fixes the worker count.
 #include "platform/parallel.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -99,6 +100,23 @@ void for_each_range(size_t begin, size_t end, function_ref<void(size_t, size_t)>
 	loop_scope const scope;
 	tbb::parallel_for(tbb::blocked_range<size_t>(begin, end),
 		[&body](tbb::blocked_range<size_t> const& r) { body(r.begin(), r.end()); });
+}
+
+void for_each_in_order(size_t count, function_ref<void(size_t)> body) {
+	if(count == 0)
+		return;
+	loop_scope const scope;
+	std::atomic<size_t> next{0};
+	auto take = [&] {
+		for(size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < count;)
+			body(i);
+	};
+	size_t const takers = std::min(size_t(worker_count()), count);
+	tbb::task_group group;
+	for(size_t t = 1; t < takers; ++t)
+		group.run(take);
+	take();
+	group.wait();
 }
 
 void invoke(std::initializer_list<function_ref<void()>> tasks) {

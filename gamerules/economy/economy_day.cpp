@@ -60,6 +60,29 @@ void pool_spheres(sys::state& ws) {
 
 } // namespace
 
+void production_detail::nation_blocks::build(sys::state const& ws) {
+	auto const& c = ws.container;
+	size_t const blocks = (size_t(c.nation_size()) + parallel::ids_per_line - 1) / parallel::ids_per_line;
+	keys.assign(blocks, 0);
+	for(uint32_t i = 0; i < c.province_size(); ++i) {
+		auto const p = dcon::province_id::from_index(int32_t(i));
+		auto const owner = c.province_ownership.nation[p];
+		if(!owner)
+			continue;
+		uint64_t const work = 1 + c.pop_location_of_province(p).size() + c.factory_location_of_province(p).size();
+		keys[size_t(owner.index()) / parallel::ids_per_line] += work << 32;
+	}
+	for(size_t b = 0; b < blocks; ++b)
+		keys[b] |= uint64_t(b);
+	// Most work first, then the lower block.
+	std::sort(keys.begin(), keys.end(), [](uint64_t x, uint64_t y) {
+		return (x >> 32) != (y >> 32) ? (x >> 32) > (y >> 32) : uint32_t(x) < uint32_t(y);
+	});
+	order.resize(blocks);
+	for(size_t b = 0; b < blocks; ++b)
+		order[b] = uint32_t(keys[b]);
+}
+
 void daily_preparation_task(sys::state& ws, uint32_t index) {
 	auto& c = ws.container;
 	uint32_t const slots = c.nation_size();
@@ -117,7 +140,10 @@ void daily_update(sys::state& ws, bool presimulation) {
 	// RGO production and the sphere pools read nothing that the preparation writes, and the reverse,
 	// so they run beside it.
 	thread_local needs_index needs_of_thread;
-	auto& needs = needs_of_thread; // built by a task for this thread's market pass
+	thread_local production_detail::nation_blocks blocks_of_thread;
+	// Built by tasks for this thread's market pass and settlement.
+	auto& needs = needs_of_thread;
+	auto& blocks = blocks_of_thread;
 	auto task = [&ws](uint32_t i) { return [&ws, i]() { daily_preparation_task(ws, i); }; };
 	auto t0 = task(0), t1 = task(1), t2 = task(2), t3 = task(3), t4 = task(4);
 	auto t5 = task(5), t6 = task(6), t7 = task(7), t8 = task(8), t9 = task(9);
@@ -126,24 +152,17 @@ void daily_update(sys::state& ws, bool presimulation) {
 		pool_spheres(ws);
 		needs.build(ws);
 	};
-	parallel::invoke({t0, t1, t2, t3, t4, t5, t6, t7, t8, t9, rgo, pools});
+	auto order = [&ws, &blocks] { blocks.build(ws); };
+	parallel::invoke({t0, t1, t2, t3, t4, t5, t6, t7, t8, t9, rgo, pools, order});
 
-	(void)production_detail::run_ranked_market_pass(ws, needs);
+	(void)production_detail::run_ranked_market_pass(ws, needs, blocks);
 
 	for(uint32_t i = 0; i < commodities; ++i)
 		update_global_market_pool(ws, dcon::commodity_id::from_index(int32_t(i)));
 
 	pay_government_incomes(ws);
 
-	uint32_t const slots = c.nation_size();
-	auto settle = [&](size_t first, size_t last) {
-		for(size_t i = first; i < last; ++i)
-			update_nation_economy(ws, dcon::nation_id::from_index(int32_t(i)));
-	};
-	if(slots == 1)
-		settle(0, 1);
-	else if(slots > 1)
-		parallel::for_each_block_range(0, slots, parallel::ids_per_line, settle);
+	blocks.for_each_nation(ws, [&](dcon::nation_id n) { update_nation_economy(ws, n); });
 
 	auto price = [&](size_t first, size_t last) {
 		for(size_t i = first; i < last; ++i)

@@ -194,7 +194,7 @@ struct market_pass {
 			c.commodity.demand_by_category.get(dcon::commodity_id::from_index(int32_t(i)), key) = sums[i];
 	}
 
-	uint32_t run(sys::state& ws, needs_index const& needs) {
+	uint32_t run(sys::state& ws, needs_index const& needs, production_detail::nation_blocks const& blocks) {
 		auto& c = ws.container;
 		ranked.clear();
 		for(auto n : ws.nations_by_rank) {
@@ -207,15 +207,14 @@ struct market_pass {
 			additions.resize(count);
 
 		keep(ws);
-		// The turns go by nation id, in whole cache lines of nation rows, so that no two tasks write
-		// the same line of the nations' columns.
+		// The turns go by blocks of nation slots, so that no two tasks write the same line of the
+		// nations' columns.
 		position_of.assign(c.nation_size(), unranked);
 		for(size_t i = 0; i < count; ++i)
 			position_of[ranked[i].index()] = uint32_t(i);
-		parallel::for_each_block_range(0, c.nation_size(), parallel::ids_per_line, [&](size_t first, size_t last) {
-			for(size_t n = first; n < last; ++n)
-				if(position_of[n] != unranked)
-					work_out(ws, position_of[n], needs);
+		blocks.for_each_nation(ws, [&](dcon::nation_id n) {
+			if(position_of[n.index()] != unranked)
+				work_out(ws, position_of[n.index()], needs);
 		});
 
 		uint32_t const goods = c.commodity_size();
@@ -306,9 +305,10 @@ void production_detail::work_out_market_turn(sys::state& ws, dcon::nation_id n, 
 	add_government_demand(ws, n, paid, private_paid);
 }
 
-uint32_t production_detail::run_ranked_market_pass(sys::state& ws, needs_index const& needs) {
+uint32_t production_detail::run_ranked_market_pass(sys::state& ws, needs_index const& needs,
+	nation_blocks const& blocks) {
 	thread_local market_pass pass;
-	return pass.run(ws, needs);
+	return pass.run(ws, needs, blocks);
 }
 
 } // namespace economy

@@ -1,6 +1,7 @@
 // Small readers shared by the production sources: modifier values, demographic sizes and the
 // commodity-set walks, each safe on a null id and on an array not yet sized for the key.
 #pragma once
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include "gamerules/queries/modifier_values.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
 #include "platform/assertion.hpp"
+#include "platform/parallel.hpp"
 
 namespace economy::production_detail {
 
@@ -64,6 +66,27 @@ inline void store_if_changed(float& stored, float value) noexcept {
 	if(std::bit_cast<uint32_t>(stored) != std::bit_cast<uint32_t>(value))
 		stored = value;
 }
+
+// The nation slots in blocks of parallel::ids_per_line, so that no two blocks write one cache line of
+// a nation column, the block with the most work first (ties by block): a nation's market turn and its
+// settlement go through its provinces, their pops and their factories, which count as its work.
+struct nation_blocks {
+	std::vector<uint32_t> order;
+	std::vector<uint64_t> keys; // scratch: work above, block below
+	// Rebuilds from the provinces' owners, pops and factories; allocates only when the world grows.
+	void build(sys::state const& ws);
+	// Calls body(n) for every nation slot, possibly at once: a block's slots in id order, one after another.
+	template<typename F>
+	void for_each_nation(sys::state const& ws, F const& body) const {
+		size_t const slots = ws.container.nation_size();
+		parallel::for_each_in_order(order.size(), [&](size_t i) {
+			size_t const first = size_t(order[i]) * parallel::ids_per_line;
+			size_t const last = std::min(first + parallel::ids_per_line, slots);
+			for(size_t n = first; n < last; ++n)
+				body(dcon::nation_id::from_index(int32_t(n)));
+		});
+	}
+};
 
 // One nation's additions to the world's demand by category, in the order they were made: for each
 // category, runs of amounts added one after another to one good's sum.
@@ -157,7 +180,7 @@ void work_out_market_turn(sys::state& ws, dcon::nation_id n, needs_index const& 
 
 // The ranked market pass: in rank order each nation works out its turn, then clears its market.
 // Returns how many turns had to be worked out again at their place (see market_pass.cpp).
-uint32_t run_ranked_market_pass(sys::state& ws, needs_index const& needs);
+uint32_t run_ranked_market_pass(sys::state& ws, needs_index const& needs, nation_blocks const& blocks);
 
 // clamp with the bounds' own comparisons, defined whatever the bounds are.
 inline float clamp_to(float v, float lo, float hi) noexcept {

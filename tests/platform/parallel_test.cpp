@@ -56,6 +56,16 @@ TEST_P(parallel_workers, block_ranges_cover_the_range_in_whole_blocks) {
 	}
 }
 
+// Items taken in order are each taken once, also when there are fewer items than workers.
+TEST_P(parallel_workers, items_taken_in_order_are_each_taken_once) {
+	for(size_t n : {size_t(0), size_t(1), size_t(3), size_t(1'000)}) {
+		std::vector<std::atomic<int32_t>> hits(n);
+		parallel::for_each_in_order(n, [&](size_t i) { hits[i].fetch_add(1); });
+		for(size_t i = 0; i < n; ++i)
+			ASSERT_EQ(hits[i].load(), 1) << "n " << n << ", item " << i;
+	}
+}
+
 TEST_P(parallel_workers, invoke_runs_every_task_once_before_it_returns) {
 	std::vector<int32_t> out(4, 0); // each task writes its own entry
 	parallel::invoke({[&] { out[0] += 1; }, [&] { out[1] += 2; }, [&] { out[2] += 3; }, [&] { out[3] += 4; }});

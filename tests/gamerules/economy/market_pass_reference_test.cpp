@@ -394,7 +394,9 @@ TEST_P(market_pass_reference, ranked_pass_equals_its_turns_one_by_one) {
 			work_out_market_turn(*plain, n, index);
 			economy::clear_national_market(*plain, n, economy::import_price_multiplier(*plain, n));
 		}
-		uint32_t const again = run_ranked_market_pass(*fast, index);
+		nation_blocks blocks;
+		blocks.build(*fast);
+		uint32_t const again = run_ranked_market_pass(*fast, index, blocks);
 		EXPECT_EQ(take(*fast), take(*plain));
 		if(r.expect_again)
 			EXPECT_GT(again, 0u);
