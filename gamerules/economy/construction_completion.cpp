@@ -10,8 +10,11 @@
 #include "gamerules/notifications/notifications.hpp"
 #include "gamerules/queries/economy_queries.hpp"
 #include "gamerules/queries/state_queries.hpp"
+#include "platform/parallel.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 namespace economy {
 
@@ -48,18 +51,37 @@ bool has_free_row(uint32_t size) noexcept {
 	return size < kind::capacity;
 }
 
+// Whether the construction has what it needs to become a regiment: a unit, a nation, and its goods
+// (or the console's instant armies for a player).
+bool land_construction_is_complete(sys::state const& ws, dcon::province_land_construction_id lc) noexcept {
+	auto const& c = ws.container;
+	auto const e = c.province_land_construction.nation[lc];
+	auto const* def = unit_definition_of(ws, c.province_land_construction.type[lc]);
+	if(!def || !e)
+		return false;
+	bool const instant = c.nation.is_player_controlled.get(e) && ws.console_cheats.instant_army;
+	return instant || is_complete(def->build_cost, c.province_land_construction.purchased_goods[lc], admin_factor(ws, e));
+}
+
 void resolve_land_constructions(sys::state& ws) {
 	auto& c = ws.container;
-	for(uint32_t i = c.province_land_construction_size(); i-- > 0;) {
+	// Raising a regiment changes nothing a completeness test reads, and a deletion moves the last
+	// construction, already visited, into the freed row: so every construction is tested at once
+	// first, and the walk from the highest row down takes those that were complete.
+	uint32_t const count = c.province_land_construction_size();
+	thread_local std::vector<uint8_t> complete_of_thread;
+	auto& complete = complete_of_thread;
+	complete.resize(count);
+	parallel::for_each_range(0, count, [&](size_t first, size_t last) {
+		for(size_t i = first; i < last; ++i)
+			complete[i] = land_construction_is_complete(ws, dcon::province_land_construction_id::from_index(int32_t(i))) ? 1 : 0;
+	});
+	for(uint32_t i = count; i-- > 0;) {
+		if(!complete[i])
+			continue;
 		auto const lc = dcon::province_land_construction_id::from_index(int32_t(i));
 		auto const e = c.province_land_construction.nation[lc];
 		auto const type = c.province_land_construction.type[lc];
-		auto const* def = unit_definition_of(ws, type);
-		if(!def || !e)
-			continue;
-		bool const instant = c.nation.is_player_controlled.get(e) && ws.console_cheats.instant_army;
-		if(!instant && !is_complete(def->build_cost, c.province_land_construction.purchased_goods[lc], admin_factor(ws, e)))
-			continue;
 		// The regiment and its army need rows; without them the construction waits.
 		if(!c.regiment.m_first_free || !c.army.m_first_free)
 			continue;

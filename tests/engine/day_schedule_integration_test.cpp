@@ -2,8 +2,11 @@
 // twenty in April of even years, the price record every sixteenth day, and autosaves by the setting.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/dates.hpp"
 #include "engine/game_day.hpp"
@@ -64,6 +67,44 @@ TEST(game_day, pops_below_one_person_leave_every_day_and_below_twenty_in_april_o
 	c.pop.militancy[pop(0)] = 9.125f;
 	sys::single_game_tick(s);
 	EXPECT_TRUE(has_pop_marked(s, 9.125f));
+}
+
+// Many pops, small ones at the ends of the rows' blocks and at the last row: the step leaves the rows
+// that removing them one by one from the highest row down leaves (a removal moves the last row into
+// the freed one), for one worker and for several.
+TEST(game_day, pop_removal_over_many_pops_leaves_the_rows_of_the_walk_one_by_one) {
+	worker_count_guard restore;
+	auto const step = std::ranges::find_if(sys::game_day_steps(), [](sys::day_step const& d) {
+		return std::string_view(d.name) == "pop removal";
+	});
+	ASSERT_NE(step, sys::game_day_steps().end());
+	for(uint32_t workers : {1u, 4u}) {
+		parallel::set_worker_count(workers);
+		auto game = build_fixture_world();
+		auto& s = *game;
+		auto& c = s.container;
+		auto const pop = [](uint32_t i) { return dcon::pop_id::from_index(i); };
+		while(c.pop_size() < 3000)
+			(void)c.create_pop();
+		std::vector<float> marks; // the walk one by one on a list of the pops' marks
+		for(uint32_t i = 0; i < c.pop_size(); ++i) {
+			bool const small = i == 0 || i % 1024 == 1023 || i % 1024 == 0 || i % 97 == 5 || i + 1 == c.pop_size();
+			c.pop.size[pop(i)] = small ? 0.5f : 2.0f;
+			c.pop.militancy[pop(i)] = float(i);
+			marks.push_back(small ? -1.0f : float(i));
+		}
+		for(size_t i = marks.size(); i-- > 0;) {
+			if(marks[i] < 0.0f) {
+				marks[i] = marks.back();
+				marks.pop_back();
+			}
+		}
+		step->run(s, sys::calendar_of(s));
+		std::vector<float> left;
+		for(uint32_t i = 0; i < c.pop_size(); ++i)
+			left.push_back(c.pop.militancy[pop(i)]);
+		EXPECT_EQ(left, marks) << workers << " workers";
+	}
 }
 
 TEST(game_day, every_sixteenth_day_records_the_prices) {
