@@ -231,16 +231,14 @@ struct market_pass {
 		world.resize(goods);
 		category_sums.resize(size_t(goods) * categories);
 		stopped_at.resize(goods);
-		// The first tasks add the turns, one category each (they take longest, so they start first);
-		// the others walk one good each. The sums as found are kept.
+		// The first tasks add the turns, one category each (they take longest, so they are taken
+		// first, each by a worker of its own); the others walk one good each. The sums as found are kept.
 		move_category_sums(ws, category_sums.data(), false);
-		parallel::for_each_range(0, size_t(categories) + goods, [&](size_t first, size_t last) {
-			for(size_t task = first; task < last; ++task) {
-				if(task < categories)
-					add_turns(ws, uint16_t(task));
-				else
-					walk_good(ws, uint32_t(task - categories));
-			}
+		parallel::for_each_in_order(size_t(categories) + goods, [&](size_t task) {
+			if(task < categories)
+				add_turns(ws, uint16_t(task));
+			else
+				walk_good(ws, uint32_t(task - categories));
 		});
 		if(std::all_of(stopped_at.begin(), stopped_at.end(), [&](uint32_t r) { return r == count; }))
 			return 0;

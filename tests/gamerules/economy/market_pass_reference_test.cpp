@@ -405,6 +405,37 @@ TEST_P(market_pass_reference, ranked_pass_equals_its_turns_one_by_one) {
 	}
 }
 
+// Held additions added to the sums equal every amount added to its sum as it was made: runs of
+// lengths 1 to 7, goods repeated within and across groups of four runs, amounts whose sums round
+// differently in any other order.
+TEST(category_additions, held_amounts_reach_each_sum_in_the_order_made) {
+	category_additions held;
+	float expected[2][6] = {};
+	uint32_t state = 12345u;
+	auto next = [&] {
+		state = state * 1664525u + 1013904223u;
+		return state >> 8;
+	};
+	for(int32_t run = 0; run < 400; ++run) {
+		uint16_t const category = uint16_t(next() % 2);
+		// Mostly goods unlike their neighbours', now and then the same one again.
+		uint16_t const good = uint16_t(next() % 6);
+		uint32_t const count = 1 + next() % 7;
+		for(uint32_t i = 0; i < count; ++i) {
+			float const amount = std::ldexp(float(next() % 1000 + 1), int32_t(next() % 40) - 20);
+			held.add(good, category, amount);
+			expected[category][good] += amount;
+		}
+	}
+	for(uint16_t category = 0; category < 2; ++category) {
+		float sums[6] = {};
+		held.apply_category_to(sums, category);
+		for(int32_t g = 0; g < 6; ++g)
+			EXPECT_EQ(std::bit_cast<uint32_t>(sums[g]), std::bit_cast<uint32_t>(expected[category][g]))
+				<< "category " << category << ", good " << g;
+	}
+}
+
 INSTANTIATE_TEST_SUITE_P(workers, market_pass_reference, ::testing::Values(1u, 4u));
 
 } // namespace
