@@ -67,6 +67,7 @@ inline void for_each_block_range(size_t begin, size_t end, size_t block, functio
 		body(first * block > begin ? first * block : begin, last * block < end ? last * block : end);
 	});
 }
+
 // Calls body(i) once for every i in [0, count), possibly at once; a worker that comes free takes the
 // next i. A loop over few items of uneven cost, costliest first, then ends about when its longest item
 // does, where splitting the range could leave one worker two long items.

@@ -79,6 +79,8 @@ struct nation_blocks {
 	template<typename F>
 	void for_each_nation(sys::state const& ws, F const& body) const {
 		size_t const slots = ws.container.nation_size();
+		ENGINE_ASSERT(order.size() == (slots + parallel::ids_per_line - 1) / parallel::ids_per_line,
+			"the nation blocks are built for this world");
 		parallel::for_each_in_order(order.size(), [&](size_t i) {
 			size_t const first = size_t(order[i]) * parallel::ids_per_line;
 			size_t const last = std::min(first + parallel::ids_per_line, slots);
