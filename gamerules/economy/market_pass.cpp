@@ -65,25 +65,38 @@ struct market_pass {
 	std::vector<float> category_sums;
 	std::vector<uint32_t> stopped_at; // by commodity index: the rank position its walk stopped at
 
-	// Keeps what the turns change in place, whole columns at a time, side by side.
-	void keep(sys::state& ws) {
-		auto& c = ws.container;
+	// Sizes the kept values for the world; they are filled by each turn as it starts.
+	void size_kept(sys::state const& ws) {
+		auto const& c = ws.container;
+		demand.resize(size_t(c.commodity_size()) * c.nation_size());
+		investment.resize(c.nation_size());
+		treasury.resize(c.nation_size());
+		scale.resize(c.factory_size());
+		life.resize(c.pop_size());
+		everyday.resize(c.pop_size());
+		luxury.resize(c.pop_size());
+	}
+
+	// Keeps what n's turn changes in place, as the day found it: the values that put_back restores.
+	// No other turn writes them, so a turn keeps its own before it starts.
+	void keep(sys::state const& ws, dcon::nation_id n) {
+		auto const& c = ws.container;
 		uint32_t const slots = c.nation_size();
 		uint32_t const commodities = c.commodity_size();
-		auto copy = [](std::vector<float>& to, float const* from, size_t count) { to.assign(from, from + count); };
-		auto nations = [&] {
-			demand.resize(size_t(commodities) * slots);
-			for(uint32_t i = 0; i < commodities; ++i)
-				std::memcpy(demand.data() + size_t(i) * slots, c.nation.real_demand.values(i + 1) + 1, slots * sizeof(float));
-			copy(investment, c.nation.private_investment.rows(), slots);
-			if(commodities > 0)
-				copy(treasury, c.nation.stockpiles.values(money.value) + 1, slots);
-			copy(scale, c.factory.production_scale.rows(), c.factory_size());
-		};
-		auto lives = [&] { copy(life, c.pop.life_needs_satisfaction.rows(), c.pop_size()); };
-		auto everydays = [&] { copy(everyday, c.pop.everyday_needs_satisfaction.rows(), c.pop_size()); };
-		auto luxuries = [&] { copy(luxury, c.pop.luxury_needs_satisfaction.rows(), c.pop_size()); };
-		parallel::invoke({nations, lives, everydays, luxuries});
+		for(uint32_t i = 0; i < commodities; ++i)
+			demand[size_t(i) * slots + n.index()] = c.nation.real_demand.get(n, dcon::commodity_id::from_index(int32_t(i)));
+		for(auto p : c.province_ownership_of_nation(n)) {
+			for(auto pop : c.pop_location_of_province(p)) {
+				life[pop.index()] = c.pop.life_needs_satisfaction[pop];
+				everyday[pop.index()] = c.pop.everyday_needs_satisfaction[pop];
+				luxury[pop.index()] = c.pop.luxury_needs_satisfaction[pop];
+			}
+			for(auto f : c.factory_location_of_province(p))
+				scale[f.index()] = c.factory.production_scale[f];
+		}
+		investment[n.index()] = c.nation.private_investment[n];
+		if(commodities > 0)
+			treasury[n.index()] = c.nation.stockpiles.get(n, money);
 	}
 
 	void put_back(sys::state& ws, dcon::nation_id n) const {
@@ -113,6 +126,7 @@ struct market_pass {
 
 	// Works out the turn at the given position, its category additions held in its own list.
 	void work_out(sys::state& ws, size_t position, needs_index const& needs) {
+		keep(ws, ranked[position]);
 		auto& held = additions[position];
 		held.clear();
 		production_detail::held_category_additions = &held;
@@ -206,7 +220,7 @@ struct market_pass {
 		if(additions.size() < count)
 			additions.resize(count);
 
-		keep(ws);
+		size_kept(ws);
 		// The turns go by blocks of nation slots, so that no two tasks write the same line of the
 		// nations' columns.
 		position_of.assign(c.nation_size(), unranked);
