@@ -248,22 +248,13 @@ profit_distribution distribute_factory_profit(sys::state const& ws, dcon::state_
 
 void pay_government_incomes(sys::state& ws) noexcept {
 	auto& c = ws.container;
-	uint32_t const pops = c.pop_size();
-	uint32_t const blocks = pops / 16;
-	auto pay_range = [&](uint32_t first, uint32_t last) {
-		for(uint32_t i = first; i < last; ++i) {
+	// Every pop's payment reads only its own rows and the nation's values, so blocks go at once.
+	parallel::for_each_block_range(0, c.pop_size(), parallel::ids_per_line, [&](size_t first, size_t last) {
+		for(size_t i = first; i < last; ++i) {
 			auto const pop = dcon::pop_id::from_index(int32_t(i));
 			c.pop.savings[pop] += government_payment(ws, pop);
 		}
-	};
-	if(blocks == 1) {
-		pay_range(0, 16);
-	} else if(blocks > 1) {
-		parallel::for_each_range(0, blocks, [&](size_t first, size_t last) {
-			pay_range(uint32_t(first) * 16, uint32_t(last) * 16);
-		});
-	}
-	pay_range(blocks * 16, pops);
+	});
 }
 
 void update_nation_economy(sys::state& ws, dcon::nation_id n) noexcept {
