@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/state.hpp"
@@ -32,10 +33,11 @@ struct worker_count_guard {
 	~worker_count_guard() { parallel::set_worker_count(0); }
 };
 
-// The first bookmark of the fixture world, built as a run builds it, with a fixed seed.
-inline std::unique_ptr<sys::state> build_fixture_world() {
+// The first bookmark of the fixture world (or of a copy of it in `folder`), built as a run builds
+// it, with a fixed seed.
+inline std::unique_ptr<sys::state> build_fixture_world(std::filesystem::path const& folder = test_support::data_path("mini_world")) {
 	auto const cwd = std::filesystem::current_path();
-	std::filesystem::current_path(test_support::data_path("mini_world"));
+	std::filesystem::current_path(folder);
 	auto s = sys::make_state();
 	EXPECT_TRUE(s->file_roots.roots_from_text(engine::build_mod_path({})));
 	parsers::error_handler err;
@@ -45,6 +47,16 @@ inline std::unique_ptr<sys::state> build_fixture_world() {
 	s->game_seed = seed;
 	s->user_settings.autosaves = 0;
 	return s;
+}
+
+// The nation that holds the identity of `tag`; none when no nation does.
+inline dcon::nation_id nation_of(sys::state const& s, std::string_view tag) {
+	auto const& c = s.container;
+	for(auto n : c.nation_range())
+		if(auto const id = c.identity_holder_of_nation(n);
+			id && nations::identifying_int_to_tag(c.national_identity.identifying_int[dcon::national_identity_id(id.value)]) == tag)
+			return n;
+	return {};
 }
 
 inline std::vector<uint8_t> save_file(sys::state& s) {

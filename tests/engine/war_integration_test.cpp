@@ -28,6 +28,7 @@
 #include "serialization/container_stream.hpp"
 #include "serialization/game_files.hpp"
 #include "serialization/sections.hpp"
+#include "tests/engine/day_worlds.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/war_day.hpp"
 
@@ -77,14 +78,7 @@ std::vector<uint8_t> save_file(sys::state& s) {
 
 // ---- look-ups ---------------------------------------------------------------------------------
 
-dcon::nation_id nation_of(sys::state const& s, char const* tag) {
-	auto const& c = s.container;
-	for(auto n : c.nation_range())
-		if(auto const id = c.identity_holder_of_nation(n);
-			id && nations::identifying_int_to_tag(c.national_identity.identifying_int[dcon::national_identity_id(id.value)]) == tag)
-			return n;
-	return {};
-}
+using day_test::nation_of;
 
 dcon::army_id army_of(sys::state const& s, dcon::nation_id n) {
 	auto const& c = s.container;
