@@ -248,7 +248,7 @@ profit_distribution distribute_factory_profit(sys::state const& ws, dcon::state_
 
 void pay_government_incomes(sys::state& ws) noexcept {
 	auto& c = ws.container;
-	// Every pop's payment reads only its own rows and the nation's values, so blocks go at once.
+	// A pop's payment reads only its own rows and its owner's values, and writes only its savings.
 	parallel::for_each_block_range(0, c.pop_size(), parallel::ids_per_line, [&](size_t first, size_t last) {
 		for(size_t i = first; i < last; ++i) {
 			auto const pop = dcon::pop_id::from_index(int32_t(i));
