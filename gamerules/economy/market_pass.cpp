@@ -140,6 +140,8 @@ struct market_pass {
 		uint32_t const slots = c.nation_size();
 		auto const k = dcon::commodity_id::from_index(int32_t(i));
 		auto move = [&](float* state_row, float* kept, size_t count) {
+			if(count == 0) // a world without nations keeps nothing, and its vectors have no storage
+				return;
 			if(to_state)
 				std::memcpy(state_row, kept, count * sizeof(float));
 			else
