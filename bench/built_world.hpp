@@ -8,7 +8,7 @@
 
 #include "bench/generated_world.hpp"
 #include "core/state.hpp"
-#include "engine/refresh.hpp"
+#include "scenario/refresh.hpp"
 #include "scenario/build_scenario.hpp"
 
 namespace bench {

@@ -11,8 +11,7 @@
 
 #include "bench/built_world.hpp"
 #include "core/state.hpp"
-#include "engine/game_day.hpp"
-#include "engine/game_loop.hpp"
+#include "simulation/game_day.hpp"
 #include "gamerules/ai/alliances.hpp"
 #include "gamerules/ai/armies.hpp"
 #include "gamerules/ai/budget.hpp"
@@ -27,7 +26,7 @@
 #include "gamerules/ai/reforms.hpp"
 #include "gamerules/ai/research.hpp"
 #include "gamerules/ai/war_goals.hpp"
-#include "network/commands/commands.hpp"
+#include "commands/commands.hpp"
 #include "platform/parallel.hpp"
 
 namespace {

@@ -12,7 +12,7 @@
 
 #include "bench/built_world.hpp"
 #include "core/state.hpp"
-#include "engine/refresh.hpp"
+#include "scenario/refresh.hpp"
 #include "gamerules/economy/economy.hpp"
 #include "gamerules/population/demographics.hpp"
 #include "platform/parallel.hpp"

@@ -25,7 +25,7 @@
 #include "core/state.hpp"
 #include "scenario/build_scenario.hpp"
 #include "script/effect/codes.hpp"
-#include "script/effect/interpreter/interpreter.hpp"
+#include "gamerules/effects/interpreter.hpp"
 #include "script/effect/store.hpp"
 #include "serialization/bytecode_validation.hpp"
 

@@ -15,8 +15,7 @@
 
 #include "bench/built_world.hpp"
 #include "core/state.hpp"
-#include "engine/game_day.hpp"
-#include "engine/game_loop.hpp"
+#include "simulation/game_day.hpp"
 #include "platform/parallel.hpp"
 #include "serialization/sections.hpp"
 

@@ -14,7 +14,7 @@
 
 #include "bench/generated_world.hpp"
 #include "core/state.hpp"
-#include "engine/refresh.hpp"
+#include "scenario/refresh.hpp"
 #include "network/save_stream.hpp"
 #include "platform/parallel.hpp"
 #include "scenario/build_scenario.hpp"

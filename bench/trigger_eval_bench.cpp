@@ -9,7 +9,7 @@
 
 #include "core/container_sizing.hpp"
 #include "core/state.hpp"
-#include "gamerules/queries/demographics.hpp"
+#include "queries/demographics.hpp"
 #include "script/trigger/eval/evaluator.hpp"
 #include "script/trigger/store.hpp"
 

@@ -13,7 +13,7 @@
 
 #include "bench/generated_world.hpp"
 #include "core/state.hpp"
-#include "engine/refresh.hpp"
+#include "scenario/refresh.hpp"
 #include "gamerules/provinces/paths.hpp"
 #include "platform/parallel.hpp"
 #include "scenario/build_scenario.hpp"

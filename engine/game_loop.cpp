@@ -8,10 +8,10 @@
 #include <thread>
 
 #include "core/state.hpp"
-#include "engine/game_day.hpp"
+#include "simulation/game_day.hpp"
 #include "gamerules/diplomacy/requests.hpp"
-#include "gamerules/events.hpp"
-#include "network/commands/commands.hpp"
+#include "gamerules/events/events.hpp"
+#include "commands/commands.hpp"
 #include "network/network.hpp"
 #include "network/save_stream.hpp"
 #include "platform/parallel.hpp"
@@ -107,17 +107,6 @@ void game_loop(state& s) {
 	parallel::ready_workers const ready;
 	while(!s.quit_requested.load())
 		game_loop_pass(s, delays);
-}
-
-void single_game_tick(state& s) {
-	s.current_date += 1;
-	if(s.start_date + int64_t(s.current_date.value) - 1 >= s.end_date) {
-		// Read by the main thread of a -repeat run while this thread goes on.
-		std::atomic_ref<ui::scene_id>(s.current_scene.id).store(ui::scene_id::game_over);
-		s.ui_refresh_requested.store(1);
-		return;
-	}
-	run_game_day(s);
 }
 
 } // namespace sys

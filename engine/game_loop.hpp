@@ -17,8 +17,4 @@ void game_loop_pass(state& s, std::array<int32_t, 4> const& delays);
 // The body of the game thread; returns once quit_requested is set.
 void game_loop(state& s);
 
-// Advances the world by one day: the date moves (at the end date the game-over scene is entered and
-// nothing else runs), then the whole game day of engine/game_day.hpp.
-void single_game_tick(state& s);
-
 } // namespace sys

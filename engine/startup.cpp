@@ -15,8 +15,9 @@
 #include "core/state.hpp"
 #include "engine/command_line.hpp"
 #include "engine/game_loop.hpp"
-#include "engine/refresh.hpp"
+#include "scenario/refresh.hpp"
 #include "network/network.hpp"
+#include "network/notices.hpp"
 #include "network/port_mapping.hpp"
 #include "parsing/text/lexer.hpp"
 #include "platform/assertion.hpp"
@@ -280,6 +281,7 @@ void show_unreadable_scenario(native_string const& name) {
 }
 
 int run(int argc, char** argv) {
+	command::install_notice_rows();
 	auto options = parse_command_line(argc, argv, std::getenv(password_variable));
 	wipe_password_variable();
 	sys::state& s = sys::game_state;

@@ -31,7 +31,7 @@
 #include "scenario/build_scenario.hpp"
 #include "script/effect/codes.hpp"
 #include "script/effect/compiler.hpp"
-#include "script/effect/interpreter/interpreter.hpp"
+#include "gamerules/effects/interpreter.hpp"
 #include "script/effect/parser.hpp"
 #include "script/effect/simplify.hpp"
 #include "serialization/bytecode_validation.hpp"

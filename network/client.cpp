@@ -2,7 +2,7 @@
 // sending this machine's own posts.
 #include "network/network.hpp"
 
-#include "network/commands/commands.hpp"
+#include "commands/commands.hpp"
 #include "network/passes.hpp"
 #include "network/save_stream.hpp"
 #include "platform/message_box.hpp"

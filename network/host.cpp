@@ -2,8 +2,8 @@
 // running commands; and the start and end of networking for both roles.
 #include "network/network.hpp"
 
-#include "network/commands/commands.hpp"
-#include "network/commands/notices.hpp"
+#include "commands/commands.hpp"
+#include "network/notices.hpp"
 #include "network/passes.hpp"
 #include "network/save_stream.hpp"
 #include "platform/assertion.hpp"

@@ -71,9 +71,6 @@ void reset_slot(sys::state& s, size_t slot);
 // code, " => " and the system's message.
 [[nodiscard]] std::string get_last_error_text();
 [[nodiscard]] std::string error_text(int error_number);
-// Moves a player from `old_nation` to `new_nation`: the player's name goes with it, and on the
-// host the joined slots that played the old nation play the new one. Nothing when either is 0.
-void switch_player_nation(sys::state& s, dcon::nation_id new_nation, dcon::nation_id old_nation);
 
 // Host: the nation's seat is no longer held for the address that last played it.
 void forget_held_seat(sys::state& s, dcon::nation_id n);

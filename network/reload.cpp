@@ -2,8 +2,8 @@
 // the scenario's start), always checked in full in a scratch state before the state is touched.
 #include "network/save_stream.hpp"
 
-#include "engine/refresh.hpp"
-#include "network/commands/commands.hpp"
+#include "scenario/refresh.hpp"
+#include "commands/commands.hpp"
 #include "network/network.hpp"
 #include "platform/assertion.hpp"
 #include "platform/message_box.hpp"

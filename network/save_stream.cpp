@@ -1,8 +1,8 @@
 // The state checksum, the save stream, joining a game and the client's side of a stream.
 #include "network/save_stream.hpp"
 
-#include "engine/refresh.hpp"
-#include "network/commands/notices.hpp"
+#include "scenario/refresh.hpp"
+#include "network/notices.hpp"
 #include "platform/message_box.hpp"
 #include "platform/user_folders.hpp"
 #include "serialization/checksum.hpp"

@@ -6,8 +6,8 @@
 
 #include "gamerules/ai/ai.hpp"
 #include "gamerules/nations/nations.hpp"
-#include "gamerules/queries/military_queries.hpp"
-#include "gamerules/queries/nation_queries.hpp"
+#include "queries/military_queries.hpp"
+#include "queries/nation_queries.hpp"
 #include "platform/assertion.hpp"
 
 namespace ai {

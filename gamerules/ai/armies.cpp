@@ -13,9 +13,9 @@
 #include "gamerules/military/movement.hpp"
 #include "gamerules/military/units.hpp"
 #include "gamerules/provinces/paths.hpp"
-#include "gamerules/queries/military_queries.hpp"
-#include "gamerules/queries/modifier_values.hpp"
-#include "gamerules/queries/nation_queries.hpp"
+#include "queries/military_queries.hpp"
+#include "queries/modifier_values.hpp"
+#include "queries/nation_queries.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
 #include "platform/assertion.hpp"
 

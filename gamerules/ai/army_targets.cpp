@@ -10,7 +10,7 @@
 #include "gamerules/ai/ai.hpp"
 #include "gamerules/military/movement.hpp"
 #include "gamerules/provinces/paths.hpp"
-#include "gamerules/queries/military_queries.hpp"
+#include "queries/military_queries.hpp"
 #include "platform/assertion.hpp"
 
 namespace ai {

@@ -4,7 +4,7 @@
 
 #include "gamerules/culture/reforms.hpp"
 #include "gamerules/economy/economy.hpp"
-#include "gamerules/queries/demographics.hpp"
+#include "queries/demographics.hpp"
 
 #include <algorithm>
 #include <cstdint>

@@ -8,7 +8,7 @@
 #include "core/rng.hpp"
 #include "gamerules/ai/ai.hpp"
 #include "gamerules/military/wars.hpp"
-#include "gamerules/queries/military_queries.hpp"
+#include "queries/military_queries.hpp"
 #include "platform/assertion.hpp"
 
 namespace ai {

@@ -4,7 +4,7 @@
 
 #include "gamerules/nations/nations.hpp"
 #include "gamerules/provinces/provinces.hpp"
-#include "gamerules/queries/military_queries.hpp"
+#include "queries/military_queries.hpp"
 
 #include <algorithm>
 #include <cstdint>

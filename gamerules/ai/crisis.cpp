@@ -5,7 +5,7 @@
 #include "core/definitions/cb_flags.hpp"
 #include "gamerules/ai/ai.hpp"
 #include "gamerules/military/wars.hpp"
-#include "gamerules/queries/nation_queries.hpp"
+#include "queries/nation_queries.hpp"
 
 namespace ai {
 

@@ -3,7 +3,7 @@
 #include "gamerules/ai/focuses.hpp"
 
 #include "gamerules/notifications/notifications.hpp"
-#include "script/effect/interpreter/interpreter.hpp"
+#include "gamerules/effects/interpreter.hpp"
 #include "script/trigger/eval/evaluator.hpp"
 
 #include <algorithm>

@@ -7,9 +7,9 @@
 #include "gamerules/culture/reforms.hpp"
 #include "gamerules/economy/economy.hpp"
 #include "gamerules/provinces/eligibility.hpp"
-#include "gamerules/queries/demographics.hpp"
-#include "gamerules/queries/modifier_values.hpp"
-#include "gamerules/queries/state_queries.hpp"
+#include "queries/demographics.hpp"
+#include "queries/modifier_values.hpp"
+#include "queries/state_queries.hpp"
 #include "platform/assertion.hpp"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 
 #include "gamerules/nations/nations.hpp"
 #include "gamerules/politics/politics.hpp"
-#include "gamerules/queries/demographics.hpp"
+#include "queries/demographics.hpp"
 #include "platform/assertion.hpp"
 #include "script/trigger/eval/evaluator.hpp"
 

@@ -5,7 +5,7 @@
 
 #include "gamerules/military/wars.hpp"
 #include "gamerules/nations/nations.hpp"
-#include "gamerules/queries/demographics.hpp"
+#include "queries/demographics.hpp"
 #include "platform/assertion.hpp"
 
 #include <algorithm>

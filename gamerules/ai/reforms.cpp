@@ -6,7 +6,7 @@
 
 #include "gamerules/culture/reforms.hpp"
 #include "gamerules/politics/politics.hpp"
-#include "gamerules/queries/demographics.hpp"
+#include "queries/demographics.hpp"
 #include "platform/assertion.hpp"
 #include "script/trigger/eval/evaluator.hpp"
 

@@ -10,8 +10,8 @@
 #include "gamerules/military/wars.hpp"
 #include "gamerules/nations/nations.hpp"
 #include "gamerules/provinces/paths.hpp"
-#include "gamerules/queries/demographics.hpp"
-#include "gamerules/queries/nation_queries.hpp"
+#include "queries/demographics.hpp"
+#include "queries/nation_queries.hpp"
 #include "platform/assertion.hpp"
 
 namespace ai {

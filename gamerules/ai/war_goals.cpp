@@ -10,7 +10,7 @@
 #include "gamerules/military/wars.hpp"
 #include "gamerules/nations/nations.hpp"
 #include "gamerules/provinces/provinces.hpp"
-#include "gamerules/queries/state_queries.hpp"
+#include "queries/state_queries.hpp"
 #include "script/trigger/eval/evaluator.hpp"
 
 namespace ai {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/state.hpp"
-#include "gamerules/queries/military_queries.hpp"
+#include "queries/military_queries.hpp"
 
 namespace ai {
 

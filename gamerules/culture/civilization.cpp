@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/state.hpp"
-#include "gamerules/events.hpp"
+#include "gamerules/events/events.hpp"
 #include "gamerules/culture/reforms.hpp"
 #include "gamerules/culture/research.hpp"
 #include "gamerules/modifiers/modifiers.hpp"

@@ -5,7 +5,7 @@
 #include "core/container_sizing.hpp"
 #include "core/state.hpp"
 #include "gamerules/culture/reforms.hpp"
-#include "gamerules/queries/demographics.hpp"
+#include "queries/demographics.hpp"
 #include "script/trigger/eval/evaluator.hpp"
 
 namespace culture {

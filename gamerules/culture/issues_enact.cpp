@@ -8,9 +8,9 @@
 #include "gamerules/modifiers/modifiers.hpp"
 #include "gamerules/politics/politics.hpp"
 #include "gamerules/rebels/rebels.hpp"
-#include "gamerules/queries/demographics.hpp"
+#include "queries/demographics.hpp"
 #include "platform/assertion.hpp"
-#include "script/effect/interpreter/interpreter.hpp"
+#include "gamerules/effects/interpreter.hpp"
 #include "script/trigger/eval/evaluator.hpp"
 
 namespace culture {

@@ -16,7 +16,7 @@
 #include "gamerules/culture/research.hpp"
 #include "gamerules/culture/technology_common.hpp"
 #include "gamerules/military/units.hpp"
-#include "gamerules/queries/demographics.hpp"
+#include "queries/demographics.hpp"
 
 namespace culture {
 

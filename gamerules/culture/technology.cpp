@@ -14,7 +14,7 @@
 #include "gamerules/modifiers/modifier_records.hpp"
 #include "gamerules/nations/nations.hpp"
 #include "gamerules/notifications/notifications.hpp"
-#include "gamerules/queries/nation_queries.hpp"
+#include "queries/nation_queries.hpp"
 
 namespace culture {
 

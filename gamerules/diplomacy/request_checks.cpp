@@ -5,8 +5,8 @@
 #include "core/definitions/cb_flags.hpp"
 #include "gamerules/military/wars.hpp"
 #include "gamerules/nations/nations.hpp"
-#include "gamerules/queries/military_queries.hpp"
-#include "gamerules/queries/nation_queries.hpp"
+#include "queries/military_queries.hpp"
+#include "queries/nation_queries.hpp"
 
 namespace command {
 

@@ -7,7 +7,7 @@
 #include <span>
 
 #include "core/state.hpp"
-#include "gamerules/queries/economy_queries.hpp"
+#include "queries/economy_queries.hpp"
 
 namespace economy {
 

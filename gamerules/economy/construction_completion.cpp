@@ -8,8 +8,8 @@
 #include "gamerules/military/movement.hpp"
 #include "gamerules/military/units.hpp"
 #include "gamerules/notifications/notifications.hpp"
-#include "gamerules/queries/economy_queries.hpp"
-#include "gamerules/queries/state_queries.hpp"
+#include "queries/economy_queries.hpp"
+#include "queries/state_queries.hpp"
 #include "platform/parallel.hpp"
 
 #include <algorithm>

@@ -8,8 +8,8 @@
 #include "core/state.hpp"
 #include "gamerules/economy/economy.hpp"
 #include "gamerules/narrowing.hpp"
-#include "gamerules/queries/demographics.hpp"
-#include "gamerules/queries/nation_queries.hpp"
+#include "queries/demographics.hpp"
+#include "queries/nation_queries.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
 
 namespace economy::detail {

@@ -1,6 +1,6 @@
 // Debt: who may borrow, the interest on a negative treasury, the daily bankruptcy test and what a
 // bankruptcy does.
-#include "gamerules/events.hpp"
+#include "gamerules/events/events.hpp"
 #include "gamerules/economy/budget.hpp"
 
 #include "gamerules/economy/construction_internal.hpp"

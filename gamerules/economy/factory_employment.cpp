@@ -8,7 +8,7 @@
 #include "gamerules/culture/reforms.hpp"
 #include "gamerules/economy/production.hpp"
 #include "gamerules/economy/production_internal.hpp"
-#include "gamerules/queries/state_queries.hpp"
+#include "queries/state_queries.hpp"
 #include "platform/parallel.hpp"
 
 namespace economy {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "gamerules/nations/nations.hpp"
-#include "gamerules/queries/demographics.hpp"
+#include "queries/demographics.hpp"
 #include "gamerules/economy/production_internal.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
 #include "platform/parallel.hpp"

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "gamerules/queries/demographics.hpp"
+#include "queries/demographics.hpp"
 
 namespace economy {
 

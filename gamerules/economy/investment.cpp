@@ -8,8 +8,8 @@
 #include "gamerules/culture/reforms.hpp"
 #include "gamerules/economy/construction_internal.hpp"
 #include "gamerules/provinces/eligibility.hpp"
-#include "gamerules/queries/economy_queries.hpp"
-#include "gamerules/queries/state_queries.hpp"
+#include "queries/economy_queries.hpp"
+#include "queries/state_queries.hpp"
 
 #include <algorithm>
 #include <vector>

@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "gamerules/nations/nations.hpp"
-#include "gamerules/queries/nation_queries.hpp"
+#include "queries/nation_queries.hpp"
 #include "gamerules/economy/production_internal.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
 

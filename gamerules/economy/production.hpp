@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "core/data_container_ids.hpp"
-#include "gamerules/queries/economy_queries.hpp"
+#include "queries/economy_queries.hpp"
 
 namespace sys {
 struct state;

@@ -9,8 +9,8 @@
 
 #include "core/state.hpp"
 #include "gamerules/economy/economy.hpp"
-#include "gamerules/queries/demographics.hpp"
-#include "gamerules/queries/modifier_values.hpp"
+#include "queries/demographics.hpp"
+#include "queries/modifier_values.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
 #include "platform/assertion.hpp"
 #include "platform/parallel.hpp"

@@ -4,7 +4,7 @@
 // Polling reads the state on the worker pool and only gathers candidates, one list per polled event and
 // run of receivers; the candidates are then sorted and fired one by one on the game thread, so neither
 // the order of firing nor the draws depend on the number of workers.
-#include "gamerules/events.hpp"
+#include "gamerules/events/events.hpp"
 
 #include "core/rng.hpp"
 #include "core/state.hpp"
@@ -12,7 +12,7 @@
 #include "gamerules/events/events_internal.hpp"
 #include "platform/assertion.hpp"
 #include "platform/parallel.hpp"
-#include "script/effect/interpreter/interpreter.hpp"
+#include "gamerules/effects/interpreter.hpp"
 #include "script/trigger/eval/evaluator.hpp"
 
 #include <algorithm>

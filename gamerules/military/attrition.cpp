@@ -5,7 +5,7 @@
 
 #include "gamerules/military/units.hpp"
 #include "gamerules/military/units_common.hpp"
-#include "gamerules/queries/military_queries.hpp"
+#include "queries/military_queries.hpp"
 #include "platform/parallel.hpp"
 
 namespace military {

@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "core/state.hpp"
-#include "gamerules/queries/military_queries.hpp"
+#include "queries/military_queries.hpp"
 
 namespace military {
 

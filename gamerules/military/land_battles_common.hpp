@@ -6,7 +6,7 @@
 #include "core/state.hpp"
 #include "gamerules/military/land_battles.hpp"
 #include "gamerules/military/units_common.hpp"
-#include "gamerules/queries/military_queries.hpp"
+#include "queries/military_queries.hpp"
 
 namespace military::detail {
 

@@ -10,7 +10,7 @@
 #include "gamerules/military/units.hpp"
 #include "gamerules/military/units_common.hpp"
 #include "gamerules/notifications/notifications.hpp"
-#include "gamerules/queries/demographics.hpp"
+#include "queries/demographics.hpp"
 #include "platform/parallel.hpp"
 
 namespace military {

@@ -9,7 +9,7 @@
 #include "gamerules/military/units.hpp"
 #include "gamerules/military/units_common.hpp"
 #include "gamerules/notifications/notifications.hpp"
-#include "gamerules/queries/nation_queries.hpp"
+#include "queries/nation_queries.hpp"
 #include "gamerules/provinces/paths.hpp"
 
 namespace military {

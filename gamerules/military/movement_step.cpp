@@ -8,7 +8,7 @@
 #include "gamerules/military/movement_internal.hpp"
 #include "gamerules/military/naval_battles.hpp"
 #include "gamerules/provinces/paths.hpp"
-#include "gamerules/queries/military_queries.hpp"
+#include "queries/military_queries.hpp"
 
 namespace military {
 

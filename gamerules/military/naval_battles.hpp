@@ -7,7 +7,7 @@
 
 #include "core/state.hpp"
 #include "gamerules/military/land_battles.hpp"
-#include "gamerules/queries/military_queries.hpp"
+#include "queries/military_queries.hpp"
 
 namespace military {
 

@@ -10,9 +10,9 @@
 #include "gamerules/notifications/notifications.hpp"
 #include "gamerules/politics/politics.hpp"
 #include "gamerules/provinces/provinces.hpp"
-#include "gamerules/queries/state_queries.hpp"
+#include "queries/state_queries.hpp"
 #include "platform/assertion.hpp"
-#include "script/effect/interpreter/interpreter.hpp"
+#include "gamerules/effects/interpreter.hpp"
 #include "script/trigger/eval/evaluator.hpp"
 
 namespace military {

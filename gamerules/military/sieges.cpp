@@ -12,9 +12,9 @@
 #include "gamerules/military/movement_internal.hpp"
 #include "gamerules/notifications/notifications.hpp"
 #include "gamerules/provinces/provinces.hpp"
-#include "gamerules/queries/military_queries.hpp"
+#include "queries/military_queries.hpp"
 #include "platform/parallel.hpp"
-#include "script/effect/interpreter/interpreter.hpp"
+#include "gamerules/effects/interpreter.hpp"
 #include "script/trigger/eval/evaluator.hpp"
 
 namespace military {

@@ -5,7 +5,7 @@
 
 #include "core/state.hpp"
 #include "gamerules/narrowing.hpp"
-#include "gamerules/queries/modifier_values.hpp"
+#include "queries/modifier_values.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
 
 namespace military::detail {

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "core/state.hpp"
-#include "gamerules/queries/cb_queries.hpp"
-#include "gamerules/queries/military_queries.hpp"
+#include "queries/cb_queries.hpp"
+#include "queries/military_queries.hpp"
 
 namespace military {
 

@@ -10,10 +10,10 @@
 #include "gamerules/military/wars.hpp"
 #include "gamerules/military/wars_internal.hpp"
 #include "gamerules/notifications/notifications.hpp"
-#include "gamerules/queries/demographics.hpp"
-#include "gamerules/queries/nation_queries.hpp"
+#include "queries/demographics.hpp"
+#include "queries/nation_queries.hpp"
 #include "platform/assertion.hpp"
-#include "script/effect/interpreter/interpreter.hpp"
+#include "gamerules/effects/interpreter.hpp"
 #include "script/trigger/eval/evaluator.hpp"
 
 namespace military {

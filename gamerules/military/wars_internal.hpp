@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/state.hpp"
-#include "gamerules/queries/military_queries.hpp"
-#include "gamerules/queries/modifier_values.hpp"
+#include "queries/military_queries.hpp"
+#include "queries/modifier_values.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
 
 namespace military::detail {

@@ -13,7 +13,7 @@
 #include "gamerules/modifiers/modifier_records.hpp"
 #include "gamerules/modifiers/modifiers.hpp"
 #include "gamerules/provinces/provinces.hpp"
-#include "gamerules/queries/demographics.hpp"
+#include "queries/demographics.hpp"
 #include "platform/parallel.hpp"
 #include "script/trigger/eval/evaluator.hpp"
 

@@ -1,6 +1,6 @@
 // The crisis: how one starts over a flashpoint state or a contested colony, how great powers are found
 // to back its two sides, how it heats up and becomes a war, how it ends, and the goals at stake.
-#include "gamerules/events.hpp"
+#include "gamerules/events/events.hpp"
 #include "gamerules/nations/crisis.hpp"
 #include "core/rng.hpp"
 #include "gamerules/diplomacy/requests.hpp"

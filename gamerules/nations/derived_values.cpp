@@ -2,7 +2,7 @@
 // points, tax efficiency, foreign investment totals, the refresh after a load and the first state
 // instances of a scenario.
 #include "gamerules/nations/nations.hpp"
-#include "gamerules/queries/demographics.hpp"
+#include "queries/demographics.hpp"
 #include "platform/parallel.hpp"
 
 #include <algorithm>

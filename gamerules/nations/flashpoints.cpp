@@ -3,7 +3,7 @@
 #include "gamerules/nations/crisis.hpp"
 #include "gamerules/military/wars.hpp"
 #include "gamerules/nations/nations.hpp"
-#include "gamerules/queries/demographics.hpp"
+#include "queries/demographics.hpp"
 #include "platform/parallel.hpp"
 
 #include <algorithm>

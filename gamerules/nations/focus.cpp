@@ -1,7 +1,7 @@
 // National focuses: how many a nation may use and uses, where a focus may go, and whether a promotion
 // focus has done its job.
 #include "gamerules/nations/nations.hpp"
-#include "gamerules/queries/demographics.hpp"
+#include "queries/demographics.hpp"
 #include "script/trigger/eval/evaluator.hpp"
 
 #include <algorithm>

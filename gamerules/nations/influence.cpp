@@ -1,8 +1,8 @@
 // Influence of great powers over other nations: the level scale, the daily gain, the adjustment by
 // effects, and foreign investment.
 #include "gamerules/nations/nations.hpp"
-#include "gamerules/queries/demographics.hpp"
-#include "gamerules/queries/military_queries.hpp"
+#include "queries/demographics.hpp"
+#include "queries/military_queries.hpp"
 
 #include <algorithm>
 #include <cmath>

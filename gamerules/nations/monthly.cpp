@@ -1,8 +1,8 @@
 // The monthly drift of nation values (infamy, war exhaustion, plurality, diplomatic and suppression
 // points), the drift of relations, revanchism, and the two ways of changing a relation.
 #include "gamerules/nations/nations.hpp"
-#include "gamerules/queries/cb_queries.hpp"
-#include "gamerules/queries/demographics.hpp"
+#include "queries/cb_queries.hpp"
+#include "queries/demographics.hpp"
 #include "script/trigger/eval/evaluator.hpp"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/state.hpp"
-#include "gamerules/queries/nation_queries.hpp"
+#include "queries/nation_queries.hpp"
 
 #include <cstdint>
 

@@ -1,9 +1,9 @@
 // Industrial and military scores, the overall and per-category rankings, and the list of great powers
 // with its grace period.
-#include "gamerules/events.hpp"
+#include "gamerules/events/events.hpp"
 #include "gamerules/nations/nations.hpp"
 #include "gamerules/notifications/notifications.hpp"
-#include "gamerules/queries/demographics.hpp"
+#include "queries/demographics.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -6,12 +6,12 @@
 #include "core/rng.hpp"
 #include "core/state.hpp"
 #include "gamerules/culture/reforms.hpp"
-#include "gamerules/events.hpp"
+#include "gamerules/events/events.hpp"
 #include "gamerules/notifications/notifications.hpp"
 #include "gamerules/politics/elections_internal.hpp"
 #include "gamerules/politics/politics.hpp"
 #include "gamerules/politics/politics_internal.hpp"
-#include "gamerules/queries/demographics.hpp"
+#include "queries/demographics.hpp"
 #include "script/trigger/eval/evaluator.hpp"
 
 namespace politics {

@@ -8,7 +8,7 @@
 #include "gamerules/modifiers/modifiers.hpp"
 #include "gamerules/politics/politics.hpp"
 #include "gamerules/politics/politics_internal.hpp"
-#include "gamerules/queries/demographics.hpp"
+#include "queries/demographics.hpp"
 #include "script/trigger/eval/evaluator.hpp"
 
 namespace politics {

@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "core/state.hpp"
-#include "gamerules/queries/modifier_values.hpp"
-#include "gamerules/queries/nation_queries.hpp"
+#include "queries/modifier_values.hpp"
+#include "queries/nation_queries.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
 
 namespace politics::detail {

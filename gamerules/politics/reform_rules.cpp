@@ -5,8 +5,8 @@
 #include "core/state.hpp"
 #include "gamerules/politics/politics.hpp"
 #include "gamerules/politics/politics_internal.hpp"
-#include "gamerules/queries/demographics.hpp"
-#include "script/effect/interpreter/interpreter.hpp"
+#include "queries/demographics.hpp"
+#include "gamerules/effects/interpreter.hpp"
 #include "script/trigger/eval/evaluator.hpp"
 
 namespace politics {

@@ -5,7 +5,7 @@
 #include <emmintrin.h>
 
 #include "gamerules/population/demographics.hpp"
-#include "gamerules/queries/nation_queries.hpp"
+#include "queries/nation_queries.hpp"
 #include "platform/parallel.hpp"
 
 namespace demographics {

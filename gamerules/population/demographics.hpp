@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "core/state.hpp"
-#include "gamerules/queries/demographics.hpp"
+#include "queries/demographics.hpp"
 
 namespace demographics {
 

@@ -5,9 +5,9 @@
 
 #include "core/state.hpp"
 #include "gamerules/provinces/provinces.hpp"
-#include "gamerules/queries/demographics.hpp"
-#include "gamerules/queries/modifier_values.hpp"
-#include "gamerules/queries/nation_queries.hpp"
+#include "queries/demographics.hpp"
+#include "queries/modifier_values.hpp"
+#include "queries/nation_queries.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
 
 namespace demographics {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "gamerules/population/demographics.hpp"
-#include "gamerules/queries/nation_queries.hpp"
+#include "queries/nation_queries.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
 #include "platform/assertion.hpp"
 #include "platform/parallel.hpp"

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "core/state.hpp"
-#include "gamerules/events.hpp"
+#include "gamerules/events/events.hpp"
 #include "gamerules/nations/nations.hpp"
 #include "gamerules/provinces/province_support.hpp"
 #include "gamerules/provinces/provinces.hpp"
-#include "gamerules/queries/demographics.hpp"
+#include "queries/demographics.hpp"
 
 namespace provinces {
 

@@ -6,7 +6,7 @@
 #include <type_traits>
 
 #include "core/definitions/game_definitions.hpp"
-#include "gamerules/queries/military_queries.hpp"
+#include "queries/military_queries.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
 
 namespace provinces {

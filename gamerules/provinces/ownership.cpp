@@ -6,15 +6,15 @@
 #include <vector>
 
 #include "core/state.hpp"
-#include "gamerules/events.hpp"
+#include "gamerules/events/events.hpp"
 #include "gamerules/culture/reforms.hpp"
 #include "gamerules/military/land_battles.hpp"
 #include "gamerules/military/movement.hpp"
 #include "gamerules/nations/crisis.hpp"
 #include "gamerules/provinces/province_support.hpp"
 #include "gamerules/provinces/provinces.hpp"
-#include "gamerules/queries/demographics.hpp"
-#include "gamerules/queries/nation_queries.hpp"
+#include "queries/demographics.hpp"
+#include "queries/nation_queries.hpp"
 #include "gamerules/rebels/rebels.hpp"
 
 namespace provinces {

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "core/definitions/game_definitions.hpp"
-#include "gamerules/queries/military_queries.hpp"
+#include "queries/military_queries.hpp"
 #include "platform/assertion.hpp"
 
 namespace provinces {

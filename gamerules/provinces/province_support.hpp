@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "core/state.hpp"
-#include "gamerules/queries/modifier_values.hpp"
+#include "queries/modifier_values.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
 
 namespace provinces {

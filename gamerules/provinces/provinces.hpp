@@ -6,7 +6,7 @@
 #include "core/data_container_ids.hpp"
 #include "gamerules/provinces/eligibility.hpp"
 #include "gamerules/provinces/paths.hpp"
-#include "gamerules/queries/state_queries.hpp"
+#include "queries/state_queries.hpp"
 
 namespace sys {
 struct state;

@@ -8,8 +8,8 @@
 #include "gamerules/military/wars.hpp"
 #include "gamerules/provinces/province_support.hpp"
 #include "gamerules/provinces/provinces.hpp"
-#include "gamerules/queries/demographics.hpp"
-#include "gamerules/queries/military_queries.hpp"
+#include "queries/demographics.hpp"
+#include "queries/military_queries.hpp"
 #include "platform/parallel.hpp"
 
 namespace provinces {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/rng.hpp"
-#include "gamerules/queries/demographics.hpp"
+#include "queries/demographics.hpp"
 #include "gamerules/rebels/rebels.hpp"
 #include "gamerules/rebels/rebels_internal.hpp"
 #include "platform/parallel.hpp"

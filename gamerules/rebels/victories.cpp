@@ -6,10 +6,10 @@
 #include "gamerules/notifications/notifications.hpp"
 #include "gamerules/politics/politics.hpp"
 #include "gamerules/provinces/provinces.hpp"
-#include "gamerules/queries/nation_queries.hpp"
+#include "queries/nation_queries.hpp"
 #include "gamerules/rebels/rebels.hpp"
 #include "gamerules/rebels/rebels_internal.hpp"
-#include "script/effect/interpreter/interpreter.hpp"
+#include "gamerules/effects/interpreter.hpp"
 #include "script/trigger/eval/evaluator.hpp"
 
 namespace rebel {

@@ -2,7 +2,7 @@
 #include "parsing/context/building_context.hpp"
 
 #include "core/state.hpp"
-#include "text/font_ids.hpp"
+#include "parsing/interface/font_ids.hpp"
 
 namespace parsers {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/state.hpp"
-#include "gamerules/queries/nation_queries.hpp"
+#include "queries/nation_queries.hpp"
 #include "parsing/text/block_parser.hpp"
 #include "parsing/text/values.hpp"
 #include "scenario/history/history.hpp"

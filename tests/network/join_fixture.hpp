@@ -9,11 +9,11 @@
 #include <thread>
 #include <vector>
 
-#include "network/commands/commands.hpp"
-#include "network/commands/notices.hpp"
+#include "commands/commands.hpp"
+#include "network/notices.hpp"
 #include "network/network.hpp"
 #include "network/save_stream.hpp"
-#include "tests/gamerules/wars/war_world.hpp"
+#include "tests/gamerules/military/war_world.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace join_test {

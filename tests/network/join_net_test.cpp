@@ -7,11 +7,11 @@
 #include <memory>
 #include <thread>
 
-#include "network/commands/notices.hpp"
+#include "network/notices.hpp"
 #include "network/network.hpp"
 #include "platform/user_folders.hpp"
 #include "network/save_stream.hpp"
-#include "tests/engine/day_worlds.hpp"
+#include "tests/simulation/day_worlds.hpp"
 #include "tests/network/join_fixture.hpp"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/refresh.hpp"
+#include "scenario/refresh.hpp"
 #include "platform/user_folders.hpp"
 #include "tests/network/join_fixture.hpp"
 

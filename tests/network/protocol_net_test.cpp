@@ -15,9 +15,9 @@
 #include <thread>
 #include <vector>
 
-#include "network/commands/cheats.hpp"
-#include "network/commands/commands.hpp"
-#include "network/commands/notices.hpp"
+#include "commands/cheats.hpp"
+#include "commands/commands.hpp"
+#include "network/notices.hpp"
 #include "network/network.hpp"
 #include "network/save_stream.hpp"
 #include "tests/network/join_fixture.hpp"

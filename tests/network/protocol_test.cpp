@@ -10,11 +10,12 @@
 #include <vector>
 
 #include "engine/game_loop.hpp"
-#include "network/commands/commands.hpp"
-#include "network/commands/cheats.hpp"
-#include "network/commands/notices.hpp"
+#include "commands/commands.hpp"
+#include "commands/cheats.hpp"
+#include "commands/player_switch.hpp"
+#include "network/notices.hpp"
 #include "network/network.hpp"
-#include "tests/gamerules/wars/war_world.hpp"
+#include "tests/gamerules/military/war_world.hpp"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "core/container_sizing.hpp"
 #include "core/state.hpp"
-#include "gamerules/queries/demographics.hpp"
+#include "queries/demographics.hpp"
 #include "parsing/text/values.hpp"
 #include "scenario/build_scenario.hpp"
 #include "serialization/container_stream.hpp"

@@ -5,10 +5,11 @@
 //
 //   day_digest <game folder> <days> [workers] [every]
 #include "core/state.hpp"
-#include "engine/game_loop.hpp"
-#include "engine/refresh.hpp"
+#include "simulation/game_day.hpp"
+#include "scenario/refresh.hpp"
 #include "engine/startup.hpp"
-#include "network/commands/commands.hpp"
+#include "commands/commands.hpp"
+#include "network/notices.hpp"
 #include "network/save_stream.hpp"
 #include "platform/parallel.hpp"
 #include "scenario/build_scenario.hpp"
@@ -20,6 +21,7 @@
 #include <string>
 
 int main(int argc, char** argv) {
+	command::install_notice_rows();
 	if(argc < 3) {
 		std::fprintf(stderr, "usage: day_digest <game folder> <days> [workers] [every]\n");
 		return 2;

@@ -2,7 +2,7 @@
 // procedure that tests the candidates four at a time through the gathered table.
 #include <vector>
 
-#include "gamerules/queries/nation_queries.hpp"
+#include "queries/nation_queries.hpp"
 #include "script/trigger/eval/lanes.hpp"
 #include "script/trigger/eval/leaf_words.hpp"
 

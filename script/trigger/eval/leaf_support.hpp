@@ -4,12 +4,12 @@
 #include <cstdint>
 
 #include "core/definitions/game_definitions.hpp"
-#include "gamerules/queries/cb_queries.hpp"
-#include "gamerules/queries/demographics.hpp"
-#include "gamerules/queries/economy_queries.hpp"
-#include "gamerules/queries/military_queries.hpp"
-#include "gamerules/queries/nation_queries.hpp"
-#include "gamerules/queries/state_queries.hpp"
+#include "queries/cb_queries.hpp"
+#include "queries/demographics.hpp"
+#include "queries/economy_queries.hpp"
+#include "queries/military_queries.hpp"
+#include "queries/nation_queries.hpp"
+#include "queries/state_queries.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
 #include "script/trigger/eval/evaluator.hpp"
 #include "script/trigger/eval/leaf.hpp"

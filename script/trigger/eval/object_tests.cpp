@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "core/definitions/game_definitions.hpp"
-#include "gamerules/queries/demographics.hpp"
-#include "gamerules/queries/military_queries.hpp"
-#include "gamerules/queries/nation_queries.hpp"
+#include "queries/demographics.hpp"
+#include "queries/military_queries.hpp"
+#include "queries/nation_queries.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
 #include "script/trigger/eval/object_tests.hpp"
 

@@ -11,7 +11,7 @@
 #include "core/definitions/cb_flags.hpp"
 #include "gamerules/military/wars.hpp"
 #include "gamerules/nations/nations.hpp"
-#include "tests/gamerules/wars/war_world.hpp"
+#include "tests/gamerules/military/war_world.hpp"
 
 namespace ai_test {
 

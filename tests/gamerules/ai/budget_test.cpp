@@ -11,7 +11,7 @@
 #include "gamerules/culture/reforms.hpp"
 #include "gamerules/economy/budget.hpp"
 #include "platform/parallel.hpp"
-#include "tests/engine/day_worlds.hpp"
+#include "tests/simulation/day_worlds.hpp"
 #include "tests/gamerules/economy/budget_fixture.hpp"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "core/rng.hpp"
 #include "gamerules/ai/casus_belli.hpp"
-#include "network/commands/war.hpp"
+#include "commands/war.hpp"
 #include "tests/gamerules/ai/ai_diplomacy_world.hpp"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "gamerules/ai/factories.hpp"
-#include "network/commands/colonies.hpp"
+#include "commands/colonies.hpp"
 #include "tests/gamerules/provinces/province_fixture.hpp"
 
 namespace {

@@ -10,9 +10,9 @@
 #include "gamerules/diplomacy/requests.hpp"
 #include "gamerules/military/wars.hpp"
 #include "gamerules/nations/nations.hpp"
-#include "network/commands/peace.hpp"
-#include "network/commands/war.hpp"
-#include "tests/gamerules/crisis/crisis_world.hpp"
+#include "commands/peace.hpp"
+#include "commands/war.hpp"
+#include "tests/gamerules/nations/crisis_world.hpp"
 
 namespace {
 

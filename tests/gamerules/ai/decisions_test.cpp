@@ -12,7 +12,7 @@
 #include "script/effect/store.hpp"
 #include "script/trigger/codes.hpp"
 #include "script/trigger/store.hpp"
-#include "tests/gamerules/wars/war_world.hpp"
+#include "tests/gamerules/military/war_world.hpp"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "gamerules/ai/factories.hpp"
 #include "gamerules/culture/reforms.hpp"
 #include "gamerules/economy/budget.hpp"
-#include "network/commands/economy.hpp"
+#include "commands/economy.hpp"
 #include "tests/gamerules/economy/budget_fixture.hpp"
 
 namespace {

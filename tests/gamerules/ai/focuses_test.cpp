@@ -6,11 +6,11 @@
 
 #include "core/container_sizing.hpp"
 #include "gamerules/ai/focuses.hpp"
-#include "gamerules/queries/demographics.hpp"
+#include "queries/demographics.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
 #include "script/trigger/codes.hpp"
 #include "script/trigger/store.hpp"
-#include "tests/gamerules/wars/war_world.hpp"
+#include "tests/gamerules/military/war_world.hpp"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include "gamerules/ai/influence.hpp"
 #include "gamerules/military/wars.hpp"
 #include "gamerules/nations/nations.hpp"
-#include "gamerules/queries/demographics.hpp"
-#include "network/commands/commands.hpp"
-#include "network/commands/influence.hpp"
-#include "tests/gamerules/wars/war_world.hpp"
+#include "queries/demographics.hpp"
+#include "commands/commands.hpp"
+#include "commands/influence.hpp"
+#include "tests/gamerules/military/war_world.hpp"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "gamerules/ai/land_units.hpp"
 #include "gamerules/military/units.hpp"
 #include "gamerules/nations/crisis.hpp"
-#include "tests/engine/day_worlds.hpp"
-#include "tests/gamerules/units/units_fixture.hpp"
+#include "tests/simulation/day_worlds.hpp"
+#include "tests/gamerules/military/units_fixture.hpp"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "core/container_sizing.hpp"
 #include "core/state.hpp"
 #include "gamerules/ai/navies.hpp"
-#include "network/commands/economy.hpp"
-#include "tests/engine/day_worlds.hpp"
+#include "commands/economy.hpp"
+#include "tests/simulation/day_worlds.hpp"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "core/definitions/cb_flags.hpp"
 #include "gamerules/ai/peace.hpp"
 #include "gamerules/military/wars.hpp"
-#include "network/commands/peace.hpp"
-#include "tests/gamerules/wars/war_world.hpp"
+#include "commands/peace.hpp"
+#include "tests/gamerules/military/war_world.hpp"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "gamerules/ai/reforms.hpp"
-#include "tests/gamerules/reforms/reforms_world.hpp"
+#include "tests/gamerules/culture/reforms_world.hpp"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "gamerules/ai/research.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
 #include "platform/parallel.hpp"
-#include "tests/gamerules/wars/war_world.hpp"
+#include "tests/gamerules/military/war_world.hpp"
 
 namespace {
 

@@ -12,14 +12,14 @@
 #include "gamerules/ai/war_goals.hpp"
 #include "gamerules/military/units.hpp"
 #include "gamerules/military/wars.hpp"
-#include "gamerules/queries/demographics.hpp"
-#include "network/commands/war.hpp"
+#include "queries/demographics.hpp"
+#include "commands/war.hpp"
 #include "platform/parallel.hpp"
 #include "script/trigger/codes.hpp"
 #include "script/trigger/store.hpp"
-#include "tests/engine/day_worlds.hpp"
-#include "tests/gamerules/units/units_fixture.hpp"
-#include "tests/gamerules/wars/war_world.hpp"
+#include "tests/simulation/day_worlds.hpp"
+#include "tests/gamerules/military/units_fixture.hpp"
+#include "tests/gamerules/military/war_world.hpp"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "gamerules/military/wars.hpp"
 #include "script/trigger/codes.hpp"
 #include "script/trigger/store.hpp"
-#include "tests/gamerules/wars/war_world.hpp"
+#include "tests/gamerules/military/war_world.hpp"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "gamerules/economy/economy.hpp"
 #include "gamerules/economy/production_internal.hpp"
 #include "platform/parallel.hpp"
-#include "tests/engine/day_worlds.hpp"
+#include "tests/simulation/day_worlds.hpp"
 
 namespace {
 

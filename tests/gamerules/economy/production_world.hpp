@@ -18,7 +18,7 @@
 
 #include "core/container_sizing.hpp"
 #include "core/state.hpp"
-#include "gamerules/queries/demographics.hpp"
+#include "queries/demographics.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
 
 namespace production_test {

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "core/state.hpp"
-#include "gamerules/events.hpp"
+#include "gamerules/events/events.hpp"
 #include "script/effect/codes.hpp"
 #include "script/effect/store.hpp"
 #include "script/trigger/codes.hpp"

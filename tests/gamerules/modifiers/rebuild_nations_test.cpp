@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "gamerules/queries/demographics.hpp"
+#include "queries/demographics.hpp"
 #include "tests/gamerules/modifiers/modifier_world.hpp"
 
 namespace {

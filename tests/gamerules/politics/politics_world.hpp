@@ -15,8 +15,8 @@
 #include "core/container_sizing.hpp"
 #include "core/state.hpp"
 #include "gamerules/culture/reforms.hpp"
-#include "gamerules/queries/demographics.hpp"
-#include "tests/gamerules/reforms/law_builder.hpp"
+#include "queries/demographics.hpp"
+#include "tests/gamerules/culture/law_builder.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
 
 namespace politics_test {

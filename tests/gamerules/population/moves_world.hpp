@@ -16,7 +16,7 @@
 #include "core/container_sizing.hpp"
 #include "core/definitions/game_definitions.hpp"
 #include "core/state.hpp"
-#include "gamerules/queries/demographics.hpp"
+#include "queries/demographics.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
 
 namespace moves_test {

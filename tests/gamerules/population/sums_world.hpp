@@ -11,7 +11,7 @@
 
 #include "core/container_sizing.hpp"
 #include "core/state.hpp"
-#include "gamerules/queries/demographics.hpp"
+#include "queries/demographics.hpp"
 
 namespace population_test {
 

@@ -7,7 +7,7 @@
 
 #include "core/container_sizing.hpp"
 #include "core/state.hpp"
-#include "gamerules/queries/demographics.hpp"
+#include "queries/demographics.hpp"
 
 namespace province_test {
 

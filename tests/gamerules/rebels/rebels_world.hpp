@@ -17,9 +17,9 @@
 
 #include "core/container_sizing.hpp"
 #include "core/state.hpp"
-#include "gamerules/queries/demographics.hpp"
+#include "queries/demographics.hpp"
 #include "gamerules/rebels/rebels.hpp"
-#include "tests/gamerules/movement/movement_world.hpp"
+#include "tests/gamerules/military/movement_world.hpp"
 
 namespace rebels_test {
 

@@ -7,7 +7,7 @@
 
 #include "core/rng.hpp"
 #include "gamerules/nations/nations.hpp"
-#include "gamerules/queries/nation_queries.hpp"
+#include "queries/nation_queries.hpp"
 #include "gamerules/rebels/rebels.hpp"
 #include "rebels_world.hpp"
 #include "script/effect/codes.hpp"

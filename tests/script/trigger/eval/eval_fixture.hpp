@@ -11,7 +11,7 @@
 
 #include "core/container_sizing.hpp"
 #include "core/state.hpp"
-#include "gamerules/queries/demographics.hpp"
+#include "queries/demographics.hpp"
 #include "script/trigger/codes.hpp"
 #include "script/trigger/store.hpp"
 #include "tests/script/trigger/eval/leaves_objects_fixture.hpp"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "core/definitions/game_definitions.hpp"
-#include "gamerules/queries/economy_queries.hpp"
-#include "gamerules/queries/military_queries.hpp"
+#include "queries/economy_queries.hpp"
+#include "queries/military_queries.hpp"
 #include "script/trigger/eval/evaluator.hpp"
 #include "tests/script/trigger/eval/eval_fixture.hpp"
 

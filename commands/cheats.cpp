@@ -1,0 +1,519 @@
+// The console's cheats: their rows, their one rule (taking over a nation) and their effects.
+#include "commands/cheats.hpp"
+
+#include "commands/command_table.hpp"
+#include "commands/player_switch.hpp"
+
+#include "gamerules/ai/ai.hpp"
+#include "gamerules/culture/research.hpp"
+#include "gamerules/economy/economy.hpp"
+#include "gamerules/events/events.hpp"
+#include "gamerules/military/movement.hpp"
+#include "gamerules/nations/crisis.hpp"
+#include "gamerules/nations/nations.hpp"
+#include "gamerules/provinces/provinces.hpp"
+#include "queries/demographics.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <limits>
+
+namespace command {
+
+namespace {
+
+// A nation field of 0 stands for the source.
+dcon::nation_id or_source(dcon::nation_id n, dcon::nation_id source) {
+	return n ? n : source;
+}
+
+dcon::nation_id rebel_nation(sys::state const& s) {
+	auto const reb = s.national_definitions.rebel_id;
+	return reb ? s.container.national_identity_get_holder(reb) : dcon::nation_id{};
+}
+
+void flip(uint8_t& b) {
+	b = b ? 0 : 1;
+}
+
+// ---- Effects
+
+void execute_switch_nation(sys::state& s, dcon::nation_id source, dcon::national_identity_id identity) {
+	auto& c = s.container;
+	auto const target = c.national_identity_get_holder(identity);
+	auto const rebels = rebel_nation(s);
+	if(source && source != rebels)
+		c.nation.is_player_controlled.set(source, false);
+	// The player's name and, on a host, the peer's seat move with the player.
+	network::switch_player_nation(s, target, source);
+	if(s.local_player_nation == source)
+		s.local_player_nation = target;
+	if(target && target != rebels) {
+		c.nation.is_player_controlled.set(target, true);
+		ai::remove_ai_data(s, target);
+	}
+}
+
+void add_money(sys::state& s, dcon::nation_id n, float amount) {
+	s.container.nation.stockpiles.get(n, economy::money) += amount;
+}
+
+void add_militancy(sys::state& s, dcon::nation_id source, float amount) {
+	auto& c = s.container;
+	for(auto p : c.province_ownership_of_nation(source))
+		for(auto q : c.pop_location_of_province(dcon::province_id(p)))
+			c.pop.militancy[dcon::pop_id(q)] += amount;
+}
+
+void fire_event(sys::state& s, dcon::nation_id n, int32_t legacy_id) {
+	if(!n)
+		return;
+	auto const& c = s.container;
+	for(auto e : c.free_national_event_range()) {
+		if(c.free_national_event.legacy_id[e] != uint32_t(legacy_id))
+			continue;
+		event::trigger_national_event(s, e, n, s.current_date.to_raw_value(),
+			uint32_t(n.index()) ^ uint32_t(legacy_id));
+		return;
+	}
+}
+
+void complete_constructions(sys::state& s, dcon::nation_id source) {
+	auto& c = s.container;
+	auto const list = c.province_building_construction_of_nation(source);
+	for(size_t i = list.size(); i-- > 0;) {
+		auto const bc = list[i];
+		uint8_t const type = c.province_building_construction.type[bc];
+		if(type >= economy::max_building_types)
+			continue; // no such building kind: nothing to pay for
+		auto const& cost = s.economy_definitions.building_definitions[type].cost;
+		auto& bought = c.province_building_construction.purchased_goods[bc];
+		for(uint32_t k = 0; k < economy::commodity_set::set_size; ++k)
+			bought.commodity_amounts[k] = cost.commodity_amounts[k] * 2.0f;
+	}
+}
+
+void change_owner(sys::state& s, dcon::province_id p, dcon::nation_id n) {
+	// Refused (nothing changes) when the nation would need a state instance and none is free.
+	(void)provinces::change_province_owner(s, p, n);
+}
+
+void change_controller(sys::state& s, dcon::province_id p, dcon::nation_id n) {
+	provinces::set_province_controller(s, p, n);
+	military::eject_ships(s, p);
+}
+
+void toggle_instant_research(sys::state& s, dcon::nation_id source) {
+	auto& list = s.console_cheats.instant_research_nations;
+	if(auto it = std::find(list.begin(), list.end(), source); it != list.end())
+		list.erase(it);
+	else
+		list.push_back(source);
+}
+
+void add_population(sys::state& s, dcon::nation_id source, int32_t amount) {
+	auto& c = s.container;
+	float const total = c.nation.demographics.get(source, demographics::key(demographics::total));
+	if(!(total > 0.0f))
+		return; // nothing to spread the amount over
+	for(auto p : c.province_ownership_of_nation(source))
+		for(auto q : c.pop_location_of_province(dcon::province_id(p))) {
+			dcon::pop_id const pop(q);
+			float& size = c.pop.size[pop];
+			size += std::ceil(float(amount) * size / total);
+		}
+}
+
+void toggle_core(sys::state& s, dcon::province_id p, dcon::nation_id n) {
+	auto& c = s.container;
+	auto const identity = dcon::national_identity_id(c.identity_holder_of_nation(n));
+	if(!identity)
+		return;
+	if(c.find_core(p, identity))
+		provinces::remove_core(s, p, identity);
+	else
+		(void)provinces::add_core(s, p, identity); // false only when no core row is free
+}
+
+void set_auto_choice(sys::state& s, uint8_t v) {
+	auto& c = s.container;
+	for(auto e : c.national_event_range())
+		c.national_event.auto_choice[e] = v;
+	for(auto e : c.free_national_event_range())
+		c.free_national_event.auto_choice[e] = v;
+	for(auto e : c.provincial_event_range())
+		c.provincial_event.auto_choice[e] = v;
+	for(auto e : c.free_provincial_event_range())
+		c.free_provincial_event.auto_choice[e] = v;
+}
+
+void add_days(sys::state& s, int32_t days) {
+	// The date stays a valid day: never before the first, never past the last the counter holds.
+	int64_t const next = int64_t(s.current_date.to_raw_value()) + days;
+	s.current_date = sys::date(uint32_t(std::clamp<int64_t>(next, 1, std::numeric_limits<uint32_t>::max())));
+}
+
+// ---- Row adapters
+
+template<typename P>
+P data(command_record const& r) {
+	return payload_of<P>(r);
+}
+
+bool v_switch_nation(sys::state const& s, command_record const& r) {
+	return can_cheat_switch_nation(s, r.source, data<cheat_identity_data>(r).identity);
+}
+void x_switch_nation(sys::state& s, command_record const& r) {
+	execute_switch_nation(s, r.source, data<cheat_identity_data>(r).identity);
+}
+void x_add_diplomatic_points(sys::state& s, command_record const& r) {
+	auto const d = data<cheat_amount_nation_data>(r);
+	s.container.nation.diplomatic_points[or_source(d.nation, r.source)] += d.amount;
+}
+void x_add_money(sys::state& s, command_record const& r) {
+	auto const d = data<cheat_amount_nation_data>(r);
+	add_money(s, or_source(d.nation, r.source), d.amount);
+}
+void x_westernize(sys::state& s, command_record const& r) {
+	s.container.nation.is_civilized.set(r.source, true);
+}
+void x_unwesternize(sys::state& s, command_record const& r) {
+	s.container.nation.is_civilized.set(r.source, false);
+}
+void x_add_research_points(sys::state& s, command_record const& r) {
+	auto const d = data<cheat_amount_nation_data>(r);
+	s.container.nation.research_points[or_source(d.nation, r.source)] += d.amount;
+}
+void x_add_cb_progress(sys::state& s, command_record const& r) {
+	auto const d = data<cheat_amount_nation_data>(r);
+	s.container.nation.constructing_cb_progress[or_source(d.nation, r.source)] += d.amount;
+}
+void x_add_infamy(sys::state& s, command_record const& r) {
+	auto const d = data<cheat_amount_nation_data>(r);
+	s.container.nation.infamy[or_source(d.nation, r.source)] += d.amount;
+}
+void x_start_crisis(sys::state& s, command_record const& r) {
+	execute_cheat_start_crisis(s, r.source);
+}
+void x_add_militancy(sys::state& s, command_record const& r) {
+	add_militancy(s, r.source, data<cheat_amount_data>(r).amount);
+}
+void x_end_game(sys::state& s, command_record const&) {
+	std::atomic_ref<ui::scene_id>(s.current_scene.id).store(ui::scene_id::game_over);
+}
+void x_fire_event(sys::state& s, command_record const& r) {
+	fire_event(s, r.source, data<cheat_number_data>(r).number);
+}
+void x_fire_event_for_nation(sys::state& s, command_record const& r) {
+	auto const d = data<cheat_number_nation_data>(r);
+	fire_event(s, d.nation, d.number);
+}
+void x_add_prestige(sys::state& s, command_record const& r) {
+	auto const d = data<cheat_amount_nation_data>(r);
+	s.container.nation.prestige[or_source(d.nation, r.source)] += d.amount;
+}
+void x_force_alliance(sys::state& s, command_record const& r) {
+	nations::make_alliance(s, r.source, or_source(data<cheat_nation_data>(r).nation, r.source));
+}
+void x_toggle_ai(sys::state& s, command_record const& r) {
+	auto const n = or_source(data<cheat_nation_data>(r).nation, r.source);
+	auto& c = s.container;
+	c.nation.is_player_controlled.set(n, !c.nation.is_player_controlled.get(n));
+}
+void x_complete_constructions(sys::state& s, command_record const& r) {
+	complete_constructions(s, r.source);
+}
+void x_change_province_owner(sys::state& s, command_record const& r) {
+	auto const d = data<cheat_province_nation_data>(r);
+	change_owner(s, d.province, or_source(d.nation, r.source));
+}
+void x_change_province_controller(sys::state& s, command_record const& r) {
+	auto const d = data<cheat_province_nation_data>(r);
+	change_controller(s, d.province, or_source(d.nation, r.source));
+}
+void x_toggle_instant_research(sys::state& s, command_record const& r) {
+	toggle_instant_research(s, r.source);
+}
+void x_add_population(sys::state& s, command_record const& r) {
+	add_population(s, r.source, data<cheat_number_data>(r).number);
+}
+void x_toggle_instant_army(sys::state& s, command_record const&) {
+	flip(s.console_cheats.instant_army);
+}
+void x_toggle_instant_industry(sys::state& s, command_record const&) {
+	flip(s.console_cheats.instant_industry);
+}
+void x_innovate(sys::state& s, command_record const& r) {
+	culture::apply_invention(s, r.source, data<cheat_invention_data>(r).invention);
+}
+void x_toggle_core(sys::state& s, command_record const& r) {
+	auto const d = data<cheat_province_nation_data>(r);
+	toggle_core(s, d.province, or_source(d.nation, r.source));
+}
+void x_toggle_always_allow_wargoals(sys::state& s, command_record const&) {
+	flip(s.console_cheats.always_allow_wargoals);
+}
+void x_toggle_always_allow_reforms(sys::state& s, command_record const&) {
+	flip(s.console_cheats.always_allow_reforms);
+}
+void x_toggle_always_accept_deals(sys::state& s, command_record const&) {
+	flip(s.console_cheats.always_accept_deals);
+}
+void x_set_auto_choice_all(sys::state& s, command_record const&) {
+	set_auto_choice(s, 1);
+}
+void x_clear_auto_choice_all(sys::state& s, command_record const&) {
+	set_auto_choice(s, 0);
+}
+void x_toggle_instant_navy(sys::state& s, command_record const&) {
+	flip(s.console_cheats.instant_navy);
+}
+void x_toggle_always_allow_decisions(sys::state& s, command_record const&) {
+	flip(s.console_cheats.always_allow_decisions);
+}
+void x_toggle_always_display_decisions(sys::state& s, command_record const&) {
+	flip(s.console_cheats.always_display_decisions);
+}
+void x_add_days(sys::state& s, command_record const& r) {
+	add_days(s, data<cheat_number_data>(r).number);
+}
+
+// ---- Fields checked before any cheat runs
+
+constexpr payload_field f_identity[] = {{0, field_kind::national_identity}};
+constexpr payload_field f_amount_nation[] = {{0, field_kind::f32}, {4, field_kind::nation, zero_allowed}};
+constexpr payload_field f_amount[] = {{0, field_kind::f32}};
+constexpr payload_field f_number_nation[] = {{4, field_kind::nation, zero_allowed}};
+constexpr payload_field f_nation[] = {{0, field_kind::nation, zero_allowed}};
+constexpr payload_field f_province_nation[] = {{0, field_kind::province}, {2, field_kind::nation, zero_allowed}};
+constexpr payload_field f_invention[] = {{0, field_kind::invention}};
+
+// The payload of a cheat that carries none (the record is still sent whole).
+struct no_data {
+	uint8_t unused = 0;
+};
+
+using ct = command_type;
+constexpr auto k = command_kind::cheat;
+
+constexpr command_row rows[] = {
+	make_full_row<cheat_identity_data>(ct::cheat_switch_nation, k, f_identity, &v_switch_nation, &x_switch_nation),
+	make_full_row<cheat_amount_nation_data>(ct::cheat_add_diplomatic_points, k, f_amount_nation, nullptr,
+		&x_add_diplomatic_points),
+	make_full_row<cheat_amount_nation_data>(ct::cheat_add_money, k, f_amount_nation, nullptr, &x_add_money),
+	make_full_row<no_data>(ct::cheat_westernize, k, {}, nullptr, &x_westernize),
+	make_full_row<no_data>(ct::cheat_unwesternize, k, {}, nullptr, &x_unwesternize),
+	make_full_row<cheat_amount_nation_data>(ct::cheat_add_research_points, k, f_amount_nation, nullptr,
+		&x_add_research_points),
+	make_full_row<cheat_amount_nation_data>(ct::cheat_add_cb_progress, k, f_amount_nation, nullptr,
+		&x_add_cb_progress),
+	make_full_row<cheat_amount_nation_data>(ct::cheat_add_infamy, k, f_amount_nation, nullptr, &x_add_infamy),
+	make_full_row<no_data>(ct::cheat_start_crisis, k, {}, nullptr, &x_start_crisis),
+	make_full_row<cheat_amount_data>(ct::cheat_add_militancy, k, f_amount, nullptr, &x_add_militancy),
+	make_full_row<no_data>(ct::cheat_end_game, k, {}, nullptr, &x_end_game),
+	make_full_row<cheat_number_data>(ct::cheat_fire_event, k, {}, nullptr, &x_fire_event),
+	make_full_row<cheat_number_nation_data>(ct::cheat_fire_event_for_nation, k, f_number_nation, nullptr,
+		&x_fire_event_for_nation),
+	make_full_row<cheat_amount_nation_data>(ct::cheat_add_prestige, k, f_amount_nation, nullptr, &x_add_prestige),
+	make_full_row<cheat_nation_data>(ct::cheat_force_alliance, k, f_nation, nullptr, &x_force_alliance),
+	make_full_row<cheat_nation_data>(ct::cheat_toggle_ai, k, f_nation, nullptr, &x_toggle_ai),
+	make_full_row<no_data>(ct::cheat_complete_constructions, k, {}, nullptr, &x_complete_constructions),
+	make_full_row<cheat_province_nation_data>(ct::cheat_change_province_owner, k, f_province_nation, nullptr,
+		&x_change_province_owner),
+	make_full_row<cheat_province_nation_data>(ct::cheat_change_province_controller, k, f_province_nation, nullptr,
+		&x_change_province_controller),
+	make_full_row<no_data>(ct::cheat_toggle_instant_research, k, {}, nullptr, &x_toggle_instant_research),
+	make_full_row<cheat_number_data>(ct::cheat_add_population, k, {}, nullptr, &x_add_population),
+	make_full_row<no_data>(ct::cheat_toggle_instant_army, k, {}, nullptr, &x_toggle_instant_army),
+	make_full_row<no_data>(ct::cheat_toggle_instant_industry, k, {}, nullptr, &x_toggle_instant_industry),
+	make_full_row<cheat_invention_data>(ct::cheat_innovate, k, f_invention, nullptr, &x_innovate),
+	make_full_row<cheat_province_nation_data>(ct::cheat_toggle_core, k, f_province_nation, nullptr, &x_toggle_core),
+	make_full_row<no_data>(ct::cheat_toggle_always_allow_wargoals, k, {}, nullptr, &x_toggle_always_allow_wargoals),
+	make_full_row<no_data>(ct::cheat_toggle_always_allow_reforms, k, {}, nullptr, &x_toggle_always_allow_reforms),
+	make_full_row<no_data>(ct::cheat_toggle_always_accept_deals, k, {}, nullptr, &x_toggle_always_accept_deals),
+	make_full_row<no_data>(ct::cheat_set_auto_choice_all, k, {}, nullptr, &x_set_auto_choice_all),
+	make_full_row<no_data>(ct::cheat_clear_auto_choice_all, k, {}, nullptr, &x_clear_auto_choice_all),
+	make_full_row<no_data>(ct::cheat_toggle_instant_navy, k, {}, nullptr, &x_toggle_instant_navy),
+	make_full_row<no_data>(ct::cheat_toggle_always_allow_decisions, k, {}, nullptr,
+		&x_toggle_always_allow_decisions),
+	make_full_row<no_data>(ct::cheat_toggle_always_display_decisions, k, {}, nullptr,
+		&x_toggle_always_display_decisions),
+	make_full_row<cheat_number_data>(ct::cheat_add_days, k, {}, nullptr, &x_add_days),
+};
+
+// Posts a record of the type with the payload.
+template<typename P>
+void post(sys::state& s, command_type t, dcon::nation_id source, P const& payload) {
+	add_to_command_queue(s, make_record(t, source, payload));
+}
+void post(sys::state& s, command_type t, dcon::nation_id source) {
+	add_to_command_queue(s, make_record(t, source));
+}
+
+} // namespace
+
+std::span<command_row const> cheat_rows() {
+	return rows;
+}
+
+bool can_cheat_switch_nation(sys::state const& s, dcon::nation_id source, dcon::national_identity_id identity) {
+	auto const& c = s.container;
+	auto const target = identity ? c.national_identity_get_holder(identity) : dcon::nation_id{};
+	if(target == source)
+		return false;
+	return !target || !c.nation.is_player_controlled.get(target);
+}
+
+void execute_cheat_start_crisis(sys::state& s, dcon::nation_id) {
+	auto& c = s.container;
+	if(s.crisis_state.type != 0)
+		return;
+	s.crisis_state.temperature = 0.0f;
+	nations::update_flashpoints(s);
+	nations::update_flashpoint_tension(s);
+
+	// At peace: the state's owner and the holder of its flashpoint identity are not at war.
+	auto const at_peace = [&](dcon::state_instance_id st) {
+		auto const owner = c.state_ownership.nation[st];
+		if(!owner || c.nation.is_at_war.get(owner))
+			return false;
+		auto const tag = c.state_instance.flashpoint_tag[st];
+		auto const holder = tag ? c.national_identity_get_holder(tag) : dcon::nation_id{};
+		return !holder || !c.nation.is_at_war.get(holder);
+	};
+
+	dcon::state_instance_id found;
+	float best = 0.0f;
+	for(auto st : c.state_instance_range()) {
+		if(!c.state_instance_is_valid(st))
+			continue;
+		float const tension = c.state_instance.flashpoint_tension[st];
+		if(tension > best && at_peace(st)) {
+			best = tension;
+			found = st;
+		}
+	}
+	if(!found) {
+		for(auto st : c.state_instance_range()) {
+			if(!c.state_instance_is_valid(st) || !c.state_instance.flashpoint_tag[st])
+				continue;
+			auto const owner = c.state_ownership.nation[st];
+			if(owner && !c.nation.is_great_power.get(owner) && at_peace(st)) {
+				found = st;
+				break;
+			}
+		}
+	}
+	// Without a positive base chance no tension makes a crisis likelier; the tension keeps its value
+	// rather than becoming infinite.
+	if(found && s.defines.crisis_base_chance > 0.0f)
+		c.state_instance.flashpoint_tension[found] = 10000.0f / s.defines.crisis_base_chance;
+	nations::update_crisis(s);
+}
+
+void cheat_switch_nation(sys::state& s, dcon::nation_id source, dcon::national_identity_id identity) {
+	post(s, ct::cheat_switch_nation, source, cheat_identity_data{identity});
+}
+void cheat_add_diplomatic_points(sys::state& s, dcon::nation_id source, float amount, dcon::nation_id n) {
+	post(s, ct::cheat_add_diplomatic_points, source, cheat_amount_nation_data{amount, n});
+}
+void cheat_add_money(sys::state& s, dcon::nation_id source, float amount, dcon::nation_id n) {
+	post(s, ct::cheat_add_money, source, cheat_amount_nation_data{amount, n});
+}
+void cheat_westernize(sys::state& s, dcon::nation_id source) {
+	post(s, ct::cheat_westernize, source);
+}
+void cheat_unwesternize(sys::state& s, dcon::nation_id source) {
+	post(s, ct::cheat_unwesternize, source);
+}
+void cheat_add_research_points(sys::state& s, dcon::nation_id source, float amount, dcon::nation_id n) {
+	post(s, ct::cheat_add_research_points, source, cheat_amount_nation_data{amount, n});
+}
+void cheat_add_cb_progress(sys::state& s, dcon::nation_id source, float amount, dcon::nation_id n) {
+	post(s, ct::cheat_add_cb_progress, source, cheat_amount_nation_data{amount, n});
+}
+void cheat_add_infamy(sys::state& s, dcon::nation_id source, float amount, dcon::nation_id n) {
+	post(s, ct::cheat_add_infamy, source, cheat_amount_nation_data{amount, n});
+}
+void cheat_start_crisis(sys::state& s, dcon::nation_id source) {
+	post(s, ct::cheat_start_crisis, source);
+}
+void cheat_add_militancy(sys::state& s, dcon::nation_id source, float amount) {
+	post(s, ct::cheat_add_militancy, source, cheat_amount_data{amount});
+}
+void cheat_end_game(sys::state& s, dcon::nation_id source) {
+	post(s, ct::cheat_end_game, source);
+}
+void cheat_fire_event(sys::state& s, dcon::nation_id source, int32_t legacy_id) {
+	post(s, ct::cheat_fire_event, source, cheat_number_data{legacy_id});
+}
+void cheat_fire_event_for_nation(sys::state& s, dcon::nation_id source, int32_t legacy_id, dcon::nation_id n) {
+	post(s, ct::cheat_fire_event_for_nation, source, cheat_number_nation_data{legacy_id, n});
+}
+void cheat_add_prestige(sys::state& s, dcon::nation_id source, float amount, dcon::nation_id n) {
+	post(s, ct::cheat_add_prestige, source, cheat_amount_nation_data{amount, n});
+}
+void cheat_force_alliance(sys::state& s, dcon::nation_id source, dcon::nation_id n) {
+	post(s, ct::cheat_force_alliance, source, cheat_nation_data{n});
+}
+void cheat_toggle_ai(sys::state& s, dcon::nation_id source, dcon::nation_id n) {
+	post(s, ct::cheat_toggle_ai, source, cheat_nation_data{n});
+}
+void cheat_complete_constructions(sys::state& s, dcon::nation_id source) {
+	post(s, ct::cheat_complete_constructions, source);
+}
+void cheat_change_province_owner(sys::state& s, dcon::nation_id source, dcon::province_id p, dcon::nation_id n) {
+	post(s, ct::cheat_change_province_owner, source, cheat_province_nation_data{p, n});
+}
+void cheat_change_province_controller(sys::state& s, dcon::nation_id source, dcon::province_id p,
+	dcon::nation_id n) {
+	post(s, ct::cheat_change_province_controller, source, cheat_province_nation_data{p, n});
+}
+void cheat_toggle_instant_research(sys::state& s, dcon::nation_id source) {
+	post(s, ct::cheat_toggle_instant_research, source);
+}
+void cheat_add_population(sys::state& s, dcon::nation_id source, int32_t amount) {
+	post(s, ct::cheat_add_population, source, cheat_number_data{amount});
+}
+void cheat_toggle_instant_army(sys::state& s, dcon::nation_id source) {
+	post(s, ct::cheat_toggle_instant_army, source);
+}
+void cheat_toggle_instant_industry(sys::state& s, dcon::nation_id source) {
+	post(s, ct::cheat_toggle_instant_industry, source);
+}
+void cheat_innovate(sys::state& s, dcon::nation_id source, dcon::invention_id i) {
+	post(s, ct::cheat_innovate, source, cheat_invention_data{i});
+}
+void cheat_toggle_core(sys::state& s, dcon::nation_id source, dcon::province_id p, dcon::nation_id n) {
+	post(s, ct::cheat_toggle_core, source, cheat_province_nation_data{p, n});
+}
+void cheat_toggle_always_allow_wargoals(sys::state& s, dcon::nation_id source) {
+	post(s, ct::cheat_toggle_always_allow_wargoals, source);
+}
+void cheat_toggle_always_allow_reforms(sys::state& s, dcon::nation_id source) {
+	post(s, ct::cheat_toggle_always_allow_reforms, source);
+}
+void cheat_toggle_always_accept_deals(sys::state& s, dcon::nation_id source) {
+	post(s, ct::cheat_toggle_always_accept_deals, source);
+}
+void cheat_set_auto_choice_all(sys::state& s, dcon::nation_id source) {
+	post(s, ct::cheat_set_auto_choice_all, source);
+}
+void cheat_clear_auto_choice_all(sys::state& s, dcon::nation_id source) {
+	post(s, ct::cheat_clear_auto_choice_all, source);
+}
+void cheat_toggle_instant_navy(sys::state& s, dcon::nation_id source) {
+	post(s, ct::cheat_toggle_instant_navy, source);
+}
+void cheat_toggle_always_allow_decisions(sys::state& s, dcon::nation_id source) {
+	post(s, ct::cheat_toggle_always_allow_decisions, source);
+}
+void cheat_toggle_always_display_decisions(sys::state& s, dcon::nation_id source) {
+	post(s, ct::cheat_toggle_always_display_decisions, source);
+}
+void cheat_add_days(sys::state& s, dcon::nation_id source, int32_t days) {
+	post(s, ct::cheat_add_days, source, cheat_number_data{days});
+}
+
+} // namespace command

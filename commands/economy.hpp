@@ -1,0 +1,224 @@
+// Commands that steer a nation's economy: national focuses, research, province buildings,
+// factories, land and naval unit construction, the budget sliders, stockpile targets and rally
+// points. Each payload is laid out byte for byte as it travels; validators are pure reads that the
+// windows call to enable their buttons, executors change the state (the computer players call them
+// directly), and the posting functions build a record and queue it.
+#pragma once
+
+#include "commands/commands.hpp"
+
+#include <cstdint>
+
+namespace command {
+
+// ---- Payloads
+
+struct national_focus_data {
+	dcon::state_instance_id target_state;
+	dcon::national_focus_id focus; // 0 clears
+	uint8_t padding = 0;
+};
+static_assert(sizeof(national_focus_data) == 4);
+
+struct start_research_data {
+	dcon::technology_id technology;
+};
+static_assert(sizeof(start_research_data) == 2);
+
+struct province_building_data {
+	dcon::province_id location;
+	uint8_t building_type = 0; // 0 railroad, 1 fort, 2 naval base, 3 to 7 the others
+	uint8_t padding = 0;
+};
+static_assert(sizeof(province_building_data) == 4);
+
+struct factory_building_data {
+	dcon::state_instance_id location;
+	dcon::factory_type_id type;
+	uint8_t is_upgrade = 0;
+	uint8_t padding = 0;
+};
+static_assert(sizeof(factory_building_data) == 6);
+
+struct naval_unit_construction_data {
+	dcon::province_id location;
+	dcon::unit_type_id type;
+	uint8_t padding = 0;
+	dcon::province_id template_province; // 0: none
+};
+static_assert(sizeof(naval_unit_construction_data) == 6);
+
+struct cancel_naval_unit_data {
+	dcon::province_id location;
+	dcon::unit_type_id type;
+	uint8_t padding[3] = {};
+};
+static_assert(sizeof(cancel_naval_unit_data) == 6);
+
+struct factory_settings_data {
+	dcon::province_id location;
+	dcon::factory_type_id type;
+	uint8_t priority = 0; // 0..3
+	uint8_t subsidized = 0;
+};
+static_assert(sizeof(factory_settings_data) == 6);
+
+// delete_factory: a factory by its province and type.
+struct factory_in_province_data {
+	dcon::province_id location;
+	dcon::factory_type_id type;
+	uint8_t padding[2] = {};
+};
+static_assert(sizeof(factory_in_province_data) == 6);
+
+// cancel_factory_building_construction: a construction by its state and factory type.
+struct factory_in_state_data {
+	dcon::state_instance_id location;
+	dcon::factory_type_id type;
+	uint8_t padding[2] = {};
+};
+static_assert(sizeof(factory_in_state_data) == 6);
+
+// One signed byte per slider; budget_unchanged leaves that slider as it is.
+inline constexpr int8_t budget_unchanged = -127;
+struct budget_settings_data {
+	int8_t education_spending = budget_unchanged;
+	int8_t military_spending = budget_unchanged;
+	int8_t administrative_spending = budget_unchanged;
+	int8_t social_spending = budget_unchanged;
+	int8_t land_spending = budget_unchanged;
+	int8_t naval_spending = budget_unchanged;
+	int8_t construction_spending = budget_unchanged;
+	int8_t poor_tax = budget_unchanged;
+	int8_t middle_tax = budget_unchanged;
+	int8_t rich_tax = budget_unchanged;
+	int8_t tariffs = budget_unchanged;
+	int8_t domestic_investment_spending = budget_unchanged;
+	int8_t overseas_spending = budget_unchanged;
+};
+static_assert(sizeof(budget_settings_data) == 13);
+
+struct land_unit_construction_data {
+	dcon::province_id location;
+	dcon::culture_id pop_culture;
+	dcon::unit_type_id type;
+	uint8_t padding = 0;
+	dcon::province_id template_province; // 0: none
+};
+static_assert(sizeof(land_unit_construction_data) == 8);
+
+struct cancel_land_unit_data {
+	dcon::province_id location;
+	uint8_t padding[2] = {};
+	dcon::unit_type_id type;
+	uint8_t padding2[3] = {};
+};
+static_assert(sizeof(cancel_land_unit_data) == 8);
+
+struct stockpile_settings_data {
+	float amount = 0.0f;
+	dcon::commodity_id c;
+	uint8_t draw_on_stockpiles = 0;
+	uint8_t padding[2] = {};
+};
+static_assert(sizeof(stockpile_settings_data) == 8);
+
+struct rally_point_data {
+	dcon::province_id location;
+	uint8_t naval = 0; // 1 naval, 0 land
+	uint8_t enable = 0;
+};
+static_assert(sizeof(rally_point_data) == 4);
+
+// ---- National focus (1)
+
+[[nodiscard]] bool can_set_national_focus(sys::state const& s, dcon::nation_id source, dcon::state_instance_id target_state,
+	dcon::national_focus_id focus);
+void execute_set_national_focus(sys::state& s, dcon::nation_id source, dcon::state_instance_id target_state,
+	dcon::national_focus_id focus);
+void set_national_focus(sys::state& s, dcon::nation_id source, dcon::state_instance_id target_state,
+	dcon::national_focus_id focus);
+
+// ---- Research (2)
+
+[[nodiscard]] bool can_start_research(sys::state const& s, dcon::nation_id source, dcon::technology_id tech);
+void execute_start_research(sys::state& s, dcon::nation_id source, dcon::technology_id tech);
+void start_research(sys::state& s, dcon::nation_id source, dcon::technology_id tech);
+
+// ---- Province buildings (4)
+
+[[nodiscard]] bool can_begin_province_building_construction(sys::state const& s, dcon::nation_id source, dcon::province_id p,
+	uint8_t building_type);
+// The new construction, or 0 when the construction table is full (then nothing changes).
+dcon::province_building_construction_id execute_begin_province_building_construction(sys::state& s, dcon::nation_id source,
+	dcon::province_id p, uint8_t building_type);
+void begin_province_building_construction(sys::state& s, dcon::nation_id source, dcon::province_id p, uint8_t building_type);
+
+// ---- Factories (7, 10, 11, 84)
+
+[[nodiscard]] bool can_begin_factory_building_construction(sys::state const& s, dcon::nation_id source,
+	dcon::state_instance_id location, dcon::factory_type_id type, bool is_upgrade);
+void execute_begin_factory_building_construction(sys::state& s, dcon::nation_id source, dcon::state_instance_id location,
+	dcon::factory_type_id type, bool is_upgrade);
+void begin_factory_building_construction(sys::state& s, dcon::nation_id source, dcon::state_instance_id location,
+	dcon::factory_type_id type, bool is_upgrade);
+
+[[nodiscard]] bool can_cancel_factory_building_construction(sys::state const& s, dcon::nation_id source,
+	dcon::state_instance_id location, dcon::factory_type_id type);
+void execute_cancel_factory_building_construction(sys::state& s, dcon::nation_id source, dcon::state_instance_id location,
+	dcon::factory_type_id type);
+void cancel_factory_building_construction(sys::state& s, dcon::nation_id source, dcon::state_instance_id location,
+	dcon::factory_type_id type);
+
+void execute_change_factory_settings(sys::state& s, dcon::nation_id source, dcon::province_id location,
+	dcon::factory_type_id type, uint8_t priority, bool subsidized);
+// Fills the factory's province and type from the factory.
+void change_factory_settings(sys::state& s, dcon::nation_id source, dcon::factory_id f, uint8_t priority, bool subsidized);
+
+// A land province in a state: a sea province or one outside every state is refused.
+[[nodiscard]] bool can_delete_factory(sys::state const& s, dcon::nation_id source, dcon::province_id location,
+	dcon::factory_type_id type);
+void execute_delete_factory(sys::state& s, dcon::nation_id source, dcon::province_id location, dcon::factory_type_id type);
+void delete_factory(sys::state& s, dcon::nation_id source, dcon::province_id location, dcon::factory_type_id type);
+
+// ---- Units (8, 9, 38, 39)
+
+[[nodiscard]] bool can_start_naval_unit_construction(sys::state const& s, dcon::nation_id source, dcon::province_id location,
+	dcon::unit_type_id type);
+void execute_start_naval_unit_construction(sys::state& s, dcon::nation_id source, dcon::province_id location,
+	dcon::unit_type_id type, dcon::province_id template_province);
+void start_naval_unit_construction(sys::state& s, dcon::nation_id source, dcon::province_id location, dcon::unit_type_id type,
+	dcon::province_id template_province = dcon::province_id{});
+
+[[nodiscard]] bool can_cancel_naval_unit_construction(sys::state const& s, dcon::nation_id source, dcon::province_id location,
+	dcon::unit_type_id type);
+void execute_cancel_naval_unit_construction(sys::state& s, dcon::nation_id source, dcon::province_id location,
+	dcon::unit_type_id type);
+void cancel_naval_unit_construction(sys::state& s, dcon::nation_id source, dcon::province_id location, dcon::unit_type_id type);
+
+[[nodiscard]] bool can_start_land_unit_construction(sys::state const& s, dcon::nation_id source, dcon::province_id location,
+	dcon::culture_id pop_culture, dcon::unit_type_id type);
+void execute_start_land_unit_construction(sys::state& s, dcon::nation_id source, dcon::province_id location,
+	dcon::culture_id pop_culture, dcon::unit_type_id type, dcon::province_id template_province);
+void start_land_unit_construction(sys::state& s, dcon::nation_id source, dcon::province_id location,
+	dcon::culture_id pop_culture, dcon::unit_type_id type, dcon::province_id template_province = dcon::province_id{});
+
+[[nodiscard]] bool can_cancel_land_unit_construction(sys::state const& s, dcon::nation_id source, dcon::province_id location,
+	dcon::unit_type_id type);
+void execute_cancel_land_unit_construction(sys::state& s, dcon::nation_id source, dcon::province_id location,
+	dcon::unit_type_id type);
+void cancel_land_unit_construction(sys::state& s, dcon::nation_id source, dcon::province_id location, dcon::unit_type_id type);
+
+// ---- Budget, stockpiles, rally points (16, 40, 82)
+
+void execute_change_budget_settings(sys::state& s, dcon::nation_id source, budget_settings_data const& values);
+void change_budget_settings(sys::state& s, dcon::nation_id source, budget_settings_data const& values);
+
+void execute_change_stockpile_settings(sys::state& s, dcon::nation_id source, dcon::commodity_id c, float amount,
+	bool draw_on_stockpiles);
+void change_stockpile_settings(sys::state& s, dcon::nation_id source, dcon::commodity_id c, float amount, bool draw_on_stockpiles);
+
+void execute_set_rally_point(sys::state& s, dcon::nation_id source, dcon::province_id location, bool naval, bool enable);
+void set_rally_point(sys::state& s, dcon::nation_id source, dcon::province_id location, bool naval, bool enable);
+
+} // namespace command

@@ -1,0 +1,430 @@
+// The political commands: elections, the ruling party, issues and reforms, westernising, movements,
+// decisions and releasing nations; their rows for the command table.
+#include "commands/politics.hpp"
+
+#include "gamerules/ai/ai.hpp"
+#include "gamerules/culture/reforms.hpp"
+#include "gamerules/events/events.hpp"
+#include "gamerules/nations/nations.hpp"
+#include "gamerules/notifications/notifications.hpp"
+#include "gamerules/politics/politics.hpp"
+#include "queries/modifier_values.hpp"
+#include "gamerules/rebels/rebels.hpp"
+#include "commands/command_table.hpp"
+#include "platform/assertion.hpp"
+#include "commands/player_switch.hpp"
+#include "parsing/definitions/modifier_keys.hpp"
+#include "gamerules/effects/interpreter.hpp"
+#include "script/trigger/eval/evaluator.hpp"
+
+#include <algorithm>
+
+namespace command {
+
+namespace {
+
+bool election_running(sys::state const& s, dcon::nation_id n) noexcept {
+	auto const ends = s.container.nation.election_ends[n];
+	return ends && s.current_date < ends;
+}
+
+dcon::national_identity_id identity_of(sys::state const& s, dcon::nation_id n) noexcept {
+	return dcon::national_identity_id(s.container.identity_holder_of_nation(n));
+}
+
+// The console switches that lift the rules hold for nations people play, on every machine alike.
+bool switch_applies(sys::state const& s, dcon::nation_id n, uint8_t console_switch) noexcept {
+	return console_switch != 0 && s.container.nation.is_player_controlled.get(n);
+}
+
+} // namespace
+
+// ---- Release
+
+bool can_release_and_make_vassal(sys::state const& s, dcon::nation_id source, dcon::national_identity_id identity) {
+	return source && identity && nations::can_release_as_vassal(s, source, identity);
+}
+
+void execute_release_and_make_vassal(sys::state& s, dcon::nation_id source, dcon::national_identity_id identity) {
+	ENGINE_ASSERT(s.container.nation_is_valid(source), "a command acts for an existing nation");
+	auto& c = s.container;
+	nations::release_nation(s, identity, source);
+	auto const released = c.identity_holder.nation[identity];
+	// Without a free nation slot nothing was released, and nothing else happens.
+	if(!released || released == source)
+		return;
+	nations::make_vassal(s, released, source);
+	if(c.nation.is_great_power.get(source)) {
+		auto rel = c.find_gp_relationship(released, source);
+		if(!rel)
+			rel = c.create_gp_relationship(released, source);
+		if(rel) {
+			auto& status = c.gp_relationship.status[rel];
+			status = uint8_t((status & ~nations::influence::level_mask) | nations::influence::level_in_sphere);
+			c.nation.in_sphere_of[released] = source;
+		}
+	}
+	nations::remove_cores_in_owned_provinces(s, released, identity_of(s, source));
+	c.nation.infamy[source] = std::max(0.0f, c.nation.infamy[source] + s.defines.release_nation_infamy);
+	nations::adjust_prestige(s, source, s.defines.release_nation_prestige);
+}
+
+void release_and_make_vassal(sys::state& s, dcon::nation_id source, dcon::national_identity_id identity) {
+	add_to_command_queue(s, make_record(command_type::release_and_make_vassal, source, national_identity_data{identity}));
+}
+
+bool can_release_and_play_as(sys::state const& s, dcon::nation_id source, dcon::national_identity_id identity) {
+	return can_release_and_make_vassal(s, source, identity);
+}
+
+void execute_release_and_play_as(sys::state& s, dcon::nation_id source, dcon::national_identity_id identity) {
+	ENGINE_ASSERT(s.container.nation_is_valid(source), "a command acts for an existing nation");
+	auto& c = s.container;
+	nations::release_nation(s, identity, source);
+	auto const released = c.identity_holder.nation[identity];
+	if(!released || released == source)
+		return;
+	nations::remove_cores_in_owned_provinces(s, released, identity_of(s, source));
+
+	bool const source_played = c.nation.is_player_controlled.get(source);
+	bool const released_played = c.nation.is_player_controlled.get(released);
+	// The player's seat (name and network slot) moves with the nation.
+	if(source_played)
+		network::switch_player_nation(s, released, source);
+	else if(released_played)
+		network::switch_player_nation(s, source, released);
+	c.nation.is_player_controlled.set(source, released_played);
+	c.nation.is_player_controlled.set(released, source_played);
+	// Each nation that is now played drops its computer player's plans.
+	if(source_played)
+		ai::remove_ai_data(s, released);
+	if(released_played)
+		ai::remove_ai_data(s, source);
+
+	if(s.local_player_nation == source)
+		s.local_player_nation = released;
+	else if(s.local_player_nation == released)
+		s.local_player_nation = source;
+
+	for(auto o : c.province_ownership_of_nation(released))
+		c.province.is_colonial.set(dcon::province_id(o), false);
+}
+
+void release_and_play_as(sys::state& s, dcon::nation_id source, dcon::national_identity_id identity) {
+	add_to_command_queue(s, make_record(command_type::release_and_play_as, source, national_identity_data{identity}));
+}
+
+// ---- Elections and parties
+
+bool can_start_election(sys::state const& s, dcon::nation_id source) {
+	auto const& c = s.container;
+	if(!source)
+		return false;
+	auto const gov = c.nation.government_type[source];
+	return gov && c.government_type.has_elections.get(gov) && !election_running(s, source);
+}
+
+void execute_start_election(sys::state& s, dcon::nation_id source) {
+	ENGINE_ASSERT(s.container.nation_is_valid(source), "a command acts for an existing nation");
+	politics::start_election(s, source);
+}
+
+void start_election(sys::state& s, dcon::nation_id source) {
+	add_to_command_queue(s, make_record(command_type::start_election, source));
+}
+
+bool can_appoint_ruling_party(sys::state const& s, dcon::nation_id source, dcon::political_party_id party) {
+	auto const& c = s.container;
+	if(!source || !party || c.nation.ruling_party[source] == party)
+		return false;
+	// Only a party of the sender's own identity.
+	auto const identity = identity_of(s, source);
+	if(!identity)
+		return false;
+	auto const first = c.national_identity.political_party_first[identity];
+	if(!first || party.index() < first.index() ||
+		party.index() >= first.index() + int32_t(c.national_identity.political_party_count[identity]))
+		return false;
+	if(!politics::political_party_is_active(s, source, party))
+		return false;
+	auto const gov = c.nation.government_type[source];
+	if(!gov || !c.government_type.can_appoint_ruling_party.get(gov))
+		return false;
+	if(auto const last = c.nation.ruling_party_last_appointed[source]; last && s.current_date < last + 365)
+		return false;
+	if(election_running(s, source))
+		return false;
+	auto const ideology = c.political_party.ideology[party];
+	if(!ideology || ideology.index() >= 64)
+		return false;
+	return ((c.government_type.ideologies_allowed[gov] >> uint32_t(ideology.index())) & 1u) != 0;
+}
+
+void execute_appoint_ruling_party(sys::state& s, dcon::nation_id source, dcon::political_party_id party) {
+	ENGINE_ASSERT(s.container.nation_is_valid(source), "a command acts for an existing nation");
+	politics::appoint_ruling_party(s, source, party);
+}
+
+void appoint_ruling_party(sys::state& s, dcon::nation_id source, dcon::political_party_id party) {
+	add_to_command_queue(s, make_record(command_type::appoint_ruling_party, source, political_party_data{party}));
+}
+
+// ---- Movements
+
+dcon::movement_id movement_to_suppress(sys::state const& s, dcon::nation_id source, dcon::issue_option_id option,
+	dcon::national_identity_id identity) {
+	if(!source)
+		return dcon::movement_id{};
+	if(option)
+		return rebel::get_movement_by_issue_option(s, source, option);
+	if(identity)
+		return rebel::get_movement_by_independence(s, source, identity);
+	return dcon::movement_id{};
+}
+
+float suppression_cost(sys::state const& s, dcon::movement_id m) {
+	auto const& c = s.container;
+	float const radicalism = c.movement.radicalism[m];
+	float cost = radicalism + 1.0f;
+	float const factor = s.defines.population_suppression_factor;
+	if(factor > 0.0f) {
+		float const by_support = radicalism * c.movement.pop_support[m] / factor;
+		if(by_support > cost)
+			cost = by_support;
+	}
+	return cost;
+}
+
+bool can_suppress_movement(sys::state const& s, dcon::nation_id source, dcon::issue_option_id option,
+	dcon::national_identity_id identity) {
+	auto const m = movement_to_suppress(s, source, option, identity);
+	if(!m)
+		return false;
+	if(!s.container.nation.is_player_controlled.get(source))
+		return true;
+	// Written so that a cost that is not a number refuses.
+	return s.container.nation.suppression_points[source] >= suppression_cost(s, m);
+}
+
+void execute_suppress_movement(sys::state& s, dcon::nation_id source, dcon::issue_option_id option,
+	dcon::national_identity_id identity) {
+	ENGINE_ASSERT(s.container.nation_is_valid(source), "a command acts for an existing nation");
+	auto const m = movement_to_suppress(s, source, option, identity);
+	if(!m)
+		return;
+	s.container.nation.suppression_points[source] -= suppression_cost(s, m);
+	rebel::suppress_movement(s, source, m);
+}
+
+void suppress_movement(sys::state& s, dcon::nation_id source, dcon::issue_option_id option, dcon::national_identity_id identity) {
+	add_to_command_queue(s, make_record(command_type::suppress_movement, source, suppress_movement_data{option, identity}));
+}
+
+// ---- Westernising
+
+bool can_civilize_nation(sys::state const& s, dcon::nation_id source) {
+	if(!source)
+		return false;
+	return nations::national_modifier(s, source, sys::national_mod_offsets::civilization_progress_modifier) >= 1.0f &&
+		!s.container.nation.is_civilized.get(source);
+}
+
+void execute_civilize_nation(sys::state& s, dcon::nation_id source) {
+	ENGINE_ASSERT(s.container.nation_is_valid(source), "a command acts for an existing nation");
+	culture::make_civilized(s, source);
+}
+
+void civilize_nation(sys::state& s, dcon::nation_id source) {
+	add_to_command_queue(s, make_record(command_type::civilize_nation, source));
+}
+
+// ---- Issues and reforms
+
+bool can_enact_issue(sys::state const& s, dcon::nation_id source, dcon::issue_option_id option) {
+	auto const& c = s.container;
+	if(!source || !option)
+		return false;
+	if(switch_applies(s, source, s.console_cheats.always_allow_reforms))
+		return true;
+	auto const issue = c.issue_option.parent_issue[option];
+	if(!issue)
+		return false;
+	switch(culture::issue_category(c.issue.issue_type[issue])) {
+	case culture::issue_category::political:
+		return politics::can_enact_political_reform(s, source, option);
+	case culture::issue_category::social:
+		return politics::can_enact_social_reform(s, source, option);
+	default:
+		return false;
+	}
+}
+
+void execute_enact_issue(sys::state& s, dcon::nation_id source, dcon::issue_option_id option) {
+	ENGINE_ASSERT(s.container.nation_is_valid(source), "a command acts for an existing nation");
+	culture::enact_issue_option(s, source, option);
+	event::fire_delayed_events(s);
+}
+
+void enact_issue(sys::state& s, dcon::nation_id source, dcon::issue_option_id option) {
+	add_to_command_queue(s, make_record(command_type::enact_issue, source, issue_option_data{option}));
+}
+
+bool can_enact_reform(sys::state const& s, dcon::nation_id source, dcon::reform_option_id option) {
+	auto const& c = s.container;
+	if(!source || !option)
+		return false;
+	if(switch_applies(s, source, s.console_cheats.always_allow_reforms))
+		return true;
+	auto const reform = c.reform_option.parent_reform[option];
+	if(reform && culture::issue_category(c.reform.reform_type[reform]) == culture::issue_category::military)
+		return politics::can_enact_military_reform(s, source, option);
+	return politics::can_enact_economic_reform(s, source, option);
+}
+
+void execute_enact_reform(sys::state& s, dcon::nation_id source, dcon::reform_option_id option) {
+	ENGINE_ASSERT(s.container.nation_is_valid(source), "a command acts for an existing nation");
+	culture::enact_reform_option(s, source, option);
+	event::fire_delayed_events(s);
+}
+
+void enact_reform(sys::state& s, dcon::nation_id source, dcon::reform_option_id option) {
+	add_to_command_queue(s, make_record(command_type::enact_reform, source, reform_option_data{option}));
+}
+
+// ---- Decisions
+
+bool can_take_decision(sys::state const& s, dcon::nation_id source, dcon::decision_id d) {
+	auto const& c = s.container;
+	if(!source || !d)
+		return false;
+	int32_t const slot = source.index();
+	if(auto const potential = c.decision.potential[d];
+		potential && !switch_applies(s, source, s.console_cheats.always_display_decisions) &&
+		!trigger::evaluate(s, potential, slot, slot, -1))
+		return false;
+	if(auto const allow = c.decision.allow[d];
+		allow && !switch_applies(s, source, s.console_cheats.always_allow_decisions) &&
+		!trigger::evaluate(s, allow, slot, slot, -1))
+		return false;
+	return true;
+}
+
+void execute_take_decision(sys::state& s, dcon::nation_id source, dcon::decision_id d) {
+	ENGINE_ASSERT(s.container.nation_is_valid(source), "a command acts for an existing nation");
+	auto const& c = s.container;
+	if(auto const eff = c.decision.effect[d]) {
+		int32_t const slot = source.index();
+		uint32_t const first = s.current_date.to_raw_value();
+		uint32_t const second = uint32_t(d.index()) ^ (uint32_t(source.index()) * 16u);
+		effect::execute(s, eff, slot, slot, -1, first, second);
+		event::fire_delayed_events(s);
+	}
+	// The body ("msg_decision_1" with the nation and the decision's name, then "msg_decision_2" and the
+	// effect's description) is written here once text::add_line_with_two_variables and
+	// ui::effect_description exist.
+	notification::message m;
+	m.title = "msg_decision_title";
+	m.type = notification::type_byte(notification::message_type::decision);
+	m.source = source;
+	notification::post(s, std::move(m));
+}
+
+void take_decision(sys::state& s, dcon::nation_id source, dcon::decision_id d) {
+	add_to_command_queue(s, make_record(command_type::take_decision, source, decision_data{d}));
+}
+
+// ---- Rows
+
+namespace {
+
+template<typename P>
+P data(command_record const& r) noexcept {
+	return payload_of<P>(r);
+}
+
+bool v_release_vassal(sys::state const& s, command_record const& r) {
+	return can_release_and_make_vassal(s, r.source, data<national_identity_data>(r).identity);
+}
+void x_release_vassal(sys::state& s, command_record const& r) {
+	execute_release_and_make_vassal(s, r.source, data<national_identity_data>(r).identity);
+}
+bool v_release_play(sys::state const& s, command_record const& r) {
+	return can_release_and_play_as(s, r.source, data<national_identity_data>(r).identity);
+}
+void x_release_play(sys::state& s, command_record const& r) {
+	execute_release_and_play_as(s, r.source, data<national_identity_data>(r).identity);
+}
+bool v_election(sys::state const& s, command_record const& r) {
+	return can_start_election(s, r.source);
+}
+void x_election(sys::state& s, command_record const& r) {
+	execute_start_election(s, r.source);
+}
+bool v_suppress(sys::state const& s, command_record const& r) {
+	auto const d = data<suppress_movement_data>(r);
+	return can_suppress_movement(s, r.source, d.option, d.identity);
+}
+void x_suppress(sys::state& s, command_record const& r) {
+	auto const d = data<suppress_movement_data>(r);
+	execute_suppress_movement(s, r.source, d.option, d.identity);
+}
+bool v_civilize(sys::state const& s, command_record const& r) {
+	return can_civilize_nation(s, r.source);
+}
+void x_civilize(sys::state& s, command_record const& r) {
+	execute_civilize_nation(s, r.source);
+}
+bool v_party(sys::state const& s, command_record const& r) {
+	return can_appoint_ruling_party(s, r.source, data<political_party_data>(r).party);
+}
+void x_party(sys::state& s, command_record const& r) {
+	execute_appoint_ruling_party(s, r.source, data<political_party_data>(r).party);
+}
+bool v_issue(sys::state const& s, command_record const& r) {
+	return can_enact_issue(s, r.source, data<issue_option_data>(r).option);
+}
+void x_issue(sys::state& s, command_record const& r) {
+	execute_enact_issue(s, r.source, data<issue_option_data>(r).option);
+}
+bool v_reform(sys::state const& s, command_record const& r) {
+	return can_enact_reform(s, r.source, data<reform_option_data>(r).option);
+}
+void x_reform(sys::state& s, command_record const& r) {
+	execute_enact_reform(s, r.source, data<reform_option_data>(r).option);
+}
+bool v_decision(sys::state const& s, command_record const& r) {
+	return can_take_decision(s, r.source, data<decision_data>(r).d);
+}
+void x_decision(sys::state& s, command_record const& r) {
+	execute_take_decision(s, r.source, data<decision_data>(r).d);
+}
+
+using fk = field_kind;
+constexpr payload_field identity_fields[] = {{0, fk::national_identity}};
+constexpr payload_field suppress_fields[] = {{0, fk::issue_option, zero_allowed}, {2, fk::national_identity, zero_allowed}};
+constexpr payload_field party_fields[] = {{0, fk::political_party}};
+constexpr payload_field issue_fields[] = {{0, fk::issue_option}};
+constexpr payload_field reform_fields[] = {{0, fk::reform_option}};
+constexpr payload_field decision_fields[] = {{0, fk::decision}};
+
+constexpr auto act = command_kind::player_action;
+constexpr command_row rows[] = {
+	make_row<national_identity_data>(command_type::release_and_make_vassal, act, identity_fields, v_release_vassal,
+		x_release_vassal),
+	make_row<national_identity_data>(command_type::release_and_play_as, act, identity_fields, v_release_play, x_release_play),
+	make_empty_row(command_type::start_election, act, v_election, x_election),
+	make_row<suppress_movement_data>(command_type::suppress_movement, act, suppress_fields, v_suppress, x_suppress),
+	make_empty_row(command_type::civilize_nation, act, v_civilize, x_civilize),
+	make_row<political_party_data>(command_type::appoint_ruling_party, act, party_fields, v_party, x_party),
+	make_row<issue_option_data>(command_type::enact_issue, act, issue_fields, v_issue, x_issue),
+	make_row<reform_option_data>(command_type::enact_reform, act, reform_fields, v_reform, x_reform),
+	make_row<decision_data>(command_type::take_decision, act, decision_fields, v_decision, x_decision),
+};
+
+} // namespace
+
+std::span<command_row const> politics_rows() {
+	return rows;
+}
+
+} // namespace command

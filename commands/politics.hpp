@@ -1,0 +1,103 @@
+// Commands of a nation's own politics: elections, the ruling party, issue and reform options,
+// westernisation, suppressing a movement, decisions, and releasing a nation from the sender's cores
+// as a subject or to play it. Validators are pure reads the windows call; executors change the state
+// (the computer players call them directly); posting functions build a record and queue it.
+#pragma once
+
+#include "commands/commands.hpp"
+
+#include <cstdint>
+
+namespace command {
+
+// ---- Payloads
+
+struct national_identity_data {
+	dcon::national_identity_id identity;
+};
+static_assert(sizeof(national_identity_data) == 2);
+
+struct suppress_movement_data {
+	dcon::issue_option_id option;           // 0: an independence movement
+	dcon::national_identity_id identity;    // read when the option is 0
+};
+static_assert(sizeof(suppress_movement_data) == 4);
+
+struct political_party_data {
+	dcon::political_party_id party;
+};
+static_assert(sizeof(political_party_data) == 2);
+
+struct issue_option_data {
+	dcon::issue_option_id option;
+};
+static_assert(sizeof(issue_option_data) == 2);
+
+struct reform_option_data {
+	dcon::reform_option_id option;
+};
+static_assert(sizeof(reform_option_data) == 2);
+
+struct decision_data {
+	dcon::decision_id d;
+};
+static_assert(sizeof(decision_data) == 2);
+
+// ---- Release (12, 13)
+
+[[nodiscard]] bool can_release_and_make_vassal(sys::state const& s, dcon::nation_id source, dcon::national_identity_id identity);
+void execute_release_and_make_vassal(sys::state& s, dcon::nation_id source, dcon::national_identity_id identity);
+void release_and_make_vassal(sys::state& s, dcon::nation_id source, dcon::national_identity_id identity);
+
+[[nodiscard]] bool can_release_and_play_as(sys::state const& s, dcon::nation_id source, dcon::national_identity_id identity);
+void execute_release_and_play_as(sys::state& s, dcon::nation_id source, dcon::national_identity_id identity);
+void release_and_play_as(sys::state& s, dcon::nation_id source, dcon::national_identity_id identity);
+
+// ---- Elections and parties (17, 33)
+
+[[nodiscard]] bool can_start_election(sys::state const& s, dcon::nation_id source);
+void execute_start_election(sys::state& s, dcon::nation_id source);
+void start_election(sys::state& s, dcon::nation_id source);
+
+[[nodiscard]] bool can_appoint_ruling_party(sys::state const& s, dcon::nation_id source, dcon::political_party_id party);
+void execute_appoint_ruling_party(sys::state& s, dcon::nation_id source, dcon::political_party_id party);
+void appoint_ruling_party(sys::state& s, dcon::nation_id source, dcon::political_party_id party);
+
+// ---- Movements (31)
+
+// The movement the command names: by issue option, or by independence identity when the option is 0.
+[[nodiscard]] dcon::movement_id movement_to_suppress(sys::state const& s, dcon::nation_id source, dcon::issue_option_id option,
+	dcon::national_identity_id identity);
+// Points the suppression of the movement costs: radicalism + 1, or radicalism x support / the
+// population suppression factor when that factor is positive and the result larger.
+[[nodiscard]] float suppression_cost(sys::state const& s, dcon::movement_id m);
+// A player-controlled sender needs the points; a computer player may go below zero.
+[[nodiscard]] bool can_suppress_movement(sys::state const& s, dcon::nation_id source, dcon::issue_option_id option,
+	dcon::national_identity_id identity);
+void execute_suppress_movement(sys::state& s, dcon::nation_id source, dcon::issue_option_id option,
+	dcon::national_identity_id identity);
+void suppress_movement(sys::state& s, dcon::nation_id source, dcon::issue_option_id option, dcon::national_identity_id identity);
+
+// ---- Westernising (32)
+
+[[nodiscard]] bool can_civilize_nation(sys::state const& s, dcon::nation_id source);
+void execute_civilize_nation(sys::state& s, dcon::nation_id source);
+void civilize_nation(sys::state& s, dcon::nation_id source);
+
+// ---- Issues and reforms (34, 35)
+
+[[nodiscard]] bool can_enact_issue(sys::state const& s, dcon::nation_id source, dcon::issue_option_id option);
+void execute_enact_issue(sys::state& s, dcon::nation_id source, dcon::issue_option_id option);
+void enact_issue(sys::state& s, dcon::nation_id source, dcon::issue_option_id option);
+
+[[nodiscard]] bool can_enact_reform(sys::state const& s, dcon::nation_id source, dcon::reform_option_id option);
+void execute_enact_reform(sys::state& s, dcon::nation_id source, dcon::reform_option_id option);
+void enact_reform(sys::state& s, dcon::nation_id source, dcon::reform_option_id option);
+
+// ---- Decisions (41)
+
+[[nodiscard]] bool can_take_decision(sys::state const& s, dcon::nation_id source, dcon::decision_id d);
+void execute_take_decision(sys::state& s, dcon::nation_id source, dcon::decision_id d);
+void take_decision(sys::state& s, dcon::nation_id source, dcon::decision_id d);
+
+} // namespace command

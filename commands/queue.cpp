@@ -1,0 +1,94 @@
+// Posting records and the single-player drain of both queues.
+#include "commands/commands.hpp"
+
+#include "gamerules/nations/nations.hpp"
+#include "gamerules/provinces/provinces.hpp"
+
+#include <atomic>
+#include <thread>
+
+namespace command {
+
+namespace {
+
+bool passes_scene_test(uint8_t type) {
+	return (type >= uint8_t(command_type::notify_player_ban) && type <= uint8_t(command_type::notify_reload))
+		|| type == uint8_t(command_type::chat_message);
+}
+
+bool scene_accepts_commands(sys::state const& s) {
+	auto const id = std::atomic_ref<ui::scene_id const>(s.current_scene.id).load();
+	return id == ui::scene_id::in_game || id == ui::scene_id::state_selection;
+}
+
+// The scene test shared by both posting paths: true when the record may go on.
+bool admit(sys::state& s, command_record const& r) {
+	if(passes_scene_test(r.type))
+		return true;
+	if(!scene_accepts_commands(s))
+		return false;
+	s.network_data.is_new_game = 0; // the game no longer holds its untouched start
+	return true;
+}
+
+} // namespace
+
+void add_to_command_queue(sys::state& s, command_record const& r) {
+	if(!admit(s, r))
+		return;
+	switch(s.network_mode) {
+	case sys::network_mode_type::single_player:
+		(void)s.command_queue.push(r); // a full ring drops the record
+		return;
+	case sys::network_mode_type::client:
+	case sys::network_mode_type::host:
+		// The game thread drains this ring, so the wait ends; once networking has finished nobody
+		// will, and the record is dropped.
+		while(!s.network_data.outgoing_commands.push(r)) {
+			if(std::atomic_ref<uint8_t>(s.network_data.finished).load())
+				return;
+			std::this_thread::yield();
+		}
+		return;
+	}
+}
+
+void post_from_game_thread(sys::state& s, command_record const& r, int16_t origin) {
+	if(!admit(s, r))
+		return;
+	s.game_thread_commands.push_back(queued_command{ r, origin });
+}
+
+void update_after_commands(sys::state& s) {
+	provinces::update_connected_regions(s);
+	if(s.province_statistics_dirty) {
+		s.province_statistics_dirty = 0;
+		provinces::update_nation_province_statistics(s);
+	}
+	if(s.relation_counts_dirty) {
+		s.relation_counts_dirty = 0;
+		nations::update_relation_counts(s);
+	}
+	s.ui_refresh_requested.store(1);
+}
+
+size_t run_single_player_commands(sys::state& s) {
+	size_t count = 0;
+	// A command may post further game-thread records; they run in this batch, after the earlier ones.
+	while(!s.game_thread_commands.empty()) {
+		auto const q = s.game_thread_commands.front();
+		s.game_thread_commands.pop_front();
+		execute_command(s, q.record);
+		++count;
+	}
+	command_record r;
+	while(s.command_queue.pop(r)) {
+		execute_command(s, r);
+		++count;
+	}
+	if(count != 0)
+		update_after_commands(s);
+	return count;
+}
+
+} // namespace command

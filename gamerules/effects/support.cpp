@@ -1,0 +1,158 @@
+// Effects on political opinion: a pop's support for an ideology or an issue option, the shares of a
+// nation's upper house and the loyalty of a province to the parties of an ideology. Supports are
+// shares of a whole: raising one rescales its group so that the whole is kept. They draw nothing.
+#include <algorithm>
+
+#include "queries/demographics.hpp"
+#include "gamerules/effects/frame.hpp"
+
+namespace effect {
+
+namespace {
+
+// An ideology word names its ideology in its low byte; null when no such ideology exists.
+dcon::ideology_id ideology_of(sys::state const& ws, uint16_t word) noexcept {
+	auto const id = dcon::ideology_id(uint8_t(word & 0xFF));
+	return id.value <= ws.container.ideology_size() ? id : dcon::ideology_id{};
+}
+dcon::issue_option_id issue_option_of(sys::state const& ws, uint16_t word) noexcept {
+	auto const id = dcon::issue_option_id(word);
+	return id.value <= ws.container.issue_option_size() ? id : dcon::issue_option_id{};
+}
+
+// The support of a pop at a key of its demographics, or null when the array holds no such key.
+float* support_of(sys::state& ws, dcon::pop_id q, dcon::pop_demographic_key_key k) noexcept {
+	auto& supports = ws.container.pop.demographics;
+	if(!q || k.value == 0 || k.value > supports.key_count())
+		return nullptr;
+	return &supports.get(q, k);
+}
+
+// Raises (or lowers) a pop's support of one ideology or issue option, never below 0, then divides the
+// supports of its group by the group's new total, taking the old total as 1. The group is left as it
+// is when that total is not above 0.
+template<typename Id>
+void raise_share(sys::state& ws, dcon::pop_id q, Id raised, uint32_t group_size, float amount) {
+	float* const value = support_of(ws, q, demographics::pop_key(ws, raised));
+	if(!value)
+		return;
+	float const old = *value;
+	float const raised_value = std::max(0.0f, old + amount);
+	*value = raised_value;
+	float const total = 1.0f - old + raised_value;
+	if(!(total > 0.0f))
+		return;
+	for(uint32_t i = 0; i < group_size; ++i)
+		if(float* v = support_of(ws, q, demographics::pop_key(ws, Id::from_index(int32_t(i)))))
+			*v /= total;
+}
+void raise_issue_share(sys::state& ws, dcon::pop_id q, dcon::issue_option_id o, float amount) {
+	if(o)
+		raise_share(ws, q, o, ws.container.issue_option_size(), amount);
+}
+
+// Moves a fraction of a pop's support of one issue option to another.
+void move_support(sys::state& ws, dcon::pop_id q, dcon::issue_option_id from, dcon::issue_option_id to, float fraction) {
+	if(!from || !to)
+		return;
+	float* const source = support_of(ws, q, demographics::pop_key(ws, from));
+	float* const target = support_of(ws, q, demographics::pop_key(ws, to));
+	if(!source || !target)
+		return;
+	float const moved = *source * fraction;
+	*source -= moved;
+	*target += moved;
+}
+
+// A pop itself, as the pops of a province, state or nation are visited (frame.hpp).
+template<typename Visit>
+void the_pop(sys::state const&, dcon::pop_id q, Visit&& visit) {
+	visit(q);
+}
+
+// Adds a whole number of percent to the loyalty of a province to an ideology's parties, within -1 to 1.
+void add_loyalty(sys::state& ws, dcon::province_id p, uint16_t ideology_word, uint16_t amount_word) {
+	auto const i = ideology_of(ws, ideology_word);
+	auto& loyalty = ws.container.province.party_loyalty;
+	if(!p || !i || i.value > loyalty.key_count())
+		return;
+	float& v = loyalty.get(p, i);
+	v = std::clamp(v + float(int16_t(amount_word)) / 100.0f, -1.0f, 1.0f);
+}
+
+} // namespace
+
+EFFECT_RUN(ideology) {
+	auto const i = ideology_of(ws, node[1]);
+	if(i)
+		raise_share(ws, pop_slot(ws, p), i, ws.container.ideology_size(), payload_float(node + 2));
+	return 0;
+}
+// The shares are in percent of the house; the amount is a share of the whole house.
+EFFECT_RUN(upper_house) {
+	auto const n = nation_slot(ws, p);
+	auto const i = ideology_of(ws, node[1]);
+	auto& shares = ws.container.nation.upper_house;
+	if(!n || !i || i.value > shares.key_count())
+		return 0;
+	float& share = shares.get(n, i);
+	float const old = share;
+	float const raised = std::max(0.0f, old + payload_float(node + 2) * 100.0f);
+	share = raised;
+	float const total = 100.0f - old + raised;
+	if(!(total > 0.0f))
+		return 0;
+	float const factor = 100.0f / total;
+	for(uint32_t k = 1; k <= shares.key_count() && k <= ws.container.ideology_size(); ++k)
+		shares.get(n, dcon::ideology_id(uint8_t(k))) *= factor;
+	return 0;
+}
+EFFECT_RUN(dominant_issue_pop) {
+	raise_issue_share(ws, pop_slot(ws, p), issue_option_of(ws, node[1]), payload_float(node + 2));
+	return 0;
+}
+EFFECT_RUN(dominant_issue_nation) {
+	auto const n = nation_slot(ws, p);
+	auto const o = issue_option_of(ws, node[1]);
+	float const amount = payload_float(node + 2);
+	if(n && o)
+		nation_pops(ws, n, [&](dcon::pop_id q) { raise_issue_share(ws, q, o, amount); });
+	return 0;
+}
+
+// Payload: the source option, the target option and the fraction moved.
+#define EFFECT_MOVE_ISSUE(name, slot, each)                                                                            \
+	EFFECT_RUN(name) {                                                                                                  \
+		auto const target = slot(ws, p);                                                                                \
+		auto const from = issue_option_of(ws, node[1]);                                                                 \
+		auto const to = issue_option_of(ws, node[2]);                                                                   \
+		float const fraction = payload_float(node + 3);                                                                 \
+		if(target)                                                                                                      \
+			each(ws, target, [&](dcon::pop_id q) { move_support(ws, q, from, to, fraction); });                         \
+		return 0;                                                                                                       \
+	}                                                                                                                   \
+	EFFECT_INSTANTIATE(name)
+EFFECT_MOVE_ISSUE(move_issue_percentage_nation, nation_slot, nation_pops)
+EFFECT_MOVE_ISSUE(move_issue_percentage_state, state_slot, state_pops)
+EFFECT_MOVE_ISSUE(move_issue_percentage_province, province_slot, province_pops)
+EFFECT_MOVE_ISSUE(move_issue_percentage_pop, pop_slot, the_pop)
+#undef EFFECT_MOVE_ISSUE
+
+// The province is named by the payload (a stored id), whatever the slots hold.
+EFFECT_RUN(party_loyalty_province_id) {
+	add_loyalty(ws, province_slot(ws, int32_t(node[1]) - 1), node[2], node[3]);
+	return 0;
+}
+EFFECT_RUN(party_loyalty) {
+	add_loyalty(ws, province_slot(ws, p), node[1], node[2]);
+	return 0;
+}
+
+EFFECT_INSTANTIATE(ideology)
+EFFECT_INSTANTIATE(upper_house)
+EFFECT_INSTANTIATE(dominant_issue_pop)
+EFFECT_INSTANTIATE(dominant_issue_nation)
+EFFECT_INSTANTIATE(party_loyalty_province_id)
+EFFECT_INSTANTIATE(party_loyalty)
+
+} // namespace effect

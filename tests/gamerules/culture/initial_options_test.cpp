@@ -1,0 +1,166 @@
+// A new scenario's political start: the first option of everything for every nation, and pops'
+// opinions from their pop types.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "gamerules/culture/reforms.hpp"
+#include "script/trigger/codes.hpp"
+#include "script/trigger/store.hpp"
+#include "tests/gamerules/culture/reforms_world.hpp"
+
+namespace {
+
+using namespace reforms_test;
+
+constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+constexpr float inf = std::numeric_limits<float>::infinity();
+
+TEST(set_default_issue_and_reform_options, every_nation_slot_on_the_first_option_of_everything) {
+	world w;
+	auto& c = w.c;
+	c.nation.issues.get(nation(1), w.political) = w.a[3];
+	c.nation.reforms.get(nation(2), w.military) = dcon::reform_option_id{};
+	// An issue and a reform added after the tables were sized get their columns.
+	std::vector<dcon::issue_option_id> late_options;
+	auto const late = w.add_issue(culture::issue_category::social, 2, late_options);
+	std::vector<dcon::reform_option_id> late_reform_options;
+	auto const late_reform = w.add_reform(culture::issue_category::economic, 2, late_reform_options);
+	culture::set_default_issue_and_reform_options(w.s);
+	ASSERT_EQ(c.nation.issues.key_count(), c.issue_size());
+	ASSERT_EQ(c.nation.reforms.key_count(), c.reform_size());
+	for(int32_t n = 0; n < 4; ++n) {
+		SCOPED_TRACE(n);
+		EXPECT_EQ(c.nation.issues.get(nation(n), w.party), w.p[0]);
+		EXPECT_EQ(c.nation.issues.get(nation(n), w.political), w.a[0]);
+		EXPECT_EQ(c.nation.issues.get(nation(n), w.social), w.b[0]);
+		EXPECT_EQ(c.nation.issues.get(nation(n), late), late_options[0]);
+		EXPECT_EQ(c.nation.reforms.get(nation(n), w.military), w.m[0]);
+		EXPECT_EQ(c.nation.reforms.get(nation(n), w.economic), w.e[0]);
+		EXPECT_EQ(c.nation.reforms.get(nation(n), late_reform), late_reform_options[0]);
+	}
+}
+
+// One clergy pop in nation 0 (civilised) whose pop type values the three ideologies as given; the
+// shares are the values over their sum when the sum is finite and not 0.
+TEST(init_pop_ideology_and_issue_support, ideology_shares_from_the_pop_type) {
+	struct ideology_case {
+		char const* name;
+		float values[3];
+		bool civilized;
+		float shares[3];
+	};
+	// The pop's old share of the civilised-only ideology is 0.5: an entry that is not written (under an
+	// uncivilised owner) is still scaled with the others.
+	ideology_case const cases[] = {
+		{"three and one", {3.0f, 1.0f, 0.0f}, true, {0.75f, 0.25f, 0.0f}},
+		{"a civilised-only ideology in a civilised nation", {1.0f, 1.0f, 2.0f}, true, {0.25f, 0.25f, 0.5f}},
+		{"a civilised-only ideology in an uncivilised nation", {1.0f, 1.0f, 2.0f}, false, {0.5f, 0.5f, 0.25f}},
+		{"all zero: nothing divided", {0.0f, 0.0f, 0.0f}, true, {0.0f, 0.0f, 0.0f}},
+		{"a negative finite sum is divided", {-1.0f, -3.0f, 0.0f}, true, {0.25f, 0.75f, 0.0f}},
+		{"a NaN sum divides nothing", {nan, 1.0f, 0.0f}, true, {nan, 1.0f, 0.0f}},
+		{"an infinite sum divides nothing", {inf, 1.0f, 0.0f}, true, {inf, 1.0f, 0.0f}},
+	};
+	for(auto const& k : cases) {
+		SCOPED_TRACE(k.name);
+		world w;
+		auto& c = w.c;
+		c.nation.is_civilized.set(nation(0), k.civilized);
+		auto const type = nth<dcon::pop_type_id>(clergy);
+		for(int32_t i = 0; i < 3; ++i)
+			c.pop_type.ideology.get(type, ideology(i)) = w.constant(k.values[i]);
+		auto const q = w.add_pop(0, clergy);
+		w.support(q, ideology(2)) = 0.5f;
+		culture::init_pop_ideology_and_issue_support(w.s);
+		for(int32_t i = 0; i < 3; ++i) {
+			if(std::isnan(k.shares[i]))
+				EXPECT_TRUE(std::isnan(w.support(q, ideology(i)))) << i;
+			else
+				EXPECT_FLOAT_EQ(w.support(q, ideology(i)), k.shares[i]) << i;
+		}
+	}
+}
+
+TEST(init_pop_ideology_and_issue_support, disabled_ideologies_and_empty_pops_are_left_alone) {
+	world w;
+	auto& c = w.c;
+	auto const type = nth<dcon::pop_type_id>(clergy);
+	c.pop_type.ideology.get(type, ideology(0)) = w.constant(1.0f);
+	c.pop_type.ideology.get(type, ideology(1)) = w.constant(3.0f);
+	c.ideology.enabled.set(ideology(1), false);
+	auto const q = w.add_pop(0, clergy);
+	auto const empty = w.add_pop(0, clergy, 0.0f);
+	w.support(empty, ideology(0)) = 0.3f;
+	w.support(empty, ideology(1)) = 0.7f;
+	culture::init_pop_ideology_and_issue_support(w.s);
+	EXPECT_FLOAT_EQ(w.support(q, ideology(0)), 1.0f);
+	EXPECT_FLOAT_EQ(w.support(q, ideology(1)), 0.0f);
+	EXPECT_FLOAT_EQ(w.support(empty, ideology(0)), 0.3f);
+	EXPECT_FLOAT_EQ(w.support(empty, ideology(1)), 0.7f);
+}
+
+// Every option is worth 1 to clergy. Which options take part depends on the owner's status and, for
+// the next-step-only political issue, on the owner's current option (the second of five here).
+TEST(init_pop_ideology_and_issue_support, issue_shares_of_the_options_the_owner_may_move_to) {
+	struct owner_case {
+		char const* name;
+		int32_t province;
+		bool civilized;
+		float party;     // each party option's share
+		float political[5];
+		float social;    // each social option's share
+	};
+	float const seventh = 1.0f / 7.0f; // 2 party + 3 political + 2 social options take part
+	owner_case const cases[] = {
+		{"civilised owner", 0, true, seventh, {seventh, seventh, seventh, 0.0f, 0.0f}, seventh},
+		{"uncivilised owner: party issues only", 0, false, 0.5f, {}, 0.0f},
+		{"no owner: party issues only", 5, true, 0.5f, {}, 0.0f},
+	};
+	for(auto const& k : cases) {
+		SCOPED_TRACE(k.name);
+		world w;
+		auto& c = w.c;
+		c.nation.is_civilized.set(nation(0), k.civilized);
+		c.nation.issues.get(nation(0), w.political) = w.a[1];
+		auto const type = nth<dcon::pop_type_id>(clergy);
+		for(auto o : c.issue_option_range())
+			c.pop_type.issues.get(type, o) = w.constant(1.0f);
+		auto const q = w.add_pop(k.province, clergy);
+		culture::init_pop_ideology_and_issue_support(w.s);
+		for(auto o : w.p)
+			EXPECT_FLOAT_EQ(w.support(q, o), k.party);
+		for(size_t i = 0; i < 5; ++i)
+			EXPECT_FLOAT_EQ(w.support(q, w.a[i]), k.political[i]) << i;
+		for(auto o : w.b)
+			EXPECT_FLOAT_EQ(w.support(q, o), k.social);
+	}
+}
+
+// The value modifiers see the pop in the primary slot: a segment that holds only for pops of a
+// civilised owner's province doubles the value.
+TEST(init_pop_ideology_and_issue_support, modifiers_are_evaluated_for_the_pop) {
+	world w;
+	auto& c = w.c;
+	auto const type = nth<dcon::pop_type_id>(clergy);
+	sys::value_modifier_description d;
+	d.factor = 1.0f;
+	d.first_segment_offset = uint16_t(w.s.value_modifier_segments.size());
+	d.segments_count = 1;
+	sys::value_modifier_segment doubled;
+	doubled.factor = 2.0f;
+	doubled.condition = sys::commit_trigger_data(w.s,
+		{uint16_t(trigger::codes::civilized_pop | trigger::association_eq | trigger::no_payload)});
+	w.s.value_modifier_segments.push_back(doubled);
+	w.s.value_modifiers.push_back(d);
+	c.pop_type.ideology.get(type, ideology(0)) = dcon::value_modifier_key(uint16_t(w.s.value_modifiers.size()));
+	c.pop_type.ideology.get(type, ideology(1)) = w.constant(2.0f);
+	c.nation.is_civilized.set(nation(1), false);
+	auto const civilised = w.add_pop(0, clergy);
+	auto const uncivilised = w.add_pop(2, clergy);
+	culture::init_pop_ideology_and_issue_support(w.s);
+	EXPECT_FLOAT_EQ(w.support(civilised, ideology(0)), 0.5f);
+	EXPECT_FLOAT_EQ(w.support(uncivilised, ideology(0)), 1.0f / 3.0f);
+}
+
+} // namespace

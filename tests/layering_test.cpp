@@ -1,0 +1,190 @@
+// The folders are libraries stacked in layers: a file includes only its own folder and the folders
+// below it, and each library's CMake file names every library its files include.
+#include "tests/support/temp_dir.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Bottom to top. A folder is one library of the same name; `text` and the interface's folders are
+// places kept for the libraries that will sit there.
+constexpr std::array<std::string_view, 17> layers = { "platform", "core", "parsing", "text", "map", "queries",
+	"script", "serialization", "gamerules", "scenario", "commands", "simulation", "network", "graphics", "mapview",
+	"gui", "engine" };
+
+// Folders of sources that are no library of the engine: they may include any layer.
+constexpr std::array<std::string_view, 4> outside = { "tools", "tests", "bench", "fuzz" };
+
+int layer_of(std::string_view folder) {
+	auto const it = std::find(layers.begin(), layers.end(), folder);
+	return it == layers.end() ? -1 : int(it - layers.begin());
+}
+
+bool is_source(fs::path const& p) {
+	auto const e = p.extension();
+	return e == ".cpp" || e == ".hpp" || e == ".h" || e == ".inc";
+}
+
+std::string read_file(fs::path const& p) {
+	std::ifstream in(p, std::ios::binary);
+	std::stringstream s;
+	s << in.rdbuf();
+	return s.str();
+}
+
+std::string first_folder(std::string_view path) {
+	auto const slash = path.find('/');
+	return std::string(slash == std::string_view::npos ? std::string_view{} : path.substr(0, slash));
+}
+
+// The libraries named after DEPS in the folder's engine_library call (empty when there is none).
+std::set<std::string> declared_deps(fs::path const& cmake_file) {
+	std::set<std::string> deps;
+	std::string const text = read_file(cmake_file);
+	auto const call = text.find("engine_library(");
+	if(call == std::string::npos)
+		return deps;
+	auto const end = text.find(')', call);
+	std::istringstream words(text.substr(call, end - call));
+	std::string w;
+	bool in_deps = false;
+	while(words >> w) {
+		if(w == "DEPS")
+			in_deps = true;
+		else if(w == "EXCLUDE" || w == "EXTRA_SOURCES")
+			in_deps = false;
+		else if(in_deps)
+			deps.insert(w);
+	}
+	return deps;
+}
+
+// Every breach of the layering below `root`, one line each.
+std::vector<std::string> layering_breaches(fs::path const& root) {
+	std::vector<std::string> out;
+	std::regex const include_line(R"(^\s*#\s*include\s+\"([^\"]+)\")");
+	for(auto const& top : fs::directory_iterator(root)) {
+		if(!top.is_directory())
+			continue;
+		std::string const folder = top.path().filename().string();
+		int const own = layer_of(folder);
+		if(own < 0)
+			continue;
+		std::set<std::string> included;
+		for(auto const& entry : fs::recursive_directory_iterator(top.path())) {
+			if(!entry.is_regular_file() || !is_source(entry.path()))
+				continue;
+			std::istringstream lines(read_file(entry.path()));
+			std::string line;
+			for(int number = 1; std::getline(lines, line); ++number) {
+				std::smatch m;
+				if(!std::regex_search(line, m, include_line))
+					continue;
+				std::string const target = first_folder(m[1].str());
+				int const layer = layer_of(target);
+				if(layer < 0 || target == folder)
+					continue;
+				included.insert(target);
+				if(layer > own)
+					out.push_back(fs::relative(entry.path(), root).string() + ":" + std::to_string(number) + ": " +
+						folder + " includes " + m[1].str() + " from the layer above it");
+			}
+		}
+		auto const cmake = top.path() / "CMakeLists.txt";
+		if(!fs::exists(cmake))
+			continue;
+		auto const deps = declared_deps(cmake);
+		for(auto const& lib : included)
+			if(!deps.contains(lib))
+				out.push_back(fs::relative(cmake, root).string() + ": " + folder + " includes " + lib +
+					" without naming it in DEPS");
+	}
+	std::sort(out.begin(), out.end());
+	return out;
+}
+
+// Folders at the top of the tree that hold sources but have no place in the layers.
+std::vector<std::string> unplaced_folders(fs::path const& root) {
+	std::vector<std::string> out;
+	for(auto const& top : fs::directory_iterator(root)) {
+		std::string const name = top.path().filename().string();
+		if(!top.is_directory() || name.starts_with(".") || name.starts_with("build") || layer_of(name) >= 0 ||
+				std::find(outside.begin(), outside.end(), name) != outside.end())
+			continue;
+		for(auto const& entry : fs::recursive_directory_iterator(top.path()))
+			if(entry.is_regular_file() && is_source(entry.path())) {
+				out.push_back(name);
+				break;
+			}
+	}
+	std::sort(out.begin(), out.end());
+	return out;
+}
+
+// Folders of tests/ that stand for no source folder (fixtures, shared helpers, misuses that must not
+// compile) are listed; every other one mirrors a folder of the sources.
+std::vector<std::string> unmirrored_test_folders(fs::path const& root) {
+	constexpr std::array<std::string_view, 3> own = { "data", "support", "core/compile_fail" };
+	std::vector<std::string> out;
+	auto const tests = root / "tests";
+	for(auto it = fs::recursive_directory_iterator(tests); it != fs::recursive_directory_iterator(); ++it) {
+		if(!it->is_directory())
+			continue;
+		std::string const rel = fs::relative(it->path(), tests).generic_string();
+		if(std::find(own.begin(), own.end(), rel) != own.end()) {
+			it.disable_recursion_pending();
+			continue;
+		}
+		if(!fs::is_directory(root / rel))
+			out.push_back(rel);
+	}
+	std::sort(out.begin(), out.end());
+	return out;
+}
+
+fs::path repository_root() {
+	return fs::path(ENGINE_TEST_DATA_DIR).parent_path().parent_path();
+}
+
+TEST(layering, no_library_includes_a_layer_above_it_and_each_names_what_it_includes) {
+	auto const breaches = layering_breaches(repository_root());
+	std::string all;
+	for(auto const& b : breaches)
+		all += b + "\n";
+	EXPECT_TRUE(breaches.empty()) << all;
+	EXPECT_TRUE(unplaced_folders(repository_root()).empty());
+	EXPECT_EQ(unmirrored_test_folders(repository_root()), std::vector<std::string>{});
+}
+
+TEST(layering, the_check_finds_an_upward_include_an_undeclared_library_and_an_unplaced_folder) {
+	test_support::temp_dir const tree;
+	tree.write("core/CMakeLists.txt", "engine_library(core DEPS platform)\n");
+	tree.write("core/a.hpp", "#include \"platform/x.hpp\"\n#include <vector>\n#include \"core/b.hpp\"\n");
+	tree.write("core/deep/b.cpp", "// fine\n#include \"gamerules/rule.hpp\"\n");
+	tree.write("gamerules/CMakeLists.txt", "engine_library(gamerules DEPS\n  core platform EXCLUDE x.cpp)\n");
+	tree.write("gamerules/rule.cpp", "#include \"core/a.hpp\"\n#include \"script/s.hpp\"\n#include \"tools/t.hpp\"\n");
+	tree.write("stray/s.cpp", "int x;\n");
+	tree.write("tools/t.cpp", "#include \"engine/e.hpp\"\n");
+	std::vector<std::string> const expected = {
+		"core/CMakeLists.txt: core includes gamerules without naming it in DEPS",
+		"core/deep/b.cpp:2: core includes gamerules/rule.hpp from the layer above it",
+		"gamerules/CMakeLists.txt: gamerules includes script without naming it in DEPS",
+	};
+	EXPECT_EQ(layering_breaches(tree.path()), expected);
+	EXPECT_EQ(unplaced_folders(tree.path()), std::vector<std::string>{ "stray" });
+}
+
+} // namespace
