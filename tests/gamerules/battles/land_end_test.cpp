@@ -203,17 +203,20 @@ TEST(land_battle_end, only_the_local_player_leading_a_side_gets_a_report_and_a_f
 	}
 }
 
-// Rebels attack nation 1's army in province 4 and lose.
+// Rebels attack nation 1's army (led by a general) in province 4 and lose.
 TEST(land_battle_end, a_rebel_battle_counts_for_no_war_and_gives_no_prestige) {
 	for(bool headless : {false, true}) {
 		world w;
 		auto& c = w.c;
 		c.nation.prestige[nation(1)] = 10.0f;
 		auto const defender = w.army(1, 4, {infantry});
+		auto const general = w.general(1, defender, bold, -1);
+		c.leader.prestige[general] = 0.5f;
 		auto const rebels = w.army(-1, 5, {infantry});
 		military::army_arrives_in_province(w.ws, rebels, prov(4), crossing_type::none);
 		auto const b = c.army_get_battle(rebels);
 		ASSERT_TRUE(b);
+		c.defending_general_set_general(b, general);
 		c.land_battle.start_date[b] = w.ws.current_date + (-30);
 		c.land_battle.attacker_infantry_lost[b] = 2.0f;
 		w.ws.local_player_nation = headless ? dcon::nation_id{} : nation(1);
@@ -224,6 +227,9 @@ TEST(land_battle_end, a_rebel_battle_counts_for_no_war_and_gives_no_prestige) {
 		EXPECT_FLOAT_EQ(c.war.attacker_battle_score[dcon::war_id{}], 0.0f);
 		EXPECT_FLOAT_EQ(c.war.defender_battle_score[dcon::war_id{}], 0.0f);
 		EXPECT_FLOAT_EQ(c.nation.prestige[nation(1)], 10.0f);
+		// The score is 0.3 x (2 - 0) = 0.6, but the rebel side has no lead nation: the winning general
+		// keeps 0.5 (not 0.5 + 0.6 / 5000).
+		EXPECT_EQ(c.leader.prestige[general], 0.5f);
 		// Rebels cannot retreat: they are removed even after the first eleven days.
 		EXPECT_FALSE(c.army_rebel_control.controller[rebels]);
 		EXPECT_TRUE(c.army.is_retreating.get(rebels));
