@@ -367,6 +367,44 @@ TEST(land_battle_armies, deleting_the_last_army_of_a_side_ends_the_battle) {
 	EXPECT_EQ(v.c.army_get_battle(hunted), rb);
 }
 
+// Whichever side's last army is deleted, and whichever way the battle's sides face the war, that side
+// loses. The deleted side lost 1 and the survivors 0, so the score is 0.3 x (1 - 0) = 0.3 and the
+// survivors' nation gains 0.3 / 50 = 0.006 prestige; the other way round the score would be
+// max(0, 0.3 x (0 - 1)) = 0 and the survivors would retreat.
+TEST(land_battle_armies, the_side_whose_last_army_is_deleted_loses_the_battle) {
+	struct row {
+		int32_t arriving; // the nation whose army arrives and so attacks: 0 attacks the war, 1 defends it
+		bool delete_attacker;
+	};
+	row const rows[] = {{0, false}, {0, true}, {1, false}, {1, true}};
+	for(auto const& r : rows) {
+		world w;
+		auto& c = w.c;
+		for(int32_t n = 0; n < nation_count; ++n)
+			c.nation.prestige[nation(n)] = 10.0f;
+		int32_t const standing = 1 - r.arriving;
+		auto const defender = w.army(standing, standing == 0 ? 2 : 3, {infantry});
+		auto const attacker = w.army(r.arriving, r.arriving == 0 ? 1 : 4, {infantry});
+		military::army_arrives_in_province(w.ws, attacker, c.army_get_location(defender), crossing_type::none);
+		auto const b = c.army_get_battle(attacker);
+		ASSERT_TRUE(b);
+		ASSERT_EQ(c.land_battle.war_attacker_is_attacker.get(b), r.arriving == 0);
+		c.land_battle.start_date[b] = w.ws.current_date + (-20);
+		(r.delete_attacker ? c.land_battle.attacker_infantry_lost[b] : c.land_battle.defender_infantry_lost[b]) = 1.0f;
+		auto const deleted = r.delete_attacker ? attacker : defender;
+		auto const survivor = r.delete_attacker ? defender : attacker;
+		int32_t const deleted_nation = r.delete_attacker ? r.arriving : standing;
+		int32_t const surviving_nation = r.delete_attacker ? standing : r.arriving;
+
+		military::cleanup_army(w.ws, deleted);
+		EXPECT_FALSE(c.land_battle_is_valid(b)) << r.arriving << r.delete_attacker;
+		EXPECT_FALSE(c.army.is_retreating.get(survivor)) << r.arriving << r.delete_attacker;
+		EXPECT_EQ(c.army_control.controller[survivor], nation(surviving_nation)) << r.arriving << r.delete_attacker;
+		EXPECT_FLOAT_EQ(c.nation.prestige[nation(surviving_nation)], 10.006f) << r.arriving << r.delete_attacker;
+		EXPECT_FLOAT_EQ(c.nation.prestige[nation(deleted_nation)], 9.994f) << r.arriving << r.delete_attacker;
+	}
+}
+
 TEST(land_battle_armies, leader_scores_weigh_traits_and_prestige) {
 	world w;
 	auto& c = w.c;
