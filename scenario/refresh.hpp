@@ -5,10 +5,12 @@ namespace sys {
 
 struct state;
 
-// Recomputes what scenario and save files do not store. The steps whose rules do not exist yet
-// are left out: globe positions, nation colours, technology effects, connected regions, province
-// flags, issue rules, reform desire, demographic sums, modifiers, budgets, military and ranking
-// refreshes, flashpoints, event re-offers and the computer players' set-up.
+// Recomputes what scenario and save files do not store. Left out, so that a save read back writes
+// the bytes it was read from: choosing the flashpoint tags again (only the bits that follow from
+// the saved tags are recounted), choosing the computer players' rivals (only their threats), and
+// the wars' daily clean-up; the game day runs each on its own schedule. Also left out: a pending
+// event of the local player whose definition chooses automatically is neither offered again nor
+// answered with its option.
 void fill_unsaved_data(state& s);
 
 // Clears the transient values of objects that a save read over this state must not inherit.

@@ -96,8 +96,8 @@ void find_candidate(sys::state const& ws, std::vector<wargoal_candidate>& out, d
 	} else if(allowed_countries) {
 		bool const transfer = (con.cb_type.type_bits[c] & cbf::po_transfer_provinces) != 0;
 		for(auto v : con.nation_range()) {
-			if(v == n || con.nation.owned_province_count[v] == 0 ||
-				!holds(ws, allowed_countries, t.index(), a, v.index()))
+			// A nation that owns nothing still counts: it is the one a liberation brings back.
+			if(v == n || !holds(ws, allowed_countries, t.index(), a, v.index()))
 				continue;
 			// A transfer names the receiver by its identity; other goals name the nation.
 			wargoal_candidate g{t, {}, {}, {}, c};

@@ -247,8 +247,8 @@ void poll_free_provincial_events(sys::state& ws) {
 		auto const trig = ws.container.free_provincial_event.trigger[e];
 		if(trig && !trigger::evaluate(ws, trig, p.index(), p.index(), -1))
 			continue;
-		// First value the province, second the event and day; the trigger takes the second first.
-		trigger_provincial_event(ws, e, p, (uint32_t(e.index()) << 3) ^ today, uint32_t(p.index()));
+		// First value the province, second the event and day.
+		trigger_provincial_event(ws, e, p, uint32_t(p.index()), (uint32_t(e.index()) << 3) ^ today);
 	}
 }
 
@@ -337,7 +337,7 @@ void fire_delayed_events(sys::state& ws) {
 				// The word at offset 0 goes in as the event's second random value, the one at offset 4
 				// as its first.
 				if(r.e && r.p)
-					trigger_provincial_event(ws, r.e, r.p, r.r_lo, r.r_hi, r.from_slot, r.ft);
+					trigger_provincial_event(ws, r.e, r.p, r.r_hi, r.r_lo, r.from_slot, r.ft);
 			}
 			if(fired_here) {
 				for(size_t i = last + 1; i-- > 0;)

@@ -173,7 +173,7 @@ void trigger_national_event(sys::state& ws, dcon::free_national_event_id e, dcon
 	take_computer_option(ws, c.free_national_event.options[e], self, self, -1, key, r_lo, r_hi + 1);
 }
 
-void trigger_provincial_event(sys::state& ws, dcon::provincial_event_id e, dcon::province_id p, uint32_t r_hi, uint32_t r_lo,
+void trigger_provincial_event(sys::state& ws, dcon::provincial_event_id e, dcon::province_id p, uint32_t r_lo, uint32_t r_hi,
 	int32_t from_slot, slot_type ft) {
 	ENGINE_ASSERT(e && p, "a provincial event fires for an existing event and province");
 	auto& c = ws.container;
@@ -200,7 +200,7 @@ void trigger_provincial_event(sys::state& ws, dcon::provincial_event_id e, dcon:
 	take_computer_option(ws, c.provincial_event.options[e], self, self, from, key, r_lo, r_hi);
 }
 
-void trigger_provincial_event(sys::state& ws, dcon::free_provincial_event_id e, dcon::province_id p, uint32_t r_hi, uint32_t r_lo) {
+void trigger_provincial_event(sys::state& ws, dcon::free_provincial_event_id e, dcon::province_id p, uint32_t r_lo, uint32_t r_hi) {
 	ENGINE_ASSERT(e && p, "a provincial event fires for an existing event and province");
 	auto& c = ws.container;
 	if(c.free_provincial_event.only_once.get(e) && c.free_provincial_event.has_been_triggered.get(e))

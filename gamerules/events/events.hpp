@@ -33,12 +33,12 @@ void trigger_national_event(sys::state& ws, dcon::national_event_id e, dcon::nat
 // Fires free national event `e` for `n` (once per game when it is only_once), as the fixed one with
 // n as primary and no from slot.
 void trigger_national_event(sys::state& ws, dcon::free_national_event_id e, dcon::nation_id n, uint32_t r_lo, uint32_t r_hi);
-// Fires fixed provincial event `e` in `p`; note the random values come second first. The immediate
-// effect runs before the province's owner (who then receives and decides the event) is read.
-void trigger_provincial_event(sys::state& ws, dcon::provincial_event_id e, dcon::province_id p, uint32_t r_hi, uint32_t r_lo,
+// Fires fixed provincial event `e` in `p` (first random value r_lo, second r_hi, as the national ones).
+// The immediate effect runs before the province's owner (who then receives and decides the event) is read.
+void trigger_provincial_event(sys::state& ws, dcon::provincial_event_id e, dcon::province_id p, uint32_t r_lo, uint32_t r_hi,
 	int32_t from_slot, slot_type ft);
-// Fires free provincial event `e` in `p` (once per game when it is only_once); values second first.
-void trigger_provincial_event(sys::state& ws, dcon::free_provincial_event_id e, dcon::province_id p, uint32_t r_hi, uint32_t r_lo);
+// Fires free provincial event `e` in `p` (once per game when it is only_once).
+void trigger_provincial_event(sys::state& ws, dcon::free_provincial_event_id e, dcon::province_id p, uint32_t r_lo, uint32_t r_hi);
 
 // ---- the daily step and its parts
 

@@ -275,14 +275,15 @@ void end_land_battle(sys::state& ws, dcon::land_battle_id b, battle_result resul
 		}
 		auto const winner = attacker_won ? lead_attacker : lead_defender;
 		auto const loser = attacker_won ? lead_defender : lead_attacker;
+		auto const attacking_general = c.attacking_general.general[b];
+		auto const defending_general = c.defending_general.general[b];
+		// Prestige, the nations' and the generals', moves only between two nations: not against rebels.
 		if(winner && loser) {
 			nations::adjust_prestige(ws, winner, score / 50.0f);
 			nations::adjust_prestige(ws, loser, -score / 50.0f);
+			adjust_leader_prestige(ws, attacker_won ? attacking_general : defending_general, score / 5000.0f);
+			adjust_leader_prestige(ws, attacker_won ? defending_general : attacking_general, -score / 5000.0f);
 		}
-		auto const attacking_general = c.attacking_general.general[b];
-		auto const defending_general = c.defending_general.general[b];
-		adjust_leader_prestige(ws, attacker_won ? attacking_general : defending_general, score / 5000.0f);
-		adjust_leader_prestige(ws, attacker_won ? defending_general : attacking_general, -score / 5000.0f);
 
 		// Only a game with a local player has an interface that takes the reports.
 		auto const player = ws.local_player_nation;

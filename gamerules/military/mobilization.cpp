@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "gamerules/military/land_battles.hpp"
+#include "gamerules/military/movement.hpp"
 #include "gamerules/military/units.hpp"
 #include "gamerules/military/units_common.hpp"
 #include "gamerules/notifications/notifications.hpp"
@@ -98,10 +99,12 @@ bool raise_in_province(sys::state& ws, dcon::nation_id n, dcon::province_id p) {
 			c.regiment_set_pop(r, pop);
 			--c.nation.mobilization_remaining[n];
 		}
-		// A new army arrives where it was raised, fighting enemies standing there; its march to the
-		// rally point waits for military::move_new_army_to_rally_point.
-		if(created)
+		// A new army arrives where it was raised, fighting enemies standing there, and a player's sets
+		// off for the nearest rally point (the pops after this one still join it where it stands).
+		if(created) {
 			army_arrives_in_province(ws, army, p, crossing_type::none);
+			move_new_army_to_rally_point(ws, n, army, p, dcon::province_id{});
+		}
 		if(full)
 			return false;
 	}

@@ -79,8 +79,9 @@ void compute_siege(sys::state& ws, dcon::province_id p, siege_results& out) {
 		auto const stats_nation = detail::army_stats_nation(ws, a);
 		if(n && n == owner)
 			owner_present = true;
-		if(auto const identity = dcon::national_identity_id(c.identity_holder_of_nation(n).value);
-			n && identity && c.find_core(p, identity))
+		// Rebels count the cores of the nation they rise in.
+		if(auto const identity = dcon::national_identity_id(c.identity_holder_of_nation(stats_nation).value);
+			stats_nation && identity && c.find_core(p, identity))
 			core_present = true;
 		for(auto r : c.army_membership_of_army(a)) {
 			float const strength = c.regiment.strength[r];

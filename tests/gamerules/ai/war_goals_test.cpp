@@ -258,6 +258,12 @@ TEST(ai_war_goals, a_country_goal_takes_the_first_allowed_nation_and_the_far_end
 	// The acting nation itself is never a third nation.
 	w.candidates(w.type(cbf::po_release_puppet, {}, from_is(s, {0})));
 	EXPECT_TRUE(w.out.empty());
+	// Nation 5 owns no province and is a third nation all the same: the only one the condition allows,
+	// it receives the last ranked state (C) by its identity 5.
+	auto const liberation = w.type(cbf::po_transfer_provinces, always(s), from_is(s, {5}));
+	w.candidates(liberation);
+	ASSERT_EQ(w.out.size(), 1u);
+	EXPECT_TRUE((w.out[0] == ai::wargoal_candidate{nation(1), {}, dcon::national_identity_id::from_index(5), definition(2), liberation}));
 }
 
 TEST(ai_war_goals, region_goals_need_a_substate_and_plain_goals_need_no_state) {

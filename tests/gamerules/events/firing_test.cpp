@@ -157,16 +157,15 @@ TEST_F(firing, a_free_national_event_runs_for_its_nation_and_fires_once_when_onl
 	EXPECT_EQ(r.date, sys::date(today));
 }
 
-// The provincial triggers take the second random value first; the province's owner after the
-// immediate effect decides, with the immediate effect's pair unchanged.
+// The province's owner after the immediate effect decides, with the immediate effect's pair unchanged.
 TEST_F(firing, a_provincial_event_is_decided_by_the_owner_with_the_immediate_pair) {
 	auto& c = ws->container;
 	auto const fixed = provincial_event(province_mark(1), {{province_mark(2), {}}});
 	auto const free = free_provincial_event(province_mark(3), {{province_mark(4), {}}});
 
-	event::trigger_provincial_event(*ws, fixed, province(2), 30, 40, 3, slot_type::nation);
-	event::trigger_provincial_event(*ws, fixed, province(9), 30, 40, -1, slot_type::none); // unowned
-	event::trigger_provincial_event(*ws, free, province(4), 31, 41);
+	event::trigger_provincial_event(*ws, fixed, province(2), 40, 30, 3, slot_type::nation);
+	event::trigger_provincial_event(*ws, fixed, province(9), 40, 30, -1, slot_type::none); // unowned
+	event::trigger_provincial_event(*ws, free, province(4), 41, 31);
 	EXPECT_EQ(province_marks(1), (std::vector<mark>{{2, 2, 40, 30}, {9, 9, 40, 30}}));
 	EXPECT_EQ(province_marks(2), (std::vector<mark>{{2, 2, 40, 30}, {9, 9, 40, 30}}));
 	EXPECT_EQ(province_marks(3), (std::vector<mark>{{4, 4, 41, 31}}));
@@ -178,8 +177,8 @@ TEST_F(firing, a_provincial_event_is_decided_by_the_owner_with_the_immediate_pai
 	c.nation.is_player_controlled.set(nation(2), true);
 	ws->local_player_nation = nation(1);
 	ws->scheduled_provincial_events.clear();
-	event::trigger_provincial_event(*ws, fixed, province(2), 30, 40, 3, slot_type::nation);
-	event::trigger_provincial_event(*ws, free, province(4), 31, 41);
+	event::trigger_provincial_event(*ws, fixed, province(2), 40, 30, 3, slot_type::nation);
+	event::trigger_provincial_event(*ws, free, province(4), 41, 31);
 	EXPECT_EQ(province_marks(1).size(), 1u);
 	EXPECT_TRUE(province_marks(2).empty() && province_marks(4).empty());
 	ASSERT_EQ(ws->pending_provincial_events.size(), 1u);

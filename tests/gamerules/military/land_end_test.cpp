@@ -203,17 +203,20 @@ TEST(land_battle_end, only_the_local_player_leading_a_side_gets_a_report_and_a_f
 	}
 }
 
-// Rebels attack nation 1's army in province 4 and lose.
+// Rebels attack nation 1's army (led by a general) in province 4 and lose.
 TEST(land_battle_end, a_rebel_battle_counts_for_no_war_and_gives_no_prestige) {
 	for(bool headless : {false, true}) {
 		world w;
 		auto& c = w.c;
 		c.nation.prestige[nation(1)] = 10.0f;
 		auto const defender = w.army(1, 4, {infantry});
+		auto const general = w.general(1, defender, bold, -1);
+		c.leader.prestige[general] = 0.5f;
 		auto const rebels = w.army(-1, 5, {infantry});
 		military::army_arrives_in_province(w.ws, rebels, prov(4), crossing_type::none);
 		auto const b = c.army_get_battle(rebels);
 		ASSERT_TRUE(b);
+		c.defending_general_set_general(b, general);
 		c.land_battle.start_date[b] = w.ws.current_date + (-30);
 		c.land_battle.attacker_infantry_lost[b] = 2.0f;
 		w.ws.local_player_nation = headless ? dcon::nation_id{} : nation(1);
@@ -224,6 +227,9 @@ TEST(land_battle_end, a_rebel_battle_counts_for_no_war_and_gives_no_prestige) {
 		EXPECT_FLOAT_EQ(c.war.attacker_battle_score[dcon::war_id{}], 0.0f);
 		EXPECT_FLOAT_EQ(c.war.defender_battle_score[dcon::war_id{}], 0.0f);
 		EXPECT_FLOAT_EQ(c.nation.prestige[nation(1)], 10.0f);
+		// The score is 0.3 x (2 - 0) = 0.6, but the rebel side has no lead nation: the winning general
+		// keeps 0.5 (not 0.5 + 0.6 / 5000).
+		EXPECT_EQ(c.leader.prestige[general], 0.5f);
 		// Rebels cannot retreat: they are removed even after the first eleven days.
 		EXPECT_FALSE(c.army_rebel_control.controller[rebels]);
 		EXPECT_TRUE(c.army.is_retreating.get(rebels));
@@ -359,6 +365,44 @@ TEST(land_battle_armies, deleting_the_last_army_of_a_side_ends_the_battle) {
 	military::cleanup_army(v.ws, rebels);
 	EXPECT_TRUE(v.c.land_battle_is_valid(rb));
 	EXPECT_EQ(v.c.army_get_battle(hunted), rb);
+}
+
+// Whichever side's last army is deleted, and whichever way the battle's sides face the war, that side
+// loses. The deleted side lost 1 and the survivors 0, so the score is 0.3 x (1 - 0) = 0.3 and the
+// survivors' nation gains 0.3 / 50 = 0.006 prestige; the other way round the score would be
+// max(0, 0.3 x (0 - 1)) = 0 and the survivors would retreat.
+TEST(land_battle_armies, the_side_whose_last_army_is_deleted_loses_the_battle) {
+	struct row {
+		int32_t arriving; // the nation whose army arrives and so attacks: 0 attacks the war, 1 defends it
+		bool delete_attacker;
+	};
+	row const rows[] = {{0, false}, {0, true}, {1, false}, {1, true}};
+	for(auto const& r : rows) {
+		world w;
+		auto& c = w.c;
+		for(int32_t n = 0; n < nation_count; ++n)
+			c.nation.prestige[nation(n)] = 10.0f;
+		int32_t const standing = 1 - r.arriving;
+		auto const defender = w.army(standing, standing == 0 ? 2 : 3, {infantry});
+		auto const attacker = w.army(r.arriving, r.arriving == 0 ? 1 : 4, {infantry});
+		military::army_arrives_in_province(w.ws, attacker, c.army_get_location(defender), crossing_type::none);
+		auto const b = c.army_get_battle(attacker);
+		ASSERT_TRUE(b);
+		ASSERT_EQ(c.land_battle.war_attacker_is_attacker.get(b), r.arriving == 0);
+		c.land_battle.start_date[b] = w.ws.current_date + (-20);
+		(r.delete_attacker ? c.land_battle.attacker_infantry_lost[b] : c.land_battle.defender_infantry_lost[b]) = 1.0f;
+		auto const deleted = r.delete_attacker ? attacker : defender;
+		auto const survivor = r.delete_attacker ? defender : attacker;
+		int32_t const deleted_nation = r.delete_attacker ? r.arriving : standing;
+		int32_t const surviving_nation = r.delete_attacker ? standing : r.arriving;
+
+		military::cleanup_army(w.ws, deleted);
+		EXPECT_FALSE(c.land_battle_is_valid(b)) << r.arriving << r.delete_attacker;
+		EXPECT_FALSE(c.army.is_retreating.get(survivor)) << r.arriving << r.delete_attacker;
+		EXPECT_EQ(c.army_control.controller[survivor], nation(surviving_nation)) << r.arriving << r.delete_attacker;
+		EXPECT_FLOAT_EQ(c.nation.prestige[nation(surviving_nation)], 10.006f) << r.arriving << r.delete_attacker;
+		EXPECT_FLOAT_EQ(c.nation.prestige[nation(deleted_nation)], 9.994f) << r.arriving << r.delete_attacker;
+	}
 }
 
 TEST(land_battle_armies, leader_scores_weigh_traits_and_prestige) {

@@ -110,6 +110,24 @@ TEST(mobilization, each_province_raises_on_its_day_until_the_budget_is_spent) {
 	EXPECT_EQ(c.regiment_size(), 5u);
 }
 
+// A player's new army does not wait where it was raised: province 4, the only rally point, lies
+// next to province 5, so the army raised there on day 5 sets off with the one-step path {4}.
+TEST(mobilization, a_players_new_army_sets_off_for_the_rally_point) {
+	mobilization_world w;
+	auto& c = w.ws->container;
+	c.nation.is_player_controlled.set(nation(0), true);
+	c.province.land_rally_point.set(prov(4), true);
+	military::start_mobilization(*w.ws, nation(0));
+	w.advance_to(5);
+	auto const army = w.army_in(5);
+	ASSERT_TRUE(army);
+	EXPECT_EQ(w.regiments_in(5), 2); // both of the farmers' regiments, in the one army
+	ASSERT_EQ(c.army.path.size(army), 1u);
+	EXPECT_EQ(c.army.path.get(army)[0], prov(4));
+	EXPECT_GT(c.army.arrival_time[army], w.ws->current_date);
+	EXPECT_TRUE(c.army.moving_to_merge.get(army));
+}
+
 TEST(mobilization, an_occupied_province_loses_its_turn) {
 	mobilization_world w;
 	auto& c = w.ws->container;

@@ -312,6 +312,30 @@ TEST(naval_end, deleting_a_navy_loses_the_battle_for_its_side_unless_an_ally_fig
 	}
 }
 
+// Whichever navy is deleted, and whichever way the battle's sides face the war, its side loses. The
+// deleted side's loss value is 10 and the survivors' 0, so the score is (10 - 0) / 10 = 1 and the
+// survivors' nation gains 1 / 50 = 0.02 prestige; the other way round the score would be
+// max(0, (0 - 10) / 10) = 0 and the survivors would retreat.
+TEST(naval_end, the_side_whose_last_navy_is_deleted_loses_the_battle) {
+	for(bool flag : {true, false}) {
+		for(int32_t deleted_nation : {0, 1}) {
+			fought f(flag);
+			auto& s = f.w.state();
+			auto& c = f.w.con();
+			bool const deleted_attacks = (deleted_nation == 0) == flag;
+			(deleted_attacks ? c.naval_battle.attacker_loss_value[f.b] : c.naval_battle.defender_loss_value[f.b]) = 10.0f;
+			auto const deleted = deleted_nation == 0 ? f.attacker_navy : f.defender_navy;
+			auto const survivor = deleted_nation == 0 ? f.defender_navy : f.attacker_navy;
+			military::cleanup_navy(s, deleted);
+			EXPECT_FALSE(c.naval_battle_is_valid(f.b)) << flag << deleted_nation;
+			EXPECT_FALSE(c.navy.is_retreating.get(survivor)) << flag << deleted_nation;
+			EXPECT_EQ(c.navy_get_controller(survivor), nation(1 - deleted_nation)) << flag << deleted_nation;
+			EXPECT_FLOAT_EQ(c.nation.prestige[nation(1 - deleted_nation)], 10.02f) << flag << deleted_nation;
+			EXPECT_FLOAT_EQ(c.nation.prestige[nation(deleted_nation)], 9.98f) << flag << deleted_nation;
+		}
+	}
+}
+
 TEST(naval_end, the_war_services_end_and_start_naval_battles) {
 	// Ending the war ends its battles with no winner.
 	{

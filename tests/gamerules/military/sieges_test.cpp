@@ -44,10 +44,11 @@ TEST(sieges, progress_follows_the_strength_recon_ownership_roll_and_fort_tables)
 		std::initializer_list<int32_t> regiments;
 		float strength;
 		uint8_t fort;
-		int32_t besieger;   // the army's nation
-		int32_t controller; // of province 4 (owned by nation 1)
+		int32_t besieger;   // the army's nation, or the nation its rebels rise in
+		int32_t controller; // of province 4 (owned by nation 1, a core of nation 1)
 		bool besieger_core;
 		float factors; // strength factor x recon factor x ownership factor / fort factor
+		bool rebels = false;
 	};
 	siege_case const cases[] = {
 		// B = 3: 1 + (3 - 1) x 0.25 = 1.5; fort 2: 2.8
@@ -66,6 +67,11 @@ TEST(sieges, progress_follows_the_strength_recon_ownership_roll_and_fort_tables)
 		{"owner present", {infantry, infantry, infantry}, 1.0f, 0, 1, 0, false, 1.5f * 1.25f},
 		// nation 0 holds a core on it: 1.1
 		{"core", {infantry, infantry, infantry}, 1.0f, 0, 0, 1, true, 1.5f * 1.1f},
+		// rebels have no controller, so no owner mark; they rise in nation 1, whose core it is: 1.1
+		{"rebels on a core of the nation they rise in", {infantry, infantry, infantry}, 1.0f, 0, 1, 1, false,
+			1.5f * 1.1f, true},
+		// rebels rising in nation 0, which holds no core on it: 1.0
+		{"rebels rising elsewhere", {infantry, infantry, infantry}, 1.0f, 0, 0, 1, false, 1.5f, true},
 	};
 	for(auto const& k : cases) {
 		auto ws = make_world();
@@ -75,7 +81,12 @@ TEST(sieges, progress_follows_the_strength_recon_ownership_roll_and_fort_tables)
 		c.province_control_set_nation(prov(4), nation(k.controller));
 		if(k.besieger_core)
 			(void)c.create_core(prov(4), dcon::national_identity_id::from_index(0));
-		add_army(*ws, nation(k.besieger), 4, k.regiments, k.strength);
+		auto const a = add_army(*ws, k.rebels ? dcon::nation_id{} : nation(k.besieger), 4, k.regiments, k.strength);
+		if(k.rebels) {
+			auto const f = c.create_rebel_faction();
+			c.rebellion_within_set_ruler(f, nation(k.besieger));
+			c.army_rebel_control_set_controller(a, f);
+		}
 		c.province.siege_progress[prov(4)] = 0.25f;
 		pick_day(*ws, 4, false);
 		float const roll = roll_table[roll_of(*ws, 4)];
