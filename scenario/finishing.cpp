@@ -21,6 +21,7 @@
 #include "gamerules/population/demographics.hpp"
 #include "gamerules/nations/nations.hpp"
 #include "queries/nation_queries.hpp"
+#include "gamerules/provinces/provinces.hpp"
 #include "parsing/text/values.hpp"
 #include "platform/assertion.hpp"
 #include "platform/file_system.hpp"
@@ -344,13 +345,15 @@ void check_province_states(state& s, parsers::error_handler& err, parsers::scena
 }
 
 // The first nations of the ranking, up to the great-power count, are the great powers of the start.
+// A nation that owns no province is none (the ranking puts the owners first): the first day would
+// drop it again.
 void set_starting_great_powers(state& s) {
 	auto& c = s.container;
 	size_t const count = std::min(s.nations_by_rank.size(), size_t(nations::great_nations_count(s)));
 	sys::date const start(civil_from_days(s.start_date), s.start_date);
 	for(size_t k = 0; k < count; ++k) {
 		auto const n = s.nations_by_rank[k];
-		if(!n || !c.nation_is_valid(n))
+		if(!n || !c.nation_is_valid(n) || c.province_ownership_of_nation(n).empty())
 			continue;
 		s.great_powers.push_back(great_nation{start, n});
 		c.nation.is_great_power.set(n, true);
@@ -396,8 +399,14 @@ void rebuild_rule_tables(state& s) {
 }
 
 // Reinforcement, administration, unit scores, employment,
-// the national scores and the ranking, in this order.
+// the national scores and the ranking, in this order. The scores and the ranking read the counts
+// the engine's refresh derives after a load (each nation's provinces, its active and recruitable
+// regiments); they are derived here first, or every nation would count as owning nothing and the
+// ranking, and with it the great powers of the start, would follow prestige alone.
 void compute_starting_scores(state& s) {
+	provinces::update_nation_province_statistics(s);
+	military::update_recruitable_regiments(s);
+	military::update_active_regiments(s);
 	military::reinforce_regiments(s);
 	nations::update_administrative_efficiency(s);
 	military::update_land_unit_scores(s);
@@ -475,9 +484,13 @@ constexpr finishing_step finishing_steps[] = {
 // right after a build that is not fatal.
 void finish_scenario(state& s, parsers::error_handler& err, parsers::scenario_building_context& context, map_image_thread& map_thread) {
 	finishing f{s, err, context, map_thread};
-	for(auto const& step : finishing_steps)
+	for(auto const& step : finishing_steps) {
+		// The reports of a step are counted, and cut at the per-file limit, under the step's own
+		// name, not under the history file read last.
+		err.file_name = "finishing (" + std::string(step.name) + ")";
 		if(!step.run(f))
 			return;
+	}
 }
 
 } // namespace sys

@@ -54,6 +54,11 @@ float strongest_unallied_neighbour(sys::state const& ws, dcon::nation_id n) {
 	return best;
 }
 
+// A computer nation spends only the diplomatic points it has, as a player's cancel command must.
+bool can_pay_cancel(sys::state const& ws, dcon::nation_id n) {
+	return ws.container.nation.diplomatic_points[n] >= ws.defines.cancelalliance_diplomatic_cost;
+}
+
 // n cancels its alliance with a as the cancel command would: the diplomatic cost and the relation hit.
 void cancel_alliance(sys::state& ws, dcon::nation_id n, dcon::nation_id a) {
 	ws.container.nation.diplomatic_points[n] -= ws.defines.cancelalliance_diplomatic_cost;
@@ -108,8 +113,12 @@ void update_one_nation(sys::state& ws, dcon::nation_id n) {
 	});
 	if(!rival)
 		return;
-	if(!con.nation.is_player_controlled.get(n) && nations::are_allied(ws, n, rival))
+	if(!con.nation.is_player_controlled.get(n) && nations::are_allied(ws, n, rival)) {
+		// An ally is no rival: without the points to end the alliance, n chooses again next time.
+		if(!can_pay_cancel(ws, n))
+			return;
 		cancel_alliance(ws, n, rival);
+	}
 	con.nation.ai_rival[n] = rival;
 }
 
@@ -205,6 +214,8 @@ void prune_alliances(sys::state& ws) {
 		for(auto const a : allies) {
 			float const s = military_strength(ws, a);
 			if(double(t) > 1.25 * double(s) || con.nation.infamy[a] >= ws.defines.badboy_limit) {
+				if(!can_pay_cancel(ws, n))
+					break;
 				cancel_alliance(ws, n, a);
 				t = t - s;
 			} else {

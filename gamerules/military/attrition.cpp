@@ -74,7 +74,8 @@ void apply_attrition(sys::state& ws, dcon::province_id p) {
 		if(!counts_for_attrition(ws, a, false) || !suffers_attrition(ws, a, p, load))
 			continue;
 		for(auto r : c.army_membership_of_army(a)) {
-			c.regiment.strength[r] -= share;
+			// The whole share becomes pop losses; the strength stops at 0.
+			c.regiment.strength[r] = std::max(c.regiment.strength[r] - share, 0.0f);
 			c.regiment.pending_damage[r] += share;
 		}
 	}

@@ -143,6 +143,8 @@ void apply_regiment_damage(sys::state& ws) {
 		}
 		if(side.rebel || !pop || c.pop.size[pop] < ws.defines.pop_min_size_for_regiment)
 			c.delete_regiment(r);
+		else
+			c.regiment.strength[r] = 0.0f; // kept at 0 until it is reinforced
 	}
 }
 

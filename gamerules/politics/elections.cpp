@@ -273,7 +273,8 @@ void start_election(sys::state& s, dcon::nation_id n) {
 void update_elections(sys::state& s) {
 	auto& c = s.container;
 	for(auto n : c.nation_range()) {
-		if(!c.nation_is_valid(n))
+		// A nation that owns no province has no voters and holds no election.
+		if(!c.nation_is_valid(n) || c.province_ownership_of_nation(n).empty())
 			continue;
 		auto const gov = c.nation.government_type[n];
 		if(!gov || !c.government_type.has_elections.get(gov))

@@ -38,6 +38,8 @@ constexpr auto militancy_range = make_report("Pop with too much militancy ", rep
 constexpr auto rebel_without_owner = make_report("Rebel specified on a province without owner (", report::file, " line ",
 	report::line, ")\n");
 constexpr auto province_invalid = make_report("Province id ", report::name, " is invalid (", report::file, ")\n");
+constexpr auto repeated_pop = make_report("Pop ", report::name,
+	" given again in the same province; its size is added to the first (", report::file, " line ", report::line, ")\n");
 
 bool skipped(scenario_building_context const& context, dcon::province_id p) {
 	auto const i = size_t(p.index());
@@ -72,8 +74,21 @@ void pop_entry_rebel_type(pop_history_entry& e, std::string_view name, error_han
 
 namespace {
 
+// "farmers english protestant": what a report names a pop by.
+std::string pop_description(sys::state const& s, std::string_view pop_type, pop_history_entry const& entry) {
+	auto const& c = s.container;
+	std::string text(pop_type);
+	text += ' ';
+	text += s.to_string_view(c.culture.name[entry.culture]);
+	text += ' ';
+	text += s.to_string_view(c.religion.name[entry.religion]);
+	return text;
+}
+
+// `line` is what the entry's reports name (0 for every report of a CSV row); `row_line` is the
+// entry's own line, named by the report of a repeated pop so that it can be found.
 void make_pop_from_history(std::string_view pop_type, pop_history_entry entry, error_handler& err, int32_t line,
-	pop_history_province_context& context) {
+	pop_history_province_context& context, int32_t row_line) {
 	auto const* type = context.outer_context.map_of_poptypes.find(pop_type);
 	if(!type) {
 		err.error(invalid_pop_type, pop_type, line);
@@ -96,11 +111,16 @@ void make_pop_from_history(std::string_view pop_type, pop_history_entry entry, e
 		entry.militancy = std::clamp(entry.militancy, 0.0f, 10.0f);
 	}
 	auto& c = context.outer_context.state.container;
-	// The same pop given again takes the later size and militancy; its faction stays.
+	// The same pop given again joins the first: the sizes add up, the militancy is the mean weighted
+	// by size, and the faction stays. Nothing is lost, and the report says where it happened.
 	for(auto const p : c.pop_location_of_province(context.id)) {
 		if(c.pop.culture[p] == entry.culture && c.pop.poptype[p] == *type && c.pop.religion[p] == entry.religion) {
-			c.pop.size[p] = float(entry.size);
-			c.pop.militancy[p] = entry.militancy;
+			err.warning(repeated_pop, pop_description(context.outer_context.state, pop_type, entry), row_line);
+			float const before = c.pop.size[p];
+			float const added = float(entry.size);
+			float const total = before + added;
+			c.pop.militancy[p] = (c.pop.militancy[p] * before + entry.militancy * added) / total;
+			c.pop.size[p] = total;
 			return;
 		}
 	}
@@ -160,7 +180,7 @@ namespace {
 
 void read_pop_group(pop_history_province_context& ctx, std::string_view pop_type, token_generator& gen, error_handler& err,
 	int32_t line) {
-	make_pop_from_history(pop_type, parse_pop_history_entry_body(gen, err, ctx), err, line, ctx);
+	make_pop_from_history(pop_type, parse_pop_history_entry_body(gen, err, ctx), err, line, ctx, line);
 }
 
 constexpr auto province_block = make_block<no_result, pop_history_province_context>(any_group<&read_pop_group>());
@@ -204,8 +224,9 @@ void parse_pop_history_file(token_generator& gen, error_handler& err, scenario_b
 
 namespace {
 
-// One CSV row, starting from an empty entry.
-void pop_csv_row(std::array<std::string_view, 6> const& fields, error_handler& err, scenario_building_context& context) {
+// One CSV row, starting from an empty entry; `row_line` is its line in the file.
+void pop_csv_row(std::array<std::string_view, 6> const& fields, error_handler& err, scenario_building_context& context,
+	int32_t row_line) {
 	for(size_t i = 0; i < unspecified.size(); ++i) {
 		if(fields[i].empty()) {
 			err.error(unspecified[i], {}, 0);
@@ -226,14 +247,22 @@ void pop_csv_row(std::array<std::string_view, 6> const& fields, error_handler& e
 	if(!fields[5].empty())
 		pop_entry_rebel_type(entry, fields[5], err, 0, ctx);
 	entry.size = parse_int(fields[1], 0, err);
-	make_pop_from_history(fields[4], entry, err, 0, ctx);
+	make_pop_from_history(fields[4], entry, err, 0, ctx, row_line);
 }
 
 } // namespace
 
 void parse_pop_history_csv(sys::state&, char const* begin, char const* end, error_handler& err,
 	scenario_building_context& context) {
-	for_each_csv_row<6>(begin, end, [&](auto const& fields) { pop_csv_row(fields, err, context); });
+	// Rows come in file order, so the line breaks before each are counted once.
+	char const* counted = begin;
+	int32_t line = 1;
+	for_each_csv_row<6>(begin, end, [&](auto const& fields) {
+		char const* const row = fields[0].data();
+		line += int32_t(std::count(counted, row, '\n'));
+		counted = row;
+		pop_csv_row(fields, err, context, line);
+	});
 }
 
 void skip_pop_history_of_provinces_with_pops(scenario_building_context& context) {

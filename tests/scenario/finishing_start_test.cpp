@@ -115,16 +115,21 @@ TEST(finishing_start, the_fixture_world_starts_with_great_powers_and_pop_opinion
 	EXPECT_GT(with_opinions, 0u);
 }
 
-// With more great-power places than ranked nations, every ranked nation is one; an empty or freed
-// slot of the ranking is no great power.
+// With more great-power places than ranked nations, every ranked nation that owns a province is
+// one; an empty or freed slot of the ranking, or a nation without a province, is no great power.
 TEST(finishing_start, great_powers_are_the_ranked_nations_up_to_the_count) {
 	auto s = sys::make_state();
 	auto& c = s->container;
 	s->defines.great_nations_count = 8.0f;
-	dcon::nation_id made[6];
-	for(auto& n : made)
+	dcon::nation_id made[7];
+	for(auto& n : made) {
 		n = c.create_nation();
+		c.province_ownership_set_nation(dcon::province_ownership_id(c.create_province().value), n);
+	}
 	c.delete_nation(made[5]);
+	auto const landless = made[6];
+	c.province_ownership_set_nation(dcon::province_ownership_id(c.province_ownership_of_nation(landless)[0].value),
+		dcon::nation_id{});
 	s->nations_by_rank.assign(2000, dcon::nation_id{});
 	s->nations_by_rank[0] = made[3];
 	s->nations_by_rank[1] = made[0];
@@ -132,6 +137,7 @@ TEST(finishing_start, great_powers_are_the_ranked_nations_up_to_the_count) {
 	s->nations_by_rank[3] = made[1];
 	s->nations_by_rank[4] = made[4];
 	s->nations_by_rank[5] = made[2];
+	s->nations_by_rank[6] = landless;
 	sys::set_starting_great_powers(*s);
 	ASSERT_EQ(s->great_powers.size(), 5u);
 	dcon::nation_id const order[] = { made[3], made[0], made[1], made[4], made[2] };

@@ -48,6 +48,28 @@ TEST(finish_scenario, an_owner_without_a_government_is_fatal) {
 	}
 }
 
+// A step that reports more lines than one file may list is cut under its own name: the closing
+// line names the flags step, not the file the builder read last. 600 tags with a plain and a
+// monarchy flag each miss 1200 files.
+TEST(finish_scenario, the_reports_of_a_step_are_counted_under_its_name) {
+	auto state = sys::make_state();
+	auto& c = state->container;
+	parsers::scenario_building_context ctx(*state);
+	parsers::error_handler err("history/wars/Coast_War.txt");
+	for(int i = 0; i < 600; ++i) {
+		auto const id = c.create_national_identity();
+		c.national_identity.identifying_int[id] =
+			nations::tag_to_identifying_int(char('A' + i / 100), char('A' + i / 10 % 10), char('A' + i % 10));
+	}
+	c.government_type.flag[c.create_government_type()] = 4;
+	sys::map_image_thread map_thread;
+	sys::finish_scenario(*state, err, ctx, map_thread);
+	auto const& warnings = err.warnings();
+	EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 1001);
+	EXPECT_TRUE(warnings.ends_with("... and 200 more problems in file finishing (flags) that are not listed\n")) << warnings.substr(warnings.size() - 200);
+	EXPECT_EQ(warnings.find("Coast_War"), std::string::npos);
+}
+
 // Every array of the record catalogue (written by the other generator from the same schema) has the
 // width its key gives: the kind's rows, the fixed width, or the key's count function.
 TEST(finish_scenario, every_keyed_array_of_the_fixture_world_has_its_schema_width) {

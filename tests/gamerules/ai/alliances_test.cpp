@@ -81,21 +81,25 @@ TEST(ai_update_rivals_and_threats, threat_and_rival_of_a_nation) {
 }
 
 // A new rival that is an ally: a threatened nation passes it over; an unthreatened computer nation
-// takes it and ends the alliance at the cancel costs; a player-run nation keeps the alliance.
+// takes it and ends the alliance at the cancel costs, unless it lacks the points: then it keeps the
+// ally and takes no rival yet; a player-run nation keeps the alliance.
 TEST(ai_update_rivals_and_threats, new_rival_among_the_allies) {
 	struct ally_case {
 		char const* name;
 		uint16_t score_4;
 		bool player;
+		float points;
 		int32_t rival_after;
 		bool still_allied;
 		float points_after;
 	};
 	ally_case const cases[] = {
 		// w = 150 x 1.2 = 180 > E = 100 + 60: threatened, so the ally 1 is skipped.
-		{"threatened: the ally is passed over", 150, false, 4, true, 5.0f},
-		{"unthreatened computer nation: the ally becomes the rival", 0, false, 1, false, 4.0f},
-		{"unthreatened player nation keeps the alliance", 0, true, 1, true, 5.0f},
+		{"threatened: the ally is passed over", 150, false, 5.0f, 4, true, 5.0f},
+		{"unthreatened computer nation: the ally becomes the rival", 0, false, 5.0f, 1, false, 4.0f},
+		{"the points for the cancel cost exactly", 0, false, 1.0f, 1, false, 0.0f},
+		{"too few points to end the alliance: no rival yet", 0, false, 0.5f, -1, true, 0.5f},
+		{"unthreatened player nation keeps the alliance", 0, true, 5.0f, 1, true, 5.0f},
 	};
 	for(auto const& k : cases) {
 		SCOPED_TRACE(k.name);
@@ -107,7 +111,8 @@ TEST(ai_update_rivals_and_threats, new_rival_among_the_allies) {
 		w.scores({100, 60, 0, 0, k.score_4, 0});
 		w.ally(0, 1);
 		w.set_relation(0, 1, 50.0f);
-		w.con().nation.diplomatic_points[nation(0)] = 5.0f;
+		ASSERT_EQ(s.defines.cancelalliance_diplomatic_cost, 1.0f);
+		w.con().nation.diplomatic_points[nation(0)] = k.points;
 		ai::update_rivals_and_threats(s);
 		EXPECT_EQ(w.rival_of(0), k.rival_after);
 		EXPECT_EQ(w.allied(0, 1), k.still_allied);
@@ -236,7 +241,8 @@ TEST(ai_find_alliance_candidates, falls_back_to_the_rival_then_the_enemies) {
 }
 
 // Nation 0 is unthreatened and computer-run; the others are player-run so that only it acts. Its
-// allies 1 and 4; its unallied neighbour 2 gives o = strength(2).
+// allies 1 and 4; its unallied neighbour 2 gives o = strength(2). It holds 3 points unless a case
+// takes them away; each cancel costs 1.
 TEST(ai_prune_alliances, drops_the_weakest_while_the_defence_stays_ample) {
 	struct prune_case {
 		char const* name;
@@ -246,9 +252,14 @@ TEST(ai_prune_alliances, drops_the_weakest_while_the_defence_stays_ample) {
 		bool keeps_4;
 	};
 	auto const none = [](diplomacy_world&) {};
+	auto const points = [](float p) {
+		return [p](diplomacy_world& w) { w.con().nation.diplomatic_points[nation(0)] = p; };
+	};
 	prune_case const cases[] = {
 		// t = 100 + 10 + 399 = 509 > 12.5: drop 1, t = 499 > 498.75: drop 4.
 		{"both allies dropped", {100, 10, 0, 0, 399, 0}, none, false, false},
+		{"points for one cancel only", {100, 10, 0, 0, 399, 0}, points(1.5f), false, true},
+		{"no points for any cancel", {100, 10, 0, 0, 399, 0}, points(0.5f), true, true},
 		// t = 500 after dropping 1; 500 > 1.25 x 400 fails: 4 stays.
 		{"t at exactly 1.25 x s keeps the ally", {100, 10, 0, 0, 400, 0}, none, false, true},
 		// t = 90 - 1.2 x 50 = 30 <= 1.25 x 40: the loop stops at the weakest; 4 stays despite its infamy.
@@ -279,11 +290,13 @@ TEST(ai_prune_alliances, drops_the_weakest_while_the_defence_stays_ample) {
 		w.ally(0, 4);
 		w.con().nation.diplomatic_points[nation(0)] = 3.0f;
 		k.extra(w);
+		float const before = w.con().nation.diplomatic_points[nation(0)];
 		ai::prune_alliances(s);
 		EXPECT_EQ(w.allied(0, 1), k.keeps_1);
 		EXPECT_EQ(w.allied(0, 4), k.keeps_4);
 		int32_t const dropped = (k.keeps_1 ? 0 : 1) + (k.keeps_4 ? 0 : 1);
-		EXPECT_EQ(w.con().nation.diplomatic_points[nation(0)], 3.0f - float(dropped));
+		EXPECT_EQ(w.con().nation.diplomatic_points[nation(0)], before - float(dropped));
+		EXPECT_GE(w.con().nation.diplomatic_points[nation(0)], 0.0f);
 		if(!k.keeps_1) {
 			EXPECT_EQ(w.relation(0, 1), s.defines.cancelalliance_relation_on_accept);
 		}

@@ -127,6 +127,25 @@ TEST(attrition, which_armies_count_and_suffer) {
 	EXPECT_FLOAT_EQ(strength_of(*ws, carried), 3.0f);
 }
 
+// A regiment with less strength than the share (one at 0 waiting for reinforcement, one nearly
+// spent) stops at 0; the whole share still goes to its pending damage, the pops' loss.
+TEST(attrition, strength_stops_at_0) {
+	auto ws = make_world();
+	auto& c = ws->container;
+	auto const a = add_army(*ws, nation(0), 1, 3);
+	auto const regiments = c.army_membership_of_army(a);
+	ASSERT_EQ(regiments.size(), 3u);
+	dcon::regiment_id const r[] = {regiments[0], regiments[1], regiments[2]};
+	c.regiment.strength[r[0]] = 0.0f;
+	c.regiment.strength[r[1]] = 0.004f;
+	military::apply_attrition(*ws, prov(1));
+	EXPECT_EQ(c.regiment.strength[r[0]], 0.0f);
+	EXPECT_EQ(c.regiment.strength[r[1]], 0.0f);
+	EXPECT_FLOAT_EQ(c.regiment.strength[r[2]], 0.99f);
+	for(auto reg : r)
+		EXPECT_FLOAT_EQ(c.regiment.pending_damage[reg], 0.01f);
+}
+
 TEST(attrition, regiments_without_attrition_for_the_tooltip) {
 	auto ws = make_world();
 	provincial(*ws, prov(1), pmod::attrition) = 1.0f;

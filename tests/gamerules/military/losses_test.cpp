@@ -62,13 +62,14 @@ TEST(losses, destroyed_regiments_raise_war_exhaustion_and_go_or_wait_for_reinfor
 	auto const big = add_pop(*ws, 0, soldiers, 5000.0f);
 	auto const small = add_pop(*ws, 0, soldiers, 900.0f);
 	auto const a = add_army(*ws, nation(0), 0, 0);
-	auto const kept = regiment_of(*ws, a, big, 0.0f);
+	auto const kept = regiment_of(*ws, a, big, -0.1f);
 	auto const gone = regiment_of(*ws, a, small, -0.1f);
 	auto const no_pop = regiment_of(*ws, a, dcon::pop_id{}, 0.0f);
 	auto const alive = regiment_of(*ws, a, big, 0.2f);
 	military::apply_regiment_damage(*ws);
 	EXPECT_TRUE(c.regiment_is_valid(kept));
 	EXPECT_EQ(c.regiment_get_army(kept), a);
+	EXPECT_EQ(c.regiment.strength[kept], 0.0f); // a kept regiment waits at 0, not below
 	EXPECT_FALSE(c.regiment_is_valid(gone));
 	EXPECT_FALSE(c.regiment_is_valid(no_pop));
 	EXPECT_TRUE(c.regiment_is_valid(alive));

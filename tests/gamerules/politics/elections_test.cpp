@@ -74,13 +74,15 @@ TEST(elections, votes_for_a_party) {
 }
 
 // The cycle: counted on the end day, a new campaign once the term (duration x 30.5 days) has passed,
-// no restart while a campaign runs, nothing for a government without elections.
+// no restart while a campaign runs, nothing for a government without elections, nor for a nation
+// that owns no province (nation 2, a democracy here).
 TEST(elections, the_cycle) {
 	world w;
 	auto& c = w.c;
 	w.s.defines.campaign_duration = 6.0f;
-	c.nation.election_ends[nation(0)] = sys::date(100);
-	c.nation.election_ends[nation(1)] = sys::date(100);
+	c.nation.government_type[nation(2)] = w.democracy;
+	for(int32_t n = 0; n < 3; ++n)
+		c.nation.election_ends[nation(n)] = sys::date(100);
 	w.s.current_date = sys::date(1563);
 	politics::update_elections(w.s);
 	EXPECT_EQ(c.nation.election_ends[nation(0)], sys::date(100));
@@ -88,6 +90,7 @@ TEST(elections, the_cycle) {
 	politics::update_elections(w.s);
 	EXPECT_EQ(c.nation.election_ends[nation(0)], sys::date(1744));
 	EXPECT_EQ(c.nation.election_ends[nation(1)], sys::date(100)); // monarchy: no elections
+	EXPECT_EQ(c.nation.election_ends[nation(2)], sys::date(100)); // no provinces: no elections
 	w.s.current_date = sys::date(1600);
 	politics::start_election(w.s, nation(0));
 	EXPECT_EQ(c.nation.election_ends[nation(0)], sys::date(1744));

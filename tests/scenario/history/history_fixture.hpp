@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string_view>
+#include <utility>
 
 #include "core/container_sizing.hpp"
 #include "core/state.hpp"
@@ -49,6 +50,10 @@ struct world {
 		EXPECT_TRUE(c.religion_resize(2));
 		context.map_of_religion_names.try_emplace("protestant", dcon::religion_id(1));
 		context.map_of_religion_names.try_emplace("catholic", dcon::religion_id(2));
+		for(auto const& [name, id] : {std::pair{"english", 1}, std::pair{"french", 2}})
+			c.culture.name[dcon::culture_id(uint16_t(id))] = state->add_key_win1252(name);
+		for(auto const& [name, id] : {std::pair{"protestant", 1}, std::pair{"catholic", 2}})
+			c.religion.name[dcon::religion_id(uint8_t(id))] = state->add_key_win1252(name);
 		EXPECT_TRUE(c.commodity_resize(2));
 		context.map_of_commodity_names.try_emplace("grain", dcon::commodity_id(2));
 		EXPECT_TRUE(c.pop_type_resize(2));

@@ -47,8 +47,9 @@ TEST(pop_history, pops_merge_and_join_one_faction_per_owner) {
 		"x = { }\n");
 	ASSERT_EQ(pops(w, 1).size(), 2u);
 	auto const first = pops(w, 1)[0];
-	EXPECT_FLOAT_EQ(w.c.pop.size[first], 1500.0f);
-	EXPECT_FLOAT_EQ(w.c.pop.militancy[first], 10.0f);
+	// The repeated pop adds its size; militancy is the mean by size: (2 x 1000 + 10 x 1500) / 2500.
+	EXPECT_FLOAT_EQ(w.c.pop.size[first], 2500.0f);
+	EXPECT_FLOAT_EQ(w.c.pop.militancy[first], 6.8f);
 	EXPECT_FLOAT_EQ(w.c.pop.militancy[pops(w, 1)[1]], 0.0f);
 	ASSERT_EQ(pops(w, 2).size(), 1u);
 	// One faction for the owner, shared by its provinces; province 3 has no owner.
@@ -71,6 +72,7 @@ TEST(pop_history, pops_merge_and_join_one_faction_per_owner) {
 		"Province id x is invalid (f.txt)\n");
 	EXPECT_EQ(err.warnings(),
 		"Pop with too much militancy 12.000000 (f.txt line 3)\n"
+		"Pop farmers english protestant given again in the same province; its size is added to the first (f.txt line 3)\n"
 		"Pop with too much militancy -1.000000 (f.txt line 4)\n"
 		"Pop with invalid size 0.000000 (f.txt line 5)\n"
 		"Pop with no culture (f.txt line 8)\n"
@@ -90,8 +92,11 @@ TEST(pop_history, csv_rows_start_from_an_empty_entry) {
 		"1;1;english;;farmers\n"
 		"1;1;english;protestant;\n"
 		"4;1;english;protestant;farmers\n"
-		"1;-5;english;protestant;farmers\n");
+		"1;-5;english;protestant;farmers\n"
+		"# a comment line is counted too\r\n"
+		"1;50;english;protestant;farmers\n");
 	ASSERT_EQ(pops(w, 1).size(), 2u);
+	EXPECT_FLOAT_EQ(w.c.pop.size[pops(w, 1)[0]], 150.0f);
 	EXPECT_TRUE(w.c.pop_get_rebel_faction(pops(w, 1)[0]));
 	// The second row names no rebel type: it does not inherit the first row's.
 	EXPECT_FALSE(w.c.pop_get_rebel_faction(pops(w, 1)[1]));
@@ -106,7 +111,8 @@ TEST(pop_history, csv_rows_start_from_an_empty_entry) {
 		"Province id 4 is invalid (p.csv)\n");
 	EXPECT_EQ(err.warnings(),
 		"Pop with no culture (p.csv line 0)\n"
-		"Pop with invalid size -5.000000 (p.csv line 0)\n");
+		"Pop with invalid size -5.000000 (p.csv line 0)\n"
+		"Pop farmers english protestant given again in the same province; its size is added to the first (p.csv line 12)\n");
 }
 
 TEST(pop_history, a_fallback_folder_reads_only_provinces_without_pops) {
