@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/state.hpp"
-#include "engine/game_loop.hpp"
+#include "simulation/game_day.hpp"
 #include "scenario/refresh.hpp"
 #include "engine/startup.hpp"
 #include "scenario/build_scenario.hpp"
