@@ -2,6 +2,7 @@
 // generated once per benchmark program and removed at its end; each build reads it afresh.
 #pragma once
 #include <cstdlib>
+#include "core/make_state.hpp"
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 #include "core/state.hpp"
 #include "scenario/refresh.hpp"
 #include "scenario/build_scenario.hpp"
+#include "core/settings/user_settings.hpp"
 
 namespace bench {
 

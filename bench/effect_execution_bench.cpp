@@ -12,6 +12,7 @@
 // their ids taken once (no scope, no candidate list, no limit, no dispatch): the ratio of the two
 // times is what the interpreter's walk costs per pop.
 #include <benchmark/benchmark.h>
+#include "core/make_state.hpp"
 
 #include <algorithm>
 #include <bit>

@@ -85,7 +85,8 @@ void game_days(benchmark::State& st) {
 			auto const dv = sys::calendar_of(s);
 			for(size_t k = 0; k < steps.size(); ++k) {
 				auto const t0 = clock_type::now();
-				steps[k].run(s, dv);
+				if(sys::is_due(steps[k].when, dv))
+					steps[k].run(s, dv);
 				step_seconds[k] += std::chrono::duration<double>(clock_type::now() - t0).count();
 			}
 			auto const p0 = clock_type::now();

@@ -4,6 +4,7 @@
 // buffer, the section read into a scratch state, the state replaced and refreshed) against zstd
 // decompression alone of the same frame, at one worker and at eight. The stream's size is reported.
 #include <benchmark/benchmark.h>
+#include "core/make_state.hpp"
 #include <zstd.h>
 
 #include <cstdlib>

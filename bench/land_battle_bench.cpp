@@ -2,6 +2,7 @@
 // worker and at eight, against the same steps run one after the other on the calling thread. The
 // nations' tactics and discipline are so high that no regiment breaks, so every day costs the same.
 #include <benchmark/benchmark.h>
+#include "core/make_state.hpp"
 
 #include <cstdint>
 #include <memory>

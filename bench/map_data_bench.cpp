@@ -1,6 +1,7 @@
 // The map-image passes on a full-size synthetic province map (5616 x 2808, Voronoi-like regions),
 // against plain passes over the same pixels.
 #include <benchmark/benchmark.h>
+#include "core/make_state.hpp"
 
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "map/borders.hpp"
 #include "map/map_images.hpp"
 #include "map/map_loading.hpp"
+#include "core/map_state.hpp"
 
 namespace {
 

@@ -4,6 +4,7 @@
 // nothing the game needs; it is the floor that the rebuild's memory traffic cannot go below. Both run
 // at 1 and at 8 workers (only the clearing is parallel).
 #include <benchmark/benchmark.h>
+#include "core/make_state.hpp"
 
 #include <cstdlib>
 #include <cstring>

@@ -4,6 +4,7 @@
 // eight, against a plain serial pass that only sums the strength of the idle armies of every land
 // province.
 #include <benchmark/benchmark.h>
+#include "core/make_state.hpp"
 
 #include <cstdlib>
 #include <filesystem>

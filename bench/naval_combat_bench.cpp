@@ -2,6 +2,7 @@
 // worker (the plain serial loop over the battles) and at eight. The ships close in and fire every day; their guns are
 // too weak to sink anything, so every iteration measures the same steady day of fighting.
 #include <benchmark/benchmark.h>
+#include "core/make_state.hpp"
 
 #include <memory>
 

@@ -2,6 +2,7 @@
 // searching at once, against a plain breadth-first search over the same adjacencies on the same
 // pairs; then the cost of a search as the path length doubles.
 #include <benchmark/benchmark.h>
+#include "core/make_state.hpp"
 
 #include <algorithm>
 #include <chrono>

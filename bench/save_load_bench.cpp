@@ -3,6 +3,7 @@
 // and a scenario file against compressing them. Loads go over a loaded game with a kept scratch
 // state, as a game load does.
 #include <benchmark/benchmark.h>
+#include "core/make_state.hpp"
 #include <unistd.h>
 #include <zstd.h>
 

@@ -2,6 +2,7 @@
 // and through the plain first-occurrence scan it replaced (same commits, same run). Linear commits
 // keep the time per committed word flat from one doubling to the next; the scan's grows with the store.
 #include <benchmark/benchmark.h>
+#include "core/make_state.hpp"
 
 #include <algorithm>
 #include <cstdio>

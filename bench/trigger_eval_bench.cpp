@@ -2,6 +2,7 @@
 // slot-changing scopes) evaluated for every province and for every pop, scalar row by row against the
 // contiguous form four rows at a time over the same rows.
 #include <benchmark/benchmark.h>
+#include "core/make_state.hpp"
 
 #include <bit>
 #include <memory>

@@ -2,6 +2,7 @@
 // organisation recovery and the damage step, and the monthly attrition over every land province, at
 // one worker and at eight.
 #include <benchmark/benchmark.h>
+#include "core/make_state.hpp"
 
 #include <memory>
 

@@ -3,6 +3,7 @@
 // meet, at one worker and at eight. Each run builds the same world and plays the same year; the
 // save bytes after the last day must be the same for both worker counts, or the program stops.
 #include <benchmark/benchmark.h>
+#include "core/make_state.hpp"
 
 #include <chrono>
 #include <cstdio>

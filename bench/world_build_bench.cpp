@@ -2,6 +2,8 @@
 // the slowest steps of the build, the map thread alone, peak memory; then writing and loading its
 // scenario file against zstd alone on the same bytes.
 #include <benchmark/benchmark.h>
+#include "core/make_state.hpp"
+#include <memory>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <zstd.h>

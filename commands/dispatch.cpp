@@ -1,6 +1,7 @@
 // Checking and running a record: the payload check from the table's field lists, the source rule,
 // then the type's own rule and effect.
 #include "commands/command_table.hpp"
+#include "core/interface/ui_definitions.hpp"
 
 #include <cmath>
 #include <cstring>

@@ -1,5 +1,6 @@
 // The player switch: the name and, on the host, the joined slots follow the player.
 #include "commands/player_switch.hpp"
+#include "core/network/network_state.hpp"
 
 #include "core/state.hpp"
 

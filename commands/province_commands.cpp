@@ -1,5 +1,6 @@
 // The capital, the province selector and immigrator, debt spending and scripted buttons.
 #include "commands/province_commands.hpp"
+#include "core/interface/ui_definitions.hpp"
 
 #include "core/interface/gui_element_definition.hpp"
 #include "gamerules/modifiers/modifiers.hpp"

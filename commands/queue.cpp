@@ -1,5 +1,6 @@
 // Posting records and the single-player drain of both queues.
 #include "commands/commands.hpp"
+#include "core/network/network_state.hpp"
 
 #include "gamerules/nations/nations.hpp"
 #include "gamerules/provinces/provinces.hpp"

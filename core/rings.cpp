@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "core/state.hpp"
+#include "core/network/network_state.hpp"
 
 namespace sys {
 

@@ -1,6 +1,8 @@
 // Construction of the game state and the key comparison of its text-key lookups.
 #include "core/state.hpp"
 
+#include "core/interface/interface_records.hpp"
+
 #include <cstdint>
 
 #include "platform/assertion.hpp"
@@ -43,13 +45,17 @@ bool text_key_equal::equal(std::string_view a, std::string_view b) noexcept {
 state::state()
 	: key_lookup(0, text_key_hash{&key_buffer}, text_key_equal{&key_buffer}),
 	  localised_text_index(0, text_key_hash{&key_buffer}, text_key_equal{&key_buffer}),
-	  last_update(std::chrono::steady_clock::now()),
-	  last_render_time(std::chrono::steady_clock::now()) {
+	  records(new interface_records()), ui_definitions(records->ui_definitions), user_settings(records->user_settings),
+	  file_roots(records->file_roots), network_data(records->network_data), map_view(records->map_view),
+	  ui_data(records->ui_data), font_collection(records->font_collection), gl_data(records->gl_data),
+	  mouse_state(records->mouse_state), loop_times(records->loop_times), chat_messages(records->chat_messages) {
 	// The empty string at offset 0.
 	key_buffer.push_back(0);
 }
 
-state::~state() = default;
+state::~state() {
+	delete records;
+}
 
 std::unique_ptr<state> make_state() {
 	return std::make_unique<state>();

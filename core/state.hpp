@@ -6,28 +6,49 @@
 #include "core/dates.hpp"
 #include "core/defines/defines.hpp"
 #include "core/definitions/game_definitions.hpp"
-#include "core/network/network_state.hpp"
+#include "core/owned.hpp"
 #include "core/rings.hpp"
 #include "core/state_members.hpp"
-#include "core/interface/ui_definitions.hpp"
-#include "core/settings/user_settings.hpp"
-#include "platform/file_system.hpp"
 #include "platform/native_string.hpp"
 
 #include <array>
 #include <atomic>
-#include <chrono>
 #include <cstdint>
-#include <memory>
 #include <deque>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+// The records beside the world: the interface, window, renderer, sound, network and settings. The
+// state reaches each through a reference; a file that uses one includes its header.
+namespace ui {
+struct definitions;
+struct state;
+}
+namespace map {
+struct map_state;
+}
+namespace ogl {
+struct renderer_data;
+}
+namespace text {
+struct font_collection;
+}
+namespace fs {
+class file_system;
+}
+namespace network {
+struct network_state;
+}
+
 namespace sys {
 
 class word_store_index;
+struct user_settings;
+struct mouse_state;
+struct loop_times;
+struct interface_records;
 
 enum class network_mode_type : int32_t { single_player = 0, client = 1, host = 2 };
 
@@ -88,8 +109,8 @@ struct alignas(64) state {
 	std::vector<uint16_t> effect_data;
 	std::vector<int32_t> effect_data_indices;
 	// Search indexes of the two stores for their commits: derived from the words, never saved.
-	std::shared_ptr<word_store_index> trigger_data_search;
-	std::shared_ptr<word_store_index> effect_data_search;
+	owned<word_store_index> trigger_data_search;
+	owned<word_store_index> effect_data_search;
 	std::vector<value_modifier_segment> value_modifier_segments;
 	std::vector<value_modifier_description> value_modifiers;
 
@@ -121,6 +142,7 @@ struct alignas(64) state {
 
 	crisis_record crisis_state;
 	support_weight_table ideology_support_weights;
+	demographics::pop_movement_plans pop_movement_plans;
 	support_weight_table issue_support_weights;
 	std::array<diplomatic_message::message, diplomatic_message::max_pending_messages> pending_diplomatic_messages;
 
@@ -132,9 +154,20 @@ struct alignas(64) state {
 	std::vector<event::scheduled_provincial_event> scheduled_provincial_events;
 
 	unit_name_table unit_names;
-	ui::definitions ui_definitions;
 
-	sys::user_settings user_settings;
+	// The records beside the world, allocated with the state (core/interface/interface_records.hpp).
+	interface_records* const records;
+	ui::definitions& ui_definitions;                          // core/interface/ui_definitions.hpp
+	sys::user_settings& user_settings;                        // core/settings/user_settings.hpp
+	fs::file_system& file_roots;                              // platform/file_system.hpp
+	network::network_state& network_data;                     // core/network/network_state.hpp
+	map::map_state& map_view;                                 // core/map_state.hpp
+	ui::state& ui_data;                                       // core/interface/interface_members.hpp
+	text::font_collection& font_collection;                   // the same
+	ogl::renderer_data& gl_data;                              // the same
+	sys::mouse_state& mouse_state;                            // the same
+	sys::loop_times& loop_times;                              // the same
+	std::array<ui::chat_message, ui::chat_ring_size>& chat_messages; // the same
 
 	network_mode_type network_mode = network_mode_type::single_player;
 	dcon::nation_id local_player_nation;
@@ -154,11 +187,8 @@ struct alignas(64) state {
 	ui::game_scene current_scene;
 	uint8_t state_selection_pending = 0;
 	uint8_t map_mode_before_selection = 2;
-	fs::file_system file_roots;
 	window::window_data* window_data = nullptr;
 	sound::sound_set* sound_set = nullptr;
-	ui::state ui_data;
-	text::font_collection font_collection;
 
 	// Raised by the game thread, taken by the interface with an exchange to 0.
 	std::atomic<uint8_t> ui_refresh_requested = 0;
@@ -200,16 +230,8 @@ struct alignas(64) state {
 	ring<military::naval_battle_report, battle_report_capacity> naval_battle_reports;
 	ring<military::land_battle_report, battle_report_capacity> land_battle_reports;
 
-	std::chrono::steady_clock::time_point last_update;
-	sys::mouse_state mouse_state;
-	std::chrono::steady_clock::time_point last_render_time;
-
-	map::map_state map_view;
-	ogl::renderer_data gl_data;
 	sys::console_cheats console_cheats;
-	network::network_state network_data;
-	// The chat window's last lines; each new line overwrites the oldest.
-	std::array<ui::chat_message, ui::chat_ring_size> chat_messages;
+	// The chat window's last lines (chat_messages); each new line overwrites the oldest.
 	uint8_t chat_message_index = 0;
 	native_string pending_load_path;
 
@@ -237,8 +259,6 @@ struct alignas(64) state {
 	state& operator=(state&&) = delete;
 };
 
-// A state of its own on the heap, 64-byte aligned: for scenario building and tests.
-std::unique_ptr<state> make_state();
 
 // The process's one game state, built by a static initialiser before main.
 extern state game_state;

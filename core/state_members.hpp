@@ -1,5 +1,5 @@
-// Records held by the game state for the interface, map, renderer, events, diplomacy and commands.
-// Each subsystem adds its fields here as it is built; the state only needs the records whole.
+// Records of the simulated world held by the game state: commands, notifications, requests, battle
+// reports, events, the scene, crises, support weights, movement plans, unit names, the console's cheats.
 #pragma once
 
 #include "core/container_types.hpp"
@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace sys {
@@ -210,100 +209,45 @@ struct game_scene {
 	scene_id id = scene_id::nation_picking;
 };
 
-// The interface's half of the game state.
-struct state { };
-
-// A chat line: target 0 is everyone.
-struct chat_message {
-	dcon::nation_id source;
-	dcon::nation_id target;
-	std::string body;
-};
+struct chat_message;
 inline constexpr size_t chat_ring_size = 32;
 
 } // namespace ui
 
-namespace map {
+namespace demographics {
 
-// One drawn piece of a province border: a triangle strip in display_data::border_vertices.
-struct border_record {
-	int32_t first = 0;
-	int32_t count = 0;
-	dcon::province_adjacency_id adj;
-	uint16_t padding = 0; // stored raw with the scenario: spelled out so it is always zero
-};
-static_assert(sizeof(border_record) == 12);
+// One kind's plan: per pop row the people to move and, for promotion, the target type, for the
+// migrations the target province. Owned by the caller and kept between days; a planning body grows it
+// (in whole multiples of 64 rows, zero-filled) and remembers the pop count it planned for.
+struct pop_move_plan {
+	std::vector<float> amount;
+	std::vector<dcon::pop_type_id> type;
+	std::vector<dcon::province_id> province;
+	uint32_t pop_count = 0;
 
-// One vertex of a border or coast strip (16 bytes, the layout the border shaders read): positions
-// as map fractions x 65535, neighbouring points as map fractions x 32767, each truncated.
-struct border_vertex {
-	std::array<uint16_t, 2> position = {};
-	std::array<int16_t, 2> previous_point = {};
-	std::array<int16_t, 2> next_point = {};
-	uint8_t side = 0; // 0 for the first vertex of a pair, 255 for the second
-	uint8_t unused = 0;
-	uint16_t distance = 0; // along the strip, x 65535
-};
-static_assert(sizeof(border_vertex) == 16);
-
-// One vertex of a river line: position as map fractions, and the line's width there.
-struct river_vertex {
-	float x = 0.0f;
-	float y = 0.0f;
-	float width = 0.0f;
-};
-static_assert(sizeof(river_vertex) == 12);
-
-// Everything the map draws from: lists, counters and buffers, all empty at start.
-struct display_data {
-	// Map size in pixels; pixel (x, y) is index x + y * size_x of every per-pixel array.
-	uint32_t size_x = 0;
-	uint32_t size_y = 0;
-	std::vector<uint16_t> province_id_map;            // province id value per pixel, 0 for none
-	std::vector<uint8_t> terrain_id_by_pixel;         // 0-63 on land, 255 on water
-	std::vector<uint8_t> dominant_terrain_by_province; // per province id; 64 when no land pixel
-	std::vector<uint32_t> land_pixels_by_province;    // per province id; at least 1
-	std::vector<uint8_t> diagonal_border_identifiers; // per pixel: odd corners of 2 x 2 blocks
-	std::vector<border_record> border_records;        // record k - 1 belongs to adjacency k
-	std::vector<border_vertex> border_vertices;
-	std::vector<border_vertex> coastal_vertices;
-	std::vector<int32_t> coastal_starts;
-	std::vector<int32_t> coastal_counts;
-	// River lines: their vertices, and the first vertex and vertex count of each line.
-	std::vector<river_vertex> river_vertices;
-	std::vector<int32_t> river_starts;
-	std::vector<int32_t> river_counts;
+	// Grows the columns to hold `pops` rows (in whole multiples of 64, zero-filled); never shrinks them.
+	void fit(uint32_t pops) {
+		if(pops <= amount.size())
+			return;
+		size_t const rows = (size_t(pops) + 63) / 64 * 64;
+		amount.assign(rows, 0.0f);
+		type.assign(rows, dcon::pop_type_id{});
+		province.assign(rows, dcon::province_id{});
+	}
 };
 
-struct map_state {
-	uint8_t active_map_mode = 1;
-	dcon::province_id selected_province;
-	display_data map_data;
-	// Camera: two positions in map space, a view matrix, the zoom and a second factor.
-	std::array<float, 2> pos = {0.5f, 0.5f};
-	std::array<float, 2> pos_velocity_origin = {0.5f, 0.5f};
-	std::array<float, 16> globe_rotation = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-	float zoom = 1.0f;
-	float target_zoom = 1.0f;
+// The six plans of the pops' movements: made in the day's first parallel section, applied after the
+// second. Never saved; they only grow.
+struct pop_movement_plans {
+	pop_move_plan promotion;
+	pop_move_plan assimilation;
+	pop_move_plan internal_migration;
+	pop_move_plan colonial_migration;
+	pop_move_plan emigration;
+	pop_move_plan conversion;
 };
 
-} // namespace map
-
-namespace ogl {
-
-// Texture slots, context, programs, uniform locations and framebuffers; all zero at start.
-struct renderer_data { };
-
-} // namespace ogl
-
-namespace text {
-
-struct font_collection {
-	std::unordered_map<uint32_t, uint32_t> font_names;
-	std::unordered_map<uint32_t, uint32_t> bitmap_fonts;
-};
-
-} // namespace text
+} // namespace demographics
 
 namespace sys {
 
@@ -388,15 +332,6 @@ struct crisis_record {
 struct unit_name_table {
 	std::vector<uint32_t> offsets; // a unit name id (1-based) selects an offset
 	std::vector<char> text;        // zero-terminated names
-};
-
-struct mouse_state {
-	int32_t mouse_x = 0;
-	int32_t mouse_y = 0;
-	int32_t drag_start_x = 0;
-	int32_t drag_start_y = 0;
-	uint8_t is_dragging = 0;
-	uint8_t is_left_mouse_down = 0;
 };
 
 struct console_cheats {

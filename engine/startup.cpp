@@ -1,5 +1,8 @@
 // Start-up and shutdown: command line, mods, a scenario per bookmark, the problem report, the run.
 #include "engine/startup.hpp"
+#include "core/make_state.hpp"
+#include "platform/file_system.hpp"
+#include "core/network/network_state.hpp"
 
 #include <atomic>
 #include <chrono>

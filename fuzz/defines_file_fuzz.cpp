@@ -1,5 +1,6 @@
 // Fuzz target: a defines file's text, read into a state made once and reset between inputs.
 #include <cstddef>
+#include "core/make_state.hpp"
 #include <cstdint>
 #include <string_view>
 

@@ -1,6 +1,8 @@
 // Fuzz target: one of the goods, buildings, production types, religion, cultures, technology,
 // inventions, units or pop type readers (chosen by the first byte) over the rest of the input.
 #include <cstddef>
+#include "core/make_state.hpp"
+#include "core/interface/ui_definitions.hpp"
 #include <cstdint>
 #include <memory>
 #include <string_view>

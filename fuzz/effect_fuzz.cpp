@@ -16,6 +16,8 @@
 // not built yet, and must leave every null row as it was and every id a column or link holds within
 // the rows of its kind.
 #include <cstddef>
+#include "core/make_state.hpp"
+#include <memory>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>

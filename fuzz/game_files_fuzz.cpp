@@ -12,6 +12,7 @@
 // and the freshly drawn game seed cleared for both writes). The state goes back to the loaded
 // scenario after every accepted file.
 #include <cstddef>
+#include "core/make_state.hpp"
 #include <cstdint>
 #include <cstring>
 #include <memory>

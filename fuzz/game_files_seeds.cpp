@@ -2,6 +2,7 @@
 // save files of the fuzz world, in both input forms of the game file target and as plain files,
 // and its record streams. Run by the fuzz build and the test build.
 #include <cstdio>
+#include "core/make_state.hpp"
 #include <cstring>
 #include <filesystem>
 #include <fstream>

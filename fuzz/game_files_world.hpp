@@ -2,6 +2,8 @@
 // same way everywhere, so that the seeds' saves carry the checksum of the scenario the target loads.
 #pragma once
 #include <cstdint>
+#include "core/interface/ui_definitions.hpp"
+#include "platform/file_system.hpp"
 #include <cstring>
 #include <string_view>
 #include <vector>

@@ -10,6 +10,7 @@
 #include "parsing/interface/gfx_files.hpp"
 #include "platform/assertion.hpp"
 #include "parsing/interface/gui_files.hpp"
+#include "core/interface/ui_definitions.hpp"
 
 namespace {
 

@@ -9,6 +9,7 @@
 // nothing is owned or controlled in province 0 or past the last province, every port is a sea
 // province, and every regiment and ship has a unit type.
 #include <cstddef>
+#include "core/make_state.hpp"
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>

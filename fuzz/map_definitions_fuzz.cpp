@@ -8,6 +8,7 @@
 // Checks: nothing crashes or reads out of bounds; every province id the readers store names a row,
 // and the province table is land before sea.
 #include <cstddef>
+#include "core/make_state.hpp"
 #include <cstdint>
 #include <memory>
 #include <string_view>

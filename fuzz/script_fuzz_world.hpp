@@ -2,6 +2,7 @@
 // kind a byte picks, and the bounds checks of a stored node.
 #pragma once
 #include <cstddef>
+#include "core/make_state.hpp"
 #include <cstdint>
 #include <memory>
 

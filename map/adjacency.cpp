@@ -5,6 +5,7 @@
 #include <string>
 
 #include "map/large_pages.hpp"
+#include "core/map_state.hpp"
 
 namespace map {
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "map/map_loading.hpp"
+#include "core/map_state.hpp"
 
 namespace map {
 

@@ -1,5 +1,6 @@
 // Tracing of province borders and coast lines along pixel edges, and their triangle strips.
 #include "map/borders.hpp"
+#include "core/map_state.hpp"
 
 #include <algorithm>
 #include <array>

@@ -11,6 +11,7 @@
 #include <glm/vec2.hpp>
 
 #include "map/map_loading.hpp"
+#include "core/map_state.hpp"
 
 namespace map {
 

@@ -1,5 +1,6 @@
 // Province ids, terrain indices and river classes per pixel, and the per-province results.
 #include "map/map_images.hpp"
+#include <optional>
 
 #include <algorithm>
 #include <array>
@@ -10,6 +11,7 @@
 #include "map/large_pages.hpp"
 #include "platform/file_system.hpp"
 #include "platform/parallel.hpp"
+#include "core/map_state.hpp"
 
 namespace map {
 

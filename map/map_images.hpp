@@ -9,6 +9,7 @@
 
 #include "map/map_loading.hpp"
 #include "platform/image_decode.hpp"
+#include "core/map_state.hpp"
 
 namespace map {
 

@@ -11,6 +11,7 @@
 #include "platform/file_system.hpp"
 #include "platform/image_decode.hpp"
 #include "platform/parallel.hpp"
+#include "core/map_state.hpp"
 
 namespace map {
 

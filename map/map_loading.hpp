@@ -6,11 +6,13 @@
 // collector, so it keeps its problems in a buffer of its own; the builder appends them after the join.
 #pragma once
 #include <cstdint>
+#include "platform/file_system.hpp"
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
 #include "core/state.hpp"
+#include "core/map_state.hpp"
 
 namespace map {
 

@@ -1,11 +1,14 @@
 // The client: the host's handshake, the command stream and save streams from the host, and
 // sending this machine's own posts.
 #include "network/network.hpp"
+#include "core/network/network_state.hpp"
+#include <chrono>
 
 #include "commands/commands.hpp"
 #include "network/passes.hpp"
 #include "network/save_stream.hpp"
 #include "platform/message_box.hpp"
+#include "core/interface/interface_members.hpp"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,6 +1,8 @@
 // The host: the listening socket, the client slots with their handshakes, receiving, relaying and
 // running commands; and the start and end of networking for both roles.
 #include "network/network.hpp"
+#include "core/network/network_state.hpp"
+#include <chrono>
 
 #include "commands/commands.hpp"
 #include "network/notices.hpp"
@@ -8,6 +10,7 @@
 #include "network/save_stream.hpp"
 #include "platform/assertion.hpp"
 #include "platform/message_box.hpp"
+#include "core/interface/interface_members.hpp"
 
 #include <arpa/inet.h>
 #include <cerrno>

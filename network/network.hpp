@@ -11,6 +11,7 @@
 #pragma once
 
 #include "core/state.hpp"
+#include "core/network/network_state.hpp"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,8 @@
 // Network notices, the tick and chat: their rules, their effects and their rows.
 #include "network/notices.hpp"
+#include "core/network/network_state.hpp"
+#include "core/map_state.hpp"
+#include "core/interface/interface_members.hpp"
 
 #include "simulation/game_day.hpp"
 #include "gamerules/ai/ai.hpp"

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "commands/commands.hpp"
+#include "core/interface/interface_members.hpp"
 
 #include <array>
 #include <cstdint>

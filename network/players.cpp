@@ -1,5 +1,6 @@
 // Players across the network: the state replaced.
 #include "network/network.hpp"
+#include "core/network/network_state.hpp"
 
 namespace network {
 

@@ -1,6 +1,9 @@
 // Replacing a machine's state: from a save section (a stream, a reload from itself, a save file or
 // the scenario's start), always checked in full in a scratch state before the state is touched.
 #include "network/save_stream.hpp"
+#include "core/make_state.hpp"
+#include "core/network/network_state.hpp"
+#include "core/map_state.hpp"
 
 #include "scenario/refresh.hpp"
 #include "commands/commands.hpp"
@@ -13,6 +16,7 @@
 #include "serialization/file_headers.hpp"
 #include "serialization/record_validation.hpp"
 #include "serialization/sections.hpp"
+#include "platform/file_system.hpp"
 
 #include <sys/random.h>
 

@@ -1,5 +1,7 @@
 // The state checksum, the save stream, joining a game and the client's side of a stream.
 #include "network/save_stream.hpp"
+#include "core/network/network_state.hpp"
+#include "core/map_state.hpp"
 
 #include "scenario/refresh.hpp"
 #include "network/notices.hpp"
@@ -11,6 +13,7 @@
 #include "serialization/file_headers.hpp"
 #include "serialization/game_files.hpp"
 #include "serialization/sections.hpp"
+#include "platform/file_system.hpp"
 
 #include <zstd.h>
 

@@ -1,6 +1,7 @@
 // POSIX sockets for the host and its clients: the listening socket, the connection to a host,
 // sending what is queued, and the texts of socket errors.
 #include "network/network.hpp"
+#include "core/network/network_state.hpp"
 #include "network/passes.hpp"
 
 #include <arpa/inet.h>

@@ -1,5 +1,7 @@
 // Content file system: ordered content roots with ignored prefixes, listings, mapped read-only files.
 #include "platform/file_system.hpp"
+#include <memory>
+#include <optional>
 
 #include <algorithm>
 #include <cerrno>

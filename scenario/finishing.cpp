@@ -1,5 +1,7 @@
 // The map-image thread, the points of the build that size the keyed arrays, and the finishing steps.
 #include "scenario/finishing.hpp"
+#include "core/map_state.hpp"
+#include <memory>
 
 #include <algorithm>
 #include <string>

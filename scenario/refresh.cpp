@@ -1,5 +1,6 @@
 // Derived-data refresh after a load and the transient reset before one.
 #include "scenario/refresh.hpp"
+#include "core/map_state.hpp"
 
 #include <cmath>
 

@@ -1,6 +1,7 @@
 // Event blocks: the parse of one block in given slots, its options and picture, the rows it fills,
 // and inline events, which are compiled where an effect writes them.
 #include "script/event_blocks.hpp"
+#include "platform/file_system.hpp"
 
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "script/effect/parser.hpp"
 #include "script/script_definitions.hpp"
 #include "script/trigger/compiler.hpp"
+#include "core/interface/ui_definitions.hpp"
 
 namespace parsers {
 

@@ -1,5 +1,6 @@
 // The name maps, payload words and value messages of the keyword tables.
 #include "script/keyword_forms.hpp"
+#include <optional>
 
 #include <string>
 

@@ -2,6 +2,7 @@
 // and effect with an explicit stack (no recursion on file data), reading sizes and payload kinds
 // from the code tables the compilers, the evaluator and the interpreter share.
 #include "serialization/bytecode_validation.hpp"
+#include "core/interface/ui_definitions.hpp"
 
 #include <cstdint>
 #include <string>

@@ -1,5 +1,6 @@
 // Reading and writing scenario and save files against the game state.
 #include "serialization/game_files.hpp"
+#include "core/make_state.hpp"
 
 #include <algorithm>
 #include <chrono>

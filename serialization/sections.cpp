@@ -1,5 +1,8 @@
 // The members parts of the scenario and save sections, in their file order, and the record streams after them.
 #include "serialization/sections.hpp"
+#include "core/interface/ui_definitions.hpp"
+#include "core/map_state.hpp"
+#include "core/interface/interface_members.hpp"
 
 #include <algorithm>
 #include <functional>

@@ -1,6 +1,7 @@
 // The folders are libraries stacked in layers: a file includes only its own folder and the folders
 // below it, and each library's CMake file names every library its files include.
 #include "tests/support/temp_dir.hpp"
+#include "platform/file_system.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 // Keys of the defines in record order, case-insensitive lookup and access by position.
 #include "core/defines/defines.hpp"
+#include <optional>
 
 #include <algorithm>
 #include <array>

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/state.hpp"
+#include "queries/modifier_values.hpp"
 #include "gamerules/events/events.hpp"
 #include "gamerules/culture/reforms.hpp"
 #include "gamerules/culture/research.hpp"
@@ -139,6 +140,17 @@ void make_uncivilized(sys::state& s, dcon::nation_id n) {
 	set_issues_of(s, n, cd.social_issues, false);
 	sys::recompute_national_modifiers(s, n);
 	update_nation_issue_rules(s, n);
+}
+
+void civilize_computer_nations(sys::state& s) {
+	auto& c = s.container;
+	for(uint32_t i = 0; i < c.nation_size(); ++i) {
+		auto const n = dcon::nation_id::from_index(i);
+		if(!c.nation_is_valid(n) || c.nation.is_player_controlled.get(n) || c.nation.is_civilized.get(n))
+			continue;
+		if(nations::national_modifier(s, n, sys::national_mod_offsets::civilization_progress_modifier) >= 1.0f)
+			make_civilized(s, n);
+	}
 }
 
 } // namespace culture

@@ -91,4 +91,7 @@ void set_default_issue_and_reform_options(sys::state& s);
 // modifiers, each group normalised to 1 where its sum allows.
 void init_pop_ideology_and_issue_support(sys::state& s);
 
+// A nation run by the computer whose civilisation progress reached 1 becomes civilised.
+void civilize_computer_nations(sys::state& s);
+
 } // namespace culture

@@ -356,4 +356,12 @@ void bound_budget_settings(sys::state& ws, dcon::nation_id n) {
 		nmod::min_domestic_investment, nmod::max_domestic_investment);
 }
 
+void bound_all_budget_settings(sys::state& ws) {
+	for(uint32_t i = 0; i < ws.container.nation_size(); ++i) {
+		auto const n = dcon::nation_id::from_index(i);
+		if(ws.container.nation_is_valid(n))
+			bound_budget_settings(ws, n);
+	}
+}
+
 } // namespace economy

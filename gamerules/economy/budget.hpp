@@ -32,7 +32,10 @@ void update_effective_spending_and_refunds(sys::state& ws, dcon::nation_id n);
 // The war subsidies and reparations that p pays, in the order of p's relationships.
 void pay_war_subsidies_and_reparations(sys::state& ws, dcon::nation_id p);
 // Clamps n's taxes, tariffs and bounded spending sliders into the bounds its modifiers give.
+
 void bound_budget_settings(sys::state& ws, dcon::nation_id n);
+// The same for every nation.
+void bound_all_budget_settings(sys::state& ws);
 
 // ---- private investment and pop projects -----------------------------------------------------------
 

@@ -58,6 +58,9 @@ void fire_delayed_events(sys::state& ws);
 // (primary, n, from) and fires it for `n`; a list whose kept weights sum to 0 fires nothing.
 void fire_fixed_event(sys::state& ws, std::span<sys::fixed_event const> list, int32_t primary_slot, slot_type pt,
 	dcon::nation_id n, int32_t from_slot, slot_type ft);
+// The quarterly and yearly pulses: one pick of the on-action list for every nation that owns a
+// province, in id order, with the nation as the event's nation and no from slot.
+void fire_pulse(sys::state& s, std::span<sys::fixed_event const> list);
 
 // The indices [first, last) of the `count` free events that today polls.
 struct slice {

@@ -115,4 +115,7 @@ void repair_ships(sys::state& ws);
 [[nodiscard]] economy::commodity_set army_supply_consumption(sys::state const& ws, dcon::nation_id n, dcon::army_id a) noexcept;
 [[nodiscard]] economy::commodity_set navy_supply_consumption(sys::state const& ws, dcon::nation_id n, dcon::navy_id v) noexcept;
 
+// Every define-th day, idle armies dig in one step, up to their controller's cap from technology.
+void update_dig_in(sys::state& s);
+
 } // namespace military

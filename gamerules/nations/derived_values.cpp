@@ -188,4 +188,17 @@ void create_initial_state_instances(sys::state& s) {
 	}
 }
 
+void apply_instant_research(sys::state& s) {
+	auto& c = s.container;
+	int32_t const year = s.current_date.to_ymd(s.start_date).year;
+	for(auto n : s.console_cheats.instant_research_nations) {
+		if(!c.nation_is_valid(n))
+			continue;
+		auto const t = c.nation.current_research[n];
+		if(!t || uint32_t(t.index()) >= c.technology_size())
+			continue;
+		c.nation.research_points[n] = culture::effective_technology_cost(s, year, n, t);
+	}
+}
+
 } // namespace nations

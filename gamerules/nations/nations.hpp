@@ -175,4 +175,8 @@ void copy_nation_attributes(sys::state& s, dcon::nation_id target, dcon::nation_
 // The daily sweep: marked nations that own nothing are removed; orphaned rebel factions are deleted.
 void cleanup_dead_nations(sys::state& s);
 
+// Instant research of the console: every listed nation with a current research gets just the points
+// that research costs this year.
+void apply_instant_research(sys::state& s);
+
 } // namespace nations

@@ -1,6 +1,7 @@
 // Notifications: posting records into the interface's ring, the setting keys and roles of each
 // message type, and how a record is judged against the player's message settings.
 #include "gamerules/notifications/notifications.hpp"
+#include "core/settings/user_settings.hpp"
 
 namespace notification {
 

@@ -393,4 +393,13 @@ void recalculate_upper_house(sys::state& s, dcon::nation_id n) {
 	}
 }
 
+void recalculate_upper_houses(sys::state& s) {
+	auto const& c = s.container;
+	for(uint32_t i = 0; i < c.nation_size(); ++i) {
+		auto const n = dcon::nation_id::from_index(i);
+		if(c.nation_is_valid(n) && !c.province_ownership_of_nation(n).empty())
+			recalculate_upper_house(s, n);
+	}
+}
+
 } // namespace politics

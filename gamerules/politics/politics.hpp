@@ -65,5 +65,11 @@ void start_election(sys::state& s, dcon::nation_id n);
 void update_elections(sys::state& s);
 // Recomputes n's upper house from its voters under its voting rule.
 void recalculate_upper_house(sys::state& s, dcon::nation_id n);
+// The same for every nation that owns a province.
+void recalculate_upper_houses(sys::state& s);
+
+// A national focus with an ideology moves the loyalty of every land province of its state towards
+// that ideology, clamped to [-1, 1].
+void update_party_loyalty_from_focus(sys::state& s);
 
 } // namespace politics

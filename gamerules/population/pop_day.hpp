@@ -72,19 +72,6 @@ void blend_all_issue_support(sys::state& ws, uint32_t slice, uint32_t slice_coun
 
 // ---- movements of people between pops -------------------------------------------------------------
 
-// One kind's plan: per pop row the people to move and, for promotion, the target type, for the
-// migrations the target province. Owned by the caller and kept between days; a planning body grows it
-// (in whole multiples of 64 rows, zero-filled) and remembers the pop count it planned for.
-struct pop_move_plan {
-	std::vector<float> amount;
-	std::vector<dcon::pop_type_id> type;
-	std::vector<dcon::province_id> province;
-	uint32_t pop_count = 0;
-
-	// Grows the columns to hold `pops` rows; never shrinks them.
-	void fit(uint32_t pops);
-};
-
 // Planning bodies: read the state, write the slice's rows of the plan (amount 0 where nothing moves).
 void plan_promotion(sys::state const& ws, pop_move_plan& plan, uint32_t slice, uint32_t slice_count);
 void plan_assimilation(sys::state const& ws, pop_move_plan& plan, uint32_t slice, uint32_t slice_count);
@@ -108,5 +95,11 @@ void apply_migration(sys::state& ws, pop_move_plan const& plan, uint32_t slice, 
 void apply_emigration(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint32_t slice_count);
 // To the owner's religion (the province's dominant religion when the owner has none).
 void apply_conversion(sys::state& ws, pop_move_plan const& plan, uint32_t slice, uint32_t slice_count);
+
+// Today's net migration and immigration of every land province back to 0.
+void clear_daily_net_migration(sys::state& ws);
+void clear_daily_net_immigration(sys::state& ws);
+// Removes every pop smaller than `limit`.
+void remove_pops_below(sys::state& s, float limit);
 
 } // namespace demographics

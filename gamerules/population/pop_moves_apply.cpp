@@ -6,6 +6,7 @@
 
 #include "core/rng.hpp"
 #include "core/state.hpp"
+#include "queries/province_kinds.hpp"
 #include "gamerules/population/pop_day.hpp"
 #include "gamerules/population/pop_moves.hpp"
 #include "gamerules/provinces/provinces.hpp"
@@ -174,15 +175,6 @@ void apply_migration_body(sys::state& ws, pop_move_plan const& plan, uint32_t sl
 }
 
 } // namespace
-
-void pop_move_plan::fit(uint32_t pops) {
-	if(pops <= amount.size())
-		return;
-	size_t const rows = (size_t(pops) + 63) / 64 * 64;
-	amount.assign(rows, 0.0f);
-	type.assign(rows, dcon::pop_type_id{});
-	province.assign(rows, dcon::province_id{});
-}
 
 void plan_promotion(sys::state const& ws, pop_move_plan& plan, uint32_t slice, uint32_t slice_count) {
 	auto const& c = ws.container;
@@ -430,6 +422,19 @@ void apply_conversion(sys::state& ws, pop_move_plan const& plan, uint32_t slice,
 		auto const into = find_or_create_pop(ws, prov, c.pop.culture[p], religion, c.pop.poptype[p], c.pop.literacy[p]);
 		(void)move_people(ws, p, into, amount);
 	});
+}
+
+void clear_daily_net_migration(sys::state& ws) {
+	auto& c = ws.container;
+	uint32_t const land = provinces::land_province_count(ws);
+	for(uint32_t i = 0; i < land; ++i)
+		c.province.daily_net_migration[dcon::province_id::from_index(i)] = 0.0f;
+}
+void clear_daily_net_immigration(sys::state& ws) {
+	auto& c = ws.container;
+	uint32_t const land = provinces::land_province_count(ws);
+	for(uint32_t i = 0; i < land; ++i)
+		c.province.daily_net_immigration[dcon::province_id::from_index(i)] = 0.0f;
 }
 
 } // namespace demographics

@@ -411,4 +411,19 @@ void upgrade_colonial_state(sys::state& ws, dcon::nation_id n, dcon::state_insta
 	c.nation.is_colonial_nation.set(n, colonial);
 }
 
+void upgrade_computer_colonies(sys::state& ws) {
+	auto const& c = ws.container;
+	for(uint32_t i = 0; i < c.state_instance_size(); ++i) {
+		auto const si = dcon::state_instance_id::from_index(i);
+		if(!c.state_instance_is_valid(si))
+			continue;
+		auto const capital = c.state_instance.capital[si];
+		auto const owner = c.state_ownership.nation[si];
+		if(!capital || !owner || !c.province.is_colonial.get(capital) || c.nation.is_player_controlled.get(owner))
+			continue;
+		if(can_upgrade_colony_to_state(ws, si))
+			upgrade_colonial_state(ws, owner, si);
+	}
+}
+
 } // namespace provinces

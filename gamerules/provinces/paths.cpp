@@ -1,5 +1,6 @@
 // Globe positions, distances, access tests and the path searches over the province adjacencies.
 #include "gamerules/provinces/paths.hpp"
+#include "core/map_state.hpp"
 
 #include <algorithm>
 

@@ -80,5 +80,12 @@ void update_colonization(sys::state& ws);
 [[nodiscard]] bool can_upgrade_colony_to_state(sys::state const& ws, dcon::state_instance_id s);
 // Turns the colonial state into a regular state of its owner n.
 void upgrade_colonial_state(sys::state& ws, dcon::nation_id n, dcon::state_instance_id s);
+// Every colonial state of a nation run by the computer that may become a state becomes one.
+void upgrade_computer_colonies(sys::state& ws);
+
+// Every owned land province clears its crime or may gain one, by its crime fighting.
+void update_crime(sys::state& s);
+// Every land province's nationalism decays by 0.083, not below 0.
+void decay_nationalism(sys::state& s);
 
 } // namespace provinces

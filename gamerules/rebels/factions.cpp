@@ -556,4 +556,9 @@ std::string rebel_name(sys::state const& s, dcon::rebel_faction_id f) {
 	return out;
 }
 
+void update_all_pop_rebel_memberships(sys::state& s) {
+	for(uint32_t i = 0; i < s.container.pop_size(); ++i)
+		update_pop_rebel_membership(s, dcon::pop_id::from_index(i));
+}
+
 } // namespace rebel

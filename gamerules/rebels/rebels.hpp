@@ -83,6 +83,8 @@ void remove_pop_from_faction(sys::state& s, dcon::pop_id p);
 [[nodiscard]] bool pop_can_form_faction(sys::state const& s, dcon::pop_id p, dcon::rebel_type_id t);
 // One pop's day-5 faction membership (leave, join, or found a faction).
 void update_pop_rebel_membership(sys::state& s, dcon::pop_id p);
+// The same for every pop, in id order.
+void update_all_pop_rebel_memberships(sys::state& s);
 // Day 5, after every pop: factions without pops go, and factions fighting for their own nation's
 // identity calm their pops and go.
 void remove_invalid_factions(sys::state& s);

@@ -1,5 +1,6 @@
 // Construction of the scenario building context and the state's text services for the readers.
 #include "parsing/context/building_context.hpp"
+#include "core/interface/ui_definitions.hpp"
 
 #include "core/state.hpp"
 #include "parsing/interface/font_ids.hpp"

@@ -8,6 +8,7 @@
 #include "parsing/text/block_parser.hpp"
 #include "parsing/text/byte_order_mark.hpp"
 #include "parsing/text/values.hpp"
+#include "platform/file_system.hpp"
 
 namespace parsers {
 

@@ -1,5 +1,6 @@
 // Font ids from GUI font names, and the registry of their base names.
 #include "parsing/interface/font_ids.hpp"
+#include "core/interface/interface_members.hpp"
 
 #include "core/state.hpp"
 #include "platform/ascii.hpp"

@@ -3,6 +3,7 @@
 
 #include "parsing/text/block_parser.hpp"
 #include "parsing/interface/gui_files.hpp"
+#include "core/interface/ui_definitions.hpp"
 
 namespace parsers {
 

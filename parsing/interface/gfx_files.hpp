@@ -7,6 +7,7 @@
 #include "parsing/text/error_handler.hpp"
 #include "parsing/interface/gfx_context.hpp"
 #include "parsing/text/lexer.hpp"
+#include "core/interface/ui_definitions.hpp"
 
 namespace parsers {
 

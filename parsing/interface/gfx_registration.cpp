@@ -3,6 +3,8 @@
 
 #include "parsing/interface/gfx_files.hpp"
 #include "platform/code_pages.hpp"
+#include "platform/file_system.hpp"
+#include "core/interface/ui_definitions.hpp"
 
 namespace parsers {
 

@@ -6,6 +6,7 @@
 
 #include "parsing/text/block_parser.hpp"
 #include "parsing/interface/gui_keyword_values.hpp"
+#include "core/interface/ui_definitions.hpp"
 
 namespace parsers {
 

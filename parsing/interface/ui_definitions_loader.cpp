@@ -8,6 +8,7 @@
 #include "parsing/interface/sfx_files.hpp"
 #include "platform/ascii.hpp"
 #include "platform/code_pages.hpp"
+#include "platform/file_system.hpp"
 
 namespace ui {
 

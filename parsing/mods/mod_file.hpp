@@ -6,6 +6,7 @@
 
 #include "parsing/text/error_handler.hpp"
 #include "parsing/text/lexer.hpp"
+#include "platform/file_system.hpp"
 
 namespace fs {
 class file_system;

@@ -7,6 +7,7 @@
 #include "core/data_container_ids.hpp"
 #include "parsing/text/block_parser.hpp"
 #include "parsing/context/building_context.hpp"
+#include "platform/file_system.hpp"
 
 namespace parsers {
 

@@ -8,6 +8,7 @@
 #include "scenario/culture/culture.hpp"
 #include "scenario/economy/economy.hpp"
 #include "scenario/scripted/script_blocks.hpp"
+#include "platform/file_system.hpp"
 
 namespace parsers {
 namespace {

@@ -1,6 +1,7 @@
 // First pass over technologies and inventions: folders, schools, rows with names and pictures, and the
 // blocks kept for the second pass.
 #include <array>
+#include "platform/file_system.hpp"
 
 #include "core/state.hpp"
 #include "parsing/interface/gfx_files.hpp"

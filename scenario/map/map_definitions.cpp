@@ -1,6 +1,7 @@
 // The map definition text files and the rows they make: provinces, colours, adjacencies and
 // canals, terrain types, states and regions, continents and climates.
 #include "scenario/map/map_definitions.hpp"
+#include "core/map_state.hpp"
 
 #include <algorithm>
 #include <string>

@@ -1,5 +1,6 @@
 // Decisions: the decisions files, each decision's row, its compiled conditions, effect, weight and picture.
 #include <string>
+#include "platform/file_system.hpp"
 
 #include "core/state.hpp"
 #include "parsing/text/block_parser.hpp"

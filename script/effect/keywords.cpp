@@ -1,5 +1,6 @@
 // The interpreter of the effect keyword table.
 #include "script/effect/keyword_table.hpp"
+#include <optional>
 
 #include <bit>
 #include <string>

@@ -17,7 +17,7 @@ dcon::effect_key commit_effect_data(state& s, std::vector<uint16_t> const& words
 	if(words.empty())
 		return dcon::effect_key{};
 	if(!s.effect_data_search)
-		s.effect_data_search = std::make_shared<word_store_index>();
+		s.effect_data_search.reset(new word_store_index(), [](word_store_index* i) { delete i; });
 	return dcon::effect_key(commit_words(s.effect_data, s.effect_data_indices, *s.effect_data_search, words));
 }
 

@@ -1,5 +1,6 @@
 // The handlers of the condition keywords that do not fit a row of the keyword table.
 #include "script/trigger/handlers.hpp"
+#include <optional>
 
 #include <string>
 

@@ -171,7 +171,7 @@ dcon::trigger_key commit_trigger_data(state& s, std::vector<uint16_t> words) {
 	if(words.empty())
 		return dcon::trigger_key{};
 	if(!s.trigger_data_search)
-		s.trigger_data_search = std::make_shared<word_store_index>();
+		s.trigger_data_search.reset(new word_store_index(), [](word_store_index* i) { delete i; });
 	return dcon::trigger_key(commit_words(s.trigger_data, s.trigger_data_indices, *s.trigger_data_search, words));
 }
 

@@ -2,6 +2,7 @@
 // through the command dispatch on the war world: nations 0 to 4 are players with five diplomatic
 // points each; nation 3 is a vassal of nation 2; nation 5 (the local player) owns nothing.
 #include <gtest/gtest.h>
+#include "core/make_state.hpp"
 
 #include "gamerules/military/wars.hpp"
 #include "gamerules/nations/nations.hpp"

@@ -1,6 +1,7 @@
 // The console's cheats run through the one dispatch: their effects on the war-test world, the nation
 // fields that stand for the source when 0, the switches, and the guards on population and date.
 #include <gtest/gtest.h>
+#include "core/network/network_state.hpp"
 
 #include "gamerules/economy/economy.hpp"
 #include "gamerules/provinces/provinces.hpp"

@@ -1,8 +1,10 @@
 // The command table against the published wire sizes, the field lists against the wire sizes, and
 // the posting and draining rules of both queues.
 #include "commands/command_table.hpp"
+#include "core/network/network_state.hpp"
 
 #include "tests/gamerules/military/war_world.hpp"
+#include "core/interface/interface_members.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 // are great powers competing for nation 4; every define the commands read has a distinct value so
 // that a define used in the wrong place shows.
 #include <gtest/gtest.h>
+#include "core/make_state.hpp"
 
 #include "gamerules/military/wars.hpp"
 #include "gamerules/nations/nations.hpp"

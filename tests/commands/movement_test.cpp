@@ -1,6 +1,7 @@
 // Movement orders run as records through the dispatch: routes appended and replaced, leaving a
 // battle once it is old enough, naval routes, embarking and the retreat orders.
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <algorithm>
 

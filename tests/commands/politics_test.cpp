@@ -1,6 +1,7 @@
 // The political commands run through the dispatch on the small war world: nation 0 (identity 0)
 // owns provinces 0-2 with its capital in 0; nation 5 (identity 5) owns nothing.
 #include <gtest/gtest.h>
+#include "core/network/network_state.hpp"
 
 #include <limits>
 #include <vector>

@@ -1,5 +1,7 @@
 // The capital, the province toggles, debt spending and scripted buttons, run as records.
 #include <gtest/gtest.h>
+#include "core/interface/ui_definitions.hpp"
+#include <memory>
 
 #include <functional>
 

@@ -1,6 +1,7 @@
 // The relations and war subsidy commands, run as records through the command dispatch on the war
 // world: nations 0 to 4 own land, nation 5 (the local player) owns nothing.
 #include <gtest/gtest.h>
+#include "core/make_state.hpp"
 
 #include "gamerules/military/wars.hpp"
 #include "commands/command_table.hpp"

@@ -1,5 +1,6 @@
 // Unit organisation, leader and automation orders run as records through the dispatch.
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <algorithm>
 #include <tuple>

@@ -1,6 +1,10 @@
 // Tests of the game state: construction defaults, text-key lookup, rings and seeded draws.
 #include "core/rng.hpp"
+#include "core/make_state.hpp"
+#include "core/map_state.hpp"
+#include <chrono>
 #include "core/state.hpp"
+#include "core/settings/user_settings.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,8 @@
 // Start-up end to end: bookmarks to scenario file and bookmark saves, the report, loading, the loop.
 #include <gtest/gtest.h>
+#include "core/make_state.hpp"
+#include <memory>
+#include <chrono>
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,10 +1,12 @@
 // The 2 x 2 adjacency scan: rows, type bits, diagonal bits and the capacity stop.
 #include <algorithm>
+#include "core/make_state.hpp"
 #include <set>
 #include <utility>
 
 #include "map/adjacency.hpp"
 #include "tests/map/map_fixture.hpp"
+#include "core/map_state.hpp"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // Province borders and coast lines: records per border piece, vertex encoding, skipped boundaries,
 // closed coast strips and the thinning of straight coasts.
 #include "map/adjacency.hpp"
+#include "core/make_state.hpp"
 #include "map/borders.hpp"
 #include "tests/map/map_fixture.hpp"
 

@@ -5,6 +5,7 @@
 // write_png_grid it becomes the bottom image row, as the PNG set reads it).
 #pragma once
 #include <cstdint>
+#include "core/make_state.hpp"
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,6 +19,7 @@
 #include "core/state.hpp"
 #include "map/map_loading.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "core/map_state.hpp"
 
 namespace map_test {
 

@@ -1,7 +1,9 @@
 // The map-loading body on tiny image sets: province ids, mid points, terrain, rivers and the refusals.
 #include "map/adjacency.hpp"
+#include "core/make_state.hpp"
 #include "map/map_images.hpp"
 #include "tests/map/map_fixture.hpp"
+#include "core/map_state.hpp"
 
 namespace {
 

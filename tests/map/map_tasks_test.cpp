@@ -1,6 +1,8 @@
 // The map thread's parallel tasks give what its steps give one after the other, for any worker count:
 // display data, adjacency rows with their type bits, and the report lines in the same order.
 #include <cstdio>
+#include "core/make_state.hpp"
+#include <memory>
 #include <cstring>
 
 #include "map/adjacency.hpp"
@@ -8,6 +10,7 @@
 #include "map/map_images.hpp"
 #include "platform/parallel.hpp"
 #include "tests/map/map_fixture.hpp"
+#include "core/map_state.hpp"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "platform/image_decode.hpp"
 #include "platform/parallel.hpp"
 #include "tests/map/map_fixture.hpp"
+#include "core/map_state.hpp"
 
 namespace {
 

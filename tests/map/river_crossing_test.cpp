@@ -1,5 +1,6 @@
 // The river-crossing bit of an adjacency: the five-pixel band along the line between mid points.
 #include "map/adjacency.hpp"
+#include "core/make_state.hpp"
 #include "tests/map/map_fixture.hpp"
 
 namespace {

@@ -2,6 +2,8 @@
 // host or a client, with a home folder of their own for the dumps.
 #pragma once
 #include <gtest/gtest.h>
+#include "core/network/network_state.hpp"
+#include <memory>
 
 #include <chrono>
 #include <cstdlib>

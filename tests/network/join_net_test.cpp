@@ -13,6 +13,8 @@
 #include "network/save_stream.hpp"
 #include "tests/simulation/day_worlds.hpp"
 #include "tests/network/join_fixture.hpp"
+#include "core/network/network_state.hpp"
+#include "platform/file_system.hpp"
 
 namespace {
 

@@ -1,5 +1,7 @@
 // The network notices, the tick and chat, posted as records and run through the command dispatch.
 #include <gtest/gtest.h>
+#include "core/network/network_state.hpp"
+#include "core/interface/interface_members.hpp"
 
 #include <arpa/inet.h>
 
@@ -10,6 +12,7 @@
 #include "scenario/refresh.hpp"
 #include "platform/user_folders.hpp"
 #include "tests/network/join_fixture.hpp"
+#include "platform/file_system.hpp"
 
 namespace {
 

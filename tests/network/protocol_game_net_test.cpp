@@ -1,6 +1,8 @@
 // A host and a client play the fixture world together over loopback, each stepped through the
 // game loop's pass: the days come from the host's ticks, and both machines end in one state.
 #include <gtest/gtest.h>
+#include "core/make_state.hpp"
+#include <memory>
 
 #include <chrono>
 #include <cstring>
@@ -14,6 +16,7 @@
 #include "scenario/build_scenario.hpp"
 #include "serialization/game_files.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "core/settings/user_settings.hpp"
 
 namespace {
 

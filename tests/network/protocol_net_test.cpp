@@ -2,6 +2,7 @@
 // commands, what a host refuses from a client, passwords, kicked slots, closed connections, limits
 // and hostile bytes.
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -21,6 +22,8 @@
 #include "network/network.hpp"
 #include "network/save_stream.hpp"
 #include "tests/network/join_fixture.hpp"
+#include "core/interface/interface_members.hpp"
+#include "core/network/network_state.hpp"
 
 namespace {
 

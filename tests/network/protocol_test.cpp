@@ -1,6 +1,7 @@
 // The host's pieces that need no socket: the password hash, error texts, choosing a nation,
 // relaying, moving a player and clearing a slot.
 #include <gtest/gtest.h>
+#include "core/network/network_state.hpp"
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include "network/notices.hpp"
 #include "network/network.hpp"
 #include "tests/gamerules/military/war_world.hpp"
+#include "core/interface/interface_members.hpp"
 
 namespace {
 

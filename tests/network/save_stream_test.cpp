@@ -1,5 +1,6 @@
 // The state checksum, the save stream's checks, joins and the pending load.
 #include <gtest/gtest.h>
+#include "core/network/network_state.hpp"
 
 #include <zstd.h>
 
@@ -14,6 +15,8 @@
 #include "serialization/game_files.hpp"
 #include "serialization/sections.hpp"
 #include "tests/network/join_fixture.hpp"
+#include "core/interface/interface_members.hpp"
+#include "platform/file_system.hpp"
 
 namespace {
 

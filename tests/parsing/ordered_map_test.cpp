@@ -1,5 +1,6 @@
 // The building context's dictionaries: insertion order, lookups, growth past the load limit.
 #include "parsing/context/ordered_map.hpp"
+#include "core/make_state.hpp"
 
 #include <gtest/gtest.h>
 

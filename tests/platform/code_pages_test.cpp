@@ -1,5 +1,6 @@
 // Game-text table, UTF-8/UTF-16 conversions and path slash helpers.
 #include "platform/code_pages.hpp"
+#include "platform/file_system.hpp"
 
 #include <gtest/gtest.h>
 #include <map>

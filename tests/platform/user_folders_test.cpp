@@ -1,5 +1,6 @@
 // User folders under a temporary HOME and XDG folders, and whole-file writes that never lose the old file.
 #include "platform/user_folders.hpp"
+#include <optional>
 
 #include <csignal>
 #include <cstdlib>
@@ -7,6 +8,8 @@
 #include <sys/resource.h>
 
 #include "tests/support/temp_dir.hpp"
+#include "platform/file_system.hpp"
+#include "core/settings/user_settings.hpp"
 
 namespace {
 

@@ -1,5 +1,8 @@
 // Builds the fixture world for its bookmarks with the readers that exist, and broken copies of it.
 #include "scenario/build_scenario.hpp"
+#include "core/make_state.hpp"
+#include "core/map_state.hpp"
+#include <memory>
 
 #include <gtest/gtest.h>
 #include <unistd.h>

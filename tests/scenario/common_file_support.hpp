@@ -1,6 +1,7 @@
 // A fresh state with a building context and a collector, and helpers to run a file parser on a text.
 #pragma once
 #include <filesystem>
+#include "core/make_state.hpp"
 #include <memory>
 #include <string_view>
 

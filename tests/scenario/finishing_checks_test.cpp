@@ -1,6 +1,7 @@
 // The finishing steps' script buttons and checks: compiled keys and script bits, unit places,
 // flags, government ids, and what the fixture world gives for each.
 #include "scenario/finishing.hpp"
+#include "core/interface/ui_definitions.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 // The starting point a finished build gives the game: technologies and inventions held with their
 // effects, the great powers of the start, the pops' opinions, and the province state check.
 #include "scenario/finishing.hpp"
+#include "core/make_state.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 // The finishing steps: a nation with provinces and no government ends the build as a fatal problem;
 // a built world's keyed arrays have the widths of the schema.
 #include "scenario/finishing.hpp"
+#include "core/make_state.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 // What the refresh after a load derives from the saved values of a small world: the war bit, the
 // pops' ideology shares, overdue arrivals, units saved without a type, and the local player's items.
 #include <gtest/gtest.h>
+#include "core/make_state.hpp"
 
 #include <cmath>
 #include <limits>

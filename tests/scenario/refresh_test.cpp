@@ -1,5 +1,6 @@
 // The refresh of derived data after a build or a load, on defines that came from data.
 #include <gtest/gtest.h>
+#include "core/make_state.hpp"
 
 #include <cmath>
 #include <limits>

@@ -1,6 +1,7 @@
 // The second passes over kept definition blocks: what the fixture world's blocks compile to, and the
 // exact reports of seeded mistakes.
 #include <gtest/gtest.h>
+#include "core/make_state.hpp"
 
 #include <filesystem>
 #include <memory>

@@ -2,6 +2,7 @@
 // condition text in given slots.
 #pragma once
 #include <gtest/gtest.h>
+#include "core/make_state.hpp"
 
 #include <array>
 #include <cstddef>

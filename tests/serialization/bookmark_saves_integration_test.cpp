@@ -1,5 +1,6 @@
 // Bookmark saves of one date written in one start-up each keep a file of their own.
 #include <gtest/gtest.h>
+#include "core/make_state.hpp"
 
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include "platform/user_folders.hpp"
 #include "serialization/game_files.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "platform/file_system.hpp"
 
 namespace {
 

@@ -1,6 +1,9 @@
 // Scenario files whose bytecode stores the evaluator could not walk safely are refused: one crafted
 // file per rule, each written as a real scenario file and read back.
 #include <gtest/gtest.h>
+#include "core/make_state.hpp"
+#include "core/interface/ui_definitions.hpp"
+#include "platform/file_system.hpp"
 
 #include <cstdlib>
 #include <cstring>

@@ -12,6 +12,7 @@
 #include "serialization/file_headers.hpp"
 #include "platform/user_folders.hpp"
 #include "serialization/file_names.hpp"
+#include "platform/file_system.hpp"
 
 namespace {
 

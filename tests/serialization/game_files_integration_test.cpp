@@ -1,5 +1,7 @@
 // Scenario and save files against the game state: round trips, checksums, refusals, autosave slots, dumps.
 #include <gtest/gtest.h>
+#include "core/make_state.hpp"
+#include <memory>
 
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +20,9 @@
 #include "tests/serialization/records_in_range.hpp"
 #include "tests/serialization/stream_fixture.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "core/map_state.hpp"
+#include "core/interface/interface_members.hpp"
+#include "core/interface/ui_definitions.hpp"
 
 namespace {
 

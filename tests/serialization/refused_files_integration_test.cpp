@@ -1,5 +1,9 @@
 // Refused and damaged scenario and save files leave the whole game state as it was.
 #include <gtest/gtest.h>
+#include "core/make_state.hpp"
+#include "core/interface/ui_definitions.hpp"
+#include "platform/file_system.hpp"
+#include <memory>
 
 #include <cstring>
 #include <filesystem>

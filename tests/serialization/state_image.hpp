@@ -2,6 +2,7 @@
 // refused file changed nothing.
 #pragma once
 #include <array>
+#include "platform/file_system.hpp"
 #include <cstdint>
 #include <string>
 #include <vector>

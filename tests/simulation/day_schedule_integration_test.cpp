@@ -1,6 +1,7 @@
 // The game day's own steps on the fixture world: pops removed below one person each day and below
 // twenty in April of even years, the price record every sixteenth day, and autosaves by the setting.
 #include <gtest/gtest.h>
+#include "core/settings/user_settings.hpp"
 
 #include <algorithm>
 #include <filesystem>

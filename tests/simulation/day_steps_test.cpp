@@ -1,11 +1,14 @@
 // The game day's own steps on a small hand-filled world: the calendar, crime, nationalism, party
 // loyalty from national focuses and digging in.
 #include <gtest/gtest.h>
+#include "core/make_state.hpp"
+#include <memory>
 
 #include "core/container_sizing.hpp"
 #include "core/dates.hpp"
 #include "core/rng.hpp"
 #include "core/state.hpp"
+#include "gamerules/provinces/provinces.hpp"
 #include "simulation/game_day.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
 #include "tests/gamerules/military/units_fixture.hpp"
@@ -14,6 +17,13 @@ namespace {
 
 using units_test::nation;
 using units_test::prov;
+
+// Runs one task of the day's section of nation and province refreshes, by its name.
+void run_refresh(sys::state& s, std::string_view task) {
+	auto const* t = sys::find_day_task("nation and province refreshes", task);
+	ASSERT_NE(t, nullptr) << task;
+	t->run(s, sys::calendar_of(s));
+}
 
 TEST(game_day, calendar_values_give_the_day_and_the_length_of_its_month) {
 	struct row {
@@ -149,12 +159,12 @@ TEST(game_day, a_national_focus_with_an_ideology_moves_party_loyalty_within_boun
 	};
 	for(auto const& r : rows)
 		c.province.party_loyalty.get(prov(r.province), ideology) = r.before;
-	sys::concurrent_part_c(*ws, 12);
+	run_refresh(*ws, "party loyalty from focus");
 	for(auto const& r : rows)
 		EXPECT_EQ(c.province.party_loyalty.get(prov(r.province), ideology), r.after) << "province " << r.province;
 
 	c.national_focus.loyalty_value[focus] = -5.0f;
-	sys::concurrent_part_c(*ws, 12);
+	run_refresh(*ws, "party loyalty from focus");
 	EXPECT_EQ(c.province.party_loyalty.get(prov(0), ideology), -1.0f);
 }
 
@@ -180,7 +190,7 @@ TEST(game_day, idle_armies_dig_in_on_the_days_of_the_define_up_to_their_cap) {
 	row const rows[] = { { 10, 1 }, { 11, 1 }, { 14, 1 }, { 15, 2 }, { 20, 2 } };
 	for(auto const& r : rows) {
 		ws->current_date = sys::date(uint32_t(r.date));
-		sys::concurrent_part_c(*ws, 15);
+		run_refresh(*ws, "dig-in");
 		EXPECT_EQ(c.army.dig_in[idle], r.idle_after) << "date " << r.date;
 	}
 	EXPECT_EQ(c.army.dig_in[moving], 0u);
@@ -192,7 +202,7 @@ TEST(game_day, idle_armies_dig_in_on_the_days_of_the_define_up_to_their_cap) {
 	ws->defines.dig_in_increase_each_days = 0.5f;
 	ws->current_date = sys::date(uint32_t(25));
 	c.army.dig_in[idle] = 0;
-	sys::concurrent_part_c(*ws, 15);
+	run_refresh(*ws, "dig-in");
 	EXPECT_EQ(c.army.dig_in[idle], 0u);
 }
 

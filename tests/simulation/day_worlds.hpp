@@ -3,6 +3,7 @@
 // fingerprints the state after each.
 #pragma once
 #include <gtest/gtest.h>
+#include "core/make_state.hpp"
 
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +23,7 @@
 #include "tests/support/state_checksum_compare.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tools/worldgen/worldgen.hpp"
+#include "core/settings/user_settings.hpp"
 
 namespace day_test {
 

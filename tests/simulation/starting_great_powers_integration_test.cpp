@@ -1,6 +1,7 @@
 // The great powers a build starts with: ranked from the finished scores, so that the refresh after
 // the build ranks the nations the same way and the first day neither drops nor adds a great power.
 #include <gtest/gtest.h>
+#include "core/make_state.hpp"
 
 #include <algorithm>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "engine/startup.hpp"
 #include "scenario/build_scenario.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "core/settings/user_settings.hpp"
 
 namespace {
 

@@ -3,6 +3,7 @@
 // peace with its war goal accepted; saves made in the middle read back to the same bytes, and two
 // games loaded from one save continue identically on one and on eight workers.
 #include <gtest/gtest.h>
+#include "core/make_state.hpp"
 
 #include <cstdlib>
 #include <filesystem>

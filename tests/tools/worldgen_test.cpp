@@ -1,6 +1,7 @@
 // The world generator: one seed gives the same bytes, its command line refuses what it cannot use,
 // and the scenario builder reads what it writes into a scenario file that loads again.
 #include <gtest/gtest.h>
+#include "core/make_state.hpp"
 #include <sys/wait.h>
 
 #include <cstdlib>

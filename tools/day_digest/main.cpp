@@ -5,6 +5,7 @@
 //
 //   day_digest <game folder> <days> [workers] [every]
 #include "core/state.hpp"
+#include "core/make_state.hpp"
 #include "simulation/game_day.hpp"
 #include "scenario/refresh.hpp"
 #include "engine/startup.hpp"
@@ -13,6 +14,7 @@
 #include "network/save_stream.hpp"
 #include "platform/parallel.hpp"
 #include "scenario/build_scenario.hpp"
+#include "core/settings/user_settings.hpp"
 
 #include <algorithm>
 #include <cstdio>

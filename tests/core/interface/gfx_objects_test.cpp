@@ -1,5 +1,6 @@
 // Sprite records: the kind bits read by scenario building.
 #include "core/interface/gfx_objects.hpp"
+#include "core/interface/ui_definitions.hpp"
 
 #include <gtest/gtest.h>
 

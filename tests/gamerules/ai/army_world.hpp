@@ -9,6 +9,8 @@
 //   default gathering, threat and target radii of each other; two steps apart they are not.
 #pragma once
 #include <cstdint>
+#include "core/make_state.hpp"
+#include "core/map_state.hpp"
 #include <initializer_list>
 #include <memory>
 #include <vector>

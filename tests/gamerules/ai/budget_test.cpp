@@ -2,6 +2,7 @@
 // the nations it leaves alone, and the same sliders for every nation of a played game whatever the
 // number of worker threads.
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <array>
 #include <limits>

@@ -2,6 +2,7 @@
 // what holds a nation's month back, its budget of construction points, the drawn factory type, the
 // upgrades of good factories and the province buildings nearest the capital first.
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <cmath>
 #include <vector>

@@ -1,5 +1,6 @@
 // The computer players' regiment orders and the merging of single-regiment armies.
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <cmath>
 #include <initializer_list>

@@ -1,5 +1,6 @@
 // The computer players' fleets: scrapping, ship orders, home ports and the navies' state machine.
 #include <gtest/gtest.h>
+#include "core/make_state.hpp"
 
 #include <algorithm>
 #include <cmath>

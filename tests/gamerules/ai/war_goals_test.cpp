@@ -2,6 +2,7 @@
 // cb type under its state, region and country conditions, their order of preference and whether the
 // side's occupation backs a land-taking goal.
 #include <gtest/gtest.h>
+#include "core/make_state.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -2,6 +2,8 @@
 // that its game files compile to: pop opinions from the pop types, an option enacted under its dated
 // condition, and Dulmere westernised.
 #include <gtest/gtest.h>
+#include "core/make_state.hpp"
+#include "platform/file_system.hpp"
 
 #include <memory>
 #include <string_view>

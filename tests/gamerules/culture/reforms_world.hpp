@@ -11,6 +11,7 @@
 // Provinces 0 and 3 grow grain, 1 and 4 dig coal, 2 grows grain, 5 digs coal.
 #pragma once
 #include <memory>
+#include "core/make_state.hpp"
 #include <vector>
 
 #include "core/container_sizing.hpp"

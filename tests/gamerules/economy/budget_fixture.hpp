@@ -3,6 +3,7 @@
 // pop types, two factory types and four unit types. Every number a test reads is set here or in the test.
 #pragma once
 #include <cstdint>
+#include "core/make_state.hpp"
 #include <memory>
 
 #include "core/container_sizing.hpp"

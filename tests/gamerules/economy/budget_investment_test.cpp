@@ -1,6 +1,7 @@
 // Private investment: the pool paying the pop projects' goods, and the projects the day's remainder
 // starts (factory upgrades, new factories with their draw, one railroad), then discards.
 #include <gtest/gtest.h>
+#include <memory>
 
 #include "core/rng.hpp"
 #include "gamerules/culture/reforms.hpp"

@@ -1,6 +1,7 @@
 // A construction carried by whole economy days: its demand enters the market, the goods bought reach
 // it when the nation settles its day, and it finishes; at one and at four workers alike.
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <bit>
 #include <vector>

@@ -2,6 +2,7 @@
 // of bought goods in its fixed order, progress, and completion into regiments, ships, building
 // levels and factories, with factory upgrades and the factories effects create.
 #include <gtest/gtest.h>
+#include <memory>
 
 #include "gamerules/economy/budget.hpp"
 #include "gamerules/notifications/notifications.hpp"

@@ -2,6 +2,7 @@
 // hand from the rules: needs, consumption and demand, RGO, factory and artisan output, clearing, the
 // world pool, taxes, tariffs, wages and profit shares, savings and prices.
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <algorithm>
 

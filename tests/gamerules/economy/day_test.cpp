@@ -1,6 +1,7 @@
 // Whole economy days on the small market: the same bytes at any worker count, prices within their
 // bounds and steps, no stored NaN on empty markets, free goods and empty nations, and the rank order.
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <bit>
 #include <cmath>

@@ -2,6 +2,7 @@
 // and pop type, and the whole ranked pass against its turns taken one by one, bit for bit, on the
 // fixture world after a few days with varied savings and satisfactions, at one worker and at four.
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <algorithm>
 #include <bit>

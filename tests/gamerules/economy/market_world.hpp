@@ -3,6 +3,7 @@
 // factory, RGO, owner and artisan types. Every number a test reads is set here or in the test.
 #pragma once
 #include <cstdint>
+#include "core/make_state.hpp"
 #include <cstring>
 #include <memory>
 #include <vector>

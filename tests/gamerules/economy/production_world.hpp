@@ -14,6 +14,7 @@
 // of its province, state and nation, the way the demographic sums would.
 #pragma once
 #include <cstdint>
+#include "core/make_state.hpp"
 #include <memory>
 
 #include "core/container_sizing.hpp"

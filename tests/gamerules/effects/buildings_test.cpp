@@ -2,6 +2,7 @@
 // sizes and marks it must change; every other level of every province (the null row included), every
 // resource size and every state's naval base mark must keep its value.
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <algorithm>
 #include <functional>

@@ -1,5 +1,6 @@
 // Effects on religion, assimilation and life rating, with the values computed by hand.
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <vector>
 

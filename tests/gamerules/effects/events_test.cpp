@@ -1,5 +1,6 @@
 // Effects that schedule events: the records they leave, word by word, and when they leave none.
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <vector>
 

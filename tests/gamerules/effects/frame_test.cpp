@@ -2,6 +2,7 @@
 // values handed down through nested scopes, and the scopes that select other objects. Effects are
 // written as words here and observed through a national variable that `change_variable` adds to.
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <bit>
 #include <cstring>

@@ -2,6 +2,7 @@
 // Each case says how the values must change; every other value these effects write (the null rows
 // included) must keep its value.
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <algorithm>
 #include <bit>

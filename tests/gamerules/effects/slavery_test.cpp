@@ -1,6 +1,7 @@
 // Effects that make slaves and free them: which provinces and pops change, and the worker type a freed
 // slave takes from its province's resource.
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <vector>
 

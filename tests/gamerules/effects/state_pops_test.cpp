@@ -2,6 +2,7 @@
 // limit, never those of a province of the definition that another nation owns), in which order, and
 // what the scopes run over them.
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <bit>
 #include <vector>

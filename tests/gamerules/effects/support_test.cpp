@@ -2,6 +2,7 @@
 // issue options. Each case names the cells it must change; every other cell of the arrays these
 // effects write (the null rows included) must keep its value.
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <bit>
 #include <functional>

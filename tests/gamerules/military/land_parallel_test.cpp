@@ -1,6 +1,7 @@
 // The daily pass over all land battles gives the same bytes with one worker and with four, and ends
 // the battles that produced a result.
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <cstring>
 #include <vector>

@@ -9,6 +9,8 @@
 //   a rebel faction rising in nation 1
 #pragma once
 #include <cstdint>
+#include "core/make_state.hpp"
+#include "core/map_state.hpp"
 #include <initializer_list>
 #include <memory>
 #include <span>

@@ -1,6 +1,7 @@
 // Leaders: creation with drawn traits, name and prestige; death of age; monthly leadership points
 // and automatic recruitment.
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <limits>
 

@@ -1,5 +1,6 @@
 // Mobilisation: the schedule by distance and railroads, the daily raising and demobilisation.
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <cmath>
 #include <limits>

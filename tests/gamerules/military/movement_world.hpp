@@ -4,6 +4,7 @@
 // set here or in the test.
 #pragma once
 #include <cstdint>
+#include "core/make_state.hpp"
 #include <initializer_list>
 #include <memory>
 #include <vector>

@@ -1,5 +1,6 @@
 // The parallel unit passes give the same bytes with one worker and with four.
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <cstring>
 #include <vector>

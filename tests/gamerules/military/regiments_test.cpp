@@ -1,5 +1,6 @@
 // Regiments from pops, supply limits, unit statistics and the nations' military numbers.
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <cstring>
 #include <functional>

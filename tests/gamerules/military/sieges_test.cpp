@@ -2,6 +2,7 @@
 // who besieges, completion (controller, ejected ships, notifications in province order, rebels),
 // and the same bytes at 1 and 4 workers.
 #include <gtest/gtest.h>
+#include "core/make_state.hpp"
 
 #include <array>
 #include <cstring>

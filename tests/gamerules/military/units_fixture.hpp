@@ -3,6 +3,7 @@
 // unit types from the two base types on. Every number a test reads is set here or in the test.
 #pragma once
 #include <cstdint>
+#include "core/make_state.hpp"
 #include <memory>
 
 #include "core/container_sizing.hpp"

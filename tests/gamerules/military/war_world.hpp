@@ -10,6 +10,7 @@
 //   province 11 is unowned; provinces 12 and 13 are sea.
 #pragma once
 #include <cstdint>
+#include "core/make_state.hpp"
 #include <initializer_list>
 #include <memory>
 

@@ -2,6 +2,7 @@
 // sea provinces with owners, and helpers that make modifiers, conditions and read the value tables.
 #pragma once
 #include <cstdint>
+#include "core/make_state.hpp"
 #include <initializer_list>
 #include <memory>
 #include <utility>

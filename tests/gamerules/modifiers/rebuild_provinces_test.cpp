@@ -2,6 +2,8 @@
 // a hand-computed small world, expiry, the four-lane owner passes against plain province-by-province
 // addition, and the same bytes for one and four workers.
 #include <gtest/gtest.h>
+#include "core/make_state.hpp"
+#include <memory>
 
 #include <bit>
 #include <cstring>

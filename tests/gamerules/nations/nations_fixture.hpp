@@ -4,6 +4,7 @@
 // one issue and two technologies. Nothing is owned until a test gives it.
 #pragma once
 #include <memory>
+#include "core/make_state.hpp"
 
 #include "core/container_sizing.hpp"
 #include "core/state.hpp"

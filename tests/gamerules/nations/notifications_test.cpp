@@ -1,6 +1,7 @@
 // Notifications: the setting keys behind each type, how a record is judged against the settings, and
 // the ring that drops what does not fit.
 #include <gtest/gtest.h>
+#include "core/settings/user_settings.hpp"
 
 #include <set>
 

@@ -10,6 +10,7 @@
 // Province 5 is a sea province. A factory stands in province 0.
 #pragma once
 #include <memory>
+#include "core/make_state.hpp"
 #include <vector>
 
 #include "core/container_sizing.hpp"

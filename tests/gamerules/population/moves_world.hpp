@@ -11,6 +11,7 @@
 //   province 8 is unowned. Continents: home = provinces 0-2, 5, 6, 8; other = 3, 4, 7.
 #pragma once
 #include <cstdint>
+#include "core/make_state.hpp"
 #include <memory>
 
 #include "core/container_sizing.hpp"

@@ -2,6 +2,7 @@
 // pops over random worlds; sea provinces are cleared; the daily step's rotation covers every key; one
 // and four workers give the same bytes.
 #include <gtest/gtest.h>
+#include "core/make_state.hpp"
 
 #include <cstring>
 #include <vector>

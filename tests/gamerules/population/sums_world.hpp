@@ -5,6 +5,7 @@
 // independence). Pops are drawn from a seed by a small local generator, so every seed is a new world.
 #pragma once
 #include <algorithm>
+#include "core/make_state.hpp"
 #include <cstdint>
 #include <memory>
 #include <vector>

@@ -3,6 +3,8 @@
 // first, then sea, with the adjacencies each test draws.
 #pragma once
 #include <cstdint>
+#include "core/make_state.hpp"
+#include "core/map_state.hpp"
 #include <initializer_list>
 #include <memory>
 #include <vector>

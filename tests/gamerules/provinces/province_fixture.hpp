@@ -3,6 +3,7 @@
 // a built scenario holds it (a state instance per owner and definition).
 #pragma once
 #include <cstdint>
+#include "core/make_state.hpp"
 #include <memory>
 
 #include "core/container_sizing.hpp"

@@ -1,5 +1,6 @@
 // Connected regions, nation province statistics, blockades, coast flags and state administration.
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <cstring>
 #include <vector>

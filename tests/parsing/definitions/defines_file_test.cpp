@@ -1,5 +1,7 @@
 // Defines files: the line reader, date keys, unknown keys, and the step over the common folder.
 #include "parsing/definitions/defines_file.hpp"
+#include "core/make_state.hpp"
+#include <memory>
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -7,6 +9,7 @@
 #include "core/dates.hpp"
 #include "core/state.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "platform/file_system.hpp"
 
 namespace {
 

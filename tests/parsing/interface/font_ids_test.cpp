@@ -1,9 +1,11 @@
 // Font ids from GUI font names: size, weight and kind bits, base names, variants.
 #include "parsing/interface/font_ids.hpp"
+#include "core/make_state.hpp"
 
 #include <gtest/gtest.h>
 
 #include "core/state.hpp"
+#include "core/interface/interface_members.hpp"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "parsing/interface/gfx_files.hpp"
 #include "tests/parsing/interface/gui_test_keys.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "core/interface/ui_definitions.hpp"
 
 namespace {
 

@@ -3,6 +3,7 @@
 
 #include "parsing/interface/sfx_files.hpp"
 #include "tests/parsing/interface/gui_test_keys.hpp"
+#include "core/interface/ui_definitions.hpp"
 
 namespace {
 

@@ -6,6 +6,8 @@
 #include "parsing/interface/ui_definitions_loader.hpp"
 #include "tests/parsing/interface/gui_test_keys.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "platform/file_system.hpp"
+#include "core/interface/ui_definitions.hpp"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "scenario/culture/culture.hpp"
 #include "tests/scenario/common_file_support.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "platform/file_system.hpp"
 
 namespace {
 

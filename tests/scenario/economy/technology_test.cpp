@@ -6,6 +6,7 @@
 #include "scenario/economy/economy.hpp"
 #include "tests/scenario/common_file_support.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "core/interface/ui_definitions.hpp"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // A small world filled by hand for the history readers: provinces, tags, cultures, goods, pop types.
 #pragma once
 #include <gtest/gtest.h>
+#include "core/make_state.hpp"
 
 #include <memory>
 #include <string_view>

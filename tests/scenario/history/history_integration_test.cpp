@@ -1,5 +1,6 @@
 // The fixture world's history, as the scenario build reads it at both bookmarks.
 #include <gtest/gtest.h>
+#include "core/make_state.hpp"
 
 #include <filesystem>
 #include <memory>

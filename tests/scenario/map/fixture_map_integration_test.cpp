@@ -1,6 +1,7 @@
 // The fixture world's map as the whole builder makes it from its images and map files: the map size,
 // province ids per pixel, every adjacency row with its kind bits, the lake, coasts, ports and terrain.
 #include "scenario/build_scenario.hpp"
+#include "core/make_state.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,8 @@
 // The map definition files on small texts: the province table, colours, adjacencies and canals,
 // terrain, states and regions, continents and climates, with their exact reports.
 #include "scenario/map/map_definitions.hpp"
+#include "core/make_state.hpp"
+#include <memory>
 
 #include <gtest/gtest.h>
 

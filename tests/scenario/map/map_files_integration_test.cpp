@@ -1,6 +1,8 @@
 // The fixture world's map files and modifier files, read in the builder's order: the province table,
 // colours, adjacencies, terrain, states, continents, climates and the modifier rows its README lists.
 #include <gtest/gtest.h>
+#include "core/make_state.hpp"
+#include <memory>
 
 #include <string>
 

@@ -1,6 +1,8 @@
 // Regions up to the container's capacity: a real mod declares 1,525 of them (most empty, used as scope
 // names); all load and a scenario file keeps them, and only a region beyond the capacity is refused.
 #include <gtest/gtest.h>
+#include "core/make_state.hpp"
+#include <memory>
 
 #include <string>
 #include <vector>

@@ -1,5 +1,7 @@
 // Country tags, country files with templates, parties and unit names, and the flag registries.
 #include "scenario/nations/countries.hpp"
+#include "core/make_state.hpp"
+#include <memory>
 
 #include <gtest/gtest.h>
 #include <unistd.h>

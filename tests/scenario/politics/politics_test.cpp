@@ -1,5 +1,6 @@
 // The political definition files: rows, name maps, kept blocks and the exact reports of their handlers.
 #include "scenario/politics/politics.hpp"
+#include "core/make_state.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 // Events, decisions and on-action lists: the number registry, the compiling pass and its report,
 // options and their words, the reports of seeded mistakes, and the fixture world's files.
 #include "scenario/scripted/events.hpp"
+#include "core/make_state.hpp"
 
 #include <gtest/gtest.h>
 

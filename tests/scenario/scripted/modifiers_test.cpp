@@ -1,5 +1,7 @@
 // Modifier rows from national values, triggered, event and static modifiers, and the row capacity.
 #include "scenario/scripted/modifiers.hpp"
+#include "core/make_state.hpp"
+#include <memory>
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 // stores with many repeats and overlaps, every offset the search returns and every key and word a
 // commit writes must be the same.
 #include <gtest/gtest.h>
+#include "core/make_state.hpp"
 
 #include <algorithm>
 #include <random>

@@ -1,5 +1,6 @@
 // The de-duplicating condition store and the simplification of compiled conditions.
 #include <gtest/gtest.h>
+#include "core/make_state.hpp"
 
 #include "script/trigger/codes.hpp"
 #include "script/trigger/simplify.hpp"

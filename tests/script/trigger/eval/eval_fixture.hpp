@@ -4,6 +4,7 @@
 // so that four-lane blocks hit both full groups and tails.
 #pragma once
 #include <cmath>
+#include "core/make_state.hpp"
 #include <cstdint>
 #include <limits>
 #include <memory>

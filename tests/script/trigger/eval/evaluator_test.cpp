@@ -1,6 +1,7 @@
 // Scalar meaning of the evaluator's core, of codes 0-31 and of the scopes, against hand-computed
 // answers on the small test world; value modifiers; the hand-over of scopes between the forms.
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <bit>
 #include <limits>

@@ -4,6 +4,7 @@
 // other states of a definition, regiment ratios without regiments, signed taxes, unordered relations.
 // The four-lane forms are held to these answers by the cross-form test.
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <bit>
 #include <cstdint>

@@ -2,6 +2,7 @@
 // these codes read (alliances, debts, movements, the crisis, influence, buildings...), and the
 // scalar answers match hand-computed values at the edges that matter.
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <bit>
 #include <cmath>

@@ -2,6 +2,7 @@
 // these codes read, and the scalar answers match hand-computed ones where the rules are easy to
 // get wrong (null unions, one-way relations, rebel armies, strict truce ends, NaN, text names).
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <bit>
 #include <cmath>

@@ -1,6 +1,7 @@
 // A load over a state that was already in use: the ranks and great-power bits it held must not reach
 // the modifiers the refresh rebuilds, so it derives what a load into a fresh state derives.
 #include <gtest/gtest.h>
+#include "core/make_state.hpp"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,0 +1,59 @@
+// Records of the interface held beside the game state: the interface's own state, chat lines, the
+// renderer, fonts, the mouse and the game loop's clock. No rule reads them.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "core/data_container_ids.hpp"
+
+namespace ui {
+
+// The interface's half of the game state.
+struct state { };
+
+// A chat line: target 0 is everyone.
+struct chat_message {
+	dcon::nation_id source;
+	dcon::nation_id target;
+	std::string body;
+};
+
+} // namespace ui
+
+namespace ogl {
+
+// Texture slots, context, programs, uniform locations and framebuffers; all zero at start.
+struct renderer_data { };
+
+} // namespace ogl
+
+namespace text {
+
+struct font_collection {
+	std::unordered_map<uint32_t, uint32_t> font_names;
+	std::unordered_map<uint32_t, uint32_t> bitmap_fonts;
+};
+
+} // namespace text
+
+namespace sys {
+
+struct mouse_state {
+	int32_t mouse_x = 0;
+	int32_t mouse_y = 0;
+	int32_t drag_start_x = 0;
+	int32_t drag_start_y = 0;
+	uint8_t is_dragging = 0;
+	uint8_t is_left_mouse_down = 0;
+};
+
+// The game loop's clock: when the last day ran and when the last frame was drawn.
+struct loop_times {
+	std::chrono::steady_clock::time_point last_update = std::chrono::steady_clock::now();
+	std::chrono::steady_clock::time_point last_render_time = std::chrono::steady_clock::now();
+};
+
+} // namespace sys
