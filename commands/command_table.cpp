@@ -2,6 +2,7 @@
 #include "commands/command_table.hpp"
 
 #include "platform/assertion.hpp"
+#include "core/interface/interface_members.hpp"
 
 #include <utility>
 

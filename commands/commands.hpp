@@ -9,6 +9,7 @@
 #pragma once
 
 #include "core/state.hpp"
+#include "core/interface/interface_members.hpp"
 
 #include <cstdint>
 #include <cstring>

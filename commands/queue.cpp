@@ -4,6 +4,7 @@
 
 #include "gamerules/nations/nations.hpp"
 #include "gamerules/provinces/provinces.hpp"
+#include "core/interface/interface_members.hpp"
 
 #include <atomic>
 #include <thread>

@@ -182,6 +182,8 @@ int validate_exit_code(problem_report const& report) {
 std::vector<sys::mod_descriptor> read_mod_files(std::vector<std::string> const& names, parsers::error_handler& err) {
 	static constexpr auto refused_mod = parsers::make_report("Mod file mod/", parsers::report::name,
 		" names a folder outside the game folder, so the mod is not loaded\n");
+	static constexpr auto missing_folder = parsers::make_report("Mod folder ", parsers::report::name,
+		" does not exist, so the mod is not loaded\n");
 	fs::file_system local;
 	[[maybe_unused]] bool const game_root = local.add_root(".");
 	ENGINE_ASSERT(game_root, "the game folder is always a valid root");
@@ -199,6 +201,17 @@ std::vector<sys::mod_descriptor> read_mod_files(std::vector<std::string> const& 
 		auto mod = parsers::parse_mod_file(gen, dropped);
 		if(mod.folder_refused) {
 			err.error(refused_mod, name, 0);
+			continue;
+		}
+		// The mod still loads without the refused replacement: the game's copy of that folder stays.
+		for(auto const& r : mod.refused_replace_paths)
+			err.error(parsers::make_report("Mod file mod/", std::string_view(name), " names the replaced folder ", parsers::report::name,
+						  " outside the game folder, so that folder is not replaced\n"),
+				r, 0);
+		// A missing folder would make the scenario file name a root that does not exist, and so
+		// unreadable: the mod is left out instead.
+		if(!mod.folder_exists(local)) {
+			err.error(missing_folder, mod.path, 0);
 			continue;
 		}
 		mods.push_back(std::move(mod));

@@ -40,8 +40,9 @@ std::string report_text(problem_report const& report);
 int validate_exit_code(problem_report const& report);
 
 // The mods named by -mod, read from the folder "mod" below the game folder. A file that does not
-// open, or that names a folder outside the game folder, is left out with an error in `err`; a
-// descriptor's other problems are dropped.
+// open, or that names a folder outside the game folder or one that does not exist, is left out with
+// an error in `err`; a replaced folder outside the game folder is reported and the mod kept without
+// it; a descriptor's other problems are dropped.
 std::vector<sys::mod_descriptor> read_mod_files(std::vector<std::string> const& names, parsers::error_handler& err);
 // The content roots text of the game folder with the mods laid over it, in list order; a mod whose
 // folder the file system refuses is left out with an error in `err`.

@@ -40,6 +40,7 @@
 #include "serialization/container_stream.hpp"
 #include "serialization/game_files.hpp"
 #include "serialization/record_stream.hpp"
+#include "serialization/sections.hpp"
 
 namespace {
 
@@ -162,6 +163,8 @@ struct fixture {
 		if(!sys::make_scenario_file(*state, 1, 0, scenario))
 			report("the fixture world's scenario file cannot be made");
 		reset();
+		write_section(sys::sizeof_scenario_section, sys::write_scenario_section, loaded_scenario_section);
+		write_section(sys::sizeof_save_section, sys::write_save_section, loaded_save_section);
 		null_rows = read_null_rows();
 		auto const& cat = dcon::container_catalogue();
 		for(uint32_t r = 0; r < cat.record_count; ++r) {
@@ -192,6 +195,11 @@ struct fixture {
 	};
 	grown as_loaded{};
 	bool dirty = true; // the state differs from the scenario file by more than its stores
+	// The two sections the state writes as loaded: a run after which the state writes the same
+	// bytes changed nothing the scenario file holds, and the next run needs no reading of the file.
+	std::vector<uint8_t> loaded_scenario_section;
+	std::vector<uint8_t> loaded_save_section;
+	std::vector<uint8_t> written; // a buffer for the comparison
 
 	grown measure() const {
 		auto const& s = *state;
@@ -234,6 +242,26 @@ struct fixture {
 		stores_back.segments = as_loaded.segments;
 		if(!(stores_back == as_loaded))
 			dirty = true;
+	}
+	template<typename size_fn, typename write_fn>
+	void write_section(size_fn sizeof_section, write_fn write, std::vector<uint8_t>& out) const {
+		out.resize(size_t(sizeof_section(*state).total));
+		out.resize(size_t(write(out.data(), *state) - out.data()));
+	}
+	// After a run and take_back_stores: the state needs reading again only when it now writes
+	// other sections than as loaded (reading the file restores nothing else either). Many inputs
+	// that run change nothing (a limit that fails, a scope over nothing, an empty slot), and
+	// reading the file is what a run costs most.
+	void note_changes() {
+		if(dirty)
+			return;
+		write_section(sys::sizeof_save_section, sys::write_save_section, written);
+		if(written != loaded_save_section) {
+			dirty = true;
+			return;
+		}
+		write_section(sys::sizeof_scenario_section, sys::write_scenario_section, written);
+		dirty = written != loaded_scenario_section;
 	}
 	// The bytes of every null row: row -1 of every column, link, pair, array column and pooled
 	// column, and the null bit of every bit column.
@@ -421,9 +449,12 @@ void run_on_fixture(fixture& fx, uint8_t const* data, size_t size) {
 			slot_index(s, data[2]));
 	uint32_t const r_hi = uint32_t(size) * 0x9E3779B9u;
 	uint32_t const r_lo = uint32_t(data[0]) | uint32_t(data[1]) << 8 | uint32_t(data[2]) << 16;
-	fx.dirty = true;
 	(void)effect::execute(s, key, slot_index(s, data[0]), slot_index(s, data[1]), slot_index(s, data[2]), r_hi, r_lo);
 	fx.check_after_run(data[2] & 0x80 ? "raw effect" : "compiled effect");
+	fx.take_back_stores();
+	fx.note_changes();
+	if(trace)
+		std::fprintf(stderr, "%s\n", fx.dirty ? "changed the state" : "changed nothing");
 }
 
 // The text form's checks in the names world.

@@ -474,6 +474,28 @@ void report_unreadable_folders(state const& s, parsers::error_handler& err) {
 
 } // namespace
 
+date bookmark_start(state const& s, year_month_day bookmark_date, parsers::error_handler& err) {
+	date const start(bookmark_date, s.start_date);
+	int64_t const days = year_month_day_to_days(bookmark_date) - s.start_date;
+	if(days >= 0 && days == int64_t(start.value) - 1)
+		return start;
+	auto const text = [](year_month_day d) {
+		return std::to_string(d.year) + "." + std::to_string(d.month) + "." + std::to_string(d.day);
+	};
+	auto const asked = text(bookmark_date);
+	auto const first = text(civil_from_days(s.start_date));
+	auto const taken = text(start.to_ymd(s.start_date));
+	if(days < 0)
+		err.error(parsers::make_report("Bookmark date ", parsers::report::name, " is before the start date ", std::string_view(first),
+					  ", so the game starts on the start date\n"),
+			asked, 0);
+	else
+		err.error(parsers::make_report("Bookmark date ", parsers::report::name, " is further after the start date ",
+					  std::string_view(first), " than a date holds, so the game starts on ", std::string_view(taken), "\n"),
+			asked, 0);
+	return start;
+}
+
 void build_scenario(state& s, parsers::error_handler& err, year_month_day bookmark_date, build_options const& options) {
 	using namespace parsers;
 	// The interface files first; their script buttons are compiled when the world is finished.
@@ -518,7 +540,7 @@ void build_scenario(state& s, parsers::error_handler& err, year_month_day bookma
 	read_folder(event_modifiers_folder, err, context, options);
 	// Defines and dates.
 	read_defines_files(s, folder_at(s, "common"), err);
-	s.current_date = sys::date(bookmark_date, s.start_date);
+	s.current_date = bookmark_start(s, bookmark_date, err);
 	step_done(options, "defines");
 	// Pop types, rebels, the map's regions and climates, technologies, inventions and units.
 	list_pop_type_files(fs::root_folder(context.state.file_roots), err, context);

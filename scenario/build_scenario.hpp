@@ -23,6 +23,11 @@ struct build_options {
 // world. Problems go to err; the caller decides what a set fatal flag means.
 void build_scenario(state& s, parsers::error_handler& err, year_month_day bookmark_date, build_options const& options = {});
 
+// The first day of a bookmark's game, from the start date the defines gave. A bookmark before the
+// start date, or further after it than a date holds, is reported, and the game starts on the
+// nearest day a date holds.
+[[nodiscard]] date bookmark_start(state const& s, year_month_day bookmark_date, parsers::error_handler& err);
+
 } // namespace sys
 
 namespace parsers {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/interface/gfx_ids.hpp"
+#include "core/interface/ui_definitions.hpp"
 
 namespace ui {
 

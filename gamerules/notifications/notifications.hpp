@@ -8,6 +8,7 @@
 #pragma once
 
 #include "core/state.hpp"
+#include "core/interface/interface_members.hpp"
 
 #include <array>
 #include <cstdint>

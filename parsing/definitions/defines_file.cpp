@@ -35,9 +35,20 @@ std::string_view without_comment(std::string_view line) noexcept {
 	return dashes == std::string_view::npos ? line : line.substr(0, dashes);
 }
 
-int64_t read_date_value(std::string_view value, int32_t line, error_handler& err) {
+// A start or end date keeps its day number, and the day number of every date of a game after it
+// (as far as a calendar date converts to), within the 32-bit day numbers of the calendar.
+constexpr int64_t first_day_number = INT32_MIN;
+constexpr int64_t last_day_number = int64_t(INT32_MAX) - longest_define_days;
+
+// The day number of the date, or `kept` when the date lies outside the range above (reported).
+int64_t read_date_value(std::string_view value, int32_t line, error_handler& err, int64_t kept) {
 	auto const ymd = parse_checked_date(value, line, err);
-	return int64_t(sys::days_from_civil(ymd.year, ymd.month, ymd.day));
+	int64_t const day = sys::year_month_day_to_days(ymd);
+	if(day < first_day_number || day > last_day_number) {
+		err.error_at_line({ "date ", value, " is out of the date range and is not used on line " }, line);
+		return kept;
+	}
+	return day;
 }
 
 std::string date_text(int64_t days) {
@@ -75,6 +86,7 @@ void read_defines_files(sys::state& state, fs::folder const& common, error_handl
 	if(any_read)
 		finish_defines(state.defines);
 	repair_divisor_defines(state.defines, err);
+	bound_day_count_defines(state.defines, err);
 }
 
 void load_defines(sys::state& state, std::string_view text, error_handler& err, date_key_place* last_date) {
@@ -114,7 +126,8 @@ void parse_define_line(sys::state& state, int32_t line, std::string_view text, e
 
 	bool const start = is_fixed_token_ci(key, "start_date");
 	if(start || is_fixed_token_ci(key, "end_date")) {
-		(start ? state.start_date : state.end_date) = read_date_value(value, line, err);
+		auto& date = start ? state.start_date : state.end_date;
+		date = read_date_value(value, line, err, date);
 		if(last_date)
 			*last_date = date_key_place{ err.file_name, line };
 	} else {
@@ -184,6 +197,81 @@ void repair_divisor_defines(sys::defines& block, error_handler& err) {
 		for(size_t i = 0; i < sys::define_count; ++i)
 			if(&sys::define_at(block, i) == &v)
 				err.warning(divisor_define_replaced, sys::define_key(i), 0);
+	}
+}
+
+namespace {
+
+// The defines the rules turn into a span of days, with the days of one unit: each span is bounded by
+// the longest a date of a game reaches (as far as a calendar date converts to), so that no product
+// or sum of dates overflows. A rule that makes another define a day count adds it here.
+struct day_count_define {
+	float sys::defines::* member;
+	int32_t days_per_unit; // 31 for months (the rules count 30 or 31 days), 365 for years
+};
+constexpr day_count_define day_count_defines[] = {
+	{ &sys::defines::greatness_days, 1 },
+	{ &sys::defines::campaign_event_base_time, 1 },
+	{ &sys::defines::campaign_duration, 31 },
+	{ &sys::defines::created_cb_valid_time, 31 },
+	{ &sys::defines::min_delay_between_reforms, 31 },
+	{ &sys::defines::colonization_months_to_colonize, 31 },
+	{ &sys::defines::colonization_days_between_investment, 1 },
+	{ &sys::defines::colonization_days_for_initial_investment, 1 },
+	{ &sys::defines::bankruptcy_external_loan_years, 365 },
+	{ &sys::defines::bankrupcy_duration, 365 },
+	{ &sys::defines::discredit_days, 1 },
+	{ &sys::defines::banembassy_days, 1 },
+	{ &sys::defines::reparations_years, 365 },
+	{ &sys::defines::min_months_to_intervene, 31 },
+	{ &sys::defines::base_truce_months, 31 },
+	{ &sys::defines::crisis_cooldown_months, 31 },
+	{ &sys::defines::tws_grace_period_days, 1 },
+};
+
+constexpr bool day_count_defaults_fit() {
+	sys::defines const d;
+	for(auto const& e : day_count_defines)
+		if(!(d.*e.member <= float(longest_define_days / e.days_per_unit) && d.*e.member >= -float(longest_define_days / e.days_per_unit)))
+			return false;
+	return true;
+}
+static_assert(day_count_defaults_fit(), "a default must itself be within its bound");
+
+std::string_view key_of(sys::defines& block, float const& v) {
+	for(size_t i = 0; i < sys::define_count; ++i)
+		if(&sys::define_at(block, i) == &v)
+			return sys::define_key(i);
+	return {};
+}
+
+} // namespace
+
+int32_t largest_day_count_define(float sys::defines::* member) {
+	for(auto const& e : day_count_defines)
+		if(e.member == member)
+			return longest_define_days / e.days_per_unit;
+	return 0;
+}
+
+void bound_day_count_defines(sys::defines& block, error_handler& err) {
+	static constexpr auto not_a_number =
+		make_report("Define ", report::name, " must be a number: its default is used\n");
+	sys::defines const defaults;
+	for(auto const& e : day_count_defines) {
+		float& v = block.*e.member;
+		float const bound = float(longest_define_days / e.days_per_unit);
+		if(v >= -bound && v <= bound)
+			continue;
+		if(!(v == v)) {
+			v = defaults.*e.member;
+			err.warning(not_a_number, key_of(block, v), 0);
+			continue;
+		}
+		v = v > 0.0f ? bound : -bound;
+		auto const used = std::to_string(int32_t(v));
+		err.warning(make_report("Define ", report::name, " is beyond what a date can hold: ", std::string_view(used), " is used\n"),
+			key_of(block, v), 0);
 	}
 }
 

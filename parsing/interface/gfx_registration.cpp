@@ -2,6 +2,7 @@
 #include <string>
 
 #include "parsing/interface/gfx_files.hpp"
+#include "parsing/interface/narrow_numbers.hpp"
 #include "platform/code_pages.hpp"
 #include "platform/file_system.hpp"
 #include "core/interface/ui_definitions.hpp"
@@ -84,19 +85,19 @@ registered_gfx_object register_gfx_object(gfx_object const& obj, building_gfx_co
 
 	auto& rec = gfx.back();
 	rec.flags = flags;
-	rec.number_of_frames = uint8_t(obj.frames);
+	rec.number_of_frames = keep_low_bits<uint8_t>(obj.frames, err, line);
 	rec.primary_texture_handle = primary;
 	rec.type_dependent = type_dependent;
 	if(obj.has_single_size) {
-		rec.size.x = int16_t(obj.single_size);
-		rec.size.y = int16_t(obj.single_size);
+		rec.size.x = keep_low_bits<int16_t>(obj.single_size, err, line);
+		rec.size.y = rec.size.x;
 	}
 	if(obj.has_size_pair) {
-		rec.size.x = int16_t(obj.size_x);
-		rec.size.y = int16_t(obj.size_y);
+		rec.size.x = keep_low_bits<int16_t>(obj.size_x, err, line);
+		rec.size.y = keep_low_bits<int16_t>(obj.size_y, err, line);
 	}
 	if(obj.has_border_size)
-		rec.type_dependent = uint16_t(obj.border_x);
+		rec.type_dependent = keep_low_bits<uint16_t>(obj.border_x, err, line);
 	return registered_gfx_object{&rec, obj.horizontal};
 }
 

@@ -3,10 +3,12 @@
 
 #include <string>
 #include <tuple>
+#include <type_traits>
 
 #include "parsing/text/block_parser.hpp"
 #include "parsing/interface/gui_keyword_values.hpp"
 #include "core/interface/ui_definitions.hpp"
+#include "parsing/interface/narrow_numbers.hpp"
 
 namespace parsers {
 
@@ -53,25 +55,32 @@ template<auto kind, auto m>
 inline constexpr auto data_at = at<&parsed_gui_element::definition, &element_definition::data, kind, m>;
 inline constexpr auto definition = &parsed_gui_element::definition;
 
-int16_t low16(int64_t v) noexcept {
-	return int16_t(uint16_t(uint64_t(v)));
-}
-
 // A pair stored into two 16-bit fields of the record.
 template<auto x, auto y>
-void store_pair(parsed_gui_element& r, gui_pair p) {
-	project<x>(r) = low16(p.x);
-	project<y>(r) = low16(p.y);
+void store_pair(parsed_gui_element& r, gui_pair p, error_handler& err, int32_t line) {
+	using field_t = std::remove_reference_t<decltype(project<x>(r))>;
+	project<x>(r) = keep_low_bits<field_t>(p.x, err, line);
+	project<y>(r) = keep_low_bits<field_t>(p.y, err, line);
 }
 template<auto x, auto y>
-void add_pair(parsed_gui_element& r, gui_pair p) {
-	project<x>(r) = low16(int64_t(project<x>(r)) + p.x);
-	project<y>(r) = low16(int64_t(project<y>(r)) + p.y);
+void add_pair(parsed_gui_element& r, gui_pair p, error_handler& err, int32_t line) {
+	using field_t = std::remove_reference_t<decltype(project<x>(r))>;
+	project<x>(r) = keep_low_bits<field_t>(int64_t(project<x>(r)) + p.x, err, line);
+	project<y>(r) = keep_low_bits<field_t>(int64_t(project<y>(r)) + p.y, err, line);
 }
-void table_layout(parsed_gui_element& r, gui_pair p) {
+void table_layout(parsed_gui_element& r, gui_pair p, error_handler& err, int32_t line) {
 	auto& d = r.definition;
-	d.position_x = low16(int64_t(d.position_x) + int64_t(d.size_x) * p.x);
-	d.position_y = low16(int64_t(d.position_y) + int64_t(d.size_y) * p.y);
+	d.position_x = keep_low_bits<int16_t>(int64_t(d.position_x) + int64_t(d.size_x) * p.x, err, line);
+	d.position_y = keep_low_bits<int16_t>(int64_t(d.position_y) + int64_t(d.size_y) * p.y, err, line);
+}
+// One number into a narrower field.
+template<auto m>
+void store_signed(parsed_gui_element& r, int32_t v, error_handler& err, int32_t line) {
+	project<m>(r) = keep_low_bits<std::remove_reference_t<decltype(project<m>(r))>>(v, err, line);
+}
+template<auto m>
+void store_unsigned(parsed_gui_element& r, uint32_t v, error_handler& err, int32_t line) {
+	project<m>(r) = keep_low_bits<std::remove_reference_t<decltype(project<m>(r))>>(v, err, line);
 }
 void text_key(uint32_t& key, std::string_view v, ctx_t& ctx) {
 	key = ctx.state.add_key_win1252(v);
@@ -107,8 +116,8 @@ constexpr auto element_block(D const&... own) {
 		group<&parse_pair, &table_layout>("table_layout"),
 		value<&set_name>("name"),
 		value_at<&parsed_gui_element::extends, &text_key>("extends"),
-		field<size_xy.first>("maxwidth"),
-		field<size_xy.second>("maxheight"),
+		value<&store_signed<size_xy.first>>("maxwidth"),
+		value<&store_signed<size_xy.second>>("maxheight"),
 		value_at<definition, &gui_orientation>("orientation"),
 		value_at<definition, &gui_rotation>("rotation"),
 		own...);
@@ -150,7 +159,7 @@ inline constexpr auto listbox_at = data_at<&ui::element_data::listbox, m>;
 constexpr auto listbox_block = element_block<listbox_r>(
 	lookup<&ctx_t::map_of_names, listbox_at<&ui::listbox_data::background>, &unknown_gfx_object, empty_name::ignored>(
 		"background"),
-	field<listbox_at<&ui::listbox_data::spacing>>("spacing"),
+	value<&store_unsigned<listbox_at<&ui::listbox_data::spacing>>>("spacing"),
 	group<&parse_pair, &store_pair<listbox_at<&ui::listbox_data::offset_x>, listbox_at<&ui::listbox_data::offset_y>>>("offset"),
 	group<&parse_pair, &store_pair<listbox_at<&ui::listbox_data::border_x>, listbox_at<&ui::listbox_data::border_y>>>(
 		"bordersize"),
@@ -257,7 +266,7 @@ constexpr auto scrollbar_block = element_block<scrollbar_r>(
 	value<&part_name<ui::scrollbar_track>>("track"),
 	value<&part_name<ui::scrollbar_range_limit_max_icon>>("rangelimitmaxicon"),
 	value<&part_name<ui::scrollbar_range_limit_min_icon>>("rangelimitminicon"),
-	field<scrollbar_at<&ui::scrollbar_data::max_value>>("maxvalue"),
+	value<&store_unsigned<scrollbar_at<&ui::scrollbar_data::max_value>>>("maxvalue"),
 	value_at<definition, &gui_step_size>("stepsize"),
 	flag<scrollbar_flags, ui::scrollbar_user_range_limit>("userangelimit"),
 	flag<scrollbar_flags, ui::scrollbar_lockable>("lockable"),

@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "parsing/text/block_parser.hpp"
+#include "core/interface/interface_members.hpp"
 
 namespace parsers {
 

@@ -26,10 +26,12 @@ void set_path(sys::mod_descriptor& m, std::string_view v, error_handler& err, in
 	}
 }
 void add_replace(sys::mod_descriptor& m, std::string_view v, error_handler& err, int32_t line) {
-	if(is_safe_mod_folder(v))
+	if(is_safe_mod_folder(v)) {
 		m.add_replace_path(v);
-	else
+	} else {
+		m.refused_replace_paths.emplace_back(v);
 		report_unsafe_path(v, line, err);
+	}
 }
 
 void add_dependency(std::vector<std::string>& d, std::string_view v) {
@@ -89,6 +91,13 @@ namespace sys {
 
 void mod_descriptor::add_replace_path(std::string_view text) {
 	replace_paths.emplace_back(text);
+}
+
+bool mod_descriptor::folder_exists(fs::file_system const& files) const {
+	if(path.empty())
+		return true;
+	auto const roots = files.roots();
+	return roots.empty() || files.names_folder(roots.front() + "\\" + fs::to_backslashes(path));
 }
 
 bool mod_descriptor::append_roots(fs::file_system& files) const {

@@ -20,8 +20,12 @@ struct mod_descriptor {
 	std::vector<std::string> replace_paths; // game folders the mod replaces, in file order
 	std::vector<std::string> dependencies;  // other mods' names, carried only
 	bool folder_refused = false; // the file named a folder outside the game folder: the mod adds nothing
+	std::vector<std::string> refused_replace_paths; // replaced folders outside the game folder, not kept
 
 	void add_replace_path(std::string_view text);
+	// True when the mod has no path or its folder exists below the first root of the file system
+	// (letter case ignored, as for every game file).
+	[[nodiscard]] bool folder_exists(fs::file_system const& files) const;
 	// Adds the mod's replaced folders as ignored prefixes and its folder as a root. Does nothing
 	// without a path. The file system must already have its first root. False when the file system
 	// refuses the mod's folder as a root; nothing is added then.

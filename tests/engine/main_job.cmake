@@ -122,6 +122,8 @@ elseif(MODE STREQUAL "variants")
   variant(warning_only history/units/QQQ_oob.txt APPEND "army = { }\n")
   variant(missing_mod common/bookmarks.txt APPEND "")
   variant(refused_mod mod/outside.mod APPEND "name = \"Outside\"\npath = \"../elsewhere\"\n")
+  variant(missing_mod_folder mod/nowhere.mod APPEND "name = \"Nowhere\"\npath = \"mod/nowhere\"\n")
+  variant(refused_replace mod/partial.mod APPEND "path = \"gfx\"\nreplace_path = \"../up\"\n")
   # name | line the report must hold (a regular expression) | sink | further arguments
   set(cases
     "no_issues|File common/issues.txt could not be opened\n|errors"
@@ -130,7 +132,9 @@ elseif(MODE STREQUAL "variants")
     "define_key|Unknown define key foo \\([^\n]*defines.lua, line 15\\)\n|errors"
     "warning_only|invalid tag QQQ encountered while scanning oob files\n|warnings"
     "missing_mod|File mod/absent.mod could not be opened\n|errors|-mod|absent.mod"
-    "refused_mod|Mod file mod/outside.mod names a folder outside the game folder, so the mod is not loaded\n|errors|-mod|outside.mod")
+    "refused_mod|Mod file mod/outside.mod names a folder outside the game folder, so the mod is not loaded\n|errors|-mod|outside.mod"
+    "missing_mod_folder|Mod folder mod/nowhere does not exist, so the mod is not loaded\n|errors|-mod|nowhere.mod"
+    "refused_replace|Mod file mod/partial.mod names the replaced folder \\.\\./up outside the game folder, so that folder is not replaced\n|errors|-mod|partial.mod")
   foreach(c IN LISTS cases)
     string(REPLACE "|" ";" parts "${c}")
     list(GET parts 0 name)

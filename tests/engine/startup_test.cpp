@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "engine/command_line.hpp"
 #include "engine/startup.hpp"
+#include "platform/file_system.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace {
 
@@ -84,6 +87,52 @@ TEST(problem_report, keeps_every_bookmark_and_drops_repeats_of_earlier_ones) {
 	warnings_only.append(collector("", "w "));
 	EXPECT_EQ(engine::validate_exit_code(warnings_only), 0);
 	EXPECT_EQ(engine::report_text(engine::problem_report{}), "");
+}
+
+} // namespace
+
+namespace {
+
+// The mod files of a game folder, read from inside it as the program does.
+struct mod_folder_result {
+	std::vector<sys::mod_descriptor> mods;
+	parsers::error_handler err;
+};
+mod_folder_result read_mods(test_support::temp_dir const& game, std::vector<std::string> const& names) {
+	mod_folder_result r;
+	auto const cwd = std::filesystem::current_path();
+	std::filesystem::current_path(game.path());
+	r.mods = engine::read_mod_files(names, r.err);
+	std::filesystem::current_path(cwd);
+	return r;
+}
+
+TEST(read_mod_files, a_missing_folder_or_a_refused_replaced_folder_is_reported) {
+	test_support::temp_dir game;
+	game.write("mod/Here/common/defines.lua", "");
+	game.write("mod/here.mod", "name = Here\npath = mod/here\n");
+	game.write("mod/nowhere.mod", "name = Nowhere\npath = \"mod/nowhere\"\n");
+	game.write("mod/partial.mod", "path = mod/here\nreplace_path = ../up\nreplace_path = map\nreplace_path = /etc\n");
+	game.write("mod/pathless.mod", "name = Pathless\n");
+	auto const r = read_mods(game, { "here.mod", "nowhere.mod", "partial.mod", "pathless.mod" });
+	EXPECT_EQ(r.err.errors(),
+		"Mod folder mod/nowhere does not exist, so the mod is not loaded\n"
+		"Mod file mod/partial.mod names the replaced folder ../up outside the game folder, so that folder is not replaced\n"
+		"Mod file mod/partial.mod names the replaced folder /etc outside the game folder, so that folder is not replaced\n");
+	ASSERT_EQ(r.mods.size(), 3u);
+	EXPECT_EQ(r.mods[0].name, "Here");
+	// Kept with the replacement that stays inside the game folder.
+	EXPECT_EQ(r.mods[1].replace_paths, (std::vector<std::string>{ "map" }));
+	EXPECT_EQ(r.mods[2].name, "Pathless");
+	// Every root of the mod path names a folder, so a scenario file made with it can be read back.
+	fs::file_system files;
+	ASSERT_TRUE(files.roots_from_text(engine::build_mod_path(r.mods)));
+	EXPECT_EQ(files.roots().size(), 3u);
+	auto const cwd = std::filesystem::current_path();
+	std::filesystem::current_path(game.path());
+	for(auto const& root : files.roots())
+		EXPECT_TRUE(files.names_folder(root)) << root;
+	std::filesystem::current_path(cwd);
 }
 
 } // namespace

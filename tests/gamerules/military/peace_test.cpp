@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "gamerules/military/wars.hpp"
+#include "parsing/definitions/defines_file.hpp"
 #include "script/effect/codes.hpp"
 #include "script/effect/store.hpp"
 #include "tests/gamerules/military/war_world.hpp"
@@ -71,6 +72,20 @@ TEST(accept_peace_offer, leader_to_leader_enforces_goals_and_ends_the_war_with_t
 	EXPECT_FALSE(military::can_accept_peace_offer(s, o));
 	military::update_war_cleanup(s);
 	EXPECT_FALSE(c.peace_offer_is_valid(o));
+}
+
+// A truce length read as far beyond what a date holds is bounded when read, so the truce is the
+// bound's months (and the goal's) of 31 days after today, with no product of days that overflows.
+TEST(accept_peace_offer, a_truce_define_read_too_large_gives_the_bounded_truce) {
+	peace_world w;
+	auto& s = w.state();
+	parsers::error_handler err;
+	parsers::assign_define_value(s.defines, 1, "base_truce_months", 100000000.0f, err);
+	parsers::bound_day_count_defines(s.defines, err);
+	ASSERT_EQ(s.defines.base_truce_months, 2114.0f);
+	military::accept_peace_offer(s, w.offer(0, 1, {w.goal(0)}));
+	EXPECT_EQ(w.truce(0, 1), s.current_date + (2114 + 3) * 31);
+	EXPECT_EQ(w.truce(4, 1), s.current_date + (2114 + 3) * 31);
 }
 
 TEST(accept_peace_offer, a_concession_makes_the_sender_side_lose) {

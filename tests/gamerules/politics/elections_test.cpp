@@ -7,6 +7,7 @@
 #include "core/rng.hpp"
 #include "gamerules/politics/elections_internal.hpp"
 #include "gamerules/politics/politics.hpp"
+#include "parsing/definitions/defines_file.hpp"
 #include "script/trigger/codes.hpp"
 #include "script/trigger/store.hpp"
 #include "tests/gamerules/politics/politics_world.hpp"
@@ -97,6 +98,26 @@ TEST(elections, the_cycle) {
 	w.s.current_date = sys::date(1744);
 	politics::start_election(w.s, nation(0));
 	EXPECT_EQ(c.nation.election_ends[nation(0)], sys::date(1744));
+}
+
+// A campaign length read as far beyond what a date holds is bounded when read: the campaign ends
+// the bound's months of 30 days after today, and its event days are computed without overflow.
+TEST(elections, a_campaign_define_read_too_large_gives_the_bounded_campaign) {
+	world w;
+	auto& c = w.c;
+	parsers::error_handler err;
+	parsers::assign_define_value(w.s.defines, 1, "campaign_duration", 100000000.0f, err);
+	parsers::bound_day_count_defines(w.s.defines, err);
+	ASSERT_EQ(w.s.defines.campaign_duration, 2114.0f);
+	w.s.current_date = sys::date(1600);
+	politics::start_election(w.s, nation(0));
+	EXPECT_EQ(c.nation.election_ends[nation(0)], sys::date(1600 + 2114 * 30));
+	int32_t event_days = 0;
+	for(uint32_t d = 1600; d < 1600 + 2114 * 30; ++d) {
+		w.s.current_date = sys::date(d);
+		event_days += politics::is_campaign_event_day(w.s, nation(0)) ? 1 : 0;
+	}
+	EXPECT_EQ(event_days, 4);
 }
 
 // An election counted end to end. Candidates: P0 (conservative), P1 and P3 (liberal, same stand);

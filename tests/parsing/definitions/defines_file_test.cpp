@@ -4,6 +4,7 @@
 #include <memory>
 
 #include <gtest/gtest.h>
+#include <limits>
 #include <unistd.h>
 
 #include "core/dates.hpp"
@@ -214,4 +215,70 @@ TEST(defines_file, divisor_defines_that_are_not_positive_numbers_fall_back_to_th
 		EXPECT_EQ(r.state->defines.*member, expected) << text;
 		EXPECT_EQ(r.err.warnings(), warnings) << text;
 	}
+}
+
+TEST(defines_file, day_count_defines_beyond_what_a_date_holds_are_bounded_and_reported) {
+	struct c {
+		char const* text;
+		float sys::defines::* member;
+		float expected;
+		char const* warnings;
+	};
+	sys::defines const defaults;
+	for(auto const& [text, member, expected, warnings] : {
+			// Months of 31 days: 31 x 2114 = 65534.
+			c{"base_truce_months = 100000000\n", &sys::defines::base_truce_months, 2114.0f,
+				"Define base_truce_months is beyond what a date can hold: 2114 is used\n"},
+			c{"CAMPAIGN_DURATION = 2115\n", &sys::defines::campaign_duration, 2114.0f,
+				"Define campaign_duration is beyond what a date can hold: 2114 is used\n"},
+			c{"min_delay_between_reforms = -99999999999\n", &sys::defines::min_delay_between_reforms, -2114.0f,
+				"Define min_delay_between_reforms is beyond what a date can hold: -2114 is used\n"},
+			// Years of 365 days: 179; days: 65534.
+			c{"reparations_years = 180\n", &sys::defines::reparations_years, 179.0f,
+				"Define reparations_years is beyond what a date can hold: 179 is used\n"},
+			c{"bankrupcy_duration = 1000000000\n", &sys::defines::bankrupcy_duration, 179.0f,
+				"Define bankrupcy_duration is beyond what a date can hold: 179 is used\n"},
+			c{"tws_grace_period_days = 65535\n", &sys::defines::tws_grace_period_days, 65534.0f,
+				"Define tws_grace_period_days is beyond what a date can hold: 65534 is used\n"},
+			c{"greatness_days = 3000000000\n", &sys::defines::greatness_days, 65534.0f,
+				"Define greatness_days is beyond what a date can hold: 65534 is used\n"},
+			// At the bound, within it, and a define that is no day count: kept, silently.
+			c{"created_cb_valid_time = 2114\n", &sys::defines::created_cb_valid_time, 2114.0f, ""},
+			c{"banembassy_days = -65534\n", &sys::defines::banembassy_days, -65534.0f, ""},
+			c{"crisis_cooldown_months = 12.5\n", &sys::defines::crisis_cooldown_months, 12.5f, ""},
+			c{"max_influence = 100000000\n", &sys::defines::max_influence, 100000000.0f, ""},
+		}) {
+		test_support::temp_dir tmp;
+		tmp.write("common/a.lua", text);
+		auto r = read_folder(tmp);
+		EXPECT_EQ(r.state->defines.*member, expected) << text;
+		EXPECT_EQ(r.err.warnings(), warnings) << text;
+		EXPECT_EQ(r.err.errors(), "") << text;
+	}
+	// Not a number: the default, reported.
+	sys::defines block;
+	block.discredit_days = std::numeric_limits<float>::quiet_NaN();
+	parsers::error_handler err;
+	parsers::bound_day_count_defines(block, err);
+	EXPECT_EQ(block.discredit_days, defaults.discredit_days);
+	EXPECT_EQ(err.warnings(), "Define discredit_days must be a number: its default is used\n");
+	EXPECT_EQ(parsers::largest_day_count_define(&sys::defines::base_truce_months), 2114);
+	EXPECT_EQ(parsers::largest_day_count_define(&sys::defines::max_influence), 0);
+}
+
+TEST(defines_file, a_date_key_out_of_the_date_range_is_reported_and_not_used) {
+	// Year 6000000 fits 32 bits, but its day number does not: it would wrap to a year before 0.
+	auto r = read_text("start_date = 1850.1.1\nstart_date = '6000000.1.1'\nend_date = 5900000.1.1\n");
+	EXPECT_EQ(r.state->start_date, sys::year_month_day_to_days({ 1850, 1, 1 }));
+	EXPECT_EQ(r.state->end_date, 0);
+	EXPECT_EQ(r.err.errors(),
+		"date '6000000.1.1' is out of the date range and is not used on line 2 of file defines.lua\n"
+		"date 5900000.1.1 is out of the date range and is not used on line 3 of file defines.lua\n");
+	// The last start date whose game still fits is taken.
+	auto const last = sys::civil_from_days(int64_t(INT32_MAX) - parsers::longest_define_days);
+	auto const text = "start_date = " + std::to_string(last.year) + "." + std::to_string(last.month) + "." +
+		std::to_string(last.day) + "\n";
+	auto edge = read_text(text);
+	EXPECT_EQ(edge.state->start_date, int64_t(INT32_MAX) - parsers::longest_define_days) << text;
+	EXPECT_EQ(edge.err.errors(), "") << text;
 }

@@ -88,6 +88,26 @@ TEST(gfx_files, sprite_fixture_records_types_sizes_and_textures) {
 		"unexpected value key stray found on line 73 of file sprites.gfx\n");
 }
 
+// A frame count or size the sprite record cannot hold keeps its low bits and is reported at the sprite.
+TEST(gfx_files, numbers_cut_to_the_sprite_record_are_reported) {
+	gfx_fixture f;
+	f.parse("spriteTypes = {\n"
+			"spriteType = { name = \"GFX_a\" noOfFrames = 300 size = 70000 }\n"
+			"spriteType = { name = \"GFX_b\" size = { x = 5 y = -40000 } }\n"
+			"spriteType = { name = \"GFX_c\" noOfFrames = 255 size = { x = 32767 y = -32768 } }\n}\n");
+	EXPECT_EQ(f.sprite("GFX_a").number_of_frames, 44);
+	EXPECT_EQ(f.sprite("GFX_a").size.x, 4464);
+	EXPECT_EQ(f.sprite("GFX_a").size.y, 4464);
+	EXPECT_EQ(f.sprite("GFX_b").size.y, 25536);
+	EXPECT_EQ(f.sprite("GFX_c").number_of_frames, 255);
+	EXPECT_EQ(f.sprite("GFX_c").size.y, -32768);
+	EXPECT_EQ(f.err.warnings(),
+		"the number 300 does not fit an unsigned 8-bit field and is cut to 44 on line 2 of file sprites.gfx\n"
+		"the number 70000 does not fit a signed 16-bit field and is cut to 4464 on line 2 of file sprites.gfx\n"
+		"the number -40000 does not fit a signed 16-bit field and is cut to 25536 on line 3 of file sprites.gfx\n");
+	EXPECT_EQ(f.err.errors(), "");
+}
+
 TEST(gfx_files, texture_paths_must_stay_inside_the_content_folders) {
 	struct path_case {
 		std::string_view path;

@@ -173,6 +173,52 @@ TEST(gui_files, common_position_and_size_keys) {
 	EXPECT_EQ(f.err.errors(), "tried to parse  bad as an integer on line 1 of file tree.gui\n");
 }
 
+// A number the record's field cannot hold keeps its low bits, as the records store it, and is reported.
+TEST(gui_files, numbers_cut_to_their_field_are_reported) {
+	struct cut_case {
+		char const* element;
+		int32_t value; // the field as stored
+		char const* warnings;
+	};
+	auto const size_x = [](ui::element_definition const& d) { return int32_t(d.size_x); };
+	auto const position_x = [](ui::element_definition const& d) { return int32_t(d.position_x); };
+	auto const spacing = [](ui::element_definition const& d) { return int32_t(d.data.listbox.spacing); };
+	auto const max_value = [](ui::element_definition const& d) { return int32_t(d.data.scrollbar.max_value); };
+	auto const border_y = [](ui::element_definition const& d) { return int32_t(d.data.text.border_y); };
+	struct field_case {
+		cut_case c;
+		int32_t (*field)(ui::element_definition const&);
+	};
+	field_case const cases[] = {
+		{{"iconType = { maxwidth = 70000 }", int16_t(uint16_t(70000)),
+			"the number 70000 does not fit a signed 16-bit field and is cut to 4464 on line 1 of file tree.gui\n"}, size_x},
+		{{"iconType = { size = { 40000 1 } }", -25536,
+			"the number 40000 does not fit a signed 16-bit field and is cut to -25536 on line 1 of file tree.gui\n"}, size_x},
+		{{"iconType = { position = { 30000 0 }\nadd_position = { 3000 0 } }", -32536,
+			"the number 33000 does not fit a signed 16-bit field and is cut to -32536 on line 2 of file tree.gui\n"}, position_x},
+		{{"iconType = { size = { 300 300 } table_layout = { 200 0 } }", int16_t(uint16_t(60000)),
+			"the number 60000 does not fit a signed 16-bit field and is cut to -5536 on line 1 of file tree.gui\n"}, position_x},
+		{{"textBoxType = { bordersize = { 0 -32769 } }", 32767,
+			"the number -32769 does not fit a signed 16-bit field and is cut to 32767 on line 1 of file tree.gui\n"}, border_y},
+		{{"listBoxType = { spacing = 256 }", 0,
+			"the number 256 does not fit an unsigned 8-bit field and is cut to 0 on line 1 of file tree.gui\n"}, spacing},
+		{{"scrollbarType = { maxvalue = 65537 }", 1,
+			"the number 65537 does not fit an unsigned 16-bit field and is cut to 1 on line 1 of file tree.gui\n"}, max_value},
+		// The extremes of each field are kept silently.
+		{{"iconType = { size = { -32768 32767 } }", -32768, ""}, size_x},
+		{{"listBoxType = { spacing = 255 }", 255, ""}, spacing},
+		{{"scrollbarType = { maxvalue = 65535 }", 65535, ""}, max_value},
+	};
+	for(auto const& [c, field] : cases) {
+		gui_fixture f;
+		f.parse(std::string("guiTypes = { ") + c.element + " }");
+		ASSERT_EQ(f.defs.gui.size(), 1u) << c.element;
+		EXPECT_EQ(field(f.defs.gui[0]), c.value) << c.element;
+		EXPECT_EQ(f.err.warnings(), c.warnings) << c.element;
+		EXPECT_EQ(f.err.errors(), "") << c.element;
+	}
+}
+
 TEST(gui_files, pair_blocks) {
 	struct pair_case {
 		std::string_view body;

@@ -54,6 +54,7 @@ TEST(mod_file, folders_outside_the_game_folder_are_refused) {
 	auto const m = parse("path = mod/good path = \"../../home\"\nreplace_path = /etc replace_path = map", err);
 	EXPECT_TRUE(m.path.empty());
 	EXPECT_EQ(m.replace_paths, (std::vector<std::string>{"map"}));
+	EXPECT_EQ(m.refused_replace_paths, (std::vector<std::string>{"/etc"}));
 	EXPECT_EQ(err.errors(),
 		"mod folder ../../home leaves the game folder and is ignored, found on line 1 of file evil.mod\n"
 		"mod folder /etc leaves the game folder and is ignored, found on line 2 of file evil.mod\n");

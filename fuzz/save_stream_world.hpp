@@ -1,0 +1,44 @@
+// The fixture world that the save stream target and its seed generator share: built once from the
+// game data folder, as a client holds it before a host's stream arrives, and the two input forms.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "core/state.hpp"
+#include "scenario/refresh.hpp"
+#include "scenario/build_scenario.hpp"
+#include "core/make_state.hpp"
+
+namespace save_stream_world {
+
+// The input's first byte.
+enum form : uint8_t {
+	as_sent = 0, // the stream as the host sends it: [u32 compressed size][u32 raw size][zstd frame]
+	raw_section = 1, // the save section itself; the target compresses it into a stream, so that
+	                 // mutations reach the section reader instead of stopping at the frame's checksum
+};
+
+// The fixture world built from FIXTURE_WORLD with its derived data, or null (reported) when the
+// build fails.
+inline std::unique_ptr<sys::state> build_fixture_world() {
+	auto s = sys::make_state();
+	auto const previous = std::filesystem::current_path();
+	std::filesystem::current_path(FIXTURE_WORLD);
+	parsers::error_handler err;
+	bool const rooted = s->file_roots.add_root(".");
+	if(rooted)
+		sys::build_scenario(*s, err, sys::year_month_day{ 1836, 1, 1 });
+	std::filesystem::current_path(previous);
+	if(!rooted || err.fatal) {
+		std::fprintf(stderr, "save stream world: the fixture world could not be built\n");
+		return nullptr;
+	}
+	sys::fill_unsaved_data(*s);
+	return s;
+}
+
+} // namespace save_stream_world
