@@ -177,7 +177,11 @@ void complete_handshake(sys::state& s, size_t slot, clock::time_point now) {
 			return;
 		}
 	}
-	send_state_to_joining_client(s, slot);
+	if(!send_state_to_joining_client(s, slot)) {
+		// The host has no state it can send: the newcomer is turned away instead of playing alone.
+		reset_slot(s, slot);
+		return;
+	}
 	// A join into a running game reloads the host's state.
 	nd.checksum_cached = 0;
 	c.handshake = 0;
