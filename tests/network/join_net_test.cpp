@@ -167,3 +167,44 @@ TEST(join_net, a_drifted_client_reports_out_of_sync_and_the_headless_host_resync
 	EXPECT_EQ(b.nd().out_of_sync, 0);
 	EXPECT_EQ(network::state_checksum(b.s()), network::state_checksum(host.s()));
 }
+
+// A host whose state a load would refuse turns a newcomer away over the wire: the slot is closed
+// before any state, notice or tick reaches the newcomer, whose networking ends; the client already
+// in the game hears nothing of it and stays in step.
+TEST(join_net, a_host_that_cannot_send_its_state_closes_the_newcomers_connection) {
+	join_test::temp_home home;
+	machine host;
+	machine a;
+	machine b;
+	start_host(host);
+	host.s().console_cheats.daily_oos_check = 1;
+	start_client(a, host, "Alpha");
+	ASSERT_TRUE(pump({ &host, &a }, [&] { return joined(host, a); }));
+
+	// A waiting event whose from slot names no nation, on the host and (to stay in step) on a.
+	for(auto* m : { &host, &a }) {
+		event::scheduled_provincial_event bad{};
+		bad.e = dcon::provincial_event_id(1);
+		bad.p = dcon::province_id::from_index(0);
+		bad.from_slot = int32_t(m->s().container.nation_size()) + 7;
+		bad.ft = event::slot_type::nation;
+		bad.date = m->s().current_date + 100;
+		m->s().scheduled_provincial_events.push_back(bad);
+	}
+	auto const before = network::state_checksum(host.s());
+	start_client(b, host, "Bravo");
+	b.s().current_scene.id = ui::scene_id::nation_picking;
+	ASSERT_TRUE(pump({ &host, &a, &b }, [&] {
+		return b.nd().finished != 0 && std::none_of(host.nd().clients.begin(), host.nd().clients.end(),
+			[&](auto const& c) { return c.socket_fd >= 0 && c.playing_as != a.s().local_player_nation; });
+	}));
+	EXPECT_EQ(b.nd().save_stream, 0);
+	EXPECT_EQ(b.s().current_scene.id, ui::scene_id::nation_picking);
+	EXPECT_EQ(network::state_checksum(host.s()), before);
+	EXPECT_TRUE(joined(host, a));
+
+	post_tick(host);
+	ASSERT_TRUE(pump({ &host, &a }, [&] { return caught_up(host, { &a }); }));
+	EXPECT_EQ(a.nd().out_of_sync, 0);
+	EXPECT_EQ(network::state_checksum(a.s()), network::state_checksum(host.s()));
+}
