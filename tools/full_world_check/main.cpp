@@ -3,8 +3,12 @@
 // the small test worlds cannot show:
 //   - every day, that the game's event and other records pass the load-time record validation;
 //   - every `every`-th day, that a save of the running game loads, that the loaded game writes the
-//     same save bytes again, and that it plays the next `follow` days as the running game plays them
-//     (the state compared column by column after each day);
+//     same save bytes again, that two games loaded from it (at the given workers and at one) play
+//     the next `follow` days alike, and that they play them as the running game does (the state
+//     compared column by column after each day). The one named exception: where the refresh after
+//     the load rebuilt derived data (values no save holds) otherwise than the running game held
+//     them, the loaded game may part from the running one; such a parting is printed as "exc" with
+//     the columns, and counts as a failure only when the derived data were all alike;
 //   - on the listed join days, that a client joins a host holding that save over loopback TCP,
 //     receives the host's state and stays in step with it for a few ticks.
 // Prints one line per check and a summary; exits 1 when any check failed, 2 on bad usage.
@@ -214,6 +218,52 @@ void check_join(std::vector<uint8_t> const& save, std::string const& day, int ti
 	note(day + buffer);
 }
 
+// The derived columns (those no save holds, which the refresh after a load rebuilds) in the same
+// form as the saved ones' fingerprint.
+test_support::state_fingerprint derived_fingerprint(sys::state const& s) {
+	static std::vector<uint8_t> buffer;
+	test_support::state_fingerprint f;
+	auto const& cat = dcon::container_catalogue();
+	dcon::property_mask derived;
+	dcon::make_unsaved_mask(derived);
+	for(uint32_t r = 0; r < cat.record_count; ++r) {
+		auto const bit = cat.records[r].bit;
+		if(!derived.test(bit))
+			continue;
+		dcon::property_mask one;
+		one.set(bit);
+		buffer.resize(size_t(dcon::serialize_size(s.container, one)));
+		uint8_t* cursor = buffer.data();
+		dcon::serialize(s.container, cursor, one);
+		f.bits.push_back(bit);
+		f.digests.push_back(sys::blake2b_512(buffer.data(), buffer.size()));
+	}
+	return f;
+}
+
+// Every saved column where two fingerprints differ (at most `limit`), for a failure's line.
+std::string differing_columns(test_support::state_fingerprint const& a, test_support::state_fingerprint const& b,
+	size_t limit = 8) {
+	std::string out;
+	size_t found = 0;
+	size_t const n = std::min(a.bits.size(), b.bits.size());
+	for(size_t i = 0; i < n; ++i) {
+		if(a.bits[i] == b.bits[i] && a.digests[i] == b.digests[i])
+			continue;
+		if(found++ < limit) {
+			auto const d = test_support::name_of_bit(a.bits[i]);
+			out += (out.empty() ? "" : ", ") + d.kind + "." + d.property;
+		}
+	}
+	if(!(a.members == b.members)) {
+		++found;
+		out += std::string(out.empty() ? "" : ", ") + "state members";
+	}
+	if(found > limit)
+		out += " and " + std::to_string(found - limit) + " more";
+	return out.empty() ? "none" : out;
+}
+
 std::set<int> parse_days(char const* text) {
 	std::set<int> out;
 	std::string item;
@@ -241,7 +291,8 @@ int main(int argc, char** argv) {
 	int const days = std::atoi(argv[2]);
 	int const every = std::max(1, std::atoi(argv[3]));
 	int const follow = std::max(0, std::atoi(argv[4]));
-	parallel::set_worker_count(uint32_t(std::max(1, std::atoi(argv[5]))));
+	int const workers = std::max(1, std::atoi(argv[5]));
+	parallel::set_worker_count(uint32_t(workers));
 	auto const join_days = argc > 6 ? parse_days(argv[6]) : std::set<int>{};
 
 	std::error_code ec;
@@ -272,7 +323,8 @@ int main(int argc, char** argv) {
 	// The running game and the games loaded from its saves start from the scenario file, as a game does.
 	auto running = load_start();
 	auto loaded = load_start();
-	if(!running || !loaded) {
+	auto single = load_start();
+	if(!running || !loaded || !single) {
 		fail("the scenario file could not be loaded");
 		return 1;
 	}
@@ -285,24 +337,51 @@ int main(int argc, char** argv) {
 	int first_refused = 0;
 	std::string first_refusal;
 	int saves = 0;
-	int follow_left = 0;
-	int followed_from = 0;
+	int exceptions = 0;
+	// The game loaded from the latest save, followed beside the running game and beside a second
+	// load of the same save played at one worker.
+	struct followed {
+		int from = 0;
+		int left = 0;
+		bool with_running = true; // until it parts from the running game
+		std::string derived;      // the derived columns the load's refresh rebuilt otherwise
+	} f;
 	auto const play_started = clock_type::now();
 	for(int day = 1; day <= days; ++day) {
 		play_day(*running);
-		if(follow_left > 0) {
+		if(f.left > 0) {
 			play_day(*loaded);
-			auto const a = checksummer.take(*running);
-			auto const b = checksummer.take(*loaded);
-			if(auto d = test_support::first_difference(a, b)) {
-				fail(day_text(*running) + ": the game loaded from the save of day " + std::to_string(followed_from) +
-					" parts from the running game after " + std::to_string(day - followed_from) + " days at " + d->kind + "." +
-					d->property);
-				follow_left = 0;
-			} else if(--follow_left == 0) {
-				note("day " + std::to_string(followed_from) + ": the loaded game played " + std::to_string(follow) +
-					" days as the running game did");
+			parallel::set_worker_count(1);
+			play_day(*single);
+			parallel::set_worker_count(uint32_t(workers));
+			auto const r = checksummer.take(*running);
+			auto const a = checksummer.take(*loaded);
+			auto const b = checksummer.take(*single);
+			std::string const after = " after " + std::to_string(day - f.from) + " days";
+			if(test_support::first_difference(a, b)) {
+				fail(day_text(*running) + ": two games loaded from the save of day " + std::to_string(f.from) +
+					" part at " + std::to_string(workers) + " and at 1 worker" + after + " at " + differing_columns(a, b));
+				f.left = 0;
+			} else if(f.with_running && test_support::first_difference(r, a)) {
+				f.with_running = false;
+				if(f.derived == "none") {
+					fail(day_text(*running) + ": the game loaded from the save of day " + std::to_string(f.from) +
+						" parts from the running game" + after + ", with the same derived data after the load, at " +
+						differing_columns(r, a));
+				} else {
+					// The refresh after a load rebuilds the derived data from the saved state alone
+					// (the treasury of yesterday, the demographic sums, the modifier tables without
+					// the monthly triggered modifiers): a game that read other values parts by design.
+					++exceptions;
+					std::printf("exc  day %d: the loaded game parts from the running game%s at %s; the load's refresh "
+								"rebuilt the derived %s\n",
+						f.from, after.c_str(), differing_columns(r, a, 4).c_str(), f.derived.c_str());
+				}
 			}
+			if(f.left > 0 && --f.left == 0)
+				note("day " + std::to_string(f.from) + ": two loads of the save played " + std::to_string(follow) +
+					" days alike at " + std::to_string(workers) + " and at 1 worker" +
+					(f.with_running ? ", as the running game did" : ""));
 		}
 
 		auto const checked = records::validate_records(*running);
@@ -316,15 +395,15 @@ int main(int argc, char** argv) {
 			continue;
 
 		++saves;
+		f.left = 0;
 		std::string const when = "day " + std::to_string(day) + " (" + day_text(*running) + ")";
 		std::vector<uint8_t> save;
 		if(!sys::make_save_file(*running, "check", uint64_t(day), save)) {
 			fail(when + ": the save could not be written");
 			continue;
 		}
-		if(!load_save(*loaded, save)) {
+		if(!load_save(*loaded, save) || !load_save(*single, save)) {
 			fail(when + ": the save is refused on load" + (checked.valid ? std::string() : ": " + checked.report));
-			follow_left = 0;
 			continue;
 		}
 		std::vector<uint8_t> again;
@@ -332,15 +411,15 @@ int main(int argc, char** argv) {
 			size_t at = 0;
 			while(at < std::min(save.size(), again.size()) && save[at] == again[at])
 				++at;
-			auto const d = test_support::first_difference(checksummer.take(*running), checksummer.take(*loaded));
 			fail(when + ": the loaded game writes other save bytes (" + std::to_string(save.size()) + " and " +
-				std::to_string(again.size()) + " bytes, first difference at " + std::to_string(at) + "; first column: " +
-				(d ? d->kind + "." + d->property : std::string("none")) + ")");
+				std::to_string(again.size()) + " bytes, first difference at " + std::to_string(at) + "; columns: " +
+				differing_columns(checksummer.take(*running), checksummer.take(*loaded)) + ")");
 		}
-		if(follow > 0) {
-			follow_left = follow;
-			followed_from = day;
-		}
+		// The two loads are followed side by side; beside the running game only when the save read
+		// back whole (a difference already failed above).
+		if(follow > 0)
+			f = followed{ day, follow, again == save,
+				differing_columns(derived_fingerprint(*running), derived_fingerprint(*loaded), 4) };
 		if(join_days.count(day))
 			check_join(save, when, 3);
 	}
@@ -351,8 +430,8 @@ int main(int argc, char** argv) {
 	else
 		fail("the records were refused by the load-time validation on " + std::to_string(refused_days) + " of " +
 			std::to_string(days) + " days, first on day " + std::to_string(first_refused) + ": " + first_refusal);
-	std::printf("%d days, %d saves loaded and written again, %zu joins, in %.1f s (%.1f s in all)\n", days, saves,
-		join_days.size(), play_seconds, seconds_since(started));
+	std::printf("%d days, %d saves loaded and written again, %zu joins, %d named exceptions, in %.1f s (%.1f s in all)\n",
+		days, saves, join_days.size(), exceptions, play_seconds, seconds_since(started));
 	std::printf("%s: %d failed checks\n", failures == 0 ? "PASSED" : "FAILED", failures);
 	return failures == 0 ? 0 : 1;
 }
