@@ -269,6 +269,8 @@ bool send_state_to_joining_client(sys::state& s, size_t slot) {
 			refuse_join(early, cl);
 			return false;
 		}
+		// A seat held for the newcomer is player-controlled already; it stays so if the join fails.
+		bool const seat_was_held = newcomer && s.container.nation.is_player_controlled.get(newcomer);
 		// Every machine hears of every player, the newcomer's name from its handshake.
 		std::vector<dcon::nation_id> players;
 		for_each_player_nation(s, [&](dcon::nation_id n) {
@@ -284,10 +286,11 @@ bool send_state_to_joining_client(sys::state& s, size_t slot) {
 		resync_clients(s);
 		if(nd.current_save_length == 0) {
 			// The stream failed after all: every machine still holds the state it had, and the
-			// newcomer's seat, announced everywhere, is given back to the computer.
+			// newcomer, announced everywhere, leaves again; a new seat goes back to the computer, a
+			// held one stays held.
 			if(newcomer) {
 				broadcast_and_run(s, nd.clients.size(),
-					command::make_record(command::command_type::notify_player_leaves, newcomer, uint8_t(1)));
+					command::make_record(command::command_type::notify_player_leaves, newcomer, uint8_t(seat_was_held ? 0 : 1)));
 			}
 			refuse_join(early, cl);
 			return false;
