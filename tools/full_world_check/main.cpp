@@ -109,6 +109,7 @@ std::string day_text(sys::state const& s) {
 struct machine {
 	std::unique_ptr<sys::state> state;
 	bool networked = false;
+	double longest_pass = 0.0; // seconds: the longest network pass, which every player waits for
 	~machine() {
 		if(networked)
 			network::finish(*state, false);
@@ -119,8 +120,11 @@ template<typename Done>
 bool pump(std::initializer_list<machine*> machines, Done&& done, std::chrono::seconds limit) {
 	auto const deadline = clock_type::now() + limit;
 	while(clock_type::now() < deadline) {
-		for(auto* m : machines)
+		for(auto* m : machines) {
+			auto const pass = clock_type::now();
 			network::send_and_receive_commands(*m->state);
+			m->longest_pass = std::max(m->longest_pass, seconds_since(pass));
+		}
 		if(done())
 			return true;
 		std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -191,6 +195,7 @@ void check_join(std::vector<uint8_t> const& save, std::string const& day, int ti
 		return;
 	}
 	double const join_seconds = seconds_since(started);
+	double const stall = host.longest_pass;
 	if(cs.current_date != hs.current_date || network::state_checksum(cs) != network::state_checksum(hs)) {
 		fail(day + ": join: the client's state after the join is not the host's");
 		return;
@@ -212,9 +217,11 @@ void check_join(std::vector<uint8_t> const& save, std::string const& day, int ti
 		fail(day + ": join: host and client parted after the join");
 		return;
 	}
-	char buffer[160];
-	std::snprintf(buffer, sizeof(buffer), ": join: the client took the host's state (%.1f s) and stayed in step for %d days",
-		join_seconds, ticks);
+	char buffer[200];
+	std::snprintf(buffer, sizeof(buffer),
+		": join: the client took the host's state (%.1f s with the loads; the host's longest pass %.1f s) and stayed in "
+		"step for %d days",
+		join_seconds, stall, ticks);
 	note(day + buffer);
 }
 
