@@ -20,6 +20,8 @@
 #include "network/save_stream.hpp"
 #include "platform/parallel.hpp"
 #include "scenario/build_scenario.hpp"
+#include "serialization/bytecode_validation.hpp"
+#include "serialization/record_validation.hpp"
 #include "serialization/sections.hpp"
 
 namespace {
@@ -79,6 +81,29 @@ void BM_host_prepares_stream(benchmark::State& st) {
 	}
 	st.counters["stream_bytes"] = double(b.host->network_data.current_save_length);
 	st.counters["section_bytes"] = double(b.section.size());
+}
+
+// What a join into a running game costs the host beyond the stream: the checks of its state that
+// every load makes (the bytecode stores and the records), and the whole resync (the stream, then
+// the host's own state read back from it).
+void BM_host_checks_state(benchmark::State& st) {
+	auto& b = built();
+	for(auto _ : st) {
+		auto checked = bytecode::validate_stores(*b.host);
+		if(checked.valid)
+			checked = records::validate_records(*b.host);
+		if(!checked.valid)
+			std::abort();
+	}
+}
+
+void BM_host_resyncs(benchmark::State& st) {
+	auto& b = built();
+	for(auto _ : st) {
+		network::resync_clients(*b.host);
+		if(b.host->network_data.current_save_length == 0)
+			std::abort();
+	}
 }
 
 void BM_zstd_level_22_alone(benchmark::State& st) {
@@ -143,6 +168,8 @@ void BM_zstd_decompress_alone(benchmark::State& st) {
 }
 
 BENCHMARK(BM_host_prepares_stream)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_host_checks_state)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_host_resyncs)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_zstd_level_22_alone)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_zstd_level_22_multithreaded)->Args({ 4, 0 })->Args({ 4, 22 })->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_client_loads_stream)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(3);
