@@ -3,6 +3,8 @@
 // level on the same section, and the client's load of the stream (checks, decompression into a new
 // buffer, the section read into a scratch state, the state replaced and refreshed) against zstd
 // decompression alone of the same frame, at one worker and at eight. The stream's size is reported.
+// The host's time is zstd's level 22 all but a few per cent; zstd's multithreaded mode is measured
+// beside it, with a check whether its frame is the one-shot frame.
 #include <benchmark/benchmark.h>
 #include "core/make_state.hpp"
 #include <zstd.h>
@@ -19,6 +21,8 @@
 #include "network/save_stream.hpp"
 #include "platform/parallel.hpp"
 #include "scenario/build_scenario.hpp"
+#include "serialization/bytecode_validation.hpp"
+#include "serialization/record_validation.hpp"
 #include "serialization/sections.hpp"
 
 namespace {
@@ -80,6 +84,29 @@ void BM_host_prepares_stream(benchmark::State& st) {
 	st.counters["section_bytes"] = double(b.section.size());
 }
 
+// What a join into a running game costs the host beyond the stream: the checks of its state that
+// every load makes (the bytecode stores and the records), and the whole resync (the stream, then
+// the host's own state read back from it).
+void BM_host_checks_state(benchmark::State& st) {
+	auto& b = built();
+	for(auto _ : st) {
+		auto checked = bytecode::validate_stores(*b.host);
+		if(checked.valid)
+			checked = records::validate_records(*b.host);
+		if(!checked.valid)
+			std::abort();
+	}
+}
+
+void BM_host_resyncs(benchmark::State& st) {
+	auto& b = built();
+	for(auto _ : st) {
+		network::resync_clients(*b.host);
+		if(b.host->network_data.current_save_length == 0)
+			std::abort();
+	}
+}
+
 void BM_zstd_level_22_alone(benchmark::State& st) {
 	auto& b = built();
 	std::vector<uint8_t> out(ZSTD_compressBound(b.section.size()));
@@ -87,6 +114,36 @@ void BM_zstd_level_22_alone(benchmark::State& st) {
 		auto const n = ZSTD_compress(out.data(), out.size(), b.section.data(), b.section.size(), 22);
 		benchmark::DoNotOptimize(n);
 	}
+}
+
+// zstd's multithreaded mode at level 22, for comparison: with its own job size and overlap (Arg 1:
+// 0) the level's overlap covers the whole window, so the section is one job and the frame is the
+// one-shot frame, no faster; with 4 MiB jobs and an overlap of an eighth of the window (Arg 1: 22)
+// the jobs run in parallel but the frame differs from the one-shot frame. The counter `identical`
+// says whether the frame is the one-shot frame byte for byte.
+void BM_zstd_level_22_multithreaded(benchmark::State& st) {
+	auto& b = built();
+	auto const workers = int(st.range(0));
+	auto const job_log = int(st.range(1));
+	std::vector<uint8_t> reference(ZSTD_compressBound(b.section.size()));
+	reference.resize(ZSTD_compress(reference.data(), reference.size(), b.section.data(), b.section.size(), 22));
+	std::vector<uint8_t> out(ZSTD_compressBound(b.section.size()));
+	size_t n = 0;
+	for(auto _ : st) {
+		ZSTD_CCtx* c = ZSTD_createCCtx();
+		ZSTD_CCtx_setParameter(c, ZSTD_c_compressionLevel, 22);
+		ZSTD_CCtx_setParameter(c, ZSTD_c_nbWorkers, workers);
+		if(job_log > 0) {
+			ZSTD_CCtx_setParameter(c, ZSTD_c_jobSize, 1 << job_log);
+			ZSTD_CCtx_setParameter(c, ZSTD_c_overlapLog, 3);
+		}
+		n = ZSTD_compress2(c, out.data(), out.size(), b.section.data(), b.section.size());
+		ZSTD_freeCCtx(c);
+		if(ZSTD_isError(n))
+			std::abort();
+	}
+	st.counters["frame_bytes"] = double(n);
+	st.counters["identical"] = double(n == reference.size() && std::memcmp(out.data(), reference.data(), n) == 0);
 }
 
 void BM_client_loads_stream(benchmark::State& st) {
@@ -112,7 +169,10 @@ void BM_zstd_decompress_alone(benchmark::State& st) {
 }
 
 BENCHMARK(BM_host_prepares_stream)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_host_checks_state)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_host_resyncs)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_zstd_level_22_alone)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_zstd_level_22_multithreaded)->Args({ 4, 0 })->Args({ 4, 22 })->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_client_loads_stream)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_zstd_decompress_alone)->Unit(benchmark::kMillisecond)->Iterations(10);
 

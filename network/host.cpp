@@ -163,6 +163,7 @@ void complete_handshake(sys::state& s, size_t slot, clock::time_point now) {
 
 	auto const n = c.playing_as;
 	auto const& cn = s.container;
+	bool reclaims_held_seat = false;
 	if(n) {
 		auto held = std::find_if(nd.held_seats.begin(), nd.held_seats.end(),
 			[&](held_seat const& h) { return h.nation == n && h.address == from; });
@@ -173,14 +174,21 @@ void complete_handshake(sys::state& s, size_t slot, clock::time_point now) {
 				reset_slot(s, slot);
 				return;
 			}
-			nd.held_seats.erase(held);
+			reclaims_held_seat = true; // released once the join has succeeded
 		} else if(cn.nation.is_player_controlled.get(n) || cn.nation.owned_province_count[n] == 0) {
 			// Taken or gone while the handshake was pending.
 			reset_slot(s, slot);
 			return;
 		}
 	}
-	send_state_to_joining_client(s, slot);
+	if(!send_state_to_joining_client(s, slot)) {
+		// The host has no state it can send: the newcomer is turned away instead of playing alone,
+		// and a seat held for it stays held.
+		reset_slot(s, slot);
+		return;
+	}
+	if(reclaims_held_seat)
+		std::erase_if(nd.held_seats, [&](held_seat const& h) { return h.nation == n && h.address == from; });
 	// A join into a running game reloads the host's state.
 	nd.checksum_cached = 0;
 	c.handshake = 0;

@@ -7,11 +7,13 @@
 #include "network/notices.hpp"
 #include "platform/message_box.hpp"
 #include "platform/user_folders.hpp"
+#include "serialization/bytecode_validation.hpp"
 #include "serialization/checksum.hpp"
 #include "serialization/compressed_section.hpp"
 #include "serialization/container_stream.hpp"
 #include "serialization/file_headers.hpp"
 #include "serialization/game_files.hpp"
+#include "serialization/record_validation.hpp"
 #include "serialization/sections.hpp"
 #include "platform/file_system.hpp"
 
@@ -105,6 +107,26 @@ void for_each_player_nation(sys::state const& s, F&& f) {
 			f(n);
 }
 
+// Whether the host's state passes the checks that every machine's load of its stream makes on the
+// records and the bytecode: a state that fails them cannot be sent.
+bool state_can_be_sent(sys::state const& s) {
+	auto checked = bytecode::validate_stores(s);
+	if(checked.valid)
+		checked = records::validate_records(s);
+	if(!checked.valid)
+		window::emit_error_message("Network Error: the host's state would be refused on load (" + checked.report +
+			"); the join is refused", false);
+	return checked.valid;
+}
+
+// A refused join leaves nothing queued for the slot, not even what was broadcast meanwhile.
+void refuse_join(std::vector<uint8_t>& early, client_data& cl) {
+	early.clear();
+	cl.send_buffer.clear();
+	cl.save_stream_size = 0;
+	cl.save_stream_offset = 0;
+}
+
 } // namespace
 
 // ---- Checksum
@@ -192,10 +214,10 @@ bool decode_save_stream(uint8_t const* bytes, size_t length, std::vector<uint8_t
 
 // ---- Joining
 
-void send_state_to_joining_client(sys::state& s, size_t slot) {
+bool send_state_to_joining_client(sys::state& s, size_t slot) {
 	auto& nd = s.network_data;
 	if(slot >= nd.clients.size())
-		return;
+		return false;
 	auto& cl = nd.clients[slot];
 	auto const host = s.local_player_nation;
 	auto const newcomer = cl.playing_as;
@@ -210,8 +232,16 @@ void send_state_to_joining_client(sys::state& s, size_t slot) {
 			if(nd.current_save_length == 0) {
 				// No stream since the game left its start (a started game went back to the lobby):
 				// the host takes a fresh one itself and sends it to every joined slot and this one.
+				if(!state_can_be_sent(s)) {
+					refuse_join(early, cl);
+					return false;
+				}
 				resync_clients(s);
-				if(nd.current_save_length != 0 && !joined(cl)) {
+				if(nd.current_save_length == 0) {
+					refuse_join(early, cl);
+					return false;
+				}
+				if(!joined(cl)) {
 					auto r = command::make_record(command::command_type::notify_save_loaded, host);
 					std::memcpy(r.data.data(), nd.current_save_checksum.data(), 64);
 					queue_stream(cl, r, nd.current_save_buffer.data(), nd.current_save_length);
@@ -236,6 +266,14 @@ void send_state_to_joining_client(sys::state& s, size_t slot) {
 		// command has run, so nothing is doubled.
 		append(cl.send_buffer, early.data(), early.size());
 	} else if(scene == ui::scene_id::in_game || scene == ui::scene_id::state_selection) {
+		// A state that the host could not read back from its own stream is not sent, and nothing
+		// of the join is announced.
+		if(!state_can_be_sent(s)) {
+			refuse_join(early, cl);
+			return false;
+		}
+		// A seat held for the newcomer is player-controlled already; it stays so if the join fails.
+		bool const seat_was_held = newcomer && s.container.nation.is_player_controlled.get(newcomer);
 		// Every machine hears of every player, the newcomer's name from its handshake.
 		std::vector<dcon::nation_id> players;
 		for_each_player_nation(s, [&](dcon::nation_id n) {
@@ -249,7 +287,18 @@ void send_state_to_joining_client(sys::state& s, size_t slot) {
 		broadcast_and_run(s, slot, command::make_record(command::command_type::notify_start_game, host));
 		// Host and clients all reload the state the stream carries.
 		resync_clients(s);
-		if(!joined(cl) && nd.current_save_length != 0) {
+		if(nd.current_save_length == 0) {
+			// The stream failed after all: every machine still holds the state it had, and the
+			// newcomer, announced everywhere, leaves again; a new seat goes back to the computer, a
+			// held one stays held.
+			if(newcomer) {
+				broadcast_and_run(s, nd.clients.size(),
+					command::make_record(command::command_type::notify_player_leaves, newcomer, uint8_t(seat_was_held ? 0 : 1)));
+			}
+			refuse_join(early, cl);
+			return false;
+		}
+		if(!joined(cl)) {
 			auto r = command::make_record(command::command_type::notify_save_loaded, host);
 			std::memcpy(r.data.data(), nd.current_save_checksum.data(), 64);
 			queue_stream(cl, r, nd.current_save_buffer.data(), nd.current_save_length);
@@ -258,6 +307,7 @@ void send_state_to_joining_client(sys::state& s, size_t slot) {
 		// What was broadcast while the handshake was pending is already part of the state the
 		// stream carries: sending it too would run it twice at the newcomer.
 	}
+	return true;
 }
 
 // ---- The client side

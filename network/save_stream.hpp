@@ -40,8 +40,11 @@ void send_save_to_clients(sys::state& s, command::command_record& r, uint8_t con
 
 // Host: a client's handshake in `slot` was accepted. Queues the join notices, the state when the
 // game has left its scenario start (a running game makes every machine reload it), the console
-// switches the game rules read, and behind them what was queued for the slot before.
-void send_state_to_joining_client(sys::state& s, size_t slot);
+// switches the game rules read, and behind them what was queued for the slot before. False when
+// the join is refused because the host has no state it can send and read back itself (the
+// message goes to the error output): nothing is queued for the slot, the game goes on unchanged
+// for everyone else, and the caller closes the slot. A newcomer never plays a game of its own.
+[[nodiscard]] bool send_state_to_joining_client(sys::state& s, size_t slot);
 
 // Client: the host's 200-byte handshake is complete. Finds and loads the scenario of the host's
 // checksum when the loaded one differs, takes over checksum, seed and nation, and queues the

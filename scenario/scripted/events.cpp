@@ -1,5 +1,6 @@
 // Events: the events files, the event number registry, the free event rows and the pass that
-// compiles every event fired by number in the slots of its first reference.
+// compiles every event fired by number in the main and from slots of its first reference (`this` is
+// always the kind's own: the receiving nation, or the province).
 #include "scenario/scripted/events.hpp"
 
 #include <string>
@@ -68,7 +69,9 @@ void to_free_provincial_event(sys::state& s, dcon::free_provincial_event_id id, 
 struct event_kind {
 	ordered_map<int32_t, pending_event> scenario_building_context::*registry;
 	slot_contents free_main;
-	slot_contents free_this;
+	// The `this` that every event of the kind runs with, fixed or free, whoever fires it: the
+	// receiving nation, or the event's province.
+	slot_contents runs_with_this;
 	// Makes the free event row of a parsed block; false when the kind is full.
 	bool (*make_free)(sys::state&, parsed_event const&);
 	// Makes a fixed event row; 0 when the kind is full.
@@ -124,7 +127,7 @@ void make_event(event_kind const& kind, token_generator& gen, error_handler& err
 		gen = scan;
 		return;
 	}
-	event_building_context event_context{context, kind.free_main, kind.free_this, slot_contents::empty};
+	event_building_context event_context{context, kind.free_main, kind.runs_with_this, slot_contents::empty};
 	auto const parsed = parse_event(gen, err, event_context);
 	if(!kind.make_free(context.state, parsed))
 		err.error_at_line({"too many ", kind.free_kind_name, ": event ", std::to_string(header.id), " not created, found on line "}, line);
@@ -163,7 +166,9 @@ bool resolve_pending(event_kind const& kind, error_handler& err, scenario_buildi
 		}
 		auto gen = entry.generator_state;
 		uint16_t const id = entry.id;
-		event_building_context event_context{context, entry.main_slot, entry.this_slot, entry.from_slot};
+		// Main and from are those of the first reference; `this` is what the kind runs with, so that
+		// the events the body schedules record their slots with the kinds they hold.
+		event_building_context event_context{context, entry.main_slot, kind.runs_with_this, entry.from_slot};
 		auto const parsed = parse_event(gen, err, event_context);
 		kind.fill_fixed(context.state, id, parsed);
 		if(registry.size() > size_at_start)

@@ -85,8 +85,11 @@ using nd = national_definitions;
 inline constexpr auto on_actions_file = make_block<no_result, scenario_building_context>(
 	on_action<&nd::on_yearly_pulse, n, n, e>("on_yearly_pulse"),
 	on_action<&nd::on_quarterly_pulse, n, n, e>("on_quarterly_pulse"),
-	on_action<&nd::on_battle_won, p, n, n>("on_battle_won"),
-	on_action<&nd::on_battle_lost, p, n, n>("on_battle_lost"),
+	// A provincial event runs with its province as `this` too, wherever it is fired from: an event
+	// first named here is compiled so, or the events it schedules would record the province as a
+	// nation.
+	on_action<&nd::on_battle_won, p, p, n>("on_battle_won"),
+	on_action<&nd::on_battle_lost, p, p, n>("on_battle_lost"),
 	on_action<&nd::on_surrender, n, n, n>("on_surrender"),
 	on_action<&nd::on_new_great_nation, n, n, e>("on_new_great_nation"),
 	on_action<&nd::on_lost_great_nation, n, n, e>("on_lost_great_nation"),

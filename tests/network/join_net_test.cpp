@@ -89,6 +89,17 @@ bool caught_up(machine& host, std::initializer_list<machine*> clients) {
 	return host.s().game_thread_commands.empty();
 }
 
+// A waiting event whose from slot names no nation: a load refuses a state that holds it.
+void add_unloadable_event(sys::state& s) {
+	event::scheduled_provincial_event bad{};
+	bad.e = dcon::provincial_event_id(1);
+	bad.p = dcon::province_id::from_index(0);
+	bad.from_slot = int32_t(s.container.nation_size()) + 7;
+	bad.ft = event::slot_type::nation;
+	bad.date = s.current_date + 100;
+	s.scheduled_provincial_events.push_back(bad);
+}
+
 } // namespace
 
 TEST(join_net, a_join_while_the_host_ticks_brings_every_machine_to_one_state_and_days_stay_in_step) {
@@ -168,4 +179,79 @@ TEST(join_net, a_drifted_client_reports_out_of_sync_and_the_headless_host_resync
 	ASSERT_TRUE(pump({ &host, &a, &b }, [&] { return caught_up(host, { &a, &b }); }));
 	EXPECT_EQ(b.nd().out_of_sync, 0);
 	EXPECT_EQ(network::state_checksum(b.s()), network::state_checksum(host.s()));
+}
+
+// A host whose state a load would refuse turns a newcomer away over the wire: the slot is closed
+// before any state, notice or tick reaches the newcomer, whose networking ends; the client already
+// in the game hears nothing of it and stays in step.
+TEST(join_net, a_host_that_cannot_send_its_state_closes_the_newcomers_connection) {
+	join_test::temp_home home;
+	machine host;
+	machine a;
+	machine b;
+	start_host(host);
+	host.s().console_cheats.daily_oos_check = 1;
+	start_client(a, host, "Alpha");
+	ASSERT_TRUE(pump({ &host, &a }, [&] { return joined(host, a); }));
+
+	// A waiting event whose from slot names no nation, on the host and (to stay in step) on a.
+	for(auto* m : { &host, &a })
+		add_unloadable_event(m->s());
+	auto const before = network::state_checksum(host.s());
+	start_client(b, host, "Bravo");
+	b.s().current_scene.id = ui::scene_id::nation_picking;
+	ASSERT_TRUE(pump({ &host, &a, &b }, [&] {
+		return b.nd().finished != 0 && std::none_of(host.nd().clients.begin(), host.nd().clients.end(),
+			[&](auto const& c) { return c.socket_fd >= 0 && c.playing_as != a.s().local_player_nation; });
+	}));
+	EXPECT_EQ(b.nd().save_stream, 0);
+	EXPECT_EQ(b.s().current_scene.id, ui::scene_id::nation_picking);
+	EXPECT_EQ(network::state_checksum(host.s()), before);
+	EXPECT_TRUE(joined(host, a));
+
+	post_tick(host);
+	ASSERT_TRUE(pump({ &host, &a }, [&] { return caught_up(host, { &a }); }));
+	EXPECT_EQ(a.nd().out_of_sync, 0);
+	EXPECT_EQ(network::state_checksum(a.s()), network::state_checksum(host.s()));
+}
+
+// A player whose connection died comes back to a host that cannot send its state: the rejoin is
+// refused and the seat stays held for that player, who takes it once the host can send again.
+TEST(join_net, a_refused_rejoin_keeps_the_seat_held_for_its_player) {
+	join_test::temp_home home;
+	machine host;
+	start_host(host);
+	dcon::nation_id seat;
+	{
+		machine a;
+		start_client(a, host, "Alpha");
+		ASSERT_TRUE(pump({ &host, &a }, [&] { return joined(host, a); }));
+		seat = a.s().local_player_nation;
+	} // killed: its connection closes without a leave notice
+	ASSERT_TRUE(pump({ &host }, [&] {
+		return host.nd().held_seats.size() == 1 && host.s().game_thread_commands.empty();
+	}));
+	EXPECT_EQ(host.nd().held_seats[0].nation, seat);
+
+	add_unloadable_event(host.s());
+	{
+		machine again;
+		start_client(again, host, "Alpha");
+		ASSERT_TRUE(pump({ &host, &again }, [&] { return again.nd().finished != 0; }));
+		EXPECT_EQ(again.s().local_player_nation, seat); // it was offered its seat, then turned away
+	}
+	ASSERT_TRUE(pump({ &host }, [&] {
+		return std::none_of(host.nd().clients.begin(), host.nd().clients.end(), [](auto const& c) { return c.socket_fd >= 0; });
+	}));
+	ASSERT_EQ(host.nd().held_seats.size(), 1u);
+	EXPECT_EQ(host.nd().held_seats[0].nation, seat);
+	EXPECT_TRUE(host.s().container.nation.is_player_controlled.get(seat));
+
+	host.s().scheduled_provincial_events.clear();
+	machine back;
+	start_client(back, host, "Alpha");
+	ASSERT_TRUE(pump({ &host, &back }, [&] { return joined(host, back) && caught_up(host, { &back }); }));
+	EXPECT_EQ(back.s().local_player_nation, seat);
+	EXPECT_TRUE(host.nd().held_seats.empty());
+	EXPECT_EQ(network::state_checksum(back.s()), network::state_checksum(host.s()));
 }

@@ -208,7 +208,7 @@ TEST(join, running_game_join_reloads_host_and_every_client_to_one_state) {
 	auto tick = command::make_record(command_type::advance_tick, nation(0));
 	new_slot.send_buffer.assign(reinterpret_cast<uint8_t const*>(&tick), reinterpret_cast<uint8_t const*>(&tick) + 72);
 
-	network::send_state_to_joining_client(*host.ws, 1);
+	ASSERT_TRUE(network::send_state_to_joining_client(*host.ws, 1));
 
 	auto const items = split_wire(new_slot.send_buffer);
 	std::vector<uint8_t> types;
@@ -263,7 +263,7 @@ TEST(join, lobby_join_of_an_unchanged_scenario_gets_notices_then_what_was_broadc
 	auto chat = command::make_record(command_type::chat_message, nation(1));
 	slot.send_buffer.assign(reinterpret_cast<uint8_t const*>(&chat), reinterpret_cast<uint8_t const*>(&chat) + 48);
 
-	network::send_state_to_joining_client(*host.ws, 1);
+	ASSERT_TRUE(network::send_state_to_joining_client(*host.ws, 1));
 
 	std::vector<uint8_t> types;
 	for(auto const& it : split_wire(slot.send_buffer))
@@ -286,7 +286,7 @@ TEST(join, lobby_join_after_a_load_gets_the_prepared_stream_for_itself_only) {
 	ASSERT_TRUE(network::prepare_save_for_transfer(*host.ws));
 	auto& other = joined_slot(*host.ws, 0, nation(1), "Other");
 	auto& slot = joined_slot(*host.ws, 1, nation(3), "Third");
-	network::send_state_to_joining_client(*host.ws, 1);
+	ASSERT_TRUE(network::send_state_to_joining_client(*host.ws, 1));
 
 	auto const items = split_wire(slot.send_buffer);
 	ASSERT_FALSE(items.empty());
@@ -309,7 +309,7 @@ TEST(join, lobby_join_with_no_stream_after_the_start_gets_a_fresh_one) {
 	host.ws->container.nation.poor_tax[nation(2)] = 5;
 	host.ws->network_data.is_new_game = 0; // a started game went back to the lobby: no stream kept
 	auto& slot = joined_slot(*host.ws, 1, nation(3), "Third");
-	network::send_state_to_joining_client(*host.ws, 1);
+	ASSERT_TRUE(network::send_state_to_joining_client(*host.ws, 1));
 	auto const items = split_wire(slot.send_buffer);
 	ASSERT_FALSE(items.empty());
 	EXPECT_EQ(items[0].record.type, 112);
@@ -319,6 +319,44 @@ TEST(join, lobby_join_with_no_stream_after_the_start_gets_a_fresh_one) {
 	EXPECT_EQ(network::state_checksum(*client.ws), network::state_checksum(*host.ws));
 }
 
+// A host whose state every load would refuse (here a waiting event whose slot names no nation)
+// turns the newcomer away, in a running game and in the lobby of a started one: nothing is queued
+// for it, nothing of the join reaches the other clients or runs on the host, and the host's state
+// is what it was.
+TEST(join, a_host_that_cannot_send_its_state_refuses_the_join_and_changes_nothing) {
+	for(auto const scene : { ui::scene_id::in_game, ui::scene_id::nation_picking }) {
+		SCOPED_TRACE(int(scene));
+		war_test::world host;
+		make_host(*host.ws, nation(0));
+		host.ws->current_scene.id = scene;
+		host.ws->network_data.is_new_game = 0;
+		host.ws->network_data.player_names[nation(0)] = name_of("Host");
+		event::scheduled_provincial_event bad{};
+		bad.e = host.ws->container.provincial_event_size() > 0 ? dcon::provincial_event_id(1)
+			: host.ws->container.create_provincial_event();
+		ASSERT_TRUE(bad.e);
+		bad.p = dcon::province_id::from_index(0);
+		bad.from_slot = int32_t(host.ws->container.nation_size()) + 7;
+		bad.ft = event::slot_type::nation;
+		bad.date = host.ws->current_date + 3;
+		host.ws->scheduled_provincial_events.push_back(bad);
+		auto& other = joined_slot(*host.ws, 0, nation(1), "Other");
+		host.ws->container.nation.is_player_controlled.set(nation(1), true);
+		auto& slot = joined_slot(*host.ws, 1, nation(3), "Third");
+		auto chat = command::make_record(command_type::chat_message, nation(1));
+		slot.send_buffer.assign(reinterpret_cast<uint8_t const*>(&chat), reinterpret_cast<uint8_t const*>(&chat) + 48);
+		auto const before = network::state_checksum(*host.ws);
+
+		EXPECT_FALSE(network::send_state_to_joining_client(*host.ws, 1));
+		EXPECT_TRUE(slot.send_buffer.empty());
+		EXPECT_TRUE(other.send_buffer.empty());
+		EXPECT_FALSE(host.ws->container.nation.is_player_controlled.get(nation(3)));
+		EXPECT_EQ(network::state_checksum(*host.ws), before);
+		EXPECT_EQ(host.ws->network_data.current_save_length, 0u);
+		EXPECT_EQ(host.ws->current_scene.id, scene);
+	}
+}
+
 TEST(join, a_join_announces_every_played_nation_and_never_nation_zero) {
 	war_test::world host;
 	make_host(*host.ws, dcon::nation_id{}); // a headless host plays no nation
@@ -326,7 +364,7 @@ TEST(join, a_join_announces_every_played_nation_and_never_nation_zero) {
 	host.ws->container.nation.is_player_controlled.set(nation(1), true); // a held seat
 	host.ws->network_data.player_names[nation(1)] = name_of("Away");
 	auto& slot = joined_slot(*host.ws, 0, dcon::nation_id{}, "Watcher");
-	network::send_state_to_joining_client(*host.ws, 0);
+	ASSERT_TRUE(network::send_state_to_joining_client(*host.ws, 0));
 	std::vector<dcon::nation_id> announced;
 	for(auto const& it : split_wire(slot.send_buffer))
 		if(it.record.type == 109)

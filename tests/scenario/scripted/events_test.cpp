@@ -109,7 +109,11 @@ TEST(events, numbers_referenced_before_their_blocks) {
 	EXPECT_EQ(nd.on_battle_won[0].chance, 4464);
 	EXPECT_EQ(nd.on_battle_won[0].id, dcon::provincial_event_id(1));
 	EXPECT_FALSE(nd.on_battle_won[0].condition);
-	EXPECT_EQ(w.context.map_of_provincial_events.find(7001)->main_slot, slot_contents::province);
+	// A battle list's event runs in its province, as this too, with a nation as from.
+	auto const* battle = w.context.map_of_provincial_events.find(7001);
+	EXPECT_EQ(battle->main_slot, slot_contents::province);
+	EXPECT_EQ(battle->this_slot, slot_contents::province);
+	EXPECT_EQ(battle->from_slot, slot_contents::nation);
 }
 
 // A free event that an on-action also names becomes a free row and, in the pass, a fixed row
@@ -352,11 +356,13 @@ TEST(events, fixture_world) {
 		return std::search(d, end, std::begin(node), std::end(node)) != end;
 	};
 	EXPECT_TRUE(fires(c.decision.effect[dcon::decision_id(1)], 238, 4));
-	// 2001 runs in a province with a nation in its this slot: 240 fires the inline province event.
+	// 2001 runs in its province, which is also its this slot: 315 fires the inline province event
+	// with that province as its from (240, the form with a nation there, is not used).
 	dcon::provincial_event_id const feast(2);
 	EXPECT_EQ(state->to_string_view(c.provincial_event.name[feast]), "EVT_HARVEST_FEAST_NAME");
 	EXPECT_TRUE(c.provincial_event.options[feast][0].effect);
-	EXPECT_TRUE(fires(c.provincial_event.options[dcon::provincial_event_id(1)][0].effect, 240, 2));
+	EXPECT_TRUE(fires(c.provincial_event.options[dcon::provincial_event_id(1)][0].effect, 315, 2));
+	EXPECT_FALSE(fires(c.provincial_event.options[dcon::provincial_event_id(1)][0].effect, 240, 2));
 }
 
 // Every national list of the file, with the slots an event first named there is compiled in.
