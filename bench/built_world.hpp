@@ -12,6 +12,7 @@
 #include "scenario/refresh.hpp"
 #include "scenario/build_scenario.hpp"
 #include "core/settings/user_settings.hpp"
+#include "platform/file_system.hpp"
 
 namespace bench {
 

@@ -29,6 +29,7 @@
 #include "gamerules/effects/interpreter.hpp"
 #include "script/effect/store.hpp"
 #include "serialization/bytecode_validation.hpp"
+#include "platform/file_system.hpp"
 
 namespace {
 

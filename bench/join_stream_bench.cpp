@@ -24,6 +24,8 @@
 #include "serialization/bytecode_validation.hpp"
 #include "serialization/record_validation.hpp"
 #include "serialization/sections.hpp"
+#include "platform/file_system.hpp"
+#include "core/network/network_state.hpp"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "gamerules/modifiers/modifiers.hpp"
 #include "platform/parallel.hpp"
 #include "scenario/build_scenario.hpp"
+#include "platform/file_system.hpp"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "gamerules/provinces/paths.hpp"
 #include "platform/parallel.hpp"
 #include "scenario/build_scenario.hpp"
+#include "platform/file_system.hpp"
 
 namespace {
 

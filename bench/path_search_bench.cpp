@@ -16,6 +16,8 @@
 #include "gamerules/provinces/paths.hpp"
 #include "scenario/build_scenario.hpp"
 #include "bench/generated_world.hpp"
+#include "platform/file_system.hpp"
+#include "core/map_state.hpp"
 
 namespace {
 

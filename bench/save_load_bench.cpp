@@ -21,6 +21,7 @@
 #include "serialization/file_headers.hpp"
 #include "serialization/game_files.hpp"
 #include "bench/generated_world.hpp"
+#include "platform/file_system.hpp"
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include "scenario/build_scenario.hpp"
 #include "serialization/sections.hpp"
 #include "tests/support/war_day.hpp"
+#include "platform/file_system.hpp"
 
 namespace {
 

@@ -26,6 +26,8 @@
 #include "serialization/file_headers.hpp"
 #include "serialization/game_files.hpp"
 #include "bench/generated_world.hpp"
+#include "platform/file_system.hpp"
+#include "core/map_state.hpp"
 
 namespace {
 

@@ -82,7 +82,7 @@ void game_loop_pass(state& s, std::array<int32_t, 4> const& delays) {
 		return;
 	}
 	auto const now = clock::now();
-	auto const elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now - s.loop_times.loop_times.last_update).count();
+	auto const elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now - s.loop_times.last_update).count();
 	if(speed <= 4 && elapsed < delays[size_t(speed - 1)]) {
 		sleep_ms(1);
 		return;
@@ -93,11 +93,11 @@ void game_loop_pass(state& s, std::array<int32_t, 4> const& delays) {
 			sleep_ms(1);
 			return;
 		}
-		s.loop_times.loop_times.last_update = now;
+		s.loop_times.last_update = now;
 		// The day runs when the tick is executed, in the next pass, on the host as on every client.
 		command::post_from_game_thread(s, make_advance_tick(s, speed));
 	} else {
-		s.loop_times.loop_times.last_update = now;
+		s.loop_times.last_update = now;
 		single_game_tick(s);
 	}
 }

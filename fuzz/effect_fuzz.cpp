@@ -41,6 +41,7 @@
 #include "serialization/game_files.hpp"
 #include "serialization/record_stream.hpp"
 #include "serialization/sections.hpp"
+#include "platform/file_system.hpp"
 
 namespace {
 

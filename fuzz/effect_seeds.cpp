@@ -13,6 +13,7 @@
 #include "scenario/build_scenario.hpp"
 #include "script/effect/codes.hpp"
 #include "core/make_state.hpp"
+#include "platform/file_system.hpp"
 
 namespace {
 

@@ -20,6 +20,7 @@
 
 #include "core/state.hpp"
 #include "scenario/build_scenario.hpp"
+#include "platform/file_system.hpp"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "scenario/refresh.hpp"
 #include "scenario/build_scenario.hpp"
 #include "core/make_state.hpp"
+#include "platform/file_system.hpp"
 
 namespace save_stream_world {
 

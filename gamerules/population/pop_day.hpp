@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/data_container_ids.hpp"
+#include "core/state_members.hpp"
 
 namespace sys {
 struct state;

@@ -5,6 +5,8 @@
 #include <chrono>
 #include "core/state.hpp"
 #include "core/settings/user_settings.hpp"
+#include "core/interface/interface_members.hpp"
+#include "core/network/network_state.hpp"
 
 #include <gtest/gtest.h>
 
@@ -100,7 +102,7 @@ TEST_F(state_test, constructor_defaults) {
 	float const identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 	EXPECT_EQ(std::memcmp(fresh->map_view.globe_rotation.data(), identity, sizeof(identity)), 0);
 	EXPECT_TRUE(fresh->loaded_scenario_file.empty() && fresh->pending_load_path.empty());
-	EXPECT_LE(fresh->last_update, std::chrono::steady_clock::now());
+	EXPECT_LE(fresh->loop_times.last_update, std::chrono::steady_clock::now());
 }
 
 TEST_F(state_test, building_definition_defaults) {

@@ -13,6 +13,7 @@
 #include "serialization/game_files.hpp"
 #include "serialization/sections.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "platform/file_system.hpp"
 
 namespace {
 

@@ -15,6 +15,8 @@
 #include "serialization/game_files.hpp"
 #include "serialization/sections.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "platform/file_system.hpp"
+#include "core/map_state.hpp"
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include "map/map_loading.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "core/map_state.hpp"
+#include "platform/file_system.hpp"
 
 namespace map_test {
 

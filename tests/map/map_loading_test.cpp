@@ -4,6 +4,7 @@
 #include "map/map_images.hpp"
 #include "tests/map/map_fixture.hpp"
 #include "core/map_state.hpp"
+#include "platform/file_system.hpp"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "platform/parallel.hpp"
 #include "tests/map/map_fixture.hpp"
 #include "core/map_state.hpp"
+#include "platform/file_system.hpp"
 
 namespace {
 

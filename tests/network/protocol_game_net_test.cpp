@@ -17,6 +17,8 @@
 #include "serialization/game_files.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "core/settings/user_settings.hpp"
+#include "platform/file_system.hpp"
+#include "core/network/network_state.hpp"
 
 namespace {
 

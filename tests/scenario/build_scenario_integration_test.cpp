@@ -16,6 +16,7 @@
 #include "serialization/container_stream.hpp"
 #include "serialization/property_mask.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "platform/file_system.hpp"
 
 namespace {
 

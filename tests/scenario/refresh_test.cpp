@@ -9,6 +9,7 @@
 #include "scenario/refresh.hpp"
 #include "gamerules/provinces/paths.hpp"
 #include "queries/nation_queries.hpp"
+#include "core/map_state.hpp"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "scenario/politics/politics.hpp"
 #include "script/trigger/codes.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "platform/file_system.hpp"
 
 namespace {
 

@@ -23,6 +23,7 @@
 #include "core/map_state.hpp"
 #include "core/interface/interface_members.hpp"
 #include "core/interface/ui_definitions.hpp"
+#include "platform/file_system.hpp"
 
 namespace {
 

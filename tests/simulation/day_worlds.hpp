@@ -24,6 +24,7 @@
 #include "tests/support/temp_dir.hpp"
 #include "tools/worldgen/worldgen.hpp"
 #include "core/settings/user_settings.hpp"
+#include "platform/file_system.hpp"
 
 namespace day_test {
 

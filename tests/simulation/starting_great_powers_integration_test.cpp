@@ -16,6 +16,7 @@
 #include "scenario/build_scenario.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "core/settings/user_settings.hpp"
+#include "platform/file_system.hpp"
 
 namespace {
 

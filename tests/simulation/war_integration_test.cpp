@@ -32,6 +32,7 @@
 #include "tests/simulation/day_worlds.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/war_day.hpp"
+#include "platform/file_system.hpp"
 
 namespace {
 

@@ -15,6 +15,8 @@
 #include "serialization/game_files.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tools/worldgen/worldgen.hpp"
+#include "platform/file_system.hpp"
+#include "core/map_state.hpp"
 
 namespace {
 

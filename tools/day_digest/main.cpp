@@ -15,6 +15,7 @@
 #include "platform/parallel.hpp"
 #include "scenario/build_scenario.hpp"
 #include "core/settings/user_settings.hpp"
+#include "platform/file_system.hpp"
 
 #include <algorithm>
 #include <cstdio>

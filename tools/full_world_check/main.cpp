@@ -32,6 +32,9 @@
 #include "serialization/record_validation.hpp"
 #include "tests/support/state_checksum_compare.hpp"
 #include "core/settings/user_settings.hpp"
+#include "platform/file_system.hpp"
+#include "core/network/network_state.hpp"
+#include "core/make_state.hpp"
 
 #include <algorithm>
 #include <chrono>

@@ -7,6 +7,7 @@
 #include "tests/scenario/common_file_support.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "core/interface/ui_definitions.hpp"
+#include "platform/file_system.hpp"
 
 namespace {
 

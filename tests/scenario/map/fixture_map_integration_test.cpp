@@ -11,6 +11,8 @@
 
 #include "core/state.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "platform/file_system.hpp"
+#include "core/map_state.hpp"
 
 namespace {
 

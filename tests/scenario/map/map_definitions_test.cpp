@@ -12,6 +12,7 @@
 #include "parsing/definitions/colours.hpp"
 #include "parsing/text/csv_lines.hpp"
 #include "scenario/scripted/modifiers.hpp"
+#include "core/map_state.hpp"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "serialization/game_files.hpp"
 #include "tests/scenario/common_file_support.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "platform/file_system.hpp"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "parsing/text/values.hpp"
 #include "scenario/registries.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "platform/file_system.hpp"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "scenario/build_scenario.hpp"
 #include "script/effect/codes.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "platform/file_system.hpp"
 
 namespace {
 
