@@ -289,11 +289,6 @@ constexpr payload_field f_nation[] = {{0, field_kind::nation, zero_allowed}};
 constexpr payload_field f_province_nation[] = {{0, field_kind::province}, {2, field_kind::nation, zero_allowed}};
 constexpr payload_field f_invention[] = {{0, field_kind::invention}};
 
-// The payload of a cheat that carries none (the record is still sent whole).
-struct no_data {
-	uint8_t unused = 0;
-};
-
 using ct = command_type;
 constexpr auto k = command_kind::cheat;
 
@@ -302,42 +297,42 @@ constexpr command_row rows[] = {
 	make_full_row<cheat_amount_nation_data>(ct::cheat_add_diplomatic_points, k, f_amount_nation, nullptr,
 		&x_add_diplomatic_points),
 	make_full_row<cheat_amount_nation_data>(ct::cheat_add_money, k, f_amount_nation, nullptr, &x_add_money),
-	make_full_row<no_data>(ct::cheat_westernize, k, {}, nullptr, &x_westernize),
-	make_full_row<no_data>(ct::cheat_unwesternize, k, {}, nullptr, &x_unwesternize),
+	make_full_row<no_payload>(ct::cheat_westernize, k, {}, nullptr, &x_westernize),
+	make_full_row<no_payload>(ct::cheat_unwesternize, k, {}, nullptr, &x_unwesternize),
 	make_full_row<cheat_amount_nation_data>(ct::cheat_add_research_points, k, f_amount_nation, nullptr,
 		&x_add_research_points),
 	make_full_row<cheat_amount_nation_data>(ct::cheat_add_cb_progress, k, f_amount_nation, nullptr,
 		&x_add_cb_progress),
 	make_full_row<cheat_amount_nation_data>(ct::cheat_add_infamy, k, f_amount_nation, nullptr, &x_add_infamy),
-	make_full_row<no_data>(ct::cheat_start_crisis, k, {}, nullptr, &x_start_crisis),
+	make_full_row<no_payload>(ct::cheat_start_crisis, k, {}, nullptr, &x_start_crisis),
 	make_full_row<cheat_amount_data>(ct::cheat_add_militancy, k, f_amount, nullptr, &x_add_militancy),
-	make_full_row<no_data>(ct::cheat_end_game, k, {}, nullptr, &x_end_game),
+	make_full_row<no_payload>(ct::cheat_end_game, k, {}, nullptr, &x_end_game),
 	make_full_row<cheat_number_data>(ct::cheat_fire_event, k, {}, nullptr, &x_fire_event),
 	make_full_row<cheat_number_nation_data>(ct::cheat_fire_event_for_nation, k, f_number_nation, nullptr,
 		&x_fire_event_for_nation),
 	make_full_row<cheat_amount_nation_data>(ct::cheat_add_prestige, k, f_amount_nation, nullptr, &x_add_prestige),
 	make_full_row<cheat_nation_data>(ct::cheat_force_alliance, k, f_nation, nullptr, &x_force_alliance),
 	make_full_row<cheat_nation_data>(ct::cheat_toggle_ai, k, f_nation, nullptr, &x_toggle_ai),
-	make_full_row<no_data>(ct::cheat_complete_constructions, k, {}, nullptr, &x_complete_constructions),
+	make_full_row<no_payload>(ct::cheat_complete_constructions, k, {}, nullptr, &x_complete_constructions),
 	make_full_row<cheat_province_nation_data>(ct::cheat_change_province_owner, k, f_province_nation, nullptr,
 		&x_change_province_owner),
 	make_full_row<cheat_province_nation_data>(ct::cheat_change_province_controller, k, f_province_nation, nullptr,
 		&x_change_province_controller),
-	make_full_row<no_data>(ct::cheat_toggle_instant_research, k, {}, nullptr, &x_toggle_instant_research),
+	make_full_row<no_payload>(ct::cheat_toggle_instant_research, k, {}, nullptr, &x_toggle_instant_research),
 	make_full_row<cheat_number_data>(ct::cheat_add_population, k, {}, nullptr, &x_add_population),
-	make_full_row<no_data>(ct::cheat_toggle_instant_army, k, {}, nullptr, &x_toggle_instant_army),
-	make_full_row<no_data>(ct::cheat_toggle_instant_industry, k, {}, nullptr, &x_toggle_instant_industry),
+	make_full_row<no_payload>(ct::cheat_toggle_instant_army, k, {}, nullptr, &x_toggle_instant_army),
+	make_full_row<no_payload>(ct::cheat_toggle_instant_industry, k, {}, nullptr, &x_toggle_instant_industry),
 	make_full_row<cheat_invention_data>(ct::cheat_innovate, k, f_invention, nullptr, &x_innovate),
 	make_full_row<cheat_province_nation_data>(ct::cheat_toggle_core, k, f_province_nation, nullptr, &x_toggle_core),
-	make_full_row<no_data>(ct::cheat_toggle_always_allow_wargoals, k, {}, nullptr, &x_toggle_always_allow_wargoals),
-	make_full_row<no_data>(ct::cheat_toggle_always_allow_reforms, k, {}, nullptr, &x_toggle_always_allow_reforms),
-	make_full_row<no_data>(ct::cheat_toggle_always_accept_deals, k, {}, nullptr, &x_toggle_always_accept_deals),
-	make_full_row<no_data>(ct::cheat_set_auto_choice_all, k, {}, nullptr, &x_set_auto_choice_all),
-	make_full_row<no_data>(ct::cheat_clear_auto_choice_all, k, {}, nullptr, &x_clear_auto_choice_all),
-	make_full_row<no_data>(ct::cheat_toggle_instant_navy, k, {}, nullptr, &x_toggle_instant_navy),
-	make_full_row<no_data>(ct::cheat_toggle_always_allow_decisions, k, {}, nullptr,
+	make_full_row<no_payload>(ct::cheat_toggle_always_allow_wargoals, k, {}, nullptr, &x_toggle_always_allow_wargoals),
+	make_full_row<no_payload>(ct::cheat_toggle_always_allow_reforms, k, {}, nullptr, &x_toggle_always_allow_reforms),
+	make_full_row<no_payload>(ct::cheat_toggle_always_accept_deals, k, {}, nullptr, &x_toggle_always_accept_deals),
+	make_full_row<no_payload>(ct::cheat_set_auto_choice_all, k, {}, nullptr, &x_set_auto_choice_all),
+	make_full_row<no_payload>(ct::cheat_clear_auto_choice_all, k, {}, nullptr, &x_clear_auto_choice_all),
+	make_full_row<no_payload>(ct::cheat_toggle_instant_navy, k, {}, nullptr, &x_toggle_instant_navy),
+	make_full_row<no_payload>(ct::cheat_toggle_always_allow_decisions, k, {}, nullptr,
 		&x_toggle_always_allow_decisions),
-	make_full_row<no_data>(ct::cheat_toggle_always_display_decisions, k, {}, nullptr,
+	make_full_row<no_payload>(ct::cheat_toggle_always_display_decisions, k, {}, nullptr,
 		&x_toggle_always_display_decisions),
 	make_full_row<cheat_number_data>(ct::cheat_add_days, k, {}, nullptr, &x_add_days),
 };

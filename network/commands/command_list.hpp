@@ -1,0 +1,160 @@
+// Every command type, once: its number, name, kind, wire size rule and payload. The enum, the
+// name table and the command table are all generated from this list, so a new command is one line
+// here (plus its payload, rule and effect in its topic file).
+//
+// X(number, name, kind, wire, payload):
+//   kind     a command_kind
+//   wire     payload: the header and the payload structure go over the network (a command without
+//                     payload, no_payload, sends the header and one zero byte);
+//            whole:   the whole record goes, whatever the payload uses (the cheats);
+//            header:  only the header and one zero byte go, though the payload is read (notify_reload)
+// The numbers rise strictly from one line to the next; the gaps are numbers that no command has.
+#pragma once
+
+#define COMMAND_TYPES(X) \
+	X(1, set_national_focus, player_action, payload, national_focus_data) \
+	X(2, start_research, player_action, payload, start_research_data) \
+	X(3, make_leader, player_action, payload, make_leader_data) \
+	X(4, begin_province_building_construction, player_action, payload, province_building_data) \
+	X(5, increase_relations, player_action, payload, relations_target_data) \
+	X(6, decrease_relations, player_action, payload, relations_target_data) \
+	X(7, begin_factory_building_construction, player_action, payload, factory_building_data) \
+	X(8, start_naval_unit_construction, player_action, payload, naval_unit_construction_data) \
+	X(9, cancel_naval_unit_construction, player_action, payload, cancel_naval_unit_data) \
+	X(10, change_factory_settings, player_action, payload, factory_settings_data) \
+	X(11, delete_factory, player_action, payload, factory_in_province_data) \
+	X(12, release_and_make_vassal, player_action, payload, national_identity_data) \
+	X(13, release_and_play_as, player_action, payload, national_identity_data) \
+	X(14, give_war_subsidies, player_action, payload, relations_target_data) \
+	X(15, cancel_war_subsidies, player_action, payload, relations_target_data) \
+	X(16, change_budget_settings, player_action, payload, budget_settings_data) \
+	X(17, start_election, player_action, payload, no_payload) \
+	X(18, change_influence_priority, player_action, payload, influence_priority_data) \
+	X(19, discredit_advisors, player_action, payload, influence_action_data) \
+	X(20, expel_advisors, player_action, payload, influence_action_data) \
+	X(21, ban_embassy, player_action, payload, influence_action_data) \
+	X(22, increase_opinion, player_action, payload, influence_target_data) \
+	X(23, decrease_opinion, player_action, payload, influence_action_data) \
+	X(24, add_to_sphere, player_action, payload, influence_target_data) \
+	X(25, remove_from_sphere, player_action, payload, influence_action_data) \
+	X(26, upgrade_colony_to_state, player_action, payload, colony_province_data) \
+	X(27, invest_in_colony, player_action, payload, colony_province_data) \
+	X(28, abandon_colony, player_action, payload, colony_province_data) \
+	X(29, finish_colonization, player_action, payload, colony_province_data) \
+	X(30, intervene_in_war, player_action, payload, intervene_in_war_data) \
+	X(31, suppress_movement, player_action, payload, suppress_movement_data) \
+	X(32, civilize_nation, player_action, payload, no_payload) \
+	X(33, appoint_ruling_party, player_action, payload, political_party_data) \
+	X(34, enact_issue, player_action, payload, issue_option_data) \
+	X(35, enact_reform, player_action, payload, reform_option_data) \
+	X(36, become_interested_in_crisis, player_action, payload, no_payload) \
+	X(37, take_sides_in_crisis, player_action, payload, take_sides_in_crisis_data) \
+	X(38, start_land_unit_construction, player_action, payload, land_unit_construction_data) \
+	X(39, cancel_land_unit_construction, player_action, payload, cancel_land_unit_data) \
+	X(40, change_stockpile_settings, player_action, payload, stockpile_settings_data) \
+	X(41, take_decision, player_action, payload, decision_data) \
+	X(42, make_national_event_choice, player_action, payload, national_event_choice_data) \
+	X(43, make_free_national_event_choice, player_action, payload, free_national_event_choice_data) \
+	X(44, make_provincial_event_choice, player_action, payload, provincial_event_choice_data) \
+	X(45, make_free_provincial_event_choice, player_action, payload, free_provincial_event_choice_data) \
+	X(46, fabricate_cb, player_action, payload, fabricate_cb_data) \
+	X(47, cancel_cb_fabrication, player_action, payload, no_payload) \
+	X(48, ask_for_military_access, player_action, payload, alliance_target_data) \
+	X(49, ask_for_alliance, player_action, payload, alliance_target_data) \
+	X(50, call_to_arms, player_action, payload, call_to_arms_data) \
+	X(51, respond_to_diplomatic_message, player_action, payload, diplomatic_answer_data) \
+	X(52, cancel_military_access, player_action, payload, alliance_target_data) \
+	X(53, cancel_alliance, player_action, payload, alliance_target_data) \
+	X(54, cancel_given_military_access, player_action, payload, alliance_target_data) \
+	X(55, declare_war, player_action, payload, declare_war_data) \
+	X(56, add_war_goal, player_action, payload, add_war_goal_data) \
+	X(58, start_peace_offer, player_action, payload, start_peace_offer_data) \
+	X(59, add_to_peace_offer, player_action, payload, add_to_peace_offer_data) \
+	X(60, send_peace_offer, player_action, payload, no_payload) \
+	X(61, move_army, player_action, payload, move_army_data) \
+	X(62, move_navy, player_action, payload, move_navy_data) \
+	X(63, embark_army, player_action, payload, embark_army_data) \
+	X(64, merge_armies, player_action, payload, merge_armies_data) \
+	X(65, merge_navies, player_action, payload, merge_navies_data) \
+	X(66, split_army, player_action, payload, army_data) \
+	X(67, split_navy, player_action, payload, navy_data) \
+	X(68, delete_army, player_action, payload, army_data) \
+	X(69, delete_navy, player_action, payload, navy_data) \
+	X(70, mark_regiments_to_split, player_action, payload, mark_regiments_data) \
+	X(71, mark_ships_to_split, player_action, payload, mark_ships_data) \
+	X(72, retreat_from_naval_battle, player_action, payload, naval_battle_data) \
+	X(73, retreat_from_land_battle, player_action, payload, land_battle_data) \
+	X(74, start_crisis_peace_offer, player_action, payload, start_crisis_peace_offer_data) \
+	X(75, invite_to_crisis, player_action, payload, invite_to_crisis_data) \
+	X(76, add_to_crisis_peace_offer, player_action, payload, add_to_crisis_peace_offer_data) \
+	X(77, send_crisis_peace_offer, player_action, payload, no_payload) \
+	X(78, change_admiral, player_action, payload, change_admiral_data) \
+	X(79, change_general, player_action, payload, change_general_data) \
+	X(80, toggle_mobilization, player_action, payload, no_payload) \
+	X(81, give_military_access, player_action, payload, alliance_target_data) \
+	X(82, set_rally_point, player_action, payload, rally_point_data) \
+	X(83, save_game, player_action, payload, save_game_data) \
+	X(84, cancel_factory_building_construction, player_action, payload, factory_in_state_data) \
+	X(85, disband_undermanned_regiments, player_action, payload, army_data) \
+	X(86, evenly_split_army, player_action, payload, army_data) \
+	X(87, evenly_split_navy, player_action, payload, navy_data) \
+	X(88, toggle_rebel_hunting, player_action, payload, army_data) \
+	X(89, toggle_province_selector, player_action, payload, province_data) \
+	X(90, toggle_province_immigrator, player_action, payload, province_data) \
+	X(91, state_transfer, player_action, payload, state_transfer_data) \
+	X(92, release_subject, player_action, payload, alliance_target_data) \
+	X(93, toggle_debt_spending, player_action, payload, no_payload) \
+	X(94, move_capital, player_action, payload, province_data) \
+	X(95, toggle_unit_ai_control, player_action, payload, army_data) \
+	X(96, toggle_mobilized_ai_control, player_action, payload, no_payload) \
+	X(97, use_province_button, player_action, payload, province_button_data) \
+	X(98, use_nation_button, player_action, payload, nation_button_data) \
+	X(99, toggle_auto_create_leaders, player_action, payload, no_payload) \
+	X(100, toggle_auto_assign_leaders, player_action, payload, no_payload) \
+	X(106, notify_player_ban, network_notice, payload, nation_target_data) \
+	X(107, notify_player_kick, network_notice, payload, nation_target_data) \
+	X(108, notify_player_picks_nation, network_notice, payload, nation_target_data) \
+	X(109, notify_player_joins, network_notice, payload, player_name_data) \
+	X(110, notify_player_leaves, network_notice, payload, player_leaves_data) \
+	X(111, notify_player_oos, network_notice, payload, no_payload) \
+	X(112, notify_save_loaded, network_notice, payload, save_loaded_data) \
+	X(113, notify_start_game, network_notice, payload, no_payload) \
+	X(114, notify_stop_game, network_notice, payload, no_payload) \
+	X(115, notify_pause_game, network_notice, payload, no_payload) \
+	X(116, notify_reload, network_notice, header, no_payload) \
+	X(120, advance_tick, tick, payload, advance_tick_data) \
+	X(121, chat_message, chat, payload, chat_data) \
+	X(128, cheat_switch_nation, cheat, whole, cheat_identity_data) \
+	X(129, cheat_add_diplomatic_points, cheat, whole, cheat_amount_nation_data) \
+	X(130, cheat_add_money, cheat, whole, cheat_amount_nation_data) \
+	X(131, cheat_westernize, cheat, whole, no_payload) \
+	X(132, cheat_unwesternize, cheat, whole, no_payload) \
+	X(133, cheat_add_research_points, cheat, whole, cheat_amount_nation_data) \
+	X(134, cheat_add_cb_progress, cheat, whole, cheat_amount_nation_data) \
+	X(135, cheat_add_infamy, cheat, whole, cheat_amount_nation_data) \
+	X(136, cheat_start_crisis, cheat, whole, no_payload) \
+	X(137, cheat_add_militancy, cheat, whole, cheat_amount_data) \
+	X(138, cheat_end_game, cheat, whole, no_payload) \
+	X(139, cheat_fire_event, cheat, whole, cheat_number_data) \
+	X(140, cheat_fire_event_for_nation, cheat, whole, cheat_number_nation_data) \
+	X(141, cheat_add_prestige, cheat, whole, cheat_amount_nation_data) \
+	X(142, cheat_force_alliance, cheat, whole, cheat_nation_data) \
+	X(143, cheat_toggle_ai, cheat, whole, cheat_nation_data) \
+	X(144, cheat_complete_constructions, cheat, whole, no_payload) \
+	X(145, cheat_change_province_owner, cheat, whole, cheat_province_nation_data) \
+	X(146, cheat_change_province_controller, cheat, whole, cheat_province_nation_data) \
+	X(147, cheat_toggle_instant_research, cheat, whole, no_payload) \
+	X(148, cheat_add_population, cheat, whole, cheat_number_data) \
+	X(149, cheat_toggle_instant_army, cheat, whole, no_payload) \
+	X(150, cheat_toggle_instant_industry, cheat, whole, no_payload) \
+	X(151, cheat_innovate, cheat, whole, cheat_invention_data) \
+	X(152, cheat_toggle_core, cheat, whole, cheat_province_nation_data) \
+	X(153, cheat_toggle_always_allow_wargoals, cheat, whole, no_payload) \
+	X(154, cheat_toggle_always_allow_reforms, cheat, whole, no_payload) \
+	X(155, cheat_toggle_always_accept_deals, cheat, whole, no_payload) \
+	X(156, cheat_set_auto_choice_all, cheat, whole, no_payload) \
+	X(157, cheat_clear_auto_choice_all, cheat, whole, no_payload) \
+	X(158, cheat_toggle_instant_navy, cheat, whole, no_payload) \
+	X(159, cheat_toggle_always_allow_decisions, cheat, whole, no_payload) \
+	X(160, cheat_toggle_always_display_decisions, cheat, whole, no_payload) \
+	X(161, cheat_add_days, cheat, whole, cheat_number_data)
