@@ -113,32 +113,27 @@ void run_release(sys::state& s, command_record const& r) {
 	execute_release_subject(s, r.source, target_of(r));
 }
 
-constexpr payload_field target_fields[] = { { 0, field_kind::nation } };
-constexpr payload_field call_fields[] = { { 0, field_kind::nation }, { 2, field_kind::war } };
-constexpr payload_field answer_fields[] = { { 0, field_kind::nation },
-	{ 2, field_kind::small_u8, 0, 1, uint8_t(diplomatic_message::type_count - 1) } };
-constexpr payload_field transfer_fields[] = { { 0, field_kind::nation }, { 2, field_kind::state_definition } };
 
 constexpr command_row rows[] = {
-	make_row<alliance_target_data>(command_type::ask_for_military_access, command_kind::player_action, target_fields,
+	make_row<alliance_target_data>(command_type::ask_for_military_access, command_kind::player_action, {},
 		validate_ask_access, run_ask_access),
-	make_row<alliance_target_data>(command_type::ask_for_alliance, command_kind::player_action, target_fields,
+	make_row<alliance_target_data>(command_type::ask_for_alliance, command_kind::player_action, {},
 		validate_ask_alliance, run_ask_alliance),
-	make_row<call_to_arms_data>(command_type::call_to_arms, command_kind::player_action, call_fields, validate_call,
+	make_row<call_to_arms_data>(command_type::call_to_arms, command_kind::player_action, {}, validate_call,
 		run_call),
 	make_row<diplomatic_answer_data>(command_type::respond_to_diplomatic_message, command_kind::player_action,
-		answer_fields, validate_answer, run_answer),
-	make_row<alliance_target_data>(command_type::cancel_military_access, command_kind::player_action, target_fields,
+		{}, validate_answer, run_answer),
+	make_row<alliance_target_data>(command_type::cancel_military_access, command_kind::player_action, {},
 		validate_cancel_access, run_cancel_access),
-	make_row<alliance_target_data>(command_type::cancel_alliance, command_kind::player_action, target_fields,
+	make_row<alliance_target_data>(command_type::cancel_alliance, command_kind::player_action, {},
 		validate_cancel_alliance, run_cancel_alliance),
 	make_row<alliance_target_data>(command_type::cancel_given_military_access, command_kind::player_action,
-		target_fields, validate_cancel_given, run_cancel_given),
-	make_row<alliance_target_data>(command_type::give_military_access, command_kind::player_action, target_fields,
+		{}, validate_cancel_given, run_cancel_given),
+	make_row<alliance_target_data>(command_type::give_military_access, command_kind::player_action, {},
 		validate_give, run_give),
-	make_row<state_transfer_data>(command_type::state_transfer, command_kind::player_action, transfer_fields,
+	make_row<state_transfer_data>(command_type::state_transfer, command_kind::player_action, {},
 		validate_transfer, run_transfer),
-	make_row<alliance_target_data>(command_type::release_subject, command_kind::player_action, target_fields,
+	make_row<alliance_target_data>(command_type::release_subject, command_kind::player_action, {},
 		validate_release, run_release),
 };
 

@@ -5,7 +5,9 @@
 #pragma once
 
 #include "core/state.hpp"
+#include "network/commands/payload_fields.hpp"
 #include "gamerules/diplomacy/request_checks.hpp"
+#include "gamerules/diplomacy/requests.hpp"
 
 #include <cstdint>
 
@@ -40,6 +42,21 @@ struct state_transfer_data {
 	dcon::state_definition_id state;
 };
 static_assert(sizeof(state_transfer_data) == 4);
+
+// The checked fields of the payloads (flags and other bytes that any value may take are left out).
+template<> inline constexpr field_list fields_of<alliance_target_data>{ COMMAND_FIELD(alliance_target_data, target) };
+template<> inline constexpr field_list fields_of<call_to_arms_data>{
+	COMMAND_FIELD(call_to_arms_data, target),
+	COMMAND_FIELD(call_to_arms_data, war)
+};
+template<> inline constexpr field_list fields_of<diplomatic_answer_data>{
+	COMMAND_FIELD(diplomatic_answer_data, from),
+	COMMAND_SMALL_FIELD(diplomatic_answer_data, type, diplomatic_message::type_count - 1)
+};
+template<> inline constexpr field_list fields_of<state_transfer_data>{
+	COMMAND_FIELD(state_transfer_data, target),
+	COMMAND_FIELD(state_transfer_data, state)
+};
 
 // Validators (those of the four requests are in gamerules/diplomacy/request_checks.hpp).
 [[nodiscard]] bool can_give_military_access(sys::state const& s, dcon::nation_id sender, dcon::nation_id target);

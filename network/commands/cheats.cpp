@@ -281,49 +281,42 @@ void x_add_days(sys::state& s, command_record const& r) {
 
 // ---- Fields checked before any cheat runs
 
-constexpr payload_field f_identity[] = {{0, field_kind::national_identity}};
-constexpr payload_field f_amount_nation[] = {{0, field_kind::f32}, {4, field_kind::nation, zero_allowed}};
-constexpr payload_field f_amount[] = {{0, field_kind::f32}};
-constexpr payload_field f_number_nation[] = {{4, field_kind::nation, zero_allowed}};
-constexpr payload_field f_nation[] = {{0, field_kind::nation, zero_allowed}};
-constexpr payload_field f_province_nation[] = {{0, field_kind::province}, {2, field_kind::nation, zero_allowed}};
-constexpr payload_field f_invention[] = {{0, field_kind::invention}};
 
 using ct = command_type;
 constexpr auto k = command_kind::cheat;
 
 constexpr command_row rows[] = {
-	make_full_row<cheat_identity_data>(ct::cheat_switch_nation, k, f_identity, &v_switch_nation, &x_switch_nation),
-	make_full_row<cheat_amount_nation_data>(ct::cheat_add_diplomatic_points, k, f_amount_nation, nullptr,
+	make_full_row<cheat_identity_data>(ct::cheat_switch_nation, k, {}, &v_switch_nation, &x_switch_nation),
+	make_full_row<cheat_amount_nation_data>(ct::cheat_add_diplomatic_points, k, {}, nullptr,
 		&x_add_diplomatic_points),
-	make_full_row<cheat_amount_nation_data>(ct::cheat_add_money, k, f_amount_nation, nullptr, &x_add_money),
+	make_full_row<cheat_amount_nation_data>(ct::cheat_add_money, k, {}, nullptr, &x_add_money),
 	make_full_row<no_payload>(ct::cheat_westernize, k, {}, nullptr, &x_westernize),
 	make_full_row<no_payload>(ct::cheat_unwesternize, k, {}, nullptr, &x_unwesternize),
-	make_full_row<cheat_amount_nation_data>(ct::cheat_add_research_points, k, f_amount_nation, nullptr,
+	make_full_row<cheat_amount_nation_data>(ct::cheat_add_research_points, k, {}, nullptr,
 		&x_add_research_points),
-	make_full_row<cheat_amount_nation_data>(ct::cheat_add_cb_progress, k, f_amount_nation, nullptr,
+	make_full_row<cheat_amount_nation_data>(ct::cheat_add_cb_progress, k, {}, nullptr,
 		&x_add_cb_progress),
-	make_full_row<cheat_amount_nation_data>(ct::cheat_add_infamy, k, f_amount_nation, nullptr, &x_add_infamy),
+	make_full_row<cheat_amount_nation_data>(ct::cheat_add_infamy, k, {}, nullptr, &x_add_infamy),
 	make_full_row<no_payload>(ct::cheat_start_crisis, k, {}, nullptr, &x_start_crisis),
-	make_full_row<cheat_amount_data>(ct::cheat_add_militancy, k, f_amount, nullptr, &x_add_militancy),
+	make_full_row<cheat_amount_data>(ct::cheat_add_militancy, k, {}, nullptr, &x_add_militancy),
 	make_full_row<no_payload>(ct::cheat_end_game, k, {}, nullptr, &x_end_game),
 	make_full_row<cheat_number_data>(ct::cheat_fire_event, k, {}, nullptr, &x_fire_event),
-	make_full_row<cheat_number_nation_data>(ct::cheat_fire_event_for_nation, k, f_number_nation, nullptr,
+	make_full_row<cheat_number_nation_data>(ct::cheat_fire_event_for_nation, k, {}, nullptr,
 		&x_fire_event_for_nation),
-	make_full_row<cheat_amount_nation_data>(ct::cheat_add_prestige, k, f_amount_nation, nullptr, &x_add_prestige),
-	make_full_row<cheat_nation_data>(ct::cheat_force_alliance, k, f_nation, nullptr, &x_force_alliance),
-	make_full_row<cheat_nation_data>(ct::cheat_toggle_ai, k, f_nation, nullptr, &x_toggle_ai),
+	make_full_row<cheat_amount_nation_data>(ct::cheat_add_prestige, k, {}, nullptr, &x_add_prestige),
+	make_full_row<cheat_nation_data>(ct::cheat_force_alliance, k, {}, nullptr, &x_force_alliance),
+	make_full_row<cheat_nation_data>(ct::cheat_toggle_ai, k, {}, nullptr, &x_toggle_ai),
 	make_full_row<no_payload>(ct::cheat_complete_constructions, k, {}, nullptr, &x_complete_constructions),
-	make_full_row<cheat_province_nation_data>(ct::cheat_change_province_owner, k, f_province_nation, nullptr,
+	make_full_row<cheat_province_nation_data>(ct::cheat_change_province_owner, k, {}, nullptr,
 		&x_change_province_owner),
-	make_full_row<cheat_province_nation_data>(ct::cheat_change_province_controller, k, f_province_nation, nullptr,
+	make_full_row<cheat_province_nation_data>(ct::cheat_change_province_controller, k, {}, nullptr,
 		&x_change_province_controller),
 	make_full_row<no_payload>(ct::cheat_toggle_instant_research, k, {}, nullptr, &x_toggle_instant_research),
 	make_full_row<cheat_number_data>(ct::cheat_add_population, k, {}, nullptr, &x_add_population),
 	make_full_row<no_payload>(ct::cheat_toggle_instant_army, k, {}, nullptr, &x_toggle_instant_army),
 	make_full_row<no_payload>(ct::cheat_toggle_instant_industry, k, {}, nullptr, &x_toggle_instant_industry),
-	make_full_row<cheat_invention_data>(ct::cheat_innovate, k, f_invention, nullptr, &x_innovate),
-	make_full_row<cheat_province_nation_data>(ct::cheat_toggle_core, k, f_province_nation, nullptr, &x_toggle_core),
+	make_full_row<cheat_invention_data>(ct::cheat_innovate, k, {}, nullptr, &x_innovate),
+	make_full_row<cheat_province_nation_data>(ct::cheat_toggle_core, k, {}, nullptr, &x_toggle_core),
 	make_full_row<no_payload>(ct::cheat_toggle_always_allow_wargoals, k, {}, nullptr, &x_toggle_always_allow_wargoals),
 	make_full_row<no_payload>(ct::cheat_toggle_always_allow_reforms, k, {}, nullptr, &x_toggle_always_allow_reforms),
 	make_full_row<no_payload>(ct::cheat_toggle_always_accept_deals, k, {}, nullptr, &x_toggle_always_accept_deals),

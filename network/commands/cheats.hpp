@@ -7,6 +7,7 @@
 #pragma once
 
 #include "network/commands/commands.hpp"
+#include "network/commands/payload_fields.hpp"
 
 #include <cstdint>
 
@@ -44,6 +45,27 @@ struct cheat_province_nation_data {
 static_assert(sizeof(cheat_amount_nation_data) == 8);
 static_assert(sizeof(cheat_number_nation_data) == 8);
 static_assert(sizeof(cheat_province_nation_data) == 4);
+
+// The checked fields of the payloads (flags and other bytes that any value may take are left out).
+template<> inline constexpr field_list fields_of<cheat_identity_data>{ COMMAND_FIELD(cheat_identity_data, identity) };
+template<> inline constexpr field_list fields_of<cheat_amount_nation_data>{
+	COMMAND_FIELD(cheat_amount_nation_data, amount),
+	COMMAND_FIELD(cheat_amount_nation_data, nation, zero_allowed)
+};
+template<> inline constexpr field_list fields_of<cheat_amount_data>{ COMMAND_FIELD(cheat_amount_data, amount) };
+template<> inline constexpr field_list fields_of<cheat_number_nation_data>{
+	COMMAND_FIELD(cheat_number_nation_data, nation, zero_allowed)
+};
+template<> inline constexpr field_list fields_of<cheat_nation_data>{
+	COMMAND_FIELD(cheat_nation_data, nation, zero_allowed)
+};
+template<> inline constexpr field_list fields_of<cheat_province_nation_data>{
+	COMMAND_FIELD(cheat_province_nation_data, province),
+	COMMAND_FIELD(cheat_province_nation_data, nation, zero_allowed)
+};
+template<> inline constexpr field_list fields_of<cheat_invention_data>{
+	COMMAND_FIELD(cheat_invention_data, invention)
+};
 
 // ---- Rules and effects that others call
 

@@ -177,14 +177,13 @@ void x_finish(sys::state& s, command_record const& r) {
 	execute_finish_colonization(s, r.source, province_of(r));
 }
 
-constexpr payload_field province_fields[] = {{0, field_kind::province}};
 
 constexpr auto act = command_kind::player_action;
 constexpr command_row rows[] = {
-	make_row<colony_province_data>(command_type::upgrade_colony_to_state, act, province_fields, v_upgrade, x_upgrade),
-	make_row<colony_province_data>(command_type::invest_in_colony, act, province_fields, v_invest, x_invest),
-	make_row<colony_province_data>(command_type::abandon_colony, act, province_fields, v_abandon, x_abandon),
-	make_row<colony_province_data>(command_type::finish_colonization, act, province_fields, v_finish, x_finish),
+	make_row<colony_province_data>(command_type::upgrade_colony_to_state, act, {}, v_upgrade, x_upgrade),
+	make_row<colony_province_data>(command_type::invest_in_colony, act, {}, v_invest, x_invest),
+	make_row<colony_province_data>(command_type::abandon_colony, act, {}, v_abandon, x_abandon),
+	make_row<colony_province_data>(command_type::finish_colonization, act, {}, v_finish, x_finish),
 };
 
 } // namespace

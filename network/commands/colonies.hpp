@@ -4,6 +4,7 @@
 #pragma once
 
 #include "network/commands/commands.hpp"
+#include "network/commands/payload_fields.hpp"
 
 namespace command {
 
@@ -11,6 +12,9 @@ struct colony_province_data {
 	dcon::province_id p;
 };
 static_assert(sizeof(colony_province_data) == 2);
+
+// The checked fields of the payloads (flags and other bytes that any value may take are left out).
+template<> inline constexpr field_list fields_of<colony_province_data>{ COMMAND_FIELD(colony_province_data, p) };
 
 // The state definition of a land province, or 0 for a sea province or one outside every state.
 [[nodiscard]] dcon::state_definition_id colony_state_of(sys::state const& s, dcon::province_id p);

@@ -44,11 +44,12 @@ struct listed_type {
 	char const* name = "";
 	command_kind kind = command_kind::never_valid;
 	uint8_t wire_size = 76;
+	std::span<payload_field const> fields;
 };
 
 constexpr listed_type listed_types[] = {
 #define COMMAND_LISTED(number, name, kind, wire, payload) \
-	{ uint8_t(command_type::name), #name, command_kind::kind, wire_of<payload>(wire_rule::wire) },
+	{ uint8_t(command_type::name), #name, command_kind::kind, wire_of<payload>(wire_rule::wire), fields_of<payload>.span() },
 	COMMAND_TYPES(COMMAND_LISTED)
 #undef COMMAND_LISTED
 };
@@ -97,6 +98,7 @@ struct gathered_table {
 			row.type = command_type(t.number);
 			row.wire_size = t.wire_size;
 			row.kind = t.kind;
+			row.fields = t.fields;
 			by_type[t.number] = &row;
 			in_order[count++] = &row;
 		}
@@ -111,7 +113,10 @@ struct gathered_table {
 				ENGINE_ASSERT(from.wire_size == rows[t].wire_size && from.kind == rows[t].kind,
 					"a topic row agrees with the command list");
 				filled[t] = true;
-				rows[t].fields = from.fields;
+				// The notices still keep their field lists in their topic file.
+				ENGINE_ASSERT(from.fields.empty() || rows[t].fields.empty(), "a payload's fields are listed once");
+				if(!from.fields.empty())
+					rows[t].fields = from.fields;
 				rows[t].validate = from.validate;
 				rows[t].execute = from.execute;
 			}

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "network/commands/commands.hpp"
+#include "network/commands/payload_fields.hpp"
 
 #include <array>
 #include <cstddef>
@@ -13,56 +14,6 @@
 #include <span>
 
 namespace command {
-
-// What a payload field holds, for the well-formedness check.
-enum class field_kind : uint8_t {
-	// ids: 1 <= id <= the kind's row count, and the row in use where the kind deletes rows
-	nation,
-	province,
-	army,
-	navy,
-	regiment,
-	ship,
-	leader,
-	war,
-	land_battle,
-	naval_battle,
-	peace_offer,
-	wargoal,
-	state_instance,
-	state_definition,
-	national_identity,
-	cb_type,
-	technology,
-	invention,
-	factory_type,
-	unit_type,
-	commodity,
-	decision,
-	political_party,
-	issue_option,
-	reform_option,
-	national_focus,
-	culture,
-	movement,
-	rebel_faction,
-	// a finite 32-bit float
-	f32,
-	// an unsigned byte no larger than the field's limit
-	small_u8,
-	// a 1-based button id of the interface definitions
-	gui_button,
-};
-
-inline constexpr uint8_t zero_allowed = 1;
-
-struct payload_field {
-	uint16_t offset = 0; // from the first payload byte
-	field_kind kind = field_kind::nation;
-	uint8_t flags = 0;   // zero_allowed
-	uint8_t count = 1;   // consecutive entries of the same kind (arrays of ids)
-	uint8_t limit = 0;   // small_u8: the largest legal value
-};
 
 using validate_fn = bool (*)(sys::state const&, command_record const&);
 using execute_fn = void (*)(sys::state&, command_record const&);

@@ -696,46 +696,31 @@ void x_cancel_factory(sys::state& s, command_record const& r) {
 	execute_cancel_factory_building_construction(s, r.source, d.location, d.type);
 }
 
-using fk = field_kind;
-constexpr payload_field focus_fields[] = {{0, fk::state_instance}, {2, fk::national_focus, zero_allowed}};
-constexpr payload_field research_fields[] = {{0, fk::technology}};
-constexpr payload_field province_building_fields[] = {{0, fk::province}, {2, fk::small_u8, 0, 1, 7}};
-constexpr payload_field factory_building_fields[] = {{0, fk::state_instance}, {2, fk::factory_type}};
-constexpr payload_field naval_unit_fields[] = {{0, fk::province}, {2, fk::unit_type}, {4, fk::province, zero_allowed}};
-constexpr payload_field cancel_naval_fields[] = {{0, fk::province}, {2, fk::unit_type}};
-constexpr payload_field factory_settings_fields[] = {{0, fk::province}, {2, fk::factory_type}, {4, fk::small_u8, 0, 1, 3}};
-constexpr payload_field factory_in_province_fields[] = {{0, fk::province}, {2, fk::factory_type}};
-constexpr payload_field land_unit_fields[] = {
-	{0, fk::province}, {2, fk::culture}, {4, fk::unit_type}, {6, fk::province, zero_allowed}};
-constexpr payload_field cancel_land_fields[] = {{0, fk::province}, {4, fk::unit_type}};
-constexpr payload_field stockpile_fields[] = {{0, fk::f32}, {4, fk::commodity}};
-constexpr payload_field rally_fields[] = {{0, fk::province}};
-constexpr payload_field factory_in_state_fields[] = {{0, fk::state_instance}, {2, fk::factory_type}};
 
 constexpr auto act = command_kind::player_action;
 constexpr command_row rows[] = {
-	make_row<national_focus_data>(command_type::set_national_focus, act, focus_fields, v_focus, x_focus),
-	make_row<start_research_data>(command_type::start_research, act, research_fields, v_research, x_research),
-	make_row<province_building_data>(command_type::begin_province_building_construction, act, province_building_fields,
+	make_row<national_focus_data>(command_type::set_national_focus, act, {}, v_focus, x_focus),
+	make_row<start_research_data>(command_type::start_research, act, {}, v_research, x_research),
+	make_row<province_building_data>(command_type::begin_province_building_construction, act, {},
 		v_province_building, x_province_building),
-	make_row<factory_building_data>(command_type::begin_factory_building_construction, act, factory_building_fields,
+	make_row<factory_building_data>(command_type::begin_factory_building_construction, act, {},
 		v_factory_building, x_factory_building),
-	make_row<naval_unit_construction_data>(command_type::start_naval_unit_construction, act, naval_unit_fields, v_naval_unit,
+	make_row<naval_unit_construction_data>(command_type::start_naval_unit_construction, act, {}, v_naval_unit,
 		x_naval_unit),
-	make_row<cancel_naval_unit_data>(command_type::cancel_naval_unit_construction, act, cancel_naval_fields, v_cancel_naval,
+	make_row<cancel_naval_unit_data>(command_type::cancel_naval_unit_construction, act, {}, v_cancel_naval,
 		x_cancel_naval),
-	make_row<factory_settings_data>(command_type::change_factory_settings, act, factory_settings_fields, nullptr,
+	make_row<factory_settings_data>(command_type::change_factory_settings, act, {}, nullptr,
 		x_factory_settings),
-	make_row<factory_in_province_data>(command_type::delete_factory, act, factory_in_province_fields, v_delete_factory,
+	make_row<factory_in_province_data>(command_type::delete_factory, act, {}, v_delete_factory,
 		x_delete_factory),
 	make_row<budget_settings_data>(command_type::change_budget_settings, act, {}, nullptr, x_budget),
-	make_row<land_unit_construction_data>(command_type::start_land_unit_construction, act, land_unit_fields, v_land_unit,
+	make_row<land_unit_construction_data>(command_type::start_land_unit_construction, act, {}, v_land_unit,
 		x_land_unit),
-	make_row<cancel_land_unit_data>(command_type::cancel_land_unit_construction, act, cancel_land_fields, v_cancel_land,
+	make_row<cancel_land_unit_data>(command_type::cancel_land_unit_construction, act, {}, v_cancel_land,
 		x_cancel_land),
-	make_row<stockpile_settings_data>(command_type::change_stockpile_settings, act, stockpile_fields, nullptr, x_stockpile),
-	make_row<rally_point_data>(command_type::set_rally_point, act, rally_fields, nullptr, x_rally),
-	make_row<factory_in_state_data>(command_type::cancel_factory_building_construction, act, factory_in_state_fields,
+	make_row<stockpile_settings_data>(command_type::change_stockpile_settings, act, {}, nullptr, x_stockpile),
+	make_row<rally_point_data>(command_type::set_rally_point, act, {}, nullptr, x_rally),
+	make_row<factory_in_state_data>(command_type::cancel_factory_building_construction, act, {},
 		v_cancel_factory, x_cancel_factory),
 };
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "network/commands/commands.hpp"
+#include "network/commands/payload_fields.hpp"
 
 #include <cstdint>
 
@@ -129,6 +130,58 @@ struct rally_point_data {
 	uint8_t enable = 0;
 };
 static_assert(sizeof(rally_point_data) == 4);
+
+// The checked fields of the payloads (flags and other bytes that any value may take are left out).
+template<> inline constexpr field_list fields_of<national_focus_data>{
+	COMMAND_FIELD(national_focus_data, target_state),
+	COMMAND_FIELD(national_focus_data, focus, zero_allowed)
+};
+template<> inline constexpr field_list fields_of<start_research_data>{ COMMAND_FIELD(start_research_data, technology) };
+template<> inline constexpr field_list fields_of<province_building_data>{
+	COMMAND_FIELD(province_building_data, location),
+	COMMAND_SMALL_FIELD(province_building_data, building_type, 7)
+};
+template<> inline constexpr field_list fields_of<factory_building_data>{
+	COMMAND_FIELD(factory_building_data, location),
+	COMMAND_FIELD(factory_building_data, type)
+};
+template<> inline constexpr field_list fields_of<naval_unit_construction_data>{
+	COMMAND_FIELD(naval_unit_construction_data, location),
+	COMMAND_FIELD(naval_unit_construction_data, type),
+	COMMAND_FIELD(naval_unit_construction_data, template_province, zero_allowed)
+};
+template<> inline constexpr field_list fields_of<cancel_naval_unit_data>{
+	COMMAND_FIELD(cancel_naval_unit_data, location),
+	COMMAND_FIELD(cancel_naval_unit_data, type)
+};
+template<> inline constexpr field_list fields_of<factory_settings_data>{
+	COMMAND_FIELD(factory_settings_data, location),
+	COMMAND_FIELD(factory_settings_data, type),
+	COMMAND_SMALL_FIELD(factory_settings_data, priority, 3)
+};
+template<> inline constexpr field_list fields_of<factory_in_province_data>{
+	COMMAND_FIELD(factory_in_province_data, location),
+	COMMAND_FIELD(factory_in_province_data, type)
+};
+template<> inline constexpr field_list fields_of<factory_in_state_data>{
+	COMMAND_FIELD(factory_in_state_data, location),
+	COMMAND_FIELD(factory_in_state_data, type)
+};
+template<> inline constexpr field_list fields_of<land_unit_construction_data>{
+	COMMAND_FIELD(land_unit_construction_data, location),
+	COMMAND_FIELD(land_unit_construction_data, pop_culture),
+	COMMAND_FIELD(land_unit_construction_data, type),
+	COMMAND_FIELD(land_unit_construction_data, template_province, zero_allowed)
+};
+template<> inline constexpr field_list fields_of<cancel_land_unit_data>{
+	COMMAND_FIELD(cancel_land_unit_data, location),
+	COMMAND_FIELD(cancel_land_unit_data, type)
+};
+template<> inline constexpr field_list fields_of<stockpile_settings_data>{
+	COMMAND_FIELD(stockpile_settings_data, amount),
+	COMMAND_FIELD(stockpile_settings_data, c)
+};
+template<> inline constexpr field_list fields_of<rally_point_data>{ COMMAND_FIELD(rally_point_data, location) };
 
 // ---- National focus (1)
 

@@ -219,19 +219,15 @@ void x_save(sys::state& s, command_record const& r) {
 	execute_save_game(s, r.source, payload_of<save_game_data>(r).close_window != 0);
 }
 
-// The event ids and slots are only compared with the pending records; only the province indexes
-// the state before a record is found.
-constexpr payload_field provincial_fields[] = {{18, field_kind::province}};
-constexpr payload_field free_provincial_fields[] = {{14, field_kind::province}};
 
 constexpr auto act = command_kind::player_action;
 constexpr command_row rows[] = {
 	make_row<national_event_choice_data>(command_type::make_national_event_choice, act, {}, nullptr, x_national),
 	make_row<free_national_event_choice_data>(command_type::make_free_national_event_choice, act, {}, nullptr,
 		x_free_national),
-	make_row<provincial_event_choice_data>(command_type::make_provincial_event_choice, act, provincial_fields, nullptr,
+	make_row<provincial_event_choice_data>(command_type::make_provincial_event_choice, act, {}, nullptr,
 		x_provincial),
-	make_row<free_provincial_event_choice_data>(command_type::make_free_provincial_event_choice, act, free_provincial_fields,
+	make_row<free_provincial_event_choice_data>(command_type::make_free_provincial_event_choice, act, {},
 		nullptr, x_free_provincial),
 	make_row<save_game_data>(command_type::save_game, act, {}, nullptr, x_save),
 };

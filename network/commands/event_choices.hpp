@@ -5,6 +5,7 @@
 #pragma once
 
 #include "network/commands/commands.hpp"
+#include "network/commands/payload_fields.hpp"
 
 #include <cstdint>
 
@@ -64,6 +65,14 @@ struct save_game_data {
 	uint8_t close_window = 0;
 };
 static_assert(sizeof(save_game_data) == 1);
+
+// The checked fields of the payloads (flags and other bytes that any value may take are left out).
+template<> inline constexpr field_list fields_of<provincial_event_choice_data>{
+	COMMAND_FIELD(provincial_event_choice_data, p)
+};
+template<> inline constexpr field_list fields_of<free_provincial_event_choice_data>{
+	COMMAND_FIELD(free_provincial_event_choice_data, p)
+};
 
 // ---- Posting: the pending record and the option chosen; the source is the event's nation, or the
 // province's owner when posted.

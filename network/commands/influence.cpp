@@ -149,26 +149,23 @@ void run_remove(sys::state& s, command_record const& r) {
 	execute_remove_from_sphere(s, r.source, d.target, d.rival);
 }
 
-constexpr payload_field priority_fields[] = { { 0, field_kind::nation }, { 2, field_kind::small_u8, 0, 1, 3 } };
-constexpr payload_field action_fields[] = { { 0, field_kind::nation }, { 2, field_kind::nation } };
-constexpr payload_field target_fields[] = { { 0, field_kind::nation } };
 
 constexpr command_row rows[] = {
 	make_row<influence_priority_data>(command_type::change_influence_priority, command_kind::player_action,
-		priority_fields, validate_priority, run_priority),
-	make_row<influence_action_data>(command_type::discredit_advisors, command_kind::player_action, action_fields,
+		{}, validate_priority, run_priority),
+	make_row<influence_action_data>(command_type::discredit_advisors, command_kind::player_action, {},
 		validate_discredit, run_discredit),
-	make_row<influence_action_data>(command_type::expel_advisors, command_kind::player_action, action_fields,
+	make_row<influence_action_data>(command_type::expel_advisors, command_kind::player_action, {},
 		validate_expel, run_expel),
-	make_row<influence_action_data>(command_type::ban_embassy, command_kind::player_action, action_fields,
+	make_row<influence_action_data>(command_type::ban_embassy, command_kind::player_action, {},
 		validate_ban, run_ban),
-	make_row<influence_target_data>(command_type::increase_opinion, command_kind::player_action, target_fields,
+	make_row<influence_target_data>(command_type::increase_opinion, command_kind::player_action, {},
 		validate_increase, run_increase),
-	make_row<influence_action_data>(command_type::decrease_opinion, command_kind::player_action, action_fields,
+	make_row<influence_action_data>(command_type::decrease_opinion, command_kind::player_action, {},
 		validate_decrease, run_decrease),
-	make_row<influence_target_data>(command_type::add_to_sphere, command_kind::player_action, target_fields,
+	make_row<influence_target_data>(command_type::add_to_sphere, command_kind::player_action, {},
 		validate_add, run_add),
-	make_row<influence_action_data>(command_type::remove_from_sphere, command_kind::player_action, action_fields,
+	make_row<influence_action_data>(command_type::remove_from_sphere, command_kind::player_action, {},
 		validate_remove, run_remove),
 };
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "core/state.hpp"
+#include "network/commands/payload_fields.hpp"
 
 #include <cstdint>
 
@@ -35,6 +36,17 @@ struct influence_target_data {
 	uint16_t padding = 0;
 };
 static_assert(sizeof(influence_target_data) == 4);
+
+// The checked fields of the payloads (flags and other bytes that any value may take are left out).
+template<> inline constexpr field_list fields_of<influence_priority_data>{
+	COMMAND_FIELD(influence_priority_data, target),
+	COMMAND_SMALL_FIELD(influence_priority_data, priority, 3)
+};
+template<> inline constexpr field_list fields_of<influence_action_data>{
+	COMMAND_FIELD(influence_action_data, target),
+	COMMAND_FIELD(influence_action_data, rival)
+};
+template<> inline constexpr field_list fields_of<influence_target_data>{ COMMAND_FIELD(influence_target_data, target) };
 
 // The sender is a great power and the target is not.
 [[nodiscard]] bool can_change_influence_priority(sys::state const& s, dcon::nation_id sender, dcon::nation_id target);

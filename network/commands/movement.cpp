@@ -198,23 +198,17 @@ void run_retreat_land(sys::state& ws, command_record const& r) {
 	execute_retreat_from_land_battle(ws, r.source, payload_of<land_battle_data>(r).battle);
 }
 
-// The reset byte counts as set whenever it is not zero, so it needs no field of its own.
-constexpr payload_field move_army_fields[] = { { 0, field_kind::army }, { 2, field_kind::province } };
-constexpr payload_field move_navy_fields[] = { { 0, field_kind::navy }, { 2, field_kind::province } };
-constexpr payload_field embark_fields[] = { { 0, field_kind::army } };
-constexpr payload_field naval_battle_fields[] = { { 0, field_kind::naval_battle } };
-constexpr payload_field land_battle_fields[] = { { 0, field_kind::land_battle } };
 
 constexpr command_row rows[] = {
-	make_row<move_army_data>(command_type::move_army, command_kind::player_action, move_army_fields, validate_move_army,
+	make_row<move_army_data>(command_type::move_army, command_kind::player_action, {}, validate_move_army,
 		run_move_army),
-	make_row<move_navy_data>(command_type::move_navy, command_kind::player_action, move_navy_fields, validate_move_navy,
+	make_row<move_navy_data>(command_type::move_navy, command_kind::player_action, {}, validate_move_navy,
 		run_move_navy),
-	make_row<embark_army_data>(command_type::embark_army, command_kind::player_action, embark_fields,
+	make_row<embark_army_data>(command_type::embark_army, command_kind::player_action, {},
 		validate_embark_army, run_embark_army),
 	make_row<naval_battle_data>(command_type::retreat_from_naval_battle, command_kind::player_action,
-		naval_battle_fields, validate_retreat_naval, run_retreat_naval),
-	make_row<land_battle_data>(command_type::retreat_from_land_battle, command_kind::player_action, land_battle_fields,
+		{}, validate_retreat_naval, run_retreat_naval),
+	make_row<land_battle_data>(command_type::retreat_from_land_battle, command_kind::player_action, {},
 		validate_retreat_land, run_retreat_land),
 };
 

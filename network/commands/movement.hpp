@@ -8,6 +8,7 @@
 #pragma once
 
 #include "core/state.hpp"
+#include "network/commands/payload_fields.hpp"
 #include "gamerules/provinces/paths.hpp"
 
 #include <cstdint>
@@ -48,6 +49,19 @@ struct land_battle_data {
 	dcon::land_battle_id battle;
 };
 static_assert(sizeof(land_battle_data) == 6 - 4);
+
+// The checked fields of the payloads (flags and other bytes that any value may take are left out).
+template<> inline constexpr field_list fields_of<move_army_data>{
+	COMMAND_FIELD(move_army_data, army),
+	COMMAND_FIELD(move_army_data, destination)
+};
+template<> inline constexpr field_list fields_of<move_navy_data>{
+	COMMAND_FIELD(move_navy_data, navy),
+	COMMAND_FIELD(move_navy_data, destination)
+};
+template<> inline constexpr field_list fields_of<embark_army_data>{ COMMAND_FIELD(embark_army_data, army) };
+template<> inline constexpr field_list fields_of<naval_battle_data>{ COMMAND_FIELD(naval_battle_data, battle) };
+template<> inline constexpr field_list fields_of<land_battle_data>{ COMMAND_FIELD(land_battle_data, battle) };
 
 // ---- the battle age rule
 

@@ -218,43 +218,23 @@ void run_crisis_send(sys::state& s, command_record const& r) {
 
 // ---- rows
 
-constexpr payload_field sides_fields[] = {
-	{ 0, field_kind::small_u8, 0, 1, 1 },
-};
-constexpr payload_field start_fields[] = {
-	{ 0, field_kind::nation },
-	{ 2, field_kind::war },
-};
-constexpr payload_field add_fields[] = {
-	{ 0, field_kind::wargoal },
-};
-// Invitations and crisis goals: the first two nations, then a goal whose state, identity and
-// secondary nation may be none.
-constexpr payload_field crisis_goal_fields[] = {
-	{ 0, field_kind::nation },
-	{ 2, field_kind::nation },
-	{ 4, field_kind::state_definition, zero_allowed },
-	{ 6, field_kind::national_identity, zero_allowed },
-	{ 8, field_kind::nation, zero_allowed },
-	{ 10, field_kind::cb_type },
-};
 
 constexpr command_row rows[] = {
 	make_empty_row(command_type::become_interested_in_crisis, command_kind::player_action, validate_interest,
 		run_interest),
-	make_row<take_sides_in_crisis_data>(command_type::take_sides_in_crisis, command_kind::player_action, sides_fields,
+	make_row<take_sides_in_crisis_data>(command_type::take_sides_in_crisis, command_kind::player_action, {},
 		validate_sides, run_sides),
-	make_row<start_peace_offer_data>(command_type::start_peace_offer, command_kind::player_action, start_fields,
+	make_row<start_peace_offer_data>(command_type::start_peace_offer, command_kind::player_action, {},
 		validate_start, run_start),
-	make_row<add_to_peace_offer_data>(command_type::add_to_peace_offer, command_kind::player_action, add_fields,
+	make_row<add_to_peace_offer_data>(command_type::add_to_peace_offer, command_kind::player_action, {},
 		validate_add, run_add),
 	make_empty_row(command_type::send_peace_offer, command_kind::player_action, validate_send, run_send),
 	make_row<start_crisis_peace_offer_data>(command_type::start_crisis_peace_offer, command_kind::player_action, {},
 		validate_crisis_start, run_crisis_start),
-	make_row<invite_to_crisis_data>(command_type::invite_to_crisis, command_kind::player_action, crisis_goal_fields,
+	make_row<invite_to_crisis_data>(command_type::invite_to_crisis, command_kind::player_action, {},
 		validate_invite, run_invite),
 	make_row<add_to_crisis_peace_offer_data>(command_type::add_to_crisis_peace_offer, command_kind::player_action,
-		crisis_goal_fields, validate_crisis_add, run_crisis_add),
+		{}, validate_crisis_add, run_crisis_add),
 	make_empty_row(command_type::send_crisis_peace_offer, command_kind::player_action, validate_crisis_send,
 		run_crisis_send),
 };

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "network/commands/commands.hpp"
+#include "network/commands/payload_fields.hpp"
 
 #include <cstdint>
 
@@ -57,6 +58,34 @@ struct add_to_crisis_peace_offer_data {
 	dcon::cb_type_id cb;
 };
 static_assert(sizeof(add_to_crisis_peace_offer_data) == 12);
+
+// The checked fields of the payloads (flags and other bytes that any value may take are left out).
+template<> inline constexpr field_list fields_of<take_sides_in_crisis_data>{
+	COMMAND_SMALL_FIELD(take_sides_in_crisis_data, side, 1)
+};
+template<> inline constexpr field_list fields_of<start_peace_offer_data>{
+	COMMAND_FIELD(start_peace_offer_data, target),
+	COMMAND_FIELD(start_peace_offer_data, war)
+};
+template<> inline constexpr field_list fields_of<add_to_peace_offer_data>{
+	COMMAND_FIELD(add_to_peace_offer_data, wargoal)
+};
+template<> inline constexpr field_list fields_of<invite_to_crisis_data>{
+	COMMAND_FIELD(invite_to_crisis_data, invited),
+	COMMAND_FIELD(invite_to_crisis_data, target),
+	COMMAND_FIELD(invite_to_crisis_data, state, zero_allowed),
+	COMMAND_FIELD(invite_to_crisis_data, tag, zero_allowed),
+	COMMAND_FIELD(invite_to_crisis_data, secondary, zero_allowed),
+	COMMAND_FIELD(invite_to_crisis_data, cb)
+};
+template<> inline constexpr field_list fields_of<add_to_crisis_peace_offer_data>{
+	COMMAND_FIELD(add_to_crisis_peace_offer_data, added_by),
+	COMMAND_FIELD(add_to_crisis_peace_offer_data, target),
+	COMMAND_FIELD(add_to_crisis_peace_offer_data, state, zero_allowed),
+	COMMAND_FIELD(add_to_crisis_peace_offer_data, tag, zero_allowed),
+	COMMAND_FIELD(add_to_crisis_peace_offer_data, secondary, zero_allowed),
+	COMMAND_FIELD(add_to_crisis_peace_offer_data, cb)
+};
 
 // ---- Crisis interest and sides
 

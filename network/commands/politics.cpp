@@ -399,26 +399,19 @@ void x_decision(sys::state& s, command_record const& r) {
 	execute_take_decision(s, r.source, data<decision_data>(r).d);
 }
 
-using fk = field_kind;
-constexpr payload_field identity_fields[] = {{0, fk::national_identity}};
-constexpr payload_field suppress_fields[] = {{0, fk::issue_option, zero_allowed}, {2, fk::national_identity, zero_allowed}};
-constexpr payload_field party_fields[] = {{0, fk::political_party}};
-constexpr payload_field issue_fields[] = {{0, fk::issue_option}};
-constexpr payload_field reform_fields[] = {{0, fk::reform_option}};
-constexpr payload_field decision_fields[] = {{0, fk::decision}};
 
 constexpr auto act = command_kind::player_action;
 constexpr command_row rows[] = {
-	make_row<national_identity_data>(command_type::release_and_make_vassal, act, identity_fields, v_release_vassal,
+	make_row<national_identity_data>(command_type::release_and_make_vassal, act, {}, v_release_vassal,
 		x_release_vassal),
-	make_row<national_identity_data>(command_type::release_and_play_as, act, identity_fields, v_release_play, x_release_play),
+	make_row<national_identity_data>(command_type::release_and_play_as, act, {}, v_release_play, x_release_play),
 	make_empty_row(command_type::start_election, act, v_election, x_election),
-	make_row<suppress_movement_data>(command_type::suppress_movement, act, suppress_fields, v_suppress, x_suppress),
+	make_row<suppress_movement_data>(command_type::suppress_movement, act, {}, v_suppress, x_suppress),
 	make_empty_row(command_type::civilize_nation, act, v_civilize, x_civilize),
-	make_row<political_party_data>(command_type::appoint_ruling_party, act, party_fields, v_party, x_party),
-	make_row<issue_option_data>(command_type::enact_issue, act, issue_fields, v_issue, x_issue),
-	make_row<reform_option_data>(command_type::enact_reform, act, reform_fields, v_reform, x_reform),
-	make_row<decision_data>(command_type::take_decision, act, decision_fields, v_decision, x_decision),
+	make_row<political_party_data>(command_type::appoint_ruling_party, act, {}, v_party, x_party),
+	make_row<issue_option_data>(command_type::enact_issue, act, {}, v_issue, x_issue),
+	make_row<reform_option_data>(command_type::enact_reform, act, {}, v_reform, x_reform),
+	make_row<decision_data>(command_type::take_decision, act, {}, v_decision, x_decision),
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "network/commands/commands.hpp"
+#include "network/commands/payload_fields.hpp"
 
 #include <cstdint>
 
@@ -42,6 +43,19 @@ struct decision_data {
 	dcon::decision_id d;
 };
 static_assert(sizeof(decision_data) == 2);
+
+// The checked fields of the payloads (flags and other bytes that any value may take are left out).
+template<> inline constexpr field_list fields_of<national_identity_data>{
+	COMMAND_FIELD(national_identity_data, identity)
+};
+template<> inline constexpr field_list fields_of<suppress_movement_data>{
+	COMMAND_FIELD(suppress_movement_data, option, zero_allowed),
+	COMMAND_FIELD(suppress_movement_data, identity, zero_allowed)
+};
+template<> inline constexpr field_list fields_of<political_party_data>{ COMMAND_FIELD(political_party_data, party) };
+template<> inline constexpr field_list fields_of<issue_option_data>{ COMMAND_FIELD(issue_option_data, option) };
+template<> inline constexpr field_list fields_of<reform_option_data>{ COMMAND_FIELD(reform_option_data, option) };
+template<> inline constexpr field_list fields_of<decision_data>{ COMMAND_FIELD(decision_data, d) };
 
 // ---- Release (12, 13)
 

@@ -96,21 +96,18 @@ void run_nation_button(sys::state& ws, command_record const& r) {
 	execute_use_nation_button(ws, r.source, d.button, d.nation);
 }
 
-constexpr payload_field province_fields[] = { { 0, field_kind::province } };
-constexpr payload_field province_button_fields[] = { { 0, field_kind::gui_button }, { 2, field_kind::province } };
-constexpr payload_field nation_button_fields[] = { { 0, field_kind::gui_button }, { 2, field_kind::nation } };
 
 constexpr command_row rows[] = {
-	make_row<province_data>(command_type::toggle_province_selector, command_kind::player_action, province_fields,
+	make_row<province_data>(command_type::toggle_province_selector, command_kind::player_action, {},
 		validate_selector, run_selector),
-	make_row<province_data>(command_type::toggle_province_immigrator, command_kind::player_action, province_fields,
+	make_row<province_data>(command_type::toggle_province_immigrator, command_kind::player_action, {},
 		validate_immigrator, run_immigrator),
 	make_empty_row(command_type::toggle_debt_spending, command_kind::player_action, nullptr, run_debt_spending),
-	make_row<province_data>(command_type::move_capital, command_kind::player_action, province_fields,
+	make_row<province_data>(command_type::move_capital, command_kind::player_action, {},
 		validate_move_capital, run_move_capital),
 	make_row<province_button_data>(command_type::use_province_button, command_kind::player_action,
-		province_button_fields, validate_province_button, run_province_button),
-	make_row<nation_button_data>(command_type::use_nation_button, command_kind::player_action, nation_button_fields,
+		{}, validate_province_button, run_province_button),
+	make_row<nation_button_data>(command_type::use_nation_button, command_kind::player_action, {},
 		validate_nation_button, run_nation_button),
 };
 

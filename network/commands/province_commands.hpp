@@ -5,6 +5,7 @@
 
 #include "core/interface/gfx_ids.hpp"
 #include "core/state.hpp"
+#include "network/commands/payload_fields.hpp"
 
 #include <cstdint>
 
@@ -28,6 +29,17 @@ struct nation_button_data {
 	dcon::nation_id nation;
 };
 static_assert(sizeof(nation_button_data) == 8 - 4);
+
+// The checked fields of the payloads (flags and other bytes that any value may take are left out).
+template<> inline constexpr field_list fields_of<province_data>{ COMMAND_FIELD(province_data, province) };
+template<> inline constexpr field_list fields_of<province_button_data>{
+	COMMAND_BUTTON_FIELD(province_button_data, button),
+	COMMAND_FIELD(province_button_data, province)
+};
+template<> inline constexpr field_list fields_of<nation_button_data>{
+	COMMAND_BUTTON_FIELD(nation_button_data, button),
+	COMMAND_FIELD(nation_button_data, nation)
+};
 
 // ---- toggle_province_selector (89), toggle_province_immigrator (90)
 

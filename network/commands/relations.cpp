@@ -69,16 +69,15 @@ void run_cancel(sys::state& s, command_record const& r) {
 	execute_cancel_war_subsidies(s, r.source, target_of(r));
 }
 
-constexpr payload_field target_fields[] = { { 0, field_kind::nation } };
 
 constexpr command_row rows[] = {
-	make_row<relations_target_data>(command_type::increase_relations, command_kind::player_action, target_fields,
+	make_row<relations_target_data>(command_type::increase_relations, command_kind::player_action, {},
 		validate_increase, run_increase),
-	make_row<relations_target_data>(command_type::decrease_relations, command_kind::player_action, target_fields,
+	make_row<relations_target_data>(command_type::decrease_relations, command_kind::player_action, {},
 		validate_decrease, run_decrease),
-	make_row<relations_target_data>(command_type::give_war_subsidies, command_kind::player_action, target_fields,
+	make_row<relations_target_data>(command_type::give_war_subsidies, command_kind::player_action, {},
 		validate_give, run_give),
-	make_row<relations_target_data>(command_type::cancel_war_subsidies, command_kind::player_action, target_fields,
+	make_row<relations_target_data>(command_type::cancel_war_subsidies, command_kind::player_action, {},
 		validate_cancel, run_cancel),
 };
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/state.hpp"
+#include "network/commands/payload_fields.hpp"
 
 #include <cstdint>
 
@@ -16,6 +17,9 @@ struct relations_target_data {
 	dcon::nation_id target;
 };
 static_assert(sizeof(relations_target_data) == 2);
+
+// The checked fields of the payloads (flags and other bytes that any value may take are left out).
+template<> inline constexpr field_list fields_of<relations_target_data>{ COMMAND_FIELD(relations_target_data, target) };
 
 // Sender and target differ, are not at war, the relation is below 200 and a person's sender has the points.
 [[nodiscard]] bool can_increase_relations(sys::state const& s, dcon::nation_id sender, dcon::nation_id target);

@@ -219,40 +219,30 @@ void run_auto_assign_leaders(sys::state& ws, command_record const& r) {
 	execute_toggle_auto_assign_leaders(ws, r.source);
 }
 
-// make_leader's flag counts as set whenever it is not zero, so it needs no field of its own.
-constexpr payload_field two_armies[] = { { 0, field_kind::army }, { 2, field_kind::army } };
-constexpr payload_field two_navies[] = { { 0, field_kind::navy }, { 2, field_kind::navy } };
-constexpr payload_field one_army[] = { { 0, field_kind::army } };
-constexpr payload_field one_navy[] = { { 0, field_kind::navy } };
-constexpr payload_field marked_regiments[] = {
-	{ 0, field_kind::regiment, zero_allowed, uint8_t(split_marks_per_record) } };
-constexpr payload_field marked_ships[] = { { 0, field_kind::ship, zero_allowed, uint8_t(split_marks_per_record) } };
-constexpr payload_field navy_and_leader[] = { { 0, field_kind::navy }, { 2, field_kind::leader, zero_allowed } };
-constexpr payload_field army_and_leader[] = { { 0, field_kind::army }, { 2, field_kind::leader, zero_allowed } };
 
 constexpr auto action = command_kind::player_action;
 
 constexpr command_row rows[] = {
 	make_row<make_leader_data>(command_type::make_leader, action, {}, validate_make_leader, run_make_leader),
-	make_row<merge_armies_data>(command_type::merge_armies, action, two_armies, validate_merge_armies, run_merge_armies),
-	make_row<merge_navies_data>(command_type::merge_navies, action, two_navies, validate_merge_navies, run_merge_navies),
-	make_row<army_data>(command_type::split_army, action, one_army, validate_split_army, run_split_army),
-	make_row<navy_data>(command_type::split_navy, action, one_navy, validate_split_navy, run_split_navy),
-	make_row<army_data>(command_type::delete_army, action, one_army, validate_delete_army, run_delete_army),
-	make_row<navy_data>(command_type::delete_navy, action, one_navy, validate_delete_navy, run_delete_navy),
-	make_row<mark_regiments_data>(command_type::mark_regiments_to_split, action, marked_regiments, nullptr,
+	make_row<merge_armies_data>(command_type::merge_armies, action, {}, validate_merge_armies, run_merge_armies),
+	make_row<merge_navies_data>(command_type::merge_navies, action, {}, validate_merge_navies, run_merge_navies),
+	make_row<army_data>(command_type::split_army, action, {}, validate_split_army, run_split_army),
+	make_row<navy_data>(command_type::split_navy, action, {}, validate_split_navy, run_split_navy),
+	make_row<army_data>(command_type::delete_army, action, {}, validate_delete_army, run_delete_army),
+	make_row<navy_data>(command_type::delete_navy, action, {}, validate_delete_navy, run_delete_navy),
+	make_row<mark_regiments_data>(command_type::mark_regiments_to_split, action, {}, nullptr,
 		run_mark_regiments),
-	make_row<mark_ships_data>(command_type::mark_ships_to_split, action, marked_ships, nullptr, run_mark_ships),
-	make_row<change_admiral_data>(command_type::change_admiral, action, navy_and_leader, validate_change_admiral,
+	make_row<mark_ships_data>(command_type::mark_ships_to_split, action, {}, nullptr, run_mark_ships),
+	make_row<change_admiral_data>(command_type::change_admiral, action, {}, validate_change_admiral,
 		run_change_admiral),
-	make_row<change_general_data>(command_type::change_general, action, army_and_leader, validate_change_general,
+	make_row<change_general_data>(command_type::change_general, action, {}, validate_change_general,
 		run_change_general),
 	make_empty_row(command_type::toggle_mobilization, action, nullptr, run_toggle_mobilization),
-	make_row<army_data>(command_type::disband_undermanned_regiments, action, one_army, validate_disband, run_disband),
-	make_row<army_data>(command_type::evenly_split_army, action, one_army, validate_split_army, run_evenly_split_army),
-	make_row<navy_data>(command_type::evenly_split_navy, action, one_navy, validate_split_navy, run_evenly_split_navy),
-	make_row<army_data>(command_type::toggle_rebel_hunting, action, one_army, nullptr, run_rebel_hunting),
-	make_row<army_data>(command_type::toggle_unit_ai_control, action, one_army, nullptr, run_unit_ai_control),
+	make_row<army_data>(command_type::disband_undermanned_regiments, action, {}, validate_disband, run_disband),
+	make_row<army_data>(command_type::evenly_split_army, action, {}, validate_split_army, run_evenly_split_army),
+	make_row<navy_data>(command_type::evenly_split_navy, action, {}, validate_split_navy, run_evenly_split_navy),
+	make_row<army_data>(command_type::toggle_rebel_hunting, action, {}, nullptr, run_rebel_hunting),
+	make_row<army_data>(command_type::toggle_unit_ai_control, action, {}, nullptr, run_unit_ai_control),
 	make_empty_row(command_type::toggle_mobilized_ai_control, action, nullptr, run_mobilized_ai_control),
 	make_empty_row(command_type::toggle_auto_create_leaders, action, nullptr, run_auto_create_leaders),
 	make_empty_row(command_type::toggle_auto_assign_leaders, action, nullptr, run_auto_assign_leaders),

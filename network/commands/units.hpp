@@ -7,6 +7,7 @@
 #pragma once
 
 #include "core/state.hpp"
+#include "network/commands/payload_fields.hpp"
 #include "gamerules/military/unit_order_checks.hpp"
 
 #include <array>
@@ -68,6 +69,32 @@ struct change_general_data {
 	dcon::leader_id leader; // 0: no general
 };
 static_assert(sizeof(change_general_data) == 8 - 4);
+
+// The checked fields of the payloads (flags and other bytes that any value may take are left out).
+template<> inline constexpr field_list fields_of<merge_armies_data>{
+	COMMAND_FIELD(merge_armies_data, kept),
+	COMMAND_FIELD(merge_armies_data, merged)
+};
+template<> inline constexpr field_list fields_of<merge_navies_data>{
+	COMMAND_FIELD(merge_navies_data, kept),
+	COMMAND_FIELD(merge_navies_data, merged)
+};
+template<> inline constexpr field_list fields_of<army_data>{ COMMAND_FIELD(army_data, army) };
+template<> inline constexpr field_list fields_of<navy_data>{ COMMAND_FIELD(navy_data, navy) };
+template<> inline constexpr field_list fields_of<mark_regiments_data>{
+	COMMAND_FIELD(mark_regiments_data, regiments, zero_allowed)
+};
+template<> inline constexpr field_list fields_of<mark_ships_data>{
+	COMMAND_FIELD(mark_ships_data, ships, zero_allowed)
+};
+template<> inline constexpr field_list fields_of<change_admiral_data>{
+	COMMAND_FIELD(change_admiral_data, navy),
+	COMMAND_FIELD(change_admiral_data, leader, zero_allowed)
+};
+template<> inline constexpr field_list fields_of<change_general_data>{
+	COMMAND_FIELD(change_general_data, army),
+	COMMAND_FIELD(change_general_data, leader, zero_allowed)
+};
 
 // ---- leaders
 

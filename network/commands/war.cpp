@@ -96,40 +96,17 @@ void run_add_goal(sys::state& s, command_record const& r) {
 
 // ---- rows
 
-constexpr payload_field intervene_fields[] = {
-	{ 0, field_kind::war },
-	{ 1, field_kind::small_u8, 0, 1, 1 },
-};
-constexpr payload_field fabricate_fields[] = {
-	{ 0, field_kind::nation },
-	{ 2, field_kind::cb_type },
-};
-constexpr payload_field declare_fields[] = {
-	{ 0, field_kind::nation },
-	{ 2, field_kind::state_definition, zero_allowed },
-	{ 4, field_kind::national_identity, zero_allowed },
-	{ 6, field_kind::nation, zero_allowed },
-	{ 8, field_kind::cb_type },
-};
-constexpr payload_field add_goal_fields[] = {
-	{ 0, field_kind::nation },
-	{ 2, field_kind::state_definition, zero_allowed },
-	{ 4, field_kind::national_identity, zero_allowed },
-	{ 6, field_kind::nation, zero_allowed },
-	{ 8, field_kind::war },
-	{ 10, field_kind::cb_type },
-};
 
 constexpr command_row rows[] = {
-	make_row<intervene_in_war_data>(command_type::intervene_in_war, command_kind::player_action, intervene_fields,
+	make_row<intervene_in_war_data>(command_type::intervene_in_war, command_kind::player_action, {},
 		validate_intervene, run_intervene),
-	make_row<fabricate_cb_data>(command_type::fabricate_cb, command_kind::player_action, fabricate_fields,
+	make_row<fabricate_cb_data>(command_type::fabricate_cb, command_kind::player_action, {},
 		validate_fabricate, run_fabricate),
 	make_empty_row(command_type::cancel_cb_fabrication, command_kind::player_action, validate_cancel_fabrication,
 		run_cancel_fabrication),
-	make_row<declare_war_data>(command_type::declare_war, command_kind::player_action, declare_fields, validate_declare,
+	make_row<declare_war_data>(command_type::declare_war, command_kind::player_action, {}, validate_declare,
 		run_declare),
-	make_row<add_war_goal_data>(command_type::add_war_goal, command_kind::player_action, add_goal_fields,
+	make_row<add_war_goal_data>(command_type::add_war_goal, command_kind::player_action, {},
 		validate_add_goal, run_add_goal),
 };
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "network/commands/commands.hpp"
+#include "network/commands/payload_fields.hpp"
 
 #include <cstdint>
 
@@ -49,6 +50,31 @@ struct add_war_goal_data {
 	dcon::cb_type_id cb;
 };
 static_assert(sizeof(add_war_goal_data) == 12);
+
+// The checked fields of the payloads (flags and other bytes that any value may take are left out).
+template<> inline constexpr field_list fields_of<intervene_in_war_data>{
+	COMMAND_FIELD(intervene_in_war_data, war),
+	COMMAND_SMALL_FIELD(intervene_in_war_data, side, 1)
+};
+template<> inline constexpr field_list fields_of<fabricate_cb_data>{
+	COMMAND_FIELD(fabricate_cb_data, target),
+	COMMAND_FIELD(fabricate_cb_data, cb)
+};
+template<> inline constexpr field_list fields_of<declare_war_data>{
+	COMMAND_FIELD(declare_war_data, target),
+	COMMAND_FIELD(declare_war_data, state, zero_allowed),
+	COMMAND_FIELD(declare_war_data, tag, zero_allowed),
+	COMMAND_FIELD(declare_war_data, secondary, zero_allowed),
+	COMMAND_FIELD(declare_war_data, cb)
+};
+template<> inline constexpr field_list fields_of<add_war_goal_data>{
+	COMMAND_FIELD(add_war_goal_data, target),
+	COMMAND_FIELD(add_war_goal_data, state, zero_allowed),
+	COMMAND_FIELD(add_war_goal_data, tag, zero_allowed),
+	COMMAND_FIELD(add_war_goal_data, secondary, zero_allowed),
+	COMMAND_FIELD(add_war_goal_data, war),
+	COMMAND_FIELD(add_war_goal_data, cb)
+};
 
 // ---- Casus belli fabrication
 
