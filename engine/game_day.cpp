@@ -250,7 +250,7 @@ void great_power_interventions(state& s) {
 			continue;
 		auto const choice = ai::intervene_in_wars(s, gp);
 		if(choice.war)
-			command::execute_intervene_in_war(s, gp, choice.war, choice.join_attackers);
+			command::execute_intervene_in_war(s, gp, { choice.war, choice.join_attackers });
 	}
 }
 

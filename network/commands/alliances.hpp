@@ -58,37 +58,45 @@ template<> inline constexpr field_list fields_of<state_transfer_data>{
 	COMMAND_FIELD(state_transfer_data, state)
 };
 
-// Validators (those of the four requests are in gamerules/diplomacy/request_checks.hpp).
-[[nodiscard]] bool can_give_military_access(sys::state const& s, dcon::nation_id sender, dcon::nation_id target);
-[[nodiscard]] bool can_cancel_military_access(sys::state const& s, dcon::nation_id sender, dcon::nation_id target);
+// Validators (those of the four requests are in gamerules/diplomacy/request_checks.hpp; the
+// commands' rules below are theirs with the cost paid).
+[[nodiscard]] bool can_ask_for_military_access(sys::state const& s, dcon::nation_id sender,
+	alliance_target_data const& d);
+[[nodiscard]] bool can_ask_for_alliance(sys::state const& s, dcon::nation_id sender, alliance_target_data const& d);
+[[nodiscard]] bool can_call_to_arms(sys::state const& s, dcon::nation_id sender, call_to_arms_data const& d);
+[[nodiscard]] bool can_state_transfer(sys::state const& s, dcon::nation_id sender, state_transfer_data const& d);
+// An answer names a request type that exists (a free slot's type 0 is none).
+[[nodiscard]] bool can_respond_to_diplomatic_message(sys::state const& s, dcon::nation_id sender,
+	diplomatic_answer_data const& d);
+[[nodiscard]] bool can_give_military_access(sys::state const& s, dcon::nation_id sender, alliance_target_data const& d);
+[[nodiscard]] bool can_cancel_military_access(sys::state const& s, dcon::nation_id sender,
+	alliance_target_data const& d);
 [[nodiscard]] bool can_cancel_given_military_access(sys::state const& s, dcon::nation_id sender,
-	dcon::nation_id target);
-[[nodiscard]] bool can_cancel_alliance(sys::state const& s, dcon::nation_id sender, dcon::nation_id target);
+	alliance_target_data const& d);
+[[nodiscard]] bool can_cancel_alliance(sys::state const& s, dcon::nation_id sender, alliance_target_data const& d);
 // The subject's overlord is the sender.
-[[nodiscard]] bool can_release_subject(sys::state const& s, dcon::nation_id sender, dcon::nation_id subject);
+[[nodiscard]] bool can_release_subject(sys::state const& s, dcon::nation_id sender, alliance_target_data const& d);
 
 // Pays and posts the access request.
-void execute_ask_for_military_access(sys::state& s, dcon::nation_id sender, dcon::nation_id target);
+void execute_ask_for_military_access(sys::state& s, dcon::nation_id sender, alliance_target_data const& d);
 // Pays and posts the alliance request when it may still be asked (also called by the computer players).
-void execute_ask_for_alliance(sys::state& s, dcon::nation_id sender, dcon::nation_id target);
+void execute_ask_for_alliance(sys::state& s, dcon::nation_id sender, alliance_target_data const& d);
 // Pays and posts the call to arms for the war.
-void execute_call_to_arms(sys::state& s, dcon::nation_id sender, dcon::nation_id target, dcon::war_id war);
+void execute_call_to_arms(sys::state& s, dcon::nation_id sender, call_to_arms_data const& d);
 // Accepts or declines the first pending request of that type from `from` to the sender, and frees its slot.
-void execute_respond_to_diplomatic_message(sys::state& s, dcon::nation_id sender, dcon::nation_id from, uint8_t type,
-	bool accept);
+void execute_respond_to_diplomatic_message(sys::state& s, dcon::nation_id sender, diplomatic_answer_data const& d);
 // Grants the target access through the sender's land.
-void execute_give_military_access(sys::state& s, dcon::nation_id sender, dcon::nation_id target);
+void execute_give_military_access(sys::state& s, dcon::nation_id sender, alliance_target_data const& d);
 // Gives up the sender's own access through the target.
-void execute_cancel_military_access(sys::state& s, dcon::nation_id sender, dcon::nation_id target);
+void execute_cancel_military_access(sys::state& s, dcon::nation_id sender, alliance_target_data const& d);
 // Withdraws the target's access through the sender's land.
-void execute_cancel_given_military_access(sys::state& s, dcon::nation_id sender, dcon::nation_id target);
+void execute_cancel_given_military_access(sys::state& s, dcon::nation_id sender, alliance_target_data const& d);
 // Ends the alliance of the pair.
-void execute_cancel_alliance(sys::state& s, dcon::nation_id sender, dcon::nation_id target);
+void execute_cancel_alliance(sys::state& s, dcon::nation_id sender, alliance_target_data const& d);
 // Posts the offer of the state when it may still be made; nothing is paid.
-void execute_state_transfer(sys::state& s, dcon::nation_id sender, dcon::nation_id target,
-	dcon::state_definition_id state);
+void execute_state_transfer(sys::state& s, dcon::nation_id sender, state_transfer_data const& d);
 // Frees the subject when the sender still rules it.
-void execute_release_subject(sys::state& s, dcon::nation_id sender, dcon::nation_id subject);
+void execute_release_subject(sys::state& s, dcon::nation_id sender, alliance_target_data const& d);
 
 // Posts the command for the sender (interface thread).
 void ask_for_military_access(sys::state& s, dcon::nation_id sender, dcon::nation_id target);

@@ -1,7 +1,6 @@
-// The console's cheats: their rows, their one rule (taking over a nation) and their effects.
+// The console's cheats: their one rule (taking over a nation) and their effects.
 #include "network/commands/cheats.hpp"
 
-#include "network/commands/command_table.hpp"
 #include "network/network.hpp"
 
 #include "gamerules/ai/ai.hpp"
@@ -154,182 +153,6 @@ void add_days(sys::state& s, int32_t days) {
 	s.current_date = sys::date(uint32_t(std::clamp<int64_t>(next, 1, std::numeric_limits<uint32_t>::max())));
 }
 
-// ---- Row adapters
-
-template<typename P>
-P data(command_record const& r) {
-	return payload_of<P>(r);
-}
-
-bool v_switch_nation(sys::state const& s, command_record const& r) {
-	return can_cheat_switch_nation(s, r.source, data<cheat_identity_data>(r).identity);
-}
-void x_switch_nation(sys::state& s, command_record const& r) {
-	execute_switch_nation(s, r.source, data<cheat_identity_data>(r).identity);
-}
-void x_add_diplomatic_points(sys::state& s, command_record const& r) {
-	auto const d = data<cheat_amount_nation_data>(r);
-	s.container.nation.diplomatic_points[or_source(d.nation, r.source)] += d.amount;
-}
-void x_add_money(sys::state& s, command_record const& r) {
-	auto const d = data<cheat_amount_nation_data>(r);
-	add_money(s, or_source(d.nation, r.source), d.amount);
-}
-void x_westernize(sys::state& s, command_record const& r) {
-	s.container.nation.is_civilized.set(r.source, true);
-}
-void x_unwesternize(sys::state& s, command_record const& r) {
-	s.container.nation.is_civilized.set(r.source, false);
-}
-void x_add_research_points(sys::state& s, command_record const& r) {
-	auto const d = data<cheat_amount_nation_data>(r);
-	s.container.nation.research_points[or_source(d.nation, r.source)] += d.amount;
-}
-void x_add_cb_progress(sys::state& s, command_record const& r) {
-	auto const d = data<cheat_amount_nation_data>(r);
-	s.container.nation.constructing_cb_progress[or_source(d.nation, r.source)] += d.amount;
-}
-void x_add_infamy(sys::state& s, command_record const& r) {
-	auto const d = data<cheat_amount_nation_data>(r);
-	s.container.nation.infamy[or_source(d.nation, r.source)] += d.amount;
-}
-void x_start_crisis(sys::state& s, command_record const& r) {
-	execute_cheat_start_crisis(s, r.source);
-}
-void x_add_militancy(sys::state& s, command_record const& r) {
-	add_militancy(s, r.source, data<cheat_amount_data>(r).amount);
-}
-void x_end_game(sys::state& s, command_record const&) {
-	std::atomic_ref<ui::scene_id>(s.current_scene.id).store(ui::scene_id::game_over);
-}
-void x_fire_event(sys::state& s, command_record const& r) {
-	fire_event(s, r.source, data<cheat_number_data>(r).number);
-}
-void x_fire_event_for_nation(sys::state& s, command_record const& r) {
-	auto const d = data<cheat_number_nation_data>(r);
-	fire_event(s, d.nation, d.number);
-}
-void x_add_prestige(sys::state& s, command_record const& r) {
-	auto const d = data<cheat_amount_nation_data>(r);
-	s.container.nation.prestige[or_source(d.nation, r.source)] += d.amount;
-}
-void x_force_alliance(sys::state& s, command_record const& r) {
-	nations::make_alliance(s, r.source, or_source(data<cheat_nation_data>(r).nation, r.source));
-}
-void x_toggle_ai(sys::state& s, command_record const& r) {
-	auto const n = or_source(data<cheat_nation_data>(r).nation, r.source);
-	auto& c = s.container;
-	c.nation.is_player_controlled.set(n, !c.nation.is_player_controlled.get(n));
-}
-void x_complete_constructions(sys::state& s, command_record const& r) {
-	complete_constructions(s, r.source);
-}
-void x_change_province_owner(sys::state& s, command_record const& r) {
-	auto const d = data<cheat_province_nation_data>(r);
-	change_owner(s, d.province, or_source(d.nation, r.source));
-}
-void x_change_province_controller(sys::state& s, command_record const& r) {
-	auto const d = data<cheat_province_nation_data>(r);
-	change_controller(s, d.province, or_source(d.nation, r.source));
-}
-void x_toggle_instant_research(sys::state& s, command_record const& r) {
-	toggle_instant_research(s, r.source);
-}
-void x_add_population(sys::state& s, command_record const& r) {
-	add_population(s, r.source, data<cheat_number_data>(r).number);
-}
-void x_toggle_instant_army(sys::state& s, command_record const&) {
-	flip(s.console_cheats.instant_army);
-}
-void x_toggle_instant_industry(sys::state& s, command_record const&) {
-	flip(s.console_cheats.instant_industry);
-}
-void x_innovate(sys::state& s, command_record const& r) {
-	culture::apply_invention(s, r.source, data<cheat_invention_data>(r).invention);
-}
-void x_toggle_core(sys::state& s, command_record const& r) {
-	auto const d = data<cheat_province_nation_data>(r);
-	toggle_core(s, d.province, or_source(d.nation, r.source));
-}
-void x_toggle_always_allow_wargoals(sys::state& s, command_record const&) {
-	flip(s.console_cheats.always_allow_wargoals);
-}
-void x_toggle_always_allow_reforms(sys::state& s, command_record const&) {
-	flip(s.console_cheats.always_allow_reforms);
-}
-void x_toggle_always_accept_deals(sys::state& s, command_record const&) {
-	flip(s.console_cheats.always_accept_deals);
-}
-void x_set_auto_choice_all(sys::state& s, command_record const&) {
-	set_auto_choice(s, 1);
-}
-void x_clear_auto_choice_all(sys::state& s, command_record const&) {
-	set_auto_choice(s, 0);
-}
-void x_toggle_instant_navy(sys::state& s, command_record const&) {
-	flip(s.console_cheats.instant_navy);
-}
-void x_toggle_always_allow_decisions(sys::state& s, command_record const&) {
-	flip(s.console_cheats.always_allow_decisions);
-}
-void x_toggle_always_display_decisions(sys::state& s, command_record const&) {
-	flip(s.console_cheats.always_display_decisions);
-}
-void x_add_days(sys::state& s, command_record const& r) {
-	add_days(s, data<cheat_number_data>(r).number);
-}
-
-// ---- Fields checked before any cheat runs
-
-
-using ct = command_type;
-constexpr auto k = command_kind::cheat;
-
-constexpr command_row rows[] = {
-	make_full_row<cheat_identity_data>(ct::cheat_switch_nation, k, {}, &v_switch_nation, &x_switch_nation),
-	make_full_row<cheat_amount_nation_data>(ct::cheat_add_diplomatic_points, k, {}, nullptr,
-		&x_add_diplomatic_points),
-	make_full_row<cheat_amount_nation_data>(ct::cheat_add_money, k, {}, nullptr, &x_add_money),
-	make_full_row<no_payload>(ct::cheat_westernize, k, {}, nullptr, &x_westernize),
-	make_full_row<no_payload>(ct::cheat_unwesternize, k, {}, nullptr, &x_unwesternize),
-	make_full_row<cheat_amount_nation_data>(ct::cheat_add_research_points, k, {}, nullptr,
-		&x_add_research_points),
-	make_full_row<cheat_amount_nation_data>(ct::cheat_add_cb_progress, k, {}, nullptr,
-		&x_add_cb_progress),
-	make_full_row<cheat_amount_nation_data>(ct::cheat_add_infamy, k, {}, nullptr, &x_add_infamy),
-	make_full_row<no_payload>(ct::cheat_start_crisis, k, {}, nullptr, &x_start_crisis),
-	make_full_row<cheat_amount_data>(ct::cheat_add_militancy, k, {}, nullptr, &x_add_militancy),
-	make_full_row<no_payload>(ct::cheat_end_game, k, {}, nullptr, &x_end_game),
-	make_full_row<cheat_number_data>(ct::cheat_fire_event, k, {}, nullptr, &x_fire_event),
-	make_full_row<cheat_number_nation_data>(ct::cheat_fire_event_for_nation, k, {}, nullptr,
-		&x_fire_event_for_nation),
-	make_full_row<cheat_amount_nation_data>(ct::cheat_add_prestige, k, {}, nullptr, &x_add_prestige),
-	make_full_row<cheat_nation_data>(ct::cheat_force_alliance, k, {}, nullptr, &x_force_alliance),
-	make_full_row<cheat_nation_data>(ct::cheat_toggle_ai, k, {}, nullptr, &x_toggle_ai),
-	make_full_row<no_payload>(ct::cheat_complete_constructions, k, {}, nullptr, &x_complete_constructions),
-	make_full_row<cheat_province_nation_data>(ct::cheat_change_province_owner, k, {}, nullptr,
-		&x_change_province_owner),
-	make_full_row<cheat_province_nation_data>(ct::cheat_change_province_controller, k, {}, nullptr,
-		&x_change_province_controller),
-	make_full_row<no_payload>(ct::cheat_toggle_instant_research, k, {}, nullptr, &x_toggle_instant_research),
-	make_full_row<cheat_number_data>(ct::cheat_add_population, k, {}, nullptr, &x_add_population),
-	make_full_row<no_payload>(ct::cheat_toggle_instant_army, k, {}, nullptr, &x_toggle_instant_army),
-	make_full_row<no_payload>(ct::cheat_toggle_instant_industry, k, {}, nullptr, &x_toggle_instant_industry),
-	make_full_row<cheat_invention_data>(ct::cheat_innovate, k, {}, nullptr, &x_innovate),
-	make_full_row<cheat_province_nation_data>(ct::cheat_toggle_core, k, {}, nullptr, &x_toggle_core),
-	make_full_row<no_payload>(ct::cheat_toggle_always_allow_wargoals, k, {}, nullptr, &x_toggle_always_allow_wargoals),
-	make_full_row<no_payload>(ct::cheat_toggle_always_allow_reforms, k, {}, nullptr, &x_toggle_always_allow_reforms),
-	make_full_row<no_payload>(ct::cheat_toggle_always_accept_deals, k, {}, nullptr, &x_toggle_always_accept_deals),
-	make_full_row<no_payload>(ct::cheat_set_auto_choice_all, k, {}, nullptr, &x_set_auto_choice_all),
-	make_full_row<no_payload>(ct::cheat_clear_auto_choice_all, k, {}, nullptr, &x_clear_auto_choice_all),
-	make_full_row<no_payload>(ct::cheat_toggle_instant_navy, k, {}, nullptr, &x_toggle_instant_navy),
-	make_full_row<no_payload>(ct::cheat_toggle_always_allow_decisions, k, {}, nullptr,
-		&x_toggle_always_allow_decisions),
-	make_full_row<no_payload>(ct::cheat_toggle_always_display_decisions, k, {}, nullptr,
-		&x_toggle_always_display_decisions),
-	make_full_row<cheat_number_data>(ct::cheat_add_days, k, {}, nullptr, &x_add_days),
-};
-
 // Posts a record of the type with the payload.
 template<typename P>
 void post(sys::state& s, command_type t, dcon::nation_id source, P const& payload) {
@@ -341,11 +164,145 @@ void post(sys::state& s, command_type t, dcon::nation_id source) {
 
 } // namespace
 
-std::span<command_row const> cheat_rows() {
-	return rows;
+// ---- Effects
+
+void execute_cheat_switch_nation(sys::state& s, dcon::nation_id source, cheat_identity_data const& d) {
+	execute_switch_nation(s, source, d.identity);
 }
 
-bool can_cheat_switch_nation(sys::state const& s, dcon::nation_id source, dcon::national_identity_id identity) {
+void execute_cheat_add_diplomatic_points(sys::state& s, dcon::nation_id source, cheat_amount_nation_data const& d) {
+	s.container.nation.diplomatic_points[or_source(d.nation, source)] += d.amount;
+}
+
+void execute_cheat_add_money(sys::state& s, dcon::nation_id source, cheat_amount_nation_data const& d) {
+	add_money(s, or_source(d.nation, source), d.amount);
+}
+
+void execute_cheat_westernize(sys::state& s, dcon::nation_id source) {
+	s.container.nation.is_civilized.set(source, true);
+}
+
+void execute_cheat_unwesternize(sys::state& s, dcon::nation_id source) {
+	s.container.nation.is_civilized.set(source, false);
+}
+
+void execute_cheat_add_research_points(sys::state& s, dcon::nation_id source, cheat_amount_nation_data const& d) {
+	s.container.nation.research_points[or_source(d.nation, source)] += d.amount;
+}
+
+void execute_cheat_add_cb_progress(sys::state& s, dcon::nation_id source, cheat_amount_nation_data const& d) {
+	s.container.nation.constructing_cb_progress[or_source(d.nation, source)] += d.amount;
+}
+
+void execute_cheat_add_infamy(sys::state& s, dcon::nation_id source, cheat_amount_nation_data const& d) {
+	s.container.nation.infamy[or_source(d.nation, source)] += d.amount;
+}
+
+void execute_cheat_add_militancy(sys::state& s, dcon::nation_id source, cheat_amount_data const& d) {
+	add_militancy(s, source, d.amount);
+}
+
+void execute_cheat_end_game(sys::state& s, dcon::nation_id) {
+	std::atomic_ref<ui::scene_id>(s.current_scene.id).store(ui::scene_id::game_over);
+}
+
+void execute_cheat_fire_event(sys::state& s, dcon::nation_id source, cheat_number_data const& d) {
+	fire_event(s, source, d.number);
+}
+
+void execute_cheat_fire_event_for_nation(sys::state& s, dcon::nation_id, cheat_number_nation_data const& d) {
+	fire_event(s, d.nation, d.number);
+}
+
+void execute_cheat_add_prestige(sys::state& s, dcon::nation_id source, cheat_amount_nation_data const& d) {
+	s.container.nation.prestige[or_source(d.nation, source)] += d.amount;
+}
+
+void execute_cheat_force_alliance(sys::state& s, dcon::nation_id source, cheat_nation_data const& d) {
+	nations::make_alliance(s, source, or_source(d.nation, source));
+}
+
+void execute_cheat_toggle_ai(sys::state& s, dcon::nation_id source, cheat_nation_data const& d) {
+	auto const n = or_source(d.nation, source);
+	auto& c = s.container;
+	c.nation.is_player_controlled.set(n, !c.nation.is_player_controlled.get(n));
+}
+
+void execute_cheat_complete_constructions(sys::state& s, dcon::nation_id source) {
+	complete_constructions(s, source);
+}
+
+void execute_cheat_change_province_owner(sys::state& s, dcon::nation_id source, cheat_province_nation_data const& d) {
+	change_owner(s, d.province, or_source(d.nation, source));
+}
+
+void execute_cheat_change_province_controller(sys::state& s, dcon::nation_id source,
+	cheat_province_nation_data const& d) {
+	change_controller(s, d.province, or_source(d.nation, source));
+}
+
+void execute_cheat_toggle_instant_research(sys::state& s, dcon::nation_id source) {
+	toggle_instant_research(s, source);
+}
+
+void execute_cheat_add_population(sys::state& s, dcon::nation_id source, cheat_number_data const& d) {
+	add_population(s, source, d.number);
+}
+
+void execute_cheat_toggle_instant_army(sys::state& s, dcon::nation_id) {
+	flip(s.console_cheats.instant_army);
+}
+
+void execute_cheat_toggle_instant_industry(sys::state& s, dcon::nation_id) {
+	flip(s.console_cheats.instant_industry);
+}
+
+void execute_cheat_innovate(sys::state& s, dcon::nation_id source, cheat_invention_data const& d) {
+	culture::apply_invention(s, source, d.invention);
+}
+
+void execute_cheat_toggle_core(sys::state& s, dcon::nation_id source, cheat_province_nation_data const& d) {
+	toggle_core(s, d.province, or_source(d.nation, source));
+}
+
+void execute_cheat_toggle_always_allow_wargoals(sys::state& s, dcon::nation_id) {
+	flip(s.console_cheats.always_allow_wargoals);
+}
+
+void execute_cheat_toggle_always_allow_reforms(sys::state& s, dcon::nation_id) {
+	flip(s.console_cheats.always_allow_reforms);
+}
+
+void execute_cheat_toggle_always_accept_deals(sys::state& s, dcon::nation_id) {
+	flip(s.console_cheats.always_accept_deals);
+}
+
+void execute_cheat_set_auto_choice_all(sys::state& s, dcon::nation_id) {
+	set_auto_choice(s, 1);
+}
+
+void execute_cheat_clear_auto_choice_all(sys::state& s, dcon::nation_id) {
+	set_auto_choice(s, 0);
+}
+
+void execute_cheat_toggle_instant_navy(sys::state& s, dcon::nation_id) {
+	flip(s.console_cheats.instant_navy);
+}
+
+void execute_cheat_toggle_always_allow_decisions(sys::state& s, dcon::nation_id) {
+	flip(s.console_cheats.always_allow_decisions);
+}
+
+void execute_cheat_toggle_always_display_decisions(sys::state& s, dcon::nation_id) {
+	flip(s.console_cheats.always_display_decisions);
+}
+
+void execute_cheat_add_days(sys::state& s, dcon::nation_id, cheat_number_data const& d) {
+	add_days(s, d.number);
+}
+
+bool can_cheat_switch_nation(sys::state const& s, dcon::nation_id source, cheat_identity_data const& d) {
+	dcon::national_identity_id const identity = d.identity;
 	auto const& c = s.container;
 	auto const target = identity ? c.national_identity_get_holder(identity) : dcon::nation_id{};
 	if(target == source)
@@ -401,107 +358,107 @@ void execute_cheat_start_crisis(sys::state& s, dcon::nation_id) {
 }
 
 void cheat_switch_nation(sys::state& s, dcon::nation_id source, dcon::national_identity_id identity) {
-	post(s, ct::cheat_switch_nation, source, cheat_identity_data{identity});
+	post(s, command_type::cheat_switch_nation, source, cheat_identity_data{identity});
 }
 void cheat_add_diplomatic_points(sys::state& s, dcon::nation_id source, float amount, dcon::nation_id n) {
-	post(s, ct::cheat_add_diplomatic_points, source, cheat_amount_nation_data{amount, n});
+	post(s, command_type::cheat_add_diplomatic_points, source, cheat_amount_nation_data{amount, n});
 }
 void cheat_add_money(sys::state& s, dcon::nation_id source, float amount, dcon::nation_id n) {
-	post(s, ct::cheat_add_money, source, cheat_amount_nation_data{amount, n});
+	post(s, command_type::cheat_add_money, source, cheat_amount_nation_data{amount, n});
 }
 void cheat_westernize(sys::state& s, dcon::nation_id source) {
-	post(s, ct::cheat_westernize, source);
+	post(s, command_type::cheat_westernize, source);
 }
 void cheat_unwesternize(sys::state& s, dcon::nation_id source) {
-	post(s, ct::cheat_unwesternize, source);
+	post(s, command_type::cheat_unwesternize, source);
 }
 void cheat_add_research_points(sys::state& s, dcon::nation_id source, float amount, dcon::nation_id n) {
-	post(s, ct::cheat_add_research_points, source, cheat_amount_nation_data{amount, n});
+	post(s, command_type::cheat_add_research_points, source, cheat_amount_nation_data{amount, n});
 }
 void cheat_add_cb_progress(sys::state& s, dcon::nation_id source, float amount, dcon::nation_id n) {
-	post(s, ct::cheat_add_cb_progress, source, cheat_amount_nation_data{amount, n});
+	post(s, command_type::cheat_add_cb_progress, source, cheat_amount_nation_data{amount, n});
 }
 void cheat_add_infamy(sys::state& s, dcon::nation_id source, float amount, dcon::nation_id n) {
-	post(s, ct::cheat_add_infamy, source, cheat_amount_nation_data{amount, n});
+	post(s, command_type::cheat_add_infamy, source, cheat_amount_nation_data{amount, n});
 }
 void cheat_start_crisis(sys::state& s, dcon::nation_id source) {
-	post(s, ct::cheat_start_crisis, source);
+	post(s, command_type::cheat_start_crisis, source);
 }
 void cheat_add_militancy(sys::state& s, dcon::nation_id source, float amount) {
-	post(s, ct::cheat_add_militancy, source, cheat_amount_data{amount});
+	post(s, command_type::cheat_add_militancy, source, cheat_amount_data{amount});
 }
 void cheat_end_game(sys::state& s, dcon::nation_id source) {
-	post(s, ct::cheat_end_game, source);
+	post(s, command_type::cheat_end_game, source);
 }
 void cheat_fire_event(sys::state& s, dcon::nation_id source, int32_t legacy_id) {
-	post(s, ct::cheat_fire_event, source, cheat_number_data{legacy_id});
+	post(s, command_type::cheat_fire_event, source, cheat_number_data{legacy_id});
 }
 void cheat_fire_event_for_nation(sys::state& s, dcon::nation_id source, int32_t legacy_id, dcon::nation_id n) {
-	post(s, ct::cheat_fire_event_for_nation, source, cheat_number_nation_data{legacy_id, n});
+	post(s, command_type::cheat_fire_event_for_nation, source, cheat_number_nation_data{legacy_id, n});
 }
 void cheat_add_prestige(sys::state& s, dcon::nation_id source, float amount, dcon::nation_id n) {
-	post(s, ct::cheat_add_prestige, source, cheat_amount_nation_data{amount, n});
+	post(s, command_type::cheat_add_prestige, source, cheat_amount_nation_data{amount, n});
 }
 void cheat_force_alliance(sys::state& s, dcon::nation_id source, dcon::nation_id n) {
-	post(s, ct::cheat_force_alliance, source, cheat_nation_data{n});
+	post(s, command_type::cheat_force_alliance, source, cheat_nation_data{n});
 }
 void cheat_toggle_ai(sys::state& s, dcon::nation_id source, dcon::nation_id n) {
-	post(s, ct::cheat_toggle_ai, source, cheat_nation_data{n});
+	post(s, command_type::cheat_toggle_ai, source, cheat_nation_data{n});
 }
 void cheat_complete_constructions(sys::state& s, dcon::nation_id source) {
-	post(s, ct::cheat_complete_constructions, source);
+	post(s, command_type::cheat_complete_constructions, source);
 }
 void cheat_change_province_owner(sys::state& s, dcon::nation_id source, dcon::province_id p, dcon::nation_id n) {
-	post(s, ct::cheat_change_province_owner, source, cheat_province_nation_data{p, n});
+	post(s, command_type::cheat_change_province_owner, source, cheat_province_nation_data{p, n});
 }
 void cheat_change_province_controller(sys::state& s, dcon::nation_id source, dcon::province_id p,
 	dcon::nation_id n) {
-	post(s, ct::cheat_change_province_controller, source, cheat_province_nation_data{p, n});
+	post(s, command_type::cheat_change_province_controller, source, cheat_province_nation_data{p, n});
 }
 void cheat_toggle_instant_research(sys::state& s, dcon::nation_id source) {
-	post(s, ct::cheat_toggle_instant_research, source);
+	post(s, command_type::cheat_toggle_instant_research, source);
 }
 void cheat_add_population(sys::state& s, dcon::nation_id source, int32_t amount) {
-	post(s, ct::cheat_add_population, source, cheat_number_data{amount});
+	post(s, command_type::cheat_add_population, source, cheat_number_data{amount});
 }
 void cheat_toggle_instant_army(sys::state& s, dcon::nation_id source) {
-	post(s, ct::cheat_toggle_instant_army, source);
+	post(s, command_type::cheat_toggle_instant_army, source);
 }
 void cheat_toggle_instant_industry(sys::state& s, dcon::nation_id source) {
-	post(s, ct::cheat_toggle_instant_industry, source);
+	post(s, command_type::cheat_toggle_instant_industry, source);
 }
 void cheat_innovate(sys::state& s, dcon::nation_id source, dcon::invention_id i) {
-	post(s, ct::cheat_innovate, source, cheat_invention_data{i});
+	post(s, command_type::cheat_innovate, source, cheat_invention_data{i});
 }
 void cheat_toggle_core(sys::state& s, dcon::nation_id source, dcon::province_id p, dcon::nation_id n) {
-	post(s, ct::cheat_toggle_core, source, cheat_province_nation_data{p, n});
+	post(s, command_type::cheat_toggle_core, source, cheat_province_nation_data{p, n});
 }
 void cheat_toggle_always_allow_wargoals(sys::state& s, dcon::nation_id source) {
-	post(s, ct::cheat_toggle_always_allow_wargoals, source);
+	post(s, command_type::cheat_toggle_always_allow_wargoals, source);
 }
 void cheat_toggle_always_allow_reforms(sys::state& s, dcon::nation_id source) {
-	post(s, ct::cheat_toggle_always_allow_reforms, source);
+	post(s, command_type::cheat_toggle_always_allow_reforms, source);
 }
 void cheat_toggle_always_accept_deals(sys::state& s, dcon::nation_id source) {
-	post(s, ct::cheat_toggle_always_accept_deals, source);
+	post(s, command_type::cheat_toggle_always_accept_deals, source);
 }
 void cheat_set_auto_choice_all(sys::state& s, dcon::nation_id source) {
-	post(s, ct::cheat_set_auto_choice_all, source);
+	post(s, command_type::cheat_set_auto_choice_all, source);
 }
 void cheat_clear_auto_choice_all(sys::state& s, dcon::nation_id source) {
-	post(s, ct::cheat_clear_auto_choice_all, source);
+	post(s, command_type::cheat_clear_auto_choice_all, source);
 }
 void cheat_toggle_instant_navy(sys::state& s, dcon::nation_id source) {
-	post(s, ct::cheat_toggle_instant_navy, source);
+	post(s, command_type::cheat_toggle_instant_navy, source);
 }
 void cheat_toggle_always_allow_decisions(sys::state& s, dcon::nation_id source) {
-	post(s, ct::cheat_toggle_always_allow_decisions, source);
+	post(s, command_type::cheat_toggle_always_allow_decisions, source);
 }
 void cheat_toggle_always_display_decisions(sys::state& s, dcon::nation_id source) {
-	post(s, ct::cheat_toggle_always_display_decisions, source);
+	post(s, command_type::cheat_toggle_always_display_decisions, source);
 }
 void cheat_add_days(sys::state& s, dcon::nation_id source, int32_t days) {
-	post(s, ct::cheat_add_days, source, cheat_number_data{days});
+	post(s, command_type::cheat_add_days, source, cheat_number_data{days});
 }
 
 } // namespace command

@@ -1,8 +1,6 @@
 // The command table generated from the command list, and the lookups that read it.
 #include "network/commands/command_table.hpp"
 
-#include "platform/assertion.hpp"
-
 #include "network/commands/alliances.hpp"
 #include "network/commands/cheats.hpp"
 #include "network/commands/colonies.hpp"
@@ -17,6 +15,7 @@
 #include "network/commands/relations.hpp"
 #include "network/commands/units.hpp"
 #include "network/commands/war.hpp"
+#include "platform/assertion.hpp"
 
 #include <iterator>
 #include <type_traits>
@@ -45,11 +44,16 @@ struct listed_type {
 	command_kind kind = command_kind::never_valid;
 	uint8_t wire_size = 76;
 	std::span<payload_field const> fields;
+	validate_fn validate = nullptr;
+	execute_fn execute = nullptr;
+	bool from_topic = false; // the topic file still builds the row
 };
 
 constexpr listed_type listed_types[] = {
-#define COMMAND_LISTED(number, name, kind, wire, payload) \
-	{ uint8_t(command_type::name), #name, command_kind::kind, wire_of<payload>(wire_rule::wire), fields_of<payload>.span() },
+#define COMMAND_LISTED(number, name, kind, wire, payload, rule, effect) \
+	{ uint8_t(command_type::name), #name, command_kind::kind, wire_of<payload>(wire_rule::wire), \
+		fields_of<payload>.span(), rule_of<payload>::get<rule>(), effect_of<payload>::get<effect>(), \
+		std::is_same_v<std::remove_cv_t<decltype(effect)>, topic_rows_t> },
 	COMMAND_TYPES(COMMAND_LISTED)
 #undef COMMAND_LISTED
 };
@@ -99,28 +103,32 @@ struct gathered_table {
 			row.wire_size = t.wire_size;
 			row.kind = t.kind;
 			row.fields = t.fields;
+			row.validate = t.validate;
+			row.execute = t.execute;
 			by_type[t.number] = &row;
 			in_order[count++] = &row;
 		}
-		// The rules, effects and field lists still come from the topic files' rows.
-		bool filled[256] = {};
-		for(auto topic : { movement_rows(), notice_rows(), cheat_rows(), province_rows(), unit_rows(), relations_rows(),
-				influence_rows(), alliance_rows(), war_rows(), peace_rows(), economy_rows(), politics_rows(),
-				event_choice_rows(), colony_rows() }) {
-			for(auto const& from : topic) {
-				auto const t = uint8_t(from.type);
-				ENGINE_ASSERT(by_type[t] && !filled[t], "a topic row names a command of the list once");
-				ENGINE_ASSERT(from.wire_size == rows[t].wire_size && from.kind == rows[t].kind,
-					"a topic row agrees with the command list");
-				filled[t] = true;
-				// The notices still keep their field lists in their topic file.
-				ENGINE_ASSERT(from.fields.empty() || rows[t].fields.empty(), "a payload's fields are listed once");
-				if(!from.fields.empty())
-					rows[t].fields = from.fields;
-				rows[t].validate = from.validate;
-				rows[t].execute = from.execute;
-			}
+		// The notices still build their rows (rule, effect and fields) in their topic file.
+		size_t from_topic = 0;
+		for(auto const& t : listed_types)
+			from_topic += t.from_topic ? 1 : 0;
+		ENGINE_ASSERT(notice_rows().size() == from_topic, "every command the list leaves to its topic has a topic row");
+		for(auto const& from : notice_rows()) {
+			auto const t = uint8_t(from.type);
+			ENGINE_ASSERT(by_type[t] && listed_of(t).from_topic, "a topic row is one the list leaves to its topic");
+			ENGINE_ASSERT(from.wire_size == rows[t].wire_size && from.kind == rows[t].kind,
+				"a topic row agrees with the command list");
+			rows[t].fields = from.fields;
+			rows[t].validate = from.validate;
+			rows[t].execute = from.execute;
 		}
+	}
+
+	static listed_type const& listed_of(uint8_t t) {
+		for(auto const& l : listed_types)
+			if(l.number == t)
+				return l;
+		return listed_types[0];
 	}
 };
 

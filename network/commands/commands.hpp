@@ -20,7 +20,7 @@ namespace command {
 // The command types, numbered as they travel (command_list.hpp).
 enum class command_type : uint8_t {
 	invalid = 0,
-#define COMMAND_ENUM_ENTRY(number, name, kind, wire, payload) name = number,
+#define COMMAND_ENUM_ENTRY(number, name, kind, wire, payload, rule, effect) name = number,
 	COMMAND_TYPES(COMMAND_ENUM_ENTRY)
 #undef COMMAND_ENUM_ENTRY
 };

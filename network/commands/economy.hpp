@@ -45,7 +45,7 @@ struct naval_unit_construction_data {
 	dcon::province_id location;
 	dcon::unit_type_id type;
 	uint8_t padding = 0;
-	dcon::province_id template_province; // 0: none
+	dcon::province_id template_province{}; // 0: none
 };
 static_assert(sizeof(naval_unit_construction_data) == 6);
 
@@ -104,7 +104,7 @@ struct land_unit_construction_data {
 	dcon::culture_id pop_culture;
 	dcon::unit_type_id type;
 	uint8_t padding = 0;
-	dcon::province_id template_province; // 0: none
+	dcon::province_id template_province{}; // 0: none
 };
 static_assert(sizeof(land_unit_construction_data) == 8);
 
@@ -185,81 +185,73 @@ template<> inline constexpr field_list fields_of<rally_point_data>{ COMMAND_FIEL
 
 // ---- National focus (1)
 
-[[nodiscard]] bool can_set_national_focus(sys::state const& s, dcon::nation_id source, dcon::state_instance_id target_state,
-	dcon::national_focus_id focus);
-void execute_set_national_focus(sys::state& s, dcon::nation_id source, dcon::state_instance_id target_state,
-	dcon::national_focus_id focus);
+[[nodiscard]] bool can_set_national_focus(sys::state const& s, dcon::nation_id source, national_focus_data const& d);
+void execute_set_national_focus(sys::state& s, dcon::nation_id source, national_focus_data const& d);
 void set_national_focus(sys::state& s, dcon::nation_id source, dcon::state_instance_id target_state,
 	dcon::national_focus_id focus);
 
 // ---- Research (2)
 
-[[nodiscard]] bool can_start_research(sys::state const& s, dcon::nation_id source, dcon::technology_id tech);
-void execute_start_research(sys::state& s, dcon::nation_id source, dcon::technology_id tech);
+[[nodiscard]] bool can_start_research(sys::state const& s, dcon::nation_id source, start_research_data const& d);
+void execute_start_research(sys::state& s, dcon::nation_id source, start_research_data const& d);
 void start_research(sys::state& s, dcon::nation_id source, dcon::technology_id tech);
 
 // ---- Province buildings (4)
 
-[[nodiscard]] bool can_begin_province_building_construction(sys::state const& s, dcon::nation_id source, dcon::province_id p,
-	uint8_t building_type);
+[[nodiscard]] bool can_begin_province_building_construction(sys::state const& s, dcon::nation_id source,
+	province_building_data const& d);
 // The new construction, or 0 when the construction table is full (then nothing changes).
-dcon::province_building_construction_id execute_begin_province_building_construction(sys::state& s, dcon::nation_id source,
-	dcon::province_id p, uint8_t building_type);
+dcon::province_building_construction_id execute_begin_province_building_construction(sys::state& s,
+	dcon::nation_id source, province_building_data const& d);
 void begin_province_building_construction(sys::state& s, dcon::nation_id source, dcon::province_id p, uint8_t building_type);
 
 // ---- Factories (7, 10, 11, 84)
 
 [[nodiscard]] bool can_begin_factory_building_construction(sys::state const& s, dcon::nation_id source,
-	dcon::state_instance_id location, dcon::factory_type_id type, bool is_upgrade);
-void execute_begin_factory_building_construction(sys::state& s, dcon::nation_id source, dcon::state_instance_id location,
-	dcon::factory_type_id type, bool is_upgrade);
+	factory_building_data const& d);
+void execute_begin_factory_building_construction(sys::state& s, dcon::nation_id source, factory_building_data const& d);
 void begin_factory_building_construction(sys::state& s, dcon::nation_id source, dcon::state_instance_id location,
 	dcon::factory_type_id type, bool is_upgrade);
 
 [[nodiscard]] bool can_cancel_factory_building_construction(sys::state const& s, dcon::nation_id source,
-	dcon::state_instance_id location, dcon::factory_type_id type);
-void execute_cancel_factory_building_construction(sys::state& s, dcon::nation_id source, dcon::state_instance_id location,
-	dcon::factory_type_id type);
+	factory_in_state_data const& d);
+void execute_cancel_factory_building_construction(sys::state& s, dcon::nation_id source,
+	factory_in_state_data const& d);
 void cancel_factory_building_construction(sys::state& s, dcon::nation_id source, dcon::state_instance_id location,
 	dcon::factory_type_id type);
 
-void execute_change_factory_settings(sys::state& s, dcon::nation_id source, dcon::province_id location,
-	dcon::factory_type_id type, uint8_t priority, bool subsidized);
+void execute_change_factory_settings(sys::state& s, dcon::nation_id source, factory_settings_data const& d);
 // Fills the factory's province and type from the factory.
 void change_factory_settings(sys::state& s, dcon::nation_id source, dcon::factory_id f, uint8_t priority, bool subsidized);
 
 // A land province in a state: a sea province or one outside every state is refused.
-[[nodiscard]] bool can_delete_factory(sys::state const& s, dcon::nation_id source, dcon::province_id location,
-	dcon::factory_type_id type);
-void execute_delete_factory(sys::state& s, dcon::nation_id source, dcon::province_id location, dcon::factory_type_id type);
+[[nodiscard]] bool can_delete_factory(sys::state const& s, dcon::nation_id source, factory_in_province_data const& d);
+void execute_delete_factory(sys::state& s, dcon::nation_id source, factory_in_province_data const& d);
 void delete_factory(sys::state& s, dcon::nation_id source, dcon::province_id location, dcon::factory_type_id type);
 
 // ---- Units (8, 9, 38, 39)
 
-[[nodiscard]] bool can_start_naval_unit_construction(sys::state const& s, dcon::nation_id source, dcon::province_id location,
-	dcon::unit_type_id type);
-void execute_start_naval_unit_construction(sys::state& s, dcon::nation_id source, dcon::province_id location,
-	dcon::unit_type_id type, dcon::province_id template_province);
+[[nodiscard]] bool can_start_naval_unit_construction(sys::state const& s, dcon::nation_id source,
+	naval_unit_construction_data const& d);
+void execute_start_naval_unit_construction(sys::state& s, dcon::nation_id source,
+	naval_unit_construction_data const& d);
 void start_naval_unit_construction(sys::state& s, dcon::nation_id source, dcon::province_id location, dcon::unit_type_id type,
 	dcon::province_id template_province = dcon::province_id{});
 
-[[nodiscard]] bool can_cancel_naval_unit_construction(sys::state const& s, dcon::nation_id source, dcon::province_id location,
-	dcon::unit_type_id type);
-void execute_cancel_naval_unit_construction(sys::state& s, dcon::nation_id source, dcon::province_id location,
-	dcon::unit_type_id type);
+[[nodiscard]] bool can_cancel_naval_unit_construction(sys::state const& s, dcon::nation_id source,
+	cancel_naval_unit_data const& d);
+void execute_cancel_naval_unit_construction(sys::state& s, dcon::nation_id source, cancel_naval_unit_data const& d);
 void cancel_naval_unit_construction(sys::state& s, dcon::nation_id source, dcon::province_id location, dcon::unit_type_id type);
 
-[[nodiscard]] bool can_start_land_unit_construction(sys::state const& s, dcon::nation_id source, dcon::province_id location,
-	dcon::culture_id pop_culture, dcon::unit_type_id type);
-void execute_start_land_unit_construction(sys::state& s, dcon::nation_id source, dcon::province_id location,
-	dcon::culture_id pop_culture, dcon::unit_type_id type, dcon::province_id template_province);
+[[nodiscard]] bool can_start_land_unit_construction(sys::state const& s, dcon::nation_id source,
+	land_unit_construction_data const& d);
+void execute_start_land_unit_construction(sys::state& s, dcon::nation_id source, land_unit_construction_data const& d);
 void start_land_unit_construction(sys::state& s, dcon::nation_id source, dcon::province_id location,
 	dcon::culture_id pop_culture, dcon::unit_type_id type, dcon::province_id template_province = dcon::province_id{});
 
-[[nodiscard]] bool can_cancel_land_unit_construction(sys::state const& s, dcon::nation_id source, dcon::province_id location,
-	dcon::unit_type_id type);
-void execute_cancel_land_unit_construction(sys::state& s, dcon::nation_id source, dcon::province_id location,
-	dcon::unit_type_id type);
+[[nodiscard]] bool can_cancel_land_unit_construction(sys::state const& s, dcon::nation_id source,
+	cancel_land_unit_data const& d);
+void execute_cancel_land_unit_construction(sys::state& s, dcon::nation_id source, cancel_land_unit_data const& d);
 void cancel_land_unit_construction(sys::state& s, dcon::nation_id source, dcon::province_id location, dcon::unit_type_id type);
 
 // ---- Budget, stockpiles, rally points (16, 40, 82)
@@ -267,11 +259,10 @@ void cancel_land_unit_construction(sys::state& s, dcon::nation_id source, dcon::
 void execute_change_budget_settings(sys::state& s, dcon::nation_id source, budget_settings_data const& values);
 void change_budget_settings(sys::state& s, dcon::nation_id source, budget_settings_data const& values);
 
-void execute_change_stockpile_settings(sys::state& s, dcon::nation_id source, dcon::commodity_id c, float amount,
-	bool draw_on_stockpiles);
+void execute_change_stockpile_settings(sys::state& s, dcon::nation_id source, stockpile_settings_data const& d);
 void change_stockpile_settings(sys::state& s, dcon::nation_id source, dcon::commodity_id c, float amount, bool draw_on_stockpiles);
 
-void execute_set_rally_point(sys::state& s, dcon::nation_id source, dcon::province_id location, bool naval, bool enable);
+void execute_set_rally_point(sys::state& s, dcon::nation_id source, rally_point_data const& d);
 void set_rally_point(sys::state& s, dcon::nation_id source, dcon::province_id location, bool naval, bool enable);
 
 } // namespace command

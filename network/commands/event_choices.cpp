@@ -1,8 +1,7 @@
-// A player's choice among an event's options, and the local save; their rows for the command table.
+// A player's choice among an event's options, and the local save.
 #include "network/commands/event_choices.hpp"
 
 #include "gamerules/events.hpp"
-#include "network/commands/command_table.hpp"
 #include "platform/assertion.hpp"
 #include "script/effect/interpreter/interpreter.hpp"
 #include "serialization/game_files.hpp"
@@ -185,7 +184,8 @@ void execute_make_free_provincial_event_choice(sys::state& s, dcon::nation_id so
 
 // ---- Saving
 
-void execute_save_game(sys::state& s, dcon::nation_id, bool close_window) {
+void execute_save_game(sys::state& s, dcon::nation_id, save_game_data const& d) {
+	bool const close_window = d.close_window != 0;
 	// The file is named after this machine's player; an observer (no nation) writes a save without a tag.
 	if(!sys::write_save_file(s, sys::save_kind::normal, std::string{})) {
 		// The "Save Error" popup is raised here once ui::set_pending_popup exists.
@@ -197,45 +197,6 @@ void execute_save_game(sys::state& s, dcon::nation_id, bool close_window) {
 
 void save_game(sys::state& s, dcon::nation_id source, bool close_window) {
 	add_to_command_queue(s, make_record(command_type::save_game, source, save_game_data{uint8_t(close_window ? 1 : 0)}));
-}
-
-// ---- Rows
-
-namespace {
-
-void x_national(sys::state& s, command_record const& r) {
-	execute_make_national_event_choice(s, r.source, payload_of<national_event_choice_data>(r));
-}
-void x_free_national(sys::state& s, command_record const& r) {
-	execute_make_free_national_event_choice(s, r.source, payload_of<free_national_event_choice_data>(r));
-}
-void x_provincial(sys::state& s, command_record const& r) {
-	execute_make_provincial_event_choice(s, r.source, payload_of<provincial_event_choice_data>(r));
-}
-void x_free_provincial(sys::state& s, command_record const& r) {
-	execute_make_free_provincial_event_choice(s, r.source, payload_of<free_provincial_event_choice_data>(r));
-}
-void x_save(sys::state& s, command_record const& r) {
-	execute_save_game(s, r.source, payload_of<save_game_data>(r).close_window != 0);
-}
-
-
-constexpr auto act = command_kind::player_action;
-constexpr command_row rows[] = {
-	make_row<national_event_choice_data>(command_type::make_national_event_choice, act, {}, nullptr, x_national),
-	make_row<free_national_event_choice_data>(command_type::make_free_national_event_choice, act, {}, nullptr,
-		x_free_national),
-	make_row<provincial_event_choice_data>(command_type::make_provincial_event_choice, act, {}, nullptr,
-		x_provincial),
-	make_row<free_provincial_event_choice_data>(command_type::make_free_provincial_event_choice, act, {},
-		nullptr, x_free_provincial),
-	make_row<save_game_data>(command_type::save_game, act, {}, nullptr, x_save),
-};
-
-} // namespace
-
-std::span<command_row const> event_choice_rows() {
-	return rows;
 }
 
 } // namespace command

@@ -93,7 +93,7 @@ void execute_make_free_provincial_event_choice(sys::state& s, dcon::nation_id so
 
 // ---- Saving (83): runs on this machine only.
 
-void execute_save_game(sys::state& s, dcon::nation_id source, bool close_window);
+void execute_save_game(sys::state& s, dcon::nation_id source, save_game_data const& d);
 void save_game(sys::state& s, dcon::nation_id source, bool close_window);
 
 } // namespace command

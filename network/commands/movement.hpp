@@ -83,31 +83,34 @@ template<> inline constexpr field_list fields_of<land_battle_data>{ COMMAND_FIEL
 	dcon::nation_id source, dcon::navy_id v, dcon::province_id destination);
 [[nodiscard]] provinces::path can_move_navy(sys::state const& ws, dcon::nation_id source, dcon::navy_id v,
 	dcon::province_id destination);
+// The command's rule: the order finds a route.
+[[nodiscard]] bool can_move_army(sys::state const& ws, dcon::nation_id source, move_army_data const& d);
+[[nodiscard]] bool can_move_navy(sys::state const& ws, dcon::nation_id source, move_navy_data const& d);
 // Gives the army its new leg (destination 0 stops it); an army in a land battle retreats from it.
-void execute_move_army(sys::state& ws, dcon::nation_id source, dcon::army_id a, dcon::province_id destination,
-	bool reset);
+void execute_move_army(sys::state& ws, dcon::nation_id source, move_army_data const& d);
 // Gives the navy its new leg; a navy in a naval battle retreats from it.
-void execute_move_navy(sys::state& ws, dcon::nation_id source, dcon::navy_id v, dcon::province_id destination,
-	bool reset);
+void execute_move_navy(sys::state& ws, dcon::nation_id source, move_navy_data const& d);
 void move_army(sys::state& ws, dcon::nation_id source, dcon::army_id a, dcon::province_id destination, bool reset);
 void move_navy(sys::state& ws, dcon::nation_id source, dcon::navy_id v, dcon::province_id destination, bool reset);
 
 // ---- embark_army (63)
 
 // Whether the army may board a fleet where it stands, or leave the one that carries it.
-[[nodiscard]] bool can_embark_army(sys::state const& ws, dcon::nation_id source, dcon::army_id a);
+[[nodiscard]] bool can_embark_army(sys::state const& ws, dcon::nation_id source, embark_army_data const& d);
 // Disembarks a carried army, else boards the first fleet there with room for it.
-void execute_embark_army(sys::state& ws, dcon::nation_id source, dcon::army_id a);
+void execute_embark_army(sys::state& ws, dcon::nation_id source, embark_army_data const& d);
 void embark_army(sys::state& ws, dcon::nation_id source, dcon::army_id a);
 
 // ---- retreat_from_naval_battle (72), retreat_from_land_battle (73)
 
 // Whether the source leads a side of the battle and the battle is old enough to leave.
-[[nodiscard]] bool can_retreat_from_naval_battle(sys::state const& ws, dcon::nation_id source, dcon::naval_battle_id b);
-[[nodiscard]] bool can_retreat_from_land_battle(sys::state const& ws, dcon::nation_id source, dcon::land_battle_id b);
+[[nodiscard]] bool can_retreat_from_naval_battle(sys::state const& ws, dcon::nation_id source,
+	naval_battle_data const& d);
+[[nodiscard]] bool can_retreat_from_land_battle(sys::state const& ws, dcon::nation_id source,
+	land_battle_data const& d);
 // Ends the battle at once as lost by the source's side.
-void execute_retreat_from_naval_battle(sys::state& ws, dcon::nation_id source, dcon::naval_battle_id b);
-void execute_retreat_from_land_battle(sys::state& ws, dcon::nation_id source, dcon::land_battle_id b);
+void execute_retreat_from_naval_battle(sys::state& ws, dcon::nation_id source, naval_battle_data const& d);
+void execute_retreat_from_land_battle(sys::state& ws, dcon::nation_id source, land_battle_data const& d);
 void retreat_from_naval_battle(sys::state& ws, dcon::nation_id source, dcon::naval_battle_id b);
 void retreat_from_land_battle(sys::state& ws, dcon::nation_id source, dcon::land_battle_id b);
 

@@ -96,24 +96,23 @@ void become_interested_in_crisis(sys::state& s, dcon::nation_id source);
 
 // The sender is listed in the heating-up crisis and has not chosen a side yet.
 [[nodiscard]] bool can_take_sides_in_crisis(sys::state const& s, dcon::nation_id source);
-void execute_take_sides_in_crisis(sys::state& s, dcon::nation_id source, bool back_attacker);
+void execute_take_sides_in_crisis(sys::state& s, dcon::nation_id source, take_sides_in_crisis_data const& d);
 void take_sides_in_crisis(sys::state& s, dcon::nation_id source, bool back_attacker);
 
 // ---- Peace offers in a war
 
 // The sender may start an offer to the target in the war: a leader of one side with a member of the
 // other, and only the two leaders in a crisis war.
-[[nodiscard]] bool can_start_peace_offer(sys::state const& s, dcon::nation_id source, dcon::nation_id target,
-	dcon::war_id w);
+[[nodiscard]] bool can_start_peace_offer(sys::state const& s, dcon::nation_id source, start_peace_offer_data const& d);
 // Makes a new offer the sender's pending one; nothing when the offer table is full.
-void execute_start_peace_offer(sys::state& s, dcon::nation_id source, dcon::nation_id target, dcon::war_id w,
-	bool is_concession);
+void execute_start_peace_offer(sys::state& s, dcon::nation_id source, start_peace_offer_data const& d);
 void start_peace_offer(sys::state& s, dcon::nation_id source, dcon::nation_id target, dcon::war_id w,
 	bool is_concession);
 
 // The goal is one of the war's that the sender's pending offer may carry.
-[[nodiscard]] bool can_add_to_peace_offer(sys::state const& s, dcon::nation_id source, dcon::wargoal_id g);
-void execute_add_to_peace_offer(sys::state& s, dcon::nation_id source, dcon::wargoal_id g);
+[[nodiscard]] bool can_add_to_peace_offer(sys::state const& s, dcon::nation_id source,
+	add_to_peace_offer_data const& d);
+void execute_add_to_peace_offer(sys::state& s, dcon::nation_id source, add_to_peace_offer_data const& d);
 void add_to_peace_offer(sys::state& s, dcon::nation_id source, dcon::wargoal_id g);
 
 // The sender has a pending offer in a war.
@@ -129,26 +128,20 @@ void send_peace_offer(sys::state& s, dcon::nation_id source);
 [[nodiscard]] bool can_start_crisis_peace_offer(sys::state const& s, dcon::nation_id source);
 // Makes a new crisis offer to the other leader, with the crisis's own goal where the kind of the
 // offer carries it; nothing when the offer or goal table lacks room.
-void execute_start_crisis_peace_offer(sys::state& s, dcon::nation_id source, bool is_concession);
+void execute_start_crisis_peace_offer(sys::state& s, dcon::nation_id source, start_crisis_peace_offer_data const& d);
 void start_crisis_peace_offer(sys::state& s, dcon::nation_id source, bool is_concession);
 
 // A crisis leader offers the invited great power a side with the proposed goal, and a player has the
 // point it costs.
-[[nodiscard]] bool can_invite_to_crisis(sys::state const& s, dcon::nation_id source, dcon::nation_id invited,
-	dcon::nation_id target, dcon::state_definition_id state, dcon::national_identity_id tag, dcon::nation_id secondary,
-	dcon::cb_type_id cb);
-void execute_invite_to_crisis(sys::state& s, dcon::nation_id source, dcon::nation_id invited, dcon::nation_id target,
-	dcon::state_definition_id state, dcon::national_identity_id tag, dcon::nation_id secondary, dcon::cb_type_id cb);
+[[nodiscard]] bool can_invite_to_crisis(sys::state const& s, dcon::nation_id source, invite_to_crisis_data const& d);
+void execute_invite_to_crisis(sys::state& s, dcon::nation_id source, invite_to_crisis_data const& d);
 void invite_to_crisis(sys::state& s, dcon::nation_id source, dcon::nation_id invited, dcon::nation_id target,
 	dcon::state_definition_id state, dcon::national_identity_id tag, dcon::nation_id secondary, dcon::cb_type_id cb);
 
 // The goal is one at stake in the crisis and not yet in the sender's pending crisis offer.
 [[nodiscard]] bool can_add_to_crisis_peace_offer(sys::state const& s, dcon::nation_id source,
-	dcon::nation_id added_by, dcon::nation_id target, dcon::state_definition_id state, dcon::national_identity_id tag,
-	dcon::nation_id secondary, dcon::cb_type_id cb);
-void execute_add_to_crisis_peace_offer(sys::state& s, dcon::nation_id source, dcon::nation_id added_by,
-	dcon::nation_id target, dcon::state_definition_id state, dcon::national_identity_id tag, dcon::nation_id secondary,
-	dcon::cb_type_id cb);
+	add_to_crisis_peace_offer_data const& d);
+void execute_add_to_crisis_peace_offer(sys::state& s, dcon::nation_id source, add_to_crisis_peace_offer_data const& d);
 void add_to_crisis_peace_offer(sys::state& s, dcon::nation_id source, dcon::nation_id added_by, dcon::nation_id target,
 	dcon::state_definition_id state, dcon::national_identity_id tag, dcon::nation_id secondary, dcon::cb_type_id cb);
 

@@ -59,12 +59,14 @@ template<> inline constexpr field_list fields_of<decision_data>{ COMMAND_FIELD(d
 
 // ---- Release (12, 13)
 
-[[nodiscard]] bool can_release_and_make_vassal(sys::state const& s, dcon::nation_id source, dcon::national_identity_id identity);
-void execute_release_and_make_vassal(sys::state& s, dcon::nation_id source, dcon::national_identity_id identity);
+[[nodiscard]] bool can_release_and_make_vassal(sys::state const& s, dcon::nation_id source,
+	national_identity_data const& d);
+void execute_release_and_make_vassal(sys::state& s, dcon::nation_id source, national_identity_data const& d);
 void release_and_make_vassal(sys::state& s, dcon::nation_id source, dcon::national_identity_id identity);
 
-[[nodiscard]] bool can_release_and_play_as(sys::state const& s, dcon::nation_id source, dcon::national_identity_id identity);
-void execute_release_and_play_as(sys::state& s, dcon::nation_id source, dcon::national_identity_id identity);
+[[nodiscard]] bool can_release_and_play_as(sys::state const& s, dcon::nation_id source,
+	national_identity_data const& d);
+void execute_release_and_play_as(sys::state& s, dcon::nation_id source, national_identity_data const& d);
 void release_and_play_as(sys::state& s, dcon::nation_id source, dcon::national_identity_id identity);
 
 // ---- Elections and parties (17, 33)
@@ -73,8 +75,8 @@ void release_and_play_as(sys::state& s, dcon::nation_id source, dcon::national_i
 void execute_start_election(sys::state& s, dcon::nation_id source);
 void start_election(sys::state& s, dcon::nation_id source);
 
-[[nodiscard]] bool can_appoint_ruling_party(sys::state const& s, dcon::nation_id source, dcon::political_party_id party);
-void execute_appoint_ruling_party(sys::state& s, dcon::nation_id source, dcon::political_party_id party);
+[[nodiscard]] bool can_appoint_ruling_party(sys::state const& s, dcon::nation_id source, political_party_data const& d);
+void execute_appoint_ruling_party(sys::state& s, dcon::nation_id source, political_party_data const& d);
 void appoint_ruling_party(sys::state& s, dcon::nation_id source, dcon::political_party_id party);
 
 // ---- Movements (31)
@@ -86,10 +88,8 @@ void appoint_ruling_party(sys::state& s, dcon::nation_id source, dcon::political
 // population suppression factor when that factor is positive and the result larger.
 [[nodiscard]] float suppression_cost(sys::state const& s, dcon::movement_id m);
 // A player-controlled sender needs the points; a computer player may go below zero.
-[[nodiscard]] bool can_suppress_movement(sys::state const& s, dcon::nation_id source, dcon::issue_option_id option,
-	dcon::national_identity_id identity);
-void execute_suppress_movement(sys::state& s, dcon::nation_id source, dcon::issue_option_id option,
-	dcon::national_identity_id identity);
+[[nodiscard]] bool can_suppress_movement(sys::state const& s, dcon::nation_id source, suppress_movement_data const& d);
+void execute_suppress_movement(sys::state& s, dcon::nation_id source, suppress_movement_data const& d);
 void suppress_movement(sys::state& s, dcon::nation_id source, dcon::issue_option_id option, dcon::national_identity_id identity);
 
 // ---- Westernising (32)
@@ -100,18 +100,18 @@ void civilize_nation(sys::state& s, dcon::nation_id source);
 
 // ---- Issues and reforms (34, 35)
 
-[[nodiscard]] bool can_enact_issue(sys::state const& s, dcon::nation_id source, dcon::issue_option_id option);
-void execute_enact_issue(sys::state& s, dcon::nation_id source, dcon::issue_option_id option);
+[[nodiscard]] bool can_enact_issue(sys::state const& s, dcon::nation_id source, issue_option_data const& d);
+void execute_enact_issue(sys::state& s, dcon::nation_id source, issue_option_data const& d);
 void enact_issue(sys::state& s, dcon::nation_id source, dcon::issue_option_id option);
 
-[[nodiscard]] bool can_enact_reform(sys::state const& s, dcon::nation_id source, dcon::reform_option_id option);
-void execute_enact_reform(sys::state& s, dcon::nation_id source, dcon::reform_option_id option);
+[[nodiscard]] bool can_enact_reform(sys::state const& s, dcon::nation_id source, reform_option_data const& d);
+void execute_enact_reform(sys::state& s, dcon::nation_id source, reform_option_data const& d);
 void enact_reform(sys::state& s, dcon::nation_id source, dcon::reform_option_id option);
 
 // ---- Decisions (41)
 
-[[nodiscard]] bool can_take_decision(sys::state const& s, dcon::nation_id source, dcon::decision_id d);
-void execute_take_decision(sys::state& s, dcon::nation_id source, dcon::decision_id d);
+[[nodiscard]] bool can_take_decision(sys::state const& s, dcon::nation_id source, decision_data const& payload);
+void execute_take_decision(sys::state& s, dcon::nation_id source, decision_data const& payload);
 void take_decision(sys::state& s, dcon::nation_id source, dcon::decision_id d);
 
 } // namespace command

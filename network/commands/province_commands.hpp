@@ -44,11 +44,11 @@ template<> inline constexpr field_list fields_of<nation_button_data>{
 // ---- toggle_province_selector (89), toggle_province_immigrator (90)
 
 // Whether the source both owns and controls the province.
-[[nodiscard]] bool can_toggle_province_selector(sys::state const& ws, dcon::nation_id source, dcon::province_id p);
-[[nodiscard]] bool can_toggle_province_immigrator(sys::state const& ws, dcon::nation_id source, dcon::province_id p);
+[[nodiscard]] bool can_toggle_province_selector(sys::state const& ws, dcon::nation_id source, province_data const& d);
+[[nodiscard]] bool can_toggle_province_immigrator(sys::state const& ws, dcon::nation_id source, province_data const& d);
 // Removes the building's modifier from the province when it has it, else adds it without expiry.
-void execute_toggle_province_selector(sys::state& ws, dcon::nation_id source, dcon::province_id p);
-void execute_toggle_province_immigrator(sys::state& ws, dcon::nation_id source, dcon::province_id p);
+void execute_toggle_province_selector(sys::state& ws, dcon::nation_id source, province_data const& d);
+void execute_toggle_province_immigrator(sys::state& ws, dcon::nation_id source, province_data const& d);
 void toggle_province_selector(sys::state& ws, dcon::nation_id source, dcon::province_id p);
 void toggle_province_immigrator(sys::state& ws, dcon::nation_id source, dcon::province_id p);
 
@@ -61,23 +61,19 @@ void toggle_debt_spending(sys::state& ws, dcon::nation_id source);
 // ---- move_capital (94)
 
 // Whether the source may move its capital to the province now.
-[[nodiscard]] bool can_move_capital(sys::state const& ws, dcon::nation_id source, dcon::province_id p);
-void execute_move_capital(sys::state& ws, dcon::nation_id source, dcon::province_id p);
+[[nodiscard]] bool can_move_capital(sys::state const& ws, dcon::nation_id source, province_data const& d);
+void execute_move_capital(sys::state& ws, dcon::nation_id source, province_data const& d);
 void move_capital(sys::state& ws, dcon::nation_id source, dcon::province_id p);
 
 // ---- use_province_button (97), use_nation_button (98)
 
 // Whether the definition is a button of that scope whose allow condition holds for the target, with
 // the source as `from`.
-[[nodiscard]] bool can_use_province_button(sys::state const& ws, dcon::nation_id source, ui::element_definition_id button,
-	dcon::province_id p);
-[[nodiscard]] bool can_use_nation_button(sys::state const& ws, dcon::nation_id source, ui::element_definition_id button,
-	dcon::nation_id n);
+[[nodiscard]] bool can_use_province_button(sys::state const& ws, dcon::nation_id source, province_button_data const& d);
+[[nodiscard]] bool can_use_nation_button(sys::state const& ws, dcon::nation_id source, nation_button_data const& d);
 // Runs the button's effect on the target with random values drawn from the date, button and target.
-void execute_use_province_button(sys::state& ws, dcon::nation_id source, ui::element_definition_id button,
-	dcon::province_id p);
-void execute_use_nation_button(sys::state& ws, dcon::nation_id source, ui::element_definition_id button,
-	dcon::nation_id n);
+void execute_use_province_button(sys::state& ws, dcon::nation_id source, province_button_data const& d);
+void execute_use_nation_button(sys::state& ws, dcon::nation_id source, nation_button_data const& d);
 void use_province_button(sys::state& ws, dcon::nation_id source, ui::element_definition_id button, dcon::province_id p);
 void use_nation_button(sys::state& ws, dcon::nation_id source, ui::element_definition_id button, dcon::nation_id n);
 

@@ -79,10 +79,9 @@ template<> inline constexpr field_list fields_of<add_war_goal_data>{
 // ---- Casus belli fabrication
 
 // The sender may start fabricating a casus belli of this type against the target.
-[[nodiscard]] bool can_fabricate_cb(sys::state const& s, dcon::nation_id source, dcon::nation_id target,
-	dcon::cb_type_id cb);
+[[nodiscard]] bool can_fabricate_cb(sys::state const& s, dcon::nation_id source, fabricate_cb_data const& d);
 // Starts the fabrication and pays its diplomatic points; the progress is left as it is.
-void execute_fabricate_cb(sys::state& s, dcon::nation_id source, dcon::nation_id target, dcon::cb_type_id cb);
+void execute_fabricate_cb(sys::state& s, dcon::nation_id source, fabricate_cb_data const& d);
 void fabricate_cb(sys::state& s, dcon::nation_id source, dcon::nation_id target, dcon::cb_type_id cb);
 
 // The sender is fabricating a casus belli.
@@ -95,35 +94,29 @@ void cancel_cb_fabrication(sys::state& s, dcon::nation_id source);
 
 // The sender may declare war on the target (on its overlord, when it has one) with a goal of this cb
 // type, which it must hold against the target unless the type is always usable.
-[[nodiscard]] bool can_declare_war(sys::state const& s, dcon::nation_id source, dcon::nation_id target,
-	dcon::cb_type_id cb, dcon::state_definition_id state, dcon::national_identity_id tag, dcon::nation_id secondary);
+[[nodiscard]] bool can_declare_war(sys::state const& s, dcon::nation_id source, declare_war_data const& d);
 // Declares the war: points and relations, the truce-break penalties, the used casus belli, the war with
 // its first goal and the calls to arms. Nothing at all when the war, participant or goal table is full.
-void execute_declare_war(sys::state& s, dcon::nation_id source, dcon::nation_id target, dcon::cb_type_id cb,
-	dcon::state_definition_id state, dcon::national_identity_id tag, dcon::nation_id secondary, bool call_allies);
+void execute_declare_war(sys::state& s, dcon::nation_id source, declare_war_data const& d);
 void declare_war(sys::state& s, dcon::nation_id source, dcon::nation_id target, dcon::cb_type_id cb,
 	dcon::state_definition_id state, dcon::national_identity_id tag, dcon::nation_id secondary, bool call_allies);
 
 // ---- War goals
 
 // The sender may add this goal against an enemy of the war.
-[[nodiscard]] bool can_add_war_goal(sys::state const& s, dcon::nation_id source, dcon::war_id w,
-	dcon::nation_id target, dcon::cb_type_id cb, dcon::state_definition_id state, dcon::national_identity_id tag,
-	dcon::nation_id secondary);
+[[nodiscard]] bool can_add_war_goal(sys::state const& s, dcon::nation_id source, add_war_goal_data const& d);
 // Adds the goal when it is still valid and the goal table has room: points, relations, infamy, goal.
-void execute_add_war_goal(sys::state& s, dcon::nation_id source, dcon::war_id w, dcon::nation_id target,
-	dcon::cb_type_id cb, dcon::state_definition_id state, dcon::national_identity_id tag, dcon::nation_id secondary);
+void execute_add_war_goal(sys::state& s, dcon::nation_id source, add_war_goal_data const& d);
 void add_war_goal(sys::state& s, dcon::nation_id source, dcon::war_id w, dcon::nation_id target, dcon::cb_type_id cb,
 	dcon::state_definition_id state, dcon::national_identity_id tag, dcon::nation_id secondary);
 
 // ---- Intervention
 
 // The sender, a great power outside the crisis, may join the war on that side.
-[[nodiscard]] bool can_intervene_in_war(sys::state const& s, dcon::nation_id source, dcon::war_id w,
-	bool join_attackers);
+[[nodiscard]] bool can_intervene_in_war(sys::state const& s, dcon::nation_id source, intervene_in_war_data const& d);
 // Joins the war; in a war that is not great, first takes a status-quo goal against the primary
 // attacker unless a defender already holds one. Nothing when the tables lack room for it.
-void execute_intervene_in_war(sys::state& s, dcon::nation_id source, dcon::war_id w, bool join_attackers);
+void execute_intervene_in_war(sys::state& s, dcon::nation_id source, intervene_in_war_data const& d);
 void intervene_in_war(sys::state& s, dcon::nation_id source, dcon::war_id w, bool join_attackers);
 
 } // namespace command

@@ -239,8 +239,8 @@ TEST_F(cheats, switch_nation_moves_the_player_to_an_unplayed_nation) {
 	auto const identity = [](int32_t i) { return dcon::national_identity_id::from_index(i); };
 
 	// Refused: a nation another player holds, and the source's own nation.
-	EXPECT_FALSE(command::can_cheat_switch_nation(s, nation(0), identity(1)));
-	EXPECT_FALSE(command::can_cheat_switch_nation(s, nation(0), identity(0)));
+	EXPECT_FALSE(command::can_cheat_switch_nation(s, nation(0), { identity(1) }));
+	EXPECT_FALSE(command::can_cheat_switch_nation(s, nation(0), { identity(0) }));
 	run(command_type::cheat_switch_nation, nation(0), command::cheat_identity_data{identity(1)});
 	EXPECT_EQ(s.local_player_nation, nation(0));
 	EXPECT_TRUE(c.nation.is_player_controlled.get(nation(0)));
@@ -249,7 +249,7 @@ TEST_F(cheats, switch_nation_moves_the_player_to_an_unplayed_nation) {
 	name[0] = 'A';
 	name[1] = 'd';
 	s.network_data.player_names[nation(0)] = name;
-	EXPECT_TRUE(command::can_cheat_switch_nation(s, nation(0), identity(2)));
+	EXPECT_TRUE(command::can_cheat_switch_nation(s, nation(0), { identity(2) }));
 	run(command_type::cheat_switch_nation, nation(0), command::cheat_identity_data{identity(2)});
 	EXPECT_EQ(s.local_player_nation, nation(2));
 	// The player's name goes with the player.

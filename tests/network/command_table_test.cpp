@@ -130,11 +130,13 @@ TEST(command_table, names_and_kinds_follow_the_protocol_list) {
 		std::string const name = command::type_name(uint8_t(t));
 		auto const it = expected.find(t);
 		EXPECT_EQ(name, it == expected.end() ? std::string{} : it->second) << "type " << t;
-		if(!name.empty())
+		if(!name.empty()) {
 			EXPECT_TRUE(seen.insert(name).second) << "name given twice: " << name;
+		}
 		EXPECT_EQ(command::kind_of(uint8_t(t)), published_kind(t)) << "type " << t << " " << name;
-		if(auto const* row = command::find_row(uint8_t(t)))
+		if(auto const* row = command::find_row(uint8_t(t))) {
 			EXPECT_EQ(int(row->type), t) << name;
+		}
 	}
 	EXPECT_EQ(seen.size(), 147u); // the invalid type and the 146 commands
 	// The enum spells the same numbers.
@@ -155,6 +157,9 @@ TEST(command_table, every_type_has_its_published_wire_size_and_row) {
 		EXPECT_EQ(command::find_row(uint8_t(t)) != nullptr, named) << "type " << t;
 	}
 	EXPECT_EQ(command::all_rows().size(), 146u);
+	// Every command does something.
+	for(auto const* row : command::all_rows())
+		EXPECT_NE(row->execute, nullptr) << command::type_name(uint8_t(row->type));
 }
 
 TEST(command_table, every_field_lies_inside_its_wire_size) {
