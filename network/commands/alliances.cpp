@@ -203,19 +203,19 @@ void execute_release_subject(sys::state& s, dcon::nation_id sender, alliance_tar
 
 // ---- posting
 
-void ask_for_military_access(sys::state& s, dcon::nation_id sender, dcon::nation_id target) {
+void post::ask_for_military_access(sys::state& s, dcon::nation_id sender, dcon::nation_id target) {
 	post_target(s, command_type::ask_for_military_access, sender, target);
 }
-void ask_for_alliance(sys::state& s, dcon::nation_id sender, dcon::nation_id target) {
+void post::ask_for_alliance(sys::state& s, dcon::nation_id sender, dcon::nation_id target) {
 	post_target(s, command_type::ask_for_alliance, sender, target);
 }
-void call_to_arms(sys::state& s, dcon::nation_id sender, dcon::nation_id target, dcon::war_id war) {
+void post::call_to_arms(sys::state& s, dcon::nation_id sender, dcon::nation_id target, dcon::war_id war) {
 	call_to_arms_data d;
 	d.target = target;
 	d.war = war;
 	add_to_command_queue(s, make_record(command_type::call_to_arms, sender, d));
 }
-void respond_to_diplomatic_message(sys::state& s, dcon::nation_id sender, dcon::nation_id from, uint8_t type,
+void post::respond_to_diplomatic_message(sys::state& s, dcon::nation_id sender, dcon::nation_id from, uint8_t type,
 	bool accept) {
 	diplomatic_answer_data d;
 	d.from = from;
@@ -223,25 +223,25 @@ void respond_to_diplomatic_message(sys::state& s, dcon::nation_id sender, dcon::
 	d.accept = uint8_t(accept ? 1 : 0);
 	add_to_command_queue(s, make_record(command_type::respond_to_diplomatic_message, sender, d));
 }
-void give_military_access(sys::state& s, dcon::nation_id sender, dcon::nation_id target) {
+void post::give_military_access(sys::state& s, dcon::nation_id sender, dcon::nation_id target) {
 	post_target(s, command_type::give_military_access, sender, target);
 }
-void cancel_military_access(sys::state& s, dcon::nation_id sender, dcon::nation_id target) {
+void post::cancel_military_access(sys::state& s, dcon::nation_id sender, dcon::nation_id target) {
 	post_target(s, command_type::cancel_military_access, sender, target);
 }
-void cancel_given_military_access(sys::state& s, dcon::nation_id sender, dcon::nation_id target) {
+void post::cancel_given_military_access(sys::state& s, dcon::nation_id sender, dcon::nation_id target) {
 	post_target(s, command_type::cancel_given_military_access, sender, target);
 }
-void cancel_alliance(sys::state& s, dcon::nation_id sender, dcon::nation_id target) {
+void post::cancel_alliance(sys::state& s, dcon::nation_id sender, dcon::nation_id target) {
 	post_target(s, command_type::cancel_alliance, sender, target);
 }
-void state_transfer(sys::state& s, dcon::nation_id sender, dcon::nation_id target, dcon::state_definition_id state) {
+void post::state_transfer(sys::state& s, dcon::nation_id sender, dcon::nation_id target, dcon::state_definition_id state) {
 	state_transfer_data d;
 	d.target = target;
 	d.state = state;
 	add_to_command_queue(s, make_record(command_type::state_transfer, sender, d));
 }
-void release_subject(sys::state& s, dcon::nation_id sender, dcon::nation_id subject) {
+void post::release_subject(sys::state& s, dcon::nation_id sender, dcon::nation_id subject) {
 	post_target(s, command_type::release_subject, sender, subject);
 }
 

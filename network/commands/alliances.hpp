@@ -99,6 +99,7 @@ void execute_state_transfer(sys::state& s, dcon::nation_id sender, state_transfe
 void execute_release_subject(sys::state& s, dcon::nation_id sender, alliance_target_data const& d);
 
 // Posts the command for the sender (interface thread).
+namespace post {
 void ask_for_military_access(sys::state& s, dcon::nation_id sender, dcon::nation_id target);
 void ask_for_alliance(sys::state& s, dcon::nation_id sender, dcon::nation_id target);
 void call_to_arms(sys::state& s, dcon::nation_id sender, dcon::nation_id target, dcon::war_id war);
@@ -110,5 +111,6 @@ void cancel_given_military_access(sys::state& s, dcon::nation_id sender, dcon::n
 void cancel_alliance(sys::state& s, dcon::nation_id sender, dcon::nation_id target);
 void state_transfer(sys::state& s, dcon::nation_id sender, dcon::nation_id target, dcon::state_definition_id state);
 void release_subject(sys::state& s, dcon::nation_id sender, dcon::nation_id subject);
+} // namespace post
 
 } // namespace command

@@ -155,10 +155,10 @@ void add_days(sys::state& s, int32_t days) {
 
 // Posts a record of the type with the payload.
 template<typename P>
-void post(sys::state& s, command_type t, dcon::nation_id source, P const& payload) {
+void queue_record(sys::state& s, command_type t, dcon::nation_id source, P const& payload) {
 	add_to_command_queue(s, make_record(t, source, payload));
 }
-void post(sys::state& s, command_type t, dcon::nation_id source) {
+void queue_record(sys::state& s, command_type t, dcon::nation_id source) {
 	add_to_command_queue(s, make_record(t, source));
 }
 
@@ -357,108 +357,108 @@ void execute_cheat_start_crisis(sys::state& s, dcon::nation_id) {
 	nations::update_crisis(s);
 }
 
-void cheat_switch_nation(sys::state& s, dcon::nation_id source, dcon::national_identity_id identity) {
-	post(s, command_type::cheat_switch_nation, source, cheat_identity_data{identity});
+void post::cheat_switch_nation(sys::state& s, dcon::nation_id source, dcon::national_identity_id identity) {
+	queue_record(s, command_type::cheat_switch_nation, source, cheat_identity_data{identity});
 }
-void cheat_add_diplomatic_points(sys::state& s, dcon::nation_id source, float amount, dcon::nation_id n) {
-	post(s, command_type::cheat_add_diplomatic_points, source, cheat_amount_nation_data{amount, n});
+void post::cheat_add_diplomatic_points(sys::state& s, dcon::nation_id source, float amount, dcon::nation_id n) {
+	queue_record(s, command_type::cheat_add_diplomatic_points, source, cheat_amount_nation_data{amount, n});
 }
-void cheat_add_money(sys::state& s, dcon::nation_id source, float amount, dcon::nation_id n) {
-	post(s, command_type::cheat_add_money, source, cheat_amount_nation_data{amount, n});
+void post::cheat_add_money(sys::state& s, dcon::nation_id source, float amount, dcon::nation_id n) {
+	queue_record(s, command_type::cheat_add_money, source, cheat_amount_nation_data{amount, n});
 }
-void cheat_westernize(sys::state& s, dcon::nation_id source) {
-	post(s, command_type::cheat_westernize, source);
+void post::cheat_westernize(sys::state& s, dcon::nation_id source) {
+	queue_record(s, command_type::cheat_westernize, source);
 }
-void cheat_unwesternize(sys::state& s, dcon::nation_id source) {
-	post(s, command_type::cheat_unwesternize, source);
+void post::cheat_unwesternize(sys::state& s, dcon::nation_id source) {
+	queue_record(s, command_type::cheat_unwesternize, source);
 }
-void cheat_add_research_points(sys::state& s, dcon::nation_id source, float amount, dcon::nation_id n) {
-	post(s, command_type::cheat_add_research_points, source, cheat_amount_nation_data{amount, n});
+void post::cheat_add_research_points(sys::state& s, dcon::nation_id source, float amount, dcon::nation_id n) {
+	queue_record(s, command_type::cheat_add_research_points, source, cheat_amount_nation_data{amount, n});
 }
-void cheat_add_cb_progress(sys::state& s, dcon::nation_id source, float amount, dcon::nation_id n) {
-	post(s, command_type::cheat_add_cb_progress, source, cheat_amount_nation_data{amount, n});
+void post::cheat_add_cb_progress(sys::state& s, dcon::nation_id source, float amount, dcon::nation_id n) {
+	queue_record(s, command_type::cheat_add_cb_progress, source, cheat_amount_nation_data{amount, n});
 }
-void cheat_add_infamy(sys::state& s, dcon::nation_id source, float amount, dcon::nation_id n) {
-	post(s, command_type::cheat_add_infamy, source, cheat_amount_nation_data{amount, n});
+void post::cheat_add_infamy(sys::state& s, dcon::nation_id source, float amount, dcon::nation_id n) {
+	queue_record(s, command_type::cheat_add_infamy, source, cheat_amount_nation_data{amount, n});
 }
-void cheat_start_crisis(sys::state& s, dcon::nation_id source) {
-	post(s, command_type::cheat_start_crisis, source);
+void post::cheat_start_crisis(sys::state& s, dcon::nation_id source) {
+	queue_record(s, command_type::cheat_start_crisis, source);
 }
-void cheat_add_militancy(sys::state& s, dcon::nation_id source, float amount) {
-	post(s, command_type::cheat_add_militancy, source, cheat_amount_data{amount});
+void post::cheat_add_militancy(sys::state& s, dcon::nation_id source, float amount) {
+	queue_record(s, command_type::cheat_add_militancy, source, cheat_amount_data{amount});
 }
-void cheat_end_game(sys::state& s, dcon::nation_id source) {
-	post(s, command_type::cheat_end_game, source);
+void post::cheat_end_game(sys::state& s, dcon::nation_id source) {
+	queue_record(s, command_type::cheat_end_game, source);
 }
-void cheat_fire_event(sys::state& s, dcon::nation_id source, int32_t legacy_id) {
-	post(s, command_type::cheat_fire_event, source, cheat_number_data{legacy_id});
+void post::cheat_fire_event(sys::state& s, dcon::nation_id source, int32_t legacy_id) {
+	queue_record(s, command_type::cheat_fire_event, source, cheat_number_data{legacy_id});
 }
-void cheat_fire_event_for_nation(sys::state& s, dcon::nation_id source, int32_t legacy_id, dcon::nation_id n) {
-	post(s, command_type::cheat_fire_event_for_nation, source, cheat_number_nation_data{legacy_id, n});
+void post::cheat_fire_event_for_nation(sys::state& s, dcon::nation_id source, int32_t legacy_id, dcon::nation_id n) {
+	queue_record(s, command_type::cheat_fire_event_for_nation, source, cheat_number_nation_data{legacy_id, n});
 }
-void cheat_add_prestige(sys::state& s, dcon::nation_id source, float amount, dcon::nation_id n) {
-	post(s, command_type::cheat_add_prestige, source, cheat_amount_nation_data{amount, n});
+void post::cheat_add_prestige(sys::state& s, dcon::nation_id source, float amount, dcon::nation_id n) {
+	queue_record(s, command_type::cheat_add_prestige, source, cheat_amount_nation_data{amount, n});
 }
-void cheat_force_alliance(sys::state& s, dcon::nation_id source, dcon::nation_id n) {
-	post(s, command_type::cheat_force_alliance, source, cheat_nation_data{n});
+void post::cheat_force_alliance(sys::state& s, dcon::nation_id source, dcon::nation_id n) {
+	queue_record(s, command_type::cheat_force_alliance, source, cheat_nation_data{n});
 }
-void cheat_toggle_ai(sys::state& s, dcon::nation_id source, dcon::nation_id n) {
-	post(s, command_type::cheat_toggle_ai, source, cheat_nation_data{n});
+void post::cheat_toggle_ai(sys::state& s, dcon::nation_id source, dcon::nation_id n) {
+	queue_record(s, command_type::cheat_toggle_ai, source, cheat_nation_data{n});
 }
-void cheat_complete_constructions(sys::state& s, dcon::nation_id source) {
-	post(s, command_type::cheat_complete_constructions, source);
+void post::cheat_complete_constructions(sys::state& s, dcon::nation_id source) {
+	queue_record(s, command_type::cheat_complete_constructions, source);
 }
-void cheat_change_province_owner(sys::state& s, dcon::nation_id source, dcon::province_id p, dcon::nation_id n) {
-	post(s, command_type::cheat_change_province_owner, source, cheat_province_nation_data{p, n});
+void post::cheat_change_province_owner(sys::state& s, dcon::nation_id source, dcon::province_id p, dcon::nation_id n) {
+	queue_record(s, command_type::cheat_change_province_owner, source, cheat_province_nation_data{p, n});
 }
-void cheat_change_province_controller(sys::state& s, dcon::nation_id source, dcon::province_id p,
+void post::cheat_change_province_controller(sys::state& s, dcon::nation_id source, dcon::province_id p,
 	dcon::nation_id n) {
-	post(s, command_type::cheat_change_province_controller, source, cheat_province_nation_data{p, n});
+	queue_record(s, command_type::cheat_change_province_controller, source, cheat_province_nation_data{p, n});
 }
-void cheat_toggle_instant_research(sys::state& s, dcon::nation_id source) {
-	post(s, command_type::cheat_toggle_instant_research, source);
+void post::cheat_toggle_instant_research(sys::state& s, dcon::nation_id source) {
+	queue_record(s, command_type::cheat_toggle_instant_research, source);
 }
-void cheat_add_population(sys::state& s, dcon::nation_id source, int32_t amount) {
-	post(s, command_type::cheat_add_population, source, cheat_number_data{amount});
+void post::cheat_add_population(sys::state& s, dcon::nation_id source, int32_t amount) {
+	queue_record(s, command_type::cheat_add_population, source, cheat_number_data{amount});
 }
-void cheat_toggle_instant_army(sys::state& s, dcon::nation_id source) {
-	post(s, command_type::cheat_toggle_instant_army, source);
+void post::cheat_toggle_instant_army(sys::state& s, dcon::nation_id source) {
+	queue_record(s, command_type::cheat_toggle_instant_army, source);
 }
-void cheat_toggle_instant_industry(sys::state& s, dcon::nation_id source) {
-	post(s, command_type::cheat_toggle_instant_industry, source);
+void post::cheat_toggle_instant_industry(sys::state& s, dcon::nation_id source) {
+	queue_record(s, command_type::cheat_toggle_instant_industry, source);
 }
-void cheat_innovate(sys::state& s, dcon::nation_id source, dcon::invention_id i) {
-	post(s, command_type::cheat_innovate, source, cheat_invention_data{i});
+void post::cheat_innovate(sys::state& s, dcon::nation_id source, dcon::invention_id i) {
+	queue_record(s, command_type::cheat_innovate, source, cheat_invention_data{i});
 }
-void cheat_toggle_core(sys::state& s, dcon::nation_id source, dcon::province_id p, dcon::nation_id n) {
-	post(s, command_type::cheat_toggle_core, source, cheat_province_nation_data{p, n});
+void post::cheat_toggle_core(sys::state& s, dcon::nation_id source, dcon::province_id p, dcon::nation_id n) {
+	queue_record(s, command_type::cheat_toggle_core, source, cheat_province_nation_data{p, n});
 }
-void cheat_toggle_always_allow_wargoals(sys::state& s, dcon::nation_id source) {
-	post(s, command_type::cheat_toggle_always_allow_wargoals, source);
+void post::cheat_toggle_always_allow_wargoals(sys::state& s, dcon::nation_id source) {
+	queue_record(s, command_type::cheat_toggle_always_allow_wargoals, source);
 }
-void cheat_toggle_always_allow_reforms(sys::state& s, dcon::nation_id source) {
-	post(s, command_type::cheat_toggle_always_allow_reforms, source);
+void post::cheat_toggle_always_allow_reforms(sys::state& s, dcon::nation_id source) {
+	queue_record(s, command_type::cheat_toggle_always_allow_reforms, source);
 }
-void cheat_toggle_always_accept_deals(sys::state& s, dcon::nation_id source) {
-	post(s, command_type::cheat_toggle_always_accept_deals, source);
+void post::cheat_toggle_always_accept_deals(sys::state& s, dcon::nation_id source) {
+	queue_record(s, command_type::cheat_toggle_always_accept_deals, source);
 }
-void cheat_set_auto_choice_all(sys::state& s, dcon::nation_id source) {
-	post(s, command_type::cheat_set_auto_choice_all, source);
+void post::cheat_set_auto_choice_all(sys::state& s, dcon::nation_id source) {
+	queue_record(s, command_type::cheat_set_auto_choice_all, source);
 }
-void cheat_clear_auto_choice_all(sys::state& s, dcon::nation_id source) {
-	post(s, command_type::cheat_clear_auto_choice_all, source);
+void post::cheat_clear_auto_choice_all(sys::state& s, dcon::nation_id source) {
+	queue_record(s, command_type::cheat_clear_auto_choice_all, source);
 }
-void cheat_toggle_instant_navy(sys::state& s, dcon::nation_id source) {
-	post(s, command_type::cheat_toggle_instant_navy, source);
+void post::cheat_toggle_instant_navy(sys::state& s, dcon::nation_id source) {
+	queue_record(s, command_type::cheat_toggle_instant_navy, source);
 }
-void cheat_toggle_always_allow_decisions(sys::state& s, dcon::nation_id source) {
-	post(s, command_type::cheat_toggle_always_allow_decisions, source);
+void post::cheat_toggle_always_allow_decisions(sys::state& s, dcon::nation_id source) {
+	queue_record(s, command_type::cheat_toggle_always_allow_decisions, source);
 }
-void cheat_toggle_always_display_decisions(sys::state& s, dcon::nation_id source) {
-	post(s, command_type::cheat_toggle_always_display_decisions, source);
+void post::cheat_toggle_always_display_decisions(sys::state& s, dcon::nation_id source) {
+	queue_record(s, command_type::cheat_toggle_always_display_decisions, source);
 }
-void cheat_add_days(sys::state& s, dcon::nation_id source, int32_t days) {
-	post(s, command_type::cheat_add_days, source, cheat_number_data{days});
+void post::cheat_add_days(sys::state& s, dcon::nation_id source, int32_t days) {
+	queue_record(s, command_type::cheat_add_days, source, cheat_number_data{days});
 }
 
 } // namespace command

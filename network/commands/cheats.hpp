@@ -114,6 +114,7 @@ void execute_cheat_add_days(sys::state& s, dcon::nation_id source, cheat_number_
 
 // ---- Post functions of the console (each builds the record and calls add_to_command_queue)
 
+namespace post {
 void cheat_switch_nation(sys::state& s, dcon::nation_id source, dcon::national_identity_id identity);
 void cheat_add_diplomatic_points(sys::state& s, dcon::nation_id source, float amount, dcon::nation_id n);
 void cheat_add_money(sys::state& s, dcon::nation_id source, float amount, dcon::nation_id n);
@@ -148,5 +149,6 @@ void cheat_toggle_instant_navy(sys::state& s, dcon::nation_id source);
 void cheat_toggle_always_allow_decisions(sys::state& s, dcon::nation_id source);
 void cheat_toggle_always_display_decisions(sys::state& s, dcon::nation_id source);
 void cheat_add_days(sys::state& s, dcon::nation_id source, int32_t days);
+} // namespace post
 
 } // namespace command

@@ -48,7 +48,7 @@ void execute_upgrade_colony_to_state(sys::state& s, dcon::nation_id source, colo
 		provinces::upgrade_colonial_state(s, source, st);
 }
 
-void upgrade_colony_to_state(sys::state& s, dcon::nation_id source, dcon::province_id p) {
+void post::upgrade_colony_to_state(sys::state& s, dcon::nation_id source, dcon::province_id p) {
 	add_to_command_queue(s, make_record(command_type::upgrade_colony_to_state, source, colony_province_data{p}));
 }
 
@@ -88,7 +88,7 @@ void execute_invest_in_colony(sys::state& s, dcon::nation_id source, colony_prov
 	c.state_definition.colonization_stage[d] = 1;
 }
 
-void invest_in_colony(sys::state& s, dcon::nation_id source, dcon::province_id p) {
+void post::invest_in_colony(sys::state& s, dcon::nation_id source, dcon::province_id p) {
 	add_to_command_queue(s, make_record(command_type::invest_in_colony, source, colony_province_data{p}));
 }
 
@@ -115,7 +115,7 @@ void execute_abandon_colony(sys::state& s, dcon::nation_id source, colony_provin
 	}
 }
 
-void abandon_colony(sys::state& s, dcon::nation_id source, dcon::province_id p) {
+void post::abandon_colony(sys::state& s, dcon::nation_id source, dcon::province_id p) {
 	add_to_command_queue(s, make_record(command_type::abandon_colony, source, colony_province_data{p}));
 }
 
@@ -148,7 +148,7 @@ void execute_finish_colonization(sys::state& s, dcon::nation_id source, colony_p
 		remove_colonization(s, c.colonization_of_state(d).back());
 }
 
-void finish_colonization(sys::state& s, dcon::nation_id source, dcon::province_id p) {
+void post::finish_colonization(sys::state& s, dcon::nation_id source, dcon::province_id p) {
 	add_to_command_queue(s, make_record(command_type::finish_colonization, source, colony_province_data{p}));
 }
 

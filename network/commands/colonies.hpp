@@ -22,18 +22,26 @@ template<> inline constexpr field_list fields_of<colony_province_data>{ COMMAND_
 [[nodiscard]] bool can_upgrade_colony_to_state(sys::state const& s, dcon::nation_id source,
 	colony_province_data const& d);
 void execute_upgrade_colony_to_state(sys::state& s, dcon::nation_id source, colony_province_data const& d);
+namespace post {
 void upgrade_colony_to_state(sys::state& s, dcon::nation_id source, dcon::province_id p);
+} // namespace post
 
 [[nodiscard]] bool can_invest_in_colony(sys::state const& s, dcon::nation_id source, colony_province_data const& d);
 void execute_invest_in_colony(sys::state& s, dcon::nation_id source, colony_province_data const& d);
+namespace post {
 void invest_in_colony(sys::state& s, dcon::nation_id source, dcon::province_id p);
+} // namespace post
 
 [[nodiscard]] bool can_abandon_colony(sys::state const& s, dcon::nation_id source, colony_province_data const& d);
 void execute_abandon_colony(sys::state& s, dcon::nation_id source, colony_province_data const& d);
+namespace post {
 void abandon_colony(sys::state& s, dcon::nation_id source, dcon::province_id p);
+} // namespace post
 
 [[nodiscard]] bool can_finish_colonization(sys::state const& s, dcon::nation_id source, colony_province_data const& d);
 void execute_finish_colonization(sys::state& s, dcon::nation_id source, colony_province_data const& d);
+namespace post {
 void finish_colonization(sys::state& s, dcon::nation_id source, dcon::province_id p);
+} // namespace post
 
 } // namespace command

@@ -137,7 +137,7 @@ void execute_set_national_focus(sys::state& s, dcon::nation_id source, national_
 		c.nation_set_state(source, focus ? target_state : dcon::state_instance_id{});
 }
 
-void set_national_focus(sys::state& s, dcon::nation_id source, dcon::state_instance_id target_state,
+void post::set_national_focus(sys::state& s, dcon::nation_id source, dcon::state_instance_id target_state,
 	dcon::national_focus_id focus) {
 	add_to_command_queue(s, make_record(command_type::set_national_focus, source, national_focus_data{target_state, focus}));
 }
@@ -171,7 +171,7 @@ void execute_start_research(sys::state& s, dcon::nation_id source, start_researc
 	c.nation.current_research[source] = tech;
 }
 
-void start_research(sys::state& s, dcon::nation_id source, dcon::technology_id tech) {
+void post::start_research(sys::state& s, dcon::nation_id source, dcon::technology_id tech) {
 	add_to_command_queue(s, make_record(command_type::start_research, source, start_research_data{tech}));
 }
 
@@ -244,7 +244,7 @@ dcon::province_building_construction_id execute_begin_province_building_construc
 	return bc;
 }
 
-void begin_province_building_construction(sys::state& s, dcon::nation_id source, dcon::province_id p, uint8_t building_type) {
+void post::begin_province_building_construction(sys::state& s, dcon::nation_id source, dcon::province_id p, uint8_t building_type) {
 	add_to_command_queue(s, make_record(command_type::begin_province_building_construction, source,
 		province_building_data{p, building_type}));
 }
@@ -318,7 +318,7 @@ void execute_begin_factory_building_construction(sys::state& s, dcon::nation_id 
 		nations::adjust_foreign_investment(s, source, owner, cost_of(s, c.factory_type.construction_costs[type]));
 }
 
-void begin_factory_building_construction(sys::state& s, dcon::nation_id source, dcon::state_instance_id location,
+void post::begin_factory_building_construction(sys::state& s, dcon::nation_id source, dcon::state_instance_id location,
 	dcon::factory_type_id type, bool is_upgrade) {
 	add_to_command_queue(s, make_record(command_type::begin_factory_building_construction, source,
 		factory_building_data{location, type, uint8_t(is_upgrade ? 1 : 0)}));
@@ -348,7 +348,7 @@ void execute_cancel_factory_building_construction(sys::state& s, dcon::nation_id
 		c.delete_state_building_construction(sc);
 }
 
-void cancel_factory_building_construction(sys::state& s, dcon::nation_id source, dcon::state_instance_id location,
+void post::cancel_factory_building_construction(sys::state& s, dcon::nation_id source, dcon::state_instance_id location,
 	dcon::factory_type_id type) {
 	add_to_command_queue(s, make_record(command_type::cancel_factory_building_construction, source,
 		factory_in_state_data{location, type}));
@@ -384,7 +384,7 @@ void execute_change_factory_settings(sys::state& s, dcon::nation_id source, fact
 	}
 }
 
-void change_factory_settings(sys::state& s, dcon::nation_id source, dcon::factory_id f, uint8_t priority, bool subsidized) {
+void post::change_factory_settings(sys::state& s, dcon::nation_id source, dcon::factory_id f, uint8_t priority, bool subsidized) {
 	auto const& c = s.container;
 	factory_settings_data d;
 	d.location = c.factory_location.province[f];
@@ -416,7 +416,7 @@ void execute_delete_factory(sys::state& s, dcon::nation_id source, factory_in_pr
 		c.delete_factory(f);
 }
 
-void delete_factory(sys::state& s, dcon::nation_id source, dcon::province_id location, dcon::factory_type_id type) {
+void post::delete_factory(sys::state& s, dcon::nation_id source, dcon::province_id location, dcon::factory_type_id type) {
 	add_to_command_queue(s, make_record(command_type::delete_factory, source, factory_in_province_data{location, type}));
 }
 
@@ -458,7 +458,7 @@ void execute_start_naval_unit_construction(sys::state& s, dcon::nation_id source
 	c.province_naval_construction.template_province[nc] = template_province;
 }
 
-void start_naval_unit_construction(sys::state& s, dcon::nation_id source, dcon::province_id location, dcon::unit_type_id type,
+void post::start_naval_unit_construction(sys::state& s, dcon::nation_id source, dcon::province_id location, dcon::unit_type_id type,
 	dcon::province_id template_province) {
 	naval_unit_construction_data d;
 	d.location = location;
@@ -484,7 +484,7 @@ void execute_cancel_naval_unit_construction(sys::state& s, dcon::nation_id, canc
 		c.delete_province_naval_construction(last);
 }
 
-void cancel_naval_unit_construction(sys::state& s, dcon::nation_id source, dcon::province_id location, dcon::unit_type_id type) {
+void post::cancel_naval_unit_construction(sys::state& s, dcon::nation_id source, dcon::province_id location, dcon::unit_type_id type) {
 	cancel_naval_unit_data d;
 	d.location = location;
 	d.type = type;
@@ -529,7 +529,7 @@ void execute_start_land_unit_construction(sys::state& s, dcon::nation_id source,
 	c.province_land_construction.template_province[lc] = template_province;
 }
 
-void start_land_unit_construction(sys::state& s, dcon::nation_id source, dcon::province_id location,
+void post::start_land_unit_construction(sys::state& s, dcon::nation_id source, dcon::province_id location,
 	dcon::culture_id pop_culture, dcon::unit_type_id type, dcon::province_id template_province) {
 	land_unit_construction_data d;
 	d.location = location;
@@ -559,7 +559,7 @@ void execute_cancel_land_unit_construction(sys::state& s, dcon::nation_id, cance
 		c.delete_province_land_construction(last);
 }
 
-void cancel_land_unit_construction(sys::state& s, dcon::nation_id source, dcon::province_id location, dcon::unit_type_id type) {
+void post::cancel_land_unit_construction(sys::state& s, dcon::nation_id source, dcon::province_id location, dcon::unit_type_id type) {
 	cancel_land_unit_data d;
 	d.location = location;
 	d.type = type;
@@ -591,7 +591,7 @@ void execute_change_budget_settings(sys::state& s, dcon::nation_id source, budge
 	economy::bound_budget_settings(s, source);
 }
 
-void change_budget_settings(sys::state& s, dcon::nation_id source, budget_settings_data const& values) {
+void post::change_budget_settings(sys::state& s, dcon::nation_id source, budget_settings_data const& values) {
 	add_to_command_queue(s, make_record(command_type::change_budget_settings, source, values));
 }
 
@@ -607,7 +607,7 @@ void execute_change_stockpile_settings(sys::state& s, dcon::nation_id source, st
 	c.nation.drawing_on_stockpiles.set(source, g, draw_on_stockpiles);
 }
 
-void change_stockpile_settings(sys::state& s, dcon::nation_id source, dcon::commodity_id g, float amount, bool draw_on_stockpiles) {
+void post::change_stockpile_settings(sys::state& s, dcon::nation_id source, dcon::commodity_id g, float amount, bool draw_on_stockpiles) {
 	stockpile_settings_data d;
 	d.amount = amount;
 	d.c = g;
@@ -629,7 +629,7 @@ void execute_set_rally_point(sys::state& s, dcon::nation_id source, rally_point_
 		c.province.naval_rally_point.set(location, enable);
 }
 
-void set_rally_point(sys::state& s, dcon::nation_id source, dcon::province_id location, bool naval, bool enable) {
+void post::set_rally_point(sys::state& s, dcon::nation_id source, dcon::province_id location, bool naval, bool enable) {
 	add_to_command_queue(s, make_record(command_type::set_rally_point, source,
 		rally_point_data{location, uint8_t(naval ? 1 : 0), uint8_t(enable ? 1 : 0)}));
 }

@@ -49,7 +49,7 @@ void remove_at(std::vector<R>& list, size_t i) {
 
 // ---- Posting
 
-void make_national_event_choice(sys::state& s, event::pending_national_event const& e, uint8_t option) {
+void post::make_national_event_choice(sys::state& s, event::pending_national_event const& e, uint8_t option) {
 	national_event_choice_data d;
 	d.r_lo = e.r_lo;
 	d.r_hi = e.r_hi;
@@ -63,7 +63,7 @@ void make_national_event_choice(sys::state& s, event::pending_national_event con
 	add_to_command_queue(s, make_record(command_type::make_national_event_choice, e.n, d));
 }
 
-void make_free_national_event_choice(sys::state& s, event::pending_free_national_event const& e, uint8_t option) {
+void post::make_free_national_event_choice(sys::state& s, event::pending_free_national_event const& e, uint8_t option) {
 	free_national_event_choice_data d;
 	d.r_lo = e.r_lo;
 	d.r_hi = e.r_hi;
@@ -73,7 +73,7 @@ void make_free_national_event_choice(sys::state& s, event::pending_free_national
 	add_to_command_queue(s, make_record(command_type::make_free_national_event_choice, e.n, d));
 }
 
-void make_provincial_event_choice(sys::state& s, event::pending_provincial_event const& e, uint8_t option) {
+void post::make_provincial_event_choice(sys::state& s, event::pending_provincial_event const& e, uint8_t option) {
 	provincial_event_choice_data d;
 	d.r_lo = e.r_lo;
 	d.r_hi = e.r_hi;
@@ -87,7 +87,7 @@ void make_provincial_event_choice(sys::state& s, event::pending_provincial_event
 	add_to_command_queue(s, make_record(command_type::make_provincial_event_choice, owner, d));
 }
 
-void make_free_provincial_event_choice(sys::state& s, event::pending_free_provincial_event const& e, uint8_t option) {
+void post::make_free_provincial_event_choice(sys::state& s, event::pending_free_provincial_event const& e, uint8_t option) {
 	free_provincial_event_choice_data d;
 	d.r_lo = e.r_lo;
 	d.r_hi = e.r_hi;
@@ -195,7 +195,7 @@ void execute_save_game(sys::state& s, dcon::nation_id, save_game_data const& d) 
 	(void)close_window;
 }
 
-void save_game(sys::state& s, dcon::nation_id source, bool close_window) {
+void post::save_game(sys::state& s, dcon::nation_id source, bool close_window) {
 	add_to_command_queue(s, make_record(command_type::save_game, source, save_game_data{uint8_t(close_window ? 1 : 0)}));
 }
 

@@ -77,10 +77,12 @@ template<> inline constexpr field_list fields_of<free_provincial_event_choice_da
 // ---- Posting: the pending record and the option chosen; the source is the event's nation, or the
 // province's owner when posted.
 
+namespace post {
 void make_national_event_choice(sys::state& s, event::pending_national_event const& e, uint8_t option);
 void make_free_national_event_choice(sys::state& s, event::pending_free_national_event const& e, uint8_t option);
 void make_provincial_event_choice(sys::state& s, event::pending_provincial_event const& e, uint8_t option);
 void make_free_provincial_event_choice(sys::state& s, event::pending_free_provincial_event const& e, uint8_t option);
+} // namespace post
 
 // ---- Executing: removes the matching pending record and runs the option, then fires the delayed
 // events that are due (also when nothing matched).
@@ -94,6 +96,8 @@ void execute_make_free_provincial_event_choice(sys::state& s, dcon::nation_id so
 // ---- Saving (83): runs on this machine only.
 
 void execute_save_game(sys::state& s, dcon::nation_id source, save_game_data const& d);
+namespace post {
 void save_game(sys::state& s, dcon::nation_id source, bool close_window);
+} // namespace post
 
 } // namespace command

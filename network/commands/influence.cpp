@@ -291,31 +291,31 @@ void execute_remove_from_sphere(sys::state& s, dcon::nation_id sender, influence
 
 // ---- posting
 
-void change_influence_priority(sys::state& s, dcon::nation_id sender, dcon::nation_id target, uint8_t priority) {
+void post::change_influence_priority(sys::state& s, dcon::nation_id sender, dcon::nation_id target, uint8_t priority) {
 	influence_priority_data d;
 	d.target = target;
 	d.priority = priority;
 	add_to_command_queue(s, make_record(command_type::change_influence_priority, sender, d));
 }
-void discredit_advisors(sys::state& s, dcon::nation_id sender, dcon::nation_id target, dcon::nation_id rival) {
+void post::discredit_advisors(sys::state& s, dcon::nation_id sender, dcon::nation_id target, dcon::nation_id rival) {
 	post_action(s, command_type::discredit_advisors, sender, target, rival);
 }
-void expel_advisors(sys::state& s, dcon::nation_id sender, dcon::nation_id target, dcon::nation_id rival) {
+void post::expel_advisors(sys::state& s, dcon::nation_id sender, dcon::nation_id target, dcon::nation_id rival) {
 	post_action(s, command_type::expel_advisors, sender, target, rival);
 }
-void ban_embassy(sys::state& s, dcon::nation_id sender, dcon::nation_id target, dcon::nation_id rival) {
+void post::ban_embassy(sys::state& s, dcon::nation_id sender, dcon::nation_id target, dcon::nation_id rival) {
 	post_action(s, command_type::ban_embassy, sender, target, rival);
 }
-void increase_opinion(sys::state& s, dcon::nation_id sender, dcon::nation_id target) {
+void post::increase_opinion(sys::state& s, dcon::nation_id sender, dcon::nation_id target) {
 	post_target(s, command_type::increase_opinion, sender, target);
 }
-void decrease_opinion(sys::state& s, dcon::nation_id sender, dcon::nation_id target, dcon::nation_id rival) {
+void post::decrease_opinion(sys::state& s, dcon::nation_id sender, dcon::nation_id target, dcon::nation_id rival) {
 	post_action(s, command_type::decrease_opinion, sender, target, rival);
 }
-void add_to_sphere(sys::state& s, dcon::nation_id sender, dcon::nation_id target) {
+void post::add_to_sphere(sys::state& s, dcon::nation_id sender, dcon::nation_id target) {
 	post_target(s, command_type::add_to_sphere, sender, target);
 }
-void remove_from_sphere(sys::state& s, dcon::nation_id sender, dcon::nation_id target, dcon::nation_id rival) {
+void post::remove_from_sphere(sys::state& s, dcon::nation_id sender, dcon::nation_id target, dcon::nation_id rival) {
 	post_action(s, command_type::remove_from_sphere, sender, target, rival);
 }
 

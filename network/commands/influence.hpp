@@ -80,6 +80,7 @@ void execute_remove_from_sphere(sys::state& s, dcon::nation_id sender, influence
 
 // Posts the command for the sender from the interface thread. The game thread (the computer players'
 // decrease_opinion) posts the same record with post_from_game_thread instead.
+namespace post {
 void change_influence_priority(sys::state& s, dcon::nation_id sender, dcon::nation_id target, uint8_t priority);
 void discredit_advisors(sys::state& s, dcon::nation_id sender, dcon::nation_id target, dcon::nation_id rival);
 void expel_advisors(sys::state& s, dcon::nation_id sender, dcon::nation_id target, dcon::nation_id rival);
@@ -88,5 +89,6 @@ void increase_opinion(sys::state& s, dcon::nation_id sender, dcon::nation_id tar
 void decrease_opinion(sys::state& s, dcon::nation_id sender, dcon::nation_id target, dcon::nation_id rival);
 void add_to_sphere(sys::state& s, dcon::nation_id sender, dcon::nation_id target);
 void remove_from_sphere(sys::state& s, dcon::nation_id sender, dcon::nation_id target, dcon::nation_id rival);
+} // namespace post
 
 } // namespace command

@@ -301,11 +301,11 @@ void execute_move_navy(sys::state& ws, dcon::nation_id source, move_navy_data co
 		leave_naval_battle(ws, v, battle);
 }
 
-void move_army(sys::state& ws, dcon::nation_id source, dcon::army_id a, dcon::province_id destination, bool reset) {
+void post::move_army(sys::state& ws, dcon::nation_id source, dcon::army_id a, dcon::province_id destination, bool reset) {
 	add_to_command_queue(ws,
 		make_record(command_type::move_army, source, move_army_data{ a, destination, uint8_t(reset ? 1 : 0), 0 }));
 }
-void move_navy(sys::state& ws, dcon::nation_id source, dcon::navy_id v, dcon::province_id destination, bool reset) {
+void post::move_navy(sys::state& ws, dcon::nation_id source, dcon::navy_id v, dcon::province_id destination, bool reset) {
 	add_to_command_queue(ws,
 		make_record(command_type::move_navy, source, move_navy_data{ v, destination, uint8_t(reset ? 1 : 0), 0 }));
 }
@@ -345,7 +345,7 @@ void execute_embark_army(sys::state& ws, dcon::nation_id source, embark_army_dat
 	c.army.dig_in[a] = 0;
 }
 
-void embark_army(sys::state& ws, dcon::nation_id source, dcon::army_id a) {
+void post::embark_army(sys::state& ws, dcon::nation_id source, dcon::army_id a) {
 	add_to_command_queue(ws, make_record(command_type::embark_army, source, embark_army_data{ a, {} }));
 }
 
@@ -391,10 +391,10 @@ void execute_retreat_from_land_battle(sys::state& ws, dcon::nation_id source, la
 		military::end_land_battle(ws, b, military::battle_result::attacker_won);
 }
 
-void retreat_from_naval_battle(sys::state& ws, dcon::nation_id source, dcon::naval_battle_id b) {
+void post::retreat_from_naval_battle(sys::state& ws, dcon::nation_id source, dcon::naval_battle_id b) {
 	add_to_command_queue(ws, make_record(command_type::retreat_from_naval_battle, source, naval_battle_data{ b }));
 }
-void retreat_from_land_battle(sys::state& ws, dcon::nation_id source, dcon::land_battle_id b) {
+void post::retreat_from_land_battle(sys::state& ws, dcon::nation_id source, dcon::land_battle_id b) {
 	add_to_command_queue(ws, make_record(command_type::retreat_from_land_battle, source, land_battle_data{ b }));
 }
 

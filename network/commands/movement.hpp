@@ -90,8 +90,10 @@ template<> inline constexpr field_list fields_of<land_battle_data>{ COMMAND_FIEL
 void execute_move_army(sys::state& ws, dcon::nation_id source, move_army_data const& d);
 // Gives the navy its new leg; a navy in a naval battle retreats from it.
 void execute_move_navy(sys::state& ws, dcon::nation_id source, move_navy_data const& d);
+namespace post {
 void move_army(sys::state& ws, dcon::nation_id source, dcon::army_id a, dcon::province_id destination, bool reset);
 void move_navy(sys::state& ws, dcon::nation_id source, dcon::navy_id v, dcon::province_id destination, bool reset);
+} // namespace post
 
 // ---- embark_army (63)
 
@@ -99,7 +101,9 @@ void move_navy(sys::state& ws, dcon::nation_id source, dcon::navy_id v, dcon::pr
 [[nodiscard]] bool can_embark_army(sys::state const& ws, dcon::nation_id source, embark_army_data const& d);
 // Disembarks a carried army, else boards the first fleet there with room for it.
 void execute_embark_army(sys::state& ws, dcon::nation_id source, embark_army_data const& d);
+namespace post {
 void embark_army(sys::state& ws, dcon::nation_id source, dcon::army_id a);
+} // namespace post
 
 // ---- retreat_from_naval_battle (72), retreat_from_land_battle (73)
 
@@ -111,7 +115,9 @@ void embark_army(sys::state& ws, dcon::nation_id source, dcon::army_id a);
 // Ends the battle at once as lost by the source's side.
 void execute_retreat_from_naval_battle(sys::state& ws, dcon::nation_id source, naval_battle_data const& d);
 void execute_retreat_from_land_battle(sys::state& ws, dcon::nation_id source, land_battle_data const& d);
+namespace post {
 void retreat_from_naval_battle(sys::state& ws, dcon::nation_id source, dcon::naval_battle_id b);
 void retreat_from_land_battle(sys::state& ws, dcon::nation_id source, dcon::land_battle_id b);
+} // namespace post
 
 } // namespace command

@@ -162,7 +162,7 @@ void execute_become_interested_in_crisis(sys::state& s, dcon::nation_id source) 
 	nations::add_crisis_interest(s, source);
 }
 
-void become_interested_in_crisis(sys::state& s, dcon::nation_id source) {
+void post::become_interested_in_crisis(sys::state& s, dcon::nation_id source) {
 	add_to_command_queue(s, make_record(command_type::become_interested_in_crisis, source));
 }
 
@@ -189,7 +189,7 @@ void execute_take_sides_in_crisis(sys::state& s, dcon::nation_id source, take_si
 	notification::post(s, std::move(m));
 }
 
-void take_sides_in_crisis(sys::state& s, dcon::nation_id source, bool back_attacker) {
+void post::take_sides_in_crisis(sys::state& s, dcon::nation_id source, bool back_attacker) {
 	take_sides_in_crisis_data p;
 	p.side = back_attacker ? 1 : 0;
 	add_to_command_queue(s, make_record(command_type::take_sides_in_crisis, source, p));
@@ -234,7 +234,7 @@ void execute_start_peace_offer(sys::state& s, dcon::nation_id source, start_peac
 	s.container.peace_offer_set_war(offer, w);
 }
 
-void start_peace_offer(sys::state& s, dcon::nation_id source, dcon::nation_id target, dcon::war_id w,
+void post::start_peace_offer(sys::state& s, dcon::nation_id source, dcon::nation_id target, dcon::war_id w,
 	bool is_concession) {
 	start_peace_offer_data p;
 	p.target = target;
@@ -275,7 +275,7 @@ void execute_add_to_peace_offer(sys::state& s, dcon::nation_id source, add_to_pe
 		s.container.wargoal_set_peace_offer(g, offer);
 }
 
-void add_to_peace_offer(sys::state& s, dcon::nation_id source, dcon::wargoal_id g) {
+void post::add_to_peace_offer(sys::state& s, dcon::nation_id source, dcon::wargoal_id g) {
 	add_to_peace_offer_data p;
 	p.wargoal = g;
 	add_to_command_queue(s, make_record(command_type::add_to_peace_offer, source, p));
@@ -312,7 +312,7 @@ void execute_send_peace_offer(sys::state& s, dcon::nation_id source) {
 	post_request(s, diplomatic_message::type::peace_offer, source, target, offer);
 }
 
-void send_peace_offer(sys::state& s, dcon::nation_id source) {
+void post::send_peace_offer(sys::state& s, dcon::nation_id source) {
 	add_to_command_queue(s, make_record(command_type::send_peace_offer, source));
 }
 
@@ -343,7 +343,7 @@ void execute_start_crisis_peace_offer(sys::state& s, dcon::nation_id source, sta
 		add_crisis_goal(s, offer, goal.added_by, goal.target, goal.state, goal.tag, dcon::nation_id{}, goal.cb);
 }
 
-void start_crisis_peace_offer(sys::state& s, dcon::nation_id source, bool is_concession) {
+void post::start_crisis_peace_offer(sys::state& s, dcon::nation_id source, bool is_concession) {
 	start_crisis_peace_offer_data p;
 	p.is_concession = is_concession ? 1 : 0;
 	add_to_command_queue(s, make_record(command_type::start_crisis_peace_offer, source, p));
@@ -401,7 +401,7 @@ void execute_invite_to_crisis(sys::state& s, dcon::nation_id source, invite_to_c
 	diplomatic_message::post(s, m);
 }
 
-void invite_to_crisis(sys::state& s, dcon::nation_id source, dcon::nation_id invited, dcon::nation_id target,
+void post::invite_to_crisis(sys::state& s, dcon::nation_id source, dcon::nation_id invited, dcon::nation_id target,
 	dcon::state_definition_id state, dcon::national_identity_id tag, dcon::nation_id secondary, dcon::cb_type_id cb) {
 	invite_to_crisis_data p;
 	p.invited = invited;
@@ -459,7 +459,7 @@ void execute_add_to_crisis_peace_offer(sys::state& s, dcon::nation_id source, ad
 	add_crisis_goal(s, offer, added_by, target, state, tag, secondary, cb);
 }
 
-void add_to_crisis_peace_offer(sys::state& s, dcon::nation_id source, dcon::nation_id added_by, dcon::nation_id target,
+void post::add_to_crisis_peace_offer(sys::state& s, dcon::nation_id source, dcon::nation_id added_by, dcon::nation_id target,
 	dcon::state_definition_id state, dcon::national_identity_id tag, dcon::nation_id secondary, dcon::cb_type_id cb) {
 	add_to_crisis_peace_offer_data p;
 	p.added_by = added_by;
@@ -497,7 +497,7 @@ void execute_send_crisis_peace_offer(sys::state& s, dcon::nation_id source) {
 	military::cleanup_peace_offer(s, offer);
 }
 
-void send_crisis_peace_offer(sys::state& s, dcon::nation_id source) {
+void post::send_crisis_peace_offer(sys::state& s, dcon::nation_id source) {
 	add_to_command_queue(s, make_record(command_type::send_crisis_peace_offer, source));
 }
 

@@ -70,7 +70,7 @@ void execute_release_and_make_vassal(sys::state& s, dcon::nation_id source, nati
 	nations::adjust_prestige(s, source, s.defines.release_nation_prestige);
 }
 
-void release_and_make_vassal(sys::state& s, dcon::nation_id source, dcon::national_identity_id identity) {
+void post::release_and_make_vassal(sys::state& s, dcon::nation_id source, dcon::national_identity_id identity) {
 	add_to_command_queue(s, make_record(command_type::release_and_make_vassal, source, national_identity_data{identity}));
 }
 
@@ -113,7 +113,7 @@ void execute_release_and_play_as(sys::state& s, dcon::nation_id source, national
 		c.province.is_colonial.set(dcon::province_id(o), false);
 }
 
-void release_and_play_as(sys::state& s, dcon::nation_id source, dcon::national_identity_id identity) {
+void post::release_and_play_as(sys::state& s, dcon::nation_id source, dcon::national_identity_id identity) {
 	add_to_command_queue(s, make_record(command_type::release_and_play_as, source, national_identity_data{identity}));
 }
 
@@ -132,7 +132,7 @@ void execute_start_election(sys::state& s, dcon::nation_id source) {
 	politics::start_election(s, source);
 }
 
-void start_election(sys::state& s, dcon::nation_id source) {
+void post::start_election(sys::state& s, dcon::nation_id source) {
 	add_to_command_queue(s, make_record(command_type::start_election, source));
 }
 
@@ -170,7 +170,7 @@ void execute_appoint_ruling_party(sys::state& s, dcon::nation_id source, politic
 	politics::appoint_ruling_party(s, source, party);
 }
 
-void appoint_ruling_party(sys::state& s, dcon::nation_id source, dcon::political_party_id party) {
+void post::appoint_ruling_party(sys::state& s, dcon::nation_id source, dcon::political_party_id party) {
 	add_to_command_queue(s, make_record(command_type::appoint_ruling_party, source, political_party_data{party}));
 }
 
@@ -223,7 +223,7 @@ void execute_suppress_movement(sys::state& s, dcon::nation_id source, suppress_m
 	rebel::suppress_movement(s, source, m);
 }
 
-void suppress_movement(sys::state& s, dcon::nation_id source, dcon::issue_option_id option, dcon::national_identity_id identity) {
+void post::suppress_movement(sys::state& s, dcon::nation_id source, dcon::issue_option_id option, dcon::national_identity_id identity) {
 	add_to_command_queue(s, make_record(command_type::suppress_movement, source, suppress_movement_data{option, identity}));
 }
 
@@ -241,7 +241,7 @@ void execute_civilize_nation(sys::state& s, dcon::nation_id source) {
 	culture::make_civilized(s, source);
 }
 
-void civilize_nation(sys::state& s, dcon::nation_id source) {
+void post::civilize_nation(sys::state& s, dcon::nation_id source) {
 	add_to_command_queue(s, make_record(command_type::civilize_nation, source));
 }
 
@@ -274,7 +274,7 @@ void execute_enact_issue(sys::state& s, dcon::nation_id source, issue_option_dat
 	event::fire_delayed_events(s);
 }
 
-void enact_issue(sys::state& s, dcon::nation_id source, dcon::issue_option_id option) {
+void post::enact_issue(sys::state& s, dcon::nation_id source, dcon::issue_option_id option) {
 	add_to_command_queue(s, make_record(command_type::enact_issue, source, issue_option_data{option}));
 }
 
@@ -298,7 +298,7 @@ void execute_enact_reform(sys::state& s, dcon::nation_id source, reform_option_d
 	event::fire_delayed_events(s);
 }
 
-void enact_reform(sys::state& s, dcon::nation_id source, dcon::reform_option_id option) {
+void post::enact_reform(sys::state& s, dcon::nation_id source, dcon::reform_option_id option) {
 	add_to_command_queue(s, make_record(command_type::enact_reform, source, reform_option_data{option}));
 }
 
@@ -342,7 +342,7 @@ void execute_take_decision(sys::state& s, dcon::nation_id source, decision_data 
 	notification::post(s, std::move(m));
 }
 
-void take_decision(sys::state& s, dcon::nation_id source, dcon::decision_id d) {
+void post::take_decision(sys::state& s, dcon::nation_id source, dcon::decision_id d) {
 	add_to_command_queue(s, make_record(command_type::take_decision, source, decision_data{d}));
 }
 

@@ -1,7 +1,7 @@
 // Commands of a nation's own politics: elections, the ruling party, issue and reform options,
 // westernisation, suppressing a movement, decisions, and releasing a nation from the sender's cores
 // as a subject or to play it. Validators are pure reads the windows call; executors change the state
-// (the computer players call them directly); posting functions build a record and queue it.
+// (the computer players call them directly); the posts (`post::` and the name) build a record and queue it.
 #pragma once
 
 #include "network/commands/commands.hpp"
@@ -62,22 +62,30 @@ template<> inline constexpr field_list fields_of<decision_data>{ COMMAND_FIELD(d
 [[nodiscard]] bool can_release_and_make_vassal(sys::state const& s, dcon::nation_id source,
 	national_identity_data const& d);
 void execute_release_and_make_vassal(sys::state& s, dcon::nation_id source, national_identity_data const& d);
+namespace post {
 void release_and_make_vassal(sys::state& s, dcon::nation_id source, dcon::national_identity_id identity);
+} // namespace post
 
 [[nodiscard]] bool can_release_and_play_as(sys::state const& s, dcon::nation_id source,
 	national_identity_data const& d);
 void execute_release_and_play_as(sys::state& s, dcon::nation_id source, national_identity_data const& d);
+namespace post {
 void release_and_play_as(sys::state& s, dcon::nation_id source, dcon::national_identity_id identity);
+} // namespace post
 
 // ---- Elections and parties (17, 33)
 
 [[nodiscard]] bool can_start_election(sys::state const& s, dcon::nation_id source);
 void execute_start_election(sys::state& s, dcon::nation_id source);
+namespace post {
 void start_election(sys::state& s, dcon::nation_id source);
+} // namespace post
 
 [[nodiscard]] bool can_appoint_ruling_party(sys::state const& s, dcon::nation_id source, political_party_data const& d);
 void execute_appoint_ruling_party(sys::state& s, dcon::nation_id source, political_party_data const& d);
+namespace post {
 void appoint_ruling_party(sys::state& s, dcon::nation_id source, dcon::political_party_id party);
+} // namespace post
 
 // ---- Movements (31)
 
@@ -90,28 +98,38 @@ void appoint_ruling_party(sys::state& s, dcon::nation_id source, dcon::political
 // A player-controlled sender needs the points; a computer player may go below zero.
 [[nodiscard]] bool can_suppress_movement(sys::state const& s, dcon::nation_id source, suppress_movement_data const& d);
 void execute_suppress_movement(sys::state& s, dcon::nation_id source, suppress_movement_data const& d);
+namespace post {
 void suppress_movement(sys::state& s, dcon::nation_id source, dcon::issue_option_id option, dcon::national_identity_id identity);
+} // namespace post
 
 // ---- Westernising (32)
 
 [[nodiscard]] bool can_civilize_nation(sys::state const& s, dcon::nation_id source);
 void execute_civilize_nation(sys::state& s, dcon::nation_id source);
+namespace post {
 void civilize_nation(sys::state& s, dcon::nation_id source);
+} // namespace post
 
 // ---- Issues and reforms (34, 35)
 
 [[nodiscard]] bool can_enact_issue(sys::state const& s, dcon::nation_id source, issue_option_data const& d);
 void execute_enact_issue(sys::state& s, dcon::nation_id source, issue_option_data const& d);
+namespace post {
 void enact_issue(sys::state& s, dcon::nation_id source, dcon::issue_option_id option);
+} // namespace post
 
 [[nodiscard]] bool can_enact_reform(sys::state const& s, dcon::nation_id source, reform_option_data const& d);
 void execute_enact_reform(sys::state& s, dcon::nation_id source, reform_option_data const& d);
+namespace post {
 void enact_reform(sys::state& s, dcon::nation_id source, dcon::reform_option_id option);
+} // namespace post
 
 // ---- Decisions (41)
 
 [[nodiscard]] bool can_take_decision(sys::state const& s, dcon::nation_id source, decision_data const& payload);
 void execute_take_decision(sys::state& s, dcon::nation_id source, decision_data const& payload);
+namespace post {
 void take_decision(sys::state& s, dcon::nation_id source, dcon::decision_id d);
+} // namespace post
 
 } // namespace command

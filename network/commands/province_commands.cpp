@@ -76,10 +76,10 @@ void execute_toggle_province_immigrator(sys::state& ws, dcon::nation_id, provinc
 	dcon::province_id const p = d.province;
 	toggle_building_modifier(ws, p, ws.economy_definitions.immigrator_modifier);
 }
-void toggle_province_selector(sys::state& ws, dcon::nation_id source, dcon::province_id p) {
+void post::toggle_province_selector(sys::state& ws, dcon::nation_id source, dcon::province_id p) {
 	add_to_command_queue(ws, make_record(command_type::toggle_province_selector, source, province_data{ p }));
 }
-void toggle_province_immigrator(sys::state& ws, dcon::nation_id source, dcon::province_id p) {
+void post::toggle_province_immigrator(sys::state& ws, dcon::nation_id source, dcon::province_id p) {
 	add_to_command_queue(ws, make_record(command_type::toggle_province_immigrator, source, province_data{ p }));
 }
 
@@ -89,7 +89,7 @@ void execute_toggle_debt_spending(sys::state& ws, dcon::nation_id source) {
 	auto& bit = ws.container.nation.is_debt_spending;
 	bit.set(source, !bit.get(source));
 }
-void toggle_debt_spending(sys::state& ws, dcon::nation_id source) {
+void post::toggle_debt_spending(sys::state& ws, dcon::nation_id source) {
 	add_to_command_queue(ws, make_record(command_type::toggle_debt_spending, source));
 }
 
@@ -123,7 +123,7 @@ void execute_move_capital(sys::state& ws, dcon::nation_id source, province_data 
 	ws.container.nation.capital[source] = p;
 }
 
-void move_capital(sys::state& ws, dcon::nation_id source, dcon::province_id p) {
+void post::move_capital(sys::state& ws, dcon::nation_id source, dcon::province_id p) {
 	add_to_command_queue(ws, make_record(command_type::move_capital, source, province_data{ p }));
 }
 
@@ -153,10 +153,10 @@ void execute_use_nation_button(sys::state& ws, dcon::nation_id source, nation_bu
 	dcon::nation_id const n = d.nation;
 	use_button(ws, source, button, n.index());
 }
-void use_province_button(sys::state& ws, dcon::nation_id source, ui::element_definition_id button, dcon::province_id p) {
+void post::use_province_button(sys::state& ws, dcon::nation_id source, ui::element_definition_id button, dcon::province_id p) {
 	add_to_command_queue(ws, make_record(command_type::use_province_button, source, province_button_data{ button, p }));
 }
-void use_nation_button(sys::state& ws, dcon::nation_id source, ui::element_definition_id button, dcon::nation_id n) {
+void post::use_nation_button(sys::state& ws, dcon::nation_id source, ui::element_definition_id button, dcon::nation_id n) {
 	add_to_command_queue(ws, make_record(command_type::use_nation_button, source, nation_button_data{ button, n }));
 }
 

@@ -49,21 +49,27 @@ template<> inline constexpr field_list fields_of<nation_button_data>{
 // Removes the building's modifier from the province when it has it, else adds it without expiry.
 void execute_toggle_province_selector(sys::state& ws, dcon::nation_id source, province_data const& d);
 void execute_toggle_province_immigrator(sys::state& ws, dcon::nation_id source, province_data const& d);
+namespace post {
 void toggle_province_selector(sys::state& ws, dcon::nation_id source, dcon::province_id p);
 void toggle_province_immigrator(sys::state& ws, dcon::nation_id source, dcon::province_id p);
+} // namespace post
 
 // ---- toggle_debt_spending (93)
 
 // Flips whether the source may spend beyond its treasury.
 void execute_toggle_debt_spending(sys::state& ws, dcon::nation_id source);
+namespace post {
 void toggle_debt_spending(sys::state& ws, dcon::nation_id source);
+} // namespace post
 
 // ---- move_capital (94)
 
 // Whether the source may move its capital to the province now.
 [[nodiscard]] bool can_move_capital(sys::state const& ws, dcon::nation_id source, province_data const& d);
 void execute_move_capital(sys::state& ws, dcon::nation_id source, province_data const& d);
+namespace post {
 void move_capital(sys::state& ws, dcon::nation_id source, dcon::province_id p);
+} // namespace post
 
 // ---- use_province_button (97), use_nation_button (98)
 
@@ -74,7 +80,9 @@ void move_capital(sys::state& ws, dcon::nation_id source, dcon::province_id p);
 // Runs the button's effect on the target with random values drawn from the date, button and target.
 void execute_use_province_button(sys::state& ws, dcon::nation_id source, province_button_data const& d);
 void execute_use_nation_button(sys::state& ws, dcon::nation_id source, nation_button_data const& d);
+namespace post {
 void use_province_button(sys::state& ws, dcon::nation_id source, ui::element_definition_id button, dcon::province_id p);
 void use_nation_button(sys::state& ws, dcon::nation_id source, ui::element_definition_id button, dcon::nation_id n);
+} // namespace post
 
 } // namespace command

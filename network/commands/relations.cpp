@@ -38,7 +38,7 @@ void notify(sys::state& s, notification::message_type type, char const* title, d
 	notification::post(s, std::move(m));
 }
 
-void post(sys::state& s, command_type t, dcon::nation_id sender, dcon::nation_id target) {
+void queue_record(sys::state& s, command_type t, dcon::nation_id sender, dcon::nation_id target) {
 	relations_target_data d;
 	d.target = target;
 	add_to_command_queue(s, make_record(t, sender, d));
@@ -128,17 +128,17 @@ void execute_cancel_war_subsidies(sys::state& s, dcon::nation_id sender, relatio
 
 // ---- posting
 
-void increase_relations(sys::state& s, dcon::nation_id sender, dcon::nation_id target) {
-	post(s, command_type::increase_relations, sender, target);
+void post::increase_relations(sys::state& s, dcon::nation_id sender, dcon::nation_id target) {
+	queue_record(s, command_type::increase_relations, sender, target);
 }
-void decrease_relations(sys::state& s, dcon::nation_id sender, dcon::nation_id target) {
-	post(s, command_type::decrease_relations, sender, target);
+void post::decrease_relations(sys::state& s, dcon::nation_id sender, dcon::nation_id target) {
+	queue_record(s, command_type::decrease_relations, sender, target);
 }
-void give_war_subsidies(sys::state& s, dcon::nation_id sender, dcon::nation_id target) {
-	post(s, command_type::give_war_subsidies, sender, target);
+void post::give_war_subsidies(sys::state& s, dcon::nation_id sender, dcon::nation_id target) {
+	queue_record(s, command_type::give_war_subsidies, sender, target);
 }
-void cancel_war_subsidies(sys::state& s, dcon::nation_id sender, dcon::nation_id target) {
-	post(s, command_type::cancel_war_subsidies, sender, target);
+void post::cancel_war_subsidies(sys::state& s, dcon::nation_id sender, dcon::nation_id target) {
+	queue_record(s, command_type::cancel_war_subsidies, sender, target);
 }
 
 } // namespace command

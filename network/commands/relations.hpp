@@ -41,9 +41,11 @@ void execute_give_war_subsidies(sys::state& s, dcon::nation_id sender, relations
 void execute_cancel_war_subsidies(sys::state& s, dcon::nation_id sender, relations_target_data const& d);
 
 // Posts the command for the sender (interface thread).
+namespace post {
 void increase_relations(sys::state& s, dcon::nation_id sender, dcon::nation_id target);
 void decrease_relations(sys::state& s, dcon::nation_id sender, dcon::nation_id target);
 void give_war_subsidies(sys::state& s, dcon::nation_id sender, dcon::nation_id target);
 void cancel_war_subsidies(sys::state& s, dcon::nation_id sender, dcon::nation_id target);
+} // namespace post
 
 } // namespace command

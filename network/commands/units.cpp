@@ -130,7 +130,7 @@ void execute_make_leader(sys::state& ws, dcon::nation_id source, make_leader_dat
 	// A full leader table recruits no one and costs nothing.
 	(void)military::create_leader(ws, source, is_general);
 }
-void make_leader(sys::state& ws, dcon::nation_id source, bool is_general) {
+void post::make_leader(sys::state& ws, dcon::nation_id source, bool is_general) {
 	add_to_command_queue(ws, make_record(command_type::make_leader, source, make_leader_data{ uint8_t(is_general ? 1 : 0) }));
 }
 
@@ -152,10 +152,10 @@ void execute_change_admiral(sys::state& ws, dcon::nation_id, change_admiral_data
 	dcon::leader_id const l = d.leader;
 	ws.container.navy_set_admiral(v, l);
 }
-void change_general(sys::state& ws, dcon::nation_id source, dcon::army_id a, dcon::leader_id l) {
+void post::change_general(sys::state& ws, dcon::nation_id source, dcon::army_id a, dcon::leader_id l) {
 	add_to_command_queue(ws, make_record(command_type::change_general, source, change_general_data{ a, l }));
 }
-void change_admiral(sys::state& ws, dcon::nation_id source, dcon::navy_id v, dcon::leader_id l) {
+void post::change_admiral(sys::state& ws, dcon::nation_id source, dcon::navy_id v, dcon::leader_id l) {
 	add_to_command_queue(ws, make_record(command_type::change_admiral, source, change_admiral_data{ v, l }));
 }
 
@@ -219,10 +219,10 @@ void execute_merge_navies(sys::state& ws, dcon::nation_id, merge_navies_data con
 	military::cleanup_navy(ws, merged);
 }
 
-void merge_armies(sys::state& ws, dcon::nation_id source, dcon::army_id kept, dcon::army_id merged) {
+void post::merge_armies(sys::state& ws, dcon::nation_id source, dcon::army_id kept, dcon::army_id merged) {
 	add_to_command_queue(ws, make_record(command_type::merge_armies, source, merge_armies_data{ kept, merged }));
 }
-void merge_navies(sys::state& ws, dcon::nation_id source, dcon::navy_id kept, dcon::navy_id merged) {
+void post::merge_navies(sys::state& ws, dcon::nation_id source, dcon::navy_id kept, dcon::navy_id merged) {
 	add_to_command_queue(ws, make_record(command_type::merge_navies, source, merge_navies_data{ kept, merged }));
 }
 
@@ -252,11 +252,11 @@ void execute_mark_ships_to_split(sys::state& ws, dcon::nation_id source, mark_sh
 	}
 }
 
-void mark_regiments_to_split(sys::state& ws, dcon::nation_id source,
+void post::mark_regiments_to_split(sys::state& ws, dcon::nation_id source,
 	std::array<dcon::regiment_id, split_marks_per_record> const& regiments) {
 	add_to_command_queue(ws, make_record(command_type::mark_regiments_to_split, source, mark_regiments_data{ regiments }));
 }
-void mark_ships_to_split(sys::state& ws, dcon::nation_id source, std::array<dcon::ship_id, split_marks_per_record> const& ships) {
+void post::mark_ships_to_split(sys::state& ws, dcon::nation_id source, std::array<dcon::ship_id, split_marks_per_record> const& ships) {
 	add_to_command_queue(ws, make_record(command_type::mark_ships_to_split, source, mark_ships_data{ ships }));
 }
 
@@ -363,16 +363,16 @@ void execute_evenly_split_navy(sys::state& ws, dcon::nation_id source, navy_data
 	// sys::state::select_navy and sys::state::deselect_navy exist.
 }
 
-void split_army(sys::state& ws, dcon::nation_id source, dcon::army_id a) {
+void post::split_army(sys::state& ws, dcon::nation_id source, dcon::army_id a) {
 	add_to_command_queue(ws, make_record(command_type::split_army, source, army_data{ a, {} }));
 }
-void split_navy(sys::state& ws, dcon::nation_id source, dcon::navy_id v) {
+void post::split_navy(sys::state& ws, dcon::nation_id source, dcon::navy_id v) {
 	add_to_command_queue(ws, make_record(command_type::split_navy, source, navy_data{ v, {} }));
 }
-void evenly_split_army(sys::state& ws, dcon::nation_id source, dcon::army_id a) {
+void post::evenly_split_army(sys::state& ws, dcon::nation_id source, dcon::army_id a) {
 	add_to_command_queue(ws, make_record(command_type::evenly_split_army, source, army_data{ a, {} }));
 }
-void evenly_split_navy(sys::state& ws, dcon::nation_id source, dcon::navy_id v) {
+void post::evenly_split_navy(sys::state& ws, dcon::nation_id source, dcon::navy_id v) {
 	add_to_command_queue(ws, make_record(command_type::evenly_split_navy, source, navy_data{ v, {} }));
 }
 
@@ -399,10 +399,10 @@ void execute_delete_navy(sys::state& ws, dcon::nation_id, navy_data const& d) {
 	// The local player's selection drops the navy here once sys::state::deselect_navy exists.
 	military::cleanup_navy(ws, v);
 }
-void delete_army(sys::state& ws, dcon::nation_id source, dcon::army_id a) {
+void post::delete_army(sys::state& ws, dcon::nation_id source, dcon::army_id a) {
 	add_to_command_queue(ws, make_record(command_type::delete_army, source, army_data{ a, {} }));
 }
-void delete_navy(sys::state& ws, dcon::nation_id source, dcon::navy_id v) {
+void post::delete_navy(sys::state& ws, dcon::nation_id source, dcon::navy_id v) {
 	add_to_command_queue(ws, make_record(command_type::delete_navy, source, navy_data{ v, {} }));
 }
 
@@ -427,7 +427,7 @@ void execute_disband_undermanned_regiments(sys::state& ws, dcon::nation_id, army
 		c.delete_regiment(r);
 }
 
-void disband_undermanned_regiments(sys::state& ws, dcon::nation_id source, dcon::army_id a) {
+void post::disband_undermanned_regiments(sys::state& ws, dcon::nation_id source, dcon::army_id a) {
 	add_to_command_queue(ws, make_record(command_type::disband_undermanned_regiments, source, army_data{ a, {} }));
 }
 
@@ -486,22 +486,22 @@ void execute_toggle_auto_assign_leaders(sys::state& ws, dcon::nation_id source) 
 	bit.set(source, !bit.get(source));
 }
 
-void toggle_mobilization(sys::state& ws, dcon::nation_id source) {
+void post::toggle_mobilization(sys::state& ws, dcon::nation_id source) {
 	add_to_command_queue(ws, make_record(command_type::toggle_mobilization, source));
 }
-void toggle_rebel_hunting(sys::state& ws, dcon::nation_id source, dcon::army_id a) {
+void post::toggle_rebel_hunting(sys::state& ws, dcon::nation_id source, dcon::army_id a) {
 	add_to_command_queue(ws, make_record(command_type::toggle_rebel_hunting, source, army_data{ a, {} }));
 }
-void toggle_unit_ai_control(sys::state& ws, dcon::nation_id source, dcon::army_id a) {
+void post::toggle_unit_ai_control(sys::state& ws, dcon::nation_id source, dcon::army_id a) {
 	add_to_command_queue(ws, make_record(command_type::toggle_unit_ai_control, source, army_data{ a, {} }));
 }
-void toggle_mobilized_ai_control(sys::state& ws, dcon::nation_id source) {
+void post::toggle_mobilized_ai_control(sys::state& ws, dcon::nation_id source) {
 	add_to_command_queue(ws, make_record(command_type::toggle_mobilized_ai_control, source));
 }
-void toggle_auto_create_leaders(sys::state& ws, dcon::nation_id source) {
+void post::toggle_auto_create_leaders(sys::state& ws, dcon::nation_id source) {
 	add_to_command_queue(ws, make_record(command_type::toggle_auto_create_leaders, source));
 }
-void toggle_auto_assign_leaders(sys::state& ws, dcon::nation_id source) {
+void post::toggle_auto_assign_leaders(sys::state& ws, dcon::nation_id source) {
 	add_to_command_queue(ws, make_record(command_type::toggle_auto_assign_leaders, source));
 }
 

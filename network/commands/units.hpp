@@ -101,7 +101,9 @@ template<> inline constexpr field_list fields_of<change_general_data>{
 // Whether the source has the leadership points that recruiting a leader costs.
 [[nodiscard]] bool can_make_leader(sys::state const& ws, dcon::nation_id source);
 void execute_make_leader(sys::state& ws, dcon::nation_id source, make_leader_data const& d);
+namespace post {
 void make_leader(sys::state& ws, dcon::nation_id source, bool is_general);
+} // namespace post
 
 // Whether the unit is usable, out of battle, where the source's navies may go, and the leader is
 // none or one of the source's own generals (admirals for a navy). The rules themselves are in
@@ -111,8 +113,10 @@ void make_leader(sys::state& ws, dcon::nation_id source, bool is_general);
 // The leader takes the unit (leaving any unit it led); leader 0 removes the unit's leader.
 void execute_change_general(sys::state& ws, dcon::nation_id source, change_general_data const& d);
 void execute_change_admiral(sys::state& ws, dcon::nation_id source, change_admiral_data const& d);
+namespace post {
 void change_general(sys::state& ws, dcon::nation_id source, dcon::army_id a, dcon::leader_id l);
 void change_admiral(sys::state& ws, dcon::nation_id source, dcon::navy_id v, dcon::leader_id l);
+} // namespace post
 
 // ---- merging
 
@@ -122,8 +126,10 @@ void change_admiral(sys::state& ws, dcon::nation_id source, dcon::navy_id v, dco
 // has none and stops; `merged` is deleted.
 void execute_merge_armies(sys::state& ws, dcon::nation_id source, merge_armies_data const& d);
 void execute_merge_navies(sys::state& ws, dcon::nation_id source, merge_navies_data const& d);
+namespace post {
 void merge_armies(sys::state& ws, dcon::nation_id source, dcon::army_id kept, dcon::army_id merged);
 void merge_navies(sys::state& ws, dcon::nation_id source, dcon::navy_id kept, dcon::navy_id merged);
+} // namespace post
 
 // ---- splitting
 
@@ -131,9 +137,11 @@ void merge_navies(sys::state& ws, dcon::nation_id source, dcon::navy_id kept, dc
 // other nations are skipped.
 void execute_mark_regiments_to_split(sys::state& ws, dcon::nation_id source, mark_regiments_data const& d);
 void execute_mark_ships_to_split(sys::state& ws, dcon::nation_id source, mark_ships_data const& d);
+namespace post {
 void mark_regiments_to_split(sys::state& ws, dcon::nation_id source,
 	std::array<dcon::regiment_id, split_marks_per_record> const& regiments);
 void mark_ships_to_split(sys::state& ws, dcon::nation_id source, std::array<dcon::ship_id, split_marks_per_record> const& ships);
+} // namespace post
 
 // Whether the army (navy) may be split, by marks or evenly.
 [[nodiscard]] bool can_split_army(sys::state const& ws, dcon::nation_id source, army_data const& d);
@@ -145,10 +153,12 @@ void execute_split_navy(sys::state& ws, dcon::nation_id source, navy_data const&
 // Every second regiment (ship) of each class group forms a new unit where the old one stands.
 void execute_evenly_split_army(sys::state& ws, dcon::nation_id source, army_data const& d);
 void execute_evenly_split_navy(sys::state& ws, dcon::nation_id source, navy_data const& d);
+namespace post {
 void split_army(sys::state& ws, dcon::nation_id source, dcon::army_id a);
 void split_navy(sys::state& ws, dcon::nation_id source, dcon::navy_id v);
 void evenly_split_army(sys::state& ws, dcon::nation_id source, dcon::army_id a);
 void evenly_split_navy(sys::state& ws, dcon::nation_id source, dcon::navy_id v);
+} // namespace post
 
 // ---- deleting and disbanding
 
@@ -156,13 +166,17 @@ void evenly_split_navy(sys::state& ws, dcon::nation_id source, dcon::navy_id v);
 [[nodiscard]] bool can_delete_navy(sys::state const& ws, dcon::nation_id source, navy_data const& d);
 void execute_delete_army(sys::state& ws, dcon::nation_id source, army_data const& d);
 void execute_delete_navy(sys::state& ws, dcon::nation_id source, navy_data const& d);
+namespace post {
 void delete_army(sys::state& ws, dcon::nation_id source, dcon::army_id a);
 void delete_navy(sys::state& ws, dcon::nation_id source, dcon::navy_id v);
+} // namespace post
 
 [[nodiscard]] bool can_disband_undermanned_regiments(sys::state const& ws, dcon::nation_id source, army_data const& d);
 // Deletes every regiment of the army without a pop large enough to back it; the army stays.
 void execute_disband_undermanned_regiments(sys::state& ws, dcon::nation_id source, army_data const& d);
+namespace post {
 void disband_undermanned_regiments(sys::state& ws, dcon::nation_id source, dcon::army_id a);
+} // namespace post
 
 // ---- military automation (always valid; each acts only for the source's own units)
 
@@ -172,11 +186,13 @@ void execute_toggle_unit_ai_control(sys::state& ws, dcon::nation_id source, army
 void execute_toggle_mobilized_ai_control(sys::state& ws, dcon::nation_id source);
 void execute_toggle_auto_create_leaders(sys::state& ws, dcon::nation_id source);
 void execute_toggle_auto_assign_leaders(sys::state& ws, dcon::nation_id source);
+namespace post {
 void toggle_mobilization(sys::state& ws, dcon::nation_id source);
 void toggle_rebel_hunting(sys::state& ws, dcon::nation_id source, dcon::army_id a);
 void toggle_unit_ai_control(sys::state& ws, dcon::nation_id source, dcon::army_id a);
 void toggle_mobilized_ai_control(sys::state& ws, dcon::nation_id source);
 void toggle_auto_create_leaders(sys::state& ws, dcon::nation_id source);
 void toggle_auto_assign_leaders(sys::state& ws, dcon::nation_id source);
+} // namespace post
 
 } // namespace command

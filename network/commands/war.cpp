@@ -83,7 +83,7 @@ void execute_fabricate_cb(sys::state& s, dcon::nation_id source, fabricate_cb_da
 	con.nation.diplomatic_points[source] -= s.defines.make_cb_diplomatic_cost;
 }
 
-void fabricate_cb(sys::state& s, dcon::nation_id source, dcon::nation_id target, dcon::cb_type_id cb) {
+void post::fabricate_cb(sys::state& s, dcon::nation_id source, dcon::nation_id target, dcon::cb_type_id cb) {
 	fabricate_cb_data p;
 	p.target = target;
 	p.cb = cb;
@@ -103,7 +103,7 @@ void execute_cancel_cb_fabrication(sys::state& s, dcon::nation_id source) {
 	con.nation.constructing_cb_type[source] = dcon::cb_type_id{};
 }
 
-void cancel_cb_fabrication(sys::state& s, dcon::nation_id source) {
+void post::cancel_cb_fabrication(sys::state& s, dcon::nation_id source) {
 	add_to_command_queue(s, make_record(command_type::cancel_cb_fabrication, source));
 }
 
@@ -188,7 +188,7 @@ void execute_declare_war(sys::state& s, dcon::nation_id source, declare_war_data
 		military::call_attacker_allies(s, w);
 }
 
-void declare_war(sys::state& s, dcon::nation_id source, dcon::nation_id target, dcon::cb_type_id cb,
+void post::declare_war(sys::state& s, dcon::nation_id source, dcon::nation_id target, dcon::cb_type_id cb,
 	dcon::state_definition_id state, dcon::national_identity_id tag, dcon::nation_id secondary, bool call_allies) {
 	declare_war_data p;
 	p.target = target;
@@ -260,7 +260,7 @@ void execute_add_war_goal(sys::state& s, dcon::nation_id source, add_war_goal_da
 	military::add_wargoal(s, w, source, target, cb, state, tag, secondary);
 }
 
-void add_war_goal(sys::state& s, dcon::nation_id source, dcon::war_id w, dcon::nation_id target, dcon::cb_type_id cb,
+void post::add_war_goal(sys::state& s, dcon::nation_id source, dcon::war_id w, dcon::nation_id target, dcon::cb_type_id cb,
 	dcon::state_definition_id state, dcon::national_identity_id tag, dcon::nation_id secondary) {
 	add_war_goal_data p;
 	p.target = target;
@@ -357,7 +357,7 @@ void execute_intervene_in_war(sys::state& s, dcon::nation_id source, intervene_i
 	military::add_to_war(s, w, source, join_attackers, false);
 }
 
-void intervene_in_war(sys::state& s, dcon::nation_id source, dcon::war_id w, bool join_attackers) {
+void post::intervene_in_war(sys::state& s, dcon::nation_id source, dcon::war_id w, bool join_attackers) {
 	intervene_in_war_data p;
 	p.war = w;
 	p.side = join_attackers ? 1 : 0;

@@ -3,7 +3,7 @@
 //
 // Each command has a validator (`can_…`, a pure read that windows call to enable a button and the
 // dispatch calls again right before the command runs), an executor (`execute_…`, which the computer
-// players also call directly) and a post (the bare name) that builds the record and queues it from
+// players also call directly) and a post (`post::` and the name) that builds the record and queues it from
 // the interface thread.
 #pragma once
 
@@ -82,13 +82,17 @@ template<> inline constexpr field_list fields_of<add_war_goal_data>{
 [[nodiscard]] bool can_fabricate_cb(sys::state const& s, dcon::nation_id source, fabricate_cb_data const& d);
 // Starts the fabrication and pays its diplomatic points; the progress is left as it is.
 void execute_fabricate_cb(sys::state& s, dcon::nation_id source, fabricate_cb_data const& d);
+namespace post {
 void fabricate_cb(sys::state& s, dcon::nation_id source, dcon::nation_id target, dcon::cb_type_id cb);
+} // namespace post
 
 // The sender is fabricating a casus belli.
 [[nodiscard]] bool can_cancel_cb_fabrication(sys::state const& s, dcon::nation_id source);
 // Abandons the fabrication: no target, no type, no progress, not discovered.
 void execute_cancel_cb_fabrication(sys::state& s, dcon::nation_id source);
+namespace post {
 void cancel_cb_fabrication(sys::state& s, dcon::nation_id source);
+} // namespace post
 
 // ---- War declaration
 
@@ -98,8 +102,10 @@ void cancel_cb_fabrication(sys::state& s, dcon::nation_id source);
 // Declares the war: points and relations, the truce-break penalties, the used casus belli, the war with
 // its first goal and the calls to arms. Nothing at all when the war, participant or goal table is full.
 void execute_declare_war(sys::state& s, dcon::nation_id source, declare_war_data const& d);
+namespace post {
 void declare_war(sys::state& s, dcon::nation_id source, dcon::nation_id target, dcon::cb_type_id cb,
 	dcon::state_definition_id state, dcon::national_identity_id tag, dcon::nation_id secondary, bool call_allies);
+} // namespace post
 
 // ---- War goals
 
@@ -107,8 +113,10 @@ void declare_war(sys::state& s, dcon::nation_id source, dcon::nation_id target, 
 [[nodiscard]] bool can_add_war_goal(sys::state const& s, dcon::nation_id source, add_war_goal_data const& d);
 // Adds the goal when it is still valid and the goal table has room: points, relations, infamy, goal.
 void execute_add_war_goal(sys::state& s, dcon::nation_id source, add_war_goal_data const& d);
+namespace post {
 void add_war_goal(sys::state& s, dcon::nation_id source, dcon::war_id w, dcon::nation_id target, dcon::cb_type_id cb,
 	dcon::state_definition_id state, dcon::national_identity_id tag, dcon::nation_id secondary);
+} // namespace post
 
 // ---- Intervention
 
@@ -117,6 +125,8 @@ void add_war_goal(sys::state& s, dcon::nation_id source, dcon::war_id w, dcon::n
 // Joins the war; in a war that is not great, first takes a status-quo goal against the primary
 // attacker unless a defender already holds one. Nothing when the tables lack room for it.
 void execute_intervene_in_war(sys::state& s, dcon::nation_id source, intervene_in_war_data const& d);
+namespace post {
 void intervene_in_war(sys::state& s, dcon::nation_id source, dcon::war_id w, bool join_attackers);
+} // namespace post
 
 } // namespace command

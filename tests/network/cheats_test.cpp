@@ -439,9 +439,9 @@ TEST_F(cheats, end_game_ends_the_scene) {
 TEST_F(cheats, posted_cheats_run_in_the_single_player_drain) {
 	s.current_scene.id = ui::scene_id::in_game;
 	c.nation.stockpiles.get(nation(1), economy::money) = 100.0f;
-	command::cheat_add_money(s, nation(1), 25.0f, {});
-	command::cheat_toggle_always_allow_wargoals(s, nation(1));
-	command::cheat_add_days(s, nation(1), 3);
+	command::post::cheat_add_money(s, nation(1), 25.0f, {});
+	command::post::cheat_toggle_always_allow_wargoals(s, nation(1));
+	command::post::cheat_add_days(s, nation(1), 3);
 	EXPECT_EQ(command::run_single_player_commands(s), 3u);
 	EXPECT_EQ(c.nation.stockpiles.get(nation(1), economy::money), 125.0f);
 	EXPECT_EQ(s.console_cheats.always_allow_wargoals, 1);

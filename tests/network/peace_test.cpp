@@ -575,17 +575,17 @@ TEST(peace_commands, posts_lay_out_their_records) {
 	s.current_scene.id = ui::scene_id::in_game;
 	auto const n = [](int32_t i) { return war_test::nation(i); };
 	auto const cb = dcon::cb_type_id::from_index(5);
-	command::start_peace_offer(s, n(0), n(1), dcon::war_id::from_index(6), true);
-	command::start_crisis_peace_offer(s, n(0), true);
-	command::add_to_peace_offer(s, n(0), dcon::wargoal_id::from_index(299));
-	command::take_sides_in_crisis(s, n(4), true);
-	command::invite_to_crisis(s, n(0), n(4), n(1), war_test::definition(2), dcon::national_identity_id::from_index(3),
+	command::post::start_peace_offer(s, n(0), n(1), dcon::war_id::from_index(6), true);
+	command::post::start_crisis_peace_offer(s, n(0), true);
+	command::post::add_to_peace_offer(s, n(0), dcon::wargoal_id::from_index(299));
+	command::post::take_sides_in_crisis(s, n(4), true);
+	command::post::invite_to_crisis(s, n(0), n(4), n(1), war_test::definition(2), dcon::national_identity_id::from_index(3),
 		n(2), cb);
-	command::add_to_crisis_peace_offer(s, n(0), n(4), n(1), war_test::definition(2),
+	command::post::add_to_crisis_peace_offer(s, n(0), n(4), n(1), war_test::definition(2),
 		dcon::national_identity_id::from_index(3), n(2), cb);
-	command::become_interested_in_crisis(s, n(4));
-	command::send_peace_offer(s, n(0));
-	command::send_crisis_peace_offer(s, n(0));
+	command::post::become_interested_in_crisis(s, n(4));
+	command::post::send_peace_offer(s, n(0));
+	command::post::send_crisis_peace_offer(s, n(0));
 
 	command::command_record r;
 	ASSERT_TRUE(s.command_queue.pop(r));

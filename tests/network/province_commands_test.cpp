@@ -84,13 +84,13 @@ TEST(move_capital, a_nation_without_a_capital_may_name_one) {
 // capital is only allowed because the first move took place.
 TEST(move_capital, two_orders_in_one_batch_see_each_other) {
 	auto ws = capital_world();
-	command::move_capital(*ws, nation(0), prov(1));
-	command::move_capital(*ws, nation(0), prov(0));
+	command::post::move_capital(*ws, nation(0), prov(1));
+	command::post::move_capital(*ws, nation(0), prov(0));
 	EXPECT_EQ(command::run_single_player_commands(*ws), 2u);
 	EXPECT_EQ(ws->container.nation.capital[nation(0)], prov(0));
 
-	command::move_capital(*ws, nation(0), prov(2));
-	command::move_capital(*ws, nation(0), prov(2));
+	command::post::move_capital(*ws, nation(0), prov(2));
+	command::post::move_capital(*ws, nation(0), prov(2));
 	EXPECT_EQ(command::run_single_player_commands(*ws), 2u);
 	EXPECT_EQ(ws->container.nation.capital[nation(0)], prov(2));
 }

@@ -169,8 +169,8 @@ TEST(relations_commands, a_posted_record_runs_in_the_single_player_drain) {
 	relations_world w;
 	auto& s = w.state();
 	s.current_scene.id = ui::scene_id::in_game;
-	command::increase_relations(s, nation(0), nation(1));
-	command::increase_relations(s, nation(0), nation(1));
+	command::post::increase_relations(s, nation(0), nation(1));
+	command::post::increase_relations(s, nation(0), nation(1));
 	EXPECT_EQ(command::run_single_player_commands(s), 2u);
 	EXPECT_EQ(w.relation(0, 1), 30.0f);
 	EXPECT_EQ(w.points(0), 3.0f);

@@ -587,13 +587,13 @@ TEST(war_commands, posts_lay_out_their_records) {
 	s.current_scene.id = ui::scene_id::in_game;
 	auto const war = dcon::war_id::from_index(6);
 	auto const n = [](int32_t i) { return war_test::nation(i); };
-	command::declare_war(s, n(0), n(1), dcon::cb_type_id::from_index(5), war_test::definition(2),
+	command::post::declare_war(s, n(0), n(1), dcon::cb_type_id::from_index(5), war_test::definition(2),
 		dcon::national_identity_id::from_index(3), n(4), true);
-	command::add_war_goal(s, n(0), war, n(1), dcon::cb_type_id::from_index(5), war_test::definition(2),
+	command::post::add_war_goal(s, n(0), war, n(1), dcon::cb_type_id::from_index(5), war_test::definition(2),
 		dcon::national_identity_id::from_index(3), n(4));
-	command::fabricate_cb(s, n(2), n(1), dcon::cb_type_id::from_index(5));
-	command::cancel_cb_fabrication(s, n(2));
-	command::intervene_in_war(s, n(3), war, true);
+	command::post::fabricate_cb(s, n(2), n(1), dcon::cb_type_id::from_index(5));
+	command::post::cancel_cb_fabrication(s, n(2));
+	command::post::intervene_in_war(s, n(3), war, true);
 
 	command::command_record r;
 	ASSERT_TRUE(s.command_queue.pop(r));
