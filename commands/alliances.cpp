@@ -1,5 +1,5 @@
 // The alliance, military access, call-to-arms, answer, state transfer and release commands: their
-// rules, effects and rows.
+// rules and effects.
 #include "commands/alliances.hpp"
 
 #include "core/definitions/cb_flags.hpp"
@@ -11,6 +11,7 @@
 #include "queries/nation_queries.hpp"
 #include "gamerules/diplomacy/request_checks.hpp"
 #include "commands/command_table.hpp"
+#include "commands/commands.hpp"
 
 namespace command {
 
@@ -40,108 +41,6 @@ void notify(sys::state& s, char const* title, dcon::nation_id sender, dcon::nati
 	notification::post(s, std::move(m));
 }
 
-// ---- rows
-
-dcon::nation_id target_of(command_record const& r) {
-	return payload_of<alliance_target_data>(r).target;
-}
-
-bool validate_ask_access(sys::state const& s, command_record const& r) {
-	return can_ask_for_military_access(s, r.source, target_of(r), false);
-}
-void run_ask_access(sys::state& s, command_record const& r) {
-	execute_ask_for_military_access(s, r.source, target_of(r));
-}
-bool validate_ask_alliance(sys::state const& s, command_record const& r) {
-	return can_ask_for_alliance(s, r.source, target_of(r), false);
-}
-void run_ask_alliance(sys::state& s, command_record const& r) {
-	execute_ask_for_alliance(s, r.source, target_of(r));
-}
-bool validate_call(sys::state const& s, command_record const& r) {
-	auto const d = payload_of<call_to_arms_data>(r);
-	return can_call_to_arms(s, r.source, d.target, d.war, false);
-}
-void run_call(sys::state& s, command_record const& r) {
-	auto const d = payload_of<call_to_arms_data>(r);
-	execute_call_to_arms(s, r.source, d.target, d.war);
-}
-// An answer names a request type that exists (a free slot's type 0 is none).
-bool validate_answer(sys::state const&, command_record const& r) {
-	return payload_of<diplomatic_answer_data>(r).type != 0;
-}
-void run_answer(sys::state& s, command_record const& r) {
-	auto const d = payload_of<diplomatic_answer_data>(r);
-	execute_respond_to_diplomatic_message(s, r.source, d.from, d.type, d.accept != 0);
-}
-bool validate_cancel_access(sys::state const& s, command_record const& r) {
-	return can_cancel_military_access(s, r.source, target_of(r));
-}
-void run_cancel_access(sys::state& s, command_record const& r) {
-	execute_cancel_military_access(s, r.source, target_of(r));
-}
-bool validate_cancel_alliance(sys::state const& s, command_record const& r) {
-	return can_cancel_alliance(s, r.source, target_of(r));
-}
-void run_cancel_alliance(sys::state& s, command_record const& r) {
-	execute_cancel_alliance(s, r.source, target_of(r));
-}
-bool validate_cancel_given(sys::state const& s, command_record const& r) {
-	return can_cancel_given_military_access(s, r.source, target_of(r));
-}
-void run_cancel_given(sys::state& s, command_record const& r) {
-	execute_cancel_given_military_access(s, r.source, target_of(r));
-}
-bool validate_give(sys::state const& s, command_record const& r) {
-	return can_give_military_access(s, r.source, target_of(r));
-}
-void run_give(sys::state& s, command_record const& r) {
-	execute_give_military_access(s, r.source, target_of(r));
-}
-bool validate_transfer(sys::state const& s, command_record const& r) {
-	auto const d = payload_of<state_transfer_data>(r);
-	return can_state_transfer(s, r.source, d.target, d.state);
-}
-void run_transfer(sys::state& s, command_record const& r) {
-	auto const d = payload_of<state_transfer_data>(r);
-	execute_state_transfer(s, r.source, d.target, d.state);
-}
-bool validate_release(sys::state const& s, command_record const& r) {
-	return can_release_subject(s, r.source, target_of(r));
-}
-void run_release(sys::state& s, command_record const& r) {
-	execute_release_subject(s, r.source, target_of(r));
-}
-
-constexpr payload_field target_fields[] = { { 0, field_kind::nation } };
-constexpr payload_field call_fields[] = { { 0, field_kind::nation }, { 2, field_kind::war } };
-constexpr payload_field answer_fields[] = { { 0, field_kind::nation },
-	{ 2, field_kind::small_u8, 0, 1, uint8_t(diplomatic_message::type_count - 1) } };
-constexpr payload_field transfer_fields[] = { { 0, field_kind::nation }, { 2, field_kind::state_definition } };
-
-constexpr command_row rows[] = {
-	make_row<alliance_target_data>(command_type::ask_for_military_access, command_kind::player_action, target_fields,
-		validate_ask_access, run_ask_access),
-	make_row<alliance_target_data>(command_type::ask_for_alliance, command_kind::player_action, target_fields,
-		validate_ask_alliance, run_ask_alliance),
-	make_row<call_to_arms_data>(command_type::call_to_arms, command_kind::player_action, call_fields, validate_call,
-		run_call),
-	make_row<diplomatic_answer_data>(command_type::respond_to_diplomatic_message, command_kind::player_action,
-		answer_fields, validate_answer, run_answer),
-	make_row<alliance_target_data>(command_type::cancel_military_access, command_kind::player_action, target_fields,
-		validate_cancel_access, run_cancel_access),
-	make_row<alliance_target_data>(command_type::cancel_alliance, command_kind::player_action, target_fields,
-		validate_cancel_alliance, run_cancel_alliance),
-	make_row<alliance_target_data>(command_type::cancel_given_military_access, command_kind::player_action,
-		target_fields, validate_cancel_given, run_cancel_given),
-	make_row<alliance_target_data>(command_type::give_military_access, command_kind::player_action, target_fields,
-		validate_give, run_give),
-	make_row<state_transfer_data>(command_type::state_transfer, command_kind::player_action, transfer_fields,
-		validate_transfer, run_transfer),
-	make_row<alliance_target_data>(command_type::release_subject, command_kind::player_action, target_fields,
-		validate_release, run_release),
-};
-
 void post_target(sys::state& s, command_type t, dcon::nation_id sender, dcon::nation_id target) {
 	alliance_target_data d;
 	d.target = target;
@@ -150,16 +49,26 @@ void post_target(sys::state& s, command_type t, dcon::nation_id sender, dcon::na
 
 } // namespace
 
-std::span<command_row const> alliance_rows() {
-	return rows;
+bool can_ask_for_military_access(sys::state const& s, dcon::nation_id sender, alliance_target_data const& d) {
+	return can_ask_for_military_access(s, sender, d.target, false);
+}
+bool can_ask_for_alliance(sys::state const& s, dcon::nation_id sender, alliance_target_data const& d) {
+	return can_ask_for_alliance(s, sender, d.target, false);
+}
+bool can_call_to_arms(sys::state const& s, dcon::nation_id sender, call_to_arms_data const& d) {
+	return can_call_to_arms(s, sender, d.target, d.war, false);
+}
+bool can_state_transfer(sys::state const& s, dcon::nation_id sender, state_transfer_data const& d) {
+	return can_state_transfer(s, sender, d.target, d.state);
+}
+bool can_respond_to_diplomatic_message(sys::state const&, dcon::nation_id, diplomatic_answer_data const& d) {
+	return d.type != 0;
 }
 
 // ---- validators
 
-
-
-
-bool can_give_military_access(sys::state const& s, dcon::nation_id sender, dcon::nation_id target) {
+bool can_give_military_access(sys::state const& s, dcon::nation_id sender, alliance_target_data const& d) {
+	dcon::nation_id const target = d.target;
 	if(sender == target || !can_pay_diplomatic_cost(s, sender, s.defines.givemilaccess_diplomatic_cost))
 		return false;
 	if(has_military_access(s, target, sender))
@@ -167,19 +76,22 @@ bool can_give_military_access(sys::state const& s, dcon::nation_id sender, dcon:
 	return !military::are_at_war(s, sender, target);
 }
 
-bool can_cancel_military_access(sys::state const& s, dcon::nation_id sender, dcon::nation_id target) {
+bool can_cancel_military_access(sys::state const& s, dcon::nation_id sender, alliance_target_data const& d) {
+	dcon::nation_id const target = d.target;
 	if(sender == target || !can_pay_diplomatic_cost(s, sender, s.defines.cancelaskmilaccess_diplomatic_cost))
 		return false;
 	return has_military_access(s, sender, target);
 }
 
-bool can_cancel_given_military_access(sys::state const& s, dcon::nation_id sender, dcon::nation_id target) {
+bool can_cancel_given_military_access(sys::state const& s, dcon::nation_id sender, alliance_target_data const& d) {
+	dcon::nation_id const target = d.target;
 	if(sender == target || !can_pay_diplomatic_cost(s, sender, s.defines.cancelgivemilaccess_diplomatic_cost))
 		return false;
 	return has_military_access(s, target, sender);
 }
 
-bool can_cancel_alliance(sys::state const& s, dcon::nation_id sender, dcon::nation_id target) {
+bool can_cancel_alliance(sys::state const& s, dcon::nation_id sender, alliance_target_data const& d) {
+	dcon::nation_id const target = d.target;
 	if(sender == target || !can_pay_diplomatic_cost(s, sender, s.defines.cancelalliance_diplomatic_cost))
 		return false;
 	if(!nations::are_allied(s, sender, target))
@@ -187,34 +99,40 @@ bool can_cancel_alliance(sys::state const& s, dcon::nation_id sender, dcon::nati
 	return s.container.nation_get_ruler(sender) != target;
 }
 
-
-bool can_release_subject(sys::state const& s, dcon::nation_id sender, dcon::nation_id subject) {
+bool can_release_subject(sys::state const& s, dcon::nation_id sender, alliance_target_data const& d) {
+	dcon::nation_id const subject = d.target;
 	return sender && s.container.nation_get_ruler(subject) == sender;
 }
 
 // ---- executions
 
-void execute_ask_for_military_access(sys::state& s, dcon::nation_id sender, dcon::nation_id target) {
+void execute_ask_for_military_access(sys::state& s, dcon::nation_id sender, alliance_target_data const& d) {
+	dcon::nation_id const target = d.target;
 	pay(s, sender, s.defines.askmilaccess_diplomatic_cost);
 	send_request(s, diplomatic_message::type::access_request, sender, target);
 }
 
-void execute_ask_for_alliance(sys::state& s, dcon::nation_id sender, dcon::nation_id target) {
+void execute_ask_for_alliance(sys::state& s, dcon::nation_id sender, alliance_target_data const& d) {
+	dcon::nation_id const target = d.target;
 	if(!can_ask_for_alliance(s, sender, target, false))
 		return;
 	pay(s, sender, s.defines.alliance_diplomatic_cost);
 	send_request(s, diplomatic_message::type::alliance_request, sender, target);
 }
 
-void execute_call_to_arms(sys::state& s, dcon::nation_id sender, dcon::nation_id target, dcon::war_id war) {
+void execute_call_to_arms(sys::state& s, dcon::nation_id sender, call_to_arms_data const& d) {
+	dcon::nation_id const target = d.target;
+	dcon::war_id const war = d.war;
 	pay(s, sender, s.defines.callally_diplomatic_cost);
 	diplomatic_message::message m;
 	diplomatic_message::set_war(m, war);
 	send_request(s, diplomatic_message::type::call_ally_request, sender, target, m);
 }
 
-void execute_respond_to_diplomatic_message(sys::state& s, dcon::nation_id sender, dcon::nation_id from, uint8_t type,
-	bool accept) {
+void execute_respond_to_diplomatic_message(sys::state& s, dcon::nation_id sender, diplomatic_answer_data const& d) {
+	dcon::nation_id const from = d.from;
+	uint8_t const type = d.type;
+	bool const accept = d.accept != 0;
 	for(auto& slot : s.pending_diplomatic_messages) {
 		if(uint8_t(slot.kind) != type || slot.from != from || slot.to != sender)
 			continue;
@@ -230,7 +148,8 @@ void execute_respond_to_diplomatic_message(sys::state& s, dcon::nation_id sender
 	}
 }
 
-void execute_give_military_access(sys::state& s, dcon::nation_id sender, dcon::nation_id target) {
+void execute_give_military_access(sys::state& s, dcon::nation_id sender, alliance_target_data const& d) {
+	dcon::nation_id const target = d.target;
 	auto& con = s.container;
 	// The target's access through the sender's land: its row is (source = target, target = sender).
 	auto row = con.find_unilateral_relationship(sender, target);
@@ -243,14 +162,16 @@ void execute_give_military_access(sys::state& s, dcon::nation_id sender, dcon::n
 	nations::adjust_relationship(s, sender, target, s.defines.givemilaccess_relation_on_accept);
 }
 
-void execute_cancel_military_access(sys::state& s, dcon::nation_id sender, dcon::nation_id target) {
+void execute_cancel_military_access(sys::state& s, dcon::nation_id sender, alliance_target_data const& d) {
+	dcon::nation_id const target = d.target;
 	military::remove_military_access(s, sender, target);
 	pay(s, sender, s.defines.cancelaskmilaccess_diplomatic_cost);
 	nations::adjust_relationship(s, sender, target, s.defines.cancelaskmilaccess_relation_on_accept);
 	notify(s, "msg_access_canceled_a_title", sender, target);
 }
 
-void execute_cancel_given_military_access(sys::state& s, dcon::nation_id sender, dcon::nation_id target) {
+void execute_cancel_given_military_access(sys::state& s, dcon::nation_id sender, alliance_target_data const& d) {
+	dcon::nation_id const target = d.target;
 	military::remove_military_access(s, target, sender);
 	pay(s, sender, s.defines.cancelgivemilaccess_diplomatic_cost);
 	nations::adjust_relationship(s, sender, target, s.defines.cancelgivemilaccess_relation_on_accept);
@@ -258,41 +179,44 @@ void execute_cancel_given_military_access(sys::state& s, dcon::nation_id sender,
 		notify(s, "msg_access_canceled_b_title", sender, target);
 }
 
-void execute_cancel_alliance(sys::state& s, dcon::nation_id sender, dcon::nation_id target) {
+void execute_cancel_alliance(sys::state& s, dcon::nation_id sender, alliance_target_data const& d) {
+	dcon::nation_id const target = d.target;
 	pay(s, sender, s.defines.cancelalliance_diplomatic_cost);
 	nations::adjust_relationship(s, sender, target, s.defines.cancelalliance_relation_on_accept);
 	nations::break_alliance(s, sender, target);
 }
 
-void execute_state_transfer(sys::state& s, dcon::nation_id sender, dcon::nation_id target,
-	dcon::state_definition_id state) {
-	if(!can_state_transfer(s, sender, target, state))
+void execute_state_transfer(sys::state& s, dcon::nation_id sender, state_transfer_data const& d) {
+	dcon::nation_id const target = d.target;
+	dcon::state_definition_id const state = d.state;
+	if(!can_state_transfer(s, sender, { target, state }))
 		return;
 	diplomatic_message::message m;
 	diplomatic_message::set_state(m, state);
 	send_request(s, diplomatic_message::type::state_transfer, sender, target, m);
 }
 
-void execute_release_subject(sys::state& s, dcon::nation_id sender, dcon::nation_id subject) {
+void execute_release_subject(sys::state& s, dcon::nation_id sender, alliance_target_data const& d) {
+	dcon::nation_id const subject = d.target;
 	if(sender && s.container.nation_get_ruler(subject) == sender)
 		nations::release_vassal(s, subject);
 }
 
 // ---- posting
 
-void ask_for_military_access(sys::state& s, dcon::nation_id sender, dcon::nation_id target) {
+void post::ask_for_military_access(sys::state& s, dcon::nation_id sender, dcon::nation_id target) {
 	post_target(s, command_type::ask_for_military_access, sender, target);
 }
-void ask_for_alliance(sys::state& s, dcon::nation_id sender, dcon::nation_id target) {
+void post::ask_for_alliance(sys::state& s, dcon::nation_id sender, dcon::nation_id target) {
 	post_target(s, command_type::ask_for_alliance, sender, target);
 }
-void call_to_arms(sys::state& s, dcon::nation_id sender, dcon::nation_id target, dcon::war_id war) {
+void post::call_to_arms(sys::state& s, dcon::nation_id sender, dcon::nation_id target, dcon::war_id war) {
 	call_to_arms_data d;
 	d.target = target;
 	d.war = war;
 	add_to_command_queue(s, make_record(command_type::call_to_arms, sender, d));
 }
-void respond_to_diplomatic_message(sys::state& s, dcon::nation_id sender, dcon::nation_id from, uint8_t type,
+void post::respond_to_diplomatic_message(sys::state& s, dcon::nation_id sender, dcon::nation_id from, uint8_t type,
 	bool accept) {
 	diplomatic_answer_data d;
 	d.from = from;
@@ -300,25 +224,25 @@ void respond_to_diplomatic_message(sys::state& s, dcon::nation_id sender, dcon::
 	d.accept = uint8_t(accept ? 1 : 0);
 	add_to_command_queue(s, make_record(command_type::respond_to_diplomatic_message, sender, d));
 }
-void give_military_access(sys::state& s, dcon::nation_id sender, dcon::nation_id target) {
+void post::give_military_access(sys::state& s, dcon::nation_id sender, dcon::nation_id target) {
 	post_target(s, command_type::give_military_access, sender, target);
 }
-void cancel_military_access(sys::state& s, dcon::nation_id sender, dcon::nation_id target) {
+void post::cancel_military_access(sys::state& s, dcon::nation_id sender, dcon::nation_id target) {
 	post_target(s, command_type::cancel_military_access, sender, target);
 }
-void cancel_given_military_access(sys::state& s, dcon::nation_id sender, dcon::nation_id target) {
+void post::cancel_given_military_access(sys::state& s, dcon::nation_id sender, dcon::nation_id target) {
 	post_target(s, command_type::cancel_given_military_access, sender, target);
 }
-void cancel_alliance(sys::state& s, dcon::nation_id sender, dcon::nation_id target) {
+void post::cancel_alliance(sys::state& s, dcon::nation_id sender, dcon::nation_id target) {
 	post_target(s, command_type::cancel_alliance, sender, target);
 }
-void state_transfer(sys::state& s, dcon::nation_id sender, dcon::nation_id target, dcon::state_definition_id state) {
+void post::state_transfer(sys::state& s, dcon::nation_id sender, dcon::nation_id target, dcon::state_definition_id state) {
 	state_transfer_data d;
 	d.target = target;
 	d.state = state;
 	add_to_command_queue(s, make_record(command_type::state_transfer, sender, d));
 }
-void release_subject(sys::state& s, dcon::nation_id sender, dcon::nation_id subject) {
+void post::release_subject(sys::state& s, dcon::nation_id sender, dcon::nation_id subject) {
 	post_target(s, command_type::release_subject, sender, subject);
 }
 

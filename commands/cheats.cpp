@@ -1,6 +1,7 @@
-// The console's cheats: their rows, their one rule (taking over a nation) and their effects.
+// The console's cheats: their one rule (taking over a nation) and their effects.
 #include "commands/cheats.hpp"
 
+#include "network/network.hpp"
 #include "commands/command_table.hpp"
 #include "commands/player_switch.hpp"
 
@@ -154,210 +155,156 @@ void add_days(sys::state& s, int32_t days) {
 	s.current_date = sys::date(uint32_t(std::clamp<int64_t>(next, 1, std::numeric_limits<uint32_t>::max())));
 }
 
-// ---- Row adapters
-
-template<typename P>
-P data(command_record const& r) {
-	return payload_of<P>(r);
-}
-
-bool v_switch_nation(sys::state const& s, command_record const& r) {
-	return can_cheat_switch_nation(s, r.source, data<cheat_identity_data>(r).identity);
-}
-void x_switch_nation(sys::state& s, command_record const& r) {
-	execute_switch_nation(s, r.source, data<cheat_identity_data>(r).identity);
-}
-void x_add_diplomatic_points(sys::state& s, command_record const& r) {
-	auto const d = data<cheat_amount_nation_data>(r);
-	s.container.nation.diplomatic_points[or_source(d.nation, r.source)] += d.amount;
-}
-void x_add_money(sys::state& s, command_record const& r) {
-	auto const d = data<cheat_amount_nation_data>(r);
-	add_money(s, or_source(d.nation, r.source), d.amount);
-}
-void x_westernize(sys::state& s, command_record const& r) {
-	s.container.nation.is_civilized.set(r.source, true);
-}
-void x_unwesternize(sys::state& s, command_record const& r) {
-	s.container.nation.is_civilized.set(r.source, false);
-}
-void x_add_research_points(sys::state& s, command_record const& r) {
-	auto const d = data<cheat_amount_nation_data>(r);
-	s.container.nation.research_points[or_source(d.nation, r.source)] += d.amount;
-}
-void x_add_cb_progress(sys::state& s, command_record const& r) {
-	auto const d = data<cheat_amount_nation_data>(r);
-	s.container.nation.constructing_cb_progress[or_source(d.nation, r.source)] += d.amount;
-}
-void x_add_infamy(sys::state& s, command_record const& r) {
-	auto const d = data<cheat_amount_nation_data>(r);
-	s.container.nation.infamy[or_source(d.nation, r.source)] += d.amount;
-}
-void x_start_crisis(sys::state& s, command_record const& r) {
-	execute_cheat_start_crisis(s, r.source);
-}
-void x_add_militancy(sys::state& s, command_record const& r) {
-	add_militancy(s, r.source, data<cheat_amount_data>(r).amount);
-}
-void x_end_game(sys::state& s, command_record const&) {
-	std::atomic_ref<ui::scene_id>(s.current_scene.id).store(ui::scene_id::game_over);
-}
-void x_fire_event(sys::state& s, command_record const& r) {
-	fire_event(s, r.source, data<cheat_number_data>(r).number);
-}
-void x_fire_event_for_nation(sys::state& s, command_record const& r) {
-	auto const d = data<cheat_number_nation_data>(r);
-	fire_event(s, d.nation, d.number);
-}
-void x_add_prestige(sys::state& s, command_record const& r) {
-	auto const d = data<cheat_amount_nation_data>(r);
-	s.container.nation.prestige[or_source(d.nation, r.source)] += d.amount;
-}
-void x_force_alliance(sys::state& s, command_record const& r) {
-	nations::make_alliance(s, r.source, or_source(data<cheat_nation_data>(r).nation, r.source));
-}
-void x_toggle_ai(sys::state& s, command_record const& r) {
-	auto const n = or_source(data<cheat_nation_data>(r).nation, r.source);
-	auto& c = s.container;
-	c.nation.is_player_controlled.set(n, !c.nation.is_player_controlled.get(n));
-}
-void x_complete_constructions(sys::state& s, command_record const& r) {
-	complete_constructions(s, r.source);
-}
-void x_change_province_owner(sys::state& s, command_record const& r) {
-	auto const d = data<cheat_province_nation_data>(r);
-	change_owner(s, d.province, or_source(d.nation, r.source));
-}
-void x_change_province_controller(sys::state& s, command_record const& r) {
-	auto const d = data<cheat_province_nation_data>(r);
-	change_controller(s, d.province, or_source(d.nation, r.source));
-}
-void x_toggle_instant_research(sys::state& s, command_record const& r) {
-	toggle_instant_research(s, r.source);
-}
-void x_add_population(sys::state& s, command_record const& r) {
-	add_population(s, r.source, data<cheat_number_data>(r).number);
-}
-void x_toggle_instant_army(sys::state& s, command_record const&) {
-	flip(s.console_cheats.instant_army);
-}
-void x_toggle_instant_industry(sys::state& s, command_record const&) {
-	flip(s.console_cheats.instant_industry);
-}
-void x_innovate(sys::state& s, command_record const& r) {
-	culture::apply_invention(s, r.source, data<cheat_invention_data>(r).invention);
-}
-void x_toggle_core(sys::state& s, command_record const& r) {
-	auto const d = data<cheat_province_nation_data>(r);
-	toggle_core(s, d.province, or_source(d.nation, r.source));
-}
-void x_toggle_always_allow_wargoals(sys::state& s, command_record const&) {
-	flip(s.console_cheats.always_allow_wargoals);
-}
-void x_toggle_always_allow_reforms(sys::state& s, command_record const&) {
-	flip(s.console_cheats.always_allow_reforms);
-}
-void x_toggle_always_accept_deals(sys::state& s, command_record const&) {
-	flip(s.console_cheats.always_accept_deals);
-}
-void x_set_auto_choice_all(sys::state& s, command_record const&) {
-	set_auto_choice(s, 1);
-}
-void x_clear_auto_choice_all(sys::state& s, command_record const&) {
-	set_auto_choice(s, 0);
-}
-void x_toggle_instant_navy(sys::state& s, command_record const&) {
-	flip(s.console_cheats.instant_navy);
-}
-void x_toggle_always_allow_decisions(sys::state& s, command_record const&) {
-	flip(s.console_cheats.always_allow_decisions);
-}
-void x_toggle_always_display_decisions(sys::state& s, command_record const&) {
-	flip(s.console_cheats.always_display_decisions);
-}
-void x_add_days(sys::state& s, command_record const& r) {
-	add_days(s, data<cheat_number_data>(r).number);
-}
-
-// ---- Fields checked before any cheat runs
-
-constexpr payload_field f_identity[] = {{0, field_kind::national_identity}};
-constexpr payload_field f_amount_nation[] = {{0, field_kind::f32}, {4, field_kind::nation, zero_allowed}};
-constexpr payload_field f_amount[] = {{0, field_kind::f32}};
-constexpr payload_field f_number_nation[] = {{4, field_kind::nation, zero_allowed}};
-constexpr payload_field f_nation[] = {{0, field_kind::nation, zero_allowed}};
-constexpr payload_field f_province_nation[] = {{0, field_kind::province}, {2, field_kind::nation, zero_allowed}};
-constexpr payload_field f_invention[] = {{0, field_kind::invention}};
-
-// The payload of a cheat that carries none (the record is still sent whole).
-struct no_data {
-	uint8_t unused = 0;
-};
-
-using ct = command_type;
-constexpr auto k = command_kind::cheat;
-
-constexpr command_row rows[] = {
-	make_full_row<cheat_identity_data>(ct::cheat_switch_nation, k, f_identity, &v_switch_nation, &x_switch_nation),
-	make_full_row<cheat_amount_nation_data>(ct::cheat_add_diplomatic_points, k, f_amount_nation, nullptr,
-		&x_add_diplomatic_points),
-	make_full_row<cheat_amount_nation_data>(ct::cheat_add_money, k, f_amount_nation, nullptr, &x_add_money),
-	make_full_row<no_data>(ct::cheat_westernize, k, {}, nullptr, &x_westernize),
-	make_full_row<no_data>(ct::cheat_unwesternize, k, {}, nullptr, &x_unwesternize),
-	make_full_row<cheat_amount_nation_data>(ct::cheat_add_research_points, k, f_amount_nation, nullptr,
-		&x_add_research_points),
-	make_full_row<cheat_amount_nation_data>(ct::cheat_add_cb_progress, k, f_amount_nation, nullptr,
-		&x_add_cb_progress),
-	make_full_row<cheat_amount_nation_data>(ct::cheat_add_infamy, k, f_amount_nation, nullptr, &x_add_infamy),
-	make_full_row<no_data>(ct::cheat_start_crisis, k, {}, nullptr, &x_start_crisis),
-	make_full_row<cheat_amount_data>(ct::cheat_add_militancy, k, f_amount, nullptr, &x_add_militancy),
-	make_full_row<no_data>(ct::cheat_end_game, k, {}, nullptr, &x_end_game),
-	make_full_row<cheat_number_data>(ct::cheat_fire_event, k, {}, nullptr, &x_fire_event),
-	make_full_row<cheat_number_nation_data>(ct::cheat_fire_event_for_nation, k, f_number_nation, nullptr,
-		&x_fire_event_for_nation),
-	make_full_row<cheat_amount_nation_data>(ct::cheat_add_prestige, k, f_amount_nation, nullptr, &x_add_prestige),
-	make_full_row<cheat_nation_data>(ct::cheat_force_alliance, k, f_nation, nullptr, &x_force_alliance),
-	make_full_row<cheat_nation_data>(ct::cheat_toggle_ai, k, f_nation, nullptr, &x_toggle_ai),
-	make_full_row<no_data>(ct::cheat_complete_constructions, k, {}, nullptr, &x_complete_constructions),
-	make_full_row<cheat_province_nation_data>(ct::cheat_change_province_owner, k, f_province_nation, nullptr,
-		&x_change_province_owner),
-	make_full_row<cheat_province_nation_data>(ct::cheat_change_province_controller, k, f_province_nation, nullptr,
-		&x_change_province_controller),
-	make_full_row<no_data>(ct::cheat_toggle_instant_research, k, {}, nullptr, &x_toggle_instant_research),
-	make_full_row<cheat_number_data>(ct::cheat_add_population, k, {}, nullptr, &x_add_population),
-	make_full_row<no_data>(ct::cheat_toggle_instant_army, k, {}, nullptr, &x_toggle_instant_army),
-	make_full_row<no_data>(ct::cheat_toggle_instant_industry, k, {}, nullptr, &x_toggle_instant_industry),
-	make_full_row<cheat_invention_data>(ct::cheat_innovate, k, f_invention, nullptr, &x_innovate),
-	make_full_row<cheat_province_nation_data>(ct::cheat_toggle_core, k, f_province_nation, nullptr, &x_toggle_core),
-	make_full_row<no_data>(ct::cheat_toggle_always_allow_wargoals, k, {}, nullptr, &x_toggle_always_allow_wargoals),
-	make_full_row<no_data>(ct::cheat_toggle_always_allow_reforms, k, {}, nullptr, &x_toggle_always_allow_reforms),
-	make_full_row<no_data>(ct::cheat_toggle_always_accept_deals, k, {}, nullptr, &x_toggle_always_accept_deals),
-	make_full_row<no_data>(ct::cheat_set_auto_choice_all, k, {}, nullptr, &x_set_auto_choice_all),
-	make_full_row<no_data>(ct::cheat_clear_auto_choice_all, k, {}, nullptr, &x_clear_auto_choice_all),
-	make_full_row<no_data>(ct::cheat_toggle_instant_navy, k, {}, nullptr, &x_toggle_instant_navy),
-	make_full_row<no_data>(ct::cheat_toggle_always_allow_decisions, k, {}, nullptr,
-		&x_toggle_always_allow_decisions),
-	make_full_row<no_data>(ct::cheat_toggle_always_display_decisions, k, {}, nullptr,
-		&x_toggle_always_display_decisions),
-	make_full_row<cheat_number_data>(ct::cheat_add_days, k, {}, nullptr, &x_add_days),
-};
-
 // Posts a record of the type with the payload.
 template<typename P>
-void post(sys::state& s, command_type t, dcon::nation_id source, P const& payload) {
+void queue_record(sys::state& s, command_type t, dcon::nation_id source, P const& payload) {
 	add_to_command_queue(s, make_record(t, source, payload));
 }
-void post(sys::state& s, command_type t, dcon::nation_id source) {
+void queue_record(sys::state& s, command_type t, dcon::nation_id source) {
 	add_to_command_queue(s, make_record(t, source));
 }
 
 } // namespace
 
-std::span<command_row const> cheat_rows() {
-	return rows;
+// ---- Effects
+
+void execute_cheat_switch_nation(sys::state& s, dcon::nation_id source, cheat_identity_data const& d) {
+	execute_switch_nation(s, source, d.identity);
 }
 
-bool can_cheat_switch_nation(sys::state const& s, dcon::nation_id source, dcon::national_identity_id identity) {
+void execute_cheat_add_diplomatic_points(sys::state& s, dcon::nation_id source, cheat_amount_nation_data const& d) {
+	s.container.nation.diplomatic_points[or_source(d.nation, source)] += d.amount;
+}
+
+void execute_cheat_add_money(sys::state& s, dcon::nation_id source, cheat_amount_nation_data const& d) {
+	add_money(s, or_source(d.nation, source), d.amount);
+}
+
+void execute_cheat_westernize(sys::state& s, dcon::nation_id source) {
+	s.container.nation.is_civilized.set(source, true);
+}
+
+void execute_cheat_unwesternize(sys::state& s, dcon::nation_id source) {
+	s.container.nation.is_civilized.set(source, false);
+}
+
+void execute_cheat_add_research_points(sys::state& s, dcon::nation_id source, cheat_amount_nation_data const& d) {
+	s.container.nation.research_points[or_source(d.nation, source)] += d.amount;
+}
+
+void execute_cheat_add_cb_progress(sys::state& s, dcon::nation_id source, cheat_amount_nation_data const& d) {
+	s.container.nation.constructing_cb_progress[or_source(d.nation, source)] += d.amount;
+}
+
+void execute_cheat_add_infamy(sys::state& s, dcon::nation_id source, cheat_amount_nation_data const& d) {
+	s.container.nation.infamy[or_source(d.nation, source)] += d.amount;
+}
+
+void execute_cheat_add_militancy(sys::state& s, dcon::nation_id source, cheat_amount_data const& d) {
+	add_militancy(s, source, d.amount);
+}
+
+void execute_cheat_end_game(sys::state& s, dcon::nation_id) {
+	std::atomic_ref<ui::scene_id>(s.current_scene.id).store(ui::scene_id::game_over);
+}
+
+void execute_cheat_fire_event(sys::state& s, dcon::nation_id source, cheat_number_data const& d) {
+	fire_event(s, source, d.number);
+}
+
+void execute_cheat_fire_event_for_nation(sys::state& s, dcon::nation_id, cheat_number_nation_data const& d) {
+	fire_event(s, d.nation, d.number);
+}
+
+void execute_cheat_add_prestige(sys::state& s, dcon::nation_id source, cheat_amount_nation_data const& d) {
+	s.container.nation.prestige[or_source(d.nation, source)] += d.amount;
+}
+
+void execute_cheat_force_alliance(sys::state& s, dcon::nation_id source, cheat_nation_data const& d) {
+	nations::make_alliance(s, source, or_source(d.nation, source));
+}
+
+void execute_cheat_toggle_ai(sys::state& s, dcon::nation_id source, cheat_nation_data const& d) {
+	auto const n = or_source(d.nation, source);
+	auto& c = s.container;
+	c.nation.is_player_controlled.set(n, !c.nation.is_player_controlled.get(n));
+}
+
+void execute_cheat_complete_constructions(sys::state& s, dcon::nation_id source) {
+	complete_constructions(s, source);
+}
+
+void execute_cheat_change_province_owner(sys::state& s, dcon::nation_id source, cheat_province_nation_data const& d) {
+	change_owner(s, d.province, or_source(d.nation, source));
+}
+
+void execute_cheat_change_province_controller(sys::state& s, dcon::nation_id source,
+	cheat_province_nation_data const& d) {
+	change_controller(s, d.province, or_source(d.nation, source));
+}
+
+void execute_cheat_toggle_instant_research(sys::state& s, dcon::nation_id source) {
+	toggle_instant_research(s, source);
+}
+
+void execute_cheat_add_population(sys::state& s, dcon::nation_id source, cheat_number_data const& d) {
+	add_population(s, source, d.number);
+}
+
+void execute_cheat_toggle_instant_army(sys::state& s, dcon::nation_id) {
+	flip(s.console_cheats.instant_army);
+}
+
+void execute_cheat_toggle_instant_industry(sys::state& s, dcon::nation_id) {
+	flip(s.console_cheats.instant_industry);
+}
+
+void execute_cheat_innovate(sys::state& s, dcon::nation_id source, cheat_invention_data const& d) {
+	culture::apply_invention(s, source, d.invention);
+}
+
+void execute_cheat_toggle_core(sys::state& s, dcon::nation_id source, cheat_province_nation_data const& d) {
+	toggle_core(s, d.province, or_source(d.nation, source));
+}
+
+void execute_cheat_toggle_always_allow_wargoals(sys::state& s, dcon::nation_id) {
+	flip(s.console_cheats.always_allow_wargoals);
+}
+
+void execute_cheat_toggle_always_allow_reforms(sys::state& s, dcon::nation_id) {
+	flip(s.console_cheats.always_allow_reforms);
+}
+
+void execute_cheat_toggle_always_accept_deals(sys::state& s, dcon::nation_id) {
+	flip(s.console_cheats.always_accept_deals);
+}
+
+void execute_cheat_set_auto_choice_all(sys::state& s, dcon::nation_id) {
+	set_auto_choice(s, 1);
+}
+
+void execute_cheat_clear_auto_choice_all(sys::state& s, dcon::nation_id) {
+	set_auto_choice(s, 0);
+}
+
+void execute_cheat_toggle_instant_navy(sys::state& s, dcon::nation_id) {
+	flip(s.console_cheats.instant_navy);
+}
+
+void execute_cheat_toggle_always_allow_decisions(sys::state& s, dcon::nation_id) {
+	flip(s.console_cheats.always_allow_decisions);
+}
+
+void execute_cheat_toggle_always_display_decisions(sys::state& s, dcon::nation_id) {
+	flip(s.console_cheats.always_display_decisions);
+}
+
+void execute_cheat_add_days(sys::state& s, dcon::nation_id, cheat_number_data const& d) {
+	add_days(s, d.number);
+}
+
+bool can_cheat_switch_nation(sys::state const& s, dcon::nation_id source, cheat_identity_data const& d) {
+	dcon::national_identity_id const identity = d.identity;
 	auto const& c = s.container;
 	auto const target = identity ? c.national_identity_get_holder(identity) : dcon::nation_id{};
 	if(target == source)
@@ -412,108 +359,108 @@ void execute_cheat_start_crisis(sys::state& s, dcon::nation_id) {
 	nations::update_crisis(s);
 }
 
-void cheat_switch_nation(sys::state& s, dcon::nation_id source, dcon::national_identity_id identity) {
-	post(s, ct::cheat_switch_nation, source, cheat_identity_data{identity});
+void post::cheat_switch_nation(sys::state& s, dcon::nation_id source, dcon::national_identity_id identity) {
+	queue_record(s, command_type::cheat_switch_nation, source, cheat_identity_data{identity});
 }
-void cheat_add_diplomatic_points(sys::state& s, dcon::nation_id source, float amount, dcon::nation_id n) {
-	post(s, ct::cheat_add_diplomatic_points, source, cheat_amount_nation_data{amount, n});
+void post::cheat_add_diplomatic_points(sys::state& s, dcon::nation_id source, float amount, dcon::nation_id n) {
+	queue_record(s, command_type::cheat_add_diplomatic_points, source, cheat_amount_nation_data{amount, n});
 }
-void cheat_add_money(sys::state& s, dcon::nation_id source, float amount, dcon::nation_id n) {
-	post(s, ct::cheat_add_money, source, cheat_amount_nation_data{amount, n});
+void post::cheat_add_money(sys::state& s, dcon::nation_id source, float amount, dcon::nation_id n) {
+	queue_record(s, command_type::cheat_add_money, source, cheat_amount_nation_data{amount, n});
 }
-void cheat_westernize(sys::state& s, dcon::nation_id source) {
-	post(s, ct::cheat_westernize, source);
+void post::cheat_westernize(sys::state& s, dcon::nation_id source) {
+	queue_record(s, command_type::cheat_westernize, source);
 }
-void cheat_unwesternize(sys::state& s, dcon::nation_id source) {
-	post(s, ct::cheat_unwesternize, source);
+void post::cheat_unwesternize(sys::state& s, dcon::nation_id source) {
+	queue_record(s, command_type::cheat_unwesternize, source);
 }
-void cheat_add_research_points(sys::state& s, dcon::nation_id source, float amount, dcon::nation_id n) {
-	post(s, ct::cheat_add_research_points, source, cheat_amount_nation_data{amount, n});
+void post::cheat_add_research_points(sys::state& s, dcon::nation_id source, float amount, dcon::nation_id n) {
+	queue_record(s, command_type::cheat_add_research_points, source, cheat_amount_nation_data{amount, n});
 }
-void cheat_add_cb_progress(sys::state& s, dcon::nation_id source, float amount, dcon::nation_id n) {
-	post(s, ct::cheat_add_cb_progress, source, cheat_amount_nation_data{amount, n});
+void post::cheat_add_cb_progress(sys::state& s, dcon::nation_id source, float amount, dcon::nation_id n) {
+	queue_record(s, command_type::cheat_add_cb_progress, source, cheat_amount_nation_data{amount, n});
 }
-void cheat_add_infamy(sys::state& s, dcon::nation_id source, float amount, dcon::nation_id n) {
-	post(s, ct::cheat_add_infamy, source, cheat_amount_nation_data{amount, n});
+void post::cheat_add_infamy(sys::state& s, dcon::nation_id source, float amount, dcon::nation_id n) {
+	queue_record(s, command_type::cheat_add_infamy, source, cheat_amount_nation_data{amount, n});
 }
-void cheat_start_crisis(sys::state& s, dcon::nation_id source) {
-	post(s, ct::cheat_start_crisis, source);
+void post::cheat_start_crisis(sys::state& s, dcon::nation_id source) {
+	queue_record(s, command_type::cheat_start_crisis, source);
 }
-void cheat_add_militancy(sys::state& s, dcon::nation_id source, float amount) {
-	post(s, ct::cheat_add_militancy, source, cheat_amount_data{amount});
+void post::cheat_add_militancy(sys::state& s, dcon::nation_id source, float amount) {
+	queue_record(s, command_type::cheat_add_militancy, source, cheat_amount_data{amount});
 }
-void cheat_end_game(sys::state& s, dcon::nation_id source) {
-	post(s, ct::cheat_end_game, source);
+void post::cheat_end_game(sys::state& s, dcon::nation_id source) {
+	queue_record(s, command_type::cheat_end_game, source);
 }
-void cheat_fire_event(sys::state& s, dcon::nation_id source, int32_t legacy_id) {
-	post(s, ct::cheat_fire_event, source, cheat_number_data{legacy_id});
+void post::cheat_fire_event(sys::state& s, dcon::nation_id source, int32_t legacy_id) {
+	queue_record(s, command_type::cheat_fire_event, source, cheat_number_data{legacy_id});
 }
-void cheat_fire_event_for_nation(sys::state& s, dcon::nation_id source, int32_t legacy_id, dcon::nation_id n) {
-	post(s, ct::cheat_fire_event_for_nation, source, cheat_number_nation_data{legacy_id, n});
+void post::cheat_fire_event_for_nation(sys::state& s, dcon::nation_id source, int32_t legacy_id, dcon::nation_id n) {
+	queue_record(s, command_type::cheat_fire_event_for_nation, source, cheat_number_nation_data{legacy_id, n});
 }
-void cheat_add_prestige(sys::state& s, dcon::nation_id source, float amount, dcon::nation_id n) {
-	post(s, ct::cheat_add_prestige, source, cheat_amount_nation_data{amount, n});
+void post::cheat_add_prestige(sys::state& s, dcon::nation_id source, float amount, dcon::nation_id n) {
+	queue_record(s, command_type::cheat_add_prestige, source, cheat_amount_nation_data{amount, n});
 }
-void cheat_force_alliance(sys::state& s, dcon::nation_id source, dcon::nation_id n) {
-	post(s, ct::cheat_force_alliance, source, cheat_nation_data{n});
+void post::cheat_force_alliance(sys::state& s, dcon::nation_id source, dcon::nation_id n) {
+	queue_record(s, command_type::cheat_force_alliance, source, cheat_nation_data{n});
 }
-void cheat_toggle_ai(sys::state& s, dcon::nation_id source, dcon::nation_id n) {
-	post(s, ct::cheat_toggle_ai, source, cheat_nation_data{n});
+void post::cheat_toggle_ai(sys::state& s, dcon::nation_id source, dcon::nation_id n) {
+	queue_record(s, command_type::cheat_toggle_ai, source, cheat_nation_data{n});
 }
-void cheat_complete_constructions(sys::state& s, dcon::nation_id source) {
-	post(s, ct::cheat_complete_constructions, source);
+void post::cheat_complete_constructions(sys::state& s, dcon::nation_id source) {
+	queue_record(s, command_type::cheat_complete_constructions, source);
 }
-void cheat_change_province_owner(sys::state& s, dcon::nation_id source, dcon::province_id p, dcon::nation_id n) {
-	post(s, ct::cheat_change_province_owner, source, cheat_province_nation_data{p, n});
+void post::cheat_change_province_owner(sys::state& s, dcon::nation_id source, dcon::province_id p, dcon::nation_id n) {
+	queue_record(s, command_type::cheat_change_province_owner, source, cheat_province_nation_data{p, n});
 }
-void cheat_change_province_controller(sys::state& s, dcon::nation_id source, dcon::province_id p,
+void post::cheat_change_province_controller(sys::state& s, dcon::nation_id source, dcon::province_id p,
 	dcon::nation_id n) {
-	post(s, ct::cheat_change_province_controller, source, cheat_province_nation_data{p, n});
+	queue_record(s, command_type::cheat_change_province_controller, source, cheat_province_nation_data{p, n});
 }
-void cheat_toggle_instant_research(sys::state& s, dcon::nation_id source) {
-	post(s, ct::cheat_toggle_instant_research, source);
+void post::cheat_toggle_instant_research(sys::state& s, dcon::nation_id source) {
+	queue_record(s, command_type::cheat_toggle_instant_research, source);
 }
-void cheat_add_population(sys::state& s, dcon::nation_id source, int32_t amount) {
-	post(s, ct::cheat_add_population, source, cheat_number_data{amount});
+void post::cheat_add_population(sys::state& s, dcon::nation_id source, int32_t amount) {
+	queue_record(s, command_type::cheat_add_population, source, cheat_number_data{amount});
 }
-void cheat_toggle_instant_army(sys::state& s, dcon::nation_id source) {
-	post(s, ct::cheat_toggle_instant_army, source);
+void post::cheat_toggle_instant_army(sys::state& s, dcon::nation_id source) {
+	queue_record(s, command_type::cheat_toggle_instant_army, source);
 }
-void cheat_toggle_instant_industry(sys::state& s, dcon::nation_id source) {
-	post(s, ct::cheat_toggle_instant_industry, source);
+void post::cheat_toggle_instant_industry(sys::state& s, dcon::nation_id source) {
+	queue_record(s, command_type::cheat_toggle_instant_industry, source);
 }
-void cheat_innovate(sys::state& s, dcon::nation_id source, dcon::invention_id i) {
-	post(s, ct::cheat_innovate, source, cheat_invention_data{i});
+void post::cheat_innovate(sys::state& s, dcon::nation_id source, dcon::invention_id i) {
+	queue_record(s, command_type::cheat_innovate, source, cheat_invention_data{i});
 }
-void cheat_toggle_core(sys::state& s, dcon::nation_id source, dcon::province_id p, dcon::nation_id n) {
-	post(s, ct::cheat_toggle_core, source, cheat_province_nation_data{p, n});
+void post::cheat_toggle_core(sys::state& s, dcon::nation_id source, dcon::province_id p, dcon::nation_id n) {
+	queue_record(s, command_type::cheat_toggle_core, source, cheat_province_nation_data{p, n});
 }
-void cheat_toggle_always_allow_wargoals(sys::state& s, dcon::nation_id source) {
-	post(s, ct::cheat_toggle_always_allow_wargoals, source);
+void post::cheat_toggle_always_allow_wargoals(sys::state& s, dcon::nation_id source) {
+	queue_record(s, command_type::cheat_toggle_always_allow_wargoals, source);
 }
-void cheat_toggle_always_allow_reforms(sys::state& s, dcon::nation_id source) {
-	post(s, ct::cheat_toggle_always_allow_reforms, source);
+void post::cheat_toggle_always_allow_reforms(sys::state& s, dcon::nation_id source) {
+	queue_record(s, command_type::cheat_toggle_always_allow_reforms, source);
 }
-void cheat_toggle_always_accept_deals(sys::state& s, dcon::nation_id source) {
-	post(s, ct::cheat_toggle_always_accept_deals, source);
+void post::cheat_toggle_always_accept_deals(sys::state& s, dcon::nation_id source) {
+	queue_record(s, command_type::cheat_toggle_always_accept_deals, source);
 }
-void cheat_set_auto_choice_all(sys::state& s, dcon::nation_id source) {
-	post(s, ct::cheat_set_auto_choice_all, source);
+void post::cheat_set_auto_choice_all(sys::state& s, dcon::nation_id source) {
+	queue_record(s, command_type::cheat_set_auto_choice_all, source);
 }
-void cheat_clear_auto_choice_all(sys::state& s, dcon::nation_id source) {
-	post(s, ct::cheat_clear_auto_choice_all, source);
+void post::cheat_clear_auto_choice_all(sys::state& s, dcon::nation_id source) {
+	queue_record(s, command_type::cheat_clear_auto_choice_all, source);
 }
-void cheat_toggle_instant_navy(sys::state& s, dcon::nation_id source) {
-	post(s, ct::cheat_toggle_instant_navy, source);
+void post::cheat_toggle_instant_navy(sys::state& s, dcon::nation_id source) {
+	queue_record(s, command_type::cheat_toggle_instant_navy, source);
 }
-void cheat_toggle_always_allow_decisions(sys::state& s, dcon::nation_id source) {
-	post(s, ct::cheat_toggle_always_allow_decisions, source);
+void post::cheat_toggle_always_allow_decisions(sys::state& s, dcon::nation_id source) {
+	queue_record(s, command_type::cheat_toggle_always_allow_decisions, source);
 }
-void cheat_toggle_always_display_decisions(sys::state& s, dcon::nation_id source) {
-	post(s, ct::cheat_toggle_always_display_decisions, source);
+void post::cheat_toggle_always_display_decisions(sys::state& s, dcon::nation_id source) {
+	queue_record(s, command_type::cheat_toggle_always_display_decisions, source);
 }
-void cheat_add_days(sys::state& s, dcon::nation_id source, int32_t days) {
-	post(s, ct::cheat_add_days, source, cheat_number_data{days});
+void post::cheat_add_days(sys::state& s, dcon::nation_id source, int32_t days) {
+	queue_record(s, command_type::cheat_add_days, source, cheat_number_data{days});
 }
 
 } // namespace command

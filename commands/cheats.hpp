@@ -7,6 +7,7 @@
 #pragma once
 
 #include "commands/commands.hpp"
+#include "network/commands/payload_fields.hpp"
 
 #include <cstdint>
 
@@ -45,18 +46,75 @@ static_assert(sizeof(cheat_amount_nation_data) == 8);
 static_assert(sizeof(cheat_number_nation_data) == 8);
 static_assert(sizeof(cheat_province_nation_data) == 4);
 
+// The checked fields of the payloads (flags and other bytes that any value may take are left out).
+template<> inline constexpr field_list fields_of<cheat_identity_data>{ COMMAND_FIELD(cheat_identity_data, identity) };
+template<> inline constexpr field_list fields_of<cheat_amount_nation_data>{
+	COMMAND_FIELD(cheat_amount_nation_data, amount),
+	COMMAND_FIELD(cheat_amount_nation_data, nation, zero_allowed)
+};
+template<> inline constexpr field_list fields_of<cheat_amount_data>{ COMMAND_FIELD(cheat_amount_data, amount) };
+template<> inline constexpr field_list fields_of<cheat_number_nation_data>{
+	COMMAND_FIELD(cheat_number_nation_data, nation, zero_allowed)
+};
+template<> inline constexpr field_list fields_of<cheat_nation_data>{
+	COMMAND_FIELD(cheat_nation_data, nation, zero_allowed)
+};
+template<> inline constexpr field_list fields_of<cheat_province_nation_data>{
+	COMMAND_FIELD(cheat_province_nation_data, province),
+	COMMAND_FIELD(cheat_province_nation_data, nation, zero_allowed)
+};
+template<> inline constexpr field_list fields_of<cheat_invention_data>{
+	COMMAND_FIELD(cheat_invention_data, invention)
+};
+
 // ---- Rules and effects that others call
 
 // The source may take over the nation holding the identity: that nation is held by nobody else and
 // is not the source itself.
-[[nodiscard]] bool can_cheat_switch_nation(sys::state const& s, dcon::nation_id source,
-	dcon::national_identity_id identity);
+[[nodiscard]] bool can_cheat_switch_nation(sys::state const& s, dcon::nation_id source, cheat_identity_data const& d);
 // Starts a crisis over the most tense flashpoint at peace (or the first one a minor power at peace
 // holds), unless one is running.
 void execute_cheat_start_crisis(sys::state& s, dcon::nation_id source);
 
+// Effects of the cheats (valid without a check, except cheat_switch_nation).
+void execute_cheat_switch_nation(sys::state& s, dcon::nation_id source, cheat_identity_data const& d);
+void execute_cheat_add_diplomatic_points(sys::state& s, dcon::nation_id source, cheat_amount_nation_data const& d);
+void execute_cheat_add_money(sys::state& s, dcon::nation_id source, cheat_amount_nation_data const& d);
+void execute_cheat_westernize(sys::state& s, dcon::nation_id source);
+void execute_cheat_unwesternize(sys::state& s, dcon::nation_id source);
+void execute_cheat_add_research_points(sys::state& s, dcon::nation_id source, cheat_amount_nation_data const& d);
+void execute_cheat_add_cb_progress(sys::state& s, dcon::nation_id source, cheat_amount_nation_data const& d);
+void execute_cheat_add_infamy(sys::state& s, dcon::nation_id source, cheat_amount_nation_data const& d);
+void execute_cheat_add_militancy(sys::state& s, dcon::nation_id source, cheat_amount_data const& d);
+void execute_cheat_end_game(sys::state& s, dcon::nation_id source);
+void execute_cheat_fire_event(sys::state& s, dcon::nation_id source, cheat_number_data const& d);
+void execute_cheat_fire_event_for_nation(sys::state& s, dcon::nation_id source, cheat_number_nation_data const& d);
+void execute_cheat_add_prestige(sys::state& s, dcon::nation_id source, cheat_amount_nation_data const& d);
+void execute_cheat_force_alliance(sys::state& s, dcon::nation_id source, cheat_nation_data const& d);
+void execute_cheat_toggle_ai(sys::state& s, dcon::nation_id source, cheat_nation_data const& d);
+void execute_cheat_complete_constructions(sys::state& s, dcon::nation_id source);
+void execute_cheat_change_province_owner(sys::state& s, dcon::nation_id source, cheat_province_nation_data const& d);
+void execute_cheat_change_province_controller(sys::state& s, dcon::nation_id source,
+	cheat_province_nation_data const& d);
+void execute_cheat_toggle_instant_research(sys::state& s, dcon::nation_id source);
+void execute_cheat_add_population(sys::state& s, dcon::nation_id source, cheat_number_data const& d);
+void execute_cheat_toggle_instant_army(sys::state& s, dcon::nation_id source);
+void execute_cheat_toggle_instant_industry(sys::state& s, dcon::nation_id source);
+void execute_cheat_innovate(sys::state& s, dcon::nation_id source, cheat_invention_data const& d);
+void execute_cheat_toggle_core(sys::state& s, dcon::nation_id source, cheat_province_nation_data const& d);
+void execute_cheat_toggle_always_allow_wargoals(sys::state& s, dcon::nation_id source);
+void execute_cheat_toggle_always_allow_reforms(sys::state& s, dcon::nation_id source);
+void execute_cheat_toggle_always_accept_deals(sys::state& s, dcon::nation_id source);
+void execute_cheat_set_auto_choice_all(sys::state& s, dcon::nation_id source);
+void execute_cheat_clear_auto_choice_all(sys::state& s, dcon::nation_id source);
+void execute_cheat_toggle_instant_navy(sys::state& s, dcon::nation_id source);
+void execute_cheat_toggle_always_allow_decisions(sys::state& s, dcon::nation_id source);
+void execute_cheat_toggle_always_display_decisions(sys::state& s, dcon::nation_id source);
+void execute_cheat_add_days(sys::state& s, dcon::nation_id source, cheat_number_data const& d);
+
 // ---- Post functions of the console (each builds the record and calls add_to_command_queue)
 
+namespace post {
 void cheat_switch_nation(sys::state& s, dcon::nation_id source, dcon::national_identity_id identity);
 void cheat_add_diplomatic_points(sys::state& s, dcon::nation_id source, float amount, dcon::nation_id n);
 void cheat_add_money(sys::state& s, dcon::nation_id source, float amount, dcon::nation_id n);
@@ -91,5 +149,6 @@ void cheat_toggle_instant_navy(sys::state& s, dcon::nation_id source);
 void cheat_toggle_always_allow_decisions(sys::state& s, dcon::nation_id source);
 void cheat_toggle_always_display_decisions(sys::state& s, dcon::nation_id source);
 void cheat_add_days(sys::state& s, dcon::nation_id source, int32_t days);
+} // namespace post
 
 } // namespace command

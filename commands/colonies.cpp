@@ -1,5 +1,5 @@
 // The colonial commands: investing in a colonisation (starting one), abandoning it, finishing it and
-// upgrading a colonial state; their rows for the command table.
+// upgrading a colonial state.
 #include "commands/colonies.hpp"
 
 #include "gamerules/provinces/provinces.hpp"
@@ -36,24 +36,27 @@ dcon::state_definition_id colony_state_of(sys::state const& s, dcon::province_id
 
 // ---- Upgrade
 
-bool can_upgrade_colony_to_state(sys::state const& s, dcon::nation_id source, dcon::province_id p) {
+bool can_upgrade_colony_to_state(sys::state const& s, dcon::nation_id source, colony_province_data const& d) {
+	dcon::province_id const p = d.p;
 	auto const st = colonial_state_of(s, p);
 	return source && st && s.container.state_ownership.nation[st] == source && provinces::can_upgrade_colony_to_state(s, st);
 }
 
-void execute_upgrade_colony_to_state(sys::state& s, dcon::nation_id source, dcon::province_id p) {
+void execute_upgrade_colony_to_state(sys::state& s, dcon::nation_id source, colony_province_data const& d) {
+	dcon::province_id const p = d.p;
 	ENGINE_ASSERT(s.container.nation_is_valid(source), "a command acts for an existing nation");
 	if(auto const st = colonial_state_of(s, p))
 		provinces::upgrade_colonial_state(s, source, st);
 }
 
-void upgrade_colony_to_state(sys::state& s, dcon::nation_id source, dcon::province_id p) {
+void post::upgrade_colony_to_state(sys::state& s, dcon::nation_id source, dcon::province_id p) {
 	add_to_command_queue(s, make_record(command_type::upgrade_colony_to_state, source, colony_province_data{p}));
 }
 
 // ---- Invest
 
-bool can_invest_in_colony(sys::state const& s, dcon::nation_id source, dcon::province_id p) {
+bool can_invest_in_colony(sys::state const& s, dcon::nation_id source, colony_province_data const& payload) {
+	dcon::province_id const p = payload.p;
 	auto const d = colony_state_of(s, p);
 	if(!source || !d)
 		return false;
@@ -62,7 +65,8 @@ bool can_invest_in_colony(sys::state const& s, dcon::nation_id source, dcon::pro
 	return provinces::can_start_colony(s, source, d);
 }
 
-void execute_invest_in_colony(sys::state& s, dcon::nation_id source, dcon::province_id p) {
+void execute_invest_in_colony(sys::state& s, dcon::nation_id source, colony_province_data const& payload) {
+	dcon::province_id const p = payload.p;
 	ENGINE_ASSERT(s.container.nation_is_valid(source), "a command acts for an existing nation");
 	auto& c = s.container;
 	auto const d = colony_state_of(s, p);
@@ -85,18 +89,20 @@ void execute_invest_in_colony(sys::state& s, dcon::nation_id source, dcon::provi
 	c.state_definition.colonization_stage[d] = 1;
 }
 
-void invest_in_colony(sys::state& s, dcon::nation_id source, dcon::province_id p) {
+void post::invest_in_colony(sys::state& s, dcon::nation_id source, dcon::province_id p) {
 	add_to_command_queue(s, make_record(command_type::invest_in_colony, source, colony_province_data{p}));
 }
 
 // ---- Abandon
 
-bool can_abandon_colony(sys::state const& s, dcon::nation_id source, dcon::province_id p) {
+bool can_abandon_colony(sys::state const& s, dcon::nation_id source, colony_province_data const& payload) {
+	dcon::province_id const p = payload.p;
 	auto const d = colony_state_of(s, p);
 	return source && d && provinces::is_colonizing(s, source, d);
 }
 
-void execute_abandon_colony(sys::state& s, dcon::nation_id source, dcon::province_id p) {
+void execute_abandon_colony(sys::state& s, dcon::nation_id source, colony_province_data const& payload) {
+	dcon::province_id const p = payload.p;
 	ENGINE_ASSERT(s.container.nation_is_valid(source), "a command acts for an existing nation");
 	auto& c = s.container;
 	auto const d = colony_state_of(s, p);
@@ -110,13 +116,14 @@ void execute_abandon_colony(sys::state& s, dcon::nation_id source, dcon::provinc
 	}
 }
 
-void abandon_colony(sys::state& s, dcon::nation_id source, dcon::province_id p) {
+void post::abandon_colony(sys::state& s, dcon::nation_id source, dcon::province_id p) {
 	add_to_command_queue(s, make_record(command_type::abandon_colony, source, colony_province_data{p}));
 }
 
 // ---- Finish
 
-bool can_finish_colonization(sys::state const& s, dcon::nation_id source, dcon::province_id p) {
+bool can_finish_colonization(sys::state const& s, dcon::nation_id source, colony_province_data const& payload) {
+	dcon::province_id const p = payload.p;
 	auto const& c = s.container;
 	auto const d = colony_state_of(s, p);
 	if(!source || !d || c.state_definition.colonization_stage[d] != 3)
@@ -125,7 +132,8 @@ bool can_finish_colonization(sys::state const& s, dcon::nation_id source, dcon::
 	return !list.empty() && c.colonization.colonizer[list.front()] == source;
 }
 
-void execute_finish_colonization(sys::state& s, dcon::nation_id source, dcon::province_id p) {
+void execute_finish_colonization(sys::state& s, dcon::nation_id source, colony_province_data const& payload) {
+	dcon::province_id const p = payload.p;
 	ENGINE_ASSERT(s.container.nation_is_valid(source), "a command acts for an existing nation");
 	auto& c = s.container;
 	auto const d = colony_state_of(s, p);
@@ -141,56 +149,8 @@ void execute_finish_colonization(sys::state& s, dcon::nation_id source, dcon::pr
 		remove_colonization(s, c.colonization_of_state(d).back());
 }
 
-void finish_colonization(sys::state& s, dcon::nation_id source, dcon::province_id p) {
+void post::finish_colonization(sys::state& s, dcon::nation_id source, dcon::province_id p) {
 	add_to_command_queue(s, make_record(command_type::finish_colonization, source, colony_province_data{p}));
-}
-
-// ---- Rows
-
-namespace {
-
-dcon::province_id province_of(command_record const& r) noexcept {
-	return payload_of<colony_province_data>(r).p;
-}
-bool v_upgrade(sys::state const& s, command_record const& r) {
-	return can_upgrade_colony_to_state(s, r.source, province_of(r));
-}
-void x_upgrade(sys::state& s, command_record const& r) {
-	execute_upgrade_colony_to_state(s, r.source, province_of(r));
-}
-bool v_invest(sys::state const& s, command_record const& r) {
-	return can_invest_in_colony(s, r.source, province_of(r));
-}
-void x_invest(sys::state& s, command_record const& r) {
-	execute_invest_in_colony(s, r.source, province_of(r));
-}
-bool v_abandon(sys::state const& s, command_record const& r) {
-	return can_abandon_colony(s, r.source, province_of(r));
-}
-void x_abandon(sys::state& s, command_record const& r) {
-	execute_abandon_colony(s, r.source, province_of(r));
-}
-bool v_finish(sys::state const& s, command_record const& r) {
-	return can_finish_colonization(s, r.source, province_of(r));
-}
-void x_finish(sys::state& s, command_record const& r) {
-	execute_finish_colonization(s, r.source, province_of(r));
-}
-
-constexpr payload_field province_fields[] = {{0, field_kind::province}};
-
-constexpr auto act = command_kind::player_action;
-constexpr command_row rows[] = {
-	make_row<colony_province_data>(command_type::upgrade_colony_to_state, act, province_fields, v_upgrade, x_upgrade),
-	make_row<colony_province_data>(command_type::invest_in_colony, act, province_fields, v_invest, x_invest),
-	make_row<colony_province_data>(command_type::abandon_colony, act, province_fields, v_abandon, x_abandon),
-	make_row<colony_province_data>(command_type::finish_colonization, act, province_fields, v_finish, x_finish),
-};
-
-} // namespace
-
-std::span<command_row const> colony_rows() {
-	return rows;
 }
 
 } // namespace command

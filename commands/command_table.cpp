@@ -1,41 +1,147 @@
-// The command table gathered from the topic files, and the lookups that read it.
+// The command table generated from the command list, and the lookups that read it.
 #include "commands/command_table.hpp"
 
+#include "commands/alliances.hpp"
+#include "commands/cheats.hpp"
+#include "commands/colonies.hpp"
+#include "commands/economy.hpp"
+#include "commands/event_choices.hpp"
+#include "commands/influence.hpp"
+#include "commands/movement.hpp"
+#include "network/notices.hpp"
+#include "commands/peace.hpp"
+#include "commands/politics.hpp"
+#include "commands/province_commands.hpp"
+#include "commands/relations.hpp"
+#include "commands/units.hpp"
+#include "commands/war.hpp"
 #include "platform/assertion.hpp"
-#include "core/interface/interface_members.hpp"
 
-#include <utility>
+#include <iterator>
+#include <type_traits>
 
 namespace command {
 
 namespace {
 
-// The rows installed from above (the network's notices).
-std::span<command_row const> installed_rows;
+enum class wire_rule : uint8_t { payload, whole, header };
+
+template<typename P>
+constexpr uint8_t wire_of(wire_rule w) noexcept {
+	static_assert(std::is_trivially_copyable_v<P> && sizeof(P) <= sizeof(command_record::data));
+	switch(w) {
+	case wire_rule::payload: return uint8_t(4 + sizeof(P)); // no_payload: the header and one zero byte
+	case wire_rule::whole: return uint8_t(sizeof(command_record));
+	case wire_rule::header: return 5;
+	}
+	return uint8_t(sizeof(command_record));
+}
+
+// One entry of the list as the table needs it.
+struct listed_type {
+	uint8_t number = 0;
+	char const* name = "";
+	command_kind kind = command_kind::never_valid;
+	uint8_t wire_size = 76;
+	std::span<payload_field const> fields;
+	validate_fn validate = nullptr;
+	execute_fn execute = nullptr;
+	bool from_topic = false; // the topic file still builds the row
+};
+
+constexpr listed_type listed_types[] = {
+#define COMMAND_LISTED(number, name, kind, wire, payload, rule, effect) \
+	{ uint8_t(command_type::name), #name, command_kind::kind, wire_of<payload>(wire_rule::wire), \
+		fields_of<payload>.span(), rule_of<payload>::get<rule>(), effect_of<payload>::get<effect>(), \
+		std::is_same_v<std::remove_cv_t<decltype(effect)>, topic_rows_t> },
+	COMMAND_TYPES(COMMAND_LISTED)
+#undef COMMAND_LISTED
+};
+
+constexpr bool names_equal(char const* a, char const* b) noexcept {
+	while(*a && *a == *b) {
+		++a;
+		++b;
+	}
+	return *a == *b;
+}
+
+// The list is in rising order of numbers (so no number twice) and names no type twice.
+constexpr bool list_is_sound() noexcept {
+	for(size_t i = 0; i < std::size(listed_types); ++i) {
+		if(listed_types[i].number == 0 || (i > 0 && listed_types[i].number <= listed_types[i - 1].number))
+			return false;
+		for(size_t j = 0; j < i; ++j)
+			if(names_equal(listed_types[i].name, listed_types[j].name))
+				return false;
+	}
+	return true;
+}
+static_assert(list_is_sound(), "command_list.hpp: numbers must rise strictly and names must differ");
+
+constexpr std::array<char const*, 256> make_name_table() noexcept {
+	std::array<char const*, 256> names = {};
+	for(auto& n : names)
+		n = "";
+	names[0] = "invalid";
+	for(auto const& t : listed_types)
+		names[t.number] = t.name;
+	return names;
+}
+constexpr auto type_names = make_name_table();
 
 struct gathered_table {
+	std::array<command_row, 256> rows = {};
 	std::array<command_row const*, 256> by_type = {};
 	std::array<command_row const*, 256> in_order = {};
 	size_t count = 0;
 
-	void gather() {
-		by_type = {};
-		in_order = {};
-		count = 0;
-		for(auto rows : { movement_rows(), installed_rows, cheat_rows(), province_rows(), unit_rows(), relations_rows(),
-				influence_rows(), alliance_rows(), war_rows(), peace_rows(), economy_rows(), politics_rows(),
-				event_choice_rows(), colony_rows() }) {
-			for(auto const& row : rows) {
-				ENGINE_ASSERT(by_type[uint8_t(row.type)] == nullptr, "a command type has two rows");
-				by_type[uint8_t(row.type)] = &row;
-			}
+	gathered_table() {
+		for(auto const& t : listed_types) {
+			auto& row = rows[t.number];
+			row.type = command_type(t.number);
+			row.wire_size = t.wire_size;
+			row.kind = t.kind;
+			row.fields = t.fields;
+			row.validate = t.validate;
+			row.execute = t.execute;
+			// A type whose rows its topic builds above this library is no command until they are installed.
+			if(!t.from_topic)
+				by_type[t.number] = &row;
 		}
+		order();
+	}
+
+	void order() {
+		count = 0;
 		for(auto const* row : by_type)
 			if(row)
 				in_order[count++] = row;
 	}
-	gathered_table() {
-		gather();
+
+	void install(std::span<command_row const> topic_rows) {
+		size_t from_topic = 0;
+		for(auto const& t : listed_types)
+			from_topic += t.from_topic ? 1 : 0;
+		ENGINE_ASSERT(topic_rows.size() == from_topic, "every command the list leaves to its topic has a topic row");
+		for(auto const& from : topic_rows) {
+			auto const t = uint8_t(from.type);
+			ENGINE_ASSERT(listed_of(t).number == t && listed_of(t).from_topic, "a topic row is one the list leaves to its topic");
+			ENGINE_ASSERT(from.wire_size == rows[t].wire_size && from.kind == rows[t].kind,
+				"a topic row agrees with the command list");
+			rows[t].fields = from.fields;
+			rows[t].validate = from.validate;
+			rows[t].execute = from.execute;
+			by_type[t] = &rows[t];
+		}
+		order();
+	}
+
+	static listed_type const& listed_of(uint8_t t) {
+		for(auto const& l : listed_types)
+			if(l.number == t)
+				return l;
+		return listed_types[0];
 	}
 };
 
@@ -43,156 +149,6 @@ gathered_table& table() {
 	static gathered_table t;
 	return t;
 }
-
-constexpr std::pair<uint8_t, char const*> type_names[] = {
-		{ 0, "invalid" },
-		{ 1, "set_national_focus" },
-		{ 2, "start_research" },
-		{ 3, "make_leader" },
-		{ 4, "begin_province_building_construction" },
-		{ 5, "increase_relations" },
-		{ 6, "decrease_relations" },
-		{ 7, "begin_factory_building_construction" },
-		{ 8, "start_naval_unit_construction" },
-		{ 9, "cancel_naval_unit_construction" },
-		{ 10, "change_factory_settings" },
-		{ 11, "delete_factory" },
-		{ 12, "release_and_make_vassal" },
-		{ 13, "release_and_play_as" },
-		{ 14, "give_war_subsidies" },
-		{ 15, "cancel_war_subsidies" },
-		{ 16, "change_budget_settings" },
-		{ 17, "start_election" },
-		{ 18, "change_influence_priority" },
-		{ 19, "discredit_advisors" },
-		{ 20, "expel_advisors" },
-		{ 21, "ban_embassy" },
-		{ 22, "increase_opinion" },
-		{ 23, "decrease_opinion" },
-		{ 24, "add_to_sphere" },
-		{ 25, "remove_from_sphere" },
-		{ 26, "upgrade_colony_to_state" },
-		{ 27, "invest_in_colony" },
-		{ 28, "abandon_colony" },
-		{ 29, "finish_colonization" },
-		{ 30, "intervene_in_war" },
-		{ 31, "suppress_movement" },
-		{ 32, "civilize_nation" },
-		{ 33, "appoint_ruling_party" },
-		{ 34, "enact_issue" },
-		{ 35, "enact_reform" },
-		{ 36, "become_interested_in_crisis" },
-		{ 37, "take_sides_in_crisis" },
-		{ 38, "start_land_unit_construction" },
-		{ 39, "cancel_land_unit_construction" },
-		{ 40, "change_stockpile_settings" },
-		{ 41, "take_decision" },
-		{ 42, "make_national_event_choice" },
-		{ 43, "make_free_national_event_choice" },
-		{ 44, "make_provincial_event_choice" },
-		{ 45, "make_free_provincial_event_choice" },
-		{ 46, "fabricate_cb" },
-		{ 47, "cancel_cb_fabrication" },
-		{ 48, "ask_for_military_access" },
-		{ 49, "ask_for_alliance" },
-		{ 50, "call_to_arms" },
-		{ 51, "respond_to_diplomatic_message" },
-		{ 52, "cancel_military_access" },
-		{ 53, "cancel_alliance" },
-		{ 54, "cancel_given_military_access" },
-		{ 55, "declare_war" },
-		{ 56, "add_war_goal" },
-		{ 58, "start_peace_offer" },
-		{ 59, "add_to_peace_offer" },
-		{ 60, "send_peace_offer" },
-		{ 61, "move_army" },
-		{ 62, "move_navy" },
-		{ 63, "embark_army" },
-		{ 64, "merge_armies" },
-		{ 65, "merge_navies" },
-		{ 66, "split_army" },
-		{ 67, "split_navy" },
-		{ 68, "delete_army" },
-		{ 69, "delete_navy" },
-		{ 70, "mark_regiments_to_split" },
-		{ 71, "mark_ships_to_split" },
-		{ 72, "retreat_from_naval_battle" },
-		{ 73, "retreat_from_land_battle" },
-		{ 74, "start_crisis_peace_offer" },
-		{ 75, "invite_to_crisis" },
-		{ 76, "add_to_crisis_peace_offer" },
-		{ 77, "send_crisis_peace_offer" },
-		{ 78, "change_admiral" },
-		{ 79, "change_general" },
-		{ 80, "toggle_mobilization" },
-		{ 81, "give_military_access" },
-		{ 82, "set_rally_point" },
-		{ 83, "save_game" },
-		{ 84, "cancel_factory_building_construction" },
-		{ 85, "disband_undermanned_regiments" },
-		{ 86, "evenly_split_army" },
-		{ 87, "evenly_split_navy" },
-		{ 88, "toggle_rebel_hunting" },
-		{ 89, "toggle_province_selector" },
-		{ 90, "toggle_province_immigrator" },
-		{ 91, "state_transfer" },
-		{ 92, "release_subject" },
-		{ 93, "toggle_debt_spending" },
-		{ 94, "move_capital" },
-		{ 95, "toggle_unit_ai_control" },
-		{ 96, "toggle_mobilized_ai_control" },
-		{ 97, "use_province_button" },
-		{ 98, "use_nation_button" },
-		{ 99, "toggle_auto_create_leaders" },
-		{ 100, "toggle_auto_assign_leaders" },
-		{ 106, "notify_player_ban" },
-		{ 107, "notify_player_kick" },
-		{ 108, "notify_player_picks_nation" },
-		{ 109, "notify_player_joins" },
-		{ 110, "notify_player_leaves" },
-		{ 111, "notify_player_oos" },
-		{ 112, "notify_save_loaded" },
-		{ 113, "notify_start_game" },
-		{ 114, "notify_stop_game" },
-		{ 115, "notify_pause_game" },
-		{ 116, "notify_reload" },
-		{ 120, "advance_tick" },
-		{ 121, "chat_message" },
-		{ 128, "cheat_switch_nation" },
-		{ 129, "cheat_add_diplomatic_points" },
-		{ 130, "cheat_add_money" },
-		{ 131, "cheat_westernize" },
-		{ 132, "cheat_unwesternize" },
-		{ 133, "cheat_add_research_points" },
-		{ 134, "cheat_add_cb_progress" },
-		{ 135, "cheat_add_infamy" },
-		{ 136, "cheat_start_crisis" },
-		{ 137, "cheat_add_militancy" },
-		{ 138, "cheat_end_game" },
-		{ 139, "cheat_fire_event" },
-		{ 140, "cheat_fire_event_for_nation" },
-		{ 141, "cheat_add_prestige" },
-		{ 142, "cheat_force_alliance" },
-		{ 143, "cheat_toggle_ai" },
-		{ 144, "cheat_complete_constructions" },
-		{ 145, "cheat_change_province_owner" },
-		{ 146, "cheat_change_province_controller" },
-		{ 147, "cheat_toggle_instant_research" },
-		{ 148, "cheat_add_population" },
-		{ 149, "cheat_toggle_instant_army" },
-		{ 150, "cheat_toggle_instant_industry" },
-		{ 151, "cheat_innovate" },
-		{ 152, "cheat_toggle_core" },
-		{ 153, "cheat_toggle_always_allow_wargoals" },
-		{ 154, "cheat_toggle_always_allow_reforms" },
-		{ 155, "cheat_toggle_always_accept_deals" },
-		{ 156, "cheat_set_auto_choice_all" },
-		{ 157, "cheat_clear_auto_choice_all" },
-		{ 158, "cheat_toggle_instant_navy" },
-		{ 159, "cheat_toggle_always_allow_decisions" },
-		{ 160, "cheat_toggle_always_display_decisions" },
-		{ 161, "cheat_add_days" },
-};
 
 } // namespace
 
@@ -219,17 +175,11 @@ command_kind kind_of(uint8_t type) noexcept {
 }
 
 char const* type_name(uint8_t type) noexcept {
-	for(auto const& [t, name] : type_names)
-		if(t == type)
-			return name;
-	return "";
+	return type_names[type];
 }
 
 void install_rows(std::span<command_row const> rows) noexcept {
-	if(installed_rows.data() == rows.data() && installed_rows.size() == rows.size())
-		return;
-	installed_rows = rows;
-	table().gather();
+	table().install(rows);
 }
 
 } // namespace command

@@ -1,68 +1,20 @@
 // The command table: one row per command type with its payload's layout, its rule and its effect.
 // The wire sizes, the well-formedness check, dispatch and the tests all read these rows.
 //
-// Each topic file lists its rows (movement.cpp: movement_rows(), …); command_table.cpp gathers them
-// into one array indexed by type, checked once for a type given twice.
+// command_table.cpp generates the rows from the command list (command_list.hpp): the topic files
+// hold only the payloads, rules and effects that the list names.
 #pragma once
 
 #include "commands/commands.hpp"
+#include "network/commands/payload_fields.hpp"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <type_traits>
 
 namespace command {
-
-// What a payload field holds, for the well-formedness check.
-enum class field_kind : uint8_t {
-	// ids: 1 <= id <= the kind's row count, and the row in use where the kind deletes rows
-	nation,
-	province,
-	army,
-	navy,
-	regiment,
-	ship,
-	leader,
-	war,
-	land_battle,
-	naval_battle,
-	peace_offer,
-	wargoal,
-	state_instance,
-	state_definition,
-	national_identity,
-	cb_type,
-	technology,
-	invention,
-	factory_type,
-	unit_type,
-	commodity,
-	decision,
-	political_party,
-	issue_option,
-	reform_option,
-	national_focus,
-	culture,
-	movement,
-	rebel_faction,
-	// a finite 32-bit float
-	f32,
-	// an unsigned byte no larger than the field's limit
-	small_u8,
-	// a 1-based button id of the interface definitions
-	gui_button,
-};
-
-inline constexpr uint8_t zero_allowed = 1;
-
-struct payload_field {
-	uint16_t offset = 0; // from the first payload byte
-	field_kind kind = field_kind::nation;
-	uint8_t flags = 0;   // zero_allowed
-	uint8_t count = 1;   // consecutive entries of the same kind (arrays of ids)
-	uint8_t limit = 0;   // small_u8: the largest legal value
-};
 
 using validate_fn = bool (*)(sys::state const&, command_record const&);
 using execute_fn = void (*)(sys::state&, command_record const&);
@@ -76,6 +28,78 @@ struct command_row {
 	execute_fn execute = nullptr;
 };
 
+// ---- The one adapter from records to rules and effects
+//
+// A command's rule takes the state, the source and its payload structure (or only the state and the
+// source, when it reads no payload); so does its effect, whose result, if any, is dropped. The list
+// names them, and these templates read the payload from the record and call them.
+
+// The list's word for a command that has no rule of its own (valid once well formed).
+struct no_rule_t {
+	friend constexpr bool operator==(no_rule_t, no_rule_t) = default;
+};
+inline constexpr no_rule_t none{};
+// The list's word for a command whose rule and effect its topic file still adapts itself.
+struct topic_rows_t {
+	friend constexpr bool operator==(topic_rows_t, topic_rows_t) = default;
+};
+inline constexpr topic_rows_t topic{};
+
+template<typename P>
+using payload_rule = bool (*)(sys::state const&, dcon::nation_id, P const&);
+using source_rule = bool (*)(sys::state const&, dcon::nation_id);
+
+template<typename P, payload_rule<P> rule>
+bool check_payload(sys::state const& s, command_record const& r) {
+	return rule(s, r.source, payload_of<P>(r));
+}
+template<source_rule rule>
+bool check_source(sys::state const& s, command_record const& r) {
+	return rule(s, r.source);
+}
+template<typename P, auto effect>
+void run_effect(sys::state& s, command_record const& r) {
+	if constexpr(std::is_invocable_v<decltype(effect), sys::state&, dcon::nation_id, P const&>)
+		(void)effect(s, r.source, payload_of<P>(r));
+	else
+		(void)effect(s, r.source);
+}
+
+// The row's rule for payload P: overload resolution picks the rule's form (and, for a name with
+// several overloads, the one that takes P).
+template<typename P>
+struct rule_of {
+	template<payload_rule<P> rule>
+	static constexpr validate_fn get() noexcept {
+		return &check_payload<P, rule>;
+	}
+	template<source_rule rule>
+	static constexpr validate_fn get() noexcept {
+		return &check_source<rule>;
+	}
+	template<no_rule_t>
+	static constexpr validate_fn get() noexcept {
+		return nullptr;
+	}
+	template<topic_rows_t>
+	static constexpr validate_fn get() noexcept {
+		return nullptr;
+	}
+};
+template<typename P>
+struct effect_of {
+	template<auto effect>
+	static constexpr execute_fn get() noexcept {
+		using E = std::remove_cv_t<decltype(effect)>;
+		if constexpr(std::is_same_v<E, topic_rows_t> || std::is_same_v<E, no_rule_t>)
+			return nullptr;
+		else
+			return &run_effect<P, effect>;
+	}
+};
+
+// ---- Rows the notices still build themselves (the list names them `topic`)
+
 // A row whose wire size is the header and the payload structure P.
 template<typename P>
 constexpr command_row make_row(command_type t, command_kind k, std::span<payload_field const> fields,
@@ -83,40 +107,17 @@ constexpr command_row make_row(command_type t, command_kind k, std::span<payload
 	static_assert(sizeof(P) + 4 <= 76);
 	return command_row{ t, uint8_t(sizeof(P) + 4), k, fields, v, e };
 }
-// A row that always sends the whole record (the cheats), whatever its payload uses.
-template<typename P>
-constexpr command_row make_full_row(command_type t, command_kind k, std::span<payload_field const> fields,
-	validate_fn v, execute_fn e) noexcept {
-	static_assert(sizeof(P) + 4 <= 76);
-	return command_row{ t, 76, k, fields, v, e };
-}
 // A row with no payload (wire size 5: the header and one zero byte).
 constexpr command_row make_empty_row(command_type t, command_kind k, validate_fn v, execute_fn e) noexcept {
 	return command_row{ t, 5, k, {}, v, e };
 }
-
-// The rows of each topic.
-std::span<command_row const> movement_rows();
-std::span<command_row const> cheat_rows();
-std::span<command_row const> province_rows();
-std::span<command_row const> unit_rows();
-std::span<command_row const> relations_rows();
-std::span<command_row const> influence_rows();
-std::span<command_row const> alliance_rows();
-std::span<command_row const> war_rows();
-std::span<command_row const> peace_rows();
-std::span<command_row const> economy_rows();
-std::span<command_row const> politics_rows();
-std::span<command_row const> event_choice_rows();
-std::span<command_row const> colony_rows();
+// The rows of the command types whose bodies live above this library (the network's notices),
+// which the list leaves to their topic. The program installs them once at start-up, before any
+// command is checked or run; until then those types are no command.
+void install_rows(std::span<command_row const> rows) noexcept;
 
 // Bytes one entry of a field of this kind takes.
 [[nodiscard]] size_t field_width(field_kind k) noexcept;
-
-// Rows of command types whose bodies live above this library (the network's notices). The program
-// installs them once at start-up, before any command is checked or run; installing rebuilds the
-// gathered table, so it must not run beside a look-up.
-void install_rows(std::span<command_row const> rows) noexcept;
 
 // The gathered table: the row of a type, or null for a number no command has.
 [[nodiscard]] command_row const* find_row(uint8_t type) noexcept;

@@ -1,5 +1,5 @@
 // The economy commands: national focuses, research, province buildings, factories, unit
-// construction, the budget, stockpiles and rally points; their rows for the command table.
+// construction, the budget, stockpiles and rally points.
 #include "commands/economy.hpp"
 
 #include "core/definitions/game_definitions.hpp"
@@ -107,8 +107,9 @@ bool has_free_row(uint32_t used) noexcept {
 
 // ---- National focus
 
-bool can_set_national_focus(sys::state const& s, dcon::nation_id source, dcon::state_instance_id target_state,
-	dcon::national_focus_id focus) {
+bool can_set_national_focus(sys::state const& s, dcon::nation_id source, national_focus_data const& d) {
+	dcon::state_instance_id const target_state = d.target_state;
+	dcon::national_focus_id const focus = d.focus;
 	if(!focus)
 		return true;
 	auto const& c = s.container;
@@ -124,8 +125,9 @@ bool can_set_national_focus(sys::state const& s, dcon::nation_id source, dcon::s
 	return nations::national_focuses_in_use(s, source) < nations::max_national_focuses(s, source);
 }
 
-void execute_set_national_focus(sys::state& s, dcon::nation_id source, dcon::state_instance_id target_state,
-	dcon::national_focus_id focus) {
+void execute_set_national_focus(sys::state& s, dcon::nation_id source, national_focus_data const& d) {
+	dcon::state_instance_id const target_state = d.target_state;
+	dcon::national_focus_id const focus = d.focus;
 	ENGINE_ASSERT(s.container.nation_is_valid(source), "a command acts for an existing nation");
 	auto& c = s.container;
 	if(!source || !target_state)
@@ -136,14 +138,15 @@ void execute_set_national_focus(sys::state& s, dcon::nation_id source, dcon::sta
 		c.nation_set_state(source, focus ? target_state : dcon::state_instance_id{});
 }
 
-void set_national_focus(sys::state& s, dcon::nation_id source, dcon::state_instance_id target_state,
+void post::set_national_focus(sys::state& s, dcon::nation_id source, dcon::state_instance_id target_state,
 	dcon::national_focus_id focus) {
 	add_to_command_queue(s, make_record(command_type::set_national_focus, source, national_focus_data{target_state, focus}));
 }
 
 // ---- Research
 
-bool can_start_research(sys::state const& s, dcon::nation_id source, dcon::technology_id tech) {
+bool can_start_research(sys::state const& s, dcon::nation_id source, start_research_data const& d) {
+	dcon::technology_id const tech = d.technology;
 	auto const& c = s.container;
 	if(!source || !tech)
 		return false;
@@ -160,7 +163,8 @@ bool can_start_research(sys::state const& s, dcon::nation_id source, dcon::techn
 		keyed(c.nation.active_technologies, source, previous);
 }
 
-void execute_start_research(sys::state& s, dcon::nation_id source, dcon::technology_id tech) {
+void execute_start_research(sys::state& s, dcon::nation_id source, start_research_data const& d) {
+	dcon::technology_id const tech = d.technology;
 	ENGINE_ASSERT(s.container.nation_is_valid(source), "a command acts for an existing nation");
 	auto& c = s.container;
 	if(c.nation.current_research[source])
@@ -168,14 +172,16 @@ void execute_start_research(sys::state& s, dcon::nation_id source, dcon::technol
 	c.nation.current_research[source] = tech;
 }
 
-void start_research(sys::state& s, dcon::nation_id source, dcon::technology_id tech) {
+void post::start_research(sys::state& s, dcon::nation_id source, dcon::technology_id tech) {
 	add_to_command_queue(s, make_record(command_type::start_research, source, start_research_data{tech}));
 }
 
 // ---- Province buildings
 
-bool can_begin_province_building_construction(sys::state const& s, dcon::nation_id source, dcon::province_id p,
-	uint8_t building_type) {
+bool can_begin_province_building_construction(sys::state const& s, dcon::nation_id source,
+	province_building_data const& d) {
+	dcon::province_id const p = d.location;
+	uint8_t const building_type = d.building_type;
 	auto const& c = s.container;
 	if(!source || !p || building_type >= economy::max_building_types)
 		return false;
@@ -210,8 +216,10 @@ bool can_begin_province_building_construction(sys::state const& s, dcon::nation_
 	return room > 0 && !provinces::has_railroad_being_built(s, p);
 }
 
-dcon::province_building_construction_id execute_begin_province_building_construction(sys::state& s, dcon::nation_id source,
-	dcon::province_id p, uint8_t building_type) {
+dcon::province_building_construction_id execute_begin_province_building_construction(sys::state& s,
+	dcon::nation_id source, province_building_data const& d) {
+	dcon::province_id const p = d.location;
+	uint8_t const building_type = d.building_type;
 	ENGINE_ASSERT(s.container.nation_is_valid(source), "a command acts for an existing nation");
 	auto& c = s.container;
 	if(!source || !p || building_type >= economy::max_building_types)
@@ -237,15 +245,18 @@ dcon::province_building_construction_id execute_begin_province_building_construc
 	return bc;
 }
 
-void begin_province_building_construction(sys::state& s, dcon::nation_id source, dcon::province_id p, uint8_t building_type) {
+void post::begin_province_building_construction(sys::state& s, dcon::nation_id source, dcon::province_id p, uint8_t building_type) {
 	add_to_command_queue(s, make_record(command_type::begin_province_building_construction, source,
 		province_building_data{p, building_type}));
 }
 
 // ---- Factories
 
-bool can_begin_factory_building_construction(sys::state const& s, dcon::nation_id source, dcon::state_instance_id location,
-	dcon::factory_type_id type, bool is_upgrade) {
+bool can_begin_factory_building_construction(sys::state const& s, dcon::nation_id source,
+	factory_building_data const& d) {
+	dcon::state_instance_id const location = d.location;
+	dcon::factory_type_id const type = d.type;
+	bool const is_upgrade = d.is_upgrade != 0;
 	auto const& c = s.container;
 	if(!source || !location || !type)
 		return false;
@@ -288,8 +299,11 @@ bool can_begin_factory_building_construction(sys::state const& s, dcon::nation_i
 	return float(economy::state_factory_count(s, location)) < s.defines.factories_per_state;
 }
 
-void execute_begin_factory_building_construction(sys::state& s, dcon::nation_id source, dcon::state_instance_id location,
-	dcon::factory_type_id type, bool is_upgrade) {
+void execute_begin_factory_building_construction(sys::state& s, dcon::nation_id source,
+	factory_building_data const& d) {
+	dcon::state_instance_id const location = d.location;
+	dcon::factory_type_id const type = d.type;
+	bool const is_upgrade = d.is_upgrade != 0;
 	ENGINE_ASSERT(s.container.nation_is_valid(source), "a command acts for an existing nation");
 	auto& c = s.container;
 	if(!has_free_row<dcon::detail::state_building_construction_kind>(c.state_building_construction_size()))
@@ -305,14 +319,16 @@ void execute_begin_factory_building_construction(sys::state& s, dcon::nation_id 
 		nations::adjust_foreign_investment(s, source, owner, cost_of(s, c.factory_type.construction_costs[type]));
 }
 
-void begin_factory_building_construction(sys::state& s, dcon::nation_id source, dcon::state_instance_id location,
+void post::begin_factory_building_construction(sys::state& s, dcon::nation_id source, dcon::state_instance_id location,
 	dcon::factory_type_id type, bool is_upgrade) {
 	add_to_command_queue(s, make_record(command_type::begin_factory_building_construction, source,
 		factory_building_data{location, type, uint8_t(is_upgrade ? 1 : 0)}));
 }
 
-bool can_cancel_factory_building_construction(sys::state const& s, dcon::nation_id source, dcon::state_instance_id location,
-	dcon::factory_type_id type) {
+bool can_cancel_factory_building_construction(sys::state const& s, dcon::nation_id source,
+	factory_in_state_data const& d) {
+	dcon::state_instance_id const location = d.location;
+	dcon::factory_type_id const type = d.type;
 	auto const& c = s.container;
 	if(!source || !location)
 		return false;
@@ -322,8 +338,10 @@ bool can_cancel_factory_building_construction(sys::state const& s, dcon::nation_
 	return c.state_building_construction.is_upgrade.get(sc) || has_rule(s, source, rule::destroy_factory);
 }
 
-void execute_cancel_factory_building_construction(sys::state& s, dcon::nation_id source, dcon::state_instance_id location,
-	dcon::factory_type_id type) {
+void execute_cancel_factory_building_construction(sys::state& s, dcon::nation_id source,
+	factory_in_state_data const& d) {
+	dcon::state_instance_id const location = d.location;
+	dcon::factory_type_id const type = d.type;
 	ENGINE_ASSERT(s.container.nation_is_valid(source), "a command acts for an existing nation");
 	auto& c = s.container;
 	auto const sc = first_construction(s, location, type);
@@ -331,14 +349,17 @@ void execute_cancel_factory_building_construction(sys::state& s, dcon::nation_id
 		c.delete_state_building_construction(sc);
 }
 
-void cancel_factory_building_construction(sys::state& s, dcon::nation_id source, dcon::state_instance_id location,
+void post::cancel_factory_building_construction(sys::state& s, dcon::nation_id source, dcon::state_instance_id location,
 	dcon::factory_type_id type) {
 	add_to_command_queue(s, make_record(command_type::cancel_factory_building_construction, source,
 		factory_in_state_data{location, type}));
 }
 
-void execute_change_factory_settings(sys::state& s, dcon::nation_id source, dcon::province_id location,
-	dcon::factory_type_id type, uint8_t priority, bool subsidized) {
+void execute_change_factory_settings(sys::state& s, dcon::nation_id source, factory_settings_data const& d) {
+	dcon::province_id const location = d.location;
+	dcon::factory_type_id const type = d.type;
+	uint8_t const priority = d.priority;
+	bool const subsidized = d.subsidized != 0;
 	ENGINE_ASSERT(s.container.nation_is_valid(source), "a command acts for an existing nation");
 	auto& c = s.container;
 	if(!source || !location || c.province_ownership.nation[location] != source)
@@ -364,7 +385,7 @@ void execute_change_factory_settings(sys::state& s, dcon::nation_id source, dcon
 	}
 }
 
-void change_factory_settings(sys::state& s, dcon::nation_id source, dcon::factory_id f, uint8_t priority, bool subsidized) {
+void post::change_factory_settings(sys::state& s, dcon::nation_id source, dcon::factory_id f, uint8_t priority, bool subsidized) {
 	auto const& c = s.container;
 	factory_settings_data d;
 	d.location = c.factory_location.province[f];
@@ -374,13 +395,16 @@ void change_factory_settings(sys::state& s, dcon::nation_id source, dcon::factor
 	add_to_command_queue(s, make_record(command_type::change_factory_settings, source, d));
 }
 
-bool can_delete_factory(sys::state const& s, dcon::nation_id, dcon::province_id location, dcon::factory_type_id) {
+bool can_delete_factory(sys::state const& s, dcon::nation_id, factory_in_province_data const& d) {
+	dcon::province_id const location = d.location;
 	// A sea province or one outside every state has no state to look in.
 	return location && s.container.abstract_state_membership.state[location] &&
 		s.container.province.state_membership[location];
 }
 
-void execute_delete_factory(sys::state& s, dcon::nation_id source, dcon::province_id location, dcon::factory_type_id type) {
+void execute_delete_factory(sys::state& s, dcon::nation_id source, factory_in_province_data const& d) {
+	dcon::province_id const location = d.location;
+	dcon::factory_type_id const type = d.type;
 	ENGINE_ASSERT(s.container.nation_is_valid(source), "a command acts for an existing nation");
 	auto& c = s.container;
 	if(!source || c.province_ownership.nation[location] != source || !has_rule(s, source, rule::destroy_factory))
@@ -393,14 +417,16 @@ void execute_delete_factory(sys::state& s, dcon::nation_id source, dcon::provinc
 		c.delete_factory(f);
 }
 
-void delete_factory(sys::state& s, dcon::nation_id source, dcon::province_id location, dcon::factory_type_id type) {
+void post::delete_factory(sys::state& s, dcon::nation_id source, dcon::province_id location, dcon::factory_type_id type) {
 	add_to_command_queue(s, make_record(command_type::delete_factory, source, factory_in_province_data{location, type}));
 }
 
 // ---- Units
 
-bool can_start_naval_unit_construction(sys::state const& s, dcon::nation_id source, dcon::province_id location,
-	dcon::unit_type_id type) {
+bool can_start_naval_unit_construction(sys::state const& s, dcon::nation_id source,
+	naval_unit_construction_data const& d) {
+	dcon::province_id const location = d.location;
+	dcon::unit_type_id const type = d.type;
 	auto const& c = s.container;
 	if(!source || !location)
 		return false;
@@ -417,8 +443,11 @@ bool can_start_naval_unit_construction(sys::state const& s, dcon::nation_id sour
 	return def->can_build_overseas || !provinces::is_overseas(s, location);
 }
 
-void execute_start_naval_unit_construction(sys::state& s, dcon::nation_id source, dcon::province_id location,
-	dcon::unit_type_id type, dcon::province_id template_province) {
+void execute_start_naval_unit_construction(sys::state& s, dcon::nation_id source,
+	naval_unit_construction_data const& d) {
+	dcon::province_id const location = d.location;
+	dcon::unit_type_id const type = d.type;
+	dcon::province_id const template_province = d.template_province;
 	ENGINE_ASSERT(s.container.nation_is_valid(source), "a command acts for an existing nation");
 	auto& c = s.container;
 	if(!source || !location)
@@ -430,7 +459,7 @@ void execute_start_naval_unit_construction(sys::state& s, dcon::nation_id source
 	c.province_naval_construction.template_province[nc] = template_province;
 }
 
-void start_naval_unit_construction(sys::state& s, dcon::nation_id source, dcon::province_id location, dcon::unit_type_id type,
+void post::start_naval_unit_construction(sys::state& s, dcon::nation_id source, dcon::province_id location, dcon::unit_type_id type,
 	dcon::province_id template_province) {
 	naval_unit_construction_data d;
 	d.location = location;
@@ -439,13 +468,14 @@ void start_naval_unit_construction(sys::state& s, dcon::nation_id source, dcon::
 	add_to_command_queue(s, make_record(command_type::start_naval_unit_construction, source, d));
 }
 
-bool can_cancel_naval_unit_construction(sys::state const& s, dcon::nation_id source, dcon::province_id location,
-	dcon::unit_type_id) {
+bool can_cancel_naval_unit_construction(sys::state const& s, dcon::nation_id source, cancel_naval_unit_data const& d) {
+	dcon::province_id const location = d.location;
 	return source && location && s.container.province_ownership.nation[location] == source;
 }
 
-void execute_cancel_naval_unit_construction(sys::state& s, dcon::nation_id, dcon::province_id location,
-	dcon::unit_type_id type) {
+void execute_cancel_naval_unit_construction(sys::state& s, dcon::nation_id, cancel_naval_unit_data const& d) {
+	dcon::province_id const location = d.location;
+	dcon::unit_type_id const type = d.type;
 	auto& c = s.container;
 	dcon::province_naval_construction_id last;
 	for(auto nc : c.province_naval_construction_of_province(location))
@@ -455,15 +485,18 @@ void execute_cancel_naval_unit_construction(sys::state& s, dcon::nation_id, dcon
 		c.delete_province_naval_construction(last);
 }
 
-void cancel_naval_unit_construction(sys::state& s, dcon::nation_id source, dcon::province_id location, dcon::unit_type_id type) {
+void post::cancel_naval_unit_construction(sys::state& s, dcon::nation_id source, dcon::province_id location, dcon::unit_type_id type) {
 	cancel_naval_unit_data d;
 	d.location = location;
 	d.type = type;
 	add_to_command_queue(s, make_record(command_type::cancel_naval_unit_construction, source, d));
 }
 
-bool can_start_land_unit_construction(sys::state const& s, dcon::nation_id source, dcon::province_id location,
-	dcon::culture_id pop_culture, dcon::unit_type_id type) {
+bool can_start_land_unit_construction(sys::state const& s, dcon::nation_id source,
+	land_unit_construction_data const& d) {
+	dcon::province_id const location = d.location;
+	dcon::culture_id const pop_culture = d.pop_culture;
+	dcon::unit_type_id const type = d.type;
 	auto const& c = s.container;
 	if(!source || !location || !pop_culture)
 		return false;
@@ -480,8 +513,11 @@ bool can_start_land_unit_construction(sys::state const& s, dcon::nation_id sourc
 	return bool(military::find_available_soldier_pop(s, location, pop_culture));
 }
 
-void execute_start_land_unit_construction(sys::state& s, dcon::nation_id source, dcon::province_id location,
-	dcon::culture_id pop_culture, dcon::unit_type_id type, dcon::province_id template_province) {
+void execute_start_land_unit_construction(sys::state& s, dcon::nation_id source, land_unit_construction_data const& d) {
+	dcon::province_id const location = d.location;
+	dcon::culture_id const pop_culture = d.pop_culture;
+	dcon::unit_type_id const type = d.type;
+	dcon::province_id const template_province = d.template_province;
 	ENGINE_ASSERT(s.container.nation_is_valid(source), "a command acts for an existing nation");
 	auto& c = s.container;
 	auto const pop = military::find_available_soldier_pop(s, location, pop_culture);
@@ -494,7 +530,7 @@ void execute_start_land_unit_construction(sys::state& s, dcon::nation_id source,
 	c.province_land_construction.template_province[lc] = template_province;
 }
 
-void start_land_unit_construction(sys::state& s, dcon::nation_id source, dcon::province_id location,
+void post::start_land_unit_construction(sys::state& s, dcon::nation_id source, dcon::province_id location,
 	dcon::culture_id pop_culture, dcon::unit_type_id type, dcon::province_id template_province) {
 	land_unit_construction_data d;
 	d.location = location;
@@ -504,13 +540,14 @@ void start_land_unit_construction(sys::state& s, dcon::nation_id source, dcon::p
 	add_to_command_queue(s, make_record(command_type::start_land_unit_construction, source, d));
 }
 
-bool can_cancel_land_unit_construction(sys::state const& s, dcon::nation_id source, dcon::province_id location,
-	dcon::unit_type_id) {
+bool can_cancel_land_unit_construction(sys::state const& s, dcon::nation_id source, cancel_land_unit_data const& d) {
+	dcon::province_id const location = d.location;
 	return source && location && s.container.province_ownership.nation[location] == source;
 }
 
-void execute_cancel_land_unit_construction(sys::state& s, dcon::nation_id, dcon::province_id location,
-	dcon::unit_type_id type) {
+void execute_cancel_land_unit_construction(sys::state& s, dcon::nation_id, cancel_land_unit_data const& d) {
+	dcon::province_id const location = d.location;
+	dcon::unit_type_id const type = d.type;
 	auto& c = s.container;
 	dcon::province_land_construction_id last;
 	for(auto pl : c.pop_location_of_province(location)) {
@@ -523,7 +560,7 @@ void execute_cancel_land_unit_construction(sys::state& s, dcon::nation_id, dcon:
 		c.delete_province_land_construction(last);
 }
 
-void cancel_land_unit_construction(sys::state& s, dcon::nation_id source, dcon::province_id location, dcon::unit_type_id type) {
+void post::cancel_land_unit_construction(sys::state& s, dcon::nation_id source, dcon::province_id location, dcon::unit_type_id type) {
 	cancel_land_unit_data d;
 	d.location = location;
 	d.type = type;
@@ -555,12 +592,14 @@ void execute_change_budget_settings(sys::state& s, dcon::nation_id source, budge
 	economy::bound_budget_settings(s, source);
 }
 
-void change_budget_settings(sys::state& s, dcon::nation_id source, budget_settings_data const& values) {
+void post::change_budget_settings(sys::state& s, dcon::nation_id source, budget_settings_data const& values) {
 	add_to_command_queue(s, make_record(command_type::change_budget_settings, source, values));
 }
 
-void execute_change_stockpile_settings(sys::state& s, dcon::nation_id source, dcon::commodity_id g, float amount,
-	bool draw_on_stockpiles) {
+void execute_change_stockpile_settings(sys::state& s, dcon::nation_id source, stockpile_settings_data const& d) {
+	dcon::commodity_id const g = d.c;
+	float const amount = d.amount;
+	bool const draw_on_stockpiles = d.draw_on_stockpiles != 0;
 	ENGINE_ASSERT(s.container.nation_is_valid(source), "a command acts for an existing nation");
 	auto& c = s.container;
 	if(!source || !g || g.value > c.nation.stockpile_targets.key_count() || g.value > c.nation.drawing_on_stockpiles.key_count())
@@ -569,7 +608,7 @@ void execute_change_stockpile_settings(sys::state& s, dcon::nation_id source, dc
 	c.nation.drawing_on_stockpiles.set(source, g, draw_on_stockpiles);
 }
 
-void change_stockpile_settings(sys::state& s, dcon::nation_id source, dcon::commodity_id g, float amount, bool draw_on_stockpiles) {
+void post::change_stockpile_settings(sys::state& s, dcon::nation_id source, dcon::commodity_id g, float amount, bool draw_on_stockpiles) {
 	stockpile_settings_data d;
 	d.amount = amount;
 	d.c = g;
@@ -577,7 +616,10 @@ void change_stockpile_settings(sys::state& s, dcon::nation_id source, dcon::comm
 	add_to_command_queue(s, make_record(command_type::change_stockpile_settings, source, d));
 }
 
-void execute_set_rally_point(sys::state& s, dcon::nation_id source, dcon::province_id location, bool naval, bool enable) {
+void execute_set_rally_point(sys::state& s, dcon::nation_id source, rally_point_data const& d) {
+	dcon::province_id const location = d.location;
+	bool const naval = d.naval != 0;
+	bool const enable = d.enable != 0;
 	ENGINE_ASSERT(s.container.nation_is_valid(source), "a command acts for an existing nation");
 	auto& c = s.container;
 	if(!source || !location || c.province_ownership.nation[location] != source)
@@ -588,161 +630,9 @@ void execute_set_rally_point(sys::state& s, dcon::nation_id source, dcon::provin
 		c.province.naval_rally_point.set(location, enable);
 }
 
-void set_rally_point(sys::state& s, dcon::nation_id source, dcon::province_id location, bool naval, bool enable) {
+void post::set_rally_point(sys::state& s, dcon::nation_id source, dcon::province_id location, bool naval, bool enable) {
 	add_to_command_queue(s, make_record(command_type::set_rally_point, source,
 		rally_point_data{location, uint8_t(naval ? 1 : 0), uint8_t(enable ? 1 : 0)}));
-}
-
-// ---- Rows
-
-namespace {
-
-template<typename P>
-P data(command_record const& r) noexcept {
-	return payload_of<P>(r);
-}
-
-bool v_focus(sys::state const& s, command_record const& r) {
-	auto const d = data<national_focus_data>(r);
-	return can_set_national_focus(s, r.source, d.target_state, d.focus);
-}
-void x_focus(sys::state& s, command_record const& r) {
-	auto const d = data<national_focus_data>(r);
-	execute_set_national_focus(s, r.source, d.target_state, d.focus);
-}
-bool v_research(sys::state const& s, command_record const& r) {
-	return can_start_research(s, r.source, data<start_research_data>(r).technology);
-}
-void x_research(sys::state& s, command_record const& r) {
-	execute_start_research(s, r.source, data<start_research_data>(r).technology);
-}
-bool v_province_building(sys::state const& s, command_record const& r) {
-	auto const d = data<province_building_data>(r);
-	return can_begin_province_building_construction(s, r.source, d.location, d.building_type);
-}
-void x_province_building(sys::state& s, command_record const& r) {
-	auto const d = data<province_building_data>(r);
-	(void)execute_begin_province_building_construction(s, r.source, d.location, d.building_type);
-}
-bool v_factory_building(sys::state const& s, command_record const& r) {
-	auto const d = data<factory_building_data>(r);
-	return can_begin_factory_building_construction(s, r.source, d.location, d.type, d.is_upgrade != 0);
-}
-void x_factory_building(sys::state& s, command_record const& r) {
-	auto const d = data<factory_building_data>(r);
-	execute_begin_factory_building_construction(s, r.source, d.location, d.type, d.is_upgrade != 0);
-}
-bool v_naval_unit(sys::state const& s, command_record const& r) {
-	auto const d = data<naval_unit_construction_data>(r);
-	return can_start_naval_unit_construction(s, r.source, d.location, d.type);
-}
-void x_naval_unit(sys::state& s, command_record const& r) {
-	auto const d = data<naval_unit_construction_data>(r);
-	execute_start_naval_unit_construction(s, r.source, d.location, d.type, d.template_province);
-}
-bool v_cancel_naval(sys::state const& s, command_record const& r) {
-	auto const d = data<cancel_naval_unit_data>(r);
-	return can_cancel_naval_unit_construction(s, r.source, d.location, d.type);
-}
-void x_cancel_naval(sys::state& s, command_record const& r) {
-	auto const d = data<cancel_naval_unit_data>(r);
-	execute_cancel_naval_unit_construction(s, r.source, d.location, d.type);
-}
-void x_factory_settings(sys::state& s, command_record const& r) {
-	auto const d = data<factory_settings_data>(r);
-	execute_change_factory_settings(s, r.source, d.location, d.type, d.priority, d.subsidized != 0);
-}
-bool v_delete_factory(sys::state const& s, command_record const& r) {
-	auto const d = data<factory_in_province_data>(r);
-	return can_delete_factory(s, r.source, d.location, d.type);
-}
-void x_delete_factory(sys::state& s, command_record const& r) {
-	auto const d = data<factory_in_province_data>(r);
-	execute_delete_factory(s, r.source, d.location, d.type);
-}
-void x_budget(sys::state& s, command_record const& r) {
-	execute_change_budget_settings(s, r.source, data<budget_settings_data>(r));
-}
-bool v_land_unit(sys::state const& s, command_record const& r) {
-	auto const d = data<land_unit_construction_data>(r);
-	return can_start_land_unit_construction(s, r.source, d.location, d.pop_culture, d.type);
-}
-void x_land_unit(sys::state& s, command_record const& r) {
-	auto const d = data<land_unit_construction_data>(r);
-	execute_start_land_unit_construction(s, r.source, d.location, d.pop_culture, d.type, d.template_province);
-}
-bool v_cancel_land(sys::state const& s, command_record const& r) {
-	auto const d = data<cancel_land_unit_data>(r);
-	return can_cancel_land_unit_construction(s, r.source, d.location, d.type);
-}
-void x_cancel_land(sys::state& s, command_record const& r) {
-	auto const d = data<cancel_land_unit_data>(r);
-	execute_cancel_land_unit_construction(s, r.source, d.location, d.type);
-}
-void x_stockpile(sys::state& s, command_record const& r) {
-	auto const d = data<stockpile_settings_data>(r);
-	execute_change_stockpile_settings(s, r.source, d.c, d.amount, d.draw_on_stockpiles != 0);
-}
-void x_rally(sys::state& s, command_record const& r) {
-	auto const d = data<rally_point_data>(r);
-	execute_set_rally_point(s, r.source, d.location, d.naval != 0, d.enable != 0);
-}
-bool v_cancel_factory(sys::state const& s, command_record const& r) {
-	auto const d = data<factory_in_state_data>(r);
-	return can_cancel_factory_building_construction(s, r.source, d.location, d.type);
-}
-void x_cancel_factory(sys::state& s, command_record const& r) {
-	auto const d = data<factory_in_state_data>(r);
-	execute_cancel_factory_building_construction(s, r.source, d.location, d.type);
-}
-
-using fk = field_kind;
-constexpr payload_field focus_fields[] = {{0, fk::state_instance}, {2, fk::national_focus, zero_allowed}};
-constexpr payload_field research_fields[] = {{0, fk::technology}};
-constexpr payload_field province_building_fields[] = {{0, fk::province}, {2, fk::small_u8, 0, 1, 7}};
-constexpr payload_field factory_building_fields[] = {{0, fk::state_instance}, {2, fk::factory_type}};
-constexpr payload_field naval_unit_fields[] = {{0, fk::province}, {2, fk::unit_type}, {4, fk::province, zero_allowed}};
-constexpr payload_field cancel_naval_fields[] = {{0, fk::province}, {2, fk::unit_type}};
-constexpr payload_field factory_settings_fields[] = {{0, fk::province}, {2, fk::factory_type}, {4, fk::small_u8, 0, 1, 3}};
-constexpr payload_field factory_in_province_fields[] = {{0, fk::province}, {2, fk::factory_type}};
-constexpr payload_field land_unit_fields[] = {
-	{0, fk::province}, {2, fk::culture}, {4, fk::unit_type}, {6, fk::province, zero_allowed}};
-constexpr payload_field cancel_land_fields[] = {{0, fk::province}, {4, fk::unit_type}};
-constexpr payload_field stockpile_fields[] = {{0, fk::f32}, {4, fk::commodity}};
-constexpr payload_field rally_fields[] = {{0, fk::province}};
-constexpr payload_field factory_in_state_fields[] = {{0, fk::state_instance}, {2, fk::factory_type}};
-
-constexpr auto act = command_kind::player_action;
-constexpr command_row rows[] = {
-	make_row<national_focus_data>(command_type::set_national_focus, act, focus_fields, v_focus, x_focus),
-	make_row<start_research_data>(command_type::start_research, act, research_fields, v_research, x_research),
-	make_row<province_building_data>(command_type::begin_province_building_construction, act, province_building_fields,
-		v_province_building, x_province_building),
-	make_row<factory_building_data>(command_type::begin_factory_building_construction, act, factory_building_fields,
-		v_factory_building, x_factory_building),
-	make_row<naval_unit_construction_data>(command_type::start_naval_unit_construction, act, naval_unit_fields, v_naval_unit,
-		x_naval_unit),
-	make_row<cancel_naval_unit_data>(command_type::cancel_naval_unit_construction, act, cancel_naval_fields, v_cancel_naval,
-		x_cancel_naval),
-	make_row<factory_settings_data>(command_type::change_factory_settings, act, factory_settings_fields, nullptr,
-		x_factory_settings),
-	make_row<factory_in_province_data>(command_type::delete_factory, act, factory_in_province_fields, v_delete_factory,
-		x_delete_factory),
-	make_row<budget_settings_data>(command_type::change_budget_settings, act, {}, nullptr, x_budget),
-	make_row<land_unit_construction_data>(command_type::start_land_unit_construction, act, land_unit_fields, v_land_unit,
-		x_land_unit),
-	make_row<cancel_land_unit_data>(command_type::cancel_land_unit_construction, act, cancel_land_fields, v_cancel_land,
-		x_cancel_land),
-	make_row<stockpile_settings_data>(command_type::change_stockpile_settings, act, stockpile_fields, nullptr, x_stockpile),
-	make_row<rally_point_data>(command_type::set_rally_point, act, rally_fields, nullptr, x_rally),
-	make_row<factory_in_state_data>(command_type::cancel_factory_building_construction, act, factory_in_state_fields,
-		v_cancel_factory, x_cancel_factory),
-};
-
-} // namespace
-
-std::span<command_row const> economy_rows() {
-	return rows;
 }
 
 } // namespace command

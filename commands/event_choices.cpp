@@ -1,4 +1,4 @@
-// A player's choice among an event's options, and the local save; their rows for the command table.
+// A player's choice among an event's options, and the local save.
 #include "commands/event_choices.hpp"
 
 #include "gamerules/events/events.hpp"
@@ -50,7 +50,7 @@ void remove_at(std::vector<R>& list, size_t i) {
 
 // ---- Posting
 
-void make_national_event_choice(sys::state& s, event::pending_national_event const& e, uint8_t option) {
+void post::make_national_event_choice(sys::state& s, event::pending_national_event const& e, uint8_t option) {
 	national_event_choice_data d;
 	d.r_lo = e.r_lo;
 	d.r_hi = e.r_hi;
@@ -64,7 +64,7 @@ void make_national_event_choice(sys::state& s, event::pending_national_event con
 	add_to_command_queue(s, make_record(command_type::make_national_event_choice, e.n, d));
 }
 
-void make_free_national_event_choice(sys::state& s, event::pending_free_national_event const& e, uint8_t option) {
+void post::make_free_national_event_choice(sys::state& s, event::pending_free_national_event const& e, uint8_t option) {
 	free_national_event_choice_data d;
 	d.r_lo = e.r_lo;
 	d.r_hi = e.r_hi;
@@ -74,7 +74,7 @@ void make_free_national_event_choice(sys::state& s, event::pending_free_national
 	add_to_command_queue(s, make_record(command_type::make_free_national_event_choice, e.n, d));
 }
 
-void make_provincial_event_choice(sys::state& s, event::pending_provincial_event const& e, uint8_t option) {
+void post::make_provincial_event_choice(sys::state& s, event::pending_provincial_event const& e, uint8_t option) {
 	provincial_event_choice_data d;
 	d.r_lo = e.r_lo;
 	d.r_hi = e.r_hi;
@@ -88,7 +88,7 @@ void make_provincial_event_choice(sys::state& s, event::pending_provincial_event
 	add_to_command_queue(s, make_record(command_type::make_provincial_event_choice, owner, d));
 }
 
-void make_free_provincial_event_choice(sys::state& s, event::pending_free_provincial_event const& e, uint8_t option) {
+void post::make_free_provincial_event_choice(sys::state& s, event::pending_free_provincial_event const& e, uint8_t option) {
 	free_provincial_event_choice_data d;
 	d.r_lo = e.r_lo;
 	d.r_hi = e.r_hi;
@@ -185,7 +185,8 @@ void execute_make_free_provincial_event_choice(sys::state& s, dcon::nation_id so
 
 // ---- Saving
 
-void execute_save_game(sys::state& s, dcon::nation_id, bool close_window) {
+void execute_save_game(sys::state& s, dcon::nation_id, save_game_data const& d) {
+	bool const close_window = d.close_window != 0;
 	// The file is named after this machine's player; an observer (no nation) writes a save without a tag.
 	if(!sys::write_save_file(s, sys::save_kind::normal, std::string{})) {
 		// The "Save Error" popup is raised here once ui::set_pending_popup exists.
@@ -195,51 +196,8 @@ void execute_save_game(sys::state& s, dcon::nation_id, bool close_window) {
 	(void)close_window;
 }
 
-void save_game(sys::state& s, dcon::nation_id source, bool close_window) {
+void post::save_game(sys::state& s, dcon::nation_id source, bool close_window) {
 	add_to_command_queue(s, make_record(command_type::save_game, source, save_game_data{uint8_t(close_window ? 1 : 0)}));
-}
-
-// ---- Rows
-
-namespace {
-
-void x_national(sys::state& s, command_record const& r) {
-	execute_make_national_event_choice(s, r.source, payload_of<national_event_choice_data>(r));
-}
-void x_free_national(sys::state& s, command_record const& r) {
-	execute_make_free_national_event_choice(s, r.source, payload_of<free_national_event_choice_data>(r));
-}
-void x_provincial(sys::state& s, command_record const& r) {
-	execute_make_provincial_event_choice(s, r.source, payload_of<provincial_event_choice_data>(r));
-}
-void x_free_provincial(sys::state& s, command_record const& r) {
-	execute_make_free_provincial_event_choice(s, r.source, payload_of<free_provincial_event_choice_data>(r));
-}
-void x_save(sys::state& s, command_record const& r) {
-	execute_save_game(s, r.source, payload_of<save_game_data>(r).close_window != 0);
-}
-
-// The event ids and slots are only compared with the pending records; only the province indexes
-// the state before a record is found.
-constexpr payload_field provincial_fields[] = {{18, field_kind::province}};
-constexpr payload_field free_provincial_fields[] = {{14, field_kind::province}};
-
-constexpr auto act = command_kind::player_action;
-constexpr command_row rows[] = {
-	make_row<national_event_choice_data>(command_type::make_national_event_choice, act, {}, nullptr, x_national),
-	make_row<free_national_event_choice_data>(command_type::make_free_national_event_choice, act, {}, nullptr,
-		x_free_national),
-	make_row<provincial_event_choice_data>(command_type::make_provincial_event_choice, act, provincial_fields, nullptr,
-		x_provincial),
-	make_row<free_provincial_event_choice_data>(command_type::make_free_provincial_event_choice, act, free_provincial_fields,
-		nullptr, x_free_provincial),
-	make_row<save_game_data>(command_type::save_game, act, {}, nullptr, x_save),
-};
-
-} // namespace
-
-std::span<command_row const> event_choice_rows() {
-	return rows;
 }
 
 } // namespace command

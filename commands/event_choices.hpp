@@ -5,6 +5,7 @@
 #pragma once
 
 #include "commands/commands.hpp"
+#include "network/commands/payload_fields.hpp"
 
 #include <cstdint>
 
@@ -65,13 +66,23 @@ struct save_game_data {
 };
 static_assert(sizeof(save_game_data) == 1);
 
+// The checked fields of the payloads (flags and other bytes that any value may take are left out).
+template<> inline constexpr field_list fields_of<provincial_event_choice_data>{
+	COMMAND_FIELD(provincial_event_choice_data, p)
+};
+template<> inline constexpr field_list fields_of<free_provincial_event_choice_data>{
+	COMMAND_FIELD(free_provincial_event_choice_data, p)
+};
+
 // ---- Posting: the pending record and the option chosen; the source is the event's nation, or the
 // province's owner when posted.
 
+namespace post {
 void make_national_event_choice(sys::state& s, event::pending_national_event const& e, uint8_t option);
 void make_free_national_event_choice(sys::state& s, event::pending_free_national_event const& e, uint8_t option);
 void make_provincial_event_choice(sys::state& s, event::pending_provincial_event const& e, uint8_t option);
 void make_free_provincial_event_choice(sys::state& s, event::pending_free_provincial_event const& e, uint8_t option);
+} // namespace post
 
 // ---- Executing: removes the matching pending record and runs the option, then fires the delayed
 // events that are due (also when nothing matched).
@@ -84,7 +95,9 @@ void execute_make_free_provincial_event_choice(sys::state& s, dcon::nation_id so
 
 // ---- Saving (83): runs on this machine only.
 
-void execute_save_game(sys::state& s, dcon::nation_id source, bool close_window);
+void execute_save_game(sys::state& s, dcon::nation_id source, save_game_data const& d);
+namespace post {
 void save_game(sys::state& s, dcon::nation_id source, bool close_window);
+} // namespace post
 
 } // namespace command

@@ -1,9 +1,10 @@
-// The influence and sphere commands: their rules, effects and rows.
+// The influence and sphere commands: their rules and effects.
 #include "commands/influence.hpp"
 
 #include "gamerules/nations/nations.hpp"
 #include "gamerules/notifications/notifications.hpp"
 #include "queries/military_queries.hpp"
+#include "commands/commands.hpp"
 #include "commands/command_table.hpp"
 
 namespace command {
@@ -80,98 +81,6 @@ sys::date penalty_end(sys::state const& s, float days) {
 	return s.current_date + int32_t(days);
 }
 
-// ---- rows
-
-influence_action_data action_of(command_record const& r) {
-	return payload_of<influence_action_data>(r);
-}
-dcon::nation_id target_of(command_record const& r) {
-	return payload_of<influence_target_data>(r).target;
-}
-
-bool validate_priority(sys::state const& s, command_record const& r) {
-	return can_change_influence_priority(s, r.source, payload_of<influence_priority_data>(r).target);
-}
-void run_priority(sys::state& s, command_record const& r) {
-	auto const d = payload_of<influence_priority_data>(r);
-	execute_change_influence_priority(s, r.source, d.target, d.priority);
-}
-bool validate_discredit(sys::state const& s, command_record const& r) {
-	auto const d = action_of(r);
-	return can_discredit_advisors(s, r.source, d.target, d.rival);
-}
-void run_discredit(sys::state& s, command_record const& r) {
-	auto const d = action_of(r);
-	execute_discredit_advisors(s, r.source, d.target, d.rival);
-}
-bool validate_expel(sys::state const& s, command_record const& r) {
-	auto const d = action_of(r);
-	return can_expel_advisors(s, r.source, d.target, d.rival);
-}
-void run_expel(sys::state& s, command_record const& r) {
-	auto const d = action_of(r);
-	execute_expel_advisors(s, r.source, d.target, d.rival);
-}
-bool validate_ban(sys::state const& s, command_record const& r) {
-	auto const d = action_of(r);
-	return can_ban_embassy(s, r.source, d.target, d.rival);
-}
-void run_ban(sys::state& s, command_record const& r) {
-	auto const d = action_of(r);
-	execute_ban_embassy(s, r.source, d.target, d.rival);
-}
-bool validate_increase(sys::state const& s, command_record const& r) {
-	return can_increase_opinion(s, r.source, target_of(r));
-}
-void run_increase(sys::state& s, command_record const& r) {
-	execute_increase_opinion(s, r.source, target_of(r));
-}
-bool validate_decrease(sys::state const& s, command_record const& r) {
-	auto const d = action_of(r);
-	return can_decrease_opinion(s, r.source, d.target, d.rival);
-}
-void run_decrease(sys::state& s, command_record const& r) {
-	auto const d = action_of(r);
-	execute_decrease_opinion(s, r.source, d.target, d.rival);
-}
-bool validate_add(sys::state const& s, command_record const& r) {
-	return can_add_to_sphere(s, r.source, target_of(r));
-}
-void run_add(sys::state& s, command_record const& r) {
-	execute_add_to_sphere(s, r.source, target_of(r));
-}
-bool validate_remove(sys::state const& s, command_record const& r) {
-	auto const d = action_of(r);
-	return can_remove_from_sphere(s, r.source, d.target, d.rival);
-}
-void run_remove(sys::state& s, command_record const& r) {
-	auto const d = action_of(r);
-	execute_remove_from_sphere(s, r.source, d.target, d.rival);
-}
-
-constexpr payload_field priority_fields[] = { { 0, field_kind::nation }, { 2, field_kind::small_u8, 0, 1, 3 } };
-constexpr payload_field action_fields[] = { { 0, field_kind::nation }, { 2, field_kind::nation } };
-constexpr payload_field target_fields[] = { { 0, field_kind::nation } };
-
-constexpr command_row rows[] = {
-	make_row<influence_priority_data>(command_type::change_influence_priority, command_kind::player_action,
-		priority_fields, validate_priority, run_priority),
-	make_row<influence_action_data>(command_type::discredit_advisors, command_kind::player_action, action_fields,
-		validate_discredit, run_discredit),
-	make_row<influence_action_data>(command_type::expel_advisors, command_kind::player_action, action_fields,
-		validate_expel, run_expel),
-	make_row<influence_action_data>(command_type::ban_embassy, command_kind::player_action, action_fields,
-		validate_ban, run_ban),
-	make_row<influence_target_data>(command_type::increase_opinion, command_kind::player_action, target_fields,
-		validate_increase, run_increase),
-	make_row<influence_action_data>(command_type::decrease_opinion, command_kind::player_action, action_fields,
-		validate_decrease, run_decrease),
-	make_row<influence_target_data>(command_type::add_to_sphere, command_kind::player_action, target_fields,
-		validate_add, run_add),
-	make_row<influence_action_data>(command_type::remove_from_sphere, command_kind::player_action, action_fields,
-		validate_remove, run_remove),
-};
-
 void post_action(sys::state& s, command_type t, dcon::nation_id sender, dcon::nation_id target, dcon::nation_id rival) {
 	influence_action_data d;
 	d.target = target;
@@ -186,17 +95,16 @@ void post_target(sys::state& s, command_type t, dcon::nation_id sender, dcon::na
 
 } // namespace
 
-std::span<command_row const> influence_rows() {
-	return rows;
-}
-
 // ---- validators
 
-bool can_change_influence_priority(sys::state const& s, dcon::nation_id sender, dcon::nation_id target) {
+bool can_change_influence_priority(sys::state const& s, dcon::nation_id sender, influence_priority_data const& d) {
+	dcon::nation_id const target = d.target;
 	return is_gp(s, sender) && !is_gp(s, target);
 }
 
-bool can_discredit_advisors(sys::state const& s, dcon::nation_id sender, dcon::nation_id target, dcon::nation_id rival) {
+bool can_discredit_advisors(sys::state const& s, dcon::nation_id sender, influence_action_data const& d) {
+	dcon::nation_id const target = d.target;
+	dcon::nation_id const rival = d.rival;
 	if(!rival_ok(s, sender, rival) || !common_test(s, sender, target, s.defines.discredit_influence_cost, true))
 		return false;
 	if(level_of(s, sender, target) == inf::level_hostile)
@@ -206,7 +114,9 @@ bool can_discredit_advisors(sys::state const& s, dcon::nation_id sender, dcon::n
 	return rival_not_above(s, sender, target, rival);
 }
 
-bool can_expel_advisors(sys::state const& s, dcon::nation_id sender, dcon::nation_id target, dcon::nation_id rival) {
+bool can_expel_advisors(sys::state const& s, dcon::nation_id sender, influence_action_data const& d) {
+	dcon::nation_id const target = d.target;
+	dcon::nation_id const rival = d.rival;
 	if(!rival_ok(s, sender, rival) || !common_test(s, sender, target, s.defines.expeladvisors_influence_cost, true))
 		return false;
 	auto const level = level_of(s, sender, target);
@@ -215,7 +125,9 @@ bool can_expel_advisors(sys::state const& s, dcon::nation_id sender, dcon::natio
 	return rival_not_above(s, sender, target, rival);
 }
 
-bool can_ban_embassy(sys::state const& s, dcon::nation_id sender, dcon::nation_id target, dcon::nation_id rival) {
+bool can_ban_embassy(sys::state const& s, dcon::nation_id sender, influence_action_data const& d) {
+	dcon::nation_id const target = d.target;
+	dcon::nation_id const rival = d.rival;
 	if(!rival_ok(s, sender, rival) || !common_test(s, sender, target, s.defines.banembassy_influence_cost, true))
 		return false;
 	auto const level = level_of(s, sender, target);
@@ -224,13 +136,16 @@ bool can_ban_embassy(sys::state const& s, dcon::nation_id sender, dcon::nation_i
 	return rival_not_above(s, sender, target, rival);
 }
 
-bool can_increase_opinion(sys::state const& s, dcon::nation_id sender, dcon::nation_id target) {
+bool can_increase_opinion(sys::state const& s, dcon::nation_id sender, influence_target_data const& d) {
+	dcon::nation_id const target = d.target;
 	if(!common_test(s, sender, target, s.defines.increaseopinion_influence_cost, true))
 		return false;
 	return inf::is_greater_level(inf::level_friendly, level_of(s, sender, target));
 }
 
-bool can_decrease_opinion(sys::state const& s, dcon::nation_id sender, dcon::nation_id target, dcon::nation_id rival) {
+bool can_decrease_opinion(sys::state const& s, dcon::nation_id sender, influence_action_data const& d) {
+	dcon::nation_id const target = d.target;
+	dcon::nation_id const rival = d.rival;
 	if(s.container.nation.in_sphere_of[target] == rival)
 		return false;
 	if(!rival_ok(s, sender, rival) || !common_test(s, sender, target, s.defines.decreaseopinion_influence_cost, true))
@@ -240,13 +155,16 @@ bool can_decrease_opinion(sys::state const& s, dcon::nation_id sender, dcon::nat
 	return rival_not_above(s, sender, target, rival);
 }
 
-bool can_add_to_sphere(sys::state const& s, dcon::nation_id sender, dcon::nation_id target) {
+bool can_add_to_sphere(sys::state const& s, dcon::nation_id sender, influence_target_data const& d) {
+	dcon::nation_id const target = d.target;
 	if(!common_test(s, sender, target, s.defines.addtosphere_influence_cost, true))
 		return false;
 	return level_of(s, sender, target) == inf::level_friendly && !s.container.nation.in_sphere_of[target];
 }
 
-bool can_remove_from_sphere(sys::state const& s, dcon::nation_id sender, dcon::nation_id target, dcon::nation_id rival) {
+bool can_remove_from_sphere(sys::state const& s, dcon::nation_id sender, influence_action_data const& d) {
+	dcon::nation_id const target = d.target;
+	dcon::nation_id const rival = d.rival;
 	if(!rival || s.container.nation.in_sphere_of[target] != rival)
 		return false;
 	if(!common_test(s, sender, target, s.defines.removefromsphere_influence_cost, rival != sender))
@@ -257,7 +175,9 @@ bool can_remove_from_sphere(sys::state const& s, dcon::nation_id sender, dcon::n
 
 // ---- executions
 
-void execute_change_influence_priority(sys::state& s, dcon::nation_id sender, dcon::nation_id target, uint8_t priority) {
+void execute_change_influence_priority(sys::state& s, dcon::nation_id sender, influence_priority_data const& d) {
+	dcon::nation_id const target = d.target;
+	uint8_t const priority = d.priority;
 	auto const r = find_or_create_row(s, sender, target);
 	if(!r || priority > 3)
 		return;
@@ -265,7 +185,9 @@ void execute_change_influence_priority(sys::state& s, dcon::nation_id sender, dc
 	status = uint8_t((status & ~inf::priority_mask) | (priority << inf::priority_shift));
 }
 
-void execute_discredit_advisors(sys::state& s, dcon::nation_id sender, dcon::nation_id target, dcon::nation_id rival) {
+void execute_discredit_advisors(sys::state& s, dcon::nation_id sender, influence_action_data const& d) {
+	dcon::nation_id const target = d.target;
+	dcon::nation_id const rival = d.rival;
 	auto& con = s.container;
 	auto const own = gp_row(s, sender, target);
 	auto const theirs = own ? find_or_create_row(s, rival, target) : dcon::gp_relationship_id{};
@@ -279,7 +201,9 @@ void execute_discredit_advisors(sys::state& s, dcon::nation_id sender, dcon::nat
 	notify(s, notification::message_type::discredit, "msg_discredit_title", sender, rival, target);
 }
 
-void execute_expel_advisors(sys::state& s, dcon::nation_id sender, dcon::nation_id target, dcon::nation_id rival) {
+void execute_expel_advisors(sys::state& s, dcon::nation_id sender, influence_action_data const& d) {
+	dcon::nation_id const target = d.target;
+	dcon::nation_id const rival = d.rival;
 	auto& con = s.container;
 	auto const own = gp_row(s, sender, target);
 	if(!own)
@@ -293,7 +217,9 @@ void execute_expel_advisors(sys::state& s, dcon::nation_id sender, dcon::nation_
 	notify(s, notification::message_type::expell, "msg_expel_title", sender, rival, target);
 }
 
-void execute_ban_embassy(sys::state& s, dcon::nation_id sender, dcon::nation_id target, dcon::nation_id rival) {
+void execute_ban_embassy(sys::state& s, dcon::nation_id sender, influence_action_data const& d) {
+	dcon::nation_id const target = d.target;
+	dcon::nation_id const rival = d.rival;
 	auto& con = s.container;
 	auto const own = gp_row(s, sender, target);
 	auto const theirs = own ? find_or_create_row(s, rival, target) : dcon::gp_relationship_id{};
@@ -307,7 +233,8 @@ void execute_ban_embassy(sys::state& s, dcon::nation_id sender, dcon::nation_id 
 	notify(s, notification::message_type::ban, "msg_ban_title", sender, rival, target);
 }
 
-void execute_increase_opinion(sys::state& s, dcon::nation_id sender, dcon::nation_id target) {
+void execute_increase_opinion(sys::state& s, dcon::nation_id sender, influence_target_data const& d) {
+	dcon::nation_id const target = d.target;
 	auto& con = s.container;
 	auto const own = gp_row(s, sender, target);
 	if(!own)
@@ -317,7 +244,9 @@ void execute_increase_opinion(sys::state& s, dcon::nation_id sender, dcon::natio
 	notify(s, notification::message_type::increase_opinion, "msg_op_inc_title", sender, target, {});
 }
 
-void execute_decrease_opinion(sys::state& s, dcon::nation_id sender, dcon::nation_id target, dcon::nation_id rival) {
+void execute_decrease_opinion(sys::state& s, dcon::nation_id sender, influence_action_data const& d) {
+	dcon::nation_id const target = d.target;
+	dcon::nation_id const rival = d.rival;
 	auto& con = s.container;
 	auto const own = gp_row(s, sender, target);
 	auto const theirs = own ? find_or_create_row(s, rival, target) : dcon::gp_relationship_id{};
@@ -329,7 +258,8 @@ void execute_decrease_opinion(sys::state& s, dcon::nation_id sender, dcon::natio
 	notify(s, notification::message_type::decrease_opinion, "msg_op_dec_title", sender, rival, target);
 }
 
-void execute_add_to_sphere(sys::state& s, dcon::nation_id sender, dcon::nation_id target) {
+void execute_add_to_sphere(sys::state& s, dcon::nation_id sender, influence_target_data const& d) {
+	dcon::nation_id const target = d.target;
 	auto& con = s.container;
 	auto const own = gp_row(s, sender, target);
 	if(!own)
@@ -340,7 +270,9 @@ void execute_add_to_sphere(sys::state& s, dcon::nation_id sender, dcon::nation_i
 	notify(s, notification::message_type::add_sphere, "msg_add_sphere_title", sender, target, {});
 }
 
-void execute_remove_from_sphere(sys::state& s, dcon::nation_id sender, dcon::nation_id target, dcon::nation_id rival) {
+void execute_remove_from_sphere(sys::state& s, dcon::nation_id sender, influence_action_data const& d) {
+	dcon::nation_id const target = d.target;
+	dcon::nation_id const rival = d.rival;
 	auto& con = s.container;
 	auto const own = gp_row(s, sender, target);
 	if(sender != rival && !own)
@@ -360,31 +292,31 @@ void execute_remove_from_sphere(sys::state& s, dcon::nation_id sender, dcon::nat
 
 // ---- posting
 
-void change_influence_priority(sys::state& s, dcon::nation_id sender, dcon::nation_id target, uint8_t priority) {
+void post::change_influence_priority(sys::state& s, dcon::nation_id sender, dcon::nation_id target, uint8_t priority) {
 	influence_priority_data d;
 	d.target = target;
 	d.priority = priority;
 	add_to_command_queue(s, make_record(command_type::change_influence_priority, sender, d));
 }
-void discredit_advisors(sys::state& s, dcon::nation_id sender, dcon::nation_id target, dcon::nation_id rival) {
+void post::discredit_advisors(sys::state& s, dcon::nation_id sender, dcon::nation_id target, dcon::nation_id rival) {
 	post_action(s, command_type::discredit_advisors, sender, target, rival);
 }
-void expel_advisors(sys::state& s, dcon::nation_id sender, dcon::nation_id target, dcon::nation_id rival) {
+void post::expel_advisors(sys::state& s, dcon::nation_id sender, dcon::nation_id target, dcon::nation_id rival) {
 	post_action(s, command_type::expel_advisors, sender, target, rival);
 }
-void ban_embassy(sys::state& s, dcon::nation_id sender, dcon::nation_id target, dcon::nation_id rival) {
+void post::ban_embassy(sys::state& s, dcon::nation_id sender, dcon::nation_id target, dcon::nation_id rival) {
 	post_action(s, command_type::ban_embassy, sender, target, rival);
 }
-void increase_opinion(sys::state& s, dcon::nation_id sender, dcon::nation_id target) {
+void post::increase_opinion(sys::state& s, dcon::nation_id sender, dcon::nation_id target) {
 	post_target(s, command_type::increase_opinion, sender, target);
 }
-void decrease_opinion(sys::state& s, dcon::nation_id sender, dcon::nation_id target, dcon::nation_id rival) {
+void post::decrease_opinion(sys::state& s, dcon::nation_id sender, dcon::nation_id target, dcon::nation_id rival) {
 	post_action(s, command_type::decrease_opinion, sender, target, rival);
 }
-void add_to_sphere(sys::state& s, dcon::nation_id sender, dcon::nation_id target) {
+void post::add_to_sphere(sys::state& s, dcon::nation_id sender, dcon::nation_id target) {
 	post_target(s, command_type::add_to_sphere, sender, target);
 }
-void remove_from_sphere(sys::state& s, dcon::nation_id sender, dcon::nation_id target, dcon::nation_id rival) {
+void post::remove_from_sphere(sys::state& s, dcon::nation_id sender, dcon::nation_id target, dcon::nation_id rival) {
 	post_action(s, command_type::remove_from_sphere, sender, target, rival);
 }
 

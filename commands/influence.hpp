@@ -8,6 +8,7 @@
 #pragma once
 
 #include "core/state.hpp"
+#include "network/commands/payload_fields.hpp"
 
 #include <cstdint>
 
@@ -36,42 +37,50 @@ struct influence_target_data {
 };
 static_assert(sizeof(influence_target_data) == 4);
 
+// The checked fields of the payloads (flags and other bytes that any value may take are left out).
+template<> inline constexpr field_list fields_of<influence_priority_data>{
+	COMMAND_FIELD(influence_priority_data, target),
+	COMMAND_SMALL_FIELD(influence_priority_data, priority, 3)
+};
+template<> inline constexpr field_list fields_of<influence_action_data>{
+	COMMAND_FIELD(influence_action_data, target),
+	COMMAND_FIELD(influence_action_data, rival)
+};
+template<> inline constexpr field_list fields_of<influence_target_data>{ COMMAND_FIELD(influence_target_data, target) };
+
 // The sender is a great power and the target is not.
-[[nodiscard]] bool can_change_influence_priority(sys::state const& s, dcon::nation_id sender, dcon::nation_id target);
-[[nodiscard]] bool can_discredit_advisors(sys::state const& s, dcon::nation_id sender, dcon::nation_id target,
-	dcon::nation_id rival);
-[[nodiscard]] bool can_expel_advisors(sys::state const& s, dcon::nation_id sender, dcon::nation_id target,
-	dcon::nation_id rival);
-[[nodiscard]] bool can_ban_embassy(sys::state const& s, dcon::nation_id sender, dcon::nation_id target,
-	dcon::nation_id rival);
-[[nodiscard]] bool can_increase_opinion(sys::state const& s, dcon::nation_id sender, dcon::nation_id target);
-[[nodiscard]] bool can_decrease_opinion(sys::state const& s, dcon::nation_id sender, dcon::nation_id target,
-	dcon::nation_id rival);
-[[nodiscard]] bool can_add_to_sphere(sys::state const& s, dcon::nation_id sender, dcon::nation_id target);
-[[nodiscard]] bool can_remove_from_sphere(sys::state const& s, dcon::nation_id sender, dcon::nation_id target,
-	dcon::nation_id rival);
+[[nodiscard]] bool can_change_influence_priority(sys::state const& s, dcon::nation_id sender,
+	influence_priority_data const& d);
+[[nodiscard]] bool can_discredit_advisors(sys::state const& s, dcon::nation_id sender, influence_action_data const& d);
+[[nodiscard]] bool can_expel_advisors(sys::state const& s, dcon::nation_id sender, influence_action_data const& d);
+[[nodiscard]] bool can_ban_embassy(sys::state const& s, dcon::nation_id sender, influence_action_data const& d);
+[[nodiscard]] bool can_increase_opinion(sys::state const& s, dcon::nation_id sender, influence_target_data const& d);
+[[nodiscard]] bool can_decrease_opinion(sys::state const& s, dcon::nation_id sender, influence_action_data const& d);
+[[nodiscard]] bool can_add_to_sphere(sys::state const& s, dcon::nation_id sender, influence_target_data const& d);
+[[nodiscard]] bool can_remove_from_sphere(sys::state const& s, dcon::nation_id sender, influence_action_data const& d);
 
 // Sets the priority bits of the sender's relationship with the target (created when missing); a
 // priority above 3 leaves them as they are.
-void execute_change_influence_priority(sys::state& s, dcon::nation_id sender, dcon::nation_id target, uint8_t priority);
+void execute_change_influence_priority(sys::state& s, dcon::nation_id sender, influence_priority_data const& d);
 // Spends influence; the rival's advisors at the target are discredited until the penalty expires.
-void execute_discredit_advisors(sys::state& s, dcon::nation_id sender, dcon::nation_id target, dcon::nation_id rival);
+void execute_discredit_advisors(sys::state& s, dcon::nation_id sender, influence_action_data const& d);
 // Spends influence; the rival's influence at the target is lost and its discredit lifted.
-void execute_expel_advisors(sys::state& s, dcon::nation_id sender, dcon::nation_id target, dcon::nation_id rival);
+void execute_expel_advisors(sys::state& s, dcon::nation_id sender, influence_action_data const& d);
 // Spends influence; the rival's embassy at the target is banned and its influence lost.
-void execute_ban_embassy(sys::state& s, dcon::nation_id sender, dcon::nation_id target, dcon::nation_id rival);
+void execute_ban_embassy(sys::state& s, dcon::nation_id sender, influence_action_data const& d);
 // Spends influence to raise the sender's level with the target one step.
-void execute_increase_opinion(sys::state& s, dcon::nation_id sender, dcon::nation_id target);
+void execute_increase_opinion(sys::state& s, dcon::nation_id sender, influence_target_data const& d);
 // Spends influence to lower the rival's level with the target one step.
-void execute_decrease_opinion(sys::state& s, dcon::nation_id sender, dcon::nation_id target, dcon::nation_id rival);
+void execute_decrease_opinion(sys::state& s, dcon::nation_id sender, influence_action_data const& d);
 // Spends influence to take the target into the sender's sphere.
-void execute_add_to_sphere(sys::state& s, dcon::nation_id sender, dcon::nation_id target);
+void execute_add_to_sphere(sys::state& s, dcon::nation_id sender, influence_target_data const& d);
 // Takes the target out of its leader's (the rival's) sphere: the leader itself pays infamy and
 // prestige, another great power pays influence and relation with the leader.
-void execute_remove_from_sphere(sys::state& s, dcon::nation_id sender, dcon::nation_id target, dcon::nation_id rival);
+void execute_remove_from_sphere(sys::state& s, dcon::nation_id sender, influence_action_data const& d);
 
 // Posts the command for the sender from the interface thread. The game thread (the computer players'
 // decrease_opinion) posts the same record with post_from_game_thread instead.
+namespace post {
 void change_influence_priority(sys::state& s, dcon::nation_id sender, dcon::nation_id target, uint8_t priority);
 void discredit_advisors(sys::state& s, dcon::nation_id sender, dcon::nation_id target, dcon::nation_id rival);
 void expel_advisors(sys::state& s, dcon::nation_id sender, dcon::nation_id target, dcon::nation_id rival);
@@ -80,5 +89,6 @@ void increase_opinion(sys::state& s, dcon::nation_id sender, dcon::nation_id tar
 void decrease_opinion(sys::state& s, dcon::nation_id sender, dcon::nation_id target, dcon::nation_id rival);
 void add_to_sphere(sys::state& s, dcon::nation_id sender, dcon::nation_id target);
 void remove_from_sphere(sys::state& s, dcon::nation_id sender, dcon::nation_id target, dcon::nation_id rival);
+} // namespace post
 
 } // namespace command

@@ -5,6 +5,7 @@
 #include "gamerules/military/movement.hpp"
 #include "gamerules/military/naval_battles.hpp"
 #include "commands/command_table.hpp"
+#include "commands/commands.hpp"
 
 #include <cstring>
 
@@ -161,68 +162,7 @@ void leave_naval_battle(sys::state& ws, dcon::navy_id v, dcon::naval_battle_id b
 	c.defending_admiral_set_admiral(b, defending);
 }
 
-// ---- rows
-
-bool validate_move_army(sys::state const& ws, command_record const& r) {
-	auto const d = payload_of<move_army_data>(r);
-	return !can_move_army(route_buffers(), ws, r.source, d.army, d.destination).empty();
-}
-void run_move_army(sys::state& ws, command_record const& r) {
-	auto const d = payload_of<move_army_data>(r);
-	execute_move_army(ws, r.source, d.army, d.destination, d.reset != 0);
-}
-bool validate_move_navy(sys::state const& ws, command_record const& r) {
-	auto const d = payload_of<move_navy_data>(r);
-	return !can_move_navy(route_buffers(), ws, r.source, d.navy, d.destination).empty();
-}
-void run_move_navy(sys::state& ws, command_record const& r) {
-	auto const d = payload_of<move_navy_data>(r);
-	execute_move_navy(ws, r.source, d.navy, d.destination, d.reset != 0);
-}
-bool validate_embark_army(sys::state const& ws, command_record const& r) {
-	return can_embark_army(ws, r.source, payload_of<embark_army_data>(r).army);
-}
-void run_embark_army(sys::state& ws, command_record const& r) {
-	execute_embark_army(ws, r.source, payload_of<embark_army_data>(r).army);
-}
-bool validate_retreat_naval(sys::state const& ws, command_record const& r) {
-	return can_retreat_from_naval_battle(ws, r.source, payload_of<naval_battle_data>(r).battle);
-}
-void run_retreat_naval(sys::state& ws, command_record const& r) {
-	execute_retreat_from_naval_battle(ws, r.source, payload_of<naval_battle_data>(r).battle);
-}
-bool validate_retreat_land(sys::state const& ws, command_record const& r) {
-	return can_retreat_from_land_battle(ws, r.source, payload_of<land_battle_data>(r).battle);
-}
-void run_retreat_land(sys::state& ws, command_record const& r) {
-	execute_retreat_from_land_battle(ws, r.source, payload_of<land_battle_data>(r).battle);
-}
-
-// The reset byte counts as set whenever it is not zero, so it needs no field of its own.
-constexpr payload_field move_army_fields[] = { { 0, field_kind::army }, { 2, field_kind::province } };
-constexpr payload_field move_navy_fields[] = { { 0, field_kind::navy }, { 2, field_kind::province } };
-constexpr payload_field embark_fields[] = { { 0, field_kind::army } };
-constexpr payload_field naval_battle_fields[] = { { 0, field_kind::naval_battle } };
-constexpr payload_field land_battle_fields[] = { { 0, field_kind::land_battle } };
-
-constexpr command_row rows[] = {
-	make_row<move_army_data>(command_type::move_army, command_kind::player_action, move_army_fields, validate_move_army,
-		run_move_army),
-	make_row<move_navy_data>(command_type::move_navy, command_kind::player_action, move_navy_fields, validate_move_navy,
-		run_move_navy),
-	make_row<embark_army_data>(command_type::embark_army, command_kind::player_action, embark_fields,
-		validate_embark_army, run_embark_army),
-	make_row<naval_battle_data>(command_type::retreat_from_naval_battle, command_kind::player_action,
-		naval_battle_fields, validate_retreat_naval, run_retreat_naval),
-	make_row<land_battle_data>(command_type::retreat_from_land_battle, command_kind::player_action, land_battle_fields,
-		validate_retreat_land, run_retreat_land),
-};
-
 } // namespace
-
-std::span<command_row const> movement_rows() {
-	return rows;
-}
 
 bool battle_allows_leaving(sys::state const& ws, sys::date start) noexcept {
 	return start + military::battle_loss_window_days < ws.current_date;
@@ -244,6 +184,10 @@ provinces::path can_move_army(sys::state const& ws, dcon::nation_id source, dcon
 	return provinces::path(route.begin(), route.end());
 }
 
+bool can_move_army(sys::state const& ws, dcon::nation_id source, move_army_data const& d) {
+	return !can_move_army(route_buffers(), ws, source, d.army, d.destination).empty();
+}
+
 std::span<dcon::province_id const> can_move_navy(provinces::path_buffers& b, sys::state const& ws,
 	dcon::nation_id source, dcon::navy_id v, dcon::province_id destination) {
 	auto const& c = ws.container;
@@ -258,8 +202,14 @@ provinces::path can_move_navy(sys::state const& ws, dcon::nation_id source, dcon
 	return provinces::path(route.begin(), route.end());
 }
 
-void execute_move_army(sys::state& ws, dcon::nation_id source, dcon::army_id a, dcon::province_id destination,
-	bool reset) {
+bool can_move_navy(sys::state const& ws, dcon::nation_id source, move_navy_data const& d) {
+	return !can_move_navy(route_buffers(), ws, source, d.navy, d.destination).empty();
+}
+
+void execute_move_army(sys::state& ws, dcon::nation_id source, move_army_data const& d) {
+	dcon::army_id const a = d.army;
+	dcon::province_id const destination = d.destination;
+	bool const reset = d.reset != 0;
 	auto& c = ws.container;
 	if(c.army_control.controller[a] != source || c.army.is_retreating.get(a))
 		return;
@@ -308,8 +258,10 @@ void execute_move_army(sys::state& ws, dcon::nation_id source, dcon::army_id a, 
 		leave_land_battle(ws, a, battle);
 }
 
-void execute_move_navy(sys::state& ws, dcon::nation_id source, dcon::navy_id v, dcon::province_id destination,
-	bool reset) {
+void execute_move_navy(sys::state& ws, dcon::nation_id source, move_navy_data const& d) {
+	dcon::navy_id const v = d.navy;
+	dcon::province_id const destination = d.destination;
+	bool const reset = d.reset != 0;
 	auto& c = ws.container;
 	if(c.navy_control.controller[v] != source || c.navy.is_retreating.get(v))
 		return;
@@ -350,18 +302,19 @@ void execute_move_navy(sys::state& ws, dcon::nation_id source, dcon::navy_id v, 
 		leave_naval_battle(ws, v, battle);
 }
 
-void move_army(sys::state& ws, dcon::nation_id source, dcon::army_id a, dcon::province_id destination, bool reset) {
+void post::move_army(sys::state& ws, dcon::nation_id source, dcon::army_id a, dcon::province_id destination, bool reset) {
 	add_to_command_queue(ws,
 		make_record(command_type::move_army, source, move_army_data{ a, destination, uint8_t(reset ? 1 : 0), 0 }));
 }
-void move_navy(sys::state& ws, dcon::nation_id source, dcon::navy_id v, dcon::province_id destination, bool reset) {
+void post::move_navy(sys::state& ws, dcon::nation_id source, dcon::navy_id v, dcon::province_id destination, bool reset) {
 	add_to_command_queue(ws,
 		make_record(command_type::move_navy, source, move_navy_data{ v, destination, uint8_t(reset ? 1 : 0), 0 }));
 }
 
 // ---- embark_army
 
-bool can_embark_army(sys::state const& ws, dcon::nation_id source, dcon::army_id a) {
+bool can_embark_army(sys::state const& ws, dcon::nation_id source, embark_army_data const& d) {
+	dcon::army_id const a = d.army;
 	auto const& c = ws.container;
 	if(!a || !c.army_is_valid(a))
 		return false;
@@ -375,7 +328,8 @@ bool can_embark_army(sys::state const& ws, dcon::nation_id source, dcon::army_id
 	return military::can_embark_at(ws, source, location, a);
 }
 
-void execute_embark_army(sys::state& ws, dcon::nation_id source, dcon::army_id a) {
+void execute_embark_army(sys::state& ws, dcon::nation_id source, embark_army_data const& d) {
+	dcon::army_id const a = d.army;
 	auto& c = ws.container;
 	auto const location = c.army_get_location(a);
 	if(c.army_control.controller[a] != source || c.army.is_retreating.get(a) || c.army_get_battle(a) || !location ||
@@ -392,13 +346,14 @@ void execute_embark_army(sys::state& ws, dcon::nation_id source, dcon::army_id a
 	c.army.dig_in[a] = 0;
 }
 
-void embark_army(sys::state& ws, dcon::nation_id source, dcon::army_id a) {
+void post::embark_army(sys::state& ws, dcon::nation_id source, dcon::army_id a) {
 	add_to_command_queue(ws, make_record(command_type::embark_army, source, embark_army_data{ a, {} }));
 }
 
 // ---- retreat_from_naval_battle, retreat_from_land_battle
 
-bool can_retreat_from_naval_battle(sys::state const& ws, dcon::nation_id source, dcon::naval_battle_id b) {
+bool can_retreat_from_naval_battle(sys::state const& ws, dcon::nation_id source, naval_battle_data const& d) {
+	dcon::naval_battle_id const b = d.battle;
 	auto const& c = ws.container;
 	if(!source || !b || !c.naval_battle_is_valid(b) || !battle_allows_leaving(ws, c.naval_battle.start_date[b]))
 		return false;
@@ -406,7 +361,8 @@ bool can_retreat_from_naval_battle(sys::state const& ws, dcon::nation_id source,
 		source == military::get_naval_battle_lead_defender(ws, b);
 }
 
-bool can_retreat_from_land_battle(sys::state const& ws, dcon::nation_id source, dcon::land_battle_id b) {
+bool can_retreat_from_land_battle(sys::state const& ws, dcon::nation_id source, land_battle_data const& d) {
+	dcon::land_battle_id const b = d.battle;
 	auto const& c = ws.container;
 	if(!source || !b || !c.land_battle_is_valid(b) || !battle_allows_leaving(ws, c.land_battle.start_date[b]))
 		return false;
@@ -414,7 +370,8 @@ bool can_retreat_from_land_battle(sys::state const& ws, dcon::nation_id source, 
 		source == military::get_land_battle_lead_defender(ws, b);
 }
 
-void execute_retreat_from_naval_battle(sys::state& ws, dcon::nation_id source, dcon::naval_battle_id b) {
+void execute_retreat_from_naval_battle(sys::state& ws, dcon::nation_id source, naval_battle_data const& d) {
+	dcon::naval_battle_id const b = d.battle;
 	auto const& c = ws.container;
 	if(!battle_allows_leaving(ws, c.naval_battle.start_date[b]))
 		return;
@@ -424,7 +381,8 @@ void execute_retreat_from_naval_battle(sys::state& ws, dcon::nation_id source, d
 		military::end_naval_battle(ws, b, military::battle_result::attacker_won);
 }
 
-void execute_retreat_from_land_battle(sys::state& ws, dcon::nation_id source, dcon::land_battle_id b) {
+void execute_retreat_from_land_battle(sys::state& ws, dcon::nation_id source, land_battle_data const& d) {
+	dcon::land_battle_id const b = d.battle;
 	auto const& c = ws.container;
 	if(!battle_allows_leaving(ws, c.land_battle.start_date[b]))
 		return;
@@ -434,10 +392,10 @@ void execute_retreat_from_land_battle(sys::state& ws, dcon::nation_id source, dc
 		military::end_land_battle(ws, b, military::battle_result::attacker_won);
 }
 
-void retreat_from_naval_battle(sys::state& ws, dcon::nation_id source, dcon::naval_battle_id b) {
+void post::retreat_from_naval_battle(sys::state& ws, dcon::nation_id source, dcon::naval_battle_id b) {
 	add_to_command_queue(ws, make_record(command_type::retreat_from_naval_battle, source, naval_battle_data{ b }));
 }
-void retreat_from_land_battle(sys::state& ws, dcon::nation_id source, dcon::land_battle_id b) {
+void post::retreat_from_land_battle(sys::state& ws, dcon::nation_id source, dcon::land_battle_id b) {
 	add_to_command_queue(ws, make_record(command_type::retreat_from_land_battle, source, land_battle_data{ b }));
 }
 

@@ -1,5 +1,5 @@
 // The peace and crisis commands: peace offers in a war, the crisis peace offer, interest and sides in
-// a crisis and invitations to join a side, with the rows that tie their records to the dispatch.
+// a crisis and invitations to join a side.
 #include "commands/peace.hpp"
 
 #include "gamerules/diplomacy/requests.hpp"
@@ -145,125 +145,7 @@ bool own_crisis_goal(sys::state const& s, dcon::nation_id source, bool is_conces
 	return false;
 }
 
-// ---- record adapters
-
-bool validate_interest(sys::state const& s, command_record const& r) {
-	return can_become_interested_in_crisis(s, r.source);
-}
-void run_interest(sys::state& s, command_record const& r) {
-	execute_become_interested_in_crisis(s, r.source);
-}
-
-bool validate_sides(sys::state const& s, command_record const& r) {
-	return can_take_sides_in_crisis(s, r.source);
-}
-void run_sides(sys::state& s, command_record const& r) {
-	execute_take_sides_in_crisis(s, r.source, payload_of<take_sides_in_crisis_data>(r).side != 0);
-}
-
-bool validate_start(sys::state const& s, command_record const& r) {
-	auto const p = payload_of<start_peace_offer_data>(r);
-	return can_start_peace_offer(s, r.source, p.target, p.war);
-}
-void run_start(sys::state& s, command_record const& r) {
-	auto const p = payload_of<start_peace_offer_data>(r);
-	execute_start_peace_offer(s, r.source, p.target, p.war, p.is_concession != 0);
-}
-
-bool validate_add(sys::state const& s, command_record const& r) {
-	return can_add_to_peace_offer(s, r.source, payload_of<add_to_peace_offer_data>(r).wargoal);
-}
-void run_add(sys::state& s, command_record const& r) {
-	execute_add_to_peace_offer(s, r.source, payload_of<add_to_peace_offer_data>(r).wargoal);
-}
-
-bool validate_send(sys::state const& s, command_record const& r) {
-	return can_send_peace_offer(s, r.source);
-}
-void run_send(sys::state& s, command_record const& r) {
-	execute_send_peace_offer(s, r.source);
-}
-
-bool validate_crisis_start(sys::state const& s, command_record const& r) {
-	return can_start_crisis_peace_offer(s, r.source);
-}
-void run_crisis_start(sys::state& s, command_record const& r) {
-	execute_start_crisis_peace_offer(s, r.source, payload_of<start_crisis_peace_offer_data>(r).is_concession != 0);
-}
-
-bool validate_invite(sys::state const& s, command_record const& r) {
-	auto const p = payload_of<invite_to_crisis_data>(r);
-	return can_invite_to_crisis(s, r.source, p.invited, p.target, p.state, p.tag, p.secondary, p.cb);
-}
-void run_invite(sys::state& s, command_record const& r) {
-	auto const p = payload_of<invite_to_crisis_data>(r);
-	execute_invite_to_crisis(s, r.source, p.invited, p.target, p.state, p.tag, p.secondary, p.cb);
-}
-
-bool validate_crisis_add(sys::state const& s, command_record const& r) {
-	auto const p = payload_of<add_to_crisis_peace_offer_data>(r);
-	return can_add_to_crisis_peace_offer(s, r.source, p.added_by, p.target, p.state, p.tag, p.secondary, p.cb);
-}
-void run_crisis_add(sys::state& s, command_record const& r) {
-	auto const p = payload_of<add_to_crisis_peace_offer_data>(r);
-	execute_add_to_crisis_peace_offer(s, r.source, p.added_by, p.target, p.state, p.tag, p.secondary, p.cb);
-}
-
-bool validate_crisis_send(sys::state const& s, command_record const& r) {
-	return can_send_crisis_peace_offer(s, r.source);
-}
-void run_crisis_send(sys::state& s, command_record const& r) {
-	execute_send_crisis_peace_offer(s, r.source);
-}
-
-// ---- rows
-
-constexpr payload_field sides_fields[] = {
-	{ 0, field_kind::small_u8, 0, 1, 1 },
-};
-constexpr payload_field start_fields[] = {
-	{ 0, field_kind::nation },
-	{ 2, field_kind::war },
-};
-constexpr payload_field add_fields[] = {
-	{ 0, field_kind::wargoal },
-};
-// Invitations and crisis goals: the first two nations, then a goal whose state, identity and
-// secondary nation may be none.
-constexpr payload_field crisis_goal_fields[] = {
-	{ 0, field_kind::nation },
-	{ 2, field_kind::nation },
-	{ 4, field_kind::state_definition, zero_allowed },
-	{ 6, field_kind::national_identity, zero_allowed },
-	{ 8, field_kind::nation, zero_allowed },
-	{ 10, field_kind::cb_type },
-};
-
-constexpr command_row rows[] = {
-	make_empty_row(command_type::become_interested_in_crisis, command_kind::player_action, validate_interest,
-		run_interest),
-	make_row<take_sides_in_crisis_data>(command_type::take_sides_in_crisis, command_kind::player_action, sides_fields,
-		validate_sides, run_sides),
-	make_row<start_peace_offer_data>(command_type::start_peace_offer, command_kind::player_action, start_fields,
-		validate_start, run_start),
-	make_row<add_to_peace_offer_data>(command_type::add_to_peace_offer, command_kind::player_action, add_fields,
-		validate_add, run_add),
-	make_empty_row(command_type::send_peace_offer, command_kind::player_action, validate_send, run_send),
-	make_row<start_crisis_peace_offer_data>(command_type::start_crisis_peace_offer, command_kind::player_action, {},
-		validate_crisis_start, run_crisis_start),
-	make_row<invite_to_crisis_data>(command_type::invite_to_crisis, command_kind::player_action, crisis_goal_fields,
-		validate_invite, run_invite),
-	make_row<add_to_crisis_peace_offer_data>(command_type::add_to_crisis_peace_offer, command_kind::player_action,
-		crisis_goal_fields, validate_crisis_add, run_crisis_add),
-	make_empty_row(command_type::send_crisis_peace_offer, command_kind::player_action, validate_crisis_send,
-		run_crisis_send),
-};
-
 } // namespace
-
-std::span<command_row const> peace_rows() {
-	return rows;
-}
 
 // ---- Crisis interest and sides
 
@@ -281,7 +163,7 @@ void execute_become_interested_in_crisis(sys::state& s, dcon::nation_id source) 
 	nations::add_crisis_interest(s, source);
 }
 
-void become_interested_in_crisis(sys::state& s, dcon::nation_id source) {
+void post::become_interested_in_crisis(sys::state& s, dcon::nation_id source) {
 	add_to_command_queue(s, make_record(command_type::become_interested_in_crisis, source));
 }
 
@@ -292,7 +174,8 @@ bool can_take_sides_in_crisis(sys::state const& s, dcon::nation_id source) {
 	return entry && entry->merely_interested == 1;
 }
 
-void execute_take_sides_in_crisis(sys::state& s, dcon::nation_id source, bool back_attacker) {
+void execute_take_sides_in_crisis(sys::state& s, dcon::nation_id source, take_sides_in_crisis_data const& d) {
+	bool const back_attacker = d.side != 0;
 	auto* entry = find_participant(s, source);
 	if(!entry)
 		return;
@@ -307,7 +190,7 @@ void execute_take_sides_in_crisis(sys::state& s, dcon::nation_id source, bool ba
 	notification::post(s, std::move(m));
 }
 
-void take_sides_in_crisis(sys::state& s, dcon::nation_id source, bool back_attacker) {
+void post::take_sides_in_crisis(sys::state& s, dcon::nation_id source, bool back_attacker) {
 	take_sides_in_crisis_data p;
 	p.side = back_attacker ? 1 : 0;
 	add_to_command_queue(s, make_record(command_type::take_sides_in_crisis, source, p));
@@ -315,7 +198,9 @@ void take_sides_in_crisis(sys::state& s, dcon::nation_id source, bool back_attac
 
 // ---- Peace offers in a war
 
-bool can_start_peace_offer(sys::state const& s, dcon::nation_id source, dcon::nation_id target, dcon::war_id w) {
+bool can_start_peace_offer(sys::state const& s, dcon::nation_id source, start_peace_offer_data const& d) {
+	dcon::nation_id const target = d.target;
+	dcon::war_id const w = d.war;
 	auto const& con = s.container;
 	if(!source || !target || !w || source == target)
 		return false;
@@ -339,8 +224,10 @@ bool can_start_peace_offer(sys::state const& s, dcon::nation_id source, dcon::na
 	return true;
 }
 
-void execute_start_peace_offer(sys::state& s, dcon::nation_id source, dcon::nation_id target, dcon::war_id w,
-	bool is_concession) {
+void execute_start_peace_offer(sys::state& s, dcon::nation_id source, start_peace_offer_data const& d) {
+	dcon::nation_id const target = d.target;
+	dcon::war_id const w = d.war;
+	bool const is_concession = d.is_concession != 0;
 	ENGINE_ASSERT(source && target && w, "an offer needs a sender, a target and a war");
 	auto const offer = make_offer(s, source, target, is_concession);
 	if(!offer)
@@ -348,7 +235,7 @@ void execute_start_peace_offer(sys::state& s, dcon::nation_id source, dcon::nati
 	s.container.peace_offer_set_war(offer, w);
 }
 
-void start_peace_offer(sys::state& s, dcon::nation_id source, dcon::nation_id target, dcon::war_id w,
+void post::start_peace_offer(sys::state& s, dcon::nation_id source, dcon::nation_id target, dcon::war_id w,
 	bool is_concession) {
 	start_peace_offer_data p;
 	p.target = target;
@@ -357,7 +244,8 @@ void start_peace_offer(sys::state& s, dcon::nation_id source, dcon::nation_id ta
 	add_to_command_queue(s, make_record(command_type::start_peace_offer, source, p));
 }
 
-bool can_add_to_peace_offer(sys::state const& s, dcon::nation_id source, dcon::wargoal_id g) {
+bool can_add_to_peace_offer(sys::state const& s, dcon::nation_id source, add_to_peace_offer_data const& d) {
+	dcon::wargoal_id const g = d.wargoal;
 	auto const& con = s.container;
 	if(!source || !g || !con.wargoal_is_valid(g))
 		return false;
@@ -380,14 +268,15 @@ bool can_add_to_peace_offer(sys::state const& s, dcon::nation_id source, dcon::w
 	return primary ? is_or_subject_of(s, goal_target, target) : is_or_subject_of(s, added_by, target);
 }
 
-void execute_add_to_peace_offer(sys::state& s, dcon::nation_id source, dcon::wargoal_id g) {
+void execute_add_to_peace_offer(sys::state& s, dcon::nation_id source, add_to_peace_offer_data const& d) {
+	dcon::wargoal_id const g = d.wargoal;
 	ENGINE_ASSERT(source && g, "adding needs a sender and a goal");
 	auto const offer = pending_offer(s, source);
 	if(offer)
 		s.container.wargoal_set_peace_offer(g, offer);
 }
 
-void add_to_peace_offer(sys::state& s, dcon::nation_id source, dcon::wargoal_id g) {
+void post::add_to_peace_offer(sys::state& s, dcon::nation_id source, dcon::wargoal_id g) {
 	add_to_peace_offer_data p;
 	p.wargoal = g;
 	add_to_command_queue(s, make_record(command_type::add_to_peace_offer, source, p));
@@ -424,7 +313,7 @@ void execute_send_peace_offer(sys::state& s, dcon::nation_id source) {
 	post_request(s, diplomatic_message::type::peace_offer, source, target, offer);
 }
 
-void send_peace_offer(sys::state& s, dcon::nation_id source) {
+void post::send_peace_offer(sys::state& s, dcon::nation_id source) {
 	add_to_command_queue(s, make_record(command_type::send_peace_offer, source));
 }
 
@@ -434,7 +323,8 @@ bool can_start_crisis_peace_offer(sys::state const& s, dcon::nation_id source) {
 	return leads_heating_crisis(s, source) && !pending_offer(s, source);
 }
 
-void execute_start_crisis_peace_offer(sys::state& s, dcon::nation_id source, bool is_concession) {
+void execute_start_crisis_peace_offer(sys::state& s, dcon::nation_id source, start_crisis_peace_offer_data const& d) {
+	bool const is_concession = d.is_concession != 0;
 	ENGINE_ASSERT(source, "an offer needs a sender");
 	auto& con = s.container;
 	auto const& crisis = s.crisis_state;
@@ -454,14 +344,19 @@ void execute_start_crisis_peace_offer(sys::state& s, dcon::nation_id source, boo
 		add_crisis_goal(s, offer, goal.added_by, goal.target, goal.state, goal.tag, dcon::nation_id{}, goal.cb);
 }
 
-void start_crisis_peace_offer(sys::state& s, dcon::nation_id source, bool is_concession) {
+void post::start_crisis_peace_offer(sys::state& s, dcon::nation_id source, bool is_concession) {
 	start_crisis_peace_offer_data p;
 	p.is_concession = is_concession ? 1 : 0;
 	add_to_command_queue(s, make_record(command_type::start_crisis_peace_offer, source, p));
 }
 
-bool can_invite_to_crisis(sys::state const& s, dcon::nation_id source, dcon::nation_id invited, dcon::nation_id target,
-	dcon::state_definition_id state, dcon::national_identity_id tag, dcon::nation_id secondary, dcon::cb_type_id cb) {
+bool can_invite_to_crisis(sys::state const& s, dcon::nation_id source, invite_to_crisis_data const& d) {
+	dcon::nation_id const invited = d.invited;
+	dcon::nation_id const target = d.target;
+	dcon::state_definition_id const state = d.state;
+	dcon::national_identity_id const tag = d.tag;
+	dcon::nation_id const secondary = d.secondary;
+	dcon::cb_type_id const cb = d.cb;
 	if(!source || !invited || !target || !cb)
 		return false;
 	if(player_controlled(s, source) && s.container.nation.diplomatic_points[source] < 1.0f)
@@ -481,8 +376,13 @@ bool can_invite_to_crisis(sys::state const& s, dcon::nation_id source, dcon::nat
 	return diplomatic_message::can_accept(s, m);
 }
 
-void execute_invite_to_crisis(sys::state& s, dcon::nation_id source, dcon::nation_id invited, dcon::nation_id target,
-	dcon::state_definition_id state, dcon::national_identity_id tag, dcon::nation_id secondary, dcon::cb_type_id cb) {
+void execute_invite_to_crisis(sys::state& s, dcon::nation_id source, invite_to_crisis_data const& d) {
+	dcon::nation_id const invited = d.invited;
+	dcon::nation_id const target = d.target;
+	dcon::state_definition_id const state = d.state;
+	dcon::national_identity_id const tag = d.tag;
+	dcon::nation_id const secondary = d.secondary;
+	dcon::cb_type_id const cb = d.cb;
 	ENGINE_ASSERT(source && invited, "an invitation needs a sender and a receiver");
 	auto& con = s.container;
 	if(player_controlled(s, source) && con.nation.diplomatic_points[source] < 1.0f)
@@ -502,7 +402,7 @@ void execute_invite_to_crisis(sys::state& s, dcon::nation_id source, dcon::natio
 	diplomatic_message::post(s, m);
 }
 
-void invite_to_crisis(sys::state& s, dcon::nation_id source, dcon::nation_id invited, dcon::nation_id target,
+void post::invite_to_crisis(sys::state& s, dcon::nation_id source, dcon::nation_id invited, dcon::nation_id target,
 	dcon::state_definition_id state, dcon::national_identity_id tag, dcon::nation_id secondary, dcon::cb_type_id cb) {
 	invite_to_crisis_data p;
 	p.invited = invited;
@@ -514,9 +414,14 @@ void invite_to_crisis(sys::state& s, dcon::nation_id source, dcon::nation_id inv
 	add_to_command_queue(s, make_record(command_type::invite_to_crisis, source, p));
 }
 
-bool can_add_to_crisis_peace_offer(sys::state const& s, dcon::nation_id source, dcon::nation_id added_by,
-	dcon::nation_id target, dcon::state_definition_id state, dcon::national_identity_id tag, dcon::nation_id secondary,
-	dcon::cb_type_id cb) {
+bool can_add_to_crisis_peace_offer(sys::state const& s, dcon::nation_id source,
+	add_to_crisis_peace_offer_data const& d) {
+	dcon::nation_id const added_by = d.added_by;
+	dcon::nation_id const target = d.target;
+	dcon::state_definition_id const state = d.state;
+	dcon::national_identity_id const tag = d.tag;
+	dcon::nation_id const secondary = d.secondary;
+	dcon::cb_type_id const cb = d.cb;
 	auto const& con = s.container;
 	if(!leads_heating_crisis(s, source))
 		return false;
@@ -542,16 +447,20 @@ bool can_add_to_crisis_peace_offer(sys::state const& s, dcon::nation_id source, 
 	return true;
 }
 
-void execute_add_to_crisis_peace_offer(sys::state& s, dcon::nation_id source, dcon::nation_id added_by,
-	dcon::nation_id target, dcon::state_definition_id state, dcon::national_identity_id tag, dcon::nation_id secondary,
-	dcon::cb_type_id cb) {
+void execute_add_to_crisis_peace_offer(sys::state& s, dcon::nation_id source, add_to_crisis_peace_offer_data const& d) {
+	dcon::nation_id const added_by = d.added_by;
+	dcon::nation_id const target = d.target;
+	dcon::state_definition_id const state = d.state;
+	dcon::national_identity_id const tag = d.tag;
+	dcon::nation_id const secondary = d.secondary;
+	dcon::cb_type_id const cb = d.cb;
 	auto const offer = pending_offer(s, source);
 	if(!offer)
 		return;
 	add_crisis_goal(s, offer, added_by, target, state, tag, secondary, cb);
 }
 
-void add_to_crisis_peace_offer(sys::state& s, dcon::nation_id source, dcon::nation_id added_by, dcon::nation_id target,
+void post::add_to_crisis_peace_offer(sys::state& s, dcon::nation_id source, dcon::nation_id added_by, dcon::nation_id target,
 	dcon::state_definition_id state, dcon::national_identity_id tag, dcon::nation_id secondary, dcon::cb_type_id cb) {
 	add_to_crisis_peace_offer_data p;
 	p.added_by = added_by;
@@ -589,7 +498,7 @@ void execute_send_crisis_peace_offer(sys::state& s, dcon::nation_id source) {
 	military::cleanup_peace_offer(s, offer);
 }
 
-void send_crisis_peace_offer(sys::state& s, dcon::nation_id source) {
+void post::send_crisis_peace_offer(sys::state& s, dcon::nation_id source) {
 	add_to_command_queue(s, make_record(command_type::send_crisis_peace_offer, source));
 }
 

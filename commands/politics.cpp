@@ -1,5 +1,5 @@
 // The political commands: elections, the ruling party, issues and reforms, westernising, movements,
-// decisions and releasing nations; their rows for the command table.
+// decisions and releasing nations.
 #include "commands/politics.hpp"
 
 #include "gamerules/ai/ai.hpp"
@@ -41,11 +41,13 @@ bool switch_applies(sys::state const& s, dcon::nation_id n, uint8_t console_swit
 
 // ---- Release
 
-bool can_release_and_make_vassal(sys::state const& s, dcon::nation_id source, dcon::national_identity_id identity) {
+bool can_release_and_make_vassal(sys::state const& s, dcon::nation_id source, national_identity_data const& d) {
+	dcon::national_identity_id const identity = d.identity;
 	return source && identity && nations::can_release_as_vassal(s, source, identity);
 }
 
-void execute_release_and_make_vassal(sys::state& s, dcon::nation_id source, dcon::national_identity_id identity) {
+void execute_release_and_make_vassal(sys::state& s, dcon::nation_id source, national_identity_data const& d) {
+	dcon::national_identity_id const identity = d.identity;
 	ENGINE_ASSERT(s.container.nation_is_valid(source), "a command acts for an existing nation");
 	auto& c = s.container;
 	nations::release_nation(s, identity, source);
@@ -69,15 +71,17 @@ void execute_release_and_make_vassal(sys::state& s, dcon::nation_id source, dcon
 	nations::adjust_prestige(s, source, s.defines.release_nation_prestige);
 }
 
-void release_and_make_vassal(sys::state& s, dcon::nation_id source, dcon::national_identity_id identity) {
+void post::release_and_make_vassal(sys::state& s, dcon::nation_id source, dcon::national_identity_id identity) {
 	add_to_command_queue(s, make_record(command_type::release_and_make_vassal, source, national_identity_data{identity}));
 }
 
-bool can_release_and_play_as(sys::state const& s, dcon::nation_id source, dcon::national_identity_id identity) {
-	return can_release_and_make_vassal(s, source, identity);
+bool can_release_and_play_as(sys::state const& s, dcon::nation_id source, national_identity_data const& d) {
+	dcon::national_identity_id const identity = d.identity;
+	return can_release_and_make_vassal(s, source, { identity });
 }
 
-void execute_release_and_play_as(sys::state& s, dcon::nation_id source, dcon::national_identity_id identity) {
+void execute_release_and_play_as(sys::state& s, dcon::nation_id source, national_identity_data const& d) {
+	dcon::national_identity_id const identity = d.identity;
 	ENGINE_ASSERT(s.container.nation_is_valid(source), "a command acts for an existing nation");
 	auto& c = s.container;
 	nations::release_nation(s, identity, source);
@@ -110,7 +114,7 @@ void execute_release_and_play_as(sys::state& s, dcon::nation_id source, dcon::na
 		c.province.is_colonial.set(dcon::province_id(o), false);
 }
 
-void release_and_play_as(sys::state& s, dcon::nation_id source, dcon::national_identity_id identity) {
+void post::release_and_play_as(sys::state& s, dcon::nation_id source, dcon::national_identity_id identity) {
 	add_to_command_queue(s, make_record(command_type::release_and_play_as, source, national_identity_data{identity}));
 }
 
@@ -129,11 +133,12 @@ void execute_start_election(sys::state& s, dcon::nation_id source) {
 	politics::start_election(s, source);
 }
 
-void start_election(sys::state& s, dcon::nation_id source) {
+void post::start_election(sys::state& s, dcon::nation_id source) {
 	add_to_command_queue(s, make_record(command_type::start_election, source));
 }
 
-bool can_appoint_ruling_party(sys::state const& s, dcon::nation_id source, dcon::political_party_id party) {
+bool can_appoint_ruling_party(sys::state const& s, dcon::nation_id source, political_party_data const& d) {
+	dcon::political_party_id const party = d.party;
 	auto const& c = s.container;
 	if(!source || !party || c.nation.ruling_party[source] == party)
 		return false;
@@ -160,12 +165,13 @@ bool can_appoint_ruling_party(sys::state const& s, dcon::nation_id source, dcon:
 	return ((c.government_type.ideologies_allowed[gov] >> uint32_t(ideology.index())) & 1u) != 0;
 }
 
-void execute_appoint_ruling_party(sys::state& s, dcon::nation_id source, dcon::political_party_id party) {
+void execute_appoint_ruling_party(sys::state& s, dcon::nation_id source, political_party_data const& d) {
+	dcon::political_party_id const party = d.party;
 	ENGINE_ASSERT(s.container.nation_is_valid(source), "a command acts for an existing nation");
 	politics::appoint_ruling_party(s, source, party);
 }
 
-void appoint_ruling_party(sys::state& s, dcon::nation_id source, dcon::political_party_id party) {
+void post::appoint_ruling_party(sys::state& s, dcon::nation_id source, dcon::political_party_id party) {
 	add_to_command_queue(s, make_record(command_type::appoint_ruling_party, source, political_party_data{party}));
 }
 
@@ -195,8 +201,9 @@ float suppression_cost(sys::state const& s, dcon::movement_id m) {
 	return cost;
 }
 
-bool can_suppress_movement(sys::state const& s, dcon::nation_id source, dcon::issue_option_id option,
-	dcon::national_identity_id identity) {
+bool can_suppress_movement(sys::state const& s, dcon::nation_id source, suppress_movement_data const& d) {
+	dcon::issue_option_id const option = d.option;
+	dcon::national_identity_id const identity = d.identity;
 	auto const m = movement_to_suppress(s, source, option, identity);
 	if(!m)
 		return false;
@@ -206,8 +213,9 @@ bool can_suppress_movement(sys::state const& s, dcon::nation_id source, dcon::is
 	return s.container.nation.suppression_points[source] >= suppression_cost(s, m);
 }
 
-void execute_suppress_movement(sys::state& s, dcon::nation_id source, dcon::issue_option_id option,
-	dcon::national_identity_id identity) {
+void execute_suppress_movement(sys::state& s, dcon::nation_id source, suppress_movement_data const& d) {
+	dcon::issue_option_id const option = d.option;
+	dcon::national_identity_id const identity = d.identity;
 	ENGINE_ASSERT(s.container.nation_is_valid(source), "a command acts for an existing nation");
 	auto const m = movement_to_suppress(s, source, option, identity);
 	if(!m)
@@ -216,7 +224,7 @@ void execute_suppress_movement(sys::state& s, dcon::nation_id source, dcon::issu
 	rebel::suppress_movement(s, source, m);
 }
 
-void suppress_movement(sys::state& s, dcon::nation_id source, dcon::issue_option_id option, dcon::national_identity_id identity) {
+void post::suppress_movement(sys::state& s, dcon::nation_id source, dcon::issue_option_id option, dcon::national_identity_id identity) {
 	add_to_command_queue(s, make_record(command_type::suppress_movement, source, suppress_movement_data{option, identity}));
 }
 
@@ -234,13 +242,14 @@ void execute_civilize_nation(sys::state& s, dcon::nation_id source) {
 	culture::make_civilized(s, source);
 }
 
-void civilize_nation(sys::state& s, dcon::nation_id source) {
+void post::civilize_nation(sys::state& s, dcon::nation_id source) {
 	add_to_command_queue(s, make_record(command_type::civilize_nation, source));
 }
 
 // ---- Issues and reforms
 
-bool can_enact_issue(sys::state const& s, dcon::nation_id source, dcon::issue_option_id option) {
+bool can_enact_issue(sys::state const& s, dcon::nation_id source, issue_option_data const& d) {
+	dcon::issue_option_id const option = d.option;
 	auto const& c = s.container;
 	if(!source || !option)
 		return false;
@@ -259,17 +268,19 @@ bool can_enact_issue(sys::state const& s, dcon::nation_id source, dcon::issue_op
 	}
 }
 
-void execute_enact_issue(sys::state& s, dcon::nation_id source, dcon::issue_option_id option) {
+void execute_enact_issue(sys::state& s, dcon::nation_id source, issue_option_data const& d) {
+	dcon::issue_option_id const option = d.option;
 	ENGINE_ASSERT(s.container.nation_is_valid(source), "a command acts for an existing nation");
 	culture::enact_issue_option(s, source, option);
 	event::fire_delayed_events(s);
 }
 
-void enact_issue(sys::state& s, dcon::nation_id source, dcon::issue_option_id option) {
+void post::enact_issue(sys::state& s, dcon::nation_id source, dcon::issue_option_id option) {
 	add_to_command_queue(s, make_record(command_type::enact_issue, source, issue_option_data{option}));
 }
 
-bool can_enact_reform(sys::state const& s, dcon::nation_id source, dcon::reform_option_id option) {
+bool can_enact_reform(sys::state const& s, dcon::nation_id source, reform_option_data const& d) {
+	dcon::reform_option_id const option = d.option;
 	auto const& c = s.container;
 	if(!source || !option)
 		return false;
@@ -281,19 +292,21 @@ bool can_enact_reform(sys::state const& s, dcon::nation_id source, dcon::reform_
 	return politics::can_enact_economic_reform(s, source, option);
 }
 
-void execute_enact_reform(sys::state& s, dcon::nation_id source, dcon::reform_option_id option) {
+void execute_enact_reform(sys::state& s, dcon::nation_id source, reform_option_data const& d) {
+	dcon::reform_option_id const option = d.option;
 	ENGINE_ASSERT(s.container.nation_is_valid(source), "a command acts for an existing nation");
 	culture::enact_reform_option(s, source, option);
 	event::fire_delayed_events(s);
 }
 
-void enact_reform(sys::state& s, dcon::nation_id source, dcon::reform_option_id option) {
+void post::enact_reform(sys::state& s, dcon::nation_id source, dcon::reform_option_id option) {
 	add_to_command_queue(s, make_record(command_type::enact_reform, source, reform_option_data{option}));
 }
 
 // ---- Decisions
 
-bool can_take_decision(sys::state const& s, dcon::nation_id source, dcon::decision_id d) {
+bool can_take_decision(sys::state const& s, dcon::nation_id source, decision_data const& payload) {
+	dcon::decision_id const d = payload.d;
 	auto const& c = s.container;
 	if(!source || !d)
 		return false;
@@ -309,7 +322,8 @@ bool can_take_decision(sys::state const& s, dcon::nation_id source, dcon::decisi
 	return true;
 }
 
-void execute_take_decision(sys::state& s, dcon::nation_id source, dcon::decision_id d) {
+void execute_take_decision(sys::state& s, dcon::nation_id source, decision_data const& payload) {
+	dcon::decision_id const d = payload.d;
 	ENGINE_ASSERT(s.container.nation_is_valid(source), "a command acts for an existing nation");
 	auto const& c = s.container;
 	if(auto const eff = c.decision.effect[d]) {
@@ -329,102 +343,8 @@ void execute_take_decision(sys::state& s, dcon::nation_id source, dcon::decision
 	notification::post(s, std::move(m));
 }
 
-void take_decision(sys::state& s, dcon::nation_id source, dcon::decision_id d) {
+void post::take_decision(sys::state& s, dcon::nation_id source, dcon::decision_id d) {
 	add_to_command_queue(s, make_record(command_type::take_decision, source, decision_data{d}));
-}
-
-// ---- Rows
-
-namespace {
-
-template<typename P>
-P data(command_record const& r) noexcept {
-	return payload_of<P>(r);
-}
-
-bool v_release_vassal(sys::state const& s, command_record const& r) {
-	return can_release_and_make_vassal(s, r.source, data<national_identity_data>(r).identity);
-}
-void x_release_vassal(sys::state& s, command_record const& r) {
-	execute_release_and_make_vassal(s, r.source, data<national_identity_data>(r).identity);
-}
-bool v_release_play(sys::state const& s, command_record const& r) {
-	return can_release_and_play_as(s, r.source, data<national_identity_data>(r).identity);
-}
-void x_release_play(sys::state& s, command_record const& r) {
-	execute_release_and_play_as(s, r.source, data<national_identity_data>(r).identity);
-}
-bool v_election(sys::state const& s, command_record const& r) {
-	return can_start_election(s, r.source);
-}
-void x_election(sys::state& s, command_record const& r) {
-	execute_start_election(s, r.source);
-}
-bool v_suppress(sys::state const& s, command_record const& r) {
-	auto const d = data<suppress_movement_data>(r);
-	return can_suppress_movement(s, r.source, d.option, d.identity);
-}
-void x_suppress(sys::state& s, command_record const& r) {
-	auto const d = data<suppress_movement_data>(r);
-	execute_suppress_movement(s, r.source, d.option, d.identity);
-}
-bool v_civilize(sys::state const& s, command_record const& r) {
-	return can_civilize_nation(s, r.source);
-}
-void x_civilize(sys::state& s, command_record const& r) {
-	execute_civilize_nation(s, r.source);
-}
-bool v_party(sys::state const& s, command_record const& r) {
-	return can_appoint_ruling_party(s, r.source, data<political_party_data>(r).party);
-}
-void x_party(sys::state& s, command_record const& r) {
-	execute_appoint_ruling_party(s, r.source, data<political_party_data>(r).party);
-}
-bool v_issue(sys::state const& s, command_record const& r) {
-	return can_enact_issue(s, r.source, data<issue_option_data>(r).option);
-}
-void x_issue(sys::state& s, command_record const& r) {
-	execute_enact_issue(s, r.source, data<issue_option_data>(r).option);
-}
-bool v_reform(sys::state const& s, command_record const& r) {
-	return can_enact_reform(s, r.source, data<reform_option_data>(r).option);
-}
-void x_reform(sys::state& s, command_record const& r) {
-	execute_enact_reform(s, r.source, data<reform_option_data>(r).option);
-}
-bool v_decision(sys::state const& s, command_record const& r) {
-	return can_take_decision(s, r.source, data<decision_data>(r).d);
-}
-void x_decision(sys::state& s, command_record const& r) {
-	execute_take_decision(s, r.source, data<decision_data>(r).d);
-}
-
-using fk = field_kind;
-constexpr payload_field identity_fields[] = {{0, fk::national_identity}};
-constexpr payload_field suppress_fields[] = {{0, fk::issue_option, zero_allowed}, {2, fk::national_identity, zero_allowed}};
-constexpr payload_field party_fields[] = {{0, fk::political_party}};
-constexpr payload_field issue_fields[] = {{0, fk::issue_option}};
-constexpr payload_field reform_fields[] = {{0, fk::reform_option}};
-constexpr payload_field decision_fields[] = {{0, fk::decision}};
-
-constexpr auto act = command_kind::player_action;
-constexpr command_row rows[] = {
-	make_row<national_identity_data>(command_type::release_and_make_vassal, act, identity_fields, v_release_vassal,
-		x_release_vassal),
-	make_row<national_identity_data>(command_type::release_and_play_as, act, identity_fields, v_release_play, x_release_play),
-	make_empty_row(command_type::start_election, act, v_election, x_election),
-	make_row<suppress_movement_data>(command_type::suppress_movement, act, suppress_fields, v_suppress, x_suppress),
-	make_empty_row(command_type::civilize_nation, act, v_civilize, x_civilize),
-	make_row<political_party_data>(command_type::appoint_ruling_party, act, party_fields, v_party, x_party),
-	make_row<issue_option_data>(command_type::enact_issue, act, issue_fields, v_issue, x_issue),
-	make_row<reform_option_data>(command_type::enact_reform, act, reform_fields, v_reform, x_reform),
-	make_row<decision_data>(command_type::take_decision, act, decision_fields, v_decision, x_decision),
-};
-
-} // namespace
-
-std::span<command_row const> politics_rows() {
-	return rows;
 }
 
 } // namespace command

@@ -7,6 +7,7 @@
 #include "queries/nation_queries.hpp"
 #include "commands/command_table.hpp"
 #include "gamerules/effects/interpreter.hpp"
+#include "commands/commands.hpp"
 #include "script/trigger/eval/evaluator.hpp"
 
 namespace command {
@@ -57,88 +58,30 @@ void use_button(sys::state& ws, dcon::nation_id source, ui::element_definition_i
 	(void)effect::execute(ws, effect, target, target, source.index(), ws.current_date.to_raw_value(), mixed);
 }
 
-// ---- rows
-
-bool validate_selector(sys::state const& ws, command_record const& r) {
-	return can_toggle_province_selector(ws, r.source, payload_of<province_data>(r).province);
-}
-void run_selector(sys::state& ws, command_record const& r) {
-	execute_toggle_province_selector(ws, r.source, payload_of<province_data>(r).province);
-}
-bool validate_immigrator(sys::state const& ws, command_record const& r) {
-	return can_toggle_province_immigrator(ws, r.source, payload_of<province_data>(r).province);
-}
-void run_immigrator(sys::state& ws, command_record const& r) {
-	execute_toggle_province_immigrator(ws, r.source, payload_of<province_data>(r).province);
-}
-void run_debt_spending(sys::state& ws, command_record const& r) {
-	execute_toggle_debt_spending(ws, r.source);
-}
-bool validate_move_capital(sys::state const& ws, command_record const& r) {
-	return can_move_capital(ws, r.source, payload_of<province_data>(r).province);
-}
-void run_move_capital(sys::state& ws, command_record const& r) {
-	execute_move_capital(ws, r.source, payload_of<province_data>(r).province);
-}
-bool validate_province_button(sys::state const& ws, command_record const& r) {
-	auto const d = payload_of<province_button_data>(r);
-	return can_use_province_button(ws, r.source, d.button, d.province);
-}
-void run_province_button(sys::state& ws, command_record const& r) {
-	auto const d = payload_of<province_button_data>(r);
-	execute_use_province_button(ws, r.source, d.button, d.province);
-}
-bool validate_nation_button(sys::state const& ws, command_record const& r) {
-	auto const d = payload_of<nation_button_data>(r);
-	return can_use_nation_button(ws, r.source, d.button, d.nation);
-}
-void run_nation_button(sys::state& ws, command_record const& r) {
-	auto const d = payload_of<nation_button_data>(r);
-	execute_use_nation_button(ws, r.source, d.button, d.nation);
-}
-
-constexpr payload_field province_fields[] = { { 0, field_kind::province } };
-constexpr payload_field province_button_fields[] = { { 0, field_kind::gui_button }, { 2, field_kind::province } };
-constexpr payload_field nation_button_fields[] = { { 0, field_kind::gui_button }, { 2, field_kind::nation } };
-
-constexpr command_row rows[] = {
-	make_row<province_data>(command_type::toggle_province_selector, command_kind::player_action, province_fields,
-		validate_selector, run_selector),
-	make_row<province_data>(command_type::toggle_province_immigrator, command_kind::player_action, province_fields,
-		validate_immigrator, run_immigrator),
-	make_empty_row(command_type::toggle_debt_spending, command_kind::player_action, nullptr, run_debt_spending),
-	make_row<province_data>(command_type::move_capital, command_kind::player_action, province_fields,
-		validate_move_capital, run_move_capital),
-	make_row<province_button_data>(command_type::use_province_button, command_kind::player_action,
-		province_button_fields, validate_province_button, run_province_button),
-	make_row<nation_button_data>(command_type::use_nation_button, command_kind::player_action, nation_button_fields,
-		validate_nation_button, run_nation_button),
-};
-
 } // namespace
-
-std::span<command_row const> province_rows() {
-	return rows;
-}
 
 // ---- toggle_province_selector, toggle_province_immigrator
 
-bool can_toggle_province_selector(sys::state const& ws, dcon::nation_id source, dcon::province_id p) {
+bool can_toggle_province_selector(sys::state const& ws, dcon::nation_id source, province_data const& d) {
+	dcon::province_id const p = d.province;
 	return owns_and_controls(ws, source, p);
 }
-bool can_toggle_province_immigrator(sys::state const& ws, dcon::nation_id source, dcon::province_id p) {
+bool can_toggle_province_immigrator(sys::state const& ws, dcon::nation_id source, province_data const& d) {
+	dcon::province_id const p = d.province;
 	return owns_and_controls(ws, source, p);
 }
-void execute_toggle_province_selector(sys::state& ws, dcon::nation_id, dcon::province_id p) {
+void execute_toggle_province_selector(sys::state& ws, dcon::nation_id, province_data const& d) {
+	dcon::province_id const p = d.province;
 	toggle_building_modifier(ws, p, ws.economy_definitions.selector_modifier);
 }
-void execute_toggle_province_immigrator(sys::state& ws, dcon::nation_id, dcon::province_id p) {
+void execute_toggle_province_immigrator(sys::state& ws, dcon::nation_id, province_data const& d) {
+	dcon::province_id const p = d.province;
 	toggle_building_modifier(ws, p, ws.economy_definitions.immigrator_modifier);
 }
-void toggle_province_selector(sys::state& ws, dcon::nation_id source, dcon::province_id p) {
+void post::toggle_province_selector(sys::state& ws, dcon::nation_id source, dcon::province_id p) {
 	add_to_command_queue(ws, make_record(command_type::toggle_province_selector, source, province_data{ p }));
 }
-void toggle_province_immigrator(sys::state& ws, dcon::nation_id source, dcon::province_id p) {
+void post::toggle_province_immigrator(sys::state& ws, dcon::nation_id source, dcon::province_id p) {
 	add_to_command_queue(ws, make_record(command_type::toggle_province_immigrator, source, province_data{ p }));
 }
 
@@ -148,13 +91,14 @@ void execute_toggle_debt_spending(sys::state& ws, dcon::nation_id source) {
 	auto& bit = ws.container.nation.is_debt_spending;
 	bit.set(source, !bit.get(source));
 }
-void toggle_debt_spending(sys::state& ws, dcon::nation_id source) {
+void post::toggle_debt_spending(sys::state& ws, dcon::nation_id source) {
 	add_to_command_queue(ws, make_record(command_type::toggle_debt_spending, source));
 }
 
 // ---- move_capital
 
-bool can_move_capital(sys::state const& ws, dcon::nation_id source, dcon::province_id p) {
+bool can_move_capital(sys::state const& ws, dcon::nation_id source, province_data const& d) {
+	dcon::province_id const p = d.province;
 	auto const& c = ws.container;
 	if(!source || !p)
 		return false;
@@ -176,40 +120,45 @@ bool can_move_capital(sys::state const& ws, dcon::nation_id source, dcon::provin
 	return c.province.is_owner_core.get(p);
 }
 
-void execute_move_capital(sys::state& ws, dcon::nation_id source, dcon::province_id p) {
+void execute_move_capital(sys::state& ws, dcon::nation_id source, province_data const& d) {
+	dcon::province_id const p = d.province;
 	ws.container.nation.capital[source] = p;
 }
 
-void move_capital(sys::state& ws, dcon::nation_id source, dcon::province_id p) {
+void post::move_capital(sys::state& ws, dcon::nation_id source, dcon::province_id p) {
 	add_to_command_queue(ws, make_record(command_type::move_capital, source, province_data{ p }));
 }
 
 // ---- use_province_button, use_nation_button
 
-bool can_use_province_button(sys::state const& ws, dcon::nation_id source, ui::element_definition_id button,
-	dcon::province_id p) {
+bool can_use_province_button(sys::state const& ws, dcon::nation_id source, province_button_data const& d) {
+	ui::element_definition_id const button = d.button;
+	dcon::province_id const p = d.province;
 	if(!source || !p)
 		return false;
 	return can_use_button(ws, source, button, ui::button_is_province_script, p.index());
 }
-bool can_use_nation_button(sys::state const& ws, dcon::nation_id source, ui::element_definition_id button,
-	dcon::nation_id n) {
+bool can_use_nation_button(sys::state const& ws, dcon::nation_id source, nation_button_data const& d) {
+	ui::element_definition_id const button = d.button;
+	dcon::nation_id const n = d.nation;
 	if(!source || !n)
 		return false;
 	return can_use_button(ws, source, button, ui::button_is_nation_script, n.index());
 }
-void execute_use_province_button(sys::state& ws, dcon::nation_id source, ui::element_definition_id button,
-	dcon::province_id p) {
+void execute_use_province_button(sys::state& ws, dcon::nation_id source, province_button_data const& d) {
+	ui::element_definition_id const button = d.button;
+	dcon::province_id const p = d.province;
 	use_button(ws, source, button, p.index());
 }
-void execute_use_nation_button(sys::state& ws, dcon::nation_id source, ui::element_definition_id button,
-	dcon::nation_id n) {
+void execute_use_nation_button(sys::state& ws, dcon::nation_id source, nation_button_data const& d) {
+	ui::element_definition_id const button = d.button;
+	dcon::nation_id const n = d.nation;
 	use_button(ws, source, button, n.index());
 }
-void use_province_button(sys::state& ws, dcon::nation_id source, ui::element_definition_id button, dcon::province_id p) {
+void post::use_province_button(sys::state& ws, dcon::nation_id source, ui::element_definition_id button, dcon::province_id p) {
 	add_to_command_queue(ws, make_record(command_type::use_province_button, source, province_button_data{ button, p }));
 }
-void use_nation_button(sys::state& ws, dcon::nation_id source, ui::element_definition_id button, dcon::nation_id n) {
+void post::use_nation_button(sys::state& ws, dcon::nation_id source, ui::element_definition_id button, dcon::nation_id n) {
 	add_to_command_queue(ws, make_record(command_type::use_nation_button, source, nation_button_data{ button, n }));
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/state.hpp"
+#include "network/commands/payload_fields.hpp"
 
 #include <cstdint>
 
@@ -17,28 +18,34 @@ struct relations_target_data {
 };
 static_assert(sizeof(relations_target_data) == 2);
 
+// The checked fields of the payloads (flags and other bytes that any value may take are left out).
+template<> inline constexpr field_list fields_of<relations_target_data>{ COMMAND_FIELD(relations_target_data, target) };
+
 // Sender and target differ, are not at war, the relation is below 200 and a person's sender has the points.
-[[nodiscard]] bool can_increase_relations(sys::state const& s, dcon::nation_id sender, dcon::nation_id target);
+[[nodiscard]] bool can_increase_relations(sys::state const& s, dcon::nation_id sender, relations_target_data const& d);
 // Sender and target differ, are not at war, the relation is above -200 and a person's sender has the points.
-[[nodiscard]] bool can_decrease_relations(sys::state const& s, dcon::nation_id sender, dcon::nation_id target);
+[[nodiscard]] bool can_decrease_relations(sys::state const& s, dcon::nation_id sender, relations_target_data const& d);
 // The target is at war (not with the sender), gets no subsidies from the sender yet, and the points suffice.
-[[nodiscard]] bool can_give_war_subsidies(sys::state const& s, dcon::nation_id sender, dcon::nation_id target);
+[[nodiscard]] bool can_give_war_subsidies(sys::state const& s, dcon::nation_id sender, relations_target_data const& d);
 // The sender subsidises the target, the two are not at war, and the points suffice.
-[[nodiscard]] bool can_cancel_war_subsidies(sys::state const& s, dcon::nation_id sender, dcon::nation_id target);
+[[nodiscard]] bool can_cancel_war_subsidies(sys::state const& s, dcon::nation_id sender,
+	relations_target_data const& d);
 
 // Raises the relation of the pair and spends the sender's points.
-void execute_increase_relations(sys::state& s, dcon::nation_id sender, dcon::nation_id target);
+void execute_increase_relations(sys::state& s, dcon::nation_id sender, relations_target_data const& d);
 // Lowers the relation of the pair and spends the sender's points.
-void execute_decrease_relations(sys::state& s, dcon::nation_id sender, dcon::nation_id target);
+void execute_decrease_relations(sys::state& s, dcon::nation_id sender, relations_target_data const& d);
 // Starts the sender's war subsidies to the target (nothing when no relationship row is free).
-void execute_give_war_subsidies(sys::state& s, dcon::nation_id sender, dcon::nation_id target);
+void execute_give_war_subsidies(sys::state& s, dcon::nation_id sender, relations_target_data const& d);
 // Stops the sender's war subsidies to the target.
-void execute_cancel_war_subsidies(sys::state& s, dcon::nation_id sender, dcon::nation_id target);
+void execute_cancel_war_subsidies(sys::state& s, dcon::nation_id sender, relations_target_data const& d);
 
 // Posts the command for the sender (interface thread).
+namespace post {
 void increase_relations(sys::state& s, dcon::nation_id sender, dcon::nation_id target);
 void decrease_relations(sys::state& s, dcon::nation_id sender, dcon::nation_id target);
 void give_war_subsidies(sys::state& s, dcon::nation_id sender, dcon::nation_id target);
 void cancel_war_subsidies(sys::state& s, dcon::nation_id sender, dcon::nation_id target);
+} // namespace post
 
 } // namespace command

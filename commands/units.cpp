@@ -9,6 +9,7 @@
 #include "gamerules/military/units.hpp"
 #include "gamerules/provinces/paths.hpp"
 #include "commands/command_table.hpp"
+#include "commands/commands.hpp"
 
 #include <vector>
 
@@ -118,182 +119,52 @@ void set_home_province(sys::state& ws, dcon::army_id a) {
 	c.army.ai_province[a] = path.empty() ? c.army_get_location(a) : path[0];
 }
 
-// ---- rows
-
-bool validate_make_leader(sys::state const& ws, command_record const& r) {
-	return can_make_leader(ws, r.source);
-}
-void run_make_leader(sys::state& ws, command_record const& r) {
-	execute_make_leader(ws, r.source, payload_of<make_leader_data>(r).is_general != 0);
-}
-bool validate_merge_armies(sys::state const& ws, command_record const& r) {
-	auto const d = payload_of<merge_armies_data>(r);
-	return can_merge_armies(ws, r.source, d.kept, d.merged);
-}
-void run_merge_armies(sys::state& ws, command_record const& r) {
-	auto const d = payload_of<merge_armies_data>(r);
-	execute_merge_armies(ws, r.source, d.kept, d.merged);
-}
-bool validate_merge_navies(sys::state const& ws, command_record const& r) {
-	auto const d = payload_of<merge_navies_data>(r);
-	return can_merge_navies(ws, r.source, d.kept, d.merged);
-}
-void run_merge_navies(sys::state& ws, command_record const& r) {
-	auto const d = payload_of<merge_navies_data>(r);
-	execute_merge_navies(ws, r.source, d.kept, d.merged);
-}
-bool validate_split_army(sys::state const& ws, command_record const& r) {
-	return can_split_army(ws, r.source, payload_of<army_data>(r).army);
-}
-void run_split_army(sys::state& ws, command_record const& r) {
-	execute_split_army(ws, r.source, payload_of<army_data>(r).army);
-}
-void run_evenly_split_army(sys::state& ws, command_record const& r) {
-	execute_evenly_split_army(ws, r.source, payload_of<army_data>(r).army);
-}
-bool validate_split_navy(sys::state const& ws, command_record const& r) {
-	return can_split_navy(ws, r.source, payload_of<navy_data>(r).navy);
-}
-void run_split_navy(sys::state& ws, command_record const& r) {
-	execute_split_navy(ws, r.source, payload_of<navy_data>(r).navy);
-}
-void run_evenly_split_navy(sys::state& ws, command_record const& r) {
-	execute_evenly_split_navy(ws, r.source, payload_of<navy_data>(r).navy);
-}
-bool validate_delete_army(sys::state const& ws, command_record const& r) {
-	return can_delete_army(ws, r.source, payload_of<army_data>(r).army);
-}
-void run_delete_army(sys::state& ws, command_record const& r) {
-	execute_delete_army(ws, r.source, payload_of<army_data>(r).army);
-}
-bool validate_delete_navy(sys::state const& ws, command_record const& r) {
-	return can_delete_navy(ws, r.source, payload_of<navy_data>(r).navy);
-}
-void run_delete_navy(sys::state& ws, command_record const& r) {
-	execute_delete_navy(ws, r.source, payload_of<navy_data>(r).navy);
-}
-void run_mark_regiments(sys::state& ws, command_record const& r) {
-	execute_mark_regiments_to_split(ws, r.source, payload_of<mark_regiments_data>(r).regiments);
-}
-void run_mark_ships(sys::state& ws, command_record const& r) {
-	execute_mark_ships_to_split(ws, r.source, payload_of<mark_ships_data>(r).ships);
-}
-bool validate_change_admiral(sys::state const& ws, command_record const& r) {
-	auto const d = payload_of<change_admiral_data>(r);
-	return can_change_admiral(ws, r.source, d.navy, d.leader);
-}
-void run_change_admiral(sys::state& ws, command_record const& r) {
-	auto const d = payload_of<change_admiral_data>(r);
-	execute_change_admiral(ws, r.source, d.navy, d.leader);
-}
-bool validate_change_general(sys::state const& ws, command_record const& r) {
-	auto const d = payload_of<change_general_data>(r);
-	return can_change_general(ws, r.source, d.army, d.leader);
-}
-void run_change_general(sys::state& ws, command_record const& r) {
-	auto const d = payload_of<change_general_data>(r);
-	execute_change_general(ws, r.source, d.army, d.leader);
-}
-void run_toggle_mobilization(sys::state& ws, command_record const& r) {
-	execute_toggle_mobilization(ws, r.source);
-}
-bool validate_disband(sys::state const& ws, command_record const& r) {
-	return can_disband_undermanned_regiments(ws, r.source, payload_of<army_data>(r).army);
-}
-void run_disband(sys::state& ws, command_record const& r) {
-	execute_disband_undermanned_regiments(ws, r.source, payload_of<army_data>(r).army);
-}
-void run_rebel_hunting(sys::state& ws, command_record const& r) {
-	execute_toggle_rebel_hunting(ws, r.source, payload_of<army_data>(r).army);
-}
-void run_unit_ai_control(sys::state& ws, command_record const& r) {
-	execute_toggle_unit_ai_control(ws, r.source, payload_of<army_data>(r).army);
-}
-void run_mobilized_ai_control(sys::state& ws, command_record const& r) {
-	execute_toggle_mobilized_ai_control(ws, r.source);
-}
-void run_auto_create_leaders(sys::state& ws, command_record const& r) {
-	execute_toggle_auto_create_leaders(ws, r.source);
-}
-void run_auto_assign_leaders(sys::state& ws, command_record const& r) {
-	execute_toggle_auto_assign_leaders(ws, r.source);
-}
-
-// make_leader's flag counts as set whenever it is not zero, so it needs no field of its own.
-constexpr payload_field two_armies[] = { { 0, field_kind::army }, { 2, field_kind::army } };
-constexpr payload_field two_navies[] = { { 0, field_kind::navy }, { 2, field_kind::navy } };
-constexpr payload_field one_army[] = { { 0, field_kind::army } };
-constexpr payload_field one_navy[] = { { 0, field_kind::navy } };
-constexpr payload_field marked_regiments[] = {
-	{ 0, field_kind::regiment, zero_allowed, uint8_t(split_marks_per_record) } };
-constexpr payload_field marked_ships[] = { { 0, field_kind::ship, zero_allowed, uint8_t(split_marks_per_record) } };
-constexpr payload_field navy_and_leader[] = { { 0, field_kind::navy }, { 2, field_kind::leader, zero_allowed } };
-constexpr payload_field army_and_leader[] = { { 0, field_kind::army }, { 2, field_kind::leader, zero_allowed } };
-
-constexpr auto action = command_kind::player_action;
-
-constexpr command_row rows[] = {
-	make_row<make_leader_data>(command_type::make_leader, action, {}, validate_make_leader, run_make_leader),
-	make_row<merge_armies_data>(command_type::merge_armies, action, two_armies, validate_merge_armies, run_merge_armies),
-	make_row<merge_navies_data>(command_type::merge_navies, action, two_navies, validate_merge_navies, run_merge_navies),
-	make_row<army_data>(command_type::split_army, action, one_army, validate_split_army, run_split_army),
-	make_row<navy_data>(command_type::split_navy, action, one_navy, validate_split_navy, run_split_navy),
-	make_row<army_data>(command_type::delete_army, action, one_army, validate_delete_army, run_delete_army),
-	make_row<navy_data>(command_type::delete_navy, action, one_navy, validate_delete_navy, run_delete_navy),
-	make_row<mark_regiments_data>(command_type::mark_regiments_to_split, action, marked_regiments, nullptr,
-		run_mark_regiments),
-	make_row<mark_ships_data>(command_type::mark_ships_to_split, action, marked_ships, nullptr, run_mark_ships),
-	make_row<change_admiral_data>(command_type::change_admiral, action, navy_and_leader, validate_change_admiral,
-		run_change_admiral),
-	make_row<change_general_data>(command_type::change_general, action, army_and_leader, validate_change_general,
-		run_change_general),
-	make_empty_row(command_type::toggle_mobilization, action, nullptr, run_toggle_mobilization),
-	make_row<army_data>(command_type::disband_undermanned_regiments, action, one_army, validate_disband, run_disband),
-	make_row<army_data>(command_type::evenly_split_army, action, one_army, validate_split_army, run_evenly_split_army),
-	make_row<navy_data>(command_type::evenly_split_navy, action, one_navy, validate_split_navy, run_evenly_split_navy),
-	make_row<army_data>(command_type::toggle_rebel_hunting, action, one_army, nullptr, run_rebel_hunting),
-	make_row<army_data>(command_type::toggle_unit_ai_control, action, one_army, nullptr, run_unit_ai_control),
-	make_empty_row(command_type::toggle_mobilized_ai_control, action, nullptr, run_mobilized_ai_control),
-	make_empty_row(command_type::toggle_auto_create_leaders, action, nullptr, run_auto_create_leaders),
-	make_empty_row(command_type::toggle_auto_assign_leaders, action, nullptr, run_auto_assign_leaders),
-};
-
 } // namespace
-
-std::span<command_row const> unit_rows() {
-	return rows;
-}
 
 // ---- leaders
 
 bool can_make_leader(sys::state const& ws, dcon::nation_id source) {
 	return source && ws.container.nation.leadership_points[source] >= ws.defines.leader_recruit_cost;
 }
-void execute_make_leader(sys::state& ws, dcon::nation_id source, bool is_general) {
+void execute_make_leader(sys::state& ws, dcon::nation_id source, make_leader_data const& d) {
+	bool const is_general = d.is_general != 0;
 	// A full leader table recruits no one and costs nothing.
 	(void)military::create_leader(ws, source, is_general);
 }
-void make_leader(sys::state& ws, dcon::nation_id source, bool is_general) {
+void post::make_leader(sys::state& ws, dcon::nation_id source, bool is_general) {
 	add_to_command_queue(ws, make_record(command_type::make_leader, source, make_leader_data{ uint8_t(is_general ? 1 : 0) }));
 }
 
+bool can_change_general(sys::state const& ws, dcon::nation_id source, change_general_data const& d) {
+	return can_change_general(ws, source, d.army, d.leader);
+}
+bool can_change_admiral(sys::state const& ws, dcon::nation_id source, change_admiral_data const& d) {
+	return can_change_admiral(ws, source, d.navy, d.leader);
+}
+
 // An admiral never leads an army, nor a general a navy.
-void execute_change_general(sys::state& ws, dcon::nation_id, dcon::army_id a, dcon::leader_id l) {
+void execute_change_general(sys::state& ws, dcon::nation_id, change_general_data const& d) {
+	dcon::army_id const a = d.army;
+	dcon::leader_id const l = d.leader;
 	ws.container.army_set_general(a, l);
 }
-void execute_change_admiral(sys::state& ws, dcon::nation_id, dcon::navy_id v, dcon::leader_id l) {
+void execute_change_admiral(sys::state& ws, dcon::nation_id, change_admiral_data const& d) {
+	dcon::navy_id const v = d.navy;
+	dcon::leader_id const l = d.leader;
 	ws.container.navy_set_admiral(v, l);
 }
-void change_general(sys::state& ws, dcon::nation_id source, dcon::army_id a, dcon::leader_id l) {
+void post::change_general(sys::state& ws, dcon::nation_id source, dcon::army_id a, dcon::leader_id l) {
 	add_to_command_queue(ws, make_record(command_type::change_general, source, change_general_data{ a, l }));
 }
-void change_admiral(sys::state& ws, dcon::nation_id source, dcon::navy_id v, dcon::leader_id l) {
+void post::change_admiral(sys::state& ws, dcon::nation_id source, dcon::navy_id v, dcon::leader_id l) {
 	add_to_command_queue(ws, make_record(command_type::change_admiral, source, change_admiral_data{ v, l }));
 }
 
 // ---- merging
 
-bool can_merge_armies(sys::state const& ws, dcon::nation_id source, dcon::army_id kept, dcon::army_id merged) {
+bool can_merge_armies(sys::state const& ws, dcon::nation_id source, merge_armies_data const& d) {
+	dcon::army_id const kept = d.kept;
+	dcon::army_id const merged = d.merged;
 	auto const& c = ws.container;
 	if(kept == merged || !usable_army(ws, source, kept) || !usable_army(ws, source, merged))
 		return false;
@@ -304,7 +175,9 @@ bool can_merge_armies(sys::state const& ws, dcon::nation_id source, dcon::army_i
 	return !c.army_get_battle(kept) && !c.army_get_battle(merged);
 }
 
-bool can_merge_navies(sys::state const& ws, dcon::nation_id source, dcon::navy_id kept, dcon::navy_id merged) {
+bool can_merge_navies(sys::state const& ws, dcon::nation_id source, merge_navies_data const& d) {
+	dcon::navy_id const kept = d.kept;
+	dcon::navy_id const merged = d.merged;
 	auto const& c = ws.container;
 	if(kept == merged || !usable_navy(ws, source, kept) || !usable_navy(ws, source, merged))
 		return false;
@@ -313,7 +186,9 @@ bool can_merge_navies(sys::state const& ws, dcon::nation_id source, dcon::navy_i
 	return !c.navy_get_battle(kept) && !c.navy_get_battle(merged);
 }
 
-void execute_merge_armies(sys::state& ws, dcon::nation_id, dcon::army_id kept, dcon::army_id merged) {
+void execute_merge_armies(sys::state& ws, dcon::nation_id, merge_armies_data const& d) {
+	dcon::army_id const kept = d.kept;
+	dcon::army_id const merged = d.merged;
 	auto& c = ws.container;
 	if(!c.army_get_general(kept)) {
 		if(auto const g = c.army_get_general(merged))
@@ -327,7 +202,9 @@ void execute_merge_armies(sys::state& ws, dcon::nation_id, dcon::army_id kept, d
 	military::cleanup_army(ws, merged);
 }
 
-void execute_merge_navies(sys::state& ws, dcon::nation_id, dcon::navy_id kept, dcon::navy_id merged) {
+void execute_merge_navies(sys::state& ws, dcon::nation_id, merge_navies_data const& d) {
+	dcon::navy_id const kept = d.kept;
+	dcon::navy_id const merged = d.merged;
 	auto& c = ws.container;
 	if(!c.navy_get_admiral(kept)) {
 		if(auto const l = c.navy_get_admiral(merged))
@@ -343,17 +220,17 @@ void execute_merge_navies(sys::state& ws, dcon::nation_id, dcon::navy_id kept, d
 	military::cleanup_navy(ws, merged);
 }
 
-void merge_armies(sys::state& ws, dcon::nation_id source, dcon::army_id kept, dcon::army_id merged) {
+void post::merge_armies(sys::state& ws, dcon::nation_id source, dcon::army_id kept, dcon::army_id merged) {
 	add_to_command_queue(ws, make_record(command_type::merge_armies, source, merge_armies_data{ kept, merged }));
 }
-void merge_navies(sys::state& ws, dcon::nation_id source, dcon::navy_id kept, dcon::navy_id merged) {
+void post::merge_navies(sys::state& ws, dcon::nation_id source, dcon::navy_id kept, dcon::navy_id merged) {
 	add_to_command_queue(ws, make_record(command_type::merge_navies, source, merge_navies_data{ kept, merged }));
 }
 
 // ---- splitting
 
-void execute_mark_regiments_to_split(sys::state& ws, dcon::nation_id source,
-	std::array<dcon::regiment_id, split_marks_per_record> const& regiments) {
+void execute_mark_regiments_to_split(sys::state& ws, dcon::nation_id source, mark_regiments_data const& d) {
+	auto const& regiments = d.regiments;
 	auto& c = ws.container;
 	for(auto r : regiments) {
 		if(!r || !c.regiment_is_valid(r))
@@ -364,8 +241,8 @@ void execute_mark_regiments_to_split(sys::state& ws, dcon::nation_id source,
 	}
 }
 
-void execute_mark_ships_to_split(sys::state& ws, dcon::nation_id source,
-	std::array<dcon::ship_id, split_marks_per_record> const& ships) {
+void execute_mark_ships_to_split(sys::state& ws, dcon::nation_id source, mark_ships_data const& d) {
+	auto const& ships = d.ships;
 	auto& c = ws.container;
 	for(auto s : ships) {
 		if(!s || !c.ship_is_valid(s))
@@ -376,24 +253,27 @@ void execute_mark_ships_to_split(sys::state& ws, dcon::nation_id source,
 	}
 }
 
-void mark_regiments_to_split(sys::state& ws, dcon::nation_id source,
+void post::mark_regiments_to_split(sys::state& ws, dcon::nation_id source,
 	std::array<dcon::regiment_id, split_marks_per_record> const& regiments) {
 	add_to_command_queue(ws, make_record(command_type::mark_regiments_to_split, source, mark_regiments_data{ regiments }));
 }
-void mark_ships_to_split(sys::state& ws, dcon::nation_id source, std::array<dcon::ship_id, split_marks_per_record> const& ships) {
+void post::mark_ships_to_split(sys::state& ws, dcon::nation_id source, std::array<dcon::ship_id, split_marks_per_record> const& ships) {
 	add_to_command_queue(ws, make_record(command_type::mark_ships_to_split, source, mark_ships_data{ ships }));
 }
 
-bool can_split_army(sys::state const& ws, dcon::nation_id source, dcon::army_id a) {
+bool can_split_army(sys::state const& ws, dcon::nation_id source, army_data const& d) {
+	dcon::army_id const a = d.army;
 	auto const& c = ws.container;
 	return usable_army(ws, source, a) && !c.army_get_navy(a) && !c.army_get_battle(a);
 }
-bool can_split_navy(sys::state const& ws, dcon::nation_id source, dcon::navy_id v) {
+bool can_split_navy(sys::state const& ws, dcon::nation_id source, navy_data const& d) {
+	dcon::navy_id const v = d.navy;
 	auto const& c = ws.container;
 	return usable_navy(ws, source, v) && !c.navy_get_battle(v) && !carries_armies(ws, v);
 }
 
-void execute_split_army(sys::state& ws, dcon::nation_id source, dcon::army_id a) {
+void execute_split_army(sys::state& ws, dcon::nation_id source, army_data const& d) {
+	dcon::army_id const a = d.army;
 	auto& c = ws.container;
 	bool any_marked = false;
 	for(auto r : c.army_membership_of_army(a))
@@ -422,7 +302,8 @@ void execute_split_army(sys::state& ws, dcon::nation_id source, dcon::army_id a)
 	}
 }
 
-void execute_split_navy(sys::state& ws, dcon::nation_id source, dcon::navy_id v) {
+void execute_split_navy(sys::state& ws, dcon::nation_id source, navy_data const& d) {
+	dcon::navy_id const v = d.navy;
 	auto& c = ws.container;
 	bool any_marked = false;
 	for(auto s : c.navy_membership_of_navy(v))
@@ -450,7 +331,8 @@ void execute_split_navy(sys::state& ws, dcon::nation_id source, dcon::navy_id v)
 	}
 }
 
-void execute_evenly_split_army(sys::state& ws, dcon::nation_id source, dcon::army_id a) {
+void execute_evenly_split_army(sys::state& ws, dcon::nation_id source, army_data const& d) {
+	dcon::army_id const a = d.army;
 	auto& c = ws.container;
 	auto& moving = regiment_scratch();
 	every_second_of_group(c.army_membership_of_army(a), moving,
@@ -466,7 +348,8 @@ void execute_evenly_split_army(sys::state& ws, dcon::nation_id source, dcon::arm
 	// sys::state::select_army and sys::state::deselect_army exist.
 }
 
-void execute_evenly_split_navy(sys::state& ws, dcon::nation_id source, dcon::navy_id v) {
+void execute_evenly_split_navy(sys::state& ws, dcon::nation_id source, navy_data const& d) {
+	dcon::navy_id const v = d.navy;
 	auto& c = ws.container;
 	auto& moving = ship_scratch();
 	every_second_of_group(c.navy_membership_of_navy(v), moving, [&](dcon::ship_id s) { return navy_split_group(ws, s); });
@@ -481,50 +364,56 @@ void execute_evenly_split_navy(sys::state& ws, dcon::nation_id source, dcon::nav
 	// sys::state::select_navy and sys::state::deselect_navy exist.
 }
 
-void split_army(sys::state& ws, dcon::nation_id source, dcon::army_id a) {
+void post::split_army(sys::state& ws, dcon::nation_id source, dcon::army_id a) {
 	add_to_command_queue(ws, make_record(command_type::split_army, source, army_data{ a, {} }));
 }
-void split_navy(sys::state& ws, dcon::nation_id source, dcon::navy_id v) {
+void post::split_navy(sys::state& ws, dcon::nation_id source, dcon::navy_id v) {
 	add_to_command_queue(ws, make_record(command_type::split_navy, source, navy_data{ v, {} }));
 }
-void evenly_split_army(sys::state& ws, dcon::nation_id source, dcon::army_id a) {
+void post::evenly_split_army(sys::state& ws, dcon::nation_id source, dcon::army_id a) {
 	add_to_command_queue(ws, make_record(command_type::evenly_split_army, source, army_data{ a, {} }));
 }
-void evenly_split_navy(sys::state& ws, dcon::nation_id source, dcon::navy_id v) {
+void post::evenly_split_navy(sys::state& ws, dcon::nation_id source, dcon::navy_id v) {
 	add_to_command_queue(ws, make_record(command_type::evenly_split_navy, source, navy_data{ v, {} }));
 }
 
 // ---- deleting and disbanding
 
-bool can_delete_army(sys::state const& ws, dcon::nation_id source, dcon::army_id a) {
+bool can_delete_army(sys::state const& ws, dcon::nation_id source, army_data const& d) {
+	dcon::army_id const a = d.army;
 	auto const& c = ws.container;
 	return usable_army(ws, source, a) && !c.army_get_battle(a) && strict_access_at(ws, source, c.army_get_location(a));
 }
-bool can_delete_navy(sys::state const& ws, dcon::nation_id source, dcon::navy_id v) {
+bool can_delete_navy(sys::state const& ws, dcon::nation_id source, navy_data const& d) {
+	dcon::navy_id const v = d.navy;
 	auto const& c = ws.container;
 	return usable_navy(ws, source, v) && !carries_armies(ws, v) && !c.navy_get_battle(v) &&
 		strict_access_at(ws, source, c.navy_get_location(v));
 }
-void execute_delete_army(sys::state& ws, dcon::nation_id, dcon::army_id a) {
+void execute_delete_army(sys::state& ws, dcon::nation_id, army_data const& d) {
+	dcon::army_id const a = d.army;
 	// The local player's selection drops the army here once sys::state::deselect_army exists.
 	military::cleanup_army(ws, a);
 }
-void execute_delete_navy(sys::state& ws, dcon::nation_id, dcon::navy_id v) {
+void execute_delete_navy(sys::state& ws, dcon::nation_id, navy_data const& d) {
+	dcon::navy_id const v = d.navy;
 	// The local player's selection drops the navy here once sys::state::deselect_navy exists.
 	military::cleanup_navy(ws, v);
 }
-void delete_army(sys::state& ws, dcon::nation_id source, dcon::army_id a) {
+void post::delete_army(sys::state& ws, dcon::nation_id source, dcon::army_id a) {
 	add_to_command_queue(ws, make_record(command_type::delete_army, source, army_data{ a, {} }));
 }
-void delete_navy(sys::state& ws, dcon::nation_id source, dcon::navy_id v) {
+void post::delete_navy(sys::state& ws, dcon::nation_id source, dcon::navy_id v) {
 	add_to_command_queue(ws, make_record(command_type::delete_navy, source, navy_data{ v, {} }));
 }
 
-bool can_disband_undermanned_regiments(sys::state const& ws, dcon::nation_id source, dcon::army_id a) {
+bool can_disband_undermanned_regiments(sys::state const& ws, dcon::nation_id source, army_data const& d) {
+	dcon::army_id const a = d.army;
 	return usable_army(ws, source, a) && !ws.container.army_get_battle(a);
 }
 
-void execute_disband_undermanned_regiments(sys::state& ws, dcon::nation_id, dcon::army_id a) {
+void execute_disband_undermanned_regiments(sys::state& ws, dcon::nation_id, army_data const& d) {
+	dcon::army_id const a = d.army;
 	auto& c = ws.container;
 	auto& doomed = regiment_scratch();
 	float const minimum = ws.defines.pop_min_size_for_regiment;
@@ -539,7 +428,7 @@ void execute_disband_undermanned_regiments(sys::state& ws, dcon::nation_id, dcon
 		c.delete_regiment(r);
 }
 
-void disband_undermanned_regiments(sys::state& ws, dcon::nation_id source, dcon::army_id a) {
+void post::disband_undermanned_regiments(sys::state& ws, dcon::nation_id source, dcon::army_id a) {
 	add_to_command_queue(ws, make_record(command_type::disband_undermanned_regiments, source, army_data{ a, {} }));
 }
 
@@ -552,7 +441,8 @@ void execute_toggle_mobilization(sys::state& ws, dcon::nation_id source) {
 		military::start_mobilization(ws, source);
 }
 
-void execute_toggle_rebel_hunting(sys::state& ws, dcon::nation_id source, dcon::army_id a) {
+void execute_toggle_rebel_hunting(sys::state& ws, dcon::nation_id source, army_data const& d) {
+	dcon::army_id const a = d.army;
 	auto& c = ws.container;
 	if(c.army_control.controller[a] != source)
 		return;
@@ -566,7 +456,8 @@ void execute_toggle_rebel_hunting(sys::state& ws, dcon::nation_id source, dcon::
 	c.army.is_rebel_hunter.set(a, true);
 }
 
-void execute_toggle_unit_ai_control(sys::state& ws, dcon::nation_id source, dcon::army_id a) {
+void execute_toggle_unit_ai_control(sys::state& ws, dcon::nation_id source, army_data const& d) {
+	dcon::army_id const a = d.army;
 	auto& c = ws.container;
 	if(c.army_control.controller[a] != source)
 		return;
@@ -596,22 +487,22 @@ void execute_toggle_auto_assign_leaders(sys::state& ws, dcon::nation_id source) 
 	bit.set(source, !bit.get(source));
 }
 
-void toggle_mobilization(sys::state& ws, dcon::nation_id source) {
+void post::toggle_mobilization(sys::state& ws, dcon::nation_id source) {
 	add_to_command_queue(ws, make_record(command_type::toggle_mobilization, source));
 }
-void toggle_rebel_hunting(sys::state& ws, dcon::nation_id source, dcon::army_id a) {
+void post::toggle_rebel_hunting(sys::state& ws, dcon::nation_id source, dcon::army_id a) {
 	add_to_command_queue(ws, make_record(command_type::toggle_rebel_hunting, source, army_data{ a, {} }));
 }
-void toggle_unit_ai_control(sys::state& ws, dcon::nation_id source, dcon::army_id a) {
+void post::toggle_unit_ai_control(sys::state& ws, dcon::nation_id source, dcon::army_id a) {
 	add_to_command_queue(ws, make_record(command_type::toggle_unit_ai_control, source, army_data{ a, {} }));
 }
-void toggle_mobilized_ai_control(sys::state& ws, dcon::nation_id source) {
+void post::toggle_mobilized_ai_control(sys::state& ws, dcon::nation_id source) {
 	add_to_command_queue(ws, make_record(command_type::toggle_mobilized_ai_control, source));
 }
-void toggle_auto_create_leaders(sys::state& ws, dcon::nation_id source) {
+void post::toggle_auto_create_leaders(sys::state& ws, dcon::nation_id source) {
 	add_to_command_queue(ws, make_record(command_type::toggle_auto_create_leaders, source));
 }
-void toggle_auto_assign_leaders(sys::state& ws, dcon::nation_id source) {
+void post::toggle_auto_assign_leaders(sys::state& ws, dcon::nation_id source) {
 	add_to_command_queue(ws, make_record(command_type::toggle_auto_assign_leaders, source));
 }
 

@@ -1,5 +1,4 @@
-// The war commands: casus belli fabrication, war declaration, war goals and intervention, with the
-// rows that tie their records to the dispatch.
+// The war commands: casus belli fabrication, war declaration, war goals and intervention.
 #include "commands/war.hpp"
 
 #include "core/definitions/cb_flags.hpp"
@@ -49,99 +48,13 @@ uint32_t participations_for(sys::state const& s, dcon::war_id w, dcon::nation_id
 	return needed;
 }
 
-// ---- record adapters
-
-bool validate_intervene(sys::state const& s, command_record const& r) {
-	auto const p = payload_of<intervene_in_war_data>(r);
-	return can_intervene_in_war(s, r.source, p.war, p.side != 0);
-}
-void run_intervene(sys::state& s, command_record const& r) {
-	auto const p = payload_of<intervene_in_war_data>(r);
-	execute_intervene_in_war(s, r.source, p.war, p.side != 0);
-}
-
-bool validate_fabricate(sys::state const& s, command_record const& r) {
-	auto const p = payload_of<fabricate_cb_data>(r);
-	return can_fabricate_cb(s, r.source, p.target, p.cb);
-}
-void run_fabricate(sys::state& s, command_record const& r) {
-	auto const p = payload_of<fabricate_cb_data>(r);
-	execute_fabricate_cb(s, r.source, p.target, p.cb);
-}
-
-bool validate_cancel_fabrication(sys::state const& s, command_record const& r) {
-	return can_cancel_cb_fabrication(s, r.source);
-}
-void run_cancel_fabrication(sys::state& s, command_record const& r) {
-	execute_cancel_cb_fabrication(s, r.source);
-}
-
-bool validate_declare(sys::state const& s, command_record const& r) {
-	auto const p = payload_of<declare_war_data>(r);
-	return can_declare_war(s, r.source, p.target, p.cb, p.state, p.tag, p.secondary);
-}
-void run_declare(sys::state& s, command_record const& r) {
-	auto const p = payload_of<declare_war_data>(r);
-	execute_declare_war(s, r.source, p.target, p.cb, p.state, p.tag, p.secondary, p.call_allies != 0);
-}
-
-bool validate_add_goal(sys::state const& s, command_record const& r) {
-	auto const p = payload_of<add_war_goal_data>(r);
-	return can_add_war_goal(s, r.source, p.war, p.target, p.cb, p.state, p.tag, p.secondary);
-}
-void run_add_goal(sys::state& s, command_record const& r) {
-	auto const p = payload_of<add_war_goal_data>(r);
-	execute_add_war_goal(s, r.source, p.war, p.target, p.cb, p.state, p.tag, p.secondary);
-}
-
-// ---- rows
-
-constexpr payload_field intervene_fields[] = {
-	{ 0, field_kind::war },
-	{ 1, field_kind::small_u8, 0, 1, 1 },
-};
-constexpr payload_field fabricate_fields[] = {
-	{ 0, field_kind::nation },
-	{ 2, field_kind::cb_type },
-};
-constexpr payload_field declare_fields[] = {
-	{ 0, field_kind::nation },
-	{ 2, field_kind::state_definition, zero_allowed },
-	{ 4, field_kind::national_identity, zero_allowed },
-	{ 6, field_kind::nation, zero_allowed },
-	{ 8, field_kind::cb_type },
-};
-constexpr payload_field add_goal_fields[] = {
-	{ 0, field_kind::nation },
-	{ 2, field_kind::state_definition, zero_allowed },
-	{ 4, field_kind::national_identity, zero_allowed },
-	{ 6, field_kind::nation, zero_allowed },
-	{ 8, field_kind::war },
-	{ 10, field_kind::cb_type },
-};
-
-constexpr command_row rows[] = {
-	make_row<intervene_in_war_data>(command_type::intervene_in_war, command_kind::player_action, intervene_fields,
-		validate_intervene, run_intervene),
-	make_row<fabricate_cb_data>(command_type::fabricate_cb, command_kind::player_action, fabricate_fields,
-		validate_fabricate, run_fabricate),
-	make_empty_row(command_type::cancel_cb_fabrication, command_kind::player_action, validate_cancel_fabrication,
-		run_cancel_fabrication),
-	make_row<declare_war_data>(command_type::declare_war, command_kind::player_action, declare_fields, validate_declare,
-		run_declare),
-	make_row<add_war_goal_data>(command_type::add_war_goal, command_kind::player_action, add_goal_fields,
-		validate_add_goal, run_add_goal),
-};
-
 } // namespace
-
-std::span<command_row const> war_rows() {
-	return rows;
-}
 
 // ---- Casus belli fabrication
 
-bool can_fabricate_cb(sys::state const& s, dcon::nation_id source, dcon::nation_id target, dcon::cb_type_id cb) {
+bool can_fabricate_cb(sys::state const& s, dcon::nation_id source, fabricate_cb_data const& d) {
+	dcon::nation_id const target = d.target;
+	dcon::cb_type_id const cb = d.cb;
 	auto const& con = s.container;
 	if(!source || !target || !cb || source == target)
 		return false;
@@ -161,7 +74,9 @@ bool can_fabricate_cb(sys::state const& s, dcon::nation_id source, dcon::nation_
 	return military::cb_conditions_satisfied(s, source, target, cb);
 }
 
-void execute_fabricate_cb(sys::state& s, dcon::nation_id source, dcon::nation_id target, dcon::cb_type_id cb) {
+void execute_fabricate_cb(sys::state& s, dcon::nation_id source, fabricate_cb_data const& d) {
+	dcon::nation_id const target = d.target;
+	dcon::cb_type_id const cb = d.cb;
 	ENGINE_ASSERT(source && target && cb, "a fabrication needs a sender, a target and a cb type");
 	auto& con = s.container;
 	con.nation.constructing_cb_target[source] = target;
@@ -169,7 +84,7 @@ void execute_fabricate_cb(sys::state& s, dcon::nation_id source, dcon::nation_id
 	con.nation.diplomatic_points[source] -= s.defines.make_cb_diplomatic_cost;
 }
 
-void fabricate_cb(sys::state& s, dcon::nation_id source, dcon::nation_id target, dcon::cb_type_id cb) {
+void post::fabricate_cb(sys::state& s, dcon::nation_id source, dcon::nation_id target, dcon::cb_type_id cb) {
 	fabricate_cb_data p;
 	p.target = target;
 	p.cb = cb;
@@ -189,14 +104,18 @@ void execute_cancel_cb_fabrication(sys::state& s, dcon::nation_id source) {
 	con.nation.constructing_cb_type[source] = dcon::cb_type_id{};
 }
 
-void cancel_cb_fabrication(sys::state& s, dcon::nation_id source) {
+void post::cancel_cb_fabrication(sys::state& s, dcon::nation_id source) {
 	add_to_command_queue(s, make_record(command_type::cancel_cb_fabrication, source));
 }
 
 // ---- War declaration
 
-bool can_declare_war(sys::state const& s, dcon::nation_id source, dcon::nation_id target, dcon::cb_type_id cb,
-	dcon::state_definition_id state, dcon::national_identity_id tag, dcon::nation_id secondary) {
+bool can_declare_war(sys::state const& s, dcon::nation_id source, declare_war_data const& d) {
+	dcon::nation_id const target = d.target;
+	dcon::cb_type_id const cb = d.cb;
+	dcon::state_definition_id const state = d.state;
+	dcon::national_identity_id const tag = d.tag;
+	dcon::nation_id const secondary = d.secondary;
 	auto const& con = s.container;
 	if(!source || !target || !cb)
 		return false;
@@ -222,8 +141,13 @@ bool can_declare_war(sys::state const& s, dcon::nation_id source, dcon::nation_i
 	return military::cb_instance_conditions_satisfied(s, source, target, cb, state, tag, secondary);
 }
 
-void execute_declare_war(sys::state& s, dcon::nation_id source, dcon::nation_id target, dcon::cb_type_id cb,
-	dcon::state_definition_id state, dcon::national_identity_id tag, dcon::nation_id secondary, bool call_allies) {
+void execute_declare_war(sys::state& s, dcon::nation_id source, declare_war_data const& d) {
+	dcon::nation_id const target = d.target;
+	dcon::cb_type_id const cb = d.cb;
+	dcon::state_definition_id const state = d.state;
+	dcon::national_identity_id const tag = d.tag;
+	dcon::nation_id const secondary = d.secondary;
+	bool const call_allies = d.call_allies != 0;
 	ENGINE_ASSERT(source && target && cb, "a declaration needs a sender, a target and a cb type");
 	auto& con = s.container;
 	// The war, its two leaders' participations and its first goal need rows: without them the
@@ -265,7 +189,7 @@ void execute_declare_war(sys::state& s, dcon::nation_id source, dcon::nation_id 
 		military::call_attacker_allies(s, w);
 }
 
-void declare_war(sys::state& s, dcon::nation_id source, dcon::nation_id target, dcon::cb_type_id cb,
+void post::declare_war(sys::state& s, dcon::nation_id source, dcon::nation_id target, dcon::cb_type_id cb,
 	dcon::state_definition_id state, dcon::national_identity_id tag, dcon::nation_id secondary, bool call_allies) {
 	declare_war_data p;
 	p.target = target;
@@ -279,8 +203,13 @@ void declare_war(sys::state& s, dcon::nation_id source, dcon::nation_id target, 
 
 // ---- War goals
 
-bool can_add_war_goal(sys::state const& s, dcon::nation_id source, dcon::war_id w, dcon::nation_id target,
-	dcon::cb_type_id cb, dcon::state_definition_id state, dcon::national_identity_id tag, dcon::nation_id secondary) {
+bool can_add_war_goal(sys::state const& s, dcon::nation_id source, add_war_goal_data const& d) {
+	dcon::war_id const w = d.war;
+	dcon::nation_id const target = d.target;
+	dcon::cb_type_id const cb = d.cb;
+	dcon::state_definition_id const state = d.state;
+	dcon::national_identity_id const tag = d.tag;
+	dcon::nation_id const secondary = d.secondary;
 	auto const& con = s.container;
 	if(!source || !target || !w || !cb || source == target)
 		return false;
@@ -312,9 +241,15 @@ bool can_add_war_goal(sys::state const& s, dcon::nation_id source, dcon::war_id 
 	return military::cb_instance_conditions_satisfied(s, source, target, cb, state, tag, secondary);
 }
 
-void execute_add_war_goal(sys::state& s, dcon::nation_id source, dcon::war_id w, dcon::nation_id target,
-	dcon::cb_type_id cb, dcon::state_definition_id state, dcon::national_identity_id tag, dcon::nation_id secondary) {
-	if(!can_add_war_goal(s, source, w, target, cb, state, tag, secondary))
+void execute_add_war_goal(sys::state& s, dcon::nation_id source, add_war_goal_data const& d) {
+	dcon::war_id const w = d.war;
+	dcon::nation_id const target = d.target;
+	dcon::cb_type_id const cb = d.cb;
+	dcon::state_definition_id const state = d.state;
+	dcon::national_identity_id const tag = d.tag;
+	dcon::nation_id const secondary = d.secondary;
+	if(!can_add_war_goal(s, source, { .target = target, .state = state, .tag = tag, .secondary = secondary, .war = w,
+		.cb = cb }))
 		return;
 	// Without room for the goal nothing is paid.
 	if(!military::has_room_for_wargoal(s, state))
@@ -326,7 +261,7 @@ void execute_add_war_goal(sys::state& s, dcon::nation_id source, dcon::war_id w,
 	military::add_wargoal(s, w, source, target, cb, state, tag, secondary);
 }
 
-void add_war_goal(sys::state& s, dcon::nation_id source, dcon::war_id w, dcon::nation_id target, dcon::cb_type_id cb,
+void post::add_war_goal(sys::state& s, dcon::nation_id source, dcon::war_id w, dcon::nation_id target, dcon::cb_type_id cb,
 	dcon::state_definition_id state, dcon::national_identity_id tag, dcon::nation_id secondary) {
 	add_war_goal_data p;
 	p.target = target;
@@ -340,7 +275,9 @@ void add_war_goal(sys::state& s, dcon::nation_id source, dcon::war_id w, dcon::n
 
 // ---- Intervention
 
-bool can_intervene_in_war(sys::state const& s, dcon::nation_id source, dcon::war_id w, bool join_attackers) {
+bool can_intervene_in_war(sys::state const& s, dcon::nation_id source, intervene_in_war_data const& d) {
+	dcon::war_id const w = d.war;
+	bool const join_attackers = d.side != 0;
 	auto const& con = s.container;
 	if(!source || !w)
 		return false;
@@ -402,7 +339,9 @@ bool can_intervene_in_war(sys::state const& s, dcon::nation_id source, dcon::war
 	return true;
 }
 
-void execute_intervene_in_war(sys::state& s, dcon::nation_id source, dcon::war_id w, bool join_attackers) {
+void execute_intervene_in_war(sys::state& s, dcon::nation_id source, intervene_in_war_data const& d) {
+	dcon::war_id const w = d.war;
+	bool const join_attackers = d.side != 0;
 	ENGINE_ASSERT(source && w, "an intervention needs a sender and a war");
 	auto& con = s.container;
 	bool const status_quo_goal = !con.war.is_great.get(w) && !military::defender_has_flagged_wargoals(s, w) &&
@@ -419,7 +358,7 @@ void execute_intervene_in_war(sys::state& s, dcon::nation_id source, dcon::war_i
 	military::add_to_war(s, w, source, join_attackers, false);
 }
 
-void intervene_in_war(sys::state& s, dcon::nation_id source, dcon::war_id w, bool join_attackers) {
+void post::intervene_in_war(sys::state& s, dcon::nation_id source, dcon::war_id w, bool join_attackers) {
 	intervene_in_war_data p;
 	p.war = w;
 	p.side = join_attackers ? 1 : 0;

@@ -189,7 +189,7 @@ void post_chat_message(sys::state& s, ui::chat_message&& m) {
 	notification::post(s, std::move(n));
 }
 
-void chat_message(sys::state& s, dcon::nation_id source, std::string_view body, dcon::nation_id target) {
+void post::chat_message(sys::state& s, dcon::nation_id source, std::string_view body, dcon::nation_id target) {
 	chat_data d{};
 	std::memcpy(d.body.data(), body.data(), std::min(body.size(), chat_body_size));
 	d.body[chat_body_size - 1] = 0;
@@ -226,7 +226,7 @@ bool can_notify_player_picks_nation(sys::state const& s, dcon::nation_id source,
 	return !c.nation.is_player_controlled.get(target);
 }
 
-void notify_player_picks_nation(sys::state& s, dcon::nation_id source, dcon::nation_id target) {
+void post::notify_player_picks_nation(sys::state& s, dcon::nation_id source, dcon::nation_id target) {
 	add_to_command_queue(s, make_record(command_type::notify_player_picks_nation, source, nation_target_data{ target }));
 }
 

@@ -61,7 +61,9 @@ static_assert(sizeof(chat_data) == 44);
 // Shows and logs a chat line: a private line only on the machines of its two ends.
 void post_chat_message(sys::state& s, ui::chat_message&& m);
 // Posts a chat line: at most 41 bytes of the text.
+namespace post {
 void chat_message(sys::state& s, dcon::nation_id source, std::string_view body, dcon::nation_id target);
+} // namespace post
 void execute_chat_message(sys::state& s, dcon::nation_id source, chat_data const& d);
 
 // The name text of a nation's player: its name block cut at the first NUL or space, "???" when
@@ -71,7 +73,9 @@ void execute_chat_message(sys::state& s, dcon::nation_id source, chat_data const
 // ---- Player management
 
 [[nodiscard]] bool can_notify_player_picks_nation(sys::state const& s, dcon::nation_id source, dcon::nation_id target);
+namespace post {
 void notify_player_picks_nation(sys::state& s, dcon::nation_id source, dcon::nation_id target);
+} // namespace post
 void execute_notify_player_picks_nation(sys::state& s, dcon::nation_id source, dcon::nation_id target);
 
 [[nodiscard]] bool can_notify_player_kick(sys::state const& s, dcon::nation_id source, dcon::nation_id target);

@@ -45,7 +45,7 @@ void make_crisis_peace_offer(sys::state& ws) {
 	if(!maker || !command::can_start_crisis_peace_offer(ws, maker))
 		return;
 	bool const attacker = maker == ws.crisis_state.primary_attacker;
-	command::execute_start_crisis_peace_offer(ws, maker, attacker ? weak : !weak);
+	command::execute_start_crisis_peace_offer(ws, maker, { .is_concession = attacker ? weak : !weak });
 	auto const offer = dcon::peace_offer_id(con.pending_peace_offer_of_nation(maker).value);
 	if(!offer || !con.peace_offer_is_valid(offer))
 		return;
@@ -59,8 +59,8 @@ void make_crisis_peace_offer(sys::state& ws) {
 		if(entry.merely_interested || !goal.wargoal_type || (entry.supports_attacker != 0) == weak)
 			continue;
 		auto const before = con.peace_offer_item_of_peace_offer(offer).size();
-		command::execute_add_to_crisis_peace_offer(ws, maker, entry.id, goal.target, goal.wargoal_state, goal.wargoal_tag,
-			goal.wargoal_secondary_nation, goal.wargoal_type);
+		command::execute_add_to_crisis_peace_offer(ws, maker, { entry.id, goal.target, goal.wargoal_state,
+			goal.wargoal_tag, goal.wargoal_secondary_nation, goal.wargoal_type });
 		if(con.peace_offer_item_of_peace_offer(offer).size() == before) {
 			// No goal row was free: the offer is dropped whole rather than sent without a side's goal.
 			military::cleanup_peace_offer(ws, offer);
@@ -171,13 +171,13 @@ intervention intervene_in_wars(sys::state& ws, dcon::nation_id g) {
 		if(!con.war_is_valid(w))
 			continue;
 		auto const defender = con.war.primary_defender[w];
-		bool const can_defend = command::can_intervene_in_war(ws, g, w, false);
+		bool const can_defend = command::can_intervene_in_war(ws, g, { w, false });
 		if(can_defend && defender && !con.nation.is_great_power.get(defender) && same_culture_group(ws, defender, g))
 			return {w, false};
 		if(con.war.is_great.get(w)) {
 			if(can_defend && has_cb_against_side(ws, g, w, true))
 				return {w, false};
-			if(command::can_intervene_in_war(ws, g, w, true) && has_cb_against_side(ws, g, w, false))
+			if(command::can_intervene_in_war(ws, g, { w, true }) && has_cb_against_side(ws, g, w, false))
 				return {w, true};
 		} else {
 			auto const rival = con.nation.ai_rival[g];

@@ -54,11 +54,11 @@ void declare_wars(sys::state& ws) {
 		// Copied: the new war's leaders add their goals through the same candidate builders.
 		auto const g = candidates.front();
 		candidates.clear();
-		if(!command::can_declare_war(ws, n, g.target, g.cb_type, g.state_definition, g.national_identity,
-			g.secondary_nation))
+		if(!command::can_declare_war(ws, n, { .target = g.target, .state = g.state_definition,
+			.tag = g.national_identity, .secondary = g.secondary_nation, .cb = g.cb_type }))
 			continue;
-		command::execute_declare_war(ws, n, g.target, g.cb_type, g.state_definition, g.national_identity,
-			g.secondary_nation, true);
+		command::execute_declare_war(ws, n, { .target = g.target, .state = g.state_definition,
+			.tag = g.national_identity, .secondary = g.secondary_nation, .cb = g.cb_type, .call_allies = true });
 	}
 	ranked.clear();
 	declaring = false;

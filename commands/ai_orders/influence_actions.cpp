@@ -44,7 +44,7 @@ void undermine_rivals(sys::state& ws, dcon::nation_id p, dcon::nation_id t) {
 		auto const g = con.gp_relationship.great_power[r];
 		if(g == p || !con.nation.is_great_power.get(g) || !(con.gp_relationship.influence[r] >= threshold))
 			continue;
-		if(!command::can_decrease_opinion(ws, p, t, g))
+		if(!command::can_decrease_opinion(ws, p, { t, g }))
 			continue;
 		command::influence_action_data d;
 		d.target = t;
@@ -78,15 +78,15 @@ void perform_influence_actions(sys::state& ws) {
 		}
 		// Each execution runs only where its command would be accepted from this great power.
 		if(influence >= increase_cost && level != inf::level_friendly) {
-			if(command::can_increase_opinion(ws, p, t))
-				command::execute_increase_opinion(ws, p, t);
+			if(command::can_increase_opinion(ws, p, { t }))
+				command::execute_increase_opinion(ws, p, { t });
 		} else if(auto const leader = con.nation.in_sphere_of[t];
 				  influence >= remove_cost && leader && level == inf::level_friendly) {
-			if(command::can_remove_from_sphere(ws, p, t, leader))
-				command::execute_remove_from_sphere(ws, p, t, leader);
+			if(command::can_remove_from_sphere(ws, p, { t, leader }))
+				command::execute_remove_from_sphere(ws, p, { t, leader });
 		} else if(influence >= add_cost && !leader && level == inf::level_friendly) {
-			if(command::can_add_to_sphere(ws, p, t))
-				command::execute_add_to_sphere(ws, p, t);
+			if(command::can_add_to_sphere(ws, p, { t }))
+				command::execute_add_to_sphere(ws, p, { t });
 		}
 	}
 }

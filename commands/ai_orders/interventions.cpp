@@ -15,7 +15,7 @@ void make_great_power_interventions(sys::state& s) {
 			continue;
 		auto const choice = intervene_in_wars(s, gp);
 		if(choice.war)
-			command::execute_intervene_in_war(s, gp, choice.war, choice.join_attackers);
+			command::execute_intervene_in_war(s, gp, { choice.war, choice.join_attackers });
 	}
 }
 

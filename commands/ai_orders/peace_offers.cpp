@@ -165,9 +165,9 @@ void make_peace_offer(sys::state& ws, dcon::nation_id from, dcon::nation_id to, 
 			return;
 		military::cleanup_peace_offer(ws, pending);
 	}
-	if(!command::can_start_peace_offer(ws, from, to, w))
+	if(!command::can_start_peace_offer(ws, from, { to, w }))
 		return;
-	command::execute_start_peace_offer(ws, from, to, w, is_concession);
+	command::execute_start_peace_offer(ws, from, { to, w, is_concession });
 	auto const offer = dcon::peace_offer_id(con.pending_peace_offer_of_nation(from).value);
 	if(!offer || !con.peace_offer_is_valid(offer))
 		return;
@@ -188,7 +188,7 @@ void make_peace_offer(sys::state& ws, dcon::nation_id from, dcon::nation_id to, 
 			con.wargoal.target_nation[g], con.wargoal.secondary_nation[g], con.wargoal.associated_state[g],
 			con.wargoal.associated_tag[g]);
 		if(sum + cost <= cap) {
-			command::execute_add_to_peace_offer(ws, from, g);
+			command::execute_add_to_peace_offer(ws, from, { g });
 			sum += cost;
 		}
 	}

@@ -82,7 +82,7 @@ TEST(alliance_commands, asking_for_access_pays_posts_and_the_answer_grants_it) {
 	EXPECT_FALSE(w.has_access(0, 1));
 	EXPECT_EQ(w.points(0), 3.0f);
 	EXPECT_EQ(w.relation(0, 1), s.defines.askmilaccess_relation_on_accept - 5.0f);
-	EXPECT_FALSE(command::can_cancel_military_access(s, nation(0), nation(1)));
+	EXPECT_FALSE(command::can_cancel_military_access(s, nation(0), { nation(1) }));
 }
 
 TEST(alliance_commands, a_declined_alliance_changes_the_relation_and_frees_the_slot) {
@@ -163,14 +163,14 @@ TEST(alliance_commands, alliances_are_refused_to_subjects_great_powers_in_crisis
 TEST(alliance_commands, given_access_is_the_targets_and_is_withdrawn_by_the_giver) {
 	alliance_world w;
 	auto& s = w.state();
-	EXPECT_FALSE(command::can_cancel_given_military_access(s, nation(0), nation(1))) << "nothing given, no row";
+	EXPECT_FALSE(command::can_cancel_given_military_access(s, nation(0), { nation(1) })) << "nothing given, no row";
 	w.run(command_type::give_military_access, 0, 1);
 	EXPECT_TRUE(w.has_access(1, 0));
 	EXPECT_FALSE(w.has_access(0, 1));
 	EXPECT_EQ(w.points(0), 4.0f);
 	EXPECT_EQ(w.relation(0, 1), 10.0f);
-	EXPECT_FALSE(command::can_give_military_access(s, nation(0), nation(1))) << "already given";
-	EXPECT_FALSE(command::can_cancel_military_access(s, nation(0), nation(1))) << "0 has no access through 1";
+	EXPECT_FALSE(command::can_give_military_access(s, nation(0), { nation(1) })) << "already given";
+	EXPECT_FALSE(command::can_cancel_military_access(s, nation(0), { nation(1) })) << "0 has no access through 1";
 
 	(void)w.notes();
 	w.run(command_type::cancel_given_military_access, 0, 1);
@@ -262,7 +262,7 @@ TEST(alliance_commands, a_state_is_offered_between_players_at_peace_and_handed_o
 	EXPECT_EQ(c.province_ownership.nation[prov(3)], nation(1));
 	EXPECT_EQ(c.province_ownership.nation[prov(0)], nation(0));
 	EXPECT_EQ(w.used_slots(), 0u);
-	EXPECT_FALSE(command::can_state_transfer(s, nation(0), nation(1), definition(0))) << "its last state";
+	EXPECT_FALSE(command::can_state_transfer(s, nation(0), { nation(1), definition(0) })) << "its last state";
 }
 
 TEST(alliance_commands, state_transfers_are_refused_outside_peace_between_free_players) {
@@ -291,7 +291,8 @@ TEST(alliance_commands, state_transfers_are_refused_outside_peace_between_free_p
 	for(auto const& c : cases) {
 		alliance_world w;
 		c.setup(w);
-		EXPECT_EQ(command::can_state_transfer(w.state(), nation(c.sender), nation(c.target), definition(1)), c.allowed) << c.name;
+		EXPECT_EQ(command::can_state_transfer(w.state(), nation(c.sender), { nation(c.target), definition(1) }),
+			c.allowed) << c.name;
 		w.transfer(c.sender, c.target, 1);
 		EXPECT_EQ(w.used_slots(), c.allowed ? 1u : 0u) << c.name;
 	}
@@ -304,15 +305,15 @@ TEST(alliance_commands, an_overlord_releases_its_subject_and_nobody_else_can) {
 	EXPECT_EQ(c.nation_get_ruler(nation(3)), nation(2));
 	w.run(command_type::release_subject, 2, 3);
 	EXPECT_EQ(c.nation_get_ruler(nation(3)), dcon::nation_id{});
-	EXPECT_FALSE(command::can_release_subject(w.state(), nation(2), nation(3)));
+	EXPECT_FALSE(command::can_release_subject(w.state(), nation(2), { nation(3) }));
 }
 
 TEST(alliance_commands, an_alliance_with_ones_overlord_cannot_be_cancelled_by_the_subject) {
 	alliance_world w;
 	nations::make_alliance(w.state(), nation(2), nation(3));
-	EXPECT_FALSE(command::can_cancel_alliance(w.state(), nation(3), nation(2)));
-	EXPECT_TRUE(command::can_cancel_alliance(w.state(), nation(2), nation(3)));
-	EXPECT_FALSE(command::can_cancel_alliance(w.state(), nation(0), nation(1))) << "not allied";
+	EXPECT_FALSE(command::can_cancel_alliance(w.state(), nation(3), { nation(2) }));
+	EXPECT_TRUE(command::can_cancel_alliance(w.state(), nation(2), { nation(3) }));
+	EXPECT_FALSE(command::can_cancel_alliance(w.state(), nation(0), { nation(1) })) << "not allied";
 }
 
 TEST(alliance_commands, hostile_records_change_nothing) {

@@ -240,8 +240,8 @@ TEST_F(cheats, switch_nation_moves_the_player_to_an_unplayed_nation) {
 	auto const identity = [](int32_t i) { return dcon::national_identity_id::from_index(i); };
 
 	// Refused: a nation another player holds, and the source's own nation.
-	EXPECT_FALSE(command::can_cheat_switch_nation(s, nation(0), identity(1)));
-	EXPECT_FALSE(command::can_cheat_switch_nation(s, nation(0), identity(0)));
+	EXPECT_FALSE(command::can_cheat_switch_nation(s, nation(0), { identity(1) }));
+	EXPECT_FALSE(command::can_cheat_switch_nation(s, nation(0), { identity(0) }));
 	run(command_type::cheat_switch_nation, nation(0), command::cheat_identity_data{identity(1)});
 	EXPECT_EQ(s.local_player_nation, nation(0));
 	EXPECT_TRUE(c.nation.is_player_controlled.get(nation(0)));
@@ -250,7 +250,7 @@ TEST_F(cheats, switch_nation_moves_the_player_to_an_unplayed_nation) {
 	name[0] = 'A';
 	name[1] = 'd';
 	s.network_data.player_names[nation(0)] = name;
-	EXPECT_TRUE(command::can_cheat_switch_nation(s, nation(0), identity(2)));
+	EXPECT_TRUE(command::can_cheat_switch_nation(s, nation(0), { identity(2) }));
 	run(command_type::cheat_switch_nation, nation(0), command::cheat_identity_data{identity(2)});
 	EXPECT_EQ(s.local_player_nation, nation(2));
 	// The player's name goes with the player.
@@ -440,9 +440,9 @@ TEST_F(cheats, end_game_ends_the_scene) {
 TEST_F(cheats, posted_cheats_run_in_the_single_player_drain) {
 	s.current_scene.id = ui::scene_id::in_game;
 	c.nation.stockpiles.get(nation(1), economy::money) = 100.0f;
-	command::cheat_add_money(s, nation(1), 25.0f, {});
-	command::cheat_toggle_always_allow_wargoals(s, nation(1));
-	command::cheat_add_days(s, nation(1), 3);
+	command::post::cheat_add_money(s, nation(1), 25.0f, {});
+	command::post::cheat_toggle_always_allow_wargoals(s, nation(1));
+	command::post::cheat_add_days(s, nation(1), 3);
 	EXPECT_EQ(command::run_single_player_commands(s), 3u);
 	EXPECT_EQ(c.nation.stockpiles.get(nation(1), economy::money), 125.0f);
 	EXPECT_EQ(s.console_cheats.always_allow_wargoals, 1);

@@ -54,7 +54,7 @@ TEST(colony_commands, a_neighbour_starts_a_colony_for_the_initial_cost_plus_the_
 	EXPECT_EQ(w.con().state_definition.colonization_stage[w.e], 1);
 
 	// Not next to the state: the full initial cost (called directly, as the computer players do).
-	command::execute_invest_in_colony(s, nation(1), prov(11));
+	command::execute_invest_in_colony(s, nation(1), { prov(11) });
 	ASSERT_EQ(w.colonizers().size(), 2u);
 	EXPECT_EQ(w.colonizers()[1], std::make_pair(nation(1), 10));
 }
@@ -62,8 +62,8 @@ TEST(colony_commands, a_neighbour_starts_a_colony_for_the_initial_cost_plus_the_
 TEST(colony_commands, abandoning_removes_only_the_senders_colonization) {
 	colony_world w;
 	auto& s = w.state();
-	command::execute_invest_in_colony(s, nation(4), prov(11));
-	command::execute_invest_in_colony(s, nation(1), prov(11));
+	command::execute_invest_in_colony(s, nation(4), { prov(11) });
+	command::execute_invest_in_colony(s, nation(1), { prov(11) });
 	ASSERT_EQ(w.colonizers().size(), 2u);
 
 	w.run(cmd::abandon_colony, nation(0), prov(11)); // not colonising: refused, nothing changes
@@ -76,8 +76,8 @@ TEST(colony_commands, finishing_takes_only_the_unowned_provinces_and_ends_every_
 	colony_world w;
 	auto& s = w.state();
 	auto& c = w.con();
-	command::execute_invest_in_colony(s, nation(1), prov(11));
-	command::execute_invest_in_colony(s, nation(4), prov(11));
+	command::execute_invest_in_colony(s, nation(1), { prov(11) });
+	command::execute_invest_in_colony(s, nation(4), { prov(11) });
 	c.state_definition.colonization_temperature[w.e] = 42.0f;
 
 	// Stage 1: nobody may finish yet.
@@ -102,7 +102,7 @@ TEST(colony_commands, sea_provinces_and_bad_ids_are_refused_by_every_colonial_co
 	colony_world w;
 	auto& s = w.state();
 	auto& c = w.con();
-	command::execute_invest_in_colony(s, nation(4), prov(11));
+	command::execute_invest_in_colony(s, nation(4), { prov(11) });
 	c.state_definition.colonization_stage[w.e] = 3;
 	auto const before = w.colonizers();
 
@@ -118,14 +118,14 @@ TEST(colony_commands, sea_provinces_and_bad_ids_are_refused_by_every_colonial_co
 	}
 	EXPECT_EQ(w.colonizers(), before);
 	EXPECT_FALSE(c.province_ownership.nation[prov(11)]);
-	EXPECT_FALSE(command::can_invest_in_colony(s, nation(4), prov(12)));
-	EXPECT_FALSE(command::can_finish_colonization(s, nation(4), prov(12)));
+	EXPECT_FALSE(command::can_invest_in_colony(s, nation(4), { prov(12) }));
+	EXPECT_FALSE(command::can_finish_colonization(s, nation(4), { prov(12) }));
 
 	// A land province outside every state definition names no state either.
 	c.province_set_state(prov(11), dcon::state_definition_id{});
-	EXPECT_FALSE(command::can_abandon_colony(s, nation(4), prov(11)));
-	EXPECT_FALSE(command::can_finish_colonization(s, nation(4), prov(11)));
-	EXPECT_TRUE(command::can_abandon_colony(s, nation(4), prov(10)));
+	EXPECT_FALSE(command::can_abandon_colony(s, nation(4), { prov(11) }));
+	EXPECT_FALSE(command::can_finish_colonization(s, nation(4), { prov(11) }));
+	EXPECT_TRUE(command::can_abandon_colony(s, nation(4), { prov(10) }));
 }
 
 TEST(colony_commands, the_owner_upgrades_a_colonial_state_with_enough_bureaucrats) {
@@ -162,7 +162,8 @@ namespace {
 
 TEST(colony_commands_death, an_executor_called_without_a_nation_stops_loudly) {
 	war_test::world w;
-	EXPECT_DEATH(command::execute_invest_in_colony(w.state(), dcon::nation_id{}, war_test::prov(11)), "existing nation");
+	EXPECT_DEATH(command::execute_invest_in_colony(w.state(), dcon::nation_id{}, { war_test::prov(11) }),
+		"existing nation");
 }
 
 } // namespace

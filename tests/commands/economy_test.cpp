@@ -293,7 +293,8 @@ TEST(economy_commands, province_buildings_follow_rules_levels_and_the_railroad_u
 
 	// A railroad under way blocks the others in the province.
 	c.province_building_construction.type[bc] = uint8_t(building::railroad);
-	EXPECT_FALSE(command::can_begin_province_building_construction(w.state(), nation(0), prov(0), uint8_t(building::bank)));
+	EXPECT_FALSE(command::can_begin_province_building_construction(w.state(), nation(0), { prov(0),
+		uint8_t(building::bank) }));
 }
 
 TEST(economy_commands, deleting_a_factory_removes_it_and_its_states_first_construction_of_the_type) {

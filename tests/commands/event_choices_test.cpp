@@ -49,8 +49,8 @@ TEST_F(event_choices, a_national_choice_posted_twice_runs_its_option_once_with_t
 	older.date = sys::date(today - 1);
 	s.pending_national_events = {p, older};
 
-	command::make_national_event_choice(s, p, 1);
-	command::make_national_event_choice(s, p, 1);
+	command::post::make_national_event_choice(s, p, 1);
+	command::post::make_national_event_choice(s, p, 1);
 	EXPECT_EQ(command::run_single_player_commands(s), 2u);
 
 	// The option runs in the record's primary slot (nation index 2), with the stored pair.

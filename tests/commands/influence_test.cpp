@@ -73,7 +73,7 @@ TEST(influence_commands, opinion_and_sphere_steps_spend_influence_and_move_level
 	w.run(command_type::increase_opinion, 0);
 	EXPECT_EQ(w.influence(0), 146.0f); // 200 - 54
 	EXPECT_EQ(w.status(0), inf::level_friendly);
-	EXPECT_FALSE(command::can_increase_opinion(w.state(), nation(0), nation(target))) << "friendly is the top";
+	EXPECT_FALSE(command::can_increase_opinion(w.state(), nation(0), { nation(target) })) << "friendly is the top";
 
 	w.run(command_type::add_to_sphere, 0);
 	EXPECT_EQ(w.influence(0), 70.0f); // 146 - 76
@@ -165,14 +165,14 @@ TEST(influence_commands, the_daily_update_ends_a_ban_on_its_expiry_date) {
 	w.set(0, 100.0f, inf::level_friendly);
 	w.run(command_type::ban_embassy, 0, 1);
 	w.set(1, 80.0f, uint8_t(inf::is_banned | inf::level_cordial));
-	EXPECT_FALSE(command::can_increase_opinion(s, nation(1), nation(target)));
+	EXPECT_FALSE(command::can_increase_opinion(s, nation(1), { nation(target) }));
 	s.current_date = s.current_date + 19;
 	nations::update_influence(s);
-	EXPECT_FALSE(command::can_increase_opinion(s, nation(1), nation(target))) << "a day before the end";
+	EXPECT_FALSE(command::can_increase_opinion(s, nation(1), { nation(target) })) << "a day before the end";
 	s.current_date = s.current_date + 1;
 	nations::update_influence(s);
 	EXPECT_EQ(w.status(1), inf::level_cordial);
-	EXPECT_TRUE(command::can_increase_opinion(s, nation(1), nation(target)));
+	EXPECT_TRUE(command::can_increase_opinion(s, nation(1), { nation(target) }));
 }
 
 TEST(influence_commands, levels_of_sender_and_rival_decide_the_actions_against_the_rival) {
@@ -201,10 +201,10 @@ TEST(influence_commands, levels_of_sender_and_rival_decide_the_actions_against_t
 		if(c.rival_status >= 0)
 			w.set(1, 0.0f, uint8_t(c.rival_status));
 		auto const t = nation(target);
-		EXPECT_EQ(command::can_discredit_advisors(s, nation(0), t, nation(1)), c.discredit) << c.name;
-		EXPECT_EQ(command::can_expel_advisors(s, nation(0), t, nation(1)), c.expel) << c.name;
-		EXPECT_EQ(command::can_ban_embassy(s, nation(0), t, nation(1)), c.ban) << c.name;
-		EXPECT_EQ(command::can_decrease_opinion(s, nation(0), t, nation(1)), c.decrease) << c.name;
+		EXPECT_EQ(command::can_discredit_advisors(s, nation(0), { t, nation(1) }), c.discredit) << c.name;
+		EXPECT_EQ(command::can_expel_advisors(s, nation(0), { t, nation(1) }), c.expel) << c.name;
+		EXPECT_EQ(command::can_ban_embassy(s, nation(0), { t, nation(1) }), c.ban) << c.name;
+		EXPECT_EQ(command::can_decrease_opinion(s, nation(0), { t, nation(1) }), c.decrease) << c.name;
 	}
 }
 
@@ -229,16 +229,16 @@ TEST(influence_commands, the_shared_conditions_refuse_every_influence_action) {
 		auto& s = w.state();
 		w.set(0, 200.0f, inf::level_friendly);
 		auto const t = nation(target);
-		ASSERT_TRUE(command::can_add_to_sphere(s, nation(0), t)) << c.name;
+		ASSERT_TRUE(command::can_add_to_sphere(s, nation(0), { t })) << c.name;
 		c.setup(w);
-		EXPECT_FALSE(command::can_discredit_advisors(s, nation(0), t, nation(1))) << c.name;
-		EXPECT_FALSE(command::can_expel_advisors(s, nation(0), t, nation(1))) << c.name;
-		EXPECT_FALSE(command::can_ban_embassy(s, nation(0), t, nation(1))) << c.name;
-		EXPECT_FALSE(command::can_decrease_opinion(s, nation(0), t, nation(1))) << c.name;
-		EXPECT_FALSE(command::can_add_to_sphere(s, nation(0), t)) << c.name;
+		EXPECT_FALSE(command::can_discredit_advisors(s, nation(0), { t, nation(1) })) << c.name;
+		EXPECT_FALSE(command::can_expel_advisors(s, nation(0), { t, nation(1) })) << c.name;
+		EXPECT_FALSE(command::can_ban_embassy(s, nation(0), { t, nation(1) })) << c.name;
+		EXPECT_FALSE(command::can_decrease_opinion(s, nation(0), { t, nation(1) })) << c.name;
+		EXPECT_FALSE(command::can_add_to_sphere(s, nation(0), { t })) << c.name;
 		if(w.row(0))
 			w.con().gp_relationship.status[w.row(0)] = uint8_t((w.status(0) & ~inf::level_mask) | inf::level_cordial);
-		EXPECT_FALSE(command::can_increase_opinion(s, nation(0), t)) << c.name;
+		EXPECT_FALSE(command::can_increase_opinion(s, nation(0), { t })) << c.name;
 	}
 }
 
@@ -250,16 +250,16 @@ TEST(influence_commands, spheres_limit_who_may_add_remove_or_lower) {
 	w.set(0, 200.0f, inf::level_friendly);
 	w.set(1, 200.0f, inf::level_in_sphere);
 	c.nation.in_sphere_of[t] = nation(1);
-	EXPECT_FALSE(command::can_add_to_sphere(s, nation(0), t)) << "already in a sphere";
-	EXPECT_FALSE(command::can_decrease_opinion(s, nation(0), t, nation(1))) << "not against the leader";
-	EXPECT_FALSE(command::can_remove_from_sphere(s, nation(0), t, nation(2))) << "2 is not the leader";
-	EXPECT_TRUE(command::can_remove_from_sphere(s, nation(0), t, nation(1)));
+	EXPECT_FALSE(command::can_add_to_sphere(s, nation(0), { t })) << "already in a sphere";
+	EXPECT_FALSE(command::can_decrease_opinion(s, nation(0), { t, nation(1) })) << "not against the leader";
+	EXPECT_FALSE(command::can_remove_from_sphere(s, nation(0), { t, nation(2) })) << "2 is not the leader";
+	EXPECT_TRUE(command::can_remove_from_sphere(s, nation(0), { t, nation(1) }));
 	c.gp_relationship.status[w.row(0)] = inf::level_cordial;
-	EXPECT_FALSE(command::can_remove_from_sphere(s, nation(0), t, nation(1))) << "needs friendly";
+	EXPECT_FALSE(command::can_remove_from_sphere(s, nation(0), { t, nation(1) })) << "needs friendly";
 	// The leader itself needs no influence.
 	c.gp_relationship.influence[w.row(1)] = 0.0f;
-	EXPECT_TRUE(command::can_remove_from_sphere(s, nation(1), t, nation(1)));
-	EXPECT_FALSE(command::can_add_to_sphere(s, nation(1), t)) << "in sphere is not friendly";
+	EXPECT_TRUE(command::can_remove_from_sphere(s, nation(1), { t, nation(1) }));
+	EXPECT_FALSE(command::can_add_to_sphere(s, nation(1), { t })) << "in sphere is not friendly";
 }
 
 TEST(influence_commands, priority_sets_its_two_bits_and_nothing_else) {
@@ -282,8 +282,8 @@ TEST(influence_commands, priority_sets_its_two_bits_and_nothing_else) {
 	}
 	post(4); // out of range: dropped, the bits stay
 	EXPECT_EQ(w.status(0), uint8_t(0x18 | inf::level_cordial | inf::is_discredited));
-	EXPECT_FALSE(command::can_change_influence_priority(s, nation(3), nation(target))) << "not a great power";
-	EXPECT_FALSE(command::can_change_influence_priority(s, nation(0), nation(1))) << "a great power target";
+	EXPECT_FALSE(command::can_change_influence_priority(s, nation(3), { nation(target) })) << "not a great power";
+	EXPECT_FALSE(command::can_change_influence_priority(s, nation(0), { nation(1) })) << "a great power target";
 }
 
 TEST(influence_commands, hostile_records_change_nothing) {

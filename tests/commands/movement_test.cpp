@@ -68,14 +68,14 @@ TEST(move_army, an_unreachable_destination_stops_only_a_direct_reset_order) {
 	EXPECT_EQ(path_of(*ws, a), (std::vector<int32_t>{2}));
 	EXPECT_EQ(c.army.arrival_time[a], arrival);
 
-	command::execute_move_army(*ws, nation(0), a, prov(4), false);
+	command::execute_move_army(*ws, nation(0), { a, prov(4), false });
 	EXPECT_EQ(path_of(*ws, a), (std::vector<int32_t>{2}));
-	command::execute_move_army(*ws, nation(0), a, prov(4), true);
+	command::execute_move_army(*ws, nation(0), { a, prov(4), true });
 	EXPECT_TRUE(path_of(*ws, a).empty());
 	EXPECT_EQ(c.army.arrival_time[a], sys::date{});
 
 	movement_test::send(*ws, a, {2});
-	command::execute_move_army(*ws, nation(0), a, dcon::province_id{}, false);
+	command::execute_move_army(*ws, nation(0), { a, dcon::province_id{}, false });
 	EXPECT_TRUE(path_of(*ws, a).empty());
 	EXPECT_EQ(c.army.arrival_time[a], sys::date{});
 }
@@ -137,10 +137,10 @@ TEST(move_navy, a_navy_leaves_a_naval_battle_after_eleven_days_and_its_slots_are
 
 	// Nation 2 fights beside nation 0 but leads neither side: it may not end the battle.
 	ws->current_date = start + 12;
-	EXPECT_FALSE(command::can_retreat_from_naval_battle(*ws, nation(2), battle));
+	EXPECT_FALSE(command::can_retreat_from_naval_battle(*ws, nation(2), { battle }));
 	run(*ws, command_type::retreat_from_naval_battle, 2, command::naval_battle_data{battle});
 	ASSERT_TRUE(c.naval_battle_is_valid(battle));
-	EXPECT_TRUE(command::can_retreat_from_naval_battle(*ws, nation(1), battle));
+	EXPECT_TRUE(command::can_retreat_from_naval_battle(*ws, nation(1), { battle }));
 
 	auto const order = command::move_navy_data{leaves, prov(movement_test::sea_b), 1, 0};
 	ws->current_date = start + 11;
@@ -260,7 +260,7 @@ TEST(move_army, a_direct_order_without_a_route_keeps_the_army_in_its_battle) {
 	battle_setup b;
 	auto& c = b.ws->container;
 	b.ws->current_date = b.start + 5;
-	command::execute_move_army(*b.ws, nation(0), b.a1, prov(3), true);
+	command::execute_move_army(*b.ws, nation(0), { b.a1, prov(3), true });
 	EXPECT_EQ(c.army_get_battle(b.a1), b.battle);
 	EXPECT_FALSE(c.army.is_retreating.get(b.a1));
 	EXPECT_TRUE(b.in_reserves(regiments_of(*b.ws, b.a1)[0]));
@@ -271,7 +271,7 @@ TEST(retreat_from_land_battle, only_a_side_leader_may_end_the_battle_and_not_bef
 	battle_setup b;
 	auto& c = b.ws->container;
 	b.ws->current_date = b.start + 12;
-	EXPECT_FALSE(command::can_retreat_from_land_battle(*b.ws, nation(2), b.battle));
+	EXPECT_FALSE(command::can_retreat_from_land_battle(*b.ws, nation(2), { b.battle }));
 	run(*b.ws, command_type::retreat_from_land_battle, 2, command::land_battle_data{b.battle});
 	EXPECT_TRUE(c.land_battle_is_valid(b.battle));
 
@@ -280,7 +280,7 @@ TEST(retreat_from_land_battle, only_a_side_leader_may_end_the_battle_and_not_bef
 	EXPECT_TRUE(c.land_battle_is_valid(b.battle));
 
 	b.ws->current_date = b.start + 12;
-	EXPECT_TRUE(command::can_retreat_from_land_battle(*b.ws, nation(1), b.battle));
+	EXPECT_TRUE(command::can_retreat_from_land_battle(*b.ws, nation(1), { b.battle }));
 	run(*b.ws, command_type::retreat_from_land_battle, 0, command::land_battle_data{b.battle});
 	EXPECT_FALSE(c.land_battle_is_valid(b.battle));
 	EXPECT_EQ(c.army_get_battle(b.a1), dcon::land_battle_id{});
@@ -308,11 +308,11 @@ TEST(embark_army, boards_a_fleet_in_port_then_lands_again) {
 
 	// Too little room: three regiments, two transports.
 	auto const big = add_army(*ws, nation(0), 0, {infantry, infantry, infantry});
-	EXPECT_FALSE(command::can_embark_army(*ws, nation(0), big));
+	EXPECT_FALSE(command::can_embark_army(*ws, nation(0), { big }));
 	// At sea, or in someone else's hands, nothing is done.
 	auto const at_sea = add_army(*ws, nation(0), movement_test::sea_a, {infantry});
-	EXPECT_FALSE(command::can_embark_army(*ws, nation(0), at_sea));
-	EXPECT_FALSE(command::can_embark_army(*ws, nation(1), a));
+	EXPECT_FALSE(command::can_embark_army(*ws, nation(0), { at_sea }));
+	EXPECT_FALSE(command::can_embark_army(*ws, nation(1), { a }));
 }
 
 TEST(embark_army, an_army_in_battle_stays_put) {

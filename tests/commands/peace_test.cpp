@@ -141,7 +141,7 @@ TEST(peace_commands, which_goals_an_offer_may_carry) {
 		{ "member demands: added by another", 4, 1, false, &war_of_two_sides::b, false },
 	};
 	for(auto const& r : rows) {
-		command::execute_start_peace_offer(s, nation(r.source), nation(r.target), w.war, r.concession);
+		command::execute_start_peace_offer(s, nation(r.source), { nation(r.target), w.war, r.concession });
 		auto const offer = pending_of(w, r.source);
 		ASSERT_TRUE(offer) << r.what;
 		EXPECT_EQ(command::can_perform_command(s, add_record(r.source, w.*r.goal)), r.valid) << r.what;
@@ -149,7 +149,7 @@ TEST(peace_commands, which_goals_an_offer_may_carry) {
 	}
 	// A goal of another war never fits.
 	auto const foreign = dcon::wargoal_id(w.con().wargoals_attached_of_war(other_war)[0].value);
-	command::execute_start_peace_offer(s, nation(0), nation(1), w.war, false);
+	command::execute_start_peace_offer(s, nation(0), { nation(1), w.war, false });
 	EXPECT_FALSE(command::can_perform_command(s, add_record(0, foreign)));
 	// Without a pending offer nothing fits.
 	EXPECT_FALSE(command::can_perform_command(s, add_record(4, w.b)));
@@ -210,11 +210,11 @@ TEST(peace_commands, a_won_war_is_settled_without_asking) {
 		// A computer-run target answers nothing yet: an offer that is not applied waits for a player.
 		c.nation.is_player_controlled.set(nation(1), r.target_player || !r.applied);
 		ASSERT_FLOAT_EQ(military::directed_warscore(s, w.war, nation(0), nation(1)), r.battle_score) << r.what;
-		command::execute_start_peace_offer(s, nation(0), nation(1), w.war, r.concession);
+		command::execute_start_peace_offer(s, nation(0), { nation(1), w.war, r.concession });
 		if(r.goals >= 1)
-			command::execute_add_to_peace_offer(s, nation(0), w.a);
+			command::execute_add_to_peace_offer(s, nation(0), { w.a });
 		if(r.goals >= 2)
-			command::execute_add_to_peace_offer(s, nation(0), w.b);
+			command::execute_add_to_peace_offer(s, nation(0), { w.b });
 		command::execute_command(s, send_record(0));
 		EXPECT_EQ(!c.war_is_valid(w.war), r.applied) << r.what;
 		EXPECT_EQ(requests(w, diplomatic_message::type::peace_offer, 0, 1).size(), r.applied ? 0u : 1u) << r.what;
@@ -391,7 +391,7 @@ TEST(peace_commands, crisis_goals_never_join_a_war_offer) {
 	crisis_world w;
 	auto& s = w.state();
 	auto const war = military::create_war(s, nation(0), nation(1), w.plain, {}, {}, {});
-	command::execute_start_peace_offer(s, nation(0), nation(1), war, false);
+	command::execute_start_peace_offer(s, nation(0), { nation(1), war, false });
 	ASSERT_TRUE(pending_of(w, 0));
 	command::add_to_crisis_peace_offer_data stake;
 	stake.added_by = nation(0);
@@ -575,17 +575,17 @@ TEST(peace_commands, posts_lay_out_their_records) {
 	s.current_scene.id = ui::scene_id::in_game;
 	auto const n = [](int32_t i) { return war_test::nation(i); };
 	auto const cb = dcon::cb_type_id::from_index(5);
-	command::start_peace_offer(s, n(0), n(1), dcon::war_id::from_index(6), true);
-	command::start_crisis_peace_offer(s, n(0), true);
-	command::add_to_peace_offer(s, n(0), dcon::wargoal_id::from_index(299));
-	command::take_sides_in_crisis(s, n(4), true);
-	command::invite_to_crisis(s, n(0), n(4), n(1), war_test::definition(2), dcon::national_identity_id::from_index(3),
+	command::post::start_peace_offer(s, n(0), n(1), dcon::war_id::from_index(6), true);
+	command::post::start_crisis_peace_offer(s, n(0), true);
+	command::post::add_to_peace_offer(s, n(0), dcon::wargoal_id::from_index(299));
+	command::post::take_sides_in_crisis(s, n(4), true);
+	command::post::invite_to_crisis(s, n(0), n(4), n(1), war_test::definition(2), dcon::national_identity_id::from_index(3),
 		n(2), cb);
-	command::add_to_crisis_peace_offer(s, n(0), n(4), n(1), war_test::definition(2),
+	command::post::add_to_crisis_peace_offer(s, n(0), n(4), n(1), war_test::definition(2),
 		dcon::national_identity_id::from_index(3), n(2), cb);
-	command::become_interested_in_crisis(s, n(4));
-	command::send_peace_offer(s, n(0));
-	command::send_crisis_peace_offer(s, n(0));
+	command::post::become_interested_in_crisis(s, n(4));
+	command::post::send_peace_offer(s, n(0));
+	command::post::send_crisis_peace_offer(s, n(0));
 
 	command::command_record r;
 	ASSERT_TRUE(s.command_queue.pop(r));

@@ -66,7 +66,7 @@ TEST(politics_commands, only_a_party_of_the_senders_own_identity_may_be_appointe
 
 	w.run(cmd::appoint_ruling_party, nation(0), command::political_party_data{w.foreign_party});
 	EXPECT_EQ(n.ruling_party[nation(0)], w.party); // another identity's party
-	EXPECT_FALSE(command::can_appoint_ruling_party(w.state(), nation(0), w.party)); // already ruling
+	EXPECT_FALSE(command::can_appoint_ruling_party(w.state(), nation(0), { w.party })); // already ruling
 
 	struct appointment_case {
 		char const* what;
@@ -82,13 +82,13 @@ TEST(politics_commands, only_a_party_of_the_senders_own_identity_may_be_appointe
 	for(auto const& k : cases) {
 		n.ruling_party_last_appointed[nation(0)] = today + -k.days_since_last;
 		n.election_ends[nation(0)] = k.election_running ? today + 10 : sys::date{};
-		EXPECT_EQ(command::can_appoint_ruling_party(w.state(), nation(0), w.second_party), k.allowed) << k.what;
+		EXPECT_EQ(command::can_appoint_ruling_party(w.state(), nation(0), { w.second_party }), k.allowed) << k.what;
 	}
 
 	n.ruling_party_last_appointed[nation(0)] = sys::date{};
 	n.election_ends[nation(0)] = sys::date{};
 	c.government_type.ideologies_allowed[w.government] = 0;
-	EXPECT_FALSE(command::can_appoint_ruling_party(w.state(), nation(0), w.second_party)); // ideology not allowed
+	EXPECT_FALSE(command::can_appoint_ruling_party(w.state(), nation(0), { w.second_party })); // ideology not allowed
 	c.government_type.ideologies_allowed[w.government] = uint64_t(1) << w.ideology.index();
 	w.run(cmd::appoint_ruling_party, nation(0), command::political_party_data{w.second_party});
 	EXPECT_EQ(n.ruling_party[nation(0)], w.second_party);
@@ -129,7 +129,7 @@ TEST(politics_commands, suppressing_a_movement_costs_its_radicalism_plus_one_or_
 	c.movement.radicalism[m] = std::numeric_limits<float>::quiet_NaN();
 	EXPECT_FALSE(command::can_perform_command(w.state(), record));
 	// No movement for the option: nothing to suppress.
-	EXPECT_FALSE(command::can_suppress_movement(w.state(), nation(1), w.jingoism, dcon::national_identity_id{}));
+	EXPECT_FALSE(command::can_suppress_movement(w.state(), nation(1), { w.jingoism, dcon::national_identity_id{} }));
 }
 
 TEST(politics_commands, the_reform_switch_helps_player_controlled_senders_only) {
@@ -140,14 +140,14 @@ TEST(politics_commands, the_reform_switch_helps_player_controlled_senders_only) 
 	c.issue_option.parent_issue[w.jingoism] = issue;
 	c.nation.is_player_controlled.set(nation(0), true);
 
-	EXPECT_FALSE(command::can_enact_issue(w.state(), nation(0), w.jingoism)); // the rules refuse it here
+	EXPECT_FALSE(command::can_enact_issue(w.state(), nation(0), { w.jingoism })); // the rules refuse it here
 	w.state().console_cheats.always_allow_reforms = 1;
-	EXPECT_TRUE(command::can_enact_issue(w.state(), nation(0), w.jingoism));
-	EXPECT_FALSE(command::can_enact_issue(w.state(), nation(1), w.jingoism)); // run by the computer
+	EXPECT_TRUE(command::can_enact_issue(w.state(), nation(0), { w.jingoism }));
+	EXPECT_FALSE(command::can_enact_issue(w.state(), nation(1), { w.jingoism })); // run by the computer
 	// Which nation is this machine's player does not matter.
 	w.state().local_player_nation = nation(1);
-	EXPECT_TRUE(command::can_enact_issue(w.state(), nation(0), w.jingoism));
-	EXPECT_FALSE(command::can_enact_issue(w.state(), nation(1), w.jingoism));
+	EXPECT_TRUE(command::can_enact_issue(w.state(), nation(0), { w.jingoism }));
+	EXPECT_FALSE(command::can_enact_issue(w.state(), nation(1), { w.jingoism }));
 
 	w.run(cmd::enact_issue, nation(0), command::issue_option_data{w.jingoism});
 	EXPECT_EQ(c.nation.issues.get(nation(0), issue), w.jingoism);
@@ -162,7 +162,7 @@ TEST(politics_commands, the_reform_switch_helps_player_controlled_senders_only) 
 	auto const record = command::make_record(cmd::enact_reform, nation(1), command::reform_option_data{option});
 	EXPECT_FALSE(command::can_perform_command(w.state(), record));
 	w.state().console_cheats.always_allow_reforms = 0;
-	EXPECT_FALSE(command::can_enact_reform(w.state(), nation(0), option));
+	EXPECT_FALSE(command::can_enact_reform(w.state(), nation(0), { option }));
 	w.state().console_cheats.always_allow_reforms = 1;
 	w.run(cmd::enact_reform, nation(0), command::reform_option_data{option});
 	EXPECT_EQ(c.nation.reforms.get(nation(0), reform), option);
@@ -243,7 +243,7 @@ TEST(politics_commands, releasing_a_vassal_puts_it_in_a_great_powers_sphere_and_
 
 		// A core on the sender's capital forbids the release.
 		auto const on_capital = c.create_core(prov(0), released_identity);
-		EXPECT_FALSE(command::can_release_and_make_vassal(s, nation(0), released_identity));
+		EXPECT_FALSE(command::can_release_and_make_vassal(s, nation(0), { released_identity }));
 		c.delete_core(on_capital);
 
 		w.run(cmd::release_and_make_vassal, nation(0), command::national_identity_data{released_identity});

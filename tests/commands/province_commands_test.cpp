@@ -63,12 +63,12 @@ TEST(move_capital, each_rule_refuses_the_move) {
 	};
 	{
 		auto ws = capital_world();
-		ASSERT_TRUE(command::can_move_capital(*ws, nation(0), prov(1)));
+		ASSERT_TRUE(command::can_move_capital(*ws, nation(0), { prov(1) }));
 	}
 	for(auto const& k : cases) {
 		auto ws = capital_world();
 		k.change(*ws);
-		EXPECT_FALSE(command::can_move_capital(*ws, nation(0), prov(k.province))) << k.name;
+		EXPECT_FALSE(command::can_move_capital(*ws, nation(0), { prov(k.province) })) << k.name;
 		run(*ws, command_type::move_capital, 0, command::province_data{prov(k.province)});
 		EXPECT_EQ(ws->container.nation.capital[nation(0)], prov(0)) << k.name;
 	}
@@ -86,13 +86,13 @@ TEST(move_capital, a_nation_without_a_capital_may_name_one) {
 // capital is only allowed because the first move took place.
 TEST(move_capital, two_orders_in_one_batch_see_each_other) {
 	auto ws = capital_world();
-	command::move_capital(*ws, nation(0), prov(1));
-	command::move_capital(*ws, nation(0), prov(0));
+	command::post::move_capital(*ws, nation(0), prov(1));
+	command::post::move_capital(*ws, nation(0), prov(0));
 	EXPECT_EQ(command::run_single_player_commands(*ws), 2u);
 	EXPECT_EQ(ws->container.nation.capital[nation(0)], prov(0));
 
-	command::move_capital(*ws, nation(0), prov(2));
-	command::move_capital(*ws, nation(0), prov(2));
+	command::post::move_capital(*ws, nation(0), prov(2));
+	command::post::move_capital(*ws, nation(0), prov(2));
 	EXPECT_EQ(command::run_single_player_commands(*ws), 2u);
 	EXPECT_EQ(ws->container.nation.capital[nation(0)], prov(2));
 }
@@ -118,7 +118,7 @@ TEST(province_toggles, a_toggle_twice_restores_the_modifiers_and_needs_the_provi
 	run(*ws, command_type::toggle_province_selector, 0, command::province_data{prov(4)});
 	EXPECT_TRUE(modifiers_of(4).empty());
 	c.province_control_set_nation(prov(2), nation(1));
-	EXPECT_FALSE(command::can_toggle_province_selector(*ws, nation(0), prov(2)));
+	EXPECT_FALSE(command::can_toggle_province_selector(*ws, nation(0), { prov(2) }));
 	run(*ws, command_type::toggle_province_immigrator, 0, command::province_data{prov(1)});
 	EXPECT_TRUE(modifiers_of(1).empty());
 }
@@ -168,16 +168,16 @@ TEST(scripted_buttons, the_condition_decides_and_the_scope_must_match) {
 	EXPECT_EQ(c.nation.infamy[nation(1)], 0.0f);
 
 	c.nation.is_civilized.set(nation(1), true);
-	EXPECT_TRUE(command::can_use_nation_button(*ws, nation(0), nation_button, nation(1)));
+	EXPECT_TRUE(command::can_use_nation_button(*ws, nation(0), { nation_button, nation(1) }));
 	run(*ws, command_type::use_nation_button, 0, command::nation_button_data{nation_button, nation(1)});
 	EXPECT_EQ(c.nation.infamy[nation(1)], 1.0f);
 	EXPECT_EQ(c.nation.infamy[nation(0)], 0.0f);
 
 	// A province button pressed as a nation button, and a button without a script, are refused.
-	EXPECT_FALSE(command::can_use_nation_button(*ws, nation(0), province_button, nation(1)));
-	EXPECT_FALSE(command::can_use_nation_button(*ws, nation(0), plain, nation(1)));
-	EXPECT_FALSE(command::can_use_province_button(*ws, nation(0), nation_button, prov(1)));
-	EXPECT_TRUE(command::can_use_province_button(*ws, nation(0), province_button, prov(1)));
+	EXPECT_FALSE(command::can_use_nation_button(*ws, nation(0), { province_button, nation(1) }));
+	EXPECT_FALSE(command::can_use_nation_button(*ws, nation(0), { plain, nation(1) }));
+	EXPECT_FALSE(command::can_use_province_button(*ws, nation(0), { nation_button, prov(1) }));
+	EXPECT_TRUE(command::can_use_province_button(*ws, nation(0), { province_button, prov(1) }));
 }
 
 // The effect draws from (today, (button - 1) x 16 xor (target - 1)) as its first and second random

@@ -83,15 +83,15 @@ TEST(relations_commands, relation_bounds_war_and_points_decide_the_offer) {
 		relations_world w;
 		c.setup(w);
 		auto& s = w.state();
-		EXPECT_EQ(command::can_increase_relations(s, nation(0), nation(1)), c.increase) << c.name;
-		EXPECT_EQ(command::can_decrease_relations(s, nation(0), nation(1)), c.decrease) << c.name;
+		EXPECT_EQ(command::can_increase_relations(s, nation(0), { nation(1) }), c.increase) << c.name;
+		EXPECT_EQ(command::can_decrease_relations(s, nation(0), { nation(1) }), c.decrease) << c.name;
 		float const before = w.relation(0, 1);
 		w.run(command_type::increase_relations, 0, 1);
 		EXPECT_EQ(w.relation(0, 1) != before, c.increase) << c.name;
 	}
 	relations_world w;
-	EXPECT_FALSE(command::can_increase_relations(w.state(), nation(0), nation(0)));
-	EXPECT_FALSE(command::can_decrease_relations(w.state(), nation(0), nation(0)));
+	EXPECT_FALSE(command::can_increase_relations(w.state(), nation(0), { nation(0) }));
+	EXPECT_FALSE(command::can_decrease_relations(w.state(), nation(0), { nation(0) }));
 }
 
 TEST(relations_commands, a_computer_sender_pays_without_the_points) {
@@ -107,25 +107,25 @@ TEST(relations_commands, war_subsidies_go_only_to_a_nation_at_war_and_stop_only_
 	relations_world w;
 	auto& s = w.state();
 	// Nation 1 at peace takes none; nothing was given, so nothing can be cancelled (no row exists).
-	EXPECT_FALSE(command::can_give_war_subsidies(s, nation(0), nation(1)));
-	EXPECT_FALSE(command::can_cancel_war_subsidies(s, nation(0), nation(1)));
+	EXPECT_FALSE(command::can_give_war_subsidies(s, nation(0), { nation(1) }));
+	EXPECT_FALSE(command::can_cancel_war_subsidies(s, nation(0), { nation(1) }));
 	EXPECT_EQ(w.con().find_unilateral_relationship(nation(1), nation(0)), dcon::unilateral_relationship_id{});
 
 	(void)military::create_war(s, nation(1), nation(2), w.plain, {}, {}, {});
 	(void)w.notes();
-	EXPECT_FALSE(command::can_give_war_subsidies(s, nation(2), nation(1))) << "not to one's own enemy";
+	EXPECT_FALSE(command::can_give_war_subsidies(s, nation(2), { nation(1) })) << "not to one's own enemy";
 	w.run(command_type::give_war_subsidies, 0, 1);
 	EXPECT_TRUE(w.subsidised(0, 1));
 	EXPECT_FALSE(w.subsidised(1, 0));
 	EXPECT_EQ(w.relation(0, 1), 10.0f);
 	EXPECT_EQ(w.points(0), 4.0f);
-	EXPECT_FALSE(command::can_give_war_subsidies(s, nation(0), nation(1))) << "already given";
+	EXPECT_FALSE(command::can_give_war_subsidies(s, nation(0), { nation(1) })) << "already given";
 
 	w.run(command_type::cancel_war_subsidies, 0, 1);
 	EXPECT_FALSE(w.subsidised(0, 1));
 	EXPECT_EQ(w.relation(0, 1), 5.0f);
 	EXPECT_EQ(w.points(0), 3.0f);
-	EXPECT_FALSE(command::can_cancel_war_subsidies(s, nation(0), nation(1)));
+	EXPECT_FALSE(command::can_cancel_war_subsidies(s, nation(0), { nation(1) }));
 	EXPECT_EQ(w.notes(), (std::vector<request_world::note>{ { message_type::war_subsidies_start, nation(0), nation(1) },
 								 { message_type::war_subsidies_end, nation(0), nation(1) } }));
 }
@@ -170,8 +170,8 @@ TEST(relations_commands, a_posted_record_runs_in_the_single_player_drain) {
 	relations_world w;
 	auto& s = w.state();
 	s.current_scene.id = ui::scene_id::in_game;
-	command::increase_relations(s, nation(0), nation(1));
-	command::increase_relations(s, nation(0), nation(1));
+	command::post::increase_relations(s, nation(0), nation(1));
+	command::post::increase_relations(s, nation(0), nation(1));
 	EXPECT_EQ(command::run_single_player_commands(s), 2u);
 	EXPECT_EQ(w.relation(0, 1), 30.0f);
 	EXPECT_EQ(w.points(0), 3.0f);

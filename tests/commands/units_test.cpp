@@ -181,7 +181,7 @@ TEST(unit_orders, navies_merge_with_their_cargo_and_split_evenly_by_ship_class) 
 	c.army_set_navy(cargo, merged);
 
 	// A fleet that carries an army is not split.
-	EXPECT_FALSE(command::can_split_navy(*ws, nation(0), merged));
+	EXPECT_FALSE(command::can_split_navy(*ws, nation(0), { merged }));
 
 	run(*ws, command_type::merge_navies, 0, command::merge_navies_data{kept, merged});
 	EXPECT_FALSE(c.navy_is_valid(merged));
@@ -234,19 +234,19 @@ TEST(unit_orders, marked_ships_sail_off_and_a_fleet_is_deleted_only_in_a_port_it
 
 // Which orders an army in a battle, or on a transport, may still take.
 bool may_split(sys::state const& ws, dcon::army_id a, dcon::army_id) {
-	return command::can_split_army(ws, nation(0), a);
+	return command::can_split_army(ws, nation(0), { a });
 }
 bool may_merge(sys::state const& ws, dcon::army_id a, dcon::army_id b) {
-	return command::can_merge_armies(ws, nation(0), a, b);
+	return command::can_merge_armies(ws, nation(0), { a, b });
 }
 bool may_delete(sys::state const& ws, dcon::army_id a, dcon::army_id) {
-	return command::can_delete_army(ws, nation(0), a);
+	return command::can_delete_army(ws, nation(0), { a });
 }
 bool may_disband(sys::state const& ws, dcon::army_id a, dcon::army_id) {
-	return command::can_disband_undermanned_regiments(ws, nation(0), a);
+	return command::can_disband_undermanned_regiments(ws, nation(0), { a });
 }
 bool may_change_general(sys::state const& ws, dcon::army_id a, dcon::army_id) {
-	return command::can_change_general(ws, nation(0), a, dcon::leader_id{});
+	return command::can_change_general(ws, nation(0), { a, dcon::leader_id{} });
 }
 
 TEST(unit_orders, battles_and_transports_hold_an_army_back) {
@@ -295,10 +295,10 @@ TEST(unit_orders, merging_keeps_the_kept_armys_general_and_refuses_an_army_with_
 	c.army_set_general(a, ga);
 	c.army_set_general(b, gb);
 
-	EXPECT_FALSE(command::can_merge_armies(*ws, nation(0), a, a));
+	EXPECT_FALSE(command::can_merge_armies(*ws, nation(0), { a, a }));
 	auto const elsewhere = add_army(*ws, nation(0), 1, {infantry});
-	EXPECT_FALSE(command::can_merge_armies(*ws, nation(0), a, elsewhere));
-	EXPECT_FALSE(command::can_merge_armies(*ws, nation(1), a, b));
+	EXPECT_FALSE(command::can_merge_armies(*ws, nation(0), { a, elsewhere }));
+	EXPECT_FALSE(command::can_merge_armies(*ws, nation(1), { a, b }));
 
 	run(*ws, command_type::merge_armies, 0, command::merge_armies_data{a, b});
 	EXPECT_EQ(c.army_get_general(a), ga);
@@ -322,7 +322,7 @@ TEST(unit_orders, change_general_assigns_removes_and_refuses_foreign_leaders) {
 
 	// Where the nation's navies may not go (nation 1's land), no leader is changed.
 	auto const abroad = add_army(*ws, nation(0), 4, {infantry});
-	EXPECT_FALSE(command::can_change_general(*ws, nation(0), abroad, own));
+	EXPECT_FALSE(command::can_change_general(*ws, nation(0), { abroad, own }));
 
 	// Generals lead armies and admirals navies, never the other way round.
 	auto const fleet = add_navy(*ws, nation(0), 0, {transport});

@@ -178,22 +178,22 @@ TEST(war_commands, fabrication_refusals) {
 		world w;
 		auto const cb = w.add_cb(cbf::po_demand_state | (r.always_cb ? cbf::always : 0u) |
 			(r.not_constructible ? cbf::is_not_constructing_cb : 0u));
-		EXPECT_EQ(command::can_fabricate_cb(w.state(), nation(r.source), nation(r.target), cb), r.valid) << r.what;
+		EXPECT_EQ(command::can_fabricate_cb(w.state(), nation(r.source), { nation(r.target), cb }), r.valid) << r.what;
 	}
 	// The sphere leader, a player without points, enemies and a truce are refused.
 	world w;
 	auto& s = w.state();
 	auto& c = w.con();
 	c.nation.in_sphere_of[nation(1)] = nation(0);
-	EXPECT_FALSE(command::can_fabricate_cb(s, nation(0), nation(1), w.conquest));
+	EXPECT_FALSE(command::can_fabricate_cb(s, nation(0), { nation(1), w.conquest }));
 	c.nation.in_sphere_of[nation(1)] = dcon::nation_id{};
 	c.nation.is_player_controlled.set(nation(0), true);
 	c.nation.diplomatic_points[nation(0)] = s.defines.make_cb_diplomatic_cost - 0.5f;
-	EXPECT_FALSE(command::can_fabricate_cb(s, nation(0), nation(1), w.conquest));
+	EXPECT_FALSE(command::can_fabricate_cb(s, nation(0), { nation(1), w.conquest }));
 	c.nation.is_player_controlled.set(nation(0), false);
-	EXPECT_TRUE(command::can_fabricate_cb(s, nation(0), nation(1), w.conquest)); // a computer player pays anyway
+	EXPECT_TRUE(command::can_fabricate_cb(s, nation(0), { nation(1), w.conquest })); // a computer player pays anyway
 	military::set_truce(s, nation(0), nation(1), 10);
-	EXPECT_FALSE(command::can_fabricate_cb(s, nation(0), nation(1), w.conquest));
+	EXPECT_FALSE(command::can_fabricate_cb(s, nation(0), { nation(1), w.conquest }));
 }
 
 // A declaration needs the cb held against that very target, or a type that is always usable.
@@ -226,7 +226,8 @@ TEST(war_commands, declaration_refusals_look_at_the_real_target) {
 	auto& s = w.state();
 	auto& c = w.con();
 	auto can = [&](int32_t source, int32_t target) {
-		return command::can_declare_war(s, nation(source), nation(target), w.plain, {}, {}, {});
+		return command::can_declare_war(s, nation(source), { .target = nation(target), .state = {}, .tag = {},
+			.secondary = {}, .cb = w.plain });
 	};
 	EXPECT_TRUE(can(0, 3));
 	EXPECT_FALSE(can(0, 0));
@@ -381,18 +382,24 @@ TEST(war_commands, war_goal_refusals_and_the_console_switch) {
 	auto& c = w.con();
 	w.set_jingoism(100.0f, 1000.0f);
 	military::add_to_war(s, w.war, nation(4), true, false);
-	EXPECT_FALSE(command::can_add_war_goal(s, nation(0), w.war, nation(4), w.conquest, {}, {}, {})); // same side
-	EXPECT_FALSE(command::can_add_war_goal(s, nation(0), w.war, nation(2), w.conquest, {}, {}, {})); // not in the war
+	EXPECT_FALSE(command::can_add_war_goal(s, nation(0), { .target = nation(4), .state = {}, .tag = {},
+		.secondary = {}, .war = w.war, .cb = w.conquest })); // same side
+	EXPECT_FALSE(command::can_add_war_goal(s, nation(0), { .target = nation(2), .state = {}, .tag = {},
+		.secondary = {}, .war = w.war, .cb = w.conquest })); // not in the war
 	auto const unconstructible = w.add_cb(cbf::po_demand_state | cbf::is_not_constructing_cb);
-	EXPECT_FALSE(command::can_add_war_goal(s, nation(0), w.war, nation(1), unconstructible, definition(2), {}, {}));
+	EXPECT_FALSE(command::can_add_war_goal(s, nation(0), { .target = nation(1), .state = definition(2), .tag = {},
+		.secondary = {}, .war = w.war, .cb = unconstructible }));
 	// A defender is refused once a defender holds a status-quo goal.
 	military::add_wargoal(s, w.war, nation(1), nation(0), w.status_quo, {}, {}, {});
-	EXPECT_FALSE(command::can_add_war_goal(s, nation(1), w.war, nation(0), w.plain, {}, {}, {}));
+	EXPECT_FALSE(command::can_add_war_goal(s, nation(1), { .target = nation(0), .state = {}, .tag = {},
+		.secondary = {}, .war = w.war, .cb = w.plain }));
 	// A player without points: refused, unless the console switch allows every war goal.
 	c.nation.diplomatic_points[nation(0)] = 0.5f;
-	EXPECT_FALSE(command::can_add_war_goal(s, nation(0), w.war, nation(1), w.conquest, definition(2), {}, {}));
+	EXPECT_FALSE(command::can_add_war_goal(s, nation(0), { .target = nation(1), .state = definition(2), .tag = {},
+		.secondary = {}, .war = w.war, .cb = w.conquest }));
 	s.console_cheats.always_allow_wargoals = 1;
-	EXPECT_TRUE(command::can_add_war_goal(s, nation(0), w.war, nation(1), unconstructible, definition(2), {}, {}));
+	EXPECT_TRUE(command::can_add_war_goal(s, nation(0), { .target = nation(1), .state = definition(2), .tag = {},
+		.secondary = {}, .war = w.war, .cb = unconstructible }));
 }
 
 TEST(war_commands, a_full_goal_table_adds_no_goal_and_costs_nothing) {
@@ -466,7 +473,7 @@ TEST(war_commands, intervention_adds_no_status_quo_goal_when_a_defender_holds_on
 	auto& c = w.con();
 	military::add_wargoal(s, w.war, nation(1), nation(0), w.status_quo, {}, {}, {});
 	auto const goals_before = c.wargoals_attached_of_war(w.war).size();
-	command::execute_intervene_in_war(s, nation(4), w.war, false);
+	command::execute_intervene_in_war(s, nation(4), { w.war, false });
 	EXPECT_EQ(military::get_role(s, w.war, nation(4)), war_role::defender);
 	EXPECT_EQ(c.wargoals_attached_of_war(w.war).size(), goals_before);
 }
@@ -496,18 +503,18 @@ TEST(war_commands, intervention_in_a_great_war) {
 	c.war.is_great.set(w.war, true);
 	s.defines.gw_intervene_max_exhaustion = 50.0f;
 	s.defines.gw_intervene_min_relations = -50.0f;
-	EXPECT_TRUE(command::can_intervene_in_war(s, nation(4), w.war, true));
+	EXPECT_TRUE(command::can_intervene_in_war(s, nation(4), { w.war, true }));
 	c.nation.war_exhaustion[nation(4)] = 50.0f;
-	EXPECT_FALSE(command::can_intervene_in_war(s, nation(4), w.war, true));
+	EXPECT_FALSE(command::can_intervene_in_war(s, nation(4), { w.war, true }));
 	c.nation.war_exhaustion[nation(4)] = 0.0f;
 	nations::adjust_relationship(s, nation(4), nation(0), -60.0f);
-	EXPECT_FALSE(command::can_intervene_in_war(s, nation(4), w.war, true)); // cold with the side's leader
-	EXPECT_TRUE(command::can_intervene_in_war(s, nation(4), w.war, false));
+	EXPECT_FALSE(command::can_intervene_in_war(s, nation(4), { w.war, true })); // cold with the side's leader
+	EXPECT_TRUE(command::can_intervene_in_war(s, nation(4), { w.war, false }));
 	// An army of the sender standing in an enemy's province.
 	auto const army = c.create_army();
 	c.army_control_set_controller(dcon::army_control_id(army.value), nation(4));
 	c.army_set_location(army, prov(1));
-	EXPECT_FALSE(command::can_intervene_in_war(s, nation(4), w.war, false));
+	EXPECT_FALSE(command::can_intervene_in_war(s, nation(4), { w.war, false }));
 	// A great war is joined without a status-quo goal.
 	c.army_set_location(army, prov(9));
 	auto const goals_before = c.wargoals_attached_of_war(w.war).size();
@@ -580,13 +587,13 @@ TEST(war_commands, posts_lay_out_their_records) {
 	s.current_scene.id = ui::scene_id::in_game;
 	auto const war = dcon::war_id::from_index(6);
 	auto const n = [](int32_t i) { return war_test::nation(i); };
-	command::declare_war(s, n(0), n(1), dcon::cb_type_id::from_index(5), war_test::definition(2),
+	command::post::declare_war(s, n(0), n(1), dcon::cb_type_id::from_index(5), war_test::definition(2),
 		dcon::national_identity_id::from_index(3), n(4), true);
-	command::add_war_goal(s, n(0), war, n(1), dcon::cb_type_id::from_index(5), war_test::definition(2),
+	command::post::add_war_goal(s, n(0), war, n(1), dcon::cb_type_id::from_index(5), war_test::definition(2),
 		dcon::national_identity_id::from_index(3), n(4));
-	command::fabricate_cb(s, n(2), n(1), dcon::cb_type_id::from_index(5));
-	command::cancel_cb_fabrication(s, n(2));
-	command::intervene_in_war(s, n(3), war, true);
+	command::post::fabricate_cb(s, n(2), n(1), dcon::cb_type_id::from_index(5));
+	command::post::cancel_cb_fabrication(s, n(2));
+	command::post::intervene_in_war(s, n(3), war, true);
 
 	command::command_record r;
 	ASSERT_TRUE(s.command_queue.pop(r));

@@ -381,8 +381,8 @@ TEST(chat, private_lines_reach_only_their_two_ends_and_bodies_are_cut_at_41_byte
 	s.network_mode = sys::network_mode_type::single_player;
 	s.current_scene.id = ui::scene_id::in_game;
 	std::string const exact(41, 'a');
-	command::chat_message(s, nation(1), exact, dcon::nation_id{});
-	command::chat_message(s, nation(1), std::string(60, 'b'), nation(2));
+	command::post::chat_message(s, nation(1), exact, dcon::nation_id{});
+	command::post::chat_message(s, nation(1), std::string(60, 'b'), nation(2));
 	command::command_record r;
 	ASSERT_TRUE(s.command_queue.pop(r));
 	auto const d1 = command::payload_of<command::chat_data>(r);

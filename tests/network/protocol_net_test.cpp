@@ -263,13 +263,13 @@ TEST(protocol_net, client_joins_and_commands_run_on_host_and_client_in_one_order
 
 	// Client, host, client: each machine runs the three in the order the host ran them.
 	float const before = infamy(host.s(), nation(0));
-	command::chat_message(client.s(), nation(1), "one", dcon::nation_id{});
+	command::post::chat_message(client.s(), nation(1), "one", dcon::nation_id{});
 	ASSERT_TRUE(pump({ &host, &client }, [&] {
 		collect();
 		return !host_sources.empty();
 	}));
-	command::cheat_add_infamy(host.s(), nation(0), 5.0f, dcon::nation_id{});
-	command::chat_message(client.s(), nation(1), "two", dcon::nation_id{});
+	command::post::cheat_add_infamy(host.s(), nation(0), 5.0f, dcon::nation_id{});
+	command::post::chat_message(client.s(), nation(1), "two", dcon::nation_id{});
 	ASSERT_TRUE(pump({ &host, &client }, [&] {
 		collect();
 		return client_sources.size() >= 2 && infamy(client.s(), nation(0)) == before + 5.0f;

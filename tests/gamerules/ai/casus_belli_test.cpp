@@ -214,7 +214,7 @@ TEST(ai_update_cb_fabrication, who_fabricates_against_whom) {
 		// What the step started is a fabrication the player's command would have allowed.
 		if(target) {
 			c.nation.constructing_cb_type[nation(k.actor)] = dcon::cb_type_id{};
-			EXPECT_TRUE(command::can_fabricate_cb(w.state(), nation(k.actor), target, type));
+			EXPECT_TRUE(command::can_fabricate_cb(w.state(), nation(k.actor), { target, type }));
 		}
 	}
 }

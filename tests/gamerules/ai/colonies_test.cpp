@@ -77,7 +77,7 @@ struct race : colony_world {
 TEST(ai_colonies, a_ranked_computer_nation_invests_in_a_contested_race) {
 	race w;
 	auto const today = w.ws.current_date;
-	EXPECT_TRUE(command::can_invest_in_colony(w.ws, nat(0), prov(2)));
+	EXPECT_TRUE(command::can_invest_in_colony(w.ws, nat(0), { prov(2) }));
 	ai::update_colonial_investment(w.ws);
 	EXPECT_EQ(w.c.colonization.level[w.mine], 2);
 	EXPECT_EQ(w.c.colonization.points_invested[w.mine], 5); // the interest cost at stage 1
@@ -163,8 +163,8 @@ TEST(ai_colonies, ranked_computer_nations_start_colonies_with_their_free_points)
 	w.give_points(1, 8);
 	w.give_points(2, 20);
 	w.c.nation.is_player_controlled.set(nat(2), true);
-	EXPECT_TRUE(command::can_invest_in_colony(w.ws, nat(0), prov(2)));
-	EXPECT_TRUE(command::can_invest_in_colony(w.ws, nat(1), prov(2)));
+	EXPECT_TRUE(command::can_invest_in_colony(w.ws, nat(0), { prov(2) }));
+	EXPECT_TRUE(command::can_invest_in_colony(w.ws, nat(1), { prov(2) }));
 	ai::start_colonies(w.ws);
 	// Both neighbours pay 10 - 2; the player's nation and those without points start nothing.
 	EXPECT_EQ(colonisers(w), (std::vector<started>{{0, 1, 8}, {1, 1, 8}}));

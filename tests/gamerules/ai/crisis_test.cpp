@@ -357,7 +357,7 @@ TEST(ai_crisis, an_outmatched_leader_wins_over_an_undecided_power) {
 	auto const goal = ai::pick_crisis_wargoal_for_attacker(s, nation(2));
 	ASSERT_TRUE(goal.cb);
 	// The offer is one the crisis invitation allows (points aside).
-	EXPECT_TRUE(command::can_invite_to_crisis(s, nation(0), nation(2), goal.target, {}, {}, {}, goal.cb));
+	EXPECT_TRUE(command::can_invite_to_crisis(s, nation(0), { nation(2), goal.target, {}, {}, {}, goal.cb }));
 	ai::update_crisis_diplomacy(s);
 	auto const& joined = w.crisis().participants[2];
 	EXPECT_EQ(joined.merely_interested, 0);
@@ -460,7 +460,8 @@ TEST(ai_crisis, intervention_choices) {
 		if(r.joins) {
 			EXPECT_EQ(choice.war, w.war) << r.name;
 			EXPECT_EQ(choice.join_attackers, r.join_attackers) << r.name;
-			EXPECT_TRUE(command::can_intervene_in_war(w.state(), nation(0), choice.war, choice.join_attackers)) << r.name;
+			EXPECT_TRUE(command::can_intervene_in_war(w.state(), nation(0), { choice.war,
+				choice.join_attackers })) << r.name;
 		}
 	}
 }

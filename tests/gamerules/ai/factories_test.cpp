@@ -173,7 +173,7 @@ TEST(ai_factories, drawn_types_become_new_factories_biggest_state_first) {
 		expected.push_back({1, first.index(), false});
 	expected.push_back({0, second.index(), false});
 	for(auto const& e : expected)
-		EXPECT_TRUE(command::can_begin_factory_building_construction(w.ws, n, state(e.state), type(e.type), false));
+		EXPECT_TRUE(command::can_begin_factory_building_construction(w.ws, n, { state(e.state), type(e.type), false }));
 
 	ai::update_factory_construction(w.ws);
 	EXPECT_EQ(w.state_projects(), expected);
@@ -315,7 +315,7 @@ TEST(ai_factories, province_buildings_go_to_the_nearest_provinces_within_the_bud
 		{0, building::fort},       // -1
 	};
 	for(auto const& e : expected)
-		EXPECT_TRUE(command::can_begin_province_building_construction(w.ws, n, prov(e.province), uint8_t(e.type)))
+		EXPECT_TRUE(command::can_begin_province_building_construction(w.ws, n, { prov(e.province), uint8_t(e.type) }))
 			<< e.province;
 	ai::update_factory_construction(w.ws);
 	EXPECT_EQ(w.province_projects(), expected);

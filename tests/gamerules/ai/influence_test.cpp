@@ -213,10 +213,10 @@ TEST(ai_influence, influence_is_spent_raising_opinion_then_on_spheres) {
 		// Where the step acts, the command it runs would have been accepted from the great power.
 		bool const acts = k.influence_after != k.influence;
 		if(acts) {
-			bool const valid = k.level_after == inf::level_in_sphere ? command::can_add_to_sphere(s, w.gp, t)
+			bool const valid = k.level_after == inf::level_in_sphere ? command::can_add_to_sphere(s, w.gp, { t })
 				: k.sphere_after == 0 && k.in_rivals_sphere && k.level == inf::level_friendly
-					? command::can_remove_from_sphere(s, w.gp, t, w.rival)
-					: command::can_increase_opinion(s, w.gp, t);
+					? command::can_remove_from_sphere(s, w.gp, { t, w.rival })
+					: command::can_increase_opinion(s, w.gp, { t });
 			EXPECT_TRUE(valid) << k.what;
 		}
 

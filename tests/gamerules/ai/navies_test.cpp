@@ -356,7 +356,7 @@ TEST(ai_navies, ships_are_ordered_from_the_supply_nearest_ports_first) {
 	EXPECT_EQ(orders(*ws), (std::vector<o>{{2, t_transport}, {0, t_transport}, {2, t_frigate}, {0, t_frigate},
 								  {2, t_ironclad}, {0, t_ironclad}}));
 	for(auto [p, t] : orders(*ws))
-		EXPECT_TRUE(command::can_start_naval_unit_construction(*ws, nation(0), prov(p), unit(t)))
+		EXPECT_TRUE(command::can_start_naval_unit_construction(*ws, nation(0), { prov(p), unit(t) }))
 			<< "a player could order the same ship in province " << p;
 	// Nation 1 has no naval supply: 3 T < 0 fails, so it orders transports towards ten, one per port
 	// (it has one), and nothing else.
@@ -765,8 +765,8 @@ TEST(ai_navies, home_ports_and_ship_orders_on_the_fixture_world_keep_to_the_rule
 	ASSERT_GT(c.province_naval_construction_size(), 0u);
 	for(auto nc : c.province_naval_construction_range()) {
 		auto const n = c.province_naval_construction.nation[nc];
-		EXPECT_TRUE(command::can_start_naval_unit_construction(*ws, n, c.province_naval_construction.province[nc],
-			c.province_naval_construction.type[nc]));
+		EXPECT_TRUE(command::can_start_naval_unit_construction(*ws, n, { c.province_naval_construction.province[nc],
+			c.province_naval_construction.type[nc] }));
 	}
 
 	// A few runs of the fleets' steps on real data leave every navy in a known state.

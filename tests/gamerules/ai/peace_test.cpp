@@ -201,8 +201,8 @@ TEST(ai_peace, acceptance_from_the_war_counts_the_offer_and_the_war_goals) {
 	auto const big = w.add_goal(0, 1, 30);
 	(void)w.add_goal(1, 0, 20);
 	w.set_score(30.0f);
-	command::execute_start_peace_offer(s, nation(0), nation(1), w.war, false);
-	command::execute_add_to_peace_offer(s, nation(0), big);
+	command::execute_start_peace_offer(s, nation(0), { nation(1), w.war, false });
+	command::execute_add_to_peace_offer(s, nation(0), { big });
 	auto const o = w.pending(0);
 	s.current_date = c.war.start_date[w.war] + 584;
 	EXPECT_FALSE(ai::will_accept_peace_offer(s, nation(1), nation(0), o));
@@ -225,10 +225,10 @@ TEST(ai_peace, a_leader_weighs_a_members_concession_against_every_goal_on_that_m
 		if(second_goal)
 			(void)w.add_goal(1, 4, 5);
 		w.set_score(-10.0f);
-		ASSERT_TRUE(command::can_start_peace_offer(s, nation(4), nation(1), w.war));
-		command::execute_start_peace_offer(s, nation(4), nation(1), w.war, true);
-		ASSERT_TRUE(command::can_add_to_peace_offer(s, nation(4), g20));
-		command::execute_add_to_peace_offer(s, nation(4), g20);
+		ASSERT_TRUE(command::can_start_peace_offer(s, nation(4), { nation(1), w.war }));
+		command::execute_start_peace_offer(s, nation(4), { nation(1), w.war, true });
+		ASSERT_TRUE(command::can_add_to_peace_offer(s, nation(4), { g20 }));
+		command::execute_add_to_peace_offer(s, nation(4), { g20 });
 		EXPECT_EQ(ai::will_accept_peace_offer(s, nation(1), nation(4), w.pending(4)), !second_goal) << second_goal;
 	}
 }
@@ -271,7 +271,7 @@ TEST(ai_peace, an_offer_takes_goals_in_list_order_within_the_value_and_never_abo
 	EXPECT_TRUE(asked);
 	// Every step was one the commands allow: each goal may join the offer, and the offer may be sent.
 	for(auto g : w.items(o))
-		EXPECT_TRUE(command::can_add_to_peace_offer(s, nation(0), g));
+		EXPECT_TRUE(command::can_add_to_peace_offer(s, nation(0), { g }));
 	EXPECT_TRUE(command::can_send_peace_offer(s, nation(0)));
 }
 
@@ -358,7 +358,7 @@ TEST(ai_peace, no_offer_while_one_is_pending_in_a_war_or_with_players_on_both_si
 		auto& s = w.state();
 		(void)w.add_goal(0, 1, 10);
 		w.set_score(100.0f);
-		command::execute_start_peace_offer(s, nation(0), nation(1), w.war, false);
+		command::execute_start_peace_offer(s, nation(0), { nation(1), w.war, false });
 		auto const earlier = w.pending(0);
 		ai::make_peace_offers(s);
 		EXPECT_TRUE(w.con().war_is_valid(w.war));

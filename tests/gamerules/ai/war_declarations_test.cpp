@@ -479,7 +479,8 @@ TEST(ai_war_declarations, a_computer_nation_declares_with_its_preferred_goal_and
 		if(zero_declares) {
 			// The step's first choice: the conquest of nation 1's first state (B, of the lower state id),
 			// which the command's validation accepts.
-			EXPECT_TRUE(command::can_declare_war(s, nation(0), nation(1), w.conquest, definition(1), {}, {}));
+			EXPECT_TRUE(command::can_declare_war(s, nation(0), { .target = nation(1), .state = definition(1),
+				.tag = {}, .secondary = {}, .cb = w.conquest }));
 		}
 		ai::declare_wars(s);
 		std::vector<dcon::war_id> wars;
