@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/state.hpp"
-#include "network/commands/payload_fields.hpp"
+#include "commands/payload_fields.hpp"
 #include "gamerules/diplomacy/request_checks.hpp"
 #include "gamerules/diplomacy/requests.hpp"
 

@@ -1,7 +1,7 @@
 // The console's cheats: their one rule (taking over a nation) and their effects.
 #include "commands/cheats.hpp"
 
-#include "network/network.hpp"
+#include "commands/player_switch.hpp"
 #include "commands/command_table.hpp"
 #include "commands/player_switch.hpp"
 

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "commands/commands.hpp"
-#include "network/commands/payload_fields.hpp"
+#include "commands/payload_fields.hpp"
 
 #include <cstdint>
 

@@ -8,7 +8,7 @@
 #include "commands/event_choices.hpp"
 #include "commands/influence.hpp"
 #include "commands/movement.hpp"
-#include "network/notices.hpp"
+#include "commands/notice_payloads.hpp"
 #include "commands/peace.hpp"
 #include "commands/politics.hpp"
 #include "commands/province_commands.hpp"

@@ -10,7 +10,7 @@
 
 #include "core/state.hpp"
 #include "core/interface/interface_members.hpp"
-#include "network/commands/command_list.hpp"
+#include "commands/command_list.hpp"
 
 #include <cstdint>
 #include <cstring>

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "core/state.hpp"
-#include "network/commands/payload_fields.hpp"
+#include "commands/payload_fields.hpp"
 #include "gamerules/provinces/paths.hpp"
 
 #include <cstdint>

@@ -5,7 +5,7 @@
 
 #include "core/interface/gfx_ids.hpp"
 #include "core/state.hpp"
-#include "network/commands/payload_fields.hpp"
+#include "commands/payload_fields.hpp"
 
 #include <cstdint>
 

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "core/state.hpp"
-#include "network/commands/payload_fields.hpp"
+#include "commands/payload_fields.hpp"
 
 #include <cstdint>
 

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "core/state.hpp"
-#include "network/commands/payload_fields.hpp"
+#include "commands/payload_fields.hpp"
 #include "gamerules/military/unit_order_checks.hpp"
 
 #include <array>

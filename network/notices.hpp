@@ -4,6 +4,7 @@
 #pragma once
 
 #include "commands/commands.hpp"
+#include "commands/notice_payloads.hpp"
 #include "core/interface/interface_members.hpp"
 
 #include <array>
@@ -12,49 +13,6 @@
 #include <string_view>
 
 namespace command {
-
-// ---- Payloads
-
-struct nation_target_data { // 106, 107, 108
-	dcon::nation_id target;
-};
-static_assert(sizeof(nation_target_data) == 2);
-
-struct player_name_data { // 109
-	std::array<uint8_t, 48> name;
-};
-static_assert(sizeof(player_name_data) == 48);
-
-struct player_leaves_data { // 110
-	uint8_t make_ai;
-};
-static_assert(sizeof(player_leaves_data) == 1);
-
-struct save_loaded_data { // 112
-	std::array<uint8_t, 64> checksum;
-	uint32_t length;
-	dcon::nation_id target;
-	uint16_t zero;
-};
-static_assert(sizeof(save_loaded_data) == 72);
-
-// 116 sends only its header: the checksum is read from the record and is zero when received.
-struct reload_data {
-	std::array<uint8_t, 64> checksum;
-};
-
-struct advance_tick_data { // 120; the four bytes behind the speed are not sent
-	std::array<uint8_t, 64> checksum;
-	int32_t speed;
-};
-static_assert(sizeof(advance_tick_data) == 68);
-
-inline constexpr size_t chat_body_size = 42;
-struct chat_data { // 121
-	std::array<char, chat_body_size> body;
-	dcon::nation_id target;
-};
-static_assert(sizeof(chat_data) == 44);
 
 // ---- Chat
 
