@@ -11,6 +11,7 @@
 #include "network/save_stream.hpp"
 #include "serialization/sections.hpp"
 #include "core/network/network_state.hpp"
+#include "simulation/game_day.hpp"
 
 namespace {
 

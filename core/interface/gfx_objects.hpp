@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "core/interface/gfx_ids.hpp"
-#include "core/interface/ui_definitions.hpp"
 
 namespace ui {
 

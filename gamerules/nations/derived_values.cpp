@@ -4,6 +4,7 @@
 #include "gamerules/nations/nations.hpp"
 #include "queries/demographics.hpp"
 #include "platform/parallel.hpp"
+#include "gamerules/culture/research.hpp"
 
 #include <algorithm>
 

@@ -13,6 +13,7 @@
 #include "commands/commands.hpp"
 #include "serialization/record_validation.hpp"
 #include "tests/simulation/day_worlds.hpp"
+#include "simulation/game_day.hpp"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "platform/parallel.hpp"
 #include "tests/simulation/day_worlds.hpp"
 #include "tests/support/state_checksum_compare.hpp"
+#include "simulation/game_day.hpp"
 
 namespace {
 

@@ -35,6 +35,7 @@
 #include "platform/file_system.hpp"
 #include "core/network/network_state.hpp"
 #include "core/make_state.hpp"
+#include "simulation/game_day.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -295,6 +296,7 @@ std::set<int> parse_days(char const* text) {
 } // namespace
 
 int main(int argc, char** argv) {
+	command::install_notice_rows();
 	if(argc < 6) {
 		std::fprintf(stderr, "usage: full_world_check <game folder> <days> <every> <follow> <workers> [join days]\n");
 		return 2;

@@ -15,6 +15,7 @@
 #include "gamerules/economy/production_internal.hpp"
 #include "platform/parallel.hpp"
 #include "tests/simulation/day_worlds.hpp"
+#include "simulation/game_day.hpp"
 
 namespace {
 
