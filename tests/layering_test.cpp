@@ -149,7 +149,10 @@ std::vector<std::string> unmirrored_test_folders(fs::path const& root) {
 			it.disable_recursion_pending();
 			continue;
 		}
-		if(!fs::is_directory(root / rel))
+		bool holds_files = false;
+		for(auto const& entry : fs::directory_iterator(it->path()))
+			holds_files |= entry.is_regular_file();
+		if(holds_files && !fs::is_directory(root / rel))
 			out.push_back(rel);
 	}
 	std::sort(out.begin(), out.end());
