@@ -155,23 +155,30 @@ TEST(hostile_net, out_of_sync_notices_a_peer_could_not_have_found_are_refused_an
 	EXPECT_EQ(host.s().game_speed.load(), 3);
 	EXPECT_EQ(host.s().current_date, day + 1);
 
-	// After a tick with a checksum the player may report, once: the headless host dumps and sends
-	// every machine its state, and keeps its speed.
+	// After a tick with a checksum the player may report, once per such tick. A host at a window
+	// relays it and pauses (its player resyncs by hand); a headless host sends every machine its
+	// state and keeps its speed.
 	host.s().console_cheats.daily_oos_check = 1;
+	int window_stand_in = 0; // only whether a window exists is asked
+	for(bool const windowed : { true, false }) {
+		SCOPED_TRACE(windowed ? "windowed" : "headless");
+		host.s().window_data = windowed ? reinterpret_cast<window::window_data*>(&window_stand_in) : nullptr;
+		host.s().game_speed.store(3);
+		std::filesystem::remove_all(fs::oos_folder().relative_path);
+		post_tick(host);
+		(void)received(host, player, command_type::advance_tick);
+		for(int i = 0; i < 3; ++i)
+			player.peer.send_record(oos(nation(1)));
+		player.peer.send_record(chat(nation(1), "end"));
+		ASSERT_TRUE(read_until_chats(host, 1));
+		auto const after = received(host, player, command_type::chat_message);
+		EXPECT_EQ(count_of(after, command_type::notify_player_oos), 1u);
+		EXPECT_EQ(count_of(after, command_type::notify_save_loaded), windowed ? 0u : 1u);
+		EXPECT_TRUE(dump_written());
+		EXPECT_EQ(host.s().game_speed.load(), windowed ? 0 : 3);
+	}
 	post_tick(host);
-	(void)received(host, player, command_type::advance_tick);
-	for(int i = 0; i < 3; ++i)
-		player.peer.send_record(oos(nation(1)));
-	player.peer.send_record(chat(nation(1), "end"));
-	ASSERT_TRUE(read_until_chats(host, 1));
-	auto const after = received(host, player, command_type::chat_message);
-	EXPECT_EQ(count_of(after, command_type::notify_player_oos), 1u);
-	EXPECT_EQ(count_of(after, command_type::notify_save_loaded), 1u);
-	EXPECT_EQ(count_of(after, command_type::chat_message), 1u);
-	EXPECT_TRUE(dump_written());
-	EXPECT_EQ(host.s().game_speed.load(), 3);
-	post_tick(host);
-	EXPECT_TRUE(pump({ &host }, [&] { return host.s().current_date == day + 3; }));
+	EXPECT_TRUE(pump({ &host }, [&] { return host.s().current_date == day + 4; }));
 }
 
 TEST(hostile_net, a_peer_that_left_its_nation_to_the_computer_commands_it_no_more) {
@@ -223,10 +230,13 @@ TEST(hostile_net, one_address_holding_its_waiting_slots_keeps_no_newcomer_out) {
 	join_test::temp_home home;
 	machine host;
 	start_host(host, "pw");
+	// As many idle connections as there are waiting slots in all, from one address.
 	std::vector<std::unique_ptr<raw_peer>> idle;
-	for(size_t i = 0; i < network::max_unauthenticated_per_address; ++i)
+	for(size_t i = 0; i < network::max_unauthenticated_slots; ++i)
 		idle.push_back(std::make_unique<raw_peer>(host.nd().port, "127.0.0.9"));
-	ASSERT_TRUE(pump({ &host }, [&] { return used_slots(host.nd()) == network::max_unauthenticated_per_address; }));
+	for(int i = 0; i < 40; ++i)
+		network::send_and_receive_commands(host.s());
+	EXPECT_EQ(used_slots(host.nd()), network::max_unauthenticated_per_address);
 	joined_peer newcomer(host, "New", "pw", "127.0.0.10");
 	EXPECT_TRUE(newcomer.ok);
 }

@@ -367,10 +367,10 @@ TEST(protocol_net, silent_and_unauthenticated_connections_are_limited_and_timed_
 		expected_slots = std::min(network::max_unauthenticated_slots,
 			expected_slots + std::min(w.peers, network::max_unauthenticated_per_address));
 		ASSERT_TRUE(pump({ &host }, [&] { return used_slots(host.nd()) == expected_slots; })) << w.from;
+		for(int i = 0; i < 20; ++i) // the refused ones are taken from the listen queue too
+			network::send_and_receive_commands(host.s());
+		ASSERT_EQ(used_slots(host.nd()), expected_slots) << w.from;
 	}
-	for(int i = 0; i < 20; ++i)
-		network::send_and_receive_commands(host.s());
-	EXPECT_EQ(used_slots(host.nd()), network::max_unauthenticated_slots);
 	// The refused peers were closed rather than left waiting.
 	size_t closed = 0;
 	for(auto& p : silent) {
