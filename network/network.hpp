@@ -87,8 +87,8 @@ void forget_held_seat(sys::state& s, dcon::nation_id n);
 // The player of `n` left it to the computer: on the host the joined slots that played it play no
 // nation (their commands for it are refused); a machine whose own player it was plays none.
 void player_gave_up_nation(sys::state& s, dcon::nation_id n);
-// The state was replaced (a load, a join reload, a resync): the cached checksum is dropped and
-// every slot may report out-of-sync once more.
+// The state was replaced (a load, a join reload, a resync): the cached checksum is dropped, and no
+// slot may report out-of-sync until a tick with a checksum of the new state went to it.
 void state_replaced(sys::state& s);
 // Host: no tick is due while a joined slot has more than pacing_limit bytes unsent.
 [[nodiscard]] bool host_may_tick(sys::state const& s);
