@@ -87,11 +87,12 @@ void forget_failed_logins(network_state& nd, peer_address const& a) {
 	std::erase_if(nd.failed_logins, [&](auto const& f) { return f.address == a; });
 }
 
-held_seat const* held_seat_of(network_state const& nd, peer_address const& a) {
-	for(auto const& h : nd.held_seats)
-		if(h.address == a)
-			return &h;
-	return nullptr;
+// The seat held for this address whose player has the handshake's name, if any.
+std::vector<held_seat>::iterator held_seat_of(network_state& nd, peer_address const& a, uint8_t const* name48) {
+	return std::find_if(nd.held_seats.begin(), nd.held_seats.end(), [&](held_seat const& h) {
+		auto const name = nd.player_names.find(h.nation);
+		return h.address == a && name != nd.player_names.end() && std::memcmp(name->second.data(), name48, 48) == 0;
+	});
 }
 
 // The record held in a receive buffer: its header and the payload its type sends; the rest zero.
@@ -145,14 +146,29 @@ void append_record(std::vector<uint8_t>& out, command::command_record const& r) 
 	out.insert(out.end(), p, p + std::min<uint32_t>(command::wire_size(r.type), uint32_t(sizeof(r))));
 }
 
+// Puts a record for this slot alone ahead of everything queued for it.
+void put_first(client_data& c, command::command_record const& r) {
+	std::vector<uint8_t> bytes;
+	append_record(bytes, r);
+	c.send_buffer.insert(c.send_buffer.begin(), bytes.begin(), bytes.end());
+	if(c.save_stream_size != 0 && c.save_stream_offset >= c.total_sent_bytes)
+		c.save_stream_offset += bytes.size();
+}
+
 // The client's handshake is complete: the password, the seat, then the state for the newcomer.
 void complete_handshake(sys::state& s, size_t slot, clock::time_point now) {
 	auto& nd = s.network_data;
 	auto& c = nd.clients[slot];
 	auto const from = address_of(c.address);
-	auto const offered = password_hash(nd.password_key, c.hshake_buffer.data() + 48);
+	// An address that is waiting after a failed password gets no guess looked at, however many
+	// connections it opened before the failure.
+	if(backing_off(nd, from, now)) {
+		reset_slot(s, slot);
+		return;
+	}
+	auto const guess = password_hash(nd.password_key, c.hshake_buffer.data() + 48);
 	wipe(c.hshake_buffer.data() + 48, 16);
-	if(!equal_in_constant_time(offered.data(), nd.password_hash.data(), offered.size())) {
+	if(!equal_in_constant_time(guess.data(), nd.password_hash.data(), guess.size())) {
 		// No answer: the connection is closed, and the address waits longer after each failure.
 		note_failed_login(nd, from, now);
 		reset_slot(s, slot);
@@ -161,34 +177,34 @@ void complete_handshake(sys::state& s, size_t slot, clock::time_point now) {
 	forget_failed_logins(nd, from);
 	c.hshake_buffer[47] = 0; // the name ends inside its block
 
-	auto const n = c.playing_as;
+	// The server handshake offered a free nation. A player coming back to the seat held for it (same
+	// address, same name) is moved there; anyone else from that address plays what was offered.
+	auto const offered = c.playing_as;
+	auto seat = offered;
 	auto const& cn = s.container;
-	bool reclaims_held_seat = false;
-	if(n) {
-		auto held = std::find_if(nd.held_seats.begin(), nd.held_seats.end(),
-			[&](held_seat const& h) { return h.nation == n && h.address == from; });
-		if(held != nd.held_seats.end()) {
-			// A held seat goes back only to the player who held it.
-			auto const name = nd.player_names.find(n);
-			if(name == nd.player_names.end() || std::memcmp(name->second.data(), c.hshake_buffer.data(), 48) != 0) {
-				reset_slot(s, slot);
-				return;
-			}
-			reclaims_held_seat = true; // released once the join has succeeded
-		} else if(cn.nation.is_player_controlled.get(n) || cn.nation.owned_province_count[n] == 0) {
-			// Taken or gone while the handshake was pending.
-			reset_slot(s, slot);
-			return;
-		}
+	auto const held = held_seat_of(nd, from, c.hshake_buffer.data());
+	bool const reclaims_held_seat = held != nd.held_seats.end() && offered;
+	if(reclaims_held_seat) {
+		seat = held->nation;
+	} else if(offered && (cn.nation.is_player_controlled.get(offered) || cn.nation.owned_province_count[offered] == 0)) {
+		// Taken or gone while the handshake was pending.
+		reset_slot(s, slot);
+		return;
 	}
+	c.playing_as = seat;
 	if(!send_state_to_joining_client(s, slot)) {
 		// The host has no state it can send: the newcomer is turned away instead of playing alone,
 		// and a seat held for it stays held.
 		reset_slot(s, slot);
 		return;
 	}
+	// The seat is released once the join has succeeded.
 	if(reclaims_held_seat)
-		std::erase_if(nd.held_seats, [&](held_seat const& h) { return h.nation == n && h.address == from; });
+		std::erase_if(nd.held_seats, [&](held_seat const& h) { return h.nation == seat && h.address == from; });
+	// The newcomer believes it plays the offered nation: before anything else it hears, and it
+	// alone, that its player moves to the held seat.
+	if(seat != offered)
+		put_first(c, command::make_record(ct::notify_player_picks_nation, offered, command::nation_target_data{ seat }));
 	// A join into a running game reloads the host's state.
 	nd.checksum_cached = 0;
 	c.handshake = 0;
@@ -209,20 +225,50 @@ void judge_command(sys::state& s, size_t slot) {
 		return;
 	if(r.type == uint8_t(ct::chat_message))
 		r.data[41] = 0; // the text ends inside its body
-	if(r.type == uint8_t(ct::notify_player_oos) && c.oos_reported)
-		return; // one report per slot until the state is replaced
+	// A client finds a difference only in a tick that carried a checksum: a report without one since
+	// its state was last replaced is not a real one.
+	if(r.type == uint8_t(ct::notify_player_oos) && !c.may_report_oos)
+		return;
 	if(!command::can_perform_command(s, r))
 		return;
-	if(r.type == uint8_t(ct::notify_player_oos))
-		c.oos_reported = 1;
 	command::post_from_game_thread(s, r, int16_t(slot));
+}
+
+// A client's command is checked once more when it is relayed: the commands ahead of it may have
+// moved the sender to another nation (leaving it to the computer, picking one) or dropped it.
+bool still_the_senders(sys::state& s, command::command_record const& r, int16_t origin) {
+	if(origin < 0)
+		return true; // the host's own
+	auto& nd = s.network_data;
+	if(size_t(origin) >= nd.clients.size())
+		return false;
+	auto& c = nd.clients[size_t(origin)];
+	if(!joined(c) || r.source != c.playing_as)
+		return false;
+	if(r.type == uint8_t(ct::notify_player_oos)) {
+		// One report per checked tick: a second one, or one after a resync, is not relayed.
+		if(!c.may_report_oos)
+			return false;
+		c.may_report_oos = 0;
+	}
+	return true;
+}
+
+// Every joined slot has now been sent a checksum to compare with its own.
+void note_checked_tick(network_state& nd, command::command_record const& tick) {
+	auto const& sum = command::payload_of<command::advance_tick_data>(tick).checksum;
+	if(is_zero(sum))
+		return;
+	for(auto& c : nd.clients)
+		if(joined(c))
+			c.may_report_oos = 1;
 }
 
 void receive_slot(sys::state& s, size_t slot, clock::time_point now) {
 	auto& nd = s.network_data;
 	auto& c = nd.clients[slot];
 	for(;;) {
-		if(c.socket_fd < 0)
+		if(c.socket_fd < 0 || c.closing)
 			return;
 		// The game thread's queue is long: reading more waits for a later pass.
 		if(s.game_thread_commands.size() > receive_queue_limit)
@@ -255,8 +301,14 @@ void receive_slot(sys::state& s, size_t slot, clock::time_point now) {
 				continue;
 			}
 		}
-		if(got != read_result::waiting)
-			disconnect_client(s, slot); // closed by the peer, or an error
+		if(got != read_result::waiting) {
+			// Closed by the peer, or an error. A joined slot goes after this pass's commands ran:
+			// what it sent last (a leave notice at exit among them) is still its own.
+			if(joined(c))
+				c.closing = 1;
+			else
+				disconnect_client(s, slot);
+		}
 		return;
 	}
 }
@@ -314,9 +366,13 @@ void host_pass(sys::state& s) {
 		if(r.type >= uint8_t(ct::cheat_switch_nation)
 			&& !(origin == int16_t(command::command_origin::local_interface) && r.source))
 			return;
+		if(!still_the_senders(s, r, origin))
+			return;
 		if(r.type == uint8_t(ct::advance_tick))
 			command::fill_tick_checksum(s, r);
 		broadcast_command(s, r);
+		if(r.type == uint8_t(ct::advance_tick))
+			note_checked_tick(nd, r);
 		command::execute_command(s, r);
 		nd.checksum_cached = 0;
 		executed = true;
@@ -334,6 +390,9 @@ void host_pass(sys::state& s) {
 	command::command_record r;
 	while(nd.outgoing_commands.pop(r))
 		run(r, int16_t(command::command_origin::local_interface));
+	for(size_t i = 0; i < nd.clients.size(); ++i)
+		if(nd.clients[i].socket_fd >= 0 && nd.clients[i].closing)
+			disconnect_client(s, i);
 
 	accept_new_clients(s);
 	for(size_t i = 0; i < nd.clients.size(); ++i)
@@ -422,9 +481,17 @@ void accept_new_clients(sys::state& s) {
 		return;
 	auto const now = clock::now();
 	auto const from = address_of(peer);
-	size_t const unauthenticated = size_t(std::count_if(nd.clients.begin(), nd.clients.end(),
-		[](client_data const& c) { return c.socket_fd >= 0 && c.handshake; }));
-	if(unauthenticated >= max_unauthenticated_slots || is_banned(nd, from) || backing_off(nd, from, now)) {
+	size_t unauthenticated = 0;
+	size_t from_address = 0;
+	for(auto const& c : nd.clients) {
+		if(c.socket_fd >= 0 && c.handshake) {
+			++unauthenticated;
+			from_address += address_of(c.address) == from ? 1 : 0;
+		}
+	}
+	// One address cannot fill the waiting slots and keep every newcomer out.
+	if(unauthenticated >= max_unauthenticated_slots || from_address >= max_unauthenticated_per_address
+		|| is_banned(nd, from) || backing_off(nd, from, now)) {
 		::shutdown(fd, SHUT_RDWR);
 		::close(fd);
 		return;
@@ -436,11 +503,9 @@ void accept_new_clients(sys::state& s) {
 	c.address = peer;
 	c.accepted_at = now;
 	c.last_progress = now;
-	// A player who dropped gets the held seat back; anyone else the first free nation by rank.
-	if(auto const* held = held_seat_of(nd, from))
-		c.playing_as = held->nation;
-	else
-		c.playing_as = pick_free_nation(s);
+	// The first free nation by rank; a player coming back to a held seat is moved there once its
+	// handshake names it.
+	c.playing_as = pick_free_nation(s);
 
 	std::array<uint8_t, server_handshake_size> hs{};
 	std::memcpy(hs.data(), s.scenario_checksum.data(), 64);

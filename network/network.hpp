@@ -1,10 +1,15 @@
 // The multiplayer network: one host and its clients run the same game in lockstep over TCP.
 //
 // Every command a player posts goes to the host; the host accepts a client's command only for that
-// client's own nation and only when it passes validation, then sends every accepted command to all
-// clients and runs it itself in the same order, so every machine runs the same stream. Days come
-// only from the host's tick command. There is no network thread: the game loop calls
-// send_and_receive_commands once per pass, and every socket the host holds is non-blocking.
+// client's own nation and only when it passes validation, checks the sender's nation once more when
+// it relays it (the commands ahead of it may have moved the player), then sends every accepted
+// command to all clients and runs it itself in the same order, so every machine runs the same
+// stream. Days come only from the host's tick command. There is no network thread: the game loop
+// calls send_and_receive_commands once per pass, and every socket the host holds is non-blocking.
+//
+// A client that finds its state differs from the checksum of a tick reports it once; a host
+// without a window then sends every machine its state again and play goes on. A report is taken
+// only after a tick that carried a checksum, one per slot and tick.
 //
 // The password travels as 16 clear bytes of the client handshake; that protects a lobby on a
 // trusted network only. The host keeps no clear copy: it compares a keyed hash in constant time.
@@ -22,8 +27,9 @@ namespace network {
 
 inline constexpr size_t server_handshake_size = 200;
 inline constexpr size_t client_handshake_size = 112;
-// Unauthenticated slots beyond this many are closed at accept.
+// Unauthenticated slots beyond this many, in all or from one address, are closed at accept.
 inline constexpr size_t max_unauthenticated_slots = 16;
+inline constexpr size_t max_unauthenticated_per_address = 4;
 // A slot with more unsent bytes than this is dropped.
 inline constexpr size_t send_buffer_cap = size_t(64) << 20;
 // The host posts no tick while a joined slot has more unsent bytes than this.
@@ -46,12 +52,13 @@ void finish(sys::state& s, bool flush);
 // Host: accepts at most one waiting connection into the first free slot.
 void accept_new_clients(sys::state& s);
 // Host: reads every slot's complete handshakes and commands; accepted commands go to the game
-// thread's queue with the slot as their origin.
+// thread's queue with the slot as their origin. A joined slot whose peer closed is marked closing
+// and dropped by the host pass once its queued commands ran.
 void receive_from_client(sys::state& s);
 // Host: appends the record's wire bytes to every connected slot (never a save_game).
 void broadcast_command(sys::state& s, command::command_record const& r);
 // Host: drops a slot; a joined slot whose nation is player-controlled is announced as leaving and
-// its seat is held for the same address.
+// its seat is held for the same address and player name.
 void disconnect_client(sys::state& s, size_t slot);
 // Host: closes the slot's socket and clears it to the free state, without any notice.
 void reset_slot(sys::state& s, size_t slot);
@@ -75,8 +82,11 @@ void reset_slot(sys::state& s, size_t slot);
 
 // Host: the nation's seat is no longer held for the address that last played it.
 void forget_held_seat(sys::state& s, dcon::nation_id n);
-// The state was replaced (a load, a join reload, a resync): the cached checksum is dropped and
-// every slot may report out-of-sync once more.
+// The player of `n` left it to the computer: on the host the joined slots that played it play no
+// nation (their commands for it are refused); a machine whose own player it was plays none.
+void player_gave_up_nation(sys::state& s, dcon::nation_id n);
+// The state was replaced (a load, a join reload, a resync): the cached checksum is dropped, and no
+// slot may report out-of-sync until a tick with a checksum of the new state went to it.
 void state_replaced(sys::state& s);
 // Host: no tick is due while a joined slot has more than pacing_limit bytes unsent.
 [[nodiscard]] bool host_may_tick(sys::state const& s);

@@ -278,20 +278,26 @@ bool can_notify_player_leaves(sys::state const& s, dcon::nation_id source) {
 }
 
 void execute_notify_player_leaves(sys::state& s, dcon::nation_id source, bool make_ai) {
-	if(make_ai)
+	if(make_ai) {
 		set_player_controlled(s, source, false);
+		network::player_gave_up_nation(s, source);
+	}
 	notice_line(s, source, "chat_player_leaves", source);
 }
 
 // ---- Game control
 
 void execute_notify_player_oos(sys::state& s, dcon::nation_id source) {
-	s.game_speed.exchange(0);
+	// A player at a window resumes the game after the resync; a machine without one has nobody to do
+	// so, and its speed stays (a client takes the host's from the next tick anyway).
+	bool const headless = s.window_data == nullptr;
+	if(!headless)
+		s.game_speed.exchange(0);
 	(void)sys::write_out_of_sync_dump(s); // a dump that cannot be written changes nothing in the game
 	notice_line(s, source, "chat_player_oos", source);
 	// Nobody could start the resync on a host without an interface: it runs at once, and the state it
 	// sends reaches every client behind this notice.
-	if(is_host(s) && s.window_data == nullptr)
+	if(is_host(s) && headless)
 		network::resync_clients(s);
 }
 

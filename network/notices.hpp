@@ -43,12 +43,13 @@ void execute_notify_player_ban(sys::state& s, dcon::nation_id source, dcon::nati
 
 void execute_notify_player_joins(sys::state& s, dcon::nation_id source, player_name_data const& name);
 [[nodiscard]] bool can_notify_player_leaves(sys::state const& s, dcon::nation_id source);
+// With make_ai the nation goes back to the computer and its player plays none from then on.
 void execute_notify_player_leaves(sys::state& s, dcon::nation_id source, bool make_ai);
 
 // ---- Game control
 
-// Every machine pauses and writes its out-of-sync dump; a host without an interface then sends
-// every client its state again (the headless resync).
+// Every machine writes its out-of-sync dump and one with a window pauses; a host without one then
+// sends every client its state again (the headless resync) and play goes on.
 void execute_notify_player_oos(sys::state& s, dcon::nation_id source);
 void execute_notify_save_loaded(sys::state& s, dcon::nation_id source, save_loaded_data const& d);
 void execute_notify_reload(sys::state& s, dcon::nation_id source, std::array<uint8_t, 64> const& checksum);

@@ -4,10 +4,24 @@
 
 namespace network {
 
+void player_gave_up_nation(sys::state& s, dcon::nation_id n) {
+	if(!n)
+		return;
+	if(s.local_player_nation == n)
+		s.local_player_nation = dcon::nation_id{};
+	if(s.network_mode != sys::network_mode_type::host)
+		return;
+	for(auto& c : s.network_data.clients) {
+		if(c.socket_fd != -1 && c.handshake == 0 && c.playing_as == n)
+			c.playing_as = dcon::nation_id{};
+	}
+}
+
 void state_replaced(sys::state& s) {
 	s.network_data.checksum_cached = 0;
+	// A report needs a checksum compared with the new state.
 	for(auto& c : s.network_data.clients)
-		c.oos_reported = 0;
+		c.may_report_oos = 0;
 }
 
 } // namespace network

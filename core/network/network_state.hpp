@@ -38,7 +38,12 @@ struct client_data {
 	uint64_t save_stream_offset = 0;
 	uint64_t save_stream_size = 0;
 	uint8_t handshake = 1; // the client's handshake is still to be read
-	uint8_t oos_reported = 0; // a 111 from this slot was taken since the state was last replaced
+	// A tick carrying a checksum went to this slot since its state was last replaced, and no
+	// out-of-sync report of it was taken since: only then can a report be a real one.
+	uint8_t may_report_oos = 0;
+	// The peer closed or failed while its commands may still wait in the game thread's queue: the
+	// slot is dropped once they ran, so that they are judged against the nation it then plays.
+	uint8_t closing = 0;
 	std::chrono::steady_clock::time_point accepted_at{};   // for the handshake time-out
 	std::chrono::steady_clock::time_point last_progress{}; // the last time its send backlog shrank
 };

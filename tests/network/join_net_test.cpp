@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "network/notices.hpp"
+#include "engine/game_loop.hpp"
 #include "network/network.hpp"
 #include "platform/user_folders.hpp"
 #include "network/save_stream.hpp"
@@ -144,7 +145,7 @@ TEST(join_net, a_join_while_the_host_ticks_brings_every_machine_to_one_state_and
 	EXPECT_EQ(command::player_name_text(a.s(), b.s().local_player_nation), "Bravo");
 }
 
-TEST(join_net, a_drifted_client_reports_out_of_sync_and_the_headless_host_resyncs_everyone) {
+TEST(join_net, a_drifted_client_reports_out_of_sync_and_the_headless_host_resyncs_everyone_and_plays_on) {
 	join_test::temp_home home;
 	machine host;
 	machine a;
@@ -160,13 +161,16 @@ TEST(join_net, a_drifted_client_reports_out_of_sync_and_the_headless_host_resync
 
 	b.s().container.nation.poor_tax[host.s().local_player_nation] += 1; // b's state is no longer the host's
 	post_tick(host);
-	// b flags and reports; every machine pauses and dumps; the host sends its state to all, which
-	// clears the flags.
+	// b flags and reports; every machine dumps; the host sends its state to all, which clears the
+	// flags. Nobody without a window pauses: the host's speed stays and the days go on.
 	ASSERT_TRUE(pump({ &host, &a, &b }, [&] {
-		return host.s().game_speed.load() == 0 && a.s().game_speed.load() == 0 && b.s().game_speed.load() == 0
-			&& b.nd().out_of_sync == 0 && caught_up(host, { &a, &b })
+		return b.nd().out_of_sync == 0 && caught_up(host, { &a, &b })
 			&& network::state_checksum(b.s()) == network::state_checksum(host.s());
 	}));
+	// (A client's speed is the one its last tick carried.)
+	EXPECT_EQ(host.s().game_speed.load(), 3);
+	EXPECT_EQ(a.s().game_speed.load(), 1);
+	EXPECT_EQ(b.s().game_speed.load(), 1);
 	EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(fs::oos_folder().relative_path) / "save.bin"));
 	EXPECT_EQ(a.nd().out_of_sync, 0);
 	EXPECT_EQ(b.nd().reported_oos, 0);
@@ -174,9 +178,17 @@ TEST(join_net, a_drifted_client_reports_out_of_sync_and_the_headless_host_resync
 	EXPECT_EQ(network::state_checksum(a.s()), sum);
 	EXPECT_EQ(network::state_checksum(b.s()), sum);
 
-	// The checks go on and pass.
-	post_tick(host);
-	ASSERT_TRUE(pump({ &host, &a, &b }, [&] { return caught_up(host, { &a, &b }); }));
+	// The host's game loop goes on posting days, and the checks go on and pass.
+	auto const day = host.s().current_date;
+	auto const delays = sys::speed_delays(host.s());
+	auto const deadline = clock_type::now() + 5s;
+	while(clock_type::now() < deadline && !(host.s().current_date >= day + 2 && caught_up(host, { &a, &b }))) {
+		sys::game_loop_pass(host.s(), delays);
+		network::send_and_receive_commands(a.s());
+		network::send_and_receive_commands(b.s());
+	}
+	EXPECT_GE(host.s().current_date, day + 2);
+	ASSERT_TRUE(caught_up(host, { &a, &b }));
 	EXPECT_EQ(b.nd().out_of_sync, 0);
 	EXPECT_EQ(network::state_checksum(b.s()), network::state_checksum(host.s()));
 }

@@ -328,35 +328,45 @@ TEST(tick, the_host_fills_the_checksum_on_the_first_of_a_month_or_with_the_daily
 	EXPECT_EQ(command::payload_of<command::advance_tick_data>(r).checksum, network::state_checksum(s));
 }
 
-TEST(oos, a_report_pauses_dumps_and_a_headless_host_resyncs_its_clients) {
-	temp_home home;
-	war_test::world host;
-	war_test::world client;
-	make_host(*host.ws, nation(0));
-	make_client(*client.ws, nation(1));
-	auto& slot = joined_slot(*host.ws, 0, nation(1), "B");
-	host.ws->game_speed.store(4);
-	client.ws->game_speed.store(4);
-	client.ws->network_data.out_of_sync = 1;
-	client.ws->network_data.reported_oos = 1;
-	client.ws->container.nation.poor_tax[nation(2)] = 1; // the client drifted
+TEST(oos, a_report_dumps_everywhere_pauses_only_at_a_window_and_a_headless_host_resyncs) {
+	for(bool const windowed : { false, true }) {
+		SCOPED_TRACE(windowed ? "windowed" : "headless");
+		temp_home home;
+		war_test::world host;
+		war_test::world client;
+		// Only whether a window exists is asked; the stand-in is never read.
+		int window_stand_in = 0;
+		auto* const window = windowed ? reinterpret_cast<window::window_data*>(&window_stand_in) : nullptr;
+		host.ws->window_data = window;
+		client.ws->window_data = window;
+		make_host(*host.ws, nation(0));
+		make_client(*client.ws, nation(1));
+		auto& slot = joined_slot(*host.ws, 0, nation(1), "B");
+		host.ws->game_speed.store(4);
+		client.ws->game_speed.store(4);
+		client.ws->network_data.out_of_sync = 1;
+		client.ws->network_data.reported_oos = 1;
+		client.ws->container.nation.poor_tax[nation(2)] = 1; // the client drifted
 
-	auto const report = command::make_record(command_type::notify_player_oos, nation(1));
-	command::execute_command(*host.ws, report);
-	EXPECT_EQ(host.ws->game_speed.load(), 0);
-	EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(fs::oos_folder().relative_path) / "save.bin"));
-	auto const items = split_wire(slot.send_buffer);
-	ASSERT_EQ(items.size(), 1u);
-	EXPECT_EQ(items[0].record.type, 112);
-	for(auto const& it : items)
-		EXPECT_NE(it.record.type, 109); // no join notices in a resync
-
-	command::execute_command(*client.ws, report);
-	EXPECT_EQ(client.ws->game_speed.load(), 0);
-	ASSERT_TRUE(feed_client(*client.ws, slot.send_buffer));
-	EXPECT_EQ(client.ws->network_data.out_of_sync, 0);
-	EXPECT_EQ(client.ws->network_data.reported_oos, 0);
-	EXPECT_EQ(network::state_checksum(*client.ws), network::state_checksum(*host.ws));
+		auto const report = command::make_record(command_type::notify_player_oos, nation(1));
+		command::execute_command(*host.ws, report);
+		// A player at a window resumes after resyncing by hand; without one the game goes on.
+		EXPECT_EQ(host.ws->game_speed.load(), windowed ? 0 : 4);
+		EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(fs::oos_folder().relative_path) / "save.bin"));
+		auto const items = split_wire(slot.send_buffer);
+		ASSERT_EQ(items.size(), windowed ? 0u : 1u);
+		command::execute_command(*client.ws, report);
+		EXPECT_EQ(client.ws->game_speed.load(), windowed ? 0 : 4);
+		if(!windowed) {
+			EXPECT_EQ(items[0].record.type, 112); // no join notices in a resync
+			ASSERT_TRUE(feed_client(*client.ws, slot.send_buffer));
+			EXPECT_EQ(client.ws->network_data.out_of_sync, 0);
+			EXPECT_EQ(client.ws->network_data.reported_oos, 0);
+			EXPECT_EQ(network::state_checksum(*client.ws), network::state_checksum(*host.ws));
+		}
+		host.ws->window_data = nullptr;
+		client.ws->window_data = nullptr;
+	}
 }
 
 TEST(chat, private_lines_reach_only_their_two_ends_and_bodies_are_cut_at_41_bytes) {

@@ -24,188 +24,13 @@
 #include "tests/network/join_fixture.hpp"
 #include "core/interface/interface_members.hpp"
 #include "core/network/network_state.hpp"
+#include "tests/network/loopback_peers.hpp"
 
 namespace {
 
-using namespace std::chrono_literals;
+using namespace net_test;
 using command::command_type;
 using war_test::nation;
-using clock_type = std::chrono::steady_clock;
-
-struct machine {
-	std::unique_ptr<war_test::world> w = join_test::settled_world();
-	sys::state& s() {
-		return *w->ws;
-	}
-	network::network_state& nd() {
-		return w->ws->network_data;
-	}
-	~machine() {
-		network::finish(*w->ws, false);
-	}
-};
-
-void copy_text(uint8_t* out, size_t size, char const* text) {
-	std::memset(out, 0, size);
-	std::memcpy(out, text, std::min(size, std::strlen(text)));
-}
-
-void start_host(machine& m, char const* password) {
-	auto& s = m.s();
-	s.nations_by_rank.clear();
-	for(int32_t i = 0; i < war_test::nation_count; ++i)
-		s.nations_by_rank.push_back(nation(i));
-	s.network_mode = sys::network_mode_type::host;
-	s.current_scene.id = ui::scene_id::in_game;
-	m.nd().port = 0; // any free port; init writes back the one bound
-	copy_text(m.nd().password.data(), 16, password);
-	copy_text(m.nd().player_name.data(), 48, "Host");
-	network::init(s);
-	// The host's own join notice runs in its first pass.
-	network::send_and_receive_commands(s);
-}
-
-void start_client(machine& m, machine& host, char const* name, char const* password) {
-	auto& s = m.s();
-	s.network_mode = sys::network_mode_type::client;
-	s.current_scene.id = ui::scene_id::in_game;
-	m.nd().port = host.nd().port;
-	m.nd().ip_address = "127.0.0.1";
-	copy_text(m.nd().password.data(), 16, password);
-	copy_text(m.nd().player_name.data(), 48, name);
-	network::init(s);
-}
-
-// Runs network passes on the machines until `done` holds or two seconds pass.
-template<typename Done>
-bool pump(std::initializer_list<machine*> machines, Done&& done) {
-	return join_test::pump(machines, done, std::chrono::seconds(2));
-}
-
-// A peer that speaks the wire by hand, from the loopback address `from`.
-struct raw_peer {
-	int fd = -1;
-	explicit raw_peer(uint16_t port, char const* from = "127.0.0.1") {
-		fd = ::socket(AF_INET, SOCK_STREAM, 0);
-		sockaddr_in local{};
-		local.sin_family = AF_INET;
-		inet_pton(AF_INET, from, &local.sin_addr);
-		sockaddr_in a{};
-		a.sin_family = AF_INET;
-		a.sin_port = htons(port);
-		inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
-		if(::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof(local)) != 0
-			|| ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a)) != 0) {
-			::close(fd);
-			fd = -1;
-		}
-	}
-	~raw_peer() {
-		if(fd >= 0)
-			::close(fd);
-	}
-	void send_bytes(void const* p, size_t n) {
-		ASSERT_EQ(::send(fd, p, n, MSG_NOSIGNAL), ssize_t(n));
-	}
-	void send_record(command::command_record const& r) {
-		send_bytes(&r, command::wire_size(r.type));
-	}
-	void send_handshake(char const* name, char const* password) {
-		std::array<uint8_t, network::client_handshake_size> hs{};
-		copy_text(hs.data(), 48, name);
-		copy_text(hs.data() + 48, 16, password);
-		send_bytes(hs.data(), hs.size());
-	}
-	// Reads exactly n bytes while the host runs its passes; false when the host closed first or
-	// two seconds passed.
-	bool read_exact(machine& host, uint8_t* out, size_t n) {
-		size_t got = 0;
-		auto const deadline = clock_type::now() + 2s;
-		while(got < n && clock_type::now() < deadline) {
-			network::send_and_receive_commands(host.s());
-			ssize_t const r = ::recv(fd, out + got, n - got, MSG_DONTWAIT);
-			if(r == 0)
-				return false;
-			if(r > 0)
-				got += size_t(r);
-			else
-				std::this_thread::sleep_for(1ms);
-		}
-		return got == n;
-	}
-	// True when the host closed the connection (after everything it sent was read).
-	bool closed_by_host(machine& host) {
-		auto const deadline = clock_type::now() + 2s;
-		uint8_t sink[4096];
-		while(clock_type::now() < deadline) {
-			network::send_and_receive_commands(host.s());
-			ssize_t const r = ::recv(fd, sink, sizeof(sink), MSG_DONTWAIT);
-			if(r == 0 || (r < 0 && errno != EAGAIN && errno != EWOULDBLOCK))
-				return true;
-			if(r < 0)
-				std::this_thread::sleep_for(1ms);
-		}
-		return false;
-	}
-};
-
-struct server_handshake {
-	std::array<uint8_t, network::server_handshake_size> bytes{};
-	dcon::nation_id nation() const {
-		dcon::nation_id n;
-		std::memcpy(&n, bytes.data() + 132, 2);
-		return n;
-	}
-	uint32_t seed() const {
-		uint32_t v = 0;
-		std::memcpy(&v, bytes.data() + 128, 4);
-		return v;
-	}
-};
-
-// A raw peer whose handshake the host has accepted: slot 0, playing nation(1).
-struct joined_peer {
-	raw_peer peer;
-	server_handshake hs;
-	bool ok = false;
-	joined_peer(machine& host, char const* name = "Raw", char const* password = "pw", char const* address = "127.0.0.1")
-		: peer(host.nd().port, address) {
-		if(peer.fd < 0 || !peer.read_exact(host, hs.bytes.data(), hs.bytes.size()))
-			return;
-		peer.send_handshake(name, password);
-		ok = pump({ &host }, [&] {
-			for(auto const& c : host.nd().clients)
-				if(c.socket_fd >= 0 && c.handshake == 0 && c.send_buffer.empty())
-					return true;
-			return false;
-		});
-		if(ok)
-			drain();
-	}
-	// Reads and drops what the host has sent so far (the join notices and the state).
-	void drain() {
-		uint8_t sink[1 << 16];
-		auto const quiet_until = [] { return clock_type::now() + 20ms; };
-		auto until = quiet_until();
-		while(clock_type::now() < until) {
-			if(::recv(peer.fd, sink, sizeof(sink), MSG_DONTWAIT) > 0)
-				until = quiet_until();
-			else
-				std::this_thread::sleep_for(1ms);
-		}
-	}
-};
-
-size_t first_used_slot(network::network_state const& nd) {
-	for(size_t i = 0; i < nd.clients.size(); ++i)
-		if(nd.clients[i].socket_fd >= 0)
-			return i;
-	return nd.clients.size();
-}
-
-size_t used_slots(network::network_state const& nd) {
-	return size_t(std::count_if(nd.clients.begin(), nd.clients.end(), [](auto const& c) { return c.socket_fd >= 0; }));
-}
 
 std::vector<dcon::nation_id> notification_sources(sys::state& s) {
 	std::vector<dcon::nation_id> out;
@@ -449,17 +274,7 @@ TEST(protocol_net, an_orderly_close_is_noticed_on_both_sides_and_the_seat_is_hel
 	ASSERT_EQ(host.nd().held_seats.size(), 1u);
 	EXPECT_EQ(host.nd().held_seats[0].nation, nation(1));
 
-	{
-		// Another name from that address is offered the seat and closed after the password.
-		joined_peer other(host, "Bert");
-		EXPECT_EQ(other.hs.nation(), nation(1));
-		EXPECT_FALSE(other.ok);
-	}
-	ASSERT_TRUE(pump({ &host }, [&] { return used_slots(host.nd()) == 0; }));
-	joined_peer back(host, "Anna");
-	EXPECT_EQ(back.hs.nation(), nation(1));
-	EXPECT_TRUE(back.ok);
-	EXPECT_TRUE(host.nd().held_seats.empty());
+	// (Who gets the held seat back: the hostile tests.)
 
 	// A host that goes away is noticed by its client.
 	machine client;
@@ -535,14 +350,31 @@ TEST(protocol_net, silent_and_unauthenticated_connections_are_limited_and_timed_
 	join_test::temp_home home;
 	machine host;
 	start_host(host, "pw");
+	// One address holds at most its share of the waiting slots; four addresses fill them all, and a
+	// fifth finds none.
+	struct wave {
+		char const* from;
+		size_t peers;
+	};
+	wave const waves[] = { { "127.0.0.1", network::max_unauthenticated_per_address + 2 },
+		{ "127.0.0.2", network::max_unauthenticated_per_address }, { "127.0.0.3", network::max_unauthenticated_per_address },
+		{ "127.0.0.4", network::max_unauthenticated_per_address }, { "127.0.0.5", 1 } };
+	static_assert(4 * network::max_unauthenticated_per_address == network::max_unauthenticated_slots);
 	std::vector<std::unique_ptr<raw_peer>> silent;
-	for(size_t i = 0; i < network::max_unauthenticated_slots + 2; ++i)
-		silent.push_back(std::make_unique<raw_peer>(host.nd().port));
-	ASSERT_TRUE(pump({ &host }, [&] { return used_slots(host.nd()) == network::max_unauthenticated_slots; }));
-	for(int i = 0; i < 20; ++i)
-		network::send_and_receive_commands(host.s());
-	EXPECT_EQ(used_slots(host.nd()), network::max_unauthenticated_slots);
-	// The two refused peers were closed rather than left waiting.
+	size_t expected_slots = 0;
+	for(auto const& w : waves) {
+		for(size_t i = 0; i < w.peers; ++i) {
+			silent.push_back(std::make_unique<raw_peer>(host.nd().port, w.from));
+			ASSERT_GE(silent.back()->fd, 0) << w.from;
+		}
+		expected_slots = std::min(network::max_unauthenticated_slots,
+			expected_slots + std::min(w.peers, network::max_unauthenticated_per_address));
+		ASSERT_TRUE(pump({ &host }, [&] { return used_slots(host.nd()) == expected_slots; })) << w.from;
+		for(int i = 0; i < 20; ++i) // the refused ones are taken from the listen queue too
+			network::send_and_receive_commands(host.s());
+		ASSERT_EQ(used_slots(host.nd()), expected_slots) << w.from;
+	}
+	// The refused peers were closed rather than left waiting.
 	size_t closed = 0;
 	for(auto& p : silent) {
 		uint8_t b[256];
@@ -550,7 +382,7 @@ TEST(protocol_net, silent_and_unauthenticated_connections_are_limited_and_timed_
 		while((r = ::recv(p->fd, b, sizeof(b), MSG_DONTWAIT)) > 0) { }
 		closed += r == 0 ? 1 : 0;
 	}
-	EXPECT_EQ(closed, 2u);
+	EXPECT_EQ(closed, 3u);
 
 	host.nd().handshake_timeout_ms = 20;
 	std::this_thread::sleep_for(30ms);
