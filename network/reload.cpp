@@ -5,13 +5,11 @@
 #include "engine/refresh.hpp"
 #include "network/commands/commands.hpp"
 #include "network/network.hpp"
-#include "platform/assertion.hpp"
 #include "platform/message_box.hpp"
 #include "platform/user_folders.hpp"
-#include "serialization/bytecode_validation.hpp"
 #include "serialization/checksum.hpp"
 #include "serialization/file_headers.hpp"
-#include "serialization/record_validation.hpp"
+#include "serialization/game_files.hpp"
 #include "serialization/sections.hpp"
 
 #include <sys/random.h>
@@ -35,13 +33,6 @@ bool with_scratch(Read&& read) {
 	if(!scratch)
 		scratch = sys::make_state();
 	return read(*scratch);
-}
-
-bool contents_accepted(sys::state const& scratch) {
-	auto checked = bytecode::validate_stores(scratch);
-	if(checked.valid)
-		checked = records::validate_records(scratch);
-	return checked.valid;
 }
 
 // What each machine keeps of its own across a replacement: the nations its players control, its
@@ -141,21 +132,13 @@ bool scenario_start_section(sys::state const& s, std::vector<uint8_t>& section) 
 
 bool replace_state_from_section(sys::state& s, uint8_t const* section, size_t size) {
 	return with_scratch([&](sys::state& scratch) {
-		ENGINE_ASSERT(&s != &scratch, "the scratch state is another state");
 		dcon::property_mask read;
-		sys::copy_row_counts(s, scratch);
-		sys::swap_scenario_only_members(s, scratch);
-		bool const accepted = sys::read_save_section(section, section + size, scratch, nullptr, &read)
-			&& contents_accepted(scratch);
-		sys::swap_scenario_only_members(s, scratch);
-		if(!accepted)
+		if(!sys::accept_save_section(s, scratch, section, size, read))
 			return false;
 
 		auto const kept = remember_players(s);
 		sys::reset_state(s);
-		bool const applied = sys::move_read_records(scratch, s, read);
-		ENGINE_ASSERT(applied, "records the scratch state accepted are accepted by the state they move to");
-		sys::swap_save_members(s, scratch);
+		sys::apply_accepted_save(s, scratch, read);
 		s.local_player_nation = dcon::nation_id{};
 		sys::fill_unsaved_data(s);
 		restore_players(s, kept);

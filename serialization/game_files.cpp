@@ -171,27 +171,22 @@ bool roots_of_file(std::string const& mod_path_utf16le, fs::file_system& roots) 
 	return std::all_of(named.begin(), named.end(), [&](native_string const& r) { return roots.names_folder(r); });
 }
 
-// Reads a save section into the scratch state, which borrows the state's scenario members for
-// the read (they give the widths the section must have, and the stores its keys must name); true
-// when it is accepted. `read` receives the bits of the records read.
-bool save_accepted(state& s, state& scratch, std::vector<uint8_t> const& section, dcon::property_mask& read) {
+} // namespace
+
+bool accept_save_section(state& s, state& scratch, uint8_t const* section, size_t size, dcon::property_mask& read) {
+	ENGINE_ASSERT(&s != &scratch, "the scratch state is another state");
 	copy_row_counts(s, scratch);
 	swap_scenario_only_members(s, scratch);
-	bool const accepted = read_save_section(section.data(), section.data() + section.size(), scratch, nullptr, &read)
-		&& contents_accepted(scratch);
+	bool const accepted = read_save_section(section, section + size, scratch, nullptr, &read) && contents_accepted(scratch);
 	swap_scenario_only_members(s, scratch);
 	return accepted;
 }
 
-// A save section the scratch state accepted reaches the state: its records moved over, its members
-// swapped in.
-void apply_save(state& s, state& scratch, dcon::property_mask const& read) {
+void apply_accepted_save(state& s, state& scratch, dcon::property_mask const& read) {
 	bool const applied = move_read_records(scratch, s, read);
 	ENGINE_ASSERT(applied, "records the scratch state accepted are accepted by the state they move to");
 	swap_save_members(s, scratch);
 }
-
-} // namespace
 
 // Every part of a file is read into the scratch state first, and the state itself changes only
 // once the scratch state accepted all of it: a refused file changes nothing. Then the members move
@@ -258,9 +253,9 @@ bool read_scenario_save_section(state& s, native_string const& name) {
 	bool const read = with_scratch([&](state& scratch) {
 		ENGINE_ASSERT(&s != &scratch, "the scratch state is another state");
 		dcon::property_mask read;
-		if(!save_accepted(s, scratch, save, read))
+		if(!accept_save_section(s, scratch, save.data(), save.size(), read))
 			return false;
-		apply_save(s, scratch, read);
+		apply_accepted_save(s, scratch, read);
 		return true;
 	});
 	if(!read)
@@ -321,9 +316,9 @@ bool read_save_file(state& s, uint8_t const* data, size_t size, native_string co
 	if(!parse_save_file(data, size, as_key(s.scenario_checksum), h, section))
 		return false;
 	dcon::property_mask read;
-	if(!save_accepted(s, scratch, section, read))
+	if(!accept_save_section(s, scratch, section.data(), section.size(), read))
 		return false;
-	apply_save(s, scratch, read);
+	apply_accepted_save(s, scratch, read);
 	s.loaded_save_file = name;
 	return true;
 }

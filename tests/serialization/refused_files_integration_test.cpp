@@ -335,6 +335,17 @@ TEST_F(refused_files, saves_with_records_out_of_range_are_refused) {
 		{"ship slot in an unknown state", [](sys::state& s) {
 			military::ship_in_battle const b{1, 0, uint16_t(0x6000 | (6 << 10))};
 			s.container.naval_battle.slots.assign(dcon::naval_battle_id(1), std::span<military::ship_in_battle const>(&b, 1));
+		}},		// The names are read up to their NUL, which must be there before the table ends.
+		{"unit name table without its last NUL", [](sys::state& s) {
+			(void)s.add_unit_name("Ney");
+			s.unit_names.text.pop_back();
+		}},
+		{"unit name past the table's text", [](sys::state& s) {
+			(void)s.add_unit_name("Ney");
+			s.unit_names.offsets.push_back(uint32_t(s.unit_names.text.size()));
+		}},
+		{"nation row left free below the count", [](sys::state& s) {
+			s.container.delete_nation(dcon::nation_id(2));
 		}},
 	};
 	std::vector<named_file> files;
@@ -352,6 +363,7 @@ TEST_F(refused_files, saves_with_records_out_of_range_are_refused) {
 	sound->crisis_state.participants.resize(2000);
 	sound->pending_diplomatic_messages[3].kind = diplomatic_message::type(9);
 	sound->pending_diplomatic_messages[3].from = dcon::nation_id(uint16_t(sound->container.nation_size()));
+	(void)sound->add_unit_name("Ney");
 	auto const file = save_file(save_section(*sound), loaded);
 	EXPECT_TRUE(sys::read_save_file(*target, file.data(), file.size(), "s.bin", *scratch));
 }
