@@ -109,10 +109,13 @@ void for_each_player_nation(sys::state const& s, F&& f) {
 checksum_bytes state_checksum(sys::state const& s) {
 	dcon::property_mask mask;
 	dcon::make_save_mask(mask);
-	// One buffer per thread, kept between days: the checksum runs monthly and on every join.
+	// One buffer per thread, kept between days: the checksum runs monthly and on every join. The
+	// saved members outside the container come first, as in the save section.
 	thread_local std::vector<uint8_t> buffer;
-	buffer.resize(size_t(dcon::serialize_size(s.container, mask)));
-	uint8_t* cursor = buffer.data();
+	sys::write_shared_save_members(s, buffer);
+	size_t const members = buffer.size();
+	buffer.resize(members + size_t(dcon::serialize_size(s.container, mask)));
+	uint8_t* cursor = buffer.data() + members;
 	dcon::serialize(s.container, cursor, mask);
 	auto const key = sys::blake2b_512(buffer.data(), size_t(cursor - buffer.data()));
 	checksum_bytes out;

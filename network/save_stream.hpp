@@ -24,7 +24,9 @@ inline constexpr uint32_t max_save_stream_length = 32'000'000;
 // The largest save section a stream may say it decompresses to.
 inline constexpr uint32_t max_save_stream_raw_size = 1u << 30;
 
-// The state checksum: unkeyed BLAKE2b-512 of the record stream the save mask selects.
+// The state checksum: unkeyed BLAKE2b-512 of the saved members every machine holds alike (date,
+// seed, crisis, pending and scheduled events, requests, ...; not the local nation nor the local
+// player's histories) followed by the record stream the save mask selects.
 [[nodiscard]] checksum_bytes state_checksum(sys::state const& s);
 [[nodiscard]] bool is_zero(checksum_bytes const& c) noexcept;
 

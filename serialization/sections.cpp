@@ -91,6 +91,8 @@ struct count_visitor {
 	void widened(T&) { out.total += sizeof(W); }
 	void reserved(size_t n) { out.total += n; }
 	template<typename T>
+	void machine_local(T& v) { fixed(v); }
+	template<typename T>
 	void count_of(std::vector<T> const&) { out.total += 4; }
 	template<typename Set>
 	void key_set(Set& set) { out.total += 4 + uint64_t(set.size()) * sizeof(typename Set::key_type); }
@@ -119,6 +121,8 @@ struct write_visitor {
 		ENGINE_ASSERT(n <= sizeof(zeros), "a reserved run fits the zero block");
 		out.put(zeros, n);
 	}
+	template<typename T>
+	void machine_local(T& v) { fixed(v); }
 	template<typename T>
 	void count_of(std::vector<T> const& v) { out.value(uint32_t(v.size())); }
 	template<typename Set>
@@ -173,6 +177,8 @@ struct read_visitor {
 			v = T(R(w));
 	}
 	void reserved(size_t n) { (void)in.skip(n); }
+	template<typename T>
+	void machine_local(T& v) { fixed(v); }
 	template<typename T>
 	void count_of(std::vector<T> const& v) {
 		uint32_t n = 0;
@@ -263,6 +269,8 @@ struct address_visitor {
 	void widened(T& v) { at.push_back(&v); }
 	void reserved(size_t) { }
 	template<typename T>
+	void machine_local(T& v) { fixed(v); }
+	template<typename T>
 	void count_of(std::vector<T> const&) { }
 	template<typename Set>
 	void key_set(Set& set) { at.push_back(&set); }
@@ -301,6 +309,8 @@ struct swap_visitor {
 	template<typename W, typename T>
 	void widened(T& v) { pair(v); }
 	void reserved(size_t) { }
+	template<typename T>
+	void machine_local(T& v) { fixed(v); }
 	template<typename T>
 	void count_of(std::vector<T> const&) { }
 	template<typename Set>
@@ -527,7 +537,7 @@ template<typename V>
 void save_members(V& v, state& s) {
 	v.vector(s.unit_names.text);
 	v.vector(s.unit_names.offsets);
-	v.fixed(s.local_player_nation);
+	v.machine_local(s.local_player_nation);
 	v.fixed(s.current_date);
 	v.fixed(s.game_seed);
 	auto& cr = s.crisis_state;
@@ -552,14 +562,25 @@ void save_members(V& v, state& s) {
 	v.vector(s.pending_free_national_events);
 	v.vector(s.pending_free_provincial_events);
 	v.fixed(s.pending_diplomatic_messages);
-	v.fixed(s.player_stockpile_history);
-	v.fixed(s.player_demographics_history);
+	v.machine_local(s.player_stockpile_history);
+	v.machine_local(s.player_demographics_history);
 	v.vector(s.scheduled_national_events);
 	v.vector(s.scheduled_provincial_events);
 	v.bits(s.national_definitions.global_flag_variables, s.national_definitions.global_flag_variable_names.size());
 	v.fixed(s.military_definitions.great_wars_enabled);
 	v.fixed(s.military_definitions.world_wars_enabled);
 }
+
+// The save members every machine of a game holds alike: the walk of the save writer without the
+// members a machine keeps of its own (its nation and its player's histories).
+struct shared_count_visitor : count_visitor {
+	template<typename T>
+	void machine_local(T&) { }
+};
+struct shared_write_visitor : write_visitor {
+	template<typename T>
+	void machine_local(T&) { }
+};
 
 uint32_t counted_width(void* user, uint16_t key) {
 	return counted_array_width(*static_cast<state const*>(user), key);
@@ -710,6 +731,17 @@ void swap_save_members(state& a, state& b) {
 
 void swap_scenario_only_members(state& a, state& b) {
 	swap_members(a, b, scenario_walk, save_walk);
+}
+
+void write_shared_save_members(state const& s, std::vector<uint8_t>& out) {
+	// The walks take the state as writable; these visitors only read it.
+	auto& w = const_cast<state&>(s);
+	shared_count_visitor count;
+	save_members(count, w);
+	out.resize(size_t(count.out.total));
+	shared_write_visitor write{ write_visitor{ byte_writer{ out.data() } } };
+	save_members(write, w);
+	ENGINE_ASSERT(write.out.pos == out.data() + out.size(), "the shared members fill the size counted for them");
 }
 
 std::vector<uint8_t> write_record_stream(state const& s, dcon::property_mask const& mask) {

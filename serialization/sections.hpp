@@ -54,6 +54,11 @@ void swap_scenario_only_members(state& a, state& b);
 // party issues) as the key's count function gives it; ~0u for a key the catalogue does not hold.
 uint32_t counted_array_width(state const& s, uint16_t counted_key);
 
+// The save section's members that every machine of a game holds alike (all but the local nation
+// and the local player's histories: date, seed, crisis, pending and scheduled events, requests, ...),
+// in the bytes the save writes for them, into `out`.
+void write_shared_save_members(state const& s, std::vector<uint8_t>& out);
+
 // The record stream under one mask, written whole.
 std::vector<uint8_t> write_record_stream(state const& s, dcon::property_mask const& mask);
 
