@@ -108,8 +108,10 @@ bool save_file_section(sys::state const& s, native_string const& name, std::vect
 		return false;
 	auto const bytes = file->contents();
 	sys::save_header h;
+	sys::section_scan scan{ s, false };
+	auto const check = scan.check();
 	return sys::parse_save_file(reinterpret_cast<uint8_t const*>(bytes.data), size_t(bytes.file_size),
-		as_key(s.scenario_checksum), h, section);
+		as_key(s.scenario_checksum), h, section, &check);
 }
 
 // The starting game of the loaded scenario's file, when its checksum is the loaded scenario's.
@@ -119,8 +121,10 @@ bool scenario_start_section(sys::state const& s, std::vector<uint8_t>& section) 
 		return false;
 	auto const bytes = file->contents();
 	sys::scenario_file_parts parts;
+	sys::section_scan scan{ s, false };
+	auto const check = scan.check();
 	if(!sys::parse_scenario_file(reinterpret_cast<uint8_t const*>(bytes.data), size_t(bytes.file_size), parts,
-			sys::scenario_sections::save_only))
+			sys::scenario_sections::save_only, nullptr, &check))
 		return false;
 	if(!(parts.header.checksum == as_key(s.scenario_checksum)))
 		return false;
@@ -212,7 +216,7 @@ void resync_clients(sys::state& s) {
 	// The host takes the state from the very bytes it sends, as every client will; a stream it
 	// cannot read itself is not sent.
 	std::vector<uint8_t> section;
-	if(!decode_save_stream(nd.current_save_buffer.data(), nd.current_save_length, section)
+	if(!decode_save_stream(nd.current_save_buffer.data(), nd.current_save_length, section, &s)
 		|| !replace_state_from_section(s, section.data(), section.size())) {
 		window::emit_error_message("Network Error: the host could not read back its own save stream", false);
 		nd.current_save_buffer.clear();

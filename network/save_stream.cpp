@@ -12,9 +12,8 @@
 #include "serialization/game_files.hpp"
 #include "serialization/sections.hpp"
 
-#include <zstd.h>
-
 #include <algorithm>
+#include <optional>
 #include <cstring>
 #include <string>
 
@@ -168,7 +167,7 @@ void send_save_to_clients(sys::state& s, command::command_record& r, uint8_t con
 			queue_stream(cl, r, bytes, length);
 }
 
-bool decode_save_stream(uint8_t const* bytes, size_t length, std::vector<uint8_t>& section) {
+bool decode_save_stream(uint8_t const* bytes, size_t length, std::vector<uint8_t>& section, sys::state const* walked) {
 	if(length < 8 || length >= max_save_stream_length)
 		return false;
 	uint32_t c = 0;
@@ -177,14 +176,17 @@ bool decode_save_stream(uint8_t const* bytes, size_t length, std::vector<uint8_t
 	std::memcpy(&r, bytes + 4, 4);
 	if(size_t(c) != length - 8 || r == 0 || r > max_save_stream_raw_size)
 		return false;
-	auto const* frame = bytes + 8;
-	if(ZSTD_findFrameCompressedSize(frame, c) != c)
-		return false; // not exactly one frame
-	if(ZSTD_getFrameContentSize(frame, c) != r)
-		return false;
-	std::vector<uint8_t> out(r);
-	auto const got = ZSTD_decompress(out.data(), out.size(), frame, c);
-	if(ZSTD_isError(got) || got != r)
+	// The file reader's checks and steps: exactly one frame of exactly the stated size, and the
+	// section followed while it is decompressed.
+	sys::byte_reader in(bytes, bytes + length);
+	std::optional<sys::section_scan> scan;
+	sys::section_check check;
+	if(walked) {
+		scan.emplace(sys::section_scan{ *walked, false });
+		check = scan->check();
+	}
+	std::vector<uint8_t> out;
+	if(!sys::read_compressed_section(in, out, max_save_stream_raw_size, walked ? &check : nullptr))
 		return false;
 	section = std::move(out);
 	return true;
@@ -361,7 +363,7 @@ bool client_handle_message(sys::state& s) {
 bool client_load_received_save(sys::state& s) {
 	auto& nd = s.network_data;
 	std::vector<uint8_t> section;
-	bool const ok = decode_save_stream(nd.save_data.data(), nd.save_data.size(), section)
+	bool const ok = decode_save_stream(nd.save_data.data(), nd.save_data.size(), section, &s)
 		&& replace_state_from_section(s, section.data(), section.size());
 	nd.save_data.clear();
 	nd.save_data.shrink_to_fit();

@@ -196,7 +196,11 @@ bool read_scenario_file(state& s, uint8_t const* data, size_t size, native_strin
 	// The decompressed sections are kept for the next read on this thread, so that their buffers
 	// are neither allocated nor zero-filled again.
 	thread_local scenario_file_parts parts;
-	if(!parse_scenario_file(data, size, parts))
+	section_scan scen_scan{ scratch, true };
+	section_scan save_scan{ scratch, false };
+	auto const scen_check = scen_scan.check();
+	auto const save_check = save_scan.check();
+	if(!parse_scenario_file(data, size, parts, scenario_sections::both, &scen_check, &save_check))
 		return false;
 	fs::file_system roots;
 	if(!roots_of_file(parts.mod_path_utf16le, roots))
@@ -242,7 +246,9 @@ bool read_scenario_file(state& s, native_string const& name) {
 bool read_scenario_save_section(state& s, native_string const& name) {
 	auto const file = open_file(fs::scenarios_folder(), name);
 	scenario_file_parts parts;
-	if(!file || !parse_scenario_file(bytes_of(*file), size_of(*file), parts, scenario_sections::save_only))
+	section_scan scan{ s, false };
+	auto const check = scan.check();
+	if(!file || !parse_scenario_file(bytes_of(*file), size_of(*file), parts, scenario_sections::save_only, nullptr, &check))
 		return false;
 	if(!(parts.header.checksum == as_key(s.scenario_checksum)))
 		return false;
@@ -313,7 +319,9 @@ bool read_save_file(state& s, uint8_t const* data, size_t size, native_string co
 	ENGINE_ASSERT(&s != &scratch, "the scratch state is another state");
 	save_header h;
 	thread_local std::vector<uint8_t> section; // kept, as read_scenario_file keeps its sections
-	if(!parse_save_file(data, size, as_key(s.scenario_checksum), h, section))
+	section_scan scan{ scratch, false };
+	auto const check = scan.check();
+	if(!parse_save_file(data, size, as_key(s.scenario_checksum), h, section, &check))
 		return false;
 	dcon::property_mask read;
 	if(!accept_save_section(s, scratch, section.data(), section.size(), read))

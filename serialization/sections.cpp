@@ -2,6 +2,7 @@
 #include "serialization/sections.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <limits>
@@ -13,6 +14,7 @@
 #include "platform/assertion.hpp"
 #include "serialization/byte_io.hpp"
 #include "serialization/container_stream.hpp"
+#include "serialization/record_header.hpp"
 
 namespace sys {
 
@@ -582,6 +584,61 @@ struct shared_write_visitor : write_visitor {
 	void machine_local(T&) { }
 };
 
+// Follows the members' layout over the bytes that have arrived, reading only the counts: `end` is
+// where the bytes so far end, `stated_end` where the whole section will. A count that needs more
+// than the whole section holds is hostile; one that needs more than has arrived is only early.
+struct layout_visitor {
+	uint8_t const* pos;
+	uint8_t const* end;
+	uint8_t const* stated_end;
+	bool early = false;
+	bool hostile = false;
+
+	bool skip(uint64_t n) {
+		if(early || hostile)
+			return false;
+		if(n > uint64_t(stated_end - pos)) {
+			hostile = true;
+			return false;
+		}
+		if(n > uint64_t(end - pos)) {
+			early = true;
+			return false;
+		}
+		pos += n;
+		return true;
+	}
+	void list(uint64_t item_size) {
+		uint32_t count = 0;
+		if(!early && !hostile && end - pos >= 4)
+			std::memcpy(&count, pos, 4);
+		if(skip(4))
+			(void)skip(uint64_t(count) * item_size);
+	}
+	template<typename T>
+	void fixed(T&) { (void)skip(sizeof(T)); }
+	template<typename T>
+	void vector(std::vector<T>&) { list(sizeof(T)); }
+	template<typename W, typename T>
+	void widened(T&) { (void)skip(sizeof(W)); }
+	void reserved(size_t n) { (void)skip(n); }
+	template<typename T>
+	void machine_local(T& v) { fixed(v); }
+	template<typename T>
+	void count_of(std::vector<T> const&) { (void)skip(4); }
+	template<typename Set>
+	void key_set(Set&) { list(sizeof(typename Set::key_type)); }
+	template<typename Map>
+	void key_map(Map&) { list(sizeof(std::pair<typename Map::key_type, typename Map::mapped_type>)); }
+	template<typename Map>
+	void id_map(Map&) {
+		list(sizeof(typename Map::key_type));
+		list(sizeof(typename Map::mapped_type));
+	}
+	void canals(province::province_definitions&) { list(sizeof(canal_entry)); }
+	void bits(std::vector<bool>&, size_t) { list(1); }
+};
+
 uint32_t counted_width(void* user, uint16_t key) {
 	return counted_array_width(*static_cast<state const*>(user), key);
 }
@@ -742,6 +799,54 @@ void write_shared_save_members(state const& s, std::vector<uint8_t>& out) {
 	shared_write_visitor write{ write_visitor{ byte_writer{ out.data() } } };
 	save_members(write, w);
 	ENGINE_ASSERT(write.out.pos == out.data() + out.size(), "the shared members fill the size counted for them");
+}
+
+bool section_scan::consistent_so_far(uint8_t const* data, size_t produced) {
+	uint8_t const* const end = data + produced;
+	uint8_t const* const stated_end = data + stated_size;
+	if(!members_done) {
+		// The members part is walked again from its start each time until it is complete: the
+		// checks come at doubling sizes, so the walks add up to about twice its length.
+		layout_visitor v{ data, end, stated_end };
+		auto& members = const_cast<state&>(walked); // the walks take the state as writable
+		if(scenario)
+			scenario_members(v, members);
+		else
+			save_members(v, members);
+		if(v.hostile)
+			return false;
+		if(v.early)
+			return true;
+		members_done = true;
+		next_record = uint64_t(v.pos - data);
+	}
+	auto const& cat = dcon::container_catalogue();
+	while(next_record < produced) {
+		uint8_t const* cursor = data + next_record;
+		dcon::record_header h;
+		if(!h.parse(cursor, end)) {
+			// The header has not all arrived, or its data has not: the names end within a few hundred
+			// bytes in any file written, and the data must fit the rest of the whole section.
+			size_t const have = size_t(end - cursor);
+			size_t at = 8;
+			int names = 0;
+			while(names < 3 && at < have && at < max_record_header_bytes)
+				if(cursor[at++] == 0)
+					++names;
+			if(names < 3)
+				return at < max_record_header_bytes;
+			uint64_t size = 0;
+			std::memcpy(&size, cursor, 8);
+			return size <= uint64_t(stated_end - cursor) - at;
+		}
+		bool known = false;
+		for(uint32_t i = 0; i < cat.kind_count && !known; ++i)
+			known = h.object_name == cat.kinds[i].name;
+		if(!known && ++unknown_records > dcon::stream::max_passed_over_records)
+			return false;
+		next_record = uint64_t(cursor - data) + h.size;
+	}
+	return true;
 }
 
 std::vector<uint8_t> write_record_stream(state const& s, dcon::property_mask const& mask) {

@@ -14,6 +14,7 @@
 #include "serialization/game_files.hpp"
 #include "serialization/sections.hpp"
 #include "tests/network/join_fixture.hpp"
+#include "tests/serialization/zero_frame.hpp"
 
 namespace {
 
@@ -183,6 +184,22 @@ TEST(save_stream, hostile_streams_are_refused_and_leave_the_state_untouched) {
 		EXPECT_EQ(client.ws->current_scene.id, ui::scene_id::game_over);
 		EXPECT_EQ(cd.save_stream, 0);
 	}
+}
+
+// A host's stream of a few kilobytes whose frame holds 256 MiB of zeros: the client follows the
+// section while it is decompressed and refuses it within a few chunks of room.
+TEST(save_stream, a_stream_stating_256_mib_of_zeros_is_refused_within_a_few_chunks) {
+	constexpr uint32_t stated = 1u << 28;
+	auto const stream = stream_test::section_around(stream_test::zero_frame(stated), stated);
+	ASSERT_LT(stream.size(), 64u * 1024u);
+	war_test::world client;
+	make_client(*client.ws, nation(1));
+	client.ws->current_scene.id = ui::scene_id::in_game;
+	auto const before = network::state_checksum(*client.ws);
+	client.ws->network_data.save_data = stream;
+	EXPECT_FALSE(network::client_load_received_save(*client.ws));
+	EXPECT_EQ(network::state_checksum(*client.ws), before);
+	EXPECT_LE(sys::largest_section_room(), 4 * sys::section_chunk_bytes);
 }
 
 // A notify_save_loaded as it arrives, announcing `length` stream bytes.
