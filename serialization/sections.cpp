@@ -588,20 +588,21 @@ struct shared_write_visitor : write_visitor {
 // where the bytes so far end, `stated_end` where the whole section will. A count that needs more
 // than the whole section holds is hostile; one that needs more than has arrived is only early.
 struct layout_visitor {
-	uint8_t const* pos;
-	uint8_t const* end;
-	uint8_t const* stated_end;
+	uint8_t const* data;
+	uint64_t pos = 0;
+	uint64_t end = 0;        // bytes arrived
+	uint64_t stated_end = 0; // bytes the section states
 	bool early = false;
 	bool hostile = false;
 
 	bool skip(uint64_t n) {
 		if(early || hostile)
 			return false;
-		if(n > uint64_t(stated_end - pos)) {
+		if(n > stated_end - pos) {
 			hostile = true;
 			return false;
 		}
-		if(n > uint64_t(end - pos)) {
+		if(n > end - pos) {
 			early = true;
 			return false;
 		}
@@ -611,7 +612,7 @@ struct layout_visitor {
 	void list(uint64_t item_size) {
 		uint32_t count = 0;
 		if(!early && !hostile && end - pos >= 4)
-			std::memcpy(&count, pos, 4);
+			std::memcpy(&count, data + pos, 4);
 		if(skip(4))
 			(void)skip(uint64_t(count) * item_size);
 	}
@@ -802,12 +803,12 @@ void write_shared_save_members(state const& s, std::vector<uint8_t>& out) {
 }
 
 bool section_scan::consistent_so_far(uint8_t const* data, size_t produced) {
-	uint8_t const* const end = data + produced;
-	uint8_t const* const stated_end = data + stated_size;
+	if(produced > stated_size)
+		return false;
 	if(!members_done) {
 		// The members part is walked again from its start each time until it is complete: the
 		// checks come at doubling sizes, so the walks add up to about twice its length.
-		layout_visitor v{ data, end, stated_end };
+		layout_visitor v{ data, 0, produced, stated_size };
 		auto& members = const_cast<state&>(walked); // the walks take the state as writable
 		if(scenario)
 			scenario_members(v, members);
@@ -818,16 +819,17 @@ bool section_scan::consistent_so_far(uint8_t const* data, size_t produced) {
 		if(v.early)
 			return true;
 		members_done = true;
-		next_record = uint64_t(v.pos - data);
+		next_record = v.pos;
 	}
 	auto const& cat = dcon::container_catalogue();
+	uint8_t const* const end = data + produced;
 	while(next_record < produced) {
 		uint8_t const* cursor = data + next_record;
 		dcon::record_header h;
 		if(!h.parse(cursor, end)) {
 			// The header has not all arrived, or its data has not: the names end within a few hundred
 			// bytes in any file written, and the data must fit the rest of the whole section.
-			size_t const have = size_t(end - cursor);
+			size_t const have = produced - size_t(next_record);
 			size_t at = 8;
 			int names = 0;
 			while(names < 3 && at < have && at < max_record_header_bytes)
@@ -837,7 +839,7 @@ bool section_scan::consistent_so_far(uint8_t const* data, size_t produced) {
 				return at < max_record_header_bytes;
 			uint64_t size = 0;
 			std::memcpy(&size, cursor, 8);
-			return size <= uint64_t(stated_end - cursor) - at;
+			return size <= stated_size - next_record - at;
 		}
 		bool known = false;
 		for(uint32_t i = 0; i < cat.kind_count && !known; ++i)

@@ -28,18 +28,19 @@ std::set<std::string> differences(test_support::state_fingerprint const& a, test
 	return out;
 }
 
-// The design's known differences of a load, `day` days after it (0 is the first day). Both lie in
-// derived values that no file holds, which the load computes afresh where the running game keeps
-// those of its last update: the ranks and great-power bits (recomputed by the load over the
-// modifiers it rebuilds), and the modifier values the triggered modifiers feed (applied by the load
-// from today's conditions, by the running game at its own update: they agree from the second day
-// on). Being derived they are not in a state's saved fingerprint themselves; on the fixture world
-// they reach no saved property either, which the strict comparison below shows.
-bool known_difference(std::string const& property, size_t day) {
+// The design's known differences of a load. Both lie in derived values that no file holds, which
+// the load computes afresh where the running game keeps those of its last update: the ranks and
+// great-power bits (recomputed by the load over the modifiers it rebuilds), and the triggered
+// modifiers (left out of the modifiers the load rebuilds, while the running game keeps those it
+// applied on the second day of the month, until both recompute them on the next second day).
+// Being derived they are not in a state's saved fingerprint themselves; what a day computes from
+// them may reach saved properties, so these are allowed to differ: the ranks on any day, the
+// modifier values until the next second day of a month. On the fixture world none of it shows.
+bool known_difference(std::string const& property, bool before_modifier_update) {
 	static std::set<std::string> const ranks = { "nation.rank", "nation.is_great_power", "nation.industrial_rank",
 		"nation.military_rank", "nation.prestige_rank" };
 	static std::set<std::string> const modifiers = { "nation.modifier_values", "province.modifier_values" };
-	return ranks.count(property) != 0 || (day < 2 && modifiers.count(property) != 0);
+	return ranks.count(property) != 0 || (before_modifier_update && modifiers.count(property) != 0);
 }
 
 // Three armies of the first nation, the middle one deleted: a hole in the army free list below its
@@ -99,9 +100,14 @@ TEST(save_continuity, a_loaded_game_is_the_saved_game_and_plays_on_as_it) {
 	auto const after_going_on = play(*going_on, 1, days_after);
 	auto const after_loaded = play(*loaded, 1, days_after);
 	ASSERT_EQ(after_going_on.prints.size(), after_loaded.prints.size());
-	for(size_t day = 0; day < after_loaded.prints.size(); ++day)
+	bool before_modifier_update = true;
+	for(size_t day = 0; day < after_loaded.prints.size(); ++day) {
+		// A state dated the third has run the second day of its month, which recomputed them.
+		if(sys::date(uint32_t(after_loaded.days[day])).to_ymd(loaded->start_date).day == 3)
+			before_modifier_update = false;
 		for(auto const& d : differences(after_going_on.prints[day], after_loaded.prints[day]))
-			EXPECT_TRUE(known_difference(d, day)) << "day " << day + 1 << " after the load: " << d;
+			EXPECT_TRUE(known_difference(d, before_modifier_update)) << "day " << day + 1 << " after the load: " << d;
+	}
 }
 
 } // namespace
