@@ -118,6 +118,9 @@ bool refuse(byte_reader& in, std::vector<uint8_t>& out) {
 size_t largest_section_room() {
 	return largest_room;
 }
+void reset_largest_section_room() {
+	largest_room = 0;
+}
 
 bool read_compressed_section(byte_reader& in, std::vector<uint8_t>& out, uint32_t cap, section_check const* check) {
 	uint32_t c = 0;

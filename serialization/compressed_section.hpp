@@ -44,8 +44,10 @@ struct section_check {
 [[nodiscard]] bool read_compressed_section(byte_reader& in, std::vector<uint8_t>& out, uint32_t cap = max_section_raw_size,
 	section_check const* check = nullptr);
 
-// The most room read_compressed_section has asked for so far in this thread (a test's measure).
+// The most room read_compressed_section has asked for in this thread since the last reset (a
+// test's measure).
 size_t largest_section_room();
+void reset_largest_section_room();
 
 // Skips one section by its stated compressed size, checked against the input.
 [[nodiscard]] bool skip_compressed_section(byte_reader& in);

@@ -197,9 +197,11 @@ TEST(save_stream, a_stream_stating_256_mib_of_zeros_is_refused_within_a_few_chun
 	client.ws->current_scene.id = ui::scene_id::in_game;
 	auto const before = network::state_checksum(*client.ws);
 	client.ws->network_data.save_data = stream;
+	sys::reset_largest_section_room();
 	EXPECT_FALSE(network::client_load_received_save(*client.ws));
 	EXPECT_EQ(network::state_checksum(*client.ws), before);
 	EXPECT_LE(sys::largest_section_room(), 4 * sys::section_chunk_bytes);
+	EXPECT_GT(sys::largest_section_room(), 0u);
 }
 
 // A notify_save_loaded as it arrives, announcing `length` stream bytes.

@@ -500,11 +500,13 @@ TEST_F(refused_files, a_small_file_stating_256_mib_of_zeros_is_refused_within_a_
 
 	for(auto const& [what, bytes, is_save] : { std::tuple{ "save", save, true }, std::tuple{ "scenario", scen, false } }) {
 		auto const before = state_test::image_of(*target);
+		sys::reset_largest_section_room();
 		bool const read = is_save ? sys::read_save_file(*target, bytes.data(), bytes.size(), "z.bin", *scratch)
 								  : sys::read_scenario_file(*target, bytes.data(), bytes.size(), "z.bin", *scratch);
 		EXPECT_FALSE(read) << what;
 		EXPECT_TRUE(state_test::image_of(*target) == before) << what;
 		EXPECT_LE(sys::largest_section_room(), bound) << what;
+		EXPECT_GT(sys::largest_section_room(), 0u) << what; // the frame was decompressed in part
 	}
 	// The frame itself is sound: read whole without the check, it gives every byte it states.
 	sys::byte_reader in(section.data(), section.data() + section.size());
