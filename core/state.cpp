@@ -3,7 +3,9 @@
 
 #include "core/interface/interface_records.hpp"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/assertion.hpp"
 #include "platform/code_pages.hpp"
@@ -91,6 +93,26 @@ dcon::unit_name_id state::add_unit_name_utf8(std::string_view utf8) {
 
 dcon::unit_name_id state::add_unit_name(std::string_view text) {
 	return add_unit_name_utf8(text::win1250_to_wide(text));
+}
+
+std::string_view state::to_string_view(dcon::unit_name_id name) const noexcept {
+	if(!name || name.value > unit_names.offsets.size())
+		return {};
+	uint32_t const start = unit_names.offsets[name.value - 1];
+	if(start >= unit_names.text.size())
+		return {};
+	char const* first = unit_names.text.data() + start;
+	size_t const room = unit_names.text.size() - start;
+	void const* nul = std::memchr(first, 0, room);
+	return std::string_view(first, nul ? size_t(static_cast<char const*>(nul) - first) : room);
+}
+
+bool well_formed(unit_name_table const& t) noexcept {
+	if(t.text.empty())
+		return t.offsets.empty();
+	if(t.text.back() != 0)
+		return false;
+	return std::all_of(t.offsets.begin(), t.offsets.end(), [&](uint32_t o) { return o < t.text.size(); });
 }
 
 } // namespace sys

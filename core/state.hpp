@@ -250,6 +250,9 @@ struct alignas(64) state {
 	std::string_view to_string_view(dcon::text_key key) const noexcept {
 		return key_string(key_buffer, key);
 	}
+	// The text of a unit name, read no further than the table: empty for no name or an id past the
+	// table, and a name without its NUL ends at the table's end.
+	std::string_view to_string_view(dcon::unit_name_id name) const noexcept;
 
 	state();
 	~state();

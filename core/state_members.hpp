@@ -334,6 +334,9 @@ struct unit_name_table {
 	std::vector<uint32_t> offsets; // a unit name id (1-based) selects an offset
 	std::vector<char> text;        // zero-terminated names
 };
+// A table a file may carry: its text ends in a NUL (none without any text) and every offset lies
+// inside the text.
+[[nodiscard]] bool well_formed(unit_name_table const& t) noexcept;
 
 struct console_cheats {
 	uint8_t always_allow_reforms = 0;

@@ -8,13 +8,11 @@
 #include "scenario/refresh.hpp"
 #include "commands/commands.hpp"
 #include "network/network.hpp"
-#include "platform/assertion.hpp"
 #include "platform/message_box.hpp"
 #include "platform/user_folders.hpp"
-#include "serialization/bytecode_validation.hpp"
 #include "serialization/checksum.hpp"
 #include "serialization/file_headers.hpp"
-#include "serialization/record_validation.hpp"
+#include "serialization/game_files.hpp"
 #include "serialization/sections.hpp"
 #include "platform/file_system.hpp"
 
@@ -39,13 +37,6 @@ bool with_scratch(Read&& read) {
 	if(!scratch)
 		scratch = sys::make_state();
 	return read(*scratch);
-}
-
-bool contents_accepted(sys::state const& scratch) {
-	auto checked = bytecode::validate_stores(scratch);
-	if(checked.valid)
-		checked = records::validate_records(scratch);
-	return checked.valid;
 }
 
 // What each machine keeps of its own across a replacement: the nations its players control, its
@@ -121,8 +112,10 @@ bool save_file_section(sys::state const& s, native_string const& name, std::vect
 		return false;
 	auto const bytes = file->contents();
 	sys::save_header h;
+	sys::section_scan scan{ s, false };
+	auto const check = scan.check();
 	return sys::parse_save_file(reinterpret_cast<uint8_t const*>(bytes.data), size_t(bytes.file_size),
-		as_key(s.scenario_checksum), h, section);
+		as_key(s.scenario_checksum), h, section, &check);
 }
 
 // The starting game of the loaded scenario's file, when its checksum is the loaded scenario's.
@@ -132,8 +125,10 @@ bool scenario_start_section(sys::state const& s, std::vector<uint8_t>& section) 
 		return false;
 	auto const bytes = file->contents();
 	sys::scenario_file_parts parts;
+	sys::section_scan scan{ s, false };
+	auto const check = scan.check();
 	if(!sys::parse_scenario_file(reinterpret_cast<uint8_t const*>(bytes.data), size_t(bytes.file_size), parts,
-			sys::scenario_sections::save_only))
+			sys::scenario_sections::save_only, nullptr, &check))
 		return false;
 	if(!(parts.header.checksum == as_key(s.scenario_checksum)))
 		return false;
@@ -145,21 +140,13 @@ bool scenario_start_section(sys::state const& s, std::vector<uint8_t>& section) 
 
 bool replace_state_from_section(sys::state& s, uint8_t const* section, size_t size) {
 	return with_scratch([&](sys::state& scratch) {
-		ENGINE_ASSERT(&s != &scratch, "the scratch state is another state");
 		dcon::property_mask read;
-		sys::copy_row_counts(s, scratch);
-		sys::swap_scenario_only_members(s, scratch);
-		bool const accepted = sys::read_save_section(section, section + size, scratch, nullptr, &read)
-			&& contents_accepted(scratch);
-		sys::swap_scenario_only_members(s, scratch);
-		if(!accepted)
+		if(!sys::accept_save_section(s, scratch, section, size, read))
 			return false;
 
 		auto const kept = remember_players(s);
 		sys::reset_state(s);
-		bool const applied = sys::move_read_records(scratch, s, read);
-		ENGINE_ASSERT(applied, "records the scratch state accepted are accepted by the state they move to");
-		sys::swap_save_members(s, scratch);
+		sys::apply_accepted_save(s, scratch, read);
 		s.local_player_nation = dcon::nation_id{};
 		sys::fill_unsaved_data(s);
 		restore_players(s, kept);
@@ -233,7 +220,7 @@ void resync_clients(sys::state& s) {
 	// The host takes the state from the very bytes it sends, as every client will; a stream it
 	// cannot read itself is not sent.
 	std::vector<uint8_t> section;
-	if(!decode_save_stream(nd.current_save_buffer.data(), nd.current_save_length, section)
+	if(!decode_save_stream(nd.current_save_buffer.data(), nd.current_save_length, section, &s)
 		|| !replace_state_from_section(s, section.data(), section.size())) {
 		window::emit_error_message("Network Error: the host could not read back its own save stream", false);
 		nd.current_save_buffer.clear();

@@ -17,9 +17,8 @@
 #include "serialization/sections.hpp"
 #include "platform/file_system.hpp"
 
-#include <zstd.h>
-
 #include <algorithm>
+#include <optional>
 #include <cstring>
 #include <string>
 
@@ -134,10 +133,13 @@ void refuse_join(std::vector<uint8_t>& early, client_data& cl) {
 checksum_bytes state_checksum(sys::state const& s) {
 	dcon::property_mask mask;
 	dcon::make_save_mask(mask);
-	// One buffer per thread, kept between days: the checksum runs monthly and on every join.
+	// One buffer per thread, kept between days: the checksum runs monthly and on every join. The
+	// saved members outside the container come first, as in the save section.
 	thread_local std::vector<uint8_t> buffer;
-	buffer.resize(size_t(dcon::serialize_size(s.container, mask)));
-	uint8_t* cursor = buffer.data();
+	sys::write_shared_save_members(s, buffer);
+	size_t const members = buffer.size();
+	buffer.resize(members + size_t(dcon::serialize_size(s.container, mask)));
+	uint8_t* cursor = buffer.data() + members;
 	dcon::serialize(s.container, cursor, mask);
 	auto const key = sys::blake2b_512(buffer.data(), size_t(cursor - buffer.data()));
 	checksum_bytes out;
@@ -190,7 +192,7 @@ void send_save_to_clients(sys::state& s, command::command_record& r, uint8_t con
 			queue_stream(cl, r, bytes, length);
 }
 
-bool decode_save_stream(uint8_t const* bytes, size_t length, std::vector<uint8_t>& section) {
+bool decode_save_stream(uint8_t const* bytes, size_t length, std::vector<uint8_t>& section, sys::state const* walked) {
 	if(length < 8 || length >= max_save_stream_length)
 		return false;
 	uint32_t c = 0;
@@ -199,14 +201,17 @@ bool decode_save_stream(uint8_t const* bytes, size_t length, std::vector<uint8_t
 	std::memcpy(&r, bytes + 4, 4);
 	if(size_t(c) != length - 8 || r == 0 || r > max_save_stream_raw_size)
 		return false;
-	auto const* frame = bytes + 8;
-	if(ZSTD_findFrameCompressedSize(frame, c) != c)
-		return false; // not exactly one frame
-	if(ZSTD_getFrameContentSize(frame, c) != r)
-		return false;
-	std::vector<uint8_t> out(r);
-	auto const got = ZSTD_decompress(out.data(), out.size(), frame, c);
-	if(ZSTD_isError(got) || got != r)
+	// The file reader's checks and steps: exactly one frame of exactly the stated size, and the
+	// section followed while it is decompressed.
+	sys::byte_reader in(bytes, bytes + length);
+	std::optional<sys::section_scan> scan;
+	sys::section_check check;
+	if(walked) {
+		scan.emplace(sys::section_scan{ *walked, false });
+		check = scan->check();
+	}
+	std::vector<uint8_t> out;
+	if(!sys::read_compressed_section(in, out, max_save_stream_raw_size, walked ? &check : nullptr))
 		return false;
 	section = std::move(out);
 	return true;
@@ -411,7 +416,7 @@ bool client_handle_message(sys::state& s) {
 bool client_load_received_save(sys::state& s) {
 	auto& nd = s.network_data;
 	std::vector<uint8_t> section;
-	bool const ok = decode_save_stream(nd.save_data.data(), nd.save_data.size(), section)
+	bool const ok = decode_save_stream(nd.save_data.data(), nd.save_data.size(), section, &s)
 		&& replace_state_from_section(s, section.data(), section.size());
 	nd.save_data.clear();
 	nd.save_data.shrink_to_fit();

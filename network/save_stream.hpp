@@ -24,7 +24,9 @@ inline constexpr uint32_t max_save_stream_length = 32'000'000;
 // The largest save section a stream may say it decompresses to.
 inline constexpr uint32_t max_save_stream_raw_size = 1u << 30;
 
-// The state checksum: unkeyed BLAKE2b-512 of the record stream the save mask selects.
+// The state checksum: unkeyed BLAKE2b-512 of the saved members every machine holds alike (date,
+// seed, crisis, pending and scheduled events, requests, ...; not the local nation nor the local
+// player's histories) followed by the record stream the save mask selects.
 [[nodiscard]] checksum_bytes state_checksum(sys::state const& s);
 [[nodiscard]] bool is_zero(checksum_bytes const& c) noexcept;
 
@@ -83,9 +85,13 @@ void reload_own_state(sys::state& s);
 void resync_clients(sys::state& s);
 
 // The stream's checks: at least 8 bytes and below the length limit, the compressed size is the
-// rest, 0 < raw size <= max_save_stream_raw_size, the frame states exactly that content size and
-// decompresses to exactly that many bytes. The section goes to `section` (a new buffer).
-[[nodiscard]] bool decode_save_stream(uint8_t const* bytes, size_t length, std::vector<uint8_t>& section);
+// rest, 0 < raw size <= max_save_stream_raw_size, the frame states exactly that content size, its
+// blocks can produce it, and it decompresses to exactly that many bytes. With `walked` (any state:
+// its members only lend the layout) the section is followed while it is decompressed, in steps, so
+// that a stream that can only be refused is refused before it is all produced
+// (sys::section_scan). The section goes to `section` (a new buffer).
+[[nodiscard]] bool decode_save_stream(uint8_t const* bytes, size_t length, std::vector<uint8_t>& section,
+	sys::state const* walked = nullptr);
 
 // ---- The pending load (the byte sys::state::pending_load: 0 idle, 1 requested, 2 being replaced)
 

@@ -69,19 +69,27 @@ void set_primary_or_accepted_culture(state& s) {
 			nations::update_pop_acceptance(s, n);
 }
 
-// Values outside 0..1 (or not numbers) count as 0; a positive sum is normalised to 1.
+// Values outside 0..1 (or not numbers) count as 0; a positive sum is normalised to 1. A pop whose
+// values are all in range and already sum to 1 but for rounding keeps them bit for bit: dividing by
+// such a sum would still change the last bits of the saved shares, and the loaded game would part
+// from the game that was saved.
+constexpr float normalised_sum_tolerance = 1.0e-4f;
+
 void normalise_ideology_support(state& s) {
 	auto& c = s.container;
 	uint32_t const ideologies = c.ideology_size();
 	for(auto p : c.pop_range()) {
 		float sum = 0.0f;
+		bool replaced = false;
 		for(uint32_t k = 1; k <= ideologies; ++k) {
 			float& v = c.pop.demographics.values(k)[p.value];
-			if(!(v >= 0.0f && v <= 1.0f))
+			if(!(v >= 0.0f && v <= 1.0f)) {
 				v = 0.0f;
+				replaced = true;
+			}
 			sum += v;
 		}
-		if(sum > 0.0f)
+		if(sum > 0.0f && (replaced || std::fabs(sum - 1.0f) > normalised_sum_tolerance))
 			for(uint32_t k = 1; k <= ideologies; ++k)
 				c.pop.demographics.values(k)[p.value] /= sum;
 	}

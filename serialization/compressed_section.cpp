@@ -103,7 +103,26 @@ uint8_t* write_compressed_section(uint8_t* dest, uint8_t const* src, uint64_t si
 	return dest + 8 + c;
 }
 
-bool read_compressed_section(byte_reader& in, std::vector<uint8_t>& out, uint32_t cap) {
+namespace {
+
+thread_local size_t largest_room = 0;
+
+bool refuse(byte_reader& in, std::vector<uint8_t>& out) {
+	std::vector<uint8_t>().swap(out); // nothing of a refused section stays resident
+	in.failed = true;
+	return false;
+}
+
+} // namespace
+
+size_t largest_section_room() {
+	return largest_room;
+}
+void reset_largest_section_room() {
+	largest_room = 0;
+}
+
+bool read_compressed_section(byte_reader& in, std::vector<uint8_t>& out, uint32_t cap, section_check const* check) {
 	uint32_t c = 0;
 	uint32_t r = 0;
 	if(!in.value(c) || !in.value(r))
@@ -115,23 +134,40 @@ bool read_compressed_section(byte_reader& in, std::vector<uint8_t>& out, uint32_
 	// The stated size must be one the frame can produce, so that a small file cannot make the reader
 	// allocate far more than it holds.
 	if(r > cap || content == ZSTD_CONTENTSIZE_ERROR || content == ZSTD_CONTENTSIZE_UNKNOWN || content != r
-		|| r > frame_output_bound(frame, c)) {
-		in.failed = true;
-		return false;
-	}
+		|| r > frame_output_bound(frame, c))
+		return refuse(in, out);
 	thread_local std::unique_ptr<ZSTD_DCtx, context_free> const context(ZSTD_createDCtx());
-	if(!context) {
-		in.failed = true;
-		return false;
+	if(!context || ZSTD_isError(ZSTD_DCtx_reset(context.get(), ZSTD_reset_session_only)))
+		return refuse(in, out);
+	// A frame with a content checksum is verified at its end; one without (older files) still reads.
+	ZSTD_inBuffer input{ frame, c, 0 };
+	size_t room = r < section_chunk_bytes ? size_t(r) : section_chunk_bytes;
+	out.resize(room);
+	ZSTD_outBuffer output{ out.data(), room, 0 };
+	for(;;) {
+		if(room > largest_room)
+			largest_room = room;
+		size_t const left = ZSTD_decompressStream(context.get(), &output, &input);
+		if(ZSTD_isError(left))
+			return refuse(in, out);
+		if(left == 0)
+			break; // the frame is complete
+		if(output.pos < output.size) {
+			if(input.pos == input.size)
+				return refuse(in, out); // the frame ends early
+			continue;
+		}
+		if(output.pos == r)
+			return refuse(in, out); // more than the stated size
+		if(check && !check->consistent_so_far(check->user, out.data(), output.pos, r))
+			return refuse(in, out);
+		room = room > r / 2 ? size_t(r) : room * 2;
+		out.resize(room);
+		output.dst = out.data();
+		output.size = room;
 	}
-	out.resize(r);
-	// A frame with a content checksum is verified here; one without (older files) still reads.
-	auto d = ZSTD_decompressDCtx(context.get(), out.data(), r, frame, c);
-	if(ZSTD_isError(d) || d != r) {
-		out.clear();
-		in.failed = true;
-		return false;
-	}
+	if(output.pos != r || input.pos != input.size)
+		return refuse(in, out);
 	return true;
 }
 

@@ -23,12 +23,31 @@ uint64_t compressed_section_bound(uint64_t raw_size);
 // with well-formed block headers.
 uint64_t frame_output_bound(uint8_t const* frame, size_t size);
 
+// The bytes decompressed before the first check of a section's content, and the first room given
+// to it: the room then doubles while the frame produces more, so the memory a read takes follows
+// what the frame has produced and what the checks let through, never only what the file states.
+inline constexpr size_t section_chunk_bytes = size_t(1) << 20;
+
+// A check of a section's content while it is decompressed: called with every byte produced so far
+// and the section's stated size each time the room is full; false refuses the section at once.
+struct section_check {
+	bool (*consistent_so_far)(void* user, uint8_t const* data, size_t produced, uint64_t stated) = nullptr;
+	void* user = nullptr;
+};
+
 // Reads one section at the reader: the compressed size must lie within the input, the raw size
 // must be at most `cap`, equal the frame's stated content size and lie within what the frame's
 // blocks can produce (checked before anything is allocated), and the frame must decompress to
-// exactly that many bytes (and match its content checksum when it carries one). On failure the
-// reader is marked failed.
-[[nodiscard]] bool read_compressed_section(byte_reader& in, std::vector<uint8_t>& out, uint32_t cap = max_section_raw_size);
+// exactly that many bytes (and match its content checksum when it carries one). The frame is
+// decompressed in steps (section_chunk_bytes, then doubling) with `check`, when given, run after
+// each. On failure the reader is marked failed and `out` is emptied and its memory freed.
+[[nodiscard]] bool read_compressed_section(byte_reader& in, std::vector<uint8_t>& out, uint32_t cap = max_section_raw_size,
+	section_check const* check = nullptr);
+
+// The most room read_compressed_section has asked for in this thread since the last reset (a
+// test's measure).
+size_t largest_section_room();
+void reset_largest_section_room();
 
 // Skips one section by its stated compressed size, checked against the input.
 [[nodiscard]] bool skip_compressed_section(byte_reader& in);

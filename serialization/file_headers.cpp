@@ -62,7 +62,8 @@ bool build_scenario_file(scenario_header const& header, std::string const& mod_p
 	return true;
 }
 
-bool parse_scenario_file(uint8_t const* data, size_t size, scenario_file_parts& out, scenario_sections which) {
+bool parse_scenario_file(uint8_t const* data, size_t size, scenario_file_parts& out, scenario_sections which,
+	section_check const* scenario_check, section_check const* save_check) {
 	if(size <= 84)
 		return false;
 	byte_reader in(data, data + size);
@@ -71,14 +72,14 @@ bool parse_scenario_file(uint8_t const* data, size_t size, scenario_file_parts& 
 	if(!read_mod_path(in, out.mod_path_utf16le))
 		return false;
 	if(which == scenario_sections::both) {
-		if(!read_compressed_section(in, out.scenario_section))
+		if(!read_compressed_section(in, out.scenario_section, max_section_raw_size, scenario_check))
 			return false;
 	} else {
 		out.scenario_section.clear();
 		if(!skip_compressed_section(in))
 			return false;
 	}
-	return read_compressed_section(in, out.save_section);
+	return read_compressed_section(in, out.save_section, max_section_raw_size, save_check);
 }
 
 scenario_list_entry read_scenario_header(uint8_t const* data, size_t size) {
@@ -117,13 +118,13 @@ bool parse_save_header(uint8_t const* data, size_t size, save_header& out) {
 }
 
 bool parse_save_file(uint8_t const* data, size_t size, checksum_key const& scenario_checksum, save_header& header,
-	std::vector<uint8_t>& save_section) {
+	std::vector<uint8_t>& save_section, section_check const* check) {
 	if(size <= 124)
 		return false;
 	byte_reader in(data, data + size);
 	if(!read_stated_header(in, header) || header.version != save_file_version || !(header.checksum == scenario_checksum))
 		return false;
-	return read_compressed_section(in, save_section);
+	return read_compressed_section(in, save_section, max_section_raw_size, check);
 }
 
 void set_save_name(save_header& h, std::string const& name) {

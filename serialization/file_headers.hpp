@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "serialization/checksum.hpp"
+#include "serialization/compressed_section.hpp"
 
 namespace sys {
 
@@ -57,9 +58,11 @@ enum class scenario_sections : uint8_t { both, save_only };
 // Parses a scenario file. Every read is checked against the file size: a file of 84 bytes or
 // less, another version, a stated header length, mod path or section that runs past the end,
 // or a section that does not decompress to exactly its stated size gives false. With
-// save_only the scenario section is skipped by its stated size.
+// save_only the scenario section is skipped by its stated size. The checks, when given, follow
+// each section while it is decompressed (read_compressed_section).
 [[nodiscard]] bool parse_scenario_file(uint8_t const* data, size_t size, scenario_file_parts& out,
-	scenario_sections which = scenario_sections::both);
+	scenario_sections which = scenario_sections::both, section_check const* scenario_check = nullptr,
+	section_check const* save_check = nullptr);
 
 // The header-only reading of the scenario list: an empty entry for a file under 85 bytes or of
 // another version; the mod path only when its length, its text and 4 more bytes are there.
@@ -75,7 +78,7 @@ scenario_list_entry read_scenario_header(uint8_t const* data, size_t size);
 // Header and decompressed section; false as parse_save_header, or when the checksum differs
 // from `scenario_checksum`, or the section is not exactly its stated size.
 [[nodiscard]] bool parse_save_file(uint8_t const* data, size_t size, checksum_key const& scenario_checksum, save_header& header,
-	std::vector<uint8_t>& save_section);
+	std::vector<uint8_t>& save_section, section_check const* check = nullptr);
 
 // The save name field: the first min(length, 31) bytes, zero to 32 bytes.
 void set_save_name(save_header& h, std::string const& name);

@@ -172,27 +172,22 @@ bool roots_of_file(std::string const& mod_path_utf16le, fs::file_system& roots) 
 	return std::all_of(named.begin(), named.end(), [&](native_string const& r) { return roots.names_folder(r); });
 }
 
-// Reads a save section into the scratch state, which borrows the state's scenario members for
-// the read (they give the widths the section must have, and the stores its keys must name); true
-// when it is accepted. `read` receives the bits of the records read.
-bool save_accepted(state& s, state& scratch, std::vector<uint8_t> const& section, dcon::property_mask& read) {
+} // namespace
+
+bool accept_save_section(state& s, state& scratch, uint8_t const* section, size_t size, dcon::property_mask& read) {
+	ENGINE_ASSERT(&s != &scratch, "the scratch state is another state");
 	copy_row_counts(s, scratch);
 	swap_scenario_only_members(s, scratch);
-	bool const accepted = read_save_section(section.data(), section.data() + section.size(), scratch, nullptr, &read)
-		&& contents_accepted(scratch);
+	bool const accepted = read_save_section(section, section + size, scratch, nullptr, &read) && contents_accepted(scratch);
 	swap_scenario_only_members(s, scratch);
 	return accepted;
 }
 
-// A save section the scratch state accepted reaches the state: its records moved over, its members
-// swapped in.
-void apply_save(state& s, state& scratch, dcon::property_mask const& read) {
+void apply_accepted_save(state& s, state& scratch, dcon::property_mask const& read) {
 	bool const applied = move_read_records(scratch, s, read);
 	ENGINE_ASSERT(applied, "records the scratch state accepted are accepted by the state they move to");
 	swap_save_members(s, scratch);
 }
-
-} // namespace
 
 // Every part of a file is read into the scratch state first, and the state itself changes only
 // once the scratch state accepted all of it: a refused file changes nothing. Then the members move
@@ -202,7 +197,11 @@ bool read_scenario_file(state& s, uint8_t const* data, size_t size, native_strin
 	// The decompressed sections are kept for the next read on this thread, so that their buffers
 	// are neither allocated nor zero-filled again.
 	thread_local scenario_file_parts parts;
-	if(!parse_scenario_file(data, size, parts))
+	section_scan scen_scan{ scratch, true };
+	section_scan save_scan{ scratch, false };
+	auto const scen_check = scen_scan.check();
+	auto const save_check = save_scan.check();
+	if(!parse_scenario_file(data, size, parts, scenario_sections::both, &scen_check, &save_check))
 		return false;
 	fs::file_system roots;
 	if(!roots_of_file(parts.mod_path_utf16le, roots))
@@ -248,7 +247,9 @@ bool read_scenario_file(state& s, native_string const& name) {
 bool read_scenario_save_section(state& s, native_string const& name) {
 	auto const file = open_file(fs::scenarios_folder(), name);
 	scenario_file_parts parts;
-	if(!file || !parse_scenario_file(bytes_of(*file), size_of(*file), parts, scenario_sections::save_only))
+	section_scan scan{ s, false };
+	auto const check = scan.check();
+	if(!file || !parse_scenario_file(bytes_of(*file), size_of(*file), parts, scenario_sections::save_only, nullptr, &check))
 		return false;
 	if(!(parts.header.checksum == as_key(s.scenario_checksum)))
 		return false;
@@ -259,9 +260,9 @@ bool read_scenario_save_section(state& s, native_string const& name) {
 	bool const read = with_scratch([&](state& scratch) {
 		ENGINE_ASSERT(&s != &scratch, "the scratch state is another state");
 		dcon::property_mask read;
-		if(!save_accepted(s, scratch, save, read))
+		if(!accept_save_section(s, scratch, save.data(), save.size(), read))
 			return false;
-		apply_save(s, scratch, read);
+		apply_accepted_save(s, scratch, read);
 		return true;
 	});
 	if(!read)
@@ -319,12 +320,14 @@ bool read_save_file(state& s, uint8_t const* data, size_t size, native_string co
 	ENGINE_ASSERT(&s != &scratch, "the scratch state is another state");
 	save_header h;
 	thread_local std::vector<uint8_t> section; // kept, as read_scenario_file keeps its sections
-	if(!parse_save_file(data, size, as_key(s.scenario_checksum), h, section))
+	section_scan scan{ scratch, false };
+	auto const check = scan.check();
+	if(!parse_save_file(data, size, as_key(s.scenario_checksum), h, section, &check))
 		return false;
 	dcon::property_mask read;
-	if(!save_accepted(s, scratch, section, read))
+	if(!accept_save_section(s, scratch, section.data(), section.size(), read))
 		return false;
-	apply_save(s, scratch, read);
+	apply_accepted_save(s, scratch, read);
 	s.loaded_save_file = name;
 	return true;
 }

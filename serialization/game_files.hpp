@@ -7,6 +7,7 @@
 
 #include "platform/native_string.hpp"
 #include "serialization/file_names.hpp"
+#include "serialization/property_mask.hpp"
 
 namespace sys {
 
@@ -47,6 +48,18 @@ struct state;
 // The same over the bytes of a file, read into `scratch` first as read_scenario_file does.
 [[nodiscard]] bool read_save_file(state& s, uint8_t const* data, size_t size, native_string const& name,
 	state& scratch);
+
+// The one acceptance check of a save section, whatever brought it (a save file, a scenario's
+// start, a host's stream, a machine's reload from itself): the section is read into `scratch`,
+// which borrows the state's scenario members for the read (they give the widths the section must
+// have, and the stores its keys must name), then its bytecode stores and raw records are checked.
+// True when all of it is accepted; `read` receives the bits of the records read. The state itself
+// is not changed; the reason for a refusal goes to the error output.
+[[nodiscard]] bool accept_save_section(state& s, state& scratch, uint8_t const* section, size_t size,
+	dcon::property_mask& read);
+// A section accept_save_section accepted reaches the state: its records moved over from `scratch`,
+// its members swapped in.
+void apply_accepted_save(state& s, state& scratch, dcon::property_mask const& read);
 
 // The slot after the newest of the autosaves 0 to 15 (slot 0 when there is none).
 uint32_t first_autosave_slot();

@@ -71,6 +71,24 @@ struct checker {
 		return true;
 	}
 
+	// The names are read up to their NUL: a table whose text does not end in one, or an offset past
+	// the text, would let a read run off the table.
+	bool unit_names() {
+		if(!sys::well_formed(ws.unit_names))
+			return fail("unit name table not ending in a NUL or naming text past its end, names:", ws.unit_names.offsets.size());
+		return true;
+	}
+
+	// A nation's slot is freed only to be taken again at once (a nation that ceases to exist keeps
+	// its row), and releasing a nation relies on getting its own slot back: no nation row below the
+	// count is free.
+	bool nations_in_use() {
+		for(uint32_t i = 0; i < c.nation_size(); ++i)
+			if(!c.nation_is_valid(dcon::nation_id::from_index(int32_t(i))))
+				return fail("free nation row below the nation count, nation", i + 1);
+		return true;
+	}
+
 	bool crisis() {
 		auto const& participants = ws.crisis_state.participants;
 		if(participants.size() > max_crisis_participants)
@@ -207,7 +225,7 @@ struct checker {
 
 bytecode::validation_result validate_records(sys::state const& ws) {
 	checker k{ws, ws.container, {}};
-	(void)(k.requests() && k.crisis() && k.events() && k.pooled());
+	(void)(k.unit_names() && k.nations_in_use() && k.requests() && k.crisis() && k.events() && k.pooled());
 	return k.result;
 }
 

@@ -5,6 +5,7 @@
 #include "core/interface/interface_members.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <limits>
@@ -16,6 +17,7 @@
 #include "platform/assertion.hpp"
 #include "serialization/byte_io.hpp"
 #include "serialization/container_stream.hpp"
+#include "serialization/record_header.hpp"
 
 namespace sys {
 
@@ -94,6 +96,8 @@ struct count_visitor {
 	void widened(T&) { out.total += sizeof(W); }
 	void reserved(size_t n) { out.total += n; }
 	template<typename T>
+	void machine_local(T& v) { fixed(v); }
+	template<typename T>
 	void count_of(std::vector<T> const&) { out.total += 4; }
 	template<typename Set>
 	void key_set(Set& set) { out.total += 4 + uint64_t(set.size()) * sizeof(typename Set::key_type); }
@@ -122,6 +126,8 @@ struct write_visitor {
 		ENGINE_ASSERT(n <= sizeof(zeros), "a reserved run fits the zero block");
 		out.put(zeros, n);
 	}
+	template<typename T>
+	void machine_local(T& v) { fixed(v); }
 	template<typename T>
 	void count_of(std::vector<T> const& v) { out.value(uint32_t(v.size())); }
 	template<typename Set>
@@ -176,6 +182,8 @@ struct read_visitor {
 			v = T(R(w));
 	}
 	void reserved(size_t n) { (void)in.skip(n); }
+	template<typename T>
+	void machine_local(T& v) { fixed(v); }
 	template<typename T>
 	void count_of(std::vector<T> const& v) {
 		uint32_t n = 0;
@@ -266,6 +274,8 @@ struct address_visitor {
 	void widened(T& v) { at.push_back(&v); }
 	void reserved(size_t) { }
 	template<typename T>
+	void machine_local(T& v) { fixed(v); }
+	template<typename T>
 	void count_of(std::vector<T> const&) { }
 	template<typename Set>
 	void key_set(Set& set) { at.push_back(&set); }
@@ -304,6 +314,8 @@ struct swap_visitor {
 	template<typename W, typename T>
 	void widened(T& v) { pair(v); }
 	void reserved(size_t) { }
+	template<typename T>
+	void machine_local(T& v) { fixed(v); }
 	template<typename T>
 	void count_of(std::vector<T> const&) { }
 	template<typename Set>
@@ -530,7 +542,7 @@ template<typename V>
 void save_members(V& v, state& s) {
 	v.vector(s.unit_names.text);
 	v.vector(s.unit_names.offsets);
-	v.fixed(s.local_player_nation);
+	v.machine_local(s.local_player_nation);
 	v.fixed(s.current_date);
 	v.fixed(s.game_seed);
 	auto& cr = s.crisis_state;
@@ -555,14 +567,81 @@ void save_members(V& v, state& s) {
 	v.vector(s.pending_free_national_events);
 	v.vector(s.pending_free_provincial_events);
 	v.fixed(s.pending_diplomatic_messages);
-	v.fixed(s.player_stockpile_history);
-	v.fixed(s.player_demographics_history);
+	v.machine_local(s.player_stockpile_history);
+	v.machine_local(s.player_demographics_history);
 	v.vector(s.scheduled_national_events);
 	v.vector(s.scheduled_provincial_events);
 	v.bits(s.national_definitions.global_flag_variables, s.national_definitions.global_flag_variable_names.size());
 	v.fixed(s.military_definitions.great_wars_enabled);
 	v.fixed(s.military_definitions.world_wars_enabled);
 }
+
+// The save members every machine of a game holds alike: the walk of the save writer without the
+// members a machine keeps of its own (its nation and its player's histories).
+struct shared_count_visitor : count_visitor {
+	template<typename T>
+	void machine_local(T&) { }
+};
+struct shared_write_visitor : write_visitor {
+	template<typename T>
+	void machine_local(T&) { }
+};
+
+// Follows the members' layout over the bytes that have arrived, reading only the counts: `end` is
+// where the bytes so far end, `stated_end` where the whole section will. A count that needs more
+// than the whole section holds is hostile; one that needs more than has arrived is only early.
+struct layout_visitor {
+	uint8_t const* data;
+	uint64_t pos = 0;
+	uint64_t end = 0;        // bytes arrived
+	uint64_t stated_end = 0; // bytes the section states
+	bool early = false;
+	bool hostile = false;
+
+	bool skip(uint64_t n) {
+		if(early || hostile)
+			return false;
+		if(n > stated_end - pos) {
+			hostile = true;
+			return false;
+		}
+		if(n > end - pos) {
+			early = true;
+			return false;
+		}
+		pos += n;
+		return true;
+	}
+	void list(uint64_t item_size) {
+		uint32_t count = 0;
+		if(!early && !hostile && end - pos >= 4)
+			std::memcpy(&count, data + pos, 4);
+		if(skip(4))
+			(void)skip(uint64_t(count) * item_size);
+	}
+	template<typename T>
+	void fixed(T&) { (void)skip(sizeof(T)); }
+	template<typename T>
+	void vector(std::vector<T>&) { list(sizeof(T)); }
+	template<typename W, typename T>
+	void widened(T&) { (void)skip(sizeof(W)); }
+	void reserved(size_t n) { (void)skip(n); }
+	template<typename T>
+	void machine_local(T& v) { fixed(v); }
+	template<typename T>
+	void count_of(std::vector<T> const&) { (void)skip(4); }
+	template<typename Set>
+	void key_set(Set&) { list(sizeof(typename Set::key_type)); }
+	template<typename Map>
+	void key_map(Map&) { list(sizeof(std::pair<typename Map::key_type, typename Map::mapped_type>)); }
+	template<typename Map>
+	void id_map(Map&) {
+		list(sizeof(typename Map::key_type));
+		list(sizeof(typename Map::mapped_type));
+	}
+	void canals(province::province_definitions&) { list(sizeof(canal_entry)); }
+	void bits(std::vector<bool>&, size_t) { list(1); }
+};
 
 uint32_t counted_width(void* user, uint16_t key) {
 	return counted_array_width(*static_cast<state const*>(user), key);
@@ -713,6 +792,66 @@ void swap_save_members(state& a, state& b) {
 
 void swap_scenario_only_members(state& a, state& b) {
 	swap_members(a, b, scenario_walk, save_walk);
+}
+
+void write_shared_save_members(state const& s, std::vector<uint8_t>& out) {
+	// The walks take the state as writable; these visitors only read it.
+	auto& w = const_cast<state&>(s);
+	shared_count_visitor count;
+	save_members(count, w);
+	out.resize(size_t(count.out.total));
+	shared_write_visitor write{ write_visitor{ byte_writer{ out.data() } } };
+	save_members(write, w);
+	ENGINE_ASSERT(write.out.pos == out.data() + out.size(), "the shared members fill the size counted for them");
+}
+
+bool section_scan::consistent_so_far(uint8_t const* data, size_t produced) {
+	if(produced > stated_size)
+		return false;
+	if(!members_done) {
+		// The members part is walked again from its start each time until it is complete: the
+		// checks come at doubling sizes, so the walks add up to about twice its length.
+		layout_visitor v{ data, 0, produced, stated_size };
+		auto& members = const_cast<state&>(walked); // the walks take the state as writable
+		if(scenario)
+			scenario_members(v, members);
+		else
+			save_members(v, members);
+		if(v.hostile)
+			return false;
+		if(v.early)
+			return true;
+		members_done = true;
+		next_record = v.pos;
+	}
+	auto const& cat = dcon::container_catalogue();
+	uint8_t const* const end = data + produced;
+	while(next_record < produced) {
+		uint8_t const* cursor = data + next_record;
+		dcon::record_header h;
+		if(!h.parse(cursor, end)) {
+			// The header has not all arrived, or its data has not: the names end within a few hundred
+			// bytes in any file written, and the data must fit the rest of the whole section.
+			size_t const have = produced - size_t(next_record);
+			size_t at = 8;
+			int names = 0;
+			while(names < 3 && at < have && at < max_record_header_bytes)
+				if(cursor[at++] == 0)
+					++names;
+			if(names < 3)
+				return at < max_record_header_bytes;
+			uint64_t size = 0;
+			std::memcpy(&size, cursor, 8);
+			return size <= stated_size - next_record - at;
+		}
+		bool known = false;
+		for(uint32_t i = 0; i < cat.kind_count && !known; ++i)
+			known = h.object_name == cat.kinds[i].name;
+		if(!known && ++unknown_records > dcon::stream::max_passed_over_records)
+			return false;
+		next_record = uint64_t(cursor - data) + h.size;
+	}
+	return true;
 }
 
 std::vector<uint8_t> write_record_stream(state const& s, dcon::property_mask const& mask) {

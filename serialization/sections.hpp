@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "serialization/compressed_section.hpp"
 #include "serialization/property_mask.hpp"
 
 namespace sys {
@@ -53,6 +54,43 @@ void swap_scenario_only_members(state& a, state& b);
 // The width of arrays keyed by a counted key (unit types, crimes, demographic keys, flags, variables,
 // party issues) as the key's count function gives it; ~0u for a key the catalogue does not hold.
 uint32_t counted_array_width(state const& s, uint16_t counted_key);
+
+// The save section's members that every machine of a game holds alike (all but the local nation
+// and the local player's histories: date, seed, crisis, pending and scheduled events, requests, ...),
+// in the bytes the save writes for them, into `out`.
+void write_shared_save_members(state const& s, std::vector<uint8_t>& out);
+
+// The longest record header a section may hold: the size and three names. The catalogue's names
+// are far shorter; a header running longer marks a section that no writer made.
+inline constexpr size_t max_record_header_bytes = 1024;
+
+// Follows a section's layout over its first bytes while it is decompressed, so that a section
+// which can only be refused is refused before the rest of it is produced (a small file can state a
+// section of gigabytes). It refuses only what the full read refuses as well: a members count that
+// needs more bytes than the whole section holds, a record whose data runs past the section's end,
+// or more than max_passed_over_records records of kinds the catalogue does not know (a section of
+// zeros is one of empty records); besides, a record header longer than max_record_header_bytes,
+// which no writer makes.
+struct section_scan {
+	state const& walked; // the members' walk runs over this state's members, reading none of them
+	bool scenario = false;
+	uint64_t stated_size = 0; // the section's size as its file states it
+	bool members_done = false;
+	uint64_t next_record = 0;
+	uint32_t unknown_records = 0;
+
+	// Called with every byte produced so far (each time more arrived); false once the section can
+	// no longer be accepted.
+	[[nodiscard]] bool consistent_so_far(uint8_t const* data, size_t produced);
+	// The check read_compressed_section runs with this scan.
+	section_check check() {
+		return section_check{ [](void* user, uint8_t const* data, size_t produced, uint64_t stated) {
+			auto& scan = *static_cast<section_scan*>(user);
+			scan.stated_size = stated;
+			return scan.consistent_so_far(data, produced);
+		}, this };
+	}
+};
 
 // The record stream under one mask, written whole.
 std::vector<uint8_t> write_record_stream(state const& s, dcon::property_mask const& mask);

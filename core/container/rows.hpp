@@ -2,7 +2,7 @@
 //
 // Append-only and move-last kinds use every row below their size. Free-list kinds keep an `_index`
 // column: a row in use holds its own id there, a free row the id of the next free row (0 ends the
-// list), and the kind's first-free field names the head.
+// list), and the kind's first-free field names the head. The list runs in ascending row order.
 #pragma once
 
 #include "core/container/ids.hpp"
@@ -109,7 +109,7 @@ void free_list_rebuild(id_type* index_rows, uint32_t capacity, uint32_t old_size
 	first_free = next;
 }
 
-// Takes the head of the free list for a new row; the null id when the kind is full.
+// Takes the head of the free list, its lowest free row, for a new row; the null id when the kind is full.
 template<typename id_type>
 id_type free_list_take(id_type* index_rows, id_type& first_free, uint32_t& size) noexcept {
 	id_type const id = first_free;
@@ -122,12 +122,23 @@ id_type free_list_take(id_type* index_rows, id_type& first_free, uint32_t& size)
 	return id;
 }
 
-// Puts a row in use on the front of the free list; deleting the highest row also drops the size past
-// every free row just below it.
+// Puts a row in use back on the free list at its place in ascending order, so that the list always
+// runs lowest row first: the order a reader rebuilds from the `_index` column alone, which is why a
+// game read back from its save creates the ids the running game would have. Deleting the highest row
+// also drops the size past every free row just below it. The walk passes only the free rows below
+// `id`, the holes that the lowest-first reuse fills first.
 template<typename id_type>
 void free_list_give_back(id_type* index_rows, id_type& first_free, uint32_t& size, id_type id) noexcept {
-	index_rows[id.index()] = first_free;
-	first_free = id;
+	if(!first_free.is_valid() || id.value < first_free.value) {
+		index_rows[id.index()] = first_free;
+		first_free = id;
+	} else {
+		id_type at = first_free;
+		while(index_rows[at.index()].is_valid() && index_rows[at.index()].value < id.value)
+			at = index_rows[at.index()];
+		index_rows[id.index()] = index_rows[at.index()];
+		index_rows[at.index()] = id;
+	}
 	if(id.value == size) {
 		for(uint32_t steps = size; steps > 0 && size > 0 && !free_list_row_in_use(index_rows, size - 1); --steps)
 			--size;

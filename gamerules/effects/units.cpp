@@ -14,17 +14,6 @@ dcon::unit_name_id name_in(uint16_t const* words) noexcept {
 	return dcon::unit_name_id(uint32_t(words[0]) + (uint32_t(words[1]) << 16) + 1u);
 }
 
-// The text of a unit name; empty for no name or an id beyond the table.
-std::string_view name_text(sys::state const& ws, dcon::unit_name_id name) noexcept {
-	auto const& names = ws.unit_names;
-	if(!name || name.value > names.offsets.size())
-		return {};
-	uint32_t const start = names.offsets[name.value - 1];
-	if(start >= names.text.size())
-		return {};
-	return std::string_view(names.text.data() + start);
-}
-
 // A leader of the nation with the given name and traits, leading nothing; nothing when the leader
 // table is full.
 void define_leader(sys::state& ws, int32_t p, uint16_t const* node, bool admiral) {
@@ -59,9 +48,9 @@ EFFECT_RUN(kill_leader) {
 	if(!n)
 		return 0;
 	auto const& c = ws.container;
-	auto const sought = name_text(ws, name_in(node + 1));
+	auto const sought = ws.to_string_view(name_in(node + 1));
 	for(auto l : c.leader_loyalty_of_nation(n)) {
-		if(name_text(ws, c.leader.name[l]) == sought) {
+		if(ws.to_string_view(c.leader.name[l]) == sought) {
 			military::kill_leader(ws, l);
 			break;
 		}

@@ -247,7 +247,7 @@ TEST(container_rows, free_list_creation_deletion_and_iteration) {
 	k.remove(1); // the first row
 	EXPECT_EQ(rows_in_use(k.index.rows(), k.size), (std::vector<int32_t>{1, 2, 3, 4}));
 	EXPECT_EQ(k.size, 5u);
-	EXPECT_EQ(k.create().value, 1); // the most recently freed row first
+	EXPECT_EQ(k.create().value, 1);
 
 	k.remove(5);
 	EXPECT_EQ(k.size, 4u);
@@ -255,10 +255,18 @@ TEST(container_rows, free_list_creation_deletion_and_iteration) {
 	k.remove(4);
 	EXPECT_EQ(k.size, 3u); // dropped past the free row 4
 	auto const free_values = k.free_values();
-	EXPECT_EQ((std::vector<int32_t>(free_values.begin(), free_values.begin() + 4)), (std::vector<int32_t>{4, 2, 5, 6}));
-	EXPECT_EQ(k.create().value, 4);
+	// Lowest free row first, whatever the order of the deletions, as a reader rebuilds the list.
+	EXPECT_EQ((std::vector<int32_t>(free_values.begin(), free_values.begin() + 4)), (std::vector<int32_t>{2, 4, 5, 6}));
 	EXPECT_EQ(k.create().value, 2);
+	EXPECT_EQ(k.create().value, 4);
 	EXPECT_EQ(k.size, 4u);
+	k.remove(4);
+	k.remove(1);
+	k.remove(2);
+	auto const refreed = k.free_values();
+	EXPECT_EQ((std::vector<int32_t>(refreed.begin(), refreed.begin() + 4)), (std::vector<int32_t>{1, 2, 4, 5}));
+	for(int32_t v : {1, 2, 4})
+		EXPECT_EQ(k.create().value, v);
 
 	// Every row below the size free: begin equals end.
 	for(int32_t v : {1, 2, 3})

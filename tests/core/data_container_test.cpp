@@ -48,7 +48,7 @@ TEST_F(container, row_disciplines) {
 		EXPECT_EQ(c.create_province().value, uint32_t(i + 1));
 	EXPECT_EQ(c.province_size(), 3u);
 
-	// Free list: a deleted id is reused first, the size stays unless the top row goes.
+	// Free list: the lowest free id is reused first, the size stays unless the top row goes.
 	for(int i = 0; i < 5; ++i)
 		c.create_army();
 	c.delete_army(army_id(3));
@@ -60,7 +60,7 @@ TEST_F(container, row_disciplines) {
 	EXPECT_EQ(seen, (std::vector<uint32_t>{1, 2, 4, 5}));
 	EXPECT_EQ(c.create_army().value, 3u);
 
-	// Nations 1..5: delete 5, 2, 4; the size drops to 3 and ids come back as 4, then 2.
+	// Nations 1..5: delete 5, 2, 4; the size drops to 3 and ids come back lowest first: 2, then 4.
 	for(int i = 0; i < 5; ++i)
 		c.create_nation();
 	c.delete_nation(nation_id(5));
@@ -69,8 +69,8 @@ TEST_F(container, row_disciplines) {
 	c.delete_nation(nation_id(4));
 	EXPECT_EQ(c.nation_size(), 3u);
 	c.delete_nation(nation_id(4)); // not in use: ignored
-	EXPECT_EQ(c.create_nation().value, 4u);
 	EXPECT_EQ(c.create_nation().value, 2u);
+	EXPECT_EQ(c.create_nation().value, 4u);
 
 	// Move last: pops 1..10, delete pop 4: unlinking puts 10 in its list slot, then 10 is renamed 4.
 	auto p = c.create_province();

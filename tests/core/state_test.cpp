@@ -1,4 +1,4 @@
-// Tests of the game state: construction defaults, text-key lookup, rings and seeded draws.
+// Tests of the game state: construction defaults, text-key lookup, unit names, rings and seeded draws.
 #include "core/rng.hpp"
 #include "core/make_state.hpp"
 #include "core/map_state.hpp"
@@ -239,6 +239,33 @@ TEST(key_lookup, matches_ignoring_bit_0x20_only) {
 	EXPECT_EQ(s->to_string_view(city), "Gr\xC3\xA4z");
 	EXPECT_EQ(s->add_key_utf8("Gr\xC3\xA4z"), city);
 	EXPECT_EQ(s->key_buffer.size(), size_before + 6);
+}
+
+// A unit name is read no further than its table, so a table that lost its last NUL (as a damaged
+// file could bring) ends the last name at the table's end; such a table is not well formed.
+TEST(unit_names, are_read_within_the_table_and_an_unterminated_table_is_not_well_formed) {
+	auto s = sys::make_state();
+	EXPECT_TRUE(sys::well_formed(s->unit_names)); // no names at all
+	auto const ney = s->add_unit_name("Ney");
+	auto const murat = s->add_unit_name("Murat");
+	EXPECT_EQ(s->to_string_view(ney), "Ney");
+	EXPECT_EQ(s->to_string_view(murat), "Murat");
+	EXPECT_EQ(s->to_string_view(dcon::unit_name_id{}), "");
+	EXPECT_EQ(s->to_string_view(dcon::unit_name_id{3}), "");
+	EXPECT_TRUE(sys::well_formed(s->unit_names));
+
+	auto& t = s->unit_names;
+	t.text.pop_back();
+	t.text.shrink_to_fit(); // nothing past the table, so a read beyond it is one the sanitizer sees
+	EXPECT_EQ(s->to_string_view(murat), "Murat");
+	EXPECT_FALSE(sys::well_formed(t));
+	t.text.push_back(0);
+	t.offsets.push_back(uint32_t(t.text.size())); // an offset past the text
+	EXPECT_EQ(s->to_string_view(dcon::unit_name_id{3}), "");
+	EXPECT_FALSE(sys::well_formed(t));
+	sys::unit_name_table offsets_only;
+	offsets_only.offsets = { 0 };
+	EXPECT_FALSE(sys::well_formed(offsets_only));
 }
 
 template<typename ring_type, typename value_type>

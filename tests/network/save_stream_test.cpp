@@ -17,6 +17,7 @@
 #include "tests/network/join_fixture.hpp"
 #include "core/interface/interface_members.hpp"
 #include "platform/file_system.hpp"
+#include "tests/serialization/zero_frame.hpp"
 
 namespace {
 
@@ -37,6 +38,41 @@ TEST(state_checksum, equal_states_agree_and_one_changed_value_differs) {
 	b.ws->container.nation.poor_tax[nation(1)] = 7;
 	b.ws->container.nation.is_player_controlled.set(nation(2), true);
 	EXPECT_EQ(changed, network::state_checksum(*b.ws));
+}
+
+// The saved state outside the container counts as the save writes it; what each machine keeps of
+// its own (its nation, its player's histories) does not.
+TEST(state_checksum, covers_the_saved_members_every_machine_holds_alike) {
+	struct change {
+		char const* what;
+		void (*apply)(sys::state&);
+		bool counts;
+	};
+	change const cases[] = {
+		{ "date", [](sys::state& s) { s.current_date += 1; }, true },
+		{ "seed", [](sys::state& s) { s.game_seed ^= 1; }, true },
+		{ "pending national event", [](sys::state& s) { s.pending_national_events.push_back({}); }, true },
+		{ "pending provincial event's date",
+			[](sys::state& s) {
+				s.pending_provincial_events.push_back({});
+				s.pending_provincial_events.back().date = sys::date(9);
+			},
+			true },
+		{ "pending free national event", [](sys::state& s) { s.pending_free_national_events.push_back({}); }, true },
+		{ "pending free provincial event", [](sys::state& s) { s.pending_free_provincial_events.push_back({}); }, true },
+		{ "scheduled national event", [](sys::state& s) { s.scheduled_national_events.push_back({}); }, true },
+		{ "pending request", [](sys::state& s) { s.pending_diplomatic_messages[2].kind = diplomatic_message::type(2); }, true },
+		{ "unit name", [](sys::state& s) { (void)s.add_unit_name("Ney"); }, true },
+		{ "local nation", [](sys::state& s) { s.local_player_nation = nation(3); }, false },
+		{ "player's stockpile history", [](sys::state& s) { s.player_stockpile_history.fill(5.0f); }, false },
+		{ "player's population history", [](sys::state& s) { s.player_demographics_history.fill(5.0f); }, false },
+	};
+	for(auto const& c : cases) {
+		war_test::world a;
+		auto const before = network::state_checksum(*a.ws);
+		c.apply(*a.ws);
+		EXPECT_EQ(network::state_checksum(*a.ws) != before, c.counts) << c.what;
+	}
 }
 
 TEST(save_stream, prepared_stream_loads_into_a_client_with_the_hosts_checksum) {
@@ -102,6 +138,18 @@ TEST(save_stream, hostile_streams_are_refused_and_leave_the_state_untouched) {
 	std::memcpy(&r, good.data() + 4, 4);
 	std::vector<uint8_t> const frame(good.begin() + 8, good.end());
 
+	// A sound stream of a state whose unit name table lost its last NUL: the names would be read
+	// past the table.
+	std::vector<uint8_t> unterminated_names;
+	{
+		war_test::world damaged;
+		make_host(*damaged.ws, nation(0));
+		(void)damaged.ws->add_unit_name("Ney");
+		damaged.ws->unit_names.text.pop_back();
+		ASSERT_TRUE(network::prepare_save_for_transfer(*damaged.ws));
+		auto const& dd = damaged.ws->network_data;
+		unterminated_names.assign(dd.current_save_buffer.begin(), dd.current_save_buffer.begin() + dd.current_save_length);
+	}
 	auto corrupt = good;
 	corrupt[8 + corrupt.size() / 2 - 4] ^= 0xFF;
 	auto const garbage_raw = std::vector<uint8_t>(4096, 0xAB);
@@ -121,6 +169,7 @@ TEST(save_stream, hostile_streams_are_refused_and_leave_the_state_untouched) {
 		{ "r below the frame's content size", stream_of(frame, c, r - 1) },
 		{ "corrupt frame", corrupt },
 		{ "garbage section", stream_of(frame_of(garbage_raw), uint32_t(frame_of(garbage_raw).size()), 4096) },
+		{ "unit name table without its last NUL", unterminated_names },
 	};
 	for(auto const& h : cases) {
 		SCOPED_TRACE(h.what);
@@ -138,6 +187,24 @@ TEST(save_stream, hostile_streams_are_refused_and_leave_the_state_untouched) {
 		EXPECT_EQ(client.ws->current_scene.id, ui::scene_id::game_over);
 		EXPECT_EQ(cd.save_stream, 0);
 	}
+}
+
+// A host's stream of a few kilobytes whose frame holds 256 MiB of zeros: the client follows the
+// section while it is decompressed and refuses it within a few chunks of room.
+TEST(save_stream, a_stream_stating_256_mib_of_zeros_is_refused_within_a_few_chunks) {
+	constexpr uint32_t stated = 1u << 28;
+	auto const stream = stream_test::section_around(stream_test::zero_frame(stated), stated);
+	ASSERT_LT(stream.size(), 64u * 1024u);
+	war_test::world client;
+	make_client(*client.ws, nation(1));
+	client.ws->current_scene.id = ui::scene_id::in_game;
+	auto const before = network::state_checksum(*client.ws);
+	client.ws->network_data.save_data = stream;
+	sys::reset_largest_section_room();
+	EXPECT_FALSE(network::client_load_received_save(*client.ws));
+	EXPECT_EQ(network::state_checksum(*client.ws), before);
+	EXPECT_LE(sys::largest_section_room(), 4 * sys::section_chunk_bytes);
+	EXPECT_GT(sys::largest_section_room(), 0u);
 }
 
 // A notify_save_loaded as it arrives, announcing `length` stream bytes.

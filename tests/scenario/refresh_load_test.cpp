@@ -4,6 +4,7 @@
 #include "core/make_state.hpp"
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 #include "core/container_sizing.hpp"
@@ -30,16 +31,21 @@ TEST(refresh_load, wars_ideology_shares_and_arrivals_are_made_consistent) {
 		float after[3];
 	};
 	// Values outside 0..1 or not numbers count as 0; a positive sum is scaled to 1; all 0 stays 0.
+	// Shares that a game normalised, whose float sum is 1 but for rounding (here 1.00000012), keep
+	// every bit: dividing by their sum would change them (the first by one unit in the last place).
 	shares const table[] = {
 		{ { 1.5f, 0.6f, 0.2f }, { 0.0f, 0.75f, 0.25f } },
 		{ { 0.0f, 0.0f, 0.0f }, { 0.0f, 0.0f, 0.0f } },
 		{ { nan, -0.2f, 0.5f }, { 0.0f, 0.0f, 1.0f } },
+		{ { 0.2f, 0.2f, 0.1f }, { 0.4f, 0.4f, 0.2f } },
+		{ { 0.393091798f, 0.269429892f, 0.337478369f }, { 0.393091798f, 0.269429892f, 0.337478369f } },
 	};
-	dcon::pop_id pops[3];
+	constexpr size_t rows = std::size(table);
+	dcon::pop_id pops[rows];
 	for(auto& p : pops)
 		p = c.create_pop();
 	dcon::size_all_arrays(*s);
-	for(size_t k = 0; k < 3; ++k)
+	for(size_t k = 0; k < rows; ++k)
 		for(size_t i = 0; i < 3; ++i)
 			c.pop.demographics.get(pops[k], demographics::pop_key(*s, ideologies[i])) = table[k].before[i];
 
@@ -61,10 +67,12 @@ TEST(refresh_load, wars_ideology_shares_and_arrivals_are_made_consistent) {
 
 	EXPECT_TRUE(c.nation.is_at_war.get(fighting));
 	EXPECT_FALSE(c.nation.is_at_war.get(peaceful));
-	for(size_t k = 0; k < 3; ++k)
+	for(size_t k = 0; k < rows; ++k)
 		for(size_t i = 0; i < 3; ++i)
 			EXPECT_FLOAT_EQ(c.pop.demographics.get(pops[k], demographics::pop_key(*s, ideologies[i])), table[k].after[i])
 				<< "pop " << k << " ideology " << i;
+	for(size_t i = 0; i < 3; ++i)
+		EXPECT_EQ(c.pop.demographics.get(pops[rows - 1], demographics::pop_key(*s, ideologies[i])), table[rows - 1].after[i]) << i;
 	for(size_t k = 0; k < 4; ++k)
 		EXPECT_EQ(c.army.arrival_time[armies[k]], arrivals[k].refreshed) << k;
 	EXPECT_EQ(c.navy.arrival_time[navy], sys::date(11));

@@ -302,4 +302,40 @@ TEST_F(game_files, dumps_hold_what_the_checksums_digest) {
 	EXPECT_EQ(file_bytes(folder("oos") / "save.bin"), save_bin);
 }
 
+// The scan that follows a section while it is decompressed accepts every prefix of a section the
+// game wrote, walks its members and all of its records, and finds no record it does not know.
+TEST_F(game_files, sections_written_pass_the_scan_at_every_prefix) {
+	(void)game->add_unit_name("Ney");
+	game->pending_national_events.resize(3);
+	for(bool scenario_section : { true, false }) {
+		auto const sizes = scenario_section ? sys::sizeof_scenario_section(*game) : sys::sizeof_save_section(*game);
+		std::vector<uint8_t> bytes(size_t(sizes.total));
+		auto const end = scenario_section ? sys::write_scenario_section(bytes.data(), *game)
+										  : sys::write_save_section(bytes.data(), *game);
+		bytes.resize(size_t(end - bytes.data()));
+		auto const other = sys::make_state(); // the walk lends any state's members
+		sys::section_scan scan{ *other, scenario_section, bytes.size() };
+		for(size_t produced = 0; produced < bytes.size(); produced += 1 + produced / 7)
+			ASSERT_TRUE(scan.consistent_so_far(bytes.data(), produced)) << scenario_section << " " << produced;
+		ASSERT_TRUE(scan.consistent_so_far(bytes.data(), bytes.size())) << scenario_section;
+		EXPECT_TRUE(scan.members_done);
+		EXPECT_EQ(scan.next_record, bytes.size());
+		EXPECT_EQ(scan.unknown_records, 0u);
+		// The first record stating more data than the section has left is refused as soon as its
+		// header has arrived, and so is a members count that needs more than the whole section.
+		auto damaged = bytes;
+		uint64_t const past = bytes.size();
+		std::memcpy(damaged.data() + sizes.members, &past, 8);
+		sys::section_scan record_past{ *other, scenario_section, bytes.size() };
+		EXPECT_FALSE(record_past.consistent_so_far(damaged.data(), size_t(sizes.members) + 200)) << scenario_section;
+		if(!scenario_section) {
+			damaged = bytes;
+			uint32_t const huge = uint32_t(bytes.size());
+			std::memcpy(damaged.data(), &huge, 4); // the count of the unit names' text
+			sys::section_scan count_past{ *other, false, bytes.size() };
+			EXPECT_FALSE(count_past.consistent_so_far(damaged.data(), 64));
+		}
+	}
+}
+
 } // namespace

@@ -5,22 +5,29 @@
 #include "platform/file_system.hpp"
 #include <memory>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <span>
 #include <string>
+#include <tuple>
 #include <vector>
+
+#include <zstd.h>
 
 #include "core/state.hpp"
 #include "script/effect/codes.hpp"
 #include "serialization/checksum.hpp"
+#include "serialization/compressed_section.hpp"
 #include "serialization/file_headers.hpp"
 #include "serialization/game_files.hpp"
 #include "serialization/sections.hpp"
 #include "tests/serialization/state_image.hpp"
 #include "tests/serialization/records_in_range.hpp"
 #include "tests/serialization/stream_fixture.hpp"
+#include "tests/serialization/zero_frame.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace {
@@ -339,6 +346,17 @@ TEST_F(refused_files, saves_with_records_out_of_range_are_refused) {
 		{"ship slot in an unknown state", [](sys::state& s) {
 			military::ship_in_battle const b{1, 0, uint16_t(0x6000 | (6 << 10))};
 			s.container.naval_battle.slots.assign(dcon::naval_battle_id(1), std::span<military::ship_in_battle const>(&b, 1));
+		}},		// The names are read up to their NUL, which must be there before the table ends.
+		{"unit name table without its last NUL", [](sys::state& s) {
+			(void)s.add_unit_name("Ney");
+			s.unit_names.text.pop_back();
+		}},
+		{"unit name past the table's text", [](sys::state& s) {
+			(void)s.add_unit_name("Ney");
+			s.unit_names.offsets.push_back(uint32_t(s.unit_names.text.size()));
+		}},
+		{"nation row left free below the count", [](sys::state& s) {
+			s.container.delete_nation(dcon::nation_id(2));
 		}},
 	};
 	std::vector<named_file> files;
@@ -356,6 +374,7 @@ TEST_F(refused_files, saves_with_records_out_of_range_are_refused) {
 	sound->crisis_state.participants.resize(2000);
 	sound->pending_diplomatic_messages[3].kind = diplomatic_message::type(9);
 	sound->pending_diplomatic_messages[3].from = dcon::nation_id(uint16_t(sound->container.nation_size()));
+	(void)sound->add_unit_name("Ney");
 	auto const file = save_file(save_section(*sound), loaded);
 	EXPECT_TRUE(sys::read_save_file(*target, file.data(), file.size(), "s.bin", *scratch));
 }
@@ -453,6 +472,51 @@ TEST_F(refused_files, a_flipped_bit_in_a_compressed_section_is_refused) {
 		save_flips.push_back({ "save file, bit " + std::to_string(at % 8) + " of byte " + std::to_string(at), bad });
 	}
 	expect_refused_whole(save_flips, true);
+}
+
+// A small file whose section is a genuine frame of 256 MiB of zeros: the section is followed
+// while it is decompressed, and refused once its empty records pass the limit, long before all of
+// it is produced. The reader never asks for more than a few chunks of room.
+TEST_F(refused_files, a_small_file_stating_256_mib_of_zeros_is_refused_within_a_few_chunks) {
+	constexpr uint32_t stated = 1u << 28;
+	auto const frame = stream_test::zero_frame(stated);
+	ASSERT_LT(frame.size(), 64u * 1024u);
+	ASSERT_EQ(ZSTD_getFrameContentSize(frame.data(), frame.size()), stated);
+	ASSERT_GE(sys::frame_output_bound(frame.data(), frame.size()), stated);
+	size_t const bound = 4 * sys::section_chunk_bytes;
+
+	sys::save_header h;
+	std::memcpy(h.checksum.data, target->scenario_checksum.data(), 64);
+	std::vector<uint8_t> save(4 + 120);
+	uint32_t const header_length = 120;
+	std::memcpy(save.data(), &header_length, 4);
+	std::memcpy(save.data() + 4, &h, sizeof(h));
+	auto const section = stream_test::section_around(frame, stated);
+	save.insert(save.end(), section.begin(), section.end());
+
+	std::vector<uint8_t> scen(4 + 80 + 4);
+	uint32_t const scen_header_length = 80;
+	std::memcpy(scen.data(), &scen_header_length, 4);
+	sys::scenario_header sh;
+	std::memcpy(scen.data() + 4, &sh, sizeof(sh));
+	scen.insert(scen.end(), section.begin(), section.end());
+	scen.insert(scen.end(), section.begin(), section.end());
+
+	for(auto const& [what, bytes, is_save] : { std::tuple{ "save", save, true }, std::tuple{ "scenario", scen, false } }) {
+		auto const before = state_test::image_of(*target);
+		sys::reset_largest_section_room();
+		bool const read = is_save ? sys::read_save_file(*target, bytes.data(), bytes.size(), "z.bin", *scratch)
+								  : sys::read_scenario_file(*target, bytes.data(), bytes.size(), "z.bin", *scratch);
+		EXPECT_FALSE(read) << what;
+		EXPECT_TRUE(state_test::image_of(*target) == before) << what;
+		EXPECT_LE(sys::largest_section_room(), bound) << what;
+		EXPECT_GT(sys::largest_section_room(), 0u) << what; // the frame was decompressed in part
+	}
+	// The frame itself is sound: read whole without the check, it gives every byte it states.
+	sys::byte_reader in(section.data(), section.data() + section.size());
+	std::vector<uint8_t> whole;
+	ASSERT_TRUE(sys::read_compressed_section(in, whole));
+	EXPECT_EQ(whole.size(), stated);
 }
 
 } // namespace

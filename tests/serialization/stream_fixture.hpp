@@ -101,7 +101,7 @@ inline uint32_t counted_width(void* user, uint16_t key) {
 }
 
 // Fills every kind with up to `rows` rows: column bytes as `how` says, every seventh slot of a free-list
-// kind free (with the free list as the reader rebuilds it), array widths as their keys give them
+// kind but the nations free (with the free list as the reader rebuilds it), array widths as their keys give them
 // (3 for counted keys), short pooled lists, and links and pair ends set through the setters.
 // Kinds of at most 3000 rows (the definitions, mostly) get `small_rows` rows when it is given.
 inline void populate(dcon::data_container& dc, uint64_t seed, uint32_t rows, uint32_t small_rows = 0,
@@ -130,8 +130,10 @@ inline void populate(dcon::data_container& dc, uint64_t seed, uint32_t rows, uin
 		case record_kind::slot: {
 			auto slots = static_cast<uint8_t*>(rec.cells(c));
 			std::vector<uint32_t> free_slots;
+			// A game never leaves a nation's row free (a file that does is refused).
+			bool const holes = std::string_view(k.name) != "nation";
 			for(uint32_t s = 0; s < n; ++s) {
-				if(s % 7 == 3)
+				if(holes && s % 7 == 3)
 					free_slots.push_back(s);
 				else
 					store_id(slots + size_t(s) * k.id_bytes, k.id_bytes, s + 1);

@@ -116,24 +116,11 @@ bool has_empty_adjacent_province(sys::state const& ws, dcon::province_id p) {
 	return false;
 }
 
-std::string_view unit_name_text(sys::state const& ws, dcon::unit_name_id name) noexcept {
-	auto const& names = ws.unit_names;
-	if(!name || name.value > names.offsets.size())
-		return {};
-	uint32_t const start = names.offsets[name.value - 1];
-	if(start >= names.text.size())
-		return {};
-	char const* first = names.text.data() + start;
-	size_t const room = names.text.size() - start;
-	void const* nul = std::memchr(first, 0, room);
-	return std::string_view(first, nul ? size_t(static_cast<char const*>(nul) - first) : room);
-}
-
 bool has_leader_named(sys::state const& ws, dcon::nation_id n, dcon::unit_name_id name) {
 	auto const& con = ws.container;
-	auto const wanted = unit_name_text(ws, name);
+	auto const wanted = ws.to_string_view(name);
 	for(auto l : con.leader_loyalty_of_nation(n)) {
-		auto const text = unit_name_text(ws, con.leader.name[l]);
+		auto const text = ws.to_string_view(con.leader.name[l]);
 		if(text.size() == wanted.size() && text == wanted)
 			return true;
 	}

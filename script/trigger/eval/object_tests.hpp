@@ -44,8 +44,6 @@ namespace trigger {
 [[nodiscard]] float province_accepted_culture_population(sys::state const& ws, dcon::province_id p);
 // A leader of the nation has the name's text.
 [[nodiscard]] bool has_leader_named(sys::state const& ws, dcon::nation_id n, dcon::unit_name_id name);
-// The text of a unit name id: empty for 0, else up to the first NUL or the end of the store.
-[[nodiscard]] std::string_view unit_name_text(sys::state const& ws, dcon::unit_name_id name) noexcept;
 // A province owned by the nation holds a factory.
 [[nodiscard]] bool has_factories(sys::state const& ws, dcon::nation_id n);
 

@@ -101,4 +101,23 @@ TEST(unit_effects, kill_leader_removes_the_first_leader_whose_name_reads_the_sam
 	EXPECT_FALSE(ws->notification_queue.pop(m));
 }
 
+// The name is read within the table even when its NUL is missing (a table a load refuses, but an
+// effect must still not read past it: the sanitizer build would see such a read).
+TEST(unit_effects, kill_leader_reads_a_name_no_further_than_the_table) {
+	auto ws = make_world();
+	auto& c = ws->container;
+	auto const murat = ws->add_unit_name("Murat");
+	auto const ney = ws->add_unit_name("Ney");
+	(void)run(*ws, named(ec::define_general, murat, {2, 5}), 0);
+	(void)run(*ws, named(ec::define_general, ney, {2, 5}), 0);
+	ws->unit_names.text.pop_back();
+	ws->unit_names.text.shrink_to_fit();
+	auto const leaders = c.leader_loyalty_of_nation(nation(0));
+	ASSERT_EQ(leaders.size(), 2u);
+	auto const the_ney = leaders[1];
+	(void)run(*ws, named(ec::kill_leader, ney), 0);
+	EXPECT_FALSE(c.leader_is_valid(the_ney));
+	EXPECT_EQ(c.leader_loyalty_of_nation(nation(0)).size(), 1u);
+}
+
 } // namespace
