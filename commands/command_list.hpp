@@ -13,7 +13,6 @@
 //            (topic, for both: the topic file still builds the row itself)
 // The numbers rise strictly from one line to the next; the gaps are numbers that no command has.
 #pragma once
-#include "core/interface/interface_members.hpp"
 
 #define COMMAND_TYPES(X) \
 	X(1, set_national_focus, player_action, payload, national_focus_data, \

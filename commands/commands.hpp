@@ -9,7 +9,6 @@
 #pragma once
 
 #include "core/state.hpp"
-#include "core/interface/interface_members.hpp"
 #include "commands/command_list.hpp"
 
 #include <cstdint>

@@ -5,7 +5,6 @@
 #include "core/container_types.hpp"
 #include "core/data_container_ids.hpp"
 #include "core/dates.hpp"
-#include "core/interface/interface_members.hpp"
 
 #include <array>
 #include <cstdint>

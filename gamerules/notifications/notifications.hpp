@@ -8,7 +8,6 @@
 #pragma once
 
 #include "core/state.hpp"
-#include "core/interface/interface_members.hpp"
 
 #include <array>
 #include <cstdint>
