@@ -5,6 +5,7 @@
 #include "gamerules/provinces/provinces.hpp"
 #include "commands/command_table.hpp"
 #include "platform/assertion.hpp"
+#include "queries/province_kinds.hpp"
 
 #include <algorithm>
 
@@ -28,8 +29,7 @@ dcon::state_instance_id colonial_state_of(sys::state const& s, dcon::province_id
 } // namespace
 
 dcon::state_definition_id colony_state_of(sys::state const& s, dcon::province_id p) {
-	auto const first_sea = s.province_definitions.first_sea_province;
-	if(!p || (first_sea && p.index() >= first_sea.index()))
+	if(!provinces::is_land(s, p))
 		return dcon::state_definition_id{};
 	return s.container.abstract_state_membership.state[p];
 }

@@ -12,6 +12,7 @@
 #include "gamerules/provinces/paths.hpp"
 #include "queries/military_queries.hpp"
 #include "platform/assertion.hpp"
+#include "queries/province_kinds.hpp"
 
 namespace ai {
 
@@ -112,9 +113,7 @@ void collect_targets(sys::state const& ws, dcon::nation_id n, std::vector<target
 // province is nearer than the opposite side of the globe.
 dcon::province_id gathering_province(sys::state const& ws, dcon::nation_id n, glm::vec3 direction) {
 	auto const& c = ws.container;
-	int32_t const land = ws.province_definitions.first_sea_province
-		? ws.province_definitions.first_sea_province.index()
-		: int32_t(c.province_size());
+	int32_t const land = int32_t(provinces::land_province_count(ws));
 	dcon::province_id best;
 	float best_distance = 2.0f;
 	for(int32_t i = 0; i < land; ++i) {

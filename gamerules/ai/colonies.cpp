@@ -5,6 +5,7 @@
 #include "gamerules/nations/nations.hpp"
 #include "gamerules/provinces/provinces.hpp"
 #include "queries/military_queries.hpp"
+#include "queries/province_kinds.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -112,7 +113,6 @@ void start_colonies(sys::state& ws) {
 		slot.free_points = nations::free_colonial_points(ws, slot.nation);
 	}
 
-	auto const first_sea = ws.province_definitions.first_sea_province;
 	for(auto d : c.state_definition_range()) {
 		if(c.state_definition.colonization_stage[d] >= 2)
 			continue;
@@ -124,7 +124,7 @@ void start_colonies(sys::state& ws) {
 				continue;
 			if(!coast && c.province.is_coast.get(p))
 				coast = p;
-			if(!first_sea || p.index() < first_sea.index())
+			if(provinces::is_land(ws, p))
 				unowned_land = true;
 		}
 		if(!unowned_land)

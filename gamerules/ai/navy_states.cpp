@@ -8,6 +8,7 @@
 #include "gamerules/ai/navies.hpp"
 #include "gamerules/military/movement.hpp"
 #include "gamerules/provinces/paths.hpp"
+#include "queries/province_kinds.hpp"
 
 namespace ai {
 
@@ -249,7 +250,7 @@ bool hunt_enemy_navy(sys::state& ws, dcon::nation_id n, dcon::province_id locati
 		return false;
 	auto target = c.navy_location.location[nearest];
 	// A fleet in port is met at the port's sea province.
-	if(target.index() < ws.province_definitions.first_sea_province.index())
+	if(provinces::is_land(ws, target))
 		target = c.province.port_to[target];
 	if(target == location)
 		return true;

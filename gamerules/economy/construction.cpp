@@ -119,7 +119,7 @@ void populate_construction_demand(sys::state& ws) {
 				admin_factor(ws, owner), fu * days);
 	}
 
-	for(uint32_t i = 0; i < land_province_count(ws); ++i) {
+	for(uint32_t i = 0; i < provinces::land_province_count(ws); ++i) {
 		auto const p = dcon::province_id::from_index(int32_t(i));
 		auto const owner = c.province_ownership.nation[p];
 		auto const list = c.province_naval_construction_of_province(p);

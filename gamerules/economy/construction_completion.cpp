@@ -231,7 +231,7 @@ void resolve_naval_construction(sys::state& ws, dcon::province_id p) {
 
 void resolve_constructions(sys::state& ws) {
 	resolve_land_constructions(ws);
-	uint32_t const land = land_province_count(ws);
+	uint32_t const land = provinces::land_province_count(ws);
 	for(uint32_t i = 0; i < land; ++i)
 		resolve_naval_construction(ws, dcon::province_id::from_index(int32_t(i)));
 	resolve_province_building_constructions(ws);

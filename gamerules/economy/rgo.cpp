@@ -8,6 +8,7 @@
 #include "gamerules/economy/production.hpp"
 #include "gamerules/economy/production_internal.hpp"
 #include "platform/parallel.hpp"
+#include "queries/province_kinds.hpp"
 
 namespace economy {
 
@@ -99,10 +100,7 @@ void update_province_rgo_employment(sys::state& ws, dcon::province_id p) {
 }
 
 void update_rgo_employment(sys::state& ws) {
-	// Land provinces come before the first sea province; a map without sea is all land.
-	auto const first_sea = ws.province_definitions.first_sea_province;
-	uint32_t const count = first_sea ? std::min(uint32_t(first_sea.index()), ws.container.province_size())
-									 : ws.container.province_size();
+	uint32_t const count = provinces::land_province_count(ws);
 	parallel::for_each_block_range(0, count, parallel::ids_per_line, [&](size_t begin, size_t end) {
 		for(size_t i = begin; i < end; ++i)
 			update_province_rgo_employment(ws, dcon::province_id::from_index(int32_t(i)));

@@ -7,6 +7,7 @@
 #include "gamerules/military/units_common.hpp"
 #include "queries/military_queries.hpp"
 #include "platform/parallel.hpp"
+#include "queries/province_kinds.hpp"
 
 namespace military {
 
@@ -82,8 +83,7 @@ void apply_attrition(sys::state& ws, dcon::province_id p) {
 }
 
 void apply_attrition_to_all_provinces(sys::state& ws) {
-	auto const first_sea = ws.province_definitions.first_sea_province;
-	size_t const land = first_sea ? size_t(first_sea.index()) : size_t(ws.container.province_size());
+	size_t const land = provinces::land_province_count(ws);
 	parallel::for_each_range(0, land, [&](size_t first, size_t last) {
 		for(size_t i = first; i < last; ++i)
 			apply_attrition(ws, dcon::province_id::from_index(int32_t(i)));

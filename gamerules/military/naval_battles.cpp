@@ -14,6 +14,7 @@
 #include "gamerules/provinces/paths.hpp"
 #include "platform/assertion.hpp"
 #include "platform/parallel.hpp"
+#include "queries/province_kinds.hpp"
 
 namespace military {
 
@@ -430,7 +431,7 @@ void add_navy_to_battle(sys::state& ws, dcon::navy_id v, dcon::naval_battle_id b
 void navy_arrives_in_province(sys::state& ws, dcon::navy_id v, dcon::province_id p, dcon::naval_battle_id excluded) {
 	auto& c = ws.container;
 	c.navy_set_location(v, p);
-	if(c.navy.is_retreating.get(v) || !p || p < ws.province_definitions.first_sea_province ||
+	if(c.navy.is_retreating.get(v) || !provinces::is_sea(ws, p) ||
 		c.navy_membership_of_navy(v).empty())
 		return;
 	auto const n = c.navy_get_controller(v);

@@ -13,6 +13,7 @@
 #include "gamerules/notifications/notifications.hpp"
 #include "gamerules/provinces/provinces.hpp"
 #include "queries/military_queries.hpp"
+#include "queries/province_kinds.hpp"
 #include "platform/parallel.hpp"
 #include "gamerules/effects/interpreter.hpp"
 #include "script/trigger/eval/evaluator.hpp"
@@ -35,11 +36,6 @@ struct siege_results {
 siege_results& results() {
 	thread_local siege_results r;
 	return r;
-}
-
-uint32_t land_province_count(sys::state const& ws) noexcept {
-	auto const first_sea = ws.province_definitions.first_sea_province;
-	return first_sea ? uint32_t(first_sea.index()) : ws.container.province_size();
 }
 
 // Whether the army besieges the province with controller k: idle, standing openly, and hostile.
@@ -208,7 +204,7 @@ void rebels_take_control(sys::state& ws, dcon::province_id p, dcon::rebel_factio
 } // namespace
 
 void update_sieges(sys::state& ws) {
-	uint32_t const land = land_province_count(ws);
+	uint32_t const land = provinces::land_province_count(ws);
 	auto& out = results();
 	out.new_controller.assign(land, dcon::nation_id{});
 	out.new_rebel_controller.assign(land, dcon::rebel_faction_id{});

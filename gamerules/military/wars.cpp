@@ -19,6 +19,7 @@
 #include "gamerules/notifications/notifications.hpp"
 #include "gamerules/provinces/provinces.hpp"
 #include "platform/assertion.hpp"
+#include "queries/province_kinds.hpp"
 
 namespace military {
 
@@ -210,8 +211,7 @@ void add_participant(sys::state& ws, dcon::war_id w, dcon::nation_id n, bool as_
 	// Its idle navies at sea do the same.
 	for(auto v : con.navy_control_of_controller(n)) {
 		auto const location = con.navy_location.location[v];
-		if(!con.navy.is_retreating.get(v) && !con.navy_battle_participation.battle[v] && location &&
-			location >= ws.province_definitions.first_sea_province)
+		if(!con.navy.is_retreating.get(v) && !con.navy_battle_participation.battle[v] && provinces::is_sea(ws, location))
 			navy_arrives_in_province(ws, v, location, dcon::naval_battle_id{});
 	}
 }

@@ -15,6 +15,7 @@
 #include "platform/assertion.hpp"
 #include "gamerules/effects/interpreter.hpp"
 #include "script/trigger/eval/evaluator.hpp"
+#include "queries/province_kinds.hpp"
 
 namespace military {
 
@@ -53,9 +54,8 @@ void recount_jingoism_support(sys::state& ws, dcon::nation_id n) {
 	auto const pop_key = demographics::pop_key(ws, option);
 	if(key.value > con.province.demographics.key_count() || pop_key.value > con.pop.demographics.key_count())
 		return;
-	auto const first_sea = ws.province_definitions.first_sea_province;
 	for(auto p : con.province_ownership_of_nation(n)) {
-		if(first_sea && p.value >= first_sea.value)
+		if(provinces::is_sea(ws, p))
 			continue;
 		float sum = 0.0f;
 		for(auto pop : con.pop_location_of_province(p))

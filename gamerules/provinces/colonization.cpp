@@ -11,6 +11,7 @@
 #include "gamerules/provinces/province_support.hpp"
 #include "gamerules/provinces/provinces.hpp"
 #include "queries/demographics.hpp"
+#include "queries/province_kinds.hpp"
 
 namespace provinces {
 
@@ -18,11 +19,6 @@ namespace {
 
 // The reach of a naval base, in distance units per level.
 inline constexpr float naval_base_reach_per_level = 160.3f;
-
-bool is_land(sys::state const& ws, dcon::province_id p) {
-	auto const first_sea = ws.province_definitions.first_sea_province;
-	return p && (!first_sea || p.index() < first_sea.index());
-}
 
 bool takes_part_in_war(sys::state const& ws, dcon::nation_id n, dcon::war_id w) {
 	auto const& c = ws.container;

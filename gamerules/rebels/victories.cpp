@@ -175,7 +175,7 @@ dcon::nation_id get_defection_nation(sys::state& s, dcon::province_id p, dcon::r
 
 void update_province_defections(sys::state& s) {
 	auto& c = s.container;
-	uint32_t const land = detail::land_province_count(s);
+	uint32_t const land = provinces::land_province_count(s);
 	for(uint32_t i = 0; i < land; ++i) {
 		auto const p = dcon::province_id::from_index(int32_t(i));
 		auto const f = c.province_get_rebel_faction(p);
