@@ -13,15 +13,11 @@
 #include "queries/military_queries.hpp"
 #include "platform/assertion.hpp"
 #include "queries/province_kinds.hpp"
+#include "queries/sort_keys.hpp"
 
 namespace ai {
 
 namespace {
-
-// NaN keys of a sort count as the smallest value.
-float sort_key(float v) noexcept {
-	return std::isnan(v) ? -std::numeric_limits<float>::infinity() : v;
-}
 
 provinces::path_buffers& path_scratch() {
 	thread_local provinces::path_buffers buffers;
@@ -180,7 +176,7 @@ void assign_army_targets(sys::state& ws, dcon::nation_id n) {
 	for(auto& t : targets) {
 		float nearest = std::numeric_limits<float>::infinity();
 		for(auto const& l : locations)
-			nearest = std::min(nearest, sort_key(provinces::sorting_distance(ws, l.province, t.province)));
+			nearest = std::min(nearest, sorting::nan_lowest(provinces::sorting_distance(ws, l.province, t.province)));
 		t.distance = nearest;
 	}
 	std::sort(targets.begin(), targets.end(), [](target_candidate const& x, target_candidate const& y) {
@@ -205,7 +201,7 @@ void assign_army_targets(sys::state& ws, dcon::nation_id n) {
 		// Farthest first, so that the nearest are taken from the back; on equal distance the lower
 		// province id is taken first.
 		for(auto& l : locations)
-			l.distance = sort_key(provinces::sorting_distance(ws, l.province, t));
+			l.distance = sorting::nan_lowest(provinces::sorting_distance(ws, l.province, t));
 		std::sort(locations.begin(), locations.end(), [](army_location const& x, army_location const& y) {
 			return x.distance != y.distance ? x.distance > y.distance : x.province.index() > y.province.index();
 		});
