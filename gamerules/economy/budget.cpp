@@ -59,16 +59,6 @@ int8_t bound_percentage(sys::state const& ws, dcon::nation_id n, int8_t value, n
 	return int8_t(v);
 }
 
-void post(sys::state& ws, notification::message_type type, char const* title, dcon::nation_id source,
-	dcon::nation_id target) {
-	notification::message m;
-	m.title = title;
-	m.source = source;
-	m.target = target;
-	m.type = notification::type_byte(type);
-	notification::post(ws, std::move(m));
-}
-
 } // namespace
 
 void populate_army_demand(sys::state& ws) {
@@ -313,7 +303,7 @@ void pay_war_subsidies_and_reparations(sys::state& ws, dcon::nation_id p) {
 			float const amount = c.nation.maximum_military_costs[target] * ws.defines.warsubsidies_percent;
 			if(treasury(ws, p) < amount) {
 				c.unilateral_relationship.war_subsidies.set(rel, false);
-				post(ws, notification::message_type::war_subsidies_end, "msg_wsub_end_title", p, target);
+				notification::post(ws, notification::message_type::war_subsidies_end, "msg_wsub_end_title", p, target);
 			} else {
 				treasury(ws, p) -= amount;
 				treasury(ws, target) += amount;

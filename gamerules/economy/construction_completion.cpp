@@ -33,14 +33,6 @@ bool is_complete(commodity_set const& cost, commodity_set const& purchased, floa
 	return true;
 }
 
-void post(sys::state& ws, notification::message_type type, char const* title, dcon::nation_id n) {
-	notification::message m;
-	m.title = title;
-	m.source = n;
-	m.type = notification::type_byte(type);
-	notification::post(ws, std::move(m));
-}
-
 bool is_local_player(sys::state const& ws, dcon::nation_id n) noexcept {
 	return n && n == ws.local_player_nation;
 }
@@ -102,7 +94,7 @@ void resolve_land_constructions(sys::state& ws) {
 		military::move_new_army_to_rally_point(ws, e, a, p, rally);
 		c.delete_province_land_construction(lc);
 		if(is_local_player(ws, e))
-			post(ws, notification::message_type::army_built, "bmsg_army_built", e);
+			notification::post(ws, notification::message_type::army_built, "bmsg_army_built", e);
 	}
 }
 
@@ -134,13 +126,13 @@ void resolve_province_building_constructions(sys::state& ws) {
 			continue;
 		switch(province_building_type(type)) {
 		case province_building_type::railroad:
-			post(ws, notification::message_type::rr_complete, "bmsg_rr_complete", e);
+			notification::post(ws, notification::message_type::rr_complete, "bmsg_rr_complete", e);
 			break;
 		case province_building_type::fort:
-			post(ws, notification::message_type::fort_complete, "bmsg_fort_complete", e);
+			notification::post(ws, notification::message_type::fort_complete, "bmsg_fort_complete", e);
 			break;
 		case province_building_type::naval_base:
-			post(ws, notification::message_type::naval_base_complete, "bmsg_naval_base_complete", e);
+			notification::post(ws, notification::message_type::naval_base_complete, "bmsg_naval_base_complete", e);
 			break;
 		default:
 			break;
@@ -170,7 +162,7 @@ void resolve_state_building_constructions(sys::state& ws) {
 			continue;
 		c.delete_state_building_construction(sc);
 		if(pop_project && is_local_player(ws, e))
-			post(ws, notification::message_type::factory_complete, "bmsg_factory_complete", e);
+			notification::post(ws, notification::message_type::factory_complete, "bmsg_factory_complete", e);
 	}
 }
 
@@ -226,7 +218,7 @@ void resolve_naval_construction(sys::state& ws, dcon::province_id p) {
 	c.delete_province_naval_construction(nc);
 	military::move_new_navy_to_rally_point(ws, e, v, where, rally);
 	if(is_local_player(ws, e))
-		post(ws, notification::message_type::navy_built, "bmsg_navy_built", e);
+		notification::post(ws, notification::message_type::navy_built, "bmsg_navy_built", e);
 }
 
 void resolve_constructions(sys::state& ws) {

@@ -54,11 +54,7 @@ void go_bankrupt(sys::state& ws, dcon::nation_id n) {
 	c.nation.bankrupt_until[n] = today + ban_days;
 	c.nation.is_bankrupt.set(n, true);
 
-	notification::message m;
-	m.title = "msg_bankruptcy_title";
-	m.source = n;
-	m.type = notification::type_byte(notification::message_type::bankruptcy);
-	notification::post(ws, std::move(m));
+	notification::post(ws, notification::message_type::bankruptcy, "msg_bankruptcy_title", n);
 }
 
 void update_bankruptcy(sys::state& ws, dcon::nation_id n) {

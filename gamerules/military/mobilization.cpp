@@ -111,16 +111,6 @@ bool raise_in_province(sys::state& ws, dcon::nation_id n, dcon::province_id p) {
 	return true;
 }
 
-// The body ("msg_mobilize_start_1" / "msg_mobilize_end_1" with x = the nation) is written once the
-// text layout functions exist.
-void post_mobilization(sys::state& ws, dcon::nation_id n, notification::message_type type, char const* title) {
-	notification::message m;
-	m.title = title;
-	m.source = n;
-	m.type = notification::type_byte(type);
-	notification::post(ws, std::move(m));
-}
-
 } // namespace
 
 void start_mobilization(sys::state& ws, dcon::nation_id n) {
@@ -165,7 +155,8 @@ void start_mobilization(sys::state& ws, dcon::nation_id n) {
 				ws.crisis_state.temperature += ws.defines.crisis_temperature_on_mobilize;
 		}
 	}
-	post_mobilization(ws, n, notification::message_type::mobilization_start, "msg_mobilize_start_title");
+	// Its body: "msg_mobilize_start_1" with x = the nation.
+	notification::post(ws, notification::message_type::mobilization_start, "msg_mobilize_start_title", n);
 }
 
 void end_mobilization(sys::state& ws, dcon::nation_id n) {
@@ -185,7 +176,8 @@ void end_mobilization(sys::state& ws, dcon::nation_id n) {
 			}
 		}
 	}
-	post_mobilization(ws, n, notification::message_type::mobilization_end, "msg_mobilize_end_title");
+	// Its body: "msg_mobilize_end_1" with x = the nation.
+	notification::post(ws, notification::message_type::mobilization_end, "msg_mobilize_end_title", n);
 }
 
 void advance_mobilizations(sys::state& ws) {

@@ -154,16 +154,6 @@ uint16_t saturating_decrement(uint16_t v) noexcept {
 	return v == 0 ? v : uint16_t(v - 1);
 }
 
-// The body texts are written once the text layout exists; the record carries title, nations and type.
-void post_siege_over(sys::state& ws, dcon::nation_id taker, dcon::nation_id former) {
-	notification::message m;
-	m.title = "msg_siegeover_title";
-	m.source = taker;
-	m.target = former;
-	m.type = notification::type_byte(notification::message_type::siegeover);
-	notification::post(ws, std::move(m));
-}
-
 void rebels_take_control(sys::state& ws, dcon::province_id p, dcon::rebel_faction_id r) {
 	auto& c = ws.container;
 	if(c.province_rebel_control.rebel_faction[p] != r) {
@@ -230,7 +220,8 @@ void complete_siege(sys::state& ws, dcon::province_id p) {
 		out.new_rebel_controller[i] = dcon::rebel_faction_id{};
 		provinces::set_province_controller(ws, p, taker);
 		eject_ships(ws, p);
-		post_siege_over(ws, taker, ws.container.province.former_controller[p]);
+		notification::post(ws, notification::message_type::siegeover, "msg_siegeover_title", taker,
+			ws.container.province.former_controller[p]);
 		// Idle rebel hunters of players in the province look for their next target.
 		auto& c = ws.container;
 		for(auto a : c.army_location_of_location(p)) {

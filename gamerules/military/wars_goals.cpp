@@ -163,14 +163,7 @@ void add_wargoal(sys::state& ws, dcon::war_id w, dcon::nation_id adder, dcon::na
 	}
 	auto const player = ws.local_player_nation;
 	if(player && adder != player && get_role(ws, w, player) != war_role::none) {
-		// The body text is written once the text layout exists; the record carries title, nations and type.
-		notification::message m;
-		m.title = "msg_wargoal_title";
-		m.source = adder;
-		m.target = target;
-		m.third = player;
-		m.type = notification::type_byte(notification::message_type::wargoal_added);
-		notification::post(ws, std::move(m));
+		notification::post(ws, notification::message_type::wargoal_added, "msg_wargoal_title", adder, target, player);
 	}
 }
 

@@ -15,15 +15,6 @@ namespace nations {
 
 namespace {
 
-// The body texts are written once the text layout exists; the record carries title, nations and type.
-void post(sys::state& s, notification::message_type type, char const* title, dcon::nation_id source) {
-	notification::message m;
-	m.title = title;
-	m.source = source;
-	m.type = notification::type_byte(type);
-	notification::post(s, std::move(m));
-}
-
 using participant_list = std::vector<sys::crisis_participant>;
 
 // Calls f(entry) with a copy of every listed participant, up to the first empty entry. Walked by
@@ -173,7 +164,7 @@ bool try_start_liberation_crisis(sys::state& s) {
 		auto const owner = con.state_ownership.nation[st];
 		if(con.nation.is_great_power.get(owner))
 			cr.primary_defender = owner;
-		post(s, notification::message_type::crisis_starts, "msg_new_crisis_title", s.local_player_nation);
+		notification::post(s, notification::message_type::crisis_starts, "msg_new_crisis_title", s.local_player_nation);
 		return true;
 	}
 	return false;
@@ -194,7 +185,7 @@ bool try_start_colonial_crisis(sys::state& s) {
 			cr.primary_attacker = first;
 		if(con.nation.is_great_power.get(second))
 			cr.primary_defender = second;
-		post(s, notification::message_type::crisis_starts, "msg_new_crisis_title", s.local_player_nation);
+		notification::post(s, notification::message_type::crisis_starts, "msg_new_crisis_title", s.local_player_nation);
 		return true;
 	}
 	return false;
@@ -301,7 +292,7 @@ void recruit_volunteers(sys::state& s) {
 		entry.supports_attacker = attacks ? 1 : 0;
 		entry.merely_interested = 0;
 		// The body reads "msg_crisis_vol_join_1" (attacker side) or "msg_crisis_vol_join_2" (defender side).
-		post(s, notification::message_type::crisis_voluntary_join, "msg_crisis_vol_join_title", n);
+		notification::post(s, notification::message_type::crisis_voluntary_join, "msg_crisis_vol_join_title", n);
 	}
 }
 
@@ -402,9 +393,9 @@ void escalate(sys::state& s) {
 		con.war.name[w] = it == s.key_lookup.end() ? dcon::text_key{} : *it;
 	}
 	s.crisis_state.war = w;
-	// The body (the war's name with its leaders and target, "msg_crisis_escalates_1") is written once
-	// the text layout exists.
-	post(s, notification::message_type::crisis_becomes_war, "msg_crisis_escalates_title", s.local_player_nation);
+	// Its body: the war's name with its leaders and target, "msg_crisis_escalates_1".
+	notification::post(
+		s, notification::message_type::crisis_becomes_war, "msg_crisis_escalates_title", s.local_player_nation);
 }
 
 void heat_up(sys::state& s) {
@@ -475,7 +466,7 @@ void reject_crisis_participation(sys::state& s) {
 			return;
 		}
 		// The body reads "msg_crisis_fizzle_1".
-		post(s, notification::message_type::crisis_fizzle, "msg_crisis_fizzle_title", s.local_player_nation);
+		notification::post(s, notification::message_type::crisis_fizzle, "msg_crisis_fizzle_title", s.local_player_nation);
 		cleanup_crisis(s);
 	} else if(cr.phase == 2) {
 		if(!past_end) {
@@ -483,7 +474,7 @@ void reject_crisis_participation(sys::state& s) {
 			return;
 		}
 		// The body reads "msg_crisis_fizzle_2". Nobody defends: the attacker gets its goal without war.
-		post(s, notification::message_type::crisis_fizzle, "msg_crisis_fizzle_title", s.local_player_nation);
+		notification::post(s, notification::message_type::crisis_fizzle, "msg_crisis_fizzle_title", s.local_player_nation);
 		if(cr.type == 2) {
 			auto const cb = s.military_definitions.crisis_liberate;
 			auto const owner = crisis_state_owner(s);

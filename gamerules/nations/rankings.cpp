@@ -52,15 +52,6 @@ bool ranks_before(bool civ_a, bool civ_b, V va, V vb, dcon::nation_id a, dcon::n
 	return a.value > b.value;
 }
 
-void post_simple(sys::state& s, notification::message_type type, char const* title, dcon::nation_id source) {
-	// The body texts are written once the text layout exists; the record carries title, nation and type.
-	notification::message m;
-	m.title = title;
-	m.source = source;
-	m.type = notification::type_byte(type);
-	notification::post(s, std::move(m));
-}
-
 void dissolve_influence_of(sys::state& s, dcon::nation_id g) {
 	auto& con = s.container;
 	for(auto rows = con.gp_relationship_of_great_power(g); !rows.empty(); rows = con.gp_relationship_of_great_power(g)) {
@@ -225,7 +216,7 @@ void update_great_powers(sys::state& s) {
 		event::fire_fixed_event(s, s.national_definitions.on_lost_great_nation, g.index(), event::slot_type::nation, g, -1,
 			event::slot_type::none);
 		dissolve_influence_of(s, g);
-		post_simple(s, notification::message_type::lose_great_power, "msg_lost_gp_title", g);
+		notification::post(s, notification::message_type::lose_great_power, "msg_lost_gp_title", g);
 	}
 
 	auto const& ranked = s.nations_by_rank;
@@ -247,7 +238,7 @@ void update_great_powers(sys::state& s) {
 			con.delete_gp_relationship(rows.back());
 		event::fire_fixed_event(s, s.national_definitions.on_new_great_nation, c.index(), event::slot_type::nation, c, -1,
 			event::slot_type::none);
-		post_simple(s, notification::message_type::become_great_power, "msg_new_gp_title", c);
+		notification::post(s, notification::message_type::become_great_power, "msg_new_gp_title", c);
 	}
 
 	if(changed) {

@@ -153,12 +153,8 @@ void count_election(sys::state& s, dcon::nation_id n) {
 	}
 	set_ruling_party(s, n, b.candidates[winner]);
 
-	// The body (the winner's name and its share of the votes) is written once the text layout exists.
-	notification::message m;
-	m.title = "msg_election_end_title";
-	m.source = n;
-	m.type = notification::type_byte(notification::message_type::electiondone);
-	notification::post(s, std::move(m));
+	// Its body: the winner's name and its share of the votes.
+	notification::post(s, notification::message_type::electiondone, "msg_election_end_title", n);
 	event::fire_fixed_event(s, s.national_definitions.on_election_finished, n.index(), event::slot_type::nation, n, -1,
 		event::slot_type::none);
 }
@@ -259,12 +255,8 @@ void start_election(sys::state& s, dcon::nation_id n) {
 		return;
 	c.nation.election_ends[n] = s.current_date + int32_t(s.defines.campaign_duration) * 30;
 	if(n == s.local_player_nation) {
-		// The body (the end date) is written once the text layout exists.
-		notification::message m;
-		m.title = "msg_election_start_title";
-		m.source = n;
-		m.type = notification::type_byte(notification::message_type::electionstart);
-		notification::post(s, std::move(m));
+		// Its body: the end date.
+		notification::post(s, notification::message_type::electionstart, "msg_election_start_title", n);
 	}
 	event::fire_fixed_event(s, s.national_definitions.on_election_started, n.index(), event::slot_type::nation, n, -1,
 		event::slot_type::none);
@@ -384,12 +376,8 @@ void recalculate_upper_house(sys::state& s, dcon::nation_id n) {
 		c.nation.upper_house.get(n, dcon::ideology_id::from_index(int32_t(g))) = b.shares[g];
 
 	if(n == s.local_player_nation) {
-		// The body (one line per ideology with a seat share) is written once the text layout exists.
-		notification::message m;
-		m.title = "msg_upper_house_title";
-		m.source = n;
-		m.type = notification::type_byte(notification::message_type::upperhouse);
-		notification::post(s, std::move(m));
+		// Its body: one line per ideology with a seat share.
+		notification::post(s, notification::message_type::upperhouse, "msg_upper_house_title", n);
 	}
 }
 

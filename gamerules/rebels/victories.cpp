@@ -60,13 +60,8 @@ void execute_rebel_victories(sys::state& s) {
 			uint32_t const second = uint32_t(n.index()) ^ (16u * uint32_t(f.index()));
 			(void)effect::execute(s, demands, n.index(), n.index(), f.index(), s.current_date.value, second);
 		}
-		// The body (rebels_win_message_text) is written once the text layout exists; the record carries
-		// title, nation and type.
-		notification::message m;
-		m.title = "msg_rebels_win_title";
-		m.source = n;
-		m.type = notification::type_byte(notification::message_type::breakcountry);
-		notification::post(s, std::move(m));
+		// Its body: rebels_win_message_text.
+		notification::post(s, notification::message_type::breakcountry, "msg_rebels_win_title", n);
 		delete_faction(s, f);
 	}
 }
