@@ -150,8 +150,8 @@ void resolve_state_building_constructions(sys::state& ws) {
 		if(!type)
 			continue;
 		bool const pop_project = c.state_building_construction.is_pop_project.get(sc);
-		float const factory_cost = 1.0f + national_value(ws, e, nmod::factory_cost);
-		float const f = pop_project ? std::max(national_value(ws, e, nmod::factory_owner_cost), 0.1f) * factory_cost
+		float const factory_cost = 1.0f + nations::national_modifier(ws, e, nmod::factory_cost);
+		float const f = pop_project ? std::max(nations::national_modifier(ws, e, nmod::factory_owner_cost), 0.1f) * factory_cost
 									: factory_cost * admin_factor(ws, e);
 		// The console's instant industry serves every player's nation alike, never this machine's only.
 		bool const instant = c.nation.is_player_controlled.get(e) && ws.console_cheats.instant_industry;
@@ -206,8 +206,8 @@ void resolve_naval_construction(sys::state& ws, dcon::province_id p) {
 	c.ship.type[ship] = type;
 	c.ship.strength[ship] = 1.0f;
 	c.ship.org[ship] = 1.0f;
-	float const start = (national_value(ws, e, nmod::regular_experience_level) +
-		national_value(ws, e, nmod::naval_unit_start_experience)) * 0.01f;
+	float const start = (nations::national_modifier(ws, e, nmod::regular_experience_level) +
+		nations::national_modifier(ws, e, nmod::naval_unit_start_experience)) * 0.01f;
 	c.ship.experience[ship] = std::isnan(start) ? 0.0f : std::clamp(start, 0.0f, 1.0f);
 	auto const v = c.create_navy();
 	c.navy_set_controller(v, e);

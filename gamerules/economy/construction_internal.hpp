@@ -24,7 +24,6 @@ inline float treasury(sys::state const& ws, dcon::nation_id n) noexcept {
 	return ws.container.nation.stockpiles.get(n, money);
 }
 
-inline constexpr auto& national_value = nations::national_modifier;
 using narrowing::saturate;
 using narrowing::to_int32;
 

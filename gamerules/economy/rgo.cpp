@@ -20,11 +20,11 @@ float rgo_effective_size(sys::state const& ws, dcon::nation_id n, dcon::province
 		return 0.0f;
 	float x = 0.0f;
 	if(c.commodity.is_mine.get(k)) {
-		x = provincial_value(ws, p, sys::provincial_mod_offsets::mine_rgo_size) +
-			national_value(ws, n, sys::national_mod_offsets::mine_rgo_size) + commodity_value(c.nation.rgo_size, n, k) + 1.0f;
+		x = provinces::provincial_modifier(ws, p, sys::provincial_mod_offsets::mine_rgo_size) +
+			nations::national_modifier(ws, n, sys::national_mod_offsets::mine_rgo_size) + commodity_value(c.nation.rgo_size, n, k) + 1.0f;
 	} else {
-		x = provincial_value(ws, p, sys::provincial_mod_offsets::farm_rgo_size) +
-			national_value(ws, n, sys::national_mod_offsets::farm_rgo_size) + commodity_value(c.nation.rgo_size, n, k) + 1.0f;
+		x = provinces::provincial_modifier(ws, p, sys::provincial_mod_offsets::farm_rgo_size) +
+			nations::national_modifier(ws, n, sys::national_mod_offsets::farm_rgo_size) + commodity_value(c.nation.rgo_size, n, k) + 1.0f;
 	}
 	return std::max(x, 0.001f) * c.province.rgo_size[p];
 }
@@ -115,10 +115,10 @@ void update_province_rgo_production(sys::state& ws, dcon::province_id p, dcon::n
 	// Only the province's own good has a size; every other good has size 0 and so x = 0 (jobs / 0 is
 	// not finite).
 	auto const good = c.province.rgo[p];
-	float const national_mine = national_value(ws, n, sys::national_mod_offsets::mine_rgo_eff);
-	float const national_farm = national_value(ws, n, sys::national_mod_offsets::farm_rgo_eff);
-	float const provincial_mine = provincial_value(ws, p, sys::provincial_mod_offsets::mine_rgo_eff);
-	float const provincial_farm = provincial_value(ws, p, sys::provincial_mod_offsets::farm_rgo_eff);
+	float const national_mine = nations::national_modifier(ws, n, sys::national_mod_offsets::mine_rgo_eff);
+	float const national_farm = nations::national_modifier(ws, n, sys::national_mod_offsets::farm_rgo_eff);
+	float const provincial_mine = provinces::provincial_modifier(ws, p, sys::provincial_mod_offsets::mine_rgo_eff);
+	float const provincial_farm = provinces::provincial_modifier(ws, p, sys::provincial_mod_offsets::farm_rgo_eff);
 	for(uint32_t i = 0; i < count; ++i) {
 		auto const k = dcon::commodity_id::from_index(int32_t(i));
 		float size = 0.0f;

@@ -57,11 +57,11 @@ int32_t hostile_fort(sys::state const& ws, dcon::nation_id n, dcon::province_id 
 bool suffers_attrition(sys::state const& ws, dcon::army_id a, dcon::province_id p, float load) noexcept {
 	auto const& c = ws.container;
 	auto const n = c.army_control.controller[a];
-	float const land_attrition = detail::national_value(ws, n, sys::national_mod_offsets::land_attrition);
+	float const land_attrition = nations::national_modifier(ws, n, sys::national_mod_offsets::land_attrition);
 	float const supply = float(supply_limit_in_province(ws, n, p));
-	float const local = detail::provincial_value(ws, p, sys::provincial_mod_offsets::attrition);
+	float const local = provinces::provincial_modifier(ws, p, sys::provincial_mod_offsets::attrition);
 	float const excess = (1.0f + land_attrition) * load - (supply + local + float(hostile_fort(ws, n, p)));
-	float const max_attrition = detail::provincial_value(ws, p, sys::provincial_mod_offsets::max_attrition);
+	float const max_attrition = provinces::provincial_modifier(ws, p, sys::provincial_mod_offsets::max_attrition);
 	return std::min(std::max(excess, 0.0f), std::max(max_attrition, 0.001f)) + c.province.siege_progress[p] > 0.0f;
 }
 
@@ -102,8 +102,8 @@ bool will_receive_attrition(sys::state const& ws, dcon::army_id a) noexcept {
 
 float max_regiments_without_attrition(sys::state const& ws, dcon::nation_id n, dcon::province_id p) noexcept {
 	float const supply = float(supply_limit_in_province(ws, n, p));
-	float const local = detail::provincial_value(ws, p, sys::provincial_mod_offsets::attrition);
-	float const land_attrition = detail::national_value(ws, n, sys::national_mod_offsets::land_attrition);
+	float const local = provinces::provincial_modifier(ws, p, sys::provincial_mod_offsets::attrition);
+	float const land_attrition = nations::national_modifier(ws, n, sys::national_mod_offsets::land_attrition);
 	return (supply + local) / ((1.0f + land_attrition) * 3.0f);
 }
 

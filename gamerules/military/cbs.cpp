@@ -241,7 +241,7 @@ void update_cbs(sys::state& ws) {
 			continue;
 
 		float const x = con.cb_type.construction_speed[cb] * ws.defines.cb_generation_base_speed *
-			(1.0f + detail::national_modifier(ws, n, sys::national_mod_offsets::cb_generation_speed_modifier));
+			(1.0f + nations::national_modifier(ws, n, sys::national_mod_offsets::cb_generation_speed_modifier));
 		con.nation.constructing_cb_progress[n] += std::max(0.0f, x);
 
 		if(!con.nation.constructing_cb_is_discovered.get(n) && x > 0.0f) {

@@ -81,8 +81,8 @@ void update_leadership_points(sys::state& ws, dcon::nation_id n) noexcept {
 		// Without a usable optimum any officer population counts as enough.
 		ratio = optimum > 0.0f ? std::min(1.0f, share / optimum) : (officer_population > 0.0f ? 1.0f : 0.0f);
 	}
-	float const leadership = detail::national_value(ws, n, sys::national_mod_offsets::leadership);
-	float const modifier = detail::national_value(ws, n, sys::national_mod_offsets::leadership_modifier);
+	float const leadership = nations::national_modifier(ws, n, sys::national_mod_offsets::leadership);
+	float const modifier = nations::national_modifier(ws, n, sys::national_mod_offsets::leadership_modifier);
 	float const amount = float(ws.culture_definitions.officer_leadership_points);
 	float const gained = (1.0f + modifier) * leadership + amount * ratio;
 	if(std::isfinite(gained))

@@ -66,7 +66,7 @@ bool raise_in_province(sys::state& ws, dcon::nation_id n, dcon::province_id p) {
 	float const per = ws.defines.pop_size_per_regiment;
 	if(!detail::usable_divisor(per))
 		return true;
-	float const share = detail::national_value(ws, n, nmod::mobilisation_size);
+	float const share = nations::national_modifier(ws, n, nmod::mobilisation_size);
 	auto const type = mobilized_unit_type(ws, n);
 	for(auto pop : c.pop_location_of_province(p)) {
 		if(c.nation.mobilization_remaining[n] == 0)
@@ -120,7 +120,7 @@ void start_mobilization(sys::state& ws, dcon::nation_id n) {
 	c.nation.is_mobilized.set(n, true);
 	int32_t const least = detail::to_int32(ws.defines.min_mobilize_limit);
 	float const base = float(std::max(int32_t(c.nation.active_regiments[n]), least));
-	c.nation.mobilization_remaining[n] = detail::to_u16(base * detail::national_value(ws, n, nmod::mobilization_impact));
+	c.nation.mobilization_remaining[n] = detail::to_u16(base * nations::national_modifier(ws, n, nmod::mobilization_impact));
 
 	auto& schedule = c.nation.mobilization_schedule;
 	schedule.resize(n, 0);

@@ -156,7 +156,7 @@ void fire(sys::state& ws, ship_in_battle const& shooter, ship_in_battle const& t
 	float const hull_divisor = 1.0f + 0.1f * c.ship.experience[t] * t_stats.defence_or_hull;
 
 	float const org_damage = usable_damage(base * ws.defines.naval_combat_damage_org_mult /
-		((1.0f + detail::national_value(ws, tn, nmod::naval_organisation)) * (1.0f + target_admiral.organisation) *
+		((1.0f + nations::national_modifier(ws, tn, nmod::naval_organisation)) * (1.0f + target_admiral.organisation) *
 			hull_divisor));
 	float const org = std::max(0.0f, c.ship.org[t] - org_damage);
 	c.ship.org[t] = org;

@@ -43,10 +43,10 @@ float votes_for(sys::state const& s, dcon::pop_id p, float w, dcon::political_pa
 	auto const& c = s.container;
 	auto const g = c.political_party.ideology[party];
 	float const loyalty = g ? c.province.party_loyalty.get(r, g) : 0.0f;
-	float const voters = detail::provincial_value(s, r, sys::provincial_mod_offsets::number_of_voters);
+	float const voters = provinces::provincial_modifier(s, r, sys::provincial_mod_offsets::number_of_voters);
 	float const ruling = party == c.nation.ruling_party[n]
-		? detail::national_value(s, n, sys::national_mod_offsets::ruling_party_support) +
-			detail::provincial_value(s, r, sys::provincial_mod_offsets::local_ruling_party_support) + 1.0f
+		? nations::national_modifier(s, n, sys::national_mod_offsets::ruling_party_support) +
+			provinces::provincial_modifier(s, r, sys::provincial_mod_offsets::local_ruling_party_support) + 1.0f
 		: 1.0f;
 	float issues = 0.0f;
 	for(auto const i : s.culture_definitions.party_issues)
@@ -107,7 +107,7 @@ void count_election(sys::state& s, dcon::nation_id n) {
 		size_t const winner = first_largest(b.counts);
 		auto const g = c.political_party.ideology[b.candidates[winner]];
 		float& loyalty = c.province.party_loyalty.get(r, g);
-		loyalty = std::clamp(loyalty + (detail::provincial_value(s, r, sys::provincial_mod_offsets::boost_strongest_party) + 1.0f) *
+		loyalty = std::clamp(loyalty + (provinces::provincial_modifier(s, r, sys::provincial_mod_offsets::boost_strongest_party) + 1.0f) *
 			boost * (b.counts[winner] / sum), -1.0f, 1.0f);
 		if(rules & culture::issue_rule::largest_share) {
 			b.tallies[winner] += b.counts[winner];
@@ -215,13 +215,13 @@ float pop_vote_weight(sys::state const& s, dcon::pop_id p, dcon::nation_id n) {
 	float v = 0.0f;
 	switch(c.pop_type.strata[type]) {
 	case 0:
-		v = std::max(0.0f, detail::national_value(s, n, sys::national_mod_offsets::poor_vote));
+		v = std::max(0.0f, nations::national_modifier(s, n, sys::national_mod_offsets::poor_vote));
 		break;
 	case 1:
-		v = std::max(0.0f, detail::national_value(s, n, sys::national_mod_offsets::middle_vote));
+		v = std::max(0.0f, nations::national_modifier(s, n, sys::national_mod_offsets::middle_vote));
 		break;
 	case 2:
-		v = std::max(0.0f, detail::national_value(s, n, sys::national_mod_offsets::rich_vote));
+		v = std::max(0.0f, nations::national_modifier(s, n, sys::national_mod_offsets::rich_vote));
 		break;
 	default:
 		return 0.0f;

@@ -92,7 +92,7 @@ bool basic_start_tests(sys::state const& ws, dcon::nation_id n, dcon::state_defi
 	}
 	if(!any_unowned)
 		return false;
-	if(float(best_life) < national_modifier(ws, n, sys::national_mod_offsets::colonial_life_rating) +
+	if(float(best_life) < nations::national_modifier(ws, n, sys::national_mod_offsets::colonial_life_rating) +
 			ws.defines.colonial_liferating)
 		return false;
 
@@ -389,10 +389,10 @@ void upgrade_colonial_state(sys::state& ws, dcon::nation_id n, dcon::state_insta
 		c.province.current_modifiers.resize(p, kept);
 	}
 
-	float p = (1.0f + national_modifier(ws, n, sys::national_mod_offsets::colonial_prestige)) *
+	float p = (1.0f + nations::national_modifier(ws, n, sys::national_mod_offsets::colonial_prestige)) *
 		ws.defines.colony_to_state_prestige_gain;
 	if(p > 0.0f)
-		p = p * (1.0f + national_modifier(ws, n, sys::national_mod_offsets::prestige));
+		p = p * (1.0f + nations::national_modifier(ws, n, sys::national_mod_offsets::prestige));
 	c.nation.prestige[n] = std::clamp(c.nation.prestige[n] + p, 0.0f, 2147483648.0f);
 
 	// The colony-to-state on-actions (then the one that frees slaves) fire for n with s as the event's state.

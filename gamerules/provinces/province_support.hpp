@@ -33,8 +33,6 @@ inline void set_building_level(sys::state& ws, dcon::province_id p, economy::pro
 		levels.get(p, key) = v;
 }
 
-using nations::national_modifier;
-
 // Levels stored in a byte stop at 255 rather than wrapping.
 inline uint8_t saturating_add(uint8_t a, uint8_t b) noexcept {
 	uint32_t const s = uint32_t(a) + uint32_t(b);

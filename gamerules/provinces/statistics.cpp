@@ -285,7 +285,7 @@ float state_admin_efficiency(sys::state const& ws, dcon::state_instance_id s) no
 		multiplier * ws.defines.bureaucracy_percentage_increment + ws.defines.max_bureaucracy_percentage;
 	// Without a positive share to reach, bureaucrats add nothing rather than an infinity.
 	float const bureaucrat_term = denominator > 0.0f ? bureaucracy / denominator : 0.0f;
-	float const result = noncore_penalty + national_modifier(ws, owner, sys::national_mod_offsets::administrative_efficiency) +
+	float const result = noncore_penalty + nations::national_modifier(ws, owner, sys::national_mod_offsets::administrative_efficiency) +
 		ws.defines.base_country_admin_efficiency + bureaucrat_term;
 	return std::clamp(result, 0.0f, 1.0f);
 }
