@@ -6,6 +6,7 @@
 #include "commands/command_table.hpp"
 #include "platform/assertion.hpp"
 #include "queries/province_kinds.hpp"
+#include "gamerules/narrowing.hpp"
 
 #include <algorithm>
 
@@ -81,7 +82,7 @@ void execute_invest_in_colony(sys::state& s, dcon::nation_id source, dcon::provi
 		(adjacent ? s.defines.colonization_interest_cost_neighbor_modifier : 0.0f);
 	c.colonization.level[k] = 1;
 	c.colonization.last_investment[k] = s.current_date;
-	c.colonization.points_invested[k] = uint16_t(std::clamp(int32_t(std::clamp(points, 0.0f, 65535.0f)), 0, 65535));
+	c.colonization.points_invested[k] = narrowing::to_u16(points);
 	c.state_definition.colonization_stage[d] = 1;
 }
 

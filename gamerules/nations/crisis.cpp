@@ -7,6 +7,7 @@
 #include "gamerules/military/wars.hpp"
 #include "gamerules/nations/nations.hpp"
 #include "gamerules/notifications/notifications.hpp"
+#include "gamerules/narrowing.hpp"
 
 #include <algorithm>
 #include <array>
@@ -76,17 +77,6 @@ dcon::modifier_id continent_of(sys::state const& s, dcon::province_id p) {
 	return p ? s.container.province.continent[p] : dcon::modifier_id{};
 }
 
-// Truncation toward zero; NaN gives 0 and out-of-range values the nearest end of 32 bits.
-int64_t truncate(float v) {
-	if(!(v == v))
-		return 0;
-	if(v >= 2147483520.0f)
-		return INT32_MAX;
-	if(v <= -2147483648.0f)
-		return INT32_MIN;
-	return int64_t(int32_t(v));
-}
-
 // The contest no longer fits: a colony with fewer than two colonisers, or a liberation state now held
 // by the attacker's leader or by the identity to be liberated (or gone).
 bool crisis_is_void(sys::state const& s) {
@@ -153,7 +143,7 @@ bool try_start_liberation_crisis(sys::state& s) {
 	auto const top = top_candidates(s, count);
 	for(uint32_t i = 0; i < count; ++i) {
 		auto const st = top[i].state;
-		int64_t const chance = truncate(top[i].tension * s.defines.crisis_base_chance);
+		int64_t const chance = narrowing::to_int32(top[i].tension * s.defines.crisis_base_chance);
 		int64_t const roll = int64_t(rng::random64(s, uint32_t(st.index())) % 10000u);
 		if(roll >= chance)
 			continue;
@@ -198,7 +188,7 @@ uint32_t first_asked_index(sys::state const& s, dcon::nation_id other_leader) {
 
 void start_crisis(sys::state& s) {
 	auto& cr = s.crisis_state;
-	int32_t const cooldown = int32_t(truncate(s.defines.crisis_cooldown_months * 31.0f));
+	int32_t const cooldown = narrowing::to_int32(s.defines.crisis_cooldown_months * 31.0f);
 	if(cr.last_crisis_end_date && !(cr.last_crisis_end_date + cooldown < s.current_date))
 		return;
 	if(!try_start_liberation_crisis(s) && !try_start_colonial_crisis(s)) {
