@@ -30,16 +30,7 @@ void send_request(sys::state& s, diplomatic_message::type kind, dcon::nation_id 
 	diplomatic_message::post(s, m);
 }
 
-void notify(sys::state& s, char const* title, dcon::nation_id sender, dcon::nation_id target) {
-	notification::message m;
-	// The body line (the title's "_1" key with x = sender and y = target) is written here once
-	// text::add_line_with_two_variables exists.
-	m.title = title;
-	m.source = sender;
-	m.target = target;
-	m.type = notification::type_byte(notification::message_type::mil_access_end);
-	notification::post(s, std::move(m));
-}
+// The access messages' body line, once written: the title's "_1" key with x = sender and y = target.
 
 void post_target(sys::state& s, command_type t, dcon::nation_id sender, dcon::nation_id target) {
 	alliance_target_data d;
@@ -167,7 +158,7 @@ void execute_cancel_military_access(sys::state& s, dcon::nation_id sender, allia
 	military::remove_military_access(s, sender, target);
 	pay(s, sender, s.defines.cancelaskmilaccess_diplomatic_cost);
 	nations::adjust_relationship(s, sender, target, s.defines.cancelaskmilaccess_relation_on_accept);
-	notify(s, "msg_access_canceled_a_title", sender, target);
+	notification::post(s, notification::message_type::mil_access_end, "msg_access_canceled_a_title", sender, target);
 }
 
 void execute_cancel_given_military_access(sys::state& s, dcon::nation_id sender, alliance_target_data const& d) {
@@ -176,7 +167,7 @@ void execute_cancel_given_military_access(sys::state& s, dcon::nation_id sender,
 	pay(s, sender, s.defines.cancelgivemilaccess_diplomatic_cost);
 	nations::adjust_relationship(s, sender, target, s.defines.cancelgivemilaccess_relation_on_accept);
 	if(sender != s.local_player_nation)
-		notify(s, "msg_access_canceled_b_title", sender, target);
+		notification::post(s, notification::message_type::mil_access_end, "msg_access_canceled_b_title", sender, target);
 }
 
 void execute_cancel_alliance(sys::state& s, dcon::nation_id sender, alliance_target_data const& d) {

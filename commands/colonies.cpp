@@ -5,6 +5,8 @@
 #include "gamerules/provinces/provinces.hpp"
 #include "commands/command_table.hpp"
 #include "platform/assertion.hpp"
+#include "queries/province_kinds.hpp"
+#include "gamerules/narrowing.hpp"
 
 #include <algorithm>
 
@@ -28,8 +30,7 @@ dcon::state_instance_id colonial_state_of(sys::state const& s, dcon::province_id
 } // namespace
 
 dcon::state_definition_id colony_state_of(sys::state const& s, dcon::province_id p) {
-	auto const first_sea = s.province_definitions.first_sea_province;
-	if(!p || (first_sea && p.index() >= first_sea.index()))
+	if(!provinces::is_land(s, p))
 		return dcon::state_definition_id{};
 	return s.container.abstract_state_membership.state[p];
 }
@@ -85,7 +86,7 @@ void execute_invest_in_colony(sys::state& s, dcon::nation_id source, colony_prov
 		(adjacent ? s.defines.colonization_interest_cost_neighbor_modifier : 0.0f);
 	c.colonization.level[k] = 1;
 	c.colonization.last_investment[k] = s.current_date;
-	c.colonization.points_invested[k] = uint16_t(std::clamp(int32_t(std::clamp(points, 0.0f, 65535.0f)), 0, 65535));
+	c.colonization.points_invested[k] = narrowing::to_u16(points);
 	c.state_definition.colonization_stage[d] = 1;
 }
 

@@ -64,19 +64,8 @@ bool rival_not_above(sys::state const& s, dcon::nation_id sender, dcon::nation_i
 	return !inf::is_greater_level(level_of(s, rival, target), level_of(s, sender, target));
 }
 
-void notify(sys::state& s, notification::message_type type, char const* title, dcon::nation_id first,
-	dcon::nation_id second, dcon::nation_id third) {
-	notification::message m;
-	// The body lines (x = sender, y = target, val = rival; the penalty's end date for discredits and
-	// bans) are written here once text::add_line_with_variable and its siblings exist.
-	m.title = title;
-	m.source = first;
-	m.target = second;
-	m.third = third;
-	m.type = notification::type_byte(type);
-	notification::post(s, std::move(m));
-}
-
+// The messages' body lines, once written: x = sender, y = target, val = rival, and the penalty's end
+// date for discredits and bans.
 sys::date penalty_end(sys::state const& s, float days) {
 	return s.current_date + int32_t(days);
 }
@@ -198,7 +187,7 @@ void execute_discredit_advisors(sys::state& s, dcon::nation_id sender, influence
 	con.gp_relationship.status[theirs] |= inf::is_discredited;
 	auto const until = penalty_end(s, s.defines.discredit_days);
 	con.gp_relationship.penalty_expires_date[theirs] = until;
-	notify(s, notification::message_type::discredit, "msg_discredit_title", sender, rival, target);
+	notification::post(s, notification::message_type::discredit, "msg_discredit_title", sender, rival, target);
 }
 
 void execute_expel_advisors(sys::state& s, dcon::nation_id sender, influence_action_data const& d) {
@@ -214,7 +203,7 @@ void execute_expel_advisors(sys::state& s, dcon::nation_id sender, influence_act
 		con.gp_relationship.influence[theirs] = 0.0f;
 		con.gp_relationship.status[theirs] &= uint8_t(~inf::is_discredited);
 	}
-	notify(s, notification::message_type::expell, "msg_expel_title", sender, rival, target);
+	notification::post(s, notification::message_type::expell, "msg_expel_title", sender, rival, target);
 }
 
 void execute_ban_embassy(sys::state& s, dcon::nation_id sender, influence_action_data const& d) {
@@ -230,7 +219,7 @@ void execute_ban_embassy(sys::state& s, dcon::nation_id sender, influence_action
 	con.gp_relationship.status[theirs] |= inf::is_banned;
 	con.gp_relationship.influence[theirs] = 0.0f;
 	con.gp_relationship.penalty_expires_date[theirs] = penalty_end(s, s.defines.banembassy_days);
-	notify(s, notification::message_type::ban, "msg_ban_title", sender, rival, target);
+	notification::post(s, notification::message_type::ban, "msg_ban_title", sender, rival, target);
 }
 
 void execute_increase_opinion(sys::state& s, dcon::nation_id sender, influence_target_data const& d) {
@@ -241,7 +230,7 @@ void execute_increase_opinion(sys::state& s, dcon::nation_id sender, influence_t
 		return;
 	con.gp_relationship.influence[own] -= s.defines.increaseopinion_influence_cost;
 	con.gp_relationship.status[own] = inf::increase_level(con.gp_relationship.status[own]);
-	notify(s, notification::message_type::increase_opinion, "msg_op_inc_title", sender, target, {});
+	notification::post(s, notification::message_type::increase_opinion, "msg_op_inc_title", sender, target);
 }
 
 void execute_decrease_opinion(sys::state& s, dcon::nation_id sender, influence_action_data const& d) {
@@ -255,7 +244,7 @@ void execute_decrease_opinion(sys::state& s, dcon::nation_id sender, influence_a
 	con.gp_relationship.influence[own] -= s.defines.decreaseopinion_influence_cost;
 	nations::adjust_relationship(s, sender, rival, s.defines.decreaseopinion_relation_on_accept);
 	con.gp_relationship.status[theirs] = inf::decrease_level(con.gp_relationship.status[theirs]);
-	notify(s, notification::message_type::decrease_opinion, "msg_op_dec_title", sender, rival, target);
+	notification::post(s, notification::message_type::decrease_opinion, "msg_op_dec_title", sender, rival, target);
 }
 
 void execute_add_to_sphere(sys::state& s, dcon::nation_id sender, influence_target_data const& d) {
@@ -267,7 +256,7 @@ void execute_add_to_sphere(sys::state& s, dcon::nation_id sender, influence_targ
 	con.gp_relationship.influence[own] -= s.defines.addtosphere_influence_cost;
 	con.gp_relationship.status[own] = inf::increase_level(con.gp_relationship.status[own]);
 	con.nation.in_sphere_of[target] = sender;
-	notify(s, notification::message_type::add_sphere, "msg_add_sphere_title", sender, target, {});
+	notification::post(s, notification::message_type::add_sphere, "msg_add_sphere_title", sender, target);
 }
 
 void execute_remove_from_sphere(sys::state& s, dcon::nation_id sender, influence_action_data const& d) {
@@ -287,7 +276,7 @@ void execute_remove_from_sphere(sys::state& s, dcon::nation_id sender, influence
 		con.gp_relationship.influence[own] -= s.defines.removefromsphere_influence_cost;
 		nations::adjust_relationship(s, sender, rival, s.defines.removefromsphere_relation_on_accept);
 	}
-	notify(s, notification::message_type::rem_sphere, "msg_rem_sphere_title", sender, rival, target);
+	notification::post(s, notification::message_type::rem_sphere, "msg_rem_sphere_title", sender, rival, target);
 }
 
 // ---- posting

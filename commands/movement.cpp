@@ -6,6 +6,7 @@
 #include "gamerules/military/naval_battles.hpp"
 #include "commands/command_table.hpp"
 #include "commands/commands.hpp"
+#include "queries/province_kinds.hpp"
 
 #include <cstring>
 
@@ -18,12 +19,6 @@ namespace {
 provinces::path_buffers& route_buffers() {
 	thread_local provinces::path_buffers b;
 	return b;
-}
-
-// Ids below the first sea province are land; a world without sea provinces is all land.
-bool is_land(sys::state const& ws, dcon::province_id p) noexcept {
-	auto const first_sea = ws.province_definitions.first_sea_province;
-	return !first_sea || p.index() < first_sea.index();
 }
 
 // Where a new leg starts: the current final destination, else where the unit stands.
@@ -55,11 +50,11 @@ std::span<dcon::province_id const> army_route(provinces::path_buffers& b, sys::s
 		return {};
 	if(auto const battle = c.army_get_battle(a); battle && !battle_allows_leaving(ws, c.land_battle.start_date[battle]))
 		return {};
-	if(!is_land(ws, destination) && !military::can_embark_at(ws, source, destination, a))
+	if(!provinces::is_land(ws, destination) && !military::can_embark_at(ws, source, destination, a))
 		return {};
 	if(c.army.black_flag.get(a))
 		return provinces::make_unowned_land_path(b, ws, start, destination);
-	if(is_land(ws, destination) && !provinces::has_access_to_province(ws, source, destination))
+	if(provinces::is_land(ws, destination) && !provinces::has_access_to_province(ws, source, destination))
 		return {};
 	return provinces::make_land_path(b, ws, start, destination, source, a);
 }
@@ -74,7 +69,7 @@ std::span<dcon::province_id const> navy_route(provinces::path_buffers& b, sys::s
 		return {};
 	if(auto const battle = c.navy_get_battle(v); battle && !battle_allows_leaving(ws, c.naval_battle.start_date[battle]))
 		return {};
-	if(is_land(ws, destination)) {
+	if(provinces::is_land(ws, destination)) {
 		if(!c.province.is_coast.get(destination) || !provinces::has_naval_access_to_province(ws, source, destination))
 			return {};
 	}
@@ -218,7 +213,7 @@ void execute_move_army(sys::state& ws, dcon::nation_id source, move_army_data co
 		// Leaving a battle needs a place to go that the army may reach at once.
 		if(!destination)
 			return;
-		bool const reachable = is_land(ws, destination) ? provinces::has_naval_access_to_province(ws, source, destination)
+		bool const reachable = provinces::is_land(ws, destination) ? provinces::has_naval_access_to_province(ws, source, destination)
 		                                                : military::can_embark_at(ws, source, destination, a);
 		if(!reachable)
 			return;
@@ -269,7 +264,7 @@ void execute_move_navy(sys::state& ws, dcon::nation_id source, move_navy_data co
 	if(battle) {
 		if(!destination)
 			return;
-		if(is_land(ws, destination) && !provinces::has_naval_access_to_province(ws, source, destination))
+		if(provinces::is_land(ws, destination) && !provinces::has_naval_access_to_province(ws, source, destination))
 			return;
 	}
 	if(!destination) {
@@ -321,7 +316,7 @@ bool can_embark_army(sys::state const& ws, dcon::nation_id source, embark_army_d
 	if(c.army_control.controller[a] != source || c.army.is_retreating.get(a))
 		return false;
 	auto const location = c.army_get_location(a);
-	if(!location || !is_land(ws, location) || c.army_get_battle(a))
+	if(!location || !provinces::is_land(ws, location) || c.army_get_battle(a))
 		return false;
 	if(c.army_get_navy(a))
 		return true;
@@ -333,7 +328,7 @@ void execute_embark_army(sys::state& ws, dcon::nation_id source, embark_army_dat
 	auto& c = ws.container;
 	auto const location = c.army_get_location(a);
 	if(c.army_control.controller[a] != source || c.army.is_retreating.get(a) || c.army_get_battle(a) || !location ||
-		!is_land(ws, location))
+		!provinces::is_land(ws, location))
 		return;
 	if(c.army_get_navy(a)) {
 		c.army_set_navy(a, dcon::navy_id{});

@@ -181,13 +181,9 @@ void execute_take_sides_in_crisis(sys::state& s, dcon::nation_id source, take_si
 		return;
 	entry->merely_interested = 0;
 	entry->supports_attacker = back_attacker ? 1 : 0;
-	// The body ("msg_crisis_vol_join_1" backing the attacker, "msg_crisis_vol_join_2" the defender,
-	// x = the sender) is written once the text layout exists; the record carries title, nations and type.
-	notification::message m;
-	m.title = "msg_crisis_vol_join_title";
-	m.source = source;
-	m.type = notification::type_byte(notification::message_type::crisis_voluntary_join);
-	notification::post(s, std::move(m));
+	// Its body: "msg_crisis_vol_join_1" backing the attacker, "msg_crisis_vol_join_2" the defender, x = the
+	// sender.
+	notification::post(s, notification::message_type::crisis_voluntary_join, "msg_crisis_vol_join_title", source);
 }
 
 void post::take_sides_in_crisis(sys::state& s, dcon::nation_id source, bool back_attacker) {

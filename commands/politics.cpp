@@ -333,14 +333,9 @@ void execute_take_decision(sys::state& s, dcon::nation_id source, decision_data 
 		effect::execute(s, eff, slot, slot, -1, first, second);
 		event::fire_delayed_events(s);
 	}
-	// The body ("msg_decision_1" with the nation and the decision's name, then "msg_decision_2" and the
-	// effect's description) is written here once text::add_line_with_two_variables and
-	// ui::effect_description exist.
-	notification::message m;
-	m.title = "msg_decision_title";
-	m.type = notification::type_byte(notification::message_type::decision);
-	m.source = source;
-	notification::post(s, std::move(m));
+	// Its body: "msg_decision_1" with the nation and the decision's name, then "msg_decision_2" and the
+	// effect's description.
+	notification::post(s, notification::message_type::decision, "msg_decision_title", source);
 }
 
 void post::take_decision(sys::state& s, dcon::nation_id source, dcon::decision_id d) {

@@ -27,17 +27,7 @@ bool gives_subsidies(sys::state const& s, dcon::nation_id sender, dcon::nation_i
 	return row && s.container.unilateral_relationship.war_subsidies.get(row);
 }
 
-void notify(sys::state& s, notification::message_type type, char const* title, dcon::nation_id sender,
-	dcon::nation_id target) {
-	notification::message m;
-	// The body line (the title's "_1" key with x = sender and y = target) is written here once
-	// text::add_line_with_two_variables exists.
-	m.title = title;
-	m.source = sender;
-	m.target = target;
-	m.type = notification::type_byte(type);
-	notification::post(s, std::move(m));
-}
+// The messages' body line, once written: the title's "_1" key with x = sender and y = target.
 
 void queue_record(sys::state& s, command_type t, dcon::nation_id sender, dcon::nation_id target) {
 	relations_target_data d;
@@ -92,14 +82,14 @@ void execute_increase_relations(sys::state& s, dcon::nation_id sender, relations
 	dcon::nation_id const target = d.target;
 	nations::adjust_relationship(s, sender, target, s.defines.increaserelation_relation_on_accept);
 	s.container.nation.diplomatic_points[sender] -= s.defines.increaserelation_diplomatic_cost;
-	notify(s, notification::message_type::increase_relation, "msg_inc_rel_title", sender, target);
+	notification::post(s, notification::message_type::increase_relation, "msg_inc_rel_title", sender, target);
 }
 
 void execute_decrease_relations(sys::state& s, dcon::nation_id sender, relations_target_data const& d) {
 	dcon::nation_id const target = d.target;
 	nations::adjust_relationship(s, sender, target, s.defines.decreaserelation_relation_on_accept);
 	s.container.nation.diplomatic_points[sender] -= s.defines.decreaserelation_diplomatic_cost;
-	notify(s, notification::message_type::decrease_relation, "msg_dec_rel_title", sender, target);
+	notification::post(s, notification::message_type::decrease_relation, "msg_dec_rel_title", sender, target);
 }
 
 void execute_give_war_subsidies(sys::state& s, dcon::nation_id sender, relations_target_data const& d) {
@@ -113,7 +103,7 @@ void execute_give_war_subsidies(sys::state& s, dcon::nation_id sender, relations
 	nations::adjust_relationship(s, sender, target, s.defines.warsubsidy_relation_on_accept);
 	con.nation.diplomatic_points[sender] -= s.defines.warsubsidy_diplomatic_cost;
 	con.unilateral_relationship.war_subsidies.set(row, true);
-	notify(s, notification::message_type::war_subsidies_start, "msg_wsub_start_title", sender, target);
+	notification::post(s, notification::message_type::war_subsidies_start, "msg_wsub_start_title", sender, target);
 }
 
 void execute_cancel_war_subsidies(sys::state& s, dcon::nation_id sender, relations_target_data const& d) {
@@ -124,7 +114,7 @@ void execute_cancel_war_subsidies(sys::state& s, dcon::nation_id sender, relatio
 	if(auto const row = con.find_unilateral_relationship(target, sender))
 		con.unilateral_relationship.war_subsidies.set(row, false);
 	if(sender != s.local_player_nation)
-		notify(s, notification::message_type::war_subsidies_end, "msg_wsub_end_title", sender, target);
+		notification::post(s, notification::message_type::war_subsidies_end, "msg_wsub_end_title", sender, target);
 }
 
 // ---- posting

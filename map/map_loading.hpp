@@ -45,8 +45,9 @@ struct loading_context {
 // The thread body. Without a usable province image nothing is read or built: the map size stays 0.
 void load_map_data(display_data& d, loading_context& ctx);
 
-// A province is water when it is no province or a sea province. A null first_sea_province means the
-// map has no sea provinces.
+// A province value of the map image is water when it is no province (0) or a sea province: the rule
+// of provinces::is_land in queries/, which sits above the map, read from raw image values. A null
+// first_sea_province means the map has no sea provinces.
 inline bool is_water(sys::state const& s, uint16_t province) noexcept {
 	uint16_t const first_sea = s.province_definitions.first_sea_province.value;
 	return province == 0 || (first_sea != 0 && province >= first_sea);

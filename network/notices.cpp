@@ -180,13 +180,8 @@ void post_chat_message(sys::state& s, ui::chat_message&& m) {
 	auto const source = m.source;
 	s.chat_messages[s.chat_message_index] = std::move(m);
 	s.chat_message_index = uint8_t((s.chat_message_index + 1) % ui::chat_ring_size);
-	notification::message n;
-	n.title = "msg_chat_message_title";
-	n.type = notification::type_byte(notification::message_type::chat_message);
-	n.source = source;
-	// The body (lines "msg_chat_message_1" with the source and "msg_chat_message_2" with the text)
-	// is written once the text layout exists.
-	notification::post(s, std::move(n));
+	// Its body: "msg_chat_message_1" with the source and "msg_chat_message_2" with the text.
+	notification::post(s, notification::message_type::chat_message, "msg_chat_message_title", source);
 }
 
 void post::chat_message(sys::state& s, dcon::nation_id source, std::string_view body, dcon::nation_id target) {

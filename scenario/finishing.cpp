@@ -23,6 +23,7 @@
 #include "gamerules/population/demographics.hpp"
 #include "gamerules/nations/nations.hpp"
 #include "queries/nation_queries.hpp"
+#include "queries/province_kinds.hpp"
 #include "gamerules/provinces/provinces.hpp"
 #include "parsing/text/values.hpp"
 #include "platform/assertion.hpp"
@@ -128,11 +129,6 @@ bool every_owner_has_a_government(state& s, parsers::error_handler& err) {
 	return all;
 }
 
-bool is_sea_province(state const& s, dcon::province_id p) {
-	auto const first_sea = s.province_definitions.first_sea_province;
-	return first_sea && p.value >= first_sea.value;
-}
-
 std::string_view province_name(state const& s, dcon::province_id p) {
 	return s.to_string_view(s.container.province.name[p]);
 }
@@ -158,7 +154,7 @@ void check_unit_locations(state& s, parsers::error_handler& err) {
 		if(!c.navy_is_valid(n))
 			continue;
 		auto const p = c.navy_get_location(n);
-		if(!p || is_sea_province(s, p))
+		if(!p || provinces::is_sea(s, p))
 			continue;
 		auto const port = c.province.port_to[p];
 		if(!port || !c.find_province_adjacency(p, port))
@@ -168,7 +164,7 @@ void check_unit_locations(state& s, parsers::error_handler& err) {
 		if(!c.army_is_valid(a))
 			continue;
 		auto const p = c.army_get_location(a);
-		if(p && is_sea_province(s, p))
+		if(p && provinces::is_sea(s, p))
 			err.error(army_at_sea, province_name(s, p), 0);
 	}
 }

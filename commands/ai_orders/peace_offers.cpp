@@ -9,6 +9,7 @@
 #include "gamerules/nations/nations.hpp"
 #include "commands/peace.hpp"
 #include "platform/assertion.hpp"
+#include "gamerules/narrowing.hpp"
 
 #include <algorithm>
 #include <vector>
@@ -84,11 +85,6 @@ bool claim_open_goals(sys::state& ws, dcon::nation_id from, dcon::war_id w) {
 	return true;
 }
 
-// Truncation toward zero of a war score within [-100, 100].
-int32_t whole(float v) {
-	return v == v ? int32_t(v) : 0;
-}
-
 void offers_in_war(sys::state& ws, dcon::war_id w) {
 	auto const& con = ws.container;
 	auto const a = con.war.primary_attacker[w];
@@ -113,9 +109,9 @@ void offers_in_war(sys::state& ws, dcon::war_id w) {
 		bool const decisive = surrenders_for_lost_cores(ws, d) || e >= 100.0f || (e >= 50.0f && e >= 2.0f * float(l));
 		if(a_player) {
 			if(decisive && concession_allowed(ws, d, w))
-				make_peace_offer(ws, d, a, w, false, whole(e), true);
+				make_peace_offer(ws, d, a, w, false, narrowing::to_int32(e), true);
 		} else if(decisive) {
-			make_peace_offer(ws, a, d, w, true, whole(e), false);
+			make_peace_offer(ws, a, d, w, true, narrowing::to_int32(e), false);
 		} else if(!d_player && days >= 365) {
 			float const lf = float(l);
 			if(e > lf - t && lf - e / 2.0f - t < 0.0f)
@@ -127,9 +123,9 @@ void offers_in_war(sys::state& ws, dcon::war_id w) {
 			surrenders_for_lost_cores(ws, a) || e <= -100.0f || (e <= -50.0f && e <= -2.0f * float(l));
 		if(d_player) {
 			if(decisive && concession_allowed(ws, a, w))
-				make_peace_offer(ws, a, d, w, true, whole(-e), true);
+				make_peace_offer(ws, a, d, w, true, narrowing::to_int32(-e), true);
 		} else if(decisive) {
-			make_peace_offer(ws, d, a, w, false, whole(-e), false);
+			make_peace_offer(ws, d, a, w, false, narrowing::to_int32(-e), false);
 		} else if(!a_player && days >= 365) {
 			float const lf = float(l);
 			if(-e > lf - t && e / 2.0f + lf - t < 0.0f)

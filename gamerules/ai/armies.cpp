@@ -18,6 +18,7 @@
 #include "queries/nation_queries.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
 #include "platform/assertion.hpp"
+#include "queries/sort_keys.hpp"
 
 namespace ai {
 
@@ -25,11 +26,6 @@ using nmod = sys::national_mod_offsets;
 using pmod = sys::provincial_mod_offsets;
 
 namespace {
-
-// NaN keys of a sort or a nearest search count as the smallest value.
-float sort_key(float v) noexcept {
-	return std::isnan(v) ? -std::numeric_limits<float>::infinity() : v;
-}
 
 // Calls f for each id of a relation list in ascending id order, so that sums over the list do not
 // depend on the order in which rows joined it.
@@ -286,7 +282,7 @@ void evaluate_province_threats(sys::state& ws, dcon::nation_id n) {
 		threat_record r;
 		r.province = p;
 		r.level = threat_level(ws, n, p);
-		r.capital_distance = capital ? sort_key(provinces::sorting_distance(ws, p, capital)) : 0.0f;
+		r.capital_distance = capital ? sorting::nan_lowest(provinces::sorting_distance(ws, p, capital)) : 0.0f;
 		r.capacity = (float(military::supply_limit_in_province(ws, n, p)) + provinces::provincial_modifier(ws, p, pmod::attrition)) /
 			attrition_divisor;
 		threats.push_back(r);
@@ -313,7 +309,7 @@ void evaluate_province_threats(sys::state& ws, dcon::nation_id n) {
 			auto const a = candidates[i];
 			if(military::attrition_in_province(ws, a, t) >= 2.0f)
 				continue;
-			float const d = sort_key(provinces::sorting_distance(ws, c.army_get_location(a), t));
+			float const d = sorting::nan_lowest(provinces::sorting_distance(ws, c.army_get_location(a), t));
 			if(best < 0 || d < best_distance) {
 				best = ptrdiff_t(i);
 				best_distance = d;

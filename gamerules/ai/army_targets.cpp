@@ -12,15 +12,12 @@
 #include "gamerules/provinces/paths.hpp"
 #include "queries/military_queries.hpp"
 #include "platform/assertion.hpp"
+#include "queries/province_kinds.hpp"
+#include "queries/sort_keys.hpp"
 
 namespace ai {
 
 namespace {
-
-// NaN keys of a sort count as the smallest value.
-float sort_key(float v) noexcept {
-	return std::isnan(v) ? -std::numeric_limits<float>::infinity() : v;
-}
 
 provinces::path_buffers& path_scratch() {
 	thread_local provinces::path_buffers buffers;
@@ -112,9 +109,7 @@ void collect_targets(sys::state const& ws, dcon::nation_id n, std::vector<target
 // province is nearer than the opposite side of the globe.
 dcon::province_id gathering_province(sys::state const& ws, dcon::nation_id n, glm::vec3 direction) {
 	auto const& c = ws.container;
-	int32_t const land = ws.province_definitions.first_sea_province
-		? ws.province_definitions.first_sea_province.index()
-		: int32_t(c.province_size());
+	int32_t const land = int32_t(provinces::land_province_count(ws));
 	dcon::province_id best;
 	float best_distance = 2.0f;
 	for(int32_t i = 0; i < land; ++i) {
@@ -181,7 +176,7 @@ void assign_army_targets(sys::state& ws, dcon::nation_id n) {
 	for(auto& t : targets) {
 		float nearest = std::numeric_limits<float>::infinity();
 		for(auto const& l : locations)
-			nearest = std::min(nearest, sort_key(provinces::sorting_distance(ws, l.province, t.province)));
+			nearest = std::min(nearest, sorting::nan_lowest(provinces::sorting_distance(ws, l.province, t.province)));
 		t.distance = nearest;
 	}
 	std::sort(targets.begin(), targets.end(), [](target_candidate const& x, target_candidate const& y) {
@@ -206,7 +201,7 @@ void assign_army_targets(sys::state& ws, dcon::nation_id n) {
 		// Farthest first, so that the nearest are taken from the back; on equal distance the lower
 		// province id is taken first.
 		for(auto& l : locations)
-			l.distance = sort_key(provinces::sorting_distance(ws, l.province, t));
+			l.distance = sorting::nan_lowest(provinces::sorting_distance(ws, l.province, t));
 		std::sort(locations.begin(), locations.end(), [](army_location const& x, army_location const& y) {
 			return x.distance != y.distance ? x.distance > y.distance : x.province.index() > y.province.index();
 		});

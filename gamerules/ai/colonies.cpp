@@ -5,6 +5,8 @@
 #include "gamerules/nations/nations.hpp"
 #include "gamerules/provinces/provinces.hpp"
 #include "queries/military_queries.hpp"
+#include "queries/province_kinds.hpp"
+#include "gamerules/narrowing.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -25,15 +27,9 @@ struct colonial_slot {
 // Both steps run on the game thread only; the slots keep their capacity between runs.
 thread_local std::vector<colonial_slot> slots;
 
-int32_t whole(float x) noexcept {
-	if(!(x == x))
-		return 0;
-	return int32_t(std::clamp(x, -2147483520.0f, 2147483520.0f));
-}
-
 // The ranks that may colonise: 1 to the colonial rank define.
 int32_t colonial_rank_count(sys::state const& ws) noexcept {
-	return std::max(whole(ws.defines.colonial_rank), 0);
+	return std::max(narrowing::to_int32(ws.defines.colonial_rank), 0);
 }
 
 void reset_slots(int32_t ranks) {
@@ -80,13 +76,13 @@ void update_colonial_investment(sys::state& ws) {
 			continue;
 		if(c.colonization_of_state(d).size() < 2)
 			continue;
-		if(ws.current_date < c.colonization.last_investment[k] + whole(ws.defines.colonization_days_between_investment))
+		if(ws.current_date < c.colonization.last_investment[k] + narrowing::to_int32(ws.defines.colonization_days_between_investment))
 			continue;
 		if(!slot.points_known) {
 			slot.free_points = nations::free_colonial_points(ws, h);
 			slot.points_known = true;
 		}
-		if(slot.free_points < whole(investment_cost(ws, stage, c.colonization.level[k])))
+		if(slot.free_points < narrowing::to_int32(investment_cost(ws, stage, c.colonization.level[k])))
 			continue;
 		// The rank's own nation invests: the slot is filled by the coloniser holding that rank.
 		slot.choice = d;
@@ -112,7 +108,6 @@ void start_colonies(sys::state& ws) {
 		slot.free_points = nations::free_colonial_points(ws, slot.nation);
 	}
 
-	auto const first_sea = ws.province_definitions.first_sea_province;
 	for(auto d : c.state_definition_range()) {
 		if(c.state_definition.colonization_stage[d] >= 2)
 			continue;
@@ -124,7 +119,7 @@ void start_colonies(sys::state& ws) {
 				continue;
 			if(!coast && c.province.is_coast.get(p))
 				coast = p;
-			if(!first_sea || p.index() < first_sea.index())
+			if(provinces::is_land(ws, p))
 				unowned_land = true;
 		}
 		if(!unowned_land)
@@ -145,7 +140,7 @@ void start_colonies(sys::state& ws) {
 			auto const k = c.create_colonization(d, slot.nation);
 			if(!k)
 				continue;
-			int32_t const points = whole(cost);
+			int32_t const points = narrowing::to_int32(cost);
 			slot.free_points -= points;
 			c.colonization.level[k] = 1;
 			c.colonization.last_investment[k] = ws.current_date;

@@ -35,14 +35,9 @@ void take_decision(sys::state& ws, decision_keys const& d, dcon::nation_id n, bo
 	uint32_t const first = ws.current_date.to_raw_value();
 	uint32_t const second = (uint32_t(n.index()) * 16u) ^ uint32_t(d.id.index());
 	effect::execute(ws, d.effect, slot, slot, -1, first, second);
-	// The body ("msg_decision_1" with the decision's name and the nation, "msg_decision_2", then the
-	// effect's description with the same slots and random values) is written once
-	// text::add_line_with_two_variables and ui::effect_description exist.
-	notification::message m;
-	m.title = "msg_decision_title";
-	m.type = notification::type_byte(notification::message_type::decision);
-	m.source = n;
-	notification::post(ws, std::move(m));
+	// Its body: "msg_decision_1" with the decision's name and the nation, "msg_decision_2", then the
+	// effect's description with the same slots and random values.
+	notification::post(ws, notification::message_type::decision, "msg_decision_title", n);
 }
 
 // The nations of the block starting at row `first` that take the decision.

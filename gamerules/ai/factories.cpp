@@ -11,6 +11,7 @@
 #include "queries/modifier_values.hpp"
 #include "queries/state_queries.hpp"
 #include "platform/assertion.hpp"
+#include "queries/sort_keys.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -180,7 +181,7 @@ void build_factories(sys::state& ws, dcon::nation_id n, int32_t& points) {
 	auto const total = demographics::key(demographics::total);
 	auto population = [&](dcon::state_instance_id s) {
 		float const v = total.value <= sums.key_count() ? sums.get(s, total) : 0.0f;
-		return v == v ? v : -std::numeric_limits<float>::infinity();
+		return sorting::nan_lowest(v);
 	};
 	std::sort(states.begin(), states.end(), [&](dcon::state_instance_id a, dcon::state_instance_id b) {
 		float const pa = population(a);
@@ -254,7 +255,7 @@ void build_province_buildings(sys::state& ws, dcon::nation_id n, int32_t& points
 	auto nearness = [&](dcon::province_id p) {
 		auto const v = c.province.mid_point_b[p];
 		float const d = v.x * centre.x + v.y * centre.y + v.z * centre.z;
-		return d == d ? d : -std::numeric_limits<float>::infinity();
+		return sorting::nan_lowest(d);
 	};
 	std::sort(owned.begin(), owned.end(), [&](dcon::province_id a, dcon::province_id b) {
 		float const da = nearness(a);

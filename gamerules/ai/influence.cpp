@@ -7,6 +7,7 @@
 #include "gamerules/nations/nations.hpp"
 #include "queries/demographics.hpp"
 #include "platform/assertion.hpp"
+#include "queries/sort_keys.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -145,9 +146,7 @@ void update_influence_targets(sys::state& ws) {
 				continue;
 			if(con.nation.demographics.get(n, demographics::key(demographics::total)) > population_limit)
 				continue;
-			float s = candidate_score(ws, p, n, buffers.rows);
-			if(std::isnan(s))
-				s = -std::numeric_limits<float>::infinity();
+			float const s = sorting::nan_lowest(candidate_score(ws, p, n, buffers.rows));
 			candidates.push_back(candidate{n, s});
 		}
 		std::sort(candidates.begin(), candidates.end(), [](candidate const& a, candidate const& b) {

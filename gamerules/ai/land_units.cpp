@@ -14,6 +14,7 @@
 #include "gamerules/military/units.hpp"
 #include "gamerules/nations/crisis.hpp"
 #include "gamerules/provinces/paths.hpp"
+#include "queries/sort_keys.hpp"
 
 namespace ai {
 
@@ -238,9 +239,7 @@ void seek_army_to_join(sys::state& ws, dcon::army_id a, dcon::nation_id controll
 		auto const there = c.army_location.location[b];
 		if(!there || c.province.connected_region_id[there] != region || !has_room_for(ws, b, group))
 			continue;
-		float d = provinces::sorting_distance(ws, location, there);
-		if(d != d)
-			d = -std::numeric_limits<float>::infinity(); // keeps the choice total
+		float const d = sorting::nan_lowest(provinces::sorting_distance(ws, location, there));
 		if(!best || d < best_distance) {
 			best = b;
 			best_distance = d;

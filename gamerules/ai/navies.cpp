@@ -8,6 +8,7 @@
 
 #include "gamerules/provinces/paths.hpp"
 #include "platform/assertion.hpp"
+#include "queries/sort_keys.hpp"
 
 namespace ai {
 
@@ -80,12 +81,6 @@ thread_local bool scrapping = false;
 thread_local std::vector<dcon::province_id> shipyards;
 thread_local bool building = false;
 
-// A distance to sort by; NaN sorts as nearest of all, so that every order stays total.
-float distance_key(sys::state const& ws, dcon::province_id a, dcon::province_id b) noexcept {
-	float const d = provinces::sorting_distance(ws, a, b);
-	return d == d ? d : -std::numeric_limits<float>::infinity();
-}
-
 int32_t supply_score(sys::state const& ws, dcon::unit_type_id t) noexcept {
 	auto const* def = definition_of(ws, t);
 	return def ? def->supply_consumption_score : 0;
@@ -107,8 +102,8 @@ void collect_shipyards(sys::state const& ws, dcon::nation_id n, std::vector<dcon
 		return;
 	}
 	std::sort(out.begin(), out.end(), [&](dcon::province_id a, dcon::province_id b) {
-		float const da = distance_key(ws, a, capital);
-		float const db = distance_key(ws, b, capital);
+		float const da = sorting::nan_lowest(provinces::sorting_distance(ws, a, capital));
+		float const db = sorting::nan_lowest(provinces::sorting_distance(ws, b, capital));
 		if(da != db)
 			return da < db;
 		return a.index() < b.index();
@@ -295,7 +290,7 @@ dcon::province_id best_home_port(sys::state const& ws, dcon::nation_id n) {
 		if(!c.province.is_coast.get(p) || c.province_control.nation[p] != n)
 			continue;
 		uint8_t const level = naval_base_level(ws, p);
-		float const distance = capital ? distance_key(ws, p, capital) : 0.0f;
+		float const distance = capital ? sorting::nan_lowest(provinces::sorting_distance(ws, p, capital)) : 0.0f;
 		if(!best || level > best_level || (level == best_level && distance < best_distance)) {
 			best = p;
 			best_level = level;

@@ -8,6 +8,8 @@
 #include "gamerules/ai/navies.hpp"
 #include "gamerules/military/movement.hpp"
 #include "gamerules/provinces/paths.hpp"
+#include "queries/province_kinds.hpp"
+#include "queries/sort_keys.hpp"
 
 namespace ai {
 
@@ -24,11 +26,6 @@ provinces::path_buffers& navy_path_buffers() {
 // The ships or carried armies of a navy being handed over (the lists change while they move).
 thread_local std::vector<dcon::ship_id> moving_ships;
 thread_local std::vector<dcon::army_id> moving_armies;
-
-float distance_key(sys::state const& ws, dcon::province_id a, dcon::province_id b) noexcept {
-	float const d = provinces::sorting_distance(ws, a, b);
-	return d == d ? d : -std::numeric_limits<float>::infinity();
-}
 
 void set_course(sys::state& ws, dcon::navy_id v, std::span<dcon::province_id const> path) {
 	auto& c = ws.container;
@@ -238,7 +235,7 @@ bool hunt_enemy_navy(sys::state& ws, dcon::nation_id n, dcon::province_id locati
 			auto const there = c.navy_location.location[other];
 			if(!there)
 				continue;
-			float const d = distance_key(ws, location, there);
+			float const d = sorting::nan_lowest(provinces::sorting_distance(ws, location, there));
 			if(!nearest || d < nearest_distance) {
 				nearest = other;
 				nearest_distance = d;
@@ -249,7 +246,7 @@ bool hunt_enemy_navy(sys::state& ws, dcon::nation_id n, dcon::province_id locati
 		return false;
 	auto target = c.navy_location.location[nearest];
 	// A fleet in port is met at the port's sea province.
-	if(target.index() < ws.province_definitions.first_sea_province.index())
+	if(provinces::is_land(ws, target))
 		target = c.province.port_to[target];
 	if(target == location)
 		return true;

@@ -4,6 +4,7 @@
 #include "core/rng.hpp"
 #include "gamerules/culture/research.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
+#include "queries/sort_keys.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -96,9 +97,8 @@ void update_research(sys::state& ws, uint32_t nation_index) {
 		float weight = con.technology.ai_weight[t];
 		if(threatened && category_of(ws, t) == culture::tech_category::army)
 			weight = weight * 2.0f;
-		float score = weight / std::max(1.0f, culture::effective_technology_cost(ws, year, n, t));
-		if(std::isnan(score))
-			score = -std::numeric_limits<float>::infinity();
+		float const score =
+			sorting::nan_lowest(weight / std::max(1.0f, culture::effective_technology_cost(ws, year, n, t)));
 		uint64_t const tie = uint64_t(t.index()) ^ draw;
 		if(!best || score > best_score || (score == best_score && tie > best_tie)) {
 			best = t;

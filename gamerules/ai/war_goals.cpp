@@ -12,6 +12,7 @@
 #include "gamerules/provinces/provinces.hpp"
 #include "queries/state_queries.hpp"
 #include "script/trigger/eval/evaluator.hpp"
+#include "queries/sort_keys.hpp"
 
 namespace ai {
 
@@ -50,7 +51,7 @@ float nearness(sys::state const& ws, dcon::province_id origin, dcon::state_insta
 	auto const a = con.province.mid_point_b[origin];
 	auto const b = con.province.mid_point_b[capital];
 	float const d = a.x * b.x + a.y * b.y + a.z * b.z;
-	return std::isnan(d) ? -std::numeric_limits<float>::infinity() : d;
+	return sorting::nan_lowest(d);
 }
 
 dcon::national_identity_id identity_of(dcon::data_container const& con, dcon::nation_id n) {
@@ -133,7 +134,7 @@ void find_candidate(sys::state const& ws, std::vector<wargoal_candidate>& out, d
 float relation_value(dcon::data_container const& con, dcon::nation_id a, dcon::nation_id b) {
 	auto const rel = con.find_diplomatic_relation(a, b);
 	float const v = rel ? con.diplomatic_relation.value[rel] : 0.0f;
-	return std::isnan(v) ? -std::numeric_limits<float>::infinity() : v;
+	return sorting::nan_lowest(v);
 }
 
 } // namespace

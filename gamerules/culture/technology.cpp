@@ -159,16 +159,6 @@ void change_invention(sys::state& s, dcon::nation_id n, dcon::invention_id i, di
 	}
 }
 
-// The body text (the technology's name and its effects) is written once the text layout exists; the
-// record carries title, nation and type.
-void post_research_done(sys::state& s, dcon::nation_id n) {
-	notification::message m;
-	m.title = "msg_tech_title";
-	m.source = n;
-	m.type = notification::type_byte(notification::message_type::tech);
-	notification::post(s, std::move(m));
-}
-
 // The research bonus slot of a technology category; none past the last category.
 bool research_bonus_slot(tech_category category, sys::national_mod_offsets& slot) noexcept {
 	using o = sys::national_mod_offsets;
@@ -235,7 +225,8 @@ void update_research(sys::state& s, uint32_t year) {
 			// A cost below 0 (long after the technology's year) completes it without crediting points.
 			c.nation.research_points[n] -= std::max(cost, 0.0f);
 			apply_technology(s, n, t);
-			post_research_done(s, n);
+			// Its body: the technology's name and its effects.
+			notification::post(s, notification::message_type::tech, "msg_tech_title", n);
 			c.nation.current_research[n] = dcon::technology_id{};
 		}
 	}

@@ -16,16 +16,6 @@ namespace culture {
 
 namespace {
 
-// The body text (the invention's name and its effects) is written once the text layout exists; the
-// record carries title, nation and type.
-void post_invention_found(sys::state& s, dcon::nation_id n) {
-	notification::message m;
-	m.title = "msg_inv_title";
-	m.source = n;
-	m.type = notification::type_byte(notification::message_type::invention);
-	notification::post(s, std::move(m));
-}
-
 // The chance truncated toward zero; a value outside the 32-bit range or not a number counts as the
 // lowest 32-bit value, which never discovers.
 int32_t whole_chance(float chance) noexcept {
@@ -77,7 +67,8 @@ void discover_inventions(sys::state& s) {
 				auto const n = dcon::nation_id::from_index(first + j);
 				if(discovers(s, i, n, chances[j])) {
 					apply_invention(s, n, i);
-					post_invention_found(s, n);
+					// Its body: the invention's name and its effects.
+					notification::post(s, notification::message_type::invention, "msg_inv_title", n);
 				}
 			}
 		}

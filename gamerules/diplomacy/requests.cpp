@@ -68,17 +68,6 @@ void push_copy(sys::state& s, message const& m) {
 
 // ---- helpers
 
-void post_note(sys::state& s, notification::message_type type, char const* title, dcon::nation_id source,
-	dcon::nation_id target) {
-	// The body texts are written once the text layout exists; the record carries title, nations and type.
-	notification::message n;
-	n.title = title;
-	n.source = source;
-	n.target = target;
-	n.type = notification::type_byte(type);
-	notification::post(s, std::move(n));
-}
-
 bool is_crisis_leader(sys::state const& s, dcon::nation_id n) {
 	return n && (n == s.crisis_state.primary_attacker || n == s.crisis_state.primary_defender);
 }
@@ -343,7 +332,7 @@ void accept(sys::state& s, message const& m) {
 	case uint8_t(access_request):
 		nations::adjust_relationship(s, m.from, m.to, d.askmilaccess_relation_on_accept);
 		military::give_military_access(s, m.from, m.to);
-		post_note(s, notification::message_type::mil_access_start, "msg_access_granted_title", m.to, m.from);
+		notification::post(s, notification::message_type::mil_access_start, "msg_access_granted_title", m.to, m.from);
 		break;
 	case uint8_t(alliance_request):
 		nations::adjust_relationship(s, m.from, m.to, d.alliance_relation_on_accept);
@@ -353,31 +342,34 @@ void accept(sys::state& s, message const& m) {
 		auto const w = war_of(m);
 		military::add_to_war(s, w, m.to, military::is_attacker(s, w, m.from), false);
 		nations::adjust_relationship(s, m.from, m.to, d.callally_relation_on_accept);
-		// The body (the war's name with its leaders, captured now) is written once the text layout exists.
-		post_note(s, notification::message_type::ally_called_accepted, "msg_ally_call_accepted_title", m.to, m.from);
+		// Its body: the war's name with its leaders, captured now.
+		notification::post(
+			s, notification::message_type::ally_called_accepted, "msg_ally_call_accepted_title", m.to, m.from);
 		break;
 	}
 	case uint8_t(be_crisis_primary_defender):
 		nations::add_as_primary_crisis_defender(s, m.to);
-		post_note(s, notification::message_type::crisis_defender_backer, "msg_crisis_defender_title", m.to, {});
+		notification::post(s, notification::message_type::crisis_defender_backer, "msg_crisis_defender_title", m.to);
 		break;
 	case uint8_t(be_crisis_primary_attacker):
 		nations::add_as_primary_crisis_attacker(s, m.to);
-		post_note(s, notification::message_type::crisis_attacker_backer, "msg_crisis_attacker_title", m.to, {});
+		notification::post(s, notification::message_type::crisis_attacker_backer, "msg_crisis_attacker_title", m.to);
 		break;
 	case uint8_t(peace_offer):
 		military::accept_peace_offer(s, peace_of(m));
 		break;
 	case uint8_t(take_crisis_side_offer):
 		join_crisis_side(s, m);
-		post_note(s, notification::message_type::crisis_join_offer_accepted, "msg_crisis_joffer_accepted", m.to, m.from);
+		notification::post(
+			s, notification::message_type::crisis_join_offer_accepted, "msg_crisis_joffer_accepted", m.to, m.from);
 		break;
 	case uint8_t(crisis_peace_offer): {
 		auto const p = peace_of(m);
 		military::accept_peace_offer(s, p);
 		military::cleanup_peace_offer(s, p);
 		nations::cleanup_crisis(s);
-		post_note(s, notification::message_type::crisis_resolution_accepted, "msg_crisis_settled_title", m.to, m.from);
+		notification::post(
+			s, notification::message_type::crisis_resolution_accepted, "msg_crisis_settled_title", m.to, m.from);
 		break;
 	}
 	case uint8_t(state_transfer):
@@ -396,13 +388,15 @@ void decline(sys::state& s, message const& m) {
 		if(!m.from || !m.to || !command::can_ask_for_military_access(s, m.from, m.to, false))
 			return;
 		nations::adjust_relationship(s, m.from, m.to, d.askmilaccess_relation_on_decline);
-		post_note(s, notification::message_type::mil_access_declined, "msg_access_refused_title", m.to, m.from);
+		notification::post(
+			s, notification::message_type::mil_access_declined, "msg_access_refused_title", m.to, m.from);
 		break;
 	case uint8_t(alliance_request):
 		if(!m.from || !m.to || !command::can_ask_for_alliance(s, m.from, m.to, false))
 			return;
 		nations::adjust_relationship(s, m.from, m.to, d.alliance_relation_on_decline);
-		post_note(s, notification::message_type::alliance_declined, "msg_alliance_declined_title", m.to, m.from);
+		notification::post(
+			s, notification::message_type::alliance_declined, "msg_alliance_declined_title", m.to, m.from);
 		break;
 	case uint8_t(call_ally_request): {
 		auto const w = war_of(m);
@@ -414,9 +408,11 @@ void decline(sys::state& s, message const& m) {
 			nations::break_alliance(s, m.to, m.from);
 			// break_alliance tells everyone but the local player; a refused call to arms tells everyone.
 			if(m.to == s.local_player_nation)
-				post_note(s, notification::message_type::alliance_ends, "msg_alliance_ends_title", m.to, m.from);
+				notification::post(
+					s, notification::message_type::alliance_ends, "msg_alliance_ends_title", m.to, m.from);
 		}
-		post_note(s, notification::message_type::ally_called_declined, "msg_ally_call_declined_title", m.to, m.from);
+		notification::post(
+			s, notification::message_type::ally_called_declined, "msg_ally_call_declined_title", m.to, m.from);
 		break;
 	}
 	case uint8_t(be_crisis_primary_defender):
@@ -428,7 +424,8 @@ void decline(sys::state& s, message const& m) {
 		military::reject_peace_offer(s, peace_of(m));
 		break;
 	case uint8_t(take_crisis_side_offer):
-		post_note(s, notification::message_type::crisis_join_offer_declined, "msg_crisis_joffer_rejected", m.to, m.from);
+		notification::post(
+			s, notification::message_type::crisis_join_offer_declined, "msg_crisis_joffer_rejected", m.to, m.from);
 		break;
 	case uint8_t(crisis_peace_offer): {
 		// A refusal counts only for a crisis offer that still exists while a crisis heats up: an id freed
@@ -438,7 +435,8 @@ void decline(sys::state& s, message const& m) {
 			return;
 		s.crisis_state.temperature += d.crisis_temperature_on_offer_decline;
 		military::cleanup_peace_offer(s, p);
-		post_note(s, notification::message_type::crisis_resolution_declined, "msg_crisis_not_settled_title", m.to, m.from);
+		notification::post(
+			s, notification::message_type::crisis_resolution_declined, "msg_crisis_not_settled_title", m.to, m.from);
 		break;
 	}
 	default:

@@ -19,9 +19,9 @@ struct artisan_factors {
 	float output;
 };
 artisan_factors modifier_factors(sys::state const& ws, dcon::nation_id n) noexcept {
-	return {std::max(national_value(ws, n, sys::national_mod_offsets::artisan_throughput) + 1.25f, 0.1f),
-		std::max(national_value(ws, n, sys::national_mod_offsets::artisan_input) + 1.25f, 0.1f),
-		std::max(national_value(ws, n, sys::national_mod_offsets::artisan_output) + 1.25f, 0.1f)};
+	return {std::max(nations::national_modifier(ws, n, sys::national_mod_offsets::artisan_throughput) + 1.25f, 0.1f),
+		std::max(nations::national_modifier(ws, n, sys::national_mod_offsets::artisan_input) + 1.25f, 0.1f),
+		std::max(nations::national_modifier(ws, n, sys::national_mod_offsets::artisan_output) + 1.25f, 0.1f)};
 }
 
 // The steepness of the distribution: near 1 when the artisans' everyday needs are cheap.

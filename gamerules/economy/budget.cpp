@@ -33,7 +33,7 @@ void add_supply_demand(sys::state& ws, dcon::array_property<float, dcon::nation_
 	if(!def || type.value > ws.container.nation.unit_stats.key_count())
 		return;
 	float const stat = ws.container.nation.unit_stats.get(n, type).supply_consumption;
-	float const factor = std::max(1.0f + national_value(ws, n, nmod::supply_consumption), 0.01f);
+	float const factor = std::max(1.0f + nations::national_modifier(ws, n, nmod::supply_consumption), 0.01f);
 	uint32_t const goods = ws.container.commodity_size();
 	auto const& cost = def->supply_cost;
 	for(uint32_t i = 0; i < commodity_set::set_size && cost.commodity_type[i] != 0; ++i) {
@@ -50,23 +50,13 @@ float slider(int8_t v) noexcept {
 
 // Bounds one slider by its modifier pair, as the taxes are bounded: an upper bound below 1 means 100.
 int8_t bound_percentage(sys::state const& ws, dcon::nation_id n, int8_t value, nmod lo_mod, nmod hi_mod) {
-	int64_t const lo = saturate(national_value(ws, n, lo_mod) * 100.0f, INT32_MIN, INT32_MAX);
-	int64_t hi = saturate(national_value(ws, n, hi_mod) * 100.0f, INT32_MIN, INT32_MAX);
+	int64_t const lo = saturate(nations::national_modifier(ws, n, lo_mod) * 100.0f, INT32_MIN, INT32_MAX);
+	int64_t hi = saturate(nations::national_modifier(ws, n, hi_mod) * 100.0f, INT32_MIN, INT32_MAX);
 	if(hi < 1)
 		hi = 100;
 	hi = std::max(lo, hi);
 	int64_t const v = std::clamp(std::clamp(int64_t(value), lo, hi), int64_t(0), int64_t(100));
 	return int8_t(v);
-}
-
-void post(sys::state& ws, notification::message_type type, char const* title, dcon::nation_id source,
-	dcon::nation_id target) {
-	notification::message m;
-	m.title = title;
-	m.source = source;
-	m.target = target;
-	m.type = notification::type_byte(type);
-	notification::post(ws, std::move(m));
 }
 
 } // namespace
@@ -154,8 +144,8 @@ float full_spending_cost(sys::state& ws, dcon::nation_id n) {
 		slider(c.nation.military_spending[n]), slider(c.nation.education_spending[n])};
 	float const social = slider(c.nation.social_spending[n]);
 	float const efficiency = c.nation.administrative_efficiency[n];
-	float const pension = national_value(ws, n, nmod::pension_level);
-	float const benefit = national_value(ws, n, nmod::unemployment_benefit);
+	float const pension = nations::national_modifier(ws, n, nmod::pension_level);
+	float const benefit = nations::national_modifier(ws, n, nmod::unemployment_benefit);
 	for(auto t : c.pop_type_range()) {
 		float const size = size_of(ws, n, t);
 		if(!(size > 0.0f))
@@ -313,7 +303,7 @@ void pay_war_subsidies_and_reparations(sys::state& ws, dcon::nation_id p) {
 			float const amount = c.nation.maximum_military_costs[target] * ws.defines.warsubsidies_percent;
 			if(treasury(ws, p) < amount) {
 				c.unilateral_relationship.war_subsidies.set(rel, false);
-				post(ws, notification::message_type::war_subsidies_end, "msg_wsub_end_title", p, target);
+				notification::post(ws, notification::message_type::war_subsidies_end, "msg_wsub_end_title", p, target);
 			} else {
 				treasury(ws, p) -= amount;
 				treasury(ws, target) += amount;
@@ -339,9 +329,9 @@ void update_war_subsidies_and_reparations(sys::state& ws) {
 void bound_budget_settings(sys::state& ws, dcon::nation_id n) {
 	auto& c = ws.container;
 	{
-		int64_t const lo = saturate(national_value(ws, n, nmod::min_tariff) * 100.0f, INT32_MIN, INT32_MAX);
+		int64_t const lo = saturate(nations::national_modifier(ws, n, nmod::min_tariff) * 100.0f, INT32_MIN, INT32_MAX);
 		int64_t const hi =
-			std::max(lo, saturate(national_value(ws, n, nmod::max_tariff) * 100.0f, INT32_MIN, INT32_MAX));
+			std::max(lo, saturate(nations::national_modifier(ws, n, nmod::max_tariff) * 100.0f, INT32_MIN, INT32_MAX));
 		int64_t const v = std::clamp(std::clamp(int64_t(c.nation.tariffs[n]), lo, hi), int64_t(-100), int64_t(100));
 		c.nation.tariffs[n] = int8_t(v);
 	}

@@ -119,7 +119,7 @@ void populate_construction_demand(sys::state& ws) {
 				admin_factor(ws, owner), fu * days);
 	}
 
-	for(uint32_t i = 0; i < land_province_count(ws); ++i) {
+	for(uint32_t i = 0; i < provinces::land_province_count(ws); ++i) {
 		auto const p = dcon::province_id::from_index(int32_t(i));
 		auto const owner = c.province_ownership.nation[p];
 		auto const list = c.province_naval_construction_of_province(p);
@@ -154,7 +154,7 @@ void populate_construction_demand(sys::state& ws) {
 		auto const type = c.state_building_construction.type[sc];
 		if(!n || !type)
 			continue;
-		float const factory_cost = 1.0f + national_value(ws, n, nmod::factory_cost);
+		float const factory_cost = 1.0f + nations::national_modifier(ws, n, nmod::factory_cost);
 		float const time = ff * build_days(c.factory_type.construction_time[type]) *
 			(c.state_building_construction.is_upgrade.get(sc) ? 0.5f : 1.0f);
 		add_missing_goods(ws, demand, n, c.factory_type.construction_costs[type],
@@ -190,8 +190,8 @@ void populate_private_construction_demand(sys::state& ws) {
 		auto const type = c.state_building_construction.type[sc];
 		if(!n || !type)
 			continue;
-		float const owner_cost = std::max(national_value(ws, n, nmod::factory_owner_cost), 0.1f);
-		float const factory_cost = 1.0f + national_value(ws, n, nmod::factory_cost);
+		float const owner_cost = std::max(nations::national_modifier(ws, n, nmod::factory_owner_cost), 0.1f);
+		float const factory_cost = 1.0f + nations::national_modifier(ws, n, nmod::factory_cost);
 		float const time = ff * build_days(c.factory_type.construction_time[type]) *
 			(c.state_building_construction.is_upgrade.get(sc) ? 0.1f : 1.0f);
 		add_missing_goods(ws, demand, n, c.factory_type.construction_costs[type],
@@ -252,8 +252,8 @@ void buy_construction_goods(sys::state& ws, dcon::nation_id n) {
 			a, fu * build_days(def.time));
 	}
 
-	float const factory_cost = 1.0f + national_value(ws, n, nmod::factory_cost);
-	float const owner_cost = std::max(national_value(ws, n, nmod::factory_owner_cost), 0.1f);
+	float const factory_cost = 1.0f + nations::national_modifier(ws, n, nmod::factory_cost);
+	float const owner_cost = std::max(nations::national_modifier(ws, n, nmod::factory_owner_cost), 0.1f);
 	for(auto sc : c.state_building_construction_of_nation(n)) {
 		auto const type = c.state_building_construction.type[sc];
 		if(!type)

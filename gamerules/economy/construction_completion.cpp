@@ -33,14 +33,6 @@ bool is_complete(commodity_set const& cost, commodity_set const& purchased, floa
 	return true;
 }
 
-void post(sys::state& ws, notification::message_type type, char const* title, dcon::nation_id n) {
-	notification::message m;
-	m.title = title;
-	m.source = n;
-	m.type = notification::type_byte(type);
-	notification::post(ws, std::move(m));
-}
-
 bool is_local_player(sys::state const& ws, dcon::nation_id n) noexcept {
 	return n && n == ws.local_player_nation;
 }
@@ -102,7 +94,7 @@ void resolve_land_constructions(sys::state& ws) {
 		military::move_new_army_to_rally_point(ws, e, a, p, rally);
 		c.delete_province_land_construction(lc);
 		if(is_local_player(ws, e))
-			post(ws, notification::message_type::army_built, "bmsg_army_built", e);
+			notification::post(ws, notification::message_type::army_built, "bmsg_army_built", e);
 	}
 }
 
@@ -134,13 +126,13 @@ void resolve_province_building_constructions(sys::state& ws) {
 			continue;
 		switch(province_building_type(type)) {
 		case province_building_type::railroad:
-			post(ws, notification::message_type::rr_complete, "bmsg_rr_complete", e);
+			notification::post(ws, notification::message_type::rr_complete, "bmsg_rr_complete", e);
 			break;
 		case province_building_type::fort:
-			post(ws, notification::message_type::fort_complete, "bmsg_fort_complete", e);
+			notification::post(ws, notification::message_type::fort_complete, "bmsg_fort_complete", e);
 			break;
 		case province_building_type::naval_base:
-			post(ws, notification::message_type::naval_base_complete, "bmsg_naval_base_complete", e);
+			notification::post(ws, notification::message_type::naval_base_complete, "bmsg_naval_base_complete", e);
 			break;
 		default:
 			break;
@@ -158,8 +150,8 @@ void resolve_state_building_constructions(sys::state& ws) {
 		if(!type)
 			continue;
 		bool const pop_project = c.state_building_construction.is_pop_project.get(sc);
-		float const factory_cost = 1.0f + national_value(ws, e, nmod::factory_cost);
-		float const f = pop_project ? std::max(national_value(ws, e, nmod::factory_owner_cost), 0.1f) * factory_cost
+		float const factory_cost = 1.0f + nations::national_modifier(ws, e, nmod::factory_cost);
+		float const f = pop_project ? std::max(nations::national_modifier(ws, e, nmod::factory_owner_cost), 0.1f) * factory_cost
 									: factory_cost * admin_factor(ws, e);
 		// The console's instant industry serves every player's nation alike, never this machine's only.
 		bool const instant = c.nation.is_player_controlled.get(e) && ws.console_cheats.instant_industry;
@@ -170,7 +162,7 @@ void resolve_state_building_constructions(sys::state& ws) {
 			continue;
 		c.delete_state_building_construction(sc);
 		if(pop_project && is_local_player(ws, e))
-			post(ws, notification::message_type::factory_complete, "bmsg_factory_complete", e);
+			notification::post(ws, notification::message_type::factory_complete, "bmsg_factory_complete", e);
 	}
 }
 
@@ -214,8 +206,8 @@ void resolve_naval_construction(sys::state& ws, dcon::province_id p) {
 	c.ship.type[ship] = type;
 	c.ship.strength[ship] = 1.0f;
 	c.ship.org[ship] = 1.0f;
-	float const start = (national_value(ws, e, nmod::regular_experience_level) +
-		national_value(ws, e, nmod::naval_unit_start_experience)) * 0.01f;
+	float const start = (nations::national_modifier(ws, e, nmod::regular_experience_level) +
+		nations::national_modifier(ws, e, nmod::naval_unit_start_experience)) * 0.01f;
 	c.ship.experience[ship] = std::isnan(start) ? 0.0f : std::clamp(start, 0.0f, 1.0f);
 	auto const v = c.create_navy();
 	c.navy_set_controller(v, e);
@@ -226,12 +218,12 @@ void resolve_naval_construction(sys::state& ws, dcon::province_id p) {
 	c.delete_province_naval_construction(nc);
 	military::move_new_navy_to_rally_point(ws, e, v, where, rally);
 	if(is_local_player(ws, e))
-		post(ws, notification::message_type::navy_built, "bmsg_navy_built", e);
+		notification::post(ws, notification::message_type::navy_built, "bmsg_navy_built", e);
 }
 
 void resolve_constructions(sys::state& ws) {
 	resolve_land_constructions(ws);
-	uint32_t const land = land_province_count(ws);
+	uint32_t const land = provinces::land_province_count(ws);
 	for(uint32_t i = 0; i < land; ++i)
 		resolve_naval_construction(ws, dcon::province_id::from_index(int32_t(i)));
 	resolve_province_building_constructions(ws);

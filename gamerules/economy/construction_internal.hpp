@@ -10,6 +10,7 @@
 #include "gamerules/narrowing.hpp"
 #include "queries/demographics.hpp"
 #include "queries/nation_queries.hpp"
+#include "queries/province_kinds.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
 
 namespace economy::detail {
@@ -23,15 +24,8 @@ inline float treasury(sys::state const& ws, dcon::nation_id n) noexcept {
 	return ws.container.nation.stockpiles.get(n, money);
 }
 
-inline constexpr auto& national_value = nations::national_modifier;
 using narrowing::saturate;
 using narrowing::to_int32;
-
-// Land provinces come before the first sea province; every province is land when there is none.
-inline uint32_t land_province_count(sys::state const& ws) noexcept {
-	auto const first_sea = ws.province_definitions.first_sea_province;
-	return first_sea ? uint32_t(first_sea.index()) : ws.container.province_size();
-}
 
 // The cost factor of administration: 2 - administrative efficiency.
 inline float admin_factor(sys::state const& ws, dcon::nation_id n) noexcept {

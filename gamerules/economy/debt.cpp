@@ -26,7 +26,7 @@ float interest_payment(sys::state const& ws, dcon::nation_id n) noexcept {
 	if(!(t < 0.0f))
 		return 0.0f;
 	float const rate =
-		std::max((1.0f + national_value(ws, n, nmod::loan_interest)) * ws.defines.loan_base_interest, 0.01f);
+		std::max((1.0f + nations::national_modifier(ws, n, nmod::loan_interest)) * ws.defines.loan_base_interest, 0.01f);
 	return rate * -t / 30.0f;
 }
 
@@ -54,11 +54,7 @@ void go_bankrupt(sys::state& ws, dcon::nation_id n) {
 	c.nation.bankrupt_until[n] = today + ban_days;
 	c.nation.is_bankrupt.set(n, true);
 
-	notification::message m;
-	m.title = "msg_bankruptcy_title";
-	m.source = n;
-	m.type = notification::type_byte(notification::message_type::bankruptcy);
-	notification::post(ws, std::move(m));
+	notification::post(ws, notification::message_type::bankruptcy, "msg_bankruptcy_title", n);
 }
 
 void update_bankruptcy(sys::state& ws, dcon::nation_id n) {
@@ -69,7 +65,7 @@ void update_bankruptcy(sys::state& ws, dcon::nation_id n) {
 	if(!(t < 0.0f))
 		return;
 	float const income = c.nation.total_middle_income[n] + c.nation.total_rich_income[n] + c.nation.total_poor_income[n];
-	float const capacity = std::max(income * (1.0f + national_value(ws, n, nmod::max_loan_modifier)), 0.0f);
+	float const capacity = std::max(income * (1.0f + nations::national_modifier(ws, n, nmod::max_loan_modifier)), 0.0f);
 	if(t < -capacity)
 		go_bankrupt(ws, n);
 }

@@ -17,7 +17,6 @@ namespace {
 
 using nmod = sys::national_mod_offsets;
 
-using production_detail::national_value;
 
 // Zeroes every nation slot's cells of an array property (all keys).
 template<typename column>

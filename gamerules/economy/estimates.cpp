@@ -144,7 +144,7 @@ float estimate_gold_income(sys::state const& ws, dcon::nation_id n) {
 }
 
 float estimate_tariff_income(sys::state const& ws, dcon::nation_id n) {
-	float const efficiency = std::clamp(national_value(ws, n, nmod::tariff_efficiency_modifier) +
+	float const efficiency = std::clamp(nations::national_modifier(ws, n, nmod::tariff_efficiency_modifier) +
 		ws.defines.base_tariff_efficiency + ws.container.nation.administrative_efficiency[n], 0.01f, 1.0f);
 	return imports_value(ws, n) * efficiency;
 }
@@ -153,8 +153,8 @@ float estimate_social_spending(sys::state const& ws, dcon::nation_id n) {
 	auto const& c = ws.container;
 	float const k = ws.defines.zv_needs_scaling_factor;
 	float const s = float(c.nation.social_spending[n]) * c.nation.administrative_efficiency[n] / 100.0f;
-	float const pension = national_value(ws, n, nmod::pension_level);
-	float const benefit = national_value(ws, n, nmod::unemployment_benefit);
+	float const pension = nations::national_modifier(ws, n, nmod::pension_level);
+	float const benefit = nations::national_modifier(ws, n, nmod::unemployment_benefit);
 	float sum = 0.0f;
 	for(auto t : c.pop_type_range()) {
 		uint8_t const income = c.pop_type.life_needs_income_type[t];
@@ -300,7 +300,7 @@ float estimate_construction_spending(sys::state const& ws, dcon::nation_id n) {
 		sum += missing_goods_value(ws, n, buildings[type].cost, c.province_building_construction.purchased_goods[bc], b, 1.0f, b,
 			fu * build_days(buildings[type].time));
 	}
-	float const factory_cost = 1.0f + national_value(ws, n, nmod::factory_cost);
+	float const factory_cost = 1.0f + nations::national_modifier(ws, n, nmod::factory_cost);
 	for(auto sc : c.state_building_construction_of_nation(n)) {
 		auto const type = c.state_building_construction.type[sc];
 		if(c.state_building_construction.is_pop_project.get(sc) || !type)

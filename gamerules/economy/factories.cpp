@@ -70,8 +70,8 @@ float factory_input_multiplier(sys::state const& ws, dcon::factory_id f, dcon::n
 		std::min(demographic_size(ws, c.state_instance.demographics, s, ws.culture_definitions.capitalists) /
 					 std::max(demographic_total(c.state_instance.demographics, s), 0.01f),
 			0.05f);
-	float const e = provincial_value(ws, p, sys::provincial_mod_offsets::local_factory_input) +
-		ws.defines.bramo_inputs_base_factor + national_value(ws, n, sys::national_mod_offsets::factory_input) -
+	float const e = provinces::provincial_modifier(ws, p, sys::provincial_mod_offsets::local_factory_input) +
+		ws.defines.bramo_inputs_base_factor + nations::national_modifier(ws, n, sys::national_mod_offsets::factory_input) -
 		2.5f * capitalist_share;
 	return small_factory_factor * c.factory.triggered_modifiers[f] * std::max(e, 0.1f);
 }
@@ -120,12 +120,12 @@ void update_single_factory(sys::state& ws, dcon::factory_id f, dcon::nation_id n
 	float const efficiency_satisfaction = min_satisfaction(ws, n, efficiency_inputs);
 	float const mu = factory_input_multiplier(ws, f, n, p, s);
 
-	float const throughput = provincial_value(ws, p, sys::provincial_mod_offsets::local_factory_throughput) +
+	float const throughput = provinces::provincial_modifier(ws, p, sys::provincial_mod_offsets::local_factory_throughput) +
 		commodity_value(c.nation.factory_goods_throughput, n, output) +
-		national_value(ws, n, sys::national_mod_offsets::factory_throughput) + 1.0f;
-	float const output_factor = provincial_value(ws, p, sys::provincial_mod_offsets::local_factory_output) +
+		nations::national_modifier(ws, n, sys::national_mod_offsets::factory_throughput) + 1.0f;
+	float const output_factor = provinces::provincial_modifier(ws, p, sys::provincial_mod_offsets::local_factory_output) +
 		commodity_value(c.nation.factory_goods_output, n, output) +
-		national_value(ws, n, sys::national_mod_offsets::factory_output) +
+		nations::national_modifier(ws, n, sys::national_mod_offsets::factory_output) +
 		(1.0f - ws.economy_definitions.craftsmen_fraction) * c.factory.secondary_employment[f] * 1.5f + 1.0f;
 
 	float const output_per_unit = output_factor * (0.25f * efficiency_satisfaction + 0.75f) *
@@ -146,7 +146,7 @@ void update_single_factory(sys::state& ws, dcon::factory_id f, dcon::nation_id n
 	for_each_input(inputs, [&](dcon::commodity_id k, float amount) {
 		add_intermediate_demand(ws, n, k, amount * throughput * mu * scale * input_use, demand_category::factory_inputs);
 	});
-	float const maintenance = 1.0f + national_value(ws, n, sys::national_mod_offsets::factory_maintenance);
+	float const maintenance = 1.0f + nations::national_modifier(ws, n, sys::national_mod_offsets::factory_maintenance);
 	float const efficiency_use = 0.9f * efficiency_satisfaction + 0.1f;
 	for_each_input(efficiency_inputs, [&](dcon::commodity_id k, float amount) {
 		add_intermediate_demand(ws, n, k, amount * maintenance * throughput * mu * scale * input_use * efficiency_use,

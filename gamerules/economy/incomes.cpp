@@ -17,7 +17,6 @@ namespace {
 
 using nmod = sys::national_mod_offsets;
 
-using production_detail::national_value;
 
 // A demographic value, 0 for a key the arrays do not hold (a missing pop type gives none).
 template<typename column, typename id>
@@ -73,9 +72,9 @@ float government_payment(sys::state const& ws, dcon::pop_id pop) noexcept {
 	sum += wage(c.pop_type.everyday_needs_income_type[t], everyday);
 	sum += wage(c.pop_type.luxury_needs_income_type[t], luxury);
 	if(life_type < 1 || life_type > 3) {
-		sum += life * national_value(ws, n, nmod::pension_level) * soc * s;
+		sum += life * nations::national_modifier(ws, n, nmod::pension_level) * soc * s;
 		if(c.pop_type.has_unemployment.get(t))
-			sum += life * national_value(ws, n, nmod::unemployment_benefit) * (size - c.pop.employment[pop]) * soc * 0.00005f;
+			sum += life * nations::national_modifier(ws, n, nmod::unemployment_benefit) * (size - c.pop.employment[pop]) * soc * 0.00005f;
 	}
 	if(t == ws.culture_definitions.capitalists)
 		sum += inv * s * luxury;
@@ -275,7 +274,7 @@ void update_nation_economy(sys::state& ws, dcon::nation_id n) noexcept {
 	update_effective_spending_and_refunds(ws, n);
 
 	auto const& cd = ws.culture_definitions;
-	float const minimum_wage = national_value(ws, n, nmod::minimum_wage);
+	float const minimum_wage = nations::national_modifier(ws, n, nmod::minimum_wage);
 	wage_factors wages;
 	wages.minimum = pop_min_wage_factor(ws, n, minimum_wage);
 	wages.farm = (c.nation.life_needs_costs.get(n, cd.farmers) + c.nation.everyday_needs_costs.get(n, cd.farmers)) *

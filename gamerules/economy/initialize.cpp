@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "queries/demographics.hpp"
+#include "queries/province_kinds.hpp"
 
 namespace economy {
 
@@ -110,9 +111,8 @@ void initialize(sys::state& ws) {
 	for(auto f : c.factory_range())
 		c.factory.production_scale[f] = 1.0f;
 
-	auto const first_sea = ws.province_definitions.first_sea_province;
 	for(auto p : c.province_range()) {
-		if(first_sea && p.index() >= first_sea.index())
+		if(provinces::is_sea(ws, p))
 			break;
 		c.province.rgo_size[p] = starting_rgo_size(ws, p);
 	}
@@ -138,7 +138,7 @@ void initialize(sys::state& ws) {
 	}
 
 	for(auto p : c.province_range()) {
-		if(first_sea && p.index() >= first_sea.index())
+		if(provinces::is_sea(ws, p))
 			break;
 		update_province_rgo_employment(ws, p);
 	}

@@ -17,7 +17,6 @@ namespace {
 
 using nmod = sys::national_mod_offsets;
 
-using production_detail::national_value;
 
 uint32_t active_invention_count(sys::state const& ws, dcon::nation_id n) noexcept {
 	auto const& c = ws.container;
@@ -290,12 +289,12 @@ struct market_pass {
 void production_detail::work_out_market_turn(sys::state& ws, dcon::nation_id n, needs_index const& needs) {
 	auto& c = ws.container;
 	update_effective_prices(ws, n);
-	float const goods_factor = national_value(ws, n, nmod::goods_demand) + ws.defines.base_goods_demand;
+	float const goods_factor = nations::national_modifier(ws, n, nmod::goods_demand) + ws.defines.base_goods_demand;
 	float const invention_factor = 1.0f + float(active_invention_count(ws, n)) * ws.defines.invention_impact_on_demand;
 	populate_needs_costs(ws, n, goods_factor, invention_factor, needs);
 
 	float const mobilization = c.nation.is_mobilized.get(n) ? military::mobilization_impact(ws, n) : 1.0f;
-	float const wage = pop_min_wage_factor(ws, n, national_value(ws, n, nmod::minimum_wage));
+	float const wage = pop_min_wage_factor(ws, n, nations::national_modifier(ws, n, nmod::minimum_wage));
 
 	uint32_t const commodities = c.commodity_size();
 	for(uint32_t i = 0; i < commodities; ++i) {

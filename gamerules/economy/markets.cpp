@@ -17,7 +17,6 @@ namespace {
 
 using nmod = sys::national_mod_offsets;
 
-using production_detail::national_value;
 
 // The goods a nation buys from its sphere leader's pool: none without a leader.
 float leader_pool(sys::state const& ws, dcon::nation_id leader, dcon::commodity_id k) noexcept {
@@ -48,13 +47,13 @@ float fast_sqrt(float x) noexcept {
 
 float effective_tariff_rate(sys::state const& ws, dcon::nation_id n) noexcept {
 	auto const& c = ws.container;
-	float const efficiency = national_value(ws, n, nmod::tariff_efficiency_modifier) + ws.defines.base_tariff_efficiency +
+	float const efficiency = nations::national_modifier(ws, n, nmod::tariff_efficiency_modifier) + ws.defines.base_tariff_efficiency +
 		c.nation.administrative_efficiency[n];
 	return float(c.nation.tariffs[n]) / 100.0f * std::clamp(efficiency, 0.01f, 1.0f);
 }
 
 float import_price_multiplier(sys::state const& ws, dcon::nation_id n) noexcept {
-	return effective_tariff_rate(ws, n) + std::clamp(1.0f + national_value(ws, n, nmod::import_cost), 0.01f, 1.0f);
+	return effective_tariff_rate(ws, n) + std::clamp(1.0f + nations::national_modifier(ws, n, nmod::import_cost), 0.01f, 1.0f);
 }
 
 float sphere_leader_share(sys::state const& ws, dcon::nation_id a, dcon::nation_id b) noexcept {

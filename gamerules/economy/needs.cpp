@@ -18,7 +18,6 @@ namespace {
 
 using nmod = sys::national_mod_offsets;
 
-using production_detail::national_value;
 
 // 1 + the nation's needs modifier of a basket for a stratum (0 poor, 1 middle, 2 rich).
 struct strata_factors {
@@ -29,15 +28,15 @@ struct strata_factors {
 
 strata_factors needs_factors(sys::state const& ws, dcon::nation_id n) noexcept {
 	strata_factors f{};
-	f.life[0] = 1.0f + national_value(ws, n, nmod::poor_life_needs);
-	f.life[1] = 1.0f + national_value(ws, n, nmod::middle_life_needs);
-	f.life[2] = 1.0f + national_value(ws, n, nmod::rich_life_needs);
-	f.everyday[0] = 1.0f + national_value(ws, n, nmod::poor_everyday_needs);
-	f.everyday[1] = 1.0f + national_value(ws, n, nmod::middle_everyday_needs);
-	f.everyday[2] = 1.0f + national_value(ws, n, nmod::rich_everyday_needs);
-	f.luxury[0] = 1.0f + national_value(ws, n, nmod::poor_luxury_needs);
-	f.luxury[1] = 1.0f + national_value(ws, n, nmod::middle_luxury_needs);
-	f.luxury[2] = 1.0f + national_value(ws, n, nmod::rich_luxury_needs);
+	f.life[0] = 1.0f + nations::national_modifier(ws, n, nmod::poor_life_needs);
+	f.life[1] = 1.0f + nations::national_modifier(ws, n, nmod::middle_life_needs);
+	f.life[2] = 1.0f + nations::national_modifier(ws, n, nmod::rich_life_needs);
+	f.everyday[0] = 1.0f + nations::national_modifier(ws, n, nmod::poor_everyday_needs);
+	f.everyday[1] = 1.0f + nations::national_modifier(ws, n, nmod::middle_everyday_needs);
+	f.everyday[2] = 1.0f + nations::national_modifier(ws, n, nmod::rich_everyday_needs);
+	f.luxury[0] = 1.0f + nations::national_modifier(ws, n, nmod::poor_luxury_needs);
+	f.luxury[1] = 1.0f + nations::national_modifier(ws, n, nmod::middle_luxury_needs);
+	f.luxury[2] = 1.0f + nations::national_modifier(ws, n, nmod::rich_luxury_needs);
 	return f;
 }
 

@@ -17,9 +17,6 @@
 
 namespace economy::production_detail {
 
-inline constexpr auto& national_value = nations::national_modifier;
-inline constexpr auto& provincial_value = provinces::provincial_modifier;
-
 // A float array keyed by commodity read at k, 0 when the array does not reach k.
 template<typename A, typename I>
 inline float commodity_value(A const& array, I id, dcon::commodity_id k) noexcept {

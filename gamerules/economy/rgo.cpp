@@ -8,6 +8,7 @@
 #include "gamerules/economy/production.hpp"
 #include "gamerules/economy/production_internal.hpp"
 #include "platform/parallel.hpp"
+#include "queries/province_kinds.hpp"
 
 namespace economy {
 
@@ -19,11 +20,11 @@ float rgo_effective_size(sys::state const& ws, dcon::nation_id n, dcon::province
 		return 0.0f;
 	float x = 0.0f;
 	if(c.commodity.is_mine.get(k)) {
-		x = provincial_value(ws, p, sys::provincial_mod_offsets::mine_rgo_size) +
-			national_value(ws, n, sys::national_mod_offsets::mine_rgo_size) + commodity_value(c.nation.rgo_size, n, k) + 1.0f;
+		x = provinces::provincial_modifier(ws, p, sys::provincial_mod_offsets::mine_rgo_size) +
+			nations::national_modifier(ws, n, sys::national_mod_offsets::mine_rgo_size) + commodity_value(c.nation.rgo_size, n, k) + 1.0f;
 	} else {
-		x = provincial_value(ws, p, sys::provincial_mod_offsets::farm_rgo_size) +
-			national_value(ws, n, sys::national_mod_offsets::farm_rgo_size) + commodity_value(c.nation.rgo_size, n, k) + 1.0f;
+		x = provinces::provincial_modifier(ws, p, sys::provincial_mod_offsets::farm_rgo_size) +
+			nations::national_modifier(ws, n, sys::national_mod_offsets::farm_rgo_size) + commodity_value(c.nation.rgo_size, n, k) + 1.0f;
 	}
 	return std::max(x, 0.001f) * c.province.rgo_size[p];
 }
@@ -99,10 +100,7 @@ void update_province_rgo_employment(sys::state& ws, dcon::province_id p) {
 }
 
 void update_rgo_employment(sys::state& ws) {
-	// Land provinces come before the first sea province; a map without sea is all land.
-	auto const first_sea = ws.province_definitions.first_sea_province;
-	uint32_t const count = first_sea ? std::min(uint32_t(first_sea.index()), ws.container.province_size())
-									 : ws.container.province_size();
+	uint32_t const count = provinces::land_province_count(ws);
 	parallel::for_each_block_range(0, count, parallel::ids_per_line, [&](size_t begin, size_t end) {
 		for(size_t i = begin; i < end; ++i)
 			update_province_rgo_employment(ws, dcon::province_id::from_index(int32_t(i)));
@@ -117,10 +115,10 @@ void update_province_rgo_production(sys::state& ws, dcon::province_id p, dcon::n
 	// Only the province's own good has a size; every other good has size 0 and so x = 0 (jobs / 0 is
 	// not finite).
 	auto const good = c.province.rgo[p];
-	float const national_mine = national_value(ws, n, sys::national_mod_offsets::mine_rgo_eff);
-	float const national_farm = national_value(ws, n, sys::national_mod_offsets::farm_rgo_eff);
-	float const provincial_mine = provincial_value(ws, p, sys::provincial_mod_offsets::mine_rgo_eff);
-	float const provincial_farm = provincial_value(ws, p, sys::provincial_mod_offsets::farm_rgo_eff);
+	float const national_mine = nations::national_modifier(ws, n, sys::national_mod_offsets::mine_rgo_eff);
+	float const national_farm = nations::national_modifier(ws, n, sys::national_mod_offsets::farm_rgo_eff);
+	float const provincial_mine = provinces::provincial_modifier(ws, p, sys::provincial_mod_offsets::mine_rgo_eff);
+	float const provincial_farm = provinces::provincial_modifier(ws, p, sys::provincial_mod_offsets::farm_rgo_eff);
 	for(uint32_t i = 0; i < count; ++i) {
 		auto const k = dcon::commodity_id::from_index(int32_t(i));
 		float size = 0.0f;

@@ -29,11 +29,9 @@ void add_money(sys::state& ws, dcon::nation_id n, float amount) {
 	money = ws.container.nation.is_player_controlled.get(n) ? changed : std::max(changed, 0.0f);
 }
 
-using nations::national_modifier;
-
 // The prestige that a prestige factor scales: prestige with the permanent prestige, at least 0.
 float prestige_base(sys::state const& ws, dcon::nation_id n) noexcept {
-	float const permanent = national_modifier(ws, n, sys::national_mod_offsets::permanent_prestige);
+	float const permanent = nations::national_modifier(ws, n, sys::national_mod_offsets::permanent_prestige);
 	return std::clamp(ws.container.nation.prestige[n] + permanent, 0.0f, 2147483648.0f);
 }
 
@@ -117,7 +115,7 @@ EFFECT_RUN(badboy) {
 // A gain of prestige grows with the nation's prestige modifier and is not capped; a loss stops at 0.
 EFFECT_RUN(prestige_factor_positive) {
 	if(auto const n = nation_slot(ws, p)) {
-		float const gain_factor = 1.0f + national_modifier(ws, n, sys::national_mod_offsets::prestige);
+		float const gain_factor = 1.0f + nations::national_modifier(ws, n, sys::national_mod_offsets::prestige);
 		ws.container.nation.prestige[n] += gain_factor * prestige_base(ws, n) * payload_float(node + 1);
 	}
 	return 0;

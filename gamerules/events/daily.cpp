@@ -14,6 +14,7 @@
 #include "platform/parallel.hpp"
 #include "gamerules/effects/interpreter.hpp"
 #include "script/trigger/eval/evaluator.hpp"
+#include "queries/province_kinds.hpp"
 
 #include <algorithm>
 #include <vector>
@@ -225,8 +226,7 @@ void poll_free_provincial_events(sys::state& ws) {
 	auto const range = polling_slice(ws.container.free_provincial_event_size(), ws.current_date);
 	if(range.first >= range.last)
 		return;
-	auto const first_sea = ws.province_definitions.first_sea_province;
-	int32_t const land_provinces = first_sea ? first_sea.index() : int32_t(ws.container.province_size());
+	int32_t const land_provinces = int32_t(provinces::land_province_count(ws));
 	uint32_t const tasks = (range.last - range.first) * uint32_t(runs_of(land_provinces));
 	auto& scratch = provincial_scratch();
 	scratch.prepare(tasks);

@@ -84,26 +84,20 @@ void hand_to_interface(ring_type& ring, std::deque<record>& waiting, record cons
 }
 
 // The message of a new national event: a major event tells every player, another one only its
-// receiver. The body (the event's name and description with its substitutions) is written once the
-// event text services exist; the record carries title, nation and type.
+// receiver. Its body: the event's name and description with its substitutions.
 void post_national_message(sys::state& ws, bool is_major, dcon::nation_id n) {
 	if(!is_major && n != ws.local_player_nation)
 		return;
-	notification::message m;
-	m.title = is_major ? "msg_m_event_title" : "msg_n_event_title";
-	m.source = n;
-	m.type = notification::type_byte(is_major ? notification::message_type::major_event : notification::message_type::national_event);
-	notification::post(ws, std::move(m));
+	if(is_major)
+		notification::post(ws, notification::message_type::major_event, "msg_m_event_title", n);
+	else
+		notification::post(ws, notification::message_type::national_event, "msg_n_event_title", n);
 }
 
 void post_provincial_message(sys::state& ws, dcon::nation_id owner) {
 	if(!owner || owner != ws.local_player_nation)
 		return;
-	notification::message m;
-	m.title = "msg_p_event_title";
-	m.source = owner;
-	m.type = notification::type_byte(notification::message_type::province_event);
-	notification::post(ws, std::move(m));
+	notification::post(ws, notification::message_type::province_event, "msg_p_event_title", owner);
 }
 
 int32_t index_of(dcon::nation_id n) noexcept {

@@ -7,6 +7,7 @@
 #include "gamerules/military/units_common.hpp"
 #include "queries/military_queries.hpp"
 #include "platform/parallel.hpp"
+#include "queries/province_kinds.hpp"
 
 namespace military {
 
@@ -56,11 +57,11 @@ int32_t hostile_fort(sys::state const& ws, dcon::nation_id n, dcon::province_id 
 bool suffers_attrition(sys::state const& ws, dcon::army_id a, dcon::province_id p, float load) noexcept {
 	auto const& c = ws.container;
 	auto const n = c.army_control.controller[a];
-	float const land_attrition = detail::national_value(ws, n, sys::national_mod_offsets::land_attrition);
+	float const land_attrition = nations::national_modifier(ws, n, sys::national_mod_offsets::land_attrition);
 	float const supply = float(supply_limit_in_province(ws, n, p));
-	float const local = detail::provincial_value(ws, p, sys::provincial_mod_offsets::attrition);
+	float const local = provinces::provincial_modifier(ws, p, sys::provincial_mod_offsets::attrition);
 	float const excess = (1.0f + land_attrition) * load - (supply + local + float(hostile_fort(ws, n, p)));
-	float const max_attrition = detail::provincial_value(ws, p, sys::provincial_mod_offsets::max_attrition);
+	float const max_attrition = provinces::provincial_modifier(ws, p, sys::provincial_mod_offsets::max_attrition);
 	return std::min(std::max(excess, 0.0f), std::max(max_attrition, 0.001f)) + c.province.siege_progress[p] > 0.0f;
 }
 
@@ -82,8 +83,7 @@ void apply_attrition(sys::state& ws, dcon::province_id p) {
 }
 
 void apply_attrition_to_all_provinces(sys::state& ws) {
-	auto const first_sea = ws.province_definitions.first_sea_province;
-	size_t const land = first_sea ? size_t(first_sea.index()) : size_t(ws.container.province_size());
+	size_t const land = provinces::land_province_count(ws);
 	parallel::for_each_range(0, land, [&](size_t first, size_t last) {
 		for(size_t i = first; i < last; ++i)
 			apply_attrition(ws, dcon::province_id::from_index(int32_t(i)));
@@ -102,8 +102,8 @@ bool will_receive_attrition(sys::state const& ws, dcon::army_id a) noexcept {
 
 float max_regiments_without_attrition(sys::state const& ws, dcon::nation_id n, dcon::province_id p) noexcept {
 	float const supply = float(supply_limit_in_province(ws, n, p));
-	float const local = detail::provincial_value(ws, p, sys::provincial_mod_offsets::attrition);
-	float const land_attrition = detail::national_value(ws, n, sys::national_mod_offsets::land_attrition);
+	float const local = provinces::provincial_modifier(ws, p, sys::provincial_mod_offsets::attrition);
+	float const land_attrition = nations::national_modifier(ws, n, sys::national_mod_offsets::land_attrition);
 	return (supply + local) / ((1.0f + land_attrition) * 3.0f);
 }
 

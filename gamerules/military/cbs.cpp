@@ -149,21 +149,6 @@ float truce_break_cb_infamy(sys::state const& ws, dcon::cb_type_id cb) {
 
 namespace military {
 
-namespace {
-
-// The body texts are written once the text layout exists; the record carries title, nations and type.
-void post(sys::state& ws, notification::message_type type, char const* title, dcon::nation_id source,
-	dcon::nation_id target) {
-	notification::message m;
-	m.title = title;
-	m.source = source;
-	m.target = target;
-	m.type = notification::type_byte(type);
-	notification::post(ws, std::move(m));
-}
-
-} // namespace
-
 void remove_invalid_wargoals(sys::state& ws) {
 	auto& con = ws.container;
 	for(auto g : con.wargoal_range()) {
@@ -191,7 +176,7 @@ void discover_cb_fabrication(sys::state& ws, dcon::nation_id n) {
 		float& tension = con.state_instance.flashpoint_tension[s];
 		tension = std::min(tension + ws.defines.tension_on_cb_discovered, 100.0f);
 	}
-	post(ws, notification::message_type::cb_detected, "msg_fab_discovered_title", n, target);
+	notification::post(ws, notification::message_type::cb_detected, "msg_fab_discovered_title", n, target);
 }
 
 namespace {
@@ -248,7 +233,7 @@ void update_cbs(sys::state& ws) {
 		if(are_at_war(ws, n, target) || con.province_ownership_of_nation(target).empty() ||
 			!cb_conditions_satisfied(ws, n, target, cb)) {
 			if(n == ws.local_player_nation)
-				post(ws, notification::message_type::cb_fab_cancelled, "msg_fab_canceled_title", n, {});
+				notification::post(ws, notification::message_type::cb_fab_cancelled, "msg_fab_canceled_title", n);
 			clear_fabrication(ws, n);
 			continue;
 		}
@@ -256,7 +241,7 @@ void update_cbs(sys::state& ws) {
 			continue;
 
 		float const x = con.cb_type.construction_speed[cb] * ws.defines.cb_generation_base_speed *
-			(1.0f + detail::national_modifier(ws, n, sys::national_mod_offsets::cb_generation_speed_modifier));
+			(1.0f + nations::national_modifier(ws, n, sys::national_mod_offsets::cb_generation_speed_modifier));
 		con.nation.constructing_cb_progress[n] += std::max(0.0f, x);
 
 		if(!con.nation.constructing_cb_is_discovered.get(n) && x > 0.0f) {
@@ -277,7 +262,7 @@ void update_cbs(sys::state& ws) {
 			entry.cb_type = cb.value;
 			(void)con.nation.available_cbs.push_back(n, entry);
 			if(n == ws.local_player_nation)
-				post(ws, notification::message_type::cb_fab_finished, "msg_fab_finished_title", n, target);
+				notification::post(ws, notification::message_type::cb_fab_finished, "msg_fab_finished_title", n, target);
 			clear_fabrication(ws, n);
 		}
 	}

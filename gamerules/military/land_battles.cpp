@@ -27,9 +27,9 @@ bool free_to_fight(sys::state const& ws, dcon::army_id a) noexcept {
 // The combat width of a new battle between the two nations (none for a rebel side) in the province.
 uint8_t combat_width(sys::state const& ws, dcon::province_id p, dcon::nation_id a, dcon::nation_id b) noexcept {
 	float const base = ws.defines.base_combat_width;
-	float const narrowest = std::min(base + detail::national_value(ws, a, nmod::combat_width),
-		base + detail::national_value(ws, b, nmod::combat_width));
-	float const width = (1.0f + detail::provincial_value(ws, p, pmod::combat_width)) * narrowest;
+	float const narrowest = std::min(base + nations::national_modifier(ws, a, nmod::combat_width),
+		base + nations::national_modifier(ws, b, nmod::combat_width));
+	float const width = (1.0f + provinces::provincial_modifier(ws, p, pmod::combat_width)) * narrowest;
 	// A width that is not a number counts as the narrowest.
 	return uint8_t(std::max(2, detail::whole(width, 2, int32_t(battle_line_width))));
 }

@@ -83,13 +83,13 @@ void attack(sys::state& ws, day_context const& day, day_losses& losses, bool att
 		return;
 	float const x = 1.0f + 0.1f * c.regiment.experience[from];
 
-	float strength_divisor = detail::national_value(ws, m, nmod::military_tactics) + ws.defines.base_military_tactics;
+	float strength_divisor = nations::national_modifier(ws, m, nmod::military_tactics) + ws.defines.base_military_tactics;
 	if(attacker_fires)
 		strength_divisor *= day.fort;
 	float const strength_damage = usable_damage(base / strength_divisor * x);
 
 	float org_divisor = other.organisation * target_stats.discipline_or_evasion *
-		(1.0f + detail::national_value(ws, m, nmod::land_organisation));
+		(1.0f + nations::national_modifier(ws, m, nmod::land_organisation));
 	if(attacker_fires)
 		org_divisor *= day.fort;
 	float const org_damage = usable_damage(base / org_divisor * x);
@@ -219,7 +219,7 @@ battle_result land_battle_daily_step(sys::state& ws, dcon::land_battle_id b) {
 		(attacker_gas && !defender_gas_defence ? gas : 0) + crossing;
 	int32_t const defender_roll = int32_t(dice >> 4) + 3 +
 		detail::whole(detail::side_trait(ws, day.defender.general, traits.defense), -100, 100) + int32_t(bonus & 0x3F) +
-		detail::whole(detail::provincial_value(ws, location, pmod::defence), -100, 100) +
+		detail::whole(provinces::provincial_modifier(ws, location, pmod::defence), -100, 100) +
 		(defender_gas && !attacker_gas_defence ? gas : 0);
 	day.attacker.factor = battle_roll_factor(attacker_roll);
 	day.defender.factor = battle_roll_factor(defender_roll);

@@ -81,8 +81,8 @@ void update_leadership_points(sys::state& ws, dcon::nation_id n) noexcept {
 		// Without a usable optimum any officer population counts as enough.
 		ratio = optimum > 0.0f ? std::min(1.0f, share / optimum) : (officer_population > 0.0f ? 1.0f : 0.0f);
 	}
-	float const leadership = detail::national_value(ws, n, sys::national_mod_offsets::leadership);
-	float const modifier = detail::national_value(ws, n, sys::national_mod_offsets::leadership_modifier);
+	float const leadership = nations::national_modifier(ws, n, sys::national_mod_offsets::leadership);
+	float const modifier = nations::national_modifier(ws, n, sys::national_mod_offsets::leadership_modifier);
 	float const amount = float(ws.culture_definitions.officer_leadership_points);
 	float const gained = (1.0f + modifier) * leadership + amount * ratio;
 	if(std::isfinite(gained))
@@ -136,13 +136,9 @@ void kill_leader(sys::state& ws, dcon::leader_id l) {
 	bool const commands = c.army_leadership_of_general(l) || c.navy_leadership_of_admiral(l);
 	c.delete_leader(l);
 	if(n && n == ws.local_player_nation && commands) {
-		// The body ("msg_leader_died_1" for a general, "_2" for an admiral, with the leader's name
-		// and the province of its unit) is written once the text layout functions exist.
-		notification::message m;
-		m.title = "msg_leader_died_title";
-		m.source = n;
-		m.type = notification::type_byte(notification::message_type::leader_dies);
-		notification::post(ws, std::move(m));
+		// Its body: "msg_leader_died_1" for a general, "_2" for an admiral, with the leader's name and
+		// the province of its unit.
+		notification::post(ws, notification::message_type::leader_dies, "msg_leader_died_title", n);
 	}
 }
 

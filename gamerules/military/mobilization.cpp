@@ -66,7 +66,7 @@ bool raise_in_province(sys::state& ws, dcon::nation_id n, dcon::province_id p) {
 	float const per = ws.defines.pop_size_per_regiment;
 	if(!detail::usable_divisor(per))
 		return true;
-	float const share = detail::national_value(ws, n, nmod::mobilisation_size);
+	float const share = nations::national_modifier(ws, n, nmod::mobilisation_size);
 	auto const type = mobilized_unit_type(ws, n);
 	for(auto pop : c.pop_location_of_province(p)) {
 		if(c.nation.mobilization_remaining[n] == 0)
@@ -111,16 +111,6 @@ bool raise_in_province(sys::state& ws, dcon::nation_id n, dcon::province_id p) {
 	return true;
 }
 
-// The body ("msg_mobilize_start_1" / "msg_mobilize_end_1" with x = the nation) is written once the
-// text layout functions exist.
-void post_mobilization(sys::state& ws, dcon::nation_id n, notification::message_type type, char const* title) {
-	notification::message m;
-	m.title = title;
-	m.source = n;
-	m.type = notification::type_byte(type);
-	notification::post(ws, std::move(m));
-}
-
 } // namespace
 
 void start_mobilization(sys::state& ws, dcon::nation_id n) {
@@ -130,7 +120,7 @@ void start_mobilization(sys::state& ws, dcon::nation_id n) {
 	c.nation.is_mobilized.set(n, true);
 	int32_t const least = detail::to_int32(ws.defines.min_mobilize_limit);
 	float const base = float(std::max(int32_t(c.nation.active_regiments[n]), least));
-	c.nation.mobilization_remaining[n] = detail::to_u16(base * detail::national_value(ws, n, nmod::mobilization_impact));
+	c.nation.mobilization_remaining[n] = detail::to_u16(base * nations::national_modifier(ws, n, nmod::mobilization_impact));
 
 	auto& schedule = c.nation.mobilization_schedule;
 	schedule.resize(n, 0);
@@ -165,7 +155,8 @@ void start_mobilization(sys::state& ws, dcon::nation_id n) {
 				ws.crisis_state.temperature += ws.defines.crisis_temperature_on_mobilize;
 		}
 	}
-	post_mobilization(ws, n, notification::message_type::mobilization_start, "msg_mobilize_start_title");
+	// Its body: "msg_mobilize_start_1" with x = the nation.
+	notification::post(ws, notification::message_type::mobilization_start, "msg_mobilize_start_title", n);
 }
 
 void end_mobilization(sys::state& ws, dcon::nation_id n) {
@@ -185,7 +176,8 @@ void end_mobilization(sys::state& ws, dcon::nation_id n) {
 			}
 		}
 	}
-	post_mobilization(ws, n, notification::message_type::mobilization_end, "msg_mobilize_end_title");
+	// Its body: "msg_mobilize_end_1" with x = the nation.
+	notification::post(ws, notification::message_type::mobilization_end, "msg_mobilize_end_title", n);
 }
 
 void advance_mobilizations(sys::state& ws) {

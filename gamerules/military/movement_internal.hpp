@@ -54,7 +54,7 @@ inline sys::date arrival_date(sys::state const& ws, dcon::province_id from, dcon
 	auto const adj = from && to ? c.find_province_adjacency(from, to) : dcon::province_adjacency_id{};
 	float const distance = adj ? c.province_adjacency.distance[adj] : 0.0f;
 	float const cost =
-		(1.0f + 2.0f * provincial_value(ws, to, sys::provincial_mod_offsets::movement_cost)) * distance;
+		(1.0f + 2.0f * provinces::provincial_modifier(ws, to, sys::provincial_mod_offsets::movement_cost)) * distance;
 	int32_t days = 50;
 	if(speed > 0.0f) // a step takes at least a day, also when a value from the data is not a number
 		days = std::max(int32_t(1), int32_t(saturate(std::ceil(std::max(cost, 0.1f) / speed), 1, 1 << 20)));

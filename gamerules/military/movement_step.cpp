@@ -9,6 +9,7 @@
 #include "gamerules/military/naval_battles.hpp"
 #include "gamerules/provinces/paths.hpp"
 #include "queries/military_queries.hpp"
+#include "queries/province_kinds.hpp"
 
 namespace military {
 
@@ -18,11 +19,6 @@ namespace {
 constexpr uint8_t sea_crossing_bit = 0x10;
 // Bit of `province_adjacency.type`: a river separates the two provinces.
 constexpr uint8_t river_bit = 0x20;
-
-bool is_sea(sys::state const& ws, dcon::province_id p) noexcept {
-	auto const first_sea = ws.province_definitions.first_sea_province;
-	return first_sea && p.index() >= first_sea.index();
-}
 
 // Takes the next province off the unit's path (the last element).
 template<typename column, typename id>
@@ -64,7 +60,7 @@ void step_army(sys::state& ws, dcon::army_id a) {
 	auto const river = (adj_type & river_bit) != 0 ? crossing_type::river : crossing_type::none;
 
 	bool moved = false;
-	if(is_sea(ws, next)) {
+	if(provinces::is_sea(ws, next)) {
 		auto const transport = n ? find_transport_navy(ws, n, next, a) : dcon::navy_id{};
 		if(transport) {
 			c.army_set_location(a, next);
@@ -188,7 +184,7 @@ void step_navy(sys::state& ws, dcon::navy_id v) {
 		return;
 	}
 	auto const next = pop_next(c.navy.path, v);
-	if(is_sea(ws, next)) {
+	if(provinces::is_sea(ws, next)) {
 		arrive(ws, v, next);
 		carried_armies_stop(ws, v, next);
 	} else if(provinces::has_naval_access_to_province(ws, c.navy_control.controller[v], next)) {
@@ -209,7 +205,7 @@ void step_navy(sys::state& ws, dcon::navy_id v) {
 	// port stops retreating too, or it would sail at double speed and never fight again.
 	if(c.navy.is_retreating.get(v)) {
 		c.navy.is_retreating.set(v, false);
-		if(auto const here = c.navy_location.location[v]; is_sea(ws, here))
+		if(auto const here = c.navy_location.location[v]; provinces::is_sea(ws, here))
 			arrive(ws, v, here);
 	}
 	if(c.navy.moving_to_merge.get(v)) {

@@ -14,6 +14,7 @@
 #include "gamerules/provinces/paths.hpp"
 #include "platform/assertion.hpp"
 #include "platform/parallel.hpp"
+#include "queries/province_kinds.hpp"
 
 namespace military {
 
@@ -155,7 +156,7 @@ void fire(sys::state& ws, ship_in_battle const& shooter, ship_in_battle const& t
 	float const hull_divisor = 1.0f + 0.1f * c.ship.experience[t] * t_stats.defence_or_hull;
 
 	float const org_damage = usable_damage(base * ws.defines.naval_combat_damage_org_mult /
-		((1.0f + detail::national_value(ws, tn, nmod::naval_organisation)) * (1.0f + target_admiral.organisation) *
+		((1.0f + nations::national_modifier(ws, tn, nmod::naval_organisation)) * (1.0f + target_admiral.organisation) *
 			hull_divisor));
 	float const org = std::max(0.0f, c.ship.org[t] - org_damage);
 	c.ship.org[t] = org;
@@ -430,7 +431,7 @@ void add_navy_to_battle(sys::state& ws, dcon::navy_id v, dcon::naval_battle_id b
 void navy_arrives_in_province(sys::state& ws, dcon::navy_id v, dcon::province_id p, dcon::naval_battle_id excluded) {
 	auto& c = ws.container;
 	c.navy_set_location(v, p);
-	if(c.navy.is_retreating.get(v) || !p || p < ws.province_definitions.first_sea_province ||
+	if(c.navy.is_retreating.get(v) || !provinces::is_sea(ws, p) ||
 		c.navy_membership_of_navy(v).empty())
 		return;
 	auto const n = c.navy_get_controller(v);

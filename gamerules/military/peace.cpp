@@ -23,18 +23,6 @@ constexpr uint8_t level_mask = 0x07;
 constexpr uint8_t level_hostile = 2;
 constexpr uint8_t level_in_sphere = 5;
 
-// The body texts are written once the text layout exists; the record carries title, nations and type.
-void post(sys::state& ws, notification::message_type type, char const* title, dcon::nation_id source,
-	dcon::nation_id target, dcon::nation_id third) {
-	notification::message m;
-	m.title = title;
-	m.source = source;
-	m.target = target;
-	m.third = third;
-	m.type = notification::type_byte(type);
-	notification::post(ws, std::move(m));
-}
-
 bool owns_provinces(sys::state const& ws, dcon::nation_id n) {
 	return n && !ws.container.province_ownership_of_nation(n).empty();
 }
@@ -102,7 +90,7 @@ void take_from_sphere(sys::state& ws, dcon::nation_id member, dcon::nation_id ne
 	status = uint8_t((status & ~level_mask) | level_in_sphere);
 	con.gp_relationship.influence[rel] = ws.defines.max_influence;
 	con.nation.in_sphere_of[member] = new_gp;
-	post(ws, notification::message_type::rem_sphere, "msg_rem_sphere_title", new_gp, old_leader, member);
+	notification::post(ws, notification::message_type::rem_sphere, "msg_rem_sphere_title", new_gp, old_leader, member);
 }
 
 namespace {
@@ -403,7 +391,7 @@ void accept_peace_offer(sys::state& ws, dcon::peace_offer_id offer) {
 	bool const crisis = con.peace_offer.is_crisis_offer.get(offer);
 
 	if(!crisis)
-		post(ws, notification::message_type::peace_accepted, "msg_peace_offer_accepted_title", to, from, {});
+		notification::post(ws, notification::message_type::peace_accepted, "msg_peace_offer_accepted_title", to, from);
 
 	bool status_quo = false;
 	{
@@ -502,8 +490,8 @@ void reject_peace_offer(sys::state& ws, dcon::peace_offer_id offer) {
 	if(!con.peace_offer_is_valid(offer))
 		return;
 	if(con.war_settlement.war[offer])
-		post(ws, notification::message_type::peace_rejected, "msg_peace_offer_rejected_title", con.peace_offer.target[offer],
-			con.pending_peace_offer.nation[offer], {});
+		notification::post(ws, notification::message_type::peace_rejected, "msg_peace_offer_rejected_title",
+			con.peace_offer.target[offer], con.pending_peace_offer.nation[offer]);
 	con.peace_offer_set_war(offer, dcon::war_id{});
 	con.peace_offer.is_crisis_offer.set(offer, false);
 }

@@ -13,6 +13,7 @@
 #include "gamerules/notifications/notifications.hpp"
 #include "gamerules/provinces/provinces.hpp"
 #include "queries/military_queries.hpp"
+#include "queries/province_kinds.hpp"
 #include "platform/parallel.hpp"
 #include "gamerules/effects/interpreter.hpp"
 #include "script/trigger/eval/evaluator.hpp"
@@ -35,11 +36,6 @@ struct siege_results {
 siege_results& results() {
 	thread_local siege_results r;
 	return r;
-}
-
-uint32_t land_province_count(sys::state const& ws) noexcept {
-	auto const first_sea = ws.province_definitions.first_sea_province;
-	return first_sea ? uint32_t(first_sea.index()) : ws.container.province_size();
 }
 
 // Whether the army besieges the province with controller k: idle, standing openly, and hostile.
@@ -158,16 +154,6 @@ uint16_t saturating_decrement(uint16_t v) noexcept {
 	return v == 0 ? v : uint16_t(v - 1);
 }
 
-// The body texts are written once the text layout exists; the record carries title, nations and type.
-void post_siege_over(sys::state& ws, dcon::nation_id taker, dcon::nation_id former) {
-	notification::message m;
-	m.title = "msg_siegeover_title";
-	m.source = taker;
-	m.target = former;
-	m.type = notification::type_byte(notification::message_type::siegeover);
-	notification::post(ws, std::move(m));
-}
-
 void rebels_take_control(sys::state& ws, dcon::province_id p, dcon::rebel_faction_id r) {
 	auto& c = ws.container;
 	if(c.province_rebel_control.rebel_faction[p] != r) {
@@ -208,7 +194,7 @@ void rebels_take_control(sys::state& ws, dcon::province_id p, dcon::rebel_factio
 } // namespace
 
 void update_sieges(sys::state& ws) {
-	uint32_t const land = land_province_count(ws);
+	uint32_t const land = provinces::land_province_count(ws);
 	auto& out = results();
 	out.new_controller.assign(land, dcon::nation_id{});
 	out.new_rebel_controller.assign(land, dcon::rebel_faction_id{});
@@ -234,7 +220,8 @@ void complete_siege(sys::state& ws, dcon::province_id p) {
 		out.new_rebel_controller[i] = dcon::rebel_faction_id{};
 		provinces::set_province_controller(ws, p, taker);
 		eject_ships(ws, p);
-		post_siege_over(ws, taker, ws.container.province.former_controller[p]);
+		notification::post(ws, notification::message_type::siegeover, "msg_siegeover_title", taker,
+			ws.container.province.former_controller[p]);
 		// Idle rebel hunters of players in the province look for their next target.
 		auto& c = ws.container;
 		for(auto a : c.army_location_of_location(p)) {

@@ -157,8 +157,8 @@ int32_t supply_limit_in_province(sys::state const& ws, dcon::nation_id n, dcon::
 		if(generous)
 			f = 2.0f;
 	}
-	float const local = detail::provincial_value(ws, p, pmod::supply_limit);
-	float const tech = detail::national_value(ws, n, nmod::supply_limit);
+	float const local = provinces::provincial_modifier(ws, p, pmod::supply_limit);
+	float const tech = nations::national_modifier(ws, n, nmod::supply_limit);
 	return detail::to_int32((1.0f + local) * f * (1.0f + tech));
 }
 
@@ -195,7 +195,7 @@ int32_t regiments_possible_from_pop(sys::state const& ws, dcon::pop_id p) noexce
 	float const per = ws.defines.pop_size_per_regiment;
 	if(!detail::usable_divisor(per))
 		return 0;
-	float const share = detail::national_value(ws, detail::owner_of(ws, location), nmod::mobilisation_size);
+	float const share = nations::national_modifier(ws, detail::owner_of(ws, location), nmod::mobilisation_size);
 	return detail::to_int32(size * share / per);
 }
 
@@ -232,7 +232,7 @@ int32_t mobilized_regiments_possible_from_province(sys::state const& ws, dcon::p
 	float const per = ws.defines.pop_size_per_regiment;
 	if(!detail::usable_divisor(per))
 		return 0;
-	float const m = std::max(detail::national_value(ws, owner, nmod::mobilisation_size), 0.0f);
+	float const m = std::max(nations::national_modifier(ws, owner, nmod::mobilisation_size), 0.0f);
 	auto const soldiers = ws.culture_definitions.soldiers;
 	auto const slaves = ws.culture_definitions.slaves;
 	int64_t total = 0;
@@ -272,8 +272,8 @@ void update_land_unit_scores(sys::state& ws) {
 		auto& c = ws.container;
 		if(!c.nation_is_valid(n))
 			return;
-		float const defense = detail::national_value(ws, n, nmod::land_defense_modifier);
-		float const attack = detail::national_value(ws, n, nmod::land_attack_modifier);
+		float const defense = nations::national_modifier(ws, n, nmod::land_defense_modifier);
+		float const attack = nations::national_modifier(ws, n, nmod::land_attack_modifier);
 		float sum = 0.0f;
 		int32_t count = 0;
 		for(uint32_t t = 2; t < types; ++t) {
@@ -296,8 +296,8 @@ void update_capital_ship_scores(sys::state& ws) {
 		auto& c = ws.container;
 		if(!c.nation_is_valid(n))
 			return;
-		float const defense = detail::national_value(ws, n, nmod::naval_defense_modifier);
-		float const attack = detail::national_value(ws, n, nmod::naval_attack_modifier);
+		float const defense = nations::national_modifier(ws, n, nmod::naval_defense_modifier);
+		float const attack = nations::national_modifier(ws, n, nmod::naval_attack_modifier);
 		float sum = 0.0f;
 		for(auto v : c.navy_control_of_controller(n)) {
 			for(auto s : c.navy_membership_of_navy(v)) {
@@ -337,8 +337,8 @@ void update_naval_supply_points(sys::state& ws) {
 }
 
 float mobilization_impact(sys::state const& ws, dcon::nation_id n) noexcept {
-	float const impact = detail::national_value(ws, n, nmod::mobilization_impact);
-	float const size = detail::national_value(ws, n, nmod::mobilisation_size);
+	float const impact = nations::national_modifier(ws, n, nmod::mobilization_impact);
+	float const size = nations::national_modifier(ws, n, nmod::mobilisation_size);
 	return std::clamp(1.0f - impact * size, 0.0f, 1.0f);
 }
 
@@ -350,8 +350,8 @@ dcon::regiment_id create_regiment(sys::state& ws, dcon::nation_id n, dcon::unit_
 	c.regiment.type[r] = type;
 	c.regiment.strength[r] = 1.0f;
 	c.regiment.org[r] = 1.0f;
-	float const start = (detail::national_value(ws, n, nmod::land_unit_start_experience) +
-		detail::national_value(ws, n, nmod::regular_experience_level)) * 0.01f;
+	float const start = (nations::national_modifier(ws, n, nmod::land_unit_start_experience) +
+		nations::national_modifier(ws, n, nmod::regular_experience_level)) * 0.01f;
 	c.regiment.experience[r] = std::isnan(start) ? 0.0f : std::clamp(start, 0.0f, 1.0f);
 	return r;
 }

@@ -10,9 +10,6 @@
 
 namespace military::detail {
 
-inline constexpr auto& national_value = nations::national_modifier;
-inline constexpr auto& provincial_value = provinces::provincial_modifier;
-
 // A divisor that a define supplies: usable only when finite and above 0.
 inline bool usable_divisor(float v) noexcept {
 	return v > 0.0f && std::isfinite(v);

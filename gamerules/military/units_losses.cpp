@@ -89,7 +89,7 @@ void add_unit_supply(sys::state const& ws, economy::commodity_set& set, dcon::na
 		return;
 	auto const& cost = defs[size_t(type.index())].supply_cost;
 	float const stat = ws.container.nation.unit_stats.get(n, type).supply_consumption;
-	float const factor = std::max(0.01f, 1.0f + detail::national_value(ws, n, nmod::supply_consumption));
+	float const factor = std::max(0.01f, 1.0f + nations::national_modifier(ws, n, nmod::supply_consumption));
 	for(uint32_t i = 0; i < economy::commodity_set::set_size && cost.commodity_type[i] != 0; ++i)
 		add_to_set(set, cost.commodity_type[i], stat * cost.commodity_amounts[i] * factor);
 }
@@ -109,7 +109,7 @@ void apply_regiment_damage(sys::state& ws) {
 		// Damage that is not a positive number (NaN, negative) counts as none.
 		if(pending > 0.0f) {
 			if(auto const pop = c.regiment_get_pop(r)) {
-				float const loss_tech = detail::national_value(ws, side.nation, nmod::soldier_to_pop_loss);
+				float const loss_tech = nations::national_modifier(ws, side.nation, nmod::soldier_to_pop_loss);
 				float const loss = pending * per * ws.defines.soldier_to_pop_damage / ((1.0f + loss_tech) * 3.0f);
 				if(!std::isnan(loss)) {
 					float const left = c.pop.size[pop] - loss;
@@ -132,7 +132,7 @@ void apply_regiment_damage(sys::state& ws) {
 		} else if(side.nation) {
 			uint16_t const recruitable = c.nation.recruitable_regiments[side.nation];
 			if(recruitable > 0 && pop) {
-				float const limit = detail::national_value(ws, side.nation, nmod::max_war_exhaustion);
+				float const limit = nations::national_modifier(ws, side.nation, nmod::max_war_exhaustion);
 				c.nation.war_exhaustion[side.nation] =
 					std::min(limit, c.nation.war_exhaustion[side.nation] + 0.5f / float(recruitable));
 			}
@@ -157,7 +157,7 @@ void recover_org(sys::state& ws) {
 		float const spending = side.rebel ? 1.0f : c.nation.effective_land_spending[side.nation];
 		auto const general = c.army_leadership.general[a];
 		float const cap = 0.75f * spending + 0.25f + prestige_of(ws, general) * ws.defines.leader_prestige_to_max_org_factor;
-		float const regain = detail::national_value(ws, side.nation, nmod::org_regain);
+		float const regain = nations::national_modifier(ws, side.nation, nmod::org_regain);
 		float const rate = spending * (regain + morale_of(ws, general) + 1.0f) / 150.0f;
 		for(auto r : c.army_membership_of_army(a)) {
 			float const org = c.regiment.org[r];
@@ -172,7 +172,7 @@ void recover_org(sys::state& ws) {
 		auto const admiral = c.navy_leadership.admiral[v];
 		float const prestige = prestige_of(ws, admiral);
 		float const cap = prestige * ws.defines.leader_prestige_to_max_org_factor + 0.75f * g + 0.25f;
-		float const regain = detail::national_value(ws, n, nmod::org_regain);
+		float const regain = nations::national_modifier(ws, n, nmod::org_regain);
 		float const rate =
 			g * (regain + morale_of(ws, admiral) + 1.0f + prestige * ws.defines.leader_prestige_to_morale_factor) / 150.0f;
 		for(auto s : c.navy_membership_of_navy(v)) {
@@ -205,10 +205,10 @@ void reinforce_regiments(sys::state& ws) {
 			place = 1.0f;
 		}
 		float const gain = spending * ws.defines.reinforce_speed * place *
-			(1.0f + detail::national_value(ws, n, nmod::reinforce_speed)) *
-			(1.0f + detail::national_value(ws, n, nmod::reinforce_rate));
-		float const least = (detail::national_value(ws, n, nmod::land_unit_start_experience) +
-			detail::national_value(ws, n, nmod::regular_experience_level)) * 0.01f;
+			(1.0f + nations::national_modifier(ws, n, nmod::reinforce_speed)) *
+			(1.0f + nations::national_modifier(ws, n, nmod::reinforce_rate));
+		float const least = (nations::national_modifier(ws, n, nmod::land_unit_start_experience) +
+			nations::national_modifier(ws, n, nmod::regular_experience_level)) * 0.01f;
 		for(auto r : c.army_membership_of_army(a)) {
 			auto const pop = c.regiment_get_pop(r);
 			float const cap = pop && detail::usable_divisor(per) ? std::max(std::min(c.pop.size[pop] / per, 1.0f), full) : full;
@@ -231,11 +231,11 @@ void repair_ships(sys::state& ws) {
 		if(c.navy.path.size(v) != 0 || !location || levels.get(location, naval_base) == 0)
 			continue;
 		auto const n = c.navy_control.controller[v];
-		float const gain = (1.0f + detail::provincial_value(ws, location, pmod::local_repair)) *
-			(1.0f + detail::national_value(ws, n, nmod::reinforce_speed)) * naval_supply_factor(ws, n) *
+		float const gain = (1.0f + provinces::provincial_modifier(ws, location, pmod::local_repair)) *
+			(1.0f + nations::national_modifier(ws, n, nmod::reinforce_speed)) * naval_supply_factor(ws, n) *
 			c.nation.effective_naval_spending[n];
-		float const least = (detail::national_value(ws, n, nmod::naval_unit_start_experience) +
-			detail::national_value(ws, n, nmod::regular_experience_level)) * 0.01f;
+		float const least = (nations::national_modifier(ws, n, nmod::naval_unit_start_experience) +
+			nations::national_modifier(ws, n, nmod::regular_experience_level)) * 0.01f;
 		for(auto s : c.navy_membership_of_navy(v)) {
 			float const old = c.ship.strength[s];
 			float const now = std::min(1.0f, old + gain);

@@ -19,6 +19,7 @@
 #include "gamerules/notifications/notifications.hpp"
 #include "gamerules/provinces/provinces.hpp"
 #include "platform/assertion.hpp"
+#include "queries/province_kinds.hpp"
 
 namespace military {
 
@@ -107,18 +108,6 @@ void set_truces_with_participants(sys::state& ws, dcon::war_id w, dcon::nation_i
 
 namespace {
 
-// The body texts are written once the text layout exists; the record carries title, nations and type.
-void post(sys::state& ws, notification::message_type type, char const* title, dcon::nation_id source,
-	dcon::nation_id target, dcon::nation_id third) {
-	notification::message m;
-	m.title = title;
-	m.source = source;
-	m.target = target;
-	m.third = third;
-	m.type = notification::type_byte(type);
-	notification::post(ws, std::move(m));
-}
-
 // Room in the participant table for the nation and all its subjects, recursively, that do not take
 // part yet, so that a join is never half done.
 uint32_t participations_needed(sys::state const& ws, dcon::war_id w, dcon::nation_id n, uint32_t depth) {
@@ -173,16 +162,16 @@ void add_participant(sys::state& ws, dcon::war_id w, dcon::nation_id n, bool as_
 		if(con.unilateral_relationship.war_subsidies.get(rel) &&
 			get_role(ws, w, con.unilateral_relationship.target[rel]) == enemy) {
 			con.unilateral_relationship.war_subsidies.set(rel, false);
-			post(ws, notification::message_type::war_subsidies_end, "msg_wsub_end_title", n,
-				con.unilateral_relationship.target[rel], {});
+			notification::post(ws, notification::message_type::war_subsidies_end, "msg_wsub_end_title", n,
+				con.unilateral_relationship.target[rel]);
 		}
 	}
 	for(auto rel : con.unilateral_relationship_of_target(n)) {
 		if(con.unilateral_relationship.war_subsidies.get(rel) &&
 			get_role(ws, w, con.unilateral_relationship.source[rel]) == enemy) {
 			con.unilateral_relationship.war_subsidies.set(rel, false);
-			post(ws, notification::message_type::war_subsidies_end, "msg_wsub_end_title", n,
-				con.unilateral_relationship.source[rel], {});
+			notification::post(ws, notification::message_type::war_subsidies_end, "msg_wsub_end_title", n,
+				con.unilateral_relationship.source[rel]);
 		}
 	}
 
@@ -190,12 +179,12 @@ void add_participant(sys::state& ws, dcon::war_id w, dcon::nation_id n, bool as_
 		con.war.is_great.set(w, true);
 		if(auto const key = detail::find_text_key(ws, "great_war_name"))
 			con.war.name[w] = key;
-		post(ws, notification::message_type::war_becomes_great, "msg_war_becomes_great_title", ws.local_player_nation,
-			{}, {});
+		notification::post(
+			ws, notification::message_type::war_becomes_great, "msg_war_becomes_great_title", ws.local_player_nation);
 	}
 	auto const player = ws.local_player_nation;
-	post(ws, notification::message_type::join_war, "msg_war_join_title", n,
-		player && get_role(ws, w, player) != war_role::none ? player : dcon::nation_id{}, {});
+	notification::post(ws, notification::message_type::join_war, "msg_war_join_title", n,
+		player && get_role(ws, w, player) != war_role::none ? player : dcon::nation_id{});
 
 	// A computer-run nation joining a running war adds its goals; at creation the leaders add theirs
 	// once the war's first goal is in place.
@@ -210,8 +199,7 @@ void add_participant(sys::state& ws, dcon::war_id w, dcon::nation_id n, bool as_
 	// Its idle navies at sea do the same.
 	for(auto v : con.navy_control_of_controller(n)) {
 		auto const location = con.navy_location.location[v];
-		if(!con.navy.is_retreating.get(v) && !con.navy_battle_participation.battle[v] && location &&
-			location >= ws.province_definitions.first_sea_province)
+		if(!con.navy.is_retreating.get(v) && !con.navy_battle_participation.battle[v] && provinces::is_sea(ws, location))
 			navy_arrives_in_province(ws, v, location, dcon::naval_battle_id{});
 	}
 }
@@ -321,7 +309,7 @@ dcon::war_id create_war(sys::state& ws, dcon::nation_id attacker, dcon::nation_i
 	if(auto const leader = con.war.primary_defender[w]; con.war_is_valid(w) && leader &&
 		!con.nation.is_player_controlled.get(leader))
 		ai::add_wargoals_to_war(ws, leader, w);
-	post(ws, notification::message_type::war, "msg_war_title", attacker, target, {});
+	notification::post(ws, notification::message_type::war, "msg_war_title", attacker, target);
 	return w;
 }
 

@@ -15,6 +15,7 @@
 #include "platform/assertion.hpp"
 #include "gamerules/effects/interpreter.hpp"
 #include "script/trigger/eval/evaluator.hpp"
+#include "queries/province_kinds.hpp"
 
 namespace military {
 
@@ -53,9 +54,8 @@ void recount_jingoism_support(sys::state& ws, dcon::nation_id n) {
 	auto const pop_key = demographics::pop_key(ws, option);
 	if(key.value > con.province.demographics.key_count() || pop_key.value > con.pop.demographics.key_count())
 		return;
-	auto const first_sea = ws.province_definitions.first_sea_province;
 	for(auto p : con.province_ownership_of_nation(n)) {
-		if(first_sea && p.value >= first_sea.value)
+		if(provinces::is_sea(ws, p))
 			continue;
 		float sum = 0.0f;
 		for(auto pop : con.pop_location_of_province(p))
@@ -163,14 +163,7 @@ void add_wargoal(sys::state& ws, dcon::war_id w, dcon::nation_id adder, dcon::na
 	}
 	auto const player = ws.local_player_nation;
 	if(player && adder != player && get_role(ws, w, player) != war_role::none) {
-		// The body text is written once the text layout exists; the record carries title, nations and type.
-		notification::message m;
-		m.title = "msg_wargoal_title";
-		m.source = adder;
-		m.target = target;
-		m.third = player;
-		m.type = notification::type_byte(notification::message_type::wargoal_added);
-		notification::post(ws, std::move(m));
+		notification::post(ws, notification::message_type::wargoal_added, "msg_wargoal_title", adder, target, player);
 	}
 }
 

@@ -33,8 +33,6 @@ inline std::vector<dcon::province_id>& province_scratch() {
 	return scratch;
 }
 
-using nations::national_modifier;
-
 // Every province the nation owns multiplies its loyalty to the ideology of the nation's ruling party
 // by (1 - party_loyalty_hit_on_war_loss); nothing when that ideology is none.
 inline void apply_loyalty_hit(sys::state& ws, dcon::nation_id n) {

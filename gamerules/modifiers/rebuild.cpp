@@ -14,6 +14,7 @@
 #include "gamerules/modifiers/modifiers.hpp"
 #include "gamerules/provinces/provinces.hpp"
 #include "queries/demographics.hpp"
+#include "queries/province_kinds.hpp"
 #include "platform/parallel.hpp"
 #include "script/trigger/eval/evaluator.hpp"
 
@@ -249,12 +250,6 @@ void apply_scaled_province_static(sys::state& ws, dcon::modifier_id m, uint32_t 
 	});
 }
 
-uint32_t land_province_count(sys::state const& ws) noexcept {
-	auto const first_sea = ws.province_definitions.first_sea_province;
-	uint32_t const all = ws.container.province_size();
-	return first_sea ? std::min(uint32_t(first_sea.index()), all) : all;
-}
-
 } // namespace
 
 void recompute_all_national_modifiers(sys::state& ws, bool full) {
@@ -368,7 +363,7 @@ void recompute_national_modifiers(sys::state& ws, dcon::nation_id n) {
 void recompute_all_province_modifiers(sys::state& ws, bool full) {
 	auto& c = ws.container;
 	auto& table = c.province.modifier_values;
-	uint32_t const land = land_province_count(ws);
+	uint32_t const land = provinces::land_province_count(ws);
 	auto const& d = ws.national_definitions;
 
 	if(full) {

@@ -1,20 +1,11 @@
 // Colonial points: the budget a nation ranked within the colonial rank spends on colonisation, from
 // its ships, naval bases and technologies, and what its colonisations and colonial provinces use.
 #include "gamerules/nations/nations.hpp"
+#include "gamerules/narrowing.hpp"
 
 #include <algorithm>
 
 namespace nations {
-
-namespace {
-
-int32_t truncate(float v) noexcept {
-	if(!(v == v))
-		return 0;
-	return int32_t(std::clamp(v, -2147483648.0f, 2147483520.0f));
-}
-
-} // namespace
 
 float colonial_points_from_ships(sys::state const& s, dcon::nation_id n) {
 	auto const& con = s.container;
@@ -83,8 +74,8 @@ float colonial_points_from_technology(sys::state const& s, dcon::nation_id n) {
 int32_t max_colonial_points(sys::state const& s, dcon::nation_id n) {
 	if(!rank_within_colonial_rank(s, s.container.nation.rank[n]))
 		return 0;
-	return truncate(colonial_points_from_naval_bases(s, n)) + truncate(colonial_points_from_ships(s, n)) +
-		truncate(colonial_points_from_technology(s, n));
+	return narrowing::to_int32(colonial_points_from_naval_bases(s, n)) + narrowing::to_int32(colonial_points_from_ships(s, n)) +
+		narrowing::to_int32(colonial_points_from_technology(s, n));
 }
 
 float used_colonial_points(sys::state const& s, dcon::nation_id n) {
@@ -105,7 +96,7 @@ float used_colonial_points(sys::state const& s, dcon::nation_id n) {
 }
 
 int32_t free_colonial_points(sys::state const& s, dcon::nation_id n) {
-	return max_colonial_points(s, n) - truncate(used_colonial_points(s, n));
+	return max_colonial_points(s, n) - narrowing::to_int32(used_colonial_points(s, n));
 }
 
 } // namespace nations

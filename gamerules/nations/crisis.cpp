@@ -7,6 +7,7 @@
 #include "gamerules/military/wars.hpp"
 #include "gamerules/nations/nations.hpp"
 #include "gamerules/notifications/notifications.hpp"
+#include "gamerules/narrowing.hpp"
 
 #include <algorithm>
 #include <array>
@@ -14,15 +15,6 @@
 namespace nations {
 
 namespace {
-
-// The body texts are written once the text layout exists; the record carries title, nations and type.
-void post(sys::state& s, notification::message_type type, char const* title, dcon::nation_id source) {
-	notification::message m;
-	m.title = title;
-	m.source = source;
-	m.type = notification::type_byte(type);
-	notification::post(s, std::move(m));
-}
 
 using participant_list = std::vector<sys::crisis_participant>;
 
@@ -83,17 +75,6 @@ dcon::nation_id great_power_at(sys::state const& s, uint32_t i) {
 
 dcon::modifier_id continent_of(sys::state const& s, dcon::province_id p) {
 	return p ? s.container.province.continent[p] : dcon::modifier_id{};
-}
-
-// Truncation toward zero; NaN gives 0 and out-of-range values the nearest end of 32 bits.
-int64_t truncate(float v) {
-	if(!(v == v))
-		return 0;
-	if(v >= 2147483520.0f)
-		return INT32_MAX;
-	if(v <= -2147483648.0f)
-		return INT32_MIN;
-	return int64_t(int32_t(v));
 }
 
 // The contest no longer fits: a colony with fewer than two colonisers, or a liberation state now held
@@ -162,7 +143,7 @@ bool try_start_liberation_crisis(sys::state& s) {
 	auto const top = top_candidates(s, count);
 	for(uint32_t i = 0; i < count; ++i) {
 		auto const st = top[i].state;
-		int64_t const chance = truncate(top[i].tension * s.defines.crisis_base_chance);
+		int64_t const chance = narrowing::to_int32(top[i].tension * s.defines.crisis_base_chance);
 		int64_t const roll = int64_t(rng::random64(s, uint32_t(st.index())) % 10000u);
 		if(roll >= chance)
 			continue;
@@ -173,7 +154,7 @@ bool try_start_liberation_crisis(sys::state& s) {
 		auto const owner = con.state_ownership.nation[st];
 		if(con.nation.is_great_power.get(owner))
 			cr.primary_defender = owner;
-		post(s, notification::message_type::crisis_starts, "msg_new_crisis_title", s.local_player_nation);
+		notification::post(s, notification::message_type::crisis_starts, "msg_new_crisis_title", s.local_player_nation);
 		return true;
 	}
 	return false;
@@ -194,7 +175,7 @@ bool try_start_colonial_crisis(sys::state& s) {
 			cr.primary_attacker = first;
 		if(con.nation.is_great_power.get(second))
 			cr.primary_defender = second;
-		post(s, notification::message_type::crisis_starts, "msg_new_crisis_title", s.local_player_nation);
+		notification::post(s, notification::message_type::crisis_starts, "msg_new_crisis_title", s.local_player_nation);
 		return true;
 	}
 	return false;
@@ -207,7 +188,7 @@ uint32_t first_asked_index(sys::state const& s, dcon::nation_id other_leader) {
 
 void start_crisis(sys::state& s) {
 	auto& cr = s.crisis_state;
-	int32_t const cooldown = int32_t(truncate(s.defines.crisis_cooldown_months * 31.0f));
+	int32_t const cooldown = narrowing::to_int32(s.defines.crisis_cooldown_months * 31.0f);
 	if(cr.last_crisis_end_date && !(cr.last_crisis_end_date + cooldown < s.current_date))
 		return;
 	if(!try_start_liberation_crisis(s) && !try_start_colonial_crisis(s)) {
@@ -301,7 +282,7 @@ void recruit_volunteers(sys::state& s) {
 		entry.supports_attacker = attacks ? 1 : 0;
 		entry.merely_interested = 0;
 		// The body reads "msg_crisis_vol_join_1" (attacker side) or "msg_crisis_vol_join_2" (defender side).
-		post(s, notification::message_type::crisis_voluntary_join, "msg_crisis_vol_join_title", n);
+		notification::post(s, notification::message_type::crisis_voluntary_join, "msg_crisis_vol_join_title", n);
 	}
 }
 
@@ -402,9 +383,9 @@ void escalate(sys::state& s) {
 		con.war.name[w] = it == s.key_lookup.end() ? dcon::text_key{} : *it;
 	}
 	s.crisis_state.war = w;
-	// The body (the war's name with its leaders and target, "msg_crisis_escalates_1") is written once
-	// the text layout exists.
-	post(s, notification::message_type::crisis_becomes_war, "msg_crisis_escalates_title", s.local_player_nation);
+	// Its body: the war's name with its leaders and target, "msg_crisis_escalates_1".
+	notification::post(
+		s, notification::message_type::crisis_becomes_war, "msg_crisis_escalates_title", s.local_player_nation);
 }
 
 void heat_up(sys::state& s) {
@@ -475,7 +456,7 @@ void reject_crisis_participation(sys::state& s) {
 			return;
 		}
 		// The body reads "msg_crisis_fizzle_1".
-		post(s, notification::message_type::crisis_fizzle, "msg_crisis_fizzle_title", s.local_player_nation);
+		notification::post(s, notification::message_type::crisis_fizzle, "msg_crisis_fizzle_title", s.local_player_nation);
 		cleanup_crisis(s);
 	} else if(cr.phase == 2) {
 		if(!past_end) {
@@ -483,7 +464,7 @@ void reject_crisis_participation(sys::state& s) {
 			return;
 		}
 		// The body reads "msg_crisis_fizzle_2". Nobody defends: the attacker gets its goal without war.
-		post(s, notification::message_type::crisis_fizzle, "msg_crisis_fizzle_title", s.local_player_nation);
+		notification::post(s, notification::message_type::crisis_fizzle, "msg_crisis_fizzle_title", s.local_player_nation);
 		if(cr.type == 2) {
 			auto const cb = s.military_definitions.crisis_liberate;
 			auto const owner = crisis_state_owner(s);

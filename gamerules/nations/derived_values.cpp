@@ -5,6 +5,7 @@
 #include "queries/demographics.hpp"
 #include "platform/parallel.hpp"
 #include "gamerules/culture/research.hpp"
+#include "queries/province_kinds.hpp"
 
 #include <algorithm>
 
@@ -158,9 +159,8 @@ void restore_unsaved_nation_values(sys::state& s) {
 
 void create_initial_state_instances(sys::state& s) {
 	auto& con = s.container;
-	auto const first_sea = s.province_definitions.first_sea_province;
 	for(auto p : con.province_range()) {
-		if(first_sea && p.index() >= first_sea.index())
+		if(provinces::is_sea(s, p))
 			break;
 		auto const owner = con.province_ownership.nation[p];
 		if(!owner || con.province.state_membership[p])

@@ -20,18 +20,6 @@ void decrement(uint16_t& count) noexcept {
 		--count;
 }
 
-void post_simple(sys::state& s, notification::message_type type, char const* title, dcon::nation_id source,
-	dcon::nation_id target, dcon::nation_id third) {
-	// The body texts are written once the text layout exists; the record carries title, nations and type.
-	notification::message m;
-	m.title = title;
-	m.source = source;
-	m.target = target;
-	m.third = third;
-	m.type = notification::type_byte(type);
-	notification::post(s, std::move(m));
-}
-
 } // namespace
 
 void make_alliance(sys::state& s, dcon::nation_id a, dcon::nation_id b) {
@@ -50,7 +38,7 @@ void make_alliance(sys::state& s, dcon::nation_id a, dcon::nation_id b) {
 	}
 	// The interface shows the player's own alliances through the request that made them.
 	if(a != s.local_player_nation && b != s.local_player_nation)
-		post_simple(s, notification::message_type::alliance_starts, "msg_alliance_starts_title", a, b, {});
+		notification::post(s, notification::message_type::alliance_starts, "msg_alliance_starts_title", a, b);
 }
 
 void break_alliance(sys::state& s, dcon::nation_id a, dcon::nation_id b) {
@@ -62,7 +50,7 @@ void break_alliance(sys::state& s, dcon::nation_id a, dcon::nation_id b) {
 	decrement(con.nation.allies_count[con.diplomatic_relation_get_related_nations(rel, 0)]);
 	decrement(con.nation.allies_count[con.diplomatic_relation_get_related_nations(rel, 1)]);
 	if(a != s.local_player_nation)
-		post_simple(s, notification::message_type::alliance_ends, "msg_alliance_ends_title", a, b, {});
+		notification::post(s, notification::message_type::alliance_ends, "msg_alliance_ends_title", a, b);
 }
 
 void make_vassal(sys::state& s, dcon::nation_id subject, dcon::nation_id overlord) {
@@ -183,7 +171,7 @@ void cleanup_nation(sys::state& s, dcon::nation_id n) {
 	for(auto m : con.nation_range()) {
 		if(con.nation.in_sphere_of[m] != n)
 			continue;
-		post_simple(s, notification::message_type::rem_sphere, "msg_rem_sphere_title", n, m, {});
+		notification::post(s, notification::message_type::rem_sphere, "msg_rem_sphere_title", n, m);
 		con.nation.in_sphere_of[m] = dcon::nation_id{};
 	}
 

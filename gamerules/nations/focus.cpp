@@ -3,25 +3,11 @@
 #include "gamerules/nations/nations.hpp"
 #include "queries/demographics.hpp"
 #include "script/trigger/eval/evaluator.hpp"
+#include "gamerules/narrowing.hpp"
 
 #include <algorithm>
 
 namespace nations {
-
-namespace {
-
-// Truncation toward zero into 32 bits; NaN gives 0 and out-of-range values the nearest end.
-int32_t truncate(float v) noexcept {
-	if(!(v == v))
-		return 0;
-	if(v >= 2147483520.0f)
-		return INT32_MAX;
-	if(v <= -2147483648.0f)
-		return INT32_MIN;
-	return int32_t(v);
-}
-
-} // namespace
 
 int32_t max_national_focuses(sys::state const& s, dcon::nation_id n) {
 	auto const& con = s.container;
@@ -31,8 +17,8 @@ int32_t max_national_focuses(sys::state const& s, dcon::nation_id n) {
 		if(c != primary && con.nation.accepted_cultures.get(n, c))
 			people += con.nation.demographics.get(n, demographics::to_key(s, c));
 	}
-	int32_t const by_tech = truncate(1.0f + national_modifier(s, n, sys::national_mod_offsets::max_national_focus));
-	int32_t const by_people = truncate(people / s.defines.national_focus_divider);
+	int32_t const by_tech = narrowing::to_int32(1.0f + national_modifier(s, n, sys::national_mod_offsets::max_national_focus));
+	int32_t const by_people = narrowing::to_int32(people / s.defines.national_focus_divider);
 	return std::max(1, std::min(by_tech, by_people));
 }
 

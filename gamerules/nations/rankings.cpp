@@ -4,6 +4,7 @@
 #include "gamerules/nations/nations.hpp"
 #include "gamerules/notifications/notifications.hpp"
 #include "queries/demographics.hpp"
+#include "gamerules/narrowing.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -13,22 +14,6 @@
 namespace nations {
 
 namespace {
-
-// A score stored in 16 bits: truncated or rounded by the caller, saturated here (NaN gives 0).
-uint16_t saturate_score(float v) noexcept {
-	if(!(v > 0.0f))
-		return 0;
-	if(v >= 65535.0f)
-		return 65535;
-	return uint16_t(v);
-}
-
-// A define read as a whole number of days, truncated toward zero; NaN gives 0.
-int64_t define_days(float d) noexcept {
-	if(!(d == d))
-		return 0;
-	return int64_t(std::clamp(d, -2147483648.0f, 2147483520.0f));
-}
 
 float total_score(sys::state const& s, dcon::nation_id n) {
 	auto const& con = s.container;
@@ -50,15 +35,6 @@ bool ranks_before(bool civ_a, bool civ_b, V va, V vb, dcon::nation_id a, dcon::n
 	if(va != vb)
 		return va > vb;
 	return a.value > b.value;
-}
-
-void post_simple(sys::state& s, notification::message_type type, char const* title, dcon::nation_id source) {
-	// The body texts are written once the text layout exists; the record carries title, nation and type.
-	notification::message m;
-	m.title = title;
-	m.source = source;
-	m.type = notification::type_byte(type);
-	notification::post(s, std::move(m));
 }
 
 void dissolve_influence_of(sys::state& s, dcon::nation_id g) {
@@ -104,7 +80,7 @@ void update_industrial_scores(sys::state& s) {
 			score += get_foreign_investment_made(s, n) * s.defines.investment_score_factor;
 		}
 		uint16_t const old = con.nation.industrial_score[n];
-		con.nation.industrial_score[n] = old == 0 ? saturate_score(score) : saturate_score(0.9f * float(old) + 0.1f * score);
+		con.nation.industrial_score[n] = old == 0 ? narrowing::to_u16(score) : narrowing::to_u16(0.9f * float(old) + 0.1f * score);
 	}
 }
 
@@ -122,7 +98,7 @@ void update_military_scores(sys::state& s) {
 			disarmed / 7.0f + con.nation.capital_ship_score[n] +
 			std::max(leaders * s.defines.bramo_military_score_leadership_factor, float(active));
 		// Nearest whole number, halves to even (the default rounding mode).
-		con.nation.military_score[n] = saturate_score(std::nearbyint(score));
+		con.nation.military_score[n] = narrowing::to_u16(std::nearbyint(score));
 	}
 }
 
@@ -205,7 +181,7 @@ void update_ranking_lists(sys::state& s) {
 void update_great_powers(sys::state& s) {
 	auto& con = s.container;
 	uint32_t const wanted = great_nations_count(s);
-	int64_t const grace = define_days(s.defines.greatness_days);
+	int64_t const grace = narrowing::to_int32(s.defines.greatness_days);
 	bool changed = false;
 
 	auto& powers = s.great_powers;
@@ -225,7 +201,7 @@ void update_great_powers(sys::state& s) {
 		event::fire_fixed_event(s, s.national_definitions.on_lost_great_nation, g.index(), event::slot_type::nation, g, -1,
 			event::slot_type::none);
 		dissolve_influence_of(s, g);
-		post_simple(s, notification::message_type::lose_great_power, "msg_lost_gp_title", g);
+		notification::post(s, notification::message_type::lose_great_power, "msg_lost_gp_title", g);
 	}
 
 	auto const& ranked = s.nations_by_rank;
@@ -247,7 +223,7 @@ void update_great_powers(sys::state& s) {
 			con.delete_gp_relationship(rows.back());
 		event::fire_fixed_event(s, s.national_definitions.on_new_great_nation, c.index(), event::slot_type::nation, c, -1,
 			event::slot_type::none);
-		post_simple(s, notification::message_type::become_great_power, "msg_new_gp_title", c);
+		notification::post(s, notification::message_type::become_great_power, "msg_new_gp_title", c);
 	}
 
 	if(changed) {

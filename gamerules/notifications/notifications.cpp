@@ -4,6 +4,8 @@
 #include "core/settings/user_settings.hpp"
 #include "core/interface/interface_members.hpp"
 
+#include <utility>
+
 namespace notification {
 
 namespace {
@@ -196,6 +198,17 @@ void post(sys::state& s, message&& m) {
 		return;
 	// A full ring drops the record without a report; the caller's record is destroyed as usual.
 	(void)s.notification_queue.push(m);
+}
+
+void post(sys::state& s, message_type type, char const* title, dcon::nation_id source, dcon::nation_id target,
+	dcon::nation_id third) {
+	message m;
+	m.title = title;
+	m.source = source;
+	m.target = target;
+	m.third = third;
+	m.type = type_byte(type);
+	post(s, std::move(m));
 }
 
 uint8_t settings_handling(sys::state const& s, message const& m) noexcept {

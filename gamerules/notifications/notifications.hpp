@@ -121,6 +121,10 @@ constexpr uint8_t type_byte(message_type t) noexcept {
 // (the caller goes on), and a game without a local player (run headless) posts nothing: nobody would
 // ever drain the ring. Never blocks, takes no lock.
 void post(sys::state& s, message&& m);
+// Posts a record of the type with the title key and up to three nations (null where the type has no
+// such role) and no body: the rules' body texts are written once the text layout exists.
+void post(sys::state& s, message_type type, char const* title, dcon::nation_id source,
+	dcon::nation_id target = {}, dcon::nation_id third = {});
 
 // The player's message settings OR-ed over the judged roles of a record: for each role with a
 // setting key, the local player's byte when the nation is the local player's, else the interesting

@@ -43,10 +43,10 @@ float votes_for(sys::state const& s, dcon::pop_id p, float w, dcon::political_pa
 	auto const& c = s.container;
 	auto const g = c.political_party.ideology[party];
 	float const loyalty = g ? c.province.party_loyalty.get(r, g) : 0.0f;
-	float const voters = detail::provincial_value(s, r, sys::provincial_mod_offsets::number_of_voters);
+	float const voters = provinces::provincial_modifier(s, r, sys::provincial_mod_offsets::number_of_voters);
 	float const ruling = party == c.nation.ruling_party[n]
-		? detail::national_value(s, n, sys::national_mod_offsets::ruling_party_support) +
-			detail::provincial_value(s, r, sys::provincial_mod_offsets::local_ruling_party_support) + 1.0f
+		? nations::national_modifier(s, n, sys::national_mod_offsets::ruling_party_support) +
+			provinces::provincial_modifier(s, r, sys::provincial_mod_offsets::local_ruling_party_support) + 1.0f
 		: 1.0f;
 	float issues = 0.0f;
 	for(auto const i : s.culture_definitions.party_issues)
@@ -107,7 +107,7 @@ void count_election(sys::state& s, dcon::nation_id n) {
 		size_t const winner = first_largest(b.counts);
 		auto const g = c.political_party.ideology[b.candidates[winner]];
 		float& loyalty = c.province.party_loyalty.get(r, g);
-		loyalty = std::clamp(loyalty + (detail::provincial_value(s, r, sys::provincial_mod_offsets::boost_strongest_party) + 1.0f) *
+		loyalty = std::clamp(loyalty + (provinces::provincial_modifier(s, r, sys::provincial_mod_offsets::boost_strongest_party) + 1.0f) *
 			boost * (b.counts[winner] / sum), -1.0f, 1.0f);
 		if(rules & culture::issue_rule::largest_share) {
 			b.tallies[winner] += b.counts[winner];
@@ -153,12 +153,8 @@ void count_election(sys::state& s, dcon::nation_id n) {
 	}
 	set_ruling_party(s, n, b.candidates[winner]);
 
-	// The body (the winner's name and its share of the votes) is written once the text layout exists.
-	notification::message m;
-	m.title = "msg_election_end_title";
-	m.source = n;
-	m.type = notification::type_byte(notification::message_type::electiondone);
-	notification::post(s, std::move(m));
+	// Its body: the winner's name and its share of the votes.
+	notification::post(s, notification::message_type::electiondone, "msg_election_end_title", n);
 	event::fire_fixed_event(s, s.national_definitions.on_election_finished, n.index(), event::slot_type::nation, n, -1,
 		event::slot_type::none);
 }
@@ -219,13 +215,13 @@ float pop_vote_weight(sys::state const& s, dcon::pop_id p, dcon::nation_id n) {
 	float v = 0.0f;
 	switch(c.pop_type.strata[type]) {
 	case 0:
-		v = std::max(0.0f, detail::national_value(s, n, sys::national_mod_offsets::poor_vote));
+		v = std::max(0.0f, nations::national_modifier(s, n, sys::national_mod_offsets::poor_vote));
 		break;
 	case 1:
-		v = std::max(0.0f, detail::national_value(s, n, sys::national_mod_offsets::middle_vote));
+		v = std::max(0.0f, nations::national_modifier(s, n, sys::national_mod_offsets::middle_vote));
 		break;
 	case 2:
-		v = std::max(0.0f, detail::national_value(s, n, sys::national_mod_offsets::rich_vote));
+		v = std::max(0.0f, nations::national_modifier(s, n, sys::national_mod_offsets::rich_vote));
 		break;
 	default:
 		return 0.0f;
@@ -259,12 +255,8 @@ void start_election(sys::state& s, dcon::nation_id n) {
 		return;
 	c.nation.election_ends[n] = s.current_date + int32_t(s.defines.campaign_duration) * 30;
 	if(n == s.local_player_nation) {
-		// The body (the end date) is written once the text layout exists.
-		notification::message m;
-		m.title = "msg_election_start_title";
-		m.source = n;
-		m.type = notification::type_byte(notification::message_type::electionstart);
-		notification::post(s, std::move(m));
+		// Its body: the end date.
+		notification::post(s, notification::message_type::electionstart, "msg_election_start_title", n);
 	}
 	event::fire_fixed_event(s, s.national_definitions.on_election_started, n.index(), event::slot_type::nation, n, -1,
 		event::slot_type::none);
@@ -384,12 +376,8 @@ void recalculate_upper_house(sys::state& s, dcon::nation_id n) {
 		c.nation.upper_house.get(n, dcon::ideology_id::from_index(int32_t(g))) = b.shares[g];
 
 	if(n == s.local_player_nation) {
-		// The body (one line per ideology with a seat share) is written once the text layout exists.
-		notification::message m;
-		m.title = "msg_upper_house_title";
-		m.source = n;
-		m.type = notification::type_byte(notification::message_type::upperhouse);
-		notification::post(s, std::move(m));
+		// Its body: one line per ideology with a seat share.
+		notification::post(s, notification::message_type::upperhouse, "msg_upper_house_title", n);
 	}
 }
 

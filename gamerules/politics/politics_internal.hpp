@@ -36,7 +36,4 @@ inline party_range parties_of(sys::state const& s, dcon::nation_id n) noexcept {
 	return party_range{first.index(), int32_t(c.national_identity.political_party_count[identity])};
 }
 
-inline constexpr auto& provincial_value = provinces::provincial_modifier;
-inline constexpr auto& national_value = nations::national_modifier;
-
 } // namespace politics::detail

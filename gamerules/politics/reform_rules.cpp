@@ -117,8 +117,8 @@ float reform_multiplier(sys::state const& s, dcon::nation_id n, sys::national_mo
 	sys::national_mod_offsets leader_offset, float uh_factor, bool military) {
 	auto const& c = s.container;
 	auto const leader = c.nation.in_sphere_of[n];
-	float const own = detail::national_value(s, n, self_offset);
-	float const from_leader = leader ? detail::national_value(s, leader, leader_offset) : 0.0f;
+	float const own = nations::national_modifier(s, n, self_offset);
+	float const from_leader = leader ? nations::national_modifier(s, leader, leader_offset) : 0.0f;
 	float house = 0.0f;
 	uint32_t const shares = c.nation.upper_house.key_count();
 	for(int32_t gi = int32_t(c.ideology_size()) - 1; gi >= 0; --gi) {

@@ -6,17 +6,12 @@
 
 #include "gamerules/population/demographics.hpp"
 #include "queries/nation_queries.hpp"
+#include "queries/province_kinds.hpp"
 #include "platform/parallel.hpp"
 
 namespace demographics {
 
 namespace {
-
-uint32_t land_province_count(sys::state const& ws) noexcept {
-	auto const first_sea = ws.province_definitions.first_sea_province;
-	uint32_t const all = ws.container.province_size();
-	return first_sea ? std::min(uint32_t(first_sea.index()), all) : all;
-}
 
 // One key's row of a demographics array, or none when the array has no such key.
 template<typename array>
@@ -137,7 +132,7 @@ void dominant(result_column& result, uint32_t objects, uint32_t candidates, row_
 // The dominant culture among those the province's owner accepts; 0 when none of them lives there.
 void dominant_accepted_culture(sys::state& ws) {
 	auto& con = ws.container;
-	uint32_t const land = land_province_count(ws);
+	uint32_t const land = provinces::land_province_count(ws);
 	auto* const out = con.province.dominant_accepted_culture.values();
 	std::fill(out + 1, out + 1 + land, dcon::culture_id{});
 	auto const* owner = con.province_ownership.nation.values();
@@ -169,7 +164,7 @@ void non_colonial_sum(sys::state& ws, float* out, dcon::demographic_key_key k) {
 
 void run_part(sys::state& ws, uint32_t part) {
 	auto& con = ws.container;
-	uint32_t const land = land_province_count(ws);
+	uint32_t const land = provinces::land_province_count(ws);
 	uint32_t const states = con.state_instance_size();
 	uint32_t const nations = con.nation_size();
 	uint32_t const cultures = con.culture_size();

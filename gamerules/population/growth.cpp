@@ -14,8 +14,6 @@ namespace demographics {
 
 namespace {
 
-using provinces::provincial_modifier;
-
 float province_key_value(sys::state const& ws, dcon::province_id p, dcon::demographic_key_key k) noexcept {
 	auto const& d = ws.container.province.demographics;
 	return k && k.value <= d.key_count() ? d.get(p, k) : 0.0f;
@@ -68,12 +66,12 @@ float get_monthly_pop_increase(sys::state const& ws, dcon::pop_id p) noexcept {
 	auto const prov = c.pop_get_province(p);
 	auto const owner = c.province_ownership.nation[prov];
 	float const lr = float(c.province.life_rating[prov]) *
-		(1.0f + provincial_modifier(ws, prov, sys::provincial_mod_offsets::life_rating));
+		(1.0f + provinces::provincial_modifier(ws, prov, sys::provincial_mod_offsets::life_rating));
 	float const g = std::max((std::min(lr, 40.0f) - d.min_life_rating_for_growth) * d.life_rating_growth_bonus, 0.0f) +
 		d.base_popgrowth;
 	return ((c.pop.life_needs_satisfaction[p] - d.life_need_starvation_limit) * g * 4.0f +
 			(nations::national_modifier(ws, owner, sys::national_mod_offsets::pop_growth) +
-				provincial_modifier(ws, prov, sys::provincial_mod_offsets::population_growth)) * 0.1f) *
+				provinces::provincial_modifier(ws, prov, sys::provincial_mod_offsets::population_growth)) * 0.1f) *
 		c.pop.size[p];
 }
 
@@ -128,7 +126,7 @@ float get_estimated_militancy_change(sys::state const& ws, dcon::pop_id p) noexc
 	if(owner && c.nation.capital[owner] && provinces::is_overseas(ws, prov))
 		sum += (0.5f - c.nation.overseas_penalty[owner] * c.nation.spending_level[owner]) * 2.0f * d.bramo_overseas_mil;
 	sum += nations::national_modifier(ws, owner, nm::global_pop_militancy_modifier) +
-		provincial_modifier(ws, prov, sys::provincial_mod_offsets::pop_militancy_modifier);
+		provinces::provincial_modifier(ws, prov, sys::provincial_mod_offsets::pop_militancy_modifier);
 	if(!colonial)
 		sum += nations::national_modifier(ws, owner, nm::core_pop_militancy_modifier);
 	if(!colonial)
@@ -163,7 +161,7 @@ float get_estimated_consciousness_change(sys::state const& ws, dcon::nation_id n
 		float const clergy_factor = c.pop_type.strata[type] > 0 ? d.con_midrich_clergy : d.con_poor_clergy;
 		float delta = literacy_impact * (plurality / 10.0f) * d.con_literacy * c.pop.literacy[p] * t / 10.0f +
 			clergy_share(ws, prov) * clergy_factor + d.con_luxury_goods * c.pop.luxury_needs_satisfaction[p] + global_mod +
-			provincial_modifier(ws, prov, sys::provincial_mod_offsets::pop_consciousness_modifier);
+			provinces::provincial_modifier(ws, prov, sys::provincial_mod_offsets::pop_consciousness_modifier);
 		if(!colonial)
 			delta += core_mod;
 		if(!c.pop.is_primary_or_accepted_culture.get(p))

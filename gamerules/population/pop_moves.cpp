@@ -23,8 +23,6 @@ namespace {
 constexpr int32_t no_slot = -1;
 constexpr uint8_t rich_strata = 2;
 
-using provinces::provincial_modifier;
-
 dcon::nation_id owner_of_pop(sys::state const& ws, dcon::pop_id p) noexcept {
 	return ws.container.province_ownership.nation[ws.container.pop_get_province(p)];
 }
@@ -104,7 +102,7 @@ dcon::province_id draw_province(sys::state const& ws, dcon::nation_id n, dcon::p
 	auto weight_of = [&](dcon::province_id prov) {
 		if(!is_candidate(prov) || (capital_only && !is_state_capital(ws, prov)))
 			return 0.0f;
-		float const v = (1.0f + provincial_modifier(ws, prov, sys::provincial_mod_offsets::immigrant_attract)) *
+		float const v = (1.0f + provinces::provincial_modifier(ws, prov, sys::provincial_mod_offsets::immigrant_attract)) *
 			trigger::evaluate_multiplicative_modifier(ws, w, prov.index(), p.index(), no_slot);
 		return v > 0.0f ? v : 0.0f;
 	};
@@ -183,7 +181,7 @@ float get_estimated_assimilation(sys::state const& ws, dcon::pop_id p) noexcept 
 		return 0.0f;
 	auto const owner = c.province_ownership.nation[prov];
 	float const size = c.pop.size[p];
-	float a = std::max(1.0f + provincial_modifier(ws, prov, sys::provincial_mod_offsets::assimilation_rate), 0.0f) *
+	float a = std::max(1.0f + provinces::provincial_modifier(ws, prov, sys::provincial_mod_offsets::assimilation_rate), 0.0f) *
 		ws.defines.assimilation_scale *
 		std::max(1.0f + nations::national_modifier(ws, owner, sys::national_mod_offsets::global_assimilation_rate), 0.0f) *
 		std::max(chance(ws, ws.culture_definitions.assimilation_chance, p), 0.0f) * size;
@@ -204,7 +202,7 @@ float get_estimated_internal_migration(sys::state const& ws, dcon::pop_id p) noe
 		return 0.0f;
 	float const size = c.pop.size[p];
 	float const a = std::max(chance(ws, ws.culture_definitions.migration_chance, p), 0.0f) * size *
-		std::max(1.0f + provincial_modifier(ws, prov, sys::provincial_mod_offsets::immigrant_push), 0.0f) *
+		std::max(1.0f + provinces::provincial_modifier(ws, prov, sys::provincial_mod_offsets::immigrant_push), 0.0f) *
 		ws.defines.immigration_scale;
 	return a <= 0.0f ? 0.0f : whole_amount(a, size);
 }
@@ -222,7 +220,7 @@ float get_estimated_colonial_migration(sys::state const& ws, dcon::pop_id p) noe
 		return 0.0f;
 	float const size = c.pop.size[p];
 	float const a = std::max(chance(ws, cd.colonialmigration_chance, p), 0.0f) * size *
-		std::max(1.0f + provincial_modifier(ws, prov, sys::provincial_mod_offsets::immigrant_push), 0.0f) *
+		std::max(1.0f + provinces::provincial_modifier(ws, prov, sys::provincial_mod_offsets::immigrant_push), 0.0f) *
 		std::max(1.0f + nations::national_modifier(ws, owner, sys::national_mod_offsets::colonial_migration), 0.0f) *
 		ws.defines.immigration_scale;
 	return a <= 0.0f ? 0.0f : whole_amount(a, size);
@@ -238,7 +236,7 @@ float get_estimated_emigration(sys::state const& ws, dcon::pop_id p) noexcept {
 	if(!c.culture_group.is_overseas.get(c.culture_get_group(c.pop.culture[p])))
 		return 0.0f;
 	float const size = c.pop.size[p];
-	float const m = 1.0f + provincial_modifier(ws, prov, sys::provincial_mod_offsets::immigrant_push);
+	float const m = 1.0f + provinces::provincial_modifier(ws, prov, sys::provincial_mod_offsets::immigrant_push);
 	float const a = std::max(chance(ws, ws.culture_definitions.emigration_chance, p), 0.0f) * size * std::max(m, 0.0f) *
 		std::max(m, 1.0f) * ws.defines.immigration_scale;
 	return a <= 0.0f ? 0.0f : whole_amount(a, size);

@@ -27,8 +27,6 @@ using pm = sys::provincial_mod_offsets;
 constexpr int32_t no_slot = -1;
 constexpr uint8_t rich_strata = 2;
 
-constexpr auto& provincial_value = provinces::provincial_modifier;
-
 bool is_type(dcon::pop_type_id t, dcon::pop_type_id special) noexcept {
 	return special && t == special;
 }
@@ -280,7 +278,7 @@ void plan_assimilation(sys::state const& ws, pop_move_plan& plan, uint32_t slice
 			if(culture == c.province.dominant_culture[prov])
 				return;
 			float n = c.pop.size[p] * d.assimilation_scale *
-				std::max(1.0f + provincial_value(ws, prov, pm::assimilation_rate), 0.0f) *
+				std::max(1.0f + provinces::provincial_modifier(ws, prov, pm::assimilation_rate), 0.0f) *
 				std::max(1.0f + nations::national_modifier(ws, owner, nm::global_assimilation_rate), 0.0f) *
 				std::max(ch, 0.0f);
 			if(!c.culture_group.is_overseas.get(c.culture_get_group(culture)))
@@ -311,7 +309,7 @@ void plan_conversion(sys::state const& ws, pop_move_plan& plan, uint32_t slice, 
 			if(believers < 1.0f)
 				return;
 			float const n = c.pop.size[p] * d.conversion_scale *
-				std::max(1.0f + provincial_value(ws, prov, pm::conversion_rate), 0.0f) *
+				std::max(1.0f + provinces::provincial_modifier(ws, prov, pm::conversion_rate), 0.0f) *
 				std::max(1.0f + nations::national_modifier(ws, owner, nm::global_conversion_rate), 0.0f) *
 				std::max(ch, 0.0f);
 			plan.amount[r] = planned_amount(n, c.pop.size[p]);
@@ -326,7 +324,7 @@ void plan_internal_migration(sys::state const& ws, pop_move_plan& plan, uint32_t
 			auto const owner = c.province_ownership.nation[prov];
 			float const size = c.pop.size[p];
 			float const n = size * std::max(ch, 0.0f) *
-				std::max(1.0f + provincial_value(ws, prov, pm::immigrant_push), 0.0f) * ws.defines.immigration_scale;
+				std::max(1.0f + provinces::provincial_modifier(ws, prov, pm::immigrant_push), 0.0f) * ws.defines.immigration_scale;
 			if(!(n > 0.0f) || !owner || c.province.is_colonial.get(prov) ||
 				is_type(c.pop.poptype[p], ws.culture_definitions.slaves))
 				return;
@@ -347,7 +345,7 @@ void plan_colonial_migration(sys::state const& ws, pop_move_plan& plan, uint32_t
 			auto const type = c.pop.poptype[p];
 			float const size = c.pop.size[p];
 			float const n = size * std::max(ch, 0.0f) *
-				std::max(1.0f + provincial_value(ws, prov, pm::immigrant_push), 0.0f) *
+				std::max(1.0f + provinces::provincial_modifier(ws, prov, pm::immigrant_push), 0.0f) *
 				std::max(1.0f + nations::national_modifier(ws, owner, nm::colonial_migration), 0.0f) *
 				ws.defines.immigration_scale;
 			if(!(n > 0.0f) || !c.nation.is_colonial_nation.get(owner) || c.pop_type.strata[type] == rich_strata ||
@@ -368,7 +366,7 @@ void plan_emigration(sys::state const& ws, pop_move_plan& plan, uint32_t slice, 
 			if(!owner)
 				return;
 			float const size = c.pop.size[p];
-			float const push = 1.0f + provincial_value(ws, prov, pm::immigrant_push);
+			float const push = 1.0f + provinces::provincial_modifier(ws, prov, pm::immigrant_push);
 			float const n = ws.defines.immigration_scale *
 				std::max(ch, 0.0f) * size * std::max(push, 0.0f) *
 				std::max(push, 1.0f);

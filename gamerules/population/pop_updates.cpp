@@ -22,8 +22,6 @@ namespace {
 using nm = sys::national_mod_offsets;
 using pm = sys::provincial_mod_offsets;
 
-constexpr auto& provincial_value = provinces::provincial_modifier;
-
 float province_key(sys::state const& ws, dcon::province_id p, dcon::demographic_key_key k) noexcept {
 	auto const& d = ws.container.province.demographics;
 	return k && k.value <= d.key_count() ? d.get(p, k) : 0.0f;
@@ -111,7 +109,7 @@ void update_militancy(sys::state& ws, uint32_t slice, uint32_t slice_count) {
 			delta += 0.25f * d.mil_require_reform * (c.pop.political_reform_desire[p] + c.pop.social_reform_desire[p]) +
 				nations::national_modifier(ws, owner, nm::core_pop_militancy_modifier);
 		}
-		delta += provincial_value(ws, prov, pm::pop_militancy_modifier) +
+		delta += provinces::provincial_modifier(ws, prov, pm::pop_militancy_modifier) +
 			nations::national_modifier(ws, owner, nm::global_pop_militancy_modifier);
 		if(!c.pop.is_primary_or_accepted_culture.get(p))
 			delta += (1.0f + nations::national_modifier(ws, owner, nm::non_accepted_pop_militancy_modifier)) *
@@ -145,7 +143,7 @@ void update_consciousness(sys::state& ws, uint32_t slice, uint32_t slice_count) 
 		if(!colonial)
 			delta += nations::national_modifier(ws, owner, nm::core_pop_consciousness_modifier);
 		delta += nations::national_modifier(ws, owner, nm::global_pop_consciousness_modifier) +
-			provincial_value(ws, prov, pm::pop_consciousness_modifier);
+			provinces::provincial_modifier(ws, prov, pm::pop_consciousness_modifier);
 		if(!c.pop.is_primary_or_accepted_culture.get(p))
 			delta += nations::national_modifier(ws, owner, nm::non_accepted_pop_consciousness_modifier);
 		c.pop.consciousness[p] = clamp_to(0.99f * c.pop.consciousness[p] + delta, 0.0f, 10.0f);
@@ -185,11 +183,11 @@ void grow_pops(sys::state& ws, uint32_t slice, uint32_t slice_count) {
 		if(!owner || (slaves && type == slaves))
 			return;
 		float const rating = std::min(float(c.province.life_rating[prov]) *
-				(1.0f + provincial_value(ws, prov, pm::life_rating)), 40.0f);
+				(1.0f + provinces::provincial_modifier(ws, prov, pm::life_rating)), 40.0f);
 		float const g = (std::max(d.life_rating_growth_bonus * (rating - d.min_life_rating_for_growth), 0.0f) +
 							d.base_popgrowth) *
 				(c.pop.life_needs_satisfaction[p] - d.life_need_starvation_limit) * 4.0f +
-			(provincial_value(ws, prov, pm::population_growth) +
+			(provinces::provincial_modifier(ws, prov, pm::population_growth) +
 				nations::national_modifier(ws, owner, nm::pop_growth)) *
 				0.1f;
 		float const size = c.pop.size[p];

@@ -15,17 +15,11 @@
 
 #include "platform/assertion.hpp"
 #include "platform/parallel.hpp"
+#include "queries/province_kinds.hpp"
 
 namespace demographics {
 
 namespace {
-
-// Land provinces are the ids below the first sea province; without one, every province is land.
-uint32_t land_province_count(sys::state const& ws) noexcept {
-	auto const first_sea = ws.province_definitions.first_sea_province;
-	uint32_t const all = ws.container.province_size();
-	return first_sea ? std::min(uint32_t(first_sea.index()), all) : all;
-}
 
 constexpr uint32_t unclaimed = std::numeric_limits<uint32_t>::max();
 constexpr uint8_t no_strata = 3;
@@ -269,7 +263,7 @@ void sum_states_and_nations(sys::state& ws, uint32_t k) {
 	uint32_t const state_count = con.state_instance_size();
 	std::fill(state_values + 1, state_values + 1 + state_count, 0.0f);
 	auto const* membership = con.province.state_membership.values();
-	uint32_t const land = land_province_count(ws);
+	uint32_t const land = provinces::land_province_count(ws);
 	for(uint32_t v = 1; v <= land; ++v) {
 		auto const s = membership[v];
 		if(s && uint32_t(s.index()) < state_count)

@@ -11,6 +11,7 @@
 #include "gamerules/provinces/province_support.hpp"
 #include "gamerules/provinces/provinces.hpp"
 #include "queries/demographics.hpp"
+#include "queries/province_kinds.hpp"
 
 namespace provinces {
 
@@ -18,11 +19,6 @@ namespace {
 
 // The reach of a naval base, in distance units per level.
 inline constexpr float naval_base_reach_per_level = 160.3f;
-
-bool is_land(sys::state const& ws, dcon::province_id p) {
-	auto const first_sea = ws.province_definitions.first_sea_province;
-	return p && (!first_sea || p.index() < first_sea.index());
-}
 
 bool takes_part_in_war(sys::state const& ws, dcon::nation_id n, dcon::war_id w) {
 	auto const& c = ws.container;
@@ -96,7 +92,7 @@ bool basic_start_tests(sys::state const& ws, dcon::nation_id n, dcon::state_defi
 	}
 	if(!any_unowned)
 		return false;
-	if(float(best_life) < national_modifier(ws, n, sys::national_mod_offsets::colonial_life_rating) +
+	if(float(best_life) < nations::national_modifier(ws, n, sys::national_mod_offsets::colonial_life_rating) +
 			ws.defines.colonial_liferating)
 		return false;
 
@@ -393,10 +389,10 @@ void upgrade_colonial_state(sys::state& ws, dcon::nation_id n, dcon::state_insta
 		c.province.current_modifiers.resize(p, kept);
 	}
 
-	float p = (1.0f + national_modifier(ws, n, sys::national_mod_offsets::colonial_prestige)) *
+	float p = (1.0f + nations::national_modifier(ws, n, sys::national_mod_offsets::colonial_prestige)) *
 		ws.defines.colony_to_state_prestige_gain;
 	if(p > 0.0f)
-		p = p * (1.0f + national_modifier(ws, n, sys::national_mod_offsets::prestige));
+		p = p * (1.0f + nations::national_modifier(ws, n, sys::national_mod_offsets::prestige));
 	c.nation.prestige[n] = std::clamp(c.nation.prestige[n] + p, 0.0f, 2147483648.0f);
 
 	// The colony-to-state on-actions (then the one that frees slaves) fire for n with s as the event's state.

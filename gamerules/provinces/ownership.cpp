@@ -348,7 +348,7 @@ bool conquer_province(sys::state& ws, dcon::province_id p, dcon::nation_id n) {
 	if(!n)
 		return true;
 
-	if(national_modifier(ws, n, sys::national_mod_offsets::research_points_on_conquer) > 0.0f) {
+	if(nations::national_modifier(ws, n, sys::national_mod_offsets::research_points_on_conquer) > 0.0f) {
 		float const total = c.province.demographics.get(p, demographics::key(demographics::total));
 		if(total > 0.0f) {
 			float sum = 0.0f;
@@ -364,7 +364,7 @@ bool conquer_province(sys::state& ws, dcon::province_id p, dcon::nation_id n) {
 				sum += ratio * points;
 			}
 			c.nation.research_points[n] += sum * ws.defines.research_points_on_conquer_mult *
-				(1.0f + national_modifier(ws, n, sys::national_mod_offsets::research_points_modifier));
+				(1.0f + nations::national_modifier(ws, n, sys::national_mod_offsets::research_points_modifier));
 		}
 	}
 

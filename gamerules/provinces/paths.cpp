@@ -6,6 +6,7 @@
 
 #include "core/definitions/game_definitions.hpp"
 #include "queries/military_queries.hpp"
+#include "queries/province_kinds.hpp"
 #include "platform/assertion.hpp"
 
 namespace provinces {
@@ -56,18 +57,6 @@ float distance_between(sys::state const& ws, uint16_t a, uint16_t b) noexcept {
 	auto const& mid = ws.container.province.mid_point_b;
 	return arc_distance(dot(mid[dcon::province_id(a)], mid[dcon::province_id(b)]));
 }
-
-// Ids below the first sea province are land; a world without sea provinces is all land.
-struct province_kinds {
-	uint16_t first_sea = 0xFFFF;
-	explicit province_kinds(sys::state const& ws) noexcept {
-		if(auto const s = ws.province_definitions.first_sea_province)
-			first_sea = s.value;
-	}
-	bool is_land(uint16_t p) const noexcept {
-		return p < first_sea;
-	}
-};
 
 uint16_t other_end(sys::state const& ws, dcon::province_adjacency_id adj, uint16_t p) noexcept {
 	auto const ends = ws.container.province_adjacency.connected_provinces[adj];
@@ -295,11 +284,10 @@ bool has_safe_access_to_province(sys::state const& ws, dcon::nation_id n, dcon::
 std::span<dcon::province_id const> make_land_path(path_buffers& b, sys::state const& ws, dcon::province_id origin,
 	dcon::province_id target, dcon::nation_id n, dcon::army_id a) {
 	auto const& con = ws.container;
-	province_kinds const kinds(ws);
 	return guided_search<true>(b, ws, origin, target, [&](uint16_t, uint16_t r, dcon::province_adjacency_id adj, float) {
 		dcon::province_id const rp(r);
 		float const dist = con.province_adjacency.distance[adj];
-		if(kinds.is_land(r)) {
+		if(is_land(ws, rp)) {
 			if(!has_access_to_province(ws, n, rp))
 				return decision{verdict::block};
 			// Another nation's army standing first in line makes the province slow to pass.
@@ -316,10 +304,9 @@ std::span<dcon::province_id const> make_land_path(path_buffers& b, sys::state co
 std::span<dcon::province_id const> make_safe_land_path(path_buffers& b, sys::state const& ws, dcon::province_id origin,
 	dcon::province_id target, dcon::nation_id n) {
 	auto const& con = ws.container;
-	province_kinds const kinds(ws);
 	return guided_search<true>(b, ws, origin, target, [&](uint16_t, uint16_t r, dcon::province_adjacency_id adj, float) {
 		dcon::province_id const rp(r);
-		if(!kinds.is_land(r) || con.province.siege_progress[rp] != 0.0f || !has_safe_access_to_province(ws, n, rp))
+		if(!is_land(ws, rp) || con.province.siege_progress[rp] != 0.0f || !has_safe_access_to_province(ws, n, rp))
 			return decision{verdict::block};
 		return decision{verdict::push, con.province_adjacency.distance[adj], distance_between(ws, r, target.value)};
 	});
@@ -338,10 +325,9 @@ std::span<dcon::province_id const> make_unowned_land_path(path_buffers& b, sys::
 std::span<dcon::province_id const> make_naval_path(path_buffers& b, sys::state const& ws, dcon::province_id origin,
 	dcon::province_id target) {
 	auto const& con = ws.container;
-	province_kinds const kinds(ws);
 	return guided_search<false>(b, ws, origin, target, [&](uint16_t q, uint16_t r, dcon::province_adjacency_id adj, float) {
-		bool const land_q = kinds.is_land(q);
-		if(kinds.is_land(r)) {
+		bool const land_q = is_land(ws, dcon::province_id(q));
+		if(is_land(ws, dcon::province_id(r))) {
 			// A port is entered only from its own sea province, and only as the target.
 			if(!land_q && r == target.value && con.province.port_to[dcon::province_id(r)].value == q)
 				return decision{verdict::reach};
@@ -360,15 +346,14 @@ std::span<dcon::province_id const> make_naval_path(path_buffers& b, sys::state c
 std::span<dcon::province_id const> make_naval_retreat_path(path_buffers& b, sys::state const& ws, dcon::nation_id n,
 	dcon::province_id origin) {
 	auto const& con = ws.container;
-	province_kinds const kinds(ws);
-	if(origin && kinds.is_land(origin.value)) {
+	if(origin && is_land(ws, origin)) {
 		b.result.clear();
 		return {};
 	}
 	return nearest_search(
-		b, ws, origin, false, [&](uint16_t q) { return kinds.is_land(q); },
+		b, ws, origin, false, [&](uint16_t q) { return is_land(ws, dcon::province_id(q)); },
 		[&](uint16_t q, uint16_t r, dcon::province_adjacency_id) {
-			if(!kinds.is_land(r))
+			if(!is_land(ws, dcon::province_id(r)))
 				return verdict::push;
 			if(con.province.port_to[dcon::province_id(r)].value != q)
 				return verdict::ignore;

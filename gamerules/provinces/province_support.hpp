@@ -33,8 +33,6 @@ inline void set_building_level(sys::state& ws, dcon::province_id p, economy::pro
 		levels.get(p, key) = v;
 }
 
-using nations::national_modifier;
-
 // Levels stored in a byte stop at 255 rather than wrapping.
 inline uint8_t saturating_add(uint8_t a, uint8_t b) noexcept {
 	uint32_t const s = uint32_t(a) + uint32_t(b);
@@ -42,16 +40,6 @@ inline uint8_t saturating_add(uint8_t a, uint8_t b) noexcept {
 }
 inline uint16_t saturating_increment(uint16_t a) noexcept {
 	return a == std::numeric_limits<uint16_t>::max() ? a : uint16_t(a + 1);
-}
-// A float truncated to an int32: NaN gives 0, values beyond the range stop at its ends.
-inline int32_t saturating_int(float v) noexcept {
-	if(std::isnan(v))
-		return 0;
-	if(v >= 2147483520.0f)
-		return std::numeric_limits<int32_t>::max();
-	if(v <= -2147483648.0f)
-		return std::numeric_limits<int32_t>::min();
-	return int32_t(v);
 }
 
 } // namespace provinces

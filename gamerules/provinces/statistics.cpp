@@ -10,6 +10,7 @@
 #include "gamerules/provinces/provinces.hpp"
 #include "queries/demographics.hpp"
 #include "queries/military_queries.hpp"
+#include "queries/province_kinds.hpp"
 #include "platform/parallel.hpp"
 
 namespace provinces {
@@ -26,15 +27,6 @@ void for_each_block(uint32_t count, Body&& body) {
 	parallel::for_each_range(0, blocks, [&](size_t first, size_t last) {
 		body(uint32_t(first) * bit_block, std::min(count, uint32_t(last) * bit_block));
 	});
-}
-
-uint32_t land_province_count(sys::state const& ws) {
-	auto const first_sea = ws.province_definitions.first_sea_province;
-	return first_sea ? uint32_t(first_sea.index()) : ws.container.province_size();
-}
-
-bool is_land(sys::state const& ws, dcon::province_id p) {
-	return uint32_t(p.index()) < land_province_count(ws);
 }
 
 // A core of the nation's identity lies on the province.
@@ -293,7 +285,7 @@ float state_admin_efficiency(sys::state const& ws, dcon::state_instance_id s) no
 		multiplier * ws.defines.bureaucracy_percentage_increment + ws.defines.max_bureaucracy_percentage;
 	// Without a positive share to reach, bureaucrats add nothing rather than an infinity.
 	float const bureaucrat_term = denominator > 0.0f ? bureaucracy / denominator : 0.0f;
-	float const result = noncore_penalty + national_modifier(ws, owner, sys::national_mod_offsets::administrative_efficiency) +
+	float const result = noncore_penalty + nations::national_modifier(ws, owner, sys::national_mod_offsets::administrative_efficiency) +
 		ws.defines.base_country_admin_efficiency + bureaucrat_term;
 	return std::clamp(result, 0.0f, 1.0f);
 }

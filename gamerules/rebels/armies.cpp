@@ -117,7 +117,7 @@ bool step_army(sys::state& s, dcon::army_id a) {
 		return false;
 	}
 	auto const target = c.rebel_faction.defection_target[f];
-	uint32_t const land = detail::land_province_count(s);
+	uint32_t const land = provinces::land_province_count(s);
 
 	dcon::province_id best_province = location;
 	float best = 0.0f;

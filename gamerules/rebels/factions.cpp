@@ -436,13 +436,8 @@ void trigger_revolts(sys::state& s) {
 		}
 		c.rebel_faction.organization[f] = 0.0f;
 		if(raised > 0) {
-			// The body (revolt_message_text) is written once the text layout exists; the record carries
-			// title, nation and type.
-			notification::message m;
-			m.title = "msg_revolt_title";
-			m.source = c.rebel_faction_get_ruler(f);
-			m.type = notification::type_byte(notification::message_type::revolt);
-			notification::post(s, std::move(m));
+			// Its body: revolt_message_text.
+			notification::post(s, notification::message_type::revolt, "msg_revolt_title", c.rebel_faction_get_ruler(f));
 		}
 		if(tables_full)
 			break;

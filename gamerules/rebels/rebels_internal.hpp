@@ -6,6 +6,7 @@
 
 #include "core/state.hpp"
 #include "gamerules/rebels/rebels.hpp"
+#include "queries/province_kinds.hpp"
 
 namespace rebel::detail {
 
@@ -26,11 +27,6 @@ struct scratch_lists {
 	std::vector<rebel_target> targets;
 };
 scratch_lists& scratch();
-
-inline uint32_t land_province_count(sys::state const& s) noexcept {
-	auto const first_sea = s.province_definitions.first_sea_province;
-	return first_sea ? uint32_t(first_sea.index()) : s.container.province_size();
-}
 
 inline bool is_pan_nationalist(sys::state const& s, dcon::rebel_type_id t) noexcept {
 	auto const& c = s.container;

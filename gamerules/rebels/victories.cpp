@@ -60,13 +60,8 @@ void execute_rebel_victories(sys::state& s) {
 			uint32_t const second = uint32_t(n.index()) ^ (16u * uint32_t(f.index()));
 			(void)effect::execute(s, demands, n.index(), n.index(), f.index(), s.current_date.value, second);
 		}
-		// The body (rebels_win_message_text) is written once the text layout exists; the record carries
-		// title, nation and type.
-		notification::message m;
-		m.title = "msg_rebels_win_title";
-		m.source = n;
-		m.type = notification::type_byte(notification::message_type::breakcountry);
-		notification::post(s, std::move(m));
+		// Its body: rebels_win_message_text.
+		notification::post(s, notification::message_type::breakcountry, "msg_rebels_win_title", n);
 		delete_faction(s, f);
 	}
 }
@@ -175,7 +170,7 @@ dcon::nation_id get_defection_nation(sys::state& s, dcon::province_id p, dcon::r
 
 void update_province_defections(sys::state& s) {
 	auto& c = s.container;
-	uint32_t const land = detail::land_province_count(s);
+	uint32_t const land = provinces::land_province_count(s);
 	for(uint32_t i = 0; i < land; ++i) {
 		auto const p = dcon::province_id::from_index(int32_t(i));
 		auto const f = c.province_get_rebel_faction(p);

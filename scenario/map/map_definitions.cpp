@@ -12,6 +12,7 @@
 #include "parsing/map/province_list.hpp"
 #include "parsing/map/terrain_rgo.hpp"
 #include "platform/assertion.hpp"
+#include "queries/province_kinds.hpp"
 #include "scenario/scripted/modifiers.hpp"
 
 namespace parsers {
@@ -647,11 +648,6 @@ uint16_t land_end(sys::state const& state) {
 	return state.province_definitions.first_sea_province.value;
 }
 
-bool is_sea(sys::state const& state, dcon::province_id p) {
-	uint16_t const first_sea = land_end(state);
-	return first_sea != 0 && p.value >= first_sea;
-}
-
 dcon::province_id other_end(sys::state const& state, dcon::province_adjacency_id adjacency, dcon::province_id p) {
 	auto const& c = state.container;
 	dcon::province_id const a = c.province_adjacency_get_connected_provinces(adjacency, 0);
@@ -673,7 +669,7 @@ void classify_adjacencies(sys::state& state) {
 			type |= different_states;
 		if(c.province_ownership_get_nation(a) != c.province_ownership_get_nation(b))
 			type |= different_owners;
-		if(is_sea(state, a) != is_sea(state, b))
+		if(provinces::is_sea(state, a) != provinces::is_sea(state, b))
 			type |= coastal;
 	}
 }
@@ -682,7 +678,7 @@ void set_province_terrain(sys::state& state, scenario_building_context const& co
 	auto& c = state.container;
 	auto const& dominant = state.map_view.map_data.dominant_terrain_by_province;
 	for(auto p : c.province_range()) {
-		if(is_sea(state, p)) {
+		if(provinces::is_sea(state, p)) {
 			c.province.terrain[p] = context.ocean_terrain;
 			continue;
 		}

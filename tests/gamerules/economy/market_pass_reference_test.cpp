@@ -38,8 +38,8 @@ void reference_rgo_production(sys::state& ws, dcon::province_id p, dcon::nation_
 		if(!std::isfinite(x))
 			x = 0.0f;
 		bool const mine = c.commodity.is_mine.get(k);
-		float const m = std::max(1.0f + national_value(ws, n, mine ? nmod::mine_rgo_eff : nmod::farm_rgo_eff) +
-				provincial_value(ws, p, mine ? sys::provincial_mod_offsets::mine_rgo_eff : sys::provincial_mod_offsets::farm_rgo_eff) +
+		float const m = std::max(1.0f + nations::national_modifier(ws, n, mine ? nmod::mine_rgo_eff : nmod::farm_rgo_eff) +
+				provinces::provincial_modifier(ws, p, mine ? sys::provincial_mod_offsets::mine_rgo_eff : sys::provincial_mod_offsets::farm_rgo_eff) +
 				commodity_value(c.nation.rgo_goods_output, n, k),
 			0.0f);
 		production.get(p, k) = x * size * m * 0.00005f;
@@ -52,12 +52,12 @@ struct strata_factors {
 	float luxury[3];
 };
 strata_factors factors_of(sys::state const& ws, dcon::nation_id n) {
-	return {{1.0f + national_value(ws, n, nmod::poor_life_needs), 1.0f + national_value(ws, n, nmod::middle_life_needs),
-				1.0f + national_value(ws, n, nmod::rich_life_needs)},
-		{1.0f + national_value(ws, n, nmod::poor_everyday_needs), 1.0f + national_value(ws, n, nmod::middle_everyday_needs),
-			1.0f + national_value(ws, n, nmod::rich_everyday_needs)},
-		{1.0f + national_value(ws, n, nmod::poor_luxury_needs), 1.0f + national_value(ws, n, nmod::middle_luxury_needs),
-			1.0f + national_value(ws, n, nmod::rich_luxury_needs)}};
+	return {{1.0f + nations::national_modifier(ws, n, nmod::poor_life_needs), 1.0f + nations::national_modifier(ws, n, nmod::middle_life_needs),
+				1.0f + nations::national_modifier(ws, n, nmod::rich_life_needs)},
+		{1.0f + nations::national_modifier(ws, n, nmod::poor_everyday_needs), 1.0f + nations::national_modifier(ws, n, nmod::middle_everyday_needs),
+			1.0f + nations::national_modifier(ws, n, nmod::rich_everyday_needs)},
+		{1.0f + nations::national_modifier(ws, n, nmod::poor_luxury_needs), 1.0f + nations::national_modifier(ws, n, nmod::middle_luxury_needs),
+			1.0f + nations::national_modifier(ws, n, nmod::rich_luxury_needs)}};
 }
 uint32_t strata_of(sys::state const& ws, dcon::pop_type_id t) {
 	return std::min(uint32_t(ws.container.pop_type.strata[t]), 2u);
