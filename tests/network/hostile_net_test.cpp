@@ -324,7 +324,7 @@ TEST(hostile_net, a_newcomer_from_the_address_of_a_held_seat_joins_and_the_seat_
 		EXPECT_EQ(command::player_name_text(m->s(), nation(1)), "Anna");
 	}
 	// Its commands are its own nation's.
-	command::chat_message(back.s(), nation(1), "hello", dcon::nation_id{});
+	command::post::chat_message(back.s(), nation(1), "hello", dcon::nation_id{});
 	ASSERT_TRUE(pump({ &host, &back, &bert }, [&] {
 		return std::any_of(bert.s().chat_messages.begin(), bert.s().chat_messages.end(),
 			[](auto const& m) { return m.body == "hello" && m.source == nation(1); });
