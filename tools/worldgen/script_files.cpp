@@ -18,7 +18,7 @@ public:
 	std::string land_province() { return std::to_string(1 + r.below(w.land_count)); }
 
 	std::string nation_condition(std::string const& in, int32_t depth) {
-		switch(r.below(depth > 0 ? 24 : 20)) {
+		switch(r.below(depth > 0 ? 26 : 20)) {
 		case 0: return in + "year = " + std::to_string(r.between(1836, 1900)) + "\n";
 		case 1: return in + "prestige = " + std::to_string(r.between(5, 80)) + "\n";
 		case 2: return in + "has_country_flag = " + flag() + "\n";
@@ -48,12 +48,15 @@ public:
 			return in + "any_owned_province = {\n" + province_condition(in + "\t", depth - 1) + province_condition(in + "\t", 0) +
 				in + "}\n";
 		case 22: return in + "capital_scope = {\n" + province_condition(in + "\t", 0) + in + "}\n";
+		// Walks over every owned province and its core holders, compared with the scope's own nation.
+		case 23: return in + "any_owned_province = { any_core = { primary_culture = THIS civilized = no } }\n";
+		case 24: return in + "NOT = { any_owned_province = { NOT = { is_core = THIS } any_core = { is_greater_power = yes } } }\n";
 		default: return in + "NOT = {\n" + nation_condition(in + "\t", depth - 1) + in + "}\n";
 		}
 	}
 
 	std::string province_condition(std::string const& in, int32_t depth) {
-		switch(r.below(depth > 0 ? 8 : 7)) {
+		switch(r.below(depth > 0 ? 9 : 7)) {
 		case 0: return in + "is_capital = " + (r.percent(50) ? "yes" : "no") + "\n";
 		case 1: return in + "is_core = " + tag() + "\n";
 		case 2: return in + "life_rating = " + std::to_string(r.between(15, 40)) + "\n";
@@ -61,6 +64,8 @@ public:
 		case 4: return in + "is_coastal = yes\n";
 		case 5: return in + "continent = " + r.pick(w.continents) + "\n";
 		case 6: return in + "has_province_modifier = " + modifier() + "\n";
+		// From the province to its owner, over the owner's provinces and their core holders.
+		case 7: return in + "owner = { any_owned_province = { any_core = { primary_culture = THIS } is_core = THIS } }\n";
 		default: return in + "owner = {\n" + nation_condition(in + "\t", depth - 1) + in + "}\n";
 		}
 	}
