@@ -443,6 +443,7 @@ std::string movement_modifiers(size_t i) {
 		"\tmodifier = { factor = 0.6 " + std::string(owner_accepts_people) + " }\n"
 		"\tmodifier = { factor = 1.2 is_core = THIS owner = { any_owned_province = { any_core = { is_primary_culture = THIS } } } }\n"
 		"\tmodifier = { factor = 0.9 THIS = { literacy = 0.5 } }\n"
+		"\tmodifier = { factor = 0.7 OR = { is_coastal = yes owner = { is_greater_power = yes } } }\n"
 		"}\n";
 	s += "country_migration_target = {\n\tfactor = 1\n"
 		"\tmodifier = { factor = 1.5 is_greater_power = yes }\n"
