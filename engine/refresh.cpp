@@ -83,6 +83,8 @@ void normalise_ideology_support(state& s) {
 		if(sum > 0.0f)
 			for(uint32_t k = 1; k <= ideologies; ++k)
 				c.pop.demographics.values(k)[p.value] /= sum;
+		// The first day recomputes the pop's dominant ideology from the shares as they are now.
+		c.pop.ideology_support_changed.set(p, true);
 	}
 }
 

@@ -71,7 +71,7 @@ public:
 	}
 
 	std::string nation_effect(std::string const& in, int32_t depth) {
-		switch(r.below(depth > 0 ? 20 : 16)) {
+		switch(r.below(depth > 0 ? 21 : 16)) {
 		case 0: return in + "prestige = " + std::to_string(r.between(-10, 10)) + "\n";
 		case 1: return in + "treasury = " + std::to_string(r.between(-50, 50) * 100) + "\n";
 		case 2: return in + "badboy = " + decimal(r.between(1, 30), 1) + "\n";
@@ -100,6 +100,8 @@ public:
 			return in + "any_owned = {\n" + in + "\tlimit = {\n" + province_condition(in + "\t\t", 0) + in + "\t}\n" +
 				province_effect(in + "\t", depth - 1) + in + "}\n";
 		case 18: return in + "random_owned = {\n" + province_effect(in + "\t", depth - 1) + in + "}\n";
+		// Moves every pop's support towards an issue option.
+		case 19: return in + "dominant_issue = { value = " + any_option() + " factor = 0.05 }\n";
 		default:
 			return in + "if = {\n" + in + "\tlimit = {\n" + nation_condition(in + "\t\t", 0) + in + "\t}\n" +
 				nation_effect(in + "\t", depth - 1) + in + "}\n";
@@ -107,7 +109,7 @@ public:
 	}
 
 	std::string province_effect(std::string const& in, int32_t depth) {
-		switch(r.below(depth > 0 ? 9 : 8)) {
+		switch(r.below(depth > 0 ? 10 : 9)) {
 		case 0: return in + "life_rating = " + std::to_string(r.between(-3, 3)) + "\n";
 		case 1:
 			return in + "add_province_modifier = {\n" + in + "\tname = " + modifier() + "\n" + in + "\tduration = " +
@@ -118,8 +120,20 @@ public:
 		case 5: return in + "set_province_flag = " + flag() + "\n";
 		case 6: return in + "rgo_size = " + std::to_string(r.between(1, 2)) + "\n";
 		case 7: return in + "any_pop = {\n" + in + "\tconsciousness = " + std::to_string(r.between(-2, 2)) + "\n" + in + "}\n";
+		case 8:
+			return in + "any_pop = { ideology = { value = " + r.pick(w.ideologies) + " factor = 0.02 } }\n";
 		default: return in + "owner = {\n" + nation_effect(in + "\t", depth - 1) + in + "}\n";
 		}
+	}
+
+	// An option of the issues that pops hold opinions on.
+	std::string any_option() {
+		std::vector<std::string const*> options;
+		for(auto const& is : w.issues)
+			if(is.group < 3)
+				for(auto const& o : is.options)
+					options.push_back(&o);
+		return *options[r.below(uint32_t(options.size()))];
 	}
 
 	std::string political_option() {
