@@ -109,7 +109,7 @@ public:
 	}
 
 	std::string province_effect(std::string const& in, int32_t depth) {
-		switch(r.below(depth > 0 ? 10 : 9)) {
+		switch(r.below(depth > 0 ? 9 : 8)) {
 		case 0: return in + "life_rating = " + std::to_string(r.between(-3, 3)) + "\n";
 		case 1:
 			return in + "add_province_modifier = {\n" + in + "\tname = " + modifier() + "\n" + in + "\tduration = " +
@@ -120,8 +120,6 @@ public:
 		case 5: return in + "set_province_flag = " + flag() + "\n";
 		case 6: return in + "rgo_size = " + std::to_string(r.between(1, 2)) + "\n";
 		case 7: return in + "any_pop = {\n" + in + "\tconsciousness = " + std::to_string(r.between(-2, 2)) + "\n" + in + "}\n";
-		case 8:
-			return in + "any_pop = { ideology = { value = " + r.pick(w.ideologies) + " factor = 0.02 } }\n";
 		default: return in + "owner = {\n" + nation_effect(in + "\t", depth - 1) + in + "}\n";
 		}
 	}
