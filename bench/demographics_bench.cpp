@@ -8,6 +8,7 @@
 // flat from one doubling to the next.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -249,8 +250,43 @@ void daily_sums_per_doubling(benchmark::State& bs) {
 
 } // namespace
 
+// The pops' dominant issue option and ideology: a full pass over every pop (plain) against the day's
+// pass over the pops whose support changed, here the two slices of 30 that a day blends (their marks
+// set inside the timing, as the blends set them).
+void pop_dominant_values(benchmark::State& bs) {
+	auto& ws = world();
+	bool const plain = bs.range(1) != 0;
+	parallel::set_worker_count(uint32_t(bs.range(0)));
+	constexpr uint32_t slices = 30;
+	uint32_t day = 0;
+	auto& c = ws.container;
+	for(auto _ : bs) {
+		if(plain) {
+			demographics::regenerate_aggregate_part(ws, 12);
+			demographics::regenerate_aggregate_part(ws, 13);
+		} else {
+			auto mark = [&](auto& flags, uint32_t slice) {
+				uint32_t const block = demographics::support_block_size;
+				for(uint32_t first = slice * block; first < c.pop_size(); first += slices * block)
+					for(uint32_t r = first; r < std::min(first + block, c.pop_size()); ++r)
+						flags.set(dcon::pop_id::from_index(int32_t(r)), true);
+			};
+			mark(c.pop.ideology_support_changed, day % slices);
+			mark(c.pop.issue_support_changed, (day + 1) % slices);
+			demographics::regenerate_aggregate_part_in_tick(ws, 12);
+			demographics::regenerate_aggregate_part_in_tick(ws, 13);
+		}
+		++day;
+		benchmark::ClobberMemory();
+	}
+	parallel::set_worker_count(0);
+	add_counters(bs, ws);
+}
+
 BENCHMARK(demographic_sums)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(sums_streaming_pass)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(support_update)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(support_streaming_pass)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(pop_dominant_values)->ArgNames({"workers", "plain"})->Args({1, 0})->Args({1, 1})->Args({8, 0})->Args({8, 1})
+	->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(daily_sums_per_doubling)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -92,6 +92,8 @@ void normalise_ideology_support(state& s) {
 		if(sum > 0.0f && (replaced || std::fabs(sum - 1.0f) > normalised_sum_tolerance))
 			for(uint32_t k = 1; k <= ideologies; ++k)
 				c.pop.demographics.values(k)[p.value] /= sum;
+		// The first day recomputes the pop's dominant ideology from the shares as they are now.
+		c.pop.ideology_support_changed.set(p, true);
 	}
 }
 

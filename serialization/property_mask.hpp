@@ -1,11 +1,11 @@
-// The 947-bit selection of record stream records, and the scenario, save and unsaved masks.
+// The 949-bit selection of record stream records, and the scenario, save and unsaved masks.
 #pragma once
 #include <cstdint>
 #include <cstring>
 
 namespace dcon {
 
-inline constexpr uint32_t property_mask_bit_count = 947;
+inline constexpr uint32_t property_mask_bit_count = 949;
 
 // Bit k is the value 1 << (k & 7) of byte k >> 3; a new mask has every bit clear.
 struct property_mask {

@@ -106,6 +106,8 @@ void init_pop_ideology_and_issue_support(sys::state& s) {
 		auto const type = c.pop.poptype[p];
 		init_ideologies(s, p, type, civilized);
 		init_issues(s, p, type, owner, civilized);
+		c.pop.ideology_support_changed.set(p, true);
+		c.pop.issue_support_changed.set(p, true);
 	}
 }
 

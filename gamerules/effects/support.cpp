@@ -20,11 +20,14 @@ dcon::issue_option_id issue_option_of(sys::state const& ws, uint16_t word) noexc
 	return id.value <= ws.container.issue_option_size() ? id : dcon::issue_option_id{};
 }
 
-// The support of a pop at a key of its demographics, or null when the array holds no such key.
+// The support of a pop at a key of its demographics, or null when the array holds no such key. The
+// pop is marked for the next day's recomputation of its dominant ideology and issue option.
 float* support_of(sys::state& ws, dcon::pop_id q, dcon::pop_demographic_key_key k) noexcept {
 	auto& supports = ws.container.pop.demographics;
 	if(!q || k.value == 0 || k.value > supports.key_count())
 		return nullptr;
+	ws.container.pop.ideology_support_changed.set_shared(q, true);
+	ws.container.pop.issue_support_changed.set_shared(q, true);
 	return &supports.get(q, k);
 }
 

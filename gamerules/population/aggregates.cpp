@@ -129,6 +129,49 @@ void dominant(result_column& result, uint32_t objects, uint32_t candidates, row_
 	});
 }
 
+// The same for the pops whose support changed: those whose bit in `changed` is set, which is then
+// cleared. A pop's dominant value depends only on its own shares and, when no share is above 0, on the
+// value it had, so the other pops' values are what a new pass would give them. One pop at a time, as
+// the lanes above choose: the first largest share above 0 wins.
+template<typename candidate_id, typename result_column, typename flags, typename row_of>
+void dominant_of_changed(result_column& result, flags& changed, uint32_t pops, uint32_t candidates, row_of const& row) {
+	auto* const out = result.values();
+	uint8_t* const bits = changed.bits();
+	constexpr uint32_t bytes_per_task = 256;
+	uint32_t const bytes = (pops + 7) / 8;
+	uint32_t const tasks = (bytes + bytes_per_task - 1) / bytes_per_task;
+	parallel::for_each_range(0, tasks, [&](size_t first_task, size_t last_task) {
+		constexpr uint32_t cached_rows = 256;
+		float const* cached[cached_rows];
+		uint32_t const cached_count = std::min(candidates, cached_rows);
+		for(uint32_t x = 0; x < cached_count; ++x)
+			cached[x] = row(candidate_id::from_index(int32_t(x)));
+		auto row_at = [&](uint32_t x) { return x < cached_rows ? cached[x] : row(candidate_id::from_index(int32_t(x))); };
+		using raw = typename candidate_id::value_base_t;
+		uint32_t const end = std::min(bytes, uint32_t(last_task) * bytes_per_task);
+		for(uint32_t byte = uint32_t(first_task) * bytes_per_task; byte < end; ++byte) {
+			if(bits[byte] == 0)
+				continue;
+			for(uint32_t k = 0; k < 8; ++k) {
+				uint32_t const v = byte * 8 + k + 1; // the raw id of pop row byte x 8 + k
+				if(!(bits[byte] & (1u << k)) || v > pops)
+					continue;
+				float best = 0.0f;
+				int32_t winner = int32_t(out[v].value);
+				for(uint32_t x = 0; x < candidates; ++x) {
+					float const* const values = row_at(x);
+					if(values && best < values[v]) {
+						best = values[v];
+						winner = int32_t(x + 1);
+					}
+				}
+				out[v] = candidate_id{ raw(winner) };
+			}
+			bits[byte] = 0;
+		}
+	});
+}
+
 // The dominant culture among those the province's owner accepts; 0 when none of them lives there.
 void dominant_accepted_culture(sys::state& ws) {
 	auto& con = ws.container;
@@ -162,7 +205,9 @@ void non_colonial_sum(sys::state& ws, float* out, dcon::demographic_key_key k) {
 	}
 }
 
-void run_part(sys::state& ws, uint32_t part) {
+// In the day, the pops' dominant issue option and ideology are recomputed for the pops whose support
+// changed since the last day; after a rebuild, for every pop.
+void run_part(sys::state& ws, uint32_t part, bool in_tick) {
 	auto& con = ws.container;
 	uint32_t const land = provinces::land_province_count(ws);
 	uint32_t const states = con.state_instance_size();
@@ -228,14 +273,24 @@ void run_part(sys::state& ws, uint32_t part) {
 		dominant<dcon::issue_option_id>(con.nation.dominant_issue_option, nations, options,
 			[&](dcon::issue_option_id x) { return key_row(nd, to_key(ws, x)); });
 		break;
-	case 12:
-		dominant<dcon::issue_option_id>(con.pop.dominant_issue_option, con.pop_size(), options,
-			[&](dcon::issue_option_id x) { return pop_row(pop_key(ws, x)); });
+	case 12: {
+		auto const row = [&](dcon::issue_option_id x) { return pop_row(pop_key(ws, x)); };
+		if(in_tick)
+			dominant_of_changed<dcon::issue_option_id>(con.pop.dominant_issue_option, con.pop.issue_support_changed,
+				con.pop_size(), options, row);
+		else
+			dominant<dcon::issue_option_id>(con.pop.dominant_issue_option, con.pop_size(), options, row);
 		break;
-	case 13:
-		dominant<dcon::ideology_id>(con.pop.dominant_ideology, con.pop_size(), ideologies,
-			[&](dcon::ideology_id x) { return pop_row(pop_key(ws, x)); });
+	}
+	case 13: {
+		auto const row = [&](dcon::ideology_id x) { return pop_row(pop_key(ws, x)); };
+		if(in_tick)
+			dominant_of_changed<dcon::ideology_id>(con.pop.dominant_ideology, con.pop.ideology_support_changed,
+				con.pop_size(), ideologies, row);
+		else
+			dominant<dcon::ideology_id>(con.pop.dominant_ideology, con.pop_size(), ideologies, row);
 		break;
+	}
 	case 14:
 		non_colonial_sum(ws, con.nation.non_colonial_population.values(), key(total));
 		break;
@@ -257,17 +312,17 @@ void run_part(sys::state& ws, uint32_t part) {
 } // namespace
 
 void regenerate_aggregate_part(sys::state& ws, uint32_t part) {
-	run_part(ws, part);
+	run_part(ws, part, false);
 }
 
 void regenerate_aggregate_part_in_tick(sys::state& ws, uint32_t part) {
-	run_part(ws, part);
+	run_part(ws, part, true);
 }
 
 void regenerate_aggregates(sys::state& ws) {
 	parallel::for_each_range(0, aggregate_part_count, [&](size_t first, size_t last) {
 		for(size_t part = first; part < last; ++part)
-			run_part(ws, uint32_t(part));
+			run_part(ws, uint32_t(part), false);
 	});
 }
 

@@ -58,7 +58,9 @@ inline constexpr uint32_t aggregate_part_count = 17;
 }
 // One part, as run after the full rebuild.
 void regenerate_aggregate_part(sys::state& ws, uint32_t part);
-// The same part, as run after the daily step.
+// The same part, as run after the daily step. Parts 12 and 13 recompute only the pops whose support
+// changed since (`pop.issue_support_changed`, `pop.ideology_support_changed`, which they clear): every
+// writer of a pop's shares sets them; the other pops' values are what a full pass would give.
 void regenerate_aggregate_part_in_tick(sys::state& ws, uint32_t part);
 // Every part, one parallel task each.
 void regenerate_aggregates(sys::state& ws);

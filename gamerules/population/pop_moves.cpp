@@ -14,6 +14,7 @@
 #include "queries/nation_queries.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
 #include "platform/assertion.hpp"
+#include "script/trigger/eval/candidate_modifier.hpp"
 #include "script/trigger/eval/evaluator.hpp"
 
 namespace demographics {
@@ -90,7 +91,11 @@ bool promotion_weight(sys::state const& ws, dcon::pop_id p, dcon::pop_type_id ta
 // draws evaluate each weight once; the rest are evaluated again, with the same result.
 constexpr uint32_t kept_weights = 256;
 
-template<typename Candidate>
+// How the candidates' weights are evaluated: with the parts that no candidate changes kept (shared),
+// or every condition for every candidate (plain, the reference). Both give the same weights.
+enum class weighing : uint8_t { shared, plain };
+
+template<weighing how, typename Candidate>
 dcon::province_id draw_province(sys::state const& ws, dcon::nation_id n, dcon::pop_id p, uint32_t draw_value,
 	Candidate&& is_candidate) noexcept {
 	auto const& c = ws.container;
@@ -99,11 +104,14 @@ dcon::province_id draw_province(sys::state const& ws, dcon::nation_id n, dcon::p
 	if(!w || !n)
 		return dcon::province_id{};
 	bool const capital_only = c.pop_type.state_capital_only.get(type);
+	// Every candidate is a province of n: the scopes to the owner see n alone.
+	trigger::candidate_modifier weights(ws, w, p.index(), no_slot, true);
 	auto weight_of = [&](dcon::province_id prov) {
 		if(!is_candidate(prov) || (capital_only && !is_state_capital(ws, prov)))
 			return 0.0f;
-		float const v = (1.0f + provinces::provincial_modifier(ws, prov, sys::provincial_mod_offsets::immigrant_attract)) *
-			trigger::evaluate_multiplicative_modifier(ws, w, prov.index(), p.index(), no_slot);
+		float const m = how == weighing::shared ? weights.weight(prov.index())
+												: trigger::evaluate_multiplicative_modifier(ws, w, prov.index(), p.index(), no_slot);
+		float const v = (1.0f + provinces::provincial_modifier(ws, prov, sys::provincial_mod_offsets::immigrant_attract)) * m;
 		return v > 0.0f ? v : 0.0f;
 	};
 
@@ -305,24 +313,29 @@ float get_estimated_type_change(sys::state const& ws, dcon::nation_id n, dcon::p
 	return inflow + outflow;
 }
 
-dcon::province_id get_migration_target(sys::state const& ws, dcon::nation_id n, dcon::pop_id p) noexcept {
+namespace {
+
+template<weighing how>
+dcon::province_id migration_target(sys::state const& ws, dcon::nation_id n, dcon::pop_id p) noexcept {
 	auto const& c = ws.container;
-	return draw_province(ws, n, p, 4u * p.value - 3u,
+	return draw_province<how>(ws, n, p, 4u * p.value - 3u,
 		[&](dcon::province_id prov) { return !c.province.is_colonial.get(prov); });
 }
 
-dcon::province_id get_colonial_migration_target(sys::state const& ws, dcon::nation_id n, dcon::pop_id p) noexcept {
+template<weighing how>
+dcon::province_id colonial_migration_target(sys::state const& ws, dcon::nation_id n, dcon::pop_id p) noexcept {
 	auto const& c = ws.container;
-	return draw_province(ws, n, p, 4u * p.value - 2u,
+	return draw_province<how>(ws, n, p, 4u * p.value - 2u,
 		[&](dcon::province_id prov) { return c.province.is_colonial.get(prov); });
 }
 
-dcon::nation_id get_emigration_target(sys::state const& ws, dcon::nation_id owner, dcon::pop_id p,
-	uint32_t counter) noexcept {
+template<weighing how>
+dcon::nation_id emigration_target(sys::state const& ws, dcon::nation_id owner, dcon::pop_id p, uint32_t counter) noexcept {
 	auto const& c = ws.container;
 	auto const w = c.pop_type.country_migration_target[c.pop.poptype[p]];
 	if(!w)
 		return dcon::nation_id{};
+	trigger::candidate_modifier weights(ws, w, p.index(), no_slot, false);
 	auto const continent = c.province.continent[c.pop_get_province(p)];
 
 	// The three largest positive weights, largest first; a tie keeps the earlier nation.
@@ -333,8 +346,9 @@ dcon::nation_id get_emigration_target(sys::state const& ws, dcon::nation_id owne
 			continue;
 		if(c.province.continent[c.nation.capital[x]] == continent && !c.find_nation_adjacency(x, owner))
 			continue;
-		float const v = trigger::evaluate_multiplicative_modifier(ws, w, x.index(), p.index(), no_slot) *
-			std::max(1.0f + nations::national_modifier(ws, x, sys::national_mod_offsets::global_immigrant_attract), 0.0f);
+		float const m = how == weighing::shared ? weights.weight(x.index())
+												: trigger::evaluate_multiplicative_modifier(ws, w, x.index(), p.index(), no_slot);
+		float const v = m * std::max(1.0f + nations::national_modifier(ws, x, sys::national_mod_offsets::global_immigrant_attract), 0.0f);
 		if(!(v > weight[2]))
 			continue;
 		int32_t at = 2;
@@ -358,6 +372,29 @@ dcon::nation_id get_emigration_target(sys::state const& ws, dcon::nation_id owne
 			return best[i];
 	}
 	return dcon::nation_id{};
+}
+
+} // namespace
+
+dcon::province_id get_migration_target(sys::state const& ws, dcon::nation_id n, dcon::pop_id p) noexcept {
+	return migration_target<weighing::shared>(ws, n, p);
+}
+dcon::province_id get_colonial_migration_target(sys::state const& ws, dcon::nation_id n, dcon::pop_id p) noexcept {
+	return colonial_migration_target<weighing::shared>(ws, n, p);
+}
+dcon::nation_id get_emigration_target(sys::state const& ws, dcon::nation_id owner, dcon::pop_id p,
+	uint32_t counter) noexcept {
+	return emigration_target<weighing::shared>(ws, owner, p, counter);
+}
+dcon::province_id get_migration_target_plain(sys::state const& ws, dcon::nation_id n, dcon::pop_id p) noexcept {
+	return migration_target<weighing::plain>(ws, n, p);
+}
+dcon::province_id get_colonial_migration_target_plain(sys::state const& ws, dcon::nation_id n, dcon::pop_id p) noexcept {
+	return colonial_migration_target<weighing::plain>(ws, n, p);
+}
+dcon::nation_id get_emigration_target_plain(sys::state const& ws, dcon::nation_id owner, dcon::pop_id p,
+	uint32_t counter) noexcept {
+	return emigration_target<weighing::plain>(ws, owner, p, counter);
 }
 
 dcon::pop_id find_or_create_pop(sys::state& ws, dcon::province_id location, dcon::culture_id culture,

@@ -59,6 +59,16 @@ namespace demographics {
 [[nodiscard]] dcon::nation_id get_emigration_target(sys::state const& ws, dcon::nation_id owner, dcon::pop_id p,
 	uint32_t counter) noexcept;
 
+// The same three draws with every weight evaluated plainly, each condition for each candidate: the
+// reference that the draws above are tested and measured against (they keep the parts of the
+// conditions that no candidate changes). The same results, the same random draws.
+[[nodiscard]] dcon::province_id get_migration_target_plain(sys::state const& ws, dcon::nation_id n,
+	dcon::pop_id p) noexcept;
+[[nodiscard]] dcon::province_id get_colonial_migration_target_plain(sys::state const& ws, dcon::nation_id n,
+	dcon::pop_id p) noexcept;
+[[nodiscard]] dcon::nation_id get_emigration_target_plain(sys::state const& ws, dcon::nation_id owner, dcon::pop_id p,
+	uint32_t counter) noexcept;
+
 // The pop of the province with this culture, religion and type (farm and mine workers follow the
 // province's resource), created with the given literacy and size 0 when there is none. 0 when a new
 // pop is needed and the pop table is full: the caller then moves nobody. Game thread only.

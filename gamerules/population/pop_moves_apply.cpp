@@ -16,6 +16,7 @@
 #include "parsing/definitions/modifier_keys.hpp"
 #include "platform/assertion.hpp"
 #include "platform/parallel.hpp"
+#include "script/trigger/eval/candidate_modifier.hpp"
 #include "script/trigger/eval/evaluator.hpp"
 
 namespace demographics {
@@ -222,9 +223,11 @@ void plan_promotion(sys::state const& ws, pop_move_plan& plan, uint32_t slice, u
 			auto entry = [&](dcon::pop_type_id u) {
 				return u.value <= promotion.key_count() ? promotion.get(type, u) : dcon::value_modifier_key{};
 			};
+			// The targets' weights often repeat the same conditions: each is evaluated once for the pop.
+			trigger::condition_memo memo(ws, p.index(), p.index(), no_slot);
 			if(f && allowed(f)) {
 				if(auto const m = entry(f); m) {
-					if(trigger::evaluate_additive_modifier(ws, m, p.index(), p.index(), no_slot) + a > 0.0f) {
+					if(memo.additive(m) + a > 0.0f) {
 						plan.amount[r] = amount;
 						plan.type[r] = f;
 						return;
@@ -243,8 +246,7 @@ void plan_promotion(sys::state const& ws, pop_move_plan& plan, uint32_t slice, u
 				auto const m = entry(u);
 				if(!m)
 					continue;
-				weights[i] = std::max(0.0f,
-					trigger::evaluate_additive_modifier(ws, m, p.index(), p.index(), no_slot) + (u == f ? a : 0.0f));
+				weights[i] = std::max(0.0f, memo.additive(m) + (u == f ? a : 0.0f));
 				if(weights[i] > 0.0f)
 					sum += weights[i];
 			}

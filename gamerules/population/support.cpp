@@ -294,6 +294,14 @@ void blend_rows(float* shares, float const* w, float const* totals, float const*
 	}
 }
 
+// Marks the block's pops as having changed support, for the day's recomputation of their dominant
+// ideology or issue option. Tasks on other blocks mark beside it.
+template<typename flags>
+void mark_changed(flags& changed, block_rows const& b) noexcept {
+	for(uint32_t r = b.first; r < b.last; ++r)
+		changed.set_shared(dcon::pop_id::from_index(int32_t(r)), true);
+}
+
 // The issue blend rate of a block's pops: (1 + the owner's issue change speed) x 0.1.
 void issue_rates(dcon::data_container const& con, float const* speed, block_rows const& b, float* rate) noexcept {
 	for(uint32_t p = b.first; p < b.last; ++p)
@@ -327,6 +335,7 @@ void blend_ideology_support(sys::state& ws, dcon::ideology_id i, uint32_t slice,
 	float const r = ws.defines.bramo_ideology_base_change_rate;
 	for_each_block(pop_count, slice, slice_count, [&](block_rows const& b) {
 		blend_rows(shares + b.first, w + b.slot, table.totals + b.slot, r, b.count());
+		mark_changed(ws.container.pop.ideology_support_changed, b);
 	});
 }
 
@@ -344,6 +353,7 @@ void blend_issue_support(sys::state& ws, dcon::issue_option_id o, uint32_t slice
 		float rate[support_block_size];
 		issue_rates(con, speed, b, rate);
 		blend_rows(shares + b.first, w + b.slot, table.totals + b.slot, rate, b.count());
+		mark_changed(ws.container.pop.issue_support_changed, b);
 	});
 }
 
@@ -378,6 +388,7 @@ void blend_all_ideology_support(sys::state& ws, uint32_t slice, uint32_t slice_c
 		blend_candidates(table, con.ideology_size(), b,
 			[&](uint32_t x) { return ideology_shares(ws, dcon::ideology_id::from_index(int32_t(x))); },
 			[&](float* shares, float const* w) { blend_rows(shares, w, table.totals + b.slot, r, b.count()); });
+		mark_changed(ws.container.pop.ideology_support_changed, b);
 	});
 }
 
@@ -393,6 +404,7 @@ void blend_all_issue_support(sys::state& ws, uint32_t slice, uint32_t slice_coun
 		blend_candidates(table, con.issue_option_size(), b,
 			[&](uint32_t x) { return option_shares(ws, dcon::issue_option_id::from_index(int32_t(x))); },
 			[&](float* shares, float const* w) { blend_rows(shares, w, table.totals + b.slot, rate, b.count()); });
+		mark_changed(ws.container.pop.issue_support_changed, b);
 	});
 }
 
@@ -402,6 +414,8 @@ void set_initial_support(sys::state& ws, dcon::pop_id p) {
 		return;
 	uint32_t const row = uint32_t(p.index());
 	auto const type = con.pop.poptype[p];
+	con.pop.ideology_support_changed.set(p, true);
+	con.pop.issue_support_changed.set(p, true);
 	auto const owner = owner_of_pop(con, row);
 	int32_t const this_slot = owner ? int32_t(owner.index()) : -1;
 	bool const civilized = con.nation.is_civilized.get(owner);

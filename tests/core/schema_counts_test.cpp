@@ -49,7 +49,7 @@ TEST(schema_counts, kinds_properties_links_and_storages) {
 	EXPECT_EQ(objects, 49u);
 	EXPECT_EQ(relationships, 56u);
 	EXPECT_EQ(t.kinds.size(), 105u);
-	EXPECT_EQ(properties, 702u);
+	EXPECT_EQ(properties, 704u);
 	EXPECT_EQ(links, 66u);
 	EXPECT_EQ(two_slot, 3u);
 	EXPECT_EQ(vector_props, 31u);
@@ -63,8 +63,8 @@ TEST(schema_counts, kinds_properties_links_and_storages) {
 	EXPECT_EQ(kept[schema::kept_in::scenario], 289u);
 	EXPECT_EQ(kept[schema::kept_in::save], 290u);
 	EXPECT_EQ(kept[schema::kept_in::derived], 102u);
-	EXPECT_EQ(kept[schema::kept_in::not_stored], 21u);
-	EXPECT_EQ(shapes[schema::shape::bit], 89u);
+	EXPECT_EQ(kept[schema::kept_in::not_stored], 23u);
+	EXPECT_EQ(shapes[schema::shape::bit], 91u);
 	EXPECT_EQ(shapes[schema::shape::array], 63u);
 	EXPECT_EQ(shapes[schema::shape::bit_array], 16u);
 	EXPECT_EQ(shapes[schema::shape::scalar], 503u);

@@ -139,7 +139,7 @@ TEST(stream_bits_table, gaps_unknown_masks_and_bad_bits_are_named_with_their_lin
 		std::vector<std::string> errors;
 		auto rows = stream_gen::read_bits_text("stream_bits.txt", real, errors);
 		EXPECT_TRUE(errors.empty());
-		EXPECT_EQ(rows.size(), 947u);
+		EXPECT_EQ(rows.size(), 949u);
 	}
 	struct case_t {
 		char const* from;

@@ -45,8 +45,8 @@ int main(int argc, char** argv) {
 	std::vector<std::string> errors;
 	auto caps = read_caps(keys_path, errors);
 	auto rows = stream_gen::read_bits_table(bits_path, errors);
-	if(rows.size() != 947)
-		errors.push_back(bits_path + ": expected 947 bits, found " + std::to_string(rows.size()));
+	if(rows.size() != 949)
+		errors.push_back(bits_path + ": expected 949 bits, found " + std::to_string(rows.size()));
 	if(!errors.empty()) {
 		for(auto& e : errors)
 			std::fprintf(stderr, "%s\n", e.c_str());

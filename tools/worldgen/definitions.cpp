@@ -157,8 +157,10 @@ void write_people_files(world const& w, rng& r, file_set& out) {
 	out["common/religion.txt"] = religion;
 
 	std::string cultures = "# Culture groups and their cultures.\n";
-	for(auto const& g : w.culture_groups) {
-		cultures += g.name + " = {\n\tleader = " + g.name + "\n\tunit = " + g.name + "\n\tis_overseas = no\n";
+	// Every other group's people may emigrate abroad.
+	for(size_t gi = 0; gi < w.culture_groups.size(); ++gi) {
+		auto const& g = w.culture_groups[gi];
+		cultures += g.name + " = {\n\tleader = " + g.name + "\n\tunit = " + g.name + "\n\tis_overseas = " + yes_no(gi % 2 == 0) + "\n";
 		for(auto c : g.cultures) {
 			auto const& x = w.cultures[size_t(c)];
 			cultures += "\n\t" + x.name + " = {\n\t\tcolor = { " + std::to_string(r.below(256)) + " " + std::to_string(r.below(256)) +
@@ -412,9 +414,54 @@ void write_modifier_files(world const& w, rng& r, goods_lists const& lists, file
 		"production_focus = {\n\tfield_focus = {\n\t\t" + good_name(w, farm[0]) + " = 0.25\n\t\ticon = 4\n"
 		"\t\tlimit = { year = 1830 }\n\t}\n}\n"
 		"party_loyalty_focus = {\n\tloyal_focus = {\n\t\tideology = " + w.ideologies[0] + "\n\t\tloyalty_value = 0.01\n\t\ticon = 5\n\t}\n}\n";
+	// Pops short of their needs or of work move; the chances are additive, so a pop that meets no
+	// condition stays.
 	out["common/pop_types.txt"] = "# Global pop movement chances, each a value modifier.\npromotion_chance = { factor = 1 }\n"
-		"demotion_chance = { factor = 1 }\nmigration_chance = { factor = 1 }\ncolonialmigration_chance = { factor = 1 }\n"
-		"emigration_chance = { factor = 1 }\nassimilation_chance = { factor = 1 }\nconversion_chance = { factor = 1 }\n";
+		"demotion_chance = { factor = 1 }\n"
+		"migration_chance = {\n\tfactor = 1\n\tmodifier = { factor = 0.2 NOT = { life_needs = 0.9 } }\n"
+		"\tmodifier = { factor = 0.1 unemployment = 0.05 }\n\tmodifier = { factor = -0.1 location = { is_capital = yes } }\n}\n"
+		"colonialmigration_chance = {\n\tfactor = 1\n\tmodifier = { factor = 0.1 NOT = { everyday_needs = 0.5 } }\n}\n"
+		"emigration_chance = {\n\tfactor = 1\n\tmodifier = { factor = 0.1 NOT = { life_needs = 0.7 } }\n"
+		"\tmodifier = { factor = 0.05 unemployment = 0.1 }\n}\n"
+		"assimilation_chance = { factor = 1 }\nconversion_chance = { factor = 1 }\n";
+}
+
+// The conditions that movement weights share, written as mods write them: from the candidate (or the
+// pop's place) to the owner, over every province the owner owns and over each one's core holders,
+// compared with the pop (`THIS`). The first usually fails, so it walks the whole nation.
+constexpr std::string_view held_claims_of_own_people =
+	"owner = { any_owned_province = { any_core = { primary_culture = THIS civilized = no } } }";
+constexpr std::string_view owner_accepts_people = "owner = { NOT = { is_accepted_culture = THIS } }";
+
+// The migration, emigration and promotion weights of pop type i: each mixes conditions on the
+// candidate itself with conditions that only reach the candidate's owner or the pop.
+std::string movement_modifiers(size_t i) {
+	std::string s = "migration_target = {\n\tfactor = 1\n"
+		"\tmodifier = { factor = 1.5 life_rating = 30 }\n"
+		"\tmodifier = { factor = 0.8 is_coastal = yes }\n"
+		"\tmodifier = { factor = 0.5 " + std::string(held_claims_of_own_people) + " }\n"
+		"\tmodifier = { factor = 0.6 " + std::string(owner_accepts_people) + " }\n"
+		"\tmodifier = { factor = 1.2 is_core = THIS owner = { any_owned_province = { any_core = { is_primary_culture = THIS } } } }\n"
+		"\tmodifier = { factor = 0.9 THIS = { literacy = 0.5 } }\n"
+		"\tmodifier = { factor = 0.7 OR = { is_coastal = yes owner = { is_greater_power = yes } } }\n"
+		"}\n";
+	s += "country_migration_target = {\n\tfactor = 1\n"
+		"\tmodifier = { factor = 1.5 is_greater_power = yes }\n"
+		"\tmodifier = { factor = 2 primary_culture = THIS }\n"
+		"\tmodifier = { factor = 0.5 NOT = { is_accepted_culture = THIS } }\n"
+		"\tmodifier = { factor = 1.1 THIS = { location = { " + std::string(held_claims_of_own_people) + " } } }\n"
+		"}\n";
+	// Mods copy the same blocks into every target of a pop type.
+	s += "promote_to = {\n";
+	for(size_t k : {size_t(5), size_t(7), size_t(9)}) {
+		s += "\t" + std::string(pop_types[(i + k) % 11]) + " = {\n\t\tfactor = 1\n"
+			"\t\tmodifier = { factor = 0.1 literacy = 0.1 }\n"
+			"\t\tmodifier = { factor = 0.05 literacy = 0.4 }\n"
+			"\t\tmodifier = { factor = -0.05 location = { " + std::string(held_claims_of_own_people) + " } }\n"
+			"\t\tmodifier = { factor = -0.02 location = { " + std::string(owner_accepts_people) + " } }\n"
+			"\t}\n";
+	}
+	return s + "}\n";
 }
 
 // Pop types, whose roles are claimed by their keys, and unit types.
@@ -443,7 +490,7 @@ void write_pop_type_and_unit_files(world const& w, rng& r, goods_lists const& li
 		for(auto const& is : w.issues)
 			if(is.group < 3)
 				s += "\t" + r.pick(is.options) + " = { factor = 1 }\n";
-		s += "}\npromote_to = {\n\t" + std::string(pop_types[(i + 5) % 11]) + " = { factor = 0.1 }\n}\n";
+		s += "}\n" + movement_modifiers(i);
 		out["poptypes/" + std::string(pop_types[i]) + ".txt"] = s;
 	}
 

@@ -18,7 +18,7 @@ public:
 	std::string land_province() { return std::to_string(1 + r.below(w.land_count)); }
 
 	std::string nation_condition(std::string const& in, int32_t depth) {
-		switch(r.below(depth > 0 ? 24 : 20)) {
+		switch(r.below(depth > 0 ? 26 : 20)) {
 		case 0: return in + "year = " + std::to_string(r.between(1836, 1900)) + "\n";
 		case 1: return in + "prestige = " + std::to_string(r.between(5, 80)) + "\n";
 		case 2: return in + "has_country_flag = " + flag() + "\n";
@@ -48,12 +48,15 @@ public:
 			return in + "any_owned_province = {\n" + province_condition(in + "\t", depth - 1) + province_condition(in + "\t", 0) +
 				in + "}\n";
 		case 22: return in + "capital_scope = {\n" + province_condition(in + "\t", 0) + in + "}\n";
+		// Walks over every owned province and its core holders, compared with the scope's own nation.
+		case 23: return in + "any_owned_province = { any_core = { primary_culture = THIS civilized = no } }\n";
+		case 24: return in + "NOT = { any_owned_province = { NOT = { is_core = THIS } any_core = { is_greater_power = yes } } }\n";
 		default: return in + "NOT = {\n" + nation_condition(in + "\t", depth - 1) + in + "}\n";
 		}
 	}
 
 	std::string province_condition(std::string const& in, int32_t depth) {
-		switch(r.below(depth > 0 ? 8 : 7)) {
+		switch(r.below(depth > 0 ? 9 : 7)) {
 		case 0: return in + "is_capital = " + (r.percent(50) ? "yes" : "no") + "\n";
 		case 1: return in + "is_core = " + tag() + "\n";
 		case 2: return in + "life_rating = " + std::to_string(r.between(15, 40)) + "\n";
@@ -61,12 +64,14 @@ public:
 		case 4: return in + "is_coastal = yes\n";
 		case 5: return in + "continent = " + r.pick(w.continents) + "\n";
 		case 6: return in + "has_province_modifier = " + modifier() + "\n";
+		// From the province to its owner, over the owner's provinces and their core holders.
+		case 7: return in + "owner = { any_owned_province = { any_core = { primary_culture = THIS } is_core = THIS } }\n";
 		default: return in + "owner = {\n" + nation_condition(in + "\t", depth - 1) + in + "}\n";
 		}
 	}
 
 	std::string nation_effect(std::string const& in, int32_t depth) {
-		switch(r.below(depth > 0 ? 20 : 16)) {
+		switch(r.below(depth > 0 ? 21 : 16)) {
 		case 0: return in + "prestige = " + std::to_string(r.between(-10, 10)) + "\n";
 		case 1: return in + "treasury = " + std::to_string(r.between(-50, 50) * 100) + "\n";
 		case 2: return in + "badboy = " + decimal(r.between(1, 30), 1) + "\n";
@@ -95,6 +100,8 @@ public:
 			return in + "any_owned = {\n" + in + "\tlimit = {\n" + province_condition(in + "\t\t", 0) + in + "\t}\n" +
 				province_effect(in + "\t", depth - 1) + in + "}\n";
 		case 18: return in + "random_owned = {\n" + province_effect(in + "\t", depth - 1) + in + "}\n";
+		// Moves every pop's support towards an issue option.
+		case 19: return in + "dominant_issue = { value = " + any_option() + " factor = 0.05 }\n";
 		default:
 			return in + "if = {\n" + in + "\tlimit = {\n" + nation_condition(in + "\t\t", 0) + in + "\t}\n" +
 				nation_effect(in + "\t", depth - 1) + in + "}\n";
@@ -115,6 +122,16 @@ public:
 		case 7: return in + "any_pop = {\n" + in + "\tconsciousness = " + std::to_string(r.between(-2, 2)) + "\n" + in + "}\n";
 		default: return in + "owner = {\n" + nation_effect(in + "\t", depth - 1) + in + "}\n";
 		}
+	}
+
+	// An option of the issues that pops hold opinions on.
+	std::string any_option() {
+		std::vector<std::string const*> options;
+		for(auto const& is : w.issues)
+			if(is.group < 3)
+				for(auto const& o : is.options)
+					options.push_back(&o);
+		return *options[r.below(uint32_t(options.size()))];
 	}
 
 	std::string political_option() {

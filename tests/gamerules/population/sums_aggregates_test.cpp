@@ -127,10 +127,40 @@ TEST(aggregates, dominant_values_of_every_part) {
 				for(int32_t x = 0; x < 3; ++x)
 					part.value(w, x) = k.values[x];
 				set_result(w, part.part, k.before);
+				// Every writer of a pop's shares marks the pop for the day's pass.
+				w.c.pop.issue_support_changed.set(first_pop(), true);
+				w.c.pop.ideology_support_changed.set(first_pop(), true);
 				run(w.s, part.part);
 				EXPECT_EQ(result_of(w, part.part), k.after);
 			}
 		}
+	}
+}
+
+// The day's pass takes only the pops marked as changed, and clears their marks; the pass after a
+// rebuild takes every pop.
+TEST(aggregates, the_days_pass_recomputes_only_the_pops_whose_support_changed) {
+	world w;
+	(void)w.c.create_pop();
+	for(auto const& part : dominant_parts()) {
+		if(part.part != 12 && part.part != 13)
+			continue;
+		SCOPED_TRACE(part.name);
+		auto& flags = part.part == 12 ? w.c.pop.issue_support_changed : w.c.pop.ideology_support_changed;
+		float const values[3] = {5.0f, 9.0f, 7.0f};
+		for(int32_t x = 0; x < 3; ++x)
+			part.value(w, x) = values[x];
+		set_result(w, part.part, 1);
+		flags.set(first_pop(), false);
+		demographics::regenerate_aggregate_part_in_tick(w.s, part.part);
+		EXPECT_EQ(result_of(w, part.part), 1u) << "an unmarked pop keeps its value";
+		flags.set(first_pop(), true);
+		demographics::regenerate_aggregate_part_in_tick(w.s, part.part);
+		EXPECT_EQ(result_of(w, part.part), 2u);
+		EXPECT_FALSE(flags.get(first_pop()));
+		set_result(w, part.part, 1);
+		demographics::regenerate_aggregate_part(w.s, part.part);
+		EXPECT_EQ(result_of(w, part.part), 2u) << "the pass after a rebuild takes every pop";
 	}
 }
 

@@ -1,0 +1,75 @@
+// Value modifiers weighed for many candidates at once: the parts of their conditions that cannot see
+// the candidate are evaluated once and kept, with the same results as the plain evaluation.
+//
+// A weight is a multiplicative value modifier evaluated with a candidate as the primary slot and the
+// same `this` and `from` for every candidate (a pop choosing among its nation's provinces, or among
+// nations). A member of a segment's condition that moves to `this` or `from`, or, when every
+// candidate is a province of one owner, to the owner, gives the same answer for every candidate: it
+// is evaluated on first need and kept. The rest of the condition is evaluated per candidate. Since
+// conditions only read the state, the answers, and so the weights, are those of
+// evaluate_multiplicative_modifier bit for bit.
+//
+// A condition_memo keeps the answers of whole conditions for one slot triple, for several value
+// modifiers evaluated with the same slots (the promotion weights of one pop, whose targets often
+// repeat the same conditions, which the store keeps once under one key).
+//
+// Both keep their answers on the caller's stack: one object per caller and thread, never shared.
+#pragma once
+#include <cstdint>
+
+#include "core/container_types.hpp"
+
+namespace sys {
+struct state;
+}
+
+namespace trigger {
+
+class candidate_modifier {
+public:
+	// `same_owner`: every primary passed to weight() is a province owned by one nation.
+	candidate_modifier(sys::state const& ws, dcon::value_modifier_key key, int32_t this_slot, int32_t from_slot,
+		bool same_owner) noexcept;
+
+	// evaluate_multiplicative_modifier(ws, key, primary, this_slot, from_slot).
+	[[nodiscard]] float weight(int32_t primary) noexcept;
+
+	// Segments whose shared part is kept; later ones are evaluated plainly.
+	static constexpr uint32_t kept_segments = 32;
+
+private:
+	[[nodiscard]] bool segment_holds(uint32_t i, uint16_t const* node, int32_t primary) noexcept;
+	[[nodiscard]] bool is_shared(uint16_t const* node) const noexcept;
+
+	sys::state const& ws;
+	dcon::value_modifier_key key;
+	int32_t this_slot;
+	int32_t from_slot;
+	bool same_owner;
+	// Per segment: what is known of its shared part (0 nothing yet).
+	uint8_t shared[kept_segments] = {};
+};
+
+class condition_memo {
+public:
+	condition_memo(sys::state const& ws, int32_t primary, int32_t this_slot, int32_t from_slot) noexcept
+		: ws(ws), primary(primary), this_slot(this_slot), from_slot(from_slot) { }
+
+	// evaluate(ws, key, primary, this_slot, from_slot), kept for the next call with the same key.
+	[[nodiscard]] bool holds(dcon::trigger_key key) noexcept;
+	// evaluate_additive_modifier(ws, key, primary, this_slot, from_slot) with the memo's answers.
+	[[nodiscard]] float additive(dcon::value_modifier_key key) noexcept;
+
+	static constexpr uint32_t kept_conditions = 32;
+
+private:
+	sys::state const& ws;
+	int32_t primary;
+	int32_t this_slot;
+	int32_t from_slot;
+	uint32_t count = 0;
+	dcon::trigger_key keys[kept_conditions];
+	bool answers[kept_conditions] = {};
+};
+
+} // namespace trigger

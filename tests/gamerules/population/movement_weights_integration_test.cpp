@@ -1,0 +1,111 @@
+// The movement weights with their shared condition parts kept against the plain evaluation, on the
+// generated world, whose pop types weigh candidates with conditions that reach the candidate's owner,
+// the owner's provinces and their core holders, and the pop: every weight bit for bit, and every
+// pop's drawn destination, at the start and after days of play.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <set>
+
+#include "gamerules/population/pop_moves.hpp"
+#include "script/trigger/eval/candidate_modifier.hpp"
+#include "script/trigger/eval/evaluator.hpp"
+#include "tests/simulation/day_worlds.hpp"
+
+namespace {
+
+constexpr int32_t no_slot = -1;
+
+struct movement_world : ::testing::Test {
+	static void SetUpTestSuite() {
+		home = new test_support::temp_home();
+		folder = new test_support::temp_dir();
+	}
+	static void TearDownTestSuite() {
+		delete folder;
+		delete home;
+	}
+	static inline test_support::temp_home* home = nullptr;
+	static inline test_support::temp_dir* folder = nullptr;
+	day_test::worker_count_guard workers;
+};
+
+// Every weight of every pop for every candidate its draws weigh: provinces of the pop's owner, then
+// nations abroad; the promotion entries of its type with one memo per pop. Counts the distinct
+// province weights, so that the comparison is known to see conditions that hold and that fail.
+size_t expect_weights_equal(sys::state const& s) {
+	auto const& c = s.container;
+	std::set<uint32_t> seen;
+	size_t differing = 0;
+	auto same = [&](float got, float plain, dcon::pop_id p) {
+		if(std::bit_cast<uint32_t>(got) != std::bit_cast<uint32_t>(plain) && ++differing <= 5)
+			ADD_FAILURE() << "pop " << p.value << ": " << got << " against the plain " << plain;
+	};
+	for(auto p : c.pop_range()) {
+		auto const type = c.pop.poptype[p];
+		auto const owner = c.province_ownership.nation[c.pop_get_province(p)];
+		if(!owner)
+			continue;
+		if(auto const w = c.pop_type.migration_target[type]; w) {
+			trigger::candidate_modifier kept(s, w, p.index(), no_slot, true);
+			for(auto po : c.province_ownership_of_nation(owner)) {
+				auto const prov = dcon::province_id(po);
+				float const plain = trigger::evaluate_multiplicative_modifier(s, w, prov.index(), p.index(), no_slot);
+				same(kept.weight(prov.index()), plain, p);
+				seen.insert(std::bit_cast<uint32_t>(plain));
+			}
+		}
+		if(auto const w = c.pop_type.country_migration_target[type]; w) {
+			trigger::candidate_modifier kept(s, w, p.index(), no_slot, false);
+			for(auto x : c.nation_range()) {
+				float const plain = trigger::evaluate_multiplicative_modifier(s, w, x.index(), p.index(), no_slot);
+				same(kept.weight(x.index()), plain, p);
+			}
+		}
+		trigger::condition_memo memo(s, p.index(), p.index(), no_slot);
+		for(auto u : c.pop_type_range()) {
+			auto const m = c.pop_type.promotion.get(type, u);
+			if(!m)
+				continue;
+			float const plain = trigger::evaluate_additive_modifier(s, m, p.index(), p.index(), no_slot);
+			same(memo.additive(m), plain, p);
+		}
+	}
+	EXPECT_EQ(differing, 0u);
+	return seen.size();
+}
+
+// Every pop's three draws as the plain draws make them; returns how many found a destination.
+size_t expect_draws_equal(sys::state const& s) {
+	auto const& c = s.container;
+	size_t found = 0;
+	for(auto p : c.pop_range()) {
+		auto const owner = c.province_ownership.nation[c.pop_get_province(p)];
+		if(!owner)
+			continue;
+		auto const to = demographics::get_migration_target(s, owner, p);
+		EXPECT_EQ(to, demographics::get_migration_target_plain(s, owner, p)) << p.value;
+		EXPECT_EQ(demographics::get_colonial_migration_target(s, owner, p),
+			demographics::get_colonial_migration_target_plain(s, owner, p)) << p.value;
+		for(uint32_t counter : {1u, 77u}) {
+			auto const abroad = demographics::get_emigration_target(s, owner, p, counter);
+			EXPECT_EQ(abroad, demographics::get_emigration_target_plain(s, owner, p, counter)) << p.value;
+			if(abroad)
+				EXPECT_EQ(demographics::get_migration_target(s, abroad, p), demographics::get_migration_target_plain(s, abroad, p));
+		}
+		found += to ? 1 : 0;
+	}
+	return found;
+}
+
+TEST_F(movement_world, kept_condition_parts_give_the_plain_weights_and_draws_as_the_game_goes_on) {
+	auto s = day_test::build_generated_world(folder->path());
+	for(int32_t round = 0; round < 3; ++round) {
+		EXPECT_GT(expect_weights_equal(*s), 3u) << "the weights should differ between candidates";
+		EXPECT_GT(expect_draws_equal(*s), 10u);
+		(void)day_test::play(*s, round == 1 ? 4 : 1, 15);
+	}
+}
+
+} // namespace
