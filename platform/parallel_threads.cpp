@@ -34,12 +34,13 @@ struct job {
 	function_ref<void(size_t)> piece;
 	size_t count = 0;
 	std::atomic<size_t> next{0};
+	// Workers that hold this job: changed under the pool's mutex, watched without it by the thread
+	// that waits for the job to end.
+	std::atomic<uint32_t> helpers{0};
 	// The rest is guarded by the pool's mutex.
-	uint32_t helpers = 0; // workers that hold this job
-	bool open = false;	  // in the pool's list of open jobs
+	bool open = false; // in the pool's list of open jobs
 	job* newer = nullptr;
 	job* older = nullptr;
-	std::condition_variable helpers_left;
 
 	explicit job(function_ref<void(size_t)> p, size_t n) : piece(p), count(n) { }
 
@@ -81,6 +82,7 @@ public:
 			return;
 		job j(piece, n);
 		size_t wake = 0;
+		size_t sleeping_at_post = 0;
 		{
 			std::lock_guard lock(mutex);
 			uint32_t const workers = count_locked();
@@ -93,17 +95,33 @@ public:
 					newest->newer = &j;
 				newest = &j;
 				posted.fetch_add(1, std::memory_order_release);
-				wake = std::min(n - 1, size_t(sleeping));
+				sleeping_at_post = sleeping;
+				wake = std::min(n - 1, sleeping_at_post);
 			}
 		}
-		for(size_t i = 0; i < wake; ++i)
-			work_ready.notify_one();
+		if(wake != 0 && wake == sleeping_at_post) {
+			work_ready.notify_all(); // one call into the kernel wakes them all
+		} else {
+			for(size_t i = 0; i < wake; ++i)
+				work_ready.notify_one();
+		}
 		j.run_pieces();
-		std::unique_lock lock(mutex);
-		if(j.open)
-			close_locked(j);
-		// A worker lets go of a job only once the piece it took is done.
-		j.helpers_left.wait(lock, [&] { return j.helpers == 0; });
+		{
+			std::lock_guard lock(mutex);
+			if(j.open)
+				close_locked(j);
+		}
+		// A worker lets go of a job only once the piece it took is done, and touches it no more. The
+		// last pieces end about when this thread's do: a short spin saves a sleep and a wake-up.
+		auto const start = std::chrono::steady_clock::now();
+		for(uint32_t i = 1; j.helpers.load(std::memory_order_acquire) != 0; ++i) {
+			if(i % 64 == 0 && std::chrono::steady_clock::now() - start > std::chrono::microseconds(ready_spin_microseconds)) {
+				std::unique_lock lock(mutex);
+				helpers_left.wait(lock, [&] { return j.helpers.load(std::memory_order_relaxed) == 0; });
+				return;
+			}
+			cpu_relax();
+		}
 	}
 
 	void begin_ready() {
@@ -116,6 +134,7 @@ public:
 private:
 	std::mutex mutex;
 	std::condition_variable work_ready;
+	std::condition_variable helpers_left; // a job's last helper let go of it
 	std::vector<std::thread> threads;
 	uint32_t configured = 0;
 	uint32_t sleeping = 0;
@@ -193,12 +212,13 @@ private:
 		std::unique_lock lock(mutex);
 		while(true) {
 			if(job* j = take_locked()) {
-				++j->helpers;
+				j->helpers.fetch_add(1, std::memory_order_relaxed);
 				lock.unlock();
 				j->run_pieces();
 				lock.lock();
-				if(--j->helpers == 0)
-					j->helpers_left.notify_one();
+				// The job may end as soon as the count is 0: only the pool is touched after it.
+				if(j->helpers.fetch_sub(1, std::memory_order_release) == 1)
+					helpers_left.notify_all();
 				continue;
 			}
 			if(stopping)
