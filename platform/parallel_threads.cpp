@@ -68,6 +68,8 @@ public:
 
 	void set_count(uint32_t count) {
 		std::unique_lock lock(mutex);
+		if(count == configured)
+			return;
 		stop_locked(lock);
 		configured = count;
 	}
@@ -138,7 +140,9 @@ private:
 	std::vector<std::thread> threads;
 	uint32_t configured = 0;
 	uint32_t sleeping = 0;
-	bool stopping = false;
+	// Moved on when the workers are told to stop: a worker leaves once it differs from the one it
+	// started with, so workers started after a stop never take the old workers' leave.
+	uint64_t epoch = 0;
 	job* newest = nullptr;
 	// Moved on by every published job: a spinning worker watches it without the mutex.
 	std::atomic<uint64_t> posted{0};
@@ -152,16 +156,15 @@ private:
 	}
 
 	void start_locked(uint32_t n) {
-		stopping = false;
 		threads.reserve(n);
 		for(uint32_t i = 0; i < n; ++i)
-			threads.emplace_back([this] { work(); });
+			threads.emplace_back([this, e = epoch] { work(e); });
 	}
 
 	void stop_locked(std::unique_lock<std::mutex>& lock) {
 		if(threads.empty())
 			return;
-		stopping = true;
+		++epoch;
 		auto leaving = std::move(threads);
 		threads.clear();
 		lock.unlock();
@@ -169,7 +172,6 @@ private:
 		for(auto& t : leaving)
 			t.join();
 		lock.lock();
-		stopping = false;
 	}
 
 	void close_locked(job& j) {
@@ -208,7 +210,7 @@ private:
 		}
 	}
 
-	void work() {
+	void work(uint64_t const started) {
 		std::unique_lock lock(mutex);
 		while(true) {
 			if(job* j = take_locked()) {
@@ -221,18 +223,18 @@ private:
 					helpers_left.notify_all();
 				continue;
 			}
-			if(stopping)
+			if(epoch != started)
 				return;
 			uint64_t const seen = posted.load(std::memory_order_relaxed);
 			if(ready_stretches.load(std::memory_order_relaxed) > 0) {
 				lock.unlock();
 				spin_while_ready(seen);
 				lock.lock();
-				if(posted.load(std::memory_order_relaxed) != seen || stopping)
+				if(posted.load(std::memory_order_relaxed) != seen || epoch != started)
 					continue;
 			}
 			++sleeping;
-			work_ready.wait(lock, [&] { return stopping || posted.load(std::memory_order_relaxed) != seen; });
+			work_ready.wait(lock, [&] { return epoch != started || posted.load(std::memory_order_relaxed) != seen; });
 			--sleeping;
 		}
 	}
