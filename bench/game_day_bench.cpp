@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+
 #include "bench/built_world.hpp"
 #include "core/state.hpp"
 #include "simulation/game_day.hpp"
@@ -61,6 +63,17 @@ float streaming_pass(sys::state const& s) {
 	return sum;
 }
 
+// The process's user and system seconds so far.
+struct cpu_seconds {
+	double user = 0.0, system = 0.0;
+};
+cpu_seconds cpu_now() {
+	rusage u{};
+	getrusage(RUSAGE_SELF, &u);
+	auto seconds = [](timeval t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; };
+	return {seconds(u.ru_utime), seconds(u.ru_stime)};
+}
+
 std::vector<uint8_t>& first_result() {
 	static std::vector<uint8_t> bytes;
 	return bytes;
@@ -77,6 +90,7 @@ void game_days(benchmark::State& st) {
 		double pass_seconds = 0.0;
 		float sink = 0.0f;
 		auto const start = clock_type::now();
+		auto const cpu_start = cpu_now();
 		// The workers kept ready over the days, as the game loop keeps them.
 		parallel::ready_workers const ready;
 		for(int32_t d = 0; d < days; ++d) {
@@ -94,11 +108,16 @@ void game_days(benchmark::State& st) {
 			pass_seconds += std::chrono::duration<double>(clock_type::now() - p0).count();
 		}
 		double const total = std::chrono::duration<double>(clock_type::now() - start).count() - pass_seconds;
+		auto const cpu_end = cpu_now();
 		st.SetIterationTime(total);
 		parallel::set_worker_count(0);
 		benchmark::DoNotOptimize(sink);
 		st.counters["days_per_second"] = double(days) / total;
 		st.counters["day_over_pass"] = total / pass_seconds;
+		// The kernel's share of all threads' time over the days: waiting workers that call into it show here.
+		double const user = cpu_end.user - cpu_start.user, system = cpu_end.system - cpu_start.system;
+		st.counters["system_share"] = user + system > 0.0 ? system / (user + system) : 0.0;
+		st.counters["cpu_per_wall"] = (user + system) / (total + pass_seconds);
 		st.counters["pops"] = double(s.container.pop_size());
 		for(size_t k = 0; k < steps.size(); ++k)
 			st.counters[std::string("share ") + steps[k].name] = step_seconds[k] / total;

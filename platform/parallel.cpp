@@ -4,9 +4,14 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <thread>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 #include <oneapi/tbb/blocked_range.h>
 #include <oneapi/tbb/global_control.h>
@@ -21,32 +26,63 @@ namespace {
 std::mutex limit_mutex;
 std::unique_ptr<tbb::global_control> limit;
 
-// Spinning workers wait until the generation moves on: each outer loop and the end of a ready
-// stretch move it.
+// Held workers wait until the generation moves on: each outer loop and the end of a ready stretch
+// move it.
 std::atomic<uint64_t> generation{0};
 // Whether this thread holds a ready_workers, and how deep it is in loops it started.
 thread_local bool keeping_ready = false;
 thread_local uint32_t depth = 0;
 
-void spin_until_next_generation(uint64_t seen) noexcept {
+// Held workers that went to sleep, and what wakes them.
+std::mutex sleep_mutex;
+std::condition_variable sleep_wake;
+std::atomic<uint32_t> sleepers{0};
+
+void cpu_relax() noexcept {
+#if defined(__x86_64__) || defined(__i386__)
+	_mm_pause();
+#endif
+}
+
+// Moves the generation on and wakes the held workers that sleep. A sleeper counts itself before it
+// looks at the generation, and this looks at the count after moving it: either the sleeper sees the
+// new generation or this sees the sleeper, and then the lock orders the wake after its look.
+void move_generation() {
+	generation.fetch_add(1);
+	if(sleepers.load() > 0) {
+		{ std::lock_guard const lock(sleep_mutex); }
+		sleep_wake.notify_all();
+	}
+}
+
+void wait_for_next_generation(uint64_t seen) noexcept {
 	// A thread waiting inside a loop it started is not a spare worker.
 	if(depth > 0)
 		return;
 	auto const start = std::chrono::steady_clock::now();
-	auto const limit_time = std::chrono::microseconds(ready_spin_limit_microseconds);
+	// A loop that follows soon finds the worker spinning in user space: no call into the kernel.
+	auto const spin_time = std::chrono::microseconds(ready_spin_microseconds);
 	for(uint32_t i = 1; generation.load(std::memory_order_relaxed) == seen; ++i) {
-		if(i % 64 == 0 && std::chrono::steady_clock::now() - start > limit_time)
-			return;
-		std::this_thread::yield();
+		if(i % 64 == 0 && std::chrono::steady_clock::now() - start > spin_time)
+			break;
+		cpu_relax();
 	}
+	if(generation.load(std::memory_order_relaxed) != seen)
+		return;
+	// Then asleep until the next loop or the end of the stretch wakes it, or the hold runs out.
+	std::unique_lock lock(sleep_mutex);
+	sleepers.fetch_add(1);
+	sleep_wake.wait_until(lock, start + std::chrono::microseconds(ready_hold_limit_microseconds),
+		[seen] { return generation.load() != seen; });
+	sleepers.fetch_sub(1);
 }
 
-// Occupies every other worker with a spin until the next loop starts.
+// Occupies every other worker until the next loop starts.
 void hold_workers() {
 	uint64_t const seen = generation.load();
 	uint32_t const others = worker_count() > 0 ? worker_count() - 1 : 0;
 	for(uint32_t i = 0; i < others; ++i)
-		tbb::this_task_arena::enqueue([seen] { spin_until_next_generation(seen); });
+		tbb::this_task_arena::enqueue([seen] { wait_for_next_generation(seen); });
 }
 
 // Marks the span of a loop started on this thread: an outer loop of a ready stretch releases the
@@ -56,7 +92,7 @@ public:
 	loop_scope() noexcept : outer(depth == 0 && keeping_ready) {
 		++depth;
 		if(outer)
-			generation.fetch_add(1);
+			move_generation();
 	}
 	~loop_scope() {
 		--depth;
@@ -80,7 +116,7 @@ ready_workers::~ready_workers() {
 	if(!outer)
 		return;
 	keeping_ready = false;
-	generation.fetch_add(1);
+	move_generation();
 }
 
 void set_worker_count(uint32_t count) {

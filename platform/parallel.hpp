@@ -36,9 +36,11 @@ private:
 };
 
 // While one lives on a thread, the parallel loops that this thread starts (not the loops nested in
-// them) leave the other workers waiting for the next loop spinning, for up to `ready_spin_limit`,
-// instead of going to sleep: a run of short loops with serial work between them (the game day) then
-// does not pay a worker's wake-up at each loop. Changes when work runs, never what it computes.
+// them) leave the other workers waiting for the next loop: spinning, without calling into the
+// kernel, for up to `ready_spin_microseconds`, then asleep until the next loop's start wakes them, for
+// up to `ready_hold_limit_microseconds` in all. A run of short loops with serial work between them
+// (the game day) then does not pay a worker's wake-up at each loop, and a longer pause does not burn
+// the cores. Changes when work runs, never what it computes.
 class ready_workers {
 public:
 	ready_workers() noexcept;
@@ -49,7 +51,8 @@ public:
 private:
 	bool outer;
 };
-inline constexpr uint32_t ready_spin_limit_microseconds = 2000;
+inline constexpr uint32_t ready_spin_microseconds = 200;
+inline constexpr uint32_t ready_hold_limit_microseconds = 2000;
 
 // Calls body(first, last) on disjoint ranges that together cover [begin, end).
 void for_each_range(size_t begin, size_t end, function_ref<void(size_t, size_t)> body);

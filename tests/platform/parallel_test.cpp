@@ -2,7 +2,9 @@
 // with the workers kept ready or not.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -111,6 +113,71 @@ TEST_P(parallel_workers, ready_stretches_keep_every_loop_whole) {
 	EXPECT_EQ(there, expected(3));
 }
 
+// With more than one worker the pieces of a loop really run at once: the piece that starts first
+// waits for the other one, which another thread must then run (a loop run on one thread would end
+// the wait only at its time limit).
+TEST_P(parallel_workers, pieces_of_a_loop_run_at_once_on_several_threads) {
+	if(parallel::worker_count() < 2)
+		GTEST_SKIP() << "one worker";
+	auto rendezvous = [](auto&& loop) {
+		std::atomic<int32_t> started{0};
+		std::atomic<bool> met{true};
+		loop([&] {
+			started.fetch_add(1);
+			auto const limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+			while(started.load() < 2) {
+				if(std::chrono::steady_clock::now() > limit) {
+					met = false;
+					return;
+				}
+				std::this_thread::yield();
+			}
+		});
+		return met.load();
+	};
+	EXPECT_TRUE(rendezvous([](auto const& piece) {
+		parallel::for_each_range(0, 2, [&](size_t first, size_t last) {
+			for(size_t i = first; i < last; ++i)
+				piece();
+		});
+	}));
+	EXPECT_TRUE(rendezvous([](auto const& piece) { parallel::for_each_in_order(2, [&](size_t) { piece(); }); }));
+	EXPECT_TRUE(rendezvous([](auto const& piece) { parallel::invoke({[&] { piece(); }, [&] { piece(); }}); }));
+}
+
 INSTANTIATE_TEST_SUITE_P(counts, parallel_workers, testing::Values(1u, 4u, 0u));
+
+#if PARALLEL_PLAIN_THREADS
+// On the plain threads a range is cut by its length alone: the bodies get the same ranges at every
+// worker count, in or out of a ready stretch, so even a body whose result depended on its range's
+// ends would give the same result.
+TEST(parallel_plain_threads, a_range_is_cut_the_same_at_every_worker_count) {
+	auto cuts = [](size_t begin, size_t end) {
+		std::vector<std::atomic<size_t>> ends(end + 1);
+		parallel::for_each_range(begin, end, [&](size_t first, size_t last) { ends[first] = last; });
+		std::vector<size_t> out;
+		for(size_t i = 0; i < ends.size(); ++i) {
+			if(ends[i].load() != 0)
+				out.push_back(i * 1'000'000 + ends[i].load());
+		}
+		return out;
+	};
+	struct case_row {
+		size_t begin, end;
+	} const cases[] = { { 0, 1 }, { 3, 10 }, { 0, 128 }, { 0, 129 }, { 7, 100'007 } };
+	for(auto const& c : cases) {
+		parallel::set_worker_count(1);
+		auto const alone = cuts(c.begin, c.end);
+		EXPECT_EQ(alone.size(), std::min(c.end - c.begin, size_t(128)));
+		for(uint32_t workers : {2u, 8u, 0u}) {
+			parallel::set_worker_count(workers);
+			EXPECT_EQ(cuts(c.begin, c.end), alone) << c.begin << ".." << c.end << " at " << workers << " workers";
+			parallel::ready_workers const ready;
+			EXPECT_EQ(cuts(c.begin, c.end), alone) << c.begin << ".." << c.end << " at " << workers << " workers, kept ready";
+		}
+	}
+	parallel::set_worker_count(0);
+}
+#endif
 
 } // namespace
