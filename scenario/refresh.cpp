@@ -173,7 +173,8 @@ void refresh_scores(state& s) {
 	economy::regenerate_unsaved_values(s);
 	military::update_land_unit_scores(s);
 	military::update_capital_ship_scores(s);
-	nations::update_industrial_scores(s);
+	// The industrial scores are saved, and their update is a moving average over the last one: run
+	// again here it would move them, and a loaded game would no longer be the saved one.
 	nations::update_military_scores(s);
 	nations::update_rankings(s);
 	nations::update_ranking_lists(s);

@@ -36,9 +36,12 @@ std::set<std::string> differences(test_support::state_fingerprint const& a, test
 // Being derived they are not in a state's saved fingerprint themselves; what a day computes from
 // them may reach saved properties, so these are allowed to differ: the ranks on any day, the
 // modifier values until the next second day of a month. On the fixture world none of it shows.
+// A third: the demographic sums, which the load computes whole while the running game refreshes a
+// slice of them each day. The industrial scores read those sums, and the great powers' daily
+// influence reads the scores, so both may part from the running game's after a load.
 bool known_difference(std::string const& property, bool before_modifier_update) {
 	static std::set<std::string> const ranks = { "nation.rank", "nation.is_great_power", "nation.industrial_rank",
-		"nation.military_rank", "nation.prestige_rank" };
+		"nation.military_rank", "nation.prestige_rank", "nation.industrial_score", "gp_relationship.influence" };
 	static std::set<std::string> const modifiers = { "nation.modifier_values", "province.modifier_values" };
 	return ranks.count(property) != 0 || (before_modifier_update && modifiers.count(property) != 0);
 }

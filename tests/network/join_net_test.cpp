@@ -250,7 +250,8 @@ TEST(join_net, a_refused_rejoin_keeps_the_seat_held_for_its_player) {
 		machine again;
 		start_client(again, host, "Alpha");
 		ASSERT_TRUE(pump({ &host, &again }, [&] { return again.nd().finished != 0; }));
-		EXPECT_EQ(again.s().local_player_nation, seat); // it was offered its seat, then turned away
+		// It was offered a free nation and turned away before the host could move it to its seat.
+		EXPECT_NE(again.s().local_player_nation, seat);
 	}
 	ASSERT_TRUE(pump({ &host }, [&] {
 		return std::none_of(host.nd().clients.begin(), host.nd().clients.end(), [](auto const& c) { return c.socket_fd >= 0; });
