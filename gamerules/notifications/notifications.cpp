@@ -2,7 +2,6 @@
 // message type, and how a record is judged against the player's message settings.
 #include "gamerules/notifications/notifications.hpp"
 #include "core/settings/user_settings.hpp"
-#include "core/interface/interface_members.hpp"
 
 #include <utility>
 
