@@ -170,9 +170,11 @@ TEST(game_day_schedule, no_two_tasks_of_a_section_write_the_same_thing_and_each_
 		for(auto const& task : section.tasks) {
 			EXPECT_TRUE(names.insert(task.name).second) << section.name << ": two tasks named " << task.name;
 			EXPECT_FALSE(task.writes[0].empty()) << section.name << ": " << task.name << " names nothing it writes";
-			for(auto w : task.writes)
-				if(!w.empty())
+			for(auto w : task.writes) {
+				if(!w.empty()) {
 					EXPECT_TRUE(written.insert(w).second) << section.name << ": " << w << " has two writers";
+				}
+			}
 		}
 		// Each section is run by the step of its name.
 		bool stepped = false;

@@ -91,8 +91,9 @@ size_t expect_draws_equal(sys::state const& s) {
 		for(uint32_t counter : {1u, 77u}) {
 			auto const abroad = demographics::get_emigration_target(s, owner, p, counter);
 			EXPECT_EQ(abroad, demographics::get_emigration_target_plain(s, owner, p, counter)) << p.value;
-			if(abroad)
+			if(abroad) {
 				EXPECT_EQ(demographics::get_migration_target(s, abroad, p), demographics::get_migration_target_plain(s, abroad, p));
+			}
 		}
 		found += to ? 1 : 0;
 	}
