@@ -21,19 +21,16 @@
 #include <chrono>
 #include <cstring>
 #include <memory>
-#include <mutex>
 #include <string>
 
 namespace network {
 
 namespace {
 
-// One scratch state for every replacement, made on first use: a state is too large to build per load.
+// The state's own scratch state for its replacements, made on first use.
 template<typename Read>
-bool with_scratch(Read&& read) {
-	static std::mutex lock;
-	static std::unique_ptr<sys::state> scratch;
-	std::lock_guard<std::mutex> guard(lock);
+bool with_scratch(sys::state& s, Read&& read) {
+	auto& scratch = s.network_data.reload_scratch;
 	if(!scratch)
 		scratch = sys::make_state();
 	return read(*scratch);
@@ -139,7 +136,7 @@ bool scenario_start_section(sys::state const& s, std::vector<uint8_t>& section) 
 } // namespace
 
 bool replace_state_from_section(sys::state& s, uint8_t const* section, size_t size) {
-	return with_scratch([&](sys::state& scratch) {
+	return with_scratch(s, [&](sys::state& scratch) {
 		dcon::property_mask read;
 		if(!sys::accept_save_section(s, scratch, section, size, read))
 			return false;

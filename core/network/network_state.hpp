@@ -11,6 +11,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -124,6 +125,10 @@ struct network_state {
 	// Host: the state checksum of the state as it is now, while `checksum_cached` is set.
 	std::array<uint8_t, 64> cached_checksum = {};
 	uint8_t checksum_cached = 0;
+	// The state a replacement from the host (a join, a resync) is read into before it is accepted:
+	// made on first use, since a state is too large to build for every load, and used only by the
+	// game thread of the state that holds it.
+	std::unique_ptr<sys::state> reload_scratch;
 
 	network_state() {
 		player_names.max_load_factor(0.8f);
