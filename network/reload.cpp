@@ -32,7 +32,7 @@ template<typename Read>
 bool with_scratch(sys::state& s, Read&& read) {
 	auto& scratch = s.network_data.reload_scratch;
 	if(!scratch)
-		scratch = sys::make_state();
+		scratch.reset(sys::make_state().release(), [](sys::state* made) { delete made; });
 	return read(*scratch);
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/data_container_ids.hpp"
+#include "core/owned.hpp"
 #include "core/rings.hpp"
 #include "core/state_members.hpp"
 
@@ -11,7 +12,6 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -128,7 +128,7 @@ struct network_state {
 	// The state a replacement from the host (a join, a resync) is read into before it is accepted:
 	// made on first use, since a state is too large to build for every load, and used only by the
 	// game thread of the state that holds it.
-	std::unique_ptr<sys::state> reload_scratch;
+	sys::owned<sys::state> reload_scratch;
 
 	network_state() {
 		player_names.max_load_factor(0.8f);
