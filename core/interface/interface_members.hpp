@@ -8,27 +8,8 @@
 #include <unordered_map>
 
 #include "core/data_container_ids.hpp"
-
-namespace ui {
-
-// The interface's half of the game state.
-struct state { };
-
-// A chat line: target 0 is everyone.
-struct chat_message {
-	dcon::nation_id source;
-	dcon::nation_id target;
-	std::string body;
-};
-
-} // namespace ui
-
-namespace ogl {
-
-// Texture slots, context, programs, uniform locations and framebuffers; all zero at start.
-struct renderer_data { };
-
-} // namespace ogl
+#include "core/interface/renderer_data.hpp"
+#include "core/interface/ui_state.hpp"
 
 namespace text {
 

@@ -1,0 +1,149 @@
+#include "tests/support/gl_harness.hpp"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include <stb/stb_image_write.h>
+
+namespace gltest {
+namespace {
+
+struct context_holder {
+	bool tried = false;
+	bool ok = false;
+	std::string why;
+	SDL_Window* window = nullptr;
+	SDL_GLContext context = nullptr;
+
+	~context_holder() {
+		if(context)
+			SDL_GL_DeleteContext(context);
+		if(window)
+			SDL_DestroyWindow(window);
+		if(tried)
+			SDL_Quit();
+	}
+};
+
+context_holder& holder() {
+	static context_holder h;
+	return h;
+}
+
+} // namespace
+
+bool display_missing() {
+	char const* display = std::getenv("DISPLAY");
+	return display == nullptr || *display == 0;
+}
+
+bool make_context_current(std::string& why) {
+	auto& h = holder();
+	if(!h.tried) {
+		h.tried = true;
+		if(std::getenv("SDL_VIDEODRIVER") == nullptr)
+			SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+		if(SDL_Init(SDL_INIT_VIDEO) != 0) {
+			h.why = std::string("SDL_Init failed: ") + SDL_GetError();
+		} else {
+			SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 4);
+			SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 5);
+			SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+			SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, 0);
+			SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+			SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+			SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+			SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+			SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+			SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+			SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+			h.window = SDL_CreateWindow("gl test", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 64, 64,
+					SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+			if(!h.window) {
+				h.why = std::string("SDL_CreateWindow failed: ") + SDL_GetError();
+			} else if(h.context = SDL_GL_CreateContext(h.window); !h.context) {
+				h.why = std::string("SDL_GL_CreateContext failed: ") + SDL_GetError();
+			} else {
+				glewExperimental = GL_TRUE;
+				if(glewInit() != GLEW_OK) {
+					h.why = "glewInit failed";
+				} else {
+					// glewInit's probe of a core context leaves GL_INVALID_ENUM behind.
+					while(glGetError() != GL_NO_ERROR) { }
+					glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+					glPixelStorei(GL_PACK_ALIGNMENT, 1);
+					h.ok = true;
+				}
+			}
+		}
+	}
+	if(h.ok)
+		SDL_GL_MakeCurrent(h.window, h.context);
+	why = h.why;
+	return h.ok;
+}
+
+framebuffer::framebuffer(int width, int height) : w(width), h(height) {
+	glGenFramebuffers(1, &fbo);
+	glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+	glGenRenderbuffers(1, &colour);
+	glBindRenderbuffer(GL_RENDERBUFFER, colour);
+	glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+	glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+	glGenRenderbuffers(1, &depth_stencil);
+	glBindRenderbuffer(GL_RENDERBUFFER, depth_stencil);
+	glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+	glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_stencil);
+	glBindRenderbuffer(GL_RENDERBUFFER, 0);
+	bind();
+}
+
+framebuffer::~framebuffer() {
+	glBindFramebuffer(GL_FRAMEBUFFER, 0);
+	glDeleteRenderbuffers(1, &depth_stencil);
+	glDeleteRenderbuffers(1, &colour);
+	glDeleteFramebuffers(1, &fbo);
+}
+
+void framebuffer::bind() const {
+	glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+	glViewport(0, 0, w, h);
+}
+
+std::vector<uint8_t> framebuffer::read() const {
+	std::vector<uint8_t> bottom_up(size_t(w) * size_t(h) * 4);
+	glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+	glPixelStorei(GL_PACK_ALIGNMENT, 1);
+	glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, bottom_up.data());
+	std::vector<uint8_t> top_down(bottom_up.size());
+	size_t const row = size_t(w) * 4;
+	for(int y = 0; y < h; ++y)
+		std::memcpy(top_down.data() + size_t(y) * row, bottom_up.data() + size_t(h - 1 - y) * row, row);
+	return top_down;
+}
+
+rgba framebuffer::pixel(int x, int y) const {
+	uint8_t p[4] = { };
+	glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+	glPixelStorei(GL_PACK_ALIGNMENT, 1);
+	glReadPixels(x, h - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+	return rgba{ p[0], p[1], p[2], p[3] };
+}
+
+bool framebuffer::write_png(std::string const& path) const {
+	auto const pixels = read();
+	return stbi_write_png(path.c_str(), w, h, 4, pixels.data(), w * 4) != 0;
+}
+
+::testing::AssertionResult near(rgba got, rgba want, int tolerance) {
+	auto const off = [&](uint8_t a, uint8_t b) { return std::abs(int(a) - int(b)) > tolerance; };
+	if(off(got.r, want.r) || off(got.g, want.g) || off(got.b, want.b) || off(got.a, want.a))
+		return ::testing::AssertionFailure() << "got (" << int(got.r) << ", " << int(got.g) << ", " << int(got.b) << ", "
+				<< int(got.a) << "), want (" << int(want.r) << ", " << int(want.g) << ", " << int(want.b) << ", "
+				<< int(want.a) << ") within " << tolerance;
+	return ::testing::AssertionSuccess();
+}
+
+} // namespace gltest
