@@ -157,7 +157,8 @@ extern std::array<sound_source, sound_count> const sound_sources;
 void init_sounds(sys::state& state);
 // The windowed start's one entry: init_sounds, then start_music at the settings' volumes.
 void start_sound(sys::state& state);
-// Releases the set and closes the device.
+// Releases the set and closes the device; the window's teardown calls it before SDL_Quit (the
+// state's own destruction would do it too, but later than SDL allows).
 void end_sound(sys::state& state);
 
 // Volumes from the user settings, each times the master volume.
