@@ -35,6 +35,8 @@ std::atomic<uint32_t> music_event{ 0 };
 std::atomic<uint32_t> music_generation{ 1 };
 // The stream the mixer plays now, so a track's volume change reaches only its own stream.
 _Mix_Music* music_in_mixer = nullptr;
+// Whether the open device holds a reference on SDL's events subsystem.
+bool events_held = false;
 
 void on_music_finished() {
 	// Audio thread: nothing but the push.
@@ -61,7 +63,7 @@ bool open_device() {
 		return false;
 	}
 	// The events subsystem carries the end-of-track events; the window usually has it already.
-	SDL_InitSubSystem(SDL_INIT_EVENTS);
+	events_held = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
 	if(music_event.load() == 0) {
 		uint32_t const type = SDL_RegisterEvents(1);
 		if(type != uint32_t(-1))
@@ -84,7 +86,9 @@ void destroy_set(sound_set* set) {
 	delete set; // frees the samples and streams while the device is still open
 	if(had_device) {
 		Mix_CloseAudio();
-		SDL_QuitSubSystem(SDL_INIT_EVENTS);
+		if(events_held)
+			SDL_QuitSubSystem(SDL_INIT_EVENTS);
+		events_held = false;
 		SDL_QuitSubSystem(SDL_INIT_AUDIO);
 	}
 }
