@@ -310,7 +310,7 @@ void gl_line_strip(void*, sys::state& state, lines& strip, float x, float y, flo
 	set_rect(state, x, y, w, h);
 	set_routines(state, routine::plain_colour, line_routine);
 	glUniform3f(uniform(state, ui_uniform::inner_color), colour.r, colour.g, colour.b);
-	glLineWidth(width);
+	glLineWidth(width > 0.0f ? width : 1.0f);
 	glDrawArrays(GL_LINE_STRIP, 0, GLsizei(strip.count()));
 	glLineWidth(1.0f);
 }
