@@ -3,7 +3,9 @@
 // without leaking objects, and the post-process resolves and blurs.
 #include "graphics/renderer.hpp"
 
+#include <algorithm>
 #include <cstdlib>
+#include <tuple>
 #include <memory>
 #include <string>
 
@@ -148,13 +150,14 @@ TEST_F(renderer_gl, a_refused_sample_count_settles_on_the_highest_given_without_
 	GLint max_samples = 0;
 	glGetIntegerv(GL_MAX_SAMPLES, &max_samples);
 	ASSERT_GT(max_samples, 0);
-	ASSERT_LT(max_samples, 8) << "this driver gives 8 samples: nothing is refused";
+	// 8 where the driver gives fewer (4 on the software rasteriser), else one more than it gives.
+	int const asked = std::min(std::max(8, max_samples + 1), 255);
 
 	ogl::delete_msaa_buffers(*state);
 	auto const none = count_objects();
-	state->user_settings.antialias_level = 8;
+	state->user_settings.antialias_level = uint8_t(asked);
 	ogl::create_msaa_buffers(*state, 64, 48);
-	EXPECT_EQ(state->user_settings.antialias_level, max_samples);
+	EXPECT_EQ(state->user_settings.antialias_level, std::min(max_samples, asked));
 	EXPECT_EQ(state->gl_data.msaa_enabled, 1);
 	EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 	auto const made = count_objects();
