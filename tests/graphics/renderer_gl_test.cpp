@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <tuple>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -236,4 +237,38 @@ TEST_F(renderer_gl, release_deletes_what_the_renderer_made) {
 	EXPECT_EQ(state->gl_data.ui_program, 0u);
 	EXPECT_EQ(state->gl_data.msaa_enabled, 0);
 	state.reset();
+}
+
+namespace {
+std::vector<std::string> start_steps;
+}
+
+TEST_F(renderer_gl, start_up_packs_rows_tightly_and_runs_the_texture_and_map_steps_in_order) {
+	ogl::release_renderer(*state);
+	glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+	glPixelStorei(GL_PACK_ALIGNMENT, 4);
+	start_steps.clear();
+	state->gl_data.build_texture_tables = [](sys::state&) { start_steps.push_back("textures"); };
+	state->gl_data.load_map = [](sys::state& s) {
+		// The interface's buffers exist by then; the fixed textures do not yet.
+		start_steps.push_back(s.gl_data.quad_buffers[11] != 0 ? "map" : "map before buffers");
+	};
+	state->gl_data.load_dds_texture = [](char const*, int64_t, uint32_t) -> uint32_t {
+		start_steps.push_back("dds");
+		return 0;
+	};
+	ogl::init_renderer(*state);
+	GLint unpack = 0, pack = 0;
+	glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpack);
+	glGetIntegerv(GL_PACK_ALIGNMENT, &pack);
+	EXPECT_EQ(unpack, 1);
+	EXPECT_EQ(pack, 1);
+	ASSERT_GE(start_steps.size(), 2u);
+	EXPECT_EQ(start_steps[0], "textures");
+	EXPECT_EQ(start_steps[1], "map");
+	for(size_t i = 2; i < start_steps.size(); ++i)
+		EXPECT_EQ(start_steps[i], "dds");
+	EXPECT_EQ(state->gl_data.msaa_width, 1024);
+	EXPECT_EQ(state->gl_data.msaa_height, 768);
+	EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
