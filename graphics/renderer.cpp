@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -173,6 +174,11 @@ std::string_view text_of(fs::file const& f) {
 } // namespace
 
 uint32_t compile_shader(std::string_view source, uint32_t type) {
+	// A length GL cannot take (a replaced asset of gigabytes) is no shader.
+	if(source.size() > size_t(std::numeric_limits<GLint>::max())) {
+		report_gl_errors("Shader failed to compile:\nthe source is too long");
+		return 0;
+	}
 	GLuint const shader = glCreateShader(type);
 	if(shader == 0) {
 		report_gl_errors("shader creation failed");
