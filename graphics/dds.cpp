@@ -35,6 +35,20 @@ uint32_t trailing_zeros(uint32_t mask) noexcept {
 	return mask == 0 ? 0 : uint32_t(std::countr_zero(mask));
 }
 
+// One 32-bit word in, one out (R in the lowest byte); the buffers never overlap, which lets the
+// compiler vectorise the loop.
+void convert_masked32(uint8_t const* __restrict src, uint8_t* __restrict dst, size_t pixels, uint32_t m0, uint32_t m1,
+	uint32_t m2, uint32_t m3, std::array<uint32_t, 4> shifts, uint32_t opaque) noexcept {
+	uint32_t const s0 = shifts[0], s1 = shifts[1], s2 = shifts[2], s3 = shifts[3];
+	for(size_t p = 0; p < pixels; ++p) {
+		uint32_t v;
+		std::memcpy(&v, src + 4 * p, 4);
+		uint32_t const out = (((v & m0) >> s0) & 0xFF) | (((v & m1) >> s1) & 0xFF) << 8 | (((v & m2) >> s2) & 0xFF) << 16
+			| (((v & m3) >> s3) & 0xFF) << 24 | opaque;
+		std::memcpy(dst + 4 * p, &out, 4);
+	}
+}
+
 } // namespace
 
 dds_parse_result parse_dds(void const* data, size_t size) noexcept {
@@ -163,13 +177,9 @@ std::vector<uint8_t> convert_dds_levels(dds_layout const& layout, void const* da
 				}
 				break;
 			case dds_format::masked32:
-				for(size_t p = 0; p < pixels; ++p, src += 4, dst += 4) {
-					uint32_t const v = read_u32(src);
-					dst[0] = uint8_t((v & layout.masks[0]) >> shifts[0]);
-					dst[1] = uint8_t((v & layout.masks[1]) >> shifts[1]);
-					dst[2] = uint8_t((v & layout.masks[2]) >> shifts[2]);
-					dst[3] = layout.has_alpha ? uint8_t((v & alpha_mask) >> shifts[3]) : uint8_t(255);
-				}
+				convert_masked32(src, dst, pixels, layout.masks[0], layout.masks[1], layout.masks[2], alpha_mask, shifts,
+					layout.has_alpha ? 0u : 0xFF000000u);
+				dst += 4 * pixels;
 				break;
 			case dds_format::masked16: {
 				// Each channel scaled so that its largest value is 255, in exact integers: a float
