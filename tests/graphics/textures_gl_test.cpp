@@ -213,6 +213,41 @@ TEST(plain_textures, rows_of_one_to_four_channels_and_byte_textures) {
 	EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
+// The program's check mark and crosses, found through a file system's assets folder as the
+// renderer finds them: 32 x 32, the mark's colour in the middle, clear in the corners.
+TEST(program_textures, generated_marks_load_from_the_assets_folder) {
+	GL_TEST_REQUIRE_CONTEXT();
+	tight_rows();
+	fs::file_system files;
+	ASSERT_TRUE(files.set_assets_folder(TEST_PROGRAM_ASSETS_DIR));
+	auto const assets = fs::subfolder(fs::root_folder(files), "assets");
+	struct row {
+		char const* name;
+		gltest::rgba colour;
+	};
+	row const rows[] = {
+		{ "trigger_yes.dds", { 40, 200, 40, 255 } },
+		{ "trigger_not.dds", { 210, 30, 30, 255 } },
+		{ "trigger_not_cb.dds", { 40, 90, 230, 255 } },
+	};
+	for(auto const& r : rows) {
+		SCOPED_TRACE(r.name);
+		auto const file = fs::open_file(assets, r.name);
+		ASSERT_TRUE(file.has_value());
+		int32_t w = 0, h = 0;
+		texture_guard t{ ogl::load_dds_image(file->contents().data, size_t(file->contents().file_size), w, h, ogl::texture_repeat) };
+		ASSERT_NE(t.handle, 0u);
+		EXPECT_EQ(w, 32);
+		EXPECT_EQ(h, 32);
+		auto const pixels = level_pixels(t.handle, 0, 32, 32);
+		// The check's stroke crosses x 13 at y 25 (counted from the top); the crosses meet in the middle.
+		bool const check = std::string_view(r.name) == "trigger_yes.dds";
+		EXPECT_TRUE(gltest::near(texel(pixels, 32, 13, check ? 25 : 16), r.colour, 0));
+		EXPECT_EQ(texel(pixels, 32, 0, 0).a, 0);
+		EXPECT_EQ(texel(pixels, 32, 31, 31).a, 0);
+	}
+}
+
 class texture_files : public ::testing::Test {
 protected:
 	void SetUp() override {
