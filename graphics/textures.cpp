@@ -213,7 +213,8 @@ bool tables_stale(sys::state const& state) {
 	auto const& tables = state.gl_data.textures;
 	auto const& c = state.container;
 	return !tables.built || tables.built_identities != c.national_identity_size()
-		|| tables.built_governments != c.government_type_size() || tables.asset_count != state.ui_definitions.textures.size();
+		|| tables.built_governments != c.government_type_size() || tables.asset_count != state.ui_definitions.textures.size()
+		|| tables.built_scenario != state.scenario_checksum;
 }
 
 } // namespace
@@ -277,6 +278,7 @@ void rebuild_texture_tables(sys::state& state) {
 	tables.asset_count = assets;
 	tables.built_identities = c.national_identity_size();
 	tables.built_governments = c.government_type_size();
+	tables.built_scenario = state.scenario_checksum;
 	size_t const flag_slots = (size_t(tables.built_identities) + 1) * tables.flag_types.size();
 	tables.slots.resize(size_t(assets) + flag_slots);
 	tables.built = 1;

@@ -30,8 +30,9 @@ struct texture_tables {
 	std::vector<uint8_t> flag_types;
 	// Position of each flag type in flag_types; no_flag_position for a type in no use.
 	std::array<uint8_t, flag_type_count> flag_type_map{};
-	// What the flag tables were built for: a later load with more identities or governments
-	// rebuilds them.
+	// What the tables were built for: a state of another scenario, or with more identities or
+	// governments (a client joining a larger game), rebuilds them.
+	std::array<uint8_t, 64> built_scenario{};
 	uint32_t built_identities = 0;
 	uint32_t built_governments = 0;
 	uint8_t built = 0;

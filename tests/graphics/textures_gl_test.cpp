@@ -484,6 +484,14 @@ TEST_F(fixture_flags, unused_types_and_ids_out_of_range_stay_in_bounds) {
 	EXPECT_TRUE(tables.slots[tables.asset_count + size_t(added.value) * tables.flag_types.size()].loaded);
 	EXPECT_FALSE(glIsTexture(arn_plain)) << "the earlier tables' textures are released";
 	ASSERT_TRUE(world->container.national_identity_resize(grown - 1));
+	// A state of another scenario with as many identities starts afresh as well.
+	uint32_t const loaded = ogl::flag_texture_handle(*world, arn, plain);
+	ASSERT_NE(loaded, 0u);
+	world->scenario_checksum[0] ^= 1;
+	EXPECT_EQ(ogl::flag_texture_handle(*world, dcon::national_identity_id{}, plain), 0u);
+	EXPECT_FALSE(glIsTexture(loaded));
+	EXPECT_NE(ogl::flag_texture_handle(*world, arn, plain), 0u);
+	world->scenario_checksum[0] ^= 1;
 	EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
