@@ -3,6 +3,7 @@
 // Plain handles only, so the world never includes a GL header.
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
