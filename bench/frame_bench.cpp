@@ -55,9 +55,9 @@ struct frame_world {
 			return;
 		while(glGetError() != GL_NO_ERROR) { }
 
-		// The committed shaders, unless the program's assets folder is given.
-		setenv("BRAMO_ASSETS_DIR", ENGINE_SOURCE_ASSETS_DIR, 0);
 		state = sys::make_state();
+		// The committed shaders, unless the program's assets folder is given.
+		(void)state->file_roots.set_assets_folder(fs::find_program_assets_folder(ENGINE_SOURCE_ASSETS_DIR));
 		state->user_settings.antialias_level = 0;
 		ogl::init_renderer(*state);
 		if(state->gl_data.ui_program == 0)

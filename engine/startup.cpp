@@ -301,6 +301,8 @@ int run(int argc, char** argv) {
 	auto options = parse_command_line(argc, argv, std::getenv(password_variable));
 	wipe_password_variable();
 	sys::state& s = sys::game_state;
+	// The program's own assets (shaders, fonts, interface textures and sounds); loads keep it.
+	(void)s.file_roots.set_assets_folder(fs::find_program_assets_folder(ENGINE_BUILD_ASSETS_DIR));
 	port_mapping_runner port_mapping;
 	if(options.start_port_mapping)
 		port_mapping.start();

@@ -3,8 +3,6 @@
 
 #include <GL/glew.h>
 
-#include <unistd.h>
-
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -14,6 +12,7 @@
 
 #include "core/interface/interface_records.hpp"
 #include "core/state.hpp"
+#include "graphics/textures.hpp"
 #include "platform/message_box.hpp"
 
 namespace ogl {
@@ -241,29 +240,10 @@ uint32_t create_program(std::string_view vertex_source, std::string_view fragmen
 }
 
 std::optional<fs::file> open_program_asset(sys::state& state, std::string_view path) {
+	// A game or mod folder's own assets win; the program's assets folder is the lowest root.
 	std::string in_roots = "assets/";
 	in_roots += path;
-	if(auto f = fs::open_file(fs::root_folder(state.file_roots), in_roots))
-		return f;
-	// The program's own folder until the content file system searches it as its lowest root.
-	std::string folder;
-	if(char const* dir = std::getenv("BRAMO_ASSETS_DIR"); dir && *dir) {
-		folder = dir;
-	} else {
-		std::array<char, 4096> exe = {};
-		auto const n = readlink("/proc/self/exe", exe.data(), exe.size() - 1);
-		if(n <= 0)
-			return std::nullopt;
-		std::string_view const exe_path(exe.data(), size_t(n));
-		auto const slash = exe_path.rfind('/');
-		if(slash == std::string_view::npos)
-			return std::nullopt;
-		folder = std::string(exe_path.substr(0, slash)) + "/assets";
-	}
-	// Only plain relative names below the folder.
-	if(path.empty() || path.front() == '/' || path.find("..") != std::string_view::npos)
-		return std::nullopt;
-	return fs::file::open_path(folder + "/" + std::string(path), true);
+	return fs::open_file(fs::root_folder(state.file_roots), in_roots);
 }
 
 void build_ui_program(sys::state& state) {
@@ -316,16 +296,22 @@ void create_ui_vertex_buffers(sys::state& state) {
 	glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
-void load_fixed_ui_textures(sys::state& state) {
+uint32_t load_dds_texture(char const* data, int64_t size, uint32_t flags) {
+	int32_t width = 0;
+	int32_t height = 0;
+	return load_dds_image(data, size_t(size), width, height, flags);
+}
+
+void load_fixed_ui_textures(sys::state& state, dds_loader load_dds) {
 	auto& d = state.gl_data;
-	if(!d.load_dds_texture)
+	if(!load_dds)
 		return;
 	constexpr uint32_t repeat = 4;
 	auto load = [&](std::optional<fs::file> const& f) -> uint32_t {
 		if(!f)
 			return 0;
 		auto const c = f->contents();
-		return d.load_dds_texture(c.data, c.file_size, repeat);
+		return load_dds(c.data, c.file_size, repeat);
 	};
 	auto const root = fs::root_folder(state.file_roots);
 	d.fixed_textures[fixed_texture::money_icon] = load(fs::open_file(root, "gfx/interface/icon_money_big.dds"));
@@ -345,11 +331,10 @@ void init_renderer(sys::state& state) {
 	glEnable(GL_LINE_SMOOTH);
 	build_ui_program(state);
 	create_ui_vertex_buffers(state);
-	if(state.gl_data.build_texture_tables)
-		state.gl_data.build_texture_tables(state);
+	rebuild_texture_tables(state);
 	if(state.gl_data.load_map)
 		state.gl_data.load_map(state);
-	load_fixed_ui_textures(state);
+	load_fixed_ui_textures(state, load_dds_texture);
 	create_msaa_buffers(state, 1024, 768);
 }
 

@@ -130,9 +130,8 @@ void report_gl_errors(std::string_view message);
 [[nodiscard]] uint32_t create_program(std::string_view vertex_source, std::string_view fragment_source,
 		int projection);
 
-// The program's own asset file (a path below "assets", such as "shaders/ui_v_shader.glsl"): from
-// the content roots' "assets" folder, else from the program's assets folder ($BRAMO_ASSETS_DIR,
-// else "assets" beside the executable).
+// The program's own asset file (a path below "assets", such as "shaders/ui_v_shader.glsl"), through
+// the content roots, whose lowest root for "assets" paths is the program's assets folder.
 [[nodiscard]] std::optional<fs::file> open_program_asset(sys::state& state, std::string_view path);
 
 // Start-up on the current context: pixel alignment 1, the interface program, the quad and glyph
@@ -141,7 +140,12 @@ void report_gl_errors(std::string_view message);
 void init_renderer(sys::state& state);
 void build_ui_program(sys::state& state);
 void create_ui_vertex_buffers(sys::state& state);
-void load_fixed_ui_textures(sys::state& state);
+// A DDS reader: (data, size, flags) -> GL texture, or 0.
+using dds_loader = uint32_t (*)(char const* data, int64_t size, uint32_t flags);
+// The DDS reader of the texture side.
+uint32_t load_dds_texture(char const* data, int64_t size, uint32_t flags);
+// The fixed textures of text icons and the money icon, read with `load_dds` (nothing when null).
+void load_fixed_ui_textures(sys::state& state, dds_loader load_dds);
 
 // The multisampled target with as many samples as the setting asks for (0 makes none); a count the
 // driver refuses is lowered in the setting until it is accepted or reaches 0. Replaces the target

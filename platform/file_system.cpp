@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <filesystem>
 #include <dirent.h>
 #include <fcntl.h>
 #include <map>
@@ -219,17 +221,33 @@ uint8_t file_sort_key(char c) {
 	return u;
 }
 
-// Roots from last to first, those whose candidate path an ignored prefix covers left out.
+// Whether a portable relative path ("\\assets\\shaders\\x") lies in the folder "assets"; `rest` gets
+// what follows that component.
+bool in_assets(native_string_view portable_path, native_string_view& rest) {
+	constexpr native_string_view prefix = "\\assets";
+	if(portable_path.size() < prefix.size() || !text::equals_ascii_ci(portable_path.substr(0, prefix.size()), prefix))
+		return false;
+	rest = portable_path.substr(prefix.size());
+	return rest.empty() || rest.front() == '\\';
+}
+
+// Operating-system paths of a portable relative path ("" for the content root, else starting with
+// `\`) in each root from last to first, those whose path (with `ignore_tail`) an ignored prefix
+// covers left out; then, for a path in "assets", in the program's assets folder. Stops when f
+// gives false.
 template<typename F>
-void for_each_root(folder const& f, native_string_view portable_tail, F&& f_root) {
-	auto const roots = f.parent_system->roots();
+void for_each_place(file_system const& fs, native_string_view portable_path, native_string_view ignore_tail, F&& f) {
+	auto const roots = fs.roots();
 	for(auto it = roots.rbegin(); it != roots.rend(); ++it) {
-		native_string const candidate = *it + f.relative_path + native_string(portable_tail);
-		if(is_ignored(*f.parent_system, candidate))
+		native_string const candidate = *it + native_string(portable_path);
+		if(is_ignored(fs, candidate + native_string(ignore_tail)))
 			continue;
-		if(!f_root(*it))
+		if(!f(os_form(candidate)))
 			return;
 	}
+	native_string_view rest;
+	if(!fs.assets_folder().empty() && in_assets(portable_path, rest))
+		f(fs.assets_folder() + os_form(rest));
 }
 
 } // namespace
@@ -237,13 +255,14 @@ void for_each_root(folder const& f, native_string_view portable_tail, F&& f_root
 file_system::file_system() : cache(std::make_unique<listing_cache>()) { }
 file_system::~file_system() = default;
 file_system::file_system(file_system const& other)
-	: ordered_roots(other.ordered_roots), ignored_prefixes(other.ignored_prefixes),
+	: ordered_roots(other.ordered_roots), ignored_prefixes(other.ignored_prefixes), program_assets(other.program_assets),
 	cache(std::make_unique<listing_cache>()) { }
 file_system::file_system(file_system&& other) noexcept = default;
 file_system& file_system::operator=(file_system const& other) {
 	if(this != &other) {
 		ordered_roots = other.ordered_roots;
 		ignored_prefixes = other.ignored_prefixes;
+		program_assets = other.program_assets;
 		cache = std::make_unique<listing_cache>();
 	}
 	return *this;
@@ -264,6 +283,23 @@ bool file_system::add_root(native_string_view root) {
 		return false;
 	ordered_roots.push_back(std::move(portable));
 	return true;
+}
+
+bool file_system::set_assets_folder(native_string_view absolute_path) {
+	if(absolute_path.empty()) {
+		program_assets.clear();
+		return true;
+	}
+	if(absolute_path.front() != '/' || std::any_of(absolute_path.begin(), absolute_path.end(), is_control))
+		return false;
+	program_assets = native_string(absolute_path);
+	while(program_assets.size() > 1 && program_assets.back() == '/')
+		program_assets.pop_back();
+	return true;
+}
+
+void file_system::take_assets_folder_from(file_system const& other) {
+	program_assets = other.program_assets;
 }
 
 void file_system::add_ignored_path(native_string_view prefix) {
@@ -434,8 +470,8 @@ std::vector<found_file> list_files(folder const& f, native_string_view extension
 			return result;
 		auto& cache = f.parent_system->listings();
 		std::set<native_string, std::less<>> seen;
-		for_each_root(f, "\\*" + native_string(extension), [&](native_string const& root) {
-			auto const dir = resolve(cache, os_form(root + f.relative_path));
+		for_each_place(*f.parent_system, f.relative_path, "\\*" + native_string(extension), [&](native_string const& os_dir) {
+			auto const dir = resolve(cache, os_dir);
 			if(!dir)
 				return true;
 			auto const listing = cached_listing(cache, *dir);
@@ -469,8 +505,8 @@ std::vector<folder> list_folders(folder const& f) {
 			return result;
 		auto& cache = f.parent_system->listings();
 		std::set<native_string, std::less<>> seen;
-		for_each_root(f, "\\*", [&](native_string const& root) {
-			auto const dir = resolve(cache, os_form(root + f.relative_path));
+		for_each_place(*f.parent_system, f.relative_path, "\\*", [&](native_string const& os_dir) {
+			auto const dir = resolve(cache, os_dir);
 			if(!dir)
 				return true;
 			auto const listing = cached_listing(cache, *dir);
@@ -507,8 +543,8 @@ void for_each_candidate(folder const& f, native_string_view file_name, F&& f_pat
 	if(!is_safe_relative(f.relative_path + "\\" + name))
 		return;
 	auto& cache = f.parent_system->listings();
-	for_each_root(f, "\\" + name, [&](native_string const& root) {
-		auto const path = resolve(cache, os_form(root + f.relative_path + "\\" + name));
+	for_each_place(*f.parent_system, f.relative_path + "\\" + name, "", [&](native_string const& os_path) {
+		auto const path = resolve(cache, os_path);
 		if(!path)
 			return true;
 		return f_path(*path);
@@ -537,6 +573,29 @@ std::optional<found_file> find_file(folder const& f, native_string_view file_nam
 		return false;
 	});
 	return result;
+}
+
+native_string find_program_assets_folder(native_string_view build_tree_folder) {
+	auto absolute_folder = [](native_string const& path) -> native_string {
+		if(path.empty())
+			return {};
+		std::error_code ec;
+		auto const full = std::filesystem::absolute(std::filesystem::path(path), ec);
+		if(ec || !std::filesystem::is_directory(full, ec))
+			return {};
+		return full.lexically_normal().string();
+	};
+	if(char const* env = std::getenv("BRAMO_ASSETS_DIR"); env && *env) {
+		if(auto found = absolute_folder(env); !found.empty())
+			return found;
+	}
+	std::error_code ec;
+	auto const exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+	if(!ec) {
+		if(auto found = absolute_folder((exe.parent_path() / "assets").string()); !found.empty())
+			return found;
+	}
+	return absolute_folder(native_string(build_tree_folder));
 }
 
 bool file_name_less(native_string_view a, native_string_view b) {

@@ -47,6 +47,16 @@ public:
 	std::string roots_to_utf16le() const;
 	[[nodiscard]] bool roots_from_utf16le(std::string_view bytes);
 
+	// The program's own assets folder: an absolute operating-system path set at start-up, apart
+	// from the roots (never in the roots text, so never saved or sent). Lookups, listings and
+	// folder lists of paths starting with "assets" search it below every root, so a game or mod
+	// folder's own assets/ wins. A path that is not absolute, or has a control character, is
+	// refused (false) and the folder stays as it was; an empty path unsets it.
+	[[nodiscard]] bool set_assets_folder(native_string_view absolute_path);
+	native_string const& assets_folder() const { return program_assets; }
+	// Takes the other file system's assets folder (a file system read from a file has none).
+	void take_assets_folder_from(file_system const& other);
+
 	// The directory-listing cache of case-insensitive lookups and listings; shared by threads.
 	listing_cache& listings() const;
 
@@ -64,8 +74,14 @@ private:
 
 	std::vector<native_string> ordered_roots;
 	std::vector<native_string> ignored_prefixes;
+	native_string program_assets;
 	mutable std::unique_ptr<listing_cache> cache;
 };
+
+// The program's assets folder: $BRAMO_ASSETS_DIR when it names a folder, else the folder "assets"
+// beside the executable, else `build_tree_folder` (the build's own copy); empty when none is a
+// folder. The result is absolute.
+[[nodiscard]] native_string find_program_assets_folder(native_string_view build_tree_folder);
 
 // A folder of a content file system (relative path "" or "\a\b", every root at once), or a
 // native folder of the operating system (full path, no file system).

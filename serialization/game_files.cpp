@@ -227,6 +227,8 @@ bool read_scenario_file(state& s, uint8_t const* data, size_t size, native_strin
 	swap_section_members(s, scratch);
 	bool const applied = move_read_records(scratch, s, read);
 	ENGINE_ASSERT(applied, "records the scratch state accepted are accepted by the state they move to");
+	// The roots come from the file; the program's own assets folder stays the program's.
+	roots.take_assets_folder_from(s.file_roots);
 	s.file_roots = std::move(roots);
 	std::memcpy(s.scenario_checksum.data(), parts.header.checksum.data, 64);
 	s.scenario_time_stamp = int64_t(parts.header.timestamp);
@@ -267,6 +269,8 @@ bool read_scenario_save_section(state& s, native_string const& name) {
 	});
 	if(!read)
 		return false;
+	// The roots come from the file; the program's own assets folder stays the program's.
+	roots.take_assets_folder_from(s.file_roots);
 	s.file_roots = std::move(roots);
 	s.loaded_save_file.clear();
 	s.game_seed = fresh_seed();

@@ -8,6 +8,8 @@
 namespace sys {
 struct state;
 }
+// Textures, texture slots and flag tables.
+#include "core/interface/texture_records.hpp"
 
 namespace ogl {
 
@@ -74,10 +76,8 @@ struct renderer_data {
 
 	// Installed by the windowed start: the map's GL objects, shaders and textures (nothing when null).
 	void (*load_map)(sys::state&) = nullptr;
-	// The texture side's start-up: the flag type table and the texture slots; and its DDS reader
-	// (data, size, flags) -> GL texture or 0. Nothing is built or loaded while they are null.
-	void (*build_texture_tables)(sys::state&) = nullptr;
-	uint32_t (*load_dds_texture)(char const* data, int64_t size, uint32_t flags) = nullptr;
+	// Texture slots and flag tables.
+	texture_tables textures;
 };
 
 } // namespace ogl

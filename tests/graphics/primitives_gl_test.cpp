@@ -46,8 +46,8 @@ protected:
 	static constexpr int size = 64;
 	void SetUp() override {
 		GL_TEST_REQUIRE_CONTEXT();
-		setenv("BRAMO_ASSETS_DIR", ENGINE_TEST_ASSETS_DIR, 1);
 		state = sys::make_state();
+		ASSERT_TRUE(state->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
 		state->user_settings.antialias_level = 0;
 		ogl::init_renderer(*state);
 		ASSERT_NE(state->gl_data.ui_program, 0u);

@@ -52,8 +52,8 @@ class renderer_gl : public ::testing::Test {
 protected:
 	void SetUp() override {
 		GL_TEST_REQUIRE_CONTEXT();
-		setenv("BRAMO_ASSETS_DIR", ENGINE_TEST_ASSETS_DIR, 1);
 		state = sys::make_state();
+		ASSERT_TRUE(state->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
 		ogl::init_renderer(*state);
 	}
 	void TearDown() override {
@@ -248,14 +248,11 @@ TEST_F(renderer_gl, start_up_packs_rows_tightly_and_runs_the_texture_and_map_ste
 	glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
 	glPixelStorei(GL_PACK_ALIGNMENT, 4);
 	start_steps.clear();
-	state->gl_data.build_texture_tables = [](sys::state&) { start_steps.push_back("textures"); };
 	state->gl_data.load_map = [](sys::state& s) {
-		// The interface's buffers exist by then; the fixed textures do not yet.
-		start_steps.push_back(s.gl_data.quad_buffers[11] != 0 ? "map" : "map before buffers");
-	};
-	state->gl_data.load_dds_texture = [](char const*, int64_t, uint32_t) -> uint32_t {
-		start_steps.push_back("dds");
-		return 0;
+		// The interface's buffers and the texture tables exist by then; the fixed textures do not yet.
+		start_steps.push_back(s.gl_data.quad_buffers[11] != 0 ? "buffers" : "no buffers");
+		start_steps.push_back(s.gl_data.textures.built ? "textures" : "no textures");
+		start_steps.push_back(s.gl_data.fixed_textures[ogl::fixed_texture::check_mark] == 0 ? "map" : "map after icons");
 	};
 	ogl::init_renderer(*state);
 	GLint unpack = 0, pack = 0;
@@ -263,11 +260,9 @@ TEST_F(renderer_gl, start_up_packs_rows_tightly_and_runs_the_texture_and_map_ste
 	glGetIntegerv(GL_PACK_ALIGNMENT, &pack);
 	EXPECT_EQ(unpack, 1);
 	EXPECT_EQ(pack, 1);
-	ASSERT_GE(start_steps.size(), 2u);
-	EXPECT_EQ(start_steps[0], "textures");
-	EXPECT_EQ(start_steps[1], "map");
-	for(size_t i = 2; i < start_steps.size(); ++i)
-		EXPECT_EQ(start_steps[i], "dds");
+	EXPECT_EQ(start_steps, (std::vector<std::string>{ "buffers", "textures", "map" }));
+	// The check mark comes from the program's assets folder after the map.
+	EXPECT_NE(state->gl_data.fixed_textures[ogl::fixed_texture::check_mark], 0u);
 	EXPECT_EQ(state->gl_data.msaa_width, 1024);
 	EXPECT_EQ(state->gl_data.msaa_height, 768);
 	EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));

@@ -44,13 +44,12 @@ protected:
 		game.write("program/shaders/x.glsl", "void main() {}");
 		game.write("secret.txt", "S");
 		ASSERT_EQ(chdir(game.path().c_str()), 0);
-		setenv("BRAMO_ASSETS_DIR", (game.path() / "program").c_str(), 1);
 		state = sys::make_state();
 		ASSERT_TRUE(state->file_roots.add_root("."));
+		ASSERT_TRUE(state->file_roots.set_assets_folder((game.path() / "program").native()));
 		loads.clear();
 	}
 	void TearDown() override {
-		unsetenv("BRAMO_ASSETS_DIR");
 		std::filesystem::current_path(previous);
 	}
 	std::filesystem::path previous;
@@ -61,8 +60,7 @@ protected:
 } // namespace
 
 TEST_F(renderer_files, fixed_textures_come_from_the_content_roots_and_the_program_assets_with_repeat) {
-	state->gl_data.load_dds_texture = fake_dds;
-	ogl::load_fixed_ui_textures(*state);
+	ogl::load_fixed_ui_textures(*state, fake_dds);
 	auto const& t = state->gl_data.fixed_textures;
 	EXPECT_EQ(t[ogl::fixed_texture::money_icon], uint32_t('M'));
 	EXPECT_EQ(t[ogl::fixed_texture::check_mark], uint32_t('Y'));
@@ -76,8 +74,7 @@ TEST_F(renderer_files, fixed_textures_come_from_the_content_roots_and_the_progra
 
 	// Without a reader every slot stays 0.
 	state->gl_data.fixed_textures = {};
-	state->gl_data.load_dds_texture = nullptr;
-	ogl::load_fixed_ui_textures(*state);
+	ogl::load_fixed_ui_textures(*state, nullptr);
 	for(auto h : state->gl_data.fixed_textures)
 		EXPECT_EQ(h, 0u);
 }

@@ -222,6 +222,94 @@ TEST_F(content_tree, folder_that_cannot_be_listed_is_named) {
 	EXPECT_EQ(files.unreadable_folders(), std::vector<native_string>{ "./common" });
 }
 
+// The program's own assets folder beside a game folder with a mod: the lowest root for paths in
+// "assets", in every kind of lookup, and never part of the roots text.
+class program_assets : public content_tree {
+protected:
+	void SetUp() override {
+		content_tree::SetUp();
+		tmp.write("program/assets/shaders/ui.glsl", "program ui");
+		tmp.write("program/assets/shaders/map.glsl", "program map");
+		tmp.write("program/assets/trigger_yes.dds", "program yes");
+		tmp.write("program/assets/common/goods.txt", "program goods");
+		tmp.write("program/common/goods.txt", "beside the assets");
+		tmp.write("game/mod/a/assets/shaders/ui.glsl", "mod ui");
+		std::filesystem::create_directories(tmp.path() / "program/assets/sounds");
+		assets = (tmp.path() / "program/assets").string();
+		ASSERT_TRUE(system.roots_from_text(";.;.\\mod\\a?"));
+		ASSERT_TRUE(system.set_assets_folder(assets));
+	}
+	fs::file_system system;
+	std::string assets;
+};
+
+TEST_F(program_assets, lowest_root_for_assets_paths) {
+	using v = std::vector<std::string>;
+	auto const root = fs::root_folder(system);
+	auto const shaders = fs::subfolder(fs::subfolder(root, "assets"), "shaders");
+	auto text_of = [](std::optional<fs::file> const& f) {
+		return f ? std::string(f->contents().data, size_t(f->contents().file_size)) : std::string("(none)");
+	};
+	EXPECT_EQ(text_of(fs::open_file(shaders, "ui.glsl")), "mod ui") << "a mod's own assets/ wins";
+	EXPECT_EQ(text_of(fs::open_file(shaders, "map.glsl")), "program map");
+	EXPECT_EQ(text_of(fs::open_file(root, "assets/shaders/map.glsl")), "program map") << "a name holding the folder";
+	EXPECT_EQ(text_of(fs::open_file(root, "ASSETS\\trigger_yes.dds")), "program yes");
+	EXPECT_EQ(text_of(fs::open_file(fs::subfolder(root, "common"), "goods.txt")), "mod goods");
+	// Only paths in "assets" reach the folder, and nothing climbs out of it.
+	EXPECT_EQ(text_of(fs::open_file(root, "assetsx/trigger_yes.dds")), "(none)");
+	EXPECT_EQ(text_of(fs::open_file(root, "assets/../common/goods.txt")), "(none)");
+	EXPECT_EQ(text_of(fs::open_file(root, "assets/../../program/common/goods.txt")), "(none)");
+
+	auto const found = fs::find_file(shaders, "map.glsl");
+	ASSERT_TRUE(found.has_value());
+	EXPECT_EQ(found->path(), assets + "/shaders/map.glsl");
+	v names;
+	for(auto const& f : fs::list_files(shaders, ".glsl"))
+		names.push_back(f.name() + "=" + f.path());
+	EXPECT_EQ(names, (v{ "map.glsl=" + assets + "/shaders/map.glsl", "ui.glsl=./mod/a/assets/shaders/ui.glsl" }));
+	v folders;
+	for(auto const& f : fs::list_folders(fs::subfolder(root, "assets")))
+		folders.push_back(f.relative_path);
+	EXPECT_EQ(folders, (v{ "\\assets\\common", "\\assets\\shaders", "\\assets\\sounds" }));
+}
+
+TEST_F(program_assets, kept_apart_from_the_roots_text) {
+	EXPECT_EQ(system.roots_to_text(), ";.;.\\mod\\a?");
+	fs::file_system copy = system;
+	EXPECT_EQ(copy.assets_folder(), assets);
+	// Roots read from a text (a scenario file, a host) leave the folder as it is.
+	ASSERT_TRUE(system.roots_from_text(";.?"));
+	EXPECT_EQ(system.assets_folder(), assets);
+	fs::file_system from_file;
+	ASSERT_TRUE(from_file.roots_from_utf16le(system.roots_to_utf16le()));
+	EXPECT_EQ(from_file.assets_folder(), "");
+	from_file.take_assets_folder_from(system);
+	EXPECT_EQ(from_file.assets_folder(), assets);
+
+	EXPECT_FALSE(system.set_assets_folder("relative/assets"));
+	EXPECT_FALSE(system.set_assets_folder(assets + "\n"));
+	EXPECT_EQ(system.assets_folder(), assets);
+	EXPECT_TRUE(system.set_assets_folder(""));
+	EXPECT_FALSE(fs::open_file(fs::root_folder(system), "assets/trigger_yes.dds").has_value());
+}
+
+TEST_F(program_assets, found_from_the_environment_then_the_build_tree) {
+	struct env_guard {
+		~env_guard() { ::unsetenv("BRAMO_ASSETS_DIR"); }
+	} guard;
+	ASSERT_EQ(::setenv("BRAMO_ASSETS_DIR", assets.c_str(), 1), 0);
+	EXPECT_EQ(fs::find_program_assets_folder("/nowhere"), assets);
+	// A relative setting is taken from the working folder, the game folder here.
+	ASSERT_EQ(::setenv("BRAMO_ASSETS_DIR", "../program/assets", 1), 0);
+	EXPECT_EQ(fs::find_program_assets_folder("/nowhere"), assets);
+	// A setting that names no folder falls through to the build tree's (the test program has no
+	// assets folder beside it).
+	ASSERT_EQ(::setenv("BRAMO_ASSETS_DIR", (tmp.path() / "missing").c_str(), 1), 0);
+	auto const build_tree = (tmp.path() / "program").string();
+	EXPECT_EQ(fs::find_program_assets_folder(build_tree), build_tree);
+	EXPECT_EQ(fs::find_program_assets_folder((tmp.path() / "none").string()), "");
+}
+
 TEST(file_order, digits_after_letters_no_case_folding) {
 	EXPECT_TRUE(fs::file_name_less("a.txt", "10.txt"));
 	EXPECT_TRUE(fs::file_name_less("10.txt", "9.txt"));
