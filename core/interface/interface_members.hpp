@@ -16,6 +16,8 @@ namespace text {
 struct font_collection {
 	std::unordered_map<uint32_t, uint32_t> font_names;
 	std::unordered_map<uint32_t, uint32_t> bitmap_fonts;
+	// The locale whose texts (and fonts) are in use; null before the first is made current.
+	dcon::locale_id current_locale;
 };
 
 } // namespace text
