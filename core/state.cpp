@@ -79,7 +79,67 @@ dcon::text_key state::add_key_utf8(std::string_view text) {
 }
 
 dcon::text_key state::add_key_win1252(std::string_view text) {
-	return add_key_utf8(text::win1250_to_wide(text));
+	return add_key_utf8(text::game_text_to_utf8(text));
+}
+
+dcon::text_key state::find_key(std::string_view text) const noexcept {
+	if(text.empty())
+		return dcon::text_key{};
+	auto const it = key_lookup.find(text);
+	return it != key_lookup.end() ? *it : dcon::text_key{};
+}
+
+uint32_t state::add_locale_data_utf8(std::string_view text) {
+	text = text.substr(0, text.find('\0'));
+	if(locale_text_buffer.empty())
+		locale_text_buffer.push_back(0);
+	if(text.empty() || locale_text_buffer.size() + text.size() + 1 >= uint64_t(UINT32_MAX))
+		return 0;
+	uint32_t const offset = uint32_t(locale_text_buffer.size());
+	locale_text_buffer.insert(locale_text_buffer.end(), text.begin(), text.end());
+	locale_text_buffer.push_back(0);
+	return offset;
+}
+
+uint32_t state::add_locale_data_win1252(std::string_view text) {
+	auto const utf8 = text::game_text_to_utf8(text);
+	if(utf8.empty()) {
+		// The empty game text still gets a 0 byte of its own.
+		if(locale_text_buffer.empty())
+			locale_text_buffer.push_back(0);
+		if(locale_text_buffer.size() + 1 >= uint64_t(UINT32_MAX))
+			return 0;
+		locale_text_buffer.push_back(0);
+		return uint32_t(locale_text_buffer.size() - 1);
+	}
+	return add_locale_data_utf8(utf8);
+}
+
+void state::set_localised_text(dcon::text_key key, uint32_t offset) {
+	if(!key)
+		return;
+	uint32_t length = 0;
+	if(offset < locale_text_buffer.size()) {
+		char const* first = locale_text_buffer.data() + offset;
+		size_t const room = locale_text_buffer.size() - offset;
+		void const* nul = std::memchr(first, 0, room);
+		length = uint32_t(nul ? size_t(static_cast<char const*>(nul) - first) : room);
+	} else {
+		offset = 0;
+	}
+	localised_text_index.insert_or_assign(key, locale_text_position{ offset, length });
+}
+
+std::string_view state::key_to_localised_text_view(dcon::text_key key) const noexcept {
+	if(!key)
+		return std::string_view();
+	if(auto const it = localised_text_index.find(key); it != localised_text_index.end()) {
+		auto const& pos = it->second;
+		if(size_t(pos.offset) + pos.length <= locale_text_buffer.size())
+			return std::string_view(locale_text_buffer.data() + pos.offset, pos.length);
+		return std::string_view();
+	}
+	return to_string_view(key);
 }
 
 dcon::unit_name_id state::add_unit_name_utf8(std::string_view utf8) {
@@ -92,7 +152,7 @@ dcon::unit_name_id state::add_unit_name_utf8(std::string_view utf8) {
 }
 
 dcon::unit_name_id state::add_unit_name(std::string_view text) {
-	return add_unit_name_utf8(text::win1250_to_wide(text));
+	return add_unit_name_utf8(text::game_text_to_utf8(text));
 }
 
 std::string_view state::to_string_view(dcon::unit_name_id name) const noexcept {

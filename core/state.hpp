@@ -250,6 +250,20 @@ struct alignas(64) state {
 	std::string_view to_string_view(dcon::text_key key) const noexcept {
 		return key_string(key_buffer, key);
 	}
+	// The registered key with the same characters (ASCII case ignored), or 0.
+	dcon::text_key find_key(std::string_view text) const noexcept;
+	// Localised texts of the current locale, appended to locale_text_buffer (which starts with one 0
+	// byte, the empty text) with a 0 byte after each; each answers the text's offset. An empty UTF-8
+	// text adds nothing and answers 0; the game's single-byte text goes through the game-text table
+	// with the section sign as "?". A text ends at its first 0 byte, and one that would take the buffer
+	// to 4 GiB is not added (the empty text instead).
+	uint32_t add_locale_data_utf8(std::string_view text);
+	uint32_t add_locale_data_win1252(std::string_view text);
+	// Enters the text at offset as the key's localised text, replacing an earlier one; key 0 is never
+	// entered.
+	void set_localised_text(dcon::text_key key, uint32_t offset);
+	// The key's localised text; its own characters when the current locale has none; empty for 0.
+	std::string_view key_to_localised_text_view(dcon::text_key key) const noexcept;
 	// The text of a unit name, read no further than the table: empty for no name or an id past the
 	// table, and a name without its NUL ends at the table's end.
 	std::string_view to_string_view(dcon::unit_name_id name) const noexcept;

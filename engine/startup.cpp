@@ -29,6 +29,7 @@
 #include "scenario/build_scenario.hpp"
 #include "serialization/file_names.hpp"
 #include "serialization/game_files.hpp"
+#include "text/locales.hpp"
 
 namespace engine {
 
@@ -123,6 +124,7 @@ int run_repeating(sys::state& s, native_string const& scenario, int32_t speed) {
 			show_unreadable_scenario(scenario);
 			return 1;
 		}
+		text::start_locale(s); // the reload replaced the keys
 		start_headless_network_play(s, speed);
 	}
 }
@@ -355,6 +357,8 @@ int run(int argc, char** argv) {
 		}
 	}
 
+	// The locales and the current locale's texts, through the loaded scenario's content roots.
+	text::start_locale(s);
 	// Loading the user settings and indexing the interface's definitions come with the interface.
 	if(!options.headless) {
 		window::emit_error_message("The game window is not built yet: start the engine with -headless", true);

@@ -153,6 +153,16 @@ native_string win1250_to_wide(std::string_view bytes) {
 	return out;
 }
 
+std::string game_text_to_utf8(std::string_view bytes) {
+	std::string out;
+	out.reserve(bytes.size());
+	for(char c : bytes) {
+		char16_t const unit = game_text_table[uint8_t(c)];
+		append_utf8(out, unit == u'\u00A7' ? u'?' : unit);
+	}
+	return out;
+}
+
 std::u16string win1250_to_utf16(std::string_view bytes) {
 	std::u16string out;
 	out.reserve(bytes.size());

@@ -14,6 +14,9 @@ char16_t win1250_code_unit(uint8_t byte);
 
 // Game-file bytes to native (UTF-8) text through the game-text table, one character per byte.
 native_string win1250_to_wide(std::string_view bytes);
+// The game's text (keys, localised texts, unit names) as the text store keeps it: the game-text
+// table, then the section sign U+00A7 as "?", so that the game's colour codes arrive as "?X".
+std::string game_text_to_utf8(std::string_view bytes);
 // The same as UTF-16 code units, one per byte.
 std::u16string win1250_to_utf16(std::string_view bytes);
 

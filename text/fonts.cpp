@@ -18,6 +18,7 @@
 #include "platform/code_pages.hpp"
 #include "core/state.hpp"
 #include "platform/file_system.hpp"
+#include "text/locales.hpp"
 #include "text/shaping.hpp"
 
 namespace text {
@@ -281,7 +282,7 @@ int32_t add_font_file(sys::state& state, std::string_view file_name, std::span<u
 
 font& get_font(sys::state& state, font_kind kind) {
 	auto& m = fonts(state);
-	auto const l = m.current_locale;
+	auto const l = state.font_collection.current_locale;
 	if(l && state.container.locale_is_valid(l)) {
 		uint16_t const index = resolved_index(state, l, kind);
 		if(index < m.fonts.size())
@@ -297,7 +298,7 @@ void load_locale_fonts(sys::state& state, dcon::locale_id locale) {
 	if(!state.container.locale_is_valid(locale))
 		return;
 	auto& loc = state.container.locale;
-	m.current_locale = locale;
+	state.font_collection.current_locale = locale;
 	if(m.shaped_runs)
 		m.shaped_runs->clear();
 
@@ -350,6 +351,9 @@ void load_locale_fonts(sys::state& state, dcon::locale_id locale) {
 	ubrk_close(it);
 	if(U_FAILURE(status))
 		fatal_text_error("cant create ubrk get_rules");
+
+	// The locale's texts: its fallback's tables, then its own.
+	make_locale_current(state, locale);
 }
 
 void set_bitmap_mode(sys::state& state, bool on) {

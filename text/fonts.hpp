@@ -93,7 +93,6 @@ private:
 struct font_manager {
 	FT_LibraryRec_* ft_library = nullptr;
 	std::deque<font> fonts; // in load order; a locale's resolved font indices point here
-	dcon::locale_id current_locale;
 	std::vector<uint8_t> line_break_rules; // the current locale's line-break rules, ICU's binary form
 	std::unordered_map<uint16_t, bitmap_font> bitmap_fonts;
 	texture_sink sink;
@@ -116,7 +115,8 @@ struct font_manager {
 font_manager& fonts(sys::state& state);
 
 // Makes a locale current: its fonts found among the loaded records by file name or loaded from
-// "assets/fonts" of the content roots, its HarfBuzz language, and its line-break rules.
+// "assets/fonts" of the content roots, its HarfBuzz language, its line-break rules, and its texts
+// (text::make_locale_current). The current locale is the state's font_collection.current_locale.
 void load_locale_fonts(sys::state& state, dcon::locale_id locale);
 // Loads a font file's bytes as a new record under `file_name` (or finds the record of that name):
 // its index in `fonts`, or -1 when the bytes are no font.

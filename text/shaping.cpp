@@ -10,6 +10,7 @@
 #include <unicode/ubidi.h>
 
 #include "core/settings/user_settings.hpp"
+#include "core/interface/interface_members.hpp"
 #include "core/state.hpp"
 #include "text/bitmap_fonts.hpp"
 
@@ -95,7 +96,7 @@ namespace {
 enum class shaper : uint8_t { whole = 1, bidi = 2, utf8 = 3 };
 
 bool locale_rtl(sys::state& state) {
-	auto const l = fonts(state).current_locale;
+	auto const l = state.font_collection.current_locale;
 	return l && state.container.locale_is_valid(l) && state.container.locale.native_rtl.get(l);
 }
 
@@ -108,7 +109,7 @@ std::string& make_key(sys::state& state, font const& f, font_kind kind, shaper s
 	auto& key = m.shaped_runs->key;
 	key.clear();
 	uint8_t const head[4] = { uint8_t(s), uint8_t(kind), f.bitmap_mode, 0 };
-	uint16_t const locale = m.current_locale.value;
+	uint16_t const locale = state.font_collection.current_locale.value;
 	font const* const record = &f;
 	key.append(reinterpret_cast<char const*>(head), sizeof(head));
 	key.append(reinterpret_cast<char const*>(&locale), sizeof(locale));
@@ -128,7 +129,7 @@ void shape_run(font& f, sys::state& state, font_kind kind, bool rtl, glyph_run& 
 	hb_feature_t features[10];
 	unsigned feature_count = 0;
 	auto& m = fonts(state);
-	auto const l = m.current_locale;
+	auto const l = state.font_collection.current_locale;
 	if(l && state.container.locale_is_valid(l)) {
 		auto& loc = state.container.locale;
 		if(loc.hb_script[l] != 0)

@@ -20,6 +20,8 @@ struct font_manager;
 struct font_collection {
 	// Font id -> text key of its base name: saved with the scenario.
 	std::unordered_map<uint32_t, uint32_t> font_names;
+	// The locale whose texts and fonts are in use; null before the first is made current.
+	dcon::locale_id current_locale;
 	// Made by the text library on first use (text::fonts), never saved.
 	sys::owned<font_manager> manager;
 };

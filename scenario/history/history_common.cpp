@@ -39,7 +39,7 @@ void report_table_full(error_handler& err, std::string_view kind, int32_t line) 
 }
 
 dcon::text_key find_text_key(sys::state const& state, std::string_view win1252_text) {
-	auto const utf8 = text::win1250_to_wide(win1252_text);
+	auto const utf8 = text::game_text_to_utf8(win1252_text);
 	auto const it = state.key_lookup.find(std::string_view(utf8));
 	return it != state.key_lookup.end() ? *it : dcon::text_key{};
 }

@@ -295,7 +295,7 @@ TEST_F(scenario_fixture, malformed_files_are_refused) {
 
 	std::vector<uint8_t> tiny(84, 0);
 	put_u32(tiny, 0, 80);
-	put_u32(tiny, 4, 185);
+	put_u32(tiny, 4, sys::scenario_file_version);
 	EXPECT_EQ(sys::read_scenario_header(tiny.data(), tiny.size()).count, 0u);
 	tiny.push_back(0);
 	put_u32(tiny, 8, 7);

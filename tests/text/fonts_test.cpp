@@ -93,7 +93,7 @@ TEST_F(fonts, locales_share_records_by_file_name) {
 	EXPECT_EQ(loc.resolved_body_font[a], loc.resolved_body_font[b]);
 	EXPECT_EQ(loc.resolved_map_font[a], loc.resolved_map_font[b]);
 	EXPECT_NE(loc.resolved_body_font[b], loc.resolved_header_font[b]);
-	EXPECT_EQ(manager().current_locale, b);
+	EXPECT_EQ(state->font_collection.current_locale, b);
 	EXPECT_EQ(loc.resolved_language[b], hb_language_from_string("pt", -1));
 	EXPECT_EQ(&text::get_font(*state, text::font_kind::header), &manager().fonts[loc.resolved_header_font[b]]);
 	EXPECT_EQ(text::get_font(*state, text::font_kind::map).file_name, "DejaVuSans-Bold.ttf");

@@ -1,0 +1,105 @@
+// Localisation tables: the state as the line readers' sink, and the load order of the tables.
+#include "text/localisation.hpp"
+
+#include "core/state.hpp"
+#include "parsing/interface/csv_localisation.hpp"
+#include "text/locales.hpp"
+
+namespace text {
+
+namespace {
+
+class state_sink final : public parsers::localisation_sink {
+public:
+	explicit state_sink(sys::state& s) : s(s) { }
+	uint32_t add_key_utf8(std::string_view t) override { return s.add_key_utf8(t).value; }
+	uint32_t add_key_win1252(std::string_view t) override { return s.add_key_win1252(t).value; }
+	uint32_t add_locale_data_utf8(std::string_view t) override { return s.add_locale_data_utf8(t); }
+	uint32_t add_locale_data_win1252(std::string_view t) override { return s.add_locale_data_win1252(t); }
+	void set_localised_text(uint32_t key, uint32_t offset) override { s.set_localised_text(dcon::text_key{ key }, offset); }
+
+private:
+	sys::state& s;
+};
+
+void read_tables(sys::state& state, fs::folder const& folder, bool utf8, int32_t column) {
+	for(auto const& found : fs::list_files(folder, ".csv")) {
+		auto const file = found.open();
+		if(!file)
+			continue;
+		auto const bytes = file->contents();
+		read_localisation_table(state, bytes.data, bytes.data + bytes.file_size, utf8, column);
+	}
+}
+
+// A locale name names a folder of its own: never a path.
+bool usable_folder_name(std::string_view name) noexcept {
+	if(name.empty() || name == "." || name == "..")
+		return false;
+	for(char c : name)
+		if(c == '/' || c == '\\' || c == 0)
+			return false;
+	return true;
+}
+
+} // namespace
+
+int32_t localisation_column(std::string_view name) noexcept {
+	if(name.size() < 2)
+		return 0;
+	static constexpr std::string_view languages[] = { "en", "fr", "de", "pl", "es", "it", "sv", "cs", "hu", "nl", "pt", "ru", "fi" };
+	auto const first = name.substr(0, 2);
+	for(size_t i = 0; i < std::size(languages); ++i)
+		if(first == languages[i])
+			return int32_t(i + 1);
+	return 0;
+}
+
+localisation_folders content_localisation_folders(sys::state const& state) {
+	auto const root = fs::root_folder(state.file_roots);
+	return localisation_folders{ fs::subfolder(root, "localisation"), fs::subfolder(fs::subfolder(root, "assets"), "localisation") };
+}
+
+void read_localisation_table(sys::state& state, char const* begin, char const* end, bool utf8, int32_t column) {
+	state_sink sink(state);
+	parsers::localisation_line_context context{ sink, &column };
+	char const* position = begin;
+	while(position < end)
+		position = utf8 ? parsers::split_localisation_line_utf8(position, end, context)
+		                : parsers::split_localisation_line_1252(position, end, context);
+}
+
+void load_game_localisation(sys::state& state, localisation_folders const& folders, int32_t column) {
+	read_tables(state, folders.game, false, column);
+	read_tables(state, folders.assets, false, column);
+}
+
+void load_localisation(sys::state& state, std::string_view locale_name, localisation_folders const& folders) {
+	if(auto const column = localisation_column(locale_name); column != 0)
+		load_game_localisation(state, folders, column);
+	if(usable_folder_name(locale_name))
+		read_tables(state, fs::subfolder(folders.assets, locale_name), true, 1);
+}
+
+void load_localisation(sys::state& state, std::string_view locale_name) {
+	load_localisation(state, locale_name, content_localisation_folders(state));
+}
+
+void load_locale_localisation(sys::state& state, dcon::locale_id locale, localisation_folders const& folders) {
+	state.locale_text_buffer.clear();
+	state.locale_text_buffer.push_back(0);
+	state.localised_text_index.clear();
+	if(!state.container.locale_is_valid(locale))
+		return;
+	auto const name = locale_string(state, state.container.locale.locale_name, locale);
+	auto const fallback = locale_string(state, state.container.locale.fallback, locale);
+	if(!fallback.empty() && fallback != name)
+		load_localisation(state, fallback, folders);
+	load_localisation(state, name, folders);
+}
+
+void load_locale_localisation(sys::state& state, dcon::locale_id locale) {
+	load_locale_localisation(state, locale, content_localisation_folders(state));
+}
+
+} // namespace text

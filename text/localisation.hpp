@@ -1,0 +1,43 @@
+// Loading the localisation tables of a locale into the state's locale text buffer and its index.
+// Order (the last definition read wins): the game's single-byte tables of "localisation", the
+// single-byte tables directly inside "assets/localisation", then the locale's own UTF-8 tables in
+// "assets/localisation/<locale>" (text in column 1). A locale's fallback is loaded before it.
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+#include "core/data_container_ids.hpp"
+#include "platform/file_system.hpp"
+
+namespace sys {
+struct state;
+}
+
+namespace text {
+
+// The language column of the game's tables for a locale name, by its first two bytes ("en" 1,
+// "fr" 2, "de" 3, "pl" 4, "es" 5, "it" 6, "sv" 7, "cs" 8, "hu" 9, "nl" 10, "pt" 11, "ru" 12,
+// "fi" 13); 0 when it has none, and then no game table is read.
+[[nodiscard]] int32_t localisation_column(std::string_view locale_name) noexcept;
+
+struct localisation_folders {
+	fs::folder game;   // the game's "localisation"
+	fs::folder assets; // the program's "localisation": its own tables and one folder per locale
+};
+// Both through the state's content roots.
+[[nodiscard]] localisation_folders content_localisation_folders(sys::state const& state);
+
+// One table's bytes, line by line; single-byte text with `column`, or UTF-8 with column 1.
+void read_localisation_table(sys::state& state, char const* begin, char const* end, bool utf8, int32_t column);
+// The single-byte half: the game's tables, then the program's loose ones.
+void load_game_localisation(sys::state& state, localisation_folders const& folders, int32_t column);
+// The tables of one locale (both halves), added to what is loaded already.
+void load_localisation(sys::state& state, std::string_view locale_name, localisation_folders const& folders);
+void load_localisation(sys::state& state, std::string_view locale_name);
+
+// Makes the locale's texts the current ones: empties the buffer (but for its leading 0 byte) and the
+// index, then loads the fallback locale's tables, when the locale names one, and its own.
+void load_locale_localisation(sys::state& state, dcon::locale_id locale, localisation_folders const& folders);
+void load_locale_localisation(sys::state& state, dcon::locale_id locale);
+
+} // namespace text
