@@ -23,6 +23,13 @@ namespace text {
 void add_unparsed_text_to_box(sys::state& state, layout_base& writer, layout_box& box, std::string_view text,
 	text_colour colour, substitution const& source);
 void add_string_to_box(sys::state& state, layout_base& writer, layout_box& box, std::string const& text, text_colour colour);
+// A value's text (substitution_to_string) in a colour, the value being the chunks' source. The text is
+// not read for markup: section signs, dollar signs and backslashes in it are shown.
+void add_substitution_to_box(sys::state& state, layout_base& writer, layout_box& box, substitution const& value, text_colour colour);
+// A localised text with its markup (text/markup.hpp): runs in their colours (starting from the
+// layout's default colour), variables from the map, icons and line breaks.
+void add_parsed_text_to_box(sys::state& state, layout_base& writer, layout_box& box, std::string_view text,
+	substitution_map const& map);
 // Moves the pen by a space of the layout's vector font; its width in pixels. No chunk.
 float add_space_to_box(sys::state& state, layout_base& writer, layout_box& box);
 // Icon chunks: a flag 1.5 icon sizes wide, a check icon (kind 0 to 3) one icon size square. The
