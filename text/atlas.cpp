@@ -15,12 +15,12 @@ constexpr float diagonal_step = 1.4142135f;
 } // namespace
 
 void make_distance_field(float* distances, uint8_t const* image) noexcept {
-	// Nearest border pixel of each pixel, packed x | y << 8.
+	// Nearest border pixel of each pixel, packed x | y << 8. Read only where the distance is finite,
+	// which is where it was written, so it needs no clearing.
 	thread_local uint16_t nearest[n * n];
 	float const inf = std::numeric_limits<float>::infinity();
 	for(int32_t i = 0; i < n * n; ++i)
 		distances[i] = inf;
-	std::memset(nearest, 0, sizeof(nearest));
 
 	auto inside = [&](int32_t x, int32_t y) { return image[y * n + x] != 0; };
 	for(int32_t y = 1; y < n - 1; ++y) {
