@@ -3,13 +3,16 @@
 // icons and spaces come from the vector face.
 #include "text/lines.hpp"
 
+#include <cmath>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
 #include "parsing/interface/font_ids.hpp"
 #include "tests/text/text_world.hpp"
 #include "text/layout_text.hpp"
+#include "text/shaping.hpp"
 
 namespace {
 
@@ -109,6 +112,43 @@ TEST_F(lines, a_tooltip_line_with_colours_a_variable_a_break_an_icon_and_a_flag)
 		EXPECT_EQ(std::get<text::flag_icon>(l.chunks[5].source).identity, arnland);
 		EXPECT_EQ(l.number_of_lines, 2);
 		EXPECT_EQ(w.total_height, 16);
+	}
+}
+
+TEST_F(lines, the_tooltip_line_in_vector_fonts_follows_the_faces_advances) {
+	for(bool rtl : { false, true }) {
+		state->user_settings.use_classic_fonts = 0;
+		start(rtl ? text_test::locale_spec{ .name = "he-IL", .rtl = true, .script = "Hebr" } : text_test::locale_spec{});
+		auto p = params();
+		p.font_id = text::name_to_font_id(*state, "ToolTip_Font"); // body, 13 pixels
+		p.suppress_links = 1;
+		text::multi_column_layout w(*state, l, p, 10);
+		auto b = text::open_layout_box(w, 0);
+		text::substitution_map map;
+		map.add(text::variable::country, text::substitution{ std::string_view("Velm\xC3\xB4ra") });
+		text::add_key_name_text_to_box(*state, w, b, "tooltip_line", map);
+		auto& f = text::get_font(*state, text::font_kind::body);
+		auto width = [&](std::u16string_view s) {
+			text::glyph_run run;
+			text::shape(f, *state, text::font_kind::body, run, s);
+			return text::glyph_run_width(run, 0, run.size(), 13.0f);
+		};
+		ASSERT_EQ(l.chunks.size(), 6u) << rtl;
+		float pen = 0.0f;
+		for(auto [i, s] : { std::pair{ 0, std::u16string_view(u"Red") }, { 1, u" " }, { 2, u"Velm\u00F4ra" }, { 3, u" " } }) {
+			float const wd = width(s);
+			EXPECT_EQ(l.chunks[size_t(i)].width, int(wd)) << i << rtl;
+			float const x = rtl ? 200.0f - pen - wd : pen;
+			EXPECT_NEAR(l.chunks[size_t(i)].x, x, 0.001f) << i << rtl;
+			pen += wd;
+		}
+		int const line = int(std::ceil(13.0f * f.line_height / 64.0f));
+		EXPECT_EQ(l.chunks[4].y, line);
+		EXPECT_EQ(l.chunks[2].source.tag(), text::substitution_tag::none) << "tooltips record no sources";
+		EXPECT_EQ(l.chunks[0].colour, text::text_colour::red);
+		w.close_box(b);
+		// Icons never grow a box: its height is that of the line that received text.
+		EXPECT_EQ(w.max_y, line);
 	}
 }
 
