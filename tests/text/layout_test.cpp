@@ -421,3 +421,18 @@ TEST_F(layouts, text_before_any_locale_is_laid_out_with_the_root_rules) {
 }
 
 } // namespace
+
+namespace {
+
+using layouts_death = layouts;
+
+TEST_F(layouts_death, line_break_rules_that_icu_refuses_end_the_program_with_their_caption) {
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	make_current({});
+	text::fonts(*state).line_break_rules = { 1, 2, 3, 4, 5, 6, 7, 8 };
+	text::stacked_layout w(*state, l, params(200));
+	auto b = text::open_layout_box(w, 0);
+	EXPECT_DEATH(add(w, b, "text"), "ubidi iterator cant be made: Fatal assert");
+}
+
+} // namespace
