@@ -102,17 +102,30 @@ uint32_t state::add_locale_data_utf8(std::string_view text) {
 }
 
 uint32_t state::add_locale_data_win1252(std::string_view text) {
-	auto const utf8 = text::game_text_to_utf8(text);
-	if(utf8.empty()) {
-		// The empty game text still gets a 0 byte of its own.
-		if(locale_text_buffer.empty())
-			locale_text_buffer.push_back(0);
-		if(locale_text_buffer.size() + 1 >= uint64_t(UINT32_MAX))
-			return 0;
+	if(locale_text_buffer.empty())
 		locale_text_buffer.push_back(0);
-		return uint32_t(locale_text_buffer.size() - 1);
+	// At most three bytes a character; the game-text table gives no 0 byte, and the empty game text
+	// still gets a 0 byte of its own.
+	if(locale_text_buffer.size() + 3 * text.size() + 1 >= uint64_t(UINT32_MAX))
+		return 0;
+	uint32_t const offset = uint32_t(locale_text_buffer.size());
+	for(char c : text) {
+		char16_t unit = text::win1250_code_unit(uint8_t(c));
+		if(unit == u'\u00A7')
+			unit = u'?';
+		if(unit < 0x80) {
+			locale_text_buffer.push_back(char(unit));
+		} else if(unit < 0x800) {
+			locale_text_buffer.push_back(char(0xC0 | (unit >> 6)));
+			locale_text_buffer.push_back(char(0x80 | (unit & 0x3F)));
+		} else {
+			locale_text_buffer.push_back(char(0xE0 | (unit >> 12)));
+			locale_text_buffer.push_back(char(0x80 | ((unit >> 6) & 0x3F)));
+			locale_text_buffer.push_back(char(0x80 | (unit & 0x3F)));
+		}
 	}
-	return add_locale_data_utf8(utf8);
+	locale_text_buffer.push_back(0);
+	return offset;
 }
 
 void state::set_localised_text(dcon::text_key key, uint32_t offset) {

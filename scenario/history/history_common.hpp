@@ -37,7 +37,7 @@ bool province_number_in_table(scenario_building_context const& context, int64_t 
 // A row a full table could not take: one error with file and line, nothing created.
 void report_table_full(error_handler& err, std::string_view kind, int32_t line);
 
-// Text values of the game files are Windows-1252; text keys are UTF-8.
+// Text values of the game files are Windows-1252; text keys are UTF-8, with the section sign as "?".
 dcon::text_key find_text_key(sys::state const& state, std::string_view win1252_text);
 
 // A value printed as "%f" prints it.

@@ -83,9 +83,10 @@ struct game_folder : ::testing::Test {
 			"# a comment;never read\r\n"
 			"#another;never read\r\n"
 			"emptied;the game's text;le jeu\r\n"
-			"overridden_by_b;from a\r\n");
+			"overridden_by_b;from a\r\n"
+			"loose_over_game;from the game;du jeu\r\n");
 		game.write("localisation/b.csv", "overridden_by_b;from b;de b\r\nshared;from b;de b\r\n");
-		game.write("assets/localisation/loose.csv", "loose;loose text;texte libre\nshared;loose;libre\n");
+		game.write("assets/localisation/loose.csv", "loose;loose text;texte libre\nshared;loose;libre\nloose_over_game;loose;libre\n");
 		// The locales' own tables are UTF-8 with their text in column 1.
 		game.write("assets/localisation/en-US/locale.txt", "script = Latn\n");
 		game.write("assets/localisation/en-US/own.csv", "shared;own English\nemptied;\nenglish_only;only here\n");
@@ -123,6 +124,7 @@ TEST_F(game_folder, the_last_definition_read_wins) {
 		{ "emptied", "", "le jeu", "emptied" },
 		{ "overridden_by_b", "from b", "de b", "overridden_by_b" },
 		{ "loose", "loose text", "texte libre", "loose" },
+		{ "loose_over_game", "loose", "libre", "loose_over_game" },
 		{ "english_only", "only here", "only here", "english_only" }, // through the fallback
 		{ "japanese_only", "", "", "\xE6\x97\xA5\xE6\x9C\xAC" }, // not a key before its table is read
 	};
