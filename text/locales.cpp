@@ -10,6 +10,7 @@
 #include "core/settings/user_settings.hpp"
 #include "core/state.hpp"
 #include "parsing/interface/locale_file.hpp"
+#include "text/fonts.hpp"
 #include "text/localisation.hpp"
 
 namespace text {
@@ -121,7 +122,8 @@ void start_locale(sys::state& state) {
 	auto locale = current_locale(state);
 	if(!state.container.locale_is_valid(locale))
 		locale = choose_locale(state);
-	make_locale_current(state, locale);
+	// Its fonts, line-break rules and texts.
+	load_locale_fonts(state, locale);
 }
 
 dcon::locale_id current_locale(sys::state const& state) noexcept {

@@ -42,7 +42,8 @@ void make_locale_current(sys::state& state, dcon::locale_id locale, fs::folder c
 void make_locale_current(sys::state& state, dcon::locale_id locale);
 
 // At start-up and after a scenario was loaded (which replaces the keys): the locales, read once,
-// and the texts of the current locale, or of the one the settings choose when none is current.
+// and the fonts, line-break rules and texts of the current locale, or of the one the settings
+// choose when none is current.
 void start_locale(sys::state& state);
 
 // The locale the font manager holds as current; null before one is made current.

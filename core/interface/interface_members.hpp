@@ -8,16 +8,22 @@
 #include <unordered_map>
 
 #include "core/data_container_ids.hpp"
+#include "core/owned.hpp"
 #include "core/interface/renderer_data.hpp"
 #include "core/interface/ui_state.hpp"
 
 namespace text {
 
+// Faces, glyph atlas, line-break rules and the bitmap font cache: text/fonts.hpp.
+struct font_manager;
+
 struct font_collection {
+	// Font id -> text key of its base name: saved with the scenario.
 	std::unordered_map<uint32_t, uint32_t> font_names;
-	std::unordered_map<uint32_t, uint32_t> bitmap_fonts;
-	// The locale whose texts (and fonts) are in use; null before the first is made current.
+	// The locale whose texts and fonts are in use; null before the first is made current.
 	dcon::locale_id current_locale;
+	// Made by the text library on first use (text::fonts), never saved.
+	sys::owned<font_manager> manager;
 };
 
 } // namespace text

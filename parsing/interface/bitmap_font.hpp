@@ -1,32 +1,10 @@
-// Bitmap font data (256 glyphs, kerning pairs, line height) and the reader of its text description.
+// The reader of a bitmap font's text description into its record.
 #pragma once
-#include <array>
 #include <cstdint>
-#include <unordered_map>
 
+#include "parsing/interface/bitmap_font_record.hpp"
 #include "parsing/text/error_handler.hpp"
 #include "parsing/text/lexer.hpp"
-
-namespace text {
-
-struct bitmap_font_glyph {
-	int32_t x = 0;
-	int32_t y = 0;
-	int32_t width = 0;
-	int32_t height = 0;
-	int32_t x_offset = 0;
-	int32_t y_offset = 0;
-	int32_t x_advance = 0;
-	int32_t page = 0;
-};
-
-struct bitmap_font {
-	std::array<bitmap_font_glyph, 256> glyphs{};
-	std::unordered_map<uint16_t, int32_t> kernings; // first * 256 + second -> amount; looked up only
-	int32_t line_height = 0;
-};
-
-} // namespace text
 
 namespace parsers {
 

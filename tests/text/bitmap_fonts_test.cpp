@@ -1,0 +1,156 @@
+// Bitmap fonts: the GUI-name table, loading from the content roots once, empty records for missing
+// files, sheets that are not square, widths with kerning, and hostile descriptions and sheets.
+#include "text/bitmap_fonts.hpp"
+
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "parsing/interface/font_ids.hpp"
+#include "tests/text/text_world.hpp"
+
+namespace {
+
+using text_test::bytes_of;
+
+TEST(bitmap_font_names, gui_names_map_to_file_base_names) {
+	struct name_case {
+		char const* gui;
+		char const* file;
+	};
+	name_case const cases[] = {
+		{ "Main_14", "garamond_14" }, { "Main_14_eu", "garamond_14" }, { "Main_14_red", "garamond_14_bold" },
+		{ "tahoma_60", "mapfont_56" }, { "mapfont_56_small", "pem_22_bl" }, { "ToolTip_Font", "garamond_16" },
+		{ "FPS_Font", "Arial14" }, { "tooltip_font", "tooltip_font" }, { "garamond_14", "garamond_14" }, { "", "" },
+	};
+	for(auto const& c : cases)
+		EXPECT_EQ(text::bitmap_font_file_name(c.gui), c.file) << c.gui;
+}
+
+TEST(bitmap_font_width, kerning_and_the_pound_sign_rules) {
+	text::bitmap_font f;
+	auto adv = [&](uint8_t c, int32_t a) { f.glyphs[c].x_advance = a; };
+	adv('A', 10);
+	adv('V', 20);
+	adv('x', 1);
+	adv('T', 5);
+	adv(0xC2, 3);
+	adv(0xA3, 7);
+	adv(0xA4, 100);
+	adv(0xE9, 9);
+	f.kernings[uint16_t('A' << 8 | 'V')] = -2;
+	f.kernings[uint16_t('T' << 8 | 0xE9)] = -1;
+	struct width_case {
+		std::string bytes;
+		float width;
+	};
+	width_case const cases[] = {
+		{ "", 0 },
+		{ "A", 10 },
+		{ "AV", 28 },
+		{ "VA", 30 },
+		{ "T\xE9", 13 },           // a pair whose second byte is above 0x7F
+		{ "x\xC2\xA3", 8 },        // C2 A3 past the first position is one glyph A3
+		{ "x\xC2\xA3" "A", 18 },
+		{ "\xC2\xA3", 10 },        // at the first position: C2, then A3
+		{ "x\xC2", 4 },            // C2 last: itself
+		{ "\xA4", 7 },             // A4 draws as A3
+	};
+	for(auto const& c : cases)
+		EXPECT_EQ(text::text_width(f, c.bytes), c.width) << c.bytes;
+}
+
+class bitmap_fonts : public text_test::world { };
+
+TEST_F(bitmap_fonts, a_font_id_loads_its_files_once_from_the_content_roots) {
+	// Copies in a later root, removed after the first request: the second comes from the cache.
+	auto const fixture = test_support::data_path("mini_world/gfx/fonts");
+	std::filesystem::create_directories("mod/gfx/fonts");
+	for(auto ext : { ".fnt", ".tga" })
+		std::filesystem::copy_file(fixture / (std::string("garamond_16") + ext), std::string("mod/gfx/fonts/garamond_16") + ext);
+	ASSERT_TRUE(state->file_roots.add_root("mod"));
+
+	auto const id = text::name_to_font_id(*state, "ToolTip_Font");
+	auto& f = text::get_bitmap_font(*state, id);
+	EXPECT_EQ(f.line_height, 16);
+	EXPECT_EQ(f.glyphs['A'].x_advance, 9);
+	EXPECT_EQ(f.glyphs[0xE9].x_advance, 9);
+	EXPECT_EQ(f.kernings.at(uint16_t('A' << 8 | 'V')), -2);
+	EXPECT_EQ(f.texture_width, 256);
+	EXPECT_EQ(f.texture_height, 256);
+	EXPECT_EQ(f.texture, 0u);
+	ASSERT_EQ(f.pixels.size(), size_t(256 * 256 * 4));
+	// Glyph 'A' is a white block at its rectangle, the sheet transparent beside it.
+	auto const& a = f.glyphs['A'];
+	auto texel = [&](int x, int y) { return f.pixels[(size_t(y) * 256 + size_t(x)) * 4 + 3]; };
+	EXPECT_EQ(texel(a.x, a.y), 255);
+	EXPECT_EQ(texel(a.x + a.width - 1, a.y + a.height - 1), 255);
+	EXPECT_EQ(texel(a.x + a.width, a.y), 0);
+
+	std::filesystem::remove_all("mod");
+	EXPECT_EQ(&text::get_bitmap_font(*state, id), &f);
+	EXPECT_EQ(f.line_height, 16);
+}
+
+TEST_F(bitmap_fonts, a_sheet_taller_or_shorter_than_wide_keeps_both_sizes) {
+	auto& f = text::get_bitmap_font(*state, text::name_to_font_id(*state, "FPS_Font"));
+	EXPECT_EQ(f.texture_width, 256);
+	EXPECT_EQ(f.texture_height, 128);
+	EXPECT_EQ(f.glyphs['A'].x_advance, 7);
+	// Every glyph rectangle lies inside the sheet.
+	for(auto const& g : f.glyphs) {
+		EXPECT_LE(g.x + g.width, f.texture_width);
+		EXPECT_LE(g.y + g.height, f.texture_height);
+	}
+}
+
+TEST_F(bitmap_fonts, missing_files_give_an_empty_record) {
+	std::filesystem::create_directories("mod/gfx/fonts");
+	std::filesystem::copy_file(test_support::data_path("mini_world/gfx/fonts/garamond_14.fnt"), "mod/gfx/fonts/lonely_12.fnt");
+	ASSERT_TRUE(state->file_roots.add_root("mod"));
+	for(auto name : { "lonely_12", "nothing_here_12" }) {
+		auto& f = text::get_bitmap_font(*state, text::name_to_font_id(*state, name));
+		EXPECT_EQ(f.line_height, 0) << name;
+		EXPECT_EQ(f.glyphs['A'].x_advance, 0) << name;
+		EXPECT_EQ(f.texture_width, 0) << name;
+		EXPECT_EQ(text::text_width(f, "AV"), 0.0f) << name;
+	}
+	// An id with no registered name is empty too.
+	EXPECT_EQ(text::get_bitmap_font(*state, 0x7777).line_height, 0);
+}
+
+TEST(bitmap_font_load, hostile_descriptions_and_sheets) {
+	std::string const sheet = test_support::read_file(test_support::data_path("mini_world/gfx/fonts/Arial14.tga"));
+	ASSERT_FALSE(sheet.empty());
+	struct hostile_case {
+		std::string description;
+		std::string sheet;
+		int32_t line_height;
+		int32_t advance_a;
+		int32_t sheet_width;
+	};
+	hostile_case const cases[] = {
+		{ "", "", 0, 0, 0 },
+		{ std::string("\0\xFF\xFE{{}}=== \"", 12), std::string("\x00\x00\x0A", 3), 0, 0, 0 },
+		{ "common lineHeight=99999999999999999999 char id=65 xadvance=-7", sheet, 0, -7, 256 },
+		{ "char id=321 xadvance=4", sheet, 0, 4, 256 },        // id 321 is glyph 65
+		{ "char id=-191 xadvance=5", sheet, 0, 5, 256 },       // so is -191
+		{ "char id=65 xadvance=3 kerning first=65 second=", "not an image", 0, 3, 0 },
+		// A cut sheet decodes with the missing bytes as 0: the decoder never reads past the bytes.
+		{ "char id=65 xadvance=6 info face=\"unterminated", sheet.substr(0, 40), 0, 6, 256 },
+		// Groups are no part of the format: skipped whole.
+		{ "lineheight = 12 { char id = 65 xadvance = 2 } }}}", sheet, 12, 0, 256 },
+	};
+	for(auto const& c : cases) {
+		text::bitmap_font f;
+		text::load_bitmap_font(f, bytes_of(c.description), bytes_of(c.sheet), text::texture_sink{}, "hostile.fnt");
+		EXPECT_EQ(f.line_height, c.line_height) << c.description;
+		EXPECT_EQ(f.glyphs['A'].x_advance, c.advance_a) << c.description;
+		EXPECT_EQ(f.texture_width, c.sheet_width) << c.description;
+		EXPECT_EQ(f.pixels.size(), size_t(f.texture_width) * size_t(f.texture_height) * 4) << c.description;
+		(void)text::text_width(f, c.description);
+	}
+}
+
+} // namespace
