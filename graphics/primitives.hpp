@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "parsing/interface/bitmap_font_record.hpp"
+
 namespace sys {
 struct state;
 }
@@ -90,16 +92,9 @@ float glyph_advance(int32_t record_advance, float pixel_size);
 // sixths for kind 0 (integer division).
 float shaped_pixel_size(uint16_t font_id);
 
-// A bitmap font sheet: its texture and size, and one glyph record per character byte.
-struct bitmap_glyph {
-	int32_t x = 0;
-	int32_t y = 0;
-	int32_t width = 0;
-	int32_t height = 0;
-	int32_t x_offset = 0;
-	int32_t y_offset = 0;
-	int32_t x_advance = 0;
-};
+// A bitmap font sheet: its texture and size, and one glyph record per character byte (the text
+// library's record: rectangle, offsets, advance).
+using bitmap_glyph = text::bitmap_font_glyph;
 struct bitmap_sheet {
 	uint32_t texture = 0;
 	int32_t texture_width = 0;

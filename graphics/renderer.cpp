@@ -12,7 +12,9 @@
 
 #include "core/interface/interface_records.hpp"
 #include "core/state.hpp"
+#include "graphics/text_drawing.hpp"
 #include "graphics/textures.hpp"
+#include "text/fonts.hpp"
 #include "platform/message_box.hpp"
 
 namespace ogl {
@@ -335,6 +337,8 @@ void init_renderer(sys::state& state) {
 	if(state.gl_data.load_map)
 		state.gl_data.load_map(state);
 	load_fixed_ui_textures(state, load_dds_texture);
+	// Glyph tiles and bitmap sheets kept on the CPU so far are uploaded now, later ones as they come.
+	text::install_texture_sink(state, gl_text_sink());
 	create_msaa_buffers(state, 1024, 768);
 }
 
@@ -512,6 +516,9 @@ void begin_interface_pass(sys::state& state, int32_t width, int32_t height) {
 
 void release_renderer(sys::state& state) {
 	auto& d = state.gl_data;
+	// The atlas pages, bitmap font sheets and texture slots, while the context is still current.
+	text::release_textures(state);
+	release_textures(state);
 	delete_msaa_buffers(state);
 	if(d.ui_program)
 		glDeleteProgram(d.ui_program);

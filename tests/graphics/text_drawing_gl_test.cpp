@@ -1,0 +1,100 @@
+// Laid-out text drawn from the glyph atlas: a glyph lights where its outline is and nowhere beside
+// it, a character the face lacks draws nothing, and glyphs shaped before the window reach the GPU.
+#include <algorithm>
+
+#include "graphics/renderer.hpp"
+#include "graphics/text_drawing.hpp"
+#include "tests/support/gl_harness.hpp"
+#include "tests/text/text_world.hpp"
+#include "text/shaping.hpp"
+
+namespace {
+
+constexpr int width = 400;
+constexpr int height = 64;
+// The body font at nominal size 48: 40 pixels.
+constexpr text::font_id body_48 = 48;
+
+class text_drawing_gl : public text_test::world {
+protected:
+	void SetUp() override {
+		text_test::world::SetUp();
+		GL_TEST_REQUIRE_CONTEXT();
+		make_current({ });
+	}
+	void TearDown() override {
+		if(state && state->gl_data.ui_program)
+			ogl::release_renderer(*state);
+		text_test::world::TearDown();
+	}
+	// Shapes before the renderer starts, as a start-up does, then draws white text at (x, 8).
+	gltest::framebuffer const& draw(std::string_view utf8, float x = 8.0f) {
+		text::glyph_run run;
+		text::shape_text(run, *state, text::font_kind::body, utf8);
+		if(!state->gl_data.ui_program) {
+			state->user_settings.antialias_level = 0;
+			ogl::init_renderer(*state);
+		}
+		target = std::make_unique<gltest::framebuffer>(width, height);
+		glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+		glClear(GL_COLOR_BUFFER_BIT);
+		ogl::begin_interface_pass(*state, width, height);
+		ogl::draw_text(*state, run, 0, x, 8.0f, { 1.0f, 1.0f, 1.0f }, body_48);
+		glFinish();
+		return *target;
+	}
+	static int brightness(gltest::rgba p) {
+		return std::max({ int(p.r), int(p.g), int(p.b) });
+	}
+	std::unique_ptr<gltest::framebuffer> target;
+};
+
+TEST_F(text_drawing_gl, a_capital_i_lights_its_stem_and_not_beside_it) {
+	auto const& fb = draw("I");
+	ASSERT_FALSE(text::fonts(*state).fonts.empty());
+	EXPECT_FALSE(text::get_font(*state, text::font_kind::body).textures.empty()) << "the page reached the GPU";
+	// Across the middle of the cap height (baseline at 8 + 40): one lit run, a few pixels wide.
+	int const row = 8 + 40 - 14;
+	int first = -1, last = -1;
+	for(int x = 0; x < width; ++x) {
+		if(brightness(fb.pixel(x, row)) > 160) {
+			if(first < 0)
+				first = x;
+			last = x;
+		}
+	}
+	ASSERT_GE(first, 0) << "no stem on row " << row;
+	EXPECT_GE(first, 8);
+	EXPECT_LE(last - first + 1, 8) << "a stem, not a block";
+	EXPECT_GE(last - first + 1, 2);
+	EXPECT_LT(brightness(fb.pixel(last + 6, row)), 24) << "beside the stem stays dark";
+	EXPECT_LT(brightness(fb.pixel(first - 4, row)), 24);
+	EXPECT_LT(brightness(fb.pixel((first + last) / 2, 8 + 40 + 10)), 24) << "below the baseline stays dark";
+	EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(text_drawing_gl, a_character_the_face_lacks_draws_nothing) {
+	auto const& fb = draw("\xE4\xBF\x90"); // U+4FD0, not in the body face
+	auto const pixels = fb.read();
+	int lit = 0;
+	for(size_t i = 0; i < pixels.size(); i += 4)
+		lit += std::max({ pixels[i], pixels[i + 1], pixels[i + 2] }) > 24;
+	EXPECT_EQ(lit, 0);
+}
+
+TEST_F(text_drawing_gl, the_fixture_names_draw_as_light_text_inside_their_box) {
+	auto const& fb = draw("Arnland Velm\xC3\xB4ra", 4.0f);
+	int lit_inside = 0, lit_outside = 0;
+	for(int y = 0; y < height; ++y) {
+		for(int x = 0; x < width; ++x) {
+			bool const lit = brightness(fb.pixel(x, y)) > 160;
+			bool const inside = y >= 8 && y < 8 + 52;
+			(inside ? lit_inside : lit_outside) += lit;
+		}
+	}
+	EXPECT_GT(lit_inside, 200);
+	EXPECT_EQ(lit_outside, 0);
+	EXPECT_TRUE(fb.write_png((std::filesystem::temp_directory_path() / "text_drawing.png").string()));
+}
+
+} // namespace
