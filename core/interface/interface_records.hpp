@@ -10,6 +10,7 @@
 #include "core/map_state.hpp"
 #include "core/network/network_state.hpp"
 #include "core/settings/user_settings.hpp"
+#include "core/threads.hpp"
 #include "platform/file_system.hpp"
 
 namespace sys {
@@ -26,6 +27,8 @@ struct interface_records {
 	sys::mouse_state mouse_state;
 	sys::loop_times loop_times;
 	std::array<ui::chat_message, ui::chat_ring_size> chat_messages;
+	sys::thread_records threads;
+	sys::window_size window_size;
 };
 
 } // namespace sys

@@ -1,0 +1,130 @@
+// The windowed run, the stand-in frame and the screenshot hook.
+#include "engine/windowed_start.hpp"
+
+#include <GL/glew.h>
+#include <stb/stb_image_write.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "core/interface/interface_members.hpp"
+#include "core/settings/user_settings.hpp"
+#include "core/state.hpp"
+#include "engine/game_loop.hpp"
+
+namespace engine {
+
+namespace {
+
+standin_reads reads;
+screenshot_request screenshot;
+
+std::string nation_name(sys::state const& s, dcon::nation_id n) {
+	if(!n)
+		return std::string();
+	auto const& con = s.container;
+	auto const identity = con.identity_holder_of_nation(n);
+	if(!identity)
+		return std::string();
+	auto const key = con.national_identity.name[identity];
+	if(auto it = s.localised_text_index.find(key); it != s.localised_text_index.end()) {
+		auto const& at = it->second;
+		if(size_t(at.offset) + at.length <= s.locale_text_buffer.size())
+			return std::string(s.locale_text_buffer.data() + at.offset, at.length);
+	}
+	return std::string(s.to_string_view(key));
+}
+
+// The back buffer as a PNG, the top row first.
+bool write_back_buffer(sys::state const& s, std::string const& path) {
+	int const w = s.window_size.x_size;
+	int const h = s.window_size.y_size;
+	if(w <= 0 || h <= 0)
+		return false;
+	size_t const row = size_t(w) * 4;
+	std::vector<uint8_t> pixels(row * size_t(h));
+	glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+	glReadBuffer(GL_BACK);
+	glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+	std::vector<uint8_t> top_down(pixels.size());
+	for(int y = 0; y < h; ++y)
+		std::memcpy(top_down.data() + size_t(y) * row, pixels.data() + size_t(h - 1 - y) * row, row);
+	return stbi_write_png(path.c_str(), w, h, 4, top_down.data(), int(row)) != 0;
+}
+
+void standin_frame(sys::state& s) {
+	// Runs under the shared hold: what the game thread writes on its days is read whole here.
+	int32_t const date = int32_t(s.current_date.to_raw_value());
+	if(reads.frames == 0)
+		reads.first_date = date;
+	reads.last_date = date;
+	reads.player_nation = nation_name(s, s.local_player_nation);
+	++reads.frames;
+
+	glBindFramebuffer(GL_FRAMEBUFFER, 0);
+	glViewport(0, 0, s.window_size.x_size, s.window_size.y_size);
+	glClearColor(standin_clear_colour[0], standin_clear_colour[1], standin_clear_colour[2], 1.0f);
+	glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+
+	if(screenshot.frames != 0 && reads.frames == screenshot.frames) {
+		bool const written = write_back_buffer(s, screenshot.path);
+		std::printf("screenshot %s %s after %llu frames; dates %d to %d; player nation '%s'\n", screenshot.path.c_str(),
+			written ? "written" : "not written", static_cast<unsigned long long>(reads.frames), reads.first_date,
+			reads.last_date, reads.player_nation.c_str());
+		std::fflush(stdout);
+		window::request_close();
+	}
+}
+
+} // namespace
+
+screenshot_request parse_screenshot_request(char const* text) {
+	screenshot_request r;
+	if(!text)
+		return r;
+	char const* colon = std::strchr(text, ':');
+	if(!colon || colon == text || colon[1] == 0)
+		return r;
+	uint64_t frames = 0;
+	for(char const* p = text; p < colon; ++p) {
+		if(*p < '0' || *p > '9')
+			return r;
+		frames = frames * 10 + uint64_t(*p - '0');
+		if(frames > UINT32_MAX)
+			return r;
+	}
+	r.frames = uint32_t(frames);
+	r.path = colon + 1;
+	return r;
+}
+
+standin_reads const& last_standin_reads() {
+	return reads;
+}
+
+window::handlers standin_handlers() {
+	window::handlers h;
+	h.on_frame = &standin_frame;
+	return h;
+}
+
+window::creation_settings creation_settings_from(sys::state const& s) {
+	window::creation_settings c;
+	c.full_screen = s.user_settings.prefer_fullscreen != 0;
+	return c;
+}
+
+int run_windowed(sys::state& s, window::creation_settings const& settings, window::handlers const& slots) {
+	screenshot = parse_screenshot_request(std::getenv("BRAMO_SCREENSHOT"));
+	reads = standin_reads{};
+	std::thread game_thread([&s] { sys::game_loop(s); });
+	int const code = window::run_window(s, settings, slots);
+	s.quit_requested.store(1);
+	game_thread.join();
+	return code;
+}
+
+} // namespace engine

@@ -1,0 +1,46 @@
+// The windowed run: the game thread plays while the window runs on the main thread.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "graphics/window_loop.hpp"
+
+namespace sys {
+struct state;
+}
+
+namespace engine {
+
+// BRAMO_SCREENSHOT=<frames>:<path>: after that many frames the back buffer is written to the PNG
+// at the path and the window is asked to close. A test hook.
+struct screenshot_request {
+	uint32_t frames = 0; // 0: none
+	std::string path;
+};
+[[nodiscard]] screenshot_request parse_screenshot_request(char const* text);
+
+// The frame that stands in until the interface draws: it clears to this colour and reads the date
+// and the player's nation under the shared hold, as every interface frame does.
+inline constexpr float standin_clear_colour[3] = { 0.10f, 0.20f, 0.30f };
+
+// What the stand-in frame read last, for the screenshot hook's line.
+struct standin_reads {
+	uint64_t frames = 0;
+	int32_t first_date = 0;
+	int32_t last_date = 0;
+	std::string player_nation;
+};
+standin_reads const& last_standin_reads();
+
+// The handlers the start-up installs: the stand-in frame and no-op input until the interface's.
+[[nodiscard]] window::handlers standin_handlers();
+
+// Starts the game thread, runs the window until it closes (then quit_requested is set) and joins
+// the thread. 0 after a close; 1 when the window could not be made.
+[[nodiscard]] int run_windowed(sys::state& s, window::creation_settings const& settings, window::handlers const& slots);
+
+// The window the settings ask for: 1024 x 780, maximised, full screen when preferred.
+[[nodiscard]] window::creation_settings creation_settings_from(sys::state const& s);
+
+} // namespace engine
