@@ -20,6 +20,8 @@ struct thread_records {
 	std::shared_mutex game_state_mutex;
 	// Nonzero while the main thread waits for its shared hold.
 	std::atomic<uint32_t> frame_waiting = 0;
+	// The longest exclusive hold so far, in nanoseconds: the most a frame should ever wait.
+	std::atomic<int64_t> longest_exclusive_ns = 0;
 };
 
 // How long the game thread stands aside for a waiting frame after each batch or day: about a frame.
@@ -31,6 +33,7 @@ class game_state_write_hold {
 public:
 	explicit game_state_write_hold(thread_records& t) : threads(t) {
 		threads.game_state_mutex.lock();
+		taken = std::chrono::steady_clock::now();
 	}
 	// Runs `while_waiting` between tries while the lock is held elsewhere: the network pass drains the
 	// interface's outgoing ring there, so that a post waiting on a full ring under the shared hold
@@ -41,9 +44,13 @@ public:
 			while_waiting();
 			std::this_thread::yield();
 		}
+		taken = std::chrono::steady_clock::now();
 	}
 	~game_state_write_hold() {
+		auto const held = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - taken).count();
 		threads.game_state_mutex.unlock();
+		if(held > threads.longest_exclusive_ns.load(std::memory_order_relaxed))
+			threads.longest_exclusive_ns.store(held, std::memory_order_relaxed); // only the game thread writes it
 		if(threads.frame_waiting.load(std::memory_order_acquire) == 0)
 			return;
 		auto const until = std::chrono::steady_clock::now() + frame_hand_over_limit;
@@ -55,6 +62,7 @@ public:
 
 private:
 	thread_records& threads;
+	std::chrono::steady_clock::time_point taken;
 };
 
 // The main thread's shared hold for one frame or one input handler.
