@@ -22,20 +22,22 @@ namespace {
 standin_reads reads;
 screenshot_request screenshot;
 
-std::string nation_name(sys::state const& s, dcon::nation_id n) {
+// The nation's localised name, else its key; empty for none. A view into the state's texts, valid
+// while the hold lasts.
+std::string_view nation_name(sys::state const& s, dcon::nation_id n) {
 	if(!n)
-		return std::string();
+		return {};
 	auto const& con = s.container;
 	auto const identity = con.identity_holder_of_nation(n);
 	if(!identity)
-		return std::string();
+		return {};
 	auto const key = con.national_identity.name[identity];
 	if(auto it = s.localised_text_index.find(key); it != s.localised_text_index.end()) {
 		auto const& at = it->second;
 		if(size_t(at.offset) + at.length <= s.locale_text_buffer.size())
-			return std::string(s.locale_text_buffer.data() + at.offset, at.length);
+			return std::string_view(s.locale_text_buffer.data() + at.offset, at.length);
 	}
-	return std::string(s.to_string_view(key));
+	return s.to_string_view(key);
 }
 
 // The back buffer as a PNG, the top row first.
@@ -61,7 +63,12 @@ void standin_frame(sys::state& s) {
 	if(reads.frames == 0)
 		reads.first_date = date;
 	reads.last_date = date;
-	reads.player_nation = nation_name(s, s.local_player_nation);
+	// The player's nation, else (every nation played by the computer) the first by rank: a list the
+	// game thread rebuilds on its days.
+	auto shown = s.local_player_nation;
+	if(!shown && !s.nations_by_rank.empty())
+		shown = s.nations_by_rank.front();
+	reads.nation.assign(nation_name(s, shown)); // keeps its capacity: no allocation per frame
 	++reads.frames;
 
 	glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -71,9 +78,9 @@ void standin_frame(sys::state& s) {
 
 	if(screenshot.frames != 0 && reads.frames == screenshot.frames) {
 		bool const written = write_back_buffer(s, screenshot.path);
-		std::printf("screenshot %s %s after %llu frames; dates %d to %d; player nation '%s'\n", screenshot.path.c_str(),
+		std::printf("screenshot %s %s after %llu frames; dates %d to %d; nation '%s'\n", screenshot.path.c_str(),
 			written ? "written" : "not written", static_cast<unsigned long long>(reads.frames), reads.first_date,
-			reads.last_date, reads.player_nation.c_str());
+			reads.last_date, reads.nation.c_str());
 		std::fflush(stdout);
 		window::request_close();
 	}

@@ -21,7 +21,8 @@ struct screenshot_request {
 [[nodiscard]] screenshot_request parse_screenshot_request(char const* text);
 
 // The frame that stands in until the interface draws: it clears to this colour and reads the date
-// and the player's nation under the shared hold, as every interface frame does.
+// and a nation's name (the player's, else the first by rank) under the shared hold, as every
+// interface frame does.
 inline constexpr float standin_clear_colour[3] = { 0.10f, 0.20f, 0.30f };
 
 // What the stand-in frame read last, for the screenshot hook's line.
@@ -29,7 +30,7 @@ struct standin_reads {
 	uint64_t frames = 0;
 	int32_t first_date = 0;
 	int32_t last_date = 0;
-	std::string player_nation;
+	std::string nation; // the player's, else the first by rank
 };
 standin_reads const& last_standin_reads();
 

@@ -49,12 +49,13 @@ TEST(windowed_start, the_window_shows_the_frame_while_days_run_and_closes_with_e
 
 	// The frame read the date under the shared hold each time: days ran while frames came.
 	std::smatch m;
-	ASSERT_TRUE(std::regex_search(r.output, m, std::regex("screenshot .* written after 90 frames; dates (\\d+) to (\\d+)")))
+	ASSERT_TRUE(std::regex_search(r.output, m, std::regex("screenshot .* written after 90 frames; dates (\\d+) to (\\d+); nation '([^']+)'")))
 		<< r.output;
 	int const first = std::stoi(m[1]);
 	int const last = std::stoi(m[2]);
 	std::printf("dates seen by the frames: %d to %d\n", first, last);
 	EXPECT_GT(last, first);
+	std::printf("the nation the frames read: %s\n", m[3].str().c_str());
 
 	auto const bytes = test_support::read_file(shot);
 	auto const image = ogl::decode_image_rgba(bytes.data(), bytes.size());
