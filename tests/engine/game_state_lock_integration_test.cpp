@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <thread>
@@ -21,9 +22,12 @@ namespace {
 
 using clock_type = std::chrono::steady_clock;
 
-std::unique_ptr<sys::state> mini_world_state() {
+// The fixture world, or the game folder named by BRAMO_LOCK_TEST_WORLD (a generated full-size world
+// for the measurement on a large map).
+std::unique_ptr<sys::state> world_state() {
 	auto const cwd = std::filesystem::current_path();
-	std::filesystem::current_path(test_support::data_path("mini_world"));
+	char const* other = std::getenv("BRAMO_LOCK_TEST_WORLD");
+	std::filesystem::current_path(other && *other ? std::filesystem::path(other) : test_support::data_path("mini_world"));
 	engine::problem_report report;
 	auto const built = engine::build_scenarios(engine::build_mod_path({}), false, report);
 	std::filesystem::current_path(cwd);
@@ -35,7 +39,7 @@ std::unique_ptr<sys::state> mini_world_state() {
 
 TEST(game_state_lock, frames_wait_at_most_about_one_day_while_the_game_runs_at_full_speed) {
 	test_support::temp_home home;
-	auto s = mini_world_state();
+	auto s = world_state();
 	ASSERT_TRUE(s);
 	s->game_speed.store(5);
 	std::atomic_ref<ui::scene_id>(s->current_scene.id).store(ui::scene_id::in_game);
