@@ -67,8 +67,7 @@ void apply_size(sys::state& s, window_data& wd, int32_t w, int32_t h, bool minim
 
 void handle_window_event(sys::state& s, window_data& wd, SDL_WindowEvent const& e) {
 	switch(e.event) {
-	case SDL_WINDOWEVENT_SIZE_CHANGED:
-	case SDL_WINDOWEVENT_RESIZED:
+	case SDL_WINDOWEVENT_SIZE_CHANGED: // every change of size; RESIZED only repeats the ones from outside
 		apply_size(s, wd, e.data1, e.data2, false);
 		break;
 	case SDL_WINDOWEVENT_MAXIMIZED:
