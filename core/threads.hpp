@@ -4,8 +4,8 @@
 // The game thread holds the lock exclusively while it runs a batch of commands, a day, a requested
 // load or a state received from the host; never around socket I/O or its drain of the outgoing
 // commands, since a post from an input handler (made under the shared hold) waits while that ring is
-// full. The main thread holds it shared once per frame and once per input handler that reads the
-// game, never nested, and lets go before the buffer swap.
+// full. The main thread holds it shared once per frame (the input events waiting before the frame
+// are handled under the same hold), never nested, and lets go before the buffer swap.
 #pragma once
 
 #include <atomic>

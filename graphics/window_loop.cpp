@@ -323,41 +323,27 @@ loop_action handle_event(sys::state& s, SDL_Event const& e) {
 			return loop_action::close;
 		handle_window_event(s, *wd, e.window);
 		return loop_action::go_on;
-	case SDL_KEYDOWN: {
-		sys::game_state_read_hold const hold(s.threads);
+	case SDL_KEYDOWN:
 		key_down(s, *wd, e.key);
 		return loop_action::go_on;
-	}
-	case SDL_KEYUP: {
-		sys::game_state_read_hold const hold(s.threads);
+	case SDL_KEYUP:
 		key_up(s, *wd, e.key);
 		return loop_action::go_on;
-	}
-	case SDL_TEXTINPUT: {
-		sys::game_state_read_hold const hold(s.threads);
+	case SDL_TEXTINPUT:
 		text_input(s, *wd, e.text);
 		return loop_action::go_on;
-	}
-	case SDL_MOUSEMOTION: {
-		sys::game_state_read_hold const hold(s.threads);
+	case SDL_MOUSEMOTION:
 		mouse_motion(s, *wd, e.motion);
 		return loop_action::go_on;
-	}
-	case SDL_MOUSEBUTTONDOWN: {
-		sys::game_state_read_hold const hold(s.threads);
+	case SDL_MOUSEBUTTONDOWN:
 		button_down(s, *wd, e.button);
 		return loop_action::go_on;
-	}
-	case SDL_MOUSEBUTTONUP: {
-		sys::game_state_read_hold const hold(s.threads);
+	case SDL_MOUSEBUTTONUP:
 		button_up(s, *wd, e.button);
 		return loop_action::go_on;
-	}
-	case SDL_MOUSEWHEEL: {
-		sys::game_state_read_hold const hold(s.threads);
+	case SDL_MOUSEWHEEL:
 		wheel(s, *wd, e.wheel);
 		return loop_action::go_on;
-	}
 	default:
 		if(wd->slots.on_other_event)
 			wd->slots.on_other_event(s, e);
@@ -467,17 +453,19 @@ int run_window(sys::state& s, creation_settings const& settings, handlers const&
 		// Minimised, frames come at most ten times a second (the rings are still drained).
 		if(wd->minimised)
 			(void)SDL_WaitEventTimeout(nullptr, 100);
-		SDL_Event e;
-		while(open && SDL_PollEvent(&e))
-			open = handle_event(s, e) == loop_action::go_on;
-		sync_text_input(s);
-		if(!open)
-			break;
-		if(slots.on_frame) {
+		{
+			// One shared hold for the waiting events' handlers and the frame: at full speed each
+			// acquisition may wait for a day, so one per event would let input fall behind.
 			sys::game_state_read_hold const hold(s.threads);
-			slots.on_frame(s);
+			SDL_Event e;
+			while(open && SDL_PollEvent(&e))
+				open = handle_event(s, e) == loop_action::go_on;
+			sync_text_input(s);
+			if(open && slots.on_frame)
+				slots.on_frame(s);
 		}
-		SDL_GL_SwapWindow(wd->window);
+		if(open)
+			SDL_GL_SwapWindow(wd->window);
 	}
 
 	// The GL objects of the map, the text and the textures go while the context is current.

@@ -30,7 +30,8 @@ struct handlers {
 	void (*on_context_ready)(sys::state&) = nullptr;
 	// The first interface roots, made once before the loop.
 	void (*create_ui_roots)(sys::state&) = nullptr;
-	// One frame of interface and map, drawn into the back buffer; runs under the shared hold.
+	// One frame of interface and map, drawn into the back buffer; runs under the shared hold, after
+	// the handlers of the events that waited.
 	void (*on_frame)(sys::state&) = nullptr;
 	// The window closes: every GL object goes while the context is still current.
 	void (*on_teardown)(sys::state&) = nullptr;
@@ -102,7 +103,8 @@ struct window_data {
 
 enum class loop_action : uint8_t { go_on, close };
 
-// One event through the window's table. The handlers that read the game run under the shared hold.
+// One event through the window's table. The loop calls it under the shared hold it takes for the
+// frame, so the handlers may read the game.
 [[nodiscard]] loop_action handle_event(sys::state& s, SDL_Event const& e);
 
 // Creates the window and its context, runs the loop until the window closes, tears down. 0 when
