@@ -29,6 +29,8 @@ struct record {
 	bool text_input_on_at_first = true;
 	bool text_input_on_with_edit_target = false;
 	std::array<bool, window::cursor_count> arrows = {};
+	int32_t minimised_size = -1;
+	int32_t restored_size = -1;
 	std::vector<std::string> calls;
 };
 record seen;
@@ -77,6 +79,19 @@ window::handlers test_handlers() {
 			std::strcpy(e.text.text, "\xC3\xA9");
 			push(e);
 		} else if(seen.frames == 4) {
+			SDL_Event e{};
+			e.type = SDL_WINDOWEVENT;
+			e.window.event = SDL_WINDOWEVENT_MINIMIZED;
+			push(e);
+		} else if(seen.frames == 5) {
+			// Minimised, frames still come (slowly): the rings are drained.
+			seen.minimised_size = s.window_size.x_size;
+			SDL_Event e{};
+			e.type = SDL_WINDOWEVENT;
+			e.window.event = SDL_WINDOWEVENT_RESTORED;
+			push(e);
+		} else if(seen.frames == 6) {
+			seen.restored_size = s.window_size.x_size;
 			window::request_close();
 		}
 	};
@@ -117,7 +132,9 @@ TEST(window_loop, frames_come_after_the_context_pushed_events_arrive_and_teardow
 	ASSERT_EQ(run_over(test_support::data_path("mini_world"), *s), 0);
 	EXPECT_EQ(seen.context_ready, 1);
 	EXPECT_GE(seen.version, 45);
-	EXPECT_GE(seen.frames, 4);
+	EXPECT_GE(seen.frames, 6);
+	EXPECT_EQ(seen.minimised_size, 0);
+	EXPECT_EQ(seen.restored_size, 640);
 	EXPECT_TRUE(seen.teardown_with_context);
 	EXPECT_FALSE(seen.text_input_on_at_first); // no edit box has the keyboard yet
 	EXPECT_TRUE(seen.text_input_on_with_edit_target);
