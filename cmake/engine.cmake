@@ -51,14 +51,11 @@ function(engine_tests folder)
         target_sources(${exe} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/notice_rows.cpp)
       endif()
       if(label STREQUAL "gl")
-        # Windowed tests draw through the harness; a modal message box would hang the run, and no
-        # test plays to a sound device.
+        # Windowed tests draw through the harness, which also keeps message boxes on standard error
+        # and sound on the dummy device.
         target_link_libraries(${exe} PRIVATE gl_test_support)
-        gtest_discover_tests(${exe} PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60
-          ENVIRONMENT "BRAMO_MESSAGE_BOXES=stderr;SDL_AUDIODRIVER=dummy")
-      else()
-        gtest_discover_tests(${exe} PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60)
       endif()
+      gtest_discover_tests(${exe} PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60)
     endif()
   endforeach()
 endfunction()

@@ -29,7 +29,8 @@ bool admit(sys::state& s, command_record const& r) {
 		return true;
 	if(!scene_accepts_commands(s))
 		return false;
-	s.network_data.is_new_game = 0; // the game no longer holds its untouched start
+	// The host's network code reads it on the game thread while the interface posts on the main one.
+	std::atomic_ref<uint8_t>(s.network_data.is_new_game).store(0); // the game no longer holds its untouched start
 	return true;
 }
 

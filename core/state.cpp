@@ -50,7 +50,8 @@ state::state()
 	  records(new interface_records()), ui_definitions(records->ui_definitions), user_settings(records->user_settings),
 	  file_roots(records->file_roots), network_data(records->network_data), map_view(records->map_view),
 	  ui_data(records->ui_data), font_collection(records->font_collection), gl_data(records->gl_data),
-	  mouse_state(records->mouse_state), loop_times(records->loop_times), chat_messages(records->chat_messages) {
+	  mouse_state(records->mouse_state), loop_times(records->loop_times), chat_messages(records->chat_messages),
+	  threads(records->threads), window_size(records->window_size) {
 	// The empty string at offset 0.
 	key_buffer.push_back(0);
 }

@@ -48,6 +48,8 @@ class word_store_index;
 struct user_settings;
 struct mouse_state;
 struct loop_times;
+struct thread_records;
+struct window_size;
 struct interface_records;
 
 enum class network_mode_type : int32_t { single_player = 0, client = 1, host = 2 };
@@ -168,6 +170,9 @@ struct alignas(64) state {
 	sys::mouse_state& mouse_state;                            // the same
 	sys::loop_times& loop_times;                              // the same
 	std::array<ui::chat_message, ui::chat_ring_size>& chat_messages; // the same
+	// The game-state lock of the game thread and the main thread, with its hand-over flag.
+	sys::thread_records& threads;                             // core/threads.hpp
+	sys::window_size& window_size;                            // core/interface/interface_members.hpp
 
 	network_mode_type network_mode = network_mode_type::single_player;
 	dcon::nation_id local_player_nation;

@@ -73,8 +73,10 @@ launch_options parse_command_line(int argc, char** argv, char const* password_fr
 		} else if(a == "-repeat") {
 			o.repeat = true;
 		} else if(a == "-speed") {
-			if(has_value)
+			if(has_value) {
 				o.speed = leading_integer(argv[++i]);
+				o.speed_given = true;
+			}
 		} else if(a == "-mod") {
 			if(has_value)
 				o.mod_files.emplace_back(argv[++i]);

@@ -23,6 +23,7 @@ struct launch_options {
 	bool repeat = false;
 	bool validate = false;
 	int32_t speed = 6;
+	bool speed_given = false; // a -speed with its value was read
 	std::vector<std::string> mod_files;      // "-mod" values, in order
 	std::vector<std::string> scenario_files; // "-scenario" values, loaded in order
 };

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "core/state.hpp"
+#include "core/threads.hpp"
 #include "simulation/game_day.hpp"
 #include "gamerules/diplomacy/requests.hpp"
 #include "gamerules/events/events.hpp"
@@ -59,13 +60,22 @@ std::array<int32_t, 4> speed_delays(state const& s) {
 }
 
 void game_loop_pass(state& s, std::array<int32_t, 4> const& delays) {
-	// A load the interface asked for runs first, on a state nothing else is using.
-	if(network::run_pending_load(s))
-		network::state_replaced(s);
-	if(s.network_mode == network_mode_type::single_player)
-		command::run_single_player_commands(s);
-	else
-		network::send_and_receive_commands(s); // runs the commands of a multiplayer game
+	// A load the interface asked for runs first, while the interface reads nothing.
+	if(s.pending_load.load() == 1) {
+		game_state_write_hold const hold(s.threads);
+		if(network::run_pending_load(s))
+			network::state_replaced(s);
+	}
+	if(s.network_mode == network_mode_type::single_player) {
+		if(!s.game_thread_commands.empty() || s.command_queue.read_available() != 0) {
+			game_state_write_hold const hold(s.threads);
+			command::run_single_player_commands(s);
+		}
+	} else {
+		// Runs the commands of a multiplayer game, each batch under the exclusive hold, its socket
+		// I/O outside it.
+		network::send_and_receive_commands(s);
+	}
 	// Request and event copies that found the interface's rings full move into them as they empty.
 	diplomatic_message::flush_request_queue(s);
 	event::flush_event_queues(s);
@@ -98,6 +108,7 @@ void game_loop_pass(state& s, std::array<int32_t, 4> const& delays) {
 		command::post_from_game_thread(s, make_advance_tick(s, speed));
 	} else {
 		s.loop_times.last_update = now;
+		game_state_write_hold const hold(s.threads);
 		single_game_tick(s);
 	}
 }

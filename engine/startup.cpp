@@ -18,6 +18,7 @@
 #include "core/state.hpp"
 #include "engine/command_line.hpp"
 #include "engine/game_loop.hpp"
+#include "engine/windowed_start.hpp"
 #include "scenario/refresh.hpp"
 #include "network/network.hpp"
 #include "network/notices.hpp"
@@ -359,12 +360,19 @@ int run(int argc, char** argv) {
 		}
 	}
 
-	// The locales and the current locale's texts, through the loaded scenario's content roots.
+	// The locales and the current locale's fonts and texts, through the loaded scenario's content roots.
 	text::start_locale(s);
-	// Loading the user settings and indexing the interface's definitions come with the interface.
+	// Loading the user settings and indexing the interface's definitions come with the interface;
+	// until then the settings are the defaults.
 	if(!options.headless) {
-		window::emit_error_message("The game window is not built yet: start the engine with -headless", true);
-		return 1;
+		// The player picks a nation in the nation-picking scene. Until the interface can show it, a
+		// windowed start given -speed plays as a headless one does, so the running game can be watched.
+		if(options.speed_given)
+			start_headless_play(s, options.speed);
+		network::init(s);
+		int const code = run_windowed(s, creation_settings_from(s), standin_handlers());
+		network::finish(s, true);
+		return code;
 	}
 	start_headless_network_play(s, options.speed);
 	int const code = options.repeat ? run_repeating(s, loaded, options.speed) : (sys::game_loop(s), 0);

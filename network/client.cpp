@@ -1,6 +1,7 @@
 // The client: the host's handshake, the command stream and save streams from the host, and
 // sending this machine's own posts.
 #include "network/network.hpp"
+#include "core/threads.hpp"
 #include "core/network/network_state.hpp"
 #include <chrono>
 
@@ -77,6 +78,7 @@ bool drain_own_posts(sys::state& s) {
 	bool executed = false;
 	auto take = [&](command::command_record const& r) {
 		if(r.type == uint8_t(ct::save_game)) {
+			sys::game_state_write_hold const hold(s.threads);
 			command::execute_command(s, r);
 			executed = true;
 		} else {
@@ -88,6 +90,7 @@ bool drain_own_posts(sys::state& s) {
 		s.game_thread_commands.pop_front();
 		take(q.record);
 	}
+	// Never under the exclusive hold: a post made under the shared hold waits while this ring is full.
 	command::command_record r;
 	while(nd.outgoing_commands.pop(r))
 		take(r);
@@ -123,7 +126,12 @@ bool receive_from_host(sys::state& s, bool& executed) {
 			if(got == read_result::complete) {
 				nd.recv_count = 0;
 				executed = true;
-				if(!client_load_received_save(s)) {
+				bool loaded = false;
+				{
+					sys::game_state_write_hold const hold(s.threads);
+					loaded = client_load_received_save(s);
+				}
+				if(!loaded) {
 					close_connection(s);
 					if(nd.headless)
 						std::exit(1); // this state must never play on
@@ -148,7 +156,12 @@ bool receive_from_host(sys::state& s, bool& executed) {
 				nd.receiving_header = 1;
 				sanitise_received(nd.recv_buffer);
 				executed = true;
-				if(!client_handle_message(s)) {
+				bool handled = false;
+				{
+					sys::game_state_write_hold const hold(s.threads);
+					handled = client_handle_message(s);
+				}
+				if(!handled) {
 					close_connection(s);
 					return false;
 				}

@@ -1,6 +1,7 @@
 // The host: the listening socket, the client slots with their handshakes, receiving, relaying and
 // running commands; and the start and end of networking for both roles.
 #include "network/network.hpp"
+#include "core/threads.hpp"
 #include "core/network/network_state.hpp"
 #include <chrono>
 
@@ -382,14 +383,26 @@ void host_pass(sys::state& s) {
 			&& !s.container.nation.is_player_controlled.get(r.source))
 			forget_held_seat(s, r.source);
 	};
-	while(!s.game_thread_commands.empty()) {
-		auto const q = s.game_thread_commands.front();
-		s.game_thread_commands.pop_front();
-		run(q.record, q.origin);
+	// The interface's posts are taken off their ring before the exclusive hold and while waiting for
+	// it: a post made under the shared hold waits while the ring is full.
+	std::vector<command::command_record> from_interface;
+	auto const drain_interface = [&] {
+		command::command_record r;
+		while(nd.outgoing_commands.pop(r))
+			from_interface.push_back(r);
+	};
+	drain_interface();
+	if(!s.game_thread_commands.empty() || !from_interface.empty()) {
+		sys::game_state_write_hold const hold(s.threads, drain_interface);
+		while(!s.game_thread_commands.empty()) {
+			auto const q = s.game_thread_commands.front();
+			s.game_thread_commands.pop_front();
+			run(q.record, q.origin);
+		}
+		drain_interface();
+		for(auto const& r : from_interface)
+			run(r, int16_t(command::command_origin::local_interface));
 	}
-	command::command_record r;
-	while(nd.outgoing_commands.pop(r))
-		run(r, int16_t(command::command_origin::local_interface));
 	for(size_t i = 0; i < nd.clients.size(); ++i)
 		if(nd.clients[i].socket_fd >= 0 && nd.clients[i].closing)
 			disconnect_client(s, i);

@@ -1,5 +1,6 @@
 // Network notices, the tick and chat: their rules, their effects and their rows.
 #include "network/notices.hpp"
+#include <atomic>
 #include "core/network/network_state.hpp"
 #include "core/map_state.hpp"
 #include "core/interface/interface_members.hpp"
@@ -298,7 +299,7 @@ void execute_notify_player_oos(sys::state& s, dcon::nation_id source) {
 
 void execute_notify_save_loaded(sys::state& s, dcon::nation_id source, save_loaded_data const& d) {
 	s.network_state_checksum = d.checksum;
-	s.network_data.is_new_game = 0;
+	std::atomic_ref<uint8_t>(s.network_data.is_new_game).store(0);
 	s.network_data.out_of_sync = 0;
 	s.network_data.reported_oos = 0;
 	// The host's count of out-of-sync reports per slot starts again here once the network keeps it.
@@ -307,7 +308,7 @@ void execute_notify_save_loaded(sys::state& s, dcon::nation_id source, save_load
 
 void execute_notify_reload(sys::state& s, dcon::nation_id source, std::array<uint8_t, 64> const& checksum) {
 	s.network_state_checksum = checksum;
-	s.network_data.is_new_game = 0;
+	std::atomic_ref<uint8_t>(s.network_data.is_new_game).store(0);
 	s.network_data.out_of_sync = 0;
 	s.network_data.reported_oos = 0;
 	network::reload_own_state(s);

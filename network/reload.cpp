@@ -1,6 +1,7 @@
 // Replacing a machine's state: from a save section (a stream, a reload from itself, a save file or
 // the scenario's start), always checked in full in a scratch state before the state is touched.
 #include "network/save_stream.hpp"
+#include <atomic>
 #include "core/make_state.hpp"
 #include "core/network/network_state.hpp"
 #include "core/map_state.hpp"
@@ -194,7 +195,7 @@ void load_pending_save(sys::state& s, native_string const& name, bool is_scenari
 		window::emit_error_message(
 			"Scenario Error: Scenario file " + std::string(s.loaded_scenario_file) + " could not be loaded.", false);
 	} else {
-		s.network_data.is_new_game = 0;
+		std::atomic_ref<uint8_t>(s.network_data.is_new_game).store(0);
 		if(s.network_mode == sys::network_mode_type::host) {
 			auto const host = s.local_player_nation;
 			if(prepare_save_for_transfer(s)) {

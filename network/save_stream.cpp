@@ -1,5 +1,6 @@
 // The state checksum, the save stream, joining a game and the client's side of a stream.
 #include "network/save_stream.hpp"
+#include <atomic>
 #include "core/network/network_state.hpp"
 #include "core/map_state.hpp"
 
@@ -233,7 +234,7 @@ bool send_state_to_joining_client(sys::state& s, size_t slot) {
 
 	auto const scene = s.current_scene.id;
 	if(scene == ui::scene_id::nation_picking) {
-		if(!nd.is_new_game) {
+		if(!std::atomic_ref<uint8_t>(nd.is_new_game).load()) {
 			if(nd.current_save_length == 0) {
 				// No stream since the game left its start (a started game went back to the lobby):
 				// the host takes a fresh one itself and sends it to every joined slot and this one.

@@ -1,12 +1,29 @@
-// Message boxes written to standard error while no window can show them.
+// Message boxes through SDL while a window exists, else on standard error; a hook for tests.
 #include "platform/message_box.hpp"
 
+#include <SDL.h>
+
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
 
 namespace window {
 
-void emit_error_message(std::string_view text, bool fatal) {
-	std::string_view const caption = fatal ? fatal_error_caption : error_caption;
+namespace {
+
+std::atomic<message_hook> current_hook = nullptr;
+std::atomic<SDL_Window*> message_window = nullptr;
+std::atomic<std::thread::id> window_thread;
+
+bool boxes_wanted() {
+	char const* mode = std::getenv("BRAMO_MESSAGE_BOXES");
+	return mode == nullptr || std::strcmp(mode, "stderr") != 0;
+}
+
+void to_standard_error(std::string_view caption, std::string_view text) {
 	// By length: a text quoting a damaged file may hold NUL bytes.
 	std::fwrite(caption.data(), 1, caption.size(), stderr);
 	std::fputc('\n', stderr);
@@ -14,6 +31,40 @@ void emit_error_message(std::string_view text, bool fatal) {
 	if(text.empty() || text.back() != '\n')
 		std::fputc('\n', stderr);
 	std::fflush(stderr);
+}
+
+} // namespace
+
+void emit_error_message(std::string_view text, bool fatal) {
+	emit_error_message(fatal ? fatal_error_caption : error_caption, text, fatal);
+}
+
+void emit_error_message(std::string_view caption, std::string_view text, bool fatal) {
+	if(auto hook = current_hook.load()) {
+		hook(caption, text, fatal);
+		return;
+	}
+	SDL_Window* const parent = message_window.load();
+	if(parent == nullptr || !boxes_wanted()) {
+		to_standard_error(caption, text);
+		return;
+	}
+	// SDL takes zero-terminated texts; a NUL inside the text ends it there.
+	std::string const c(caption);
+	std::string const t(text);
+	Uint32 const flags = fatal ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_WARNING;
+	SDL_Window* const owner = std::this_thread::get_id() == window_thread.load() ? parent : nullptr;
+	if(SDL_ShowSimpleMessageBox(flags, c.c_str(), t.c_str(), owner) != 0)
+		to_standard_error(caption, text);
+}
+
+message_hook set_message_hook(message_hook hook) {
+	return current_hook.exchange(hook);
+}
+
+void set_message_window(SDL_Window* window) {
+	window_thread.store(std::this_thread::get_id());
+	message_window.store(window);
 }
 
 } // namespace window

@@ -1,14 +1,30 @@
-// Message boxes: the fatal-error box and other texts shown to the player before or outside the window.
+// Message boxes: the fatal-error box and other texts shown to the player, over the window while
+// there is one, else on standard error.
 #pragma once
 #include <string_view>
+
+struct SDL_Window;
 
 namespace window {
 
 inline constexpr char fatal_error_caption[] = "Sorvelin Engine has encountered a fatal error";
 inline constexpr char error_caption[] = "Sorvelin Engine has encountered the following problems";
 
-// Shows the text with the fatal or the plain error caption. There is no window layer yet, so the
-// caption and the text go to standard error, as a headless run shows them.
+// Shows the text with the fatal or the plain error caption.
 void emit_error_message(std::string_view text, bool fatal);
+// Shows the text under its own caption. A box appears only while a window exists and the
+// environment variable BRAMO_MESSAGE_BOXES is not "stderr" (a modal box would hang an unattended
+// run); otherwise the caption and the text go to standard error. The caller decides whether the
+// program ends.
+void emit_error_message(std::string_view caption, std::string_view text, bool fatal);
+
+// Receives every message instead of the box or standard error while it is set.
+using message_hook = void (*)(std::string_view caption, std::string_view text, bool fatal);
+// Sets the hook (nullptr: none); returns the one set before.
+message_hook set_message_hook(message_hook hook);
+
+// The window the boxes are shown over (nullptr: none), set by whoever opens and closes it. Boxes
+// asked for on another thread are shown without a parent.
+void set_message_window(SDL_Window* window);
 
 } // namespace window

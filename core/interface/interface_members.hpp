@@ -35,8 +35,15 @@ struct mouse_state {
 	int32_t mouse_y = 0;
 	int32_t drag_start_x = 0;
 	int32_t drag_start_y = 0;
-	uint8_t is_dragging = 0;
+	uint8_t is_dragging = 0;         // a drag box is armed
 	uint8_t is_left_mouse_down = 0;
+	uint8_t left_mouse_dragged = 0;  // the mouse moved while the left button was held
+};
+
+// The window's client area in pixels; 0 x 0 while it is minimised.
+struct window_size {
+	int32_t x_size = 0;
+	int32_t y_size = 0;
 };
 
 // The game loop's clock: when the last day ran and when the last frame was drawn.

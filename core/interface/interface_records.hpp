@@ -11,6 +11,7 @@
 #include "core/network/network_state.hpp"
 #include "core/owned.hpp"
 #include "core/settings/user_settings.hpp"
+#include "core/threads.hpp"
 #include "platform/file_system.hpp"
 
 // The sound set (graphics/sound.hpp), made by the windowed start.
@@ -33,6 +34,8 @@ struct interface_records {
 	sys::loop_times loop_times;
 	std::array<ui::chat_message, ui::chat_ring_size> chat_messages;
 	sys::owned<sound::sound_set> sound_set;
+	sys::thread_records threads;
+	sys::window_size window_size;
 };
 
 } // namespace sys

@@ -99,7 +99,7 @@ struct network_state {
 	std::array<uint8_t, 16> password = {};
 	uint8_t as_v6 = 0;
 	uint8_t save_stream = 0;
-	uint8_t is_new_game = 1;
+	uint8_t is_new_game = 1; // both threads touch it: read and written through std::atomic_ref
 	uint8_t out_of_sync = 0;
 	uint8_t reported_oos = 0;
 	uint8_t handshake = 1; // a client still has to read the host's handshake

@@ -209,20 +209,20 @@ TEST_F(container_pool_process, limits_end_the_process_with_a_message_naming_the_
 			for(uint32_t i = 0; i <= dcon::max_vector_items; ++i)
 				dcon::stable_vector_push_back(s, h, uint8_t(i));
 		},
-		testing::ExitedWithCode(1), "Fatal error: A pooled vector cannot hold more than 65535 items");
+		testing::ExitedWithCode(1), "Fatal error\nA pooled vector cannot hold more than 65535 items");
 	EXPECT_EXIT(
 		{
 			stable_storage s(8, 16);
 			stable_vector_handle h = empty_vector_handle;
 			dcon::stable_vector_resize(s, h, (1u << 15) + 1);
 		},
-		testing::ExitedWithCode(1), "Fatal error: A pooled vector has outgrown the largest block of 65535 slots");
+		testing::ExitedWithCode(1), "Fatal error\nA pooled vector has outgrown the largest block of 65535 slots");
 	EXPECT_EXIT(
 		{
 			global_pool.next_free.store(dcon::pool_last_slot - 8);
 			global_pool.allocate(64);
 		},
-		testing::ExitedWithCode(1), "Fatal error: The pooled vector range of 8 GiB is exhausted");
+		testing::ExitedWithCode(1), "Fatal error\nThe pooled vector range of 8 GiB is exhausted");
 }
 
 // Several threads take and release blocks of shared storages at once, each on vectors of its own.

@@ -7,19 +7,29 @@
 
 #include <stb/stb_image_write.h>
 
+#include "platform/gl_context.hpp"
+#include "platform/window_sdl.hpp"
+
 namespace gltest {
 namespace {
+
+// A modal message box would hang the run, and no windowed test plays to a sound device: the
+// settings of every windowed test process, and of the programs it starts, unless given.
+[[maybe_unused]] bool const test_environment = [] {
+	setenv("BRAMO_MESSAGE_BOXES", "stderr", 0);
+	setenv("SDL_AUDIODRIVER", "dummy", 0);
+	return true;
+}();
 
 struct context_holder {
 	bool tried = false;
 	bool ok = false;
 	std::string why;
 	SDL_Window* window = nullptr;
-	SDL_GLContext context = nullptr;
+	void* context = nullptr;
 
 	~context_holder() {
-		if(context)
-			SDL_GL_DeleteContext(context);
+		ogl::delete_context(context);
 		if(window)
 			SDL_DestroyWindow(window);
 		if(tried)
@@ -43,44 +53,24 @@ bool make_context_current(std::string& why) {
 	auto& h = holder();
 	if(!h.tried) {
 		h.tried = true;
-		if(std::getenv("SDL_VIDEODRIVER") == nullptr)
-			SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-		if(SDL_Init(SDL_INIT_VIDEO) != 0) {
+		if(!window::start_video()) {
 			h.why = std::string("SDL_Init failed: ") + SDL_GetError();
 		} else {
-			SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 4);
-			SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 5);
-			SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-			SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, 0);
-			SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-			SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-			SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-			SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-			SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-			SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-			SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+			ogl::set_context_attributes();
 			h.window = SDL_CreateWindow("gl test", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 64, 64,
 					SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
 			if(!h.window) {
 				h.why = std::string("SDL_CreateWindow failed: ") + SDL_GetError();
-			} else if(h.context = SDL_GL_CreateContext(h.window); !h.context) {
-				h.why = std::string("SDL_GL_CreateContext failed: ") + SDL_GetError();
+			} else if(auto const made = ogl::make_context(h.window); made.failure != ogl::context_failure::none) {
+				h.why = std::string(ogl::failure_text(made.failure)) + ": " + SDL_GetError();
 			} else {
-				glewExperimental = GL_TRUE;
-				if(glewInit() != GLEW_OK) {
-					h.why = "glewInit failed";
-				} else {
-					// glewInit's probe of a core context leaves GL_INVALID_ENUM behind.
-					while(glGetError() != GL_NO_ERROR) { }
-					glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-					glPixelStorei(GL_PACK_ALIGNMENT, 1);
-					h.ok = true;
-				}
+				h.context = made.context;
+				h.ok = true;
 			}
 		}
 	}
 	if(h.ok)
-		SDL_GL_MakeCurrent(h.window, h.context);
+		SDL_GL_MakeCurrent(h.window, static_cast<SDL_GLContext>(h.context));
 	why = h.why;
 	return h.ok;
 }

@@ -1,0 +1,67 @@
+// The OpenGL context on an SDL window, and GLEW.
+#include "platform/gl_context.hpp"
+
+#include <GL/glew.h>
+#include <SDL.h>
+
+namespace ogl {
+
+void set_context_attributes() {
+	SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 4);
+	SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 5);
+	SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+	SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, 0);
+	SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+	SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+	SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+	SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+	SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+	SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+	SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+}
+
+context_result make_context(SDL_Window* window) {
+	context_result r;
+	SDL_GLContext const context = SDL_GL_CreateContext(window);
+	if(!context) {
+		r.failure = context_failure::context;
+		return r;
+	}
+	glewExperimental = GL_TRUE;
+	if(glewInit() != GLEW_OK) {
+		SDL_GL_DeleteContext(context);
+		r.failure = context_failure::glew;
+		return r;
+	}
+	// GLEW's probe of a core context leaves GL_INVALID_ENUM behind.
+	while(glGetError() != GL_NO_ERROR) { }
+	// Rows of any width (24-bit textures, one-channel bytes, read-back) are tightly packed, for the
+	// whole run.
+	glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+	glPixelStorei(GL_PACK_ALIGNMENT, 1);
+	r.context = context;
+	return r;
+}
+
+char const* failure_text(context_failure f) {
+	switch(f) {
+	case context_failure::context:
+		return context_failed_text;
+	case context_failure::glew:
+		return glew_failed_text;
+	case context_failure::none:
+		break;
+	}
+	return "";
+}
+
+bool choose_swap_interval() {
+	return SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+}
+
+void delete_context(void* context) {
+	if(context)
+		SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
+}
+
+} // namespace ogl

@@ -1,0 +1,87 @@
+// The game-state lock with a real game thread at the fastest speed: frames that read the game under
+// the shared hold get in between days, never waiting for more than a day.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+
+#include "core/interface/interface_records.hpp"
+#include "core/make_state.hpp"
+#include "core/state.hpp"
+#include "core/threads.hpp"
+#include "engine/game_loop.hpp"
+#include "engine/startup.hpp"
+#include "tests/support/temp_dir.hpp"
+
+namespace {
+
+using clock_type = std::chrono::steady_clock;
+
+// The fixture world, or the game folder named by BRAMO_LOCK_TEST_WORLD (a generated full-size world
+// for the measurement on a large map).
+std::unique_ptr<sys::state> world_state() {
+	auto const cwd = std::filesystem::current_path();
+	char const* other = std::getenv("BRAMO_LOCK_TEST_WORLD");
+	std::filesystem::current_path(other && *other ? std::filesystem::path(other) : test_support::data_path("mini_world"));
+	engine::problem_report report;
+	auto const built = engine::build_scenarios(engine::build_mod_path({}), false, report);
+	std::filesystem::current_path(cwd);
+	auto s = sys::make_state();
+	if(!engine::load_scenario(*s, built.scenario_file))
+		return nullptr;
+	return s;
+}
+
+TEST(game_state_lock, frames_wait_at_most_about_one_day_while_the_game_runs_at_full_speed) {
+	test_support::temp_home home;
+	auto s = world_state();
+	ASSERT_TRUE(s);
+	s->game_speed.store(5);
+	std::atomic_ref<ui::scene_id>(s->current_scene.id).store(ui::scene_id::in_game);
+	s->local_player_nation = dcon::nation_id{};
+
+	auto const start_date = s->current_date;
+	std::thread game_thread([&] { sys::game_loop(*s); });
+
+	// Frames as the window makes them: wait for the shared hold, read the game, let go, "swap".
+	int64_t longest_wait_ns = 0;
+	uint64_t frames = 0;
+	uint32_t last_seen = 0;
+	bool dates_only_grew = true;
+	auto const until = clock_type::now() + std::chrono::seconds(3);
+	while(clock_type::now() < until) {
+		auto const asked = clock_type::now();
+		{
+			sys::game_state_read_hold const hold(s->threads);
+			longest_wait_ns = std::max<int64_t>(longest_wait_ns, std::chrono::duration_cast<std::chrono::nanoseconds>(clock_type::now() - asked).count());
+			uint32_t const date = s->current_date.to_raw_value();
+			dates_only_grew = dates_only_grew && date >= last_seen;
+			last_seen = date;
+			// A frame's reads take a while; the game thread must wait for them.
+			std::this_thread::sleep_for(std::chrono::microseconds(500));
+		}
+		++frames;
+		std::this_thread::sleep_for(std::chrono::microseconds(200));
+	}
+	s->quit_requested.store(1);
+	game_thread.join();
+
+	int32_t const days = s->current_date - start_date;
+	double const longest_day_ms = double(s->threads.longest_exclusive_ns.load()) / 1e6;
+	double const longest_wait_ms = double(longest_wait_ns) / 1e6;
+	std::printf("%d days and %llu frames in 3 s; longest day (exclusive hold) %.3f ms, longest frame wait %.3f ms\n", days,
+		static_cast<unsigned long long>(frames), longest_day_ms, longest_wait_ms);
+	EXPECT_GT(days, 20);
+	EXPECT_GT(frames, 100u);
+	EXPECT_TRUE(dates_only_grew);
+	// A waiting frame is let in at the end of the day it waited for. The allowance covers the thread
+	// being woken late on a busy machine; a frame left waiting behind several days exceeds it.
+	EXPECT_LE(longest_wait_ms, longest_day_ms + 2.0);
+}
+
+} // namespace
