@@ -22,6 +22,8 @@ constexpr uint8_t kind_untravelled = 0;
 constexpr uint8_t kind_under_way = 2;
 constexpr uint8_t kind_travelled = 128;
 constexpr uint8_t kind_head = 192;
+constexpr float army_straightness = 0.00001f;
+constexpr float navy_straightness = 0.0001f;
 
 struct arrow_builder {
 	arrow_group& group;
@@ -114,56 +116,6 @@ struct arrow_builder {
 	}
 };
 
-// Appends one unit's path (elements from the destination first to the next province last).
-template<typename position_of>
-void append_path(arrow_group& g, display_data const& d, glm::vec2 start, std::span<dcon::province_id const> path,
-	float progress, float straightness, position_of&& position) {
-	int32_t const first = int32_t(g.vertices.size());
-	g.starts.push_back(first);
-	if(!path.empty()) {
-		float const w = float(d.size_x);
-		arrow_builder b{g, w, float(d.size_y)};
-		glm::vec2 n = position(path.back());
-		n.x = nearest_horizontal_copy(n.x, start.x, w);
-		glm::vec2 const dir = normalize_or_zero(n - start);
-		glm::vec2 const q0{-dir.y, dir.x};
-		uint8_t const kind = progress > 0.0f ? kind_under_way : kind_untravelled;
-		glm::vec2 const fs = b.fraction(start);
-		b.push(fs, q0, {0.0f, 0.0f}, {0.0f, 0.0f}, kind);
-		b.push(fs, -q0, {0.0f, 0.0f}, {0.0f, 1.0f}, kind);
-
-		glm::vec2 prev = start;
-		glm::vec2 prev_dir = dir;
-		for(size_t k = path.size(); k-- > 0;) {
-			glm::vec2 const here = position(path[k]);
-			glm::vec2 cur = here;
-			cur.x = nearest_horizontal_copy(cur.x, prev.x, w);
-			glm::vec2 back;
-			if(k > 0) {
-				glm::vec2 nxt = position(path[k - 1]);
-				nxt.x = nearest_horizontal_copy(nxt.x, cur.x, w);
-				glm::vec2 const a = normalize_or_zero(cur - prev);
-				glm::vec2 const bb = normalize_or_zero(cur - nxt);
-				glm::vec2 const s = a + bb;
-				float const ls = glm::length(s);
-				if(ls < straightness) {
-					back = -a;
-				} else {
-					back = glm::vec2(-s.y, s.x) / ls;
-					if(glm::dot(back, a) > 0.0f)
-						back = -back;
-				}
-			} else {
-				back = normalize_or_zero(prev - cur);
-			}
-			b.curve(prev, cur, prev_dir, back, k + 1 == path.size() ? progress : 0.0f, k == 0);
-			prev_dir = -back;
-			prev = here;
-		}
-	}
-	g.counts.push_back(int32_t(g.vertices.size()) - first);
-}
-
 void add_marker(std::vector<screen_quad_vertex>& out, glm::vec2 p, float w, float h) {
 	auto v = [&](float dx, float dy, float u, float t) {
 		out.push_back(screen_quad_vertex{{unorm16_clamped((p.x + dx) / w), unorm16_clamped((p.y + dy) / h)},
@@ -204,6 +156,53 @@ float leg_progress(sys::date arrival, sys::date today, sys::date next_arrival) n
 	return float(1.0 - double(remaining) / double(whole));
 }
 
+void append_arrow_path(arrow_group& g, float width, float height, glm::vec2 start, std::span<glm::vec2 const> points,
+	float progress, float straightness) {
+	int32_t const first = int32_t(g.vertices.size());
+	g.starts.push_back(first);
+	if(!points.empty()) {
+		arrow_builder b{g, width, height};
+		glm::vec2 n = points.back();
+		n.x = nearest_horizontal_copy(n.x, start.x, width);
+		glm::vec2 const dir = normalize_or_zero(n - start);
+		glm::vec2 const q0{-dir.y, dir.x};
+		uint8_t const kind = progress > 0.0f ? kind_under_way : kind_untravelled;
+		glm::vec2 const fs = b.fraction(start);
+		b.push(fs, q0, {0.0f, 0.0f}, {0.0f, 0.0f}, kind);
+		b.push(fs, -q0, {0.0f, 0.0f}, {0.0f, 1.0f}, kind);
+
+		glm::vec2 prev = start;
+		glm::vec2 prev_dir = dir;
+		for(size_t k = points.size(); k-- > 0;) {
+			glm::vec2 const here = points[k];
+			glm::vec2 cur = here;
+			cur.x = nearest_horizontal_copy(cur.x, prev.x, width);
+			glm::vec2 back;
+			if(k > 0) {
+				glm::vec2 nxt = points[k - 1];
+				nxt.x = nearest_horizontal_copy(nxt.x, cur.x, width);
+				glm::vec2 const a = normalize_or_zero(cur - prev);
+				glm::vec2 const bb = normalize_or_zero(cur - nxt);
+				glm::vec2 const s = a + bb;
+				float const ls = glm::length(s);
+				if(ls < straightness) {
+					back = -a;
+				} else {
+					back = glm::vec2(-s.y, s.x) / ls;
+					if(glm::dot(back, a) > 0.0f)
+						back = -back;
+				}
+			} else {
+				back = normalize_or_zero(prev - cur);
+			}
+			b.curve(prev, cur, prev_dir, back, k + 1 == points.size() ? progress : 0.0f, k == 0);
+			prev_dir = -back;
+			prev = here; // the next curve starts at the unshifted point
+		}
+	}
+	g.counts.push_back(int32_t(g.vertices.size()) - first);
+}
+
 glm::vec2 get_port_location(sys::state const& s, dcon::province_id p) noexcept {
 	auto const& c = s.container;
 	auto const& d = s.map_view.map_data;
@@ -242,6 +241,7 @@ void update_unit_arrows(sys::state const& s, display_data& d) {
 	float const h = float(d.size_y);
 	auto const player = s.local_player_nation;
 	auto group = [&](arrow_kind k) -> arrow_group& { return d.unit_arrows[size_t(k)]; };
+	std::vector<glm::vec2> points;
 
 	for(auto a : s.selected_armies) {
 		if(!c.army_is_valid(a))
@@ -267,8 +267,10 @@ void update_unit_arrows(sys::state const& s, display_data& d) {
 		auto const arrival = c.army.arrival_time[a];
 		if(arrival && !c.army_battle_participation.battle[a])
 			progress = leg_progress(arrival, s.current_date, military::army_arrival_time(s, a, path.back()));
-		append_path(group(kind), d, start, std::span<dcon::province_id const>(path.data(), path.size()), progress, 0.00001f,
-			[&](dcon::province_id p) { return mid_point(s, p); });
+		points.clear();
+		for(auto p : path)
+			points.push_back(mid_point(s, p));
+		append_arrow_path(group(kind), w, h, start, points, progress, army_straightness);
 	}
 
 	for(auto v : s.selected_navies) {
@@ -281,9 +283,11 @@ void update_unit_arrows(sys::state const& s, display_data& d) {
 		auto const arrival = c.navy.arrival_time[v];
 		if(!path.empty() && arrival && !c.navy_battle_participation.battle[v])
 			progress = leg_progress(arrival, s.current_date, military::navy_arrival_time(s, v, path.back()));
-		append_path(group(c.navy.is_retreating.get(v) ? arrow_kind::retreat : arrow_kind::move), d, start,
-			std::span<dcon::province_id const>(path.data(), path.size()), progress, 0.0001f,
-			[&](dcon::province_id p) { return get_navy_position(s, p); });
+		points.clear();
+		for(auto p : path)
+			points.push_back(get_navy_position(s, p));
+		append_arrow_path(group(c.navy.is_retreating.get(v) ? arrow_kind::retreat : arrow_kind::move), w, h, start, points,
+			progress, navy_straightness);
 	}
 
 	for(auto n : c.nation_range()) {

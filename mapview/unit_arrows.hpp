@@ -2,6 +2,7 @@
 // rebuilt every frame into the display data's arrow groups and marker lists.
 #pragma once
 #include <cstdint>
+#include <span>
 
 #include <glm/vec2.hpp>
 
@@ -31,5 +32,11 @@ float nearest_horizontal_copy(float x, float reference, float width) noexcept;
 // The travelled share of the current leg: 1 - (arrival - today) / (next_arrival - today), both
 // differences taken as unsigned 32-bit numbers (an arrival before today counts as not travelled).
 float leg_progress(sys::date arrival, sys::date today, sys::date next_arrival) noexcept;
+
+// Appends one path to the group as a triangle strip: points in map pixels from the destination first to
+// the next province last, starting at start; progress is the share of the first leg travelled.
+// Straight joints (bisector shorter than straightness) turn plainly.
+void append_arrow_path(arrow_group& g, float width, float height, glm::vec2 start, std::span<glm::vec2 const> points,
+	float progress, float straightness);
 
 } // namespace map
