@@ -48,9 +48,9 @@ void update_fog_of_war(display_data& d, sys::state const& s) {
 	auto const rebels = s.national_definitions.rebel_id;
 	bool const player_is_rebel = has_player && rebels && c.identity_holder.nation[rebels] == player;
 	bool const fog_off = !s.user_settings.fow_enabled && s.network_mode == sys::network_mode_type::single_player;
-	// Until the scenes carry their own flag, the nation-picking scene is the one that shows everything.
-	bool const whole_map = s.current_scene.id == ui::scene_id::nation_picking;
-	if(player_is_rebel || fog_off || whole_map) {
+	// The scene's flag that shows the whole map (the nation-picking scene's) joins these once the scenes
+	// carry it.
+	if(player_is_rebel || fog_off) {
 		d.visible_provinces.assign(count + 1, true);
 		return;
 	}

@@ -18,8 +18,8 @@ inline constexpr uint32_t fog_unseen = 0x7B7B7B7B;
 
 // Recomputes visible_provinces and province_fow_colors. A province is seen when the player, a subject,
 // an ally, an ally's subject or a nation at war on the player's side controls it or has an army or
-// navy there, or when it borders such a province. Everything is seen by the rebels, in single player
-// with the fog off, and while the nation is being picked.
+// navy there, or when it borders such a province. Everything is seen by the rebels and in single
+// player with the fog off.
 void update_fog_of_war(display_data& d, sys::state const& s);
 
 // Appends the provinces the nation controls, then the locations of its armies and of its navies.

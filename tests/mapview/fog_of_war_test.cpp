@@ -24,7 +24,6 @@ protected:
 			(void)c.create_nation();
 		s.local_player_nation = n(player);
 		s.user_settings.fow_enabled = 1;
-		s.current_scene.id = ui::scene_id::in_game;
 		c.nation_set_ruler(n(subject), n(player));
 		c.nation_set_ruler(n(subjects_subject), n(subject));
 		c.nation_set_ruler(n(allys_subject), n(ally));
@@ -96,9 +95,6 @@ TEST_F(fog_world, the_whole_map_is_seen_when_the_fog_does_not_apply) {
 	EXPECT_EQ(seen().size(), 10u); // in a multiplayer game the fog always applies
 	s.network_mode = sys::network_mode_type::single_player;
 	s.user_settings.fow_enabled = 1;
-	s.current_scene.id = ui::scene_id::nation_picking;
-	EXPECT_EQ(seen(), all);
-	s.current_scene.id = ui::scene_id::in_game;
 	auto const reb = c.create_national_identity();
 	s.national_definitions.rebel_id = reb;
 	c.national_identity_set_holder(reb, n(player));
