@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "mapview/line_mesh.hpp"
+#include "mapview/vertex_encoding.hpp"
 
 namespace {
 
@@ -58,7 +59,7 @@ TEST(line_mesh, the_distance_keeps_its_low_bits_so_the_texture_repeats) {
 	// Three map widths long: the running distance reaches 3.
 	map::append_line_curve(out, {0.0f, 10.0f}, {300.0f, 10.0f}, {1.0f, 0.0f}, {-1.0f, 0.0f}, 100.0f, 100.0f, 12, distance);
 	EXPECT_NEAR(distance, 3.0f, 1e-4f);
-	EXPECT_EQ(out.back().distance, uint16_t(uint64_t(std::trunc(double(distance) * 65535.0))));
+	EXPECT_EQ(out.back().distance, uint16_t(uint64_t(int64_t(distance * 65535.0f))));
 	int32_t drops = 0;
 	for(size_t i = 2; i < out.size(); i += 2)
 		drops += out[i].distance < out[i - 2].distance;
@@ -77,6 +78,32 @@ TEST(line_mesh, one_piece_is_a_single_pair_at_the_end) {
 	out.clear();
 	map::append_line_curve(out, {10.0f, 10.0f}, {20.0f, 30.0f}, {1.0f, 0.0f}, {0.0f, -1.0f}, 100.0f, 100.0f, 0, distance);
 	EXPECT_TRUE(out.empty());
+}
+
+TEST(vertex_encoding, every_value_lands_inside_its_field) {
+	float const nan = std::nanf("");
+	float const inf = INFINITY;
+	struct row {
+		float v;
+		uint16_t clamped, wrapped;
+		int16_t unit;
+	};
+	row const rows[] = {
+		{0.5f, 32767, 32767, 16383},
+		{-0.25f, 0, uint16_t(65536 - 16383), -8191},
+		{1.25f, 65535, 16382, 32767},
+		{-3.0f, 0, uint16_t(65536 - 65535 * 3 % 65536), -32767},
+		{nan, 0, 0, 0},
+		{inf, 65535, uint16_t(uint64_t(int64_t(4.0e18f))), 32767},
+		{-inf, 0, uint16_t(uint64_t(int64_t(-4.0e18f))), -32767},
+	};
+	for(auto const& r : rows) {
+		EXPECT_EQ(map::unorm16_clamped(r.v), r.clamped) << r.v;
+		EXPECT_EQ(map::unorm16_wrapped(r.v), r.wrapped) << r.v;
+		EXPECT_EQ(map::snorm16(r.v), r.unit) << r.v;
+	}
+	EXPECT_EQ(map::normalize_or_zero({0.0f, 0.0f}), glm::vec2(0.0f, 0.0f));
+	EXPECT_EQ(map::normalize_or_zero({3.0f, 4.0f}), glm::vec2(0.6f, 0.8f));
 }
 
 } // namespace
