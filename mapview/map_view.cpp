@@ -7,6 +7,7 @@
 
 #include "core/interface/interface_records.hpp"
 #include "core/state.hpp"
+#include "graphics/sound.hpp"
 #include "mapview/map_mode_stand_in.hpp"
 #include "mapview/projections.hpp"
 #include "mapview/railroads.hpp"
@@ -223,7 +224,9 @@ click_result on_lbutton_up(sys::state& s, int32_t x, int32_t y, int32_t width, i
 	dcon::province_id id = province_at_map_position(m.map_data, p);
 	if(id) {
 		result.play_click_sound = true;
-		result.volume = s.user_settings.interface_volume * s.user_settings.master_volume;
+		result.volume = sound::interface_volume(s);
+		if(sound::get_sound_set(s))
+			sound::play_ui_sound(s, sound::random_province_click_sound(s), result.volume);
 		if(provinces::is_sea(s, id))
 			id = dcon::province_id{};
 	}

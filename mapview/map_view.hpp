@@ -61,14 +61,14 @@ void on_mbutton_up(map_state& m) noexcept;
 // drag on the map has moved further than a click may.
 void on_mouse_move(sys::state& s, int32_t x, int32_t y, int32_t width, int32_t height);
 
-// What a left-button release over the map asks of the caller.
+// What a left-button release over the map did.
 struct click_result {
-	bool play_click_sound = false; // a province click: random_province_click_sound ...
-	float volume = 0.0f;           // ... at the interface volume times the master volume
+	bool play_click_sound = false; // a province was clicked: one of the province click sounds plays ...
+	float volume = 0.0f;           // ... at the interface volume times the master volume (with a sound set)
 };
 // The left button was released over the map: selects the land province there when it was a click
 // (no further from the press than ceil(0.25 %) of the window), clears the selection on sea.
-[[nodiscard]] click_result on_lbutton_up(sys::state& s, int32_t x, int32_t y, int32_t width, int32_t height);
+click_result on_lbutton_up(sys::state& s, int32_t x, int32_t y, int32_t width, int32_t height);
 
 // The province under a window pixel in the current projection, sea provinces included; 0 off the
 // globe or the map.
