@@ -1,10 +1,13 @@
-// The map's view state and the display data the scenario builder makes: lists, counters and buffers
-// of the borders, coasts and rivers, and the camera.
+// The map's view state and the display data: the lists, counters and buffers of the borders, coasts
+// and rivers that the scenario builder makes, the meshes rebuilt while the game runs, and the camera.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
 
 #include "core/data_container_ids.hpp"
 
@@ -39,6 +42,70 @@ struct river_vertex {
 };
 static_assert(sizeof(river_vertex) == 12);
 
+// One vertex of a textured line (rivers, railroads; 12 bytes): position as map fractions x 65535,
+// the side normal x 32767, the side (0 on the normal's side, 255 on the other) and the distance along
+// the line x 65535, of which the low 16 bits are kept so the texture repeats.
+struct textured_line_vertex {
+	std::array<uint16_t, 2> position = {};
+	std::array<int16_t, 2> normal = {};
+	uint8_t side = 0;
+	uint8_t reserved = 0;
+	uint16_t distance = 0;
+};
+static_assert(sizeof(textured_line_vertex) == 12);
+
+// One vertex of a unit movement arrow (18 bytes): position as map fractions x 65535, side normal and
+// backward direction x 32767, texture coordinates x 65535 and the kind: 0 not travelled, 2 the first
+// pair of a path under way, 128 travelled, 192 the head.
+struct unit_arrow_vertex {
+	std::array<uint16_t, 2> position = {};
+	std::array<int16_t, 2> normal = {};
+	std::array<int16_t, 2> direction = {};
+	std::array<uint16_t, 2> texture = {};
+	uint8_t kind = 0;
+	uint8_t reserved = 0;
+};
+static_assert(sizeof(unit_arrow_vertex) == 18);
+
+// One vertex of a marker quad (8 bytes): position as map or screen fractions and texture coordinates,
+// each x 65535.
+struct screen_quad_vertex {
+	std::array<uint16_t, 2> position = {};
+	std::array<uint16_t, 2> texture = {};
+};
+static_assert(sizeof(screen_quad_vertex) == 8);
+
+// The arrows of one kind of move: one triangle strip per unit, recorded by its first vertex and count.
+struct arrow_group {
+	std::vector<unit_arrow_vertex> vertices;
+	std::vector<int32_t> starts;
+	std::vector<int32_t> counts;
+};
+// The arrow groups in the order of their mesh slots.
+enum class arrow_kind : uint8_t { move = 0, attack, retreat, strategy, objective, other_objective };
+inline constexpr size_t arrow_kind_count = 6;
+
+// One bit per province id value (bit 0 carries no province); ids past the end read as clear.
+struct province_bit_set {
+	std::vector<uint64_t> words;
+	uint32_t size = 0;
+
+	bool test(dcon::province_id p) const noexcept {
+		uint32_t const v = p.value;
+		return v < size && ((words[v / 64] >> (v % 64)) & 1) != 0;
+	}
+	void set(dcon::province_id p) noexcept {
+		uint32_t const v = p.value;
+		if(v < size)
+			words[v / 64] |= uint64_t(1) << (v % 64);
+	}
+	// Resizes to n bits, all set or all clear.
+	void assign(uint32_t n, bool value) {
+		size = n;
+		words.assign((size_t(n) + 63) / 64, value ? ~uint64_t(0) : 0);
+	}
+};
+
 // Everything the map draws from: lists, counters and buffers, all empty at start.
 struct display_data {
 	// Map size in pixels; pixel (x, y) is index x + y * size_x of every per-pixel array.
@@ -58,18 +125,52 @@ struct display_data {
 	std::vector<river_vertex> river_vertices;
 	std::vector<int32_t> river_starts;
 	std::vector<int32_t> river_counts;
+	// Railroad lines: one triangle strip each, rebuilt when the railroads change.
+	std::vector<textured_line_vertex> railroad_vertices;
+	std::vector<int32_t> railroad_starts;
+	std::vector<int32_t> railroad_counts;
+	// Movement arrows of the selected units, by arrow_kind; rebuilt every frame.
+	std::array<arrow_group, arrow_kind_count> unit_arrows;
+	// Six vertices (two triangles) per marker, positions as map fractions.
+	std::vector<screen_quad_vertex> selection_markers;
+	std::vector<screen_quad_vertex> capital_markers;
+	// The outline of the selection box, positions as screen fractions x 65535.
+	std::vector<std::array<uint16_t, 2>> drag_box_vertices;
+	// Per-province colour lists (one RGBA value per province id value) for the highlight and the fog
+	// of war textures, built on the processor and uploaded by the renderer.
+	std::vector<uint32_t> province_highlight_colors;
+	std::vector<uint32_t> province_fow_colors;
+	// The provinces the local player sees; empty until the first fog update.
+	province_bit_set visible_provinces;
 };
 
+// The map's view: the mode shown, the selection, the camera and the raw input that steers it. Map
+// positions are fractions of the map: x in [0, 1) from the left edge (wrapping), y in [0, 1] from the
+// top. Only the main thread touches it; the functions are in mapview/.
 struct map_state {
 	uint8_t active_map_mode = 1;
 	dcon::province_id selected_province;
 	display_data map_data;
-	// Camera: two positions in map space, a view matrix, the zoom and a second factor.
-	std::array<float, 2> pos = {0.5f, 0.5f};
-	std::array<float, 2> pos_velocity_origin = {0.5f, 0.5f};
-	std::array<float, 16> globe_rotation = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-	float zoom = 1.0f;
-	float target_zoom = 1.0f;
+	bool middle_drag_active = false;
+	int64_t last_update_time = 0; // steady clock, nanoseconds; 0 = no update yet
+	float elapsed_time = 0.0f;    // seconds of map time in [0, 600), for animated effects
+	bool selection_changed = false;
+	glm::vec2 camera_position = {0.5f, 0.5f}; // map position at the centre of the view
+	glm::vec2 camera_velocity = {0.0f, 0.0f}; // map units per second at zoom 1
+	glm::vec2 pan_anchor = {0.5f, 0.5f};      // map position under the mouse when the middle button went down
+	glm::mat4 globe_rotation = glm::mat4(1.0f);
+	glm::vec2 left_press_position = {0.0f, 0.0f}; // screen pixels of the last left press on the map
+	float zoom = 1.0f;                            // kept in [1, 75]
+	float zoom_velocity = 1.0f;                   // relative zoom speed from the wheel, per second
+	bool zoom_in_key = false;
+	bool zoom_out_key = false;
+	bool left_key = false;
+	bool right_key = false;
+	bool up_key = false;
+	bool down_key = false;
+	bool fast_scroll_key = false;
+	bool left_button_down_on_map = false;
+	float key_zoom_velocity = 0.0f; // relative zoom speed from the zoom keys
 };
 
 } // namespace map

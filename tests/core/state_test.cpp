@@ -83,9 +83,14 @@ TEST_F(state_test, constructor_defaults) {
 		{"railroads_changed", [](auto& s) { return double(s.railroads_changed.load()); }, 1.0},
 		{"map_view.active_map_mode", [](auto& s) { return double(s.map_view.active_map_mode); }, 1.0},
 		{"map_view.selected_province", [](auto& s) { return double(s.map_view.selected_province.value); }, 0.0},
-		{"map_view.pos x", [](auto& s) { return double(s.map_view.pos[0]); }, 0.5},
-		{"map_view.pos y", [](auto& s) { return double(s.map_view.pos[1]); }, 0.5},
+		{"map_view.camera_position x", [](auto& s) { return double(s.map_view.camera_position.x); }, 0.5},
+		{"map_view.camera_position y", [](auto& s) { return double(s.map_view.camera_position.y); }, 0.5},
+		{"map_view.pan_anchor x", [](auto& s) { return double(s.map_view.pan_anchor.x); }, 0.5},
+		{"map_view.camera_velocity y", [](auto& s) { return double(s.map_view.camera_velocity.y); }, 0.0},
 		{"map_view.zoom", [](auto& s) { return double(s.map_view.zoom); }, 1.0},
+		{"map_view.zoom_velocity", [](auto& s) { return double(s.map_view.zoom_velocity); }, 1.0},
+		{"map_view.key_zoom_velocity", [](auto& s) { return double(s.map_view.key_zoom_velocity); }, 0.0},
+		{"map_view.last_update_time", [](auto& s) { return double(s.map_view.last_update_time); }, 0.0},
 		{"console economy_dump", [](auto& s) { return double(s.console_cheats.economy_dump); }, 0.0},
 		{"autosave_slot", [](auto& s) { return double(s.autosave_slot); }, 0.0},
 	};
@@ -99,7 +104,7 @@ TEST_F(state_test, constructor_defaults) {
 	for(float v : fresh->player_stockpile_history)
 		ASSERT_EQ(v, 0.0f);
 	float const identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-	EXPECT_EQ(std::memcmp(fresh->map_view.globe_rotation.data(), identity, sizeof(identity)), 0);
+	EXPECT_EQ(std::memcmp(&fresh->map_view.globe_rotation[0][0], identity, sizeof(identity)), 0);
 	EXPECT_TRUE(fresh->loaded_scenario_file.empty() && fresh->pending_load_path.empty());
 	EXPECT_LE(fresh->loop_times.last_update, std::chrono::steady_clock::now());
 }

@@ -1,0 +1,308 @@
+// The map view's frame update, camera and input.
+#include "mapview/map_view.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "core/interface/interface_records.hpp"
+#include "core/state.hpp"
+#include "graphics/sound.hpp"
+#include "mapview/map_mode_stand_in.hpp"
+#include "mapview/projections.hpp"
+#include "mapview/railroads.hpp"
+#include "mapview/unit_arrows.hpp"
+#include "mapview/vertex_encoding.hpp"
+#include "queries/province_kinds.hpp"
+
+namespace map {
+
+namespace {
+
+constexpr float scroll_speed = 0.175f;
+constexpr float fast_scroll_factor = 2.7182817f;
+constexpr uint32_t highlight_value = 0x2B2B2B2B;
+
+bool* key_flag(map_state& m, uint8_t key) noexcept {
+	switch(key) {
+		case keys::shift: return &m.fast_scroll_key;
+		case keys::page_up: return &m.zoom_in_key;
+		case keys::page_down: return &m.zoom_out_key;
+		case keys::left: return &m.left_key;
+		case keys::up: return &m.up_key;
+		case keys::right: return &m.right_key;
+		case keys::down: return &m.down_key;
+		default: return nullptr;
+	}
+}
+
+// Whether a release at (x, y) lies within a click's reach of the press.
+bool within_click(glm::vec2 press, int32_t x, int32_t y, int32_t width, int32_t height) noexcept {
+	float const tx = std::ceil(float(width) * 0.0025f);
+	float const ty = std::ceil(float(height) * 0.0025f);
+	return std::fabs(press.x - float(x)) <= tx && std::fabs(press.y - float(y)) <= ty;
+}
+
+void add_scroll(glm::vec2& velocity, float dx, float dy, float speed) noexcept {
+	velocity += glm::vec2(dx, dy) / std::sqrt(dx * dx + dy * dy) * speed;
+}
+
+void shift_for_zoom_mode(map_state& m, uint8_t zoom_mode, glm::vec2 shift) noexcept {
+	switch(zoom_mode) {
+		case 0: m.camera_position += shift; break;
+		case 1: m.camera_position -= shift; break;
+		case 3: m.camera_position += m.zoom_velocity >= 0.0f ? shift : -shift; break;
+		case 4: m.camera_position += m.zoom_velocity >= 0.0f ? -shift : shift; break;
+		default: break; // 2 (centred) and unknown modes keep the camera
+	}
+}
+
+// Steps of the camera that need a map: scrolling, damping, movement, both zooms and the globe.
+void move_camera(sys::state& s, window_size window, float dt) noexcept {
+	auto& m = s.map_view;
+	auto const& settings = s.user_settings;
+	float const map_w = float(m.map_data.size_x);
+	float const map_h = float(m.map_data.size_y);
+
+	if(m.left_key != m.right_key || m.up_key != m.down_key) {
+		float const dx = m.left_key ? -1.0f : (m.right_key ? 1.0f : 0.0f);
+		float const dy = m.up_key ? -1.0f : (m.down_key ? 1.0f : 0.0f);
+		add_scroll(m.camera_velocity, dx, dy, m.fast_scroll_key ? scroll_speed * fast_scroll_factor : scroll_speed);
+	}
+	bool const has_window = window.width > 0 && window.height > 0;
+	if(settings.mouse_edge_scrolling && has_window) {
+		float const fx = float(s.mouse_state.mouse_x) / float(window.width);
+		float const fy = float(s.mouse_state.mouse_y) / float(window.height);
+		float const ex = fx < 0.02f ? -1.0f : (fx > 0.98f ? 1.0f : 0.0f);
+		float const ey = fy < 0.02f ? -1.0f : (fy > 0.98f ? 1.0f : 0.0f);
+		if(ex != 0.0f || ey != 0.0f)
+			add_scroll(m.camera_velocity, ex, ey, scroll_speed);
+	}
+	m.camera_velocity /= 1.125f; // per frame, whatever the frame's length
+
+	m.camera_position.y += dt / m.zoom * m.camera_velocity.y;
+	m.camera_position.x += (map_h / map_w) * dt / m.zoom * m.camera_velocity.x;
+	m.camera_position.x = wrap_unit(m.camera_position.x);
+	m.camera_position.y = std::clamp(m.camera_position.y, 0.0f, 1.0f);
+
+	glm::vec2 const size{float(window.width), float(window.height)};
+	auto anchor = [&](glm::vec2 screen, glm::vec2& out) {
+		return has_window && screen_to_map(s, screen, size, settings.map_projection, out);
+	};
+
+	glm::vec2 const mouse{float(s.mouse_state.mouse_x), float(s.mouse_state.mouse_y)};
+	glm::vec2 before, after;
+	bool const wheel_before = anchor(mouse, before);
+	m.zoom += m.zoom_velocity * dt * m.zoom;
+	m.zoom_velocity *= std::exp(-3.33f * dt);
+	m.zoom = std::clamp(m.zoom, min_zoom, max_zoom);
+	if(wheel_before && anchor(mouse, after))
+		shift_for_zoom_mode(m, settings.zoom_mode, before - after);
+
+	if(m.zoom_in_key)
+		m.key_zoom_velocity += 0.1f;
+	if(m.zoom_out_key)
+		m.key_zoom_velocity -= 0.1f;
+	glm::vec2 const centre = size / 2.0f;
+	bool const key_before = anchor(centre, before);
+	m.zoom += m.key_zoom_velocity * dt * m.zoom;
+	m.key_zoom_velocity *= std::exp(-dt * settings.zoom_speed);
+	m.zoom = std::clamp(m.zoom, min_zoom, max_zoom);
+	if(key_before && anchor(centre, after))
+		m.camera_position += before - after;
+
+	m.globe_rotation = globe_rotation_for(m.camera_position);
+}
+
+} // namespace
+
+void update(sys::state& s, window_size window, int64_t now_ns) {
+	auto& m = s.map_view;
+	if(m.last_update_time == 0)
+		m.last_update_time = now_ns;
+
+	update_unit_arrows(s, m.map_data);
+	if(s.user_settings.railroads_enabled && s.railroads_changed.exchange(0) != 0)
+		update_railroads(m.map_data, s);
+
+	int64_t const elapsed_ns = std::max<int64_t>(now_ns - m.last_update_time, 0);
+	float const dt = float(double(elapsed_ns / 1000) / 1000000.0);
+	m.last_update_time = now_ns;
+	m.elapsed_time = std::fmod(m.elapsed_time + dt, 600.0f);
+
+	// Without a map the camera has no aspect to move by.
+	if(m.map_data.size_x != 0 && m.map_data.size_y != 0)
+		move_camera(s, window, dt);
+
+	// The flag of the game thread is taken every frame, whatever the selection did.
+	bool const colors_dirty = s.map_colors_dirty.exchange(0) != 0;
+	if(m.selection_changed || colors_dirty) {
+		if(m.active_map_mode != 1 && m.active_map_mode != 5)
+			set_map_mode(s, m.active_map_mode);
+		update_province_highlight(m.map_data, s, m.selected_province);
+		m.selection_changed = false;
+	}
+}
+
+void update(sys::state& s, window_size window) {
+	auto const now = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch());
+	update(s, window, std::max<int64_t>(int64_t(now.count()), 1));
+}
+
+void on_key_down(map_state& m, uint8_t key) noexcept {
+	if(bool* flag = key_flag(m, key))
+		*flag = true;
+}
+
+void on_key_up(map_state& m, uint8_t key, bool wasd_for_map_movement) noexcept {
+	if(wasd_for_map_movement) {
+		switch(key) {
+			case keys::w: key = keys::up; break;
+			case keys::a: key = keys::left; break;
+			case keys::s: key = keys::down; break;
+			case keys::d: key = keys::right; break;
+			default: break;
+		}
+	}
+	if(bool* flag = key_flag(m, key))
+		*flag = false;
+}
+
+void on_mouse_wheel(map_state& m, float notches) noexcept {
+	m.zoom_velocity = std::clamp(m.zoom_velocity + 0.85f * notches, -1.5f, 1.5f);
+}
+
+void on_lbutton_down(map_state& m, int32_t x, int32_t y) noexcept {
+	m.left_button_down_on_map = true;
+	m.map_data.drag_box_vertices.clear();
+	m.left_press_position = glm::vec2(float(x), float(y));
+}
+
+void on_mbutton_down(sys::state& s, int32_t x, int32_t y, int32_t width, int32_t height) noexcept {
+	auto& m = s.map_view;
+	if(width > 0 && height > 0 && m.map_data.size_x != 0 && m.map_data.size_y != 0) {
+		glm::vec2 anchor = m.pan_anchor;
+		(void)screen_to_map(s, {float(x), float(y)}, {float(width), float(height)}, projection::flat, anchor);
+		m.pan_anchor = anchor;
+	}
+	m.camera_velocity = glm::vec2(0.0f, 0.0f);
+	m.middle_drag_active = true;
+}
+
+void on_mbutton_up(map_state& m) noexcept {
+	m.middle_drag_active = false;
+}
+
+void on_mouse_move(sys::state& s, int32_t x, int32_t y, int32_t width, int32_t height) {
+	auto& m = s.map_view;
+	if(width <= 0 || height <= 0)
+		return;
+	glm::vec2 const size{float(width), float(height)};
+	if(m.middle_drag_active && m.map_data.size_x != 0 && m.map_data.size_y != 0) {
+		glm::vec2 a = m.pan_anchor;
+		(void)screen_to_map(s, {float(x), float(y)}, size, projection::flat, a);
+		m.camera_position.x = wrap_unit(m.camera_position.x + m.pan_anchor.x - a.x);
+		m.camera_position.y = std::clamp(m.camera_position.y + m.pan_anchor.y - a.y, 0.0f, 1.0f);
+	}
+	if(m.left_button_down_on_map && !within_click(m.left_press_position, x, y, width, height))
+		set_drag_box(m.map_data, true, m.left_press_position / size, glm::vec2(float(x), float(y)) / size, 1.0f / size);
+	else
+		m.map_data.drag_box_vertices.clear();
+}
+
+click_result on_lbutton_up(sys::state& s, int32_t x, int32_t y, int32_t width, int32_t height) {
+	auto& m = s.map_view;
+	m.left_button_down_on_map = false;
+	m.map_data.drag_box_vertices.clear();
+	if(!within_click(m.left_press_position, x, y, width, height))
+		return {};
+	glm::vec2 p;
+	if(width <= 0 || height <= 0 || !screen_to_map(s, {float(x), float(y)}, {float(width), float(height)}, s.user_settings.map_projection, p))
+		return {};
+
+	click_result result;
+	dcon::province_id id = province_at_map_position(m.map_data, p);
+	if(id) {
+		result.play_click_sound = true;
+		result.volume = sound::interface_volume(s);
+		if(sound::get_sound_set(s))
+			sound::play_ui_sound(s, sound::random_province_click_sound(s), result.volume);
+		if(provinces::is_sea(s, id))
+			id = dcon::province_id{};
+	}
+	if(m.selected_province != id)
+		m.selection_changed = true;
+	m.selected_province = id;
+	return result;
+}
+
+dcon::province_id province_at_map_position(display_data const& d, glm::vec2 p) noexcept {
+	float const w = float(d.size_x);
+	float const h = float(d.size_y);
+	float const row_f = std::trunc(h - h * p.y);
+	float const col_f = std::trunc(w * p.x);
+	// A column at the width would spill into the next row: only whole pixels of the map count.
+	if(!(row_f >= 0.0f && row_f < h && col_f >= 0.0f && col_f < w))
+		return {};
+	size_t const index = size_t(row_f) * size_t(d.size_x) + size_t(col_f);
+	if(index >= d.province_id_map.size())
+		return {};
+	return dcon::province_id{d.province_id_map[index]};
+}
+
+dcon::province_id province_under_mouse(sys::state const& s, int32_t x, int32_t y, int32_t width, int32_t height) noexcept {
+	glm::vec2 p;
+	if(width <= 0 || height <= 0 || s.map_view.map_data.size_x == 0 ||
+		!screen_to_map(s, {float(x), float(y)}, {float(width), float(height)}, s.user_settings.map_projection, p))
+		return {};
+	return province_at_map_position(s.map_view.map_data, p);
+}
+
+void center_map_on_province(sys::state& s, dcon::province_id p) noexcept {
+	auto& m = s.map_view;
+	if(!s.container.province_is_valid(p) || m.map_data.size_x == 0 || m.map_data.size_y == 0)
+		return;
+	glm::vec2 const mid = s.container.province.mid_point[p];
+	m.camera_position = glm::vec2(wrap_unit(mid.x / float(m.map_data.size_x)),
+		std::clamp(1.0f - mid.y / float(m.map_data.size_y), 0.0f, 1.0f));
+}
+
+void update_province_highlight(display_data& d, sys::state const& s, dcon::province_id selected) {
+	d.province_highlight_colors.assign(size_t(s.container.province_size()) + 1, 0);
+	// Until the scenes mark their own provinces, the selected one is highlighted.
+	if(selected && size_t(selected.value) < d.province_highlight_colors.size())
+		d.province_highlight_colors[selected.value] = highlight_value;
+}
+
+void set_drag_box(display_data& d, bool active, glm::vec2 a, glm::vec2 b, glm::vec2 pixel) {
+	d.drag_box_vertices.clear();
+	if(!active)
+		return;
+	if(a.x > b.x)
+		std::swap(a.x, b.x);
+	float const y0 = std::min(a.y, b.y);
+	float const y1 = std::max(a.y, b.y);
+	auto edge = [&](glm::vec2 p, glm::vec2 q, bool vertical) {
+		glm::vec2 offset;
+		if(vertical) {
+			p.y -= pixel.y;
+			q.y += pixel.y;
+			offset = glm::vec2(pixel.x, 0.0f);
+		} else {
+			p.x -= pixel.x;
+			q.x += pixel.x;
+			offset = glm::vec2(0.0f, pixel.y);
+		}
+		glm::vec2 const corners[6] = {{p.x + offset.x, p.y - offset.y}, {p.x - offset.x, p.y + offset.y},
+			{q.x - offset.x, q.y + offset.y}, {q.x - offset.x, q.y + offset.y}, {q.x + offset.x, q.y - offset.y},
+			{p.x + offset.x, p.y - offset.y}};
+		for(auto const& c : corners)
+			d.drag_box_vertices.push_back({unorm16_clamped(c.x), unorm16_clamped(c.y)});
+	};
+	edge({a.x, y0}, {a.x, y1}, true);
+	edge({b.x, y0}, {b.x, y1}, true);
+	edge({a.x, y0}, {b.x, y0}, false);
+	edge({a.x, y1}, {b.x, y1}, false);
+}
+
+} // namespace map

@@ -1,0 +1,89 @@
+// The map view's frame update and input: the camera (scrolling, zoom modes, the globe's rotation),
+// the held keys, wheel, middle-button panning, the selection box, clicks, hover and centring.
+//
+// Everything here runs on the main thread. The window's handlers call the input functions; the
+// frame calls update once before the map is drawn. Positions and sizes are window pixels.
+#pragma once
+#include <cstdint>
+
+#include <glm/vec2.hpp>
+
+#include "core/data_container_ids.hpp"
+#include "core/map_state.hpp"
+
+namespace sys {
+struct state;
+}
+
+namespace map {
+
+// Virtual-key codes the camera listens to.
+namespace keys {
+inline constexpr uint8_t shift = 16;
+inline constexpr uint8_t page_up = 33;
+inline constexpr uint8_t page_down = 34;
+inline constexpr uint8_t left = 37;
+inline constexpr uint8_t up = 38;
+inline constexpr uint8_t right = 39;
+inline constexpr uint8_t down = 40;
+inline constexpr uint8_t w = 87;
+inline constexpr uint8_t a = 65;
+inline constexpr uint8_t s = 83;
+inline constexpr uint8_t d = 68;
+} // namespace keys
+
+// The window's size in pixels; 0 while it is minimised.
+struct window_size {
+	int32_t width = 0;
+	int32_t height = 0;
+};
+
+// Once per frame, before the map is drawn: arrows and markers, railroads when flagged, then the camera
+// for the time since the last update, and the colours and highlight after a selection change. The
+// mouse is read from the state's mouse record. now_ns is a steady clock in nanoseconds, above 0.
+void update(sys::state& s, window_size window, int64_t now_ns);
+// The same at the steady clock's time.
+void update(sys::state& s, window_size window);
+
+// Held keys: a press raises the key's flag, a release lowers it; other keys are ignored. With
+// wasd_for_map_movement on, releasing W, A, S, D counts as releasing up, left, down, right.
+void on_key_down(map_state& m, uint8_t key) noexcept;
+void on_key_up(map_state& m, uint8_t key, bool wasd_for_map_movement) noexcept;
+
+// A wheel step over the map, in notches (positive zooms in).
+void on_mouse_wheel(map_state& m, float notches) noexcept;
+// The left button went down on the map (not on an element).
+void on_lbutton_down(map_state& m, int32_t x, int32_t y) noexcept;
+// The middle button: held, it drags the map under the mouse.
+void on_mbutton_down(sys::state& s, int32_t x, int32_t y, int32_t width, int32_t height) noexcept;
+void on_mbutton_up(map_state& m) noexcept;
+// The mouse moved: pans while the middle button is held; shows the selection box while a left-button
+// drag on the map has moved further than a click may.
+void on_mouse_move(sys::state& s, int32_t x, int32_t y, int32_t width, int32_t height);
+
+// What a left-button release over the map did.
+struct click_result {
+	bool play_click_sound = false; // a province was clicked: one of the province click sounds plays ...
+	float volume = 0.0f;           // ... at the interface volume times the master volume (with a sound set)
+};
+// The left button was released over the map: selects the land province there when it was a click
+// (no further from the press than ceil(0.25 %) of the window), clears the selection on sea.
+click_result on_lbutton_up(sys::state& s, int32_t x, int32_t y, int32_t width, int32_t height);
+
+// The province under a window pixel in the current projection, sea provinces included; 0 off the
+// globe or the map.
+dcon::province_id province_under_mouse(sys::state const& s, int32_t x, int32_t y, int32_t width, int32_t height) noexcept;
+// The province at a map position: 0 outside the province map.
+dcon::province_id province_at_map_position(display_data const& d, glm::vec2 map_pos) noexcept;
+
+// Moves the camera onto the province's mid point; zoom and velocities stay. Province 0 does nothing.
+void center_map_on_province(sys::state& s, dcon::province_id p) noexcept;
+
+// Rebuilds province_highlight_colors for the selected province (0x2B2B2B2B marks a highlighted entry).
+void update_province_highlight(display_data& d, sys::state const& s, dcon::province_id selected);
+
+// Rebuilds drag_box_vertices: a two-pixel outline of the box between the corners a and b, all in
+// window fractions; pixel = (1 / width, 1 / height). Inactive: no box.
+void set_drag_box(display_data& d, bool active, glm::vec2 a, glm::vec2 b, glm::vec2 pixel);
+
+} // namespace map
