@@ -333,3 +333,23 @@ TEST(container_children, find_by_name_folds_ascii_case_only_among_direct_childre
 }
 
 } // namespace
+
+namespace {
+
+TEST(element_misuse, a_child_added_to_a_leaf_and_a_second_window_creation_stop_the_program) {
+	gui_test::gui_world w;
+	EXPECT_DEATH(
+		{
+			ui::element leaf;
+			leaf.add_child_to_back(std::make_unique<ui::element>());
+		},
+		"not a container");
+	EXPECT_DEATH(
+		{
+			auto window = ui::make_element_by_name<ui::window>(w.s(), "tree_window");
+			window->on_create(w.s());
+		},
+		"made once");
+}
+
+} // namespace
