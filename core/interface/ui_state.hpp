@@ -12,6 +12,7 @@
 #include "core/container_types.hpp"
 #include "core/data_container_ids.hpp"
 #include "core/interface/gfx_ids.hpp"
+#include "core/interface/gfx_objects.hpp"
 #include "core/owned.hpp"
 
 namespace sys {
@@ -65,6 +66,7 @@ struct state {
 	element* edit_target = nullptr;
 	element* last_tooltip_element = nullptr;
 	element* mouse_sensitive_target = nullptr;
+	xy_pair relative_mouse_location{0, 0}; // the mouse relative to under_mouse
 
 	// The roots, in the order they are made; destroyed in the reverse order with everything attached.
 	sys::owned<container> units_root;
