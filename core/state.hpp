@@ -188,7 +188,6 @@ struct alignas(64) state {
 	uint8_t state_selection_pending = 0;
 	uint8_t map_mode_before_selection = 2;
 	window::window_data* window_data = nullptr;
-	sound::sound_set* sound_set = nullptr;
 
 	// Raised by the game thread, taken by the interface with an exchange to 0.
 	std::atomic<uint8_t> ui_refresh_requested = 0;

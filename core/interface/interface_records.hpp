@@ -9,8 +9,14 @@
 #include "core/interface/ui_definitions.hpp"
 #include "core/map_state.hpp"
 #include "core/network/network_state.hpp"
+#include "core/owned.hpp"
 #include "core/settings/user_settings.hpp"
 #include "platform/file_system.hpp"
+
+// The sound set (graphics/sound.hpp), made by the windowed start.
+namespace sound {
+struct sound_set;
+}
 
 namespace sys {
 
@@ -26,6 +32,7 @@ struct interface_records {
 	sys::mouse_state mouse_state;
 	sys::loop_times loop_times;
 	std::array<ui::chat_message, ui::chat_ring_size> chat_messages;
+	sys::owned<sound::sound_set> sound_set;
 };
 
 } // namespace sys

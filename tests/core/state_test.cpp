@@ -73,7 +73,6 @@ TEST_F(state_test, constructor_defaults) {
 		{"state_selection_pending", [](auto& s) { return double(s.state_selection_pending); }, 0.0},
 		{"map_mode_before_selection", [](auto& s) { return double(s.map_mode_before_selection); }, 2.0},
 		{"window_data", [](auto& s) { return double(s.window_data != nullptr); }, 0.0},
-		{"sound_set", [](auto& s) { return double(s.sound_set != nullptr); }, 0.0},
 		{"ui_refresh_requested", [](auto& s) { return double(s.ui_refresh_requested.load()); }, 0.0},
 		{"map_labels_dirty", [](auto& s) { return double(s.map_labels_dirty.load()); }, 1.0},
 		{"province_labels_dirty", [](auto& s) { return double(s.province_labels_dirty.load()); }, 1.0},

@@ -1,0 +1,554 @@
+// The renderer's core: programs, the interface's buffers and textures, multisampling and release.
+#include "graphics/renderer.hpp"
+
+#include <GL/glew.h>
+
+#include <unistd.h>
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "core/interface/interface_records.hpp"
+#include "core/state.hpp"
+#include "platform/message_box.hpp"
+
+namespace ogl {
+
+std::array<quad_vertices, quad_buffer_count> const& quad_vertex_tables() {
+	constexpr uint16_t o = 0;
+	constexpr uint16_t l = 65535;
+	// Each vertex: corner x, y, then texture u, v.
+	static constexpr std::array<quad_vertices, quad_buffer_count> tables = { {
+		{ { { o, o, o, o }, { o, l, o, l }, { l, l, l, l }, { l, o, l, o } } }, // 0
+		{ { { o, o, l, o }, { o, l, l, l }, { l, l, o, l }, { l, o, o, o } } }, // 0, right to left
+		{ { { o, o, o, l }, { o, l, o, o }, { l, l, l, o }, { l, o, l, l } } }, // 0, flipped
+		{ { { o, o, l, l }, { o, l, l, o }, { l, l, o, o }, { l, o, o, l } } }, // 0, flipped, right to left
+		{ { { o, o, l, o }, { o, l, o, o }, { l, l, o, l }, { l, o, l, l } } }, // 8
+		{ { { o, o, o, o }, { o, l, l, o }, { l, l, l, l }, { l, o, o, l } } }, // 8, right to left
+		{ { { o, o, l, l }, { o, l, o, l }, { l, l, o, o }, { l, o, l, o } } }, // 8, flipped
+		{ { { o, o, o, l }, { o, l, l, l }, { l, l, l, o }, { l, o, o, o } } }, // 8, flipped, right to left
+		{ { { o, o, o, l }, { o, l, l, l }, { l, l, l, o }, { l, o, o, o } } }, // 16
+		{ { { o, l, l, o }, { o, o, o, o }, { l, o, o, l }, { l, l, l, l } } }, // 16, right to left
+		{ { { o, o, o, o }, { o, l, l, o }, { l, l, l, l }, { l, o, o, l } } }, // 16, flipped
+		{ { { o, o, l, o }, { o, l, o, o }, { l, l, o, l }, { l, o, l, l } } }, // 16, flipped, right to left
+	} };
+	return tables;
+}
+
+int quad_buffer_index(uint8_t rotation, bool flipped, bool right_to_left) {
+	int base = 0;
+	switch(rotation) {
+	case 0:
+		base = 0;
+		break;
+	case 8:
+		base = 4;
+		break;
+	case 16:
+		base = 8;
+		break;
+	default:
+		return -1;
+	}
+	return base + (flipped ? 2 : 0) + (right_to_left ? 1 : 0);
+}
+
+quad_vertices glyph_cell_vertices(int cell) {
+	float const left = float(cell % 8) * 0.125f;
+	float const top = float((cell / 8) % 8) * 0.125f;
+	auto stored = [](float v) { return uint16_t(v * 65535.0f); };
+	uint16_t const l = stored(left);
+	uint16_t const t = stored(top);
+	uint16_t const r = stored(left + 0.125f);
+	uint16_t const b = stored(top + 0.125f);
+	return { { { 0, 0, l, t }, { 0, 65535, l, b }, { 65535, 65535, r, b }, { 65535, 0, r, t } } };
+}
+
+std::optional<std::string_view> projection_text(int projection) {
+	switch(projection) {
+	case projection::globe:
+		return globe_text;
+	case projection::flat:
+		return flat_text;
+	case projection::perspective:
+		return perspective_text;
+	default:
+		return std::nullopt;
+	}
+}
+
+std::string_view gl_error_name(uint32_t code) {
+	switch(code) {
+	case GL_NO_ERROR:
+		return "GL_NO_ERROR";
+	case GL_INVALID_ENUM:
+		return "GL_INVALID_ENUM";
+	case GL_INVALID_VALUE:
+		return "GL_INVALID_VALUE";
+	case GL_INVALID_OPERATION:
+		return "GL_INVALID_OPERATION";
+	case GL_STACK_OVERFLOW:
+		return "GL_STACK_OVERFLOW";
+	case GL_STACK_UNDERFLOW:
+		return "GL_STACK_UNDERFLOW";
+	case GL_OUT_OF_MEMORY:
+		return "GL_OUT_OF_MEMORY";
+	case GL_INVALID_FRAMEBUFFER_OPERATION:
+		return "GL_INVALID_FRAMEBUFFER_OPERATION";
+	default:
+		return "Unknown";
+	}
+}
+
+std::string_view framebuffer_status_name(uint32_t status) {
+	switch(status) {
+	case GL_FRAMEBUFFER_UNDEFINED:
+		return "GL_FRAMEBUFFER_UNDEFINED";
+	case GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT:
+		return "GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT";
+	case GL_FRAMEBUFFER_INCOMPLETE_MISSING_ATTACHMENT:
+		return "GL_FRAMEBUFFER_INCOMPLETE_MISSING_ATTACHMENT ";
+	case GL_FRAMEBUFFER_INCOMPLETE_DRAW_BUFFER:
+		return "GL_FRAMEBUFFER_INCOMPLETE_DRAW_BUFFER";
+	case GL_FRAMEBUFFER_INCOMPLETE_READ_BUFFER:
+		return "GL_FRAMEBUFFER_INCOMPLETE_READ_BUFFER";
+	case GL_FRAMEBUFFER_UNSUPPORTED:
+		return "GL_FRAMEBUFFER_UNSUPPORTED";
+	case GL_FRAMEBUFFER_INCOMPLETE_MULTISAMPLE:
+		return "GL_FRAMEBUFFER_INCOMPLETE_MULTISAMPLE";
+	case GL_FRAMEBUFFER_INCOMPLETE_LAYER_TARGETS:
+		return "GL_FRAMEBUFFER_INCOMPLETE_LAYER_TARGETS";
+	default:
+		return "???";
+	}
+}
+
+void report_gl_errors(std::string_view message) {
+	std::string text = "OpenGL error:";
+	text += message;
+	text += '\n';
+	text += gl_error_name(glGetError());
+	window::emit_error_message(text, false);
+}
+
+namespace {
+
+void drain_gl_errors() {
+	// Bounded: a lost context may report an error on every call.
+	for(int i = 0; i < 64 && glGetError() != GL_NO_ERROR; ++i) { }
+}
+
+std::string shader_log(GLuint shader) {
+	GLint length = 0;
+	glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+	std::string log(size_t(length > 0 ? length : 0), '\0');
+	if(length > 0) {
+		GLsizei written = 0;
+		glGetShaderInfoLog(shader, length, &written, log.data());
+		log.resize(size_t(written));
+	}
+	return log;
+}
+
+std::string program_log(GLuint program) {
+	GLint length = 0;
+	glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+	std::string log(size_t(length > 0 ? length : 0), '\0');
+	if(length > 0) {
+		GLsizei written = 0;
+		glGetProgramInfoLog(program, length, &written, log.data());
+		log.resize(size_t(written));
+	}
+	return log;
+}
+
+std::string_view text_of(fs::file const& f) {
+	auto const c = f.contents();
+	return std::string_view(c.data, size_t(c.file_size));
+}
+
+} // namespace
+
+uint32_t compile_shader(std::string_view source, uint32_t type) {
+	// A length GL cannot take (a replaced asset of gigabytes) is no shader.
+	if(source.size() > size_t(std::numeric_limits<GLint>::max())) {
+		report_gl_errors("Shader failed to compile:\nthe source is too long");
+		return 0;
+	}
+	GLuint const shader = glCreateShader(type);
+	if(shader == 0) {
+		report_gl_errors("shader creation failed");
+		return 0;
+	}
+	// Sources are read from files without a terminating zero: each text goes with its length.
+	std::array<GLchar const*, 2> const texts = { shader_header.data(), source.data() };
+	std::array<GLint, 2> const lengths = { GLint(shader_header.size()), GLint(source.size()) };
+	glShaderSource(shader, 2, texts.data(), lengths.data());
+	glCompileShader(shader);
+	GLint ok = 0;
+	glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+	if(!ok) {
+		report_gl_errors("Shader failed to compile:\n" + shader_log(shader));
+		glDeleteShader(shader);
+		return 0;
+	}
+	return shader;
+}
+
+uint32_t create_program(std::string_view vertex_source, std::string_view fragment_source, int projection) {
+	GLuint const program = glCreateProgram();
+	if(program == 0) {
+		report_gl_errors("program creation failed");
+		return 0;
+	}
+	std::array<GLuint, 4> shaders = {}; // vertex, fragment, gamma, projection
+	auto fail = [&]() -> uint32_t {
+		for(auto s : shaders)
+			if(s)
+				glDeleteShader(s);
+		glDeleteProgram(program);
+		return 0;
+	};
+	if(shaders[0] = compile_shader(vertex_source, GL_VERTEX_SHADER); !shaders[0])
+		return fail();
+	if(shaders[1] = compile_shader(fragment_source, GL_FRAGMENT_SHADER); !shaders[1])
+		return fail();
+	if(shaders[2] = compile_shader(gamma_text, GL_FRAGMENT_SHADER); !shaders[2])
+		return fail();
+	auto const projected = projection_text(projection);
+	if(!projected)
+		return fail();
+	if(shaders[3] = compile_shader(*projected, GL_VERTEX_SHADER); !shaders[3])
+		return fail();
+	glAttachShader(program, shaders[0]);
+	glAttachShader(program, shaders[1]);
+	glAttachShader(program, shaders[3]);
+	glAttachShader(program, shaders[2]);
+	glLinkProgram(program);
+	GLint ok = 0;
+	glGetProgramiv(program, GL_LINK_STATUS, &ok);
+	if(!ok) {
+		report_gl_errors("Program failed to link:\n" + program_log(program));
+		return fail();
+	}
+	for(auto s : shaders)
+		glDeleteShader(s);
+	return program;
+}
+
+std::optional<fs::file> open_program_asset(sys::state& state, std::string_view path) {
+	std::string in_roots = "assets/";
+	in_roots += path;
+	if(auto f = fs::open_file(fs::root_folder(state.file_roots), in_roots))
+		return f;
+	// The program's own folder until the content file system searches it as its lowest root.
+	std::string folder;
+	if(char const* dir = std::getenv("BRAMO_ASSETS_DIR"); dir && *dir) {
+		folder = dir;
+	} else {
+		std::array<char, 4096> exe = {};
+		auto const n = readlink("/proc/self/exe", exe.data(), exe.size() - 1);
+		if(n <= 0)
+			return std::nullopt;
+		std::string_view const exe_path(exe.data(), size_t(n));
+		auto const slash = exe_path.rfind('/');
+		if(slash == std::string_view::npos)
+			return std::nullopt;
+		folder = std::string(exe_path.substr(0, slash)) + "/assets";
+	}
+	// Only plain relative names below the folder.
+	if(path.empty() || path.front() == '/' || path.find("..") != std::string_view::npos)
+		return std::nullopt;
+	return fs::file::open_path(folder + "/" + std::string(path), true);
+}
+
+void build_ui_program(sys::state& state) {
+	auto& d = state.gl_data;
+	auto fragment = open_program_asset(state, "shaders/ui_f_shader.glsl");
+	auto vertex = open_program_asset(state, "shaders/ui_v_shader.glsl");
+	if(!fragment || !vertex) {
+		report_gl_errors("Unable to open a necessary shader file");
+		return;
+	}
+	d.ui_program = create_program(text_of(*vertex), text_of(*fragment), projection::globe);
+	if(d.ui_program == 0)
+		return;
+	static constexpr std::array<char const*, ui_uniform::count> names = { "texture_sampler",
+		"secondary_texture_sampler", "screen_width", "screen_height", "gamma", "d_rect", "subroutines_index",
+		"inner_color", "subrect", "border_size" };
+	for(int i = 0; i < ui_uniform::count; ++i)
+		d.ui_uniforms[size_t(i)] = glGetUniformLocation(d.ui_program, names[size_t(i)]);
+}
+
+void create_ui_vertex_buffers(sys::state& state) {
+	auto& d = state.gl_data;
+	auto make_buffer = [](void const* data, GLsizeiptr size) {
+		GLuint b = 0;
+		glGenBuffers(1, &b);
+		glBindBuffer(GL_ARRAY_BUFFER, b);
+		glBufferData(GL_ARRAY_BUFFER, size, data, GL_STATIC_DRAW);
+		return b;
+	};
+	auto const quads = quad_vertex_tables();
+	d.quad_buffers[0] = make_buffer(quads[0].data(), sizeof(quads[0]));
+
+	glGenVertexArrays(1, &d.quad_vertex_array);
+	glBindVertexArray(d.quad_vertex_array);
+	glBindVertexBuffer(0, d.quad_buffers[0], 0, sizeof(quad_vertex));
+	glEnableVertexAttribArray(0);
+	glEnableVertexAttribArray(1);
+	glVertexAttribFormat(0, 2, GL_UNSIGNED_SHORT, GL_TRUE, 0);
+	glVertexAttribFormat(1, 2, GL_UNSIGNED_SHORT, GL_TRUE, 4);
+	glVertexAttribBinding(0, 0);
+	glVertexAttribBinding(1, 0);
+	glBindVertexArray(0);
+
+	for(size_t i = 1; i < quads.size(); ++i)
+		d.quad_buffers[i] = make_buffer(quads[i].data(), sizeof(quads[i]));
+	for(int i = 0; i < glyph_cell_count; ++i) {
+		auto const cell = glyph_cell_vertices(i);
+		d.glyph_cell_buffers[size_t(i)] = make_buffer(cell.data(), sizeof(cell));
+	}
+	glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void load_fixed_ui_textures(sys::state& state) {
+	auto& d = state.gl_data;
+	if(!d.load_dds_texture)
+		return;
+	constexpr uint32_t repeat = 4;
+	auto load = [&](std::optional<fs::file> const& f) -> uint32_t {
+		if(!f)
+			return 0;
+		auto const c = f->contents();
+		return d.load_dds_texture(c.data, c.file_size, repeat);
+	};
+	auto const root = fs::root_folder(state.file_roots);
+	d.fixed_textures[fixed_texture::money_icon] = load(fs::open_file(root, "gfx/interface/icon_money_big.dds"));
+	d.fixed_textures[fixed_texture::cross] = load(open_program_asset(state, "trigger_not.dds"));
+	d.fixed_textures[fixed_texture::colour_blind_cross] = load(open_program_asset(state, "trigger_not_cb.dds"));
+	d.fixed_textures[fixed_texture::check_mark] = load(open_program_asset(state, "trigger_yes.dds"));
+	d.fixed_textures[fixed_texture::navy_icon] =
+			load(fs::open_file(root, "gfx/interface/politics_foreign_naval_units.dds"));
+	d.fixed_textures[fixed_texture::army_icon] = load(fs::open_file(root, "gfx/interface/topbar_army.dds"));
+}
+
+void init_renderer(sys::state& state) {
+	// Rows of any width are packed tightly, for every upload and read-back of the run.
+	glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+	glPixelStorei(GL_PACK_ALIGNMENT, 1);
+	glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
+	glEnable(GL_LINE_SMOOTH);
+	build_ui_program(state);
+	create_ui_vertex_buffers(state);
+	if(state.gl_data.build_texture_tables)
+		state.gl_data.build_texture_tables(state);
+	if(state.gl_data.load_map)
+		state.gl_data.load_map(state);
+	load_fixed_ui_textures(state);
+	create_msaa_buffers(state, 1024, 768);
+}
+
+void delete_msaa_buffers(sys::state& state) {
+	auto& d = state.gl_data;
+	// Whatever the flag says: a refused sample count leaves objects behind before the flag is set.
+	d.msaa_enabled = 0;
+	auto del_texture = [](uint32_t& t) {
+		if(t)
+			glDeleteTextures(1, &t);
+		t = 0;
+	};
+	auto del_framebuffer = [](uint32_t& f) {
+		if(f)
+			glDeleteFramebuffers(1, &f);
+		f = 0;
+	};
+	del_texture(d.post_texture);
+	del_framebuffer(d.post_framebuffer);
+	if(d.msaa_depth_stencil)
+		glDeleteRenderbuffers(1, &d.msaa_depth_stencil);
+	d.msaa_depth_stencil = 0;
+	del_texture(d.msaa_texture);
+	del_framebuffer(d.msaa_framebuffer);
+	if(d.post_buffer)
+		glDeleteBuffers(1, &d.post_buffer);
+	d.post_buffer = 0;
+	if(d.post_vertex_array)
+		glDeleteVertexArrays(1, &d.post_vertex_array);
+	d.post_vertex_array = 0;
+	if(d.post_program)
+		glDeleteProgram(d.post_program);
+	d.post_program = 0;
+	d.post_screen_size = -1;
+	d.post_gaussian_radius = -1;
+	d.msaa_width = 0;
+	d.msaa_height = 0;
+	glDisable(GL_MULTISAMPLE);
+}
+
+void create_msaa_buffers(sys::state& state, int32_t width, int32_t height) {
+	delete_msaa_buffers(state);
+	auto& d = state.gl_data;
+	auto& samples = state.user_settings.antialias_level;
+	GLint previous_framebuffer = 0;
+	glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous_framebuffer);
+	bool accepted = false;
+	while(samples > 0 && width > 0 && height > 0) {
+		glEnable(GL_MULTISAMPLE);
+		static constexpr std::array<float, 24> full_screen = { -1.0f, 1.0f, 0.0f, 1.0f, -1.0f, -1.0f, 0.0f, 0.0f,
+			1.0f, -1.0f, 1.0f, 0.0f, -1.0f, 1.0f, 0.0f, 1.0f, 1.0f, -1.0f, 1.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f };
+		glGenVertexArrays(1, &d.post_vertex_array);
+		glBindVertexArray(d.post_vertex_array);
+		glGenBuffers(1, &d.post_buffer);
+		glBindBuffer(GL_ARRAY_BUFFER, d.post_buffer);
+		glBufferData(GL_ARRAY_BUFFER, sizeof(full_screen), full_screen.data(), GL_STATIC_DRAW);
+		glEnableVertexAttribArray(0);
+		glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 16, nullptr);
+		glEnableVertexAttribArray(1);
+		glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 16, reinterpret_cast<void const*>(8));
+		glBindVertexArray(0);
+		glBindBuffer(GL_ARRAY_BUFFER, 0);
+
+		glGenFramebuffers(1, &d.msaa_framebuffer);
+		glBindFramebuffer(GL_FRAMEBUFFER, d.msaa_framebuffer);
+		glGenTextures(1, &d.msaa_texture);
+		glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, d.msaa_texture);
+		glTexImage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, samples, GL_RGBA8, width, height, GL_TRUE);
+		glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
+		glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D_MULTISAMPLE, d.msaa_texture, 0);
+		glGenRenderbuffers(1, &d.msaa_depth_stencil);
+		glBindRenderbuffer(GL_RENDERBUFFER, d.msaa_depth_stencil);
+		glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width, height);
+		glBindRenderbuffer(GL_RENDERBUFFER, 0);
+		glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, d.msaa_depth_stencil);
+		if(glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+			accepted = true;
+			break;
+		}
+		--samples;
+		glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous_framebuffer));
+		delete_msaa_buffers(state);
+		// The refused storage left its error behind; it is not a later call's.
+		drain_gl_errors();
+	}
+	if(!accepted) {
+		glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous_framebuffer));
+		return;
+	}
+
+	glGenFramebuffers(1, &d.post_framebuffer);
+	glBindFramebuffer(GL_FRAMEBUFFER, d.post_framebuffer);
+	glGenTextures(1, &d.post_texture);
+	glBindTexture(GL_TEXTURE_2D, d.post_texture);
+	glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+	glBindTexture(GL_TEXTURE_2D, 0);
+	glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, d.post_texture, 0);
+	if(auto const status = glCheckFramebufferStatus(GL_FRAMEBUFFER); status != GL_FRAMEBUFFER_COMPLETE) {
+		std::string text = "MSAA post processing framebuffer wasn't completed: ";
+		text += framebuffer_status_name(status);
+		report_gl_errors(text);
+	}
+	glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous_framebuffer));
+
+	auto fragment = open_program_asset(state, "shaders/msaa_f_shader.glsl");
+	auto vertex = open_program_asset(state, "shaders/msaa_v_shader.glsl");
+	if(fragment && vertex) {
+		d.post_program = create_program(text_of(*vertex), text_of(*fragment), projection::globe);
+		if(d.post_program) {
+			d.post_screen_size = glGetUniformLocation(d.post_program, "screen_size");
+			d.post_gaussian_radius = glGetUniformLocation(d.post_program, "gaussian_radius");
+		}
+	} else {
+		report_gl_errors("Unable to open a MSAA shaders file");
+	}
+	d.msaa_width = width;
+	d.msaa_height = height;
+	d.msaa_enabled = 1;
+}
+
+void begin_msaa_pass(sys::state& state) {
+	auto const& d = state.gl_data;
+	if(!d.msaa_enabled)
+		return;
+	glBindFramebuffer(GL_FRAMEBUFFER, d.msaa_framebuffer);
+	glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+	glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+void finish_msaa_pass(sys::state& state, uint32_t target_framebuffer, int32_t width, int32_t height) {
+	auto const& d = state.gl_data;
+	if(!d.msaa_enabled)
+		return;
+	glBindFramebuffer(GL_READ_FRAMEBUFFER, d.msaa_framebuffer);
+	glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d.post_framebuffer);
+	glBlitFramebuffer(0, 0, d.msaa_width, d.msaa_height, 0, 0, d.msaa_width, d.msaa_height, GL_COLOR_BUFFER_BIT,
+			GL_NEAREST);
+	glBindFramebuffer(GL_FRAMEBUFFER, target_framebuffer);
+	glViewport(0, 0, width, height);
+	glUseProgram(d.post_program);
+	glUniform2f(d.post_screen_size, float(width), float(height));
+	glUniform1f(d.post_gaussian_radius, state.user_settings.gaussianblur_level);
+	glActiveTexture(GL_TEXTURE0);
+	glBindTexture(GL_TEXTURE_2D, d.post_texture);
+	glBindVertexArray(d.post_vertex_array);
+	glDrawArrays(GL_TRIANGLES, 0, 6);
+	glBindVertexArray(0);
+}
+
+float usable_positive(float value) {
+	return std::isfinite(value) && value > 0.0f ? value : 1.0f;
+}
+
+void begin_interface_pass(sys::state& state, int32_t width, int32_t height) {
+	auto const& d = state.gl_data;
+	auto const& u = d.ui_uniforms;
+	glEnable(GL_BLEND);
+	glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+	glUseProgram(d.ui_program);
+	float const scale = usable_positive(state.user_settings.ui_scale);
+	glUniform1i(u[ui_uniform::texture_sampler], 0);
+	glUniform1i(u[ui_uniform::secondary_texture_sampler], 1);
+	glUniform1f(u[ui_uniform::screen_width], float(width) / scale);
+	glUniform1f(u[ui_uniform::screen_height], float(height) / scale);
+	glUniform1f(u[ui_uniform::gamma], usable_positive(state.user_settings.gamma));
+	glViewport(0, 0, width, height);
+	glDepthRange(-1.0, 1.0);
+	glBindVertexArray(d.quad_vertex_array);
+	glActiveTexture(GL_TEXTURE0);
+}
+
+void release_renderer(sys::state& state) {
+	auto& d = state.gl_data;
+	delete_msaa_buffers(state);
+	if(d.ui_program)
+		glDeleteProgram(d.ui_program);
+	d.ui_program = 0;
+	d.ui_uniforms.fill(-1);
+	if(d.quad_vertex_array)
+		glDeleteVertexArrays(1, &d.quad_vertex_array);
+	d.quad_vertex_array = 0;
+	auto delete_buffers = [](auto& buffers) {
+		for(auto& b : buffers) {
+			if(b)
+				glDeleteBuffers(1, &b);
+			b = 0;
+		}
+	};
+	delete_buffers(d.quad_buffers);
+	delete_buffers(d.glyph_cell_buffers);
+	for(auto& t : d.fixed_textures) {
+		if(t)
+			glDeleteTextures(1, &t);
+		t = 0;
+	}
+}
+
+} // namespace ogl
