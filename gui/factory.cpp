@@ -55,13 +55,4 @@ void fill_definitions_by_name(sys::state& state) {
 	}
 }
 
-void image::on_create(sys::state&) {
-	if(get_kind(base_data) == element_kind::image)
-		frame = base_data.data.image.frame_and_shield & image_frame_mask;
-}
-
-message_result button::test_mouse(sys::state&, int32_t, int32_t, mouse_probe probe) {
-	return probe == mouse_probe::scroll ? message_result::unseen : message_result::consumed;
-}
-
 } // namespace ui

@@ -40,8 +40,12 @@ using definitions_by_name = std::unordered_map<dcon::text_key, element_definitio
 struct texture_queries {
 	// Loads the texture when needed; false when it cannot be had.
 	bool (*size)(sys::state& s, dcon::texture_id texture, int32_t& width, int32_t& height) = nullptr;
-	// The last channel of pixel (x, y) of a texture loaded with its pixels kept; 0 when it keeps none.
+	// The last channel of pixel (x, y) of a texture loaded with its pixels kept; 0 when it keeps none
+	// or the point lies outside it.
 	uint8_t (*alpha_at)(sys::state& s, dcon::texture_id texture, int32_t x, int32_t y) = nullptr;
+	// The renderer's handle of the texture, loaded on first use (with its pixels kept when asked);
+	// 0 when it cannot be loaded.
+	uint32_t (*handle)(sys::state& s, dcon::texture_id texture, bool keep_pixels) = nullptr;
 };
 
 // The interface's half of the game state. Element pointers are non-owning unless held as

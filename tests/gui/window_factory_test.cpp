@@ -48,7 +48,10 @@ TEST(window_from_definitions, default_factory_builds_the_whole_tree) {
 
 	// The front child is tested first: the added icon at x 100 lies over the window's box.
 	auto const hit = window->hit_test(w.s(), 105, 5, ui::mouse_probe::click);
-	EXPECT_EQ(hit.under_mouse, nullptr); // images take no probe
+	EXPECT_EQ(hit.under_mouse, window->child_at(0));
+	EXPECT_EQ(hit.relative_location.x, 5);
+	// The window itself answers no click.
+	EXPECT_EQ(window->hit_test(w.s(), 150, 90, ui::mouse_probe::click).under_mouse, nullptr);
 	auto const on_close = window->hit_test(w.s(), 200 - 30 + 2, 4 + 2, ui::mouse_probe::click);
 	EXPECT_EQ(on_close.under_mouse, close);
 }
