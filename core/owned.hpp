@@ -27,6 +27,9 @@ public:
 	T& operator*() const noexcept {
 		return *object;
 	}
+	T* operator->() const noexcept {
+		return object;
+	}
 	T* get() const noexcept {
 		return object;
 	}

@@ -94,12 +94,12 @@ inline constexpr uint8_t scrollbar_horizontal = 0x20;
 inline constexpr int32_t max_child_count = 255;
 
 // Scrollbar part slots.
-inline constexpr int32_t scrollbar_left_button = 0;
-inline constexpr int32_t scrollbar_right_button = 1;
-inline constexpr int32_t scrollbar_slider = 2;
-inline constexpr int32_t scrollbar_track = 3;
-inline constexpr int32_t scrollbar_range_limit_max_icon = 4;
-inline constexpr int32_t scrollbar_range_limit_min_icon = 5;
+inline constexpr int32_t scrollbar_part_left_button = 0;
+inline constexpr int32_t scrollbar_part_right_button = 1;
+inline constexpr int32_t scrollbar_part_slider = 2;
+inline constexpr int32_t scrollbar_part_track = 3;
+inline constexpr int32_t scrollbar_part_range_limit_max_icon = 4;
+inline constexpr int32_t scrollbar_part_range_limit_min_icon = 5;
 
 struct window_data {
 	uint16_t first_child;

@@ -2,29 +2,169 @@
 // keyboard and what the interface remembers between frames. No rule reads them.
 #pragma once
 
+#include <array>
+#include <chrono>
+#include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
+#include "core/container_types.hpp"
 #include "core/data_container_ids.hpp"
+#include "core/interface/gfx_ids.hpp"
 #include "core/interface/gfx_objects.hpp"
+#include "core/owned.hpp"
+
+namespace sys {
+struct state;
+}
 
 namespace ui {
 
+// Made and destroyed by the interface library (gui/); the world only holds pointers to them.
 class element;
+class container;
+class tooltip_window;
 
-// The interface's half of the game state. Element pointers do not own what they point to; whoever
-// destroys an element clears every pointer to it.
-struct state {
-	element* under_mouse = nullptr;          // found by the click probe at the mouse
-	element* left_mouse_down_on = nullptr;   // took the current left press
-	element* scroll_target = nullptr;        // found by the scroll probe at the last wheel turn
-	element* drag_target = nullptr;          // being dragged
-	element* edit_target = nullptr;          // the edit box with the keyboard
-	element* mouse_sensitive_target = nullptr; // hidden once the mouse leaves it
-	xy_pair relative_mouse_location{ 0, 0 }; // the mouse relative to under_mouse
-	element* units_root = nullptr;           // root of the units' map icons
-	element* root = nullptr;                 // root of the in-game windows
-	bool ctrl_held = false;                  // the control key is down
+// The index of the GUI definitions by element name. Text keys are unique per name (the key store
+// folds ASCII case), so the key's value is the whole hash.
+struct text_key_value_hash {
+	size_t operator()(dcon::text_key k) const noexcept {
+		return size_t(k.value) * size_t(0x9E3779B97F4A7C15ull);
+	}
 };
+using definitions_by_name = std::unordered_map<dcon::text_key, element_definition_id, text_key_value_hash>;
+
+// What the interface asks of the renderer's textures. The renderer installs the functions when it
+// starts; without them (headless runs) no texture has a size or kept pixels.
+struct texture_queries {
+	// Loads the texture when needed; false when it cannot be had.
+	bool (*size)(sys::state& s, dcon::texture_id texture, int32_t& width, int32_t& height) = nullptr;
+	// The last channel of pixel (x, y) of a texture loaded with its pixels kept; 0 when it keeps none
+	// or the point lies outside it.
+	uint8_t (*alpha_at)(sys::state& s, dcon::texture_id texture, int32_t x, int32_t y) = nullptr;
+	// The renderer's handle of the texture, loaded on first use (with its pixels kept when asked);
+	// 0 when it cannot be loaded.
+	uint32_t (*handle)(sys::state& s, dcon::texture_id texture, bool keep_pixels) = nullptr;
+};
+
+// The interface's half of the game state. Element pointers are non-owning unless held as
+// sys::owned; the interface clears every pointer into an element before it destroys the element.
+struct state {
+	state();
+	~state();
+	state(state const&) = delete;
+	state& operator=(state const&) = delete;
+
+	// The mouse and the keyboard.
+	element* under_mouse = nullptr;
+	element* left_mouse_down_on = nullptr;
+	uint16_t held_frames = 0;
+	uint16_t frame_counter = 0;
+	std::chrono::steady_clock::time_point frame_time = {};
+	bool held_signal = false;
+	float frame_rate = 0.0f;
+	bool ingame_ui_built = false;
+	element* scroll_target = nullptr;
+	element* drag_target = nullptr;
+	element* edit_target = nullptr;
+	element* last_tooltip_element = nullptr;
+	element* mouse_sensitive_target = nullptr;
+	xy_pair relative_mouse_location{0, 0}; // the mouse relative to under_mouse
+
+	// The roots, in the order they are made; destroyed in the reverse order with everything attached.
+	sys::owned<container> units_root;
+	sys::owned<container> rgo_icons_root;
+	sys::owned<container> province_values_root;
+	sys::owned<container> root;
+	sys::owned<element> nation_picker_root;
+	sys::owned<element> end_screen_root;
+	sys::owned<element> select_states_root;
+	sys::owned<ui::tooltip_window> tooltip_window;
+
+	definitions_by_name defs_by_name;
+
+	// Windows that other code reaches directly, null until they exist; owned by the roots.
+	element* main_menu_window = nullptr;
+	element* frontend_console_window = nullptr;
+	element* current_topbar_window = nullptr;
+	element* technology_window = nullptr;
+	element* budget_window = nullptr;
+	element* politics_window = nullptr;
+	element* military_window = nullptr;
+	element* province_window = nullptr;
+	element* diplomacy_window = nullptr;
+	element* population_window = nullptr;
+	element* production_window = nullptr;
+	element* outliner_window = nullptr;
+	element* console_window = nullptr;
+	element* army_status_window = nullptr;
+	element* multi_unit_window = nullptr;
+	element* leader_selection_window = nullptr;
+	element* land_combat_window = nullptr;
+	element* naval_combat_window = nullptr;
+	element* info_popup_window = nullptr;
+	element* request_popup_window = nullptr;
+	element* message_log_window = nullptr;
+	element* message_popup_window = nullptr;
+	element* chat_window = nullptr;
+	element* frontend_chat_window = nullptr;
+	element* request_icon_window = nullptr;
+	// The legends of the map modes, null until first needed.
+	element* map_gradient_legend = nullptr;
+	element* map_civ_level_legend = nullptr;
+	element* map_colonial_legend = nullptr;
+	element* map_diplomatic_legend = nullptr;
+	element* map_infrastructure_legend = nullptr;
+	element* map_naval_legend = nullptr;
+	element* map_rank_legend = nullptr;
+	element* map_rec_legend = nullptr;
+
+	bool popup_pending = false;
+	std::string popup_title;
+	std::string popup_text;
+	std::vector<dcon::technology_id> research_queue;
+	uint16_t main_menu_background = 0;
+	std::vector<element*> spare_popups;
+	std::vector<element*> naval_popup_pool;
+	int32_t paused_game_speed = 1;
+	uint16_t tooltip_font = 0;
+	bool ctrl_held = false;
+
+	// The current locale writes right to left: set by whoever makes a locale current.
+	bool rtl = false;
+	texture_queries textures;
+
+	// Every non-owning element pointer of the record, so that none is left behind.
+	static constexpr element* state::*element_pointers[] = {
+		&state::under_mouse, &state::left_mouse_down_on, &state::scroll_target, &state::drag_target,
+		&state::edit_target, &state::last_tooltip_element, &state::mouse_sensitive_target,
+		&state::main_menu_window, &state::frontend_console_window, &state::current_topbar_window,
+		&state::technology_window, &state::budget_window, &state::politics_window, &state::military_window,
+		&state::province_window, &state::diplomacy_window, &state::population_window,
+		&state::production_window, &state::outliner_window, &state::console_window,
+		&state::army_status_window, &state::multi_unit_window, &state::leader_selection_window,
+		&state::land_combat_window, &state::naval_combat_window, &state::info_popup_window,
+		&state::request_popup_window, &state::message_log_window, &state::message_popup_window,
+		&state::chat_window, &state::frontend_chat_window, &state::request_icon_window,
+		&state::map_gradient_legend, &state::map_civ_level_legend, &state::map_colonial_legend,
+		&state::map_diplomatic_legend, &state::map_infrastructure_legend, &state::map_naval_legend,
+		&state::map_rank_legend, &state::map_rec_legend,
+	};
+	void clear_element_pointers() noexcept {
+		for(auto m : element_pointers)
+			this->*m = nullptr;
+		spare_popups.clear();
+		naval_popup_pool.clear();
+	}
+};
+
+inline state::state() = default;
+// Pointers first, then the vectors and strings, then the owned elements in the reverse order of
+// their making (the members' reverse order).
+inline state::~state() {
+	clear_element_pointers();
+}
 
 // A chat line: target 0 is everyone.
 struct chat_message {
