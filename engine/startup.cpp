@@ -19,6 +19,8 @@
 #include "engine/command_line.hpp"
 #include "engine/game_loop.hpp"
 #include "engine/windowed_start.hpp"
+#include "gui/factory.hpp"
+#include "gui/user_settings_file.hpp"
 #include "scenario/refresh.hpp"
 #include "network/network.hpp"
 #include "network/notices.hpp"
@@ -360,10 +362,12 @@ int run(int argc, char** argv) {
 		}
 	}
 
-	// The locales and the current locale's fonts and texts, through the loaded scenario's content roots.
+	// The player's settings (the defaults where the file is missing or short), then the locales and
+	// the current locale's fonts and texts, through the loaded scenario's content roots, and the
+	// index of the interface's definitions by name.
+	ui::load_user_settings(s);
 	text::start_locale(s);
-	// Loading the user settings and indexing the interface's definitions come with the interface;
-	// until then the settings are the defaults.
+	ui::fill_definitions_by_name(s);
 	if(!options.headless) {
 		// The player picks a nation in the nation-picking scene. Until the interface can show it, a
 		// windowed start given -speed plays as a headless one does, so the running game can be watched.

@@ -11,6 +11,7 @@
 #include "engine/startup.hpp"
 #include "parsing/text/values.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "text/fonts.hpp"
 #include "text/locales.hpp"
 #include "text/markup.hpp"
 #include "text/names.hpp"
@@ -23,16 +24,25 @@ TEST(texts_startup, the_fixture_world_speaks_english) {
 	std::filesystem::current_path(test_support::data_path("mini_world"));
 	auto s = sys::make_state();
 	ASSERT_TRUE(s->file_roots.roots_from_text(engine::build_mod_path({})));
+	// As the start-up does: the program's own assets folder is the lowest root for "assets" paths.
+	ASSERT_TRUE(s->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
 	parsers::error_handler err;
 	engine::build_one_bookmark(*s, parsers::bookmark_definition{ { 1836, 1, 1 }, "BM_FIRST_THAW" }, err);
 	ASSERT_FALSE(err.fatal) << err.errors();
 	text::start_locale(*s);
 	std::filesystem::current_path(cwd);
 
-	// The world has no locale folder of its own: the English stand-in is current.
+	// The world has no locale folder of its own: the program's English locale is current, with its
+	// fonts loaded and its own texts.
 	auto const locale = text::current_locale(*s);
 	ASSERT_TRUE(locale);
 	EXPECT_EQ(text::locale_string(*s, s->container.locale.locale_name, locale), "en-US");
+	EXPECT_EQ(text::locale_string(*s, s->container.locale.body_font, locale), "DejaVuSans.ttf");
+	EXPECT_NE(text::get_font(*s, text::font_kind::body).face, nullptr);
+	EXPECT_NE(text::get_font(*s, text::font_kind::header).face, nullptr);
+	auto const own = s->find_key("bramo_option_no_name");
+	ASSERT_TRUE(own);
+	EXPECT_EQ(s->key_to_localised_text_view(own), "Continue");
 
 	auto const& c = s->container;
 	dcon::nation_id arnland;
