@@ -11,6 +11,7 @@
 #include "core/interface/interface_records.hpp"
 #include "gamerules/provinces/province_support.hpp"
 #include "mapview/railroads.hpp"
+#include "tests/mapview/railroad_chain_reference.hpp"
 #include "queries/province_kinds.hpp"
 
 namespace {
@@ -31,28 +32,6 @@ railroad_world& world() {
 	return w;
 }
 
-bool recursive_extend(sys::state const& s, map::railroad_walk& walk, std::vector<dcon::province_id>& chain, dcon::province_id a) {
-	if(provinces::building_level(s, a, economy::province_building_type::railroad) == 0 || walk.visited[size_t(a.index())])
-		return false;
-	walk.visited[size_t(a.index())] = 1;
-	chain.push_back(a);
-	std::vector<std::pair<dcon::province_adjacency_id, dcon::province_id>> candidates;
-	for(auto j : s.container.province_adjacency_of_connected_provinces(a)) {
-		dcon::province_id b;
-		if(map::railroad_link_usable(s, a, j, b) && !walk.visited[size_t(b.index())])
-			candidates.push_back({j, b});
-	}
-	std::stable_sort(candidates.begin(), candidates.end(), [&](auto const& x, auto const& y) {
-		return s.container.province_adjacency.distance[x.first] < s.container.province_adjacency.distance[y.first];
-	});
-	for(auto const& [j, b] : candidates) {
-		if(recursive_extend(s, walk, chain, b)) {
-			walk.used_adjacency[size_t(j.index())] = 1;
-			break;
-		}
-	}
-	return true;
-}
 
 template<typename extend>
 size_t chain_pass(sys::state const& s, extend&& step) {
@@ -87,10 +66,10 @@ BENCHMARK(BM_chains_loop)->Unit(benchmark::kMillisecond);
 
 void BM_chains_recursive(benchmark::State& b) {
 	auto& s = *world().state;
-	if(chain_pass(s, map::extend_railroad_chain) != chain_pass(s, recursive_extend))
+	if(chain_pass(s, map::extend_railroad_chain) != chain_pass(s, map_test::recursive_extend))
 		b.SkipWithError("the two walks differ");
 	for(auto _ : b)
-		benchmark::DoNotOptimize(chain_pass(s, recursive_extend));
+		benchmark::DoNotOptimize(chain_pass(s, map_test::recursive_extend));
 }
 BENCHMARK(BM_chains_recursive)->Unit(benchmark::kMillisecond);
 

@@ -14,6 +14,17 @@ glm::vec2 bezier(glm::vec2 p0, glm::vec2 p1, glm::vec2 p2, glm::vec2 p3, float t
 	return u * u * u * p0 + 3.0f * u * u * t * p1 + 3.0f * u * t * t * p2 + t * t * t * p3;
 }
 
+glm::vec2 bend_normal(glm::vec2 b0, glm::vec2 b1, glm::vec2 b2) noexcept {
+	glm::vec2 const f = normalize_or_zero(b1 - b0);
+	glm::vec2 const left{-f.y, f.x};
+	glm::vec2 const s = normalize_or_zero(b1 - b2) + normalize_or_zero(b1 - b0);
+	float const ls = glm::length(s);
+	if(ls < 0.00001f)
+		return left;
+	glm::vec2 const normal = s / ls;
+	return glm::dot(normal, left) < 0.0f ? -normal : normal;
+}
+
 textured_line_vertex line_vertex(glm::vec2 p, glm::vec2 normal, uint8_t side, float distance, float width, float height) noexcept {
 	textured_line_vertex v;
 	v.position = {unorm16_wrapped(p.x / width), unorm16_clamped(p.y / height)};
@@ -44,16 +55,7 @@ void append_line_curve(std::vector<textured_line_vertex>& out, glm::vec2 p0, glm
 		glm::vec2 const b0 = at(i);
 		glm::vec2 const b1 = at(i + 1);
 		glm::vec2 const b2 = at(i + 2);
-		glm::vec2 const f = normalize_or_zero(b1 - b0);
-		glm::vec2 const left{-f.y, f.x};
-		glm::vec2 const s = normalize_or_zero(b1 - b2) + normalize_or_zero(b1 - b0);
-		float const ls = glm::length(s);
-		glm::vec2 normal = left;
-		if(ls >= 0.00001f) {
-			normal = s / ls;
-			if(glm::dot(normal, left) < 0.0f)
-				normal = -normal;
-		}
+		glm::vec2 const normal = bend_normal(b0, b1, b2);
 		append_line_pair(out, b0, b1, normal, width, height, distance);
 	}
 	append_line_pair(out, at(k - 1), p3, glm::vec2(d3.y, -d3.x), width, height, distance);

@@ -13,6 +13,9 @@ namespace map {
 
 // The cubic Bezier curve of four points at t.
 glm::vec2 bezier(glm::vec2 p0, glm::vec2 p1, glm::vec2 p2, glm::vec2 p3, float t) noexcept;
+// The normal at b1 of the path b0, b1, b2: the bisector of the turn, on the left of b0 -> b1; the
+// left normal itself where the path runs straight on (or a segment has no length).
+glm::vec2 bend_normal(glm::vec2 b0, glm::vec2 b1, glm::vec2 b2) noexcept;
 
 // One vertex at a point of the map (pixels) with a side normal, side byte and running distance.
 textured_line_vertex line_vertex(glm::vec2 p, glm::vec2 normal, uint8_t side, float distance, float width, float height) noexcept;

@@ -90,16 +90,7 @@ struct arrow_builder {
 			glm::vec2 const b0 = bezier(p0, p1, p2, p3, float(i) / 12.0f);
 			glm::vec2 const b1 = bezier(p0, p1, p2, p3, float(i + 1) / 12.0f);
 			glm::vec2 const b2 = bezier(p0, p1, p2, p3, float(i + 2) / 12.0f);
-			glm::vec2 const f = normalize_or_zero(b1 - b0);
-			glm::vec2 const left{-f.y, f.x};
-			glm::vec2 const s = normalize_or_zero(b1 - b2) + normalize_or_zero(b1 - b0);
-			float const ls = glm::length(s);
-			glm::vec2 normal = left;
-			if(ls >= 0.00001f) {
-				normal = s / ls;
-				if(glm::dot(normal, left) < 0.0f)
-					normal = -normal;
-			}
+			glm::vec2 const normal = bend_normal(b0, b1, b2);
 			float fill = 0.0f;
 			if(progress > 0.0f) {
 				float const lo = float(i) / 12.0f;

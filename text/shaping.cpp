@@ -205,18 +205,24 @@ void to_cache(sys::state& state, font const& f, font_kind kind, shaper s, void c
 	m.shaped_runs->store(key, out);
 }
 
-} // namespace
-
-void shape(font& f, sys::state& state, font_kind kind, glyph_run& output, std::u16string_view text) {
+// The texts that need no shaper: an empty one, one in per-character mode (one glyph per UTF-16
+// unit) and one in a font without a face (nothing). True when `output` holds the result.
+bool shaped_without_a_shaper(font const& f, font_kind kind, glyph_run& output, std::u16string_view text) {
 	output.clear();
 	if(text.empty())
-		return;
+		return true;
 	if(per_character(f, kind)) {
 		for(size_t i = 0; i < text.size(); ++i)
 			output.push_back(shaped_glyph{ uint32_t(text[i]), uint32_t(i), 0, 0, 0, 0 });
-		return;
+		return true;
 	}
-	if(!f.hb_buffer || !f.hb_font)
+	return !f.hb_buffer || !f.hb_font;
+}
+
+} // namespace
+
+void shape(font& f, sys::state& state, font_kind kind, glyph_run& output, std::u16string_view text) {
+	if(shaped_without_a_shaper(f, kind, output, text))
 		return;
 	size_t const bytes = text.size() * sizeof(char16_t);
 	if(from_cache(state, f, kind, shaper::whole, text.data(), bytes, output))
@@ -231,15 +237,7 @@ void shape(font& f, sys::state& state, font_kind kind, glyph_run& output, std::u
 }
 
 void shape_bidi(font& f, sys::state& state, font_kind kind, glyph_run& output, std::u16string_view text) {
-	output.clear();
-	if(text.empty())
-		return;
-	if(per_character(f, kind)) {
-		for(size_t i = 0; i < text.size(); ++i)
-			output.push_back(shaped_glyph{ uint32_t(text[i]), uint32_t(i), 0, 0, 0, 0 });
-		return;
-	}
-	if(!f.hb_buffer || !f.hb_font)
+	if(shaped_without_a_shaper(f, kind, output, text))
 		return;
 	size_t const bytes = text.size() * sizeof(char16_t);
 	if(from_cache(state, f, kind, shaper::bidi, text.data(), bytes, output))

@@ -13,6 +13,7 @@
 #include "gamerules/provinces/province_support.hpp"
 #include "mapview/map_view.hpp"
 #include "mapview/railroads.hpp"
+#include "tests/mapview/railroad_chain_reference.hpp"
 
 namespace {
 
@@ -154,30 +155,6 @@ TEST_F(railroad_world, rebuilds_are_identical_and_follow_the_flag) {
 	EXPECT_TRUE(d.railroad_vertices.empty());
 }
 
-// The chain walk as a recursion: each province tries its usable unvisited neighbours by increasing
-// distance and stops at the first that extends the chain.
-bool literal_extend(sys::state const& s, map::railroad_walk& walk, std::vector<dcon::province_id>& chain, dcon::province_id a) {
-	if(provinces::building_level(s, a, province_building_type::railroad) == 0 || walk.visited[size_t(a.index())])
-		return false;
-	walk.visited[size_t(a.index())] = 1;
-	chain.push_back(a);
-	std::vector<std::pair<dcon::province_adjacency_id, dcon::province_id>> candidates;
-	for(auto j : s.container.province_adjacency_of_connected_provinces(a)) {
-		dcon::province_id b;
-		if(map::railroad_link_usable(s, a, j, b) && !walk.visited[size_t(b.index())])
-			candidates.push_back({j, b});
-	}
-	std::stable_sort(candidates.begin(), candidates.end(), [&](auto const& x, auto const& y) {
-		return s.container.province_adjacency.distance[x.first] < s.container.province_adjacency.distance[y.first];
-	});
-	for(auto const& [j, b] : candidates) {
-		if(literal_extend(s, walk, chain, b)) {
-			walk.used_adjacency[size_t(j.index())] = 1;
-			break;
-		}
-	}
-	return true;
-}
 
 TEST_F(railroad_world, the_chain_walk_equals_its_recursive_form) {
 	std::mt19937 rng(7);
@@ -196,7 +173,7 @@ TEST_F(railroad_world, the_chain_walk_equals_its_recursive_form) {
 	size_t longest = 0;
 	for(auto p : c.province_range()) {
 		std::vector<dcon::province_id> a, b;
-		EXPECT_EQ(map::extend_railroad_chain(s, loop, a, p), literal_extend(s, recursion, b, p));
+		EXPECT_EQ(map::extend_railroad_chain(s, loop, a, p), map_test::recursive_extend(s, recursion, b, p));
 		EXPECT_EQ(a, b) << p.index();
 		longest = std::max(longest, a.size());
 	}
