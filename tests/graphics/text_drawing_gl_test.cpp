@@ -6,7 +6,10 @@
 #include "graphics/text_drawing.hpp"
 #include "tests/support/gl_harness.hpp"
 #include "tests/text/text_world.hpp"
+#include "text/layout.hpp"
+#include "text/layout_text.hpp"
 #include "text/shaping.hpp"
+#include "text/substitutions.hpp"
 
 namespace {
 
@@ -95,6 +98,57 @@ TEST_F(text_drawing_gl, the_fixture_names_draw_as_light_text_inside_their_box) {
 	EXPECT_GT(lit_inside, 200);
 	EXPECT_EQ(lit_outside, 0);
 	EXPECT_TRUE(fb.write_png((std::filesystem::temp_directory_path() / "text_drawing.png").string()));
+}
+
+// A tooltip-like line laid out from markup (a colour code, a value, a break) and drawn chunk by
+// chunk as a text element does: the red word shows red pixels in its box, the white value light
+// ones in its own, on the line below nothing but the second line's glyphs.
+TEST_F(text_drawing_gl, a_laid_out_line_with_a_colour_and_a_value_draws_each_chunk_in_its_box) {
+	state->user_settings.use_classic_fonts = 0;
+	text::layout l;
+	text::layout_parameters p;
+	p.right = int16_t(width);
+	p.bottom = int16_t(height);
+	p.font_id = body_48;
+	p.default_colour = text::text_colour::white;
+	{
+		text::stacked_layout writer(*state, l, p);
+		auto box = text::open_layout_box(writer, 0);
+		text::substitution_map map;
+		map.add(text::variable::country, text::substitution{ std::string_view("Arnland") });
+		text::add_parsed_text_to_box(*state, writer, box, "\xC2\xA7RRed\xC2\xA7! $country$", map);
+		writer.close_box(box);
+	}
+	ASSERT_GE(l.chunks.size(), 3u);
+	auto const& red = l.chunks[0];
+	auto const& value = l.chunks.back();
+	ASSERT_EQ(red.colour, text::text_colour::red);
+	ASSERT_EQ(value.colour, text::text_colour::white);
+
+	state->user_settings.antialias_level = 0;
+	ogl::init_renderer(*state);
+	gltest::framebuffer fb(width, height);
+	glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+	glClear(GL_COLOR_BUFFER_BIT);
+	ogl::begin_interface_pass(*state, width, height);
+	for(auto const& c : l.chunks) {
+		ogl::color3 const colour = c.colour == text::text_colour::red ? ogl::color3{ 1.0f, 0.0f, 0.0f } : ogl::color3{ 1.0f, 1.0f, 1.0f };
+		ogl::draw_text(*state, c.glyphs, 0, c.x, float(c.y), colour, body_48);
+	}
+	glFinish();
+	auto count_in = [&](text::text_chunk const& c, auto&& is) {
+		int n = 0;
+		for(int y = c.y; y < std::min(height, c.y + c.height); ++y)
+			for(int x = int(c.x); x < std::min(width, int(c.x) + c.width); ++x)
+				n += is(fb.pixel(x, y));
+		return n;
+	};
+	auto const reddish = [](gltest::rgba q) { return q.r > 160 && q.g < 60 && q.b < 60; };
+	auto const light = [](gltest::rgba q) { return q.r > 160 && q.g > 160 && q.b > 160; };
+	EXPECT_GT(count_in(red, reddish), 30);
+	EXPECT_EQ(count_in(red, light), 0);
+	EXPECT_GT(count_in(value, light), 30);
+	EXPECT_EQ(count_in(value, reddish), 0);
 }
 
 } // namespace
