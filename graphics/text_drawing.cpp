@@ -6,6 +6,8 @@
 
 #include "core/interface/interface_records.hpp"
 #include "core/state.hpp"
+#include "gamerules/culture/research.hpp"
+#include "graphics/textures.hpp"
 #include "text/bitmap_fonts.hpp"
 #include "text/fonts.hpp"
 
@@ -100,6 +102,15 @@ void draw_text(sys::state& state, text::glyph_run const& run, uint8_t modificati
 		baseline -= glyph_advance(g.y_advance, size);
 	}
 	render_new_text(state, glyph_run_view{ quads, size, { } }, x, y, colour);
+}
+
+void render_text_flag(sys::state& state, dcon::national_identity_id identity, float x, float y, float size,
+		float ascender, uint8_t modification) {
+	auto const& c = state.container;
+	auto const holder = c.national_identity_get_holder(identity);
+	uint8_t const type = holder && c.nation.owned_province_count[holder] > 0 ? culture::get_flag_type_of_nation(state, holder)
+	                                                                          : culture::get_flag_type_of_identity(state, identity);
+	render_text_flag(state, flag_texture_handle(state, identity, type), x, y, size, ascender, modification);
 }
 
 } // namespace ogl

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "core/data_container_ids.hpp"
 #include "graphics/primitives.hpp"
 #include "text/atlas.hpp"
 #include "text/glyph_run.hpp"
@@ -21,5 +22,10 @@ text::texture_sink gl_text_sink();
 // nothing and still move the pen; a font without an atlas page draws nothing.
 void draw_text(sys::state& state, text::glyph_run const& run, uint8_t modification, float x, float y, color3 colour,
 		text::font_id font);
+
+// A flag in a line of text: the flag of the identity's nation as it is drawn on the map when that
+// nation holds a province, else the identity's own flag type.
+void render_text_flag(sys::state& state, dcon::national_identity_id identity, float x, float y, float size,
+		float ascender, uint8_t modification);
 
 } // namespace ogl

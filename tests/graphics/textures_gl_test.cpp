@@ -18,6 +18,8 @@
 #include "core/make_state.hpp"
 #include "core/state.hpp"
 #include "engine/startup.hpp"
+#include "graphics/draw_sink.hpp"
+#include "graphics/text_drawing.hpp"
 #include "parsing/text/values.hpp"
 #include "tests/graphics/dds_files.hpp"
 #include "tests/support/gl_harness.hpp"
@@ -458,6 +460,26 @@ TEST_F(fixture_flags, each_flag_type_of_a_tag_shows_its_own_file) {
 	EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
+// A flag in a line of text: a nation holding provinces shows the flag it has on the map, an identity
+// no nation holds its own flag type (the plain one for the rebels).
+TEST_F(fixture_flags, a_flag_in_text_shows_the_holders_map_flag_or_the_identitys_own) {
+	GL_TEST_REQUIRE_CONTEXT();
+	tight_rows();
+	ogl::rebuild_texture_tables(*world);
+	uint32_t const arn_monarchy = ogl::flag_texture_handle(*world, identity("ARN"), monarchy);
+	uint32_t const reb_plain = ogl::flag_texture_handle(*world, identity("REB"), plain);
+	ogl::recording_sink rec;
+	rec.install(*world);
+	ogl::render_text_flag(*world, identity("ARN"), 10.0f, 20.0f, 16.0f, 12.0f, 0);
+	ogl::render_text_flag(*world, identity("REB"), 10.0f, 20.0f, 16.0f, 12.0f, 0);
+	rec.uninstall();
+	auto const flags = rec.of_kind(ogl::primitive::text_flag);
+	ASSERT_EQ(flags.size(), 2u);
+	EXPECT_EQ(flags[0].texture, arn_monarchy);
+	EXPECT_EQ(flags[1].texture, reb_plain);
+}
+
+// Runs last of the suite: it grows and shrinks the shared world's identities.
 TEST_F(fixture_flags, unused_types_and_ids_out_of_range_stay_in_bounds) {
 	GL_TEST_REQUIRE_CONTEXT();
 	tight_rows();
