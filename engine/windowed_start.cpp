@@ -22,6 +22,8 @@
 #include "graphics/textures.hpp"
 #include "text/bitmap_fonts.hpp"
 #include "text/fonts.hpp"
+#include "text/layout.hpp"
+#include "text/layout_text.hpp"
 #include "text/resolved.hpp"
 #include "text/shaping.hpp"
 
@@ -105,6 +107,44 @@ void load_standin_bitmap_font(sys::state& s) {
 		std::span<uint8_t const>(reinterpret_cast<uint8_t const*>(t.data), size_t(t.file_size)), m.sink, base);
 }
 
+// A localised text with markup (colour codes and a value), laid out once into a box below the name
+// and drawn chunk by chunk as a text element will draw it.
+struct standin_markup {
+	text::layout laid;
+	bool done = false;
+	void lay_out(sys::state& s, dcon::nation_id shown) {
+		done = true;
+		auto const key = s.find_key(standin_markup_key);
+		if(!key)
+			return;
+		text::layout_parameters p;
+		p.right = 600;
+		p.bottom = 200;
+		p.font_id = standin_font;
+		p.default_colour = text::text_colour::white;
+		text::stacked_layout writer(s, laid, p);
+		auto box = text::open_layout_box(writer, 0);
+		text::substitution_map map;
+		if(shown)
+			map.add(text::variable::country, text::substitution{ shown });
+		text::add_parsed_text_to_box(s, writer, box, s.key_to_localised_text_view(key), map);
+		writer.close_box(box);
+	}
+};
+standin_markup markup;
+
+// The few colours the stand-in shows; the interface's palette comes with its text elements.
+ogl::color3 standin_colour(text::text_colour c) {
+	switch(c) {
+	case text::text_colour::red:
+		return { 0.95f, 0.20f, 0.15f };
+	case text::text_colour::green:
+		return { 0.25f, 0.85f, 0.30f };
+	default:
+		return { 0.95f, 0.92f, 0.80f };
+	}
+}
+
 void standin_context_ready(sys::state& s) {
 	ogl::init_renderer(s);
 	load_standin_bitmap_font(s);
@@ -153,6 +193,11 @@ void standin_frame(sys::state& s) {
 		ogl::color3 const light{ 0.95f, 0.92f, 0.80f };
 		ogl::draw_text(s, nation_line.run, 0, standin_text_x, standin_flag_rect[1], light, standin_font);
 		ogl::draw_text(s, date_line.run, 0, standin_text_x, standin_flag_rect[1] + 36.0f, light, standin_font);
+		if(!markup.done)
+			markup.lay_out(s, shown);
+		for(auto const& c : markup.laid.chunks)
+			ogl::draw_text(s, c.glyphs, 0, standin_text_x + c.x, standin_markup_top + float(c.y), standin_colour(c.colour),
+				standin_font);
 	}
 
 	if(screenshot.frames != 0 && reads.frames == screenshot.frames) {
@@ -210,6 +255,10 @@ window::creation_settings creation_settings_from(sys::state const& s) {
 int run_windowed(sys::state& s, window::creation_settings const& settings, window::handlers const& slots) {
 	screenshot = parse_screenshot_request(std::getenv("BRAMO_SCREENSHOT"));
 	reads = standin_reads{};
+	markup = standin_markup{};
+	nation_line = standin_text{};
+	date_line = standin_text{};
+	shown_date = -1;
 	std::thread game_thread([&s] { sys::game_loop(s); });
 	int const code = window::run_window(s, settings, slots);
 	s.quit_requested.store(1);

@@ -27,6 +27,9 @@ struct screenshot_request {
 inline constexpr float standin_clear_colour[3] = { 0.10f, 0.20f, 0.30f };
 inline constexpr float standin_flag_rect[4] = { 24.0f, 24.0f, 96.0f, 64.0f };
 inline constexpr float standin_text_x = 136.0f;
+// Below the name and the date, the localised text of this key laid out with its markup.
+inline constexpr char standin_markup_key[] = "markup_sample";
+inline constexpr float standin_markup_top = 104.0f;
 
 // What the stand-in frame read last, for the screenshot hook's line.
 struct standin_reads {

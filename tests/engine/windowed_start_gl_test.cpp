@@ -86,8 +86,23 @@ TEST(windowed_start, the_window_shows_the_frame_while_days_run_and_closes_with_e
 	int in_text = 0, below = 0;
 	for(int y = 0; y < image.height; ++y)
 		for(int x = int(engine::standin_text_x); x < 600; ++x)
-			(y < int(f[1] + 80.0f) ? in_text : below) += light(x, y);
+			if(y < int(f[1] + 80.0f))
+				in_text += light(x, y);
+			else if(y >= int(engine::standin_markup_top) + 40)
+				below += light(x, y);
 	EXPECT_GT(in_text, 100) << "the name and the date";
+	// Below them the fixture's markup sample, laid out: its red and its green word in their colours.
+	auto const count_below = [&](auto&& is) {
+		int n = 0;
+		for(int y = int(engine::standin_markup_top); y < int(engine::standin_markup_top) + 40; ++y)
+			for(int x = int(engine::standin_text_x); x < 600; ++x)
+				n += is(pixel(x, y));
+		return n;
+	};
+	EXPECT_GT(count_below([](gltest::rgba p) { return p.r > 180 && p.g < 90 && p.b < 90; }), 30) << "red";
+	EXPECT_GT(count_below([](gltest::rgba p) { return p.g > 160 && p.r < 110 && p.b < 110; }), 30) << "green";
+	EXPECT_GT(count_below([&](gltest::rgba p) { return p.r > 180 && p.g > 180 && p.b > 150; }), 30)
+		<< "the nation's name in the default colour";
 	EXPECT_EQ(below, 0);
 	// The shot to look at, beside the test's output.
 	std::filesystem::copy_file(shot, std::filesystem::temp_directory_path() / "windowed_start.png",
