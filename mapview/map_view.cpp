@@ -58,7 +58,8 @@ void shift_for_zoom_mode(map_state& m, uint8_t zoom_mode, glm::vec2 shift) noexc
 }
 
 // Steps of the camera that need a map: scrolling, damping, movement, both zooms and the globe.
-void move_camera(sys::state& s, window_size window, float dt) noexcept {
+void move_camera(sys::state& s, float dt) noexcept {
+	auto const window = s.window_size;
 	auto& m = s.map_view;
 	auto const& settings = s.user_settings;
 	float const map_w = float(m.map_data.size_x);
@@ -69,10 +70,10 @@ void move_camera(sys::state& s, window_size window, float dt) noexcept {
 		float const dy = m.up_key ? -1.0f : (m.down_key ? 1.0f : 0.0f);
 		add_scroll(m.camera_velocity, dx, dy, m.fast_scroll_key ? scroll_speed * fast_scroll_factor : scroll_speed);
 	}
-	bool const has_window = window.width > 0 && window.height > 0;
+	bool const has_window = window.x_size > 0 && window.y_size > 0;
 	if(settings.mouse_edge_scrolling && has_window) {
-		float const fx = float(s.mouse_state.mouse_x) / float(window.width);
-		float const fy = float(s.mouse_state.mouse_y) / float(window.height);
+		float const fx = float(s.mouse_state.mouse_x) / float(window.x_size);
+		float const fy = float(s.mouse_state.mouse_y) / float(window.y_size);
 		float const ex = fx < 0.02f ? -1.0f : (fx > 0.98f ? 1.0f : 0.0f);
 		float const ey = fy < 0.02f ? -1.0f : (fy > 0.98f ? 1.0f : 0.0f);
 		if(ex != 0.0f || ey != 0.0f)
@@ -85,7 +86,7 @@ void move_camera(sys::state& s, window_size window, float dt) noexcept {
 	m.camera_position.x = wrap_unit(m.camera_position.x);
 	m.camera_position.y = std::clamp(m.camera_position.y, 0.0f, 1.0f);
 
-	glm::vec2 const size{float(window.width), float(window.height)};
+	glm::vec2 const size{float(window.x_size), float(window.y_size)};
 	auto anchor = [&](glm::vec2 screen, glm::vec2& out) {
 		return has_window && screen_to_map(s, screen, size, settings.map_projection, out);
 	};
@@ -116,7 +117,7 @@ void move_camera(sys::state& s, window_size window, float dt) noexcept {
 
 } // namespace
 
-void update(sys::state& s, window_size window, int64_t now_ns) {
+void update(sys::state& s, int64_t now_ns) {
 	auto& m = s.map_view;
 	if(m.last_update_time == 0)
 		m.last_update_time = now_ns;
@@ -132,7 +133,7 @@ void update(sys::state& s, window_size window, int64_t now_ns) {
 
 	// Without a map the camera has no aspect to move by.
 	if(m.map_data.size_x != 0 && m.map_data.size_y != 0)
-		move_camera(s, window, dt);
+		move_camera(s, dt);
 
 	// The flag of the game thread is taken every frame, whatever the selection did.
 	bool const colors_dirty = s.map_colors_dirty.exchange(0) != 0;
@@ -144,9 +145,9 @@ void update(sys::state& s, window_size window, int64_t now_ns) {
 	}
 }
 
-void update(sys::state& s, window_size window) {
+void update(sys::state& s) {
 	auto const now = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch());
-	update(s, window, std::max<int64_t>(int64_t(now.count()), 1));
+	update(s, std::max<int64_t>(int64_t(now.count()), 1));
 }
 
 void on_key_down(map_state& m, uint8_t key) noexcept {

@@ -32,18 +32,13 @@ inline constexpr uint8_t s = 83;
 inline constexpr uint8_t d = 68;
 } // namespace keys
 
-// The window's size in pixels; 0 while it is minimised.
-struct window_size {
-	int32_t width = 0;
-	int32_t height = 0;
-};
-
 // Once per frame, before the map is drawn: arrows and markers, railroads when flagged, then the camera
 // for the time since the last update, and the colours and highlight after a selection change. The
-// mouse is read from the state's mouse record. now_ns is a steady clock in nanoseconds, above 0.
-void update(sys::state& s, window_size window, int64_t now_ns);
+// mouse is read from the state's mouse record and the window's size (0 while minimised) from its
+// window record. now_ns is a steady clock in nanoseconds, above 0.
+void update(sys::state& s, int64_t now_ns);
 // The same at the steady clock's time.
-void update(sys::state& s, window_size window);
+void update(sys::state& s);
 
 // Held keys: a press raises the key's flag, a release lowers it; other keys are ignored. With
 // wasd_for_map_movement on, releasing W, A, S, D counts as releasing up, left, down, right.

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr map::window_size window{1000, 600};
+constexpr sys::window_size window{1000, 600};
 constexpr int64_t frame_ns = 16'666'667;
 
 // An 8 x 4 map: land provinces 1 (west) and 2 (east) in the lower half, sea provinces 3 and 4 above.
@@ -29,6 +29,7 @@ protected:
 		d.province_id_map = {1, 1, 1, 1, 2, 2, 2, 2, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 3, 3, 3, 3, 4, 4, 4, 4};
 		s.container.province.mid_point[dcon::province_id{2}] = glm::vec2(6.0f, 1.0f);
 		mouse(500, 300);
+		s.window_size = window;
 	}
 	void mouse(int32_t x, int32_t y) {
 		s.mouse_state.mouse_x = x;
@@ -38,7 +39,7 @@ protected:
 	void frames(int32_t n) {
 		for(int32_t i = 0; i < n; ++i) {
 			now += frame_ns;
-			map::update(s, window, now);
+			map::update(s, now);
 		}
 	}
 	glm::vec2 under_mouse() {
@@ -49,7 +50,7 @@ protected:
 	}
 	void press_and_release(int32_t x, int32_t y, int32_t dx, int32_t dy, map::click_result& r) {
 		map::on_lbutton_down(m, x, y);
-		r = map::on_lbutton_up(s, x + dx, y + dy, window.width, window.height);
+		r = map::on_lbutton_up(s, x + dx, y + dy, window.x_size, window.y_size);
 	}
 
 	std::unique_ptr<sys::state> state = sys::make_state();
@@ -59,7 +60,7 @@ protected:
 };
 
 TEST_F(map_view_test, first_update_has_no_time_step_and_the_map_opens_with_a_short_zoom_in) {
-	map::update(s, window, now);
+	map::update(s, now);
 	EXPECT_EQ(m.last_update_time, now);
 	EXPECT_EQ(m.zoom, 1.0f);
 	EXPECT_EQ(m.elapsed_time, 0.0f);
@@ -74,7 +75,7 @@ TEST_F(map_view_test, first_update_has_no_time_step_and_the_map_opens_with_a_sho
 TEST_F(map_view_test, wheel_and_zoom_stay_in_their_bounds) {
 	map::on_mouse_wheel(m, 10.0f);
 	EXPECT_EQ(m.zoom_velocity, 1.5f);
-	map::update(s, window, now);
+	map::update(s, now);
 	for(int32_t i = 0; i < 40; ++i) {
 		map::on_mouse_wheel(m, 1.0f);
 		frames(10);
@@ -114,7 +115,7 @@ TEST_F(map_view_test, held_keys_steer_the_camera) {
 		m.map_data.size_y = 4;
 		for(auto k : c.keys)
 			map::on_key_down(m, k);
-		map::update(s, window, now);
+		map::update(s, now);
 		EXPECT_NEAR(m.camera_velocity.x, c.velocity.x, 1e-6f) << c.keys.size();
 		EXPECT_NEAR(m.camera_velocity.y, c.velocity.y, 1e-6f) << c.keys.size();
 	}
@@ -131,7 +132,7 @@ TEST_F(map_view_test, held_keys_steer_the_camera) {
 
 TEST_F(map_view_test, the_zoom_keys_zoom_about_the_screen_centre) {
 	m.zoom_velocity = 0.0f;
-	map::update(s, window, now);
+	map::update(s, now);
 	map::on_key_down(m, map::keys::page_up);
 	frames(30);
 	EXPECT_GT(m.zoom, 1.05f);
@@ -143,7 +144,7 @@ TEST_F(map_view_test, edge_scrolling_follows_the_mouse_and_needs_a_window) {
 	struct probe {
 		int32_t x, y;
 		uint8_t enabled;
-		map::window_size win;
+		sys::window_size win;
 		glm::vec2 velocity;
 	};
 	float const step = 0.175f / 1.125f;
@@ -160,7 +161,8 @@ TEST_F(map_view_test, edge_scrolling_follows_the_mouse_and_needs_a_window) {
 		m.camera_position = glm::vec2(0.5f);
 		s.user_settings.mouse_edge_scrolling = c.enabled;
 		mouse(c.x, c.y);
-		map::update(s, c.win, now += frame_ns);
+		s.window_size = c.win;
+		map::update(s, now += frame_ns);
 		EXPECT_NEAR(m.camera_velocity.x, c.velocity.x, 1e-6f) << c.x << " " << c.y;
 		EXPECT_NEAR(m.camera_velocity.y, c.velocity.y, 1e-6f) << c.x << " " << c.y;
 		EXPECT_TRUE(std::isfinite(m.camera_position.x) && std::isfinite(m.camera_position.y));
@@ -169,15 +171,15 @@ TEST_F(map_view_test, edge_scrolling_follows_the_mouse_and_needs_a_window) {
 
 TEST_F(map_view_test, x_wraps_and_y_stops_at_the_edges) {
 	m.zoom_velocity = 0.0f;
-	map::update(s, window, now);
+	map::update(s, now);
 	m.camera_position = {0.99f, 0.99f};
 	m.camera_velocity = {2.0f, 5.0f};
-	map::update(s, window, now += 100'000'000);
+	map::update(s, now += 100'000'000);
 	EXPECT_NEAR(m.camera_position.x, 0.99f + 0.5f * 0.1f * 2.0f / 1.125f - 1.0f, 1e-5f);
 	EXPECT_EQ(m.camera_position.y, 1.0f);
 	m.camera_position = {0.01f, 0.01f};
 	m.camera_velocity = {-2.0f, -5.0f};
-	map::update(s, window, now += 100'000'000);
+	map::update(s, now += 100'000'000);
 	EXPECT_NEAR(m.camera_position.x, 0.01f - 0.5f * 0.1f * 2.0f / 1.125f + 1.0f, 1e-5f);
 	EXPECT_EQ(m.camera_position.y, 0.0f);
 }
@@ -200,9 +202,9 @@ TEST_F(map_view_test, zoom_modes_decide_what_happens_to_the_point_under_the_mous
 		m.zoom_velocity = c.velocity;
 		s.user_settings.zoom_mode = c.mode;
 		mouse(800, 200);
-		map::update(s, window, now);
+		map::update(s, now);
 		glm::vec2 const before = under_mouse();
-		map::update(s, window, now + 100'000'000);
+		map::update(s, now + 100'000'000);
 		glm::vec2 const after = under_mouse();
 		ASSERT_NE(m.zoom, 3.0f);
 		float const moved = glm::length(after - before);
@@ -216,17 +218,17 @@ TEST_F(map_view_test, zoom_modes_decide_what_happens_to_the_point_under_the_mous
 TEST_F(map_view_test, a_selection_change_or_the_colour_flag_refreshes_the_highlight) {
 	m.selected_province = dcon::province_id{2};
 	m.selection_changed = true;
-	map::update(s, window, now);
+	map::update(s, now);
 	EXPECT_FALSE(m.selection_changed);
 	EXPECT_EQ(s.map_colors_dirty.load(), 0);
 	EXPECT_EQ(m.map_data.province_highlight_colors, (std::vector<uint32_t>{0, 0, 0x2B2B2B2B, 0, 0}));
 
 	// Without a selection change the game thread's flag alone refreshes it.
 	m.selected_province = dcon::province_id{1};
-	map::update(s, window, now += frame_ns);
+	map::update(s, now += frame_ns);
 	EXPECT_EQ(m.map_data.province_highlight_colors[1], 0u);
 	s.map_colors_dirty = 1;
-	map::update(s, window, now += frame_ns);
+	map::update(s, now += frame_ns);
 	EXPECT_EQ(m.map_data.province_highlight_colors, (std::vector<uint32_t>{0, 0x2B2B2B2B, 0, 0, 0}));
 	EXPECT_EQ(s.map_colors_dirty.load(), 0);
 }
@@ -361,7 +363,7 @@ TEST_F(map_view_test, without_a_map_the_camera_stays_put_and_nothing_is_picked) 
 	m.map_data = map::display_data{};
 	map::on_key_down(m, map::keys::right);
 	map::on_mouse_wheel(m, 1.0f);
-	map::update(s, window, now);
+	map::update(s, now);
 	frames(30);
 	EXPECT_EQ(m.camera_position, glm::vec2(0.5f, 0.5f));
 	EXPECT_EQ(m.zoom, 1.0f);

@@ -143,15 +143,15 @@ TEST_F(railroad_world, rebuilds_are_identical_and_follow_the_flag) {
 	d.railroad_vertices.clear();
 	s.user_settings.railroads_enabled = 0;
 	s.railroads_changed = 1;
-	map::update(s, {800, 600}, 1000);
+	map::update(s, 1000);
 	EXPECT_TRUE(d.railroad_vertices.empty());
 	EXPECT_EQ(s.railroads_changed.load(), 1);
 	s.user_settings.railroads_enabled = 1;
-	map::update(s, {800, 600}, 2000);
+	map::update(s, 2000);
 	EXPECT_EQ(d.railroad_vertices.size(), first.size());
 	EXPECT_EQ(s.railroads_changed.load(), 0);
 	d.railroad_vertices.clear();
-	map::update(s, {800, 600}, 3000);
+	map::update(s, 3000);
 	EXPECT_TRUE(d.railroad_vertices.empty());
 }
 
