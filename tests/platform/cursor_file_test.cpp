@@ -169,7 +169,8 @@ TEST(cursor_file, hostile_files_are_refused_without_reading_past_them) {
 		window::cursor_image out;
 		// An exact-size copy, so a read past the data shows under the sanitizers.
 		auto const copy = std::make_unique<uint8_t[]>(c.data.size() + 1);
-		std::memcpy(copy.get(), c.data.data(), c.data.size());
+		if(!c.data.empty())
+			std::memcpy(copy.get(), c.data.data(), c.data.size());
 		EXPECT_EQ(window::decode_cursor_file(c.data.empty() ? nullptr : copy.get(), c.data.size(), out), c.want) << c.name;
 		EXPECT_EQ(out.width, 0u) << c.name;
 		EXPECT_TRUE(out.rgba.empty()) << c.name;

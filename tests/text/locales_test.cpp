@@ -120,6 +120,7 @@ TEST(locales, choice) {
 		int32_t chosen;       // index, -1 for none
 	};
 	std::string const sixteen(16, 'x');
+	std::string const seventeen = sixteen + "x";
 	row const rows[] = {
 		{ { "en-US", "fr-FR" }, "de-DE", 0 },
 		{ { "fr-FR", "en-US" }, "de-DE", 1 },
@@ -128,8 +129,8 @@ TEST(locales, choice) {
 		{ { "fr-FR", "en_US", "en-US" }, "", 1 },
 		{ { "fr-FR", "de-DE" }, "pl-PL", 0 },
 		{ { "fr-FR", sixteen, "de-DE" }, sixteen, 1 },                // all 16 bytes, no terminator
-		{ { "fr-FR", sixteen + "x", "de-DE" }, sixteen, 0 },          // never compared past 16 bytes
-		{ { "fr-FR", "fr" }, "fr\0FR", 1 },                           // up to the first 0 byte
+		{ { "fr-FR", seventeen, "de-DE" }, sixteen, 0 },              // never compared past 16 bytes
+		{ { "fr-FR", "fr" }, std::string("fr\0FR", 5), 1 },             // up to the first 0 byte
 		{ {}, "en-US", -1 },
 	};
 	for(auto const& r : rows) {
