@@ -34,14 +34,6 @@ struct border_vertex {
 };
 static_assert(sizeof(border_vertex) == 16);
 
-// One vertex of a river line: position as map fractions, and the line's width there.
-struct river_vertex {
-	float x = 0.0f;
-	float y = 0.0f;
-	float width = 0.0f;
-};
-static_assert(sizeof(river_vertex) == 12);
-
 // One vertex of a textured line (rivers, railroads; 12 bytes): position as map fractions x 65535,
 // the side normal x 32767, the side (0 on the normal's side, 255 on the other) and the distance along
 // the line x 65535, of which the low 16 bits are kept so the texture repeats.
@@ -67,6 +59,17 @@ struct unit_arrow_vertex {
 };
 static_assert(sizeof(unit_arrow_vertex) == 18);
 
+// One vertex of a label glyph quad (36 bytes): the quad's centre in map pixels, its corner (each
+// component -1 or 1), the baseline direction, the glyph's texture coordinates and the glyph size.
+struct text_line_vertex {
+	glm::vec2 position = {};
+	glm::vec2 corner = {};
+	glm::vec2 direction = {};
+	glm::vec2 texture = {};
+	float size = 0.0f;
+};
+static_assert(sizeof(text_line_vertex) == 36);
+
 // One vertex of a marker quad (8 bytes): position as map or screen fractions and texture coordinates,
 // each x 65535.
 struct screen_quad_vertex {
@@ -84,6 +87,89 @@ struct arrow_group {
 // The arrow groups in the order of their mesh slots.
 enum class arrow_kind : uint8_t { move = 0, attack, retreat, strategy, objective, other_objective };
 inline constexpr size_t arrow_kind_count = 6;
+
+// The meshes of the map, each with its vertex array and buffer, in index order.
+enum class mesh_slot : uint8_t {
+	flat_map = 0,
+	borders,
+	rivers,
+	move_arrows,
+	map_labels,
+	drag_box,
+	coastal_borders,
+	railroads,
+	models,
+	province_labels,
+	attack_arrows,
+	retreat_arrows,
+	strategy_arrows,
+	objective_arrows,
+	other_objective_arrows,
+	selection_markers,
+	globe_map,
+	capital_markers,
+};
+inline constexpr size_t mesh_slot_count = 18;
+
+// The map's shader programs by slot; slot 2 holds no program.
+enum class program_kind : uint8_t {
+	map_far = 0,
+	map_close = 1,
+	textured_line = 3,
+	line_unit_arrow = 4,
+	text_line = 5,
+	drag_box = 6,
+	textured_line_b = 7,
+	railroad = 8,
+	model3d = 9,
+	selection = 10,
+};
+inline constexpr size_t program_slot_count = 11;
+inline constexpr size_t projection_count = 3; // globe, flat, globe with perspective
+
+// The uniform locations of one program, each named by the uniform it locates; -1 where the program
+// has no such uniform.
+struct shader_uniforms {
+	int32_t offset = -1;
+	int32_t aspect_ratio = -1;
+	int32_t zoom = -1;
+	int32_t map_size = -1;
+	int32_t rotation = -1;
+	int32_t gamma = -1;
+	int32_t subroutines_index = -1;
+	int32_t time = -1;
+	int32_t provinces_texture_sampler = -1;
+	int32_t terrain_texture_sampler = -1;
+	int32_t terrainsheet_texture_sampler = -1;
+	int32_t water_normal = -1;
+	int32_t colormap_water = -1;
+	int32_t colormap_terrain = -1;
+	int32_t overlay = -1;
+	int32_t province_color = -1;
+	int32_t colormap_political = -1;
+	int32_t province_highlight = -1;
+	int32_t stripes_texture = -1;
+	int32_t province_fow = -1;
+	int32_t diag_border_identifier = -1;
+	int32_t width = -1;
+	int32_t subroutines_index_2 = -1;
+	int32_t line_texture = -1;
+	int32_t texture_sampler = -1;
+	int32_t opaque = -1;
+	int32_t is_black = -1;
+	int32_t border_width = -1;
+	int32_t unit_arrow = -1;
+	int32_t model_offset = -1;
+	int32_t target_facing = -1;
+	int32_t target_topview_fixup = -1;
+	int32_t counter_factor = -1;
+	int32_t model_position = -1;
+	int32_t model_scale = -1;
+	int32_t model_rotation = -1;
+	int32_t model_scale_rotation = -1;
+	int32_t model_proj_view = -1;
+};
+static_assert(sizeof(shader_uniforms) == 38 * sizeof(int32_t));
 
 // One bit per province id value (bit 0 carries no province); ids past the end read as clear.
 struct province_bit_set {
@@ -106,8 +192,10 @@ struct province_bit_set {
 	}
 };
 
-// Everything the map draws from: lists, counters and buffers, all empty at start.
+// Everything the map draws from: lists, counters and buffers, all empty at start, and the GL objects
+// that draw them (names as plain numbers, 0 for none), made by the map's loader in mapview/.
 struct display_data {
+	bool loaded = false; // from the start of loading the GL objects until their release
 	// Map size in pixels; pixel (x, y) is index x + y * size_x of every per-pixel array.
 	uint32_t size_x = 0;
 	uint32_t size_y = 0;
@@ -121,8 +209,8 @@ struct display_data {
 	std::vector<border_vertex> coastal_vertices;
 	std::vector<int32_t> coastal_starts;
 	std::vector<int32_t> coastal_counts;
-	// River lines: their vertices, and the first vertex and vertex count of each line.
-	std::vector<river_vertex> river_vertices;
+	// River lines: one triangle strip each, with their first vertex and vertex count.
+	std::vector<textured_line_vertex> river_vertices;
 	std::vector<int32_t> river_starts;
 	std::vector<int32_t> river_counts;
 	// Railroad lines: one triangle strip each, rebuilt when the railroads change.
@@ -142,6 +230,64 @@ struct display_data {
 	std::vector<uint32_t> province_fow_colors;
 	// The provinces the local player sees; empty until the first fog update.
 	province_bit_set visible_provinces;
+	// Label glyph quads: the GL texture of each quad (six vertices), the vertices, and the draw lists
+	// (first vertex and count per quad) the render pass fills.
+	std::vector<uint32_t> map_label_textures;
+	std::vector<text_line_vertex> map_label_vertices;
+	std::vector<int32_t> map_label_firsts;
+	std::vector<int32_t> map_label_counts;
+	std::vector<uint32_t> province_label_textures;
+	std::vector<text_line_vertex> province_label_vertices;
+	std::vector<int32_t> province_label_firsts;
+	std::vector<int32_t> province_label_counts;
+	// Index lists of the two map surface meshes (triangle strips, restart index 0xFFFF).
+	std::vector<uint16_t> flat_map_indices;
+	std::vector<uint16_t> globe_map_indices;
+
+	// GL objects: one vertex array and buffer per mesh slot.
+	std::array<uint32_t, mesh_slot_count> vertex_arrays = {};
+	std::array<uint32_t, mesh_slot_count> vertex_buffers = {};
+	// Element buffers of the two map surface meshes (a core context draws no index list from memory).
+	uint32_t flat_map_element_buffer = 0;
+	uint32_t globe_map_element_buffer = 0;
+	// The map textures, in this order.
+	uint32_t province_id_texture = 0;
+	uint32_t terrain_texture = 0;
+	uint32_t water_normal_texture = 0;
+	uint32_t colormap_water_texture = 0;
+	uint32_t colormap_terrain_texture = 0;
+	uint32_t colormap_political_texture = 0;
+	uint32_t overlay_texture = 0;
+	uint32_t province_highlight_texture = 0;
+	uint32_t stripes_texture = 0;
+	uint32_t river_texture = 0;
+	uint32_t national_border_texture = 0;
+	uint32_t state_border_texture = 0;
+	uint32_t province_border_texture = 0;
+	uint32_t impassable_border_texture = 0;
+	uint32_t move_arrow_texture = 0;
+	uint32_t province_fow_texture = 0;
+	uint32_t coastal_border_texture = 0;
+	uint32_t diagonal_border_texture = 0;
+	uint32_t railroad_texture = 0;
+	uint32_t attack_arrow_texture = 0;
+	uint32_t retreat_arrow_texture = 0;
+	uint32_t strategy_arrow_texture = 0;
+	uint32_t objective_arrow_texture = 0;
+	uint32_t other_objective_arrow_texture = 0;
+	uint32_t hover_border_texture = 0;
+	uint32_t shoreline_texture = 0;
+	uint32_t selection_texture = 0;
+	uint32_t capital_texture = 0;
+	uint32_t terrainsheet_texture = 0;
+	uint32_t province_color_texture = 0;
+	// Programs and their uniform locations by projection and program slot.
+	std::array<std::array<uint32_t, program_slot_count>, projection_count> programs = {};
+	std::array<std::array<shader_uniforms, program_slot_count>, projection_count> uniforms = {};
+	// Per projection, the location of "bones_matrices" in the model program.
+	std::array<int32_t, projection_count> bones_matrices_uniform = { -1, -1, -1 };
+
+	// Unit and building models.
 };
 
 // The map's view: the mode shown, the selection, the camera and the raw input that steers it. Map

@@ -202,6 +202,9 @@ struct alignas(64) state {
 	std::atomic<uint8_t> save_list_changed = 0;
 	std::atomic<uint8_t> quit_requested = 0;
 	std::atomic<int32_t> game_speed = 0;
+	// Raised each time the world is replaced (a scenario or save read, a state received from the
+	// host), so the interface's caches keyed on the date also see a load on the same day.
+	std::atomic<uint32_t> load_generation = 0;
 
 	ring<command::command_record, command_queue_capacity> command_queue;
 	// The game thread's own posts (ticks, notices, the computer players, a host's accepted client

@@ -187,6 +187,7 @@ void apply_accepted_save(state& s, state& scratch, dcon::property_mask const& re
 	bool const applied = move_read_records(scratch, s, read);
 	ENGINE_ASSERT(applied, "records the scratch state accepted are accepted by the state they move to");
 	swap_save_members(s, scratch);
+	s.load_generation.fetch_add(1, std::memory_order_relaxed);
 }
 
 // Every part of a file is read into the scratch state first, and the state itself changes only
@@ -236,6 +237,7 @@ bool read_scenario_file(state& s, uint8_t const* data, size_t size, native_strin
 	s.loaded_save_file.clear();
 	s.loaded_scenario_file = name;
 	s.game_seed = fresh_seed();
+	s.load_generation.fetch_add(1, std::memory_order_relaxed);
 	return true;
 }
 

@@ -358,7 +358,7 @@ void swap_members(state& a, state& b, Members members, Keep keep) {
 }
 
 // Record widths that the file format fixes.
-static_assert(sizeof(map::river_vertex) == 12 && sizeof(map::border_vertex) == 16 && sizeof(map::border_record) == 12);
+static_assert(sizeof(map::textured_line_vertex) == 12 && sizeof(map::border_vertex) == 16 && sizeof(map::border_record) == 12);
 static_assert(sizeof(sys::defines) == 2756);
 static_assert(sizeof(economy::building_information) <= 104);
 static_assert(sizeof(culture::folder_info) == 8 && sizeof(culture::crime_info) == 12);

@@ -104,7 +104,7 @@ TEST_F(game_files, definitions_and_map_data_outside_the_records_read_back) {
 	md.terrain_id_by_pixel = { 3, 255 };
 	md.land_pixels_by_province = { 0, 1, 1 };
 	md.diagonal_border_identifiers = { 4, 0 };
-	md.river_vertices.push_back(map::river_vertex{ 0.5f, 0.25f, 2.0f });
+	md.river_vertices.push_back(map::textured_line_vertex{ { 32767, 16383 }, { -5, 7 }, 255, 0, 4000 });
 	md.coastal_starts = { 0 };
 	md.border_records.push_back(map::border_record{ 0, 2, dcon::province_adjacency_id(1) });
 	auto& cd = game->culture_definitions;
@@ -153,7 +153,8 @@ TEST_F(game_files, definitions_and_map_data_outside_the_records_read_back) {
 	EXPECT_EQ(om.land_pixels_by_province, md.land_pixels_by_province);
 	EXPECT_EQ(om.diagonal_border_identifiers, md.diagonal_border_identifiers);
 	ASSERT_EQ(om.river_vertices.size(), 1u);
-	EXPECT_EQ(om.river_vertices[0].width, 2.0f);
+	EXPECT_EQ(om.river_vertices[0].normal[0], -5);
+	EXPECT_EQ(om.river_vertices[0].distance, 4000);
 	EXPECT_EQ(om.coastal_starts, md.coastal_starts);
 	ASSERT_EQ(om.border_records.size(), 1u);
 	EXPECT_EQ(om.border_records[0].adj, dcon::province_adjacency_id(1));
