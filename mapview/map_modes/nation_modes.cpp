@@ -243,7 +243,8 @@ void sphere(sys::state const& s, layers const& out) {
 
 void rank(sys::state const& s, layers const& out) {
 	auto const& c = s.container;
-	int32_t const count = int32_t(s.nations_by_rank.size());
+	// The ranking list may be longer than the nations that exist (its tail null).
+	int32_t const count = int32_t(std::min(s.nations_by_rank.size(), size_t(c.nation_size())));
 	int32_t first_uncivilized = count;
 	for(int32_t i = 0; i < count; ++i) {
 		auto const n = s.nations_by_rank[size_t(i)];
