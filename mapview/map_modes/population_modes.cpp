@@ -36,22 +36,37 @@ float province_total(sys::state const& s, dcon::province_id p) noexcept {
 	return keyed(s.container.province.demographics, p, demographics::key(demographics::total));
 }
 
+// The top two of every province over the groups of one kind, by id value. The walk goes group by
+// group over the provinces' column of that group (each column is contiguous), which offers every
+// province its groups in ascending order as a walk province by province would. A group the
+// demographics do not hold has a share of 0, which never replaces, so it is skipped.
 template<typename id_type>
-top_two demographic_top_two(sys::state const& s, dcon::province_id p, uint32_t count) noexcept {
-	top_two r;
-	float const total = province_total(s, p);
+void demographic_top_two(sys::state const& s, uint32_t count, std::vector<top_two>& out, std::vector<float>& totals) {
+	auto const& c = s.container;
+	auto const& d = c.province.demographics;
+	uint32_t const provinces = c.province_size();
+	out.assign(size_t(provinces) + 1, top_two{});
+	totals.assign(size_t(provinces) + 1, 0.0f);
+	for(auto p : c.province_range())
+		totals[p.value] = province_total(s, p);
 	for(uint32_t i = 0; i < count; ++i) {
-		auto const g = id_type::from_index(int32_t(i));
-		r.offer(int32_t(i), keyed(s.container.province.demographics, p, demographics::to_key(s, g)) / total);
+		auto const key = demographics::to_key(s, id_type::from_index(int32_t(i)));
+		if(key.value == 0 || key.value > d.key_count())
+			continue;
+		float const* const values = d.values(key.value);
+		for(uint32_t v = 1; v <= provinces; ++v)
+			out[v].offer(int32_t(i), values[v] / totals[v]);
 	}
-	return r;
 }
 
 // Culture and religion: the top's colour, striped with the second's when it holds at least 35%.
 template<typename id_type, typename color_of>
 void majority(sys::state const& s, layers const& out, uint32_t count, color_of&& color) {
+	std::vector<top_two> tops;
+	std::vector<float> totals;
+	demographic_top_two<id_type>(s, count, tops, totals);
 	for(auto p : s.container.province_range()) {
-		auto const t = demographic_top_two<id_type>(s, p, count);
+		auto const& t = tops[p.value];
 		uint32_t const primary = t.top >= 0 ? color(t.top) : 0u;
 		out.primary(p, primary);
 		out.secondary(p, t.second >= 0 && double(t.second_share) >= 0.35 ? color(t.second) : primary);
@@ -128,8 +143,11 @@ void ideology(sys::state const& s, layers const& out) {
 		share_blend(s, out, c.ideology.color[g], [&](dcon::province_id p) { return mean_pop_support(s, p, key); });
 		return;
 	}
+	std::vector<top_two> tops;
+	std::vector<float> totals;
+	demographic_top_two<dcon::ideology_id>(s, c.ideology_size(), tops, totals);
 	for(auto p : c.province_range()) {
-		auto const t = demographic_top_two<dcon::ideology_id>(s, p, c.ideology_size());
+		auto const& t = tops[p.value];
 		auto const color = [&](int32_t i) { return c.ideology.color[dcon::ideology_id::from_index(i)]; };
 		close_second(out, p, t, t.top >= 0 ? color(t.top) : 0u, t.second >= 0 ? color(t.second) : 0u);
 	}
@@ -145,8 +163,11 @@ void issues(sys::state const& s, layers const& out) {
 		share_blend(s, out, ui::id_color(g.value), [&](dcon::province_id p) { return mean_pop_support(s, p, key); });
 		return;
 	}
+	std::vector<top_two> tops;
+	std::vector<float> totals;
+	demographic_top_two<dcon::issue_option_id>(s, c.issue_option_size(), tops, totals);
 	for(auto p : c.province_range()) {
-		auto const t = demographic_top_two<dcon::issue_option_id>(s, p, c.issue_option_size());
+		auto const& t = tops[p.value];
 		// Group i is issue option id i + 1; no top is id 0's colour.
 		close_second(out, p, t, ui::id_color(uint16_t(t.top + 1)), ui::id_color(uint16_t(t.second + 1)));
 	}

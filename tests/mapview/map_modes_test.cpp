@@ -343,6 +343,62 @@ TEST_F(fixture_modes, the_share_tests_stripe_close_seconds_only) {
 	EXPECT_EQ(fill(32).secondary(7), 0xFFAAAAAAu);
 }
 
+// The largest and second group without a selection, against a plain walk province by province over
+// the groups in id order, on shares with ties, zeros and empty provinces.
+TEST_F(fixture_modes, largest_groups_match_a_walk_province_by_province) {
+	auto& c = s.container;
+	uint32_t seed = 12345;
+	auto next = [&] {
+		seed = seed * 1103515245u + 12345u;
+		return (seed >> 16) % 5; // 0 to 4: ties are common
+	};
+	for(uint16_t p = 1; p <= 6; ++p) {
+		float total = 0.0f;
+		for(auto g : c.culture_range())
+			total += (c.province.demographics.get(prov(p), demographics::to_key(s, g)) = float(next()) * 10.0f);
+		for(auto g : c.ideology_range())
+			c.province.demographics.get(prov(p), demographics::to_key(s, g)) = float(next()) * 10.0f;
+		demographic(p, demographics::total) = p == 6 ? 0.0f : total;
+	}
+	struct pick {
+		int32_t top = -1, second = -1;
+		float top_share = 0.0f, second_share = 0.0f;
+	};
+	auto walk = [&](uint16_t p, auto range) {
+		pick r;
+		int32_t i = 0;
+		for(auto g : range) {
+			float const share = c.province.demographics.get(prov(p), demographics::to_key(s, g)) / demographic(p, demographics::total);
+			if(share > r.top_share) {
+				r.second = r.top;
+				r.second_share = r.top_share;
+				r.top = i;
+				r.top_share = share;
+			} else if(share > r.second_share) {
+				r.second = i;
+				r.second_share = share;
+			}
+			++i;
+		}
+		return r;
+	};
+	auto const cultures = fill(13);
+	auto const ideologies = fill(25);
+	for(uint16_t p = 1; p <= 8; ++p) {
+		auto const k = walk(p, c.culture_range());
+		uint32_t const primary = k.top >= 0 ? c.culture.color[dcon::culture_id::from_index(k.top)] : 0u;
+		EXPECT_EQ(cultures.primary(p), primary) << p;
+		EXPECT_EQ(cultures.secondary(p), k.second >= 0 && double(k.second_share) >= 0.35
+			? c.culture.color[dcon::culture_id::from_index(k.second)] : primary) << p;
+		auto const d = walk(p, c.ideology_range());
+		uint32_t const ip = d.top >= 0 ? c.ideology.color[dcon::ideology_id::from_index(d.top)] : 0u;
+		EXPECT_EQ(ideologies.primary(p), ip) << p;
+		uint32_t const is = d.second_share >= 0.75f * d.top_share
+			? (d.second >= 0 ? c.ideology.color[dcon::ideology_id::from_index(d.second)] : 0xFFAAAAAAu) : ip;
+		EXPECT_EQ(ideologies.secondary(p), is) << p;
+	}
+}
+
 TEST_F(fixture_modes, continent_modes_compare_with_the_continent_and_filter_by_the_selected_owner) {
 	auto& c = s.container;
 	for(uint16_t p = 1; p <= 6; ++p) {
