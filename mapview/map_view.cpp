@@ -8,7 +8,7 @@
 #include "core/interface/interface_records.hpp"
 #include "core/state.hpp"
 #include "graphics/sound.hpp"
-#include "mapview/map_mode_stand_in.hpp"
+#include "mapview/map_modes/map_modes.hpp"
 #include "mapview/projections.hpp"
 #include "mapview/railroads.hpp"
 #include "mapview/unit_arrows.hpp"
