@@ -1,6 +1,6 @@
 // The map surface from afar: each province in its map-mode colours (primary and secondary mixed by
-// the stripes), shaded by the overlay, the political colour map and the terrain sheet, plus the
-// province highlight. Water is drawn the same way, darker.
+// the stripes), shaded by the overlay, the political colour map and the terrain sheet's relief, plus
+// the province highlight. Water is drawn the same way, darker.
 in vec2 tex_coord;
 out vec4 frag_color;
 
@@ -45,10 +45,14 @@ void main() {
 	colour *= 2.0 * texture(colormap_political, tex_coord).rgb;
 	colour *= 2.0 * texture(overlay, map_pixels / 64.0).rgb;
 
+	// The terrain's texture as relief: its brightness against the tile's mean (its smallest level),
+	// so a plain tile changes nothing.
 	int terrain = int(round(texelFetch(terrain_texture_sampler, pixel, 0).r * 255.0));
-	vec3 tile = texture(terrainsheet_texture_sampler, vec3(map_pixels / 16.0, float(min(terrain, 63)))).rgb;
-	float relief = dot(tile, vec3(0.299, 0.587, 0.114));
-	colour *= mix(1.0, 2.0 * relief, 0.25);
+	vec3 at = vec3(map_pixels / 16.0, float(min(terrain, 63)));
+	vec3 luma = vec3(0.299, 0.587, 0.114);
+	float detail = dot(texture(terrainsheet_texture_sampler, at).rgb, luma);
+	float mean = dot(textureLod(terrainsheet_texture_sampler, at, 16.0).rgb, luma);
+	colour *= mix(1.0, mean > 0.0 ? detail / mean : 1.0, 0.25);
 	if(terrain == 255)
 		colour *= 0.6;
 
