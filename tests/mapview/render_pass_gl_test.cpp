@@ -171,6 +171,23 @@ TEST_F(render_pass_gl, the_flat_map_shows_each_land_province_in_its_colour_and_a
 	}
 	EXPECT_TRUE(fb->write_png((std::filesystem::temp_directory_path() / "map_flat_zoom1.png").string()));
 
+	// Off the centre and closer, the provinces still on the screen keep their colours there.
+	s.map_view.camera_position = { 0.3f, 0.7f };
+	s.map_view.zoom = 1.7f;
+	draw();
+	ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+	int shown = 0;
+	for(auto p : probes) {
+		int x = 0, y = 0;
+		if(!screen_of_mid_point(p, x, y))
+			continue;
+		++shown;
+		EXPECT_TRUE(gltest::near(fb->pixel(x, y), test_colours[p.value % test_colours.size()])) << "moved, province " << p.value;
+	}
+	EXPECT_GE(shown, 2);
+	s.map_view.camera_position = { 0.5f, 0.5f };
+	s.map_view.zoom = 1.0f;
+
 	// Selecting province 3 adds the highlight to it and to nothing else.
 	dcon::province_id const three{ uint16_t(3) };
 	ASSERT_FALSE(provinces::is_sea(s, three));
