@@ -252,6 +252,15 @@ TEST_F(render_pass_gl, at_close_zoom_a_national_border_differs_from_the_province
 	program = kept;
 	auto const surface = fb->pixel(int(on.x), int(on.y));
 	EXPECT_FALSE(gltest::near(border, surface)) << "border " << int(border.r) << "," << int(border.g) << "," << int(border.b);
+
+	// With the mouse on the border, the hovered province's borders are drawn over it.
+	s.mouse_state.mouse_x = int32_t(on.x);
+	s.mouse_state.mouse_y = int32_t(on.y);
+	draw();
+	ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+	auto const hovered = fb->pixel(int(on.x), int(on.y));
+	EXPECT_FALSE(gltest::near(hovered, border)) << "hovered " << int(hovered.r) << "," << int(hovered.g) << "," << int(hovered.b);
+	EXPECT_TRUE(fb->write_png((std::filesystem::temp_directory_path() / "map_flat_zoom75_hover.png").string()));
 }
 
 TEST_F(render_pass_gl, the_globe_leaves_the_corners_to_the_background_and_centres_the_cameras_province) {
