@@ -315,3 +315,83 @@ TEST_F(render_pass_gl, an_unloaded_map_draws_nothing_and_multisampling_gives_a_s
 		total += std::abs(int(smooth[i]) - int(plain[i])) / 255.0;
 	EXPECT_LT(total / double(smooth.size()), 0.03);
 }
+
+TEST_F(render_pass_gl, the_selection_box_is_a_two_pixel_white_outline_and_labels_draw_inside_their_quads) {
+	auto& s = *world;
+	auto& d = s.map_view.map_data;
+	s.user_settings.black_map_font = 0;
+	draw();
+	auto const plain = fb->read();
+	auto plain_at = [&](int x, int y) {
+		size_t const i = (size_t(y) * screen_w + size_t(x)) * 4;
+		return gltest::rgba{ plain[i], plain[i + 1], plain[i + 2], plain[i + 3] };
+	};
+
+	// The box from a quarter to three quarters of the window: its edges at x 64 and 192, y 32 and 96.
+	map::set_drag_box(d, true, { 0.75f, 0.25f }, { 0.25f, 0.75f }, { 1.0f / screen_w, 1.0f / screen_h });
+	draw();
+	ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+	gltest::rgba const white{ 255, 255, 255, 255 };
+	for(auto [x, y] : { std::pair{ 63, 64 }, std::pair{ 64, 64 }, std::pair{ 191, 64 }, std::pair{ 192, 64 },
+				std::pair{ 128, 31 }, std::pair{ 128, 32 }, std::pair{ 128, 95 }, std::pair{ 128, 96 } })
+		EXPECT_TRUE(gltest::near(fb->pixel(x, y), white, 0)) << "edge " << x << "," << y;
+	for(auto [x, y] : { std::pair{ 62, 64 }, std::pair{ 65, 64 }, std::pair{ 128, 30 }, std::pair{ 128, 33 },
+				std::pair{ 128, 64 } })
+		EXPECT_TRUE(gltest::near(fb->pixel(x, y), plain_at(x, y), 0)) << "off the edge " << x << "," << y;
+	map::set_drag_box(d, false, {}, {}, {});
+
+	// Three glyph quads of one map pixel each: two with a texture that is inside everywhere, then one
+	// with a texture that is outside everywhere; each run of one texture is one draw.
+	auto texture_of = [](uint8_t value) {
+		GLuint t = 0;
+		glGenTextures(1, &t);
+		glBindTexture(GL_TEXTURE_2D, t);
+		std::vector<uint8_t> const texels(64 * 64, value);
+		glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 64, 64, 0, GL_RED, GL_UNSIGNED_BYTE, texels.data());
+		glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+		glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+		return t;
+	};
+	GLuint const inside = texture_of(255);
+	GLuint const outside = texture_of(0);
+	auto const probes = probe_provinces(s);
+	ASSERT_GE(probes.size(), 3u);
+	d.map_label_vertices.clear();
+	d.map_label_textures.clear();
+	for(size_t q = 0; q < 3; ++q) {
+		glm::vec2 const mid = s.container.province.mid_point[probes[q]];
+		glm::vec2 const anchor((mid.x + 0.5f) / float(d.size_x), (mid.y + 0.5f) / float(d.size_y));
+		for(auto [cx, cy] : { std::pair{ -1.0f, 1.0f }, std::pair{ -1.0f, -1.0f }, std::pair{ 1.0f, -1.0f },
+					std::pair{ 1.0f, -1.0f }, std::pair{ 1.0f, 1.0f }, std::pair{ -1.0f, 1.0f } })
+			d.map_label_vertices.push_back(
+					{ anchor, { cx, cy }, { 1.0f, 0.0f }, { (cx + 1.0f) / 16.0f, (1.0f - cy) / 16.0f }, 0.5f / float(d.size_x) });
+		d.map_label_textures.push_back(q < 2 ? inside : outside);
+	}
+	glBindBuffer(GL_ARRAY_BUFFER, d.vertex_buffers[size_t(map::mesh_slot::map_labels)]);
+	glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(d.map_label_vertices.size() * sizeof(map::text_line_vertex)),
+			d.map_label_vertices.data(), GL_STATIC_DRAW);
+	glBindBuffer(GL_ARRAY_BUFFER, 0);
+	draw();
+	ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+	EXPECT_TRUE(fb->write_png((std::filesystem::temp_directory_path() / "map_flat_labels.png").string()));
+	EXPECT_EQ(d.map_label_firsts, (std::vector<int32_t>{ 0, 6, 12 }));
+	EXPECT_EQ(d.map_label_counts, (std::vector<int32_t>{ 6, 6, 6 }));
+	for(size_t q = 0; q < 3; ++q) {
+		int x = 0, y = 0;
+		ASSERT_TRUE(screen_of_mid_point(probes[q], x, y));
+		auto const under = plain_at(x, y);
+		// White at 0.8 over the surface where the glyph is (alpha blends the same way: 0.8 x 0.8 + 0.2),
+		// the surface where it is not.
+		auto blend = [](uint8_t c) { return uint8_t(std::lround(0.8 * 255.0 + 0.2 * c)); };
+		gltest::rgba const want =
+				q < 2 ? gltest::rgba{ blend(under.r), blend(under.g), blend(under.b), uint8_t(std::lround(0.84 * 255.0)) } : under;
+		EXPECT_TRUE(gltest::near(fb->pixel(x, y), want)) << "quad " << q;
+		// One map pixel (about 18 screen pixels) to the side, outside the quad, nothing changed.
+		EXPECT_TRUE(gltest::near(fb->pixel(x + 14, y), plain_at(x + 14, y), 0)) << "beside quad " << q;
+	}
+	d.map_label_vertices.clear();
+	d.map_label_textures.clear();
+	GLuint const t[] = { inside, outside };
+	glDeleteTextures(2, t);
+	s.user_settings.black_map_font = 1;
+}
