@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <map>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -87,6 +88,42 @@ name_set located_names(map::shader_uniforms const& u) {
 	return names;
 }
 
+// What the passes set each name with: a float, a vec2, a 4 x 4 matrix, an unsigned integer, or a
+// texture unit (glUniform1i, which takes any sampler type).
+enum class setter { float1, float2, matrix4, uint1, unit };
+std::map<std::string, setter> const& setters() {
+	static std::map<std::string, setter> const table = { { "offset", setter::float2 }, { "aspect_ratio", setter::float1 },
+		{ "zoom", setter::float1 }, { "map_size", setter::float2 }, { "rotation", setter::matrix4 },
+		{ "gamma", setter::float1 }, { "subroutines_index", setter::uint1 }, { "time", setter::float1 },
+		{ "provinces_texture_sampler", setter::unit }, { "terrain_texture_sampler", setter::unit },
+		{ "terrainsheet_texture_sampler", setter::unit }, { "water_normal", setter::unit },
+		{ "colormap_water", setter::unit }, { "colormap_terrain", setter::unit }, { "overlay", setter::unit },
+		{ "province_color", setter::unit }, { "colormap_political", setter::unit }, { "province_highlight", setter::unit },
+		{ "stripes_texture", setter::unit }, { "province_fow", setter::unit }, { "diag_border_identifier", setter::unit },
+		{ "width", setter::float1 }, { "subroutines_index_2", setter::uint1 }, { "line_texture", setter::unit },
+		{ "texture_sampler", setter::unit }, { "opaque", setter::float1 }, { "is_black", setter::float1 },
+		{ "border_width", setter::float1 }, { "unit_arrow", setter::unit }, { "model_offset", setter::float2 },
+		{ "target_facing", setter::float1 }, { "counter_factor", setter::float1 },
+		{ "model_proj_view", setter::matrix4 }, { "bones_matrices", setter::matrix4 } };
+	return table;
+}
+
+bool takes(setter how, GLenum type) {
+	switch(how) {
+	case setter::float1:
+		return type == GL_FLOAT;
+	case setter::float2:
+		return type == GL_FLOAT_VEC2;
+	case setter::matrix4:
+		return type == GL_FLOAT_MAT4;
+	case setter::uint1:
+		return type == GL_UNSIGNED_INT;
+	case setter::unit:
+		return type == GL_SAMPLER_2D || type == GL_SAMPLER_2D_ARRAY || type == GL_UNSIGNED_INT_SAMPLER_2D;
+	}
+	return false;
+}
+
 class map_shaders_gl : public ::testing::Test {
 protected:
 	void SetUp() override {
@@ -123,6 +160,27 @@ TEST_F(map_shaders_gl, every_program_builds_in_each_projection_with_the_uniforms
 			EXPECT_EQ(located_names(d.uniforms[p][slot]), expected_names(kind, p)) << "projection " << p << " slot " << slot;
 		}
 		EXPECT_NE(d.bones_matrices_uniform[p], -1) << "projection " << p;
+	}
+	// Every active uniform is one the passes set, of the type their call sets.
+	for(size_t p = 0; p < map::projection_count; ++p) {
+		for(auto kind : all_kinds) {
+			GLuint const program = d.programs[p][size_t(kind)];
+			GLint count = 0;
+			glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
+			for(GLint i = 0; i < count; ++i) {
+				std::array<char, 128> name = {};
+				GLint size = 0;
+				GLenum type = 0;
+				glGetActiveUniform(program, GLuint(i), GLsizei(name.size()), nullptr, &size, &type, name.data());
+				std::string n = name.data();
+				if(auto const bracket = n.find('['); bracket != std::string::npos)
+					n.resize(bracket);
+				auto const how = setters().find(n);
+				ASSERT_NE(how, setters().end()) << n << " in projection " << p << " slot " << size_t(kind);
+				EXPECT_TRUE(takes(how->second, type)) << n << " in projection " << p << " slot " << size_t(kind);
+				EXPECT_EQ(size, n == "bones_matrices" ? 100 : 1) << n;
+			}
+		}
 	}
 	// Thirty distinct programs.
 	std::set<uint32_t> distinct;
