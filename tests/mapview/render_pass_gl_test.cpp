@@ -395,3 +395,33 @@ TEST_F(render_pass_gl, the_selection_box_is_a_two_pixel_white_outline_and_labels
 	glDeleteTextures(2, t);
 	s.user_settings.black_map_font = 1;
 }
+
+TEST_F(render_pass_gl, fog_darkens_an_unseen_province_up_close_and_not_from_afar) {
+	auto& s = *world;
+	auto& d = s.map_view.map_data;
+	auto const probes = probe_provinces(s);
+	ASSERT_FALSE(probes.empty());
+	dcon::province_id const p = probes.front();
+	glm::vec2 const mid = s.container.province.mid_point[p];
+	s.map_view.camera_position = { (mid.x + 0.5f) / float(d.size_x), 1.0f - (mid.y + 0.5f) / float(d.size_y) };
+	auto centre_with_fog = [&](bool unseen, float zoom) {
+		d.province_fow_colors.assign(size_t(s.container.province_size()) + 1, 0xFFFFFFFFu);
+		if(unseen)
+			d.province_fow_colors[p.value] = 0x7B7B7B7Bu;
+		map::upload_province_texture(d.province_fow_texture, d.province_fow_colors.data(), d.province_fow_colors.size(), 1);
+		s.map_view.zoom = zoom;
+		draw();
+		EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+		return fb->pixel(screen_w / 2, screen_h / 2);
+	};
+	auto const seen_close = centre_with_fog(false, 6.0f);
+	auto const unseen_close = centre_with_fog(true, 6.0f);
+	EXPECT_TRUE(fb->write_png((std::filesystem::temp_directory_path() / "map_flat_zoom6_fog.png").string()));
+	double const seen = double(seen_close.r) + seen_close.g + seen_close.b;
+	double const unseen = double(unseen_close.r) + unseen_close.g + unseen_close.b;
+	ASSERT_GT(seen, 120.0) << "too dark to measure";
+	EXPECT_NEAR(unseen / seen, 0x7B / 255.0, 0.02);
+	auto const seen_far = centre_with_fog(false, 1.0f);
+	auto const unseen_far = centre_with_fog(true, 1.0f);
+	EXPECT_TRUE(gltest::near(unseen_far, seen_far, 0));
+}
