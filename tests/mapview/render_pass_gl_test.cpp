@@ -21,9 +21,12 @@
 #include "engine/startup.hpp"
 #include "graphics/renderer.hpp"
 #include "mapview/map_gl.hpp"
+#include "mapview/map_uploads.hpp"
 #include "mapview/map_view.hpp"
 #include "mapview/projections.hpp"
 #include "mapview/province_colors.hpp"
+#include "mapview/railroads.hpp"
+#include "mapview/unit_arrows.hpp"
 #include "queries/province_kinds.hpp"
 #include "tests/support/gl_harness.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -424,4 +427,48 @@ TEST_F(render_pass_gl, fog_darkens_an_unseen_province_up_close_and_not_from_afar
 	auto const seen_far = centre_with_fog(false, 1.0f);
 	auto const unseen_far = centre_with_fog(true, 1.0f);
 	EXPECT_TRUE(gltest::near(unseen_far, seen_far, 0));
+}
+
+TEST_F(render_pass_gl, every_pass_runs_without_an_error_in_each_projection_and_zoom) {
+	auto& s = *world;
+	auto& d = s.map_view.map_data;
+	auto const probes = probe_provinces(s);
+	ASSERT_GE(probes.size(), 3u);
+	// Something for every pass: a selection, the mouse over the map, the capital markers, a movement
+	// arrow through three provinces, the railroads, a selection box and one label quad.
+	s.map_view.selected_province = probes[0];
+	s.mouse_state.mouse_x = screen_w / 2;
+	s.mouse_state.mouse_y = screen_h / 2;
+	map::update_unit_arrows(s, d);
+	std::array<glm::vec2, 2> const path = { glm::vec2(s.container.province.mid_point[probes[2]]),
+		glm::vec2(s.container.province.mid_point[probes[1]]) };
+	map::append_arrow_path(d.unit_arrows[0], float(d.size_x), float(d.size_y),
+			glm::vec2(s.container.province.mid_point[probes[0]]), path, 0.45f, 0.00001f);
+	map::upload_unit_arrows(d);
+	map::update_railroads(d, s);
+	map::upload_railroads(d);
+	map::set_drag_box(d, true, { 0.2f, 0.2f }, { 0.4f, 0.5f }, { 1.0f / screen_w, 1.0f / screen_h });
+	d.province_label_vertices.assign(6, map::text_line_vertex{ { 0.5f, 0.5f }, { 1.0f, 1.0f }, { 1.0f, 0.0f }, {}, 0.01f });
+	d.province_label_textures.assign(1, d.province_border_texture);
+	ASSERT_FALSE(d.capital_markers.empty());
+	ASSERT_FALSE(d.unit_arrows[0].vertices.empty());
+	for(uint8_t projection : { map::projection::globe, map::projection::flat, map::projection::globe_perspective, uint8_t(7) }) {
+		for(float zoom : { 1.0f, 6.0f, 9.0f, 75.0f }) {
+			s.user_settings.map_projection = projection;
+			s.map_view.zoom = zoom;
+			draw();
+			EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << "projection " << int(projection) << " zoom " << zoom;
+		}
+	}
+	EXPECT_TRUE(fb->write_png((std::filesystem::temp_directory_path() / "map_projection7_zoom75.png").string()));
+	// A projection byte that names no globe draws the flat map.
+	auto const seventh = fb->read();
+	s.user_settings.map_projection = map::projection::flat;
+	draw();
+	EXPECT_TRUE(fb->read() == seventh);
+	map::set_drag_box(d, false, {}, {}, {});
+	for(auto& g : d.unit_arrows)
+		g = {};
+	d.province_label_vertices.clear();
+	d.province_label_textures.clear();
 }
