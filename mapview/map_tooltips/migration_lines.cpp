@@ -110,7 +110,10 @@ void migration_province_tooltip(sys::state& s, text::multi_column_layout& w, dco
 		text::add_key_text_to_box(s, w, b, text::get_name(s, o));
 		w.close_box(b);
 	}
-	auto const& e = migration_estimate_for(s, o);
+	migration_flow_lines(s, w, migration_estimate_for(s, o));
+}
+
+void migration_flow_lines(sys::state& s, text::multi_column_layout& w, migration_estimate const& e) {
 	if(e.entries.empty())
 		return;
 	constexpr size_t listed = 10;

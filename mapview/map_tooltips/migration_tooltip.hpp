@@ -10,6 +10,9 @@
 namespace sys {
 struct state;
 }
+namespace text {
+class multi_column_layout;
+}
 namespace map {
 
 struct migration_balance {
@@ -31,5 +34,9 @@ struct migration_estimate {
 // The estimate for the owner on the state's last completed day, recomputed when the owner, that day
 // or the loaded game differs from the kept one.
 migration_estimate const& migration_estimate_for(sys::state const& s, dcon::nation_id owner);
+
+// The boxes after the owner's: immigration (heading, the ten largest sources, the rest when at
+// least one person) then emigration the same way; nothing for an estimate without entries.
+void migration_flow_lines(sys::state& s, text::multi_column_layout& contents, migration_estimate const& e);
 
 } // namespace map
