@@ -19,6 +19,7 @@
 #include "queries/demographics.hpp"
 #include "queries/province_kinds.hpp"
 #include "tests/mapview/map_tooltips/tooltip_world.hpp"
+#include "text/formats.hpp"
 
 namespace {
 
@@ -282,6 +283,68 @@ TEST_F(province_tooltip, players_names_end_at_a_blank_or_are_unknown) {
 	EXPECT_EQ(tip(dcon::province_id{4}, 34).back(), "Player Two");
 	names[cor] = name_of(std::string(48, 'x'));
 	EXPECT_EQ(tip(dcon::province_id{4}, 34).back(), "Player ???");
+}
+
+TEST_F(province_tooltip, ten_cultures_are_listed_and_the_rest_from_one_person) {
+	localised("mapmode_tooltip_culture_majorities", "Cultures of $prov$");
+	localised("mapmode_tooltip_culture_minorities", "Others $x$");
+	auto& c = s().container;
+	while(c.culture_size() < 11) {
+		auto const k = c.create_culture();
+		c.culture.name[k] = s().add_key_utf8("culture_" + std::to_string(k.index()));
+	}
+	for(auto k : c.culture_range())
+		localised(s().to_string_view(c.culture.name[k]), "C" + std::to_string(k.index()));
+	dcon::size_arrays(s(), {dcon::array_key::culture, dcon::array_key::demographic_key});
+	std::vector<dcon::pop_id> pops;
+	for(auto pl : c.pop_location_of_province(arnholt))
+		pops.push_back(dcon::pop_id(pl));
+	while(pops.size() < 11) {
+		auto const pop = c.create_pop();
+		c.pop.poptype[pop] = c.pop.poptype[pops[0]];
+		c.pop_set_province(pop, arnholt);
+		pops.push_back(pop);
+	}
+	auto const primary = c.nation.primary_culture[arn];
+	ASSERT_TRUE(primary);
+	// Pop i holds culture i (culture 10 only when eleven are asked for); culture i has 100 + i
+	// people, the last one `rest`.
+	auto setup = [&](size_t cultures, float rest) {
+		float total = 0.0f;
+		for(size_t i = 0; i < pops.size(); ++i) {
+			auto const k = dcon::culture_id(dcon::culture_id::value_base_t(i < cultures ? i + 1 : 1));
+			c.pop.culture[pops[i]] = k;
+		}
+		for(auto k : c.culture_range()) {
+			float const v = size_t(k.index()) < 10 ? 100.0f + float(k.index()) : rest;
+			demographic(arnholt, demographics::to_key(s(), k)) = v;
+			total += v;
+		}
+		demographic(arnholt, demographics::total) = total;
+	};
+	setup(10, 0.0f);
+	auto ten = tip(arnholt, 13);
+	ASSERT_EQ(ten.size(), 12u); // header, heading, ten cultures
+	EXPECT_EQ(ten[1], "Cultures of Arnholt");
+	EXPECT_EQ(ten[2], "C9 (" + text::format_float(109.0f / 1045.0f * 100.0f, 2) + "%)"); // largest first
+	EXPECT_EQ(ten[11], "C0 (" + text::format_float(100.0f / 1045.0f * 100.0f, 2) + "%)");
+	auto const shown = text::format_float(float(primary.index() + 100) / 1045.0f * 100.0f, 2) + "%";
+	EXPECT_EQ(colour_of(shown), text::text_colour::green); // the owner's own culture
+
+	setup(11, 0.5f);
+	EXPECT_EQ(tip(arnholt, 13).size(), 12u); // half a person is no line
+	setup(11, 50.0f);
+	auto eleven = tip(arnholt, 13);
+	ASSERT_EQ(eleven.size(), 13u);
+	EXPECT_EQ(eleven[12], "Others 4%"); // 50 of 1095
+
+	// A culture whose sum is not a number goes last and shows no share.
+	setup(10, 0.0f);
+	demographic(arnholt, demographics::to_key(s(), dcon::culture_id(dcon::culture_id::value_base_t(10)))) = std::numeric_limits<float>::quiet_NaN();
+	demographic(arnholt, demographics::total) = 1000.0f;
+	auto with_nan = tip(arnholt, 13);
+	ASSERT_EQ(with_nan.size(), 12u);
+	EXPECT_EQ(with_nan[11], "C9 (0.00%)");
 }
 
 } // namespace
