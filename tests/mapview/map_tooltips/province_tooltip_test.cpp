@@ -5,6 +5,7 @@
 // the ten-culture cut).
 #include "mapview/map_tooltips/province_tooltip.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -283,6 +284,106 @@ TEST_F(province_tooltip, players_names_end_at_a_blank_or_are_unknown) {
 	EXPECT_EQ(tip(dcon::province_id{4}, 34).back(), "Player Two");
 	names[cor] = name_of(std::string(48, 'x'));
 	EXPECT_EQ(tip(dcon::province_id{4}, 34).back(), "Player ???");
+}
+
+TEST_F(province_tooltip, who_holds_the_province) {
+	auto& c = s().container;
+	auto const cor = nation_of("COR");
+	ASSERT_TRUE(cor && cor != arn);
+	// Corvania is neither ARN's ally nor grants it access.
+	if(auto const r = c.find_diplomatic_relation(cor, arn))
+		c.diplomatic_relation.are_allied.set(r, false);
+	if(auto const u = c.find_unilateral_relationship(cor, arn))
+		c.unilateral_relationship.military_access.set(u, false);
+	lines const header{"Arnholt ([flag] Arnland)"};
+	EXPECT_EQ(tip(arnholt, 2), header);
+	EXPECT_EQ(tip(arnholt, 45), header);
+
+	// Supply: the owner's multiplier while the player holds its own province.
+	auto const supply = tip(arnholt, 15);
+	ASSERT_EQ(supply.size(), 4u);
+	EXPECT_EQ(supply[3], "supply_owner 2.500");
+	EXPECT_EQ(colour_of("2.500"), text::text_colour::green);
+
+	// Occupied by another nation: its flag and name; a siege gives the red multiplier.
+	auto const rebels_faction = c.create_rebel_faction();
+	c.province_control_set_nation(dcon::province_control_id(arnholt), cor);
+	c.province.siege_progress[arnholt] = 0.5f;
+	EXPECT_EQ(tip(arnholt, 2), (lines{header[0], "[flag] Corvania"}));
+	auto const own_core = tip(arnholt, 15); // the occupied province is ARN's core
+	ASSERT_EQ(own_core.size(), 4u);
+	EXPECT_EQ(own_core[3], "supply_core 2");
+	EXPECT_EQ(colour_of("2"), text::text_colour::green);
+	std::vector<dcon::core_id> cores(c.core_of_province(arnholt).begin(), c.core_of_province(arnholt).end());
+	for(auto k : cores)
+		c.delete_core(k);
+	auto const besieged = tip(arnholt, 15);
+	ASSERT_EQ(besieged.size(), 4u);
+	EXPECT_EQ(besieged[3], "supply_siege 2");
+	EXPECT_EQ(colour_of("2"), text::text_colour::red);
+	localised("fort_level_key", "x");
+	auto const fort = dcon::province_building_type_key(uint8_t(economy::province_building_type::fort));
+	c.province.building_level.get(arnholt, fort) = 1;
+	localised("mapmode_tooltip_can_build_fort", "Can build");
+	for(auto const& l : tip(arnholt, 24))
+		EXPECT_EQ(l.find("Can build"), std::string::npos); // never in an occupied province
+	c.province.siege_progress[arnholt] = 0.0f;
+
+	// Held by rebels and no nation: the rebels' flag and the faction's name.
+	auto const type = c.create_rebel_type();
+	localised("band_of_rebels", "Hill Band");
+	c.rebel_type.name[type] = s().find_key("band_of_rebels");
+	c.rebel_faction.type[rebels_faction] = type;
+	c.province_control_set_nation(dcon::province_control_id(arnholt), arn);
+	c.province_set_rebel_faction(arnholt, rebels_faction);
+	EXPECT_EQ(tip(arnholt, 2), (lines{header[0], "[flag] Hill Band"}));
+
+	// A great power's sphere line is all the sphere mode says.
+	localised("sphere_of_infl_great_power", "Great power $country$");
+	c.nation.is_great_power.set(arn, true);
+	EXPECT_EQ(tip(arnholt, 14), (lines{header[0], "Great power Arnland"}));
+
+	// Every identity with a core is listed under the claims heading.
+	localised("following_have_claims", "Claims");
+	auto identity = [&](dcon::nation_id n) {
+		return dcon::national_identity_id(dcon::national_identity_id::value_base_t(c.identity_holder_of_nation(n).value));
+	};
+	c.create_core(arnholt, identity(arn));
+	c.create_core(arnholt, identity(cor));
+	ASSERT_EQ(c.core_of_province(arnholt).size(), 2u);
+	auto const diplomatic = tip(arnholt, 4);
+	auto const heading = std::find(diplomatic.begin(), diplomatic.end(), "Claims");
+	ASSERT_NE(heading, diplomatic.end());
+	EXPECT_EQ(size_t(diplomatic.end() - heading - 1), c.core_of_province(arnholt).size());
+}
+
+TEST_F(province_tooltip, naval_base_capacity_doubles_with_each_level) {
+	auto& c = s().container;
+	auto const port = dcon::province_id{5};
+	ASSERT_TRUE(c.province.is_coast.get(port));
+	auto const holder = owner(port);
+	ASSERT_TRUE(holder);
+	localised("mapmode_naval_tooltip_level", "Level $lvl$");
+	localised("mapmode_naval_tooltip_cap", "Cap $cap$");
+	localised("mapmode_naval_tooltip_no_base", "No base");
+	EXPECT_EQ(tip(port, 22).size(), 1u); // another nation's port: the header alone
+	s().local_player_nation = holder;
+	auto const naval = dcon::province_building_type_key(uint8_t(economy::province_building_type::naval_base));
+	for(auto m : c.abstract_state_membership_of_state(c.province_get_state(port)))
+		c.province.building_level.get(dcon::province_id(m), naval) = 0;
+	EXPECT_EQ(tip(port, 22)[1], "No base");
+	s().defines.naval_base_supply_score_base = 10.0f;
+	struct row {
+		uint8_t level;
+		char const* cap;
+	};
+	for(auto const& r : {row{1, "Cap 10"}, row{3, "Cap 40"}, row{200, "Cap 9223372036854775807"}}) {
+		c.province.building_level.get(port, naval) = r.level;
+		auto const l = tip(port, 22);
+		ASSERT_GE(l.size(), 3u);
+		EXPECT_EQ(l[1], "Level " + std::to_string(r.level));
+		EXPECT_EQ(l[2], r.cap) << int(r.level);
+	}
 }
 
 TEST_F(province_tooltip, ten_cultures_are_listed_and_the_rest_from_one_person) {
