@@ -43,7 +43,8 @@ void debug_lines(sys::state& s, text::multi_column_layout& w, text::layout_box& 
 	space(s, w, b);
 	// Without a selection the distance is read from the null province (0).
 	auto const selected = s.map_view.selected_province;
-	float const d = selected ? provinces::sorting_distance(s, selected, p) : 0.0f;
+	bool const valid = selected && uint32_t(selected.index()) < s.container.province_size();
+	float const d = valid ? provinces::sorting_distance(s, selected, p) : 0.0f;
 	value(s, w, b, text::substitution{text::fp_three_places{d}}, text::text_colour::white);
 	line_break(s, w, b);
 	text::add_blank_line(s, w, b);

@@ -111,7 +111,7 @@ void unit_line(sys::state& s, text::multi_column_layout& w, text::layout_box& b,
 } // namespace
 
 void add_army_regiments_by_kind(sys::state const& s, dcon::army_id a, unit_kind_counts& counts) {
-	if(!a)
+	if(!a || !s.container.army_is_valid(a))
 		return;
 	for(auto r : s.container.army_membership_of_army(a))
 		count_regiment(s, s.container.regiment.type[dcon::regiment_id(r)], counts);
@@ -125,7 +125,7 @@ unit_kind_counts count_army_regiments_by_kind(sys::state const& s, dcon::army_id
 
 unit_kind_counts count_navy_ships_by_kind(sys::state const& s, dcon::navy_id v) {
 	unit_kind_counts k;
-	if(!v)
+	if(!v || !s.container.navy_is_valid(v))
 		return k;
 	for(auto m : s.container.navy_membership_of_navy(v)) {
 		auto const* d = definition_of(s, s.container.ship.type[dcon::ship_id(m)]);

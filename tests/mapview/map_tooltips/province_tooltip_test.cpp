@@ -321,7 +321,6 @@ TEST_F(province_tooltip, who_holds_the_province) {
 	ASSERT_EQ(besieged.size(), 4u);
 	EXPECT_EQ(besieged[3], "supply_siege 2");
 	EXPECT_EQ(colour_of("2"), text::text_colour::red);
-	localised("fort_level_key", "x");
 	auto const fort = dcon::province_building_type_key(uint8_t(economy::province_building_type::fort));
 	c.province.building_level.get(arnholt, fort) = 1;
 	localised("mapmode_tooltip_can_build_fort", "Can build");
