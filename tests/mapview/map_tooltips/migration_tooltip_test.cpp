@@ -67,8 +67,9 @@ TEST_F(migration_tooltip, only_owned_provinces_get_lines_and_an_owner_without_fl
 	auto const l = lines_of([&](auto& w) { map::province_tooltip(s(), w, dcon::province_id{1}); });
 	ASSERT_FALSE(l.empty());
 	EXPECT_EQ(l[0], "Moves of [flag] Arnland");
-	if(map::migration_estimate_for(s(), arn).entries.empty())
-		EXPECT_EQ(l.size(), 1u);
+	// Nobody leaves or comes on the fixture's first day: the owner's box alone.
+	ASSERT_TRUE(map::migration_estimate_for(s(), arn).entries.empty());
+	EXPECT_EQ(l.size(), 1u);
 }
 
 TEST_F(migration_tooltip, ten_nations_then_the_rest_from_one_person) {
@@ -118,8 +119,9 @@ TEST_F(migration_tooltip, ten_nations_then_the_rest_from_one_person) {
 		} else {
 			EXPECT_EQ(l[0], "In " + std::to_string(int64_t(e.total_in)) + " (top 10)") << r.name;
 		}
-		if(!r.last_line.empty())
+		if(!r.last_line.empty()) {
 			EXPECT_EQ(l.back().rfind(r.last_line, 0), 0u) << r.name << ": " << l.back();
+		}
 		EXPECT_EQ(l.back().find("others") != std::string::npos, r.last_line.find("others") != std::string::npos) << r.name;
 	}
 }
