@@ -158,6 +158,10 @@ TEST_F(province_tooltip, sea_and_unowned_provinces_stop_where_their_mode_says) {
 		EXPECT_EQ(tip(unowned, mode), (lines{"PROV7"})) << "mode " << int(mode);
 	}
 	EXPECT_TRUE(tip(unowned, 18).empty());
+
+	// A world without sea provinces (no first sea province) is all land.
+	s().province_definitions.first_sea_province = dcon::province_id{};
+	EXPECT_EQ(tip(sea, 12).size(), 2u);
 }
 
 TEST_F(province_tooltip, figures_with_zero_nan_and_saturated_inputs) {
