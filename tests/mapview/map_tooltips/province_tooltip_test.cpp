@@ -21,6 +21,7 @@
 #include "queries/province_kinds.hpp"
 #include "tests/mapview/map_tooltips/tooltip_world.hpp"
 #include "text/formats.hpp"
+#include "text/names.hpp"
 
 namespace {
 
@@ -358,6 +359,28 @@ TEST_F(province_tooltip, who_holds_the_province) {
 	auto const heading = std::find(diplomatic.begin(), diplomatic.end(), "Claims");
 	ASSERT_NE(heading, diplomatic.end());
 	EXPECT_EQ(size_t(diplomatic.end() - heading - 1), c.core_of_province(arnholt).size());
+}
+
+TEST_F(province_tooltip, the_diplomatic_view_is_the_selected_owners) {
+	auto& c = s().container;
+	localised("following_have_claims", "Claims");
+	auto const cor = nation_of("COR");
+	dcon::province_id cor_province;
+	for(auto p : c.province_range())
+		if(owner(p) == cor)
+			cor_province = p;
+	ASSERT_TRUE(cor_province);
+	c.nation.is_great_power.set(cor, true);
+	// Seen from the local player (not a great power, no overlord either way): the claims follow.
+	auto const own_view = tip(arnholt, 4);
+	ASSERT_GE(own_view.size(), 2u);
+	EXPECT_EQ(own_view[1], "Claims");
+	// Seen from the great power owning the selected province: Arnland and its influence level.
+	s().map_view.selected_province = cor_province;
+	auto const gp_view = tip(arnholt, 4);
+	ASSERT_GE(gp_view.size(), 3u);
+	EXPECT_EQ(gp_view[1], "Arnland: " + text::get_influence_level_name(s(), nations::get_influence_level(s(), cor, arn)));
+	EXPECT_EQ(gp_view[2], "Claims");
 }
 
 TEST_F(province_tooltip, naval_base_capacity_doubles_with_each_level) {
