@@ -410,4 +410,12 @@ inline bytes root_turn_xsm(bool compressed) {
 	return xsm({ info_chunk(compressed), bones_chunk({ root_turn_track() }, compressed) });
 }
 
+// The fixture world's cube motion: the node "cube" turning 90 degrees about the vertical axis over
+// one second, rotations compressed.
+inline bytes cube_idle_xsm() {
+	auto t = root_turn_track();
+	t.name = "cube";
+	return xsm({ info_chunk(true), bones_chunk({ t }, true) });
+}
+
 } // namespace model_files
