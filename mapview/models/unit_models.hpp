@@ -4,6 +4,7 @@
 // vertex layout of the models buffer, and the sampling of the bone animations.
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
