@@ -12,7 +12,7 @@
 #include "mapview/projections.hpp"
 #include "mapview/railroads.hpp"
 #include "mapview/unit_arrows.hpp"
-#include "mapview/vertex_encoding.hpp"
+#include "map/vertex_encoding.hpp"
 #include "queries/province_kinds.hpp"
 
 namespace map {
