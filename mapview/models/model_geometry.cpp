@@ -5,7 +5,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "mapview/vertex_encoding.hpp"
+#include "map/vertex_encoding.hpp"
 
 namespace map {
 
