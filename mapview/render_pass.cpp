@@ -18,6 +18,7 @@
 #include "core/map_state.hpp"
 #include "core/state.hpp"
 #include "graphics/renderer.hpp"
+#include "mapview/models/model_instances.hpp"
 #include "mapview/projections.hpp"
 #include "queries/province_kinds.hpp"
 
@@ -514,6 +515,10 @@ void render(sys::state& s) {
 		draw_labels(c);
 		// The unit and building models come last: zoom above 8, with the setting on and the model
 		// program present.
+		if(has_program(c, program_kind::model3d) && c.zoom > 8.0f && s.user_settings.render_models != 0) {
+			begin_map_pass(c, program_kind::model3d);
+			render_models(s);
+		}
 	}
 
 	glBindVertexArray(0);
