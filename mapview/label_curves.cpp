@@ -32,9 +32,9 @@ struct median_row {
 	float width = 0.0f;
 };
 
-// The test every fitted curve must pass: f(t) = c0 + c1 t + c2 t^2 / 4 + c3 t^3 / 8 stays in [0, 1] and
-// its slope changes by less than 0.45 per unit from one step of h to the next, for t = 0, h, 2h, ... <= 1.
-bool curve_fits(std::array<float, 4> const& c, float text_width) noexcept {
+} // namespace
+
+bool label_curve_fits(std::array<float, 4> const& c, float text_width) noexcept {
 	float const h = 1.0f / (2.0f * text_width);
 	auto const slope = [&](float t) { return c[1] + c[2] * t / 2.0f + 3.0f * c[3] * t * t / 8.0f; };
 	for(int64_t i = 0;; ++i) {
@@ -48,8 +48,6 @@ bool curve_fits(std::array<float, 4> const& c, float text_width) noexcept {
 			return false;
 	}
 }
-
-} // namespace
 
 label_extent find_label_extent(sys::state const& s, region_set const& regions) noexcept {
 	constexpr float largest = 3.4028235e38f;
@@ -277,7 +275,7 @@ std::optional<text_line> place_label(sys::state const& s, display_data const& d,
 		r = r * scale;
 		glm::vec4 const v = glm::inverse(m) * r;
 		std::array<float, 4> const coefficients = {v.x, v.y, v.z, v.w};
-		if(curve_fits(coefficients, text_width))
+		if(label_curve_fits(coefficients, text_width))
 			return stored(coefficients);
 	}
 	if(mode == 2 || mode == 3) {
@@ -292,7 +290,7 @@ std::optional<text_line> place_label(sys::state const& s, display_data const& d,
 		r = r * scale;
 		glm::vec3 const v = glm::inverse(m) * r;
 		std::array<float, 4> const coefficients = {v.x, v.y, v.z, 0.0f};
-		if(curve_fits(coefficients, text_width))
+		if(label_curve_fits(coefficients, text_width))
 			return stored(coefficients);
 	}
 

@@ -72,6 +72,11 @@ struct cluster_counts {
 };
 [[nodiscard]] cluster_counts cluster_counts_for(size_t n, uint8_t mode) noexcept;
 
+// Whether a fitted curve may carry a label: its test form c0 + c1 t + c2 t^2 / 4 + c3 t^3 / 8 stays in
+// [0, 1] and its slope changes by less than 0.45 per unit between steps of 1 / (2 text_width), for the
+// steps from 0 to 1.
+[[nodiscard]] bool label_curve_fits(std::array<float, 4> const& coefficients, float text_width) noexcept;
+
 // The label of a group: `glyphs` is the label's text shaped with the map font, `text_width` its width
 // at size 1 and `mode` the label setting (1 straight, 2 up to quadratic, 3 up to cubic). Nothing when
 // the group's territory spans the seam, gives fewer than two samples or a box of no size, or when the
