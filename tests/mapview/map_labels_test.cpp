@@ -1,6 +1,10 @@
 // Map label blocks and texts on the fixture world: blocks by top overlord, subjects absorbed only by
 // overlords with provinces, a loop of overlords, detached texts, grammatical agreement, empty names.
+#include <hb.h>
+
+#include <algorithm>
 #include <filesystem>
+#include <span>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,14 +12,19 @@
 #include <gtest/gtest.h>
 
 #include "core/interface/interface_records.hpp"
+#include "core/interface/interface_members.hpp"
 #include "core/make_state.hpp"
+#include "core/settings/user_settings.hpp"
 #include "core/state.hpp"
+#include "mapview/label_meshes.hpp"
 #include "mapview/map_labels.hpp"
+#include "mapview/map_view.hpp"
 #include "platform/file_system.hpp"
 #include "queries/province_kinds.hpp"
 #include "scenario/build_scenario.hpp"
 #include "scenario/refresh.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "text/fonts.hpp"
 
 namespace {
 
@@ -231,6 +240,52 @@ TEST_F(mini_labels, names_lose_the_prefix_and_expand_the_acronym) {
 	EXPECT_EQ(map::expand_acronym(s(), "The USA"), "United States of America");
 	EXPECT_EQ(map::expand_acronym(s(), "USAF"), "United States of AmericaF");
 	EXPECT_EQ(map::expand_acronym(s(), "the USA"), "the USA");
+}
+
+} // namespace
+
+namespace {
+
+void assign_bytes(auto& property, dcon::locale_id l, std::string_view text) {
+	property.assign(l, std::span<uint8_t const>(reinterpret_cast<uint8_t const*>(text.data()), text.size()));
+}
+
+// The whole rebuild with the program's map font, through the frame update's flags.
+TEST_F(mini_labels, the_frame_update_rebuilds_both_label_lists_with_the_map_font) {
+	auto& c = s().container;
+	ASSERT_TRUE(s().file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
+	auto const l = c.create_locale();
+	assign_bytes(c.locale.locale_name, l, "en-US");
+	assign_bytes(c.locale.body_font, l, "DejaVuSans.ttf");
+	assign_bytes(c.locale.header_font, l, "DejaVuSerif.ttf");
+	assign_bytes(c.locale.map_font, l, "DejaVuSans-Bold.ttf");
+	c.locale.hb_script[l] = uint32_t(hb_script_from_string("Latn", 4));
+	text::load_locale_fonts(s(), l);
+	ASSERT_TRUE(text::get_font(s(), text::font_kind::map).hb_font);
+	localise("ARN", "Arnland");
+
+	auto& d = s().map_view.map_data;
+	s().user_settings.map_label = 0;
+	map::update(s(), 1000);
+	EXPECT_TRUE(d.province_label_vertices.empty());
+	EXPECT_EQ(s().map_labels_dirty.load(), 1); // kept for when labels are switched on
+
+	s().user_settings.map_label = 3;
+	map::update(s(), 2000);
+	EXPECT_EQ(s().map_labels_dirty.load(), 0);
+	EXPECT_EQ(s().province_labels_dirty.load(), 0);
+	// Every province has a name key ("PROVn": five glyphs, no space).
+	EXPECT_EQ(d.province_label_vertices.size(), 8u * 5u * 6u);
+	EXPECT_EQ(d.province_label_counts.size(), 8u * 5u);
+	EXPECT_EQ(d.province_label_firsts.size(), 8u * 5u);
+	EXPECT_FALSE(d.map_label_textures.empty());
+	EXPECT_EQ(d.map_label_vertices.size(), 6 * d.map_label_textures.size());
+	EXPECT_EQ(d.map_label_counts.size(), d.map_label_textures.size());
+	EXPECT_TRUE(std::is_sorted(d.map_label_textures.rbegin(), d.map_label_textures.rend()));
+	for(auto const& v : d.map_label_vertices) {
+		EXPECT_TRUE(v.position.x > -0.1f && v.position.x < 1.1f && v.position.y > -0.1f && v.position.y < 1.1f);
+		EXPECT_GT(v.size, 0.0f);
+	}
 }
 
 } // namespace
