@@ -75,15 +75,25 @@ cluster_counts cluster_counts_for(size_t n, uint8_t mode) noexcept {
 }
 
 int32_t nearest_centre(clusters const& c, glm::vec2 p) noexcept {
+	// Distances are compared as the square roots they are, ties to the lower centre; a root is taken
+	// only where the squared distance is smaller than the best so far, as a larger square never has
+	// a smaller root.
 	int32_t best = -1;
+	float best_square = 0.0f;
 	float best_distance = 0.0f;
 	for(size_t i = 0; i < c.centres.size(); ++i) {
 		if(!c.valid[i])
 			continue;
-		float const dist = distance(p, c.centres[i]);
-		if(best < 0 || dist < best_distance) {
-			best = int32_t(i);
-			best_distance = dist;
+		float const dx = p.x - c.centres[i].x;
+		float const dy = p.y - c.centres[i].y;
+		float const square = dx * dx + dy * dy;
+		if(best < 0 || square < best_square) {
+			float const dist = std::sqrt(square);
+			if(best < 0 || dist < best_distance) {
+				best = int32_t(i);
+				best_square = square;
+				best_distance = dist;
+			}
 		}
 	}
 	return best;

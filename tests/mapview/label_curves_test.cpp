@@ -223,3 +223,47 @@ TEST_F(label_map, the_extent_pass_equals_a_walk_over_each_regions_provinces) {
 }
 
 } // namespace
+
+namespace {
+
+// The nearest centre as the plain loop finds it: every distance's root compared, ties to the lower.
+int32_t plain_nearest(map::clusters const& c, glm::vec2 p) {
+	int32_t best = -1;
+	float best_distance = 0.0f;
+	for(size_t i = 0; i < c.centres.size(); ++i) {
+		if(!c.valid[i])
+			continue;
+		float const d = std::sqrt((p.x - c.centres[i].x) * (p.x - c.centres[i].x) + (p.y - c.centres[i].y) * (p.y - c.centres[i].y));
+		if(best < 0 || d < best_distance) {
+			best = int32_t(i);
+			best_distance = d;
+		}
+	}
+	return best;
+}
+
+TEST(label_curve_test, the_nearest_centre_equals_the_plain_loop_ties_included) {
+	// Points and centres on a coarse grid and at large coordinates, where many distances tie exactly
+	// or only after the root is rounded.
+	map::clusters c;
+	uint32_t r = 12345;
+	auto next = [&]() {
+		r = r * 1103515245u + 12345u;
+		return (r >> 16) & 0x7FFF;
+	};
+	for(int32_t i = 0; i < 40; ++i) {
+		c.centres.emplace_back(float(next() % 9), float(next() % 9));
+		c.valid.push_back(uint8_t(next() % 5 != 0));
+	}
+	for(int32_t i = 0; i < 20; ++i) {
+		c.centres.emplace_back(4000.0f + float(next() % 64) * 0.25f, 2000.0f + float(next() % 64) * 0.25f);
+		c.valid.push_back(1);
+	}
+	for(int32_t i = 0; i < 20000; ++i) {
+		glm::vec2 const p = i % 2 ? glm::vec2(float(next() % 17) * 0.5f, float(next() % 17) * 0.5f)
+			: glm::vec2(4000.0f + float(next() % 256) * 0.0625f, 2000.0f + float(next() % 256) * 0.0625f);
+		ASSERT_EQ(map::nearest_centre(c, p), plain_nearest(c, p)) << p.x << " " << p.y;
+	}
+}
+
+} // namespace
