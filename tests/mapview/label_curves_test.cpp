@@ -264,6 +264,22 @@ TEST(label_curve_test, the_nearest_centre_equals_the_plain_loop_ties_included) {
 			: glm::vec2(4000.0f + float(next() % 256) * 0.0625f, 2000.0f + float(next() % 256) * 0.0625f);
 		ASSERT_EQ(map::nearest_centre(c, p), plain_nearest(c, p)) << p.x << " " << p.y;
 	}
+
+	// Far centres a float step apart, each nearer than the one before: neighbouring squares differ by
+	// about one step of theirs, so some differ while their roots are equal, and the earlier centre wins.
+	map::clusters far;
+	for(int32_t i = 0; i < 64; ++i) {
+		far.centres.emplace_back(4000.0f - float(i) * (1.0f / 4096.0f), 0.0f);
+		far.valid.push_back(1);
+	}
+	int32_t not_last = 0;
+	for(int32_t j = 0; j < 400; ++j) {
+		glm::vec2 const p(float(j % 7) * 0.001f, float(j) * 0.25f);
+		int32_t const n = map::nearest_centre(far, p);
+		ASSERT_EQ(n, plain_nearest(far, p)) << p.x << " " << p.y;
+		not_last += n != 63;
+	}
+	EXPECT_GT(not_last, 0); // the ties happen
 }
 
 } // namespace
