@@ -149,9 +149,10 @@ bool usable_line(text_line const& l) noexcept {
 }
 
 void upload(display_data const& d, mesh_slot slot, std::vector<text_line_vertex> const& vertices) {
-	if(!d.loaded || vertices.empty())
+	uint32_t const buffer = d.vertex_buffers[size_t(slot)];
+	if(!d.loaded || buffer == 0 || vertices.empty())
 		return;
-	glBindBuffer(GL_ARRAY_BUFFER, d.vertex_buffers[size_t(slot)]);
+	glBindBuffer(GL_ARRAY_BUFFER, buffer);
 	glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(text_line_vertex)), vertices.data(), GL_STATIC_DRAW);
 	glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
