@@ -324,6 +324,11 @@ void set_province_text_lines(display_data& d, sys::state& s, std::span<text_line
 	upload(d, mesh_slot::province_labels, d.province_label_vertices);
 }
 
+void upload_label_lists(display_data const& d) {
+	upload(d, mesh_slot::map_labels, d.map_label_vertices);
+	upload(d, mesh_slot::province_labels, d.province_label_vertices);
+}
+
 void update_province_labels(sys::state& s, display_data& d) {
 	std::vector<text_line> lines;
 	auto& f = text::get_font(s, text::font_kind::map);

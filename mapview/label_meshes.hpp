@@ -55,6 +55,10 @@ void sort_label_quads(std::vector<text_line_vertex>& vertices, std::vector<uint3
 void set_text_lines(display_data& d, sys::state& s, std::span<text_line const> lines);
 void set_province_text_lines(display_data& d, sys::state& s, std::span<text_line const> lines);
 
+// Uploads both label vertex lists as they are, when the display data is loaded: for a load of the GL
+// objects after the lists were built.
+void upload_label_lists(display_data const& d);
+
 // One straight label along a 10-pixel path at the mid point of every province with a name, sea
 // provinces too.
 void update_province_labels(sys::state& s, display_data& d);
