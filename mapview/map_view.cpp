@@ -8,6 +8,8 @@
 #include "core/interface/interface_records.hpp"
 #include "core/state.hpp"
 #include "graphics/sound.hpp"
+#include "mapview/label_meshes.hpp"
+#include "mapview/map_labels.hpp"
 #include "mapview/map_modes/map_modes.hpp"
 #include "mapview/map_meshes.hpp"
 #include "mapview/map_uploads.hpp"
@@ -130,6 +132,11 @@ void update(sys::state& s, int64_t now_ns) {
 		update_railroads(m.map_data, s);
 		upload_railroads(m.map_data);
 	}
+	// Labels are rebuilt when flagged; while they are switched off the flags stay raised for later.
+	if(s.user_settings.map_label != 0 && s.map_labels_dirty.exchange(0) != 0)
+		update_map_labels(s, m.map_data);
+	if(s.user_settings.map_label != 0 && s.province_labels_dirty.exchange(0) != 0)
+		update_province_labels(s, m.map_data);
 
 	int64_t const elapsed_ns = std::max<int64_t>(now_ns - m.last_update_time, 0);
 	float const dt = float(double(elapsed_ns / 1000) / 1000000.0);
