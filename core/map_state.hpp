@@ -66,8 +66,9 @@ struct unit_arrow_vertex {
 };
 static_assert(sizeof(unit_arrow_vertex) == 18);
 
-// One vertex of a label glyph quad (36 bytes): the quad's centre in map pixels, its corner (each
-// component -1 or 1), the baseline direction, the glyph's texture coordinates and the glyph size.
+// One vertex of a label glyph quad (36 bytes): the quad's centre as map fractions (x / width,
+// y / height), its corner (each component -1 or 1), the baseline direction, the glyph's texture
+// coordinates and the glyph size.
 struct text_line_vertex {
 	glm::vec2 position = {};
 	glm::vec2 corner = {};
