@@ -374,6 +374,13 @@ void load_map(sys::state& s) {
 	// Red (alpha 0) for every province in both layers until the first map mode.
 	colors.assign(size_t(width) * 2, 0x000000FF);
 	upload_province_texture(d.province_color_texture, colors.data(), colors.size(), 2);
+	// The next frame's update puts the map mode's colours and the highlight back (after a reload the
+	// selection is still there).
+	s.map_view.selection_changed = true;
+}
+
+void release_map(sys::state& s) {
+	release(s.map_view.map_data);
 }
 
 void release(display_data& d) {

@@ -235,13 +235,13 @@ TEST_F(fixture_map, release_deletes_every_name_and_a_reload_makes_them_again) {
 
 TEST_F(fixture_map, runtime_uploads_reach_their_slots_only_while_loaded) {
 	GL_TEST_REQUIRE_CONTEXT();
-	load();
 	auto& d = data();
 	auto& s = *world;
-
-	// The selection's highlight.
+	// A load (or reload) starts with no highlight; the next frame's update puts the selection's back.
 	s.map_view.selected_province = dcon::province_id{3};
-	s.map_view.selection_changed = true;
+	s.map_view.selection_changed = false;
+	load();
+	EXPECT_EQ(read_province_texture(d.province_highlight_texture, 1)[3], 0u);
 	map::update(s, 1'000'000);
 	auto const highlight = read_province_texture(d.province_highlight_texture, 1);
 	EXPECT_EQ(highlight[3], 0x2B2B2B2Bu);
