@@ -239,6 +239,13 @@ TEST_F(fixture_map, release_deletes_every_name_and_a_reload_makes_them_again) {
 	auto const arrays = d.vertex_arrays;
 	auto const buffers = d.vertex_buffers;
 	uint32_t const elements = d.globe_map_element_buffer;
+	// The fixture's cube model has its texture.
+	std::vector<uint32_t> model_textures;
+	for(auto const& model : d.model_textures)
+		for(uint32_t t : model)
+			if(t)
+				model_textures.push_back(t);
+	ASSERT_FALSE(model_textures.empty());
 
 	map::release(d);
 	EXPECT_FALSE(d.loaded);
@@ -251,6 +258,11 @@ TEST_F(fixture_map, release_deletes_every_name_and_a_reload_makes_them_again) {
 		EXPECT_EQ(d.vertex_buffers[k], 0u);
 	}
 	EXPECT_FALSE(glIsBuffer(elements));
+	for(uint32_t t : model_textures)
+		EXPECT_FALSE(glIsTexture(t)) << t;
+	for(auto const& model : d.model_textures)
+		for(uint32_t t : model)
+			EXPECT_EQ(t, 0u);
 	for(uint32_t* t : map::map_textures(d))
 		EXPECT_EQ(*t, 0u);
 	// A second release, of data no longer loaded, changes nothing.
