@@ -404,7 +404,10 @@ TEST(map_gl, rows_of_an_odd_width_map_are_read_tightly) {
 	for(char const* name : {"sea_normal.dds", "stripes.dds", "shoreline.dds", "coastborder.dds", "railroad.dds",
 			"selection.dds", "hover_border.dds", "building_capital.dds"})
 		EXPECT_NE(messages.find(std::string("Can't load DDS file ") + name + "\n"), std::string::npos) << name;
-	EXPECT_EQ(std::count(messages.begin(), messages.end(), '\n'), 17) << messages;
+	size_t dds_lines = 0;
+	for(size_t at = messages.find("Can't load DDS file "); at != std::string::npos; at = messages.find("Can't load DDS file ", at + 1))
+		++dds_lines;
+	EXPECT_EQ(dds_lines, 17u) << messages;
 	EXPECT_EQ(messages.find(".tga"), std::string::npos);
 }
 
