@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sys {
@@ -204,8 +205,49 @@ namespace ui {
 
 enum class scene_id : uint8_t { nation_picking = 0, in_game = 1, state_selection = 2, game_over = 3 };
 
-// The current scene's handlers and flags.
-struct game_scene {
+class element;
+struct hit_result;
+
+// The current scene: its id (game_scene::id), which both threads read and write (always through
+// std::atomic_ref), and the record the interface installed for `installed_id` (main thread only;
+// ui::switch_scene).
+// A null handler is a slot the interface has not installed yet; the interface fills every slot.
+// Flags start as the nation-picking scene's; keys are virtual-key codes, modifiers 1 shift, 2 ctrl, 4 alt.
+struct scene_handlers {
+	scene_id installed_id = scene_id::nation_picking;
+	bool installed = false;
+	element* (*get_root)(sys::state&) = nullptr;
+	uint8_t is_lobby = 1;
+	uint8_t is_game_over = 0;
+	uint8_t stops_clock = 1;
+	uint8_t shows_map = 1;
+	uint8_t nation_picking_tooltips = 1;
+	uint8_t handles_game_messages = 0;
+	uint8_t no_fog_of_war = 1;
+	uint8_t accepts_commands = 0;
+	uint8_t selection_borders = 3; // borders around the selected province's 1 province, 2 state, 3 owner
+	void (*on_rbutton_selected_units)(sys::state&, dcon::nation_id, dcon::province_id, uint8_t) = nullptr;
+	void (*on_rbutton_province)(sys::state&, dcon::nation_id, dcon::province_id, uint8_t) = nullptr;
+	bool release_ends_press = false;
+	void (*on_lbutton_down_map)(sys::state&, int32_t x, int32_t y, uint8_t) = nullptr;
+	void (*on_drag_box_end)(sys::state&, int32_t right, int32_t bottom, uint8_t) = nullptr;
+	void (*on_map_click)(sys::state&) = nullptr;
+	uint32_t (*translate_key)(sys::state&, uint32_t key) = nullptr;
+	void (*on_key_down)(sys::state&, uint32_t key, uint8_t) = nullptr;
+	void (*console_print)(sys::state&, std::string_view) = nullptr;
+	void (*render_map_icons)(sys::state&) = nullptr;
+	void (*render_map)(sys::state&) = nullptr;
+	hit_result (*probe_map_icons)(sys::state&, hit_result const& click, hit_result const& tip) = nullptr;
+	hit_result (*probe_map_icon_tooltips)(sys::state&, hit_result const& click, hit_result const& tip) = nullptr;
+	void (*per_frame_update)(sys::state&) = nullptr;
+	void (*on_selection_update)(sys::state&) = nullptr;
+	void (*on_game_state_update)(sys::state&) = nullptr;
+	void (*toggle_chat)(sys::state&) = nullptr;
+	// Writes the highlight value into the colour slots of the provinces the scene marks.
+	void (*highlight_provinces)(sys::state&, std::vector<uint32_t>& colors, dcon::province_id selected) = nullptr;
+};
+// Installing a record assigns the handler part only, so the shared id is never written plainly.
+struct game_scene : scene_handlers {
 	scene_id id = scene_id::nation_picking;
 };
 

@@ -40,7 +40,8 @@ int32_t delay_from_define(float value) {
 }
 
 bool stops_game_clock(ui::game_scene const& scene) {
-	return scene.id == ui::scene_id::nation_picking || scene.id == ui::scene_id::game_over;
+	auto const id = std::atomic_ref<ui::scene_id const>(scene.id).load();
+	return id == ui::scene_id::nation_picking || id == ui::scene_id::game_over;
 }
 
 // The host's tick: every machine runs the day when it executes this command.

@@ -374,7 +374,7 @@ int run(int argc, char** argv) {
 		if(options.speed_given)
 			start_headless_play(s, options.speed);
 		network::init(s);
-		int const code = run_windowed(s, creation_settings_from(s), standin_handlers());
+		int const code = run_windowed(s, creation_settings_from(s), frame_handlers());
 		network::finish(s, true);
 		return code;
 	}

@@ -1,4 +1,5 @@
-// The windowed run: the game thread plays while the window runs on the main thread.
+// The windowed run: the game thread plays while the window runs on the main thread, which draws the
+// interface's frame.
 #pragma once
 
 #include <cstdint>
@@ -20,29 +21,26 @@ struct screenshot_request {
 };
 [[nodiscard]] screenshot_request parse_screenshot_request(char const* text);
 
-// The frame that stands in until the interface draws: under the shared hold, as every interface
-// frame does, it reads the date and a nation (the player's, else the first by rank), clears to
-// this colour and draws the nation's flag in this rectangle with its name and the date to the right
-// (in interface pixels).
-inline constexpr float standin_clear_colour[3] = { 0.10f, 0.20f, 0.30f };
-inline constexpr float standin_flag_rect[4] = { 24.0f, 24.0f, 96.0f, 64.0f };
-inline constexpr float standin_text_x = 136.0f;
-// Below the name and the date, the localised text of this key laid out with its markup.
-inline constexpr char standin_markup_key[] = "markup_sample";
-inline constexpr float standin_markup_top = 104.0f;
+// Before the interface draws each frame the window is cleared to this colour (the map pass draws
+// over it once the map is loaded).
+inline constexpr float frame_clear_colour[3] = { 0.10f, 0.20f, 0.30f };
 
-// What the stand-in frame read last, for the screenshot hook's line.
-struct standin_reads {
+// What the frame read last, for the screenshot hook's line: the date, a nation (the player's, else
+// the first by rank), the installed scene and the in-game root's size in interface units.
+struct frame_reads {
 	uint64_t frames = 0;
 	int32_t first_date = 0;
 	int32_t last_date = 0;
-	std::string nation; // the player's, else the first by rank
+	std::string nation;
+	uint8_t scene = 0;
+	int32_t root_width = 0;
+	int32_t root_height = 0;
 };
-standin_reads const& last_standin_reads();
+frame_reads const& last_frame_reads();
 
-// The handlers the start-up installs: the renderer and the sound set once the context exists, the
-// stand-in frame, their release at teardown, and no-op input until the interface's.
-[[nodiscard]] window::handlers standin_handlers();
+// The handlers the start-up installs: the renderer (with the map's loader) and the sound set once
+// the context exists, the interface's roots, frame and input routing, their release at teardown.
+[[nodiscard]] window::handlers frame_handlers();
 
 // Starts the game thread, runs the window until it closes (then quit_requested is set) and joins
 // the thread. 0 after a close; 1 when the window could not be made.

@@ -13,6 +13,7 @@
 #include "graphics/textures.hpp"
 #include "mapview/map_meshes.hpp"
 #include "mapview/map_shaders.hpp"
+#include "mapview/models/unit_models.hpp"
 #include "mapview/province_colors.hpp"
 #include "platform/file_system.hpp"
 #include "platform/image_decode.hpp"
@@ -304,6 +305,8 @@ void load_map(sys::state& s) {
 	glGenBuffers(1, &d.globe_map_element_buffer);
 
 	load_shaders(s, d);
+	// The models fill their own slot (buffer and layout) and their textures.
+	load_unit_models(s);
 	create_meshes(d);
 
 	auto const root = fs::root_folder(s.file_roots);
@@ -374,6 +377,13 @@ void load_map(sys::state& s) {
 	// Red (alpha 0) for every province in both layers until the first map mode.
 	colors.assign(size_t(width) * 2, 0x000000FF);
 	upload_province_texture(d.province_color_texture, colors.data(), colors.size(), 2);
+	// The next frame's update puts the map mode's colours and the highlight back (after a reload the
+	// selection is still there).
+	s.map_view.selection_changed = true;
+}
+
+void release_map(sys::state& s) {
+	release(s.map_view.map_data);
 }
 
 void release(display_data& d) {
@@ -385,6 +395,10 @@ void release(display_data& d) {
 		glDeleteBuffers(GLsizei(mesh_slot_count), d.vertex_buffers.data());
 		glDeleteBuffers(1, &d.flat_map_element_buffer);
 		glDeleteBuffers(1, &d.globe_map_element_buffer);
+		for(auto& model : d.model_textures)
+			for(uint32_t t : model)
+				if(t)
+					glDeleteTextures(1, &t);
 		for(auto const& projection : d.programs)
 			for(uint32_t p : projection)
 				if(p)
@@ -393,6 +407,8 @@ void release(display_data& d) {
 	d.loaded = false;
 	for(uint32_t* t : map_textures(d))
 		*t = 0;
+	for(auto& model : d.model_textures)
+		model.fill(0);
 	d.vertex_arrays.fill(0);
 	d.vertex_buffers.fill(0);
 	d.flat_map_element_buffer = 0;

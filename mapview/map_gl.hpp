@@ -18,6 +18,8 @@ namespace map {
 void load_map(sys::state& s);
 // Deletes the map's GL objects; the display data is no longer loaded. Does nothing when not loaded.
 void release(display_data& d);
+// The same for the state's map, in the form of ogl::renderer_data::release_map.
+void release_map(sys::state& s);
 // The vertex arrays and buffers of the mesh slots: the two surface grids with their element buffers,
 // the lists that exist at load time uploaded, and every slot's vertex layout but the models'. Run by
 // load_map with the context current.

@@ -281,9 +281,14 @@ void center_map_on_province(sys::state& s, dcon::province_id p) noexcept {
 		std::clamp(1.0f - mid.y / float(m.map_data.size_y), 0.0f, 1.0f));
 }
 
-void update_province_highlight(display_data& d, sys::state const& s, dcon::province_id selected) {
+void update_province_highlight(display_data& d, sys::state& s, dcon::province_id selected) {
 	d.province_highlight_colors.assign(size_t(s.container.province_size()) + 1, 0);
-	// Until the scenes mark their own provinces, the selected one is highlighted.
+	// The scene marks its provinces (the nation-picking scene the player's); a scene that has not
+	// installed its handler marks the selected one.
+	if(auto const mark = s.current_scene.highlight_provinces) {
+		mark(s, d.province_highlight_colors, selected);
+		return;
+	}
 	if(selected && size_t(selected.value) < d.province_highlight_colors.size())
 		d.province_highlight_colors[selected.value] = highlight_value;
 }

@@ -334,13 +334,13 @@ void execute_notify_start_game(sys::state& s, dcon::nation_id) {
 	}
 	ai::take_ai_decisions(s);
 	s.game_started = 1;
-	s.current_scene.id = ui::scene_id::in_game;
+	std::atomic_ref<ui::scene_id>(s.current_scene.id).store(ui::scene_id::in_game);
 	map_selection_cleared(s);
 }
 
 void execute_notify_stop_game(sys::state& s, dcon::nation_id) {
 	s.game_started = 0;
-	s.current_scene.id = ui::scene_id::nation_picking;
+	std::atomic_ref<ui::scene_id>(s.current_scene.id).store(ui::scene_id::nation_picking);
 	map_selection_cleared(s);
 }
 

@@ -232,7 +232,7 @@ bool send_state_to_joining_client(sys::state& s, size_t slot) {
 	std::vector<uint8_t> early;
 	early.swap(cl.send_buffer);
 
-	auto const scene = s.current_scene.id;
+	auto const scene = std::atomic_ref<ui::scene_id>(s.current_scene.id).load();
 	if(scene == ui::scene_id::nation_picking) {
 		if(!std::atomic_ref<uint8_t>(nd.is_new_game).load()) {
 			if(nd.current_save_length == 0) {
@@ -425,7 +425,7 @@ bool client_load_received_save(sys::state& s) {
 	if(!ok) {
 		// The state is not the host's: it must never run a day, be saved or be sent.
 		network_error(s, "the host's save stream could not be read");
-		s.current_scene.id = ui::scene_id::game_over;
+		std::atomic_ref<ui::scene_id>(s.current_scene.id).store(ui::scene_id::game_over);
 		return false;
 	}
 	s.ui_refresh_requested.store(1);

@@ -5,6 +5,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -17,6 +18,9 @@
 
 namespace sys {
 struct state;
+}
+namespace text {
+struct layout;
 }
 
 namespace ui {
@@ -81,6 +85,8 @@ struct state {
 	sys::owned<element> end_screen_root;
 	sys::owned<element> select_states_root;
 	sys::owned<ui::tooltip_window> tooltip_window;
+	// The tooltip's text, laid out by the frame for the element or the province under the mouse.
+	sys::owned<text::layout> tooltip_text;
 
 	definitions_by_name defs_by_name;
 
@@ -120,6 +126,9 @@ struct state {
 	element* map_rank_legend = nullptr;
 	element* map_rec_legend = nullptr;
 
+	// A popup request may come from any thread: the three are written and read under popup_lock
+	// (an inner lock, taken with or without the game-state hold).
+	std::mutex popup_lock;
 	bool popup_pending = false;
 	std::string popup_title;
 	std::string popup_text;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/interface/interface_records.hpp"
 #include "core/make_state.hpp"
 #include "core/state.hpp"
 #include "engine/startup.hpp"
@@ -128,13 +129,62 @@ TEST_F(fixture_map, load_makes_every_mesh_and_texture_of_the_fixture) {
 	EXPECT_EQ(buffer_size(d.vertex_buffers[size_t(map::mesh_slot::globe_map)]), 201 * 201 * 4);
 	EXPECT_EQ(buffer_size(d.vertex_buffers[size_t(map::mesh_slot::borders)]), int(d.border_vertices.size() * 16));
 	ASSERT_FALSE(d.border_vertices.empty());
-	// The arrow layout: five attributes from binding 0, 18 bytes apart.
-	GLint stride = 0, kind_offset = 0;
-	auto const arrows = d.vertex_arrays[size_t(map::mesh_slot::attack_arrows)];
-	glGetVertexArrayIndexediv(arrows, 0, GL_VERTEX_BINDING_STRIDE, &stride);
-	glGetVertexArrayIndexediv(arrows, 4, GL_VERTEX_ATTRIB_RELATIVE_OFFSET, &kind_offset);
-	EXPECT_EQ(stride, 18);
-	EXPECT_EQ(kind_offset, 16);
+	// Each slot's layout: the record's stride at binding 0 and its attributes (size, type, normalised,
+	// offset), read back from the vertex array.
+	struct attribute {
+		GLint size;
+		GLenum type;
+		bool normalised;
+		GLint offset;
+	};
+	struct layout {
+		map::mesh_slot slot;
+		GLint stride;
+		std::vector<attribute> attributes;
+	};
+	std::vector<attribute> const line{{2, GL_UNSIGNED_SHORT, true, 0}, {2, GL_SHORT, true, 4}, {1, GL_UNSIGNED_BYTE, true, 8},
+		{1, GL_UNSIGNED_SHORT, true, 10}};
+	std::vector<attribute> const border{{2, GL_UNSIGNED_SHORT, true, 0}, {2, GL_SHORT, true, 4}, {2, GL_SHORT, true, 8},
+		{1, GL_UNSIGNED_BYTE, true, 12}, {1, GL_UNSIGNED_SHORT, true, 14}};
+	std::vector<attribute> const arrow{{2, GL_UNSIGNED_SHORT, true, 0}, {2, GL_SHORT, true, 4}, {2, GL_SHORT, true, 8},
+		{2, GL_UNSIGNED_SHORT, true, 12}, {1, GL_UNSIGNED_BYTE, true, 16}};
+	std::vector<attribute> const text{{2, GL_FLOAT, false, 0}, {2, GL_FLOAT, false, 8}, {2, GL_FLOAT, false, 16},
+		{2, GL_FLOAT, false, 24}, {1, GL_FLOAT, false, 32}};
+	std::vector<attribute> const quad{{2, GL_UNSIGNED_SHORT, true, 0}, {2, GL_UNSIGNED_SHORT, true, 4}};
+	std::vector<attribute> const position{{2, GL_UNSIGNED_SHORT, true, 0}};
+	using ms = map::mesh_slot;
+	std::vector<layout> const layouts{{ms::flat_map, 4, position}, {ms::globe_map, 4, position}, {ms::drag_box, 4, position},
+		{ms::borders, 16, border}, {ms::coastal_borders, 16, border}, {ms::rivers, 12, line}, {ms::railroads, 12, line},
+		{ms::move_arrows, 18, arrow}, {ms::attack_arrows, 18, arrow}, {ms::retreat_arrows, 18, arrow},
+		{ms::strategy_arrows, 18, arrow}, {ms::objective_arrows, 18, arrow}, {ms::other_objective_arrows, 18, arrow},
+		{ms::map_labels, 36, text}, {ms::province_labels, 36, text}, {ms::selection_markers, 8, quad},
+		{ms::capital_markers, 8, quad}};
+	for(auto const& l : layouts) {
+		auto const vao = d.vertex_arrays[size_t(l.slot)];
+		GLint stride = 0, bound = 0;
+		glGetVertexArrayIndexediv(vao, 0, GL_VERTEX_BINDING_STRIDE, &stride);
+		glGetVertexArrayIndexediv(vao, 0, GL_VERTEX_BINDING_BUFFER, &bound);
+		EXPECT_EQ(stride, l.stride) << int(l.slot);
+		EXPECT_EQ(uint32_t(bound), d.vertex_buffers[size_t(l.slot)]) << int(l.slot);
+		for(GLuint a = 0; a < 6; ++a) {
+			GLint enabled = 0, size = 0, type = 0, normalised = 0, offset = 0, binding = -1;
+			glGetVertexArrayIndexediv(vao, a, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
+			EXPECT_EQ(enabled != 0, a < l.attributes.size()) << int(l.slot) << " attribute " << a;
+			if(a >= l.attributes.size())
+				continue;
+			glGetVertexArrayIndexediv(vao, a, GL_VERTEX_ATTRIB_ARRAY_SIZE, &size);
+			glGetVertexArrayIndexediv(vao, a, GL_VERTEX_ATTRIB_ARRAY_TYPE, &type);
+			glGetVertexArrayIndexediv(vao, a, GL_VERTEX_ATTRIB_ARRAY_NORMALIZED, &normalised);
+			glGetVertexArrayIndexediv(vao, a, GL_VERTEX_ATTRIB_RELATIVE_OFFSET, &offset);
+			glGetVertexArrayIndexediv(vao, a, GL_VERTEX_ATTRIB_BINDING, &binding);
+			auto const& want = l.attributes[a];
+			EXPECT_EQ(size, want.size) << int(l.slot) << " attribute " << a;
+			EXPECT_EQ(GLenum(type), want.type) << int(l.slot) << " attribute " << a;
+			EXPECT_EQ(normalised != 0, want.normalised) << int(l.slot) << " attribute " << a;
+			EXPECT_EQ(offset, want.offset) << int(l.slot) << " attribute " << a;
+			EXPECT_EQ(binding, 0) << int(l.slot) << " attribute " << a;
+		}
+	}
 
 	// Per-pixel textures hold the map's arrays as they are.
 	size_t const pixels = size_t(d.size_x) * d.size_y;
@@ -189,6 +239,13 @@ TEST_F(fixture_map, release_deletes_every_name_and_a_reload_makes_them_again) {
 	auto const arrays = d.vertex_arrays;
 	auto const buffers = d.vertex_buffers;
 	uint32_t const elements = d.globe_map_element_buffer;
+	// The fixture's cube model has its texture.
+	std::vector<uint32_t> model_textures;
+	for(auto const& model : d.model_textures)
+		for(uint32_t t : model)
+			if(t)
+				model_textures.push_back(t);
+	ASSERT_FALSE(model_textures.empty());
 
 	map::release(d);
 	EXPECT_FALSE(d.loaded);
@@ -201,6 +258,11 @@ TEST_F(fixture_map, release_deletes_every_name_and_a_reload_makes_them_again) {
 		EXPECT_EQ(d.vertex_buffers[k], 0u);
 	}
 	EXPECT_FALSE(glIsBuffer(elements));
+	for(uint32_t t : model_textures)
+		EXPECT_FALSE(glIsTexture(t)) << t;
+	for(auto const& model : d.model_textures)
+		for(uint32_t t : model)
+			EXPECT_EQ(t, 0u);
 	for(uint32_t* t : map::map_textures(d))
 		EXPECT_EQ(*t, 0u);
 	// A second release, of data no longer loaded, changes nothing.
@@ -235,13 +297,13 @@ TEST_F(fixture_map, release_deletes_every_name_and_a_reload_makes_them_again) {
 
 TEST_F(fixture_map, runtime_uploads_reach_their_slots_only_while_loaded) {
 	GL_TEST_REQUIRE_CONTEXT();
-	load();
 	auto& d = data();
 	auto& s = *world;
-
-	// The selection's highlight.
+	// A load (or reload) starts with no highlight; the next frame's update puts the selection's back.
 	s.map_view.selected_province = dcon::province_id{3};
-	s.map_view.selection_changed = true;
+	s.map_view.selection_changed = false;
+	load();
+	EXPECT_EQ(read_province_texture(d.province_highlight_texture, 1)[3], 0u);
 	map::update(s, 1'000'000);
 	auto const highlight = read_province_texture(d.province_highlight_texture, 1);
 	EXPECT_EQ(highlight[3], 0x2B2B2B2Bu);
@@ -269,6 +331,17 @@ TEST_F(fixture_map, runtime_uploads_reach_their_slots_only_while_loaded) {
 	map::refresh_fog_of_war(d, s);
 	auto const seen = read_province_texture(d.province_fow_texture, 1);
 	EXPECT_EQ(seen[1], 0xFFFFFFFFu);
+	// With the fog on and no player nothing is seen; entry 0 belongs to no province.
+	auto const player = s.local_player_nation;
+	s.local_player_nation = dcon::nation_id{};
+	s.user_settings.fow_enabled = true;
+	map::refresh_fog_of_war(d, s);
+	s.user_settings.fow_enabled = false;
+	s.local_player_nation = player;
+	auto const unseen = read_province_texture(d.province_fow_texture, 1);
+	EXPECT_EQ(unseen[0], 0xFFFFFFFFu);
+	for(uint32_t p = 1; p <= s.container.province_size(); ++p)
+		EXPECT_EQ(unseen[p], 0x7B7B7B7Bu) << p;
 	EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 
 	// Released, the uploads touch no GL object (a context-less run takes the same path).

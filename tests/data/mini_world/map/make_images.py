@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes the map images of the mini world: provinces.bmp, terrain.bmp and rivers.bmp, the map's
 textures in terrain/ (4 x 4 mid-grey DDS files and the 64 x 64 terrain sheet), and the map items the
-map draws: the arrow TGA files and the capital marker in ../gfx/mapitems, ../gfx/test/selection.dds
-and ../gfx/anims/railroad.dds.
+map draws: the arrow TGA files and the capital marker in ../gfx/mapitems, ../gfx/test/selection.dds,
+../gfx/anims/railroad.dds and the cube model's ../gfx/anims/cube_tex.dds.
 
 Run it from anywhere; it writes beside itself. The output depends only on this file and
 definition.csv, so running it again gives the same bytes.
@@ -164,6 +164,8 @@ def write_textures():
     write_into("../gfx/mapitems/building_capital.dds", argb_dds(4, 4, (230, 190, 40, 255)))
     write_into("../gfx/test/selection.dds", argb_dds(4, 4, (255, 255, 255, 255)))
     write_into("../gfx/anims/railroad.dds", argb_dds(4, 4, (60, 50, 40, 255)))
+    # The texture the cube model's material names.
+    write_into("../gfx/anims/cube_tex.dds", argb_dds(4, 4, (200, 120, 40, 255)))
 
 
 def main():

@@ -1,0 +1,252 @@
+#include "gui/frame/game_updates.hpp"
+
+#include <atomic>
+
+#include "commands/economy.hpp"
+#include "commands/event_choices.hpp"
+#include "core/interface/interface_records.hpp"
+#include "core/state.hpp"
+#include "gamerules/nations/nations.hpp"
+#include "graphics/sound.hpp"
+#include "gui/element.hpp"
+#include "gui/element_kinds.hpp"
+#include "gui/frame/frame.hpp"
+#include "gui/frame/scenes.hpp"
+#include "mapview/fog_of_war.hpp"
+#include "mapview/map_uploads.hpp"
+
+namespace ui {
+
+namespace {
+
+using ns = notification_sound;
+constexpr uint8_t x = no_setting;
+
+constexpr notification_routing r(uint8_t a, uint8_t b = x, uint8_t c = x, ns sound = ns::none) {
+	return notification_routing{ { a, b, c }, sound };
+}
+constexpr notification_routing r1(uint8_t a, ns sound) {
+	return r(a, x, x, sound);
+}
+constexpr notification_routing r2(uint8_t a, uint8_t b, ns sound) {
+	return r(a, b, x, sound);
+}
+
+constexpr std::array<notification_routing, notification_type_count> routing_table = {
+	r1(0, ns::revolt), r2(2, 1, ns::declaration_of_war), r(3), r(4, 5), r(6), r(7), r(8), r(9), r(10),
+	r1(11, ns::election), r1(12, ns::election), r(13), r2(14, 16, ns::peace), r2(15, 17, ns::failure_blip), r(18), r(19),
+	r1(20, ns::new_factory), r1(21, ns::infrastructure), r1(22, ns::fortification), r1(23, ns::coaling_station),
+	r(24), r(25), r(26), r(27), r1(28, ns::technology_finished), r(29), r(x, 30), r(x, 31), r(34), r(35), r(36), r(37),
+	r(38, 39), r(40, 41), r(42, 43), r(44, 45), r2(46, 47, ns::success_blip), r(48, 49), r2(50, 51, ns::failure_blip),
+	r1(52, ns::success_blip), r(53), r2(54, 55, ns::failure_blip), r1(56, ns::success_blip), r1(57, ns::failure_blip),
+	r(58, 61), r(59, 62), r(60, 63), r(64), r(65, 66), r(67, 68, 69), r(70, 71), r(72, 73), r(74, 75), r(76, 77), r(78),
+	r(79), r(81, 80), r2(82, 84, ns::success_blip), r2(83, 85, ns::failure_blip), r1(86, ns::success_blip), r(87),
+	r2(x, 88, ns::failure_blip), r(89), r(90), r(91), r(92), r(95), r(96), r(97), r1(98, ns::land_unit_finished),
+	r1(99, ns::naval_unit_finished), r(100), r1(101, ns::chat_message),
+};
+
+sound::sound_file* sound_of(sound::sound_set& set, notification_sound n) {
+	switch(n) {
+	case ns::revolt: return &set.revolt_sound;
+	case ns::declaration_of_war: return &set.declaration_of_war_sound;
+	case ns::election: return &set.election_held_sound;
+	case ns::peace: return &set.peace_sound;
+	case ns::failure_blip: return &set.failure_blip_sound;
+	case ns::success_blip: return &set.success_blip_sound;
+	case ns::new_factory: return &set.new_factory_sound;
+	case ns::infrastructure: return &set.infrastructure_sound;
+	case ns::fortification: return &set.fortification_sound;
+	case ns::coaling_station: return &set.coaling_station_sound;
+	case ns::technology_finished: return &set.technology_finished_sound;
+	case ns::land_unit_finished: return &set.land_unit_finished_sound;
+	case ns::naval_unit_finished: return &set.naval_unit_finished_sound;
+	case ns::chat_message: return &set.chat_message_sound;
+	default: return nullptr;
+	}
+}
+
+void play(sys::state& s, sound::sound_file& (*pick)(sound::sound_set&)) {
+	if(auto* set = sound::get_sound_set(s))
+		sound::play_effect_sound(s, pick(*set), sound::effect_volume(s));
+}
+sound::sound_file& attention(sound::sound_set& set) {
+	return set.attention_sound;
+}
+sound::sound_file& minor_blip(sound::sound_set& set) {
+	return set.minor_blip_sound;
+}
+
+// At most one technology leaves the queue per update.
+void advance_research_queue(sys::state& s) {
+	auto& queue = s.ui_data.research_queue;
+	auto const n = s.local_player_nation;
+	if(queue.empty() || !n || s.container.nation.current_research[n])
+		return;
+	for(size_t i = 0; i < queue.size(); ++i) {
+		auto const tech = queue[i];
+		auto const& known = s.container.nation.active_technologies;
+		bool const has = tech && tech.value <= known.key_count() && known.get(n, tech);
+		if(has) {
+			queue.erase(queue.begin() + int64_t(i));
+			return;
+		}
+		if(command::can_start_research(s, n, command::start_research_data{ tech })) {
+			command::post::start_research(s, n, tech);
+			queue.erase(queue.begin() + int64_t(i));
+			return;
+		}
+	}
+}
+
+void drain_rings(sys::state& s) {
+	auto& c = s.container;
+	{
+		event::pending_national_event e;
+		while(s.new_national_event_queue.pop(e)) {
+			if(auto const choice = e.e ? c.national_event.auto_choice[e.e] : uint8_t(0))
+				command::post::make_national_event_choice(s, e, uint8_t(choice - 1));
+			else
+				play(s, &attention); // the event windows come with their own classes
+		}
+	}
+	{
+		event::pending_free_national_event e;
+		while(s.new_free_national_event_queue.pop(e)) {
+			if(auto const choice = e.e ? c.free_national_event.auto_choice[e.e] : uint8_t(0))
+				command::post::make_free_national_event_choice(s, e, uint8_t(choice - 1));
+			else
+				play(s, &attention);
+		}
+	}
+	{
+		event::pending_provincial_event e;
+		while(s.new_provincial_event_queue.pop(e)) {
+			if(auto const choice = e.e ? c.provincial_event.auto_choice[e.e] : uint8_t(0))
+				command::post::make_provincial_event_choice(s, e, uint8_t(choice - 1));
+			else
+				play(s, &minor_blip);
+		}
+	}
+	{
+		event::pending_free_provincial_event e;
+		while(s.new_free_provincial_event_queue.pop(e)) {
+			if(auto const choice = e.e ? c.free_provincial_event.auto_choice[e.e] : uint8_t(0))
+				command::post::make_free_provincial_event_choice(s, e, uint8_t(choice - 1));
+			else
+				play(s, &minor_blip);
+		}
+	}
+	// The end-of-combat popups and the request windows come with their classes: until then the
+	// reports and requests are taken off their rings and not shown.
+	{
+		military::land_battle_report report;
+		while(s.land_battle_reports.pop(report)) { }
+		military::naval_battle_report naval;
+		while(s.naval_battle_reports.pop(naval)) { }
+	}
+	{
+		diplomatic_message::message m;
+		bool any = false;
+		while(s.diplomatic_request_queue.pop(m))
+			any = true;
+		if(any) {
+			if(auto* set = sound::get_sound_set(s))
+				sound::play_effect_sound(s, set->message_window_sound, sound::interface_volume(s));
+		}
+	}
+	{
+		notification::message m;
+		while(s.notification_queue.pop(m)) {
+			(void)route_notification(s, m);
+			m.body = nullptr;
+		}
+	}
+}
+
+} // namespace
+
+notification_routing const& routing_of(uint8_t type) noexcept {
+	static constexpr notification_routing none{};
+	return type < notification_type_count ? routing_table[type] : none;
+}
+
+uint8_t notification_handling(sys::state const& s, notification::message const& m) noexcept {
+	auto const& routing = routing_of(m.type);
+	dcon::nation_id const nations[3] = { m.source, m.target, m.third };
+	auto const& settings = s.user_settings;
+	auto const player = s.local_player_nation;
+	uint8_t h = 0;
+	for(size_t i = 0; i < 3; ++i) {
+		auto const index = routing.setting[i];
+		if(index == no_setting)
+			continue;
+		auto const n = nations[i];
+		if(n && n == player)
+			h |= settings.self_message_settings[index];
+		else if(n && s.container.nation.is_interesting.get(n))
+			h |= settings.interesting_message_settings[index];
+		else
+			h |= settings.other_message_settings[index];
+	}
+	return h;
+}
+
+notification_outcome route_notification(sys::state& s, notification::message const& m) {
+	notification_outcome out;
+	uint8_t const h = notification_handling(s, m);
+	auto const player = s.local_player_nation;
+	bool const about_player = player && (m.source == player || m.target == player);
+	if(h & 1)
+		out.logged = true; // the message log's list, once the log window exists
+	bool const event_message = m.type == 20 || m.type == 21 || m.type == 22;
+	if((h & 2) && !(event_message && player && m.source == player)) {
+		out.popped_up = true;
+		if((h & 4) && s.network_mode == sys::network_mode_type::single_player) {
+			s.paused_by_popup.store(1);
+			out.paused = true;
+		}
+	}
+	auto const sound = routing_of(m.type).sound;
+	if(h != 0 && about_player && sound != notification_sound::none) {
+		out.sound = true;
+		if(auto* set = sound::get_sound_set(s)) {
+			if(auto* file = sound_of(*set, sound)) {
+				if(m.type == 72)
+					sound::play_ui_sound(s, *file, sound::effect_volume(s));
+				else
+					sound::play_effect_sound(s, *file, sound::effect_volume(s));
+			}
+		}
+	}
+	return out;
+}
+
+void update_ui_from_game(sys::state& s) {
+	uint8_t const refresh = s.ui_refresh_requested.exchange(0);
+	// The in-game interface's windows are built by their own classes once they exist; the label flags
+	// are the map labels' own to take when they rebuild.
+	if(!refresh)
+		return;
+	map::refresh_fog_of_war(s.map_view.map_data, s);
+	advance_research_queue(s);
+	auto const& scene = s.current_scene;
+	scene.on_selection_update(s);
+	nations::update_ranking_lists(s);
+	if(scene.handles_game_messages)
+		drain_rings(s);
+	auto* root = scene_root(s);
+	auto const probes = probe_under_mouse(s, root);
+	if(root)
+		root->dispatch_update(s);
+	scene.on_game_state_update(s);
+	auto& ui = s.ui_data;
+	auto* tip = ui.tooltip_window.get();
+	if(auto* e = ui.last_tooltip_element; e && tip && tip->is_visible()) {
+		auto const kind = e->tooltip_kind(s);
+		if(kind == tooltip_behavior::rebuilt_after_updates || kind == tooltip_behavior::rebuilt_every_frame)
+			build_element_tooltip(s, *e, probes.tip.relative_location.x, probes.tip.relative_location.y,
+				(root ? root->base_data.size_y : 0) - 20, 10);
+	}
+}
+
+} // namespace ui

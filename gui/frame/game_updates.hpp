@@ -1,0 +1,55 @@
+// The interface's side of the game thread's announcements: the refresh flags, the rings of events,
+// battle reports, diplomatic requests and notifications, routed by the player's message settings.
+// Main thread only, from the frame.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "core/data_container_ids.hpp"
+
+namespace sys {
+struct state;
+}
+namespace notification {
+struct message;
+}
+
+namespace ui {
+
+inline constexpr uint8_t notification_type_count = 73;
+inline constexpr uint8_t no_setting = 0xFF;
+
+// Which named sound a notification type plays.
+enum class notification_sound : uint8_t {
+	none, revolt, declaration_of_war, election, peace, failure_blip, success_blip, new_factory, infrastructure,
+	fortification, coaling_station, technology_finished, land_unit_finished, naval_unit_finished, chat_message,
+};
+// Per notification type: the message setting consulted for its first, second and third nation
+// (no_setting: that nation is not consulted) and its sound.
+struct notification_routing {
+	std::array<uint8_t, 3> setting = { no_setting, no_setting, no_setting };
+	notification_sound sound = notification_sound::none;
+};
+[[nodiscard]] notification_routing const& routing_of(uint8_t type) noexcept;
+
+// The handling bits (1 log, 2 popup, 4 pause, 8 sound) of the message: the settings of its nations,
+// each read from the player's, the interesting or the others' array. Nation 0 is never the player.
+[[nodiscard]] uint8_t notification_handling(sys::state const& s, notification::message const& m) noexcept;
+
+// What the notifications of one update did: counted for the windows that list them.
+struct notification_outcome {
+	bool logged = false;
+	bool popped_up = false;
+	bool paused = false;
+	bool sound = false;
+};
+// Routes one message (the windows' lists take it when they exist).
+notification_outcome route_notification(sys::state& s, notification::message const& m);
+
+// Takes the refresh flags and, when a refresh was asked for, updates the map data, the research
+// queue, the rankings, drains the rings (only in a scene that handles game messages) and updates
+// the scene's tree and the tooltip.
+void update_ui_from_game(sys::state& s);
+
+} // namespace ui

@@ -1,0 +1,92 @@
+#include "gui/frame/roots.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "core/interface/interface_records.hpp"
+#include "core/state.hpp"
+#include "graphics/window_loop.hpp"
+#include "gui/container.hpp"
+#include "gui/factory.hpp"
+#include "mapview/map_mode_stand_in.hpp"
+#include "parsing/interface/font_ids.hpp"
+
+namespace ui {
+
+namespace {
+
+element_definition* definition_named(sys::state& s, std::string_view name) {
+	auto const id = find_definition_by_name(s, name);
+	if(!id || size_t(id.index()) >= s.ui_definitions.gui.size())
+		return nullptr;
+	return &s.ui_definitions.gui[size_t(id.index())];
+}
+
+constexpr std::string_view upper_left_names[] = { "state_info", "production_goods_name", "factory_info",
+	"new_factory_option", "ledger_legend_entry", "project_info" };
+constexpr std::string_view movable_names[] = { "pop_details_win", "trade_flow", "event_election_window",
+	"invest_project_window", "ledger", "province_view", "releaseconfirm", "build_factory", "defaultdiplomacydialog",
+	"gpselectdiplomacydialog", "makecbdialog", "declarewardialog", "setuppeacedialog", "setupcrisisbackdowndialog",
+	"endofnavalcombatpopup", "endoflandcombatpopup", "ingame_lobby_window" };
+
+template<typename T>
+void delete_element(T* e) {
+	delete e;
+}
+
+} // namespace
+
+void create_ui_roots(sys::state& s) {
+	auto& ui = s.ui_data;
+	for(auto const name : upper_left_names) {
+		if(auto* d = definition_named(s, name))
+			d->type = uint8_t(d->type & ~type_orientation_mask);
+	}
+	for(auto const name : movable_names) {
+		if(auto* d = definition_named(s, name); d && get_kind(*d) == element_kind::window)
+			d->data.window.window_flags = uint8_t(d->data.window.window_flags | window_moveable);
+	}
+	if(auto* d = definition_named(s, "decision_entry")) {
+		d->position_x = 0;
+		d->position_y = 0;
+	}
+	if(auto* d = definition_named(s, "bg_main_menus"))
+		ui.main_menu_background = d->data.image.sprite;
+	// The front-end windows' own classes come later; generic windows stand in for them.
+	if(auto lobby = make_element_by_name<window>(s, "lobby")) {
+		auto* root = lobby.release();
+		ui.frontend_console_window = nullptr;
+		ui.frontend_chat_window = nullptr;
+		ui.nation_picker_root.reset(root, &delete_element<element>);
+		if(auto console = make_element_by_name<window>(s, "console_wnd")) {
+			ui.frontend_console_window = console.get();
+			console->set_visible(s, false);
+			root->add_child_to_front(std::move(console));
+		}
+		if(auto chat = make_element_by_name<window>(s, "ingame_lobby_window")) {
+			ui.frontend_chat_window = chat.get();
+			chat->set_visible(s, s.network_mode != sys::network_mode_type::single_player);
+			root->add_child_to_front(std::move(chat));
+		}
+	}
+	map::set_map_mode(s, 2);
+	ui.tooltip_font = text::name_to_font_id(s, "ToolTip_Font");
+}
+
+void set_root_size(sys::state& s, int32_t width, int32_t height) {
+	if(auto* root = s.ui_data.root.get()) {
+		root->base_data.size_x = int16_t(std::clamp(width, 0, 32767));
+		root->base_data.size_y = int16_t(std::clamp(height, 0, 32767));
+	}
+	if(auto* outliner = s.ui_data.outliner_window)
+		outliner->dispatch_update(s);
+}
+
+void set_ui_scale(sys::state& s, float scale) {
+	s.user_settings.ui_scale = scale;
+	float const usable = ::window::interface_scale(s);
+	set_root_size(s, int32_t(float(s.window_size.x_size) / usable), int32_t(float(s.window_size.y_size) / usable));
+}
+
+} // namespace ui

@@ -1,0 +1,790 @@
+#include "gui/frame/scenes.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include <glm/vec2.hpp>
+
+#include "commands/movement.hpp"
+#include "core/interface/interface_records.hpp"
+#include "core/state.hpp"
+#include "graphics/sound.hpp"
+#include "graphics/window_loop.hpp"
+#include "gui/container.hpp"
+#include "gui/frame/frame.hpp"
+#include "gui/frame/selection.hpp"
+#include "gui/interface_state.hpp"
+#include "gui/typed_payload.hpp"
+#include "mapview/map_mode_stand_in.hpp"
+#include "mapview/map_view.hpp"
+#include "mapview/projections.hpp"
+#include "mapview/unit_arrows.hpp"
+#include "mapview/render_pass.hpp"
+#include "network/notices.hpp"
+#include "queries/province_kinds.hpp"
+
+namespace ui {
+
+namespace {
+
+constexpr uint8_t shift_bit = 1;
+constexpr uint8_t ctrl_bit = 2;
+constexpr uint8_t map_mode_state_selection = 45;
+
+void nothing(sys::state&) { }
+void nothing_units(sys::state&, dcon::nation_id, dcon::province_id, uint8_t) { }
+void nothing_xy(sys::state&, int32_t, int32_t, uint8_t) { }
+void nothing_key(sys::state&, uint32_t, uint8_t) { }
+hit_result click_hit(sys::state&, hit_result const& click, hit_result const&) {
+	return click;
+}
+hit_result tip_hit(sys::state&, hit_result const&, hit_result const& tip) {
+	return tip;
+}
+element* nation_picker_root(sys::state& s) {
+	return s.ui_data.nation_picker_root.get();
+}
+element* in_game_root(sys::state& s) {
+	return s.ui_data.root.get();
+}
+element* select_states_root(sys::state& s) {
+	return s.ui_data.select_states_root.get();
+}
+element* end_screen_root(sys::state& s) {
+	return s.ui_data.end_screen_root.get();
+}
+
+// Every slot callable: the do-nothing forms, the game-over scene's keys and probes.
+scene_handlers base_record(scene_id id) {
+	scene_handlers r;
+	r.installed_id = id;
+	r.installed = true;
+	r.on_rbutton_selected_units = &nothing_units;
+	r.on_rbutton_province = &nothing_units;
+	r.on_lbutton_down_map = &nothing_xy;
+	r.on_drag_box_end = &nothing_xy;
+	r.on_map_click = &nothing;
+	r.translate_key = &ingame_translate_key;
+	r.on_key_down = &nothing_key;
+	r.console_print = &ingame_console_print;
+	r.render_map_icons = &nothing;
+	r.render_map = &render_map;
+	r.probe_map_icons = &click_hit;
+	r.probe_map_icon_tooltips = &tip_hit;
+	r.per_frame_update = &nothing;
+	r.on_selection_update = &nothing;
+	r.on_game_state_update = &nothing;
+	r.toggle_chat = &ingame_toggle_chat;
+	r.highlight_provinces = &highlight_selected_province;
+	return r;
+}
+
+void install(sys::state& s, scene_handlers const& record) {
+	scene_handlers const copy = record;
+	static_cast<scene_handlers&>(s.current_scene) = std::move(copy);
+}
+
+void store_id(sys::state& s, scene_id id) {
+	std::atomic_ref<scene_id>(s.current_scene.id).store(id);
+}
+
+int32_t window_width(sys::state const& s) {
+	return s.window_size.x_size;
+}
+int32_t window_height(sys::state const& s) {
+	return s.window_size.y_size;
+}
+
+void deselect_province(sys::state& s) {
+	auto& m = s.map_view;
+	m.selection_changed = bool(m.selected_province);
+	m.selected_province = dcon::province_id{};
+}
+
+void play_effect(sys::state& s, sound::sound_file& (*pick)(sound::sound_set&)) {
+	if(auto* set = sound::get_sound_set(s))
+		sound::play_effect_sound(s, pick(*set), sound::effect_volume(s));
+}
+
+// The key goes to the map when no top-bar window is open; arrows also drop the mouse-sensitive window.
+void key_to_map(sys::state& s, uint32_t key) {
+	auto& ui = s.ui_data;
+	if(ui.current_topbar_window && ui.current_topbar_window->is_visible())
+		return;
+	map::on_key_down(s.map_view, uint8_t(key));
+	if(key >= 37 && key <= 40) {
+		if(auto* m = ui.mouse_sensitive_target)
+			m->set_visible(s, false);
+		ui.mouse_sensitive_target = nullptr;
+	}
+}
+
+void show_in_front(sys::state& s, element* root, element* e) {
+	if(!e)
+		return;
+	if(root)
+		root->move_child_to_front(e);
+	e->set_visible(s, true);
+}
+
+template<typename Id>
+void purge_units(std::vector<Id>& v, auto&& keep) {
+	for(size_t i = v.size(); i-- > 0;) {
+		if(!keep(v[i])) {
+			v[i] = v.back();
+			v.pop_back();
+		}
+	}
+}
+
+template<typename Id>
+void toggle_in_group(std::vector<Id>& group, std::vector<Id> const& selected) {
+	for(auto const u : selected) {
+		auto it = std::find(group.begin(), group.end(), u);
+		if(it != group.end()) {
+			*it = group.back();
+			group.pop_back();
+		} else {
+			group.push_back(u);
+		}
+	}
+}
+
+} // namespace
+
+scene_handlers const& nation_picking_scene() {
+	static scene_handlers const r = [] {
+		auto r = base_record(scene_id::nation_picking);
+		r.get_root = &nation_picker_root;
+		r.is_lobby = 1;
+		r.is_game_over = 0;
+		r.stops_clock = 1;
+		r.shows_map = 1;
+		r.nation_picking_tooltips = 1;
+		r.handles_game_messages = 0;
+		r.no_fog_of_war = 1;
+		r.accepts_commands = 0;
+		r.selection_borders = 3;
+		r.release_ends_press = false;
+		r.on_map_click = &nation_picker_on_map_click;
+		r.on_key_down = &nation_picker_on_key_down;
+		r.console_print = &nation_picker_console_print;
+		r.toggle_chat = &nation_picker_toggle_chat;
+		r.highlight_provinces = &nation_picker_highlight;
+		return r;
+	}();
+	return r;
+}
+
+scene_handlers const& in_game_scene() {
+	static scene_handlers const r = [] {
+		auto r = base_record(scene_id::in_game);
+		r.get_root = &in_game_root;
+		r.is_lobby = 0;
+		r.is_game_over = 0;
+		r.stops_clock = 0;
+		r.shows_map = 1;
+		r.nation_picking_tooltips = 0;
+		r.handles_game_messages = 1;
+		r.no_fog_of_war = 0;
+		r.accepts_commands = 1;
+		r.selection_borders = 1;
+		r.release_ends_press = true;
+		r.on_rbutton_selected_units = &ingame_on_rbutton_map;
+		r.on_rbutton_province = &ingame_open_owner_diplomacy;
+		r.on_lbutton_down_map = &on_map_drag_box;
+		r.on_drag_box_end = &ingame_on_drag_select;
+		r.on_key_down = &ingame_on_key_down;
+		r.render_map_icons = &ingame_render_map_icons;
+		r.probe_map_icons = &ingame_probe_unit_icons;
+		r.probe_map_icon_tooltips = &ingame_probe_unit_icon_tooltips;
+		r.per_frame_update = &ingame_per_frame_update;
+		r.on_selection_update = &ingame_on_selection_update;
+		r.on_game_state_update = &ingame_on_game_update;
+		return r;
+	}();
+	return r;
+}
+
+scene_handlers const& state_selection_scene() {
+	static scene_handlers const r = [] {
+		auto r = base_record(scene_id::state_selection);
+		r.get_root = &select_states_root;
+		r.is_lobby = 0;
+		r.is_game_over = 0;
+		r.stops_clock = 0;
+		r.shows_map = 1;
+		r.nation_picking_tooltips = 0;
+		r.handles_game_messages = 0;
+		r.no_fog_of_war = 0;
+		r.accepts_commands = 1;
+		r.selection_borders = 2;
+		r.release_ends_press = false;
+		r.on_map_click = &state_selector_on_map_click;
+		r.on_key_down = &state_selector_on_key_down;
+		return r;
+	}();
+	return r;
+}
+
+scene_handlers const& game_over_scene() {
+	static scene_handlers const r = [] {
+		auto r = base_record(scene_id::game_over);
+		r.get_root = &end_screen_root;
+		r.is_lobby = 0;
+		r.is_game_over = 1;
+		r.stops_clock = 1;
+		r.shows_map = 0;
+		r.nation_picking_tooltips = 0;
+		r.handles_game_messages = 0;
+		r.no_fog_of_war = 0;
+		r.accepts_commands = 0;
+		r.selection_borders = 1;
+		r.release_ends_press = false;
+		r.translate_key = &keep_key;
+		r.render_map = &nothing;
+		return r;
+	}();
+	return r;
+}
+
+scene_id current_scene_id(sys::state const& s) noexcept {
+	return std::atomic_ref<scene_id const>(s.current_scene.id).load();
+}
+
+void switch_scene(sys::state& s, scene_id id) {
+	switch(id) {
+	case scene_id::nation_picking:
+		store_id(s, id);
+		install(s, nation_picking_scene());
+		break;
+	case scene_id::game_over:
+		store_id(s, id);
+		install(s, game_over_scene());
+		break;
+	case scene_id::in_game:
+		if(s.current_scene.installed && s.current_scene.installed_id == scene_id::state_selection) {
+			s.state_selection_pending = 0;
+			s.state_selection_states.clear();
+			map::set_map_mode(s, s.map_mode_before_selection);
+		}
+		store_id(s, id);
+		install(s, in_game_scene());
+		break;
+	case scene_id::state_selection:
+		store_id(s, id);
+		install(s, state_selection_scene());
+		s.map_mode_before_selection = s.map_view.active_map_mode;
+		map::set_map_mode(s, map_mode_state_selection);
+		deselect_province(s);
+		break;
+	default:
+		if(uint8_t(id) >= 5)
+			s.ui_refresh_requested.store(1);
+		break;
+	}
+}
+
+void sync_scene(sys::state& s) {
+	auto const id = current_scene_id(s);
+	if(!s.current_scene.installed || s.current_scene.installed_id != id)
+		switch_scene(s, id);
+}
+
+element* scene_root(sys::state& s) {
+	return s.current_scene.get_root ? s.current_scene.get_root(s) : nullptr;
+}
+
+// ---- mouse
+
+void on_lbutton_down_map(sys::state& s, int32_t x, int32_t y, uint8_t modifiers) {
+	map::on_lbutton_down(s.map_view, x, y);
+	s.mouse_state.drag_start_x = x;
+	s.mouse_state.drag_start_y = y;
+	if(s.current_scene.on_lbutton_down_map)
+		s.current_scene.on_lbutton_down_map(s, x, y, modifiers);
+}
+
+void on_lbutton_up(sys::state& s, int32_t x, int32_t y, uint8_t modifiers) {
+	auto& ui = s.ui_data;
+	auto const& scene = s.current_scene;
+	s.mouse_state.left_mouse_dragged = 0;
+	if(auto* d = ui.drag_target) {
+		ui.drag_target = nullptr;
+		d->on_drag_end(s);
+	}
+	bool const act_on_release = s.user_settings.left_mouse_click_mode != 0;
+	auto const mods = sys::key_modifiers(modifiers);
+	if(act_on_release && ui.left_mouse_down_on) {
+		auto* d = ui.left_mouse_down_on;
+		auto* u = ui.under_mouse;
+		auto const rel = ui.relative_mouse_location;
+		if(!scene.release_ends_press) {
+			if(u == d)
+				u->dispatch_lbutton_up(s, rel.x, rel.y, mods, true);
+			else
+				d->dispatch_lbutton_up(s, rel.x, rel.y, mods, false);
+		} else if(u == d) {
+			ui.left_mouse_down_on = nullptr;
+			u->dispatch_lbutton_up(s, rel.x, rel.y, mods, true);
+		} else if(!s.mouse_state.is_dragging) {
+			d->dispatch_lbutton_up(s, rel.x, rel.y, mods, false);
+			ui.left_mouse_down_on = nullptr;
+			if(ui.held_signal) {
+				typed_payload metrics(held_button_signal{});
+				d->dispatch_broadcast(s, metrics);
+				ui.held_signal = false;
+			}
+		}
+	}
+	auto const clicked = map::on_lbutton_up(s, x, y, window_width(s), window_height(s));
+	if(clicked.play_click_sound) {
+		if(sound::get_sound_set(s))
+			sound::play_ui_sound(s, sound::random_province_click_sound(s), clicked.volume);
+	}
+	if(scene.on_map_click)
+		scene.on_map_click(s);
+	if(!act_on_release || !ui.left_mouse_down_on || !scene.release_ends_press) {
+		ui.held_frames = 0;
+		finish_map_click(s, x, y, modifiers);
+	}
+	// The button is up: a press that stays remembered no longer repeats.
+	ui.held_signal = false;
+}
+
+void finish_map_click(sys::state& s, int32_t x, int32_t y, uint8_t modifiers) {
+	auto& ms = s.mouse_state;
+	auto& ui = s.ui_data;
+	int32_t const t = int32_t(std::ceil(float(s.window_size.x_size) * 0.0025f));
+	bool const moved = std::abs(ms.drag_start_x - x) > t || std::abs(ms.drag_start_y - y) > t;
+	ui.held_frames = 0;
+	::window::set_cursor(s, ::window::cursor_type::normal);
+	if(!moved && ui.under_mouse) {
+		ms.is_dragging = 0;
+		return;
+	}
+	if(!ms.is_dragging)
+		return;
+	ms.is_dragging = 0;
+	if(!moved) {
+		set_selected_province(s, s.map_view.selected_province);
+		s.selected_armies.clear();
+		s.selected_navies.clear();
+		s.ui_refresh_requested.store(1);
+		return;
+	}
+	int32_t const left = std::min(ms.drag_start_x, x);
+	int32_t const top = std::min(ms.drag_start_y, y);
+	int32_t const right = std::max(ms.drag_start_x, x);
+	int32_t const bottom = std::max(ms.drag_start_y, y);
+	ms.drag_start_x = left;
+	ms.drag_start_y = top;
+	if(s.current_scene.on_drag_box_end)
+		s.current_scene.on_drag_box_end(s, right, bottom, modifiers);
+}
+
+int64_t map_pixel_index(uint32_t width, uint32_t height, float x, float y) noexcept {
+	if(width == 0 || height == 0 || !std::isfinite(x) || !std::isfinite(y))
+		return -1;
+	// A point on the map's right or top edge stays in the last column or row (not the next row's start).
+	auto const column = int64_t(std::clamp(std::trunc(float(width) * x), 0.0f, float(width - 1)));
+	auto const row = int64_t(std::clamp(std::trunc(float(height) - float(height) * y), 0.0f, float(height - 1)));
+	return int64_t(width) * row + column;
+}
+
+void on_rbutton_down_map(sys::state& s, int32_t x, int32_t y, uint8_t modifiers) {
+	auto const proj = uint8_t(s.user_settings.map_projection == 1 || s.user_settings.map_projection == 2 ? s.user_settings.map_projection : 0);
+	glm::vec2 const size(float(window_width(s)), float(window_height(s)));
+	glm::vec2 point;
+	if(!map::screen_to_map(s, glm::vec2(float(x), float(y)), size, proj, point))
+		return;
+	auto const& d = s.map_view.map_data;
+	bool const inside = point.x >= 0.0f && point.x <= 1.0f && point.y >= 0.0f && point.y <= 1.0f;
+	auto const index = inside ? map_pixel_index(d.size_x, d.size_y, point.x, point.y) : -1;
+	if(index >= 0 && size_t(index) < d.province_id_map.size()) {
+		if(sound::get_sound_set(s))
+			sound::play_ui_sound(s, sound::random_province_click_sound(s), sound::effect_volume(s));
+		dcon::province_id const p{ d.province_id_map[size_t(index)] };
+		auto const& scene = s.current_scene;
+		if(s.selected_armies.empty() && s.selected_navies.empty()) {
+			if(scene.on_rbutton_province)
+				scene.on_rbutton_province(s, s.local_player_nation, p, modifiers);
+		} else if(scene.on_rbutton_selected_units) {
+			scene.on_rbutton_selected_units(s, s.local_player_nation, p, modifiers);
+		}
+	} else {
+		deselect_province(s);
+	}
+}
+
+bool unit_icon_in_drag_box(sys::state& s, int32_t right, int32_t bottom, dcon::province_id p) {
+	auto const& d = s.map_view.map_data;
+	if(!p || d.size_x == 0 || d.size_y == 0)
+		return false;
+	auto const mid = s.container.province.mid_point[p];
+	glm::vec2 const map_pos(mid.x / float(d.size_x), 1.0f - mid.y / float(d.size_y));
+	glm::vec2 screen;
+	if(!map::map_to_screen(s, map_pos, glm::vec2(float(window_width(s)), float(window_height(s))), screen))
+		return false;
+	auto const sx = int32_t(screen.x);
+	auto const sy = int32_t(screen.y);
+	return s.mouse_state.drag_start_x <= sx && sx <= right && s.mouse_state.drag_start_y <= sy && sy <= bottom;
+}
+
+// ---- scene handlers
+
+void ingame_on_rbutton_map(sys::state& s, dcon::nation_id n, dcon::province_id p, uint8_t modifiers) {
+	bool const reset = (modifiers & shift_bit) == 0;
+	bool army_order = false;
+	bool navy_order = false;
+	for(auto const a : s.selected_armies) {
+		if(!command::can_move_army(s, n, a, p).empty()) {
+			command::post::move_army(s, n, a, p, reset);
+			army_order = true;
+		}
+	}
+	for(auto const v : s.selected_navies) {
+		if(!command::can_move_navy(s, n, v, p).empty()) {
+			command::post::move_navy(s, n, v, p, reset);
+			navy_order = true;
+		}
+	}
+	if(army_order)
+		play_effect(s, [](sound::sound_set& set) -> sound::sound_file& { return set.infantry_move_sound; });
+	else if(navy_order)
+		play_effect(s, [](sound::sound_set& set) -> sound::sound_file& { return set.sail_move_sound; });
+	else
+		play_effect(s, [](sound::sound_set& set) -> sound::sound_file& { return set.error_blip_sound; });
+}
+
+void ingame_open_owner_diplomacy(sys::state& s, dcon::nation_id n, dcon::province_id p, uint8_t) {
+	auto const owner = p ? s.container.province_ownership.nation[p] : dcon::nation_id{};
+	open_diplomacy_window(s, owner ? owner : n);
+}
+
+void on_map_drag_box(sys::state& s, int32_t x, int32_t y, uint8_t) {
+	s.mouse_state.drag_start_x = x;
+	s.mouse_state.drag_start_y = y;
+	s.mouse_state.is_dragging = 1;
+	::window::set_cursor(s, ::window::cursor_type::drag_select);
+}
+
+void ingame_on_drag_select(sys::state& s, int32_t right, int32_t bottom, uint8_t modifiers) {
+	auto& c = s.container;
+	auto const player = s.local_player_nation;
+	if((modifiers & shift_bit) == 0) {
+		s.selected_armies.clear();
+		s.selected_navies.clear();
+	}
+	if((modifiers & ctrl_bit) == 0) {
+		for(uint32_t i = 0; i < c.army_size(); ++i) {
+			auto const a = dcon::army_id::from_index(int32_t(i));
+			if(!c.army_is_valid(a) || c.army_control.controller[a] != player || c.army_transport.navy[a] || c.army.is_retreating.get(a))
+				continue;
+			if(unit_icon_in_drag_box(s, right, bottom, c.army_location.location[a]))
+				select_army(s, a);
+		}
+	}
+	auto const& d = s.map_view.map_data;
+	for(uint32_t i = 0; i < c.navy_size(); ++i) {
+		auto const v = dcon::navy_id::from_index(int32_t(i));
+		if(!c.navy_is_valid(v) || c.navy_control.controller[v] != player || c.navy.is_retreating.get(v))
+			continue;
+		auto const at = c.navy_location.location[v];
+		if(!at)
+			continue;
+		if(provinces::is_sea(s, at)) {
+			if(unit_icon_in_drag_box(s, right, bottom, at))
+				select_navy(s, v);
+		} else if(d.size_x != 0 && d.size_y != 0) {
+			auto const port = map::get_port_location(s, at);
+			glm::vec2 const map_pos(port.x / float(d.size_x), 1.0f - port.y / float(d.size_y));
+			glm::vec2 screen;
+			if(map::map_to_screen(s, map_pos, glm::vec2(float(window_width(s)), float(window_height(s))), screen)) {
+				auto const sx = int32_t(screen.x);
+				auto const sy = int32_t(screen.y);
+				if(s.mouse_state.drag_start_x <= sx && sx <= right && s.mouse_state.drag_start_y <= sy && sy <= bottom)
+					select_navy(s, v);
+			}
+		}
+	}
+	if(!s.selected_armies.empty())
+		s.selected_navies.clear();
+	if(!s.selected_armies.empty() || !s.selected_navies.empty()) {
+		if(auto* w = s.ui_data.province_window)
+			w->set_visible(s, false);
+		deselect_province(s);
+	}
+	s.ui_refresh_requested.store(1);
+}
+
+void nation_picker_on_map_click(sys::state& s) {
+	auto const p = s.map_view.selected_province;
+	auto const n = p ? s.container.province_ownership.nation[p] : dcon::nation_id{};
+	if(!n)
+		return;
+	if(s.network_mode == sys::network_mode_type::single_player) {
+		if(auto const old = s.local_player_nation)
+			s.container.nation.is_player_controlled.set(old, false);
+		s.container.nation.is_player_controlled.set(n, true);
+		s.local_player_nation = n;
+		if(auto* root = s.ui_data.nation_picker_root.get())
+			root->dispatch_update(s);
+	} else if(command::can_notify_player_picks_nation(s, s.local_player_nation, n)) {
+		command::post::notify_player_picks_nation(s, s.local_player_nation, n);
+	}
+}
+
+void state_selector_on_map_click(sys::state&) {
+	// The pending request's own choice handler comes with the request's windows; the selection mode
+	// shows the selectable states meanwhile.
+}
+
+uint32_t ingame_translate_key(sys::state& s, uint32_t key) {
+	if(s.ui_data.edit_target || !s.user_settings.wasd_for_map_movement)
+		return key;
+	switch(key) {
+	case 65: return 37;
+	case 83: return 40;
+	case 87: return 38;
+	case 68: return 39;
+	default: return key;
+	}
+}
+
+uint32_t keep_key(sys::state&, uint32_t key) {
+	return key;
+}
+
+void nation_picker_on_key_down(sys::state& s, uint32_t key, uint8_t modifiers) {
+	if(auto* root = s.ui_data.nation_picker_root.get();
+		root && root->dispatch_key_down(s, sys::virtual_key(key), sys::key_modifiers(modifiers)) == message_result::consumed)
+		return;
+	// Escape opens the main menu once it exists.
+	if(key == 9 && s.current_scene.toggle_chat)
+		s.current_scene.toggle_chat(s);
+	map::on_key_down(s.map_view, uint8_t(key));
+}
+
+void state_selector_on_key_down(sys::state& s, uint32_t key, uint8_t modifiers) {
+	if(auto* root = s.ui_data.select_states_root.get();
+		root && root->dispatch_key_down(s, sys::virtual_key(key), sys::key_modifiers(modifiers)) == message_result::consumed)
+		return;
+	map::on_key_down(s.map_view, uint8_t(key));
+	if(key == 27) {
+		switch_scene(s, scene_id::in_game);
+		if(auto* root = s.ui_data.root.get())
+			root->dispatch_update(s);
+	}
+}
+
+void use_control_group(sys::state& s, uint32_t group, uint8_t modifiers) {
+	if(group == 0 || group >= sys::control_group_count)
+		return;
+	auto& armies = s.army_control_groups[group];
+	auto& navies = s.navy_control_groups[group];
+	if(modifiers == ctrl_bit) {
+		toggle_in_group(armies, s.selected_armies);
+		toggle_in_group(navies, s.selected_navies);
+	} else {
+		for(auto const a : armies)
+			select_army(s, a);
+		for(auto const v : navies)
+			select_navy(s, v);
+	}
+	s.ui_refresh_requested.store(1);
+}
+
+void ingame_on_key_down(sys::state& s, uint32_t key, uint8_t modifiers) {
+	auto& ui = s.ui_data;
+	if(auto* root = ui.root.get();
+		root && root->dispatch_key_down(s, sys::virtual_key(key), sys::key_modifiers(modifiers)) == message_result::consumed)
+		return;
+	if(key == 27) {
+		if(ui.console_window && ui.console_window->is_visible()) {
+			ui.console_window->set_visible(s, false);
+		} else if(!s.selected_armies.empty() || !s.selected_navies.empty()) {
+			s.selected_armies.clear();
+			s.selected_navies.clear();
+			s.ui_refresh_requested.store(1);
+		} else if(auto* menu = ui.main_menu_window) {
+			show_in_front(s, ui.root.get(), menu);
+		}
+	} else if(key == 192 || key == 220) {
+		if(auto* console = ui.console_window)
+			console->set_visible(s, !console->is_visible());
+	} else if(key == 36) {
+		auto const player = s.local_player_nation;
+		if(auto const capital = player ? s.container.nation.capital[player] : dcon::province_id{}) {
+			s.map_view.zoom = std::max(s.map_view.zoom, 8.0f);
+			map::center_map_on_province(s, capital);
+		}
+	} else if(key == 9) {
+		if(s.current_scene.toggle_chat)
+			s.current_scene.toggle_chat(s);
+	} else if(key >= 49 && key <= 57) {
+		use_control_group(s, key - 48, modifiers);
+	} else if(key >= 97 && key <= 105) {
+		use_control_group(s, key - 96, modifiers);
+	}
+	key_to_map(s, key);
+}
+
+namespace {
+void console_print_to(sys::state& s, element* console, element* root, std::string_view text) {
+	if(!console)
+		return;
+	typed_payload payload{ std::string(text) };
+	if(console->on_message(s, payload) != message_result::consumed)
+		(void)send_up(console->parent, s, payload);
+	if(!console->is_visible())
+		show_in_front(s, root, console);
+}
+void toggle_chat_window(sys::state& s, element* chat, element* root) {
+	if(!chat)
+		return;
+	chat->set_visible(s, !chat->is_visible());
+	s.ui_data.edit_target = chat->find_child_by_name(s, "chat_edit_box");
+	if(root)
+		root->move_child_to_front(chat);
+}
+} // namespace
+
+void nation_picker_console_print(sys::state& s, std::string_view text) {
+	console_print_to(s, s.ui_data.frontend_console_window, s.ui_data.nation_picker_root.get(), text);
+}
+void ingame_console_print(sys::state& s, std::string_view text) {
+	console_print_to(s, s.ui_data.console_window, s.ui_data.root.get(), text);
+}
+void ingame_toggle_chat(sys::state& s) {
+	toggle_chat_window(s, s.ui_data.chat_window, s.ui_data.root.get());
+}
+void nation_picker_toggle_chat(sys::state& s) {
+	toggle_chat_window(s, s.ui_data.frontend_chat_window, s.ui_data.nation_picker_root.get());
+}
+
+void render_map(sys::state& s) {
+	map::update(s);
+	map::render(s);
+}
+
+namespace {
+bool map_icons_hidden(sys::state& s) {
+	auto const mode = s.map_view.active_map_mode;
+	return !s.ui_data.units_root || s.ui_data.ctrl_held || mode == 6 || mode == 11 || mode == 22;
+}
+xy_pair mouse_in_ui_units(sys::state const& s) {
+	float const scale = ::window::interface_scale(s);
+	return xy_pair{ int16_t(float(s.mouse_state.mouse_x) / scale), int16_t(float(s.mouse_state.mouse_y) / scale) };
+}
+} // namespace
+
+void ingame_render_map_icons(sys::state& s) {
+	auto& ui = s.ui_data;
+	auto const zoom = s.map_view.zoom;
+	if(!(zoom > 5.0f))
+		return;
+	if(ui.ctrl_held) {
+		if(zoom >= 15.0f && ui.province_values_root)
+			ui.province_values_root->dispatch_render(s, 0, 0);
+		return;
+	}
+	auto const mode = s.map_view.active_map_mode;
+	if((mode == 6 || mode == 11 || mode == 22) && ui.rgo_icons_root)
+		ui.rgo_icons_root->dispatch_render(s, 0, 0);
+	else if(ui.units_root)
+		ui.units_root->dispatch_render(s, 0, 0);
+}
+
+hit_result ingame_probe_unit_icons(sys::state& s, hit_result const& click, hit_result const&) {
+	if(click.under_mouse || map_icons_hidden(s))
+		return click;
+	auto const m = mouse_in_ui_units(s);
+	return s.ui_data.units_root->hit_test(s, m.x, m.y, mouse_probe::click);
+}
+
+hit_result ingame_probe_unit_icon_tooltips(sys::state& s, hit_result const&, hit_result const& tip) {
+	if(tip.under_mouse || map_icons_hidden(s))
+		return tip;
+	auto const m = mouse_in_ui_units(s);
+	return s.ui_data.units_root->hit_test(s, m.x, m.y, mouse_probe::tooltip);
+}
+
+void ingame_per_frame_update(sys::state& s) {
+	auto& c = s.container;
+	auto const player = s.local_player_nation;
+	auto const keep_army = [&](dcon::army_id a) { return a && c.army_is_valid(a) && c.army_control.controller[a] == player; };
+	auto const keep_navy = [&](dcon::navy_id v) { return v && c.navy_is_valid(v) && c.navy_control.controller[v] == player; };
+	purge_units(s.selected_armies, keep_army);
+	purge_units(s.selected_navies, keep_navy);
+	for(auto& g : s.army_control_groups)
+		purge_units(g, keep_army);
+	for(auto& g : s.navy_control_groups)
+		purge_units(g, keep_navy);
+}
+
+void ingame_on_selection_update(sys::state& s) {
+	auto& ui = s.ui_data;
+	auto const units = s.selected_armies.size() + s.selected_navies.size();
+	auto set = [&](element* e, bool visible) {
+		if(e)
+			e->set_visible(s, visible);
+	};
+	if(units >= 2) {
+		set(ui.multi_unit_window, true);
+		set(ui.army_status_window, false);
+	} else if(s.selected_armies.size() == 1) {
+		set(ui.multi_unit_window, false);
+		if(auto* w = ui.army_status_window) {
+			if(w->is_visible())
+				w->dispatch_update(s);
+			else
+				w->set_visible(s, true);
+		}
+	} else {
+		set(ui.multi_unit_window, false);
+		set(ui.army_status_window, false);
+	}
+	bool const unit_window = (ui.multi_unit_window && ui.multi_unit_window->is_visible()) ||
+		(ui.army_status_window && ui.army_status_window->is_visible());
+	if(unit_window) {
+		set(ui.province_window, false);
+		set(ui.land_combat_window, false);
+		set(ui.naval_combat_window, false);
+	}
+}
+
+void ingame_on_game_update(sys::state& s) {
+	auto& ui = s.ui_data;
+	auto const mode = s.map_view.active_map_mode;
+	if(mode != 1 && mode != 5)
+		map::set_map_mode(s, mode);
+	if(ui.rgo_icons_root)
+		ui.rgo_icons_root->dispatch_update(s);
+	if(ui.units_root)
+		ui.units_root->dispatch_update(s);
+	if(ui.ctrl_held && s.map_view.zoom >= 15.0f && ui.province_values_root)
+		ui.province_values_root->dispatch_update(s);
+}
+
+void nation_picker_highlight(sys::state& s, std::vector<uint32_t>& colors, dcon::province_id) {
+	auto const player = s.local_player_nation;
+	if(!player)
+		return;
+	auto& c = s.container;
+	for(uint32_t i = 0; i < c.province_size(); ++i) {
+		auto const p = dcon::province_id::from_index(int32_t(i));
+		if(c.province_ownership.nation[p] == player && size_t(p.value) < colors.size())
+			colors[size_t(p.value)] = highlight_value;
+	}
+}
+
+void highlight_selected_province(sys::state&, std::vector<uint32_t>& colors, dcon::province_id selected) {
+	if(selected && size_t(selected.value) < colors.size())
+		colors[size_t(selected.value)] = highlight_value;
+}
+
+} // namespace ui

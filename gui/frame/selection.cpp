@@ -1,0 +1,120 @@
+#include "gui/frame/selection.hpp"
+
+#include <algorithm>
+
+#include "core/interface/interface_records.hpp"
+#include "core/state.hpp"
+#include "graphics/sound.hpp"
+#include "gui/container.hpp"
+#include "gui/element.hpp"
+#include "gui/typed_payload.hpp"
+
+namespace ui {
+
+namespace {
+
+// The windows of these openers come with their own classes; until then none is made.
+void open_national_window(sys::state& s, element* window) {
+	if(!window || !s.ui_data.root)
+		return;
+	auto& ui = s.ui_data;
+	if(auto* open = ui.current_topbar_window)
+		open->set_visible(s, false);
+	ui.current_topbar_window = window;
+	window->set_visible(s, true);
+	ui.root->move_child_to_front(window);
+}
+
+template<typename Unit>
+void play_selection_sound(sys::state& s, bool army) {
+	if(auto* set = sound::get_sound_set(s))
+		sound::play_effect_sound(s, army ? set->infantry_selected_sound : set->sail_selected_sound, sound::effect_volume(s));
+}
+
+template<typename Id>
+bool remove_from_back(std::vector<Id>& v, Id x) {
+	for(size_t i = v.size(); i-- > 0;) {
+		if(v[i] == x) {
+			v[i] = v.back();
+			v.pop_back();
+			return true;
+		}
+	}
+	return false;
+}
+
+} // namespace
+
+void open_technology_window(sys::state& s) {
+	open_national_window(s, s.ui_data.technology_window);
+}
+void open_budget_window(sys::state& s) {
+	open_national_window(s, s.ui_data.budget_window);
+}
+void open_production_window(sys::state& s) {
+	open_national_window(s, s.ui_data.production_window);
+}
+void open_military_window(sys::state& s) {
+	open_national_window(s, s.ui_data.military_window);
+}
+void open_politics_window(sys::state& s) {
+	open_national_window(s, s.ui_data.politics_window);
+}
+void open_population_window(sys::state& s) {
+	open_national_window(s, s.ui_data.population_window);
+}
+void open_diplomacy_window(sys::state& s, dcon::nation_id n) {
+	auto* w = s.ui_data.diplomacy_window;
+	open_national_window(s, w);
+	if(w && n) {
+		typed_payload payload(n);
+		if(w->on_message(s, payload) != message_result::consumed)
+			(void)send_up(w->parent, s, payload);
+	}
+}
+
+void select_army(sys::state& s, dcon::army_id a) {
+	if(std::find(s.selected_armies.begin(), s.selected_armies.end(), a) != s.selected_armies.end())
+		return;
+	s.selected_armies.push_back(a);
+	s.ui_refresh_requested.store(1);
+	play_selection_sound<dcon::army_id>(s, true);
+}
+void select_navy(sys::state& s, dcon::navy_id v) {
+	if(std::find(s.selected_navies.begin(), s.selected_navies.end(), v) != s.selected_navies.end())
+		return;
+	s.selected_navies.push_back(v);
+	s.ui_refresh_requested.store(1);
+	play_selection_sound<dcon::navy_id>(s, false);
+}
+void deselect_army(sys::state& s, dcon::army_id a) {
+	if(remove_from_back(s.selected_armies, a))
+		s.ui_refresh_requested.store(1);
+}
+void deselect_navy(sys::state& s, dcon::navy_id v) {
+	if(remove_from_back(s.selected_navies, v))
+		s.ui_refresh_requested.store(1);
+}
+
+void set_selected_province(sys::state& s, dcon::province_id p) {
+	auto& ui = s.ui_data;
+	auto* w = ui.province_window;
+	if(!w)
+		return;
+	if(!p) {
+		w->set_visible(s, false);
+		return;
+	}
+	// The province window's own class takes the province when it exists; it reads the map's selection.
+	if(w->is_visible())
+		w->dispatch_update(s);
+	else
+		w->set_visible(s, true);
+	s.selected_armies.clear();
+	s.selected_navies.clear();
+	for(auto* hidden : { ui.naval_combat_window, ui.land_combat_window, ui.army_status_window, ui.multi_unit_window })
+		if(hidden)
+			hidden->set_visible(s, false);
+}
+
+} // namespace ui

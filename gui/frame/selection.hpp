@@ -1,0 +1,36 @@
+// The national windows' openers (at most one of them open at a time) and the map selection: armies,
+// navies and the province. Main thread only.
+#pragma once
+
+#include "core/data_container_ids.hpp"
+
+namespace sys {
+struct state;
+}
+
+namespace ui {
+
+// Each opener makes its window on first use from its GUI definition and adds it at the back of the
+// in-game root, hides the open one, shows its own and brings it to the front. A window whose class
+// the interface does not have yet is never made: its opener does nothing.
+void open_technology_window(sys::state& s);
+void open_budget_window(sys::state& s);
+void open_production_window(sys::state& s);
+void open_military_window(sys::state& s);
+void open_politics_window(sys::state& s);
+void open_population_window(sys::state& s);
+// The nation (0: none) is sent to the window as the selected nation.
+void open_diplomacy_window(sys::state& s, dcon::nation_id n);
+
+// Adds the unit to the selection (once): the interface refreshes and the selection sound plays.
+void select_army(sys::state& s, dcon::army_id a);
+void select_navy(sys::state& s, dcon::navy_id v);
+// Removes it (the last selected takes its place); nothing when it is not selected.
+void deselect_army(sys::state& s, dcon::army_id a);
+void deselect_navy(sys::state& s, dcon::navy_id v);
+
+// Shows the province in the province window and empties the unit selection; province 0 hides the
+// window. Nothing while there is no province window.
+void set_selected_province(sys::state& s, dcon::province_id p);
+
+} // namespace ui

@@ -1,0 +1,196 @@
+// The interface's handlers in the running window loop: SDL events pushed into the queue reach the
+// element under the mouse first (press, key, wheel, typed text) and the map otherwise (press, wheel,
+// held arrow key), and in the in-game scene a press and drag on the map arms the drag box and its
+// release ends it, normalised.
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/interface/interface_records.hpp"
+#include "core/make_state.hpp"
+#include "core/state.hpp"
+#include "graphics/window_loop.hpp"
+#include "gui/container.hpp"
+#include "gui/frame/frame.hpp"
+#include "gui/frame/scenes.hpp"
+#include "gui/frame/window_handlers.hpp"
+#include "gui/interface_state.hpp"
+#include "tests/support/gl_harness.hpp"
+
+namespace {
+
+struct recorder : ui::element {
+	std::vector<std::string> calls;
+	recorder() {
+		base_data.position_x = 100;
+		base_data.position_y = 100;
+		base_data.size_x = 200;
+		base_data.size_y = 100;
+	}
+	ui::message_result test_mouse(sys::state&, int32_t, int32_t, ui::mouse_probe) override {
+		return ui::message_result::consumed;
+	}
+	ui::message_result on_lbutton_down(sys::state& s, int32_t x, int32_t y, sys::key_modifiers) override {
+		calls.push_back("press " + std::to_string(x) + "," + std::to_string(y));
+		s.ui_data.edit_target = this; // takes the keyboard, as an edit box does
+		return ui::message_result::consumed;
+	}
+	ui::message_result on_key_down(sys::state&, sys::virtual_key key, sys::key_modifiers) override {
+		calls.push_back("key " + std::to_string(key));
+		return key == 65 ? ui::message_result::consumed : ui::message_result::unseen;
+	}
+	ui::message_result on_scroll(sys::state&, int32_t, int32_t, float amount, sys::key_modifiers) override {
+		calls.push_back("scroll " + std::to_string(int(amount)));
+		return ui::message_result::consumed;
+	}
+	void on_text(sys::state&, uint32_t cp) override {
+		calls.push_back("text " + std::to_string(cp));
+	}
+};
+
+struct seen_t {
+	int frames = 0;
+	recorder* target = nullptr;
+	bool map_press_seen = false;
+	float zoom_speed_before = 0.0f;
+	float zoom_speed_after = 0.0f;
+	bool left_key_held = false;
+	uint8_t armed_after_press = 0;
+	uint8_t armed_after_release = 1;
+	int32_t box_left = 0;
+	int32_t box_top = 0;
+} seen;
+
+// The display's own pointer is moved there too, so that its motion events (a capture or a grab
+// sends them) agree with the pushed ones.
+SDL_Window* window_of_test = nullptr;
+void push_motion(int x, int y, uint32_t buttons = 0) {
+	if(window_of_test)
+		SDL_WarpMouseInWindow(window_of_test, x, y);
+	SDL_Event e{};
+	e.type = SDL_MOUSEMOTION;
+	e.motion.x = x;
+	e.motion.y = y;
+	e.motion.state = buttons;
+	SDL_PushEvent(&e);
+}
+void push_button(bool down, int x, int y) {
+	SDL_Event e{};
+	e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+	e.button.button = SDL_BUTTON_LEFT;
+	e.button.x = x;
+	e.button.y = y;
+	SDL_PushEvent(&e);
+}
+void push_key(SDL_Keycode k) {
+	SDL_Event e{};
+	e.type = SDL_KEYDOWN;
+	e.key.keysym.sym = k;
+	SDL_PushEvent(&e);
+}
+void push_wheel() {
+	SDL_Event e{};
+	e.type = SDL_MOUSEWHEEL;
+	e.wheel.preciseY = 1.0f;
+	SDL_PushEvent(&e);
+}
+
+void frame(sys::state& s) {
+	window_of_test = s.window_data ? s.window_data->window : nullptr;
+	ui::on_frame_ui(s);
+	switch(++seen.frames) {
+	case 1:
+		push_motion(150, 130);
+		break;
+	case 2: // the frame found the element under the mouse: the press, a key, the wheel and text go to it
+		push_button(true, 150, 130);
+		push_button(false, 150, 130);
+		push_key(SDLK_a);
+		push_wheel();
+		{
+			SDL_Event e{};
+			e.type = SDL_TEXTINPUT;
+			e.text.text[0] = 'z';
+			SDL_PushEvent(&e);
+		}
+		break;
+	case 3: // on the map: the map takes the press and the wheel
+		s.ui_data.edit_target = nullptr;
+		seen.zoom_speed_before = s.map_view.zoom_velocity;
+		push_motion(500, 300);
+		break;
+	case 4:
+		push_button(true, 500, 300);
+		push_wheel();
+		break;
+	case 5:
+		seen.map_press_seen = s.map_view.left_button_down_on_map;
+		seen.zoom_speed_after = s.map_view.zoom_velocity;
+		push_button(false, 500, 300);
+		push_key(SDLK_LEFT);
+		break;
+	case 6:
+		seen.left_key_held = s.map_view.left_key;
+		// In game a press on the map arms the drag box; a release further away ends it.
+		// (Events are handled before the frame that would install the scene of a changed id.)
+		ui::switch_scene(s, ui::scene_id::in_game);
+		s.ui_refresh_requested.store(0);
+		push_button(true, 520, 330);
+		break;
+	case 7:
+		seen.armed_after_press = s.mouse_state.is_dragging;
+		push_motion(400, 250, SDL_BUTTON_LMASK);
+		push_button(false, 400, 250);
+		break;
+	case 8:
+		seen.armed_after_release = s.mouse_state.is_dragging;
+		seen.box_left = s.mouse_state.drag_start_x;
+		seen.box_top = s.mouse_state.drag_start_y;
+		::window::request_close();
+		break;
+	default:
+		break;
+	}
+}
+
+TEST(frame_input, pushed_events_reach_the_element_under_the_mouse_then_the_map) {
+	if(gltest::display_missing())
+		GTEST_SKIP() << "no display";
+	auto state = sys::make_state();
+	auto& s = *state;
+	ui::make_interface_roots(s);
+	auto picker = std::make_unique<ui::container>();
+	auto target = std::make_unique<recorder>();
+	seen = seen_t{};
+	seen.target = target.get();
+	picker->add_child_to_back(std::move(target));
+	s.ui_data.nation_picker_root.reset(picker.release(), [](ui::element* e) { delete e; });
+
+	::window::handlers h;
+	ui::install_interface_handlers(h);
+	h.create_ui_roots = nullptr; // the test made its own
+	h.on_frame = &frame;
+	::window::creation_settings settings;
+	settings.width = 640;
+	settings.height = 400;
+	settings.show_state = 0;
+	ASSERT_EQ(::window::run_window(s, settings, h), 0);
+
+	ASSERT_EQ(seen.frames, 8);
+	// Relative to the element, in interface units; the arrow it does not take goes on to the map.
+	EXPECT_EQ(seen.target->calls, (std::vector<std::string>{ "press 50,30", "key 65", "scroll 1", "text 122", "key 37" }));
+	EXPECT_TRUE(seen.map_press_seen);
+	EXPECT_NE(seen.zoom_speed_after, seen.zoom_speed_before);
+	EXPECT_TRUE(seen.left_key_held);
+	EXPECT_EQ(seen.armed_after_press, 1);
+	EXPECT_EQ(seen.armed_after_release, 0);
+	// The box ended normalised: its start is the smaller corner.
+	EXPECT_EQ(seen.box_left, 400);
+	EXPECT_EQ(seen.box_top, 250);
+}
+
+} // namespace
