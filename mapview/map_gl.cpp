@@ -11,6 +11,7 @@
 #include "core/state.hpp"
 #include "graphics/dds.hpp"
 #include "graphics/textures.hpp"
+#include "mapview/label_meshes.hpp"
 #include "mapview/map_meshes.hpp"
 #include "mapview/map_shaders.hpp"
 #include "mapview/models/unit_models.hpp"
@@ -284,6 +285,8 @@ void create_meshes(display_data& d) {
 		bind_slot(d, slot);
 		set_text_line_format(buffer_of(d, slot));
 	}
+	// Labels laid out before the load (or kept over a reload) reach their new buffers now.
+	upload_label_lists(d);
 	bind_slot(d, mesh_slot::drag_box);
 	set_position_format(buffer_of(d, mesh_slot::drag_box));
 	for(auto slot : {mesh_slot::selection_markers, mesh_slot::capital_markers}) {

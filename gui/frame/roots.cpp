@@ -9,7 +9,7 @@
 #include "graphics/window_loop.hpp"
 #include "gui/container.hpp"
 #include "gui/factory.hpp"
-#include "mapview/map_mode_stand_in.hpp"
+#include "mapview/map_modes/map_modes.hpp"
 #include "parsing/interface/font_ids.hpp"
 
 namespace ui {

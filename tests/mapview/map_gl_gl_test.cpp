@@ -295,6 +295,27 @@ TEST_F(fixture_map, release_deletes_every_name_and_a_reload_makes_them_again) {
 	EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
+// Labels laid out while nothing was loaded reach the buffers the load makes.
+TEST_F(fixture_map, labels_laid_out_before_the_load_reach_their_buffers) {
+	GL_TEST_REQUIRE_CONTEXT();
+	auto& d = data();
+	map::release(d);
+	d.map_label_vertices.assign(6, map::text_line_vertex{ {0.5f, 0.5f}, {1.0f, 1.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}, 0.01f });
+	d.province_label_vertices.assign(12, map::text_line_vertex{});
+	load();
+	auto const size_of = [&](map::mesh_slot slot) {
+		glBindBuffer(GL_ARRAY_BUFFER, d.vertex_buffers[size_t(slot)]);
+		GLint bytes = 0;
+		glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &bytes);
+		glBindBuffer(GL_ARRAY_BUFFER, 0);
+		return bytes;
+	};
+	EXPECT_EQ(size_of(map::mesh_slot::map_labels), GLint(6 * sizeof(map::text_line_vertex)));
+	EXPECT_EQ(size_of(map::mesh_slot::province_labels), GLint(12 * sizeof(map::text_line_vertex)));
+	d.map_label_vertices.clear();
+	d.province_label_vertices.clear();
+}
+
 TEST_F(fixture_map, runtime_uploads_reach_their_slots_only_while_loaded) {
 	GL_TEST_REQUIRE_CONTEXT();
 	auto& d = data();
