@@ -11,3 +11,4 @@
 namespace ui {
 class scrollbar : public container { };
 }
+#include "gui/kinds/shortcuts.hpp"
