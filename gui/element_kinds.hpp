@@ -7,8 +7,5 @@
 #include "gui/element.hpp"
 #include "gui/kinds/buttons.hpp"
 #include "gui/kinds/texts.hpp"
-
-namespace ui {
-class scrollbar : public container { };
-}
 #include "gui/kinds/shortcuts.hpp"
+#include "gui/kinds/scrollbar.hpp"
