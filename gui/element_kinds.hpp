@@ -9,3 +9,4 @@
 #include "gui/kinds/texts.hpp"
 #include "gui/kinds/shortcuts.hpp"
 #include "gui/kinds/scrollbar.hpp"
+#include "gui/kinds/edit_box.hpp"
