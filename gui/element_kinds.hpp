@@ -10,3 +10,4 @@
 #include "gui/kinds/shortcuts.hpp"
 #include "gui/kinds/scrollbar.hpp"
 #include "gui/kinds/edit_box.hpp"
+#include "gui/kinds/line_graph.hpp"
