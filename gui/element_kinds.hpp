@@ -11,3 +11,4 @@
 #include "gui/kinds/scrollbar.hpp"
 #include "gui/kinds/edit_box.hpp"
 #include "gui/kinds/line_graph.hpp"
+#include "gui/kinds/flags.hpp"
