@@ -12,3 +12,4 @@
 #include "gui/kinds/edit_box.hpp"
 #include "gui/kinds/line_graph.hpp"
 #include "gui/kinds/flags.hpp"
+#include "gui/kinds/script_buttons.hpp"

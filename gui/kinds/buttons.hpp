@@ -147,16 +147,4 @@ public:
 	ui::click_sound click_sound(sys::state& state, int32_t x, int32_t y) override;
 };
 
-// A button whose condition and effect are read from its definition record.
-class province_script_button : public button {
-public:
-	explicit province_script_button(element_definition_id id) noexcept : definition(id) { }
-	element_definition_id definition;
-};
-class nation_script_button : public button {
-public:
-	explicit nation_script_button(element_definition_id id) noexcept : definition(id) { }
-	element_definition_id definition;
-};
-
 } // namespace ui
