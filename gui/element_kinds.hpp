@@ -13,3 +13,4 @@
 #include "gui/kinds/line_graph.hpp"
 #include "gui/kinds/flags.hpp"
 #include "gui/kinds/script_buttons.hpp"
+#include "gui/kinds/shared.hpp"
