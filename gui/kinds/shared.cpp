@@ -4,10 +4,14 @@
 
 #include "core/interface/interface_records.hpp"
 #include "core/state.hpp"
+#include "commands/colonies.hpp"
+#include "gamerules/provinces/provinces.hpp"
 #include "gui/factory.hpp"
+#include "queries/demographics.hpp"
 #include "gui/typed_payload.hpp"
 #include "text/layout_text.hpp"
 #include "text/lines.hpp"
+#include "gamerules/narrowing.hpp"
 #include "text/shaping.hpp"
 
 namespace ui {
@@ -237,6 +241,50 @@ void ledger_sort_button::fill_tooltip(sys::state& state, int32_t, int32_t, text:
 	auto const type = dcon::pop_type_id(uint16_t(sort_key));
 	if(type && uint32_t(type.index()) < state.container.pop_type_size())
 		text::add_line(state, contents, state.container.pop_type.name[type]);
+}
+
+// ---- the colony upgrade button ----
+
+void colony_upgrade_button::on_create(sys::state& state) {
+	button::on_create(state);
+	frame = 1;
+}
+
+void colony_upgrade_button::on_update(sys::state& state) {
+	auto const s = query_up<dcon::state_instance_id>(state, parent);
+	disabled = !s || !state.local_player_nation || state.container.state_ownership.nation[s] != state.local_player_nation ||
+						 !provinces::can_upgrade_colony_to_state(state, s);
+}
+
+void colony_upgrade_button::button_action(sys::state& state) {
+	auto const s = query_up<dcon::state_instance_id>(state, parent);
+	if(!s || !state.local_player_nation)
+		return;
+	command::post::upgrade_colony_to_state(state, state.local_player_nation, state.container.state_instance.capital[s]);
+}
+
+tooltip_behavior colony_upgrade_button::tooltip_kind(sys::state&) {
+	return tooltip_behavior::rebuilt_after_updates;
+}
+
+void colony_upgrade_button::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
+	auto const s = query_up<dcon::state_instance_id>(state, parent);
+	if(!s)
+		return;
+	auto box = text::open_layout_box(contents, 0);
+	text::add_key_name_text_to_box(state, contents, box, "pw_colony");
+	text::add_blank_line(state, contents, box);
+	float const total = state.container.state_instance.demographics.get(s, demographics::key(demographics::total));
+	// A state without population has no bureaucrats to speak of: 0.
+	float const share = total > 0.0f ? provinces::state_bureaucrat_population(state, s) / total * 100.0f : 0.0f;
+	text::substitution_map map;
+	map.add(text::variable::num, text::substitution{text::fp_one_place{state.defines.state_creation_admin_limit * 100.0f}});
+	map.add(text::variable::curr, text::substitution{text::fp_one_place{share}});
+	text::add_key_name_text_to_box(state, contents, box, "pw_colony_no_state", map);
+	text::add_line_break_to_box(state, contents, box);
+	text::add_key_name_text_with_variable_to_box(state, contents, box, "pw_cant_upgrade_to_state", text::variable::value,
+			text::substitution{int64_t(narrowing::to_int32(provinces::colony_upgrade_cost(state, s)))});
+	contents.close_box(box);
 }
 
 } // namespace ui

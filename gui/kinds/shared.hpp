@@ -139,4 +139,16 @@ public:
 	ledger_page next_page(ledger_page const& current) const noexcept;
 };
 
+// ---- the colony upgrade button ----
+
+// Turns the player's colonial state that its window answers into a full state.
+class colony_upgrade_button : public button {
+public:
+	void on_create(sys::state& state) override;
+	void on_update(sys::state& state) override;
+	void button_action(sys::state& state) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
+
 } // namespace ui

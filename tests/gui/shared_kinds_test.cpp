@@ -2,6 +2,8 @@
 // and their rows, tab buttons and the ledger's sort buttons.
 #include <gtest/gtest.h>
 
+#include "commands/commands.hpp"
+#include "queries/demographics.hpp"
 #include "gui/typed_payload.hpp"
 #include "tests/gui/kinds_world.hpp"
 
@@ -207,6 +209,58 @@ TEST(compact_layout_text, lays_out_two_sizes_smaller_unless_bitmap_fonts_are_on)
 	t->on_update(w.s());
 	EXPECT_EQ(t->seen_alignment, text::alignment::centre);
 	w.s().ui_data.rtl = false;
+}
+
+} // namespace
+
+namespace {
+
+TEST(colony_upgrade_button, only_the_players_state_and_one_command_per_press) {
+	gui_test::kinds_world w;
+	auto& c = w.s().container;
+	ASSERT_TRUE(c.province_resize(3));
+	auto const player = c.create_nation();
+	auto const other = c.create_nation();
+	w.s().local_player_nation = player;
+	w.s().current_scene.id = ui::scene_id::in_game;
+	c.state_instance.demographics.set_key_count(demographics::size(w.s()));
+	auto const colony = c.create_state_instance();
+	c.state_instance.capital[colony] = dcon::province_id(uint16_t(3));
+	c.state_ownership_set_nation(colony, other);
+
+	struct state_window : ui::container {
+		dcon::state_instance_id answer;
+		ui::message_result on_message(sys::state&, ui::typed_payload& p) override {
+			if(auto* v = p.get<dcon::state_instance_id>()) {
+				*v = answer;
+				return ui::message_result::consumed;
+			}
+			return ui::message_result::unseen;
+		}
+	} window;
+	window.answer = colony;
+	window.add_child_to_front(ui::make_element<ui::colony_upgrade_button>(w.s(), w.definition(ui::element_kind::button, 20, 20)));
+	auto& b = *static_cast<ui::colony_upgrade_button*>(window.child_at(0));
+	EXPECT_EQ(b.frame, 1);
+	b.on_update(w.s());
+	EXPECT_TRUE(b.disabled); // another nation's state
+
+	b.button_action(w.s());
+	command::command_record r;
+	ASSERT_TRUE(w.s().command_queue.pop(r));
+	EXPECT_EQ(r.type, uint8_t(command::command_type::upgrade_colony_to_state));
+	EXPECT_EQ(uint16_t(r.data[0] | (r.data[1] << 8)), 3);
+	EXPECT_FALSE(w.s().command_queue.pop(r));
+
+	// The tooltip of a state without population writes its lines (the share is 0).
+	text::layout l;
+	text::layout_parameters p;
+	p.right = 400;
+	p.bottom = 1000;
+	p.font_id = w.garamond;
+	text::multi_column_layout writer(w.s(), l, p, 10);
+	b.fill_tooltip(w.s(), 0, 0, writer);
+	EXPECT_GE(l.number_of_lines, 3);
 }
 
 } // namespace
