@@ -14,3 +14,4 @@
 #include "gui/kinds/flags.hpp"
 #include "gui/kinds/script_buttons.hpp"
 #include "gui/kinds/shared.hpp"
+#include "gui/kinds/nation_values.hpp"

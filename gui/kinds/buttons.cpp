@@ -304,7 +304,7 @@ void button::render_text(sys::state& state, int32_t x, int32_t y, ogl::color3 co
 		draw_chunk(state, c, float(x) + c.x, top, font, colour, modification);
 }
 
-void button::render(sys::state& state, int32_t x, int32_t y) {
+ogl::color3 button::render_sprite(sys::state& state, int32_t x, int32_t y) {
 	ogl::color3 const white{1.0f, 1.0f, 1.0f};
 	ogl::color3 const black{0.0f, 0.0f, 0.0f};
 	ogl::color3 text_colour = black_text ? black : white;
@@ -323,7 +323,35 @@ void button::render(sys::state& state, int32_t x, int32_t y) {
 		}
 		render_tinted(state, x, y, tint, is_mirrored(state, x, y));
 	}
-	render_text(state, x, y, text_colour, colour_modification(state));
+	return text_colour;
+}
+
+void button::render(sys::state& state, int32_t x, int32_t y) {
+	auto const colour = render_sprite(state, x, y);
+	render_text(state, x, y, colour, colour_modification(state));
+}
+
+void multiline_button::on_reset_text(sys::state& state) {
+	button::on_reset_text(state);
+	if(get_kind(base_data) != element_kind::button)
+		return;
+	black_text = font_is_black(base_data.data.button.font);
+	line_height = text::line_height(state, base_data.data.button.font);
+	if(line_height != 0.0f)
+		visible_lines = int32_t(float(base_data.size_y) / line_height);
+}
+
+void multiline_button::render(sys::state& state, int32_t x, int32_t y) {
+	render_sprite(state, x, y);
+	uint16_t const font = definition_font(base_data);
+	float const shift = float(first_line) * line_height;
+	for(auto const& c : lines_layout.chunks) {
+		float const offset = float(c.y) - shift;
+		if(offset < 0.0f || offset > float(base_data.size_y - 1))
+			continue;
+		draw_chunk(state, c, float(x) + c.x, float(y) + offset, font, get_text_color(state, c.colour),
+				ogl::color_modification::none);
+	}
 }
 
 bool checkbox::is_active(sys::state&) {

@@ -111,6 +111,20 @@ protected:
 	void lay_out_text(sys::state& state);
 	// Draws the text's chunks in a colour.
 	void render_text(sys::state& state, int32_t x, int32_t y, ogl::color3 colour, uint8_t modification);
+	// Draws the sprite in its look or colour-blind tint; answers the text's colour.
+	ogl::color3 render_sprite(sys::state& state, int32_t x, int32_t y);
+};
+
+// A button whose text its own update lays out over several lines: drawn as its sprite and the
+// lines that fit the box (not also centred on the middle line, which would overlap them).
+class multiline_button : public button {
+public:
+	float line_height = 0.0f;
+	int32_t visible_lines = 0;
+	int32_t first_line = 0;
+	text::layout lines_layout;
+	void on_reset_text(sys::state& state) override;
+	void render(sys::state& state, int32_t x, int32_t y) override;
 };
 
 // A button whose frame shows whether it is checked.

@@ -1,0 +1,172 @@
+// Nation value texts. A window that answers no nation gets empty texts and zeros.
+#include "gui/kinds/nation_values.hpp"
+
+#include <algorithm>
+
+#include "core/interface/interface_records.hpp"
+#include "core/state.hpp"
+#include "gamerules/economy/economy.hpp"
+#include "gamerules/narrowing.hpp"
+#include "gamerules/nations/nations.hpp"
+#include "gui/typed_payload.hpp"
+#include "queries/demographics.hpp"
+#include "queries/modifier_values.hpp"
+#include "text/formats.hpp"
+#include "text/names.hpp"
+
+namespace ui {
+
+namespace {
+
+std::string localised(sys::state& state, std::string_view key) {
+	return text::key_to_plain_string(state, state.find_key(key));
+}
+
+bool valid(sys::state const& state, dcon::nation_id n) noexcept {
+	return n && uint32_t(n.index()) < state.container.nation_size();
+}
+
+float treasury(sys::state const& state, dcon::nation_id n) {
+	return state.container.nation.stockpiles.get(n, economy::money);
+}
+
+} // namespace
+
+void nation_value_text::on_update(sys::state& state) {
+	set_text(state, value_text(state, query_up<dcon::nation_id>(state, parent)));
+}
+std::string nation_value_text::value_text(sys::state&, dcon::nation_id) {
+	return std::string();
+}
+void movement_value_text::on_update(sys::state& state) {
+	set_text(state, value_text(state, query_up<dcon::movement_id>(state, parent)));
+}
+std::string movement_value_text::value_text(sys::state&, dcon::movement_id) {
+	return std::string();
+}
+void rebel_value_text::on_update(sys::state& state) {
+	set_text(state, value_text(state, query_up<dcon::rebel_faction_id>(state, parent)));
+}
+std::string rebel_value_text::value_text(sys::state&, dcon::rebel_faction_id) {
+	return std::string();
+}
+
+int32_t prestige_score(sys::state const& state, dcon::nation_id n) noexcept {
+	if(!valid(state, n))
+		return 0;
+	float const v = state.container.nation.prestige[n] +
+									nations::national_modifier(state, n, sys::national_mod_offsets::permanent_prestige);
+	return int32_t(narrowing::saturate(v, 0, INT32_MAX));
+}
+
+std::string not_available_text::value_text(sys::state&, dcon::nation_id) {
+	return "N/A";
+}
+std::string nation_prestige_text::value_text(sys::state& state, dcon::nation_id n) {
+	return valid(state, n) ? std::to_string(prestige_score(state, n)) : std::string();
+}
+std::string nation_industry_score_text::value_text(sys::state& state, dcon::nation_id n) {
+	return valid(state, n) ? std::to_string(state.container.nation.industrial_score[n]) : std::string();
+}
+std::string nation_military_score_text::value_text(sys::state& state, dcon::nation_id n) {
+	return valid(state, n) ? std::to_string(state.container.nation.military_score[n]) : std::string();
+}
+std::string nation_total_score_text::value_text(sys::state& state, dcon::nation_id n) {
+	if(!valid(state, n))
+		return std::string();
+	auto const& c = state.container;
+	float const sum = float(c.nation.industrial_score[n]) + float(prestige_score(state, n)) + float(c.nation.military_score[n]);
+	return std::to_string(narrowing::to_int32(sum));
+}
+std::string nation_prestige_rank_text::value_text(sys::state& state, dcon::nation_id n) {
+	return valid(state, n) ? std::to_string(state.container.nation.prestige_rank[n]) : std::string();
+}
+std::string nation_industry_rank_text::value_text(sys::state& state, dcon::nation_id n) {
+	return valid(state, n) ? std::to_string(state.container.nation.industrial_rank[n]) : std::string();
+}
+std::string nation_military_rank_text::value_text(sys::state& state, dcon::nation_id n) {
+	return valid(state, n) ? std::to_string(state.container.nation.military_rank[n]) : std::string();
+}
+std::string nation_overall_rank_text::value_text(sys::state& state, dcon::nation_id n) {
+	return valid(state, n) ? std::to_string(state.container.nation.rank[n]) : std::string();
+}
+
+std::string nation_sphere_label_text::value_text(sys::state& state, dcon::nation_id n) {
+	if(!valid(state, n) || !state.container.nation.in_sphere_of[n])
+		return localised(state, "diplomacy_sphere_label");
+	return localised(state, "rel_sphere_of_influence") + ":";
+}
+
+std::string nation_overlord_text::value_text(sys::state& state, dcon::nation_id n) {
+	if(valid(state, n)) {
+		auto const subjects = state.container.overlord_of_ruler(n);
+		if(subjects.begin() != subjects.end())
+			return localised(state, "country_puppets_list");
+		if(state.container.nation.is_substate.get(n))
+			return localised(state, "substate_of_nocolor") + ":";
+	}
+	return localised(state, "satellite_of_nocolor") + ":";
+}
+
+std::string nation_vassal_kind_text::value_text(sys::state& state, dcon::nation_id n) {
+	return localised(state, valid(state, n) && state.container.nation.is_substate.get(n) ? "substate" : "satellite");
+}
+
+std::string nation_relation_text::value_text(sys::state& state, dcon::nation_id n) {
+	auto const player = state.local_player_nation;
+	if(valid(state, n) && player) {
+		if(auto const r = state.container.find_gp_relationship(n, player))
+			return text::get_influence_level_name(state, uint8_t(state.container.gp_relationship.status[r] &
+																																 nations::influence::level_mask));
+	}
+	return localised(state, "rel_neutral");
+}
+
+std::string nation_opinion_text::value_text(sys::state& state, dcon::nation_id n) {
+	auto const player = state.local_player_nation;
+	if(!valid(state, n) || !player || n == player)
+		return "0";
+	auto const r = state.container.find_diplomatic_relation(n, player);
+	return std::to_string(r ? narrowing::to_int32(state.container.diplomatic_relation.value[r]) : 0);
+}
+
+std::string nation_treasury_text::value_text(sys::state& state, dcon::nation_id n) {
+	return text::format_money(valid(state, n) ? treasury(state, n) : 0.0f);
+}
+std::string zero_money_text::value_text(sys::state&, dcon::nation_id) {
+	return text::format_money(0.0f);
+}
+std::string nation_debt_text::value_text(sys::state& state, dcon::nation_id n) {
+	float const t = valid(state, n) ? treasury(state, n) : 0.0f;
+	return text::format_money(t < 0.0f ? -t : 0.0f);
+}
+std::string nation_infamy_text::value_text(sys::state& state, dcon::nation_id n) {
+	return text::format_float(valid(state, n) ? state.container.nation.infamy[n] : 0.0f, 2);
+}
+std::string nation_population_text::value_text(sys::state& state, dcon::nation_id n) {
+	if(!valid(state, n) || state.container.nation.demographics.key_count() == 0)
+		return text::format_large_number(0);
+	float const total = state.container.nation.demographics.get(n, demographics::key(demographics::total));
+	return text::format_large_number(int64_t(narrowing::saturate(total, INT64_MIN, INT64_MAX)));
+}
+std::string nation_colonial_points_text::value_text(sys::state& state, dcon::nation_id n) {
+	if(!valid(state, n))
+		return text::format_ratio(0, 0);
+	int32_t const max = nations::max_colonial_points(state, n);
+	int32_t const used = narrowing::to_int32(nations::used_colonial_points(state, n));
+	return text::format_ratio(max - used, max);
+}
+
+std::string movement_support_text::value_text(sys::state& state, dcon::movement_id m) {
+	if(!m || uint32_t(m.index()) >= state.container.movement_size())
+		return text::format_large_number(0);
+	return text::format_large_number(int64_t(narrowing::saturate(state.container.movement.pop_support[m], INT64_MIN,
+			INT64_MAX)));
+}
+std::string movement_radicalism_text::value_text(sys::state& state, dcon::movement_id m) {
+	if(!m || uint32_t(m.index()) >= state.container.movement_size())
+		return text::format_float(0.0f, 1);
+	return text::format_float(state.container.movement.radicalism[m], 1);
+}
+
+} // namespace ui

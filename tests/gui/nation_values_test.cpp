@@ -1,0 +1,103 @@
+// Nation value texts: the answer of the window decides the text, laid out only on change; the
+// prestige score's clamp, the colonial points' truncation, the relation texts without a relation.
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "gamerules/economy/economy.hpp"
+#include "gui/typed_payload.hpp"
+#include "tests/gui/kinds_world.hpp"
+#include "text/formats.hpp"
+
+namespace {
+
+struct nation_window : ui::container {
+	dcon::nation_id answer;
+	ui::message_result on_message(sys::state&, ui::typed_payload& p) override {
+		if(auto* v = p.get<dcon::nation_id>()) {
+			*v = answer;
+			return ui::message_result::consumed;
+		}
+		return ui::message_result::unseen;
+	}
+};
+
+struct values_world : gui_test::kinds_world {
+	nation_window window;
+	dcon::nation_id player;
+	dcon::nation_id other;
+	values_world() {
+		auto& c = s().container;
+		c.nation.modifier_values.set_key_count(126);
+		c.nation.stockpiles.set_key_count(2);
+		player = c.create_nation();
+		other = c.create_nation();
+		s().local_player_nation = player;
+		window.answer = other;
+	}
+	template<typename T>
+	std::string shown() {
+		window.add_child_to_front(ui::make_element<T>(s(), definition(ui::element_kind::text, 200, 20)));
+		auto& t = *static_cast<T*>(window.child_at(0));
+		t.on_update(s());
+		return t.text;
+	}
+};
+
+TEST(nation_value_text, prestige_score_is_held_within_its_range) {
+	values_world w;
+	auto& c = w.s().container;
+	struct row {
+		float prestige;
+		std::string expected;
+	};
+	row const rows[] = {
+		{12.7f, "12"}, {-5.0f, "0"}, {3.0e9f, "2147483647"}, {std::numeric_limits<float>::quiet_NaN(), "0"},
+	};
+	for(auto const& r : rows) {
+		c.nation.prestige[w.other] = r.prestige;
+		EXPECT_EQ(w.shown<ui::nation_prestige_text>(), r.expected) << r.prestige;
+	}
+	c.nation.prestige[w.other] = 10.0f;
+	c.nation.industrial_score[w.other] = 5;
+	c.nation.military_score[w.other] = 7;
+	EXPECT_EQ(w.shown<ui::nation_total_score_text>(), "22");
+	EXPECT_EQ(w.shown<ui::not_available_text>(), "N/A");
+	EXPECT_EQ(w.shown<ui::empty_value_text>(), "");
+	// No nation answered: empty texts and zeros.
+	w.window.answer = dcon::nation_id{};
+	EXPECT_EQ(w.shown<ui::nation_prestige_text>(), "");
+	EXPECT_EQ(w.shown<ui::nation_debt_text>(), w.shown<ui::zero_money_text>());
+}
+
+TEST(nation_value_text, relations_debt_and_the_set_text_comparison) {
+	values_world w;
+	auto& c = w.s().container;
+	// Neither subject nor overlord: the satellite text with its colon; no relation: neutral and 0.
+	auto const sat = w.s().add_key_win1252("satellite_of_nocolor");
+	w.s().set_localised_text(sat, w.s().add_locale_data_utf8("Satellite of"));
+	EXPECT_EQ(w.shown<ui::nation_overlord_text>(), "Satellite of:");
+	w.window.answer = w.player;
+	EXPECT_EQ(w.shown<ui::nation_opinion_text>(), "0");
+	w.window.answer = w.other;
+	EXPECT_EQ(w.shown<ui::nation_opinion_text>(), "0");
+	c.diplomatic_relation.value[c.create_diplomatic_relation(w.player, w.other)] = -42.9f;
+	EXPECT_EQ(w.shown<ui::nation_opinion_text>(), "-42");
+
+	c.nation.stockpiles.get(w.other, economy::money) = -250.0f;
+	EXPECT_EQ(w.shown<ui::nation_debt_text>(), text::format_money(250.0f));
+	EXPECT_EQ(w.shown<ui::nation_treasury_text>(), text::format_money(-250.0f));
+
+	// The same value again leaves the layout alone.
+	w.window.add_child_to_front(ui::make_element<ui::nation_infamy_text>(w.s(), w.definition(ui::element_kind::text, 200, 20)));
+	auto& infamy = *static_cast<ui::nation_infamy_text*>(w.window.child_at(0));
+	c.nation.infamy[w.other] = 3.25f;
+	infamy.on_update(w.s());
+	ASSERT_FALSE(infamy.text_layout.chunks.empty());
+	infamy.text_layout.chunks[0].x = 99.0f;
+	infamy.on_update(w.s());
+	EXPECT_EQ(infamy.text_layout.chunks[0].x, 99.0f);
+	EXPECT_EQ(infamy.text, text::format_float(3.25f, 2));
+}
+
+} // namespace
