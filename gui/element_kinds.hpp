@@ -15,3 +15,4 @@
 #include "gui/kinds/script_buttons.hpp"
 #include "gui/kinds/shared.hpp"
 #include "gui/kinds/nation_values.hpp"
+#include "gui/kinds/nation_icons.hpp"

@@ -12,6 +12,8 @@
 #include "queries/demographics.hpp"
 #include "queries/modifier_values.hpp"
 #include "text/formats.hpp"
+#include "text/layout_text.hpp"
+#include "text/lines.hpp"
 #include "text/names.hpp"
 
 namespace ui {
@@ -167,6 +169,77 @@ std::string movement_radicalism_text::value_text(sys::state& state, dcon::moveme
 	if(!m || uint32_t(m.index()) >= state.container.movement_size())
 		return text::format_float(0.0f, 1);
 	return text::format_float(state.container.movement.radicalism[m], 1);
+}
+
+} // namespace ui
+
+namespace ui {
+
+namespace {
+
+bool valid_movement(sys::state const& state, dcon::movement_id m) noexcept {
+	return m && uint32_t(m.index()) < state.container.movement_size();
+}
+
+} // namespace
+
+bool is_cultural_union(sys::state const& state, dcon::national_identity_id identity) {
+	return identity && bool(state.container.cultural_union_of_of_identity(identity));
+}
+
+void movement_issue_text::on_update(sys::state& state) {
+	auto const m = query_up<dcon::movement_id>(state, parent);
+	auto const option = valid_movement(state, m) ? state.container.movement.associated_issue_option[m] : dcon::issue_option_id{};
+	set_text(state, option ? text::key_to_plain_string(state, state.container.issue_option.movement_name[option]) : std::string());
+}
+tooltip_behavior movement_issue_text::tooltip_kind(sys::state&) {
+	return tooltip_behavior::rebuilt_after_updates;
+}
+void movement_issue_text::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
+	auto const m = query_up<dcon::movement_id>(state, parent);
+	auto const option = valid_movement(state, m) ? state.container.movement.associated_issue_option[m] : dcon::issue_option_id{};
+	if(option)
+		text::add_line_with_variable(state, contents, "reform_movement_desc", text::variable::reform,
+				text::substitution{state.container.issue_option.name[option]});
+}
+
+void movement_name_text::on_update(sys::state& state) {
+	text_layout.chunks.clear();
+	text_layout.number_of_lines = 0;
+	auto const m = query_up<dcon::movement_id>(state, parent);
+	auto const identity =
+			valid_movement(state, m) ? state.container.movement.associated_independence[m] : dcon::national_identity_id{};
+	if(!identity)
+		return;
+	text::layout_parameters p;
+	p.right = base_data.size_x;
+	p.bottom = base_data.size_y;
+	p.font_id = definition_font(base_data);
+	p.alignment = is_rtl(state) ? text::alignment::right : text::alignment::left;
+	p.default_colour = black_text ? text::text_colour::black : text::text_colour::white;
+	text::stacked_layout writer(state, text_layout, p);
+	auto box = text::open_layout_box(writer, 0);
+	auto const adjective = text::substitution{state.container.national_identity.adjective[identity]};
+	if(is_cultural_union(state, identity))
+		text::add_key_name_text_with_variable_to_box(state, writer, box, "nationalist_union_movement",
+				text::variable::country_adj, adjective);
+	else
+		text::add_key_name_text_with_variable_to_box(state, writer, box, "nationalist_liberation_movement",
+				text::variable::country, adjective);
+	writer.close_box(box);
+}
+tooltip_behavior movement_name_text::tooltip_kind(sys::state&) {
+	return tooltip_behavior::rebuilt_after_updates;
+}
+void movement_name_text::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
+	auto const m = query_up<dcon::movement_id>(state, parent);
+	auto const identity =
+			valid_movement(state, m) ? state.container.movement.associated_independence[m] : dcon::national_identity_id{};
+	if(!identity)
+		return;
+	text::add_line_with_variable(state, contents,
+			is_cultural_union(state, identity) ? "NATIONALIST_UNION_MOVEMENT_DESC" : "NATIONALIST_LIBERATION_MOVEMENT_DESC",
+			text::variable::reform, text::substitution{state.container.national_identity.name[identity]});
 }
 
 } // namespace ui

@@ -118,3 +118,24 @@ public:
 };
 
 } // namespace ui
+
+namespace ui {
+
+// The name of the reform a movement pushes; its tooltip names the option.
+class movement_issue_text : public simple_text {
+public:
+	void on_update(sys::state& state) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
+// A national movement's name: the union or liberation variant with the identity's adjective.
+class movement_name_text : public multiline_text {
+public:
+	void on_update(sys::state& state) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
+// Whether the identity is the cultural union of a culture group.
+bool is_cultural_union(sys::state const& state, dcon::national_identity_id identity);
+
+} // namespace ui

@@ -101,3 +101,65 @@ TEST(nation_value_text, relations_debt_and_the_set_text_comparison) {
 }
 
 } // namespace
+
+namespace {
+
+struct movement_window : ui::container {
+	dcon::movement_id answer;
+	ui::message_result on_message(sys::state&, ui::typed_payload& p) override {
+		if(auto* v = p.get<dcon::movement_id>()) {
+			*v = answer;
+			return ui::message_result::consumed;
+		}
+		return ui::message_result::unseen;
+	}
+};
+
+std::string glyph_text(text::layout const& l) {
+	std::string t;
+	for(auto const& c : l.chunks)
+		for(auto const& g : c.glyphs)
+			t.push_back(char(g.glyph));
+	return t;
+}
+
+TEST(movement_texts, reform_and_national_movements_name_themselves) {
+	gui_test::kinds_world w;
+	auto& s = w.s();
+	auto& c = s.container;
+	auto localised = [&](std::string_view key, std::string_view text) {
+		auto const k = s.add_key_win1252(key);
+		s.set_localised_text(k, s.add_locale_data_utf8(text));
+		return k;
+	};
+	localised("nationalist_liberation_movement", "Free $country$");
+	auto const identity = c.create_national_identity();
+	c.national_identity.adjective[identity] = localised("ARN_ADJ", "Arnlandic");
+	c.national_identity.name[identity] = localised("ARN", "Arnland");
+	auto const option = c.create_issue_option();
+	c.issue_option.movement_name[option] = localised("suffrage_movement", "Suffragists");
+	auto const reform = c.create_movement();
+	c.movement.associated_issue_option[reform] = option;
+	auto const national = c.create_movement();
+	c.movement.associated_independence[national] = identity;
+
+	movement_window window;
+	window.add_child_to_front(ui::make_element<ui::movement_issue_text>(s, w.definition(ui::element_kind::text, 300, 20)));
+	window.add_child_to_front(ui::make_element<ui::movement_name_text>(s, w.definition(ui::element_kind::text, 300, 40)));
+	auto& name = *static_cast<ui::movement_name_text*>(window.child_at(0));
+	auto& issue = *static_cast<ui::movement_issue_text*>(window.child_at(1));
+
+	window.answer = reform;
+	issue.on_update(s);
+	name.on_update(s);
+	EXPECT_EQ(issue.text, "Suffragists");
+	EXPECT_TRUE(name.text_layout.chunks.empty());
+
+	window.answer = national;
+	issue.on_update(s);
+	name.on_update(s);
+	EXPECT_EQ(issue.text, "");
+	EXPECT_EQ(glyph_text(name.text_layout), "Free Arnlandic"); // the adjective, under "country"
+}
+
+} // namespace
