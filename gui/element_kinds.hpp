@@ -16,3 +16,4 @@
 #include "gui/kinds/shared.hpp"
 #include "gui/kinds/nation_values.hpp"
 #include "gui/kinds/nation_icons.hpp"
+#include "gui/kinds/province_values.hpp"

@@ -6,6 +6,7 @@
 
 #include "gamerules/economy/economy.hpp"
 #include "gui/typed_payload.hpp"
+#include "queries/demographics.hpp"
 #include "tests/gui/kinds_world.hpp"
 #include "text/formats.hpp"
 
@@ -160,6 +161,46 @@ TEST(movement_texts, reform_and_national_movements_name_themselves) {
 	name.on_update(s);
 	EXPECT_EQ(issue.text, "");
 	EXPECT_EQ(glyph_text(name.text_layout), "Free Arnlandic"); // the adjective, under "country"
+}
+
+} // namespace
+
+namespace {
+
+struct province_window : ui::container {
+	dcon::province_id answer;
+	ui::message_result on_message(sys::state&, ui::typed_payload& p) override {
+		if(auto* v = p.get<dcon::province_id>()) {
+			*v = answer;
+			return ui::message_result::consumed;
+		}
+		return ui::message_result::unseen;
+	}
+};
+
+TEST(province_value_texts, shares_of_a_province_without_population_are_zero) {
+	gui_test::kinds_world w;
+	auto& c = w.s().container;
+	ASSERT_TRUE(c.province_resize(2));
+	c.province.demographics.set_key_count(demographics::size(w.s()));
+	auto const p = dcon::province_id(uint16_t(2));
+	province_window window;
+	window.answer = p;
+	auto shown = [&](auto made) {
+		auto* t = made.get();
+		window.add_child_to_front(std::move(made));
+		t->on_update(w.s());
+		return t->text;
+	};
+	auto const def = w.definition(ui::element_kind::text, 200, 20);
+	EXPECT_EQ(shown(ui::make_element<ui::province_literacy_text>(w.s(), def)), text::format_float(0.0f, 1) + "%");
+	EXPECT_EQ(shown(ui::make_element<ui::province_militancy_text>(w.s(), def)), text::format_float(0.0f, 2));
+	c.province.demographics.get(p, demographics::key(demographics::total)) = 200.0f;
+	c.province.demographics.get(p, demographics::key(demographics::literacy)) = 50.0f;
+	c.province.demographics.get(p, demographics::key(demographics::militancy)) = 300.0f;
+	EXPECT_EQ(shown(ui::make_element<ui::province_literacy_text>(w.s(), def)), text::format_float(25.0f, 1) + "%");
+	EXPECT_EQ(shown(ui::make_element<ui::province_militancy_text>(w.s(), def)), text::format_float(1.5f, 2));
+	EXPECT_EQ(shown(ui::make_element<ui::province_population_text>(w.s(), def)), text::format_large_number(200));
 }
 
 } // namespace
