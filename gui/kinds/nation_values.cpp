@@ -243,3 +243,81 @@ void movement_name_text::fill_tooltip(sys::state& state, int32_t, int32_t, text:
 }
 
 } // namespace ui
+
+#include "gui/descriptions.hpp"
+
+namespace ui {
+
+std::string_view cut_at_code_point(std::string_view text, size_t max_bytes) noexcept {
+	if(text.size() <= max_bytes)
+		return text;
+	size_t end = max_bytes;
+	// Back from the cut to the start of the sequence it would split.
+	while(end > 0 && (uint8_t(text[end]) & 0xC0) == 0x80)
+		--end;
+	return text.substr(0, end);
+}
+
+tooltip_behavior nation_military_score_text::tooltip_kind(sys::state&) {
+	return tooltip_behavior::rebuilt_after_updates;
+}
+
+void nation_military_score_text::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
+	auto const n = query_up<dcon::nation_id>(state, parent);
+	if(!valid(state, n))
+		return;
+	auto const& c = state.container;
+	using text::substitution;
+	using text::variable;
+	text::add_line_with_variable(state, contents, "military_score_explain_1", variable::x,
+			substitution{text::fp_two_places{c.nation.capital_ship_score[n]}});
+	text::add_line_with_variable(state, contents, "military_score_explain_2", variable::x,
+			substitution{int64_t(c.nation.recruitable_regiments[n])});
+	text::add_line_with_variable(state, contents, "military_score_explain_3", variable::x,
+			substitution{int64_t(c.nation.active_regiments[n])});
+	text::add_condition_line_with_variable(state, contents, "military_score_explain_4",
+			state.current_date < c.nation.disarmed_until[n], variable::x,
+			substitution{text::fp_two_places{state.defines.disarmament_army_hit}});
+	float const supply = std::max(0.1f, 1.0f + nations::national_modifier(state, n, sys::national_mod_offsets::supply_consumption));
+	text::add_line_with_variable(state, contents, "military_score_explain_5", variable::x,
+			substitution{text::fp_two_places{supply}});
+	active_modifiers_description(state, contents, n, 0, uint32_t(sys::national_mod_offsets::supply_consumption), false);
+	text::add_line_with_variable(state, contents, "military_score_explain_6", variable::x,
+			substitution{text::fp_two_places{c.nation.averge_land_unit_score[n]}});
+}
+
+void suppression_points_text::on_update(sys::state& state) {
+	auto const n = query_up<dcon::nation_id>(state, parent);
+	set_text(state, text::format_float(valid(state, n) ? state.container.nation.suppression_points[n] : 0.0f, 1));
+}
+
+tooltip_behavior suppression_points_text::tooltip_kind(sys::state&) {
+	return tooltip_behavior::rebuilt_after_updates;
+}
+
+void suppression_points_text::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
+	auto const n = query_up<dcon::nation_id>(state, parent);
+	if(!valid(state, n))
+		return;
+	auto const& c = state.container;
+	auto const& d = c.nation.demographics;
+	auto const bureaucrat_type = state.culture_definitions.bureaucrats;
+	float const bureaucrat_pop = d.key_count() > 0 && bureaucrat_type ? d.get(n, demographics::to_key(state, bureaucrat_type)) : 0.0f;
+	float const total = d.key_count() > 0 ? d.get(n, demographics::key(demographics::total)) : 0.0f;
+	float const bureaucrats = bureaucrat_pop / std::max(1.0f, total) * state.defines.suppress_bureaucrat_factor;
+	float const tech = 1.0f + nations::national_modifier(state, n, sys::national_mod_offsets::suppression_points_modifier);
+	float const base = state.defines.suppression_points_gain_base;
+	using text::substitution;
+	using text::variable;
+	text::add_line_with_variable(state, contents, "sup_point_gain", variable::val,
+			substitution{text::fp_two_places{tech * base * bureaucrats}});
+	text::add_line_break_to_layout(state, contents);
+	text::add_line_with_three_variables(state, contents, "sup_point_explain", variable::x,
+			substitution{text::fp_three_places{base}}, variable::y, substitution{text::fp_two_places{bureaucrats}},
+			variable::val, substitution{text::fp_two_places{tech}});
+	text::add_line_break_to_layout(state, contents);
+	active_modifiers_description(state, contents, n, 0, uint32_t(sys::national_mod_offsets::suppression_points_modifier),
+			false);
+}
+
+} // namespace ui

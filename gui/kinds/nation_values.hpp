@@ -43,6 +43,9 @@ public:
 class nation_military_score_text : public nation_value_text {
 public:
 	std::string value_text(sys::state& state, dcon::nation_id n) override;
+	// The parts the military score is made of.
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
 };
 class nation_total_score_text : public nation_value_text {
 public:
@@ -137,5 +140,22 @@ public:
 };
 // Whether the identity is the cultural union of a culture group.
 bool is_cultural_union(sys::state const& state, dcon::national_identity_id identity);
+
+} // namespace ui
+
+#include "gui/kinds/shared.hpp"
+
+namespace ui {
+
+// The nation's suppression points, and how they are gained.
+class suppression_points_text : public inset_text {
+public:
+	void on_update(sys::state& state) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
+
+// The text cut to at most `max_bytes` bytes, never inside a UTF-8 sequence.
+std::string_view cut_at_code_point(std::string_view text, size_t max_bytes) noexcept;
 
 } // namespace ui

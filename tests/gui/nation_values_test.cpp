@@ -204,3 +204,48 @@ TEST(province_value_texts, shares_of_a_province_without_population_are_zero) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(score_explanations, names_are_cut_between_characters) {
+	struct row {
+		std::string_view text;
+		size_t max;
+		std::string_view expected;
+	};
+	row const rows[] = {
+		{"Arnland", 20, "Arnland"},
+		{"abcdefghijklmnopqrst", 20, "abcdefghijklmnopqrst"},
+		{"abcdefghijklmnopqrs\xC3\xA9", 20, "abcdefghijklmnopqrs"},       // é would straddle byte 20
+		{"abcdefghijklmnopq\xE2\x82\xAC" "x", 20, "abcdefghijklmnopq\xE2\x82\xAC"}, // the euro ends at 20
+		{"abcdefghijklmnopqr\xF0\x9F\x98\x80", 20, "abcdefghijklmnopqr"},
+	};
+	for(auto const& r : rows)
+		EXPECT_EQ(ui::cut_at_code_point(r.text, r.max), r.expected) << r.text;
+}
+
+TEST(score_explanations, the_military_score_and_suppression_tooltips_write_their_lines) {
+	values_world w;
+	auto lines_of = [&](ui::element& e) {
+		text::layout l;
+		text::layout_parameters p;
+		p.right = 400;
+		p.bottom = 1000;
+		p.font_id = w.garamond;
+		text::multi_column_layout writer(w.s(), l, p, 10);
+		e.fill_tooltip(w.s(), 0, 0, writer);
+		return l.number_of_lines;
+	};
+	w.window.add_child_to_front(ui::make_element<ui::nation_military_score_text>(w.s(), w.definition(ui::element_kind::text, 100, 20)));
+	EXPECT_EQ(lines_of(*w.window.child_at(0)), 6);
+	w.window.add_child_to_front(ui::make_element<ui::suppression_points_text>(w.s(), w.definition(ui::element_kind::text, 100, 20)));
+	auto& sup = *static_cast<ui::suppression_points_text*>(w.window.child_at(0));
+	w.s().container.nation.suppression_points[w.other] = 2.5f;
+	sup.on_update(w.s());
+	EXPECT_EQ(sup.text, text::format_float(2.5f, 1));
+	EXPECT_EQ(lines_of(sup), 4); // two lines, each followed by a line of space
+	w.window.answer = dcon::nation_id{};
+	EXPECT_EQ(lines_of(sup), 0);
+}
+
+} // namespace
