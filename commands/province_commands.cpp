@@ -54,11 +54,17 @@ void use_button(sys::state& ws, dcon::nation_id source, ui::element_definition_i
 	auto const effect = dcon::effect_key(gui[size_t(id.index())].data.button.effect);
 	if(!effect)
 		return;
-	uint32_t const mixed = (uint32_t(id.index()) * 16u) ^ uint32_t(target);
-	(void)effect::execute(ws, effect, target, target, source.index(), ws.current_date.to_raw_value(), mixed);
+	auto const pair = script_button_random_pair(ws, id, target);
+	(void)effect::execute(ws, effect, target, target, source.index(), pair.first, pair.second);
 }
 
 } // namespace
+
+button_random_pair script_button_random_pair(sys::state const& ws, ui::element_definition_id button,
+	int32_t target_index) noexcept {
+	return button_random_pair{ uint32_t(ws.current_date.to_raw_value()),
+		(uint32_t(button.index()) * 16u) ^ uint32_t(target_index) };
+}
 
 // ---- toggle_province_selector, toggle_province_immigrator
 

@@ -73,6 +73,15 @@ void move_capital(sys::state& ws, dcon::nation_id source, dcon::province_id p);
 
 // ---- use_province_button (97), use_nation_button (98)
 
+// The random pair a script button's effect runs with (and its tooltip describes): the date, and
+// the definition's index times 16 mixed with the target's index.
+struct button_random_pair {
+	uint32_t first = 0;
+	uint32_t second = 0;
+};
+[[nodiscard]] button_random_pair script_button_random_pair(sys::state const& ws, ui::element_definition_id button,
+	int32_t target_index) noexcept;
+
 // Whether the definition is a button of that scope whose allow condition holds for the target, with
 // the source as `from`.
 [[nodiscard]] bool can_use_province_button(sys::state const& ws, dcon::nation_id source, province_button_data const& d);

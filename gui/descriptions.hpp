@@ -1,0 +1,28 @@
+// The descriptions of conditions, effects and modifiers that tooltips write. Their texts come with
+// the description writers; until then each writes nothing.
+#pragma once
+
+#include <cstdint>
+
+#include "core/container_types.hpp"
+#include "core/data_container_ids.hpp"
+#include "text/layout.hpp"
+
+namespace ui {
+
+// A condition with its primary, this and from slots.
+void trigger_description(sys::state& state, text::layout_base& writer, text::layout_box& box, dcon::trigger_key key,
+		int32_t primary_slot, int32_t this_slot, int32_t from_slot);
+// An effect with its slots and the random pair its execution draws from.
+void effect_description(sys::state& state, text::layout_base& writer, text::layout_box& box, dcon::effect_key key,
+		int32_t primary_slot, int32_t this_slot, int32_t from_slot, uint32_t random_first, uint32_t random_second);
+// One line per value of the modifier.
+void modifier_description(sys::state& state, text::layout_base& writer, dcon::modifier_id modifier, int32_t indentation);
+// One line per source of a national modifier value, with the value's name as heading when asked.
+void active_modifiers_description(sys::state& state, text::layout_base& writer, dcon::nation_id nation,
+		int32_t indentation, uint32_t national_slot, bool with_heading);
+// One line per source of a provincial modifier value of the province.
+void province_modifier_breakdown(sys::state& state, text::layout_base& writer, dcon::province_id province,
+		int32_t indentation, bool without_heading, uint32_t provincial_slot);
+
+} // namespace ui

@@ -1,0 +1,251 @@
+// Nation value texts: the answer of the window decides the text, laid out only on change; the
+// prestige score's clamp, the colonial points' truncation, the relation texts without a relation.
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "gamerules/economy/economy.hpp"
+#include "gui/typed_payload.hpp"
+#include "queries/demographics.hpp"
+#include "tests/gui/kinds_world.hpp"
+#include "text/formats.hpp"
+
+namespace {
+
+struct nation_window : ui::container {
+	dcon::nation_id answer;
+	ui::message_result on_message(sys::state&, ui::typed_payload& p) override {
+		if(auto* v = p.get<dcon::nation_id>()) {
+			*v = answer;
+			return ui::message_result::consumed;
+		}
+		return ui::message_result::unseen;
+	}
+};
+
+struct values_world : gui_test::kinds_world {
+	nation_window window;
+	dcon::nation_id player;
+	dcon::nation_id other;
+	values_world() {
+		auto& c = s().container;
+		c.nation.modifier_values.set_key_count(126);
+		c.nation.stockpiles.set_key_count(2);
+		player = c.create_nation();
+		other = c.create_nation();
+		s().local_player_nation = player;
+		window.answer = other;
+	}
+	template<typename T>
+	std::string shown() {
+		window.add_child_to_front(ui::make_element<T>(s(), definition(ui::element_kind::text, 200, 20)));
+		auto& t = *static_cast<T*>(window.child_at(0));
+		t.on_update(s());
+		return t.text;
+	}
+};
+
+TEST(nation_value_text, prestige_score_is_held_within_its_range) {
+	values_world w;
+	auto& c = w.s().container;
+	struct row {
+		float prestige;
+		std::string expected;
+	};
+	row const rows[] = {
+		{12.7f, "12"}, {-5.0f, "0"}, {3.0e9f, "2147483647"}, {std::numeric_limits<float>::quiet_NaN(), "0"},
+	};
+	for(auto const& r : rows) {
+		c.nation.prestige[w.other] = r.prestige;
+		EXPECT_EQ(w.shown<ui::nation_prestige_text>(), r.expected) << r.prestige;
+	}
+	c.nation.prestige[w.other] = 10.0f;
+	c.nation.industrial_score[w.other] = 5;
+	c.nation.military_score[w.other] = 7;
+	EXPECT_EQ(w.shown<ui::nation_total_score_text>(), "22");
+	EXPECT_EQ(w.shown<ui::not_available_text>(), "N/A");
+	EXPECT_EQ(w.shown<ui::empty_value_text>(), "");
+	// No nation answered: empty texts and zeros.
+	w.window.answer = dcon::nation_id{};
+	EXPECT_EQ(w.shown<ui::nation_prestige_text>(), "");
+	EXPECT_EQ(w.shown<ui::nation_debt_text>(), w.shown<ui::zero_money_text>());
+}
+
+TEST(nation_value_text, relations_debt_and_the_set_text_comparison) {
+	values_world w;
+	auto& c = w.s().container;
+	// Neither subject nor overlord: the satellite text with its colon; no relation: neutral and 0.
+	auto const sat = w.s().add_key_win1252("satellite_of_nocolor");
+	w.s().set_localised_text(sat, w.s().add_locale_data_utf8("Satellite of"));
+	EXPECT_EQ(w.shown<ui::nation_overlord_text>(), "Satellite of:");
+	w.window.answer = w.player;
+	EXPECT_EQ(w.shown<ui::nation_opinion_text>(), "0");
+	w.window.answer = w.other;
+	EXPECT_EQ(w.shown<ui::nation_opinion_text>(), "0");
+	c.diplomatic_relation.value[c.create_diplomatic_relation(w.player, w.other)] = -42.9f;
+	EXPECT_EQ(w.shown<ui::nation_opinion_text>(), "-42");
+
+	c.nation.stockpiles.get(w.other, economy::money) = -250.0f;
+	EXPECT_EQ(w.shown<ui::nation_debt_text>(), text::format_money(250.0f));
+	EXPECT_EQ(w.shown<ui::nation_treasury_text>(), text::format_money(-250.0f));
+
+	// The same value again leaves the layout alone.
+	w.window.add_child_to_front(ui::make_element<ui::nation_infamy_text>(w.s(), w.definition(ui::element_kind::text, 200, 20)));
+	auto& infamy = *static_cast<ui::nation_infamy_text*>(w.window.child_at(0));
+	c.nation.infamy[w.other] = 3.25f;
+	infamy.on_update(w.s());
+	ASSERT_FALSE(infamy.text_layout.chunks.empty());
+	infamy.text_layout.chunks[0].x = 99.0f;
+	infamy.on_update(w.s());
+	EXPECT_EQ(infamy.text_layout.chunks[0].x, 99.0f);
+	EXPECT_EQ(infamy.text, text::format_float(3.25f, 2));
+}
+
+} // namespace
+
+namespace {
+
+struct movement_window : ui::container {
+	dcon::movement_id answer;
+	ui::message_result on_message(sys::state&, ui::typed_payload& p) override {
+		if(auto* v = p.get<dcon::movement_id>()) {
+			*v = answer;
+			return ui::message_result::consumed;
+		}
+		return ui::message_result::unseen;
+	}
+};
+
+std::string glyph_text(text::layout const& l) {
+	std::string t;
+	for(auto const& c : l.chunks)
+		for(auto const& g : c.glyphs)
+			t.push_back(char(g.glyph));
+	return t;
+}
+
+TEST(movement_texts, reform_and_national_movements_name_themselves) {
+	gui_test::kinds_world w;
+	auto& s = w.s();
+	auto& c = s.container;
+	auto localised = [&](std::string_view key, std::string_view text) {
+		auto const k = s.add_key_win1252(key);
+		s.set_localised_text(k, s.add_locale_data_utf8(text));
+		return k;
+	};
+	localised("nationalist_liberation_movement", "Free $country$");
+	auto const identity = c.create_national_identity();
+	c.national_identity.adjective[identity] = localised("ARN_ADJ", "Arnlandic");
+	c.national_identity.name[identity] = localised("ARN", "Arnland");
+	auto const option = c.create_issue_option();
+	c.issue_option.movement_name[option] = localised("suffrage_movement", "Suffragists");
+	auto const reform = c.create_movement();
+	c.movement.associated_issue_option[reform] = option;
+	auto const national = c.create_movement();
+	c.movement.associated_independence[national] = identity;
+
+	movement_window window;
+	window.add_child_to_front(ui::make_element<ui::movement_issue_text>(s, w.definition(ui::element_kind::text, 300, 20)));
+	window.add_child_to_front(ui::make_element<ui::movement_name_text>(s, w.definition(ui::element_kind::text, 300, 40)));
+	auto& name = *static_cast<ui::movement_name_text*>(window.child_at(0));
+	auto& issue = *static_cast<ui::movement_issue_text*>(window.child_at(1));
+
+	window.answer = reform;
+	issue.on_update(s);
+	name.on_update(s);
+	EXPECT_EQ(issue.text, "Suffragists");
+	EXPECT_TRUE(name.text_layout.chunks.empty());
+
+	window.answer = national;
+	issue.on_update(s);
+	name.on_update(s);
+	EXPECT_EQ(issue.text, "");
+	EXPECT_EQ(glyph_text(name.text_layout), "Free Arnlandic"); // the adjective, under "country"
+}
+
+} // namespace
+
+namespace {
+
+struct province_window : ui::container {
+	dcon::province_id answer;
+	ui::message_result on_message(sys::state&, ui::typed_payload& p) override {
+		if(auto* v = p.get<dcon::province_id>()) {
+			*v = answer;
+			return ui::message_result::consumed;
+		}
+		return ui::message_result::unseen;
+	}
+};
+
+TEST(province_value_texts, shares_of_a_province_without_population_are_zero) {
+	gui_test::kinds_world w;
+	auto& c = w.s().container;
+	ASSERT_TRUE(c.province_resize(2));
+	c.province.demographics.set_key_count(demographics::size(w.s()));
+	auto const p = dcon::province_id(uint16_t(2));
+	province_window window;
+	window.answer = p;
+	auto shown = [&](auto made) {
+		auto* t = made.get();
+		window.add_child_to_front(std::move(made));
+		t->on_update(w.s());
+		return t->text;
+	};
+	auto const def = w.definition(ui::element_kind::text, 200, 20);
+	EXPECT_EQ(shown(ui::make_element<ui::province_literacy_text>(w.s(), def)), text::format_float(0.0f, 1) + "%");
+	EXPECT_EQ(shown(ui::make_element<ui::province_militancy_text>(w.s(), def)), text::format_float(0.0f, 2));
+	c.province.demographics.get(p, demographics::key(demographics::total)) = 200.0f;
+	c.province.demographics.get(p, demographics::key(demographics::literacy)) = 50.0f;
+	c.province.demographics.get(p, demographics::key(demographics::militancy)) = 300.0f;
+	EXPECT_EQ(shown(ui::make_element<ui::province_literacy_text>(w.s(), def)), text::format_float(25.0f, 1) + "%");
+	EXPECT_EQ(shown(ui::make_element<ui::province_militancy_text>(w.s(), def)), text::format_float(1.5f, 2));
+	EXPECT_EQ(shown(ui::make_element<ui::province_population_text>(w.s(), def)), text::format_large_number(200));
+}
+
+} // namespace
+
+namespace {
+
+TEST(score_explanations, names_are_cut_between_characters) {
+	struct row {
+		std::string_view text;
+		size_t max;
+		std::string_view expected;
+	};
+	row const rows[] = {
+		{"Arnland", 20, "Arnland"},
+		{"abcdefghijklmnopqrst", 20, "abcdefghijklmnopqrst"},
+		{"abcdefghijklmnopqrs\xC3\xA9", 20, "abcdefghijklmnopqrs"},       // é would straddle byte 20
+		{"abcdefghijklmnopq\xE2\x82\xAC" "x", 20, "abcdefghijklmnopq\xE2\x82\xAC"}, // the euro ends at 20
+		{"abcdefghijklmnopqr\xF0\x9F\x98\x80", 20, "abcdefghijklmnopqr"},
+	};
+	for(auto const& r : rows)
+		EXPECT_EQ(ui::cut_at_code_point(r.text, r.max), r.expected) << r.text;
+}
+
+TEST(score_explanations, the_military_score_and_suppression_tooltips_write_their_lines) {
+	values_world w;
+	auto lines_of = [&](ui::element& e) {
+		text::layout l;
+		text::layout_parameters p;
+		p.right = 400;
+		p.bottom = 1000;
+		p.font_id = w.garamond;
+		text::multi_column_layout writer(w.s(), l, p, 10);
+		e.fill_tooltip(w.s(), 0, 0, writer);
+		return l.number_of_lines;
+	};
+	w.window.add_child_to_front(ui::make_element<ui::nation_military_score_text>(w.s(), w.definition(ui::element_kind::text, 100, 20)));
+	EXPECT_EQ(lines_of(*w.window.child_at(0)), 6);
+	w.window.add_child_to_front(ui::make_element<ui::suppression_points_text>(w.s(), w.definition(ui::element_kind::text, 100, 20)));
+	auto& sup = *static_cast<ui::suppression_points_text*>(w.window.child_at(0));
+	w.s().container.nation.suppression_points[w.other] = 2.5f;
+	sup.on_update(w.s());
+	EXPECT_EQ(sup.text, text::format_float(2.5f, 1));
+	EXPECT_EQ(lines_of(sup), 4); // two lines, each followed by a line of space
+	w.window.answer = dcon::nation_id{};
+	EXPECT_EQ(lines_of(sup), 0);
+}
+
+} // namespace
