@@ -244,7 +244,7 @@ void movement_name_text::fill_tooltip(sys::state& state, int32_t, int32_t, text:
 
 } // namespace ui
 
-#include "gui/descriptions.hpp"
+#include "mapview/descriptions.hpp"
 
 namespace ui {
 

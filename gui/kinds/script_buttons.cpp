@@ -5,7 +5,7 @@
 #include "commands/province_commands.hpp"
 #include "core/interface/interface_records.hpp"
 #include "core/state.hpp"
-#include "gui/descriptions.hpp"
+#include "mapview/descriptions.hpp"
 #include "gui/factory.hpp"
 #include "gui/typed_payload.hpp"
 #include "text/layout_text.hpp"

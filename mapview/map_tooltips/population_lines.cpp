@@ -10,7 +10,7 @@
 #include "gamerules/military/units.hpp"
 #include "gamerules/population/pop_moves.hpp"
 #include "gamerules/rebels/rebels.hpp"
-#include "mapview/map_tooltips/describer_stand_ins.hpp"
+#include "mapview/descriptions.hpp"
 #include "mapview/map_tooltips/province_tooltip.hpp"
 #include "mapview/map_tooltips/tooltip_support.hpp"
 #include "text/formats.hpp"

@@ -1,7 +1,7 @@
-// The descriptions of conditions, effects and modifiers that tooltips write. Their texts come with
-// the description writers; until then each writes nothing.
+// The descriptions of conditions, effects and modifiers that tooltips write (the map's tooltips and
+// the interface's). Declared with their final signatures; until the description texts are written
+// each adds nothing to the layout, so the tooltips show their own lines only.
 #pragma once
-
 #include <cstdint>
 
 #include "core/container_types.hpp"
@@ -16,13 +16,14 @@ void trigger_description(sys::state& state, text::layout_base& writer, text::lay
 // An effect with its slots and the random pair its execution draws from.
 void effect_description(sys::state& state, text::layout_base& writer, text::layout_box& box, dcon::effect_key key,
 		int32_t primary_slot, int32_t this_slot, int32_t from_slot, uint32_t random_first, uint32_t random_second);
-// One line per value of the modifier.
+// Every value of the modifier, one line each.
 void modifier_description(sys::state& state, text::layout_base& writer, dcon::modifier_id modifier, int32_t indentation);
-// One line per source of a national modifier value, with the value's name as heading when asked.
+// The sources of one national value of the nation, with the value's name as heading when asked.
 void active_modifiers_description(sys::state& state, text::layout_base& writer, dcon::nation_id nation,
 		int32_t indentation, uint32_t national_slot, bool with_heading);
-// One line per source of a provincial modifier value of the province.
+// The sources of one provincial value of the province; the heading goes before the first source
+// unless `heading_written` is already set (it is set once written).
 void province_modifier_breakdown(sys::state& state, text::layout_base& writer, dcon::province_id province,
-		int32_t indentation, bool without_heading, uint32_t provincial_slot);
+		int32_t indentation, bool& heading_written, uint32_t provincial_slot);
 
 } // namespace ui
