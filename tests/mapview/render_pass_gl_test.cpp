@@ -472,3 +472,46 @@ TEST_F(render_pass_gl, every_pass_runs_without_an_error_in_each_projection_and_z
 	d.province_label_vertices.clear();
 	d.province_label_textures.clear();
 }
+
+// Up close the fixture's factory (the cube model) is drawn through the map's model program, with
+// face culling on, over the province that holds it; with the models setting off it is not.
+TEST_F(render_pass_gl, up_close_the_factory_model_is_drawn_over_its_province) {
+	auto& s = *world;
+	auto& d = s.map_view.map_data;
+	ASSERT_NE(d.programs[size_t(map::projection::flat)][size_t(map::program_kind::model3d)], 0u);
+	dcon::province_id with_factory;
+	for(auto p : s.container.province_range())
+		if(!s.container.factory_location_of_province(p).empty()) {
+			with_factory = p;
+			break;
+		}
+	ASSERT_TRUE(with_factory) << "the fixture world builds a factory";
+	glm::vec2 const mid = s.container.province.mid_point[with_factory];
+	s.map_view.camera_position = { (mid.x + 0.5f) / float(d.size_x), 1.0f - (mid.y + 0.5f) / float(d.size_y) };
+	s.map_view.zoom = 12.0f;
+	auto frame = [&](uint8_t models) {
+		s.user_settings.render_models = models;
+		draw();
+		EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+		std::vector<gltest::rgba> pixels;
+		for(int y = 0; y < screen_h; y += 2)
+			for(int x = 0; x < screen_w; x += 2)
+				pixels.push_back(fb->pixel(x, y));
+		return pixels;
+	};
+	auto const without = frame(0);
+	auto const with = frame(1);
+	EXPECT_TRUE(fb->write_png((std::filesystem::temp_directory_path() / "map_flat_zoom12_models.png").string()));
+	size_t differing = 0;
+	for(size_t i = 0; i < with.size(); ++i)
+		differing += gltest::near(with[i], without[i], 8) ? 0 : 1;
+	EXPECT_GT(differing, 50u) << "the model covers part of the view";
+	EXPECT_LT(differing, with.size()) << "and not all of it";
+	// Below the model zoom nothing is drawn for them.
+	s.map_view.zoom = 6.0f;
+	auto const far_without = frame(0);
+	auto const far_with = frame(1);
+	for(size_t i = 0; i < far_with.size(); ++i)
+		ASSERT_TRUE(gltest::near(far_with[i], far_without[i], 0)) << i;
+	s.user_settings.render_models = 1;
+}
