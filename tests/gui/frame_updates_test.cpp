@@ -230,6 +230,47 @@ TEST(front_end_roots, the_definitions_are_adjusted_and_the_scale_divides_the_win
 	EXPECT_EQ(s.ui_data.root->base_data.size_x, 1920);
 }
 
+// A top-level window definition of that name, indexed by name.
+ui::element_definition_id add_window(gui_world& w, std::string_view name) {
+	auto& s = w.s();
+	ui::element_definition d{};
+	d.type = uint8_t(ui::element_kind::window);
+	d.flags = ui::flag_top_level;
+	d.size_x = 300;
+	d.size_y = 200;
+	auto const key = s.add_key_win1252(name);
+	d.name = key.value;
+	auto const id = w.add_definition(d);
+	s.ui_data.defs_by_name[key] = id;
+	return id;
+}
+
+TEST(front_end_roots, the_lobby_becomes_the_nation_picking_root_with_its_console_and_lobby_window) {
+	for(auto const mode : { sys::network_mode_type::single_player, sys::network_mode_type::host }) {
+		gui_world w;
+		auto& s = w.s();
+		s.network_mode = mode;
+		add_window(w, "lobby");
+		add_window(w, "console_wnd");
+		add_window(w, "ingame_lobby_window");
+		ui::create_ui_roots(s);
+		auto* root = s.ui_data.nation_picker_root.get();
+		ASSERT_NE(root, nullptr);
+		auto* console = s.ui_data.frontend_console_window;
+		auto* chat = s.ui_data.frontend_chat_window;
+		ASSERT_NE(console, nullptr);
+		ASSERT_NE(chat, nullptr);
+		EXPECT_EQ(root->child_at(0), chat); // added last: in front
+		EXPECT_EQ(root->child_at(1), console);
+		EXPECT_FALSE(console->is_visible());
+		EXPECT_EQ(chat->is_visible(), mode != sys::network_mode_type::single_player);
+		// Made again, the old root goes and nothing points into it.
+		s.ui_data.under_mouse = console;
+		ui::create_ui_roots(s);
+		EXPECT_EQ(s.ui_data.under_mouse, nullptr);
+	}
+}
+
 struct lists : ::testing::Test {
 	gui_world w;
 	sys::state& s = w.s();
