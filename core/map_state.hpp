@@ -4,12 +4,19 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include "core/data_container_ids.hpp"
+
+namespace sys {
+struct state;
+}
 
 namespace map {
 
@@ -59,8 +66,9 @@ struct unit_arrow_vertex {
 };
 static_assert(sizeof(unit_arrow_vertex) == 18);
 
-// One vertex of a label glyph quad (36 bytes): the quad's centre in map pixels, its corner (each
-// component -1 or 1), the baseline direction, the glyph's texture coordinates and the glyph size.
+// One vertex of a label glyph quad (36 bytes): the quad's centre as map fractions (x / width,
+// y / height), its corner (each component -1 or 1), the baseline direction, the glyph's texture
+// coordinates and the glyph size.
 struct text_line_vertex {
 	glm::vec2 position = {};
 	glm::vec2 corner = {};
@@ -192,6 +200,44 @@ struct province_bit_set {
 	}
 };
 
+// Model slots: a model id is slot + 1 (0 = none).
+inline constexpr size_t max_model_slots = 320;
+inline constexpr size_t max_model_submeshes = 16;
+inline constexpr size_t graphical_culture_slot_count = 22;
+inline constexpr size_t model_animation_kinds = 3; // idle, move, attack
+inline constexpr size_t bone_palette_size = 100;
+
+struct model_vector_key {
+	glm::vec3 value = {};
+	float time = 0.0f;
+};
+struct model_rotation_key {
+	glm::vec4 rotation = { 0.0f, 0.0f, 0.0f, 1.0f }; // quaternion x, y, z, w
+	float time = 0.0f;
+};
+
+// One animated bone of one motion of one model slot.
+struct bone_animation {
+	std::string bone_name;
+	glm::vec4 bind_rotation = { 0.0f, 0.0f, 0.0f, 1.0f };
+	glm::vec4 bind_scale_rotation = { 0.0f, 0.0f, 0.0f, 1.0f };
+	glm::vec3 bind_position = {};
+	glm::vec3 bind_scale = { 1.0f, 1.0f, 1.0f };
+	std::vector<model_vector_key> position_keys;
+	std::vector<model_vector_key> scale_keys;
+	std::vector<model_rotation_key> rotation_keys;
+	std::vector<model_rotation_key> scale_rotation_keys;
+	int32_t node_index = -1;
+	int32_t parent_index = -1; // -1 for a root
+	glm::mat4 inverse_bind = glm::mat4(1.0f);
+	float duration = 0.0f; // the largest key time of the four lists
+};
+
+// The model of each unit type (by unit type id - 1) in one graphical culture.
+struct graphical_culture_slot {
+	std::vector<uint16_t> unit_type_models;
+};
+
 // Everything the map draws from: lists, counters and buffers, all empty at start, and the GL objects
 // that draw them (names as plain numbers, 0 for none), made by the map's loader in mapview/.
 struct display_data {
@@ -288,6 +334,33 @@ struct display_data {
 	std::array<int32_t, projection_count> bones_matrices_uniform = { -1, -1, -1 };
 
 	// Unit and building models.
+	// Per model slot: the drawn submeshes' first vertex and vertex count (at most 16), the texture of
+	// each submesh (GL name, 0 = none) and its texture animation factor, and per animation kind the
+	// first of the slot's records in bone_animations and their count.
+	std::array<std::vector<int32_t>, max_model_slots> model_submesh_starts;
+	std::array<std::vector<int32_t>, max_model_slots> model_submesh_counts;
+	std::array<std::array<uint32_t, max_model_submeshes>, max_model_slots> model_textures = {};
+	std::array<std::array<float, max_model_submeshes>, max_model_slots> model_texture_animation = {};
+	std::array<std::array<uint32_t, model_animation_kinds>, max_model_slots> model_animation_starts = {};
+	std::array<std::array<uint32_t, model_animation_kinds>, max_model_slots> model_animation_counts = {};
+	std::vector<bone_animation> bone_animations;
+	uint32_t model_vertex_count = 0; // in the models buffer
+	// Model ids by role.
+	uint16_t model_wake = 0;
+	uint16_t model_port_blockade = 0;
+	uint16_t model_factory = 0;
+	uint16_t model_trainstation = 0;
+	uint16_t model_construction = 0;
+	uint16_t model_construction_naval = 0;
+	uint16_t model_construction_military = 0;
+	uint16_t model_siege = 0;
+	uint16_t model_flag = 0;
+	uint16_t model_flag_floating = 0;
+	std::array<uint16_t, 7> model_naval_base = {}; // by level 0-6
+	std::array<uint16_t, 7> model_naval_base_ships = {};
+	std::array<uint16_t, 7> model_fort = {};
+	std::vector<uint16_t> model_province_flags; // by province flag id - 1
+	std::array<graphical_culture_slot, graphical_culture_slot_count> model_gc_unit;
 };
 
 // The map's view: the mode shown, the selection, the camera and the raw input that steers it. Map
@@ -317,6 +390,14 @@ struct map_state {
 	bool fast_scroll_key = false;
 	bool left_button_down_on_map = false;
 	float key_zoom_velocity = 0.0f; // relative zoom speed from the zoom keys
+	// Shows the legend window of a map mode and hides the others; installed by the windowed start
+	// (the interface sits above the map view), null without an interface.
+	void (*open_legends)(sys::state& s, uint8_t mode) = nullptr;
+	// The migration mode's per-nation sums (inflow, then outflow, by nation index), kept between
+	// calls for the completed day and the load they were computed for.
+	std::vector<float> migration_sums;
+	uint32_t migration_sums_date = 0; // the ui date's value; 0 = never computed
+	uint32_t migration_sums_load = 0; // the load counter's value then
 };
 
 } // namespace map

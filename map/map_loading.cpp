@@ -1,5 +1,6 @@
 // The map-loading thread's body: the province map, then terrain, coasts, and the adjacency scan
-// (beside the river image) followed by river crossings and borders as parallel tasks.
+// (beside the river image) followed by river crossings and borders as parallel tasks; then the
+// river meshes, which read the terrain.
 #include "map/map_loading.hpp"
 
 #include <cmath>
@@ -8,6 +9,7 @@
 #include "map/adjacency.hpp"
 #include "map/borders.hpp"
 #include "map/map_images.hpp"
+#include "map/rivers.hpp"
 #include "platform/file_system.hpp"
 #include "platform/image_decode.hpp"
 #include "platform/parallel.hpp"
@@ -71,6 +73,8 @@ void load_map_data(display_data& d, loading_context& ctx) {
 	loading_context adjacency_ctx(ctx.state, ctx.province_by_colour);
 	loading_context river_ctx(ctx.state, ctx.province_by_colour);
 	terrain_ctx.png_map_images = adjacency_ctx.png_map_images = river_ctx.png_map_images = ctx.png_map_images;
+	// The river classes outlive the tasks: the river meshes read the terrain (a river's mouth) too.
+	std::vector<uint8_t> river_classes;
 	parallel::invoke({
 		[&] { load_terrain(d, terrain_ctx); },
 		[&] {
@@ -78,7 +82,6 @@ void load_map_data(display_data& d, loading_context& ctx) {
 			make_coastline_meshes(d, ctx.state, visited);
 		},
 		[&] {
-			std::vector<uint8_t> river_classes;
 			parallel::invoke({
 				// A full container stops the scan; what was found is still used.
 				[&] { (void)find_adjacencies(d, ctx.state, adjacency_ctx.report); },
@@ -91,6 +94,7 @@ void load_map_data(display_data& d, loading_context& ctx) {
 			make_province_borders(d, ctx.state, visited);
 		},
 	});
+	make_river_meshes(d, river_classes);
 	for(auto const* part : {&terrain_ctx.report, &adjacency_ctx.report, &river_ctx.report}) {
 		ctx.report.accumulated_errors += part->accumulated_errors;
 		ctx.report.fatal = ctx.report.fatal || part->fatal;

@@ -74,8 +74,9 @@ dcon::province_id province_at_map_position(display_data const& d, glm::vec2 map_
 // Moves the camera onto the province's mid point; zoom and velocities stay. Province 0 does nothing.
 void center_map_on_province(sys::state& s, dcon::province_id p) noexcept;
 
-// Rebuilds province_highlight_colors for the selected province (0x2B2B2B2B marks a highlighted entry).
-void update_province_highlight(display_data& d, sys::state const& s, dcon::province_id selected);
+// Rebuilds province_highlight_colors (0x2B2B2B2B marks a highlighted entry) through the current
+// scene's highlight handler; without one, the selected province is marked.
+void update_province_highlight(display_data& d, sys::state& s, dcon::province_id selected);
 
 // Rebuilds drag_box_vertices: a two-pixel outline of the box between the corners a and b, all in
 // window fractions; pixel = (1 / width, 1 / height). Inactive: no box.

@@ -11,9 +11,9 @@
 #include "core/state.hpp"
 #include "gamerules/provinces/province_support.hpp"
 #include "gamerules/provinces/provinces.hpp"
-#include "mapview/line_mesh.hpp"
+#include "map/line_mesh.hpp"
 #include "mapview/unit_arrows.hpp"
-#include "mapview/vertex_encoding.hpp"
+#include "map/vertex_encoding.hpp"
 
 namespace map {
 

@@ -9,8 +9,8 @@
 #include "core/interface/interface_records.hpp"
 #include "core/state.hpp"
 #include "gamerules/military/movement.hpp"
-#include "mapview/line_mesh.hpp"
-#include "mapview/vertex_encoding.hpp"
+#include "map/line_mesh.hpp"
+#include "map/vertex_encoding.hpp"
 #include "queries/military_queries.hpp"
 #include "queries/province_kinds.hpp"
 

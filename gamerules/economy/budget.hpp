@@ -68,6 +68,10 @@ struct construction_progress {
 // The progress of the first construction of the building type in the province.
 [[nodiscard]] construction_progress province_building_construction_progress(sys::state const& ws,
 	dcon::province_id p, province_building_type type) noexcept;
+// A factory construction's bought goods over its scaled cost, summed over its goods (not capped per
+// good, so it passes 1 when more was bought than needed); 0 for a construction without cost or type.
+[[nodiscard]] float state_building_construction_progress(sys::state const& ws,
+	dcon::state_building_construction_id c) noexcept;
 [[nodiscard]] float province_land_construction_progress(sys::state const& ws,
 	dcon::province_land_construction_id c) noexcept;
 [[nodiscard]] float province_naval_construction_progress(sys::state const& ws,

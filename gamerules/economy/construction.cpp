@@ -281,6 +281,23 @@ construction_progress province_building_construction_progress(sys::state const& 
 	return {};
 }
 
+float state_building_construction_progress(sys::state const& ws, dcon::state_building_construction_id sc) noexcept {
+	auto const& c = ws.container;
+	auto const type = c.state_building_construction.type[sc];
+	if(!type)
+		return 0.0f;
+	float const f = state_building_cost_factor(ws, sc);
+	auto const& cost = c.factory_type.construction_costs[type];
+	auto const& bought = c.state_building_construction.purchased_goods[sc];
+	float needed = 0.0f;
+	float paid = 0.0f;
+	for(uint32_t i = 0; i < economy::commodity_set::set_size; ++i) {
+		needed += f * cost.commodity_amounts[i];
+		paid += bought.commodity_amounts[i];
+	}
+	return needed > 0.0f ? paid / needed : 0.0f;
+}
+
 float province_land_construction_progress(sys::state const& ws, dcon::province_land_construction_id lc) noexcept {
 	auto const& c = ws.container;
 	float days = 1.0f;

@@ -150,9 +150,7 @@ void resolve_state_building_constructions(sys::state& ws) {
 		if(!type)
 			continue;
 		bool const pop_project = c.state_building_construction.is_pop_project.get(sc);
-		float const factory_cost = 1.0f + nations::national_modifier(ws, e, nmod::factory_cost);
-		float const f = pop_project ? std::max(nations::national_modifier(ws, e, nmod::factory_owner_cost), 0.1f) * factory_cost
-									: factory_cost * admin_factor(ws, e);
+		float const f = state_building_cost_factor(ws, sc);
 		// The console's instant industry serves every player's nation alike, never this machine's only.
 		bool const instant = c.nation.is_player_controlled.get(e) && ws.console_cheats.instant_industry;
 		if(!instant && !is_complete(c.factory_type.construction_costs[type], c.state_building_construction.purchased_goods[sc], f))

@@ -32,6 +32,17 @@ inline float admin_factor(sys::state const& ws, dcon::nation_id n) noexcept {
 	return 2.0f - ws.container.nation.administrative_efficiency[n];
 }
 
+// The cost factor of a factory construction: the factory cost modifier, and for a pop project the
+// owner cost modifier (at least 0.1), else the administration factor.
+inline float state_building_cost_factor(sys::state const& ws, dcon::state_building_construction_id sc) noexcept {
+	auto const& c = ws.container;
+	auto const n = c.state_building_construction.nation[sc];
+	float const factory_cost = 1.0f + nations::national_modifier(ws, n, sys::national_mod_offsets::factory_cost);
+	return c.state_building_construction.is_pop_project.get(sc)
+		? std::max(nations::national_modifier(ws, n, sys::national_mod_offsets::factory_owner_cost), 0.1f) * factory_cost
+		: factory_cost * admin_factor(ws, n);
+}
+
 // A build time of zero days or less counts as one day.
 inline float build_days(int32_t days) noexcept {
 	return float(days > 0 ? days : 1);

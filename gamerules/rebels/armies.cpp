@@ -11,6 +11,7 @@
 #include "gamerules/rebels/rebels.hpp"
 #include "gamerules/rebels/rebels_internal.hpp"
 #include "platform/parallel.hpp"
+#include "queries/sort_keys.hpp"
 
 namespace rebel {
 
@@ -210,7 +211,7 @@ void update_rebel_hunters(sys::state& s) {
 			auto const first_location = mid[c.army_get_location(hunters.front().army)];
 			float const first_strength = hunters.front().strength;
 			auto const target_key = [&](rebel_target const& t) {
-				return (t.strength - first_strength) * 0.001f - dot(first_location, mid[t.province]);
+				return sorting::nan_lowest((t.strength - first_strength) * 0.001f - dot(first_location, mid[t.province]));
 			};
 			std::sort(targets.begin(), targets.end(), [&](rebel_target const& x, rebel_target const& y) {
 				float const kx = target_key(x);
@@ -221,7 +222,7 @@ void update_rebel_hunters(sys::state& s) {
 			auto const goal_point = mid[goal];
 
 			auto const hunter_key = [&](detail::hunter const& h) {
-				return std::max(1.0f, h.strength) * 0.001f - dot(mid[c.army_get_location(h.army)], goal_point);
+				return sorting::nan_lowest(std::max(1.0f, h.strength) * 0.001f - dot(mid[c.army_get_location(h.army)], goal_point));
 			};
 			std::sort(hunters.begin(), hunters.end(), [&](detail::hunter const& x, detail::hunter const& y) {
 				float const kx = hunter_key(x);
@@ -288,7 +289,7 @@ void send_rebel_hunter(sys::state& s, dcon::army_id a, dcon::province_id locatio
 	auto const& mid = c.province.mid_point_b;
 	auto const here = mid[location];
 	auto const key = [&](rebel::rebel_target const& t) {
-		return (t.strength - strength) * 0.001f - rebel::dot(here, mid[t.province]);
+		return sorting::nan_lowest((t.strength - strength) * 0.001f - rebel::dot(here, mid[t.province]));
 	};
 	std::sort(targets.begin(), targets.end(), [&](rebel::rebel_target const& x, rebel::rebel_target const& y) {
 		float const kx = key(x);

@@ -13,6 +13,7 @@
 #include "gui/frame/frame.hpp"
 #include "gui/frame/scenes.hpp"
 #include "mapview/fog_of_war.hpp"
+#include "mapview/map_uploads.hpp"
 
 namespace ui {
 
@@ -226,7 +227,7 @@ void update_ui_from_game(sys::state& s) {
 	// are the map labels' own to take when they rebuild.
 	if(!refresh)
 		return;
-	map::update_fog_of_war(s.map_view.map_data, s);
+	map::refresh_fog_of_war(s.map_view.map_data, s);
 	advance_research_queue(s);
 	auto const& scene = s.current_scene;
 	scene.on_selection_update(s);

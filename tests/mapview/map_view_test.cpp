@@ -233,6 +233,18 @@ TEST_F(map_view_test, a_selection_change_or_the_colour_flag_refreshes_the_highli
 	EXPECT_EQ(s.map_colors_dirty.load(), 0);
 }
 
+TEST_F(map_view_test, the_scene_marks_the_highlighted_provinces_when_it_has_a_handler) {
+	// A scene marking every sea province, whatever is selected.
+	s.current_scene.highlight_provinces = [](sys::state&, std::vector<uint32_t>& colors, dcon::province_id) {
+		colors[3] = colors[4] = 0x2B2B2B2B;
+	};
+	m.selected_province = dcon::province_id{2};
+	m.selection_changed = true;
+	map::update(s, now);
+	EXPECT_EQ(m.map_data.province_highlight_colors, (std::vector<uint32_t>{0, 0, 0, 0x2B2B2B2B, 0x2B2B2B2B}));
+	s.current_scene.highlight_provinces = nullptr;
+}
+
 TEST_F(map_view_test, a_release_is_a_click_only_near_its_press) {
 	// ceil(1000 x 0.25 %) = 3 pixels across, ceil(600 x 0.25 %) = 2 down.
 	struct release {

@@ -212,7 +212,7 @@ void write_map_images(world const& w, rng& r, file_set& out) {
 			size_t const i = size_t(y) * size_t(w.width) + size_t(x);
 			if(w.provinces[w.pixel_province[i] - 1].sea)
 				break;
-			rivers[i] = 3;
+			rivers[i] = step == 0 ? 0 : 3; // each line starts at a source
 			if(r.percent(60))
 				x += dx;
 			else

@@ -208,6 +208,29 @@ TEST(ConstructionPurchases, BoughtGoodsGoOutInOrderUntilGone) {
 	EXPECT_NEAR(c.nation.private_construction_demand.get(n, good(steel)), 0.0f, 1e-5f);
 }
 
+// A factory construction: all bought goods over the whole scaled cost, not capped per good.
+TEST(ConstructionProgress, FactoryConstructionsSumTheirGoods) {
+	construction_world w;
+	auto& c = w.ws->container;
+	c.factory_type.construction_costs[factory_type(steel_mill)] = goods_set({{steel, 10.0f}, {grain, 5.0f}});
+	c.factory_type.construction_costs[factory_type(shipyard)] = goods_set({{steel, 10.0f}});
+	c.factory_type.construction_costs[factory_type(tank_plant)] = goods_set({});
+	auto& mill = c.state_building_construction.purchased_goods[w.mill];
+	mill.commodity_amounts[0] = 30.0f; // more steel than needed, no grain
+	// Government: (1 + 0.2) x (2 - 0.5) = 1.8 on 15 goods.
+	EXPECT_FLOAT_EQ(economy::state_building_construction_progress(*w.ws, w.mill), 30.0f / 27.0f);
+	// A pop project: the owner cost 0.05 counts as 0.1, so 1.2 x 0.1 on 10 goods.
+	c.state_building_construction.purchased_goods[w.yard].commodity_amounts[0] = 0.6f;
+	EXPECT_FLOAT_EQ(economy::state_building_construction_progress(*w.ws, w.yard), 0.6f / 1.2f);
+	national(*w.ws, nation(0), nmod::factory_owner_cost) = -0.3f;
+	EXPECT_FLOAT_EQ(economy::state_building_construction_progress(*w.ws, w.yard), 0.6f / 1.2f);
+	// Nothing to buy: no progress, whatever was bought.
+	c.state_building_construction.purchased_goods[w.plant_upgrade].commodity_amounts[0] = 5.0f;
+	EXPECT_EQ(economy::state_building_construction_progress(*w.ws, w.plant_upgrade), 0.0f);
+	c.state_building_construction.type[w.mill] = dcon::factory_type_id{};
+	EXPECT_EQ(economy::state_building_construction_progress(*w.ws, w.mill), 0.0f);
+}
+
 TEST(ConstructionProgress, PurchasedShareOfTheScaledCost) {
 	construction_world w;
 	auto& c = w.ws->container;

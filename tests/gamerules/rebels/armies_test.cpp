@@ -195,6 +195,26 @@ TEST(rebel_hunters, the_first_hunter_goes_to_the_nearest_target_only) {
 	EXPECT_EQ(c.army.dig_in[hunter], 0);
 }
 
+// A target whose position is not a number (a damaged save) sorts below every other, so the order stays
+// total: the hunter goes there first.
+TEST(rebel_hunters, a_target_at_a_position_that_is_no_number_comes_first) {
+	world w;
+	auto& c = w.con();
+	place_provinces(w);
+	c.nation.is_player_controlled.set(nation(0), true);
+	auto const f = add_separatists(w);
+	for(int32_t p : {3, 2, 1})
+		(void)add_rebel_army(w, f, p);
+	c.province.mid_point_b[prov(3)] = glm::vec3(std::nanf(""), 0.0f, 0.0f);
+	auto const hunter = add_army(w.s(), nation(0), 0, {infantry});
+	c.army.is_rebel_hunter.set(hunter, true);
+	c.army.ai_province[hunter] = prov(0);
+
+	rebel::update_rebel_hunters(w.s());
+
+	EXPECT_EQ(path_of(w.s(), hunter), (std::vector<int32_t>{1, 2, 3}));
+}
+
 TEST(rebel_hunters, two_hunters_for_two_targets_and_only_players_hunt) {
 	for(bool player : {true, false}) {
 		world w;

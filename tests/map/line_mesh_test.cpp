@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "mapview/line_mesh.hpp"
-#include "mapview/vertex_encoding.hpp"
+#include "map/line_mesh.hpp"
+#include "map/vertex_encoding.hpp"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // Textured line meshes: pairs and Bezier curves.
-#include "mapview/line_mesh.hpp"
+#include "map/line_mesh.hpp"
 
 #include <cmath>
 
 #include <glm/geometric.hpp>
 
-#include "mapview/vertex_encoding.hpp"
+#include "map/vertex_encoding.hpp"
 
 namespace map {
 

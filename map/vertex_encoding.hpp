@@ -27,6 +27,14 @@ inline uint16_t unorm16_wrapped(float v) noexcept {
 	float const bounded = t < -4.0e18f ? -4.0e18f : (t > 4.0e18f ? 4.0e18f : t);
 	return uint16_t(uint64_t(int64_t(bounded)));
 }
+// The low 8 bits of trunc(v x 255): the model vertices' normal bytes.
+inline uint8_t unorm8_wrapped(float v) noexcept {
+	float const t = v * 255.0f;
+	if(!(t == t))
+		return 0;
+	float const bounded = t < -4.0e18f ? -4.0e18f : (t > 4.0e18f ? 4.0e18f : t);
+	return uint8_t(uint64_t(int64_t(bounded)));
+}
 // trunc(v x 32767), clamped into [-32767, 32767]: unit vector components.
 inline int16_t snorm16(float v) noexcept {
 	float const t = v * 32767.0f;

@@ -1,0 +1,248 @@
+#include "gui/templates/sort_orders.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "core/state.hpp"
+#include "gamerules/military/units.hpp"
+#include "gamerules/population/pop_moves.hpp"
+#include "queries/nation_queries.hpp"
+#include "script/trigger/eval/evaluator.hpp"
+#include "text/names.hpp"
+
+namespace ui {
+
+namespace {
+
+// a before b on float keys: numbers in order, a key that is no number after every number; 0 when
+// neither comes first.
+int32_t float_order(float a, float b) noexcept {
+	bool const na = std::isnan(a);
+	bool const nb = std::isnan(b);
+	if(na || nb)
+		return na == nb ? 0 : (na ? 1 : -1);
+	return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+template<typename Key>
+void stable_by_float(std::vector<dcon::pop_id>& pops, Key const& key) {
+	std::stable_sort(pops.begin(), pops.end(), [&](dcon::pop_id a, dcon::pop_id b) {
+		int32_t const o = float_order(key(a), key(b));
+		return o != 0 ? o < 0 : a.index() < b.index();
+	});
+}
+
+// The rank of each row's name among the names of its kind: equal names share a rank.
+template<typename Id, typename NameOf>
+std::vector<uint32_t> name_ranks(sys::state const& s, uint32_t count, NameOf const& name_of) {
+	std::vector<std::string> names(count);
+	std::vector<uint32_t> order(count);
+	for(uint32_t i = 0; i < count; ++i) {
+		names[i] = text::key_to_plain_string(s, name_of(Id::from_index(int32_t(i))));
+		order[i] = i;
+	}
+	// std::string compares its bytes as unsigned characters, a proper prefix first.
+	std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+		return names[a] != names[b] ? names[a] < names[b] : a < b;
+	});
+	std::vector<uint32_t> rank(count, 0);
+	for(uint32_t k = 1; k < count; ++k)
+		rank[order[k]] = rank[order[k - 1]] + (names[order[k]] != names[order[k - 1]] ? 1 : 0);
+	return rank;
+}
+
+template<typename Id>
+uint32_t rank_of(std::vector<uint32_t> const& ranks, Id id) noexcept {
+	return id ? ranks[size_t(id.index())] + 1 : 0; // no row before every name
+}
+
+template<typename Key>
+void stable_by_rank(std::vector<dcon::pop_id>& pops, Key const& key) {
+	std::stable_sort(pops.begin(), pops.end(), [&](dcon::pop_id a, dcon::pop_id b) {
+		uint32_t const ka = key(a);
+		uint32_t const kb = key(b);
+		return ka != kb ? ka < kb : a.index() < b.index();
+	});
+}
+
+} // namespace
+
+void sort_pop_list(sys::state const& s, std::vector<dcon::pop_id>& pops, uint8_t key, bool ascending) {
+	auto const& c = s.container;
+	switch(key) {
+	case 0:
+		stable_by_float(pops, [&](dcon::pop_id p) { return c.pop.size[p]; });
+		break;
+	case 1: {
+		auto const ranks = name_ranks<dcon::pop_type_id>(s, c.pop_type_size(), [&](dcon::pop_type_id t) { return c.pop_type.name[t]; });
+		stable_by_rank(pops, [&](dcon::pop_id p) { return rank_of(ranks, c.pop.poptype[p]); });
+		break;
+	}
+	case 2: {
+		auto const ranks = name_ranks<dcon::culture_id>(s, c.culture_size(), [&](dcon::culture_id t) { return c.culture.name[t]; });
+		stable_by_rank(pops, [&](dcon::pop_id p) { return rank_of(ranks, c.pop.culture[p]); });
+		break;
+	}
+	case 3: {
+		auto const ranks = name_ranks<dcon::religion_id>(s, c.religion_size(), [&](dcon::religion_id t) { return c.religion.name[t]; });
+		stable_by_rank(pops, [&](dcon::pop_id p) { return rank_of(ranks, c.pop.religion[p]); });
+		break;
+	}
+	case 4: {
+		auto const ranks = name_ranks<dcon::province_id>(s, c.province_size(), [&](dcon::province_id t) { return c.province.name[t]; });
+		stable_by_rank(pops, [&](dcon::pop_id p) { return rank_of(ranks, c.pop_get_province(p)); });
+		break;
+	}
+	case 5:
+		stable_by_float(pops, [&](dcon::pop_id p) { return c.pop.militancy[p]; });
+		break;
+	case 6:
+		stable_by_float(pops, [&](dcon::pop_id p) { return c.pop.consciousness[p]; });
+		break;
+	case 7:
+		stable_by_rank(pops, [&](dcon::pop_id p) { return uint32_t(c.pop.dominant_ideology[p].value); });
+		break;
+	case 8:
+		stable_by_rank(pops, [&](dcon::pop_id p) { return uint32_t(c.pop.dominant_issue_option[p].value); });
+		break;
+	case 9:
+		stable_by_float(pops, [&](dcon::pop_id p) { return c.pop.employment[p] / c.pop.size[p]; });
+		break;
+	case 10:
+		stable_by_float(pops, [&](dcon::pop_id p) { return c.pop.savings[p]; });
+		break;
+	case 11:
+		stable_by_float(pops, [&](dcon::pop_id p) { return c.pop.life_needs_satisfaction[p]; });
+		break;
+	case 12:
+		stable_by_float(pops, [&](dcon::pop_id p) { return c.pop.everyday_needs_satisfaction[p]; });
+		break;
+	case 13:
+		stable_by_float(pops, [&](dcon::pop_id p) { return c.pop.luxury_needs_satisfaction[p]; });
+		break;
+	case 14:
+		// In a rebel faction first (larger faction first), then in a movement (larger first), then the
+		// rest by larger id.
+		std::stable_sort(pops.begin(), pops.end(), [&](dcon::pop_id a, dcon::pop_id b) {
+			auto const fa = c.pop_get_rebel_faction(a);
+			auto const fb = c.pop_get_rebel_faction(b);
+			if(fa || fb)
+				return fa != fb && (!fb || (fa && fa.index() > fb.index()));
+			auto const ma = c.pop_get_movement(a);
+			auto const mb = c.pop_get_movement(b);
+			if(ma || mb)
+				return ma != mb && (!mb || (ma && ma.index() > mb.index()));
+			return a.index() > b.index();
+		});
+		break;
+	case 15:
+		// Largest growth first, without a tie-break.
+		std::stable_sort(pops.begin(), pops.end(), [&](dcon::pop_id a, dcon::pop_id b) {
+			return float_order(demographics::get_monthly_pop_increase(s, b), demographics::get_monthly_pop_increase(s, a)) < 0;
+		});
+		break;
+	case 16:
+		stable_by_float(pops, [&](dcon::pop_id p) { return c.pop.literacy[p]; });
+		break;
+	default:
+		return;
+	}
+	if(!ascending)
+		std::reverse(pops.begin(), pops.end());
+}
+
+namespace {
+
+// Largest first when the page is not reversed, smallest first when it is; a key that is no number
+// after every number either way.
+template<typename Id, typename Key>
+void sort_by_page(std::vector<Id>& ids, ledger_page const& page, Key const& key) {
+	std::sort(ids.begin(), ids.end(), [&](Id a, Id b) {
+		float const ka = key(a);
+		float const kb = key(b);
+		if(std::isnan(ka) || std::isnan(kb))
+			return !std::isnan(ka) && std::isnan(kb);
+		return page.reversed ? ka < kb : kb < ka;
+	});
+}
+
+} // namespace
+
+void sort_ledger_nations(sys::state const& s, std::vector<dcon::nation_id>& nations, ledger_page const& page) {
+	auto const& c = s.container;
+	switch(page.column_key) {
+	case ledger_country_prestige:
+		sort_by_page(nations, page, [&](dcon::nation_id n) { return nations::prestige_score(s, n); });
+		break;
+	case ledger_country_totalscore:
+		sort_by_page(nations, page, [&](dcon::nation_id n) {
+			return float(c.nation.industrial_score[n]) + float(c.nation.military_score[n]) + nations::prestige_score(s, n);
+		});
+		break;
+	case ledger_country_ships:
+		sort_by_page(nations, page, [&](dcon::nation_id n) { return float(military::total_ships(s, n)); });
+		break;
+	default:
+		break;
+	}
+}
+
+void sort_ledger_factories(sys::state const& s, std::vector<dcon::factory_id>& factories, ledger_page const& page) {
+	if(page.column_key != ledger_employed)
+		return;
+	auto const& c = s.container;
+	float const per_level = s.defines.bramo_factory_per_level_employment;
+	float const share = s.economy_definitions.craftsmen_fraction;
+	sort_by_page(factories, page, [&](dcon::factory_id f) {
+		return per_level * float(c.factory.level[f]) *
+			(share * c.factory.primary_employment[f] + (1.0f - share) * c.factory.secondary_employment[f]);
+	});
+}
+
+void sort_nations_by_influence(sys::state const& s, std::vector<dcon::nation_id>& nations, dcon::nation_id great_power,
+		bool descending) {
+	auto const& c = s.container;
+	auto const influence = [&](dcon::nation_id n) {
+		auto const r = c.find_gp_relationship(n, great_power);
+		return r ? c.gp_relationship.influence[r] : 0.0f;
+	};
+	std::sort(nations.begin(), nations.end(),
+		[&](dcon::nation_id a, dcon::nation_id b) { return float_order(influence(b), influence(a)) < 0; });
+	if(!descending)
+		std::reverse(nations.begin(), nations.end());
+}
+
+void sort_decisions(sys::state const& s, std::vector<dcon::decision_id>& decisions, dcon::nation_id player) {
+	auto const& c = s.container;
+	int32_t const slot = player.index();
+	auto const allowed = [&](dcon::decision_id d) {
+		auto const allow = c.decision.allow[d];
+		return !allow || trigger::evaluate(s, allow, slot, slot, -1);
+	};
+	// Each decision's condition is evaluated once, not once per comparison.
+	std::vector<std::pair<uint8_t, dcon::decision_id>> keyed;
+	keyed.reserve(decisions.size());
+	for(auto d : decisions)
+		keyed.emplace_back(uint8_t(allowed(d) ? 0 : 1), d);
+	std::sort(keyed.begin(), keyed.end(), [](auto const& a, auto const& b) {
+		return a.first != b.first ? a.first < b.first : a.second.index() < b.second.index();
+	});
+	for(size_t i = 0; i < keyed.size(); ++i)
+		decisions[i] = keyed[i].second;
+}
+
+void sort_naval_provinces(sys::state const& s, std::vector<dcon::province_id>& provinces) {
+	auto const& c = s.container;
+	auto const count = [&](dcon::province_id p) {
+		auto const list = c.province_naval_construction_of_province(p);
+		return size_t(std::distance(list.begin(), list.end()));
+	};
+	std::sort(provinces.begin(), provinces.end(), [&](dcon::province_id a, dcon::province_id b) {
+		size_t const ka = count(a);
+		size_t const kb = count(b);
+		return ka != kb ? ka < kb : a.index() < b.index();
+	});
+}
+
+} // namespace ui

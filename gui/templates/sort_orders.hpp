@@ -1,0 +1,55 @@
+// The orders of the windows' lists: the population window's seventeen keys, the ledger's columns,
+// the diplomacy list by a great power's influence, the decisions list and the army template
+// builder's naval provinces. They only read the world. A key that is no number sorts after every
+// number, then the order's tie-break, so each order stays a strict weak order.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "core/data_container_ids.hpp"
+
+namespace sys {
+struct state;
+}
+
+namespace ui {
+
+inline constexpr uint8_t pop_sort_key_count = 17;
+
+// The population window's sort: the order of `key` (0 size, 1 type, 2 nationality, 3 religion,
+// 4 location, 5 militancy, 6 consciousness, 7 ideology, 8 issue, 9 unemployment, 10 cash,
+// 11 subsistence, 12 everyday, 13 luxury, 14 revolt risk, 15 change, 16 literacy), stable, then the
+// whole list reversed unless `ascending`. Names compare as their plain localised strings.
+void sort_pop_list(sys::state const& s, std::vector<dcon::pop_id>& pops, uint8_t key, bool ascending);
+
+// The ledger's sort record: the column, the kind (1: sort by a column) and the direction, where a
+// clear `reversed` means largest first.
+struct ledger_page {
+	int32_t column_key = 0;
+	uint8_t kind = 0;
+	bool reversed = false;
+};
+inline constexpr int32_t ledger_country_prestige = 4;
+inline constexpr int32_t ledger_country_totalscore = 5;
+inline constexpr int32_t ledger_country_ships = 12;
+inline constexpr int32_t ledger_employed = 28;
+
+// The nation ranking and statistics columns with their own order (prestige, total score, ships);
+// other columns leave the list as it is.
+void sort_ledger_nations(sys::state const& s, std::vector<dcon::nation_id>& nations, ledger_page const& page);
+// The factories' employed column.
+void sort_ledger_factories(sys::state const& s, std::vector<dcon::factory_id>& factories, ledger_page const& page);
+
+// By the great power's influence in each nation, largest first (0 without a relationship), reversed
+// when not `descending`.
+void sort_nations_by_influence(sys::state const& s, std::vector<dcon::nation_id>& nations, dcon::nation_id great_power,
+	bool descending);
+
+// Decisions the player may take before those it may not (no allow condition counts as allowed), then
+// by id.
+void sort_decisions(sys::state const& s, std::vector<dcon::decision_id>& decisions, dcon::nation_id player);
+
+// Provinces with fewer naval constructions first, then by id.
+void sort_naval_provinces(sys::state const& s, std::vector<dcon::province_id>& provinces);
+
+} // namespace ui

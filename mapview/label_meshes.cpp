@@ -1,0 +1,352 @@
+// Label glyph quads and their upload.
+#include "mapview/label_meshes.hpp"
+
+#include <GL/glew.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "core/interface/interface_records.hpp"
+#include "core/state.hpp"
+#include "text/fonts.hpp"
+#include "text/names.hpp"
+#include "text/shaping.hpp"
+
+namespace map {
+
+namespace {
+
+constexpr float golden = 1.618034f;
+// The longest walk along a curve, in steps: far beyond any label's (about 32 per glyph), it only bounds
+// the work on a curve whose steps have no length.
+constexpr int64_t walk_step_limit = int64_t(1) << 20;
+
+bool finite_line(text_line const& l) noexcept {
+	for(float c : l.coefficients)
+		if(!std::isfinite(c))
+			return false;
+	return std::isfinite(l.origin.x) && std::isfinite(l.origin.y) && std::isfinite(l.size.x) && std::isfinite(l.size.y);
+}
+
+// A curve as it is drawn: f(t) = c0 + c1 t + c2 t^2 + c3 t^3 across the line's box, walked in steps of
+// `step`; a step's value is twice its length in map pixels.
+struct curve {
+	std::array<float, 4> c;
+	float width;
+	float height;
+	float step;
+
+	float f(float t) const noexcept {
+		return c[0] + c[1] * t + c[2] * t * t + c[3] * t * t * t;
+	}
+	float slope(float t) const noexcept {
+		return c[1] + 2.0f * c[2] * t + 3.0f * c[3] * t * t;
+	}
+	float segment(float t) const noexcept {
+		float const dy = (f(t) - f(t + step)) * height;
+		float const dx = step * width;
+		return 2.0f * std::sqrt(dy * dy + dx * dx);
+	}
+	// The sum of the segments from t0 up to and including the first whose end passes t1.
+	float length(float t0, float t1, int64_t segments) const noexcept {
+		float total = 0.0f;
+		float t = t0;
+		for(int64_t i = 0; i <= segments; ++i) {
+			total += segment(t);
+			t += step;
+			if(t > t1)
+				break;
+		}
+		return total;
+	}
+	// Moves t on by a distance along the curve.
+	void walk(float& t, float distance) const noexcept {
+		float done = 0.0f;
+		for(int64_t i = 0; i < walk_step_limit; ++i) {
+			float const s = segment(t);
+			if(!(s > 0.0f) || !std::isfinite(s))
+				return;
+			if(!(done + s < distance))
+				break;
+			done += s;
+			t += step;
+		}
+		float const s = segment(t);
+		if(s > 0.0f && std::isfinite(s))
+			t += (distance - done) * step / s;
+	}
+};
+
+// The six vertices of a quad at one glyph, in the order the text-line shaders expect.
+void append_quad(std::vector<text_line_vertex>& out, glm::vec2 position, glm::vec2 direction, float size, uint16_t slot) {
+	float const u = float(slot & 7) * 0.125f;
+	float const v = float((slot >> 3) & 7) * 0.125f;
+	struct corner {
+		glm::vec2 at;
+		glm::vec2 tex;
+	};
+	corner const corners[6] = {
+		{{-1.0f, 1.0f}, {u, v}},
+		{{-1.0f, -1.0f}, {u, v + 0.125f}},
+		{{1.0f, -1.0f}, {u + 0.125f, v + 0.125f}},
+		{{1.0f, -1.0f}, {u + 0.125f, v + 0.125f}},
+		{{1.0f, 1.0f}, {u + 0.125f, v}},
+		{{-1.0f, 1.0f}, {u, v}},
+	};
+	for(auto const& k : corners)
+		out.push_back(text_line_vertex{position, k.at, direction, k.tex, size});
+}
+
+// The atlas record of a glyph that is drawn: none for the space, for a glyph the atlas never saw and
+// for glyphs without a tile (their slot would show another glyph's cell).
+text::glyph_position const* drawn_glyph(label_font const& f, uint32_t glyph) noexcept {
+	if(glyph == f.space_glyph || !f.positions)
+		return nullptr;
+	auto const it = f.positions->find(glyph);
+	if(it == f.positions->end() || !it->second.has_tile)
+		return nullptr;
+	return &it->second;
+}
+
+uint32_t texture_of(label_font const& f, uint16_t slot) noexcept {
+	size_t const page = size_t(slot >> 6);
+	return page < f.textures.size() ? f.textures[page] : 0u;
+}
+
+glm::vec2 unit_or_zero(float x, float y) noexcept {
+	float const l = std::sqrt(x * x + y * y);
+	return l > 0.0f && std::isfinite(l) ? glm::vec2(x / l, y / l) : glm::vec2(0.0f);
+}
+
+// Writes the quads of one line walking from `t`: offsets of the shaped glyphs are divided by
+// `offset_scale`, and each glyph moves the pen by advance(glyph) + spacing.
+template<typename advance_of>
+void lay_glyphs(label_font const& f, text_line const& l, curve const& cv, float t, float size, float map_w, float map_h,
+	float offset_scale, float spacing, advance_of&& advance, std::vector<text_line_vertex>& vertices,
+	std::vector<uint32_t>& textures) {
+	float const sigma = size / (2.0f * map_w);
+	float const slope_ratio = l.size.x * (map_w / map_h) / l.size.y;
+	for(auto const& g : l.glyphs) {
+		if(auto const* a = drawn_glyph(f, g.glyph)) {
+			float const gx = 2.0f * ((float(g.x_offset) / offset_scale + a->bearing_x) / 64.0f) + 1.0f;
+			float const gy = 1.5f - 2.0f * (-(a->bearing_y - float(g.y_offset) / offset_scale) / 64.0f);
+			float const d = cv.slope(t);
+			glm::vec2 const tangent = unit_or_zero(slope_ratio, d);
+			glm::vec2 const direction = unit_or_zero(l.size.x, d * l.size.y);
+			glm::vec2 const position((l.origin.x + t * l.size.x) / map_w + 0.5f * sigma * (tangent.x * gx + tangent.y * gy),
+				(l.origin.y + cv.f(t) * l.size.y) / map_h + sigma * (tangent.y * gx - tangent.x * gy));
+			append_quad(vertices, position, direction, sigma, a->slot);
+			textures.push_back(texture_of(f, a->slot));
+		}
+		cv.walk(t, advance(g) + spacing);
+	}
+}
+
+// Whether a line can carry glyphs: finite numbers, a box of some size and at least one glyph.
+bool usable_line(text_line const& l) noexcept {
+	return finite_line(l) && l.size.x > 0.0f && l.size.y > 0.0f && !l.glyphs.empty();
+}
+
+void upload(display_data const& d, mesh_slot slot, std::vector<text_line_vertex> const& vertices) {
+	uint32_t const buffer = d.vertex_buffers[size_t(slot)];
+	if(!d.loaded || buffer == 0 || vertices.empty())
+		return;
+	glBindBuffer(GL_ARRAY_BUFFER, buffer);
+	glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(text_line_vertex)), vertices.data(), GL_STATIC_DRAW);
+	glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+bool map_font_loaded(text::font const& f) noexcept {
+	return f.hb_font != nullptr;
+}
+
+bool letterspace_prevented(sys::state const& s) noexcept {
+	auto const l = s.font_collection.current_locale;
+	return l && s.container.locale_is_valid(l) && s.container.locale.prevent_letterspace.get(l);
+}
+
+} // namespace
+
+label_font label_font_of(text::font const& f) noexcept {
+	uint32_t const space = f.glyph_of(0x20);
+	return label_font{&f.glyph_positions, f.textures, space};
+}
+
+float map_label_size(float z) noexcept {
+	// The exponent in double and bounded before it becomes an integer: a tiny z gives a very negative one.
+	double const raw = 5.0 * std::log(0.8 * double(z)) / std::log(double(golden));
+	double const bounded = std::clamp(std::isnan(raw) ? 0.0 : raw, -1000.0, 1000.0);
+	int32_t k = std::min(int32_t(std::round(bounded)), 45);
+	if(k > 5)
+		k = 5 * int32_t(std::round(double(k) / 5.0));
+	return std::pow(golden, float(k) / 5.0f);
+}
+
+float province_label_size(float z) noexcept {
+	return z > 200.0f ? 200.0f + (z - 200.0f) * 0.5f : z;
+}
+
+void build_map_label_quads(label_font const& f, std::span<text_line const> lines, float map_w, float map_h,
+	bool prevent_letterspace, std::vector<text_line_vertex>& vertices, std::vector<uint32_t>& textures) {
+	for(auto const& l : lines) {
+		if(!usable_line(l))
+			continue;
+		auto const& c = l.coefficients;
+		bool const straight = c[2] == 0.0f && c[3] == 0.0f;
+		curve cv{c, l.size.x, l.size.y, 0.0f};
+		float t0 = 0.0f, t1 = 1.0f;
+		if(straight) {
+			if(c[1] > 0.01f) {
+				t0 = -c[0] / c[1];
+				t1 = (1.0f - c[0]) / c[1];
+			} else if(c[1] < -0.01f) {
+				t0 = (1.0f - c[0]) / c[1];
+				t1 = -c[0] / c[1];
+			}
+		} else {
+			auto const inside = [&](float t) {
+				float const v = cv.f(t);
+				return v >= 0.0f && v <= 1.0f;
+			};
+			while(!inside(t0) && t0 < 1.0f)
+				t0 += 0.005f;
+			while(!inside(t1) && t1 > 0.0f)
+				t1 -= 0.005f;
+		}
+		t0 = std::clamp(t0, 0.0f, 1.0f);
+		t1 = std::clamp(t1, 0.0f, 1.0f);
+		if(!(t0 < t1))
+			continue;
+
+		size_t const n = l.glyphs.size();
+		float const text_width = text::glyph_run_width(l.glyphs, 0, n, 1.0f);
+		if(!(text_width > 0.0f) || !std::isfinite(text_width))
+			continue;
+		cv.step = (t1 - t0) / (32.0f * float(n));
+		float length;
+		if(straight) {
+			float const dx = (t1 - t0) * l.size.x;
+			float const dy = (cv.f(t1) - cv.f(t0)) * l.size.y;
+			length = 2.0f * std::sqrt(dx * dx + dy * dy);
+		} else {
+			length = cv.length(t0, t1, int64_t(32 * n));
+		}
+		if(!(length > 0.0f) || !std::isfinite(length))
+			continue;
+		float const z = length / text_width;
+		if(!std::isfinite(z))
+			continue;
+		float const zq = map_label_size(z);
+		float spacing = std::clamp((z - zq) * 0.75f * 0.5f, 0.0f, 2.0f * zq);
+		if(prevent_letterspace)
+			spacing = 0.0f;
+		float t = t0;
+		cv.walk(t, ((length - (2.0f * spacing + zq) * text_width) + spacing) * 0.5f);
+		lay_glyphs(f, l, cv, t, zq, map_w, map_h, 256.0f, spacing,
+			[&](text::shaped_glyph const& g) { return (float(g.x_advance) / 256.0f) * zq / 64.0f; }, vertices, textures);
+	}
+}
+
+void build_province_label_quads(label_font const& f, std::span<text_line const> lines, float map_w, float map_h,
+	std::vector<text_line_vertex>& vertices, std::vector<uint32_t>& textures) {
+	for(auto const& l : lines) {
+		if(!usable_line(l))
+			continue;
+		size_t const n = l.glyphs.size();
+		float const text_width = text::glyph_run_width(l.glyphs, 0, n, 1.0f);
+		if(!(text_width > 0.0f) || !std::isfinite(text_width))
+			continue;
+		curve const cv{l.coefficients, l.size.x, l.size.y, 1.0f / (32.0f * float(n))};
+		float const length = cv.length(0.0f, 1.0f, int64_t(32 * n));
+		if(!(length > 0.0f) || !std::isfinite(length))
+			continue;
+		float const z = province_label_size(0.85f * length / text_width);
+		if(!std::isfinite(z))
+			continue;
+		float t = 0.0f;
+		cv.walk(t, (length - z * text_width) * 0.5f);
+		lay_glyphs(f, l, cv, t, z, map_w, map_h, 4.0f, 0.0f,
+			[&](text::shaped_glyph const& g) {
+				float advance = 0.0f;
+				if(f.positions)
+					if(auto const it = f.positions->find(g.glyph); it != f.positions->end())
+						advance = it->second.advance;
+				return advance * z / 64.0f;
+			},
+			vertices, textures);
+	}
+}
+
+void sort_label_quads(std::vector<text_line_vertex>& vertices, std::vector<uint32_t>& textures) {
+	size_t const quads = textures.size();
+	std::vector<uint32_t> order(quads);
+	std::iota(order.begin(), order.end(), 0u);
+	std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return textures[a] > textures[b]; });
+	std::vector<text_line_vertex> sorted_vertices;
+	sorted_vertices.reserve(quads * 6);
+	std::vector<uint32_t> sorted_textures;
+	sorted_textures.reserve(quads);
+	for(auto q : order) {
+		sorted_textures.push_back(textures[q]);
+		for(size_t v = 0; v < 6; ++v)
+			sorted_vertices.push_back(vertices[size_t(q) * 6 + v]);
+	}
+	vertices.swap(sorted_vertices);
+	textures.swap(sorted_textures);
+}
+
+void set_text_lines(display_data& d, sys::state& s, std::span<text_line const> lines) {
+	d.map_label_vertices.clear();
+	d.map_label_textures.clear();
+	auto& f = text::get_font(s, text::font_kind::map);
+	if(map_font_loaded(f) && d.size_x != 0 && d.size_y != 0) {
+		build_map_label_quads(label_font_of(f), lines, float(d.size_x), float(d.size_y), letterspace_prevented(s),
+			d.map_label_vertices, d.map_label_textures);
+		sort_label_quads(d.map_label_vertices, d.map_label_textures);
+	}
+	d.map_label_firsts.assign(d.map_label_textures.size(), 0);
+	d.map_label_counts.assign(d.map_label_textures.size(), 0);
+	upload(d, mesh_slot::map_labels, d.map_label_vertices);
+}
+
+void set_province_text_lines(display_data& d, sys::state& s, std::span<text_line const> lines) {
+	d.province_label_vertices.clear();
+	d.province_label_textures.clear();
+	auto& f = text::get_font(s, text::font_kind::map);
+	if(map_font_loaded(f) && d.size_x != 0 && d.size_y != 0) {
+		build_province_label_quads(label_font_of(f), lines, float(d.size_x), float(d.size_y), d.province_label_vertices,
+			d.province_label_textures);
+		sort_label_quads(d.province_label_vertices, d.province_label_textures);
+	}
+	d.province_label_firsts.assign(d.province_label_textures.size(), 0);
+	d.province_label_counts.assign(d.province_label_textures.size(), 0);
+	upload(d, mesh_slot::province_labels, d.province_label_vertices);
+}
+
+void upload_label_lists(display_data const& d) {
+	upload(d, mesh_slot::map_labels, d.map_label_vertices);
+	upload(d, mesh_slot::province_labels, d.province_label_vertices);
+}
+
+void update_province_labels(sys::state& s, display_data& d) {
+	std::vector<text_line> lines;
+	auto& f = text::get_font(s, text::font_kind::map);
+	if(map_font_loaded(f)) {
+		auto const& c = s.container;
+		for(auto p : c.province_range()) {
+			auto const name = c.province.name[p];
+			if(!name)
+				continue;
+			text_line l;
+			text::shape_bidi_runs(f, s, text::font_kind::map, l.glyphs, text::key_to_plain_string(s, name));
+			glm::vec2 const mid = c.province.mid_point[p];
+			l.origin = glm::vec2(mid.x - 5.0f, mid.y);
+			l.size = glm::vec2(10.0f, 10.0f);
+			lines.push_back(std::move(l));
+		}
+	}
+	set_province_text_lines(d, s, lines);
+}
+
+} // namespace map

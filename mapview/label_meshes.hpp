@@ -1,0 +1,66 @@
+// Label glyph quads: each text line's curve is measured, a font size is chosen so that the text fills
+// it (from a fixed geometric scale for the map labels), the letters are spread when the curve is
+// longer than the text, and each glyph becomes six vertices with its atlas cell. The quads are
+// ordered by atlas texture so that the render pass draws each texture's run at once. Two lists are
+// built this way: the map labels and one small straight label per named province.
+#pragma once
+#include <cstdint>
+#include <span>
+#include <unordered_map>
+#include <vector>
+
+#include "core/map_state.hpp"
+#include "mapview/label_curves.hpp"
+#include "text/glyph_run.hpp"
+
+namespace sys {
+struct state;
+}
+namespace text {
+struct font;
+}
+
+namespace map {
+
+// What the quad builders read of the map font: the atlas record of each glyph, the atlas pages and the
+// glyph of the space character (which makes no quad).
+struct label_font {
+	std::unordered_map<uint32_t, text::glyph_position> const* positions = nullptr;
+	std::span<uint32_t const> textures;
+	uint32_t space_glyph = 0;
+};
+[[nodiscard]] label_font label_font_of(text::font const& f) noexcept;
+
+// The quantised size of a map label whose raw size (curve length over text width) is z: whole powers
+// of 1.618034^(1/5) up to 1.618034, whole powers of 1.618034 above, at most 1.618034^9.
+[[nodiscard]] float map_label_size(float z) noexcept;
+// The size of a province name of raw size z: above 200 it grows at half the rate.
+[[nodiscard]] float province_label_size(float z) noexcept;
+
+// Appends six vertices per drawn glyph of each line and the atlas texture of each quad. Lines with a
+// non-finite coefficient, origin or size, a size of 0, no glyphs, a text without width or a curve
+// without length are skipped. `map_w` and `map_h` are the map's size in pixels.
+void build_map_label_quads(label_font const& f, std::span<text_line const> lines, float map_w, float map_h,
+	bool prevent_letterspace, std::vector<text_line_vertex>& vertices, std::vector<uint32_t>& textures);
+void build_province_label_quads(label_font const& f, std::span<text_line const> lines, float map_w, float map_h,
+	std::vector<text_line_vertex>& vertices, std::vector<uint32_t>& textures);
+
+// Orders the quads (six vertices each, one texture entry each) by texture, descending; quads of one
+// texture keep their order.
+void sort_label_quads(std::vector<text_line_vertex>& vertices, std::vector<uint32_t>& textures);
+
+// Rebuild the map-label and the province-label lists (vertices, textures, and the draw lists sized to
+// the quad count) from the text lines with the current locale's map font, and upload the vertices into
+// the slot's buffer when the display data is loaded. Without a loaded map font both lists stay empty.
+void set_text_lines(display_data& d, sys::state& s, std::span<text_line const> lines);
+void set_province_text_lines(display_data& d, sys::state& s, std::span<text_line const> lines);
+
+// Uploads both label vertex lists as they are, when the display data is loaded: for a load of the GL
+// objects after the lists were built.
+void upload_label_lists(display_data const& d);
+
+// One straight label along a 10-pixel path at the mid point of every province with a name, sea
+// provinces too.
+void update_province_labels(sys::state& s, display_data& d);
+
+} // namespace map
