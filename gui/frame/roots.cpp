@@ -10,7 +10,7 @@
 #include "gui/container.hpp"
 #include "gui/factory.hpp"
 #include "gui/interface_state.hpp"
-#include "mapview/map_mode_stand_in.hpp"
+#include "mapview/map_modes/map_modes.hpp"
 #include "parsing/interface/font_ids.hpp"
 
 namespace ui {

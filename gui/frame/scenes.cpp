@@ -18,7 +18,7 @@
 #include "gui/frame/selection.hpp"
 #include "gui/interface_state.hpp"
 #include "gui/typed_payload.hpp"
-#include "mapview/map_mode_stand_in.hpp"
+#include "mapview/map_modes/map_modes.hpp"
 #include "mapview/map_view.hpp"
 #include "mapview/projections.hpp"
 #include "mapview/unit_arrows.hpp"
