@@ -332,11 +332,14 @@ void on_frame_ui(sys::state& s, std::chrono::steady_clock::time_point now) {
 		glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
 		glClear(GL_COLOR_BUFFER_BIT);
 	}
+	ui.under_mouse = probes.click.under_mouse;
+	ui.relative_mouse_location = probes.click.relative_location;
+	// Without a context nothing is drawn unless a recording sink takes the primitives.
+	if(!gl && !s.gl_data.sink)
+		return;
 	scene.render_map(s);
 	if(gl)
 		ogl::begin_interface_pass(s, w, h);
-	ui.under_mouse = probes.click.under_mouse;
-	ui.relative_mouse_location = probes.click.relative_location;
 	scene.render_map_icons(s);
 	if(root)
 		root->dispatch_render(s, 0, 0);

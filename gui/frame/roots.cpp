@@ -9,6 +9,7 @@
 #include "graphics/window_loop.hpp"
 #include "gui/container.hpp"
 #include "gui/factory.hpp"
+#include "gui/interface_state.hpp"
 #include "mapview/map_modes/map_modes.hpp"
 #include "parsing/interface/font_ids.hpp"
 
@@ -56,8 +57,12 @@ void create_ui_roots(sys::state& s) {
 	// The front-end windows' own classes come later; generic windows stand in for them.
 	if(auto lobby = make_element_by_name<window>(s, "lobby")) {
 		auto* root = lobby.release();
-		ui.frontend_console_window = nullptr;
-		ui.frontend_chat_window = nullptr;
+		// Nothing may point into the root that goes.
+		if(auto* old = ui.nation_picker_root.get()) {
+			for(auto m : ui::state::element_pointers)
+				if(is_in_subtree(ui.*m, old))
+					ui.*m = nullptr;
+		}
 		ui.nation_picker_root.reset(root, &delete_element<element>);
 		if(auto console = make_element_by_name<window>(s, "console_wnd")) {
 			ui.frontend_console_window = console.get();

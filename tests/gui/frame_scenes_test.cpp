@@ -10,6 +10,7 @@
 
 #include "core/interface/interface_records.hpp"
 #include "core/state.hpp"
+#include "graphics/draw_sink.hpp"
 #include "gui/element_kinds.hpp"
 #include "gui/frame/frame.hpp"
 #include "gui/frame/scenes.hpp"
@@ -363,6 +364,8 @@ TEST(frame_scenes, the_frame_sizes_the_scene_root_probes_under_the_mouse_and_dra
 	s.ui_data.nation_picker_root.reset(p, [](ui::element* e) { delete e; });
 	s.mouse_state.mouse_x = 30;
 	s.mouse_state.mouse_y = 40;
+	ogl::recording_sink sink;
+	sink.install(s);
 	ui::on_frame_ui(s);
 	EXPECT_EQ(p->base_data.size_x, 800);
 	EXPECT_EQ(p->base_data.size_y, 600);
@@ -387,6 +390,16 @@ TEST(frame_scenes, the_frame_sizes_the_scene_root_probes_under_the_mouse_and_dra
 	log.clear();
 	ui::on_frame_ui(s);
 	EXPECT_EQ(s.ui_data.under_mouse, nullptr);
+	EXPECT_TRUE(log.empty());
+
+	// Without a context or a sink the frame probes but draws nothing.
+	sink.uninstall();
+	std::atomic_ref<ui::scene_id>(s.current_scene.id).store(ui::scene_id::nation_picking);
+	s.user_settings.ui_scale = 1.0f;
+	s.mouse_state.mouse_x = 30;
+	s.mouse_state.mouse_y = 40;
+	ui::on_frame_ui(s);
+	EXPECT_EQ(s.ui_data.under_mouse, c);
 	EXPECT_TRUE(log.empty());
 }
 

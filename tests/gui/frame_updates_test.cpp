@@ -1,0 +1,361 @@
+// The routing of notifications by the player's message settings, the info popup's hand-over between
+// threads, the front-end roots and scale, and the nation lists' filters and sorts.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/interface/interface_records.hpp"
+#include "core/state.hpp"
+#include "gui/frame/game_updates.hpp"
+#include "gui/frame/nation_lists.hpp"
+#include "gui/frame/popup.hpp"
+#include "gui/frame/roots.hpp"
+#include "gui/frame/scenes.hpp"
+#include "tests/gui/gui_world.hpp"
+
+namespace {
+
+using gui_test::gui_world;
+
+dcon::nation_id nation(uint32_t i) {
+	return dcon::nation_id::from_index(int32_t(i));
+}
+
+struct notices : ::testing::Test {
+	gui_world w;
+	sys::state& s = w.s();
+	void SetUp() override {
+		for(int i = 0; i < 4; ++i)
+			(void)s.container.create_nation();
+		s.container.nation.is_interesting.set(nation(1), true);
+		auto& u = s.user_settings;
+		u.self_message_settings.fill(0);
+		u.interesting_message_settings.fill(0);
+		u.other_message_settings.fill(0);
+		s.local_player_nation = nation(0);
+	}
+	notification::message message(uint8_t type, dcon::nation_id a, dcon::nation_id b = {}, dcon::nation_id c = {}) {
+		notification::message m;
+		m.type = type;
+		m.source = a;
+		m.target = b;
+		m.third = c;
+		return m;
+	}
+};
+
+TEST_F(notices, each_nation_of_a_message_reads_its_own_array_and_the_bits_combine) {
+	auto& u = s.user_settings;
+	// Type 3 consults settings 4 (first nation) and 5 (second nation).
+	u.self_message_settings[4] = 1;
+	u.interesting_message_settings[5] = 8;
+	u.other_message_settings[5] = 2;
+	u.other_message_settings[4] = 4;
+	EXPECT_EQ(ui::notification_handling(s, message(3, nation(0), nation(1))), 1 | 8);
+	EXPECT_EQ(ui::notification_handling(s, message(3, nation(2), nation(3))), 4 | 2);
+	// Type 26 consults only its second nation (setting 30); type 49 all three.
+	u.self_message_settings[30] = 2;
+	EXPECT_EQ(ui::notification_handling(s, message(26, nation(2), nation(0))), 2);
+	u.interesting_message_settings[69] = 8;
+	EXPECT_EQ(ui::notification_handling(s, message(49, nation(2), nation(2), nation(1))), 8);
+	// A type past the table consults nothing.
+	EXPECT_EQ(ui::notification_handling(s, message(200, nation(0))), 0);
+}
+
+TEST_F(notices, an_observer_is_never_the_nation_of_a_message_about_nobody) {
+	auto& u = s.user_settings;
+	u.self_message_settings[3] = 2 | 4 | 8; // type 2: popup, pause and sound for the player
+	u.other_message_settings[3] = 1;
+	s.local_player_nation = dcon::nation_id{};
+	auto const out = ui::route_notification(s, message(2, dcon::nation_id{}));
+	EXPECT_TRUE(out.logged);
+	EXPECT_FALSE(out.popped_up);
+	EXPECT_FALSE(out.paused);
+	EXPECT_EQ(s.paused_by_popup.load(), 0);
+}
+
+TEST_F(notices, popups_pause_only_a_single_player_game_and_event_messages_never_pop_up) {
+	auto& u = s.user_settings;
+	u.self_message_settings[0] = 2 | 4 | 8; // type 0, the revolt, with its sound
+	u.self_message_settings[24] = 1 | 2 | 4 | 8; // type 20, an event message
+	u.self_message_settings[11] = 4;             // type 7: pause without the popup
+	auto out = ui::route_notification(s, message(0, nation(0)));
+	EXPECT_TRUE(out.popped_up);
+	EXPECT_TRUE(out.paused);
+	EXPECT_TRUE(out.sound);
+	EXPECT_EQ(s.paused_by_popup.exchange(0), 1);
+
+	out = ui::route_notification(s, message(20, nation(0)));
+	EXPECT_TRUE(out.logged);
+	EXPECT_FALSE(out.popped_up);
+	EXPECT_FALSE(out.paused);
+
+	out = ui::route_notification(s, message(7, nation(0)));
+	EXPECT_FALSE(out.paused);
+
+	s.network_mode = sys::network_mode_type::host;
+	out = ui::route_notification(s, message(0, nation(0)));
+	EXPECT_TRUE(out.popped_up);
+	EXPECT_FALSE(out.paused);
+	EXPECT_EQ(s.paused_by_popup.load(), 0);
+}
+
+TEST_F(notices, the_update_drains_the_rings_only_in_game_and_takes_the_refresh_flag) {
+	s.user_settings.self_message_settings[0] = 2 | 4;
+	ASSERT_TRUE(s.notification_queue.push(message(0, nation(0))));
+	s.ui_refresh_requested.store(1);
+	ui::switch_scene(s, ui::scene_id::nation_picking);
+	ui::update_ui_from_game(s);
+	EXPECT_EQ(s.ui_refresh_requested.load(), 0);
+	EXPECT_EQ(s.notification_queue.read_available(), 1u);
+	EXPECT_EQ(s.paused_by_popup.load(), 0);
+
+	ui::switch_scene(s, ui::scene_id::in_game);
+	ui::update_ui_from_game(s); // no refresh asked for: nothing is drained
+	EXPECT_EQ(s.notification_queue.read_available(), 1u);
+	s.ui_refresh_requested.store(1);
+	ui::update_ui_from_game(s);
+	EXPECT_EQ(s.notification_queue.read_available(), 0u);
+	EXPECT_EQ(s.paused_by_popup.load(), 1);
+}
+
+// A window definition named "defaultinfodialog", indexed by name.
+void add_info_dialog(gui_world& w) {
+	auto& s = w.s();
+	ui::element_definition d{};
+	d.type = uint8_t(ui::element_kind::window);
+	d.flags = ui::flag_top_level;
+	d.size_x = 200;
+	d.size_y = 100;
+	auto const key = s.add_key_win1252("defaultinfodialog");
+	d.name = key.value;
+	auto const id = w.add_definition(d);
+	s.ui_data.defs_by_name[key] = id;
+}
+
+TEST(info_popup, the_last_request_is_shown_and_waits_while_the_scene_has_no_root) {
+	gui_world w;
+	auto& s = w.s();
+	add_info_dialog(w);
+	ui::switch_scene(s, ui::scene_id::nation_picking); // no nation-picking root in the fixture
+	ui::set_pending_popup(s, "first", "one");
+	ui::set_pending_popup(s, "Network Error", "the host left");
+	ui::make_info_popup(s);
+	EXPECT_EQ(s.ui_data.info_popup_window, nullptr);
+	EXPECT_TRUE(s.ui_data.popup_pending);
+
+	ui::switch_scene(s, ui::scene_id::in_game);
+	ui::make_info_popup(s);
+	auto* popup = static_cast<ui::info_popup*>(s.ui_data.info_popup_window);
+	ASSERT_NE(popup, nullptr);
+	EXPECT_FALSE(s.ui_data.popup_pending);
+	EXPECT_EQ(popup->title_text, "Network Error");
+	EXPECT_EQ(popup->description_text, "the host left");
+	EXPECT_TRUE(popup->is_visible());
+	EXPECT_EQ(s.ui_data.root->child_at(0), popup);
+
+	// Shown again, the same popup takes the new texts and stays visible.
+	ui::set_pending_popup(s, "again", "two");
+	ui::make_info_popup(s);
+	EXPECT_EQ(s.ui_data.info_popup_window, popup);
+	EXPECT_EQ(popup->title_text, "again");
+	EXPECT_TRUE(popup->is_visible());
+}
+
+TEST(info_popup, without_its_definition_a_request_is_dropped) {
+	gui_world w;
+	auto& s = w.s();
+	ui::switch_scene(s, ui::scene_id::in_game);
+	ui::set_pending_popup(s, "t", "x");
+	ui::make_info_popup(s);
+	EXPECT_FALSE(s.ui_data.popup_pending);
+	EXPECT_EQ(s.ui_data.info_popup_window, nullptr);
+}
+
+// Requests from another thread while frames show them: the texts are never torn (a shown title
+// always comes with its own text). Run under the thread sanitizer this also checks the lock.
+TEST(info_popup, requests_from_another_thread_arrive_whole) {
+	gui_world w;
+	auto& s = w.s();
+	add_info_dialog(w);
+	ui::switch_scene(s, ui::scene_id::in_game);
+	std::thread writer([&s] {
+		for(int i = 0; i < 2000; ++i) {
+			auto const n = std::to_string(i);
+			ui::set_pending_popup(s, "title " + n, std::string(40, 'x') + n);
+		}
+	});
+	int mismatched = 0;
+	for(int i = 0; i < 2000; ++i) {
+		ui::make_info_popup(s);
+		if(auto* popup = static_cast<ui::info_popup*>(s.ui_data.info_popup_window)) {
+			auto const& t = popup->title_text;
+			auto const& d = popup->description_text;
+			if(t.size() > 6 && d.substr(40) != t.substr(6))
+				++mismatched;
+		}
+	}
+	writer.join();
+	EXPECT_EQ(mismatched, 0);
+}
+
+TEST(front_end_roots, the_definitions_are_adjusted_and_the_scale_divides_the_window) {
+	gui_world w;
+	auto& s = w.s();
+	// "ledger" is missing from the fixture: the other windows are still made movable.
+	ui::element_definition d{};
+	d.type = uint8_t(ui::element_kind::window);
+	d.flags = ui::flag_top_level;
+	auto const key = s.add_key_win1252("province_view");
+	d.name = key.value;
+	auto const id = w.add_definition(d);
+	s.ui_data.defs_by_name[key] = id;
+	auto const before = s.ui_definitions.gui.size();
+	ui::create_ui_roots(s);
+	EXPECT_EQ(s.ui_definitions.gui.size(), before);
+	EXPECT_NE(s.ui_definitions.gui[size_t(id.index())].data.window.window_flags & ui::window_moveable, 0);
+	EXPECT_EQ(s.map_view.active_map_mode, 2);
+	EXPECT_FALSE(s.ui_data.nation_picker_root); // no "lobby" in the fixture
+
+	s.window_size.x_size = 1920;
+	s.window_size.y_size = 1080;
+	ui::set_ui_scale(s, 2.0f);
+	EXPECT_EQ(s.ui_data.root->base_data.size_x, 960);
+	EXPECT_EQ(s.ui_data.root->base_data.size_y, 540);
+	// A scale that is not usable counts as 1 for the sizes.
+	ui::set_ui_scale(s, 0.0f);
+	EXPECT_EQ(s.ui_data.root->base_data.size_x, 1920);
+}
+
+// A top-level window definition of that name, indexed by name.
+ui::element_definition_id add_window(gui_world& w, std::string_view name) {
+	auto& s = w.s();
+	ui::element_definition d{};
+	d.type = uint8_t(ui::element_kind::window);
+	d.flags = ui::flag_top_level;
+	d.size_x = 300;
+	d.size_y = 200;
+	auto const key = s.add_key_win1252(name);
+	d.name = key.value;
+	auto const id = w.add_definition(d);
+	s.ui_data.defs_by_name[key] = id;
+	return id;
+}
+
+TEST(front_end_roots, the_lobby_becomes_the_nation_picking_root_with_its_console_and_lobby_window) {
+	for(auto const mode : { sys::network_mode_type::single_player, sys::network_mode_type::host }) {
+		gui_world w;
+		auto& s = w.s();
+		s.network_mode = mode;
+		add_window(w, "lobby");
+		add_window(w, "console_wnd");
+		add_window(w, "ingame_lobby_window");
+		ui::create_ui_roots(s);
+		auto* root = s.ui_data.nation_picker_root.get();
+		ASSERT_NE(root, nullptr);
+		auto* console = s.ui_data.frontend_console_window;
+		auto* chat = s.ui_data.frontend_chat_window;
+		ASSERT_NE(console, nullptr);
+		ASSERT_NE(chat, nullptr);
+		EXPECT_EQ(root->child_at(0), chat); // added last: in front
+		EXPECT_EQ(root->child_at(1), console);
+		EXPECT_FALSE(console->is_visible());
+		EXPECT_EQ(chat->is_visible(), mode != sys::network_mode_type::single_player);
+		// Made again, the old root goes and nothing points into it.
+		s.ui_data.under_mouse = console;
+		ui::create_ui_roots(s);
+		EXPECT_EQ(s.ui_data.under_mouse, nullptr);
+	}
+}
+
+struct lists : ::testing::Test {
+	gui_world w;
+	sys::state& s = w.s();
+	void SetUp() override {
+		for(int i = 0; i < 5; ++i)
+			(void)s.container.create_nation();
+		s.local_player_nation = nation(0);
+	}
+	std::vector<dcon::nation_id> all() const {
+		return { nation(1), nation(2), nation(3), nation(4) };
+	}
+	void relation(uint32_t a, uint32_t b, float v) {
+		s.container.diplomatic_relation.value[s.container.create_diplomatic_relation(nation(a), nation(b))] = v;
+	}
+	static std::vector<uint32_t> indices(std::vector<dcon::nation_id> const& v) {
+		std::vector<uint32_t> r;
+		for(auto n : v)
+			r.push_back(uint32_t(n.index()));
+		return r;
+	}
+};
+
+TEST_F(lists, sort_keys_order_by_their_value_keep_ties_and_put_nan_last) {
+	auto& c = s.container;
+	c.nation.industrial_rank[nation(1)] = 3;
+	c.nation.industrial_rank[nation(2)] = 1;
+	c.nation.industrial_rank[nation(3)] = 4;
+	c.nation.industrial_rank[nation(4)] = 2;
+	relation(0, 1, 10.0f);
+	relation(0, 2, std::nanf(""));
+	relation(0, 3, 10.0f);
+	relation(0, 4, 50.0f);
+	c.nation.in_sphere_of[nation(1)] = nation(2);
+	c.nation.in_sphere_of[nation(3)] = nation(4);
+	struct row {
+		char const* what;
+		uint8_t key;
+		bool in_order;
+		std::vector<uint32_t> order;
+	} const rows[] = {
+		{ "industrial rank", 2, true, { 2, 4, 1, 3 } },
+		{ "industrial rank reversed: the lowest ranked first", 2, false, { 3, 1, 4, 2 } },
+		{ "relation: descending, the tie keeps its order, NaN last", 6, true, { 4, 1, 3, 2 } },
+		{ "sphere leader descending, outside any sphere last", 1, true, { 3, 1, 2, 4 } },
+		{ "an unknown key keeps the order", 0x20, true, { 1, 2, 3, 4 } },
+		{ "an unknown key still reverses", 0x20, false, { 4, 3, 2, 1 } },
+	};
+	for(auto const& r : rows) {
+		auto v = all();
+		ui::sort_nations_by(s, v, r.key, r.in_order);
+		EXPECT_EQ(indices(v), r.order) << r.what;
+	}
+}
+
+TEST_F(lists, filters_pass_nations_by_their_relation_to_the_player) {
+	auto& c = s.container;
+	(void)c.create_nation_adjacency(nation(0), nation(1));
+	c.nation.in_sphere_of[nation(2)] = nation(0);
+	c.diplomatic_relation.are_allied.set(c.create_diplomatic_relation(nation(0), nation(3)), true);
+	struct row {
+		uint8_t filter;
+		std::vector<uint32_t> passing;
+	} const rows[] = {
+		{ 0, { 1, 2, 3, 4 } },
+		{ 1, { 1 } },
+		{ 2, { 2 } },
+		{ 4, { 3 } },
+		{ 9, { 1, 2, 3, 4 } },
+	};
+	for(auto const& r : rows) {
+		std::vector<uint32_t> passing;
+		for(auto n : all())
+			if(ui::nation_passes_filter(s, r.filter, nation(0), n))
+				passing.push_back(uint32_t(n.index()));
+		EXPECT_EQ(passing, r.passing) << int(r.filter);
+	}
+}
+
+TEST(nation_lists, nan_sorts_after_every_number) {
+	float const nan = std::nanf("");
+	EXPECT_TRUE(ui::greater_nan_last(1.0f, nan));
+	EXPECT_FALSE(ui::greater_nan_last(nan, 1.0f));
+	EXPECT_FALSE(ui::greater_nan_last(nan, nan));
+	EXPECT_TRUE(ui::greater_nan_last(2.0f, 1.0f));
+	EXPECT_FALSE(ui::greater_nan_last(1.0f, 1.0f));
+}
+
+} // namespace
