@@ -20,6 +20,8 @@
 #include "gui/container.hpp"
 #include "gui/frame/frame.hpp"
 #include "gui/frame/window_handlers.hpp"
+#include "gui/kinds/renderer_textures.hpp"
+#include "gui/map_legends.hpp"
 #include "gui/interface_state.hpp"
 #include "mapview/map_gl.hpp"
 
@@ -68,7 +70,10 @@ bool write_back_buffer(sys::state const& s, std::string const& path) {
 void context_ready(sys::state& s) {
 	// The renderer loads the map's GL objects through this slot once its own objects exist.
 	s.gl_data.load_map = &map::load_map;
+	// Choosing a map mode opens its legend; elements ask the renderer for their textures' sizes.
+	s.map_view.open_legends = &ui::show_map_legends;
 	ogl::init_renderer(s);
+	ui::install_renderer_texture_queries(s);
 	sound::start_sound(s);
 	if(!s.ui_data.root)
 		ui::make_interface_roots(s);

@@ -48,9 +48,8 @@ void update_fog_of_war(display_data& d, sys::state const& s) {
 	auto const rebels = s.national_definitions.rebel_id;
 	bool const player_is_rebel = has_player && rebels && c.identity_holder.nation[rebels] == player;
 	bool const fog_off = !s.user_settings.fow_enabled && s.network_mode == sys::network_mode_type::single_player;
-	// The scene's flag that shows the whole map (the nation-picking scene's) joins these once the scenes
-	// carry it.
-	if(player_is_rebel || fog_off) {
+	// The scene that shows the whole map (nation picking) sees everything.
+	if(player_is_rebel || fog_off || s.current_scene.no_fog_of_war != 0) {
 		d.visible_provinces.assign(count + 1, true);
 		return;
 	}

@@ -41,8 +41,6 @@ inline constexpr uint8_t province = 1;
 inline constexpr uint8_t state = 2;
 inline constexpr uint8_t nation = 3;
 } // namespace highlight_kind
-// Until the scenes choose their own, every scene highlights the selected province.
-inline constexpr uint8_t scene_highlight_kind = highlight_kind::province;
 
 // What every pass set-up of one frame reads.
 struct pass_context {
@@ -337,12 +335,12 @@ void draw_borders_and_coasts(pass_context const& c) {
 			draw_strips(u, border_strips, d.state_border_texture, 0.0003f);
 		}
 
-		collect_highlight(s, d, scene_highlight_kind, s.map_view.selected_province, true, border_strips);
+		collect_highlight(s, d, s.current_scene.selection_borders, s.map_view.selected_province, true, border_strips);
 		draw_strips(u, border_strips, d.state_border_texture, highlight_width);
 
 		if(s.ui_data.under_mouse == nullptr) {
 			if(auto const hovered = hovered_land_province(c); hovered) {
-				collect_highlight(s, d, scene_highlight_kind, hovered, false, border_strips);
+				collect_highlight(s, d, s.current_scene.selection_borders, hovered, false, border_strips);
 				draw_strips(u, border_strips, d.hover_border_texture, highlight_width);
 			}
 		}

@@ -18,9 +18,9 @@ using namespace tooltip;
 
 namespace {
 
-// Only the nation-picking scene shows the owner's details in place of the map mode's lines.
+// The scenes that show the owner's details in place of the map mode's lines (nation picking).
 bool nation_picking_tooltips(sys::state const& s) noexcept {
-	return s.current_scene.id == ui::scene_id::nation_picking;
+	return s.current_scene.nation_picking_tooltips != 0;
 }
 
 void debug_lines(sys::state& s, text::multi_column_layout& w, text::layout_box& b, dcon::province_id p) {

@@ -24,6 +24,7 @@ protected:
 			(void)c.create_nation();
 		s.local_player_nation = n(player);
 		s.user_settings.fow_enabled = 1;
+		s.current_scene.no_fog_of_war = 0; // an in-game scene
 		c.nation_set_ruler(n(subject), n(player));
 		c.nation_set_ruler(n(subjects_subject), n(subject));
 		c.nation_set_ruler(n(allys_subject), n(ally));
@@ -93,6 +94,9 @@ TEST_F(fog_world, the_whole_map_is_seen_when_the_fog_does_not_apply) {
 	EXPECT_EQ(seen(), all); // single player with the fog off
 	s.network_mode = sys::network_mode_type::client;
 	EXPECT_EQ(seen().size(), 10u); // in a multiplayer game the fog always applies
+	s.current_scene.no_fog_of_war = 1;
+	EXPECT_EQ(seen(), all); // the nation-picking scene shows the whole map
+	s.current_scene.no_fog_of_war = 0;
 	s.network_mode = sys::network_mode_type::single_player;
 	s.user_settings.fow_enabled = 1;
 	auto const reb = c.create_national_identity();

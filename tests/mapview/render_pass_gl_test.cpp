@@ -79,6 +79,8 @@ protected:
 		s.map_view.globe_rotation = map::globe_rotation_for(s.map_view.camera_position);
 		s.map_view.selected_province = dcon::province_id{};
 		s.map_view.active_map_mode = 2;
+		// The in-game scene's highlight: the selected or hovered province's own borders.
+		s.current_scene.selection_borders = 1;
 		// The mouse far off the map: no hover highlight.
 		s.mouse_state.mouse_x = -10000;
 		s.mouse_state.mouse_y = -10000;

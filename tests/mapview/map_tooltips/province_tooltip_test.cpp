@@ -132,6 +132,7 @@ TEST_F(province_tooltip, empty_modes_and_the_nation_picking_scene) {
 
 	localised("bramo_pnt_culture", "Culture $x$");
 	s().current_scene.id = ui::scene_id::nation_picking;
+	s().current_scene.nation_picking_tooltips = 1;
 	auto const picking = tip(arnholt, 2);
 	ASSERT_GE(picking.size(), 3u);
 	EXPECT_EQ(picking[0], "Arnholt ([flag] Arnland)");

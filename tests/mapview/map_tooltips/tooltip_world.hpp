@@ -72,6 +72,7 @@ protected:
 		text::load_locale_fonts(*state, l);
 		garamond = text::name_to_font_id(*state, "garamond_14");
 		state->current_scene.id = ui::scene_id::in_game;
+		state->current_scene.nation_picking_tooltips = 0; // as the in-game scene has it
 		state->map_view.active_map_mode = 2;
 	}
 	void TearDown() override {
