@@ -46,6 +46,8 @@ struct texture_queries {
 	// The renderer's handle of the texture, loaded on first use (with its pixels kept when asked);
 	// 0 when it cannot be loaded.
 	uint32_t (*handle)(sys::state& s, dcon::texture_id texture, bool keep_pixels) = nullptr;
+	// The renderer's handle of an identity's flag of a flag type; 0 when none loads.
+	uint32_t (*flag)(sys::state& s, dcon::national_identity_id identity, uint8_t flag_type) = nullptr;
 };
 
 // The interface's half of the game state. Element pointers are non-owning unless held as

@@ -34,7 +34,7 @@ struct gui_world {
 			parsers::token_generator gen(text);
 			parsers::parse_gfx_file(gen, err, context);
 		}
-		for(auto name : {"mini.gui", "tree.gui"}) {
+		for(auto name : {"mini.gui", "tree.gui", "kinds.gui"}) {
 			auto const text = test_support::read_file(folder / name);
 			parsers::token_generator gen(text);
 			parsers::parse_gui_file(gen, err, context);

@@ -126,12 +126,13 @@ TEST(image_render, a_window_draws_its_images_back_to_front_at_their_places) {
 	auto window = ui::make_element_by_name<ui::window>(w.s(), "tree_window");
 	ASSERT_TRUE(window);
 	window->dispatch_render(w.s(), 10, 20);
-	// bg (0, 0), the close button (200 - 30, 4), then the added icon (100, 0) in front; the inner
-	// icon's strip has no size (no texture sizes here) but is still drawn, at (10 + 4, 20 + 70).
+	// bg (0, 0), the title's text (8, 4), the close button (200 - 30, 4), then the added icon
+	// (100, 0) in front; the inner icon's strip has no size (no texture sizes here) but is still
+	// drawn, at (10 + 4, 20 + 70).
 	std::vector<std::pair<float, float>> places;
 	for(auto const& r : w.sink.records())
 		places.emplace_back(r.x, r.y);
-	EXPECT_EQ(places, (std::vector<std::pair<float, float>>{{10, 20}, {180, 24}, {14, 90}, {110, 20}}));
+	EXPECT_EQ(places, (std::vector<std::pair<float, float>>{{10, 20}, {18, 24}, {180, 24}, {14, 90}, {110, 20}}));
 }
 
 } // namespace

@@ -1,0 +1,272 @@
+// Overlapping boxes (the row's step and start in every degenerate case, sub-elements made once and
+// reused) and flag buttons (the rebels' flag for identity 0, masked or stretched drawing).
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "gamerules/nations/nations.hpp"
+#include "gui/typed_payload.hpp"
+#include "tests/gui/kinds_world.hpp"
+
+namespace {
+
+using gui_test::kinds_world;
+using ogl::primitive;
+
+TEST(overlapping_layout, steps_and_starts_of_the_row) {
+	struct row {
+		char const* name;
+		int32_t width;
+		float spacing;
+		int32_t w;
+		uint64_t n;
+		uint8_t format;
+		int32_t step, first;
+	};
+	float const nan = std::numeric_limits<float>::quiet_NaN();
+	row const rows[] = {
+		{"4 fit", 100, 2.0f, 20, 4, 0, 22, 0},
+		{"4 fit, right", 100, 2.0f, 20, 4, 1, 22, 14},
+		{"10 squeezed", 100, 2.0f, 20, 10, 0, 9, 0},
+		{"10 squeezed, right", 100, 2.0f, 20, 10, 1, 9, -1},
+		{"exactly full: ratio 1", 110, 2.0f, 20, 5, 0, 22, 0},
+		{"30 in 200", 200, 2.0f, 20, 30, 0, 6, 0},
+		{"spacing 1.9 truncates", 100, 1.9f, 20, 2, 0, 21, 0},
+		{"spacing -0.5 truncates to 0", 100, -0.5f, 20, 2, 0, 20, 0},
+		{"centred lays out from the left", 100, 2.0f, 20, 2, 2, 22, 0},
+		{"w + s = 0", 100, -20.0f, 20, 3, 0, 0, 0},
+		{"w + s < 0: a huge count", 100, -25.0f, 20, 3, 0, 0, 0},
+		{"W = 0", 0, 2.0f, 20, 3, 0, 0, 0},
+		{"W = 0 and nothing to place", 0, -20.0f, 20, 3, 0, 0, 0},
+		{"W < 0", -50, 2.0f, 20, 3, 0, 22, 0},
+		{"NaN spacing counts as 0", 100, nan, 20, 2, 0, 20, 0},
+		{"no items", 100, 2.0f, 20, 0, 1, 0, 0},
+	};
+	for(auto const& r : rows) {
+		auto const l = ui::lay_out_overlapping(r.width, r.spacing, r.w, r.n, r.format);
+		EXPECT_EQ(l.step, r.step) << r.name;
+		EXPECT_EQ(l.first_x, r.first) << r.name;
+	}
+}
+
+struct counting_flags : ui::overlapping_flags_box {
+	std::vector<dcon::national_identity_id> next;
+	void populate(sys::state& state) override {
+		contents = next;
+		update_subelements(state);
+	}
+};
+
+TEST(overlapping_box, makes_sub_elements_once_hides_the_surplus_and_keeps_the_first_width) {
+	kinds_world w;
+	auto box = ui::make_element_by_name<counting_flags>(w.s(), "kinds_flags");
+	ASSERT_TRUE(box);
+	auto items = [](size_t n) {
+		std::vector<dcon::national_identity_id> v;
+		for(size_t i = 0; i < n; ++i)
+			v.push_back(dcon::national_identity_id(uint16_t(i + 1)));
+		return v;
+	};
+	std::vector<size_t> made;
+	std::vector<size_t> shown;
+	for(size_t n : {3, 5, 3, 5}) {
+		box->next = items(n);
+		box->populate(w.s());
+		made.push_back(box->subelements.size());
+		size_t visible = 0;
+		for(auto* sub : box->subelements)
+			visible += sub->is_visible() ? 1 : 0;
+		shown.push_back(visible);
+	}
+	EXPECT_EQ(made, (std::vector<size_t>{3, 5, 5, 5}));
+	EXPECT_EQ(shown, (std::vector<size_t>{3, 5, 3, 5}));
+	EXPECT_EQ(box->children.size(), 5u);
+	EXPECT_EQ(box->subelement_width, 20);
+	// Later sub-elements are in front; five of 22 overflow 100, so they sit int(20 / 1.1) = 18 apart.
+	EXPECT_EQ(box->child_at(0), box->subelements.back());
+	for(size_t i = 0; i < 5; ++i) {
+		EXPECT_EQ(box->subelements[i]->base_data.position_x, int16_t(18 * i));
+		EXPECT_EQ(box->subelements[i]->identity, dcon::national_identity_id(uint16_t(i + 1)));
+	}
+	// The first width is kept when the definition changes.
+	box->subelements[0]->base_data.size_x = 50;
+	box->next = items(6);
+	box->populate(w.s());
+	EXPECT_EQ(box->subelement_width, 20);
+
+	// A box of another type lays nothing out.
+	auto other = ui::make_element<counting_flags>(w.s(), w.definition(ui::element_kind::window, 100, 20));
+	other->next = items(3);
+	other->populate(w.s());
+	EXPECT_TRUE(other->subelements.empty());
+}
+
+TEST(overlapping_box, right_aligned_the_last_item_ends_at_the_right_edge) {
+	kinds_world w;
+	auto box = ui::make_element_by_name<counting_flags>(w.s(), "kinds_flags_right");
+	ASSERT_TRUE(box);
+	for(size_t n : {4, 10}) {
+		box->next.assign(n, dcon::national_identity_id(uint16_t(1)));
+		box->populate(w.s());
+		auto const* last = box->subelements[n - 1];
+		EXPECT_EQ(last->base_data.position_x + last->base_data.size_x, 100) << n;
+	}
+}
+
+uint32_t fake_flag(sys::state&, dcon::national_identity_id i, uint8_t type) {
+	return 5000u + 100u * i.value + type;
+}
+bool fake_size(sys::state&, dcon::texture_id, int32_t& w, int32_t& h) {
+	w = 16;
+	h = 8;
+	return true;
+}
+
+TEST(flag_button, identity_zero_shows_the_rebels_and_masks_centre_the_flag) {
+	kinds_world w;
+	auto& c = w.s().container;
+	auto const arnland = c.create_national_identity();
+	auto const rebels = c.create_national_identity();
+	w.s().national_definitions.rebel_id = rebels;
+	w.s().ui_data.textures.flag = &fake_flag;
+
+	struct asking : ui::container {
+		dcon::national_identity_id answer;
+		ui::message_result on_message(sys::state&, ui::typed_payload& p) override {
+			if(auto* v = p.get<dcon::national_identity_id>()) {
+				*v = answer;
+				return ui::message_result::consumed;
+			}
+			return ui::message_result::unseen;
+		}
+	} window;
+	window.add_child_to_front(ui::make_element_by_name<ui::nation_flag_button>(w.s(), "flag_list_flag"));
+	auto& flag = *static_cast<ui::nation_flag_button*>(window.child_at(0));
+	flag.on_update(w.s());
+	EXPECT_EQ(flag.flag_texture_handle, fake_flag(w.s(), rebels, 0));
+	window.answer = arnland;
+	flag.on_update(w.s());
+	EXPECT_EQ(flag.flag_texture_handle, fake_flag(w.s(), arnland, 0));
+
+	// The masked sprite draws the flag through the mask at the mask's size, centred in 20 x 12,
+	// then the sprite over it.
+	w.s().ui_data.textures.size = &fake_size;
+	w.sink.clear();
+	flag.render(w.s(), 100, 50);
+	ASSERT_EQ(w.sink.records().size(), 2u);
+	auto const& masked = w.sink.records()[0];
+	EXPECT_EQ(masked.kind, primitive::masked_quad);
+	EXPECT_EQ(masked.texture, fake_flag(w.s(), arnland, 0));
+	EXPECT_EQ(masked.x, 102.0f);
+	EXPECT_EQ(masked.y, 52.0f);
+	EXPECT_EQ(masked.width, 16.0f);
+	EXPECT_EQ(w.sink.records()[1].kind, primitive::textured_quad);
+
+	// A sprite without a mask stretches the flag over the box.
+	auto const plain_sprite = w.sprite_where([](ui::gfx_object const& g) { return g.size.x == 24; });
+	flag.base_data.data.button.sprite = plain_sprite;
+	w.sink.clear();
+	flag.render(w.s(), 100, 50);
+	ASSERT_EQ(w.sink.records().size(), 2u);
+	EXPECT_EQ(w.sink.records()[0].kind, primitive::textured_quad);
+	EXPECT_EQ(w.sink.records()[0].texture, fake_flag(w.s(), arnland, 0));
+	EXPECT_EQ(w.sink.records()[0].width, 20.0f);
+	// Without a flag only the sprite is drawn.
+	flag.flag_texture_handle = 0;
+	w.sink.clear();
+	flag.render(w.s(), 100, 50);
+	EXPECT_EQ(w.sink.records().size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+// Five nations with identities: 0 allied with 1, at war with 2 (twice) and 3, in truce with 4 (and
+// with 2, at war, and 1, expired); 0 rules 1 and 4; 0 is a great power with 1 friendly, 4 cordial
+// and 3 in its sphere.
+struct relations_world : gui_test::kinds_world {
+	std::vector<dcon::nation_id> n;
+	std::vector<dcon::national_identity_id> id;
+	relations_world() {
+		auto& c = s().container;
+		for(int i = 0; i < 5; ++i) {
+			n.push_back(c.create_nation());
+			id.push_back(c.create_national_identity());
+			(void)c.try_create_identity_holder(n.back(), id.back());
+		}
+		auto const allied = c.create_diplomatic_relation(n[0], n[1]);
+		c.diplomatic_relation.are_allied.set(allied, true);
+		for(int k = 0; k < 2; ++k) {
+			auto const war = c.create_war();
+			c.war_participant.is_attacker.set(c.create_war_participant(war, n[0]), true);
+			c.war_participant.is_attacker.set(c.create_war_participant(war, n[2]), false);
+			if(k == 0)
+				c.war_participant.is_attacker.set(c.create_war_participant(war, n[3]), false);
+		}
+		s().current_date = sys::date(100);
+		c.diplomatic_relation.truce_until[c.create_diplomatic_relation(n[0], n[4])] = sys::date(150);
+		c.diplomatic_relation.truce_until[c.create_diplomatic_relation(n[0], n[2])] = sys::date(150);
+		c.diplomatic_relation.truce_until[allied] = sys::date(90);
+		c.nation_set_ruler(n[1], n[0]);
+		c.nation_set_ruler(n[4], n[0]);
+		c.gp_relationship.status[c.create_gp_relationship(n[1], n[0])] = nations::influence::level_friendly;
+		c.gp_relationship.status[c.create_gp_relationship(n[4], n[0])] = nations::influence::level_cordial;
+		c.gp_relationship.status[c.create_gp_relationship(n[3], n[0])] = nations::influence::level_in_sphere;
+		c.nation.in_sphere_of[n[3]] = n[0];
+	}
+};
+
+struct nation_window : ui::container {
+	dcon::nation_id answer;
+	ui::message_result on_message(sys::state&, ui::typed_payload& p) override {
+		if(auto* v = p.get<dcon::nation_id>()) {
+			*v = answer;
+			return ui::message_result::consumed;
+		}
+		return ui::message_result::unseen;
+	}
+};
+
+template<typename Box>
+std::vector<dcon::national_identity_id> items_for(relations_world& w, dcon::nation_id of) {
+	nation_window holder;
+	holder.answer = of;
+	holder.add_child_to_front(ui::make_element_by_name<Box>(w.s(), "kinds_flags"));
+	auto& box = *static_cast<Box*>(holder.child_at(0));
+	box.on_update(w.s());
+	return box.contents;
+}
+
+TEST(overlapping_flags, each_box_lists_its_relation) {
+	relations_world w;
+	using ids = std::vector<dcon::national_identity_id>;
+	auto const& id = w.id;
+	EXPECT_EQ(items_for<ui::overlapping_ally_flags>(w, w.n[0]), (ids{id[1]}));
+	EXPECT_EQ(items_for<ui::overlapping_enemy_flags>(w, w.n[0]), (ids{id[2], id[3], id[2]}));
+	EXPECT_EQ(items_for<ui::overlapping_friendly_flags>(w, w.n[0]), (ids{id[1]}));
+	EXPECT_EQ(items_for<ui::overlapping_cordial_flags>(w, w.n[0]), (ids{id[4]}));
+	EXPECT_EQ(items_for<ui::overlapping_sphere_flags>(w, w.n[0]), (ids{id[3]}));
+	EXPECT_EQ(items_for<ui::overlapping_sphere_flags>(w, w.n[3]), (ids{id[0]}));
+	EXPECT_EQ(items_for<ui::overlapping_puppet_flags>(w, w.n[0]).size(), 2u);
+	EXPECT_EQ(items_for<ui::overlapping_puppet_flags>(w, w.n[1]), (ids{id[0]}));
+
+	// Truces: only the running one with a nation not at war.
+	nation_window holder;
+	holder.answer = w.n[0];
+	holder.add_child_to_front(ui::make_element_by_name<ui::overlapping_truce_flags>(w.s(), "kinds_flags"));
+	auto& truces = *static_cast<ui::overlapping_truce_flags*>(holder.child_at(0));
+	truces.on_update(w.s());
+	ASSERT_EQ(truces.contents.size(), 1u);
+	EXPECT_EQ(truces.contents[0].nation, w.n[4]);
+	EXPECT_EQ(truces.contents[0].until, sys::date(150));
+	ASSERT_EQ(truces.subelements.size(), 1u);
+	EXPECT_EQ(truces.subelements[0]->nation, w.n[4]);
+
+	// Nation 0 keeps what the box showed.
+	holder.answer = dcon::nation_id{};
+	truces.on_update(w.s());
+	EXPECT_EQ(truces.contents.size(), 1u);
+}
+
+} // namespace
