@@ -61,6 +61,34 @@ def write_textures(out):
             f.write(argb_dds(size, size, pixels))
 
 
+# The map's line textures: name and colour. Across a line (x) each is opaque in its middle and fades
+# out toward both sides; along it (y) it repeats.
+MAP_LINE_TEXTURES = [
+    ("river.dds", (60, 110, 200)),
+    ("nat_border.dds", (20, 20, 20)),
+    ("state_border.dds", (70, 70, 70)),
+    ("prov_border.dds", (110, 110, 110)),
+    ("imp_border.dds", (90, 40, 30)),
+    ("coastborder.dds", (40, 60, 90)),
+    ("hover_border.dds", (250, 250, 250)),
+    ("shoreline.dds", (200, 200, 170)),
+]
+
+
+def write_map_textures(out):
+    """The map's border, coast and river textures, 16 x 16 uncompressed ARGB."""
+    size = 16
+    for name, (r, g, b) in MAP_LINE_TEXTURES:
+        pixels = []
+        for y in range(size):
+            for x in range(size):
+                across = abs((x + 0.5) / size - 0.5) * 2.0  # 0 in the middle, 1 at the sides
+                alpha = int(round(255 * max(0.0, min(1.0, (1.0 - across) * 2.0))))
+                pixels.append((r, g, b, alpha))
+        with open(os.path.join(out, name), "wb") as f:
+            f.write(argb_dds(size, size, pixels))
+
+
 # The interface's own sounds: name, then the notes (Hz, seconds) played one after the other.
 # Clicks are a few milliseconds of a high tone, blips short falling or rising pairs.
 INTERFACE_SOUNDS = [
@@ -123,6 +151,7 @@ def main():
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
     write_textures(out)
+    write_map_textures(out)
     write_sounds(out)
     with open(os.path.join(out, "generated.stamp"), "w") as stamp:
         stamp.write("generated\n")

@@ -11,6 +11,10 @@
 
 #include "core/data_container_ids.hpp"
 
+namespace sys {
+struct state;
+}
+
 namespace map {
 
 // One drawn piece of a province border: a triangle strip in display_data::border_vertices.
@@ -317,6 +321,14 @@ struct map_state {
 	bool fast_scroll_key = false;
 	bool left_button_down_on_map = false;
 	float key_zoom_velocity = 0.0f; // relative zoom speed from the zoom keys
+	// Shows the legend window of a map mode and hides the others; installed by the windowed start
+	// (the interface sits above the map view), null without an interface.
+	void (*open_legends)(sys::state& s, uint8_t mode) = nullptr;
+	// The migration mode's per-nation sums (inflow, then outflow, by nation index), kept between
+	// calls for the completed day and the load they were computed for.
+	std::vector<float> migration_sums;
+	uint32_t migration_sums_date = 0; // the ui date's value; 0 = never computed
+	uint32_t migration_sums_load = 0; // the load counter's value then
 };
 
 } // namespace map

@@ -516,6 +516,8 @@ void begin_interface_pass(sys::state& state, int32_t width, int32_t height) {
 
 void release_renderer(sys::state& state) {
 	auto& d = state.gl_data;
+	if(d.release_map)
+		d.release_map(state);
 	// The atlas pages, bitmap font sheets and texture slots, while the context is still current.
 	text::release_textures(state);
 	release_textures(state);

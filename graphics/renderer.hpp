@@ -167,8 +167,8 @@ float usable_positive(float value);
 // viewport of the window's size, the quad vertex array and texture unit 0.
 void begin_interface_pass(sys::state& state, int32_t width, int32_t height);
 
-// Deletes everything the renderer made (with the atlas pages, bitmap font sheets and texture
-// slots); the context must be current.
+// Deletes everything the renderer made (the map's objects through release_map first, then the atlas
+// pages, bitmap font sheets and texture slots); the context must be current.
 void release_renderer(sys::state& state);
 
 } // namespace ogl

@@ -4,6 +4,7 @@
 #include <GL/glew.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "core/definitions/flag_types.hpp"
@@ -137,6 +138,18 @@ uint32_t load_dds_image(void const* data, size_t size, int32_t& width, int32_t& 
 	}
 	glBindTexture(GL_TEXTURE_2D, 0);
 	return texture;
+}
+
+uint32_t load_dds_texture(fs::folder const& folder, native_string_view file_name, uint32_t flags) {
+	auto const file = fs::open_file(folder, file_name);
+	if(!file) {
+		std::fprintf(stderr, "Can't load DDS file %.*s\n", int(file_name.size()), file_name.data());
+		return 0;
+	}
+	auto const bytes = file->contents();
+	int32_t width = 0;
+	int32_t height = 0;
+	return load_dds_image(bytes.data, size_t(bytes.file_size), width, height, flags);
 }
 
 uint32_t make_gl_texture(uint8_t const* data, int32_t width, int32_t height, int32_t channels) {

@@ -27,6 +27,11 @@ inline constexpr uint32_t texture_repeat = 4; // repeating texture coordinates, 
 // compressed; the others are converted. The texture samples only the levels the file has.
 [[nodiscard]] uint32_t load_dds_image(void const* data, size_t size, int32_t& width, int32_t& height, uint32_t flags);
 
+// The DDS file `file_name` of the folder (the last content root that has it) as a texture, through
+// load_dds_image with the flags; 0 when the file is missing or refused. A missing file writes
+// "Can't load DDS file " and the name to standard error.
+[[nodiscard]] uint32_t load_dds_texture(fs::folder const& folder, native_string_view file_name, uint32_t flags);
+
 // A texture of width x height pixels of 1 to 4 channels (GL_R8 ... GL_RGBA8), rows tightly packed,
 // the top row first; 0 when the size or channel count is not usable or no texture could be made.
 [[nodiscard]] uint32_t make_gl_texture(uint8_t const* data, int32_t width, int32_t height, int32_t channels);

@@ -1,35 +1,407 @@
+// The map's GL objects: the load from the display data and the content roots, and their release.
 #include "mapview/map_gl.hpp"
 
 #include <GL/glew.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <optional>
+#include <vector>
+
 #include "core/state.hpp"
+#include "graphics/dds.hpp"
+#include "graphics/textures.hpp"
+#include "mapview/map_meshes.hpp"
+#include "mapview/map_shaders.hpp"
+#include "mapview/province_colors.hpp"
+#include "platform/file_system.hpp"
+#include "platform/image_decode.hpp"
 
 namespace map {
 
-void load_map(sys::state&) {
+namespace {
+
+void attribute(GLuint location, GLint components, GLenum type, bool normalised, GLuint offset) {
+	glEnableVertexAttribArray(location);
+	glVertexAttribFormat(location, components, type, normalised ? GL_TRUE : GL_FALSE, offset);
+	glVertexAttribBinding(location, 0);
 }
 
-void release(display_data&) {
+template<typename T>
+void upload_static(uint32_t buffer, std::vector<T> const& vertices) {
+	if(vertices.empty())
+		return;
+	glBindBuffer(GL_ARRAY_BUFFER, buffer);
+	glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(T)), vertices.data(), GL_STATIC_DRAW);
+	glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
-void upload_province_texture(uint32_t texture, uint32_t const* colors, size_t count, uint32_t layer_count) {
-	GLsizei const rows = GLsizei(count / 256);
-	if(layer_count <= 1) {
-		glBindTexture(GL_TEXTURE_2D, texture);
-		if(rows > 0)
-			glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 256, rows, GL_RGBA, GL_UNSIGNED_BYTE, colors);
-		if(count % 256 != 0)
-			glTexSubImage2D(GL_TEXTURE_2D, 0, 0, rows, GLsizei(count % 256), 1, GL_RGBA, GL_UNSIGNED_BYTE,
-					colors + size_t(rows) * 256);
-	} else {
-		glBindTexture(GL_TEXTURE_2D_ARRAY, texture);
-		GLsizei const layer_rows = rows / GLsizei(layer_count);
-		for(uint32_t i = 0; i < layer_count; ++i)
-			glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, GLint(i), 256, layer_rows, 1, GL_RGBA, GL_UNSIGNED_BYTE,
-					colors + size_t(i) * (count / layer_count));
-	}
+uint32_t buffer_of(display_data const& d, mesh_slot slot) {
+	return d.vertex_buffers[size_t(slot)];
+}
+void bind_slot(display_data const& d, mesh_slot slot) {
+	glBindVertexArray(d.vertex_arrays[size_t(slot)]);
+}
+
+// One surface grid: its vertices, its index list kept in the display data and given to the slot's
+// element buffer.
+void make_surface(display_data const& d, mesh_slot slot, uint32_t element_buffer,
+	std::vector<std::array<uint16_t, 2>> const& vertices, std::vector<uint16_t> const& indices) {
+	bind_slot(d, slot);
+	glBindBuffer(GL_ARRAY_BUFFER, buffer_of(d, slot));
+	glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(vertices[0])), vertices.data(), GL_STATIC_DRAW);
+	glBindBuffer(GL_ARRAY_BUFFER, 0);
+	set_position_format(buffer_of(d, slot));
+	// The element buffer binding belongs to the vertex array.
+	glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, element_buffer);
+	glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint16_t)), indices.data(), GL_STATIC_DRAW);
+}
+
+void set_parameters(uint32_t texture, GLenum target, GLenum filter, GLenum wrap) {
+	// A texture that did not load stays 0; its parameters would change nothing that is drawn.
+	if(texture != 0)
+		ogl::set_texture_parameters(texture, target, filter, wrap);
+}
+
+// A per-pixel texture of the map: immutable storage of one level, the rows tightly packed.
+uint32_t make_pixel_texture(GLenum internal_format, GLenum format, void const* pixels, uint32_t width, uint32_t height) {
+	GLuint t = 0;
+	glGenTextures(1, &t);
+	glBindTexture(GL_TEXTURE_2D, t);
+	glTexStorage2D(GL_TEXTURE_2D, 1, internal_format, GLsizei(width), GLsizei(height));
+	glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(width), GLsizei(height), format, GL_UNSIGNED_BYTE, pixels);
 	glBindTexture(GL_TEXTURE_2D, 0);
+	ogl::set_texture_parameters(t, GL_TEXTURE_2D, GL_NEAREST, GL_CLAMP_TO_EDGE);
+	return t;
+}
+
+void load_pixel_textures(display_data& d) {
+	size_t const pixels = size_t(d.size_x) * size_t(d.size_y);
+	// A map of no pixels has no textures of them (storage of size 0 is refused); an array that does
+	// not match the map's size is left out rather than read past its end.
+	if(pixels == 0)
+		return;
+	if(d.diagonal_border_identifiers.size() == pixels)
+		d.diagonal_border_texture =
+			make_pixel_texture(GL_R8UI, GL_RED_INTEGER, d.diagonal_border_identifiers.data(), d.size_x, d.size_y);
+	if(d.terrain_id_by_pixel.size() == pixels) {
+		d.terrain_texture = ogl::make_gl_texture(d.terrain_id_by_pixel.data(), int32_t(d.size_x), int32_t(d.size_y), 1);
+		set_parameters(d.terrain_texture, GL_TEXTURE_2D, GL_NEAREST, GL_CLAMP_TO_EDGE);
+	}
+	// Each id as two bytes, low then high: red and green.
+	if(d.province_id_map.size() == pixels)
+		d.province_id_texture = make_pixel_texture(GL_RG8, GL_RG, d.province_id_map.data(), d.size_x, d.size_y);
+}
+
+// The sheet's pixels as RGBA rows, top row first: the TGA through the image decoder, the DDS through
+// its reader when it is uncompressed. Nothing (width 0) when neither file decodes.
+struct sheet_pixels {
+	std::vector<uint8_t> rgba;
+	ogl::decoded_image decoded;
+	int32_t width = 0;
+	int32_t height = 0;
+	uint8_t const* data() const noexcept {
+		return decoded.data ? decoded.pixels() : rgba.data();
+	}
+};
+
+sheet_pixels read_terrain_sheet(fs::folder const& terrain) {
+	sheet_pixels out;
+	if(auto tga = fs::open_file(terrain, "texturesheet.tga")) {
+		auto const bytes = tga->contents();
+		out.decoded = ogl::decode_image_rgba(bytes.data, size_t(bytes.file_size));
+		out.width = out.decoded.width;
+		out.height = out.decoded.height;
+		return out;
+	}
+	auto dds = fs::open_file(terrain, "texturesheet.dds");
+	if(!dds)
+		return out;
+	auto const bytes = dds->contents();
+	auto const parsed = ogl::parse_dds(bytes.data, size_t(bytes.file_size));
+	if(!parsed.ok() || ogl::is_compressed(parsed.layout.format))
+		return out;
+	auto converted = ogl::convert_dds_levels(parsed.layout, bytes.data);
+	size_t const count = size_t(parsed.layout.width) * size_t(parsed.layout.height);
+	if(parsed.layout.converted_pixel_size() == 4) {
+		if(converted.size() < count * 4)
+			return out;
+		converted.resize(count * 4);
+		out.rgba = std::move(converted);
+	} else {
+		if(converted.size() < count * 3)
+			return out;
+		out.rgba.resize(count * 4);
+		for(size_t i = 0; i < count; ++i) {
+			out.rgba[i * 4] = converted[i * 3];
+			out.rgba[i * 4 + 1] = converted[i * 3 + 1];
+			out.rgba[i * 4 + 2] = converted[i * 3 + 2];
+			out.rgba[i * 4 + 3] = 255;
+		}
+	}
+	out.width = parsed.layout.width;
+	out.height = parsed.layout.height;
+	return out;
+}
+
+// The 64 tiles of the sheet as the layers of one array texture; 0 when the sheet is missing, does
+// not decode or is too small to hold tiles.
+uint32_t load_terrain_sheet(fs::folder const& terrain) {
+	auto const sheet = read_terrain_sheet(terrain);
+	auto const tiles = terrain_sheet_tiles(sheet.width, sheet.height);
+	if(!tiles.usable())
+		return 0;
+	GLuint t = 0;
+	glGenTextures(1, &t);
+	glBindTexture(GL_TEXTURE_2D_ARRAY, t);
+	glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, tiles.tile_width, tiles.tile_height, 64, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+		nullptr);
+	glPixelStorei(GL_UNPACK_ROW_LENGTH, sheet.width);
+	glPixelStorei(GL_UNPACK_IMAGE_HEIGHT, sheet.height);
+	for(int32_t layer = 0; layer < 64; ++layer)
+		glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, layer, tiles.tile_width, tiles.tile_height, 1, GL_RGBA,
+			GL_UNSIGNED_BYTE, sheet.data() + tiles.tile_offset(layer, sheet.width));
+	glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+	glPixelStorei(GL_UNPACK_IMAGE_HEIGHT, 0);
 	glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
+	ogl::set_texture_parameters(t, GL_TEXTURE_2D_ARRAY, GL_LINEAR_MIPMAP_NEAREST, GL_REPEAT);
+	return t;
+}
+
+// An RGBA texture of an image file; 0 when the file is missing or does not decode.
+uint32_t load_image_texture(fs::folder const& folder, native_string_view name) {
+	auto file = fs::open_file(folder, name);
+	if(!file)
+		return 0;
+	auto const bytes = file->contents();
+	auto const image = ogl::decode_image_rgba(bytes.data, size_t(bytes.file_size));
+	if(!image.data)
+		return 0;
+	return ogl::make_gl_texture(image.pixels(), image.width, image.height, 4);
+}
+
+uint32_t make_province_texture(GLenum target) {
+	GLuint t = 0;
+	glGenTextures(1, &t);
+	glBindTexture(target, t);
+	if(target == GL_TEXTURE_2D_ARRAY)
+		glTexStorage3D(GL_TEXTURE_2D_ARRAY, 1, GL_RGBA8, 256, 256, 2);
+	else
+		glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, 256, 256);
+	glBindTexture(target, 0);
+	ogl::set_texture_parameters(t, target, GL_NEAREST, GL_CLAMP_TO_EDGE);
+	return t;
+}
+
+} // namespace
+
+std::array<uint32_t*, map_texture_count> map_textures(display_data& d) noexcept {
+	return {&d.province_id_texture, &d.terrain_texture, &d.water_normal_texture, &d.colormap_water_texture,
+		&d.colormap_terrain_texture, &d.colormap_political_texture, &d.overlay_texture, &d.province_highlight_texture,
+		&d.stripes_texture, &d.river_texture, &d.national_border_texture, &d.state_border_texture,
+		&d.province_border_texture, &d.impassable_border_texture, &d.move_arrow_texture, &d.province_fow_texture,
+		&d.coastal_border_texture, &d.diagonal_border_texture, &d.railroad_texture, &d.attack_arrow_texture,
+		&d.retreat_arrow_texture, &d.strategy_arrow_texture, &d.objective_arrow_texture,
+		&d.other_objective_arrow_texture, &d.hover_border_texture, &d.shoreline_texture, &d.selection_texture,
+		&d.capital_texture, &d.terrainsheet_texture, &d.province_color_texture};
+}
+
+void set_position_format(uint32_t buffer) {
+	glBindVertexBuffer(0, buffer, 0, 4);
+	attribute(0, 2, GL_UNSIGNED_SHORT, true, 0);
+}
+
+void set_textured_line_format(uint32_t buffer, std::vector<textured_line_vertex> const& vertices) {
+	upload_static(buffer, vertices);
+	glBindVertexBuffer(0, buffer, 0, sizeof(textured_line_vertex));
+	attribute(0, 2, GL_UNSIGNED_SHORT, true, offsetof(textured_line_vertex, position));
+	attribute(1, 2, GL_SHORT, true, offsetof(textured_line_vertex, normal));
+	attribute(2, 1, GL_UNSIGNED_BYTE, true, offsetof(textured_line_vertex, side));
+	attribute(3, 1, GL_UNSIGNED_SHORT, true, offsetof(textured_line_vertex, distance));
+}
+
+void set_border_format(uint32_t buffer, std::vector<border_vertex> const& vertices) {
+	upload_static(buffer, vertices);
+	glBindVertexBuffer(0, buffer, 0, sizeof(border_vertex));
+	attribute(0, 2, GL_UNSIGNED_SHORT, true, offsetof(border_vertex, position));
+	attribute(1, 2, GL_SHORT, true, offsetof(border_vertex, previous_point));
+	attribute(2, 2, GL_SHORT, true, offsetof(border_vertex, next_point));
+	attribute(3, 1, GL_UNSIGNED_BYTE, true, offsetof(border_vertex, side));
+	attribute(4, 1, GL_UNSIGNED_SHORT, true, offsetof(border_vertex, distance));
+}
+
+void set_unit_arrow_format(uint32_t buffer, std::vector<unit_arrow_vertex> const& vertices) {
+	upload_static(buffer, vertices);
+	glBindVertexBuffer(0, buffer, 0, sizeof(unit_arrow_vertex));
+	attribute(0, 2, GL_UNSIGNED_SHORT, true, offsetof(unit_arrow_vertex, position));
+	attribute(1, 2, GL_SHORT, true, offsetof(unit_arrow_vertex, normal));
+	attribute(2, 2, GL_SHORT, true, offsetof(unit_arrow_vertex, direction));
+	attribute(3, 2, GL_UNSIGNED_SHORT, true, offsetof(unit_arrow_vertex, texture));
+	attribute(4, 1, GL_UNSIGNED_BYTE, true, offsetof(unit_arrow_vertex, kind));
+}
+
+void set_text_line_format(uint32_t buffer) {
+	glBindVertexBuffer(0, buffer, 0, sizeof(text_line_vertex));
+	attribute(0, 2, GL_FLOAT, false, offsetof(text_line_vertex, position));
+	attribute(1, 2, GL_FLOAT, false, offsetof(text_line_vertex, corner));
+	attribute(2, 2, GL_FLOAT, false, offsetof(text_line_vertex, direction));
+	attribute(3, 2, GL_FLOAT, false, offsetof(text_line_vertex, texture));
+	attribute(4, 1, GL_FLOAT, false, offsetof(text_line_vertex, size));
+}
+
+void set_screen_quad_format(uint32_t buffer) {
+	glBindVertexBuffer(0, buffer, 0, sizeof(screen_quad_vertex));
+	attribute(0, 2, GL_UNSIGNED_SHORT, true, offsetof(screen_quad_vertex, position));
+	attribute(1, 2, GL_UNSIGNED_SHORT, true, offsetof(screen_quad_vertex, texture));
+}
+
+void create_meshes(display_data& d) {
+	std::vector<std::array<uint16_t, 2>> grid;
+	build_flat_map_vertices(grid);
+	build_flat_map_indices(d.flat_map_indices);
+	make_surface(d, mesh_slot::flat_map, d.flat_map_element_buffer, grid, d.flat_map_indices);
+	build_globe_map_vertices(grid);
+	build_globe_map_indices(d.globe_map_indices);
+	make_surface(d, mesh_slot::globe_map, d.globe_map_element_buffer, grid, d.globe_map_indices);
+
+	bind_slot(d, mesh_slot::borders);
+	set_border_format(buffer_of(d, mesh_slot::borders), d.border_vertices);
+	bind_slot(d, mesh_slot::coastal_borders);
+	set_border_format(buffer_of(d, mesh_slot::coastal_borders), d.coastal_vertices);
+	bind_slot(d, mesh_slot::rivers);
+	set_textured_line_format(buffer_of(d, mesh_slot::rivers), d.river_vertices);
+	bind_slot(d, mesh_slot::railroads);
+	set_textured_line_format(buffer_of(d, mesh_slot::railroads), d.railroad_vertices);
+	constexpr mesh_slot arrows[arrow_kind_count] = {mesh_slot::move_arrows, mesh_slot::attack_arrows,
+		mesh_slot::retreat_arrows, mesh_slot::strategy_arrows, mesh_slot::objective_arrows,
+		mesh_slot::other_objective_arrows};
+	for(size_t k = 0; k < arrow_kind_count; ++k) {
+		bind_slot(d, arrows[k]);
+		set_unit_arrow_format(buffer_of(d, arrows[k]), d.unit_arrows[k].vertices);
+	}
+	for(auto slot : {mesh_slot::map_labels, mesh_slot::province_labels}) {
+		bind_slot(d, slot);
+		set_text_line_format(buffer_of(d, slot));
+	}
+	bind_slot(d, mesh_slot::drag_box);
+	set_position_format(buffer_of(d, mesh_slot::drag_box));
+	for(auto slot : {mesh_slot::selection_markers, mesh_slot::capital_markers}) {
+		bind_slot(d, slot);
+		set_screen_quad_format(buffer_of(d, slot));
+	}
+	glBindVertexArray(0);
+}
+
+void load_map(sys::state& s) {
+	auto& d = s.map_view.map_data;
+	// Loading again without a release first would lose the names made before.
+	if(d.loaded)
+		release(d);
+	d.loaded = true;
+	glGenVertexArrays(GLsizei(mesh_slot_count), d.vertex_arrays.data());
+	glGenBuffers(GLsizei(mesh_slot_count), d.vertex_buffers.data());
+	glGenBuffers(1, &d.flat_map_element_buffer);
+	glGenBuffers(1, &d.globe_map_element_buffer);
+
+	load_shaders(s, d);
+	create_meshes(d);
+
+	auto const root = fs::root_folder(s.file_roots);
+	auto const assets = fs::subfolder(root, "assets");
+	auto const map_folder = fs::subfolder(root, "map");
+	auto const terrain = fs::subfolder(map_folder, "terrain");
+	auto const gfx = fs::subfolder(root, "gfx");
+	auto const mapitems = fs::subfolder(gfx, "mapitems");
+	auto const anims = fs::subfolder(gfx, "anims");
+	auto const test = fs::subfolder(gfx, "test");
+
+	load_pixel_textures(d);
+	d.terrainsheet_texture = load_terrain_sheet(terrain);
+
+	d.water_normal_texture = ogl::load_dds_texture(terrain, "sea_normal.dds", ogl::texture_repeat);
+	d.colormap_water_texture = ogl::load_dds_texture(terrain, "colormap_water.dds", ogl::texture_repeat);
+	d.colormap_terrain_texture = ogl::load_dds_texture(terrain, "colormap.dds", ogl::texture_repeat);
+	d.colormap_political_texture = ogl::load_dds_texture(terrain, "colormap_political.dds", ogl::texture_repeat);
+	d.overlay_texture = ogl::load_dds_texture(terrain, "map_overlay_tile.dds", ogl::texture_repeat);
+	d.stripes_texture = ogl::load_dds_texture(terrain, "stripes.dds", ogl::texture_repeat);
+
+	auto repeating = [](fs::folder const& f, native_string_view name) {
+		uint32_t const t = ogl::load_dds_texture(f, name, ogl::texture_repeat);
+		set_parameters(t, GL_TEXTURE_2D, GL_LINEAR_MIPMAP_LINEAR, GL_REPEAT);
+		return t;
+	};
+	d.shoreline_texture = repeating(assets, "shoreline.dds");
+	d.river_texture = repeating(assets, "river.dds");
+	d.national_border_texture = repeating(assets, "nat_border.dds");
+	d.state_border_texture = repeating(assets, "state_border.dds");
+	d.province_border_texture = repeating(assets, "prov_border.dds");
+	d.impassable_border_texture = repeating(assets, "imp_border.dds");
+	d.coastal_border_texture = repeating(assets, "coastborder.dds");
+	d.railroad_texture = repeating(anims, "railroad.dds");
+	d.selection_texture = repeating(test, "selection.dds");
+
+	auto arrow = [&](native_string_view name) {
+		uint32_t const t = load_image_texture(mapitems, name);
+		set_parameters(t, GL_TEXTURE_2D, GL_LINEAR_MIPMAP_LINEAR, GL_CLAMP_TO_EDGE);
+		return t;
+	};
+	d.move_arrow_texture = arrow("movearrow.tga");
+	d.attack_arrow_texture = arrow("attackarrow.tga");
+	d.retreat_arrow_texture = arrow("retreatarrow.tga");
+	d.strategy_arrow_texture = arrow("stratarrow.tga");
+	d.objective_arrow_texture = arrow("objectivearrow.tga");
+	d.other_objective_arrow_texture = arrow("otherobjectivearrow.tga");
+
+	d.hover_border_texture = repeating(assets, "hover_border.dds");
+	d.capital_texture = repeating(mapitems, "building_capital.dds");
+
+	// Per-province textures: province id values up to 65535, 256 per row.
+	d.province_color_texture = make_province_texture(GL_TEXTURE_2D_ARRAY);
+	d.province_highlight_texture = make_province_texture(GL_TEXTURE_2D);
+	d.province_fow_texture = make_province_texture(GL_TEXTURE_2D);
+
+	uint32_t const width = std::min<uint32_t>(province_colors::layer_width(s.container.province_size()), 256 * 256);
+	std::vector<uint32_t> colors(width, 0);
+	upload_province_texture(d.province_highlight_texture, colors.data(), colors.size(), 1);
+	// Until a fog update, every province shows as seen (or as the last fog update left it).
+	if(d.province_fow_colors.empty()) {
+		colors.assign(width, 0xFFFFFFFF);
+		upload_province_texture(d.province_fow_texture, colors.data(), colors.size(), 1);
+	} else {
+		upload_province_texture(d.province_fow_texture, d.province_fow_colors.data(),
+			std::min<size_t>(d.province_fow_colors.size(), 256 * 256), 1);
+	}
+	// Red (alpha 0) for every province in both layers until the first map mode.
+	colors.assign(size_t(width) * 2, 0x000000FF);
+	upload_province_texture(d.province_color_texture, colors.data(), colors.size(), 2);
+}
+
+void release(display_data& d) {
+	if(d.loaded) {
+		for(uint32_t* t : map_textures(d))
+			if(*t)
+				glDeleteTextures(1, t);
+		glDeleteVertexArrays(GLsizei(mesh_slot_count), d.vertex_arrays.data());
+		glDeleteBuffers(GLsizei(mesh_slot_count), d.vertex_buffers.data());
+		glDeleteBuffers(1, &d.flat_map_element_buffer);
+		glDeleteBuffers(1, &d.globe_map_element_buffer);
+		for(auto const& projection : d.programs)
+			for(uint32_t p : projection)
+				if(p)
+					glDeleteProgram(p);
+	}
+	d.loaded = false;
+	for(uint32_t* t : map_textures(d))
+		*t = 0;
+	d.vertex_arrays.fill(0);
+	d.vertex_buffers.fill(0);
+	d.flat_map_element_buffer = 0;
+	d.globe_map_element_buffer = 0;
+	for(auto& projection : d.programs)
+		projection.fill(0);
+	for(auto& projection : d.uniforms)
+		projection.fill(shader_uniforms{});
+	d.bones_matrices_uniform.fill(-1);
 }
 
 } // namespace map

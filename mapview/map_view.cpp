@@ -8,7 +8,9 @@
 #include "core/interface/interface_records.hpp"
 #include "core/state.hpp"
 #include "graphics/sound.hpp"
-#include "mapview/map_mode_stand_in.hpp"
+#include "mapview/map_modes/map_modes.hpp"
+#include "mapview/map_meshes.hpp"
+#include "mapview/map_uploads.hpp"
 #include "mapview/projections.hpp"
 #include "mapview/railroads.hpp"
 #include "mapview/unit_arrows.hpp"
@@ -123,8 +125,11 @@ void update(sys::state& s, int64_t now_ns) {
 		m.last_update_time = now_ns;
 
 	update_unit_arrows(s, m.map_data);
-	if(s.user_settings.railroads_enabled && s.railroads_changed.exchange(0) != 0)
+	upload_unit_arrows(m.map_data);
+	if(s.user_settings.railroads_enabled && s.railroads_changed.exchange(0) != 0) {
 		update_railroads(m.map_data, s);
+		upload_railroads(m.map_data);
+	}
 
 	int64_t const elapsed_ns = std::max<int64_t>(now_ns - m.last_update_time, 0);
 	float const dt = float(double(elapsed_ns / 1000) / 1000000.0);
@@ -141,6 +146,7 @@ void update(sys::state& s, int64_t now_ns) {
 		if(m.active_map_mode != 1 && m.active_map_mode != 5)
 			set_map_mode(s, m.active_map_mode);
 		update_province_highlight(m.map_data, s, m.selected_province);
+		upload_province_highlight(m.map_data);
 		m.selection_changed = false;
 	}
 }
@@ -283,27 +289,12 @@ void set_drag_box(display_data& d, bool active, glm::vec2 a, glm::vec2 b, glm::v
 		std::swap(a.x, b.x);
 	float const y0 = std::min(a.y, b.y);
 	float const y1 = std::max(a.y, b.y);
-	auto edge = [&](glm::vec2 p, glm::vec2 q, bool vertical) {
-		glm::vec2 offset;
-		if(vertical) {
-			p.y -= pixel.y;
-			q.y += pixel.y;
-			offset = glm::vec2(pixel.x, 0.0f);
-		} else {
-			p.x -= pixel.x;
-			q.x += pixel.x;
-			offset = glm::vec2(0.0f, pixel.y);
-		}
-		glm::vec2 const corners[6] = {{p.x + offset.x, p.y - offset.y}, {p.x - offset.x, p.y + offset.y},
-			{q.x - offset.x, q.y + offset.y}, {q.x - offset.x, q.y + offset.y}, {q.x + offset.x, q.y - offset.y},
-			{p.x + offset.x, p.y - offset.y}};
-		for(auto const& c : corners)
-			d.drag_box_vertices.push_back({unorm16_clamped(c.x), unorm16_clamped(c.y)});
-	};
-	edge({a.x, y0}, {a.x, y1}, true);
-	edge({b.x, y0}, {b.x, y1}, true);
-	edge({a.x, y0}, {b.x, y0}, false);
-	edge({a.x, y1}, {b.x, y1}, false);
+	auto& v = d.drag_box_vertices;
+	add_drag_box_edge(v, {a.x, y0}, {a.x, y1}, pixel, true);
+	add_drag_box_edge(v, {b.x, y0}, {b.x, y1}, pixel, true);
+	add_drag_box_edge(v, {a.x, y0}, {b.x, y0}, pixel, false);
+	add_drag_box_edge(v, {a.x, y1}, {b.x, y1}, pixel, false);
+	upload_drag_box(d);
 }
 
 } // namespace map

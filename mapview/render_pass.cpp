@@ -1,10 +1,525 @@
+// The map's render pass: the surface, rivers, railroads, borders with the selection and hover
+// highlights, coasts, markers, the selection box, movement arrows and labels, in that order, into the
+// multisampled target while antialiasing is on.
 #include "mapview/render_pass.hpp"
 
+#include <GL/glew.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include <glm/gtc/type_ptr.hpp>
+#include <glm/mat3x3.hpp>
+#include <glm/mat4x4.hpp>
+
+#include "core/interface/interface_records.hpp"
+#include "core/map_state.hpp"
 #include "core/state.hpp"
+#include "graphics/renderer.hpp"
+#include "mapview/projections.hpp"
+#include "queries/province_kinds.hpp"
 
 namespace map {
 
-void render(sys::state&) {
+namespace {
+
+// The adjacency type bits the border classes read.
+namespace adjacency_bits {
+inline constexpr uint8_t state_border = 1;
+inline constexpr uint8_t national_border = 2;
+inline constexpr uint8_t coast = 4;
+inline constexpr uint8_t impassable = 8;
+inline constexpr uint8_t sea_crossing = 16;
+} // namespace adjacency_bits
+
+// Which borders a selection or hover highlights: the province, its state or its owner's borders.
+namespace highlight_kind {
+inline constexpr uint8_t province = 1;
+inline constexpr uint8_t state = 2;
+inline constexpr uint8_t nation = 3;
+} // namespace highlight_kind
+// Until the scenes choose their own, every scene highlights the selected province.
+inline constexpr uint8_t scene_highlight_kind = highlight_kind::province;
+
+// What every pass set-up of one frame reads.
+struct pass_context {
+	sys::state& s;
+	display_data& d;
+	uint8_t projection = projection::flat;
+	glm::vec2 screen = {};
+	glm::mat4 rotation = glm::mat4(1.0f);
+	glm::vec2 offset = {};
+	float zoom = 1.0f;
+	float time = 0.0f;
+};
+
+// The strips of one border class or highlight: first vertex and count of each, kept between frames
+// and only grown, so a frame allocates nothing once they have reached the number of border records.
+struct strip_list {
+	std::vector<int32_t> firsts;
+	std::vector<int32_t> counts;
+	int32_t size = 0;
+
+	void clear() noexcept { size = 0; }
+	void fit(size_t n) {
+		if(firsts.size() < n) {
+			firsts.resize(n);
+			counts.resize(n);
+		}
+	}
+	void add(border_record const& r) noexcept {
+		firsts[size_t(size)] = r.first;
+		counts[size_t(size)] = r.count;
+		++size;
+	}
+};
+strip_list border_strips;
+
+shader_uniforms const& begin_map_pass(pass_context const& c, program_kind kind) {
+	size_t const p = size_t(c.projection);
+	glUseProgram(c.d.programs[p][size_t(kind)]);
+	shader_uniforms const& u = c.d.uniforms[p][size_t(kind)];
+	float aspect = c.screen.x / c.screen.y;
+	if(c.projection == projection::flat)
+		aspect = (c.screen.y / c.screen.x) * float(c.d.size_x) / float(c.d.size_y);
+	float const tilt = flat_map_tilt_angle(c.zoom, c.s.user_settings.map_perspective_factor);
+	glm::mat4 const view = projection_matrix(c.projection, c.rotation, c.offset, aspect, tilt, c.zoom);
+	glUniformMatrix4fv(u.rotation, 1, GL_FALSE, glm::value_ptr(c.rotation));
+	glUniformMatrix4fv(u.model_proj_view, 1, GL_FALSE, glm::value_ptr(view));
+	glUniform2f(u.offset, c.offset.x, c.offset.y);
+	glUniform1f(u.aspect_ratio, aspect);
+	glUniform1f(u.zoom, c.zoom);
+	glUniform2f(u.map_size, float(c.d.size_x), float(c.d.size_y));
+	glUniform1ui(u.subroutines_index, GLuint(c.projection));
+	glUniform1f(u.time, c.time);
+	glUniform1f(u.counter_factor, tilt);
+	glUniform1f(u.gamma, ogl::usable_positive(c.s.user_settings.gamma));
+	return u;
+}
+
+void bind_texture(uint32_t unit, GLenum target, uint32_t texture) {
+	glActiveTexture(GL_TEXTURE0 + unit);
+	glBindTexture(target, texture);
+}
+
+bool has_program(pass_context const& c, program_kind kind) {
+	return c.d.programs[size_t(c.projection)][size_t(kind)] != 0;
+}
+
+void multi_draw_strips(std::vector<int32_t> const& firsts, std::vector<int32_t> const& counts) {
+	size_t const n = std::min(firsts.size(), counts.size());
+	if(n > 0)
+		glMultiDrawArrays(GL_TRIANGLE_STRIP, firsts.data(), counts.data(), GLsizei(n));
+}
+
+uint8_t adjacency_type(sys::state const& s, border_record const& r) {
+	return s.container.province_adjacency_is_valid(r.adj) ? s.container.province_adjacency.type[r.adj] : 0;
+}
+
+// The two provinces of a border record (null ones for a record without a valid adjacency).
+std::array<dcon::province_id, 2> sides_of(sys::state const& s, border_record const& r) {
+	if(!s.container.province_adjacency_is_valid(r.adj))
+		return {};
+	return { s.container.province_adjacency.connected_provinces[r.adj][0],
+		s.container.province_adjacency.connected_provinces[r.adj][1] };
+}
+
+dcon::nation_id owner_of(sys::state const& s, dcon::province_id p) {
+	return s.container.province_is_valid(p) ? s.container.province_ownership.nation[p] : dcon::nation_id{};
+}
+
+// Collects the border strips whose adjacency type, masked, equals `value`.
+void collect_class(sys::state const& s, display_data const& d, uint8_t mask, uint8_t value, strip_list& out) {
+	out.clear();
+	for(auto const& r : d.border_records)
+		if((adjacency_type(s, r) & mask) == value)
+			out.add(r);
+}
+
+// Collects the borders a highlight of the kind draws around province p: the province's own borders,
+// those of its state, or those of the nation (p's owner; for the selection, the local player's
+// nation when p is null or unowned).
+void collect_highlight(sys::state const& s, display_data const& d, uint8_t kind, dcon::province_id p,
+		bool player_fallback, strip_list& out) {
+	out.clear();
+	auto const& c = s.container;
+	if(kind == highlight_kind::nation) {
+		dcon::nation_id n = owner_of(s, p);
+		if(!n && player_fallback)
+			n = s.local_player_nation;
+		if(!n)
+			return;
+		for(auto const& r : d.border_records) {
+			auto const sides = sides_of(s, r);
+			if((owner_of(s, sides[0]) == n || owner_of(s, sides[1]) == n) && (adjacency_type(s, r) & 0x16) != 0)
+				out.add(r);
+		}
+	} else if(kind == highlight_kind::state) {
+		if(!owner_of(s, p))
+			return;
+		auto const st = c.province.state_membership[p];
+		if(!st)
+			return;
+		auto in_state = [&](dcon::province_id q) { return c.province_is_valid(q) && c.province.state_membership[q] == st; };
+		for(auto const& r : d.border_records) {
+			auto const sides = sides_of(s, r);
+			if((in_state(sides[0]) || in_state(sides[1])) && (adjacency_type(s, r) & 0x17) != 0)
+				out.add(r);
+		}
+	} else {
+		if(!p)
+			return;
+		for(auto const& r : d.border_records) {
+			auto const sides = sides_of(s, r);
+			if(sides[0] == p || sides[1] == p)
+				out.add(r);
+		}
+	}
+}
+
+void draw_strips(shader_uniforms const& u, strip_list const& strips, uint32_t texture, float width) {
+	if(strips.size == 0)
+		return;
+	glUniform1f(u.width, width);
+	bind_texture(0, GL_TEXTURE_2D, texture);
+	glMultiDrawArrays(GL_TRIANGLE_STRIP, strips.firsts.data(), strips.counts.data(), strips.size);
+}
+
+// The land province under the mouse when it has an owner, else null.
+dcon::province_id hovered_land_province(pass_context const& c) {
+	glm::vec2 at;
+	glm::vec2 const mouse(float(c.s.mouse_state.mouse_x), float(c.s.mouse_state.mouse_y));
+	if(!screen_to_map(c.s, mouse, c.screen, c.projection, at))
+		return {};
+	double const row = std::floor(double(c.d.size_y) - double(c.d.size_y) * double(at.y));
+	double const column = std::floor(double(c.d.size_x) * double(at.x));
+	if(!(row >= 0.0 && row < double(c.d.size_y) && column >= 0.0 && column < double(c.d.size_x)))
+		return {};
+	size_t const index = size_t(row) * c.d.size_x + size_t(column);
+	if(index >= c.d.province_id_map.size())
+		return {};
+	dcon::province_id const p{ dcon::province_id::value_base_t(c.d.province_id_map[index]) };
+	if(!p || !c.s.container.province_is_valid(p) || provinces::is_sea(c.s, p) || !owner_of(c.s, p))
+		return {};
+	return p;
+}
+
+void draw_surface(pass_context const& c) {
+	auto const& d = c.d;
+	bool const close = (has_program(c, program_kind::map_close) && c.s.map_view.active_map_mode == 1) || c.zoom > 5.0f;
+	program_kind const kind = close ? program_kind::map_close : program_kind::map_far;
+	if(!has_program(c, kind))
+		return;
+	if(close) {
+		bind_texture(0, GL_TEXTURE_2D, d.province_id_texture);
+		bind_texture(1, GL_TEXTURE_2D, d.terrain_texture);
+		bind_texture(3, GL_TEXTURE_2D_ARRAY, d.terrainsheet_texture);
+		bind_texture(4, GL_TEXTURE_2D, d.water_normal_texture);
+		bind_texture(5, GL_TEXTURE_2D, d.colormap_water_texture);
+		bind_texture(6, GL_TEXTURE_2D, d.colormap_terrain_texture);
+		bind_texture(7, GL_TEXTURE_2D, d.overlay_texture);
+		bind_texture(8, GL_TEXTURE_2D_ARRAY, d.province_color_texture);
+		bind_texture(9, GL_TEXTURE_2D, d.colormap_political_texture);
+		bind_texture(10, GL_TEXTURE_2D, d.province_highlight_texture);
+		bind_texture(11, GL_TEXTURE_2D, d.stripes_texture);
+		bind_texture(13, GL_TEXTURE_2D, d.province_fow_texture);
+		bind_texture(15, GL_TEXTURE_2D, d.diagonal_border_texture);
+		auto const& u = begin_map_pass(c, kind);
+		glUniform1i(u.provinces_texture_sampler, 0);
+		glUniform1i(u.terrain_texture_sampler, 1);
+		glUniform1i(u.terrainsheet_texture_sampler, 3);
+		glUniform1i(u.water_normal, 4);
+		glUniform1i(u.colormap_water, 5);
+		glUniform1i(u.colormap_terrain, 6);
+		glUniform1i(u.overlay, 7);
+		glUniform1i(u.province_color, 8);
+		glUniform1i(u.colormap_political, 9);
+		glUniform1i(u.province_highlight, 10);
+		glUniform1i(u.stripes_texture, 11);
+		glUniform1i(u.province_fow, 13);
+		glUniform1i(u.diag_border_identifier, 15);
+		glUniform1ui(u.subroutines_index_2, (c.s.map_view.active_map_mode != 1 && c.zoom > 5.0f) ? 1u : 0u);
+	} else {
+		bind_texture(0, GL_TEXTURE_2D, d.province_id_texture);
+		bind_texture(1, GL_TEXTURE_2D, d.terrain_texture);
+		bind_texture(2, GL_TEXTURE_2D_ARRAY, d.terrainsheet_texture);
+		bind_texture(3, GL_TEXTURE_2D, d.overlay_texture);
+		bind_texture(4, GL_TEXTURE_2D_ARRAY, d.province_color_texture);
+		bind_texture(5, GL_TEXTURE_2D, d.colormap_political_texture);
+		bind_texture(6, GL_TEXTURE_2D, d.province_highlight_texture);
+		bind_texture(7, GL_TEXTURE_2D, d.stripes_texture);
+		auto const& u = begin_map_pass(c, kind);
+		glUniform1i(u.provinces_texture_sampler, 0);
+		glUniform1i(u.terrain_texture_sampler, 1);
+		glUniform1i(u.terrainsheet_texture_sampler, 2);
+		glUniform1i(u.overlay, 3);
+		glUniform1i(u.province_color, 4);
+		glUniform1i(u.colormap_political, 5);
+		glUniform1i(u.province_highlight, 6);
+		glUniform1i(u.stripes_texture, 7);
+	}
+	// The flat projection draws the two-row strip, the globes the 201 x 201 grid; both are strips
+	// split by the restart index, drawn from their element buffers.
+	bool const flat = c.projection == projection::flat;
+	uint32_t const vertex_array = d.vertex_arrays[size_t(flat ? mesh_slot::flat_map : mesh_slot::globe_map)];
+	uint32_t const elements = flat ? d.flat_map_element_buffer : d.globe_map_element_buffer;
+	size_t const count = flat ? d.flat_map_indices.size() : d.globe_map_indices.size();
+	if(vertex_array == 0 || elements == 0 || count == 0)
+		return;
+	glEnable(GL_PRIMITIVE_RESTART);
+	glPrimitiveRestartIndex(0xFFFF);
+	glBindVertexArray(vertex_array);
+	glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, elements);
+	glDrawElements(GL_TRIANGLE_STRIP, GLsizei(count), GL_UNSIGNED_SHORT, nullptr);
+	glDisable(GL_PRIMITIVE_RESTART);
+}
+
+void draw_rivers_and_railroads(pass_context const& c) {
+	auto const& d = c.d;
+	auto const& settings = c.s.user_settings;
+	if(has_program(c, program_kind::textured_line) && settings.rivers_enabled && !d.river_starts.empty()) {
+		bind_texture(0, GL_TEXTURE_2D, d.river_texture);
+		bind_texture(1, GL_TEXTURE_2D, d.colormap_water_texture);
+		auto const& u = begin_map_pass(c, program_kind::textured_line);
+		glUniform1i(u.line_texture, 0);
+		glUniform1i(u.colormap_water, 1);
+		glUniform1f(u.width, 0.00008f);
+		glBindVertexArray(d.vertex_arrays[size_t(mesh_slot::rivers)]);
+		glBindBuffer(GL_ARRAY_BUFFER, d.vertex_buffers[size_t(mesh_slot::rivers)]);
+		multi_draw_strips(d.river_starts, d.river_counts);
+	}
+	if(has_program(c, program_kind::railroad) && settings.railroads_enabled && c.zoom > 5.0f &&
+			!d.railroad_vertices.empty()) {
+		bind_texture(0, GL_TEXTURE_2D, d.railroad_texture);
+		bind_texture(1, GL_TEXTURE_2D, d.colormap_water_texture);
+		auto const& u = begin_map_pass(c, program_kind::railroad);
+		glUniform1i(u.line_texture, 0);
+		glUniform1i(u.colormap_water, 1);
+		glUniform1f(u.width, 0.0001f);
+		glUniform1f(u.time, 0.0f);
+		glBindVertexArray(d.vertex_arrays[size_t(mesh_slot::railroads)]);
+		glBindBuffer(GL_ARRAY_BUFFER, d.vertex_buffers[size_t(mesh_slot::railroads)]);
+		multi_draw_strips(d.railroad_starts, d.railroad_counts);
+	}
+}
+
+void draw_borders_and_coasts(pass_context const& c) {
+	auto const& d = c.d;
+	auto const& s = c.s;
+	if(!has_program(c, program_kind::textured_line_b))
+		return;
+	auto const& u = begin_map_pass(c, program_kind::textured_line_b);
+	glUniform1f(u.time, 0.0f);
+	bool const close = c.zoom > 5.0f;
+	float const highlight_width = close ? 0.0004f : 0.00085f;
+	if(uint32_t const borders = d.vertex_arrays[size_t(mesh_slot::borders)]; borders != 0) {
+		border_strips.fit(d.border_records.size());
+		glBindVertexArray(borders);
+		glBindBuffer(GL_ARRAY_BUFFER, d.vertex_buffers[size_t(mesh_slot::borders)]);
+		if(close) {
+			if(c.zoom > 8.0f) {
+				collect_class(s, d, 0x1F, 0, border_strips);
+				draw_strips(u, border_strips, d.province_border_texture, 0.0001f);
+			}
+			collect_class(s, d, 0x1F, adjacency_bits::state_border, border_strips);
+			draw_strips(u, border_strips, d.state_border_texture, 0.0002f);
+			collect_class(s, d, 0x1C, adjacency_bits::impassable, border_strips);
+			draw_strips(u, border_strips, d.impassable_border_texture, 0.00085f);
+			collect_class(s, d, 0x1E, adjacency_bits::national_border, border_strips);
+			draw_strips(u, border_strips, d.national_border_texture, 0.0003f);
+		} else {
+			// From afar only the national borders, impassable ones among them.
+			collect_class(s, d, adjacency_bits::national_border | adjacency_bits::coast | adjacency_bits::sea_crossing,
+					adjacency_bits::national_border, border_strips);
+			draw_strips(u, border_strips, d.state_border_texture, 0.0003f);
+		}
+
+		collect_highlight(s, d, scene_highlight_kind, s.map_view.selected_province, true, border_strips);
+		draw_strips(u, border_strips, d.state_border_texture, highlight_width);
+
+		if(s.ui_data.under_mouse == nullptr) {
+			if(auto const hovered = hovered_land_province(c); hovered) {
+				collect_highlight(s, d, scene_highlight_kind, hovered, false, border_strips);
+				draw_strips(u, border_strips, d.hover_border_texture, highlight_width);
+			}
+		}
+	}
+
+	if(uint32_t const coasts = d.vertex_arrays[size_t(mesh_slot::coastal_borders)];
+			coasts != 0 && !d.coastal_starts.empty()) {
+		glUniform1f(u.width, 0.0004f);
+		if(close) {
+			glUniform1f(u.time, c.time * 0.25f);
+			bind_texture(0, GL_TEXTURE_2D, d.shoreline_texture);
+		} else {
+			bind_texture(0, GL_TEXTURE_2D, d.coastal_border_texture);
+		}
+		glBindVertexArray(coasts);
+		glBindBuffer(GL_ARRAY_BUFFER, d.vertex_buffers[size_t(mesh_slot::coastal_borders)]);
+		multi_draw_strips(d.coastal_starts, d.coastal_counts);
+	}
+}
+
+void draw_markers(pass_context const& c) {
+	auto const& d = c.d;
+	if(!has_program(c, program_kind::selection) || c.zoom <= 8.0f)
+		return;
+	auto draw = [&](std::vector<screen_quad_vertex> const& list, uint32_t texture, mesh_slot slot) {
+		if(list.empty())
+			return;
+		begin_map_pass(c, program_kind::selection);
+		bind_texture(0, GL_TEXTURE_2D, texture);
+		glBindVertexArray(d.vertex_arrays[size_t(slot)]);
+		glBindBuffer(GL_ARRAY_BUFFER, d.vertex_buffers[size_t(slot)]);
+		glDrawArrays(GL_TRIANGLES, 0, GLsizei(list.size()));
+	};
+	draw(d.selection_markers, d.selection_texture, mesh_slot::selection_markers);
+	draw(d.capital_markers, d.capital_texture, mesh_slot::capital_markers);
+}
+
+void draw_drag_box(pass_context const& c) {
+	auto const& d = c.d;
+	if(!has_program(c, program_kind::drag_box) || d.drag_box_vertices.empty())
+		return;
+	size_t const p = size_t(c.projection);
+	glUseProgram(d.programs[p][size_t(program_kind::drag_box)]);
+	glUniform1f(d.uniforms[p][size_t(program_kind::drag_box)].gamma, ogl::usable_positive(c.s.user_settings.gamma));
+	glBindVertexArray(d.vertex_arrays[size_t(mesh_slot::drag_box)]);
+	glBindBuffer(GL_ARRAY_BUFFER, d.vertex_buffers[size_t(mesh_slot::drag_box)]);
+	glDrawArrays(GL_TRIANGLES, 0, GLsizei(d.drag_box_vertices.size()));
+}
+
+void draw_arrows(pass_context const& c) {
+	auto const& d = c.d;
+	if(!has_program(c, program_kind::line_unit_arrow) || c.zoom <= 5.0f)
+		return;
+	bool any = false;
+	for(auto const& g : d.unit_arrows)
+		any = any || !g.vertices.empty();
+	if(!any)
+		return;
+	auto const& u = begin_map_pass(c, program_kind::line_unit_arrow);
+	glUniform1f(u.border_width, 0.0035f);
+	glUniform1i(u.unit_arrow, 0);
+	std::array<uint32_t, arrow_kind_count> const textures = { d.move_arrow_texture, d.attack_arrow_texture,
+		d.retreat_arrow_texture, d.strategy_arrow_texture, d.objective_arrow_texture, d.other_objective_arrow_texture };
+	std::array<mesh_slot, arrow_kind_count> const slots = { mesh_slot::move_arrows, mesh_slot::attack_arrows,
+		mesh_slot::retreat_arrows, mesh_slot::strategy_arrows, mesh_slot::objective_arrows,
+		mesh_slot::other_objective_arrows };
+	for(size_t i = 0; i < arrow_kind_count; ++i) {
+		auto const& g = d.unit_arrows[i];
+		if(g.vertices.empty())
+			continue;
+		bind_texture(0, GL_TEXTURE_2D, textures[i]);
+		glBindVertexArray(d.vertex_arrays[size_t(slots[i])]);
+		glBindBuffer(GL_ARRAY_BUFFER, d.vertex_buffers[size_t(slots[i])]);
+		multi_draw_strips(g.starts, g.counts);
+	}
+}
+
+// Draws the glyph quads (six vertices each) in runs of the same texture, one multi-draw per run; the
+// draw lists get quad i's first vertex and count at position i.
+void draw_label_quads(std::vector<uint32_t> const& textures, size_t vertex_count, std::vector<int32_t>& firsts,
+		std::vector<int32_t>& counts) {
+	size_t const quads = std::min(textures.size(), vertex_count / 6);
+	if(firsts.size() < quads)
+		firsts.resize(quads);
+	if(counts.size() < quads)
+		counts.resize(quads);
+	size_t run = 0;
+	for(size_t i = 0; i < quads; ++i) {
+		firsts[i] = int32_t(6 * i);
+		counts[i] = 6;
+		if(i + 1 == quads || textures[i + 1] != textures[i]) {
+			glBindTexture(GL_TEXTURE_2D, textures[i]);
+			glMultiDrawArrays(GL_TRIANGLES, firsts.data() + run, counts.data() + run, GLsizei(i + 1 - run));
+			run = i + 1;
+		}
+	}
+}
+
+void draw_labels(pass_context const& c) {
+	auto& d = c.d;
+	auto const& settings = c.s.user_settings;
+	if(!has_program(c, program_kind::text_line) || settings.map_label == 0)
+		return;
+	auto const& u = begin_map_pass(c, program_kind::text_line);
+	glUniform1i(u.texture_sampler, 0);
+	glUniform1f(u.is_black, settings.black_map_font ? 1.0f : 0.0f);
+	glActiveTexture(GL_TEXTURE0);
+	if(uint32_t const labels = d.vertex_arrays[size_t(mesh_slot::map_labels)];
+			labels != 0 && !d.map_label_vertices.empty()) {
+		glUniform1f(u.opaque, 0.0f);
+		glBindVertexArray(labels);
+		glBindBuffer(GL_ARRAY_BUFFER, d.vertex_buffers[size_t(mesh_slot::map_labels)]);
+		draw_label_quads(d.map_label_textures, d.map_label_vertices.size(), d.map_label_firsts, d.map_label_counts);
+	}
+	if(uint32_t const labels = d.vertex_arrays[size_t(mesh_slot::province_labels)];
+			labels != 0 && c.zoom >= 8.0f && !d.province_label_vertices.empty()) {
+		glUniform1f(u.opaque, 1.0f);
+		glBindVertexArray(labels);
+		glBindBuffer(GL_ARRAY_BUFFER, d.vertex_buffers[size_t(mesh_slot::province_labels)]);
+		draw_label_quads(d.province_label_textures, d.province_label_vertices.size(), d.province_label_firsts,
+				d.province_label_counts);
+	}
+}
+
+} // namespace
+
+void render(sys::state& s) {
+	auto& d = s.map_view.map_data;
+	if(!d.loaded)
+		return;
+	int32_t const width = s.window_size.x_size;
+	int32_t const height = s.window_size.y_size;
+	// A minimised window has nothing to draw into (and no aspect ratio).
+	if(width <= 0 || height <= 0)
+		return;
+
+	auto const& m = s.map_view;
+	uint8_t const setting = s.user_settings.map_projection;
+	// Any value that names no globe draws the flat map (a damaged settings file may hold any byte).
+	uint8_t const proj =
+			(setting == projection::globe || setting == projection::globe_perspective) ? setting : projection::flat;
+	glm::mat4 const rotation = glm::mat4(glm::mat3(m.globe_rotation));
+	pass_context const c{ s, d, proj, glm::vec2(float(width), float(height)), rotation,
+		glm::vec2(m.camera_position.x - std::floor(m.camera_position.x) - 0.5f, m.camera_position.y - 0.5f), m.zoom,
+		m.elapsed_time };
+
+	GLint target = 0;
+	glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+
+	glEnable(GL_CULL_FACE);
+	glCullFace(GL_BACK);
+	glEnable(GL_BLEND);
+	glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+	ogl::begin_msaa_pass(s);
+	glViewport(0, 0, width, height);
+
+	// A map without pixels has no surface, rivers, borders or coasts.
+	bool const has_map = d.size_x != 0 && d.size_y != 0;
+	if(has_map) {
+		draw_surface(c);
+		draw_rivers_and_railroads(c);
+	}
+	// While a save or scenario replaces the world, nothing that reads the game is drawn.
+	if(s.pending_load.load(std::memory_order_acquire) == 0) {
+		if(has_map)
+			draw_borders_and_coasts(c);
+		draw_markers(c);
+		draw_drag_box(c);
+		draw_arrows(c);
+		draw_labels(c);
+		// The unit and building models come last: zoom above 8, with the setting on and the model
+		// program present.
+	}
+
+	glBindVertexArray(0);
+	glDisable(GL_CULL_FACE);
+	glDisable(GL_BLEND);
+	ogl::finish_msaa_pass(s, uint32_t(target), width, height);
 }
 
 } // namespace map

@@ -76,6 +76,9 @@ struct renderer_data {
 
 	// Installed by the windowed start: the map's GL objects, shaders and textures (nothing when null).
 	void (*load_map)(sys::state&) = nullptr;
+	// Installed beside it: deletes the map's GL objects; release_renderer runs it first, while the
+	// context is still current (the state's teardown comes after the context is gone).
+	void (*release_map)(sys::state&) = nullptr;
 	// Texture slots and flag tables.
 	texture_tables textures;
 };

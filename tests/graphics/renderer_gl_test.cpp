@@ -243,6 +243,16 @@ namespace {
 std::vector<std::string> start_steps;
 }
 
+TEST_F(renderer_gl, release_runs_the_map_release_first_while_the_interface_objects_exist) {
+	start_steps.clear();
+	state->gl_data.release_map = [](sys::state& s) {
+		start_steps.push_back(glIsProgram(s.gl_data.ui_program) && s.gl_data.quad_vertex_array != 0 ? "map first" : "map late");
+	};
+	ogl::release_renderer(*state);
+	EXPECT_EQ(start_steps, (std::vector<std::string>{ "map first" }));
+	EXPECT_EQ(state->gl_data.ui_program, 0u);
+}
+
 TEST_F(renderer_gl, start_up_packs_rows_tightly_and_runs_the_texture_and_map_steps_in_order) {
 	ogl::release_renderer(*state);
 	glPixelStorei(GL_UNPACK_ALIGNMENT, 4);

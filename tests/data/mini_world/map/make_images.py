@@ -1,5 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the map images of the mini world: provinces.bmp, terrain.bmp and rivers.bmp.
+"""Writes the map images of the mini world: provinces.bmp, terrain.bmp and rivers.bmp, the map's
+textures in terrain/ (4 x 4 mid-grey DDS files and the 64 x 64 terrain sheet), and the map items the
+map draws: the arrow TGA files and the capital marker in ../gfx/mapitems, ../gfx/test/selection.dds
+and ../gfx/anims/railroad.dds.
 
 Run it from anywhere; it writes beside itself. The output depends only on this file and
 definition.csv, so running it again gives the same bytes.
@@ -106,7 +109,65 @@ def indexed_bmp(index_rows, pal, rle):
     return file_header(offset, offset + len(data)) + header + pal + bytes(data)
 
 
+def write_into(relative, data):
+    path = os.path.join(HERE, relative)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def argb_dds(width, height, colour):
+    """An uncompressed A8 R8 G8 B8 DDS file of one level and one colour (r, g, b, a)."""
+    header = struct.pack("<4sIIIIIII", b"DDS ", 124, 0x100F, height, width, width * 4, 0, 1)
+    header += b"\0" * 44
+    header += struct.pack("<II4sIIIII", 32, 0x41, b"\0\0\0\0", 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000)
+    header += struct.pack("<IIIII", 0x1000, 0, 0, 0, 0)
+    r, g, b, a = colour
+    return header + bytes((b, g, r, a)) * (width * height)
+
+
+def rgba_tga(width, height, colour_at):
+    """An uncompressed 32-bit TGA, rows from the top; colour_at(x, y) gives (r, g, b, a)."""
+    header = bytes((0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0)) + struct.pack("<HHBB", width, height, 32, 0x28)
+    body = bytearray()
+    for y in range(height):
+        for x in range(width):
+            r, g, b, a = colour_at(x, y)
+            body += bytes((b, g, r, a))
+    return header + bytes(body)
+
+
+MID_GREY = (128, 128, 128, 255)
+TERRAIN_DDS = ["sea_normal", "colormap_water", "colormap", "colormap_political", "map_overlay_tile", "stripes"]
+# Arrow textures: file name and colour.
+ARROWS = [
+    ("movearrow", (40, 200, 40, 255)),
+    ("attackarrow", (220, 40, 40, 255)),
+    ("retreatarrow", (230, 200, 40, 255)),
+    ("stratarrow", (40, 80, 220, 255)),
+    ("objectivearrow", (200, 40, 200, 255)),
+    ("otherobjectivearrow", (40, 200, 200, 255)),
+]
+
+
+def sheet_colour(x, y):
+    """The terrain sheet: 8 x 8 tiles of 8 x 8 pixels; tile (column c, row r) is (32 c + 16, 32 r + 16, 100)."""
+    return (32 * (x // 8) + 16, 32 * (y // 8) + 16, 100, 255)
+
+
+def write_textures():
+    for name in TERRAIN_DDS:
+        write_into("terrain/" + name + ".dds", argb_dds(4, 4, MID_GREY))
+    write_into("terrain/texturesheet.tga", rgba_tga(64, 64, sheet_colour))
+    for name, colour in ARROWS:
+        write_into("../gfx/mapitems/" + name + ".tga", rgba_tga(8, 8, lambda x, y, c=colour: c))
+    write_into("../gfx/mapitems/building_capital.dds", argb_dds(4, 4, (230, 190, 40, 255)))
+    write_into("../gfx/test/selection.dds", argb_dds(4, 4, (255, 255, 255, 255)))
+    write_into("../gfx/anims/railroad.dds", argb_dds(4, 4, (60, 50, 40, 255)))
+
+
 def main():
+    write_textures()
     colours = read_colours()
     write("provinces.bmp", provinces_bmp(colours))
     terrain_palette = palette({5: (180, 200, 120), 6: (140, 120, 80), 7: (110, 100, 100), 254: (30, 60, 150)})

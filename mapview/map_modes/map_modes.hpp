@@ -1,0 +1,74 @@
+// Map modes: choosing the mode the map shows, and the colours every mode gives the provinces.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+namespace sys {
+struct state;
+}
+
+namespace map {
+
+// The modes by number, 1 to 45.
+enum class mode : uint8_t {
+	terrain = 1,
+	political,
+	rebels,
+	diplomatic,
+	region,
+	infrastructure,
+	colonial,
+	administration,
+	recruitment,
+	national_focus,
+	rgo_output,
+	population_density,
+	culture,
+	sphere,
+	supply,
+	party_loyalty,
+	rank,
+	migration,
+	civilization_level,
+	relations,
+	crisis,
+	naval,
+	religion,
+	fort,
+	ideology,
+	income,
+	consciousness,
+	militancy,
+	literacy,
+	employment,
+	factories,
+	issues,
+	population_change,
+	players,
+	life_needs,
+	everyday_needs,
+	luxury_needs,
+	officers,
+	factory_workers,
+	life_rating,
+	crime,
+	rally_points,
+	pop_types,
+	mobilization,
+	state_select,
+};
+inline constexpr uint8_t last_mode = 45;
+
+// Shows the mode's legend (through the interface's handler, when there is one), fills the colours,
+// stores the mode and uploads both colour layers into the map's colour texture when that texture
+// exists. Mode 1 only stores the mode (the texture keeps its colours); 0 and modes past 45 change
+// neither the mode nor the colours. Main thread only.
+void set_map_mode(sys::state& s, uint8_t mode);
+
+// The colours of a mode, 2 to 45: `colors` becomes 2 x layer_width(province count) entries, zero
+// first, the primary colour of province p at p and its secondary colour at layer_width + p. False,
+// with `colors` unchanged, for 0, 1 and modes past 45. Mode 18 keeps its per-nation sums in the map
+// view between calls, recomputed when the completed day or the loaded game changes.
+[[nodiscard]] bool fill_province_colors(sys::state& s, uint8_t mode, std::vector<uint32_t>& colors);
+
+} // namespace map

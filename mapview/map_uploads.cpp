@@ -1,0 +1,87 @@
+// Uploads of the map's runtime meshes and per-province colour lists.
+#include "mapview/map_uploads.hpp"
+
+#include <GL/glew.h>
+
+#include <algorithm>
+
+#include "core/map_state.hpp"
+#include "mapview/fog_of_war.hpp"
+#include "mapview/map_gl.hpp"
+#include "mapview/map_meshes.hpp"
+
+namespace map {
+
+namespace {
+
+template<typename T>
+void upload_slot(display_data const& d, mesh_slot slot, std::vector<T> const& vertices) {
+	glBindBuffer(GL_ARRAY_BUFFER, d.vertex_buffers[size_t(slot)]);
+	glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(T)), vertices.empty() ? nullptr : vertices.data(),
+		GL_DYNAMIC_DRAW);
+	glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+// A per-province texture holds 256 x 256 texels: ids past 65535 have no texel.
+constexpr size_t province_texels = 256 * 256;
+
+void upload_colors(uint32_t texture, std::vector<uint32_t> const& colors) {
+	if(texture == 0 || colors.empty())
+		return;
+	upload_province_texture(texture, colors.data(), std::min(colors.size(), province_texels), 1);
+}
+
+constexpr mesh_slot arrow_slots[arrow_kind_count] = {mesh_slot::move_arrows, mesh_slot::attack_arrows,
+	mesh_slot::retreat_arrows, mesh_slot::strategy_arrows, mesh_slot::objective_arrows, mesh_slot::other_objective_arrows};
+
+} // namespace
+
+void upload_province_texture(uint32_t texture, uint32_t const* colors, size_t count, uint32_t layer_count) {
+	GLenum const target = layer_count <= 1 ? GL_TEXTURE_2D : GL_TEXTURE_2D_ARRAY;
+	glBindTexture(target, texture);
+	for_each_province_texture_region(count, layer_count, [&](texture_region const& r) {
+		if(target == GL_TEXTURE_2D)
+			glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.width, r.height, GL_RGBA, GL_UNSIGNED_BYTE, colors + r.first);
+		else
+			glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, r.x, r.y, r.layer, r.width, r.height, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+				colors + r.first);
+	});
+	glBindTexture(GL_TEXTURE_2D, 0);
+	glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
+}
+
+void upload_unit_arrows(display_data& d) {
+	if(!d.loaded)
+		return;
+	for(size_t k = 0; k < arrow_kind_count; ++k)
+		upload_slot(d, arrow_slots[k], d.unit_arrows[k].vertices);
+	upload_slot(d, mesh_slot::selection_markers, d.selection_markers);
+	upload_slot(d, mesh_slot::capital_markers, d.capital_markers);
+}
+
+void upload_railroads(display_data& d) {
+	if(d.loaded)
+		upload_slot(d, mesh_slot::railroads, d.railroad_vertices);
+}
+
+void upload_drag_box(display_data& d) {
+	if(d.loaded)
+		upload_slot(d, mesh_slot::drag_box, d.drag_box_vertices);
+}
+
+void upload_province_highlight(display_data& d) {
+	if(d.loaded)
+		upload_colors(d.province_highlight_texture, d.province_highlight_colors);
+}
+
+void upload_fog_of_war(display_data& d) {
+	if(d.loaded)
+		upload_colors(d.province_fow_texture, d.province_fow_colors);
+}
+
+void refresh_fog_of_war(display_data& d, sys::state const& s) {
+	update_fog_of_war(d, s);
+	upload_fog_of_war(d);
+}
+
+} // namespace map

@@ -1,0 +1,108 @@
+// The map modes' legends: made from their definitions on first need, in front on the root, one shown
+// at a time, never made twice; a mode whose legend has no definition goes without one.
+#include <gtest/gtest.h>
+
+#include "gui/map_legends.hpp"
+#include "mapview/map_modes/map_modes.hpp"
+#include "tests/gui/gui_world.hpp"
+
+namespace {
+
+using gui_test::gui_world;
+
+// A top-level window of that name; with a child image when asked.
+ui::element_definition_id add_window(gui_world& w, std::string_view name, bool with_child = false) {
+	auto d = ui::make_element_definition(ui::element_kind::window);
+	d.name = w.s().add_key_utf8(name).value;
+	d.flags |= ui::flag_top_level;
+	d.size_x = 120;
+	d.size_y = 40;
+	auto const id = w.add_definition(d);
+	if(with_child) {
+		auto child = ui::make_element_definition(ui::element_kind::image);
+		child.name = w.s().add_key_utf8(std::string(name) + "_icon").value;
+		auto const child_id = w.add_definition(child);
+		w.s().ui_definitions.gui[size_t(id.index())].data.window.first_child = child_id.value;
+		w.s().ui_definitions.gui[size_t(id.index())].data.window.child_count = 1;
+	}
+	return id;
+}
+
+TEST(map_legends, one_legend_at_a_time_made_once_from_its_definition) {
+	gui_world w;
+	auto& s = w.s();
+	add_window(w, "bramo_map_legend_gradient_window", true);
+	add_window(w, "bramo_map_legend_infrastructure");
+	ui::fill_definitions_by_name(s);
+	auto& ui = s.ui_data;
+	auto* const root = ui.root.get();
+	int32_t const children_before = [&] {
+		int32_t n = 0;
+		while(root->child_at(n))
+			++n;
+		return n;
+	}();
+
+	ui::show_map_legends(s, 6);
+	auto* const infrastructure = ui.map_infrastructure_legend;
+	ASSERT_NE(infrastructure, nullptr);
+	EXPECT_EQ(infrastructure->parent, root);
+	EXPECT_TRUE(infrastructure->is_visible());
+	EXPECT_EQ(w.name_of(*infrastructure), "bramo_map_legend_infrastructure");
+	EXPECT_EQ(ui.map_gradient_legend, nullptr); // not needed yet
+
+	ui::show_map_legends(s, 24); // the same legend stays
+	EXPECT_EQ(ui.map_infrastructure_legend, infrastructure);
+	EXPECT_TRUE(infrastructure->is_visible());
+
+	ui::show_map_legends(s, 18);
+	auto* const gradient = ui.map_gradient_legend;
+	ASSERT_NE(gradient, nullptr);
+	EXPECT_TRUE(gradient->is_visible());
+	EXPECT_FALSE(infrastructure->is_visible());
+	EXPECT_EQ(w.child_names(*gradient), (std::vector<std::string>{"bramo_map_legend_gradient_window_icon"}));
+
+	// A legend without a definition stays absent; the others hide.
+	ui::show_map_legends(s, 19);
+	EXPECT_EQ(ui.map_civ_level_legend, nullptr);
+	EXPECT_FALSE(gradient->is_visible());
+
+	ui::show_map_legends(s, 3);
+	EXPECT_EQ(ui.map_gradient_legend, gradient);
+	EXPECT_TRUE(gradient->is_visible());
+	for(uint8_t const m : {0, 46, 2}) {
+		ui::show_map_legends(s, m);
+		EXPECT_FALSE(gradient->is_visible()) << int(m);
+		EXPECT_FALSE(infrastructure->is_visible()) << int(m);
+	}
+	int32_t after = 0;
+	while(root->child_at(after))
+		++after;
+	EXPECT_EQ(after, children_before + 2);
+}
+
+// Through the map view's handler, as the windowed start installs it.
+TEST(map_legends, set_map_mode_reaches_them_through_the_map_view) {
+	gui_world w;
+	auto& s = w.s();
+	add_window(w, "bramo_map_legend_rank");
+	ui::fill_definitions_by_name(s);
+	ASSERT_TRUE(s.container.province_resize(4));
+	s.map_view.open_legends = ui::show_map_legends;
+	map::set_map_mode(s, 17);
+	EXPECT_EQ(s.map_view.active_map_mode, 17);
+	ASSERT_NE(s.ui_data.map_rank_legend, nullptr);
+	EXPECT_TRUE(s.ui_data.map_rank_legend->is_visible());
+	map::set_map_mode(s, 46);
+	EXPECT_EQ(s.map_view.active_map_mode, 17);
+	EXPECT_FALSE(s.ui_data.map_rank_legend->is_visible());
+}
+
+// Without a root (no interface made) nothing is made.
+TEST(map_legends, without_a_root_no_legend_is_made) {
+	auto state = sys::make_state();
+	ui::show_map_legends(*state, 6);
+	EXPECT_EQ(state->ui_data.map_infrastructure_legend, nullptr);
+}
+
+} // namespace

@@ -1,0 +1,387 @@
+// The map's GL objects on the program's context: the load from the fixture world and the program's
+// assets, per-pixel textures read back, missing files, an empty map, release and reload, and the
+// runtime uploads.
+#include "mapview/map_gl.hpp"
+
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/make_state.hpp"
+#include "core/state.hpp"
+#include "engine/startup.hpp"
+#include "mapview/map_uploads.hpp"
+#include "mapview/map_view.hpp"
+#include "tests/support/gl_harness.hpp"
+#include "tests/support/temp_dir.hpp"
+
+namespace {
+
+// The renderer sets these once for the whole run; the map's uploads rely on them.
+void tight_rows() {
+	glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+	glPixelStorei(GL_PACK_ALIGNMENT, 1);
+}
+
+void drain_errors() {
+	while(glGetError() != GL_NO_ERROR) {
+	}
+}
+
+std::vector<uint8_t> read_texture(uint32_t texture, GLenum format, size_t bytes) {
+	std::vector<uint8_t> out(bytes, 0xEE);
+	glGetTextureImage(texture, 0, format, GL_UNSIGNED_BYTE, GLsizei(out.size()), out.data());
+	return out;
+}
+
+// 256 x 256 RGBA texels (times the layers) of a per-province texture, as u32 values.
+std::vector<uint32_t> read_province_texture(uint32_t texture, int layers) {
+	std::vector<uint32_t> out(size_t(256) * 256 * size_t(layers), 0xEEEEEEEE);
+	glGetTextureImage(texture, 0, GL_RGBA, GL_UNSIGNED_BYTE, GLsizei(out.size() * 4), out.data());
+	return out;
+}
+
+int buffer_size(uint32_t buffer) {
+	GLint size = -1;
+	glGetNamedBufferParameteriv(buffer, GL_BUFFER_SIZE, &size);
+	return size;
+}
+
+// Runs with the working folder in `folder` (content roots are relative to it).
+class in_folder {
+public:
+	explicit in_folder(std::filesystem::path const& folder) : before(std::filesystem::current_path()) {
+		std::filesystem::current_path(folder);
+	}
+	~in_folder() {
+		std::filesystem::current_path(before);
+	}
+
+private:
+	std::filesystem::path before;
+};
+
+// The fixture world's 1836 scenario with the program's assets folder of the build tree.
+class fixture_map : public ::testing::Test {
+protected:
+	static void SetUpTestSuite() {
+		in_folder here(test_support::data_path("mini_world"));
+		world = sys::make_state().release();
+		EXPECT_TRUE(world->file_roots.roots_from_text(engine::build_mod_path({})));
+		EXPECT_TRUE(world->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
+		parsers::error_handler err;
+		engine::build_one_bookmark(*world, parsers::bookmark_definition{{1836, 1, 1}, "BM_FIRST_THAW"}, err);
+		EXPECT_FALSE(err.fatal) << err.errors();
+	}
+	static void TearDownTestSuite() {
+		if(world)
+			map::release(world->map_view.map_data);
+		delete world;
+		world = nullptr;
+	}
+	void load() {
+		in_folder here(test_support::data_path("mini_world"));
+		tight_rows();
+		drain_errors();
+		map::load_map(*world);
+	}
+	static map::display_data& data() {
+		return world->map_view.map_data;
+	}
+
+	static inline sys::state* world = nullptr;
+};
+
+TEST_F(fixture_map, load_makes_every_mesh_and_texture_of_the_fixture) {
+	GL_TEST_REQUIRE_CONTEXT();
+	load();
+	auto& d = data();
+	EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+	EXPECT_TRUE(d.loaded);
+	// Every slot has its names; all but the models' (laid out by the model loader) have their layout.
+	for(size_t k = 0; k < map::mesh_slot_count; ++k) {
+		EXPECT_NE(d.vertex_arrays[k], 0u) << k;
+		EXPECT_NE(d.vertex_buffers[k], 0u) << k;
+		if(k != size_t(map::mesh_slot::models)) {
+			EXPECT_TRUE(glIsVertexArray(d.vertex_arrays[k])) << k;
+		}
+	}
+	auto const textures = map::map_textures(d);
+	for(size_t k = 0; k < textures.size(); ++k)
+		EXPECT_TRUE(glIsTexture(*textures[k])) << "texture " << k;
+
+	// The surfaces draw from their element buffers, held by their vertex arrays.
+	GLint element = 0;
+	glGetVertexArrayiv(d.vertex_arrays[size_t(map::mesh_slot::flat_map)], GL_ELEMENT_ARRAY_BUFFER_BINDING, &element);
+	EXPECT_EQ(uint32_t(element), d.flat_map_element_buffer);
+	EXPECT_EQ(buffer_size(d.flat_map_element_buffer), 87 * 2);
+	glGetVertexArrayiv(d.vertex_arrays[size_t(map::mesh_slot::globe_map)], GL_ELEMENT_ARRAY_BUFFER_BINDING, &element);
+	EXPECT_EQ(uint32_t(element), d.globe_map_element_buffer);
+	EXPECT_EQ(buffer_size(d.globe_map_element_buffer), 200 * 403 * 2);
+	EXPECT_EQ(buffer_size(d.vertex_buffers[size_t(map::mesh_slot::globe_map)]), 201 * 201 * 4);
+	EXPECT_EQ(buffer_size(d.vertex_buffers[size_t(map::mesh_slot::borders)]), int(d.border_vertices.size() * 16));
+	ASSERT_FALSE(d.border_vertices.empty());
+	// The arrow layout: five attributes from binding 0, 18 bytes apart.
+	GLint stride = 0, kind_offset = 0;
+	auto const arrows = d.vertex_arrays[size_t(map::mesh_slot::attack_arrows)];
+	glGetVertexArrayIndexediv(arrows, 0, GL_VERTEX_BINDING_STRIDE, &stride);
+	glGetVertexArrayIndexediv(arrows, 4, GL_VERTEX_ATTRIB_RELATIVE_OFFSET, &kind_offset);
+	EXPECT_EQ(stride, 18);
+	EXPECT_EQ(kind_offset, 16);
+
+	// Per-pixel textures hold the map's arrays as they are.
+	size_t const pixels = size_t(d.size_x) * d.size_y;
+	ASSERT_GT(pixels, 0u);
+	auto const ids = read_texture(d.province_id_texture, GL_RG, pixels * 2);
+	EXPECT_EQ(0, std::memcmp(ids.data(), d.province_id_map.data(), pixels * 2));
+	EXPECT_EQ(read_texture(d.terrain_texture, GL_RED, pixels), d.terrain_id_by_pixel);
+	EXPECT_EQ(read_texture(d.diagonal_border_texture, GL_RED_INTEGER, pixels), d.diagonal_border_identifiers);
+
+	// Per-province textures start as no highlight, all seen and red in both colour layers.
+	auto const colours = read_province_texture(d.province_color_texture, 2);
+	EXPECT_TRUE(std::all_of(colours.begin(), colours.begin() + 256, [](uint32_t c) { return c == 0x000000FF; }));
+	EXPECT_TRUE(std::all_of(colours.begin() + 65536, colours.begin() + 65536 + 256, [](uint32_t c) { return c == 0x000000FF; }));
+	auto const highlight = read_province_texture(d.province_highlight_texture, 1);
+	EXPECT_TRUE(std::all_of(highlight.begin(), highlight.begin() + 256, [](uint32_t c) { return c == 0; }));
+	auto const fog = read_province_texture(d.province_fow_texture, 1);
+	EXPECT_TRUE(std::all_of(fog.begin(), fog.begin() + 256, [](uint32_t c) { return c == 0xFFFFFFFF; }));
+
+	// The sheet's tile 8 r + c is its tile at column c of row r: colour (32 c + 16, 32 r + 16, 100).
+	GLint layers = 0, tile = 0;
+	glGetTextureLevelParameteriv(d.terrainsheet_texture, 0, GL_TEXTURE_DEPTH, &layers);
+	glGetTextureLevelParameteriv(d.terrainsheet_texture, 0, GL_TEXTURE_WIDTH, &tile);
+	ASSERT_EQ(layers, 64);
+	ASSERT_EQ(tile, 8);
+	auto const sheet = read_texture(d.terrainsheet_texture, GL_RGBA, size_t(64) * 8 * 8 * 4);
+	for(int r = 0; r < 8; ++r)
+		for(int c = 0; c < 8; ++c) {
+			size_t const first = size_t(8 * r + c) * 8 * 8 * 4;
+			size_t const last = first + (8 * 8 - 1) * 4;
+			for(size_t at : {first, last}) {
+				EXPECT_EQ(sheet[at], 32 * c + 16) << r << " " << c;
+				EXPECT_EQ(sheet[at + 1], 32 * r + 16) << r << " " << c;
+				EXPECT_EQ(sheet[at + 2], 100) << r << " " << c;
+			}
+		}
+	// An arrow comes from its TGA, the border lines from the program's assets.
+	auto const attack = read_texture(d.attack_arrow_texture, GL_RGBA, 8 * 8 * 4);
+	EXPECT_TRUE(gltest::near({attack[0], attack[1], attack[2], attack[3]}, {220, 40, 40, 255}, 0));
+	GLint border_width = 0;
+	glGetTextureLevelParameteriv(d.national_border_texture, 0, GL_TEXTURE_WIDTH, &border_width);
+	EXPECT_EQ(border_width, 16);
+	EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(fixture_map, release_deletes_every_name_and_a_reload_makes_them_again) {
+	GL_TEST_REQUIRE_CONTEXT();
+	load();
+	auto& d = data();
+	std::vector<uint32_t> textures;
+	for(uint32_t* t : map::map_textures(d))
+		textures.push_back(*t);
+	auto const arrays = d.vertex_arrays;
+	auto const buffers = d.vertex_buffers;
+	uint32_t const elements = d.globe_map_element_buffer;
+
+	map::release(d);
+	EXPECT_FALSE(d.loaded);
+	for(uint32_t t : textures)
+		EXPECT_FALSE(glIsTexture(t)) << t;
+	for(size_t k = 0; k < map::mesh_slot_count; ++k) {
+		EXPECT_FALSE(glIsVertexArray(arrays[k])) << k;
+		EXPECT_FALSE(glIsBuffer(buffers[k])) << k;
+		EXPECT_EQ(d.vertex_arrays[k], 0u);
+		EXPECT_EQ(d.vertex_buffers[k], 0u);
+	}
+	EXPECT_FALSE(glIsBuffer(elements));
+	for(uint32_t* t : map::map_textures(d))
+		EXPECT_EQ(*t, 0u);
+	// A second release, of data no longer loaded, changes nothing.
+	map::release(d);
+	EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+
+	// Twice in a row the same set of objects.
+	for(int round = 0; round < 2; ++round) {
+		load();
+		size_t made = 0;
+		for(uint32_t* t : map::map_textures(d))
+			made += glIsTexture(*t) ? 1 : 0;
+		EXPECT_EQ(made, map::map_texture_count) << round;
+		EXPECT_TRUE(glIsVertexArray(d.vertex_arrays[size_t(map::mesh_slot::capital_markers)])) << round;
+		EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << round;
+		map::release(d);
+	}
+	// Loading over a load releases the first set instead of losing it: each of its textures is gone
+	// or was made again as one of the new set.
+	load();
+	std::vector<uint32_t> first;
+	for(uint32_t* t : map::map_textures(d))
+		first.push_back(*t);
+	load();
+	std::vector<uint32_t> second;
+	for(uint32_t* t : map::map_textures(d))
+		second.push_back(*t);
+	for(uint32_t t : first)
+		EXPECT_TRUE(!glIsTexture(t) || std::find(second.begin(), second.end(), t) != second.end()) << t;
+	EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(fixture_map, runtime_uploads_reach_their_slots_only_while_loaded) {
+	GL_TEST_REQUIRE_CONTEXT();
+	load();
+	auto& d = data();
+	auto& s = *world;
+
+	// The selection's highlight.
+	s.map_view.selected_province = dcon::province_id{3};
+	s.map_view.selection_changed = true;
+	map::update(s, 1'000'000);
+	auto const highlight = read_province_texture(d.province_highlight_texture, 1);
+	EXPECT_EQ(highlight[3], 0x2B2B2B2Bu);
+	EXPECT_EQ(highlight[2], 0u);
+
+	// The selection box: 24 vertices of two 16-bit positions.
+	map::set_drag_box(d, true, {0.6f, 0.2f}, {0.3f, 0.5f}, {0.01f, 0.01f});
+	EXPECT_EQ(buffer_size(d.vertex_buffers[size_t(map::mesh_slot::drag_box)]), 24 * 4);
+
+	// The fog: a list of 3249 entries fills 12 rows and 177 texels of the 13th; the rest stays.
+	std::vector<uint32_t> const before(size_t(256) * 256, 0xAAAAAAAA);
+	map::upload_province_texture(d.province_fow_texture, before.data(), before.size(), 1);
+	d.province_fow_colors.assign(3249, 0);
+	for(size_t i = 0; i < d.province_fow_colors.size(); ++i)
+		d.province_fow_colors[i] = uint32_t(i) | 0x55000000;
+	map::upload_fog_of_war(d);
+	auto const fog = read_province_texture(d.province_fow_texture, 1);
+	EXPECT_EQ(fog[0], 0x55000000u);
+	EXPECT_EQ(fog[12 * 256 - 1], 0x55000000u | (12 * 256 - 1));
+	EXPECT_EQ(fog[12 * 256 + 176], 0x55000000u | 3248);
+	EXPECT_EQ(fog[12 * 256 + 177], 0xAAAAAAAAu);
+	EXPECT_EQ(fog[13 * 256], 0xAAAAAAAAu);
+
+	// The fog of the game: single player with the fog off sees everything.
+	map::refresh_fog_of_war(d, s);
+	auto const seen = read_province_texture(d.province_fow_texture, 1);
+	EXPECT_EQ(seen[1], 0xFFFFFFFFu);
+	EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+
+	// Released, the uploads touch no GL object (a context-less run takes the same path).
+	map::release(d);
+	map::set_drag_box(d, true, {0.1f, 0.1f}, {0.2f, 0.2f}, {0.01f, 0.01f});
+	map::upload_fog_of_war(d);
+	map::upload_province_highlight(d);
+	map::upload_unit_arrows(d);
+	map::upload_railroads(d);
+	EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// A state of its own with a hand-made map and no content roots: no file is found.
+struct bare_map {
+	std::unique_ptr<sys::state> s = sys::make_state();
+	test_support::temp_dir empty;
+	map::display_data& d = s->map_view.map_data;
+	void load() {
+		in_folder here(empty.path());
+		tight_rows();
+		drain_errors();
+		map::load_map(*s);
+	}
+	~bare_map() {
+		map::release(d);
+	}
+};
+
+TEST(map_gl, rows_of_an_odd_width_map_are_read_tightly) {
+	GL_TEST_REQUIRE_CONTEXT();
+	bare_map m;
+	auto& d = m.d;
+	d.size_x = 13;
+	d.size_y = 3;
+	for(uint32_t i = 0; i < 13 * 3; ++i) {
+		d.province_id_map.push_back(uint16_t(i * 37 + 1)); // high bytes 0 to 5
+		d.terrain_id_by_pixel.push_back(uint8_t(i * 5));
+		d.diagonal_border_identifiers.push_back(uint8_t(i % 7));
+	}
+	testing::internal::CaptureStderr();
+	m.load();
+	std::string const messages = testing::internal::GetCapturedStderr();
+	EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+
+	auto const ids = read_texture(d.province_id_texture, GL_RG, 13 * 3 * 2);
+	for(uint32_t i = 0; i < 13 * 3; ++i) {
+		EXPECT_EQ(ids[2 * i], (i * 37 + 1) & 0xFF) << i;
+		EXPECT_EQ(ids[2 * i + 1], (i * 37 + 1) >> 8) << i;
+	}
+	EXPECT_EQ(read_texture(d.terrain_texture, GL_RED, 13 * 3), d.terrain_id_by_pixel);
+	EXPECT_EQ(read_texture(d.diagonal_border_texture, GL_RED_INTEGER, 13 * 3), d.diagonal_border_identifiers);
+
+	// Missing files leave their textures 0; each missing DDS file says so, the images and the sheet
+	// stay silent.
+	EXPECT_EQ(d.water_normal_texture, 0u);
+	EXPECT_EQ(d.river_texture, 0u);
+	EXPECT_EQ(d.move_arrow_texture, 0u);
+	EXPECT_EQ(d.terrainsheet_texture, 0u);
+	EXPECT_EQ(d.capital_texture, 0u);
+	for(char const* name : {"sea_normal.dds", "stripes.dds", "shoreline.dds", "coastborder.dds", "railroad.dds",
+			"selection.dds", "hover_border.dds", "building_capital.dds"})
+		EXPECT_NE(messages.find(std::string("Can't load DDS file ") + name + "\n"), std::string::npos) << name;
+	size_t dds_lines = 0;
+	for(size_t at = messages.find("Can't load DDS file "); at != std::string::npos; at = messages.find("Can't load DDS file ", at + 1))
+		++dds_lines;
+	EXPECT_EQ(dds_lines, 17u) << messages;
+	EXPECT_EQ(messages.find(".tga"), std::string::npos);
+}
+
+TEST(map_gl, an_empty_map_has_no_pixel_textures_and_no_error) {
+	GL_TEST_REQUIRE_CONTEXT();
+	bare_map m;
+	testing::internal::CaptureStderr();
+	m.load();
+	(void)testing::internal::GetCapturedStderr();
+	EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+	EXPECT_TRUE(m.d.loaded);
+	EXPECT_EQ(m.d.province_id_texture, 0u);
+	EXPECT_EQ(m.d.terrain_texture, 0u);
+	EXPECT_EQ(m.d.diagonal_border_texture, 0u);
+	EXPECT_TRUE(glIsTexture(m.d.province_color_texture));
+	EXPECT_TRUE(glIsVertexArray(m.d.vertex_arrays[size_t(map::mesh_slot::flat_map)]));
+
+	// Arrays that do not match the map's size are left out rather than read past their end.
+	map::release(m.d);
+	m.d.size_x = 64;
+	m.d.size_y = 64;
+	m.d.province_id_map.assign(10, 1);
+	testing::internal::CaptureStderr();
+	m.load();
+	(void)testing::internal::GetCapturedStderr();
+	EXPECT_EQ(m.d.province_id_texture, 0u);
+	EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST(map_gl, a_sheet_that_does_not_decode_or_is_too_small_counts_as_missing) {
+	GL_TEST_REQUIRE_CONTEXT();
+	struct row {
+		char const* name;
+		std::string bytes;
+	};
+	// A 4 x 4 32-bit TGA: too small for 8 x 8 tiles.
+	std::string small = std::string("\0\0\2\0\0\0\0\0\0\0\0\0", 12) + std::string("\4\0\4\0\x20\x28", 6) + std::string(64, '\x7F');
+	for(auto const& r : {row{"texturesheet.tga", "not an image"}, row{"texturesheet.tga", small}, row{"texturesheet.dds", "DDS junk"}}) {
+		bare_map m;
+		m.empty.write(std::string("map/terrain/") + r.name, r.bytes);
+		ASSERT_TRUE(m.s->file_roots.add_root("."));
+		testing::internal::CaptureStderr();
+		m.load();
+		(void)testing::internal::GetCapturedStderr();
+		EXPECT_EQ(m.d.terrainsheet_texture, 0u) << r.name << " " << r.bytes.size();
+		EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << r.name;
+	}
+}
+
+} // namespace

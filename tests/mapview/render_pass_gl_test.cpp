@@ -1,0 +1,474 @@
+// The map drawn on a real context from the fixture world: each land province shows its colour at its
+// mid point, a selection brightens its province, borders show at close zoom, the globe leaves the
+// corners to the background, and the pass leaves the GL state it promises.
+#include "mapview/render_pass.hpp"
+
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/interface/interface_records.hpp"
+#include "core/make_state.hpp"
+#include "core/map_state.hpp"
+#include "core/state.hpp"
+#include "engine/startup.hpp"
+#include "graphics/renderer.hpp"
+#include "mapview/map_gl.hpp"
+#include "mapview/map_uploads.hpp"
+#include "mapview/map_view.hpp"
+#include "mapview/projections.hpp"
+#include "mapview/province_colors.hpp"
+#include "mapview/railroads.hpp"
+#include "mapview/unit_arrows.hpp"
+#include "queries/province_kinds.hpp"
+#include "tests/support/gl_harness.hpp"
+#include "tests/support/temp_dir.hpp"
+
+namespace {
+
+constexpr int screen_w = 256;
+constexpr int screen_h = 128;
+constexpr gltest::rgba background{ 10, 20, 30, 255 };
+
+// Distinct test colours by province id value (none above 220, so a highlight still shows).
+constexpr std::array<gltest::rgba, 9> test_colours = { { { 0, 0, 0, 255 }, { 200, 40, 40, 255 },
+	{ 40, 200, 40, 255 }, { 40, 40, 200, 255 }, { 200, 200, 40, 255 }, { 200, 40, 200, 255 },
+	{ 40, 200, 200, 255 }, { 120, 80, 200, 255 }, { 220, 140, 60, 255 } } };
+
+uint32_t packed(gltest::rgba c) {
+	return uint32_t(c.r) | (uint32_t(c.g) << 8) | (uint32_t(c.b) << 16) | (uint32_t(c.a) << 24);
+}
+
+class render_pass_gl : public ::testing::Test {
+protected:
+	static void SetUpTestSuite() {
+		auto const cwd = std::filesystem::current_path();
+		std::filesystem::current_path(test_support::data_path("mini_world"));
+		world = sys::make_state().release();
+		EXPECT_TRUE(world->file_roots.roots_from_text(engine::build_mod_path({})));
+		EXPECT_TRUE(world->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
+		parsers::error_handler err;
+		engine::build_one_bookmark(*world, parsers::bookmark_definition{ { 1836, 1, 1 }, "BM_FIRST_THAW" }, err);
+		std::filesystem::current_path(cwd);
+		EXPECT_FALSE(err.fatal) << err.errors();
+	}
+	static void TearDownTestSuite() {
+		delete world;
+		world = nullptr;
+	}
+	void SetUp() override {
+		GL_TEST_REQUIRE_CONTEXT();
+		ASSERT_NE(world, nullptr);
+		cwd = std::filesystem::current_path();
+		std::filesystem::current_path(test_support::data_path("mini_world"));
+		auto& s = *world;
+		s.window_size.x_size = screen_w;
+		s.window_size.y_size = screen_h;
+		s.user_settings.antialias_level = 0;
+		s.user_settings.gamma = 1.0f;
+		s.user_settings.map_projection = map::projection::flat;
+		s.map_view.zoom = 1.0f;
+		s.map_view.camera_position = { 0.5f, 0.5f };
+		s.map_view.globe_rotation = map::globe_rotation_for(s.map_view.camera_position);
+		s.map_view.selected_province = dcon::province_id{};
+		s.map_view.active_map_mode = 2;
+		// The mouse far off the map: no hover highlight.
+		s.mouse_state.mouse_x = -10000;
+		s.mouse_state.mouse_y = -10000;
+		while(glGetError() != GL_NO_ERROR) { }
+		testing::internal::CaptureStderr();
+		map::load_map(s);
+		load_messages = testing::internal::GetCapturedStderr();
+		ASSERT_TRUE(s.map_view.map_data.loaded) << load_messages;
+		ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << load_messages;
+		upload_test_colours();
+		fb = std::make_unique<gltest::framebuffer>(screen_w, screen_h);
+	}
+	void TearDown() override {
+		fb.reset();
+		if(world) {
+			map::release(world->map_view.map_data);
+			ogl::delete_msaa_buffers(*world);
+		}
+		std::filesystem::current_path(cwd);
+	}
+
+	// The political mode stand-in: each province's test colour in both layers.
+	void upload_test_colours() {
+		auto& s = *world;
+		uint32_t const w = map::province_colors::layer_width(s.container.province_size());
+		std::vector<uint32_t> colours(2 * size_t(w), packed({ 60, 60, 60, 255 }));
+		for(auto p : s.container.province_range()) {
+			auto const c = packed(test_colours[size_t(p.value) % test_colours.size()]);
+			colours[p.value] = c;
+			colours[w + p.value] = c;
+		}
+		map::upload_province_texture(s.map_view.map_data.province_color_texture, colours.data(), colours.size(), 2);
+	}
+
+	void draw() {
+		fb->bind();
+		glClearColor(background.r / 255.0f, background.g / 255.0f, background.b / 255.0f, 1.0f);
+		glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+		map::render(*world);
+	}
+
+	// The screen pixel at the centre of a province's mid-point pixel (rows counted from the bottom),
+	// or false when it is not on the screen.
+	bool screen_of_mid_point(dcon::province_id p, int& x, int& y) const {
+		auto const& s = *world;
+		auto const& d = s.map_view.map_data;
+		glm::vec2 const mid = s.container.province.mid_point[p];
+		glm::vec2 const at((mid.x + 0.5f) / float(d.size_x), 1.0f - (mid.y + 0.5f) / float(d.size_y));
+		glm::vec2 out;
+		if(!map::map_to_screen(s, at, { float(screen_w), float(screen_h) }, out))
+			return false;
+		x = int(out.x);
+		y = int(out.y);
+		return x >= 0 && x < screen_w && y >= 0 && y < screen_h;
+	}
+
+	static inline sys::state* world = nullptr;
+	std::filesystem::path cwd;
+	std::string load_messages;
+	std::unique_ptr<gltest::framebuffer> fb;
+};
+
+// The land provinces whose mid-point pixel belongs to them (a bent province's may not).
+std::vector<dcon::province_id> probe_provinces(sys::state const& s) {
+	std::vector<dcon::province_id> out;
+	auto const& d = s.map_view.map_data;
+	for(auto p : s.container.province_range()) {
+		if(provinces::is_sea(s, p))
+			continue;
+		glm::vec2 const mid = s.container.province.mid_point[p];
+		size_t const index = size_t(mid.y) * d.size_x + size_t(mid.x);
+		if(index < d.province_id_map.size() && d.province_id_map[index] == p.value)
+			out.push_back(p);
+	}
+	return out;
+}
+
+} // namespace
+
+TEST_F(render_pass_gl, the_flat_map_shows_each_land_province_in_its_colour_and_a_selection_brightens_it) {
+	auto& s = *world;
+	auto const probes = probe_provinces(s);
+	ASSERT_GE(probes.size(), 4u);
+	draw();
+	ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+	std::vector<gltest::rgba> before;
+	for(auto p : probes) {
+		int x = 0, y = 0;
+		ASSERT_TRUE(screen_of_mid_point(p, x, y)) << "province " << p.value;
+		auto const got = fb->pixel(x, y);
+		EXPECT_TRUE(gltest::near(got, test_colours[p.value % test_colours.size()])) << "province " << p.value;
+		before.push_back(got);
+	}
+	EXPECT_TRUE(fb->write_png((std::filesystem::temp_directory_path() / "map_flat_zoom1.png").string()));
+
+	// Off the centre and closer, the provinces still on the screen keep their colours there.
+	s.map_view.camera_position = { 0.3f, 0.7f };
+	s.map_view.zoom = 1.7f;
+	draw();
+	ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+	int shown = 0;
+	for(auto p : probes) {
+		int x = 0, y = 0;
+		if(!screen_of_mid_point(p, x, y))
+			continue;
+		++shown;
+		EXPECT_TRUE(gltest::near(fb->pixel(x, y), test_colours[p.value % test_colours.size()])) << "moved, province " << p.value;
+	}
+	EXPECT_GE(shown, 2);
+	s.map_view.camera_position = { 0.5f, 0.5f };
+	s.map_view.zoom = 1.0f;
+
+	// Selecting province 3 adds the highlight to it and to nothing else.
+	dcon::province_id const three{ uint16_t(3) };
+	ASSERT_FALSE(provinces::is_sea(s, three));
+	s.map_view.selected_province = three;
+	auto& d = s.map_view.map_data;
+	map::update_province_highlight(d, s, three);
+	map::upload_province_texture(d.province_highlight_texture, d.province_highlight_colors.data(),
+			d.province_highlight_colors.size(), 1);
+	draw();
+	ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+	for(size_t i = 0; i < probes.size(); ++i) {
+		int x = 0, y = 0;
+		ASSERT_TRUE(screen_of_mid_point(probes[i], x, y));
+		auto const got = fb->pixel(x, y);
+		if(probes[i] == three) {
+			gltest::rgba const brighter{ uint8_t(before[i].r + 43), uint8_t(before[i].g + 43), uint8_t(before[i].b + 43), 255 };
+			EXPECT_TRUE(gltest::near(got, brighter)) << "the selected province";
+		} else {
+			EXPECT_TRUE(gltest::near(got, before[i], 2)) << "province " << probes[i].value;
+		}
+	}
+	EXPECT_TRUE(fb->write_png((std::filesystem::temp_directory_path() / "map_flat_selected.png").string()));
+
+	// The pass leaves blending, culling and the restart index off and no vertex array bound.
+	EXPECT_FALSE(glIsEnabled(GL_BLEND));
+	EXPECT_FALSE(glIsEnabled(GL_CULL_FACE));
+	EXPECT_FALSE(glIsEnabled(GL_PRIMITIVE_RESTART));
+	GLint vertex_array = -1;
+	glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &vertex_array);
+	EXPECT_EQ(vertex_array, 0);
+}
+
+TEST_F(render_pass_gl, at_close_zoom_a_national_border_differs_from_the_provinces_beside_it) {
+	auto& s = *world;
+	auto& d = s.map_view.map_data;
+	// The middle vertex of the first national border strip.
+	map::border_record const* national = nullptr;
+	for(auto const& r : d.border_records) {
+		if(r.count > 2 && s.container.province_adjacency_is_valid(r.adj) &&
+				(s.container.province_adjacency.type[r.adj] & 0x1E) == 2) {
+			national = &r;
+			break;
+		}
+	}
+	ASSERT_NE(national, nullptr);
+	auto const& v = d.border_vertices[size_t(national->first + national->count / 2)];
+	glm::vec2 const at(float(v.position[0]) / 65535.0f, 1.0f - float(v.position[1]) / 65535.0f);
+	s.map_view.camera_position = at;
+	s.map_view.zoom = 75.0f;
+	draw();
+	ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+	EXPECT_TRUE(fb->write_png((std::filesystem::temp_directory_path() / "map_flat_zoom75.png").string()));
+	glm::vec2 on;
+	ASSERT_TRUE(map::map_to_screen(s, at, { float(screen_w), float(screen_h) }, on));
+	auto const border = fb->pixel(int(on.x), int(on.y));
+
+	// Without the border program the same pixel shows the surface.
+	auto& program = d.programs[size_t(map::projection::flat)][size_t(map::program_kind::textured_line_b)];
+	uint32_t const kept = program;
+	program = 0;
+	draw();
+	program = kept;
+	auto const surface = fb->pixel(int(on.x), int(on.y));
+	EXPECT_FALSE(gltest::near(border, surface)) << "border " << int(border.r) << "," << int(border.g) << "," << int(border.b);
+
+	// With the mouse on the border, the hovered province's borders are drawn over it.
+	s.mouse_state.mouse_x = int32_t(on.x);
+	s.mouse_state.mouse_y = int32_t(on.y);
+	draw();
+	ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+	auto const hovered = fb->pixel(int(on.x), int(on.y));
+	EXPECT_FALSE(gltest::near(hovered, border)) << "hovered " << int(hovered.r) << "," << int(hovered.g) << "," << int(hovered.b);
+	EXPECT_TRUE(fb->write_png((std::filesystem::temp_directory_path() / "map_flat_zoom75_hover.png").string()));
+}
+
+TEST_F(render_pass_gl, the_globe_leaves_the_corners_to_the_background_and_centres_the_cameras_province) {
+	auto& s = *world;
+	auto const probes = probe_provinces(s);
+	ASSERT_FALSE(probes.empty());
+	dcon::province_id const p = probes.front();
+	auto const& d = s.map_view.map_data;
+	glm::vec2 const mid = s.container.province.mid_point[p];
+	s.map_view.camera_position = { (mid.x + 0.5f) / float(d.size_x), 1.0f - (mid.y + 0.5f) / float(d.size_y) };
+	s.map_view.globe_rotation = map::globe_rotation_for(s.map_view.camera_position);
+	for(uint8_t projection : { map::projection::globe, map::projection::globe_perspective }) {
+		s.user_settings.map_projection = projection;
+		draw();
+		ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << "projection " << int(projection);
+		EXPECT_TRUE(fb->write_png(
+				(std::filesystem::temp_directory_path() / ("map_globe_" + std::to_string(projection) + ".png")).string()));
+		for(auto [x, y] : { std::pair{ 0, 0 }, std::pair{ screen_w - 1, 0 }, std::pair{ 0, screen_h - 1 },
+					std::pair{ screen_w - 1, screen_h - 1 } })
+			EXPECT_TRUE(gltest::near(fb->pixel(x, y), background, 0)) << "corner " << x << "," << y;
+		EXPECT_TRUE(gltest::near(fb->pixel(screen_w / 2, screen_h / 2), test_colours[p.value % test_colours.size()]))
+				<< "projection " << int(projection) << " province " << p.value;
+	}
+}
+
+TEST_F(render_pass_gl, an_unloaded_map_draws_nothing_and_multisampling_gives_a_similar_image) {
+	auto& s = *world;
+	auto& d = s.map_view.map_data;
+	draw();
+	auto const plain = fb->read();
+
+	d.loaded = false;
+	draw();
+	d.loaded = true;
+	auto const nothing = fb->read();
+	for(size_t i = 0; i < nothing.size(); i += 4)
+		ASSERT_TRUE(gltest::near({ nothing[i], nothing[i + 1], nothing[i + 2], nothing[i + 3] }, background, 0)) << i / 4;
+
+	// Four samples, resolved and post-processed into the bound target.
+	s.user_settings.antialias_level = 4;
+	ogl::create_msaa_buffers(s, screen_w, screen_h);
+	if(!s.gl_data.msaa_enabled)
+		GTEST_SKIP() << "no multisampled target";
+	draw();
+	ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+	GLint bound = -1;
+	glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+	EXPECT_EQ(GLuint(bound), fb->handle());
+	auto const smooth = fb->read();
+	double total = 0.0;
+	for(size_t i = 0; i < smooth.size(); ++i)
+		total += std::abs(int(smooth[i]) - int(plain[i])) / 255.0;
+	EXPECT_LT(total / double(smooth.size()), 0.03);
+}
+
+TEST_F(render_pass_gl, the_selection_box_is_a_two_pixel_white_outline_and_labels_draw_inside_their_quads) {
+	auto& s = *world;
+	auto& d = s.map_view.map_data;
+	s.user_settings.black_map_font = 0;
+	draw();
+	auto const plain = fb->read();
+	auto plain_at = [&](int x, int y) {
+		size_t const i = (size_t(y) * screen_w + size_t(x)) * 4;
+		return gltest::rgba{ plain[i], plain[i + 1], plain[i + 2], plain[i + 3] };
+	};
+
+	// The box from a quarter to three quarters of the window: its edges at x 64 and 192, y 32 and 96.
+	map::set_drag_box(d, true, { 0.75f, 0.25f }, { 0.25f, 0.75f }, { 1.0f / screen_w, 1.0f / screen_h });
+	draw();
+	ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+	gltest::rgba const white{ 255, 255, 255, 255 };
+	for(auto [x, y] : { std::pair{ 63, 64 }, std::pair{ 64, 64 }, std::pair{ 191, 64 }, std::pair{ 192, 64 },
+				std::pair{ 128, 31 }, std::pair{ 128, 32 }, std::pair{ 128, 95 }, std::pair{ 128, 96 } })
+		EXPECT_TRUE(gltest::near(fb->pixel(x, y), white, 0)) << "edge " << x << "," << y;
+	for(auto [x, y] : { std::pair{ 62, 64 }, std::pair{ 65, 64 }, std::pair{ 128, 30 }, std::pair{ 128, 33 },
+				std::pair{ 128, 64 } })
+		EXPECT_TRUE(gltest::near(fb->pixel(x, y), plain_at(x, y), 0)) << "off the edge " << x << "," << y;
+	map::set_drag_box(d, false, {}, {}, {});
+
+	// Three glyph quads of one map pixel each: two with a texture that is inside everywhere, then one
+	// with a texture that is outside everywhere; each run of one texture is one draw.
+	auto texture_of = [](uint8_t value) {
+		GLuint t = 0;
+		glGenTextures(1, &t);
+		glBindTexture(GL_TEXTURE_2D, t);
+		std::vector<uint8_t> const texels(64 * 64, value);
+		glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 64, 64, 0, GL_RED, GL_UNSIGNED_BYTE, texels.data());
+		glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+		glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+		return t;
+	};
+	GLuint const inside = texture_of(255);
+	GLuint const outside = texture_of(0);
+	auto const probes = probe_provinces(s);
+	ASSERT_GE(probes.size(), 3u);
+	d.map_label_vertices.clear();
+	d.map_label_textures.clear();
+	for(size_t q = 0; q < 3; ++q) {
+		glm::vec2 const mid = s.container.province.mid_point[probes[q]];
+		glm::vec2 const anchor((mid.x + 0.5f) / float(d.size_x), (mid.y + 0.5f) / float(d.size_y));
+		for(auto [cx, cy] : { std::pair{ -1.0f, 1.0f }, std::pair{ -1.0f, -1.0f }, std::pair{ 1.0f, -1.0f },
+					std::pair{ 1.0f, -1.0f }, std::pair{ 1.0f, 1.0f }, std::pair{ -1.0f, 1.0f } })
+			d.map_label_vertices.push_back(
+					{ anchor, { cx, cy }, { 1.0f, 0.0f }, { (cx + 1.0f) / 16.0f, (1.0f - cy) / 16.0f }, 0.5f / float(d.size_x) });
+		d.map_label_textures.push_back(q < 2 ? inside : outside);
+	}
+	glBindBuffer(GL_ARRAY_BUFFER, d.vertex_buffers[size_t(map::mesh_slot::map_labels)]);
+	glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(d.map_label_vertices.size() * sizeof(map::text_line_vertex)),
+			d.map_label_vertices.data(), GL_STATIC_DRAW);
+	glBindBuffer(GL_ARRAY_BUFFER, 0);
+	draw();
+	ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+	EXPECT_TRUE(fb->write_png((std::filesystem::temp_directory_path() / "map_flat_labels.png").string()));
+	EXPECT_EQ(d.map_label_firsts, (std::vector<int32_t>{ 0, 6, 12 }));
+	EXPECT_EQ(d.map_label_counts, (std::vector<int32_t>{ 6, 6, 6 }));
+	for(size_t q = 0; q < 3; ++q) {
+		int x = 0, y = 0;
+		ASSERT_TRUE(screen_of_mid_point(probes[q], x, y));
+		auto const under = plain_at(x, y);
+		// White at 0.8 over the surface where the glyph is (alpha blends the same way: 0.8 x 0.8 + 0.2),
+		// the surface where it is not.
+		auto blend = [](uint8_t c) { return uint8_t(std::lround(0.8 * 255.0 + 0.2 * c)); };
+		gltest::rgba const want =
+				q < 2 ? gltest::rgba{ blend(under.r), blend(under.g), blend(under.b), uint8_t(std::lround(0.84 * 255.0)) } : under;
+		EXPECT_TRUE(gltest::near(fb->pixel(x, y), want)) << "quad " << q;
+		// One map pixel (about 18 screen pixels) to the side, outside the quad, nothing changed.
+		EXPECT_TRUE(gltest::near(fb->pixel(x + 14, y), plain_at(x + 14, y), 0)) << "beside quad " << q;
+	}
+	d.map_label_vertices.clear();
+	d.map_label_textures.clear();
+	GLuint const t[] = { inside, outside };
+	glDeleteTextures(2, t);
+	s.user_settings.black_map_font = 1;
+}
+
+TEST_F(render_pass_gl, fog_darkens_an_unseen_province_up_close_and_not_from_afar) {
+	auto& s = *world;
+	auto& d = s.map_view.map_data;
+	auto const probes = probe_provinces(s);
+	ASSERT_FALSE(probes.empty());
+	dcon::province_id const p = probes.front();
+	glm::vec2 const mid = s.container.province.mid_point[p];
+	s.map_view.camera_position = { (mid.x + 0.5f) / float(d.size_x), 1.0f - (mid.y + 0.5f) / float(d.size_y) };
+	auto centre_with_fog = [&](bool unseen, float zoom) {
+		d.province_fow_colors.assign(size_t(s.container.province_size()) + 1, 0xFFFFFFFFu);
+		if(unseen)
+			d.province_fow_colors[p.value] = 0x7B7B7B7Bu;
+		map::upload_province_texture(d.province_fow_texture, d.province_fow_colors.data(), d.province_fow_colors.size(), 1);
+		s.map_view.zoom = zoom;
+		draw();
+		EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+		return fb->pixel(screen_w / 2, screen_h / 2);
+	};
+	auto const seen_close = centre_with_fog(false, 6.0f);
+	auto const unseen_close = centre_with_fog(true, 6.0f);
+	EXPECT_TRUE(fb->write_png((std::filesystem::temp_directory_path() / "map_flat_zoom6_fog.png").string()));
+	double const seen = double(seen_close.r) + seen_close.g + seen_close.b;
+	double const unseen = double(unseen_close.r) + unseen_close.g + unseen_close.b;
+	ASSERT_GT(seen, 120.0) << "too dark to measure";
+	EXPECT_NEAR(unseen / seen, 0x7B / 255.0, 0.02);
+	auto const seen_far = centre_with_fog(false, 1.0f);
+	auto const unseen_far = centre_with_fog(true, 1.0f);
+	EXPECT_TRUE(gltest::near(unseen_far, seen_far, 0));
+}
+
+TEST_F(render_pass_gl, every_pass_runs_without_an_error_in_each_projection_and_zoom) {
+	auto& s = *world;
+	auto& d = s.map_view.map_data;
+	auto const probes = probe_provinces(s);
+	ASSERT_GE(probes.size(), 3u);
+	// Something for every pass: a selection, the mouse over the map, the capital markers, a movement
+	// arrow through three provinces, the railroads, a selection box and one label quad.
+	s.map_view.selected_province = probes[0];
+	s.mouse_state.mouse_x = screen_w / 2;
+	s.mouse_state.mouse_y = screen_h / 2;
+	map::update_unit_arrows(s, d);
+	std::array<glm::vec2, 2> const path = { glm::vec2(s.container.province.mid_point[probes[2]]),
+		glm::vec2(s.container.province.mid_point[probes[1]]) };
+	map::append_arrow_path(d.unit_arrows[0], float(d.size_x), float(d.size_y),
+			glm::vec2(s.container.province.mid_point[probes[0]]), path, 0.45f, 0.00001f);
+	map::upload_unit_arrows(d);
+	map::update_railroads(d, s);
+	map::upload_railroads(d);
+	map::set_drag_box(d, true, { 0.2f, 0.2f }, { 0.4f, 0.5f }, { 1.0f / screen_w, 1.0f / screen_h });
+	d.province_label_vertices.assign(6, map::text_line_vertex{ { 0.5f, 0.5f }, { 1.0f, 1.0f }, { 1.0f, 0.0f }, {}, 0.01f });
+	d.province_label_textures.assign(1, d.province_border_texture);
+	ASSERT_FALSE(d.capital_markers.empty());
+	ASSERT_FALSE(d.unit_arrows[0].vertices.empty());
+	for(uint8_t projection : { map::projection::globe, map::projection::flat, map::projection::globe_perspective, uint8_t(7) }) {
+		for(float zoom : { 1.0f, 6.0f, 9.0f, 75.0f }) {
+			s.user_settings.map_projection = projection;
+			s.map_view.zoom = zoom;
+			draw();
+			EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << "projection " << int(projection) << " zoom " << zoom;
+		}
+	}
+	EXPECT_TRUE(fb->write_png((std::filesystem::temp_directory_path() / "map_projection7_zoom75.png").string()));
+	// A projection byte that names no globe draws the flat map.
+	auto const seventh = fb->read();
+	s.user_settings.map_projection = map::projection::flat;
+	draw();
+	EXPECT_TRUE(fb->read() == seventh);
+	map::set_drag_box(d, false, {}, {}, {});
+	for(auto& g : d.unit_arrows)
+		g = {};
+	d.province_label_vertices.clear();
+	d.province_label_textures.clear();
+}
