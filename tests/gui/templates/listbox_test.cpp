@@ -337,6 +337,15 @@ TEST(listbox, the_chat_list_shows_the_newest_lines_oldest_first) {
 		bodies.push_back(m.body);
 	EXPECT_EQ(bodies, (std::vector<std::string>{"line 6", "line 8", "line 0", "line 2", "line 4"}));
 
+	// A chat row takes a line sent to it; a line sent to no row reaches nobody.
+	ui::listbox_row<ui::chat_message> row;
+	ui::container above;
+	row.parent = &above;
+	auto const line = items[1];
+	EXPECT_EQ(ui::send_row_content(w.s(), &row, line), ui::message_result::consumed);
+	EXPECT_EQ(row.content.body, "line 8");
+	EXPECT_EQ(ui::send_up(nullptr, w.s(), line), ui::message_result::unseen);
+
 	// The list itself: no "chat_entry" in the fixture, so it has no rows and stays consistent.
 	ui::chat_list list;
 	list.base_data = ui::make_element_definition(ui::element_kind::listbox);

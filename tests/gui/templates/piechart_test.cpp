@@ -214,6 +214,24 @@ TEST(piechart, geometry_mouse_drawing_and_tooltips) {
 	EXPECT_EQ(w.tooltip(*chart, 1, 41).back(), ">0.0%");
 }
 
+TEST(piechart, made_by_name_the_definitions_x_is_the_centre) {
+	chart_world w;
+	parsers::state_text_keys keys(*w.state);
+	parsers::building_gfx_context context(keys, w.state->ui_definitions);
+	parsers::token_generator gen(R"(guiTypes = { iconType = { name = "culture_chart" position = { x = 100 y = 10 } size = { x = 40 y = 40 } } })");
+	parsers::parse_gui_file(gen, w.err, context);
+	ui::fill_definitions_by_name(w.s());
+	auto chart = ui::make_element_by_name<ui::piechart<dcon::nation_id>>(w.s(), "CULTURE_CHART");
+	ASSERT_NE(chart, nullptr);
+	EXPECT_EQ(chart->base_data.position_x, 60);
+	EXPECT_EQ(chart->base_data.size_x, 80);
+	EXPECT_EQ(chart->base_data.size_y, 80);
+	EXPECT_EQ(chart->radius, 40.0f);
+	EXPECT_TRUE(chart->entries.empty());
+	EXPECT_EQ(chart->texture.data.size(), 600u);
+	EXPECT_EQ(ui::make_element_by_name<ui::piechart<dcon::nation_id>>(w.s(), "no_chart"), nullptr);
+}
+
 // A parent that answers the location query with a fixed id of any type.
 template<typename Answer>
 struct answering_parent : ui::container {
