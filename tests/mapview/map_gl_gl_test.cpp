@@ -352,11 +352,13 @@ TEST_F(fixture_map, runtime_uploads_reach_their_slots_only_while_loaded) {
 	map::refresh_fog_of_war(d, s);
 	auto const seen = read_province_texture(d.province_fow_texture, 1);
 	EXPECT_EQ(seen[1], 0xFFFFFFFFu);
-	// With the fog on and no player nothing is seen; entry 0 belongs to no province.
+	// With the fog on in an in-game scene and no player nothing is seen; entry 0 belongs to no province.
 	auto const player = s.local_player_nation;
 	s.local_player_nation = dcon::nation_id{};
 	s.user_settings.fow_enabled = true;
+	s.current_scene.no_fog_of_war = 0;
 	map::refresh_fog_of_war(d, s);
+	s.current_scene.no_fog_of_war = 1;
 	s.user_settings.fow_enabled = false;
 	s.local_player_nation = player;
 	auto const unseen = read_province_texture(d.province_fow_texture, 1);
