@@ -3,6 +3,7 @@
 // scene, and a click pushed onto a province's mid point reaches the map's selection.
 #include <gtest/gtest.h>
 
+#include <GL/glew.h>
 #include <SDL.h>
 
 #include <atomic>
@@ -17,10 +18,13 @@
 #include "core/state.hpp"
 #include "engine/startup.hpp"
 #include "engine/windowed_start.hpp"
+#include "mapview/map_modes/map_modes.hpp"
 #include "mapview/map_view.hpp"
 #include "mapview/projections.hpp"
 #include "queries/province_kinds.hpp"
 #include "network/notices.hpp"
+#include "text/layout.hpp"
+#include "text/names.hpp"
 #include "tests/support/gl_harness.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -112,6 +116,131 @@ TEST(windowed_frame, the_start_notice_brings_the_in_game_scene_and_a_click_selec
 	ASSERT_GT(seen.in_game_from, 1);
 	ASSERT_TRUE(seen.target) << "no land province on screen";
 	EXPECT_EQ(seen.selected, seen.target);
+}
+
+} // namespace
+
+namespace {
+
+// The colour of the window's pixel (x, y), y from the top, in the frame just drawn.
+gltest::rgba back_buffer_pixel(sys::state const& s, int x, int y) {
+	uint8_t p[4] = {};
+	glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+	glReadBuffer(GL_BACK);
+	glReadPixels(x, s.window_size.y_size - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+	return gltest::rgba{ p[0], p[1], p[2], p[3] };
+}
+
+gltest::rgba unpacked(uint32_t c) {
+	return gltest::rgba{ uint8_t(c & 0xFF), uint8_t((c >> 8) & 0xFF), uint8_t((c >> 16) & 0xFF), 255 };
+}
+
+struct map_seen_t {
+	int frames = 0;
+	dcon::province_id target;
+	int x = 0;
+	int y = 0;
+	gltest::rgba political;
+	gltest::rgba political_expected;
+	std::string tooltip;
+	std::string province_name;
+	gltest::rgba other_mode;
+	gltest::rgba other_mode_expected;
+} map_seen;
+
+// The characters of a laid-out text (each glyph record holds its character with the classic fonts).
+std::string characters_of(text::layout const& l) {
+	std::string out;
+	for(auto const& c : l.chunks) {
+		for(auto const& g : c.glyphs)
+			out.push_back(char(g.glyph & 0xFF));
+		out.push_back(' ');
+	}
+	return out;
+}
+
+uint32_t colour_of_mode(sys::state& s, uint8_t mode, dcon::province_id p) {
+	std::vector<uint32_t> colours;
+	if(!map::fill_province_colors(s, mode, colours) || p.value >= colours.size())
+		return 0;
+	return colours[p.value];
+}
+
+void map_frame(sys::state& s) {
+	real_frame(s);
+	++map_seen.frames;
+	int const w = s.window_size.x_size;
+	int const h = s.window_size.y_size;
+	if(map_seen.frames == 3) {
+		// The province at the middle of the view (the camera's place), when it is owned land.
+		auto const p = map::province_under_mouse(s, w / 2, h / 2, w, h);
+		if(p && !provinces::is_sea(s, p) && s.container.province_ownership.nation[p]) {
+			map_seen.target = p;
+			map_seen.x = w / 2;
+			map_seen.y = h / 2;
+		}
+		if(!map_seen.target) {
+			::window::request_close();
+			return;
+		}
+		map_seen.political = back_buffer_pixel(s, map_seen.x, map_seen.y);
+		map_seen.political_expected = unpacked(colour_of_mode(s, s.map_view.active_map_mode, map_seen.target));
+		map_seen.province_name = text::key_to_plain_string(s, s.container.province.name[map_seen.target]);
+		SDL_WarpMouseInWindow(s.window_data->window, map_seen.x, map_seen.y);
+		SDL_Event e{};
+		e.type = SDL_MOUSEMOTION;
+		e.motion.x = map_seen.x;
+		e.motion.y = map_seen.y;
+		SDL_PushEvent(&e);
+	} else if(map_seen.frames == 40) {
+		// The mouse has rested on the province: its tooltip is laid out.
+		if(s.ui_data.tooltip_text)
+			map_seen.tooltip = characters_of(*s.ui_data.tooltip_text);
+		// The minimap's buttons choose a mode from the main thread, as here.
+		map::set_map_mode(s, 3);
+	} else if(map_seen.frames == 43) {
+		map_seen.other_mode = back_buffer_pixel(s, map_seen.x, map_seen.y);
+		map_seen.other_mode_expected = unpacked(colour_of_mode(s, 3, map_seen.target));
+		::window::request_close();
+	} else if(map_seen.frames > 600) {
+		::window::request_close();
+	}
+}
+
+// The window opens on the political map: a province shows its owner's colour, resting the mouse on
+// it shows its tooltip with its name, and choosing another map mode recolours it.
+TEST(windowed_frame, the_political_map_shows_owners_a_resting_mouse_the_province_tooltip_and_a_new_mode_recolours) {
+	if(gltest::display_missing())
+		GTEST_SKIP() << "no display";
+	test_support::temp_home home;
+	auto s = fixture_state();
+	ASSERT_TRUE(s);
+	command::install_notice_rows();
+	// The program's own shaders, as the program finds them beside itself.
+	ASSERT_TRUE(s->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
+	map_seen = map_seen_t{};
+	auto h = engine::frame_handlers();
+	real_frame = h.on_frame;
+	h.on_frame = &map_frame;
+	::window::creation_settings settings;
+	settings.width = 800;
+	settings.height = 600;
+	settings.show_state = 0;
+	// The map's textures are read from the fixture world's folder, the content root.
+	auto const cwd = std::filesystem::current_path();
+	std::filesystem::current_path(test_support::data_path("mini_world"));
+	int const exit_code = engine::run_windowed(*s, settings, h);
+	std::filesystem::current_path(cwd);
+	ASSERT_EQ(exit_code, 0);
+	ASSERT_TRUE(map_seen.target) << "no owned land province on screen";
+	EXPECT_TRUE(gltest::near(map_seen.political, map_seen.political_expected, 40))
+		<< int(map_seen.political.r) << "," << int(map_seen.political.g) << "," << int(map_seen.political.b) << " vs "
+		<< int(map_seen.political_expected.r) << "," << int(map_seen.political_expected.g) << ","
+		<< int(map_seen.political_expected.b);
+	EXPECT_NE(map_seen.tooltip.find(map_seen.province_name), std::string::npos)
+		<< "'" << map_seen.tooltip << "' lacks '" << map_seen.province_name << "'";
+	EXPECT_TRUE(gltest::near(map_seen.other_mode, map_seen.other_mode_expected, 40));
+	EXPECT_FALSE(gltest::near(map_seen.other_mode, map_seen.political, 10)) << "the new mode changed the colour";
 }
 
 } // namespace
