@@ -22,11 +22,6 @@ using text::text_colour;
 
 namespace {
 
-bool header_then_land(sys::state& s, text::multi_column_layout& w, dcon::province_id p) {
-	province_tooltip_header(s, w, p);
-	return !provinces::is_sea(s, p);
-}
-
 void plain_key(sys::state& s, text::multi_column_layout& w, text::layout_box& b, std::string_view name) {
 	plain(s, w, b, text::key_name_to_plain_string(s, name));
 }

@@ -22,12 +22,6 @@ using text::text_colour;
 
 namespace {
 
-// The header, then true when the mode's own lines follow (land provinces only).
-bool header_then_land(sys::state& s, text::multi_column_layout& w, dcon::province_id p) {
-	province_tooltip_header(s, w, p);
-	return !provinces::is_sea(s, p);
-}
-
 dcon::text_key rgo_name(sys::state const& s, dcon::province_id p) {
 	auto const g = s.container.province.rgo[p];
 	return g && uint32_t(g.index()) < s.container.commodity_size() ? s.container.commodity.name[g] : dcon::text_key{};

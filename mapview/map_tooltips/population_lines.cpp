@@ -24,11 +24,6 @@ using text::text_colour;
 
 namespace {
 
-bool header_then_land(sys::state& s, text::multi_column_layout& w, dcon::province_id p) {
-	province_tooltip_header(s, w, p);
-	return !provinces::is_sea(s, p);
-}
-
 // A share of the province's people in percent with two decimals; 0.00% without people.
 std::string share_text(float part, float total) {
 	return text::format_float(share(part, total) * 100.0f, 2) + "%";

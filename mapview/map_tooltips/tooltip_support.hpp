@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/state.hpp"
+#include "mapview/map_tooltips/province_tooltip.hpp"
 #include "gamerules/narrowing.hpp"
 #include "queries/demographics.hpp"
 #include "queries/modifier_values.hpp"
@@ -127,6 +128,12 @@ inline void space(sys::state& s, text::layout_base& w, text::layout_box& b) {
 inline void name_key(sys::state& s, text::layout_base& w, text::layout_box& b, dcon::text_key k,
 	text::text_colour c = text::text_colour::yellow) {
 	text::add_substitution_to_box(s, w, b, text::substitution{k}, c);
+}
+
+// The header, then true when the mode's own lines follow (land provinces only).
+inline bool header_then_land(sys::state& s, text::multi_column_layout& w, dcon::province_id p) {
+	province_tooltip_header(s, w, p);
+	return !provinces::is_sea(s, p);
 }
 
 } // namespace map::tooltip

@@ -50,6 +50,23 @@ struct seen_t {
 } seen;
 void (*real_frame)(sys::state&) = nullptr;
 
+// Runs the window on the state (800 x 600, in the fixture world's folder, whose files the map's
+// textures are read from), with `hook` called for each frame around the program's own frame.
+int run_fixture_window(sys::state& s, void (*hook)(sys::state&)) {
+	auto h = engine::frame_handlers();
+	real_frame = h.on_frame;
+	h.on_frame = hook;
+	::window::creation_settings settings;
+	settings.width = 800;
+	settings.height = 600;
+	settings.show_state = 0;
+	auto const cwd = std::filesystem::current_path();
+	std::filesystem::current_path(test_support::data_path("mini_world"));
+	int const exit_code = engine::run_windowed(s, settings, h);
+	std::filesystem::current_path(cwd);
+	return exit_code;
+}
+
 void frame(sys::state& s) {
 	real_frame(s);
 	++seen.frames;
@@ -104,14 +121,7 @@ TEST(windowed_frame, the_start_notice_brings_the_in_game_scene_and_a_click_selec
 	command::install_notice_rows();
 	s->local_player_nation = s->nations_by_rank.empty() ? dcon::nation_id{} : s->nations_by_rank.front();
 	seen = seen_t{};
-	auto h = engine::frame_handlers();
-	real_frame = h.on_frame;
-	h.on_frame = &frame;
-	::window::creation_settings settings;
-	settings.width = 800;
-	settings.height = 600;
-	settings.show_state = 0;
-	ASSERT_EQ(engine::run_windowed(*s, settings, h), 0);
+	ASSERT_EQ(run_fixture_window(*s, &frame), 0);
 	EXPECT_EQ(seen.first_scene, ui::scene_id::nation_picking);
 	ASSERT_GT(seen.in_game_from, 1);
 	ASSERT_TRUE(seen.target) << "no land province on screen";
@@ -219,19 +229,7 @@ TEST(windowed_frame, the_political_map_shows_owners_a_resting_mouse_the_province
 	// The program's own shaders, as the program finds them beside itself.
 	ASSERT_TRUE(s->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
 	map_seen = map_seen_t{};
-	auto h = engine::frame_handlers();
-	real_frame = h.on_frame;
-	h.on_frame = &map_frame;
-	::window::creation_settings settings;
-	settings.width = 800;
-	settings.height = 600;
-	settings.show_state = 0;
-	// The map's textures are read from the fixture world's folder, the content root.
-	auto const cwd = std::filesystem::current_path();
-	std::filesystem::current_path(test_support::data_path("mini_world"));
-	int const exit_code = engine::run_windowed(*s, settings, h);
-	std::filesystem::current_path(cwd);
-	ASSERT_EQ(exit_code, 0);
+	ASSERT_EQ(run_fixture_window(*s, &map_frame), 0);
 	ASSERT_TRUE(map_seen.target) << "no owned land province on screen";
 	EXPECT_TRUE(gltest::near(map_seen.political, map_seen.political_expected, 40))
 		<< int(map_seen.political.r) << "," << int(map_seen.political.g) << "," << int(map_seen.political.b) << " vs "
