@@ -156,6 +156,7 @@ struct map_seen_t {
 	std::string province_name;
 	gltest::rgba other_mode;
 	gltest::rgba other_mode_expected;
+	int mode_set_at = 0;
 } map_seen;
 
 // The characters of a laid-out text (each glyph record holds its character with the classic fonts).
@@ -202,18 +203,21 @@ void map_frame(sys::state& s) {
 		e.motion.x = map_seen.x;
 		e.motion.y = map_seen.y;
 		SDL_PushEvent(&e);
-	} else if(map_seen.frames == 40) {
-		// The mouse has rested on the province: its tooltip is laid out.
+	} else if(map_seen.mode_set_at == 0 && map_seen.frames > 3) {
+		// Once the mouse has rested on the province its tooltip is laid out (or the wait ends).
 		if(s.ui_data.tooltip_text)
 			map_seen.tooltip = characters_of(*s.ui_data.tooltip_text);
-		// The minimap's buttons choose a mode from the main thread, as here.
-		map::set_map_mode(s, 3);
-	} else if(map_seen.frames == 43) {
+		if(map_seen.tooltip.find(map_seen.province_name) != std::string::npos || map_seen.frames > 300) {
+			// The minimap's buttons choose a mode from the main thread, as here.
+			map::set_map_mode(s, 3);
+			map_seen.mode_set_at = map_seen.frames;
+		}
+	} else if(map_seen.mode_set_at != 0) {
+		// The next frames draw the new mode's colours.
 		map_seen.other_mode = back_buffer_pixel(s, map_seen.x, map_seen.y);
 		map_seen.other_mode_expected = unpacked(colour_of_mode(s, 3, map_seen.target));
-		::window::request_close();
-	} else if(map_seen.frames > 600) {
-		::window::request_close();
+		if(gltest::near(map_seen.other_mode, map_seen.other_mode_expected, 40) || map_seen.frames > map_seen.mode_set_at + 60)
+			::window::request_close();
 	}
 }
 
