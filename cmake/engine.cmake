@@ -20,13 +20,28 @@ function(engine_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} Threads::Threads)
 endfunction()
 
-# engine_tests(<folder> [LIBS <targets>...])
+# engine_tests(<folder> [LIBS <targets>...] [SERIAL <file names>...])
 # Builds the tests of tests/<folder> and its sub-folders: files named *_test.cpp carry the label unit,
 # *_integration_test.cpp integration, *_gl_test.cpp gl and *_net_test.cpp net; one
-# executable per folder and label, each test case registered with CTest.
+# executable per folder and label, each test case registered with CTest. A file named under SERIAL
+# (tests that time themselves) gets an executable of its own whose tests run with no other test.
 function(engine_tests folder)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;SERIAL" ${ARGN})
   file(GLOB_RECURSE all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*_test.cpp)
+  foreach(serial ${ARG_SERIAL})
+    list(FILTER all EXCLUDE REGEX "/${serial}$")
+    get_filename_component(serial_name ${serial} NAME_WE)
+    set(exe ${folder}_${serial_name}s)
+    add_executable(${exe} ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/${serial})
+    target_link_libraries(${exe} PRIVATE ${ARG_LIBS} test_support GTest::gtest GTest::gmock)
+    string(REGEX MATCH "_(integration|gl|net)_test$" serial_label ${serial_name})
+    if(serial_label)
+      string(REGEX REPLACE "^_|_test$" "" serial_label ${serial_label})
+    else()
+      set(serial_label unit)
+    endif()
+    gtest_discover_tests(${exe} PROPERTIES LABELS ${serial_label} RUN_SERIAL TRUE DISCOVERY_TIMEOUT 60)
+  endforeach()
   set(by_label_integration "")
   set(by_label_gl "")
   set(by_label_net "")
