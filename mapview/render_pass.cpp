@@ -494,6 +494,9 @@ void render(sys::state& s) {
 	glCullFace(GL_BACK);
 	glEnable(GL_BLEND);
 	glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+	// The multisampled target follows the size drawn to (a window made or resized to another size).
+	if(s.gl_data.msaa_enabled && (s.gl_data.msaa_width != width || s.gl_data.msaa_height != height))
+		ogl::create_msaa_buffers(s, width, height);
 	ogl::begin_msaa_pass(s);
 	glViewport(0, 0, width, height);
 

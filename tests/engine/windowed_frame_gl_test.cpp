@@ -183,12 +183,20 @@ void map_frame(sys::state& s) {
 	int const w = s.window_size.x_size;
 	int const h = s.window_size.y_size;
 	if(map_seen.frames == 3) {
-		// The province at the middle of the view (the camera's place), when it is owned land.
+		// The owned land province at the middle of the view (the camera's place), probed at its mid
+		// point's pixel, away from borders and labels.
 		auto const p = map::province_under_mouse(s, w / 2, h / 2, w, h);
+		auto const& d = s.map_view.map_data;
+		glm::vec2 screen;
 		if(p && !provinces::is_sea(s, p) && s.container.province_ownership.nation[p]) {
-			map_seen.target = p;
-			map_seen.x = w / 2;
-			map_seen.y = h / 2;
+			glm::vec2 const mid = s.container.province.mid_point[p];
+			glm::vec2 const at((mid.x + 0.5f) / float(d.size_x), 1.0f - (mid.y + 0.5f) / float(d.size_y));
+			if(map::map_to_screen(s, at, {float(w), float(h)}, screen) &&
+					map::province_under_mouse(s, int(screen.x), int(screen.y), w, h) == p) {
+				map_seen.target = p;
+				map_seen.x = int(screen.x);
+				map_seen.y = int(screen.y);
+			}
 		}
 		if(!map_seen.target) {
 			::window::request_close();

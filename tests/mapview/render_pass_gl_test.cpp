@@ -517,3 +517,49 @@ TEST_F(render_pass_gl, up_close_the_factory_model_is_drawn_over_its_province) {
 		ASSERT_TRUE(gltest::near(far_with[i], far_without[i], 0)) << i;
 	s.user_settings.render_models = 1;
 }
+
+// The multisampled target follows the size drawn to: made at another size (the renderer starts at
+// 1024 x 768, a window may open or be resized to any), the map still lands where picking finds it.
+TEST_F(render_pass_gl, the_multisampled_target_follows_the_drawn_size_and_picking_agrees_with_the_drawing) {
+	auto& s = *world;
+	s.user_settings.antialias_level = 4;
+	ogl::create_msaa_buffers(s, 1024, 768);
+	if(!s.gl_data.msaa_enabled)
+		GTEST_SKIP() << "no multisampled target";
+	int const w = 200;
+	int const h = 150;
+	s.window_size.x_size = w;
+	s.window_size.y_size = h;
+	gltest::framebuffer target(w, h);
+	s.map_view.zoom = 1.1f;
+	target.bind();
+	glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+	glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+	map::render(s);
+	EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+	EXPECT_EQ(s.gl_data.msaa_width, w);
+	EXPECT_EQ(s.gl_data.msaa_height, h);
+	// Over a grid of points the drawn colour is the picked province's (borders and corners aside).
+	int differing = 0;
+	int compared = 0;
+	for(int y = 2; y < h; y += 4) {
+		for(int x = 2; x < w; x += 4) {
+			auto const got = target.pixel(x, y);
+			int drawn = -1;
+			for(size_t k = 1; k < test_colours.size(); ++k)
+				if(gltest::near(got, test_colours[k], 12))
+					drawn = int(k);
+			if(drawn < 0)
+				continue;
+			++compared;
+			auto const p = map::province_under_mouse(s, x, y, w, h);
+			differing += int(p.value % test_colours.size()) != drawn ? 1 : 0;
+		}
+	}
+	ASSERT_GT(compared, 500);
+	EXPECT_LT(differing * 10, compared) << differing << " of " << compared;
+	s.window_size.x_size = screen_w;
+	s.window_size.y_size = screen_h;
+	s.user_settings.antialias_level = 0;
+	ogl::delete_msaa_buffers(s);
+}
