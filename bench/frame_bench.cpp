@@ -3,6 +3,8 @@
 // clears and finishes. Needs a display (run under xvfb-run -a).
 #include <benchmark/benchmark.h>
 
+#include "bench/hidden_context.hpp"
+
 #include <GL/glew.h>
 #include <SDL.h>
 
@@ -27,8 +29,7 @@ constexpr int glyph_count = 3000;
 constexpr int glyphs_per_run = 30;
 
 struct frame_world {
-	SDL_Window* window = nullptr;
-	SDL_GLContext context = nullptr;
+	bench::hidden_context gl;
 	std::unique_ptr<sys::state> state;
 	GLuint framebuffer = 0;
 	GLuint colour = 0;
@@ -38,22 +39,8 @@ struct frame_world {
 	bool ok = false;
 
 	frame_world() {
-		if(std::getenv("SDL_VIDEODRIVER") == nullptr)
-			SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-		if(SDL_Init(SDL_INIT_VIDEO) != 0)
+		if(!gl.open("frame bench"))
 			return;
-		SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 4);
-		SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 5);
-		SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-		SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-		window = SDL_CreateWindow("frame bench", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 64, 64,
-				SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-		if(!window || !(context = SDL_GL_CreateContext(window)))
-			return;
-		glewExperimental = GL_TRUE;
-		if(glewInit() != GLEW_OK)
-			return;
-		while(glGetError() != GL_NO_ERROR) { }
 
 		state = sys::make_state();
 		// The committed shaders, unless the program's assets folder is given.
@@ -99,17 +86,12 @@ struct frame_world {
 		ok = glGetError() == GL_NO_ERROR;
 	}
 	~frame_world() {
-		if(state && context) {
+		if(state && gl.context) {
 			glDeleteFramebuffers(1, &framebuffer);
 			GLuint const t[] = { colour, quad_texture, atlas };
 			glDeleteTextures(3, t);
 			ogl::release_renderer(*state);
 		}
-		if(context)
-			SDL_GL_DeleteContext(context);
-		if(window)
-			SDL_DestroyWindow(window);
-		SDL_Quit();
 	}
 
 	void clear() const {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/hidden_context.hpp"
 #include "bench/built_world.hpp"
 #include "core/interface/interface_records.hpp"
 #include "core/map_state.hpp"
@@ -30,8 +31,7 @@ constexpr int height = 720;
 
 struct render_world {
 	bench::generated_folder folder{ "map_render_bench" };
-	SDL_Window* window = nullptr;
-	SDL_GLContext context = nullptr;
+	bench::hidden_context gl;
 	std::unique_ptr<sys::state> state;
 	GLuint framebuffer = 0;
 	GLuint colour = 0;
@@ -39,22 +39,8 @@ struct render_world {
 	bool ok = false;
 
 	render_world() {
-		if(std::getenv("SDL_VIDEODRIVER") == nullptr)
-			SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-		if(SDL_Init(SDL_INIT_VIDEO) != 0)
+		if(!gl.open("map render bench"))
 			return;
-		SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 4);
-		SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 5);
-		SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-		SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-		window = SDL_CreateWindow("map render bench", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 64, 64,
-				SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-		if(!window || !(context = SDL_GL_CreateContext(window)))
-			return;
-		glewExperimental = GL_TRUE;
-		if(glewInit() != GLEW_OK)
-			return;
-		while(glGetError() != GL_NO_ERROR) { }
 
 		state = bench::build_world(folder.path);
 		// The program's assets of the build tree: shaders and the generated line textures.
@@ -96,7 +82,7 @@ struct render_world {
 		ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE && glGetError() == GL_NO_ERROR;
 	}
 	~render_world() {
-		if(state && context) {
+		if(state && gl.context) {
 			map::release(state->map_view.map_data);
 			ogl::delete_msaa_buffers(*state);
 			glDeleteFramebuffers(1, &framebuffer);
@@ -104,11 +90,6 @@ struct render_world {
 			glDeleteTextures(1, &colour);
 		}
 		state.reset();
-		if(context)
-			SDL_GL_DeleteContext(context);
-		if(window)
-			SDL_DestroyWindow(window);
-		SDL_Quit();
 	}
 
 	void clear() const {
