@@ -20,6 +20,7 @@
 #include "core/state.hpp"
 #include "engine/startup.hpp"
 #include "graphics/renderer.hpp"
+#include "mapview/fog_of_war.hpp"
 #include "mapview/map_gl.hpp"
 #include "mapview/map_uploads.hpp"
 #include "mapview/map_view.hpp"
@@ -429,6 +430,62 @@ TEST_F(render_pass_gl, fog_darkens_an_unseen_province_up_close_and_not_from_afar
 	auto const seen_far = centre_with_fog(false, 1.0f);
 	auto const unseen_far = centre_with_fog(true, 1.0f);
 	EXPECT_TRUE(gltest::near(unseen_far, seen_far, 0));
+}
+
+// The fixture's first bookmark as Corvania's player: Arnholt lies beyond what Corvania and its ally
+// Dulmere see, Corvain is Corvania's own.
+TEST_F(render_pass_gl, as_corvania_up_close_the_fog_darkens_arnholt_and_leaves_corvain) {
+	auto& s = *world;
+	auto& d = s.map_view.map_data;
+	auto const& c = s.container;
+	auto nation = [&](std::string_view tag) {
+		for(auto n : c.nation_range()) {
+			auto const id = c.identity_holder_of_nation(n);
+			uint32_t const code = c.national_identity.identifying_int[id];
+			if(id && std::string{ char(code >> 16), char(code >> 8), char(code) } == tag)
+				return n;
+		}
+		return dcon::nation_id{};
+	};
+	auto province = [&](std::string_view name) {
+		for(auto p : c.province_range())
+			if(s.to_string_view(c.province.name[p]) == name)
+				return p;
+		return dcon::province_id{};
+	};
+	auto const corvania = nation("COR");
+	auto const arnholt = province("PROV1");
+	auto const corvain = province("PROV6");
+	ASSERT_TRUE(corvania && arnholt && corvain);
+	auto const player_before = s.local_player_nation;
+	auto const fog_before = s.user_settings.fow_enabled;
+	auto const no_fog_before = s.current_scene.no_fog_of_war;
+	s.local_player_nation = corvania;
+	s.user_settings.fow_enabled = 1;
+	s.map_view.zoom = 6.0f;
+	// The centre pixel with the camera on a province's mid point, the fog as the scene has it.
+	auto centre_of = [&](dcon::province_id p, bool fog) {
+		s.current_scene.no_fog_of_war = fog ? 0 : 1;
+		map::update_fog_of_war(d, s);
+		map::upload_province_texture(d.province_fow_texture, d.province_fow_colors.data(), d.province_fow_colors.size(), 1);
+		glm::vec2 const mid = c.province.mid_point[p];
+		s.map_view.camera_position = { (mid.x + 0.5f) / float(d.size_x), 1.0f - (mid.y + 0.5f) / float(d.size_y) };
+		draw();
+		EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+		auto const px = fb->pixel(screen_w / 2, screen_h / 2);
+		return double(px.r) + px.g + px.b;
+	};
+	double const arnholt_fog = centre_of(arnholt, true);
+	EXPECT_TRUE(fb->write_png((std::filesystem::temp_directory_path() / "map_corvania_fog_arnholt.png").string()));
+	double const arnholt_clear = centre_of(arnholt, false);
+	double const corvain_fog = centre_of(corvain, true);
+	double const corvain_clear = centre_of(corvain, false);
+	s.local_player_nation = player_before;
+	s.user_settings.fow_enabled = fog_before;
+	s.current_scene.no_fog_of_war = no_fog_before;
+	ASSERT_GT(arnholt_clear, 120.0) << "too dark to measure";
+	EXPECT_NEAR(arnholt_fog / arnholt_clear, 0.48, 0.03);
+	EXPECT_NEAR(corvain_fog, corvain_clear, 3.0);
 }
 
 TEST_F(render_pass_gl, every_pass_runs_without_an_error_in_each_projection_and_zoom) {
