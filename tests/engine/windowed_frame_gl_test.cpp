@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 
@@ -18,6 +19,7 @@
 #include "core/state.hpp"
 #include "engine/startup.hpp"
 #include "engine/windowed_start.hpp"
+#include "gui/frame/frame.hpp"
 #include "mapview/map_modes/map_modes.hpp"
 #include "mapview/map_view.hpp"
 #include "mapview/projections.hpp"
@@ -251,6 +253,68 @@ TEST(windowed_frame, the_political_map_shows_owners_a_resting_mouse_the_province
 		<< "'" << map_seen.tooltip << "' lacks '" << map_seen.province_name << "'";
 	EXPECT_TRUE(gltest::near(map_seen.other_mode, map_seen.other_mode_expected, 40));
 	EXPECT_FALSE(gltest::near(map_seen.other_mode, map_seen.political, 10)) << "the new mode changed the colour";
+}
+
+} // namespace
+
+namespace {
+
+struct busy_seen_t {
+	int frames = 0;
+	int in_game_frames = 0;
+	int32_t start_date = -1;
+	int32_t last_date = -1;
+	std::chrono::steady_clock::time_point started;
+} busy_seen;
+
+// A frame that never rests: besides the program's own frame, each one chooses the next of three
+// map modes from the main thread and lays out every province's tooltip in it, all under the frame's
+// shared hold, while the game thread plays at full speed.
+void busy_frame(sys::state& s) {
+	real_frame(s);
+	++busy_seen.frames;
+	if(busy_seen.frames == 1) {
+		busy_seen.started = std::chrono::steady_clock::now();
+		command::add_to_command_queue(s, command::make_record(command::command_type::notify_start_game, s.local_player_nation));
+		return;
+	}
+	if(s.current_scene.installed_id != ui::scene_id::in_game) {
+		if(std::chrono::steady_clock::now() - busy_seen.started > std::chrono::seconds(60))
+			::window::request_close();
+		return;
+	}
+	if(busy_seen.in_game_frames++ == 0) {
+		busy_seen.start_date = int32_t(s.current_date.to_raw_value());
+		s.game_speed.store(5);
+	}
+	constexpr uint8_t modes[] = { 2, 13, 18 };
+	map::set_map_mode(s, modes[busy_seen.in_game_frames % 3]);
+	for(auto p : s.container.province_range())
+		ui::build_province_tooltip(s, p);
+	busy_seen.last_date = int32_t(s.current_date.to_raw_value());
+	// The mini world's days are quick: the frames also go on until they have been many.
+	if((busy_seen.last_date - busy_seen.start_date >= 100 && busy_seen.in_game_frames >= 60) ||
+			std::chrono::steady_clock::now() - busy_seen.started > std::chrono::seconds(600))
+		::window::request_close();
+}
+
+// The interface reading the game every frame without pause beside the game thread at full speed
+// (run under the thread sanitizer by scripts/tsan): a hundred days and sixty frames pass and the
+// window closes.
+TEST(windowed_frame, frames_without_rest_choosing_modes_and_laying_out_tooltips_beside_a_full_speed_game) {
+	if(gltest::display_missing())
+		GTEST_SKIP() << "no display";
+	test_support::temp_home home;
+	auto s = fixture_state();
+	ASSERT_TRUE(s);
+	command::install_notice_rows();
+	ASSERT_TRUE(s->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
+	s->local_player_nation = s->nations_by_rank.empty() ? dcon::nation_id{} : s->nations_by_rank.front();
+	busy_seen = busy_seen_t{};
+	ASSERT_EQ(run_fixture_window(*s, &busy_frame), 0);
+	ASSERT_GT(busy_seen.in_game_frames, 0) << "the game never started";
+	EXPECT_GE(busy_seen.last_date - busy_seen.start_date, 100) << "after " << busy_seen.in_game_frames << " frames";
+	EXPECT_GE(busy_seen.in_game_frames, 60);
 }
 
 } // namespace
