@@ -20,6 +20,7 @@
 #include "core/state.hpp"
 #include "engine/startup.hpp"
 #include "graphics/renderer.hpp"
+#include "map/rivers.hpp"
 #include "mapview/fog_of_war.hpp"
 #include "mapview/map_gl.hpp"
 #include "mapview/map_uploads.hpp"
@@ -28,6 +29,7 @@
 #include "mapview/province_colors.hpp"
 #include "mapview/railroads.hpp"
 #include "mapview/unit_arrows.hpp"
+#include "gamerules/provinces/province_support.hpp"
 #include "queries/province_kinds.hpp"
 #include "tests/support/gl_harness.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -486,6 +488,174 @@ TEST_F(render_pass_gl, as_corvania_up_close_the_fog_darkens_arnholt_and_leaves_c
 	ASSERT_GT(arnholt_clear, 120.0) << "too dark to measure";
 	EXPECT_NEAR(arnholt_fog / arnholt_clear, 0.48, 0.03);
 	EXPECT_NEAR(corvain_fog, corvain_clear, 3.0);
+}
+
+// Up close each line and marker of the map draws over the surface: a river, a railroad between two
+// provinces, the arrow of a selected army with a path, and a capital's marker. Each is drawn with the
+// camera on it, once with it and once without; its pixels differ from the bare surface there, and
+// for the lines only part of the view changes.
+TEST_F(render_pass_gl, at_close_zoom_rivers_railroads_an_armys_arrow_and_a_capital_marker_show_over_the_surface) {
+	auto& s = *world;
+	auto& d = s.map_view.map_data;
+	auto& c = s.container;
+	s.map_view.zoom = 75.0f;
+	auto look_at = [&](glm::vec2 fraction) {
+		s.map_view.camera_position = fraction;
+		s.map_view.globe_rotation = map::globe_rotation_for(fraction);
+	};
+	auto line_point = [&](std::vector<map::textured_line_vertex> const& v, std::vector<int32_t> const& starts,
+						  std::vector<int32_t> const& counts) {
+		// The middle of the first strip, between its two sides.
+		size_t const i = size_t(starts.front()) + size_t(counts.front()) / 2 / 2 * 2;
+		auto const& a = v[i];
+		auto const& b = v[i + 1];
+		// Line positions count rows from the top, the camera from the bottom.
+		return glm::vec2((float(a.position[0]) + float(b.position[0])) / 2.0f / 65535.0f,
+			1.0f - (float(a.position[1]) + float(b.position[1])) / 2.0f / 65535.0f);
+	};
+	auto pixels = [&]() {
+		draw();
+		EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+		std::vector<gltest::rgba> out;
+		for(int y = 0; y < screen_h; y += 2)
+			for(int x = 0; x < screen_w; x += 2)
+				out.push_back(fb->pixel(x, y));
+		return out;
+	};
+	auto differing = [](std::vector<gltest::rgba> const& a, std::vector<gltest::rgba> const& b) {
+		size_t n = 0;
+		for(size_t i = 0; i < a.size(); ++i)
+			n += gltest::near(a[i], b[i], 12) ? 0 : 1;
+		return n;
+	};
+	struct shown {
+		char const* what;
+		size_t differing;
+		size_t of; // 0: may cover the whole view
+	};
+	std::vector<shown> results;
+
+	// A river along the longest stretch of land in a row (the fixture's own river image has none),
+	// traced and meshed as the map thread does, and loaded with the map.
+	ASSERT_TRUE(d.river_starts.empty());
+	{
+		int32_t const w = int32_t(d.size_x);
+		int32_t best_row = 0, best_start = 0, best_length = 0;
+		for(int32_t y = 0; y < int32_t(d.size_y); ++y) {
+			for(int32_t x = 0, run = 0; x < w; ++x) {
+				run = d.terrain_id_by_pixel[size_t(y * w + x)] != 255 ? run + 1 : 0;
+				if(run > best_length) {
+					best_length = run;
+					best_row = y;
+					best_start = x - run + 1;
+				}
+			}
+		}
+		ASSERT_GE(best_length, 3);
+		std::vector<uint8_t> classes(d.terrain_id_by_pixel.size(), 255);
+		for(int32_t x = best_start; x < best_start + best_length; ++x)
+			classes[size_t(best_row * w + x)] = x == best_start ? 0 : 3;
+		map::make_river_meshes(d, classes);
+		ASSERT_FALSE(d.river_starts.empty());
+		map::release(d);
+		map::load_map(s);
+		ASSERT_TRUE(d.loaded);
+		upload_test_colours();
+	}
+	look_at(line_point(d.river_vertices, d.river_starts, d.river_counts));
+	s.user_settings.rivers_enabled = 0;
+	auto const no_river = pixels();
+	s.user_settings.rivers_enabled = 1;
+	auto const river = pixels();
+	EXPECT_TRUE(fb->write_png((std::filesystem::temp_directory_path() / "map_flat_zoom75_river.png").string()));
+	results.push_back({ "river", differing(river, no_river), river.size() });
+
+	// A railroad between the two neighbouring land provinces whose mid points lie furthest apart in y,
+	// over a border a railroad may cross (not impassable, not a strait).
+	dcon::province_id a, b;
+	float apart = 0.0f;
+	for(auto j : c.province_adjacency_range()) {
+		auto const x = c.province_adjacency_get_connected_provinces(j, 0);
+		auto const y = c.province_adjacency_get_connected_provinces(j, 1);
+		if(x && y && !provinces::is_sea(s, x) && !provinces::is_sea(s, y) && (c.province_adjacency.type[j] & (8 | 16)) == 0 &&
+				std::fabs(c.province.mid_point[x].y - c.province.mid_point[y].y) > apart) {
+			apart = std::fabs(c.province.mid_point[x].y - c.province.mid_point[y].y);
+			a = x;
+			b = y;
+		}
+	}
+	ASSERT_TRUE(a && b);
+	// Railroads join mid points less than an eighth of the map's width apart, which on this small map
+	// no two neighbours are: for the railroad, b's mid point stands straight above a's.
+	auto const b_mid = c.province.mid_point[b];
+	c.province.mid_point[b].x = c.province.mid_point[a].x;
+	provinces::set_building_level(s, a, economy::province_building_type::railroad, 1);
+	provinces::set_building_level(s, b, economy::province_building_type::railroad, 1);
+	map::update_railroads(d, s);
+	map::upload_railroads(d);
+	ASSERT_FALSE(d.railroad_starts.empty()) << "a railroad between neighbours is drawn";
+	look_at(line_point(d.railroad_vertices, d.railroad_starts, d.railroad_counts));
+	s.user_settings.railroads_enabled = 0;
+	auto const no_railroad = pixels();
+	s.user_settings.railroads_enabled = 1;
+	auto const railroad = pixels();
+	EXPECT_TRUE(fb->write_png((std::filesystem::temp_directory_path() / "map_flat_zoom75_railroad.png").string()));
+	results.push_back({ "railroad", differing(railroad, no_railroad), railroad.size() });
+	provinces::set_building_level(s, a, economy::province_building_type::railroad, 0);
+	provinces::set_building_level(s, b, economy::province_building_type::railroad, 0);
+	c.province.mid_point[b] = b_mid;
+	map::update_railroads(d, s);
+	map::upload_railroads(d);
+
+	// A selected army in one province on its way to the other: its arrow crosses the border between them.
+	auto const army = c.create_army();
+	c.army_set_location(army, a);
+	c.army.path.assign(army, std::span<dcon::province_id const>(&b, 1));
+	auto const mid_a = c.province.mid_point[a];
+	auto const mid_b = c.province.mid_point[b];
+	glm::vec2 const between = (mid_a + mid_b) / 2.0f;
+	look_at({ between.x / float(d.size_x), 1.0f - between.y / float(d.size_y) });
+	s.selected_armies.clear();
+	map::update_unit_arrows(s, d);
+	map::upload_unit_arrows(d);
+	auto const no_arrow = pixels();
+	s.selected_armies.push_back(army);
+	map::update_unit_arrows(s, d);
+	map::upload_unit_arrows(d);
+	auto const arrow = pixels();
+	EXPECT_TRUE(fb->write_png((std::filesystem::temp_directory_path() / "map_flat_zoom75_arrow.png").string()));
+	results.push_back({ "arrow", differing(arrow, no_arrow), arrow.size() });
+	s.selected_armies.clear();
+	c.delete_army(army);
+	map::update_unit_arrows(s, d);
+
+	// A capital's marker, without the selection markers (nothing is selected).
+	dcon::province_id capital;
+	for(auto n : c.nation_range())
+		if(c.nation.owned_province_count[n] > 0 && c.province_is_valid(c.nation.capital[n]))
+			capital = c.nation.capital[n];
+	ASSERT_TRUE(capital);
+	ASSERT_FALSE(d.capital_markers.empty());
+	glm::vec2 const at = c.province.mid_point[capital];
+	look_at({ at.x / float(d.size_x), 1.0f - at.y / float(d.size_y) });
+	auto const markers = d.capital_markers;
+	d.capital_markers.clear();
+	map::upload_unit_arrows(d);
+	auto const no_marker = pixels();
+	d.capital_markers = markers;
+	map::upload_unit_arrows(d);
+	auto const marker = pixels();
+	// The marker's quad is 8 map pixels wide, more than this map's view up close.
+	results.push_back({ "capital marker", differing(marker, no_marker), 0 });
+
+	d.river_vertices.clear();
+	d.river_starts.clear();
+	d.river_counts.clear();
+	for(auto const& r : results) {
+		EXPECT_GT(r.differing, 10u) << r.what << " shows over the surface";
+		if(r.of != 0)
+			EXPECT_LT(r.differing, r.of) << r.what << " covers only part of the view";
+	}
 }
 
 TEST_F(render_pass_gl, every_pass_runs_without_an_error_in_each_projection_and_zoom) {
