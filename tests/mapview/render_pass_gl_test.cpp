@@ -462,6 +462,8 @@ TEST_F(render_pass_gl, as_corvania_up_close_the_fog_darkens_arnholt_and_leaves_c
 	auto const player_before = s.local_player_nation;
 	auto const fog_before = s.user_settings.fow_enabled;
 	auto const no_fog_before = s.current_scene.no_fog_of_war;
+	auto const fog_colours_before = d.province_fow_colors;
+	auto const visible_before = d.visible_provinces;
 	s.local_player_nation = corvania;
 	s.user_settings.fow_enabled = 1;
 	s.map_view.zoom = 6.0f;
@@ -485,6 +487,9 @@ TEST_F(render_pass_gl, as_corvania_up_close_the_fog_darkens_arnholt_and_leaves_c
 	s.local_player_nation = player_before;
 	s.user_settings.fow_enabled = fog_before;
 	s.current_scene.no_fog_of_war = no_fog_before;
+	d.province_fow_colors = fog_colours_before;
+	d.visible_provinces = visible_before;
+	map::upload_province_texture(d.province_fow_texture, d.province_fow_colors.data(), d.province_fow_colors.size(), 1);
 	ASSERT_GT(arnholt_clear, 120.0) << "too dark to measure";
 	EXPECT_NEAR(arnholt_fog / arnholt_clear, 0.48, 0.03);
 	EXPECT_NEAR(corvain_fog, corvain_clear, 3.0);
