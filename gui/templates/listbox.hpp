@@ -35,12 +35,23 @@ struct new_row_content {
 	Item item{};
 };
 
-// Offers the new item to the row, then up from its parent unless the row consumes it.
+// Hands an item to an element as its new content: offered to the element, then up from its
+// parent unless the element consumes it (nobody has to). The lists send their rows new items
+// through it, and the boxes that hand their items over by message through the helper below.
 template<typename Item>
 message_result send_row_content(sys::state& state, element* row, Item const& item) {
 	if(!row)
 		return message_result::unseen;
 	return send_up(row, state, new_row_content<Item>{item});
+}
+
+// A box's sub-element given its item by message: the content, then the sub-element's update
+// (a row that takes the message has refreshed itself once already). For the update_subelement of
+// the overlapping boxes whose sub-elements are windows holding their item.
+template<typename Item>
+void update_subelement_by_content(sys::state& state, element& sub, Item const& item) {
+	(void)send_row_content(state, &sub, item);
+	sub.dispatch_update(state);
 }
 
 // When a row's item needs new content. Plain values compare by value (a float NaN never equals);

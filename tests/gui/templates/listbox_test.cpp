@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "graphics/draw_sink.hpp"
+#include "gui/kinds/flags.hpp"
 #include "tests/gui/gui_world.hpp"
 
 namespace {
@@ -229,6 +230,111 @@ TEST(listbox, rows_are_sent_only_items_they_do_not_hold) {
 	auto child = std::make_unique<ui::element>();
 	child->parent = list->rows[2];
 	EXPECT_EQ(ui::query_up<int32_t>(w.s(), child.get()), 102);
+}
+
+// Above a list or a box: records the new items that reach it, taking none.
+struct recording_parent : ui::container {
+	std::vector<int32_t> contents_seen;
+	ui::message_result on_message(sys::state&, ui::typed_payload& payload) override {
+		if(auto const* fresh = payload.get<ui::new_row_content<int32_t>>())
+			contents_seen.push_back(fresh->item);
+		return ui::message_result::unseen;
+	}
+};
+
+// A row that logs, in order, each new item it is sent and the item it holds at each update.
+struct logging_row : ui::listbox_row<int32_t> {
+	std::vector<std::string> log;
+	ui::message_result on_message(sys::state& state, ui::typed_payload& payload) override {
+		if(auto const* fresh = payload.get<ui::new_row_content<int32_t>>())
+			log.push_back("content " + std::to_string(fresh->item));
+		return listbox_row<int32_t>::on_message(state, payload);
+	}
+	void on_update(sys::state&) override { log.push_back("update " + std::to_string(content)); }
+};
+// A row that takes no new items.
+struct deaf_row : ui::window {
+	int32_t updates = 0;
+	void on_update(sys::state&) override { ++updates; }
+};
+
+template<typename Row>
+struct rows_of : ui::listbox<Row, int32_t> {
+	std::string_view row_definition_name() override { return "default_listbox_entry"; }
+};
+template<typename Sub>
+struct box_of : ui::overlapping_box<int32_t, Sub> {
+	std::string_view subelement_name(sys::state&) override { return "default_listbox_entry"; }
+	void update_subelement(sys::state& state, Sub& sub, int32_t const& item) override {
+		ui::update_subelement_by_content(state, sub, item);
+	}
+};
+
+template<typename Row>
+rows_of<Row>& list_under(sys::state& state, recording_parent& above) {
+	auto list = std::make_unique<rows_of<Row>>();
+	list->base_data = ui::make_element_definition(ui::element_kind::listbox);
+	list->base_data.size_x = 100;
+	list->base_data.size_y = 98;
+	list->on_create(state);
+	auto& made = *list;
+	above.add_child_to_front(std::move(list));
+	made.items = {100, 101, 102};
+	made.update_rows(state);
+	return made;
+}
+template<typename Sub>
+box_of<Sub>& box_under(sys::state& state, recording_parent& above) {
+	above.add_child_to_front(ui::make_element_by_name<box_of<Sub>>(state, "kinds_flags"));
+	auto& box = *static_cast<box_of<Sub>*>(above.child_at(0));
+	box.contents = {7, 8};
+	box.update_subelements(state);
+	return box;
+}
+
+TEST(listbox, rows_and_box_sub_elements_get_their_items_by_message_and_pass_on_what_they_do_not_take) {
+	list_world w;
+	using log_t = std::vector<std::string>;
+	{
+		// A row holds its item before any update: the message came first.
+		recording_parent above;
+		auto& list = list_under<logging_row>(w.s(), above);
+		ASSERT_EQ(list.rows.size(), 4u);
+		for(size_t k = 0; k < 3; ++k) {
+			auto const n = std::to_string(100 + k);
+			EXPECT_EQ(list.rows[k]->log, (log_t{"content " + n, "update " + n, "update " + n})) << k;
+		}
+		EXPECT_TRUE(list.rows[3]->log.empty());
+		EXPECT_TRUE(above.contents_seen.empty());
+	}
+	{
+		// Rows that do not take it: each item goes on up from the list to its parent.
+		recording_parent above;
+		auto& list = list_under<deaf_row>(w.s(), above);
+		EXPECT_EQ(above.contents_seen, (std::vector<int32_t>{100, 101, 102}));
+		EXPECT_EQ(list.rows[0]->updates, 1);
+		EXPECT_TRUE(list.rows[2]->is_visible());
+	}
+	{
+		recording_parent above;
+		auto& box = box_under<logging_row>(w.s(), above);
+		ASSERT_EQ(box.subelements.size(), 2u);
+		EXPECT_EQ(box.subelements[0]->log, (log_t{"content 7", "update 7", "update 7"}));
+		EXPECT_EQ(box.subelements[1]->log, (log_t{"content 8", "update 8", "update 8"}));
+		EXPECT_TRUE(above.contents_seen.empty());
+		// A new item for a sub-element made before.
+		box.contents = {9};
+		box.update_subelements(w.s());
+		EXPECT_EQ(box.subelements[0]->log.back(), "update 9");
+		EXPECT_EQ(box.subelements[0]->content, 9);
+	}
+	{
+		recording_parent above;
+		auto& box = box_under<deaf_row>(w.s(), above);
+		ASSERT_EQ(box.subelements.size(), 2u);
+		EXPECT_EQ(above.contents_seen, (std::vector<int32_t>{7, 8}));
+		EXPECT_EQ(box.subelements[0]->updates, 1);
+	}
 }
 
 // A legend list: a NaN share never equals itself, so its row is sent it at every refresh.
