@@ -1,6 +1,7 @@
 // The map folder: province definitions, default.map, adjacencies, states, continents, climates,
-// terrain, and the three bitmaps.
+// terrain, the three bitmaps and the map's textures.
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "tools/worldgen/world.hpp"
@@ -53,7 +54,46 @@ std::string indexed_bmp(int32_t width, int32_t height, std::vector<uint8_t> cons
 	return s;
 }
 
+// An uncompressed 32-bit DDS of one level and one colour.
+std::string argb_dds(uint32_t width, uint32_t height, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+	std::string s = "DDS ";
+	for(uint32_t v : {124u, 0x100Fu, height, width, width * 4, 0u, 1u})
+		put_u32(s, v);
+	s.append(44, '\0');
+	for(uint32_t v : {32u, 0x41u, 0u, 32u, 0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u, 0x1000u, 0u, 0u, 0u, 0u})
+		put_u32(s, v);
+	for(uint32_t i = 0; i < width * height; ++i)
+		s += {char(b), char(g), char(r), char(a)};
+	return s;
+}
+
+// An uncompressed 32-bit TGA with rows from the top, of the colour that `at` gives each pixel.
+template<typename F>
+std::string rgba_tga(uint16_t width, uint16_t height, F&& at) {
+	std::string s = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+	put_u16(s, width);
+	put_u16(s, height);
+	s += {char(32), char(0x28)};
+	for(uint16_t y = 0; y < height; ++y) {
+		for(uint16_t x = 0; x < width; ++x) {
+			auto const c = at(x, y);
+			s += {char(c[2]), char(c[1]), char(c[0]), char(c[3])};
+		}
+	}
+	return s;
+}
+
 } // namespace
+
+// The map's textures: small mid-grey colour maps, overlay, stripes and sea normals, and a terrain
+// sheet of 8 x 8 tiles in colours of their own.
+void write_map_textures(file_set& out) {
+	for(std::string_view name : {"sea_normal", "colormap_water", "colormap", "colormap_political", "map_overlay_tile", "stripes"})
+		out["map/terrain/" + std::string(name) + ".dds"] = argb_dds(4, 4, 128, 128, 128, 255);
+	out["map/terrain/texturesheet.tga"] = rgba_tga(64, 64, [](uint16_t x, uint16_t y) {
+		return std::array<uint8_t, 4>{uint8_t(32 * (x / 8) + 16), uint8_t(32 * (y / 8) + 16), 100, 255};
+	});
+}
 
 void write_map_files(world const& w, file_set& out) {
 	std::string def = "province;red;green;blue;name;x\r\n";

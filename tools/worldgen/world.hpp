@@ -166,6 +166,7 @@ void make_definitions(world& w, rng& r, name_maker& names);
 using file_set = std::map<std::string, std::string>;
 void write_map_files(world const& w, file_set& out);
 void write_map_images(world const& w, rng& r, file_set& out);
+void write_map_textures(file_set& out);
 void write_common_files(world const& w, rng& r, file_set& out);
 void write_technology_files(world& w, rng& r, name_maker& names, file_set& out);
 void write_history_files(world const& w, rng& r, file_set& out);
