@@ -3,6 +3,7 @@
 // effective size below 1 but counts their workers in its total, with columns at 120, 180 and 250.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -129,11 +130,20 @@ TEST(state_value_texts, owner_share_factory_count_and_an_empty_state) {
 	auto const owners = c.create_pop_type();
 	w.s().culture_definitions.rgo_owner = owners;
 	c.state_instance.demographics.set_key_count(demographics::size(w.s()));
-	w.s().defines.factories_per_state = 8.9f;
 	// No population: 0.0%, and admin efficiency 0.
 	EXPECT_EQ(w.shown<ui::state_rgo_owner_share_text>(), text::format_float(0.0f, 1) + "%");
 	EXPECT_EQ(w.shown<ui::state_admin_efficiency_text>(), text::format_float(0.0f, 1) + "%");
-	EXPECT_EQ(w.shown<ui::state_factory_count_text>(), "0/8");
+	// The allowed number is truncated and held within the integers; not a number counts 0.
+	struct allowed_row {
+		float defined;
+		std::string shown;
+	};
+	allowed_row const allowed[] = {{8.9f, "0/8"}, {-2.5f, "0/-2"}, {3.0e10f, "0/2147483647"},
+		{std::numeric_limits<float>::quiet_NaN(), "0/0"}};
+	for(auto const& r : allowed) {
+		w.s().defines.factories_per_state = r.defined;
+		EXPECT_EQ(w.shown<ui::state_factory_count_text>(), r.shown) << r.defined;
+	}
 	c.state_instance.demographics.get(w.st, demographics::key(demographics::total)) = 400.0f;
 	c.state_instance.demographics.get(w.st, demographics::to_key(w.s(), owners)) = 10.0f;
 	EXPECT_EQ(w.shown<ui::state_rgo_owner_share_text>(), text::format_float(2.5f, 1) + "%");
@@ -157,6 +167,9 @@ TEST(province_rgo_texts, own_good_production_profit_workers_and_size) {
 	EXPECT_EQ(w.shown<ui::province_rgo_production_text>(), text::format_float(1.23456f, 3));
 	EXPECT_EQ(w.shown<ui::province_rgo_profit_text>(), text::format_money(12.5f));
 	EXPECT_EQ(w.shown<ui::province_subsistence_text>(), text::format_large_number(2200));
+	pr.rgo_employment_per_good.get(w.p, w.coal) = 3.0e30f;
+	EXPECT_EQ(w.shown<ui::province_subsistence_text>(), text::format_large_number(INT64_MAX));
+	pr.rgo_employment_per_good.get(w.p, w.coal) = 700.9f;
 	// No owner: the size under no nation's modifiers.
 	EXPECT_EQ(w.shown<ui::province_rgo_size_text>(), text::format_float(2.5f, 2));
 	// The owner's farm size bonus and its per-good size bonus raise it.
