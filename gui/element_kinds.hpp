@@ -17,3 +17,4 @@
 #include "gui/kinds/nation_values.hpp"
 #include "gui/kinds/nation_icons.hpp"
 #include "gui/kinds/province_values.hpp"
+#include "gui/kinds/factory_values.hpp"

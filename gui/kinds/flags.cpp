@@ -9,6 +9,7 @@
 #include "gamerules/narrowing.hpp"
 #include "gamerules/nations/nations.hpp"
 #include "gamerules/rebels/rebels.hpp"
+#include "gui/frame/selection.hpp"
 #include "gui/typed_payload.hpp"
 #include "queries/military_queries.hpp"
 #include "text/layout_text.hpp"
@@ -40,6 +41,43 @@ void identity_name_line(sys::state& state, text::layout_base& writer, dcon::nati
 	auto const holder = holder_of(state, identity);
 	dcon::text_key const key = holder ? text::get_name(state, holder) : state.container.national_identity.name[identity];
 	text::add_line(state, writer, key);
+}
+
+// The flag through the sprite's mask (centred, at the mask's size) or stretched over the box, then
+// the sprite itself over it; only the sprite for a definition that is neither icon nor button.
+void render_flag(sys::state& state, image& e, uint32_t flag_texture_handle, int32_t x, int32_t y) {
+	auto const& base_data = e.base_data;
+	auto const kind = get_kind(base_data);
+	if(kind == element_kind::image || kind == element_kind::button) {
+		auto const s = resolve_sprite(state, base_data);
+		if(s.sprite && flag_texture_handle != 0) {
+			uint8_t const modification = e.colour_modification(state);
+			bool const mirrored = e.is_mirrored(state, x, y);
+			auto const mask_id = dcon::texture_id(s.sprite->type_dependent);
+			uint32_t const mask = s.sprite->get_object_type() == gfx_object::flag_mask && mask_id &&
+																	 state.ui_data.textures.handle
+															 ? state.ui_data.textures.handle(state, mask_id, false)
+															 : 0u;
+			int32_t mw = 0;
+			int32_t mh = 0;
+			auto const size = state.ui_data.textures.size;
+			if(mask != 0 && size && size(state, mask_id, mw, mh)) {
+				float const mx = float(x) + float(base_data.size_x - mw) / 2.0f;
+				float const my = float(y) + float(base_data.size_y - mh) / 2.0f;
+				ogl::draw_masked_quad(state, modification, mx, my, float(mw), float(mh), flag_texture_handle, mask, s.rotation,
+						s.flipped, mirrored);
+			} else {
+				ogl::draw_textured_quad(state, modification, float(x), float(y), float(base_data.size_x),
+						float(base_data.size_y), flag_texture_handle, s.rotation, s.flipped, mirrored);
+			}
+		}
+	}
+	e.image::render(state, x, y);
+}
+
+void open_diplomacy_if_owner(sys::state& state, dcon::nation_id n) {
+	if(owns_provinces(state, n))
+		open_diplomacy_window(state, n);
 }
 
 } // namespace
@@ -74,39 +112,11 @@ void flag_button::set_current_nation(sys::state& state, dcon::national_identity_
 }
 
 void flag_button::button_action(sys::state& state) {
-	auto const holder = holder_of(state, get_current_nation(state));
-	if(!owns_provinces(state, holder))
-		return;
-	// The diplomacy window opens on the holder once the game's windows exist; none does yet.
+	open_diplomacy_if_owner(state, holder_of(state, get_current_nation(state)));
 }
 
 void flag_button::render(sys::state& state, int32_t x, int32_t y) {
-	auto const kind = get_kind(base_data);
-	if(kind == element_kind::image || kind == element_kind::button) {
-		auto const s = resolve_sprite(state, base_data);
-		if(s.sprite && flag_texture_handle != 0) {
-			uint8_t const modification = colour_modification(state);
-			bool const mirrored = is_mirrored(state, x, y);
-			auto const mask_id = dcon::texture_id(s.sprite->type_dependent);
-			uint32_t const mask = s.sprite->get_object_type() == gfx_object::flag_mask && mask_id &&
-																	 state.ui_data.textures.handle
-															 ? state.ui_data.textures.handle(state, mask_id, false)
-															 : 0u;
-			int32_t mw = 0;
-			int32_t mh = 0;
-			auto const size = state.ui_data.textures.size;
-			if(mask != 0 && size && size(state, mask_id, mw, mh)) {
-				float const mx = float(x) + float(base_data.size_x - mw) / 2.0f;
-				float const my = float(y) + float(base_data.size_y - mh) / 2.0f;
-				ogl::draw_masked_quad(state, modification, mx, my, float(mw), float(mh), flag_texture_handle, mask, s.rotation,
-						s.flipped, mirrored);
-			} else {
-				ogl::draw_textured_quad(state, modification, float(x), float(y), float(base_data.size_x),
-						float(base_data.size_y), flag_texture_handle, s.rotation, s.flipped, mirrored);
-			}
-		}
-	}
-	image::render(state, x, y);
+	render_flag(state, *this, flag_texture_handle, x, y);
 }
 
 tooltip_behavior flag_button::tooltip_kind(sys::state&) {
@@ -150,6 +160,64 @@ void truce_list_item::on_update(sys::state& state) {
 void truce_list_item::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
 	text::add_line_with_variable(state, contents, "trucewith", text::variable::list, text::substitution{nation});
 	text::add_line_with_variable(state, contents, "until_date", text::variable::x, text::substitution{until});
+}
+
+// ---- the unit panel's flag ----
+
+void unit_panel_flag::on_update(sys::state& state) {
+	dcon::national_identity_id identity;
+	uint8_t type = 0;
+	if(auto const n = query_up<dcon::nation_id>(state, parent)) {
+		identity = identity_of(state, n);
+		type = culture::get_flag_type_of_nation(state, n);
+	} else if(auto const i = query_up<dcon::national_identity_id>(state, parent)) {
+		identity = i;
+		type = culture::get_flag_type_of_identity(state, i);
+	}
+	if(!identity) {
+		identity = state.national_definitions.rebel_id;
+		type = 0;
+	}
+	flag_texture_handle = 0;
+	if(auto const flag = state.ui_data.textures.flag; flag && identity)
+		flag_texture_handle = flag(state, identity, type);
+}
+
+void unit_panel_flag::button_action(sys::state& state) {
+	auto n = query_up<dcon::nation_id>(state, parent);
+	if(!n)
+		n = holder_of(state, query_up<dcon::national_identity_id>(state, parent));
+	if(!n) {
+		auto const faction = query_up<dcon::rebel_faction_id>(state, parent);
+		if(faction && uint32_t(faction.index()) < state.container.rebel_faction_size())
+			n = state.container.rebel_faction_get_ruler(faction);
+	}
+	open_diplomacy_if_owner(state, n);
+}
+
+void unit_panel_flag::render(sys::state& state, int32_t x, int32_t y) {
+	render_flag(state, *this, flag_texture_handle, x, y);
+}
+
+tooltip_behavior unit_panel_flag::tooltip_kind(sys::state&) {
+	return tooltip_behavior::rebuilt_after_updates;
+}
+
+void unit_panel_flag::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
+	if(auto const n = query_up<dcon::nation_id>(state, parent)) {
+		text::add_line(state, contents, text::get_name(state, n));
+		return;
+	}
+	if(auto const i = query_up<dcon::national_identity_id>(state, parent);
+			i && uint32_t(i.index()) < state.container.national_identity_size()) {
+		text::add_line(state, contents, state.container.national_identity.name[i]);
+		return;
+	}
+	if(auto const faction = query_up<dcon::rebel_faction_id>(state, parent)) {
+		auto box = text::open_layout_box(contents, 0);
+		text::add_unparsed_text_to_box(state, contents, box, rebel::rebel_name(state, faction), text::text_colour::white, {});
+		contents.close_box(box);
+	}
 }
 
 // ---- overlapping boxes ----

@@ -59,6 +59,21 @@ public:
 	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
 };
 
+// The flag of a unit panel on the map: the nation, else the identity, else the rebel faction its
+// ancestors answer, with the flag drawn as a flag button draws it.
+class unit_panel_flag : public button {
+public:
+	uint32_t flag_texture_handle = 0;
+
+	void on_update(sys::state& state) override;
+	// The diplomacy window on the unit's nation (or the nation the rebels rise in), when it owns
+	// provinces.
+	void button_action(sys::state& state) override;
+	void render(sys::state& state, int32_t x, int32_t y) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
+
 // The layout of an overlapping box's row: the step between items and the first item's x. Never
 // converts a non-finite value.
 struct overlapping_layout {

@@ -270,3 +270,145 @@ TEST(overlapping_flags, each_box_lists_its_relation) {
 }
 
 } // namespace
+
+namespace {
+
+// Arnland holds provinces under a government drawn with flag type 2; Borland holds none; a rebel
+// faction rises in Arnland. The window answers whatever the test sets.
+struct unit_flag_world : gui_test::kinds_world {
+	dcon::nation_id arnland, borland;
+	dcon::national_identity_id arn, bor, rebels;
+	dcon::rebel_faction_id faction;
+	struct answering : ui::container {
+		dcon::nation_id nation;
+		dcon::national_identity_id identity;
+		dcon::rebel_faction_id faction;
+		ui::message_result on_message(sys::state&, ui::typed_payload& p) override {
+			if(auto* v = p.get<dcon::nation_id>())
+				*v = nation;
+			else if(auto* v = p.get<dcon::national_identity_id>())
+				*v = identity;
+			else if(auto* v = p.get<dcon::rebel_faction_id>())
+				*v = faction;
+			else
+				return ui::message_result::unseen;
+			return ui::message_result::consumed;
+		}
+	} window;
+	// Stands for the diplomacy window: records the nations it is sent.
+	struct diplomacy : ui::container {
+		std::vector<dcon::nation_id> shown;
+		ui::message_result on_message(sys::state&, ui::typed_payload& p) override {
+			if(auto* v = p.get<dcon::nation_id>()) {
+				shown.push_back(*v);
+				return ui::message_result::consumed;
+			}
+			return ui::message_result::unseen;
+		}
+	}* diplomacy_window = nullptr;
+
+	unit_flag_world() {
+		auto& c = s().container;
+		arnland = c.create_nation();
+		borland = c.create_nation();
+		arn = c.create_national_identity();
+		bor = c.create_national_identity();
+		rebels = c.create_national_identity();
+		(void)c.try_create_identity_holder(arnland, arn);
+		(void)c.try_create_identity_holder(borland, bor);
+		s().national_definitions.rebel_id = rebels;
+		c.national_identity.name[arn] = s().add_key_win1252("Arnland");
+		c.national_identity.name[bor] = s().add_key_win1252("Borland");
+		auto const government = c.create_government_type();
+		c.government_type.flag[government] = 2;
+		c.national_identity.government_name.set_key_count(1);
+		c.national_identity.government_adjective.set_key_count(1);
+		c.nation.government_type[arnland] = government;
+		c.nation.government_type[borland] = government;
+		c.nation.owned_province_count[arnland] = 3;
+		auto const type = c.create_rebel_type();
+		c.rebel_type.name[type] = s().add_key_win1252("Anarchists");
+		faction = c.create_rebel_faction();
+		c.rebel_faction.type[faction] = type;
+		(void)c.try_create_rebellion_within(faction, arnland);
+		s().ui_data.textures.flag = &fake_flag;
+		auto d = std::make_unique<diplomacy>();
+		diplomacy_window = d.get();
+		s().ui_data.root->add_child_to_back(std::move(d));
+		s().ui_data.diplomacy_window = diplomacy_window;
+	}
+	~unit_flag_world() {
+		s().ui_data.diplomacy_window = nullptr;
+		s().ui_data.current_topbar_window = nullptr;
+	}
+};
+
+TEST(unit_panel_flag, shows_the_nation_else_the_identity_else_the_rebels) {
+	unit_flag_world w;
+	w.window.add_child_to_front(ui::make_element_by_name<ui::unit_panel_flag>(w.s(), "flag_list_flag"));
+	auto& flag = *static_cast<ui::unit_panel_flag*>(w.window.child_at(0));
+	struct row {
+		char const* name;
+		dcon::nation_id nation;
+		dcon::national_identity_id identity;
+		dcon::rebel_faction_id faction;
+		dcon::national_identity_id flag_of;
+		uint8_t type;
+		std::vector<dcon::nation_id> opened; // by a press
+		std::string tooltip;
+	};
+	row const rows[] = {
+		{"nation with provinces", w.arnland, {}, {}, w.arn, 2, {w.arnland}, "Arnland"},
+		{"nation without provinces", w.borland, w.arn, {}, w.bor, 0, {}, "Borland"},
+		{"identity", {}, w.arn, {}, w.arn, 2, {w.arnland}, "Arnland"},
+		{"identity of a nation without provinces", {}, w.bor, {}, w.bor, 0, {}, "Borland"},
+		{"rebels rising in a nation", {}, {}, w.faction, w.rebels, 0, {w.arnland}, "Anarchists"},
+		{"nothing", {}, {}, {}, w.rebels, 0, {}, ""},
+	};
+	for(auto const& r : rows) {
+		w.window.nation = r.nation;
+		w.window.identity = r.identity;
+		w.window.faction = r.faction;
+		flag.on_update(w.s());
+		EXPECT_EQ(flag.flag_texture_handle, fake_flag(w.s(), r.flag_of, r.type)) << r.name;
+		w.diplomacy_window->shown.clear();
+		flag.button_action(w.s());
+		EXPECT_EQ(w.diplomacy_window->shown, r.opened) << r.name;
+
+		text::layout l;
+		text::layout_parameters p;
+		p.right = 400;
+		p.bottom = 1000;
+		p.font_id = w.garamond;
+		text::multi_column_layout writer(w.s(), l, p, 10);
+		flag.fill_tooltip(w.s(), 0, 0, writer);
+		std::string tip;
+		for(auto const& c : l.chunks)
+			for(auto const& g : c.glyphs)
+				tip.push_back(char(g.glyph));
+		EXPECT_EQ(tip, r.tooltip) << r.name;
+	}
+	// Drawn as the flag buttons are: the flag through the mask, then the sprite.
+	w.window.nation = w.arnland;
+	flag.on_update(w.s());
+	w.s().ui_data.textures.size = &fake_size;
+	w.sink.clear();
+	flag.render(w.s(), 100, 50);
+	ASSERT_EQ(w.sink.records().size(), 2u);
+	EXPECT_EQ(w.sink.records()[0].kind, primitive::masked_quad);
+	EXPECT_EQ(w.sink.records()[0].texture, fake_flag(w.s(), w.arn, 2));
+}
+
+TEST(flag_button, a_press_opens_the_diplomacy_window_on_a_holder_with_provinces) {
+	unit_flag_world w;
+	w.window.add_child_to_front(ui::make_element_by_name<ui::nation_flag_button>(w.s(), "flag_list_flag"));
+	auto& flag = *static_cast<ui::nation_flag_button*>(w.window.child_at(0));
+	for(auto [nation, opened] : {std::pair{w.arnland, true}, std::pair{w.borland, false}, std::pair{dcon::nation_id{}, false}}) {
+		w.window.nation = nation;
+		w.diplomacy_window->shown.clear();
+		flag.button_action(w.s());
+		EXPECT_EQ(w.diplomacy_window->shown, opened ? std::vector<dcon::nation_id>{nation} : std::vector<dcon::nation_id>{});
+	}
+}
+
+} // namespace
