@@ -185,6 +185,26 @@ void print_ledger(sys::state const& ws, day_ledger const& l, int32_t day, std::F
 			double(d[uint32_t(demand_category::stockpile)]), double(d[uint32_t(demand_category::overseas_penalty)]),
 			double(g.real_demand), double(g.consumption), double(g.world_pool), double(g.stockpiles));
 	}
+	// The day's totals over the goods, and how many goods sit at their lowest or highest price.
+	uint32_t goods = 0, at_floor = 0, at_ceiling = 0;
+	double made = 0.0, sold = 0.0, demand = 0.0, baskets = 0.0, ratio = 0.0;
+	for(uint32_t i = 1; i < l.goods.size(); ++i) {
+		auto const& g = l.goods[i];
+		if(c.commodity.money_rgo.get(g.good) || !(g.cost > 0.0f))
+			continue;
+		++goods;
+		at_floor += g.price_after <= g.cost / 5.0f ? 1u : 0u;
+		at_ceiling += g.price_after >= g.cost * 5.0f ? 1u : 0u;
+		made += g.produced;
+		sold += g.sold();
+		demand += g.real_demand;
+		baskets += g.life + g.everyday + g.luxury;
+		ratio += g.price_after / g.cost;
+	}
+	std::fprintf(out,
+		"ledger day %d totals: made %.6g, sold %.6g, demand %.6g (pops' needs %.6g); mean price / cost %.3f; %u of %u goods "
+		"at the lowest price, %u at the highest\n",
+		day, made, sold, demand, baskets, goods > 0 ? ratio / goods : 0.0, at_floor, goods, at_ceiling);
 }
 
 } // namespace economy

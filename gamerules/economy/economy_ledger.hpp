@@ -80,7 +80,8 @@ struct day_ledger {
 void begin_ledger_day(sys::state const& ws, day_ledger& ledger);
 // Detaches the ledger and fills its goods from the day that ran since begin_ledger_day.
 void end_ledger_day(sys::state const& ws, day_ledger& ledger);
-// Prints the ledger as a table, one good a line, under a heading naming the day.
+// Prints the ledger as a table, one good a line, under a heading naming the day, and a line of the
+// day's totals with the count of goods at their lowest and highest price.
 void print_ledger(sys::state const& ws, day_ledger const& ledger, int32_t day, std::FILE* out);
 
 namespace ledger_detail {

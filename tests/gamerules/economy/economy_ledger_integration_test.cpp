@@ -76,7 +76,7 @@ TEST(EconomyLedger, FiguresOfADayAddUpAndTheGameIsUnchanged) {
 	EXPECT_TRUE(some_baskets);
 	EXPECT_TRUE(some_production);
 
-	// The printed table has a heading and one line a good (money goods left out).
+	// The printed table has a heading, one line a good (money goods left out) and a line of totals.
 	std::FILE* out = std::tmpfile();
 	ASSERT_NE(out, nullptr);
 	economy::print_ledger(*watched, ledger, 39, out);
@@ -88,7 +88,7 @@ TEST(EconomyLedger, FiguresOfADayAddUpAndTheGameIsUnchanged) {
 	int goods = 0;
 	for(uint32_t i = 1; i < ledger.goods.size(); ++i)
 		goods += watched->container.commodity.money_rgo.get(ledger.goods[i].good) ? 0 : 1;
-	EXPECT_EQ(lines, goods + 1);
+	EXPECT_EQ(lines, goods + 2);
 }
 
 } // namespace
