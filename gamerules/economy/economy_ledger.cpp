@@ -12,9 +12,10 @@ namespace economy {
 
 namespace {
 
-// At most one ledger at a time in a process; it names the game it belongs to, so other games playing
-// beside it (a host and its clients in one test) never see it.
+// At most one ledger at a time in a process, with the game it belongs to: another game playing beside
+// it (a host and its clients in one test) compares only the game's address and never reads the ledger.
 std::atomic<day_ledger*> attached_ledger{nullptr};
+std::atomic<sys::state const*> attached_game{nullptr};
 
 size_t cell(day_ledger const& l, uint32_t commodity, uint32_t nation) noexcept {
 	return size_t(commodity) * l.nation_slots + nation;
@@ -37,8 +38,9 @@ void snapshot_pools(sys::state const& ws, day_ledger& l, std::vector<float>& poo
 } // namespace
 
 day_ledger* ledger_detail::attached(sys::state const& ws) noexcept {
-	auto* l = attached_ledger.load(std::memory_order_relaxed);
-	return l && l->of == &ws ? l : nullptr;
+	if(attached_game.load(std::memory_order_acquire) != &ws)
+		return nullptr;
+	return attached_ledger.load(std::memory_order_acquire);
 }
 
 void ledger_detail::note_market_pass_start(sys::state const& ws) noexcept {
@@ -101,12 +103,17 @@ void begin_ledger_day(sys::state const& ws, day_ledger& l) {
 	day_ledger* expected = nullptr;
 	bool const free = attached_ledger.compare_exchange_strong(expected, &l);
 	ENGINE_ASSERT(free, "one economy ledger is attached at a time");
+	attached_game.store(&ws, std::memory_order_release);
 }
 
 void end_ledger_day(sys::state const& ws, day_ledger& l) {
+	ENGINE_ASSERT(l.of == &ws && attached_game.load(std::memory_order_relaxed) == &ws,
+		"the ledger ends the day it began on its game");
+	attached_game.store(nullptr, std::memory_order_release);
 	day_ledger* expected = &l;
 	bool const was = attached_ledger.compare_exchange_strong(expected, nullptr);
-	ENGINE_ASSERT(was && l.of == &ws, "the ledger ends the day it began on its game");
+	ENGINE_ASSERT(was, "the ledger ends the day it began");
+	l.of = nullptr;
 	auto const& c = ws.container;
 	if(c.commodity_size() != l.commodity_count || c.nation_size() != l.nation_slots)
 		return; // the world changed shape during the day: only the prices before are known
@@ -156,7 +163,6 @@ void end_ledger_day(sys::state const& ws, day_ledger& l) {
 			}
 		}
 	}
-	l.of = nullptr;
 }
 
 void print_ledger(sys::state const& ws, day_ledger const& l, int32_t day, std::FILE* out) {
