@@ -23,8 +23,19 @@ void expect_close(float a, float b, char const* what, std::string_view good) {
 TEST(EconomyLedger, FiguresOfADayAddUpAndTheGameIsUnchanged) {
 	auto watched = day_test::build_fixture_world();
 	auto plain = day_test::build_fixture_world();
+	// Every nation sells from a small stockpile of every good, so the stockpiles are a source too.
+	for(auto* ws : {watched.get(), plain.get()}) {
+		auto& c = ws->container;
+		for(auto n : c.nation_range()) {
+			for(uint32_t i = 1; i < c.commodity_size(); ++i) {
+				auto const k = dcon::commodity_id::from_index(int32_t(i));
+				c.nation.stockpiles.get(n, k) = 2.0f;
+				c.nation.drawing_on_stockpiles.set(n, k, true);
+			}
+		}
+	}
 	economy::day_ledger ledger;
-	bool some_sales = false, some_baskets = false, some_production = false;
+	bool some_sales = false, some_baskets = false, some_production = false, some_stock_sales = false;
 	for(int day = 1; day <= 40; ++day) {
 		bool const looked_at = day == 1 || day % 3 == 0;
 		if(looked_at)
@@ -69,12 +80,14 @@ TEST(EconomyLedger, FiguresOfADayAddUpAndTheGameIsUnchanged) {
 			some_sales = some_sales || g.sold() > 0.0f;
 			some_baskets = some_baskets || g.life + g.everyday + g.luxury > 0.0f;
 			some_production = some_production || g.produced > 0.0f;
+			some_stock_sales = some_stock_sales || g.stockpile_sold > 0.0f;
 		}
 	}
 	// The sums above were tested on days where each source was at work.
 	EXPECT_TRUE(some_sales);
 	EXPECT_TRUE(some_baskets);
 	EXPECT_TRUE(some_production);
+	EXPECT_TRUE(some_stock_sales);
 
 	// The printed table has a heading, one line a good (money goods left out) and a line of totals.
 	std::FILE* out = std::tmpfile();
