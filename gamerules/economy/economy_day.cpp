@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "gamerules/nations/nations.hpp"
+#include "gamerules/economy/economy_ledger.hpp"
 #include "gamerules/economy/production_internal.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
 #include "platform/parallel.hpp"
@@ -154,7 +155,9 @@ void daily_update(sys::state& ws, bool presimulation) {
 	auto order = [&ws, &blocks] { blocks.build(ws); };
 	parallel::invoke({t0, t1, t2, t3, t4, t5, t6, t7, t8, t9, rgo, pools, order});
 
+	ledger_detail::note_market_pass_start(ws);
 	(void)production_detail::run_ranked_market_pass(ws, needs, blocks);
+	ledger_detail::note_market_pass_end(ws);
 
 	for(uint32_t i = 0; i < commodities; ++i)
 		update_global_market_pool(ws, dcon::commodity_id::from_index(int32_t(i)));

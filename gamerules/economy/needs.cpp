@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gamerules/culture/reforms.hpp"
+#include "gamerules/economy/economy_ledger.hpp"
 #include "gamerules/economy/production_internal.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
 #include "platform/assertion.hpp"
@@ -284,6 +285,7 @@ void update_pop_consumption(sys::state& ws, dcon::nation_id n, float goods_facto
 		std::all_of(scratch.everyday.begin(), scratch.everyday.end(), [](float v) { return std::isfinite(v); }) &&
 		std::all_of(scratch.luxury.begin(), scratch.luxury.end(), [](float v) { return std::isfinite(v); });
 	uint32_t const count = c.commodity_size();
+	float* const ledger_row = ledger_detail::basket_row(ws, n); // null unless a ledger looks at the day
 	for(uint32_t i = 1; i < count; ++i) {
 		auto const k = dcon::commodity_id::from_index(int32_t(i));
 		if(!commodity_available(ws, n, k))
@@ -308,6 +310,11 @@ void update_pop_consumption(sys::state& ws, dcon::nation_id n, float goods_facto
 			production_detail::add_category_demand(ws, k, demand_category::pop_needs, life);
 			production_detail::add_category_demand(ws, k, demand_category::pop_needs, everyday);
 			production_detail::add_category_demand(ws, k, demand_category::pop_needs, luxury);
+			if(ledger_row) {
+				ledger_row[size_t(i) * 3] += life;
+				ledger_row[size_t(i) * 3 + 1] += everyday;
+				ledger_row[size_t(i) * 3 + 2] += luxury;
+			}
 		}
 	}
 	consuming = false;

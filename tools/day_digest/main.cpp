@@ -1,12 +1,15 @@
 // day_digest: plays a game folder's first bookmark (or a generated world) for a number of days with a
 // fixed seed, every nation run by the computer and their posted commands run after each day as the
 // game loop runs them, and prints the state checksum after each day (or each `every`-th day), so that
-// two builds (two compilers, two machines, two worker counts) can be compared day by day.
+// two builds (two compilers, two machines, two worker counts) can be compared day by day. With
+// -ledger it also prints the economy's ledger of each listed day (after that day's checksum line):
+// every good's prices, production by source, offer, sales, demand by source and pools.
 //
-//   day_digest <game folder> <days> [workers] [every]
+//   day_digest <game folder> <days> [workers] [every] [-ledger <day>[,<day>...]]
 #include "core/state.hpp"
 #include "core/make_state.hpp"
 #include "simulation/game_day.hpp"
+#include "gamerules/economy/economy_ledger.hpp"
 #include "scenario/refresh.hpp"
 #include "engine/startup.hpp"
 #include "commands/commands.hpp"
@@ -22,21 +25,47 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 int main(int argc, char** argv) {
 	command::install_notice_rows();
-	if(argc < 3) {
-		std::fprintf(stderr, "usage: day_digest <game folder> <days> [workers] [every]\n");
+	std::vector<char const*> args;
+	std::vector<int> ledger_days;
+	for(int i = 1; i < argc; ++i) {
+		std::string const a = argv[i];
+		if(a != "-ledger") {
+			args.push_back(argv[i]);
+			continue;
+		}
+		if(i + 1 >= argc) {
+			std::fprintf(stderr, "day_digest: -ledger needs a list of days\n");
+			return 2;
+		}
+		std::string const list = argv[++i];
+		size_t at = 0;
+		while(at <= list.size()) {
+			size_t const end = std::min(list.find(',', at), list.size());
+			int const d = std::atoi(list.substr(at, end - at).c_str());
+			if(d <= 0) {
+				std::fprintf(stderr, "day_digest: -ledger takes days from 1 on, not \"%s\"\n", list.c_str());
+				return 2;
+			}
+			ledger_days.push_back(d);
+			at = end + 1;
+		}
+	}
+	if(args.size() < 2) {
+		std::fprintf(stderr, "usage: day_digest <game folder> <days> [workers] [every] [-ledger <day>[,<day>...]]\n");
 		return 2;
 	}
-	int const days = std::atoi(argv[2]);
-	int const every = argc > 4 ? std::max(1, std::atoi(argv[4])) : 1;
-	parallel::set_worker_count(argc > 3 ? uint32_t(std::atoi(argv[3])) : 1u);
+	int const days = std::atoi(args[1]);
+	int const every = args.size() > 3 ? std::max(1, std::atoi(args[3])) : 1;
+	parallel::set_worker_count(args.size() > 2 ? uint32_t(std::atoi(args[2])) : 1u);
 
 	std::error_code ec;
-	std::filesystem::current_path(argv[1], ec);
+	std::filesystem::current_path(args[0], ec);
 	if(ec) {
-		std::fprintf(stderr, "day_digest: cannot enter %s\n", argv[1]);
+		std::fprintf(stderr, "day_digest: cannot enter %s\n", args[0]);
 		return 2;
 	}
 	auto s = sys::make_state();
@@ -53,16 +82,24 @@ int main(int argc, char** argv) {
 	sys::fill_unsaved_data(*s);
 	s->game_seed = 0x5EED0DA1u;
 	s->user_settings.autosaves = 0;
+	economy::day_ledger ledger;
 	for(int day = 1; day <= days; ++day) {
+		bool const with_ledger = std::find(ledger_days.begin(), ledger_days.end(), day) != ledger_days.end();
+		if(with_ledger)
+			economy::begin_ledger_day(*s, ledger);
 		sys::single_game_tick(*s);
+		if(with_ledger)
+			economy::end_ledger_day(*s, ledger);
 		(void)command::run_single_player_commands(*s);
-		if(day % every != 0 && day != days)
-			continue;
-		auto const digest = network::state_checksum(*s);
-		std::printf("%d ", day);
-		for(size_t i = 0; i < 16; ++i)
-			std::printf("%02x", digest[i]);
-		std::printf("\n");
+		if(day % every == 0 || day == days) {
+			auto const digest = network::state_checksum(*s);
+			std::printf("%d ", day);
+			for(size_t i = 0; i < 16; ++i)
+				std::printf("%02x", digest[i]);
+			std::printf("\n");
+		}
+		if(with_ledger)
+			economy::print_ledger(*s, ledger, day, stdout);
 	}
 	return 0;
 }
