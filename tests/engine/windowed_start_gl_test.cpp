@@ -11,7 +11,11 @@
 #include <regex>
 #include <string>
 
+#include "core/make_state.hpp"
+#include "core/settings/user_settings.hpp"
+#include "core/state.hpp"
 #include "engine/windowed_start.hpp"
+#include "gui/user_settings_file.hpp"
 #include "platform/image_decode.hpp"
 #include "tests/support/gl_harness.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -76,15 +80,26 @@ TEST(windowed_start, the_window_shows_the_frame_while_days_run_and_closes_with_e
 }
 
 // Started as a player starts it, the window opens in the nation-picking scene, where no day passes;
-// a settings file with an interface scale of 2 halves the interface's root.
-TEST(windowed_start, the_window_opens_in_the_nation_picking_scene_with_the_settings_scale) {
+// the settings saved as the options window saves them are read at the start (an interface scale of 2
+// halves the interface's root) and read back after it byte for byte.
+TEST(windowed_start, the_window_opens_in_the_nation_picking_scene_with_the_saved_settings) {
 	if(gltest::display_missing())
 		GTEST_SKIP() << "no display";
 	test_support::temp_home home;
-	// The first 20 bytes of the settings: the scale, then the master, music, effects and interface volumes.
-	float const head[5] = { 2.0f, 1.0f, 1.0f, 1.0f, 1.0f };
-	(void)home.dir.write("data/Sorvelin Engine/user_settings.dat",
-		std::string_view(reinterpret_cast<char const*>(head), sizeof(head)));
+	auto saved = sys::make_state();
+	auto& set = saved->user_settings;
+	set.ui_scale = 2.0f;
+	set.master_volume = 0.25f;
+	set.music_volume = 0.5f;
+	set.map_projection = 1;
+	set.autosaves = 0;
+	set.vassal_color = 2;
+	set.map_label = 2;
+	set.gamma = 1.5f;
+	ASSERT_TRUE(ui::save_user_settings(*saved));
+	auto const settings_file = home.dir.path() / "data/Sorvelin Engine/user_settings.dat";
+	auto const written = test_support::read_file(settings_file);
+	ASSERT_EQ(written.size(), 479u);
 	auto const shot = home.dir.path() / "shot.png";
 	auto const r = run_program(home.dir.path(), "BRAMO_SCREENSHOT='30:" + shot.string() + "'", "");
 	ASSERT_EQ(r.exit_code, 0) << r.output;
@@ -96,6 +111,11 @@ TEST(windowed_start, the_window_opens_in_the_nation_picking_scene_with_the_setti
 	EXPECT_EQ(m[3].str(), "0");
 	EXPECT_EQ(m[4].str(), "512");
 	EXPECT_EQ(m[5].str(), "390");
+	// The run changed nothing of them, and they read back as they were saved.
+	EXPECT_TRUE(test_support::read_file(settings_file) == written);
+	auto again = sys::make_state();
+	ui::load_user_settings(*again);
+	EXPECT_EQ(ui::write_user_settings(again->user_settings), ui::write_user_settings(set));
 }
 
 TEST(windowed_start, without_a_display_the_start_fails_with_the_fatal_message) {
