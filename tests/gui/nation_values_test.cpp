@@ -7,7 +7,9 @@
 #include "gamerules/economy/economy.hpp"
 #include "gui/typed_payload.hpp"
 #include "queries/demographics.hpp"
+#include "gamerules/military/units.hpp"
 #include "tests/gui/kinds_world.hpp"
+#include "tests/gui/nation_world.hpp"
 #include "text/formats.hpp"
 
 namespace {
@@ -246,6 +248,170 @@ TEST(score_explanations, the_military_score_and_suppression_tooltips_write_their
 	EXPECT_EQ(lines_of(sup), 4); // two lines, each followed by a line of space
 	w.window.answer = dcon::nation_id{};
 	EXPECT_EQ(lines_of(sup), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The nation world with figures set on the answered nation: counts, great-power relations,
+// money, research and the army.
+struct figures_world : gui_test::nation_world {
+	figures_world() {
+		auto factory = [&](dcon::province_id p) { c.factory_set_province(c.create_factory(), p); };
+		factory(home);
+		factory(home);
+		factory(second);
+		factory(foreign); // the player's province in the same state: not counted
+		s().nations_by_rank = {player, other};
+		c.nation.is_great_power.set(player, true);
+		c.gp_relationship.influence[c.create_gp_relationship(other, player)] = 37.9f;
+		c.unilateral_relationship.foreign_investment[c.create_unilateral_relationship(other, player)] = 120.5f;
+		c.nation.stockpiles.get(other, economy::money) = -300.0f;
+		modifier(other, sys::national_mod_offsets::loan_interest) = 0.5f;
+		demographic(other, demographics::total) = 200.0f;
+		demographic(other, demographics::literacy) = 50.0f;
+		c.nation.current_research[other] = steam;
+		c.nation.research_points[other] = 12.25f;
+		c.nation.active_regiments[other] = 3;
+		c.nation.recruitable_regiments[other] = 5;
+		c.nation.used_naval_supply_points[other] = 4;
+		c.nation.naval_supply_points[other] = 9;
+		c.nation.leadership_points[other] = 7.25f;
+		c.nation.national_value[other] = national_value;
+		auto const navy = c.create_navy();
+		c.navy_set_controller(navy, other);
+		c.ship_set_navy(c.create_ship(), navy);
+		c.ship_set_navy(c.create_ship(), navy);
+	}
+	template<typename T>
+	std::string shown_for_power(uint16_t index) {
+		window.add_child_to_front(ui::make_element<T>(s(), definition(ui::element_kind::text, 200, 20)));
+		auto& t = *static_cast<T*>(window.child_at(0));
+		t.gp_index = index;
+		t.on_update(s());
+		return t.text;
+	}
+};
+
+TEST(nation_value_text, each_member_shows_its_figure_and_nothing_for_no_nation) {
+	figures_world w;
+	struct row {
+		char const* name;
+		std::string (*shown)(figures_world&);
+		std::string expected;
+		std::string without_nation;
+	};
+	using namespace ui;
+	row const rows[] = {
+		{"ruling ideology", [](figures_world& w) { return w.shown<nation_ruling_ideology_text>(); }, "Liberal", ""},
+		{"ruling party", [](figures_world& w) { return w.shown<nation_ruling_party_text>(); }, "Freedom Party", ""},
+		{"government", [](figures_world& w) { return w.shown<nation_government_text>(); }, "Democracy", ""},
+		{"factories", [](figures_world& w) { return w.shown<nation_factory_count_text>(); }, "3", "0"},
+		{"provinces", [](figures_world& w) { return w.shown<nation_province_count_text>(); }, "2", "0"},
+		{"first power's influence", [](figures_world& w) { return w.shown_for_power<gp_influence_text>(0); }, "37", "0"},
+		{"no second power's influence", [](figures_world& w) { return w.shown_for_power<gp_influence_text>(1); }, "0", "0"},
+		{"first power's investment", [](figures_world& w) { return w.shown_for_power<gp_investment_text>(0); },
+			text::format_money(120.5f), text::format_money(0.0f)},
+		{"no second power's investment", [](figures_world& w) { return w.shown_for_power<gp_investment_text>(1); },
+			text::format_money(0.0f), text::format_money(0.0f)},
+		{"player's investment", [](figures_world& w) { return w.shown<player_investment_text>(); }, text::format_money(120.5f),
+			text::format_money(0.0f)},
+		// max(0.01, 1.5 x 0.02) x 300 / 30
+		{"interest", [](figures_world& w) { return w.shown<nation_interest_text>(); }, text::format_money(0.3f),
+			text::format_money(0.0f)},
+		{"literacy", [](figures_world& w) { return w.shown<nation_demographic_share_text>(); },
+			text::format_percentage(0.25f, 1), text::format_percentage(0.0f, 1)},
+		{"research", [](figures_world& w) { return w.shown<current_research_text>(); }, "Steam", ""},
+		{"research points", [](figures_world& w) { return w.shown<nation_research_points_text>(); },
+			text::format_float(12.25f, 1), text::format_float(0.0f, 1)},
+		{"regiments", [](figures_world& w) { return w.shown<nation_regiments_ratio_text>(); }, text::format_ratio(3, 5),
+			text::format_ratio(0, 0)},
+		{"naval supply", [](figures_world& w) { return w.shown<nation_naval_supply_text>(); }, text::format_ratio(4, 9),
+			text::format_ratio(0, 0)},
+		{"active regiments", [](figures_world& w) { return w.shown<nation_active_regiments_text>(); },
+			text::format_large_number(3), text::format_large_number(0)},
+		{"ships", [](figures_world& w) { return w.shown<nation_ship_count_text>(); }, text::format_large_number(2),
+			text::format_large_number(0)},
+		{"leadership", [](figures_world& w) { return w.shown<nation_leadership_points_text>(); },
+			text::format_float(7.25f, 1), text::format_float(0.0f, 1)},
+		{"social reforms", [](figures_world& w) { return w.shown<social_reforms_available_text>(); },
+			"politics_can_not_do_social_refroms", ""},
+		{"political reforms", [](figures_world& w) { return w.shown<political_reforms_available_text>(); },
+			"politics_can_not_do_political_refroms", ""},
+		{"national value", [](figures_world& w) { return w.shown<national_value_text>(); }, "Order", ""},
+	};
+	for(auto const& r : rows)
+		EXPECT_EQ(r.shown(w), r.expected) << r.name;
+	w.window.nation = dcon::nation_id{};
+	for(auto const& r : rows)
+		EXPECT_EQ(r.shown(w), r.without_nation) << r.name << " without a nation";
+}
+
+TEST(nation_value_text, status_follows_the_standing_of_the_nation) {
+	gui_test::nation_world w;
+	auto& n = w.c.nation;
+	auto progress = [&](float p) { w.modifier(w.other, sys::national_mod_offsets::civilization_progress_modifier) = p; };
+	struct row {
+		bool great;
+		uint16_t rank;
+		bool civilised;
+		float progress;
+		char const* expected;
+	};
+	row const rows[] = {
+		{true, 1, true, 0.0f, "diplomacy_greatnation_status"},
+		{false, 0, false, 0.0f, "diplomacy_colonialnation_status"}, // an unranked nation counts as ranked within
+		{false, 200, true, 0.0f, "diplomacy_civilizednation_status"},
+		{false, 200, false, 0.6f, "diplomacy_almost_western_nation_status"},
+		{false, 200, false, 0.3f, "diplomacy_uncivilizednation_status"},
+		{false, 200, false, 0.1f, "diplomacy_primitivenation_status"},
+	};
+	for(auto const& r : rows) {
+		n.is_great_power.set(w.other, r.great);
+		n.rank[w.other] = r.rank;
+		n.is_civilized.set(w.other, r.civilised);
+		progress(r.progress);
+		EXPECT_EQ(w.shown<ui::nation_status_text>(), r.expected) << r.expected;
+	}
+}
+
+TEST(nation_value_text, interest_research_and_mobilisation_edges) {
+	figures_world w;
+	// Interest is at least a hundredth, and nothing without debt.
+	w.modifier(w.other, sys::national_mod_offsets::loan_interest) = -1.0f;
+	EXPECT_EQ(w.shown<ui::nation_interest_text>(), text::format_money(0.1f));
+	w.c.nation.stockpiles.get(w.other, economy::money) = 10.0f;
+	EXPECT_EQ(w.shown<ui::nation_interest_text>(), text::format_money(0.0f));
+
+	// No research: the no-research text, red unless a colour-blind mode is on.
+	w.localise("tb_tech_no_current", "Nothing");
+	w.c.nation.current_research[w.other] = dcon::technology_id{};
+	EXPECT_EQ(w.shown<ui::current_research_text>(), "?RNothing");
+	w.s().user_settings.color_blind_mode = 2;
+	EXPECT_EQ(w.shown<ui::current_research_text>(), "Nothing");
+
+	// Mobilisation adds up every owned province's regiments.
+	auto const farmers = w.c.create_pop_type();
+	dcon::size_all_arrays(w.s());
+	w.modifier(w.other, sys::national_mod_offsets::mobilisation_size) = 0.1f;
+	auto pop_in = [&](dcon::province_id p, float size) {
+		auto const pop = w.c.create_pop();
+		w.c.pop_set_province(pop, p);
+		w.c.pop.poptype[pop] = farmers;
+		w.c.pop.size[pop] = size;
+		w.c.pop.is_primary_or_accepted_culture.set(pop, true);
+	};
+	for(auto p : {w.home, w.second, w.foreign})
+		w.c.province_control_set_nation(p, w.c.province_ownership.nation[p]);
+	pop_in(w.home, 90000.0f);
+	pop_in(w.second, 60000.0f);
+	pop_in(w.foreign, 90000.0f); // the player's
+	int32_t const home = military::mobilized_regiments_possible_from_province(w.s(), w.home);
+	int32_t const second = military::mobilized_regiments_possible_from_province(w.s(), w.second);
+	ASSERT_GT(home, 0);
+	ASSERT_GT(second, 0);
+	EXPECT_EQ(w.shown<ui::nation_mobilization_size_text>(), std::to_string(home + second));
 }
 
 } // namespace
