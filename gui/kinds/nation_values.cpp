@@ -412,6 +412,79 @@ std::string_view cut_at_code_point(std::string_view text, size_t max_bytes) noex
 	return text.substr(0, end);
 }
 
+namespace {
+
+// Moves the pen to `offset` pixels after the start of the box's line (mirrored right to left).
+void pen_to(text::layout_base& writer, text::layout_box& box, int32_t offset) {
+	auto const& p = writer.parameters;
+	box.x_position = writer.right_to_left ? float(p.right - box.indent - offset) : float(p.left + box.indent + offset);
+}
+
+} // namespace
+
+tooltip_behavior nation_industry_score_text::tooltip_kind(sys::state&) {
+	return tooltip_behavior::rebuilt_after_updates;
+}
+
+void nation_industry_score_text::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
+	auto const n = query_up<dcon::nation_id>(state, parent);
+	if(!valid(state, n) || state.container.province_ownership_of_nation(n).empty())
+		return;
+	auto const& c = state.container;
+	auto const& d = c.state_instance.demographics;
+	auto employed = [&](dcon::state_instance_id s, dcon::pop_type_id t) {
+		if(!t)
+			return 0.0f;
+		auto const key = demographics::to_employment_key(state, t);
+		return uint32_t(key.index()) < d.key_count() ? d.get(s, key) : 0.0f;
+	};
+	using text::substitution;
+	for(auto ownership : c.state_ownership_of_nation(n)) {
+		auto const s = dcon::state_instance_id(ownership);
+		float const workers = employed(s, state.culture_definitions.primary_factory_worker) +
+													employed(s, state.culture_definitions.secondary_factory_worker);
+		float levels = 0.0f;
+		float needed = 0.0f;
+		provinces::for_each_owned_province(state, s, [&](dcon::province_id p) {
+			for(auto located : c.factory_location_of_province(p)) {
+				auto const f = dcon::factory_id(located);
+				float const level = float(c.factory.level[f]);
+				levels += level;
+				needed += level * float(c.factory_type.base_workforce[c.factory.building_type[f]]);
+			}
+		});
+		float const ratio = workers / needed;
+		float const share = needed == 0.0f || !(ratio < 1.0f) ? 1.0f : ratio;
+		float const contribution = std::max(0.05f, share) * levels * 4.0f;
+		if(!(contribution > 0.0f))
+			continue;
+		auto box = text::open_layout_box(contents, 0);
+		std::string const name = text::get_state_name(state, s);
+		text::add_unparsed_text_to_box(state, contents, box, cut_at_code_point(name, 20), text::text_colour::yellow,
+				substitution{});
+		auto column = [&](int32_t offset, substitution value) {
+			pen_to(contents, box, offset);
+			text::add_substitution_to_box(state, contents, box, value, text::text_colour::white);
+		};
+		column(150, substitution{narrowing::saturate(levels, INT64_MIN, INT64_MAX)});
+		column(180, substitution{narrowing::saturate(workers, INT64_MIN, INT64_MAX)});
+		column(250, substitution{narrowing::saturate(needed, INT64_MIN, INT64_MAX)});
+		column(350, substitution{text::fp_two_places{contribution}});
+		text::add_space_to_box(state, contents, box);
+		contents.close_box(box);
+	}
+	if(nations::get_foreign_investment_made(state, n) > 0.0f) {
+		text::add_line_with_variable(state, contents, "industry_score_explain_2", text::variable::x,
+				substitution{text::fp_three_places{state.defines.investment_score_factor}});
+		for(auto r : c.unilateral_relationship_of_source(n)) {
+			float const invested = c.unilateral_relationship.foreign_investment[r];
+			if(invested > 0.0f)
+				text::add_line_with_two_variables(state, contents, "industry_score_explain_3", text::variable::x,
+						substitution{c.unilateral_relationship.target[r]}, text::variable::y, substitution{text::money{invested}});
+		}
+	}
+}
+
 tooltip_behavior nation_military_score_text::tooltip_kind(sys::state&) {
 	return tooltip_behavior::rebuilt_after_updates;
 }

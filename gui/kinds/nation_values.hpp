@@ -39,6 +39,9 @@ public:
 class nation_industry_score_text : public nation_value_text {
 public:
 	std::string value_text(sys::state& state, dcon::nation_id n) override;
+	// Each state's factories and workers, and the foreign investments, that make the score.
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
 };
 class nation_military_score_text : public nation_value_text {
 public:

@@ -415,3 +415,93 @@ TEST(nation_value_text, interest_research_and_mobilisation_edges) {
 }
 
 } // namespace
+
+namespace {
+
+// The answered nation's one state holds three factories of level 2 needing 1,000 workers a level.
+struct industry_world : gui_test::nation_world {
+	dcon::pop_type_id craftsmen;
+	industry_world() {
+		craftsmen = c.create_pop_type();
+		auto const mill = c.create_factory_type();
+		dcon::size_all_arrays(s());
+		s().culture_definitions.primary_factory_worker = craftsmen;
+		c.factory_type.base_workforce[mill] = 1000;
+		for(auto p : {home, home, second, foreign}) {
+			auto const f = c.create_factory();
+			c.factory_set_province(f, p);
+			c.factory.building_type[f] = mill;
+			c.factory.level[f] = 2;
+		}
+		c.state_definition.name[definition_of_state] = localise("STATE_1", "Northshire");
+		localise("industry_score_explain_2", "Investments times $x$");
+		localise("industry_score_explain_3", "In $x$: $y$");
+	}
+	float& workers() {
+		return c.state_instance.demographics.get(owned_state, demographics::to_employment_key(s(), craftsmen));
+	}
+	std::string of(text::substitution v) {
+		return text::substitution_to_string(s(), v);
+	}
+};
+
+TEST(score_explanations, the_industry_score_takes_each_state_and_the_investments_apart) {
+	industry_world w;
+	auto& score = w.made<ui::nation_industry_score_text>();
+	EXPECT_EQ(score.tooltip_kind(w.s()), ui::tooltip_behavior::rebuilt_after_updates);
+	struct row {
+		float workers;
+		float contribution; // max(0.05, min(workers / 6000, 1)) x 6 levels x 4
+	};
+	for(auto const r : {row{0.0f, 1.2f}, row{3000.0f, 12.0f}, row{9000.0f, 24.0f}}) {
+		w.workers() = r.workers;
+		auto const t = w.tooltip_of(score);
+		EXPECT_EQ(t.text, "Northshire" + w.of(int64_t(6)) + w.of(int64_t(r.workers)) + w.of(int64_t(6000)) +
+				w.of(text::fp_two_places{r.contribution})) << r.workers;
+		EXPECT_EQ(t.lines, 1) << r.workers;
+	}
+	{
+		// The figures stand in their columns.
+		text::layout l;
+		text::layout_parameters p;
+		p.right = 1000;
+		p.bottom = 1000;
+		p.font_id = w.garamond;
+		text::multi_column_layout writer(w.s(), l, p, 10);
+		score.fill_tooltip(w.s(), 0, 0, writer);
+		ASSERT_EQ(l.chunks.size(), 5u);
+		EXPECT_EQ(l.chunks[0].colour, text::text_colour::yellow);
+		float const columns[] = {150.0f, 180.0f, 250.0f, 350.0f};
+		for(size_t i = 0; i < 4; ++i) {
+			EXPECT_EQ(l.chunks[i + 1].x, columns[i]) << i;
+			EXPECT_EQ(l.chunks[i + 1].colour, text::text_colour::white) << i;
+		}
+	}
+
+	// Investments: the heading needs a positive total, and only positive ones get a line.
+	auto const third = w.c.create_nation();
+	auto const zero = w.c.create_unilateral_relationship(third, w.other);
+	EXPECT_EQ(w.tooltip_of(score).lines, 1);
+	w.c.unilateral_relationship.foreign_investment[w.c.create_unilateral_relationship(w.player, w.other)] = 50.0f;
+	auto const t = w.tooltip_of(score);
+	EXPECT_EQ(t.lines, 3);
+	auto const belland = w.c.create_national_identity();
+	dcon::size_all_arrays(w.s());
+	w.c.national_identity.name[belland] = w.localise("BEL", "Belland");
+	(void)w.c.try_create_identity_holder(w.player, belland);
+	// The money's sign is a glyph of its own: the line is checked up to it.
+	EXPECT_NE(w.tooltip_of(score).text.find("Investments times " +
+									w.of(text::fp_three_places{w.s().defines.investment_score_factor}) + "In Belland: "),
+			std::string::npos);
+	(void)zero;
+
+	// No factories: no state line; no province at all: nothing.
+	for(auto f : w.c.factory_range())
+		w.c.factory.level[f] = 0;
+	EXPECT_EQ(w.tooltip_of(score).lines, 2);
+	for(auto p : {w.home, w.second})
+		w.c.province_ownership_set_nation(p, w.player);
+	EXPECT_EQ(w.tooltip_of(score).lines, 0);
+}
+
+} // namespace
