@@ -348,6 +348,19 @@ TEST(nation_value_text, each_member_shows_its_figure_and_nothing_for_no_nation) 
 		EXPECT_EQ(r.shown(w), r.without_nation) << r.name << " without a nation";
 }
 
+TEST(nation_value_text, the_players_influence_level_and_none_for_its_own_nation) {
+	figures_world w;
+	auto const r = w.c.find_gp_relationship(w.other, w.player);
+	ASSERT_TRUE(r);
+	w.c.gp_relationship.status[r] = 0x18 | 4; // a priority beside the friendly level
+	EXPECT_EQ(w.shown<ui::nation_relation_text>(), "rel_friendly");
+	// The player's own nation has no relation with itself.
+	w.window.nation = w.player;
+	EXPECT_EQ(w.shown<ui::nation_relation_text>(), "rel_neutral");
+	EXPECT_EQ(w.shown<ui::nation_opinion_text>(), "0");
+	EXPECT_EQ(w.shown<ui::player_investment_text>(), text::format_money(0.0f));
+}
+
 TEST(nation_value_text, status_follows_the_standing_of_the_nation) {
 	gui_test::nation_world w;
 	auto& n = w.c.nation;
