@@ -15,6 +15,7 @@
 #include "gui/kinds/script_buttons.hpp"
 #include "gui/kinds/shared.hpp"
 #include "gui/kinds/nation_values.hpp"
+#include "gui/kinds/politics.hpp"
 #include "gui/kinds/nation_icons.hpp"
 #include "gui/kinds/province_values.hpp"
 #include "gui/kinds/factory_values.hpp"

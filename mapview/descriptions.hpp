@@ -21,6 +21,8 @@ void modifier_description(sys::state& state, text::layout_base& writer, dcon::mo
 // The sources of one national value of the nation, with the value's name as heading when asked.
 void active_modifiers_description(sys::state& state, text::layout_base& writer, dcon::nation_id nation,
 		int32_t indentation, uint32_t national_slot, bool with_heading);
+// The voting and special rules set in the rule bits of issue and reform options.
+void issue_rules_description(sys::state& state, text::layout_base& writer, uint32_t rules);
 // The sources of one provincial value of the province; the heading goes before the first source
 // unless `heading_written` is already set (it is set once written).
 void province_modifier_breakdown(sys::state& state, text::layout_base& writer, dcon::province_id province,

@@ -6,11 +6,14 @@
 #include "core/interface/interface_records.hpp"
 #include "core/state.hpp"
 #include "gamerules/economy/economy.hpp"
+#include "gamerules/military/units.hpp"
 #include "gamerules/narrowing.hpp"
 #include "gamerules/nations/nations.hpp"
 #include "gui/typed_payload.hpp"
 #include "queries/demographics.hpp"
 #include "queries/modifier_values.hpp"
+#include "queries/nation_queries.hpp"
+#include "queries/state_queries.hpp"
 #include "text/formats.hpp"
 #include "text/layout_text.hpp"
 #include "text/lines.hpp"
@@ -20,8 +23,9 @@ namespace ui {
 
 namespace {
 
+// A key without a text shows as its name.
 std::string localised(sys::state& state, std::string_view key) {
-	return text::key_to_plain_string(state, state.find_key(key));
+	return text::key_name_to_plain_string(state, key);
 }
 
 bool valid(sys::state const& state, dcon::nation_id n) noexcept {
@@ -30,6 +34,22 @@ bool valid(sys::state const& state, dcon::nation_id n) noexcept {
 
 float treasury(sys::state const& state, dcon::nation_id n) {
 	return state.container.nation.stockpiles.get(n, economy::money);
+}
+
+float nation_demographic(sys::state const& state, dcon::nation_id n, int32_t row) {
+	auto const& d = state.container.nation.demographics;
+	return uint32_t(row) < d.key_count() ? d.get(n, demographics::key(row)) : 0.0f;
+}
+
+std::string key_text(sys::state const& state, dcon::text_key k) {
+	return text::key_to_plain_string(state, k);
+}
+
+// Calls f(province) for every province of the nation's states that the state's owner owns.
+template<typename F>
+void for_each_state_province(sys::state const& state, dcon::nation_id n, F&& f) {
+	for(auto ownership : state.container.state_ownership_of_nation(n))
+		provinces::for_each_owned_province(state, dcon::state_instance_id(ownership), f);
 }
 
 } // namespace
@@ -159,6 +179,140 @@ std::string nation_colonial_points_text::value_text(sys::state& state, dcon::nat
 	return text::format_ratio(max - used, max);
 }
 
+std::string nation_status_text::value_text(sys::state& state, dcon::nation_id n) {
+	if(!valid(state, n))
+		return std::string();
+	static constexpr std::string_view keys[] = { "diplomacy_greatnation_status", "diplomacy_colonialnation_status",
+		"diplomacy_civilizednation_status", "diplomacy_almost_western_nation_status", "diplomacy_uncivilizednation_status",
+		"diplomacy_primitivenation_status" };
+	auto const status = size_t(nations::get_status(state, n));
+	return localised(state, keys[status < std::size(keys) ? status : 0]);
+}
+
+std::string nation_ruling_ideology_text::value_text(sys::state& state, dcon::nation_id n) {
+	auto const party = valid(state, n) ? state.container.nation.ruling_party[n] : dcon::political_party_id{};
+	auto const ideology = party ? state.container.political_party.ideology[party] : dcon::ideology_id{};
+	return ideology ? key_text(state, state.container.ideology.name[ideology]) : std::string();
+}
+std::string nation_ruling_party_text::value_text(sys::state& state, dcon::nation_id n) {
+	auto const party = valid(state, n) ? state.container.nation.ruling_party[n] : dcon::political_party_id{};
+	return party ? key_text(state, state.container.political_party.name[party]) : std::string();
+}
+std::string nation_government_text::value_text(sys::state& state, dcon::nation_id n) {
+	auto const government = valid(state, n) ? state.container.nation.government_type[n] : dcon::government_type_id{};
+	return government ? key_text(state, state.container.government_type.name[government]) : std::string();
+}
+
+std::string nation_factory_count_text::value_text(sys::state& state, dcon::nation_id n) {
+	uint64_t count = 0;
+	if(valid(state, n)) {
+		for_each_state_province(state, n, [&](dcon::province_id p) {
+			for(auto located : state.container.factory_location_of_province(p)) {
+				(void)located;
+				++count;
+			}
+		});
+	}
+	return std::to_string(count);
+}
+std::string nation_province_count_text::value_text(sys::state& state, dcon::nation_id n) {
+	uint64_t count = 0;
+	if(valid(state, n))
+		for_each_state_province(state, n, [&](dcon::province_id) { ++count; });
+	return std::to_string(count);
+}
+
+std::string gp_influence_text::value_text(sys::state& state, dcon::nation_id n) {
+	auto const gp = valid(state, n) ? nations::get_nth_great_power(state, gp_index) : dcon::nation_id{};
+	auto const r = gp ? state.container.find_gp_relationship(n, gp) : dcon::gp_relationship_id{};
+	return std::to_string(r ? narrowing::to_int32(state.container.gp_relationship.influence[r]) : 0);
+}
+std::string gp_investment_text::value_text(sys::state& state, dcon::nation_id n) {
+	auto const gp = valid(state, n) ? nations::get_nth_great_power(state, gp_index) : dcon::nation_id{};
+	auto const r = gp ? state.container.find_unilateral_relationship(n, gp) : dcon::unilateral_relationship_id{};
+	return text::format_money(r ? state.container.unilateral_relationship.foreign_investment[r] : 0.0f);
+}
+std::string player_investment_text::value_text(sys::state& state, dcon::nation_id n) {
+	auto const player = state.local_player_nation;
+	auto const r = valid(state, n) && player ? state.container.find_unilateral_relationship(n, player)
+																					 : dcon::unilateral_relationship_id{};
+	return text::format_money(r ? state.container.unilateral_relationship.foreign_investment[r] : 0.0f);
+}
+
+std::string nation_interest_text::value_text(sys::state& state, dcon::nation_id n) {
+	float const t = valid(state, n) ? treasury(state, n) : 0.0f;
+	if(!(t < 0.0f))
+		return text::format_money(0.0f);
+	float const rate = std::max(0.01f, (1.0f + nations::national_modifier(state, n, sys::national_mod_offsets::loan_interest)) *
+																				state.defines.loan_base_interest);
+	return text::format_money(rate * -t / 30.0f);
+}
+
+std::string nation_demographic_share_text::value_text(sys::state& state, dcon::nation_id n) {
+	if(!valid(state, n))
+		return text::format_percentage(0.0f, 1);
+	float const total = nation_demographic(state, n, demographics::total);
+	return text::format_percentage(nation_demographic(state, n, demographics::literacy) / std::max(1.0f, total), 1);
+}
+
+std::string current_research_text::value_text(sys::state& state, dcon::nation_id n) {
+	if(!valid(state, n))
+		return std::string();
+	if(auto const t = state.container.nation.current_research[n])
+		return key_text(state, state.container.technology.name[t]);
+	// Red only while no colour-blind mode is on.
+	std::string const none = localised(state, "tb_tech_no_current");
+	return state.user_settings.color_blind_mode == 0 ? "?R" + none : none;
+}
+std::string nation_research_points_text::value_text(sys::state& state, dcon::nation_id n) {
+	return text::format_float(valid(state, n) ? state.container.nation.research_points[n] : 0.0f, 1);
+}
+std::string nation_mobilization_size_text::value_text(sys::state& state, dcon::nation_id n) {
+	int64_t sum = 0;
+	if(valid(state, n))
+		for(auto owned : state.container.province_ownership_of_nation(n))
+			sum += military::mobilized_regiments_possible_from_province(state, dcon::province_id(owned));
+	return std::to_string(sum);
+}
+std::string nation_regiments_ratio_text::value_text(sys::state& state, dcon::nation_id n) {
+	if(!valid(state, n))
+		return text::format_ratio(0, 0);
+	auto const& c = state.container.nation;
+	return text::format_ratio(c.active_regiments[n], c.recruitable_regiments[n]);
+}
+std::string nation_naval_supply_text::value_text(sys::state& state, dcon::nation_id n) {
+	if(!valid(state, n))
+		return text::format_ratio(0, 0);
+	auto const& c = state.container.nation;
+	return text::format_ratio(c.used_naval_supply_points[n], c.naval_supply_points[n]);
+}
+std::string nation_active_regiments_text::value_text(sys::state& state, dcon::nation_id n) {
+	return text::format_large_number(valid(state, n) ? state.container.nation.active_regiments[n] : 0);
+}
+std::string nation_ship_count_text::value_text(sys::state& state, dcon::nation_id n) {
+	return text::format_large_number(valid(state, n) ? military::total_ships(state, n) : 0);
+}
+std::string nation_leadership_points_text::value_text(sys::state& state, dcon::nation_id n) {
+	return text::format_float(valid(state, n) ? state.container.nation.leadership_points[n] : 0.0f, 1);
+}
+
+std::string social_reforms_available_text::value_text(sys::state& state, dcon::nation_id n) {
+	if(!valid(state, n))
+		return std::string();
+	return localised(state, nations::has_social_reform_available(state, n) ? "politics_can_do_social_refroms"
+																																				 : "politics_can_not_do_social_refroms");
+}
+std::string political_reforms_available_text::value_text(sys::state& state, dcon::nation_id n) {
+	if(!valid(state, n))
+		return std::string();
+	return localised(state, nations::has_political_reform_available(state, n) ? "politics_can_do_political_refroms"
+																																						: "politics_can_not_do_political_refroms");
+}
+std::string national_value_text::value_text(sys::state& state, dcon::nation_id n) {
+	auto const m = valid(state, n) ? state.container.nation.national_value[n] : dcon::modifier_id{};
+	return m ? key_text(state, state.container.modifier.name[m]) : std::string();
+}
+
 std::string movement_support_text::value_text(sys::state& state, dcon::movement_id m) {
 	if(!m || uint32_t(m.index()) >= state.container.movement_size())
 		return text::format_large_number(0);
@@ -256,6 +410,79 @@ std::string_view cut_at_code_point(std::string_view text, size_t max_bytes) noex
 	while(end > 0 && (uint8_t(text[end]) & 0xC0) == 0x80)
 		--end;
 	return text.substr(0, end);
+}
+
+namespace {
+
+// Moves the pen to `offset` pixels after the start of the box's line (mirrored right to left).
+void pen_to(text::layout_base& writer, text::layout_box& box, int32_t offset) {
+	auto const& p = writer.parameters;
+	box.x_position = writer.right_to_left ? float(p.right - box.indent - offset) : float(p.left + box.indent + offset);
+}
+
+} // namespace
+
+tooltip_behavior nation_industry_score_text::tooltip_kind(sys::state&) {
+	return tooltip_behavior::rebuilt_after_updates;
+}
+
+void nation_industry_score_text::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
+	auto const n = query_up<dcon::nation_id>(state, parent);
+	if(!valid(state, n) || state.container.province_ownership_of_nation(n).empty())
+		return;
+	auto const& c = state.container;
+	auto const& d = c.state_instance.demographics;
+	auto employed = [&](dcon::state_instance_id s, dcon::pop_type_id t) {
+		if(!t)
+			return 0.0f;
+		auto const key = demographics::to_employment_key(state, t);
+		return uint32_t(key.index()) < d.key_count() ? d.get(s, key) : 0.0f;
+	};
+	using text::substitution;
+	for(auto ownership : c.state_ownership_of_nation(n)) {
+		auto const s = dcon::state_instance_id(ownership);
+		float const workers = employed(s, state.culture_definitions.primary_factory_worker) +
+													employed(s, state.culture_definitions.secondary_factory_worker);
+		float levels = 0.0f;
+		float needed = 0.0f;
+		provinces::for_each_owned_province(state, s, [&](dcon::province_id p) {
+			for(auto located : c.factory_location_of_province(p)) {
+				auto const f = dcon::factory_id(located);
+				float const level = float(c.factory.level[f]);
+				levels += level;
+				needed += level * float(c.factory_type.base_workforce[c.factory.building_type[f]]);
+			}
+		});
+		float const ratio = workers / needed;
+		float const share = needed == 0.0f || !(ratio < 1.0f) ? 1.0f : ratio;
+		float const contribution = std::max(0.05f, share) * levels * 4.0f;
+		if(!(contribution > 0.0f))
+			continue;
+		auto box = text::open_layout_box(contents, 0);
+		std::string const name = text::get_state_name(state, s);
+		text::add_unparsed_text_to_box(state, contents, box, cut_at_code_point(name, 20), text::text_colour::yellow,
+				substitution{});
+		auto column = [&](int32_t offset, substitution value) {
+			pen_to(contents, box, offset);
+			text::add_substitution_to_box(state, contents, box, value, text::text_colour::white);
+		};
+		column(150, substitution{narrowing::saturate(levels, INT64_MIN, INT64_MAX)});
+		column(180, substitution{narrowing::saturate(workers, INT64_MIN, INT64_MAX)});
+		column(250, substitution{narrowing::saturate(needed, INT64_MIN, INT64_MAX)});
+		column(350, substitution{text::fp_two_places{contribution}});
+		text::add_space_to_box(state, contents, box);
+		contents.close_box(box);
+	}
+	if(nations::get_foreign_investment_made(state, n) > 0.0f) {
+		text::add_line_with_variable(state, contents, "industry_score_explain_2", text::variable::x,
+				substitution{text::fp_three_places{state.defines.investment_score_factor}});
+		for(auto r : c.unilateral_relationship_of_source(n)) {
+			float const invested = c.unilateral_relationship.foreign_investment[r];
+			if(invested > 0.0f)
+				text::add_line_with_two_variables(state, contents, "industry_score_explain_3", text::variable::x,
+						substitution{c.unilateral_relationship.target[r]}, text::variable::y, substitution{text::money{invested}});
+		}
+	}
 }
 
 tooltip_behavior nation_military_score_text::tooltip_kind(sys::state&) {

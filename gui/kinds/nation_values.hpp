@@ -39,6 +39,9 @@ public:
 class nation_industry_score_text : public nation_value_text {
 public:
 	std::string value_text(sys::state& state, dcon::nation_id n) override;
+	// Each state's factories and workers, and the foreign investments, that make the score.
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
 };
 class nation_military_score_text : public nation_value_text {
 public:
@@ -110,6 +113,114 @@ public:
 class nation_colonial_points_text : public nation_value_text {
 public:
 	std::string value_text(sys::state& state, dcon::nation_id n) override;
+};
+class nation_status_text : public nation_value_text {
+public:
+	std::string value_text(sys::state& state, dcon::nation_id n) override;
+};
+class nation_ruling_ideology_text : public nation_value_text {
+public:
+	std::string value_text(sys::state& state, dcon::nation_id n) override;
+};
+// The ruling party's name; its tooltip names its ideology and the rules its positions set.
+class nation_ruling_party_text : public nation_value_text {
+public:
+	std::string value_text(sys::state& state, dcon::nation_id n) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
+// The government type's name; its tooltip is the government's description of the nation.
+class nation_government_text : public nation_value_text {
+public:
+	std::string value_text(sys::state& state, dcon::nation_id n) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
+// Factories and provinces of the nation's states, counting only the provinces the state's owner owns.
+class nation_factory_count_text : public nation_value_text {
+public:
+	std::string value_text(sys::state& state, dcon::nation_id n) override;
+};
+class nation_province_count_text : public nation_value_text {
+public:
+	std::string value_text(sys::state& state, dcon::nation_id n) override;
+};
+// Influence and investment of the great power at `gp_index` (0 for the first) in the nation.
+class gp_influence_text : public nation_value_text {
+public:
+	uint16_t gp_index = 0;
+	std::string value_text(sys::state& state, dcon::nation_id n) override;
+};
+class gp_investment_text : public nation_value_text {
+public:
+	uint16_t gp_index = 0;
+	std::string value_text(sys::state& state, dcon::nation_id n) override;
+};
+class player_investment_text : public nation_value_text {
+public:
+	std::string value_text(sys::state& state, dcon::nation_id n) override;
+};
+// The monthly interest on a negative treasury.
+class nation_interest_text : public nation_value_text {
+public:
+	std::string value_text(sys::state& state, dcon::nation_id n) override;
+};
+// The literate share of the population.
+class nation_demographic_share_text : public nation_value_text {
+public:
+	std::string value_text(sys::state& state, dcon::nation_id n) override;
+};
+class current_research_text : public nation_value_text {
+public:
+	std::string value_text(sys::state& state, dcon::nation_id n) override;
+};
+class nation_research_points_text : public nation_value_text {
+public:
+	std::string value_text(sys::state& state, dcon::nation_id n) override;
+};
+class nation_mobilization_size_text : public nation_value_text {
+public:
+	std::string value_text(sys::state& state, dcon::nation_id n) override;
+};
+class nation_regiments_ratio_text : public nation_value_text {
+public:
+	std::string value_text(sys::state& state, dcon::nation_id n) override;
+};
+class nation_naval_supply_text : public nation_value_text {
+public:
+	std::string value_text(sys::state& state, dcon::nation_id n) override;
+};
+class nation_active_regiments_text : public nation_value_text {
+public:
+	std::string value_text(sys::state& state, dcon::nation_id n) override;
+};
+class nation_ship_count_text : public nation_value_text {
+public:
+	std::string value_text(sys::state& state, dcon::nation_id n) override;
+};
+class nation_leadership_points_text : public nation_value_text {
+public:
+	std::string value_text(sys::state& state, dcon::nation_id n) override;
+};
+// Whether a reform of the kind can be enacted; the tooltip gives the largest support for a current option.
+class social_reforms_available_text : public nation_value_text {
+public:
+	std::string value_text(sys::state& state, dcon::nation_id n) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
+class political_reforms_available_text : public nation_value_text {
+public:
+	std::string value_text(sys::state& state, dcon::nation_id n) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
+// The name of the nation's national value; the tooltip describes the modifier.
+class national_value_text : public nation_value_text {
+public:
+	std::string value_text(sys::state& state, dcon::nation_id n) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
 };
 class movement_support_text : public movement_value_text {
 public:
