@@ -85,6 +85,15 @@ void adjust_foreign_investment(sys::state& s, dcon::nation_id investor, dcon::na
 // ---- Rankings and great powers
 
 // Recomputes `nation.industrial_score` of every live nation (a tenth moves per run once non-zero).
+// One owned state's part of the industrial score: its factory workers, the levels and the workforce
+// of the nation's factories in it, and what they add (0 without a workforce).
+struct state_industry {
+	float workers = 0.0f;
+	float levels = 0.0f;
+	float workforce = 0.0f;
+	float score = 0.0f;
+};
+[[nodiscard]] state_industry state_industrial_score(sys::state const& s, dcon::nation_id n, dcon::state_instance_id st);
 void update_industrial_scores(sys::state& s);
 // Recomputes `nation.military_score` of every nation slot.
 void update_military_scores(sys::state& s);

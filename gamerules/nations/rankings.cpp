@@ -50,32 +50,38 @@ void dissolve_influence_of(sys::state& s, dcon::nation_id g) {
 
 } // namespace
 
-void update_industrial_scores(sys::state& s) {
-	auto& con = s.container;
+state_industry state_industrial_score(sys::state const& s, dcon::nation_id n, dcon::state_instance_id st) {
+	auto const& con = s.container;
 	auto const primary = s.culture_definitions.primary_factory_worker;
 	auto const secondary = s.culture_definitions.secondary_factory_worker;
+	state_industry r;
+	if(primary)
+		r.workers += con.state_instance.demographics.get(st, demographics::to_employment_key(s, primary));
+	if(secondary)
+		r.workers += con.state_instance.demographics.get(st, demographics::to_employment_key(s, secondary));
+	for(auto p : con.abstract_state_membership_of_state(con.state_instance.definition[st])) {
+		if(con.province_ownership.nation[p] != n)
+			continue;
+		for(auto f : con.factory_location_of_province(p)) {
+			float const level = float(con.factory.level[f]);
+			r.levels += level;
+			r.workforce += level * float(con.factory_type.base_workforce[con.factory.building_type[f]]);
+		}
+	}
+	if(r.workforce > 0.0f)
+		r.score = std::max(0.05f, std::min(r.workers / r.workforce, 1.0f)) * 4.0f * r.levels;
+	return r;
+}
+
+void update_industrial_scores(sys::state& s) {
+	auto& con = s.container;
 	for(auto n : con.nation_range()) {
 		float score = 0.0f;
 		if(con.nation.owned_province_count[n] != 0) {
 			for(auto st : con.state_ownership_of_nation(n)) {
-				float workers = 0.0f;
-				if(primary)
-					workers += con.state_instance.demographics.get(st, demographics::to_employment_key(s, primary));
-				if(secondary)
-					workers += con.state_instance.demographics.get(st, demographics::to_employment_key(s, secondary));
-				float levels = 0.0f;
-				float workforce = 0.0f;
-				for(auto p : con.abstract_state_membership_of_state(con.state_instance.definition[st])) {
-					if(con.province_ownership.nation[p] != n)
-						continue;
-					for(auto f : con.factory_location_of_province(p)) {
-						float const level = float(con.factory.level[f]);
-						levels += level;
-						workforce += level * float(con.factory_type.base_workforce[con.factory.building_type[f]]);
-					}
-				}
-				if(workforce > 0.0f)
-					score += std::max(0.05f, std::min(workers / workforce, 1.0f)) * 4.0f * levels;
+				auto const r = state_industrial_score(s, n, st);
+				if(r.workforce > 0.0f)
+					score += r.score;
 			}
 			score += get_foreign_investment_made(s, n) * s.defines.investment_score_factor;
 		}

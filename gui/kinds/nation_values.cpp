@@ -431,32 +431,11 @@ void nation_industry_score_text::fill_tooltip(sys::state& state, int32_t, int32_
 	if(!valid(state, n) || state.container.province_ownership_of_nation(n).empty())
 		return;
 	auto const& c = state.container;
-	auto const& d = c.state_instance.demographics;
-	auto employed = [&](dcon::state_instance_id s, dcon::pop_type_id t) {
-		if(!t)
-			return 0.0f;
-		auto const key = demographics::to_employment_key(state, t);
-		return uint32_t(key.index()) < d.key_count() ? d.get(s, key) : 0.0f;
-	};
 	using text::substitution;
 	for(auto ownership : c.state_ownership_of_nation(n)) {
 		auto const s = dcon::state_instance_id(ownership);
-		float const workers = employed(s, state.culture_definitions.primary_factory_worker) +
-													employed(s, state.culture_definitions.secondary_factory_worker);
-		float levels = 0.0f;
-		float needed = 0.0f;
-		provinces::for_each_owned_province(state, s, [&](dcon::province_id p) {
-			for(auto located : c.factory_location_of_province(p)) {
-				auto const f = dcon::factory_id(located);
-				float const level = float(c.factory.level[f]);
-				levels += level;
-				needed += level * float(c.factory_type.base_workforce[c.factory.building_type[f]]);
-			}
-		});
-		float const ratio = workers / needed;
-		float const share = needed == 0.0f || !(ratio < 1.0f) ? 1.0f : ratio;
-		float const contribution = std::max(0.05f, share) * levels * 4.0f;
-		if(!(contribution > 0.0f))
+		auto const part = nations::state_industrial_score(state, n, s);
+		if(!(part.score > 0.0f))
 			continue;
 		auto box = text::open_layout_box(contents, 0);
 		std::string const name = text::get_state_name(state, s);
@@ -466,10 +445,10 @@ void nation_industry_score_text::fill_tooltip(sys::state& state, int32_t, int32_
 			pen_to(contents, box, offset);
 			text::add_substitution_to_box(state, contents, box, value, text::text_colour::white);
 		};
-		column(150, substitution{narrowing::saturate(levels, INT64_MIN, INT64_MAX)});
-		column(180, substitution{narrowing::saturate(workers, INT64_MIN, INT64_MAX)});
-		column(250, substitution{narrowing::saturate(needed, INT64_MIN, INT64_MAX)});
-		column(350, substitution{text::fp_two_places{contribution}});
+		column(150, substitution{narrowing::saturate(part.levels, INT64_MIN, INT64_MAX)});
+		column(180, substitution{narrowing::saturate(part.workers, INT64_MIN, INT64_MAX)});
+		column(250, substitution{narrowing::saturate(part.workforce, INT64_MIN, INT64_MAX)});
+		column(350, substitution{text::fp_two_places{part.score}});
 		text::add_space_to_box(state, contents, box);
 		contents.close_box(box);
 	}
