@@ -18,6 +18,11 @@ std::array<dcon::national_focus_id, focus_role_count> promotion_focuses = {};
 
 namespace {
 
+// At the literacy optimum, a state is short of clergy below this share of the clergy that literacy needs ...
+inline constexpr float clergy_target_share = 0.8f;
+// ... otherwise below this many times the optimum share of clergy.
+inline constexpr float clergy_optimum_margin = 1.2f;
+
 struct scratch {
 	std::vector<dcon::state_instance_id> states;
 	bool in_use = false;
@@ -108,7 +113,7 @@ void place_nation_focuses(sys::state& ws, dcon::nation_id n) {
 	});
 
 	bool const war_footing = con.nation.ai_is_threatened.get(n) || con.nation.is_at_war.get(n);
-	float const threshold = at_optimum ? 0.8f * ws.defines.max_clergy_for_literacy : 1.2f * optimum;
+	float const threshold = at_optimum ? clergy_target_share * ws.defines.max_clergy_for_literacy : clergy_optimum_margin * optimum;
 	for(auto s : states) {
 		if(places <= 0)
 			break;
