@@ -27,7 +27,9 @@ using pmod = sys::provincial_mod_offsets;
 
 namespace {
 
-// A rebel army's leader factor starts at this (a national army's at 1).
+// A national army's leader factor starts at this ...
+inline constexpr float national_leader_base = 1.0f;
+// ... a rebel army's at this.
 inline constexpr float rebel_leader_base = 0.5f;
 // Army composition: cavalry counts up to this share of the infantry ...
 inline constexpr float cavalry_per_infantry = 0.25f;
@@ -104,7 +106,7 @@ float trait_value(dcon::leader_trait_id t, auto const& column) noexcept {
 // the holder of the rebel identity and starts at half.
 struct leader_factor_parts {
 	dcon::nation_id nation;
-	float b = 1.0f;
+	float b = national_leader_base;
 };
 
 leader_factor_parts leader_factor(sys::state const& ws, dcon::army_id a, bool offensive) noexcept {
