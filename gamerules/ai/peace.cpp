@@ -11,9 +11,11 @@ namespace {
 
 // The pressure of a long war grows by this many points a year after its first year.
 inline constexpr float yearly_war_pressure = 25.0f;
-// A side this far below zero in war score accepts any concession; the sender above it may demand more.
+// A receiver this far behind in war score accepts a concession (and, between primary parties, more); a sender
+// this far ahead gets its offer accepted under the further tests of each case.
 inline constexpr float beaten_war_score = 50.0f;
-// The war score is weighed against twice the offer's cost (and halved against it when losing).
+// The war score and the offer's cost are weighed against each other at this ratio (twice the one, or half the
+// war score when behind).
 inline constexpr float war_score_cost_ratio = 2.0f;
 
 namespace cbf = military::cb_flag;
