@@ -18,9 +18,10 @@ std::array<dcon::national_focus_id, focus_role_count> promotion_focuses = {};
 
 namespace {
 
-// At the literacy optimum, a state is short of clergy below this share of the clergy that literacy needs ...
+// A state gets the clergy focus when its clergy share is below this x the most clergy that literacy counts
+// (nation at the clergy optimum) ...
 inline constexpr float clergy_target_share = 0.8f;
-// ... otherwise below this many times the optimum share of clergy.
+// ... or below this x the clergy's research optimum (nation below it).
 inline constexpr float clergy_optimum_margin = 1.2f;
 
 struct scratch {

@@ -11,7 +11,7 @@ namespace nations {
 
 namespace {
 
-// A state has enough soldiers for the focus above this share of its population.
+// A soldier promotion focus is over its limit in a state whose soldiers are more than this share of its people.
 inline constexpr float soldier_focus_share = 0.05f;
 
 } // namespace
