@@ -14,6 +14,22 @@ namespace ai {
 
 namespace {
 
+// A nation's own strength counts its military score plus this share of its subjects' military scores.
+inline constexpr float subject_score_share = 0.75f;
+// A rival is dropped once either side is more than this many times as strong as the other.
+inline constexpr float rival_drop_ratio = 2.0f;
+// A rival candidate must be stronger than this share of the nation's own strength.
+inline constexpr float rival_least_ratio = 0.5f;
+// A rival candidate may be at most this many times the nation's own strength.
+inline constexpr float rival_most_ratio = 1.5f;
+// An ally is let go when the defensive strength still needed exceeds this many times the ally's strength (compared
+// in double precision).
+inline constexpr double ally_outgrown_ratio = 1.25;
+// A nation whose infamy reaches this share of the infamy limit accepts no alliance.
+inline constexpr float alliance_infamy_share = 0.75f;
+// A nearby nation accepts an alliance when it is at most this many times as strong as the asker.
+inline constexpr float alliance_strength_ratio = 2.0f;
+
 // The alliance steps' lists, kept with their capacity from run to run. The steps run on the game
 // thread one after another; `in_use` catches a step started while another still walks its list.
 struct scratch {
@@ -84,13 +100,13 @@ void update_one_nation(sys::state& ws, dcon::nation_id n) {
 	float subjects = 0.0f;
 	for(auto row : con.overlord_of_ruler(n))
 		subjects += float(con.nation.military_score[dcon::nation_id(row)]);
-	float const own = float(con.nation.military_score[n]) + 0.75f * subjects;
+	float const own = float(con.nation.military_score[n]) + subject_score_share * subjects;
 	bool const threatened = is_threatened(ws, n);
 	con.nation.ai_is_threatened.set(n, threatened);
 
 	if(auto const r = con.nation.ai_rival[n]) {
 		float const sr = military_strength(ws, r);
-		if(is_subject(ws, r) || con.nation.in_sphere_of[r] == n || own > 2.0f * sr || sr > 2.0f * own)
+		if(is_subject(ws, r) || con.nation.in_sphere_of[r] == n || own > rival_drop_ratio * sr || sr > rival_drop_ratio * own)
 			con.nation.ai_rival[n] = dcon::nation_id{};
 		return;
 	}
@@ -104,7 +120,7 @@ void update_one_nation(sys::state& ws, dcon::nation_id n) {
 		if(threatened && nations::are_allied(ws, n, c))
 			return;
 		float const s = military_strength(ws, c);
-		if(!(0.5f * own < s && s <= 1.5f * own))
+		if(!(rival_least_ratio * own < s && s <= rival_most_ratio * own))
 			return;
 		if(!rival || s > rival_strength) {
 			rival = c;
@@ -213,7 +229,7 @@ void prune_alliances(sys::state& ws) {
 		// Breaking an alliance changes n's relation list, not this copy of it.
 		for(auto const a : allies) {
 			float const s = military_strength(ws, a);
-			if(double(t) > 1.25 * double(s) || con.nation.infamy[a] >= ws.defines.badboy_limit) {
+			if(double(t) > ally_outgrown_ratio * double(s) || con.nation.infamy[a] >= ws.defines.badboy_limit) {
 				if(!can_pay_cancel(ws, n))
 					break;
 				cancel_alliance(ws, n, a);
@@ -241,7 +257,7 @@ bool will_accept_alliance(sys::state const& ws, dcon::nation_id target, dcon::na
 	auto const& con = ws.container;
 	if(!con.nation.ai_is_threatened.get(target))
 		return false;
-	if(con.nation.infamy[target] >= 0.75f * ws.defines.badboy_limit)
+	if(con.nation.infamy[target] >= alliance_infamy_share * ws.defines.badboy_limit)
 		return false;
 	if(con.nation.ai_rival[target] == from || con.nation.ai_rival[from] == target)
 		return false;
@@ -271,7 +287,7 @@ bool will_accept_alliance(sys::state const& ws, dcon::nation_id target, dcon::na
 		return true;
 	if(!is_nearby(ws, target, from))
 		return false;
-	return military_strength(ws, target) <= 2.0f * std::max(1.0f, military_strength(ws, from));
+	return military_strength(ws, target) <= alliance_strength_ratio * std::max(1.0f, military_strength(ws, from));
 }
 
 bool will_grant_access(sys::state const& ws, dcon::nation_id target, dcon::nation_id from) {

@@ -27,6 +27,38 @@ using pmod = sys::provincial_mod_offsets;
 
 namespace {
 
+// A national army's leader factor starts at this ...
+inline constexpr float national_leader_base = 1.0f;
+// ... a rebel army's at this.
+inline constexpr float rebel_leader_base = 0.5f;
+// Army composition: cavalry counts up to this share of the infantry ...
+inline constexpr float cavalry_per_infantry = 0.25f;
+// ... and that counted cavalry weighs this much against the smaller of the infantry and support shares.
+inline constexpr float cavalry_composition_weight = 4.0f;
+// Each fort level adds this to an army's defensive strength factor.
+inline constexpr float fort_level_defence = 0.1f;
+// Gas defence (for the defensive strength) or gas attack (for the offensive strength) adds this.
+inline constexpr float gas_strength_bonus = 10.0f;
+// An army's estimated strength is never below this.
+inline constexpr float least_army_strength = 0.1f;
+// The composition counts at least this in an army's estimated strength.
+inline constexpr float least_composition = 0.75f;
+// The enemy strength near a province is this share of the armies' summed, overestimated defensive strength.
+inline constexpr float enemy_strength_share = 0.55f;
+// An army is ready when its first regiment's organisation is above this share of the organisation that land
+// spending keeps ...
+inline constexpr float ready_org_share = 0.7f;
+// ... which is this ...
+inline constexpr float ready_org_base = 0.25f;
+// ... plus this times the effective land spending.
+inline constexpr float ready_org_per_spending = 0.75f;
+// A province's regiment capacity: (supply limit + attrition modifier) / (this x (1 + land attrition modifier)).
+inline constexpr float capacity_attrition_divisor = 3.0f;
+// A defending army is not sent to a province where its attrition would be this or more.
+inline constexpr float wasting_attrition = 2.0f;
+// A province takes one more defending army in a pass when its regiment capacity is at least this x (pass + 1).
+inline constexpr float regiments_per_pass = 10.0f;
+
 // Calls f for each id of a relation list in ascending id order, so that sums over the list do not
 // depend on the order in which rows joined it.
 template<typename Id, typename F>
@@ -74,7 +106,7 @@ float trait_value(dcon::leader_trait_id t, auto const& column) noexcept {
 // the holder of the rebel identity and starts at half.
 struct leader_factor_parts {
 	dcon::nation_id nation;
-	float b = 1.0f;
+	float b = national_leader_base;
 };
 
 leader_factor_parts leader_factor(sys::state const& ws, dcon::army_id a, bool offensive) noexcept {
@@ -83,7 +115,7 @@ leader_factor_parts leader_factor(sys::state const& ws, dcon::army_id a, bool of
 	if(auto const controller = c.army_control.controller[a]) {
 		out.nation = controller;
 	} else {
-		out.b = 0.5f;
+		out.b = rebel_leader_base;
 		auto const rebels = ws.national_definitions.rebel_id;
 		out.nation = rebels ? c.identity_holder.nation[rebels] : dcon::nation_id{};
 	}
@@ -143,7 +175,7 @@ float army_composition(sys::state const& ws, dcon::army_id a) {
 	});
 	if(total == 0.0f)
 		return 0.0f;
-	float const x = std::abs(std::min(infantry / total, support / total) - 4.0f * std::min(0.25f * infantry, cavalry) / total);
+	float const x = std::abs(std::min(infantry / total, support / total) - cavalry_composition_weight * std::min(cavalry_per_infantry * infantry, cavalry) / total);
 	return (1.0f - provinces::fast_sine(x)) * total;
 }
 
@@ -152,16 +184,16 @@ float army_defensive_strength(sys::state const& ws, dcon::army_id a) {
 	auto const [n, b] = leader_factor(ws, a, false);
 	auto const location = c.army_get_location(a);
 	float const terrain = provinces::provincial_modifier(ws, location, pmod::defence);
-	float const fort = 1.0f + 0.1f * float(fort_level(ws, location));
-	float const gas = n && c.nation.has_gas_defense.get(n) ? 10.0f : 0.0f;
-	return std::max(0.1f, (b + terrain + fort + gas) * std::max(army_composition(ws, a), 0.75f));
+	float const fort = 1.0f + fort_level_defence * float(fort_level(ws, location));
+	float const gas = n && c.nation.has_gas_defense.get(n) ? gas_strength_bonus : 0.0f;
+	return std::max(least_army_strength, (b + terrain + fort + gas) * std::max(army_composition(ws, a), least_composition));
 }
 
 float army_offensive_strength(sys::state const& ws, dcon::army_id a) {
 	auto const& c = ws.container;
 	auto const [n, b] = leader_factor(ws, a, true);
-	float const gas = n && c.nation.has_gas_attack.get(n) ? 10.0f : 0.0f;
-	return std::max(0.1f, (b + gas) * std::max(army_composition(ws, a), 0.75f));
+	float const gas = n && c.nation.has_gas_attack.get(n) ? gas_strength_bonus : 0.0f;
+	return std::max(least_army_strength, (b + gas) * std::max(army_composition(ws, a), least_composition));
 }
 
 float enemy_strength_near(sys::state const& ws, dcon::province_id p, dcon::nation_id n) {
@@ -186,7 +218,7 @@ float enemy_strength_near(sys::state const& ws, dcon::province_id p, dcon::natio
 				total += army_defensive_strength(ws, a);
 		});
 	}
-	return total * ws.defines.bramo_ai_offensive_strength_overestimate * 0.55f;
+	return total * ws.defines.bramo_ai_offensive_strength_overestimate * enemy_strength_share;
 }
 
 bool army_ready(sys::state const& ws, dcon::nation_id n, dcon::army_id a) {
@@ -195,7 +227,7 @@ bool army_ready(sys::state const& ws, dcon::nation_id n, dcon::army_id a) {
 	if(regiments.empty())
 		return false;
 	float const spending = n ? c.nation.effective_land_spending[n] : 0.0f;
-	return c.regiment.org[regiments.front()] > 0.7f * (0.25f + 0.75f * spending);
+	return c.regiment.org[regiments.front()] > ready_org_share * (ready_org_base + ready_org_per_spending * spending);
 }
 
 // ---- posts ----
@@ -277,7 +309,7 @@ void evaluate_province_threats(sys::state& ws, dcon::nation_id n) {
 	candidates.clear();
 
 	auto const capital = c.nation.capital[n];
-	float const attrition_divisor = 3.0f * (1.0f + nations::national_modifier(ws, n, nmod::land_attrition));
+	float const attrition_divisor = capacity_attrition_divisor * (1.0f + nations::national_modifier(ws, n, nmod::land_attrition));
 	for(auto p : c.province_control_of_nation(n)) {
 		threat_record r;
 		r.province = p;
@@ -307,7 +339,7 @@ void evaluate_province_threats(sys::state& ws, dcon::nation_id n) {
 		float best_distance = 0.0f;
 		for(size_t i = candidates.size(); i-- > 0;) {
 			auto const a = candidates[i];
-			if(military::attrition_in_province(ws, a, t) >= 2.0f)
+			if(military::attrition_in_province(ws, a, t) >= wasting_attrition)
 				continue;
 			float const d = sorting::nan_lowest(provinces::sorting_distance(ws, c.army_get_location(a), t));
 			if(best < 0 || d < best_distance) {
@@ -325,7 +357,7 @@ void evaluate_province_threats(sys::state& ws, dcon::nation_id n) {
 			++last;
 		for(int32_t pass = 0; !candidates.empty(); ++pass) {
 			bool placed = false;
-			float const needed = 10.0f * float(pass + 1);
+			float const needed = regiments_per_pass * float(pass + 1);
 			for(size_t i = first; i < last && !candidates.empty(); ++i) {
 				if(!(threats[i].capacity >= needed))
 					continue;

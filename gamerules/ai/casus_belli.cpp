@@ -15,6 +15,18 @@ namespace ai {
 
 namespace {
 
+// A civilised nation stops fabricating at the infamy limit divided by this (others at the limit itself).
+inline constexpr float civilized_infamy_divisor = 2.5f;
+// At war, a nation fabricates only against a target of which it has at least this share of the strength.
+inline constexpr float wartime_target_ratio = 0.15f;
+// At peace, a nation fabricates only against a target of which it has at least this share of the strength.
+inline constexpr float peacetime_target_ratio = 0.66f;
+// A target on another continent needs the nation's capital ship score to be at least max(1, this x the target's).
+inline constexpr float overseas_capital_ship_ratio = 1.5f;
+// A civilised nation picks only a casus belli whose infamy, added to its own, stays within this share of the
+// infamy limit (others within the limit).
+inline constexpr float civilized_cb_infamy_share = 0.5f;
+
 // The fabrication lists, kept with their capacity. Each thread has its own, so a caller on a worker
 // thread cannot disturb the game thread's; `targets_in_use` catches re-entry of the monthly step.
 struct scratch {
@@ -41,7 +53,7 @@ bool capitals_share_continent(sys::state const& ws, dcon::nation_id a, dcon::nat
 
 // How much infamy a nation lets itself carry before it stops fabricating.
 float infamy_room(sys::state const& ws, dcon::nation_id n) {
-	return ws.container.nation.is_civilized.get(n) ? ws.defines.badboy_limit / 2.5f : ws.defines.badboy_limit;
+	return ws.container.nation.is_civilized.get(n) ? ws.defines.badboy_limit / civilized_infamy_divisor : ws.defines.badboy_limit;
 }
 
 // n may fabricate against its rival r this month.
@@ -68,13 +80,13 @@ bool is_candidate_target(sys::state const& ws, dcon::nation_id n, dcon::nation_i
 	float const own = military_strength(ws, n);
 	float const theirs = military_strength(ws, m);
 	if(at_war) {
-		if(!(own >= 0.15f * theirs))
+		if(!(own >= wartime_target_ratio * theirs))
 			return false;
 	} else {
-		if(!(own >= 0.66f * theirs))
+		if(!(own >= peacetime_target_ratio * theirs))
 			return false;
 		if(!capitals_share_continent(ws, n, m) &&
-			!(std::max(1.0f, 1.5f * con.nation.capital_ship_score[m]) <= con.nation.capital_ship_score[n]))
+			!(std::max(1.0f, overseas_capital_ship_ratio * con.nation.capital_ship_score[m]) <= con.nation.capital_ship_score[n]))
 			return false;
 	}
 	return !military::are_at_war(ws, m, n) && !military::has_truce_with(ws, n, m) &&
@@ -92,7 +104,7 @@ dcon::cb_type_id pick_fabrication_cb(sys::state const& ws, dcon::nation_id n, dc
 	auto const& con = ws.container;
 	if(con.nation.in_sphere_of[target] == n)
 		return dcon::cb_type_id{};
-	float const limit = con.nation.is_civilized.get(n) ? 0.5f * ws.defines.badboy_limit : ws.defines.badboy_limit;
+	float const limit = con.nation.is_civilized.get(n) ? civilized_cb_infamy_share * ws.defines.badboy_limit : ws.defines.badboy_limit;
 	auto& list = lists.cb_types;
 	list.clear();
 	for(auto c : con.cb_type_range()) {

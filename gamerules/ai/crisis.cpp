@@ -11,6 +11,14 @@ namespace ai {
 
 namespace {
 
+// A crisis peace offer is refused while the crisis temperature is below this.
+inline constexpr float crisis_peace_temperature = 50.0f;
+// A primary party accepts any crisis peace offer when its side has less than this share of the other side's
+// strength.
+inline constexpr float crisis_weak_side = 0.66f;
+// Below this share of the other side's strength a primary party accepts any concession.
+inline constexpr float crisis_weaker_side = 0.75f;
+
 namespace cbf = military::cb_flag;
 
 // The two parties of the crisis: the one that claims (a liberation's identity holder, the first
@@ -209,7 +217,7 @@ bool will_accept_crisis_peace_offer(sys::state const& ws, dcon::nation_id n, dco
 	auto const& cr = ws.crisis_state;
 	if(!n || !offer || !con.peace_offer_is_valid(offer))
 		return false;
-	if(cr.temperature < 50.0f)
+	if(cr.temperature < crisis_peace_temperature)
 		return false;
 	auto const strength = compare_crisis_strength(ws);
 	float const a = strength.attacker_side;
@@ -219,9 +227,9 @@ bool will_accept_crisis_peace_offer(sys::state const& ws, dcon::nation_id n, dco
 	bool const colonial = cr.type == 3 && parties.known;
 
 	if(n == cr.primary_attacker) {
-		if(a < 0.66f * b)
+		if(a < crisis_weak_side * b)
 			return true;
-		if(a < 0.75f * b)
+		if(a < crisis_weaker_side * b)
 			return concession;
 		if(!concession)
 			return false;
@@ -229,9 +237,9 @@ bool will_accept_crisis_peace_offer(sys::state const& ws, dcon::nation_id n, dco
 		return offer_has_goal_by(ws, offer, own) && offer_has_side_goals(ws, offer, true);
 	}
 	if(n == cr.primary_defender) {
-		if(0.66f * a > b)
+		if(crisis_weak_side * a > b)
 			return true;
-		if(b < 0.75f * a)
+		if(b < crisis_weaker_side * a)
 			return concession;
 		if(!concession)
 			return false;

@@ -30,6 +30,19 @@ inline constexpr float short_supply = 0.98f;
 // A factory is doing well at this share of its production scale and of its workers.
 inline constexpr float good_performance = 0.9f;
 
+// The input cost factor of a factory type counts at least this.
+inline constexpr float least_input_factor = 0.1f;
+// A type is worth building when its output is worth at least this share of its inputs' cost (compared in double
+// precision).
+inline constexpr double worthwhile_output = 0.9;
+// A nation builds nothing while its construction spending exceeds this share of its daily income.
+inline constexpr float construction_income_share = 0.5f;
+// A nation builds nothing while this share of its recruitable regiments exceeds its active regiments (double
+// precision).
+inline constexpr double recruited_share = 0.7;
+// Construction points of the month: max(8, treasury / this).
+inline constexpr float treasury_per_construction_point = 64000.0f;
+
 // The month's step runs on the game thread only; its lists keep their capacity from month to month.
 thread_local std::vector<dcon::factory_type_id> desired_types;
 thread_local std::vector<dcon::state_instance_id> candidate_states;
@@ -337,7 +350,7 @@ void get_desired_factory_types(sys::state const& ws, dcon::nation_id n, std::vec
 		return;
 	auto const& c = ws.container;
 	float const output_bonus = nations::national_modifier(ws, n, sys::national_mod_offsets::factory_output);
-	float const input_factor = std::max(0.1f,
+	float const input_factor = std::max(least_input_factor,
 		ws.defines.bramo_inputs_base_factor + nations::national_modifier(ws, n, sys::national_mod_offsets::factory_input));
 	for(auto t : c.factory_type_range()) {
 		if(!may_build_type(ws, n, t))
@@ -356,7 +369,7 @@ void get_desired_factory_types(sys::state const& ws, dcon::nation_id n, std::vec
 		bool const output_short = !(commodity_value(c.nation.demand_satisfaction, n, output) >= short_supply);
 		float const output_value = (1.0f + commodity_value(c.nation.factory_goods_output, n, output) + output_bonus) *
 			c.factory_type.output_amount[t] * price_of(ws, output);
-		if(output_short || double(output_value) >= 0.9 * double(input_factor) * double(input_value))
+		if(output_short || double(output_value) >= worthwhile_output * double(input_factor) * double(input_value))
 			list.push_back(t);
 	}
 }
@@ -384,11 +397,11 @@ void update_factory_construction(sys::state& ws) {
 			continue;
 		float const treasury = money_of(ws, n);
 		if(economy::estimate_construction_spending(ws, n) >
-			0.5f * (economy::estimate_tax_income(ws, n) + treasury / 365.0f))
+			construction_income_share * (economy::estimate_tax_income(ws, n) + treasury / 365.0f))
 			continue;
-		if(0.7 * double(c.nation.recruitable_regiments[n]) > double(c.nation.active_regiments[n]))
+		if(recruited_share * double(c.nation.recruitable_regiments[n]) > double(c.nation.active_regiments[n]))
 			continue;
-		int32_t points = std::max(8, whole(double(treasury / 64000.0f)));
+		int32_t points = std::max(8, whole(double(treasury / treasury_per_construction_point)));
 		build_factories(ws, n, points);
 		build_province_buildings(ws, n, points);
 	}

@@ -18,6 +18,12 @@ std::array<dcon::national_focus_id, focus_role_count> promotion_focuses = {};
 
 namespace {
 
+// A state gets the clergy focus when its clergy share is below this x the most clergy that literacy counts
+// (nation at the clergy optimum) ...
+inline constexpr float clergy_target_share = 0.8f;
+// ... or below this x the clergy's research optimum (nation below it).
+inline constexpr float clergy_optimum_margin = 1.2f;
+
 struct scratch {
 	std::vector<dcon::state_instance_id> states;
 	bool in_use = false;
@@ -108,7 +114,7 @@ void place_nation_focuses(sys::state& ws, dcon::nation_id n) {
 	});
 
 	bool const war_footing = con.nation.ai_is_threatened.get(n) || con.nation.is_at_war.get(n);
-	float const threshold = at_optimum ? 0.8f * ws.defines.max_clergy_for_literacy : 1.2f * optimum;
+	float const threshold = at_optimum ? clergy_target_share * ws.defines.max_clergy_for_literacy : clergy_optimum_margin * optimum;
 	for(auto s : states) {
 		if(places <= 0)
 			break;

@@ -20,6 +20,25 @@ namespace inf = nations::influence;
 
 namespace {
 
+// Influence of other great powers at the cordial level weighs this much in the sphere candidate score.
+inline constexpr float cordial_influence_weight = 50.0f;
+// Influence of other great powers at the friendly level weighs this much.
+inline constexpr float friendly_influence_weight = 75.0f;
+// Influence of the sphere leader itself weighs this much.
+inline constexpr float in_sphere_influence_weight = 1.0f;
+// A candidate already in a sphere has its score multiplied by this.
+inline constexpr float sphered_candidate_scale = 0.25f;
+// A candidate of the great power's own primary culture scores (score + 1) x this.
+inline constexpr float same_culture_scale = 400.0f;
+// A candidate of the same culture group scores this many times as much.
+inline constexpr float same_culture_group_scale = 4.0f;
+// A sphered candidate the great power holds a usable casus belli against scores (score + 1) x this.
+inline constexpr float sphere_cb_scale = 100.0f;
+// A neighbouring candidate scores this many times as much.
+inline constexpr float neighbour_scale = 10.0f;
+// A candidate without central ports and not bordering the sphere scores this share.
+inline constexpr float unreachable_scale = 0.25f;
+
 struct candidate {
 	dcon::nation_id nation;
 	float score = 0.0f;
@@ -63,13 +82,13 @@ float rivals_influence(sys::state const& ws, dcon::nation_id p, dcon::nation_id 
 			continue;
 		switch(con.gp_relationship.status[r] & inf::level_mask) {
 		case inf::level_cordial:
-			s += influence * 50.0f;
+			s += influence * cordial_influence_weight;
 			break;
 		case inf::level_friendly:
-			s += influence * 75.0f;
+			s += influence * friendly_influence_weight;
 			break;
 		case inf::level_in_sphere:
-			s += influence * 1.0f;
+			s += influence * in_sphere_influence_weight;
 			break;
 		default:
 			break;
@@ -99,22 +118,22 @@ float candidate_score(sys::state const& ws, dcon::nation_id p, dcon::nation_id n
 	s += rivals_influence(ws, p, n, rows);
 	bool const in_a_sphere = bool(con.nation.in_sphere_of[n]);
 	if(in_a_sphere)
-		s = s * 0.25f;
+		s = s * sphered_candidate_scale;
 	auto const culture_n = con.nation.primary_culture[n];
 	auto const culture_p = con.nation.primary_culture[p];
 	if(culture_n == culture_p) {
-		s = (s + 1.0f) * 400.0f;
+		s = (s + 1.0f) * same_culture_scale;
 	} else if(culture_n && culture_p) {
 		auto const group = con.culture_group_membership.group[culture_n];
 		if(group && group == con.culture_group_membership.group[culture_p])
-			s = s * 4.0f;
+			s = s * same_culture_group_scale;
 	}
 	if(in_a_sphere && military::has_usable_cb_against(ws, p, n))
-		s = (s + 1.0f) * 100.0f;
+		s = (s + 1.0f) * sphere_cb_scale;
 	if(adjacent(ws, n, p))
-		s = s * 10.0f;
+		s = s * neighbour_scale;
 	else if(con.nation.central_ports[n] == 0 && !borders_sphere_of(ws, n, p))
-		s = s * 0.25f;
+		s = s * unreachable_scale;
 	return s;
 }
 

@@ -20,6 +20,9 @@ namespace ai {
 
 namespace {
 
+// A support or special type scores ((this x attack + 1) x support / discipline) squared.
+inline constexpr float support_attack_weight = 0.1f;
+
 // Regiments count by group: support and special, cavalry, and every other class (infantry).
 enum class unit_group : uint8_t { support = 0, cavalry = 1, infantry = 2 };
 constexpr size_t group_count = 3;
@@ -301,7 +304,7 @@ float unit_type_score(sys::state const& ws, dcon::nation_id n, dcon::unit_type_i
 	// A type without discipline, or one whose stats overflow, scores like the weakest usable type.
 	if(!(d > 0.0f))
 		return 1.0f;
-	float const x = support_group ? (0.1f * a + 1.0f) * s / d : (a + 1.0f) / d;
+	float const x = support_group ? (support_attack_weight * a + 1.0f) * s / d : (a + 1.0f) / d;
 	float const score = std::max(x * x, 1.0f);
 	return std::isfinite(score) ? score : 1.0f;
 }

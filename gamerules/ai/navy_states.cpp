@@ -15,6 +15,9 @@ namespace ai {
 
 namespace {
 
+// A ship below this strength counts as damaged and sends its navy to port for repair.
+inline constexpr float damaged_ship_strength = 0.5f;
+
 // A hunting navy looks again for the nearest enemy after this many provinces.
 constexpr size_t hunt_leg = 4;
 
@@ -209,7 +212,7 @@ void send_navy_home(sys::state& ws, dcon::navy_id v, uint8_t state_after) {
 bool navy_has_damaged_ship(sys::state const& ws, dcon::navy_id v) {
 	auto const& c = ws.container;
 	for(auto member : c.navy_membership_of_navy(v))
-		if(c.ship.strength[dcon::ship_id(member)] < 0.5f)
+		if(c.ship.strength[dcon::ship_id(member)] < damaged_ship_strength)
 			return true;
 	return false;
 }

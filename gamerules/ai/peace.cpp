@@ -9,6 +9,15 @@ namespace ai {
 
 namespace {
 
+// The pressure of a long war grows by this many points a year after its first year.
+inline constexpr float yearly_war_pressure = 25.0f;
+// A receiver this far behind in war score accepts a concession (and, between primary parties, more); a sender
+// this far ahead gets its offer accepted under the further tests of each case.
+inline constexpr float beaten_war_score = 50.0f;
+// The war score and the offer's cost are weighed against each other at this ratio (twice the one, or half the
+// war score when behind).
+inline constexpr float war_score_cost_ratio = 2.0f;
+
 namespace cbf = military::cb_flag;
 
 int32_t goal_cost(sys::state const& ws, dcon::war_id w, dcon::wargoal_id g) {
@@ -19,7 +28,7 @@ int32_t goal_cost(sys::state const& ws, dcon::war_id w, dcon::wargoal_id g) {
 
 // The pressure of a long war: grows by 25 points a year after its first year.
 float long_war_pressure(int32_t days) {
-	return float(days - 365) * 25.0f / 365.0f;
+	return float(days - 365) * yearly_war_pressure / 365.0f;
 }
 
 } // namespace
@@ -38,14 +47,14 @@ bool will_accept_peace_offer_value(sys::state const& ws, dcon::nation_id receive
 	int32_t const g = offer_cost_against_receiver - receiver_loss;
 	auto const gives_up = [&]() { return surrenders_for_lost_cores(ws, receiver); };
 
-	if(conc && e <= -50.0f)
+	if(conc && e <= -beaten_war_score)
 		return true;
 	if(cost < -100)
 		return false;
 
 	auto const is_primary = [&](dcon::nation_id n) { return n && (n == primary_attacker || n == primary_defender); };
 	if(is_primary(receiver) && is_primary(sender)) {
-		if(e <= -50.0f && e <= 2.0f * t_cost)
+		if(e <= -beaten_war_score && e <= war_score_cost_ratio * t_cost)
 			return true;
 		if(conc && receiver_side_cost <= cost)
 			return true;
@@ -54,16 +63,16 @@ bool will_accept_peace_offer_value(sys::state const& ws, dcon::nation_id receive
 		if(e >= 0.0f) {
 			if(!conc)
 				return gives_up();
-			if(2.0f * e - t_cost - t < 0.0f)
+			if(war_score_cost_ratio * e - t_cost - t < 0.0f)
 				return true;
 			return gives_up();
 		}
-		if(t_cost >= e - t && e / 2.0f - t_cost - t < 0.0f)
+		if(t_cost >= e - t && e / war_score_cost_ratio - t_cost - t < 0.0f)
 			return true;
 		return gives_up();
 	}
 	if(is_primary(receiver) && conc) {
-		if(v > 50.0f)
+		if(v > beaten_war_score)
 			return true;
 		if(e >= 0.0f)
 			return offer_cost_against_sender <= cost || gives_up();
@@ -71,7 +80,7 @@ bool will_accept_peace_offer_value(sys::state const& ws, dcon::nation_id receive
 	}
 	if(offer_has_status_quo)
 		return false;
-	if(v > 50.0f && v > -2.0f * t_cost)
+	if(v > beaten_war_score && v > -war_score_cost_ratio * t_cost)
 		return true;
 	if(e < 0.0f)
 		return (g > 0 && float(g) + v - float(receiver_gain) >= -t_cost) || gives_up();

@@ -14,6 +14,9 @@ namespace ai {
 
 namespace {
 
+// A reform option scores each pop's support for it times its size times this.
+inline constexpr float support_per_pop = 0.001f;
+
 // The nation's pops in ascending id, so that support sums add up in the same order on every machine
 // however the province and pop lists were built. Kept with its capacity from month to month.
 thread_local std::vector<dcon::pop_id> nation_pops;
@@ -76,7 +79,7 @@ void choose_issue(sys::state& ws, dcon::nation_id n) {
 		auto const key = demographics::pop_key(ws, o);
 		float score = 0.0f;
 		for(auto const p : nation_pops)
-			score += con.pop.size[p] * 0.001f * con.pop.demographics.get(p, key);
+			score += con.pop.size[p] * support_per_pop * con.pop.demographics.get(p, key);
 		if(score > best_score) {
 			best = o;
 			best_score = score;

@@ -14,6 +14,29 @@ namespace ai {
 
 namespace {
 
+// Weight of a technology modifier on research points.
+inline constexpr float research_points_weight = 6.0f;
+// Weight of a modifier on tax efficiency or pop growth.
+inline constexpr float tax_and_growth_weight = 5.0f;
+// Weight of a modifier on national focuses or colonial life rating.
+inline constexpr float focus_and_colonial_weight = 4.0f;
+// Weight of a modifier on education efficiency.
+inline constexpr float education_weight = 3.0f;
+// Weight of a modifier on factory input or output.
+inline constexpr float factory_goods_weight = 2.0f;
+// Weight of a modifier on factory throughput or RGO output.
+inline constexpr float throughput_weight = 1.2f;
+// Base weight of an army technology ...
+inline constexpr float army_tech_weight = 3000.0f;
+// ... and of every other technology.
+inline constexpr float other_tech_weight = 1000.0f;
+// A technology that raises the naval base weighs this many times as much ...
+inline constexpr float naval_base_tech_scale = 4.5f;
+// ... other navy technologies this share.
+inline constexpr float navy_tech_scale = 0.9f;
+// A threatened nation weighs army technologies this many times as much.
+inline constexpr float threatened_army_tech_scale = 2.0f;
+
 culture::tech_category category_of(sys::state const& ws, dcon::technology_id t) noexcept {
 	auto const folder = ws.container.technology.folder_index[t];
 	auto const& folders = ws.culture_definitions.tech_folders;
@@ -26,22 +49,22 @@ float value_factor(uint8_t code) noexcept {
 	switch(nv(code)) {
 	case nv::research_points:
 	case nv::research_points_modifier:
-		return 6.0f;
+		return research_points_weight;
 	case nv::tax_efficiency:
 	case nv::pop_growth:
-		return 5.0f;
+		return tax_and_growth_weight;
 	case nv::max_national_focus:
 	case nv::colonial_life_rating:
-		return 4.0f;
+		return focus_and_colonial_weight;
 	case nv::education_efficiency_modifier:
 	case nv::education_efficiency:
-		return 3.0f;
+		return education_weight;
 	case nv::factory_input:
 	case nv::factory_output:
-		return 2.0f;
+		return factory_goods_weight;
 	case nv::factory_throughput:
 	case nv::rgo_output:
-		return 1.2f;
+		return throughput_weight;
 	default:
 		return 1.0f;
 	}
@@ -55,11 +78,11 @@ void compute_technology_weights(sys::state& ws) {
 		dcon::province_building_type_key::from_index(int32_t(economy::province_building_type::naval_base));
 	for(auto t : con.technology_range()) {
 		auto const category = category_of(ws, t);
-		float w = category == culture::tech_category::army ? 3000.0f : 1000.0f;
+		float w = category == culture::tech_category::army ? army_tech_weight : other_tech_weight;
 		if(con.technology.increase_building.get(t, naval_base))
-			w = w * 4.5f;
+			w = w * naval_base_tech_scale;
 		else if(category == culture::tech_category::navy)
-			w = w * 0.9f;
+			w = w * navy_tech_scale;
 		if(auto const m = con.technology.modifier[t]) {
 			auto const& values = con.modifier.national_values[m];
 			for(uint32_t i = 0; i < sys::modifier_definition_size; ++i)
@@ -96,7 +119,7 @@ void update_research(sys::state& ws, uint32_t nation_index) {
 			continue;
 		float weight = con.technology.ai_weight[t];
 		if(threatened && category_of(ws, t) == culture::tech_category::army)
-			weight = weight * 2.0f;
+			weight = weight * threatened_army_tech_scale;
 		float const score =
 			sorting::nan_lowest(weight / std::max(1.0f, culture::effective_technology_cost(ws, year, n, t)));
 		uint64_t const tie = uint64_t(t.index()) ^ draw;

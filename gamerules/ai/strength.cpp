@@ -6,6 +6,11 @@ namespace ai {
 
 namespace {
 
+// The threat factor within four years of the nation's last lost war ...
+inline constexpr float recent_loss_threat_factor = 1.8f;
+// ... and otherwise.
+inline constexpr float threat_factor_base = 1.2f;
+
 // Calls f(ally) for each nation allied with n, in the order of n's relation list.
 template<typename F>
 void for_each_ally(sys::state const& ws, dcon::nation_id n, F&& f) {
@@ -50,7 +55,7 @@ float estimate_allied_offensive_strength(sys::state const& ws, dcon::nation_id n
 
 float threat_factor(sys::state const& ws, dcon::nation_id n) {
 	auto const lost = ws.container.nation.last_war_loss[n];
-	return lost && ws.current_date < lost + 1460 ? 1.8f : 1.2f;
+	return lost && ws.current_date < lost + 1460 ? recent_loss_threat_factor : threat_factor_base;
 }
 
 bool stronger_first::operator()(dcon::nation_id a, dcon::nation_id b) const {

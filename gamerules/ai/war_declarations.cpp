@@ -20,6 +20,10 @@ namespace cbf = military::cb_flag;
 
 namespace {
 
+// A war target must promise a margin above this: allied offensive strength plus own strength minus the target's
+// defensive strength.
+inline constexpr float least_war_margin = 2.0f;
+
 // Candidate lists of add_wargoals_to_war, one per nesting level: adding a goal runs its cb's on_add
 // effect, which may start a war whose computer-run leaders add their goals in turn while the outer
 // list is still being walked. A deque keeps the outer lists in place as new levels are added.
@@ -235,7 +239,7 @@ void find_war_target(sys::state const& ws, dcon::nation_id a, dcon::nation_id& s
 		con.nation.military_score[a] == 0 || con.overlord.ruler[a])
 		return;
 	float const own = military_strength(ws, a);
-	float best = 2.0f;
+	float best = least_war_margin;
 	// Later candidates replace the choice only when strictly better.
 	auto const score = [&](dcon::nation_id g) {
 		auto const o = top_of(con, g);

@@ -17,6 +17,9 @@ namespace culture {
 
 namespace {
 
+// A movement's radicalism from a reform it did not want grows by at most this x the define.
+inline constexpr float wrong_reform_radicalism_cap = 3.0f;
+
 // Runs an option's effect for n when its condition (none: always) holds. The handlers receive n's
 // index as their first random value and today as their second.
 void run_on_execute(sys::state& s, dcon::nation_id n, dcon::trigger_key condition, dcon::effect_key effect) {
@@ -89,7 +92,7 @@ void enact_issue_option(sys::state& s, dcon::nation_id n, dcon::issue_option_id 
 		auto const wanted = c.movement.associated_issue_option[m];
 		float const support = c.movement.pop_support[m];
 		if(wanted && wanted != o && support > base)
-			c.movement.transient_radicalism[m] += std::min(support / base - 1.0f, 3.0f) * d.wrong_reform_radical_impact;
+			c.movement.transient_radicalism[m] += std::min(support / base - 1.0f, wrong_reform_radicalism_cap) * d.wrong_reform_radical_impact;
 	}
 	if(demanding)
 		c.delete_movement(demanding);

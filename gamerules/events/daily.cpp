@@ -23,6 +23,12 @@ namespace event {
 
 namespace {
 
+// A free national event's mean time to happen counts as at least this (also when it has none); above it the
+// poll's chance scales as this / the mean time.
+inline constexpr float national_shortest_mean_time = 1.0f;
+// The same for a free provincial event.
+inline constexpr float provincial_shortest_mean_time = 2.0f;
+
 // A pair (event, receiver) that passed its poll; both as row indices. Ordered by event, then receiver.
 struct candidate {
 	uint32_t event = 0;
@@ -123,11 +129,11 @@ void poll_national_event(sys::state const& ws, dcon::free_national_event_id e, i
 			if(ve::none(qualifies))
 				continue;
 		}
-		ve::fp_vector const m = mtth ? trigger::evaluate_multiplicative_modifier_contiguous(ws, mtth, group, group) : ve::fp_vector(1.0f);
+		ve::fp_vector const m = mtth ? trigger::evaluate_multiplicative_modifier_contiguous(ws, mtth, group, group) : ve::fp_vector(national_shortest_mean_time);
 		for(int32_t j = 0; j < live; ++j) {
 			if(!qualifies[j])
 				continue;
-			float const x = m[j] <= 1.0f ? 1.0f : 1.0f / m[j];
+			float const x = m[j] <= national_shortest_mean_time ? 1.0f : national_shortest_mean_time / m[j];
 			float const q = miss_chance(x);
 			uint32_t const key = uint32_t(first + j) ^ (2u * uint32_t(e.index()));
 			if(poll_roll(ws, key) >= q)
@@ -159,11 +165,11 @@ void poll_provincial_event(sys::state const& ws, dcon::free_provincial_event_id 
 			if(ve::none(qualifies))
 				continue;
 		}
-		ve::fp_vector const m = mtth ? trigger::evaluate_multiplicative_modifier_contiguous(ws, mtth, group, group) : ve::fp_vector(2.0f);
+		ve::fp_vector const m = mtth ? trigger::evaluate_multiplicative_modifier_contiguous(ws, mtth, group, group) : ve::fp_vector(provincial_shortest_mean_time);
 		for(int32_t j = 0; j < live; ++j) {
 			if(!qualifies[j])
 				continue;
-			float const x = m[j] <= 2.0f ? 1.0f : 2.0f / m[j];
+			float const x = m[j] <= provincial_shortest_mean_time ? 1.0f : provincial_shortest_mean_time / m[j];
 			float const q = miss_chance(x);
 			uint32_t const key = uint32_t(first + j) ^ (2u * uint32_t(e.index()));
 			if(poll_roll(ws, key) >= q)

@@ -13,6 +13,10 @@ namespace military {
 
 namespace {
 
+// A province's load counts this much for each point of regiment strength in it; a province holds its supply limit
+// over this many regiments' worth.
+inline constexpr float load_per_strength = 3.0f;
+
 // Armies that attrition concerns: no black flag, not retreating, not carried; in a battle only when asked.
 bool counts_for_attrition(sys::state const& ws, dcon::army_id a, bool with_battles) noexcept {
 	auto const& c = ws.container;
@@ -30,7 +34,7 @@ float province_load(sys::state const& ws, dcon::province_id p, bool with_battles
 		for(auto r : c.army_membership_of_army(a))
 			total += c.regiment.strength[r];
 	}
-	return 3.0f * total;
+	return load_per_strength * total;
 }
 
 // The highest fort level next to the province held by an enemy of n.
@@ -104,7 +108,7 @@ float max_regiments_without_attrition(sys::state const& ws, dcon::nation_id n, d
 	float const supply = float(supply_limit_in_province(ws, n, p));
 	float const local = provinces::provincial_modifier(ws, p, sys::provincial_mod_offsets::attrition);
 	float const land_attrition = nations::national_modifier(ws, n, sys::national_mod_offsets::land_attrition);
-	return (supply + local) / ((1.0f + land_attrition) * 3.0f);
+	return (supply + local) / ((1.0f + land_attrition) * load_per_strength);
 }
 
 } // namespace military

@@ -15,6 +15,19 @@ namespace military {
 
 namespace {
 
+// The battle score of a land battle is this share of the loser's losses minus the winner's.
+inline constexpr float land_battle_score_share = 0.3f;
+// The two lead nations gain and lose the battle score divided by this in prestige.
+inline constexpr float battle_prestige_divisor = 50.0f;
+// The two leaders gain and lose the battle score divided by this in prestige.
+inline constexpr float battle_leader_prestige_divisor = 5000.0f;
+// A leader's rating weighs the organisation of its traits this much ...
+inline constexpr float leader_organisation_weight = 5.0f;
+// ... their experience this much ...
+inline constexpr float leader_experience_weight = 1.5f;
+// ... and their reconnaissance and reliability divided by this (the other traits count once).
+inline constexpr float leader_minor_trait_divisor = 5.0f;
+
 using nmod = sys::national_mod_offsets;
 using pmod = sys::provincial_mod_offsets;
 
@@ -262,7 +275,7 @@ void end_land_battle(sys::state& ws, dcon::land_battle_id b, battle_result resul
 		float const defender_losses = lb.defender_infantry_lost[b] + lb.defender_cav_lost[b] + lb.defender_support_lost[b];
 		float const loser_losses = attacker_won ? defender_losses : attacker_losses;
 		float const winner_losses = attacker_won ? attacker_losses : defender_losses;
-		float const score = std::max(0.0f, 0.3f * (loser_losses - winner_losses));
+		float const score = std::max(0.0f, land_battle_score_share * (loser_losses - winner_losses));
 
 		if(war) {
 			auto& battles = c.war.number_of_battles[war];
@@ -279,10 +292,10 @@ void end_land_battle(sys::state& ws, dcon::land_battle_id b, battle_result resul
 		auto const defending_general = c.defending_general.general[b];
 		// Prestige, the nations' and the generals', moves only between two nations: not against rebels.
 		if(winner && loser) {
-			nations::adjust_prestige(ws, winner, score / 50.0f);
-			nations::adjust_prestige(ws, loser, -score / 50.0f);
-			adjust_leader_prestige(ws, attacker_won ? attacking_general : defending_general, score / 5000.0f);
-			adjust_leader_prestige(ws, attacker_won ? defending_general : attacking_general, -score / 5000.0f);
+			nations::adjust_prestige(ws, winner, score / battle_prestige_divisor);
+			nations::adjust_prestige(ws, loser, -score / battle_prestige_divisor);
+			adjust_leader_prestige(ws, attacker_won ? attacking_general : defending_general, score / battle_leader_prestige_divisor);
+			adjust_leader_prestige(ws, attacker_won ? defending_general : attacking_general, -score / battle_leader_prestige_divisor);
 		}
 
 		// Only a game with a local player has an interface that takes the reports.
@@ -294,7 +307,7 @@ void end_land_battle(sys::state& ws, dcon::land_battle_id b, battle_result resul
 				bool const player_attacks = is_attacker(ws, war, player) == battle_attackers_are_war_attackers;
 				player_won = player_attacks == attacker_won;
 				report.war_score = player_won ? score : -score;
-				report.prestige_change = player_won ? score / 50.0f : -score / 50.0f;
+				report.prestige_change = player_won ? score / battle_prestige_divisor : -score / battle_prestige_divisor;
 			} else {
 				player_won = attacker_won != battle_attackers_are_war_attackers;
 			}
@@ -394,8 +407,8 @@ float leader_value_score(sys::state const& ws, dcon::leader_id l) noexcept {
 		float const b = background ? column[background] : 0.0f;
 		return p + b;
 	};
-	return (5.0f * sum(t.organisation) + sum(t.attack) + sum(t.defense) + sum(t.morale) + sum(t.speed) +
-			   1.5f * sum(t.experience) + sum(t.reconnaissance) / 5.0f + sum(t.reliability) / 5.0f) *
+	return (leader_organisation_weight * sum(t.organisation) + sum(t.attack) + sum(t.defense) + sum(t.morale) + sum(t.speed) +
+			   leader_experience_weight * sum(t.experience) + sum(t.reconnaissance) / leader_minor_trait_divisor + sum(t.reliability) / leader_minor_trait_divisor) *
 		(1.0f + c.leader.prestige[l]);
 }
 

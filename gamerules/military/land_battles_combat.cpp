@@ -21,6 +21,15 @@ float battle_roll_factor(int64_t roll) noexcept {
 
 namespace {
 
+// A regiment's damage grows by this share for each point of its attack.
+inline constexpr float attack_per_point = 0.1f;
+// Damage received is divided by 1 + this x the attacker's experience.
+inline constexpr float experience_per_point = 0.1f;
+// Each fort level of a defended province adds this to the divisor of the attackers' damage.
+inline constexpr float fort_level_factor = 0.1f;
+// A regiment with less organisation than this leaves the battle lines.
+inline constexpr float least_line_org = 0.1f;
+
 using nmod = sys::national_mod_offsets;
 using pmod = sys::provincial_mod_offsets;
 using line = std::array<dcon::regiment_id, battle_line_width>;
@@ -75,13 +84,13 @@ void attack(sys::state& ws, day_context const& day, day_losses& losses, bool att
 	auto const own_stats = detail::unit_stats_of(ws, n, c.regiment.type[from]);
 	auto const target_stats = detail::unit_stats_of(ws, m, c.regiment.type[target]);
 
-	float base = (1.0f + 0.1f * own_stats.attack_or_gun_power) * c.regiment.strength[from] * own.factor;
+	float base = (1.0f + attack_per_point * own_stats.attack_or_gun_power) * c.regiment.strength[from] * own.factor;
 	if(from_back_line)
 		base *= own_stats.support;
 	// A regiment that brings nothing (or less) to the fight makes no attack.
 	if(!(base > 0.0f))
 		return;
-	float const x = 1.0f + 0.1f * c.regiment.experience[from];
+	float const x = 1.0f + experience_per_point * c.regiment.experience[from];
 
 	float strength_divisor = nations::national_modifier(ws, m, nmod::military_tactics) + ws.defines.base_military_tactics;
 	if(attacker_fires)
@@ -234,7 +243,7 @@ battle_result land_battle_daily_step(sys::state& ws, dcon::land_battle_id b) {
 		auto const& levels = c.province.building_level;
 		auto const fort = dcon::province_building_type_key::from_index(int32_t(economy::province_building_type::fort));
 		float const level = fort.value <= levels.key_count() ? float(levels.get(location, fort)) : 0.0f;
-		day.fort = 1.0f + 0.1f * level;
+		day.fort = 1.0f + fort_level_factor * level;
 	}
 
 	uint32_t const width = std::min(uint32_t(lb.combat_width[b]), battle_line_width);
@@ -278,7 +287,7 @@ battle_result land_battle_daily_step(sys::state& ws, dcon::land_battle_id b) {
 	for(line* l : {&attacker_front, &attacker_back, &defender_front, &defender_back}) {
 		for(uint32_t i = 0; i < width; ++i) {
 			auto const r = (*l)[i];
-			if(r && (c.regiment.strength[r] <= 0.0f || c.regiment.org[r] < 0.1f))
+			if(r && (c.regiment.strength[r] <= 0.0f || c.regiment.org[r] < least_line_org))
 				(*l)[i] = dcon::regiment_id{};
 		}
 		compact_battle_line(*l, width);

@@ -17,6 +17,13 @@ namespace military {
 
 namespace {
 
+// A leader whose unit is in a battle is this many times as likely to die of age.
+inline constexpr float battle_death_factor = 2.0f;
+// A leader's daily chance to die of age is (years of age) / the age death factor / this.
+inline constexpr float leader_death_divisor = 11000.0f;
+// A nation recruits leaders while its leadership points exceed this many times the recruit cost.
+inline constexpr float leader_recruit_reserve = 3.0f;
+
 // Leaders older than this many days may die of age.
 constexpr int32_t leader_death_age = 9490;
 
@@ -158,8 +165,8 @@ void update_leader_deaths(sys::state& ws) {
 		auto const navy = c.navy_leadership_of_admiral(l);
 		bool const in_battle = (army && c.army_battle_participation.battle[army]) ||
 			(navy && c.navy_battle_participation.battle[navy]);
-		float const f = in_battle ? 2.0f : 1.0f;
-		float const chance = f * (float(age) / 365.0f) / factor / 11000.0f * 4294967296.0f;
+		float const f = in_battle ? battle_death_factor : 1.0f;
+		float const chance = f * (float(age) / 365.0f) / factor / leader_death_divisor * 4294967296.0f;
 		auto const threshold = uint32_t(detail::saturate(chance, 0, UINT32_MAX));
 		if(uint32_t(rng::random64(ws, i)) < threshold)
 			kill_leader(ws, l);
@@ -199,7 +206,7 @@ void update_leaders(sys::state& ws) {
 		}
 	}
 
-	float const threshold = 3.0f * ws.defines.leader_recruit_cost;
+	float const threshold = leader_recruit_reserve * ws.defines.leader_recruit_cost;
 	for(auto n : c.nation_range()) {
 		if(!(c.nation.leadership_points[n] > threshold))
 			continue;

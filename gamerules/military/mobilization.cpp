@@ -17,6 +17,11 @@ namespace military {
 
 namespace {
 
+// Each railroad level speeds mobilization by the rails define divided by this.
+inline constexpr float rail_mobilization_divisor = 5.0f;
+// A regiment raised by mobilization starts with this organisation.
+inline constexpr float mobilized_org = 0.1f;
+
 using nmod = sys::national_mod_offsets;
 
 // Days between two provinces' turns: railroads shorten the wait, never below a day.
@@ -24,7 +29,7 @@ int32_t mobilization_delay(sys::state const& ws, dcon::province_id p) noexcept {
 	auto const& levels = ws.container.province.building_level;
 	auto const rail = dcon::province_building_type_key::from_index(int32_t(economy::province_building_type::railroad));
 	float const level = rail.value <= levels.key_count() ? float(levels.get(p, rail)) : 0.0f;
-	float const denominator = (level * ws.defines.mobilization_speed_rails_mult / 5.0f + 1.0f) * ws.defines.mobilization_speed_base;
+	float const denominator = (level * ws.defines.mobilization_speed_rails_mult / rail_mobilization_divisor + 1.0f) * ws.defines.mobilization_speed_base;
 	if(!detail::usable_divisor(denominator))
 		return 1;
 	return std::max(1, detail::to_int32(1.0f / denominator));
@@ -94,7 +99,7 @@ bool raise_in_province(sys::state& ws, dcon::nation_id n, dcon::province_id p) {
 				full = true;
 				break;
 			}
-			c.regiment.org[r] = 0.1f;
+			c.regiment.org[r] = mobilized_org;
 			c.regiment_set_army(r, army);
 			c.regiment_set_pop(r, pop);
 			--c.nation.mobilization_remaining[n];

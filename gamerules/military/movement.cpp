@@ -8,11 +8,20 @@
 
 namespace military {
 
+namespace {
+
+// The speed of an army or navy without units.
+inline constexpr float empty_unit_speed = 10000.0f;
+// A retreating army or navy moves this many times as fast.
+inline constexpr float retreat_speed_factor = 2.0f;
+
+} // namespace
+
 float army_speed(sys::state const& ws, dcon::army_id a) noexcept {
 	auto const& c = ws.container;
 	auto const location = c.army_location.location[a];
 	auto const n = detail::army_stats_nation(ws, a);
-	float slowest = 10000.0f;
+	float slowest = empty_unit_speed;
 	bool any = false;
 	for(auto r : c.army_membership_of_army(a)) {
 		float const speed = detail::unit_speed(ws, n, c.regiment.type[r]);
@@ -21,21 +30,21 @@ float army_speed(sys::state const& ws, dcon::army_id a) noexcept {
 	}
 	float const rail = float(detail::building_level(ws, location, economy::province_building_type::railroad)) *
 		ws.economy_definitions.building_definitions[size_t(economy::province_building_type::railroad)].infrastructure;
-	float const retreat = c.army.is_retreating.get(a) ? 2.0f : 1.0f;
+	float const retreat = c.army.is_retreating.get(a) ? retreat_speed_factor : 1.0f;
 	return (1.0f + rail) * (retreat * slowest) * (1.0f + detail::leader_speed(ws, c.army_leadership.general[a]));
 }
 
 float navy_speed(sys::state const& ws, dcon::navy_id v) noexcept {
 	auto const& c = ws.container;
 	auto const n = c.navy_control.controller[v];
-	float slowest = 10000.0f;
+	float slowest = empty_unit_speed;
 	bool any = false;
 	for(auto s : c.navy_membership_of_navy(v)) {
 		float const speed = detail::unit_speed(ws, n, c.ship.type[s]);
 		slowest = any ? std::min(slowest, speed) : speed;
 		any = true;
 	}
-	float const retreat = c.navy.is_retreating.get(v) ? 2.0f : 1.0f;
+	float const retreat = c.navy.is_retreating.get(v) ? retreat_speed_factor : 1.0f;
 	return (retreat * slowest) * (1.0f + detail::leader_speed(ws, c.navy_leadership.admiral[v]));
 }
 

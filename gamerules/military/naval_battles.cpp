@@ -20,6 +20,17 @@ namespace military {
 
 namespace {
 
+// A ship makes good at least this share of its speed each day; its draw adds up to as much again.
+inline constexpr float least_speed_share = 0.5f;
+// Damage to a ship is divided by 1 + this x its experience x its hull.
+inline constexpr float hull_experience_factor = 0.1f;
+// The battle score of a naval battle is the loser's losses minus the winner's, divided by this.
+inline constexpr float naval_battle_score_divisor = 10.0f;
+// The two lead nations gain and lose the battle score divided by this in prestige.
+inline constexpr float naval_prestige_divisor = 50.0f;
+// The two admirals gain and lose the battle score divided by this in prestige.
+inline constexpr float naval_leader_prestige_divisor = 5000.0f;
+
 using nmod = sys::national_mod_offsets;
 
 constexpr battle_result attacker_won = battle_result::attacker_won;
@@ -131,7 +142,7 @@ float usable_damage(float d) noexcept {
 
 // The share of its speed a ship makes good today, from its draw: 0.5 to 1.0.
 float draw_share(uint64_t r) noexcept {
-	return float(r & 0x7FFF) / 65535.0f + 0.5f;
+	return float(r & 0x7FFF) / 65535.0f + least_speed_share;
 }
 
 // One ship fires at its target. `factor` is its side's roll factor, `target_admiral` the target
@@ -153,7 +164,7 @@ void fire(sys::state& ws, ship_in_battle const& shooter, ship_in_battle const& t
 	// A shot without any force is no attack at all.
 	if(base == 0.0f)
 		return;
-	float const hull_divisor = 1.0f + 0.1f * c.ship.experience[t] * t_stats.defence_or_hull;
+	float const hull_divisor = 1.0f + hull_experience_factor * c.ship.experience[t] * t_stats.defence_or_hull;
 
 	float const org_damage = usable_damage(base * ws.defines.naval_combat_damage_org_mult /
 		((1.0f + nations::national_modifier(ws, tn, nmod::naval_organisation)) * (1.0f + target_admiral.organisation) *
@@ -313,7 +324,7 @@ naval_battle_report make_report(sys::state const& ws, dcon::naval_battle_id b, b
 	bool const player_attacks = is_attacker(ws, c.naval_battle_get_war(b), player) == nb.war_attacker_is_attacker.get(b);
 	bool const player_won = player_attacks ? result == attacker_won : result == defender_won;
 	r.war_score = player_won ? score : -score;
-	r.prestige_change = player_won ? score / 50.0f : -score / 50.0f;
+	r.prestige_change = player_won ? score / naval_prestige_divisor : -score / naval_prestige_divisor;
 	r.attacker_big_ships = nb.attacker_big_ships[b];
 	r.attacker_small_ships = nb.attacker_small_ships[b];
 	r.attacker_transport_ships = nb.attacker_transport_ships[b];
@@ -539,7 +550,7 @@ void end_naval_battle(sys::state& ws, dcon::naval_battle_id b, battle_result res
 		bool const attacker_side_won = result == attacker_won;
 		float const winner_loss = attacker_side_won ? nb.attacker_loss_value[b] : nb.defender_loss_value[b];
 		float const loser_loss = attacker_side_won ? nb.defender_loss_value[b] : nb.attacker_loss_value[b];
-		float const score = std::max(0.0f, (loser_loss - winner_loss) / 10.0f);
+		float const score = std::max(0.0f, (loser_loss - winner_loss) / naval_battle_score_divisor);
 		if(w) {
 			bool const war_attackers_won = attacker_side_won == nb.war_attacker_is_attacker.get(b);
 			(war_attackers_won ? c.war.attacker_battle_score[w] : c.war.defender_battle_score[w]) += score;
@@ -547,10 +558,10 @@ void end_naval_battle(sys::state& ws, dcon::naval_battle_id b, battle_result res
 		if(lead_attacker && lead_defender) {
 			auto const winner = attacker_side_won ? lead_attacker : lead_defender;
 			auto const loser = attacker_side_won ? lead_defender : lead_attacker;
-			nations::adjust_prestige(ws, winner, score / 50.0f);
-			nations::adjust_prestige(ws, loser, -score / 50.0f);
-			adjust_leader_prestige(ws, attacker_side_won ? attacking_admiral : defending_admiral, score / 5000.0f);
-			adjust_leader_prestige(ws, attacker_side_won ? defending_admiral : attacking_admiral, -score / 5000.0f);
+			nations::adjust_prestige(ws, winner, score / naval_prestige_divisor);
+			nations::adjust_prestige(ws, loser, -score / naval_prestige_divisor);
+			adjust_leader_prestige(ws, attacker_side_won ? attacking_admiral : defending_admiral, score / naval_leader_prestige_divisor);
+			adjust_leader_prestige(ws, attacker_side_won ? defending_admiral : attacking_admiral, -score / naval_leader_prestige_divisor);
 			auto const player = ws.local_player_nation;
 			if(player && (player == lead_attacker || player == lead_defender)) {
 				// A full ring drops the report; the battle is resolved all the same.

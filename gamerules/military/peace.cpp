@@ -19,6 +19,9 @@ namespace military {
 
 namespace {
 
+// The prestige a crisis moves: (date x the yearly define / 365 + the base define) x this x the prestige score.
+inline constexpr float crisis_prestige_scale = 0.05f;
+
 constexpr uint8_t level_mask = 0x07;
 constexpr uint8_t level_hostile = 2;
 constexpr uint8_t level_in_sphere = 5;
@@ -352,7 +355,7 @@ void settle_crisis(sys::state& ws, dcon::peace_offer_id offer, dcon::nation_id f
 
 	float const f = (float(ws.current_date.to_raw_value()) * ws.defines.crisis_winner_prestige_factor_year / 365.0f +
 						ws.defines.crisis_winner_prestige_factor_base) *
-		0.05f;
+		crisis_prestige_scale;
 	if(attacker_won) {
 		nations::adjust_prestige(ws, defender, -f * nations::prestige_score(ws, attacker));
 		nations::adjust_prestige(ws, attacker, f * nations::prestige_score(ws, attacker));

@@ -22,6 +22,16 @@ namespace military {
 
 namespace {
 
+// Siege progress falls by this each day while no army besieges the province and no battle is fought there.
+inline constexpr float unbesieged_siege_decay = 0.1f;
+// The province's owner besieging it progresses this many times as fast ...
+inline constexpr float owner_siege_factor = 1.25f;
+// ... a nation holding a core on it this many times as fast.
+inline constexpr float core_siege_factor = 1.1f;
+// Daily siege progress: this x the strength factor x the reconnaissance factor x the roll's factor x the ownership
+// factor / the fort's factor.
+inline constexpr float siege_progress_base = 0.02f;
+
 // Divides the siege's progress by the effective fort level 0 to 9.
 constexpr std::array<float, 10> fort_factor = {1.0f, 2.0f, 2.8f, 3.4f, 3.8f, 4.2f, 4.5f, 4.8f, 5.0f, 5.2f};
 // Multiplies the progress by the day's roll 0 to 9.
@@ -99,7 +109,7 @@ void compute_siege(sys::state& ws, dcon::province_id p, siege_results& out) {
 	auto& progress = c.province.siege_progress[p];
 	if(total == 0.0f) {
 		if(c.land_battle_location_of_location(p).empty())
-			progress = std::max(0.0f, progress - 0.1f);
+			progress = std::max(0.0f, progress - unbesieged_siege_decay);
 		return;
 	}
 
@@ -125,10 +135,10 @@ void compute_siege(sys::state& ws, dcon::province_id p, siege_results& out) {
 	else
 		strength_factor = 1.0f + (brigades - d.siege_brigades_min) * d.siege_brigades_bonus;
 
-	float const ownership = owner_present ? 1.25f : core_present ? 1.1f : 1.0f;
+	float const ownership = owner_present ? owner_siege_factor : core_present ? core_siege_factor : 1.0f;
 	uint32_t const roll = uint32_t(rng::random64(ws, uint32_t(p.value)) % 10u);
 
-	progress += 0.02f * strength_factor * recon * roll_factor[roll] * ownership / fort_factor[size_t(fort_level)];
+	progress += siege_progress_base * strength_factor * recon * roll_factor[roll] * ownership / fort_factor[size_t(fort_level)];
 	if(progress < 1.0f)
 		return;
 

@@ -13,6 +13,13 @@ namespace military {
 
 namespace {
 
+// The supply limit factor in a province the nation owns and controls ...
+inline constexpr float owned_supply_factor = 2.5f;
+// ... in one it controls only, or one held by rebels, under siege, allied, open to it by access, or its core.
+inline constexpr float friendly_supply_factor = 2.0f;
+// The capital ship score is the sum over capital ships of (defence + hull) x (attack + gun power) divided by this.
+inline constexpr float capital_ship_score_divisor = 250.0f;
+
 using nmod = sys::national_mod_offsets;
 using pmod = sys::provincial_mod_offsets;
 
@@ -141,7 +148,7 @@ int32_t supply_limit_in_province(sys::state const& ws, dcon::nation_id n, dcon::
 	auto const controller = detail::controller_of(ws, p);
 	float f = 1.0f;
 	if(n && controller == n) {
-		f = detail::owner_of(ws, p) == n ? 2.5f : 2.0f;
+		f = detail::owner_of(ws, p) == n ? owned_supply_factor : friendly_supply_factor;
 	} else {
 		bool generous = bool(c.province_rebel_control.rebel_faction[p]) || c.province.siege_progress[p] > 0.0f;
 		if(!generous && n && controller) {
@@ -155,7 +162,7 @@ int32_t supply_limit_in_province(sys::state const& ws, dcon::nation_id n, dcon::
 				generous = bool(c.find_core(p, identity));
 		}
 		if(generous)
-			f = 2.0f;
+			f = friendly_supply_factor;
 	}
 	float const local = provinces::provincial_modifier(ws, p, pmod::supply_limit);
 	float const tech = nations::national_modifier(ws, n, nmod::supply_limit);
@@ -308,7 +315,7 @@ void update_capital_ship_scores(sys::state& ws) {
 				sum += (defense + stats.defence_or_hull) * (attack + stats.attack_or_gun_power);
 			}
 		}
-		c.nation.capital_ship_score[n] = sum / 250.0f;
+		c.nation.capital_ship_score[n] = sum / capital_ship_score_divisor;
 	});
 }
 

@@ -11,6 +11,30 @@ namespace military {
 
 namespace {
 
+// The naval supply factor of a nation without naval supply points.
+inline constexpr float unsupplied_naval_factor = 0.25f;
+// The naval supply used over the points available counts at most this ...
+inline constexpr float naval_overuse_cap = 1.75f;
+// ... and above 1 the naval supply factor is this minus that share.
+inline constexpr float naval_overuse_base = 2.0f;
+// Pop losses of regiment damage: damage x pop size per regiment x the damage define / ((1 + loss technology) x
+// this).
+inline constexpr float soldier_loss_divisor = 3.0f;
+// A regiment lost without its pop adds this / recruitable regiments to the nation's war exhaustion.
+inline constexpr float exhaustion_per_lost_regiment = 0.5f;
+// Organisation recovers up to this x the spending (or naval supply factor x spending) ...
+inline constexpr float org_cap_per_spending = 0.75f;
+// ... plus this, plus the leader's prestige share.
+inline constexpr float org_cap_base = 0.25f;
+// Daily organisation regain: the spending x (regain modifier + leader's morale + 1) / this.
+inline constexpr float org_regain_divisor = 150.0f;
+// Reinforcement outside the nation's own and controlled provinces runs at this factor ...
+inline constexpr float foreign_reinforce_factor = 0.1f;
+// ... at home at this factor (1 where the nation controls only).
+inline constexpr float home_reinforce_factor = 2.0f;
+// Fresh men dilute a unit's experience: experience / (reinforcement / this + 1).
+inline constexpr float experience_dilution = 3.0f;
+
 using nmod = sys::national_mod_offsets;
 using pmod = sys::provincial_mod_offsets;
 
@@ -48,9 +72,9 @@ float naval_supply_factor(sys::state const& ws, dcon::nation_id n) noexcept {
 	auto const& c = ws.container;
 	uint16_t const available = c.nation.naval_supply_points[n];
 	if(available == 0)
-		return 0.25f;
-	float const r = std::min(1.75f, float(c.nation.used_naval_supply_points[n]) / float(available));
-	return r <= 1.0f ? 1.0f : 2.0f - r;
+		return unsupplied_naval_factor;
+	float const r = std::min(naval_overuse_cap, float(c.nation.used_naval_supply_points[n]) / float(available));
+	return r <= 1.0f ? 1.0f : naval_overuse_base - r;
 }
 
 // Removes the regiment's entry from the battle's reserves: the last entry takes its place.
@@ -110,7 +134,7 @@ void apply_regiment_damage(sys::state& ws) {
 		if(pending > 0.0f) {
 			if(auto const pop = c.regiment_get_pop(r)) {
 				float const loss_tech = nations::national_modifier(ws, side.nation, nmod::soldier_to_pop_loss);
-				float const loss = pending * per * ws.defines.soldier_to_pop_damage / ((1.0f + loss_tech) * 3.0f);
+				float const loss = pending * per * ws.defines.soldier_to_pop_damage / ((1.0f + loss_tech) * soldier_loss_divisor);
 				if(!std::isnan(loss)) {
 					float const left = c.pop.size[pop] - loss;
 					if(left <= 1.0f)
@@ -134,7 +158,7 @@ void apply_regiment_damage(sys::state& ws) {
 			if(recruitable > 0 && pop) {
 				float const limit = nations::national_modifier(ws, side.nation, nmod::max_war_exhaustion);
 				c.nation.war_exhaustion[side.nation] =
-					std::min(limit, c.nation.war_exhaustion[side.nation] + 0.5f / float(recruitable));
+					std::min(limit, c.nation.war_exhaustion[side.nation] + exhaustion_per_lost_regiment / float(recruitable));
 			}
 		}
 		if(army) {
@@ -156,9 +180,9 @@ void recover_org(sys::state& ws) {
 		auto const side = side_of(ws, a);
 		float const spending = side.rebel ? 1.0f : c.nation.effective_land_spending[side.nation];
 		auto const general = c.army_leadership.general[a];
-		float const cap = 0.75f * spending + 0.25f + prestige_of(ws, general) * ws.defines.leader_prestige_to_max_org_factor;
+		float const cap = org_cap_per_spending * spending + org_cap_base + prestige_of(ws, general) * ws.defines.leader_prestige_to_max_org_factor;
 		float const regain = nations::national_modifier(ws, side.nation, nmod::org_regain);
-		float const rate = spending * (regain + morale_of(ws, general) + 1.0f) / 150.0f;
+		float const rate = spending * (regain + morale_of(ws, general) + 1.0f) / org_regain_divisor;
 		for(auto r : c.army_membership_of_army(a)) {
 			float const org = c.regiment.org[r];
 			c.regiment.org[r] = std::min(std::max(cap, org), org + rate);
@@ -171,10 +195,10 @@ void recover_org(sys::state& ws) {
 		float const g = naval_supply_factor(ws, n) * c.nation.effective_naval_spending[n];
 		auto const admiral = c.navy_leadership.admiral[v];
 		float const prestige = prestige_of(ws, admiral);
-		float const cap = prestige * ws.defines.leader_prestige_to_max_org_factor + 0.75f * g + 0.25f;
+		float const cap = prestige * ws.defines.leader_prestige_to_max_org_factor + org_cap_per_spending * g + org_cap_base;
 		float const regain = nations::national_modifier(ws, n, nmod::org_regain);
 		float const rate =
-			g * (regain + morale_of(ws, admiral) + 1.0f + prestige * ws.defines.leader_prestige_to_morale_factor) / 150.0f;
+			g * (regain + morale_of(ws, admiral) + 1.0f + prestige * ws.defines.leader_prestige_to_morale_factor) / org_regain_divisor;
 		for(auto s : c.navy_membership_of_navy(v)) {
 			float const org = c.ship.org[s];
 			c.ship.org[s] = std::min(std::max(cap, org), org + rate);
@@ -193,14 +217,14 @@ void reinforce_regiments(sys::state& ws) {
 		auto const n = side.nation;
 		float const spending = side.rebel ? 1.0f : c.nation.effective_land_spending[n];
 		auto const location = c.army_location.location[a];
-		float place = 0.1f;
+		float place = foreign_reinforce_factor;
 		if(side.rebel) {
 			// A rebel faction owns nothing; it counts as the controller where it holds the province.
 			auto const faction = c.army_rebel_control.controller[a];
 			if(location && c.province_rebel_control.rebel_faction[location] == faction)
 				place = 1.0f;
 		} else if(n && detail::owner_of(ws, location) == n) {
-			place = 2.0f;
+			place = home_reinforce_factor;
 		} else if(n && detail::controller_of(ws, location) == n) {
 			place = 1.0f;
 		}
@@ -214,7 +238,7 @@ void reinforce_regiments(sys::state& ws) {
 			float const cap = pop && detail::usable_divisor(per) ? std::max(std::min(c.pop.size[pop] / per, 1.0f), full) : full;
 			float const old = c.regiment.strength[r];
 			float const now = std::min(cap, old + gain);
-			c.regiment.experience[r] = std::max(c.regiment.experience[r] / ((now - old) / 3.0f + 1.0f), least);
+			c.regiment.experience[r] = std::max(c.regiment.experience[r] / ((now - old) / experience_dilution + 1.0f), least);
 			c.regiment.strength[r] = now;
 		}
 	}
@@ -239,7 +263,7 @@ void repair_ships(sys::state& ws) {
 		for(auto s : c.navy_membership_of_navy(v)) {
 			float const old = c.ship.strength[s];
 			float const now = std::min(1.0f, old + gain);
-			c.ship.experience[s] = std::max(c.ship.experience[s] / ((now - old) / 3.0f + 1.0f), least);
+			c.ship.experience[s] = std::max(c.ship.experience[s] / ((now - old) / experience_dilution + 1.0f), least);
 			c.ship.strength[s] = now;
 		}
 	}

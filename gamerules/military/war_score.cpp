@@ -11,6 +11,11 @@ namespace military {
 
 namespace {
 
+// The blockade share difference counts this many war score points.
+inline constexpr float blockade_war_score = 25.0f;
+// The battle score ratio of a side whose enemy has no battle score.
+inline constexpr float unopposed_battle_ratio = 10.0f;
+
 // The province counts for blockades: it is blockaded and lies on its owner's capital's continent or
 // in the capital's connected region.
 bool counts_for_blockade(sys::state const& ws, dcon::province_id p) {
@@ -90,7 +95,7 @@ float primary_warscore_from_blockades(sys::state const& ws, dcon::war_id w) {
 	auto const& con = ws.container;
 	auto attacker_side = [&](dcon::nation_id n) { return n && get_role(ws, w, n) == war_role::attacker; };
 	auto defender_side = [&](dcon::nation_id n) { return n && get_role(ws, w, n) == war_role::defender; };
-	return 25.0f * (blockade_share(ws, con.war.primary_defender[w], attacker_side) -
+	return blockade_war_score * (blockade_share(ws, con.war.primary_defender[w], attacker_side) -
 		blockade_share(ws, con.war.primary_attacker[w], defender_side));
 }
 
@@ -165,7 +170,7 @@ float directed_warscore(sys::state const& ws, dcon::war_id w, dcon::nation_id fr
 			score -= tick;
 	}
 
-	score += 25.0f * (blockade_share(ws, target, from_side) - blockade_share(ws, from, target_side));
+	score += blockade_war_score * (blockade_share(ws, target, from_side) - blockade_share(ws, from, target_side));
 	return std::clamp(score, 0.0f, 100.0f);
 }
 
@@ -227,7 +232,7 @@ void update_ticking_war_score(sys::state& ws) {
 		if(f > 0.0f && con.war.number_of_battles[w] >= uint16_t(std::max(0, int32_t(ws.defines.tws_battle_min_count)))) {
 			float const ours = own == war_role::attacker ? con.war.attacker_battle_score[w] : con.war.defender_battle_score[w];
 			float const theirs = own == war_role::attacker ? con.war.defender_battle_score[w] : con.war.attacker_battle_score[w];
-			float const ratio = theirs > 0.0f ? ours / theirs : 10.0f;
+			float const ratio = theirs > 0.0f ? ours / theirs : unopposed_battle_ratio;
 			float const aspect = ws.defines.tws_battle_max_aspect;
 			if(ratio >= f)
 				score += std::min(1.0f, ratio / aspect) * ws.defines.tws_fulfilled_speed;

@@ -21,6 +21,9 @@ namespace military {
 
 namespace {
 
+// Taking provinces costs their share of the target's province point costs times this.
+inline constexpr float all_provinces_peace_cost = 280.0f;
+
 // The provinces of a state definition, in its list order.
 auto provinces_of(sys::state const& ws, dcon::state_definition_id d) {
 	return ws.container.abstract_state_membership_of_state(d);
@@ -288,12 +291,12 @@ int32_t peace_cost(sys::state const& ws, dcon::war_id w, dcon::cb_type_id cb, dc
 					auto const owner = con.state_ownership.nation[s];
 					for(auto p : provinces_of(ws, con.state_instance.definition[s]))
 						if(con.province_ownership.nation[p] == owner)
-							x += float(province_point_cost(ws, p, target)) * 280.0f / float(total);
+							x += float(province_point_cost(ws, p, target)) * all_provinces_peace_cost / float(total);
 				}
 			} else if(state) {
 				for(auto p : provinces_of(ws, state))
 					if(con.province_ownership.nation[p] == target)
-						x += float(province_point_cost(ws, p, target)) * 280.0f / float(total);
+						x += float(province_point_cost(ws, p, target)) * all_provinces_peace_cost / float(total);
 			}
 		}
 	}

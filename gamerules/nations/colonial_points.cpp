@@ -7,6 +7,14 @@
 
 namespace nations {
 
+namespace {
+
+// Above its naval supply a nation's colonial points from ships fall to max(0, this - used / supply) of their
+// value.
+inline constexpr float naval_overuse_base = 2.0f;
+
+} // namespace
+
 float colonial_points_from_ships(sys::state const& s, dcon::nation_id n) {
 	auto const& con = s.container;
 	auto const& units = s.military_definitions.unit_definitions;
@@ -20,7 +28,7 @@ float colonial_points_from_ships(sys::state const& s, dcon::nation_id n) {
 	}
 	float const used = float(con.nation.used_naval_supply_points[n]);
 	float const supply = std::max(float(con.nation.naval_supply_points[n]), 1.0f);
-	float const factor = used <= supply ? 1.0f : std::max(0.0f, 2.0f - used / supply);
+	float const factor = used <= supply ? 1.0f : std::max(0.0f, naval_overuse_base - used / supply);
 	return float(points) * factor * s.defines.colonial_points_from_supply_factor;
 }
 

@@ -16,6 +16,13 @@ namespace nations {
 
 namespace {
 
+// A flashpoint state may start a crisis once its tension is above this.
+inline constexpr float flashpoint_crisis_tension = 50.0f;
+// Two colonisers of a state start a colonial crisis once its colonisation temperature reaches this.
+inline constexpr float colonial_crisis_temperature = 100.0f;
+// A crisis turns into war once its temperature reaches this.
+inline constexpr float crisis_war_temperature = 100.0f;
+
 using participant_list = std::vector<sys::crisis_participant>;
 
 // Calls f(entry) with a copy of every listed participant, up to the first empty entry. Walked by
@@ -119,7 +126,7 @@ std::array<candidate, 3> top_candidates(sys::state const& s, uint32_t& count) {
 		auto const owner = con.state_ownership.nation[st];
 		auto const tag = con.state_instance.flashpoint_tag[st];
 		float const tension = con.state_instance.flashpoint_tension[st];
-		if(!owner || con.nation.is_at_war.get(owner) || !tag || !(tension > 50.0f))
+		if(!owner || con.nation.is_at_war.get(owner) || !tag || !(tension > flashpoint_crisis_tension))
 			continue;
 		if(auto const holder = con.national_identity_get_holder(tag); holder && con.nation.is_at_war.get(holder))
 			continue;
@@ -164,7 +171,7 @@ bool try_start_colonial_crisis(sys::state& s) {
 	auto& con = s.container;
 	auto& cr = s.crisis_state;
 	for(auto d : con.state_definition_range()) {
-		if(!(con.state_definition.colonization_temperature[d] >= 100.0f) || colonization_count(s, d) != 2)
+		if(!(con.state_definition.colonization_temperature[d] >= colonial_crisis_temperature) || colonization_count(s, d) != 2)
 			continue;
 		cr.colony = d;
 		con.state_definition.colonization_temperature[d] = 0.0f;
@@ -401,7 +408,7 @@ void heat_up(sys::state& s) {
 	if(all > 0)
 		cr.temperature += s.defines.crisis_temperature_participant_factor * s.defines.crisis_temperature_increase *
 			float(active) / float(all);
-	if(cr.temperature < 100.0f)
+	if(cr.temperature < crisis_war_temperature)
 		return;
 	escalate(s);
 }

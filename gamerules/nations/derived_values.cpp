@@ -38,6 +38,9 @@ void update_relation_counts(sys::state& s) {
 
 namespace {
 
+// Tax efficiency is never below this (nor above 1).
+inline constexpr float least_tax_efficiency = 0.1f;
+
 float administrative_efficiency(sys::state const& s, dcon::nation_id n) {
 	auto const& con = s.container;
 	float multiplier = 0.0f;
@@ -110,7 +113,7 @@ void update_research_points(sys::state& s) {
 
 float tax_efficiency(sys::state const& s, dcon::nation_id n) {
 	float const v = national_modifier(s, n, sys::national_mod_offsets::tax_efficiency) + s.defines.base_country_tax_efficiency;
-	return std::clamp(v, 0.1f, 1.0f);
+	return std::clamp(v, least_tax_efficiency, 1.0f);
 }
 
 float get_foreign_investment_received(sys::state const& s, dcon::nation_id n) {

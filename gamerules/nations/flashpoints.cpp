@@ -12,6 +12,9 @@ namespace nations {
 
 namespace {
 
+// A movement's tension: radicalism x the define x its culture's people x its support / (state population x this).
+inline constexpr float movement_tension_divisor = 4000.0f;
+
 // The state's population of culture c (none for the null culture).
 float culture_population(sys::state const& s, dcon::state_instance_id st, dcon::culture_id c) {
 	if(!c)
@@ -113,7 +116,7 @@ float tension_change(sys::state const& s, dcon::state_instance_id st, dcon::nati
 			float const people = culture_population(s, st, con.national_identity.primary_culture[tag]);
 			change += std::min(d.tension_from_movement_max,
 				con.movement.radicalism[m] * d.tension_from_movement * people * con.movement.pop_support[m] /
-					(total * 4000.0f));
+					(total * movement_tension_divisor));
 		}
 		break;
 	}

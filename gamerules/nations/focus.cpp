@@ -9,6 +9,13 @@
 
 namespace nations {
 
+namespace {
+
+// A soldier promotion focus is over its limit in a state whose soldiers are more than this share of its people.
+inline constexpr float soldier_focus_share = 0.05f;
+
+} // namespace
+
 int32_t max_national_focuses(sys::state const& s, dcon::nation_id n) {
 	auto const& con = s.container;
 	auto const primary = con.nation.primary_culture[n];
@@ -85,7 +92,7 @@ bool promotion_focus_over_limit(sys::state const& s, dcon::state_instance_id st,
 	if(t == defs.clergy)
 		return share > s.defines.max_clergy_for_literacy;
 	if(t == defs.soldiers)
-		return share > 0.05f;
+		return share > soldier_focus_share;
 	// The factory worker types compare with the primary workers' share of a factory's workforce, and
 	// bureaucrats with provinces::state_admin_efficiency; both join here once those exist.
 	return false;

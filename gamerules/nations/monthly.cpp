@@ -11,6 +11,27 @@ namespace nations {
 
 namespace {
 
+// Monthly plurality gain: this x the nation's consciousness / its population.
+inline constexpr float plurality_per_consciousness = 0.0222f;
+// Relations stay within minus this and this.
+inline constexpr float relation_limit = 200.0f;
+// The monthly relation changes raise a relation no higher than this (or where it stands).
+inline constexpr float monthly_relation_cap = 100.0f;
+// Diplomatic points are never above this.
+inline constexpr float most_diplomatic_points = 9.0f;
+// Each month a subject's relation with its overlord grows by this ...
+inline constexpr float subject_relation_gain = 0.25f;
+// ... neighbours' relations at peace by this ...
+inline constexpr float neighbour_relation_gain = 0.05f;
+// ... fall by this for each usable casus belli between them ...
+inline constexpr float cb_relation_loss = 0.15f;
+// ... military access raises the relation with the nation that grants it by this ...
+inline constexpr float access_relation_gain = 0.025f;
+// ... and enemies at war lose this for every pair of participants.
+inline constexpr float enemy_relation_loss = 0.005f;
+// A lost core of another culture counts this much towards revanchism (one of the primary culture 1).
+inline constexpr float foreign_culture_revanchism = 0.25f;
+
 // clamp without its precondition: a bound read from broken data (hi below lo) gives hi, not UB.
 float bounded(float v, float lo, float hi) noexcept {
 	return v < lo ? lo : (hi < v ? hi : v);
@@ -23,7 +44,7 @@ float population(sys::state const& s, dcon::nation_id n) {
 } // namespace
 
 float plurality_gain(float total_consciousness, float total_population) noexcept {
-	return 0.0222f * total_consciousness / std::max(total_population, 1.0f);
+	return plurality_per_consciousness * total_consciousness / std::max(total_population, 1.0f);
 }
 
 void adjust_relationship(sys::state& s, dcon::nation_id a, dcon::nation_id b, float delta) {
@@ -35,7 +56,7 @@ void adjust_relationship(sys::state& s, dcon::nation_id a, dcon::nation_id b, fl
 		rel = con.create_diplomatic_relation(a, b);
 	if(!rel) // the relation table is full
 		return;
-	con.diplomatic_relation.value[rel] = bounded(con.diplomatic_relation.value[rel] + delta, -200.0f, 200.0f);
+	con.diplomatic_relation.value[rel] = bounded(con.diplomatic_relation.value[rel] + delta, -relation_limit, relation_limit);
 }
 
 void adjust_relationship_monthly(sys::state& s, dcon::nation_id a, dcon::nation_id b, float delta) {
@@ -48,7 +69,7 @@ void adjust_relationship_monthly(sys::state& s, dcon::nation_id a, dcon::nation_
 	if(!rel)
 		return;
 	float const v = con.diplomatic_relation.value[rel];
-	con.diplomatic_relation.value[rel] = std::min(std::max(v + delta, -200.0f), std::max(100.0f, v));
+	con.diplomatic_relation.value[rel] = std::min(std::max(v + delta, -relation_limit), std::max(monthly_relation_cap, v));
 }
 
 void monthly_update(sys::state& s) {
@@ -68,7 +89,7 @@ void monthly_update(sys::state& s) {
 		con.nation.plurality[n] = bounded(con.nation.plurality[n] + plurality_gain(consciousness, total), 0.0f, 100.0f);
 
 		con.nation.diplomatic_points[n] = bounded(con.nation.diplomatic_points[n] +
-			s.defines.base_monthly_diplopoints * (1.0f + national_modifier(s, n, off::diplomatic_points)), 0.0f, 9.0f);
+			s.defines.base_monthly_diplopoints * (1.0f + national_modifier(s, n, off::diplomatic_points)), 0.0f, most_diplomatic_points);
 
 		float const bureaucrat_share =
 			(bureaucrats ? con.nation.demographics.get(n, demographics::to_key(s, bureaucrats)) : 0.0f) /
@@ -82,7 +103,7 @@ void monthly_update(sys::state& s) {
 
 	for(auto n : con.nation_range()) {
 		if(auto const overlord = con.nation_get_ruler(n); overlord)
-			adjust_relationship_monthly(s, n, overlord, 0.25f);
+			adjust_relationship_monthly(s, n, overlord, subject_relation_gain);
 	}
 	for(auto adj : con.nation_adjacency_range()) {
 		auto const a = con.nation_adjacency_get_connected_nations(adj, 0);
@@ -90,16 +111,16 @@ void monthly_update(sys::state& s) {
 		if(!a || !b)
 			continue;
 		if(!con.nation.is_at_war.get(a) && !con.nation.is_at_war.get(b))
-			adjust_relationship_monthly(s, a, b, 0.05f);
+			adjust_relationship_monthly(s, a, b, neighbour_relation_gain);
 		if(military::has_usable_cb_against(s, trigger::evaluate, a, b))
-			adjust_relationship_monthly(s, a, b, -0.15f);
+			adjust_relationship_monthly(s, a, b, -cb_relation_loss);
 		if(military::has_usable_cb_against(s, trigger::evaluate, b, a))
-			adjust_relationship_monthly(s, a, b, -0.15f);
+			adjust_relationship_monthly(s, a, b, -cb_relation_loss);
 	}
 	for(auto row : con.unilateral_relationship_range()) {
 		if(con.unilateral_relationship.military_access.get(row))
 			adjust_relationship_monthly(s, con.unilateral_relationship_get_source(row),
-				con.unilateral_relationship_get_target(row), 0.025f);
+				con.unilateral_relationship_get_target(row), access_relation_gain);
 	}
 	for(auto w : con.war_range()) {
 		auto const participants = con.war_participant_of_war(w);
@@ -107,7 +128,7 @@ void monthly_update(sys::state& s) {
 			for(auto q : participants) {
 				if(con.war_participant.is_attacker.get(p) == con.war_participant.is_attacker.get(q))
 					continue;
-				adjust_relationship_monthly(s, con.war_participant_get_nation(p), con.war_participant_get_nation(q), -0.005f);
+				adjust_relationship_monthly(s, con.war_participant_get_nation(p), con.war_participant_get_nation(q), -enemy_relation_loss);
 			}
 		}
 	}
@@ -132,7 +153,7 @@ void update_revanchism(sys::state& s) {
 			auto const p = con.core_get_province(c);
 			if(con.province_ownership.nation[p] == n)
 				continue;
-			lost += con.province.dominant_culture[p] == culture ? 1.0f : 0.25f;
+			lost += con.province.dominant_culture[p] == culture ? 1.0f : foreign_culture_revanchism;
 		}
 		con.nation.revanchism[n] = lost / float(cores.size());
 	}

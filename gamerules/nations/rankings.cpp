@@ -15,6 +15,19 @@ namespace nations {
 
 namespace {
 
+// A factory counts at least this share of its workforce filled in the industrial score ...
+inline constexpr float least_worker_share = 0.05f;
+// ... and its levels count this much each.
+inline constexpr float factory_level_score = 4.0f;
+// The industrial score keeps this share of its old value ...
+inline constexpr float industrial_score_kept = 0.9f;
+// ... and takes this share of the new one.
+inline constexpr float industrial_score_new = 0.1f;
+// The supply consumption factor of the military score counts at least this.
+inline constexpr float least_supply_factor = 0.1f;
+// The army's part of the military score is divided by this.
+inline constexpr float army_score_divisor = 7.0f;
+
 float total_score(sys::state const& s, dcon::nation_id n) {
 	auto const& con = s.container;
 	return float(con.nation.industrial_score[n] + con.nation.military_score[n]) + prestige_score(s, n);
@@ -69,7 +82,7 @@ state_industry state_industrial_score(sys::state const& s, dcon::nation_id n, dc
 		}
 	}
 	if(r.workforce > 0.0f)
-		r.score = std::max(0.05f, std::min(r.workers / r.workforce, 1.0f)) * 4.0f * r.levels;
+		r.score = std::max(least_worker_share, std::min(r.workers / r.workforce, 1.0f)) * factory_level_score * r.levels;
 	return r;
 }
 
@@ -86,7 +99,7 @@ void update_industrial_scores(sys::state& s) {
 			score += get_foreign_investment_made(s, n) * s.defines.investment_score_factor;
 		}
 		uint16_t const old = con.nation.industrial_score[n];
-		con.nation.industrial_score[n] = old == 0 ? narrowing::to_u16(score) : narrowing::to_u16(0.9f * float(old) + 0.1f * score);
+		con.nation.industrial_score[n] = old == 0 ? narrowing::to_u16(score) : narrowing::to_u16(industrial_score_kept * float(old) + industrial_score_new * score);
 	}
 }
 
@@ -98,10 +111,10 @@ void update_military_scores(sys::state& s) {
 		int32_t const active = con.nation.active_regiments[n];
 		int32_t const recruitable = con.nation.recruitable_regiments[n];
 		float const disarmed = s.current_date < con.nation.disarmed_until[n] ? s.defines.disarmament_army_hit : 1.0f;
-		float const supply = std::max(1.0f + national_modifier(s, n, sys::national_mod_offsets::supply_consumption), 0.1f);
+		float const supply = std::max(1.0f + national_modifier(s, n, sys::national_mod_offsets::supply_consumption), least_supply_factor);
 		float const leaders = float(con.leader_loyalty_of_nation(n).size());
 		float const score = float(std::min(recruitable, 4 * active)) * con.nation.averge_land_unit_score[n] * supply *
-			disarmed / 7.0f + con.nation.capital_ship_score[n] +
+			disarmed / army_score_divisor + con.nation.capital_ship_score[n] +
 			std::max(leaders * s.defines.bramo_military_score_leadership_factor, float(active));
 		// Nearest whole number, halves to even (the default rounding mode).
 		con.nation.military_score[n] = narrowing::to_u16(std::nearbyint(score));

@@ -18,6 +18,15 @@ namespace politics {
 
 namespace {
 
+// A pop votes for its ideology with its consciousness / this as the weight, for the party's issues with the rest.
+inline constexpr float consciousness_vote_divisor = 20.0f;
+// When the nation's average militancy is above this, the largest tally wins outright.
+inline constexpr float rigged_election_militancy = 5.0f;
+// Campaign events are spaced by this share of the campaign event base time.
+inline constexpr float campaign_event_spacing = 0.5f;
+// Under primary-culture voting a pop of an accepted culture votes with this share of its size.
+inline constexpr float accepted_culture_vote = 0.5f;
+
 // Buffers reused from call to call so that the daily step allocates nothing once they have grown.
 struct scratch {
 	std::vector<dcon::political_party_id> candidates;
@@ -51,7 +60,7 @@ float votes_for(sys::state const& s, dcon::pop_id p, float w, dcon::political_pa
 	float issues = 0.0f;
 	for(auto const i : s.culture_definitions.party_issues)
 		issues += support_of(s, p, c.political_party.party_issues.get(party, i));
-	float const conscious = c.pop.consciousness[p] / 20.0f;
+	float const conscious = c.pop.consciousness[p] / consciousness_vote_divisor;
 	return (loyalty + 1.0f) * (voters + 1.0f) * ruling * w * (conscious * support_of(s, p, g) + (1.0f - conscious) * issues);
 }
 
@@ -123,7 +132,7 @@ void count_election(sys::state& s, dcon::nation_id n) {
 	float const population = c.nation.demographics.get(n, demographics::key(demographics::total));
 	float const militancy = c.nation.demographics.get(n, demographics::key(demographics::militancy));
 	size_t winner = 0;
-	if(population > 0.0f && militancy / population > 5.0f) {
+	if(population > 0.0f && militancy / population > rigged_election_militancy) {
 		winner = first_largest(b.tallies);
 	} else {
 		// Calm nations choose a family of ideologies first, then its strongest party.
@@ -186,7 +195,7 @@ dcon::national_event_id pick_campaign_event(sys::state& s, dcon::nation_id n) {
 
 bool is_campaign_event_day(sys::state const& s, dcon::nation_id n) {
 	auto const end = s.container.nation.election_ends[n];
-	uint32_t const w = uint32_t(int32_t(s.defines.campaign_event_base_time * 0.5f));
+	uint32_t const w = uint32_t(int32_t(s.defines.campaign_event_base_time * campaign_event_spacing));
 	// A campaign too short to space its events has none.
 	if(w == 0)
 		return false;
@@ -232,7 +241,7 @@ float pop_vote_weight(sys::state const& s, dcon::pop_id p, dcon::nation_id n) {
 	if(rules & culture::issue_rule::primary_culture_voting) {
 		if(c.pop.culture[p] == c.nation.primary_culture[n])
 			return v * size;
-		return accepted ? v * size * 0.5f : 0.0f;
+		return accepted ? v * size * accepted_culture_vote : 0.0f;
 	}
 	if(rules & culture::issue_rule::culture_voting)
 		return accepted ? v * size : 0.0f;

@@ -13,6 +13,14 @@
 
 namespace politics {
 
+namespace {
+
+// The anger of a ruling party change grows by this share of the define for each reform step away from the first
+// options.
+inline constexpr float angry_per_reform_step = 0.1f;
+
+} // namespace
+
 bool political_party_is_active(sys::state const& s, dcon::nation_id n, dcon::political_party_id p) {
 	auto const& c = s.container;
 	auto const start = c.political_party.start_date[p];
@@ -57,7 +65,7 @@ void appoint_ruling_party(sys::state& s, dcon::nation_id n, dcon::political_part
 	};
 	count_steps(cd.political_issues);
 	count_steps(cd.social_issues);
-	float const angry = (float(steps) * 0.1f + 1.0f) * s.defines.ruling_party_angry_change;
+	float const angry = (float(steps) * angry_per_reform_step + 1.0f) * s.defines.ruling_party_angry_change;
 	float const happy = s.defines.ruling_party_happy_change;
 
 	// A nation without a party in power has no old positions: only the new party's supporters react.

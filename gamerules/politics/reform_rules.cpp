@@ -13,6 +13,9 @@ namespace politics {
 
 namespace {
 
+// A reform passes the upper house when its weighted approval is above this.
+inline constexpr float upper_house_approval = 0.5f;
+
 // The first party of n that is active, has an ideology the government allows, and that ideology is g.
 dcon::political_party_id first_allowed_party_of(sys::state const& s, dcon::nation_id n, dcon::ideology_id g) {
 	auto const& c = s.container;
@@ -69,7 +72,7 @@ bool upper_house_passes(sys::state const& s, dcon::nation_id n, dcon::issue_opti
 		}
 		if(!party_judged && m && share * 0.01f > 0.0f)
 			sum += share * 0.01f * std::clamp(trigger::evaluate_additive_modifier(s, m, n.index(), n.index(), -1), -1.0f, 1.0f);
-		if(sum > 0.5f)
+		if(sum > upper_house_approval)
 			return true;
 	}
 	return false;

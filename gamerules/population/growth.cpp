@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/state.hpp"
+#include "gamerules/population/pop_rule_constants.hpp"
 #include "gamerules/provinces/provinces.hpp"
 #include "queries/demographics.hpp"
 #include "queries/modifier_values.hpp"
@@ -13,6 +14,11 @@
 namespace demographics {
 
 namespace {
+
+// The estimates count the day's decay of militancy and consciousness as this share of the old value.
+inline constexpr float daily_decay = 0.01f;
+// The militancy estimate counts the owner's war exhaustion times this.
+inline constexpr float estimated_war_exhaustion_militancy = 0.005f;
 
 float province_key_value(sys::state const& ws, dcon::province_id p, dcon::demographic_key_key k) noexcept {
 	auto const& d = ws.container.province.demographics;
@@ -67,11 +73,11 @@ float get_monthly_pop_increase(sys::state const& ws, dcon::pop_id p) noexcept {
 	auto const owner = c.province_ownership.nation[prov];
 	float const lr = float(c.province.life_rating[prov]) *
 		(1.0f + provinces::provincial_modifier(ws, prov, sys::provincial_mod_offsets::life_rating));
-	float const g = std::max((std::min(lr, 40.0f) - d.min_life_rating_for_growth) * d.life_rating_growth_bonus, 0.0f) +
+	float const g = std::max((std::min(lr, growth_life_rating_cap) - d.min_life_rating_for_growth) * d.life_rating_growth_bonus, 0.0f) +
 		d.base_popgrowth;
-	return ((c.pop.life_needs_satisfaction[p] - d.life_need_starvation_limit) * g * 4.0f +
+	return ((c.pop.life_needs_satisfaction[p] - d.life_need_starvation_limit) * g * growth_life_needs_scale +
 			(nations::national_modifier(ws, owner, sys::national_mod_offsets::pop_growth) +
-				provinces::provincial_modifier(ws, prov, sys::provincial_mod_offsets::population_growth)) * 0.1f) *
+				provinces::provincial_modifier(ws, prov, sys::provincial_mod_offsets::population_growth)) * growth_modifier_scale) *
 		c.pop.size[p];
 }
 
@@ -113,30 +119,30 @@ float get_estimated_militancy_change(sys::state const& ws, dcon::pop_id p) noexc
 	auto const owner = c.province_ownership.nation[prov];
 	bool const colonial = c.province.is_colonial.get(prov);
 
-	float const e = c.pop.everyday_needs_satisfaction[p] - 0.5f;
-	float const l = c.pop.life_needs_satisfaction[p] - 0.5f;
-	float const x = c.pop.luxury_needs_satisfaction[p] - 0.5f;
+	float const e = c.pop.everyday_needs_satisfaction[p] - needs_neutral_point;
+	float const l = c.pop.life_needs_satisfaction[p] - needs_neutral_point;
+	float const x = c.pop.luxury_needs_satisfaction[p] - needs_neutral_point;
 
 	float sum = std::max(e, 0.0f) * d.mil_has_everyday_need - std::min(e, 0.0f) * d.mil_lack_everyday_need;
 	sum -= std::min(l, 0.0f) * d.mil_no_life_need;
 	sum += std::max(x, 0.0f) * d.mil_has_luxury_need;
 	if(!c.pop.is_primary_or_accepted_culture.get(p))
 		sum += (1.0f + nations::national_modifier(ws, owner, nm::non_accepted_pop_militancy_modifier)) * d.mil_non_accepted;
-	sum += c.nation.war_exhaustion[owner] * 0.005f;
+	sum += c.nation.war_exhaustion[owner] * estimated_war_exhaustion_militancy;
 	if(owner && c.nation.capital[owner] && provinces::is_overseas(ws, prov))
-		sum += (0.5f - c.nation.overseas_penalty[owner] * c.nation.spending_level[owner]) * 2.0f * d.bramo_overseas_mil;
+		sum += (overseas_base - c.nation.overseas_penalty[owner] * c.nation.spending_level[owner]) * overseas_militancy_scale * d.bramo_overseas_mil;
 	sum += nations::national_modifier(ws, owner, nm::global_pop_militancy_modifier) +
 		provinces::provincial_modifier(ws, prov, sys::provincial_mod_offsets::pop_militancy_modifier);
 	if(!colonial)
 		sum += nations::national_modifier(ws, owner, nm::core_pop_militancy_modifier);
 	if(!colonial)
-		sum += (c.pop.social_reform_desire[p] + c.pop.political_reform_desire[p]) * d.mil_require_reform * 0.25f;
+		sum += (c.pop.social_reform_desire[p] + c.pop.political_reform_desire[p]) * d.mil_require_reform * reform_desire_militancy;
 	sum += ideology_support(ws, p, ws.culture_definitions.conservative) * d.mil_ideology;
 	if(auto const ruling = c.nation.ruling_party[owner]; ruling) {
 		if(auto const i = c.political_party.ideology[ruling]; i)
 			sum += ideology_support(ws, p, i) * d.mil_ruling_party;
 	}
-	sum -= c.pop.militancy[p] * 0.01f;
+	sum -= c.pop.militancy[p] * daily_decay;
 	return sum;
 }
 
@@ -159,14 +165,14 @@ float get_estimated_consciousness_change(sys::state const& ws, dcon::nation_id n
 		float const t = colonial ? d.con_colonial_factor : 1.0f;
 		auto const type = c.pop.poptype[p];
 		float const clergy_factor = c.pop_type.strata[type] > 0 ? d.con_midrich_clergy : d.con_poor_clergy;
-		float delta = literacy_impact * (plurality / 10.0f) * d.con_literacy * c.pop.literacy[p] * t / 10.0f +
+		float delta = literacy_impact * (plurality / plurality_divisor) * d.con_literacy * c.pop.literacy[p] * t / literacy_consciousness_divisor +
 			clergy_share(ws, prov) * clergy_factor + d.con_luxury_goods * c.pop.luxury_needs_satisfaction[p] + global_mod +
 			provinces::provincial_modifier(ws, prov, sys::provincial_mod_offsets::pop_consciousness_modifier);
 		if(!colonial)
 			delta += core_mod;
 		if(!c.pop.is_primary_or_accepted_culture.get(p))
 			delta += non_accepted_mod;
-		delta -= c.pop.consciousness[p] * 0.01f;
+		delta -= c.pop.consciousness[p] * daily_decay;
 		sum += delta * c.pop.size[p];
 	});
 	return sum / people;
@@ -193,7 +199,7 @@ float get_estimated_literacy_change(sys::state const& ws, dcon::nation_id n) noe
 		float const s = span > 0.0f ? std::max(std::min((share - base) / span, 1.0f), 0.0f) : (share > base ? 1.0f : 0.0f);
 		float const old = c.pop.literacy[p];
 		float const next = std::min(
-			std::max(spending * s * efficiency * tech * d.literacy_change_speed * 0.01f + old, 0.01f), 1.0f);
+			std::max(spending * s * efficiency * tech * d.literacy_change_speed * literacy_speed_scale + old, least_literacy), 1.0f);
 		sum += (next - old) * c.pop.size[p];
 	});
 	return sum / people;

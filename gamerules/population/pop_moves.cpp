@@ -9,6 +9,7 @@
 #include "core/rng.hpp"
 #include "core/state.hpp"
 #include "gamerules/population/demographics.hpp"
+#include "gamerules/population/pop_rule_constants.hpp"
 #include "gamerules/provinces/provinces.hpp"
 #include "queries/modifier_values.hpp"
 #include "queries/nation_queries.hpp"
@@ -195,12 +196,12 @@ float get_estimated_assimilation(sys::state const& ws, dcon::pop_id p) noexcept 
 		std::max(chance(ws, ws.culture_definitions.assimilation_chance, p), 0.0f) * size;
 	auto const culture = c.pop.culture[p];
 	if(!c.culture_group.is_overseas.get(c.culture_get_group(culture)))
-		a /= 10.0f;
+		a /= assimilation_group_divisor;
 	for(auto core : c.core_of_province(prov)) {
 		if(c.national_identity.primary_culture[c.core.identity[core]] == culture)
-			a /= 100.0f;
+			a /= assimilation_core_divisor;
 	}
-	return a < 0.001f ? 0.0f : whole_amount(a, size);
+	return a < least_planned_move ? 0.0f : whole_amount(a, size);
 }
 
 float get_estimated_internal_migration(sys::state const& ws, dcon::pop_id p) noexcept {
@@ -274,7 +275,7 @@ float get_estimated_type_change(sys::state const& ws, dcon::nation_id n, dcon::p
 			bool const promoting = ch.down <= ch.up;
 			float const rate = promoting ? ch.up * admin : ch.down;
 			float moved = std::min(std::ceil(size * rate * ws.defines.promotion_scale), size);
-			if(moved < 0.001f)
+			if(moved < least_planned_move)
 				continue;
 			auto const q_strata = c.pop_type.strata[q_type];
 			auto strata_allows = [&](dcon::pop_type_id a) {

@@ -9,6 +9,7 @@
 #include "queries/province_kinds.hpp"
 #include "gamerules/population/pop_day.hpp"
 #include "gamerules/population/pop_moves.hpp"
+#include "gamerules/population/pop_rule_constants.hpp"
 #include "gamerules/provinces/provinces.hpp"
 #include "queries/demographics.hpp"
 #include "queries/modifier_values.hpp"
@@ -122,7 +123,7 @@ float move_people(sys::state& ws, dcon::pop_id p, dcon::pop_id into, float amoun
 
 // The whole number of people of a planned move, at most the pop's size; 0 below 0.001.
 float planned_amount(float n, float size) noexcept {
-	return n >= 0.001f ? std::min(std::ceil(n), size) : 0.0f;
+	return n >= least_planned_move ? std::min(std::ceil(n), size) : 0.0f;
 }
 
 bool is_state_capital(sys::state const& ws, dcon::province_id p) noexcept {
@@ -209,8 +210,8 @@ void plan_promotion(sys::state const& ws, pop_move_plan& plan, uint32_t slice, u
 			float n = promoting ? std::ceil(x * c.nation.administrative_efficiency[owner] * ws.defines.promotion_scale * size)
 								: std::ceil(y * ws.defines.promotion_scale * size);
 			if(!promoting && is_type(type, cd.artisans))
-				n *= 10.0f;
-			if(!(n >= 0.001f))
+				n *= artisan_demotion_scale;
+			if(!(n >= least_planned_move))
 				return;
 			float const amount = std::min(n, size);
 
@@ -284,10 +285,10 @@ void plan_assimilation(sys::state const& ws, pop_move_plan& plan, uint32_t slice
 				std::max(1.0f + nations::national_modifier(ws, owner, nm::global_assimilation_rate), 0.0f) *
 				std::max(ch, 0.0f);
 			if(!c.culture_group.is_overseas.get(c.culture_get_group(culture)))
-				n /= 10.0f;
+				n /= assimilation_group_divisor;
 			for(auto core : c.core_of_province(prov)) {
 				if(c.national_identity.primary_culture[c.core.identity[core]] == culture)
-					n /= 100.0f;
+					n /= assimilation_core_divisor;
 			}
 			plan.amount[r] = planned_amount(n, c.pop.size[p]);
 		});

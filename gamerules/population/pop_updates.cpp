@@ -7,6 +7,7 @@
 #include "core/dates.hpp"
 #include "core/state.hpp"
 #include "gamerules/population/pop_day.hpp"
+#include "gamerules/population/pop_rule_constants.hpp"
 #include "gamerules/provinces/provinces.hpp"
 #include "queries/demographics.hpp"
 #include "queries/modifier_values.hpp"
@@ -18,6 +19,15 @@
 namespace demographics {
 
 namespace {
+
+// Each day militancy and consciousness keep this share of their old value before the day's change is added.
+inline constexpr float daily_retention = 0.99f;
+// Literacy growth is scaled by (this + the education spending share x the spending level x ...
+inline constexpr float education_base = 0.5f;
+// ... this).
+inline constexpr float education_spending_share = 0.5f;
+// Growth never takes a pop above this many people.
+inline constexpr float max_pop_size = 4'000'000.0f;
 
 using nm = sys::national_mod_offsets;
 using pm = sys::provincial_mod_offsets;
@@ -102,11 +112,11 @@ void update_militancy(sys::state& ws, uint32_t slice, uint32_t slice_count) {
 		auto const ruling = c.nation.ruling_party[owner];
 		auto const ruling_ideology = ruling ? c.political_party.ideology[ruling] : dcon::ideology_id{};
 
-		float delta = d.mil_has_luxury_need * std::max(lux - 0.5f, 0.0f) +
+		float delta = d.mil_has_luxury_need * std::max(lux - needs_neutral_point, 0.0f) +
 			d.mil_ideology * support_of(ws, p, ws.culture_definitions.conservative) +
 			d.mil_ruling_party * support_of(ws, p, ruling_ideology);
 		if(!c.province.is_colonial.get(prov)) {
-			delta += 0.25f * d.mil_require_reform * (c.pop.political_reform_desire[p] + c.pop.social_reform_desire[p]) +
+			delta += reform_desire_militancy * d.mil_require_reform * (c.pop.political_reform_desire[p] + c.pop.social_reform_desire[p]) +
 				nations::national_modifier(ws, owner, nm::core_pop_militancy_modifier);
 		}
 		delta += provinces::provincial_modifier(ws, prov, pm::pop_militancy_modifier) +
@@ -114,12 +124,12 @@ void update_militancy(sys::state& ws, uint32_t slice, uint32_t slice_count) {
 		if(!c.pop.is_primary_or_accepted_culture.get(p))
 			delta += (1.0f + nations::national_modifier(ws, owner, nm::non_accepted_pop_militancy_modifier)) *
 				d.mil_non_accepted;
-		delta += -d.mil_no_life_need * std::min(life - 0.5f, 0.0f) + d.mil_has_everyday_need * std::max(ev - 0.5f, 0.0f) -
-			d.mil_lack_everyday_need * std::min(ev - 0.5f, 0.0f);
+		delta += -d.mil_no_life_need * std::min(life - needs_neutral_point, 0.0f) + d.mil_has_everyday_need * std::max(ev - needs_neutral_point, 0.0f) -
+			d.mil_lack_everyday_need * std::min(ev - needs_neutral_point, 0.0f);
 		if(provinces::is_overseas(ws, prov))
-			delta += 2.0f * d.bramo_overseas_mil * (0.5f - c.nation.overseas_penalty[owner] * c.nation.spending_level[owner]);
+			delta += overseas_militancy_scale * d.bramo_overseas_mil * (overseas_base - c.nation.overseas_penalty[owner] * c.nation.spending_level[owner]);
 		delta += c.nation.war_exhaustion[owner] * d.mil_war_exhaustion;
-		c.pop.militancy[p] = clamp_to(0.99f * c.pop.militancy[p] + delta, 0.0f, 10.0f);
+		c.pop.militancy[p] = clamp_to(daily_retention * c.pop.militancy[p] + delta, 0.0f, 10.0f);
 	});
 }
 
@@ -137,16 +147,16 @@ void update_consciousness(sys::state& ws, uint32_t slice, uint32_t slice_count) 
 		float const clergy_factor = c.pop_type.strata[c.pop.poptype[p]] == 0 ? d.con_poor_clergy : d.con_midrich_clergy;
 		float delta = d.con_luxury_goods * c.pop.luxury_needs_satisfaction[p] + clergy_factor * clergy_share(ws, prov);
 		float const f = colonial ? d.con_colonial_factor : 1.0f;
-		delta += (c.nation.plurality[owner] / 10.0f) *
+		delta += (c.nation.plurality[owner] / plurality_divisor) *
 			(1.0f + nations::national_modifier(ws, owner, nm::literacy_con_impact)) * d.con_literacy *
-			c.pop.literacy[p] * f / 10.0f;
+			c.pop.literacy[p] * f / literacy_consciousness_divisor;
 		if(!colonial)
 			delta += nations::national_modifier(ws, owner, nm::core_pop_consciousness_modifier);
 		delta += nations::national_modifier(ws, owner, nm::global_pop_consciousness_modifier) +
 			provinces::provincial_modifier(ws, prov, pm::pop_consciousness_modifier);
 		if(!c.pop.is_primary_or_accepted_culture.get(p))
 			delta += nations::national_modifier(ws, owner, nm::non_accepted_pop_consciousness_modifier);
-		c.pop.consciousness[p] = clamp_to(0.99f * c.pop.consciousness[p] + delta, 0.0f, 10.0f);
+		c.pop.consciousness[p] = clamp_to(daily_retention * c.pop.consciousness[p] + delta, 0.0f, 10.0f);
 	});
 }
 
@@ -164,11 +174,11 @@ void update_literacy(sys::state& ws, uint32_t slice, uint32_t slice_count) {
 		// With no room between the two clergy limits the ramp is a step at the lower limit, not 0 / 0.
 		float const ramp = span > 0.0f ? clamp_to((share - base) / span, 0.0f, 1.0f) : (share > base ? 1.0f : 0.0f);
 		float const old = c.pop.literacy[p];
-		float const gain = d.literacy_change_speed * 0.01f * ramp *
-			(0.5f + float(c.nation.education_spending[owner]) / 100.0f * c.nation.spending_level[owner] * 0.5f) *
+		float const gain = d.literacy_change_speed * literacy_speed_scale * ramp *
+			(education_base + float(c.nation.education_spending[owner]) / 100.0f * c.nation.spending_level[owner] * education_spending_share) *
 			(1.0f + nations::national_modifier(ws, owner, nm::education_efficiency_modifier)) *
 			(1.0f + nations::national_modifier(ws, owner, nm::education_efficiency)) * (1.0f - old);
-		c.pop.literacy[p] = clamp_to(old + gain, 0.01f, 1.0f);
+		c.pop.literacy[p] = clamp_to(old + gain, least_literacy, 1.0f);
 	});
 }
 
@@ -183,15 +193,15 @@ void grow_pops(sys::state& ws, uint32_t slice, uint32_t slice_count) {
 		if(!owner || (slaves && type == slaves))
 			return;
 		float const rating = std::min(float(c.province.life_rating[prov]) *
-				(1.0f + provinces::provincial_modifier(ws, prov, pm::life_rating)), 40.0f);
+				(1.0f + provinces::provincial_modifier(ws, prov, pm::life_rating)), growth_life_rating_cap);
 		float const g = (std::max(d.life_rating_growth_bonus * (rating - d.min_life_rating_for_growth), 0.0f) +
 							d.base_popgrowth) *
-				(c.pop.life_needs_satisfaction[p] - d.life_need_starvation_limit) * 4.0f +
+				(c.pop.life_needs_satisfaction[p] - d.life_need_starvation_limit) * growth_life_needs_scale +
 			(provinces::provincial_modifier(ws, prov, pm::population_growth) +
 				nations::national_modifier(ws, owner, nm::pop_growth)) *
-				0.1f;
+				growth_modifier_scale;
 		float const size = c.pop.size[p];
-		c.pop.size[p] = clamp_to(size + size * g, 0.0f, 4'000'000.0f);
+		c.pop.size[p] = clamp_to(size + size * g, 0.0f, max_pop_size);
 	});
 }
 

@@ -16,6 +16,9 @@ namespace demographics {
 
 namespace {
 
+// The issue support blend rate is (1 + the owner's issue change speed) x this.
+inline constexpr float issue_change_rate = 0.1f;
+
 // One family's weights (one run per ideology or option) and each pop's total, for the pops of one
 // slice only: the slice's j-th block of pops has the rows j x 16 .. j x 16 + 15 of every run. Phase 1
 // writes them, phase 2 of the same slice reads them the same day, so one slice's worth is all the
@@ -305,7 +308,7 @@ void mark_changed(flags& changed, block_rows const& b) noexcept {
 // The issue blend rate of a block's pops: (1 + the owner's issue change speed) x 0.1.
 void issue_rates(dcon::data_container const& con, float const* speed, block_rows const& b, float* rate) noexcept {
 	for(uint32_t p = b.first; p < b.last; ++p)
-		rate[p - b.first] = (1.0f + speed[owner_of_pop(con, p).value]) * 0.1f;
+		rate[p - b.first] = (1.0f + speed[owner_of_pop(con, p).value]) * issue_change_rate;
 }
 
 // The shares of an ideology that can be blended, or null: an enabled ideology with a share row and

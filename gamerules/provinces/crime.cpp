@@ -10,6 +10,9 @@ namespace provinces {
 
 namespace {
 
+// A province's nationalism falls by this each month, never below 0.
+inline constexpr float nationalism_decay = 0.083f;
+
 // A crime may strike a province when it is active by default or switched on by the owner, and its
 // condition (if any) holds for the province with the owner as `this`.
 bool crime_is_candidate(sys::state const& s, dcon::province_id p, dcon::nation_id owner, uint32_t k) {
@@ -76,7 +79,7 @@ void decay_nationalism(sys::state& s) {
 	uint32_t const land = land_province_count(s);
 	for(uint32_t i = 0; i < land; ++i) {
 		auto const p = dcon::province_id::from_index(i);
-		float const v = c.province.nationalism[p] - 0.083f;
+		float const v = c.province.nationalism[p] - nationalism_decay;
 		c.province.nationalism[p] = v > 0.0f ? v : 0.0f;
 	}
 }

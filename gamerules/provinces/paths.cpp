@@ -13,6 +13,9 @@ namespace provinces {
 
 namespace {
 
+// A land province whose first army belongs to another nation costs this many times its distance to pass.
+inline constexpr float foreign_army_path_factor = 4.0f;
+
 constexpr float pi = 3.1415927f;
 constexpr float half_pi = 1.5707964f;
 constexpr float two_pi = 6.2831855f;
@@ -292,7 +295,7 @@ std::span<dcon::province_id const> make_land_path(path_buffers& b, sys::state co
 				return decision{verdict::block};
 			// Another nation's army standing first in line makes the province slow to pass.
 			auto const armies = con.army_location_of_location(rp);
-			float const factor = armies.empty() || con.army_control.controller[armies.front()] == n ? 1.0f : 4.0f;
+			float const factor = armies.empty() || con.army_control.controller[armies.front()] == n ? 1.0f : foreign_army_path_factor;
 			return decision{verdict::push, factor * dist, factor * distance_between(ws, r, target.value)};
 		}
 		if(!military::can_embark_at(ws, n, rp, a))

@@ -17,6 +17,11 @@ namespace rebel {
 
 namespace {
 
+// A province already held by a rebel faction weighs this share of its draw as a rebel army's next target.
+inline constexpr float occupied_target_weight = 0.0001f;
+// Rebel targets and hunters are ordered by strength difference x this minus the closeness of their positions.
+inline constexpr float target_strength_weight = 0.001f;
+
 // Bit of `province_adjacency.type`: no unit crosses it.
 constexpr uint8_t impassable = 8;
 
@@ -132,7 +137,7 @@ bool step_army(sys::state& s, dcon::army_id a) {
 		uint32_t const value = uint32_t(q.index()) * uint32_t(a.index());
 		float u = float(rng::random64(s, value) % 100u);
 		if(c.province_get_rebel_faction(q))
-			u *= 0.0001f;
+			u *= occupied_target_weight;
 		if(u >= best) {
 			best = u;
 			best_province = q;
@@ -211,7 +216,7 @@ void update_rebel_hunters(sys::state& s) {
 			auto const first_location = mid[c.army_get_location(hunters.front().army)];
 			float const first_strength = hunters.front().strength;
 			auto const target_key = [&](rebel_target const& t) {
-				return sorting::nan_lowest((t.strength - first_strength) * 0.001f - dot(first_location, mid[t.province]));
+				return sorting::nan_lowest((t.strength - first_strength) * target_strength_weight - dot(first_location, mid[t.province]));
 			};
 			std::sort(targets.begin(), targets.end(), [&](rebel_target const& x, rebel_target const& y) {
 				float const kx = target_key(x);
@@ -222,7 +227,7 @@ void update_rebel_hunters(sys::state& s) {
 			auto const goal_point = mid[goal];
 
 			auto const hunter_key = [&](detail::hunter const& h) {
-				return sorting::nan_lowest(std::max(1.0f, h.strength) * 0.001f - dot(mid[c.army_get_location(h.army)], goal_point));
+				return sorting::nan_lowest(std::max(1.0f, h.strength) * target_strength_weight - dot(mid[c.army_get_location(h.army)], goal_point));
 			};
 			std::sort(hunters.begin(), hunters.end(), [&](detail::hunter const& x, detail::hunter const& y) {
 				float const kx = hunter_key(x);
@@ -289,7 +294,7 @@ void send_rebel_hunter(sys::state& s, dcon::army_id a, dcon::province_id locatio
 	auto const& mid = c.province.mid_point_b;
 	auto const here = mid[location];
 	auto const key = [&](rebel::rebel_target const& t) {
-		return sorting::nan_lowest((t.strength - strength) * 0.001f - rebel::dot(here, mid[t.province]));
+		return sorting::nan_lowest((t.strength - strength) * rebel::target_strength_weight - rebel::dot(here, mid[t.province]));
 	};
 	std::sort(targets.begin(), targets.end(), [&](rebel::rebel_target const& x, rebel::rebel_target const& y) {
 		float const kx = key(x);

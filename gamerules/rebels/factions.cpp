@@ -32,6 +32,26 @@ scratch_lists& scratch() {
 
 namespace {
 
+// The savings of a pop above the militancy to rise on its own count this many times ...
+inline constexpr float rising_militancy_weight = 10.0f;
+// ... those of a pop above the militancy to join a rising this many times.
+inline constexpr float joining_militancy_weight = 5.0f;
+// A faction's organisation grows from this share of its pops' savings x literacy x that weight ...
+inline constexpr float savings_share = 0.4f;
+// ... times this, times (1 + the organisation modifier), / (1 + the nation's administrative efficiency) / the
+// regiments.
+inline constexpr float organisation_per_savings = 0.001f;
+// Revolt chance: spare regiments x organisation / (the nation's active regiments x this) ...
+inline constexpr float revolt_regiment_divisor = 20.0f;
+// ... + organisation x this ...
+inline constexpr float revolt_org_chance = 0.05f;
+// ... + this.
+inline constexpr float revolt_base_chance = 0.02f;
+// A revolt raises this share of the faction's spare regiments ...
+inline constexpr float revolt_regiment_share = 0.2f;
+// ... and each rising pop supports regiments for this share of its size.
+inline constexpr float rising_pop_share = 0.2f;
+
 // Regiments of size / divisor, truncated; nothing for a divisor that is not positive or a size that
 // is not a number, the most an int holds for an overflow.
 int32_t regiments_of(float size, float divisor) noexcept {
@@ -335,15 +355,15 @@ void update_factions(sys::state& s) {
 			float savings = 0.0f;
 			for(auto p : c.pop_rebellion_membership_of_rebel_faction(f)) {
 				float const militancy = c.pop.militancy[p];
-				float const m = militancy > d.mil_to_autorise ? 10.0f : (militancy > d.mil_to_join_rising ? 5.0f : 1.0f);
-				savings += c.pop.savings[p] * c.pop.literacy[p] * m * 0.4f;
+				float const m = militancy > d.mil_to_autorise ? rising_militancy_weight : (militancy > d.mil_to_join_rising ? joining_militancy_weight : 1.0f);
+				savings += c.pop.savings[p] * c.pop.literacy[p] * m * savings_share;
 			}
 			auto const n = c.rebel_faction_get_ruler(f);
 			if(!n)
 				continue;
 			float const org_modifier = c.nation.rebel_org_modifier.get(n, c.rebel_faction.type[f]);
 			c.rebel_faction.organization[f] = std::min(1.0f, c.rebel_faction.organization[f] +
-				(1.0f + org_modifier) * savings * 0.001f / (1.0f + c.nation.administrative_efficiency[n]) /
+				(1.0f + org_modifier) * savings * organisation_per_savings / (1.0f + c.nation.administrative_efficiency[n]) /
 					float(regiments));
 		}
 	};
@@ -366,7 +386,7 @@ float get_faction_revolt_chance(sys::state const& s, dcon::rebel_faction_id f) {
 	auto const n = c.rebel_faction_get_ruler(f);
 	float const org = c.rebel_faction.organization[f];
 	float const own = n ? float(std::max(1, int32_t(c.nation.active_regiments[n]))) : 1.0f;
-	float const chance = float(spare) * org / (own * 20.0f) + org * 0.05f + 0.02f;
+	float const chance = float(spare) * org / (own * revolt_regiment_divisor) + org * revolt_org_chance + revolt_base_chance;
 	// A chance that is not a number raises nothing.
 	return chance >= 0.0f ? std::min(chance, 1.0f) : 0.0f;
 }
@@ -397,7 +417,7 @@ void trigger_revolts(sys::state& s) {
 		if(!(get_faction_revolt_chance(s, f) > roll))
 			continue;
 		int32_t const spare = c.rebel_faction.possible_regiments[f] - get_faction_active_regiments(s, f);
-		int32_t k = int32_t(float(spare) * 0.2f);
+		int32_t k = int32_t(float(spare) * revolt_regiment_share);
 		if(k <= 0)
 			continue;
 		int32_t raised = 0;
@@ -414,7 +434,7 @@ void trigger_revolts(sys::state& s) {
 			                              c.province.connected_region_id[province] == c.province.connected_region_id[capital]);
 			if(!home)
 				divisor *= s.defines.pop_min_size_for_regiment_colony_multiplier;
-			int32_t const allowed = regiments_of(c.pop.size[p] * 0.2f, divisor);
+			int32_t const allowed = regiments_of(c.pop.size[p] * rising_pop_share, divisor);
 			if(int32_t(c.regiment_source_of_pop(p).size()) >= allowed)
 				continue;
 			// Both rows are taken before anything is linked, so a full table leaves nothing half raised.

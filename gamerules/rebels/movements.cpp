@@ -126,6 +126,15 @@ void suppress_movement(sys::state& s, dcon::nation_id, dcon::movement_id m) {
 
 namespace {
 
+// A pop joins a movement only with at least this consciousness ...
+inline constexpr float movement_consciousness = 1.5f;
+// ... or at least this literacy.
+inline constexpr float movement_literacy = 0.25f;
+// The chance to join a movement for an issue option is the pop's inclination x its support x this.
+inline constexpr float movement_join_chance = 9.0f;
+// A movement whose radicalism reaches this turns into rebels.
+inline constexpr float radicalism_to_rise = 100.0f;
+
 // What a pop's monthly movement update does. It is decided from the pop's own values and membership,
 // its owner's issues and the movements' goals, none of which another pop's update changes; joining a
 // goal's movement finds or creates the movement when the step is taken.
@@ -160,7 +169,7 @@ movement_step decide_pop_movement(sys::state const& s, dcon::pop_id p) {
 
 	float const consciousness = c.pop.consciousness[p];
 	float const literacy = c.pop.literacy[p];
-	if(!(consciousness >= 1.5f || literacy >= 0.25f))
+	if(!(consciousness >= movement_consciousness || literacy >= movement_literacy))
 		return {};
 
 	dcon::issue_option_id best;
@@ -181,7 +190,7 @@ movement_step decide_pop_movement(sys::state const& s, dcon::pop_id p) {
 			continue;
 		uint32_t const value = (8u * uint32_t(p.value)) ^ uint32_t(o.index());
 		float const roll = float(rng::random64(s, value) & 0xFFFF) / 65536.0f;
-		float const chance = inclination * support * 9.0f;
+		float const chance = inclination * support * movement_join_chance;
 		if(!(chance > roll))
 			continue;
 		if(c.issue.is_next_step_only.get(issue) && !adjacent(o, current))
@@ -328,7 +337,7 @@ void update_movements(sys::state& s) {
 
 	for(uint32_t i = c.movement_size(); i-- > 0;) {
 		auto const m = dcon::movement_id::from_index(int32_t(i));
-		if(c.movement.radicalism[m] < 100.0f)
+		if(c.movement.radicalism[m] < radicalism_to_rise)
 			continue;
 		for(auto p : c.pop_movement_membership_of_movement(m))
 			c.pop.militancy[p] = std::max(c.pop.militancy[p], s.defines.mil_on_reb_move);

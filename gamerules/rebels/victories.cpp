@@ -16,6 +16,9 @@ namespace rebel {
 
 namespace {
 
+// When rebels win, the militancy of their pops falls by this.
+inline constexpr float victory_militancy_drop = 8.0f;
+
 bool owns_provinces(sys::state const& s, dcon::nation_id n) {
 	return n && s.container.nation.owned_province_count[n] != 0;
 }
@@ -51,7 +54,7 @@ void execute_rebel_victories(sys::state& s) {
 			politics::force_nation_ideology(s, n, ideology);
 
 		for(auto p : c.pop_rebellion_membership_of_rebel_faction(f))
-			c.pop.militancy[p] = std::max(0.0f, c.pop.militancy[p] - 8.0f);
+			c.pop.militancy[p] = std::max(0.0f, c.pop.militancy[p] - victory_militancy_drop);
 		if(c.rebel_type.break_alliance_on_win.get(t))
 			nations::break_all_diplomatic_ties(s, n);
 		float const prestige_change = nations::prestige_score(s, n) * s.defines.prestige_hit_on_break_country;
