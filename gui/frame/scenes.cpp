@@ -17,6 +17,7 @@
 #include "gui/frame/frame.hpp"
 #include "gui/frame/selection.hpp"
 #include "gui/interface_state.hpp"
+#include "gui/kinds/scrollbar.hpp"
 #include "gui/typed_payload.hpp"
 #include "mapview/map_modes/map_modes.hpp"
 #include "mapview/map_view.hpp"
@@ -340,7 +341,7 @@ void on_lbutton_up(sys::state& s, int32_t x, int32_t y, uint8_t modifiers) {
 			d->dispatch_lbutton_up(s, rel.x, rel.y, mods, false);
 			ui.left_mouse_down_on = nullptr;
 			if(ui.held_signal) {
-				typed_payload metrics(held_button_signal{});
+				typed_payload metrics(scrollbar_metrics{});
 				d->dispatch_broadcast(s, metrics);
 				ui.held_signal = false;
 			}

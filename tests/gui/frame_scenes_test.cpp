@@ -379,12 +379,14 @@ TEST(frame_scenes, frame_rate_is_the_reciprocal_of_21_frames_and_a_zero_span_kee
 	EXPECT_NEAR(ui.frame_rate, 1.0f / 0.35f, 1e-3f);
 }
 
-// A held element that counts the held-button signals it is sent.
+// A held element that counts the held-button signals it is sent: the scrollbar metrics type at its
+// defaults, which the step buttons take.
 struct held_counter : probe_element {
 	int signals = 0;
 	using probe_element::probe_element;
 	ui::message_result on_broadcast(sys::state&, ui::typed_payload& p) override {
-		if(p.holds<ui::held_button_signal>())
+		if(auto const* m = p.get<ui::scrollbar_metrics>();
+				m && m->upper_value == 100 && m->button_length == 20 && m->track_length == 180 && m->scale == 0)
 			++signals;
 		return ui::message_result::unseen;
 	}
