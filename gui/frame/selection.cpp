@@ -123,6 +123,10 @@ void set_selected_province(sys::state& s, dcon::province_id p) {
 
 namespace {
 
+bool in_state_selection(sys::state const& s) noexcept {
+	return s.current_scene.installed && s.current_scene.installed_id == scene_id::state_selection;
+}
+
 void update_game_root(sys::state& s) {
 	if(auto* root = s.ui_data.root.get())
 		root->dispatch_update(s);
@@ -155,7 +159,7 @@ void start_state_selection(sys::state& s, std::vector<dcon::state_definition_id>
 }
 
 bool state_selected(sys::state& s, dcon::state_definition_id d) {
-	if(!s.state_selection_pending || !d)
+	if(!in_state_selection(s) || !s.state_selection_pending || !d)
 		return false;
 	auto const& listed = s.state_selection_states;
 	if(std::find(listed.begin(), listed.end(), d) == listed.end())
@@ -171,6 +175,9 @@ bool state_selected(sys::state& s, dcon::state_definition_id d) {
 }
 
 void cancel_state_selection(sys::state& s) {
+	// Another scene (the game ended meanwhile) is not left for the game.
+	if(!in_state_selection(s))
+		return;
 	auto cancel = s.state_selection_pending ? std::move(s.ui_data.state_selection_on_cancel)
 											: std::function<void(sys::state&)>{};
 	switch_scene(s, scene_id::in_game);

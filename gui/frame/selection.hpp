@@ -39,10 +39,11 @@ void start_state_selection(sys::state& s, std::vector<dcon::state_definition_id>
 		std::function<void(sys::state&, dcon::state_definition_id)> on_select,
 		std::function<void(sys::state&)> on_cancel);
 // A pick of the pending selection: a listed state ends the selection (back in game, the map mode
-// restored), then the pick callable runs with it. Anything else is ignored; false then.
+// restored), then the pick callable runs with it. Anything else, or a call outside the selection
+// scene, is ignored; false then.
 [[nodiscard]] bool state_selected(sys::state& s, dcon::state_definition_id d);
 // Ends the selection without a pick: back in game, the map mode restored, then the cancel
-// callable runs.
+// callable runs. Nothing outside the selection scene.
 void cancel_state_selection(sys::state& s);
 
 // Shows the province in the province window and empties the unit selection; province 0 hides the

@@ -176,6 +176,16 @@ TEST(frame_scenes, a_click_on_a_listed_state_answers_the_pick_and_other_clicks_c
 	// The same click again is an in-game click: nothing is picked.
 	w.click(w.p1);
 	EXPECT_EQ(w.picked.size(), 1u);
+	// Outside the selection scene neither a pick nor a cancel acts on what a request left behind.
+	s.state_selection_pending = 1;
+	s.state_selection_states = { w.north };
+	EXPECT_FALSE(ui::state_selected(s, w.north));
+	ui::switch_scene(s, ui::scene_id::game_over);
+	ui::cancel_state_selection(s);
+	EXPECT_EQ(s.current_scene.installed_id, ui::scene_id::game_over);
+	EXPECT_EQ(s.state_selection_pending, 1);
+	EXPECT_EQ(w.picked.size(), 1u);
+	EXPECT_EQ(w.cancels, 0);
 }
 
 TEST(frame_scenes, escape_or_a_new_request_cancels_the_pending_selection) {
