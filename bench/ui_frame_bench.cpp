@@ -20,10 +20,15 @@
 #include "gui/frame/scenes.hpp"
 #include "gui/interface_state.hpp"
 
-// Every heap allocation of the program is counted, so that a run can say how many it made.
+// Every heap allocation of the program is counted, so that a run can say how many it made. The
+// memory goes back through one out-of-line function, so that the compiler does not pair the
+// replaced operators' malloc and free with the new and delete expressions.
 namespace {
 std::atomic<uint64_t> allocations{0};
+[[gnu::noinline]] void release(void* p) noexcept {
+	std::free(p);
 }
+} // namespace
 void* operator new(std::size_t n) {
 	allocations.fetch_add(1, std::memory_order_relaxed);
 	if(void* p = std::malloc(n ? n : 1))
@@ -34,16 +39,16 @@ void* operator new[](std::size_t n) {
 	return operator new(n);
 }
 void operator delete(void* p) noexcept {
-	std::free(p);
+	release(p);
 }
 void operator delete[](void* p) noexcept {
-	std::free(p);
+	release(p);
 }
 void operator delete(void* p, std::size_t) noexcept {
-	std::free(p);
+	release(p);
 }
 void operator delete[](void* p, std::size_t) noexcept {
-	std::free(p);
+	release(p);
 }
 
 namespace {
@@ -65,8 +70,10 @@ struct tree_world {
 	std::unique_ptr<sys::state> state = sys::make_state();
 	ogl::recording_sink sink;
 	std::vector<ui::element*> elements;
+	uint64_t build_allocations = 0; // shows that the count is live
 
 	explicit tree_world(int count) {
+		auto const start = allocations.load();
 		auto& s = *state;
 		auto& defs = s.ui_definitions;
 		ui::gfx_object plain{};
@@ -114,6 +121,7 @@ struct tree_world {
 		// One frame first, so that the recording has its room and the tooltip its state.
 		root.dispatch_render(s, 0, 0);
 		sink.clear();
+		build_allocations = allocations.load() - start;
 	}
 	ui::element& root() { return *state->ui_data.root; }
 };
@@ -121,6 +129,7 @@ struct tree_world {
 void report(benchmark::State& bs, tree_world const& w, uint64_t allocated) {
 	bs.counters["elements"] = double(w.elements.size());
 	bs.counters["allocs_per_run"] = double(allocated) / double(bs.iterations());
+	bs.counters["allocs_to_build"] = double(w.build_allocations);
 	bs.SetItemsProcessed(int64_t(bs.iterations()) * int64_t(w.elements.size()));
 }
 
