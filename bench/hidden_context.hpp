@@ -1,5 +1,5 @@
-// A hidden 64 x 64 window with the program's OpenGL context, for the benchmarks that draw: made
-// as the program makes its own (platform/gl_context), removed with the object.
+// A hidden window (64 x 64 unless asked) with the program's OpenGL context, for the benchmarks that
+// draw: made as the program makes its own (platform/gl_context), removed with the object.
 #pragma once
 #include <SDL.h>
 
@@ -13,11 +13,11 @@ struct hidden_context {
 	void* context = nullptr;
 
 	// False (nothing made) without a display or a 4.5 core context.
-	[[nodiscard]] bool open(char const* title) {
+	[[nodiscard]] bool open(char const* title, int width = 64, int height = 64) {
 		if(!window::start_video())
 			return false;
 		ogl::set_context_attributes();
-		window = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 64, 64,
+		window = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
 				SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
 		if(!window)
 			return false;

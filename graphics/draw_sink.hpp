@@ -18,8 +18,10 @@ struct draw_sink {
 	void* context = nullptr;
 	void (*textured_quad)(void* context, sys::state& state, uint8_t modification, float x, float y, float width,
 			float height, uint32_t texture, uint8_t rotation, bool flipped, bool right_to_left) = nullptr;
+	// The second texture goes to unit 1; 0 leaves unit 1 as it is bound.
 	void (*progress_quad)(void* context, sys::state& state, uint8_t modification, float progress, float x, float y,
-			float width, float height, uint32_t texture, uint8_t rotation, bool flipped, bool right_to_left) = nullptr;
+			float width, float height, uint32_t texture, uint32_t second_texture, uint8_t rotation, bool flipped,
+			bool right_to_left) = nullptr;
 	void (*masked_quad)(void* context, sys::state& state, uint8_t modification, float x, float y, float width,
 			float height, uint32_t texture, uint32_t mask, uint8_t rotation, bool flipped,
 			bool right_to_left) = nullptr;
@@ -80,7 +82,7 @@ struct draw_record {
 	int32_t frame_count = 0;
 	uint8_t modification = 0;
 	uint32_t texture = 0;
-	uint32_t second_texture = 0; // the mask
+	uint32_t second_texture = 0; // a mask, or a progress bar's second texture
 	uint8_t rotation = 0;
 	bool flipped = false;
 	bool right_to_left = false;

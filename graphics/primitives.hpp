@@ -175,7 +175,10 @@ private:
 // The primitives. Rotation is 0, 8 or 16 (quarter turns); other values bind no quad.
 void draw_textured_quad(sys::state& state, uint8_t modification, float x, float y, float width, float height,
 		uint32_t texture, uint8_t rotation, bool flipped, bool right_to_left);
-// The texture (unit 0) up to `progress` of the width, the texture the caller bound to unit 1 beyond.
+// The texture (unit 0) up to `progress` of the width, the second texture (unit 1) beyond.
+void draw_progress_quad(sys::state& state, uint8_t modification, float progress, float x, float y, float width,
+		float height, uint32_t texture, uint32_t second_texture, uint8_t rotation, bool flipped, bool right_to_left);
+// The same with whatever the caller bound to unit 1 beyond the progress.
 void draw_progress_quad(sys::state& state, uint8_t modification, float progress, float x, float y, float width,
 		float height, uint32_t texture, uint8_t rotation, bool flipped, bool right_to_left);
 void draw_masked_quad(sys::state& state, uint8_t modification, float x, float y, float width, float height,

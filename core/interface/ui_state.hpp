@@ -5,6 +5,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -145,6 +146,12 @@ struct state {
 	// The current locale writes right to left: set by whoever makes a locale current.
 	bool rtl = false;
 	texture_queries textures;
+
+	// The pending state selection's two callables (its states and flag are the world's
+	// state_selection_states and state_selection_pending): the pick, and the end without one.
+	// Either may be empty.
+	std::function<void(sys::state&, dcon::state_definition_id)> state_selection_on_select;
+	std::function<void(sys::state&)> state_selection_on_cancel;
 
 	// Every non-owning element pointer of the record, so that none is left behind.
 	static constexpr element* state::*element_pointers[] = {

@@ -264,7 +264,9 @@ void on_frame_ui(sys::state& s, std::chrono::steady_clock::time_point now) {
 	if(float(ui.held_frames) > held_threshold(ui.frame_rate)) {
 		ui.held_signal = true;
 		if(auto* held = ui.left_mouse_down_on) {
-			typed_payload signal(held_button_signal{});
+			// The held signal is a broadcast of the scrollbar's metrics type at its defaults: the step
+			// buttons take it.
+			typed_payload signal(scrollbar_metrics{});
 			held->dispatch_broadcast(s, signal);
 		}
 	}

@@ -18,12 +18,6 @@ struct layout;
 
 namespace ui {
 
-// What an element that keeps its press held is sent while the button stays down (the scrollbar
-// step buttons repeat on it).
-struct held_button_signal {
-	int32_t unused = 0;
-};
-
 // The frame, called by the window loop once per drawn frame.
 void on_frame_ui(sys::state& s);
 // The same at a given steady-clock time (tests give their own clock).

@@ -17,6 +17,7 @@
 #include "gui/frame/frame.hpp"
 #include "gui/frame/selection.hpp"
 #include "gui/interface_state.hpp"
+#include "gui/kinds/scrollbar.hpp"
 #include "gui/typed_payload.hpp"
 #include "mapview/map_modes/map_modes.hpp"
 #include "mapview/map_view.hpp"
@@ -269,18 +270,24 @@ void switch_scene(sys::state& s, scene_id id) {
 		if(s.current_scene.installed && s.current_scene.installed_id == scene_id::state_selection) {
 			s.state_selection_pending = 0;
 			s.state_selection_states.clear();
+			s.ui_data.state_selection_on_select = nullptr;
+			s.ui_data.state_selection_on_cancel = nullptr;
 			map::set_map_mode(s, s.map_mode_before_selection);
 		}
 		store_id(s, id);
 		install(s, in_game_scene());
 		break;
-	case scene_id::state_selection:
+	case scene_id::state_selection: {
+		// Entering it again keeps the mode it replaced the first time, not its own.
+		bool const again = s.current_scene.installed && s.current_scene.installed_id == scene_id::state_selection;
 		store_id(s, id);
 		install(s, state_selection_scene());
-		s.map_mode_before_selection = s.map_view.active_map_mode;
+		if(!again)
+			s.map_mode_before_selection = s.map_view.active_map_mode;
 		map::set_map_mode(s, map_mode_state_selection);
 		deselect_province(s);
 		break;
+	}
 	default:
 		if(uint8_t(id) >= 5)
 			s.ui_refresh_requested.store(1);
@@ -334,7 +341,7 @@ void on_lbutton_up(sys::state& s, int32_t x, int32_t y, uint8_t modifiers) {
 			d->dispatch_lbutton_up(s, rel.x, rel.y, mods, false);
 			ui.left_mouse_down_on = nullptr;
 			if(ui.held_signal) {
-				typed_payload metrics(held_button_signal{});
+				typed_payload metrics(scrollbar_metrics{});
 				d->dispatch_broadcast(s, metrics);
 				ui.held_signal = false;
 			}
@@ -345,9 +352,11 @@ void on_lbutton_up(sys::state& s, int32_t x, int32_t y, uint8_t modifiers) {
 		if(sound::get_sound_set(s))
 			sound::play_ui_sound(s, sound::random_province_click_sound(s), clicked.volume);
 	}
+	// The scene that takes the click decides the rest, also when the click changes the scene.
+	bool const release_ends_press = scene.release_ends_press;
 	if(scene.on_map_click)
 		scene.on_map_click(s);
-	if(!act_on_release || !ui.left_mouse_down_on || !scene.release_ends_press) {
+	if(!act_on_release || !ui.left_mouse_down_on || !release_ends_press) {
 		ui.held_frames = 0;
 		finish_map_click(s, x, y, modifiers);
 	}
@@ -538,9 +547,12 @@ void nation_picker_on_map_click(sys::state& s) {
 	}
 }
 
-void state_selector_on_map_click(sys::state&) {
-	// The pending request's own choice handler comes with the request's windows; the selection mode
-	// shows the selectable states meanwhile.
+void state_selector_on_map_click(sys::state& s) {
+	auto const p = s.map_view.selected_province;
+	if(!p)
+		return;
+	// A province of no listed state (the sea, another state) leaves the selection as it is.
+	(void)state_selected(s, s.container.abstract_state_membership.state[p]);
 }
 
 uint32_t ingame_translate_key(sys::state& s, uint32_t key) {
@@ -574,11 +586,8 @@ void state_selector_on_key_down(sys::state& s, uint32_t key, uint8_t modifiers) 
 		root && root->dispatch_key_down(s, sys::virtual_key(key), sys::key_modifiers(modifiers)) == message_result::consumed)
 		return;
 	map::on_key_down(s.map_view, uint8_t(key));
-	if(key == 27) {
-		switch_scene(s, scene_id::in_game);
-		if(auto* root = s.ui_data.root.get())
-			root->dispatch_update(s);
-	}
+	if(key == 27)
+		cancel_state_selection(s);
 }
 
 void use_control_group(sys::state& s, uint32_t group, uint8_t modifiers) {

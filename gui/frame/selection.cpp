@@ -1,12 +1,14 @@
 #include "gui/frame/selection.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/interface/interface_records.hpp"
 #include "core/state.hpp"
 #include "graphics/sound.hpp"
 #include "gui/container.hpp"
 #include "gui/element.hpp"
+#include "gui/frame/scenes.hpp"
 #include "gui/typed_payload.hpp"
 
 namespace ui {
@@ -115,6 +117,73 @@ void set_selected_province(sys::state& s, dcon::province_id p) {
 	for(auto* hidden : { ui.naval_combat_window, ui.land_combat_window, ui.army_status_window, ui.multi_unit_window })
 		if(hidden)
 			hidden->set_visible(s, false);
+}
+
+// ---- state selection
+
+namespace {
+
+bool in_state_selection(sys::state const& s) noexcept {
+	return s.current_scene.installed && s.current_scene.installed_id == scene_id::state_selection;
+}
+
+void update_game_root(sys::state& s) {
+	if(auto* root = s.ui_data.root.get())
+		root->dispatch_update(s);
+}
+
+} // namespace
+
+void start_state_selection(sys::state& s, std::vector<dcon::state_definition_id> states,
+		std::function<void(sys::state&, dcon::state_definition_id)> on_select,
+		std::function<void(sys::state&)> on_cancel) {
+	auto& ui = s.ui_data;
+	if(s.state_selection_pending) {
+		// The request it replaces is told first, while nothing of the new one is stored yet.
+		auto previous = std::move(ui.state_selection_on_cancel);
+		ui.state_selection_on_cancel = nullptr;
+		ui.state_selection_on_select = nullptr;
+		s.state_selection_pending = 0;
+		s.state_selection_states.clear();
+		if(previous)
+			previous(s);
+	}
+	s.state_selection_states = std::move(states);
+	ui.state_selection_on_select = std::move(on_select);
+	ui.state_selection_on_cancel = std::move(on_cancel);
+	s.state_selection_pending = 1;
+	// Also when the scene is already up: the map shows the new states.
+	switch_scene(s, scene_id::state_selection);
+	if(auto* root = ui.select_states_root.get())
+		root->dispatch_update(s);
+}
+
+bool state_selected(sys::state& s, dcon::state_definition_id d) {
+	if(!in_state_selection(s) || !s.state_selection_pending || !d)
+		return false;
+	auto const& listed = s.state_selection_states;
+	if(std::find(listed.begin(), listed.end(), d) == listed.end())
+		return false;
+	// Taken out before the scene changes: leaving the selection drops the request, and the pick may
+	// start another selection of its own.
+	auto pick = std::move(s.ui_data.state_selection_on_select);
+	switch_scene(s, scene_id::in_game);
+	if(pick)
+		pick(s, d);
+	update_game_root(s);
+	return true;
+}
+
+void cancel_state_selection(sys::state& s) {
+	// Another scene (the game ended meanwhile) is not left for the game.
+	if(!in_state_selection(s))
+		return;
+	auto cancel = s.state_selection_pending ? std::move(s.ui_data.state_selection_on_cancel)
+											: std::function<void(sys::state&)>{};
+	switch_scene(s, scene_id::in_game);
+	if(cancel)
+		cancel(s);
+	update_game_root(s);
 }
 
 } // namespace ui

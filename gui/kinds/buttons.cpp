@@ -142,8 +142,15 @@ void progress_bar::render(sys::state& state, int32_t x, int32_t y) {
 	auto const s = resolve_sprite(state, base_data);
 	if(!s.sprite)
 		return;
+	// The sprite's second value names the texture beyond the fraction, except for a bordered sprite,
+	// where it is the border's size.
+	uint32_t second = 0;
+	auto const second_id = dcon::texture_id(s.sprite->type_dependent);
+	auto const get_handle = state.ui_data.textures.handle;
+	if(second_id && get_handle && s.sprite->get_object_type() != gfx_object::bordered_rect)
+		second = get_handle(state, second_id, false);
 	ogl::draw_progress_quad(state, colour_modification(state), progress, float(x), float(y), float(base_data.size_x),
-			float(base_data.size_y), s.texture, s.rotation, s.flipped, is_rtl(state));
+			float(base_data.size_y), s.texture, second, s.rotation, s.flipped, is_rtl(state));
 }
 
 void image_with_mask::on_create(sys::state& state) {

@@ -29,7 +29,7 @@ TEST_F(draw_sink_test, every_primitive_is_recorded_with_its_arguments_in_order) 
 	rec.install(state);
 
 	ogl::draw_textured_quad(state, 2, 1, 2, 30, 40, 7, 8, true, false);
-	ogl::draw_progress_quad(state, 1, 0.25f, 3, 4, 50, 10, 9, 0, false, true);
+	ogl::draw_progress_quad(state, 1, 0.25f, 3, 4, 50, 10, 9, 22, 0, false, true);
 	ogl::draw_masked_quad(state, 3, 5, 6, 10, 11, 12, 13, 16, false, false);
 	ogl::draw_tinted_quad(state, 7, 8, 9, 10, 0.5f, 0.25f, 1.0f, 14, 0, false, false);
 	ogl::draw_sprite_frame(state, 2, 1, 3, 11, 12, 13, 14, 15, 0, false, false);
@@ -84,6 +84,7 @@ TEST_F(draw_sink_test, every_primitive_is_recorded_with_its_arguments_in_order) 
 	EXPECT_TRUE(r[0].flipped);
 	EXPECT_TRUE(r[1].right_to_left);
 	EXPECT_FLOAT_EQ(r[1].value, 0.25f);
+	EXPECT_EQ(r[1].second_texture, 22u);
 	EXPECT_EQ(r[2].second_texture, 13u);
 	EXPECT_EQ(r[2].rotation, 16);
 	EXPECT_FLOAT_EQ(r[3].colour.g, 0.25f);

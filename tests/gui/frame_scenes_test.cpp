@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/container_sizing.hpp"
 #include "core/interface/interface_records.hpp"
 #include "core/state.hpp"
 #include "graphics/draw_sink.hpp"
@@ -107,6 +108,113 @@ TEST(frame_scenes, escape_in_state_selection_returns_to_the_game_and_restores_th
 	s.current_scene.on_key_down(s, 27, 0);
 	EXPECT_EQ(s.current_scene.installed_id, ui::scene_id::in_game);
 	EXPECT_EQ(s.map_view.active_map_mode, 3);
+}
+
+// Three provinces: 1 and 2 of the state "north", 3 of "south".
+struct states_world : gui_world {
+	dcon::province_id p1, p2, p3;
+	dcon::state_definition_id north, south;
+	std::vector<dcon::state_definition_id> picked;
+	int cancels = 0;
+	states_world() {
+		auto& c = s().container;
+		p1 = c.create_province();
+		p2 = c.create_province();
+		p3 = c.create_province();
+		north = c.create_state_definition();
+		south = c.create_state_definition();
+		c.province_set_state(p1, north);
+		c.province_set_state(p2, north);
+		c.province_set_state(p3, south);
+		dcon::size_all_arrays(s());
+		ui::switch_scene(s(), ui::scene_id::in_game);
+		s().map_view.active_map_mode = 7;
+	}
+	void start(std::vector<dcon::state_definition_id> states) {
+		ui::start_state_selection(
+				s(), std::move(states), [this](sys::state&, dcon::state_definition_id d) { picked.push_back(d); },
+				[this](sys::state&) { ++cancels; });
+	}
+	void click(dcon::province_id p) {
+		s().map_view.selected_province = p;
+		s().current_scene.on_map_click(s());
+	}
+	// Back in game with the mode from before, nothing of the request left.
+	void expect_ended() {
+		auto& st = s();
+		EXPECT_EQ(st.current_scene.installed_id, ui::scene_id::in_game);
+		EXPECT_EQ(ui::current_scene_id(st), ui::scene_id::in_game);
+		EXPECT_EQ(st.map_view.active_map_mode, 7);
+		EXPECT_EQ(st.state_selection_pending, 0);
+		EXPECT_TRUE(st.state_selection_states.empty());
+		EXPECT_FALSE(st.ui_data.state_selection_on_select);
+		EXPECT_FALSE(st.ui_data.state_selection_on_cancel);
+	}
+};
+
+TEST(frame_scenes, a_click_on_a_listed_state_answers_the_pick_and_other_clicks_change_nothing) {
+	states_world w;
+	auto& s = w.s();
+	EXPECT_FALSE(ui::state_selected(s, w.north)); // no request
+	w.start({ w.north });
+	EXPECT_EQ(s.current_scene.installed_id, ui::scene_id::state_selection);
+	EXPECT_EQ(s.map_view.active_map_mode, 45);
+	EXPECT_EQ(s.map_mode_before_selection, 7);
+	EXPECT_EQ(s.state_selection_pending, 1);
+
+	// The sea or nothing under the mouse, and a state not in the list: still selecting.
+	w.click(dcon::province_id{});
+	w.click(w.p3);
+	EXPECT_TRUE(w.picked.empty());
+	EXPECT_EQ(s.current_scene.installed_id, ui::scene_id::state_selection);
+	EXPECT_EQ(s.state_selection_pending, 1);
+
+	w.click(w.p2);
+	EXPECT_EQ(w.picked, (std::vector<dcon::state_definition_id>{ w.north }));
+	EXPECT_EQ(w.cancels, 0);
+	w.expect_ended();
+	// The same click again is an in-game click: nothing is picked.
+	w.click(w.p1);
+	EXPECT_EQ(w.picked.size(), 1u);
+	// Outside the selection scene neither a pick nor a cancel acts on what a request left behind.
+	s.state_selection_pending = 1;
+	s.state_selection_states = { w.north };
+	EXPECT_FALSE(ui::state_selected(s, w.north));
+	ui::switch_scene(s, ui::scene_id::game_over);
+	ui::cancel_state_selection(s);
+	EXPECT_EQ(s.current_scene.installed_id, ui::scene_id::game_over);
+	EXPECT_EQ(s.state_selection_pending, 1);
+	EXPECT_EQ(w.picked.size(), 1u);
+	EXPECT_EQ(w.cancels, 0);
+}
+
+TEST(frame_scenes, escape_or_a_new_request_cancels_the_pending_selection) {
+	states_world w;
+	auto& s = w.s();
+	w.start({ w.south });
+	// A second request ends the first (its cancel runs) and keeps the mode from before both.
+	w.start({ w.north });
+	EXPECT_EQ(w.cancels, 1);
+	EXPECT_EQ(s.map_mode_before_selection, 7);
+	EXPECT_EQ(s.state_selection_states, (std::vector<dcon::state_definition_id>{ w.north }));
+	s.current_scene.on_key_down(s, 27, 0);
+	EXPECT_EQ(w.cancels, 2);
+	EXPECT_TRUE(w.picked.empty());
+	w.expect_ended();
+
+	// A pick that starts the next selection: the new one stays up.
+	ui::start_state_selection(
+			s, { w.north },
+			[&w](sys::state&, dcon::state_definition_id) { w.start({ w.south }); },
+			[&w](sys::state&) { w.cancels += 100; });
+	w.click(w.p1);
+	EXPECT_EQ(w.cancels, 2);
+	EXPECT_EQ(s.current_scene.installed_id, ui::scene_id::state_selection);
+	EXPECT_EQ(s.state_selection_states, (std::vector<dcon::state_definition_id>{ w.south }));
+	EXPECT_EQ(s.map_mode_before_selection, 7);
+	w.click(w.p3);
+	EXPECT_EQ(w.picked, (std::vector<dcon::state_definition_id>{ w.south }));
+	w.expect_ended();
 }
 
 // A pixel index on the right or top edge of the map stays inside its row.
@@ -281,12 +389,14 @@ TEST(frame_scenes, frame_rate_is_the_reciprocal_of_21_frames_and_a_zero_span_kee
 	EXPECT_NEAR(ui.frame_rate, 1.0f / 0.35f, 1e-3f);
 }
 
-// A held element that counts the held-button signals it is sent.
+// A held element that counts the held-button signals it is sent: the scrollbar metrics type at its
+// defaults, which the step buttons take.
 struct held_counter : probe_element {
 	int signals = 0;
 	using probe_element::probe_element;
 	ui::message_result on_broadcast(sys::state&, ui::typed_payload& p) override {
-		if(p.holds<ui::held_button_signal>())
+		if(auto const* m = p.get<ui::scrollbar_metrics>();
+				m && m->upper_value == 100 && m->button_length == 20 && m->track_length == 180 && m->scale == 0)
 			++signals;
 		return ui::message_result::unseen;
 	}

@@ -121,6 +121,48 @@ TEST(image_render, looks_rotation_mirroring_and_what_draws_nothing) {
 	EXPECT_TRUE(w.sink.records().empty());
 }
 
+TEST(image_render, a_progress_bar_hands_both_of_its_sprites_textures_to_the_quad) {
+	drawing_world w;
+	auto& gfx = w.s().ui_definitions.gfx;
+	ui::gfx_object bar{};
+	bar.flags = uint8_t(ui::gfx_object::horizontal_progress_bar);
+	bar.primary_texture_handle = dcon::texture_id(3);
+	bar.type_dependent = 5;
+	gfx.push_back(bar);
+	uint16_t const two_textures = uint16_t(gfx.size());
+	bar.type_dependent = 0;
+	gfx.push_back(bar);
+	uint16_t const one_texture = uint16_t(gfx.size());
+	// A bordered sprite's second value is its border, not a texture.
+	bar.flags = uint8_t(ui::gfx_object::bordered_rect);
+	bar.type_dependent = 16;
+	gfx.push_back(bar);
+	uint16_t const bordered = uint16_t(gfx.size());
+
+	struct row {
+		uint16_t sprite;
+		uint32_t second;
+	};
+	for(auto const r : {row{two_textures, 1005u}, row{one_texture, 0u}, row{bordered, 0u}}) {
+		w.sink.clear();
+		auto d = ui::make_element_definition(ui::element_kind::image);
+		d.data.image.sprite = r.sprite;
+		d.size_x = 64;
+		d.size_y = 16;
+		auto e = ui::make_element<ui::progress_bar>(w.s(), w.add_definition(d));
+		e->progress = 0.25f;
+		e->render(w.s(), 7, 9);
+		ASSERT_EQ(w.sink.records().size(), 1u) << r.sprite;
+		auto const& rec = w.sink.records()[0];
+		EXPECT_EQ(rec.kind, primitive::progress_quad);
+		EXPECT_EQ(rec.texture, 1003u);
+		EXPECT_EQ(rec.second_texture, r.second) << r.sprite;
+		EXPECT_EQ(rec.value, 0.25f);
+		EXPECT_EQ(rec.x, 7.0f);
+		EXPECT_EQ(rec.width, 64.0f);
+	}
+}
+
 TEST(image_render, a_window_draws_its_images_back_to_front_at_their_places) {
 	drawing_world w;
 	auto window = ui::make_element_by_name<ui::window>(w.s(), "tree_window");

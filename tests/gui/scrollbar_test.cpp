@@ -84,6 +84,39 @@ TEST(scrollbar, step_buttons_move_by_their_step_and_to_the_end) {
 	EXPECT_EQ(w.left().on_broadcast(w.s(), other), ui::message_result::unseen);
 }
 
+TEST(scrollbar, its_parts_ask_it_for_its_metrics_and_an_unanswered_query_gives_the_defaults) {
+	bar_world w;
+	auto& b = *w.bar;
+	b.change_settings(w.s(), ui::scrollbar_settings{0, 5, 1, 4, true});
+	// From a part, the walk reaches the scrollbar, which measures its track on the way.
+	b.track->base_data.size_x = 150;
+	auto const m = ui::query_up<ui::scrollbar_metrics>(w.s(), b.slider);
+	EXPECT_EQ(m.lower_value, 0);
+	EXPECT_EQ(m.upper_value, 500);
+	EXPECT_EQ(m.lower_limit, 100);
+	EXPECT_EQ(m.upper_limit, 400);
+	EXPECT_EQ(m.button_length, 20);
+	EXPECT_EQ(m.track_length, 150);
+	EXPECT_EQ(m.scale, 100);
+	EXPECT_TRUE(m.using_limits);
+	EXPECT_FALSE(m.vertical);
+
+	// Nobody to ask, or nobody on the way who answers.
+	auto const loose = ui::make_element<ui::image>(w.s(), w.definition(ui::element_kind::image, 10, 10));
+	for(ui::element* start : {static_cast<ui::element*>(nullptr), static_cast<ui::element*>(loose.get())}) {
+		auto const d = ui::query_up<ui::scrollbar_metrics>(w.s(), start);
+		EXPECT_EQ(d.lower_value, 0);
+		EXPECT_EQ(d.upper_value, 100);
+		EXPECT_EQ(d.lower_limit, 0);
+		EXPECT_EQ(d.upper_limit, 0);
+		EXPECT_EQ(d.button_length, 20);
+		EXPECT_EQ(d.track_length, 180);
+		EXPECT_EQ(d.scale, 0);
+		EXPECT_FALSE(d.using_limits);
+		EXPECT_FALSE(d.vertical);
+	}
+}
+
 TEST(scrollbar, settings_limits_and_inverted_bounds) {
 	bar_world w;
 	auto& b = *w.bar;
