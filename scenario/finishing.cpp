@@ -461,6 +461,9 @@ constexpr finishing_step finishing_steps[] = {
 		demographics::regenerate_from_pop_data(f.s);
 		return true;
 	}},
+	// The starting sliders the economy set, into the bounds of the rebuilt tables (the refresh after
+	// a load keeps saved sliders as they are).
+	{"budget bounds", [](finishing& f) { economy::bound_all_budget_settings(f.s); return true; }},
 	{"scores and rankings", [](finishing& f) { compute_starting_scores(f.s); return true; }},
 	{"great powers", [](finishing& f) { set_starting_great_powers(f.s); return true; }},
 	{"slaves", [](finishing& f) { fix_starting_slaves(f.s); return true; }},

@@ -318,9 +318,14 @@ void fill_unsaved_data(state& s) {
 	clear_ranks(s);
 	sys::recompute_all_national_modifiers(s, false);
 	sys::recompute_all_province_modifiers(s, false);
+	// The sliders are saved values, not derived ones: the running game kept them inside bounds that
+	// counted the triggered modifiers, which these tables leave out until the monthly rebuild, so
+	// bounding them by these tables would cut a saved tariff or tax. Only their fixed ranges are
+	// enforced here; the monthly rebuild bounds them by the whole tables, as in the running game. A
+	// build bounds its starting sliders in its own finishing.
 	for(auto n : c.nation_range())
 		if(c.nation_is_valid(n))
-			economy::bound_budget_settings(s, n);
+			economy::bound_budget_ranges(s, n);
 	set_at_war(s);
 	military::update_recruitable_regiments(s);
 	military::update_active_regiments(s);

@@ -10,6 +10,10 @@
 #include "core/container/stable_pool.hpp"
 #include "serialization/property_mask.hpp"
 
+namespace dcon {
+struct record_header;
+}
+
 namespace dcon::stream {
 
 enum class record_kind : uint8_t {
@@ -117,11 +121,29 @@ struct read_options {
 // records) is refused instead of walked for minutes.
 inline constexpr uint32_t max_passed_over_records = 0x10000;
 
+// The rows of each kind that bound a stream's records: what the reader's container holds as it
+// reads (its "$size" records applied), or, ahead of the read, a kind's "$size" seen in the stream
+// and its capacity until then.
+struct stream_rows {
+	uint32_t (*of_kind)(void const* user, uint32_t kind) = nullptr;
+	void const* user = nullptr;
+};
+
+// The most data bytes the record under `h` can carry at those rows in the stored form it names,
+// with the first `have` bytes of its data at `data` (an array's element name and width, a pooled
+// list's counts): a column or id list holds its rows' cells, an array its rows' cells in the
+// columns it states, a pooled list ends after the lists of its rows. Parts not yet arrived count at
+// the most they can hold. Records under names the catalogue does not hold are passed over by the
+// reader and bounded only by their count (h.size is returned for them).
+[[nodiscard]] uint64_t largest_record_data(catalogue const& cat, record_header const& h, uint8_t const* data,
+	uint64_t have, stream_rows rows);
+
 // Reads records from the cursor to the end into the container, ORing the bit of every accepted
 // record into `read`. True only when the whole stream was read and no record was refused; a
 // refused record ends the read at once (a row count above capacity or a changed fixed count, a
 // link or pair end above its target's row count, a record outside the accepted mask, an array
-// width that breaks its rule, links or an index record without their relationship's "$size", a
+// width that breaks its rule, a record longer than largest_record_data allows at the container's
+// rows, links or an index record without their relationship's "$size", a
 // stream ending inside a record, a relationship whose links name one target more often than an
 // index list holds, more than max_passed_over_records records passed over).
 [[nodiscard]] bool deserialize(catalogue const& cat, void* c, uint8_t const*& cursor, uint8_t const* end,

@@ -379,15 +379,155 @@ struct reader {
 
 } // namespace
 
+namespace {
+
+constexpr uint64_t widest_number_bytes = 8;
+// An element name no longer than this fits any the reader accepts; until its NUL arrives a name
+// counts at this length.
+constexpr uint64_t longest_element_name = 1024;
+// A stored form the reader passes over: such a record is bounded by the count of passed-over
+// records, not by its size.
+constexpr uint64_t passed_over = 0;
+
+uint64_t ids_width(std::string_view type) {
+	return type == "uint8_t" ? 1 : type == "uint16_t" ? 2 : type == "uint32_t" ? 4 : passed_over;
+}
+uint64_t pair_width(std::string_view type) {
+	return type == "std::array<uint8_t,2>" ? 1 : type == "std::array<uint16_t,2>" ? 2
+		: type == "std::array<uint32_t,2>" ? 4 : passed_over;
+}
+// The width of a cell or element stored under `name` for `r`: a number's stored width, else the
+// record's own width under its own name.
+uint64_t cell_width(record_entry const& r, std::string_view name, char const* own_name) {
+	if(r.number != number_type::none) {
+		auto const t = number_type_of(name);
+		return t == number_type::none ? passed_over : number_type_widths[uint8_t(t)];
+	}
+	return own_name && name == own_name ? r.width : passed_over;
+}
+
+uint64_t array_columns_bound(catalogue const& cat, record_entry const& r) {
+	uint64_t const w = r.key == key_source::kind_rows ? cat.kinds[r.key_kind].capacity : r.key_count;
+	return w < 0xFFFFu ? w : 0xFFFFu;
+}
+
+std::string_view leading_name(uint8_t const* data, uint64_t have, uint64_t& bytes) {
+	auto const* nul = have > 0 ? static_cast<uint8_t const*>(std::memchr(data, 0, size_t(have))) : nullptr;
+	if(!nul)
+		return {};
+	bytes = uint64_t(nul - data) + 1;
+	return std::string_view(reinterpret_cast<char const*>(data), size_t(bytes - 1));
+}
+
+uint64_t largest_array_data(catalogue const& cat, record_entry const& r, record_header const& h, uint8_t const* data,
+	uint64_t have, uint64_t rows) {
+	if(h.type_name != "$array")
+		return h.size;
+	uint64_t name = 0;
+	auto const element = leading_name(data, have, name);
+	if(name == 0) // the element name (and so its type) is still to come; the reader refuses a record without it
+		return have >= h.size ? h.size : longest_element_name + 2 + array_columns_bound(cat, r) * rows * widest_number_bytes;
+	uint64_t column = 0;
+	if(r.what == record_kind::bit_array) {
+		if(element != "bitfield")
+			return h.size;
+		column = (rows + 7) >> 3;
+	} else {
+		uint64_t const cell = cell_width(r, element, r.element_name);
+		if(cell == passed_over)
+			return h.size;
+		column = rows * cell;
+	}
+	// A width above its key's bound is refused by the reader in any case.
+	uint64_t columns = array_columns_bound(cat, r);
+	if(have >= name + 2) {
+		uint16_t w = 0;
+		std::memcpy(&w, data + name, 2);
+		columns = w < columns ? w : columns;
+	}
+	return name + 2 + columns * column;
+}
+
+// A pooled list ends after the count and items of each row; rows whose counts have not arrived
+// count at the longest vector.
+uint64_t largest_pooled_data(record_entry const& r, record_header const& h, uint8_t const* data, uint64_t have,
+	uint64_t rows) {
+	if(h.type_name != "stable_mk_2_tag")
+		return h.size;
+	uint64_t name = 0;
+	auto const element = leading_name(data, have, name);
+	if(name == 0)
+		return have >= h.size ? h.size : longest_element_name + rows * (2 + uint64_t(max_vector_items) * widest_number_bytes);
+	uint64_t const cell = cell_width(r, element, r.element_name);
+	if(cell == passed_over)
+		return h.size;
+	uint64_t at = name;
+	for(uint64_t row = 0; row < rows && at < h.size; ++row) {
+		if(at + 2 > have)
+			return at + (rows - row) * (2 + uint64_t(max_vector_items) * cell);
+		uint16_t n = 0;
+		std::memcpy(&n, data + at, 2);
+		at += 2 + uint64_t(n) * cell;
+	}
+	// A list cut short by the record's end is read as far as it goes.
+	return at < h.size ? at : h.size;
+}
+
+// A bound of `cells` cells of `width` bytes, or no bound for a form the reader passes over.
+uint64_t cells_bound(uint64_t cells, uint64_t width, record_header const& h) {
+	return width == passed_over ? h.size : cells * width;
+}
+
+} // namespace
+
+uint64_t largest_record_data(catalogue const& cat, record_header const& h, uint8_t const* data, uint64_t have,
+	stream_rows rows) {
+	for(uint32_t i = 0; i < cat.kind_count; ++i) {
+		auto const& k = cat.kinds[i];
+		if(h.object_name != k.name)
+			continue;
+		if(h.property_name == "$size")
+			return h.size == 4 ? 4 : h.size; // another size is passed over
+		uint64_t const n = rows.of_kind(rows.user, k.key_kind != no_kind ? uint32_t(k.key_kind) : i);
+		for(uint32_t j = k.first_record; j < k.first_record + k.record_count; ++j) {
+			auto const& r = cat.records[j];
+			if(h.property_name != r.property)
+				continue;
+			switch(r.what) {
+			case record_kind::size: return h.size;
+			case record_kind::index_end: return 0;
+			case record_kind::column: return cells_bound(n, cell_width(r, h.type_name, r.type_name), h);
+			case record_kind::bits: return h.type_name == "bitfield" ? (n + 7) >> 3 : h.size;
+			case record_kind::link:
+			case record_kind::slot: return cells_bound(n, ids_width(h.type_name), h);
+			case record_kind::pair: return cells_bound(n * 2, pair_width(h.type_name), h);
+			case record_kind::array:
+			case record_kind::bit_array: return largest_array_data(cat, r, h, data, have, n);
+			case record_kind::pooled: return largest_pooled_data(r, h, data, have, n);
+			}
+			return h.size;
+		}
+		return h.size;
+	}
+	return h.size;
+}
+
 bool deserialize(catalogue const& cat, void* c, uint8_t const*& cursor, uint8_t const* end, property_mask& read,
 	read_options const& options) {
 	reader rd{ cat, c, read, options, {} };
+	stream_rows const rows{ [](void const* user, uint32_t kind) {
+		auto const& r = *static_cast<reader const*>(user);
+		return r.cat.kinds[kind].size(r.c);
+	}, &rd };
 	uint32_t passed_over = 0;
 	while(cursor < end) {
 		record_header h;
 		if(!h.parse(cursor, end))
 			return false;
 		uint8_t const* data = cursor;
+		// A record longer than its rows can hold is no writer's: refused before anything is applied.
+		if(h.size > largest_record_data(cat, h, data, h.size, rows))
+			return false;
 		auto o = rd.dispatch(h, data);
 		if(o == outcome::refused || (o == outcome::passed_over && ++passed_over > max_passed_over_records))
 			return false;

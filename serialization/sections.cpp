@@ -825,28 +825,54 @@ bool section_scan::consistent_so_far(uint8_t const* data, size_t produced) {
 		next_record = v.pos;
 	}
 	auto const& cat = dcon::container_catalogue();
+	if(declared_rows.size() != cat.kind_count)
+		declared_rows.assign(cat.kind_count, ~0u);
+	dcon::stream::stream_rows const rows{ [](void const* user, uint32_t kind) {
+		auto const& scan = *static_cast<section_scan const*>(user);
+		uint32_t const n = scan.declared_rows[kind];
+		return n != ~0u ? n : dcon::container_catalogue().kinds[kind].capacity;
+	}, this };
 	uint8_t const* const end = data + produced;
 	while(next_record < produced) {
 		uint8_t const* cursor = data + next_record;
 		dcon::record_header h;
 		if(!h.parse(cursor, end)) {
 			// The header has not all arrived, or its data has not: the names end within a few hundred
-			// bytes in any file written, and the data must fit the rest of the whole section.
+			// bytes in any file written, and the data must fit the rest of the whole section and what
+			// its rows can hold.
 			size_t const have = produced - size_t(next_record);
 			size_t at = 8;
+			size_t name_start[3] = {};
 			int names = 0;
+			name_start[0] = at;
 			while(names < 3 && at < have && at < max_record_header_bytes)
-				if(cursor[at++] == 0)
-					++names;
+				if(cursor[at++] == 0 && ++names < 3)
+					name_start[names] = at;
 			if(names < 3)
 				return at < max_record_header_bytes;
-			uint64_t size = 0;
-			std::memcpy(&size, cursor, 8);
-			return size <= stated_size - next_record - at;
+			std::memcpy(&h.size, cursor, 8);
+			if(h.size > stated_size - next_record - at)
+				return false;
+			auto const name = [&](int k) {
+				return std::string_view(reinterpret_cast<char const*>(cursor + name_start[k]));
+			};
+			h.type_name = name(0);
+			h.object_name = name(1);
+			h.property_name = name(2);
+			return h.size <= dcon::stream::largest_record_data(cat, h, cursor + at, have - at, rows);
 		}
+		uint8_t const* const record_data = cursor;
+		if(h.size > dcon::stream::largest_record_data(cat, h, record_data, h.size, rows))
+			return false;
 		bool known = false;
-		for(uint32_t i = 0; i < cat.kind_count && !known; ++i)
+		for(uint32_t i = 0; i < cat.kind_count && !known; ++i) {
 			known = h.object_name == cat.kinds[i].name;
+			if(known && h.property_name == "$size" && h.size == 4) {
+				uint32_t n = 0;
+				std::memcpy(&n, record_data, 4);
+				declared_rows[i] = n;
+			}
+		}
 		if(!known && ++unknown_records > dcon::stream::max_passed_over_records)
 			return false;
 		next_record = uint64_t(cursor - data) + h.size;

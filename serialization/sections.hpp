@@ -69,7 +69,8 @@ inline constexpr size_t max_record_header_bytes = 1024;
 // section of gigabytes). It refuses only what the full read refuses as well: a members count that
 // needs more bytes than the whole section holds, a record whose data runs past the section's end,
 // or more than max_passed_over_records records of kinds the catalogue does not know (a section of
-// zeros is one of empty records); besides, a record header longer than max_record_header_bytes,
+// zeros is one of empty records), a record longer than its kind's rows can hold
+// (dcon::stream::largest_record_data); besides, a record header longer than max_record_header_bytes,
 // which no writer makes.
 struct section_scan {
 	state const& walked; // the members' walk runs over this state's members, reading none of them
@@ -78,6 +79,9 @@ struct section_scan {
 	bool members_done = false;
 	uint64_t next_record = 0;
 	uint32_t unknown_records = 0;
+	// Each kind's rows as the section's "$size" records state them (~0u until then: its capacity);
+	// a record longer than those rows can hold is refused as its header arrives.
+	std::vector<uint32_t> declared_rows = {};
 
 	// Called with every byte produced so far (each time more arrived); false once the section can
 	// no longer be accepted.

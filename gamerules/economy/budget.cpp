@@ -326,6 +326,15 @@ void update_war_subsidies_and_reparations(sys::state& ws) {
 		pay_war_subsidies_and_reparations(ws, n);
 }
 
+void bound_budget_ranges(sys::state& ws, dcon::nation_id n) {
+	auto& c = ws.container;
+	auto const range = [](int8_t v, int8_t lo) { return std::clamp(v, lo, int8_t(100)); };
+	c.nation.tariffs[n] = range(c.nation.tariffs[n], int8_t(-100));
+	for(auto* column : { &c.nation.poor_tax, &c.nation.middle_tax, &c.nation.rich_tax, &c.nation.military_spending,
+			&c.nation.social_spending, &c.nation.domestic_investment_spending })
+		(*column)[n] = range((*column)[n], int8_t(0));
+}
+
 void bound_budget_settings(sys::state& ws, dcon::nation_id n) {
 	auto& c = ws.container;
 	{

@@ -32,8 +32,12 @@ void update_effective_spending_and_refunds(sys::state& ws, dcon::nation_id n);
 // The war subsidies and reparations that p pays, in the order of p's relationships.
 void pay_war_subsidies_and_reparations(sys::state& ws, dcon::nation_id p);
 // Clamps n's taxes, tariffs and bounded spending sliders into the bounds its modifiers give.
-
 void bound_budget_settings(sys::state& ws, dcon::nation_id n);
+// Clamps the same sliders into their fixed ranges only (tariffs -100..100, the others 0..100): the
+// bound of values read from a save, which a running game held inside the bounds of modifier tables
+// that the refresh after a load cannot rebuild in full (the triggered modifiers wait for the monthly
+// rebuild, whose clamp then follows).
+void bound_budget_ranges(sys::state& ws, dcon::nation_id n);
 // The same for every nation.
 void bound_all_budget_settings(sys::state& ws);
 

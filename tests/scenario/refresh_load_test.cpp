@@ -1,5 +1,6 @@
 // What the refresh after a load derives from the saved values of a small world: the war bit, the
-// pops' ideology shares, overdue arrivals, units saved without a type, and the local player's items.
+// pops' ideology shares, overdue arrivals, units saved without a type, the budget sliders, and the
+// local player's items.
 #include <gtest/gtest.h>
 #include "core/make_state.hpp"
 
@@ -108,6 +109,38 @@ TEST(refresh_load, units_saved_without_a_type_get_one) {
 		EXPECT_EQ(c.regiment.type[untyped], irregular);
 		EXPECT_EQ(c.province_land_construction.type[construction], irregular);
 		EXPECT_EQ(c.ship.type[ship], active_navy ? dcon::unit_type_id::from_index(2) : dcon::unit_type_id{}) << active_navy;
+	}
+}
+
+// Saved budget sliders keep their values inside the sliders' fixed ranges, even outside the bounds of
+// the tables the refresh rebuilds (here none: every bound 0); values outside the ranges are brought
+// to their ends.
+TEST(refresh_load, saved_sliders_are_kept_within_their_fixed_ranges) {
+	auto s = sys::make_state();
+	auto& c = s->container;
+	auto const kept = c.create_nation();
+	auto const cut = c.create_nation();
+	dcon::size_all_arrays(*s);
+	auto const set = [&](dcon::nation_id n, int8_t tariff, int8_t tax, int8_t spending) {
+		c.nation.tariffs[n] = tariff;
+		c.nation.poor_tax[n] = c.nation.middle_tax[n] = c.nation.rich_tax[n] = tax;
+		c.nation.military_spending[n] = c.nation.social_spending[n] = c.nation.domestic_investment_spending[n] = spending;
+	};
+	set(kept, -37, 64, 12);
+	set(cut, -128, 120, -5);
+
+	sys::fill_unsaved_data(*s);
+
+	struct expected {
+		dcon::nation_id n;
+		int tariff, tax, spending;
+	};
+	for(auto const& e : { expected{ kept, -37, 64, 12 }, expected{ cut, -100, 100, 0 } }) {
+		EXPECT_EQ(int(c.nation.tariffs[e.n]), e.tariff) << e.n.index();
+		for(auto const* tax : { &c.nation.poor_tax, &c.nation.middle_tax, &c.nation.rich_tax })
+			EXPECT_EQ(int((*tax)[e.n]), e.tax) << e.n.index();
+		for(auto const* spending : { &c.nation.military_spending, &c.nation.social_spending, &c.nation.domestic_investment_spending })
+			EXPECT_EQ(int((*spending)[e.n]), e.spending) << e.n.index();
 	}
 }
 

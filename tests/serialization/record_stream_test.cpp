@@ -214,6 +214,12 @@ TEST_F(round_trip, refuses_hostile_records) {
 		bool save;
 	};
 	std::vector<uint8_t> links = { 5, 0, 0xFF, 0xFF };
+	// Records longer than the two rows just sized can hold (each would be read whole at one row fewer).
+	auto const two_pops = record("uint32_t", "pop", "$size", u32(2));
+	auto const two_provinces = record("uint32_t", "province", "$size", u32(2));
+	std::vector<uint8_t> const modifier_lists = { 's', 'y', 's', ':', ':', 'd', 'a', 't', 'e', 'd', '_', 'm', 'o', 'd', 'i',
+		'f', 'i', 'e', 'r', 0, 0, 0, 0, 0 };
+	auto three_floats = cat_bytes({ u32(0), u32(0), u32(0) });
 	case_t const cases[] = {
 		{ "row count above capacity", record("uint32_t", "nation", "$size", u32(2001)), &all, false },
 		{ "relationship row count above capacity", record("uint32_t", "core", "$size", u32(16001)), &all, false },
@@ -232,6 +238,14 @@ TEST_F(round_trip, refuses_hostile_records) {
 		{ "process handle column", record("hb_language_t", "locale", "resolved_language", std::vector<uint8_t>(8, 1)), &all, false },
 		{ "save array of another width", record("$array", "nation", "upper_house", cat_bytes({ { 'f', 'l', 'o', 'a', 't', 0, 1, 0 } })), &save, true },
 		{ "scenario array above its key's capacity", record("$array", "commodity", "demand_by_category", { 'f', 'l', 'o', 'a', 't', 0, 9, 0 }), &all, false },
+		{ "column past its rows", cat_bytes({ two_pops, record("float", "pop", "size", three_floats) }), &all, false },
+		{ "ids past their rows", cat_bytes({ record("uint32_t", "army", "$size", u32(2)), record("uint8_t", "army", "_index", { 1, 2, 3 }) }), &all, false },
+		{ "array past the columns it states",
+			cat_bytes({ two_pops, record("$array", "pop", "demographics", cat_bytes({ { 'f', 'l', 'o', 'a', 't', 0, 1, 0 }, three_floats })) }),
+			&all, false },
+		{ "pooled list past the lists of its rows",
+			cat_bytes({ two_provinces, record("stable_mk_2_tag", "province", "current_modifiers", cat_bytes({ modifier_lists, { 0 } })) }),
+			&all, false },
 		{ "stray bytes after the last record", cat_bytes({ record("uint32_t", "religion", "$size", u32(3)), { 1, 2, 3 } }), &all, false },
 		// An element name cut off before its NUL: read as a name, it would empty the array.
 		{ "bit array name without its NUL", record("$array", "province", "flag_variables", { 'b', 'i', 't', 'f', 'i', 'e', 'l', 'd' }), &all, false },

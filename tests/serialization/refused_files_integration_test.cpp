@@ -520,3 +520,92 @@ TEST_F(refused_files, a_small_file_stating_256_mib_of_zeros_is_refused_within_a_
 }
 
 } // namespace
+
+namespace {
+
+// One record: [u64 data size][type NUL][object NUL][property NUL], then the first bytes of its data.
+std::vector<uint8_t> record_start(char const* type, char const* object, char const* property, uint64_t size,
+	std::vector<uint8_t> const& data = {}) {
+	std::vector<uint8_t> out(8);
+	std::memcpy(out.data(), &size, 8);
+	for(std::string_view name : { type, object, property }) {
+		out.insert(out.end(), name.begin(), name.end());
+		out.push_back(0);
+	}
+	out.insert(out.end(), data.begin(), data.end());
+	return out;
+}
+
+std::vector<uint8_t> joined(std::initializer_list<std::vector<uint8_t>> parts) {
+	std::vector<uint8_t> out;
+	for(auto const& p : parts)
+		out.insert(out.end(), p.begin(), p.end());
+	return out;
+}
+
+// Small files whose sections are genuine frames of 1 GiB: sound members, then one well-formed
+// record whose data (zeros) fills the rest, far more than its rows can hold: a column past its
+// rows, an array past the columns it states, a pooled list past the lists of its rows (after a
+// "$size" of ten rows), and the same behind a size record naming ten pops. Each is refused within
+// the first chunks, long before the section is produced.
+TEST_F(refused_files, a_small_file_stating_one_huge_record_is_refused_within_a_few_chunks) {
+	constexpr uint32_t stated = 1u << 30;
+	size_t const bound = 4 * sys::section_chunk_bytes;
+	auto const members_size = sys::sizeof_save_section(*source).members;
+	auto members = save_section(*source);
+	members.resize(size_t(members_size));
+
+	std::vector<uint8_t> const ten_pops = record_start("uint32_t", "pop", "$size", 4, { 10, 0, 0, 0 });
+	std::vector<uint8_t> const ten_provinces = record_start("uint32_t", "province", "$size", 4, { 10, 0, 0, 0 });
+	// The data size of a record that starts `at` bytes into the section with a header of `header`
+	// bytes and runs to its end.
+	auto const rest = [&](size_t at, size_t header) { return uint64_t(stated) - at - header; };
+	struct case_t {
+		char const* what;
+		std::vector<uint8_t> records;
+	};
+	std::vector<case_t> cases;
+	{
+		auto const column = record_start("float", "pop", "size", 0);
+		cases.push_back({ "column past the capacity's rows",
+			record_start("float", "pop", "size", rest(members.size(), column.size())) });
+	}
+	{
+		std::vector<uint8_t> const start = { 'f', 'l', 'o', 'a', 't', 0, 3, 0 }; // three columns
+		auto const header = record_start("$array", "pop", "demographics", 0).size();
+		cases.push_back({ "array past its columns of ten rows",
+			joined({ ten_pops,
+				record_start("$array", "pop", "demographics", rest(members.size() + ten_pops.size(), header), start) }) });
+	}
+	{
+		std::string const element = "sys::dated_modifier";
+		std::vector<uint8_t> start(element.begin(), element.end());
+		start.push_back(0);
+		auto const header = record_start("stable_mk_2_tag", "province", "current_modifiers", 0).size();
+		cases.push_back({ "pooled list past the empty lists of ten rows",
+			joined({ ten_provinces, record_start("stable_mk_2_tag", "province", "current_modifiers",
+										rest(members.size() + ten_provinces.size(), header), start) }) });
+	}
+
+	for(auto const& t : cases) {
+		auto const frame = stream_test::zero_frame(stated, joined({ members, t.records }));
+		ASSERT_LT(frame.size(), 256u * 1024u) << t.what;
+		auto const section = stream_test::section_around(frame, stated);
+		sys::save_header h;
+		std::memcpy(h.checksum.data, target->scenario_checksum.data(), 64);
+		std::vector<uint8_t> save(4 + 120);
+		uint32_t const header_length = 120;
+		std::memcpy(save.data(), &header_length, 4);
+		std::memcpy(save.data() + 4, &h, sizeof(h));
+		save.insert(save.end(), section.begin(), section.end());
+
+		auto const before = state_test::image_of(*target);
+		sys::reset_largest_section_room();
+		EXPECT_FALSE(sys::read_save_file(*target, save.data(), save.size(), "huge.bin", *scratch)) << t.what;
+		EXPECT_TRUE(state_test::image_of(*target) == before) << t.what;
+		EXPECT_LE(sys::largest_section_room(), bound) << t.what;
+		EXPECT_GT(sys::largest_section_room(), 0u) << t.what;
+	}
+}
+
+} // namespace

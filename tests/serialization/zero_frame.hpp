@@ -12,17 +12,21 @@
 
 namespace stream_test {
 
-// A genuine frame of `size` zero bytes, made in steps so that the test never holds the zeros whole.
-inline std::vector<uint8_t> zero_frame(uint64_t size) {
+// A genuine frame of `size` bytes, `prefix` and then zeros, made in steps so that the test never
+// holds the zeros whole.
+inline std::vector<uint8_t> zero_frame(uint64_t size, std::vector<uint8_t> const& prefix = {}) {
 	std::unique_ptr<ZSTD_CCtx, decltype(&ZSTD_freeCCtx)> cc(ZSTD_createCCtx(), &ZSTD_freeCCtx);
 	EXPECT_FALSE(ZSTD_isError(ZSTD_CCtx_setPledgedSrcSize(cc.get(), size)));
+	EXPECT_LE(prefix.size(), size);
 	std::vector<uint8_t> const zeros(size_t(1) << 20, 0);
 	std::vector<uint8_t> out(size_t(1) << 16);
 	std::vector<uint8_t> frame;
 	for(uint64_t done = 0; done < size;) {
-		size_t const n = size_t(std::min<uint64_t>(zeros.size(), size - done));
+		bool const first = done == 0 && !prefix.empty();
+		auto const& source = first ? prefix : zeros;
+		size_t const n = size_t(std::min<uint64_t>(source.size(), size - done));
 		done += n;
-		ZSTD_inBuffer in{ zeros.data(), n, 0 };
+		ZSTD_inBuffer in{ source.data(), n, 0 };
 		auto const mode = done == size ? ZSTD_e_end : ZSTD_e_continue;
 		for(bool finished = false; !finished;) {
 			ZSTD_outBuffer o{ out.data(), out.size(), 0 };
