@@ -50,22 +50,6 @@ std::string_view nation_name(sys::state const& s, dcon::nation_id n) {
 	return s.to_string_view(key);
 }
 
-// The back buffer as a PNG, the top row first.
-bool write_back_buffer(sys::state const& s, std::string const& path) {
-	int const w = s.window_size.x_size;
-	int const h = s.window_size.y_size;
-	if(w <= 0 || h <= 0)
-		return false;
-	size_t const row = size_t(w) * 4;
-	std::vector<uint8_t> pixels(row * size_t(h));
-	glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-	glReadBuffer(GL_BACK);
-	glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-	std::vector<uint8_t> top_down(pixels.size());
-	for(int y = 0; y < h; ++y)
-		std::memcpy(top_down.data() + size_t(y) * row, pixels.data() + size_t(h - 1 - y) * row, row);
-	return stbi_write_png(path.c_str(), w, h, 4, top_down.data(), int(row)) != 0;
-}
 
 void context_ready(sys::state& s) {
 	// The renderer loads the map's GL objects through this slot once its own objects exist.
@@ -123,6 +107,22 @@ void frame(sys::state& s) {
 }
 
 } // namespace
+
+bool write_back_buffer(sys::state const& s, std::string const& path) {
+	int const w = s.window_size.x_size;
+	int const h = s.window_size.y_size;
+	if(w <= 0 || h <= 0)
+		return false;
+	size_t const row = size_t(w) * 4;
+	std::vector<uint8_t> pixels(row * size_t(h));
+	glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+	glReadBuffer(GL_BACK);
+	glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+	std::vector<uint8_t> top_down(pixels.size());
+	for(int y = 0; y < h; ++y)
+		std::memcpy(top_down.data() + size_t(y) * row, pixels.data() + size_t(h - 1 - y) * row, row);
+	return stbi_write_png(path.c_str(), w, h, 4, top_down.data(), int(row)) != 0;
+}
 
 screenshot_request parse_screenshot_request(char const* text) {
 	screenshot_request r;

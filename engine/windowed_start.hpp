@@ -38,6 +38,9 @@ struct frame_reads {
 };
 frame_reads const& last_frame_reads();
 
+// Writes the window's back buffer as a PNG, top row first; false when it is empty or not written.
+[[nodiscard]] bool write_back_buffer(sys::state const& s, std::string const& path);
+
 // The handlers the start-up installs: the renderer (with the map's loader) and the sound set once
 // the context exists, the interface's roots, frame and input routing, their release at teardown.
 [[nodiscard]] window::handlers frame_handlers();

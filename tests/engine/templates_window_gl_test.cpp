@@ -7,10 +7,8 @@
 
 #include <GL/glew.h>
 #include <SDL.h>
-#include <stb/stb_image_write.h>
 
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -123,30 +121,6 @@ struct templates_window : ui::window {
 	}
 };
 
-gltest::rgba back_buffer_pixel(sys::state const& s, int x, int y) {
-	uint8_t p[4] = {};
-	glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-	glReadBuffer(GL_BACK);
-	glReadPixels(x, s.window_size.y_size - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
-	return gltest::rgba{p[0], p[1], p[2], p[3]};
-}
-
-bool write_back_buffer_png(sys::state const& s, std::string const& path) {
-	int const w = s.window_size.x_size;
-	int const h = s.window_size.y_size;
-	if(w <= 0 || h <= 0)
-		return false;
-	size_t const row = size_t(w) * 4;
-	std::vector<uint8_t> pixels(row * size_t(h));
-	glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-	glReadBuffer(GL_BACK);
-	glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-	std::vector<uint8_t> top_down(pixels.size());
-	for(int y = 0; y < h; ++y)
-		std::memcpy(top_down.data() + size_t(y) * row, pixels.data() + size_t(h - 1 - y) * row, row);
-	return stbi_write_png(path.c_str(), w, h, 4, top_down.data(), int(row)) != 0;
-}
-
 // The characters of a laid-out text (each glyph record holds its character with the classic fonts).
 std::string characters_of(text::layout const& l) {
 	std::string out;
@@ -230,8 +204,8 @@ void frame(sys::state& s) {
 			// Half the radius straight up of the centre: slice 50.
 			seen.probe_x = to_pixels(cx);
 			seen.probe_y = to_pixels(cy - r / 2);
-			seen.above_centre = back_buffer_pixel(s, seen.probe_x, seen.probe_y);
-			seen.png_written = write_back_buffer_png(s, seen.png_path);
+			seen.above_centre = gltest::back_buffer_pixel(seen.probe_x, seen.probe_y, s.window_size.y_size);
+			seen.png_written = engine::write_back_buffer(s, seen.png_path);
 			push_motion(s, seen.probe_x, seen.probe_y);
 			break;
 		}

@@ -134,15 +134,6 @@ TEST(windowed_frame, the_start_notice_brings_the_in_game_scene_and_a_click_selec
 
 namespace {
 
-// The colour of the window's pixel (x, y), y from the top, in the frame just drawn.
-gltest::rgba back_buffer_pixel(sys::state const& s, int x, int y) {
-	uint8_t p[4] = {};
-	glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-	glReadBuffer(GL_BACK);
-	glReadPixels(x, s.window_size.y_size - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
-	return gltest::rgba{ p[0], p[1], p[2], p[3] };
-}
-
 gltest::rgba unpacked(uint32_t c) {
 	return gltest::rgba{ uint8_t(c & 0xFF), uint8_t((c >> 8) & 0xFF), uint8_t((c >> 16) & 0xFF), 255 };
 }
@@ -204,7 +195,7 @@ void map_frame(sys::state& s) {
 			::window::request_close();
 			return;
 		}
-		map_seen.political = back_buffer_pixel(s, map_seen.x, map_seen.y);
+		map_seen.political = gltest::back_buffer_pixel(map_seen.x, map_seen.y, s.window_size.y_size);
 		map_seen.political_expected = unpacked(colour_of_mode(s, s.map_view.active_map_mode, map_seen.target));
 		map_seen.province_name = text::key_to_plain_string(s, s.container.province.name[map_seen.target]);
 		SDL_WarpMouseInWindow(s.window_data->window, map_seen.x, map_seen.y);
@@ -224,7 +215,7 @@ void map_frame(sys::state& s) {
 		}
 	} else if(map_seen.mode_set_at != 0) {
 		// The next frames draw the new mode's colours.
-		map_seen.other_mode = back_buffer_pixel(s, map_seen.x, map_seen.y);
+		map_seen.other_mode = gltest::back_buffer_pixel(map_seen.x, map_seen.y, s.window_size.y_size);
 		map_seen.other_mode_expected = unpacked(colour_of_mode(s, 3, map_seen.target));
 		if(gltest::near(map_seen.other_mode, map_seen.other_mode_expected, 40) || map_seen.frames > map_seen.mode_set_at + 60)
 			::window::request_close();

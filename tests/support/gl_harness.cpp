@@ -136,4 +136,12 @@ bool framebuffer::write_png(std::string const& path) const {
 	return ::testing::AssertionSuccess();
 }
 
+rgba back_buffer_pixel(int x, int y, int height) {
+	uint8_t p[4] = {};
+	glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+	glReadBuffer(GL_BACK);
+	glReadPixels(x, height - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+	return rgba{ p[0], p[1], p[2], p[3] };
+}
+
 } // namespace gltest

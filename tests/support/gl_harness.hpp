@@ -66,6 +66,10 @@ private:
 	GLuint depth_stencil = 0;
 };
 
+// The pixel (x, y) of the default framebuffer's back buffer, y counted from the top of a window
+// `height` pixels high: what the frame just drawn shows there.
+rgba back_buffer_pixel(int x, int y, int height);
+
 // Every channel within `tolerance` of the expected one.
 ::testing::AssertionResult near(rgba got, rgba want, int tolerance = 8);
 
