@@ -3,8 +3,9 @@
 // level on the same section, and the client's load of the stream (checks, decompression into a new
 // buffer, the section read into a scratch state, the state replaced and refreshed) against zstd
 // decompression alone of the same frame, at one worker and at eight. The stream's size is reported.
-// The host's time is zstd's level 22 all but a few per cent; zstd's multithreaded mode is measured
-// beside it, with a check whether its frame is the one-shot frame.
+// The host's time is the level-22 compression all but a few per cent: one-shot, as the baseline, and
+// in pieces on several threads as the host makes it now, stage by stage, with zstd's multithreaded
+// mode at other job sizes and overlaps beside it.
 #include <benchmark/benchmark.h>
 #include "core/make_state.hpp"
 #include <zstd.h>
@@ -78,12 +79,29 @@ built_world& built() {
 	return b;
 }
 
+// A saved value of the host's state flipped between two values, so that each preparation meets a
+// section other than the last one and compresses it.
+void change_saved_state(sys::state& s) {
+	auto& tax = s.container.nation.poor_tax[dcon::nation_id{ dcon::nation_id::value_base_t(1) }];
+	tax = int8_t(tax ^ 1);
+}
+
+// The host's stream on Arg 0 workers: Arg 1 = 1 for a state changed since the last stream (every
+// join into a running game), 0 for an unchanged one (a second join while paused).
 void BM_host_prepares_stream(benchmark::State& st) {
 	auto& b = built();
+	parallel::set_worker_count(uint32_t(st.range(0)));
+	bool const changed = st.range(1) != 0;
 	for(auto _ : st) {
+		if(changed) {
+			st.PauseTiming();
+			change_saved_state(*b.host);
+			st.ResumeTiming();
+		}
 		if(!network::prepare_save_for_transfer(*b.host))
 			std::abort();
 	}
+	parallel::set_worker_count(0);
 	st.counters["stream_bytes"] = double(b.host->network_data.current_save_length);
 	st.counters["section_bytes"] = double(b.section.size());
 }
@@ -104,11 +122,16 @@ void BM_host_checks_state(benchmark::State& st) {
 
 void BM_host_resyncs(benchmark::State& st) {
 	auto& b = built();
+	parallel::set_worker_count(8);
 	for(auto _ : st) {
+		st.PauseTiming();
+		change_saved_state(*b.host);
+		st.ResumeTiming();
 		network::resync_clients(*b.host);
 		if(b.host->network_data.current_save_length == 0)
 			std::abort();
 	}
+	parallel::set_worker_count(0);
 }
 
 void BM_zstd_level_22_alone(benchmark::State& st) {
@@ -235,14 +258,16 @@ void BM_zstd_decompress_alone(benchmark::State& st) {
 	}
 }
 
-BENCHMARK(BM_host_prepares_stream)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_host_prepares_stream)->Args({ 1, 1 })->Args({ 8, 1 })->Args({ 8, 0 })->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_host_checks_state)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_host_resyncs)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_zstd_level_22_alone)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_zstd_level_22_multithreaded)
 	->Args({ 4, 0, 0 })
 	->Args({ 4, 22, 3 })
+	->Args({ 8, 19, 1 })
 	->Args({ 8, 20, 1 })
+	->Args({ 14, 20, 1 })
 	->Args({ 8, 20, 4 })
 	->Args({ 8, 21, 1 })
 	->Args({ 8, 21, 4 })
