@@ -112,15 +112,18 @@ uint8_t* write_compressed_section_in_pieces(uint8_t* dest, uint8_t const* src, u
 	if(!context || ZSTD_isError(ZSTD_CCtx_reset(context.get(), ZSTD_reset_session_and_parameters)))
 		return nullptr;
 	// The pieces are fixed by their size, never by the thread count, so the frame is the same on
-	// every machine; with no overlap each piece is matched within itself only, so no thread waits
-	// for the history of the piece before it.
+	// every machine; with no overlap each piece is matched within itself only, so no thread loads
+	// the history of the piece before it, and a window of one piece keeps each thread's tables to
+	// what a piece needs (at the whole section's window level 22 takes a quarter of a gigabyte per
+	// thread).
 	int const pieces = int(size / section_piece_bytes) + 1;
 	int const workers = int(threads) < pieces ? int(threads) : pieces;
 	if(ZSTD_isError(ZSTD_CCtx_setParameter(context.get(), ZSTD_c_compressionLevel, level))
 		|| ZSTD_isError(ZSTD_CCtx_setParameter(context.get(), ZSTD_c_checksumFlag, 1))
 		|| ZSTD_isError(ZSTD_CCtx_setParameter(context.get(), ZSTD_c_nbWorkers, workers))
 		|| ZSTD_isError(ZSTD_CCtx_setParameter(context.get(), ZSTD_c_jobSize, int(section_piece_bytes)))
-		|| ZSTD_isError(ZSTD_CCtx_setParameter(context.get(), ZSTD_c_overlapLog, 1)))
+		|| ZSTD_isError(ZSTD_CCtx_setParameter(context.get(), ZSTD_c_overlapLog, 1))
+		|| ZSTD_isError(ZSTD_CCtx_setParameter(context.get(), ZSTD_c_windowLog, section_piece_log)))
 		return nullptr;
 	auto bound = ZSTD_compressBound(size_t(size));
 	auto c = ZSTD_compress2(context.get(), dest + 8, bound, src, size_t(size));

@@ -220,6 +220,14 @@ TEST(compressed_section, pieces_read_back_alike_for_every_thread_count) {
 			EXPECT_EQ(c + 8u, buf.size());
 			EXPECT_EQ(r, raw.size());
 			EXPECT_EQ(ZSTD_getFrameContentSize(buf.data() + 8, c), raw.size()) << "the frame states its size";
+			if(raw.size() > sys::section_piece_bytes) {
+				// The window (and with it every thread's match tables) is one piece, not the section.
+				uint8_t const descriptor = buf[8 + 4];
+				ASSERT_EQ(descriptor & 0x20, 0) << "a frame of several pieces states its window";
+				uint8_t const w = buf[8 + 5];
+				uint64_t const base = uint64_t(1) << (10 + (w >> 3));
+				EXPECT_LE(base + base / 8 * (w & 7), sys::section_piece_bytes);
+			}
 			sys::byte_reader in(buf.data(), buf.data() + buf.size());
 			std::vector<uint8_t> out;
 			ASSERT_TRUE(sys::read_compressed_section(in, out)) << raw.size() << " bytes on " << threads;
