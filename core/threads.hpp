@@ -70,6 +70,8 @@ public:
 	}
 	// The innermost hold this thread has, or nullptr.
 	static game_state_write_hold* of_this_thread() { return innermost; }
+	// Whether the hold runs something while it waits for the lock (the network pass's drain).
+	bool drains_while_waiting() const { return waiting_call != nullptr; }
 
 private:
 	void take() {
@@ -98,10 +100,13 @@ private:
 	static inline thread_local game_state_write_hold* innermost = nullptr;
 };
 
-// Runs `work` outside the exclusive hold when this thread has one (see released_while), else as it is.
+// Runs `work` outside the exclusive hold when this thread has one that drains while it waits (see
+// released_while), else as it is: a frame that got in meanwhile may post and wait on a full ring,
+// so only a hold that drains it can be taken again safely.
 template<typename F>
 void outside_write_hold(F&& work) {
-	if(auto* hold = game_state_write_hold::of_this_thread())
+	auto* hold = game_state_write_hold::of_this_thread();
+	if(hold && hold->drains_while_waiting())
 		hold->released_while(work);
 	else
 		work();

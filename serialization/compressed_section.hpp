@@ -27,9 +27,9 @@ inline constexpr uint32_t section_piece_bytes = uint32_t(1) << section_piece_log
 // `threads` threads compress at once into the one frame, each piece starting from its own tables
 // (no history carried over from the piece before) within a window of one piece, as a one-shot
 // compression of a piece alone would: several times faster on large sections at the high levels,
-// with match tables sized for a piece rather than the whole section, for a frame a little larger. The frame differs from the one-shot frame but
-// decompresses to the same bytes, and it is the same for any thread count from 1 on. Needs the
-// same room as write_compressed_section.
+// with match tables sized for a piece rather than the whole section, for a frame a little larger.
+// The frame differs from the one-shot frame but decompresses to the same bytes, and it is the same
+// for any thread count from 1 on. Needs the same room as write_compressed_section.
 [[nodiscard]] uint8_t* write_compressed_section_in_pieces(uint8_t* dest, uint8_t const* src, uint64_t size, int level,
 	uint32_t threads);
 

@@ -25,8 +25,9 @@ TEST(game_state_write_hold, lets_frames_in_only_while_the_work_runs_outside_it) 
 	bool ran_without_hold = false;
 	sys::outside_write_hold([&] { ran_without_hold = true; });
 	EXPECT_TRUE(ran_without_hold) << "work runs as it is where no hold is taken";
+	auto const drain = [] { };
 	{
-		sys::game_state_write_hold const hold(t);
+		sys::game_state_write_hold const hold(t, drain);
 		EXPECT_EQ(sys::game_state_write_hold::of_this_thread(), &hold);
 		EXPECT_FALSE(shared_hold_free(t));
 		bool free_meanwhile = false;
@@ -36,6 +37,13 @@ TEST(game_state_write_hold, lets_frames_in_only_while_the_work_runs_outside_it) 
 	}
 	EXPECT_EQ(sys::game_state_write_hold::of_this_thread(), nullptr);
 	EXPECT_TRUE(shared_hold_free(t));
+	{
+		// A hold that could not drain a frame's posts while it waits is kept through the work.
+		sys::game_state_write_hold const hold(t);
+		bool free_meanwhile = true;
+		sys::outside_write_hold([&] { free_meanwhile = shared_hold_free(t); });
+		EXPECT_FALSE(free_meanwhile);
+	}
 }
 
 // A frame that holds the lock shared while the work ends may be waiting on the interface's ring:
