@@ -236,6 +236,24 @@ void BM_host_join_stages(benchmark::State& st) {
 	st.counters["stream_bytes"] = double(stream_bytes);
 }
 
+// The cost per doubling of the section: its first half and the whole at level 22, one-shot (Arg 1:
+// 0) and in pieces on eight threads (Arg 1: 8). Arg 0 is the share compressed, in halves.
+void BM_section_compression_by_size(benchmark::State& st) {
+	auto& b = built();
+	size_t const size = b.section.size() * size_t(st.range(0)) / 2;
+	auto const threads = uint32_t(st.range(1));
+	std::vector<uint8_t> out(size_t(sys::compressed_section_bound(size)));
+	uint8_t const* end = nullptr;
+	for(auto _ : st) {
+		end = threads == 0 ? sys::write_compressed_section(out.data(), b.section.data(), size, 22)
+			: sys::write_compressed_section_in_pieces(out.data(), b.section.data(), size, 22, threads);
+		if(!end)
+			std::abort();
+	}
+	st.counters["raw_bytes"] = double(size);
+	st.counters["stream_bytes"] = double(end - out.data());
+}
+
 void BM_client_loads_stream(benchmark::State& st) {
 	auto& b = built();
 	parallel::set_worker_count(uint32_t(st.range(0)));
@@ -275,6 +293,13 @@ BENCHMARK(BM_zstd_level_22_multithreaded)
 	->Unit(benchmark::kMillisecond)
 	->Iterations(1);
 BENCHMARK(BM_host_join_stages)->Arg(0)->Arg(1)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_section_compression_by_size)
+	->Args({ 1, 0 })
+	->Args({ 2, 0 })
+	->Args({ 1, 8 })
+	->Args({ 2, 8 })
+	->Unit(benchmark::kMillisecond)
+	->Iterations(1);
 BENCHMARK(BM_client_loads_stream)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_zstd_decompress_alone)->Unit(benchmark::kMillisecond)->Iterations(10);
 
