@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <shared_mutex>
 #include <thread>
+#include <type_traits>
 
 namespace sys {
 
@@ -31,26 +32,24 @@ inline constexpr std::chrono::milliseconds frame_hand_over_limit{17};
 // at most frame_hand_over_limit) so the frame takes the lock before the game thread takes it again.
 class game_state_write_hold {
 public:
-	explicit game_state_write_hold(thread_records& t) : threads(t) {
-		threads.game_state_mutex.lock();
-		taken = std::chrono::steady_clock::now();
+	explicit game_state_write_hold(thread_records& t) : threads(t), outer(innermost) {
+		take();
+		innermost = this;
 	}
 	// Runs `while_waiting` between tries while the lock is held elsewhere: the network pass drains the
 	// interface's outgoing ring there, so that a post waiting on a full ring under the shared hold
 	// always finds room.
 	template<typename F>
-	game_state_write_hold(thread_records& t, F&& while_waiting) : threads(t) {
-		while(!threads.game_state_mutex.try_lock()) {
-			while_waiting();
-			std::this_thread::yield();
-		}
-		taken = std::chrono::steady_clock::now();
+	game_state_write_hold(thread_records& t, F&& while_waiting)
+		: threads(t), outer(innermost), waiting_user(const_cast<void*>(static_cast<void const*>(&while_waiting))),
+		  waiting_call([](void* user) { (*static_cast<std::remove_reference_t<F>*>(user))(); }) {
+		static_assert(std::is_lvalue_reference_v<F>, "the hold keeps a reference to what it runs while waiting");
+		take();
+		innermost = this;
 	}
 	~game_state_write_hold() {
-		auto const held = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - taken).count();
-		threads.game_state_mutex.unlock();
-		if(held > threads.longest_exclusive_ns.load(std::memory_order_relaxed))
-			threads.longest_exclusive_ns.store(held, std::memory_order_relaxed); // only the game thread writes it
+		innermost = outer;
+		let_go();
 		if(threads.frame_waiting.load(std::memory_order_acquire) == 0)
 			return;
 		auto const until = std::chrono::steady_clock::now() + frame_hand_over_limit;
@@ -60,10 +59,58 @@ public:
 	game_state_write_hold(game_state_write_hold const&) = delete;
 	game_state_write_hold& operator=(game_state_write_hold const&) = delete;
 
+	// Lets go of the lock while `work` runs and takes it again after, as it was first taken. For long
+	// work on copies of the state (compressing a section): `work` must neither read nor write the game
+	// state, and this thread changes nothing of it meanwhile, so frames read the state as it was.
+	template<typename F>
+	void released_while(F&& work) {
+		let_go();
+		work();
+		take();
+	}
+	// The innermost hold this thread has, or nullptr.
+	static game_state_write_hold* of_this_thread() { return innermost; }
+	// Whether the hold runs something while it waits for the lock (the network pass's drain).
+	bool drains_while_waiting() const { return waiting_call != nullptr; }
+
 private:
+	void take() {
+		if(waiting_call) {
+			while(!threads.game_state_mutex.try_lock()) {
+				waiting_call(waiting_user);
+				std::this_thread::yield();
+			}
+		} else {
+			threads.game_state_mutex.lock();
+		}
+		taken = std::chrono::steady_clock::now();
+	}
+	void let_go() {
+		auto const held = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - taken).count();
+		threads.game_state_mutex.unlock();
+		if(held > threads.longest_exclusive_ns.load(std::memory_order_relaxed))
+			threads.longest_exclusive_ns.store(held, std::memory_order_relaxed); // only the game thread writes it
+	}
+
 	thread_records& threads;
+	game_state_write_hold* outer = nullptr;
+	void* waiting_user = nullptr;
+	void (*waiting_call)(void*) = nullptr;
 	std::chrono::steady_clock::time_point taken;
+	static inline thread_local game_state_write_hold* innermost = nullptr;
 };
+
+// Runs `work` outside the exclusive hold when this thread has one that drains while it waits (see
+// released_while), else as it is: a frame that got in meanwhile may post and wait on a full ring,
+// so only a hold that drains it can be taken again safely.
+template<typename F>
+void outside_write_hold(F&& work) {
+	auto* hold = game_state_write_hold::of_this_thread();
+	if(hold && hold->drains_while_waiting())
+		hold->released_while(work);
+	else
+		work();
+}
 
 // The main thread's shared hold for one frame or one input handler.
 class game_state_read_hold {

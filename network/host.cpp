@@ -193,7 +193,20 @@ void complete_handshake(sys::state& s, size_t slot, clock::time_point now) {
 		return;
 	}
 	c.playing_as = seat;
-	if(!send_state_to_joining_client(s, slot)) {
+	// The join runs notices and may replace the state: under the exclusive hold, as a batch of
+	// commands does. Posts the interface makes meanwhile wait in the game thread's queue.
+	bool sent = false;
+	{
+		auto const drain_interface = [&] {
+			command::command_record r;
+			while(nd.outgoing_commands.pop(r))
+				s.game_thread_commands.push_back(
+					command::queued_command{ r, int16_t(command::command_origin::local_interface) });
+		};
+		sys::game_state_write_hold const hold(s.threads, drain_interface);
+		sent = send_state_to_joining_client(s, slot);
+	}
+	if(!sent) {
 		// The host has no state it can send: the newcomer is turned away instead of playing alone,
 		// and a seat held for it stays held.
 		reset_slot(s, slot);

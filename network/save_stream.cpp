@@ -17,6 +17,8 @@
 #include "serialization/record_validation.hpp"
 #include "serialization/sections.hpp"
 #include "platform/file_system.hpp"
+#include "platform/parallel.hpp"
+#include "core/threads.hpp"
 
 #include <algorithm>
 #include <optional>
@@ -119,6 +121,12 @@ bool state_can_be_sent(sys::state const& s) {
 	return checked.valid;
 }
 
+// The last stream compressed on this thread and the digest of the section it holds.
+struct last_stream {
+	sys::checksum_key key;
+	std::vector<uint8_t> stream;
+};
+
 // A refused join leaves nothing queued for the slot, not even what was broadcast meanwhile.
 void refuse_join(std::vector<uint8_t>& early, client_data& cl) {
 	early.clear();
@@ -170,14 +178,31 @@ bool prepare_save_for_transfer(sys::state& s) {
 	nd.current_save_length = 0;
 	if(size == 0 || size > max_save_stream_raw_size)
 		return false;
-	nd.current_save_buffer.resize(size_t(sys::compressed_section_bound(size)));
-	auto const* stream_end = sys::write_compressed_section(nd.current_save_buffer.data(), section.data(), size, 22);
-	if(!stream_end || uint64_t(stream_end - nd.current_save_buffer.data()) >= max_save_stream_length) {
-		nd.current_save_buffer.clear();
-		return false;
+	// A section that has not changed since the last stream (a second join while the game is
+	// paused, a resync right after a join) is sent as it was compressed then.
+	auto const key = sys::blake2b_512(section.data(), size_t(size));
+	thread_local last_stream last;
+	if(last.key == key && !last.stream.empty()) {
+		nd.current_save_buffer = last.stream;
+		nd.current_save_length = uint32_t(last.stream.size());
+		return true;
 	}
-	nd.current_save_length = uint32_t(stream_end - nd.current_save_buffer.data());
-	nd.current_save_buffer.resize(nd.current_save_length);
+	// The compression is most of a join's time and works on the copy alone: the game thread lets go
+	// of its exclusive hold meanwhile, so the window goes on drawing the unchanged state, and the
+	// game's idle workers compress the section in pieces.
+	std::vector<uint8_t> stream(size_t(sys::compressed_section_bound(size)));
+	uint8_t const* stream_end = nullptr;
+	uint32_t const threads = std::max<uint32_t>(parallel::worker_count(), 1);
+	sys::outside_write_hold([&] {
+		stream_end = sys::write_compressed_section_in_pieces(stream.data(), section.data(), size, 22, threads);
+	});
+	if(!stream_end || uint64_t(stream_end - stream.data()) >= max_save_stream_length)
+		return false;
+	stream.resize(size_t(stream_end - stream.data()));
+	last.key = key;
+	last.stream = stream;
+	nd.current_save_length = uint32_t(stream.size());
+	nd.current_save_buffer = std::move(stream);
 	return true;
 }
 

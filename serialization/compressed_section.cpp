@@ -103,6 +103,39 @@ uint8_t* write_compressed_section(uint8_t* dest, uint8_t const* src, uint64_t si
 	return dest + 8 + c;
 }
 
+uint8_t* write_compressed_section_in_pieces(uint8_t* dest, uint8_t const* src, uint64_t size, int level, uint32_t threads) {
+	if(size > max_section_raw_size || threads == 0)
+		return nullptr;
+	// A context of its own: its worker threads live as long as it does, and only on the threads
+	// that compress in pieces.
+	thread_local std::unique_ptr<ZSTD_CCtx, context_free> const context(ZSTD_createCCtx());
+	if(!context || ZSTD_isError(ZSTD_CCtx_reset(context.get(), ZSTD_reset_session_and_parameters)))
+		return nullptr;
+	// The pieces are fixed by their size, never by the thread count, so the frame is the same on
+	// every machine; with no overlap each piece is matched within itself only, so no thread loads
+	// the history of the piece before it, and a window of one piece keeps each thread's tables to
+	// what a piece needs (at the whole section's window level 22 takes a quarter of a gigabyte per
+	// thread).
+	int const pieces = int(size / section_piece_bytes) + 1;
+	int const workers = int(threads) < pieces ? int(threads) : pieces;
+	if(ZSTD_isError(ZSTD_CCtx_setParameter(context.get(), ZSTD_c_compressionLevel, level))
+		|| ZSTD_isError(ZSTD_CCtx_setParameter(context.get(), ZSTD_c_checksumFlag, 1))
+		|| ZSTD_isError(ZSTD_CCtx_setParameter(context.get(), ZSTD_c_nbWorkers, workers))
+		|| ZSTD_isError(ZSTD_CCtx_setParameter(context.get(), ZSTD_c_jobSize, int(section_piece_bytes)))
+		|| ZSTD_isError(ZSTD_CCtx_setParameter(context.get(), ZSTD_c_overlapLog, 1))
+		|| ZSTD_isError(ZSTD_CCtx_setParameter(context.get(), ZSTD_c_windowLog, section_piece_log)))
+		return nullptr;
+	auto bound = ZSTD_compressBound(size_t(size));
+	auto c = ZSTD_compress2(context.get(), dest + 8, bound, src, size_t(size));
+	if(ZSTD_isError(c) || c > 0xFFFF'FFFFu)
+		return nullptr;
+	uint32_t const c32 = uint32_t(c);
+	uint32_t const r32 = uint32_t(size);
+	std::memcpy(dest, &c32, 4);
+	std::memcpy(dest + 4, &r32, 4);
+	return dest + 8 + c;
+}
+
 namespace {
 
 thread_local size_t largest_room = 0;

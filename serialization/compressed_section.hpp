@@ -18,6 +18,21 @@ uint64_t compressed_section_bound(uint64_t raw_size);
 // position after the section, or nullptr when compression failed or the sizes do not fit the format.
 [[nodiscard]] uint8_t* write_compressed_section(uint8_t* dest, uint8_t const* src, uint64_t size, int level = 0);
 
+// The size of the pieces that write_compressed_section_in_pieces compresses side by side, and of
+// the frame's window: no match reaches out of its piece.
+inline constexpr int section_piece_log = 20;
+inline constexpr uint32_t section_piece_bytes = uint32_t(1) << section_piece_log;
+
+// As write_compressed_section, but the input is cut into pieces of section_piece_bytes that up to
+// `threads` threads compress at once into the one frame, each piece starting from its own tables
+// (no history carried over from the piece before) within a window of one piece, as a one-shot
+// compression of a piece alone would: several times faster on large sections at the high levels,
+// with match tables sized for a piece rather than the whole section, for a frame a little larger.
+// The frame differs from the one-shot frame but decompresses to the same bytes, and it is the same
+// for any thread count from 1 on. Needs the same room as write_compressed_section.
+[[nodiscard]] uint8_t* write_compressed_section_in_pieces(uint8_t* dest, uint8_t const* src, uint64_t size, int level,
+	uint32_t threads);
+
 // The most bytes one zstd frame of `size` bytes can decompress to, read from its block headers
 // (a frame's stated content size is not trusted); 0 for bytes that are not exactly one frame
 // with well-formed block headers.

@@ -2,6 +2,7 @@
 // over loopback TCP in one process: every machine ends with the host's state.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "tests/simulation/day_worlds.hpp"
 #include "tests/network/join_fixture.hpp"
 #include "core/network/network_state.hpp"
+#include "core/threads.hpp"
 #include "platform/file_system.hpp"
 
 namespace {
@@ -143,6 +145,50 @@ TEST(join_net, a_join_while_the_host_ticks_brings_every_machine_to_one_state_and
 			EXPECT_TRUE(m->s().container.nation.is_player_controlled.get(player->s().local_player_nation));
 	}
 	EXPECT_EQ(command::player_name_text(a.s(), b.s().local_player_nation), "Bravo");
+}
+
+// A frame reading the host's state while a newcomer's handshake arrives sees the state as it was
+// until it lets go: the join (its notices and the reload of every machine) waits for the frame,
+// and then completes.
+TEST(join_net, a_join_waits_for_a_frame_that_reads_the_hosts_state) {
+	join_test::temp_home home;
+	machine host;
+	machine a;
+	machine b;
+	start_host(host);
+	start_client(a, host, "Alpha");
+	ASSERT_TRUE(pump({ &host, &a }, [&] { return joined(host, a); }));
+	post_tick(host);
+	ASSERT_TRUE(pump({ &host, &a }, [&] { return caught_up(host, { &a }); }));
+
+	// The newcomer has its server handshake and has sent its own; the host has not read it yet.
+	start_client(b, host, "Bravo");
+	dcon::nation_id offered;
+	ASSERT_TRUE(pump({ &host, &b }, [&] {
+		for(auto const& c : host.nd().clients)
+			if(c.socket_fd >= 0 && c.handshake == 1 && c.playing_as)
+				offered = c.playing_as;
+		return offered && b.nd().handshake == 0 && b.nd().send_buffer.empty();
+	}));
+	ASSERT_FALSE(host.s().container.nation.is_player_controlled.get(offered));
+
+	std::atomic<bool> frame_in = false;
+	bool changed_under_the_frame = false;
+	std::thread frame([&] {
+		sys::game_state_read_hold const hold(host.s().threads);
+		frame_in = true;
+		auto const until = clock_type::now() + 300ms;
+		while(clock_type::now() < until)
+			changed_under_the_frame = changed_under_the_frame || host.s().container.nation.is_player_controlled.get(offered);
+	});
+	while(!frame_in)
+		std::this_thread::yield();
+	bool const done = pump({ &host, &a, &b }, [&] { return joined(host, b) && caught_up(host, { &a, &b }); });
+	frame.join();
+	EXPECT_FALSE(changed_under_the_frame) << "the join changed the state while a frame read it";
+	ASSERT_TRUE(done);
+	EXPECT_TRUE(host.s().container.nation.is_player_controlled.get(offered));
+	EXPECT_EQ(network::state_checksum(b.s()), network::state_checksum(host.s()));
 }
 
 TEST(join_net, a_drifted_client_reports_out_of_sync_and_the_headless_host_resyncs_everyone_and_plays_on) {

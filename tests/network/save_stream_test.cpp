@@ -108,6 +108,41 @@ TEST(save_stream, prepared_stream_loads_into_a_client_with_the_hosts_checksum) {
 	EXPECT_EQ(client.ws->current_scene.id, ui::scene_id::nation_picking);
 }
 
+// The stream a host sends is the section it writes now: the same bytes again while the state has
+// not changed, and a stream of the new section as soon as anything saved has.
+TEST(save_stream, holds_the_section_of_the_state_as_it_is_at_each_preparation) {
+	auto const host_world = settled_world();
+	auto& s = *host_world->ws;
+	make_host(s, nation(0));
+	auto const stream_now = [&] {
+		EXPECT_TRUE(network::prepare_save_for_transfer(s));
+		auto const& nd = s.network_data;
+		return std::vector<uint8_t>(nd.current_save_buffer.begin(), nd.current_save_buffer.begin() + nd.current_save_length);
+	};
+	auto const section_now = [&] {
+		auto const local = s.local_player_nation;
+		s.local_player_nation = dcon::nation_id{};
+		std::vector<uint8_t> out(size_t(sys::sizeof_save_section(s).total));
+		out.resize(size_t(sys::write_save_section(out.data(), s) - out.data()));
+		s.local_player_nation = local;
+		return out;
+	};
+	auto const first = stream_now();
+	EXPECT_EQ(stream_now(), first) << "an unchanged state";
+
+	auto const tax = s.container.nation.poor_tax[nation(2)];
+	s.container.nation.poor_tax[nation(2)] = int8_t(tax + 3);
+	auto const changed = stream_now();
+	EXPECT_NE(changed, first);
+	std::vector<uint8_t> back;
+	ASSERT_TRUE(network::decode_save_stream(changed.data(), changed.size(), back));
+	EXPECT_EQ(back, section_now()) << "the stream of a changed state holds the section as it is now";
+	EXPECT_EQ(s.network_data.current_save_checksum, network::state_checksum(s));
+
+	s.container.nation.poor_tax[nation(2)] = tax;
+	EXPECT_EQ(stream_now(), first) << "the same state compresses to the same stream";
+}
+
 // A stream of [c][r][frame] with the sizes written as given.
 std::vector<uint8_t> stream_of(std::vector<uint8_t> const& frame, uint32_t c, uint32_t r) {
 	std::vector<uint8_t> out(8 + frame.size());

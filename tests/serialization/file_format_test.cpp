@@ -193,6 +193,56 @@ TEST(compressed_section, the_block_bound_holds_for_real_frames) {
 	}
 }
 
+// A section compressed in pieces reads back as the same bytes through the checked reader, and its
+// frame depends on the bytes and the level only, never on how many threads compressed it.
+TEST(compressed_section, pieces_read_back_alike_for_every_thread_count) {
+	std::vector<uint8_t> random(sys::section_piece_bytes + 4321);
+	uint32_t x = 11;
+	for(auto& b : random) {
+		x = x * 1664525u + 1013904223u;
+		b = uint8_t((x >> 24) & 0x3F); // compressible, with few long matches
+	}
+	auto mixed = pattern(2 * sys::section_piece_bytes, 5);
+	mixed.insert(mixed.end(), random.begin(), random.end());
+	std::vector<std::vector<uint8_t>> const contents = { {}, pattern(1000, 2), std::vector<uint8_t>(sys::section_piece_bytes, 0),
+		mixed };
+	for(auto const& raw : contents) {
+		std::vector<uint8_t> first;
+		for(uint32_t threads : { 1u, 2u, 5u }) {
+			std::vector<uint8_t> buf(size_t(sys::compressed_section_bound(raw.size())));
+			auto end = sys::write_compressed_section_in_pieces(buf.data(), raw.data(), raw.size(), 5, threads);
+			ASSERT_NE(end, nullptr) << raw.size() << " bytes on " << threads;
+			buf.resize(size_t(end - buf.data()));
+			uint32_t c = 0;
+			uint32_t r = 0;
+			std::memcpy(&c, buf.data(), 4);
+			std::memcpy(&r, buf.data() + 4, 4);
+			EXPECT_EQ(c + 8u, buf.size());
+			EXPECT_EQ(r, raw.size());
+			EXPECT_EQ(ZSTD_getFrameContentSize(buf.data() + 8, c), raw.size()) << "the frame states its size";
+			if(raw.size() > sys::section_piece_bytes) {
+				// The window (and with it every thread's match tables) is one piece, not the section.
+				uint8_t const descriptor = buf[8 + 4];
+				ASSERT_EQ(descriptor & 0x20, 0) << "a frame of several pieces states its window";
+				uint8_t const w = buf[8 + 5];
+				uint64_t const base = uint64_t(1) << (10 + (w >> 3));
+				EXPECT_LE(base + base / 8 * (w & 7), sys::section_piece_bytes);
+			}
+			sys::byte_reader in(buf.data(), buf.data() + buf.size());
+			std::vector<uint8_t> out;
+			ASSERT_TRUE(sys::read_compressed_section(in, out)) << raw.size() << " bytes on " << threads;
+			EXPECT_EQ(out, raw);
+			EXPECT_TRUE(in.at_end());
+			if(first.empty())
+				first = buf;
+			else
+				EXPECT_EQ(buf, first) << raw.size() << " bytes: the frame on " << threads << " threads differs";
+		}
+	}
+	std::vector<uint8_t> buf(size_t(sys::compressed_section_bound(10)));
+	EXPECT_EQ(sys::write_compressed_section_in_pieces(buf.data(), buf.data(), 0, 5, 0), nullptr) << "no thread";
+}
+
 TEST(file_names, follow_the_naming_rules) {
 	EXPECT_EQ(sys::timestamp_to_letters(0), "aaaaaaaaaaaaaaaa");
 	EXPECT_EQ(sys::timestamp_to_letters(0x0123456789ABCDEFull), "abcdefghijklmnop");
