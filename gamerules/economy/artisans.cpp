@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/state.hpp"
+#include "gamerules/economy/economy_rule_constants.hpp"
 #include "gamerules/economy/production.hpp"
 #include "gamerules/economy/production_internal.hpp"
 
@@ -13,15 +14,35 @@ using namespace production_detail;
 
 namespace {
 
+// The artisans' throughput, input and output factors are the nation's modifier plus this ...
+inline constexpr float artisan_factor_base = 1.25f;
+// ... and at least this.
+inline constexpr float least_artisan_factor = 0.1f;
+// The distribution's steepness is 1 / (the artisans' everyday needs cost x this + 1).
+inline constexpr float steepness_cost_scale = 0.000001f;
+// The outside option scores this / the steepness: it takes part of the artisans away from all goods.
+inline constexpr float outside_option_score = 6.25f;
+// The workers on a good are its share of the nation's artisans / this.
+inline constexpr float artisans_per_worker = 1000.0f;
+// A good the artisans cannot make scores this / the steepness.
+inline constexpr float unmade_good_score = -2.56e7f;
+// The daily distribution: (1 - the good's share) x the score x this / the output amount ...
+inline constexpr float distribution_score_scale = 0.0001f;
+// ... plus this share of the old distribution.
+inline constexpr float distribution_keep = 0.8f;
+
 struct artisan_factors {
 	float throughput;
 	float input;
 	float output;
 };
 artisan_factors modifier_factors(sys::state const& ws, dcon::nation_id n) noexcept {
-	return {std::max(nations::national_modifier(ws, n, sys::national_mod_offsets::artisan_throughput) + 1.25f, 0.1f),
-		std::max(nations::national_modifier(ws, n, sys::national_mod_offsets::artisan_input) + 1.25f, 0.1f),
-		std::max(nations::national_modifier(ws, n, sys::national_mod_offsets::artisan_output) + 1.25f, 0.1f)};
+	return {std::max(nations::national_modifier(ws, n, sys::national_mod_offsets::artisan_throughput) + artisan_factor_base,
+			least_artisan_factor),
+		std::max(nations::national_modifier(ws, n, sys::national_mod_offsets::artisan_input) + artisan_factor_base,
+			least_artisan_factor),
+		std::max(nations::national_modifier(ws, n, sys::national_mod_offsets::artisan_output) + artisan_factor_base,
+			least_artisan_factor)};
 }
 
 // The steepness of the distribution: near 1 when the artisans' everyday needs are cheap.
@@ -29,7 +50,7 @@ float distribution_steepness(sys::state const& ws, dcon::nation_id n) noexcept {
 	auto const artisans = ws.culture_definitions.artisans;
 	auto const& costs = ws.container.nation.everyday_needs_costs;
 	float const cost = artisans && artisans.value <= costs.key_count() ? costs.get(n, artisans) : 0.0f;
-	return 1.0f / (cost * 0.000001f + 1.0f);
+	return 1.0f / (cost * steepness_cost_scale + 1.0f);
 }
 
 // The goods, id 2 on, that the nation's artisan arrays reach.
@@ -59,7 +80,7 @@ float pseudo_exp(float x) noexcept {
 }
 
 float max_artisan_distribution(sys::state const& ws, dcon::nation_id n, float c) noexcept {
-	float m = 6.25f / c;
+	float m = outside_option_score / c;
 	uint32_t const end = artisan_goods_end(ws);
 	for(uint32_t i = 1; i < end; ++i)
 		m = std::max(m, ws.container.nation.artisan_distribution.get(n, dcon::commodity_id::from_index(int32_t(i))));
@@ -71,7 +92,7 @@ float total_artisan_distribution(sys::state const& ws, dcon::nation_id n, float 
 	uint32_t const end = artisan_goods_end(ws);
 	for(uint32_t i = 1; i < end; ++i)
 		sum += pseudo_exp((ws.container.nation.artisan_distribution.get(n, dcon::commodity_id::from_index(int32_t(i))) - m) * c);
-	return sum + pseudo_exp((6.25f / c - m) * c);
+	return sum + pseudo_exp((outside_option_score / c - m) * c);
 }
 
 float artisan_share(sys::state const& ws, dcon::nation_id n, dcon::commodity_id k) noexcept {
@@ -114,9 +135,9 @@ void update_artisan_production(sys::state& ws, dcon::nation_id n, float mobiliza
 			input_cost += commodity_value(c.nation.effective_prices, n, w) * amount;
 		});
 		float const workers = pseudo_exp((c.nation.artisan_distribution.get(n, k) - m) * steepness) / (total + 0.001f) *
-			artisans / 1000.0f * std::max(mobilization_factor, 0.0f);
+			artisans / artisans_per_worker * std::max(mobilization_factor, 0.0f);
 
-		float const input_use = 0.9f * satisfaction + 0.1f;
+		float const input_use = input_use_by_satisfaction * satisfaction + least_input_use;
 		for_each_input(inputs, [&](dcon::commodity_id w, float amount) {
 			add_intermediate_demand(ws, n, w, factors.throughput * factors.input * workers * amount * input_use,
 				demand_category::artisan_inputs);
@@ -171,11 +192,12 @@ void update_artisan_distribution(sys::state& ws, dcon::nation_id n) {
 		auto const k = dcon::commodity_id::from_index(int32_t(i));
 		// A good the artisans cannot make scores far below any outside option; one with no artisan
 		// output at all is driven to minus infinity, where its share is exactly 0.
-		float const score = artisans_can_produce(ws, n, k) ? base_artisan_profit(ws, n, k) : -2.56e7f / steepness;
+		float const score = artisans_can_produce(ws, n, k) ? base_artisan_profit(ws, n, k) : unmade_good_score / steepness;
 		float& distribution = c.nation.artisan_distribution.get(n, k);
 		float const h = pseudo_exp((distribution - m) * steepness);
 		distribution =
-			(1.0f - h / (total + 0.001f)) * score * 0.0001f / c.commodity.artisan_output_amount[k] + 0.8f * distribution;
+			(1.0f - h / (total + 0.001f)) * score * distribution_score_scale / c.commodity.artisan_output_amount[k] +
+			distribution_keep * distribution;
 	}
 }
 

@@ -4,6 +4,7 @@
 #include "gamerules/economy/budget.hpp"
 
 #include "gamerules/economy/construction_internal.hpp"
+#include "gamerules/economy/economy_rule_constants.hpp"
 #include "gamerules/economy/production_internal.hpp"
 #include "gamerules/nations/nations.hpp"
 #include "gamerules/notifications/notifications.hpp"
@@ -17,6 +18,9 @@ using namespace detail;
 using production_detail::add_category_demand;
 
 namespace {
+
+// A unit's supply wants count 1 + the nation's supply consumption modifier, at least this.
+inline constexpr float least_supply_consumption_factor = 0.01f;
 
 // Zeroes one commodity-keyed float array of every nation slot (the null row stays zero).
 void zero_nation_goods(sys::state& ws, dcon::array_property<float, dcon::nation_id, dcon::commodity_id, 2000>& column) {
@@ -33,7 +37,7 @@ void add_supply_demand(sys::state& ws, dcon::array_property<float, dcon::nation_
 	if(!def || type.value > ws.container.nation.unit_stats.key_count())
 		return;
 	float const stat = ws.container.nation.unit_stats.get(n, type).supply_consumption;
-	float const factor = std::max(1.0f + nations::national_modifier(ws, n, nmod::supply_consumption), 0.01f);
+	float const factor = std::max(1.0f + nations::national_modifier(ws, n, nmod::supply_consumption), least_supply_consumption_factor);
 	uint32_t const goods = ws.container.commodity_size();
 	auto const& cost = def->supply_cost;
 	for(uint32_t i = 0; i < commodity_set::set_size && cost.commodity_type[i] != 0; ++i) {
@@ -168,7 +172,7 @@ float full_spending_cost(sys::state& ws, dcon::nation_id n) {
 			}
 		}
 	}
-	return total + 0.00005f * payouts;
+	return total + pop_payment_scale * payouts;
 }
 
 float pay_government_spending(sys::state& ws, dcon::nation_id n) {

@@ -3,6 +3,7 @@
 #include "gamerules/economy/budget.hpp"
 
 #include "gamerules/economy/construction_internal.hpp"
+#include "gamerules/economy/economy_rule_constants.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -12,6 +13,22 @@ namespace economy {
 using namespace detail;
 
 namespace {
+
+// The time factors fall with the date D as numerator / (sqrt(time_date_scale x D + time_date_base) +
+// offset) + floor: for units and province buildings with the unit constants, for factories with the
+// factory ones (these two float constants, not 2.25 and 15).
+inline constexpr float time_date_scale = 0.01f;
+inline constexpr float time_date_base = 2.0f;
+inline constexpr float unit_time_numerator = 11.25f;
+inline constexpr float unit_time_offset = 7.5f;
+inline constexpr float unit_time_floor = 0.5f;
+inline constexpr float factory_time_numerator = 2.2499993f;
+inline constexpr float factory_time_offset = 14.999998f;
+inline constexpr float factory_time_floor = 0.75f;
+// A government construction that upgrades a factory takes this share of the type's construction time.
+inline constexpr float government_upgrade_time = 0.5f;
+// A pop project that upgrades a factory takes this share of it.
+inline constexpr float pop_project_upgrade_time = 0.1f;
 
 using nation_goods = dcon::array_property<float, dcon::nation_id, dcon::commodity_id, 2000>;
 
@@ -92,12 +109,12 @@ dcon::province_land_construction_id first_land_construction(sys::state const& ws
 
 float build_time_factor(sys::state const& ws) noexcept {
 	float const d = float(ws.current_date.to_raw_value());
-	return 11.25f / (fast_sqrt(0.01f * d + 2.0f) + 7.5f) + 0.5f;
+	return unit_time_numerator / (fast_sqrt(time_date_scale * d + time_date_base) + unit_time_offset) + unit_time_floor;
 }
 
 float factory_build_time_factor(sys::state const& ws) noexcept {
 	float const d = float(ws.current_date.to_raw_value());
-	return 2.2499993f / (fast_sqrt(0.01f * d + 2.0f) + 14.999998f) + 0.75f;
+	return factory_time_numerator / (fast_sqrt(time_date_scale * d + time_date_base) + factory_time_offset) + factory_time_floor;
 }
 
 void populate_construction_demand(sys::state& ws) {
@@ -156,7 +173,7 @@ void populate_construction_demand(sys::state& ws) {
 			continue;
 		float const factory_cost = 1.0f + nations::national_modifier(ws, n, nmod::factory_cost);
 		float const time = ff * build_days(c.factory_type.construction_time[type]) *
-			(c.state_building_construction.is_upgrade.get(sc) ? 0.5f : 1.0f);
+			(c.state_building_construction.is_upgrade.get(sc) ? government_upgrade_time : 1.0f);
 		add_missing_goods(ws, demand, n, c.factory_type.construction_costs[type],
 			c.state_building_construction.purchased_goods[sc], factory_cost * admin_factor(ws, n), time);
 	}
@@ -190,10 +207,10 @@ void populate_private_construction_demand(sys::state& ws) {
 		auto const type = c.state_building_construction.type[sc];
 		if(!n || !type)
 			continue;
-		float const owner_cost = std::max(nations::national_modifier(ws, n, nmod::factory_owner_cost), 0.1f);
+		float const owner_cost = std::max(nations::national_modifier(ws, n, nmod::factory_owner_cost), least_factory_owner_cost);
 		float const factory_cost = 1.0f + nations::national_modifier(ws, n, nmod::factory_cost);
 		float const time = ff * build_days(c.factory_type.construction_time[type]) *
-			(c.state_building_construction.is_upgrade.get(sc) ? 0.1f : 1.0f);
+			(c.state_building_construction.is_upgrade.get(sc) ? pop_project_upgrade_time : 1.0f);
 		add_missing_goods(ws, demand, n, c.factory_type.construction_costs[type],
 			c.state_building_construction.purchased_goods[sc], owner_cost * factory_cost, time);
 	}
@@ -253,14 +270,14 @@ void buy_construction_goods(sys::state& ws, dcon::nation_id n) {
 	}
 
 	float const factory_cost = 1.0f + nations::national_modifier(ws, n, nmod::factory_cost);
-	float const owner_cost = std::max(nations::national_modifier(ws, n, nmod::factory_owner_cost), 0.1f);
+	float const owner_cost = std::max(nations::national_modifier(ws, n, nmod::factory_owner_cost), least_factory_owner_cost);
 	for(auto sc : c.state_building_construction_of_nation(n)) {
 		auto const type = c.state_building_construction.type[sc];
 		if(!type)
 			continue;
 		bool const pop_project = c.state_building_construction.is_pop_project.get(sc);
 		float const time = ff * build_days(c.factory_type.construction_time[type]) *
-			(c.state_building_construction.is_upgrade.get(sc) ? 0.1f : 1.0f);
+			(c.state_building_construction.is_upgrade.get(sc) ? pop_project_upgrade_time : 1.0f);
 		take_goods(ws, pop_project ? pops : government, n, c.factory_type.construction_costs[type],
 			c.state_building_construction.purchased_goods[sc], factory_cost * (pop_project ? owner_cost : 1.0f) * a, time);
 	}

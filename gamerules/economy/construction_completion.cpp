@@ -22,6 +22,9 @@ using namespace detail;
 
 namespace {
 
+// An upgrade raises a factory's level by 1 + this x the square root of its level.
+inline constexpr float upgrade_level_root_share = 0.5f;
+
 // Every cost entry with a good has at least f times its amount purchased.
 bool is_complete(commodity_set const& cost, commodity_set const& purchased, float f) noexcept {
 	for(uint32_t j = 0; j < commodity_set::set_size; ++j) {
@@ -245,7 +248,7 @@ bool add_factory_to_state(sys::state& ws, dcon::state_instance_id s, dcon::facto
 		});
 		if(found) {
 			float const level = float(c.factory.level[found]);
-			c.factory.level[found] = uint8_t(std::min(level + 1.0f + 0.5f * fast_sqrt(level), 255.0f));
+			c.factory.level[found] = uint8_t(std::min(level + 1.0f + upgrade_level_root_share * fast_sqrt(level), 255.0f));
 			return true;
 		}
 	}

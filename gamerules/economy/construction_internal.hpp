@@ -7,6 +7,7 @@
 
 #include "core/state.hpp"
 #include "gamerules/economy/economy.hpp"
+#include "gamerules/economy/economy_rule_constants.hpp"
 #include "gamerules/narrowing.hpp"
 #include "queries/demographics.hpp"
 #include "queries/nation_queries.hpp"
@@ -29,7 +30,7 @@ using narrowing::to_int32;
 
 // The cost factor of administration: 2 - administrative efficiency.
 inline float admin_factor(sys::state const& ws, dcon::nation_id n) noexcept {
-	return 2.0f - ws.container.nation.administrative_efficiency[n];
+	return administration_factor_base - ws.container.nation.administrative_efficiency[n];
 }
 
 // The cost factor of a factory construction: the factory cost modifier, and for a pop project the
@@ -39,7 +40,7 @@ inline float state_building_cost_factor(sys::state const& ws, dcon::state_buildi
 	auto const n = c.state_building_construction.nation[sc];
 	float const factory_cost = 1.0f + nations::national_modifier(ws, n, sys::national_mod_offsets::factory_cost);
 	return c.state_building_construction.is_pop_project.get(sc)
-		? std::max(nations::national_modifier(ws, n, sys::national_mod_offsets::factory_owner_cost), 0.1f) * factory_cost
+		? std::max(nations::national_modifier(ws, n, sys::national_mod_offsets::factory_owner_cost), least_factory_owner_cost) * factory_cost
 		: factory_cost * admin_factor(ws, n);
 }
 

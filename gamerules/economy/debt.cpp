@@ -13,6 +13,15 @@ namespace economy {
 
 using namespace detail;
 
+namespace {
+
+// The interest rate on a negative treasury is at least this ...
+inline constexpr float least_interest_rate = 0.01f;
+// ... per this many days.
+inline constexpr float interest_period_days = 30.0f;
+
+} // namespace
+
 bool can_take_loans(sys::state const& ws, dcon::nation_id n) noexcept {
 	auto const& c = ws.container;
 	if(!c.nation.is_debt_spending.get(n))
@@ -26,8 +35,8 @@ float interest_payment(sys::state const& ws, dcon::nation_id n) noexcept {
 	if(!(t < 0.0f))
 		return 0.0f;
 	float const rate =
-		std::max((1.0f + nations::national_modifier(ws, n, nmod::loan_interest)) * ws.defines.loan_base_interest, 0.01f);
-	return rate * -t / 30.0f;
+		std::max((1.0f + nations::national_modifier(ws, n, nmod::loan_interest)) * ws.defines.loan_base_interest, least_interest_rate);
+	return rate * -t / interest_period_days;
 }
 
 void go_bankrupt(sys::state& ws, dcon::nation_id n) {

@@ -18,6 +18,9 @@ namespace {
 
 using nmod = sys::national_mod_offsets;
 
+// The economy factor that the daily update sets (it is kept with saves).
+inline constexpr float daily_economy_factor = 0.55f;
+
 
 // Zeroes every nation slot's cells of an array property (all keys).
 template<typename column>
@@ -195,7 +198,7 @@ void daily_update(sys::state& ws, bool presimulation) {
 	update_war_subsidies_and_reparations(ws);
 	update_bankruptcies(ws);
 
-	ws.economy_factor = 0.55f;
+	ws.economy_factor = daily_economy_factor;
 
 	resolve_constructions(ws);
 

@@ -1,6 +1,7 @@
 // The economy's ledger of one day: snapshots at the start and the end of the market pass, the pops'
 // basket demand as the consumption pass adds it, and the day's columns read after it.
 #include "gamerules/economy/economy_ledger.hpp"
+#include "gamerules/economy/economy_rule_constants.hpp"
 
 #include <algorithm>
 #include <atomic>
@@ -199,8 +200,8 @@ void print_ledger(sys::state const& ws, day_ledger const& l, int32_t day, std::F
 		if(c.commodity.money_rgo.get(g.good) || !(g.cost > 0.0f))
 			continue;
 		++goods;
-		at_floor += g.price_after <= g.cost / 5.0f ? 1u : 0u;
-		at_ceiling += g.price_after >= g.cost * 5.0f ? 1u : 0u;
+		at_floor += g.price_after <= g.cost / price_range_factor ? 1u : 0u;
+		at_ceiling += g.price_after >= g.cost * price_range_factor ? 1u : 0u;
 		made += g.produced;
 		sold += g.sold();
 		demand += g.real_demand;

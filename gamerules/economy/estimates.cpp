@@ -3,6 +3,7 @@
 #include "gamerules/economy/budget.hpp"
 
 #include "gamerules/economy/construction_internal.hpp"
+#include "gamerules/economy/economy_rule_constants.hpp"
 #include "gamerules/nations/nations.hpp"
 
 #include <algorithm>
@@ -12,6 +13,13 @@ namespace economy {
 using namespace detail;
 
 namespace {
+
+// The estimated demand of the pops for a good: this / the needs scaling factor x the needs amounts x
+// the sizes.
+inline constexpr float estimated_needs_scale = 1.5f;
+// The construction estimate counts a government upgrade of a factory with this share of the type's
+// construction time (not the share that the construction demand takes).
+inline constexpr float estimated_upgrade_time = 0.1f;
 
 float incomes(sys::state const& ws, dcon::nation_id n) noexcept {
 	auto const& c = ws.container;
@@ -125,7 +133,7 @@ float estimate_pop_demand(sys::state const& ws, dcon::nation_id n, dcon::commodi
 			c.pop_type.luxury_needs.get(t, g);
 		sum += needs * size_of(ws, n, t);
 	}
-	return 1.5f / ws.defines.zv_needs_scaling_factor * sum;
+	return estimated_needs_scale / ws.defines.zv_needs_scaling_factor * sum;
 }
 
 float estimate_gold_income(sys::state const& ws, dcon::nation_id n) {
@@ -145,7 +153,7 @@ float estimate_gold_income(sys::state const& ws, dcon::nation_id n) {
 
 float estimate_tariff_income(sys::state const& ws, dcon::nation_id n) {
 	float const efficiency = std::clamp(nations::national_modifier(ws, n, nmod::tariff_efficiency_modifier) +
-		ws.defines.base_tariff_efficiency + ws.container.nation.administrative_efficiency[n], 0.01f, 1.0f);
+		ws.defines.base_tariff_efficiency + ws.container.nation.administrative_efficiency[n], least_tariff_efficiency, 1.0f);
 	return imports_value(ws, n) * efficiency;
 }
 
@@ -186,7 +194,7 @@ float estimate_pop_payouts_by_income_type(sys::state const& ws, dcon::nation_id 
 		if(int32_t(c.pop_type.luxury_needs_income_type[t]) == income_type)
 			sum += size * c.nation.luxury_needs_costs.get(n, t);
 	}
-	return 0.00005f * sum;
+	return pop_payment_scale * sum;
 }
 
 float estimate_tax_income_by_strata(sys::state const& ws, dcon::nation_id n, int32_t strata) {
@@ -254,7 +262,7 @@ float estimate_domestic_investment(sys::state const& ws, dcon::nation_id n) {
 		owners += c.nation.luxury_needs_costs.get(n, cd.capitalists) * size_of(ws, n, cd.capitalists);
 	if(cd.rgo_owner)
 		owners += c.nation.luxury_needs_costs.get(n, cd.rgo_owner) * size_of(ws, n, cd.rgo_owner);
-	return owners * float(c.nation.domestic_investment_spending[n]) / 100.0f * 0.00005f;
+	return owners * float(c.nation.domestic_investment_spending[n]) / 100.0f * pop_payment_scale;
 }
 
 float estimate_land_spending(sys::state const& ws, dcon::nation_id n) {
@@ -306,7 +314,7 @@ float estimate_construction_spending(sys::state const& ws, dcon::nation_id n) {
 		if(c.state_building_construction.is_pop_project.get(sc) || !type)
 			continue;
 		float const time = ff * build_days(c.factory_type.construction_time[type]) *
-			(c.state_building_construction.is_upgrade.get(sc) ? 0.1f : 1.0f);
+			(c.state_building_construction.is_upgrade.get(sc) ? estimated_upgrade_time : 1.0f);
 		sum += missing_goods_value(ws, n, c.factory_type.construction_costs[type],
 			c.state_building_construction.purchased_goods[sc], factory_cost, b, factory_cost, time);
 	}

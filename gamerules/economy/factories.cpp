@@ -5,6 +5,7 @@
 
 #include "core/state.hpp"
 #include "gamerules/economy/budget.hpp"
+#include "gamerules/economy/economy_rule_constants.hpp"
 #include "gamerules/economy/production.hpp"
 #include "gamerules/economy/production_internal.hpp"
 #include "script/trigger/eval/evaluator.hpp"
@@ -12,6 +13,44 @@
 namespace economy {
 
 using namespace production_detail;
+
+namespace {
+
+// A factory is small below this many levels' worth of workers over the needs scaling factor; its input
+// factor then falls linearly, as its levels' worth x small_factory_slope + small_factory_least.
+inline constexpr float small_factory_levels = 5.0f;
+inline constexpr float small_factory_slope = 0.5f;
+inline constexpr float small_factory_least = 0.5f;
+// The capitalists' share of the state's population that lowers the input factor is capped at this ...
+inline constexpr float capitalist_share_cap = 0.05f;
+// ... and lowers it by this x that share.
+inline constexpr float capitalist_input_saving = 2.5f;
+// The input factor is at least this.
+inline constexpr float least_input_factor = 0.1f;
+// A factory in an occupied province runs at most at this share of its levels x its primary employment.
+inline constexpr float occupied_scale = 0.1f;
+// Each share of the secondary workers' employment raises the output factor by this.
+inline constexpr float secondary_output_bonus = 1.5f;
+// The output per unit counts the efficiency goods' satisfaction x this + efficiency_output_base.
+inline constexpr float efficiency_output_share = 0.25f;
+inline constexpr float efficiency_output_base = 0.75f;
+// The owners move the scale against a cost of (levels x secondary employment / this +
+// cost_margin_base) x the cost per unit.
+inline constexpr float cost_margin_levels = 150.0f;
+inline constexpr float cost_margin_base = 1.2f;
+// The largest daily step of the scale is 1 / (output / (the good's demand + production +
+// step_market_base) + step_output_base) / step_divisor.
+inline constexpr float step_market_base = 10.0f;
+inline constexpr float step_output_base = 0.01f;
+inline constexpr float step_divisor = 1000.0f;
+// The scale's step toward profit is this / (levels x workers per level) ...
+inline constexpr float profit_step_workers = 10.0f;
+// ... a subsidised factory's rises by levels x that step x this ...
+inline constexpr float subsidized_step_scale = 10.0f;
+// ... and the gap between revenue and cost moves it by this more.
+inline constexpr float profit_gap_step = 0.1f;
+
+} // namespace
 
 void update_factory_triggered_modifiers(sys::state& ws, dcon::factory_id f) {
 	auto& c = ws.container;
@@ -64,16 +103,16 @@ float factory_input_multiplier(sys::state const& ws, dcon::factory_id f, dcon::n
 	float const a = ws.defines.bramo_factory_per_level_employment;
 	// Small factories use their inputs less well: below five levels' worth of scaled workers the
 	// factor falls linearly toward 0.5.
-	float const small = 5.0f * a / ws.defines.zv_needs_scaling_factor;
-	float const small_factory_factor = small > level * a ? level * a / small * 0.5f + 0.5f : 1.0f;
+	float const small = small_factory_levels * a / ws.defines.zv_needs_scaling_factor;
+	float const small_factory_factor = small > level * a ? level * a / small * small_factory_slope + small_factory_least : 1.0f;
 	float const capitalist_share =
 		std::min(demographic_size(ws, c.state_instance.demographics, s, ws.culture_definitions.capitalists) /
 					 std::max(demographic_total(c.state_instance.demographics, s), 0.01f),
-			0.05f);
+			capitalist_share_cap);
 	float const e = provinces::provincial_modifier(ws, p, sys::provincial_mod_offsets::local_factory_input) +
 		ws.defines.bramo_inputs_base_factor + nations::national_modifier(ws, n, sys::national_mod_offsets::factory_input) -
-		2.5f * capitalist_share;
-	return small_factory_factor * c.factory.triggered_modifiers[f] * std::max(e, 0.1f);
+		capitalist_input_saving * capitalist_share;
+	return small_factory_factor * c.factory.triggered_modifiers[f] * std::max(e, least_input_factor);
 }
 
 float update_factory_production_scale(sys::state& ws, dcon::factory_id f, float max_scale, float revenue, float cost) {
@@ -87,15 +126,15 @@ float update_factory_production_scale(sys::state& ws, dcon::factory_id f, float 
 		return 0.0f;
 	float const largest_step =
 		1.0f /
-		(c.factory_type.output_amount[type] / (c.commodity.total_real_demand[output] + c.commodity.total_production[output] + 10.0f) +
-			0.01f) /
-		1000.0f;
-	float const d = 10.0f / (level * ws.defines.bramo_factory_per_level_employment);
+		(c.factory_type.output_amount[type] / (c.commodity.total_real_demand[output] + c.commodity.total_production[output] + step_market_base) +
+			step_output_base) /
+		step_divisor;
+	float const d = profit_step_workers / (level * ws.defines.bramo_factory_per_level_employment);
 	if(c.factory.subsidized.get(f)) {
-		x = std::min(x + level * d * 10.0f, 1.0f);
+		x = std::min(x + level * d * subsidized_step_scale, 1.0f);
 	} else {
 		float const b = (revenue - cost > 0.0f ? 1.0f : -1.0f) * d +
-			((revenue / (cost + 0.0001f) - 1.0f) - (cost / (revenue + 0.0001f) - 1.0f)) * 0.1f;
+			((revenue / (cost + 0.0001f) - 1.0f) - (cost / (revenue + 0.0001f) - 1.0f)) * profit_gap_step;
 		x = clamp_to(x + clamp_to(b, -largest_step, largest_step), 0.0f, 1.0f);
 	}
 	c.factory.production_scale[f] = x;
@@ -110,7 +149,7 @@ void update_single_factory(sys::state& ws, dcon::factory_id f, dcon::nation_id n
 	float const level = float(c.factory.level[f]);
 
 	float const max_scale =
-		level * c.factory.primary_employment[f] * (occupied ? 0.1f : 1.0f) * std::max(mobilization_factor, 0.0f);
+		level * c.factory.primary_employment[f] * (occupied ? occupied_scale : 1.0f) * std::max(mobilization_factor, 0.0f);
 
 	auto const& inputs = c.factory_type.inputs[type];
 	auto const& efficiency_inputs = c.factory_type.efficiency_inputs[type];
@@ -126,9 +165,9 @@ void update_single_factory(sys::state& ws, dcon::factory_id f, dcon::nation_id n
 	float const output_factor = provinces::provincial_modifier(ws, p, sys::provincial_mod_offsets::local_factory_output) +
 		commodity_value(c.nation.factory_goods_output, n, output) +
 		nations::national_modifier(ws, n, sys::national_mod_offsets::factory_output) +
-		(1.0f - ws.economy_definitions.craftsmen_fraction) * c.factory.secondary_employment[f] * 1.5f + 1.0f;
+		(1.0f - ws.economy_definitions.craftsmen_fraction) * c.factory.secondary_employment[f] * secondary_output_bonus + 1.0f;
 
-	float const output_per_unit = output_factor * (0.25f * efficiency_satisfaction + 0.75f) *
+	float const output_per_unit = output_factor * (efficiency_output_share * efficiency_satisfaction + efficiency_output_base) *
 		c.factory_type.output_amount[type] * throughput * input_satisfaction;
 	float const revenue_per_unit = output_per_unit * c.commodity.current_price[output];
 	float const cost_per_unit =
@@ -140,14 +179,14 @@ void update_single_factory(sys::state& ws, dcon::factory_id f, dcon::nation_id n
 	c.factory.unprofitable.set_shared(f, !(revenue_per_unit - cost_per_unit > 0.0f));
 
 	float const scale = update_factory_production_scale(ws, f, max_scale, revenue_per_unit,
-		(level * c.factory.secondary_employment[f] / 150.0f + 1.2f) * cost_per_unit);
+		(level * c.factory.secondary_employment[f] / cost_margin_levels + cost_margin_base) * cost_per_unit);
 
-	float const input_use = 0.9f * input_satisfaction + 0.1f;
+	float const input_use = input_use_by_satisfaction * input_satisfaction + least_input_use;
 	for_each_input(inputs, [&](dcon::commodity_id k, float amount) {
 		add_intermediate_demand(ws, n, k, amount * throughput * mu * scale * input_use, demand_category::factory_inputs);
 	});
 	float const maintenance = 1.0f + nations::national_modifier(ws, n, sys::national_mod_offsets::factory_maintenance);
-	float const efficiency_use = 0.9f * efficiency_satisfaction + 0.1f;
+	float const efficiency_use = input_use_by_satisfaction * efficiency_satisfaction + least_input_use;
 	for_each_input(efficiency_inputs, [&](dcon::commodity_id k, float amount) {
 		add_intermediate_demand(ws, n, k, amount * maintenance * throughput * mu * scale * input_use * efficiency_use,
 			demand_category::factory_inputs);

@@ -17,6 +17,16 @@ using namespace production_detail;
 
 namespace {
 
+// Each day a factory's employment moves this share of the way to what the state's workers fill ...
+inline constexpr float employment_step = 0.09f;
+// ... and keeps this share of its old value.
+inline constexpr float employment_keep = 0.91f;
+// A factory is idle, and may be closed when it loses money, when its scale is below this / (levels x
+// workers per level).
+inline constexpr float idle_scale_workers = 10.0f;
+// A factory whose production scale is below this counts as closed.
+inline constexpr float closed_scale = 0.0001f;
+
 bool is_working(sys::state const& ws, dcon::factory_id f) noexcept {
 	return !ws.container.factory.unprofitable.get(f) || ws.container.factory.subsidized.get(f);
 }
@@ -92,8 +102,8 @@ void update_state_factory_employment(sys::state& ws, dcon::state_instance_id s) 
 		for(size_t i = first; i < last; ++i) {
 			auto const f = order[i];
 			float const scale = c.factory.production_scale[f];
-			c.factory.primary_employment[f] = 0.09f * primary_filled * scale + 0.91f * c.factory.primary_employment[f];
-			c.factory.secondary_employment[f] = 0.09f * secondary_filled * scale + 0.91f * c.factory.secondary_employment[f];
+			c.factory.primary_employment[f] = employment_step * primary_filled * scale + employment_keep * c.factory.primary_employment[f];
+			c.factory.secondary_employment[f] = employment_step * secondary_filled * scale + employment_keep * c.factory.secondary_employment[f];
 		}
 		primary_left = std::max(primary_left - primary_needed, 0.0f);
 		secondary_left = std::max(secondary_left - secondary_needed, 0.0f);
@@ -138,7 +148,7 @@ void prune_factories(sys::state& ws) {
 			for(auto f : c.factory_location_of_province(p)) {
 				++count;
 				float const level = float(c.factory.level[f]);
-				bool const idle = c.factory.production_scale[f] < 10.0f / (level * jobs_per_level);
+				bool const idle = c.factory.production_scale[f] < idle_scale_workers / (level * jobs_per_level);
 				if(c.factory.unprofitable.get(f) && idle && (!candidate || c.factory.level[f] < c.factory.level[candidate]))
 					candidate = f;
 			}
@@ -160,7 +170,7 @@ bool nation_has_closed_factories(sys::state const& ws, dcon::nation_id n) noexce
 	auto const& c = ws.container;
 	for(auto p : c.province_ownership_of_nation(n)) {
 		for(auto f : c.factory_location_of_province(p)) {
-			if(c.factory.production_scale[f] < 0.0001f)
+			if(c.factory.production_scale[f] < closed_scale)
 				return true;
 		}
 	}

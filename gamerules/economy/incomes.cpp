@@ -1,6 +1,7 @@
 // Pop incomes: government payments, the minimum wage, the split of factory profit and RGO value, and
 // the per-nation settlement that taxes pops, books output and pays wages and profits.
 #include "gamerules/economy/economy.hpp"
+#include "gamerules/economy/economy_rule_constants.hpp"
 
 #include <algorithm>
 #include <vector>
@@ -17,6 +18,27 @@ namespace {
 
 using nmod = sys::national_mod_offsets;
 
+// A pop's savings are held within 0 and this before the day's income tax ...
+inline constexpr float savings_cap = 2000.0f;
+// ... and each strata's income total rises by at most this a day.
+inline constexpr float strata_income_daily_rise = 2000.0f;
+// The owners of a province's RGO take this share of its value first, and the rest keeps this share ...
+inline constexpr float rgo_owner_share = 0.05f;
+inline constexpr float rgo_value_kept = 0.95f;
+// ... then, when the value covers the workers' need, the owners take this share of what is left over it
+// and the workers keep this share of it beside their need.
+inline constexpr float rgo_owner_surplus_share = 0.8f;
+inline constexpr float rgo_worker_surplus_share = 0.2f;
+// The minimum wage factors count the workers' life and everyday needs costs x the minimum wage x this.
+inline constexpr float minimum_wage_needs_scale = 1.1f;
+// A factory surplus in a state with capitalists goes this share to the secondary workers, ...
+inline constexpr float surplus_secondary_share = 0.2f;
+// ... this share to the primary workers ...
+inline constexpr float surplus_primary_share = 0.1f;
+// ... and this share to the capitalists.
+inline constexpr float surplus_capitalist_share = 0.7f;
+// Without capitalists, each kind of worker takes this share of the surplus.
+inline constexpr float surplus_worker_share_without_owners = 0.5f;
 
 // A demographic value, 0 for a key the arrays do not hold (a missing pop type gives none).
 template<typename column, typename id>
@@ -42,7 +64,7 @@ float government_payment(sys::state const& ws, dcon::pop_id pop) noexcept {
 	if(!t || !n)
 		return 0.0f;
 	float const size = c.pop.size[pop];
-	float const s = size * 0.00005f;
+	float const s = size * pop_payment_scale;
 	float const level = c.nation.spending_level[n];
 	float const admin = float(c.nation.administrative_spending[n]) * level / 100.0f;
 	float const mil = float(c.nation.military_spending[n]) * level / 100.0f;
@@ -74,7 +96,7 @@ float government_payment(sys::state const& ws, dcon::pop_id pop) noexcept {
 	if(life_type < 1 || life_type > 3) {
 		sum += life * nations::national_modifier(ws, n, nmod::pension_level) * soc * s;
 		if(c.pop_type.has_unemployment.get(t))
-			sum += life * nations::national_modifier(ws, n, nmod::unemployment_benefit) * (size - c.pop.employment[pop]) * soc * 0.00005f;
+			sum += life * nations::national_modifier(ws, n, nmod::unemployment_benefit) * (size - c.pop.employment[pop]) * soc * pop_payment_scale;
 	}
 	if(t == ws.culture_definitions.capitalists)
 		sum += inv * s * luxury;
@@ -116,7 +138,7 @@ void collect_income_tax(sys::state& ws, dcon::nation_id n) noexcept {
 		for(auto pop : c.pop_location_of_province(p)) {
 			uint32_t const strata = std::min(uint32_t(c.pop_type.strata[c.pop.poptype[pop]]), 2u);
 			float& savings = c.pop.savings[pop];
-			savings = std::clamp(savings, 0.0f, 2000.0f);
+			savings = std::clamp(savings, 0.0f, savings_cap);
 			sums[strata] += savings;
 			savings -= savings * efficiency * rates[strata] / 100.0f;
 		}
@@ -124,9 +146,9 @@ void collect_income_tax(sys::state& ws, dcon::nation_id n) noexcept {
 	float& poor = c.nation.total_poor_income[n];
 	float& middle = c.nation.total_middle_income[n];
 	float& rich = c.nation.total_rich_income[n];
-	poor = std::clamp(sums[0], 0.0f, poor + 2000.0f);
-	middle = std::clamp(sums[1], 0.0f, middle + 2000.0f);
-	rich = std::clamp(sums[2], 0.0f, rich + 2000.0f);
+	poor = std::clamp(sums[0], 0.0f, poor + strata_income_daily_rise);
+	middle = std::clamp(sums[1], 0.0f, middle + strata_income_daily_rise);
+	rich = std::clamp(sums[2], 0.0f, rich + strata_income_daily_rise);
 	c.nation.stockpiles.get(n, money) += (poor * rates[0] + middle * rates[1] + rich * rates[2]) / 100.0f * efficiency;
 }
 
@@ -163,12 +185,12 @@ void pay_state(sys::state& ws, dcon::state_instance_id s, dcon::nation_id n, wag
 		}
 		float value = c.province.rgo_full_profit[p];
 		if(owners > 0.0f) {
-			owner_pool += 0.05f * value;
-			value = 0.95f * value;
+			owner_pool += rgo_owner_share * value;
+			value = rgo_value_kept * value;
 		}
 		if(need <= value && owners > 0.0f) {
-			owner_pool += 0.8f * (value - need);
-			value = 0.2f * (value - need) + need;
+			owner_pool += rgo_owner_surplus_share * (value - need);
+			value = rgo_worker_surplus_share * (value - need) + need;
 		}
 		for(auto pop : c.pop_location_of_province(p)) {
 			auto const t = c.pop.poptype[pop];
@@ -209,7 +231,7 @@ float pop_min_wage_factor(sys::state const& ws, dcon::nation_id n, float minimum
 		return 0.0f;
 	float const size = demographic(c.nation.demographics, n, size_key(ws, t));
 	float const ratio = size > 0.0f ? demographic(c.nation.demographics, n, employed_key(ws, t)) / size : 1.0f;
-	return (c.nation.life_needs_costs.get(n, t) + c.nation.everyday_needs_costs.get(n, t)) * minimum_wage * 1.1f *
+	return (c.nation.life_needs_costs.get(n, t) + c.nation.everyday_needs_costs.get(n, t)) * minimum_wage * minimum_wage_needs_scale *
 		(ratio * ratio * ratio);
 }
 
@@ -228,12 +250,12 @@ profit_distribution distribute_factory_profit(sys::state const& ws, dcon::state_
 	if(profit >= primary_wages + secondary_wages) {
 		float const surplus = profit - primary_wages - secondary_wages;
 		if(owners > 0.0f) {
-			r.per_secondary_worker = per_head(0.2f * surplus + secondary_wages, secondary);
-			r.per_primary_worker = per_head(0.1f * surplus + primary_wages, primary);
-			r.per_capitalist = per_head(0.7f * surplus, owners);
+			r.per_secondary_worker = per_head(surplus_secondary_share * surplus + secondary_wages, secondary);
+			r.per_primary_worker = per_head(surplus_primary_share * surplus + primary_wages, primary);
+			r.per_capitalist = per_head(surplus_capitalist_share * surplus, owners);
 		} else if(secondary > 0.0f) {
-			r.per_secondary_worker = per_head(0.5f * surplus + secondary_wages, secondary);
-			r.per_primary_worker = per_head(0.5f * surplus + primary_wages, primary);
+			r.per_secondary_worker = per_head(surplus_worker_share_without_owners * surplus + secondary_wages, secondary);
+			r.per_primary_worker = per_head(surplus_worker_share_without_owners * surplus + primary_wages, primary);
 		} else {
 			r.per_primary_worker = per_head(profit, primary);
 		}
@@ -278,9 +300,9 @@ void update_nation_economy(sys::state& ws, dcon::nation_id n) noexcept {
 	wage_factors wages;
 	wages.minimum = pop_min_wage_factor(ws, n, minimum_wage);
 	wages.farm = (c.nation.life_needs_costs.get(n, cd.farmers) + c.nation.everyday_needs_costs.get(n, cd.farmers)) *
-		minimum_wage * 1.1f;
+		minimum_wage * minimum_wage_needs_scale;
 	wages.mine = (c.nation.life_needs_costs.get(n, cd.laborers) + c.nation.everyday_needs_costs.get(n, cd.laborers)) *
-		minimum_wage * 1.1f;
+		minimum_wage * minimum_wage_needs_scale;
 
 	deliver_artisan_output(ws, n);
 

@@ -10,6 +10,16 @@ namespace economy {
 
 namespace {
 
+// A land province's RGO size is its workers counted in whole blocks of this many ...
+inline constexpr float rgo_size_block = 40000.0f;
+// ... plus this share of the blocks again, rounded down ...
+inline constexpr float rgo_size_extra_blocks = 0.5f;
+// ... and at least this.
+inline constexpr float least_rgo_size = 0.001f;
+// A great power starts with a treasury of (the great nations count - its rank) x this + the base.
+inline constexpr float great_power_treasury_per_rank = 20.0f;
+inline constexpr float great_power_treasury_base = 100.0f;
+
 template<typename column>
 void size_keys(column& values, uint32_t count) noexcept {
 	if(values.key_count() != count)
@@ -28,10 +38,10 @@ float starting_rgo_size(sys::state const& ws, dcon::province_id p) noexcept {
 	for(auto t : c.pop_type_range())
 		if(c.pop_type.is_paid_rgo_worker.get(t))
 			workers += size_of(t);
-	float const blocks = std::ceil(workers / 40000.0f);
-	float const half = std::floor(blocks * 0.5f);
-	float const size = (blocks + half) * 40000.0f;
-	return size > 0.001f ? size : 0.001f;
+	float const blocks = std::ceil(workers / rgo_size_block);
+	float const half = std::floor(blocks * rgo_size_extra_blocks);
+	float const size = (blocks + half) * rgo_size_block;
+	return size > least_rgo_size ? size : least_rgo_size;
 }
 
 } // namespace
@@ -158,7 +168,7 @@ void initialize(sys::state& ws) {
 			if(!c.nation_is_valid(g.nation))
 				continue;
 			c.nation.stockpiles.get(g.nation, money) =
-				(ws.defines.great_nations_count - float(c.nation.rank[g.nation])) * 20.0f + 100.0f;
+				(ws.defines.great_nations_count - float(c.nation.rank[g.nation])) * great_power_treasury_per_rank + great_power_treasury_base;
 		}
 	}
 }

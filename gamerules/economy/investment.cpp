@@ -20,6 +20,14 @@ using namespace detail;
 
 namespace {
 
+// The pops upgrade only a factory that runs at least at this production scale ...
+inline constexpr float upgrade_least_scale = 0.9985f;
+// ... with at least this share of its primary workers employed.
+inline constexpr float upgrade_least_employment = 0.9985f;
+// The pops start a new factory only while the constructions running and started today cost at most
+// this share of the private investment pool.
+inline constexpr float new_factory_pool_share = 0.01f;
+
 // Projects start on the game thread only; the candidate list is reused from day to day.
 thread_local std::vector<dcon::state_instance_id> candidate_states;
 thread_local std::vector<dcon::factory_type_id> wanted_factory_types;
@@ -196,7 +204,7 @@ void start_pop_projects(sys::state& ws, dcon::nation_id n, std::span<dcon::facto
 				if(!may_expand)
 					continue;
 				auto const type = c.factory.building_type[f];
-				if(!(c.factory.production_scale[f] >= 0.9985f) || !(c.factory.primary_employment[f] >= 0.9985f) ||
+				if(!(c.factory.production_scale[f] >= upgrade_least_scale) || !(c.factory.primary_employment[f] >= upgrade_least_employment) ||
 					c.factory.level[f] == 255 || state_has_construction_of(ws, s, type))
 					continue;
 				float const value = c.factory.full_profit[f] / float(c.factory.level[f]);
@@ -210,7 +218,7 @@ void start_pop_projects(sys::state& ws, dcon::nation_id n, std::span<dcon::facto
 		if(best && best_value > 1.0f)
 			(void)start_state_project(ws, s, n, c.factory.building_type[best], true);
 
-		if(!c.state_building_construction_of_state(s).empty() || !(running + started <= 0.01f * pool) ||
+		if(!c.state_building_construction_of_state(s).empty() || !(running + started <= new_factory_pool_share * pool) ||
 			factories >= factory_limit || !may_build || wanted_types.empty())
 			continue;
 		uint32_t const value = (uint32_t(n.index()) * 64u) ^ uint32_t(s.index());

@@ -1,6 +1,7 @@
 // Markets: effective prices, the clearing of a nation's market, the world pool, world prices and the
 // economy dump texts.
 #include "gamerules/economy/economy.hpp"
+#include "gamerules/economy/economy_rule_constants.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -17,6 +18,12 @@ namespace {
 
 using nmod = sys::national_mod_offsets;
 
+// The import cost factor that the import price multiplier counts is at least this.
+inline constexpr float least_import_cost_factor = 0.01f;
+// The world pool keeps this share of itself each day when the domestic pools join it.
+inline constexpr float world_pool_keep = 0.5f;
+// A price moves by exactly this per day toward its target, never by the gap.
+inline constexpr float daily_price_step = 0.01f;
 
 // The goods a nation buys from its sphere leader's pool: none without a leader.
 float leader_pool(sys::state const& ws, dcon::nation_id leader, dcon::commodity_id k) noexcept {
@@ -49,11 +56,11 @@ float effective_tariff_rate(sys::state const& ws, dcon::nation_id n) noexcept {
 	auto const& c = ws.container;
 	float const efficiency = nations::national_modifier(ws, n, nmod::tariff_efficiency_modifier) + ws.defines.base_tariff_efficiency +
 		c.nation.administrative_efficiency[n];
-	return float(c.nation.tariffs[n]) / 100.0f * std::clamp(efficiency, 0.01f, 1.0f);
+	return float(c.nation.tariffs[n]) / 100.0f * std::clamp(efficiency, least_tariff_efficiency, 1.0f);
 }
 
 float import_price_multiplier(sys::state const& ws, dcon::nation_id n) noexcept {
-	return effective_tariff_rate(ws, n) + std::clamp(1.0f + nations::national_modifier(ws, n, nmod::import_cost), 0.01f, 1.0f);
+	return effective_tariff_rate(ws, n) + std::clamp(1.0f + nations::national_modifier(ws, n, nmod::import_cost), least_import_cost_factor, 1.0f);
 }
 
 float sphere_leader_share(sys::state const& ws, dcon::nation_id a, dcon::nation_id b) noexcept {
@@ -204,7 +211,7 @@ void update_global_market_pool(sys::state& ws, dcon::commodity_id c) noexcept {
 		pools[i] = 0.0f;
 	}
 	float const total = (sums[1] + sums[0]) + (sums[3] + sums[2]);
-	con.commodity.global_market_pool[c] = total + 0.5f * con.commodity.global_market_pool[c];
+	con.commodity.global_market_pool[c] = total + world_pool_keep * con.commodity.global_market_pool[c];
 }
 
 void update_commodity_price(sys::state& ws, dcon::commodity_id k) noexcept {
@@ -232,11 +239,11 @@ void update_commodity_price(sys::state& ws, dcon::commodity_id k) noexcept {
 	float const cost = c.commodity.cost[k];
 	float const target = cost * fast_sqrt(std::max(demand, 1.0f) / std::max(offered, 1.0f));
 	float price = c.commodity.current_price[k];
-	if(target < price - 0.01f)
-		price = price - 0.01f;
-	else if(target > price + 0.01f)
-		price = price + 0.01f;
-	c.commodity.current_price[k] = std::clamp(price, cost / 5.0f, cost * 5.0f);
+	if(target < price - daily_price_step)
+		price = price - daily_price_step;
+	else if(target > price + daily_price_step)
+		price = price + daily_price_step;
+	c.commodity.current_price[k] = std::clamp(price, cost / price_range_factor, cost * price_range_factor);
 }
 
 void append_economy_dump(sys::state& ws, dcon::commodity_id k, float (&category_totals)[demand_category_count]) {

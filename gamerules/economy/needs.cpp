@@ -19,6 +19,15 @@ namespace {
 
 using nmod = sys::national_mod_offsets;
 
+// A pop's demand weight for a basket is this x its old satisfaction (held within 0 and 1) + demand_weight_raw
+// x what its money covers today.
+inline constexpr float demand_weight_keep = 0.9f;
+inline constexpr float demand_weight_raw = 0.1f;
+// Its satisfaction becomes this x the old one + satisfaction_raw x what its money covers (0.01, not 0.1):
+// a pop with no money loses a tenth of it a day.
+inline constexpr float satisfaction_keep = 0.9f;
+inline constexpr float satisfaction_raw = 0.01f;
+
 
 // 1 + the nation's needs modifier of a basket for a stratum (0 poor, 1 middle, 2 rich).
 struct strata_factors {
@@ -74,8 +83,8 @@ float covered(float money, float cost) noexcept {
 // Smooths a basket's satisfaction and returns the pop's demand weight for it.
 float smooth(float& satisfaction, float raw) noexcept {
 	float const old = satisfaction;
-	float const weight = 0.9f * std::clamp(old, 0.0f, 1.0f) + 0.1f * raw;
-	satisfaction = std::clamp(0.9f * old + 0.01f * raw, 0.0f, 1.0f);
+	float const weight = demand_weight_keep * std::clamp(old, 0.0f, 1.0f) + demand_weight_raw * raw;
+	satisfaction = std::clamp(satisfaction_keep * old + satisfaction_raw * raw, 0.0f, 1.0f);
 	return std::clamp(weight, 0.0f, 1.0f);
 }
 

@@ -14,6 +14,18 @@ namespace economy {
 
 using namespace production_detail;
 
+namespace {
+
+// An RGO's size factor (the modifiers plus 1) is at least this.
+inline constexpr float least_rgo_size_factor = 0.001f;
+// Each day an RGO hires toward this share of its size plus rgo_employment_keep x yesterday's employment.
+inline constexpr float rgo_hiring_step = 0.125f;
+inline constexpr float rgo_employment_keep = 0.875f;
+// An RGO yields its jobs x its output factor x this.
+inline constexpr float rgo_output_per_job = 0.00005f;
+
+} // namespace
+
 float rgo_effective_size(sys::state const& ws, dcon::nation_id n, dcon::province_id p, dcon::commodity_id k) noexcept {
 	auto const& c = ws.container;
 	if(!k || c.province.rgo[p] != k)
@@ -26,7 +38,7 @@ float rgo_effective_size(sys::state const& ws, dcon::nation_id n, dcon::province
 		x = provinces::provincial_modifier(ws, p, sys::provincial_mod_offsets::farm_rgo_size) +
 			nations::national_modifier(ws, n, sys::national_mod_offsets::farm_rgo_size) + commodity_value(c.nation.rgo_size, n, k) + 1.0f;
 	}
-	return std::max(x, 0.001f) * c.province.rgo_size[p];
+	return std::max(x, least_rgo_size_factor) * c.province.rgo_size[p];
 }
 
 float rgo_total_effective_size(sys::state const& ws, dcon::nation_id n, dcon::province_id p) noexcept {
@@ -79,7 +91,7 @@ void update_province_rgo_employment(sys::state& ws, dcon::province_id p) {
 			continue;
 		}
 		any_worked = true;
-		float const hired = std::min(0.125f * size + 0.875f * current, workforce_left);
+		float const hired = std::min(rgo_hiring_step * size + rgo_employment_keep * current, workforce_left);
 		current = clamp_to(hired, 0.0f, size);
 		workforce_left -= hired;
 		employed_sum += current;
@@ -133,7 +145,7 @@ void update_province_rgo_production(sys::state& ws, dcon::province_id p, dcon::n
 		float const m = std::max(1.0f + (mine ? national_mine : national_farm) + (mine ? provincial_mine : provincial_farm) +
 				commodity_value(c.nation.rgo_goods_output, n, k),
 			0.0f);
-		store_if_changed(production.get(p, k), x * size * m * 0.00005f);
+		store_if_changed(production.get(p, k), x * size * m * rgo_output_per_job);
 	}
 }
 
