@@ -6,6 +6,7 @@
 #include "gui/container.hpp"
 #include "gui/kinds/buttons.hpp"
 #include "gui/kinds/texts.hpp"
+#include "gui/ledger_page.hpp"
 
 namespace ui {
 
@@ -123,11 +124,6 @@ public:
 	void render(sys::state& state, int32_t x, int32_t y) override;
 };
 
-struct ledger_page {
-	uint32_t key = 0;
-	uint8_t kind = 0;
-	bool reversed = false;
-};
 class ledger_sort_button : public button {
 public:
 	uint32_t sort_key = 0;

@@ -171,7 +171,7 @@ void sort_by_page(std::vector<Id>& ids, ledger_page const& page, Key const& key)
 
 void sort_ledger_nations(sys::state const& s, std::vector<dcon::nation_id>& nations, ledger_page const& page) {
 	auto const& c = s.container;
-	switch(page.column_key) {
+	switch(int32_t(page.key)) {
 	case ledger_country_prestige:
 		sort_by_page(nations, page, [&](dcon::nation_id n) { return nations::prestige_score(s, n); });
 		break;
@@ -189,7 +189,7 @@ void sort_ledger_nations(sys::state const& s, std::vector<dcon::nation_id>& nati
 }
 
 void sort_ledger_factories(sys::state const& s, std::vector<dcon::factory_id>& factories, ledger_page const& page) {
-	if(page.column_key != ledger_employed)
+	if(int32_t(page.key) != ledger_employed)
 		return;
 	auto const& c = s.container;
 	float const per_level = s.defines.bramo_factory_per_level_employment;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/data_container_ids.hpp"
+#include "gui/ledger_page.hpp"
 
 namespace sys {
 struct state;
@@ -22,13 +23,7 @@ inline constexpr uint8_t pop_sort_key_count = 17;
 // whole list reversed unless `ascending`. Names compare as their plain localised strings.
 void sort_pop_list(sys::state const& s, std::vector<dcon::pop_id>& pops, uint8_t key, bool ascending);
 
-// The ledger's sort record: the column, the kind (1: sort by a column) and the direction, where a
-// clear `reversed` means largest first.
-struct ledger_page {
-	int32_t column_key = 0;
-	uint8_t kind = 0;
-	bool reversed = false;
-};
+// The ledger's columns that its orders sort by (the key of a `ui::ledger_page` of kind 1).
 inline constexpr int32_t ledger_country_prestige = 4;
 inline constexpr int32_t ledger_country_totalscore = 5;
 inline constexpr int32_t ledger_country_ships = 12;
