@@ -3,11 +3,18 @@
 // with a copy; a pie chart's update against sorting its entries alone; the culture chart of every
 // province of the generated world against reading the same demographics; the technology scan of
 // every invention's limit for every technology against a flat walk over the same words; the
-// population sort by size and by nationality against sorting the keys themselves.
+// population sort by size and by nationality against sorting the keys themselves; and the frame of
+// the running program at 1280 x 720 with a window of the templates open, against the same program's
+// frame without the window and a frame that only clears (the frame case needs a display: run under
+// xvfb-run -a).
 #include <benchmark/benchmark.h>
+
+#include <GL/glew.h>
+#include <SDL.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -22,7 +29,13 @@
 #include "core/interface/gui_element_definition.hpp"
 #include "core/make_state.hpp"
 #include "core/state.hpp"
+#include "commands/commands.hpp"
+#include "engine/startup.hpp"
+#include "engine/windowed_start.hpp"
+#include "graphics/window_loop.hpp"
 #include "gui/factory.hpp"
+#include "gui/kinds/texts.hpp"
+#include "gui/user_settings_file.hpp"
 #include "gui/interface_state.hpp"
 #include "gui/templates/condition_walks.hpp"
 #include "gui/templates/listbox.hpp"
@@ -33,7 +46,9 @@
 #include "parsing/interface/gui_files.hpp"
 #include "queries/demographics.hpp"
 #include "script/trigger/codes.hpp"
+#include "network/notices.hpp"
 #include "script/trigger/eval/evaluator.hpp"
+#include "text/locales.hpp"
 #include "text/names.hpp"
 
 // Every allocation of the program is counted, so a case can report how many it makes per call. (The
@@ -527,5 +542,280 @@ BENCHMARK(BM_sort_pop_baseline_raw_keys)
 		->Args({2, 2})
 		->Args({2, 1})
 		->Unit(benchmark::kMillisecond);
+
+// ---------------------------------------------------------------------------------------------
+// The frame of the running program
+
+// A nation list and a culture chart in a window of the fixture's templates file, as the windowed
+// test makes them.
+struct nation_name_label : ui::simple_text {
+	void on_update(sys::state& s) override {
+		auto const n = ui::query_up<dcon::nation_id>(s, parent);
+		set_text(s, n ? text::key_to_plain_string(s, text::get_name(s, n)) : std::string());
+	}
+};
+struct nation_row : ui::listbox_row<dcon::nation_id> {
+	ui::owned_element make_child(sys::state& s, std::string_view name, ui::element_definition_id id) override {
+		if(name != "name")
+			return nullptr;
+		return ui::make_element<nation_name_label>(s, id);
+	}
+};
+struct nation_list : ui::listbox<nation_row, dcon::nation_id> {
+	std::string_view row_definition_name() override {
+		return "test_list_entry";
+	}
+	void on_update(sys::state& s) override {
+		items.clear();
+		for(uint32_t i = 0; i < s.container.nation_size(); ++i)
+			items.push_back(dcon::nation_id(uint16_t(i + 1)));
+		update_rows(s);
+	}
+};
+struct templates_window : ui::window {
+	dcon::province_id province{uint16_t(3)};
+	nation_list* list = nullptr;
+	ui::province_culture_piechart* chart = nullptr;
+	ui::owned_element make_child(sys::state& s, std::string_view name, ui::element_definition_id id) override {
+		if(name == "test_list") {
+			auto made = ui::make_element<nation_list>(s, id);
+			list = made.get();
+			return made;
+		}
+		if(name == "culture_chart") {
+			auto made = ui::make_element<ui::province_culture_piechart>(s, id);
+			chart = made.get();
+			return made;
+		}
+		return nullptr;
+	}
+	ui::message_result on_message(sys::state&, ui::typed_payload& payload) override {
+		if(payload.holds<dcon::province_id>()) {
+			payload.assign<dcon::province_id>(dcon::province_id(province));
+			return ui::message_result::consumed;
+		}
+		return ui::message_result::unseen;
+	}
+};
+
+// The seconds from one frame's start to the next (the frame, the swap and the waiting events), and
+// of the frame handler alone (what the interface and the map hand the GL).
+struct frame_times {
+	std::vector<double> clear_only;
+	std::vector<double> without_window;
+	std::vector<double> with_window;
+	std::vector<double> clear_only_handler;
+	std::vector<double> without_window_handler;
+	std::vector<double> with_window_handler;
+	std::string failure;
+};
+
+constexpr int frames_per_phase = 200;
+constexpr int warm_up_frames = 30;
+
+// First frames that only clear; then, in the started game with the window made, frames of the
+// program's own frame in turn with the window shown and hidden (its hidden flag alone, so nothing
+// else changes), so both see the same game, map and machine load.
+enum class phase { start, in_game, clear_only, game, done };
+struct frame_run {
+	phase at = phase::start;
+	int frames_in_phase = 0;
+	int waited = 0;
+	std::chrono::steady_clock::time_point last;
+	std::vector<double>* last_frames = nullptr; // where the interval that ends now goes
+	frame_times* out = nullptr;
+	templates_window* window = nullptr;
+	void (*real_frame)(sys::state&) = nullptr;
+} run;
+
+void next_phase(phase p) {
+	run.at = p;
+	run.frames_in_phase = 0;
+}
+
+void stop(char const* failure) {
+	if(failure)
+		run.out->failure = failure;
+	next_phase(phase::done);
+	::window::request_close();
+}
+
+void clear_frame(sys::state& s) {
+	glBindFramebuffer(GL_FRAMEBUFFER, 0);
+	glViewport(0, 0, s.window_size.x_size, s.window_size.y_size);
+	glClearColor(engine::frame_clear_colour[0], engine::frame_clear_colour[1], engine::frame_clear_colour[2], 1.0f);
+	glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+void timed_frame(sys::state& s) {
+	auto const now = std::chrono::steady_clock::now();
+	if(run.last_frames)
+		run.last_frames->push_back(std::chrono::duration<double>(now - run.last).count());
+	run.last = now;
+	run.last_frames = nullptr;
+	std::vector<double>* handler = nullptr;
+	bool const timed = run.frames_in_phase >= warm_up_frames;
+	switch(run.at) {
+	case phase::start:
+		run.real_frame(s);
+		command::add_to_command_queue(s, command::make_record(command::command_type::notify_start_game, s.local_player_nation));
+		run.at = phase::in_game;
+		return;
+	case phase::in_game:
+		run.real_frame(s);
+		if(s.current_scene.installed_id == ui::scene_id::in_game && s.ui_data.root)
+			next_phase(phase::clear_only);
+		else if(++run.waited > 600)
+			stop("the game did not start");
+		return;
+	case phase::clear_only:
+		clear_frame(s);
+		if(timed) {
+			run.last_frames = &run.out->clear_only;
+			handler = &run.out->clear_only_handler;
+		}
+		break;
+	case phase::game: {
+		if(!run.window) {
+			auto made = ui::make_element_by_name<templates_window>(s, "templates_window");
+			if(!made || !made->list || !made->chart)
+				return stop("no templates_window with a list and a chart");
+			run.window = made.get();
+			s.ui_data.root->add_child_to_front(std::move(made));
+			run.window->dispatch_update(s);
+			// What the windowed test sees: rows showing nations and a chart with slices.
+			bool rows_shown = false;
+			for(auto* row : run.window->list->rows)
+				rows_shown = rows_shown || (row->is_visible() && row->content);
+			if(!rows_shown || run.window->chart->entries.empty())
+				return stop("the window shows no rows or no chart");
+		}
+		bool const shown = run.frames_in_phase % 2 == 0;
+		if(shown)
+			run.window->flags = uint8_t(run.window->flags & ~ui::element::is_invisible_mask);
+		else
+			run.window->flags = uint8_t(run.window->flags | ui::element::is_invisible_mask);
+		run.real_frame(s);
+		if(timed) {
+			run.last_frames = shown ? &run.out->with_window : &run.out->without_window;
+			handler = shown ? &run.out->with_window_handler : &run.out->without_window_handler;
+		}
+		break;
+	}
+	case phase::done:
+		return;
+	}
+	if(handler)
+		handler->push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - now).count());
+	++run.frames_in_phase;
+	if(run.at == phase::clear_only && run.frames_in_phase >= warm_up_frames + frames_per_phase)
+		next_phase(phase::game);
+	else if(run.at == phase::game && run.frames_in_phase >= warm_up_frames + 2 * frames_per_phase + 1)
+		stop(nullptr);
+}
+
+// The fixture scenario built into a scratch home, loaded as the program loads it, and run in a
+// 1280 x 720 window through the program's own frame, once for the whole program.
+frame_times const& measured_frames() {
+	static frame_times const times = [] {
+		frame_times t;
+		if(!window::start_video()) {
+			t.failure = "no display (run under xvfb-run -a)";
+			return t;
+		}
+		window::stop_video();
+		std::string pattern = "/tmp/gui_templates_bench_home_XXXXXX";
+		if(!mkdtemp(pattern.data())) {
+			t.failure = "no scratch folder";
+			return t;
+		}
+		std::filesystem::path const home = pattern;
+		setenv("HOME", home.c_str(), 1);
+		setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+		setenv("XDG_DOCUMENTS_DIR", (home / "docs").c_str(), 1);
+		auto const cwd = std::filesystem::current_path();
+		auto const fixture = std::filesystem::path(ENGINE_TEST_DATA_DIR) / "mini_world";
+		std::filesystem::current_path(fixture);
+		engine::problem_report report;
+		auto const built = engine::build_scenarios(engine::build_mod_path({}), false, report);
+		auto s = sys::make_state();
+		if(!engine::load_scenario(*s, built.scenario_file)) {
+			t.failure = "the fixture scenario did not load";
+		} else {
+			ui::load_user_settings(*s);
+			text::start_locale(*s);
+			ui::fill_definitions_by_name(*s);
+			command::install_notice_rows();
+			if(!s->file_roots.set_assets_folder(ENGINE_BUILD_ASSETS_DIR)) {
+				t.failure = "no assets folder";
+			} else {
+				s->local_player_nation = s->nations_by_rank.empty() ? dcon::nation_id{} : s->nations_by_rank.front();
+				auto h = engine::frame_handlers();
+				run = frame_run{};
+				run.out = &t;
+				run.real_frame = h.on_frame;
+				h.on_frame = &timed_frame;
+				::window::creation_settings settings;
+				settings.width = 1280;
+				settings.height = 720;
+				settings.show_state = 0;
+				if(engine::run_windowed(*s, settings, h) != 0)
+					t.failure = "the window could not be made";
+				else if(t.failure.empty() && (t.with_window.size() < size_t(frames_per_phase) ||
+																 t.without_window.size() < size_t(frames_per_phase)))
+					t.failure = "the window closed early";
+			}
+		}
+		s.reset();
+		std::filesystem::current_path(cwd);
+		std::error_code ec;
+		std::filesystem::remove_all(home, ec);
+		return t;
+	}();
+	return times;
+}
+
+double median_ms(std::vector<double> v) {
+	if(v.empty())
+		return 0.0;
+	std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+	return v[v.size() / 2] * 1000.0;
+}
+
+// Reports the measured frames one per iteration, with the medians of the frames and of the handler.
+void report_frames(benchmark::State& bs, std::vector<double> const& times, std::vector<double> const& handler) {
+	auto const& t = measured_frames();
+	if(!t.failure.empty()) {
+		bs.SkipWithError(t.failure.c_str());
+		return;
+	}
+	size_t i = 0;
+	for(auto _ : bs) {
+		bs.SetIterationTime(times[i % times.size()]);
+		++i;
+	}
+	bs.counters["median_ms"] = median_ms(times);
+	bs.counters["handler_median_ms"] = median_ms(handler);
+}
+
+void BM_frame_with_templates_window(benchmark::State& bs) {
+	auto const& t = measured_frames();
+	report_frames(bs, t.with_window, t.with_window_handler);
+}
+BENCHMARK(BM_frame_with_templates_window)->Iterations(frames_per_phase)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Baseline: the same program's frame in the same game with the window hidden (the frames between).
+void BM_frame_without_window(benchmark::State& bs) {
+	auto const& t = measured_frames();
+	report_frames(bs, t.without_window, t.without_window_handler);
+}
+BENCHMARK(BM_frame_without_window)->Iterations(frames_per_phase)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Baseline: a frame that only clears, then the loop's swap.
+void BM_frame_clear_and_swap(benchmark::State& bs) {
+	auto const& t = measured_frames();
+	report_frames(bs, t.clear_only, t.clear_only_handler);
+}
+BENCHMARK(BM_frame_clear_and_swap)->Iterations(frames_per_phase)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
