@@ -104,18 +104,27 @@ public:
 	// black after the last; the texture is marked for upload.
 	void update_chart(sys::state& state) {
 		piechart_shares(entries);
-		auto& bytes = texture.data;
-		size_t const texels = bytes.size() / 3;
+		// Through a local pointer: a byte store could otherwise alias the vector's own pointer,
+		// which would be read again for every byte.
+		uint8_t* const bytes = texture.data.data();
+		size_t const size = texture.data.size();
+		size_t const texels = size / 3;
 		size_t t = 0;
 		for(auto const& e : entries) {
+			if(e.slices == 0)
+				continue;
 			uint32_t const c = piechart_color(state, e.key);
-			for(int32_t n = 0; n < e.slices && t < texels; ++n, ++t) {
-				bytes[t * 3 + 0] = uint8_t(c & 0xFF);
-				bytes[t * 3 + 1] = uint8_t((c >> 8) & 0xFF);
-				bytes[t * 3 + 2] = uint8_t((c >> 16) & 0xFF);
+			uint8_t const r = uint8_t(c & 0xFF);
+			uint8_t const g = uint8_t((c >> 8) & 0xFF);
+			uint8_t const b = uint8_t((c >> 16) & 0xFF);
+			size_t const stop = std::min(texels, t + size_t(e.slices));
+			for(; t < stop; ++t) {
+				bytes[t * 3 + 0] = r;
+				bytes[t * 3 + 1] = g;
+				bytes[t * 3 + 2] = b;
 			}
 		}
-		std::fill(bytes.begin() + std::ptrdiff_t(t * 3), bytes.end(), uint8_t(0));
+		std::fill(bytes + t * 3, bytes + size, uint8_t(0));
 		texture.data_updated = 1;
 	}
 
@@ -197,9 +206,37 @@ public:
 		if(auto* p = this->parent) {
 			if(p->on_message(state, location) != message_result::consumed && p->parent)
 				(void)send_up(p->parent, state, location);
-			for_each_key(state, [&](Dimension d) { add_slice(state, location, d); });
+			add_slices(state, location);
 		}
 		this->update_chart(state);
+	}
+
+	// add_slice for every id of the dimension, with the location read once.
+	void add_slices(sys::state& state, typed_payload& location) {
+		auto& c = state.container;
+		int32_t const n = dimension_size(state, Dimension{});
+		auto append = [&](auto const& value_of) {
+			for(int32_t i = 0; i < n; ++i) {
+				auto const d = Dimension::from_index(i);
+				float const value = value_of(d);
+				if(value > 0.0f)
+					this->entries.push_back(typename piechart<Dimension>::entry{value, d, 0});
+			}
+		};
+		if constexpr(std::is_same_v<Location, dcon::pop_id>) {
+			if(auto const* pop = location.get<dcon::pop_id>(); pop && *pop) {
+				auto const at = *pop;
+				append([&](Dimension d) { return c.pop.demographics.get(at, demographics::pop_key(state, d)); });
+				return;
+			}
+		}
+		if(auto const* p = location.get<dcon::province_id>(); p && *p) {
+			auto const at = *p;
+			append([&](Dimension d) { return c.province.demographics.get(at, demographics::to_key(state, d)); });
+		} else if(auto const* nation = location.get<dcon::nation_id>(); nation && *nation) {
+			auto const at = *nation;
+			append([&](Dimension d) { return c.nation.demographics.get(at, demographics::to_key(state, d)); });
+		}
 	}
 
 	template<typename F>

@@ -132,6 +132,38 @@ TEST(piechart, texels_hold_each_entrys_colour_over_its_slices_then_black) {
 		EXPECT_EQ(texel(i), (std::array<int, 3>{0, 0, 0})) << i;
 }
 
+// Many entries, a few large ones holding many slices, most too small for one, some hostile: the
+// texels are each entry's colour over its slices in the sorted order, then black, as a plain fill
+// gives them.
+TEST(piechart, texels_of_many_entries_match_a_plain_fill) {
+	chart_world w;
+	ui::piechart<dcon::issue_option_id> chart;
+	uint32_t x = 12345u;
+	for(int32_t i = 0; i < 700; ++i) {
+		x = x * 1664525u + 1013904223u;
+		float value = i % 70 == 3 ? float(10000 * (i / 70 + 1)) : float((x >> 8) % 100u);
+		if(i % 97 == 5)
+			value = std::numeric_limits<float>::quiet_NaN();
+		if(i % 50 == 7)
+			value = 0.0f;
+		chart.entries.push_back({value, dcon::issue_option_id(uint16_t(i + 1)), 0});
+	}
+	chart.update_chart(w.s());
+	std::vector<uint8_t> expected;
+	int32_t with_slices = 0;
+	for(auto const& e : chart.entries) {
+		uint32_t const c = ui::piechart_color(w.s(), e.key);
+		with_slices += e.slices > 0 ? 1 : 0;
+		for(int32_t n = 0; n < e.slices; ++n)
+			expected.insert(expected.end(), {uint8_t(c & 0xFF), uint8_t((c >> 8) & 0xFF), uint8_t((c >> 16) & 0xFF)});
+	}
+	ASSERT_EQ(expected.size(), 600u);
+	EXPECT_GE(with_slices, 10);
+	EXPECT_LT(with_slices, 690); // and many get none
+	EXPECT_GT(chart.entries.front().slices, 20);
+	EXPECT_EQ(chart.texture.data, expected);
+}
+
 TEST(piechart, keys_without_a_colour_of_their_own) {
 	chart_world w;
 	auto& c = w.s().container;
@@ -271,6 +303,44 @@ TEST(piechart, demographic_charts_read_the_answered_location) {
 	ui::province_culture_piechart orphan;
 	orphan.on_update(w.s());
 	EXPECT_TRUE(orphan.entries.empty());
+}
+
+// The pop, province and nation charts of ideologies each read their own location's values.
+TEST(piechart, ideology_charts_read_the_pop_the_province_or_the_nation) {
+	chart_world w;
+	auto& c = w.s().container;
+	dcon::ideology_id ideologies[3];
+	for(auto& i : ideologies)
+		i = c.create_ideology();
+	auto const pop = c.create_pop();
+	dcon::size_all_arrays(w.s());
+	float const pop_values[] = {0.0f, 3.0f, 1.0f};
+	float const province_values[] = {1.0f, 0.0f, 1.0f};
+	float const nation_values[] = {0.0f, 0.0f, 5.0f};
+	for(int i = 0; i < 3; ++i) {
+		c.pop.demographics.get(pop, demographics::pop_key(w.s(), ideologies[i])) = pop_values[i];
+		c.province.demographics.get(w.province, demographics::to_key(w.s(), ideologies[i])) = province_values[i];
+		c.nation.demographics.get(w.nation, demographics::to_key(w.s(), ideologies[i])) = nation_values[i];
+	}
+	using slices_t = std::vector<std::pair<int32_t, int32_t>>;
+	auto entries_of = [&](auto& chart, ui::element& parent) {
+		chart.parent = &parent;
+		chart.on_update(w.s());
+		slices_t r;
+		for(auto const& e : chart.entries)
+			r.emplace_back(e.key.index(), e.slices);
+		return r;
+	};
+	answering_parent<dcon::pop_id> by_pop(pop);
+	answering_parent<dcon::province_id> by_province(w.province);
+	answering_parent<dcon::nation_id> by_nation(w.nation);
+	ui::pop_ideology_piechart pop_chart;
+	EXPECT_EQ(entries_of(pop_chart, by_pop), (slices_t{{1, 150}, {2, 50}}));
+	EXPECT_EQ(entries_of(pop_chart, by_province), (slices_t{{0, 100}, {2, 100}}));
+	ui::nation_ideology_piechart nation_chart;
+	EXPECT_EQ(entries_of(nation_chart, by_nation), (slices_t{{2, 200}}));
+	// A nation chart answered with a pop reads nothing.
+	EXPECT_TRUE(entries_of(nation_chart, by_pop).empty());
 }
 
 } // namespace
