@@ -20,6 +20,20 @@ uint32_t load_le(uint8_t const* p, size_t n) {
 	return v;
 }
 
+// Compresses the section behind its two size words with the context as it is set; the end of what
+// it wrote, or null when the frame does not fit the format.
+uint8_t* compress_behind_sizes(ZSTD_CCtx* context, uint8_t* dest, uint8_t const* src, uint64_t size) {
+	auto bound = ZSTD_compressBound(size_t(size));
+	auto c = ZSTD_compress2(context, dest + 8, bound, src, size_t(size));
+	if(ZSTD_isError(c) || c > 0xFFFF'FFFFu)
+		return nullptr;
+	uint32_t const c32 = uint32_t(c);
+	uint32_t const r32 = uint32_t(size);
+	std::memcpy(dest, &c32, 4);
+	std::memcpy(dest + 4, &r32, 4);
+	return dest + 8 + c;
+}
+
 } // namespace
 
 uint64_t frame_output_bound(uint8_t const* frame, size_t size) {
@@ -92,15 +106,7 @@ uint8_t* write_compressed_section(uint8_t* dest, uint8_t const* src, uint64_t si
 	if(ZSTD_isError(ZSTD_CCtx_setParameter(context.get(), ZSTD_c_compressionLevel, level))
 		|| ZSTD_isError(ZSTD_CCtx_setParameter(context.get(), ZSTD_c_checksumFlag, 1)))
 		return nullptr;
-	auto bound = ZSTD_compressBound(size_t(size));
-	auto c = ZSTD_compress2(context.get(), dest + 8, bound, src, size_t(size));
-	if(ZSTD_isError(c) || c > 0xFFFF'FFFFu)
-		return nullptr;
-	uint32_t const c32 = uint32_t(c);
-	uint32_t const r32 = uint32_t(size);
-	std::memcpy(dest, &c32, 4);
-	std::memcpy(dest + 4, &r32, 4);
-	return dest + 8 + c;
+	return compress_behind_sizes(context.get(), dest, src, size);
 }
 
 uint8_t* write_compressed_section_in_pieces(uint8_t* dest, uint8_t const* src, uint64_t size, int level, uint32_t threads) {
@@ -125,15 +131,7 @@ uint8_t* write_compressed_section_in_pieces(uint8_t* dest, uint8_t const* src, u
 		|| ZSTD_isError(ZSTD_CCtx_setParameter(context.get(), ZSTD_c_overlapLog, 1))
 		|| ZSTD_isError(ZSTD_CCtx_setParameter(context.get(), ZSTD_c_windowLog, section_piece_log)))
 		return nullptr;
-	auto bound = ZSTD_compressBound(size_t(size));
-	auto c = ZSTD_compress2(context.get(), dest + 8, bound, src, size_t(size));
-	if(ZSTD_isError(c) || c > 0xFFFF'FFFFu)
-		return nullptr;
-	uint32_t const c32 = uint32_t(c);
-	uint32_t const r32 = uint32_t(size);
-	std::memcpy(dest, &c32, 4);
-	std::memcpy(dest + 4, &r32, 4);
-	return dest + 8 + c;
+	return compress_behind_sizes(context.get(), dest, src, size);
 }
 
 namespace {
