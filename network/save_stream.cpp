@@ -195,6 +195,9 @@ bool prepare_save_for_transfer(sys::state& s) {
 	uint32_t const threads = std::max<uint32_t>(parallel::worker_count(), 1);
 	sys::outside_write_hold([&] {
 		stream_end = sys::write_compressed_section_in_pieces(stream.data(), section.data(), size, 22, threads);
+		// A zstd built without threads takes no workers: the whole section in one piece then.
+		if(!stream_end)
+			stream_end = sys::write_compressed_section(stream.data(), section.data(), size, 22);
 	});
 	if(!stream_end || uint64_t(stream_end - stream.data()) >= max_save_stream_length)
 		return false;
