@@ -211,7 +211,8 @@ public:
 		this->update_chart(state);
 	}
 
-	// add_slice for every id of the dimension, with the location read once.
+	// An entry for every id of the dimension whose value at the location is positive, the location
+	// read once (a pop answered first when the chart is a pop's, then a province, then a nation).
 	void add_slices(sys::state& state, typed_payload& location) {
 		auto& c = state.container;
 		int32_t const n = dimension_size(state, Dimension{});
@@ -237,29 +238,6 @@ public:
 			auto const at = *nation;
 			append([&](Dimension d) { return c.nation.demographics.get(at, demographics::to_key(state, d)); });
 		}
-	}
-
-	template<typename F>
-	void for_each_key(sys::state& state, F&& step) {
-		int32_t const n = dimension_size(state, Dimension{});
-		for(int32_t i = 0; i < n; ++i)
-			step(Dimension::from_index(i));
-	}
-
-	// The location's value for the id, appended when it is positive.
-	void add_slice(sys::state& state, typed_payload& location, Dimension d) {
-		float value = 0.0f;
-		auto& c = state.container;
-		if(auto const* p = location.get<dcon::province_id>(); p && *p)
-			value = c.province.demographics.get(*p, demographics::to_key(state, d));
-		else if(auto const* n = location.get<dcon::nation_id>(); n && *n)
-			value = c.nation.demographics.get(*n, demographics::to_key(state, d));
-		if constexpr(std::is_same_v<Location, dcon::pop_id>) {
-			if(auto const* pop = location.get<dcon::pop_id>(); pop && *pop)
-				value = c.pop.demographics.get(*pop, demographics::pop_key(state, d));
-		}
-		if(value > 0.0f)
-			this->entries.push_back(typename piechart<Dimension>::entry{value, d, 0});
 	}
 };
 
