@@ -433,8 +433,9 @@ TEST_F(fixture_flags, each_flag_type_of_a_tag_shows_its_own_file) {
 		uint32_t const t = ogl::flag_texture_handle(*world, identity(r.tag), r.type);
 		ASSERT_NE(t, 0u);
 		EXPECT_EQ(ogl::flag_texture_handle(*world, identity(r.tag), r.type), t) << "loaded once";
-		if(r.colour.a != 0)
+		if(r.colour.a != 0) {
 			EXPECT_TRUE(gltest::near(flag_colour(t), r.colour));
+		}
 		handles.push_back(t);
 	}
 	// With BRAMO_TEST_PNG_DIR set, the flags side by side in flags.png, to look at.

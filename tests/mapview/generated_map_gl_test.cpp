@@ -115,8 +115,9 @@ TEST(generated_map_gl, the_full_size_world_draws_flat_and_on_the_globe_with_owne
 			++matching;
 		else
 			misses += " " + std::to_string(p.value);
-		if(k == 0)
+		if(k == 0) {
 			EXPECT_TRUE(fb.write_png((std::filesystem::temp_directory_path() / "generated_map_flat.png").string()));
+		}
 	}
 	EXPECT_EQ(matching, 20) << "provinces not in their owner's colour:" << misses;
 

@@ -658,8 +658,9 @@ TEST_F(render_pass_gl, at_close_zoom_rivers_railroads_an_armys_arrow_and_a_capit
 	d.river_counts.clear();
 	for(auto const& r : results) {
 		EXPECT_GT(r.differing, 10u) << r.what << " shows over the surface";
-		if(r.of != 0)
+		if(r.of != 0) {
 			EXPECT_LT(r.differing, r.of) << r.what << " covers only part of the view";
+		}
 	}
 }
 
