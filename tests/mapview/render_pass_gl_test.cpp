@@ -518,12 +518,13 @@ TEST_F(render_pass_gl, at_close_zoom_rivers_railroads_an_armys_arrow_and_a_capit
 		return glm::vec2((float(a.position[0]) + float(b.position[0])) / 2.0f / 65535.0f,
 			1.0f - (float(a.position[1]) + float(b.position[1])) / 2.0f / 65535.0f);
 	};
+	// Every pixel: a line up close may be a single pixel wide.
 	auto pixels = [&]() {
 		draw();
 		EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 		std::vector<gltest::rgba> out;
-		for(int y = 0; y < screen_h; y += 2)
-			for(int x = 0; x < screen_w; x += 2)
+		for(int y = 0; y < screen_h; ++y)
+			for(int x = 0; x < screen_w; ++x)
 				out.push_back(fb->pixel(x, y));
 		return out;
 	};
