@@ -240,57 +240,33 @@ void scrollbar::fit_to_parent() {
 	if(slider)
 		slider->base_data.position_x = 0;
 	int32_t const step = -usable_scale(scale);
-	if(auto* b = dynamic_cast<scrollbar_left_button*>(left))
-		b->step = step;
-	if(auto* b = dynamic_cast<scrollbar_right_button*>(right))
-		b->step = step;
+	for(auto* part : { left, right })
+		if(auto* b = dynamic_cast<scrollbar_step_button*>(part))
+			b->step = step;
 }
 
 // ---- the parts ----
 
-void scrollbar_left_button::button_action(sys::state& state) {
-	send_move(state, *this, -step, true);
+void scrollbar_step_button::button_action(sys::state& state) {
+	send_move(state, *this, toward * step, true);
 }
-void scrollbar_left_button::button_shift_action(sys::state& state) {
-	send_move(state, *this, -5 * step, true);
+void scrollbar_step_button::button_shift_action(sys::state& state) {
+	send_move(state, *this, toward * 5 * step, true);
 }
-void scrollbar_left_button::button_shift_right_action(sys::state& state) {
-	send_move(state, *this, -10000 * step, true);
+void scrollbar_step_button::button_shift_right_action(sys::state& state) {
+	send_move(state, *this, toward * 10000 * step, true);
 }
-message_result scrollbar_left_button::on_broadcast(sys::state&, typed_payload& payload) {
+message_result scrollbar_step_button::on_broadcast(sys::state&, typed_payload& payload) {
 	return payload.holds<scrollbar_metrics>() ? message_result::consumed : message_result::unseen;
 }
-ui::click_sound scrollbar_left_button::click_sound(sys::state&, int32_t, int32_t) {
-	return click_sound::step_left;
+ui::click_sound scrollbar_step_button::click_sound(sys::state&, int32_t, int32_t) {
+	return toward < 0 ? click_sound::step_left : click_sound::step_right;
 }
-
-void scrollbar_right_button::button_action(sys::state& state) {
-	send_move(state, *this, step, true);
-}
-void scrollbar_right_button::button_shift_action(sys::state& state) {
-	send_move(state, *this, 5 * step, true);
-}
-void scrollbar_right_button::button_shift_right_action(sys::state& state) {
-	send_move(state, *this, 10000 * step, true);
-}
-message_result scrollbar_right_button::on_broadcast(sys::state&, typed_payload& payload) {
-	return payload.holds<scrollbar_metrics>() ? message_result::consumed : message_result::unseen;
-}
-ui::click_sound scrollbar_right_button::click_sound(sys::state&, int32_t, int32_t) {
-	return click_sound::step_right;
-}
-
-tooltip_behavior scrollbar_left_button::tooltip_kind(sys::state&) {
+tooltip_behavior scrollbar_step_button::tooltip_kind(sys::state&) {
 	return tooltip_behavior::built_on_arrival;
 }
-void scrollbar_left_button::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
-	step_tooltip(state, *this, step, "bramo_slider_controls_2", contents);
-}
-tooltip_behavior scrollbar_right_button::tooltip_kind(sys::state&) {
-	return tooltip_behavior::built_on_arrival;
-}
-void scrollbar_right_button::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
-	step_tooltip(state, *this, step, "bramo_slider_controls", contents);
+void scrollbar_step_button::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
+	step_tooltip(state, *this, step, toward < 0 ? "bramo_slider_controls_2" : "bramo_slider_controls", contents);
 }
 
 void scrollbar_track::fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) {

@@ -79,7 +79,9 @@ private:
 	void place_along(element& part, int32_t along) const noexcept;
 };
 
-class scrollbar_left_button : public button {
+// A step button of the scrollbar: a press moves by `step` toward its end (shift 5 steps, shift with
+// the right button to the end); the held signal repeats it.
+class scrollbar_step_button : public button {
 public:
 	int32_t step = 1;
 	void button_action(sys::state& state) override;
@@ -90,18 +92,20 @@ public:
 	// The scrollbar's tooltip, then how the step buttons step.
 	tooltip_behavior tooltip_kind(sys::state& state) override;
 	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+
+protected:
+	explicit scrollbar_step_button(int32_t toward) noexcept : toward(toward) { }
+
+private:
+	int32_t toward; // -1 the lower end, +1 the upper
 };
-class scrollbar_right_button : public button {
+class scrollbar_left_button : public scrollbar_step_button {
 public:
-	int32_t step = 1;
-	void button_action(sys::state& state) override;
-	void button_shift_action(sys::state& state) override;
-	void button_shift_right_action(sys::state& state) override;
-	message_result on_broadcast(sys::state& state, typed_payload& payload) override;
-	ui::click_sound click_sound(sys::state& state, int32_t x, int32_t y) override;
-	// The scrollbar's tooltip, then how the step buttons step.
-	tooltip_behavior tooltip_kind(sys::state& state) override;
-	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+	scrollbar_left_button() noexcept : scrollbar_step_button(-1) { }
+};
+class scrollbar_right_button : public scrollbar_step_button {
+public:
+	scrollbar_right_button() noexcept : scrollbar_step_button(1) { }
 };
 class scrollbar_track : public image {
 public:
