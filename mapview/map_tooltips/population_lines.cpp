@@ -3,6 +3,7 @@
 // pop types), the single figures (income, literacy, employment, growth, needs, officers, factory
 // workers, life rating, crime, mobilisation) and the owner's details while a nation is picked.
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,44 @@ void share_entry(sys::state& s, text::multi_column_layout& w, text::layout_box& 
 	plain(s, w, b, "(");
 	plain(s, w, b, share_text(v, total));
 	plain(s, w, b, ")");
+}
+
+// Every id that some pop of the province has (the pop's `id_of`), in the pops' order, with the
+// province's population of it.
+template<typename Id, typename F>
+std::vector<entry<Id>> held_by_pops(sys::state const& s, dcon::province_id p, F&& id_of) {
+	std::vector<entry<Id>> list;
+	for(auto pl : s.container.pop_location_of_province(p)) {
+		Id const id = id_of(dcon::pop_id(pl));
+		if(!id || std::any_of(list.begin(), list.end(), [&](auto const& e) { return e.id == id; }))
+			continue;
+		list.push_back({id, province_value(s, p, demographics::to_key(s, id))});
+	}
+	return list;
+}
+
+// Every id of the range of which the province holds anyone, with that population.
+template<typename Id, typename Range>
+std::vector<entry<Id>> held_in_province(sys::state const& s, dcon::province_id p, Range&& ids) {
+	std::vector<entry<Id>> list;
+	for(auto i : ids)
+		if(float const v = province_value(s, p, demographics::to_key(s, i)); v > 0.0f)
+			list.push_back({i, v});
+	return list;
+}
+
+// The heading naming the province, then at most `shown` of the list, largest first, each with its
+// share of the province's people.
+template<typename Id, typename Names>
+void share_lines(sys::state& s, text::multi_column_layout& w, dcon::province_id p, std::string_view heading,
+		std::vector<entry<Id>>& list, Names const& names, size_t shown) {
+	float const total = province_value(s, p, demographics::total);
+	rank(list);
+	auto b = open(w);
+	key(s, w, b, heading, text::variable::prov, text::substitution{p});
+	for(size_t i = 0; i < list.size() && i < shown; ++i)
+		share_entry(s, w, b, names[list[i].id], list[i].value, total);
+	w.close_box(b);
 }
 
 bool accepted_by(sys::state const& s, dcon::nation_id o, dcon::culture_id c) {
@@ -111,13 +150,7 @@ void culture_province_tooltip(sys::state& s, text::multi_column_layout& w, dcon:
 	float const total = province_value(s, p, demographics::total);
 	auto b = open(w);
 	key(s, w, b, "mapmode_tooltip_culture_majorities", text::variable::prov, text::substitution{p});
-	std::vector<entry<dcon::culture_id>> cultures;
-	for(auto pl : c.pop_location_of_province(p)) {
-		auto const culture = c.pop.culture[dcon::pop_id(pl)];
-		if(!culture || std::any_of(cultures.begin(), cultures.end(), [&](auto const& e) { return e.id == culture; }))
-			continue;
-		cultures.push_back({culture, province_value(s, p, demographics::to_key(s, culture))});
-	}
+	auto cultures = held_by_pops<dcon::culture_id>(s, p, [&](dcon::pop_id pop) { return c.pop.culture[pop]; });
 	rank(cultures);
 	constexpr size_t shown = 10;
 	for(size_t i = 0; i < cultures.size() && i < shown; ++i) {
@@ -244,37 +277,16 @@ void religion_province_tooltip(sys::state& s, text::multi_column_layout& w, dcon
 	if(!header_then_land(s, w, p))
 		return;
 	auto const& c = s.container;
-	float const total = province_value(s, p, demographics::total);
-	std::vector<entry<dcon::religion_id>> list;
-	for(auto pl : c.pop_location_of_province(p)) {
-		auto const r = c.pop.religion[dcon::pop_id(pl)];
-		if(!r || std::any_of(list.begin(), list.end(), [&](auto const& e) { return e.id == r; }))
-			continue;
-		list.push_back({r, province_value(s, p, demographics::to_key(s, r))});
-	}
-	rank(list);
-	auto b = open(w);
-	key(s, w, b, "mapmode_tooltip_religion_majorities", text::variable::prov, text::substitution{p});
-	for(auto const& e : list)
-		share_entry(s, w, b, c.religion.name[e.id], e.value, total);
-	w.close_box(b);
+	auto list = held_by_pops<dcon::religion_id>(s, p, [&](dcon::pop_id pop) { return c.pop.religion[pop]; });
+	share_lines(s, w, p, "mapmode_tooltip_religion_majorities", list, c.religion.name, SIZE_MAX);
 }
 
 void ideology_province_tooltip(sys::state& s, text::multi_column_layout& w, dcon::province_id p) {
 	if(!header_then_land(s, w, p))
 		return;
 	auto const& c = s.container;
-	float const total = province_value(s, p, demographics::total);
-	std::vector<entry<dcon::ideology_id>> list;
-	for(auto i : c.ideology_range())
-		if(float const v = province_value(s, p, demographics::to_key(s, i)); v > 0.0f)
-			list.push_back({i, v});
-	rank(list);
-	auto b = open(w);
-	key(s, w, b, "mapmode_tooltip_dominant_ideology", text::variable::prov, text::substitution{p});
-	for(auto const& e : list)
-		share_entry(s, w, b, c.ideology.name[e.id], e.value, total);
-	w.close_box(b);
+	auto list = held_in_province<dcon::ideology_id>(s, p, c.ideology_range());
+	share_lines(s, w, p, "mapmode_tooltip_dominant_ideology", list, c.ideology.name, SIZE_MAX);
 }
 
 void factories_province_tooltip(sys::state& s, text::multi_column_layout& w, dcon::province_id p) {
@@ -319,17 +331,8 @@ void issues_province_tooltip(sys::state& s, text::multi_column_layout& w, dcon::
 	if(!header_then_land(s, w, p))
 		return;
 	auto const& c = s.container;
-	float const total = province_value(s, p, demographics::total);
-	std::vector<entry<dcon::issue_option_id>> list;
-	for(auto i : c.issue_option_range())
-		if(float const v = province_value(s, p, demographics::to_key(s, i)); v > 0.0f)
-			list.push_back({i, v});
-	rank(list);
-	auto b = open(w);
-	key(s, w, b, "mapmode_tooltip_dominant_issues", text::variable::prov, text::substitution{p});
-	for(size_t i = 0; i < list.size() && i < 5; ++i)
-		share_entry(s, w, b, c.issue_option.name[list[i].id], list[i].value, total);
-	w.close_box(b);
+	auto list = held_in_province<dcon::issue_option_id>(s, p, c.issue_option_range());
+	share_lines(s, w, p, "mapmode_tooltip_dominant_issues", list, c.issue_option.name, 5);
 }
 
 void pop_types_province_tooltip(sys::state& s, text::multi_column_layout& w, dcon::province_id p) {

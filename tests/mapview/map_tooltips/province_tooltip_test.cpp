@@ -476,3 +476,52 @@ TEST_F(province_tooltip, ten_cultures_are_listed_and_the_rest_from_one_person) {
 }
 
 } // namespace
+
+namespace {
+
+// The ideology and issue modes list what the province holds, largest first with its share, ties in
+// id order; the issues stop at five.
+TEST_F(province_tooltip, ideologies_and_issues_largest_first_and_at_most_five_issues) {
+	localised("mapmode_tooltip_dominant_ideology", "Ideologies of $prov$");
+	localised("mapmode_tooltip_dominant_issues", "Issues of $prov$");
+	auto& c = s().container;
+	while(c.issue_option_size() < 7)
+		(void)c.create_issue_option();
+	while(c.ideology_size() < 3)
+		(void)c.create_ideology();
+	dcon::size_arrays(s(), {dcon::array_key::issue_option, dcon::array_key::ideology, dcon::array_key::demographic_key});
+	for(auto i : c.issue_option_range()) {
+		c.issue_option.name[i] = s().add_key_utf8("issue_" + std::to_string(i.index()));
+		localised("issue_" + std::to_string(i.index()), "I" + std::to_string(i.index()));
+	}
+	for(auto i : c.ideology_range()) {
+		c.ideology.name[i] = s().add_key_utf8("ideology_" + std::to_string(i.index()));
+		localised("ideology_" + std::to_string(i.index()), "D" + std::to_string(i.index()));
+	}
+	demographic(arnholt, demographics::total) = 1000.0f;
+	auto pct = [](float v) { return text::format_float(v / 1000.0f * 100.0f, 2) + "%"; };
+	// Issues 0-6: 10, 70, 0, 40, 40, 20, 30 people, any others none; those with none are left out, 40
+	// and 40 keep id order.
+	float const issue_people[] = { 10.0f, 70.0f, 0.0f, 40.0f, 40.0f, 20.0f, 30.0f };
+	for(auto i : c.issue_option_range())
+		demographic(arnholt, demographics::to_key(s(), i)) = i.index() < 7 ? issue_people[i.index()] : 0.0f;
+	auto const issues = tip(arnholt, 32);
+	ASSERT_EQ(issues.size(), 7u); // header, heading, five issues
+	EXPECT_EQ(issues[1], "Issues of Arnholt");
+	EXPECT_EQ(issues[2], "I1 (" + pct(70.0f) + ")");
+	EXPECT_EQ(issues[3], "I3 (" + pct(40.0f) + ")");
+	EXPECT_EQ(issues[4], "I4 (" + pct(40.0f) + ")");
+	EXPECT_EQ(issues[5], "I6 (" + pct(30.0f) + ")");
+	EXPECT_EQ(issues[6], "I5 (" + pct(20.0f) + ")");
+
+	float const ideology_people[] = { 5.0f, 0.0f, 600.0f };
+	for(auto i : c.ideology_range())
+		demographic(arnholt, demographics::to_key(s(), i)) = i.index() < 3 ? ideology_people[i.index()] : 0.0f;
+	auto const ideologies = tip(arnholt, 25);
+	ASSERT_EQ(ideologies.size(), 4u); // header, heading, the two held
+	EXPECT_EQ(ideologies[1], "Ideologies of Arnholt");
+	EXPECT_EQ(ideologies[2], "D2 (" + pct(600.0f) + ")");
+	EXPECT_EQ(ideologies[3], "D0 (" + pct(5.0f) + ")");
+}
+
+} // namespace
