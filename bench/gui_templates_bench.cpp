@@ -50,6 +50,7 @@
 #include "script/trigger/eval/evaluator.hpp"
 #include "text/locales.hpp"
 #include "text/names.hpp"
+#include "tests/support/templates_window.hpp"
 
 // Every allocation of the program is counted, so a case can report how many it makes per call. (The
 // compiler sees the free of the replaced operator delete as paired with an operator new it inlined.)
@@ -548,55 +549,7 @@ BENCHMARK(BM_sort_pop_baseline_raw_keys)
 
 // A nation list and a culture chart in a window of the fixture's templates file, as the windowed
 // test makes them.
-struct nation_name_label : ui::simple_text {
-	void on_update(sys::state& s) override {
-		auto const n = ui::query_up<dcon::nation_id>(s, parent);
-		set_text(s, n ? text::key_to_plain_string(s, text::get_name(s, n)) : std::string());
-	}
-};
-struct nation_row : ui::listbox_row<dcon::nation_id> {
-	ui::owned_element make_child(sys::state& s, std::string_view name, ui::element_definition_id id) override {
-		if(name != "name")
-			return nullptr;
-		return ui::make_element<nation_name_label>(s, id);
-	}
-};
-struct nation_list : ui::listbox<nation_row, dcon::nation_id> {
-	std::string_view row_definition_name() override {
-		return "test_list_entry";
-	}
-	void on_update(sys::state& s) override {
-		items.clear();
-		for(uint32_t i = 0; i < s.container.nation_size(); ++i)
-			items.push_back(dcon::nation_id(uint16_t(i + 1)));
-		update_rows(s);
-	}
-};
-struct templates_window : ui::window {
-	dcon::province_id province{uint16_t(3)};
-	nation_list* list = nullptr;
-	ui::province_culture_piechart* chart = nullptr;
-	ui::owned_element make_child(sys::state& s, std::string_view name, ui::element_definition_id id) override {
-		if(name == "test_list") {
-			auto made = ui::make_element<nation_list>(s, id);
-			list = made.get();
-			return made;
-		}
-		if(name == "culture_chart") {
-			auto made = ui::make_element<ui::province_culture_piechart>(s, id);
-			chart = made.get();
-			return made;
-		}
-		return nullptr;
-	}
-	ui::message_result on_message(sys::state&, ui::typed_payload& payload) override {
-		if(payload.holds<dcon::province_id>()) {
-			payload.assign<dcon::province_id>(dcon::province_id(province));
-			return ui::message_result::consumed;
-		}
-		return ui::message_result::unseen;
-	}
-};
+using test_support::templates::templates_window;
 
 // The seconds from one frame's start to the next (the frame, the swap and the waiting events), and
 // of the frame handler alone (what the interface and the map hand the GL).
@@ -680,6 +633,7 @@ void timed_frame(sys::state& s) {
 			auto made = ui::make_element_by_name<templates_window>(s, "templates_window");
 			if(!made || !made->list || !made->chart)
 				return stop("no templates_window with a list and a chart");
+			made->province = dcon::province_id(uint16_t(3)); // Coldmere, as in the windowed test
 			run.window = made.get();
 			s.ui_data.root->add_child_to_front(std::move(made));
 			run.window->dispatch_update(s);
