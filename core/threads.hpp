@@ -4,7 +4,9 @@
 // The game thread holds the lock exclusively while it runs a batch of commands, a day, a requested
 // load or a state received from the host; never around socket I/O or its drain of the outgoing
 // commands, since a post from an input handler (made under the shared hold) waits while that ring is
-// full. The main thread holds it shared once per frame (the input events waiting before the frame
+// full. For the same reason every exclusive hold that can be asked for while a frame posts in a
+// multiplayer game empties that ring while it waits for the lock (the second constructor); only
+// single-player holds, whose posts are dropped on a full ring, wait without. The main thread holds it shared once per frame (the input events waiting before the frame
 // are handled under the same hold), never nested, and lets go before the buffer swap.
 #pragma once
 

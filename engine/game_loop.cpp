@@ -61,13 +61,16 @@ std::array<int32_t, 4> speed_delays(state const& s) {
 }
 
 void game_loop_pass(state& s, std::array<int32_t, 4> const& delays) {
-	// A load the interface asked for runs first, while the interface reads nothing.
+	// A load the interface asked for runs first, while the interface reads nothing. In a multiplayer
+	// game a frame may be waiting on a full outgoing ring: the hold empties it while it waits.
 	if(s.pending_load.load() == 1) {
-		game_state_write_hold const hold(s.threads);
+		network::write_hold_queueing_posts const hold(s);
 		if(network::run_pending_load(s))
 			network::state_replaced(s);
 	}
 	if(s.network_mode == network_mode_type::single_player) {
+		// A single-player post never waits (a full ring drops it): this hold, and the day's below,
+		// which only a single-player game reaches, need no drain.
 		if(!s.game_thread_commands.empty() || s.command_queue.read_available() != 0) {
 			game_state_write_hold const hold(s.threads);
 			command::run_single_player_commands(s);

@@ -73,27 +73,28 @@ void append_record(std::vector<uint8_t>& out, command::command_record const& r) 
 }
 
 // This machine's posts go to the host, which echoes what it accepts; a save is made here only.
+// The game thread's queue goes before the interface's ring: what the interface posts while a save
+// waits for the exclusive hold moves to the queue and is taken next, so the records leave in the
+// order they were made and a save among them still runs in its place.
 bool drain_own_posts(sys::state& s) {
 	auto& nd = s.network_data;
 	bool executed = false;
-	auto take = [&](command::command_record const& r) {
+	command::command_record r;
+	for(;;) {
+		if(!s.game_thread_commands.empty()) {
+			r = s.game_thread_commands.front().record;
+			s.game_thread_commands.pop_front();
+		} else if(!nd.outgoing_commands.pop(r)) {
+			break;
+		}
 		if(r.type == uint8_t(ct::save_game)) {
-			sys::game_state_write_hold const hold(s.threads);
+			write_hold_queueing_posts const hold(s);
 			command::execute_command(s, r);
 			executed = true;
 		} else {
 			append_record(nd.send_buffer, r);
 		}
-	};
-	while(!s.game_thread_commands.empty()) {
-		auto const q = s.game_thread_commands.front();
-		s.game_thread_commands.pop_front();
-		take(q.record);
 	}
-	// Never under the exclusive hold: a post made under the shared hold waits while this ring is full.
-	command::command_record r;
-	while(nd.outgoing_commands.pop(r))
-		take(r);
 	return executed;
 }
 
@@ -128,7 +129,7 @@ bool receive_from_host(sys::state& s, bool& executed) {
 				executed = true;
 				bool loaded = false;
 				{
-					sys::game_state_write_hold const hold(s.threads);
+					write_hold_queueing_posts const hold(s);
 					loaded = client_load_received_save(s);
 				}
 				if(!loaded) {
@@ -158,7 +159,7 @@ bool receive_from_host(sys::state& s, bool& executed) {
 				executed = true;
 				bool handled = false;
 				{
-					sys::game_state_write_hold const hold(s.threads);
+					write_hold_queueing_posts const hold(s);
 					handled = client_handle_message(s);
 				}
 				if(!handled) {

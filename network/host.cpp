@@ -197,13 +197,7 @@ void complete_handshake(sys::state& s, size_t slot, clock::time_point now) {
 	// commands does. Posts the interface makes meanwhile wait in the game thread's queue.
 	bool sent = false;
 	{
-		auto const drain_interface = [&] {
-			command::command_record r;
-			while(nd.outgoing_commands.pop(r))
-				s.game_thread_commands.push_back(
-					command::queued_command{ r, int16_t(command::command_origin::local_interface) });
-		};
-		sys::game_state_write_hold const hold(s.threads, drain_interface);
+		write_hold_queueing_posts const hold(s);
 		sent = send_state_to_joining_client(s, slot);
 	}
 	if(!sent) {
@@ -591,6 +585,12 @@ void init(sys::state& s) {
 		nd.receiving_header = 1;
 		nd.recv_count = 0;
 	}
+}
+
+void queue_interface_posts(sys::state& s) {
+	command::command_record r;
+	while(s.network_data.outgoing_commands.pop(r))
+		s.game_thread_commands.push_back(command::queued_command{ r, int16_t(command::command_origin::local_interface) });
 }
 
 void send_and_receive_commands(sys::state& s) {

@@ -17,6 +17,7 @@
 
 #include "core/state.hpp"
 #include "core/network/network_state.hpp"
+#include "core/threads.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -48,6 +49,30 @@ void init(sys::state& s);
 void send_and_receive_commands(sys::state& s);
 // Ends networking; with `flush` a client first sends what is queued and its leave notice.
 void finish(sys::state& s, bool flush);
+
+// Game thread: moves the interface's posts waiting on the outgoing ring to the end of the game
+// thread's queue, in the order they were made; the pass takes them from there before the ring (a
+// client sends them, a host runs them).
+void queue_interface_posts(sys::state& s);
+
+// The game thread's exclusive hold for work a frame may be waiting on: while the lock is held
+// elsewhere it runs queue_interface_posts between tries. A post made under the shared hold waits
+// while the outgoing ring is full, so a hold that did not empty it would never be granted while a
+// frame posts more records than the ring holds.
+class write_hold_queueing_posts {
+public:
+	explicit write_hold_queueing_posts(sys::state& s) : queue_posts{ s }, hold(s.threads, queue_posts) { }
+
+private:
+	struct queue_posts_of {
+		sys::state& s;
+		void operator()() const {
+			queue_interface_posts(s);
+		}
+	};
+	queue_posts_of queue_posts;
+	sys::game_state_write_hold hold;
+};
 
 // Host: accepts at most one waiting connection into the first free slot.
 void accept_new_clients(sys::state& s);
