@@ -117,6 +117,10 @@ void game_loop_pass(state& s, std::array<int32_t, 4> const& delays) {
 	}
 }
 
+bool ended_by_fatal_error(state const& s) {
+	return s.quit_requested.load() == network::quit_after_fatal_error;
+}
+
 void game_loop(state& s) {
 	auto const delays = speed_delays(s);
 	// Days that follow each other at once find the workers ready from the day before.

@@ -16,5 +16,8 @@ std::array<int32_t, 4> speed_delays(state const& s);
 void game_loop_pass(state& s, std::array<int32_t, 4> const& delays);
 // The body of the game thread; returns once quit_requested is set.
 void game_loop(state& s);
+// Whether the game thread asked to end the program after a fatal error (its message shown): the
+// program then ends with exit code 1 once the game loop has returned.
+[[nodiscard]] bool ended_by_fatal_error(state const& s);
 
 } // namespace sys

@@ -115,9 +115,12 @@ int run_repeating(sys::state& s, native_string const& scenario, int32_t speed) {
 		std::thread game_thread([&s] { sys::game_loop(s); });
 		while(current_scene_id(s) != ui::scene_id::game_over && !s.quit_requested.load())
 			std::this_thread::sleep_for(std::chrono::milliseconds(15));
-		bool const quit = s.quit_requested.load() != 0;
-		s.quit_requested.store(1);
+		// A fatal error on the game thread may raise the flag meanwhile: it is kept.
+		uint8_t running = 0;
+		bool const quit = !s.quit_requested.compare_exchange_strong(running, 1);
 		game_thread.join();
+		if(sys::ended_by_fatal_error(s))
+			return 1;
 		if(quit)
 			return 0;
 		s.quit_requested.store(0);
@@ -379,7 +382,13 @@ int run(int argc, char** argv) {
 		return code;
 	}
 	start_headless_network_play(s, options.speed);
-	int const code = options.repeat ? run_repeating(s, loaded, options.speed) : (sys::game_loop(s), 0);
+	int code = 0;
+	if(options.repeat) {
+		code = run_repeating(s, loaded, options.speed);
+	} else {
+		sys::game_loop(s);
+		code = sys::ended_by_fatal_error(s) ? 1 : 0;
+	}
 	network::finish(s, true);
 	return code;
 }

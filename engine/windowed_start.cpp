@@ -72,6 +72,10 @@ void teardown(sys::state& s) {
 // Under the shared hold, as every frame and input handler: the interface's frame, then what the
 // screenshot hook prints.
 void frame(sys::state& s) {
+	// The game thread ended the program after a fatal error: the window closes, then the game
+	// thread is joined.
+	if(sys::ended_by_fatal_error(s))
+		window::request_close();
 	int32_t const w = s.window_size.x_size;
 	int32_t const h = s.window_size.y_size;
 	glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -170,9 +174,11 @@ int run_windowed(sys::state& s, window::creation_settings const& settings, windo
 	reads = frame_reads{};
 	std::thread game_thread([&s] { sys::game_loop(s); });
 	int const code = window::run_window(s, settings, slots);
-	s.quit_requested.store(1);
+	// A fatal error on the game thread raised the flag itself (and closed the window): it is kept.
+	uint8_t running = 0;
+	(void)s.quit_requested.compare_exchange_strong(running, 1);
 	game_thread.join();
-	return code;
+	return sys::ended_by_fatal_error(s) ? 1 : code;
 }
 
 } // namespace engine

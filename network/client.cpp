@@ -12,7 +12,6 @@
 #include "core/interface/interface_members.hpp"
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <poll.h>
 #include <sys/socket.h>
@@ -98,6 +97,12 @@ bool drain_own_posts(sys::state& s) {
 	return executed;
 }
 
+// The program ends in order after a fatal error whose message has been shown: the game loop
+// returns, and the start-up ends networking and the program with exit code 1.
+void end_program(sys::state& s) {
+	s.quit_requested.store(quit_after_fatal_error);
+}
+
 // Reads every complete unit the host has sent. False once networking has ended.
 bool receive_from_host(sys::state& s, bool& executed) {
 	auto& nd = s.network_data;
@@ -116,7 +121,7 @@ bool receive_from_host(sys::state& s, bool& executed) {
 					bool const no_scenario = std::memcmp(nd.server_handshake.data(), s.scenario_checksum.data(), 64) != 0;
 					close_connection(s);
 					if(no_scenario)
-						std::exit(1); // the fatal message has been shown
+						end_program(s);
 					return false;
 				}
 				continue;
@@ -135,7 +140,7 @@ bool receive_from_host(sys::state& s, bool& executed) {
 				if(!loaded) {
 					close_connection(s);
 					if(nd.headless)
-						std::exit(1); // this state must never play on
+						end_program(s); // this state must never play on
 					return false;
 				}
 				continue;

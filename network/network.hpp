@@ -40,6 +40,11 @@ inline constexpr size_t receive_queue_limit = 4096;
 // The longest refusal after failed passwords, in seconds.
 inline constexpr int32_t max_backoff_seconds = 300;
 
+// The value of sys::state::quit_requested by which the game thread ends the program after a fatal
+// error whose message has been shown: the game loop returns, a window closes, networking ends and
+// the program exits with code 1.
+inline constexpr uint8_t quit_after_fatal_error = 2;
+
 // Opens networking after the scenario is loaded (network mode 1 or 2; nothing in single player):
 // a host binds and listens and takes a nation for its own player; a client connects to the host.
 // A failure here is fatal: the message goes out with the fatal caption and the program ends (1).

@@ -3,13 +3,19 @@
 // the start fails with the fatal message.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <thread>
 
 #include "core/make_state.hpp"
 #include "core/settings/user_settings.hpp"
@@ -124,6 +130,51 @@ TEST(windowed_start, without_a_display_the_start_fails_with_the_fatal_message) {
 	EXPECT_EQ(r.exit_code, 1);
 	EXPECT_NE(r.output.find("Sorvelin Engine has encountered a fatal error\nUnable to register window class\n"), std::string::npos)
 		<< r.output;
+}
+
+// A client whose host plays a scenario it does not have shows the fatal message on the game thread
+// and ends the program in order with exit code 1: headless, and with its window open, which
+// closes before the game thread is joined. The host is this test, on the port a client dials.
+TEST(windowed_start, a_client_without_the_hosts_scenario_ends_with_exit_code_1) {
+	struct case_row {
+		char const* arguments;
+		bool needs_display;
+	};
+	for(auto const& row : { case_row{ "-headless -join 127.0.0.1", false }, case_row{ "-join 127.0.0.1", true } }) {
+		SCOPED_TRACE(row.arguments);
+		if(row.needs_display && gltest::display_missing())
+			continue;
+		test_support::temp_home home;
+		int const listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+		int const yes = 1;
+		(void)::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+		sockaddr_in a{};
+		a.sin_family = AF_INET;
+		a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+		a.sin_port = htons(1984);
+		ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof(a)), 0) << "port 1984 is taken";
+		ASSERT_EQ(::listen(listener, 1), 0);
+
+		run_result r;
+		std::thread program([&] {
+			r = run_program(home.dir.path(), "BRAMO_MESSAGE_BOXES=stderr timeout 60", row.arguments);
+		});
+		// The client builds the fixture world's scenarios before it dials.
+		pollfd p{ listener, POLLIN, 0 };
+		int const peer = ::poll(&p, 1, 100'000) == 1 ? ::accept(listener, nullptr, nullptr) : -1;
+		EXPECT_GE(peer, 0) << "the client did not connect";
+		if(peer >= 0) {
+			std::array<uint8_t, 200> handshake{};
+			std::fill(handshake.begin(), handshake.begin() + 64, uint8_t(0xab)); // no scenario has this checksum
+			EXPECT_EQ(::send(peer, handshake.data(), handshake.size(), MSG_NOSIGNAL), ssize_t(handshake.size()));
+		}
+		program.join();
+		if(peer >= 0)
+			::close(peer);
+		::close(listener);
+		EXPECT_EQ(r.exit_code, 1) << r.output;
+		EXPECT_NE(r.output.find("Could not find a scenario with a matching checksum"), std::string::npos) << r.output;
+	}
 }
 
 } // namespace

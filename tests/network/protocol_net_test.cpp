@@ -536,3 +536,51 @@ TEST(protocol_net, a_client_refuses_a_host_that_names_no_nation_or_stays_silent)
 		EXPECT_EQ(client.nd().socket_fd, -1);
 	}
 }
+
+// A client that cannot play the host's game ends the program through the quit flag, so that the
+// start-up ends it in order (a window closes first) with exit code 1: without the host's scenario,
+// or headless with a state from the host it cannot read. With a window, that state only ends the game.
+TEST(protocol_net, a_client_that_must_not_play_on_asks_the_program_to_end_with_code_1) {
+	struct case_row {
+		char const* name;
+		bool same_scenario;
+		bool headless;
+		uint8_t quit;
+	};
+	case_row const rows[] = {
+		{ "no scenario of the host's", false, false, network::quit_after_fatal_error },
+		{ "an unreadable state, headless", true, true, network::quit_after_fatal_error },
+		{ "an unreadable state, with a window", true, false, 0 },
+	};
+	for(auto const& row : rows) {
+		SCOPED_TRACE(row.name);
+		join_test::temp_home home;
+		fake_host h;
+		machine client;
+		client.nd().headless = row.headless ? 1 : 0;
+		start_client_of(client, h.port);
+		ASSERT_TRUE(h.take());
+		std::array<uint8_t, network::server_handshake_size> hs{};
+		std::memcpy(hs.data(), client.s().scenario_checksum.data(), 64);
+		if(!row.same_scenario)
+			hs[0] ^= 0xff;
+		auto const own = nation(1);
+		std::memcpy(hs.data() + 132, &own, sizeof(own));
+		ASSERT_EQ(::send(h.peer, hs.data(), hs.size(), MSG_NOSIGNAL), ssize_t(hs.size()));
+		if(row.same_scenario) {
+			ASSERT_TRUE(pump({ &client }, [&] { return client.nd().handshake == 0; }));
+			std::array<uint8_t, 16> junk;
+			junk.fill(0x5a);
+			command::save_loaded_data d{};
+			d.length = uint32_t(junk.size());
+			auto const r = command::make_record(command_type::notify_save_loaded, nation(0), d);
+			ASSERT_EQ(::send(h.peer, &r, command::wire_size(r.type), MSG_NOSIGNAL), ssize_t(command::wire_size(r.type)));
+			ASSERT_EQ(::send(h.peer, junk.data(), junk.size(), MSG_NOSIGNAL), ssize_t(junk.size()));
+		}
+		ASSERT_TRUE(pump({ &client }, [&] { return client.nd().finished != 0; }));
+		EXPECT_EQ(client.nd().socket_fd, -1);
+		EXPECT_EQ(client.s().quit_requested.load(), row.quit);
+		if(row.same_scenario)
+			EXPECT_EQ(client.s().current_scene.id, ui::scene_id::game_over) << "the unreadable state stops the game clock";
+	}
+}
