@@ -171,7 +171,7 @@ std::vector<client_case> const& client_cases() {
 			[](machine&, hand_host& h) { ASSERT_TRUE(h.send_bytes(stream_bytes.data(), stream_bytes.size())); },
 			[](machine& m) {
 				auto const until = clock_type::now() + 5s;
-				while(m.nd().save_stream && m.nd().finished == 0 && clock_type::now() < until)
+				while(m.nd().save_stream && std::atomic_ref<uint8_t>(m.nd().finished).load() == 0 && clock_type::now() < until)
 					one_pass(m);
 			},
 			[](machine& m) { EXPECT_EQ(network::state_checksum(m.s()), stream_checksum) << "the host's state was not taken"; } },
