@@ -5,6 +5,7 @@
 #include "core/map_state.hpp"
 
 #include "scenario/refresh.hpp"
+#include "network/network.hpp"
 #include "network/notices.hpp"
 #include "platform/message_box.hpp"
 #include "platform/user_folders.hpp"
@@ -346,7 +347,9 @@ bool send_state_to_joining_client(sys::state& s, size_t slot) {
 
 // ---- The client side
 
-bool client_check_scenario(sys::state& s) {
+namespace {
+
+bool check_scenario(sys::state& s) {
 	auto& nd = s.network_data;
 	auto const& hs = nd.server_handshake;
 	if(std::memcmp(hs.data(), s.scenario_checksum.data(), 64) != 0) {
@@ -412,6 +415,15 @@ bool client_check_scenario(sys::state& s) {
 	s.map_view.selected_province = dcon::province_id{};
 	s.map_labels_dirty.store(1);
 	return true;
+}
+
+} // namespace
+
+bool client_check_scenario(sys::state& s) {
+	// It may read a scenario over the state and takes the host's seed and nation: frames must not
+	// read meanwhile, and one may be waiting on the outgoing ring.
+	write_hold_queueing_posts const hold(s);
+	return check_scenario(s);
 }
 
 bool client_handle_message(sys::state& s) {

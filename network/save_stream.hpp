@@ -52,7 +52,7 @@ void send_save_to_clients(sys::state& s, command::command_record& r, uint8_t con
 // checksum when the loaded one differs, takes over checksum, seed and nation, and queues the
 // client's handshake. False when no scenario matches (the fatal message has been shown: the
 // program ends with exit code 1) or the handshake names a nation that does not exist ("Network
-// Error" shown; networking ends); the state is then untouched.
+// Error" shown; networking ends); the state is then untouched. Takes the exclusive hold itself.
 [[nodiscard]] bool client_check_scenario(sys::state& s);
 
 // Client: runs the record in network_data.recv_buffer (bytes past its wire size read as zero) and,

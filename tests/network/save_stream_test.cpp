@@ -1,12 +1,14 @@
 // The state checksum, the save stream's checks, joins and the pending load.
 #include <gtest/gtest.h>
 #include "core/network/network_state.hpp"
+#include "core/threads.hpp"
 
 #include <zstd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -623,6 +625,29 @@ TEST(client_handshake, takes_over_checksum_seed_and_nation_and_queues_its_own) {
 	EXPECT_EQ(nd.send_buffer[64], 0);
 	EXPECT_EQ(nd.password, (std::array<uint8_t, 16>{})); // no copy stays
 	EXPECT_EQ(nd.handshake, 0);
+}
+
+// A frame reads the state under its shared hold: the handshake, which may read a scenario over the
+// state and takes over the host's seed and nation, waits until the frame lets go.
+TEST(client_handshake, waits_for_a_frame_that_reads_the_state) {
+	war_test::world w;
+	auto& s = *w.ws;
+	s.network_mode = sys::network_mode_type::client;
+	receive_server_handshake(s, s.scenario_checksum, {}, nation(3).value);
+	std::atomic<int> done = 0;
+	std::optional<sys::game_state_read_hold> frame;
+	frame.emplace(s.threads);
+	std::thread game([&] {
+		bool const ok = network::client_check_scenario(s);
+		done.store(ok ? 1 : 2);
+	});
+	std::this_thread::sleep_for(std::chrono::milliseconds(100));
+	EXPECT_EQ(done.load(), 0);
+	EXPECT_FALSE(bool(s.local_player_nation));
+	frame.reset();
+	game.join();
+	EXPECT_EQ(done.load(), 1);
+	EXPECT_EQ(s.local_player_nation, nation(3));
 }
 
 TEST(client_handshake, nation_zero_makes_an_observer_and_a_nation_past_the_count_is_refused) {
