@@ -859,10 +859,12 @@ bool section_scan::consistent_so_far(uint8_t const* data, size_t produced) {
 			h.type_name = name(0);
 			h.object_name = name(1);
 			h.property_name = name(2);
-			return h.size <= dcon::stream::largest_record_data(cat, h, cursor + at, have - at, rows);
+			auto const limit = dcon::stream::limit_of_record(cat, h, cursor + at, have - at, rows);
+			return h.size <= (limit.passed_over ? passed_over.room(cat, limit.kind, rows) : limit.bytes);
 		}
 		uint8_t const* const record_data = cursor;
-		if(h.size > dcon::stream::largest_record_data(cat, h, record_data, h.size, rows))
+		auto const limit = dcon::stream::limit_of_record(cat, h, record_data, h.size, rows);
+		if(limit.passed_over ? !passed_over.charge(cat, limit.kind, h.size, rows) : h.size > limit.bytes)
 			return false;
 		bool known = false;
 		for(uint32_t i = 0; i < cat.kind_count && !known; ++i) {

@@ -5,6 +5,7 @@
 
 #include "serialization/compressed_section.hpp"
 #include "serialization/property_mask.hpp"
+#include "serialization/record_stream.hpp"
 
 namespace sys {
 
@@ -70,7 +71,8 @@ inline constexpr size_t max_record_header_bytes = 1024;
 // needs more bytes than the whole section holds, a record whose data runs past the section's end,
 // or more than max_passed_over_records records of kinds the catalogue does not know (a section of
 // zeros is one of empty records), a record longer than its kind's rows can hold
-// (dcon::stream::largest_record_data); besides, a record header longer than max_record_header_bytes,
+// (dcon::stream::largest_record_data), passed-over records holding more than the reader lets them
+// (dcon::stream::passed_over_tally); besides, a record header longer than max_record_header_bytes,
 // which no writer makes.
 struct section_scan {
 	state const& walked; // the members' walk runs over this state's members, reading none of them
@@ -82,6 +84,9 @@ struct section_scan {
 	// Each kind's rows as the section's "$size" records state them (~0u until then: its capacity);
 	// a record longer than those rows can hold is refused as its header arrives.
 	std::vector<uint32_t> declared_rows = {};
+	// The data of the records the reader will pass over, held to the same budget as the reader
+	// holds them (at rows no fewer than it has): a record past it is refused as its header arrives.
+	dcon::stream::passed_over_tally passed_over = {};
 
 	// Called with every byte produced so far (each time more arrived); false once the section can
 	// no longer be accepted.

@@ -546,8 +546,8 @@ std::vector<uint8_t> joined(std::initializer_list<std::vector<uint8_t>> parts) {
 // Small files whose sections are genuine frames of 1 GiB: sound members, then one well-formed
 // record whose data (zeros) fills the rest, far more than its rows can hold: a column past its
 // rows, an array past the columns it states, a pooled list past the lists of its rows (after a
-// "$size" of ten rows), and the same behind a size record naming ten pops. Each is refused within
-// the first chunks, long before the section is produced.
+// "$size" of ten rows), the same behind a size record naming ten pops, and records the reader
+// passes over. Each is refused within the first chunks, long before the section is produced.
 TEST_F(refused_files, a_small_file_stating_one_huge_record_is_refused_within_a_few_chunks) {
 	constexpr uint32_t stated = 1u << 30;
 	size_t const bound = 4 * sys::section_chunk_bytes;
@@ -587,6 +587,21 @@ TEST_F(refused_files, a_small_file_stating_one_huge_record_is_refused_within_a_f
 										rest(members.size() + ten_provinces.size(), header), start) }) });
 	}
 
+	// Records the reader passes over (an unknown property, a stored form it does not read, an
+	// unknown kind): held to the passed-over budget, not to the section's size, and so refused as
+	// the header arrives.
+	{
+		auto const later = record_start("float", "pop", "later", 0);
+		cases.push_back({ "an unknown property of ten pops",
+			joined({ ten_pops, record_start("float", "pop", "later", rest(members.size() + ten_pops.size(), later.size())) }) });
+		auto const unread = record_start("std::string", "pop", "size", 0);
+		cases.push_back({ "a stored form the reader does not read",
+			joined({ ten_pops, record_start("std::string", "pop", "size", rest(members.size() + ten_pops.size(), unread.size())) }) });
+		auto const unknown = record_start("float", "later_kind", "a", 0);
+		cases.push_back({ "a kind the reader does not know",
+			record_start("float", "later_kind", "a", rest(members.size(), unknown.size())) });
+	}
+
 	for(auto const& t : cases) {
 		auto const frame = stream_test::zero_frame(stated, joined({ members, t.records }));
 		ASSERT_LT(frame.size(), 256u * 1024u) << t.what;
@@ -606,6 +621,32 @@ TEST_F(refused_files, a_small_file_stating_one_huge_record_is_refused_within_a_f
 		EXPECT_LE(sys::largest_section_room(), bound) << t.what;
 		EXPECT_GT(sys::largest_section_room(), 0u) << t.what;
 	}
+}
+
+// A save of a later version: records the reader does not know (another column and an array over
+// the pops, a column stored in another form, a kind of its own) are passed over, and the save
+// loads the same game as one without them.
+TEST_F(refused_files, a_save_with_records_of_a_later_version_loads_the_same_game) {
+	sys::checksum_key loaded;
+	std::memcpy(loaded.data, target->scenario_checksum.data(), 64);
+	auto const save = save_section(*source);
+	uint32_t const pops = source->container.pop_size();
+	ASSERT_GT(pops, 0u);
+	auto const later = joined({ save,
+		record_start("double", "pop", "later", uint64_t(pops) * 8, std::vector<uint8_t>(size_t(pops) * 8, 7)),
+		record_start("$array", "pop", "later_shares", 8 + uint64_t(pops) * 100 * 4,
+			joined({ { 'f', 'l', 'o', 'a', 't', 0, 100, 0 }, std::vector<uint8_t>(size_t(pops) * 100 * 4, 1) })),
+		record_start("std::string", "pop", "size", uint64_t(pops) * 24, std::vector<uint8_t>(size_t(pops) * 24, 2)),
+		record_start("uint32_t", "later_kind", "$size", 4, { 200, 0, 0, 0 }),
+		record_start("float", "later_kind", "weight", 800, std::vector<uint8_t>(800, 3)) });
+
+	auto const plain = save_file(save, loaded);
+	ASSERT_TRUE(sys::read_save_file(*target, plain.data(), plain.size(), "s.bin", *scratch));
+	auto const expected = state_test::image_of(*target);
+	ASSERT_TRUE(sys::read_scenario_file(*target, loaded_file.data(), loaded_file.size(), "a.bin", *scratch));
+	auto const file = save_file(later, loaded);
+	ASSERT_TRUE(sys::read_save_file(*target, file.data(), file.size(), "s.bin", *scratch));
+	EXPECT_TRUE(state_test::image_of(*target) == expected);
 }
 
 } // namespace
