@@ -649,4 +649,89 @@ TEST_F(refused_files, a_save_with_records_of_a_later_version_loads_the_same_game
 	EXPECT_TRUE(state_test::image_of(*target) == expected);
 }
 
+// Lists of the members part that their ids bound (a list by crime or by trigger key, the issues,
+// the canals, the great powers): one entry more than the bound is refused by the reader, and a
+// small file whose 1 GiB section states a list of many millions is refused within the first
+// chunk, although the section would have room for it.
+TEST_F(refused_files, members_lists_past_their_ids_are_refused_within_a_few_chunks) {
+	constexpr uint32_t stated = 1u << 30;
+	struct case_t {
+		char const* what;
+		bool save;
+		void (*grow)(sys::state& s, size_t n); // gives the list n entries
+		size_t over;                           // one entry past what its ids allow
+	};
+	case_t const cases[] = {
+		{ "crimes", false, [](sys::state& s, size_t n) { s.culture_definitions.crimes.resize(n); }, 257 },
+		{ "unit types", false, [](sys::state& s, size_t n) { s.military_definitions.unit_definitions.resize(n); }, 257 },
+		{ "party issues", false, [](sys::state& s, size_t n) { s.culture_definitions.party_issues.resize(n); }, 121 },
+		{ "national flags", false, [](sys::state& s, size_t n) { s.national_definitions.flag_variable_names.resize(n); }, 0x10001 },
+		{ "condition indices", false, [](sys::state& s, size_t n) { s.trigger_data_indices.resize(n); }, 0x10001 },
+		{ "value modifiers", false, [](sys::state& s, size_t n) { s.value_modifiers.resize(n); }, 0x10001 },
+		{ "canals", false, [](sys::state& s, size_t n) { s.province_definitions.canals.resize(n); }, 0x10000 },
+		{ "great powers", true, [](sys::state& s, size_t n) { s.great_powers.resize(n); }, 2001 },
+	};
+	size_t const bound = 4 * sys::section_chunk_bytes;
+	for(auto const& t : cases) {
+		auto const members_of = [&](sys::state& s) {
+			uint64_t members = 0;
+			auto bytes = t.save ? save_section(s) : scenario_section(s, members);
+			bytes.resize(size_t(t.save ? sys::sizeof_save_section(s).members : members));
+			return bytes;
+		};
+		// The reader takes the list at its bound and refuses it one entry past, read from a section
+		// a writer made.
+		for(size_t n : { t.over - 1, t.over }) {
+			t.grow(*source, n);
+			auto alike = sys::make_state(); // the source's shape and definitions
+			fill_world(*alike, 6, 30, "mod/b");
+			uint64_t members = 0;
+			auto const section = t.save ? save_section(*source) : scenario_section(*source, members);
+			auto const read = t.save ? sys::read_save_section(section.data(), section.data() + section.size(), *alike)
+									 : sys::read_scenario_section(section.data(), section.data() + section.size(), *alike);
+			EXPECT_EQ(read, n < t.over) << t.what << " of " << n;
+		}
+		// Where the list's count lies: the first byte that changes when it gains an entry.
+		t.grow(*source, 0);
+		auto const without = members_of(*source);
+		t.grow(*source, 1);
+		auto const with = members_of(*source);
+		size_t at = 0;
+		while(at < without.size() && without[at] == with[at])
+			++at;
+		ASSERT_LT(at + 4, without.size()) << t.what;
+		std::vector<uint8_t> prefix(with.begin(), with.begin() + long(at));
+		uint32_t const count = 4'000'000; // items of 1 to 160 bytes: within the section's size
+		prefix.insert(prefix.end(), reinterpret_cast<uint8_t const*>(&count), reinterpret_cast<uint8_t const*>(&count) + 4);
+		t.grow(*source, 0);
+
+		auto const section = stream_test::section_around(stream_test::zero_frame(stated, prefix), stated);
+		std::vector<uint8_t> file;
+		if(t.save) {
+			sys::save_header h;
+			std::memcpy(h.checksum.data, target->scenario_checksum.data(), 64);
+			file.resize(4 + 120);
+			uint32_t const header_length = 120;
+			std::memcpy(file.data(), &header_length, 4);
+			std::memcpy(file.data() + 4, &h, sizeof(h));
+		} else {
+			file.resize(4 + 80 + 4);
+			uint32_t const header_length = 80;
+			std::memcpy(file.data(), &header_length, 4);
+			sys::scenario_header sh;
+			std::memcpy(file.data() + 4, &sh, sizeof(sh));
+			file.insert(file.end(), section.begin(), section.end());
+		}
+		file.insert(file.end(), section.begin(), section.end());
+		auto const before = state_test::image_of(*target);
+		sys::reset_largest_section_room();
+		bool const read = t.save ? sys::read_save_file(*target, file.data(), file.size(), "l.bin", *scratch)
+								 : sys::read_scenario_file(*target, file.data(), file.size(), "l.bin", *scratch);
+		EXPECT_FALSE(read) << t.what;
+		EXPECT_TRUE(state_test::image_of(*target) == before) << t.what;
+		EXPECT_LE(sys::largest_section_room(), bound) << t.what;
+		EXPECT_GT(sys::largest_section_room(), 0u) << t.what;
+	}
+}
+
 } // namespace
