@@ -156,6 +156,7 @@ struct record_limit {
 	uint64_t bytes = 0;
 	bool passed_over = false;
 	int32_t kind = -1; // the kind the record names; -1 for one the catalogue does not hold
+	uint16_t bit = no_bit; // the record's bit when the reader reads it (a stream holds it once)
 };
 [[nodiscard]] record_limit limit_of_record(catalogue const& cat, record_header const& h, uint8_t const* data,
 	uint64_t have, stream_rows rows);
@@ -177,7 +178,7 @@ struct record_limit {
 // rows, links or an index record without their relationship's "$size", a
 // stream ending inside a record, a relationship whose links name one target more often than an
 // index list holds, more than max_passed_over_records records passed over, passed-over data beyond
-// what passed_over_tally allows).
+// what passed_over_tally allows, a record the reader reads given twice).
 [[nodiscard]] bool deserialize(catalogue const& cat, void* c, uint8_t const*& cursor, uint8_t const* end,
 	property_mask& read, read_options const& options);
 

@@ -494,6 +494,7 @@ record_limit limit_of_record(catalogue const& cat, record_header const& h, uint8
 		if(h.property_name == "$size") {
 			out.passed_over = h.size != 4; // another size is passed over
 			out.bytes = h.size == 4 ? 4 : h.size;
+			out.bit = h.size == 4 ? k.size_bit : no_bit;
 			return out;
 		}
 		uint64_t const n = rows.of_kind(rows.user, k.key_kind != no_kind ? uint32_t(k.key_kind) : i);
@@ -502,6 +503,7 @@ record_limit limit_of_record(catalogue const& cat, record_header const& h, uint8
 			auto const& r = cat.records[j];
 			if(h.property_name != r.property)
 				continue;
+			out.bit = r.bit;
 			switch(r.what) {
 			case record_kind::size: bound = h.size; break;
 			case record_kind::index_end: bound = 0; break;
@@ -519,6 +521,8 @@ record_limit limit_of_record(catalogue const& cat, record_header const& h, uint8
 		}
 		out.passed_over = bound == form_passed_over;
 		out.bytes = out.passed_over ? h.size : bound;
+		if(out.passed_over)
+			out.bit = no_bit;
 		return out;
 	}
 	out.passed_over = true; // an object the catalogue does not hold
@@ -563,6 +567,7 @@ bool deserialize(catalogue const& cat, void* c, uint8_t const*& cursor, uint8_t 
 	}, &rd };
 	uint32_t passed_over = 0;
 	passed_over_tally tally;
+	property_mask once; // the records read so far
 	while(cursor < end) {
 		record_header h;
 		if(!h.parse(cursor, end))
@@ -573,6 +578,12 @@ bool deserialize(catalogue const& cat, void* c, uint8_t const*& cursor, uint8_t 
 		auto const limit = limit_of_record(cat, h, data, h.size, rows);
 		if(limit.passed_over ? !tally.charge(cat, limit.kind, h.size, rows) : h.size > limit.bytes)
 			return false;
+		// No writer gives a record twice: a stream repeating one would be applied again and again.
+		if(limit.bit != no_bit) {
+			if(once.test(limit.bit))
+				return false;
+			once.set(limit.bit);
+		}
 		auto o = rd.dispatch(h, data);
 		if(o == outcome::refused || (o == outcome::passed_over && ++passed_over > max_passed_over_records))
 			return false;

@@ -901,12 +901,19 @@ bool section_scan::consistent_so_far(uint8_t const* data, size_t produced) {
 			h.object_name = name(1);
 			h.property_name = name(2);
 			auto const limit = dcon::stream::limit_of_record(cat, h, cursor + at, have - at, rows);
+			if(limit.bit != dcon::stream::no_bit && read_once.test(limit.bit))
+				return false;
 			return h.size <= (limit.passed_over ? passed_over.room(cat, limit.kind, rows) : limit.bytes);
 		}
 		uint8_t const* const record_data = cursor;
 		auto const limit = dcon::stream::limit_of_record(cat, h, record_data, h.size, rows);
 		if(limit.passed_over ? !passed_over.charge(cat, limit.kind, h.size, rows) : h.size > limit.bytes)
 			return false;
+		if(limit.bit != dcon::stream::no_bit) {
+			if(read_once.test(limit.bit))
+				return false;
+			read_once.set(limit.bit);
+		}
 		bool known = false;
 		for(uint32_t i = 0; i < cat.kind_count && !known; ++i) {
 			known = h.object_name == cat.kinds[i].name;

@@ -74,7 +74,7 @@ inline constexpr size_t max_record_header_bytes = 1024;
 // or more than max_passed_over_records records of kinds the catalogue does not know (a section of
 // zeros is one of empty records), a record longer than its kind's rows can hold
 // (dcon::stream::largest_record_data), passed-over records holding more than the reader lets them
-// (dcon::stream::passed_over_tally); besides, a record header longer than max_record_header_bytes,
+// (dcon::stream::passed_over_tally), a record the reader reads given twice; besides, a record header longer than max_record_header_bytes,
 // which no writer makes.
 struct section_scan {
 	state const& walked; // the members' walk runs over this state's members, reading none of them
@@ -89,6 +89,8 @@ struct section_scan {
 	// The data of the records the reader will pass over, held to the same budget as the reader
 	// holds them (at rows no fewer than it has): a record past it is refused as its header arrives.
 	dcon::stream::passed_over_tally passed_over = {};
+	// The records the reader reads, each of which a section holds once.
+	dcon::property_mask read_once = {};
 
 	// Called with every byte produced so far (each time more arrived); false once the section can
 	// no longer be accepted.

@@ -246,6 +246,9 @@ TEST_F(round_trip, refuses_hostile_records) {
 		{ "pooled list past the lists of its rows",
 			cat_bytes({ two_provinces, record("stable_mk_2_tag", "province", "current_modifiers", cat_bytes({ modifier_lists, { 0 } })) }),
 			&all, false },
+		// A writer gives each record once; one read again and again would be held again and again.
+		{ "a row count given twice", cat_bytes({ record("uint32_t", "religion", "$size", u32(3)), record("uint32_t", "religion", "$size", u32(3)) }), &all, false },
+		{ "a column given twice", cat_bytes({ two_pops, record("float", "pop", "size", u32(0)), record("float", "pop", "size", u32(0)) }), &all, false },
 		{ "stray bytes after the last record", cat_bytes({ record("uint32_t", "religion", "$size", u32(3)), { 1, 2, 3 } }), &all, false },
 		// An element name cut off before its NUL: read as a name, it would empty the array.
 		{ "bit array name without its NUL", record("$array", "province", "flag_variables", { 'b', 'i', 't', 'f', 'i', 'e', 'l', 'd' }), &all, false },

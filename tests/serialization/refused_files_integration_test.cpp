@@ -734,4 +734,33 @@ TEST_F(refused_files, members_lists_past_their_ids_are_refused_within_a_few_chun
 	}
 }
 
+// A small file whose 1 GiB save section is sound members and then one small record the reader
+// reads, given over and over: refused at its second copy, before the section is produced.
+TEST_F(refused_files, a_small_file_repeating_one_record_is_refused_within_a_few_chunks) {
+	auto members = save_section(*source);
+	members.resize(size_t(sys::sizeof_save_section(*source).members));
+	auto const one = record_start("uint32_t", "regiment", "$size", 4, { 10, 0, 0, 0 });
+	std::vector<uint8_t> fill;
+	while(fill.size() + one.size() <= (size_t(1) << 20))
+		fill.insert(fill.end(), one.begin(), one.end());
+	uint32_t const stated = uint32_t(members.size() + ((uint64_t(1) << 30) - members.size()) / one.size() * one.size());
+	auto const frame = stream_test::zero_frame(stated, members, fill);
+	ASSERT_LT(frame.size(), 256u * 1024u);
+	auto const section = stream_test::section_around(frame, stated);
+	sys::save_header h;
+	std::memcpy(h.checksum.data, target->scenario_checksum.data(), 64);
+	std::vector<uint8_t> save(4 + 120);
+	uint32_t const header_length = 120;
+	std::memcpy(save.data(), &header_length, 4);
+	std::memcpy(save.data() + 4, &h, sizeof(h));
+	save.insert(save.end(), section.begin(), section.end());
+
+	auto const before = state_test::image_of(*target);
+	sys::reset_largest_section_room();
+	EXPECT_FALSE(sys::read_save_file(*target, save.data(), save.size(), "r.bin", *scratch));
+	EXPECT_TRUE(state_test::image_of(*target) == before);
+	EXPECT_LE(sys::largest_section_room(), 4 * sys::section_chunk_bytes);
+	EXPECT_GT(sys::largest_section_room(), 0u);
+}
+
 } // namespace
