@@ -1,6 +1,7 @@
 // The members parts of the scenario and save sections, in their file order, and the record streams after them.
 #include "serialization/sections.hpp"
 #include "core/interface/ui_definitions.hpp"
+#include "core/interface/gfx_ids.hpp"
 #include "core/map_state.hpp"
 #include "core/interface/interface_members.hpp"
 
@@ -564,10 +565,10 @@ void scenario_members(V& v, state& s) {
 	v.vector(s.value_modifiers, entries_per_id<dcon::value_modifier_key>);
 	v.vector(s.key_buffer);
 	v.key_set(s.key_lookup);
-	v.vector(s.ui_definitions.gfx);
-	v.vector(s.ui_definitions.textures);
+	v.vector(s.ui_definitions.gfx, entries_per_id<dcon::gfx_object_id>);
+	v.vector(s.ui_definitions.textures, entries_per_id<dcon::texture_id>);
 	v.vector(s.ui_definitions.gui);
-	v.vector(s.ui_definitions.emfx);
+	v.vector(s.ui_definitions.emfx, entries_per_id<dcon::emfx_object_id>);
 	v.key_map(s.font_collection.font_names);
 	v.vector(s.ui_definitions.extensions);
 }

@@ -69,7 +69,8 @@ inline constexpr size_t max_record_header_bytes = 1024;
 // which can only be refused is refused before the rest of it is produced (a small file can state a
 // section of gigabytes). It refuses only what the full read refuses as well: a members count that
 // needs more bytes than the whole section holds or, for a list its ids bound (crimes, unit types,
-// issues, flags, the condition, effect and value modifier tables, canals, great powers), more
+// issues, flags, the condition, effect and value modifier tables, sprites, textures, unit models,
+// canals, great powers), more
 // entries than those ids allow, a record whose data runs past the section's end,
 // or more than max_passed_over_records records of kinds the catalogue does not know (a section of
 // zeros is one of empty records), a record longer than its kind's rows can hold

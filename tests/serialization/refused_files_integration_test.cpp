@@ -649,8 +649,8 @@ TEST_F(refused_files, a_save_with_records_of_a_later_version_loads_the_same_game
 	EXPECT_TRUE(state_test::image_of(*target) == expected);
 }
 
-// Lists of the members part that their ids bound (a list by crime or by trigger key, the issues,
-// the canals, the great powers): one entry more than the bound is refused by the reader, and a
+// Lists of the members part that their ids bound (a list by crime, by trigger key or by sprite,
+// the issues, the canals, the great powers): one entry more than the bound is refused by the reader, and a
 // small file whose 1 GiB section states a list of many millions is refused within the first
 // chunk, although the section would have room for it.
 TEST_F(refused_files, members_lists_past_their_ids_are_refused_within_a_few_chunks) {
@@ -668,6 +668,8 @@ TEST_F(refused_files, members_lists_past_their_ids_are_refused_within_a_few_chun
 		{ "national flags", false, [](sys::state& s, size_t n) { s.national_definitions.flag_variable_names.resize(n); }, 0x10001 },
 		{ "condition indices", false, [](sys::state& s, size_t n) { s.trigger_data_indices.resize(n); }, 0x10001 },
 		{ "value modifiers", false, [](sys::state& s, size_t n) { s.value_modifiers.resize(n); }, 0x10001 },
+		{ "sprites", false, [](sys::state& s, size_t n) { s.ui_definitions.gfx.resize(n); }, 0x10001 },
+		{ "textures", false, [](sys::state& s, size_t n) { s.ui_definitions.textures.resize(n); }, 0x10001 },
 		{ "canals", false, [](sys::state& s, size_t n) { s.province_definitions.canals.resize(n); }, 0x10000 },
 		{ "great powers", true, [](sys::state& s, size_t n) { s.great_powers.resize(n); }, 2001 },
 	};
