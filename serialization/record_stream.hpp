@@ -6,6 +6,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "core/container/stable_pool.hpp"
 #include "serialization/property_mask.hpp"
@@ -129,12 +130,43 @@ struct stream_rows {
 	void const* user = nullptr;
 };
 
+// What the records one stream passes over may hold in all: those naming a kind the reader knows
+// (a later version's extra columns, a stored form it does not read) passed_over_row_bytes per row
+// of the kind and passed_over_kind_bytes besides, those naming kinds it does not know
+// passed_over_unknown_kind_bytes together. Their data is never applied, so these bounds, not the
+// section's stated size, set what a file of them can make the reader hold.
+inline constexpr uint64_t passed_over_row_bytes = 64;
+inline constexpr uint64_t passed_over_kind_bytes = 256 * 1024;
+inline constexpr uint64_t passed_over_unknown_kind_bytes = 4u << 20;
+
+// The passed-over data of one stream so far, by the kind its records name.
+struct passed_over_tally {
+	std::vector<uint64_t> kind_bytes = {}; // empty until a record of a known kind is passed over
+	uint64_t unknown_kind_bytes = 0;
+
+	// The bytes still allowed to records of `kind` (-1: a kind the catalogue does not hold) at `rows`.
+	[[nodiscard]] uint64_t room(catalogue const& cat, int32_t kind, stream_rows rows) const;
+	// Counts a passed-over record of `size` data bytes; false (nothing counted) when it does not fit.
+	[[nodiscard]] bool charge(catalogue const& cat, int32_t kind, uint64_t size, stream_rows rows);
+};
+
+// The bound on one record's data: what its rows can hold in the stored form it names, or, for a
+// record the reader passes over, its own size (the stream's passed_over_tally bounds those).
+struct record_limit {
+	uint64_t bytes = 0;
+	bool passed_over = false;
+	int32_t kind = -1; // the kind the record names; -1 for one the catalogue does not hold
+	uint16_t bit = no_bit; // the record's bit when the reader reads it (a stream holds it once)
+};
+[[nodiscard]] record_limit limit_of_record(catalogue const& cat, record_header const& h, uint8_t const* data,
+	uint64_t have, stream_rows rows);
+
 // The most data bytes the record under `h` can carry at those rows in the stored form it names,
 // with the first `have` bytes of its data at `data` (an array's element name and width, a pooled
 // list's counts): a column or id list holds its rows' cells, an array its rows' cells in the
 // columns it states, a pooled list ends after the lists of its rows. Parts not yet arrived count at
-// the most they can hold. Records under names the catalogue does not hold are passed over by the
-// reader and bounded only by their count (h.size is returned for them).
+// the most they can hold. Records the reader passes over are bounded by the stream's
+// passed-over budget instead (h.size is returned for them; limit_of_record tells them apart).
 [[nodiscard]] uint64_t largest_record_data(catalogue const& cat, record_header const& h, uint8_t const* data,
 	uint64_t have, stream_rows rows);
 
@@ -145,7 +177,8 @@ struct stream_rows {
 // width that breaks its rule, a record longer than largest_record_data allows at the container's
 // rows, links or an index record without their relationship's "$size", a
 // stream ending inside a record, a relationship whose links name one target more often than an
-// index list holds, more than max_passed_over_records records passed over).
+// index list holds, more than max_passed_over_records records passed over, passed-over data beyond
+// what passed_over_tally allows, a record the reader reads given twice).
 [[nodiscard]] bool deserialize(catalogue const& cat, void* c, uint8_t const*& cursor, uint8_t const* end,
 	property_mask& read, read_options const& options);
 

@@ -388,6 +388,9 @@ constexpr uint64_t longest_element_name = 1024;
 // A stored form the reader passes over: such a record is bounded by the count of passed-over
 // records, not by its size.
 constexpr uint64_t passed_over = 0;
+// What the bounds below give for a record the reader passes over: its data draws on the stream's
+// passed-over budget instead (passed_over_tally).
+constexpr uint64_t form_passed_over = ~uint64_t(0);
 
 uint64_t ids_width(std::string_view type) {
 	return type == "uint8_t" ? 1 : type == "uint16_t" ? 2 : type == "uint32_t" ? 4 : passed_over;
@@ -422,7 +425,7 @@ std::string_view leading_name(uint8_t const* data, uint64_t have, uint64_t& byte
 uint64_t largest_array_data(catalogue const& cat, record_entry const& r, record_header const& h, uint8_t const* data,
 	uint64_t have, uint64_t rows) {
 	if(h.type_name != "$array")
-		return h.size;
+		return form_passed_over;
 	uint64_t name = 0;
 	auto const element = leading_name(data, have, name);
 	if(name == 0) // the element name (and so its type) is still to come; the reader refuses a record without it
@@ -430,12 +433,12 @@ uint64_t largest_array_data(catalogue const& cat, record_entry const& r, record_
 	uint64_t column = 0;
 	if(r.what == record_kind::bit_array) {
 		if(element != "bitfield")
-			return h.size;
+			return form_passed_over;
 		column = (rows + 7) >> 3;
 	} else {
 		uint64_t const cell = cell_width(r, element, r.element_name);
 		if(cell == passed_over)
-			return h.size;
+			return form_passed_over;
 		column = rows * cell;
 	}
 	// A width above its key's bound is refused by the reader in any case.
@@ -453,14 +456,14 @@ uint64_t largest_array_data(catalogue const& cat, record_entry const& r, record_
 uint64_t largest_pooled_data(record_entry const& r, record_header const& h, uint8_t const* data, uint64_t have,
 	uint64_t rows) {
 	if(h.type_name != "stable_mk_2_tag")
-		return h.size;
+		return form_passed_over;
 	uint64_t name = 0;
 	auto const element = leading_name(data, have, name);
 	if(name == 0)
 		return have >= h.size ? h.size : longest_element_name + rows * (2 + uint64_t(max_vector_items) * widest_number_bytes);
 	uint64_t const cell = cell_width(r, element, r.element_name);
 	if(cell == passed_over)
-		return h.size;
+		return form_passed_over;
 	uint64_t at = name;
 	for(uint64_t row = 0; row < rows && at < h.size; ++row) {
 		if(at + 2 > have)
@@ -473,43 +476,86 @@ uint64_t largest_pooled_data(record_entry const& r, record_header const& h, uint
 	return at < h.size ? at : h.size;
 }
 
-// A bound of `cells` cells of `width` bytes, or no bound for a form the reader passes over.
-uint64_t cells_bound(uint64_t cells, uint64_t width, record_header const& h) {
-	return width == passed_over ? h.size : cells * width;
+// A bound of `cells` cells of `width` bytes, or a form the reader passes over.
+uint64_t cells_bound(uint64_t cells, uint64_t width) {
+	return width == passed_over ? form_passed_over : cells * width;
 }
 
 } // namespace
 
-uint64_t largest_record_data(catalogue const& cat, record_header const& h, uint8_t const* data, uint64_t have,
+record_limit limit_of_record(catalogue const& cat, record_header const& h, uint8_t const* data, uint64_t have,
 	stream_rows rows) {
+	record_limit out;
 	for(uint32_t i = 0; i < cat.kind_count; ++i) {
 		auto const& k = cat.kinds[i];
 		if(h.object_name != k.name)
 			continue;
-		if(h.property_name == "$size")
-			return h.size == 4 ? 4 : h.size; // another size is passed over
+		out.kind = int32_t(i);
+		if(h.property_name == "$size") {
+			out.passed_over = h.size != 4; // another size is passed over
+			out.bytes = h.size == 4 ? 4 : h.size;
+			out.bit = h.size == 4 ? k.size_bit : no_bit;
+			return out;
+		}
 		uint64_t const n = rows.of_kind(rows.user, k.key_kind != no_kind ? uint32_t(k.key_kind) : i);
+		uint64_t bound = form_passed_over; // a property the catalogue does not hold
 		for(uint32_t j = k.first_record; j < k.first_record + k.record_count; ++j) {
 			auto const& r = cat.records[j];
 			if(h.property_name != r.property)
 				continue;
+			out.bit = r.bit;
 			switch(r.what) {
-			case record_kind::size: return h.size;
-			case record_kind::index_end: return 0;
-			case record_kind::column: return cells_bound(n, cell_width(r, h.type_name, r.type_name), h);
-			case record_kind::bits: return h.type_name == "bitfield" ? (n + 7) >> 3 : h.size;
+			case record_kind::size: bound = h.size; break;
+			case record_kind::index_end: bound = 0; break;
+			case record_kind::column: bound = cells_bound(n, cell_width(r, h.type_name, r.type_name)); break;
+			case record_kind::bits: bound = h.type_name == "bitfield" ? (n + 7) >> 3 : form_passed_over; break;
 			case record_kind::link:
-			case record_kind::slot: return cells_bound(n, ids_width(h.type_name), h);
-			case record_kind::pair: return cells_bound(n * 2, pair_width(h.type_name), h);
+			case record_kind::slot: bound = cells_bound(n, ids_width(h.type_name)); break;
+			case record_kind::pair: bound = cells_bound(n * 2, pair_width(h.type_name)); break;
 			case record_kind::array:
-			case record_kind::bit_array: return largest_array_data(cat, r, h, data, have, n);
-			case record_kind::pooled: return largest_pooled_data(r, h, data, have, n);
+			case record_kind::bit_array: bound = largest_array_data(cat, r, h, data, have, n); break;
+			case record_kind::pooled: bound = largest_pooled_data(r, h, data, have, n); break;
+			default: bound = h.size; break;
 			}
-			return h.size;
+			break;
 		}
-		return h.size;
+		out.passed_over = bound == form_passed_over;
+		out.bytes = out.passed_over ? h.size : bound;
+		if(out.passed_over)
+			out.bit = no_bit;
+		return out;
 	}
-	return h.size;
+	out.passed_over = true; // an object the catalogue does not hold
+	out.bytes = h.size;
+	return out;
+}
+
+uint64_t largest_record_data(catalogue const& cat, record_header const& h, uint8_t const* data, uint64_t have,
+	stream_rows rows) {
+	return limit_of_record(cat, h, data, have, rows).bytes;
+}
+
+uint64_t passed_over_tally::room(catalogue const& cat, int32_t kind, stream_rows rows) const {
+	if(kind < 0)
+		return unknown_kind_bytes < passed_over_unknown_kind_bytes ? passed_over_unknown_kind_bytes - unknown_kind_bytes : 0;
+	auto const& k = cat.kinds[kind];
+	uint64_t const n = rows.of_kind(rows.user, k.key_kind != no_kind ? uint32_t(k.key_kind) : uint32_t(kind));
+	uint64_t const budget = passed_over_kind_bytes + n * passed_over_row_bytes;
+	uint64_t const used = size_t(kind) < kind_bytes.size() ? kind_bytes[size_t(kind)] : 0;
+	return used < budget ? budget - used : 0;
+}
+
+bool passed_over_tally::charge(catalogue const& cat, int32_t kind, uint64_t size, stream_rows rows) {
+	if(size > room(cat, kind, rows))
+		return false;
+	if(kind < 0) {
+		unknown_kind_bytes += size;
+	} else {
+		if(kind_bytes.size() != cat.kind_count)
+			kind_bytes.assign(cat.kind_count, 0);
+		kind_bytes[size_t(kind)] += size;
+	}
+	return true;
 }
 
 bool deserialize(catalogue const& cat, void* c, uint8_t const*& cursor, uint8_t const* end, property_mask& read,
@@ -520,14 +566,24 @@ bool deserialize(catalogue const& cat, void* c, uint8_t const*& cursor, uint8_t 
 		return r.cat.kinds[kind].size(r.c);
 	}, &rd };
 	uint32_t passed_over = 0;
+	passed_over_tally tally;
+	property_mask once; // the records read so far
 	while(cursor < end) {
 		record_header h;
 		if(!h.parse(cursor, end))
 			return false;
 		uint8_t const* data = cursor;
-		// A record longer than its rows can hold is no writer's: refused before anything is applied.
-		if(h.size > largest_record_data(cat, h, data, h.size, rows))
+		// A record longer than its rows can hold is no writer's, and one passed over may not take
+		// the stream past what passed-over records may hold: refused before anything is applied.
+		auto const limit = limit_of_record(cat, h, data, h.size, rows);
+		if(limit.passed_over ? !tally.charge(cat, limit.kind, h.size, rows) : h.size > limit.bytes)
 			return false;
+		// No writer gives a record twice: a stream repeating one would be applied again and again.
+		if(limit.bit != no_bit) {
+			if(once.test(limit.bit))
+				return false;
+			once.set(limit.bit);
+		}
 		auto o = rd.dispatch(h, data);
 		if(o == outcome::refused || (o == outcome::passed_over && ++passed_over > max_passed_over_records))
 			return false;

@@ -1,6 +1,7 @@
 // The members parts of the scenario and save sections, in their file order, and the record streams after them.
 #include "serialization/sections.hpp"
 #include "core/interface/ui_definitions.hpp"
+#include "core/interface/gfx_ids.hpp"
 #include "core/map_state.hpp"
 #include "core/interface/interface_members.hpp"
 
@@ -9,6 +10,7 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
@@ -46,6 +48,23 @@ struct canal_entry {
 	dcon::province_id province;
 };
 static_assert(sizeof(canal_entry) == 4);
+
+// Lists of the members part whose length their ids bound: a list indexed by an id holds at most
+// one entry per value of it (a file stating more is no writer's, and is refused before its items
+// are produced).
+template<typename Id>
+constexpr uint64_t entries_per_id = uint64_t(std::numeric_limits<decltype(Id{}.value)>::max()) + 1;
+constexpr uint64_t max_canals = 0xFFFF;       // canal numbers are 16-bit and start at 1
+constexpr uint64_t max_flag_names = 0x10000; // flag and variable ids are 16-bit
+
+uint64_t kind_capacity(char const* name) {
+	auto const& cat = dcon::container_catalogue();
+	for(uint32_t i = 0; i < cat.kind_count; ++i)
+		if(std::string_view(cat.kinds[i].name) == name)
+			return cat.kinds[i].capacity;
+	ENGINE_ASSERT(false, "the catalogue holds the kind");
+	return 0;
+}
 
 std::vector<canal_entry> canal_entries(province::province_definitions const& pd) {
 	std::vector<canal_entry> out(pd.canals.size());
@@ -92,6 +111,8 @@ struct count_visitor {
 		static_assert(raw_copyable<T>);
 		out.vector(v);
 	}
+	template<typename T>
+	void vector(std::vector<T>& v, uint64_t) { vector(v); }
 	template<typename W, typename T>
 	void widened(T&) { out.total += sizeof(W); }
 	void reserved(size_t n) { out.total += n; }
@@ -119,6 +140,8 @@ struct write_visitor {
 	void fixed(T& v) { out.value(v); }
 	template<typename T>
 	void vector(std::vector<T>& v) { out.vector(v); }
+	template<typename T>
+	void vector(std::vector<T>& v, uint64_t) { vector(v); }
 	template<typename W, typename T>
 	void widened(T& v) { out.value(W(raw_of(v))); }
 	void reserved(size_t n) {
@@ -166,6 +189,11 @@ struct read_visitor {
 	}
 	template<typename T>
 	void vector(std::vector<T>& v) { (void)in.vector(v); }
+	template<typename T>
+	void vector(std::vector<T>& v, uint64_t most) {
+		if(in.vector(v) && v.size() > most)
+			in.failed = true;
+	}
 	template<typename W, typename T>
 	void widened(T& v) {
 		W w{};
@@ -228,6 +256,10 @@ struct read_visitor {
 		std::vector<canal_entry> entries;
 		if(!in.vector(entries))
 			return;
+		if(entries.size() > max_canals) {
+			in.failed = true;
+			return;
+		}
 		pd.canals.resize(entries.size());
 		pd.canal_provinces.resize(entries.size());
 		for(size_t i = 0; i < entries.size(); ++i) {
@@ -270,6 +302,8 @@ struct address_visitor {
 	void fixed(T& v) { at.push_back(&v); }
 	template<typename T>
 	void vector(std::vector<T>& v) { at.push_back(&v); }
+	template<typename T>
+	void vector(std::vector<T>& v, uint64_t) { vector(v); }
 	template<typename W, typename T>
 	void widened(T& v) { at.push_back(&v); }
 	void reserved(size_t) { }
@@ -311,6 +345,8 @@ struct swap_visitor {
 	void fixed(T& v) { pair(v); }
 	template<typename T>
 	void vector(std::vector<T>& v) { pair(v); }
+	template<typename T>
+	void vector(std::vector<T>& v, uint64_t) { vector(v); }
 	template<typename W, typename T>
 	void widened(T& v) { pair(v); }
 	void reserved(size_t) { }
@@ -413,13 +449,13 @@ void scenario_members(V& v, state& s) {
 	v.fixed(ed.immigrator_modifier);
 
 	auto& cd = s.culture_definitions;
-	v.vector(cd.party_issues);
-	v.vector(cd.political_issues);
-	v.vector(cd.social_issues);
-	v.vector(cd.military_issues);
-	v.vector(cd.economic_issues);
+	v.vector(cd.party_issues, kind_capacity("issue"));
+	v.vector(cd.political_issues, kind_capacity("issue"));
+	v.vector(cd.social_issues, kind_capacity("issue"));
+	v.vector(cd.military_issues, kind_capacity("issue"));
+	v.vector(cd.economic_issues, kind_capacity("issue"));
 	v.vector(cd.tech_folders);
-	v.vector(cd.crimes);
+	v.vector(cd.crimes, entries_per_id<dcon::crime_id>);
 	// The pop-type roles and the values the pop type files give them: nothing else keeps them.
 	v.fixed(cd.artisans);
 	v.fixed(cd.bureaucrats);
@@ -466,7 +502,7 @@ void scenario_members(V& v, state& s) {
 	v.fixed(mil.no_personality);
 	v.fixed(mil.first_background_trait);
 	v.reserved(6);
-	v.vector(mil.unit_definitions);
+	v.vector(mil.unit_definitions, entries_per_id<dcon::unit_type_id>);
 	v.fixed(mil.great_wars_enabled);
 	v.fixed(mil.world_wars_enabled);
 	v.fixed(mil.standard_civil_war);
@@ -475,9 +511,9 @@ void scenario_members(V& v, state& s) {
 	v.reserved(3);
 
 	auto& nd = s.national_definitions;
-	v.vector(nd.flag_variable_names);
-	v.vector(nd.global_flag_variable_names);
-	v.vector(nd.variable_names);
+	v.vector(nd.flag_variable_names, max_flag_names);
+	v.vector(nd.global_flag_variable_names, max_flag_names);
+	v.vector(nd.variable_names, max_flag_names);
 	v.vector(nd.triggered_modifiers);
 	for(auto member : static_modifiers)
 		v.fixed(nd.*member);
@@ -510,7 +546,7 @@ void scenario_members(V& v, state& s) {
 	v.canals(pd);
 	v.count_of(pd.flag_variable_names);
 	v.id_map(pd.terrain_gfx); // terrain modifiers, then their images
-	v.vector(pd.flag_variable_names);
+	v.vector(pd.flag_variable_names, max_flag_names);
 	v.fixed(pd.first_sea_province);
 	v.fixed(pd.europe);
 	v.fixed(pd.asia);
@@ -522,17 +558,17 @@ void scenario_members(V& v, state& s) {
 	v.fixed(s.start_date);
 	v.fixed(s.end_date);
 	v.vector(s.trigger_data);
-	v.vector(s.trigger_data_indices);
+	v.vector(s.trigger_data_indices, entries_per_id<dcon::trigger_key>);
 	v.vector(s.effect_data);
-	v.vector(s.effect_data_indices);
+	v.vector(s.effect_data_indices, entries_per_id<dcon::effect_key>);
 	v.vector(s.value_modifier_segments);
-	v.vector(s.value_modifiers);
+	v.vector(s.value_modifiers, entries_per_id<dcon::value_modifier_key>);
 	v.vector(s.key_buffer);
 	v.key_set(s.key_lookup);
-	v.vector(s.ui_definitions.gfx);
-	v.vector(s.ui_definitions.textures);
+	v.vector(s.ui_definitions.gfx, entries_per_id<dcon::gfx_object_id>);
+	v.vector(s.ui_definitions.textures, entries_per_id<dcon::texture_id>);
 	v.vector(s.ui_definitions.gui);
-	v.vector(s.ui_definitions.emfx);
+	v.vector(s.ui_definitions.emfx, entries_per_id<dcon::emfx_object_id>);
 	v.key_map(s.font_collection.font_names);
 	v.vector(s.ui_definitions.extensions);
 }
@@ -547,7 +583,7 @@ void save_members(V& v, state& s) {
 	v.fixed(s.game_seed);
 	auto& cr = s.crisis_state;
 	v.fixed(cr.state);
-	v.vector(cr.participants);
+	v.vector(cr.participants, kind_capacity("nation"));
 	// Crisis type and temperature, the two sides' leaders, phase and asked index, the war, the last
 	// end date, the liberation tag and the colony.
 	v.template widened<uint32_t>(cr.type);
@@ -561,7 +597,7 @@ void save_members(V& v, state& s) {
 	v.fixed(cr.liberation_tag);
 	v.fixed(cr.colony);
 	v.fixed(s.economy_factor);
-	v.vector(s.great_powers);
+	v.vector(s.great_powers, kind_capacity("nation"));
 	v.vector(s.pending_national_events);
 	v.vector(s.pending_provincial_events);
 	v.vector(s.pending_free_national_events);
@@ -612,17 +648,23 @@ struct layout_visitor {
 		pos += n;
 		return true;
 	}
-	void list(uint64_t item_size) {
+	void list(uint64_t item_size, uint64_t most = ~uint64_t(0)) {
 		uint32_t count = 0;
 		if(!early && !hostile && end - pos >= 4)
 			std::memcpy(&count, data + pos, 4);
-		if(skip(4))
+		if(!skip(4))
+			return;
+		if(count > most)
+			hostile = true;
+		else
 			(void)skip(uint64_t(count) * item_size);
 	}
 	template<typename T>
 	void fixed(T&) { (void)skip(sizeof(T)); }
 	template<typename T>
 	void vector(std::vector<T>&) { list(sizeof(T)); }
+	template<typename T>
+	void vector(std::vector<T>&, uint64_t most) { list(sizeof(T), most); }
 	template<typename W, typename T>
 	void widened(T&) { (void)skip(sizeof(W)); }
 	void reserved(size_t n) { (void)skip(n); }
@@ -639,7 +681,7 @@ struct layout_visitor {
 		list(sizeof(typename Map::key_type));
 		list(sizeof(typename Map::mapped_type));
 	}
-	void canals(province::province_definitions&) { list(sizeof(canal_entry)); }
+	void canals(province::province_definitions&) { list(sizeof(canal_entry), max_canals); }
 	void bits(std::vector<bool>&, size_t) { list(1); }
 };
 
@@ -859,11 +901,20 @@ bool section_scan::consistent_so_far(uint8_t const* data, size_t produced) {
 			h.type_name = name(0);
 			h.object_name = name(1);
 			h.property_name = name(2);
-			return h.size <= dcon::stream::largest_record_data(cat, h, cursor + at, have - at, rows);
+			auto const limit = dcon::stream::limit_of_record(cat, h, cursor + at, have - at, rows);
+			if(limit.bit != dcon::stream::no_bit && read_once.test(limit.bit))
+				return false;
+			return h.size <= (limit.passed_over ? passed_over.room(cat, limit.kind, rows) : limit.bytes);
 		}
 		uint8_t const* const record_data = cursor;
-		if(h.size > dcon::stream::largest_record_data(cat, h, record_data, h.size, rows))
+		auto const limit = dcon::stream::limit_of_record(cat, h, record_data, h.size, rows);
+		if(limit.passed_over ? !passed_over.charge(cat, limit.kind, h.size, rows) : h.size > limit.bytes)
 			return false;
+		if(limit.bit != dcon::stream::no_bit) {
+			if(read_once.test(limit.bit))
+				return false;
+			read_once.set(limit.bit);
+		}
 		bool known = false;
 		for(uint32_t i = 0; i < cat.kind_count && !known; ++i) {
 			known = h.object_name == cat.kinds[i].name;

@@ -5,6 +5,7 @@
 
 #include "serialization/compressed_section.hpp"
 #include "serialization/property_mask.hpp"
+#include "serialization/record_stream.hpp"
 
 namespace sys {
 
@@ -18,8 +19,8 @@ struct section_sizes {
 section_sizes sizeof_scenario_section(state& s);
 // Writes the section into a buffer of sizeof_scenario_section bytes; returns the end.
 uint8_t* write_scenario_section(uint8_t* buffer, state& s);
-// Reads a whole scenario section; false when a member runs past the end or the record stream is
-// refused (scenario mask, widths bounded by their keys). `record_stream`, when given, receives
+// Reads a whole scenario section; false when a member runs past the end, a list holds more entries
+// than its ids allow, or the record stream is refused (scenario mask, widths bounded by their keys). `record_stream`, when given, receives
 // where the record stream part begins, and `read` gains the bits of the records read. A refused
 // section leaves the state partly read: callers read into a scratch state first, which holds the
 // row counts of the state (copy_row_counts) and, for a save section, its scenario members (lent by
@@ -67,10 +68,14 @@ inline constexpr size_t max_record_header_bytes = 1024;
 // Follows a section's layout over its first bytes while it is decompressed, so that a section
 // which can only be refused is refused before the rest of it is produced (a small file can state a
 // section of gigabytes). It refuses only what the full read refuses as well: a members count that
-// needs more bytes than the whole section holds, a record whose data runs past the section's end,
+// needs more bytes than the whole section holds or, for a list its ids bound (crimes, unit types,
+// issues, flags, the condition, effect and value modifier tables, sprites, textures, unit models,
+// canals, great powers), more
+// entries than those ids allow, a record whose data runs past the section's end,
 // or more than max_passed_over_records records of kinds the catalogue does not know (a section of
 // zeros is one of empty records), a record longer than its kind's rows can hold
-// (dcon::stream::largest_record_data); besides, a record header longer than max_record_header_bytes,
+// (dcon::stream::largest_record_data), passed-over records holding more than the reader lets them
+// (dcon::stream::passed_over_tally), a record the reader reads given twice; besides, a record header longer than max_record_header_bytes,
 // which no writer makes.
 struct section_scan {
 	state const& walked; // the members' walk runs over this state's members, reading none of them
@@ -82,6 +87,11 @@ struct section_scan {
 	// Each kind's rows as the section's "$size" records state them (~0u until then: its capacity);
 	// a record longer than those rows can hold is refused as its header arrives.
 	std::vector<uint32_t> declared_rows = {};
+	// The data of the records the reader will pass over, held to the same budget as the reader
+	// holds them (at rows no fewer than it has): a record past it is refused as its header arrives.
+	dcon::stream::passed_over_tally passed_over = {};
+	// The records the reader reads, each of which a section holds once.
+	dcon::property_mask read_once = {};
 
 	// Called with every byte produced so far (each time more arrived); false once the section can
 	// no longer be accepted.

@@ -246,6 +246,9 @@ TEST_F(round_trip, refuses_hostile_records) {
 		{ "pooled list past the lists of its rows",
 			cat_bytes({ two_provinces, record("stable_mk_2_tag", "province", "current_modifiers", cat_bytes({ modifier_lists, { 0 } })) }),
 			&all, false },
+		// A writer gives each record once; one read again and again would be held again and again.
+		{ "a row count given twice", cat_bytes({ record("uint32_t", "religion", "$size", u32(3)), record("uint32_t", "religion", "$size", u32(3)) }), &all, false },
+		{ "a column given twice", cat_bytes({ two_pops, record("float", "pop", "size", u32(0)), record("float", "pop", "size", u32(0)) }), &all, false },
 		{ "stray bytes after the last record", cat_bytes({ record("uint32_t", "religion", "$size", u32(3)), { 1, 2, 3 } }), &all, false },
 		// An element name cut off before its NUL: read as a name, it would empty the array.
 		{ "bit array name without its NUL", record("$array", "province", "flag_variables", { 'b', 'i', 't', 'f', 'i', 'e', 'l', 'd' }), &all, false },
@@ -277,6 +280,58 @@ TEST_F(round_trip, refuses_hostile_records) {
 	dcon::make_save_mask(save_mask);
 	EXPECT_TRUE(read_stream(*dc, same_counts, save_mask, true));
 	EXPECT_EQ(dc->regiment_size(), 11u);
+}
+
+// The data of passed-over records is held to a budget per kind (its rows and a fixed allowance)
+// and one for kinds the reader does not know; records of a later version within it still read.
+TEST_F(round_trip, passed_over_records_are_held_to_their_budget) {
+	dcon::property_mask all;
+	for(uint32_t k = 0; k < dcon::property_mask_bit_count; ++k)
+		all.set(k);
+	using dcon::stream::passed_over_kind_bytes;
+	using dcon::stream::passed_over_row_bytes;
+	using dcon::stream::passed_over_unknown_kind_bytes;
+	auto const zeros = [](uint64_t n) { return std::vector<uint8_t>(size_t(n), 0); };
+	auto const two_pops = record("uint32_t", "pop", "$size", u32(2));
+	auto const thousand_pops = record("uint32_t", "pop", "$size", u32(1000));
+	uint64_t const two_pop_budget = passed_over_kind_bytes + 2 * passed_over_row_bytes;
+	uint64_t const half = passed_over_unknown_kind_bytes / 2;
+	struct case_t {
+		char const* what;
+		std::vector<uint8_t> bytes;
+		bool read;
+	};
+	case_t const cases[] = {
+		{ "an unknown pop property filling the budget", cat_bytes({ two_pops, record("float", "pop", "later", zeros(two_pop_budget)) }), true },
+		{ "an unknown pop property one byte past it", cat_bytes({ two_pops, record("float", "pop", "later", zeros(two_pop_budget + 1)) }), false },
+		// Two properties within the budget each, past it together; a stored form the reader does not
+		// read draws on the same budget.
+		{ "two unknown pop properties past it together",
+			cat_bytes({ two_pops, record("float", "pop", "later", zeros(two_pop_budget / 2)),
+				record("float", "pop", "later_still", zeros(two_pop_budget / 2 + 1)) }),
+			false },
+		{ "an unread stored form and an unknown property past it together",
+			cat_bytes({ two_pops, record("std::string", "pop", "size", zeros(two_pop_budget / 2)),
+				record("float", "pop", "later", zeros(two_pop_budget / 2 + 1)) }),
+			false },
+		{ "the budget grows with the rows",
+			cat_bytes({ thousand_pops, record("float", "pop", "later", zeros(passed_over_kind_bytes + 1000 * passed_over_row_bytes)) }),
+			true },
+		{ "unknown kinds filling their budget",
+			cat_bytes({ record("float", "later_kind", "a", zeros(half)), record("float", "other_kind", "b", zeros(half)) }), true },
+		{ "unknown kinds one byte past it",
+			cat_bytes({ record("float", "later_kind", "a", zeros(half)), record("float", "other_kind", "b", zeros(half + 1)) }), false },
+		// Each kind has its own budget: a full one of pops leaves religions theirs.
+		{ "budgets of two kinds",
+			cat_bytes({ two_pops, record("float", "pop", "later", zeros(two_pop_budget)),
+				record("uint32_t", "religion", "$size", u32(3)), record("float", "religion", "later", zeros(passed_over_kind_bytes)) }),
+			true },
+	};
+	for(auto const& t : cases) {
+		auto dc = std::make_unique<dcon::data_container>();
+		populate(*dc, 3, 10);
+		EXPECT_EQ(read_stream(*dc, t.bytes, all, false), t.read) << t.what;
+	}
 }
 
 TEST_F(round_trip, mutated_and_truncated_streams_never_break_the_reader) {

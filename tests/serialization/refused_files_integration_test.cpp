@@ -546,8 +546,8 @@ std::vector<uint8_t> joined(std::initializer_list<std::vector<uint8_t>> parts) {
 // Small files whose sections are genuine frames of 1 GiB: sound members, then one well-formed
 // record whose data (zeros) fills the rest, far more than its rows can hold: a column past its
 // rows, an array past the columns it states, a pooled list past the lists of its rows (after a
-// "$size" of ten rows), and the same behind a size record naming ten pops. Each is refused within
-// the first chunks, long before the section is produced.
+// "$size" of ten rows), the same behind a size record naming ten pops, and records the reader
+// passes over. Each is refused within the first chunks, long before the section is produced.
 TEST_F(refused_files, a_small_file_stating_one_huge_record_is_refused_within_a_few_chunks) {
 	constexpr uint32_t stated = 1u << 30;
 	size_t const bound = 4 * sys::section_chunk_bytes;
@@ -587,6 +587,21 @@ TEST_F(refused_files, a_small_file_stating_one_huge_record_is_refused_within_a_f
 										rest(members.size() + ten_provinces.size(), header), start) }) });
 	}
 
+	// Records the reader passes over (an unknown property, a stored form it does not read, an
+	// unknown kind): held to the passed-over budget, not to the section's size, and so refused as
+	// the header arrives.
+	{
+		auto const later = record_start("float", "pop", "later", 0);
+		cases.push_back({ "an unknown property of ten pops",
+			joined({ ten_pops, record_start("float", "pop", "later", rest(members.size() + ten_pops.size(), later.size())) }) });
+		auto const unread = record_start("std::string", "pop", "size", 0);
+		cases.push_back({ "a stored form the reader does not read",
+			joined({ ten_pops, record_start("std::string", "pop", "size", rest(members.size() + ten_pops.size(), unread.size())) }) });
+		auto const unknown = record_start("float", "later_kind", "a", 0);
+		cases.push_back({ "a kind the reader does not know",
+			record_start("float", "later_kind", "a", rest(members.size(), unknown.size())) });
+	}
+
 	for(auto const& t : cases) {
 		auto const frame = stream_test::zero_frame(stated, joined({ members, t.records }));
 		ASSERT_LT(frame.size(), 256u * 1024u) << t.what;
@@ -606,6 +621,148 @@ TEST_F(refused_files, a_small_file_stating_one_huge_record_is_refused_within_a_f
 		EXPECT_LE(sys::largest_section_room(), bound) << t.what;
 		EXPECT_GT(sys::largest_section_room(), 0u) << t.what;
 	}
+}
+
+// A save of a later version: records the reader does not know (another column and an array over
+// the pops, a column stored in another form, a kind of its own) are passed over, and the save
+// loads the same game as one without them.
+TEST_F(refused_files, a_save_with_records_of_a_later_version_loads_the_same_game) {
+	sys::checksum_key loaded;
+	std::memcpy(loaded.data, target->scenario_checksum.data(), 64);
+	auto const save = save_section(*source);
+	uint32_t const pops = source->container.pop_size();
+	ASSERT_GT(pops, 0u);
+	auto const later = joined({ save,
+		record_start("double", "pop", "later", uint64_t(pops) * 8, std::vector<uint8_t>(size_t(pops) * 8, 7)),
+		record_start("$array", "pop", "later_shares", 8 + uint64_t(pops) * 100 * 4,
+			joined({ { 'f', 'l', 'o', 'a', 't', 0, 100, 0 }, std::vector<uint8_t>(size_t(pops) * 100 * 4, 1) })),
+		record_start("std::string", "pop", "size", uint64_t(pops) * 24, std::vector<uint8_t>(size_t(pops) * 24, 2)),
+		record_start("uint32_t", "later_kind", "$size", 4, { 200, 0, 0, 0 }),
+		record_start("float", "later_kind", "weight", 800, std::vector<uint8_t>(800, 3)) });
+
+	auto const plain = save_file(save, loaded);
+	ASSERT_TRUE(sys::read_save_file(*target, plain.data(), plain.size(), "s.bin", *scratch));
+	auto const expected = state_test::image_of(*target);
+	ASSERT_TRUE(sys::read_scenario_file(*target, loaded_file.data(), loaded_file.size(), "a.bin", *scratch));
+	auto const file = save_file(later, loaded);
+	ASSERT_TRUE(sys::read_save_file(*target, file.data(), file.size(), "s.bin", *scratch));
+	EXPECT_TRUE(state_test::image_of(*target) == expected);
+}
+
+// Lists of the members part that their ids bound (a list by crime, by trigger key or by sprite,
+// the issues, the canals, the great powers): one entry more than the bound is refused by the reader, and a
+// small file whose 1 GiB section states a list of many millions is refused within the first
+// chunk, although the section would have room for it.
+TEST_F(refused_files, members_lists_past_their_ids_are_refused_within_a_few_chunks) {
+	constexpr uint32_t stated = 1u << 30;
+	struct case_t {
+		char const* what;
+		bool save;
+		void (*grow)(sys::state& s, size_t n); // gives the list n entries
+		size_t over;                           // one entry past what its ids allow
+	};
+	case_t const cases[] = {
+		{ "crimes", false, [](sys::state& s, size_t n) { s.culture_definitions.crimes.resize(n); }, 257 },
+		{ "unit types", false, [](sys::state& s, size_t n) { s.military_definitions.unit_definitions.resize(n); }, 257 },
+		{ "party issues", false, [](sys::state& s, size_t n) { s.culture_definitions.party_issues.resize(n); }, 121 },
+		{ "national flags", false, [](sys::state& s, size_t n) { s.national_definitions.flag_variable_names.resize(n); }, 0x10001 },
+		{ "condition indices", false, [](sys::state& s, size_t n) { s.trigger_data_indices.resize(n); }, 0x10001 },
+		{ "value modifiers", false, [](sys::state& s, size_t n) { s.value_modifiers.resize(n); }, 0x10001 },
+		{ "sprites", false, [](sys::state& s, size_t n) { s.ui_definitions.gfx.resize(n); }, 0x10001 },
+		{ "textures", false, [](sys::state& s, size_t n) { s.ui_definitions.textures.resize(n); }, 0x10001 },
+		{ "canals", false, [](sys::state& s, size_t n) { s.province_definitions.canals.resize(n); }, 0x10000 },
+		{ "great powers", true, [](sys::state& s, size_t n) { s.great_powers.resize(n); }, 2001 },
+	};
+	size_t const bound = 4 * sys::section_chunk_bytes;
+	for(auto const& t : cases) {
+		auto const members_of = [&](sys::state& s) {
+			uint64_t members = 0;
+			auto bytes = t.save ? save_section(s) : scenario_section(s, members);
+			bytes.resize(size_t(t.save ? sys::sizeof_save_section(s).members : members));
+			return bytes;
+		};
+		// The reader takes the list at its bound and refuses it one entry past, read from a section
+		// a writer made.
+		for(size_t n : { t.over - 1, t.over }) {
+			t.grow(*source, n);
+			auto alike = sys::make_state(); // the source's shape and definitions
+			fill_world(*alike, 6, 30, "mod/b");
+			uint64_t members = 0;
+			auto const section = t.save ? save_section(*source) : scenario_section(*source, members);
+			auto const read = t.save ? sys::read_save_section(section.data(), section.data() + section.size(), *alike)
+									 : sys::read_scenario_section(section.data(), section.data() + section.size(), *alike);
+			EXPECT_EQ(read, n < t.over) << t.what << " of " << n;
+		}
+		// Where the list's count lies: the first byte that changes when it gains an entry.
+		t.grow(*source, 0);
+		auto const without = members_of(*source);
+		t.grow(*source, 1);
+		auto const with = members_of(*source);
+		size_t at = 0;
+		while(at < without.size() && without[at] == with[at])
+			++at;
+		ASSERT_LT(at + 4, without.size()) << t.what;
+		std::vector<uint8_t> prefix(with.begin(), with.begin() + long(at));
+		uint32_t const count = 4'000'000; // items of 1 to 160 bytes: within the section's size
+		prefix.insert(prefix.end(), reinterpret_cast<uint8_t const*>(&count), reinterpret_cast<uint8_t const*>(&count) + 4);
+		t.grow(*source, 0);
+
+		auto const section = stream_test::section_around(stream_test::zero_frame(stated, prefix), stated);
+		std::vector<uint8_t> file;
+		if(t.save) {
+			sys::save_header h;
+			std::memcpy(h.checksum.data, target->scenario_checksum.data(), 64);
+			file.resize(4 + 120);
+			uint32_t const header_length = 120;
+			std::memcpy(file.data(), &header_length, 4);
+			std::memcpy(file.data() + 4, &h, sizeof(h));
+		} else {
+			file.resize(4 + 80 + 4);
+			uint32_t const header_length = 80;
+			std::memcpy(file.data(), &header_length, 4);
+			sys::scenario_header sh;
+			std::memcpy(file.data() + 4, &sh, sizeof(sh));
+			file.insert(file.end(), section.begin(), section.end());
+		}
+		file.insert(file.end(), section.begin(), section.end());
+		auto const before = state_test::image_of(*target);
+		sys::reset_largest_section_room();
+		bool const read = t.save ? sys::read_save_file(*target, file.data(), file.size(), "l.bin", *scratch)
+								 : sys::read_scenario_file(*target, file.data(), file.size(), "l.bin", *scratch);
+		EXPECT_FALSE(read) << t.what;
+		EXPECT_TRUE(state_test::image_of(*target) == before) << t.what;
+		EXPECT_LE(sys::largest_section_room(), bound) << t.what;
+		EXPECT_GT(sys::largest_section_room(), 0u) << t.what;
+	}
+}
+
+// A small file whose 1 GiB save section is sound members and then one small record the reader
+// reads, given over and over: refused at its second copy, before the section is produced.
+TEST_F(refused_files, a_small_file_repeating_one_record_is_refused_within_a_few_chunks) {
+	auto members = save_section(*source);
+	members.resize(size_t(sys::sizeof_save_section(*source).members));
+	auto const one = record_start("uint32_t", "regiment", "$size", 4, { 10, 0, 0, 0 });
+	std::vector<uint8_t> fill;
+	while(fill.size() + one.size() <= (size_t(1) << 20))
+		fill.insert(fill.end(), one.begin(), one.end());
+	uint32_t const stated = uint32_t(members.size() + ((uint64_t(1) << 30) - members.size()) / one.size() * one.size());
+	auto const frame = stream_test::zero_frame(stated, members, fill);
+	ASSERT_LT(frame.size(), 256u * 1024u);
+	auto const section = stream_test::section_around(frame, stated);
+	sys::save_header h;
+	std::memcpy(h.checksum.data, target->scenario_checksum.data(), 64);
+	std::vector<uint8_t> save(4 + 120);
+	uint32_t const header_length = 120;
+	std::memcpy(save.data(), &header_length, 4);
+	std::memcpy(save.data() + 4, &h, sizeof(h));
+	save.insert(save.end(), section.begin(), section.end());
+
+	auto const before = state_test::image_of(*target);
+	sys::reset_largest_section_room();
+	EXPECT_FALSE(sys::read_save_file(*target, save.data(), save.size(), "r.bin", *scratch));
+	EXPECT_TRUE(state_test::image_of(*target) == before);
+	EXPECT_LE(sys::largest_section_room(), 4 * sys::section_chunk_bytes);
+	EXPECT_GT(sys::largest_section_room(), 0u);
 }
 
 } // namespace

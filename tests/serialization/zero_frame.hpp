@@ -12,13 +12,14 @@
 
 namespace stream_test {
 
-// A genuine frame of `size` bytes, `prefix` and then zeros, made in steps so that the test never
-// holds the zeros whole.
-inline std::vector<uint8_t> zero_frame(uint64_t size, std::vector<uint8_t> const& prefix = {}) {
+// A genuine frame of `size` bytes, `prefix` and then zeros (or `fill` over and over), made in steps
+// so that the test never holds the zeros whole.
+inline std::vector<uint8_t> zero_frame(uint64_t size, std::vector<uint8_t> const& prefix = {},
+	std::vector<uint8_t> const& fill = {}) {
 	std::unique_ptr<ZSTD_CCtx, decltype(&ZSTD_freeCCtx)> cc(ZSTD_createCCtx(), &ZSTD_freeCCtx);
 	EXPECT_FALSE(ZSTD_isError(ZSTD_CCtx_setPledgedSrcSize(cc.get(), size)));
 	EXPECT_LE(prefix.size(), size);
-	std::vector<uint8_t> const zeros(size_t(1) << 20, 0);
+	std::vector<uint8_t> const zeros = fill.empty() ? std::vector<uint8_t>(size_t(1) << 20, 0) : fill;
 	std::vector<uint8_t> out(size_t(1) << 16);
 	std::vector<uint8_t> frame;
 	for(uint64_t done = 0; done < size;) {
