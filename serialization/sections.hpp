@@ -20,11 +20,11 @@ section_sizes sizeof_scenario_section(state& s);
 // Writes the section into a buffer of sizeof_scenario_section bytes; returns the end.
 uint8_t* write_scenario_section(uint8_t* buffer, state& s);
 // Reads a whole scenario section; false when a member runs past the end, a list holds more entries
-// than its ids allow, or the record stream is refused (scenario mask, widths bounded by their keys). `record_stream`, when given, receives
-// where the record stream part begins, and `read` gains the bits of the records read. A refused
-// section leaves the state partly read: callers read into a scratch state first, which holds the
-// row counts of the state (copy_row_counts) and, for a save section, its scenario members (lent by
-// swap_scenario_only_members).
+// than its ids allow, or the record stream is refused (scenario mask, widths bounded by their
+// keys). `record_stream`, when given, receives where the record stream part begins, and `read`
+// gains the bits of the records read. A refused section leaves the state partly read: callers read
+// into a scratch state first, which holds the row counts of the state (copy_row_counts) and, for a
+// save section, its scenario members (lent by swap_scenario_only_members).
 [[nodiscard]] bool read_scenario_section(uint8_t const* begin, uint8_t const* end, state& s,
 	uint8_t const** record_stream = nullptr, dcon::property_mask* read = nullptr);
 
@@ -70,13 +70,12 @@ inline constexpr size_t max_record_header_bytes = 1024;
 // section of gigabytes). It refuses only what the full read refuses as well: a members count that
 // needs more bytes than the whole section holds or, for a list its ids bound (crimes, unit types,
 // issues, flags, the condition, effect and value modifier tables, sprites, textures, unit models,
-// canals, great powers), more
-// entries than those ids allow, a record whose data runs past the section's end,
-// or more than max_passed_over_records records of kinds the catalogue does not know (a section of
-// zeros is one of empty records), a record longer than its kind's rows can hold
-// (dcon::stream::largest_record_data), passed-over records holding more than the reader lets them
-// (dcon::stream::passed_over_tally), a record the reader reads given twice; besides, a record header longer than max_record_header_bytes,
-// which no writer makes.
+// canals, great powers), more entries than those ids allow; a record whose data runs past the
+// section's end; more than max_passed_over_records records of kinds the catalogue does not know (a
+// section of zeros is one of empty records); a record longer than its kind's rows can hold
+// (dcon::stream::largest_record_data); passed-over records holding more than the reader lets them
+// (dcon::stream::passed_over_tally); a record the reader reads given twice; besides, a record
+// header longer than max_record_header_bytes, which no writer makes.
 struct section_scan {
 	state const& walked; // the members' walk runs over this state's members, reading none of them
 	bool scenario = false;
