@@ -5,9 +5,9 @@
 # test <gtest/gtest.h>: parsing them again in each file was about half of the build. Each header set
 # is compiled once, by a target of its own (engine_precompiled_headers), and the targets that use it
 # share that one file (PRECOMPILE_HEADERS_REUSE_FROM): a handful of large files rather than one per
-# target. Sharing needs the same compile options; GCC checks them when it reads the file, and -Winvalid-pch (CMake adds it)
-# warns when it falls back to parsing the headers. -DENGINE_PRECOMPILED_HEADERS=OFF builds each file
-# from its text alone.
+# target. Sharing needs the same compile options; GCC checks them when it reads the file, and
+# -Winvalid-pch (CMake adds it) warns when it falls back to parsing the headers.
+# -DENGINE_PRECOMPILED_HEADERS=OFF builds each file from its text alone.
 
 # engine_precompiled_headers(<set> LINKS <targets>... HEADERS <headers>...)
 # A precompiled header set: the target pch_<set>, made of one empty file, links <targets> (for the
