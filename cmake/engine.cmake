@@ -1,5 +1,41 @@
 # Helpers shared by the folders' CMake files.
 
+# Precompiled headers. Most files of the libraries from core/ upwards begin by parsing
+# core/state.hpp (the container, the definitions and the standard headers under them), and every
+# test <gtest/gtest.h>: parsing them again in each file was about half of the build. Each header set
+# is compiled once, by a target of its own (engine_precompiled_headers), and the targets that use it
+# share that one file (PRECOMPILE_HEADERS_REUSE_FROM): a handful of large files rather than one per
+# target. Sharing needs the same compile options; GCC checks them when it reads the file, and
+# -Winvalid-pch (CMake adds it) warns when it falls back to parsing the headers.
+# -DENGINE_PRECOMPILED_HEADERS=OFF builds each file from its text alone.
+
+# engine_precompiled_headers(<set> LINKS <targets>... HEADERS <headers>...)
+# A precompiled header set: the target pch_<set>, made of one empty file, links <targets> (for the
+# include paths and definitions its headers need) and precompiles <headers>.
+function(engine_precompiled_headers set)
+  cmake_parse_arguments(ARG "" "" "LINKS;HEADERS" ${ARGN})
+  if(NOT ENGINE_PRECOMPILED_HEADERS)
+    return()
+  endif()
+  set(source ${ENGINE_GENERATED_DIR}/pch/${set}.cpp)
+  file(CONFIGURE OUTPUT ${source} CONTENT "// Compiles nothing: its target makes the precompiled headers.\n")
+  add_library(pch_${set} OBJECT ${source})
+  target_link_libraries(pch_${set} PRIVATE ${ARG_LINKS})
+  target_precompile_headers(pch_${set} PRIVATE ${ARG_HEADERS})
+endfunction()
+
+# engine_precompiled(<set> <target>...)
+# The targets compile with the precompiled header set <set> instead of a set of their own. A target
+# may only use a set whose headers are of libraries it links.
+function(engine_precompiled set)
+  if(NOT ENGINE_PRECOMPILED_HEADERS)
+    return()
+  endif()
+  foreach(target ${ARGN})
+    set_target_properties(${target} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM pch_${set})
+  endforeach()
+endfunction()
+
 # engine_library(<name> [DEPS <targets>...] [EXCLUDE <file names>...])
 # One static library per source folder, made of every .cpp below it. Includes are written
 # from the repository root ("core/dates.hpp"); generated code lives under build/generated.
@@ -20,13 +56,18 @@ function(engine_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} Threads::Threads)
 endfunction()
 
-# engine_tests(<folder> [LIBS <targets>...] [SERIAL <file names>...])
+# engine_tests(<folder> [LIBS <targets>...] [SERIAL <file names>...] [PRECOMPILED <set>])
 # Builds the tests of tests/<folder> and its sub-folders: files named *_test.cpp carry the label unit,
 # *_integration_test.cpp integration, *_gl_test.cpp gl and *_net_test.cpp net; one
 # executable per folder and label, each test case registered with CTest. A file named under SERIAL
 # (tests that time themselves) gets an executable of its own whose tests run with no other test.
+# The executables compile with the precompiled header set <set> (test_state unless given: the test
+# framework and core/state.hpp).
 function(engine_tests folder)
-  cmake_parse_arguments(ARG "" "" "LIBS;SERIAL" ${ARGN})
+  cmake_parse_arguments(ARG "" "PRECOMPILED" "LIBS;SERIAL" ${ARGN})
+  if(NOT ARG_PRECOMPILED)
+    set(ARG_PRECOMPILED test_state)
+  endif()
   file(GLOB_RECURSE all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*_test.cpp)
   foreach(serial ${ARG_SERIAL})
     list(FILTER all EXCLUDE REGEX "/${serial}$")
@@ -34,6 +75,7 @@ function(engine_tests folder)
     set(exe ${folder}_${serial_name}s)
     add_executable(${exe} ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/${serial})
     target_link_libraries(${exe} PRIVATE ${ARG_LIBS} test_support GTest::gtest GTest::gmock)
+    engine_precompiled(${ARG_PRECOMPILED} ${exe})
     string(REGEX MATCH "_(integration|gl|net)_test$" serial_label ${serial_name})
     if(serial_label)
       string(REGEX REPLACE "^_|_test$" "" serial_label ${serial_label})
@@ -62,6 +104,7 @@ function(engine_tests folder)
       set(exe ${folder}_${label}_tests)
       add_executable(${exe} ${by_label_${label}})
       target_link_libraries(${exe} PRIVATE ${ARG_LIBS} test_support GTest::gtest GTest::gmock)
+      engine_precompiled(${ARG_PRECOMPILED} ${exe})
       if("engine" IN_LIST ARG_LIBS)
         target_sources(${exe} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/notice_rows.cpp)
       endif()
