@@ -36,6 +36,15 @@ function(engine_precompiled set)
   endforeach()
 endfunction()
 
+# engine_test_code(<target>...)
+# The tests' own code is compiled at -O1 in the optimised builds: what they exercise is the
+# libraries, built at -O2, and their own bodies (assertions, fixtures) cost a third less to compile.
+function(engine_test_code)
+  foreach(target ${ARGN})
+    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
+  endforeach()
+endfunction()
+
 # engine_library(<name> [DEPS <targets>...] [EXCLUDE <file names>...])
 # One static library per source folder, made of every .cpp below it. Includes are written
 # from the repository root ("core/dates.hpp"); generated code lives under build/generated.
@@ -76,6 +85,7 @@ function(engine_tests folder)
     add_executable(${exe} ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/${serial})
     target_link_libraries(${exe} PRIVATE ${ARG_LIBS} test_support GTest::gtest GTest::gmock)
     engine_precompiled(${ARG_PRECOMPILED} ${exe})
+    engine_test_code(${exe})
     string(REGEX MATCH "_(integration|gl|net)_test$" serial_label ${serial_name})
     if(serial_label)
       string(REGEX REPLACE "^_|_test$" "" serial_label ${serial_label})
@@ -105,6 +115,7 @@ function(engine_tests folder)
       add_executable(${exe} ${by_label_${label}})
       target_link_libraries(${exe} PRIVATE ${ARG_LIBS} test_support GTest::gtest GTest::gmock)
       engine_precompiled(${ARG_PRECOMPILED} ${exe})
+      engine_test_code(${exe})
       if("engine" IN_LIST ARG_LIBS)
         target_sources(${exe} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/notice_rows.cpp)
       endif()
