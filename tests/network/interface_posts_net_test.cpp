@@ -38,37 +38,9 @@ using war_test::nation;
 
 // The host, played by hand over loopback: it gives the client its own scenario and nation 1, and
 // collects what the client sends after its handshake.
-struct hand_host {
-	int listener = -1;
-	int peer = -1;
-	uint16_t port = 0;
+struct recording_host : hand_host {
 	std::vector<uint8_t> received;
 
-	hand_host() {
-		listener = ::socket(AF_INET, SOCK_STREAM, 0);
-		sockaddr_in a{};
-		a.sin_family = AF_INET;
-		a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-		socklen_t length = sizeof(a);
-		if(::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof(a)) == 0 && ::listen(listener, 4) == 0
-			&& ::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &length) == 0)
-			port = ntohs(a.sin_port);
-	}
-	~hand_host() {
-		if(peer >= 0)
-			::close(peer);
-		::close(listener);
-	}
-	hand_host(hand_host const&) = delete;
-	hand_host& operator=(hand_host const&) = delete;
-
-	bool take() {
-		pollfd p{ listener, POLLIN, 0 };
-		if(::poll(&p, 1, 2000) != 1)
-			return false;
-		peer = ::accept(listener, nullptr, nullptr);
-		return peer >= 0;
-	}
 	bool send_bytes(void const* bytes, size_t n) {
 		return ::send(peer, bytes, n, MSG_NOSIGNAL) == ssize_t(n);
 	}
@@ -118,9 +90,9 @@ struct client_case {
 	// Where the frame posts a save among its chat lines (post_count: none).
 	size_t save_at;
 	// Before the frame posts.
-	std::function<void(machine&, hand_host&, test_support::temp_home&)> prepare;
+	std::function<void(machine&, recording_host&, test_support::temp_home&)> prepare;
 	// Once the frame waits on the full ring, before the game thread's work.
-	std::function<void(machine&, hand_host&)> trigger;
+	std::function<void(machine&, recording_host&)> trigger;
 	// The game thread's work that asks for the exclusive hold.
 	std::function<void(machine&)> work;
 	// What the work did besides, once it is done.
@@ -137,25 +109,25 @@ network::checksum_bytes stream_checksum{};
 std::vector<client_case> const& client_cases() {
 	static std::vector<client_case> const cases = {
 		{ "a command from the host; a save posted meanwhile still runs", 600,
-			[](machine&, hand_host& h, test_support::temp_home&) {
+			[](machine&, recording_host& h, test_support::temp_home&) {
 				command::chat_data d{};
 				std::memcpy(d.body.data(), "from the host", 13);
 				ASSERT_TRUE(h.send_record(command::make_record(command_type::chat_message, nation(0), d)));
 			},
-			[](machine&, hand_host&) { }, one_pass },
-		{ "a save the frame posted first", 0, [](machine&, hand_host&, test_support::temp_home&) { },
-			[](machine&, hand_host&) { }, one_pass },
+			[](machine&, recording_host&) { }, one_pass },
+		{ "a save the frame posted first", 0, [](machine&, recording_host&, test_support::temp_home&) { },
+			[](machine&, recording_host&) { }, one_pass },
 		{ "a load the interface asked for", post_count,
-			[](machine& m, hand_host&, test_support::temp_home& home) {
+			[](machine& m, recording_host&, test_support::temp_home& home) {
 				ASSERT_TRUE(sys::write_save_file(m.s(), sys::save_kind::normal, std::string{}));
 				std::filesystem::directory_iterator const first(home.saves());
 				ASSERT_NE(first, std::filesystem::directory_iterator{});
 				ASSERT_TRUE(network::request_pending_load(m.s(), first->path().filename().string(), false));
 			},
-			[](machine&, hand_host&) { },
+			[](machine&, recording_host&) { },
 			[](machine& m) { sys::game_loop_pass(m.s(), sys::speed_delays(m.s())); } },
 		{ "a state the host sends", post_count,
-			[](machine& m, hand_host& h, test_support::temp_home&) {
+			[](machine& m, recording_host& h, test_support::temp_home&) {
 				// The record first: the stream that follows comes once the frame waits.
 				machine source;
 				ASSERT_TRUE(network::prepare_save_for_transfer(source.s()));
@@ -168,7 +140,7 @@ std::vector<client_case> const& client_cases() {
 				ASSERT_TRUE(h.send_record(command::make_record(command_type::notify_save_loaded, nation(0), d)));
 				ASSERT_TRUE(pump({ &m }, [&] { return m.nd().save_stream != 0; }));
 			},
-			[](machine&, hand_host& h) { ASSERT_TRUE(h.send_bytes(stream_bytes.data(), stream_bytes.size())); },
+			[](machine&, recording_host& h) { ASSERT_TRUE(h.send_bytes(stream_bytes.data(), stream_bytes.size())); },
 			[](machine& m) {
 				auto const until = clock_type::now() + 5s;
 				while(m.nd().save_stream && std::atomic_ref<uint8_t>(m.nd().finished).load() == 0 && clock_type::now() < until)
@@ -185,7 +157,7 @@ TEST(interface_posts_net, a_client_hold_taken_while_a_frame_waits_on_the_full_ri
 	for(auto const& c : client_cases()) {
 		SCOPED_TRACE(c.name);
 		test_support::temp_home home;
-		hand_host h;
+		recording_host h;
 		ASSERT_NE(h.port, 0);
 		machine client;
 		auto& s = client.s();

@@ -154,6 +154,41 @@ struct raw_peer {
 	}
 };
 
+// A listening socket on a loopback port of the system's choosing that plays a host by hand: a
+// client started on `port` connects, take() accepts it, and the test speaks the wire on `peer`.
+struct hand_host {
+	int listener = -1;
+	int peer = -1;
+	uint16_t port = 0;
+
+	hand_host() {
+		listener = ::socket(AF_INET, SOCK_STREAM, 0);
+		sockaddr_in a{};
+		a.sin_family = AF_INET;
+		a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+		socklen_t length = sizeof(a);
+		if(::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof(a)) == 0 && ::listen(listener, 4) == 0
+			&& ::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &length) == 0)
+			port = ntohs(a.sin_port);
+	}
+	~hand_host() {
+		if(peer >= 0)
+			::close(peer);
+		::close(listener);
+	}
+	hand_host(hand_host const&) = delete;
+	hand_host& operator=(hand_host const&) = delete;
+
+	// Accepts the client within two seconds.
+	bool take() {
+		pollfd p{ listener, POLLIN, 0 };
+		if(::poll(&p, 1, 2000) != 1)
+			return false;
+		peer = ::accept(listener, nullptr, nullptr);
+		return peer >= 0;
+	}
+};
+
 struct server_handshake {
 	std::array<uint8_t, network::server_handshake_size> bytes{};
 	dcon::nation_id nation() const {

@@ -464,35 +464,6 @@ TEST(protocol_net, an_ipv6_host_takes_ipv6_peers) {
 
 namespace {
 
-// A listening socket that plays a hostile host by hand.
-struct fake_host {
-	int listener = -1;
-	int peer = -1;
-	uint16_t port = 0;
-	fake_host() {
-		listener = ::socket(AF_INET, SOCK_STREAM, 0);
-		sockaddr_in a{};
-		a.sin_family = AF_INET;
-		a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-		socklen_t length = sizeof(a);
-		if(::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof(a)) == 0 && ::listen(listener, 4) == 0
-			&& ::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &length) == 0)
-			port = ntohs(a.sin_port);
-	}
-	~fake_host() {
-		if(peer >= 0)
-			::close(peer);
-		::close(listener);
-	}
-	bool take() {
-		pollfd p{ listener, POLLIN, 0 };
-		if(::poll(&p, 1, 2000) != 1)
-			return false;
-		peer = ::accept(listener, nullptr, nullptr);
-		return peer >= 0;
-	}
-};
-
 void start_client_of(machine& m, uint16_t port) {
 	auto& s = m.s();
 	s.network_mode = sys::network_mode_type::client;
@@ -506,7 +477,7 @@ void start_client_of(machine& m, uint16_t port) {
 TEST(protocol_net, a_client_refuses_a_host_that_names_no_nation_or_stays_silent) {
 	join_test::temp_home home;
 	{
-		fake_host h;
+		hand_host h;
 		ASSERT_NE(h.port, 0);
 		machine client;
 		auto const before = network::state_checksum(client.s());
@@ -527,7 +498,7 @@ TEST(protocol_net, a_client_refuses_a_host_that_names_no_nation_or_stays_silent)
 		EXPECT_EQ(network::state_checksum(client.s()), before);
 	}
 	{
-		fake_host h;
+		hand_host h;
 		machine client;
 		client.nd().server_handshake_timeout_ms = 30;
 		start_client_of(client, h.port);
@@ -555,7 +526,7 @@ TEST(protocol_net, a_client_that_must_not_play_on_asks_the_program_to_end_with_c
 	for(auto const& row : rows) {
 		SCOPED_TRACE(row.name);
 		join_test::temp_home home;
-		fake_host h;
+		hand_host h;
 		machine client;
 		client.nd().headless = row.headless ? 1 : 0;
 		start_client_of(client, h.port);
@@ -580,7 +551,8 @@ TEST(protocol_net, a_client_that_must_not_play_on_asks_the_program_to_end_with_c
 		ASSERT_TRUE(pump({ &client }, [&] { return client.nd().finished != 0; }));
 		EXPECT_EQ(client.nd().socket_fd, -1);
 		EXPECT_EQ(client.s().quit_requested.load(), row.quit);
-		if(row.same_scenario)
+		if(row.same_scenario) {
 			EXPECT_EQ(client.s().current_scene.id, ui::scene_id::game_over) << "the unreadable state stops the game clock";
+		}
 	}
 }
