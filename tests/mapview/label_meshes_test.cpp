@@ -158,8 +158,9 @@ TEST(label_meshes, lines_that_carry_nothing_give_no_quad_and_no_value_that_is_no
 		map::build_map_label_quads(atlas.font(), std::span(lines).subspan(i, 1), 400.0f, 200.0f, false, v, t);
 		EXPECT_TRUE(v.empty()) << i;
 		map::build_province_label_quads(atlas.font(), std::span(lines).subspan(i, 1), 400.0f, 200.0f, v, t);
-		if(i != 8 && i != 9) // province names always run over [0, 1]
+		if(i != 8 && i != 9) { // province names always run over [0, 1]
 			EXPECT_TRUE(v.empty()) << i;
+		}
 		EXPECT_TRUE(all_finite(v)) << i;
 	}
 

@@ -196,7 +196,7 @@ TEST(actor_files, hostile_table) {
 		m.collision = collision;
 		return m;
 	};
-	auto const tri = mesh_of(0, 3, { vec3_layer(0, { { 0, 0, 0 }, { 1, 0, 0 }, { 0, 1, 0 } }) }, { submesh_spec{ { 0, 1, 2 }, 3 } });
+	auto const tri = mesh_of(0, 3, { vec3_layer(0, { { 0, 0, 0 }, { 1, 0, 0 }, { 0, 1, 0 } }) }, { submesh_spec{ { 0, 1, 2 }, 3, 0, {} } });
 	auto const tri_body = mesh_body(tri);
 	auto with_u32 = [](bytes b, size_t offset, uint32_t v) {
 		std::memcpy(b.data() + offset, &v, 4);
@@ -262,9 +262,9 @@ TEST(actor_files, hostile_table) {
 		{ "bone count 0xFFFFFFFF", xac({ nodes, chunk(1, 1, with_u32(tri_body, 28 + 12 + 36 + 12, 0xFFFFFFFF)) }), overflow,
 			"Invalid number of bones 4294967295 (m.xac)\nObject total meshes doesn't add up to subojects 0 != 3 (m.xac)\n" },
 		{ "skin vertices 0xFFFFFFFF", xac({ nodes, chunk(1, 1, with_u32(tri_body, 4, 0xFFFFFFFF)) }), "", "" },
-		{ "seven indices and one out of range", xac({ nodes, mesh_chunk(mesh_of(0, 3, {}, { submesh_spec{ { 0, 1, 2, 0, 1, 2, 3 }, 3 } })) }), "",
+		{ "seven indices and one out of range", xac({ nodes, mesh_chunk(mesh_of(0, 3, {}, { submesh_spec{ { 0, 1, 2, 0, 1, 2, 3 }, 3, 0, {} } })) }), "",
 			"Indices not divisible by 3 7 (m.xac)\nsubmeshes index oob 3 (m.xac)\n" },
-		{ "submeshes of 10 and 20 vertices", xac({ nodes, mesh_chunk(mesh_of(0, 31, {}, { submesh_spec{ {}, 10 }, submesh_spec{ {}, 20 } })) }), "",
+		{ "submeshes of 10 and 20 vertices", xac({ nodes, mesh_chunk(mesh_of(0, 31, {}, { submesh_spec{ {}, 10, 0, {} }, submesh_spec{ {}, 20, 0, {} } })) }), "",
 			"Object total meshes doesn't add up to subojects 30 != 31 (m.xac)\n" },
 		{ "second visual mesh", xac({ nodes, mesh_chunk(tri), mesh_chunk(tri) }), "More than 1 visual object (m.xac)\n", "" },
 		{ "second collision mesh", xac({ nodes, mesh_chunk(mesh_of(0, 0, {}, {}, true)), mesh_chunk(mesh_of(0, 0, {}, {}, true)) }),
