@@ -682,7 +682,8 @@ struct layout_visitor {
 		list(sizeof(typename Map::mapped_type));
 	}
 	void canals(province::province_definitions&) { list(sizeof(canal_entry), max_canals); }
-	void bits(std::vector<bool>&, size_t) { list(1); }
+	// The global flags' bits: one per flag name, of which there are at most max_flag_names.
+	void bits(std::vector<bool>&, size_t) { list(1, (max_flag_names + 7) / 8); }
 };
 
 uint32_t counted_width(void* user, uint16_t key) {

@@ -659,7 +659,7 @@ TEST_F(refused_files, members_lists_past_their_ids_are_refused_within_a_few_chun
 		char const* what;
 		bool save;
 		void (*grow)(sys::state& s, size_t n); // gives the list n entries
-		size_t over;                           // one entry past what its ids allow
+		size_t over;                           // one entry past what its ids allow (0: the read checks the count exactly)
 	};
 	case_t const cases[] = {
 		{ "crimes", false, [](sys::state& s, size_t n) { s.culture_definitions.crimes.resize(n); }, 257 },
@@ -672,6 +672,11 @@ TEST_F(refused_files, members_lists_past_their_ids_are_refused_within_a_few_chun
 		{ "textures", false, [](sys::state& s, size_t n) { s.ui_definitions.textures.resize(n); }, 0x10001 },
 		{ "canals", false, [](sys::state& s, size_t n) { s.province_definitions.canals.resize(n); }, 0x10000 },
 		{ "great powers", true, [](sys::state& s, size_t n) { s.great_powers.resize(n); }, 2001 },
+		// One bit per global flag name: the save's count must be that of the names.
+		{ "global flags", true, [](sys::state& s, size_t n) {
+			s.national_definitions.global_flag_variable_names.resize(n);
+			s.national_definitions.global_flag_variables.resize(n);
+		}, 0 },
 	};
 	size_t const bound = 4 * sys::section_chunk_bytes;
 	for(auto const& t : cases) {
@@ -684,6 +689,8 @@ TEST_F(refused_files, members_lists_past_their_ids_are_refused_within_a_few_chun
 		// The reader takes the list at its bound and refuses it one entry past, read from a section
 		// a writer made.
 		for(size_t n : { t.over - 1, t.over }) {
+			if(t.over == 0)
+				break;
 			t.grow(*source, n);
 			auto alike = sys::make_state(); // the source's shape and definitions
 			fill_world(*alike, 6, 30, "mod/b");
