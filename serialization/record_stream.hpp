@@ -150,8 +150,12 @@ struct passed_over_tally {
 	[[nodiscard]] bool charge(catalogue const& cat, int32_t kind, uint64_t size, stream_rows rows);
 };
 
-// The bound on one record's data: what its rows can hold in the stored form it names, or, for a
-// record the reader passes over, its own size (the stream's passed_over_tally bounds those).
+// The bound on one record's data: the most data bytes the record under `h` can carry at those rows
+// in the stored form it names, with the first `have` bytes of its data at `data` (an array's element
+// name and width, a pooled list's counts): a column or id list holds its rows' cells, an array its
+// rows' cells in the columns it states, a pooled list ends after the lists of its rows; parts not
+// yet arrived count at the most they can hold. For a record the reader passes over, its own size:
+// the stream's passed_over_tally bounds those.
 struct record_limit {
 	uint64_t bytes = 0;
 	bool passed_over = false;
@@ -161,20 +165,11 @@ struct record_limit {
 [[nodiscard]] record_limit limit_of_record(catalogue const& cat, record_header const& h, uint8_t const* data,
 	uint64_t have, stream_rows rows);
 
-// The most data bytes the record under `h` can carry at those rows in the stored form it names,
-// with the first `have` bytes of its data at `data` (an array's element name and width, a pooled
-// list's counts): a column or id list holds its rows' cells, an array its rows' cells in the
-// columns it states, a pooled list ends after the lists of its rows. Parts not yet arrived count at
-// the most they can hold. Records the reader passes over are bounded by the stream's
-// passed-over budget instead (h.size is returned for them; limit_of_record tells them apart).
-[[nodiscard]] uint64_t largest_record_data(catalogue const& cat, record_header const& h, uint8_t const* data,
-	uint64_t have, stream_rows rows);
-
 // Reads records from the cursor to the end into the container, ORing the bit of every accepted
 // record into `read`. True only when the whole stream was read and no record was refused; a
 // refused record ends the read at once (a row count above capacity or a changed fixed count, a
 // link or pair end above its target's row count, a record outside the accepted mask, an array
-// width that breaks its rule, a record longer than largest_record_data allows at the container's
+// width that breaks its rule, a record longer than limit_of_record allows at the container's
 // rows, links or an index record without their relationship's "$size", a
 // stream ending inside a record, a relationship whose links name one target more often than an
 // index list holds, more than max_passed_over_records records passed over, passed-over data beyond

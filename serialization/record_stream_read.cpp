@@ -530,11 +530,6 @@ record_limit limit_of_record(catalogue const& cat, record_header const& h, uint8
 	return out;
 }
 
-uint64_t largest_record_data(catalogue const& cat, record_header const& h, uint8_t const* data, uint64_t have,
-	stream_rows rows) {
-	return limit_of_record(cat, h, data, have, rows).bytes;
-}
-
 uint64_t passed_over_tally::room(catalogue const& cat, int32_t kind, stream_rows rows) const {
 	if(kind < 0)
 		return unknown_kind_bytes < passed_over_unknown_kind_bytes ? passed_over_unknown_kind_bytes - unknown_kind_bytes : 0;

@@ -73,7 +73,7 @@ inline constexpr size_t max_record_header_bytes = 1024;
 // canals, great powers), more entries than those ids allow; a record whose data runs past the
 // section's end; more than max_passed_over_records records of kinds the catalogue does not know (a
 // section of zeros is one of empty records); a record longer than its kind's rows can hold
-// (dcon::stream::largest_record_data); passed-over records holding more than the reader lets them
+// (dcon::stream::limit_of_record); passed-over records holding more than the reader lets them
 // (dcon::stream::passed_over_tally); a record the reader reads given twice; besides, a record
 // header longer than max_record_header_bytes, which no writer makes.
 struct section_scan {
