@@ -77,7 +77,8 @@ endfunction()
 # executable per folder and label, each test case registered with CTest. A file named under SERIAL
 # (tests that time themselves) gets an executable of its own whose tests run with no other test.
 # The executables compile with the precompiled header set <set> (test_state unless given: the test
-# framework and core/state.hpp).
+# framework and core/state.hpp), ENGINE_TEST_BATCH files to a translation unit (each file's code in
+# a namespace of its own, which the layering test checks).
 function(engine_tests folder)
   cmake_parse_arguments(ARG "" "PRECOMPILED" "LIBS;SERIAL" ${ARGN})
   if(NOT ARG_PRECOMPILED)
@@ -122,6 +123,9 @@ function(engine_tests folder)
       target_link_libraries(${exe} PRIVATE ${ARG_LIBS} test_support GTest::gtest GTest::gmock)
       engine_precompiled(${ARG_PRECOMPILED} ${exe})
       engine_test_code(${exe})
+      if(ENGINE_TEST_BATCH GREATER 0)
+        set_target_properties(${exe} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ENGINE_TEST_BATCH})
+      endif()
       if("engine" IN_LIST ARG_LIBS)
         target_sources(${exe} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/notice_rows.cpp)
       endif()

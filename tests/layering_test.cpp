@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+namespace layering_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -159,6 +161,42 @@ std::vector<std::string> unmirrored_test_folders(fs::path const& root) {
 	return out;
 }
 
+// Test files are compiled several to a translation unit: each keeps its code in a namespace of its
+// own, named after the file and closed at its end, so that no two files share a name. Lists the
+// files that do not, and the names two files take.
+std::vector<std::string> unenclosed_test_files(fs::path const& root) {
+	auto const tests = root / "tests";
+	std::vector<std::string> files;
+	for(auto const& entry : fs::recursive_directory_iterator(tests)) {
+		if(entry.is_regular_file() && entry.path().filename().string().ends_with("_test.cpp"))
+			files.push_back(fs::relative(entry.path(), tests).generic_string());
+	}
+	std::sort(files.begin(), files.end());
+	static std::regex const opening("^namespace ([a-z0-9_]+) \\{$", std::regex::multiline);
+	std::vector<std::string> out;
+	std::set<std::string> names;
+	for(auto const& rel : files) {
+		std::string const file = fs::path(rel).filename().string();
+		std::string const stem = file.substr(0, file.size() - 4);
+		std::string text = read_file(tests / rel);
+		std::string name;
+		for(auto it = std::sregex_iterator(text.begin(), text.end(), opening); it != std::sregex_iterator(); ++it) {
+			if((*it)[1].str().ends_with(stem)) {
+				name = (*it)[1].str();
+				break;
+			}
+		}
+		while(!text.empty() && text.back() == '\n')
+			text.pop_back();
+		std::string const closing = "\n} // namespace " + name;
+		if(name.empty() || !text.ends_with(closing))
+			out.push_back(rel + ": not enclosed in a namespace named after the file");
+		else if(!names.insert(name).second)
+			out.push_back(rel + ": namespace " + name + " is taken by another test file");
+	}
+	return out;
+}
+
 fs::path repository_root() {
 	return fs::path(ENGINE_TEST_DATA_DIR).parent_path().parent_path();
 }
@@ -171,6 +209,7 @@ TEST(layering, no_library_includes_a_layer_above_it_and_each_names_what_it_inclu
 	EXPECT_TRUE(breaches.empty()) << all;
 	EXPECT_TRUE(unplaced_folders(repository_root()).empty());
 	EXPECT_EQ(unmirrored_test_folders(repository_root()), std::vector<std::string>{});
+	EXPECT_EQ(unenclosed_test_files(repository_root()), std::vector<std::string>{});
 }
 
 TEST(layering, the_check_finds_an_upward_include_an_undeclared_library_and_an_unplaced_folder) {
@@ -189,6 +228,20 @@ TEST(layering, the_check_finds_an_upward_include_an_undeclared_library_and_an_un
 	};
 	EXPECT_EQ(layering_breaches(tree.path()), expected);
 	EXPECT_EQ(unplaced_folders(tree.path()), std::vector<std::string>{ "stray" });
+
+	tree.write("tests/a/one_test.cpp", "#include <x>\nnamespace one_test {\nTEST(a, b) {}\n} // namespace one_test\n");
+	tree.write("tests/a/b/one_test.cpp", "namespace one_test {\n} // namespace one_test\n");
+	tree.write("tests/a/two_test.cpp", "namespace {\n} // namespace\n");
+	tree.write("tests/a/three_test.cpp", "namespace three_test {\n}\nint after;\n");
+	tree.write("tests/a/helper.cpp", "int x;\n");
+	std::vector<std::string> const unenclosed = {
+		"a/one_test.cpp: namespace one_test is taken by another test file",
+		"a/three_test.cpp: not enclosed in a namespace named after the file",
+		"a/two_test.cpp: not enclosed in a namespace named after the file",
+	};
+	EXPECT_EQ(unenclosed_test_files(tree.path()), unenclosed);
 }
 
 } // namespace
+
+} // namespace layering_test

@@ -11,6 +11,8 @@
 #include "commands/command_table.hpp"
 #include "tests/gamerules/diplomacy/requests_fixture.hpp"
 
+namespace alliances_test {
+
 namespace {
 
 using namespace requests_test;
@@ -388,3 +390,5 @@ TEST(alliance_commands, a_full_relationship_table_leaves_given_access_undone) {
 }
 
 } // namespace
+
+} // namespace alliances_test

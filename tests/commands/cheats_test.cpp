@@ -16,6 +16,8 @@
 #include <limits>
 #include <vector>
 
+namespace cheats_test {
+
 namespace {
 
 using namespace war_test;
@@ -450,3 +452,5 @@ TEST_F(cheats, posted_cheats_run_in_the_single_player_drain) {
 }
 
 } // namespace
+
+} // namespace cheats_test

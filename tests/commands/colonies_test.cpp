@@ -6,6 +6,8 @@
 #include "commands/colonies.hpp"
 #include "tests/gamerules/military/war_world.hpp"
 
+namespace colonies_test {
+
 namespace {
 
 using namespace war_test;
@@ -167,3 +169,5 @@ TEST(colony_commands_death, an_executor_called_without_a_nation_stops_loudly) {
 }
 
 } // namespace
+
+} // namespace colonies_test

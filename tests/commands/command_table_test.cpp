@@ -13,6 +13,8 @@
 #include <string>
 #include <utility>
 
+namespace command_table_test {
+
 namespace {
 
 using command::command_type;
@@ -240,3 +242,5 @@ TEST(command_queue, multiplayer_posts_never_reach_the_single_player_ring) {
 }
 
 } // namespace
+
+} // namespace command_table_test

@@ -17,6 +17,8 @@
 #include "parsing/definitions/modifier_keys.hpp"
 #include "tests/gamerules/military/war_world.hpp"
 
+namespace economy_test {
+
 namespace {
 
 using namespace war_test;
@@ -530,3 +532,5 @@ TEST(domestic_commands, malformed_records_are_dropped) {
 }
 
 } // namespace
+
+} // namespace economy_test

@@ -10,6 +10,8 @@
 #include "tests/gamerules/events/events_fixture.hpp"
 #include "tests/support/temp_dir.hpp"
 
+namespace event_choices_test {
+
 namespace {
 
 using events_test::mark;
@@ -157,3 +159,5 @@ TEST_F(event_choices, an_observer_saves_the_game_without_a_tag) {
 }
 
 } // namespace
+
+} // namespace event_choices_test

@@ -10,6 +10,8 @@
 #include "commands/influence.hpp"
 #include "tests/gamerules/diplomacy/requests_fixture.hpp"
 
+namespace influence_test {
+
 namespace {
 
 using namespace requests_test;
@@ -361,3 +363,5 @@ TEST(influence_commands, a_full_relationship_table_leaves_everything_as_it_was) 
 }
 
 } // namespace
+
+} // namespace influence_test

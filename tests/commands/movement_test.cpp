@@ -11,6 +11,8 @@
 #include "commands/movement.hpp"
 #include "tests/commands/unit_orders_world.hpp"
 
+namespace commands_movement_test {
+
 namespace {
 
 using namespace orders_test;
@@ -325,3 +327,5 @@ TEST(embark_army, an_army_in_battle_stays_put) {
 }
 
 } // namespace
+
+} // namespace commands_movement_test

@@ -12,6 +12,8 @@
 #include "commands/peace.hpp"
 #include "tests/gamerules/military/war_world.hpp"
 
+namespace peace_test {
+
 namespace {
 
 using namespace war_test;
@@ -659,3 +661,5 @@ TEST(peace_commands, full_tables_start_no_offer) {
 }
 
 } // namespace
+
+} // namespace peace_test

@@ -16,6 +16,8 @@
 #include "script/trigger/store.hpp"
 #include "tests/gamerules/military/war_world.hpp"
 
+namespace commands_politics_test {
+
 namespace {
 
 using namespace war_test;
@@ -291,3 +293,5 @@ TEST(politics_commands, releasing_to_play_moves_the_player_to_the_new_nation) {
 }
 
 } // namespace
+
+} // namespace commands_politics_test

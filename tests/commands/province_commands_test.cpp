@@ -14,6 +14,8 @@
 #include "script/trigger/store.hpp"
 #include "tests/commands/unit_orders_world.hpp"
 
+namespace province_commands_test {
+
 namespace {
 
 using namespace orders_test;
@@ -214,3 +216,5 @@ TEST(scripted_buttons, the_random_values_come_from_the_date_the_button_and_the_t
 }
 
 } // namespace
+
+} // namespace province_commands_test

@@ -8,6 +8,8 @@
 #include "commands/relations.hpp"
 #include "tests/gamerules/diplomacy/requests_fixture.hpp"
 
+namespace relations_test {
+
 namespace {
 
 using namespace requests_test;
@@ -211,3 +213,5 @@ TEST(relations_commands, a_full_relationship_table_leaves_subsidies_undone) {
 }
 
 } // namespace
+
+} // namespace relations_test

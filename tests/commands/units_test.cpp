@@ -11,6 +11,8 @@
 #include "commands/units.hpp"
 #include "tests/commands/unit_orders_world.hpp"
 
+namespace commands_units_test {
+
 namespace {
 
 using namespace orders_test;
@@ -610,3 +612,5 @@ TEST(unit_orders, hostile_records_are_dropped_whole) {
 }
 
 } // namespace
+
+} // namespace commands_units_test

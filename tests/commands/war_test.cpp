@@ -14,6 +14,8 @@
 #include "commands/war.hpp"
 #include "tests/gamerules/military/war_world.hpp"
 
+namespace commands_war_test {
+
 namespace {
 
 using namespace war_test;
@@ -634,3 +636,5 @@ TEST(war_commands, posts_lay_out_their_records) {
 }
 
 } // namespace
+
+} // namespace commands_war_test

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace colors_test {
+
 namespace {
 
 static_assert(sys::pack_color(240, 208, 0) == 0x00D0F0u);
@@ -25,3 +27,5 @@ TEST(colors, hsv_sectors_pack_red_low_blue_high) {
 }
 
 } // namespace
+
+} // namespace colors_test

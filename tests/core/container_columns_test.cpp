@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+namespace container_columns_test {
+
 namespace {
 
 using nation_id = dcon::id16<struct nation_id_tag>;
@@ -366,3 +368,5 @@ TEST(zeroed_block, resizes_keep_leading_bytes_and_zero_the_rest) {
 }
 
 } // namespace
+
+} // namespace container_columns_test

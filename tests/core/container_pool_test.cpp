@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+namespace container_pool_test {
+
 namespace {
 
 using dcon::empty_vector_handle;
@@ -343,3 +345,5 @@ TEST(container_pool, threads_contending_for_one_class_never_share_a_block) {
 }
 
 } // namespace
+
+} // namespace container_pool_test

@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+namespace data_container_test {
+
 namespace {
 
 using namespace dcon;
@@ -366,3 +368,5 @@ TEST_F(container, keyed_creation) {
 }
 
 } // namespace
+
+} // namespace data_container_test

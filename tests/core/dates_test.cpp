@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace dates_test {
+
 namespace {
 
 struct civil_case {
@@ -124,3 +126,5 @@ TEST(dates, year_month_day_packing) {
 }
 
 } // namespace
+
+} // namespace dates_test

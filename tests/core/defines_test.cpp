@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+namespace defines_test {
+
 namespace {
 
 TEST(defines, positions_and_spellings) {
@@ -235,3 +237,5 @@ TEST(defines, truce_and_relation_family_defaults) {
 }
 
 } // namespace
+
+} // namespace defines_test

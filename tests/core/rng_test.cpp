@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace rng_test {
+
 namespace {
 
 TEST(rng, philox_known_answers) {
@@ -39,3 +41,5 @@ TEST(rng, every_input_changes_the_draw) {
 }
 
 } // namespace
+
+} // namespace rng_test

@@ -5,6 +5,8 @@
 
 #include <map>
 
+namespace schema_counts_test {
+
 namespace {
 
 schema::table const& table() {
@@ -97,3 +99,5 @@ TEST(schema_counts, reader_reports_inconsistent_tables) {
 }
 
 } // namespace
+
+} // namespace schema_counts_test

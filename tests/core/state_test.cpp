@@ -14,6 +14,8 @@
 #include <functional>
 #include <string>
 
+namespace core_state_test {
+
 namespace {
 
 class state_test : public ::testing::Test {
@@ -328,3 +330,5 @@ TEST(rng_state, draws_read_seed_and_date) {
 }
 
 } // namespace
+
+} // namespace core_state_test

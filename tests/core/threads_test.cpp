@@ -7,6 +7,8 @@
 
 #include "core/threads.hpp"
 
+namespace threads_test {
+
 namespace {
 
 bool shared_hold_free(sys::thread_records& t) {
@@ -79,3 +81,5 @@ TEST(game_state_write_hold, takes_the_lock_again_draining_while_it_waits) {
 }
 
 } // namespace
+
+} // namespace threads_test

@@ -7,6 +7,8 @@
 #include <limits>
 #include <vector>
 
+namespace ve_test {
+
 namespace {
 
 // A minimal typed id: value = index + 1, 0 = none.
@@ -156,3 +158,5 @@ TEST(lanes, gathered_loads_read_the_null_slot_for_dead_lanes) {
 }
 
 } // namespace
+
+} // namespace ve_test

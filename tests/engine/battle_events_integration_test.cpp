@@ -15,6 +15,8 @@
 #include "tests/simulation/day_worlds.hpp"
 #include "simulation/game_day.hpp"
 
+namespace battle_events_integration_test {
+
 namespace {
 
 using namespace day_test;
@@ -127,3 +129,5 @@ TEST(fixture_world_game, a_battle_event_schedules_its_follow_up_in_its_province_
 		EXPECT_TRUE(g->scheduled_provincial_events.empty());
 	}
 }
+
+} // namespace battle_events_integration_test

@@ -18,6 +18,8 @@
 #include "engine/startup.hpp"
 #include "tests/support/temp_dir.hpp"
 
+namespace game_state_lock_integration_test {
+
 namespace {
 
 using clock_type = std::chrono::steady_clock;
@@ -85,3 +87,5 @@ TEST(game_state_lock, frames_wait_at_most_about_one_day_while_the_game_runs_at_f
 }
 
 } // namespace
+
+} // namespace game_state_lock_integration_test

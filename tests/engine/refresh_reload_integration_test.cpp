@@ -15,6 +15,8 @@
 #include "tests/support/temp_dir.hpp"
 #include "platform/file_system.hpp"
 
+namespace refresh_reload_integration_test {
+
 namespace {
 
 using test_support::temp_home;
@@ -51,3 +53,5 @@ TEST(refresh_reload, ranks_held_before_a_load_do_not_reach_the_modifiers) {
 }
 
 } // namespace
+
+} // namespace refresh_reload_integration_test

@@ -10,6 +10,8 @@
 #include "tests/simulation/day_worlds.hpp"
 #include "tests/support/state_checksum_compare.hpp"
 
+namespace save_continuity_integration_test {
+
 namespace {
 
 using namespace day_test;
@@ -114,3 +116,5 @@ TEST(save_continuity, a_loaded_game_is_the_saved_game_and_plays_on_as_it) {
 }
 
 } // namespace
+
+} // namespace save_continuity_integration_test

@@ -18,6 +18,8 @@
 #include "platform/file_system.hpp"
 #include "core/map_state.hpp"
 
+namespace startup_integration_test {
+
 namespace {
 
 // User folders under a temporary home for the test's life.
@@ -161,3 +163,5 @@ TEST(startup, game_loop_stops_days_at_the_end_date) {
 }
 
 } // namespace
+
+} // namespace startup_integration_test

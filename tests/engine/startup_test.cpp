@@ -9,6 +9,8 @@
 #include "platform/file_system.hpp"
 #include "tests/support/temp_dir.hpp"
 
+namespace startup_test {
+
 namespace {
 
 engine::launch_options parse(std::vector<std::string> args, char const* env = nullptr) {
@@ -136,3 +138,5 @@ TEST(read_mod_files, a_missing_folder_or_a_refused_replaced_folder_is_reported) 
 }
 
 } // namespace
+
+} // namespace startup_test

@@ -33,6 +33,8 @@
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/templates_window.hpp"
 
+namespace templates_window_gl_test {
+
 namespace {
 
 using namespace test_support::templates;
@@ -239,3 +241,5 @@ TEST(templates_window, a_culture_chart_shows_and_names_the_largest_culture_and_a
 }
 
 } // namespace
+
+} // namespace templates_window_gl_test

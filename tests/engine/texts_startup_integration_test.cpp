@@ -17,6 +17,8 @@
 #include "text/names.hpp"
 #include "text/resolved.hpp"
 
+namespace texts_startup_integration_test {
+
 namespace {
 
 TEST(texts_startup, the_fixture_world_speaks_english) {
@@ -82,3 +84,5 @@ TEST(texts_startup, the_fixture_world_speaks_english) {
 }
 
 } // namespace
+
+} // namespace texts_startup_integration_test

@@ -30,6 +30,8 @@
 #include "tests/support/gl_harness.hpp"
 #include "tests/support/temp_dir.hpp"
 
+namespace windowed_frame_gl_test {
+
 namespace {
 
 std::unique_ptr<sys::state> fixture_state() {
@@ -309,3 +311,5 @@ TEST(windowed_frame, frames_without_rest_choosing_modes_and_laying_out_tooltips_
 }
 
 } // namespace
+
+} // namespace windowed_frame_gl_test

@@ -26,6 +26,8 @@
 #include "tests/support/gl_harness.hpp"
 #include "tests/support/temp_dir.hpp"
 
+namespace windowed_start_gl_test {
+
 namespace {
 
 struct run_result {
@@ -178,3 +180,5 @@ TEST(windowed_start, a_client_without_the_hosts_scenario_ends_with_exit_code_1) 
 }
 
 } // namespace
+
+} // namespace windowed_start_gl_test

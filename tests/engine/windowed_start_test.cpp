@@ -3,6 +3,8 @@
 
 #include "engine/windowed_start.hpp"
 
+namespace windowed_start_test {
+
 namespace {
 
 TEST(windowed_start, screenshot_variable_names_a_frame_count_and_a_path_or_nothing) {
@@ -26,3 +28,5 @@ TEST(windowed_start, screenshot_variable_names_a_frame_count_and_a_path_or_nothi
 }
 
 } // namespace
+
+} // namespace windowed_start_test

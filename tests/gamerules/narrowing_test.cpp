@@ -7,6 +7,8 @@
 
 #include "gamerules/narrowing.hpp"
 
+namespace narrowing_test {
+
 namespace {
 
 constexpr float inf = std::numeric_limits<float>::infinity();
@@ -47,3 +49,5 @@ TEST(narrowing, floats_truncate_toward_zero_stop_at_the_ends_and_nan_stores_zero
 }
 
 } // namespace
+
+} // namespace narrowing_test

@@ -7,6 +7,8 @@
 
 #include "tests/graphics/dds_files.hpp"
 
+namespace dds_test {
+
 namespace {
 
 using namespace dds_files;
@@ -187,3 +189,5 @@ TEST(dds_refusals, longest_side_with_a_long_mipmap_count_lays_out_in_range) {
 }
 
 } // namespace
+
+} // namespace dds_test

@@ -8,6 +8,8 @@
 #include "core/make_state.hpp"
 #include "core/state.hpp"
 
+namespace draw_sink_test {
+
 namespace {
 
 class draw_sink_test : public ::testing::Test {
@@ -127,3 +129,5 @@ TEST_F(draw_sink_test, the_state_draws_with_gl_once_the_recording_is_gone) {
 	}
 	EXPECT_EQ(&ogl::current_draw_sink(state), &ogl::gl_draw_sink());
 }
+
+} // namespace draw_sink_test

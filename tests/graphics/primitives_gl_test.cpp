@@ -13,6 +13,8 @@
 #include "graphics/renderer.hpp"
 #include "tests/support/gl_harness.hpp"
 
+namespace primitives_gl_test {
+
 namespace {
 
 using gltest::rgba;
@@ -415,3 +417,5 @@ TEST_F(primitives_gl, a_scene_of_every_primitive_written_to_look_at) {
 	EXPECT_TRUE(gltest::near(scene.pixel(24, 72), { 220, 40, 30, 255 }));
 	target->bind();
 }
+
+} // namespace primitives_gl_test

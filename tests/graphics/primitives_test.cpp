@@ -13,6 +13,8 @@
 
 #include "core/interface/renderer_data.hpp"
 
+namespace primitives_test {
+
 TEST(primitives, colour_modifications_choose_the_treatment) {
 	struct {
 		uint8_t modification;
@@ -215,3 +217,5 @@ TEST(renderer, projections_name_their_texts) {
 	EXPECT_EQ(ogl::gamma_text.substr(ogl::gamma_text.size() - 3), "}\n\n");
 	EXPECT_EQ(ogl::globe_text.find('\r'), std::string_view::npos);
 }
+
+} // namespace primitives_test

@@ -15,6 +15,8 @@
 #include "core/state.hpp"
 #include "tests/support/gl_harness.hpp"
 
+namespace renderer_gl_test {
+
 namespace {
 
 std::string read_asset(char const* name) {
@@ -277,3 +279,5 @@ TEST_F(renderer_gl, start_up_packs_rows_tightly_and_runs_the_texture_and_map_ste
 	EXPECT_EQ(state->gl_data.msaa_height, 768);
 	EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
+
+} // namespace renderer_gl_test

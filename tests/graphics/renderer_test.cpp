@@ -16,6 +16,8 @@
 #include "core/state.hpp"
 #include "tests/support/temp_dir.hpp"
 
+namespace renderer_test {
+
 namespace {
 
 struct loaded_file {
@@ -88,3 +90,5 @@ TEST_F(renderer_files, program_assets_are_found_by_plain_names_below_the_folder_
 		EXPECT_FALSE(ogl::open_program_asset(*state, bad).has_value()) << bad;
 	EXPECT_FALSE(ogl::open_program_asset(*state, outside).has_value());
 }
+
+} // namespace renderer_test

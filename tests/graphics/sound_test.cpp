@@ -17,6 +17,8 @@
 #include "graphics/sound.hpp"
 #include "tests/support/temp_dir.hpp"
 
+namespace sound_test {
+
 namespace {
 
 size_t count_of(std::string const& text, std::string const& part) {
@@ -411,3 +413,5 @@ TEST_F(sound_test, every_interface_sound_is_in_the_program_assets_and_loads) {
 }
 
 } // namespace
+
+} // namespace sound_test

@@ -11,6 +11,8 @@
 #include "text/shaping.hpp"
 #include "text/substitutions.hpp"
 
+namespace text_drawing_gl_test {
+
 namespace {
 
 constexpr int width = 400;
@@ -152,3 +154,5 @@ TEST_F(text_drawing_gl, a_laid_out_line_with_a_colour_and_a_value_draws_each_chu
 }
 
 } // namespace
+
+} // namespace text_drawing_gl_test

@@ -25,6 +25,8 @@
 #include "tests/support/gl_harness.hpp"
 #include "tests/support/temp_dir.hpp"
 
+namespace textures_gl_test {
+
 namespace {
 
 using namespace dds_files;
@@ -519,3 +521,5 @@ TEST_F(fixture_flags, unused_types_and_ids_out_of_range_stay_in_bounds) {
 }
 
 } // namespace
+
+} // namespace textures_gl_test

@@ -19,6 +19,8 @@
 #include "tests/support/gl_harness.hpp"
 #include "tests/support/temp_dir.hpp"
 
+namespace window_loop_gl_test {
+
 namespace {
 
 struct record {
@@ -160,3 +162,5 @@ TEST(window_loop, a_damaged_or_missing_cursor_file_gives_the_system_arrow) {
 }
 
 } // namespace
+
+} // namespace window_loop_gl_test

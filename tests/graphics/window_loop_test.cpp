@@ -13,6 +13,8 @@
 #include "core/make_state.hpp"
 #include "core/settings/user_settings.hpp"
 
+namespace window_loop_test {
+
 namespace {
 
 std::vector<std::string> calls;
@@ -312,3 +314,5 @@ TEST_F(window_events, focus_mutes_only_with_the_setting_and_close_ends_the_loop)
 }
 
 } // namespace
+
+} // namespace window_loop_test

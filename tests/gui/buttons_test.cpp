@@ -5,6 +5,8 @@
 
 #include "tests/gui/kinds_world.hpp"
 
+namespace buttons_test {
+
 namespace {
 
 using gui_test::kinds_world;
@@ -264,3 +266,5 @@ TEST(image_with_mask, only_transparent_pixels_inside_the_texture_pass) {
 }
 
 } // namespace
+
+} // namespace buttons_test

@@ -5,6 +5,8 @@
 #include "gui/typed_payload.hpp"
 #include "tests/gui/kinds_world.hpp"
 
+namespace edit_box_test {
+
 namespace {
 
 using gui_test::kinds_world;
@@ -175,3 +177,5 @@ TEST(console_window, logs_lines_while_closed_and_keeps_the_newest) {
 }
 
 } // namespace
+
+} // namespace edit_box_test

@@ -6,6 +6,8 @@
 #include "gui/typed_payload.hpp"
 #include "tests/gui/gui_world.hpp"
 
+namespace element_test {
+
 namespace {
 
 using gui_test::gui_world;
@@ -353,3 +355,5 @@ TEST(element_misuse, a_child_added_to_a_leaf_and_a_second_window_creation_stop_t
 }
 
 } // namespace
+
+} // namespace element_test

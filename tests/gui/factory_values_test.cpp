@@ -11,6 +11,8 @@
 #include "tests/gui/kinds_world.hpp"
 #include "text/formats.hpp"
 
+namespace factory_values_test {
+
 namespace {
 
 struct answering_window : ui::container {
@@ -288,3 +290,5 @@ TEST(commodity_icon, tooltip_lists_the_nation_bonuses_then_every_source_entry) {
 }
 
 } // namespace
+
+} // namespace factory_values_test

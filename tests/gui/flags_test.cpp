@@ -8,6 +8,8 @@
 #include "gui/typed_payload.hpp"
 #include "tests/gui/kinds_world.hpp"
 
+namespace flags_test {
+
 namespace {
 
 using gui_test::kinds_world;
@@ -412,3 +414,5 @@ TEST(flag_button, a_press_opens_the_diplomacy_window_on_a_holder_with_provinces)
 }
 
 } // namespace
+
+} // namespace flags_test

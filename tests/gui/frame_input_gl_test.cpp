@@ -21,6 +21,8 @@
 #include "gui/interface_state.hpp"
 #include "tests/support/gl_harness.hpp"
 
+namespace frame_input_gl_test {
+
 namespace {
 
 struct recorder : ui::element {
@@ -194,3 +196,5 @@ TEST(frame_input, pushed_events_reach_the_element_under_the_mouse_then_the_map) 
 }
 
 } // namespace
+
+} // namespace frame_input_gl_test

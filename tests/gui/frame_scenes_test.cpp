@@ -19,6 +19,8 @@
 #include "gui/typed_payload.hpp"
 #include "tests/gui/gui_world.hpp"
 
+namespace frame_scenes_test {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -514,3 +516,5 @@ TEST(frame_scenes, the_frame_sizes_the_scene_root_probes_under_the_mouse_and_dra
 }
 
 } // namespace
+
+} // namespace frame_scenes_test

@@ -17,6 +17,8 @@
 #include "text/layout.hpp"
 #include "text/layout_text.hpp"
 
+namespace frame_tooltip_test {
+
 namespace {
 
 struct tip_owner : ui::element {
@@ -130,3 +132,5 @@ TEST_F(frame_tooltip, a_tooltip_without_text_is_hidden_and_one_too_tall_for_belo
 }
 
 } // namespace
+
+} // namespace frame_tooltip_test

@@ -16,6 +16,8 @@
 #include "gui/frame/scenes.hpp"
 #include "tests/gui/gui_world.hpp"
 
+namespace frame_updates_test {
+
 namespace {
 
 using gui_test::gui_world;
@@ -359,3 +361,5 @@ TEST(nation_lists, nan_sorts_after_every_number) {
 }
 
 } // namespace
+
+} // namespace frame_updates_test

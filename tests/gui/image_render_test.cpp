@@ -6,6 +6,8 @@
 #include "gui/element_kinds.hpp"
 #include "tests/gui/gui_world.hpp"
 
+namespace image_render_test {
+
 namespace {
 
 using gui_test::gui_world;
@@ -178,3 +180,5 @@ TEST(image_render, a_window_draws_its_images_back_to_front_at_their_places) {
 }
 
 } // namespace
+
+} // namespace image_render_test

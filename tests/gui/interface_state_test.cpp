@@ -5,6 +5,8 @@
 #include "gui/element_kinds.hpp"
 #include "tests/gui/gui_world.hpp"
 
+namespace interface_state_test {
+
 namespace {
 
 using gui_test::gui_world;
@@ -97,3 +99,5 @@ TEST(interface_state, making_the_roots_again_replaces_them_without_dangling_poin
 }
 
 } // namespace
+
+} // namespace interface_state_test

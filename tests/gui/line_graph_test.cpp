@@ -4,6 +4,8 @@
 
 #include "tests/gui/kinds_world.hpp"
 
+namespace line_graph_test {
+
 namespace {
 
 using ogl::primitive;
@@ -95,3 +97,5 @@ TEST(line_graph, draws_an_outline_in_modes_one_to_three_and_its_colour) {
 }
 
 } // namespace
+
+} // namespace line_graph_test

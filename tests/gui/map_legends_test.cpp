@@ -6,6 +6,8 @@
 #include "mapview/map_modes/map_modes.hpp"
 #include "tests/gui/gui_world.hpp"
 
+namespace map_legends_test {
+
 namespace {
 
 using gui_test::gui_world;
@@ -106,3 +108,5 @@ TEST(map_legends, without_a_root_no_legend_is_made) {
 }
 
 } // namespace
+
+} // namespace map_legends_test

@@ -5,6 +5,8 @@
 #include "gui/typed_payload.hpp"
 #include "tests/gui/kinds_world.hpp"
 
+namespace nation_icons_test {
+
 namespace {
 
 uint32_t fake_flag(sys::state&, dcon::national_identity_id i, uint8_t) {
@@ -87,3 +89,5 @@ TEST(nation_icons, sprite_indexes_count_from_one) {
 }
 
 } // namespace
+
+} // namespace nation_icons_test

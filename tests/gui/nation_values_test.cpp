@@ -12,6 +12,8 @@
 #include "tests/gui/nation_world.hpp"
 #include "text/formats.hpp"
 
+namespace nation_values_test {
+
 namespace {
 
 struct nation_window : ui::container {
@@ -518,3 +520,5 @@ TEST(score_explanations, the_industry_score_takes_each_state_and_the_investments
 }
 
 } // namespace
+
+} // namespace nation_values_test

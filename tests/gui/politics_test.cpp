@@ -8,6 +8,8 @@
 #include "text/formats.hpp"
 #include "text/substitutions.hpp"
 
+namespace gui_politics_test {
+
 namespace {
 
 using gui_test::nation_world;
@@ -265,3 +267,5 @@ TEST(ideology_piecharts, upper_house_and_voters_by_ideology) {
 }
 
 } // namespace
+
+} // namespace gui_politics_test

@@ -14,6 +14,8 @@
 #include "tests/support/gl_harness.hpp"
 #include "tests/support/temp_dir.hpp"
 
+namespace progress_bar_gl_test {
+
 namespace {
 
 using gltest::rgba;
@@ -115,3 +117,5 @@ TEST_F(progress_bar_gl, the_first_texture_fills_up_to_the_fraction_and_the_secon
 }
 
 } // namespace
+
+} // namespace progress_bar_gl_test

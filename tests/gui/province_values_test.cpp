@@ -13,6 +13,8 @@
 #include "tests/gui/kinds_world.hpp"
 #include "text/formats.hpp"
 
+namespace province_values_test {
+
 namespace {
 
 struct answering_window : ui::container {
@@ -255,3 +257,5 @@ TEST(province_rgo_tooltips, columns_mirror_under_a_right_to_left_layout) {
 }
 
 } // namespace
+
+} // namespace province_values_test

@@ -8,6 +8,8 @@
 #include "tests/gui/kinds_world.hpp"
 #include "text/layout_text.hpp"
 
+namespace script_buttons_test {
+
 namespace {
 
 using gui_test::kinds_world;
@@ -165,3 +167,5 @@ TEST(draggable_target, drags_the_nearest_movable_window) {
 }
 
 } // namespace
+
+} // namespace script_buttons_test

@@ -6,6 +6,8 @@
 #include "gui/typed_payload.hpp"
 #include "tests/gui/kinds_world.hpp"
 
+namespace scrollbar_test {
+
 namespace {
 
 using gui_test::kinds_world;
@@ -282,3 +284,5 @@ TEST(scrollable_text, the_list_slider_shows_only_when_the_text_does_not_fit) {
 }
 
 } // namespace
+
+} // namespace scrollbar_test

@@ -7,6 +7,8 @@
 #include "gui/typed_payload.hpp"
 #include "tests/gui/kinds_world.hpp"
 
+namespace shared_kinds_test {
+
 namespace {
 
 using gui_test::kinds_world;
@@ -264,3 +266,5 @@ TEST(colony_upgrade_button, only_the_players_state_and_one_command_per_press) {
 }
 
 } // namespace
+
+} // namespace shared_kinds_test

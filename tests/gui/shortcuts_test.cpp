@@ -4,6 +4,8 @@
 #include "tests/gui/kinds_world.hpp"
 #include "text/layout_text.hpp"
 
+namespace shortcuts_test {
+
 namespace {
 
 TEST(shortcut_names, table_entries_and_codes_without_names) {
@@ -62,3 +64,5 @@ TEST(shortcut_tooltip, a_button_with_a_shortcut_ends_with_the_key_line) {
 }
 
 } // namespace
+
+} // namespace shortcuts_test

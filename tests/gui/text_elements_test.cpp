@@ -5,6 +5,8 @@
 #include "tests/gui/kinds_world.hpp"
 #include "text/layout_text.hpp"
 
+namespace text_elements_test {
+
 namespace {
 
 using gui_test::kinds_world;
@@ -213,3 +215,5 @@ TEST(multiline_text, links_select_and_plain_text_passes_clicks_on) {
 }
 
 } // namespace
+
+} // namespace text_elements_test

@@ -8,6 +8,8 @@
 #include "gui/typed_payload.hpp"
 #include "tests/gui/gui_world.hpp"
 
+namespace typed_payload_test {
+
 namespace {
 
 using gui_test::gui_world;
@@ -123,3 +125,5 @@ TEST(typed_payload, holds_one_typed_value_copies_and_moves_release_it_once) {
 }
 
 } // namespace
+
+} // namespace typed_payload_test

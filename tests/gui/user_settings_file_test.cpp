@@ -14,6 +14,8 @@
 #include "gui/user_settings_file.hpp"
 #include "tests/support/temp_dir.hpp"
 
+namespace user_settings_file_test {
+
 namespace {
 
 using settings = sys::user_settings;
@@ -275,3 +277,5 @@ TEST(user_settings_file, load_and_save_through_the_settings_folder) {
 }
 
 } // namespace
+
+} // namespace user_settings_file_test

@@ -5,6 +5,8 @@
 #include "gui/element_kinds.hpp"
 #include "tests/gui/gui_world.hpp"
 
+namespace window_factory_test {
+
 namespace {
 
 using gui_test::gui_world;
@@ -254,3 +256,5 @@ TEST(window_drag, stays_inside_the_screen_unless_wider_and_mirrors_under_rtl) {
 }
 
 } // namespace
+
+} // namespace window_factory_test

@@ -8,6 +8,8 @@
 #include "tests/map/map_fixture.hpp"
 #include "core/map_state.hpp"
 
+namespace adjacency_test {
+
 namespace {
 
 using map_test::map_world;
@@ -196,3 +198,5 @@ TEST_F(adjacency_scan, rows_and_types_are_those_of_recording_every_pair_of_every
 }
 
 } // namespace
+
+} // namespace adjacency_test

@@ -4,6 +4,8 @@
 #include "map/map_images.hpp"
 #include "tests/map/map_fixture.hpp"
 
+namespace bmp_reader_test {
+
 namespace {
 
 void put32(std::string& s, uint32_t v) {
@@ -138,3 +140,5 @@ TEST(bmp_reader, damaged_headers_count_as_missing_with_a_report) {
 }
 
 } // namespace
+
+} // namespace bmp_reader_test

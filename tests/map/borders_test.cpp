@@ -5,6 +5,8 @@
 #include "map/borders.hpp"
 #include "tests/map/map_fixture.hpp"
 
+namespace borders_test {
+
 namespace {
 
 using map_test::map_world;
@@ -165,3 +167,5 @@ TEST_F(borders, a_long_straight_coast_keeps_a_point_every_65_edges) {
 }
 
 } // namespace
+
+} // namespace borders_test

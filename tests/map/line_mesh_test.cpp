@@ -7,6 +7,8 @@
 #include "map/line_mesh.hpp"
 #include "map/vertex_encoding.hpp"
 
+namespace line_mesh_test {
+
 namespace {
 
 glm::vec2 normal_of(map::textured_line_vertex const& v) {
@@ -107,3 +109,5 @@ TEST(vertex_encoding, every_value_lands_inside_its_field) {
 }
 
 } // namespace
+
+} // namespace line_mesh_test

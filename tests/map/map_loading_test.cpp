@@ -6,6 +6,8 @@
 #include "core/map_state.hpp"
 #include "platform/file_system.hpp"
 
+namespace map_loading_test {
+
 namespace {
 
 using map_test::map_world;
@@ -226,3 +228,5 @@ TEST(mid_points, sums_of_a_full_size_map_do_not_overflow) {
 }
 
 } // namespace
+
+} // namespace map_loading_test

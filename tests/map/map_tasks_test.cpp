@@ -13,6 +13,8 @@
 #include "core/map_state.hpp"
 #include "platform/file_system.hpp"
 
+namespace map_tasks_test {
+
 namespace {
 
 using map_test::rgb;
@@ -172,3 +174,5 @@ TEST_F(map_tasks, give_the_steps_results_for_every_worker_count) {
 }
 
 } // namespace
+
+} // namespace map_tasks_test

@@ -8,6 +8,8 @@
 #include "tests/map/map_fixture.hpp"
 #include "core/map_state.hpp"
 
+namespace province_bitmap_test {
+
 namespace {
 
 using map_test::rgb;
@@ -169,3 +171,5 @@ TEST_F(province_bitmap, mid_points_summed_by_blocks_are_the_plain_sums) {
 }
 
 } // namespace
+
+} // namespace province_bitmap_test

@@ -3,6 +3,8 @@
 #include "core/make_state.hpp"
 #include "tests/map/map_fixture.hpp"
 
+namespace river_crossing_test {
+
 namespace {
 
 struct crossing_case {
@@ -47,3 +49,5 @@ TEST(river_crossing, band_along_the_line_between_mid_points) {
 }
 
 } // namespace
+
+} // namespace river_crossing_test

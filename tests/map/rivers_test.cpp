@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace rivers_test {
+
 namespace {
 
 // Grid characters: 'S' a source, 'J' a joint, 'b' river body, '.' land, '~' sea.
@@ -292,3 +294,5 @@ TEST(rivers, missing_or_short_inputs_give_no_rivers) {
 }
 
 } // namespace
+
+} // namespace rivers_test

@@ -10,6 +10,8 @@
 #include "core/state.hpp"
 #include "mapview/fog_of_war.hpp"
 
+namespace fog_of_war_test {
+
 namespace {
 
 // Nations: the player, its subject and the subject's subject, an ally and the ally's subject, a
@@ -113,3 +115,5 @@ TEST_F(fog_world, without_a_player_or_an_update_nothing_is_seen) {
 }
 
 } // namespace
+
+} // namespace fog_of_war_test

@@ -30,6 +30,8 @@
 #include "tests/support/temp_dir.hpp"
 #include "tools/worldgen/worldgen.hpp"
 
+namespace generated_map_gl_test {
+
 namespace {
 
 constexpr int screen_w = 320;
@@ -138,3 +140,5 @@ TEST(generated_map_gl, the_full_size_world_draws_flat_and_on_the_globe_with_owne
 }
 
 } // namespace
+
+} // namespace generated_map_gl_test

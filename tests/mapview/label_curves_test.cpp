@@ -13,6 +13,8 @@
 #include "core/state.hpp"
 #include "mapview/label_curves.hpp"
 
+namespace label_curves_test {
+
 namespace {
 
 struct rect {
@@ -283,3 +285,5 @@ TEST(label_curve_test, the_nearest_centre_equals_the_plain_loop_ties_included) {
 }
 
 } // namespace
+
+} // namespace label_curves_test

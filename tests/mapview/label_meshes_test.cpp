@@ -10,6 +10,8 @@
 
 #include "mapview/label_meshes.hpp"
 
+namespace label_meshes_test {
+
 namespace {
 
 constexpr float golden = 1.618034f;
@@ -246,3 +248,5 @@ TEST(label_meshes, province_names_fill_their_short_path_and_grow_at_half_the_rat
 }
 
 } // namespace
+
+} // namespace label_meshes_test

@@ -23,6 +23,8 @@
 #include "tests/support/gl_harness.hpp"
 #include "tests/support/temp_dir.hpp"
 
+namespace map_gl_gl_test {
+
 namespace {
 
 // The renderer sets these once for the whole run; the map's uploads rely on them.
@@ -481,3 +483,5 @@ TEST(map_gl, a_sheet_that_does_not_decode_or_is_too_small_counts_as_missing) {
 }
 
 } // namespace
+
+} // namespace map_gl_gl_test

@@ -13,6 +13,8 @@
 #include "mapview/label_meshes.hpp"
 #include "tests/support/gl_harness.hpp"
 
+namespace map_labels_gl_test {
+
 namespace {
 
 std::vector<map::text_line_vertex> buffer_contents(uint32_t buffer) {
@@ -74,3 +76,5 @@ TEST(map_labels_gl, label_lists_are_uploaded_only_while_loaded_and_an_empty_rebu
 }
 
 } // namespace
+
+} // namespace map_labels_gl_test

@@ -26,6 +26,8 @@
 #include "tests/support/temp_dir.hpp"
 #include "text/fonts.hpp"
 
+namespace map_labels_test {
+
 namespace {
 
 std::unique_ptr<sys::state> build_mini_world() {
@@ -289,3 +291,5 @@ TEST_F(mini_labels, the_frame_update_rebuilds_both_label_lists_with_the_map_font
 }
 
 } // namespace
+
+} // namespace map_labels_test

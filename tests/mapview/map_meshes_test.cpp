@@ -8,6 +8,8 @@
 
 #include "mapview/map_meshes.hpp"
 
+namespace map_meshes_test {
+
 namespace {
 
 using map::restart_index;
@@ -135,3 +137,5 @@ TEST(terrain_sheet, tiles_are_an_eighth_of_the_sheet_from_the_same_origins) {
 }
 
 } // namespace
+
+} // namespace map_meshes_test

@@ -11,6 +11,8 @@
 #include "mapview/province_colors.hpp"
 #include "tests/support/gl_harness.hpp"
 
+namespace map_modes_gl_test {
+
 namespace {
 
 // Both layers of a 256 x 256 two-layer colour texture.
@@ -78,3 +80,5 @@ TEST(map_modes_gl, both_layers_reach_the_texture_and_mode_one_keeps_them) {
 }
 
 } // namespace
+
+} // namespace map_modes_gl_test

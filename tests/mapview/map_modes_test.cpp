@@ -24,6 +24,8 @@
 #include "serialization/game_files.hpp"
 #include "tests/support/temp_dir.hpp"
 
+namespace map_modes_test {
+
 namespace {
 
 // #RRGGBB to the packed form.
@@ -573,3 +575,5 @@ TEST_F(fixture_modes, migration_sums_are_kept_for_the_day_and_the_load) {
 }
 
 } // namespace
+
+} // namespace map_modes_test

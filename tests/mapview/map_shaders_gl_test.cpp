@@ -19,6 +19,8 @@
 #include "tests/support/gl_harness.hpp"
 #include "tests/support/temp_dir.hpp"
 
+namespace map_shaders_gl_test {
+
 namespace {
 
 using name_set = std::set<std::string>;
@@ -246,3 +248,5 @@ TEST_F(map_shaders_gl, a_missing_shader_file_is_reported_and_its_programs_stay_z
 		EXPECT_NE(d.programs[p][size_t(map::program_kind::model3d)], 0u) << "projection " << p;
 	}
 }
+
+} // namespace map_shaders_gl_test

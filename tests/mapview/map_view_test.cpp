@@ -11,6 +11,8 @@
 #include "mapview/map_view.hpp"
 #include "mapview/projections.hpp"
 
+namespace map_view_test {
+
 namespace {
 
 constexpr sys::window_size window{1000, 600};
@@ -385,3 +387,5 @@ TEST_F(map_view_test, without_a_map_the_camera_stays_put_and_nothing_is_picked) 
 }
 
 } // namespace
+
+} // namespace map_view_test

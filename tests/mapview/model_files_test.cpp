@@ -8,6 +8,8 @@
 #include "mapview/models/model_files.hpp"
 #include "tests/mapview/model_file_writer.hpp"
 
+namespace model_files_test {
+
 namespace {
 
 using namespace model_files;
@@ -452,3 +454,5 @@ TEST(motion_files, hostile_table) {
 }
 
 } // namespace
+
+} // namespace model_files_test

@@ -14,6 +14,8 @@
 #include "mapview/models/model_instances.hpp"
 #include "mapview/unit_arrows.hpp"
 
+namespace model_instances_test {
+
 namespace {
 
 using economy::province_building_type;
@@ -229,3 +231,5 @@ TEST_F(model_world, the_list_in_order_and_empty_models_removed) {
 }
 
 } // namespace
+
+} // namespace model_instances_test

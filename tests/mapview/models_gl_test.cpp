@@ -16,6 +16,8 @@
 #include "tests/support/gl_harness.hpp"
 #include "tests/support/temp_dir.hpp"
 
+namespace models_gl_test {
+
 namespace {
 
 char const* const vertex_source = R"(#version 450 core
@@ -175,3 +177,5 @@ TEST(models_gl, the_cube_loads_into_the_buffer_and_draws_at_its_instance) {
 }
 
 } // namespace
+
+} // namespace models_gl_test

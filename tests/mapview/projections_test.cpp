@@ -8,6 +8,8 @@
 
 #include "mapview/projections.hpp"
 
+namespace projections_test {
+
 namespace {
 
 constexpr glm::vec2 screen_size{1280.0f, 720.0f};
@@ -147,3 +149,5 @@ TEST(projections, the_globe_matrices_place_points_where_map_to_screen_does) {
 }
 
 } // namespace
+
+} // namespace projections_test

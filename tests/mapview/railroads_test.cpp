@@ -15,6 +15,8 @@
 #include "mapview/railroads.hpp"
 #include "tests/mapview/railroad_chain_reference.hpp"
 
+namespace railroads_test {
+
 namespace {
 
 using economy::province_building_type;
@@ -183,3 +185,5 @@ TEST_F(railroad_world, the_chain_walk_equals_its_recursive_form) {
 }
 
 } // namespace
+
+} // namespace railroads_test

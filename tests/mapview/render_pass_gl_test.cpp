@@ -34,6 +34,8 @@
 #include "tests/support/gl_harness.hpp"
 #include "tests/support/temp_dir.hpp"
 
+namespace render_pass_gl_test {
+
 namespace {
 
 constexpr int screen_w = 256;
@@ -797,3 +799,5 @@ TEST_F(render_pass_gl, the_multisampled_target_follows_the_drawn_size_and_pickin
 	s.user_settings.antialias_level = 0;
 	ogl::delete_msaa_buffers(s);
 }
+
+} // namespace render_pass_gl_test

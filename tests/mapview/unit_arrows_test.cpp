@@ -10,6 +10,8 @@
 #include "core/state.hpp"
 #include "mapview/unit_arrows.hpp"
 
+namespace unit_arrows_test {
+
 namespace {
 
 std::vector<uint8_t> kinds(map::arrow_group const& g) {
@@ -199,3 +201,5 @@ TEST_F(arrow_world, the_selection_chooses_groups_and_markers) {
 }
 
 } // namespace
+
+} // namespace unit_arrows_test

@@ -13,6 +13,8 @@
 #include "scenario/build_scenario.hpp"
 #include "tests/support/temp_dir.hpp"
 
+namespace unit_models_integration_test {
+
 TEST(fixture_world_models, load_into_their_slots) {
 	auto const previous = std::filesystem::current_path();
 	std::filesystem::current_path(test_support::data_path("mini_world"));
@@ -55,3 +57,5 @@ TEST(fixture_world_models, load_into_their_slots) {
 		++clean;
 	EXPECT_EQ(clean, 5u) << sink.text();
 }
+
+} // namespace unit_models_integration_test

@@ -15,6 +15,8 @@
 #include "tests/mapview/model_file_writer.hpp"
 #include "tests/support/temp_dir.hpp"
 
+namespace unit_models_test {
+
 namespace {
 
 map::xac_model read_xac(model_files::bytes const& b) {
@@ -356,3 +358,5 @@ TEST_F(model_folder, slots_fill_from_the_files_and_reload_from_scratch) {
 }
 
 } // namespace
+
+} // namespace unit_models_test

@@ -20,6 +20,8 @@
 #include "platform/file_system.hpp"
 #include "core/interface/interface_members.hpp"
 
+namespace hostile_net_test {
+
 namespace {
 
 using namespace net_test;
@@ -330,3 +332,5 @@ TEST(hostile_net, a_newcomer_from_the_address_of_a_held_seat_joins_and_the_seat_
 			[](auto const& m) { return m.body == "hello" && m.source == nation(1); });
 	}));
 }
+
+} // namespace hostile_net_test

@@ -30,6 +30,8 @@
 #include "serialization/game_files.hpp"
 #include "tests/network/loopback_peers.hpp"
 
+namespace interface_posts_net_test {
+
 namespace {
 
 using namespace net_test;
@@ -234,3 +236,5 @@ TEST(interface_posts_net, a_client_hold_taken_while_a_frame_waits_on_the_full_ri
 		}
 	}
 }
+
+} // namespace interface_posts_net_test

@@ -19,6 +19,8 @@
 #include "core/threads.hpp"
 #include "platform/file_system.hpp"
 
+namespace join_net_test {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -314,3 +316,5 @@ TEST(join_net, a_refused_rejoin_keeps_the_seat_held_for_its_player) {
 	EXPECT_TRUE(host.nd().held_seats.empty());
 	EXPECT_EQ(network::state_checksum(back.s()), network::state_checksum(host.s()));
 }
+
+} // namespace join_net_test

@@ -14,6 +14,8 @@
 #include "tests/network/join_fixture.hpp"
 #include "platform/file_system.hpp"
 
+namespace notices_test {
+
 namespace {
 
 using namespace join_test;
@@ -432,3 +434,5 @@ TEST(chat, the_ring_keeps_the_last_32_lines_and_a_pick_renames_their_sender) {
 	for(auto const& l : s.chat_messages)
 		EXPECT_EQ(l.source, nation(4));
 }
+
+} // namespace notices_test

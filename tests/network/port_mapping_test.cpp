@@ -6,6 +6,8 @@
 
 #include <thread>
 
+namespace port_mapping_test {
+
 namespace {
 
 TEST(port_mapping, address_filter_skips_link_local_and_teredo_ipv6) {
@@ -61,3 +63,5 @@ TEST(port_mapping, thread_without_a_router_ends_when_the_program_releases_it) {
 }
 
 } // namespace
+
+} // namespace port_mapping_test

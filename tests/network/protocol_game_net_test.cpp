@@ -20,6 +20,8 @@
 #include "platform/file_system.hpp"
 #include "core/network/network_state.hpp"
 
+namespace protocol_game_net_test {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -95,3 +97,5 @@ TEST(protocol_game_net, host_and_client_play_forty_days_in_lockstep_without_goin
 	network::finish(*client, true);
 	network::finish(*host, true);
 }
+
+} // namespace protocol_game_net_test

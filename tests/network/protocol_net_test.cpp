@@ -26,6 +26,8 @@
 #include "core/network/network_state.hpp"
 #include "tests/network/loopback_peers.hpp"
 
+namespace protocol_net_test {
+
 namespace {
 
 using namespace net_test;
@@ -556,3 +558,5 @@ TEST(protocol_net, a_client_that_must_not_play_on_asks_the_program_to_end_with_c
 		}
 	}
 }
+
+} // namespace protocol_net_test

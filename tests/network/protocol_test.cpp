@@ -19,6 +19,8 @@
 #include "tests/gamerules/military/war_world.hpp"
 #include "core/interface/interface_members.hpp"
 
+namespace protocol_test {
+
 namespace {
 
 using command::command_type;
@@ -252,3 +254,5 @@ TEST(protocol, a_host_pass_posts_the_days_tick_for_the_next_pass_and_holds_it_fo
 	network::reset_slot(s, 0);
 	::close(pair[1]);
 }
+
+} // namespace protocol_test

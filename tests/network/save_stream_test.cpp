@@ -21,6 +21,8 @@
 #include "platform/file_system.hpp"
 #include "tests/serialization/zero_frame.hpp"
 
+namespace save_stream_test {
+
 namespace {
 
 using namespace join_test;
@@ -747,3 +749,5 @@ TEST(save_stream, damaged_sections_in_sound_frames_are_read_whole_or_refused_unt
 }
 
 } // namespace
+
+} // namespace save_stream_test

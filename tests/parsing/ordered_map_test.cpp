@@ -7,6 +7,8 @@
 #include "core/state.hpp"
 #include "parsing/context/building_context.hpp"
 
+namespace ordered_map_test {
+
 namespace {
 
 TEST(ordered_map, iterates_in_insertion_order_through_growth) {
@@ -58,3 +60,5 @@ TEST(building_context, starts_empty_and_registers_interface_text_through_the_sta
 }
 
 } // namespace
+
+} // namespace ordered_map_test

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <map>
 
+namespace code_pages_test {
+
 namespace {
 
 TEST(game_text, table_entries) {
@@ -88,3 +90,5 @@ TEST(path_text, slash_helpers) {
 }
 
 } // namespace
+
+} // namespace code_pages_test

@@ -13,6 +13,8 @@
 
 extern char** environ;
 
+namespace crash_handler_test {
+
 namespace {
 
 struct crash_run {
@@ -66,3 +68,5 @@ TEST(crash_handler, starts_the_reporter_once_and_the_crash_takes_its_course) {
 }
 
 } // namespace
+
+} // namespace crash_handler_test

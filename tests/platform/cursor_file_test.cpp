@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace cursor_file_test {
+
 namespace {
 
 using bytes = std::vector<uint8_t>;
@@ -196,3 +198,5 @@ TEST(cursor_file, png_entries_are_checked_before_they_are_decoded) {
 }
 
 } // namespace
+
+} // namespace cursor_file_test

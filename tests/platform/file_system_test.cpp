@@ -8,6 +8,8 @@
 
 #include "tests/support/temp_dir.hpp"
 
+namespace file_system_test {
+
 namespace {
 
 // A game folder with one mod, made inside a temporary folder and made the working folder, as
@@ -346,3 +348,5 @@ TEST(file_contents, read_and_mapped_files_give_every_byte) {
 	EXPECT_FALSE(fs::file::open_path((tmp.path() / "missing.bin").string(), false).has_value());
 	EXPECT_FALSE(fs::file::open_path(tmp.path().string(), false).has_value());
 }
+
+} // namespace file_system_test

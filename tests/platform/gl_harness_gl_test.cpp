@@ -2,6 +2,8 @@
 // where it was drawn.
 #include "tests/support/gl_harness.hpp"
 
+namespace gl_harness_gl_test {
+
 TEST(gl_harness, context_is_4_5_core_and_a_scissored_clear_reads_back_in_place) {
 	GL_TEST_REQUIRE_CONTEXT();
 	GLint major = 0, minor = 0, profile = 0;
@@ -29,3 +31,5 @@ TEST(gl_harness, context_is_4_5_core_and_a_scissored_clear_reads_back_in_place) 
 	EXPECT_EQ(rows[2], 0);
 	EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
+
+} // namespace gl_harness_gl_test

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace message_box_test {
+
 namespace {
 
 struct shown {
@@ -60,3 +62,5 @@ TEST(message_box, without_a_window_or_when_tests_ask_the_text_goes_to_standard_e
 }
 
 } // namespace
+
+} // namespace message_box_test

@@ -10,6 +10,8 @@
 
 #include "platform/parallel.hpp"
 
+namespace parallel_test {
+
 namespace {
 
 class parallel_workers : public testing::TestWithParam<uint32_t> {
@@ -181,3 +183,5 @@ TEST(parallel_plain_threads, a_range_is_cut_the_same_at_every_worker_count) {
 #endif
 
 } // namespace
+
+} // namespace parallel_test

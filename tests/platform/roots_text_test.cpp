@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace roots_text_test {
+
 namespace {
 
 TEST(roots_text, round_trips) {
@@ -74,3 +76,5 @@ TEST(roots_text, unsafe_roots_are_refused) {
 }
 
 } // namespace
+
+} // namespace roots_text_test

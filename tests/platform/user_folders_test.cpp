@@ -11,6 +11,8 @@
 #include "platform/file_system.hpp"
 #include "core/settings/user_settings.hpp"
 
+namespace user_folders_test {
+
 namespace {
 
 // Points HOME and the XDG variables at chosen values for one test and puts them back after.
@@ -175,3 +177,5 @@ TEST(write_file_death, content_folder_is_a_broken_precondition) {
 }
 
 } // namespace
+
+} // namespace user_folders_test

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace virtual_keys_test {
+
 namespace {
 
 struct key_case {
@@ -44,3 +46,5 @@ TEST(virtual_keys, modifier_byte_takes_either_side_of_each_modifier) {
 }
 
 } // namespace
+
+} // namespace virtual_keys_test

@@ -5,6 +5,8 @@
 #include "scenario/build_scenario.hpp"
 #include "core/make_state.hpp"
 
+namespace bookmark_start_test {
+
 namespace {
 
 TEST(bookmark_start, a_bookmark_outside_what_a_date_holds_is_reported) {
@@ -32,3 +34,5 @@ TEST(bookmark_start, a_bookmark_outside_what_a_date_holds_is_reported) {
 }
 
 } // namespace
+
+} // namespace bookmark_start_test

@@ -18,6 +18,8 @@
 #include "tests/support/temp_dir.hpp"
 #include "platform/file_system.hpp"
 
+namespace build_scenario_integration_test {
+
 namespace {
 
 namespace fsys = std::filesystem;
@@ -202,3 +204,5 @@ TEST(build_scenario, broken_variants) {
 }
 
 } // namespace
+
+} // namespace build_scenario_integration_test

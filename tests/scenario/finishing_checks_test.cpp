@@ -21,6 +21,8 @@
 #include "tests/support/temp_dir.hpp"
 #include "platform/file_system.hpp"
 
+namespace finishing_checks_test {
+
 namespace {
 
 // The stored words of a condition key: its code word, then its size word or payload.
@@ -248,3 +250,5 @@ TEST(finishing_checks, fixture_world) {
 }
 
 } // namespace
+
+} // namespace finishing_checks_test

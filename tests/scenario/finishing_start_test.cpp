@@ -20,6 +20,8 @@
 #include "tests/support/temp_dir.hpp"
 #include "platform/file_system.hpp"
 
+namespace finishing_start_test {
+
 namespace {
 
 // The fixture world, built once for the tests that only read it.
@@ -238,3 +240,5 @@ TEST(finishing_start, regiments_raised_in_another_owners_province_go_to_that_own
 }
 
 } // namespace
+
+} // namespace finishing_start_test

@@ -19,6 +19,8 @@
 #include "tests/support/temp_dir.hpp"
 #include "platform/file_system.hpp"
 
+namespace finishing_test {
+
 namespace {
 
 TEST(finish_scenario, an_owner_without_a_government_is_fatal) {
@@ -144,3 +146,5 @@ TEST(finish_scenario, history_decisions_run_their_effects) {
 		[&](auto const& e) { return e.n == arnland && e.e && e.date == s.current_date + 5; });
 	EXPECT_EQ(scheduled, 1);
 }
+
+} // namespace finishing_test

@@ -13,6 +13,8 @@
 #include "scenario/refresh.hpp"
 #include "queries/demographics.hpp"
 
+namespace refresh_load_test {
+
 namespace {
 
 TEST(refresh_load, wars_ideology_shares_and_arrivals_are_made_consistent) {
@@ -213,3 +215,5 @@ TEST(refresh_load, the_local_players_items_are_offered_again) {
 }
 
 } // namespace
+
+} // namespace refresh_load_test

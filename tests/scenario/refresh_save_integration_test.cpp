@@ -24,6 +24,8 @@
 #include "serialization/game_files.hpp"
 #include "tests/support/temp_dir.hpp"
 
+namespace refresh_save_integration_test {
+
 namespace {
 
 namespace fsys = std::filesystem;
@@ -128,3 +130,5 @@ TEST(refresh_save, a_builds_starting_sliders_are_inside_its_bounds) {
 	}
 }
 } // namespace
+
+} // namespace refresh_save_integration_test

@@ -11,6 +11,8 @@
 #include "queries/nation_queries.hpp"
 #include "core/map_state.hpp"
 
+namespace refresh_test {
+
 namespace {
 
 TEST(refresh, great_nations_count_from_data_is_bounded) {
@@ -51,3 +53,5 @@ TEST(refresh, provinces_get_globe_positions_and_adjacency_distances) {
 }
 
 } // namespace
+
+} // namespace refresh_test

@@ -19,6 +19,8 @@
 #include "tests/support/temp_dir.hpp"
 #include "platform/file_system.hpp"
 
+namespace second_passes_test {
+
 namespace {
 
 namespace fsys = std::filesystem;
@@ -481,3 +483,5 @@ TEST(second_passes, ideology_civilized_keys) {
 }
 
 } // namespace
+
+} // namespace second_passes_test

@@ -12,6 +12,8 @@
 #include "tests/support/temp_dir.hpp"
 #include "platform/file_system.hpp"
 
+namespace bookmark_saves_integration_test {
+
 namespace {
 
 TEST(bookmark_saves, one_date_twice_gives_two_files) {
@@ -33,3 +35,5 @@ TEST(bookmark_saves, one_date_twice_gives_two_files) {
 }
 
 } // namespace
+
+} // namespace bookmark_saves_integration_test

@@ -22,6 +22,8 @@
 #include "tests/serialization/stream_fixture.hpp"
 #include "tests/support/temp_dir.hpp"
 
+namespace bytecode_validation_integration_test {
+
 namespace {
 
 using trigger::association_eq;
@@ -546,3 +548,5 @@ TEST(bytecode_reports, effect_reports_name_the_code) {
 }
 
 } // namespace
+
+} // namespace bytecode_validation_integration_test

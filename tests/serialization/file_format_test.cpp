@@ -14,6 +14,8 @@
 #include "serialization/file_names.hpp"
 #include "platform/file_system.hpp"
 
+namespace file_format_test {
+
 namespace {
 
 std::vector<uint8_t> pattern(size_t n, uint32_t seed) {
@@ -388,3 +390,5 @@ TEST(save_file, round_trips_and_refuses_other_scenarios_and_bad_sizes) {
 }
 
 } // namespace
+
+} // namespace file_format_test

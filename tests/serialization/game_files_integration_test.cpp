@@ -25,6 +25,8 @@
 #include "core/interface/ui_definitions.hpp"
 #include "platform/file_system.hpp"
 
+namespace game_files_integration_test {
+
 namespace {
 
 struct game_files : ::testing::Test {
@@ -340,3 +342,5 @@ TEST_F(game_files, sections_written_pass_the_scan_at_every_prefix) {
 }
 
 } // namespace
+
+} // namespace game_files_integration_test

@@ -7,6 +7,8 @@
 #include "serialization/property_mask.hpp"
 #include "serialization/record_header.hpp"
 
+namespace record_header_test {
+
 namespace {
 
 std::vector<uint8_t> header_bytes(uint64_t size, std::string const& names, size_t data_bytes) {
@@ -112,3 +114,5 @@ TEST(property_mask, masks_share_only_the_listed_bits) {
 }
 
 } // namespace
+
+} // namespace record_header_test

@@ -10,6 +10,8 @@
 #include "serialization/checksum.hpp"
 #include "tests/serialization/stream_fixture.hpp"
 
+namespace record_stream_test {
+
 namespace {
 
 using stream_test::populate;
@@ -373,3 +375,5 @@ TEST_F(round_trip, mutated_and_truncated_streams_never_break_the_reader) {
 }
 
 } // namespace
+
+} // namespace record_stream_test

@@ -30,6 +30,8 @@
 #include "tests/serialization/zero_frame.hpp"
 #include "tests/support/temp_dir.hpp"
 
+namespace refused_files_integration_test {
+
 namespace {
 
 // A small game: every kind filled from `seed`, a few members set.
@@ -773,3 +775,5 @@ TEST_F(refused_files, a_small_file_repeating_one_record_is_refused_within_a_few_
 }
 
 } // namespace
+
+} // namespace refused_files_integration_test

@@ -14,6 +14,8 @@
 #include "commands/commands.hpp"
 #include "tests/simulation/day_worlds.hpp"
 
+namespace computer_players_integration_test {
+
 namespace {
 
 using namespace day_test;
@@ -192,3 +194,5 @@ TEST(computer_players, run_a_generated_world_for_ten_years) {
 	auto const folder = home.dir.path() / "generated";
 	ten_years_at_one_and_eight_workers([&] { return build_generated_world(folder); });
 }
+
+} // namespace computer_players_integration_test

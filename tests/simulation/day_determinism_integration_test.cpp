@@ -11,6 +11,8 @@
 #include "tests/support/state_checksum_compare.hpp"
 #include "simulation/game_day.hpp"
 
+namespace day_determinism_integration_test {
+
 namespace {
 
 using namespace day_test;
@@ -106,3 +108,5 @@ TEST(game_day, the_checksum_tool_names_the_first_day_kind_and_column_that_differ
 }
 
 } // namespace
+
+} // namespace day_determinism_integration_test

@@ -14,6 +14,8 @@
 #include "platform/parallel.hpp"
 #include "tests/simulation/day_worlds.hpp"
 
+namespace day_schedule_integration_test {
+
 namespace {
 
 using namespace day_test;
@@ -166,3 +168,5 @@ TEST(game_day, autosaves_follow_the_setting) {
 }
 
 } // namespace
+
+} // namespace day_schedule_integration_test

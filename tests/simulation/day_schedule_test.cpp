@@ -9,6 +9,8 @@
 
 #include "simulation/game_day.hpp"
 
+namespace day_schedule_test {
+
 namespace {
 
 using sys::daily;
@@ -188,3 +190,5 @@ TEST(game_day_schedule, no_two_tasks_of_a_section_write_the_same_thing_and_each_
 }
 
 } // namespace
+
+} // namespace day_schedule_test

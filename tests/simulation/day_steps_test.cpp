@@ -13,6 +13,8 @@
 #include "parsing/definitions/modifier_keys.hpp"
 #include "tests/gamerules/military/units_fixture.hpp"
 
+namespace day_steps_test {
+
 namespace {
 
 using units_test::nation;
@@ -207,3 +209,5 @@ TEST(game_day, idle_armies_dig_in_on_the_days_of_the_define_up_to_their_cap) {
 }
 
 } // namespace
+
+} // namespace day_steps_test

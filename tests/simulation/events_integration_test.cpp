@@ -15,6 +15,8 @@
 #include "tests/simulation/day_worlds.hpp"
 #include "simulation/game_day.hpp"
 
+namespace events_integration_test {
+
 namespace {
 
 using namespace day_test;
@@ -209,3 +211,5 @@ TEST(fixture_world_game, events_fire_elections_are_held_and_reforms_are_enacted)
 	EXPECT_GT(elections, 0);
 	EXPECT_GT(laws_changed, 0);
 }
+
+} // namespace events_integration_test

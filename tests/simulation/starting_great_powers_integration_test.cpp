@@ -18,6 +18,8 @@
 #include "core/settings/user_settings.hpp"
 #include "platform/file_system.hpp"
 
+namespace starting_great_powers_integration_test {
+
 namespace {
 
 namespace fsys = std::filesystem;
@@ -106,3 +108,5 @@ TEST(starting_great_powers, come_from_the_finished_ranking_and_stand_on_the_firs
 }
 
 } // namespace
+
+} // namespace starting_great_powers_integration_test

@@ -34,6 +34,8 @@
 #include "tests/support/war_day.hpp"
 #include "platform/file_system.hpp"
 
+namespace war_integration_test {
+
 namespace {
 
 // ---- the world ------------------------------------------------------------------------------
@@ -390,3 +392,5 @@ TEST(war, a_loaded_game_looks_up_text_keys_in_its_own_buffer) {
 }
 
 } // namespace
+
+} // namespace war_integration_test

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace atlas_test {
+
 namespace {
 
 constexpr int n = text::glyph_image_size;
@@ -92,3 +94,5 @@ TEST(atlas, slots_name_a_cell_of_a_page) {
 }
 
 } // namespace
+
+} // namespace atlas_test

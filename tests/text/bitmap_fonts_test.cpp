@@ -10,6 +10,8 @@
 #include "parsing/interface/font_ids.hpp"
 #include "tests/text/text_world.hpp"
 
+namespace bitmap_fonts_test {
+
 namespace {
 
 using text_test::bytes_of;
@@ -154,3 +156,5 @@ TEST(bitmap_font_load, hostile_descriptions_and_sheets) {
 }
 
 } // namespace
+
+} // namespace bitmap_fonts_test

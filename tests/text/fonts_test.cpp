@@ -10,6 +10,8 @@
 
 #include "tests/text/text_world.hpp"
 
+namespace fonts_test {
+
 namespace {
 
 using text_test::bytes_of;
@@ -195,3 +197,5 @@ TEST_F(fonts, an_installed_sink_uploads_the_kept_tiles_once_and_takes_new_ones_d
 }
 
 } // namespace
+
+} // namespace fonts_test

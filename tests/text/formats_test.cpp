@@ -8,6 +8,8 @@
 
 #include "text/formats.hpp"
 
+namespace formats_test {
+
 namespace {
 
 constexpr float inf = std::numeric_limits<float>::infinity();
@@ -142,3 +144,5 @@ TEST(formats, percentages_whole_numbers_and_ratios) {
 }
 
 } // namespace
+
+} // namespace formats_test

@@ -14,6 +14,8 @@
 #include "text/layout_text.hpp"
 #include "text/shaping.hpp"
 
+namespace layout_test {
+
 namespace {
 
 class layouts : public text_test::world {
@@ -436,3 +438,5 @@ TEST_F(layouts_death, line_break_rules_that_icu_refuses_end_the_program_with_the
 }
 
 } // namespace
+
+} // namespace layout_test

@@ -14,6 +14,8 @@
 #include "text/layout_text.hpp"
 #include "text/shaping.hpp"
 
+namespace lines_test {
+
 namespace {
 
 class lines : public text_test::world {
@@ -235,3 +237,5 @@ TEST_F(lines, blank_lines_and_single_line_labels) {
 }
 
 } // namespace
+
+} // namespace lines_test

@@ -13,6 +13,8 @@
 #include "tests/support/temp_dir.hpp"
 #include "text/locales.hpp"
 
+namespace locales_test {
+
 namespace {
 
 constexpr uint32_t tag(char a, char b, char c, char d) {
@@ -184,3 +186,5 @@ TEST(locales, without_locale_folders_and_beyond_the_capacity) {
 }
 
 } // namespace
+
+} // namespace locales_test

@@ -11,6 +11,8 @@
 #include "text/localisation.hpp"
 #include "text/locales.hpp"
 
+namespace localisation_test {
+
 namespace {
 
 std::string text_of(sys::state const& s, std::string_view key) {
@@ -188,3 +190,5 @@ TEST(localisation, hostile_tables_give_what_their_lines_hold) {
 }
 
 } // namespace
+
+} // namespace localisation_test

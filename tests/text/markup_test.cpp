@@ -9,6 +9,8 @@
 #include "text/markup.hpp"
 #include "text/resolved.hpp"
 
+namespace markup_test {
+
 namespace {
 
 using text::markup_run_kind;
@@ -143,3 +145,5 @@ TEST_F(markup_fixture, resolved_keys_and_names) {
 }
 
 } // namespace
+
+} // namespace markup_test

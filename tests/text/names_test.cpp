@@ -13,6 +13,8 @@
 #include "text/resolved.hpp"
 #include "text/substitutions.hpp"
 
+namespace names_test {
+
 namespace {
 
 struct small_world : ::testing::Test {
@@ -216,3 +218,5 @@ TEST_F(small_world, dates) {
 }
 
 } // namespace
+
+} // namespace names_test

@@ -10,6 +10,8 @@
 #include "tests/text/text_world.hpp"
 #include "text/bitmap_fonts.hpp"
 
+namespace shaping_test {
+
 namespace {
 
 TEST(utf8, decoding_and_stepping_stay_inside_the_text) {
@@ -175,3 +177,5 @@ TEST_F(shaping, a_text_shaped_twice_in_a_frame_is_shaped_once) {
 }
 
 } // namespace
+
+} // namespace shaping_test

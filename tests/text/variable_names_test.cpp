@@ -5,6 +5,8 @@
 
 #include "text/variable_names.hpp"
 
+namespace variable_names_test {
+
 namespace {
 
 using text::variable;
@@ -70,3 +72,5 @@ TEST(variable_names, lookups) {
 }
 
 } // namespace
+
+} // namespace variable_names_test

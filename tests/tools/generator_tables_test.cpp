@@ -8,6 +8,8 @@
 #include <sstream>
 #include <string>
 
+namespace generator_tables_test {
+
 namespace {
 
 std::string file_text(std::string const& path) {
@@ -165,3 +167,5 @@ TEST(stream_bits_table, gaps_unknown_masks_and_bad_bits_are_named_with_their_lin
 }
 
 } // namespace
+
+} // namespace generator_tables_test

@@ -18,6 +18,8 @@
 #include "platform/file_system.hpp"
 #include "core/map_state.hpp"
 
+namespace worldgen_test {
+
 namespace {
 
 namespace fsys = std::filesystem;
@@ -115,3 +117,5 @@ TEST(worldgen, builder_reads_the_generated_world_without_errors_and_its_scenario
 }
 
 } // namespace
+
+} // namespace worldgen_test

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace interface_gfx_objects_test {
+
 namespace {
 
 TEST(gfx_objects, kind_bits_come_from_the_flags_byte_only) {
@@ -17,3 +19,5 @@ TEST(gfx_objects, kind_bits_come_from_the_flags_byte_only) {
 }
 
 } // namespace
+
+} // namespace interface_gfx_objects_test

@@ -9,6 +9,8 @@
 #include "gamerules/ai/alliances.hpp"
 #include "tests/gamerules/ai/ai_diplomacy_world.hpp"
 
+namespace ai_alliances_test {
+
 namespace {
 
 using namespace ai_test;
@@ -462,3 +464,5 @@ TEST(ai_will_grant_access, rules_in_order) {
 }
 
 } // namespace
+
+} // namespace ai_alliances_test

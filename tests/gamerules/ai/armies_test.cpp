@@ -13,6 +13,8 @@
 #include "gamerules/rebels/rebels.hpp"
 #include "tests/gamerules/ai/army_world.hpp"
 
+namespace ai_armies_test {
+
 namespace {
 
 using namespace army_test;
@@ -357,3 +359,5 @@ TEST(ai_armies_battle, an_arrival_that_starts_a_battle_calls_the_computer_partic
 }
 
 } // namespace
+
+} // namespace ai_armies_test

@@ -15,6 +15,8 @@
 #include "platform/parallel.hpp"
 #include "tests/gamerules/ai/army_world.hpp"
 
+namespace ai_army_targets_test {
+
 namespace {
 
 using namespace army_test;
@@ -280,3 +282,5 @@ TEST(ai_army_targets, threats_and_targets_are_the_same_at_one_and_four_workers) 
 }
 
 } // namespace
+
+} // namespace ai_army_targets_test

@@ -10,6 +10,8 @@
 #include "gamerules/military/movement.hpp"
 #include "tests/gamerules/ai/army_world.hpp"
 
+namespace ai_army_transport_test {
+
 namespace {
 
 using namespace army_test;
@@ -268,3 +270,5 @@ TEST(ai_army_transport, waiting_armies_match_the_navy_that_waits_for_them) {
 }
 
 } // namespace
+
+} // namespace ai_army_transport_test

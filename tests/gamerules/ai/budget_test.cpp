@@ -15,6 +15,8 @@
 #include "tests/simulation/day_worlds.hpp"
 #include "tests/gamerules/economy/budget_fixture.hpp"
 
+namespace ai_budget_test {
+
 namespace {
 
 using namespace budget_test;
@@ -196,3 +198,5 @@ TEST(ai_budget, the_same_for_every_nation_at_any_worker_count) {
 }
 
 } // namespace
+
+} // namespace ai_budget_test

@@ -11,6 +11,8 @@
 #include "commands/war.hpp"
 #include "tests/gamerules/ai/ai_diplomacy_world.hpp"
 
+namespace ai_casus_belli_test {
+
 namespace {
 
 using namespace ai_test;
@@ -340,3 +342,5 @@ TEST(ai_will_join_war, a_war_that_has_ended) {
 }
 
 } // namespace
+
+} // namespace ai_casus_belli_test

@@ -8,6 +8,8 @@
 #include "commands/colonies.hpp"
 #include "tests/gamerules/provinces/province_fixture.hpp"
 
+namespace ai_colonies_test {
+
 namespace {
 
 using namespace province_test;
@@ -204,3 +206,5 @@ TEST(ai_colonies, a_full_colonisation_table_starts_nothing) {
 }
 
 } // namespace
+
+} // namespace ai_colonies_test

@@ -14,6 +14,8 @@
 #include "commands/war.hpp"
 #include "tests/gamerules/nations/crisis_world.hpp"
 
+namespace ai_crisis_test {
+
 namespace {
 
 using namespace crisis_test;
@@ -553,3 +555,5 @@ TEST(ai_crisis, the_first_war_chosen_in_id_order_is_joined) {
 }
 
 } // namespace
+
+} // namespace ai_crisis_test

@@ -14,6 +14,8 @@
 #include "script/trigger/store.hpp"
 #include "tests/gamerules/military/war_world.hpp"
 
+namespace ai_decisions_test {
+
 namespace {
 
 using namespace war_test;
@@ -218,3 +220,5 @@ TEST_P(ai_decisions_workers, an_effect_changes_the_tests_of_the_decisions_after_
 INSTANTIATE_TEST_SUITE_P(workers, ai_decisions_workers, testing::Values(1u, 4u));
 
 } // namespace
+
+} // namespace ai_decisions_test

@@ -14,6 +14,8 @@
 #include "commands/economy.hpp"
 #include "tests/gamerules/economy/budget_fixture.hpp"
 
+namespace ai_factories_test {
+
 namespace {
 
 using namespace budget_test;
@@ -383,3 +385,5 @@ TEST(ai_factories, a_full_construction_table_starts_no_factory_and_spends_no_poi
 }
 
 } // namespace
+
+} // namespace ai_factories_test

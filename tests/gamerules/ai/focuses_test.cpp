@@ -12,6 +12,8 @@
 #include "script/trigger/store.hpp"
 #include "tests/gamerules/military/war_world.hpp"
 
+namespace ai_focuses_test {
+
 namespace {
 
 using namespace war_test;
@@ -310,3 +312,5 @@ TEST(ai_ruling_party, an_appointing_government_takes_the_best_supported_allowed_
 }
 
 } // namespace
+
+} // namespace ai_focuses_test

@@ -14,6 +14,8 @@
 #include "commands/influence.hpp"
 #include "tests/gamerules/military/war_world.hpp"
 
+namespace ai_influence_test {
+
 namespace {
 
 using namespace war_test;
@@ -275,3 +277,5 @@ TEST(ai_influence, in_its_sphere_a_great_power_posts_a_decrease_of_opinion_for_r
 }
 
 } // namespace
+
+} // namespace ai_influence_test

@@ -14,6 +14,8 @@
 #include "tests/simulation/day_worlds.hpp"
 #include "tests/gamerules/military/units_fixture.hpp"
 
+namespace ai_land_units_test {
+
 namespace {
 
 using namespace units_test;
@@ -508,3 +510,5 @@ TEST(ai_land_units, orders_on_the_fixture_world_keep_to_the_rules_of_raising) {
 }
 
 } // namespace
+
+} // namespace ai_land_units_test

@@ -17,6 +17,8 @@
 #include "commands/economy.hpp"
 #include "tests/simulation/day_worlds.hpp"
 
+namespace ai_navies_test {
+
 namespace {
 
 // A small coast. Land 0-4, sea 5-11 (a chain 5-6-...-11). Nation 0 owns 0, 1 (capital, inland) and 2;
@@ -784,3 +786,5 @@ TEST(ai_navies, home_ports_and_ship_orders_on_the_fixture_world_keep_to_the_rule
 }
 
 } // namespace
+
+} // namespace ai_navies_test

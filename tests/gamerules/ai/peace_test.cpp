@@ -10,6 +10,8 @@
 #include "commands/peace.hpp"
 #include "tests/gamerules/military/war_world.hpp"
 
+namespace ai_peace_test {
+
 namespace {
 
 using namespace war_test;
@@ -428,3 +430,5 @@ TEST(ai_peace, the_winners_full_demand_counts_the_goals_it_could_still_claim) {
 }
 
 } // namespace
+
+} // namespace ai_peace_test

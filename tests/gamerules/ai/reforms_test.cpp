@@ -7,6 +7,8 @@
 #include "gamerules/ai/reforms.hpp"
 #include "tests/gamerules/culture/reforms_world.hpp"
 
+namespace ai_reforms_test {
+
 namespace {
 
 using namespace reforms_test;
@@ -155,3 +157,5 @@ TEST(ai_update_reforms, an_uncivilised_nation_buys_the_cheapest_step) {
 }
 
 } // namespace
+
+} // namespace ai_reforms_test

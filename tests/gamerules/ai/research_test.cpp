@@ -11,6 +11,8 @@
 #include "platform/parallel.hpp"
 #include "tests/gamerules/military/war_world.hpp"
 
+namespace ai_research_test {
+
 namespace {
 
 using namespace war_test;
@@ -210,3 +212,5 @@ TEST(ai_research, the_choice_is_the_same_with_one_and_four_workers) {
 }
 
 } // namespace
+
+} // namespace ai_research_test

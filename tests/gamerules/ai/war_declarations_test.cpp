@@ -21,6 +21,8 @@
 #include "tests/gamerules/military/units_fixture.hpp"
 #include "tests/gamerules/military/war_world.hpp"
 
+namespace ai_war_declarations_test {
+
 namespace {
 
 using war_test::definition;
@@ -594,3 +596,5 @@ TEST(ai_war_declarations, threatened_nations_mobilise_when_a_mobilised_nation_co
 }
 
 } // namespace
+
+} // namespace ai_war_declarations_test

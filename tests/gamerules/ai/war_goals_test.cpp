@@ -17,6 +17,8 @@
 #include "script/trigger/store.hpp"
 #include "tests/gamerules/military/war_world.hpp"
 
+namespace ai_war_goals_test {
+
 namespace {
 
 using war_test::definition;
@@ -383,3 +385,5 @@ TEST(ai_war_goals, land_goals_need_the_side_to_hold_the_share_of_the_concerned_p
 }
 
 } // namespace
+
+} // namespace ai_war_goals_test

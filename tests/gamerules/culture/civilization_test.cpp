@@ -8,6 +8,8 @@
 #include "gamerules/modifiers/modifiers.hpp"
 #include "tests/gamerules/culture/reforms_world.hpp"
 
+namespace culture_civilization_test {
+
 namespace {
 
 using namespace reforms_test;
@@ -158,3 +160,5 @@ TEST(make_civilized, technologies_learnt_by_the_teachers_lead_and_the_reform_pro
 }
 
 } // namespace
+
+} // namespace culture_civilization_test

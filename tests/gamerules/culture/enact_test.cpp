@@ -13,6 +13,8 @@
 #include "script/trigger/store.hpp"
 #include "tests/gamerules/culture/reforms_world.hpp"
 
+namespace culture_enact_test {
+
 namespace {
 
 using namespace reforms_test;
@@ -311,3 +313,5 @@ TEST(enact_issue_option, an_issue_that_moves_freely_angers_no_ideology) {
 }
 
 } // namespace
+
+} // namespace culture_enact_test

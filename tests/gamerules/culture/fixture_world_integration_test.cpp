@@ -17,6 +17,8 @@
 #include "tests/scenario/common_file_support.hpp"
 #include "tests/support/temp_dir.hpp"
 
+namespace culture_fixture_world_integration_test {
+
 namespace {
 
 // The first bookmark as the scenario build leaves it, with the derived values these rules read: the
@@ -172,3 +174,5 @@ TEST(fixture_world_laws, dulmere_westernises) {
 }
 
 } // namespace
+
+} // namespace culture_fixture_world_integration_test

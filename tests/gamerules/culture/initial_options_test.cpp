@@ -10,6 +10,8 @@
 #include "script/trigger/store.hpp"
 #include "tests/gamerules/culture/reforms_world.hpp"
 
+namespace culture_initial_options_test {
+
 namespace {
 
 using namespace reforms_test;
@@ -164,3 +166,5 @@ TEST(init_pop_ideology_and_issue_support, modifiers_are_evaluated_for_the_pop) {
 }
 
 } // namespace
+
+} // namespace culture_initial_options_test

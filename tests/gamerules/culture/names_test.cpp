@@ -8,6 +8,8 @@
 #include "gamerules/culture/research.hpp"
 #include "tests/gamerules/military/war_world.hpp"
 
+namespace culture_names_test {
+
 namespace {
 
 using war_test::nation;
@@ -163,3 +165,5 @@ TEST(culture_cores, provinces_past_16384_keep_cores_of_their_own) {
 }
 
 } // namespace
+
+} // namespace culture_names_test

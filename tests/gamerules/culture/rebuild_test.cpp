@@ -13,6 +13,8 @@
 #include "tests/gamerules/culture/research_snapshot.hpp"
 #include "tests/gamerules/culture/research_world.hpp"
 
+namespace culture_rebuild_test {
+
 namespace {
 
 using namespace research_test;
@@ -237,3 +239,5 @@ TEST(research_rebuild, reform_desires_are_the_political_and_social_shares_of_iss
 }
 
 } // namespace
+
+} // namespace culture_rebuild_test

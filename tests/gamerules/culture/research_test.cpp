@@ -10,6 +10,8 @@
 #include "gamerules/notifications/notifications.hpp"
 #include "tests/gamerules/culture/research_world.hpp"
 
+namespace culture_research_test {
+
 namespace {
 
 using namespace research_test;
@@ -247,3 +249,5 @@ TEST(inventions, without_a_chance_each_eligible_nation_has_one_in_a_hundred) {
 }
 
 } // namespace
+
+} // namespace culture_research_test

@@ -6,6 +6,8 @@
 #include "gamerules/provinces/provinces.hpp"
 #include "tests/gamerules/culture/reforms_world.hpp"
 
+namespace culture_rules_test {
+
 namespace {
 
 using namespace reforms_test;
@@ -174,3 +176,5 @@ TEST(update_nation_issue_rules, a_revived_nation_takes_the_rules_of_the_options_
 }
 
 } // namespace
+
+} // namespace culture_rules_test

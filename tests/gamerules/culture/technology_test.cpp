@@ -6,6 +6,8 @@
 #include "tests/gamerules/culture/research_snapshot.hpp"
 #include "tests/gamerules/culture/research_world.hpp"
 
+namespace culture_technology_test {
+
 namespace {
 
 using namespace research_test;
@@ -201,3 +203,5 @@ TEST(technology, shared_prestige_is_split_among_the_holders_and_scaled_only_when
 }
 
 } // namespace
+
+} // namespace culture_technology_test

@@ -6,6 +6,8 @@
 #include "gamerules/nations/nations.hpp"
 #include "tests/gamerules/diplomacy/requests_fixture.hpp"
 
+namespace diplomacy_answers_test {
+
 namespace {
 
 using namespace requests_test;
@@ -254,3 +256,5 @@ TEST(answers, a_peace_offer_is_valid_only_while_it_settles_a_live_war_of_both_pa
 }
 
 } // namespace
+
+} // namespace diplomacy_answers_test

@@ -9,6 +9,8 @@
 #include "script/trigger/store.hpp"
 #include "tests/gamerules/military/war_world.hpp"
 
+namespace diplomacy_availability_test {
+
 namespace {
 
 using namespace war_test;
@@ -97,3 +99,5 @@ TEST(can_release_as_vassal, needs_an_unheld_releasable_identity_with_cores_the_n
 }
 
 } // namespace
+
+} // namespace diplomacy_availability_test

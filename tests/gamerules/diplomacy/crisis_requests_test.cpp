@@ -7,6 +7,8 @@
 #include "gamerules/military/wars.hpp"
 #include "tests/gamerules/diplomacy/requests_fixture.hpp"
 
+namespace diplomacy_crisis_requests_test {
+
 namespace {
 
 using namespace requests_test;
@@ -358,3 +360,5 @@ TEST(crisis_backing, a_late_answer_to_a_crisis_that_moved_on_does_nothing) {
 }
 
 } // namespace
+
+} // namespace diplomacy_crisis_requests_test

@@ -7,6 +7,8 @@
 
 #include "tests/gamerules/diplomacy/requests_fixture.hpp"
 
+namespace diplomacy_posting_test {
+
 namespace {
 
 using namespace requests_test;
@@ -171,3 +173,5 @@ TEST(decline_expired, a_request_posted_on_day_d_is_declined_and_freed_on_day_d_p
 }
 
 } // namespace
+
+} // namespace diplomacy_posting_test

@@ -7,6 +7,8 @@
 #include "gamerules/modifiers/modifiers.hpp"
 #include "tests/gamerules/economy/budget_fixture.hpp"
 
+namespace economy_budget_debt_test {
+
 namespace {
 
 using namespace budget_test;
@@ -145,3 +147,5 @@ TEST(BudgetDebt, BankruptcyWipesBansAndEndsOnTime) {
 }
 
 } // namespace
+
+} // namespace economy_budget_debt_test

@@ -5,6 +5,8 @@
 #include "gamerules/economy/budget.hpp"
 #include "tests/gamerules/economy/budget_fixture.hpp"
 
+namespace economy_budget_estimates_test {
+
 namespace {
 
 using namespace budget_test;
@@ -144,3 +146,5 @@ TEST(BudgetEstimates, StandAloneValues) {
 }
 
 } // namespace
+
+} // namespace economy_budget_estimates_test

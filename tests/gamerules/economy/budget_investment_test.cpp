@@ -10,6 +10,8 @@
 
 #include <vector>
 
+namespace economy_budget_investment_test {
+
 namespace {
 
 using namespace budget_test;
@@ -185,3 +187,5 @@ TEST(BudgetInvestment, NoProjectWithoutAFreeConstructionRow) {
 }
 
 } // namespace
+
+} // namespace economy_budget_investment_test

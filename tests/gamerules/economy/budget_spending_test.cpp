@@ -9,6 +9,8 @@
 #include "gamerules/notifications/notifications.hpp"
 #include "tests/gamerules/economy/budget_fixture.hpp"
 
+namespace economy_budget_spending_test {
+
 namespace {
 
 using namespace budget_test;
@@ -343,3 +345,5 @@ TEST(BudgetBounds, SlidersClampedIntoModifierBounds) {
 }
 
 } // namespace
+
+} // namespace economy_budget_spending_test

@@ -9,6 +9,8 @@
 
 #include <vector>
 
+namespace economy_construction_completion_test {
+
 namespace {
 
 using namespace budget_test;
@@ -245,3 +247,5 @@ TEST(ConstructionFactories, EffectFactoryOnlyWhereTheStateAllowsIt) {
 }
 
 } // namespace
+
+} // namespace economy_construction_completion_test

@@ -10,6 +10,8 @@
 #include "platform/parallel.hpp"
 #include "tests/gamerules/economy/market_world.hpp"
 
+namespace economy_construction_day_test {
+
 namespace {
 
 using namespace market_test;
@@ -89,3 +91,5 @@ TEST(ConstructionDay, GovernmentConstructionBuysThroughTheMarketAndFinishes) {
 }
 
 } // namespace
+
+} // namespace economy_construction_day_test

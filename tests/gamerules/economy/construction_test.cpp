@@ -10,6 +10,8 @@
 
 #include <vector>
 
+namespace economy_construction_test {
+
 namespace {
 
 using namespace budget_test;
@@ -252,3 +254,5 @@ TEST(ConstructionProgress, PurchasedShareOfTheScaledCost) {
 }
 
 } // namespace
+
+} // namespace economy_construction_test

@@ -9,6 +9,8 @@
 #include "gamerules/economy/economy.hpp"
 #include "tests/gamerules/economy/market_world.hpp"
 
+namespace economy_day_closed_market_test {
+
 namespace {
 
 using namespace market_test;
@@ -250,3 +252,5 @@ TEST(day_closed_market, the_treasury_pays_what_the_pops_receive) {
 }
 
 } // namespace
+
+} // namespace economy_day_closed_market_test

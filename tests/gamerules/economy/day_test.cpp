@@ -11,6 +11,8 @@
 #include "platform/parallel.hpp"
 #include "tests/gamerules/economy/market_world.hpp"
 
+namespace economy_day_test {
+
 namespace {
 
 using namespace market_test;
@@ -266,3 +268,5 @@ TEST(day, sphere_leaders_take_their_share_of_members_markets) {
 }
 
 } // namespace
+
+} // namespace economy_day_test

@@ -12,6 +12,8 @@
 #include "network/save_stream.hpp"
 #include "tests/simulation/day_worlds.hpp"
 
+namespace economy_economy_ledger_integration_test {
+
 namespace {
 
 // Relative closeness for sums of floats made in another order.
@@ -105,3 +107,5 @@ TEST(EconomyLedger, FiguresOfADayAddUpAndTheGameIsUnchanged) {
 }
 
 } // namespace
+
+} // namespace economy_economy_ledger_integration_test

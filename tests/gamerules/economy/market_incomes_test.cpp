@@ -6,6 +6,8 @@
 #include "platform/parallel.hpp"
 #include "tests/gamerules/economy/market_world.hpp"
 
+namespace economy_market_incomes_test {
+
 namespace {
 
 using namespace market_test;
@@ -293,3 +295,5 @@ TEST(market_incomes, a_nation_without_provinces_is_not_settled) {
 }
 
 } // namespace
+
+} // namespace economy_market_incomes_test

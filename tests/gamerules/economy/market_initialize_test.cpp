@@ -4,6 +4,8 @@
 #include "gamerules/economy/economy.hpp"
 #include "tests/gamerules/economy/market_world.hpp"
 
+namespace economy_market_initialize_test {
+
 namespace {
 
 using namespace market_test;
@@ -116,3 +118,5 @@ TEST(market_initialize, regeneration_rebuilds_lists_bits_and_key_factories) {
 }
 
 } // namespace
+
+} // namespace economy_market_initialize_test

@@ -7,6 +7,8 @@
 #include "gamerules/economy/economy.hpp"
 #include "tests/gamerules/economy/market_world.hpp"
 
+namespace economy_market_needs_test {
+
 namespace {
 
 using namespace market_test;
@@ -172,3 +174,5 @@ TEST(market_needs, weights_drift_toward_cheap_goods) {
 }
 
 } // namespace
+
+} // namespace economy_market_needs_test

@@ -17,6 +17,8 @@
 #include "tests/simulation/day_worlds.hpp"
 #include "simulation/game_day.hpp"
 
+namespace economy_market_pass_reference_test {
+
 namespace {
 
 using namespace economy::production_detail;
@@ -441,3 +443,5 @@ TEST(category_additions, held_amounts_reach_each_sum_in_the_order_made) {
 INSTANTIATE_TEST_SUITE_P(workers, market_pass_reference, ::testing::Values(1u, 4u));
 
 } // namespace
+
+} // namespace economy_market_pass_reference_test

@@ -6,6 +6,8 @@
 #include "gamerules/economy/economy.hpp"
 #include "tests/gamerules/economy/market_world.hpp"
 
+namespace economy_market_prices_test {
+
 namespace {
 
 using namespace market_test;
@@ -227,3 +229,5 @@ TEST(market_prices, economy_dump_appends_one_line_per_day) {
 }
 
 } // namespace
+
+} // namespace economy_market_prices_test

@@ -8,6 +8,8 @@
 #include "gamerules/economy/production.hpp"
 #include "production_world.hpp"
 
+namespace economy_production_artisans_test {
+
 namespace {
 
 using namespace production_test;
@@ -192,3 +194,5 @@ TEST(production_artisans, initialisation_sizes_the_arrays_and_zeroes_only_goods_
 }
 
 } // namespace
+
+} // namespace economy_production_artisans_test

@@ -11,6 +11,8 @@
 #include "platform/parallel.hpp"
 #include "production_world.hpp"
 
+namespace economy_production_employment_test {
+
 namespace {
 
 using namespace production_test;
@@ -304,3 +306,5 @@ TEST(production_employment, employment_in_parallel_gives_the_same_bytes_on_one_a
 }
 
 } // namespace
+
+} // namespace economy_production_employment_test

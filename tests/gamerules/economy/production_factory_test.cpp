@@ -8,6 +8,8 @@
 #include "production_world.hpp"
 #include "script/trigger/codes.hpp"
 
+namespace economy_production_factory_test {
+
 namespace {
 
 using namespace production_test;
@@ -296,3 +298,5 @@ TEST(production_factory, input_costs_and_satisfactions_over_the_sets) {
 }
 
 } // namespace
+
+} // namespace economy_production_factory_test

@@ -8,6 +8,8 @@
 #include "gamerules/economy/production.hpp"
 #include "production_world.hpp"
 
+namespace economy_production_rgo_test {
+
 namespace {
 
 using namespace production_test;
@@ -219,3 +221,5 @@ TEST(production_rgo, starting_sizes_from_the_workforce_and_the_first_hiring) {
 }
 
 } // namespace
+
+} // namespace economy_production_rgo_test

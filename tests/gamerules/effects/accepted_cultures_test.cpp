@@ -10,6 +10,8 @@
 #include "script/effect/store.hpp"
 #include "tests/gamerules/military/war_world.hpp"
 
+namespace effects_accepted_cultures_test {
+
 namespace {
 
 using namespace war_test;
@@ -157,3 +159,5 @@ TEST(accepted_culture_effects, a_new_primary_culture_by_every_form) {
 }
 
 } // namespace
+
+} // namespace effects_accepted_cultures_test

@@ -16,6 +16,8 @@
 #include "script/effect/store.hpp"
 #include "tests/script/trigger/eval/eval_fixture.hpp"
 
+namespace effects_buildings_test {
+
 namespace {
 
 using words = std::vector<uint16_t>;
@@ -244,3 +246,5 @@ TEST(building_effects, each_code_changes_exactly_its_cells) {
 }
 
 } // namespace
+
+} // namespace effects_buildings_test

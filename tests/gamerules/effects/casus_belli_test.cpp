@@ -11,6 +11,8 @@
 #include "script/effect/store.hpp"
 #include "tests/gamerules/military/war_world.hpp"
 
+namespace effects_casus_belli_test {
+
 namespace {
 
 using namespace war_test;
@@ -216,3 +218,5 @@ TEST(casus_belli_effects, withdrawal_from_an_empty_list) {
 }
 
 } // namespace
+
+} // namespace effects_casus_belli_test

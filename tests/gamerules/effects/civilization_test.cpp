@@ -5,6 +5,8 @@
 #include "script/effect/store.hpp"
 #include "tests/gamerules/culture/reforms_world.hpp"
 
+namespace effects_civilization_test {
+
 namespace {
 
 using namespace reforms_test;
@@ -31,3 +33,5 @@ TEST(civilized_effects, change_the_status_of_the_primary_nation_and_its_options)
 }
 
 } // namespace
+
+} // namespace effects_civilization_test

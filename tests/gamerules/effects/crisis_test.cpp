@@ -9,6 +9,8 @@
 #include "script/effect/store.hpp"
 #include "tests/gamerules/nations/crisis_world.hpp"
 
+namespace effects_crisis_test {
+
 namespace {
 
 using namespace crisis_test;
@@ -43,3 +45,5 @@ TEST(crisis_effects, add_crisis_interest_lists_the_nation_once_while_the_crisis_
 }
 
 } // namespace
+
+} // namespace effects_crisis_test

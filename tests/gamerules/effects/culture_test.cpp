@@ -8,6 +8,8 @@
 #include "script/effect/store.hpp"
 #include "tests/script/trigger/eval/eval_fixture.hpp"
 
+namespace effects_culture_test {
+
 namespace {
 
 using eval_test::nth;
@@ -76,3 +78,5 @@ TEST_F(culture_effects, religion_and_life_rating) {
 }
 
 } // namespace
+
+} // namespace effects_culture_test

@@ -10,6 +10,8 @@
 #include "script/effect/store.hpp"
 #include "tests/gamerules/nations/nations_fixture.hpp"
 
+namespace effects_diplomacy_test {
+
 namespace {
 
 using namespace nations_test;
@@ -176,3 +178,5 @@ TEST_F(diplomacy, NeutralityCutsTies) {
 }
 
 } // namespace
+
+} // namespace effects_diplomacy_test

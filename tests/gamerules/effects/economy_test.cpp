@@ -7,6 +7,8 @@
 #include "script/effect/store.hpp"
 #include "tests/gamerules/economy/budget_fixture.hpp"
 
+namespace effects_economy_test {
+
 namespace {
 
 using namespace budget_test;
@@ -47,3 +49,5 @@ TEST(economy_effects, factory_in_the_capital_state) {
 }
 
 } // namespace
+
+} // namespace effects_economy_test

@@ -8,6 +8,8 @@
 #include "script/effect/store.hpp"
 #include "tests/script/trigger/eval/eval_fixture.hpp"
 
+namespace effects_events_test {
+
 namespace {
 
 using words = std::vector<uint16_t>;
@@ -98,3 +100,5 @@ TEST_F(scheduled_events, provincial_records_are_never_merged) {
 }
 
 } // namespace
+
+} // namespace effects_events_test

@@ -15,6 +15,8 @@
 #include "script/effect/store.hpp"
 #include "tests/script/trigger/eval/eval_fixture.hpp"
 
+namespace effects_frame_test {
+
 namespace {
 
 using words = std::vector<uint16_t>;
@@ -218,3 +220,5 @@ TEST(effect_table, every_named_code_has_its_function) {
 }
 
 } // namespace
+
+} // namespace effects_frame_test

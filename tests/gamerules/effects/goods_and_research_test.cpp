@@ -12,6 +12,8 @@
 #include "script/effect/store.hpp"
 #include "tests/gamerules/military/war_world.hpp"
 
+namespace effects_goods_and_research_test {
+
 namespace {
 
 using namespace war_test;
@@ -114,3 +116,5 @@ TEST(research_effects, years_of_research_are_the_daily_points_times_365_a_year) 
 }
 
 } // namespace
+
+} // namespace effects_goods_and_research_test

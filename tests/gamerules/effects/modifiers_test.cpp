@@ -11,6 +11,8 @@
 #include "script/effect/store.hpp"
 #include "tests/script/trigger/eval/eval_fixture.hpp"
 
+namespace effects_modifiers_test {
+
 namespace {
 
 using words = std::vector<uint16_t>;
@@ -134,3 +136,5 @@ TEST(modifier_effects, each_code_changes_exactly_its_lists) {
 }
 
 } // namespace
+
+} // namespace effects_modifiers_test

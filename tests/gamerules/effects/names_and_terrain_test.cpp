@@ -8,6 +8,8 @@
 #include "script/effect/store.hpp"
 #include "tests/gamerules/military/war_world.hpp"
 
+namespace effects_names_and_terrain_test {
+
 namespace {
 
 using namespace war_test;
@@ -120,3 +122,5 @@ TEST(terrain_effects, the_province_or_the_pop_province_gets_the_terrain) {
 }
 
 } // namespace
+
+} // namespace effects_names_and_terrain_test

@@ -16,6 +16,8 @@
 #include "script/effect/store.hpp"
 #include "tests/script/trigger/eval/eval_fixture.hpp"
 
+namespace effects_national_values_test {
+
 namespace {
 
 using words = std::vector<uint16_t>;
@@ -266,3 +268,5 @@ TEST(national_value_effects, each_code_changes_exactly_its_values) {
 }
 
 } // namespace
+
+} // namespace effects_national_values_test

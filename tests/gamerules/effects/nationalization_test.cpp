@@ -4,6 +4,8 @@
 
 #include "gamerules/effects/interpreter.hpp"
 
+namespace effects_nationalization_test {
+
 namespace {
 
 using namespace events_test;
@@ -44,3 +46,5 @@ TEST_F(nationalization, positive_investments_are_taken_and_each_investor_hears_o
 }
 
 } // namespace
+
+} // namespace effects_nationalization_test

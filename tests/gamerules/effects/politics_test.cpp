@@ -9,6 +9,8 @@
 #include "script/effect/store.hpp"
 #include "tests/gamerules/politics/politics_world.hpp"
 
+namespace effects_politics_test {
+
 namespace {
 
 using namespace politics_test;
@@ -119,3 +121,5 @@ TEST(politics_effects, government_party_and_election) {
 }
 
 } // namespace
+
+} // namespace effects_politics_test

@@ -16,6 +16,8 @@
 #include "script/effect/store.hpp"
 #include "tests/script/trigger/eval/eval_fixture.hpp"
 
+namespace effects_pops_test {
+
 namespace {
 
 using words = std::vector<uint16_t>;
@@ -391,3 +393,5 @@ TEST(pop_effects, every_code_changes_what_it_names_and_nothing_else) {
 }
 
 } // namespace
+
+} // namespace effects_pops_test

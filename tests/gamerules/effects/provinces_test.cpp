@@ -12,6 +12,8 @@
 #include "script/effect/store.hpp"
 #include "tests/gamerules/provinces/province_fixture.hpp"
 
+namespace effects_provinces_test {
+
 namespace {
 
 using namespace province_test;
@@ -189,3 +191,5 @@ TEST(province_effects, secession) {
 }
 
 } // namespace
+
+} // namespace effects_provinces_test

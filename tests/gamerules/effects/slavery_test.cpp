@@ -9,6 +9,8 @@
 #include "script/effect/store.hpp"
 #include "tests/script/trigger/eval/eval_fixture.hpp"
 
+namespace effects_slavery_test {
+
 namespace {
 
 using eval_test::nth;
@@ -90,3 +92,5 @@ TEST_F(slavery, a_world_without_worker_types_keeps_its_slaves) {
 }
 
 } // namespace
+
+} // namespace effects_slavery_test

@@ -13,6 +13,8 @@
 #include "script/effect/store.hpp"
 #include "tests/script/trigger/eval/eval_fixture.hpp"
 
+namespace effects_state_pops_test {
+
 namespace {
 
 using eval_test::nth;
@@ -116,3 +118,5 @@ TEST_F(state_pops, the_state_scopes_run_over_the_gathered_pops) {
 }
 
 } // namespace
+
+} // namespace effects_state_pops_test

@@ -15,6 +15,8 @@
 #include "script/effect/store.hpp"
 #include "tests/script/trigger/eval/eval_fixture.hpp"
 
+namespace effects_support_test {
+
 namespace {
 
 using words = std::vector<uint16_t>;
@@ -238,3 +240,5 @@ TEST(support_effects, each_code_changes_exactly_its_cells) {
 }
 
 } // namespace
+
+} // namespace effects_support_test

@@ -9,6 +9,8 @@
 #include "script/effect/store.hpp"
 #include "tests/gamerules/military/war_world.hpp"
 
+namespace effects_tag_change_test {
+
 namespace {
 
 using namespace war_test;
@@ -121,3 +123,5 @@ TEST(tag_change_effects, the_player_swap_exchanges_control_and_this_machines_pla
 }
 
 } // namespace
+
+} // namespace effects_tag_change_test

@@ -9,6 +9,8 @@
 #include "script/effect/store.hpp"
 #include "tests/gamerules/culture/research_world.hpp"
 
+namespace effects_technology_test {
+
 namespace {
 
 using namespace research_test;
@@ -66,3 +68,5 @@ TEST(technology_effects, give_once_and_take_only_what_is_held) {
 }
 
 } // namespace
+
+} // namespace effects_technology_test

@@ -8,6 +8,8 @@
 #include "script/effect/store.hpp"
 #include "tests/gamerules/military/war_world.hpp"
 
+namespace effects_territory_test {
+
 namespace {
 
 using namespace war_test;
@@ -227,3 +229,5 @@ TEST(territory_effects, masquerade_shows_the_identity_the_slot_nation_holds) {
 }
 
 } // namespace
+
+} // namespace effects_territory_test

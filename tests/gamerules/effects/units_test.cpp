@@ -8,6 +8,8 @@
 #include "script/effect/store.hpp"
 #include "tests/gamerules/military/units_fixture.hpp"
 
+namespace effects_units_test {
+
 namespace {
 
 using namespace units_test;
@@ -121,3 +123,5 @@ TEST(unit_effects, kill_leader_reads_a_name_no_further_than_the_table) {
 }
 
 } // namespace
+
+} // namespace effects_units_test

@@ -13,6 +13,8 @@
 #include "script/effect/store.hpp"
 #include "tests/gamerules/military/war_world.hpp"
 
+namespace effects_war_declarations_test {
+
 namespace {
 
 using namespace war_test;
@@ -325,3 +327,5 @@ TEST(war_declaration_effects, great_war_and_world_war_switches) {
 }
 
 } // namespace
+
+} // namespace effects_war_declarations_test

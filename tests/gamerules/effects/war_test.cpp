@@ -9,6 +9,8 @@
 #include "script/effect/store.hpp"
 #include "tests/gamerules/military/war_world.hpp"
 
+namespace effects_war_test {
+
 namespace {
 
 using namespace war_test;
@@ -85,3 +87,5 @@ TEST(war_effects, end_war_takes_the_target_out_of_every_war_against_the_primary)
 }
 
 } // namespace
+
+} // namespace effects_war_test

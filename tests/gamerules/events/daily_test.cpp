@@ -8,6 +8,8 @@
 #include "core/rng.hpp"
 #include "platform/parallel.hpp"
 
+namespace events_daily_test {
+
 namespace {
 
 using namespace events_test;
@@ -296,3 +298,5 @@ TEST_F(daily_events, the_daily_step_polls_resolves_and_fires_delayed_events) {
 }
 
 } // namespace
+
+} // namespace events_daily_test

@@ -6,6 +6,8 @@
 
 #include "core/rng.hpp"
 
+namespace events_firing_test {
+
 namespace {
 
 using namespace events_test;
@@ -233,3 +235,5 @@ TEST_F(firing, a_full_event_ring_does_not_stop_the_game) {
 }
 
 } // namespace
+
+} // namespace events_firing_test

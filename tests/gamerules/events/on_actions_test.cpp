@@ -5,6 +5,8 @@
 #include "gamerules/economy/budget.hpp"
 #include "gamerules/economy/economy.hpp"
 
+namespace events_on_actions_test {
+
 namespace {
 
 using namespace events_test;
@@ -52,3 +54,5 @@ TEST_F(on_actions, a_bankruptcy_tells_the_other_great_powers_through_the_fitting
 }
 
 } // namespace
+
+} // namespace events_on_actions_test

@@ -4,6 +4,8 @@
 
 #include "serialization/record_validation.hpp"
 
+namespace events_saved_records_test {
+
 namespace {
 
 using namespace events_test;
@@ -86,3 +88,5 @@ TEST_F(saved_event_records, records_out_of_range_are_refused) {
 }
 
 } // namespace
+
+} // namespace events_saved_records_test

@@ -7,6 +7,8 @@
 #include "gamerules/military/movement.hpp"
 #include "movement_world.hpp"
 
+namespace military_arrivals_test {
+
 using namespace movement_test;
 
 TEST(arrivals, the_step_taken_sets_the_crossing_of_a_battle_started_on_arrival) {
@@ -95,3 +97,5 @@ TEST(arrivals, a_fleet_sailing_into_an_enemy_fleet_starts_a_naval_battle_and_sto
 	EXPECT_EQ(c.army_location.location[aboard], prov(sea_b));
 	EXPECT_FALSE(c.army.arrival_time[aboard]);
 }
+
+} // namespace military_arrivals_test

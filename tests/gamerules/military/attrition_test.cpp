@@ -6,6 +6,8 @@
 #include "gamerules/military/units.hpp"
 #include "tests/gamerules/military/units_fixture.hpp"
 
+namespace military_attrition_test {
+
 namespace {
 
 using namespace units_test;
@@ -155,3 +157,5 @@ TEST(attrition, regiments_without_attrition_for_the_tooltip) {
 }
 
 } // namespace
+
+} // namespace military_attrition_test

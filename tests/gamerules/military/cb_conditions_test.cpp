@@ -9,6 +9,8 @@
 #include "queries/cb_queries.hpp"
 #include "tests/gamerules/military/war_world.hpp"
 
+namespace military_cb_conditions_test {
+
 namespace {
 
 using war_test::definition;
@@ -152,3 +154,5 @@ TEST(cb_conditions, substate_regions_need_a_substate_state) {
 }
 
 } // namespace
+
+} // namespace military_cb_conditions_test

@@ -5,6 +5,8 @@
 #include "gamerules/military/wars.hpp"
 #include "tests/gamerules/military/war_world.hpp"
 
+namespace military_cbs_test {
+
 namespace {
 
 using namespace war_test;
@@ -211,3 +213,5 @@ TEST(war_name_key, the_special_key_of_the_two_leaders_comes_first) {
 }
 
 } // namespace
+
+} // namespace military_cbs_test

@@ -9,6 +9,8 @@
 #include "gamerules/military/land_battles.hpp"
 #include "tests/gamerules/military/land_world.hpp"
 
+namespace military_land_combat_test {
+
 namespace {
 
 using namespace land_test;
@@ -351,3 +353,5 @@ TEST(land_battle_combat, the_fort_divides_the_attackers_damage_when_the_attacker
 }
 
 } // namespace
+
+} // namespace military_land_combat_test

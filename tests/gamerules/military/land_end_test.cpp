@@ -9,6 +9,8 @@
 #include "gamerules/military/wars.hpp"
 #include "tests/gamerules/military/land_world.hpp"
 
+namespace military_land_end_test {
+
 namespace {
 
 using namespace land_test;
@@ -489,3 +491,5 @@ TEST(land_battle_callers, the_daily_clean_up_deletes_empty_and_uncontrolled_armi
 }
 
 } // namespace
+
+} // namespace military_land_end_test

@@ -10,6 +10,8 @@
 #include "platform/parallel.hpp"
 #include "tests/gamerules/military/land_world.hpp"
 
+namespace military_land_parallel_test {
+
 namespace {
 
 using namespace land_test;
@@ -191,3 +193,5 @@ TEST(land_battle_update, battles_with_a_result_end_the_same_day_and_the_rest_go_
 }
 
 } // namespace
+
+} // namespace military_land_parallel_test

@@ -7,6 +7,8 @@
 #include "gamerules/military/land_battles.hpp"
 #include "tests/gamerules/military/land_world.hpp"
 
+namespace military_land_start_test {
+
 namespace {
 
 using namespace land_test;
@@ -288,3 +290,5 @@ TEST(land_battle_start, a_defender_without_regiments_able_to_fight_loses_on_the_
 }
 
 } // namespace
+
+} // namespace military_land_start_test

@@ -9,6 +9,8 @@
 #include "queries/demographics.hpp"
 #include "tests/gamerules/military/units_fixture.hpp"
 
+namespace military_leaders_test {
+
 namespace {
 
 using namespace units_test;
@@ -317,3 +319,5 @@ TEST(leaders, idle_leaders_go_to_the_first_unit_their_player_may_give_them) {
 		EXPECT_FALSE(oc.army_leadership.general[a]) << player;
 	}
 }
+
+} // namespace military_leaders_test

@@ -6,6 +6,8 @@
 #include "gamerules/military/units.hpp"
 #include "tests/gamerules/military/units_fixture.hpp"
 
+namespace military_losses_test {
+
 namespace {
 
 using namespace units_test;
@@ -282,3 +284,5 @@ TEST(losses, supply_consumption_gathers_goods_by_commodity) {
 }
 
 } // namespace
+
+} // namespace military_losses_test

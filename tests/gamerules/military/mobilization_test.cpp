@@ -8,6 +8,8 @@
 #include "gamerules/military/units.hpp"
 #include "tests/gamerules/military/units_fixture.hpp"
 
+namespace military_mobilization_test {
+
 namespace {
 
 using namespace units_test;
@@ -272,3 +274,5 @@ TEST(mobilization, start_and_end_are_announced_once) {
 }
 
 } // namespace
+
+} // namespace military_mobilization_test

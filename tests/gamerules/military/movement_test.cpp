@@ -7,6 +7,8 @@
 #include "gamerules/military/movement.hpp"
 #include "movement_world.hpp"
 
+namespace military_movement_test {
+
 using namespace movement_test;
 
 namespace {
@@ -380,3 +382,5 @@ TEST(navy_step, a_computer_army_without_a_target_is_set_idle_on_unloading) {
 	EXPECT_EQ(c.army_location.location[a], prov(0));
 	EXPECT_EQ(c.army.ai_activity[a], 1);
 }
+
+} // namespace military_movement_test

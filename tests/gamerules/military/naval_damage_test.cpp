@@ -9,6 +9,8 @@
 #include "parsing/definitions/modifier_keys.hpp"
 #include "tests/gamerules/military/naval_world.hpp"
 
+namespace military_naval_damage_test {
+
 namespace {
 
 using namespace naval_test;
@@ -223,3 +225,5 @@ TEST(naval_damage, a_ship_sunk_while_retreating_adds_no_loss_value) {
 }
 
 } // namespace
+
+} // namespace military_naval_damage_test

@@ -8,6 +8,8 @@
 #include "gamerules/military/movement.hpp"
 #include "tests/gamerules/military/naval_world.hpp"
 
+namespace military_naval_end_test {
+
 namespace {
 
 using namespace naval_test;
@@ -387,3 +389,5 @@ TEST(naval_end, the_war_services_end_and_start_naval_battles) {
 }
 
 } // namespace
+
+} // namespace military_naval_end_test

@@ -7,6 +7,8 @@
 #include "platform/parallel.hpp"
 #include "tests/gamerules/military/naval_world.hpp"
 
+namespace military_naval_parallel_test {
+
 namespace {
 
 using namespace naval_test;
@@ -106,3 +108,5 @@ TEST(naval_parallel, one_and_four_workers_give_the_same_bytes) {
 }
 
 } // namespace
+
+} // namespace military_naval_parallel_test

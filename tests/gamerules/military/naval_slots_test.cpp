@@ -8,6 +8,8 @@
 #include "core/rng.hpp"
 #include "tests/gamerules/military/naval_world.hpp"
 
+namespace military_naval_slots_test {
+
 namespace {
 
 using namespace naval_test;
@@ -328,3 +330,5 @@ TEST(naval_slots, a_full_battle_table_starts_no_battle) {
 }
 
 } // namespace
+
+} // namespace military_naval_slots_test

@@ -9,6 +9,8 @@
 #include "platform/parallel.hpp"
 #include "tests/gamerules/military/units_fixture.hpp"
 
+namespace military_parallel_test {
+
 namespace {
 
 using namespace units_test;
@@ -119,3 +121,5 @@ TEST(units_parallel, one_and_four_workers_give_the_same_bytes) {
 }
 
 } // namespace
+
+} // namespace military_parallel_test

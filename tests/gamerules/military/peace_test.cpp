@@ -8,6 +8,8 @@
 #include "script/effect/store.hpp"
 #include "tests/gamerules/military/war_world.hpp"
 
+namespace military_peace_test {
+
 namespace {
 
 using namespace war_test;
@@ -315,3 +317,5 @@ TEST(update_war_cleanup, status_quo_goals_alone_end_a_war_and_a_never_ranked_lea
 }
 
 } // namespace
+
+} // namespace military_peace_test

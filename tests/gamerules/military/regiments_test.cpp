@@ -9,6 +9,8 @@
 #include "gamerules/military/units.hpp"
 #include "tests/gamerules/military/units_fixture.hpp"
 
+namespace military_regiments_test {
+
 namespace {
 
 using namespace units_test;
@@ -325,3 +327,5 @@ TEST(regiments, new_regiments_and_mobilisation_impact) {
 }
 
 } // namespace
+
+} // namespace military_regiments_test

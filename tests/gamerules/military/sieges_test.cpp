@@ -17,6 +17,8 @@
 #include "script/trigger/codes.hpp"
 #include "script/trigger/store.hpp"
 
+namespace military_sieges_test {
+
 using namespace movement_test;
 
 namespace {
@@ -441,3 +443,5 @@ TEST(sieges, one_and_four_workers_give_the_same_bytes) {
 	}
 	EXPECT_GT(changed, 10);
 }
+
+} // namespace military_sieges_test

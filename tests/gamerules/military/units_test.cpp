@@ -5,6 +5,8 @@
 #include "gamerules/provinces/provinces.hpp"
 #include "movement_world.hpp"
 
+namespace military_units_test {
+
 using namespace movement_test;
 
 namespace {
@@ -144,3 +146,5 @@ TEST(eject_ships, a_port_changing_owner_sends_away_the_fleets_of_the_old_owner) 
 	ASSERT_TRUE(provinces::change_province_owner(*ws, prov(1), nation(2)));
 	EXPECT_EQ(c.navy_location.location[fleet], prov(sea_a));
 }
+
+} // namespace military_units_test

@@ -9,6 +9,8 @@
 #include "script/effect/store.hpp"
 #include "tests/gamerules/military/war_world.hpp"
 
+namespace military_war_goals_test {
+
 namespace {
 
 using namespace war_test;
@@ -310,3 +312,5 @@ TEST(war_score, ticking_goal_waits_out_the_grace_period_then_falls_and_rises) {
 }
 
 } // namespace
+
+} // namespace military_war_goals_test

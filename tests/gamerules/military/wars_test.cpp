@@ -8,6 +8,8 @@
 #include "gamerules/military/wars_internal.hpp"
 #include "tests/gamerules/military/war_world.hpp"
 
+namespace military_wars_test {
+
 namespace {
 
 using namespace war_test;
@@ -358,3 +360,5 @@ TEST(call_allies, allies_in_relation_order_then_the_sphere_leader_and_none_in_a_
 }
 
 } // namespace
+
+} // namespace military_wars_test

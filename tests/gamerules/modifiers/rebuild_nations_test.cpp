@@ -7,6 +7,8 @@
 #include "queries/demographics.hpp"
 #include "tests/gamerules/modifiers/modifier_world.hpp"
 
+namespace modifiers_rebuild_nations_test {
+
 namespace {
 
 using namespace modifier_test;
@@ -273,3 +275,5 @@ TEST(NationalRebuild, MonthlyRunExpiresTimedModifiersFirst) {
 }
 
 } // namespace
+
+} // namespace modifiers_rebuild_nations_test

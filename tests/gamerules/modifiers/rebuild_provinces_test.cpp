@@ -11,6 +11,8 @@
 #include "platform/parallel.hpp"
 #include "tests/gamerules/modifiers/modifier_world.hpp"
 
+namespace modifiers_rebuild_provinces_test {
+
 namespace {
 
 using namespace modifier_test;
@@ -301,3 +303,5 @@ TEST(ProvincialRebuild, SameBytesForOneAndFourWorkers) {
 }
 
 } // namespace
+
+} // namespace modifiers_rebuild_provinces_test

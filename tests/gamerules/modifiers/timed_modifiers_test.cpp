@@ -7,6 +7,8 @@
 
 #include "tests/gamerules/modifiers/modifier_world.hpp"
 
+namespace modifiers_timed_modifiers_test {
+
 namespace {
 
 using namespace modifier_test;
@@ -183,3 +185,5 @@ TEST(TimedModifiers, ListOperationsLeaveTheTablesAlone) {
 }
 
 } // namespace
+
+} // namespace modifiers_timed_modifiers_test

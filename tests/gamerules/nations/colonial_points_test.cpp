@@ -5,6 +5,8 @@
 #include "gamerules/nations/nations.hpp"
 #include "tests/gamerules/nations/nations_fixture.hpp"
 
+namespace nations_colonial_points_test {
+
 namespace {
 
 using namespace nations_test;
@@ -120,3 +122,5 @@ TEST_F(colonial, BasesOverseasStatesTechnologyAndUpkeepByHand) {
 }
 
 } // namespace
+
+} // namespace nations_colonial_points_test

@@ -14,6 +14,8 @@
 #include "serialization/sections.hpp"
 #include "tests/gamerules/nations/crisis_world.hpp"
 
+namespace nations_crisis_test {
+
 namespace {
 
 using namespace crisis_test;
@@ -719,3 +721,5 @@ TEST(crisis, a_colonial_defender_is_asked_by_no_one) {
 }
 
 } // namespace
+
+} // namespace nations_crisis_test

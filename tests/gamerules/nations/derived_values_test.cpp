@@ -9,6 +9,8 @@
 #include "platform/parallel.hpp"
 #include "tests/gamerules/nations/nations_fixture.hpp"
 
+namespace nations_derived_values_test {
+
 namespace {
 
 using namespace nations_test;
@@ -183,3 +185,5 @@ TEST(DerivedValues, ParallelPassesGiveTheSameBytesOnOneAndFourWorkers) {
 }
 
 } // namespace
+
+} // namespace nations_derived_values_test

@@ -11,6 +11,8 @@
 #include "platform/parallel.hpp"
 #include "tests/gamerules/nations/crisis_world.hpp"
 
+namespace nations_flashpoints_test {
+
 namespace {
 
 using namespace crisis_test;
@@ -242,3 +244,5 @@ TEST(flashpoints, pop_acceptance_follows_the_owners_primary_and_accepted_culture
 }
 
 } // namespace
+
+} // namespace nations_flashpoints_test

@@ -5,6 +5,8 @@
 #include "gamerules/nations/nations.hpp"
 #include "tests/gamerules/nations/nations_fixture.hpp"
 
+namespace nations_focus_test {
+
 namespace {
 
 using namespace nations_test;
@@ -132,3 +134,5 @@ TEST_F(focus, PromotionLimits) {
 }
 
 } // namespace
+
+} // namespace nations_focus_test

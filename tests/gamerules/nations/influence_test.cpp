@@ -4,6 +4,8 @@
 #include "gamerules/nations/nations.hpp"
 #include "tests/gamerules/nations/nations_fixture.hpp"
 
+namespace nations_influence_test {
+
 namespace {
 
 using namespace nations_test;
@@ -237,3 +239,5 @@ TEST_F(influence_world, ForeignInvestmentNeverFallsBelowZero) {
 }
 
 } // namespace
+
+} // namespace nations_influence_test

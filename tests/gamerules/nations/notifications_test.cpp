@@ -8,6 +8,8 @@
 #include "gamerules/notifications/notifications.hpp"
 #include "tests/gamerules/nations/nations_fixture.hpp"
 
+namespace nations_notifications_test {
+
 namespace {
 
 using namespace nations_test;
@@ -182,3 +184,5 @@ TEST(Notifications, ThePostOfTypeTitleAndNationsFillsTheRecord) {
 }
 
 } // namespace
+
+} // namespace nations_notifications_test

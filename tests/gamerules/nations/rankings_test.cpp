@@ -8,6 +8,8 @@
 #include "gamerules/notifications/notifications.hpp"
 #include "tests/gamerules/nations/nations_fixture.hpp"
 
+namespace nations_rankings_test {
+
 namespace {
 
 using namespace nations_test;
@@ -281,3 +283,5 @@ TEST_F(great_powers, NthGreatPowerAndStatus) {
 }
 
 } // namespace
+
+} // namespace nations_rankings_test

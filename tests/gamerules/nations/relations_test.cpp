@@ -4,6 +4,8 @@
 #include "gamerules/nations/nations.hpp"
 #include "tests/gamerules/nations/nations_fixture.hpp"
 
+namespace nations_relations_test {
+
 namespace {
 
 using namespace nations_test;
@@ -161,3 +163,5 @@ TEST(MonthlyUpdate, RevanchismFromLostCores) {
 }
 
 } // namespace
+
+} // namespace nations_relations_test

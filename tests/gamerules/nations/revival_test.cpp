@@ -5,6 +5,8 @@
 #include "gamerules/nations/nations.hpp"
 #include "tests/gamerules/nations/nations_fixture.hpp"
 
+namespace nations_revival_test {
+
 namespace {
 
 using namespace nations_test;
@@ -127,3 +129,5 @@ TEST_F(revival, TheSweepRemovesOnlyMarkedNationsThatOwnNothing) {
 }
 
 } // namespace
+
+} // namespace nations_revival_test

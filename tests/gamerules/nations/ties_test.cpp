@@ -7,6 +7,8 @@
 #include "gamerules/provinces/provinces.hpp"
 #include "tests/gamerules/nations/nations_fixture.hpp"
 
+namespace nations_ties_test {
+
 namespace {
 
 using namespace nations_test;
@@ -331,3 +333,5 @@ TEST_F(ties, PrestigeGainsAreScaledAndTheTotalStaysInRange) {
 }
 
 } // namespace
+
+} // namespace nations_ties_test

@@ -9,6 +9,8 @@
 #include "gamerules/politics/politics.hpp"
 #include "tests/gamerules/politics/politics_world.hpp"
 
+namespace politics_callers_test {
+
 namespace {
 
 using namespace politics_test;
@@ -69,3 +71,5 @@ TEST(politics_callers, active_parties) {
 }
 
 } // namespace
+
+} // namespace politics_callers_test

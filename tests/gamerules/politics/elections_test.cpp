@@ -12,6 +12,8 @@
 #include "script/trigger/store.hpp"
 #include "tests/gamerules/politics/politics_world.hpp"
 
+namespace politics_elections_test {
+
 namespace {
 
 using namespace politics_test;
@@ -299,3 +301,5 @@ TEST(elections, upper_house) {
 }
 
 } // namespace
+
+} // namespace politics_elections_test

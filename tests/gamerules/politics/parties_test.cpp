@@ -7,6 +7,8 @@
 #include "script/trigger/store.hpp"
 #include "tests/gamerules/politics/politics_world.hpp"
 
+namespace politics_parties_test {
+
 namespace {
 
 using namespace politics_test;
@@ -177,3 +179,5 @@ TEST(parties, changing_the_government) {
 }
 
 } // namespace
+
+} // namespace politics_parties_test

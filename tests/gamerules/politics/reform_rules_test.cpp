@@ -10,6 +10,8 @@
 #include "script/effect/store.hpp"
 #include "tests/gamerules/politics/politics_world.hpp"
 
+namespace politics_reform_rules_test {
+
 namespace {
 
 using namespace politics_test;
@@ -203,3 +205,5 @@ TEST(reform_rules, setters_run_the_effect_with_their_random_pair) {
 }
 
 } // namespace
+
+} // namespace politics_reform_rules_test

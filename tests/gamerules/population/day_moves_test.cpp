@@ -12,6 +12,8 @@
 #include "platform/parallel.hpp"
 #include "tests/gamerules/population/day_world.hpp"
 
+namespace population_day_moves_test {
+
 namespace {
 
 using namespace day_test;
@@ -501,3 +503,5 @@ TEST(day_moves, plans_on_one_and_four_workers) {
 }
 
 } // namespace
+
+} // namespace population_day_moves_test

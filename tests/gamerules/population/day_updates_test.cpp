@@ -12,6 +12,8 @@
 #include "platform/parallel.hpp"
 #include "tests/gamerules/population/day_world.hpp"
 
+namespace population_day_updates_test {
+
 namespace {
 
 using namespace day_test;
@@ -304,3 +306,5 @@ TEST(day_updates, same_bytes_on_one_and_four_workers) {
 }
 
 } // namespace
+
+} // namespace population_day_updates_test

@@ -5,6 +5,8 @@
 #include "gamerules/population/pop_moves.hpp"
 #include "tests/gamerules/population/moves_world.hpp"
 
+namespace population_growth_test {
+
 namespace {
 
 using namespace moves_test;
@@ -257,3 +259,5 @@ TEST(growth, literacy_change_follows_the_clergy_ramp) {
 }
 
 } // namespace
+
+} // namespace population_growth_test

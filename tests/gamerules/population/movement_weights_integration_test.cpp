@@ -13,6 +13,8 @@
 #include "script/trigger/eval/evaluator.hpp"
 #include "tests/simulation/day_worlds.hpp"
 
+namespace population_movement_weights_integration_test {
+
 namespace {
 
 constexpr int32_t no_slot = -1;
@@ -110,3 +112,5 @@ TEST_F(movement_world, kept_condition_parts_give_the_plain_weights_and_draws_as_
 }
 
 } // namespace
+
+} // namespace population_movement_weights_integration_test

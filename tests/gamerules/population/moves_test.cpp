@@ -12,6 +12,8 @@
 #include "platform/parallel.hpp"
 #include "tests/gamerules/population/moves_world.hpp"
 
+namespace population_moves_test {
+
 namespace {
 
 using namespace moves_test;
@@ -519,3 +521,5 @@ TEST(moves, emigration_balance_is_the_same_for_any_worker_count) {
 }
 
 } // namespace
+
+} // namespace population_moves_test

@@ -11,6 +11,8 @@
 #include "gamerules/population/demographics.hpp"
 #include "tests/simulation/day_worlds.hpp"
 
+namespace population_pop_dominant_values_integration_test {
+
 namespace {
 
 struct dominant_columns {
@@ -74,3 +76,5 @@ TEST(pop_dominant_values, recomputed_for_changed_pops_they_equal_a_full_pass_eve
 }
 
 } // namespace
+
+} // namespace population_pop_dominant_values_integration_test

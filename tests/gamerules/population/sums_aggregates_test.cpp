@@ -9,7 +9,10 @@
 #include "gamerules/population/demographics.hpp"
 #include "sums_world.hpp"
 
-namespace population_test {
+namespace population_sums_aggregates_test {
+
+using namespace population_test;
+
 namespace {
 
 using part_runner = void (*)(sys::state&, uint32_t);
@@ -282,4 +285,4 @@ TEST(aggregates, a_part_past_the_last_does_nothing) {
 }
 
 } // namespace
-} // namespace population_test
+} // namespace population_sums_aggregates_test

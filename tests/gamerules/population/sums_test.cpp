@@ -11,7 +11,10 @@
 #include "platform/parallel.hpp"
 #include "sums_world.hpp"
 
-namespace population_test {
+namespace population_sums_test {
+
+using namespace population_test;
+
 namespace {
 
 // What one pop adds to key `position` of its province, read straight off the key table.
@@ -250,4 +253,4 @@ TEST(sums, one_and_four_workers_write_the_same_bytes) {
 }
 
 } // namespace
-} // namespace population_test
+} // namespace population_sums_test

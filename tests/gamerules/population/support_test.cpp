@@ -11,7 +11,10 @@
 #include "platform/parallel.hpp"
 #include "sums_world.hpp"
 
-namespace population_test {
+namespace population_support_test {
+
+using namespace population_test;
+
 namespace {
 
 dcon::value_modifier_key constant(sys::state& s, float factor) {
@@ -282,4 +285,4 @@ TEST(support, blending_all_candidates_at_once_equals_one_blend_per_candidate) {
 }
 
 } // namespace
-} // namespace population_test
+} // namespace population_support_test

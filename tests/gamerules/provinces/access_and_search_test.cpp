@@ -8,6 +8,8 @@
 #include "gamerules/provinces/paths.hpp"
 #include "tests/gamerules/provinces/map_fixture.hpp"
 
+namespace provinces_access_and_search_test {
+
 namespace {
 
 using paths_test::impassable;
@@ -514,3 +516,5 @@ TEST(guided_searches, no_path_to_an_unreachable_target_or_to_the_origin_itself) 
 }
 
 } // namespace
+
+} // namespace provinces_access_and_search_test

@@ -9,6 +9,8 @@
 #include "parsing/definitions/modifier_keys.hpp"
 #include "tests/gamerules/provinces/province_fixture.hpp"
 
+namespace provinces_colonization_test {
+
 namespace {
 
 using namespace province_test;
@@ -451,3 +453,5 @@ TEST(colonial_states, borders_cost_and_upgrade) {
 }
 
 } // namespace
+
+} // namespace provinces_colonization_test

@@ -7,6 +7,8 @@
 #include "gamerules/provinces/paths.hpp"
 #include "tests/gamerules/provinces/map_fixture.hpp"
 
+namespace provinces_concurrent_search_test {
+
 namespace {
 
 using paths_test::map_world;
@@ -113,3 +115,5 @@ TEST(path_searches, four_threads_at_once_find_what_one_finds_alone) {
 }
 
 } // namespace
+
+} // namespace provinces_concurrent_search_test

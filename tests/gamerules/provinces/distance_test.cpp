@@ -5,6 +5,8 @@
 
 #include "tests/gamerules/provinces/map_fixture.hpp"
 
+namespace provinces_distance_test {
+
 namespace {
 
 using paths_test::map_world;
@@ -113,3 +115,5 @@ TEST(distance, exact_values_of_the_arc_cosine_polynomial) {
 }
 
 } // namespace
+
+} // namespace provinces_distance_test

@@ -8,6 +8,8 @@
 #include "parsing/definitions/modifier_keys.hpp"
 #include "tests/gamerules/provinces/map_fixture.hpp"
 
+namespace provinces_eligibility_test {
+
 namespace {
 
 using paths_test::map_world;
@@ -230,3 +232,5 @@ TEST(buildings_under_way, each_test_sees_only_its_own_type) {
 }
 
 } // namespace
+
+} // namespace provinces_eligibility_test

@@ -8,6 +8,8 @@
 #include "parsing/definitions/modifier_keys.hpp"
 #include "tests/gamerules/provinces/province_fixture.hpp"
 
+namespace provinces_ownership_test {
+
 namespace {
 
 using namespace province_test;
@@ -551,3 +553,5 @@ TEST(is_overseas, needs_both_another_continent_and_another_region) {
 }
 
 } // namespace
+
+} // namespace provinces_ownership_test

@@ -9,6 +9,8 @@
 #include "queries/province_kinds.hpp"
 #include "core/make_state.hpp"
 
+namespace provinces_province_kinds_test {
+
 namespace {
 
 struct kinds_case {
@@ -51,3 +53,5 @@ TEST(province_kinds, land_comes_first_and_no_province_is_neither_land_nor_sea) {
 }
 
 } // namespace
+
+} // namespace provinces_province_kinds_test

@@ -10,6 +10,8 @@
 #include "platform/parallel.hpp"
 #include "tests/gamerules/provinces/province_fixture.hpp"
 
+namespace provinces_statistics_test {
+
 namespace {
 
 using namespace province_test;
@@ -379,3 +381,5 @@ TEST(province_statistics, same_bytes_with_one_and_four_workers) {
 }
 
 } // namespace
+
+} // namespace provinces_statistics_test

@@ -11,6 +11,8 @@
 #include "platform/parallel.hpp"
 #include "rebels_world.hpp"
 
+namespace rebels_armies_test {
+
 using namespace rebels_test;
 using movement_test::add_army;
 using movement_test::infantry;
@@ -300,3 +302,5 @@ TEST(rebel_armies, an_unset_faction_field_matches_no_province) {
 		EXPECT_FALSE(rebel::province_in_faction_area(w.s(), prov(1), f)) << int(area);
 	}
 }
+
+} // namespace rebels_armies_test

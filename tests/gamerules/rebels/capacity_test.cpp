@@ -8,6 +8,8 @@
 #include "gamerules/rebels/rebels.hpp"
 #include "rebels_world.hpp"
 
+namespace rebels_capacity_test {
+
 using namespace rebels_test;
 
 TEST(rebel_capacity, no_movement_is_created_without_a_free_row) {
@@ -77,3 +79,5 @@ TEST(rebel_capacity, revolts_stop_raising_when_a_table_is_full) {
 		EXPECT_EQ(rebel::get_faction_active_regiments(w.s(), f), 0) << armies_full;
 	}
 }
+
+} // namespace rebels_capacity_test

@@ -14,6 +14,8 @@
 #include "script/trigger/codes.hpp"
 #include "script/trigger/store.hpp"
 
+namespace rebels_factions_test {
+
 using namespace rebels_test;
 
 namespace {
@@ -423,3 +425,5 @@ TEST(factions, the_rebel_name_substitutes_its_variables) {
 	c.religion.name[dcon::religion_id::from_index(1)] = s.add_key_utf8("Old Faith");
 	EXPECT_EQ(rebel::rebel_name(s, f), "Republican Kurl rebels for Kurlandish (Kurlandish, Old Faith)");
 }
+
+} // namespace rebels_factions_test

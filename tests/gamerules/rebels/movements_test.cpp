@@ -14,6 +14,8 @@
 #include "script/trigger/codes.hpp"
 #include "script/trigger/store.hpp"
 
+namespace rebels_movements_test {
+
 using namespace rebels_test;
 
 namespace {
@@ -373,3 +375,5 @@ TEST(movements, a_pop_leaves_its_movement_and_faction_when_its_province_changes_
 	EXPECT_FLOAT_EQ(c.movement.pop_support[m], 0.0f);
 	EXPECT_EQ(c.rebel_faction.possible_regiments[f], 0);
 }
+
+} // namespace rebels_movements_test

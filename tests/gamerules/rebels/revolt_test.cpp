@@ -12,6 +12,8 @@
 #include "script/trigger/codes.hpp"
 #include "script/trigger/store.hpp"
 
+namespace rebels_revolt_test {
+
 using namespace rebels_test;
 
 TEST(revolt, a_faction_forms_rises_takes_a_province_and_enforces_its_demands) {
@@ -85,3 +87,5 @@ TEST(revolt, a_faction_forms_rises_takes_a_province_and_enforces_its_demands) {
 	EXPECT_FALSE(c.province_get_rebel_faction(prov(1)));
 	EXPECT_EQ(c.province_control.nation[prov(1)], nation(0));
 }
+
+} // namespace rebels_revolt_test

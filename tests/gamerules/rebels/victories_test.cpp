@@ -15,6 +15,8 @@
 #include "script/trigger/codes.hpp"
 #include "script/trigger/store.hpp"
 
+namespace rebels_victories_test {
+
 using namespace rebels_test;
 
 namespace {
@@ -206,3 +208,5 @@ TEST(province_defections, unreleasable_identities_are_not_revived) {
 	rebel::update_province_defections(w.s());
 	EXPECT_EQ(c.province_ownership.nation[prov(2)], nation(0));
 }
+
+} // namespace rebels_victories_test

@@ -7,6 +7,8 @@
 
 #include "script/trigger/codes.hpp"
 
+namespace templates_condition_walks_test {
+
 namespace {
 
 namespace codes = trigger::codes;
@@ -59,3 +61,5 @@ TEST(condition_walks, a_walk_returns_the_word_after_its_element_only) {
 }
 
 } // namespace
+
+} // namespace templates_condition_walks_test

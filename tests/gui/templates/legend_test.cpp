@@ -8,6 +8,8 @@
 #include "core/container_sizing.hpp"
 #include "tests/gui/kinds_world.hpp"
 
+namespace templates_legend_test {
+
 namespace {
 
 constexpr char const* legend_definitions = R"(guiTypes = {
@@ -151,3 +153,5 @@ TEST(legend_rows, party_rows_name_the_party_and_take_its_ideologys_colour) {
 }
 
 } // namespace
+
+} // namespace templates_legend_test

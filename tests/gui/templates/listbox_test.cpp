@@ -14,6 +14,8 @@
 #include "gui/kinds/flags.hpp"
 #include "tests/gui/gui_world.hpp"
 
+namespace templates_listbox_test {
+
 namespace {
 
 using gui_test::gui_world;
@@ -516,3 +518,5 @@ TEST(listbox, the_background_is_drawn_only_for_a_list_with_a_sprite) {
 }
 
 } // namespace
+
+} // namespace templates_listbox_test

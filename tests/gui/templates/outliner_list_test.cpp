@@ -6,6 +6,8 @@
 
 #include "tests/gui/gui_world.hpp"
 
+namespace templates_outliner_list_test {
+
 namespace {
 
 constexpr int16_t pitch = 20;
@@ -204,3 +206,5 @@ TEST(outliner_list, rows_that_take_no_room_or_are_not_defined_show_nothing) {
 }
 
 } // namespace
+
+} // namespace templates_outliner_list_test

@@ -12,6 +12,8 @@
 #include "tests/gui/kinds_world.hpp"
 #include "text/layout_text.hpp"
 
+namespace templates_piechart_test {
+
 namespace {
 
 using culture_chart = ui::piechart<dcon::culture_id>;
@@ -344,3 +346,5 @@ TEST(piechart, ideology_charts_read_the_pop_the_province_or_the_nation) {
 }
 
 } // namespace
+
+} // namespace templates_piechart_test

@@ -13,6 +13,8 @@
 #include "script/trigger/codes.hpp"
 #include "script/trigger/store.hpp"
 
+namespace templates_sort_orders_test {
+
 namespace {
 
 struct pop_world {
@@ -177,3 +179,5 @@ TEST(naval_sort, fewer_naval_constructions_first_then_by_id) {
 }
 
 } // namespace
+
+} // namespace templates_sort_orders_test

@@ -12,6 +12,8 @@
 #include "gui/templates/piechart.hpp"
 #include "tests/support/gl_harness.hpp"
 
+namespace templates_templates_gl_test {
+
 namespace {
 
 using gltest::rgba;
@@ -124,3 +126,5 @@ TEST_F(templates_gl, a_list_draws_its_bordered_background_over_its_box) {
 }
 
 } // namespace
+
+} // namespace templates_templates_gl_test

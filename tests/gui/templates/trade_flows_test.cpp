@@ -11,6 +11,8 @@
 #include "core/make_state.hpp"
 #include "tests/gui/gui_world.hpp"
 
+namespace templates_trade_flows_test {
+
 namespace {
 
 using ui::trade_flow_entry;
@@ -211,3 +213,5 @@ TEST(trade_flows, the_outliners_constructions_and_foci) {
 }
 
 } // namespace
+
+} // namespace templates_trade_flows_test

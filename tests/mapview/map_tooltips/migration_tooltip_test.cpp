@@ -13,6 +13,8 @@
 #include "serialization/sections.hpp"
 #include "tests/mapview/map_tooltips/tooltip_world.hpp"
 
+namespace map_tooltips_migration_tooltip_test {
+
 namespace {
 
 using lines = std::vector<std::string>;
@@ -127,3 +129,5 @@ TEST_F(migration_tooltip, ten_nations_then_the_rest_from_one_person) {
 }
 
 } // namespace
+
+} // namespace map_tooltips_migration_tooltip_test

@@ -23,6 +23,8 @@
 #include "text/formats.hpp"
 #include "text/names.hpp"
 
+namespace map_tooltips_province_tooltip_test {
+
 namespace {
 
 using lines = std::vector<std::string>;
@@ -525,3 +527,5 @@ TEST_F(province_tooltip, ideologies_and_issues_largest_first_and_at_most_five_is
 }
 
 } // namespace
+
+} // namespace map_tooltips_province_tooltip_test

@@ -11,6 +11,8 @@
 #include "gamerules/rebels/rebels.hpp"
 #include "tests/mapview/map_tooltips/tooltip_world.hpp"
 
+namespace map_tooltips_unit_tooltips_test {
+
 namespace {
 
 class unit_tooltips : public tooltip_test::world {
@@ -162,3 +164,5 @@ TEST_F(unit_tooltips, a_missing_text_shows_its_key) {
 }
 
 } // namespace
+
+} // namespace map_tooltips_unit_tooltips_test

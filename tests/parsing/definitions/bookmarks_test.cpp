@@ -6,6 +6,8 @@
 
 #include "tests/support/temp_dir.hpp"
 
+namespace definitions_bookmarks_test {
+
 namespace {
 
 std::vector<parsers::bookmark_definition> parse(std::string_view text, parsers::error_handler& err) {
@@ -71,3 +73,5 @@ TEST(bookmarks, date_parts_out_of_range_are_reported_and_kept) {
 }
 
 } // namespace
+
+} // namespace definitions_bookmarks_test

@@ -12,6 +12,8 @@
 #include "tests/support/temp_dir.hpp"
 #include "platform/file_system.hpp"
 
+namespace definitions_defines_file_test {
+
 namespace {
 
 struct read_result {
@@ -282,3 +284,5 @@ TEST(defines_file, a_date_key_out_of_the_date_range_is_reported_and_not_used) {
 	EXPECT_EQ(edge.state->start_date, int64_t(INT32_MAX) - parsers::longest_define_days) << text;
 	EXPECT_EQ(edge.err.errors(), "") << text;
 }
+
+} // namespace definitions_defines_file_test

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace history_war_blocks_test {
+
 namespace {
 
 struct history_goal {
@@ -116,3 +118,5 @@ TEST(war_blocks, effect_goal_keys) {
 }
 
 } // namespace
+
+} // namespace history_war_blocks_test

@@ -8,6 +8,8 @@
 
 #include "parsing/interface/csv_localisation.hpp"
 
+namespace interface_csv_localisation_test {
+
 namespace {
 
 TEST(csv_localisation, splits_fourteen_fields_without_quoting) {
@@ -140,3 +142,5 @@ TEST(csv_localisation, a_byte_order_mark_at_the_start_is_not_part_of_the_first_k
 }
 
 } // namespace
+
+} // namespace interface_csv_localisation_test

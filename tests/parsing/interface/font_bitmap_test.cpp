@@ -6,6 +6,8 @@
 #include "parsing/interface/bitmap_font.hpp"
 #include "tests/support/temp_dir.hpp"
 
+namespace interface_font_bitmap_test {
+
 namespace {
 
 TEST(font_bitmap, description_fills_glyphs_kernings_and_line_height) {
@@ -54,3 +56,5 @@ TEST(font_bitmap, fields_before_the_first_id_fill_glyph_zero) {
 }
 
 } // namespace
+
+} // namespace interface_font_bitmap_test

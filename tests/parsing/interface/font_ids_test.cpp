@@ -7,6 +7,8 @@
 #include "core/state.hpp"
 #include "core/interface/interface_members.hpp"
 
+namespace interface_font_ids_test {
+
 namespace {
 
 TEST(font_ids, names_give_size_weight_and_kind) {
@@ -59,3 +61,5 @@ TEST(font_ids, a_full_set_of_variants_shares_the_last_instead_of_searching_forev
 }
 
 } // namespace
+
+} // namespace interface_font_ids_test

@@ -8,6 +8,8 @@
 #include "tests/support/temp_dir.hpp"
 #include "core/interface/ui_definitions.hpp"
 
+namespace interface_gfx_files_test {
+
 namespace {
 
 struct gfx_fixture {
@@ -155,3 +157,5 @@ TEST(gfx_files, full_vectors_refuse_new_records_instead_of_wrapping_ids) {
 }
 
 } // namespace
+
+} // namespace interface_gfx_files_test

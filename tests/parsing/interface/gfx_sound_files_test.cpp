@@ -5,6 +5,8 @@
 #include "tests/parsing/interface/gui_test_keys.hpp"
 #include "core/interface/ui_definitions.hpp"
 
+namespace interface_gfx_sound_files_test {
+
 namespace {
 
 TEST(gfx_sound_files, known_names_pass_and_everything_else_is_reported) {
@@ -35,3 +37,5 @@ TEST(gfx_sound_files, known_names_pass_and_everything_else_is_reported) {
 }
 
 } // namespace
+
+} // namespace interface_gfx_sound_files_test

@@ -9,6 +9,8 @@
 #include "platform/file_system.hpp"
 #include "core/interface/ui_definitions.hpp"
 
+namespace interface_gui_definitions_loader_test {
+
 namespace {
 
 // Runs the test inside a game folder, as the content roots are relative to it.
@@ -93,3 +95,5 @@ TEST(gui_definitions_loader, skipped_gui_names) {
 }
 
 } // namespace
+
+} // namespace interface_gui_definitions_loader_test

@@ -5,6 +5,8 @@
 
 #include "core/interface/gui_element_definition.hpp"
 
+namespace interface_gui_element_definition_test {
+
 namespace {
 
 std::array<uint8_t, 32> bytes_of(ui::element_definition const& d) {
@@ -72,3 +74,5 @@ TEST(gui_element_definition, fields_land_at_their_stored_offsets) {
 }
 
 } // namespace
+
+} // namespace interface_gui_element_definition_test

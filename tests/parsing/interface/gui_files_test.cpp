@@ -9,6 +9,8 @@
 #include "tests/support/temp_dir.hpp"
 #include "core/interface/ui_definitions.hpp"
 
+namespace interface_gui_files_test {
+
 namespace {
 
 struct gui_fixture {
@@ -363,3 +365,5 @@ TEST(gui_files, records_past_65535_are_reported_and_not_stored) {
 }
 
 } // namespace
+
+} // namespace interface_gui_files_test

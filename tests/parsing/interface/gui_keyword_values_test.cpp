@@ -5,6 +5,8 @@
 
 #include "parsing/interface/gui_keyword_values.hpp"
 
+namespace interface_gui_keyword_values_test {
+
 namespace {
 
 struct word_case {
@@ -80,3 +82,5 @@ TEST(gui_keyword_values, shortcut_characters_and_key_names) {
 }
 
 } // namespace
+
+} // namespace interface_gui_keyword_values_test

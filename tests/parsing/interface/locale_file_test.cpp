@@ -3,6 +3,8 @@
 
 #include "parsing/interface/locale_file.hpp"
 
+namespace interface_locale_file_test {
+
 namespace {
 
 parsers::locale_parsing read(std::string_view text, parsers::error_handler& err) {
@@ -53,3 +55,5 @@ TEST(locale_file, every_key_and_repeated_features) {
 }
 
 } // namespace
+
+} // namespace interface_locale_file_test

@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace map_terrain_rgo_test {
+
 namespace {
 
 constexpr auto unknown_commodity = parsers::make_report(parsers::report::name, " is not a valid commodity name (",
@@ -68,3 +70,5 @@ TEST(terrain_rgo, distribution_entries) {
 }
 
 } // namespace
+
+} // namespace map_terrain_rgo_test

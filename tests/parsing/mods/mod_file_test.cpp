@@ -7,6 +7,8 @@
 #include "platform/file_system.hpp"
 #include "tests/support/temp_dir.hpp"
 
+namespace mods_mod_file_test {
+
 namespace {
 
 std::string read_fixture(char const* name) {
@@ -97,3 +99,5 @@ TEST(mod_file, dependencies_group_alone) {
 }
 
 } // namespace
+
+} // namespace mods_mod_file_test

@@ -10,6 +10,8 @@
 
 #include "core/interface/gfx_ids.hpp"
 
+namespace text_block_parser_test {
+
 namespace {
 
 // Only A-Z fold: bytes above 0x7F and punctuation compare as they are.
@@ -590,3 +592,5 @@ TEST(block_parser, table_typed_values) {
 
 } // namespace rows_case
 } // namespace
+
+} // namespace text_block_parser_test

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace text_csv_lines_test {
+
 namespace {
 
 using row = std::array<std::string_view, 3>;
@@ -48,3 +50,5 @@ TEST(csv_lines, split_stops_after_the_last_field_or_at_the_line_end) {
 }
 
 } // namespace
+
+} // namespace text_csv_lines_test

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace text_deferred_block_test {
+
 namespace {
 
 enum class pass : uint8_t { first, second, third, count };
@@ -55,3 +57,5 @@ TEST(deferred_block, a_target_outside_its_queue_stops_the_program) {
 }
 
 } // namespace
+
+} // namespace text_deferred_block_test

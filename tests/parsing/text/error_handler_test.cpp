@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <string>
 
+namespace text_error_handler_test {
+
 namespace {
 
 parsers::token_and_type token(std::string_view text, int32_t line) {
@@ -121,3 +123,5 @@ TEST(error_handler, quoted_texts_are_cut) {
 }
 
 } // namespace
+
+} // namespace text_error_handler_test

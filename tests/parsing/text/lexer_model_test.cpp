@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+namespace text_lexer_model_test {
+
 namespace {
 
 using parsers::token_type;
@@ -123,3 +125,5 @@ TEST(lexer_model, long_runs_of_one_kind) {
 }
 
 } // namespace
+
+} // namespace text_lexer_model_test

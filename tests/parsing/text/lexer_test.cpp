@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace text_lexer_test {
+
 namespace {
 
 using parsers::token_type;
@@ -240,3 +242,5 @@ TEST(lexer, line_counter_saturates) {
 }
 
 } // namespace
+
+} // namespace text_lexer_test

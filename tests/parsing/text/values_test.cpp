@@ -7,6 +7,8 @@
 #include <cmath>
 #include <string>
 
+namespace text_values_test {
+
 namespace {
 
 TEST(values, parse_bool) {
@@ -195,3 +197,5 @@ TEST(values, csv_advance_to_next_line) {
 }
 
 } // namespace
+
+} // namespace text_values_test

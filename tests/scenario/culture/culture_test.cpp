@@ -8,6 +8,8 @@
 #include "scenario/culture/culture.hpp"
 #include "tests/scenario/common_file_support.hpp"
 
+namespace culture_culture_test {
+
 namespace {
 
 using scenario_test::build_fixture;
@@ -139,3 +141,5 @@ TEST(cultures_file, cultures_nested_past_the_depth_limit_are_skipped_whole) {
 }
 
 } // namespace
+
+} // namespace culture_culture_test

@@ -6,6 +6,8 @@
 #include "tests/support/temp_dir.hpp"
 #include "platform/file_system.hpp"
 
+namespace culture_pop_types_test {
+
 namespace {
 
 using scenario_test::build_fixture;
@@ -139,3 +141,5 @@ TEST(pop_type_files, one_pop_type_per_file_up_to_twenty) {
 }
 
 } // namespace
+
+} // namespace culture_pop_types_test

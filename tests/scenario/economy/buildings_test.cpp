@@ -6,6 +6,8 @@
 #include "scenario/economy/economy.hpp"
 #include "tests/scenario/common_file_support.hpp"
 
+namespace economy_buildings_test {
+
 namespace {
 
 using scenario_test::build_fixture;
@@ -149,3 +151,5 @@ TEST(buildings_file, factory_types_past_the_capacity_are_refused) {
 }
 
 } // namespace
+
+} // namespace economy_buildings_test

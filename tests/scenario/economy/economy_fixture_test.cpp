@@ -11,6 +11,8 @@
 #include "tests/scenario/common_file_support.hpp"
 #include "tests/support/temp_dir.hpp"
 
+namespace economy_economy_fixture_test {
+
 namespace {
 
 struct mini_world : scenario_test::build_fixture {
@@ -136,3 +138,5 @@ TEST(mini_world_common, definitions_of_the_economy_culture_and_military) {
 }
 
 } // namespace
+
+} // namespace economy_economy_fixture_test

@@ -6,6 +6,8 @@
 #include "scenario/economy/economy.hpp"
 #include "tests/scenario/common_file_support.hpp"
 
+namespace economy_goods_test {
+
 namespace {
 
 using scenario_test::build_fixture;
@@ -120,3 +122,5 @@ TEST(commodity_amounts, one_amount_per_commodity_by_exact_name) {
 }
 
 } // namespace
+
+} // namespace economy_goods_test

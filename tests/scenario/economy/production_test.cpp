@@ -6,6 +6,8 @@
 #include "scenario/economy/economy.hpp"
 #include "tests/scenario/common_file_support.hpp"
 
+namespace economy_production_test {
+
 namespace {
 
 using scenario_test::build_fixture;
@@ -156,3 +158,5 @@ TEST(production_types, checks_after_the_file) {
 }
 
 } // namespace
+
+} // namespace economy_production_test

@@ -9,6 +9,8 @@
 #include "core/interface/ui_definitions.hpp"
 #include "platform/file_system.hpp"
 
+namespace economy_technology_test {
+
 namespace {
 
 using scenario_test::build_fixture;
@@ -117,3 +119,5 @@ TEST(inventions_file, rows_with_the_file_category_and_kept_blocks) {
 }
 
 } // namespace
+
+} // namespace economy_technology_test

@@ -6,6 +6,8 @@
 
 #include "tests/scenario/history/history_fixture.hpp"
 
+namespace history_country_history_test {
+
 namespace {
 
 using history_test::world;
@@ -171,3 +173,5 @@ TEST(country_history, bad_values_parties_decisions_and_investment) {
 }
 
 } // namespace
+
+} // namespace history_country_history_test

@@ -6,6 +6,8 @@
 #include "gamerules/nations/nations.hpp"
 #include "tests/scenario/history/history_fixture.hpp"
 
+namespace history_diplomacy_war_history_test {
+
 namespace {
 
 using history_test::world;
@@ -220,3 +222,5 @@ TEST(war_history, no_war_without_sides_or_goals) {
 }
 
 } // namespace
+
+} // namespace history_diplomacy_war_history_test

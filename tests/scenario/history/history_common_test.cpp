@@ -5,6 +5,8 @@
 #include "core/state.hpp"
 #include "scenario/history/history_common.hpp"
 
+namespace history_history_common_test {
+
 namespace {
 
 TEST(history_common, game_text_keys_are_found_as_they_were_registered) {
@@ -20,3 +22,5 @@ TEST(history_common, game_text_keys_are_found_as_they_were_registered) {
 }
 
 } // namespace
+
+} // namespace history_history_common_test

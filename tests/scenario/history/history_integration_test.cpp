@@ -16,6 +16,8 @@
 #include "tests/support/temp_dir.hpp"
 #include "platform/file_system.hpp"
 
+namespace history_history_integration_test {
+
 namespace {
 
 struct built_world {
@@ -310,3 +312,5 @@ TEST(history_world, arnland_holds_a_flashpoint_for_dulmere) {
 }
 
 } // namespace
+
+} // namespace history_history_integration_test

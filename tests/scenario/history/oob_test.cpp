@@ -5,6 +5,8 @@
 
 #include "tests/scenario/history/history_fixture.hpp"
 
+namespace history_oob_test {
+
 namespace {
 
 using history_test::world;
@@ -197,3 +199,5 @@ TEST(oob, a_full_table_creates_nothing_and_says_so) {
 }
 
 } // namespace
+
+} // namespace history_oob_test

@@ -5,6 +5,8 @@
 
 #include "tests/scenario/history/history_fixture.hpp"
 
+namespace history_pop_history_test {
+
 namespace {
 
 using history_test::world;
@@ -134,3 +136,5 @@ TEST(pop_history, a_fallback_folder_reads_only_provinces_without_pops) {
 }
 
 } // namespace
+
+} // namespace history_pop_history_test

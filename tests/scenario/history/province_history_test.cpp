@@ -5,6 +5,8 @@
 
 #include "tests/scenario/history/history_fixture.hpp"
 
+namespace history_province_history_test {
+
 namespace {
 
 using history_test::world;
@@ -138,3 +140,5 @@ TEST(province_history, csv_rows) {
 }
 
 } // namespace
+
+} // namespace history_province_history_test

@@ -14,6 +14,8 @@
 #include "platform/file_system.hpp"
 #include "core/map_state.hpp"
 
+namespace map_fixture_map_integration_test {
+
 namespace {
 
 namespace fsys = std::filesystem;
@@ -113,3 +115,5 @@ TEST_F(fixture_map, lake_coasts_ports_and_terrain) {
 }
 
 } // namespace
+
+} // namespace map_fixture_map_integration_test

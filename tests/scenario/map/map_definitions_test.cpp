@@ -14,6 +14,8 @@
 #include "scenario/scripted/modifiers.hpp"
 #include "core/map_state.hpp"
 
+namespace map_map_definitions_test {
+
 namespace {
 
 struct map_fixture : ::testing::Test {
@@ -492,3 +494,5 @@ TEST_F(map_fixture, land_provinces_without_a_good_are_reported_and_given_the_fir
 }
 
 } // namespace
+
+} // namespace map_map_definitions_test

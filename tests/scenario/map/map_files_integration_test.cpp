@@ -12,6 +12,8 @@
 #include "scenario/scripted/static_modifiers.hpp"
 #include "tests/support/temp_dir.hpp"
 
+namespace map_map_files_integration_test {
+
 namespace {
 
 struct mini_world_map : ::testing::Test {
@@ -148,3 +150,5 @@ TEST_F(mini_world_map, modifier_files) {
 }
 
 } // namespace
+
+} // namespace map_map_files_integration_test

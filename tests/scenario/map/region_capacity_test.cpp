@@ -16,6 +16,8 @@
 #include "tests/support/temp_dir.hpp"
 #include "platform/file_system.hpp"
 
+namespace map_region_capacity_test {
+
 namespace {
 
 struct regions {
@@ -92,3 +94,5 @@ TEST(region_capacity, only_the_regions_beyond_4000_are_refused) {
 }
 
 } // namespace
+
+} // namespace map_region_capacity_test

@@ -13,6 +13,8 @@
 #include "tests/support/temp_dir.hpp"
 #include "platform/file_system.hpp"
 
+namespace nations_countries_test {
+
 namespace {
 
 struct tag_case {
@@ -227,3 +229,5 @@ TEST(registries, base_unit_types_and_government_names) {
 }
 
 } // namespace
+
+} // namespace nations_countries_test

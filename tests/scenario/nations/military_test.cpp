@@ -7,6 +7,8 @@
 #include "scenario/nations/military.hpp"
 #include "tests/scenario/common_file_support.hpp"
 
+namespace nations_military_test {
+
 namespace {
 
 using scenario_test::build_fixture;
@@ -176,3 +178,5 @@ TEST(units_file, unit_type_ids_stop_at_255) {
 }
 
 } // namespace
+
+} // namespace nations_military_test

@@ -13,6 +13,8 @@
 #include "core/container_sizing.hpp"
 #include "core/state.hpp"
 
+namespace politics_politics_test {
+
 namespace {
 
 using parsers::token_generator;
@@ -650,3 +652,5 @@ TEST_F(politics, fixture_world_common_files_read_without_reports) {
 }
 
 } // namespace
+
+} // namespace politics_politics_test

@@ -18,6 +18,8 @@
 #include "tests/support/temp_dir.hpp"
 #include "platform/file_system.hpp"
 
+namespace scripted_events_test {
+
 namespace {
 
 using trigger::slot_contents;
@@ -418,3 +420,5 @@ TEST(on_actions, each_national_list_fills_its_member_with_its_slots) {
 }
 
 } // namespace
+
+} // namespace scripted_events_test

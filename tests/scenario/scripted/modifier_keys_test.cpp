@@ -7,6 +7,8 @@
 #include <set>
 #include <string>
 
+namespace scripted_modifier_keys_test {
+
 namespace {
 
 struct no_context { };
@@ -199,3 +201,5 @@ TEST(modifier_keys, national_definition_appends_counterparts_while_room_is_left)
 }
 
 } // namespace
+
+} // namespace scripted_modifier_keys_test

@@ -10,6 +10,8 @@
 #include "core/state.hpp"
 #include "scenario/scripted/static_modifiers.hpp"
 
+namespace scripted_modifiers_test {
+
 namespace {
 
 struct modifiers_fixture : ::testing::Test {
@@ -182,3 +184,5 @@ TEST_F(modifiers_fixture, a_full_modifier_table_creates_nothing_and_says_where) 
 }
 
 } // namespace
+
+} // namespace scripted_modifiers_test

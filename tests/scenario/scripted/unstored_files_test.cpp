@@ -6,6 +6,8 @@
 #include "scenario/scripted/events.hpp"
 #include "tests/scenario/common_file_support.hpp"
 
+namespace scripted_unstored_files_test {
+
 namespace {
 
 using scenario_test::build_fixture;
@@ -41,3 +43,5 @@ TEST(unstored_files, silent_and_reported_keys) {
 }
 
 } // namespace
+
+} // namespace scripted_unstored_files_test

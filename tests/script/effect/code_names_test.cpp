@@ -12,6 +12,8 @@
 #include "script/effect/codes.hpp"
 #include "script/effect/keyword_rows.hpp"
 
+namespace effect_code_names_test {
+
 namespace {
 
 namespace kw = effect::keywords;
@@ -133,3 +135,5 @@ TEST(EffectCodeNames, RowsNameTheirCodesByKeyword) {
 }
 
 } // namespace
+
+} // namespace effect_code_names_test

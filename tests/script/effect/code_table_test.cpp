@@ -7,6 +7,8 @@
 
 #include "tests/script/effect/effect_fixture.hpp"
 
+namespace effect_code_table_test {
+
 namespace {
 
 using namespace effect_test;
@@ -305,3 +307,5 @@ TEST(EffectCodeTable, EveryScopeCodeAsWritten) {
 }
 
 } // namespace
+
+} // namespace effect_code_table_test

@@ -6,6 +6,8 @@
 #include "tests/script/effect/effect_fixture.hpp"
 #include "script/event_blocks.hpp"
 
+namespace effect_events_test {
+
 namespace {
 
 using namespace effect_test;
@@ -247,3 +249,5 @@ TEST(EffectOption, OptionKeysAtItsTopLevelOnly) {
 }
 
 } // namespace
+
+} // namespace effect_events_test

@@ -4,6 +4,8 @@
 
 #include "tests/script/effect/effect_fixture.hpp"
 
+namespace effect_keywords_test {
+
 namespace {
 
 using namespace effect_test;
@@ -191,3 +193,5 @@ TEST(EffectKeywords, WordsAndReportsOfEachCase) {
 }
 
 } // namespace
+
+} // namespace effect_keywords_test

@@ -7,6 +7,8 @@
 
 #include "tests/script/effect/effect_fixture.hpp"
 
+namespace effect_nations_test {
+
 namespace {
 
 using namespace effect_test;
@@ -537,3 +539,5 @@ TEST(EffectNationCodes, EveryCodeAsListed) {
 }
 
 } // namespace
+
+} // namespace effect_nations_test

@@ -8,6 +8,8 @@
 #include "script/effect/simplify.hpp"
 #include "script/effect/store.hpp"
 
+namespace effect_scopes_test {
+
 namespace {
 
 using namespace effect_test;
@@ -258,3 +260,5 @@ TEST(EffectStore, SimplifyingTwiceChangesNothing) {
 }
 
 } // namespace
+
+} // namespace effect_scopes_test

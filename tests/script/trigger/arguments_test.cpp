@@ -5,6 +5,8 @@
 #include "script/trigger/store.hpp"
 #include "tests/script/script_fixture.hpp"
 
+namespace trigger_arguments_test {
+
 namespace {
 
 using namespace script_test;
@@ -95,3 +97,5 @@ TEST(trigger_limits, a_full_key_space_fails_the_build_and_stores_nothing) {
 }
 
 } // namespace
+
+} // namespace trigger_arguments_test

@@ -9,6 +9,8 @@
 #include "script/trigger/keyword_rows.hpp"
 #include "script/trigger/scopes.hpp"
 
+namespace trigger_code_kinds_test {
+
 namespace {
 
 using trigger::code_kind;
@@ -90,3 +92,5 @@ TEST(CodeKinds, NoLeafCodeDeclaresTheMembersOnlyKind) {
 }
 
 } // namespace
+
+} // namespace trigger_code_kinds_test

@@ -8,6 +8,8 @@
 #include "script/trigger/code_names.hpp"
 #include "script/trigger/keyword_rows.hpp"
 
+namespace trigger_code_names_test {
+
 namespace {
 
 namespace kw = trigger::keywords;
@@ -156,3 +158,5 @@ TEST(trigger_code_names, names_are_unique_and_reports_label_codes) {
 }
 
 } // namespace
+
+} // namespace trigger_code_names_test

@@ -8,6 +8,8 @@
 #include "script/trigger/codes.hpp"
 #include "tests/script/script_fixture.hpp"
 
+namespace trigger_code_table_test {
+
 namespace {
 
 using namespace script_test;
@@ -438,3 +440,5 @@ TEST(trigger_code_table, every_code_picked_by_the_this_or_from_slot_as_written) 
 }
 
 } // namespace
+
+} // namespace trigger_code_table_test

@@ -6,6 +6,8 @@
 
 #include "script/trigger/codes.hpp"
 
+namespace trigger_codes_test {
+
 namespace {
 
 // "a–b" and "c" items separated by ", "; the dash is the en dash of the written lists.
@@ -89,3 +91,5 @@ TEST(trigger_codes, scope_parameters_and_iteration) {
 }
 
 } // namespace
+
+} // namespace trigger_codes_test

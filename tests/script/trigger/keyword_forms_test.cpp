@@ -6,6 +6,8 @@
 #include "tests/script/script_fixture.hpp"
 #include "tests/script/trigger/code_words.hpp"
 
+namespace trigger_keyword_forms_test {
+
 namespace {
 
 using namespace script_test;
@@ -567,3 +569,5 @@ TEST(trigger_keyword_forms, a_bad_block_reports_each_line) {
 }
 
 } // namespace
+
+} // namespace trigger_keyword_forms_test

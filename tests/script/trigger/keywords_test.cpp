@@ -4,6 +4,8 @@
 #include "tests/script/script_fixture.hpp"
 #include "tests/script/trigger/code_words.hpp"
 
+namespace trigger_keywords_test {
+
 namespace {
 
 using namespace script_test;
@@ -293,3 +295,5 @@ TEST(trigger_keywords, province_flags_are_created_only_after_the_slot_test) {
 }
 
 } // namespace
+
+} // namespace trigger_keywords_test

@@ -5,6 +5,8 @@
 #include "tests/script/script_fixture.hpp"
 #include "tests/script/trigger/code_words.hpp"
 
+namespace trigger_scopes_test {
+
 namespace {
 
 using namespace script_test;
@@ -230,3 +232,5 @@ TEST(value_modifiers, factors_bases_and_segments) {
 }
 
 } // namespace
+
+} // namespace trigger_scopes_test

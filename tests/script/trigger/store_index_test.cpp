@@ -13,6 +13,8 @@
 #include "script/trigger/store.hpp"
 #include "tests/script/trigger/plain_store.hpp"
 
+namespace trigger_store_index_test {
+
 namespace {
 
 using store_reference::words;
@@ -125,3 +127,5 @@ TEST(store_index, a_full_key_list_gives_key_0_and_stores_nothing_while_stored_wo
 }
 
 } // namespace
+
+} // namespace trigger_store_index_test

@@ -7,6 +7,8 @@
 #include "script/trigger/store.hpp"
 #include "tests/script/script_fixture.hpp"
 
+namespace trigger_store_test {
+
 namespace {
 
 using namespace script_test;
@@ -144,3 +146,5 @@ TEST(trigger_simplify, same_condition_same_key) {
 }
 
 } // namespace
+
+} // namespace trigger_store_test

@@ -11,6 +11,8 @@
 #include "script/trigger/store.hpp"
 #include "tests/script/trigger/eval/eval_fixture.hpp"
 
+namespace trigger_eval_evaluator_test {
+
 namespace {
 
 namespace tc = trigger::codes;
@@ -444,3 +446,5 @@ TEST_F(core, four_lane_value_modifiers_see_the_empty_from_slot) {
 }
 
 } // namespace
+
+} // namespace trigger_eval_evaluator_test

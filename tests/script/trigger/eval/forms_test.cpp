@@ -16,6 +16,8 @@
 #include "script/trigger/store.hpp"
 #include "tests/script/trigger/eval/eval_fixture.hpp"
 
+namespace trigger_eval_forms_test {
+
 namespace {
 
 namespace tc = trigger::codes;
@@ -275,3 +277,5 @@ TEST_F(trigger_eval_forms, every_table_has_an_entry_for_every_code) {
 }
 
 } // namespace
+
+} // namespace trigger_eval_forms_test

@@ -9,6 +9,8 @@
 
 #include "script/trigger/eval/leaf_words.hpp"
 
+namespace trigger_eval_leaf_words_test {
+
 namespace {
 
 namespace tc = trigger::codes;
@@ -91,3 +93,5 @@ TEST(trigger_leaf_words, scope_parameters_are_read_by_the_scope_kind) {
 }
 
 } // namespace
+
+} // namespace trigger_eval_leaf_words_test

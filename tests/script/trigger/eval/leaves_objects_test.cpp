@@ -16,6 +16,8 @@
 #include "script/trigger/eval/evaluator.hpp"
 #include "tests/script/trigger/eval/eval_fixture.hpp"
 
+namespace trigger_eval_leaves_objects_test {
+
 namespace {
 
 namespace tc = trigger::codes;
@@ -281,3 +283,5 @@ TEST_F(leaves_objects, factories_count_in_owned_provinces_or_as_a_construction) 
 }
 
 } // namespace
+
+} // namespace trigger_eval_leaves_objects_test

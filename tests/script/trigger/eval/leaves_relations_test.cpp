@@ -14,6 +14,8 @@
 #include "script/trigger/eval/evaluator.hpp"
 #include "tests/script/trigger/eval/eval_fixture.hpp"
 
+namespace trigger_eval_leaves_relations_test {
+
 namespace {
 
 namespace tc = trigger::codes;
@@ -631,3 +633,5 @@ TEST_F(scalar_edges, buildings_and_factories) {
 }
 
 } // namespace
+
+} // namespace trigger_eval_leaves_relations_test

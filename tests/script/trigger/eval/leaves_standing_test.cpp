@@ -15,6 +15,8 @@
 #include "script/trigger/store.hpp"
 #include "tests/script/trigger/eval/eval_fixture.hpp"
 
+namespace trigger_eval_leaves_standing_test {
+
 namespace {
 
 namespace tc = trigger::codes;
@@ -472,3 +474,5 @@ TEST_F(leaves_standing, a_negative_colonial_rank_admits_every_rank) {
 }
 
 } // namespace
+
+} // namespace trigger_eval_leaves_standing_test
