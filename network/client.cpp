@@ -132,12 +132,7 @@ bool receive_from_host(sys::state& s, bool& executed) {
 			if(got == read_result::complete) {
 				nd.recv_count = 0;
 				executed = true;
-				bool loaded = false;
-				{
-					write_hold_queueing_posts const hold(s);
-					loaded = client_load_received_save(s);
-				}
-				if(!loaded) {
+				if(!client_load_received_save(s)) {
 					close_connection(s);
 					if(nd.headless)
 						end_program(s); // this state must never play on

@@ -457,12 +457,14 @@ bool client_handle_message(sys::state& s) {
 bool client_load_received_save(sys::state& s) {
 	auto& nd = s.network_data;
 	std::vector<uint8_t> section;
-	bool const ok = decode_save_stream(nd.save_data.data(), nd.save_data.size(), section, &s)
-		&& replace_state_from_section(s, section.data(), section.size());
+	// Decompressing and following the section only read the state, which no other thread writes:
+	// frames go on drawing meanwhile. Replacing it waits for them.
+	bool const decoded = decode_save_stream(nd.save_data.data(), nd.save_data.size(), section, &s);
 	nd.save_data.clear();
 	nd.save_data.shrink_to_fit();
 	nd.save_stream = 0;
-	if(!ok) {
+	write_hold_queueing_posts const hold(s);
+	if(!decoded || !replace_state_from_section(s, section.data(), section.size())) {
 		// The state is not the host's: it must never run a day, be saved or be sent.
 		network_error(s, "the host's save stream could not be read");
 		std::atomic_ref<ui::scene_id>(s.current_scene.id).store(ui::scene_id::game_over);
