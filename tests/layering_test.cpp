@@ -228,7 +228,10 @@ TEST(layering, the_check_finds_an_upward_include_an_undeclared_library_and_an_un
 	};
 	EXPECT_EQ(layering_breaches(tree.path()), expected);
 	EXPECT_EQ(unplaced_folders(tree.path()), std::vector<std::string>{ "stray" });
+}
 
+TEST(layering, the_check_finds_test_files_outside_a_namespace_of_their_own) {
+	test_support::temp_dir const tree;
 	tree.write("tests/a/one_test.cpp", "#include <x>\nnamespace one_test {\nTEST(a, b) {}\n} // namespace one_test\n");
 	tree.write("tests/a/b/one_test.cpp", "namespace one_test {\n} // namespace one_test\n");
 	tree.write("tests/a/two_test.cpp", "namespace {\n} // namespace\n");
