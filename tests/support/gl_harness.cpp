@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -53,7 +54,17 @@ bool make_context_current(std::string& why) {
 	auto& h = holder();
 	if(!h.tried) {
 		h.tried = true;
-		if(!window::start_video()) {
+		// Under a full parallel test run the virtual display has now and then refused one process's
+		// connection (SDL reports the driver as not available) while every other process connected:
+		// a few more tries, each noted on standard error, before the test fails.
+		bool started = window::start_video();
+		for(int retry = 1; !started && retry <= 4; ++retry) {
+			std::fprintf(stderr, "SDL_Init failed (%s): trying again\n", SDL_GetError());
+			SDL_Quit();
+			SDL_Delay(Uint32(100 * retry));
+			started = window::start_video();
+		}
+		if(!started) {
 			h.why = std::string("SDL_Init failed: ") + SDL_GetError();
 		} else {
 			ogl::set_context_attributes();
