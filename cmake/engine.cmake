@@ -40,13 +40,13 @@ endfunction()
 # The tests' own code is compiled at -O1 in the optimised builds: what they exercise is the
 # libraries, built at -O2, and their own bodies (assertions, fixtures) cost a third less to compile.
 # Through the tests' precompiled header GCC 12 no longer treats the standard library as a system
-# header when it inlines a std::string copy, and reports its own memcpy as out of bounds: the tests
-# compile without -Warray-bounds then.
+# header when it inlines a std::string copy, and reports its own memcpy as out of bounds or
+# overflowing: the tests compile without -Warray-bounds and -Wstringop-overflow then.
 function(engine_test_code)
   foreach(target ${ARGN})
     target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
     if(ENGINE_PRECOMPILED_HEADERS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-      target_compile_options(${target} PRIVATE -Wno-array-bounds)
+      target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow)
     endif()
   endforeach()
 endfunction()

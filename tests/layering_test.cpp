@@ -172,18 +172,20 @@ std::vector<std::string> unenclosed_test_files(fs::path const& root) {
 			files.push_back(fs::relative(entry.path(), tests).generic_string());
 	}
 	std::sort(files.begin(), files.end());
-	static std::regex const opening("^namespace ([a-z0-9_]+) \\{$", std::regex::multiline);
 	std::vector<std::string> out;
 	std::set<std::string> names;
 	for(auto const& rel : files) {
 		std::string const file = fs::path(rel).filename().string();
 		std::string const stem = file.substr(0, file.size() - 4);
 		std::string text = read_file(tests / rel);
+		// The first line "namespace <name> {" whose name ends with the file's name.
 		std::string name;
-		for(auto it = std::sregex_iterator(text.begin(), text.end(), opening); it != std::sregex_iterator(); ++it) {
-			if((*it)[1].str().ends_with(stem)) {
-				name = (*it)[1].str();
-				break;
+		std::istringstream lines(text);
+		for(std::string line; name.empty() && std::getline(lines, line);) {
+			if(line.starts_with("namespace ") && line.ends_with(" {")) {
+				auto const candidate = line.substr(10, line.size() - 12);
+				if(candidate.ends_with(stem) && candidate.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") == std::string::npos)
+					name = candidate;
 			}
 		}
 		while(!text.empty() && text.back() == '\n')

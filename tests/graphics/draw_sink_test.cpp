@@ -23,8 +23,6 @@ protected:
 };
 sys::state* draw_sink_test::shared = nullptr;
 
-} // namespace
-
 TEST_F(draw_sink_test, every_primitive_is_recorded_with_its_arguments_in_order) {
 	auto& state = *shared;
 	ogl::recording_sink rec;
@@ -129,5 +127,7 @@ TEST_F(draw_sink_test, the_state_draws_with_gl_once_the_recording_is_gone) {
 	}
 	EXPECT_EQ(&ogl::current_draw_sink(state), &ogl::gl_draw_sink());
 }
+
+} // namespace
 
 } // namespace draw_sink_test

@@ -80,8 +80,6 @@ protected:
 	std::vector<GLuint> textures;
 };
 
-} // namespace
-
 TEST_F(primitives_gl, four_colours_land_in_their_quadrants_for_every_rotation_flip_and_direction) {
 	// Texels: top-left red, top-right green, bottom-left blue, bottom-right white.
 	GLuint const t = keep(make_texture(2, 2, { red, green, blue, white }));
@@ -417,5 +415,7 @@ TEST_F(primitives_gl, a_scene_of_every_primitive_written_to_look_at) {
 	EXPECT_TRUE(gltest::near(scene.pixel(24, 72), { 220, 40, 30, 255 }));
 	target->bind();
 }
+
+} // namespace
 
 } // namespace primitives_gl_test

@@ -65,8 +65,6 @@ protected:
 	std::unique_ptr<sys::state> state;
 };
 
-} // namespace
-
 TEST_F(renderer_gl, our_programs_build_with_each_projection_and_a_missing_projection_gives_none) {
 	auto const ui_v = read_asset("ui_v_shader.glsl");
 	auto const ui_f = read_asset("ui_f_shader.glsl");
@@ -241,9 +239,7 @@ TEST_F(renderer_gl, release_deletes_what_the_renderer_made) {
 	state.reset();
 }
 
-namespace {
 std::vector<std::string> start_steps;
-}
 
 TEST_F(renderer_gl, release_runs_the_map_release_first_while_the_interface_objects_exist) {
 	start_steps.clear();
@@ -279,5 +275,7 @@ TEST_F(renderer_gl, start_up_packs_rows_tightly_and_runs_the_texture_and_map_ste
 	EXPECT_EQ(state->gl_data.msaa_height, 768);
 	EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
+
+} // namespace
 
 } // namespace renderer_gl_test

@@ -59,8 +59,6 @@ protected:
 	std::unique_ptr<sys::state> state;
 };
 
-} // namespace
-
 TEST_F(renderer_files, fixed_textures_come_from_the_content_roots_and_the_program_assets_with_repeat) {
 	ogl::load_fixed_ui_textures(*state, fake_dds);
 	auto const& t = state->gl_data.fixed_textures;
@@ -90,5 +88,7 @@ TEST_F(renderer_files, program_assets_are_found_by_plain_names_below_the_folder_
 		EXPECT_FALSE(ogl::open_program_asset(*state, bad).has_value()) << bad;
 	EXPECT_FALSE(ogl::open_program_asset(*state, outside).has_value());
 }
+
+} // namespace
 
 } // namespace renderer_test

@@ -145,8 +145,6 @@ protected:
 	std::unique_ptr<sys::state> state;
 };
 
-} // namespace
-
 TEST_F(map_shaders_gl, every_program_builds_in_each_projection_with_the_uniforms_of_its_passes) {
 	auto& d = state->map_view.map_data;
 	testing::internal::CaptureStderr();
@@ -248,5 +246,7 @@ TEST_F(map_shaders_gl, a_missing_shader_file_is_reported_and_its_programs_stay_z
 		EXPECT_NE(d.programs[p][size_t(map::program_kind::model3d)], 0u) << "projection " << p;
 	}
 }
+
+} // namespace
 
 } // namespace map_shaders_gl_test

@@ -163,8 +163,6 @@ std::vector<dcon::province_id> probe_provinces(sys::state const& s) {
 	return out;
 }
 
-} // namespace
-
 TEST_F(render_pass_gl, the_flat_map_shows_each_land_province_in_its_colour_and_a_selection_brightens_it) {
 	auto& s = *world;
 	auto const probes = probe_provinces(s);
@@ -799,5 +797,7 @@ TEST_F(render_pass_gl, the_multisampled_target_follows_the_drawn_size_and_pickin
 	s.user_settings.antialias_level = 0;
 	ogl::delete_msaa_buffers(s);
 }
+
+} // namespace
 
 } // namespace render_pass_gl_test

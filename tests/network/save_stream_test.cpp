@@ -8,7 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
-#include <optional>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -637,8 +637,7 @@ TEST(client_handshake, waits_for_a_frame_that_reads_the_state) {
 	s.network_mode = sys::network_mode_type::client;
 	receive_server_handshake(s, s.scenario_checksum, {}, nation(3).value);
 	std::atomic<int> done = 0;
-	std::optional<sys::game_state_read_hold> frame;
-	frame.emplace(s.threads);
+	auto frame = std::make_unique<sys::game_state_read_hold>(s.threads);
 	std::thread game([&] {
 		bool const ok = network::client_check_scenario(s);
 		done.store(ok ? 1 : 2);
