@@ -120,6 +120,80 @@ TEST(units_parallel, one_and_four_workers_give_the_same_bytes) {
 	EXPECT_GT(attrited, 0);
 }
 
+// Organisation recovery on every army and navy at once equals the walk one unit after another: the
+// nations differ in spending and regain, some units have a leader, some start above their cap, an
+// army on a ship and a destroyed army's row are left alone.
+TEST(units_parallel, organisation_recovery_at_once_equals_the_walk_in_order) {
+	auto prepare = [] {
+		auto ws = make_large_world();
+		auto& c = ws->container;
+		int32_t k = 0;
+		for(auto n : c.nation_range()) {
+			c.nation.effective_land_spending[n] = 0.25f + 0.25f * float(k % 4);
+			c.nation.effective_naval_spending[n] = 0.5f + 0.2f * float(k % 3);
+			national(*ws, n, nmod::org_regain) = 0.1f * float(k % 5);
+			++k;
+		}
+		k = 0;
+		for(auto a : c.army_range()) {
+			if(k % 3 == 0) {
+				auto const l = c.create_leader();
+				c.leader.prestige[l] = 0.05f * float(k % 7);
+				c.army_set_general(a, l);
+			}
+			for(auto r : c.army_membership_of_army(a))
+				c.regiment.org[r] = float((k * 13) % 17) * 0.1f;
+			++k;
+		}
+		for(auto v : c.navy_range()) {
+			if(k % 2 == 0) {
+				auto const l = c.create_leader();
+				c.leader.prestige[l] = 0.1f;
+				c.navy_set_admiral(v, l);
+			}
+			for(auto s : c.navy_membership_of_navy(v))
+				c.ship.org[s] = float((k * 7) % 11) * 0.1f;
+			++k;
+		}
+		// A transported army, and a removed army row between live ones.
+		auto const carried = dcon::army_id::from_index(5);
+		c.army_transport_set_navy(carried, dcon::navy_id::from_index(3));
+		c.delete_army(dcon::army_id::from_index(9));
+		return ws;
+	};
+	auto org_bytes = [](sys::state const& ws) {
+		std::vector<uint8_t> out;
+		for(auto r : ws.container.regiment_range())
+			append(out, ws.container.regiment.org[r]);
+		for(auto s : ws.container.ship_range())
+			append(out, ws.container.ship.org[s]);
+		return out;
+	};
+	auto in_order = prepare();
+	auto const before = org_bytes(*in_order);
+	auto const carried = dcon::army_id::from_index(5);
+	std::vector<float> carried_org;
+	for(auto r : in_order->container.army_membership_of_army(carried))
+		carried_org.push_back(in_order->container.regiment.org[r]);
+	ASSERT_FALSE(carried_org.empty());
+	military::recover_org_in_order(*in_order);
+	auto const expected = org_bytes(*in_order);
+	ASSERT_NE(before, expected); // the walk changed something
+	// The carried army's regiments kept their organisation.
+	size_t i = 0;
+	for(auto r : in_order->container.army_membership_of_army(carried))
+		EXPECT_EQ(in_order->container.regiment.org[r], carried_org[i++]);
+
+	for(uint32_t workers : {1u, 4u}) {
+		parallel::set_worker_count(workers);
+		auto at_once = prepare();
+		military::recover_org(*at_once);
+		parallel::set_worker_count(0);
+		auto const got = org_bytes(*at_once);
+		EXPECT_TRUE(got == expected) << workers << " workers: the organisation of some units differs";
+	}
+}
+
 } // namespace
 
 } // namespace military_parallel_test
