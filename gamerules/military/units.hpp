@@ -105,10 +105,8 @@ void apply_attrition_to_all_provinces(sys::state& ws);
 
 // Daily: pending damage becomes pop losses; regiments without strength are removed or kept for reinforcement.
 void apply_regiment_damage(sys::state& ws);
-// Daily: organisation of armies and navies out of battle rises towards its cap (every unit at once).
+// Daily: organisation of armies and navies out of battle rises towards its cap.
 void recover_org(sys::state& ws);
-// The same, one unit after another on this thread: the plain form recover_org must match.
-void recover_org_in_order(sys::state& ws);
 // Monthly: armies at rest regain strength from their pops.
 void reinforce_regiments(sys::state& ws);
 // Monthly: navies at rest in a naval base regain strength.

@@ -6,7 +6,6 @@
 
 #include "gamerules/military/units.hpp"
 #include "gamerules/military/units_common.hpp"
-#include "platform/parallel.hpp"
 
 namespace military {
 
@@ -173,72 +172,38 @@ void apply_regiment_damage(sys::state& ws) {
 	}
 }
 
-namespace {
-
-void recover_army_org(sys::state& ws, dcon::army_id a) {
-	auto& c = ws.container;
-	if(c.army_battle_participation.battle[a] || c.army_transport.navy[a])
-		return;
-	auto const side = side_of(ws, a);
-	float const spending = side.rebel ? 1.0f : c.nation.effective_land_spending[side.nation];
-	auto const general = c.army_leadership.general[a];
-	float const cap = org_cap_per_spending * spending + org_cap_base + prestige_of(ws, general) * ws.defines.leader_prestige_to_max_org_factor;
-	float const regain = nations::national_modifier(ws, side.nation, nmod::org_regain);
-	float const rate = spending * (regain + morale_of(ws, general) + 1.0f) / org_regain_divisor;
-	for(auto r : c.army_membership_of_army(a)) {
-		float const org = c.regiment.org[r];
-		c.regiment.org[r] = std::min(std::max(cap, org), org + rate);
-	}
-}
-
-void recover_navy_org(sys::state& ws, dcon::navy_id v) {
-	auto& c = ws.container;
-	if(c.navy_battle_participation.battle[v])
-		return;
-	auto const n = c.navy_control.controller[v];
-	float const g = naval_supply_factor(ws, n) * c.nation.effective_naval_spending[n];
-	auto const admiral = c.navy_leadership.admiral[v];
-	float const prestige = prestige_of(ws, admiral);
-	float const cap = prestige * ws.defines.leader_prestige_to_max_org_factor + org_cap_per_spending * g + org_cap_base;
-	float const regain = nations::national_modifier(ws, n, nmod::org_regain);
-	float const rate =
-		g * (regain + morale_of(ws, admiral) + 1.0f + prestige * ws.defines.leader_prestige_to_morale_factor) / org_regain_divisor;
-	for(auto s : c.navy_membership_of_navy(v)) {
-		float const org = c.ship.org[s];
-		c.ship.org[s] = std::min(std::max(cap, org), org + rate);
-	}
-}
-
-} // namespace
-
-// Each army writes only its own regiments' organisation and each navy its own ships', from values
-// that the step does not change: all of them at once, armies first in the rows, then navies.
 void recover_org(sys::state& ws) {
-	auto const& c = ws.container;
-	size_t const armies = c.army_size();
-	size_t const navies = c.navy_size();
-	parallel::for_each_range(0, armies + navies, [&](size_t first, size_t last) {
-		for(size_t i = first; i < last; ++i) {
-			if(i < armies) {
-				auto const a = dcon::army_id::from_index(int32_t(i));
-				if(c.army_is_valid(a))
-					recover_army_org(ws, a);
-			} else {
-				auto const v = dcon::navy_id::from_index(int32_t(i - armies));
-				if(c.navy_is_valid(v))
-					recover_navy_org(ws, v);
-			}
+	auto& c = ws.container;
+	for(auto a : c.army_range()) {
+		if(c.army_battle_participation.battle[a] || c.army_transport.navy[a])
+			continue;
+		auto const side = side_of(ws, a);
+		float const spending = side.rebel ? 1.0f : c.nation.effective_land_spending[side.nation];
+		auto const general = c.army_leadership.general[a];
+		float const cap = org_cap_per_spending * spending + org_cap_base + prestige_of(ws, general) * ws.defines.leader_prestige_to_max_org_factor;
+		float const regain = nations::national_modifier(ws, side.nation, nmod::org_regain);
+		float const rate = spending * (regain + morale_of(ws, general) + 1.0f) / org_regain_divisor;
+		for(auto r : c.army_membership_of_army(a)) {
+			float const org = c.regiment.org[r];
+			c.regiment.org[r] = std::min(std::max(cap, org), org + rate);
 		}
-	});
-}
-
-// The plain form, one army and one navy after another on this thread.
-void recover_org_in_order(sys::state& ws) {
-	auto const& c = ws.container;
-	for(auto a : c.army_range())
-		recover_army_org(ws, a);
-	for(auto v : c.navy_range())
-		recover_navy_org(ws, v);
+	}
+	for(auto v : c.navy_range()) {
+		if(c.navy_battle_participation.battle[v])
+			continue;
+		auto const n = c.navy_control.controller[v];
+		float const g = naval_supply_factor(ws, n) * c.nation.effective_naval_spending[n];
+		auto const admiral = c.navy_leadership.admiral[v];
+		float const prestige = prestige_of(ws, admiral);
+		float const cap = prestige * ws.defines.leader_prestige_to_max_org_factor + org_cap_per_spending * g + org_cap_base;
+		float const regain = nations::national_modifier(ws, n, nmod::org_regain);
+		float const rate =
+			g * (regain + morale_of(ws, admiral) + 1.0f + prestige * ws.defines.leader_prestige_to_morale_factor) / org_regain_divisor;
+		for(auto s : c.navy_membership_of_navy(v)) {
+			float const org = c.ship.org[s];
+			c.ship.org[s] = std::min(std::max(cap, org), org + rate);
+		}
+	}
 }
 
 void reinforce_regiments(sys::state& ws) {
