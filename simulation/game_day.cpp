@@ -238,6 +238,7 @@ constexpr day_step steps[] = {
 	// It reads what the section's tasks write, so it runs after them.
 	{ "ticking war score", daily(), plain<military::update_ticking_war_score> },
 	{ "economy", daily(), [](state& s, day_values const&) { economy::daily_update(s, true); } },
+	// On the game thread: the walk over the units costs less than starting a parallel loop.
 	{ "organisation", daily(), plain<military::recover_org> },
 	{ "sieges", daily(), plain<military::update_sieges> },
 	{ "movement", daily(), plain<military::update_movement> },
@@ -265,6 +266,8 @@ constexpr day_step steps[] = {
 	// it follows on each of them.
 	{ "monthly nation update", on_days({ 1 }), plain<nations::monthly_update> },
 	{ "factory pruning", on_days({ 1 }), plain<economy::prune_factories> },
+	// On the game thread: any effect may change every later test, and the effects, which run in nation
+	// order, cost more than the tests; tests made ahead at once were thrown away too often to pay.
 	{ "computer decisions", on_days({ 1, 16 }), plain<ai::take_ai_decisions> },
 	{ "blockades", on_days({ 2 }), plain<provinces::update_blockades> },
 	{ "national modifiers", on_days({ 2 }), [](state& s, day_values const&) { recompute_all_national_modifiers(s, true); } },
