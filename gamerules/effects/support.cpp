@@ -20,20 +20,27 @@ dcon::issue_option_id issue_option_of(sys::state const& ws, uint16_t word) noexc
 	return id.value <= ws.container.issue_option_size() ? id : dcon::issue_option_id{};
 }
 
-// The support of a pop at a key of its demographics, or null when the array holds no such key. The
-// pop is marked for the next day's recomputation of its dominant ideology and issue option.
-float* support_of(sys::state& ws, dcon::pop_id q, dcon::pop_demographic_key_key k) noexcept {
+// The support of a pop at a key of its demographics, or null when the array holds no such key.
+float* support_at(sys::state& ws, dcon::pop_id q, dcon::pop_demographic_key_key k) noexcept {
 	auto& supports = ws.container.pop.demographics;
 	if(!q || k.value == 0 || k.value > supports.key_count())
 		return nullptr;
-	ws.container.pop.ideology_support_changed.set_shared(q, true);
-	ws.container.pop.issue_support_changed.set_shared(q, true);
 	return &supports.get(q, k);
+}
+// The same, marking the pop for the next day's recomputation of its dominant ideology and issue
+// option when it has that support.
+float* support_of(sys::state& ws, dcon::pop_id q, dcon::pop_demographic_key_key k) noexcept {
+	float* const v = support_at(ws, q, k);
+	if(v) {
+		ws.container.pop.ideology_support_changed.set_shared(q, true);
+		ws.container.pop.issue_support_changed.set_shared(q, true);
+	}
+	return v;
 }
 
 // Raises (or lowers) a pop's support of one ideology or issue option, never below 0, then divides the
 // supports of its group by the group's new total, taking the old total as 1. The group is left as it
-// is when that total is not above 0.
+// is when that total is not above 0. The pop is marked once, by the raised support.
 template<typename Id>
 void raise_share(sys::state& ws, dcon::pop_id q, Id raised, uint32_t group_size, float amount) {
 	float* const value = support_of(ws, q, demographics::pop_key(ws, raised));
@@ -46,7 +53,7 @@ void raise_share(sys::state& ws, dcon::pop_id q, Id raised, uint32_t group_size,
 	if(!(total > 0.0f))
 		return;
 	for(uint32_t i = 0; i < group_size; ++i)
-		if(float* v = support_of(ws, q, demographics::pop_key(ws, Id::from_index(int32_t(i)))))
+		if(float* v = support_at(ws, q, demographics::pop_key(ws, Id::from_index(int32_t(i)))))
 			*v /= total;
 }
 void raise_issue_share(sys::state& ws, dcon::pop_id q, dcon::issue_option_id o, float amount) {

@@ -239,6 +239,46 @@ TEST(support_effects, each_code_changes_exactly_its_cells) {
 	}
 }
 
+// The pops whose supports an effect reached are marked for the day's recomputation of their dominant
+// ideology and issue option (both marks), and no other pop is.
+TEST(support_effects, the_pops_an_effect_reaches_are_marked_for_the_next_day) {
+	struct mark_case {
+		char const* what;
+		words effect;
+		int32_t primary;
+		std::vector<int32_t> marked;
+	};
+	std::vector<mark_case> const cases = {
+		{"ideology", with_float({ec::ideology, 2}, 0.5f), 4, {4}},
+		{"ideology: a new total of 0", with_float({ec::ideology, 1}, -1.0f), 5, {5}},
+		{"ideology that does not exist", with_float({ec::ideology, ideologies + 1}, 0.5f), 4, {}},
+		{"dominant_issue (nation)", with_float({ec::dominant_issue_nation, 3}, 0.2f), 0, {0, 1, 7, 11, 12}},
+		{"move_issue_percentage (province)", with_float({ec::move_issue_percentage_province, 2, 3}, 1.0f), 2, {2, 13}},
+		{"move_issue_percentage (pop): fraction 0", with_float({ec::move_issue_percentage_pop, 1, 2}, 0.0f), 9, {9}},
+		{"upper_house", with_float({ec::upper_house, 1}, 0.1f), 1, {}},
+	};
+	auto ws = make_world();
+	auto& c = ws->container;
+	for(auto const& m : cases) {
+		SCOPED_TRACE(m.what);
+		for(int32_t q = 0; q < eval_test::pop_count; ++q) {
+			c.pop.ideology_support_changed.set(nth<dcon::pop_id>(q), false);
+			c.pop.issue_support_changed.set(nth<dcon::pop_id>(q), false);
+		}
+		EXPECT_EQ(ec::execute(*ws, sys::commit_effect_data(*ws, m.effect), m.primary, 2, 0, 7, 11), 0u);
+		std::vector<int32_t> ideology_marked;
+		std::vector<int32_t> issue_marked;
+		for(int32_t q = 0; q < eval_test::pop_count; ++q) {
+			if(c.pop.ideology_support_changed.get(nth<dcon::pop_id>(q)))
+				ideology_marked.push_back(q);
+			if(c.pop.issue_support_changed.get(nth<dcon::pop_id>(q)))
+				issue_marked.push_back(q);
+		}
+		EXPECT_EQ(ideology_marked, m.marked);
+		EXPECT_EQ(issue_marked, m.marked);
+	}
+}
+
 } // namespace
 
 } // namespace effects_support_test
