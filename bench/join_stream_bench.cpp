@@ -254,14 +254,27 @@ void BM_section_compression_by_size(benchmark::State& st) {
 	st.counters["stream_bytes"] = double(end - out.data());
 }
 
+// Each iteration times the client's load and zstd's decompression of the same frame into a kept
+// buffer, so that `x_zstd` is a ratio of one process and one machine state.
 void BM_client_loads_stream(benchmark::State& st) {
 	auto& b = built();
 	parallel::set_worker_count(uint32_t(st.range(0)));
+	std::vector<uint8_t> out(b.section.size());
+	double ours = 0.0;
+	double zstd = 0.0;
+	using clock = std::chrono::steady_clock;
 	for(auto _ : st) {
 		b.client->network_data.save_data = b.stream;
+		auto const t0 = clock::now();
 		if(!network::client_load_received_save(*b.client))
 			std::abort();
+		auto const t1 = clock::now();
+		benchmark::DoNotOptimize(ZSTD_decompress(out.data(), out.size(), b.stream.data() + 8, b.stream.size() - 8));
+		auto const t2 = clock::now();
+		ours += std::chrono::duration<double>(t1 - t0).count();
+		zstd += std::chrono::duration<double>(t2 - t1).count();
 	}
+	st.counters["x_zstd"] = ours / zstd;
 	parallel::set_worker_count(0);
 	if(network::state_checksum(*b.client) != b.host->network_data.current_save_checksum)
 		std::abort(); // the load must give the host's state
@@ -300,7 +313,7 @@ BENCHMARK(BM_section_compression_by_size)
 	->Args({ 2, 8 })
 	->Unit(benchmark::kMillisecond)
 	->Iterations(1);
-BENCHMARK(BM_client_loads_stream)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_client_loads_stream)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_zstd_decompress_alone)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace

@@ -1,7 +1,7 @@
 // Save and scenario files of the generated full-size world against zstd alone on the same section
 // bytes: loading a save and a scenario file against decompressing their sections, writing a save
 // and a scenario file against compressing them. Loads go over a loaded game with a kept scratch
-// state, as a game load does.
+// state, as a game load does; the save load is also timed stage by stage.
 #include <benchmark/benchmark.h>
 #include "core/make_state.hpp"
 #include <unistd.h>
@@ -20,6 +20,7 @@
 #include "scenario/build_scenario.hpp"
 #include "serialization/file_headers.hpp"
 #include "serialization/game_files.hpp"
+#include "serialization/sections.hpp"
 #include "bench/generated_world.hpp"
 #include "platform/file_system.hpp"
 
@@ -120,6 +121,47 @@ void load_save(benchmark::State& st) {
 	st.counters["x_zstd"] = ours / zstd;
 }
 BENCHMARK(load_save)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The save load stage by stage, as read_save_file runs them: the section decompressed and followed
+// by its scan, read into the scratch state and checked there, then moved into the state. Each
+// counter is one stage's milliseconds; zstd_ms is the plain decompression of the same frame.
+void load_save_stages(benchmark::State& st) {
+	auto& b = built();
+	auto target = sys::make_state();
+	auto scratch = sys::make_state();
+	if(!sys::read_scenario_file(*target, b.scenario_file.data(), b.scenario_file.size(), "bench.bin", *scratch))
+		std::abort();
+	sys::checksum_key key;
+	std::memcpy(key.data, target->scenario_checksum.data(), 64);
+	std::vector<uint8_t> section;
+	std::vector<uint8_t> out(b.save_section.size());
+	double decompress = 0.0;
+	double accept = 0.0;
+	double apply = 0.0;
+	double zstd = 0.0;
+	for(auto _ : st) {
+		sys::save_header h;
+		dcon::property_mask read;
+		decompress += seconds_of([&] {
+			sys::section_scan scan{ *scratch, false };
+			auto const check = scan.check();
+			if(!sys::parse_save_file(b.save_file.data(), b.save_file.size(), key, h, section, &check))
+				std::abort();
+		});
+		accept += seconds_of([&] {
+			if(!sys::accept_save_section(*target, *scratch, section.data(), section.size(), read))
+				std::abort();
+		});
+		apply += seconds_of([&] { sys::apply_accepted_save(*target, *scratch, read); });
+		zstd += zstd_decompress(b.save_frame, out);
+	}
+	double const n = double(st.iterations()) / 1000.0;
+	st.counters["decompress_ms"] = decompress / n;
+	st.counters["accept_ms"] = accept / n;
+	st.counters["apply_ms"] = apply / n;
+	st.counters["zstd_ms"] = zstd / n;
+}
+BENCHMARK(load_save_stages)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void load_scenario(benchmark::State& st) {
 	auto& b = built();

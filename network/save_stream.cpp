@@ -240,11 +240,9 @@ bool decode_save_stream(uint8_t const* bytes, size_t length, std::vector<uint8_t
 		scan.emplace(sys::section_scan{ *walked, false });
 		check = scan->check();
 	}
-	std::vector<uint8_t> out;
-	if(!sys::read_compressed_section(in, out, max_save_stream_raw_size, walked ? &check : nullptr))
-		return false;
-	section = std::move(out);
-	return true;
+	// Straight into the caller's buffer: one kept from an earlier stream is neither allocated nor
+	// zero-filled again. A refused stream empties it.
+	return sys::read_compressed_section(in, section, max_save_stream_raw_size, walked ? &check : nullptr);
 }
 
 // ---- Joining
@@ -456,7 +454,9 @@ bool client_handle_message(sys::state& s) {
 
 bool client_load_received_save(sys::state& s) {
 	auto& nd = s.network_data;
-	std::vector<uint8_t> section;
+	// Kept for the next stream on this thread, as the file readers keep their sections: a join or
+	// resync neither allocates nor zero-fills a section's room again.
+	thread_local std::vector<uint8_t> section;
 	// Decompressing and following the section only read the state, which no other thread writes:
 	// frames go on drawing meanwhile. Replacing it waits for them.
 	bool const decoded = decode_save_stream(nd.save_data.data(), nd.save_data.size(), section, &s);

@@ -89,7 +89,8 @@ void resync_clients(sys::state& s);
 // blocks can produce it, and it decompresses to exactly that many bytes. With `walked` (any state:
 // its members only lend the layout) the section is followed while it is decompressed, in steps, so
 // that a stream that can only be refused is refused before it is all produced
-// (sys::section_scan). The section goes to `section` (a new buffer).
+// (sys::section_scan). The section goes to `section`, whose room is reused; a stream refused while it
+// is decompressed leaves it empty.
 [[nodiscard]] bool decode_save_stream(uint8_t const* bytes, size_t length, std::vector<uint8_t>& section,
 	sys::state const* walked = nullptr);
 

@@ -173,7 +173,11 @@ bool read_compressed_section(byte_reader& in, std::vector<uint8_t>& out, uint32_
 	// A frame with a content checksum is verified at its end; one without (older files) still reads.
 	ZSTD_inBuffer input{ frame, c, 0 };
 	size_t room = r < section_chunk_bytes ? size_t(r) : section_chunk_bytes;
-	out.resize(room);
+	// A buffer kept from an earlier read keeps its bytes: growing it again within them fills
+	// nothing, and only bytes it never held are zero-filled before the frame overwrites them. The
+	// room the frame may write into still grows step by step.
+	if(out.size() < room)
+		out.resize(room);
 	ZSTD_outBuffer output{ out.data(), room, 0 };
 	for(;;) {
 		if(room > largest_room)
@@ -193,12 +197,14 @@ bool read_compressed_section(byte_reader& in, std::vector<uint8_t>& out, uint32_
 		if(check && !check->consistent_so_far(check->user, out.data(), output.pos, r))
 			return refuse(in, out);
 		room = room > r / 2 ? size_t(r) : room * 2;
-		out.resize(room);
+		if(out.size() < room)
+			out.resize(room);
 		output.dst = out.data();
 		output.size = room;
 	}
 	if(output.pos != r || input.pos != input.size)
 		return refuse(in, out);
+	out.resize(r);
 	return true;
 }
 

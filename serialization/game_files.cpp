@@ -177,9 +177,9 @@ bool roots_of_file(std::string const& mod_path_utf16le, fs::file_system& roots) 
 bool accept_save_section(state& s, state& scratch, uint8_t const* section, size_t size, dcon::property_mask& read) {
 	ENGINE_ASSERT(&s != &scratch, "the scratch state is another state");
 	copy_row_counts(s, scratch);
-	swap_scenario_only_members(s, scratch);
+	lend_scenario_only_members(s, scratch);
 	bool const accepted = read_save_section(section, section + size, scratch, nullptr, &read) && contents_accepted(scratch);
-	swap_scenario_only_members(s, scratch);
+	lend_scenario_only_members(s, scratch);
 	return accepted;
 }
 

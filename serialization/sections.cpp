@@ -378,19 +378,36 @@ void rehome_text_sets(state& s) {
 	s.localised_text_index = std::move(text);
 }
 
+// How a swap treats the text-key sets: swapped and rebuilt over their new state's key buffer, or,
+// for a lend that a second swap of the same members gives back before any set is used, left in
+// their states untouched. A set cannot simply be swapped twice: swapping one hashes its first key
+// again, through the buffer its state holds at that moment, which is already the other state's.
+enum class text_sets : uint8_t { rehome, lent };
+
 // Swaps the members that `members` visits between two states, leaving those that `keep` visits.
+// The text-key sets are rebuilt only when a key buffer or key set changed hands: they hash through
+// their state's buffer.
 template<typename Members, typename Keep>
-void swap_members(state& a, state& b, Members members, Keep keep) {
+void swap_members(state& a, state& b, Members members, Keep keep, text_sets sets = text_sets::rehome) {
 	ENGINE_ASSERT(&a != &b, "members are swapped between two states");
 	address_visitor kept;
 	keep(kept, a);
+	if(sets == text_sets::lent)
+		kept.at.push_back(&a.key_lookup);
 	address_visitor from;
 	members(from, b);
+	auto const holds = [](std::vector<void*> const& at, void* member) {
+		return std::find(at.begin(), at.end(), member) != at.end();
+	};
+	auto const swapped = [&](void* in_b, void* in_a) { return holds(from.at, in_b) && !holds(kept.at, in_a); };
+	bool const keys_moved = swapped(&b.key_buffer, &a.key_buffer) || swapped(&b.key_lookup, &a.key_lookup);
 	swap_visitor to{ from.at, std::move(kept.at) };
 	members(to, a);
 	ENGINE_ASSERT(to.next == from.at.size(), "both walks visit the same members");
-	rehome_text_sets(a);
-	rehome_text_sets(b);
+	if(keys_moved && sets == text_sets::rehome) {
+		rehome_text_sets(a);
+		rehome_text_sets(b);
+	}
 }
 
 // Record widths that the file format fixes.
@@ -835,6 +852,10 @@ void swap_save_members(state& a, state& b) {
 
 void swap_scenario_only_members(state& a, state& b) {
 	swap_members(a, b, scenario_walk, save_walk);
+}
+
+void lend_scenario_only_members(state& a, state& b) {
+	swap_members(a, b, scenario_walk, save_walk, text_sets::lent);
 }
 
 void write_shared_save_members(state const& s, std::vector<uint8_t>& out) {

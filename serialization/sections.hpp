@@ -24,7 +24,7 @@ uint8_t* write_scenario_section(uint8_t* buffer, state& s);
 // keys). `record_stream`, when given, receives where the record stream part begins, and `read`
 // gains the bits of the records read. A refused section leaves the state partly read: callers read
 // into a scratch state first, which holds the row counts of the state (copy_row_counts) and, for a
-// save section, its scenario members (lent by swap_scenario_only_members).
+// save section, its scenario members (lent by lend_scenario_only_members).
 [[nodiscard]] bool read_scenario_section(uint8_t const* begin, uint8_t const* end, state& s,
 	uint8_t const** record_stream = nullptr, dcon::property_mask* read = nullptr);
 
@@ -51,6 +51,12 @@ void copy_row_counts(state& from, state& scratch);
 void swap_section_members(state& a, state& b);
 void swap_save_members(state& a, state& b);
 void swap_scenario_only_members(state& a, state& b);
+// As swap_scenario_only_members for a lend, but the text-key sets stay where they are and are not
+// rebuilt: a second call swaps the same members back and leaves both states exactly as they were.
+// In between, each state's key buffer holds the other's keys under its own set, so nothing may look
+// a key up in either state until the members are given back; reading a save section into the
+// borrowing state and checking its contents look up none.
+void lend_scenario_only_members(state& a, state& b);
 
 // The width of arrays keyed by a counted key (unit types, crimes, demographic keys, flags, variables,
 // party issues) as the key's count function gives it; ~0u for a key the catalogue does not hold.

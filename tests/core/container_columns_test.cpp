@@ -1,5 +1,6 @@
 // Tests of typed ids, property columns, row iteration with free lists and scratch buffers.
 #include "core/container/columns.hpp"
+#include "core/data_container_support.hpp"
 #include "core/container/rows.hpp"
 #include "core/container/scratch_buffer.hpp"
 #include "core/container/zeroed_block.hpp"
@@ -365,6 +366,41 @@ TEST(zeroed_block, resizes_keep_leading_bytes_and_zero_the_rest) {
 			block[i] = pattern(i);
 		old_size = size;
 	}
+}
+
+// The index lists of a link's targets rebuilt from its cells: row order in each list, the lists held
+// before released (also of targets above every one named now), and refused (every list empty) for a
+// target id past the capacity or a target named by more rows than a list holds.
+TEST(container_links, index_lists_are_rebuilt_in_row_order_or_refused) {
+	using lists_type = dcon::pooled_column<pop_id, province_id, 10, dcon::index_list_minimum>;
+	auto lists = std::make_unique<lists_type>();
+	auto const p = [](int32_t i) { return province_id::from_index(i); };
+	lists->push_back(p(9), pop_id::from_index(7));
+	lists->push_back(p(2), pop_id::from_index(7));
+	std::vector<province_id> cells = { p(2), province_id{}, p(0), p(2), p(4) };
+	ASSERT_TRUE(dcon::detail::rebuild_index_lists<pop_id>(*lists, 10, cells.data(), uint32_t(cells.size())));
+	auto const listed = [&](int32_t i) {
+		std::vector<int32_t> out;
+		for(auto r : lists->get(p(i)))
+			out.push_back(r.index());
+		return out;
+	};
+	EXPECT_EQ(listed(2), (std::vector<int32_t>{ 0, 3 }));
+	EXPECT_EQ(listed(0), (std::vector<int32_t>{ 2 }));
+	EXPECT_EQ(listed(4), (std::vector<int32_t>{ 4 }));
+	EXPECT_TRUE(listed(9).empty());
+	EXPECT_TRUE(listed(1).empty());
+
+	cells[1] = province_id(11); // past the capacity of 10
+	EXPECT_FALSE(dcon::detail::rebuild_index_lists<pop_id>(*lists, 10, cells.data(), uint32_t(cells.size())));
+	for(int32_t i = 0; i < 10; ++i)
+		EXPECT_TRUE(listed(i).empty()) << i;
+
+	std::vector<province_id> crowded(size_t(dcon::max_vector_items) + 1, p(3));
+	EXPECT_FALSE(dcon::detail::rebuild_index_lists<pop_id>(*lists, 10, crowded.data(), uint32_t(crowded.size())));
+	crowded.pop_back();
+	ASSERT_TRUE(dcon::detail::rebuild_index_lists<pop_id>(*lists, 10, crowded.data(), uint32_t(crowded.size())));
+	EXPECT_EQ(lists->size(p(3)), dcon::max_vector_items);
 }
 
 } // namespace

@@ -341,6 +341,51 @@ TEST_F(game_files, sections_written_pass_the_scan_at_every_prefix) {
 	}
 }
 
+// The text keys stay found by their text through every load: a scenario's keys move into the state,
+// and a save read (accepted or refused) borrows the scenario members for its read and gives them back;
+// the scratch state that lent and borrowed them then reads another scenario whose keys it finds too.
+TEST_F(game_files, text_keys_are_found_after_every_load) {
+	game->key_buffer.clear();
+	std::vector<std::string> const words = { "alpha", "beta", "gamma_delta" };
+	for(auto const& w : words)
+		(void)game->add_key_utf8(w);
+	std::vector<uint8_t> scen;
+	std::vector<uint8_t> saved;
+	ASSERT_TRUE(sys::make_scenario_file(*game, 1, 5, scen));
+	ASSERT_TRUE(sys::make_save_file(*game, "k", 6, saved));
+	auto const finds_every_word = [&](sys::state const& s) {
+		for(auto const& w : words)
+			if(!s.find_key(w) || s.find_key(w) != game->find_key(w))
+				return false;
+		return !s.find_key("epsilon");
+	};
+	auto other = sys::make_state();
+	auto scratch = sys::make_state();
+	ASSERT_TRUE(sys::read_scenario_file(*other, scen.data(), scen.size(), "k.bin", *scratch));
+	EXPECT_TRUE(finds_every_word(*other));
+	ASSERT_TRUE(sys::read_save_file(*other, saved.data(), saved.size(), "k.bin", *scratch));
+	EXPECT_TRUE(finds_every_word(*other));
+	auto refused = saved;
+	refused.resize(refused.size() - 1);
+	EXPECT_FALSE(sys::read_save_file(*other, refused.data(), refused.size(), "k.bin", *scratch));
+	EXPECT_TRUE(finds_every_word(*other));
+	// A save whose records are refused only after the members were lent for the read.
+	game->pending_national_events.push_back({});
+	game->pending_national_events.back().e = dcon::national_event_id(dcon::national_event_id::value_base_t(60000));
+	std::vector<uint8_t> bad_event;
+	ASSERT_TRUE(sys::make_save_file(*game, "k", 7, bad_event));
+	game->pending_national_events.pop_back();
+	EXPECT_FALSE(sys::read_save_file(*other, bad_event.data(), bad_event.size(), "k.bin", *scratch));
+	EXPECT_TRUE(finds_every_word(*other));
+	EXPECT_TRUE(sys::write_record_stream(*other, save) == sys::write_record_stream(*game, save));
+
+	auto third = sys::make_state();
+	ASSERT_TRUE(sys::read_scenario_file(*third, scen.data(), scen.size(), "k.bin", *other));
+	EXPECT_TRUE(finds_every_word(*third));
+	ASSERT_TRUE(sys::read_scenario_file(*scratch, scen.data(), scen.size(), "k.bin", *third));
+	EXPECT_TRUE(finds_every_word(*scratch));
+}
+
 } // namespace
 
 } // namespace game_files_integration_test
