@@ -371,9 +371,11 @@ public:
 		stable_vector_release(storage, handles[id]);
 	}
 
+	// Most rows of a reset hold no vector: only those that do call into the pool.
 	void release_rows(uint32_t first, uint32_t count) noexcept {
 		for(uint32_t i = first; i < first + count; ++i)
-			stable_vector_release(storage, handles.rows()[i]);
+			if(handles.rows()[i] != empty_vector_handle)
+				stable_vector_release(storage, handles.rows()[i]);
 	}
 	// Row `to` takes row `from`'s vector (its own, if any, is released); row `from` becomes empty
 	// (so from == to releases the row's vector).
