@@ -1,4 +1,5 @@
-// Condition leaves on provinces and states: ownership, control, cores, regions, terrain, ports and buildings rights.
+// Condition leaves on provinces and states: regions, continents, terrain, ports, capitals, crime, colonies,
+// flags and the national focus.
 #include "script/trigger/eval/leaf_support.hpp"
 
 namespace trigger {
@@ -9,7 +10,6 @@ using namespace leaf_support;
 bool has_empty_adjacent_state(sys::state const& ws, int32_t province) {
 	return has_empty_adjacent_province(ws, dcon::province_id::from_index(province));
 }
-
 ve::vbitfield_type state_adjacent_unowned_filter_4(sys::state const& ws, int32_t state, int32_t first_sea_index,
 	ve::int_vector candidates) {
 	gath const q{candidates};
@@ -18,7 +18,6 @@ ve::vbitfield_type state_adjacent_unowned_filter_4(sys::state const& ws, int32_t
 	auto const unowned = is_empty(read(q, ws.container.province_ownership.nation));
 	return land & outside & unowned;
 }
-
 bool state_has_empty_adjacent_state(sys::state const& ws, int32_t state) {
 	auto const& c = ws.container;
 	auto const s = dcon::state_instance_id::from_index(state);
@@ -51,7 +50,6 @@ bool state_has_empty_adjacent_state(sys::state const& ws, int32_t state) {
 	}
 	return filled > 0 && test_group();
 }
-
 TRIGGER_LEAF(port_province) {
 	return compare_to_true(node.code(), read(p, ws.container.province.is_coast));
 }
@@ -89,30 +87,6 @@ TRIGGER_LEAF(terrain_province) {
 TRIGGER_LEAF(terrain_pop) {
 	return compare_to_true(node.code(), same(read(pop_location(ws, p), ws.container.province.terrain), node.slot<1>()));
 }
-TRIGGER_LEAF(owns_nation) {
-	return compare_to_true(node.code(), same(read(node.slot<1>(), ws.container.province_ownership.nation), p));
-}
-TRIGGER_LEAF(controls_nation) {
-	return compare_to_true(node.code(), same(read(node.slot<1>(), ws.container.province_control.nation), p));
-}
-TRIGGER_LEAF(is_core_nation) {
-	return compare_to_true(node.code(), core_of_identity_lanes(ws, node.slot<1>(), identity_of(ws, p)));
-}
-TRIGGER_THIS_NATION_FAMILY(is_core_province_this,
-	return compare_to_true(node.code(), core_of_identity_lanes(ws, p, identity_of(ws, this_nation)));)
-TRIGGER_LEAF(is_core_province_from_nation) {
-	return compare_to_true(node.code(), core_of_identity_lanes(ws, p, identity_of(ws, f)));
-}
-TRIGGER_LEAF(is_core_reb_rebel) {
-	return compare_to_true(node.code(),
-		core_of_identity_lanes(ws, p, read(f, ws.container.rebel_faction.defection_target)));
-}
-TRIGGER_LEAF(is_core_tag_province) {
-	auto const tag = node.get<1>();
-	return compare_to_true(node.code(), apply<dcon::province_id>(p, [&](dcon::province_id x) {
-		return bool(ws.container.find_core(x, tag));
-	}));
-}
 TRIGGER_LEAF(num_of_cities_nation) {
 	return compare_values_ushort(node.code(), read(p, ws.container.nation.owned_province_count), node.get<1>());
 }
@@ -124,14 +98,6 @@ TRIGGER_THIS_NATION_FAMILY(num_of_cities_this,
 TRIGGER_LEAF(num_of_ports_nation) {
 	return compare_values_ushort(node.code(), read(p, ws.container.nation.central_ports), node.get<1>());
 }
-TRIGGER_LEAF(owned_by_tag_province) {
-	return compare_to_true(node.code(), same(province_owner(ws, p), holder_of(ws, node.slot<1>())));
-}
-TRIGGER_LEAF(owned_by_province_from_nation) {
-	return compare_to_true(node.code(), same(province_owner(ws, p), f));
-}
-TRIGGER_THIS_NATION_FAMILY(owned_by_province_this,
-	return compare_to_true(node.code(), same(province_owner(ws, p), this_nation));)
 TRIGGER_LEAF(continent_nation) {
 	return compare_to_true(node.code(), same(continent_of_capital(ws, p), node.slot<1>()));
 }
@@ -196,21 +162,6 @@ TRIGGER_LEAF(nationalism_province) {
 TRIGGER_LEAF(is_overseas_province) {
 	return compare_to_true(node.code(), is_overseas(ws, p));
 }
-TRIGGER_LEAF(controlled_by_tag_province) {
-	return compare_to_true(node.code(),
-		same(read(p, ws.container.province_control.nation), holder_of(ws, node.slot<1>())));
-}
-TRIGGER_LEAF(controlled_by_from_nation) {
-	return compare_to_true(node.code(), same(read(p, ws.container.province_control.nation), f));
-}
-TRIGGER_THIS_NATION_FAMILY(controlled_by_this,
-	return compare_to_true(node.code(), same(read(p, ws.container.province_control.nation), this_nation));)
-TRIGGER_LEAF(controlled_by_owner_province) {
-	return compare_to_true(node.code(), same(read(p, ws.container.province_control.nation), province_owner(ws, p)));
-}
-TRIGGER_LEAF(controlled_by_reb_rebel) {
-	return compare_to_true(node.code(), same(read(p, ws.container.province_rebel_control.rebel_faction), f));
-}
 TRIGGER_LEAF(is_canal_enabled) {
 	// Canal numbers outside the list (refused by the compiler and the loader) read the null row.
 	auto const& canals = ws.province_definitions.canals;
@@ -269,33 +220,6 @@ TRIGGER_LEAF(has_recent_imigration_province) {
 	});
 	return compare_op(node.code(), since, today);
 }
-TRIGGER_LEAF(province_control_days_province) {
-	auto const days = apply<dcon::province_id>(p, [&](dcon::province_id x) {
-		return ws.current_date - ws.container.province.last_control_change[x];
-	});
-	return compare_values_int_ushort(node.code(), days, node.get<1>());
-}
-TRIGGER_LEAF(owned_by_tag_state) {
-	return compare_to_true(node.code(), same(state_owner(ws, p), holder_of(ws, node.slot<1>())));
-}
-TRIGGER_LEAF(owned_by_state_from_nation) {
-	return compare_to_true(node.code(), same(state_owner(ws, p), f));
-}
-TRIGGER_THIS_NATION_FAMILY(owned_by_state_this,
-	return compare_to_true(node.code(), same(state_owner(ws, p), this_nation));)
-TRIGGER_LEAF(have_core_in_tag_nation) {
-	return compare_to_true(node.code(), core_in(ws, p, holder_of(ws, node.slot<1>())));
-}
-TRIGGER_LEAF(have_core_in_this_nation) {
-	return compare_to_true(node.code(), core_in(ws, p, t));
-}
-TRIGGER_LEAF(have_core_in_from_nation) {
-	return compare_to_true(node.code(), core_in(ws, p, f));
-}
-TRIGGER_LEAF(owns_province) {
-	auto const other = province_owner(ws, node.slot<1>());
-	return compare_to_true(node.code(), same(province_owner(ws, p), other));
-}
 TRIGGER_LEAF(empty_state) {
 	return compare_to_true(node.code(), is_empty(p));
 }
@@ -312,46 +236,8 @@ TRIGGER_LEAF(region_state_pop) {
 	auto const definition = read(pop_location(ws, p), ws.container.abstract_state_membership.state);
 	return compare_to_true(node.code(), same(definition, node.slot<1>()));
 }
-TRIGGER_LEAF(owns_state_nation) {
-	auto const definition = node.get<1>();
-	return compare_to_true(node.code(), apply<dcon::nation_id>(p, [&](dcon::nation_id n) {
-		if(!definition)
-			return true;
-		for(auto x : ws.container.abstract_state_membership_of_state(definition))
-			if(ws.container.province_ownership.nation[x] != n)
-				return false;
-		return true;
-	}));
-}
-TRIGGER_LEAF(is_core_tag_state) {
-	auto const identity = node.get<1>();
-	return compare_to_true(node.code(), apply<dcon::state_instance_id>(p, [&](dcon::state_instance_id s) {
-		return state_is_all_core_of(ws, s, identity);
-	}));
-}
 TRIGGER_LEAF(is_colonial_pop) {
 	return compare_to_true(node.code(), read(pop_location(ws, p), ws.container.province.is_colonial));
-}
-TRIGGER_LEAF(is_core_tag_pop) {
-	auto const identity = node.get<1>();
-	return compare_to_true(node.code(), apply<dcon::province_id>(pop_location(ws, p), [&](dcon::province_id x) {
-		return x && identity && bool(ws.container.find_core(x, identity));
-	}));
-}
-TRIGGER_LEAF(is_core_bool_province) {
-	return compare_to_true(node.code(), read(p, ws.container.province.is_owner_core));
-}
-TRIGGER_LEAF(is_core_state_this_nation) {
-	return compare_to_true(node.code(), all_core_of(ws, p, identity_of(ws, t)));
-}
-TRIGGER_LEAF(is_core_state_this_province) {
-	return compare_to_true(node.code(), all_core_of(ws, p, identity_of(ws, province_owner(ws, t))));
-}
-TRIGGER_LEAF(is_core_state_this_pop) {
-	return compare_to_true(node.code(), all_core_of(ws, p, identity_of(ws, pop_owner(ws, t))));
-}
-TRIGGER_LEAF(is_core_state_from_nation) {
-	return compare_to_true(node.code(), all_core_of(ws, p, identity_of(ws, f)));
 }
 TRIGGER_LEAF(is_state_capital_pop) {
 	auto const location = pop_location(ws, p);
@@ -366,17 +252,6 @@ TRIGGER_LEAF(region_region_state) {
 }
 TRIGGER_LEAF(region_region_pop) {
 	return compare_to_true(node.code(), in_region(ws, pop_location(ws, p), node.get<1>()));
-}
-TRIGGER_LEAF(owns_region_nation) {
-	auto const region = node.get<1>();
-	return compare_to_true(node.code(), apply<dcon::nation_id>(p, [&](dcon::nation_id n) {
-		if(!region)
-			return true;
-		for(auto row : ws.container.region_membership_of_region(region))
-			if(ws.container.province_ownership.nation[ws.container.region_membership.province[row]] != n)
-				return false;
-		return true;
-	}));
 }
 TRIGGER_LEAF(is_coastal_state) {
 	return compare_to_true(node.code(), apply<dcon::state_instance_id>(p, [&](dcon::state_instance_id s) {
@@ -404,16 +279,6 @@ TRIGGER_INSTANTIATE(state_id_state)
 TRIGGER_INSTANTIATE(capital_nation)
 TRIGGER_INSTANTIATE(terrain_province)
 TRIGGER_INSTANTIATE(terrain_pop)
-TRIGGER_INSTANTIATE(owns_nation)
-TRIGGER_INSTANTIATE(controls_nation)
-TRIGGER_INSTANTIATE(is_core_nation)
-TRIGGER_INSTANTIATE(is_core_province_this_nation)
-TRIGGER_INSTANTIATE(is_core_province_this_state)
-TRIGGER_INSTANTIATE(is_core_province_this_province)
-TRIGGER_INSTANTIATE(is_core_province_this_pop)
-TRIGGER_INSTANTIATE(is_core_province_from_nation)
-TRIGGER_INSTANTIATE(is_core_reb_rebel)
-TRIGGER_INSTANTIATE(is_core_tag_province)
 TRIGGER_INSTANTIATE(num_of_cities_nation)
 TRIGGER_INSTANTIATE(num_of_cities_from_nation)
 TRIGGER_INSTANTIATE(num_of_cities_this_nation)
@@ -421,12 +286,6 @@ TRIGGER_INSTANTIATE(num_of_cities_this_province)
 TRIGGER_INSTANTIATE(num_of_cities_this_state)
 TRIGGER_INSTANTIATE(num_of_cities_this_pop)
 TRIGGER_INSTANTIATE(num_of_ports_nation)
-TRIGGER_INSTANTIATE(owned_by_tag_province)
-TRIGGER_INSTANTIATE(owned_by_province_from_nation)
-TRIGGER_INSTANTIATE(owned_by_province_this_nation)
-TRIGGER_INSTANTIATE(owned_by_province_this_province)
-TRIGGER_INSTANTIATE(owned_by_province_this_state)
-TRIGGER_INSTANTIATE(owned_by_province_this_pop)
 TRIGGER_INSTANTIATE(continent_nation)
 TRIGGER_INSTANTIATE(continent_state)
 TRIGGER_INSTANTIATE(continent_province)
@@ -445,14 +304,6 @@ TRIGGER_INSTANTIATE(region_state_province)
 TRIGGER_INSTANTIATE(is_coastal_province)
 TRIGGER_INSTANTIATE(nationalism_province)
 TRIGGER_INSTANTIATE(is_overseas_province)
-TRIGGER_INSTANTIATE(controlled_by_tag_province)
-TRIGGER_INSTANTIATE(controlled_by_from_nation)
-TRIGGER_INSTANTIATE(controlled_by_this_nation)
-TRIGGER_INSTANTIATE(controlled_by_this_province)
-TRIGGER_INSTANTIATE(controlled_by_this_state)
-TRIGGER_INSTANTIATE(controlled_by_this_pop)
-TRIGGER_INSTANTIATE(controlled_by_owner_province)
-TRIGGER_INSTANTIATE(controlled_by_reb_rebel)
 TRIGGER_INSTANTIATE(is_canal_enabled)
 TRIGGER_INSTANTIATE(is_state_capital_province)
 TRIGGER_INSTANTIATE(has_empty_adjacent_province_province)
@@ -468,36 +319,16 @@ TRIGGER_INSTANTIATE(is_capital_province)
 TRIGGER_INSTANTIATE(has_crime_province)
 TRIGGER_INSTANTIATE(number_of_states_nation)
 TRIGGER_INSTANTIATE(has_recent_imigration_province)
-TRIGGER_INSTANTIATE(province_control_days_province)
-TRIGGER_INSTANTIATE(owned_by_tag_state)
-TRIGGER_INSTANTIATE(owned_by_state_from_nation)
-TRIGGER_INSTANTIATE(owned_by_state_this_nation)
-TRIGGER_INSTANTIATE(owned_by_state_this_province)
-TRIGGER_INSTANTIATE(owned_by_state_this_state)
-TRIGGER_INSTANTIATE(owned_by_state_this_pop)
-TRIGGER_INSTANTIATE(have_core_in_tag_nation)
-TRIGGER_INSTANTIATE(have_core_in_this_nation)
-TRIGGER_INSTANTIATE(have_core_in_from_nation)
-TRIGGER_INSTANTIATE(owns_province)
 TRIGGER_INSTANTIATE(empty_state)
 TRIGGER_INSTANTIATE(is_overseas_pop)
 TRIGGER_INSTANTIATE(is_overseas_state)
 TRIGGER_INSTANTIATE(region_state_state)
 TRIGGER_INSTANTIATE(region_state_pop)
-TRIGGER_INSTANTIATE(owns_state_nation)
-TRIGGER_INSTANTIATE(is_core_tag_state)
 TRIGGER_INSTANTIATE(is_colonial_pop)
-TRIGGER_INSTANTIATE(is_core_tag_pop)
-TRIGGER_INSTANTIATE(is_core_bool_province)
-TRIGGER_INSTANTIATE(is_core_state_this_nation)
-TRIGGER_INSTANTIATE(is_core_state_this_province)
-TRIGGER_INSTANTIATE(is_core_state_this_pop)
-TRIGGER_INSTANTIATE(is_core_state_from_nation)
 TRIGGER_INSTANTIATE(is_state_capital_pop)
 TRIGGER_INSTANTIATE(region_region_province)
 TRIGGER_INSTANTIATE(region_region_state)
 TRIGGER_INSTANTIATE(region_region_pop)
-TRIGGER_INSTANTIATE(owns_region_nation)
 TRIGGER_INSTANTIATE(is_coastal_state)
 TRIGGER_INSTANTIATE(has_national_focus_state)
 TRIGGER_INSTANTIATE(has_national_focus_province)
