@@ -67,11 +67,7 @@ std::span<id_type const, 2> link_ends(std::array<id_type, 2> const& cell) noexce
 // a target would be named by more rows than a list holds.
 template<typename row_id, typename lists_type, typename cell_type>
 [[nodiscard]] bool rebuild_index_lists(lists_type& lists, uint32_t target_capacity, cell_type const* cells, uint32_t rows) {
-	// Most targets hold no list: only those that do are released (the same as releasing every row).
-	stable_vector_handle* const handles = lists.handle_values();
-	for(uint32_t v = 1; v <= target_capacity; ++v)
-		if(handles[v] != empty_vector_handle)
-			stable_vector_release(lists.storage, handles[v]);
+	lists.release_rows(0, target_capacity);
 	// Counts only up to the highest target named: the targets above it get no list.
 	uint32_t top = 0;
 	for(uint32_t r = 0; r < rows; ++r) {
@@ -89,6 +85,7 @@ template<typename row_id, typename lists_type, typename cell_type>
 		if(counts[v] > max_vector_items)
 			return false;
 	}
+	stable_vector_handle* const handles = lists.handle_values();
 	for(uint32_t v = 1; v <= top; ++v) {
 		if(counts[v] != 0) {
 			stable_vector_resize(lists.storage, handles[v], counts[v]);
