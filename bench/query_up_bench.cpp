@@ -6,8 +6,8 @@
 
 #include "core/make_state.hpp"
 #include "core/state.hpp"
-#include "gui/container.hpp"
-#include "gui/typed_payload.hpp"
+#include "gui/framework/container.hpp"
+#include "gui/framework/typed_payload.hpp"
 
 namespace {
 

@@ -13,12 +13,13 @@
 #include "core/make_state.hpp"
 #include "core/state.hpp"
 #include "graphics/draw_sink.hpp"
-#include "gui/container.hpp"
-#include "gui/element_kinds.hpp"
+#include "gui/framework/container.hpp"
+#include "gui/frame/element_kinds.hpp"
 #include "gui/frame/frame.hpp"
 #include "gui/frame/game_updates.hpp"
 #include "gui/frame/scenes.hpp"
-#include "gui/interface_state.hpp"
+#include "gui/frame/roots.hpp"
+#include "gui/framework/interface_state.hpp"
 
 // Every heap allocation of the program is counted, so that a run can say how many it made. The
 // memory goes back through one out-of-line function, so that the compiler does not pair the

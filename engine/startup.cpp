@@ -19,8 +19,8 @@
 #include "engine/command_line.hpp"
 #include "engine/game_loop.hpp"
 #include "engine/windowed_start.hpp"
-#include "gui/factory.hpp"
-#include "gui/user_settings_file.hpp"
+#include "gui/framework/factory.hpp"
+#include "core/settings/user_settings_file.hpp"
 #include "scenario/refresh.hpp"
 #include "network/network.hpp"
 #include "network/notices.hpp"
@@ -369,6 +369,7 @@ int run(int argc, char** argv) {
 	// the current locale's fonts and texts, through the loaded scenario's content roots, and the
 	// index of the interface's definitions by name.
 	ui::load_user_settings(s);
+	s.autosave_slot = sys::first_autosave_slot();
 	text::start_locale(s);
 	ui::fill_definitions_by_name(s);
 	if(!options.headless) {

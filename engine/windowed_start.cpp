@@ -17,12 +17,13 @@
 #include "engine/game_loop.hpp"
 #include "graphics/renderer.hpp"
 #include "graphics/sound.hpp"
-#include "gui/container.hpp"
+#include "gui/framework/container.hpp"
 #include "gui/frame/frame.hpp"
 #include "gui/frame/window_handlers.hpp"
-#include "gui/kinds/renderer_textures.hpp"
-#include "gui/map_legends.hpp"
-#include "gui/interface_state.hpp"
+#include "gui/framework/renderer_textures.hpp"
+#include "gui/frame/map_legends.hpp"
+#include "gui/frame/roots.hpp"
+#include "gui/framework/interface_state.hpp"
 #include "mapview/map_gl.hpp"
 
 namespace engine {

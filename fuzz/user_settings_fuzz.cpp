@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "gui/user_settings_file.hpp"
+#include "core/settings/user_settings_file.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
 	sys::user_settings s;

@@ -24,9 +24,9 @@ namespace fs = std::filesystem;
 
 // Bottom to top. A folder is one library of the same name; `text` and the interface's folders are
 // places kept for the libraries that will sit there.
-constexpr std::array<std::string_view, 17> layers = { "platform", "core", "parsing", "text", "map", "queries",
-	"script", "serialization", "gamerules", "scenario", "commands", "simulation", "network", "graphics", "mapview",
-	"gui", "engine" };
+constexpr std::array<std::string_view, 19> layers = { "platform", "core", "parsing", "text", "map", "queries",
+	"script", "serialization", "gamerules", "scenario", "commands", "simulation", "network", "graphics",
+	"descriptions", "mapview", "console", "gui", "engine" };
 
 // Folders of sources that are no library of the engine: they may include any layer.
 constexpr std::array<std::string_view, 4> outside = { "tools", "tests", "bench", "fuzz" };

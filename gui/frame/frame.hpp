@@ -10,7 +10,7 @@
 #include "core/data_container_ids.hpp"
 #include "core/interface/gfx_objects.hpp"
 #include "core/interface/ui_state.hpp"
-#include "gui/element.hpp"
+#include "gui/framework/element.hpp"
 
 namespace text {
 struct layout;

@@ -4,7 +4,7 @@
 
 #include "core/interface/interface_records.hpp"
 #include "core/state.hpp"
-#include "gui/factory.hpp"
+#include "gui/framework/factory.hpp"
 #include "gui/frame/scenes.hpp"
 
 namespace ui {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "gui/container.hpp"
+#include "gui/framework/container.hpp"
 
 namespace ui {
 

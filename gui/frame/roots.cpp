@@ -7,9 +7,10 @@
 #include "core/interface/interface_records.hpp"
 #include "core/state.hpp"
 #include "graphics/window_loop.hpp"
-#include "gui/container.hpp"
-#include "gui/factory.hpp"
-#include "gui/interface_state.hpp"
+#include "gui/framework/container.hpp"
+#include "gui/framework/factory.hpp"
+#include "gui/elements/texts.hpp"
+#include "gui/framework/interface_state.hpp"
 #include "mapview/map_modes/map_modes.hpp"
 #include "parsing/interface/font_ids.hpp"
 
@@ -31,12 +32,18 @@ constexpr std::string_view movable_names[] = { "pop_details_win", "trade_flow", 
 	"gpselectdiplomacydialog", "makecbdialog", "declarewardialog", "setuppeacedialog", "setupcrisisbackdowndialog",
 	"endofnavalcombatpopup", "endoflandcombatpopup", "ingame_lobby_window" };
 
-template<typename T>
-void delete_element(T* e) {
-	delete e;
-}
-
 } // namespace
+
+void make_interface_roots(sys::state& state) {
+	auto& ui = state.ui_data;
+	replace_root(ui, ui.units_root, std::make_unique<container>());
+	replace_root(ui, ui.rgo_icons_root, std::make_unique<container>());
+	replace_root(ui, ui.province_values_root, std::make_unique<container>());
+	replace_root(ui, ui.root, std::make_unique<container>());
+	auto tooltip = std::make_unique<tooltip_window>();
+	tooltip->flags = uint8_t(tooltip->flags | element::is_invisible_mask);
+	replace_root(ui, ui.tooltip_window, std::move(tooltip));
+}
 
 void create_ui_roots(sys::state& s) {
 	auto& ui = s.ui_data;
@@ -56,14 +63,8 @@ void create_ui_roots(sys::state& s) {
 		ui.main_menu_background = d->data.image.sprite;
 	// The front-end windows' own classes come later; generic windows stand in for them.
 	if(auto lobby = make_element_by_name<window>(s, "lobby")) {
-		auto* root = lobby.release();
-		// Nothing may point into the root that goes.
-		if(auto* old = ui.nation_picker_root.get()) {
-			for(auto m : ui::state::element_pointers)
-				if(is_in_subtree(ui.*m, old))
-					ui.*m = nullptr;
-		}
-		ui.nation_picker_root.reset(root, &delete_element<element>);
+		auto* root = lobby.get();
+		replace_root(ui, ui.nation_picker_root, owned_element(lobby.release()));
 		if(auto console = make_element_by_name<window>(s, "console_wnd")) {
 			ui.frontend_console_window = console.get();
 			console->set_visible(s, false);

@@ -10,6 +10,9 @@ struct state;
 
 namespace ui {
 
+// Makes the four root containers (units, resource icons, province values, the in-game root: plain,
+// visible, with a zeroed definition) and then the tooltip window, hidden. Replaces any made before.
+void make_interface_roots(sys::state& state);
 // Once, before the first frame, under the shared hold: adjusts a few GUI definitions, makes the
 // nation-picking root from "lobby" with the front-end console and lobby windows, picks the political
 // map mode and the tooltip font.

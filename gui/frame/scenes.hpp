@@ -12,7 +12,7 @@
 
 #include "core/data_container_ids.hpp"
 #include "core/state_members.hpp"
-#include "gui/element.hpp"
+#include "gui/framework/element.hpp"
 
 namespace ui {
 

@@ -6,10 +6,10 @@
 #include "core/interface/interface_records.hpp"
 #include "core/state.hpp"
 #include "graphics/sound.hpp"
-#include "gui/container.hpp"
-#include "gui/element.hpp"
+#include "gui/framework/container.hpp"
+#include "gui/framework/element.hpp"
 #include "gui/frame/scenes.hpp"
-#include "gui/typed_payload.hpp"
+#include "gui/framework/typed_payload.hpp"
 
 namespace ui {
 

@@ -2,11 +2,11 @@
 
 #include "core/interface/interface_records.hpp"
 #include "core/state.hpp"
-#include "gui/container.hpp"
+#include "gui/framework/container.hpp"
 #include "gui/frame/frame.hpp"
 #include "gui/frame/roots.hpp"
 #include "gui/frame/scenes.hpp"
-#include "gui/interface_state.hpp"
+#include "gui/framework/interface_state.hpp"
 #include "mapview/map_view.hpp"
 
 namespace ui {

@@ -6,10 +6,10 @@
 #include <string_view>
 #include <type_traits>
 
-#include "gui/container.hpp"
-#include "gui/factory.hpp"
-#include "gui/kinds/buttons.hpp"
-#include "gui/kinds/texts.hpp"
+#include "gui/framework/container.hpp"
+#include "gui/framework/factory.hpp"
+#include "gui/elements/buttons.hpp"
+#include "gui/elements/texts.hpp"
 #include "gui/templates/listbox.hpp"
 #include "gui/templates/piechart.hpp"
 

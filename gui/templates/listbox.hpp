@@ -11,11 +11,11 @@
 
 #include "core/interface/interface_records.hpp"
 #include "core/state.hpp"
-#include "gui/container.hpp"
-#include "gui/factory.hpp"
-#include "gui/kinds/buttons.hpp"
-#include "gui/kinds/scrollbar.hpp"
-#include "gui/typed_payload.hpp"
+#include "gui/framework/container.hpp"
+#include "gui/framework/factory.hpp"
+#include "gui/elements/buttons.hpp"
+#include "gui/elements/scrollbar.hpp"
+#include "gui/framework/typed_payload.hpp"
 
 namespace ui {
 

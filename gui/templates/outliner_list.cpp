@@ -5,8 +5,8 @@
 
 #include "core/interface/interface_records.hpp"
 #include "core/state.hpp"
-#include "gui/factory.hpp"
-#include "gui/kinds/buttons.hpp"
+#include "gui/framework/factory.hpp"
+#include "gui/elements/buttons.hpp"
 #include "gui/templates/listbox.hpp"
 
 namespace ui {

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "gui/container.hpp"
-#include "gui/kinds/scrollbar.hpp"
-#include "gui/typed_payload.hpp"
+#include "gui/framework/container.hpp"
+#include "gui/elements/scrollbar.hpp"
+#include "gui/framework/typed_payload.hpp"
 
 namespace ui {
 

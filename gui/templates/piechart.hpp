@@ -12,8 +12,8 @@
 #include "core/state.hpp"
 #include "graphics/draw_sink.hpp"
 #include "graphics/textures.hpp"
-#include "gui/element.hpp"
-#include "gui/typed_payload.hpp"
+#include "gui/framework/element.hpp"
+#include "gui/framework/typed_payload.hpp"
 #include "queries/demographics.hpp"
 #include "text/layout.hpp"
 

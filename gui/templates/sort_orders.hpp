@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/data_container_ids.hpp"
-#include "gui/ledger_page.hpp"
+#include "gui/framework/ledger_page.hpp"
 
 namespace sys {
 struct state;

@@ -8,7 +8,7 @@
 #include "gamerules/provinces/eligibility.hpp"
 #include "gamerules/provinces/paths.hpp"
 #include "gamerules/provinces/provinces.hpp"
-#include "mapview/descriptions.hpp"
+#include "descriptions/descriptions.hpp"
 #include "mapview/map_tooltips/province_tooltip.hpp"
 #include "mapview/map_tooltips/tooltip_support.hpp"
 #include "queries/nation_queries.hpp"

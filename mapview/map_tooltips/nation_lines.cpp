@@ -7,7 +7,7 @@
 #include "gamerules/politics/politics.hpp"
 #include "gamerules/provinces/provinces.hpp"
 #include "gamerules/rebels/rebels.hpp"
-#include "mapview/descriptions.hpp"
+#include "descriptions/descriptions.hpp"
 #include "mapview/map_tooltips/province_tooltip.hpp"
 #include "mapview/map_tooltips/tooltip_support.hpp"
 #include "queries/nation_queries.hpp"

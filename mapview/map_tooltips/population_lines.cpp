@@ -11,7 +11,7 @@
 #include "gamerules/military/units.hpp"
 #include "gamerules/population/pop_moves.hpp"
 #include "gamerules/rebels/rebels.hpp"
-#include "mapview/descriptions.hpp"
+#include "descriptions/descriptions.hpp"
 #include "mapview/map_tooltips/province_tooltip.hpp"
 #include "mapview/map_tooltips/tooltip_support.hpp"
 #include "text/formats.hpp"

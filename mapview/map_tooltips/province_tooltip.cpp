@@ -5,7 +5,7 @@
 #include "core/map_state.hpp"
 #include "gamerules/military/units.hpp"
 #include "gamerules/provinces/paths.hpp"
-#include "mapview/descriptions.hpp"
+#include "descriptions/descriptions.hpp"
 #include "mapview/map_tooltips/tooltip_support.hpp"
 #include "mapview/map_tooltips/unit_tooltips.hpp"
 #include "queries/military_queries.hpp"

@@ -21,7 +21,7 @@
 #include "core/settings/user_settings.hpp"
 #include "core/state.hpp"
 #include "engine/windowed_start.hpp"
-#include "gui/user_settings_file.hpp"
+#include "core/settings/user_settings_file.hpp"
 #include "platform/image_decode.hpp"
 #include "tests/support/gl_harness.hpp"
 #include "tests/support/temp_dir.hpp"

@@ -2,7 +2,7 @@
 // cursor; the console window's log, focus and closing keys.
 #include <gtest/gtest.h>
 
-#include "gui/typed_payload.hpp"
+#include "gui/framework/typed_payload.hpp"
 #include "tests/gui/kinds_world.hpp"
 
 namespace edit_box_test {

@@ -2,8 +2,8 @@
 // tests (box edges, the mouse test, kept pixels and masks), visibility, child order and the walks.
 #include <gtest/gtest.h>
 
-#include "gui/element_kinds.hpp"
-#include "gui/typed_payload.hpp"
+#include "gui/frame/element_kinds.hpp"
+#include "gui/framework/typed_payload.hpp"
 #include "tests/gui/gui_world.hpp"
 
 namespace element_test {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/typed_payload.hpp"
+#include "gui/framework/typed_payload.hpp"
 #include "tests/gui/kinds_world.hpp"
 #include "text/formats.hpp"
 

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "gamerules/nations/nations.hpp"
-#include "gui/typed_payload.hpp"
+#include "gui/framework/typed_payload.hpp"
 #include "tests/gui/kinds_world.hpp"
 
 namespace flags_test {

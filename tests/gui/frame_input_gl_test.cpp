@@ -14,11 +14,12 @@
 #include "core/make_state.hpp"
 #include "core/state.hpp"
 #include "graphics/window_loop.hpp"
-#include "gui/container.hpp"
+#include "gui/framework/container.hpp"
 #include "gui/frame/frame.hpp"
 #include "gui/frame/scenes.hpp"
 #include "gui/frame/window_handlers.hpp"
-#include "gui/interface_state.hpp"
+#include "gui/frame/roots.hpp"
+#include "gui/framework/interface_state.hpp"
 #include "tests/support/gl_harness.hpp"
 
 namespace frame_input_gl_test {

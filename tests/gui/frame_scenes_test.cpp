@@ -12,11 +12,11 @@
 #include "core/interface/interface_records.hpp"
 #include "core/state.hpp"
 #include "graphics/draw_sink.hpp"
-#include "gui/element_kinds.hpp"
+#include "gui/frame/element_kinds.hpp"
 #include "gui/frame/frame.hpp"
 #include "gui/frame/scenes.hpp"
 #include "gui/frame/selection.hpp"
-#include "gui/typed_payload.hpp"
+#include "gui/framework/typed_payload.hpp"
 #include "tests/gui/gui_world.hpp"
 
 namespace frame_scenes_test {

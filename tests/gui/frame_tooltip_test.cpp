@@ -6,11 +6,12 @@
 #include <string>
 
 #include "core/interface/interface_records.hpp"
-#include "gui/container.hpp"
-#include "gui/element_kinds.hpp"
+#include "gui/framework/container.hpp"
+#include "gui/frame/element_kinds.hpp"
 #include "gui/frame/frame.hpp"
 #include "gui/frame/scenes.hpp"
-#include "gui/interface_state.hpp"
+#include "gui/frame/roots.hpp"
+#include "gui/framework/interface_state.hpp"
 #include "graphics/draw_sink.hpp"
 #include "tests/text/text_world.hpp"
 #include "parsing/interface/font_ids.hpp"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "graphics/draw_sink.hpp"
-#include "gui/element_kinds.hpp"
+#include "gui/frame/element_kinds.hpp"
 #include "tests/gui/gui_world.hpp"
 
 namespace image_render_test {

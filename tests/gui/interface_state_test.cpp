@@ -2,7 +2,7 @@
 // destruction of everything attached when the state goes.
 #include <gtest/gtest.h>
 
-#include "gui/element_kinds.hpp"
+#include "gui/frame/element_kinds.hpp"
 #include "tests/gui/gui_world.hpp"
 
 namespace interface_state_test {

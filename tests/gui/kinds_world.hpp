@@ -11,7 +11,8 @@
 #include <hb.h>
 
 #include "graphics/draw_sink.hpp"
-#include "gui/element_kinds.hpp"
+#include "gui/frame/element_kinds.hpp"
+#include "gui/windows/console/console_window.hpp"
 #include "tests/gui/gui_world.hpp"
 #include "text/fonts.hpp"
 #include "text/layout.hpp"

@@ -2,7 +2,7 @@
 // at a time, never made twice; a mode whose legend has no definition goes without one.
 #include <gtest/gtest.h>
 
-#include "gui/map_legends.hpp"
+#include "gui/frame/map_legends.hpp"
 #include "mapview/map_modes/map_modes.hpp"
 #include "tests/gui/gui_world.hpp"
 

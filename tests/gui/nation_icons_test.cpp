@@ -2,7 +2,7 @@
 // a great power past the list shows none, sprite indexes count from 1.
 #include <gtest/gtest.h>
 
-#include "gui/typed_payload.hpp"
+#include "gui/framework/typed_payload.hpp"
 #include "tests/gui/kinds_world.hpp"
 
 namespace nation_icons_test {

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "gamerules/economy/economy.hpp"
-#include "gui/typed_payload.hpp"
+#include "gui/framework/typed_payload.hpp"
 #include "queries/demographics.hpp"
 #include "gamerules/military/units.hpp"
 #include "tests/gui/kinds_world.hpp"

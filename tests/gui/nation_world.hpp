@@ -9,7 +9,7 @@
 
 #include "core/container_sizing.hpp"
 #include "gamerules/economy/economy.hpp"
-#include "gui/typed_payload.hpp"
+#include "gui/framework/typed_payload.hpp"
 #include "queries/demographics.hpp"
 #include "queries/modifier_values.hpp"
 #include "tests/gui/kinds_world.hpp"

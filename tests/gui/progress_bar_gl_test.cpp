@@ -9,8 +9,8 @@
 #include "core/make_state.hpp"
 #include "core/state.hpp"
 #include "graphics/renderer.hpp"
-#include "gui/kinds/buttons.hpp"
-#include "gui/kinds/renderer_textures.hpp"
+#include "gui/elements/buttons.hpp"
+#include "gui/framework/renderer_textures.hpp"
 #include "tests/support/gl_harness.hpp"
 #include "tests/support/temp_dir.hpp"
 

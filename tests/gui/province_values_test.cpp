@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/typed_payload.hpp"
+#include "gui/framework/typed_payload.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
 #include "queries/demographics.hpp"
 #include "tests/gui/kinds_world.hpp"

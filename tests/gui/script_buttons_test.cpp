@@ -4,7 +4,7 @@
 
 #include "commands/commands.hpp"
 #include "commands/province_commands.hpp"
-#include "gui/typed_payload.hpp"
+#include "gui/framework/typed_payload.hpp"
 #include "tests/gui/kinds_world.hpp"
 #include "text/layout_text.hpp"
 

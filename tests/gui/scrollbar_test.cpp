@@ -3,7 +3,7 @@
 // degenerate ranges and tracks that must not divide by zero; the list slider and the scrollable text.
 #include <gtest/gtest.h>
 
-#include "gui/typed_payload.hpp"
+#include "gui/framework/typed_payload.hpp"
 #include "tests/gui/kinds_world.hpp"
 
 namespace scrollbar_test {

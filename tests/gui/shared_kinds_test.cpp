@@ -4,7 +4,7 @@
 
 #include "commands/commands.hpp"
 #include "queries/demographics.hpp"
-#include "gui/typed_payload.hpp"
+#include "gui/framework/typed_payload.hpp"
 #include "tests/gui/kinds_world.hpp"
 
 namespace shared_kinds_test {

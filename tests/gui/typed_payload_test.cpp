@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/interface/ui_state.hpp"
-#include "gui/typed_payload.hpp"
+#include "gui/framework/typed_payload.hpp"
 #include "tests/gui/gui_world.hpp"
 
 namespace typed_payload_test {

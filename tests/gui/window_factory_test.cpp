@@ -2,7 +2,7 @@
 // pattern by id and by name, the index of definitions by name, and window dragging.
 #include <gtest/gtest.h>
 
-#include "gui/element_kinds.hpp"
+#include "gui/frame/element_kinds.hpp"
 #include "tests/gui/gui_world.hpp"
 
 namespace window_factory_test {

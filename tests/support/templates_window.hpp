@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/state.hpp"
-#include "gui/factory.hpp"
-#include "gui/kinds/nation_values.hpp"
+#include "gui/framework/factory.hpp"
+#include "gui/values/nation_values.hpp"
 #include "gui/templates/listbox.hpp"
 #include "gui/templates/piechart.hpp"
 #include "text/layout.hpp"

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "graphics/draw_sink.hpp"
-#include "gui/kinds/flags.hpp"
+#include "gui/elements/flags.hpp"
 #include "tests/gui/gui_world.hpp"
 
 namespace templates_listbox_test {

@@ -1,0 +1,47 @@
+// The interface state's roots and the destruction of elements that other records may point to.
+#include "gui/framework/interface_state.hpp"
+
+#include <algorithm>
+
+#include "core/interface/interface_records.hpp"
+#include "core/state.hpp"
+#include "gui/framework/container.hpp"
+
+namespace ui {
+
+void clear_pointers_into(ui::state& ui, element const* subtree) noexcept {
+	if(!subtree)
+		return;
+	for(auto m : ui::state::element_pointers) {
+		if(is_in_subtree(ui.*m, subtree))
+			ui.*m = nullptr;
+	}
+	auto drop = [subtree](std::vector<element*>& v) {
+		v.erase(std::remove_if(v.begin(), v.end(), [subtree](element* e) { return is_in_subtree(e, subtree); }), v.end());
+	};
+	drop(ui.spare_popups);
+	drop(ui.naval_popup_pool);
+}
+
+bool is_in_subtree(element const* e, element const* subtree) noexcept {
+	if(!subtree)
+		return false;
+	for(; e; e = e->parent) {
+		if(e == subtree)
+			return true;
+	}
+	return false;
+}
+
+void destroy_element(sys::state& state, owned_element e) noexcept {
+	if(!e)
+		return;
+	clear_pointers_into(state.ui_data, e.get());
+	e.reset();
+}
+
+void remove_and_destroy(sys::state& state, element& parent, element* child) noexcept {
+	destroy_element(state, parent.remove_child(child));
+}
+
+} // namespace ui
