@@ -199,6 +199,48 @@ std::vector<std::string> unenclosed_test_files(fs::path const& root) {
 	return out;
 }
 
+// The interface's folders, bottom to top: a file of gui/ includes its own folder and those below.
+constexpr std::array<std::string_view, 6> gui_layers = { "framework", "elements", "templates", "values", "frame",
+	"windows" };
+
+int gui_layer_of(std::string_view path) {
+	if(!path.starts_with("gui/"))
+		return -1;
+	path.remove_prefix(4);
+	auto const slash = path.find('/');
+	if(slash == std::string_view::npos)
+		return int(gui_layers.size()); // a file at gui's top has no place
+	auto const it = std::find(gui_layers.begin(), gui_layers.end(), path.substr(0, slash));
+	return it == gui_layers.end() ? int(gui_layers.size()) : int(it - gui_layers.begin());
+}
+
+// Every include inside gui/ that runs up its folders, and every source outside them.
+std::vector<std::string> gui_breaches(fs::path const& root) {
+	std::vector<std::string> out;
+	if(!fs::is_directory(root / "gui"))
+		return out;
+	std::regex const include_line(R"(^\s*#\s*include\s+\"(gui/[^\"]+)\")");
+	for(auto const& entry : fs::recursive_directory_iterator(root / "gui")) {
+		if(!entry.is_regular_file() || !is_source(entry.path()))
+			continue;
+		std::string const rel = fs::relative(entry.path(), root).generic_string();
+		int const own = gui_layer_of(rel);
+		if(own == int(gui_layers.size())) {
+			out.push_back(rel + ": outside the interface's folders");
+			continue;
+		}
+		std::istringstream lines(read_file(entry.path()));
+		std::string line;
+		for(int number = 1; std::getline(lines, line); ++number) {
+			std::smatch m;
+			if(std::regex_search(line, m, include_line) && gui_layer_of(m[1].str()) > own)
+				out.push_back(rel + ":" + std::to_string(number) + ": includes " + m[1].str() + " from a folder above it");
+		}
+	}
+	std::sort(out.begin(), out.end());
+	return out;
+}
+
 fs::path repository_root() {
 	return fs::path(ENGINE_TEST_DATA_DIR).parent_path().parent_path();
 }
@@ -209,6 +251,7 @@ TEST(layering, no_library_includes_a_layer_above_it_and_each_names_what_it_inclu
 	for(auto const& b : breaches)
 		all += b + "\n";
 	EXPECT_TRUE(breaches.empty()) << all;
+	EXPECT_EQ(gui_breaches(repository_root()), std::vector<std::string>{});
 	EXPECT_TRUE(unplaced_folders(repository_root()).empty());
 	EXPECT_EQ(unmirrored_test_folders(repository_root()), std::vector<std::string>{});
 	EXPECT_EQ(unenclosed_test_files(repository_root()), std::vector<std::string>{});
@@ -230,6 +273,21 @@ TEST(layering, the_check_finds_an_upward_include_an_undeclared_library_and_an_un
 	};
 	EXPECT_EQ(layering_breaches(tree.path()), expected);
 	EXPECT_EQ(unplaced_folders(tree.path()), std::vector<std::string>{ "stray" });
+}
+
+TEST(layering, the_check_finds_an_include_up_the_interface_folders) {
+	test_support::temp_dir const tree;
+	tree.write("gui/framework/a.hpp", "#include \"gui/framework/b.hpp\"\n#include \"core/state.hpp\"\n");
+	tree.write("gui/elements/button.cpp", "#include \"gui/framework/a.hpp\"\n#include \"gui/frame/scenes.hpp\"\n");
+	tree.write("gui/templates/list.hpp", "#include \"gui/elements/button.hpp\"\n#include \"gui/values/nation.hpp\"\n");
+	tree.write("gui/windows/x/w.cpp", "#include \"gui/frame/scenes.hpp\"\n#include \"gui/windows/y/v.hpp\"\n");
+	tree.write("gui/loose.cpp", "int x;\n");
+	std::vector<std::string> const expected = {
+		"gui/elements/button.cpp:2: includes gui/frame/scenes.hpp from a folder above it",
+		"gui/loose.cpp: outside the interface's folders",
+		"gui/templates/list.hpp:2: includes gui/values/nation.hpp from a folder above it",
+	};
+	EXPECT_EQ(gui_breaches(tree.path()), expected);
 }
 
 TEST(layering, the_check_finds_test_files_outside_a_namespace_of_their_own) {

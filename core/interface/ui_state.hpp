@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -92,42 +93,11 @@ struct state {
 	sys::owned<text::layout> tooltip_text;
 
 	definitions_by_name defs_by_name;
+	// The GUI names asked for that no definition has, each reported once.
+	mutable std::set<std::string, std::less<>> reported_missing_definitions;
 
-	// Windows that other code reaches directly, null until they exist; owned by the roots.
-	element* main_menu_window = nullptr;
-	element* frontend_console_window = nullptr;
-	element* current_topbar_window = nullptr;
-	element* technology_window = nullptr;
-	element* budget_window = nullptr;
-	element* politics_window = nullptr;
-	element* military_window = nullptr;
-	element* province_window = nullptr;
-	element* diplomacy_window = nullptr;
-	element* population_window = nullptr;
-	element* production_window = nullptr;
-	element* outliner_window = nullptr;
-	element* console_window = nullptr;
-	element* army_status_window = nullptr;
-	element* multi_unit_window = nullptr;
-	element* leader_selection_window = nullptr;
-	element* land_combat_window = nullptr;
-	element* naval_combat_window = nullptr;
-	element* info_popup_window = nullptr;
-	element* request_popup_window = nullptr;
-	element* message_log_window = nullptr;
-	element* message_popup_window = nullptr;
-	element* chat_window = nullptr;
-	element* frontend_chat_window = nullptr;
-	element* request_icon_window = nullptr;
-	// The legends of the map modes, null until first needed.
-	element* map_gradient_legend = nullptr;
-	element* map_civ_level_legend = nullptr;
-	element* map_colonial_legend = nullptr;
-	element* map_diplomatic_legend = nullptr;
-	element* map_infrastructure_legend = nullptr;
-	element* map_naval_legend = nullptr;
-	element* map_rank_legend = nullptr;
-	element* map_rec_legend = nullptr;
+	// The windows of the interface's window registry by id, null until made; owned by the roots.
+	std::vector<element*> windows;
 
 	// A popup request may come from any thread: the three are written and read under popup_lock
 	// (an inner lock, taken with or without the game-state hold).
@@ -153,25 +123,15 @@ struct state {
 	std::function<void(sys::state&, dcon::state_definition_id)> state_selection_on_select;
 	std::function<void(sys::state&)> state_selection_on_cancel;
 
-	// Every non-owning element pointer of the record, so that none is left behind.
+	// Every non-owning element pointer of the record besides the windows, so that none is left behind.
 	static constexpr element* state::*element_pointers[] = {
 		&state::under_mouse, &state::left_mouse_down_on, &state::scroll_target, &state::drag_target,
 		&state::edit_target, &state::last_tooltip_element, &state::mouse_sensitive_target,
-		&state::main_menu_window, &state::frontend_console_window, &state::current_topbar_window,
-		&state::technology_window, &state::budget_window, &state::politics_window, &state::military_window,
-		&state::province_window, &state::diplomacy_window, &state::population_window,
-		&state::production_window, &state::outliner_window, &state::console_window,
-		&state::army_status_window, &state::multi_unit_window, &state::leader_selection_window,
-		&state::land_combat_window, &state::naval_combat_window, &state::info_popup_window,
-		&state::request_popup_window, &state::message_log_window, &state::message_popup_window,
-		&state::chat_window, &state::frontend_chat_window, &state::request_icon_window,
-		&state::map_gradient_legend, &state::map_civ_level_legend, &state::map_colonial_legend,
-		&state::map_diplomatic_legend, &state::map_infrastructure_legend, &state::map_naval_legend,
-		&state::map_rank_legend, &state::map_rec_legend,
 	};
 	void clear_element_pointers() noexcept {
 		for(auto m : element_pointers)
 			this->*m = nullptr;
+		windows.clear();
 		spare_popups.clear();
 		naval_popup_pool.clear();
 	}

@@ -9,8 +9,8 @@
 #include "gamerules/narrowing.hpp"
 #include "gamerules/nations/nations.hpp"
 #include "gamerules/rebels/rebels.hpp"
-#include "gui/frame/selection.hpp"
 #include "gui/framework/typed_payload.hpp"
+#include "gui/framework/window_registry.hpp"
 #include "queries/military_queries.hpp"
 #include "text/layout_text.hpp"
 #include "text/lines.hpp"
@@ -77,7 +77,7 @@ void render_flag(sys::state& state, image& e, uint32_t flag_texture_handle, int3
 
 void open_diplomacy_if_owner(sys::state& state, dcon::nation_id n) {
 	if(owns_provinces(state, n))
-		open_diplomacy_window(state, n);
+		(void)open_window_with(state, window_id::diplomacy, n);
 }
 
 } // namespace

@@ -2,20 +2,18 @@
 #include "gui/frame/map_legends.hpp"
 
 #include <array>
-#include <string_view>
 
 #include "core/interface/interface_records.hpp"
 #include "core/state.hpp"
 #include "gui/framework/container.hpp"
-#include "gui/framework/factory.hpp"
+#include "gui/framework/window_registry.hpp"
 
 namespace ui {
 
 namespace {
 
 struct legend {
-	element* ui::state::*pointer;
-	std::string_view definition;
+	window_id window;
 	bool (*shows)(uint8_t mode);
 };
 
@@ -30,38 +28,26 @@ bool gradient_mode(uint8_t m) {
 }
 
 constexpr std::array<legend, 8> legends = {{
-	{&ui::state::map_gradient_legend, "bramo_map_legend_gradient_window", gradient_mode},
-	{&ui::state::map_civ_level_legend, "bramo_map_legend_civ_level", [](uint8_t m) { return m == 19; }},
-	{&ui::state::map_colonial_legend, "bramo_map_legend_colonial", [](uint8_t m) { return m == 7; }},
-	{&ui::state::map_diplomatic_legend, "bramo_map_legend_diplomatic", [](uint8_t m) { return m == 4; }},
-	{&ui::state::map_infrastructure_legend, "bramo_map_legend_infrastructure", [](uint8_t m) { return m == 6 || m == 24; }},
-	{&ui::state::map_naval_legend, "bramo_map_legend_naval", [](uint8_t m) { return m == 22; }},
-	{&ui::state::map_rank_legend, "bramo_map_legend_rank", [](uint8_t m) { return m == 17; }},
-	{&ui::state::map_rec_legend, "bramo_map_legend_rec", [](uint8_t m) { return m == 9; }},
+	{window_id::gradient_legend, gradient_mode},
+	{window_id::civ_level_legend, [](uint8_t m) { return m == 19; }},
+	{window_id::colonial_legend, [](uint8_t m) { return m == 7; }},
+	{window_id::diplomatic_legend, [](uint8_t m) { return m == 4; }},
+	{window_id::infrastructure_legend, [](uint8_t m) { return m == 6 || m == 24; }},
+	{window_id::naval_legend, [](uint8_t m) { return m == 22; }},
+	{window_id::rank_legend, [](uint8_t m) { return m == 17; }},
+	{window_id::rec_legend, [](uint8_t m) { return m == 9; }},
 }};
-
-// A new legend is a window from its definition, in front on the root; null without a root or a
-// definition of that name.
-element* make_legend(sys::state& state, std::string_view name) {
-	if(!state.ui_data.root)
-		return nullptr;
-	auto made = make_element_by_name<window>(state, name);
-	if(!made)
-		return nullptr;
-	element* const kept = made.get();
-	state.ui_data.root->add_child_to_front(std::move(made));
-	return kept;
-}
 
 } // namespace
 
 void show_map_legends(sys::state& state, uint8_t mode) {
 	for(auto const& l : legends) {
-		element*& held = state.ui_data.*l.pointer;
+		element* held = window_of(state, l.window);
 		if(l.shows(mode)) {
-			if(!held)
-				held = make_legend(state, l.definition);
-			else
+			// A new legend is made in front on the root; none without a root or a definition.
+			if(!held && state.ui_data.root)
+				(void)make_window(state, l.window, *state.ui_data.root, true);
+			else if(held)
 				held->set_visible(state, true);
 		} else if(held) {
 			held->set_visible(state, false);

@@ -5,6 +5,7 @@
 #include "core/interface/interface_records.hpp"
 #include "core/state.hpp"
 #include "gui/framework/factory.hpp"
+#include "gui/framework/window_registry.hpp"
 #include "gui/frame/scenes.hpp"
 
 namespace ui {
@@ -37,6 +38,10 @@ owned_element info_popup::make_child(sys::state& state, std::string_view name, e
 	return nullptr;
 }
 
+owned_element make_info_popup_window(sys::state& state, element_definition_id definition) {
+	return make_element<info_popup>(state, definition);
+}
+
 void set_pending_popup(sys::state& s, std::string_view title, std::string_view text) {
 	auto& ui = s.ui_data;
 	std::lock_guard const lock(ui.popup_lock);
@@ -50,19 +55,16 @@ void make_info_popup(sys::state& s) {
 	std::unique_lock lock(ui.popup_lock);
 	if(!ui.popup_pending)
 		return;
-	auto* popup = static_cast<info_popup*>(ui.info_popup_window);
+	auto* popup = static_cast<info_popup*>(window_of(s, window_id::info_popup));
 	if(!popup) {
 		auto* root = scene_root(s);
 		if(!root)
 			return; // stays pending until the scene has a root
-		auto made = make_element_by_name<info_popup>(s, "defaultinfodialog");
-		if(!made) {
+		popup = static_cast<info_popup*>(make_window(s, window_id::info_popup, *root, true));
+		if(!popup) {
 			ui.popup_pending = false;
 			return;
 		}
-		popup = made.get();
-		ui.info_popup_window = popup;
-		root->add_child_to_front(std::move(made));
 	}
 	ui.popup_pending = false;
 	popup->title_text = ui.popup_title;

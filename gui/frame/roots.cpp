@@ -11,6 +11,7 @@
 #include "gui/framework/factory.hpp"
 #include "gui/elements/texts.hpp"
 #include "gui/framework/interface_state.hpp"
+#include "gui/framework/window_registry.hpp"
 #include "mapview/map_modes/map_modes.hpp"
 #include "parsing/interface/font_ids.hpp"
 
@@ -61,20 +62,14 @@ void create_ui_roots(sys::state& s) {
 	}
 	if(auto* d = definition_named(s, "bg_main_menus"))
 		ui.main_menu_background = d->data.image.sprite;
-	// The front-end windows' own classes come later; generic windows stand in for them.
+	// The lobby's own class comes later: a generic window stands in for it.
 	if(auto lobby = make_element_by_name<window>(s, "lobby")) {
 		auto* root = lobby.get();
 		replace_root(ui, ui.nation_picker_root, owned_element(lobby.release()));
-		if(auto console = make_element_by_name<window>(s, "console_wnd")) {
-			ui.frontend_console_window = console.get();
+		if(auto* console = make_window(s, window_id::frontend_console, *root, true))
 			console->set_visible(s, false);
-			root->add_child_to_front(std::move(console));
-		}
-		if(auto chat = make_element_by_name<window>(s, "ingame_lobby_window")) {
-			ui.frontend_chat_window = chat.get();
+		if(auto* chat = make_window(s, window_id::frontend_chat, *root, true))
 			chat->set_visible(s, s.network_mode != sys::network_mode_type::single_player);
-			root->add_child_to_front(std::move(chat));
-		}
 	}
 	map::set_map_mode(s, 2);
 	ui.tooltip_font = text::name_to_font_id(s, "ToolTip_Font");
@@ -85,7 +80,7 @@ void set_root_size(sys::state& s, int32_t width, int32_t height) {
 		root->base_data.size_x = int16_t(std::clamp(width, 0, 32767));
 		root->base_data.size_y = int16_t(std::clamp(height, 0, 32767));
 	}
-	if(auto* outliner = s.ui_data.outliner_window)
+	if(auto* outliner = window_of(s, window_id::outliner))
 		outliner->dispatch_update(s);
 }
 

@@ -19,6 +19,7 @@
 #include "gui/framework/interface_state.hpp"
 #include "gui/elements/scrollbar.hpp"
 #include "gui/framework/typed_payload.hpp"
+#include "gui/framework/window_registry.hpp"
 #include "mapview/map_modes/map_modes.hpp"
 #include "mapview/map_view.hpp"
 #include "mapview/projections.hpp"
@@ -113,7 +114,7 @@ void play_effect(sys::state& s, sound::sound_file& (*pick)(sound::sound_set&)) {
 // The key goes to the map when no top-bar window is open; arrows also drop the mouse-sensitive window.
 void key_to_map(sys::state& s, uint32_t key) {
 	auto& ui = s.ui_data;
-	if(ui.current_topbar_window && ui.current_topbar_window->is_visible())
+	if(current_topbar_window(s))
 		return;
 	map::on_key_down(s.map_view, uint8_t(key));
 	if(key >= 37 && key <= 40) {
@@ -471,7 +472,10 @@ void ingame_on_rbutton_map(sys::state& s, dcon::nation_id n, dcon::province_id p
 
 void ingame_open_owner_diplomacy(sys::state& s, dcon::nation_id n, dcon::province_id p, uint8_t) {
 	auto const owner = p ? s.container.province_ownership.nation[p] : dcon::nation_id{};
-	open_diplomacy_window(s, owner ? owner : n);
+	if(auto const target = owner ? owner : n)
+		(void)open_window_with(s, window_id::diplomacy, target);
+	else
+		(void)open_window(s, window_id::diplomacy);
 }
 
 void on_map_drag_box(sys::state& s, int32_t x, int32_t y, uint8_t) {
@@ -523,7 +527,7 @@ void ingame_on_drag_select(sys::state& s, int32_t right, int32_t bottom, uint8_t
 	if(!s.selected_armies.empty())
 		s.selected_navies.clear();
 	if(!s.selected_armies.empty() || !s.selected_navies.empty()) {
-		if(auto* w = s.ui_data.province_window)
+		if(auto* w = window_of(s, window_id::province))
 			w->set_visible(s, false);
 		deselect_province(s);
 	}
@@ -613,18 +617,17 @@ void ingame_on_key_down(sys::state& s, uint32_t key, uint8_t modifiers) {
 		root && root->dispatch_key_down(s, sys::virtual_key(key), sys::key_modifiers(modifiers)) == message_result::consumed)
 		return;
 	if(key == 27) {
-		if(ui.console_window && ui.console_window->is_visible()) {
-			ui.console_window->set_visible(s, false);
+		if(auto* console = window_of(s, window_id::console); console && console->is_visible()) {
+			console->set_visible(s, false);
 		} else if(!s.selected_armies.empty() || !s.selected_navies.empty()) {
 			s.selected_armies.clear();
 			s.selected_navies.clear();
 			s.ui_refresh_requested.store(1);
-		} else if(auto* menu = ui.main_menu_window) {
+		} else if(auto* menu = window_of(s, window_id::main_menu)) {
 			show_in_front(s, ui.root.get(), menu);
 		}
 	} else if(key == 192 || key == 220) {
-		if(auto* console = ui.console_window)
-			console->set_visible(s, !console->is_visible());
+		(void)open_window(s, window_id::console);
 	} else if(key == 36) {
 		auto const player = s.local_player_nation;
 		if(auto const capital = player ? s.container.nation.capital[player] : dcon::province_id{}) {
@@ -663,16 +666,16 @@ void toggle_chat_window(sys::state& s, element* chat, element* root) {
 } // namespace
 
 void nation_picker_console_print(sys::state& s, std::string_view text) {
-	console_print_to(s, s.ui_data.frontend_console_window, s.ui_data.nation_picker_root.get(), text);
+	console_print_to(s, window_of(s, window_id::frontend_console), s.ui_data.nation_picker_root.get(), text);
 }
 void ingame_console_print(sys::state& s, std::string_view text) {
-	console_print_to(s, s.ui_data.console_window, s.ui_data.root.get(), text);
+	console_print_to(s, window_of(s, window_id::console), s.ui_data.root.get(), text);
 }
 void ingame_toggle_chat(sys::state& s) {
-	toggle_chat_window(s, s.ui_data.chat_window, s.ui_data.root.get());
+	toggle_chat_window(s, window_of(s, window_id::chat), s.ui_data.root.get());
 }
 void nation_picker_toggle_chat(sys::state& s) {
-	toggle_chat_window(s, s.ui_data.frontend_chat_window, s.ui_data.nation_picker_root.get());
+	toggle_chat_window(s, window_of(s, window_id::frontend_chat), s.ui_data.nation_picker_root.get());
 }
 
 void render_map(sys::state& s) {
@@ -736,33 +739,33 @@ void ingame_per_frame_update(sys::state& s) {
 }
 
 void ingame_on_selection_update(sys::state& s) {
-	auto& ui = s.ui_data;
 	auto const units = s.selected_armies.size() + s.selected_navies.size();
+	auto* const multi_unit = window_of(s, window_id::multi_unit);
+	auto* const army_status = window_of(s, window_id::army_status);
 	auto set = [&](element* e, bool visible) {
 		if(e)
 			e->set_visible(s, visible);
 	};
 	if(units >= 2) {
-		set(ui.multi_unit_window, true);
-		set(ui.army_status_window, false);
+		set(multi_unit, true);
+		set(army_status, false);
 	} else if(s.selected_armies.size() == 1) {
-		set(ui.multi_unit_window, false);
-		if(auto* w = ui.army_status_window) {
-			if(w->is_visible())
-				w->dispatch_update(s);
+		set(multi_unit, false);
+		if(army_status) {
+			if(army_status->is_visible())
+				army_status->dispatch_update(s);
 			else
-				w->set_visible(s, true);
+				army_status->set_visible(s, true);
 		}
 	} else {
-		set(ui.multi_unit_window, false);
-		set(ui.army_status_window, false);
+		set(multi_unit, false);
+		set(army_status, false);
 	}
-	bool const unit_window = (ui.multi_unit_window && ui.multi_unit_window->is_visible()) ||
-		(ui.army_status_window && ui.army_status_window->is_visible());
+	bool const unit_window = (multi_unit && multi_unit->is_visible()) || (army_status && army_status->is_visible());
 	if(unit_window) {
-		set(ui.province_window, false);
-		set(ui.land_combat_window, false);
-		set(ui.naval_combat_window, false);
+		set(window_of(s, window_id::province), false);
+		set(window_of(s, window_id::land_combat), false);
+		set(window_of(s, window_id::naval_combat), false);
 	}
 }
 

@@ -9,23 +9,11 @@
 #include "gui/framework/container.hpp"
 #include "gui/framework/element.hpp"
 #include "gui/frame/scenes.hpp"
-#include "gui/framework/typed_payload.hpp"
+#include "gui/framework/window_registry.hpp"
 
 namespace ui {
 
 namespace {
-
-// The windows of these openers come with their own classes; until then none is made.
-void open_national_window(sys::state& s, element* window) {
-	if(!window || !s.ui_data.root)
-		return;
-	auto& ui = s.ui_data;
-	if(auto* open = ui.current_topbar_window)
-		open->set_visible(s, false);
-	ui.current_topbar_window = window;
-	window->set_visible(s, true);
-	ui.root->move_child_to_front(window);
-}
 
 template<typename Unit>
 void play_selection_sound(sys::state& s, bool army) {
@@ -46,34 +34,6 @@ bool remove_from_back(std::vector<Id>& v, Id x) {
 }
 
 } // namespace
-
-void open_technology_window(sys::state& s) {
-	open_national_window(s, s.ui_data.technology_window);
-}
-void open_budget_window(sys::state& s) {
-	open_national_window(s, s.ui_data.budget_window);
-}
-void open_production_window(sys::state& s) {
-	open_national_window(s, s.ui_data.production_window);
-}
-void open_military_window(sys::state& s) {
-	open_national_window(s, s.ui_data.military_window);
-}
-void open_politics_window(sys::state& s) {
-	open_national_window(s, s.ui_data.politics_window);
-}
-void open_population_window(sys::state& s) {
-	open_national_window(s, s.ui_data.population_window);
-}
-void open_diplomacy_window(sys::state& s, dcon::nation_id n) {
-	auto* w = s.ui_data.diplomacy_window;
-	open_national_window(s, w);
-	if(w && n) {
-		typed_payload payload(n);
-		if(w->on_message(s, payload) != message_result::consumed)
-			(void)send_up(w->parent, s, payload);
-	}
-}
 
 void select_army(sys::state& s, dcon::army_id a) {
 	if(std::find(s.selected_armies.begin(), s.selected_armies.end(), a) != s.selected_armies.end())
@@ -99,8 +59,7 @@ void deselect_navy(sys::state& s, dcon::navy_id v) {
 }
 
 void set_selected_province(sys::state& s, dcon::province_id p) {
-	auto& ui = s.ui_data;
-	auto* w = ui.province_window;
+	auto* w = window_of(s, window_id::province);
 	if(!w)
 		return;
 	if(!p) {
@@ -114,8 +73,8 @@ void set_selected_province(sys::state& s, dcon::province_id p) {
 		w->set_visible(s, true);
 	s.selected_armies.clear();
 	s.selected_navies.clear();
-	for(auto* hidden : { ui.naval_combat_window, ui.land_combat_window, ui.army_status_window, ui.multi_unit_window })
-		if(hidden)
+	for(auto const id : { window_id::naval_combat, window_id::land_combat, window_id::army_status, window_id::multi_unit })
+		if(auto* hidden = window_of(s, id))
 			hidden->set_visible(s, false);
 }
 

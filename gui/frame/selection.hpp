@@ -1,5 +1,4 @@
-// The national windows' openers (at most one of them open at a time) and the map selection: armies,
-// navies and the province. Main thread only.
+// The map selection: armies, navies and the province, and the state selection. Main thread only.
 #pragma once
 
 #include <functional>
@@ -12,18 +11,6 @@ struct state;
 }
 
 namespace ui {
-
-// Each opener makes its window on first use from its GUI definition and adds it at the back of the
-// in-game root, hides the open one, shows its own and brings it to the front. A window whose class
-// the interface does not have yet is never made: its opener does nothing.
-void open_technology_window(sys::state& s);
-void open_budget_window(sys::state& s);
-void open_production_window(sys::state& s);
-void open_military_window(sys::state& s);
-void open_politics_window(sys::state& s);
-void open_population_window(sys::state& s);
-// The nation (0: none) is sent to the window as the selected nation.
-void open_diplomacy_window(sys::state& s, dcon::nation_id n);
 
 // Adds the unit to the selection (once): the interface refreshes and the selection sound plays.
 void select_army(sys::state& s, dcon::army_id a);

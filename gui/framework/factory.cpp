@@ -1,10 +1,28 @@
-// The index of definitions by name.
+// The index of definitions by name, and the report of a name the GUI files lack.
 #include "gui/framework/factory.hpp"
+
+#include <cstdio>
+#include <string>
 
 #include "core/interface/interface_records.hpp"
 #include "core/state.hpp"
 
 namespace ui {
+
+void report_missing_definition(sys::state const& state, std::string_view name) {
+	auto& reported = state.ui_data.reported_missing_definitions;
+	if(reported.find(name) != reported.end())
+		return;
+	reported.emplace(name);
+	std::fprintf(stderr, "missing GUI definition %.*s\n", int(name.size()), name.data());
+}
+
+element_definition_id definition_or_report(sys::state const& state, std::string_view name) {
+	auto const id = find_definition_by_name(state, name);
+	if(!id)
+		report_missing_definition(state, name);
+	return id;
+}
 
 element_definition_id find_definition_by_name(sys::state const& state, std::string_view name) noexcept {
 	auto const key = state.key_lookup.find(name);

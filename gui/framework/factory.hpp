@@ -51,6 +51,13 @@ std::unique_ptr<T> make_element_by_name(sys::state& state, std::string_view name
 // scrollbar by the definition's type; null for the other types and for an id without a definition.
 owned_element make_element_by_gui_type(sys::state& state, element_definition_id id);
 
+// Writes "missing GUI definition <name>" to standard error the first time the state's interface
+// asks for the name.
+void report_missing_definition(sys::state const& state, std::string_view name);
+
+// The definition made by name, reporting the name once when the GUI files lack it.
+element_definition_id definition_or_report(sys::state const& state, std::string_view name);
+
 // Fills the index of definitions by name from the top-level records; the first of a name wins.
 void fill_definitions_by_name(sys::state& state);
 

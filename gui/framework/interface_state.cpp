@@ -16,6 +16,10 @@ void clear_pointers_into(ui::state& ui, element const* subtree) noexcept {
 		if(is_in_subtree(ui.*m, subtree))
 			ui.*m = nullptr;
 	}
+	for(auto& w : ui.windows) {
+		if(is_in_subtree(w, subtree))
+			w = nullptr;
+	}
 	auto drop = [subtree](std::vector<element*>& v) {
 		v.erase(std::remove_if(v.begin(), v.end(), [subtree](element* e) { return is_in_subtree(e, subtree); }), v.end());
 	};

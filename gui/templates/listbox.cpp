@@ -1,29 +1,9 @@
-// The list template's shared bodies: reporting a missing definition, the background and the chat list.
+// The list template's shared bodies: the background and the chat list.
 #include "gui/templates/listbox.hpp"
-
-#include <cstdio>
-#include <set>
-#include <string>
 
 #include "graphics/primitives.hpp"
 
 namespace ui {
-
-void report_missing_definition(std::string_view name) {
-	// The interface runs on one thread; the names asked for are the classes' literals.
-	static std::set<std::string, std::less<>> reported;
-	if(reported.find(name) != reported.end())
-		return;
-	reported.emplace(name);
-	std::fprintf(stderr, "missing GUI definition %.*s\n", int(name.size()), name.data());
-}
-
-element_definition_id definition_or_report(sys::state const& state, std::string_view name) {
-	auto const id = find_definition_by_name(state, name);
-	if(!id)
-		report_missing_definition(name);
-	return id;
-}
 
 void render_listbox_background(sys::state& state, element const& list, int32_t x, int32_t y) {
 	auto const& d = list.base_data;

@@ -19,12 +19,6 @@
 
 namespace ui {
 
-// Writes "missing GUI definition <name>" to standard error the first time a name is asked for.
-void report_missing_definition(std::string_view name);
-
-// The definition made by name, reporting the name once when the GUI files lack it.
-element_definition_id definition_or_report(sys::state const& state, std::string_view name);
-
 // Draws a list's background sprite over its box; nothing for a definition that is no list, names
 // no sprite or names one past the sprites, or whose texture is not there.
 void render_listbox_background(sys::state& state, element const& list, int32_t x, int32_t y);

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "gamerules/nations/nations.hpp"
+#include "gui/framework/window_registry.hpp"
 #include "gui/framework/typed_payload.hpp"
 #include "tests/gui/kinds_world.hpp"
 
@@ -337,11 +338,10 @@ struct unit_flag_world : gui_test::kinds_world {
 		auto d = std::make_unique<diplomacy>();
 		diplomacy_window = d.get();
 		s().ui_data.root->add_child_to_back(std::move(d));
-		s().ui_data.diplomacy_window = diplomacy_window;
+		ui::set_window(s(), ui::window_id::diplomacy, diplomacy_window);
 	}
 	~unit_flag_world() {
-		s().ui_data.diplomacy_window = nullptr;
-		s().ui_data.current_topbar_window = nullptr;
+		ui::set_window(s(), ui::window_id::diplomacy, nullptr);
 	}
 };
 

@@ -12,6 +12,7 @@
 #include "core/interface/interface_records.hpp"
 #include "core/state.hpp"
 #include "graphics/draw_sink.hpp"
+#include "gui/framework/window_registry.hpp"
 #include "gui/frame/element_kinds.hpp"
 #include "gui/frame/frame.hpp"
 #include "gui/frame/scenes.hpp"
@@ -332,22 +333,24 @@ TEST(frame_scenes, escape_in_game_closes_the_console_then_clears_the_selection_t
 	auto console = std::make_unique<probe_element>(&log, "console");
 	auto menu = std::make_unique<probe_element>(&log, "menu");
 	menu->flags |= ui::element::is_invisible_mask;
-	s.ui_data.console_window = console.get();
-	s.ui_data.main_menu_window = menu.get();
+	auto* const console_window = console.get();
+	auto* const menu_window = menu.get();
+	ui::set_window(s, ui::window_id::console, console_window);
+	ui::set_window(s, ui::window_id::main_menu, menu_window);
 	s.ui_data.root->add_child_to_back(std::move(console));
 	s.ui_data.root->add_child_to_back(std::move(menu));
 	s.selected_navies = { dcon::navy_id{ 1 } };
 	ui::switch_scene(s, ui::scene_id::in_game);
 
 	s.current_scene.on_key_down(s, 27, 0);
-	EXPECT_FALSE(s.ui_data.console_window->is_visible());
+	EXPECT_FALSE(console_window->is_visible());
 	EXPECT_FALSE(s.selected_navies.empty());
 	s.current_scene.on_key_down(s, 27, 0);
 	EXPECT_TRUE(s.selected_navies.empty());
-	EXPECT_FALSE(s.ui_data.main_menu_window->is_visible());
+	EXPECT_FALSE(menu_window->is_visible());
 	s.current_scene.on_key_down(s, 27, 0);
-	EXPECT_TRUE(s.ui_data.main_menu_window->is_visible());
-	EXPECT_EQ(s.ui_data.root->child_at(0), s.ui_data.main_menu_window);
+	EXPECT_TRUE(menu_window->is_visible());
+	EXPECT_EQ(s.ui_data.root->child_at(0), menu_window);
 }
 
 TEST(frame_scenes, a_key_the_tree_consumes_never_reaches_the_map) {

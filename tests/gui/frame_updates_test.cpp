@@ -9,6 +9,7 @@
 
 #include "core/interface/interface_records.hpp"
 #include "core/state.hpp"
+#include "gui/framework/window_registry.hpp"
 #include "gui/frame/game_updates.hpp"
 #include "gui/frame/nation_lists.hpp"
 #include "gui/frame/popup.hpp"
@@ -146,12 +147,12 @@ TEST(info_popup, the_last_request_is_shown_and_waits_while_the_scene_has_no_root
 	ui::set_pending_popup(s, "first", "one");
 	ui::set_pending_popup(s, "Network Error", "the host left");
 	ui::make_info_popup(s);
-	EXPECT_EQ(s.ui_data.info_popup_window, nullptr);
+	EXPECT_EQ(ui::window_of(s, ui::window_id::info_popup), nullptr);
 	EXPECT_TRUE(s.ui_data.popup_pending);
 
 	ui::switch_scene(s, ui::scene_id::in_game);
 	ui::make_info_popup(s);
-	auto* popup = static_cast<ui::info_popup*>(s.ui_data.info_popup_window);
+	auto* popup = static_cast<ui::info_popup*>(ui::window_of(s, ui::window_id::info_popup));
 	ASSERT_NE(popup, nullptr);
 	EXPECT_FALSE(s.ui_data.popup_pending);
 	EXPECT_EQ(popup->title_text, "Network Error");
@@ -162,7 +163,7 @@ TEST(info_popup, the_last_request_is_shown_and_waits_while_the_scene_has_no_root
 	// Shown again, the same popup takes the new texts and stays visible.
 	ui::set_pending_popup(s, "again", "two");
 	ui::make_info_popup(s);
-	EXPECT_EQ(s.ui_data.info_popup_window, popup);
+	EXPECT_EQ(ui::window_of(s, ui::window_id::info_popup), popup);
 	EXPECT_EQ(popup->title_text, "again");
 	EXPECT_TRUE(popup->is_visible());
 }
@@ -174,7 +175,7 @@ TEST(info_popup, without_its_definition_a_request_is_dropped) {
 	ui::set_pending_popup(s, "t", "x");
 	ui::make_info_popup(s);
 	EXPECT_FALSE(s.ui_data.popup_pending);
-	EXPECT_EQ(s.ui_data.info_popup_window, nullptr);
+	EXPECT_EQ(ui::window_of(s, ui::window_id::info_popup), nullptr);
 }
 
 // Requests from another thread while frames show them: the texts are never torn (a shown title
@@ -193,7 +194,7 @@ TEST(info_popup, requests_from_another_thread_arrive_whole) {
 	int mismatched = 0;
 	for(int i = 0; i < 2000; ++i) {
 		ui::make_info_popup(s);
-		if(auto* popup = static_cast<ui::info_popup*>(s.ui_data.info_popup_window)) {
+		if(auto* popup = static_cast<ui::info_popup*>(ui::window_of(s, ui::window_id::info_popup))) {
 			auto const& t = popup->title_text;
 			auto const& d = popup->description_text;
 			if(t.size() > 6 && d.substr(40) != t.substr(6))
@@ -258,8 +259,8 @@ TEST(front_end_roots, the_lobby_becomes_the_nation_picking_root_with_its_console
 		ui::create_ui_roots(s);
 		auto* root = s.ui_data.nation_picker_root.get();
 		ASSERT_NE(root, nullptr);
-		auto* console = s.ui_data.frontend_console_window;
-		auto* chat = s.ui_data.frontend_chat_window;
+		auto* console = ui::window_of(s, ui::window_id::frontend_console);
+		auto* chat = ui::window_of(s, ui::window_id::frontend_chat);
 		ASSERT_NE(console, nullptr);
 		ASSERT_NE(chat, nullptr);
 		EXPECT_EQ(root->child_at(0), chat); // added last: in front

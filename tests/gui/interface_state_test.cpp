@@ -2,6 +2,7 @@
 // destruction of everything attached when the state goes.
 #include <gtest/gtest.h>
 
+#include "gui/framework/window_registry.hpp"
 #include "gui/frame/element_kinds.hpp"
 #include "tests/gui/gui_world.hpp"
 
@@ -45,8 +46,8 @@ TEST(interface_state, destroying_an_element_clears_pointers_into_its_subtree_onl
 	ui.drag_target = win;
 	ui.edit_target = close;
 	ui.last_tooltip_element = kept;
-	ui.production_window = win;
-	ui.map_rank_legend = kept;
+	ui::set_window(w.s(), ui::window_id::production, win);
+	ui::set_window(w.s(), ui::window_id::rank_legend, kept);
 	ui.spare_popups = {win, kept};
 	ui::remove_and_destroy(w.s(), *ui.root, win);
 
@@ -54,9 +55,9 @@ TEST(interface_state, destroying_an_element_clears_pointers_into_its_subtree_onl
 	EXPECT_EQ(ui.under_mouse, nullptr);
 	EXPECT_EQ(ui.drag_target, nullptr);
 	EXPECT_EQ(ui.edit_target, nullptr);
-	EXPECT_EQ(ui.production_window, nullptr);
+	EXPECT_EQ(ui::window_of(w.s(), ui::window_id::production), nullptr);
 	EXPECT_EQ(ui.last_tooltip_element, kept);
-	EXPECT_EQ(ui.map_rank_legend, kept);
+	EXPECT_EQ(ui::window_of(w.s(), ui::window_id::rank_legend), kept);
 	EXPECT_EQ(ui.spare_popups, (std::vector<ui::element*>{kept}));
 	// Not a child of the root: nothing happens.
 	ui::remove_and_destroy(w.s(), *ui.root, win);

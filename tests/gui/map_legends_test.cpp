@@ -2,6 +2,7 @@
 // at a time, never made twice; a mode whose legend has no definition goes without one.
 #include <gtest/gtest.h>
 
+#include "gui/framework/window_registry.hpp"
 #include "gui/frame/map_legends.hpp"
 #include "mapview/map_modes/map_modes.hpp"
 #include "tests/gui/gui_world.hpp"
@@ -46,19 +47,19 @@ TEST(map_legends, one_legend_at_a_time_made_once_from_its_definition) {
 	}();
 
 	ui::show_map_legends(s, 6);
-	auto* const infrastructure = ui.map_infrastructure_legend;
+	auto* const infrastructure = ui::window_of(w.s(), ui::window_id::infrastructure_legend);
 	ASSERT_NE(infrastructure, nullptr);
 	EXPECT_EQ(infrastructure->parent, root);
 	EXPECT_TRUE(infrastructure->is_visible());
 	EXPECT_EQ(w.name_of(*infrastructure), "bramo_map_legend_infrastructure");
-	EXPECT_EQ(ui.map_gradient_legend, nullptr); // not needed yet
+	EXPECT_EQ(ui::window_of(w.s(), ui::window_id::gradient_legend), nullptr); // not needed yet
 
 	ui::show_map_legends(s, 24); // the same legend stays
-	EXPECT_EQ(ui.map_infrastructure_legend, infrastructure);
+	EXPECT_EQ(ui::window_of(w.s(), ui::window_id::infrastructure_legend), infrastructure);
 	EXPECT_TRUE(infrastructure->is_visible());
 
 	ui::show_map_legends(s, 18);
-	auto* const gradient = ui.map_gradient_legend;
+	auto* const gradient = ui::window_of(w.s(), ui::window_id::gradient_legend);
 	ASSERT_NE(gradient, nullptr);
 	EXPECT_TRUE(gradient->is_visible());
 	EXPECT_FALSE(infrastructure->is_visible());
@@ -66,11 +67,11 @@ TEST(map_legends, one_legend_at_a_time_made_once_from_its_definition) {
 
 	// A legend without a definition stays absent; the others hide.
 	ui::show_map_legends(s, 19);
-	EXPECT_EQ(ui.map_civ_level_legend, nullptr);
+	EXPECT_EQ(ui::window_of(w.s(), ui::window_id::civ_level_legend), nullptr);
 	EXPECT_FALSE(gradient->is_visible());
 
 	ui::show_map_legends(s, 3);
-	EXPECT_EQ(ui.map_gradient_legend, gradient);
+	EXPECT_EQ(ui::window_of(w.s(), ui::window_id::gradient_legend), gradient);
 	EXPECT_TRUE(gradient->is_visible());
 	for(uint8_t const m : {0, 46, 2}) {
 		ui::show_map_legends(s, m);
@@ -93,18 +94,18 @@ TEST(map_legends, set_map_mode_reaches_them_through_the_map_view) {
 	s.map_view.open_legends = ui::show_map_legends;
 	map::set_map_mode(s, 17);
 	EXPECT_EQ(s.map_view.active_map_mode, 17);
-	ASSERT_NE(s.ui_data.map_rank_legend, nullptr);
-	EXPECT_TRUE(s.ui_data.map_rank_legend->is_visible());
+	ASSERT_NE(ui::window_of(s, ui::window_id::rank_legend), nullptr);
+	EXPECT_TRUE(ui::window_of(s, ui::window_id::rank_legend)->is_visible());
 	map::set_map_mode(s, 46);
 	EXPECT_EQ(s.map_view.active_map_mode, 17);
-	EXPECT_FALSE(s.ui_data.map_rank_legend->is_visible());
+	EXPECT_FALSE(ui::window_of(s, ui::window_id::rank_legend)->is_visible());
 }
 
 // Without a root (no interface made) nothing is made.
 TEST(map_legends, without_a_root_no_legend_is_made) {
 	auto state = sys::make_state();
 	ui::show_map_legends(*state, 6);
-	EXPECT_EQ(state->ui_data.map_infrastructure_legend, nullptr);
+	EXPECT_EQ(ui::window_of(*state, ui::window_id::infrastructure_legend), nullptr);
 }
 
 } // namespace

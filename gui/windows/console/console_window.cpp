@@ -3,7 +3,7 @@
 
 #include "core/interface/interface_records.hpp"
 #include "core/state.hpp"
-#include "gui/framework/factory.hpp"
+#include "gui/framework/child_table.hpp"
 #include "gui/framework/typed_payload.hpp"
 #include "text/layout_text.hpp"
 
@@ -68,18 +68,21 @@ void console_list::on_update(sys::state& state) {
 	update_scrollbar(state);
 }
 
+namespace {
+
+constexpr child_row<console_window> console_children[] = {
+	{"console_list", &kept_child<console_window, console_list, &console_window::list>},
+	{"console_edit", &kept_child<console_window, console_edit, &console_window::edit>},
+};
+
+} // namespace
+
+owned_element make_console_window(sys::state& state, element_definition_id definition) {
+	return make_element<console_window>(state, definition);
+}
+
 owned_element console_window::make_child(sys::state& state, std::string_view name, element_definition_id id) {
-	if(name == "console_list") {
-		auto made = make_element<console_list>(state, id);
-		list = made.get();
-		return made;
-	}
-	if(name == "console_edit") {
-		auto made = make_element<console_edit>(state, id);
-		edit = made.get();
-		return made;
-	}
-	return nullptr;
+	return make_child_from<console_window>(console_children, *this, state, name, id);
 }
 
 void console_window::on_create(sys::state& state) {

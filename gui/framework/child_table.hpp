@@ -1,0 +1,42 @@
+// A window's table of named children: each row names a child of the window's GUI definition and the
+// class it is made as; the GUI file keeps the layout. One lookup in make_child replaces a chain of
+// name comparisons.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "gui/framework/factory.hpp"
+
+namespace ui {
+
+template<typename Window>
+struct child_row {
+	std::string_view name; // lower case, as make_child receives it
+	owned_element (*make)(Window& window, sys::state& state, element_definition_id id);
+};
+
+// The child of that name made by its row; null (the default factory decides) when no row names it.
+template<typename Window>
+owned_element make_child_from(std::span<child_row<Window> const> rows, Window& window, sys::state& state,
+		std::string_view name, element_definition_id id) {
+	for(auto const& row : rows) {
+		if(row.name == name)
+			return row.make(window, state, id);
+	}
+	return nullptr;
+}
+
+// Rows' makers: a child of class T; a child of class T that the window keeps in a member.
+template<typename Window, typename T>
+owned_element child_of(Window&, sys::state& state, element_definition_id id) {
+	return make_element<T>(state, id);
+}
+template<typename Window, typename T, T* Window::*Member>
+owned_element kept_child(Window& window, sys::state& state, element_definition_id id) {
+	auto made = make_element<T>(state, id);
+	window.*Member = made.get();
+	return made;
+}
+
+} // namespace ui

@@ -1,0 +1,144 @@
+// The window registry and its opener: a window is made once from its row's definition, one window
+// of a group is shown at a time, a shown window opened again is refreshed, a toggling row hides,
+// and a missing definition is reported once and opens nothing.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "gui/framework/window_registry.hpp"
+#include "gui/framework/typed_payload.hpp"
+#include "gui/windows/console/console_window.hpp"
+#include "tests/gui/gui_world.hpp"
+
+namespace window_registry_test {
+
+namespace {
+
+using gui_test::gui_world;
+using gui_test::probe_container;
+
+ui::element_definition_id add_window(gui_world& w, std::string_view name) {
+	auto d = ui::make_element_definition(ui::element_kind::window);
+	d.name = w.s().add_key_utf8(name).value;
+	d.flags |= ui::flag_top_level;
+	d.size_x = 120;
+	d.size_y = 40;
+	auto const id = w.add_definition(d);
+	ui::fill_definitions_by_name(w.s());
+	return id;
+}
+
+// A top-bar window made by hand, as a window's own class would be, recording what it receives.
+struct recorded_window : probe_container {
+	std::vector<dcon::nation_id> nations;
+	using probe_container::probe_container;
+	void on_show(sys::state&) override { note("show"); }
+	void on_hide(sys::state&) override { note("hide"); }
+	ui::message_result on_message(sys::state&, ui::typed_payload& p) override {
+		if(auto const* n = p.get<dcon::nation_id>()) {
+			nations.push_back(*n);
+			return ui::message_result::consumed;
+		}
+		return ui::message_result::unseen;
+	}
+};
+
+recorded_window* attach(gui_world& w, std::vector<std::string>& log, ui::window_id id, std::string tag) {
+	auto made = std::make_unique<recorded_window>(&log, std::move(tag));
+	made->flags |= ui::element::is_invisible_mask;
+	auto* kept = made.get();
+	w.s().ui_data.root->add_child_to_back(std::move(made));
+	ui::set_window(w.s(), id, kept);
+	return kept;
+}
+
+TEST(window_registry, rows_are_in_id_order_with_unique_names) {
+	std::set<std::string_view> names;
+	for(size_t i = 0; i < ui::window_rows().size(); ++i) {
+		auto const& row = ui::window_rows()[i];
+		EXPECT_EQ(size_t(row.id), i);
+		EXPECT_NE(row.make, nullptr);
+		if(!row.gui_name.empty()) {
+			EXPECT_TRUE(names.insert(row.gui_name).second) << row.gui_name;
+		}
+	}
+}
+
+TEST(window_registry, one_window_of_a_group_is_shown_and_a_shown_one_is_refreshed) {
+	gui_world w;
+	auto& s = w.s();
+	std::vector<std::string> log;
+	auto* population = attach(w, log, ui::window_id::population, "pop");
+	auto* diplomacy = attach(w, log, ui::window_id::diplomacy, "dip");
+	auto* root = s.ui_data.root.get();
+
+	EXPECT_EQ(ui::open_window(s, ui::window_id::population), population);
+	EXPECT_TRUE(population->is_visible());
+	EXPECT_EQ(root->child_at(0), population);
+	EXPECT_EQ(ui::current_topbar_window(s), population);
+
+	log.clear();
+	EXPECT_EQ(ui::open_window_with(s, ui::window_id::diplomacy, dcon::nation_id{3}), diplomacy);
+	EXPECT_FALSE(population->is_visible());
+	EXPECT_TRUE(diplomacy->is_visible());
+	EXPECT_EQ(root->child_at(0), diplomacy);
+	EXPECT_EQ(diplomacy->nations, (std::vector<dcon::nation_id>{dcon::nation_id{3}}));
+	EXPECT_EQ(log, (std::vector<std::string>{"pop:hide", "dip:update", "dip:show"}));
+
+	// Opened again while shown: hidden, updated and shown, and it stays the open one.
+	log.clear();
+	EXPECT_EQ(ui::open_window(s, ui::window_id::diplomacy), diplomacy);
+	EXPECT_EQ(log, (std::vector<std::string>{"dip:hide", "dip:update", "dip:show"}));
+	EXPECT_EQ(ui::current_topbar_window(s), diplomacy);
+
+	// A window outside the group leaves the group alone.
+	add_window(w, "bramo_map_legend_rank");
+	auto* legend = ui::open_window(s, ui::window_id::rank_legend);
+	ASSERT_NE(legend, nullptr);
+	EXPECT_TRUE(diplomacy->is_visible());
+	EXPECT_EQ(root->child_at(0), legend);
+}
+
+TEST(window_registry, made_once_from_the_definition_and_a_toggling_row_hides) {
+	gui_world w;
+	auto& s = w.s();
+	add_window(w, "bramo_console_window");
+	auto* console = ui::open_window(s, ui::window_id::console);
+	ASSERT_NE(console, nullptr);
+	EXPECT_NE(dynamic_cast<ui::console_window*>(console), nullptr);
+	EXPECT_EQ(console->parent, s.ui_data.root.get());
+	EXPECT_TRUE(console->is_visible());
+	EXPECT_EQ(ui::window_of(s, ui::window_id::console), console);
+
+	EXPECT_EQ(ui::open_window(s, ui::window_id::console), nullptr);
+	EXPECT_FALSE(console->is_visible());
+	EXPECT_EQ(ui::open_window(s, ui::window_id::console), console);
+	EXPECT_TRUE(console->is_visible());
+	EXPECT_EQ(ui::window_of(s, ui::window_id::console), console);
+
+	// Destroyed with its root: the registry forgets it.
+	ui::destroy_element(s, s.ui_data.root->remove_child(console));
+	EXPECT_EQ(ui::window_of(s, ui::window_id::console), nullptr);
+}
+
+TEST(window_registry, a_missing_definition_is_reported_once_and_nothing_opens) {
+	gui_world w;
+	auto& s = w.s();
+	auto const children = s.ui_data.root->children.size();
+	testing::internal::CaptureStderr();
+	EXPECT_EQ(ui::open_window(s, ui::window_id::naval_legend), nullptr);
+	EXPECT_EQ(ui::open_window(s, ui::window_id::naval_legend), nullptr);
+	std::string const err = testing::internal::GetCapturedStderr();
+	EXPECT_EQ(err, "missing GUI definition bramo_map_legend_naval\n");
+	EXPECT_EQ(s.ui_data.root->children.size(), children);
+	// A window whose class is not written yet opens nothing either, and without a word.
+	add_window(w, "country_budget");
+	EXPECT_EQ(ui::open_window(s, ui::window_id::budget), nullptr);
+	EXPECT_EQ(s.ui_data.root->children.size(), children);
+}
+
+} // namespace
+
+} // namespace window_registry_test
