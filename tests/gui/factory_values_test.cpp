@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gui/framework/typed_payload.hpp"
+#include "tests/support/answering.hpp"
 #include "tests/gui/kinds_world.hpp"
 #include "text/formats.hpp"
 
@@ -15,25 +16,7 @@ namespace factory_values_test {
 
 namespace {
 
-struct answering_window : ui::container {
-	dcon::factory_id factory;
-	dcon::commodity_id commodity;
-	dcon::nation_id nation;
-	dcon::province_id province;
-	ui::message_result on_message(sys::state&, ui::typed_payload& p) override {
-		if(auto* v = p.get<dcon::factory_id>())
-			*v = factory;
-		else if(auto* v = p.get<dcon::commodity_id>())
-			*v = commodity;
-		else if(auto* v = p.get<dcon::nation_id>())
-			*v = nation;
-		else if(auto* v = p.get<dcon::province_id>())
-			*v = province;
-		else
-			return ui::message_result::unseen;
-		return ui::message_result::consumed;
-	}
-};
+using answering_window = test_support::answering<dcon::factory_id, dcon::commodity_id, dcon::nation_id, dcon::province_id>;
 
 // Text as the fixture's bitmap font shapes it: one glyph per code point, the glyph the code point.
 std::string glyphs(std::string_view utf8) {
@@ -78,8 +61,8 @@ struct factory_world : gui_test::kinds_world {
 		f = c.create_factory();
 		c.factory.building_type[f] = steel_works;
 		c.factory_set_province(f, p);
-		window.factory = f;
-		window.province = p;
+		window.value<dcon::factory_id>() = f;
+		window.value<dcon::province_id>() = p;
 	}
 	template<typename T>
 	T& make(ui::element_kind kind = ui::element_kind::text) {
@@ -137,7 +120,7 @@ TEST(factory_texts, values_of_the_factory) {
 	EXPECT_EQ(level.base_data.size_x, 220);
 	EXPECT_TRUE(level.text.empty());
 	// No factory answered.
-	w.window.factory = dcon::factory_id{};
+	w.window.value<dcon::factory_id>() = dcon::factory_id{};
 	EXPECT_EQ(w.shown<ui::factory_output_name_text>(), "");
 	EXPECT_EQ(w.shown<ui::factory_workers_text>(), text::format_float(0.0f, 2));
 }
@@ -234,7 +217,7 @@ struct bonus_world : factory_world {
 					 std::pair{"tech_farm_output", "farm output"}, std::pair{"tech_mine_size", "mine size"},
 					 std::pair{"tech_farm_size", "farm size"}})
 			s().set_localised_text(s().add_key_win1252(key), s().add_locale_data_utf8(value));
-		window.nation = n;
+		window.value<dcon::nation_id>() = n;
 	}
 };
 
@@ -242,7 +225,7 @@ TEST(commodity_icon, frame_is_the_icon_index) {
 	bonus_world w;
 	auto& icon = w.make<ui::commodity_icon>(ui::element_kind::image);
 	w.s().container.commodity.icon[w.coal] = 7;
-	w.window.commodity = w.coal;
+	w.window.value<dcon::commodity_id>() = w.coal;
 	icon.on_update(w.s());
 	EXPECT_EQ(icon.frame, 7);
 	EXPECT_EQ(icon.tooltip_kind(w.s()), ui::tooltip_behavior::rebuilt_after_updates);
@@ -252,7 +235,7 @@ TEST(commodity_icon, tooltip_lists_the_nation_bonuses_then_every_source_entry) {
 	bonus_world w;
 	auto& c = w.s().container;
 	auto& icon = w.make<ui::commodity_icon>(ui::element_kind::image);
-	w.window.commodity = w.steel;
+	w.window.value<dcon::commodity_id>() = w.steel;
 	c.nation.factory_goods_output.get(w.n, w.steel) = 0.3f;
 	c.nation.rgo_goods_output.get(w.n, w.steel) = 0.0f; // left out
 	c.nation.rgo_size.get(w.n, w.steel) = -0.05f;
@@ -275,17 +258,17 @@ TEST(commodity_icon, tooltip_lists_the_nation_bonuses_then_every_source_entry) {
 	EXPECT_EQ(w.colours[7], text::text_colour::yellow);
 
 	// A mine good takes the mine keys.
-	w.window.commodity = w.coal;
+	w.window.value<dcon::commodity_id>() = w.coal;
 	EXPECT_EQ(w.tooltip(icon), (std::vector<std::string>{"Coal", "Rails", "Coal output: " + pct(0.1f), "Mining",
 																	 "Coal mine output: " + pct(0.5f)}));
 	// A good with no bonus anywhere: its name only (the modifier sections add their own lines).
-	w.window.commodity = w.grain;
+	w.window.value<dcon::commodity_id>() = w.grain;
 	EXPECT_EQ(w.tooltip(icon), (std::vector<std::string>{"Grain"}));
 	// A window that answers no nation: the name only, and no commodity: nothing.
-	w.window.commodity = w.steel;
-	w.window.nation = dcon::nation_id{};
+	w.window.value<dcon::commodity_id>() = w.steel;
+	w.window.value<dcon::nation_id>() = dcon::nation_id{};
 	EXPECT_EQ(w.tooltip(icon), (std::vector<std::string>{"Steel"}));
-	w.window.commodity = dcon::commodity_id{};
+	w.window.value<dcon::commodity_id>() = dcon::commodity_id{};
 	EXPECT_TRUE(w.tooltip(icon).empty());
 }
 

@@ -7,6 +7,7 @@
 #include "gamerules/nations/nations.hpp"
 #include "gui/framework/window_registry.hpp"
 #include "gui/framework/typed_payload.hpp"
+#include "tests/support/answering.hpp"
 #include "tests/gui/kinds_world.hpp"
 
 namespace flags_test {
@@ -282,22 +283,7 @@ struct unit_flag_world : gui_test::kinds_world {
 	dcon::nation_id arnland, borland;
 	dcon::national_identity_id arn, bor, rebels;
 	dcon::rebel_faction_id faction;
-	struct answering : ui::container {
-		dcon::nation_id nation;
-		dcon::national_identity_id identity;
-		dcon::rebel_faction_id faction;
-		ui::message_result on_message(sys::state&, ui::typed_payload& p) override {
-			if(auto* v = p.get<dcon::nation_id>())
-				*v = nation;
-			else if(auto* v = p.get<dcon::national_identity_id>())
-				*v = identity;
-			else if(auto* v = p.get<dcon::rebel_faction_id>())
-				*v = faction;
-			else
-				return ui::message_result::unseen;
-			return ui::message_result::consumed;
-		}
-	} window;
+	test_support::answering<dcon::nation_id, dcon::national_identity_id, dcon::rebel_faction_id> window;
 	// Stands for the diplomacy window: records the nations it is sent.
 	struct diplomacy : ui::container {
 		std::vector<dcon::nation_id> shown;
@@ -368,9 +354,9 @@ TEST(unit_panel_flag, shows_the_nation_else_the_identity_else_the_rebels) {
 		{"nothing", {}, {}, {}, w.rebels, 0, {}, ""},
 	};
 	for(auto const& r : rows) {
-		w.window.nation = r.nation;
-		w.window.identity = r.identity;
-		w.window.faction = r.faction;
+		w.window.value<dcon::nation_id>() = r.nation;
+		w.window.value<dcon::national_identity_id>() = r.identity;
+		w.window.value<dcon::rebel_faction_id>() = r.faction;
 		flag.on_update(w.s());
 		EXPECT_EQ(flag.flag_texture_handle, fake_flag(w.s(), r.flag_of, r.type)) << r.name;
 		w.diplomacy_window->shown.clear();
@@ -391,7 +377,7 @@ TEST(unit_panel_flag, shows_the_nation_else_the_identity_else_the_rebels) {
 		EXPECT_EQ(tip, r.tooltip) << r.name;
 	}
 	// Drawn as the flag buttons are: the flag through the mask, then the sprite.
-	w.window.nation = w.arnland;
+	w.window.value<dcon::nation_id>() = w.arnland;
 	flag.on_update(w.s());
 	w.s().ui_data.textures.size = &fake_size;
 	w.sink.clear();
@@ -406,7 +392,7 @@ TEST(flag_button, a_press_opens_the_diplomacy_window_on_a_holder_with_provinces)
 	w.window.add_child_to_front(ui::make_element_by_name<ui::nation_flag_button>(w.s(), "flag_list_flag"));
 	auto& flag = *static_cast<ui::nation_flag_button*>(w.window.child_at(0));
 	for(auto [nation, opened] : {std::pair{w.arnland, true}, std::pair{w.borland, false}, std::pair{dcon::nation_id{}, false}}) {
-		w.window.nation = nation;
+		w.window.value<dcon::nation_id>() = nation;
 		w.diplomacy_window->shown.clear();
 		flag.button_action(w.s());
 		EXPECT_EQ(w.diplomacy_window->shown, opened ? std::vector<dcon::nation_id>{nation} : std::vector<dcon::nation_id>{});

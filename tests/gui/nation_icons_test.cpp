@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "gui/framework/typed_payload.hpp"
+#include "tests/support/answering.hpp"
 #include "tests/gui/kinds_world.hpp"
 
 namespace nation_icons_test {
@@ -13,21 +14,7 @@ uint32_t fake_flag(sys::state&, dcon::national_identity_id i, uint8_t) {
 	return 7000u + i.value;
 }
 
-struct answering : ui::container {
-	dcon::nation_id nation;
-	dcon::religion_id religion;
-	ui::message_result on_message(sys::state&, ui::typed_payload& p) override {
-		if(auto* v = p.get<dcon::nation_id>()) {
-			*v = nation;
-			return ui::message_result::consumed;
-		}
-		if(auto* v = p.get<dcon::religion_id>()) {
-			*v = religion;
-			return ui::message_result::consumed;
-		}
-		return ui::message_result::unseen;
-	}
-};
+using answering = test_support::answering<dcon::nation_id, dcon::religion_id>;
 
 TEST(nation_flags, the_sphere_leader_flag_hides_without_a_sphere) {
 	gui_test::kinds_world w;
@@ -38,7 +25,7 @@ TEST(nation_flags, the_sphere_leader_flag_hides_without_a_sphere) {
 	(void)c.try_create_identity_holder(leader, leader_identity);
 	w.s().ui_data.textures.flag = &fake_flag;
 	answering window;
-	window.nation = member;
+	window.value<dcon::nation_id>() = member;
 	window.add_child_to_front(ui::make_element_by_name<ui::sphere_leader_flag>(w.s(), "flag_list_flag"));
 	auto& flag = *static_cast<ui::sphere_leader_flag*>(window.child_at(0));
 
@@ -77,12 +64,12 @@ TEST(nation_icons, sprite_indexes_count_from_one) {
 	window.add_child_to_front(ui::make_element<ui::religion_icon>(w.s(), w.definition(ui::element_kind::button, 10, 10)));
 	auto& icon = *static_cast<ui::religion_icon*>(window.child_at(0));
 	for(auto [r, f] : {std::pair{third, 2}, std::pair{first, 0}}) {
-		window.religion = r;
+		window.value<dcon::religion_id>() = r;
 		icon.on_update(w.s());
 		EXPECT_EQ(icon.frame, f);
 	}
 	// No religion answered: the frame stays.
-	window.religion = dcon::religion_id{};
+	window.value<dcon::religion_id>() = dcon::religion_id{};
 	icon.frame = 5;
 	icon.on_update(w.s());
 	EXPECT_EQ(icon.frame, 5);

@@ -345,7 +345,7 @@ TEST(nation_value_text, each_member_shows_its_figure_and_nothing_for_no_nation) 
 	};
 	for(auto const& r : rows)
 		EXPECT_EQ(r.shown(w), r.expected) << r.name;
-	w.window.nation = dcon::nation_id{};
+	w.window.value<dcon::nation_id>() = dcon::nation_id{};
 	for(auto const& r : rows)
 		EXPECT_EQ(r.shown(w), r.without_nation) << r.name << " without a nation";
 }
@@ -357,7 +357,7 @@ TEST(nation_value_text, the_players_influence_level_and_none_for_its_own_nation)
 	w.c.gp_relationship.status[r] = 0x18 | 4; // a priority beside the friendly level
 	EXPECT_EQ(w.shown<ui::nation_relation_text>(), "rel_friendly");
 	// The player's own nation has no relation with itself.
-	w.window.nation = w.player;
+	w.window.value<dcon::nation_id>() = w.player;
 	EXPECT_EQ(w.shown<ui::nation_relation_text>(), "rel_neutral");
 	EXPECT_EQ(w.shown<ui::nation_opinion_text>(), "0");
 	EXPECT_EQ(w.shown<ui::player_investment_text>(), text::format_money(0.0f));

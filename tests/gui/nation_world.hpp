@@ -12,26 +12,13 @@
 #include "gui/framework/typed_payload.hpp"
 #include "queries/demographics.hpp"
 #include "queries/modifier_values.hpp"
+#include "tests/support/answering.hpp"
 #include "tests/gui/kinds_world.hpp"
 
 namespace gui_test {
 
 // Answers its nation and ideology queries.
-struct answering_window : ui::container {
-	dcon::nation_id nation;
-	dcon::ideology_id ideology;
-	ui::message_result on_message(sys::state&, ui::typed_payload& p) override {
-		if(auto* v = p.get<dcon::nation_id>()) {
-			*v = nation;
-			return ui::message_result::consumed;
-		}
-		if(auto* v = p.get<dcon::ideology_id>()) {
-			*v = ideology;
-			return ui::message_result::consumed;
-		}
-		return ui::message_result::unseen;
-	}
-};
+using answering_window = test_support::answering<dcon::nation_id, dcon::ideology_id>;
 
 inline std::string glyph_text(text::layout const& l) {
 	std::string t;
@@ -74,7 +61,7 @@ struct nation_world : kinds_world {
 		dcon::size_all_arrays(s());
 
 		s().local_player_nation = player;
-		window.nation = other;
+		window.value<dcon::nation_id>() = other;
 		for(auto p : {home, second, foreign})
 			c.abstract_state_membership_set_state(p, definition_of_state);
 		c.state_instance.definition[owned_state] = definition_of_state;

@@ -38,7 +38,7 @@ TEST(politics_tooltips, ruling_party_names_its_ideology_in_brackets) {
 	auto const t = w.tooltip_of(text);
 	EXPECT_EQ(t.text, "Ruling: Freedom Party (Liberal) "); // then the blank line's space
 	EXPECT_EQ(t.lines, 3);
-	w.window.nation = dcon::nation_id{};
+	w.window.value<dcon::nation_id>() = dcon::nation_id{};
 	EXPECT_EQ(w.tooltip_of(text).lines, 0);
 }
 
@@ -180,7 +180,7 @@ TEST(research_bar, fills_with_the_invested_share_and_dates_the_completion) {
 	t = w.tooltip_of(*w.bar);
 	EXPECT_EQ(t.text, "Nothing researched");
 	// No nation: nothing.
-	w.window.nation = dcon::nation_id{};
+	w.window.value<dcon::nation_id>() = dcon::nation_id{};
 	EXPECT_EQ(w.tooltip_of(*w.bar).lines, 0);
 }
 
@@ -192,7 +192,7 @@ TEST(ideology_elements, icons_take_the_ideology_colour_and_the_share_text_needs_
 		i.on_update(w.s());
 		return i;
 	};
-	w.window.ideology = w.reactionary;
+	w.window.value<dcon::ideology_id>() = w.reactionary;
 	auto& ruling = icon(static_cast<ui::ruling_ideology_icon*>(nullptr));
 	EXPECT_EQ((std::array{ruling.red, ruling.green, ruling.blue}), (std::array<uint8_t, 3>{0x40, 0x80, 0xC0})); // liberal
 	auto& answered = icon(static_cast<ui::ideology_icon*>(nullptr));
@@ -201,7 +201,7 @@ TEST(ideology_elements, icons_take_the_ideology_colour_and_the_share_text_needs_
 	w.c.nation.upper_house.get(w.other, w.reactionary) = 62.5f; // kept in percent
 	auto& share = w.made<ui::upper_house_share_text>();
 	EXPECT_EQ(share.text, text::format_percentage(0.625f, 1));
-	w.window.ideology = dcon::ideology_id{};
+	w.window.value<dcon::ideology_id>() = dcon::ideology_id{};
 	w.c.nation.upper_house.get(w.other, w.reactionary) = 10.0f;
 	share.on_update(w.s());
 	EXPECT_EQ(share.text, text::format_percentage(0.625f, 1)); // left as it was
@@ -262,7 +262,7 @@ TEST(ideology_piecharts, upper_house_and_voters_by_ideology) {
 	EXPECT_TRUE(voters.entries.empty());
 	EXPECT_TRUE(std::all_of(voters.texture.data.begin(), voters.texture.data.end(), [](uint8_t b) { return b == 0; }));
 	// Nor for no nation.
-	w.window.nation = dcon::nation_id{};
+	w.window.value<dcon::nation_id>() = dcon::nation_id{};
 	EXPECT_TRUE(w.chart<ui::upper_house_piechart>().entries.empty());
 }
 

@@ -10,6 +10,7 @@
 #include "gui/framework/typed_payload.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
 #include "queries/demographics.hpp"
+#include "tests/support/answering.hpp"
 #include "tests/gui/kinds_world.hpp"
 #include "text/formats.hpp"
 
@@ -17,21 +18,7 @@ namespace province_values_test {
 
 namespace {
 
-struct answering_window : ui::container {
-	dcon::province_id province;
-	dcon::state_instance_id state;
-	ui::message_result on_message(sys::state&, ui::typed_payload& p) override {
-		if(auto* v = p.get<dcon::province_id>()) {
-			*v = province;
-			return ui::message_result::consumed;
-		}
-		if(auto* v = p.get<dcon::state_instance_id>()) {
-			*v = state;
-			return ui::message_result::consumed;
-		}
-		return ui::message_result::unseen;
-	}
-};
+using answering_window = test_support::answering<dcon::province_id, dcon::state_instance_id>;
 
 // A laid-out chunk's text and where it starts.
 struct chunk_text {
@@ -88,8 +75,8 @@ struct rgo_world : gui_test::kinds_world {
 		owner = c.create_nation();
 		st = c.create_state_instance();
 		c.state_instance.demographics.set_key_count(demographics::size(s()));
-		window.province = p;
-		window.state = st;
+		window.value<dcon::province_id>() = p;
+		window.value<dcon::state_instance_id>() = st;
 	}
 	template<typename T>
 	T& make() {
@@ -151,7 +138,7 @@ TEST(state_value_texts, owner_share_factory_count_and_an_empty_state) {
 	EXPECT_EQ(w.shown<ui::state_rgo_owner_share_text>(), text::format_float(2.5f, 1) + "%");
 	EXPECT_EQ(w.shown<ui::state_population_text>(), text::format_large_number(400));
 	// No state answered.
-	w.window.state = dcon::state_instance_id{};
+	w.window.value<dcon::state_instance_id>() = dcon::state_instance_id{};
 	EXPECT_EQ(w.shown<ui::state_rgo_owner_share_text>(), text::format_float(0.0f, 1) + "%");
 	EXPECT_EQ(w.shown<ui::state_name_text>(), "");
 }
@@ -201,7 +188,7 @@ TEST(province_rgo_tooltips, profit_lists_goods_from_0_0001_and_production_shows_
 	auto& production = w.make<ui::province_rgo_production_text>();
 	EXPECT_EQ(production.tooltip_kind(w.s()), ui::tooltip_behavior::no_tooltip);
 	// Without a province: nothing.
-	w.window.province = dcon::province_id{};
+	w.window.value<dcon::province_id>() = dcon::province_id{};
 	EXPECT_TRUE(w.tooltip(t).empty());
 }
 

@@ -5,6 +5,7 @@
 #include "commands/commands.hpp"
 #include "commands/province_commands.hpp"
 #include "gui/framework/typed_payload.hpp"
+#include "tests/support/answering.hpp"
 #include "tests/gui/kinds_world.hpp"
 #include "text/layout_text.hpp"
 
@@ -14,21 +15,7 @@ namespace {
 
 using gui_test::kinds_world;
 
-struct answering : ui::container {
-	dcon::province_id province;
-	dcon::nation_id nation;
-	ui::message_result on_message(sys::state&, ui::typed_payload& p) override {
-		if(auto* v = p.get<dcon::province_id>()) {
-			*v = province;
-			return ui::message_result::consumed;
-		}
-		if(auto* v = p.get<dcon::nation_id>()) {
-			*v = nation;
-			return ui::message_result::consumed;
-		}
-		return ui::message_result::unseen;
-	}
-};
+using answering = test_support::answering<dcon::province_id, dcon::nation_id>;
 
 struct script_world : kinds_world {
 	answering window;
@@ -71,7 +58,7 @@ TEST(province_script_button, needs_a_province_and_posts_its_command) {
 	b.button_action(w.s());
 	EXPECT_TRUE(w.posted().empty());
 
-	w.window.province = dcon::province_id(uint16_t(2));
+	w.window.value<dcon::province_id>() = dcon::province_id(uint16_t(2));
 	b.on_update(w.s());
 	EXPECT_FALSE(b.disabled);
 	b.button_action(w.s());
@@ -112,7 +99,7 @@ TEST(nation_script_button, acts_on_the_player_when_the_window_names_no_nation) {
 
 TEST(script_button_tooltip, its_own_line_only_when_localised_then_the_effect_heading) {
 	script_world w;
-	w.window.province = dcon::province_id(uint16_t(1));
+	w.window.value<dcon::province_id>() = dcon::province_id(uint16_t(1));
 	auto const id = w.script_definition(ui::button_is_province_script, "kinds_tipped");
 	w.s().ui_definitions.gui[id.index()].data.button.effect = 1;
 	w.s().set_localised_text(w.s().add_key_win1252("kinds_tipped_tooltip"), w.s().add_locale_data_utf8("Own line"));
@@ -143,7 +130,7 @@ TEST(script_button_tooltip, its_own_line_only_when_localised_then_the_effect_hea
 	w.window.add_child_to_front(ui::make_element<ui::province_script_button>(w.s(), bare, bare));
 	EXPECT_EQ(texts(*w.window.child_at(0)), (std::vector<std::string>{"Effects"}));
 	// Province 0: no tooltip at all.
-	w.window.province = dcon::province_id{};
+	w.window.value<dcon::province_id>() = dcon::province_id{};
 	EXPECT_TRUE(texts(b).empty());
 	// The pair the tooltip describes is the one the command's execution runs with.
 	w.s().current_date = sys::date(77);
