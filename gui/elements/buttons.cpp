@@ -189,6 +189,17 @@ std::unique_ptr<image_with_mask> make_image_with_mask(sys::state& state, element
 // ---- buttons ----
 
 void button::button_action(sys::state&) { }
+
+void action_button::on_update(sys::state& state) {
+	if(can_act)
+		disabled = !can_act(state, *this);
+}
+
+void action_button::button_action(sys::state& state) {
+	if(!action || (can_act && !can_act(state, *this)))
+		return;
+	action(state, *this);
+}
 void button::button_right_action(sys::state& state) {
 	button_action(state);
 }
@@ -270,12 +281,8 @@ void button::on_create(sys::state& state) {
 void button::lay_out_text(sys::state& state) {
 	text_layout.chunks.clear();
 	text_layout.number_of_lines = 0;
-	text::layout_parameters p;
-	p.right = base_data.size_x;
-	p.bottom = base_data.size_y;
-	p.font_id = definition_font(base_data);
+	auto p = box_layout_parameters(state, base_data, black_text);
 	p.alignment = text::alignment::centre;
-	p.default_colour = black_text ? text::text_colour::black : text::text_colour::white;
 	p.single_line = 1;
 	text::single_line_layout writer(text_layout, p, is_rtl(state));
 	text::add_parsed_text_to_single_line(writer, state, text);

@@ -10,6 +10,7 @@
 #include "core/interface/gfx_objects.hpp"
 #include "graphics/primitives.hpp"
 #include "gui/framework/element.hpp"
+#include "gui/framework/factory.hpp"
 #include "gui/elements/sounds.hpp"
 #include "text/layout.hpp"
 
@@ -114,6 +115,38 @@ protected:
 	// Draws the sprite in its look or colour-blind tint; answers the text's colour.
 	ogl::color3 render_sprite(sys::state& state, int32_t x, int32_t y);
 };
+
+// A button whose action is a plain function and whose enabling test, when given, disables it at
+// each update and is asked again before it acts: most of a window's buttons are a row of its child
+// table with one of these, not a class. Both functions receive the button, which asks its
+// ancestors what it acts on.
+using button_function = void (*)(sys::state& state, element& self);
+using button_test = bool (*)(sys::state& state, element& self);
+
+class action_button : public button {
+public:
+	button_function action = nullptr;
+	button_test can_act = nullptr;
+
+	void on_update(sys::state& state) override;
+	void button_action(sys::state& state) override;
+};
+
+// Makes an action button from a definition with its action and test; as a row of a window's child
+// table, action_child.
+template<button_function Action, button_test CanAct = nullptr>
+owned_element make_action_button(sys::state& state, element_definition_id id) {
+	auto made = make_element<action_button>(state, id);
+	if(made) {
+		made->action = Action;
+		made->can_act = CanAct;
+	}
+	return made;
+}
+template<typename Window, button_function Action, button_test CanAct = nullptr>
+owned_element action_child(Window&, sys::state& state, element_definition_id id) {
+	return make_action_button<Action, CanAct>(state, id);
+}
 
 // A button whose text its own update lays out over several lines: drawn as its sprite and the
 // lines that fit the box (not also centred on the middle line, which would overlap them).

@@ -100,6 +100,16 @@ ogl::color3 get_text_color(sys::state& state, text::text_colour colour) {
 	}
 }
 
+text::layout_parameters box_layout_parameters(sys::state const& state, element_definition const& d, bool black_text) noexcept {
+	text::layout_parameters p;
+	p.right = d.size_x;
+	p.bottom = d.size_y;
+	p.font_id = definition_font(d);
+	p.alignment = is_rtl(state) ? text::alignment::right : text::alignment::left;
+	p.default_colour = black_text ? text::text_colour::black : text::text_colour::white;
+	return p;
+}
+
 uint16_t definition_font(element_definition const& d) noexcept {
 	switch(get_kind(d)) {
 	case element_kind::button:
@@ -372,12 +382,7 @@ void multiline_text::render(sys::state& state, int32_t x, int32_t y) {
 void key_multiline_text::on_update(sys::state& state) {
 	text_layout.chunks.clear();
 	text_layout.number_of_lines = 0;
-	text::layout_parameters p;
-	p.right = base_data.size_x;
-	p.bottom = base_data.size_y;
-	p.font_id = definition_font(base_data);
-	p.alignment = is_rtl(state) ? text::alignment::right : text::alignment::left;
-	p.default_colour = black_text ? text::text_colour::black : text::text_colour::white;
+	auto p = box_layout_parameters(state, base_data, black_text);
 	p.suppress_links = 1;
 	text::stacked_layout writer(state, text_layout, p);
 	auto box = text::open_layout_box(writer, 0);

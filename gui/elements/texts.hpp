@@ -22,6 +22,10 @@ uint16_t definition_font(element_definition const& d) noexcept;
 inline bool font_is_black(uint16_t font) noexcept {
 	return (font & 0x40) != 0;
 }
+// The layout parameters of text filling an element's box: the box's size, the definition's font,
+// written from the reading side of the locale, in dark or light text. Callers change what differs.
+text::layout_parameters box_layout_parameters(sys::state const& state, element_definition const& d, bool black_text) noexcept;
+
 // Font id two sizes smaller and of the body kind; sizes below 3 become 1.
 uint16_t smaller_body_font(uint16_t font) noexcept;
 
@@ -56,6 +60,16 @@ protected:
 
 // The label with nothing added.
 class simple_text_element : public simple_text { };
+
+// A label showing a value of the game: its text is the function's answer for the element (which
+// asks its ancestors what it shows), set anew at each update.
+template<std::string (*Value)(sys::state& state, element& self)>
+class value_text : public simple_text {
+public:
+	void on_update(sys::state& state) override {
+		set_text(state, Value(state, *this));
+	}
+};
 
 // A label laid out, reset and drawn in the body font two sizes smaller.
 class small_text : public simple_text {

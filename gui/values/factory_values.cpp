@@ -99,12 +99,7 @@ void factory_profit_icon::on_update(sys::state& state) {
 
 void factory_profit_colour_text::on_update(sys::state& state) {
 	float const profit = full_profit(state, answered_factory(state, parent));
-	text::layout_parameters p;
-	p.right = base_data.size_x;
-	p.bottom = base_data.size_y;
-	p.font_id = definition_font(base_data);
-	p.alignment = is_rtl(state) ? text::alignment::right : text::alignment::left;
-	p.default_colour = black_text ? text::text_colour::black : text::text_colour::white;
+	auto p = box_layout_parameters(state, base_data, black_text);
 	p.suppress_links = 1;
 	text::single_line_layout writer(text_layout, p, is_rtl(state));
 	auto const colour = profit > 0.0f ? text::text_colour::dark_green : text::text_colour::dark_red;

@@ -365,12 +365,7 @@ void movement_name_text::on_update(sys::state& state) {
 			valid_movement(state, m) ? state.container.movement.associated_independence[m] : dcon::national_identity_id{};
 	if(!identity)
 		return;
-	text::layout_parameters p;
-	p.right = base_data.size_x;
-	p.bottom = base_data.size_y;
-	p.font_id = definition_font(base_data);
-	p.alignment = is_rtl(state) ? text::alignment::right : text::alignment::left;
-	p.default_colour = black_text ? text::text_colour::black : text::text_colour::white;
+	auto const p = box_layout_parameters(state, base_data, black_text);
 	text::stacked_layout writer(state, text_layout, p);
 	auto box = text::open_layout_box(writer, 0);
 	auto const adjective = text::substitution{state.container.national_identity.adjective[identity]};

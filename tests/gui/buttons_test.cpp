@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/gui/kinds_world.hpp"
+#include "tests/support/answering.hpp"
 
 namespace buttons_test {
 
@@ -79,6 +80,51 @@ TEST(button_input, presses_releases_and_right_presses_choose_their_action) {
 		EXPECT_EQ(b->last, r.expected) << int(r.input) << " " << int(r.mods) << " " << int(r.act_on_release);
 		EXPECT_LE(b->actions, 1);
 	}
+}
+
+// The action and its test ask the button's window, as a row of a window's child table would.
+struct acting_window : test_support::answering<dcon::nation_id> {
+	int32_t acted = 0;
+	bool allowed = true;
+};
+acting_window* window_of_button(ui::element& self) {
+	return dynamic_cast<acting_window*>(self.parent);
+}
+void act(sys::state&, ui::element& self) {
+	++window_of_button(self)->acted;
+}
+bool may_act(sys::state&, ui::element& self) {
+	return window_of_button(self)->allowed;
+}
+
+TEST(action_button, acts_through_its_function_and_its_test_disables_it) {
+	kinds_world w;
+	acting_window window;
+	auto const id = w.definition(ui::element_kind::button, 40, 20);
+	window.add_child_to_back(ui::action_child<acting_window, act, may_act>(window, w.s(), id));
+	auto* b = static_cast<ui::action_button*>(window.child_at(0));
+	window.dispatch_update(w.s());
+	EXPECT_FALSE(b->disabled);
+	EXPECT_EQ(b->on_lbutton_down(w.s(), 1, 1, key_modifiers::none), ui::message_result::consumed);
+	EXPECT_EQ(window.acted, 1);
+
+	window.allowed = false;
+	window.dispatch_update(w.s());
+	EXPECT_TRUE(b->disabled);
+	(void)b->on_lbutton_down(w.s(), 1, 1, key_modifiers::none);
+	EXPECT_EQ(window.acted, 1);
+	// The test is asked again before acting: a state that changed since the update is seen.
+	b->disabled = false;
+	b->button_action(w.s());
+	EXPECT_EQ(window.acted, 1);
+
+	// Without a test it always acts.
+	window.add_child_to_back(ui::make_action_button<act>(w.s(), id));
+	auto* plain = static_cast<ui::action_button*>(window.child_at(1));
+	window.dispatch_update(w.s());
+	EXPECT_FALSE(plain->disabled);
+	plain->button_action(w.s());
+	EXPECT_EQ(window.acted, 2);
 }
 
 TEST(button_input, the_shortcut_key_runs_the_action_and_minus_matches_the_keypad) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/gui/kinds_world.hpp"
+#include "tests/support/answering.hpp"
 #include "text/layout_text.hpp"
 
 namespace text_elements_test {
@@ -43,6 +44,23 @@ TEST(text_palette, follows_the_colour_blind_mode) {
 		EXPECT_FLOAT_EQ(c.g, r.expected.g) << r.mode << " " << int(r.colour);
 		EXPECT_FLOAT_EQ(c.b, r.expected.b) << r.mode << " " << int(r.colour);
 	}
+}
+
+std::string nation_number(sys::state& state, ui::element& self) {
+	return "nation " + std::to_string(ui::query_up<dcon::nation_id>(state, self.parent).index());
+}
+
+TEST(value_text, its_text_is_the_value_for_what_its_window_answers_at_each_update) {
+	kinds_world w;
+	test_support::answering<dcon::nation_id> window;
+	window.add_child_to_back(ui::make_element<ui::value_text<nation_number>>(w.s(), w.definition(ui::element_kind::text, 100, 20)));
+	auto* t = static_cast<ui::simple_text*>(window.child_at(0));
+	window.set(dcon::nation_id{3});
+	window.dispatch_update(w.s());
+	EXPECT_EQ(t->text, "nation 2");
+	window.set(dcon::nation_id{});
+	window.dispatch_update(w.s());
+	EXPECT_EQ(t->text, "nation -1");
 }
 
 TEST(simple_text, the_border_narrows_set_text_but_not_a_reset) {

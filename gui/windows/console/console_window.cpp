@@ -54,12 +54,8 @@ void console_list::on_update(sys::state& state) {
 	auto& area = *text_area;
 	area.text_layout.chunks.clear();
 	area.text_layout.number_of_lines = 0;
-	text::layout_parameters p;
-	p.right = area.base_data.size_x;
-	p.bottom = area.base_data.size_y;
+	auto p = box_layout_parameters(state, area.base_data, font_is_black(definition_font(base_data)));
 	p.font_id = definition_font(base_data);
-	p.alignment = is_rtl(state) ? text::alignment::right : text::alignment::left;
-	p.default_colour = font_is_black(p.font_id) ? text::text_colour::black : text::text_colour::white;
 	p.suppress_links = 1;
 	text::stacked_layout writer(state, area.text_layout, p);
 	auto box = text::open_layout_box(writer, 0);
