@@ -15,7 +15,6 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <netinet/in.h>
 #include <poll.h>
@@ -128,9 +127,12 @@ bool host_only(uint8_t type) {
 	}
 }
 
-[[noreturn]] void fatal(std::string const& text) {
+// Networking could not start: the message goes out, and the program ends in order through the
+// quit flag (the game loop returns, a window closes, the game thread is joined, exit code 1).
+void fatal(sys::state& s, std::string const& text) {
 	window::emit_error_message(text, true);
-	std::exit(1);
+	std::atomic_ref<uint8_t>(s.network_data.finished).store(1);
+	s.quit_requested.store(quit_after_fatal_error);
 }
 
 std::array<uint8_t, 64> const& current_checksum(sys::state& s) {
@@ -559,26 +561,35 @@ void init(sys::state& s) {
 		// same run keeps the hash, the clear bytes being gone.
 		bool const keyed = std::any_of(nd.password_key.begin(), nd.password_key.end(), [](uint8_t b) { return b != 0; });
 		if(!keyed) {
-			if(::getrandom(nd.password_key.data(), nd.password_key.size(), 0) != ssize_t(nd.password_key.size()))
-				fatal(std::string("Network random key error: ") + get_last_error_text());
+			if(::getrandom(nd.password_key.data(), nd.password_key.size(), 0) != ssize_t(nd.password_key.size())) {
+				fatal(s, std::string("Network random key error: ") + get_last_error_text());
+				return;
+			}
 			nd.password_hash = password_hash(nd.password_key, nd.password.data());
 		}
 		wipe(nd.password.data(), nd.password.size());
 
 		int const fd = open_host_socket(s, nd.as_v6, nd.address, context);
-		if(fd < 0)
-			fatal(context + get_last_error_text());
+		if(fd < 0) {
+			fatal(s, context + get_last_error_text());
+			return;
+		}
 		nd.socket_fd = fd;
 		auto const own = pick_free_nation(s);
-		s.local_player_nation = own;
+		// The join notice goes first, ahead of anything the interface posted meanwhile.
 		if(own) {
 			command::player_name_data d{ nd.player_name };
 			command::post_from_game_thread(s, command::make_record(ct::notify_player_joins, own, d));
 		}
+		// A window may be drawing from the state already.
+		write_hold_queueing_posts const hold(s);
+		s.local_player_nation = own;
 	} else {
 		int const fd = connect_to_host(s, nd.as_v6, nd.address, nd.ip_address, context);
-		if(fd < 0)
-			fatal(context + get_last_error_text());
+		if(fd < 0) {
+			fatal(s, context + get_last_error_text());
+			return;
+		}
 		nd.socket_fd = fd;
 		nd.connected_at = clock::now();
 		nd.handshake = 1;

@@ -47,7 +47,9 @@ inline constexpr uint8_t quit_after_fatal_error = 2;
 
 // Opens networking after the scenario is loaded (network mode 1 or 2; nothing in single player):
 // a host binds and listens and takes a nation for its own player; a client connects to the host.
-// A failure here is fatal: the message goes out with the fatal caption and the program ends (1).
+// A failure here is fatal: the message goes out with the fatal caption, networking stays closed and
+// quit_requested takes quit_after_fatal_error, so that the program ends in order with exit code 1.
+// With a window it runs on the game thread while the window is open.
 void init(sys::state& s);
 // One pass of the game loop: a host receives, runs and relays, accepts and sends; a client runs
 // what the host sent and sends its own posts.

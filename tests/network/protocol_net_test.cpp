@@ -13,6 +13,8 @@
 #include <chrono>
 #include <cstring>
 #include <random>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "network/notices.hpp"
 #include "network/network.hpp"
 #include "network/save_stream.hpp"
+#include "platform/message_box.hpp"
 #include "tests/network/join_fixture.hpp"
 #include "core/interface/interface_members.hpp"
 #include "core/network/network_state.hpp"
@@ -556,6 +559,87 @@ TEST(protocol_net, a_client_that_must_not_play_on_asks_the_program_to_end_with_c
 		if(row.same_scenario) {
 			EXPECT_EQ(client.s().current_scene.id, ui::scene_id::game_over) << "the unreadable state stops the game clock";
 		}
+	}
+}
+
+} // namespace protocol_net_test
+
+namespace protocol_net_test {
+
+namespace {
+
+struct shown_message {
+	std::string caption;
+	std::string text;
+	bool fatal = false;
+};
+std::vector<shown_message> shown;
+void collect(std::string_view caption, std::string_view text, bool fatal) {
+	shown.push_back(shown_message{ std::string(caption), std::string(text), fatal });
+}
+
+// A loopback port that refuses connections: bound, never listening.
+struct refusing_port {
+	int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+	uint16_t port = 0;
+	refusing_port() {
+		sockaddr_in a{};
+		a.sin_family = AF_INET;
+		a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+		socklen_t length = sizeof(a);
+		if(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a)) == 0
+			&& ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length) == 0)
+			port = ntohs(a.sin_port);
+	}
+	~refusing_port() {
+		::close(fd);
+	}
+	refusing_port(refusing_port const&) = delete;
+	refusing_port& operator=(refusing_port const&) = delete;
+};
+
+} // namespace
+
+// Networking that cannot start shows its fatal message and asks the program to end through the
+// quit flag (the start-up then ends it in order with exit code 1) instead of exiting where it
+// stands: a client whose connect is refused, a host whose port is taken.
+TEST(protocol_net, networking_that_cannot_start_asks_the_program_to_end_with_code_1) {
+	struct case_row {
+		char const* name;
+		sys::network_mode_type mode;
+		char const* context;
+	};
+	case_row const rows[] = {
+		{ "a refused connect", sys::network_mode_type::client, "Network connect error: " },
+		{ "a port taken", sys::network_mode_type::host, "Network bind error: " },
+	};
+	for(auto const& row : rows) {
+		SCOPED_TRACE(row.name);
+		join_test::temp_home home;
+		refusing_port refusing;
+		hand_host listening; // takes a port for itself
+		ASSERT_NE(refusing.port, 0);
+		ASSERT_NE(listening.port, 0);
+		machine m;
+		auto& s = m.s();
+		s.network_mode = row.mode;
+		s.current_scene.id = ui::scene_id::in_game;
+		m.nd().port = row.mode == sys::network_mode_type::client ? refusing.port : listening.port;
+		shown.clear();
+		auto const before = window::set_message_hook(&collect);
+		network::init(s);
+		window::set_message_hook(before);
+		ASSERT_EQ(shown.size(), 1u);
+		EXPECT_TRUE(shown[0].fatal);
+		EXPECT_EQ(shown[0].text.rfind(row.context, 0), 0u) << shown[0].text;
+		EXPECT_EQ(s.quit_requested.load(), network::quit_after_fatal_error);
+		EXPECT_EQ(m.nd().socket_fd, -1);
+		EXPECT_EQ(m.nd().finished, 1);
+		EXPECT_FALSE(s.local_player_nation);
+		// Nothing runs after it: no pass sends or receives.
+		network::send_and_receive_commands(s);
+		EXPECT_TRUE(s.game_thread_commands.empty());
+		s.quit_requested.store(0);
 	}
 }
 
