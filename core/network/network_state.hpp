@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/data_container_ids.hpp"
+#include "core/dates.hpp"
 #include "core/owned.hpp"
 #include "core/rings.hpp"
 #include "core/state_members.hpp"
@@ -42,6 +43,14 @@ struct client_data {
 	// A tick carrying a checksum went to this slot since its state was last replaced, and no
 	// out-of-sync report of it was taken since: only then can a report be a real one.
 	uint8_t may_report_oos = 0;
+	// Its report waits in the game thread's queue to be relayed.
+	uint8_t oos_report_queued = 0;
+	// A report of a player taken within the spacing after its last relayed one: relayed once the
+	// spacing has passed, unless the peer was sent a state meanwhile.
+	uint8_t oos_report_held = 0;
+	// Reports refused or held since its last relayed one or the last state it was sent.
+	uint8_t refused_oos_reports = 0;
+	sys::date oos_relayed_on{}; // the day its last report was relayed; none while invalid
 	// The peer closed or failed while its commands may still wait in the game thread's queue: the
 	// slot is dropped once they ran, so that they are judged against the nation it then plays.
 	uint8_t closing = 0;
