@@ -326,6 +326,32 @@ void note_checked_tick(network_state& nd, command::command_record const& tick) {
 			c.may_report_oos = 1;
 }
 
+// All waiting places are taken: a newcomer whose address holds `newcomer_share` of them takes the
+// place of the oldest waiting connection (then the lowest slot) of an address that holds the most,
+// when that is more than the newcomer's. Whoever fills the places from a few addresses loses its
+// own oldest ones to everyone else. The number of slots when none is given up.
+size_t waiting_slot_to_give_up(network_state const& nd, size_t newcomer_share) {
+	auto const waiting = [](client_data const& c) { return c.socket_fd >= 0 && c.handshake != 0; };
+	size_t best = nd.clients.size();
+	size_t best_share = newcomer_share;
+	for(size_t i = 0; i < nd.clients.size(); ++i) {
+		auto const& c = nd.clients[i];
+		if(!waiting(c))
+			continue;
+		auto const a = address_of(c.address);
+		size_t share = 0;
+		for(auto const& o : nd.clients)
+			share += waiting(o) && address_of(o.address) == a ? 1 : 0;
+		bool const better = share > best_share
+			|| (share == best_share && best < nd.clients.size() && c.accepted_at < nd.clients[best].accepted_at);
+		if(better) {
+			best = i;
+			best_share = share;
+		}
+	}
+	return best;
+}
+
 void receive_slot(sys::state& s, size_t slot, clock::time_point now) {
 	auto& nd = s.network_data;
 	auto& c = nd.clients[slot];
@@ -580,11 +606,19 @@ void accept_new_clients(sys::state& s) {
 		}
 	}
 	// One address cannot fill the waiting slots and keep every newcomer out.
-	if(unauthenticated >= max_unauthenticated_slots || from_address >= max_unauthenticated_per_address
-		|| is_banned(nd, from) || backing_off(nd, from, now)) {
+	if(from_address >= max_unauthenticated_per_address || is_banned(nd, from) || backing_off(nd, from, now)) {
 		::shutdown(fd, SHUT_RDWR);
 		::close(fd);
 		return;
+	}
+	if(unauthenticated >= max_unauthenticated_slots) {
+		size_t const evicted = waiting_slot_to_give_up(nd, from_address);
+		if(evicted == nd.clients.size()) {
+			::shutdown(fd, SHUT_RDWR);
+			::close(fd);
+			return;
+		}
+		reset_slot(s, evicted);
 	}
 	size_t const slot = size_t(free_slot - nd.clients.begin());
 	reset_slot(s, slot);

@@ -31,7 +31,9 @@ namespace network {
 
 inline constexpr size_t server_handshake_size = 200;
 inline constexpr size_t client_handshake_size = 112;
-// Unauthenticated slots beyond this many, in all or from one address, are closed at accept.
+// Connections that have not given the password: at most this many in all and from one address.
+// A newcomer from an address with fewer of them than another takes the place of the oldest one of
+// the address that holds the most, so that a few addresses cannot keep everyone else out.
 inline constexpr size_t max_unauthenticated_slots = 16;
 inline constexpr size_t max_unauthenticated_per_address = 4;
 // A peer's out-of-sync report is acted on (relayed, and on a host without a window answered with a

@@ -21,6 +21,10 @@ namespace network {
 
 inline constexpr size_t max_clients = 128;
 inline constexpr size_t outgoing_command_capacity = 1024;
+// A connection that has not given the password this long after it was accepted is closed. A real
+// client answers the server's handshake at once, or after reading the host's scenario file when it
+// must load it first (seconds on a full-size world); a silent one holds a waiting place no longer.
+inline constexpr int32_t handshake_deadline_ms = 20'000;
 
 // A command as it arrives: 4-byte header and 72 bytes of payload.
 using command_buffer = std::array<uint8_t, 76>;
@@ -118,7 +122,7 @@ struct network_state {
 	// back after binding) and copy the result to their clients.
 	uint16_t port = 1984;
 	// Time-outs in milliseconds, settable by tests.
-	int32_t handshake_timeout_ms = 60000;        // host: a slot's client handshake
+	int32_t handshake_timeout_ms = handshake_deadline_ms; // host: a slot's client handshake
 	int32_t server_handshake_timeout_ms = 30000; // client: the host's server handshake
 	int32_t connect_timeout_ms = 10000;          // client: the connection itself
 	int32_t stall_timeout_ms = 30000;            // host: a slot whose backlog does not shrink
