@@ -377,7 +377,6 @@ int run(int argc, char** argv) {
 		// windowed start given -speed plays as a headless one does, so the running game can be watched.
 		if(options.speed_given)
 			start_headless_play(s, options.speed);
-		network::init(s);
 		int const code = run_windowed(s, creation_settings_from(s), frame_handlers());
 		network::finish(s, true);
 		return code;

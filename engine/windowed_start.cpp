@@ -25,6 +25,7 @@
 #include "gui/frame/roots.hpp"
 #include "gui/framework/interface_state.hpp"
 #include "mapview/map_gl.hpp"
+#include "network/network.hpp"
 
 namespace engine {
 
@@ -173,7 +174,12 @@ window::creation_settings creation_settings_from(sys::state const& s) {
 int run_windowed(sys::state& s, window::creation_settings const& settings, window::handlers const& slots) {
 	screenshot = parse_screenshot_request(std::getenv("BRAMO_SCREENSHOT"));
 	reads = frame_reads{};
-	std::thread game_thread([&s] { sys::game_loop(s); });
+	// Networking starts on the game thread with the window open: a connection that takes its time
+	// keeps no window from drawing, and one that fails ends the program through the window's close.
+	std::thread game_thread([&s] {
+		network::init(s);
+		sys::game_loop(s);
+	});
 	int const code = window::run_window(s, settings, slots);
 	// A fatal error on the game thread raised the flag itself (and closed the window): it is kept.
 	uint8_t running = 0;

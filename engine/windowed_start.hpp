@@ -45,9 +45,10 @@ frame_reads const& last_frame_reads();
 // the context exists, the interface's roots, frame and input routing, their release at teardown.
 [[nodiscard]] window::handlers frame_handlers();
 
-// Starts the game thread, runs the window until it closes (then quit_requested is set) and joins
-// the thread. 0 after a close; 1 when the window could not be made, or when the game thread ended
-// the program after a fatal error (the engine's frame then closes the window).
+// Starts the game thread, which opens networking and plays, runs the window until it closes (then
+// quit_requested is set) and joins the thread. 0 after a close; 1 when the window could not be
+// made, or when the game thread ended the program after a fatal error (networking that could not
+// start among them; the engine's frame then closes the window).
 [[nodiscard]] int run_windowed(sys::state& s, window::creation_settings const& settings, window::handlers const& slots);
 
 // The window the settings ask for: 1024 x 780, maximised, full screen when preferred.

@@ -15,7 +15,7 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
-#include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <netinet/in.h>
 #include <poll.h>
@@ -128,9 +128,12 @@ bool host_only(uint8_t type) {
 	}
 }
 
-[[noreturn]] void fatal(std::string const& text) {
+// Networking could not start: the message goes out, and the program ends in order through the
+// quit flag (the game loop returns, a window closes, the game thread is joined, exit code 1).
+void fatal(sys::state& s, std::string const& text) {
 	window::emit_error_message(text, true);
-	std::exit(1);
+	std::atomic_ref<uint8_t>(s.network_data.finished).store(1);
+	s.quit_requested.store(quit_after_fatal_error);
 }
 
 std::array<uint8_t, 64> const& current_checksum(sys::state& s) {
@@ -222,6 +225,54 @@ void complete_handshake(sys::state& s, size_t slot, clock::time_point now) {
 	s.ui_refresh_requested.store(1);
 }
 
+std::string address_text(sockaddr_storage const& a) {
+	char text[INET6_ADDRSTRLEN] = {};
+	if(a.ss_family == AF_INET6)
+		(void)inet_ntop(AF_INET6, &reinterpret_cast<sockaddr_in6 const&>(a).sin6_addr, text, sizeof(text));
+	else if(a.ss_family == AF_INET)
+		(void)inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in const&>(a).sin_addr, text, sizeof(text));
+	return text;
+}
+
+// Whether a report of this peer may be relayed today: none of it was in the spacing before. A
+// state loaded from an earlier day does not hold its reports back.
+bool past_oos_spacing(sys::state const& s, client_data const& c) {
+	return !c.oos_relayed_on || s.current_date < c.oos_relayed_on
+		|| s.current_date - c.oos_relayed_on >= oos_report_spacing_days;
+}
+
+bool holds_a_nation(sys::state const& s, client_data const& c) {
+	return c.playing_as && s.container.nation.is_player_controlled.get(c.playing_as);
+}
+
+// An out-of-sync report: relayed only when a real client could have sent it and the peer's share of
+// resyncs allows; a peer whose reports keep being refused goes.
+void judge_oos_report(sys::state& s, size_t slot, command::command_record const& r) {
+	auto& c = s.network_data.clients[slot];
+	// A client finds a difference only in a tick that carried a checksum, and reports it once: a
+	// report without one since its state was last replaced is not a real one.
+	if(!c.may_report_oos)
+		return;
+	c.may_report_oos = 0;
+	bool const player = holds_a_nation(s, c);
+	if(player && past_oos_spacing(s, c)) {
+		c.oos_report_queued = 1;
+		command::post_from_game_thread(s, r, int16_t(slot));
+		return;
+	}
+	// An observer's report is never acted on: no other machine's game depends on its state, and it
+	// gets the state again with the next resync anyone's report starts.
+	if(player)
+		c.oos_report_held = 1;
+	c.refused_oos_reports = uint8_t(c.refused_oos_reports + 1);
+	if(c.refused_oos_reports >= max_refused_oos_reports) {
+		std::fprintf(stderr, "Network: the peer at %s (slot %zu) is dropped: %u out-of-sync reports in a row were refused\n",
+			address_text(c.address).c_str(), slot, unsigned(c.refused_oos_reports));
+		std::fflush(stderr);
+		c.closing = 1; // dropped by the host pass, once the commands it sent before ran
+	}
+}
+
 // A complete command from a joined slot: accepted ones go to the game thread's queue.
 void judge_command(sys::state& s, size_t slot) {
 	auto& c = s.network_data.clients[slot];
@@ -233,10 +284,10 @@ void judge_command(sys::state& s, size_t slot) {
 		return;
 	if(r.type == uint8_t(ct::chat_message))
 		r.data[41] = 0; // the text ends inside its body
-	// A client finds a difference only in a tick that carried a checksum: a report without one since
-	// its state was last replaced is not a real one.
-	if(r.type == uint8_t(ct::notify_player_oos) && !c.may_report_oos)
+	if(r.type == uint8_t(ct::notify_player_oos)) {
+		judge_oos_report(s, slot, r);
 		return;
+	}
 	if(!command::can_perform_command(s, r))
 		return;
 	command::post_from_game_thread(s, r, int16_t(slot));
@@ -254,10 +305,13 @@ bool still_the_senders(sys::state& s, command::command_record const& r, int16_t 
 	if(!joined(c) || r.source != c.playing_as)
 		return false;
 	if(r.type == uint8_t(ct::notify_player_oos)) {
-		// One report per checked tick: a second one, or one after a resync, is not relayed.
-		if(!c.may_report_oos)
+		// A report taken before the peer was sent a state (a resync ahead of it) is not relayed.
+		if(!c.oos_report_queued)
 			return false;
-		c.may_report_oos = 0;
+		c.oos_report_queued = 0;
+		c.oos_report_held = 0;
+		c.refused_oos_reports = 0;
+		c.oos_relayed_on = s.current_date;
 	}
 	return true;
 }
@@ -270,6 +324,32 @@ void note_checked_tick(network_state& nd, command::command_record const& tick) {
 	for(auto& c : nd.clients)
 		if(joined(c))
 			c.may_report_oos = 1;
+}
+
+// All waiting places are taken: a newcomer whose address holds `newcomer_share` of them takes the
+// place of the oldest waiting connection (then the lowest slot) of an address that holds the most,
+// when that is more than the newcomer's. Whoever fills the places from a few addresses loses its
+// own oldest ones to everyone else. The number of slots when none is given up.
+size_t waiting_slot_to_give_up(network_state const& nd, size_t newcomer_share) {
+	auto const waiting = [](client_data const& c) { return c.socket_fd >= 0 && c.handshake != 0; };
+	size_t best = nd.clients.size();
+	size_t best_share = newcomer_share;
+	for(size_t i = 0; i < nd.clients.size(); ++i) {
+		auto const& c = nd.clients[i];
+		if(!waiting(c))
+			continue;
+		auto const a = address_of(c.address);
+		size_t share = 0;
+		for(auto const& o : nd.clients)
+			share += waiting(o) && address_of(o.address) == a ? 1 : 0;
+		bool const better = share > best_share
+			|| (share == best_share && best < nd.clients.size() && c.accepted_at < nd.clients[best].accepted_at);
+		if(better) {
+			best = i;
+			best_share = share;
+		}
+	}
+	return best;
 }
 
 void receive_slot(sys::state& s, size_t slot, clock::time_point now) {
@@ -363,10 +443,26 @@ void send_slot(sys::state& s, size_t slot, clock::time_point now) {
 		disconnect_client(s, slot);
 }
 
+// A player's report held within its spacing is relayed once the spacing has passed.
+void post_held_oos_reports(sys::state& s) {
+	auto& nd = s.network_data;
+	for(size_t i = 0; i < nd.clients.size(); ++i) {
+		auto& c = nd.clients[i];
+		if(!c.oos_report_held || !joined(c) || c.closing || !past_oos_spacing(s, c))
+			continue;
+		c.oos_report_held = 0;
+		if(!holds_a_nation(s, c))
+			continue;
+		c.oos_report_queued = 1;
+		command::post_from_game_thread(s, command::make_record(ct::notify_player_oos, c.playing_as), int16_t(i));
+	}
+}
+
 void host_pass(sys::state& s) {
 	auto& nd = s.network_data;
 	auto const now = clock::now();
 	receive_from_client(s);
+	post_held_oos_reports(s);
 
 	bool executed = false;
 	auto run = [&](command::command_record r, int16_t origin) {
@@ -510,11 +606,19 @@ void accept_new_clients(sys::state& s) {
 		}
 	}
 	// One address cannot fill the waiting slots and keep every newcomer out.
-	if(unauthenticated >= max_unauthenticated_slots || from_address >= max_unauthenticated_per_address
-		|| is_banned(nd, from) || backing_off(nd, from, now)) {
+	if(from_address >= max_unauthenticated_per_address || is_banned(nd, from) || backing_off(nd, from, now)) {
 		::shutdown(fd, SHUT_RDWR);
 		::close(fd);
 		return;
+	}
+	if(unauthenticated >= max_unauthenticated_slots) {
+		size_t const evicted = waiting_slot_to_give_up(nd, from_address);
+		if(evicted == nd.clients.size()) {
+			::shutdown(fd, SHUT_RDWR);
+			::close(fd);
+			return;
+		}
+		reset_slot(s, evicted);
 	}
 	size_t const slot = size_t(free_slot - nd.clients.begin());
 	reset_slot(s, slot);
@@ -559,26 +663,35 @@ void init(sys::state& s) {
 		// same run keeps the hash, the clear bytes being gone.
 		bool const keyed = std::any_of(nd.password_key.begin(), nd.password_key.end(), [](uint8_t b) { return b != 0; });
 		if(!keyed) {
-			if(::getrandom(nd.password_key.data(), nd.password_key.size(), 0) != ssize_t(nd.password_key.size()))
-				fatal(std::string("Network random key error: ") + get_last_error_text());
+			if(::getrandom(nd.password_key.data(), nd.password_key.size(), 0) != ssize_t(nd.password_key.size())) {
+				fatal(s, std::string("Network random key error: ") + get_last_error_text());
+				return;
+			}
 			nd.password_hash = password_hash(nd.password_key, nd.password.data());
 		}
 		wipe(nd.password.data(), nd.password.size());
 
 		int const fd = open_host_socket(s, nd.as_v6, nd.address, context);
-		if(fd < 0)
-			fatal(context + get_last_error_text());
+		if(fd < 0) {
+			fatal(s, context + get_last_error_text());
+			return;
+		}
 		nd.socket_fd = fd;
 		auto const own = pick_free_nation(s);
-		s.local_player_nation = own;
+		// The join notice goes first, ahead of anything the interface posted meanwhile.
 		if(own) {
 			command::player_name_data d{ nd.player_name };
 			command::post_from_game_thread(s, command::make_record(ct::notify_player_joins, own, d));
 		}
+		// A window may be drawing from the state already.
+		write_hold_queueing_posts const hold(s);
+		s.local_player_nation = own;
 	} else {
 		int const fd = connect_to_host(s, nd.as_v6, nd.address, nd.ip_address, context);
-		if(fd < 0)
-			fatal(context + get_last_error_text());
+		if(fd < 0) {
+			fatal(s, context + get_last_error_text());
+			return;
+		}
 		nd.socket_fd = fd;
 		nd.connected_at = clock::now();
 		nd.handshake = 1;

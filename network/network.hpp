@@ -9,7 +9,10 @@
 //
 // A client that finds its state differs from the checksum of a tick reports it once; a host
 // without a window then sends every machine its state again and play goes on. A report is taken
-// only after a tick that carried a checksum, one per slot and tick.
+// only after a tick that carried a checksum, one per slot and tick, and acted on only from a peer
+// that holds a nation, at most once per oos_report_spacing_days for each peer (a report inside the
+// spacing is held and acted on once it has passed). A peer whose reports keep being refused is
+// dropped.
 //
 // The password travels as 16 clear bytes of the client handshake; that protects a lobby on a
 // trusted network only. The host keeps no clear copy: it compares a keyed hash in constant time.
@@ -28,9 +31,21 @@ namespace network {
 
 inline constexpr size_t server_handshake_size = 200;
 inline constexpr size_t client_handshake_size = 112;
-// Unauthenticated slots beyond this many, in all or from one address, are closed at accept.
+// Connections that have not given the password: at most this many in all and from one address.
+// A newcomer from an address with fewer of them than another takes the place of the oldest one of
+// the address that holds the most, so that a few addresses cannot keep everyone else out.
 inline constexpr size_t max_unauthenticated_slots = 16;
 inline constexpr size_t max_unauthenticated_per_address = 4;
+// A peer's out-of-sync report is acted on (relayed, and on a host without a window answered with a
+// resync of every machine) at most once in this many game days. A resync of a full-size world costs
+// every machine seconds; a year bounds what a peer that holds a nation can cost to one a game year,
+// while a real difference that comes back is still mended, once the year is up.
+inline constexpr int32_t oos_report_spacing_days = 365;
+// A peer with this many reports refused or held in a row (no report of it relayed and no state sent
+// to it between them) is dropped. A real client reports once for each state it is sent, and one
+// that crosses a resync on the wire is not counted, so it never has two in a row; the third leaves
+// a margin and still ends a peer that reports at every checked tick within three of them.
+inline constexpr uint8_t max_refused_oos_reports = 3;
 // A slot with more unsent bytes than this is dropped.
 inline constexpr size_t send_buffer_cap = size_t(64) << 20;
 // The host posts no tick while a joined slot has more unsent bytes than this.
@@ -47,7 +62,9 @@ inline constexpr uint8_t quit_after_fatal_error = 2;
 
 // Opens networking after the scenario is loaded (network mode 1 or 2; nothing in single player):
 // a host binds and listens and takes a nation for its own player; a client connects to the host.
-// A failure here is fatal: the message goes out with the fatal caption and the program ends (1).
+// A failure here is fatal: the message goes out with the fatal caption, networking stays closed and
+// quit_requested takes quit_after_fatal_error, so that the program ends in order with exit code 1.
+// With a window it runs on the game thread while the window is open.
 void init(sys::state& s);
 // One pass of the game loop: a host receives, runs and relays, accepts and sends; a client runs
 // what the host sent and sends its own posts.

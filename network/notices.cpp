@@ -302,7 +302,8 @@ void execute_notify_save_loaded(sys::state& s, dcon::nation_id source, save_load
 	std::atomic_ref<uint8_t>(s.network_data.is_new_game).store(0);
 	s.network_data.out_of_sync = 0;
 	s.network_data.reported_oos = 0;
-	// The host's count of out-of-sync reports per slot starts again here once the network keeps it.
+	// A client may report again for the state it now holds; the host's count of each slot's refused
+	// reports started again when it replaced its own (network::state_replaced).
 	post_chat_message(s, ui::chat_message{ source, dcon::nation_id{}, localised_line(s, "save_transfer_begin", {}) });
 }
 

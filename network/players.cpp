@@ -19,9 +19,14 @@ void player_gave_up_nation(sys::state& s, dcon::nation_id n) {
 
 void state_replaced(sys::state& s) {
 	s.network_data.checksum_cached = 0;
-	// A report needs a checksum compared with the new state.
-	for(auto& c : s.network_data.clients)
+	// A report needs a checksum compared with the new state, which every joined peer was sent: what
+	// it reported of the old one is moot. The day of its last relayed report still counts.
+	for(auto& c : s.network_data.clients) {
 		c.may_report_oos = 0;
+		c.oos_report_queued = 0;
+		c.oos_report_held = 0;
+		c.refused_oos_reports = 0;
+	}
 }
 
 } // namespace network

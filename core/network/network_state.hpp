@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/data_container_ids.hpp"
+#include "core/dates.hpp"
 #include "core/owned.hpp"
 #include "core/rings.hpp"
 #include "core/state_members.hpp"
@@ -20,6 +21,10 @@ namespace network {
 
 inline constexpr size_t max_clients = 128;
 inline constexpr size_t outgoing_command_capacity = 1024;
+// A connection that has not given the password this long after it was accepted is closed. A real
+// client answers the server's handshake at once, or after reading the host's scenario file when it
+// must load it first (seconds on a full-size world); a silent one holds a waiting place no longer.
+inline constexpr int32_t handshake_deadline_ms = 20'000;
 
 // A command as it arrives: 4-byte header and 72 bytes of payload.
 using command_buffer = std::array<uint8_t, 76>;
@@ -42,6 +47,14 @@ struct client_data {
 	// A tick carrying a checksum went to this slot since its state was last replaced, and no
 	// out-of-sync report of it was taken since: only then can a report be a real one.
 	uint8_t may_report_oos = 0;
+	// Its report waits in the game thread's queue to be relayed.
+	uint8_t oos_report_queued = 0;
+	// A report of a player taken within the spacing after its last relayed one: relayed once the
+	// spacing has passed, unless the peer was sent a state meanwhile.
+	uint8_t oos_report_held = 0;
+	// Reports refused or held since its last relayed one or the last state it was sent.
+	uint8_t refused_oos_reports = 0;
+	sys::date oos_relayed_on{}; // the day its last report was relayed; none while invalid
 	// The peer closed or failed while its commands may still wait in the game thread's queue: the
 	// slot is dropped once they ran, so that they are judged against the nation it then plays.
 	uint8_t closing = 0;
@@ -109,7 +122,7 @@ struct network_state {
 	// back after binding) and copy the result to their clients.
 	uint16_t port = 1984;
 	// Time-outs in milliseconds, settable by tests.
-	int32_t handshake_timeout_ms = 60000;        // host: a slot's client handshake
+	int32_t handshake_timeout_ms = handshake_deadline_ms; // host: a slot's client handshake
 	int32_t server_handshake_timeout_ms = 30000; // client: the host's server handshake
 	int32_t connect_timeout_ms = 10000;          // client: the connection itself
 	int32_t stall_timeout_ms = 30000;            // host: a slot whose backlog does not shrink

@@ -6,10 +6,18 @@
 #include <GL/glew.h>
 #include <SDL.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -18,13 +26,16 @@
 #include "core/make_state.hpp"
 #include "core/state.hpp"
 #include "engine/startup.hpp"
+#include "engine/game_loop.hpp"
 #include "engine/windowed_start.hpp"
 #include "gui/frame/frame.hpp"
 #include "mapview/map_modes/map_modes.hpp"
 #include "mapview/map_view.hpp"
 #include "mapview/projections.hpp"
 #include "queries/province_kinds.hpp"
+#include "network/network.hpp"
 #include "network/notices.hpp"
+#include "platform/message_box.hpp"
 #include "text/layout.hpp"
 #include "text/names.hpp"
 #include "tests/support/gl_harness.hpp"
@@ -311,5 +322,70 @@ TEST(windowed_frame, frames_without_rest_choosing_modes_and_laying_out_tooltips_
 }
 
 } // namespace
+
+namespace {
+
+struct fatal_seen_t {
+	int frames = 0;
+	int frames_after_fatal = 0;
+	bool guard_closed = false;
+	std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+	std::vector<std::string> messages;
+} fatal_seen;
+
+void fatal_frame(sys::state& s) {
+	real_frame(s);
+	++fatal_seen.frames;
+	if(sys::ended_by_fatal_error(s))
+		++fatal_seen.frames_after_fatal;
+	// A guard: the program's frame closes the window itself.
+	if(std::chrono::steady_clock::now() - fatal_seen.started > std::chrono::seconds(20)) {
+		fatal_seen.guard_closed = true;
+		::window::request_close();
+	}
+}
+
+void fatal_messages(std::string_view, std::string_view text, bool fatal) {
+	if(fatal)
+		fatal_seen.messages.emplace_back(text);
+}
+
+} // namespace
+
+// A client whose connect is refused, started with the window: networking starts on the game thread
+// with the window open, its fatal message is shown, the program's frame closes the window, the game
+// thread is joined and the windowed run ends with exit code 1. Nothing listens on the port.
+TEST(windowed_frame, a_refused_connect_with_the_window_open_ends_in_order_with_exit_code_1) {
+	if(gltest::display_missing())
+		GTEST_SKIP() << "no display";
+	test_support::temp_home home;
+	auto s = fixture_state();
+	ASSERT_TRUE(s);
+	command::install_notice_rows();
+	ASSERT_TRUE(s->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
+	int const refusing = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+	sockaddr_in a{};
+	a.sin_family = AF_INET;
+	a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+	socklen_t length = sizeof(a);
+	ASSERT_EQ(::bind(refusing, reinterpret_cast<sockaddr*>(&a), sizeof(a)), 0); // bound, never listening
+	ASSERT_EQ(::getsockname(refusing, reinterpret_cast<sockaddr*>(&a), &length), 0);
+	s->network_mode = sys::network_mode_type::client;
+	s->network_data.ip_address = "127.0.0.1";
+	s->network_data.port = ntohs(a.sin_port);
+	fatal_seen = fatal_seen_t{};
+	auto const before = ::window::set_message_hook(&fatal_messages);
+	int const exit_code = run_fixture_window(*s, &fatal_frame);
+	::window::set_message_hook(before);
+	::close(refusing);
+	EXPECT_EQ(exit_code, 1);
+	EXPECT_EQ(s->quit_requested.load(), network::quit_after_fatal_error);
+	ASSERT_EQ(fatal_seen.messages.size(), 1u);
+	EXPECT_EQ(fatal_seen.messages[0].rfind("Network connect error: ", 0), 0u) << fatal_seen.messages[0];
+	EXPECT_GE(fatal_seen.frames_after_fatal, 1) << "the window was closed by the program's frame";
+	EXPECT_FALSE(fatal_seen.guard_closed);
+	EXPECT_EQ(s->network_data.socket_fd, -1);
+	network::finish(*s, true);
+}
 
 } // namespace windowed_frame_gl_test

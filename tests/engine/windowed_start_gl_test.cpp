@@ -179,6 +179,33 @@ TEST(windowed_start, a_client_without_the_hosts_scenario_ends_with_exit_code_1) 
 	}
 }
 
+// Networking that cannot start ends the program in order with exit code 1 and its fatal message,
+// headless and with its window open: a client whose connect is refused (the port on 127.0.0.3 is
+// bound by the test and never listens).
+TEST(windowed_start, a_client_whose_connect_is_refused_ends_with_exit_code_1) {
+	struct case_row {
+		char const* arguments;
+		bool needs_display;
+	};
+	for(auto const& row : { case_row{ "-headless -join 127.0.0.3", false }, case_row{ "-join 127.0.0.3", true } }) {
+		SCOPED_TRACE(row.arguments);
+		if(row.needs_display && gltest::display_missing())
+			continue;
+		test_support::temp_home home;
+		int const refusing = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+		sockaddr_in a{};
+		a.sin_family = AF_INET;
+		a.sin_port = htons(1984);
+		inet_pton(AF_INET, "127.0.0.3", &a.sin_addr);
+		ASSERT_EQ(::bind(refusing, reinterpret_cast<sockaddr*>(&a), sizeof(a)), 0) << "port 1984 of 127.0.0.3 is taken";
+		auto const r = run_program(home.dir.path(), "BRAMO_MESSAGE_BOXES=stderr timeout 60", row.arguments);
+		::close(refusing);
+		EXPECT_EQ(r.exit_code, 1) << r.output;
+		EXPECT_NE(r.output.find("Sorvelin Engine has encountered a fatal error\nNetwork connect error: "), std::string::npos)
+			<< r.output;
+	}
+}
+
 } // namespace
 
 } // namespace windowed_start_gl_test

@@ -1,6 +1,7 @@
 // Hostile and unlucky peers of a host over loopback TCP: out-of-sync notices nobody could have
-// found, commands for a nation the sender gave up, one address holding the waiting slots or
-// guessing passwords in parallel, and a newcomer from the address of a held seat.
+// found or sent beyond a peer's share, commands for a nation the sender gave up, one address
+// holding the waiting slots or guessing passwords in parallel, and a newcomer from the address of a
+// held seat.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -162,11 +163,13 @@ TEST(hostile_net, out_of_sync_notices_a_peer_could_not_have_found_are_refused_an
 
 	// After a tick with a checksum the player may report, once per such tick. A host at a window
 	// relays it and pauses (its player resyncs by hand); a headless host sends every machine its
-	// state and keeps its speed.
+	// state and keeps its speed. The second round comes a spacing of reports after the first.
 	host.s().console_cheats.daily_oos_check = 1;
 	int window_stand_in = 0; // only whether a window exists is asked
 	for(bool const windowed : { true, false }) {
 		SCOPED_TRACE(windowed ? "windowed" : "headless");
+		if(!windowed)
+			host.s().current_date += network::oos_report_spacing_days;
 		host.s().window_data = windowed ? reinterpret_cast<window::window_data*>(&window_stand_in) : nullptr;
 		host.s().game_speed.store(3);
 		std::filesystem::remove_all(fs::oos_folder().relative_path);
@@ -183,7 +186,95 @@ TEST(hostile_net, out_of_sync_notices_a_peer_could_not_have_found_are_refused_an
 		EXPECT_EQ(host.s().game_speed.load(), windowed ? 0 : 3);
 	}
 	post_tick(host);
-	EXPECT_TRUE(pump({ &host }, [&] { return host.s().current_date == day + 4; }));
+	EXPECT_TRUE(pump({ &host }, [&] { return host.s().current_date == day + 4 + network::oos_report_spacing_days; }));
+}
+
+// Reports a peer could have sent, after ticks with a checksum, on a host without a window: an
+// observer's are never acted on, a player's at most once in the spacing (one held meanwhile goes
+// once the spacing has passed), and a peer whose reports keep being refused is dropped.
+TEST(hostile_net, out_of_sync_reports_resync_at_most_once_a_spacing_and_a_peer_that_keeps_reporting_goes) {
+	join_test::temp_home home;
+	machine host;
+	start_host(host, "pw");
+	joined_peer player(host, "Pia");
+	ASSERT_TRUE(player.ok);
+	ASSERT_EQ(player.hs.nation(), nation(1));
+	std::vector<std::unique_ptr<joined_peer>> others;
+	for(char const* name : { "P2", "P3", "P4" }) {
+		others.push_back(std::make_unique<joined_peer>(host, name));
+		ASSERT_TRUE(others.back()->ok) << name;
+	}
+	joined_peer observer(host, "Otto");
+	ASSERT_TRUE(observer.ok);
+	ASSERT_FALSE(observer.hs.nation());
+	command::add_to_command_queue(host.s(), chat(nation(0), "joined"));
+	(void)received(host, player, command_type::chat_message);
+	host.s().console_cheats.daily_oos_check = 1;
+
+	struct seen_t {
+		size_t relayed = 0;
+		size_t resyncs = 0;
+	};
+	// A checked tick, then the sender's report and a line behind it; what the player was sent.
+	auto const report_round = [&](joined_peer& sender, dcon::nation_id source) {
+		post_tick(host);
+		(void)received(host, player, command_type::advance_tick);
+		sender.peer.send_record(oos(source));
+		sender.peer.send_record(chat(source, "end"));
+		EXPECT_TRUE(read_until_chats(host, 1));
+		auto const after = received(host, player, command_type::chat_message);
+		return seen_t{ count_of(after, command_type::notify_player_oos), count_of(after, command_type::notify_save_loaded) };
+	};
+	// The report that is one refusal too many: the sender goes, with a line saying why.
+	auto const last_report = [&](joined_peer& sender, dcon::nation_id source) {
+		post_tick(host);
+		(void)received(host, player, command_type::advance_tick);
+		testing::internal::CaptureStderr();
+		sender.peer.send_record(oos(source));
+		EXPECT_TRUE(sender.peer.closed_by_host(host));
+		auto const line = testing::internal::GetCapturedStderr();
+		EXPECT_NE(line.find("is dropped: 3 out-of-sync reports in a row were refused"), std::string::npos) << line;
+		EXPECT_EQ(sender.slot(host), nullptr);
+	};
+	static_assert(network::max_refused_oos_reports == 3);
+
+	for(int i = 0; i + 1 < network::max_refused_oos_reports; ++i) {
+		SCOPED_TRACE(i);
+		auto const seen = report_round(observer, dcon::nation_id{});
+		EXPECT_EQ(seen.relayed, 0u);
+		EXPECT_EQ(seen.resyncs, 0u);
+	}
+	last_report(observer, dcon::nation_id{});
+
+	// The player's first report resyncs; the next, a day later, is held.
+	auto seen = report_round(player, nation(1));
+	EXPECT_EQ(seen.relayed, 1u);
+	EXPECT_EQ(seen.resyncs, 1u);
+	seen = report_round(player, nation(1));
+	EXPECT_EQ(seen.relayed, 0u);
+	EXPECT_EQ(seen.resyncs, 0u);
+	// A day short of the spacing it is still held; once the spacing has passed it goes.
+	auto const relayed_on = host.s().current_date + (-1);
+	host.s().current_date = relayed_on + (network::oos_report_spacing_days - 2);
+	post_tick(host); // to the last day of the spacing
+	auto items = received(host, player, command_type::advance_tick);
+	EXPECT_EQ(count_of(items, command_type::notify_player_oos), 0u);
+	post_tick(host);
+	items = received(host, player, command_type::notify_save_loaded);
+	EXPECT_EQ(count_of(items, command_type::notify_player_oos), 1u);
+	EXPECT_EQ(count_of(items, command_type::notify_save_loaded), 1u);
+
+	// Reports again and again within the new spacing: refused, and the player goes at the third.
+	for(int i = 0; i + 1 < network::max_refused_oos_reports; ++i) {
+		SCOPED_TRACE(i);
+		seen = report_round(player, nation(1));
+		EXPECT_EQ(seen.relayed, 0u);
+		EXPECT_EQ(seen.resyncs, 0u);
+	}
+	last_report(player, nation(1));
+	// The drops hit the senders alone.
+	for(auto& o : others)
+		EXPECT_NE(o->slot(host), nullptr);
 }
 
 TEST(hostile_net, a_peer_that_left_its_nation_to_the_computer_commands_it_no_more) {

@@ -13,6 +13,8 @@
 #include <chrono>
 #include <cstring>
 #include <random>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "network/notices.hpp"
 #include "network/network.hpp"
 #include "network/save_stream.hpp"
+#include "platform/message_box.hpp"
 #include "tests/network/join_fixture.hpp"
 #include "core/interface/interface_members.hpp"
 #include "core/network/network_state.hpp"
@@ -348,48 +351,84 @@ TEST(protocol_net, a_header_in_pieces_is_assembled_and_hostile_bytes_only_drop_t
 	EXPECT_TRUE(third.closed_by_host(host));
 }
 
-TEST(protocol_net, silent_and_unauthenticated_connections_are_limited_and_timed_out) {
+// Connections that never give the password: one address holds at most its share of the waiting
+// places, four addresses fill them all, and still a newcomer from a fifth gets in and plays, in the
+// place of the oldest waiting connection; the silent ones are closed once their deadline is past.
+TEST(protocol_net, silent_connections_keep_no_newcomer_out_and_are_closed_after_their_deadline) {
 	join_test::temp_home home;
 	machine host;
 	start_host(host, "pw");
-	// One address holds at most its share of the waiting slots; four addresses fill them all, and a
-	// fifth finds none.
+	auto const waiting = [&] {
+		return size_t(std::count_if(host.nd().clients.begin(), host.nd().clients.end(),
+			[](auto const& c) { return c.socket_fd >= 0 && c.handshake != 0; }));
+	};
 	struct wave {
 		char const* from;
 		size_t peers;
 	};
-	wave const waves[] = { { "127.0.0.1", network::max_unauthenticated_per_address + 2 },
-		{ "127.0.0.2", network::max_unauthenticated_per_address }, { "127.0.0.3", network::max_unauthenticated_per_address },
-		{ "127.0.0.4", network::max_unauthenticated_per_address }, { "127.0.0.5", 1 } };
+	// One past the bound of its address for the first.
+	wave const waves[] = { { "127.0.0.2", network::max_unauthenticated_per_address + 1 },
+		{ "127.0.0.3", network::max_unauthenticated_per_address }, { "127.0.0.4", network::max_unauthenticated_per_address },
+		{ "127.0.0.5", network::max_unauthenticated_per_address } };
 	static_assert(4 * network::max_unauthenticated_per_address == network::max_unauthenticated_slots);
 	std::vector<std::unique_ptr<raw_peer>> silent;
-	size_t expected_slots = 0;
+	size_t expected = 0;
 	for(auto const& w : waves) {
 		for(size_t i = 0; i < w.peers; ++i) {
 			silent.push_back(std::make_unique<raw_peer>(host.nd().port, w.from));
 			ASSERT_GE(silent.back()->fd, 0) << w.from;
+			// Each taken before the next, so that their ages are their order.
+			expected = std::min(expected + 1, std::min(network::max_unauthenticated_slots,
+				network::max_unauthenticated_per_address * size_t(&w - waves + 1)));
+			ASSERT_TRUE(pump({ &host }, [&] { return waiting() == expected; })) << w.from;
 		}
-		expected_slots = std::min(network::max_unauthenticated_slots,
-			expected_slots + std::min(w.peers, network::max_unauthenticated_per_address));
-		ASSERT_TRUE(pump({ &host }, [&] { return used_slots(host.nd()) == expected_slots; })) << w.from;
-		for(int i = 0; i < 20; ++i) // the refused ones are taken from the listen queue too
+		for(int i = 0; i < 20; ++i) // a refused one is taken from the listen queue too
 			network::send_and_receive_commands(host.s());
-		ASSERT_EQ(used_slots(host.nd()), expected_slots) << w.from;
+		ASSERT_EQ(waiting(), expected) << w.from;
 	}
-	// The refused peers were closed rather than left waiting.
-	size_t closed = 0;
-	for(auto& p : silent) {
+	ASSERT_EQ(waiting(), network::max_unauthenticated_slots);
+	auto const closed_now = [](raw_peer& p) {
 		uint8_t b[256];
 		ssize_t r;
-		while((r = ::recv(p->fd, b, sizeof(b), MSG_DONTWAIT)) > 0) { }
-		closed += r == 0 ? 1 : 0;
-	}
-	EXPECT_EQ(closed, 3u);
+		while((r = ::recv(p.fd, b, sizeof(b), MSG_DONTWAIT)) > 0) { }
+		return r == 0;
+	};
+	EXPECT_TRUE(closed_now(*silent[network::max_unauthenticated_per_address])) << "one past its address's bound";
 
+	// The newcomer (from 127.0.0.1) takes the place of the oldest, and plays.
+	machine newcomer;
+	start_client(newcomer, host, "New", "pw");
+	ASSERT_TRUE(pump({ &host, &newcomer }, [&] {
+		auto const* slot = std::find_if(host.nd().clients.begin(), host.nd().clients.end(), [&](auto const& c) {
+			return c.socket_fd >= 0 && c.handshake == 0 && c.playing_as == newcomer.s().local_player_nation;
+		});
+		return newcomer.nd().handshake == 0 && !newcomer.nd().save_stream && newcomer.s().local_player_nation
+			&& slot != host.nd().clients.end() && slot->send_buffer.empty()
+			&& network::state_checksum(newcomer.s()) == network::state_checksum(host.s());
+	}));
+	EXPECT_EQ(newcomer.nd().finished, 0);
+	EXPECT_TRUE(closed_now(*silent[0]));
+	EXPECT_EQ(waiting(), network::max_unauthenticated_slots - 1);
+	for(size_t i = 1; i < silent.size(); ++i) {
+		if(i != network::max_unauthenticated_per_address) {
+			EXPECT_FALSE(closed_now(*silent[i])) << i;
+		}
+	}
+	auto const own = newcomer.s().local_player_nation;
+	command::post::chat_message(newcomer.s(), own, "in", dcon::nation_id{});
+	ASSERT_TRUE(pump({ &host, &newcomer }, [&] {
+		return std::any_of(host.s().chat_messages.begin(), host.s().chat_messages.end(),
+			[&](auto const& m) { return m.body == "in" && m.source == own; });
+	}));
+
+	// Past the deadline the silent ones go; the player stays.
 	host.nd().handshake_timeout_ms = 20;
 	std::this_thread::sleep_for(30ms);
 	network::send_and_receive_commands(host.s());
-	EXPECT_EQ(used_slots(host.nd()), 0u);
+	EXPECT_EQ(waiting(), 0u);
+	EXPECT_EQ(used_slots(host.nd()), 1u);
+	for(auto& p : silent)
+		EXPECT_TRUE(closed_now(*p));
 }
 
 TEST(protocol_net, a_client_that_stops_reading_holds_the_ticks_then_is_dropped) {
@@ -556,6 +595,87 @@ TEST(protocol_net, a_client_that_must_not_play_on_asks_the_program_to_end_with_c
 		if(row.same_scenario) {
 			EXPECT_EQ(client.s().current_scene.id, ui::scene_id::game_over) << "the unreadable state stops the game clock";
 		}
+	}
+}
+
+} // namespace protocol_net_test
+
+namespace protocol_net_test {
+
+namespace {
+
+struct shown_message {
+	std::string caption;
+	std::string text;
+	bool fatal = false;
+};
+std::vector<shown_message> shown;
+void collect(std::string_view caption, std::string_view text, bool fatal) {
+	shown.push_back(shown_message{ std::string(caption), std::string(text), fatal });
+}
+
+// A loopback port that refuses connections: bound, never listening.
+struct refusing_port {
+	int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+	uint16_t port = 0;
+	refusing_port() {
+		sockaddr_in a{};
+		a.sin_family = AF_INET;
+		a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+		socklen_t length = sizeof(a);
+		if(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a)) == 0
+			&& ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length) == 0)
+			port = ntohs(a.sin_port);
+	}
+	~refusing_port() {
+		::close(fd);
+	}
+	refusing_port(refusing_port const&) = delete;
+	refusing_port& operator=(refusing_port const&) = delete;
+};
+
+} // namespace
+
+// Networking that cannot start shows its fatal message and asks the program to end through the
+// quit flag (the start-up then ends it in order with exit code 1) instead of exiting where it
+// stands: a client whose connect is refused, a host whose port is taken.
+TEST(protocol_net, networking_that_cannot_start_asks_the_program_to_end_with_code_1) {
+	struct case_row {
+		char const* name;
+		sys::network_mode_type mode;
+		char const* context;
+	};
+	case_row const rows[] = {
+		{ "a refused connect", sys::network_mode_type::client, "Network connect error: " },
+		{ "a port taken", sys::network_mode_type::host, "Network bind error: " },
+	};
+	for(auto const& row : rows) {
+		SCOPED_TRACE(row.name);
+		join_test::temp_home home;
+		refusing_port refusing;
+		hand_host listening; // takes a port for itself
+		ASSERT_NE(refusing.port, 0);
+		ASSERT_NE(listening.port, 0);
+		machine m;
+		auto& s = m.s();
+		s.network_mode = row.mode;
+		s.current_scene.id = ui::scene_id::in_game;
+		m.nd().port = row.mode == sys::network_mode_type::client ? refusing.port : listening.port;
+		shown.clear();
+		auto const before = window::set_message_hook(&collect);
+		network::init(s);
+		window::set_message_hook(before);
+		ASSERT_EQ(shown.size(), 1u);
+		EXPECT_TRUE(shown[0].fatal);
+		EXPECT_EQ(shown[0].text.rfind(row.context, 0), 0u) << shown[0].text;
+		EXPECT_EQ(s.quit_requested.load(), network::quit_after_fatal_error);
+		EXPECT_EQ(m.nd().socket_fd, -1);
+		EXPECT_EQ(m.nd().finished, 1);
+		EXPECT_FALSE(s.local_player_nation);
+		// Nothing runs after it: no pass sends or receives.
+		network::send_and_receive_commands(s);
+		EXPECT_TRUE(s.game_thread_commands.empty());
+		s.quit_requested.store(0);
 	}
 }
 
