@@ -1,0 +1,60 @@
+// The fixture world as the windows see it: the scenario built from tests/data/mini_world (its GUI
+// and sprite files among it), the settings and texts the program loads before its window opens,
+// the interface's roots on a 1024 x 768 screen, in game as the first nation. Windows open by their
+// registry id. For tests linked with the engine.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "core/make_state.hpp"
+#include "core/settings/user_settings_file.hpp"
+#include "core/state.hpp"
+#include "engine/startup.hpp"
+#include "gui/frame/roots.hpp"
+#include "gui/frame/scenes.hpp"
+#include "gui/framework/factory.hpp"
+#include "gui/framework/window_registry.hpp"
+#include "tests/support/temp_dir.hpp"
+#include "text/locales.hpp"
+
+namespace test_support {
+
+struct window_world {
+	temp_home home;
+	std::unique_ptr<sys::state> state;
+
+	window_world() {
+		auto const cwd = std::filesystem::current_path();
+		std::filesystem::current_path(data_path("mini_world"));
+		engine::problem_report report;
+		auto const built = engine::build_scenarios(engine::build_mod_path({}), false, report);
+		state = sys::make_state();
+		bool const loaded = engine::load_scenario(*state, built.scenario_file);
+		std::filesystem::current_path(cwd);
+		if(!loaded) {
+			state.reset();
+			return;
+		}
+		auto& s = *state;
+		ui::load_user_settings(s);
+		text::start_locale(s);
+		ui::fill_definitions_by_name(s);
+		ui::make_interface_roots(s);
+		s.ui_data.root->base_data.size_x = 1024;
+		s.ui_data.root->base_data.size_y = 768;
+		s.local_player_nation = dcon::nation_id(uint16_t(1));
+		ui::switch_scene(s, ui::scene_id::in_game);
+	}
+	explicit operator bool() const noexcept {
+		return state != nullptr;
+	}
+	sys::state& s() {
+		return *state;
+	}
+	ui::element* open(ui::window_id id) {
+		return ui::open_window(*state, id);
+	}
+};
+
+} // namespace test_support
