@@ -339,19 +339,36 @@ TEST_F(texture_files, interface_texture_ids_load_once_and_stay_in_bounds) {
 	ASSERT_TRUE(s->file_roots.add_root("."));
 	s->ui_definitions.textures.push_back(s->add_key_utf8("gfx\\a.tga").value);
 	s->ui_definitions.textures.push_back(s->add_key_utf8("gfx\\missing.tga").value);
+	s->ui_definitions.textures.push_back(s->add_key_utf8("gfx\\broken.tga").value);
 
 	EXPECT_EQ(ogl::texture_handle_of(*s, 0, false), 0u);
+	testing::internal::CaptureStderr();
 	uint32_t const first = ogl::texture_handle_of(*s, 1, false);
 	EXPECT_NE(first, 0u);
-	EXPECT_EQ(ogl::texture_handle_of(*s, 2, false), 0u);
+	// A file that is missing or does not decode: named once, and a mid-grey texel stands in.
+	uint32_t const missing = ogl::texture_handle_of(*s, 2, true);
+	uint32_t const broken = ogl::texture_handle_of(*s, 3, false);
+	EXPECT_EQ(ogl::texture_handle_of(*s, 2, true), missing);
+	EXPECT_EQ(ogl::texture_handle_of(*s, 3, false), broken);
+	std::string const messages = testing::internal::GetCapturedStderr();
+	EXPECT_EQ(messages, "Texture gfx\\missing.tga could not be read (missing): a neutral texture is drawn instead\n"
+						"Texture gfx\\broken.tga could not be read (not in a form it can be read in): a neutral texture is "
+						"drawn instead\n");
+	for(uint32_t t : { missing, broken }) {
+		ASSERT_TRUE(glIsTexture(t));
+		EXPECT_TRUE(gltest::near(texel(level_pixels(t, 0, 1, 1), 1, 0, 0), { 128, 128, 128, 255 }, 0));
+	}
 	EXPECT_EQ(s->gl_data.textures.slots[1].loaded, 1);
+	EXPECT_EQ(s->gl_data.textures.slots[1].width, 1);
+	EXPECT_EQ(s->gl_data.textures.slots[1].data, (std::vector<uint8_t>{ 128, 128, 128, 255 }));
 	// Loaded slots answer without the files.
 	std::filesystem::current_path(cwd);
 	EXPECT_EQ(ogl::texture_handle_of(*s, 1, false), first);
-	for(uint32_t past : { 3u, 1000u, 0xFFFFFFFFu })
+	for(uint32_t past : { 4u, 1000u, 0xFFFFFFFFu })
 		EXPECT_EQ(ogl::texture_handle_of(*s, past, false), 0u) << past;
 	ogl::release_textures(*s);
 	EXPECT_FALSE(glIsTexture(first));
+	EXPECT_FALSE(glIsTexture(missing));
 	EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
