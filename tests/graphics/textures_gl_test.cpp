@@ -116,6 +116,13 @@ TEST(dds_upload, uncompressed_levels_of_odd_widths_read_back) {
 	EXPECT_TRUE(gltest::near(texel(level_pixels(b.handle, 0, 1, 1), 1, 0, 0), { 0x10, 0x20, 0x30, 255 }, 0));
 	EXPECT_EQ(level_param(b.handle, GL_TEXTURE_MIN_FILTER), GL_LINEAR);
 
+	// 16-bit 565: a full 6-bit green reaches the texture as 255, not 252 or 254.
+	auto green565 = header(1, 1, 1, pixel_format{ pf_rgb, 0, 16, { 0xF800, 0x07E0, 0x001F, 0 } });
+	green565.insert(green565.end(), { 0xE0, 0x07 });
+	texture_guard c{ ogl::load_dds_image(green565.data(), green565.size(), w, h, 0) };
+	ASSERT_NE(c.handle, 0u);
+	EXPECT_TRUE(gltest::near(texel(level_pixels(c.handle, 0, 1, 1), 1, 0, 0), { 0, 255, 0, 255 }, 0));
+
 	auto short_file = rgb;
 	short_file.pop_back();
 	w = h = -1;
