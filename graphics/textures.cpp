@@ -293,8 +293,11 @@ uint32_t texture_handle_of(sys::state& state, uint32_t texture_id, bool keep_dat
 	if(uint32_t const texture = load_texture_slot(name, fs::root_folder(state.file_roots), slot, keep_data, &why); texture != 0)
 		return texture;
 	// A damaged install: the sprite shows as a grey square instead of the black one of no texture,
-	// and the file is named once (the slot is not loaded again).
-	report_unreadable_texture(name, why);
+	// and the file is named once.
+	if(index < tables.reported_unreadable.size() && !tables.reported_unreadable[index]) {
+		tables.reported_unreadable[index] = 1;
+		report_unreadable_texture(name, why);
+	}
 	static constexpr std::array<uint8_t, 4> grey = { 128, 128, 128, 255 };
 	slot.handle = make_neutral_texture(grey);
 	slot.width = 1;
@@ -345,6 +348,8 @@ void rebuild_texture_tables(sys::state& state) {
 	}
 
 	tables.asset_count = assets;
+	if(tables.reported_unreadable.size() != assets)
+		tables.reported_unreadable.assign(assets, 0);
 	tables.built_identities = c.national_identity_size();
 	tables.built_governments = c.government_type_size();
 	tables.built_scenario = state.scenario_checksum;

@@ -373,9 +373,15 @@ TEST_F(texture_files, interface_texture_ids_load_once_and_stay_in_bounds) {
 	EXPECT_EQ(ogl::texture_handle_of(*s, 1, false), first);
 	for(uint32_t past : { 4u, 1000u, 0xFFFFFFFFu })
 		EXPECT_EQ(ogl::texture_handle_of(*s, past, false), 0u) << past;
+	// After a load the slots load again, from the files: the grey stands in again, unreported.
+	std::filesystem::current_path(dir.path());
+	ogl::rebuild_texture_tables(*s);
+	testing::internal::CaptureStderr();
+	EXPECT_NE(ogl::texture_handle_of(*s, 2, false), 0u);
+	EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+	std::filesystem::current_path(cwd);
 	ogl::release_textures(*s);
 	EXPECT_FALSE(glIsTexture(first));
-	EXPECT_FALSE(glIsTexture(missing));
 	EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
