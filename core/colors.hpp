@@ -13,7 +13,8 @@ constexpr uint32_t pack_color(int32_t r, int32_t g, int32_t b) {
 
 namespace map {
 
-// Hue in degrees [0, 360), saturation and value in [0, 1].
+// Hue in degrees, taken round the circle; saturation and value held in [0, 1] (NaN as 0); each
+// channel stays within 0..255.
 uint32_t hsv_to_packed_color(float hue, float saturation, float value);
 
 } // namespace map

@@ -139,10 +139,7 @@ inline constexpr size_t projection_count = 3; // globe, flat, globe with perspec
 // has no such uniform.
 struct shader_uniforms {
 	int32_t offset = -1;
-	int32_t aspect_ratio = -1;
-	int32_t zoom = -1;
 	int32_t map_size = -1;
-	int32_t rotation = -1;
 	int32_t gamma = -1;
 	int32_t subroutines_index = -1;
 	int32_t time = -1;
@@ -169,15 +166,9 @@ struct shader_uniforms {
 	int32_t unit_arrow = -1;
 	int32_t model_offset = -1;
 	int32_t target_facing = -1;
-	int32_t target_topview_fixup = -1;
-	int32_t counter_factor = -1;
-	int32_t model_position = -1;
-	int32_t model_scale = -1;
-	int32_t model_rotation = -1;
-	int32_t model_scale_rotation = -1;
 	int32_t model_proj_view = -1;
 };
-static_assert(sizeof(shader_uniforms) == 38 * sizeof(int32_t));
+static_assert(sizeof(shader_uniforms) == 29 * sizeof(int32_t));
 
 // One bit per province id value (bit 0 carries no province); ids past the end read as clear.
 struct province_bit_set {

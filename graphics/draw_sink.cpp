@@ -46,11 +46,12 @@ draw_sink recording_table(void* context) {
 		out(c).push_back(std::move(r));
 	};
 	t.progress_quad = [](void* c, sys::state&, uint8_t mod, float progress, float x, float y, float w, float h,
-			uint32_t tex, uint32_t second, uint8_t rot, bool flip, bool rtl) {
+			uint32_t tex, uint32_t second, uint8_t rot, bool flip, bool rtl, bool vertical) {
 		auto r = quad(primitive::progress_quad, x, y, w, h, tex, rot, flip, rtl);
 		r.modification = mod;
 		r.value = progress;
 		r.second_texture = second;
+		r.vertical = vertical;
 		out(c).push_back(std::move(r));
 	};
 	t.masked_quad = [](void* c, sys::state&, uint8_t mod, float x, float y, float w, float h, uint32_t tex,

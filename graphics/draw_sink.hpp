@@ -21,7 +21,7 @@ struct draw_sink {
 	// The second texture goes to unit 1; 0 leaves unit 1 as it is bound.
 	void (*progress_quad)(void* context, sys::state& state, uint8_t modification, float progress, float x, float y,
 			float width, float height, uint32_t texture, uint32_t second_texture, uint8_t rotation, bool flipped,
-			bool right_to_left) = nullptr;
+			bool right_to_left, bool vertical) = nullptr;
 	void (*masked_quad)(void* context, sys::state& state, uint8_t modification, float x, float y, float width,
 			float height, uint32_t texture, uint32_t mask, uint8_t rotation, bool flipped,
 			bool right_to_left) = nullptr;
@@ -86,6 +86,7 @@ struct draw_record {
 	uint8_t rotation = 0;
 	bool flipped = false;
 	bool right_to_left = false;
+	bool vertical = false; // a progress bar that fills along y
 	// Progress, border size, a text's pixel size, an icon's text size or a line's width.
 	float value = 0.0f;
 	color3 colour = { 1.0f, 1.0f, 1.0f }; // tint or text colour

@@ -169,7 +169,7 @@ void gl_textured_quad(void*, sys::state& state, uint8_t mod, float x, float y, f
 }
 
 void gl_progress_quad(void*, sys::state& state, uint8_t mod, float progress, float x, float y, float w, float h,
-		uint32_t tex, uint32_t second, uint8_t rot, bool flip, bool rtl) {
+		uint32_t tex, uint32_t second, uint8_t rot, bool flip, bool rtl, bool vertical) {
 	bind_quad(state, rot, flip, rtl);
 	set_rect(state, x, y, w, h);
 	glUniform1f(uniform(state, ui_uniform::border_size), progress);
@@ -179,7 +179,7 @@ void gl_progress_quad(void*, sys::state& state, uint8_t mod, float progress, flo
 		glActiveTexture(GL_TEXTURE0);
 	}
 	bind_texture(tex);
-	set_routines(state, modification_routine(mod), routine::progress);
+	set_routines(state, modification_routine(mod), vertical ? routine::vertical_progress : routine::progress);
 	draw_fan();
 }
 
@@ -352,10 +352,11 @@ void draw_textured_quad(sys::state& state, uint8_t modification, float x, float 
 }
 
 void draw_progress_quad(sys::state& state, uint8_t modification, float progress, float x, float y, float width,
-		float height, uint32_t texture, uint32_t second_texture, uint8_t rotation, bool flipped, bool right_to_left) {
+		float height, uint32_t texture, uint32_t second_texture, uint8_t rotation, bool flipped, bool right_to_left,
+		bool vertical) {
 	auto const& s = current_draw_sink(state);
 	s.progress_quad(s.context, state, modification, progress, x, y, width, height, texture, second_texture, rotation,
-			flipped, right_to_left);
+			flipped, right_to_left, vertical);
 }
 
 void draw_progress_quad(sys::state& state, uint8_t modification, float progress, float x, float y, float width,

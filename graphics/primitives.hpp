@@ -45,6 +45,7 @@ inline constexpr uint32_t frame = 5;
 inline constexpr uint32_t mask = 6;
 inline constexpr uint32_t bordered = 7;
 inline constexpr uint32_t progress = 8;
+inline constexpr uint32_t vertical_progress = 10;
 inline constexpr uint32_t piechart = 9;
 inline constexpr uint32_t line = 11;
 inline constexpr uint32_t coloured_line = 17;
@@ -175,9 +176,11 @@ private:
 // The primitives. Rotation is 0, 8 or 16 (quarter turns); other values bind no quad.
 void draw_textured_quad(sys::state& state, uint8_t modification, float x, float y, float width, float height,
 		uint32_t texture, uint8_t rotation, bool flipped, bool right_to_left);
-// The texture (unit 0) up to `progress` of the width, the second texture (unit 1) beyond.
+// The texture (unit 0) up to `progress` of the width, the second texture (unit 1) beyond; a
+// vertical bar fills `progress` of the height from the bottom up.
 void draw_progress_quad(sys::state& state, uint8_t modification, float progress, float x, float y, float width,
-		float height, uint32_t texture, uint32_t second_texture, uint8_t rotation, bool flipped, bool right_to_left);
+		float height, uint32_t texture, uint32_t second_texture, uint8_t rotation, bool flipped, bool right_to_left,
+		bool vertical = false);
 // The same with whatever the caller bound to unit 1 beyond the progress.
 void draw_progress_quad(sys::state& state, uint8_t modification, float progress, float x, float y, float width,
 		float height, uint32_t texture, uint8_t rotation, bool flipped, bool right_to_left);

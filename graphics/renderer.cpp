@@ -136,6 +136,13 @@ void report_gl_errors(std::string_view message) {
 	window::emit_error_message(text, false);
 }
 
+void report_missing_shader(std::string_view path) {
+	std::string text = "Shader file assets/";
+	text += path;
+	text += " could not be opened";
+	window::emit_error_message(text, false);
+}
+
 namespace {
 
 void drain_gl_errors() {
@@ -252,10 +259,12 @@ void build_ui_program(sys::state& state) {
 	auto& d = state.gl_data;
 	auto fragment = open_program_asset(state, "shaders/ui_f_shader.glsl");
 	auto vertex = open_program_asset(state, "shaders/ui_v_shader.glsl");
-	if(!fragment || !vertex) {
-		report_gl_errors("Unable to open a necessary shader file");
+	if(!fragment)
+		report_missing_shader("shaders/ui_f_shader.glsl");
+	if(!vertex)
+		report_missing_shader("shaders/ui_v_shader.glsl");
+	if(!fragment || !vertex)
 		return;
-	}
 	d.ui_program = create_program(text_of(*vertex), text_of(*fragment), projection::globe);
 	if(d.ui_program == 0)
 		return;
@@ -456,7 +465,10 @@ void create_msaa_buffers(sys::state& state, int32_t width, int32_t height) {
 			d.post_gaussian_radius = glGetUniformLocation(d.post_program, "gaussian_radius");
 		}
 	} else {
-		report_gl_errors("Unable to open a MSAA shaders file");
+		if(!fragment)
+			report_missing_shader("shaders/msaa_f_shader.glsl");
+		if(!vertex)
+			report_missing_shader("shaders/msaa_v_shader.glsl");
 	}
 	d.msaa_width = width;
 	d.msaa_height = height;

@@ -122,6 +122,9 @@ std::string_view framebuffer_status_name(uint32_t status);
 // read from GL. The program goes on.
 void report_gl_errors(std::string_view message);
 
+// "Shader file assets/<path> could not be opened" as a problem, the way report_gl_errors shows one.
+void report_missing_shader(std::string_view path);
+
 // A shader of the type with the header before the source, or 0 (reported) when it does not compile.
 // The source need not end in a zero byte.
 [[nodiscard]] uint32_t compile_shader(std::string_view source, uint32_t type);

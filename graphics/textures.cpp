@@ -70,10 +70,12 @@ void delete_texture(uint32_t& handle) {
 	}
 }
 
-bool try_dds_form(native_string_view file_name, fs::folder const& root, texture_slot& slot, bool keep_data) {
+bool try_dds_form(native_string_view file_name, fs::folder const& root, texture_slot& slot, bool keep_data,
+	bool& present) {
 	auto const file = fs::open_file(root, with_extension(file_name, "dds"));
 	if(!file)
 		return false;
+	present = true;
 	auto const contents = file->contents();
 	int32_t w = 0;
 	int32_t h = 0;
@@ -140,16 +142,47 @@ uint32_t load_dds_image(void const* data, size_t size, int32_t& width, int32_t& 
 	return texture;
 }
 
-uint32_t load_dds_texture(fs::folder const& folder, native_string_view file_name, uint32_t flags) {
-	auto const file = fs::open_file(folder, file_name);
-	if(!file) {
-		std::fprintf(stderr, "Can't load DDS file %.*s\n", int(file_name.size()), file_name.data());
-		return 0;
+std::string_view texture_failure_text(texture_failure why) noexcept {
+	switch(why) {
+		case texture_failure::none:
+			return "read";
+		case texture_failure::missing:
+			return "missing";
+		case texture_failure::empty:
+			return "empty";
+		case texture_failure::unreadable:
+			return "not in a form it can be read in";
+		case texture_failure::unusable:
+			return "too small for what it holds";
+		case texture_failure::no_texture:
+			return "no texture could be made of it";
 	}
+	return "not read";
+}
+
+texture_result load_dds_texture(fs::folder const& folder, native_string_view file_name, uint32_t flags) {
+	auto const file = fs::open_file(folder, file_name);
+	if(!file)
+		return { 0, texture_failure::missing };
 	auto const bytes = file->contents();
+	if(!bytes.data || bytes.file_size <= 0)
+		return { 0, texture_failure::empty };
+	if(!parse_dds(bytes.data, size_t(bytes.file_size)).ok())
+		return { 0, texture_failure::unreadable };
 	int32_t width = 0;
 	int32_t height = 0;
-	return load_dds_image(bytes.data, size_t(bytes.file_size), width, height, flags);
+	uint32_t const texture = load_dds_image(bytes.data, size_t(bytes.file_size), width, height, flags);
+	return { texture, texture != 0 ? texture_failure::none : texture_failure::no_texture };
+}
+
+void report_unreadable_texture(std::string_view name, texture_failure why) {
+	auto const text = texture_failure_text(why);
+	std::fprintf(stderr, "Texture %.*s could not be read (%.*s): a neutral texture is drawn instead\n", int(name.size()),
+		name.data(), int(text.size()), text.data());
+}
+
+uint32_t make_neutral_texture(std::array<uint8_t, 4> rgba) {
+	return make_gl_texture(rgba.data(), 1, 1, 4);
 }
 
 uint32_t make_gl_texture(uint8_t const* data, int32_t width, int32_t height, int32_t channels) {
@@ -183,27 +216,35 @@ void set_texture_parameters(uint32_t handle, uint32_t target, uint32_t filter, u
 	glBindTexture(target, 0);
 }
 
-uint32_t load_texture_slot(native_string_view file_name, fs::folder const& root, texture_slot& slot, bool keep_data) {
+uint32_t load_texture_slot(native_string_view file_name, fs::folder const& root, texture_slot& slot, bool keep_data,
+	texture_failure* why) {
 	slot.loaded = 1;
+	auto fail = [&](texture_failure f) -> uint32_t {
+		if(why)
+			*why = f;
+		return 0;
+	};
 	bool const has_extension = file_name.size() > 4;
-	if(has_extension && try_dds_form(file_name, root, slot, keep_data))
+	// A DDS form that is there but refused counts as unreadable when no other form loads.
+	bool dds_present = false;
+	if(has_extension && try_dds_form(file_name, root, slot, keep_data, dds_present))
 		return slot.handle;
 
 	auto file = fs::open_file(root, file_name);
 	if(!file && has_extension)
 		file = fs::open_file(root, with_extension(file_name, "png"));
 	if(!file)
-		return 0;
+		return fail(dds_present ? texture_failure::unreadable : texture_failure::missing);
 	auto const contents = file->contents();
 	if(!contents.data || contents.file_size <= 0)
-		return 0;
+		return fail(texture_failure::empty);
 	auto const image = decode_image_rgba(contents.data, size_t(contents.file_size));
 	// Data the decoder refuses gives no texture, not a texture without storage.
 	if(!image.pixels())
-		return 0;
+		return fail(texture_failure::unreadable);
 	uint32_t const texture = make_gl_texture(image.pixels(), image.width, image.height, 4);
 	if(texture == 0)
-		return 0;
+		return fail(texture_failure::no_texture);
 	glTextureParameteri(texture, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
 	glTextureParameteri(texture, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
 	glTextureParameteri(texture, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -248,7 +289,25 @@ uint32_t texture_handle_of(sys::state& state, uint32_t texture_id, bool keep_dat
 		return slot.handle;
 	// The texture names are UTF-8 text keys, the native form of a file name.
 	auto const name = state.to_string_view(dcon::text_key(names[index]));
-	return load_texture_slot(name, fs::root_folder(state.file_roots), slot, keep_data);
+	texture_failure why = texture_failure::none;
+	if(uint32_t const texture = load_texture_slot(name, fs::root_folder(state.file_roots), slot, keep_data, &why); texture != 0)
+		return texture;
+	// A damaged install: the sprite shows as a grey square instead of the black one of no texture,
+	// and the file is named once.
+	if(index < tables.reported_unreadable.size() && !tables.reported_unreadable[index]) {
+		tables.reported_unreadable[index] = 1;
+		report_unreadable_texture(name, why);
+	}
+	static constexpr std::array<uint8_t, 4> grey = { 128, 128, 128, 255 };
+	slot.handle = make_neutral_texture(grey);
+	slot.width = 1;
+	slot.height = 1;
+	slot.channels = 4;
+	if(keep_data)
+		slot.data.assign(grey.begin(), grey.end());
+	else
+		slot.data.clear();
+	return slot.handle;
 }
 
 void rebuild_texture_tables(sys::state& state) {
@@ -289,6 +348,8 @@ void rebuild_texture_tables(sys::state& state) {
 	}
 
 	tables.asset_count = assets;
+	if(tables.reported_unreadable.size() != assets)
+		tables.reported_unreadable.assign(assets, 0);
 	tables.built_identities = c.national_identity_size();
 	tables.built_governments = c.government_type_size();
 	tables.built_scenario = state.scenario_checksum;

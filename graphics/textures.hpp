@@ -3,9 +3,11 @@
 // Everything here runs on the main thread with the context current; uploads rely on the
 // renderer's unpack alignment of 1.
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/data_container_ids.hpp"
@@ -27,10 +29,33 @@ inline constexpr uint32_t texture_repeat = 4; // repeating texture coordinates, 
 // compressed; the others are converted. The texture samples only the levels the file has.
 [[nodiscard]] uint32_t load_dds_image(void const* data, size_t size, int32_t& width, int32_t& height, uint32_t flags);
 
+// Why a texture file gave no texture.
+enum class texture_failure : uint8_t {
+	none,
+	missing, // no content root has the file
+	empty, // the file holds no bytes
+	unreadable, // the DDS reader or the image decoder refuses it
+	unusable, // it decodes, but not into what the texture needs (a sheet too small for its tiles)
+	no_texture, // GL made no texture of it
+};
+// The words of a failure in a report ("missing", "empty", ...).
+[[nodiscard]] std::string_view texture_failure_text(texture_failure why) noexcept;
+
+struct texture_result {
+	uint32_t handle = 0;
+	texture_failure failure = texture_failure::none;
+};
+
 // The DDS file `file_name` of the folder (the last content root that has it) as a texture, through
-// load_dds_image with the flags; 0 when the file is missing or refused. A missing file writes
-// "Can't load DDS file " and the name to standard error.
-[[nodiscard]] uint32_t load_dds_texture(fs::folder const& folder, native_string_view file_name, uint32_t flags);
+// load_dds_image with the flags; no handle, with the reason, when the file is missing or refused.
+[[nodiscard]] texture_result load_dds_texture(fs::folder const& folder, native_string_view file_name, uint32_t flags);
+
+// One line on standard error: the texture file that could not be read, why, and that a neutral
+// texture is drawn in its place.
+void report_unreadable_texture(std::string_view name, texture_failure why);
+// A 1 x 1 RGBA texture of one colour, what stands in for a file that cannot be read; 0 when GL
+// makes none.
+[[nodiscard]] uint32_t make_neutral_texture(std::array<uint8_t, 4> rgba);
 
 // A texture of width x height pixels of 1 to 4 channels (GL_R8 ... GL_RGBA8), rows tightly packed,
 // the top row first; 0 when the size or channel count is not usable or no texture could be made.
@@ -42,11 +67,14 @@ void set_texture_parameters(uint32_t handle, uint32_t target, uint32_t filter, u
 
 // Loads a texture file into the slot: the ".dds" form of the name first, then the name itself,
 // then its ".png" form (PNG, TGA and BMP go through the image decoder). The slot is marked loaded
-// whatever happens; 0 when nothing could be loaded. With keep_data the slot keeps RGBA pixels.
-uint32_t load_texture_slot(native_string_view file_name, fs::folder const& root, texture_slot& slot, bool keep_data);
+// whatever happens; 0 when nothing could be loaded, with the reason in `why` when given. With
+// keep_data the slot keeps RGBA pixels.
+uint32_t load_texture_slot(native_string_view file_name, fs::folder const& root, texture_slot& slot, bool keep_data,
+	texture_failure* why = nullptr);
 
 // The texture of an interface texture id (the 1-based position in the definitions' texture
-// list), loaded on first use; 0 for id 0 and for ids past the slots. A failed load is not retried.
+// list), loaded on first use; 0 for id 0 and for ids past the slots. A file that cannot be loaded
+// is reported once by name and a neutral mid-grey texture of 1 x 1 stands in; it is not retried.
 [[nodiscard]] uint32_t texture_handle_of(sys::state& state, uint32_t texture_id, bool keep_data);
 
 // Sizes the slots to the definitions' textures and builds the flag tables from the state's

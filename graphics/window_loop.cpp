@@ -12,6 +12,7 @@
 #include "core/settings/user_settings.hpp"
 #include "core/state.hpp"
 #include "core/threads.hpp"
+#include "graphics/renderer.hpp"
 #include "platform/cursor_file.hpp"
 #include "platform/file_system.hpp"
 #include "platform/gl_context.hpp"
@@ -55,6 +56,12 @@ void apply_size(sys::state& s, window_data& wd, int32_t w, int32_t h, bool minim
 	wd.minimised = minimised;
 	if(minimised)
 		w = h = 0;
+	// The multisampled target is rebuilt at the new size once the renderer has started (its quad
+	// buffers exist); a minimised window keeps the one it has.
+	auto const& gl = s.gl_data;
+	if(!minimised && w > 0 && h > 0 && gl.quad_vertex_array != 0 && s.user_settings.antialias_level > 0
+			&& (!gl.msaa_enabled || gl.msaa_width != w || gl.msaa_height != h))
+		ogl::create_msaa_buffers(s, w, h);
 	if(wd.slots.on_resize)
 		wd.slots.on_resize(s, w, h);
 	if(!minimised && wd.slots.set_root_size) {

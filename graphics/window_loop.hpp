@@ -36,7 +36,8 @@ struct handlers {
 	// The window closes: every GL object goes while the context is still current.
 	void (*on_teardown)(sys::state&) = nullptr;
 
-	// The window's drawable size changed (0 x 0 when minimised): the multisampled buffers follow it.
+	// The window's drawable size changed (0 x 0 when minimised), after the multisampled target has
+	// followed it.
 	void (*on_resize)(sys::state&, int32_t width, int32_t height) = nullptr;
 	// The in-game root's size in interface units (not called while minimised).
 	void (*set_root_size)(sys::state&, int32_t width, int32_t height) = nullptr;

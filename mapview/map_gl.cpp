@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/state.hpp"
@@ -146,13 +148,17 @@ sheet_pixels read_terrain_sheet(fs::folder const& terrain) {
 	return out;
 }
 
-// The 64 tiles of the sheet as the layers of one array texture; 0 when the sheet is missing, does
-// not decode or is too small to hold tiles.
-uint32_t load_terrain_sheet(fs::folder const& terrain) {
+// The 64 tiles of the sheet as the layers of one array texture, or no handle with the reason when
+// the sheet is missing, does not decode or is too small to hold tiles.
+ogl::texture_result load_terrain_sheet(fs::folder const& terrain) {
 	auto const sheet = read_terrain_sheet(terrain);
+	if(sheet.width == 0) {
+		bool const present = fs::open_file(terrain, "texturesheet.tga") || fs::open_file(terrain, "texturesheet.dds");
+		return { 0, present ? ogl::texture_failure::unreadable : ogl::texture_failure::missing };
+	}
 	auto const tiles = terrain_sheet_tiles(sheet.width, sheet.height);
 	if(!tiles.usable())
-		return 0;
+		return { 0, ogl::texture_failure::unusable };
 	GLuint t = 0;
 	glGenTextures(1, &t);
 	glBindTexture(GL_TEXTURE_2D_ARRAY, t);
@@ -167,19 +173,120 @@ uint32_t load_terrain_sheet(fs::folder const& terrain) {
 	glPixelStorei(GL_UNPACK_IMAGE_HEIGHT, 0);
 	glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
 	ogl::set_texture_parameters(t, GL_TEXTURE_2D_ARRAY, GL_LINEAR_MIPMAP_NEAREST, GL_REPEAT);
+	return { t, ogl::texture_failure::none };
+}
+
+// The sheet's stand-in: 64 mid-grey tiles of one texel, which the surface shades as plain tiles.
+uint32_t neutral_terrain_sheet() {
+	std::array<uint8_t, 64 * 4> grey;
+	for(size_t i = 0; i < grey.size(); ++i)
+		grey[i] = i % 4 == 3 ? 255 : 128;
+	GLuint t = 0;
+	glGenTextures(1, &t);
+	glBindTexture(GL_TEXTURE_2D_ARRAY, t);
+	glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, 1, 1, 64, 0, GL_RGBA, GL_UNSIGNED_BYTE, grey.data());
+	glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
+	ogl::set_texture_parameters(t, GL_TEXTURE_2D_ARRAY, GL_LINEAR_MIPMAP_NEAREST, GL_REPEAT);
 	return t;
 }
 
-// An RGBA texture of an image file; 0 when the file is missing or does not decode.
-uint32_t load_image_texture(fs::folder const& folder, native_string_view name) {
+// An RGBA texture of an image file, or no handle with the reason.
+ogl::texture_result load_image_texture(fs::folder const& folder, native_string_view name) {
 	auto file = fs::open_file(folder, name);
 	if(!file)
-		return 0;
+		return { 0, ogl::texture_failure::missing };
 	auto const bytes = file->contents();
+	if(!bytes.data || bytes.file_size <= 0)
+		return { 0, ogl::texture_failure::empty };
 	auto const image = ogl::decode_image_rgba(bytes.data, size_t(bytes.file_size));
 	if(!image.data)
-		return 0;
-	return ogl::make_gl_texture(image.pixels(), image.width, image.height, 4);
+		return { 0, ogl::texture_failure::unreadable };
+	uint32_t const t = ogl::make_gl_texture(image.pixels(), image.width, image.height, 4);
+	return { t, t != 0 ? ogl::texture_failure::none : ogl::texture_failure::no_texture };
+}
+
+// The folders below the content roots that the map's texture files lie in.
+enum class texture_folder : uint8_t { terrain, assets, anims, test, mapitems, count };
+constexpr std::array<std::string_view, size_t(texture_folder::count)> folder_paths = { "map/terrain", "assets",
+	"gfx/anims", "gfx/test", "gfx/mapitems" };
+
+// How a texture file is read and sampled: the colour maps keep the DDS reader's own sampling, the
+// lines and markers repeat with mipmaps, the arrows are images clamped at their ends.
+enum class texture_use : uint8_t { colour_map, line, arrow };
+
+// One texture file of the map and the texel that stands in for it when it cannot be read: the
+// colour maps and the overlay are mid-grey where they change nothing, a flat normal makes no
+// ripples, stripes of 0 show the primary colour alone, lines and arrows draw in plain dark or light
+// grey, and a missing marker is not drawn.
+struct texture_file {
+	uint32_t display_data::*member;
+	texture_folder folder;
+	std::string_view file;
+	texture_use use;
+	std::array<uint8_t, 4> neutral;
+};
+constexpr std::array<uint8_t, 4> mid_grey = { 128, 128, 128, 255 };
+constexpr std::array<uint8_t, 4> dark_line = { 40, 40, 40, 255 };
+constexpr std::array<uint8_t, 4> light_line = { 220, 220, 220, 255 };
+constexpr std::array<uint8_t, 4> clear = { 0, 0, 0, 0 };
+constexpr std::array<texture_file, 23> texture_files = { {
+	{ &display_data::water_normal_texture, texture_folder::terrain, "sea_normal.dds", texture_use::colour_map,
+		{ 128, 128, 255, 255 } },
+	{ &display_data::colormap_water_texture, texture_folder::terrain, "colormap_water.dds", texture_use::colour_map,
+		mid_grey },
+	{ &display_data::colormap_terrain_texture, texture_folder::terrain, "colormap.dds", texture_use::colour_map, mid_grey },
+	{ &display_data::colormap_political_texture, texture_folder::terrain, "colormap_political.dds",
+		texture_use::colour_map, mid_grey },
+	{ &display_data::overlay_texture, texture_folder::terrain, "map_overlay_tile.dds", texture_use::colour_map, mid_grey },
+	{ &display_data::stripes_texture, texture_folder::terrain, "stripes.dds", texture_use::colour_map, { 0, 0, 0, 255 } },
+	{ &display_data::shoreline_texture, texture_folder::assets, "shoreline.dds", texture_use::line, dark_line },
+	{ &display_data::river_texture, texture_folder::assets, "river.dds", texture_use::line, mid_grey },
+	{ &display_data::national_border_texture, texture_folder::assets, "nat_border.dds", texture_use::line, dark_line },
+	{ &display_data::state_border_texture, texture_folder::assets, "state_border.dds", texture_use::line, dark_line },
+	{ &display_data::province_border_texture, texture_folder::assets, "prov_border.dds", texture_use::line, dark_line },
+	{ &display_data::impassable_border_texture, texture_folder::assets, "imp_border.dds", texture_use::line, dark_line },
+	{ &display_data::coastal_border_texture, texture_folder::assets, "coastborder.dds", texture_use::line, dark_line },
+	{ &display_data::railroad_texture, texture_folder::anims, "railroad.dds", texture_use::line, dark_line },
+	{ &display_data::selection_texture, texture_folder::test, "selection.dds", texture_use::line, clear },
+	{ &display_data::move_arrow_texture, texture_folder::mapitems, "movearrow.tga", texture_use::arrow, light_line },
+	{ &display_data::attack_arrow_texture, texture_folder::mapitems, "attackarrow.tga", texture_use::arrow, light_line },
+	{ &display_data::retreat_arrow_texture, texture_folder::mapitems, "retreatarrow.tga", texture_use::arrow, light_line },
+	{ &display_data::strategy_arrow_texture, texture_folder::mapitems, "stratarrow.tga", texture_use::arrow, light_line },
+	{ &display_data::objective_arrow_texture, texture_folder::mapitems, "objectivearrow.tga", texture_use::arrow,
+		light_line },
+	{ &display_data::other_objective_arrow_texture, texture_folder::mapitems, "otherobjectivearrow.tga",
+		texture_use::arrow, light_line },
+	{ &display_data::hover_border_texture, texture_folder::assets, "hover_border.dds", texture_use::line, light_line },
+	{ &display_data::capital_texture, texture_folder::mapitems, "building_capital.dds", texture_use::line, clear },
+} };
+
+std::string display_name(texture_folder folder, std::string_view file) {
+	std::string name(folder_paths[size_t(folder)]);
+	name += '/';
+	name += file;
+	return name;
+}
+
+// Every texture file of the table, each one that cannot be read reported by name and replaced by
+// its neutral texel.
+void load_texture_files(display_data& d, std::array<fs::folder, size_t(texture_folder::count)> const& folders) {
+	for(auto const& f : texture_files) {
+		auto const& folder = folders[size_t(f.folder)];
+		auto loaded = f.use == texture_use::arrow ? load_image_texture(folder, f.file)
+			: ogl::load_dds_texture(folder, f.file, ogl::texture_repeat);
+		if(loaded.handle == 0) {
+			ogl::report_unreadable_texture(display_name(f.folder, f.file), loaded.failure);
+			loaded.handle = ogl::make_neutral_texture(f.neutral);
+			// The DDS reader sets the colour maps' sampling; the stand-in gets the same wrap.
+			if(f.use == texture_use::colour_map)
+				set_parameters(loaded.handle, GL_TEXTURE_2D, GL_LINEAR, GL_REPEAT);
+		}
+		if(f.use == texture_use::line)
+			set_parameters(loaded.handle, GL_TEXTURE_2D, GL_LINEAR_MIPMAP_LINEAR, GL_REPEAT);
+		else if(f.use == texture_use::arrow)
+			set_parameters(loaded.handle, GL_TEXTURE_2D, GL_LINEAR_MIPMAP_LINEAR, GL_CLAMP_TO_EDGE);
+		d.*f.member = loaded.handle;
+	}
 }
 
 uint32_t make_province_texture(GLenum target) {
@@ -313,53 +420,28 @@ void load_map(sys::state& s) {
 	create_meshes(d);
 
 	auto const root = fs::root_folder(s.file_roots);
-	auto const assets = fs::subfolder(root, "assets");
-	auto const map_folder = fs::subfolder(root, "map");
-	auto const terrain = fs::subfolder(map_folder, "terrain");
-	auto const gfx = fs::subfolder(root, "gfx");
-	auto const mapitems = fs::subfolder(gfx, "mapitems");
-	auto const anims = fs::subfolder(gfx, "anims");
-	auto const test = fs::subfolder(gfx, "test");
+	std::array<fs::folder, size_t(texture_folder::count)> folders = { root, root, root, root, root };
+	for(size_t i = 0; i < folders.size(); ++i) {
+		std::string_view path = folder_paths[i];
+		while(!path.empty()) {
+			auto const slash = path.find('/');
+			folders[i] = fs::subfolder(folders[i], path.substr(0, slash));
+			path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+		}
+	}
 
 	load_pixel_textures(d);
-	d.terrainsheet_texture = load_terrain_sheet(terrain);
-
-	d.water_normal_texture = ogl::load_dds_texture(terrain, "sea_normal.dds", ogl::texture_repeat);
-	d.colormap_water_texture = ogl::load_dds_texture(terrain, "colormap_water.dds", ogl::texture_repeat);
-	d.colormap_terrain_texture = ogl::load_dds_texture(terrain, "colormap.dds", ogl::texture_repeat);
-	d.colormap_political_texture = ogl::load_dds_texture(terrain, "colormap_political.dds", ogl::texture_repeat);
-	d.overlay_texture = ogl::load_dds_texture(terrain, "map_overlay_tile.dds", ogl::texture_repeat);
-	d.stripes_texture = ogl::load_dds_texture(terrain, "stripes.dds", ogl::texture_repeat);
-
-	auto repeating = [](fs::folder const& f, native_string_view name) {
-		uint32_t const t = ogl::load_dds_texture(f, name, ogl::texture_repeat);
-		set_parameters(t, GL_TEXTURE_2D, GL_LINEAR_MIPMAP_LINEAR, GL_REPEAT);
-		return t;
-	};
-	d.shoreline_texture = repeating(assets, "shoreline.dds");
-	d.river_texture = repeating(assets, "river.dds");
-	d.national_border_texture = repeating(assets, "nat_border.dds");
-	d.state_border_texture = repeating(assets, "state_border.dds");
-	d.province_border_texture = repeating(assets, "prov_border.dds");
-	d.impassable_border_texture = repeating(assets, "imp_border.dds");
-	d.coastal_border_texture = repeating(assets, "coastborder.dds");
-	d.railroad_texture = repeating(anims, "railroad.dds");
-	d.selection_texture = repeating(test, "selection.dds");
-
-	auto arrow = [&](native_string_view name) {
-		uint32_t const t = load_image_texture(mapitems, name);
-		set_parameters(t, GL_TEXTURE_2D, GL_LINEAR_MIPMAP_LINEAR, GL_CLAMP_TO_EDGE);
-		return t;
-	};
-	d.move_arrow_texture = arrow("movearrow.tga");
-	d.attack_arrow_texture = arrow("attackarrow.tga");
-	d.retreat_arrow_texture = arrow("retreatarrow.tga");
-	d.strategy_arrow_texture = arrow("stratarrow.tga");
-	d.objective_arrow_texture = arrow("objectivearrow.tga");
-	d.other_objective_arrow_texture = arrow("otherobjectivearrow.tga");
-
-	d.hover_border_texture = repeating(assets, "hover_border.dds");
-	d.capital_texture = repeating(mapitems, "building_capital.dds");
+	auto const sheet = load_terrain_sheet(folders[size_t(texture_folder::terrain)]);
+	d.terrainsheet_texture = sheet.handle;
+	if(sheet.handle == 0) {
+		// The TGA is read first; the DDS is named only when it is the one there.
+		auto const& terrain = folders[size_t(texture_folder::terrain)];
+		bool const dds_alone = !fs::open_file(terrain, "texturesheet.tga") && fs::open_file(terrain, "texturesheet.dds");
+		ogl::report_unreadable_texture(dds_alone ? "map/terrain/texturesheet.dds" : "map/terrain/texturesheet.tga",
+			sheet.failure);
+		d.terrainsheet_texture = neutral_terrain_sheet();
+	}
+	load_texture_files(d, folders);
 
 	// Per-province textures: province id values up to 65535, 256 per row.
 	d.province_color_texture = make_province_texture(GL_TEXTURE_2D_ARRAY);

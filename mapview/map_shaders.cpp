@@ -66,14 +66,12 @@ constexpr std::array<program_files, 10> program_table = { {
 } // namespace
 
 std::array<char const*, shader_uniform_count> const& shader_uniform_names() {
-	static constexpr std::array<char const*, shader_uniform_count> names = { "offset", "aspect_ratio", "zoom", "map_size", "rotation",
-		"gamma", "subroutines_index", "time", "provinces_texture_sampler", "terrain_texture_sampler",
+	static constexpr std::array<char const*, shader_uniform_count> names = { "offset", "map_size", "gamma",
+		"subroutines_index", "time", "provinces_texture_sampler", "terrain_texture_sampler",
 		"terrainsheet_texture_sampler", "water_normal", "colormap_water", "colormap_terrain", "overlay",
 		"province_color", "colormap_political", "province_highlight", "stripes_texture", "province_fow",
 		"diag_border_identifier", "width", "subroutines_index_2", "line_texture", "texture_sampler", "opaque",
-		"is_black", "border_width", "unit_arrow", "model_offset", "target_facing", "target_topview_fixup",
-		"counter_factor", "model_position", "model_scale", "model_rotation", "model_scale_rotation",
-		"model_proj_view" };
+		"is_black", "border_width", "unit_arrow", "model_offset", "target_facing", "model_proj_view" };
 	return names;
 }
 
@@ -90,7 +88,8 @@ void set_uniform_location(shader_uniforms& u, size_t i, int32_t location) {
 }
 
 void load_shaders(sys::state& s, display_data& d) {
-	// A missing file is reported and read as an empty source, whose programs then fail to build.
+	// A missing file is reported once by name; the programs that need it are not built (building
+	// them from nothing would report a failed compile for each program and projection).
 	std::array<std::optional<fs::file>, shader_file_count> files;
 	std::array<std::string_view, shader_file_count> sources = {};
 	for(size_t i = 0; i < shader_file_count; ++i) {
@@ -98,7 +97,7 @@ void load_shaders(sys::state& s, display_data& d) {
 		path += file_names[i];
 		files[i] = ogl::open_program_asset(s, path);
 		if(!files[i]) {
-			ogl::report_gl_errors("Unable to open a necessary shader file");
+			ogl::report_missing_shader(path);
 			continue;
 		}
 		auto const c = files[i]->contents();
@@ -112,6 +111,8 @@ void load_shaders(sys::state& s, display_data& d) {
 		d.bones_matrices_uniform[p] = -1;
 		for(auto const& entry : program_table) {
 			size_t const slot = size_t(entry.kind);
+			if(!files[entry.vertex] || !files[entry.fragment])
+				continue;
 			uint32_t const program = ogl::create_program(sources[entry.vertex], sources[entry.fragment], int(p));
 			d.programs[p][slot] = program;
 			if(program == 0)

@@ -16,8 +16,9 @@ struct shader_uniforms;
 // bone matrix locations; a missing file or a failed build is reported and leaves its program 0.
 void load_shaders(sys::state& s, display_data& d);
 
-// The uniform names of shader_uniforms, in the order of its members.
-inline constexpr size_t shader_uniform_count = 38;
+// The uniform names of shader_uniforms, in the order of its members: each is read by at least one
+// of the programs.
+inline constexpr size_t shader_uniform_count = 29;
 std::array<char const*, shader_uniform_count> const& shader_uniform_names();
 // The location of the i-th name in the record (-1 past the end), and its setter.
 int32_t uniform_location(shader_uniforms const& u, size_t i);

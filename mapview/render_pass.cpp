@@ -85,15 +85,11 @@ shader_uniforms const& begin_map_pass(pass_context const& c, program_kind kind) 
 		aspect = (c.screen.y / c.screen.x) * float(c.d.size_x) / float(c.d.size_y);
 	float const tilt = flat_map_tilt_angle(c.zoom, c.s.user_settings.map_perspective_factor);
 	glm::mat4 const view = projection_matrix(c.projection, c.rotation, c.offset, aspect, tilt, c.zoom);
-	glUniformMatrix4fv(u.rotation, 1, GL_FALSE, glm::value_ptr(c.rotation));
 	glUniformMatrix4fv(u.model_proj_view, 1, GL_FALSE, glm::value_ptr(view));
 	glUniform2f(u.offset, c.offset.x, c.offset.y);
-	glUniform1f(u.aspect_ratio, aspect);
-	glUniform1f(u.zoom, c.zoom);
 	glUniform2f(u.map_size, float(c.d.size_x), float(c.d.size_y));
 	glUniform1ui(u.subroutines_index, GLuint(c.projection));
 	glUniform1f(u.time, c.time);
-	glUniform1f(u.counter_factor, tilt);
 	glUniform1f(u.gamma, ogl::usable_positive(c.s.user_settings.gamma));
 	return u;
 }

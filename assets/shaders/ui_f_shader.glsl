@@ -72,6 +72,9 @@ vec4 sampled(uint how) {
 	case 8u: // progress in border_size: the filled texture up to it, the empty one beyond
 		return tex_coord.x <= border_size ? texture(texture_sampler, tex_coord)
 				: texture(secondary_texture_sampler, tex_coord);
+	case 10u: // the same along y, filled from the bottom
+		return 1.0 - tex_coord.y <= border_size ? texture(texture_sampler, tex_coord)
+				: texture(secondary_texture_sampler, tex_coord);
 	case 9u:
 		return piechart();
 	case 11u:

@@ -27,6 +27,9 @@ struct texture_tables {
 	// stored id (index + 1) first, one slot per entry of flag_types.
 	std::vector<texture_slot> slots;
 	uint32_t asset_count = 0;
+	// 1 for each interface texture whose file was reported unreadable: the report is not repeated
+	// when the slots load again after a load (kept while the definitions keep their length).
+	std::vector<uint8_t> reported_unreadable;
 	// The flag types in use, ascending: 0, every government type's and every identity's override.
 	std::vector<uint8_t> flag_types;
 	// Position of each flag type in flag_types; no_flag_position for a type in no use.

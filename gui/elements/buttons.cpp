@@ -150,7 +150,8 @@ void progress_bar::render(sys::state& state, int32_t x, int32_t y) {
 	if(second_id && get_handle && s.sprite->get_object_type() != gfx_object::bordered_rect)
 		second = get_handle(state, second_id, false);
 	ogl::draw_progress_quad(state, colour_modification(state), progress, float(x), float(y), float(base_data.size_x),
-			float(base_data.size_y), s.texture, second, s.rotation, s.flipped, is_rtl(state));
+			float(base_data.size_y), s.texture, second, s.rotation, s.flipped, is_rtl(state),
+			s.sprite->get_object_type() == gfx_object::vertical_progress_bar);
 }
 
 void image_with_mask::on_create(sys::state& state) {

@@ -116,6 +116,13 @@ TEST(dds_upload, uncompressed_levels_of_odd_widths_read_back) {
 	EXPECT_TRUE(gltest::near(texel(level_pixels(b.handle, 0, 1, 1), 1, 0, 0), { 0x10, 0x20, 0x30, 255 }, 0));
 	EXPECT_EQ(level_param(b.handle, GL_TEXTURE_MIN_FILTER), GL_LINEAR);
 
+	// 16-bit 565: a full 6-bit green reaches the texture as 255, not 252 or 254.
+	auto green565 = header(1, 1, 1, pixel_format{ pf_rgb, 0, 16, { 0xF800, 0x07E0, 0x001F, 0 } });
+	green565.insert(green565.end(), { 0xE0, 0x07 });
+	texture_guard c{ ogl::load_dds_image(green565.data(), green565.size(), w, h, 0) };
+	ASSERT_NE(c.handle, 0u);
+	EXPECT_TRUE(gltest::near(texel(level_pixels(c.handle, 0, 1, 1), 1, 0, 0), { 0, 255, 0, 255 }, 0));
+
 	auto short_file = rgb;
 	short_file.pop_back();
 	w = h = -1;
@@ -339,17 +346,40 @@ TEST_F(texture_files, interface_texture_ids_load_once_and_stay_in_bounds) {
 	ASSERT_TRUE(s->file_roots.add_root("."));
 	s->ui_definitions.textures.push_back(s->add_key_utf8("gfx\\a.tga").value);
 	s->ui_definitions.textures.push_back(s->add_key_utf8("gfx\\missing.tga").value);
+	s->ui_definitions.textures.push_back(s->add_key_utf8("gfx\\broken.tga").value);
 
 	EXPECT_EQ(ogl::texture_handle_of(*s, 0, false), 0u);
+	testing::internal::CaptureStderr();
 	uint32_t const first = ogl::texture_handle_of(*s, 1, false);
 	EXPECT_NE(first, 0u);
-	EXPECT_EQ(ogl::texture_handle_of(*s, 2, false), 0u);
+	// A file that is missing or does not decode: named once, and a mid-grey texel stands in.
+	uint32_t const missing = ogl::texture_handle_of(*s, 2, true);
+	uint32_t const broken = ogl::texture_handle_of(*s, 3, false);
+	EXPECT_EQ(ogl::texture_handle_of(*s, 2, true), missing);
+	EXPECT_EQ(ogl::texture_handle_of(*s, 3, false), broken);
+	std::string const messages = testing::internal::GetCapturedStderr();
+	EXPECT_EQ(messages, "Texture gfx\\missing.tga could not be read (missing): a neutral texture is drawn instead\n"
+						"Texture gfx\\broken.tga could not be read (not in a form it can be read in): a neutral texture is "
+						"drawn instead\n");
+	for(uint32_t t : { missing, broken }) {
+		ASSERT_TRUE(glIsTexture(t));
+		EXPECT_TRUE(gltest::near(texel(level_pixels(t, 0, 1, 1), 1, 0, 0), { 128, 128, 128, 255 }, 0));
+	}
 	EXPECT_EQ(s->gl_data.textures.slots[1].loaded, 1);
+	EXPECT_EQ(s->gl_data.textures.slots[1].width, 1);
+	EXPECT_EQ(s->gl_data.textures.slots[1].data, (std::vector<uint8_t>{ 128, 128, 128, 255 }));
 	// Loaded slots answer without the files.
 	std::filesystem::current_path(cwd);
 	EXPECT_EQ(ogl::texture_handle_of(*s, 1, false), first);
-	for(uint32_t past : { 3u, 1000u, 0xFFFFFFFFu })
+	for(uint32_t past : { 4u, 1000u, 0xFFFFFFFFu })
 		EXPECT_EQ(ogl::texture_handle_of(*s, past, false), 0u) << past;
+	// After a load the slots load again, from the files: the grey stands in again, unreported.
+	std::filesystem::current_path(dir.path());
+	ogl::rebuild_texture_tables(*s);
+	testing::internal::CaptureStderr();
+	EXPECT_NE(ogl::texture_handle_of(*s, 2, false), 0u);
+	EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+	std::filesystem::current_path(cwd);
 	ogl::release_textures(*s);
 	EXPECT_FALSE(glIsTexture(first));
 	EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));

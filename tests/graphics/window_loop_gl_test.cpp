@@ -15,6 +15,8 @@
 
 #include "core/interface/interface_members.hpp"
 #include "core/make_state.hpp"
+#include "core/state.hpp"
+#include "graphics/renderer.hpp"
 #include "platform/file_system.hpp"
 #include "tests/support/gl_harness.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -159,6 +161,69 @@ TEST(window_loop, a_damaged_or_missing_cursor_file_gives_the_system_arrow) {
 	EXPECT_TRUE(seen.arrows[size_t(window::cursor_type::normal)]);
 	EXPECT_TRUE(seen.arrows[size_t(window::cursor_type::busy)]);
 	EXPECT_GE(seen.frames, 3);
+}
+
+// What the multisampled target was when frames saw it.
+struct target_record {
+	bool started = false;
+	GLint width = 0;
+	GLint height = 0;
+	int32_t recorded_width = 0;
+	int32_t recorded_height = 0;
+	int frames = 0;
+};
+target_record target_seen;
+
+GLint texture_size(GLuint texture, GLenum which) {
+	GLint v = 0;
+	glGetTextureLevelParameteriv(texture, 0, which, &v);
+	return v;
+}
+
+TEST(window_loop, a_resize_rebuilds_the_multisampled_target_at_the_new_size) {
+	if(gltest::display_missing())
+		GTEST_SKIP() << "no display";
+	auto s = sys::make_state();
+	ASSERT_TRUE(s->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
+	s->user_settings.antialias_level = 4;
+	target_seen = target_record{};
+	window::handlers h;
+	h.on_context_ready = [](sys::state& st) { ogl::init_renderer(st); };
+	h.on_frame = [](sys::state& st) {
+		auto const& d = st.gl_data;
+		++target_seen.frames;
+		if(target_seen.frames == 1) {
+			target_seen.started = d.msaa_enabled != 0;
+			SDL_Event e{};
+			e.type = SDL_WINDOWEVENT;
+			e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+			e.window.data1 = 320;
+			e.window.data2 = 200;
+			push(e);
+		} else if(target_seen.frames == 2) {
+			if(d.msaa_enabled) {
+				target_seen.width = texture_size(d.msaa_texture, GL_TEXTURE_WIDTH);
+				target_seen.height = texture_size(d.msaa_texture, GL_TEXTURE_HEIGHT);
+			}
+			target_seen.recorded_width = d.msaa_width;
+			target_seen.recorded_height = d.msaa_height;
+			window::request_close();
+		}
+	};
+	h.on_teardown = [](sys::state& st) { ogl::release_renderer(st); };
+	window::creation_settings settings;
+	settings.width = 640;
+	settings.height = 400;
+	settings.show_state = 0;
+	ASSERT_EQ(window::run_window(*s, settings, h), 0);
+	if(!target_seen.started)
+		GTEST_SKIP() << "no multisampled target on this driver";
+	// The first size change comes with the window; the pushed one is what frame 2 draws at.
+	EXPECT_GE(target_seen.frames, 2);
+	EXPECT_EQ(target_seen.recorded_width, 320);
+	EXPECT_EQ(target_seen.recorded_height, 200);
+	EXPECT_EQ(target_seen.width, 320);
+	EXPECT_EQ(target_seen.height, 200);
 }
 
 } // namespace

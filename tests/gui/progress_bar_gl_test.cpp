@@ -60,21 +60,22 @@ protected:
 	}
 	rgba at(int x, int y) const { return target->pixel(x, y); }
 
-	// A bar of 64 x 16 whose sprite names the two files (texture ids 1 and 2).
-	std::unique_ptr<ui::progress_bar> make_bar() {
+	// A bar of 64 x 16 (or as given) whose sprite names the two files (texture ids 1 and 2).
+	std::unique_ptr<ui::progress_bar> make_bar(uint8_t kind = uint8_t(ui::gfx_object::horizontal_progress_bar),
+			int16_t size_x = 64, int16_t size_y = 16) {
 		auto& defs = state->ui_definitions;
 		defs.textures.push_back(state->add_key_utf8("gfx\\full.tga").value);
 		defs.textures.push_back(state->add_key_utf8("gfx\\empty.tga").value);
 		ui::gfx_object sprite{};
-		sprite.flags = uint8_t(ui::gfx_object::horizontal_progress_bar);
+		sprite.flags = kind;
 		sprite.primary_texture_handle = dcon::texture_id(1);
 		sprite.type_dependent = 2;
 		defs.gfx.push_back(sprite);
 		auto bar = std::make_unique<ui::progress_bar>();
 		bar->base_data = ui::make_element_definition(ui::element_kind::image);
 		bar->base_data.data.image.sprite = uint16_t(defs.gfx.size());
-		bar->base_data.size_x = 64;
-		bar->base_data.size_y = 16;
+		bar->base_data.size_x = size_x;
+		bar->base_data.size_y = size_y;
 		return bar;
 	}
 
@@ -113,6 +114,21 @@ TEST_F(progress_bar_gl, the_first_texture_fills_up_to_the_fraction_and_the_secon
 	EXPECT_TRUE(gltest::near(at(51, 32), green));
 	EXPECT_TRUE(gltest::near(at(45, 32), red));
 	EXPECT_TRUE(gltest::near(at(2, 32), red));
+	EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(progress_bar_gl, a_vertical_bar_fills_from_the_bottom_up) {
+	auto bar = make_bar(uint8_t(ui::gfx_object::vertical_progress_bar), 16, 40);
+	bar->progress = 0.25f;
+	bar->render(*state, 8, 4);
+	// 16 x 40 at (8, 4): the lowest 10 rows (34 to 43) full, the 30 above empty, whatever the locale.
+	EXPECT_TRUE(gltest::probe_rect(*target, 9, 36, 14, 6, green));
+	EXPECT_TRUE(gltest::probe_rect(*target, 9, 5, 14, 27, red));
+	EXPECT_TRUE(gltest::probe_rect(*target, 26, 4, 4, 40, rgba{ 0, 0, 0, 255 }));
+	state->ui_data.rtl = true;
+	bar->render(*state, 40, 4);
+	EXPECT_TRUE(gltest::probe_rect(*target, 41, 36, 14, 6, green));
+	EXPECT_TRUE(gltest::probe_rect(*target, 41, 5, 14, 27, red));
 	EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 

@@ -419,21 +419,41 @@ TEST(map_gl, rows_of_an_odd_width_map_are_read_tightly) {
 	EXPECT_EQ(read_texture(d.terrain_texture, GL_RED, 13 * 3), d.terrain_id_by_pixel);
 	EXPECT_EQ(read_texture(d.diagonal_border_texture, GL_RED_INTEGER, 13 * 3), d.diagonal_border_identifiers);
 
-	// Missing files leave their textures 0; each missing DDS file says so, the images and the sheet
-	// stay silent.
-	EXPECT_EQ(d.water_normal_texture, 0u);
-	EXPECT_EQ(d.river_texture, 0u);
-	EXPECT_EQ(d.move_arrow_texture, 0u);
-	EXPECT_EQ(d.terrainsheet_texture, 0u);
-	EXPECT_EQ(d.capital_texture, 0u);
-	for(char const* name : {"sea_normal.dds", "stripes.dds", "shoreline.dds", "coastborder.dds", "railroad.dds",
-			"selection.dds", "hover_border.dds", "building_capital.dds"})
-		EXPECT_NE(messages.find(std::string("Can't load DDS file ") + name + "\n"), std::string::npos) << name;
-	size_t dds_lines = 0;
-	for(size_t at = messages.find("Can't load DDS file "); at != std::string::npos; at = messages.find("Can't load DDS file ", at + 1))
-		++dds_lines;
-	EXPECT_EQ(dds_lines, 17u) << messages;
-	EXPECT_EQ(messages.find(".tga"), std::string::npos);
+	// Every file is missing: each is named once, and a neutral texel of one pixel stands in (the
+	// colour maps mid-grey, the normals flat, the stripes off, the markers clear).
+	struct neutral {
+		uint32_t texture;
+		char const* name;
+		gltest::rgba texel;
+	};
+	for(auto const& n : { neutral{ d.water_normal_texture, "map/terrain/sea_normal.dds", { 128, 128, 255, 255 } },
+				neutral{ d.colormap_terrain_texture, "map/terrain/colormap.dds", { 128, 128, 128, 255 } },
+				neutral{ d.stripes_texture, "map/terrain/stripes.dds", { 0, 0, 0, 255 } },
+				neutral{ d.river_texture, "assets/river.dds", { 128, 128, 128, 255 } },
+				neutral{ d.railroad_texture, "gfx/anims/railroad.dds", { 40, 40, 40, 255 } },
+				neutral{ d.move_arrow_texture, "gfx/mapitems/movearrow.tga", { 220, 220, 220, 255 } },
+				neutral{ d.selection_texture, "gfx/test/selection.dds", { 0, 0, 0, 0 } },
+				neutral{ d.capital_texture, "gfx/mapitems/building_capital.dds", { 0, 0, 0, 0 } } }) {
+		SCOPED_TRACE(n.name);
+		ASSERT_TRUE(glIsTexture(n.texture));
+		auto const texel = read_texture(n.texture, GL_RGBA, 4);
+		EXPECT_TRUE(gltest::near({ texel[0], texel[1], texel[2], texel[3] }, n.texel, 0));
+		std::string const line = std::string("Texture ") + n.name + " could not be read (missing)";
+		auto const at = messages.find(line);
+		EXPECT_NE(at, std::string::npos) << messages;
+		EXPECT_EQ(messages.find(line, at + 1), std::string::npos) << messages;
+	}
+	GLint layers = 0;
+	glGetTextureLevelParameteriv(d.terrainsheet_texture, 0, GL_TEXTURE_DEPTH, &layers);
+	EXPECT_EQ(layers, 64);
+	EXPECT_NE(messages.find("Texture map/terrain/texturesheet.tga could not be read (missing)"), std::string::npos);
+	// Each of the 23 files and the sheet once, and every map texture exists.
+	size_t lines = 0;
+	for(size_t at = messages.find("Texture "); at != std::string::npos; at = messages.find("Texture ", at + 1))
+		++lines;
+	EXPECT_EQ(lines, 24u) << messages;
+	for(uint32_t* t : map::map_textures(d))
+		EXPECT_TRUE(glIsTexture(*t));
 }
 
 TEST(map_gl, an_empty_map_has_no_pixel_textures_and_no_error) {
@@ -462,22 +482,34 @@ TEST(map_gl, an_empty_map_has_no_pixel_textures_and_no_error) {
 	EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
-TEST(map_gl, a_sheet_that_does_not_decode_or_is_too_small_counts_as_missing) {
+TEST(map_gl, a_sheet_that_does_not_decode_or_is_too_small_is_reported_and_replaced) {
 	GL_TEST_REQUIRE_CONTEXT();
 	struct row {
 		char const* name;
 		std::string bytes;
+		char const* why;
 	};
 	// A 4 x 4 32-bit TGA: too small for 8 x 8 tiles.
 	std::string small = std::string("\0\0\2\0\0\0\0\0\0\0\0\0", 12) + std::string("\4\0\4\0\x20\x28", 6) + std::string(64, '\x7F');
-	for(auto const& r : {row{"texturesheet.tga", "not an image"}, row{"texturesheet.tga", small}, row{"texturesheet.dds", "DDS junk"}}) {
+	for(auto const& r : {row{"texturesheet.tga", "not an image", "not in a form it can be read in"},
+			row{"texturesheet.tga", small, "too small for what it holds"},
+			row{"texturesheet.dds", "DDS junk", "not in a form it can be read in"}}) {
 		bare_map m;
 		m.empty.write(std::string("map/terrain/") + r.name, r.bytes);
 		ASSERT_TRUE(m.s->file_roots.add_root("."));
 		testing::internal::CaptureStderr();
 		m.load();
-		(void)testing::internal::GetCapturedStderr();
-		EXPECT_EQ(m.d.terrainsheet_texture, 0u) << r.name << " " << r.bytes.size();
+		std::string const messages = testing::internal::GetCapturedStderr();
+		EXPECT_NE(messages.find(std::string("Texture map/terrain/") + r.name + " could not be read (" + r.why + ")"),
+				std::string::npos) << r.name << " " << r.bytes.size() << "\n" << messages;
+		// 64 mid-grey tiles of one texel.
+		GLint layers = 0, side = 0;
+		glGetTextureLevelParameteriv(m.d.terrainsheet_texture, 0, GL_TEXTURE_DEPTH, &layers);
+		glGetTextureLevelParameteriv(m.d.terrainsheet_texture, 0, GL_TEXTURE_WIDTH, &side);
+		EXPECT_EQ(layers, 64) << r.name;
+		EXPECT_EQ(side, 1) << r.name;
+		auto const tiles = read_texture(m.d.terrainsheet_texture, GL_RGBA, 64 * 4);
+		EXPECT_TRUE(gltest::near({ tiles[252], tiles[253], tiles[254], tiles[255] }, { 128, 128, 128, 255 }, 0));
 		EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << r.name;
 	}
 }

@@ -1,6 +1,7 @@
 // The map modes: the colour operations, the layer layout, choosing a mode without a renderer, the
 // colour rules on the fixture world (with the selection, the local player and damaged values they
 // meet), and the migration mode's sums after a second load on the same day.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -134,6 +135,30 @@ std::unique_ptr<sys::state> build_fixture_world() {
 	return s;
 }
 
+// Hue in degrees, saturation and value of a packed colour.
+struct hsv {
+	double h = 0.0;
+	double s = 0.0;
+	double v = 0.0;
+};
+hsv hsv_of(uint32_t packed) {
+	double const r = double(packed & 0xFF) / 255.0;
+	double const g = double((packed >> 8) & 0xFF) / 255.0;
+	double const b = double((packed >> 16) & 0xFF) / 255.0;
+	double const v = std::max({ r, g, b });
+	double const d = v - std::min({ r, g, b });
+	hsv out{ 0.0, v > 0.0 ? d / v : 0.0, v };
+	if(d > 0.0) {
+		if(v == r)
+			out.h = 60.0 * std::fmod((g - b) / d + 6.0, 6.0);
+		else if(v == g)
+			out.h = 60.0 * ((b - r) / d + 2.0);
+		else
+			out.h = 60.0 * ((r - g) / d + 4.0);
+	}
+	return out;
+}
+
 class fixture_modes : public ::testing::Test {
 protected:
 	void SetUp() override {
@@ -195,9 +220,28 @@ TEST_F(fixture_modes, political_follows_the_vassal_setting_and_seas_show_their_c
 	uint32_t const varied = fill(2).primary(3);
 	EXPECT_EQ(varied, fill(2).primary(3));
 	EXPECT_EQ(varied, map::color_with_jitter(s, c.nation.color[owner(4)], a));
-	uint32_t const ruler = c.nation.color[owner(4)];
-	for(int32_t shift = 0; shift <= 16; shift += 8)
-		EXPECT_NEAR(double((varied >> shift) & 0xFF), double((ruler >> shift) & 0xFF), 0.25 * 255.0) << shift;
+	// Over many nations and colours of clear hue the moves stay within their bounds (plus what
+	// rounding to bytes costs) and reach near them.
+	double widest_hue = 0.0;
+	double widest_saturation = 0.0;
+	double widest_value = 0.0;
+	for(uint32_t const base : { 0x3080E0u, 0x20C040u, 0xC02090u }) {
+		hsv const from = hsv_of(base);
+		for(uint16_t n = 0; n < 64; ++n) {
+			hsv const to = hsv_of(map::color_with_jitter(s, base, dcon::nation_id(n)));
+			double hue = std::fabs(to.h - from.h);
+			hue = std::min(hue, 360.0 - hue);
+			EXPECT_LE(hue, 15.5 + 2.0) << std::hex << base << std::dec << " nation " << n;
+			EXPECT_LE(std::fabs(to.s - from.s), 0.1 + 0.02) << std::hex << base << std::dec << " nation " << n;
+			EXPECT_LE(std::fabs(to.v - from.v), 0.1 + 0.02) << std::hex << base << std::dec << " nation " << n;
+			widest_hue = std::max(widest_hue, hue);
+			widest_saturation = std::max(widest_saturation, std::fabs(to.s - from.s));
+			widest_value = std::max(widest_value, std::fabs(to.v - from.v));
+		}
+	}
+	EXPECT_GT(widest_hue, 12.0);
+	EXPECT_GT(widest_saturation, 0.07);
+	EXPECT_GT(widest_value, 0.07);
 
 	// Without seas every province is land: sea 8 is unowned land then.
 	s.province_definitions.first_sea_province = dcon::province_id{};

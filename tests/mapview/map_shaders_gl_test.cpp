@@ -94,9 +94,8 @@ name_set located_names(map::shader_uniforms const& u) {
 // texture unit (glUniform1i, which takes any sampler type).
 enum class setter { float1, float2, matrix4, uint1, unit };
 std::map<std::string, setter> const& setters() {
-	static std::map<std::string, setter> const table = { { "offset", setter::float2 }, { "aspect_ratio", setter::float1 },
-		{ "zoom", setter::float1 }, { "map_size", setter::float2 }, { "rotation", setter::matrix4 },
-		{ "gamma", setter::float1 }, { "subroutines_index", setter::uint1 }, { "time", setter::float1 },
+	static std::map<std::string, setter> const table = { { "offset", setter::float2 },
+		{ "map_size", setter::float2 }, { "gamma", setter::float1 }, { "subroutines_index", setter::uint1 }, { "time", setter::float1 },
 		{ "provinces_texture_sampler", setter::unit }, { "terrain_texture_sampler", setter::unit },
 		{ "terrainsheet_texture_sampler", setter::unit }, { "water_normal", setter::unit },
 		{ "colormap_water", setter::unit }, { "colormap_terrain", setter::unit }, { "overlay", setter::unit },
@@ -105,7 +104,7 @@ std::map<std::string, setter> const& setters() {
 		{ "width", setter::float1 }, { "subroutines_index_2", setter::uint1 }, { "line_texture", setter::unit },
 		{ "texture_sampler", setter::unit }, { "opaque", setter::float1 }, { "is_black", setter::float1 },
 		{ "border_width", setter::float1 }, { "unit_arrow", setter::unit }, { "model_offset", setter::float2 },
-		{ "target_facing", setter::float1 }, { "counter_factor", setter::float1 },
+		{ "target_facing", setter::float1 },
 		{ "model_proj_view", setter::matrix4 }, { "bones_matrices", setter::matrix4 } };
 	return table;
 }
@@ -182,6 +181,15 @@ TEST_F(map_shaders_gl, every_program_builds_in_each_projection_with_the_uniforms
 			}
 		}
 	}
+	// Every name the record locates is read by some program: the passes set no uniform in vain.
+	name_set read;
+	for(size_t p = 0; p < map::projection_count; ++p)
+		for(auto kind : all_kinds) {
+			auto const names = located_names(d.uniforms[p][size_t(kind)]);
+			read.insert(names.begin(), names.end());
+		}
+	for(char const* name : map::shader_uniform_names())
+		EXPECT_TRUE(read.count(name)) << name << " is located by no program";
 	// Thirty distinct programs.
 	std::set<uint32_t> distinct;
 	for(auto const& row : d.programs)
@@ -201,7 +209,7 @@ TEST_F(map_shaders_gl, a_close_surface_shader_that_does_not_compile_leaves_only_
 	ASSERT_TRUE(state->file_roots.add_root("."));
 	auto& d = state->map_view.map_data;
 	// Stale values from an earlier load must not survive.
-	d.uniforms[1][size_t(map::program_kind::map_close)].zoom = 7;
+	d.uniforms[1][size_t(map::program_kind::map_close)].time = 7;
 
 	testing::internal::CaptureStderr();
 	map::load_shaders(*state, d);
@@ -239,7 +247,13 @@ TEST_F(map_shaders_gl, a_missing_shader_file_is_reported_and_its_programs_stay_z
 	testing::internal::CaptureStderr();
 	map::load_shaders(*state, d);
 	std::string const messages = testing::internal::GetCapturedStderr();
-	EXPECT_NE(messages.find("OpenGL error:Unable to open a necessary shader file"), std::string::npos) << messages;
+	// One line names the file; the programs that need it are not attempted, so no compile fails.
+	std::string const line = "Shader file assets/shaders/text_line_f.glsl could not be opened";
+	auto const at = messages.find(line);
+	EXPECT_NE(at, std::string::npos) << messages;
+	EXPECT_EQ(messages.find(line, at + 1), std::string::npos) << messages;
+	EXPECT_EQ(messages.find("Shader failed"), std::string::npos) << messages;
+	EXPECT_EQ(messages.find("OpenGL error"), std::string::npos) << messages;
 	for(size_t p = 0; p < map::projection_count; ++p) {
 		EXPECT_EQ(d.programs[p][size_t(map::program_kind::text_line)], 0u) << "projection " << p;
 		EXPECT_NE(d.programs[p][size_t(map::program_kind::map_far)], 0u) << "projection " << p;

@@ -147,6 +147,44 @@ bool framebuffer::write_png(std::string const& path) const {
 	return ::testing::AssertionSuccess();
 }
 
+::testing::AssertionResult probe_rect(framebuffer const& target, int x, int y, int width, int height, rgba want,
+		int tolerance) {
+	if(width <= 0 || height <= 0 || x < 0 || y < 0 || x + width > target.width() || y + height > target.height())
+		return ::testing::AssertionFailure() << "rectangle (" << x << ", " << y << ") " << width << " x " << height
+				<< " is not inside the " << target.width() << " x " << target.height() << " target";
+	// One read of the rectangle: its rows come bottom up.
+	std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4);
+	glBindFramebuffer(GL_READ_FRAMEBUFFER, target.handle());
+	glPixelStorei(GL_PACK_ALIGNMENT, 1);
+	glReadPixels(x, target.height() - y - height, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+	auto const off = [&](uint8_t a, uint8_t b) { return std::abs(int(a) - int(b)) > tolerance; };
+	int differing = 0;
+	int first_x = 0;
+	int first_y = 0;
+	rgba first{};
+	for(int row = 0; row < height; ++row) {
+		uint8_t const* line = pixels.data() + size_t(height - 1 - row) * size_t(width) * 4;
+		for(int column = 0; column < width; ++column) {
+			uint8_t const* p = line + size_t(column) * 4;
+			rgba const got{ p[0], p[1], p[2], p[3] };
+			if(!off(got.r, want.r) && !off(got.g, want.g) && !off(got.b, want.b) && !off(got.a, want.a))
+				continue;
+			if(differing++ == 0) {
+				first_x = x + column;
+				first_y = y + row;
+				first = got;
+			}
+		}
+	}
+	if(differing == 0)
+		return ::testing::AssertionSuccess();
+	return ::testing::AssertionFailure() << "pixel (" << first_x << ", " << first_y << ") is (" << int(first.r) << ", "
+			<< int(first.g) << ", " << int(first.b) << ", " << int(first.a) << "), want (" << int(want.r) << ", "
+			<< int(want.g) << ", " << int(want.b) << ", " << int(want.a) << ") within " << tolerance << "; "
+			<< differing << " of " << width * height << " pixels of (" << x << ", " << y << ") " << width << " x "
+			<< height << " differ";
+}
+
 rgba back_buffer_pixel(int x, int y, int height) {
 	uint8_t p[4] = {};
 	glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

@@ -73,4 +73,10 @@ rgba back_buffer_pixel(int x, int y, int height);
 // Every channel within `tolerance` of the expected one.
 ::testing::AssertionResult near(rgba got, rgba want, int tolerance = 8);
 
+// Every pixel of the rectangle (x, y, width, height; y counted from the top) within `tolerance` of
+// `want`; a failure names the first pixel that differs (rows from the top, left to right) with the
+// expected and the observed values, and how many differ. An empty or partly outside rectangle fails.
+::testing::AssertionResult probe_rect(framebuffer const& target, int x, int y, int width, int height, rgba want,
+		int tolerance = 8);
+
 } // namespace gltest
