@@ -29,6 +29,7 @@
 #include "parsing/text/lexer.hpp"
 #include "platform/assertion.hpp"
 #include "platform/message_box.hpp"
+#include "platform/termination.hpp"
 #include "platform/user_folders.hpp"
 #include "scenario/build_scenario.hpp"
 #include "serialization/checksum.hpp"
@@ -443,6 +444,9 @@ int run(int argc, char** argv) {
 	ui::load_user_settings(s);
 	text::start_locale(s);
 	ui::fill_definitions_by_name(s);
+	// Asked to end while the scenario was made or read: nothing was started yet.
+	if(sys::termination_requested())
+		return 0;
 	if(!options.headless) {
 		// The player picks a nation in the nation-picking scene. Until the interface can show it, a
 		// windowed start given -speed plays as a headless one does, so the running game can be watched.

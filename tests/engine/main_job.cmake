@@ -38,6 +38,20 @@ elseif(MODE STREQUAL "windowed")
   if(NOT development)
     message(FATAL_ERROR "the development start wrote no scenario")
   endif()
+elseif(MODE STREQUAL "terminate")
+  # SIGTERM after some seconds, the window open (boxes as a player gets them: a modal box would hold
+  # the run), then headless: each run ends in order with exit 0.
+  if("$ENV{DISPLAY}" STREQUAL "")
+    message("no display: skipped")
+    return()
+  endif()
+  foreach(arguments "" "-headless")
+    execute_process(COMMAND timeout --preserve-status -s TERM 8 ${BRAMO} ${arguments} WORKING_DIRECTORY ${WORK} TIMEOUT 40
+      RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "'${arguments}' given SIGTERM ended with ${rc}: ${out} ${err}")
+    endif()
+  endforeach()
 elseif(MODE STREQUAL "validate")
   # A game folder (its "Common" in another case) without bookmarks.txt: an error, exit 1.
   file(MAKE_DIRECTORY ${WORK}/game/Common)

@@ -1,0 +1,33 @@
+// Termination signals: the handler notes the request, the program's loops end in order.
+#include "platform/termination.hpp"
+
+#include <atomic>
+#include <csignal>
+
+namespace sys {
+
+namespace {
+
+std::atomic<int> requested{ 0 };
+static_assert(std::atomic<int>::is_always_lock_free);
+
+void note_termination(int) {
+	requested.store(1, std::memory_order_relaxed);
+}
+
+} // namespace
+
+void install_termination_handler() {
+	struct sigaction sa {};
+	sa.sa_handler = &note_termination;
+	sa.sa_flags = SA_RESTART;
+	sigemptyset(&sa.sa_mask);
+	sigaction(SIGTERM, &sa, nullptr);
+	sigaction(SIGINT, &sa, nullptr);
+}
+
+bool termination_requested() {
+	return requested.load(std::memory_order_relaxed) != 0;
+}
+
+} // namespace sys
