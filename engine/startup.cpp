@@ -353,7 +353,10 @@ void remove_other_development_files(native_string const& kept) {
 	std::vector<std::filesystem::path> stale;
 	for(auto const& e : std::filesystem::directory_iterator(folder, ec)) {
 		auto const name = e.path().filename().string();
-		if(name != kept && name.starts_with(sys::development_scenario_file_prefix) && name.ends_with(".bin"))
+		// "development_test_file.bin": an earlier program's, named by nothing.
+		bool const development = name == "development_test_file.bin" ||
+			(name.starts_with(sys::development_scenario_file_prefix) && name.ends_with(".bin"));
+		if(development && name != kept)
 			stale.push_back(e.path());
 	}
 	for(auto const& p : stale)

@@ -183,8 +183,12 @@ TEST(startup, the_development_start_plays_the_world_of_its_own_folder) {
 	auto const a = fixture_copy(games, "a", 3);
 	auto const b = fixture_copy(games, "b", 2);
 
+	// An earlier program's file, named by nothing, is neither read nor kept.
+	std::filesystem::create_directories(home.scenarios());
+	std::filesystem::copy_file(test_support::data_path("mini_world/common/defines.lua"), home.scenarios() / "development_test_file.bin");
 	auto const first = start_in(a);
 	EXPECT_EQ(first.great_nations, 3.0f);
+	EXPECT_FALSE(std::filesystem::exists(home.scenarios() / "development_test_file.bin"));
 	auto const kept_time = std::filesystem::last_write_time(home.scenarios() / first.file);
 	// The same folder with the same files keeps its file.
 	auto const again = start_in(a);
