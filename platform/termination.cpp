@@ -11,8 +11,13 @@ namespace {
 std::atomic<int> requested{ 0 };
 static_assert(std::atomic<int>::is_always_lock_free);
 
-void note_termination(int) {
-	requested.store(1, std::memory_order_relaxed);
+// A second signal ends the program at once: a stage that never looks at the request (a client
+// waiting for its host) can still be stopped.
+void note_termination(int signal_number) {
+	if(requested.exchange(1, std::memory_order_relaxed) != 0) {
+		std::signal(signal_number, SIG_DFL);
+		std::raise(signal_number);
+	}
 }
 
 } // namespace

@@ -4,8 +4,9 @@
 namespace sys {
 
 // Installs the handlers of SIGTERM and SIGINT, which only note the request; the loops that run
-// the program look at it and end as a closed window or a quit would. Installed before SDL starts,
-// so that SDL keeps them.
+// the program look at it and end as a closed window or a quit would. A second signal ends the
+// program at once, as it would without the handlers. Installed before SDL starts, so that SDL
+// keeps them.
 void install_termination_handler();
 
 // True once a termination signal arrived. Async-signal-safe to set, cheap to read.
