@@ -26,6 +26,8 @@ struct thread_records {
 	std::atomic<uint32_t> frame_waiting = 0;
 	// The longest exclusive hold so far, in nanoseconds: the most a frame should ever wait.
 	std::atomic<int64_t> longest_exclusive_ns = 0;
+	// Exclusive holds let go so far: how many a frame waited behind, whatever the machine's speed.
+	std::atomic<uint64_t> exclusive_releases = 0;
 };
 
 // How long the game thread stands aside for a waiting frame after each batch or day: about a frame.
@@ -90,6 +92,7 @@ private:
 	}
 	void let_go() {
 		auto const held = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - taken).count();
+		threads.exclusive_releases.fetch_add(1, std::memory_order_release);
 		threads.game_state_mutex.unlock();
 		if(held > threads.longest_exclusive_ns.load(std::memory_order_relaxed))
 			threads.longest_exclusive_ns.store(held, std::memory_order_relaxed); // only the game thread writes it

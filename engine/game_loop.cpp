@@ -1,5 +1,6 @@
 // The game loop and the game day.
 #include "engine/game_loop.hpp"
+#include "platform/termination.hpp"
 #include "core/interface/interface_members.hpp"
 
 #include <atomic>
@@ -125,8 +126,15 @@ void game_loop(state& s) {
 	auto const delays = speed_delays(s);
 	// Days that follow each other at once find the workers ready from the day before.
 	parallel::ready_workers const ready;
-	while(!s.quit_requested.load())
+	while(!s.quit_requested.load()) {
+		// A termination signal ends the run as a quit does: the day under way is finished first.
+		if(termination_requested()) {
+			uint8_t running = 0;
+			(void)s.quit_requested.compare_exchange_strong(running, 1);
+			break;
+		}
 		game_loop_pass(s, delays);
+	}
 }
 
 } // namespace sys

@@ -5,6 +5,7 @@
 
 #include "engine/startup.hpp"
 #include "platform/crash_handler.hpp"
+#include "platform/termination.hpp"
 
 #ifndef ENGINE_FIXTURE_WORLD
 #define ENGINE_FIXTURE_WORLD ""
@@ -50,6 +51,7 @@ bool enter_game_folder() {
 
 int main(int argc, char** argv) {
 	sys::set_up_crash_handling();
+	sys::install_termination_handler();
 	if(!enter_game_folder()) {
 		std::fputs("No game data found: start the engine from a game folder (one that holds common/).\n", stderr);
 		return 1;

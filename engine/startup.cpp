@@ -14,6 +14,7 @@
 #include <thread>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "core/state.hpp"
 #include "engine/command_line.hpp"
@@ -28,8 +29,10 @@
 #include "parsing/text/lexer.hpp"
 #include "platform/assertion.hpp"
 #include "platform/message_box.hpp"
+#include "platform/termination.hpp"
 #include "platform/user_folders.hpp"
 #include "scenario/build_scenario.hpp"
+#include "serialization/checksum.hpp"
 #include "serialization/file_names.hpp"
 #include "serialization/game_files.hpp"
 #include "text/locales.hpp"
@@ -255,8 +258,29 @@ native_string free_scenario_file_name(uint64_t seconds) {
 	return fs::first_free_name(fs::scenarios_folder(), [&](uint32_t n) { return sys::scenario_file_name(seconds, n); });
 }
 
+namespace {
+
+// The last line of the text, without its line feed.
+std::string last_line(std::string const& text) {
+	size_t end = text.size();
+	while(end > 0 && (text[end - 1] == '\n' || text[end - 1] == '\r'))
+		--end;
+	size_t start = end;
+	while(start > 0 && text[start - 1] != '\n')
+		--start;
+	return text.substr(start, end - start);
+}
+
+} // namespace
+
 build_result build_scenarios(native_string const& mod_path, bool development, problem_report& report,
 	bookmark_builder build) {
+	return build_scenarios(mod_path, development ? development_file_name(mod_path) : native_string(), report, build);
+}
+
+build_result build_scenarios(native_string const& mod_path, native_string const& development_file, problem_report& report,
+	bookmark_builder build) {
+	bool const development = !development_file.empty();
 	build_result result;
 	fs::file_system files;
 	[[maybe_unused]] bool const roots_taken = files.roots_from_text(mod_path);
@@ -274,10 +298,12 @@ build_result build_scenarios(native_string const& mod_path, bool development, pr
 		build(*s, bookmarks[i], err);
 		if(err.fatal) {
 			result.fatal = true;
+			// A step that set the flag by hand left no line: the last error stands for it.
+			result.fatal_problem = err.fatal_problem().empty() ? last_line(err.errors()) : err.fatal_problem();
 			break;
 		}
 		if(i == 0) {
-			result.scenario_file = development ? native_string(sys::development_scenario_file_name)
+			result.scenario_file = development ? development_file
 				: free_scenario_file_name(uint64_t(std::time(nullptr)));
 			// A file that could not be written shows when it is loaded.
 			(void)sys::write_scenario_file(*s, result.scenario_file, development ? 0 : 1);
@@ -302,6 +328,60 @@ bool load_scenario(sys::state& s, native_string const& name) {
 
 void show_unreadable_scenario(native_string const& name) {
 	window::emit_error_message("Scenario file " + name + " could not be read", true);
+}
+
+void show_fatal_build(build_result const& built) {
+	window::emit_error_message(built.fatal_problem.empty() ? std::string("The scenario could not be built") : built.fatal_problem, true);
+}
+
+native_string development_file_name(native_string const& mod_path) {
+	fs::file_system files;
+	[[maybe_unused]] bool const roots_taken = files.roots_from_text(mod_path);
+	ENGINE_ASSERT(roots_taken, "the mod path holds only roots that were accepted");
+	auto const stamp = fs::content_stamp(files);
+	auto const digest = sys::blake2b_512(stamp.data(), stamp.size());
+	uint64_t value = 0;
+	std::memcpy(&value, digest.data, sizeof(value));
+	return sys::development_scenario_file_name(value);
+}
+
+void remove_other_development_files(native_string const& kept) {
+	auto const folder = fs::scenarios_folder().relative_path;
+	if(folder.empty())
+		return;
+	std::error_code ec;
+	std::vector<std::filesystem::path> stale;
+	for(auto const& e : std::filesystem::directory_iterator(folder, ec)) {
+		auto const name = e.path().filename().string();
+		// "development_test_file.bin": an earlier program's, named by nothing.
+		bool const development = name == "development_test_file.bin" ||
+			(name.starts_with(sys::development_scenario_file_prefix) && name.ends_with(".bin"));
+		if(development && name != kept)
+			stale.push_back(e.path());
+	}
+	for(auto const& p : stale)
+		std::filesystem::remove(p, ec);
+}
+
+bool development_start(sys::state& s) {
+	auto const mod_path = build_mod_path({});
+	auto const name = development_file_name(mod_path);
+	if(load_scenario(s, name))
+		return true;
+	problem_report report;
+	auto const built = build_scenarios(mod_path, name, report);
+	if(!report.errors().empty())
+		report_problems(report, false);
+	if(built.fatal) {
+		show_fatal_build(built);
+		return false;
+	}
+	remove_other_development_files(name);
+	if(!load_scenario(s, name)) {
+		show_unreadable_scenario(name);
+		return false;
+	}
+	return true;
 }
 
 int run(int argc, char** argv) {
@@ -344,6 +424,10 @@ int run(int argc, char** argv) {
 				if(options.validate)
 					return validate_exit_code(report);
 			}
+			if(built.fatal) {
+				show_fatal_build(built);
+				return 1;
+			}
 			if(!load_scenario(s, built.scenario_file)) {
 				show_unreadable_scenario(built.scenario_file);
 				return 1;
@@ -352,17 +436,9 @@ int run(int argc, char** argv) {
 		}
 	} else {
 		[[maybe_unused]] bool const game_root = s.file_roots.add_root(".");
-		loaded = sys::development_scenario_file_name;
-		if(!load_scenario(s, loaded)) {
-			problem_report report;
-			(void)build_scenarios(build_mod_path({}), true, report);
-			if(!report.errors().empty())
-				report_problems(report, false);
-			if(!load_scenario(s, loaded)) {
-				show_unreadable_scenario(loaded);
-				return 1;
-			}
-		}
+		if(!development_start(s))
+			return 1;
+		loaded = s.loaded_scenario_file;
 	}
 
 	// The player's settings (the defaults where the file is missing or short), then the locales and
@@ -372,6 +448,9 @@ int run(int argc, char** argv) {
 	s.autosave_slot = sys::first_autosave_slot();
 	text::start_locale(s);
 	ui::fill_definitions_by_name(s);
+	// Asked to end while the scenario was made or read: nothing was started yet.
+	if(sys::termination_requested())
+		return 0;
 	if(!options.headless) {
 		// The player picks a nation in the nation-picking scene. Until the interface can show it, a
 		// windowed start given -speed plays as a headless one does, so the running game can be watched.

@@ -57,6 +57,7 @@ using bookmark_builder = void (*)(sys::state&, parsers::bookmark_definition cons
 struct build_result {
 	native_string scenario_file; // empty when nothing was built
 	bool fatal = false;
+	std::string fatal_problem; // the last error line of the build that was fatal
 	size_t bookmarks_built = 0;
 };
 
@@ -66,6 +67,21 @@ struct build_result {
 // build that sets the fatal flag. Every problem goes into `report`.
 build_result build_scenarios(native_string const& mod_path, bool development, problem_report& report,
 	bookmark_builder build = &build_one_bookmark);
+// The same, the first bookmark written to `development_file` (the development file's name).
+build_result build_scenarios(native_string const& mod_path, native_string const& development_file, problem_report& report,
+	bookmark_builder build = &build_one_bookmark);
+
+// The development file of the roots: named by a digest of their content stamp, so that a file
+// built from other roots or other files is never taken for it.
+native_string development_file_name(native_string const& mod_path);
+// Removes the development files in the scenarios folder other than `kept`: they were built from
+// content that has changed or from another game folder.
+void remove_other_development_files(native_string const& kept);
+
+// The start without arguments: loads the game folder's development file, built first when there is
+// none for its present content. False after a fatal build problem or an unreadable file, which are
+// shown; the build's problems go to the report file.
+[[nodiscard]] bool development_start(sys::state& s);
 
 // The first free scenario file name for the time: hex digits, "-", n, ".bin".
 native_string free_scenario_file_name(uint64_t seconds);
@@ -76,6 +92,8 @@ native_string free_scenario_file_name(uint64_t seconds);
 
 // The fatal message for a scenario file that could not be read.
 void show_unreadable_scenario(native_string const& name);
+// The fatal message of a build that could not go on: its fatal problem's own line.
+void show_fatal_build(build_result const& built);
 
 // The whole program after the crash handler: returns the exit code.
 int run(int argc, char** argv);

@@ -17,6 +17,7 @@
 #include "platform/file_system.hpp"
 #include "platform/gl_context.hpp"
 #include "platform/message_box.hpp"
+#include "platform/termination.hpp"
 #include "platform/virtual_keys.hpp"
 
 namespace window {
@@ -433,8 +434,9 @@ int run_window(sys::state& s, creation_settings const& settings, handlers const&
 		return 1;
 	}
 	wd->context = made.context;
+	// Frames then follow each other unsynchronised: nothing for the player to answer.
 	if(!ogl::choose_swap_interval())
-		emit_error_message(ogl::swap_control_caption, ogl::no_swap_control_text, false);
+		ogl::report_refused_swap_interval();
 	// SDL starts with text input on; it runs only while an edit box has the keyboard.
 	SDL_StopTextInput();
 	s.window_data = wd.get();
@@ -467,6 +469,8 @@ int run_window(sys::state& s, creation_settings const& settings, handlers const&
 			SDL_Event e;
 			while(open && SDL_PollEvent(&e))
 				open = handle_event(s, e) == loop_action::go_on;
+			// A termination signal closes the window as the player would.
+			open = open && !sys::termination_requested();
 			sync_text_input(s);
 			if(open && slots.on_frame)
 				slots.on_frame(s);

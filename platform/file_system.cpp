@@ -443,6 +443,66 @@ std::optional<file> found_file::open() const {
 	return file::open_path(absolute_path, true);
 }
 
+namespace {
+
+struct folder_identity {
+	dev_t device;
+	ino_t inode;
+	bool operator==(folder_identity const&) const = default;
+};
+
+// Appends "path<TAB>size<TAB>seconds.nanoseconds" per file below the folder, children in byte
+// order. `on_path` holds the folders from the root down, so that a link back up is not followed.
+void stamp_folder(native_string const& os_path, native_string const& shown, std::vector<folder_identity>& on_path,
+	native_string& out) {
+	auto const listing = scan_folder(os_path);
+	if(listing.unreadable)
+		out += shown + "\tunreadable\n";
+	for(auto const& e : listing.entries) {
+		if(e.name.front() == '.')
+			continue;
+		auto const path = os_path + "/" + e.name;
+		struct stat st;
+		if(::stat(path.c_str(), &st) != 0)
+			continue;
+		auto const child = shown + "/" + e.name;
+		if(S_ISDIR(st.st_mode)) {
+			folder_identity const id{ st.st_dev, st.st_ino };
+			if(std::find(on_path.begin(), on_path.end(), id) != on_path.end())
+				continue;
+			on_path.push_back(id);
+			stamp_folder(path, child, on_path, out);
+			on_path.pop_back();
+			continue;
+		}
+		out += child;
+		out += '\t' + std::to_string(st.st_size) + '\t' + std::to_string(st.st_mtim.tv_sec) + '.' +
+			std::to_string(st.st_mtim.tv_nsec) + '\n';
+	}
+}
+
+} // namespace
+
+native_string content_stamp(file_system const& files) {
+	native_string out;
+	char cwd[4096];
+	if(::getcwd(cwd, sizeof(cwd)))
+		out += cwd;
+	out += '\n';
+	out += files.roots_to_text();
+	out += '\n';
+	for(auto const& root : files.roots()) {
+		out += "root " + root + '\n';
+		auto const dir = resolve(files.listings(), os_form(root));
+		struct stat st;
+		if(!dir || ::stat(dir->c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+			continue;
+		std::vector<folder_identity> on_path{ { st.st_dev, st.st_ino } };
+		stamp_folder(*dir, ".", on_path, out);
+	}
+	return out;
+}
+
 folder root_folder(file_system const& fs) {
 	return folder{ native_string(), &fs };
 }

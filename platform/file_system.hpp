@@ -83,6 +83,12 @@ private:
 // folder. The result is absolute.
 [[nodiscard]] native_string find_program_assets_folder(native_string_view build_tree_folder);
 
+// What a build from these roots reads, named without reading it: the working folder, the roots
+// text, then below each root every file (names not starting with ".", links followed, a folder
+// already on the path skipped) with its size and modification time, in byte order of the paths.
+// Two stamps differ when a root, a file's place, size or time differ.
+[[nodiscard]] native_string content_stamp(file_system const& files);
+
 // A folder of a content file system (relative path "" or "\a\b", every root at once), or a
 // native folder of the operating system (full path, no file system).
 struct folder {

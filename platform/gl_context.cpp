@@ -4,6 +4,9 @@
 #include <GL/glew.h>
 #include <SDL.h>
 
+#include <atomic>
+#include <cstdio>
+
 namespace ogl {
 
 void set_context_attributes() {
@@ -57,6 +60,12 @@ char const* failure_text(context_failure f) {
 
 bool choose_swap_interval() {
 	return SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+}
+
+void report_refused_swap_interval() {
+	static std::atomic<bool> reported{ false };
+	if(!reported.exchange(true))
+		std::fprintf(stderr, "%s (%s)\n", no_swap_interval_text, SDL_GetError());
 }
 
 void delete_context(void* context) {

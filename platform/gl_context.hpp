@@ -8,8 +8,8 @@ namespace ogl {
 
 inline constexpr char context_failed_text[] = "Unable to create WGL context";
 inline constexpr char glew_failed_text[] = "GLEW failed to initialize";
-inline constexpr char swap_control_caption[] = "OpenGL error";
-inline constexpr char no_swap_control_text[] = "WGL_EXT_swap_control_tear and WGL_EXT_swap_control not supported";
+inline constexpr char no_swap_interval_text[] =
+	"The OpenGL driver refuses SDL's swap intervals -1 (adaptive) and 1 (vertical sync): frames are not synchronised with the display";
 
 // The framebuffer and context attributes: RGBA8, 24-bit depth, 8-bit stencil, double buffered,
 // 4.5 core with no flags (wide lines stay legal). SDL reads them when the window is created, so
@@ -33,6 +33,8 @@ char const* failure_text(context_failure f);
 
 // Adaptive vertical sync, else plain vertical sync; false when the driver offers neither.
 [[nodiscard]] bool choose_swap_interval();
+// Writes no_swap_interval_text with SDL's reason to standard error, the first time only.
+void report_refused_swap_interval();
 
 void delete_context(void* context);
 

@@ -170,7 +170,7 @@ void read_file(file_step const& step, error_handler& err, scenario_building_cont
 	if(!file) {
 		if(step.required) {
 			err.file_not_opened(std::string(step.folder) + "/" + std::string(step.name));
-			err.fatal = true;
+			err.mark_fatal();
 		}
 		step_done(options, step.name);
 		return;
@@ -443,7 +443,7 @@ void read_production_types(error_handler& err, scenario_building_context& contex
 	auto file = fs::open_file(folder_at(context.state, "common"), production_types_txt.name);
 	if(!file) {
 		err.file_not_opened("common/production_types.txt");
-		err.fatal = true;
+		err.mark_fatal();
 		return;
 	}
 	err.file_name = std::string(production_types_txt.name);

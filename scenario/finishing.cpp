@@ -53,7 +53,7 @@ void map_image_thread::start(state& s, parsers::scenario_building_context const&
 	} catch(std::system_error const&) {
 		static constexpr auto not_started = parsers::make_report("The map image thread could not be started\n");
 		err.error(not_started, {}, 0);
-		err.fatal = true;
+		err.mark_fatal();
 		loading.reset();
 	}
 }
@@ -67,7 +67,7 @@ void map_image_thread::join(parsers::error_handler& err) {
 	if(!text.empty())
 		err.error(as_is, text, 0);
 	if(loading->report.fatal)
-		err.fatal = true;
+		err.mark_fatal();
 	loading.reset();
 }
 
@@ -125,7 +125,7 @@ bool every_owner_has_a_government(state& s, parsers::error_handler& err) {
 		all = false;
 	}
 	if(!all)
-		err.fatal = true;
+		err.mark_fatal();
 	return all;
 }
 

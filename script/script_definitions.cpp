@@ -83,7 +83,7 @@ dcon::value_modifier_key make_value_modifier(token_generator& gen, error_handler
 	if(s.value_modifiers.size() >= 0xFFFF || first > 0xFFFF || count > 0xFFFF) {
 		s.value_modifier_segments.resize(first);
 		err.error(too_many_value_modifiers, "", gen.current_line);
-		err.fatal = true;
+		err.mark_fatal();
 		return dcon::value_modifier_key{};
 	}
 	s.value_modifiers.push_back(sys::value_modifier_description{d.has_factor ? d.factor : 1.0f, d.base, uint16_t(first), uint16_t(count)});

@@ -10,6 +10,10 @@ std::string timestamp_to_letters(uint64_t value) {
 	return out;
 }
 
+std::string development_scenario_file_name(uint64_t content_digest) {
+	return development_scenario_file_prefix + timestamp_to_letters(content_digest) + ".bin";
+}
+
 std::string scenario_file_name(uint64_t timestamp, uint32_t n) {
 	static constexpr char digits[] = "0123456789ABCDEF";
 	std::string out;

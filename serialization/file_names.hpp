@@ -15,7 +15,10 @@ std::string timestamp_to_letters(uint64_t value);
 // The first bookmark's scenario: the time in upper-case hexadecimal digits, least significant
 // digit first, then "-" and n, then ".bin".
 std::string scenario_file_name(uint64_t timestamp, uint32_t n);
-inline constexpr char development_scenario_file_name[] = "development_test_file.bin";
+// The development start's scenario, named by what it was built from (a digest of the content
+// stamp): "development_test_file-", 16 letters of the value, ".bin".
+inline constexpr char development_scenario_file_prefix[] = "development_test_file-";
+std::string development_scenario_file_name(uint64_t content_digest);
 
 // The three letters of a 24-bit tag code (first letter in bits 16 to 23); a character that is
 // not a letter or digit becomes '_'.

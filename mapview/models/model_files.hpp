@@ -17,8 +17,8 @@
 
 namespace map {
 
-// Where the readers' diagnostic prints go: standard output (the program), a text (tests), or
-// nowhere (fuzzing, benchmarks).
+// Where the readers' traces (chunks, nodes, counts, then the file's reports) go: standard output
+// (a developer's look at one file), a text (tests), or nowhere (the program, fuzzing, benchmarks).
 class model_print_sink {
 public:
 	enum class target : uint8_t { standard_output, memory, silent };

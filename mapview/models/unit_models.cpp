@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <set>
+#include <string>
 
 #include <GL/glew.h>
 
@@ -68,9 +70,40 @@ uint32_t load_dds_from(fs::folder const& folder, std::string const& name) {
 	return handle;
 }
 
+// The files of one load that were reported: a file several definitions name is reported once.
+using reported_files = std::set<std::string, std::less<>>;
+
+// A file name as the interface files give it ("gfx\\anims\\a.xac"), with one `/` between folders.
+std::string shown_path(std::string_view name) {
+	std::string out;
+	for(char c : name) {
+		bool const separator = c == '\\' || c == '/';
+		if(!separator)
+			out += c;
+		else if(!out.empty() && out.back() != '/')
+			out += '/';
+	}
+	return out;
+}
+
+// One line for a file that was read with problems: its path and its first problem.
+void report_damaged_file(reported_files& reported, std::string_view file_name, parsers::error_handler const& err, bool invalid_bone) {
+	if(err.errors().empty() && !invalid_bone)
+		return;
+	auto const name = shown_path(file_name);
+	if(!reported.emplace(name).second)
+		return;
+	auto const& errors = err.errors();
+	std::string_view first = invalid_bone ? std::string_view("a vertex names a bone that does not exist") : std::string_view(errors);
+	if(auto const end = first.find('\n'); end != std::string_view::npos)
+		first = first.substr(0, end);
+	std::fprintf(stderr, "Model file %.*s is damaged and was read in part: %.*s\n", int(name.size()), name.data(), int(first.size()),
+		first.data());
+}
+
 // Reads one motion file and appends its bone animations as the (slot, kind) range.
 void load_model_file(sys::state& s, display_data& d, fs::folder const& root, std::string_view file_name, size_t slot, uint8_t kind,
-	xac_model const& model, model_print_sink& sink) {
+	xac_model const& model, model_print_sink& sink, reported_files& reported) {
 	if(file_name.empty())
 		return;
 	auto file = fs::open_file(root, file_name);
@@ -81,6 +114,7 @@ void load_model_file(sys::state& s, display_data& d, fs::folder const& root, std
 	xsm_animation anim;
 	parsers::error_handler err{ std::string(file_name) };
 	parse_xsm(anim, bytes, bytes + c.file_size, err, sink);
+	report_damaged_file(reported, file_name, err, false);
 	uint32_t const start = uint32_t(d.bone_animations.size());
 	uint32_t const added = append_bone_animations(anim, model, d.bone_animations);
 	d.model_animation_starts[slot][kind] = start;
@@ -202,6 +236,7 @@ void load_unit_models(sys::state& s, model_print_sink& sink) {
 	auto const flag_names = province_flag_names(s);
 
 	std::vector<model_vertex> vertices;
+	reported_files reported;
 	auto const& definitions = s.ui_definitions.emfx;
 	for(size_t o = 0; o < max_model_slots && o < definitions.size(); ++o) {
 		auto const& def = definitions[o];
@@ -220,13 +255,12 @@ void load_unit_models(sys::state& s, model_print_sink& sink) {
 		parsers::error_handler err{ std::string(actor_name) };
 		parse_xac(model, bytes, bytes + c.file_size, err, sink);
 
-		load_model_file(s, d, root, s.to_string_view(dcon::text_key(def.idle)), o, 0, model, sink);
-		load_model_file(s, d, root, s.to_string_view(dcon::text_key(def.move)), o, 1, model, sink);
-		load_model_file(s, d, root, s.to_string_view(dcon::text_key(def.attack)), o, 2, model, sink);
+		load_model_file(s, d, root, s.to_string_view(dcon::text_key(def.idle)), o, 0, model, sink, reported);
+		load_model_file(s, d, root, s.to_string_view(dcon::text_key(def.move)), o, 1, model, sink, reported);
+		load_model_file(s, d, root, s.to_string_view(dcon::text_key(def.attack)), o, 2, model, sink, reported);
 
 		auto const built = build_actor_vertices(model, def.scale, vertices);
-		if(built.invalid_bone)
-			std::fprintf(stderr, "Invalid bone ID\n");
+		report_damaged_file(reported, actor_name, err, built.invalid_bone);
 		for(size_t k = 0; k < built.submeshes.size(); ++k) {
 			auto const& sub = built.submeshes[k];
 			if(!sub.texture.empty()) {
@@ -265,7 +299,7 @@ void load_unit_models(sys::state& s, model_print_sink& sink) {
 }
 
 void load_unit_models(sys::state& s) {
-	model_print_sink sink;
+	model_print_sink sink{ model_print_sink::target::silent };
 	load_unit_models(s, sink);
 }
 

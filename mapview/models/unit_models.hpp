@@ -78,7 +78,8 @@ void fill_culture_fallbacks(display_data& d);
 // Loads every actor definition into its model slot (the first 320): roles, vertices, textures
 // (with the GL objects loaded) and bone animations, then uploads the vertices into the models buffer
 // and declares its vertex layout when the display data is loaded. Resets every slot's submeshes,
-// animation ranges and the bone animation list first. Prints go to `sink`.
+// animation ranges and the bone animation list first. The readers' traces go to `sink` (nowhere
+// for the program); a damaged file gives one line on standard error naming it, once per load.
 void load_unit_models(sys::state& s, model_print_sink& sink);
 void load_unit_models(sys::state& s);
 

@@ -45,7 +45,8 @@ void pair_done(pair_result&, ctx_t& ctx) {
 }
 
 constexpr auto pair_block = make_block<pair_result, ctx_t>(
-	field<at<&pair_result::value, &gui_pair::x>>("x"), value<&pair_y>("y"), free_value<&pair_free>(), finish<&pair_done>());
+	field<at<&pair_result::value, &gui_pair::x>, &parse_checked_int>("x"), value<&pair_y, &parse_checked_int>("y"),
+	free_value<&pair_free, &parse_checked_int>(), finish<&pair_done>());
 
 // ---- projections into the element record ----
 
@@ -116,8 +117,8 @@ constexpr auto element_block(D const&... own) {
 		group<&parse_pair, &table_layout>("table_layout"),
 		value<&set_name>("name"),
 		value_at<&parsed_gui_element::extends, &text_key>("extends"),
-		value<&store_signed<size_xy.first>>("maxwidth"),
-		value<&store_signed<size_xy.second>>("maxheight"),
+		value<&store_signed<size_xy.first>, &parse_checked_int>("maxwidth"),
+		value<&store_signed<size_xy.second>, &parse_checked_int>("maxheight"),
 		value_at<definition, &gui_orientation>("orientation"),
 		value_at<definition, &gui_rotation>("rotation"),
 		own...);
@@ -159,7 +160,7 @@ inline constexpr auto listbox_at = data_at<&ui::element_data::listbox, m>;
 constexpr auto listbox_block = element_block<listbox_r>(
 	lookup<&ctx_t::map_of_names, listbox_at<&ui::listbox_data::background>, &unknown_gfx_object, empty_name::ignored>(
 		"background"),
-	value<&store_unsigned<listbox_at<&ui::listbox_data::spacing>>>("spacing"),
+	value<&store_unsigned<listbox_at<&ui::listbox_data::spacing>>, &parse_checked_uint>("spacing"),
 	group<&parse_pair, &store_pair<listbox_at<&ui::listbox_data::offset_x>, listbox_at<&ui::listbox_data::offset_y>>>("offset"),
 	group<&parse_pair, &store_pair<listbox_at<&ui::listbox_data::border_x>, listbox_at<&ui::listbox_data::border_y>>>(
 		"bordersize"),
@@ -266,7 +267,7 @@ constexpr auto scrollbar_block = element_block<scrollbar_r>(
 	value<&part_name<ui::scrollbar_part_track>>("track"),
 	value<&part_name<ui::scrollbar_part_range_limit_max_icon>>("rangelimitmaxicon"),
 	value<&part_name<ui::scrollbar_part_range_limit_min_icon>>("rangelimitminicon"),
-	value<&store_unsigned<scrollbar_at<&ui::scrollbar_data::max_value>>>("maxvalue"),
+	value<&store_unsigned<scrollbar_at<&ui::scrollbar_data::max_value>>, &parse_checked_uint>("maxvalue"),
 	value_at<definition, &gui_step_size>("stepsize"),
 	flag<scrollbar_flags, ui::scrollbar_user_range_limit>("userangelimit"),
 	flag<scrollbar_flags, ui::scrollbar_lockable>("lockable"),

@@ -284,7 +284,7 @@ void gui_click_sound(ui::element_definition& def, std::string_view value, error_
 }
 
 void gui_frame(ui::element_definition& def, std::string_view value, error_handler& err, int32_t line) {
-	auto frame = parse_uint(value, line, err);
+	auto frame = parse_checked_uint(value, line, err);
 	if(frame >= 128)
 		return err.error_at_line({ "asked for more than 127 frames", "", " on line " }, line);
 	def.data.image.frame_and_shield = uint8_t(def.data.image.frame_and_shield | frame);

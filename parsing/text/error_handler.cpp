@@ -60,6 +60,7 @@ void error_handler::append(report_list& list, report_piece const* pieces, size_t
 	if(!admit(list))
 		return;
 	std::string& out = list.text;
+	size_t const start = out.size();
 	for(size_t i = 0; i < count; ++i) {
 		switch(pieces[i].fill) {
 		case report_piece::slot::none:
@@ -76,14 +77,33 @@ void error_handler::append(report_list& list, report_piece const* pieces, size_t
 			break;
 		}
 	}
+	if(&list == &errors_list)
+		last_error.assign(out, start);
 }
 
 void error_handler::append_at_line(report_list& list, std::initializer_list<std::string_view> parts, int32_t line) {
 	if(!admit(list))
 		return;
+	size_t const start = list.text.size();
 	for(auto p : parts)
 		append_quoted(list.text, p);
 	append_line_of_file(list.text, line, file_name);
+	if(&list == &errors_list)
+		last_error.assign(list.text, start);
+}
+
+void error_handler::mark_fatal() {
+	if(fatal_line.empty()) {
+		// The last line of the last error, without its line feed.
+		size_t end = last_error.size();
+		while(end > 0 && (last_error[end - 1] == '\n' || last_error[end - 1] == '\r'))
+			--end;
+		size_t start = end;
+		while(start > 0 && last_error[start - 1] != '\n')
+			--start;
+		fatal_line.assign(last_error, start, end - start);
+	}
+	fatal = true;
 }
 
 void error_handler::unhandled_free_value(token_and_type const& t) {
@@ -132,9 +152,11 @@ void error_handler::stray_close_brace(int32_t line) {
 void error_handler::file_not_opened(std::string_view path) {
 	if(!admit(errors_list))
 		return;
+	size_t const start = errors_list.text.size();
 	errors_list.text += "File ";
 	errors_list.text += path;
 	errors_list.text += " could not be opened\n";
+	last_error.assign(errors_list.text, start);
 }
 
 void error_handler::error_at_line(std::initializer_list<std::string_view> parts, int32_t line) {

@@ -95,6 +95,13 @@ public:
 		return warnings_list.text;
 	}
 
+	// Sets the fatal flag after the problem that stops the build was reported as an error: that
+	// error's last line becomes the fatal problem (the first call's stays).
+	void mark_fatal();
+	std::string const& fatal_problem() const noexcept {
+		return fatal_line;
+	}
+
 	std::string file_name;
 	bool fatal = false;
 
@@ -118,6 +125,8 @@ private:
 
 	report_list errors_list;
 	report_list warnings_list;
+	std::string last_error; // the last error written, for mark_fatal
+	std::string fatal_line;
 };
 
 } // namespace parsers

@@ -151,6 +151,32 @@ uint32_t parse_uint(std::string_view text, int32_t line, error_handler& err) {
 	return uint32_t(n.value);
 }
 
+namespace {
+
+void report_past_32_bits(std::string_view text, int32_t line, error_handler& err) {
+	err.error_at_line({ "the number ", text, " does not fit 32 bits and is read as 0 on line " }, line);
+}
+
+} // namespace
+
+int32_t parse_checked_int(std::string_view text, int32_t line, error_handler& err) {
+	leading_number const n = read_leading(text, true, int64_t(std::numeric_limits<int32_t>::max()) + 1);
+	if(n.has_digits && (n.out_of_range || n.value > std::numeric_limits<int32_t>::max() || n.value < std::numeric_limits<int32_t>::min())) {
+		report_past_32_bits(text, line, err);
+		return 0;
+	}
+	return parse_int(text, line, err);
+}
+
+uint32_t parse_checked_uint(std::string_view text, int32_t line, error_handler& err) {
+	leading_number const n = read_leading(text, false, int64_t(std::numeric_limits<uint32_t>::max()));
+	if(n.has_digits && n.out_of_range) {
+		report_past_32_bits(text, line, err);
+		return 0;
+	}
+	return parse_uint(text, line, err);
+}
+
 uint32_t parse_tag(std::string_view text, int32_t line, error_handler& err) {
 	if(text.size() != 3) {
 		err.bad_tag(line);

@@ -35,6 +35,10 @@ enum class association_type : int32_t {
 [[nodiscard]] int32_t parse_int(std::string_view text, int32_t line, error_handler& err);
 // The leading run of digits. No digit there: reported, 0. Above 4294967295: 0 without a report.
 [[nodiscard]] uint32_t parse_uint(std::string_view text, int32_t line, error_handler& err);
+// parse_int and parse_uint for files where a number outside 32 bits is a misfit: it is reported too
+// ("the number ... does not fit 32 bits and is read as 0"), and still gives 0.
+[[nodiscard]] int32_t parse_checked_int(std::string_view text, int32_t line, error_handler& err);
+[[nodiscard]] uint32_t parse_checked_uint(std::string_view text, int32_t line, error_handler& err);
 // Exactly three bytes packed as a tag code; any other length is reported and gives 0.
 [[nodiscard]] uint32_t parse_tag(std::string_view text, int32_t line, error_handler& err);
 // The first three runs of digits as year, month and day; no calendar check.

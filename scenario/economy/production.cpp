@@ -236,12 +236,12 @@ void check_production_types(production_context const& context, error_handler& er
 			err.error(no_output, state.to_string_view(ft.name[f]), 0);
 	}
 	if(!context.found_worker_types) {
-		err.fatal = true;
 		err.error(no_worker_types, "", 0);
+		err.mark_fatal();
 	}
 	if(!state.culture_definitions.primary_factory_worker) {
-		err.fatal = true;
 		err.error(no_primary_worker, "", 0);
+		err.mark_fatal();
 	}
 	if(!state.culture_definitions.secondary_factory_worker)
 		err.error(no_secondary_worker, "", 0);

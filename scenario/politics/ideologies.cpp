@@ -131,7 +131,7 @@ void find_conservative_ideology(error_handler& err, scenario_building_context& c
 	}
 	if(!conservative) {
 		err.error(none, {}, 0);
-		err.fatal = true;
+		err.mark_fatal();
 	}
 }
 

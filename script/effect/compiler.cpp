@@ -40,7 +40,7 @@ dcon::effect_key finish_effect(error_handler& err, effect_building_context& cont
 	auto const key = sys::commit_effect_data(context.outer.state, w);
 	if(!key && !w.empty()) {
 		err.error(store_full, "", 0);
-		err.fatal = true;
+		err.mark_fatal();
 	}
 	return key;
 }

@@ -73,7 +73,7 @@ dcon::trigger_key finish_trigger(error_handler& err, int32_t line, trigger_build
 	auto const key = sys::commit_trigger_data(context.outer.state, w);
 	if(!key && !w.empty()) {
 		err.error(store_full, "", line);
-		err.fatal = true;
+		err.mark_fatal();
 	}
 	return key;
 }

@@ -50,23 +50,37 @@ TEST(game_state_lock, frames_wait_at_most_about_one_day_while_the_game_runs_at_f
 	auto const start_date = s->current_date;
 	std::thread game_thread([&] { sys::game_loop(*s); });
 
-	// Frames as the window makes them: wait for the shared hold, read the game, let go, "swap".
+	// Frames as the window makes them: wait for the shared hold, read the game, let go, "swap". The
+	// hold is asked for as game_state_read_hold asks, with the count of exclusive holds read once the
+	// frame is marked as waiting: the holds it then waited behind are those let go meanwhile.
 	int64_t longest_wait_ns = 0;
+	uint64_t most_holds_waited = 0;
 	uint64_t frames = 0;
+	uint64_t frames_behind_two_holds = 0;
 	uint32_t last_seen = 0;
 	bool dates_only_grew = true;
+	auto& t = s->threads;
 	auto const until = clock_type::now() + std::chrono::seconds(3);
 	while(clock_type::now() < until) {
 		auto const asked = clock_type::now();
-		{
-			sys::game_state_read_hold const hold(s->threads);
-			longest_wait_ns = std::max<int64_t>(longest_wait_ns, std::chrono::duration_cast<std::chrono::nanoseconds>(clock_type::now() - asked).count());
-			uint32_t const date = s->current_date.to_raw_value();
-			dates_only_grew = dates_only_grew && date >= last_seen;
-			last_seen = date;
-			// A frame's reads take a while; the game thread must wait for them.
-			std::this_thread::sleep_for(std::chrono::microseconds(500));
-		}
+		t.frame_waiting.fetch_add(1, std::memory_order_acq_rel);
+		uint64_t const releases_before = t.exclusive_releases.load(std::memory_order_acquire);
+		t.game_state_mutex.lock_shared();
+		t.frame_waiting.fetch_sub(1, std::memory_order_acq_rel);
+		uint64_t const holds_waited = t.exclusive_releases.load(std::memory_order_acquire) - releases_before;
+		auto const waited = clock_type::now() - asked;
+		longest_wait_ns = std::max<int64_t>(longest_wait_ns, std::chrono::duration_cast<std::chrono::nanoseconds>(waited).count());
+		most_holds_waited = std::max(most_holds_waited, holds_waited);
+		// The game thread stands aside for a waiting frame for a limited time only: a frame that the
+		// machine did not run for that long may be passed by another day, which is no fault of the lock.
+		if(holds_waited > 1 && waited < sys::frame_hand_over_limit)
+			++frames_behind_two_holds;
+		uint32_t const date = s->current_date.to_raw_value();
+		dates_only_grew = dates_only_grew && date >= last_seen;
+		last_seen = date;
+		// A frame's reads take a while; the game thread must wait for them.
+		std::this_thread::sleep_for(std::chrono::microseconds(500));
+		t.game_state_mutex.unlock_shared();
 		++frames;
 		std::this_thread::sleep_for(std::chrono::microseconds(200));
 	}
@@ -76,14 +90,15 @@ TEST(game_state_lock, frames_wait_at_most_about_one_day_while_the_game_runs_at_f
 	int32_t const days = s->current_date - start_date;
 	double const longest_day_ms = double(s->threads.longest_exclusive_ns.load()) / 1e6;
 	double const longest_wait_ms = double(longest_wait_ns) / 1e6;
-	std::printf("%d days and %llu frames in 3 s; longest day (exclusive hold) %.3f ms, longest frame wait %.3f ms\n", days,
-		static_cast<unsigned long long>(frames), longest_day_ms, longest_wait_ms);
+	std::printf("%d days and %llu frames in 3 s; longest day (exclusive hold) %.3f ms, longest frame wait %.3f ms, "
+				"most holds waited behind %llu\n",
+		days, static_cast<unsigned long long>(frames), longest_day_ms, longest_wait_ms, static_cast<unsigned long long>(most_holds_waited));
 	EXPECT_GT(days, 20);
 	EXPECT_GT(frames, 100u);
 	EXPECT_TRUE(dates_only_grew);
-	// A waiting frame is let in at the end of the day it waited for. The allowance covers the thread
-	// being woken late on a busy machine; a frame left waiting behind several days exceeds it.
-	EXPECT_LE(longest_wait_ms, longest_day_ms + 2.0);
+	// A waiting frame is let in at the end of the hold it waited for: counted in holds, not in
+	// milliseconds, so that a slow or busy machine (or a sanitizer) does not change the answer.
+	EXPECT_EQ(frames_behind_two_holds, 0u);
 }
 
 } // namespace

@@ -34,9 +34,24 @@ elseif(MODE STREQUAL "windowed")
   if(NOT out MATCHES "dates ([0-9]+) to ([0-9]+)" OR NOT CMAKE_MATCH_1 EQUAL CMAKE_MATCH_2)
     message(FATAL_ERROR "days ran before a nation was picked: ${out}")
   endif()
-  if(NOT EXISTS "${WORK}/docs/Sorvelin Engine/scenarios/development_test_file.bin")
+  file(GLOB development "${WORK}/docs/Sorvelin Engine/scenarios/development_test_file-*.bin")
+  if(NOT development)
     message(FATAL_ERROR "the development start wrote no scenario")
   endif()
+elseif(MODE STREQUAL "terminate")
+  # SIGTERM after some seconds, the window open (boxes as a player gets them: a modal box would hold
+  # the run), then headless: each run ends in order with exit 0.
+  if("$ENV{DISPLAY}" STREQUAL "")
+    message("no display: skipped")
+    return()
+  endif()
+  foreach(arguments "" "-headless")
+    execute_process(COMMAND timeout --preserve-status -s TERM 8 ${BRAMO} ${arguments} WORKING_DIRECTORY ${WORK} TIMEOUT 40
+      RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "'${arguments}' given SIGTERM ended with ${rc}: ${out} ${err}")
+    endif()
+  endforeach()
 elseif(MODE STREQUAL "validate")
   # A game folder (its "Common" in another case) without bookmarks.txt: an error, exit 1.
   file(MAKE_DIRECTORY ${WORK}/game/Common)
@@ -53,6 +68,22 @@ elseif(MODE STREQUAL "validate")
   if(NOT report STREQUAL expected_hex)
     message(FATAL_ERROR "report differs: ${report}")
   endif()
+elseif(MODE STREQUAL "fatal")
+  # A world without a conservative ideology cannot be played: headless and in the development start
+  # the run ends with that problem's own line and exit 1, never naming a scenario file.
+  file(COPY ${WORLD}/ DESTINATION ${WORK}/game)
+  file(READ ${WORK}/game/common/ideologies.txt text)
+  string(REPLACE "\tconservative = {" "\ttraditional = {" text "${text}")
+  string(REPLACE "can_reduce_militancy = yes" "" text "${text}")
+  file(WRITE ${WORK}/game/common/ideologies.txt "${text}")
+  set(ENV{BRAMO_MESSAGE_BOXES} stderr)
+  foreach(arguments "-headless" "")
+    execute_process(COMMAND ${BRAMO} ${arguments} WORKING_DIRECTORY ${WORK}/game TIMEOUT 60
+      RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    if(NOT rc EQUAL 1 OR NOT err MATCHES "NO CONSERVATIVE IDEOLOGY \\(fatal error\\)\n$" OR err MATCHES "could not be read")
+      message(FATAL_ERROR "'${arguments}' ended with ${rc}: ${err}")
+    endif()
+  endforeach()
 elseif(MODE STREQUAL "variants")
   # -validate on copies of the fixture world with one file damaged each. A copy's report is the
   # untouched world's report with the damage's line added: an error line gives exit 1; a warning

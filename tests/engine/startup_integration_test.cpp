@@ -148,6 +148,95 @@ TEST(startup, a_fatal_build_writes_nothing_further) {
 	EXPECT_FALSE(std::filesystem::exists(home.saves()) && !std::filesystem::is_empty(home.saves()));
 }
 
+// A copy of the fixture world with its great-power count set to `count`.
+std::filesystem::path fixture_copy(test_support::temp_dir const& dir, std::string const& name, int count) {
+	auto const to = dir.path() / name;
+	std::filesystem::copy(test_support::data_path("mini_world"), to, std::filesystem::copy_options::recursive);
+	auto const defines = to / "common/defines.lua";
+	auto text = test_support::read_file(defines);
+	auto const at = text.find("GREAT_NATIONS_COUNT = 3");
+	EXPECT_NE(at, std::string::npos);
+	text.replace(at, 23, "GREAT_NATIONS_COUNT = " + std::to_string(count));
+	std::filesystem::remove(defines);
+	dir.write(std::filesystem::relative(defines, dir.path()).string(), text);
+	return to;
+}
+
+// The development start in a folder: the great-power count of the world it plays, and its file.
+struct development_run {
+	float great_nations = 0.0f;
+	std::string file;
+};
+development_run start_in(std::filesystem::path const& folder) {
+	auto const cwd = std::filesystem::current_path();
+	std::filesystem::current_path(folder);
+	auto s = sys::make_state();
+	bool const started = engine::development_start(*s);
+	std::filesystem::current_path(cwd);
+	EXPECT_TRUE(started);
+	return development_run{ s->defines.great_nations_count, s->loaded_scenario_file };
+}
+
+TEST(startup, the_development_start_plays_the_world_of_its_own_folder) {
+	temp_home home;
+	test_support::temp_dir games;
+	auto const a = fixture_copy(games, "a", 3);
+	auto const b = fixture_copy(games, "b", 2);
+
+	// An earlier program's file, named by nothing, is neither read nor kept.
+	std::filesystem::create_directories(home.scenarios());
+	std::filesystem::copy_file(test_support::data_path("mini_world/common/defines.lua"), home.scenarios() / "development_test_file.bin");
+	auto const first = start_in(a);
+	EXPECT_EQ(first.great_nations, 3.0f);
+	EXPECT_FALSE(std::filesystem::exists(home.scenarios() / "development_test_file.bin"));
+	auto const kept_time = std::filesystem::last_write_time(home.scenarios() / first.file);
+	// The same folder with the same files keeps its file.
+	auto const again = start_in(a);
+	EXPECT_EQ(again.file, first.file);
+	EXPECT_EQ(std::filesystem::last_write_time(home.scenarios() / first.file), kept_time);
+
+	// Another folder with the same user folder plays its own world.
+	auto const other = start_in(b);
+	EXPECT_EQ(other.great_nations, 2.0f);
+	EXPECT_NE(other.file, first.file);
+	EXPECT_FALSE(std::filesystem::exists(home.scenarios() / first.file)); // built from other content
+
+	// A changed file in the same folder is a new world too.
+	games.write("b/common/extra.txt", "# a file the build does not read still changes what the folder holds\n");
+	auto const text = test_support::read_file(b / "common/defines.lua");
+	std::filesystem::remove(b / "common/defines.lua");
+	auto edited = text;
+	edited.replace(edited.find("GREAT_NATIONS_COUNT = 2"), 23, "GREAT_NATIONS_COUNT = 4");
+	games.write("b/common/defines.lua", edited);
+	auto const changed = start_in(b);
+	EXPECT_EQ(changed.great_nations, 4.0f);
+	EXPECT_EQ(start_in(a).great_nations, 3.0f);
+}
+
+TEST(startup, a_fatal_build_names_its_own_problem) {
+	temp_home home;
+	test_support::temp_dir games;
+	auto const world = games.path() / "w";
+	std::filesystem::copy(test_support::data_path("mini_world"), world, std::filesystem::copy_options::recursive);
+	// No ideology named conservative, and none that reduces militancy in its place.
+	auto text = test_support::read_file(world / "common/ideologies.txt");
+	text.replace(text.find("\tconservative = {"), 16, "\ttraditional = {");
+	text.erase(text.find("can_reduce_militancy = yes"), 26);
+	std::filesystem::remove(world / "common/ideologies.txt");
+	games.write("w/common/ideologies.txt", text);
+
+	auto const cwd = std::filesystem::current_path();
+	std::filesystem::current_path(world);
+	engine::problem_report report;
+	auto const built = engine::build_scenarios(engine::build_mod_path({}), false, report);
+	std::filesystem::current_path(cwd);
+	EXPECT_TRUE(built.fatal);
+	EXPECT_TRUE(built.scenario_file.empty());
+	// Later steps report what the missing ideology breaks; the fatal line is the step's own.
+	EXPECT_EQ(built.fatal_problem, "NO CONSERVATIVE IDEOLOGY (fatal error)");
+	EXPECT_NE(report.errors().find("NO CONSERVATIVE IDEOLOGY (fatal error)\n"), std::string::npos);
+}
+
 TEST(startup, game_loop_stops_days_at_the_end_date) {
 	auto s = sys::make_state();
 	parsers::error_handler err;

@@ -23,6 +23,7 @@
 #include "engine/windowed_start.hpp"
 #include "core/settings/user_settings_file.hpp"
 #include "platform/image_decode.hpp"
+#include "platform/gl_context.hpp"
 #include "tests/support/gl_harness.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -58,6 +59,12 @@ TEST(windowed_start, the_window_shows_the_frame_while_days_run_and_closes_with_e
 	auto const shot = home.dir.path() / "shot.png";
 	auto const r = run_program(home.dir.path(), "BRAMO_SCREENSHOT='90:" + shot.string() + "'", "-speed 5");
 	ASSERT_EQ(r.exit_code, 0) << r.output;
+	// A driver that refuses the swap intervals (as the software one does) is named once, in this
+	// platform's terms, and raises no box.
+	EXPECT_EQ(r.output.find("WGL_"), std::string::npos) << r.output;
+	EXPECT_EQ(r.output.find("OpenGL error"), std::string::npos) << r.output;
+	auto const refused = r.output.find(ogl::no_swap_interval_text);
+	EXPECT_TRUE(refused == std::string::npos || r.output.find(ogl::no_swap_interval_text, refused + 1) == std::string::npos) << r.output;
 
 	// The frame read the date under the shared hold each time: days ran while frames came. Given a
 	// speed, the start plays at once, so the frames run the in-game scene over the window's root.

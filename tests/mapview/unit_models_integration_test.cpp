@@ -58,4 +58,35 @@ TEST(fixture_world_models, load_into_their_slots) {
 	EXPECT_EQ(clean, 5u) << sink.text();
 }
 
+// The program's load of a world whose actor file is cut short: nothing on standard output, one
+// line on standard error naming the file, though two definitions name it.
+TEST(fixture_world_models, a_truncated_model_file_gives_one_line_naming_it) {
+	test_support::temp_dir dir;
+	auto const world = dir.path() / "w";
+	std::filesystem::copy(test_support::data_path("mini_world"), world, std::filesystem::copy_options::recursive);
+	auto const actor = world / "gfx/anims/cube.xac";
+	std::filesystem::resize_file(actor, std::filesystem::file_size(actor) / 2);
+
+	auto const previous = std::filesystem::current_path();
+	std::filesystem::current_path(world);
+	auto state = sys::make_state();
+	auto& s = *state;
+	ASSERT_TRUE(s.file_roots.add_root("."));
+	parsers::error_handler err;
+	sys::build_scenario(s, err, { 1836, 1, 1 });
+	ASSERT_FALSE(err.fatal);
+	testing::internal::CaptureStdout();
+	testing::internal::CaptureStderr();
+	map::load_unit_models(s);
+	auto const out = testing::internal::GetCapturedStdout();
+	auto const errors = testing::internal::GetCapturedStderr();
+	std::filesystem::current_path(previous);
+
+	EXPECT_EQ(out, "");
+	ASSERT_FALSE(errors.empty());
+	EXPECT_EQ(errors.find('\n'), errors.size() - 1) << errors;
+	EXPECT_TRUE(errors.starts_with("Model file gfx/anims/cube.xac is damaged")) << errors;
+	EXPECT_NE(errors.find("buffer overflow access!"), std::string::npos) << errors;
+}
+
 } // namespace unit_models_integration_test

@@ -144,6 +144,43 @@ TEST_F(content_tree, lookups_through_roots_and_prefixes) {
 	}
 }
 
+// The stamp names every file below the roots with its size and time; a change of any of them, of
+// the roots or of the working folder changes it, and a link back up a folder is not followed.
+TEST_F(content_tree, content_stamp_follows_files_roots_and_folder) {
+	fs::file_system game;
+	ASSERT_TRUE(game.add_root("."));
+	auto const first = fs::content_stamp(game);
+	EXPECT_EQ(fs::content_stamp(game), first);
+	EXPECT_NE(first.find("./common/goods.txt\t10\t"), std::string::npos) << first;
+	EXPECT_NE(first.find("./mod/a/common/goods.txt\t9\t"), std::string::npos) << first;
+
+	fs::file_system with_mod = game;
+	ASSERT_TRUE(with_mod.add_root("./mod/a"));
+	EXPECT_NE(fs::content_stamp(with_mod), first);
+
+	// A loop of links is listed once.
+	std::filesystem::create_directory_symlink(tmp.path() / "game", tmp.path() / "game/list/sub/up");
+	auto const with_link = fs::content_stamp(game);
+	EXPECT_EQ(with_link.find("up/list"), std::string::npos) << with_link;
+	std::filesystem::remove(tmp.path() / "game/list/sub/up");
+	EXPECT_EQ(fs::content_stamp(game), first);
+
+	// The same size, a new time.
+	auto const goods = tmp.path() / "game/common/goods.txt";
+	std::filesystem::last_write_time(goods, std::filesystem::last_write_time(goods) + std::chrono::seconds(1));
+	auto const touched = fs::content_stamp(game);
+	EXPECT_NE(touched, first);
+	tmp.write("game/common/new.txt", "");
+	EXPECT_NE(fs::content_stamp(game), touched);
+
+	// The same roots in another working folder are another game folder.
+	std::filesystem::create_directories(tmp.path() / "other/common");
+	ASSERT_EQ(chdir((tmp.path() / "other").c_str()), 0);
+	auto const other = fs::content_stamp(game);
+	EXPECT_TRUE(other.starts_with(std::filesystem::canonical(tmp.path() / "other").string() + "\n")) << other;
+	EXPECT_EQ(other.find("goods.txt"), std::string::npos) << other;
+}
+
 TEST_F(content_tree, empty_file_opens_by_name_but_not_when_found) {
 	fs::file_system system;
 	ASSERT_TRUE(system.add_root("."));

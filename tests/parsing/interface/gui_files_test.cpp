@@ -221,6 +221,43 @@ TEST(gui_files, numbers_cut_to_their_field_are_reported) {
 	}
 }
 
+// A number past 32 bits is read as 0, and said so, wherever a GUI file gives an integer.
+TEST(gui_files, numbers_past_32_bits_are_reported_and_read_as_0) {
+	auto const size_x = [](ui::element_definition const& d) { return int32_t(d.size_x); };
+	auto const size_y = [](ui::element_definition const& d) { return int32_t(d.size_y); };
+	auto const position_x = [](ui::element_definition const& d) { return int32_t(d.position_x); };
+	auto const spacing = [](ui::element_definition const& d) { return int32_t(d.data.listbox.spacing); };
+	auto const max_value = [](ui::element_definition const& d) { return int32_t(d.data.scrollbar.max_value); };
+	auto const frame = [](ui::element_definition const& d) { return int32_t(d.data.image.frame_and_shield & 0x7F); };
+	struct wide_case {
+		char const* element;
+		char const* number;
+		int32_t (*field)(ui::element_definition const&);
+	};
+	wide_case const cases[] = {
+		{ "iconType = { maxwidth = 4294967296 }", "4294967296", size_x },
+		{ "iconType = { maxheight = -2147483649 }", "-2147483649", size_y },
+		{ "iconType = { size = { x = 99999999999 y = 1 } }", "99999999999", size_x },
+		{ "iconType = { size = { 1 y = 2147483648 } }", "2147483648", size_y },
+		{ "iconType = { position = { 8589934592 0 } }", "8589934592", position_x },
+		{ "listBoxType = { spacing = 4294967296 }", "4294967296", spacing },
+		{ "scrollbarType = { maxvalue = 4294967297 }", "4294967297", max_value },
+		{ "iconType = { frame = 4294967298 }", "4294967298", frame },
+	};
+	for(auto const& c : cases) {
+		gui_fixture f;
+		f.parse(std::string("guiTypes = { ") + c.element + " }");
+		ASSERT_EQ(f.defs.gui.size(), 1u) << c.element;
+		EXPECT_EQ(c.field(f.defs.gui[0]), 0) << c.element;
+		EXPECT_EQ(f.err.errors(), std::string("the number ") + c.number + " does not fit 32 bits and is read as 0 on line 1 of file tree.gui\n")
+			<< c.element;
+	}
+	// The 32-bit extremes are no misfit.
+	gui_fixture f;
+	f.parse("guiTypes = { iconType = { maxwidth = -2147483648 } scrollbarType = { maxvalue = 4294967295 } }");
+	EXPECT_EQ(f.err.errors(), "");
+}
+
 TEST(gui_files, pair_blocks) {
 	struct pair_case {
 		std::string_view body;
