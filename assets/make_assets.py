@@ -176,10 +176,10 @@ def write_interface_sprites(out):
         with open(os.path.join(folder, name), "wb") as f:
             f.write(argb_dds(width, height, pixels))
 
-    # A window's background: dark and nearly opaque inside a light two-pixel border (a cornered tile).
+    # A window's background: light (plain texts draw black) inside a dark two-pixel border (a cornered tile).
     def background(x, y):
         edge = min(x, y, 15 - x, 15 - y) < 2
-        return (150, 140, 110, 255) if edge else (30, 30, 36, 225)
+        return (90, 75, 50, 255) if edge else (205, 195, 165, 255)
     put("bramo_window_bg.dds", 16, 16, [background(x, y) for y in range(16) for x in range(16)])
     # The legends' swatches: white (the legend tints them) with a dark rim; the half one is the
     # second colour of a striped swatch, drawn over the right half.
