@@ -3,6 +3,7 @@
 // windows hold the children their classes look up; their texts and sprites are all there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -15,6 +16,7 @@
 #include "core/interface/gui_element_definition.hpp"
 #include "core/make_state.hpp"
 #include "core/state.hpp"
+#include "graphics/dds.hpp"
 #include "parsing/context/building_context.hpp"
 #include "parsing/interface/ui_definitions_loader.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -142,13 +144,18 @@ TEST_F(program_assets, the_windows_hold_the_children_their_classes_look_up) {
 		EXPECT_TRUE(has_text(key)) << name_of(d) << " names " << key;
 	}
 	EXPECT_GT(texts, 40);
+	// Each sprite's texture is a DDS file the reader takes, as wide as a whole number of frames.
 	auto const& textures = s->ui_definitions.textures;
-	ASSERT_GT(textures.size(), 3u);
-	for(size_t i = 3; i < textures.size(); ++i) { // after the three fixed textures
-		std::string path(s->to_string_view(dcon::text_key(textures[i])));
+	ASSERT_GT(s->ui_definitions.gfx.size(), 5u);
+	for(auto const& g : s->ui_definitions.gfx) {
+		ASSERT_TRUE(g.primary_texture_handle);
+		std::string path(s->to_string_view(dcon::text_key(textures[size_t(g.primary_texture_handle.index())])));
 		ASSERT_TRUE(path.starts_with("assets\\")) << path;
 		std::replace(path.begin(), path.end(), '\\', '/');
-		EXPECT_TRUE(fsys::is_regular_file(fsys::path(ENGINE_TEST_ASSETS_DIR) / path.substr(7))) << path;
+		auto const bytes = test_support::read_file(fsys::path(ENGINE_TEST_ASSETS_DIR) / path.substr(7));
+		auto const dds = ogl::parse_dds(bytes.data(), bytes.size());
+		ASSERT_TRUE(dds.ok()) << path;
+		EXPECT_EQ(dds.layout.width % std::max<int32_t>(g.number_of_frames, 1), 0) << path;
 	}
 }
 
