@@ -145,6 +145,89 @@ def write_sounds(out):
             w.writeframes(tone_samples(notes))
 
 
+def frames_side_by_side(frames):
+    """One image of equal-sized frames (lists of rows of pixels) laid left to right, as sprite strips are."""
+    height = len(frames[0])
+    pixels = []
+    for y in range(height):
+        for frame in frames:
+            pixels.extend(frame[y])
+    return pixels
+
+
+def image_rows(width, height, colour_at):
+    return [[colour_at(x, y) for x in range(width)] for y in range(height)]
+
+
+def hue_colour(h):
+    """A saturated colour of hue h in [0, 1)."""
+    i = int(h * 6.0) % 6
+    f = h * 6.0 - int(h * 6.0)
+    q, t = int(255 * (1.0 - f)), int(255 * f)
+    return [(255, t, 0), (q, 255, 0), (0, 255, t), (0, q, 255), (t, 0, 255), (255, 0, q)][i]
+
+
+def write_interface_sprites(out):
+    """The sprites of the program's own windows (assets/interface/bramo.gfx names them), in gfx/."""
+    folder = os.path.join(out, "gfx")
+    os.makedirs(folder, exist_ok=True)
+
+    def put(name, width, height, pixels):
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(argb_dds(width, height, pixels))
+
+    # A window's background: light (plain texts draw black) inside a dark two-pixel border (a cornered tile).
+    def background(x, y):
+        edge = min(x, y, 15 - x, 15 - y) < 2
+        return (90, 75, 50, 255) if edge else (205, 195, 165, 255)
+    put("bramo_window_bg.dds", 16, 16, [background(x, y) for y in range(16) for x in range(16)])
+    # The legends' swatches: white (the legend tints them) with a dark rim; the half one is the
+    # second colour of a striped swatch, drawn over the right half.
+    def swatch(w, h):
+        return [(40, 40, 40, 255) if x in (0, w - 1) or y in (0, h - 1) else (255, 255, 255, 255)
+                for y in range(h) for x in range(w)]
+    put("bramo_swatch.dds", 14, 14, swatch(14, 14))
+    put("bramo_swatch_half.dds", 7, 14, [(255, 255, 255, 255) if y not in (0, 13) and x != 6 else (40, 40, 40, 255)
+                                         for y in range(14) for x in range(7)])
+
+    # The gradient legend's bar, four frames of 128 x 12: red to green, light to dark green, white
+    # to dark blue, and red through white to blue.
+    def ramp(stops):
+        def colour(x, y):
+            t = x / 127.0 * (len(stops) - 1)
+            i = min(int(t), len(stops) - 2)
+            f = t - i
+            a, b = stops[i], stops[i + 1]
+            return tuple(int(a[k] + (b[k] - a[k]) * f) for k in range(3)) + (255,)
+        return image_rows(128, 12, colour)
+    bars = [ramp([(220, 30, 30), (230, 220, 40), (40, 200, 60)]), ramp([(200, 240, 200), (20, 90, 30)]),
+            ramp([(245, 245, 245), (20, 30, 140)]), ramp([(220, 30, 30), (245, 245, 245), (30, 60, 220)])]
+    put("bramo_gradient.dds", 128 * 4, 12, frames_side_by_side(bars))
+
+    # The province values' icons, 16 x 16.
+    def icon(inside, colour):
+        return mark_pixels(16, inside, colour)
+    def star(u, v):
+        du, dv = u - 0.5, v - 0.5
+        return abs(du) + abs(dv) < 0.42 and (abs(du) < 0.12 or abs(dv) < 0.12 or abs(du) + abs(dv) < 0.25)
+    put("bramo_capital.dds", 16, 16, icon(star, (240, 200, 40, 255)))
+    put("bramo_rail.dds", 16, 16, icon(lambda u, v: abs(u - 0.3) < 0.07 or abs(u - 0.7) < 0.07
+                                       or (int(v * 8) % 2 == 0 and 0.2 < u < 0.8), (150, 110, 70, 255)))
+    put("bramo_fort.dds", 16, 16, icon(lambda u, v: 0.15 < u < 0.85 and v > 0.35 or (v > 0.15 and int(u * 6) % 2 == 1 and 0.15 < u < 0.85),
+                                       (170, 170, 170, 255)))
+    put("bramo_bank.dds", 16, 16, icon(lambda u, v: (u - 0.5) ** 2 + (v - 0.5) ** 2 < 0.16, (230, 190, 40, 255)))
+    put("bramo_university.dds", 16, 16, icon(lambda u, v: v > 0.6 and 0.15 < u < 0.85 or abs(u - 0.5) < 0.55 - v and v > 0.2,
+                                             (80, 120, 220, 255)))
+    # A building's level as dots, seven frames of 24 x 6: frame f shows 6 - f dots.
+    dots = [image_rows(24, 6, lambda x, y, f=f: (235, 235, 235, 255) if x // 4 < 6 - f and x % 4 != 3 and 1 <= y <= 4
+                       else (0, 0, 0, 0)) for f in range(7)]
+    put("bramo_level_dots.dds", 24 * 7, 6, frames_side_by_side(dots))
+    # The goods' icons on the map, 64 frames of 16 x 16: a disc of its own hue for each icon index.
+    goods = [image_rows(16, 16, lambda x, y, c=hue_colour(i * 0.381966 % 1.0): c + (255,)
+                        if (x - 7.5) ** 2 + (y - 7.5) ** 2 < 42 else (0, 0, 0, 0)) for i in range(64)]
+    put("bramo_goods.dds", 16 * 64, 16, frames_side_by_side(goods))
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit("usage: make_assets.py <output folder>")
@@ -152,6 +235,7 @@ def main():
     os.makedirs(out, exist_ok=True)
     write_textures(out)
     write_map_textures(out)
+    write_interface_sprites(out)
     write_sounds(out)
     with open(os.path.join(out, "generated.stamp"), "w") as stamp:
         stamp.write("generated\n")

@@ -75,7 +75,7 @@ void localisation_load(benchmark::State& st) {
 	static table_folder folder;
 	auto s = sys::make_state();
 	text::localisation_folders const folders{ fs::folder{ (folder.root / "localisation").string(), nullptr },
-		fs::folder{ (folder.root / "none").string(), nullptr } };
+		fs::folder{ (folder.root / "none").string(), nullptr }, fs::folder{} };
 	for(auto _ : st) {
 		st.PauseTiming();
 		s->key_lookup.clear();

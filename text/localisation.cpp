@@ -22,13 +22,61 @@ private:
 	sys::state& s;
 };
 
-void read_tables(sys::state& state, fs::folder const& folder, bool utf8, int32_t column) {
+// The program's own tables: a key that has a text keeps it, and its line adds nothing to the buffer.
+class filling_sink final : public parsers::localisation_sink {
+public:
+	explicit filling_sink(sys::state& s) : s(s) { }
+	uint32_t add_key_utf8(std::string_view t) override { return note(s.add_key_utf8(t)); }
+	uint32_t add_key_win1252(std::string_view t) override { return note(s.add_key_win1252(t)); }
+	uint32_t add_locale_data_utf8(std::string_view t) override { return has_text ? 0 : s.add_locale_data_utf8(t); }
+	uint32_t add_locale_data_win1252(std::string_view t) override { return has_text ? 0 : s.add_locale_data_win1252(t); }
+	void set_localised_text(uint32_t key, uint32_t offset) override {
+		if(!has_text)
+			s.set_localised_text(dcon::text_key{ key }, offset);
+	}
+
+private:
+	uint32_t note(dcon::text_key key) {
+		has_text = s.localised_text_index.contains(key);
+		return key.value;
+	}
+	sys::state& s;
+	bool has_text = false;
+};
+
+void read_table(parsers::localisation_sink& sink, char const* begin, char const* end, bool utf8, int32_t column) {
+	parsers::localisation_line_context context{ sink, &column };
+	char const* position = begin;
+	while(position < end)
+		position = utf8 ? parsers::split_localisation_line_utf8(position, end, context)
+		                : parsers::split_localisation_line_1252(position, end, context);
+}
+
+// The tables of a folder; with `program`, those below the program's assets folder are left out (they
+// are read apart, filling only).
+void read_tables(sys::state& state, fs::folder const& folder, bool utf8, int32_t column, native_string_view program = {}) {
+	native_string const program_prefix = program.empty() ? native_string() : native_string(program) + "/";
 	for(auto const& found : fs::list_files(folder, ".csv")) {
+		if(!program_prefix.empty() && found.path().starts_with(program_prefix))
+			continue;
 		auto const file = found.open();
 		if(!file)
 			continue;
 		auto const bytes = file->contents();
 		read_localisation_table(state, bytes.data, bytes.data + bytes.file_size, utf8, column);
+	}
+}
+
+void fill_from_tables(sys::state& state, fs::folder const& folder, bool utf8, int32_t column) {
+	if(folder.parent_system == nullptr && folder.relative_path.empty())
+		return;
+	filling_sink sink(state);
+	for(auto const& found : fs::list_files(folder, ".csv")) {
+		auto const file = found.open();
+		if(!file)
+			continue;
+		auto const bytes = file->contents();
+		read_table(sink, bytes.data, bytes.data + bytes.file_size, utf8, column);
 	}
 }
 
@@ -57,28 +105,49 @@ int32_t localisation_column(std::string_view name) noexcept {
 
 localisation_folders content_localisation_folders(sys::state const& state) {
 	auto const root = fs::root_folder(state.file_roots);
-	return localisation_folders{ fs::subfolder(root, "localisation"), fs::subfolder(fs::subfolder(root, "assets"), "localisation") };
+	auto const& program = state.file_roots.assets_folder();
+	return localisation_folders{ fs::subfolder(root, "localisation"), fs::subfolder(fs::subfolder(root, "assets"), "localisation"),
+		fs::folder{ program.empty() ? native_string() : program + "/localisation", nullptr } };
 }
 
 void read_localisation_table(sys::state& state, char const* begin, char const* end, bool utf8, int32_t column) {
 	state_sink sink(state);
-	parsers::localisation_line_context context{ sink, &column };
-	char const* position = begin;
-	while(position < end)
-		position = utf8 ? parsers::split_localisation_line_utf8(position, end, context)
-		                : parsers::split_localisation_line_1252(position, end, context);
+	read_table(sink, begin, end, utf8, column);
 }
 
-void load_game_localisation(sys::state& state, localisation_folders const& folders, int32_t column) {
-	read_tables(state, folders.game, false, column);
-	read_tables(state, folders.assets, false, column);
+namespace {
+
+// The program's assets folder of a content folder's file system, whose files the content half skips.
+native_string_view program_folder_of(fs::folder const& f) {
+	return f.parent_system ? native_string_view(f.parent_system->assets_folder()) : native_string_view();
 }
 
-void load_localisation(sys::state& state, std::string_view locale_name, localisation_folders const& folders) {
+void load_content_localisation(sys::state& state, std::string_view locale_name, localisation_folders const& folders) {
 	if(auto const column = localisation_column(locale_name); column != 0)
 		load_game_localisation(state, folders, column);
 	if(usable_folder_name(locale_name))
-		read_tables(state, fs::subfolder(folders.assets, locale_name), true, 1);
+		read_tables(state, fs::subfolder(folders.assets, locale_name), true, 1, program_folder_of(folders.assets));
+}
+
+void fill_program_localisation(sys::state& state, std::string_view locale_name, localisation_folders const& folders) {
+	if(folders.program.relative_path.empty())
+		return;
+	if(auto const column = localisation_column(locale_name); column != 0)
+		fill_from_tables(state, folders.program, false, column);
+	if(usable_folder_name(locale_name))
+		fill_from_tables(state, fs::subfolder(folders.program, locale_name), true, 1);
+}
+
+} // namespace
+
+void load_game_localisation(sys::state& state, localisation_folders const& folders, int32_t column) {
+	read_tables(state, folders.game, false, column);
+	read_tables(state, folders.assets, false, column, program_folder_of(folders.assets));
+}
+
+void load_localisation(sys::state& state, std::string_view locale_name, localisation_folders const& folders) {
+	load_content_localisation(state, locale_name, folders);
+	fill_program_localisation(state, locale_name, folders);
 }
 
 void load_localisation(sys::state& state, std::string_view locale_name) {
@@ -93,9 +162,14 @@ void load_locale_localisation(sys::state& state, dcon::locale_id locale, localis
 		return;
 	auto const name = locale_string(state, state.container.locale.locale_name, locale);
 	auto const fallback = locale_string(state, state.container.locale.fallback, locale);
-	if(!fallback.empty() && fallback != name)
-		load_localisation(state, fallback, folders);
-	load_localisation(state, name, folders);
+	bool const has_fallback = !fallback.empty() && fallback != name;
+	if(has_fallback)
+		load_content_localisation(state, fallback, folders);
+	load_content_localisation(state, name, folders);
+	// The program's texts of the locale itself before those of its fallback.
+	fill_program_localisation(state, name, folders);
+	if(has_fallback)
+		fill_program_localisation(state, fallback, folders);
 }
 
 void load_locale_localisation(sys::state& state, dcon::locale_id locale) {

@@ -1,7 +1,9 @@
 // Loading the localisation tables of a locale into the state's locale text buffer and its index.
 // Order (the last definition read wins): the game's single-byte tables of "localisation", the
 // single-byte tables directly inside "assets/localisation", then the locale's own UTF-8 tables in
-// "assets/localisation/<locale>" (text in column 1). A locale's fallback is loaded before it.
+// "assets/localisation/<locale>" (text in column 1). A locale's fallback is loaded before it. The
+// program's own tables (its assets folder's "localisation", the same two halves) come last and only
+// fill keys that have no text yet: a game's or mod's text is never replaced by them.
 #pragma once
 #include <cstdint>
 #include <string_view>
@@ -21,22 +23,26 @@ namespace text {
 [[nodiscard]] int32_t localisation_column(std::string_view locale_name) noexcept;
 
 struct localisation_folders {
-	fs::folder game;   // the game's "localisation"
-	fs::folder assets; // the program's "localisation": its own tables and one folder per locale
+	fs::folder game;    // the game's "localisation"
+	fs::folder assets;  // "assets/localisation" of the roots: loose tables and one folder per locale
+	fs::folder program; // the program's own "localisation" (an operating-system folder; empty for none)
 };
-// Both through the state's content roots.
+// The first two through the state's content roots (without the program's assets folder, which they
+// would otherwise reach as their lowest root), the third in the program's assets folder.
 [[nodiscard]] localisation_folders content_localisation_folders(sys::state const& state);
 
 // One table's bytes, line by line; single-byte text with `column`, or UTF-8 with column 1.
 void read_localisation_table(sys::state& state, char const* begin, char const* end, bool utf8, int32_t column);
 // The single-byte half: the game's tables, then the program's loose ones.
 void load_game_localisation(sys::state& state, localisation_folders const& folders, int32_t column);
-// The tables of one locale (both halves), added to what is loaded already.
+// The tables of one locale (both halves, then the program's, which fill only), added to what is
+// loaded already.
 void load_localisation(sys::state& state, std::string_view locale_name, localisation_folders const& folders);
 void load_localisation(sys::state& state, std::string_view locale_name);
 
 // Makes the locale's texts the current ones: empties the buffer (but for its leading 0 byte) and the
-// index, then loads the fallback locale's tables, when the locale names one, and its own.
+// index, then loads the fallback locale's tables, when the locale names one, and its own; then the
+// program's tables of the locale and of its fallback fill the keys still without text.
 void load_locale_localisation(sys::state& state, dcon::locale_id locale, localisation_folders const& folders);
 void load_locale_localisation(sys::state& state, dcon::locale_id locale);
 

@@ -1,6 +1,7 @@
 // Loading of the interface definitions: fixed textures, then the sprite, sound and GUI passes.
 #include "parsing/interface/ui_definitions_loader.hpp"
 
+#include <optional>
 #include <string>
 
 #include "parsing/interface/gfx_files.hpp"
@@ -61,12 +62,25 @@ void load_definitions(fs::file_system const& files, parsers::error_handler& err,
 	auto root = fs::root_folder(files);
 	auto interface_folder = fs::subfolder(root, "interface");
 	auto assets_folder = fs::subfolder(root, "assets");
+	auto const program_interface = program_interface_folder(files);
 
+	// A later sprite takes its name, and the first window of a name is the one made: the program's
+	// own files are read first for sprites and last for windows, so every root's definitions win.
+	if(program_interface)
+		read_files(*program_interface, ".gfx", pass_kind::gfx, false, err, context);
 	read_files(assets_folder, ".gfx", pass_kind::gfx, false, err, context);
 	read_files(interface_folder, ".gfx", pass_kind::gfx, false, err, context);
 	read_files(interface_folder, ".sfx", pass_kind::sfx, false, err, context);
 	read_files(assets_folder, ".gui", pass_kind::gui, false, err, context);
 	read_files(interface_folder, ".gui", pass_kind::gui, true, err, context);
+	if(program_interface)
+		read_files(*program_interface, ".gui", pass_kind::gui, false, err, context);
+}
+
+std::optional<fs::folder> program_interface_folder(fs::file_system const& files) {
+	if(files.assets_folder().empty())
+		return std::nullopt;
+	return fs::folder{ files.assets_folder() + "/interface", nullptr };
 }
 
 } // namespace ui

@@ -2,8 +2,11 @@
 // at a time, never made twice; a mode whose legend has no definition goes without one.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "gui/framework/window_registry.hpp"
 #include "gui/frame/map_legends.hpp"
+#include "parsing/interface/ui_definitions_loader.hpp"
 #include "mapview/map_modes/map_modes.hpp"
 #include "tests/gui/gui_world.hpp"
 
@@ -99,6 +102,57 @@ TEST(map_legends, set_map_mode_reaches_them_through_the_map_view) {
 	map::set_map_mode(s, 46);
 	EXPECT_EQ(s.map_view.active_map_mode, 17);
 	EXPECT_FALSE(ui::window_of(s, ui::window_id::rank_legend)->is_visible());
+}
+
+// The fixture world defines no legend: the program's own definitions (its assets folder, the lowest
+// root) give every mode's legend, with the swatches and texts of its definition.
+TEST(map_legends, the_program_definitions_open_every_legend_on_the_fixture_world) {
+	auto state = sys::make_state();
+	auto& s = *state;
+	auto const previous = std::filesystem::current_path();
+	std::filesystem::current_path(test_support::data_path("mini_world"));
+	ASSERT_TRUE(s.file_roots.add_root("."));
+	ASSERT_TRUE(s.file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
+	parsers::error_handler err{"fixture"};
+	{
+		parsers::state_text_keys keys(s);
+		parsers::building_gfx_context context(keys, s.ui_definitions);
+		ui::load_definitions(s.file_roots, err, context);
+	}
+	std::filesystem::current_path(previous);
+	EXPECT_EQ(err.errors(), "");
+	ui::fill_definitions_by_name(s);
+	ui::make_interface_roots(s);
+	auto const name_of = [&](ui::element const& e) { return std::string(s.to_string_view(dcon::text_key(e.base_data.name))); };
+	struct row {
+		uint8_t mode;
+		ui::window_id legend;
+		char const* name;
+		char const* child; // one child its definition gives
+	};
+	row const rows[] = {
+		{18, ui::window_id::gradient_legend, "bramo_map_legend_gradient_window", "gradient_icon"},
+		{19, ui::window_id::civ_level_legend, "bramo_map_legend_civ_level", "s5_ico_b"},
+		{7, ui::window_id::colonial_legend, "bramo_map_legend_colonial", "s4_ico"},
+		{4, ui::window_id::diplomatic_legend, "bramo_map_legend_diplomatic", "s9_ico_b"},
+		{24, ui::window_id::infrastructure_legend, "bramo_map_legend_infrastructure", "s3_ico_b"},
+		{22, ui::window_id::naval_legend, "bramo_map_legend_naval", "s5_ico"},
+		{17, ui::window_id::rank_legend, "bramo_map_legend_rank", "s1_ico"},
+		{9, ui::window_id::rec_legend, "bramo_map_legend_rec", "s4_ico_b"},
+	};
+	for(auto const& r : rows) {
+		ui::show_map_legends(s, r.mode);
+		auto* const legend = ui::window_of(s, r.legend);
+		ASSERT_NE(legend, nullptr) << r.name;
+		EXPECT_TRUE(legend->is_visible()) << r.name;
+		EXPECT_EQ(legend->parent, s.ui_data.root.get());
+		EXPECT_EQ(name_of(*legend), r.name);
+		EXPECT_GT(legend->base_data.size_x, 0);
+		bool found = false;
+		for(int32_t i = 0; auto* c = legend->child_at(i); ++i)
+			found = found || name_of(*c) == r.child;
+		EXPECT_TRUE(found) << r.name << " without " << r.child;
+	}
 }
 
 // Without a root (no interface made) nothing is made.

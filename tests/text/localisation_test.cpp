@@ -146,6 +146,52 @@ TEST_F(game_folder, the_last_definition_read_wins) {
 	EXPECT_EQ(s->locale_text_buffer.front(), 0);
 }
 
+// The program's own tables (its assets folder, apart from the roots) fill only keys without a text:
+// the game's, a mod's and the locale's own texts stay, an empty text included, and a mod's table of
+// the same file name hides none of the program's keys.
+TEST_F(game_folder, the_program_texts_fill_only_keys_without_text) {
+	game.write("program/localisation/loose_program.csv", "program_loose;loose program;programme libre\nloose;program\n");
+	game.write("program/localisation/en-US/bramo.csv",
+		"shared;program\ngame_only;program\nemptied;program\nenglish_only;program\nprogram_only;program text\n"
+		"program_en_only;English program\nmod_key;program\n");
+	game.write("program/localisation/fr-FR/bramo.csv", "program_only;programme\n");
+	game.write("assets/localisation/en-US/bramo.csv", "mod_key;mod text\n");
+	ASSERT_TRUE(s->file_roots.set_assets_folder((game.path() / "program").native()));
+	struct row {
+		std::string_view key;
+		std::string_view en;
+		std::string_view fr;
+		std::string_view ja;
+	};
+	row const rows[] = {
+		{ "shared", "own English", "propre", "shared" },
+		{ "game_only", "game ?Rtext", "jeu", "game_only" },
+		{ "emptied", "", "le jeu", "emptied" },
+		{ "english_only", "only here", "only here", "english_only" },
+		{ "loose", "loose text", "texte libre", "loose" },
+		{ "mod_key", "mod text", "mod text", "mod_key" },
+		{ "program_only", "program text", "programme", "program_only" },
+		{ "program_en_only", "English program", "English program", "program_en_only" }, // through the fallback
+		{ "program_loose", "loose program", "programme libre", "program_loose" },
+	};
+	for(auto const* name : { "en-US", "fr-FR", "ja-JP" }) {
+		text::make_locale_current(*s, locale(name));
+		for(auto const& r : rows) {
+			auto const want = name[0] == 'e' ? r.en : name[0] == 'f' ? r.fr : r.ja;
+			EXPECT_EQ(text_of(*s, r.key), want) << name << " " << r.key;
+		}
+	}
+	// A kept text costs the buffer nothing: the program's line of "shared" adds no bytes.
+	ASSERT_TRUE(s->file_roots.set_assets_folder(""));
+	text::make_locale_current(*s, locale("en-US"));
+	auto const without_program = s->locale_text_buffer.size();
+	game.write("program2/localisation/en-US/bramo.csv", "shared;program\n");
+	ASSERT_TRUE(s->file_roots.set_assets_folder((game.path() / "program2").native()));
+	text::make_locale_current(*s, locale("en-US"));
+	EXPECT_EQ(text_of(*s, "shared"), "own English");
+	EXPECT_EQ(s->locale_text_buffer.size(), without_program);
+}
+
 TEST(localisation, hostile_tables_give_what_their_lines_hold) {
 	struct row {
 		std::string_view name;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,9 @@
 #include "scenario/build_scenario.hpp"
 #include "serialization/game_files.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "tools/worldgen/world.hpp"
 #include "tools/worldgen/worldgen.hpp"
+#include "core/interface/gui_element_definition.hpp"
 #include "platform/file_system.hpp"
 #include "core/map_state.hpp"
 
@@ -114,6 +117,53 @@ TEST(worldgen, builder_reads_the_generated_world_without_errors_and_its_scenario
 		EXPECT_EQ(loaded->container.pop_size(), c.pop_size());
 		EXPECT_EQ(loaded->container.province_size(), c.province_size());
 	}
+}
+
+// The generated world carries the fixture's interface files as they are, with the files their sprites
+// and models name; built with the program's assets folder, it has the fixture's windows and the
+// program's own. A fixture without an interface folder is refused.
+TEST(worldgen, the_generated_world_carries_the_fixture_interface_files) {
+	test_support::temp_dir tmp;
+	std::string error;
+	ASSERT_TRUE(worldgen::generate(worldgen::options{5, std::atof(small_scale)}, tmp.path(), error)) << error;
+	auto const fixture = test_support::data_path("mini_world");
+	int32_t copied = 0;
+	for(auto const& e : fsys::directory_iterator(fixture / "interface")) {
+		if(e.path().extension() != ".gui" && e.path().extension() != ".gfx")
+			continue;
+		++copied;
+		auto const there = tmp.path() / "interface" / e.path().filename();
+		ASSERT_TRUE(fsys::is_regular_file(there)) << there;
+		EXPECT_EQ(test_support::read_file(there), test_support::read_file(e.path())) << there;
+	}
+	EXPECT_GE(copied, 7);
+	// A texture named .dds that the fixture has as .png comes under the fixture's name.
+	for(auto const* named : {"gfx/interface/mini_icon.dds", "gfx/interface/terrainimg_plains.png", "gfx/anims/cube.xac",
+			"gfx/anims/cube_idle.xsm"})
+		EXPECT_EQ(test_support::read_file(tmp.path() / named), test_support::read_file(fixture / named)) << named;
+
+	auto const previous = fsys::current_path();
+	fsys::current_path(tmp.path());
+	auto state = sys::make_state();
+	parsers::error_handler err;
+	bool const rooted = state->file_roots.add_root(".") && state->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR);
+	if(rooted)
+		sys::build_scenario(*state, err, sys::year_month_day{1836, 1, 1});
+	fsys::current_path(previous);
+	ASSERT_TRUE(rooted);
+	EXPECT_EQ(err.errors(), "");
+	std::set<std::string> windows;
+	for(auto const& d : state->ui_definitions.gui)
+		if(ui::is_top_level(d))
+			windows.emplace(state->to_string_view(dcon::text_key(d.name)));
+	for(auto const* name : {"mini_window", "templates_window", "tree_window", "generated_window", "bramo_map_legend_rank",
+			"bramo_console_window"})
+		EXPECT_TRUE(windows.contains(name)) << name;
+
+	worldgen::file_set files;
+	EXPECT_FALSE(worldgen::copy_fixture_interface(tmp.path() / "none", files, error));
+	EXPECT_NE(error.find("interface"), std::string::npos) << error;
+	EXPECT_TRUE(files.empty());
 }
 
 } // namespace

@@ -171,5 +171,10 @@ void write_common_files(world const& w, rng& r, file_set& out);
 void write_technology_files(world& w, rng& r, name_maker& names, file_set& out);
 void write_history_files(world const& w, rng& r, file_set& out);
 void write_script_files(world& w, rng& r, name_maker& names, file_set& out);
+// The .gui and .gfx files of the fixture's interface folder, with every file below the fixture that
+// those sprite files name (textures and models); false with a message when the folder or a file
+// cannot be read.
+[[nodiscard]] bool copy_fixture_interface(std::filesystem::path const& fixture, file_set& out, std::string& error);
+std::filesystem::path default_fixture_world(); // the source tree's tests/data/mini_world
 
 } // namespace worldgen

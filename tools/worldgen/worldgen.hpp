@@ -25,8 +25,9 @@ struct sizes {
 };
 sizes sizes_for(double scale);
 
-// Writes the data folder below `folder` (created when missing). The same options give the same
-// bytes. False with a message when a file could not be written.
+// Writes the data folder below `folder` (created when missing), with the interface files of the
+// source tree's fixture world. The same options (and fixture files) give the same bytes. False with
+// a message when a file could not be read or written.
 [[nodiscard]] bool generate(options const& o, std::filesystem::path const& folder, std::string& error);
 
 } // namespace worldgen

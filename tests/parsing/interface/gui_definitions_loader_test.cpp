@@ -68,6 +68,48 @@ TEST(gui_definitions_loader, reads_assets_then_interface_in_their_passes) {
 	EXPECT_FALSE(err.fatal);
 }
 
+// The program's own interface folder is the lowest root: a root's sprite or window of the same name
+// wins, and the program's other definitions are read.
+TEST(gui_definitions_loader, the_program_interface_files_are_the_lowest_root) {
+	test_support::temp_dir tmp;
+	tmp.write("program/interface/own.gfx", "spriteTypes = { spriteType = { name = \"GFX_shared\" texturefile = \"assets\\\\p.dds\" } "
+										   "spriteType = { name = \"GFX_program\" texturefile = \"assets\\\\q.dds\" } }");
+	tmp.write("program/interface/own.gui", "guiTypes = { iconType = { name = \"shared_icon\" spriteType = \"GFX_program\" } "
+										   "iconType = { name = \"program_icon\" spriteType = \"GFX_shared\" } }");
+	// A root's assets folder is not the program's: its files keep their own passes.
+	tmp.write("game/interface/game.gfx", "spriteTypes = { spriteType = { name = \"GFX_shared\" texturefile = \"gfx\\\\g.dds\" } }");
+	tmp.write("game/interface/game.gui", "guiTypes = { iconType = { name = \"shared_icon\" spriteType = \"GFX_shared\" } }");
+	tmp.write("game/assets/mod.gui", "guiTypes = { iconType = { name = \"mod_icon\" spriteType = \"GFX_program\" } }");
+	in_game_folder here(tmp.path() / "game");
+
+	fs::file_system files;
+	ASSERT_TRUE(files.add_root("."));
+	EXPECT_FALSE(ui::program_interface_folder(files));
+	ASSERT_TRUE(files.set_assets_folder((tmp.path() / "program").native()));
+	ASSERT_TRUE(ui::program_interface_folder(files));
+	test_support::test_keys keys;
+	ui::definitions defs;
+	parsers::building_gfx_context context{keys, defs};
+	parsers::error_handler err;
+	ui::load_definitions(files, err, context);
+	EXPECT_TRUE(err.errors().empty()) << err.errors();
+
+	// Sprites: the program's first, so the game's sprite of the shared name takes it.
+	ASSERT_EQ(defs.gfx.size(), 3u);
+	auto texture_of = [&](std::string_view sprite) {
+		auto const& g = defs.gfx[size_t(context.map_of_names.at(std::string(sprite)).index())];
+		return keys.text(defs.textures[size_t(g.primary_texture_handle.index())]);
+	};
+	EXPECT_EQ(texture_of("GFX_shared"), "gfx\\g.dds");
+	EXPECT_EQ(texture_of("GFX_program"), "assets\\q.dds");
+	// Windows: the program's last, so the game's window of the shared name comes first.
+	std::vector<std::string> names;
+	for(auto const& d : defs.gui)
+		names.emplace_back(keys.text(d.name));
+	EXPECT_EQ(names, (std::vector<std::string>{ "mod_icon", "shared_icon", "shared_icon", "program_icon" }));
+	EXPECT_EQ(defs.gui[1].data.image.sprite, context.map_of_names.at("GFX_shared").value);
+}
+
 TEST(gui_definitions_loader, no_folders_leave_only_the_fixed_textures) {
 	test_support::temp_dir tmp;
 	tmp.write("game/readme.txt", "nothing here");

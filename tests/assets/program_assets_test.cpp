@@ -1,0 +1,181 @@
+// The program's own texts and windows against the names the code writes: every "bramo_" name of the
+// sources is a text of the program's English table, a window of its interface files or a define; the
+// windows hold the children their classes look up; their texts and sprites are all there.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/defines/defines.hpp"
+#include "core/interface/gui_element_definition.hpp"
+#include "core/make_state.hpp"
+#include "core/state.hpp"
+#include "graphics/dds.hpp"
+#include "parsing/context/building_context.hpp"
+#include "parsing/interface/ui_definitions_loader.hpp"
+#include "tests/support/temp_dir.hpp"
+#include "text/localisation.hpp"
+#include "text/variable_names.hpp"
+
+namespace program_assets_test {
+
+namespace {
+
+namespace fsys = std::filesystem;
+
+// The engine's source folders (tests, tools, benchmarks and fuzz targets name no text of their own).
+constexpr char const* source_folders[] = { "platform", "core", "parsing", "text", "map", "queries", "script", "serialization",
+	"gamerules", "scenario", "commands", "simulation", "network", "console", "graphics", "descriptions", "mapview", "gui", "engine" };
+
+// Every string literal "bramo_<letters, digits, _>" of the sources, with the first place that writes it.
+std::map<std::string, std::string> names_in_the_code() {
+	std::map<std::string, std::string> found;
+	std::regex const literal("\"(bramo_[A-Za-z0-9_]+)\"");
+	for(auto const* folder : source_folders) {
+		auto const root = fsys::path(ENGINE_SOURCE_DIR) / folder;
+		if(!fsys::is_directory(root))
+			continue;
+		for(auto const& e : fsys::recursive_directory_iterator(root)) {
+			auto const ext = e.path().extension();
+			if(!e.is_regular_file() || (ext != ".cpp" && ext != ".hpp" && ext != ".inc"))
+				continue;
+			auto const text = test_support::read_file(e.path());
+			for(std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it)
+				found.emplace((*it)[1].str(), fsys::relative(e.path(), ENGINE_SOURCE_DIR).string());
+		}
+	}
+	return found;
+}
+
+// A state with the program's English texts and its interface definitions, and nothing else.
+struct program_assets : ::testing::Test {
+	std::unique_ptr<sys::state> s = sys::make_state();
+	parsers::error_handler err{ "program assets" };
+
+	void SetUp() override {
+		ASSERT_TRUE(s->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
+		text::load_localisation(*s, "en-US");
+		parsers::state_text_keys keys(*s);
+		parsers::building_gfx_context context(keys, s->ui_definitions);
+		ui::load_definitions(s->file_roots, err, context);
+	}
+	bool has_text(std::string_view key) const {
+		auto const k = s->find_key(key);
+		return k && s->localised_text_index.contains(k);
+	}
+	std::string name_of(ui::element_definition const& d) const { return std::string(s->to_string_view(dcon::text_key(d.name))); }
+	// The top-level definition of that name, or null.
+	ui::element_definition const* top_level(std::string_view name) const {
+		for(auto const& d : s->ui_definitions.gui)
+			if(ui::is_top_level(d) && name_of(d) == name)
+				return &d;
+		return nullptr;
+	}
+	std::set<std::string> child_names(ui::element_definition const& window) const {
+		std::set<std::string> names;
+		auto const& gui = s->ui_definitions.gui;
+		for(uint32_t i = 0; i < window.data.window.child_count; ++i)
+			names.insert(name_of(gui[size_t(window.data.window.first_child) - 1 + i]));
+		return names;
+	}
+};
+
+TEST_F(program_assets, every_bramo_name_of_the_code_is_a_text_a_window_or_a_define) {
+	EXPECT_TRUE(err.errors().empty()) << err.errors();
+	auto const names = names_in_the_code();
+	// The scan sees what the code writes.
+	for(auto const* known : { "bramo_pnt_pops", "bramo_supply_limit_desc", "bramo_map_legend_rank", "bramo_option_no_name" })
+		EXPECT_TRUE(names.contains(known)) << known;
+	for(auto const& [name, where] : names) {
+		bool const text = has_text(name);
+		bool const window = top_level(name) != nullptr;
+		bool const define = sys::find_define(name).has_value();
+		EXPECT_TRUE(text || window || define) << name << " (" << where << ") has no English text in "
+			"assets/localisation/en-US/bramo.csv and no definition in assets/interface";
+		EXPECT_FALSE(text && window) << name << " is both a text and a window";
+	}
+}
+
+// The children the windows' classes make by name, and the texts and sprites the definitions name.
+TEST_F(program_assets, the_windows_hold_the_children_their_classes_look_up) {
+	std::vector<std::string> const swatches_of_nine = { "s1_ico", "s2_ico", "s3_ico", "s4_ico", "s5_ico", "s6_ico", "s7_ico",
+		"s8_ico", "s9_ico", "s7_ico_b", "s8_ico_b", "s9_ico_b" };
+	std::map<std::string, std::vector<std::string>> const wanted = {
+		{ "bramo_map_legend_gradient_window", { "legend_title", "gradient_icon", "gradient_min", "gradient_max" } },
+		{ "bramo_map_legend_civ_level", { "s1_ico", "s2_ico", "s3_ico", "s4_ico", "s5_ico", "s5_ico_b" } },
+		{ "bramo_map_legend_colonial", { "s1_ico", "s2_ico", "s3_ico", "s4_ico" } },
+		{ "bramo_map_legend_diplomatic", swatches_of_nine },
+		{ "bramo_map_legend_infrastructure", { "s1_ico", "s2_ico", "s3_ico", "s3_ico_b", "s4_ico", "s5_ico" } },
+		{ "bramo_map_legend_naval", { "s1_ico", "s2_ico", "s3_ico", "s3_ico_b", "s4_ico", "s5_ico" } },
+		{ "bramo_map_legend_rank", { "s1_ico", "s2_ico", "s3_ico", "s4_ico" } },
+		{ "bramo_map_legend_rec", { "s1_ico", "s2_ico", "s3_ico", "s4_ico", "s4_ico_b" } },
+		{ "bramo_province_values",
+			{ "capital_icon", "rail_icon", "rail_dots", "fort_icon", "fort_dots", "bank_icon", "university_icon" } },
+		{ "bramo_select_legend_window", { "legend_title", "selectable" } },
+		{ "bramo_select_legend_entry", { "button" } },
+		{ "bramo_console_window", { "console_list", "console_edit" } },
+	};
+	for(auto const& [window, children] : wanted) {
+		auto const* d = top_level(window);
+		ASSERT_NE(d, nullptr) << window;
+		ASSERT_EQ(ui::get_kind(*d), ui::element_kind::window) << window;
+		auto const have = child_names(*d);
+		for(auto const& c : children)
+			EXPECT_TRUE(have.contains(c)) << window << " has no " << c;
+	}
+	auto const* icon = top_level("bramo_rgo_mapicon");
+	ASSERT_NE(icon, nullptr);
+	EXPECT_EQ(ui::get_kind(*icon), ui::element_kind::image);
+	EXPECT_NE(icon->data.image.sprite, 0);
+
+	// Every text a program window names has its English text; every texture of its sprites is made.
+	int32_t texts = 0;
+	for(auto const& d : s->ui_definitions.gui) {
+		if(ui::get_kind(d) != ui::element_kind::text || d.data.text.text == 0)
+			continue;
+		auto const key = s->to_string_view(dcon::text_key(d.data.text.text));
+		++texts;
+		EXPECT_TRUE(has_text(key)) << name_of(d) << " names " << key;
+	}
+	EXPECT_GT(texts, 40);
+	// Each sprite's texture is a DDS file the reader takes, as wide as a whole number of frames.
+	auto const& textures = s->ui_definitions.textures;
+	ASSERT_GT(s->ui_definitions.gfx.size(), 5u);
+	for(auto const& g : s->ui_definitions.gfx) {
+		ASSERT_TRUE(g.primary_texture_handle);
+		std::string path(s->to_string_view(dcon::text_key(textures[size_t(g.primary_texture_handle.index())])));
+		ASSERT_TRUE(path.starts_with("assets\\")) << path;
+		std::replace(path.begin(), path.end(), '\\', '/');
+		auto const bytes = test_support::read_file(fsys::path(ENGINE_TEST_ASSETS_DIR) / path.substr(7));
+		auto const dds = ogl::parse_dds(bytes.data(), bytes.size());
+		ASSERT_TRUE(dds.ok()) << path;
+		EXPECT_EQ(dds.layout.width % std::max<int32_t>(g.number_of_frames, 1), 0) << path;
+	}
+}
+
+// The program's English texts use only variables the text substitution knows.
+TEST(program_texts, the_english_texts_name_known_variables) {
+	std::ifstream file(fsys::path(ENGINE_SOURCE_DIR) / "assets/localisation/en-US/bramo.csv");
+	std::string line;
+	std::regex const variable("\\$([^$;]*)\\$");
+	int32_t lines = 0;
+	while(std::getline(file, line)) {
+		++lines;
+		auto const split = line.find(';');
+		ASSERT_NE(split, std::string::npos) << line;
+		auto const text = line.substr(split + 1);
+		for(std::sregex_iterator it(text.begin(), text.end(), variable), end; it != end; ++it)
+			EXPECT_NE(text::variable_name_to_id((*it)[1].str()), text::variable::none) << line;
+	}
+	EXPECT_GT(lines, 50);
+}
+
+} // namespace
+
+} // namespace program_assets_test

@@ -1,0 +1,89 @@
+// A map legend drawn with GL on the fixture world, from the program's own definitions and sprites:
+// its background, its swatches and its English texts show where the definition puts them.
+#include <filesystem>
+#include <memory>
+
+#include "core/interface/interface_records.hpp"
+#include "core/make_state.hpp"
+#include "core/state.hpp"
+#include "graphics/renderer.hpp"
+#include "gui/container.hpp"
+#include "gui/factory.hpp"
+#include "gui/interface_state.hpp"
+#include "gui/kinds/renderer_textures.hpp"
+#include "gui/map_legends.hpp"
+#include "parsing/context/building_context.hpp"
+#include "parsing/interface/ui_definitions_loader.hpp"
+#include "tests/support/gl_harness.hpp"
+#include "tests/support/temp_dir.hpp"
+#include "text/locales.hpp"
+
+namespace map_legends_gl_test {
+
+namespace {
+
+using gltest::rgba;
+
+TEST(map_legends_gl, the_rank_legend_draws_its_background_swatches_and_texts) {
+	GL_TEST_REQUIRE_CONTEXT();
+	constexpr int width = 480;
+	constexpr int height = 120;
+	auto state = sys::make_state();
+	auto& s = *state;
+	auto const previous = std::filesystem::current_path();
+	std::filesystem::current_path(test_support::data_path("mini_world"));
+	ASSERT_TRUE(s.file_roots.add_root("."));
+	ASSERT_TRUE(s.file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
+	parsers::error_handler err{"fixture"};
+	{
+		parsers::state_text_keys keys(s);
+		parsers::building_gfx_context context(keys, s.ui_definitions);
+		ui::load_definitions(s.file_roots, err, context);
+	}
+	// The locale's own font faces, not the game's bitmap fonts.
+	s.user_settings.use_classic_fonts = 0;
+	text::start_locale(s);
+	s.user_settings.antialias_level = 0;
+	ogl::init_renderer(s);
+	ui::install_renderer_texture_queries(s);
+	std::filesystem::current_path(previous);
+	EXPECT_EQ(err.errors(), "");
+	ASSERT_NE(s.gl_data.ui_program, 0u);
+
+	ui::fill_definitions_by_name(s);
+	ui::make_interface_roots(s);
+	s.ui_data.root->base_data.size_x = width;
+	s.ui_data.root->base_data.size_y = height;
+	ui::show_map_legends(s, 17);
+	auto* const legend = s.ui_data.map_rank_legend;
+	ASSERT_NE(legend, nullptr);
+	legend->base_data.position_x = 0;
+	legend->base_data.position_y = 0;
+	{
+		gltest::framebuffer target(width, height);
+		target.bind();
+		glClearColor(0, 0, 0, 1);
+		glClear(GL_COLOR_BUFFER_BIT);
+		ogl::begin_interface_pass(s, width, height);
+		legend->dispatch_update(s);
+		legend->dispatch_render(s, 0, 0);
+		if(auto const* out = std::getenv("BRAMO_TEST_PNG"))
+			(void)target.write_png(out);
+		// The background's light inside and its dark rim; the first swatch (white until a legend class
+		// tints it) at (12, 34); its label to its right, in the black of plain texts.
+		EXPECT_TRUE(gltest::near(target.pixel(200, 66), rgba{205, 195, 165, 255}, 12)) << "background";
+		EXPECT_TRUE(gltest::near(target.pixel(1, 40), rgba{90, 75, 50, 255}, 12)) << "rim";
+		EXPECT_TRUE(gltest::near(target.pixel(19, 41), rgba{255, 255, 255, 255}, 8)) << "swatch";
+		int32_t dark = 0;
+		for(int y = 33; y < 50; ++y)
+			for(int x = 32; x < 200; ++x)
+				dark += target.pixel(x, y).r < 120 ? 1 : 0;
+		EXPECT_GT(dark, 30) << "no label text";
+		EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+	}
+	ogl::release_renderer(s);
+}
+
+} // namespace
+
+} // namespace map_legends_gl_test
