@@ -7,11 +7,12 @@
 #include "core/make_state.hpp"
 #include "core/state.hpp"
 #include "graphics/renderer.hpp"
-#include "gui/container.hpp"
-#include "gui/factory.hpp"
-#include "gui/interface_state.hpp"
-#include "gui/kinds/renderer_textures.hpp"
-#include "gui/map_legends.hpp"
+#include "gui/framework/container.hpp"
+#include "gui/framework/factory.hpp"
+#include "gui/framework/interface_state.hpp"
+#include "gui/framework/renderer_textures.hpp"
+#include "gui/frame/map_legends.hpp"
+#include "gui/framework/window_registry.hpp"
 #include "parsing/context/building_context.hpp"
 #include "parsing/interface/ui_definitions_loader.hpp"
 #include "tests/support/gl_harness.hpp"
@@ -55,7 +56,7 @@ TEST(map_legends_gl, the_rank_legend_draws_its_background_swatches_and_texts) {
 	s.ui_data.root->base_data.size_x = width;
 	s.ui_data.root->base_data.size_y = height;
 	ui::show_map_legends(s, 17);
-	auto* const legend = s.ui_data.map_rank_legend;
+	auto* const legend = ui::window_of(s, ui::window_id::rank_legend);
 	ASSERT_NE(legend, nullptr);
 	legend->base_data.position_x = 0;
 	legend->base_data.position_y = 0;
