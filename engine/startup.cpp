@@ -295,6 +295,8 @@ build_result build_scenarios(native_string const& mod_path, native_string const&
 
 		auto s = sys::make_state();
 		[[maybe_unused]] bool const state_roots = s->file_roots.roots_from_text(mod_path);
+		// The program's own interface definitions are built into the scenario beside the game's.
+		(void)s->file_roots.set_assets_folder(fs::find_program_assets_folder(ENGINE_BUILD_ASSETS_DIR));
 		build(*s, bookmarks[i], err);
 		if(err.fatal) {
 			result.fatal = true;

@@ -74,7 +74,7 @@ element* make_window(sys::state& state, window_id id, element& parent, bool at_f
 	if(kept)
 		return kept;
 	auto const& row = row_of(id);
-	if(row.gui_name.empty())
+	if(row.gui_name.empty() || row.make == &make_no_window)
 		return nullptr;
 	auto const definition = definition_or_report(state, row.gui_name);
 	if(!definition)
