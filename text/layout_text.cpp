@@ -172,11 +172,13 @@ struct text_walk {
 					return;
 				}
 				if(line_empty && box.x_position == line_start) {
-					// Wider than any line: emitted whole, and the line ends behind it.
+					// Wider than any line: emitted whole, and the line ends behind it, unless it is the
+					// text's last segment: then the line stays open as after any last run, so that
+					// closing the box does not add an empty line.
 					emit(pending_start, w, a);
-					writer.end_line(box, line_advance);
 					if(w >= length)
 						return;
+					writer.end_line(box, line_advance);
 					pending_start = last_break = w;
 					pending_glyph = last_break_glyph = n;
 					continue;
