@@ -1,6 +1,8 @@
 // Localisation tables: the state as the line readers' sink, and the load order of the tables.
 #include "text/localisation.hpp"
 
+#include <cstdio>
+
 #include "core/state.hpp"
 #include "parsing/interface/csv_localisation.hpp"
 #include "text/locales.hpp"
@@ -28,8 +30,18 @@ void read_tables(sys::state& state, fs::folder const& folder, bool utf8, int32_t
 		if(!file)
 			continue;
 		auto const bytes = file->contents();
-		read_localisation_table(state, bytes.data, bytes.data + bytes.file_size, utf8, column);
+		parsers::error_handler errors(report_path(folder.relative_path) + "/" + found.name());
+		read_localisation_table(state, bytes.data, bytes.data + bytes.file_size, utf8, column, errors);
+		if(!errors.errors().empty())
+			std::fwrite(errors.errors().data(), 1, errors.errors().size(), stderr);
 	}
+}
+
+int32_t line_feeds(char const* from, char const* to) noexcept {
+	int32_t n = 0;
+	for(; from < to; ++from)
+		n += *from == '\n' ? 1 : 0;
+	return n;
 }
 
 // A locale name names a folder of its own: never a path.
@@ -60,13 +72,39 @@ localisation_folders content_localisation_folders(sys::state const& state) {
 	return localisation_folders{ fs::subfolder(root, "localisation"), fs::subfolder(fs::subfolder(root, "assets"), "localisation") };
 }
 
-void read_localisation_table(sys::state& state, char const* begin, char const* end, bool utf8, int32_t column) {
+namespace {
+
+void read_table(sys::state& state, char const* begin, char const* end, bool utf8, int32_t column, parsers::error_handler* errors) {
 	state_sink sink(state);
-	parsers::localisation_line_context context{ sink, &column };
+	parsers::localisation_line_context context{ sink, &column, errors, 1 };
 	char const* position = begin;
-	while(position < end)
-		position = utf8 ? parsers::split_localisation_line_utf8(position, end, context)
-		                : parsers::split_localisation_line_1252(position, end, context);
+	while(position < end) {
+		char const* const next = utf8 ? parsers::split_localisation_line_utf8(position, end, context)
+		                              : parsers::split_localisation_line_1252(position, end, context);
+		// The line of the next table line: comment and blank lines skipped on the way count too.
+		context.line += line_feeds(position, next);
+		position = next;
+	}
+}
+
+} // namespace
+
+void read_localisation_table(sys::state& state, char const* begin, char const* end, bool utf8, int32_t column) {
+	read_table(state, begin, end, utf8, column, nullptr);
+}
+
+void read_localisation_table(sys::state& state, char const* begin, char const* end, bool utf8, int32_t column,
+	parsers::error_handler& errors) {
+	read_table(state, begin, end, utf8, column, &errors);
+}
+
+std::string report_path(std::string_view relative) {
+	size_t const first = relative.find_first_not_of("/\\");
+	std::string path(first == std::string_view::npos ? std::string_view() : relative.substr(first));
+	for(char& ch : path)
+		if(ch == '\\')
+			ch = '/';
+	return path;
 }
 
 void load_game_localisation(sys::state& state, localisation_folders const& folders, int32_t column) {
