@@ -121,7 +121,15 @@ std::string detached_text(sys::state const& s, label_group const& g, region_set 
 		if(!claimed && float(stats.same_state) / float(stats.total) >= 0.5f)
 			key = "map_label_adj_state";
 	}
+	// A game folder without the label texts: the nation's own name, not the key's.
+	if(!text::is_localised(s, s.find_key(key)))
+		return name;
 	return text::resolve_key_name_string(s, key, values);
+}
+
+// The key's text, or nothing when the locale has none (its key name would never be part of a name).
+std::string localised_or_empty(sys::state const& s, std::string_view key) {
+	return text::is_localised(s, s.find_key(key)) ? text::key_name_to_plain_string(s, key) : std::string();
 }
 
 } // namespace
@@ -139,13 +147,13 @@ dcon::nation_id top_overlord(sys::state const& s, dcon::nation_id n) noexcept {
 
 std::string expand_acronym(sys::state const& s, std::string_view name) {
 	std::string result(name);
-	auto const prefix = text::key_name_to_plain_string(s, "map_remove_prefix");
+	auto const prefix = localised_or_empty(s, "map_remove_prefix");
 	if(result.starts_with(prefix))
 		result.erase(0, prefix.size());
-	auto const acronym = text::key_name_to_plain_string(s, "map_expand_acronym");
+	auto const acronym = localised_or_empty(s, "map_expand_acronym");
 	if(!acronym.empty() && result.starts_with(acronym)) {
 		result.erase(0, acronym.size());
-		result.insert(0, text::key_name_to_plain_string(s, "map_expand_acronym_to"));
+		result.insert(0, localised_or_empty(s, "map_expand_acronym_to"));
 	}
 	return result;
 }
@@ -255,7 +263,7 @@ void update_map_labels(sys::state& s, display_data& d) {
 		uint8_t const mode = s.user_settings.map_label;
 		for(auto const& g : groups) {
 			regions.add(g.regions);
-			std::string const label = label_text(s, g, regions);
+			std::string const label = cut_label_text(label_text(s, g, regions), font);
 			if(!label.empty()) {
 				text::glyph_run glyphs;
 				text::shape_bidi_runs(font, s, text::font_kind::map, glyphs, label);

@@ -209,6 +209,12 @@ void add_unparsed_text_to_box(sys::state& state, layout_base& writer, layout_box
 	text_colour colour, substitution const& source) {
 	if(text.empty())
 		return;
+	if(text.size() > max_laid_out_text_bytes) {
+		size_t cut = max_laid_out_text_bytes;
+		while(cut > 0 && (uint8_t(text[cut]) & 0xC0) == 0x80)
+			--cut;
+		text = text.substr(0, cut);
+	}
 	bool const suppress = writer.parameters.suppress_links != 0;
 	if(is_link(source))
 		colour = link_colour(colour, suppress);

@@ -149,6 +149,34 @@ TEST_F(layouts, an_over_long_last_word_leaves_its_line_open) {
 	}
 }
 
+TEST_F(layouts, a_text_past_the_laid_out_limit_is_cut_at_a_characters_start) {
+	make_current({});
+	struct limit_case {
+		std::string text;
+		size_t glyphs;
+	};
+	size_t const limit = text::max_laid_out_text_bytes;
+	std::string two_bytes;
+	for(size_t i = 0; i < (limit + 1) / 2; ++i)
+		two_bytes += "\xC3\xA9";
+	limit_case const cases[] = {
+		{ std::string(limit, 'a'), limit },
+		{ std::string(limit + 1, 'a'), limit },
+		{ std::string(4 * limit, 'a'), limit },
+		// 65,536 bytes of two-byte characters: the last whole one ends at 65,534.
+		{ two_bytes, (limit - 1) / 2 },
+	};
+	for(auto const& c : cases) {
+		text::stacked_layout w(*state, l, params(100));
+		auto b = text::open_layout_box(w, 0);
+		add(w, b, c.text);
+		size_t glyphs = 0;
+		for(auto const& chunk : l.chunks)
+			glyphs += chunk.glyphs.size();
+		EXPECT_EQ(glyphs, c.glyphs) << c.text.size();
+	}
+}
+
 TEST_F(layouts, a_single_line_is_cut_with_an_ellipsis) {
 	make_current({});
 	// The ellipsis in bitmap mode is three full stops, 10 * 3 / 6 = 5 pixels wide.
