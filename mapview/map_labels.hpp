@@ -66,8 +66,13 @@ void gather_label_statistics(sys::state const& s, region_set const& regions, dco
 // has no text for reads as the nation's own name.
 [[nodiscard]] std::string label_text(sys::state const& s, label_group const& g, region_set const& regions);
 
-// Rebuilds every map label from the game state: blocks, texts, shaping with the map font, placement,
-// and the glyph quads (uploaded when the display data is loaded).
+// Rebuilds the map labels from the game state: blocks and texts anew, then shaping with the map font
+// and placement only for a block whose owner, provinces or text differ from the last rebuild's block
+// at the same anchor (the rest keep their curves, as a full rebuild would make them again), and the
+// glyph quads of all (uploaded when the display data is loaded). A change of the map font, the
+// locale, the label mode or the map size rebuilds every label.
 void update_map_labels(sys::state& s, display_data& d);
+// The same, forgetting the last rebuild first: every label shaped and placed.
+void rebuild_all_map_labels(sys::state& s, display_data& d);
 
 } // namespace map

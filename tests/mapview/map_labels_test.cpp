@@ -3,6 +3,7 @@
 #include <hb.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <span>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "mapview/map_labels.hpp"
 #include "mapview/map_view.hpp"
 #include "platform/file_system.hpp"
+#include "gamerules/provinces/provinces.hpp"
 #include "queries/province_kinds.hpp"
 #include "scenario/build_scenario.hpp"
 #include "scenario/refresh.hpp"
@@ -412,6 +414,44 @@ TEST_F(mini_labels, on_a_map_of_small_provinces_each_label_is_sized_to_its_curve
 		}
 	}
 	EXPECT_GT(placed, 0u);
+}
+
+TEST_F(mini_labels, a_rebuild_after_changes_equals_a_full_rebuild) {
+	auto same_as_full = [&](char const* what) {
+		auto& d = s().map_view.map_data;
+		map::update_map_labels(s(), d);
+		auto const vertices = d.map_label_vertices;
+		auto const textures = d.map_label_textures;
+		map::rebuild_all_map_labels(s(), d);
+		EXPECT_FALSE(textures.empty()) << what;
+		EXPECT_EQ(textures, d.map_label_textures) << what;
+		ASSERT_EQ(vertices.size(), d.map_label_vertices.size()) << what;
+		EXPECT_EQ(std::memcmp(vertices.data(), d.map_label_vertices.data(), vertices.size() * sizeof(vertices[0])), 0) << what;
+	};
+	{
+		load_map_font(s());
+		localise("ARN", "Arnland");
+		localise("BEL", "Belmark");
+		s().user_settings.map_label = 3;
+		map::update_map_labels(s(), s().map_view.map_data);
+		same_as_full("nothing changed");
+		// Coldmere (3) goes from Belmark to Arnland: two nations' blocks change, the others stay.
+		ASSERT_TRUE(provinces::change_province_owner(s(), province(3), nation("ARN")));
+		provinces::update_connected_regions(s());
+		same_as_full("one province changed hands");
+		// A new name changes the text of a block whose provinces stay.
+		localise("COR", "Corvale");
+		same_as_full("a name changed");
+		// A province's region changes without a change of owner.
+		ASSERT_TRUE(provinces::change_province_owner(s(), province(1), nation("COR")));
+		provinces::update_connected_regions(s());
+		ASSERT_TRUE(provinces::change_province_owner(s(), province(1), nation("ARN")));
+		provinces::update_connected_regions(s());
+		same_as_full("a province changed hands and back");
+		// The mode: every label again.
+		s().user_settings.map_label = 1;
+		same_as_full("another mode");
+	}
 }
 
 } // namespace
