@@ -91,7 +91,7 @@ std::optional<std::array<float, 4>> fit_terms(std::span<glm::vec2 const> fit) no
 	return c;
 }
 
-// The number of different u among the fit points, counted up to `enough`.
+// The number of different u among the fit points, counted up to `enough` (at most 4).
 size_t distinct_u(std::span<glm::vec2 const> fit, size_t enough) noexcept {
 	std::array<float, 4> seen = {};
 	size_t count = 0;
@@ -134,7 +134,7 @@ std::optional<std::array<float, 4>> fit_label_curve(std::span<glm::vec2 const> f
 		return std::nullopt;
 	if(fit.empty()) // the ridge alone: every coefficient 0
 		return terms == 2 ? std::optional(std::array<float, 4>{}) : std::nullopt;
-	if(distinct_u(fit, terms) < terms) {
+	if(distinct_u(fit, 2) < 2) {
 		if(terms > 2)
 			return std::nullopt;
 		// One column of points: the line through them is the level one at their mean.

@@ -80,9 +80,9 @@ struct cluster_counts {
 // The least-squares curve through fit points (u, v) in the box's unit square, with the first `terms`
 // of the basis (1, u, u^2, u^3 / 8): 4 the cubic, 3 the quadratic, 2 the straight line. The systems
 // are solved in double with a ridge of 0.00001 on the diagonal (the curves' as means over the points,
-// the line's as sums), so that close points give a curve, not rounding noise. A curve needs as many
-// different u as it has terms, else there is none; a line through points of one u is the level line
-// at their mean v, and with no points all its coefficients are 0.
+// the line's as sums), so that close points give a curve, not rounding noise. Points that all share
+// one u give no curve, and as a line the level line at their mean v; with no points all of the line's
+// coefficients are 0.
 [[nodiscard]] std::optional<std::array<float, 4>> fit_label_curve(std::span<glm::vec2 const> fit, size_t terms) noexcept;
 
 // The label of a group: `glyphs` is the label's text shaped with the map font, `text_width` its width

@@ -217,9 +217,16 @@ TEST(label_curve_test, points_of_one_u_give_no_curve_and_a_level_line_at_their_m
 	ASSERT_TRUE(line);
 	EXPECT_FLOAT_EQ((*line)[0], 0.475f);
 	EXPECT_EQ((*line)[1], 0.0f);
-	// Two different u determine a line but neither curve.
+	// Two different u: the line through them, and curves that the ridge settles, passing through both.
 	std::vector<glm::vec2> const two = {{0.25f, 0.2f}, {0.75f, 0.4f}, {0.25f, 0.2f}};
-	EXPECT_FALSE(map::fit_label_curve(two, 3));
+	for(size_t terms : {size_t(3), size_t(4)}) {
+		auto const curve = map::fit_label_curve(two, terms);
+		ASSERT_TRUE(curve) << terms;
+		for(auto p : two) {
+			float const u = p.x;
+			EXPECT_NEAR((*curve)[0] + (*curve)[1] * u + (*curve)[2] * u * u + (*curve)[3] * u * u * u / 8.0f, p.y, 1e-3f) << terms;
+		}
+	}
 	auto const through = map::fit_label_curve(two, 2);
 	ASSERT_TRUE(through);
 	EXPECT_NEAR((*through)[0], 0.1f, 1e-4f);
