@@ -1,10 +1,12 @@
-// The map labels of the generated full-size world in the cubic mode: the whole rebuild, against
-// shaping the same label texts alone and against the block search alone. Then the texture order of
-// the quads, as the stable sort it is and as the exchange sort it replaces, as the quads double.
+// The map labels of the generated full-size world in the cubic mode after one province changed hands:
+// the whole rebuild against the rebuild of the changed blocks only, and against shaping the same label
+// texts alone and the block search alone. Then the texture order of the quads, as the stable sort it
+// is and as the exchange sort it replaces, as the quads double.
 #include <benchmark/benchmark.h>
 
 #include <hb.h>
 
+#include <cstdlib>
 #include <span>
 #include <string>
 #include <vector>
@@ -13,7 +15,9 @@
 #include "core/interface/interface_members.hpp"
 #include "core/interface/interface_records.hpp"
 #include "mapview/label_meshes.hpp"
+#include "gamerules/provinces/provinces.hpp"
 #include "mapview/map_labels.hpp"
+#include "queries/province_kinds.hpp"
 #include "text/fonts.hpp"
 #include "text/shaping.hpp"
 
@@ -66,17 +70,74 @@ label_world& world() {
 	return w;
 }
 
+// One province on a border between two nations, which the two rebuilds below hand back and forth.
+struct border_province {
+	dcon::province_id province;
+	dcon::nation_id owners[2];
+};
+border_province find_border_province(sys::state const& s) {
+	auto const& c = s.container;
+	uint32_t const land = provinces::land_province_count(s);
+	for(uint32_t i = 0; i < land; ++i) {
+		auto const p = dcon::province_id::from_index(i);
+		auto const owner = c.province_ownership.nation[p];
+		if(!owner || c.nation.owned_province_count[owner] < 2)
+			continue;
+		for(auto j : c.province_adjacency_of_connected_provinces(p)) {
+			for(int32_t k = 0; k < 2; ++k) {
+				auto const q = c.province_adjacency_get_connected_provinces(j, k);
+				if(q && q != p && provinces::is_land(s, q))
+					if(auto const other = c.province_ownership.nation[q]; other && other != owner)
+						return {p, {owner, other}};
+			}
+		}
+	}
+	std::abort();
+}
+
+// Before each timed rebuild (untimed): the province changes hands, as on a day with one conquest.
+void change_one_owner(sys::state& s, border_province const& b, int64_t round) {
+	if(!provinces::change_province_owner(s, b.province, b.owners[round & 1 ? 0 : 1]))
+		std::abort();
+	provinces::update_connected_regions(s);
+}
+
+// The full rebuild after one change of owner: every label shaped and placed.
 void BM_update_map_labels(benchmark::State& b) {
 	auto& s = *world().state;
+	auto const border = find_border_province(s);
+	int64_t round = 0;
 	for(auto _ : b) {
+		b.PauseTiming();
+		change_one_owner(s, border, round++);
 		forget_shaped_runs(s);
-		map::update_map_labels(s, s.map_view.map_data);
+		b.ResumeTiming();
+		map::rebuild_all_map_labels(s, s.map_view.map_data);
 		benchmark::DoNotOptimize(s.map_view.map_data.map_label_vertices.data());
 	}
 	b.counters["labels"] = double(world().texts.size());
 	b.counters["quads"] = double(s.map_view.map_data.map_label_textures.size());
 }
 BENCHMARK(BM_update_map_labels)->Unit(benchmark::kMillisecond);
+
+// The same change with the rebuild the interface makes: only the blocks that changed are shaped and
+// placed again.
+void BM_update_map_labels_after_one_change(benchmark::State& b) {
+	auto& s = *world().state;
+	auto const border = find_border_province(s);
+	map::rebuild_all_map_labels(s, s.map_view.map_data);
+	int64_t round = 0;
+	for(auto _ : b) {
+		b.PauseTiming();
+		change_one_owner(s, border, round++);
+		forget_shaped_runs(s);
+		b.ResumeTiming();
+		map::update_map_labels(s, s.map_view.map_data);
+		benchmark::DoNotOptimize(s.map_view.map_data.map_label_vertices.data());
+	}
+	b.counters["quads"] = double(s.map_view.map_data.map_label_textures.size());
+}
+BENCHMARK(BM_update_map_labels_after_one_change)->Unit(benchmark::kMillisecond);
 
 // Baseline: only the shaping of the texts the rebuild shapes.
 void BM_shape_label_texts(benchmark::State& b) {

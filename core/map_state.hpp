@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ struct state;
 }
 
 namespace map {
+
+struct label_cache; // mapview/map_labels.hpp
 
 // One drawn piece of a province border: a triangle strip in display_data::border_vertices.
 struct border_record {
@@ -273,6 +276,9 @@ struct display_data {
 	std::vector<text_line_vertex> map_label_vertices;
 	std::vector<int32_t> map_label_firsts;
 	std::vector<int32_t> map_label_counts;
+	// The map labels' blocks, texts and curves of the last rebuild, for the next one (made and read
+	// only by mapview/map_labels.cpp; shared, so that the record stays movable with its type unknown).
+	std::shared_ptr<label_cache> map_label_cache;
 	std::vector<uint32_t> province_label_textures;
 	std::vector<text_line_vertex> province_label_vertices;
 	std::vector<int32_t> province_label_firsts;

@@ -1,7 +1,7 @@
 // Fuzz target of locale.txt: the input's first 16 bytes are the settings' locale name (no
 // terminator needed), the rest one locale.txt, read twice (under that name and as "en-US") into a
 // game state; then the current locale is chosen. The choice must name a locale that exists, and
-// every string of a locale reads back whole.
+// every string of a locale reads back whole and within what a locale holds.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -12,6 +12,7 @@
 #include "core/settings/user_settings.hpp"
 #include "core/state.hpp"
 #include "platform/assertion.hpp"
+#include "parsing/interface/locale_file.hpp"
 #include "text/locales.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
@@ -47,6 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
 		for(auto const* column : { &c.locale.display_name, &c.locale.fallback, &c.locale.body_font, &c.locale.header_font, &c.locale.map_font }) {
 			auto const text = text::locale_string(*s, *column, l);
 			ENGINE_ASSERT(text.size() <= size, "a string is no longer than its file");
+			ENGINE_ASSERT(text.size() <= parsers::max_locale_value_bytes, "a string is no longer than a locale holds");
 		}
 	}
 	return 0;

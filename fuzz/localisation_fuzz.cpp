@@ -1,6 +1,7 @@
 // Fuzz target of the localisation tables: the input's first byte picks the form (bit 0 UTF-8, bits
 // 1-4 the column), the rest is one table, read into a game state's key and text stores. Every entry
-// of the index must lie inside the text buffer and hold no 0 byte, and every key must read back.
+// of the index must lie inside the text buffer and hold no 0 byte and no more than a line may give,
+// and every key must read back.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -8,6 +9,7 @@
 
 #include "core/make_state.hpp"
 #include "core/state.hpp"
+#include "parsing/interface/csv_localisation.hpp"
 #include "platform/assertion.hpp"
 #include "text/localisation.hpp"
 
@@ -32,6 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
 		ENGINE_ASSERT(text.size() == position.length && std::memchr(text.data(), 0, text.size()) == nullptr,
 			"a text holds no 0 byte");
 		ENGINE_ASSERT(s->find_key(s->to_string_view(key)) == key, "a key reads back as itself");
+		// A single-byte text takes at most three bytes a character in UTF-8.
+		ENGINE_ASSERT(position.length <= 3 * parsers::max_localisation_text_bytes, "no text is longer than a line may give");
 	}
 	return 0;
 }

@@ -5,9 +5,6 @@
 #include <cmath>
 #include <limits>
 
-#include <glm/mat3x3.hpp>
-#include <glm/mat4x4.hpp>
-#include <glm/matrix.hpp>
 
 #include "core/map_state.hpp"
 #include "core/state.hpp"
@@ -23,6 +20,89 @@ float distance(glm::vec2 a, glm::vec2 b) noexcept {
 	float const dx = a.x - b.x;
 	float const dy = a.y - b.y;
 	return std::sqrt(dx * dx + dy * dy);
+}
+
+// Solves m x = r in place by elimination with partial pivoting; false when a pivot is not above 0 or a
+// result is not finite.
+template<size_t n>
+bool solve(std::array<std::array<double, n>, n>& m, std::array<double, n>& r) noexcept {
+	for(size_t col = 0; col < n; ++col) {
+		size_t pivot = col;
+		for(size_t row = col + 1; row < n; ++row)
+			if(std::fabs(m[row][col]) > std::fabs(m[pivot][col]))
+				pivot = row;
+		if(!(std::fabs(m[pivot][col]) > 0.0))
+			return false;
+		std::swap(m[col], m[pivot]);
+		std::swap(r[col], r[pivot]);
+		for(size_t row = col + 1; row < n; ++row) {
+			double const f = m[row][col] / m[col][col];
+			for(size_t k = col; k < n; ++k)
+				m[row][k] -= f * m[col][k];
+			r[row] -= f * r[col];
+		}
+	}
+	for(size_t col = n; col-- > 0;) {
+		double v = r[col];
+		for(size_t k = col + 1; k < n; ++k)
+			v -= m[col][k] * r[k];
+		r[col] = v / m[col][col];
+		if(!std::isfinite(r[col]))
+			return false;
+	}
+	return true;
+}
+
+// The basis row of a fit point: (1, u, u^2, u^3 / 8), its first `terms` entries.
+template<size_t n>
+std::array<double, n> basis(double u) noexcept {
+	std::array<double, 4> const all = {1.0, u, u * u, u * u * u / 8.0};
+	std::array<double, n> b;
+	for(size_t i = 0; i < n; ++i)
+		b[i] = all[i];
+	return b;
+}
+
+template<size_t n>
+std::optional<std::array<float, 4>> fit_terms(std::span<glm::vec2 const> fit) noexcept {
+	std::array<std::array<double, n>, n> m = {};
+	std::array<double, n> r = {};
+	for(auto p : fit) {
+		auto const b = basis<n>(double(p.x));
+		for(size_t i = 0; i < n; ++i) {
+			for(size_t j = 0; j < n; ++j)
+				m[i][j] += b[i] * b[j];
+			r[i] += b[i] * double(p.y);
+		}
+	}
+	// The curves' systems are means, the straight line's sums; the ridge is the same for all.
+	double const scale = n > 2 ? 1.0 / double(fit.size()) : 1.0;
+	for(size_t i = 0; i < n; ++i) {
+		for(size_t j = 0; j < n; ++j)
+			m[i][j] *= scale;
+		m[i][i] += double(ridge);
+		r[i] *= scale;
+	}
+	if(!solve(m, r))
+		return std::nullopt;
+	std::array<float, 4> c = {};
+	for(size_t i = 0; i < n; ++i)
+		c[i] = float(r[i]);
+	return c;
+}
+
+// The number of different u among the fit points, counted up to `enough` (at most 4).
+size_t distinct_u(std::span<glm::vec2 const> fit, size_t enough) noexcept {
+	std::array<float, 4> seen = {};
+	size_t count = 0;
+	for(auto p : fit) {
+		if(std::find(seen.begin(), seen.begin() + ptrdiff_t(count), p.x) != seen.begin() + ptrdiff_t(count))
+			continue;
+		seen[count++] = p.x;
+		if(count >= enough)
+			break;
+	}
+	return count;
 }
 
 // The row of the grid at which half of the samples have been passed.
@@ -46,6 +126,30 @@ bool label_curve_fits(std::array<float, 4> const& c, float text_width) noexcept 
 			return false;
 		if(!(std::fabs(slope(t) - slope(t - h)) / h < 0.45f))
 			return false;
+	}
+}
+
+std::optional<std::array<float, 4>> fit_label_curve(std::span<glm::vec2 const> fit, size_t terms) noexcept {
+	if(terms < 2 || terms > 4)
+		return std::nullopt;
+	if(fit.empty()) // the ridge alone: every coefficient 0
+		return terms == 2 ? std::optional(std::array<float, 4>{}) : std::nullopt;
+	if(distinct_u(fit, 2) < 2) {
+		if(terms > 2)
+			return std::nullopt;
+		// One column of points: the line through them is the level one at their mean.
+		double sum = 0.0;
+		for(auto p : fit)
+			sum += double(p.y);
+		return std::array<float, 4>{float(sum / double(fit.size())), 0.0f, 0.0f, 0.0f};
+	}
+	switch(terms) {
+	case 4:
+		return fit_terms<4>(fit);
+	case 3:
+		return fit_terms<3>(fit);
+	default:
+		return fit_terms<2>(fit);
 	}
 }
 
@@ -267,56 +371,21 @@ std::optional<text_line> place_label(sys::state const& s, display_data const& d,
 		if(q.x >= origin.x && q.x <= origin.x + size.x)
 			fit.emplace_back((q.x - origin.x) / size.x, (q.y - origin.y) / size.y);
 	}
-	float const scale = 1.0f / float(fit.size());
 
 	auto const stored = [&](std::array<float, 4> const& coefficients) {
 		return text_line{std::move(glyphs), coefficients, origin, size};
 	};
 
-	if(mode == 3) {
-		glm::mat4 m(0.0f);
-		glm::vec4 r(0.0f);
-		for(auto p : fit) {
-			glm::vec4 const b(1.0f, p.x, p.x * p.x, p.x * p.x * p.x / 8.0f);
-			m += glm::outerProduct(b, b);
-			r += b * p.y;
-		}
-		m = m * scale + glm::mat4(ridge);
-		r = r * scale;
-		glm::vec4 const v = glm::inverse(m) * r;
-		std::array<float, 4> const coefficients = {v.x, v.y, v.z, v.w};
-		if(label_curve_fits(coefficients, text_width))
-			return stored(coefficients);
-	}
-	if(mode == 2 || mode == 3) {
-		glm::mat3 m(0.0f);
-		glm::vec3 r(0.0f);
-		for(auto p : fit) {
-			glm::vec3 const b(1.0f, p.x, p.x * p.x);
-			m += glm::outerProduct(b, b);
-			r += b * p.y;
-		}
-		m = m * scale + glm::mat3(ridge);
-		r = r * scale;
-		glm::vec3 const v = glm::inverse(m) * r;
-		std::array<float, 4> const coefficients = {v.x, v.y, v.z, 0.0f};
-		if(label_curve_fits(coefficients, text_width))
-			return stored(coefficients);
-	}
+	if(mode == 3)
+		if(auto const cubic = fit_label_curve(fit, 4); cubic && label_curve_fits(*cubic, text_width))
+			return stored(*cubic);
+	if(mode == 2 || mode == 3)
+		if(auto const quadratic = fit_label_curve(fit, 3); quadratic && label_curve_fits(*quadratic, text_width))
+			return stored(*quadratic);
 
-	// The straight line, without the 1/p scaling, solved in closed form.
-	float m00 = ridge, m01 = 0.0f, m11 = ridge, r0 = 0.0f, r1 = 0.0f;
-	for(auto p : fit) {
-		m00 += 1.0f;
-		m01 += p.x;
-		m11 += p.x * p.x;
-		r0 += p.y;
-		r1 += p.x * p.y;
-	}
-	float const det = m00 * m11 - m01 * m01;
-	float const i00 = m11 / det, i01 = -m01 / det, i11 = m00 / det;
-	float c0 = i00 * r0 + i01 * r1;
-	float c1 = i01 * r0 + i11 * r1;
+	auto const line = fit_label_curve(fit, 2);
+	float c0 = line ? (*line)[0] : std::numeric_limits<float>::quiet_NaN();
+	float c1 = line ? (*line)[1] : std::numeric_limits<float>::quiet_NaN();
 	float t0 = 0.0f, t1 = 1.0f;
 	if(std::fabs(c1) > 0.05f) {
 		if(c1 > 0.01f) {

@@ -77,10 +77,20 @@ struct cluster_counts {
 // steps from 0 to 1.
 [[nodiscard]] bool label_curve_fits(std::array<float, 4> const& coefficients, float text_width) noexcept;
 
+// The least-squares curve through fit points (u, v) in the box's unit square, with the first `terms`
+// of the basis (1, u, u^2, u^3 / 8): 4 the cubic, 3 the quadratic, 2 the straight line. The systems
+// are solved in double with a ridge of 0.00001 on the diagonal (the curves' as means over the points,
+// the line's as sums), so that close points give a curve, not rounding noise. Points that all share
+// one u give no curve, and as a line the level line at their mean v; with no points all of the line's
+// coefficients are 0.
+[[nodiscard]] std::optional<std::array<float, 4>> fit_label_curve(std::span<glm::vec2 const> fit, size_t terms) noexcept;
+
 // The label of a group: `glyphs` is the label's text shaped with the map font, `text_width` its width
 // at size 1 and `mode` the label setting (1 straight, 2 up to quadratic, 3 up to cubic). Nothing when
 // the group's territory spans the seam, gives fewer than two samples or a box of no size, or when the
-// straight fallback is too large, or when the text has no usable width.
+// straight fallback is too large, or when the text has no usable width. The straight line's ends t0 and
+// t1 (where it meets 0 and 1, clamped to [0, 1]) are 0 and 1 when |c1| <= 0.05: a nearly level line
+// spans its box.
 [[nodiscard]] std::optional<text_line> place_label(sys::state const& s, display_data const& d, text::glyph_run glyphs,
 	float text_width, region_set const& regions, uint8_t mode);
 

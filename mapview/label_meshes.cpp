@@ -173,6 +173,26 @@ label_font label_font_of(text::font const& f) noexcept {
 	return label_font{&f.glyph_positions, f.textures, space};
 }
 
+std::string cut_label_text(std::string text, text::font const& map_font) {
+	bool const has_ellipsis = map_font.glyph_of(0x2026) != 0;
+	size_t const kept = max_label_characters - (has_ellipsis ? 1 : 3);
+	// Counted in code points: every byte that does not continue a UTF-8 sequence starts one.
+	size_t characters = 0;
+	size_t cut = 0;
+	for(size_t i = 0; i < text.size(); ++i) {
+		if((uint8_t(text[i]) & 0xC0) == 0x80)
+			continue;
+		if(characters == kept)
+			cut = i;
+		if(++characters > max_label_characters) {
+			text.resize(cut);
+			text += has_ellipsis ? "\u2026" : "...";
+			return text;
+		}
+	}
+	return text;
+}
+
 float map_label_size(float z) noexcept {
 	// The exponent in double and bounded before it becomes an integer: a tiny z gives a very negative one.
 	double const raw = 5.0 * std::log(0.8 * double(z)) / std::log(double(golden));
@@ -339,7 +359,7 @@ void update_province_labels(sys::state& s, display_data& d) {
 			if(!name)
 				continue;
 			text_line l;
-			text::shape_bidi_runs(f, s, text::font_kind::map, l.glyphs, text::key_to_plain_string(s, name));
+			text::shape_bidi_runs(f, s, text::font_kind::map, l.glyphs, cut_label_text(text::key_to_plain_string(s, name), f));
 			glm::vec2 const mid = c.province.mid_point[p];
 			l.origin = glm::vec2(mid.x - 5.0f, mid.y);
 			l.size = glm::vec2(10.0f, 10.0f);

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 #include <span>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -30,6 +31,13 @@ struct label_font {
 	uint32_t space_glyph = 0;
 };
 [[nodiscard]] label_font label_font_of(text::font const& f) noexcept;
+
+// The most characters a label holds: the names on the map (nations, detached blocks, provinces) are
+// under 50 characters in real game folders. A longer text is cut and ends in an ellipsis (U+2026, or
+// "..." when the map font has none) within the same count, so that a label costs at most this many
+// characters' glyphs whatever its text.
+inline constexpr size_t max_label_characters = 64;
+[[nodiscard]] std::string cut_label_text(std::string text, text::font const& map_font);
 
 // The quantised size of a map label whose raw size (curve length over text width) is z: whole powers
 // of 1.618034^(1/5) up to 1.618034, whole powers of 1.618034 above, at most 1.618034^9.

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <optional>
 
 #include "core/interface/interface_records.hpp"
 #include "core/settings/user_settings.hpp"
@@ -121,7 +123,15 @@ std::string detached_text(sys::state const& s, label_group const& g, region_set 
 		if(!claimed && float(stats.same_state) / float(stats.total) >= 0.5f)
 			key = "map_label_adj_state";
 	}
+	// A game folder without the label texts: the nation's own name, not the key's.
+	if(!text::is_localised(s, s.find_key(key)))
+		return name;
 	return text::resolve_key_name_string(s, key, values);
+}
+
+// The key's text, or nothing when the locale has none (its key name would never be part of a name).
+std::string localised_or_empty(sys::state const& s, std::string_view key) {
+	return text::is_localised(s, s.find_key(key)) ? text::key_name_to_plain_string(s, key) : std::string();
 }
 
 } // namespace
@@ -139,13 +149,13 @@ dcon::nation_id top_overlord(sys::state const& s, dcon::nation_id n) noexcept {
 
 std::string expand_acronym(sys::state const& s, std::string_view name) {
 	std::string result(name);
-	auto const prefix = text::key_name_to_plain_string(s, "map_remove_prefix");
+	auto const prefix = localised_or_empty(s, "map_remove_prefix");
 	if(result.starts_with(prefix))
 		result.erase(0, prefix.size());
-	auto const acronym = text::key_name_to_plain_string(s, "map_expand_acronym");
+	auto const acronym = localised_or_empty(s, "map_expand_acronym");
 	if(!acronym.empty() && result.starts_with(acronym)) {
 		result.erase(0, acronym.size());
-		result.insert(0, text::key_name_to_plain_string(s, "map_expand_acronym_to"));
+		result.insert(0, localised_or_empty(s, "map_expand_acronym_to"));
 	}
 	return result;
 }
@@ -246,28 +256,96 @@ std::string label_text(sys::state const& s, label_group const& g, region_set con
 	return text;
 }
 
+namespace {
+
+// The province ids of every block, ascending: the provinces (land and sea) whose region is the block's.
+std::vector<std::vector<uint16_t>> block_provinces(sys::state const& s, std::vector<label_group> const& groups) {
+	std::vector<int32_t> block_of_region(region_count, -1);
+	for(size_t i = 0; i < groups.size(); ++i)
+		for(auto r : groups[i].regions)
+			block_of_region[r] = int32_t(i);
+	std::vector<std::vector<uint16_t>> out(groups.size());
+	auto const& c = s.container;
+	for(auto p : c.province_range())
+		if(int32_t const b = block_of_region[c.province.connected_region_id[p]]; b >= 0)
+			out[size_t(b)].push_back(uint16_t(p.value));
+	return out;
+}
+
+} // namespace
+
+// One label as the last rebuild made it: a placement depends only on the block's provinces, its text
+// and what the cache records as a whole (font, locale, mode, map size), so an equal block keeps its line.
+struct label_cache {
+	struct entry {
+		dcon::nation_id owner;
+		std::vector<uint16_t> provinces;
+		std::string text;
+		std::optional<text_line> line;
+	};
+	void const* font = nullptr;
+	dcon::locale_id locale;
+	uint8_t mode = 0;
+	uint32_t size_x = 0;
+	uint32_t size_y = 0;
+	std::vector<entry> entries; // in block order
+	std::vector<int32_t> entry_by_anchor; // by anchor province index; -1 for none
+};
+
 void update_map_labels(sys::state& s, display_data& d) {
-	std::vector<text_line> lines;
 	auto& font = text::get_font(s, text::font_kind::map);
+	auto fresh = std::make_shared<label_cache>();
+	fresh->font = font.hb_font;
+	fresh->locale = s.font_collection.current_locale;
+	fresh->mode = s.user_settings.map_label;
+	fresh->size_x = d.size_x;
+	fresh->size_y = d.size_y;
+	auto const* old = d.map_label_cache.get();
+	if(old && (old->font != fresh->font || old->locale != fresh->locale || old->mode != fresh->mode || old->size_x != fresh->size_x
+		|| old->size_y != fresh->size_y))
+		old = nullptr;
+
+	std::vector<text_line> lines;
 	if(font.hb_font) {
 		auto const groups = find_label_groups(s);
+		auto provinces = block_provinces(s, groups);
+		fresh->entries.reserve(groups.size());
+		fresh->entry_by_anchor.assign(s.container.province_size(), -1);
 		region_set regions;
-		uint8_t const mode = s.user_settings.map_label;
-		for(auto const& g : groups) {
+		for(size_t i = 0; i < groups.size(); ++i) {
+			auto const& g = groups[i];
 			regions.add(g.regions);
-			std::string const label = label_text(s, g, regions);
-			if(!label.empty()) {
+			label_cache::entry e{g.owner, std::move(provinces[i]), cut_label_text(label_text(s, g, regions), font), std::nullopt};
+			label_cache::entry const* kept = nullptr;
+			if(old && size_t(g.anchor.index()) < old->entry_by_anchor.size())
+				if(int32_t const k = old->entry_by_anchor[size_t(g.anchor.index())]; k >= 0) {
+					auto const& o = old->entries[size_t(k)];
+					if(o.owner == e.owner && o.text == e.text && o.provinces == e.provinces)
+						kept = &o;
+				}
+			if(kept) {
+				e.line = kept->line;
+			} else if(!e.text.empty()) {
 				text::glyph_run glyphs;
-				text::shape_bidi_runs(font, s, text::font_kind::map, glyphs, label);
+				text::shape_bidi_runs(font, s, text::font_kind::map, glyphs, e.text);
 				float const width = text::glyph_run_width(glyphs, 0, glyphs.size(), 1.0f);
 				if(width > 0.0f && std::isfinite(width))
-					if(auto line = place_label(s, d, std::move(glyphs), width, regions, mode))
-						lines.push_back(std::move(*line));
+					e.line = place_label(s, d, std::move(glyphs), width, regions, fresh->mode);
 			}
 			regions.remove(g.regions);
+			if(e.line)
+				lines.push_back(*e.line);
+			fresh->entry_by_anchor[size_t(g.anchor.index())] = int32_t(fresh->entries.size());
+			fresh->entries.push_back(std::move(e));
 		}
 	}
+	d.map_label_cache = std::move(fresh);
 	set_text_lines(d, s, lines);
+}
+
+void rebuild_all_map_labels(sys::state& s, display_data& d) {
+	d.map_label_cache.reset();
+	update_map_labels(s, d);
 }
 
 } // namespace map

@@ -27,7 +27,8 @@ struct display_data;
 [[nodiscard]] dcon::nation_id top_overlord(sys::state const& s, dcon::nation_id n) noexcept;
 
 // A nation name as a label shows it: the "map_remove_prefix" text taken off its front, then a leading
-// "map_expand_acronym" text replaced by "map_expand_acronym_to".
+// "map_expand_acronym" text replaced by "map_expand_acronym_to"; a key the locale has no text for is
+// empty here.
 [[nodiscard]] std::string expand_acronym(sys::state const& s, std::string_view name);
 
 // For each region, the regions reached from it over land adjacencies whose two owners have the same
@@ -61,11 +62,17 @@ struct label_statistics {
 void gather_label_statistics(sys::state const& s, region_set const& regions, dcon::province_id anchor, label_statistics& out);
 
 // The label of a block (`regions` holds exactly its regions); empty for none: an owner without
-// provinces, or an empty name on the capital's block.
+// provinces, or an empty name on the capital's block. A detached block whose text's key the locale
+// has no text for reads as the nation's own name.
 [[nodiscard]] std::string label_text(sys::state const& s, label_group const& g, region_set const& regions);
 
-// Rebuilds every map label from the game state: blocks, texts, shaping with the map font, placement,
-// and the glyph quads (uploaded when the display data is loaded).
+// Rebuilds the map labels from the game state: blocks and texts anew, then shaping with the map font
+// and placement only for a block whose owner, provinces or text differ from the last rebuild's block
+// at the same anchor (the rest keep their curves, as a full rebuild would make them again), and the
+// glyph quads of all (uploaded when the display data is loaded). A change of the map font, the
+// locale, the label mode or the map size rebuilds every label.
 void update_map_labels(sys::state& s, display_data& d);
+// The same, forgetting the last rebuild first: every label shaped and placed.
+void rebuild_all_map_labels(sys::state& s, display_data& d);
 
 } // namespace map

@@ -172,11 +172,13 @@ struct text_walk {
 					return;
 				}
 				if(line_empty && box.x_position == line_start) {
-					// Wider than any line: emitted whole, and the line ends behind it.
+					// Wider than any line: emitted whole, and the line ends behind it, unless it is the
+					// text's last segment: then the line stays open as after any last run, so that
+					// closing the box does not add an empty line.
 					emit(pending_start, w, a);
-					writer.end_line(box, line_advance);
 					if(w >= length)
 						return;
+					writer.end_line(box, line_advance);
 					pending_start = last_break = w;
 					pending_glyph = last_break_glyph = n;
 					continue;
@@ -207,6 +209,12 @@ void add_unparsed_text_to_box(sys::state& state, layout_base& writer, layout_box
 	text_colour colour, substitution const& source) {
 	if(text.empty())
 		return;
+	if(text.size() > max_laid_out_text_bytes) {
+		size_t cut = max_laid_out_text_bytes;
+		while(cut > 0 && (uint8_t(text[cut]) & 0xC0) == 0x80)
+			--cut;
+		text = text.substr(0, cut);
+	}
 	bool const suppress = writer.parameters.suppress_links != 0;
 	if(is_link(source))
 		colour = link_colour(colour, suppress);

@@ -17,6 +17,11 @@ struct state;
 
 namespace text {
 
+// The most bytes of one text a call lays out: the longest a localised text may be. The rest of a
+// longer text (a value built from many parts) is dropped at a character's start: it would be shaped
+// and measured whole, and a layout's 16-bit extent could not show it anyway.
+inline constexpr size_t max_laid_out_text_bytes = 65535;
+
 // Plain text (no markup is read) in a colour, every chunk made standing for `source`. Link sources
 // (province, state, nation, state definition) take the link colours; a layout that suppresses links
 // records no sources.

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/interface/interface_members.hpp"
 #include "core/settings/user_settings.hpp"
@@ -40,12 +41,18 @@ dcon::locale_id make_default_locale(sys::state& state) {
 } // namespace
 
 dcon::locale_id read_locale_definition(sys::state& state, std::string_view folder_name, char const* begin, char const* end) {
+	parsers::error_handler refused;
+	return read_locale_definition(state, folder_name, begin, end, refused);
+}
+
+dcon::locale_id read_locale_definition(sys::state& state, std::string_view folder_name, char const* begin, char const* end,
+	parsers::error_handler& refused) {
 	auto& c = state.container;
 	if(c.locale_size() >= max_locales)
 		return dcon::locale_id{};
 	parsers::token_generator gen(begin, end);
-	parsers::error_handler dropped;
-	auto const parsed = parsers::parse_locale_definition(gen, dropped);
+	parsers::error_handler dropped(refused.file_name);
+	auto const parsed = parsers::parse_locale_definition(gen, dropped, refused);
 	auto const id = c.create_locale();
 	if(!id)
 		return id;
@@ -76,7 +83,10 @@ void read_locales(sys::state& state, fs::folder const& localisation) {
 			continue;
 		}
 		auto const bytes = file->contents();
-		(void)read_locale_definition(state, last_component(folder.relative_path), bytes.data, bytes.data + bytes.file_size);
+		parsers::error_handler refused(report_path(folder.relative_path) + "/locale.txt");
+		(void)read_locale_definition(state, last_component(folder.relative_path), bytes.data, bytes.data + bytes.file_size, refused);
+		if(!refused.errors().empty())
+			std::fwrite(refused.errors().data(), 1, refused.errors().size(), stderr);
 	}
 	if(skipped != 0)
 		std::fprintf(stderr, "%u locale folders past the first %u were skipped\n", skipped, max_locales);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/data_container.hpp"
+#include "parsing/text/error_handler.hpp"
 #include "platform/file_system.hpp"
 
 namespace sys {
@@ -22,12 +23,16 @@ template<typename Column>
 [[nodiscard]] std::string_view locale_string(sys::state const& state, Column const& column, dcon::locale_id locale) noexcept;
 
 // Reads one locale.txt and creates its locale, named after its folder; unknown keys are dropped.
-// Null when the container holds max_locales already.
+// Null when the container holds max_locales already. A value the locale cannot hold (longer than
+// parsers::max_locale_value_bytes, a feature past parsers::max_locale_features) is not read, with a
+// line in `refused` (under its file name); the rest of the file is.
 dcon::locale_id read_locale_definition(sys::state& state, std::string_view folder_name, char const* begin, char const* end);
+dcon::locale_id read_locale_definition(sys::state& state, std::string_view folder_name, char const* begin, char const* end,
+	parsers::error_handler& refused);
 
 // Creates a locale from every sub-folder of `localisation` (the program's "assets/localisation"
 // unless given) that holds a locale.txt, in folder order. Past max_locales the rest are skipped
-// with a line on stderr. With none at all, one locale "en-US" (Latin, no fonts) is made, so that
+// with a line on stderr; the lines of refused values go there too. With none at all, one locale "en-US" (Latin, no fonts) is made, so that
 // the game's tables still load.
 void read_locales(sys::state& state, fs::folder const& localisation);
 void read_locales(sys::state& state);

@@ -1,6 +1,8 @@
 // Localisation tables: the state as the line readers' sink, and the load order of the tables.
 #include "text/localisation.hpp"
 
+#include <cstdio>
+
 #include "core/state.hpp"
 #include "parsing/interface/csv_localisation.hpp"
 #include "text/locales.hpp"
@@ -44,17 +46,31 @@ private:
 	bool has_text = false;
 };
 
-void read_table(parsers::localisation_sink& sink, char const* begin, char const* end, bool utf8, int32_t column) {
-	parsers::localisation_line_context context{ sink, &column };
-	char const* position = begin;
-	while(position < end)
-		position = utf8 ? parsers::split_localisation_line_utf8(position, end, context)
-		                : parsers::split_localisation_line_1252(position, end, context);
+int32_t line_feeds(char const* from, char const* to) noexcept {
+	int32_t n = 0;
+	for(; from < to; ++from)
+		n += *from == '\n' ? 1 : 0;
+	return n;
 }
 
-// The tables of a folder; with `program`, those below the program's assets folder are left out (they
-// are read apart, filling only).
-void read_tables(sys::state& state, fs::folder const& folder, bool utf8, int32_t column, native_string_view program = {}) {
+void read_table(parsers::localisation_sink& sink, char const* begin, char const* end, bool utf8, int32_t column,
+	parsers::error_handler* errors) {
+	parsers::localisation_line_context context{ sink, &column, errors, 1 };
+	char const* position = begin;
+	while(position < end) {
+		char const* const next = utf8 ? parsers::split_localisation_line_utf8(position, end, context)
+		                              : parsers::split_localisation_line_1252(position, end, context);
+		// The line of the next table line: comment and blank lines skipped on the way count too.
+		context.line += line_feeds(position, next);
+		position = next;
+	}
+}
+
+// Reads every table of the folder through the sink, each refused text reported on standard error
+// by the table's path and line; with `program`, the tables below the program's assets folder are
+// left out (they are read apart, filling only).
+template<typename Sink>
+void read_folder_tables(sys::state& state, fs::folder const& folder, bool utf8, int32_t column, native_string_view program) {
 	native_string const program_prefix = program.empty() ? native_string() : native_string(program) + "/";
 	for(auto const& found : fs::list_files(folder, ".csv")) {
 		if(!program_prefix.empty() && found.path().starts_with(program_prefix))
@@ -63,21 +79,22 @@ void read_tables(sys::state& state, fs::folder const& folder, bool utf8, int32_t
 		if(!file)
 			continue;
 		auto const bytes = file->contents();
-		read_localisation_table(state, bytes.data, bytes.data + bytes.file_size, utf8, column);
+		parsers::error_handler errors(report_path(folder.relative_path) + "/" + found.name());
+		Sink sink(state);
+		read_table(sink, bytes.data, bytes.data + bytes.file_size, utf8, column, &errors);
+		if(!errors.errors().empty())
+			std::fwrite(errors.errors().data(), 1, errors.errors().size(), stderr);
 	}
+}
+
+void read_tables(sys::state& state, fs::folder const& folder, bool utf8, int32_t column, native_string_view program = {}) {
+	read_folder_tables<state_sink>(state, folder, utf8, column, program);
 }
 
 void fill_from_tables(sys::state& state, fs::folder const& folder, bool utf8, int32_t column) {
 	if(folder.parent_system == nullptr && folder.relative_path.empty())
 		return;
-	filling_sink sink(state);
-	for(auto const& found : fs::list_files(folder, ".csv")) {
-		auto const file = found.open();
-		if(!file)
-			continue;
-		auto const bytes = file->contents();
-		read_table(sink, bytes.data, bytes.data + bytes.file_size, utf8, column);
-	}
+	read_folder_tables<filling_sink>(state, folder, utf8, column, {});
 }
 
 // A locale name names a folder of its own: never a path.
@@ -112,7 +129,22 @@ localisation_folders content_localisation_folders(sys::state const& state) {
 
 void read_localisation_table(sys::state& state, char const* begin, char const* end, bool utf8, int32_t column) {
 	state_sink sink(state);
-	read_table(sink, begin, end, utf8, column);
+	read_table(sink, begin, end, utf8, column, nullptr);
+}
+
+void read_localisation_table(sys::state& state, char const* begin, char const* end, bool utf8, int32_t column,
+	parsers::error_handler& errors) {
+	state_sink sink(state);
+	read_table(sink, begin, end, utf8, column, &errors);
+}
+
+std::string report_path(std::string_view relative) {
+	size_t const first = relative.find_first_not_of("/\\");
+	std::string path(first == std::string_view::npos ? std::string_view() : relative.substr(first));
+	for(char& ch : path)
+		if(ch == '\\')
+			ch = '/';
+	return path;
 }
 
 namespace {

@@ -6,9 +6,11 @@
 // fill keys that have no text yet: a game's or mod's text is never replaced by them.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "core/data_container_ids.hpp"
+#include "parsing/text/error_handler.hpp"
 #include "platform/file_system.hpp"
 
 namespace sys {
@@ -31,8 +33,16 @@ struct localisation_folders {
 // would otherwise reach as their lowest root), the third in the program's assets folder.
 [[nodiscard]] localisation_folders content_localisation_folders(sys::state const& state);
 
-// One table's bytes, line by line; single-byte text with `column`, or UTF-8 with column 1.
+// One table's bytes, line by line; single-byte text with `column`, or UTF-8 with column 1. A text
+// longer than parsers::max_localisation_text_bytes is refused with a line in `errors` (under its file
+// name) and its key keeps the text it had; without `errors` the line is dropped unreported. The
+// loaders below write their lines on stderr.
 void read_localisation_table(sys::state& state, char const* begin, char const* end, bool utf8, int32_t column);
+void read_localisation_table(sys::state& state, char const* begin, char const* end, bool utf8, int32_t column,
+	parsers::error_handler& errors);
+
+// A folder's path below the content roots as reports write it ("assets/localisation/en-US").
+[[nodiscard]] std::string report_path(std::string_view relative);
 // The single-byte half: the game's tables, then the program's loose ones.
 void load_game_localisation(sys::state& state, localisation_folders const& folders, int32_t column);
 // The tables of one locale (both halves, then the program's, which fill only), added to what is

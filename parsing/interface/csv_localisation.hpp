@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "parsing/text/error_handler.hpp"
+
 namespace parsers {
 
 inline constexpr int32_t localisation_field_count = 14;
@@ -26,12 +28,22 @@ public:
 	virtual void set_localised_text(uint32_t key, uint32_t offset) = 0;
 };
 
+// The longest text a table line may give its key, in the table's own bytes. The longest texts of a
+// game's tables (event descriptions) are a few thousand bytes; a longer one would be laid out and
+// shaped whole wherever it is shown, and the locale's own strings stop at the same 65,535 bytes.
+inline constexpr size_t max_localisation_text_bytes = 65535;
+
 struct localisation_line_context {
 	localisation_sink& state;
 	int32_t const* column = nullptr; // 1 to 13; any other column stores empty texts
+	// Where a text past max_localisation_text_bytes is reported (none: dropped unreported), and the
+	// number of the line being read, counted from 1 by the caller.
+	error_handler* errors = nullptr;
+	int32_t line = 1;
 };
 
-// Each reads the line at pos, stores its key and the text of the kept column, and answers the start
+// Each reads the line at pos, stores its key and the text of the kept column (a text past
+// max_localisation_text_bytes is refused: reported, and the key keeps what it had), and answers the start
 // of the next data line (blank and "#" lines skipped), or end. A UTF-8 byte-order mark where the line
 // starts (the first line of a file saved with one) is not part of the key.
 [[nodiscard]] char const* split_localisation_line_utf8(char const* pos, char const* end, localisation_line_context& context);

@@ -1,6 +1,7 @@
 // Label placement on hand-made maps with synthetic text widths: territories that get no label, the
 // straight label on the median row, the fallback from curves to a line, the clustering's counts and
 // ties, and the extent pass against a walk over each region's provinces.
+#include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -140,6 +141,101 @@ TEST_F(label_map, curves_that_bend_too_sharply_fall_back_to_a_line_and_gentle_on
 	ASSERT_TRUE(cubic);
 	EXPECT_NE(cubic->coefficients[3], 0.0f);
 	EXPECT_TRUE(map::label_curve_fits(cubic->coefficients, 6.0f));
+}
+
+TEST(label_curve_test, fits_recover_the_curves_their_points_lie_on) {
+	// Points on known curves of the fit basis (1, u, u^2, u^3 / 8); the ridge moves the answer by
+	// far less than the tolerance.
+	struct fit_case {
+		char const* name;
+		size_t terms;
+		std::array<double, 4> curve;
+		float tolerance;
+	};
+	fit_case const cases[] = {
+		{"line", 2, {0.2, 0.5, 0.0, 0.0}, 1e-4f},
+		{"falling line", 2, {0.9, -0.7, 0.0, 0.0}, 1e-4f},
+		{"quadratic", 3, {0.3, 0.1, 0.4, 0.0}, 2e-3f},
+	};
+	for(auto const& c : cases) {
+		std::vector<glm::vec2> points;
+		for(int32_t i = 0; i <= 6; ++i) {
+			double const u = i / 6.0;
+			double const v = c.curve[0] + c.curve[1] * u + c.curve[2] * u * u + c.curve[3] * u * u * u / 8.0;
+			points.emplace_back(float(u), float(v));
+		}
+		auto const fit = map::fit_label_curve(points, c.terms);
+		ASSERT_TRUE(fit) << c.name;
+		for(size_t i = 0; i < 4; ++i)
+			EXPECT_NEAR((*fit)[i], float(c.curve[i]), c.tolerance) << c.name << " c" << i;
+	}
+
+	// A cubic's u^3 / 8 term is small beside the ridge, which pulls its coefficients off the curve's:
+	// they solve the ridge's system, and the fit still passes through the points.
+	std::array<double, 4> const cubic = {0.5, 0.2, -0.3, 0.8};
+	std::vector<glm::vec2> points;
+	for(int32_t i = 0; i <= 6; ++i) {
+		double const u = i / 6.0;
+		points.emplace_back(float(u), float(cubic[0] + cubic[1] * u + cubic[2] * u * u + cubic[3] * u * u * u / 8.0));
+	}
+	auto const fit = map::fit_label_curve(points, 4);
+	ASSERT_TRUE(fit);
+	std::array<std::array<double, 4>, 4> m = {};
+	std::array<double, 4> r = {};
+	for(auto p : points) {
+		double const u = p.x;
+		std::array<double, 4> const b = {1.0, u, u * u, u * u * u / 8.0};
+		for(size_t i = 0; i < 4; ++i) {
+			for(size_t j = 0; j < 4; ++j)
+				m[i][j] += b[i] * b[j] / double(points.size());
+			r[i] += b[i] * p.y / double(points.size());
+		}
+		EXPECT_NEAR((*fit)[0] + (*fit)[1] * u + (*fit)[2] * u * u + (*fit)[3] * u * u * u / 8.0, p.y, 2e-3) << u;
+	}
+	for(size_t i = 0; i < 4; ++i) {
+		double residual = -r[i];
+		for(size_t j = 0; j < 4; ++j)
+			residual += (m[i][j] + (i == j ? 0.00001 : 0.0)) * (*fit)[j];
+		EXPECT_NEAR(residual, 0.0, 1e-7) << "row " << i;
+	}
+
+	// Nearly coincident points: a quadratic through three points of u 0.5, 0.5 + 1e-4 and 0.5 + 2e-4
+	// at one height passes through them, with the ridge's small coefficients, not rounding noise.
+	std::vector<glm::vec2> const close = {{0.5f, 0.25f}, {0.5001f, 0.25f}, {0.5002f, 0.25f}};
+	auto const level = map::fit_label_curve(close, 3);
+	ASSERT_TRUE(level);
+	EXPECT_NEAR((*level)[0] + (*level)[1] * 0.5f + (*level)[2] * 0.25f, 0.25f, 1e-4f);
+	for(float c : *level)
+		EXPECT_LT(std::fabs(c), 0.25f);
+}
+
+TEST(label_curve_test, points_of_one_u_give_no_curve_and_a_level_line_at_their_mean) {
+	std::vector<glm::vec2> const column = {{0.5f, 0.1f}, {0.5f, 0.3f}, {0.5f, 0.6f}, {0.5f, 0.9f}};
+	EXPECT_FALSE(map::fit_label_curve(column, 4));
+	EXPECT_FALSE(map::fit_label_curve(column, 3));
+	auto const line = map::fit_label_curve(column, 2);
+	ASSERT_TRUE(line);
+	EXPECT_FLOAT_EQ((*line)[0], 0.475f);
+	EXPECT_EQ((*line)[1], 0.0f);
+	// Two different u: the line through them, and curves that the ridge settles, passing through both.
+	std::vector<glm::vec2> const two = {{0.25f, 0.2f}, {0.75f, 0.4f}, {0.25f, 0.2f}};
+	for(size_t terms : {size_t(3), size_t(4)}) {
+		auto const curve = map::fit_label_curve(two, terms);
+		ASSERT_TRUE(curve) << terms;
+		for(auto p : two) {
+			float const u = p.x;
+			EXPECT_NEAR((*curve)[0] + (*curve)[1] * u + (*curve)[2] * u * u + (*curve)[3] * u * u * u / 8.0f, p.y, 1e-3f) << terms;
+		}
+	}
+	auto const through = map::fit_label_curve(two, 2);
+	ASSERT_TRUE(through);
+	EXPECT_NEAR((*through)[0], 0.1f, 1e-4f);
+	EXPECT_NEAR((*through)[1], 0.4f, 1e-4f);
+	// No points: the ridge alone, every coefficient 0; no curve.
+	auto const none = map::fit_label_curve({}, 2);
+	ASSERT_TRUE(none);
+	EXPECT_EQ(*none, (std::array<float, 4>{}));
+	EXPECT_FALSE(map::fit_label_curve({}, 4));
 }
 
 TEST(label_curve_test, the_fit_test_bounds_the_curve_and_its_bend) {

@@ -3,12 +3,14 @@
 #include <hb.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <span>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
 #include "core/interface/interface_records.hpp"
@@ -20,11 +22,13 @@
 #include "mapview/map_labels.hpp"
 #include "mapview/map_view.hpp"
 #include "platform/file_system.hpp"
+#include "gamerules/provinces/provinces.hpp"
 #include "queries/province_kinds.hpp"
 #include "scenario/build_scenario.hpp"
 #include "scenario/refresh.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "text/fonts.hpp"
+#include "text/shaping.hpp"
 
 namespace map_labels_test {
 
@@ -202,6 +206,24 @@ TEST_F(mini_labels, texts_of_detached_blocks) {
 	EXPECT_EQ(text_of_block_at(3), "province:PROV3 of BEL");
 }
 
+TEST_F(mini_labels, without_the_label_texts_a_detached_block_reads_as_its_nations_name) {
+	// A game folder whose localisation lacks every label key.
+	for(auto key : {"map_label_adj_province", "map_label_adj_continent", "map_label_adj_state", "map_label_adj_tag",
+			"map_label_east_country", "map_label_west_country", "map_label_north_country", "map_label_south_country"})
+		s().localised_text_index.erase(s().find_key(key));
+	EXPECT_EQ(text_of_block_at(3), "BEL");
+	detached_block();
+	EXPECT_EQ(text_of_block_at(1), "ARN");
+	add_cores("COR", {1, 2, 3});
+	EXPECT_EQ(text_of_block_at(1), "ARN");
+	// With only one of them, that one reads as written, the others as the name.
+	localise("map_label_adj_tag", "tag:$tag$");
+	EXPECT_EQ(text_of_block_at(1), "tag:COR");
+	// Keys of the name rules without a text change no name: their key names are no prefix.
+	localise("ARN", "map_remove_prefixArn");
+	EXPECT_EQ(map::expand_acronym(s(), "map_remove_prefixArn"), "map_remove_prefixArn");
+}
+
 TEST_F(mini_labels, adjectives_agree_only_in_a_locale_that_asks_and_an_empty_name_gives_no_label) {
 	struct gender_case {
 		uint16_t mode;
@@ -287,6 +309,148 @@ TEST_F(mini_labels, the_frame_update_rebuilds_both_label_lists_with_the_map_font
 	for(auto const& v : d.map_label_vertices) {
 		EXPECT_TRUE(v.position.x > -0.1f && v.position.x < 1.1f && v.position.y > -0.1f && v.position.y < 1.1f);
 		EXPECT_GT(v.size, 0.0f);
+	}
+}
+
+// The map font of the program's assets, made current in a new locale.
+void load_map_font(sys::state& s) {
+	auto& c = s.container;
+	ASSERT_TRUE(s.file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
+	auto const l = c.create_locale();
+	assign_bytes(c.locale.locale_name, l, "en-US");
+	assign_bytes(c.locale.body_font, l, "DejaVuSans.ttf");
+	assign_bytes(c.locale.header_font, l, "DejaVuSerif.ttf");
+	assign_bytes(c.locale.map_font, l, "DejaVuSans-Bold.ttf");
+	c.locale.hb_script[l] = uint32_t(hb_script_from_string("Latn", 4));
+	text::load_locale_fonts(s, l);
+	ASSERT_TRUE(text::get_font(s, text::font_kind::map).hb_font);
+}
+
+TEST_F(mini_labels, a_label_text_past_the_limit_is_cut_with_an_ellipsis) {
+	load_map_font(s());
+	auto const& font = text::get_font(s(), text::font_kind::map);
+	size_t const limit = map::max_label_characters;
+	std::string const at_limit(limit, 'W');
+	EXPECT_EQ(map::cut_label_text(at_limit, font), at_limit);
+	EXPECT_EQ(map::cut_label_text(at_limit + "W", font), std::string(limit - 1, 'W') + "\u2026");
+	// Counted in characters, not bytes: 64 two-byte ones are kept, the 65th cuts at a character's start.
+	std::string two_bytes;
+	for(size_t i = 0; i < limit; ++i)
+		two_bytes += "\xC3\xA9";
+	EXPECT_EQ(map::cut_label_text(two_bytes, font), two_bytes);
+	EXPECT_EQ(map::cut_label_text(two_bytes + "x", font), two_bytes.substr(0, 2 * (limit - 1)) + "\u2026");
+	// A font without the ellipsis: three full stops within the same count.
+	text::font const faceless;
+	EXPECT_EQ(map::cut_label_text(at_limit + "W", faceless), std::string(limit - 3, 'W') + "...");
+}
+
+TEST_F(mini_labels, a_megabyte_name_costs_a_labels_worth_of_quads) {
+	load_map_font(s());
+	auto& d = s().map_view.map_data;
+	s().user_settings.map_label = 3;
+	std::string const huge(1 << 20, 'W');
+	localise("PROV1", huge);
+	localise("ARN", huge);
+	map::update_province_labels(s(), d);
+	map::update_map_labels(s(), d);
+	// Seven names of five glyphs and one of at most the limit.
+	EXPECT_LE(d.province_label_vertices.size(), (7u * 5u + map::max_label_characters) * 6u);
+	EXPECT_GT(d.province_label_vertices.size(), 8u * 5u * 6u);
+	size_t const labels = map::find_label_groups(s()).size();
+	EXPECT_LE(d.map_label_textures.size(), labels * map::max_label_characters);
+	EXPECT_LT(d.map_label_vertices.capacity() * sizeof(map::text_line_vertex), size_t(1) << 20);
+}
+
+TEST_F(mini_labels, on_a_map_of_small_provinces_each_label_is_sized_to_its_curve) {
+	// The fixture's map is 12 x 7 pixels: one or a few pixels a province.
+	load_map_font(s());
+	auto& d = s().map_view.map_data;
+	ASSERT_LE(d.size_x * d.size_y, 100u);
+	auto& font = text::get_font(s(), text::font_kind::map);
+	auto const label_font = map::label_font_of(font);
+	size_t placed = 0;
+	for(uint8_t mode : {uint8_t(1), uint8_t(2), uint8_t(3)}) {
+		map::region_set regions;
+		for(auto const& g : map::find_label_groups(s())) {
+			regions.add(g.regions);
+			auto const text = map::label_text(s(), g, regions);
+			text::glyph_run glyphs;
+			text::shape_bidi_runs(font, s(), text::font_kind::map, glyphs, text);
+			float const width = text::glyph_run_width(glyphs, 0, glyphs.size(), 1.0f);
+			auto const line = map::place_label(s(), d, std::move(glyphs), width, regions, mode);
+			regions.remove(g.regions);
+			if(!line)
+				continue;
+			std::vector<map::text_line_vertex> vertices;
+			std::vector<uint32_t> textures;
+			map::build_map_label_quads(label_font, std::span(&*line, 1), float(d.size_x), float(d.size_y), false, vertices, textures);
+			if(vertices.empty())
+				continue;
+			++placed;
+			// The curve's length in map pixels, as drawn (c0 + c1 t + c2 t^2 + c3 t^3 over t in 0 to 1).
+			auto const& c = line->coefficients;
+			float length = 0.0f;
+			glm::vec2 last = line->origin + glm::vec2(0.0f, c[0] * line->size.y);
+			for(int32_t i = 1; i <= 1000; ++i) {
+				float const t = float(i) / 1000.0f;
+				glm::vec2 const p = line->origin + glm::vec2(t * line->size.x, (c[0] + c[1] * t + c[2] * t * t + c[3] * t * t * t) * line->size.y);
+				length += glm::length(p - last);
+				last = p;
+			}
+			// The size value is z_q / (2 W), z_q the scale's step nearest to 0.8 of the curve (twice its
+			// length) over the text's width: the two roundings of the exponent leave it within
+			// 1.618034^0.6 of that. The glyphs' anchors lie within the curve's length of each other.
+			float const z = 2.0f * length / width;
+			for(size_t v = 0; v < vertices.size(); v += 6) {
+				float const zq = vertices[v].size * 2.0f * float(d.size_x);
+				EXPECT_LE(zq, 0.8f * z * 1.34f) << text;
+				EXPECT_GE(zq, 0.8f * z / 1.34f) << text;
+			}
+			glm::vec2 const first(vertices.front().position.x * float(d.size_x), vertices.front().position.y * float(d.size_y));
+			for(size_t v = 0; v < vertices.size(); v += 6) {
+				glm::vec2 const at(vertices[v].position.x * float(d.size_x), vertices[v].position.y * float(d.size_y));
+				EXPECT_LE(glm::length(at - first), 1.1f * length + vertices[v].size * 2.0f * float(d.size_x)) << text;
+			}
+		}
+	}
+	EXPECT_GT(placed, 0u);
+}
+
+TEST_F(mini_labels, a_rebuild_after_changes_equals_a_full_rebuild) {
+	auto same_as_full = [&](char const* what) {
+		auto& d = s().map_view.map_data;
+		map::update_map_labels(s(), d);
+		auto const vertices = d.map_label_vertices;
+		auto const textures = d.map_label_textures;
+		map::rebuild_all_map_labels(s(), d);
+		EXPECT_FALSE(textures.empty()) << what;
+		EXPECT_EQ(textures, d.map_label_textures) << what;
+		ASSERT_EQ(vertices.size(), d.map_label_vertices.size()) << what;
+		EXPECT_EQ(std::memcmp(vertices.data(), d.map_label_vertices.data(), vertices.size() * sizeof(vertices[0])), 0) << what;
+	};
+	{
+		load_map_font(s());
+		localise("ARN", "Arnland");
+		localise("BEL", "Belmark");
+		s().user_settings.map_label = 3;
+		map::update_map_labels(s(), s().map_view.map_data);
+		same_as_full("nothing changed");
+		// Coldmere (3) goes from Belmark to Arnland: two nations' blocks change, the others stay.
+		ASSERT_TRUE(provinces::change_province_owner(s(), province(3), nation("ARN")));
+		provinces::update_connected_regions(s());
+		same_as_full("one province changed hands");
+		// A new name changes the text of a block whose provinces stay.
+		localise("COR", "Corvale");
+		same_as_full("a name changed");
+		// A province's region changes without a change of owner.
+		ASSERT_TRUE(provinces::change_province_owner(s(), province(1), nation("COR")));
+		provinces::update_connected_regions(s());
+		ASSERT_TRUE(provinces::change_province_owner(s(), province(1), nation("ARN")));
+		provinces::update_connected_regions(s());
+		same_as_full("a province changed hands and back");
+		// The mode: every label again.
+		s().user_settings.map_label = 1;
+		same_as_full("another mode");
 	}
 }
 

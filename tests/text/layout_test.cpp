@@ -124,6 +124,59 @@ TEST_F(layouts, lines_break_before_the_right_bound) {
 	EXPECT_TRUE(l.chunks[1].glyphs.size() == 3 && l.chunks[1].glyphs[0].cluster == 0) << "each chunk is shaped on its own";
 }
 
+TEST_F(layouts, an_over_long_last_word_leaves_its_line_open) {
+	make_current({});
+	// Closed at once: one line, as tall as one line advance.
+	{
+		text::stacked_layout w(*state, l, params(40));
+		auto b = text::open_layout_box(w, 0);
+		add(w, b, "aaaaaaaaaa");
+		EXPECT_EQ(b.y_position, 0);
+		w.close_box(b);
+		EXPECT_EQ(l.number_of_lines, 1);
+		EXPECT_EQ(w.total_height, 16);
+	}
+	// After earlier text: that line ends, the word fills the next, and a later call continues it.
+	{
+		text::stacked_layout w(*state, l, params(40));
+		auto b = text::open_layout_box(w, 0);
+		add(w, b, "ab");
+		add(w, b, "aaaaaaaaaa");
+		add(w, b, "b");
+		w.close_box(b);
+		EXPECT_EQ(chunks(l), (chunk_list{ { "ab", 0, 0, 16 }, { "", 16, 0, 0 }, { "aaaaaaaaaa", 0, 16, 80 }, { "", 80, 16, 0 }, { "b", 0, 32, 8 } }));
+		EXPECT_EQ(l.number_of_lines, 3);
+	}
+}
+
+TEST_F(layouts, a_text_past_the_laid_out_limit_is_cut_at_a_characters_start) {
+	make_current({});
+	struct limit_case {
+		std::string text;
+		size_t glyphs;
+	};
+	size_t const limit = text::max_laid_out_text_bytes;
+	std::string two_bytes;
+	for(size_t i = 0; i < (limit + 1) / 2; ++i)
+		two_bytes += "\xC3\xA9";
+	limit_case const cases[] = {
+		{ std::string(limit, 'a'), limit },
+		{ std::string(limit + 1, 'a'), limit },
+		{ std::string(4 * limit, 'a'), limit },
+		// 65,536 bytes of two-byte characters: the last whole one ends at 65,534.
+		{ two_bytes, (limit - 1) / 2 },
+	};
+	for(auto const& c : cases) {
+		text::stacked_layout w(*state, l, params(100));
+		auto b = text::open_layout_box(w, 0);
+		add(w, b, c.text);
+		size_t glyphs = 0;
+		for(auto const& chunk : l.chunks)
+			glyphs += chunk.glyphs.size();
+		EXPECT_EQ(glyphs, c.glyphs) << c.text.size();
+	}
+}
+
 TEST_F(layouts, a_single_line_is_cut_with_an_ellipsis) {
 	make_current({});
 	// The ellipsis in bitmap mode is three full stops, 10 * 3 / 6 = 5 pixels wide.

@@ -185,6 +185,37 @@ TEST(locales, without_locale_folders_and_beyond_the_capacity) {
 	EXPECT_EQ(str(*s, s->container.locale.locale_name, dcon::locale_id::from_index(1999)), "l1999");
 }
 
+TEST(locales, values_the_locale_cannot_hold_are_refused_by_file_and_the_locale_is_still_read) {
+	test_support::temp_dir game;
+	auto const cwd = std::filesystem::current_path();
+	std::filesystem::current_path(game.path());
+	// At the limit the name is kept whole; one byte past it the value is refused and the earlier one
+	// stays, and so do the keys around it.
+	std::string const at_limit(65535, 'a');
+	std::string const past(65536, 'b');
+	game.write("assets/localisation/aa/locale.txt", "display_name = \"" + at_limit + "\"\nscript = Arab\n");
+	game.write("assets/localisation/bb/locale.txt",
+		"display_name = Kept\nbody_font = \"" + past + "\"\ndisplay_name = \"" + past + "\"\nrtl = yes\n");
+	auto s = sys::make_state();
+	ASSERT_TRUE(s->file_roots.add_root("."));
+	::testing::internal::CaptureStderr();
+	text::read_locales(*s);
+	auto const said = ::testing::internal::GetCapturedStderr();
+	std::filesystem::current_path(cwd);
+	auto const& c = s->container;
+	ASSERT_EQ(c.locale_size(), 2u);
+	auto const aa = dcon::locale_id::from_index(0);
+	auto const bb = dcon::locale_id::from_index(1);
+	EXPECT_EQ(str(*s, c.locale.display_name, aa).size(), 65535u);
+	EXPECT_EQ(c.locale.hb_script[aa], tag('A', 'r', 'a', 'b'));
+	EXPECT_EQ(str(*s, c.locale.display_name, bb), "Kept");
+	EXPECT_TRUE(str(*s, c.locale.body_font, bb).empty());
+	EXPECT_TRUE(c.locale.native_rtl.get(bb));
+	EXPECT_EQ(said,
+		"The value of body_font on line 2 of file assets/localisation/bb/locale.txt is longer than 65535 bytes and was not read\n"
+		"The value of display_name on line 3 of file assets/localisation/bb/locale.txt is longer than 65535 bytes and was not read\n");
+}
+
 } // namespace
 
 } // namespace locales_test

@@ -8,6 +8,7 @@
 #include "core/make_state.hpp"
 #include "core/state.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "parsing/interface/csv_localisation.hpp"
 #include "text/localisation.hpp"
 #include "text/locales.hpp"
 
@@ -216,7 +217,8 @@ TEST(localisation, hostile_tables_give_what_their_lines_hold) {
 		{ "bad UTF-8 kept as bytes", "k;\xFF\xFE", true, "k", "\xFF\xFE", 1 },
 		{ "byte-order mark", "\xEF\xBB\xBFk;v", true, "k", "v", 1 },
 		{ "control bytes become spaces", "k;\x01\x05\x7F\x81", false, "k", "\x01   ", 1 },
-		{ "a megabyte line", long_line, true, "long", std::string_view(long_line).substr(5), 1 },
+		// Past the longest text a line may give: the key is registered, without a text.
+		{ "a megabyte line", long_line, true, "long", "long", 0 },
 	};
 	for(auto const& r : rows) {
 		auto s = sys::make_state();
@@ -233,6 +235,34 @@ TEST(localisation, hostile_tables_give_what_their_lines_hold) {
 	std::string_view const line = "k;one;two";
 	text::read_localisation_table(*s, line.data(), line.data() + line.size(), false, 14);
 	EXPECT_EQ(text_of(*s, "k"), "");
+}
+
+TEST(localisation, texts_past_the_limit_are_refused_with_their_file_and_line) {
+	std::string const at_limit(parsers::max_localisation_text_bytes, 'a');
+	std::string const past(parsers::max_localisation_text_bytes + 1, 'b');
+	for(bool const utf8 : { true, false }) {
+		auto s = sys::make_state();
+		s->locale_text_buffer.assign(1, 0);
+		std::string const table = "kept;" + at_limit + "\nfirst;short\n# a comment\n\nfirst;" + past + "\nafter;fine\n";
+		parsers::error_handler errors("localisation/long.csv");
+		text::read_localisation_table(*s, table.data(), table.data() + table.size(), utf8, 1, errors);
+		EXPECT_EQ(text_of(*s, "kept").size(), at_limit.size()) << utf8;
+		EXPECT_EQ(text_of(*s, "first"), "short") << utf8;
+		EXPECT_EQ(text_of(*s, "after"), "fine") << utf8;
+		EXPECT_EQ(errors.errors(), "The text of first on line 5 of file localisation/long.csv is longer than 65535 bytes and was not read\n")
+			<< utf8;
+		// The refused text takes no room.
+		EXPECT_LT(s->locale_text_buffer.size(), at_limit.size() + 64) << utf8;
+	}
+}
+
+TEST_F(game_folder, a_refused_text_is_reported_on_stderr_by_its_tables_path) {
+	game.write("assets/localisation/en-US/zz_long.csv", "zz_long;" + std::string(70000, 'x') + "\n");
+	::testing::internal::CaptureStderr();
+	text::make_locale_current(*s, locale("en-US"));
+	auto const said = ::testing::internal::GetCapturedStderr();
+	EXPECT_EQ(said, "The text of zz_long on line 1 of file assets/localisation/en-US/zz_long.csv is longer than 65535 bytes and was not read\n");
+	EXPECT_EQ(text_of(*s, "shared"), "own English");
 }
 
 } // namespace

@@ -54,6 +54,23 @@ TEST(locale_file, every_key_and_repeated_features) {
 		"unexpected group key group found on line 5 of file locale.txt\n");
 }
 
+TEST(locale_file, features_past_what_a_locale_holds_are_refused_once_per_kind) {
+	std::string text;
+	for(size_t i = 0; i < parsers::max_locale_features + 2; ++i)
+		text += "map_feature = kern\n";
+	text += "body_feature = liga\n";
+	parsers::error_handler err("locale.txt");
+	parsers::error_handler refused("locale.txt");
+	auto const l = [&] {
+		parsers::token_generator gen(text);
+		return parsers::parse_locale_definition(gen, err, refused);
+	}();
+	EXPECT_EQ(l.map_features.size(), parsers::max_locale_features);
+	EXPECT_EQ(l.body_features, std::vector<uint32_t>{tag('l', 'i', 'g', 'a')});
+	EXPECT_EQ(refused.errors(), "More than 65535 map_feature keys in file locale.txt: the one on line 65536 and those after it were not read\n");
+	EXPECT_TRUE(err.errors().empty());
+}
+
 } // namespace
 
 } // namespace interface_locale_file_test
