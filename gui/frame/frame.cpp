@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <GL/glew.h>
 #include <glm/vec2.hpp>
 
 #include "commands/movement.hpp"
@@ -12,6 +11,7 @@
 #include "graphics/primitives.hpp"
 #include "graphics/renderer.hpp"
 #include "graphics/text_drawing.hpp"
+#include "graphics/window_frame.hpp"
 #include "graphics/window_loop.hpp"
 #include "gui/element_kinds.hpp"
 #include "gui/frame/game_updates.hpp"
@@ -329,11 +329,8 @@ void on_frame_ui(sys::state& s, std::chrono::steady_clock::time_point now) {
 	int32_t const h = s.window_size.y_size;
 	// GL only with the renderer's context (headless frames draw through the recording sink alone).
 	bool const gl = s.gl_data.ui_program != 0;
-	if(!scene.shows_map && gl) {
-		glBindFramebuffer(GL_FRAMEBUFFER, 0);
-		glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-		glClear(GL_COLOR_BUFFER_BIT);
-	}
+	if(!scene.shows_map && gl)
+		ogl::clear_window(w, h, { 0.0f, 0.0f, 0.0f });
 	ui.under_mouse = probes.click.under_mouse;
 	ui.relative_mouse_location = probes.click.relative_location;
 	// Without a context nothing is drawn unless a recording sink takes the primitives.
@@ -358,7 +355,7 @@ void on_frame_ui(sys::state& s, std::chrono::steady_clock::time_point now) {
 		draw_tooltip(s, x, y);
 	}
 	if(gl)
-		glDisable(GL_BLEND);
+		ogl::end_interface_pass();
 }
 
 } // namespace ui
