@@ -19,7 +19,7 @@ struct state;
 }
 
 namespace map {
-struct display_data;
+struct world_map;
 
 // One label: its shaped glyphs along y = origin.y + f(t) * size.y, x = origin.x + t * size.x for t in
 // [0, 1], with the curve's coefficients c0 .. c3; origin and size in map pixels (the box's left and
@@ -81,7 +81,7 @@ struct cluster_counts {
 // at size 1 and `mode` the label setting (1 straight, 2 up to quadratic, 3 up to cubic). Nothing when
 // the group's territory spans the seam, gives fewer than two samples or a box of no size, or when the
 // straight fallback is too large, or when the text has no usable width.
-[[nodiscard]] std::optional<text_line> place_label(sys::state const& s, display_data const& d, text::glyph_run glyphs,
+[[nodiscard]] std::optional<text_line> place_label(sys::state const& s, world_map const& d, text::glyph_run glyphs,
 	float text_width, region_set const& regions, uint8_t mode);
 
 } // namespace map

@@ -261,7 +261,7 @@ void update_map_labels(sys::state& s, display_data& d) {
 				text::shape_bidi_runs(font, s, text::font_kind::map, glyphs, label);
 				float const width = text::glyph_run_width(glyphs, 0, glyphs.size(), 1.0f);
 				if(width > 0.0f && std::isfinite(width))
-					if(auto line = place_label(s, d, std::move(glyphs), width, regions, mode))
+					if(auto line = place_label(s, s.world_map, std::move(glyphs), width, regions, mode))
 						lines.push_back(std::move(*line));
 			}
 			regions.remove(g.regions);

@@ -69,7 +69,7 @@ click_result on_lbutton_up(sys::state& s, int32_t x, int32_t y, int32_t width, i
 // globe or the map.
 dcon::province_id province_under_mouse(sys::state const& s, int32_t x, int32_t y, int32_t width, int32_t height) noexcept;
 // The province at a map position: 0 outside the province map.
-dcon::province_id province_at_map_position(display_data const& d, glm::vec2 map_pos) noexcept;
+dcon::province_id province_at_map_position(world_map const& d, glm::vec2 map_pos) noexcept;
 
 // Moves the camera onto the province's mid point; zoom and velocities stay. Province 0 does nothing.
 void center_map_on_province(sys::state& s, dcon::province_id p) noexcept;

@@ -54,7 +54,7 @@ struct camera_view {
 	float map_height = 0.0f; // size_y
 	float tilt_factor = 0.185f;
 };
-camera_view camera_of(map_state const& m, float tilt_factor) noexcept;
+camera_view camera_of(map_state const& m, world_map const& w, float tilt_factor) noexcept;
 
 // The map position under a screen position. In the flat projection the position is written even when
 // it fails (the middle-button drag uses it unconditionally); it fails off the map's top or bottom and

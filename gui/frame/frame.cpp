@@ -207,7 +207,7 @@ void build_province_tooltip(sys::state& s, dcon::province_id p) {
 	map::province_tooltip(s, writer, p);
 	finish_tooltip(s, writer);
 	int32_t const w = std::abs(writer.x_extent);
-	auto const& d = s.map_view.map_data;
+	auto const& d = s.world_map;
 	if(w <= 0 || d.size_x == 0 || d.size_y == 0) {
 		hide_tooltip(s);
 		return;

@@ -410,7 +410,7 @@ void on_rbutton_down_map(sys::state& s, int32_t x, int32_t y, uint8_t modifiers)
 	glm::vec2 point;
 	if(!map::screen_to_map(s, glm::vec2(float(x), float(y)), size, proj, point))
 		return;
-	auto const& d = s.map_view.map_data;
+	auto const& d = s.world_map;
 	bool const inside = point.x >= 0.0f && point.x <= 1.0f && point.y >= 0.0f && point.y <= 1.0f;
 	auto const index = inside ? map_pixel_index(d.size_x, d.size_y, point.x, point.y) : -1;
 	if(index >= 0 && size_t(index) < d.province_id_map.size()) {
@@ -430,7 +430,7 @@ void on_rbutton_down_map(sys::state& s, int32_t x, int32_t y, uint8_t modifiers)
 }
 
 bool unit_icon_in_drag_box(sys::state& s, int32_t right, int32_t bottom, dcon::province_id p) {
-	auto const& d = s.map_view.map_data;
+	auto const& d = s.world_map;
 	if(!p || d.size_x == 0 || d.size_y == 0)
 		return false;
 	auto const mid = s.container.province.mid_point[p];
@@ -497,7 +497,7 @@ void ingame_on_drag_select(sys::state& s, int32_t right, int32_t bottom, uint8_t
 				select_army(s, a);
 		}
 	}
-	auto const& d = s.map_view.map_data;
+	auto const& d = s.world_map;
 	for(uint32_t i = 0; i < c.navy_size(); ++i) {
 		auto const v = dcon::navy_id::from_index(int32_t(i));
 		if(!c.navy_is_valid(v) || c.navy_control.controller[v] != player || c.navy.is_retreating.get(v))

@@ -181,7 +181,7 @@ void map_frame(sys::state& s) {
 		// The owned land province at the middle of the view (the camera's place), probed at its mid
 		// point's pixel, away from borders and labels.
 		auto const p = map::province_under_mouse(s, w / 2, h / 2, w, h);
-		auto const& d = s.map_view.map_data;
+		auto const& d = s.world_map;
 		glm::vec2 screen;
 		if(p && !provinces::is_sea(s, p) && s.container.province_ownership.nation[p]) {
 			glm::vec2 const mid = s.container.province.mid_point[p];

@@ -25,7 +25,7 @@ protected:
 	void SetUp() override {
 		ASSERT_TRUE(s.container.province_resize(4));
 		s.province_definitions.first_sea_province = dcon::province_id{3};
-		auto& d = s.map_view.map_data;
+		auto& d = s.world_map;
 		d.size_x = 8;
 		d.size_y = 4;
 		d.province_id_map = {1, 1, 1, 1, 2, 2, 2, 2, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 3, 3, 3, 3, 4, 4, 4, 4};
@@ -113,8 +113,8 @@ TEST_F(map_view_test, held_keys_steer_the_camera) {
 	};
 	for(auto const& c : cases) {
 		m = map::map_state{};
-		m.map_data.size_x = 8;
-		m.map_data.size_y = 4;
+		s.world_map.size_x = 8;
+		s.world_map.size_y = 4;
 		for(auto k : c.keys)
 			map::on_key_down(m, k);
 		map::update(s, now);
@@ -198,8 +198,8 @@ TEST_F(map_view_test, zoom_modes_decide_what_happens_to_the_point_under_the_mous
 	};
 	for(auto const& c : cases) {
 		m = map::map_state{};
-		m.map_data.size_x = 8;
-		m.map_data.size_y = 4;
+		s.world_map.size_x = 8;
+		s.world_map.size_y = 4;
 		m.zoom = 3.0f;
 		m.zoom_velocity = c.velocity;
 		s.user_settings.zoom_mode = c.mode;
@@ -300,7 +300,7 @@ TEST_F(map_view_test, hover_reads_the_province_map_and_nothing_outside_it) {
 	EXPECT_EQ(map::province_under_mouse(s, 500, 300, 0, 0), dcon::province_id{});
 
 	// Only whole pixels count: x just below 1 is the last column, not the next row's first pixel.
-	auto const& d = m.map_data;
+	auto const& d = s.world_map;
 	EXPECT_EQ(map::province_at_map_position(d, {0.99999994f, 0.75f}), dcon::province_id{2});
 	EXPECT_EQ(map::province_at_map_position(d, {1.0f, 0.75f}), dcon::province_id{});
 	EXPECT_EQ(map::province_at_map_position(d, {0.2f, 0.0f}), dcon::province_id{}); // row H is past the map
@@ -374,7 +374,7 @@ TEST(drag_box, outline_of_two_pixels_kept_inside_the_screen) {
 }
 
 TEST_F(map_view_test, without_a_map_the_camera_stays_put_and_nothing_is_picked) {
-	m.map_data = map::display_data{};
+	s.world_map = map::world_map{};
 	map::on_key_down(m, map::keys::right);
 	map::on_mouse_wheel(m, 1.0f);
 	map::update(s, now);
