@@ -230,12 +230,12 @@ click_result on_lbutton_up(sys::state& s, int32_t x, int32_t y, int32_t width, i
 	m.map_data.drag_box_vertices.clear();
 	if(!within_click(m.left_press_position, x, y, width, height))
 		return {};
-	glm::vec2 p;
-	if(width <= 0 || height <= 0 || !screen_to_map(s, {float(x), float(y)}, {float(width), float(height)}, s.user_settings.map_projection, p))
+	auto const pick = province_at_screen(s, {float(x), float(y)}, {float(width), float(height)});
+	if(!pick.on_map)
 		return {};
 
 	click_result result;
-	dcon::province_id id = province_at_map_position(s.world_map, p);
+	dcon::province_id id = pick.province;
 	if(id) {
 		result.play_click_sound = true;
 		result.volume = sound::interface_volume(s);
@@ -251,11 +251,12 @@ click_result on_lbutton_up(sys::state& s, int32_t x, int32_t y, int32_t width, i
 }
 
 dcon::province_id province_at_map_position(world_map const& d, glm::vec2 p) noexcept {
+	if(!std::isfinite(p.x))
+		return {};
 	float const w = float(d.size_x);
 	float const h = float(d.size_y);
 	float const row_f = std::trunc(h - h * p.y);
-	float const col_f = std::trunc(w * p.x);
-	// A column at the width would spill into the next row: only whole pixels of the map count.
+	float const col_f = std::trunc(w * wrap_unit(p.x));
 	if(!(row_f >= 0.0f && row_f < h && col_f >= 0.0f && col_f < w))
 		return {};
 	size_t const index = size_t(row_f) * size_t(d.size_x) + size_t(col_f);
@@ -264,12 +265,12 @@ dcon::province_id province_at_map_position(world_map const& d, glm::vec2 p) noex
 	return dcon::province_id{d.province_id_map[index]};
 }
 
-dcon::province_id province_under_mouse(sys::state const& s, int32_t x, int32_t y, int32_t width, int32_t height) noexcept {
+screen_pick province_at_screen(sys::state const& s, glm::vec2 screen, glm::vec2 size) noexcept {
 	glm::vec2 p;
-	if(width <= 0 || height <= 0 || s.world_map.size_x == 0 ||
-		!screen_to_map(s, {float(x), float(y)}, {float(width), float(height)}, s.user_settings.map_projection, p))
+	if(!(size.x > 0.0f && size.y > 0.0f) || s.world_map.size_x == 0 || s.world_map.size_y == 0 ||
+		!screen_to_map(s, screen, size, s.user_settings.map_projection, p))
 		return {};
-	return province_at_map_position(s.world_map, p);
+	return screen_pick{province_at_map_position(s.world_map, p), true};
 }
 
 void center_map_on_province(sys::state& s, dcon::province_id p) noexcept {

@@ -112,7 +112,8 @@ camera_view camera_of(map_state const& m, world_map const& w, float tilt_factor)
 	return camera_view{m.camera_position, m.zoom, m.globe_rotation, float(w.size_x), float(w.size_y), tilt_factor};
 }
 
-bool screen_to_map(camera_view const& c, glm::vec2 screen, glm::vec2 size, uint8_t proj, glm::vec2& out) noexcept {
+bool screen_to_map(camera_view const& c, glm::vec2 screen, glm::vec2 size, uint8_t setting, glm::vec2& out) noexcept {
+	uint8_t const proj = projection_of(setting);
 	if(proj == projection::globe)
 		return globe_screen_to_map(c, screen, size, out);
 	if(proj == projection::globe_perspective)
@@ -120,7 +121,8 @@ bool screen_to_map(camera_view const& c, glm::vec2 screen, glm::vec2 size, uint8
 	return flat_screen_to_map(c, screen, size, out);
 }
 
-bool map_to_screen(camera_view const& c, glm::vec2 map_pos, glm::vec2 size, uint8_t proj, glm::vec2& out) noexcept {
+bool map_to_screen(camera_view const& c, glm::vec2 map_pos, glm::vec2 size, uint8_t setting, glm::vec2& out) noexcept {
+	uint8_t const proj = projection_of(setting);
 	if(proj == projection::globe) {
 		glm::vec3 const r = rotated(c, map_pos);
 		if(-r.y / pi > 0.0f)

@@ -18,6 +18,7 @@
 #include "core/map_state.hpp"
 #include "core/state.hpp"
 #include "graphics/renderer.hpp"
+#include "mapview/map_view.hpp"
 #include "mapview/models/model_instances.hpp"
 #include "mapview/projections.hpp"
 #include "queries/province_kinds.hpp"
@@ -189,18 +190,8 @@ void draw_strips(shader_uniforms const& u, strip_list const& strips, uint32_t te
 
 // The land province under the mouse when it has an owner, else null.
 dcon::province_id hovered_land_province(pass_context const& c) {
-	glm::vec2 at;
 	glm::vec2 const mouse(float(c.s.mouse_state.mouse_x), float(c.s.mouse_state.mouse_y));
-	if(!screen_to_map(c.s, mouse, c.screen, c.projection, at))
-		return {};
-	double const row = std::floor(double(c.w.size_y) - double(c.w.size_y) * double(at.y));
-	double const column = std::floor(double(c.w.size_x) * double(at.x));
-	if(!(row >= 0.0 && row < double(c.w.size_y) && column >= 0.0 && column < double(c.w.size_x)))
-		return {};
-	size_t const index = size_t(row) * c.w.size_x + size_t(column);
-	if(index >= c.w.province_id_map.size())
-		return {};
-	dcon::province_id const p{ dcon::province_id::value_base_t(c.w.province_id_map[index]) };
+	dcon::province_id const p = province_at_screen(c.s, mouse, c.screen).province;
 	if(!p || !c.s.container.province_is_valid(p) || provinces::is_sea(c.s, p) || !owner_of(c.s, p))
 		return {};
 	return p;
@@ -479,10 +470,7 @@ void render(sys::state& s) {
 		return;
 
 	auto const& m = s.map_view;
-	uint8_t const setting = s.user_settings.map_projection;
-	// Any value that names no globe draws the flat map (a damaged settings file may hold any byte).
-	uint8_t const proj =
-			(setting == projection::globe || setting == projection::globe_perspective) ? setting : projection::flat;
+	uint8_t const proj = projection_of(s.user_settings.map_projection);
 	glm::mat4 const rotation = glm::mat4(glm::mat3(m.globe_rotation));
 	pass_context const c{ s, d, s.world_map, proj, glm::vec2(float(width), float(height)), rotation,
 		glm::vec2(m.camera_position.x - std::floor(m.camera_position.x) - 0.5f, m.camera_position.y - 0.5f), m.zoom,

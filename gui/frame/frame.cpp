@@ -314,7 +314,8 @@ void on_frame_ui(sys::state& s, std::chrono::steady_clock::time_point now) {
 	if(scene.shows_map && !probes.click.under_mouse && !probes.tip.under_mouse) {
 		int32_t const w = s.window_size.x_size;
 		int32_t const h = s.window_size.y_size;
-		auto const p = map::province_under_mouse(s, s.mouse_state.mouse_x, s.mouse_state.mouse_y, w, h);
+		auto const p = map::province_at_screen(s, glm::vec2(float(s.mouse_state.mouse_x), float(s.mouse_state.mouse_y)),
+			glm::vec2(float(w), float(h))).province;
 		movement_cursor(s, p);
 		auto const mode = s.map_view.active_map_mode;
 		bool const needs_zoom = mode == 1 || (mode == 2 && !scene.nation_picking_tooltips);

@@ -793,7 +793,7 @@ TEST_F(render_pass_gl, the_multisampled_target_follows_the_drawn_size_and_pickin
 			if(drawn < 0)
 				continue;
 			++compared;
-			auto const p = map::province_under_mouse(s, x, y, w, h);
+			auto const p = map::province_at_screen(s, glm::vec2(float(x), float(y)), glm::vec2(float(w), float(h))).province;
 			differing += int(p.value % test_colours.size()) != drawn ? 1 : 0;
 		}
 	}
