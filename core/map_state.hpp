@@ -1,5 +1,5 @@
-// The map's view state and the display data: the meshes rebuilt while the game runs, the GL objects
-// that draw them and the world's map (core/world_map.hpp), and the camera.
+// The map's view state and display data: the meshes rebuilt while the game runs, the GL objects that
+// draw them and the world's map (the state's, core/world_map.hpp), the camera. Never in the rules.
 #pragma once
 
 #include <array>
