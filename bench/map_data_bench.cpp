@@ -14,7 +14,7 @@
 #include "map/borders.hpp"
 #include "map/map_images.hpp"
 #include "map/map_loading.hpp"
-#include "core/map_state.hpp"
+#include "core/world_map.hpp"
 
 namespace {
 
@@ -94,10 +94,10 @@ world& shared_world() {
 	return w;
 }
 
-map::display_data& loaded_map() {
-	static map::display_data d = [] {
+map::world_map& loaded_map() {
+	static map::world_map d = [] {
 		auto& w = shared_world();
-		map::display_data out;
+		map::world_map out;
 		out.size_x = width;
 		out.size_y = height;
 		map::loading_context ctx(*w.state, w.colours);
@@ -111,7 +111,7 @@ map::display_data& loaded_map() {
 void province_id_pass(benchmark::State& st) {
 	auto& w = shared_world();
 	auto const image = w.image();
-	map::display_data d;
+	map::world_map d;
 	d.size_x = width;
 	d.size_y = height;
 	map::loading_context ctx(*w.state, w.colours);

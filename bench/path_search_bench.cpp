@@ -94,7 +94,7 @@ struct world {
 			std::abort();
 		parsers::error_handler err;
 		sys::build_scenario(*state, err, sys::year_month_day{1836, 1, 1});
-		if(err.fatal || state->map_view.map_data.size_x == 0)
+		if(err.fatal || state->world_map.size_x == 0)
 			std::abort();
 		provinces::compute_globe_positions(*state);
 		pick_pairs();

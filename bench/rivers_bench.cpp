@@ -19,7 +19,7 @@ struct river_world {
 	river_world() {
 		map::colour_to_province_map const colours;
 		map::loading_context ctx(*state, colours);
-		classes = map::load_river_classes(state->map_view.map_data, ctx);
+		classes = map::load_river_classes(state->world_map, ctx);
 	}
 };
 
@@ -30,8 +30,8 @@ river_world& world() {
 
 void BM_make_river_meshes(benchmark::State& b) {
 	auto& w = world();
-	map::display_data d;
-	auto const& built = w.state->map_view.map_data;
+	map::world_map d;
+	auto const& built = w.state->world_map;
 	d.size_x = built.size_x;
 	d.size_y = built.size_y;
 	d.terrain_id_by_pixel = built.terrain_id_by_pixel;

@@ -200,7 +200,7 @@ struct frame_world {
 	void place_mouse_on_land(sys::state& s) {
 		for(int y = height / 2; y < height; y += 8)
 			for(int x = 500; x < width; x += 8) {
-				auto const p = map::province_under_mouse(s, x, y, width, height);
+				auto const p = map::province_at_screen(s, glm::vec2(float(x), float(y)), glm::vec2(float(width), float(height))).province;
 				if(p && !provinces::is_sea(s, p)) {
 					land_x = s.mouse_state.mouse_x = x;
 					land_y = s.mouse_state.mouse_y = y;

@@ -143,7 +143,7 @@ void build_world(benchmark::State& st) {
 		st.counters["provinces"] = double(s->container.province_size());
 		st.counters["pops"] = double(s->container.pop_size());
 		st.counters["nations"] = double(s->container.nation_size());
-		st.counters["map_pixels"] = double(s->map_view.map_data.size_x) * double(s->map_view.map_data.size_y);
+		st.counters["map_pixels"] = double(s->world_map.size_x) * double(s->world_map.size_y);
 		st.counters["report_bytes"] = double(err.errors().size());
 		s.reset();
 		st.ResumeTiming();
@@ -224,7 +224,7 @@ void map_thread_alone(benchmark::State& st) {
 			thread.join(err);
 		}
 		st.PauseTiming();
-		if(err.fatal || s->map_view.map_data.size_x == 0)
+		if(err.fatal || s->world_map.size_x == 0)
 			st.SkipWithError("the map was not read");
 		st.counters["adjacencies"] = double(s->container.province_adjacency_size());
 		s.reset();

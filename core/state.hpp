@@ -9,6 +9,7 @@
 #include "core/owned.hpp"
 #include "core/rings.hpp"
 #include "core/state_members.hpp"
+#include "core/world_map.hpp"
 #include "platform/native_string.hpp"
 
 #include <array>
@@ -102,6 +103,8 @@ struct alignas(64) state {
 	military::military_definitions military_definitions;
 	nations::national_definitions national_definitions;
 	province::province_definitions province_definitions;
+	// The map of the world: pixels, land pixels, border, coast and river lines (drawn by mapview/).
+	map::world_map world_map;
 
 	int64_t start_date = 0; // day number of the scenario's first day
 	int64_t end_date = 0;

@@ -1,7 +1,6 @@
 // The windowed run, the frame the window loop calls and the screenshot hook.
 #include "engine/windowed_start.hpp"
 
-#include <GL/glew.h>
 #include <stb/stb_image_write.h>
 
 #include <atomic>
@@ -17,6 +16,7 @@
 #include "engine/game_loop.hpp"
 #include "graphics/renderer.hpp"
 #include "graphics/sound.hpp"
+#include "graphics/window_frame.hpp"
 #include "gui/framework/container.hpp"
 #include "gui/frame/frame.hpp"
 #include "gui/frame/window_handlers.hpp"
@@ -80,10 +80,7 @@ void frame(sys::state& s) {
 		window::request_close();
 	int32_t const w = s.window_size.x_size;
 	int32_t const h = s.window_size.y_size;
-	glBindFramebuffer(GL_FRAMEBUFFER, 0);
-	glViewport(0, 0, w, h);
-	glClearColor(frame_clear_colour[0], frame_clear_colour[1], frame_clear_colour[2], 1.0f);
-	glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+	ogl::clear_window(w, h, { frame_clear_colour[0], frame_clear_colour[1], frame_clear_colour[2] });
 	ui::on_frame_ui(s);
 
 	int32_t const date = int32_t(s.current_date.to_raw_value());
@@ -117,17 +114,10 @@ void frame(sys::state& s) {
 bool write_back_buffer(sys::state const& s, std::string const& path) {
 	int const w = s.window_size.x_size;
 	int const h = s.window_size.y_size;
-	if(w <= 0 || h <= 0)
+	auto const top_down = ogl::read_back_buffer(w, h);
+	if(top_down.empty())
 		return false;
-	size_t const row = size_t(w) * 4;
-	std::vector<uint8_t> pixels(row * size_t(h));
-	glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-	glReadBuffer(GL_BACK);
-	glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-	std::vector<uint8_t> top_down(pixels.size());
-	for(int y = 0; y < h; ++y)
-		std::memcpy(top_down.data() + size_t(y) * row, pixels.data() + size_t(h - 1 - y) * row, row);
-	return stbi_write_png(path.c_str(), w, h, 4, top_down.data(), int(row)) != 0;
+	return stbi_write_png(path.c_str(), w, h, 4, top_down.data(), w * 4) != 0;
 }
 
 screenshot_request parse_screenshot_request(char const* text) {

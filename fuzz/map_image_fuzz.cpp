@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/map_state.hpp"
+#include "core/world_map.hpp"
 #include "map/map_images.hpp"
 #include "map/rivers.hpp"
 #include "platform/image_decode.hpp"
@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
 	if(pixels.size() != size_t(map_width) * map_height)
 		__builtin_trap();
 	// The same pixels as river classes over a terrain of land and water taken from them too.
-	map::display_data d;
+	map::world_map d;
 	d.size_x = map_width;
 	d.size_y = map_height;
 	d.terrain_id_by_pixel.resize(pixels.size());

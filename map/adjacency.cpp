@@ -5,7 +5,7 @@
 #include <string>
 
 #include "map/large_pages.hpp"
-#include "core/map_state.hpp"
+#include "core/world_map.hpp"
 
 namespace map {
 
@@ -89,7 +89,7 @@ uint32_t corner_line_ends(uint16_t ul, uint16_t ur, uint16_t lr, uint16_t ll) no
 
 } // namespace
 
-bool find_adjacencies(display_data& d, sys::state& s, load_report& report) {
+bool find_adjacencies(world_map& d, sys::state& s, load_report& report) {
 	d.border_vertices.clear();
 	size_t const w = d.size_x;
 	size_t const h = d.size_y;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "map/map_loading.hpp"
-#include "core/map_state.hpp"
+#include "core/world_map.hpp"
 
 namespace map {
 
@@ -28,7 +28,7 @@ inline constexpr uint8_t block_down_right = 64; // upper left
 // an edge into plain land adjacencies. Past the container's adjacency capacity the scan stops with
 // a report (false). It also clears border_vertices and reserves room for every vertex that the
 // border tracing can append (see border_vertex_bound), so that the tracing never moves them.
-[[nodiscard]] bool find_adjacencies(display_data& d, sys::state& s, load_report& report);
+[[nodiscard]] bool find_adjacencies(world_map& d, sys::state& s, load_report& report);
 
 // What the adjacency scan counts of the pixel edges between two provinces (neither of them 0):
 // the edges, and the places where a traced line of one pair can end.

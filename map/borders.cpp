@@ -1,6 +1,6 @@
 // Tracing of province borders and coast lines along pixel edges, and their triangle strips.
 #include "map/borders.hpp"
-#include "core/map_state.hpp"
+#include "core/world_map.hpp"
 
 #include <algorithm>
 #include <array>
@@ -22,11 +22,11 @@ int32_t row_of(edge e) noexcept {
 	return is_vertical(e) ? e.a / 2 : (e.a - 1) / 2;
 }
 // Rows 0 .. size_y - 1 have vertical edges; only rows 0 .. size_y - 2 have an edge below them.
-bool in_grid(display_data const& d, edge e) noexcept {
+bool in_grid(world_map const& d, edge e) noexcept {
 	return e.a >= 0 && e.a <= int32_t(d.size_y) * 2 - 2;
 }
 // The two pixels of an in-grid edge: left and right, or above and below.
-std::array<uint16_t, 2> pixels_of(display_data const& d, edge e) noexcept {
+std::array<uint16_t, 2> pixels_of(world_map const& d, edge e) noexcept {
 	int32_t const y = row_of(e);
 	if(is_vertical(e))
 		return {province_at(d, e.x - 1, y), province_at(d, e.x, y)};
@@ -42,7 +42,7 @@ glm::vec2 midpoint(edge e) noexcept {
 // The side test of the walk tables: for a vertical edge whether its left pixel, for a horizontal
 // edge whether its upper pixel, is on the traced side.
 template<typename side_fn>
-bool first_pixel_on_side(display_data const& d, edge e, side_fn const& on_side) {
+bool first_pixel_on_side(world_map const& d, edge e, side_fn const& on_side) {
 	return on_side(pixels_of(d, e)[0]);
 }
 
@@ -69,7 +69,7 @@ glm::vec2 end_corner(edge e, bool flag) noexcept {
 	return flag ? glm::vec2(float(e.x), float(y + 1)) : glm::vec2(float(e.x + 1), float(y + 1));
 }
 
-bool try_border_edge(display_data const& d, edge_set& visited, uint16_t a, uint16_t b, edge e,
+bool try_border_edge(world_map const& d, edge_set& visited, uint16_t a, uint16_t b, edge e,
 	std::vector<glm::vec2>& points) {
 	if(!in_grid(d, e) || visited.test(e.x, e.a))
 		return false;
@@ -82,7 +82,7 @@ bool try_border_edge(display_data const& d, edge_set& visited, uint16_t a, uint1
 }
 
 // Walks from the start edge, appending midpoints; gives the last edge reached.
-edge border_walk(display_data const& d, edge_set& visited, uint16_t a, uint16_t b, edge start, bool backward,
+edge border_walk(world_map const& d, edge_set& visited, uint16_t a, uint16_t b, edge start, bool backward,
 	std::vector<glm::vec2>& points) {
 	auto on_a = [a](uint16_t p) { return p == a; };
 	edge current = start;
@@ -122,7 +122,7 @@ int16_t fraction_i16(float value) noexcept {
 	return int16_t(uint16_t(int64_t(value * 32767.0f)));
 }
 
-void push_pair(std::vector<border_vertex>& out, display_data const& d, glm::vec2 p, glm::vec2 before,
+void push_pair(std::vector<border_vertex>& out, world_map const& d, glm::vec2 p, glm::vec2 before,
 	glm::vec2 after, float distance) {
 	float const w = float(d.size_x);
 	float const h = float(d.size_y);
@@ -144,7 +144,7 @@ void push_pair(std::vector<border_vertex>& out, display_data const& d, glm::vec2
 // starts the tracing at the first edge of each line, so it skips only pixels whose edges are all
 // between equal ids, which start nothing.
 template<typename pixel_fn>
-void for_each_edge_from_pixel(display_data const& d, pixel_fn const& f) {
+void for_each_edge_from_pixel(world_map const& d, pixel_fn const& f) {
 	size_t const w = d.size_x;
 	size_t const h = d.size_y;
 	uint16_t const* ids = d.province_id_map.data();
@@ -163,7 +163,7 @@ void for_each_edge_from_pixel(display_data const& d, pixel_fn const& f) {
 	}
 }
 
-float step_length(display_data const& d, glm::vec2 from, glm::vec2 to) noexcept {
+float step_length(world_map const& d, glm::vec2 from, glm::vec2 to) noexcept {
 	float const dx = 2.0f * (to.x - from.x) / float(d.size_x);
 	float const dy = (to.y - from.y) / float(d.size_y);
 	return std::sqrt(dx * dx + dy * dy);
@@ -171,7 +171,7 @@ float step_length(display_data const& d, glm::vec2 from, glm::vec2 to) noexcept 
 
 } // namespace
 
-std::vector<glm::vec2> trace_border(display_data const& d, edge_set& visited, uint16_t a, uint16_t b,
+std::vector<glm::vec2> trace_border(world_map const& d, edge_set& visited, uint16_t a, uint16_t b,
 	int32_t x, int32_t a_index) {
 	auto on_a = [a](uint16_t p) { return p == a; };
 	edge const start{x, a_index};
@@ -186,7 +186,7 @@ std::vector<glm::vec2> trace_border(display_data const& d, edge_set& visited, ui
 	return points;
 }
 
-void make_border_strip(display_data& d, std::vector<glm::vec2> const& points) {
+void make_border_strip(world_map& d, std::vector<glm::vec2> const& points) {
 	size_t const n = points.size();
 	if(n <= 2)
 		return;
@@ -204,7 +204,7 @@ void make_border_strip(display_data& d, std::vector<glm::vec2> const& points) {
 	}
 }
 
-void make_province_borders(display_data& d, sys::state const& s, edge_set& visited) {
+void make_province_borders(world_map& d, sys::state const& s, edge_set& visited) {
 	auto const& c = s.container;
 	uint32_t const rows = c.province_adjacency_size();
 	d.border_records.assign(rows, border_record{});
@@ -235,7 +235,7 @@ void make_province_borders(display_data& d, sys::state const& s, edge_set& visit
 	});
 }
 
-std::vector<glm::vec2> trace_coast(display_data const& d, sys::state const& s, edge_set& visited, int32_t x, int32_t a_index) {
+std::vector<glm::vec2> trace_coast(world_map const& d, sys::state const& s, edge_set& visited, int32_t x, int32_t a_index) {
 	auto water = [&s](uint16_t p) { return is_water(s, p); };
 	edge current{x, a_index};
 	std::vector<glm::vec2> points;
@@ -275,7 +275,7 @@ std::vector<glm::vec2> trace_coast(display_data const& d, sys::state const& s, e
 	}
 }
 
-void make_coast_strip(display_data& d, std::vector<glm::vec2> const& points) {
+void make_coast_strip(world_map& d, std::vector<glm::vec2> const& points) {
 	size_t const n = points.size();
 	if(n <= 2)
 		return;
@@ -297,7 +297,7 @@ void make_coast_strip(display_data& d, std::vector<glm::vec2> const& points) {
 	d.coastal_counts.push_back(int32_t(d.coastal_vertices.size() - first));
 }
 
-void make_coastline_meshes(display_data& d, sys::state const& s, edge_set& visited) {
+void make_coastline_meshes(world_map& d, sys::state const& s, edge_set& visited) {
 	auto start = [&](uint16_t p, uint16_t q, int32_t x, int32_t a) {
 		if(!is_coast_edge(s, p, q) || visited.test(x, a))
 			return;

@@ -11,7 +11,7 @@
 #include <glm/vec2.hpp>
 
 #include "map/map_loading.hpp"
-#include "core/map_state.hpp"
+#include "core/world_map.hpp"
 
 namespace map {
 
@@ -40,7 +40,7 @@ private:
 };
 
 // The province id value at (x, y): the column wraps, the row is clamped into the map.
-inline uint16_t province_at(display_data const& d, int32_t x, int32_t y) noexcept {
+inline uint16_t province_at(world_map const& d, int32_t x, int32_t y) noexcept {
 	int32_t const w = int32_t(d.size_x);
 	int32_t const h = int32_t(d.size_y);
 	int32_t const col = (x >= 0 && x < w) ? x : ((x % w) + w) % w; // divisions only off the map
@@ -54,16 +54,16 @@ inline bool is_coast_edge(sys::state const& s, uint16_t a, uint16_t b) noexcept 
 
 // Fills border_records (one per adjacency row, plus one more per further piece of a broken border)
 // and border_vertices. A boundary between two provinces without an adjacency row is not drawn.
-void make_province_borders(display_data& d, sys::state const& s, edge_set& visited);
+void make_province_borders(world_map& d, sys::state const& s, edge_set& visited);
 // One border polyline between provinces a and b from the start edge (x, a_index): from one end
 // corner through the edge midpoints to the other.
-std::vector<glm::vec2> trace_border(display_data const& d, edge_set& visited, uint16_t a, uint16_t b,
+std::vector<glm::vec2> trace_border(world_map const& d, edge_set& visited, uint16_t a, uint16_t b,
 	int32_t x, int32_t a_index);
-void make_border_strip(display_data& d, std::vector<glm::vec2> const& points);
+void make_border_strip(world_map& d, std::vector<glm::vec2> const& points);
 
 // Fills coastal_vertices, coastal_starts and coastal_counts.
-void make_coastline_meshes(display_data& d, sys::state const& s, edge_set& visited);
-std::vector<glm::vec2> trace_coast(display_data const& d, sys::state const& s, edge_set& visited, int32_t x, int32_t a_index);
-void make_coast_strip(display_data& d, std::vector<glm::vec2> const& points);
+void make_coastline_meshes(world_map& d, sys::state const& s, edge_set& visited);
+std::vector<glm::vec2> trace_coast(world_map const& d, sys::state const& s, edge_set& visited, int32_t x, int32_t a_index);
+void make_coast_strip(world_map& d, std::vector<glm::vec2> const& points);
 
 } // namespace map

@@ -7,7 +7,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "core/map_state.hpp"
+#include "core/world_map.hpp"
 
 namespace map {
 

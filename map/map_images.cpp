@@ -11,7 +11,7 @@
 #include "map/large_pages.hpp"
 #include "platform/file_system.hpp"
 #include "platform/parallel.hpp"
-#include "core/map_state.hpp"
+#include "core/world_map.hpp"
 
 namespace map {
 
@@ -94,7 +94,7 @@ void for_each_row_block(size_t rows, body_type const& body) {
 // Fills the province map; colour_at(picture_row, column) gives the packed colour of a pixel of the
 // picture, whose row 0 lands on array row first_row. Rows outside the picture are no province.
 template<typename colour_fn>
-void fill_province_map(display_data& d, loading_context& ctx, size_t first_row, size_t picture_rows, colour_fn const& colour_at) {
+void fill_province_map(world_map& d, loading_context& ctx, size_t first_row, size_t picture_rows, colour_fn const& colour_at) {
 	size_t const w = d.size_x;
 	reserve_in_large_pages(d.province_id_map, w * d.size_y);
 	d.province_id_map.assign(w * d.size_y, 0);
@@ -113,7 +113,7 @@ void fill_province_map(display_data& d, loading_context& ctx, size_t first_row, 
 
 } // namespace
 
-void load_province_map(display_data& d, loading_context& ctx, ogl::decoded_image const& image) {
+void load_province_map(world_map& d, loading_context& ctx, ogl::decoded_image const& image) {
 	uint8_t const* px = image.pixels();
 	size_t const w = size_t(image.width);
 	if(ctx.png_map_images) {
@@ -158,7 +158,7 @@ bool view_plain_bitmap(std::string_view bytes, plain_bitmap_view& out) {
 	return true;
 }
 
-void load_province_map(display_data& d, loading_context& ctx, plain_bitmap_view const& image) {
+void load_province_map(world_map& d, loading_context& ctx, plain_bitmap_view const& image) {
 	size_t const h = size_t(image.height);
 	// The file's first row is the picture's bottom row; padded as the decoded picture is.
 	fill_province_map(d, ctx, 3 * (d.size_y - h) / 5, h, [&](size_t r, size_t c) {
@@ -167,7 +167,7 @@ void load_province_map(display_data& d, loading_context& ctx, plain_bitmap_view 
 	});
 }
 
-void compute_province_mid_points(display_data& d, loading_context& ctx) {
+void compute_province_mid_points(world_map& d, loading_context& ctx) {
 	auto& c = ctx.state.container;
 	uint32_t const count = c.province_size();
 	// 64-bit sums: a large province on a full-size map overflows 32 bits. Whole numbers add up the
@@ -228,7 +228,7 @@ uint8_t nearest_terrain(terrain_colour_table const& t, uint32_t colour) noexcept
 	return index;
 }
 
-void terrain_from_png(display_data& d, loading_context& ctx) {
+void terrain_from_png(world_map& d, loading_context& ctx) {
 	bool found = false;
 	auto const image = decode_map_file(ctx.state, "bramo_terrain.png", found);
 	if(!found)
@@ -270,7 +270,7 @@ void terrain_from_png(display_data& d, loading_context& ctx) {
 
 } // namespace
 
-void load_terrain(display_data& d, loading_context& ctx) {
+void load_terrain(world_map& d, loading_context& ctx) {
 	size_t const total = size_t(d.size_x) * d.size_y;
 	if(ctx.png_map_images) {
 		reserve_in_large_pages(d.terrain_id_by_pixel, total);
@@ -289,7 +289,7 @@ void load_terrain(display_data& d, loading_context& ctx) {
 	compute_province_terrain(d, ctx);
 }
 
-void compute_province_terrain(display_data& d, loading_context& ctx) {
+void compute_province_terrain(world_map& d, loading_context& ctx) {
 	uint32_t const count = ctx.state.container.province_size();
 	d.dominant_terrain_by_province.assign(count + 1, 0);
 	d.land_pixels_by_province.assign(count + 1, 0);
@@ -327,7 +327,7 @@ uint8_t river_class_of_colour(uint8_t r, uint8_t g, uint8_t b) noexcept {
 	return 255;
 }
 
-std::vector<uint8_t> load_river_classes(display_data const& d, loading_context& ctx) {
+std::vector<uint8_t> load_river_classes(world_map const& d, loading_context& ctx) {
 	if(!ctx.png_map_images)
 		return load_bmp(ctx, "rivers.bmp", d.size_x, d.size_y);
 	std::vector<uint8_t> classes;

@@ -9,7 +9,7 @@
 
 #include "map/map_loading.hpp"
 #include "platform/image_decode.hpp"
-#include "core/map_state.hpp"
+#include "core/world_map.hpp"
 
 namespace map {
 
@@ -22,7 +22,7 @@ struct terrain_colour_table {
 terrain_colour_table make_color_index_table();
 
 // Province id per pixel from the decoded province image (the map size already set), then the mid points.
-void load_province_map(display_data& d, loading_context& ctx, ogl::decoded_image const& image);
+void load_province_map(world_map& d, loading_context& ctx, ogl::decoded_image const& image);
 // The pixel rows of a plain 24-bit bitmap, in place in the file's bytes: a 40-byte information header,
 // no compression, rows from the bottom, each padded to 4 bytes, blue green red.
 struct plain_bitmap_view {
@@ -35,13 +35,13 @@ struct plain_bitmap_view {
 // the decoder.
 [[nodiscard]] bool view_plain_bitmap(std::string_view bytes, plain_bitmap_view& out);
 // The same province map as from the decoded bitmap, read from the file's bytes without decoding.
-void load_province_map(display_data& d, loading_context& ctx, plain_bitmap_view const& image);
-void compute_province_mid_points(display_data& d, loading_context& ctx);
+void load_province_map(world_map& d, loading_context& ctx, plain_bitmap_view const& image);
+void compute_province_mid_points(world_map& d, loading_context& ctx);
 // Terrain index per pixel from the set's terrain image, its clean-up, then the province terrain.
-void load_terrain(display_data& d, loading_context& ctx);
-void compute_province_terrain(display_data& d, loading_context& ctx);
+void load_terrain(world_map& d, loading_context& ctx);
+void compute_province_terrain(world_map& d, loading_context& ctx);
 // River class per pixel (below 16: river) from the set's river image; all 255 when it is missing.
-std::vector<uint8_t> load_river_classes(display_data const& d, loading_context& ctx);
+std::vector<uint8_t> load_river_classes(world_map const& d, loading_context& ctx);
 uint8_t river_class_of_colour(uint8_t r, uint8_t g, uint8_t b) noexcept;
 
 // An 8-bit bitmap of the `map` folder placed into a map_width x map_height array (all 255 when the

@@ -13,7 +13,7 @@
 #include "platform/file_system.hpp"
 #include "platform/image_decode.hpp"
 #include "platform/parallel.hpp"
-#include "core/map_state.hpp"
+#include "core/world_map.hpp"
 
 namespace map {
 
@@ -21,7 +21,7 @@ namespace {
 
 // Reads the province map from the first province image that exists; false when neither does or it
 // cannot be used. A plain 24-bit bitmap is read in place; every other image is decoded first.
-bool load_province_ids(display_data& d, loading_context& ctx) {
+bool load_province_ids(world_map& d, loading_context& ctx) {
 	auto const folder = fs::subfolder(fs::root_folder(ctx.state.file_roots), "map");
 	std::string_view name = "bramo_provinces.png";
 	auto f = fs::open_file(folder, name);
@@ -61,7 +61,7 @@ bool load_province_ids(display_data& d, loading_context& ctx) {
 
 } // namespace
 
-void load_map_data(display_data& d, loading_context& ctx) {
+void load_map_data(world_map& d, loading_context& ctx) {
 	if(!load_province_ids(d, ctx))
 		return;
 

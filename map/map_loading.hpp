@@ -1,6 +1,6 @@
 // The map-loading thread: what the scenario builder hands it, its own report buffer, and its body.
 //
-// The thread reads the map images of the content roots' `map` folder into the display data (province
+// The thread reads the map images of the content roots' `map` folder into the world's map (province
 // ids, terrain, mid points), creates the province adjacency rows and their type bits, and traces the
 // province borders and coast lines. It runs beside the builder's thread, which owns the problem
 // collector, so it keeps its problems in a buffer of its own; the builder appends them after the join.
@@ -12,7 +12,7 @@
 #include <unordered_map>
 
 #include "core/state.hpp"
-#include "core/map_state.hpp"
+#include "core/world_map.hpp"
 
 namespace map {
 
@@ -31,7 +31,7 @@ struct load_report {
 };
 
 // While the thread runs it alone reads province_by_colour and writes everything here and in the
-// display data; the builder may read state.file_roots meanwhile. The province count (the container's
+// world's map; the builder may read state.file_roots meanwhile. The province count (the container's
 // provinces) and province_definitions.first_sea_province must be set before the thread starts.
 struct loading_context {
 	loading_context(sys::state& s, colour_to_province_map const& colours) : state(s), province_by_colour(colours) { }
@@ -43,7 +43,7 @@ struct loading_context {
 };
 
 // The thread body. Without a usable province image nothing is read or built: the map size stays 0.
-void load_map_data(display_data& d, loading_context& ctx);
+void load_map_data(world_map& d, loading_context& ctx);
 
 // A province value of the map image is water when it is no province (0) or a sea province: the rule
 // of provinces::is_land in queries/, which sits above the map, read from raw image values. A null

@@ -207,7 +207,7 @@ std::vector<river_line> trace_rivers(std::vector<uint8_t> const& river_classes,
 	return rivers;
 }
 
-void append_river_meshes(display_data& d, std::vector<river_line> const& rivers) {
+void append_river_meshes(world_map& d, std::vector<river_line> const& rivers) {
 	float const w = float(d.size_x);
 	float const h = float(d.size_y);
 	for(auto const& r : rivers) {
@@ -253,7 +253,7 @@ void append_river_meshes(display_data& d, std::vector<river_line> const& rivers)
 	}
 }
 
-void make_river_meshes(display_data& d, std::vector<uint8_t> const& river_classes) {
+void make_river_meshes(world_map& d, std::vector<uint8_t> const& river_classes) {
 	append_river_meshes(d, trace_rivers(river_classes, d.terrain_id_by_pixel, int32_t(d.size_x), int32_t(d.size_y)));
 }
 

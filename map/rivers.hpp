@@ -1,10 +1,10 @@
 // River lines from the river image: every river traced from its source along its pixels, split into
-// branches where it forks, and turned into a smooth textured triangle strip of the display data.
+// branches where it forks, and turned into a smooth textured triangle strip of the world's map.
 #pragma once
 #include <cstdint>
 #include <vector>
 
-#include "core/map_state.hpp"
+#include "core/world_map.hpp"
 
 namespace map {
 
@@ -24,11 +24,11 @@ using river_line = std::vector<river_point>;
 std::vector<river_line> trace_rivers(std::vector<uint8_t> const& river_classes,
 		std::vector<uint8_t> const& terrain_id_by_pixel, int32_t width, int32_t height);
 
-// Appends the triangle strip of each river to the display data's river lists, from its end back to
+// Appends the triangle strip of each river to the world map's river lists, from its end back to
 // its source, through its key points and every third point.
-void append_river_meshes(display_data& d, std::vector<river_line> const& rivers);
+void append_river_meshes(world_map& d, std::vector<river_line> const& rivers);
 
-// Both: traces the rivers of the display data's map and appends their meshes.
-void make_river_meshes(display_data& d, std::vector<uint8_t> const& river_classes);
+// Both: traces the rivers of the world's map and appends their meshes.
+void make_river_meshes(world_map& d, std::vector<uint8_t> const& river_classes);
 
 } // namespace map

@@ -228,7 +228,7 @@ clusters cluster_samples(std::span<glm::vec2 const> samples, size_t k, int32_t i
 	return c;
 }
 
-std::optional<text_line> place_label(sys::state const& s, display_data const& d, text::glyph_run glyphs, float text_width,
+std::optional<text_line> place_label(sys::state const& s, world_map const& d, text::glyph_run glyphs, float text_width,
 	region_set const& regions, uint8_t mode) {
 	// A text of no width has no size to fit the curve's steps to.
 	if(!(text_width > 0.0f) || !std::isfinite(text_width))

@@ -19,7 +19,7 @@ struct state;
 }
 
 namespace map {
-struct display_data;
+struct world_map;
 
 // One label: its shaped glyphs along y = origin.y + f(t) * size.y, x = origin.x + t * size.x for t in
 // [0, 1], with the curve's coefficients c0 .. c3; origin and size in map pixels (the box's left and
@@ -91,7 +91,7 @@ struct cluster_counts {
 // straight fallback is too large, or when the text has no usable width. The straight line's ends t0 and
 // t1 (where it meets 0 and 1, clamped to [0, 1]) are 0 and 1 when |c1| <= 0.05: a nearly level line
 // spans its box.
-[[nodiscard]] std::optional<text_line> place_label(sys::state const& s, display_data const& d, text::glyph_run glyphs,
+[[nodiscard]] std::optional<text_line> place_label(sys::state const& s, world_map const& d, text::glyph_run glyphs,
 	float text_width, region_set const& regions, uint8_t mode);
 
 } // namespace map

@@ -320,8 +320,8 @@ void set_text_lines(display_data& d, sys::state& s, std::span<text_line const> l
 	d.map_label_vertices.clear();
 	d.map_label_textures.clear();
 	auto& f = text::get_font(s, text::font_kind::map);
-	if(map_font_loaded(f) && d.size_x != 0 && d.size_y != 0) {
-		build_map_label_quads(label_font_of(f), lines, float(d.size_x), float(d.size_y), letterspace_prevented(s),
+	if(map_font_loaded(f) && s.world_map.size_x != 0 && s.world_map.size_y != 0) {
+		build_map_label_quads(label_font_of(f), lines, float(s.world_map.size_x), float(s.world_map.size_y), letterspace_prevented(s),
 			d.map_label_vertices, d.map_label_textures);
 		sort_label_quads(d.map_label_vertices, d.map_label_textures);
 	}
@@ -334,8 +334,8 @@ void set_province_text_lines(display_data& d, sys::state& s, std::span<text_line
 	d.province_label_vertices.clear();
 	d.province_label_textures.clear();
 	auto& f = text::get_font(s, text::font_kind::map);
-	if(map_font_loaded(f) && d.size_x != 0 && d.size_y != 0) {
-		build_province_label_quads(label_font_of(f), lines, float(d.size_x), float(d.size_y), d.province_label_vertices,
+	if(map_font_loaded(f) && s.world_map.size_x != 0 && s.world_map.size_y != 0) {
+		build_province_label_quads(label_font_of(f), lines, float(s.world_map.size_x), float(s.world_map.size_y), d.province_label_vertices,
 			d.province_label_textures);
 		sort_label_quads(d.province_label_vertices, d.province_label_textures);
 	}

@@ -79,22 +79,22 @@ uint32_t make_pixel_texture(GLenum internal_format, GLenum format, void const* p
 	return t;
 }
 
-void load_pixel_textures(display_data& d) {
-	size_t const pixels = size_t(d.size_x) * size_t(d.size_y);
+void load_pixel_textures(display_data& d, world_map const& w) {
+	size_t const pixels = size_t(w.size_x) * size_t(w.size_y);
 	// A map of no pixels has no textures of them (storage of size 0 is refused); an array that does
 	// not match the map's size is left out rather than read past its end.
 	if(pixels == 0)
 		return;
-	if(d.diagonal_border_identifiers.size() == pixels)
+	if(w.diagonal_border_identifiers.size() == pixels)
 		d.diagonal_border_texture =
-			make_pixel_texture(GL_R8UI, GL_RED_INTEGER, d.diagonal_border_identifiers.data(), d.size_x, d.size_y);
-	if(d.terrain_id_by_pixel.size() == pixels) {
-		d.terrain_texture = ogl::make_gl_texture(d.terrain_id_by_pixel.data(), int32_t(d.size_x), int32_t(d.size_y), 1);
+			make_pixel_texture(GL_R8UI, GL_RED_INTEGER, w.diagonal_border_identifiers.data(), w.size_x, w.size_y);
+	if(w.terrain_id_by_pixel.size() == pixels) {
+		d.terrain_texture = ogl::make_gl_texture(w.terrain_id_by_pixel.data(), int32_t(w.size_x), int32_t(w.size_y), 1);
 		set_parameters(d.terrain_texture, GL_TEXTURE_2D, GL_NEAREST, GL_CLAMP_TO_EDGE);
 	}
 	// Each id as two bytes, low then high: red and green.
-	if(d.province_id_map.size() == pixels)
-		d.province_id_texture = make_pixel_texture(GL_RG8, GL_RG, d.province_id_map.data(), d.size_x, d.size_y);
+	if(w.province_id_map.size() == pixels)
+		d.province_id_texture = make_pixel_texture(GL_RG8, GL_RG, w.province_id_map.data(), w.size_x, w.size_y);
 }
 
 // The sheet's pixels as RGBA rows, top row first: the TGA through the image decoder, the DDS through
@@ -364,7 +364,7 @@ void set_screen_quad_format(uint32_t buffer) {
 	attribute(1, 2, GL_UNSIGNED_SHORT, true, offsetof(screen_quad_vertex, texture));
 }
 
-void create_meshes(display_data& d) {
+void create_meshes(display_data& d, world_map const& w) {
 	std::vector<std::array<uint16_t, 2>> grid;
 	build_flat_map_vertices(grid);
 	build_flat_map_indices(d.flat_map_indices);
@@ -374,11 +374,11 @@ void create_meshes(display_data& d) {
 	make_surface(d, mesh_slot::globe_map, d.globe_map_element_buffer, grid, d.globe_map_indices);
 
 	bind_slot(d, mesh_slot::borders);
-	set_border_format(buffer_of(d, mesh_slot::borders), d.border_vertices);
+	set_border_format(buffer_of(d, mesh_slot::borders), w.border_vertices);
 	bind_slot(d, mesh_slot::coastal_borders);
-	set_border_format(buffer_of(d, mesh_slot::coastal_borders), d.coastal_vertices);
+	set_border_format(buffer_of(d, mesh_slot::coastal_borders), w.coastal_vertices);
 	bind_slot(d, mesh_slot::rivers);
-	set_textured_line_format(buffer_of(d, mesh_slot::rivers), d.river_vertices);
+	set_textured_line_format(buffer_of(d, mesh_slot::rivers), w.river_vertices);
 	bind_slot(d, mesh_slot::railroads);
 	set_textured_line_format(buffer_of(d, mesh_slot::railroads), d.railroad_vertices);
 	constexpr mesh_slot arrows[arrow_kind_count] = {mesh_slot::move_arrows, mesh_slot::attack_arrows,
@@ -417,7 +417,7 @@ void load_map(sys::state& s) {
 	load_shaders(s, d);
 	// The models fill their own slot (buffer and layout) and their textures.
 	load_unit_models(s);
-	create_meshes(d);
+	create_meshes(d, s.world_map);
 
 	auto const root = fs::root_folder(s.file_roots);
 	std::array<fs::folder, size_t(texture_folder::count)> folders = { root, root, root, root, root };
@@ -430,7 +430,7 @@ void load_map(sys::state& s) {
 		}
 	}
 
-	load_pixel_textures(d);
+	load_pixel_textures(d, s.world_map);
 	auto const sheet = load_terrain_sheet(folders[size_t(texture_folder::terrain)]);
 	d.terrainsheet_texture = sheet.handle;
 	if(sheet.handle == 0) {

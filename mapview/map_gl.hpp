@@ -23,7 +23,7 @@ void release_map(sys::state& s);
 // The vertex arrays and buffers of the mesh slots: the two surface grids with their element buffers,
 // the lists that exist at load time uploaded, and every slot's vertex layout but the models'. Run by
 // load_map with the context current.
-void create_meshes(display_data& d);
+void create_meshes(display_data& d, world_map const& w);
 
 // Vertex layouts, each run with the slot's vertex array bound: the slot's buffer goes to binding 0
 // with the record's stride and the record's attributes are declared and enabled. Those given a list

@@ -298,8 +298,8 @@ void update_map_labels(sys::state& s, display_data& d) {
 	fresh->font = font.hb_font;
 	fresh->locale = s.font_collection.current_locale;
 	fresh->mode = s.user_settings.map_label;
-	fresh->size_x = d.size_x;
-	fresh->size_y = d.size_y;
+	fresh->size_x = s.world_map.size_x;
+	fresh->size_y = s.world_map.size_y;
 	auto const* old = d.map_label_cache.get();
 	if(old && (old->font != fresh->font || old->locale != fresh->locale || old->mode != fresh->mode || old->size_x != fresh->size_x
 		|| old->size_y != fresh->size_y))
@@ -330,7 +330,7 @@ void update_map_labels(sys::state& s, display_data& d) {
 				text::shape_bidi_runs(font, s, text::font_kind::map, glyphs, e.text);
 				float const width = text::glyph_run_width(glyphs, 0, glyphs.size(), 1.0f);
 				if(width > 0.0f && std::isfinite(width))
-					e.line = place_label(s, d, std::move(glyphs), width, regions, fresh->mode);
+					e.line = place_label(s, s.world_map, std::move(glyphs), width, regions, fresh->mode);
 			}
 			regions.remove(g.regions);
 			if(e.line)

@@ -66,8 +66,8 @@ void move_camera(sys::state& s, float dt) noexcept {
 	auto const window = s.window_size;
 	auto& m = s.map_view;
 	auto const& settings = s.user_settings;
-	float const map_w = float(m.map_data.size_x);
-	float const map_h = float(m.map_data.size_y);
+	float const map_w = float(s.world_map.size_x);
+	float const map_h = float(s.world_map.size_y);
 
 	if(m.left_key != m.right_key || m.up_key != m.down_key) {
 		float const dx = m.left_key ? -1.0f : (m.right_key ? 1.0f : 0.0f);
@@ -144,7 +144,7 @@ void update(sys::state& s, int64_t now_ns) {
 	m.elapsed_time = std::fmod(m.elapsed_time + dt, 600.0f);
 
 	// Without a map the camera has no aspect to move by.
-	if(m.map_data.size_x != 0 && m.map_data.size_y != 0)
+	if(s.world_map.size_x != 0 && s.world_map.size_y != 0)
 		move_camera(s, dt);
 
 	// The flag of the game thread is taken every frame, whatever the selection did.
@@ -194,7 +194,7 @@ void on_lbutton_down(map_state& m, int32_t x, int32_t y) noexcept {
 
 void on_mbutton_down(sys::state& s, int32_t x, int32_t y, int32_t width, int32_t height) noexcept {
 	auto& m = s.map_view;
-	if(width > 0 && height > 0 && m.map_data.size_x != 0 && m.map_data.size_y != 0) {
+	if(width > 0 && height > 0 && s.world_map.size_x != 0 && s.world_map.size_y != 0) {
 		glm::vec2 anchor = m.pan_anchor;
 		(void)screen_to_map(s, {float(x), float(y)}, {float(width), float(height)}, projection::flat, anchor);
 		m.pan_anchor = anchor;
@@ -212,7 +212,7 @@ void on_mouse_move(sys::state& s, int32_t x, int32_t y, int32_t width, int32_t h
 	if(width <= 0 || height <= 0)
 		return;
 	glm::vec2 const size{float(width), float(height)};
-	if(m.middle_drag_active && m.map_data.size_x != 0 && m.map_data.size_y != 0) {
+	if(m.middle_drag_active && s.world_map.size_x != 0 && s.world_map.size_y != 0) {
 		glm::vec2 a = m.pan_anchor;
 		(void)screen_to_map(s, {float(x), float(y)}, size, projection::flat, a);
 		m.camera_position.x = wrap_unit(m.camera_position.x + m.pan_anchor.x - a.x);
@@ -230,12 +230,12 @@ click_result on_lbutton_up(sys::state& s, int32_t x, int32_t y, int32_t width, i
 	m.map_data.drag_box_vertices.clear();
 	if(!within_click(m.left_press_position, x, y, width, height))
 		return {};
-	glm::vec2 p;
-	if(width <= 0 || height <= 0 || !screen_to_map(s, {float(x), float(y)}, {float(width), float(height)}, s.user_settings.map_projection, p))
+	auto const pick = province_at_screen(s, {float(x), float(y)}, {float(width), float(height)});
+	if(!pick.on_map)
 		return {};
 
 	click_result result;
-	dcon::province_id id = province_at_map_position(m.map_data, p);
+	dcon::province_id id = pick.province;
 	if(id) {
 		result.play_click_sound = true;
 		result.volume = sound::interface_volume(s);
@@ -250,12 +250,13 @@ click_result on_lbutton_up(sys::state& s, int32_t x, int32_t y, int32_t width, i
 	return result;
 }
 
-dcon::province_id province_at_map_position(display_data const& d, glm::vec2 p) noexcept {
+dcon::province_id province_at_map_position(world_map const& d, glm::vec2 p) noexcept {
+	if(!std::isfinite(p.x))
+		return {};
 	float const w = float(d.size_x);
 	float const h = float(d.size_y);
 	float const row_f = std::trunc(h - h * p.y);
-	float const col_f = std::trunc(w * p.x);
-	// A column at the width would spill into the next row: only whole pixels of the map count.
+	float const col_f = std::trunc(w * wrap_unit(p.x));
 	if(!(row_f >= 0.0f && row_f < h && col_f >= 0.0f && col_f < w))
 		return {};
 	size_t const index = size_t(row_f) * size_t(d.size_x) + size_t(col_f);
@@ -264,21 +265,21 @@ dcon::province_id province_at_map_position(display_data const& d, glm::vec2 p) n
 	return dcon::province_id{d.province_id_map[index]};
 }
 
-dcon::province_id province_under_mouse(sys::state const& s, int32_t x, int32_t y, int32_t width, int32_t height) noexcept {
+screen_pick province_at_screen(sys::state const& s, glm::vec2 screen, glm::vec2 size) noexcept {
 	glm::vec2 p;
-	if(width <= 0 || height <= 0 || s.map_view.map_data.size_x == 0 ||
-		!screen_to_map(s, {float(x), float(y)}, {float(width), float(height)}, s.user_settings.map_projection, p))
+	if(!(size.x > 0.0f && size.y > 0.0f) || s.world_map.size_x == 0 || s.world_map.size_y == 0 ||
+		!screen_to_map(s, screen, size, s.user_settings.map_projection, p))
 		return {};
-	return province_at_map_position(s.map_view.map_data, p);
+	return screen_pick{province_at_map_position(s.world_map, p), true};
 }
 
 void center_map_on_province(sys::state& s, dcon::province_id p) noexcept {
 	auto& m = s.map_view;
-	if(!s.container.province_is_valid(p) || m.map_data.size_x == 0 || m.map_data.size_y == 0)
+	if(!s.container.province_is_valid(p) || s.world_map.size_x == 0 || s.world_map.size_y == 0)
 		return;
 	glm::vec2 const mid = s.container.province.mid_point[p];
-	m.camera_position = glm::vec2(wrap_unit(mid.x / float(m.map_data.size_x)),
-		std::clamp(1.0f - mid.y / float(m.map_data.size_y), 0.0f, 1.0f));
+	m.camera_position = glm::vec2(wrap_unit(mid.x / float(s.world_map.size_x)),
+		std::clamp(1.0f - mid.y / float(s.world_map.size_y), 0.0f, 1.0f));
 }
 
 void update_province_highlight(display_data& d, sys::state& s, dcon::province_id selected) {

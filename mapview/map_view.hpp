@@ -65,11 +65,18 @@ struct click_result {
 // (no further from the press than ceil(0.25 %) of the window), clears the selection on sea.
 click_result on_lbutton_up(sys::state& s, int32_t x, int32_t y, int32_t width, int32_t height);
 
-// The province under a window pixel in the current projection, sea provinces included; 0 off the
-// globe or the map.
-dcon::province_id province_under_mouse(sys::state const& s, int32_t x, int32_t y, int32_t width, int32_t height) noexcept;
-// The province at a map position: 0 outside the province map.
-dcon::province_id province_at_map_position(display_data const& d, glm::vec2 map_pos) noexcept;
+// What a window position picks on the map.
+struct screen_pick {
+	dcon::province_id province; // sea provinces included; 0 where nothing is picked
+	bool on_map = false;        // the projection found a map position (not off the globe or the flat map)
+};
+// The pick at a window position (pixels, y down) in a window of the size, in the projection of the
+// settings (projection_of): the map position there, then its province.
+[[nodiscard]] screen_pick province_at_screen(sys::state const& s, glm::vec2 screen, glm::vec2 size) noexcept;
+// The province at a map position: x wraps around the map, as the flat map is drawn; the row is
+// trunc(H - H y), so 0 where that falls outside the map (the top edge y = 0 and above, more than a
+// pixel below the bottom edge) and on a map of no pixels.
+dcon::province_id province_at_map_position(world_map const& d, glm::vec2 map_pos) noexcept;
 
 // Moves the camera onto the province's mid point; zoom and velocities stay. Province 0 does nothing.
 void center_map_on_province(sys::state& s, dcon::province_id p) noexcept;

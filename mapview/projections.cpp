@@ -108,11 +108,12 @@ glm::mat4 globe_rotation_for(glm::vec2 camera_position) noexcept {
 	return glm::rotate(r1, (0.5f - camera_position.y) * pi, axis);
 }
 
-camera_view camera_of(map_state const& m, float tilt_factor) noexcept {
-	return camera_view{m.camera_position, m.zoom, m.globe_rotation, float(m.map_data.size_x), float(m.map_data.size_y), tilt_factor};
+camera_view camera_of(map_state const& m, world_map const& w, float tilt_factor) noexcept {
+	return camera_view{m.camera_position, m.zoom, m.globe_rotation, float(w.size_x), float(w.size_y), tilt_factor};
 }
 
-bool screen_to_map(camera_view const& c, glm::vec2 screen, glm::vec2 size, uint8_t proj, glm::vec2& out) noexcept {
+bool screen_to_map(camera_view const& c, glm::vec2 screen, glm::vec2 size, uint8_t setting, glm::vec2& out) noexcept {
+	uint8_t const proj = projection_of(setting);
 	if(proj == projection::globe)
 		return globe_screen_to_map(c, screen, size, out);
 	if(proj == projection::globe_perspective)
@@ -120,7 +121,8 @@ bool screen_to_map(camera_view const& c, glm::vec2 screen, glm::vec2 size, uint8
 	return flat_screen_to_map(c, screen, size, out);
 }
 
-bool map_to_screen(camera_view const& c, glm::vec2 map_pos, glm::vec2 size, uint8_t proj, glm::vec2& out) noexcept {
+bool map_to_screen(camera_view const& c, glm::vec2 map_pos, glm::vec2 size, uint8_t setting, glm::vec2& out) noexcept {
+	uint8_t const proj = projection_of(setting);
 	if(proj == projection::globe) {
 		glm::vec3 const r = rotated(c, map_pos);
 		if(-r.y / pi > 0.0f)
@@ -164,11 +166,11 @@ bool map_to_screen(camera_view const& c, glm::vec2 map_pos, glm::vec2 size, uint
 }
 
 bool screen_to_map(sys::state const& s, glm::vec2 screen, glm::vec2 size, uint8_t proj, glm::vec2& out) noexcept {
-	return screen_to_map(camera_of(s.map_view, s.user_settings.map_perspective_factor), screen, size, proj, out);
+	return screen_to_map(camera_of(s.map_view, s.world_map, s.user_settings.map_perspective_factor), screen, size, proj, out);
 }
 
 bool map_to_screen(sys::state const& s, glm::vec2 map_pos, glm::vec2 size, glm::vec2& out) noexcept {
-	return map_to_screen(camera_of(s.map_view, s.user_settings.map_perspective_factor), map_pos, size,
+	return map_to_screen(camera_of(s.map_view, s.world_map, s.user_settings.map_perspective_factor), map_pos, size,
 		s.user_settings.map_projection, out);
 }
 

@@ -20,12 +20,18 @@ struct state;
 
 namespace map {
 
-// The projection setting: any value other than globe and globe_perspective draws the flat map.
+// The projection setting's values.
 namespace projection {
 inline constexpr uint8_t globe = 0;
 inline constexpr uint8_t flat = 1;
 inline constexpr uint8_t globe_perspective = 2;
 } // namespace projection
+
+// The projection a setting draws and picks in: any value other than globe and globe_perspective is
+// the flat map (a damaged settings file may hold any byte).
+constexpr uint8_t projection_of(uint8_t setting) noexcept {
+	return setting == projection::globe || setting == projection::globe_perspective ? setting : projection::flat;
+}
 
 inline constexpr float pi = 3.1415927f;
 inline constexpr float two_pi = 6.2831855f;
@@ -54,7 +60,7 @@ struct camera_view {
 	float map_height = 0.0f; // size_y
 	float tilt_factor = 0.185f;
 };
-camera_view camera_of(map_state const& m, float tilt_factor) noexcept;
+camera_view camera_of(map_state const& m, world_map const& w, float tilt_factor) noexcept;
 
 // The map position under a screen position. In the flat projection the position is written even when
 // it fails (the middle-button drag uses it unconditionally); it fails off the map's top or bottom and

@@ -48,12 +48,12 @@ struct line_list {
 	}
 };
 
-void build_mesh(display_data& d, line_list const& lines) {
+void build_mesh(display_data& d, world_map const& map, line_list const& lines) {
 	d.railroad_vertices.clear();
 	d.railroad_starts.clear();
 	d.railroad_counts.clear();
-	float const w = float(d.size_x);
-	float const h = float(d.size_y);
+	float const w = float(map.size_x);
+	float const h = float(map.size_y);
 	for(size_t l = 0; l < lines.firsts.size(); ++l) {
 		size_t const first = lines.firsts[l];
 		size_t const end = l + 1 < lines.firsts.size() ? lines.firsts[l + 1] : lines.points.size();
@@ -106,7 +106,7 @@ bool railroad_link_usable(sys::state const& s, dcon::province_id a, dcon::provin
 	uint8_t const type = s.container.province_adjacency.type[j];
 	if((type & 8) != 0 || (type & 16) != 0)
 		return false;
-	return std::fabs(mid(s, a).x - mid(s, other).x) <= float(s.map_view.map_data.size_x) * 0.125f;
+	return std::fabs(mid(s, a).x - mid(s, other).x) <= float(s.world_map.size_x) * 0.125f;
 }
 
 void add_railroad_step(sys::state const& s, std::vector<glm::vec2>& points, dcon::province_id a, dcon::province_id b) {
@@ -157,7 +157,7 @@ void update_railroads(display_data& d, sys::state const& s) {
 	line_list lines;
 	std::vector<dcon::province_id> chain;
 
-	if(d.size_x != 0 && d.size_y != 0) {
+	if(s.world_map.size_x != 0 && s.world_map.size_y != 0) {
 		for(auto a : c.province_range()) {
 			chain.clear();
 			if(!extend_railroad_chain(s, walk, chain, a) || chain.size() < 2)
@@ -199,7 +199,7 @@ void update_railroads(display_data& d, sys::state const& s) {
 			}
 		}
 	}
-	build_mesh(d, lines);
+	build_mesh(d, s.world_map, lines);
 }
 
 } // namespace map

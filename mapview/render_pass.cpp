@@ -18,6 +18,7 @@
 #include "core/map_state.hpp"
 #include "core/state.hpp"
 #include "graphics/renderer.hpp"
+#include "mapview/map_view.hpp"
 #include "mapview/models/model_instances.hpp"
 #include "mapview/projections.hpp"
 #include "queries/province_kinds.hpp"
@@ -46,6 +47,7 @@ inline constexpr uint8_t nation = 3;
 struct pass_context {
 	sys::state& s;
 	display_data& d;
+	world_map const& w;
 	uint8_t projection = projection::flat;
 	glm::vec2 screen = {};
 	glm::mat4 rotation = glm::mat4(1.0f);
@@ -82,12 +84,12 @@ shader_uniforms const& begin_map_pass(pass_context const& c, program_kind kind) 
 	shader_uniforms const& u = c.d.uniforms[p][size_t(kind)];
 	float aspect = c.screen.x / c.screen.y;
 	if(c.projection == projection::flat)
-		aspect = (c.screen.y / c.screen.x) * float(c.d.size_x) / float(c.d.size_y);
+		aspect = (c.screen.y / c.screen.x) * float(c.w.size_x) / float(c.w.size_y);
 	float const tilt = flat_map_tilt_angle(c.zoom, c.s.user_settings.map_perspective_factor);
 	glm::mat4 const view = projection_matrix(c.projection, c.rotation, c.offset, aspect, tilt, c.zoom);
 	glUniformMatrix4fv(u.model_proj_view, 1, GL_FALSE, glm::value_ptr(view));
 	glUniform2f(u.offset, c.offset.x, c.offset.y);
-	glUniform2f(u.map_size, float(c.d.size_x), float(c.d.size_y));
+	glUniform2f(u.map_size, float(c.w.size_x), float(c.w.size_y));
 	glUniform1ui(u.subroutines_index, GLuint(c.projection));
 	glUniform1f(u.time, c.time);
 	glUniform1f(u.gamma, ogl::usable_positive(c.s.user_settings.gamma));
@@ -126,7 +128,7 @@ dcon::nation_id owner_of(sys::state const& s, dcon::province_id p) {
 }
 
 // Collects the border strips whose adjacency type, masked, equals `value`.
-void collect_class(sys::state const& s, display_data const& d, uint8_t mask, uint8_t value, strip_list& out) {
+void collect_class(sys::state const& s, world_map const& d, uint8_t mask, uint8_t value, strip_list& out) {
 	out.clear();
 	for(auto const& r : d.border_records)
 		if((adjacency_type(s, r) & mask) == value)
@@ -136,7 +138,7 @@ void collect_class(sys::state const& s, display_data const& d, uint8_t mask, uin
 // Collects the borders a highlight of the kind draws around province p: the province's own borders,
 // those of its state, or those of the nation (p's owner; for the selection, the local player's
 // nation when p is null or unowned).
-void collect_highlight(sys::state const& s, display_data const& d, uint8_t kind, dcon::province_id p,
+void collect_highlight(sys::state const& s, world_map const& d, uint8_t kind, dcon::province_id p,
 		bool player_fallback, strip_list& out) {
 	out.clear();
 	auto const& c = s.container;
@@ -184,18 +186,8 @@ void draw_strips(shader_uniforms const& u, strip_list const& strips, uint32_t te
 
 // The land province under the mouse when it has an owner, else null.
 dcon::province_id hovered_land_province(pass_context const& c) {
-	glm::vec2 at;
 	glm::vec2 const mouse(float(c.s.mouse_state.mouse_x), float(c.s.mouse_state.mouse_y));
-	if(!screen_to_map(c.s, mouse, c.screen, c.projection, at))
-		return {};
-	double const row = std::floor(double(c.d.size_y) - double(c.d.size_y) * double(at.y));
-	double const column = std::floor(double(c.d.size_x) * double(at.x));
-	if(!(row >= 0.0 && row < double(c.d.size_y) && column >= 0.0 && column < double(c.d.size_x)))
-		return {};
-	size_t const index = size_t(row) * c.d.size_x + size_t(column);
-	if(index >= c.d.province_id_map.size())
-		return {};
-	dcon::province_id const p{ dcon::province_id::value_base_t(c.d.province_id_map[index]) };
+	dcon::province_id const p = province_at_screen(c.s, mouse, c.screen).province;
 	if(!p || !c.s.container.province_is_valid(p) || provinces::is_sea(c.s, p) || !owner_of(c.s, p))
 		return {};
 	return p;
@@ -274,7 +266,7 @@ void draw_surface(pass_context const& c) {
 void draw_rivers_and_railroads(pass_context const& c) {
 	auto const& d = c.d;
 	auto const& settings = c.s.user_settings;
-	if(has_program(c, program_kind::textured_line) && settings.rivers_enabled && !d.river_starts.empty()) {
+	if(has_program(c, program_kind::textured_line) && settings.rivers_enabled && !c.w.river_starts.empty()) {
 		bind_texture(0, GL_TEXTURE_2D, d.river_texture);
 		bind_texture(1, GL_TEXTURE_2D, d.colormap_water_texture);
 		auto const& u = begin_map_pass(c, program_kind::textured_line);
@@ -283,7 +275,7 @@ void draw_rivers_and_railroads(pass_context const& c) {
 		glUniform1f(u.width, 0.00008f);
 		glBindVertexArray(d.vertex_arrays[size_t(mesh_slot::rivers)]);
 		glBindBuffer(GL_ARRAY_BUFFER, d.vertex_buffers[size_t(mesh_slot::rivers)]);
-		multi_draw_strips(d.river_starts, d.river_counts);
+		multi_draw_strips(c.w.river_starts, c.w.river_counts);
 	}
 	if(has_program(c, program_kind::railroad) && settings.railroads_enabled && c.zoom > 5.0f &&
 			!d.railroad_vertices.empty()) {
@@ -310,40 +302,40 @@ void draw_borders_and_coasts(pass_context const& c) {
 	bool const close = c.zoom > 5.0f;
 	float const highlight_width = close ? 0.0004f : 0.00085f;
 	if(uint32_t const borders = d.vertex_arrays[size_t(mesh_slot::borders)]; borders != 0) {
-		border_strips.fit(d.border_records.size());
+		border_strips.fit(c.w.border_records.size());
 		glBindVertexArray(borders);
 		glBindBuffer(GL_ARRAY_BUFFER, d.vertex_buffers[size_t(mesh_slot::borders)]);
 		if(close) {
 			if(c.zoom > 8.0f) {
-				collect_class(s, d, 0x1F, 0, border_strips);
+				collect_class(s, c.w, 0x1F, 0, border_strips);
 				draw_strips(u, border_strips, d.province_border_texture, 0.0001f);
 			}
-			collect_class(s, d, 0x1F, adjacency_bits::state_border, border_strips);
+			collect_class(s, c.w, 0x1F, adjacency_bits::state_border, border_strips);
 			draw_strips(u, border_strips, d.state_border_texture, 0.0002f);
-			collect_class(s, d, 0x1C, adjacency_bits::impassable, border_strips);
+			collect_class(s, c.w, 0x1C, adjacency_bits::impassable, border_strips);
 			draw_strips(u, border_strips, d.impassable_border_texture, 0.00085f);
-			collect_class(s, d, 0x1E, adjacency_bits::national_border, border_strips);
+			collect_class(s, c.w, 0x1E, adjacency_bits::national_border, border_strips);
 			draw_strips(u, border_strips, d.national_border_texture, 0.0003f);
 		} else {
 			// From afar only the national borders, impassable ones among them.
-			collect_class(s, d, adjacency_bits::national_border | adjacency_bits::coast | adjacency_bits::sea_crossing,
+			collect_class(s, c.w, adjacency_bits::national_border | adjacency_bits::coast | adjacency_bits::sea_crossing,
 					adjacency_bits::national_border, border_strips);
 			draw_strips(u, border_strips, d.state_border_texture, 0.0003f);
 		}
 
-		collect_highlight(s, d, s.current_scene.selection_borders, s.map_view.selected_province, true, border_strips);
+		collect_highlight(s, c.w, s.current_scene.selection_borders, s.map_view.selected_province, true, border_strips);
 		draw_strips(u, border_strips, d.state_border_texture, highlight_width);
 
 		if(s.ui_data.under_mouse == nullptr) {
 			if(auto const hovered = hovered_land_province(c); hovered) {
-				collect_highlight(s, d, s.current_scene.selection_borders, hovered, false, border_strips);
+				collect_highlight(s, c.w, s.current_scene.selection_borders, hovered, false, border_strips);
 				draw_strips(u, border_strips, d.hover_border_texture, highlight_width);
 			}
 		}
 	}
 
 	if(uint32_t const coasts = d.vertex_arrays[size_t(mesh_slot::coastal_borders)];
-			coasts != 0 && !d.coastal_starts.empty()) {
+			coasts != 0 && !c.w.coastal_starts.empty()) {
 		glUniform1f(u.width, 0.0004f);
 		if(close) {
 			glUniform1f(u.time, c.time * 0.25f);
@@ -353,7 +345,7 @@ void draw_borders_and_coasts(pass_context const& c) {
 		}
 		glBindVertexArray(coasts);
 		glBindBuffer(GL_ARRAY_BUFFER, d.vertex_buffers[size_t(mesh_slot::coastal_borders)]);
-		multi_draw_strips(d.coastal_starts, d.coastal_counts);
+		multi_draw_strips(c.w.coastal_starts, c.w.coastal_counts);
 	}
 }
 
@@ -474,12 +466,9 @@ void render(sys::state& s) {
 		return;
 
 	auto const& m = s.map_view;
-	uint8_t const setting = s.user_settings.map_projection;
-	// Any value that names no globe draws the flat map (a damaged settings file may hold any byte).
-	uint8_t const proj =
-			(setting == projection::globe || setting == projection::globe_perspective) ? setting : projection::flat;
+	uint8_t const proj = projection_of(s.user_settings.map_projection);
 	glm::mat4 const rotation = glm::mat4(glm::mat3(m.globe_rotation));
-	pass_context const c{ s, d, proj, glm::vec2(float(width), float(height)), rotation,
+	pass_context const c{ s, d, s.world_map, proj, glm::vec2(float(width), float(height)), rotation,
 		glm::vec2(m.camera_position.x - std::floor(m.camera_position.x) - 0.5f, m.camera_position.y - 0.5f), m.zoom,
 		m.elapsed_time };
 
@@ -497,7 +486,7 @@ void render(sys::state& s) {
 	glViewport(0, 0, width, height);
 
 	// A map without pixels has no surface, rivers, borders or coasts.
-	bool const has_map = d.size_x != 0 && d.size_y != 0;
+	bool const has_map = s.world_map.size_x != 0 && s.world_map.size_y != 0;
 	if(has_map) {
 		draw_surface(c);
 		draw_rivers_and_railroads(c);

@@ -196,7 +196,7 @@ void append_arrow_path(arrow_group& g, float width, float height, glm::vec2 star
 
 glm::vec2 get_port_location(sys::state const& s, dcon::province_id p) noexcept {
 	auto const& c = s.container;
-	auto const& d = s.map_view.map_data;
+	auto const& d = s.world_map;
 	if(!c.province_is_valid(p))
 		return {0.0f, 0.0f};
 	auto const port = c.province.port_to[p];
@@ -226,10 +226,10 @@ void update_unit_arrows(sys::state const& s, display_data& d) {
 	}
 	d.selection_markers.clear();
 	d.capital_markers.clear();
-	if(d.size_x == 0 || d.size_y == 0)
+	if(s.world_map.size_x == 0 || s.world_map.size_y == 0)
 		return;
-	float const w = float(d.size_x);
-	float const h = float(d.size_y);
+	float const w = float(s.world_map.size_x);
+	float const h = float(s.world_map.size_y);
 	auto const player = s.local_player_nation;
 	auto group = [&](arrow_kind k) -> arrow_group& { return d.unit_arrows[size_t(k)]; };
 	std::vector<glm::vec2> points;

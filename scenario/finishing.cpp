@@ -1,6 +1,6 @@
 // The map-image thread, the points of the build that size the keyed arrays, and the finishing steps.
 #include "scenario/finishing.hpp"
-#include "core/map_state.hpp"
+#include "core/world_map.hpp"
 #include <memory>
 
 #include <algorithm>
@@ -49,7 +49,7 @@ void map_image_thread::start(state& s, parsers::scenario_building_context const&
 	loading = std::make_unique<map::loading_context>(s, colours);
 	// std::thread reports a failure to start as an exception; the build reports it and goes on.
 	try {
-		worker = std::thread([this, &s]() { map::load_map_data(s.map_view.map_data, *loading); });
+		worker = std::thread([this, &s]() { map::load_map_data(s.world_map, *loading); });
 	} catch(std::system_error const&) {
 		static constexpr auto not_started = parsers::make_report("The map image thread could not be started\n");
 		err.error(not_started, {}, 0);

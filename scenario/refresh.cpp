@@ -1,6 +1,6 @@
 // Derived-data refresh after a load and the transient reset before one.
 #include "scenario/refresh.hpp"
-#include "core/map_state.hpp"
+#include "core/world_map.hpp"
 
 #include <cmath>
 
@@ -122,7 +122,7 @@ void find_rebel_identity(state& s) {
 
 // The dominant terrain of each province, from the terrain and province of every pixel.
 void find_province_terrain(state& s) {
-	auto& d = s.map_view.map_data;
+	auto& d = s.world_map;
 	if(d.province_id_map.empty() || d.terrain_id_by_pixel.size() != d.province_id_map.size())
 		return;
 	map::colour_to_province_map const no_colours;

@@ -2,7 +2,7 @@
 #include "serialization/sections.hpp"
 #include "core/interface/ui_definitions.hpp"
 #include "core/interface/gfx_ids.hpp"
-#include "core/map_state.hpp"
+#include "core/world_map.hpp"
 #include "core/interface/interface_members.hpp"
 
 #include <algorithm>
@@ -438,7 +438,7 @@ static_assert(std::size(static_modifiers) == 40);
 // Scenario section members, in file order.
 template<typename V>
 void scenario_members(V& v, state& s) {
-	auto& md = s.map_view.map_data;
+	auto& md = s.world_map;
 	v.fixed(md.size_x);
 	v.fixed(md.size_y);
 	v.vector(md.river_vertices);

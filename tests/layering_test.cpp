@@ -9,8 +9,10 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
+#include <span>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -243,6 +245,131 @@ std::vector<std::string> gui_breaches(fs::path const& root) {
 
 fs::path repository_root() {
 	return fs::path(ENGINE_TEST_DATA_DIR).parent_path().parent_path();
+}
+
+// The map's display record (GL names, uniforms, models, the camera) and the folders of the rules,
+// the builder and the files, which read the world's map record instead and must not reach it.
+constexpr std::string_view display_record_header = "core/map_state.hpp";
+constexpr std::array<std::string_view, 6> folders_without_display = { "queries", "serialization", "gamerules",
+	"scenario", "commands", "simulation" };
+
+// The files of the folders whose include lines reach the header, directly or through other files of
+// the tree (include names are read from the tree's root, then from the including file's folder).
+std::vector<std::string> files_reaching(fs::path const& root, std::span<std::string_view const> folders,
+		std::string_view header) {
+	std::regex const include_line(R"(^\s*#\s*include\s+\"([^\"]+)\")");
+	// Each file's includes that name files of the tree, read once.
+	std::map<std::string, std::vector<std::string>> includes;
+	auto includes_of = [&](std::string const& file) -> std::vector<std::string> const& {
+		auto const [it, added] = includes.try_emplace(file);
+		if(added) {
+			std::istringstream lines(read_file(root / file));
+			for(std::string line; std::getline(lines, line);) {
+				std::smatch m;
+				if(!std::regex_search(line, m, include_line))
+					continue;
+				std::string name = m[1].str();
+				if(!fs::exists(root / name))
+					name = (fs::path(file).parent_path() / name).lexically_normal().generic_string();
+				if(fs::exists(root / name))
+					it->second.push_back(name);
+			}
+		}
+		return it->second;
+	};
+	std::vector<std::string> out;
+	for(auto folder : folders) {
+		if(!fs::is_directory(root / folder))
+			continue;
+		for(auto const& entry : fs::recursive_directory_iterator(root / folder)) {
+			if(!entry.is_regular_file() || !is_source(entry.path()))
+				continue;
+			std::string const start = fs::relative(entry.path(), root).generic_string();
+			std::set<std::string> seen{ start };
+			std::vector<std::string> walk{ start };
+			bool found = false;
+			while(!found && !walk.empty()) {
+				auto const file = std::move(walk.back());
+				walk.pop_back();
+				for(auto const& next : includes_of(file)) {
+					found |= next == header;
+					if(seen.insert(next).second)
+						walk.push_back(next);
+				}
+			}
+			if(found)
+				out.push_back(start);
+		}
+	}
+	std::sort(out.begin(), out.end());
+	return out;
+}
+
+// GL is called from the renderer, the map view and the platform's context only: every other library
+// asks one of them.
+constexpr std::array<std::string_view, 3> gl_folders = { "platform", "graphics", "mapview" };
+
+// "file:line: call" for every GL function call of a library outside gl_folders (comments skipped).
+std::vector<std::string> gl_calls_outside(fs::path const& root) {
+	std::regex const gl_call(R"(\bgl[A-Z]\w*\s*\()");
+	std::vector<std::string> out;
+	for(auto folder : layers) {
+		if(std::find(gl_folders.begin(), gl_folders.end(), folder) != gl_folders.end() ||
+				!fs::is_directory(root / folder))
+			continue;
+		for(auto const& entry : fs::recursive_directory_iterator(root / folder)) {
+			if(!entry.is_regular_file() || !is_source(entry.path()))
+				continue;
+			std::istringstream lines(read_file(entry.path()));
+			std::string line;
+			for(int number = 1; std::getline(lines, line); ++number) {
+				auto const comment = line.find("//");
+				if(comment != std::string::npos)
+					line.resize(comment);
+				std::smatch m;
+				if(std::regex_search(line, m, gl_call))
+					out.push_back(fs::relative(entry.path(), root).generic_string() + ":" + std::to_string(number) +
+						": " + m[0].str());
+			}
+		}
+	}
+	std::sort(out.begin(), out.end());
+	return out;
+}
+
+TEST(layering, rules_builder_and_files_do_not_reach_the_maps_display_record) {
+	EXPECT_EQ(files_reaching(repository_root(), folders_without_display, display_record_header),
+		std::vector<std::string>{});
+}
+
+TEST(layering, the_reach_check_follows_include_chains_through_other_folders) {
+	test_support::temp_dir const tree;
+	tree.write("core/map_state.hpp", "#pragma once\n");
+	tree.write("core/world_map.hpp", "#pragma once\n");
+	tree.write("map/borders.hpp", "#include \"core/map_state.hpp\"\n");
+	tree.write("map/clean.hpp", "#include \"core/world_map.hpp\"\n");
+	tree.write("scenario/a.cpp", "#include \"map/borders.hpp\"\n");
+	tree.write("scenario/b.cpp", "#include \"map/clean.hpp\"\n#include <vector>\n");
+	tree.write("scenario/deep/c.cpp", "#include \"local.hpp\"\n");
+	tree.write("scenario/deep/local.hpp", "#include \"scenario/deep/c.cpp\"\n#include \"../../core/map_state.hpp\"\n");
+	tree.write("gamerules/d.cpp", "// #include \"core/map_state.hpp\" is only named here\n#include \"missing.hpp\"\n");
+	std::vector<std::string> const expected = { "scenario/a.cpp", "scenario/deep/c.cpp", "scenario/deep/local.hpp" };
+	EXPECT_EQ(files_reaching(tree.path(), folders_without_display, display_record_header), expected);
+}
+
+TEST(layering, gl_calls_stay_in_the_renderer_the_map_view_and_the_platform) {
+	EXPECT_EQ(gl_calls_outside(repository_root()), std::vector<std::string>{});
+}
+
+TEST(layering, the_gl_check_finds_calls_outside_and_leaves_glm_comments_and_gl_folders_alone) {
+	test_support::temp_dir const tree;
+	tree.write("gui/frame.cpp", "void f() {\n\tglm::vec2 v;\n\t// glClear(0) was here\n\tglDisable (GL_BLEND);\n}\n");
+	tree.write("engine/start.cpp", "int x = glGetError();\n");
+	tree.write("graphics/renderer.cpp", "void g() { glClear(0); }\n");
+	tree.write("mapview/pass.cpp", "void h() { glDrawArrays(0, 0, 3); }\n");
+	tree.write("tests/probe.cpp", "void t() { glReadPixels(0); }\n");
+	std::vector<std::string> const expected = { "engine/start.cpp:1: glGetError(", "gui/frame.cpp:4: glDisable (" };
+	EXPECT_EQ(gl_calls_outside(tree.path()), expected);
 }
 
 TEST(layering, no_library_includes_a_layer_above_it_and_each_names_what_it_includes) {

@@ -1,6 +1,6 @@
 // Globe positions, distances, access tests and the path searches over the province adjacencies.
 #include "gamerules/provinces/paths.hpp"
-#include "core/map_state.hpp"
+#include "core/world_map.hpp"
 
 #include <algorithm>
 
@@ -233,7 +233,7 @@ float fast_sine(float x) noexcept {
 
 void compute_globe_positions(sys::state& ws) {
 	auto& con = ws.container;
-	auto const& map = ws.map_view.map_data;
+	auto const& map = ws.world_map;
 	// A world without a map (size 0) keeps finite positions rather than dividing by zero.
 	float const width = float(std::max(map.size_x, 1u));
 	float const height = float(std::max(map.size_y, 1u));

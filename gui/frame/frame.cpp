@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <GL/glew.h>
 #include <glm/vec2.hpp>
 
 #include "commands/movement.hpp"
@@ -12,6 +11,7 @@
 #include "graphics/primitives.hpp"
 #include "graphics/renderer.hpp"
 #include "graphics/text_drawing.hpp"
+#include "graphics/window_frame.hpp"
 #include "graphics/window_loop.hpp"
 #include "gui/frame/element_kinds.hpp"
 #include "gui/frame/game_updates.hpp"
@@ -207,7 +207,7 @@ void build_province_tooltip(sys::state& s, dcon::province_id p) {
 	map::province_tooltip(s, writer, p);
 	finish_tooltip(s, writer);
 	int32_t const w = std::abs(writer.x_extent);
-	auto const& d = s.map_view.map_data;
+	auto const& d = s.world_map;
 	if(w <= 0 || d.size_x == 0 || d.size_y == 0) {
 		hide_tooltip(s);
 		return;
@@ -314,7 +314,8 @@ void on_frame_ui(sys::state& s, std::chrono::steady_clock::time_point now) {
 	if(scene.shows_map && !probes.click.under_mouse && !probes.tip.under_mouse) {
 		int32_t const w = s.window_size.x_size;
 		int32_t const h = s.window_size.y_size;
-		auto const p = map::province_under_mouse(s, s.mouse_state.mouse_x, s.mouse_state.mouse_y, w, h);
+		auto const p = map::province_at_screen(s, glm::vec2(float(s.mouse_state.mouse_x), float(s.mouse_state.mouse_y)),
+			glm::vec2(float(w), float(h))).province;
 		movement_cursor(s, p);
 		auto const mode = s.map_view.active_map_mode;
 		bool const needs_zoom = mode == 1 || (mode == 2 && !scene.nation_picking_tooltips);
@@ -329,11 +330,8 @@ void on_frame_ui(sys::state& s, std::chrono::steady_clock::time_point now) {
 	int32_t const h = s.window_size.y_size;
 	// GL only with the renderer's context (headless frames draw through the recording sink alone).
 	bool const gl = s.gl_data.ui_program != 0;
-	if(!scene.shows_map && gl) {
-		glBindFramebuffer(GL_FRAMEBUFFER, 0);
-		glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-		glClear(GL_COLOR_BUFFER_BIT);
-	}
+	if(!scene.shows_map && gl)
+		ogl::clear_window(w, h, { 0.0f, 0.0f, 0.0f });
 	ui.under_mouse = probes.click.under_mouse;
 	ui.relative_mouse_location = probes.click.relative_location;
 	// Without a context nothing is drawn unless a recording sink takes the primitives.
@@ -358,7 +356,7 @@ void on_frame_ui(sys::state& s, std::chrono::steady_clock::time_point now) {
 		draw_tooltip(s, x, y);
 	}
 	if(gl)
-		glDisable(GL_BLEND);
+		ogl::end_interface_pass();
 }
 
 } // namespace ui

@@ -396,28 +396,14 @@ void finish_map_click(sys::state& s, int32_t x, int32_t y, uint8_t modifiers) {
 		s.current_scene.on_drag_box_end(s, right, bottom, modifiers);
 }
 
-int64_t map_pixel_index(uint32_t width, uint32_t height, float x, float y) noexcept {
-	if(width == 0 || height == 0 || !std::isfinite(x) || !std::isfinite(y))
-		return -1;
-	// A point on the map's right or top edge stays in the last column or row (not the next row's start).
-	auto const column = int64_t(std::clamp(std::trunc(float(width) * x), 0.0f, float(width - 1)));
-	auto const row = int64_t(std::clamp(std::trunc(float(height) - float(height) * y), 0.0f, float(height - 1)));
-	return int64_t(width) * row + column;
-}
-
 void on_rbutton_down_map(sys::state& s, int32_t x, int32_t y, uint8_t modifiers) {
-	auto const proj = uint8_t(s.user_settings.map_projection == 1 || s.user_settings.map_projection == 2 ? s.user_settings.map_projection : 0);
-	glm::vec2 const size(float(window_width(s)), float(window_height(s)));
-	glm::vec2 point;
-	if(!map::screen_to_map(s, glm::vec2(float(x), float(y)), size, proj, point))
+	auto const pick = map::province_at_screen(s, glm::vec2(float(x), float(y)),
+		glm::vec2(float(window_width(s)), float(window_height(s))));
+	if(!pick.on_map)
 		return;
-	auto const& d = s.map_view.map_data;
-	bool const inside = point.x >= 0.0f && point.x <= 1.0f && point.y >= 0.0f && point.y <= 1.0f;
-	auto const index = inside ? map_pixel_index(d.size_x, d.size_y, point.x, point.y) : -1;
-	if(index >= 0 && size_t(index) < d.province_id_map.size()) {
+	if(auto const p = pick.province) {
 		if(sound::get_sound_set(s))
 			sound::play_ui_sound(s, sound::random_province_click_sound(s), sound::effect_volume(s));
-		dcon::province_id const p{ d.province_id_map[size_t(index)] };
 		auto const& scene = s.current_scene;
 		if(s.selected_armies.empty() && s.selected_navies.empty()) {
 			if(scene.on_rbutton_province)
@@ -431,7 +417,7 @@ void on_rbutton_down_map(sys::state& s, int32_t x, int32_t y, uint8_t modifiers)
 }
 
 bool unit_icon_in_drag_box(sys::state& s, int32_t right, int32_t bottom, dcon::province_id p) {
-	auto const& d = s.map_view.map_data;
+	auto const& d = s.world_map;
 	if(!p || d.size_x == 0 || d.size_y == 0)
 		return false;
 	auto const mid = s.container.province.mid_point[p];
@@ -501,7 +487,7 @@ void ingame_on_drag_select(sys::state& s, int32_t right, int32_t bottom, uint8_t
 				select_army(s, a);
 		}
 	}
-	auto const& d = s.map_view.map_data;
+	auto const& d = s.world_map;
 	for(uint32_t i = 0; i < c.navy_size(); ++i) {
 		auto const v = dcon::navy_id::from_index(int32_t(i));
 		if(!c.navy_is_valid(v) || c.navy_control.controller[v] != player || c.navy.is_retreating.get(v))

@@ -41,10 +41,6 @@ void on_rbutton_down_map(sys::state& s, int32_t x, int32_t y, uint8_t modifiers)
 // The left press on the map: the map's press flag and position, then the scene's handler.
 void on_lbutton_down_map(sys::state& s, int32_t x, int32_t y, uint8_t modifiers);
 
-// The province pixel a map point in 0..1 lands on (y up), with column and row kept inside the map;
-// -1 when the map has no pixels.
-[[nodiscard]] int64_t map_pixel_index(uint32_t width, uint32_t height, float x, float y) noexcept;
-
 // Whether the province's mid point is on screen inside the drag box from the drag start to (right, bottom).
 [[nodiscard]] bool unit_icon_in_drag_box(sys::state& s, int32_t right, int32_t bottom, dcon::province_id p);
 

@@ -11,6 +11,7 @@
 #include "core/state.hpp"
 #include "gamerules/provinces/province_support.hpp"
 #include "mapview/models/unit_models.hpp"
+#include "mapview/projections.hpp"
 #include "mapview/unit_arrows.hpp"
 #include "queries/province_kinds.hpp"
 
@@ -255,8 +256,7 @@ void render_models(sys::state& s) {
 	auto& d = s.map_view.map_data;
 	if(!d.loaded)
 		return;
-	uint8_t const setting = s.user_settings.map_projection;
-	size_t const projection = setting == 0 || setting == 2 ? setting : 1;
+	size_t const projection = projection_of(s.user_settings.map_projection);
 	auto const program = d.programs[projection][size_t(program_kind::model3d)];
 	if(program == 0)
 		return;

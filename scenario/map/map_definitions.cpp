@@ -1,7 +1,7 @@
 // The map definition text files and the rows they make: provinces, colours, adjacencies and
 // canals, terrain types, states and regions, continents and climates.
 #include "scenario/map/map_definitions.hpp"
-#include "core/map_state.hpp"
+#include "core/world_map.hpp"
 
 #include <algorithm>
 #include <string>
@@ -676,7 +676,7 @@ void classify_adjacencies(sys::state& state) {
 
 void set_province_terrain(sys::state& state, scenario_building_context const& context) {
 	auto& c = state.container;
-	auto const& dominant = state.map_view.map_data.dominant_terrain_by_province;
+	auto const& dominant = state.world_map.dominant_terrain_by_province;
 	for(auto p : c.province_range()) {
 		if(provinces::is_sea(state, p)) {
 			c.province.terrain[p] = context.ocean_terrain;

@@ -114,7 +114,7 @@ TEST(startup, a_loaded_scenario_equals_the_built_one) {
 	// What a load derives rather than reads, and members the fixture does fill (else the
 	// comparisons above would show little).
 	EXPECT_EQ(loaded->national_definitions.rebel_id, built->national_definitions.rebel_id);
-	EXPECT_EQ(loaded->map_view.map_data.dominant_terrain_by_province, built->map_view.map_data.dominant_terrain_by_province);
+	EXPECT_EQ(loaded->world_map.dominant_terrain_by_province, built->world_map.dominant_terrain_by_province);
 	EXPECT_FALSE(built->national_definitions.triggered_modifiers.empty());
 	EXPECT_FALSE(built->military_definitions.unit_definitions.empty());
 	EXPECT_TRUE(built->culture_definitions.officers);

@@ -96,7 +96,7 @@ void frame(sys::state& s) {
 		glm::vec2 screen(-1.0f, -1.0f);
 		for(int y = h / 8; y < h && !seen.target; y += h / 8) {
 			for(int x = w / 8; x < w && !seen.target; x += w / 8) {
-				auto const p = map::province_under_mouse(s, x, y, w, h);
+				auto const p = map::province_at_screen(s, glm::vec2(float(x), float(y)), glm::vec2(float(w), float(h))).province;
 				if(p && !provinces::is_sea(s, p)) {
 					seen.target = p;
 					screen = glm::vec2(float(x), float(y));
@@ -191,14 +191,14 @@ void map_frame(sys::state& s) {
 	if(map_seen.frames == 3) {
 		// The owned land province at the middle of the view (the camera's place), probed at its mid
 		// point's pixel, away from borders and labels.
-		auto const p = map::province_under_mouse(s, w / 2, h / 2, w, h);
-		auto const& d = s.map_view.map_data;
+		auto const p = map::province_at_screen(s, glm::vec2(float(w / 2), float(h / 2)), glm::vec2(float(w), float(h))).province;
+		auto const& d = s.world_map;
 		glm::vec2 screen;
 		if(p && !provinces::is_sea(s, p) && s.container.province_ownership.nation[p]) {
 			glm::vec2 const mid = s.container.province.mid_point[p];
 			glm::vec2 const at((mid.x + 0.5f) / float(d.size_x), 1.0f - (mid.y + 0.5f) / float(d.size_y));
 			if(map::map_to_screen(s, at, {float(w), float(h)}, screen) &&
-					map::province_under_mouse(s, int(screen.x), int(screen.y), w, h) == p) {
+					map::province_at_screen(s, glm::vec2(float(int(screen.x)), float(int(screen.y))), glm::vec2(float(w), float(h))).province == p) {
 				map_seen.target = p;
 				map_seen.x = int(screen.x);
 				map_seen.y = int(screen.y);

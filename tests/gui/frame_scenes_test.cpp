@@ -220,21 +220,73 @@ TEST(frame_scenes, escape_or_a_new_request_cancels_the_pending_selection) {
 	w.expect_ended();
 }
 
-// A pixel index on the right or top edge of the map stays inside its row.
-TEST(frame_scenes, right_press_pixel_stays_in_the_map_row_and_column) {
-	struct row {
-		float x, y;
-		int64_t index;
-	} const rows[] = {
-		{ 0.0f, 1.0f, 0 },           // top-left: row 0 (y is up)
-		{ 1.0f, 1.0f, 9 },           // right edge: last column of row 0, not row 1's first pixel
-		{ 0.55f, 0.5f, 10 * 2 + 5 }, // the middle of a 10 x 4 map
-		{ 1.0f, 0.0f, 10 * 3 + 9 },  // bottom-right: last pixel
+// What the right press handed the scene last.
+struct right_press_record {
+	int province_calls = 0;
+	int unit_calls = 0;
+	dcon::province_id province;
+};
+right_press_record right_press;
+
+// A right press on the map picks through the map's one pick: the scene gets the province under the
+// press (its unit handler while units are selected), a press off the map does nothing, and one on the
+// map where no province is clears the selection. A setting that names no projection picks in the flat
+// map it draws.
+TEST(frame_scenes, a_right_press_hands_the_scene_the_province_the_map_shows_there) {
+	gui_world w;
+	auto& s = w.s();
+	s.window_size.x_size = 1000;
+	s.window_size.y_size = 600;
+	// 8 x 4: land 1 (west) and 2 (east) in the lower half, sea 3 and 4 above; row 0 is the bottom.
+	ASSERT_TRUE(s.container.province_resize(4));
+	s.world_map.size_x = 8;
+	s.world_map.size_y = 4;
+	s.world_map.province_id_map = { 1, 1, 1, 1, 2, 2, 2, 2, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 3, 3, 3, 3, 4,
+		4, 4, 4 };
+	ui::switch_scene(s, ui::scene_id::in_game);
+	s.current_scene.on_rbutton_province = [](sys::state&, dcon::nation_id, dcon::province_id p, uint8_t) {
+		++right_press.province_calls;
+		right_press.province = p;
 	};
-	for(auto const& r : rows)
-		EXPECT_EQ(ui::map_pixel_index(10, 4, r.x, r.y), r.index) << r.x << "," << r.y;
-	EXPECT_EQ(ui::map_pixel_index(0, 4, 0.5f, 0.5f), -1);
-	EXPECT_EQ(ui::map_pixel_index(10, 4, std::nanf(""), 0.5f), -1);
+	s.current_scene.on_rbutton_selected_units = [](sys::state&, dcon::nation_id, dcon::province_id p, uint8_t) {
+		++right_press.unit_calls;
+		right_press.province = p;
+	};
+	// At zoom 1 the view spans map x camera +- 0.4167 and y camera +- 0.5.
+	struct press {
+		char const* what;
+		uint8_t setting;
+		glm::vec2 camera;
+		int32_t x, y;
+		bool units;
+		int province_calls, unit_calls;
+		uint16_t province;
+		bool selection_kept;
+	} const cases[] = {
+		{ "land", 1, { 0.5f, 0.5f }, 300, 450, false, 1, 0, 1, true },
+		{ "sea, units selected", 1, { 0.5f, 0.5f }, 700, 150, true, 0, 1, 4, true },
+		{ "right of the seam", 1, { 0.9f, 0.5f }, 900, 450, false, 1, 0, 1, true },
+		{ "setting 3 is the flat map, not the globe", 3, { 0.5f, 0.5f }, 2, 450, false, 1, 0, 1, true },
+		{ "the top edge: on the map, no province", 1, { 0.5f, 0.5f }, 300, 0, false, 0, 0, 0, false },
+		{ "off the flat map", 1, { 0.5f, 0.0f }, 500, 10, false, 0, 0, 0, true },
+		{ "off the globe", 0, { 0.5f, 0.5f }, 2, 2, false, 0, 0, 0, true },
+	};
+	for(auto const& c : cases) {
+		SCOPED_TRACE(c.what);
+		right_press = {};
+		s.user_settings.map_projection = c.setting;
+		s.map_view.camera_position = c.camera;
+		s.map_view.zoom = 1.0f;
+		s.map_view.selected_province = dcon::province_id{ 2 };
+		s.selected_armies.clear();
+		if(c.units)
+			s.selected_armies = { dcon::army_id{ 1 } };
+		ui::on_rbutton_down_map(s, c.x, c.y, 0);
+		EXPECT_EQ(right_press.province_calls, c.province_calls);
+		EXPECT_EQ(right_press.unit_calls, c.unit_calls);
+		EXPECT_EQ(right_press.province, dcon::province_id{ c.province });
+		EXPECT_EQ(s.map_view.selected_province, c.selection_kept ? dcon::province_id{ 2 } : dcon::province_id{});
+	}
 }
 
 struct box_record {

@@ -6,7 +6,7 @@
 
 #include "map/adjacency.hpp"
 #include "tests/map/map_fixture.hpp"
-#include "core/map_state.hpp"
+#include "core/world_map.hpp"
 
 namespace adjacency_test {
 
@@ -122,7 +122,7 @@ namespace {
 
 // Every pair of every block recorded one call at a time, as the scan documents it: a row for each
 // pair of touching provinces, and sea or canal bits cleared where they share an edge inside the map.
-std::vector<std::array<uint16_t, 3>> rows_recorded_plainly(map::display_data const& d, sys::state& s) {
+std::vector<std::array<uint16_t, 3>> rows_recorded_plainly(map::world_map const& d, sys::state& s) {
 	auto& c = s.container;
 	size_t const w = d.size_x;
 	for(size_t y = 0; y + 1 < d.size_y; ++y) {

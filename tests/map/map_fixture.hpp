@@ -19,7 +19,7 @@
 #include "core/state.hpp"
 #include "map/map_loading.hpp"
 #include "tests/support/temp_dir.hpp"
-#include "core/map_state.hpp"
+#include "core/world_map.hpp"
 #include "platform/file_system.hpp"
 
 namespace map_test {
@@ -116,7 +116,7 @@ protected:
 	std::string previous;
 	std::unique_ptr<sys::state> state = sys::make_state();
 	map::colour_to_province_map colours;
-	map::display_data d;
+	map::world_map d;
 	map::load_report report;
 };
 

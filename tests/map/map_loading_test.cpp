@@ -3,7 +3,7 @@
 #include "core/make_state.hpp"
 #include "map/map_images.hpp"
 #include "tests/map/map_fixture.hpp"
-#include "core/map_state.hpp"
+#include "core/world_map.hpp"
 #include "platform/file_system.hpp"
 
 namespace map_loading_test {
@@ -180,7 +180,7 @@ TEST_F(map_loading, unusable_province_images_build_nothing) {
 		ASSERT_TRUE(state->file_roots.add_root("."));
 		provinces(2, 0);
 		folder.write("map/" + std::string(tc.file), tc.bytes);
-		d = map::display_data{};
+		d = map::world_map{};
 		map::loading_context c{*state, colours};
 		map::load_map_data(d, c);
 		EXPECT_EQ(d.size_x, 0u);
@@ -219,7 +219,7 @@ TEST(mid_points, sums_of_a_full_size_map_do_not_overflow) {
 	ASSERT_TRUE(state->container.province_resize(1));
 	map::colour_to_province_map colours;
 	map::loading_context ctx{*state, colours};
-	map::display_data d;
+	map::world_map d;
 	d.size_x = 5616;
 	d.size_y = 2808;
 	d.province_id_map.assign(size_t(d.size_x) * d.size_y, 1);

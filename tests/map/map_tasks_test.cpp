@@ -10,7 +10,7 @@
 #include "map/map_images.hpp"
 #include "platform/parallel.hpp"
 #include "tests/map/map_fixture.hpp"
-#include "core/map_state.hpp"
+#include "core/world_map.hpp"
 #include "platform/file_system.hpp"
 
 namespace map_tasks_test {
@@ -20,7 +20,7 @@ namespace {
 using map_test::rgb;
 
 struct loaded {
-	map::display_data d;
+	map::world_map d;
 	std::vector<std::array<uint16_t, 3>> rows; // both provinces and the type of every adjacency row
 	map::load_report report;
 };

@@ -6,7 +6,7 @@
 #include "platform/image_decode.hpp"
 #include "platform/parallel.hpp"
 #include "tests/map/map_fixture.hpp"
-#include "core/map_state.hpp"
+#include "core/world_map.hpp"
 
 namespace province_bitmap_test {
 
@@ -91,7 +91,7 @@ TEST_F(province_bitmap, read_in_place_gives_the_map_and_mid_points_of_the_decode
 		ASSERT_EQ(decoded.height, h);
 
 		auto ctx = context();
-		map::display_data reference;
+		map::world_map reference;
 		reference.size_x = uint32_t(w);
 		reference.size_y = uint32_t(double(h) * 1.3);
 		map::load_province_map(reference, ctx, decoded);
@@ -99,7 +99,7 @@ TEST_F(province_bitmap, read_in_place_gives_the_map_and_mid_points_of_the_decode
 		for(uint32_t workers : {1u, 3u, 0u}) {
 			SCOPED_TRACE(workers);
 			parallel::set_worker_count(workers);
-			map::display_data in_place;
+			map::world_map in_place;
 			in_place.size_x = reference.size_x;
 			in_place.size_y = reference.size_y;
 			map::load_province_map(in_place, ctx, view);

@@ -253,7 +253,7 @@ TEST(rivers, a_staircase_of_nested_branches_is_traced_without_deep_recursion) {
 }
 
 TEST(rivers, strips_run_from_the_end_through_used_points_to_the_source) {
-	map::display_data d;
+	map::world_map d;
 	d.size_x = 20;
 	d.size_y = 10;
 	// Seven points, key points first and last and one at 4: used are 4, 3 and 0 below the last (k mod 3
@@ -288,7 +288,7 @@ TEST(rivers, strips_run_from_the_end_through_used_points_to_the_source) {
 TEST(rivers, missing_or_short_inputs_give_no_rivers) {
 	EXPECT_TRUE(map::trace_rivers({}, {}, 0, 0).empty());
 	EXPECT_TRUE(map::trace_rivers({0, 2}, {3}, 2, 1).empty()); // terrain shorter than the map
-	map::display_data d;
+	map::world_map d;
 	map::make_river_meshes(d, {});
 	EXPECT_TRUE(d.river_vertices.empty() && d.river_starts.empty());
 }

@@ -71,6 +71,7 @@ TEST(generated_map_gl, the_full_size_world_draws_flat_and_on_the_globe_with_owne
 	std::string const messages = testing::internal::GetCapturedStderr();
 	std::filesystem::current_path(cwd);
 	auto& d = s.map_view.map_data;
+	auto& wm = s.world_map;
 	ASSERT_TRUE(d.loaded) << messages;
 	ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << messages;
 	// Every texture of the map folder is there: nothing is reported missing.
@@ -96,9 +97,9 @@ TEST(generated_map_gl, the_full_size_world_draws_flat_and_on_the_globe_with_owne
 	std::vector<dcon::province_id> owned;
 	for(auto p : c.province_range()) {
 		glm::vec2 const mid = c.province.mid_point[p];
-		size_t const index = size_t(mid.y) * d.size_x + size_t(mid.x);
-		if(!provinces::is_sea(s, p) && c.province_ownership.nation[p] && index < d.province_id_map.size() &&
-				d.province_id_map[index] == p.value)
+		size_t const index = size_t(mid.y) * wm.size_x + size_t(mid.x);
+		if(!provinces::is_sea(s, p) && c.province_ownership.nation[p] && index < wm.province_id_map.size() &&
+				wm.province_id_map[index] == p.value)
 			owned.push_back(p);
 	}
 	ASSERT_GE(owned.size(), 20u);
@@ -109,7 +110,7 @@ TEST(generated_map_gl, the_full_size_world_draws_flat_and_on_the_globe_with_owne
 	for(size_t k = 0; k < 20; ++k) {
 		auto const p = owned[k * owned.size() / 20];
 		glm::vec2 const mid = c.province.mid_point[p];
-		s.map_view.camera_position = { (mid.x + 0.5f) / float(d.size_x), 1.0f - (mid.y + 0.5f) / float(d.size_y) };
+		s.map_view.camera_position = { (mid.x + 0.5f) / float(wm.size_x), 1.0f - (mid.y + 0.5f) / float(wm.size_y) };
 		draw();
 		auto const got = fb.pixel(screen_w / 2, screen_h / 2);
 		auto const want = unpacked(c.nation.color[c.province_ownership.nation[p]]);

@@ -29,7 +29,7 @@ class label_map : public ::testing::Test {
 protected:
 	void make(uint32_t w, uint32_t h, uint16_t provinces, std::vector<rect> const& rects) {
 		ASSERT_TRUE(s.container.province_resize(provinces));
-		auto& d = s.map_view.map_data;
+		auto& d = s.world_map;
 		d.size_x = w;
 		d.size_y = h;
 		d.province_id_map.assign(size_t(w) * h, 0);
@@ -44,7 +44,7 @@ protected:
 		s.container.province.mid_point[dcon::province_id{p}] = glm::vec2(x, y);
 	}
 	std::optional<map::text_line> place(uint8_t mode, float text_width = 6.0f) {
-		return map::place_label(s, s.map_view.map_data, text::glyph_run(3), text_width, regions, mode);
+		return map::place_label(s, s.world_map, text::glyph_run(3), text_width, regions, mode);
 	}
 	map::region_set regions_of(std::vector<uint16_t> list) {
 		map::region_set r;

@@ -106,6 +106,7 @@ TEST_F(fixture_map, load_makes_every_mesh_and_texture_of_the_fixture) {
 	GL_TEST_REQUIRE_CONTEXT();
 	load();
 	auto& d = data();
+	auto const& wm = world->world_map;
 	EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 	EXPECT_TRUE(d.loaded);
 	// Every slot has its names; all but the models' (laid out by the model loader) have their layout.
@@ -129,8 +130,8 @@ TEST_F(fixture_map, load_makes_every_mesh_and_texture_of_the_fixture) {
 	EXPECT_EQ(uint32_t(element), d.globe_map_element_buffer);
 	EXPECT_EQ(buffer_size(d.globe_map_element_buffer), 200 * 403 * 2);
 	EXPECT_EQ(buffer_size(d.vertex_buffers[size_t(map::mesh_slot::globe_map)]), 201 * 201 * 4);
-	EXPECT_EQ(buffer_size(d.vertex_buffers[size_t(map::mesh_slot::borders)]), int(d.border_vertices.size() * 16));
-	ASSERT_FALSE(d.border_vertices.empty());
+	EXPECT_EQ(buffer_size(d.vertex_buffers[size_t(map::mesh_slot::borders)]), int(wm.border_vertices.size() * 16));
+	ASSERT_FALSE(wm.border_vertices.empty());
 	// Each slot's layout: the record's stride at binding 0 and its attributes (size, type, normalised,
 	// offset), read back from the vertex array.
 	struct attribute {
@@ -189,12 +190,12 @@ TEST_F(fixture_map, load_makes_every_mesh_and_texture_of_the_fixture) {
 	}
 
 	// Per-pixel textures hold the map's arrays as they are.
-	size_t const pixels = size_t(d.size_x) * d.size_y;
+	size_t const pixels = size_t(wm.size_x) * wm.size_y;
 	ASSERT_GT(pixels, 0u);
 	auto const ids = read_texture(d.province_id_texture, GL_RG, pixels * 2);
-	EXPECT_EQ(0, std::memcmp(ids.data(), d.province_id_map.data(), pixels * 2));
-	EXPECT_EQ(read_texture(d.terrain_texture, GL_RED, pixels), d.terrain_id_by_pixel);
-	EXPECT_EQ(read_texture(d.diagonal_border_texture, GL_RED_INTEGER, pixels), d.diagonal_border_identifiers);
+	EXPECT_EQ(0, std::memcmp(ids.data(), wm.province_id_map.data(), pixels * 2));
+	EXPECT_EQ(read_texture(d.terrain_texture, GL_RED, pixels), wm.terrain_id_by_pixel);
+	EXPECT_EQ(read_texture(d.diagonal_border_texture, GL_RED_INTEGER, pixels), wm.diagonal_border_identifiers);
 
 	// Per-province textures start as no highlight, all seen and red in both colour layers.
 	auto const colours = read_province_texture(d.province_color_texture, 2);
@@ -384,6 +385,7 @@ struct bare_map {
 	std::unique_ptr<sys::state> s = sys::make_state();
 	test_support::temp_dir empty;
 	map::display_data& d = s->map_view.map_data;
+	map::world_map& w = s->world_map;
 	void load() {
 		in_folder here(empty.path());
 		tight_rows();
@@ -399,12 +401,13 @@ TEST(map_gl, rows_of_an_odd_width_map_are_read_tightly) {
 	GL_TEST_REQUIRE_CONTEXT();
 	bare_map m;
 	auto& d = m.d;
-	d.size_x = 13;
-	d.size_y = 3;
+	auto& wm = m.w;
+	wm.size_x = 13;
+	wm.size_y = 3;
 	for(uint32_t i = 0; i < 13 * 3; ++i) {
-		d.province_id_map.push_back(uint16_t(i * 37 + 1)); // high bytes 0 to 5
-		d.terrain_id_by_pixel.push_back(uint8_t(i * 5));
-		d.diagonal_border_identifiers.push_back(uint8_t(i % 7));
+		wm.province_id_map.push_back(uint16_t(i * 37 + 1)); // high bytes 0 to 5
+		wm.terrain_id_by_pixel.push_back(uint8_t(i * 5));
+		wm.diagonal_border_identifiers.push_back(uint8_t(i % 7));
 	}
 	testing::internal::CaptureStderr();
 	m.load();
@@ -416,8 +419,8 @@ TEST(map_gl, rows_of_an_odd_width_map_are_read_tightly) {
 		EXPECT_EQ(ids[2 * i], (i * 37 + 1) & 0xFF) << i;
 		EXPECT_EQ(ids[2 * i + 1], (i * 37 + 1) >> 8) << i;
 	}
-	EXPECT_EQ(read_texture(d.terrain_texture, GL_RED, 13 * 3), d.terrain_id_by_pixel);
-	EXPECT_EQ(read_texture(d.diagonal_border_texture, GL_RED_INTEGER, 13 * 3), d.diagonal_border_identifiers);
+	EXPECT_EQ(read_texture(d.terrain_texture, GL_RED, 13 * 3), wm.terrain_id_by_pixel);
+	EXPECT_EQ(read_texture(d.diagonal_border_texture, GL_RED_INTEGER, 13 * 3), wm.diagonal_border_identifiers);
 
 	// Every file is missing: each is named once, and a neutral texel of one pixel stands in (the
 	// colour maps mid-grey, the normals flat, the stripes off, the markers clear).
@@ -472,9 +475,9 @@ TEST(map_gl, an_empty_map_has_no_pixel_textures_and_no_error) {
 
 	// Arrays that do not match the map's size are left out rather than read past their end.
 	map::release(m.d);
-	m.d.size_x = 64;
-	m.d.size_y = 64;
-	m.d.province_id_map.assign(10, 1);
+	m.w.size_x = 64;
+	m.w.size_y = 64;
+	m.w.province_id_map.assign(10, 1);
 	testing::internal::CaptureStderr();
 	m.load();
 	(void)testing::internal::GetCapturedStderr();

@@ -43,8 +43,9 @@ TEST(map_labels_gl, label_lists_are_uploaded_only_while_loaded_and_an_empty_rebu
 	GL_TEST_REQUIRE_CONTEXT();
 	auto state = sys::make_state();
 	auto& d = state->map_view.map_data;
-	d.size_x = 12;
-	d.size_y = 7;
+	auto& wm = state->world_map;
+	wm.size_x = 12;
+	wm.size_y = 7;
 	GLuint buffers[2] = {};
 	glGenBuffers(2, buffers);
 	d.vertex_buffers[size_t(map::mesh_slot::map_labels)] = buffers[0];

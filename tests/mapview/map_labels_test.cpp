@@ -364,7 +364,7 @@ TEST_F(mini_labels, a_megabyte_name_costs_a_labels_worth_of_quads) {
 TEST_F(mini_labels, on_a_map_of_small_provinces_each_label_is_sized_to_its_curve) {
 	// The fixture's map is 12 x 7 pixels: one or a few pixels a province.
 	load_map_font(s());
-	auto& d = s().map_view.map_data;
+	auto& d = s().world_map;
 	ASSERT_LE(d.size_x * d.size_y, 100u);
 	auto& font = text::get_font(s(), text::font_kind::map);
 	auto const label_font = map::label_font_of(font);

@@ -117,7 +117,7 @@ protected:
 	// Draws with the camera on the province's mid point; its screen pixel there.
 	bool draw_over(dcon::province_id p, float zoom, int& x, int& y) {
 		auto& s = *world;
-		auto const& d = s.map_view.map_data;
+		auto const& d = s.world_map;
 		glm::vec2 const mid = s.container.province.mid_point[p];
 		glm::vec2 const at((mid.x + 0.5f) / float(d.size_x), 1.0f - (mid.y + 0.5f) / float(d.size_y));
 		s.map_view.camera_position = at;
@@ -139,7 +139,7 @@ protected:
 	std::vector<dcon::province_id> probes() const {
 		std::vector<dcon::province_id> out;
 		auto const& s = *world;
-		auto const& d = s.map_view.map_data;
+		auto const& d = s.world_map;
 		for(auto p : s.container.province_range()) {
 			if(provinces::is_sea(s, p))
 				continue;

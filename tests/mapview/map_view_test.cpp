@@ -25,7 +25,7 @@ protected:
 	void SetUp() override {
 		ASSERT_TRUE(s.container.province_resize(4));
 		s.province_definitions.first_sea_province = dcon::province_id{3};
-		auto& d = s.map_view.map_data;
+		auto& d = s.world_map;
 		d.size_x = 8;
 		d.size_y = 4;
 		d.province_id_map = {1, 1, 1, 1, 2, 2, 2, 2, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 3, 3, 3, 3, 4, 4, 4, 4};
@@ -113,8 +113,8 @@ TEST_F(map_view_test, held_keys_steer_the_camera) {
 	};
 	for(auto const& c : cases) {
 		m = map::map_state{};
-		m.map_data.size_x = 8;
-		m.map_data.size_y = 4;
+		s.world_map.size_x = 8;
+		s.world_map.size_y = 4;
 		for(auto k : c.keys)
 			map::on_key_down(m, k);
 		map::update(s, now);
@@ -198,8 +198,8 @@ TEST_F(map_view_test, zoom_modes_decide_what_happens_to_the_point_under_the_mous
 	};
 	for(auto const& c : cases) {
 		m = map::map_state{};
-		m.map_data.size_x = 8;
-		m.map_data.size_y = 4;
+		s.world_map.size_x = 8;
+		s.world_map.size_y = 4;
 		m.zoom = 3.0f;
 		m.zoom_velocity = c.velocity;
 		s.user_settings.zoom_mode = c.mode;
@@ -291,20 +291,62 @@ TEST_F(map_view_test, clicks_select_land_clear_on_sea_and_ignore_the_space_off_t
 	EXPECT_FALSE(m.selection_changed);
 }
 
-TEST_F(map_view_test, hover_reads_the_province_map_and_nothing_outside_it) {
-	EXPECT_EQ(map::province_under_mouse(s, 300, 450, 1000, 600), dcon::province_id{1});
-	EXPECT_EQ(map::province_under_mouse(s, 700, 150, 1000, 600), dcon::province_id{4}); // sea included
-	m.camera_position.y = 0.0f;
-	EXPECT_EQ(map::province_under_mouse(s, 500, 10, 1000, 600), dcon::province_id{}); // above the map
-	m.camera_position.y = 0.5f;
-	EXPECT_EQ(map::province_under_mouse(s, 500, 300, 0, 0), dcon::province_id{});
+// The pick under a window position, edges, the wrap and the projection setting's fallback included.
+// At zoom 1 in the 1000 x 600 window the flat view spans map x camera +- 0.4167 and y camera +- 0.5.
+TEST_F(map_view_test, the_pick_at_a_screen_position) {
+	struct pick_case {
+		char const* what;
+		uint8_t setting;
+		glm::vec2 camera;
+		glm::vec2 screen;
+		glm::vec2 size;
+		bool on_map;
+		uint16_t province;
+	} const cases[] = {
+		{"west land", map::projection::flat, {0.5f, 0.5f}, {300, 450}, {1000, 600}, true, 1},
+		{"east sea", map::projection::flat, {0.5f, 0.5f}, {700, 150}, {1000, 600}, true, 4},
+		{"right of the seam: x 1.23 wraps to the west", map::projection::flat, {0.9f, 0.5f}, {900, 450}, {1000, 600}, true, 1},
+		{"left of the seam: x -0.32 wraps to the east", map::projection::flat, {0.1f, 0.5f}, {0, 450}, {1000, 600}, true, 2},
+		{"the top edge, y 0: row H is outside", map::projection::flat, {0.5f, 0.5f}, {300, 0}, {1000, 600}, true, 0},
+		{"the bottom edge, y 1: row 0", map::projection::flat, {0.5f, 0.5f}, {300, 600}, {1000, 600}, true, 1},
+		{"above the map", map::projection::flat, {0.5f, 0.0f}, {500, 10}, {1000, 600}, false, 0},
+		{"below the map", map::projection::flat, {0.5f, 1.0f}, {500, 590}, {1000, 600}, false, 0},
+		{"an empty window", map::projection::flat, {0.5f, 0.5f}, {500, 300}, {0, 0}, false, 0},
+		{"unknown setting 3 picks as flat", 3, {0.5f, 0.5f}, {300, 450}, {1000, 600}, true, 1},
+		{"unknown setting 255 picks as flat", 255, {0.9f, 0.5f}, {900, 450}, {1000, 600}, true, 1},
+		{"off the globe", map::projection::globe, {0.5f, 0.5f}, {2, 2}, {1000, 600}, false, 0},
+		{"off the perspective globe", map::projection::globe_perspective, {0.5f, 0.5f}, {2, 2}, {1000, 600}, false, 0},
+	};
+	for(auto const& c : cases) {
+		s.user_settings.map_projection = c.setting;
+		m.camera_position = c.camera;
+		m.zoom = 1.0f;
+		auto const pick = map::province_at_screen(s, c.screen, c.size);
+		EXPECT_EQ(pick.on_map, c.on_map) << c.what;
+		EXPECT_EQ(pick.province, dcon::province_id{c.province}) << c.what;
+	}
 
-	// Only whole pixels count: x just below 1 is the last column, not the next row's first pixel.
-	auto const& d = m.map_data;
-	EXPECT_EQ(map::province_at_map_position(d, {0.99999994f, 0.75f}), dcon::province_id{2});
-	EXPECT_EQ(map::province_at_map_position(d, {1.0f, 0.75f}), dcon::province_id{});
-	EXPECT_EQ(map::province_at_map_position(d, {0.2f, 0.0f}), dcon::province_id{}); // row H is past the map
-	EXPECT_EQ(map::province_at_map_position(d, {0.2f, 1.0f}), dcon::province_id{1});
+	// Map positions that no screen position gives: only whole rows count, x wraps.
+	struct position_case {
+		glm::vec2 at;
+		uint16_t province;
+	} const positions[] = {
+		{{0.99999994f, 0.75f}, 2}, // the last column, not the next row's first pixel
+		{{1.0f, 0.75f}, 1},        // the same as x 0
+		{{-0.25f, 0.75f}, 2},
+		{{0.2f, 1.3f}, 0},         // more than a pixel below the bottom
+		{{std::nanf(""), 0.75f}, 0},
+		{{0.2f, std::nanf("")}, 0},
+	};
+	for(auto const& c : positions)
+		EXPECT_EQ(map::province_at_map_position(s.world_map, c.at), dcon::province_id{c.province}) << c.at.x << "," << c.at.y;
+}
+
+TEST(map_projection, a_setting_that_names_no_projection_is_the_flat_map) {
+	for(uint8_t setting : {0, 1, 2})
+		EXPECT_EQ(map::projection_of(setting), setting);
+	for(uint8_t setting : {3, 4, 128, 255})
+		EXPECT_EQ(map::projection_of(setting), map::projection::flat) << int(setting);
 }
 
 TEST_F(map_view_test, centring_moves_only_the_camera) {
@@ -374,14 +416,14 @@ TEST(drag_box, outline_of_two_pixels_kept_inside_the_screen) {
 }
 
 TEST_F(map_view_test, without_a_map_the_camera_stays_put_and_nothing_is_picked) {
-	m.map_data = map::display_data{};
+	s.world_map = map::world_map{};
 	map::on_key_down(m, map::keys::right);
 	map::on_mouse_wheel(m, 1.0f);
 	map::update(s, now);
 	frames(30);
 	EXPECT_EQ(m.camera_position, glm::vec2(0.5f, 0.5f));
 	EXPECT_EQ(m.zoom, 1.0f);
-	EXPECT_EQ(map::province_under_mouse(s, 500, 300, 1000, 600), dcon::province_id{});
+	EXPECT_FALSE(map::province_at_screen(s, {500, 300}, {1000, 600}).on_map);
 	map::center_map_on_province(s, dcon::province_id{2});
 	EXPECT_EQ(m.camera_position, glm::vec2(0.5f, 0.5f));
 }

@@ -30,14 +30,14 @@ protected:
 		s.province_definitions.first_sea_province = prov(4);
 		for(uint16_t p = 1; p <= 5; ++p)
 			c.province.mid_point[prov(p)] = glm::vec2(10.0f * p, 20.0f);
-		d.size_x = 100;
-		d.size_y = 50;
+		s.world_map.size_x = 100;
+		s.world_map.size_y = 50;
 		auto const adj = c.create_province_adjacency(prov(3), prov(4));
 		c.province.port_to[prov(3)] = prov(4);
-		d.border_records.resize(size_t(adj.index()) + 1);
-		d.border_records[size_t(adj.index())] = map::border_record{ 1, 4, adj, 0 };
-		d.border_vertices.resize(5);
-		d.border_vertices[3].position = { uint16_t(0.35f * 65535.0f), uint16_t(0.5f * 65535.0f) };
+		s.world_map.border_records.resize(size_t(adj.index()) + 1);
+		s.world_map.border_records[size_t(adj.index())] = map::border_record{ 1, 4, adj, 0 };
+		s.world_map.border_vertices.resize(5);
+		s.world_map.border_vertices[3].position = { uint16_t(0.35f * 65535.0f), uint16_t(0.5f * 65535.0f) };
 		nation = c.create_nation();
 		c.province_ownership_set_nation(dcon::province_ownership_id(prov(1)), nation);
 		c.province_ownership_set_nation(dcon::province_ownership_id(prov(3)), nation);

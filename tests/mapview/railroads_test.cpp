@@ -26,8 +26,8 @@ protected:
 	void SetUp() override {
 		ASSERT_TRUE(c.province_resize(30));
 		c.province.building_level.set_key_count(uint32_t(economy::max_building_types));
-		s.map_view.map_data.size_x = 1000;
-		s.map_view.map_data.size_y = 500;
+		s.world_map.size_x = 1000;
+		s.world_map.size_y = 500;
 	}
 	static dcon::province_id prov(uint16_t v) {
 		return dcon::province_id{v};

@@ -131,7 +131,7 @@ protected:
 	// or false when it is not on the screen.
 	bool screen_of_mid_point(dcon::province_id p, int& x, int& y) const {
 		auto const& s = *world;
-		auto const& d = s.map_view.map_data;
+		auto const& d = s.world_map;
 		glm::vec2 const mid = s.container.province.mid_point[p];
 		glm::vec2 const at((mid.x + 0.5f) / float(d.size_x), 1.0f - (mid.y + 0.5f) / float(d.size_y));
 		glm::vec2 out;
@@ -151,7 +151,7 @@ protected:
 // The land provinces whose mid-point pixel belongs to them (a bent province's may not).
 std::vector<dcon::province_id> probe_provinces(sys::state const& s) {
 	std::vector<dcon::province_id> out;
-	auto const& d = s.map_view.map_data;
+	auto const& d = s.world_map;
 	for(auto p : s.container.province_range()) {
 		if(provinces::is_sea(s, p))
 			continue;
@@ -231,9 +231,10 @@ TEST_F(render_pass_gl, the_flat_map_shows_each_land_province_in_its_colour_and_a
 TEST_F(render_pass_gl, at_close_zoom_a_national_border_differs_from_the_provinces_beside_it) {
 	auto& s = *world;
 	auto& d = s.map_view.map_data;
+	auto& wm = s.world_map;
 	// The middle vertex of the first national border strip.
 	map::border_record const* national = nullptr;
-	for(auto const& r : d.border_records) {
+	for(auto const& r : wm.border_records) {
 		if(r.count > 2 && s.container.province_adjacency_is_valid(r.adj) &&
 				(s.container.province_adjacency.type[r.adj] & 0x1E) == 2) {
 			national = &r;
@@ -241,7 +242,7 @@ TEST_F(render_pass_gl, at_close_zoom_a_national_border_differs_from_the_province
 		}
 	}
 	ASSERT_NE(national, nullptr);
-	auto const& v = d.border_vertices[size_t(national->first + national->count / 2)];
+	auto const& v = wm.border_vertices[size_t(national->first + national->count / 2)];
 	glm::vec2 const at(float(v.position[0]) / 65535.0f, 1.0f - float(v.position[1]) / 65535.0f);
 	s.map_view.camera_position = at;
 	s.map_view.zoom = 75.0f;
@@ -276,7 +277,7 @@ TEST_F(render_pass_gl, the_globe_leaves_the_corners_to_the_background_and_centre
 	auto const probes = probe_provinces(s);
 	ASSERT_FALSE(probes.empty());
 	dcon::province_id const p = probes.front();
-	auto const& d = s.map_view.map_data;
+	auto const& d = s.world_map;
 	glm::vec2 const mid = s.container.province.mid_point[p];
 	s.map_view.camera_position = { (mid.x + 0.5f) / float(d.size_x), 1.0f - (mid.y + 0.5f) / float(d.size_y) };
 	s.map_view.globe_rotation = map::globe_rotation_for(s.map_view.camera_position);
@@ -327,6 +328,7 @@ TEST_F(render_pass_gl, an_unloaded_map_draws_nothing_and_multisampling_gives_a_s
 TEST_F(render_pass_gl, the_selection_box_is_a_two_pixel_white_outline_and_labels_draw_inside_their_quads) {
 	auto& s = *world;
 	auto& d = s.map_view.map_data;
+	auto& wm = s.world_map;
 	s.user_settings.black_map_font = 0;
 	draw();
 	auto const plain = fb->read();
@@ -368,11 +370,11 @@ TEST_F(render_pass_gl, the_selection_box_is_a_two_pixel_white_outline_and_labels
 	d.map_label_textures.clear();
 	for(size_t q = 0; q < 3; ++q) {
 		glm::vec2 const mid = s.container.province.mid_point[probes[q]];
-		glm::vec2 const anchor((mid.x + 0.5f) / float(d.size_x), (mid.y + 0.5f) / float(d.size_y));
+		glm::vec2 const anchor((mid.x + 0.5f) / float(wm.size_x), (mid.y + 0.5f) / float(wm.size_y));
 		for(auto [cx, cy] : { std::pair{ -1.0f, 1.0f }, std::pair{ -1.0f, -1.0f }, std::pair{ 1.0f, -1.0f },
 					std::pair{ 1.0f, -1.0f }, std::pair{ 1.0f, 1.0f }, std::pair{ -1.0f, 1.0f } })
 			d.map_label_vertices.push_back(
-					{ anchor, { cx, cy }, { 1.0f, 0.0f }, { (cx + 1.0f) / 16.0f, (1.0f - cy) / 16.0f }, 0.5f / float(d.size_x) });
+					{ anchor, { cx, cy }, { 1.0f, 0.0f }, { (cx + 1.0f) / 16.0f, (1.0f - cy) / 16.0f }, 0.5f / float(wm.size_x) });
 		d.map_label_textures.push_back(q < 2 ? inside : outside);
 	}
 	glBindBuffer(GL_ARRAY_BUFFER, d.vertex_buffers[size_t(map::mesh_slot::map_labels)]);
@@ -407,11 +409,12 @@ TEST_F(render_pass_gl, the_selection_box_is_a_two_pixel_white_outline_and_labels
 TEST_F(render_pass_gl, fog_darkens_an_unseen_province_up_close_and_not_from_afar) {
 	auto& s = *world;
 	auto& d = s.map_view.map_data;
+	auto& wm = s.world_map;
 	auto const probes = probe_provinces(s);
 	ASSERT_FALSE(probes.empty());
 	dcon::province_id const p = probes.front();
 	glm::vec2 const mid = s.container.province.mid_point[p];
-	s.map_view.camera_position = { (mid.x + 0.5f) / float(d.size_x), 1.0f - (mid.y + 0.5f) / float(d.size_y) };
+	s.map_view.camera_position = { (mid.x + 0.5f) / float(wm.size_x), 1.0f - (mid.y + 0.5f) / float(wm.size_y) };
 	auto centre_with_fog = [&](bool unseen, float zoom) {
 		d.province_fow_colors.assign(size_t(s.container.province_size()) + 1, 0xFFFFFFFFu);
 		if(unseen)
@@ -439,6 +442,7 @@ TEST_F(render_pass_gl, fog_darkens_an_unseen_province_up_close_and_not_from_afar
 TEST_F(render_pass_gl, as_corvania_up_close_the_fog_darkens_arnholt_and_leaves_corvain) {
 	auto& s = *world;
 	auto& d = s.map_view.map_data;
+	auto& wm = s.world_map;
 	auto const& c = s.container;
 	auto nation = [&](std::string_view tag) {
 		for(auto n : c.nation_range()) {
@@ -473,7 +477,7 @@ TEST_F(render_pass_gl, as_corvania_up_close_the_fog_darkens_arnholt_and_leaves_c
 		map::update_fog_of_war(d, s);
 		map::upload_province_texture(d.province_fow_texture, d.province_fow_colors.data(), d.province_fow_colors.size(), 1);
 		glm::vec2 const mid = c.province.mid_point[p];
-		s.map_view.camera_position = { (mid.x + 0.5f) / float(d.size_x), 1.0f - (mid.y + 0.5f) / float(d.size_y) };
+		s.map_view.camera_position = { (mid.x + 0.5f) / float(wm.size_x), 1.0f - (mid.y + 0.5f) / float(wm.size_y) };
 		draw();
 		EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 		auto const px = fb->pixel(screen_w / 2, screen_h / 2);
@@ -502,6 +506,7 @@ TEST_F(render_pass_gl, as_corvania_up_close_the_fog_darkens_arnholt_and_leaves_c
 TEST_F(render_pass_gl, at_close_zoom_rivers_railroads_an_armys_arrow_and_a_capital_marker_show_over_the_surface) {
 	auto& s = *world;
 	auto& d = s.map_view.map_data;
+	auto& wm = s.world_map;
 	auto& c = s.container;
 	s.map_view.zoom = 75.0f;
 	auto look_at = [&](glm::vec2 fraction) {
@@ -543,13 +548,13 @@ TEST_F(render_pass_gl, at_close_zoom_rivers_railroads_an_armys_arrow_and_a_capit
 
 	// A river along the longest stretch of land in a row (the fixture's own river image has none),
 	// traced and meshed as the map thread does, and loaded with the map.
-	ASSERT_TRUE(d.river_starts.empty());
+	ASSERT_TRUE(wm.river_starts.empty());
 	{
-		int32_t const w = int32_t(d.size_x);
+		int32_t const w = int32_t(wm.size_x);
 		int32_t best_row = 0, best_start = 0, best_length = 0;
-		for(int32_t y = 0; y < int32_t(d.size_y); ++y) {
+		for(int32_t y = 0; y < int32_t(wm.size_y); ++y) {
 			for(int32_t x = 0, run = 0; x < w; ++x) {
-				run = d.terrain_id_by_pixel[size_t(y * w + x)] != 255 ? run + 1 : 0;
+				run = wm.terrain_id_by_pixel[size_t(y * w + x)] != 255 ? run + 1 : 0;
 				if(run > best_length) {
 					best_length = run;
 					best_row = y;
@@ -558,17 +563,17 @@ TEST_F(render_pass_gl, at_close_zoom_rivers_railroads_an_armys_arrow_and_a_capit
 			}
 		}
 		ASSERT_GE(best_length, 3);
-		std::vector<uint8_t> classes(d.terrain_id_by_pixel.size(), 255);
+		std::vector<uint8_t> classes(wm.terrain_id_by_pixel.size(), 255);
 		for(int32_t x = best_start; x < best_start + best_length; ++x)
 			classes[size_t(best_row * w + x)] = x == best_start ? 0 : 3;
-		map::make_river_meshes(d, classes);
-		ASSERT_FALSE(d.river_starts.empty());
+		map::make_river_meshes(wm, classes);
+		ASSERT_FALSE(wm.river_starts.empty());
 		map::release(d);
 		map::load_map(s);
 		ASSERT_TRUE(d.loaded);
 		upload_test_colours();
 	}
-	look_at(line_point(d.river_vertices, d.river_starts, d.river_counts));
+	look_at(line_point(wm.river_vertices, wm.river_starts, wm.river_counts));
 	s.user_settings.rivers_enabled = 0;
 	auto const no_river = pixels();
 	s.user_settings.rivers_enabled = 1;
@@ -620,7 +625,7 @@ TEST_F(render_pass_gl, at_close_zoom_rivers_railroads_an_armys_arrow_and_a_capit
 	auto const mid_a = c.province.mid_point[a];
 	auto const mid_b = c.province.mid_point[b];
 	glm::vec2 const between = (mid_a + mid_b) / 2.0f;
-	look_at({ between.x / float(d.size_x), 1.0f - between.y / float(d.size_y) });
+	look_at({ between.x / float(wm.size_x), 1.0f - between.y / float(wm.size_y) });
 	s.selected_armies.clear();
 	map::update_unit_arrows(s, d);
 	map::upload_unit_arrows(d);
@@ -643,7 +648,7 @@ TEST_F(render_pass_gl, at_close_zoom_rivers_railroads_an_armys_arrow_and_a_capit
 	ASSERT_TRUE(capital);
 	ASSERT_FALSE(d.capital_markers.empty());
 	glm::vec2 const at = c.province.mid_point[capital];
-	look_at({ at.x / float(d.size_x), 1.0f - at.y / float(d.size_y) });
+	look_at({ at.x / float(wm.size_x), 1.0f - at.y / float(wm.size_y) });
 	auto const markers = d.capital_markers;
 	d.capital_markers.clear();
 	map::upload_unit_arrows(d);
@@ -654,9 +659,9 @@ TEST_F(render_pass_gl, at_close_zoom_rivers_railroads_an_armys_arrow_and_a_capit
 	// The marker's quad is 8 map pixels wide, more than this map's view up close.
 	results.push_back({ "capital marker", differing(marker, no_marker), 0 });
 
-	d.river_vertices.clear();
-	d.river_starts.clear();
-	d.river_counts.clear();
+	wm.river_vertices.clear();
+	wm.river_starts.clear();
+	wm.river_counts.clear();
 	for(auto const& r : results) {
 		EXPECT_GT(r.differing, 10u) << r.what << " shows over the surface";
 		if(r.of != 0) {
@@ -668,6 +673,7 @@ TEST_F(render_pass_gl, at_close_zoom_rivers_railroads_an_armys_arrow_and_a_capit
 TEST_F(render_pass_gl, every_pass_runs_without_an_error_in_each_projection_and_zoom) {
 	auto& s = *world;
 	auto& d = s.map_view.map_data;
+	auto& wm = s.world_map;
 	auto const probes = probe_provinces(s);
 	ASSERT_GE(probes.size(), 3u);
 	// Something for every pass: a selection, the mouse over the map, the capital markers, a movement
@@ -678,7 +684,7 @@ TEST_F(render_pass_gl, every_pass_runs_without_an_error_in_each_projection_and_z
 	map::update_unit_arrows(s, d);
 	std::array<glm::vec2, 2> const path = { glm::vec2(s.container.province.mid_point[probes[2]]),
 		glm::vec2(s.container.province.mid_point[probes[1]]) };
-	map::append_arrow_path(d.unit_arrows[0], float(d.size_x), float(d.size_y),
+	map::append_arrow_path(d.unit_arrows[0], float(wm.size_x), float(wm.size_y),
 			glm::vec2(s.container.province.mid_point[probes[0]]), path, 0.45f, 0.00001f);
 	map::upload_unit_arrows(d);
 	map::update_railroads(d, s);
@@ -714,6 +720,7 @@ TEST_F(render_pass_gl, every_pass_runs_without_an_error_in_each_projection_and_z
 TEST_F(render_pass_gl, up_close_the_factory_model_is_drawn_over_its_province) {
 	auto& s = *world;
 	auto& d = s.map_view.map_data;
+	auto& wm = s.world_map;
 	ASSERT_NE(d.programs[size_t(map::projection::flat)][size_t(map::program_kind::model3d)], 0u);
 	dcon::province_id with_factory;
 	for(auto p : s.container.province_range())
@@ -723,7 +730,7 @@ TEST_F(render_pass_gl, up_close_the_factory_model_is_drawn_over_its_province) {
 		}
 	ASSERT_TRUE(with_factory) << "the fixture world builds a factory";
 	glm::vec2 const mid = s.container.province.mid_point[with_factory];
-	s.map_view.camera_position = { (mid.x + 0.5f) / float(d.size_x), 1.0f - (mid.y + 0.5f) / float(d.size_y) };
+	s.map_view.camera_position = { (mid.x + 0.5f) / float(wm.size_x), 1.0f - (mid.y + 0.5f) / float(wm.size_y) };
 	s.map_view.zoom = 12.0f;
 	auto frame = [&](uint8_t models) {
 		s.user_settings.render_models = models;
@@ -786,7 +793,7 @@ TEST_F(render_pass_gl, the_multisampled_target_follows_the_drawn_size_and_pickin
 			if(drawn < 0)
 				continue;
 			++compared;
-			auto const p = map::province_under_mouse(s, x, y, w, h);
+			auto const p = map::province_at_screen(s, glm::vec2(float(x), float(y)), glm::vec2(float(w), float(h))).province;
 			differing += int(p.value % test_colours.size()) != drawn ? 1 : 0;
 		}
 	}

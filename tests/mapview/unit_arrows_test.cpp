@@ -112,7 +112,7 @@ protected:
 		s.province_definitions.first_sea_province = prov(4);
 		for(uint16_t p = 1; p <= 4; ++p)
 			c.province.mid_point[prov(p)] = glm::vec2(10.0f * p, 20.0f);
-		auto& d = s.map_view.map_data;
+		auto& d = s.world_map;
 		d.size_x = 100;
 		d.size_y = 50;
 		auto const adj = c.create_province_adjacency(prov(3), prov(4));

@@ -100,7 +100,7 @@ TEST(build_scenario, fixture_world_both_bookmarks) {
 		ASSERT_EQ(s.military_definitions.unit_definitions.size(), 6u);
 		EXPECT_EQ(s.to_string_view(s.military_definitions.unit_definitions[4].name), "infantry");
 		// The map images are read without a report (their rows: fixture_map_integration_test).
-		EXPECT_EQ(s.map_view.map_data.size_x, 12u);
+		EXPECT_EQ(s.world_map.size_x, 12u);
 		EXPECT_EQ(b.err.errors().find("Map image"), std::string::npos);
 		// The units folder gives all three roles.
 		EXPECT_EQ(b.err.errors().find("(or equivalent unit type) found"), std::string::npos);

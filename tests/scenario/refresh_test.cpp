@@ -39,8 +39,8 @@ TEST(refresh, great_nations_count_from_data_is_bounded) {
 TEST(refresh, provinces_get_globe_positions_and_adjacency_distances) {
 	auto s = sys::make_state();
 	auto& c = s->container;
-	s->map_view.map_data.size_x = 400;
-	s->map_view.map_data.size_y = 200;
+	s->world_map.size_x = 400;
+	s->world_map.size_y = 200;
 	auto const a = c.create_province();
 	auto const b = c.create_province();
 	c.province.mid_point[a] = glm::vec2(100.0f, 100.0f);

@@ -99,7 +99,7 @@ TEST_F(game_files, scenario_file_round_trips_and_digests_its_record_stream) {
 
 // Members that only the sections carry: each set here must come back from the file.
 TEST_F(game_files, definitions_and_map_data_outside_the_records_read_back) {
-	auto& md = game->map_view.map_data;
+	auto& md = game->world_map;
 	md.size_x = 2;
 	md.size_y = 1;
 	md.province_id_map = { 1, 2 };
@@ -148,7 +148,7 @@ TEST_F(game_files, definitions_and_map_data_outside_the_records_read_back) {
 
 	auto other = sys::make_state();
 	ASSERT_TRUE(sys::read_scenario_file(*other, "x-0.bin"));
-	auto const& om = other->map_view.map_data;
+	auto const& om = other->world_map;
 	EXPECT_EQ(om.size_x, 2u);
 	EXPECT_EQ(om.province_id_map, md.province_id_map);
 	EXPECT_EQ(om.terrain_id_by_pixel, md.terrain_id_by_pixel);

@@ -104,7 +104,7 @@ TEST(worldgen, builder_reads_the_generated_world_without_errors_and_its_scenario
 		EXPECT_NEAR(double(c.province_size()), double(sizes.provinces), 0.1 * sizes.provinces);
 		EXPECT_EQ(c.pop_size(), sizes.pops);
 		EXPECT_EQ(c.national_identity_size(), sizes.nations + 1);
-		EXPECT_GT(state->map_view.map_data.size_x, 0u);
+		EXPECT_GT(state->world_map.size_x, 0u);
 		EXPECT_GT(c.province_adjacency_size(), c.province_size());
 		EXPECT_GT(c.navy_size(), 0u);
 

@@ -139,8 +139,8 @@ struct world {
 		c.province.is_coast.set(prov(5), true);
 		link(sea_west, sea_east, 0);
 
-		ws.map_view.map_data.size_x = 3600;
-		ws.map_view.map_data.size_y = 1800;
+		ws.world_map.size_x = 3600;
+		ws.world_map.size_y = 1800;
 		for(int32_t p = 0; p < row_count; ++p)
 			c.province.mid_point[prov(p)] = glm::vec2(1000.0f + 36.0f * float(p), 900.0f);
 		c.province.mid_point[prov(island_a)] = glm::vec2(1000.0f, 972.0f);

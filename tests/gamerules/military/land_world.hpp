@@ -93,8 +93,8 @@ struct world {
 		d.exp_gain_div = 0.1f;
 		d.gas_attack_modifier = 3.0f;
 
-		ws.map_view.map_data.size_x = 3600;
-		ws.map_view.map_data.size_y = 1800;
+		ws.world_map.size_x = 3600;
+		ws.world_map.size_y = 1800;
 		for(int32_t p = 0; p < land_count + 1; ++p)
 			c.province.mid_point[prov(p)] = glm::vec2(1000.0f + 36.0f * float(p), 900.0f);
 		for(int32_t p = 0; p + 1 < land_count; ++p)

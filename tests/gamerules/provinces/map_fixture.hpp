@@ -37,8 +37,8 @@ struct map_world {
 		for(int32_t i = 0; i < nations * copies; ++i)
 			(void)c.create_nation();
 		ws.province_definitions.first_sea_province = dcon::province_id::from_index(land * copies);
-		ws.map_view.map_data.size_x = 3600;
-		ws.map_view.map_data.size_y = 1800;
+		ws.world_map.size_x = 3600;
+		ws.world_map.size_y = 1800;
 		// One unit type, the transport, for the ships of the tests.
 		military::unit_definition transport;
 		transport.is_land = false;

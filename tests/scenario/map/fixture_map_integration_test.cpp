@@ -47,7 +47,7 @@ TEST_F(fixture_map, images_are_read_without_a_report) {
 	EXPECT_FALSE(err->fatal);
 	EXPECT_EQ(err->errors().find("Map image"), std::string::npos) << err->errors();
 	EXPECT_EQ(err->errors().find("missing an rgo"), std::string::npos) << err->errors();
-	auto const& d = state->map_view.map_data;
+	auto const& d = state->world_map;
 	// A 12 x 6 picture in a map 1.3 times as high: no filler row above it, one below.
 	ASSERT_EQ(d.size_x, 12u);
 	ASSERT_EQ(d.size_y, 7u);

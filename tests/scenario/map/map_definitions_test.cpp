@@ -433,7 +433,7 @@ TEST_F(map_fixture, terrain_from_the_image_index_unless_history_gave_one) {
 	ctx.ocean_terrain = ocean;
 	c.province.terrain[province(2)] = hills;
 	// Per province id: 1 plains index, 2 plains index but hills from history, 3 no land pixel (64).
-	state->map_view.map_data.dominant_terrain_by_province = {0, 5, 5, 64, 64};
+	state->world_map.dominant_terrain_by_province = {0, 5, 5, 64, 64};
 	parsers::set_province_terrain(*state, ctx);
 	EXPECT_EQ(c.province.terrain[province(1)], plains);
 	EXPECT_EQ(c.province.terrain[province(2)], hills);
@@ -441,7 +441,7 @@ TEST_F(map_fixture, terrain_from_the_image_index_unless_history_gave_one) {
 	EXPECT_EQ(c.province.terrain[province(4)], ocean);
 	// Without map images only the seas get a terrain.
 	c.province.terrain[province(1)] = dcon::modifier_id{};
-	state->map_view.map_data.dominant_terrain_by_province.clear();
+	state->world_map.dominant_terrain_by_province.clear();
 	parsers::set_province_terrain(*state, ctx);
 	EXPECT_FALSE(c.province.terrain[province(1)]);
 }
