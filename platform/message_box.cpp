@@ -79,10 +79,13 @@ void emit_error_message(std::string_view caption, std::string_view text, bool fa
 	// it is closed. A fatal message is shown at once, since the program may end right after it.
 	if(parent != nullptr && !fatal && std::this_thread::get_id() != window_thread.load()) {
 		std::lock_guard const hold(waiting_guard);
-		waiting.push_back(waiting_message{ std::string(caption), std::string(text) });
-		return;
+		// Read again under the guard: a window closed meanwhile has already written out its queue.
+		if(message_window.load() != nullptr) {
+			waiting.push_back(waiting_message{ std::string(caption), std::string(text) });
+			return;
+		}
 	}
-	show_now(parent, caption, text, fatal);
+	show_now(message_window.load(), caption, text, fatal);
 }
 
 void show_waiting_messages() {
@@ -97,13 +100,17 @@ message_hook set_message_hook(message_hook hook) {
 }
 
 void set_message_window(SDL_Window* window) {
-	window_thread.store(std::this_thread::get_id());
-	message_window.store(window);
-	// The window goes: what still waits is not lost, and no box holds up the close.
-	if(window == nullptr) {
-		for(auto const& m : take_waiting())
-			to_standard_error(m.caption, m.text);
+	std::vector<waiting_message> left;
+	{
+		std::lock_guard const hold(waiting_guard);
+		window_thread.store(std::this_thread::get_id());
+		message_window.store(window);
+		if(window == nullptr)
+			left = std::exchange(waiting, {});
 	}
+	// The window went: what still waited is not lost, and no box holds up the close.
+	for(auto const& m : left)
+		to_standard_error(m.caption, m.text);
 }
 
 } // namespace window
