@@ -10,6 +10,7 @@
 
 #include "core/state.hpp"
 #include "commands/command_list.hpp"
+#include "platform/parallel.hpp"
 
 #include <cstdint>
 #include <cstring>
@@ -67,8 +68,10 @@ template<typename T>
 
 // Posts from the interface thread (windows, map, console). Dropped while the scene takes no orders
 // (except network notices and chat); otherwise the first post clears the network's new-game flag.
-// Single player: onto the command ring, dropped when it is full. Client or host: onto the outgoing
-// ring, waiting while it is full until the game thread drains it or networking has finished.
+// Single player: onto the command ring; a post that finds it full, and every later post while any
+// waits there, goes to the ring's guarded overflow instead, so none is lost and the order holds.
+// Client or host: onto the outgoing ring, waiting while it is full until the game thread drains it
+// or networking has finished. One thread posts (the interface's).
 void add_to_command_queue(sys::state& s, command_record const& r);
 // Posts from the game thread (ticks, notices, computer players, a host's accepted client commands):
 // onto the game thread's own queue, which never blocks and is drained before the interface's ring.
@@ -87,9 +90,14 @@ void post_from_game_thread(sys::state& s, command_record const& r,
 // Runs the command when can_perform_command holds; otherwise nothing happens.
 void execute_command(sys::state& s, command_record const& r);
 
-// Runs every record of the game thread's queue, then every record of the single-player ring
-// (rechecking it after each record so that posts made meanwhile run in the same batch); after a
-// batch of at least one record it brings the derived data up to date. Returns the records run.
+// Single player: the interface's posts wait in the ring or its overflow.
+[[nodiscard]] bool interface_posts_waiting(sys::state const& s);
+// On the game thread: hands every interface post waiting to `take` in the order they were posted
+// (the ring's, rechecked after each record so that posts made meanwhile come too, then the
+// overflow's); returns how many. Allocates only while the overflow holds records.
+size_t take_interface_posts(sys::state& s, parallel::function_ref<void(command_record const&)> take);
+// Runs every record of the game thread's queue, then every interface post (take_interface_posts);
+// after a batch of at least one record it brings the derived data up to date. Returns the records run.
 size_t run_single_player_commands(sys::state& s);
 // The derived-data step after a batch of commands: connected regions when ownership changed,
 // province statistics and relation counts when flagged, then the interface refresh.

@@ -1,5 +1,7 @@
-// Posting records and the single-player drain of both queues.
+// Posting records and the single-player drain of the game thread's queue, the interface's ring and
+// the ring's overflow.
 #include "commands/commands.hpp"
+#include "core/interface/interface_records.hpp"
 #include "core/network/network_state.hpp"
 
 #include "gamerules/nations/nations.hpp"
@@ -34,6 +36,17 @@ bool admit(sys::state& s, command_record const& r) {
 	return true;
 }
 
+// The poster's side of the overflow: once one record waits there, every later one follows it, so
+// the ring never holds a record newer than one of the overflow's.
+void post_single_player(sys::state& s, command_record const& r) {
+	auto& o = s.records->command_overflow;
+	if(o.waiting.load(std::memory_order_acquire) == 0 && s.command_queue.push(r))
+		return;
+	std::lock_guard const hold(o.guard);
+	o.records.push_back(r);
+	o.waiting.store(uint32_t(o.records.size()), std::memory_order_release);
+}
+
 } // namespace
 
 void add_to_command_queue(sys::state& s, command_record const& r) {
@@ -41,7 +54,7 @@ void add_to_command_queue(sys::state& s, command_record const& r) {
 		return;
 	switch(s.network_mode) {
 	case sys::network_mode_type::single_player:
-		(void)s.command_queue.push(r); // a full ring drops the record
+		post_single_player(s, r);
 		return;
 	case sys::network_mode_type::client:
 	case sys::network_mode_type::host:
@@ -75,6 +88,39 @@ void update_after_commands(sys::state& s) {
 	s.ui_refresh_requested.store(1);
 }
 
+bool interface_posts_waiting(sys::state const& s) {
+	return s.command_queue.read_available() != 0 || s.records->command_overflow.waiting.load(std::memory_order_acquire) != 0;
+}
+
+size_t take_interface_posts(sys::state& s, parallel::function_ref<void(command_record const&)> take) {
+	size_t count = 0;
+	command_record r;
+	while(s.command_queue.pop(r)) {
+		take(r);
+		++count;
+	}
+	auto& o = s.records->command_overflow;
+	if(o.waiting.load(std::memory_order_acquire) == 0)
+		return count;
+	o.draining.clear();
+	{
+		std::lock_guard const hold(o.guard);
+		// While the overflow holds records the poster leaves the ring alone, and what the ring took
+		// before the first of them comes before them.
+		while(s.command_queue.pop(r))
+			o.draining.push_back(r);
+		o.draining.insert(o.draining.end(), o.records.begin(), o.records.end());
+		o.records.clear();
+		o.waiting.store(0, std::memory_order_release);
+	}
+	// Outside the guard: a post meanwhile goes to the ring again, after these.
+	for(auto const& d : o.draining)
+		take(d);
+	count += o.draining.size();
+	o.draining.clear();
+	return count;
+}
+
 size_t run_single_player_commands(sys::state& s) {
 	size_t count = 0;
 	// A command may post further game-thread records; they run in this batch, after the earlier ones.
@@ -84,11 +130,7 @@ size_t run_single_player_commands(sys::state& s) {
 		execute_command(s, q.record);
 		++count;
 	}
-	command_record r;
-	while(s.command_queue.pop(r)) {
-		execute_command(s, r);
-		++count;
-	}
+	count += take_interface_posts(s, [&](command_record const& r) { execute_command(s, r); });
 	if(count != 0)
 		update_after_commands(s);
 	return count;

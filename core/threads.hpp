@@ -6,7 +6,7 @@
 // commands, since a post from an input handler (made under the shared hold) waits while that ring is
 // full. For the same reason every exclusive hold that can be asked for while a frame posts in a
 // multiplayer game empties that ring while it waits for the lock (the second constructor); only
-// single-player holds, whose posts are dropped on a full ring, wait without. The main thread holds
+// single-player holds, whose posts never wait (a full ring has an overflow), wait without. The main thread holds
 // it shared once per frame (the input events waiting before the frame are handled under the same
 // hold), never nested, and lets go before the buffer swap.
 #pragma once

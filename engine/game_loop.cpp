@@ -70,9 +70,9 @@ void game_loop_pass(state& s, std::array<int32_t, 4> const& delays) {
 			network::state_replaced(s);
 	}
 	if(s.network_mode == network_mode_type::single_player) {
-		// A single-player post never waits (a full ring drops it): this hold, and the day's below,
-		// which only a single-player game reaches, need no drain.
-		if(!s.game_thread_commands.empty() || s.command_queue.read_available() != 0) {
+		// A single-player post never waits (a full ring sends it to the overflow): this hold, and the
+		// day's below, which only a single-player game reaches, need no drain.
+		if(!s.game_thread_commands.empty() || command::interface_posts_waiting(s)) {
 			game_state_write_hold const hold(s.threads);
 			command::run_single_player_commands(s);
 		}

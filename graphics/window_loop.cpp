@@ -475,6 +475,8 @@ int run_window(sys::state& s, creation_settings const& settings, handlers const&
 			if(open && slots.on_frame)
 				slots.on_frame(s);
 		}
+		// Outside the hold: the game thread goes on while a box waits for its click.
+		show_waiting_messages();
 		if(open)
 			SDL_GL_SwapWindow(wd->window);
 	}

@@ -4,6 +4,9 @@
 #pragma once
 
 #include <array>
+#include <atomic>
+#include <mutex>
+#include <vector>
 
 #include "core/interface/interface_members.hpp"
 #include "core/interface/ui_definitions.hpp"
@@ -21,6 +24,15 @@ struct sound_set;
 
 namespace sys {
 
+// The guarded queue behind the single-player command ring (commands/queue.cpp fills and drains it):
+// a post that finds the ring full, and every post after it while the queue holds any, waits here.
+struct command_overflow {
+	std::mutex guard;
+	std::vector<command::command_record> records; // under the guard, oldest first
+	std::atomic<uint32_t> waiting = 0;             // records held: the poster's test without the guard
+	std::vector<command::command_record> draining; // the game thread's own: what it took, in order
+};
+
 struct interface_records {
 	ui::definitions ui_definitions;
 	sys::user_settings user_settings;
@@ -36,6 +48,7 @@ struct interface_records {
 	sys::owned<sound::sound_set> sound_set;
 	sys::thread_records threads;
 	sys::window_size window_size;
+	sys::command_overflow command_overflow;
 };
 
 } // namespace sys

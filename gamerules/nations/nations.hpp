@@ -99,7 +99,8 @@ void update_industrial_scores(sys::state& s);
 void update_military_scores(sys::state& s);
 // Rebuilds `nations_by_rank` (terminated by 0) and `nation.rank`.
 void update_rankings(sys::state& s);
-// Rebuilds the three per-category lists and ranks (for the interface).
+// Rebuilds the three per-category lists and ranks: a step of the day and of the refresh after a
+// load; the interface only reads them.
 void update_ranking_lists(sys::state& s);
 // Drops the great powers out of rank past their grace period and adds those ranked within the count.
 void update_great_powers(sys::state& s);

@@ -6,7 +6,6 @@
 #include "commands/event_choices.hpp"
 #include "core/interface/interface_records.hpp"
 #include "core/state.hpp"
-#include "gamerules/nations/nations.hpp"
 #include "graphics/sound.hpp"
 #include "gui/framework/element.hpp"
 #include "gui/frame/element_kinds.hpp"
@@ -231,7 +230,6 @@ void update_ui_from_game(sys::state& s) {
 	advance_research_queue(s);
 	auto const& scene = s.current_scene;
 	scene.on_selection_update(s);
-	nations::update_ranking_lists(s);
 	if(scene.handles_game_messages)
 		drain_rings(s);
 	auto* root = scene_root(s);

@@ -5,13 +5,18 @@
 #include "tests/gamerules/military/war_world.hpp"
 #include "core/interface/interface_members.hpp"
 #include "core/network/network_state.hpp"
+#include "gamerules/economy/economy.hpp"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
+#include <vector>
 
 namespace command_table_test {
 
@@ -212,7 +217,8 @@ TEST(command_queue, scene_test_new_game_flag_and_full_ring) {
 	EXPECT_EQ(s.network_data.is_new_game, 0);
 	for(int i = 0; i < 1100; ++i)
 		command::add_to_command_queue(s, command::make_record(command_type::start_election, n));
-	EXPECT_EQ(s.command_queue.read_available(), 1024u); // the rest was dropped
+	EXPECT_EQ(s.command_queue.read_available(), 1024u); // the rest waits in the ring's overflow
+	EXPECT_EQ(command::take_interface_posts(s, [](command::command_record const&) {}), 1103u); // with the two lobby posts
 
 	// The game thread's posts never wait and keep their order; in the lobby they take the same test.
 	s.current_scene.id = ui::scene_id::game_over;
@@ -221,6 +227,74 @@ TEST(command_queue, scene_test_new_game_flag_and_full_ring) {
 	ASSERT_EQ(s.game_thread_commands.size(), 1u);
 	EXPECT_EQ(s.game_thread_commands.front().record.type, uint8_t(command_type::notify_player_leaves));
 	EXPECT_EQ(s.game_thread_commands.front().origin, int16_t(command::command_origin::game_thread));
+}
+
+// The amount of a posted money cheat numbers the post.
+command::command_record numbered(uint32_t i) {
+	return command::make_record(command_type::cheat_add_money, war_test::nation(0),
+		command::cheat_amount_nation_data{ float(i + 1), dcon::nation_id{} });
+}
+uint32_t number_of(command::command_record const& r) {
+	return uint32_t(command::payload_of<command::cheat_amount_nation_data>(r).amount) - 1;
+}
+
+TEST(command_queue, five_thousand_posts_in_one_frame_all_run_in_the_order_posted) {
+	war_test::world w;
+	auto& s = w.state();
+	s.current_scene.id = ui::scene_id::in_game;
+	constexpr uint32_t posts = 5000;
+	for(uint32_t i = 0; i < posts; ++i)
+		command::add_to_command_queue(s, numbered(i));
+	EXPECT_TRUE(command::interface_posts_waiting(s));
+	std::vector<uint32_t> seen;
+	EXPECT_EQ(command::take_interface_posts(s, [&](command::command_record const& r) { seen.push_back(number_of(r)); }), posts);
+	ASSERT_EQ(seen.size(), size_t(posts));
+	for(uint32_t i = 0; i < posts; ++i)
+		ASSERT_EQ(seen[i], i);
+	EXPECT_FALSE(command::interface_posts_waiting(s));
+
+	// Run as the game thread runs them: every one has its effect (the sums stay exact in a float).
+	// The treasury is the money commodity's stockpile, sized with the commodities.
+	while(s.container.commodity_size() <= economy::money.index())
+		(void)s.container.create_commodity();
+	dcon::size_all_arrays(s);
+	auto const money = [&] { return s.container.nation.stockpiles.get(war_test::nation(0), economy::money); };
+	EXPECT_EQ(money(), 0.0f);
+	for(uint32_t i = 0; i < posts; ++i)
+		command::add_to_command_queue(s, numbered(i));
+	EXPECT_EQ(command::run_single_player_commands(s), size_t(posts));
+	EXPECT_EQ(money(), float(posts) * float(posts + 1) / 2.0f);
+
+	// Once the overflow is empty a post takes the ring again.
+	command::add_to_command_queue(s, numbered(0));
+	EXPECT_EQ(s.command_queue.read_available(), 1u);
+}
+
+TEST(command_queue, posts_racing_the_drain_keep_their_order) {
+	war_test::world w;
+	auto& s = w.state();
+	s.current_scene.id = ui::scene_id::in_game;
+	constexpr uint32_t posts = 40000;
+	std::atomic<bool> done = false;
+	std::thread poster([&] {
+		for(uint32_t i = 0; i < posts; ++i)
+			command::add_to_command_queue(s, numbered(i));
+		done.store(true);
+	});
+	std::vector<uint32_t> seen;
+	seen.reserve(posts);
+	auto const take = [&](command::command_record const& r) { seen.push_back(number_of(r)); };
+	// A slow drain, so that the ring fills and the overflow takes posts while records are taken.
+	while(!done.load()) {
+		(void)command::take_interface_posts(s, take);
+		std::this_thread::sleep_for(std::chrono::microseconds(200));
+	}
+	poster.join();
+	(void)command::take_interface_posts(s, take);
+	ASSERT_EQ(seen.size(), size_t(posts));
+	for(uint32_t i = 0; i < posts; ++i)
+		ASSERT_EQ(seen[i], i);
+	EXPECT_FALSE(command::interface_posts_waiting(s));
 }
 
 TEST(command_queue, multiplayer_posts_never_reach_the_single_player_ring) {

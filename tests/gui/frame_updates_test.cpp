@@ -15,6 +15,10 @@
 #include "gui/frame/popup.hpp"
 #include "gui/frame/roots.hpp"
 #include "gui/frame/scenes.hpp"
+#include "network/save_stream.hpp"
+#include "serialization/checksum.hpp"
+#include "serialization/container_stream.hpp"
+#include "serialization/property_mask.hpp"
 #include "tests/gui/gui_world.hpp"
 
 namespace frame_updates_test {
@@ -123,6 +127,47 @@ TEST_F(notices, the_update_drains_the_rings_only_in_game_and_takes_the_refresh_f
 	ui::update_ui_from_game(s);
 	EXPECT_EQ(s.notification_queue.read_available(), 0u);
 	EXPECT_EQ(s.paused_by_popup.load(), 1);
+}
+
+// Every column of the container, the ones no save holds included.
+sys::checksum_key container_digest(sys::state const& s) {
+	dcon::property_mask all;
+	dcon::make_save_mask(all);
+	dcon::property_mask unsaved;
+	dcon::make_unsaved_mask(unsaved);
+	for(uint32_t bit = 0; bit < dcon::property_mask_bit_count; ++bit) {
+		if(unsaved.test(bit))
+			all.set(bit);
+	}
+	std::vector<uint8_t> bytes(size_t(dcon::serialize_size(s.container, all)));
+	uint8_t* cursor = bytes.data();
+	dcon::serialize(s.container, cursor, all);
+	return sys::blake2b_512(bytes.data(), bytes.size());
+}
+
+// The interface reads the game under the shared hold and changes it only by commands: an update
+// with scores that the day has not ranked yet leaves the ranks and lists as they were.
+TEST_F(notices, the_update_changes_no_game_data) {
+	auto& c = s.container;
+	for(uint32_t i = 0; i < 4; ++i) {
+		c.nation.owned_province_count[nation(i)] = 1;
+		c.nation.industrial_score[nation(i)] = uint16_t(10 * i);
+		c.nation.military_score[nation(i)] = uint16_t(40 - 10 * i);
+	}
+	auto const lists = [&] {
+		return std::vector{ s.nations_by_industrial_score, s.nations_by_military_score, s.nations_by_prestige };
+	};
+	auto const checksum = network::state_checksum(s);
+	auto const digest = container_digest(s);
+	auto const before = lists();
+	ui::switch_scene(s, ui::scene_id::in_game);
+	s.ui_refresh_requested.store(1);
+	ui::update_ui_from_game(s);
+	EXPECT_EQ(s.ui_refresh_requested.load(), 0); // the update ran
+	EXPECT_TRUE(network::state_checksum(s) == checksum);
+	EXPECT_TRUE(container_digest(s) == digest);
+	EXPECT_EQ(lists(), before);
+	EXPECT_EQ(c.nation.industrial_rank[nation(3)], 0);
 }
 
 // A window definition named "defaultinfodialog", indexed by name.

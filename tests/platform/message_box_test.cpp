@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -57,6 +58,47 @@ TEST(message_box, without_a_window_or_when_tests_ask_the_text_goes_to_standard_e
 	window::emit_error_message("Unable to register window class\n", true);
 	EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string(window::fatal_error_caption) + "\nUnable to register window class\n");
 	window::set_message_window(nullptr);
+	unsetenv("BRAMO_MESSAGE_BOXES");
+	window::set_message_hook(before);
+}
+
+TEST(message_box, another_threads_message_waits_for_the_window_threads_step) {
+	auto const before = window::set_message_hook(nullptr);
+	setenv("BRAMO_MESSAGE_BOXES", "stderr", 1);
+	window::set_message_window(reinterpret_cast<SDL_Window*>(uintptr_t(0x10))); // this thread's window
+	std::string const first = std::string(window::error_caption) + "\nNetwork Error: one\n";
+	std::string const second = "Save Error\ntwo\n";
+
+	// The poster (the game thread, perhaps under its hold) shows nothing and goes on.
+	testing::internal::CaptureStderr();
+	std::thread poster([] {
+		window::emit_error_message("Network Error: one", false);
+		window::emit_error_message("Save Error", "two", false);
+	});
+	poster.join();
+	EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+
+	// Another thread's step shows nothing either; the window's step shows both, in order, once.
+	testing::internal::CaptureStderr();
+	std::thread([] { window::show_waiting_messages(); }).join();
+	EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+	testing::internal::CaptureStderr();
+	window::show_waiting_messages();
+	window::show_waiting_messages();
+	EXPECT_EQ(testing::internal::GetCapturedStderr(), first + second);
+
+	// A fatal one is shown by its poster, since the program may end right after it; the window's
+	// own messages are shown at once.
+	testing::internal::CaptureStderr();
+	std::thread([] { window::emit_error_message("refused", true); }).join();
+	window::emit_error_message("Save Error", "two", false);
+	EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string(window::fatal_error_caption) + "\nrefused\n" + second);
+
+	// Closing the window shows what still waits.
+	std::thread([] { window::emit_error_message("Network Error: one", false); }).join();
+	testing::internal::CaptureStderr();
+	window::set_message_window(nullptr);
+	EXPECT_EQ(testing::internal::GetCapturedStderr(), first);
 	unsetenv("BRAMO_MESSAGE_BOXES");
 	window::set_message_hook(before);
 }
