@@ -324,6 +324,17 @@ void apply_starting_inventions(state& s) {
 	}
 }
 
+void rebuild_technology_effects(state& s) {
+	auto& c = s.container;
+	military::reset_unit_stats(s);
+	culture::clear_technology_and_invention_effects(s);
+	for(auto t : c.technology_range())
+		culture::reapply_technology(s, t);
+	for(auto i : c.invention_range())
+		culture::reapply_invention(s, i);
+	military::apply_base_unit_stats(s);
+}
+
 // "Ownership of a province N without an assigned state" for an owned or controlled province that
 // belongs to no state instance; N is the province's number in the game files.
 void check_province_states(state& s, parsers::error_handler& err, parsers::scenario_building_context const& context) {
@@ -437,6 +448,11 @@ constexpr finishing_step finishing_steps[] = {
 	{"ranking lists", [](finishing& f) { size_ranking_lists(f.s); return true; }},
 	{"starting technologies", [](finishing& f) { apply_starting_technologies(f.s); return true; }},
 	{"starting inventions", [](finishing& f) { apply_starting_inventions(f.s); return true; }},
+	// The units' values as a load derives them: the base values of each unit type and of the army's
+	// and navy's base types under the held technologies and inventions. Without them the unit scores,
+	// and with them the military scores and the great powers of the start, would count the
+	// technologies' bonuses alone.
+	{"unit values", [](finishing& f) { rebuild_technology_effects(f.s); return true; }},
 	{"map images", [](finishing& f) { f.map_thread.join(f.err); return true; }},
 	{"adjacency classes", [](finishing& f) { parsers::classify_adjacencies(f.s); return true; }},
 	{"province terrain", [](finishing& f) { parsers::set_province_terrain(f.s, f.context); return true; }},

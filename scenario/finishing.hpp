@@ -51,6 +51,9 @@ void move_regiments_to_their_owners(state& s, parsers::error_handler& err);
 // The starting technologies and inventions of every nation, with their effects.
 void apply_starting_technologies(state& s);
 void apply_starting_inventions(state& s);
+// The technologies' and inventions' tables rebuilt from the held bits, over the units' base values
+// (the build's finishing and the refresh after a load derive them alike).
+void rebuild_technology_effects(state& s);
 // "Ownership of a province ... without an assigned state" for each owned or controlled province
 // outside every state instance (errors).
 void check_province_states(state& s, parsers::error_handler& err, parsers::scenario_building_context const& context);

@@ -154,18 +154,6 @@ void clear_ranks(state& s) {
 	}
 }
 
-// The technologies' and inventions' tables rebuilt from the held bits, over the units' base values.
-void refresh_technology_effects(state& s) {
-	auto& c = s.container;
-	military::reset_unit_stats(s);
-	culture::clear_technology_and_invention_effects(s);
-	for(auto t : c.technology_range())
-		culture::reapply_technology(s, t);
-	for(auto i : c.invention_range())
-		culture::reapply_invention(s, i);
-	military::apply_base_unit_stats(s);
-}
-
 // Scores and rankings over the rebuilt modifiers, unit values and economy.
 void refresh_scores(state& s) {
 	nations::update_administrative_efficiency(s);
@@ -307,7 +295,7 @@ void fill_unsaved_data(state& s) {
 	(void)parsers::number_sea_regions(s);
 	parsers::set_coasts(s);
 	set_issue_and_reform_parents(s);
-	refresh_technology_effects(s);
+	rebuild_technology_effects(s);
 	provinces::update_connected_regions(s);
 	provinces::refresh_coast_and_ports(s);
 	culture::update_all_nations_issue_rules(s);

@@ -17,6 +17,8 @@
 #include "tests/support/temp_dir.hpp"
 #include "core/settings/user_settings.hpp"
 #include "platform/file_system.hpp"
+#include "queries/nation_queries.hpp"
+#include "tools/worldgen/worldgen.hpp"
 
 namespace starting_great_powers_integration_test {
 
@@ -105,6 +107,59 @@ TEST(starting_great_powers, come_from_the_finished_ranking_and_stand_on_the_firs
 		for(auto n : c.nation_range())
 			EXPECT_EQ(c.nation.is_great_power.get(n), std::binary_search(after.begin(), after.end(), n)) << n.index();
 	}
+}
+
+// The generated full-size world (seed 7): the build's great powers are the first of its ranking, the
+// refresh ranks as the build did, and the first day keeps them. Its nations' military scores rest on
+// their unit values, which a build must derive as a load does.
+TEST(starting_great_powers, are_the_first_by_rank_on_the_generated_world) {
+	test_support::temp_home home;
+	test_support::temp_dir tmp;
+	auto const world = tmp.path() / "world";
+	std::string problem;
+	ASSERT_TRUE(worldgen::generate(worldgen::options{7, 1.0}, world, problem)) << problem;
+
+	auto s = sys::make_state();
+	{
+		auto const cwd = fsys::current_path();
+		fsys::current_path(world);
+		ASSERT_TRUE(s->file_roots.add_root("."));
+		parsers::error_handler err;
+		sys::build_scenario(*s, err, {1836, 1, 1});
+		fsys::current_path(cwd);
+		ASSERT_FALSE(err.fatal) << err.errors();
+	}
+	auto& c = s->container;
+	size_t const wanted = nations::great_nations_count(*s);
+	auto const first_by_rank = [&] {
+		auto r = ranking(*s);
+		r.resize(std::min(r.size(), wanted));
+		std::sort(r.begin(), r.end());
+		return r;
+	};
+	auto const sorted_powers = [&] {
+		auto g = great_powers(*s);
+		std::sort(g.begin(), g.end());
+		return g;
+	};
+	auto const built_ranking = ranking(*s);
+	ASSERT_GE(built_ranking.size(), wanted);
+	ASSERT_EQ(great_powers(*s).size(), wanted);
+	EXPECT_EQ(sorted_powers(), first_by_rank());
+	for(auto g : great_powers(*s))
+		EXPECT_EQ(c.nation.rank[g], std::find(built_ranking.begin(), built_ranking.end(), g) - built_ranking.begin() + 1);
+
+	sys::fill_unsaved_data(*s);
+	EXPECT_EQ(ranking(*s), built_ranking);
+	EXPECT_EQ(sorted_powers(), first_by_rank());
+	for(auto g : great_powers(*s))
+		EXPECT_LE(c.nation.rank[g], wanted) << "great power " << g.index();
+
+	// The first day neither drops nor adds a great power.
+	auto const starting = sorted_powers();
+	s->user_settings.autosaves = 0;
+	sys::single_game_tick(*s);
+	EXPECT_EQ(sorted_powers(), starting);
 }
 
 } // namespace
