@@ -1,7 +1,7 @@
 // Posting records and the single-player drain of the game thread's queue, the interface's ring and
 // the ring's overflow.
 #include "commands/commands.hpp"
-#include "core/interface/interface_records.hpp"
+#include "core/command_overflow.hpp"
 #include "core/network/network_state.hpp"
 
 #include "gamerules/nations/nations.hpp"
@@ -39,7 +39,7 @@ bool admit(sys::state& s, command_record const& r) {
 // The poster's side of the overflow: once one record waits there, every later one follows it, so
 // the ring never holds a record newer than one of the overflow's.
 void post_single_player(sys::state& s, command_record const& r) {
-	auto& o = s.records->command_overflow;
+	auto& o = s.command_overflow;
 	if(o.waiting.load(std::memory_order_acquire) == 0 && s.command_queue.push(r))
 		return;
 	std::lock_guard const hold(o.guard);
@@ -89,7 +89,7 @@ void update_after_commands(sys::state& s) {
 }
 
 bool interface_posts_waiting(sys::state const& s) {
-	return s.command_queue.read_available() != 0 || s.records->command_overflow.waiting.load(std::memory_order_acquire) != 0;
+	return s.command_queue.read_available() != 0 || s.command_overflow.waiting.load(std::memory_order_acquire) != 0;
 }
 
 size_t take_interface_posts(sys::state& s, parallel::function_ref<void(command_record const&)> take) {
@@ -99,7 +99,7 @@ size_t take_interface_posts(sys::state& s, parallel::function_ref<void(command_r
 		take(r);
 		++count;
 	}
-	auto& o = s.records->command_overflow;
+	auto& o = s.command_overflow;
 	if(o.waiting.load(std::memory_order_acquire) == 0)
 		return count;
 	o.draining.clear();

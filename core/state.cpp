@@ -51,7 +51,8 @@ state::state()
 	  file_roots(records->file_roots), network_data(records->network_data), map_view(records->map_view),
 	  ui_data(records->ui_data), font_collection(records->font_collection), gl_data(records->gl_data),
 	  mouse_state(records->mouse_state), loop_times(records->loop_times), chat_messages(records->chat_messages),
-	  threads(records->threads), window_size(records->window_size) {
+	  threads(records->threads), window_size(records->window_size),
+	  command_overflow(records->command_overflow) {
 	// The empty string at offset 0.
 	key_buffer.push_back(0);
 }

@@ -50,6 +50,7 @@ struct user_settings;
 struct mouse_state;
 struct loop_times;
 struct thread_records;
+struct command_overflow;
 struct window_size;
 struct interface_records;
 
@@ -176,6 +177,8 @@ struct alignas(64) state {
 	// The game-state lock of the game thread and the main thread, with its hand-over flag.
 	sys::thread_records& threads;                             // core/threads.hpp
 	sys::window_size& window_size;                            // core/interface/interface_members.hpp
+	// The queue behind the command ring (single player).
+	sys::command_overflow& command_overflow;                  // core/command_overflow.hpp
 
 	network_mode_type network_mode = network_mode_type::single_player;
 	dcon::nation_id local_player_nation;

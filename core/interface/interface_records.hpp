@@ -8,6 +8,7 @@
 #include <mutex>
 #include <vector>
 
+#include "core/command_overflow.hpp"
 #include "core/interface/interface_members.hpp"
 #include "core/interface/ui_definitions.hpp"
 #include "core/map_state.hpp"
@@ -23,15 +24,6 @@ struct sound_set;
 }
 
 namespace sys {
-
-// The guarded queue behind the single-player command ring (commands/queue.cpp fills and drains it):
-// a post that finds the ring full, and every post after it while the queue holds any, waits here.
-struct command_overflow {
-	std::mutex guard;
-	std::vector<command::command_record> records; // under the guard, oldest first
-	std::atomic<uint32_t> waiting = 0;             // records held: the poster's test without the guard
-	std::vector<command::command_record> draining; // the game thread's own: what it took, in order
-};
 
 struct interface_records {
 	ui::definitions ui_definitions;

@@ -76,7 +76,6 @@ void hide_element(sys::state& s, element& e) {
 
 void install_interface_handlers(::window::handlers& h) {
 	h.create_ui_roots = &create_ui_roots;
-	h.on_frame = [](sys::state& s) { on_frame_ui(s); };
 	h.set_root_size = &set_root_size;
 	h.translate_key = &translate_key;
 	h.on_key_down = &on_key_down;
