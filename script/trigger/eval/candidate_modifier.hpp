@@ -5,9 +5,11 @@
 // same `this` and `from` for every candidate (a pop choosing among its nation's provinces, or among
 // nations). A member of a segment's condition that moves to `this` or `from`, or, when every
 // candidate is a province of one owner, to the owner, gives the same answer for every candidate: it
-// is evaluated on first need and kept. The rest of the condition is evaluated per candidate. Since
-// conditions only read the state, the answers, and so the weights, are those of
-// evaluate_multiplicative_modifier bit for bit.
+// is evaluated on first need and kept. The rest of the condition is evaluated per candidate, or for
+// four candidates at once through the gathered forms (one dispatch per condition for four
+// candidates; a lane stops multiplying once it is zero, as the scalar form stops). Since conditions
+// only read the state, the answers, and so the weights, are those of evaluate_multiplicative_modifier
+// bit for bit.
 //
 // A condition_memo keeps the answers of whole conditions for one slot triple, for several value
 // modifiers evaluated with the same slots (the promotion weights of one pop, whose targets often
@@ -18,6 +20,7 @@
 #include <cstdint>
 
 #include "core/container_types.hpp"
+#include "core/ve/ve.hpp"
 
 namespace sys {
 struct state;
@@ -33,12 +36,18 @@ public:
 
 	// evaluate_multiplicative_modifier(ws, key, primary, this_slot, from_slot).
 	[[nodiscard]] float weight(int32_t primary) noexcept;
+	// The same for four candidates: lane k for the row in lane k of `primaries`; a lane of -1 is dead
+	// and its weight means nothing. At least one lane is live.
+	[[nodiscard]] ve::fp_vector weights(ve::int_vector primaries) noexcept;
 
 	// Segments whose shared part is kept; later ones are evaluated plainly.
 	static constexpr uint32_t kept_segments = 32;
 
 private:
 	[[nodiscard]] bool segment_holds(uint32_t i, uint16_t const* node, int32_t primary) noexcept;
+	[[nodiscard]] ve::vbitfield_type segment_holds(uint32_t i, uint16_t const* node, ve::int_vector primaries,
+		int32_t live_primary) noexcept;
+	[[nodiscard]] bool shared_decides(uint32_t i, uint16_t const* node, int32_t primary) noexcept;
 	[[nodiscard]] bool is_shared(uint16_t const* node) const noexcept;
 
 	sys::state const& ws;

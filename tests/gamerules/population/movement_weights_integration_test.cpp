@@ -1,12 +1,14 @@
-// The movement weights with their shared condition parts kept against the plain evaluation, on the
-// generated world, whose pop types weigh candidates with conditions that reach the candidate's owner,
-// the owner's provinces and their core holders, and the pop: every weight bit for bit, and every
-// pop's drawn destination, at the start and after days of play.
+// The movement weights with their shared condition parts kept, one candidate and four at a time,
+// against the plain evaluation, on the generated world, whose pop types weigh candidates with
+// conditions that reach the candidate's owner, the owner's provinces and their core holders, and the
+// pop: every weight bit for bit, and every pop's drawn destination, at the start and after days of
+// play.
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cstdint>
 #include <set>
+#include <vector>
 
 #include "gamerules/population/pop_moves.hpp"
 #include "script/trigger/eval/candidate_modifier.hpp"
@@ -33,6 +35,25 @@ struct movement_world : ::testing::Test {
 	day_test::worker_count_guard workers;
 };
 
+// The candidates' weights four at a time against the plain ones: in consecutive groups, then with
+// every other lane dead (dead lanes must not change the live ones).
+template<typename Same>
+void expect_lanes_equal(sys::state const& s, trigger::candidate_modifier& four, dcon::value_modifier_key w,
+	dcon::pop_id p, std::vector<int32_t> const& rows, Same const& same) {
+	for(uint32_t step : {1u, 2u}) {
+		for(size_t i = 0; i < rows.size(); i += 4 * step) {
+			int32_t lanes[4] = {-1, -1, -1, -1};
+			for(uint32_t k = 0; k < 4; k += step)
+				if(i + k < rows.size())
+					lanes[k] = rows[i + k];
+			auto const v = four.weights(ve::int_vector(lanes[0], lanes[1], lanes[2], lanes[3]));
+			for(int32_t k = 0; k < 4; ++k)
+				if(lanes[k] >= 0)
+					same(v[k], trigger::evaluate_multiplicative_modifier(s, w, lanes[k], p.index(), no_slot), p);
+		}
+	}
+}
+
 // Every weight of every pop for every candidate its draws weigh: provinces of the pop's owner, then
 // nations abroad; the promotion entries of its type with one memo per pop. Counts the distinct
 // province weights, so that the comparison is known to see conditions that hold and that fail.
@@ -51,19 +72,27 @@ size_t expect_weights_equal(sys::state const& s) {
 			continue;
 		if(auto const w = c.pop_type.migration_target[type]; w) {
 			trigger::candidate_modifier kept(s, w, p.index(), no_slot, true);
+			trigger::candidate_modifier four(s, w, p.index(), no_slot, true);
+			std::vector<int32_t> rows;
 			for(auto po : c.province_ownership_of_nation(owner)) {
 				auto const prov = dcon::province_id(po);
 				float const plain = trigger::evaluate_multiplicative_modifier(s, w, prov.index(), p.index(), no_slot);
 				same(kept.weight(prov.index()), plain, p);
 				seen.insert(std::bit_cast<uint32_t>(plain));
+				rows.push_back(prov.index());
 			}
+			expect_lanes_equal(s, four, w, p, rows, same);
 		}
 		if(auto const w = c.pop_type.country_migration_target[type]; w) {
 			trigger::candidate_modifier kept(s, w, p.index(), no_slot, false);
+			trigger::candidate_modifier four(s, w, p.index(), no_slot, false);
+			std::vector<int32_t> rows;
 			for(auto x : c.nation_range()) {
 				float const plain = trigger::evaluate_multiplicative_modifier(s, w, x.index(), p.index(), no_slot);
 				same(kept.weight(x.index()), plain, p);
+				rows.push_back(x.index());
 			}
+			expect_lanes_equal(s, four, w, p, rows, same);
 		}
 		trigger::condition_memo memo(s, p.index(), p.index(), no_slot);
 		for(auto u : c.pop_type_range()) {
