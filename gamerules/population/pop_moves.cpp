@@ -92,13 +92,49 @@ bool promotion_weight(sys::state const& ws, dcon::pop_id p, dcon::pop_type_id ta
 // draws evaluate each weight once; the rest are evaluated again, with the same result.
 constexpr uint32_t kept_weights = 256;
 
-// How the candidates' weights are evaluated: with the parts that no candidate changes kept (shared),
-// or every condition for every candidate (plain, the reference). Both give the same weights.
+// How the candidates' weights are evaluated: with the parts that no candidate changes kept and four
+// candidates at a time (shared), or every condition for every candidate (plain, the reference). Both
+// give the same weights.
 enum class weighing : uint8_t { shared, plain };
+
+// The multiplicative weights of `count` (1 to 4) candidates of a walk, lane by lane; a candidate that
+// `take` refuses gets 0 without an evaluation.
+template<weighing how, typename Take>
+ve::fp_vector candidate_weights(sys::state const& ws, trigger::candidate_modifier& weights, dcon::value_modifier_key w,
+	dcon::pop_id p, int32_t const* rows, uint32_t count, Take const& take) noexcept {
+	int32_t lanes[4] = {-1, -1, -1, -1};
+	bool any = false;
+	for(uint32_t k = 0; k < count; ++k) {
+		if(take(rows[k])) {
+			lanes[k] = rows[k];
+			any = true;
+		}
+	}
+	if(!any)
+		return ve::fp_vector(0.0f);
+	if constexpr(how == weighing::shared) {
+		auto const m = weights.weights(ve::int_vector(lanes[0], lanes[1], lanes[2], lanes[3]));
+		return ve::select(ve::int_vector(lanes[0], lanes[1], lanes[2], lanes[3]) == ve::int_vector(-1), ve::fp_vector(0.0f), m);
+	} else {
+		float m[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+		for(uint32_t k = 0; k < count; ++k)
+			if(lanes[k] >= 0)
+				m[k] = trigger::evaluate_multiplicative_modifier(ws, w, lanes[k], p.index(), no_slot);
+		return ve::fp_vector(m[0], m[1], m[2], m[3]);
+	}
+}
+
+// The weights of one pop's candidates, starting from the cache's shared answers where one is given.
+trigger::candidate_modifier make_weights(sys::state const& ws, dcon::value_modifier_key w, dcon::pop_id p, bool same_owner,
+	int32_t candidate_set, trigger::shared_answers* cache) noexcept {
+	if(cache)
+		return trigger::candidate_modifier(ws, w, p.index(), same_owner, candidate_set, *cache);
+	return trigger::candidate_modifier(ws, w, p.index(), no_slot, same_owner);
+}
 
 template<weighing how, typename Candidate>
 dcon::province_id draw_province(sys::state const& ws, dcon::nation_id n, dcon::pop_id p, uint32_t draw_value,
-	Candidate&& is_candidate) noexcept {
+	trigger::shared_answers* cache, Candidate&& is_candidate) noexcept {
 	auto const& c = ws.container;
 	auto const type = c.pop.poptype[p];
 	auto const w = c.pop_type.migration_target[type];
@@ -106,24 +142,39 @@ dcon::province_id draw_province(sys::state const& ws, dcon::nation_id n, dcon::p
 		return dcon::province_id{};
 	bool const capital_only = c.pop_type.state_capital_only.get(type);
 	// Every candidate is a province of n: the scopes to the owner see n alone.
-	trigger::candidate_modifier weights(ws, w, p.index(), no_slot, true);
+	auto weights = make_weights(ws, w, p, true, n.index(), cache);
+	auto take = [&](int32_t row) {
+		auto const prov = dcon::province_id::from_index(row);
+		return is_candidate(prov) && !(capital_only && !is_state_capital(ws, prov));
+	};
+	auto weight_from = [&](dcon::province_id prov, float m) {
+		float const v = (1.0f + provinces::provincial_modifier(ws, prov, sys::provincial_mod_offsets::immigrant_attract)) * m;
+		return v > 0.0f ? v : 0.0f;
+	};
 	auto weight_of = [&](dcon::province_id prov) {
-		if(!is_candidate(prov) || (capital_only && !is_state_capital(ws, prov)))
+		if(!take(prov.index()))
 			return 0.0f;
 		float const m = how == weighing::shared ? weights.weight(prov.index())
 												: trigger::evaluate_multiplicative_modifier(ws, w, prov.index(), p.index(), no_slot);
-		float const v = (1.0f + provinces::provincial_modifier(ws, prov, sys::provincial_mod_offsets::immigrant_attract)) * m;
-		return v > 0.0f ? v : 0.0f;
+		return weight_from(prov, m);
 	};
 
 	float kept[kept_weights];
 	auto const owned = c.province_ownership_of_nation(n);
 	float sum = 0.0f;
-	for(uint32_t i = 0; i < owned.size(); ++i) {
-		float const v = weight_of(dcon::province_id(owned[i]));
-		if(i < kept_weights)
-			kept[i] = v;
-		sum += v;
+	for(uint32_t i = 0; i < owned.size(); i += 4) {
+		uint32_t const count = std::min<uint32_t>(4, uint32_t(owned.size()) - i);
+		int32_t rows[4];
+		for(uint32_t k = 0; k < count; ++k)
+			rows[k] = dcon::province_id(owned[i + k]).index();
+		auto const m = candidate_weights<how>(ws, weights, w, p, rows, count, take);
+		for(uint32_t k = 0; k < count; ++k) {
+			auto const prov = dcon::province_id::from_index(rows[k]);
+			float const v = take(rows[k]) ? weight_from(prov, m[int32_t(k)]) : 0.0f;
+			if(i + k < kept_weights)
+				kept[i + k] = v;
+			sum += v;
+		}
 	}
 	if(!(sum > 0.0f))
 		return dcon::province_id{};
@@ -317,49 +368,68 @@ float get_estimated_type_change(sys::state const& ws, dcon::nation_id n, dcon::p
 namespace {
 
 template<weighing how>
-dcon::province_id migration_target(sys::state const& ws, dcon::nation_id n, dcon::pop_id p) noexcept {
+dcon::province_id migration_target(sys::state const& ws, dcon::nation_id n, dcon::pop_id p,
+	trigger::shared_answers* cache) noexcept {
 	auto const& c = ws.container;
-	return draw_province<how>(ws, n, p, 4u * p.value - 3u,
+	return draw_province<how>(ws, n, p, 4u * p.value - 3u, cache,
 		[&](dcon::province_id prov) { return !c.province.is_colonial.get(prov); });
 }
 
 template<weighing how>
-dcon::province_id colonial_migration_target(sys::state const& ws, dcon::nation_id n, dcon::pop_id p) noexcept {
+dcon::province_id colonial_migration_target(sys::state const& ws, dcon::nation_id n, dcon::pop_id p,
+	trigger::shared_answers* cache) noexcept {
 	auto const& c = ws.container;
-	return draw_province<how>(ws, n, p, 4u * p.value - 2u,
+	return draw_province<how>(ws, n, p, 4u * p.value - 2u, cache,
 		[&](dcon::province_id prov) { return c.province.is_colonial.get(prov); });
 }
 
 template<weighing how>
-dcon::nation_id emigration_target(sys::state const& ws, dcon::nation_id owner, dcon::pop_id p, uint32_t counter) noexcept {
+dcon::nation_id emigration_target(sys::state const& ws, dcon::nation_id owner, dcon::pop_id p, uint32_t counter,
+	trigger::shared_answers* cache) noexcept {
 	auto const& c = ws.container;
 	auto const w = c.pop_type.country_migration_target[c.pop.poptype[p]];
 	if(!w)
 		return dcon::nation_id{};
-	trigger::candidate_modifier weights(ws, w, p.index(), no_slot, false);
+	auto weights = make_weights(ws, w, p, false, -1, cache);
 	auto const continent = c.province.continent[c.pop_get_province(p)];
 
 	// The three largest positive weights, largest first; a tie keeps the earlier nation.
 	dcon::nation_id best[3];
 	float weight[3] = {0.0f, 0.0f, 0.0f};
-	for(auto x : c.nation_range()) {
+	auto take = [&](int32_t row) {
+		auto const x = dcon::nation_id::from_index(row);
 		if(x == owner || c.province_ownership_of_nation(x).empty() || !c.nation.is_civilized.get(x))
-			continue;
-		if(c.province.continent[c.nation.capital[x]] == continent && !c.find_nation_adjacency(x, owner))
-			continue;
-		float const m = how == weighing::shared ? weights.weight(x.index())
-												: trigger::evaluate_multiplicative_modifier(ws, w, x.index(), p.index(), no_slot);
-		float const v = m * std::max(1.0f + nations::national_modifier(ws, x, sys::national_mod_offsets::global_immigrant_attract), 0.0f);
-		if(!(v > weight[2]))
-			continue;
-		int32_t at = 2;
-		while(at > 0 && v > weight[at - 1]) {
-			weight[at] = weight[at - 1];
-			best[at] = best[at - 1];
-			--at;
+			return false;
+		return !(c.province.continent[c.nation.capital[x]] == continent && !c.find_nation_adjacency(x, owner));
+	};
+	uint32_t const nation_count = c.nation_size();
+	for(uint32_t i = 0; i < nation_count; i += 4) {
+		uint32_t const count = std::min<uint32_t>(4, nation_count - i);
+		int32_t rows[4];
+		bool taken[4] = {false, false, false, false};
+		for(uint32_t k = 0; k < count; ++k) {
+			rows[k] = int32_t(i + k);
+			taken[k] = take(rows[k]);
 		}
-		weight[at] = v;
-		best[at] = x;
+		auto const m = candidate_weights<how>(ws, weights, w, p, rows, count,
+			[&](int32_t row) { return taken[uint32_t(row) - i]; });
+		for(uint32_t k = 0; k < count; ++k) {
+			if(!taken[k])
+				continue;
+			auto const x = dcon::nation_id::from_index(rows[k]);
+			float const v = m[int32_t(k)] *
+				std::max(1.0f + nations::national_modifier(ws, x, sys::national_mod_offsets::global_immigrant_attract), 0.0f);
+			if(!(v > weight[2]))
+				continue;
+			int32_t at = 2;
+			while(at > 0 && v > weight[at - 1]) {
+				weight[at] = weight[at - 1];
+				best[at] = best[at - 1];
+				--at;
+			}
+			weight[at] = v;
+			best[at] = x;
+		}
 	}
 	float const sum = weight[0] + weight[1] + weight[2];
 	if(!(sum > 0.0f))
@@ -378,24 +448,36 @@ dcon::nation_id emigration_target(sys::state const& ws, dcon::nation_id owner, d
 } // namespace
 
 dcon::province_id get_migration_target(sys::state const& ws, dcon::nation_id n, dcon::pop_id p) noexcept {
-	return migration_target<weighing::shared>(ws, n, p);
+	return migration_target<weighing::shared>(ws, n, p, nullptr);
 }
 dcon::province_id get_colonial_migration_target(sys::state const& ws, dcon::nation_id n, dcon::pop_id p) noexcept {
-	return colonial_migration_target<weighing::shared>(ws, n, p);
+	return colonial_migration_target<weighing::shared>(ws, n, p, nullptr);
 }
 dcon::nation_id get_emigration_target(sys::state const& ws, dcon::nation_id owner, dcon::pop_id p,
 	uint32_t counter) noexcept {
-	return emigration_target<weighing::shared>(ws, owner, p, counter);
+	return emigration_target<weighing::shared>(ws, owner, p, counter, nullptr);
+}
+dcon::province_id get_migration_target(sys::state const& ws, dcon::nation_id n, dcon::pop_id p,
+	trigger::shared_answers& cache) noexcept {
+	return migration_target<weighing::shared>(ws, n, p, &cache);
+}
+dcon::province_id get_colonial_migration_target(sys::state const& ws, dcon::nation_id n, dcon::pop_id p,
+	trigger::shared_answers& cache) noexcept {
+	return colonial_migration_target<weighing::shared>(ws, n, p, &cache);
+}
+dcon::nation_id get_emigration_target(sys::state const& ws, dcon::nation_id owner, dcon::pop_id p, uint32_t counter,
+	trigger::shared_answers& cache) noexcept {
+	return emigration_target<weighing::shared>(ws, owner, p, counter, &cache);
 }
 dcon::province_id get_migration_target_plain(sys::state const& ws, dcon::nation_id n, dcon::pop_id p) noexcept {
-	return migration_target<weighing::plain>(ws, n, p);
+	return migration_target<weighing::plain>(ws, n, p, nullptr);
 }
 dcon::province_id get_colonial_migration_target_plain(sys::state const& ws, dcon::nation_id n, dcon::pop_id p) noexcept {
-	return colonial_migration_target<weighing::plain>(ws, n, p);
+	return colonial_migration_target<weighing::plain>(ws, n, p, nullptr);
 }
 dcon::nation_id get_emigration_target_plain(sys::state const& ws, dcon::nation_id owner, dcon::pop_id p,
 	uint32_t counter) noexcept {
-	return emigration_target<weighing::plain>(ws, owner, p, counter);
+	return emigration_target<weighing::plain>(ws, owner, p, counter, nullptr);
 }
 
 dcon::pop_id find_or_create_pop(sys::state& ws, dcon::province_id location, dcon::culture_id culture,

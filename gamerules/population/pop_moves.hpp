@@ -1,8 +1,8 @@
 // Pop growth and the movements of people between pops: the monthly growth and change estimates, the
 // estimates of promotion, assimilation, migration and emigration, the random choice of where migrants
 // go, and the search for (or creation of) the pop that receives them. Every estimate and target draw
-// only reads the state and keeps no scratch of its own, so any thread may call it at any time;
-// find_or_create_pop creates rows and belongs to the game thread alone.
+// only reads the state and keeps no scratch of its own (but the cache a caller hands it), so any
+// thread may call it at any time; find_or_create_pop creates rows and belongs to the game thread alone.
 #pragma once
 #include <cstdint>
 #include <span>
@@ -11,6 +11,9 @@
 
 namespace sys {
 struct state;
+}
+namespace trigger {
+class shared_answers;
 }
 
 namespace demographics {
@@ -58,6 +61,16 @@ namespace demographics {
 // with the counter word `counter` (the day of the move); 0 when none attracts them.
 [[nodiscard]] dcon::nation_id get_emigration_target(sys::state const& ws, dcon::nation_id owner, dcon::pop_id p,
 	uint32_t counter) noexcept;
+
+// The same three draws starting from the shared answers that `cache` keeps for the pops of one culture
+// and owner (see trigger::shared_answers): the same results; one cache per thread, used while the
+// state does not change.
+[[nodiscard]] dcon::province_id get_migration_target(sys::state const& ws, dcon::nation_id n, dcon::pop_id p,
+	trigger::shared_answers& cache) noexcept;
+[[nodiscard]] dcon::province_id get_colonial_migration_target(sys::state const& ws, dcon::nation_id n, dcon::pop_id p,
+	trigger::shared_answers& cache) noexcept;
+[[nodiscard]] dcon::nation_id get_emigration_target(sys::state const& ws, dcon::nation_id owner, dcon::pop_id p,
+	uint32_t counter, trigger::shared_answers& cache) noexcept;
 
 // The same three draws with every weight evaluated plainly, each condition for each candidate: the
 // reference that the draws above are tested and measured against (they keep the parts of the

@@ -66,9 +66,18 @@ void block_chances(sys::state const& ws, dcon::value_modifier_key m, uint32_t fi
 		out[r - first] = trigger::evaluate_additive_modifier(ws, m, int32_t(r), int32_t(r), no_slot);
 }
 
+// What a planning body keeps over the rows of one task: nothing, or its draws' caches of shared
+// answers (the rows of one province lie together, and its pops mostly share culture and owner).
+struct no_scratch { };
+struct draw_caches {
+	trigger::shared_answers provinces;
+	trigger::shared_answers nations;
+};
+
 // Plans every row of the slice: the row's amount is cleared, then body(pop, row, first chance, second
-// chance) may set amount and target. The chances are evaluated a block at a time.
-template<typename F>
+// chance, scratch) may set amount and target. The chances are evaluated a block at a time; each task
+// makes its own scratch.
+template<typename Scratch = no_scratch, typename F>
 void plan_rows(sys::state const& ws, pop_move_plan& plan, uint32_t slice, uint32_t slice_count,
 	dcon::value_modifier_key first_chance, dcon::value_modifier_key second_chance, F const& body) {
 	check_slice(slice, slice_count);
@@ -79,13 +88,14 @@ void plan_rows(sys::state const& ws, pop_move_plan& plan, uint32_t slice, uint32
 	parallel::for_each_range(0, blocks, [&](size_t first, size_t last) {
 		float a[rotation_block_size];
 		float b[rotation_block_size];
+		Scratch scratch;
 		for(size_t j = first; j < last; ++j) {
 			auto const rows = block_rows(slice, slice_count, uint32_t(j), pop_count);
 			block_chances(ws, first_chance, rows.first, rows.last, a);
 			block_chances(ws, second_chance, rows.first, rows.last, b);
 			for(uint32_t r = rows.first; r < rows.last; ++r) {
 				plan.amount[r] = 0.0f;
-				body(dcon::pop_id::from_index(int32_t(r)), r, a[r - rows.first], b[r - rows.first]);
+				body(dcon::pop_id::from_index(int32_t(r)), r, a[r - rows.first], b[r - rows.first], scratch);
 			}
 		}
 	});
@@ -182,7 +192,7 @@ void plan_promotion(sys::state const& ws, pop_move_plan& plan, uint32_t slice, u
 	uint32_t const type_count = c.pop_type_size();
 	auto const& promotion = c.pop_type.promotion;
 	plan_rows(ws, plan, slice, slice_count, cd.promotion_chance, cd.demotion_chance,
-		[&](dcon::pop_id p, uint32_t r, float up, float down) {
+		[&](dcon::pop_id p, uint32_t r, float up, float down, no_scratch&) {
 			plan.type[r] = dcon::pop_type_id{};
 			auto const prov = c.pop_get_province(p);
 			auto const owner = c.province_ownership.nation[prov];
@@ -269,7 +279,7 @@ void plan_assimilation(sys::state const& ws, pop_move_plan& plan, uint32_t slice
 	auto const& c = ws.container;
 	auto const& d = ws.defines;
 	plan_rows(ws, plan, slice, slice_count, ws.culture_definitions.assimilation_chance, dcon::value_modifier_key{},
-		[&](dcon::pop_id p, uint32_t r, float ch, float) {
+		[&](dcon::pop_id p, uint32_t r, float ch, float, no_scratch&) {
 			auto const prov = c.pop_get_province(p);
 			auto const owner = c.province_ownership.nation[prov];
 			auto const culture = c.pop.culture[p];
@@ -298,7 +308,7 @@ void plan_conversion(sys::state const& ws, pop_move_plan& plan, uint32_t slice, 
 	auto const& c = ws.container;
 	auto const& d = ws.defines;
 	plan_rows(ws, plan, slice, slice_count, ws.culture_definitions.conversion_chance, dcon::value_modifier_key{},
-		[&](dcon::pop_id p, uint32_t r, float ch, float) {
+		[&](dcon::pop_id p, uint32_t r, float ch, float, no_scratch&) {
 			auto const prov = c.pop_get_province(p);
 			auto const owner = c.province_ownership.nation[prov];
 			if(!owner)
@@ -321,8 +331,8 @@ void plan_conversion(sys::state const& ws, pop_move_plan& plan, uint32_t slice, 
 
 void plan_internal_migration(sys::state const& ws, pop_move_plan& plan, uint32_t slice, uint32_t slice_count) {
 	auto const& c = ws.container;
-	plan_rows(ws, plan, slice, slice_count, ws.culture_definitions.migration_chance, dcon::value_modifier_key{},
-		[&](dcon::pop_id p, uint32_t r, float ch, float) {
+	plan_rows<draw_caches>(ws, plan, slice, slice_count, ws.culture_definitions.migration_chance,
+		dcon::value_modifier_key{}, [&](dcon::pop_id p, uint32_t r, float ch, float, draw_caches& caches) {
 			auto const prov = c.pop_get_province(p);
 			auto const owner = c.province_ownership.nation[prov];
 			float const size = c.pop.size[p];
@@ -331,7 +341,7 @@ void plan_internal_migration(sys::state const& ws, pop_move_plan& plan, uint32_t
 			if(!(n > 0.0f) || !owner || c.province.is_colonial.get(prov) ||
 				is_type(c.pop.poptype[p], ws.culture_definitions.slaves))
 				return;
-			plan.province[r] = get_migration_target(ws, owner, p);
+			plan.province[r] = get_migration_target(ws, owner, p, caches.provinces);
 			plan.amount[r] = std::min(std::ceil(n), size);
 		});
 }
@@ -339,8 +349,8 @@ void plan_internal_migration(sys::state const& ws, pop_move_plan& plan, uint32_t
 void plan_colonial_migration(sys::state const& ws, pop_move_plan& plan, uint32_t slice, uint32_t slice_count) {
 	auto const& c = ws.container;
 	auto const& cd = ws.culture_definitions;
-	plan_rows(ws, plan, slice, slice_count, cd.colonialmigration_chance, dcon::value_modifier_key{},
-		[&](dcon::pop_id p, uint32_t r, float ch, float) {
+	plan_rows<draw_caches>(ws, plan, slice, slice_count, cd.colonialmigration_chance, dcon::value_modifier_key{},
+		[&](dcon::pop_id p, uint32_t r, float ch, float, draw_caches& caches) {
 			auto const prov = c.pop_get_province(p);
 			auto const owner = c.province_ownership.nation[prov];
 			if(!owner)
@@ -355,15 +365,15 @@ void plan_colonial_migration(sys::state const& ws, pop_move_plan& plan, uint32_t
 				c.province.is_colonial.get(prov) || is_type(type, cd.slaves) || is_type(type, cd.primary_factory_worker) ||
 				is_type(type, cd.secondary_factory_worker))
 				return;
-			plan.province[r] = get_colonial_migration_target(ws, owner, p);
+			plan.province[r] = get_colonial_migration_target(ws, owner, p, caches.provinces);
 			plan.amount[r] = std::min(std::ceil(n), size);
 		});
 }
 
 void plan_emigration(sys::state const& ws, pop_move_plan& plan, uint32_t slice, uint32_t slice_count) {
 	auto const& c = ws.container;
-	plan_rows(ws, plan, slice, slice_count, ws.culture_definitions.emigration_chance, dcon::value_modifier_key{},
-		[&](dcon::pop_id p, uint32_t r, float ch, float) {
+	plan_rows<draw_caches>(ws, plan, slice, slice_count, ws.culture_definitions.emigration_chance,
+		dcon::value_modifier_key{}, [&](dcon::pop_id p, uint32_t r, float ch, float, draw_caches& caches) {
 			auto const prov = c.pop_get_province(p);
 			auto const owner = c.province_ownership.nation[prov];
 			if(!owner)
@@ -377,8 +387,8 @@ void plan_emigration(sys::state const& ws, pop_move_plan& plan, uint32_t slice, 
 				is_type(c.pop.poptype[p], ws.culture_definitions.slaves) ||
 				!c.culture_group.is_overseas.get(c.culture_get_group(c.pop.culture[p])))
 				return;
-			auto const nation = get_emigration_target(ws, owner, p, ws.current_date.value);
-			plan.province[r] = nation ? get_migration_target(ws, nation, p) : dcon::province_id{};
+			auto const nation = get_emigration_target(ws, owner, p, ws.current_date.value, caches.nations);
+			plan.province[r] = nation ? get_migration_target(ws, nation, p, caches.provinces) : dcon::province_id{};
 			plan.amount[r] = std::min(std::ceil(n), size);
 		});
 }

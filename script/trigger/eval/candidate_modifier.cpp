@@ -21,15 +21,131 @@ bool evaluate_node(uint16_t const* node, sys::state const& ws, int32_t primary, 
 	return scalar_trigger_functions[node[0] & code_mask](node, ws, primary, this_slot, from_slot);
 }
 
+ve::vbitfield_type evaluate_node(uint16_t const* node, sys::state const& ws, ve::int_vector primaries, int32_t this_slot,
+	int32_t from_slot) {
+	return gathered_trigger_functions[node[0] & code_mask](node, ws, gathered_slots(primaries), this_slot, from_slot);
+}
+
 bool is_group(uint16_t const* node) noexcept {
 	return (node[0] & code_mask) == scope_code::generic_scope;
 }
 
 } // namespace
 
+// The codes listed read nothing but their primary (and the pop's culture or owner where said); their
+// tests were read for it. A code not listed counts as reading anything.
+uint8_t slots_read(uint16_t const* node) noexcept {
+	switch(node[0] & code_mask) {
+	case codes::port_province:
+	case codes::life_rating_province:
+	case codes::terrain_province:
+	case codes::continent_province:
+	case codes::is_coastal_province:
+	case codes::is_overseas_province:
+	case codes::is_colonial_province:
+	case codes::is_capital_province:
+	case codes::has_pop_type_province:
+	case codes::is_greater_power_nation:
+	case codes::civilized_nation:
+	case codes::rank_nation:
+		return slot_reads::none;
+	case codes::is_primary_culture_nation_this_pop:
+	case codes::is_accepted_culture_nation_this_pop:
+		return slot_reads::this_culture;
+	case codes::is_core_province_this_pop:
+		return slot_reads::this_owner;
+	// Scopes that move only the primary (to the owner, over owned provinces or core holders) or group
+	// their members, and pass `this` and `from` on unchanged; none has a parameter word.
+	case codes::generic_scope:
+	case codes::owner_scope_province:
+	case codes::owner_scope_state:
+	case codes::x_owned_province_scope_nation:
+	case codes::x_core_scope_province: {
+		uint8_t r = slot_reads::none;
+		uint16_t const* const end = node + 1 + node[1];
+		for(uint16_t const* m = node + 2; m < end && !(r & slot_reads::other); m += node_length(m))
+			r = uint8_t(r | slots_read(m));
+		return r;
+	}
+	default:
+		return slot_reads::other;
+	}
+}
+
 candidate_modifier::candidate_modifier(sys::state const& ws, dcon::value_modifier_key key, int32_t this_slot,
 	int32_t from_slot, bool same_owner) noexcept
 	: ws(ws), key(key), this_slot(this_slot), from_slot(from_slot), same_owner(same_owner) { }
+
+candidate_modifier::candidate_modifier(sys::state const& ws, dcon::value_modifier_key key, int32_t pop, bool same_owner,
+	int32_t candidate_set, shared_answers& answers) noexcept
+	: ws(ws), key(key), this_slot(pop), from_slot(-1), same_owner(same_owner), cache(&answers) {
+	auto const& c = ws.container;
+	auto const& vm = ws.value_modifiers[key.index()];
+	uint32_t const segments = vm.segments_count < kept_segments ? vm.segments_count : kept_segments;
+	auto const p = dcon::pop_id::from_index(pop);
+	int32_t const culture = c.pop.culture[p].index();
+	int32_t const owner = c.province_ownership.nation[c.pop_get_province(p)].index();
+	auto condition = [&](uint32_t i) { return ws.value_modifier_segments[vm.first_segment_offset + i].condition; };
+	for(uint32_t g = 0; g < shared_answers::groups; ++g) {
+		auto const& k = answers.kept[g];
+		if(k.stamp == 0 || k.same_owner != same_owner || k.candidate_set != candidate_set || k.culture != culture ||
+			k.owner != owner || k.segments != segments)
+			continue;
+		bool same = true;
+		for(uint32_t i = 0; i < segments && same; ++i)
+			same = k.conditions[i] == condition(i);
+		if(!same)
+			continue;
+		group = g;
+		stamp = k.stamp;
+		kept = k.kept;
+		for(uint32_t i = 0; i < segments; ++i)
+			if(kept >> i & 1u)
+				shared[i] = k.answers[i];
+		++answers.found;
+		return;
+	}
+	group = answers.next;
+	answers.next = (answers.next + 1) % shared_answers::groups;
+	stamp = ++answers.stamps;
+	if(stamp == 0)
+		stamp = ++answers.stamps;
+	auto& k = answers.kept[group];
+	k.stamp = stamp;
+	k.same_owner = same_owner;
+	k.candidate_set = candidate_set;
+	k.culture = culture;
+	k.owner = owner;
+	k.segments = segments;
+	for(uint32_t i = 0; i < segments; ++i) {
+		k.conditions[i] = condition(i);
+		k.answers[i] = 0;
+		if(k.conditions[i] && shared_part_is_kept(condition_node(ws, k.conditions[i])))
+			kept |= 1u << i;
+	}
+	k.kept = kept;
+	++answers.made;
+}
+
+// Whether what is shared of a segment reads of the pop at most its culture and owner: the segment
+// itself where it is shared, else the shared members of a group.
+bool candidate_modifier::shared_part_is_kept(uint16_t const* node) const noexcept {
+	if(is_shared(node))
+		return !(slots_read(node) & slot_reads::other);
+	if(!is_group(node))
+		return false;
+	uint16_t const* const end = node + 1 + node[1];
+	for(uint16_t const* m = node + 2; m < end; m += node_length(m))
+		if(is_shared(m) && (slots_read(m) & slot_reads::other))
+			return false;
+	return true;
+}
+
+void candidate_modifier::set_shared(uint32_t i, uint8_t v) noexcept {
+	shared[i] = v;
+	if(cache && (kept >> i & 1u) && cache->kept[group].stamp == stamp)
+		cache->kept[group].answers[i] = v;
+}
 
 // A scope to `this` or `from` never reads the primary; a scope to a province's owner reads only the
 // owner, which every candidate shares.
@@ -40,35 +156,76 @@ bool candidate_modifier::is_shared(uint16_t const* node) const noexcept {
 	return same_owner && code == codes::owner_scope_province;
 }
 
+// Whether a group's shared members decide it alone (they hold in an or-group or fail in an
+// and-group), evaluated once. Groups have no parameter word.
+bool candidate_modifier::shared_decides(uint32_t i, uint16_t const* node, int32_t primary) noexcept {
+	if(shared[i] == unknown) {
+		bool const disjunctive = (node[0] & is_disjunctive_scope) != 0;
+		uint16_t const* const end = node + 1 + node[1];
+		bool deciding = false;
+		for(uint16_t const* m = node + 2; m < end && !deciding; m += node_length(m))
+			deciding = is_shared(m) && evaluate_node(m, ws, primary, this_slot, from_slot) == disjunctive;
+		set_shared(i, deciding ? group_decided : group_open);
+	}
+	return shared[i] == group_decided;
+}
+
 bool candidate_modifier::segment_holds(uint32_t i, uint16_t const* node, int32_t primary) noexcept {
 	if(i >= kept_segments)
 		return evaluate_node(node, ws, primary, this_slot, from_slot);
 	if(is_shared(node)) {
 		if(shared[i] == unknown)
-			shared[i] = evaluate_node(node, ws, primary, this_slot, from_slot) ? holds_shared : fails_shared;
+			set_shared(i, evaluate_node(node, ws, primary, this_slot, from_slot) ? holds_shared : fails_shared);
 		return shared[i] == holds_shared;
 	}
 	if(!is_group(node))
 		return evaluate_node(node, ws, primary, this_slot, from_slot);
 
-	// A group: its shared members decide it alone when they hold in an or-group or fail in an and-group;
-	// otherwise the other members decide it for this candidate. Groups have no parameter word.
+	// A group that its shared members do not decide: the other members decide it for this candidate.
 	bool const disjunctive = (node[0] & is_disjunctive_scope) != 0;
-	uint16_t const* const end = node + 1 + node[1];
-	uint16_t const* const first = node + 2;
-	if(shared[i] == unknown) {
-		bool deciding = false;
-		for(uint16_t const* m = first; m < end && !deciding; m += node_length(m))
-			deciding = is_shared(m) && evaluate_node(m, ws, primary, this_slot, from_slot) == disjunctive;
-		shared[i] = deciding ? group_decided : group_open;
-	}
-	if(shared[i] == group_decided)
+	if(shared_decides(i, node, primary))
 		return disjunctive;
-	for(uint16_t const* m = first; m < end; m += node_length(m)) {
+	uint16_t const* const end = node + 1 + node[1];
+	for(uint16_t const* m = node + 2; m < end; m += node_length(m)) {
 		if(!is_shared(m) && evaluate_node(m, ws, primary, this_slot, from_slot) == disjunctive)
 			return disjunctive;
 	}
 	return !disjunctive;
+}
+
+// The same for four candidates; the shared parts are evaluated with a live lane's primary (every
+// candidate gives them the same answer).
+ve::vbitfield_type candidate_modifier::segment_holds(uint32_t i, uint16_t const* node, ve::int_vector primaries,
+	int32_t live_primary) noexcept {
+	if(i >= kept_segments)
+		return evaluate_node(node, ws, primaries, this_slot, from_slot);
+	if(is_shared(node)) {
+		if(shared[i] == unknown)
+			set_shared(i, evaluate_node(node, ws, live_primary, this_slot, from_slot) ? holds_shared : fails_shared);
+		return ve::vbitfield_type(shared[i] == holds_shared);
+	}
+	if(!is_group(node))
+		return evaluate_node(node, ws, primaries, this_slot, from_slot);
+	bool const disjunctive = (node[0] & is_disjunctive_scope) != 0;
+	if(shared_decides(i, node, live_primary))
+		return ve::vbitfield_type(disjunctive);
+	ve::vbitfield_type r(!disjunctive);
+	uint16_t const* const end = node + 1 + node[1];
+	for(uint16_t const* m = node + 2; m < end; m += node_length(m)) {
+		if(is_shared(m))
+			continue;
+		auto const v = evaluate_node(m, ws, primaries, this_slot, from_slot);
+		if(disjunctive) {
+			r = r | v;
+			if(ve::all(r))
+				break;
+		} else {
+			r = r & v;
+			if(ve::none(r))
+				break;
+		}
+	}
+	return r;
 }
 
 float candidate_modifier::weight(int32_t primary) noexcept {
@@ -80,6 +237,26 @@ float candidate_modifier::weight(int32_t primary) noexcept {
 		auto const& seg = ws.value_modifier_segments[vm.first_segment_offset + i];
 		if(seg.condition && segment_holds(i, condition_node(ws, seg.condition), primary))
 			v = v * seg.factor;
+	}
+	return v;
+}
+
+ve::fp_vector candidate_modifier::weights(ve::int_vector primaries) noexcept {
+	int32_t live_primary = -1;
+	for(int32_t k = 0; k < 4 && live_primary < 0; ++k)
+		live_primary = primaries[k];
+	auto const& vm = ws.value_modifiers[key.index()];
+	ve::fp_vector v(vm.factor);
+	for(uint32_t i = 0; i < vm.segments_count; ++i) {
+		// A lane that reached zero keeps it (NaN is not zero and goes on, as in the scalar form).
+		auto const live = ~(v == ve::fp_vector(0.0f));
+		if(ve::none(live))
+			break;
+		auto const& seg = ws.value_modifier_segments[vm.first_segment_offset + i];
+		if(!seg.condition)
+			continue;
+		auto const holds = segment_holds(i, condition_node(ws, seg.condition), primaries, live_primary) & live;
+		v = ve::select(holds, v * ve::fp_vector(seg.factor), v);
 	}
 	return v;
 }

@@ -5,9 +5,16 @@
 // same `this` and `from` for every candidate (a pop choosing among its nation's provinces, or among
 // nations). A member of a segment's condition that moves to `this` or `from`, or, when every
 // candidate is a province of one owner, to the owner, gives the same answer for every candidate: it
-// is evaluated on first need and kept. The rest of the condition is evaluated per candidate. Since
-// conditions only read the state, the answers, and so the weights, are those of
-// evaluate_multiplicative_modifier bit for bit.
+// is evaluated on first need and kept. The rest of the condition is evaluated per candidate, or for
+// four candidates at once through the gathered forms (one dispatch per condition for four
+// candidates; a lane stops multiplying once it is zero, as the scalar form stops). Since conditions
+// only read the state, the answers, and so the weights, are those of evaluate_multiplicative_modifier
+// bit for bit.
+//
+// A shared_answers cache keeps those shared answers for the next pop that sees them alike: a shared
+// part whose conditions read of the pop (`this`) at most its culture and its province's owner, and
+// nothing of `from`, answers alike for every pop of one culture and owner weighing the same candidate
+// set with the same conditions (the pops of one province, whose rows lie together, mostly do).
 //
 // A condition_memo keeps the answers of whole conditions for one slot triple, for several value
 // modifiers evaluated with the same slots (the promotion weights of one pop, whose targets often
@@ -18,6 +25,7 @@
 #include <cstdint>
 
 #include "core/container_types.hpp"
+#include "core/ve/ve.hpp"
 
 namespace sys {
 struct state;
@@ -25,20 +33,46 @@ struct state;
 
 namespace trigger {
 
+// What a condition reads besides its primary slot, as bits (other: anything else of `this` or `from`,
+// or a code whose reads are not listed).
+namespace slot_reads {
+inline constexpr uint8_t none = 0;
+inline constexpr uint8_t this_culture = 1; // the culture of the pop in `this`
+inline constexpr uint8_t this_owner = 2;   // the owner of the province of the pop in `this`
+inline constexpr uint8_t other = 4;
+} // namespace slot_reads
+[[nodiscard]] uint8_t slots_read(uint16_t const* node) noexcept;
+
+class shared_answers;
+
 class candidate_modifier {
 public:
 	// `same_owner`: every primary passed to weight() is a province owned by one nation.
 	candidate_modifier(sys::state const& ws, dcon::value_modifier_key key, int32_t this_slot, int32_t from_slot,
 		bool same_owner) noexcept;
+	// For the pop of row `pop` in `this` and the empty `from`, starting from the shared answers that
+	// the cache keeps for the pops of its culture and owner, and keeping the ones it finds there.
+	// `candidate_set` names the candidates: the index of the owner whose provinces are weighed, or -1
+	// for nations. One modifier at a time per cache.
+	candidate_modifier(sys::state const& ws, dcon::value_modifier_key key, int32_t pop, bool same_owner,
+		int32_t candidate_set, shared_answers& cache) noexcept;
 
 	// evaluate_multiplicative_modifier(ws, key, primary, this_slot, from_slot).
 	[[nodiscard]] float weight(int32_t primary) noexcept;
+	// The same for four candidates: lane k for the row in lane k of `primaries`; a lane of -1 is dead
+	// and its weight means nothing. At least one lane is live.
+	[[nodiscard]] ve::fp_vector weights(ve::int_vector primaries) noexcept;
 
 	// Segments whose shared part is kept; later ones are evaluated plainly.
 	static constexpr uint32_t kept_segments = 32;
 
 private:
 	[[nodiscard]] bool segment_holds(uint32_t i, uint16_t const* node, int32_t primary) noexcept;
+	[[nodiscard]] ve::vbitfield_type segment_holds(uint32_t i, uint16_t const* node, ve::int_vector primaries,
+		int32_t live_primary) noexcept;
+	[[nodiscard]] bool shared_decides(uint32_t i, uint16_t const* node, int32_t primary) noexcept;
+	[[nodiscard]] bool shared_part_is_kept(uint16_t const* node) const noexcept;
+	void set_shared(uint32_t i, uint8_t v) noexcept;
 	[[nodiscard]] bool is_shared(uint16_t const* node) const noexcept;
 
 	sys::state const& ws;
@@ -48,6 +82,44 @@ private:
 	bool same_owner;
 	// Per segment: what is known of its shared part (0 nothing yet).
 	uint8_t shared[kept_segments] = {};
+	// The cache's group whose answers this pop shares, and which segments it keeps there.
+	shared_answers* cache = nullptr;
+	uint32_t group = 0;
+	uint32_t stamp = 0;
+	uint32_t kept = 0;
+};
+
+class shared_answers {
+public:
+	// Groups of pops kept at once; a new group replaces the oldest.
+	static constexpr uint32_t groups = 4;
+
+	shared_answers() noexcept = default;
+	shared_answers(shared_answers const&) = delete;
+	shared_answers& operator=(shared_answers const&) = delete;
+
+	// Pops that found their group kept, and pops that made a new one, since the cache was made.
+	[[nodiscard]] uint32_t hits() const noexcept { return found; }
+	[[nodiscard]] uint32_t misses() const noexcept { return made; }
+
+private:
+	friend class candidate_modifier;
+	struct group {
+		uint32_t stamp = 0; // 0: empty
+		bool same_owner = false;
+		int32_t candidate_set = 0;
+		int32_t culture = 0;
+		int32_t owner = 0;
+		uint32_t segments = 0;
+		uint32_t kept = 0; // bit i: segment i's shared answer is kept here
+		dcon::trigger_key conditions[candidate_modifier::kept_segments];
+		uint8_t answers[candidate_modifier::kept_segments];
+	};
+	group kept[groups];
+	uint32_t next = 0;
+	uint32_t stamps = 0;
+	uint32_t found = 0;
+	uint32_t made = 0;
 };
 
 class condition_memo {

@@ -1,12 +1,15 @@
-// The movement weights with their shared condition parts kept against the plain evaluation, on the
-// generated world, whose pop types weigh candidates with conditions that reach the candidate's owner,
-// the owner's provinces and their core holders, and the pop: every weight bit for bit, and every
-// pop's drawn destination, at the start and after days of play.
+// The movement weights with their shared condition parts kept, one candidate and four at a time,
+// and kept across the pops of one culture and owner, against the plain evaluation, on the generated
+// world, whose pop types weigh candidates with conditions that reach the candidate's owner, the
+// owner's provinces and their core holders, and the pop: every weight bit for bit, and every pop's
+// drawn destination, at the start and after days of play.
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cstdint>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "gamerules/population/pop_moves.hpp"
 #include "script/trigger/eval/candidate_modifier.hpp"
@@ -33,6 +36,25 @@ struct movement_world : ::testing::Test {
 	day_test::worker_count_guard workers;
 };
 
+// The candidates' weights four at a time against the plain ones: in consecutive groups, then with
+// every other lane dead (dead lanes must not change the live ones).
+template<typename Same>
+void expect_lanes_equal(sys::state const& s, trigger::candidate_modifier& four, dcon::value_modifier_key w,
+	dcon::pop_id p, std::vector<int32_t> const& rows, Same const& same) {
+	for(uint32_t step : {1u, 2u}) {
+		for(size_t i = 0; i < rows.size(); i += 4 * step) {
+			int32_t lanes[4] = {-1, -1, -1, -1};
+			for(uint32_t k = 0; k < 4; k += step)
+				if(i + k < rows.size())
+					lanes[k] = rows[i + k];
+			auto const v = four.weights(ve::int_vector(lanes[0], lanes[1], lanes[2], lanes[3]));
+			for(int32_t k = 0; k < 4; ++k)
+				if(lanes[k] >= 0)
+					same(v[k], trigger::evaluate_multiplicative_modifier(s, w, lanes[k], p.index(), no_slot), p);
+		}
+	}
+}
+
 // Every weight of every pop for every candidate its draws weigh: provinces of the pop's owner, then
 // nations abroad; the promotion entries of its type with one memo per pop. Counts the distinct
 // province weights, so that the comparison is known to see conditions that hold and that fail.
@@ -51,19 +73,27 @@ size_t expect_weights_equal(sys::state const& s) {
 			continue;
 		if(auto const w = c.pop_type.migration_target[type]; w) {
 			trigger::candidate_modifier kept(s, w, p.index(), no_slot, true);
+			trigger::candidate_modifier four(s, w, p.index(), no_slot, true);
+			std::vector<int32_t> rows;
 			for(auto po : c.province_ownership_of_nation(owner)) {
 				auto const prov = dcon::province_id(po);
 				float const plain = trigger::evaluate_multiplicative_modifier(s, w, prov.index(), p.index(), no_slot);
 				same(kept.weight(prov.index()), plain, p);
 				seen.insert(std::bit_cast<uint32_t>(plain));
+				rows.push_back(prov.index());
 			}
+			expect_lanes_equal(s, four, w, p, rows, same);
 		}
 		if(auto const w = c.pop_type.country_migration_target[type]; w) {
 			trigger::candidate_modifier kept(s, w, p.index(), no_slot, false);
+			trigger::candidate_modifier four(s, w, p.index(), no_slot, false);
+			std::vector<int32_t> rows;
 			for(auto x : c.nation_range()) {
 				float const plain = trigger::evaluate_multiplicative_modifier(s, w, x.index(), p.index(), no_slot);
 				same(kept.weight(x.index()), plain, p);
+				rows.push_back(x.index());
 			}
+			expect_lanes_equal(s, four, w, p, rows, same);
 		}
 		trigger::condition_memo memo(s, p.index(), p.index(), no_slot);
 		for(auto u : c.pop_type_range()) {
@@ -102,11 +132,88 @@ size_t expect_draws_equal(sys::state const& s) {
 	return found;
 }
 
+// The pops of the world in row order (the rows of a province lie together), or in an order that
+// changes owner and culture from one pop to the next as often as it can.
+std::vector<dcon::pop_id> pops_in_order(sys::state const& s, bool shuffled) {
+	auto const& c = s.container;
+	std::vector<dcon::pop_id> pops;
+	for(auto p : c.pop_range())
+		pops.push_back(p);
+	if(shuffled) {
+		std::vector<dcon::pop_id> out;
+		size_t const half = (pops.size() + 1) / 2;
+		for(size_t i = 0; i < half; ++i) {
+			out.push_back(pops[i]);
+			if(i + half < pops.size())
+				out.push_back(pops[i + half]);
+		}
+		pops = std::move(out);
+	}
+	return pops;
+}
+
+// Every pop's weights and draws starting from the shared answers kept for its culture and owner,
+// against the plain ones, through one cache of each kind for all pops; returns the pops that found
+// their group kept.
+uint32_t expect_cached_equal(sys::state const& s, bool shuffled) {
+	auto const& c = s.container;
+	size_t differing = 0;
+	auto same = [&](float got, float plain, dcon::pop_id p) {
+		if(std::bit_cast<uint32_t>(got) != std::bit_cast<uint32_t>(plain) && ++differing <= 5)
+			ADD_FAILURE() << "pop " << p.value << ": " << got << " against the plain " << plain;
+	};
+	trigger::shared_answers provinces;
+	trigger::shared_answers nations;
+	trigger::shared_answers draws;
+	trigger::shared_answers abroad_draws;
+	for(auto p : pops_in_order(s, shuffled)) {
+		auto const type = c.pop.poptype[p];
+		auto const owner = c.province_ownership.nation[c.pop_get_province(p)];
+		if(!owner)
+			continue;
+		if(auto const w = c.pop_type.migration_target[type]; w) {
+			trigger::candidate_modifier cached(s, w, p.index(), true, owner.index(), provinces);
+			std::vector<int32_t> rows;
+			for(auto po : c.province_ownership_of_nation(owner))
+				rows.push_back(dcon::province_id(po).index());
+			expect_lanes_equal(s, cached, w, p, rows, same);
+		}
+		if(auto const w = c.pop_type.country_migration_target[type]; w) {
+			trigger::candidate_modifier cached(s, w, p.index(), false, -1, nations);
+			std::vector<int32_t> rows;
+			for(auto x : c.nation_range())
+				rows.push_back(x.index());
+			expect_lanes_equal(s, cached, w, p, rows, same);
+		}
+		EXPECT_EQ(demographics::get_migration_target(s, owner, p, draws), demographics::get_migration_target_plain(s, owner, p))
+			<< p.value;
+		EXPECT_EQ(demographics::get_colonial_migration_target(s, owner, p, draws),
+			demographics::get_colonial_migration_target_plain(s, owner, p)) << p.value;
+		auto const abroad = demographics::get_emigration_target(s, owner, p, 77u, abroad_draws);
+		EXPECT_EQ(abroad, demographics::get_emigration_target_plain(s, owner, p, 77u)) << p.value;
+		if(abroad) {
+			EXPECT_EQ(demographics::get_migration_target(s, abroad, p, draws),
+				demographics::get_migration_target_plain(s, abroad, p)) << p.value;
+		}
+	}
+	EXPECT_EQ(differing, 0u);
+	return provinces.hits() + nations.hits();
+}
+
+// Pops of one culture and owner that differ in what else the weights read of them: literacy by row.
+void vary_literacy(sys::state& s) {
+	for(auto p : s.container.pop_range())
+		s.container.pop.literacy[p] = float(p.index() % 10) / 10.0f;
+}
+
 TEST_F(movement_world, kept_condition_parts_give_the_plain_weights_and_draws_as_the_game_goes_on) {
 	auto s = day_test::build_generated_world(folder->path());
+	vary_literacy(*s);
 	for(int32_t round = 0; round < 3; ++round) {
 		EXPECT_GT(expect_weights_equal(*s), 3u) << "the weights should differ between candidates";
 		EXPECT_GT(expect_draws_equal(*s), 10u);
+		EXPECT_GT(expect_cached_equal(*s, false), 1000u) << "pops of one province should share their kept answers";
+		(void)expect_cached_equal(*s, true);
 		(void)day_test::play(*s, round == 1 ? 4 : 1, 15);
 	}
 }
