@@ -215,7 +215,88 @@ struct fixture {
 			report("the fixture world's scenario file is refused");
 		state->game_seed = 0x5EED1234u;
 		as_loaded = measure();
+		keep_cells();
 		dirty = false;
+	}
+	// The cells of every plain record as loaded (number columns, bit columns, arrays and bit
+	// arrays) and every kind's row count: a run that changed only such cells is undone by copying
+	// them back instead of reading the scenario file again, which is what a run costs most (its
+	// reading rebuilds every relationship over the container's whole capacity). Links, pairs,
+	// slots and pooled lists are not kept: a run that changed one reads the file again.
+	struct kept_cells {
+		uint32_t record;
+		uint32_t column; // arrays: the stream column; ~0u otherwise
+		std::vector<uint8_t> bytes;
+	};
+	std::vector<kept_cells> kept;
+	std::vector<uint32_t> kept_rows;   // by kind
+	std::vector<uint32_t> kept_widths; // by record: an array's width as loaded
+	uint32_t rows_of_record(dcon::stream::record_entry const& r) const {
+		auto const& cat = dcon::container_catalogue();
+		auto const& k = cat.kinds[r.kind];
+		void const* const c = &state->container;
+		return k.key_kind != dcon::stream::no_kind ? cat.kinds[k.key_kind].size(c) : k.size(c);
+	}
+	static bool plain(dcon::stream::record_entry const& r) {
+		using dcon::stream::record_kind;
+		if(r.never_read)
+			return false;
+		if(r.what == record_kind::bits || r.what == record_kind::bit_array)
+			return true;
+		return r.width != 0 && (r.what == record_kind::column || r.what == record_kind::array);
+	}
+	static bool bitwise(dcon::stream::record_entry const& r) {
+		return r.what == dcon::stream::record_kind::bits || r.what == dcon::stream::record_kind::bit_array;
+	}
+	std::pair<uint8_t*, size_t> cells_of(dcon::stream::record_entry const& r, uint32_t column) const {
+		void* const c = &state->container;
+		uint32_t const rows = rows_of_record(r);
+		size_t const bytes = bitwise(r) ? (size_t(rows) + 7) >> 3 : size_t(rows) * r.width;
+		void* const p = column == ~0u ? r.cells(c) : r.array_cells(c, column);
+		return {static_cast<uint8_t*>(p), bytes};
+	}
+	void keep_cells() {
+		auto const& cat = dcon::container_catalogue();
+		void const* const c = &state->container;
+		kept.clear();
+		kept_rows.assign(cat.kind_count, 0);
+		kept_widths.assign(cat.record_count, 0);
+		for(uint32_t k = 0; k < cat.kind_count; ++k)
+			kept_rows[k] = cat.kinds[k].size(c);
+		for(uint32_t i = 0; i < cat.record_count; ++i) {
+			auto const& r = cat.records[i];
+			if(!plain(r))
+				continue;
+			bool const array = r.what == dcon::stream::record_kind::array || r.what == dcon::stream::record_kind::bit_array;
+			uint32_t const columns = array ? r.array_width(c) : 1;
+			kept_widths[i] = columns;
+			for(uint32_t col = 0; col < columns; ++col) {
+				auto const [p, n] = cells_of(r, array ? col : ~0u);
+				kept.push_back({i, array ? col : ~0u, n != 0 ? std::vector<uint8_t>(p, p + n) : std::vector<uint8_t>()});
+			}
+		}
+	}
+	// Copies the kept cells back; false when a row count or an array's width changed.
+	bool put_back_cells() {
+		auto const& cat = dcon::container_catalogue();
+		void const* const c = &state->container;
+		for(uint32_t k = 0; k < cat.kind_count; ++k)
+			if(cat.kinds[k].size(c) != kept_rows[k])
+				return false;
+		for(uint32_t i = 0; i < cat.record_count; ++i) {
+			auto const& r = cat.records[i];
+			if(plain(r) && (r.what == dcon::stream::record_kind::array || r.what == dcon::stream::record_kind::bit_array) &&
+				r.array_width(c) != kept_widths[i])
+				return false;
+		}
+		for(auto const& k : kept) {
+			auto const [p, n] = cells_of(cat.records[k.record], k.column);
+			if(n != k.bytes.size())
+				return false;
+			if(n != 0 && std::memcmp(p, k.bytes.data(), n) != 0)
+				std::memcpy(p, k.bytes.data(), n);
+		}
+		return true;
 	}
 	// Before a run: the state as the scenario file holds it, read again only when a run changed more
 	// than what take_back_stores undoes (reading the file is what a run costs most).
@@ -250,19 +331,20 @@ struct fixture {
 		out.resize(size_t(write(out.data(), *state) - out.data()));
 	}
 	// After a run and take_back_stores: the state needs reading again only when it now writes
-	// other sections than as loaded (reading the file restores nothing else either). Many inputs
-	// that run change nothing (a limit that fails, a scope over nothing, an empty slot), and
-	// reading the file is what a run costs most.
+	// other sections than as loaded, even after the kept cells are copied back (reading the file
+	// restores nothing else either). Many inputs that run change nothing (a limit that fails, a
+	// scope over nothing, an empty slot), and most others change only plain cells.
 	void note_changes() {
-		if(dirty)
+		if(dirty || writes_as_loaded())
 			return;
+		dirty = !(put_back_cells() && writes_as_loaded());
+	}
+	bool writes_as_loaded() {
 		write_section(sys::sizeof_save_section, sys::write_save_section, written);
-		if(written != loaded_save_section) {
-			dirty = true;
-			return;
-		}
+		if(written != loaded_save_section)
+			return false;
 		write_section(sys::sizeof_scenario_section, sys::write_scenario_section, written);
-		dirty = written != loaded_scenario_section;
+		return written == loaded_scenario_section;
 	}
 	// The bytes of every null row: row -1 of every column, link, pair, array column and pooled
 	// column, and the null bit of every bit column.
