@@ -15,6 +15,7 @@
 // A run starts from the fixture world as its scenario file holds it, skips effects that reach a code
 // not built yet, and must leave every null row as it was and every id a column or link holds within
 // the rows of its kind.
+#include <array>
 #include <cstddef>
 #include "core/make_state.hpp"
 #include <memory>
@@ -216,6 +217,10 @@ struct fixture {
 		state->game_seed = 0x5EED1234u;
 		as_loaded = measure();
 		keep_cells();
+		if(loaded_unsaved.empty()) {
+			dcon::make_unsaved_mask(unsaved_mask);
+			loaded_unsaved = sys::write_record_stream(*state, unsaved_mask);
+		}
 		dirty = false;
 	}
 	// The cells of every plain record as loaded (number columns, bit columns, arrays and bit
@@ -229,6 +234,10 @@ struct fixture {
 		std::vector<uint8_t> bytes;
 	};
 	std::vector<kept_cells> kept;
+	// The derived records no section holds, as loaded: after cells were copied back they must be
+	// as loaded too (a link or list among them is not kept).
+	dcon::property_mask unsaved_mask;
+	std::vector<uint8_t> loaded_unsaved;
 	std::vector<uint32_t> kept_rows;   // by kind
 	std::vector<uint32_t> kept_widths; // by record: an array's width as loaded
 	uint32_t rows_of_record(dcon::stream::record_entry const& r) const {
@@ -337,7 +346,7 @@ struct fixture {
 	void note_changes() {
 		if(dirty || writes_as_loaded())
 			return;
-		dirty = !(put_back_cells() && writes_as_loaded());
+		dirty = !(put_back_cells() && writes_as_loaded() && sys::write_record_stream(*state, unsaved_mask) == loaded_unsaved);
 	}
 	bool writes_as_loaded() {
 		write_section(sys::sizeof_save_section, sys::write_save_section, written);
@@ -497,6 +506,14 @@ dcon::effect_key compile(parsers::scenario_building_context& ctx, uint8_t const*
 	return parsers::make_effect(gen, err, e);
 }
 
+// The width every keyed array should have in this state.
+std::array<uint32_t, dcon::array_key_count> array_key_widths(sys::state const& s) {
+	std::array<uint32_t, dcon::array_key_count> out{};
+	for(uint32_t k = 0; k < dcon::array_key_count; ++k)
+		out[k] = dcon::array_key_width(s, dcon::array_key(k));
+	return out;
+}
+
 // Runs the text or the raw words on the fixture world.
 void run_on_fixture(fixture& fx, uint8_t const* data, size_t size) {
 	fx.start_run();
@@ -513,9 +530,13 @@ void run_on_fixture(fixture& fx, uint8_t const* data, size_t size) {
 	} else {
 		parsers::scenario_building_context ctx{s};
 		script_fuzz::add_names(ctx);
+		auto const widths_before = array_key_widths(s);
 		key = compile(ctx, data, std::string_view(reinterpret_cast<char const*>(data + 3), size - 3));
-		// The builder sizes the flag and variable arrays after compiling, as here.
-		dcon::size_all_arrays(s);
+		// The builder sizes the flag and variable arrays after compiling, as here; a compilation
+		// that made no flag, variable or event leaves every width as it was (and sizing copies
+		// every array even then).
+		if(array_key_widths(s) != widths_before)
+			dcon::size_all_arrays(s);
 	}
 	// EFFECT_FUZZ_TRACE set: what each input became, on stderr.
 	bool const trace = std::getenv("EFFECT_FUZZ_TRACE") != nullptr;
