@@ -15,6 +15,7 @@
 // A run starts from the fixture world as its scenario file holds it, skips effects that reach a code
 // not built yet, and must leave every null row as it was and every id a column or link holds within
 // the rows of its kind.
+#include <array>
 #include <cstddef>
 #include "core/make_state.hpp"
 #include <memory>
@@ -215,7 +216,96 @@ struct fixture {
 			report("the fixture world's scenario file is refused");
 		state->game_seed = 0x5EED1234u;
 		as_loaded = measure();
+		keep_cells();
+		if(loaded_unsaved.empty()) {
+			dcon::make_unsaved_mask(unsaved_mask);
+			loaded_unsaved = sys::write_record_stream(*state, unsaved_mask);
+		}
 		dirty = false;
+	}
+	// The cells of every plain record as loaded (number columns, bit columns, arrays and bit
+	// arrays) and every kind's row count: a run that changed only such cells is undone by copying
+	// them back instead of reading the scenario file again, which is what a run costs most (its
+	// reading rebuilds every relationship over the container's whole capacity). Links, pairs,
+	// slots and pooled lists are not kept: a run that changed one reads the file again.
+	struct kept_cells {
+		uint32_t record;
+		uint32_t column; // arrays: the stream column; ~0u otherwise
+		std::vector<uint8_t> bytes;
+	};
+	std::vector<kept_cells> kept;
+	// The derived records no section holds, as loaded: after cells were copied back they must be
+	// as loaded too (a link or list among them is not kept).
+	dcon::property_mask unsaved_mask;
+	std::vector<uint8_t> loaded_unsaved;
+	std::vector<uint32_t> kept_rows;   // by kind
+	std::vector<uint32_t> kept_widths; // by record: an array's width as loaded
+	uint32_t rows_of_record(dcon::stream::record_entry const& r) const {
+		auto const& cat = dcon::container_catalogue();
+		auto const& k = cat.kinds[r.kind];
+		void const* const c = &state->container;
+		return k.key_kind != dcon::stream::no_kind ? cat.kinds[k.key_kind].size(c) : k.size(c);
+	}
+	static bool plain(dcon::stream::record_entry const& r) {
+		using dcon::stream::record_kind;
+		if(r.never_read)
+			return false;
+		if(r.what == record_kind::bits || r.what == record_kind::bit_array)
+			return true;
+		return r.width != 0 && (r.what == record_kind::column || r.what == record_kind::array);
+	}
+	static bool bitwise(dcon::stream::record_entry const& r) {
+		return r.what == dcon::stream::record_kind::bits || r.what == dcon::stream::record_kind::bit_array;
+	}
+	std::pair<uint8_t*, size_t> cells_of(dcon::stream::record_entry const& r, uint32_t column) const {
+		void* const c = &state->container;
+		uint32_t const rows = rows_of_record(r);
+		size_t const bytes = bitwise(r) ? (size_t(rows) + 7) >> 3 : size_t(rows) * r.width;
+		void* const p = column == ~0u ? r.cells(c) : r.array_cells(c, column);
+		return {static_cast<uint8_t*>(p), bytes};
+	}
+	void keep_cells() {
+		auto const& cat = dcon::container_catalogue();
+		void const* const c = &state->container;
+		kept.clear();
+		kept_rows.assign(cat.kind_count, 0);
+		kept_widths.assign(cat.record_count, 0);
+		for(uint32_t k = 0; k < cat.kind_count; ++k)
+			kept_rows[k] = cat.kinds[k].size(c);
+		for(uint32_t i = 0; i < cat.record_count; ++i) {
+			auto const& r = cat.records[i];
+			if(!plain(r))
+				continue;
+			bool const array = r.what == dcon::stream::record_kind::array || r.what == dcon::stream::record_kind::bit_array;
+			uint32_t const columns = array ? r.array_width(c) : 1;
+			kept_widths[i] = columns;
+			for(uint32_t col = 0; col < columns; ++col) {
+				auto const [p, n] = cells_of(r, array ? col : ~0u);
+				kept.push_back({i, array ? col : ~0u, n != 0 ? std::vector<uint8_t>(p, p + n) : std::vector<uint8_t>()});
+			}
+		}
+	}
+	// Copies the kept cells back; false when a row count or an array's width changed.
+	bool put_back_cells() {
+		auto const& cat = dcon::container_catalogue();
+		void const* const c = &state->container;
+		for(uint32_t k = 0; k < cat.kind_count; ++k)
+			if(cat.kinds[k].size(c) != kept_rows[k])
+				return false;
+		for(uint32_t i = 0; i < cat.record_count; ++i) {
+			auto const& r = cat.records[i];
+			if(plain(r) && (r.what == dcon::stream::record_kind::array || r.what == dcon::stream::record_kind::bit_array) &&
+				r.array_width(c) != kept_widths[i])
+				return false;
+		}
+		for(auto const& k : kept) {
+			auto const [p, n] = cells_of(cat.records[k.record], k.column);
+			if(n != k.bytes.size())
+				return false;
+			if(n != 0 && std::memcmp(p, k.bytes.data(), n) != 0)
+				std::memcpy(p, k.bytes.data(), n);
+		}
+		return true;
 	}
 	// Before a run: the state as the scenario file holds it, read again only when a run changed more
 	// than what take_back_stores undoes (reading the file is what a run costs most).
@@ -250,19 +340,20 @@ struct fixture {
 		out.resize(size_t(write(out.data(), *state) - out.data()));
 	}
 	// After a run and take_back_stores: the state needs reading again only when it now writes
-	// other sections than as loaded (reading the file restores nothing else either). Many inputs
-	// that run change nothing (a limit that fails, a scope over nothing, an empty slot), and
-	// reading the file is what a run costs most.
+	// other sections than as loaded, even after the kept cells are copied back (reading the file
+	// restores nothing else either). Many inputs that run change nothing (a limit that fails, a
+	// scope over nothing, an empty slot), and most others change only plain cells.
 	void note_changes() {
-		if(dirty)
+		if(dirty || writes_as_loaded())
 			return;
+		dirty = !(put_back_cells() && writes_as_loaded() && sys::write_record_stream(*state, unsaved_mask) == loaded_unsaved);
+	}
+	bool writes_as_loaded() {
 		write_section(sys::sizeof_save_section, sys::write_save_section, written);
-		if(written != loaded_save_section) {
-			dirty = true;
-			return;
-		}
+		if(written != loaded_save_section)
+			return false;
 		write_section(sys::sizeof_scenario_section, sys::write_scenario_section, written);
-		dirty = written != loaded_scenario_section;
+		return written == loaded_scenario_section;
 	}
 	// The bytes of every null row: row -1 of every column, link, pair, array column and pooled
 	// column, and the null bit of every bit column.
@@ -415,6 +506,14 @@ dcon::effect_key compile(parsers::scenario_building_context& ctx, uint8_t const*
 	return parsers::make_effect(gen, err, e);
 }
 
+// The width every keyed array should have in this state.
+std::array<uint32_t, dcon::array_key_count> array_key_widths(sys::state const& s) {
+	std::array<uint32_t, dcon::array_key_count> out{};
+	for(uint32_t k = 0; k < dcon::array_key_count; ++k)
+		out[k] = dcon::array_key_width(s, dcon::array_key(k));
+	return out;
+}
+
 // Runs the text or the raw words on the fixture world.
 void run_on_fixture(fixture& fx, uint8_t const* data, size_t size) {
 	fx.start_run();
@@ -431,9 +530,13 @@ void run_on_fixture(fixture& fx, uint8_t const* data, size_t size) {
 	} else {
 		parsers::scenario_building_context ctx{s};
 		script_fuzz::add_names(ctx);
+		auto const widths_before = array_key_widths(s);
 		key = compile(ctx, data, std::string_view(reinterpret_cast<char const*>(data + 3), size - 3));
-		// The builder sizes the flag and variable arrays after compiling, as here.
-		dcon::size_all_arrays(s);
+		// The builder sizes the flag and variable arrays after compiling, as here; a compilation
+		// that made no flag, variable or event leaves every width as it was (and sizing copies
+		// every array even then).
+		if(array_key_widths(s) != widths_before)
+			dcon::size_all_arrays(s);
 	}
 	// EFFECT_FUZZ_TRACE set: what each input became, on stderr.
 	bool const trace = std::getenv("EFFECT_FUZZ_TRACE") != nullptr;

@@ -30,6 +30,10 @@ struct world {
 	std::unique_ptr<sys::state> target = sys::make_state();
 	std::unique_ptr<sys::state> scratch = sys::make_state();
 	std::vector<uint8_t> scenario_file;
+	// The state's image as the loaded scenario: a refused file must leave it so. Taken again only
+	// after the state was read back, not for every input (writing the image is most of what a
+	// refused input costs).
+	state_test::state_image loaded;
 
 	world() {
 		auto built = sys::make_state();
@@ -41,6 +45,7 @@ struct world {
 	void back_to_scenario() {
 		if(!sys::read_scenario_file(*target, scenario_file.data(), scenario_file.size(), "base.bin", *scratch))
 			__builtin_trap();
+		loaded = state_test::image_of(*target);
 	}
 };
 
@@ -110,9 +115,8 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
 		file.assign(data + 1, data + size);
 	bool const scenario = states_scenario_version(file.data(), file.size());
 
-	auto const before = state_test::image_of(*w.target);
 	if(!read_file(w, scenario, file)) {
-		if(!(state_test::image_of(*w.target) == before))
+		if(!(state_test::image_of(*w.target) == w.loaded))
 			__builtin_trap(); // a refused file changed the state
 		return 0;
 	}

@@ -9,11 +9,12 @@
 // nothing is owned or controlled in province 0 or past the last province, every port is a sea
 // province, and every regiment and ship has a unit type.
 #include <cstddef>
-#include "core/make_state.hpp"
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <new>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -104,10 +105,19 @@ void check(sys::state const& s) {
 	}
 }
 
+// One state's storage for every input, each build's state made in it and ended after it: a state
+// is large (its containers are sized for the largest game), and a fresh allocation per input had
+// every page of it faulted in again, which cost more than the build.
+struct state_storage {
+	void* bytes = ::operator new(sizeof(sys::state), std::align_val_t(alignof(sys::state)));
+	sys::state* make() { return std::construct_at(static_cast<sys::state*>(bytes)); }
+};
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
 	static world w;
+	static state_storage storage;
 	if(size < 1)
 		return 0;
 	size_t const which = (data[0] & 0x7F) % file_count;
@@ -119,13 +129,14 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
 		// relative paths.
 		auto const previous = fsys::current_path();
 		fsys::current_path(w.folder);
-		auto s = sys::make_state();
+		sys::state* const s = storage.make();
 		parsers::error_handler err;
 		if(!s->file_roots.add_root("."))
 			std::abort();
 		sys::build_scenario(*s, err, bookmark);
 		fsys::current_path(previous);
 		check(*s);
+		std::destroy_at(s);
 	}
 	write_all(path, w.originals[which].data(), w.originals[which].size());
 	return 0;
