@@ -1,7 +1,8 @@
-// The fixture world as the windows see it: the scenario built from tests/data/mini_world (its GUI
-// and sprite files among it), the settings and texts the program loads before its window opens,
-// the interface's roots on a 1024 x 768 screen, in game as the first nation. Windows open by their
-// registry id. For tests linked with the engine.
+// A game folder as the windows see it (the fixture world unless another folder is given): the
+// scenario built from it (its GUI and sprite files among it, and the program's own), the settings
+// and texts the program loads before its window opens, the interface's roots on a 1024 x 768
+// screen, in game as the first nation. Windows open by their registry id, and every element of a
+// window can be hovered as the mouse would. For tests linked with the engine.
 #pragma once
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "core/settings/user_settings_file.hpp"
 #include "core/state.hpp"
 #include "engine/startup.hpp"
+#include "gui/frame/frame.hpp"
 #include "gui/frame/roots.hpp"
 #include "gui/frame/scenes.hpp"
 #include "gui/framework/factory.hpp"
@@ -24,9 +26,9 @@ struct window_world {
 	temp_home home;
 	std::unique_ptr<sys::state> state;
 
-	window_world() {
+	explicit window_world(std::filesystem::path const& folder = data_path("mini_world")) {
 		auto const cwd = std::filesystem::current_path();
-		std::filesystem::current_path(data_path("mini_world"));
+		std::filesystem::current_path(folder);
 		engine::problem_report report;
 		auto const built = engine::build_scenarios(engine::build_mod_path({}), false, report);
 		state = sys::make_state();
@@ -54,6 +56,20 @@ struct window_world {
 	}
 	ui::element* open(ui::window_id id) {
 		return ui::open_window(*state, id);
+	}
+	// Hovers the element and its subtree: the tooltip probe at each one's middle, then its tooltip
+	// where it has one. Answers how many elements were hovered.
+	int32_t hover_subtree(ui::element& e) {
+		auto& s = *state;
+		int32_t hovered = 1;
+		int32_t const x = e.base_data.size_x / 2;
+		int32_t const y = e.base_data.size_y / 2;
+		(void)e.test_mouse(s, x, y, ui::mouse_probe::tooltip);
+		if(e.tooltip_kind(s) != ui::tooltip_behavior::no_tooltip)
+			ui::build_element_tooltip(s, e, x, y, 700, 10);
+		for(int32_t i = 0; auto* child = e.child_at(i); ++i)
+			hovered += hover_subtree(*child);
+		return hovered;
 	}
 };
 
