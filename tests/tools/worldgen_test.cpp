@@ -137,6 +137,11 @@ TEST(worldgen, the_generated_world_carries_the_fixture_interface_files) {
 		EXPECT_EQ(test_support::read_file(there), test_support::read_file(e.path())) << there;
 	}
 	EXPECT_GE(copied, 7);
+	// The bitmap fonts the GUI files name, the tooltips' among them.
+	for(auto const* font : {"Arial14.fnt", "Arial14.tga", "garamond_14.fnt", "garamond_16.tga"}) {
+		EXPECT_EQ(test_support::read_file(tmp.path() / "gfx/fonts" / font),
+			test_support::read_file(fixture / "gfx/fonts" / font)) << font;
+	}
 	// A texture named .dds that the fixture has as .png comes under the fixture's name.
 	for(auto const* named : {"gfx/interface/mini_icon.dds", "gfx/interface/terrainimg_plains.png", "gfx/anims/cube.xac",
 			"gfx/anims/cube_idle.xsm"})

@@ -1,5 +1,6 @@
 // The fixture world's interface files, copied into the generated world with the files their sprites
-// and models name, so that a window added to the fixture can be opened in the generated world too.
+// and models name and the bitmap fonts, so that a window added to the fixture can be opened (and its
+// texts read) in the generated world too.
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -77,6 +78,18 @@ bool copy_fixture_interface(fsys::path const& fixture, file_set& out, std::strin
 			}
 		}
 		out["interface/" + e.path().filename().string()] = std::move(bytes);
+	}
+	// The bitmap fonts the GUI files name by their font names (the tooltips' among them).
+	auto const fonts_folder = fixture / "gfx" / "fonts";
+	for(auto const& e : fsys::directory_iterator(fonts_folder, ec)) {
+		auto const ext = e.path().extension();
+		if(!e.is_regular_file() || (ext != ".fnt" && ext != ".tga"))
+			continue;
+		auto const relative = "gfx/fonts/" + e.path().filename().string();
+		if(!read_whole(e.path(), out[relative])) {
+			error = "cannot read " + e.path().string();
+			return false;
+		}
 	}
 	return true;
 }
