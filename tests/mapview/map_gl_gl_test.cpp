@@ -57,19 +57,7 @@ int buffer_size(uint32_t buffer) {
 	return size;
 }
 
-// Runs with the working folder in `folder` (content roots are relative to it).
-class in_folder {
-public:
-	explicit in_folder(std::filesystem::path const& folder) : before(std::filesystem::current_path()) {
-		std::filesystem::current_path(folder);
-	}
-	~in_folder() {
-		std::filesystem::current_path(before);
-	}
-
-private:
-	std::filesystem::path before;
-};
+using test_support::in_folder;
 
 // The fixture world's 1836 scenario with the program's assets folder of the build tree.
 class fixture_map : public ::testing::Test {

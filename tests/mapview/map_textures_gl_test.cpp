@@ -40,18 +40,7 @@ gltest::rgba colour_of(dcon::province_id p) {
 	return test_colours[size_t(p.value) % test_colours.size()];
 }
 
-class in_folder {
-public:
-	explicit in_folder(std::filesystem::path const& folder) : before(std::filesystem::current_path()) {
-		std::filesystem::current_path(folder);
-	}
-	~in_folder() {
-		std::filesystem::current_path(before);
-	}
-
-private:
-	std::filesystem::path before;
-};
+using test_support::in_folder;
 
 class damaged_world : public ::testing::Test {
 protected:

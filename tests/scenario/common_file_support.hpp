@@ -9,24 +9,11 @@
 #include "parsing/text/error_handler.hpp"
 #include "parsing/text/lexer.hpp"
 #include "parsing/context/building_context.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace scenario_test {
 
-// The working folder is the game folder (content root ".") while it lives.
-class in_folder {
-public:
-	explicit in_folder(std::filesystem::path const& folder) : previous(std::filesystem::current_path()) {
-		std::filesystem::current_path(folder);
-	}
-	~in_folder() {
-		std::filesystem::current_path(previous);
-	}
-	in_folder(in_folder const&) = delete;
-	in_folder& operator=(in_folder const&) = delete;
-
-private:
-	std::filesystem::path previous;
-};
+using test_support::in_folder;
 
 struct build_fixture {
 	std::unique_ptr<sys::state> state = sys::make_state();

@@ -21,6 +21,22 @@ private:
 	std::filesystem::path root;
 };
 
+// The working folder is `folder` (a game folder: content root ".") while it lives.
+class in_folder {
+public:
+	explicit in_folder(std::filesystem::path const& folder) : previous(std::filesystem::current_path()) {
+		std::filesystem::current_path(folder);
+	}
+	~in_folder() {
+		std::filesystem::current_path(previous);
+	}
+	in_folder(in_folder const&) = delete;
+	in_folder& operator=(in_folder const&) = delete;
+
+private:
+	std::filesystem::path previous;
+};
+
 // A temporary home for one test: HOME, the data folder and the documents folder (saves, scenarios,
 // dumps) all point into a fresh folder until the test ends.
 struct temp_home {

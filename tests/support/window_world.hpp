@@ -27,13 +27,14 @@ struct window_world {
 	std::unique_ptr<sys::state> state;
 
 	explicit window_world(std::filesystem::path const& folder = data_path("mini_world")) {
-		auto const cwd = std::filesystem::current_path();
-		std::filesystem::current_path(folder);
-		engine::problem_report report;
-		auto const built = engine::build_scenarios(engine::build_mod_path({}), false, report);
-		state = sys::make_state();
-		bool const loaded = engine::load_scenario(*state, built.scenario_file);
-		std::filesystem::current_path(cwd);
+		bool loaded = false;
+		{
+			in_folder const here(folder);
+			engine::problem_report report;
+			auto const built = engine::build_scenarios(engine::build_mod_path({}), false, report);
+			state = sys::make_state();
+			loaded = engine::load_scenario(*state, built.scenario_file);
+		}
 		if(!loaded) {
 			state.reset();
 			return;
