@@ -3,6 +3,7 @@
 
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -53,6 +54,30 @@ std::string_view nation_name(sys::state const& s, dcon::nation_id n) {
 }
 
 
+// min/median/max of a frame measure in milliseconds, as "a/b/c".
+std::string spread_ms(std::vector<int64_t> values) {
+	if(values.empty())
+		return "-";
+	std::sort(values.begin(), values.end());
+	char text[64];
+	std::snprintf(text, sizeof(text), "%.2f/%.2f/%.2f", double(values.front()) / 1e6, double(values[values.size() / 2]) / 1e6,
+		double(values.back()) / 1e6);
+	return text;
+}
+
+// The loop's measures of the frames so far, for the screenshot line.
+std::string frame_timing_text(sys::state const& s) {
+	auto const& t = window::last_frame_timings();
+	double const seconds = double(t.last_frame_ns - t.first_frame_ns) / 1e9;
+	double const days_a_second = seconds > 0.0 ? double(reads.last_date - reads.first_date) / seconds : 0.0;
+	char text[128];
+	std::snprintf(text, sizeof(text), "; longest hold wait %.2f ms; longest day %.2f ms; %.1f days a second; %.1f frames a second",
+		double(t.longest_hold_wait_ns) / 1e6, double(s.threads.longest_exclusive_ns.load()) / 1e6, days_a_second,
+		seconds > 0.0 ? double(t.frames - 1) / seconds : 0.0);
+	return "; frame cpu ms " + spread_ms(t.held_cpu_ns) + "; held ms " + spread_ms(t.held_wall_ns) + "; submit ms " +
+		spread_ms(t.submit_ns) + text;
+}
+
 void context_ready(sys::state& s) {
 	// The renderer loads the map's GL objects through this slot once its own objects exist.
 	s.gl_data.load_map = &map::load_map;
@@ -100,10 +125,10 @@ void frame(sys::state& s) {
 
 	if(screenshot.frames != 0 && reads.frames == screenshot.frames) {
 		bool const written = write_back_buffer(s, screenshot.path);
-		std::printf("screenshot %s %s after %llu frames; dates %d to %d; nation '%s'; track '%s'; scene %u; root %dx%d\n",
+		std::printf("screenshot %s %s after %llu frames; dates %d to %d; nation '%s'; track '%s'; scene %u; root %dx%d%s\n",
 			screenshot.path.c_str(), written ? "written" : "not written", static_cast<unsigned long long>(reads.frames),
 			reads.first_date, reads.last_date, reads.nation.c_str(), sound::current_track_name(s).c_str(),
-			unsigned(reads.scene), reads.root_width, reads.root_height);
+			unsigned(reads.scene), reads.root_width, reads.root_height, frame_timing_text(s).c_str());
 		std::fflush(stdout);
 		window::request_close();
 	}
