@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -96,17 +97,14 @@ void teardown(sys::state& s) {
 	sound::end_sound(s);
 }
 
-// Under the shared hold, as every frame and input handler: the interface's frame, then what the
-// screenshot hook prints.
+// Under the shared hold, as every frame and input handler: the interface's frame up to its drawing,
+// then what the screenshot hook prints.
 void frame(sys::state& s) {
 	// The game thread ended the program after a fatal error: the window closes, then the game
 	// thread is joined.
 	if(sys::ended_by_fatal_error(s))
 		window::request_close();
-	int32_t const w = s.window_size.x_size;
-	int32_t const h = s.window_size.y_size;
-	ogl::clear_window(w, h, { frame_clear_colour[0], frame_clear_colour[1], frame_clear_colour[2] });
-	ui::on_frame_ui(s);
+	ui::prepare_frame_ui(s, std::chrono::steady_clock::now());
 
 	int32_t const date = int32_t(s.current_date.to_raw_value());
 	if(reads.frames == 0)
@@ -122,6 +120,14 @@ void frame(sys::state& s) {
 		reads.root_height = root->base_data.size_y;
 	}
 	++reads.frames;
+}
+
+// After the hold: the frame's drawing from what it kept, then the screenshot hook.
+void frame_submit(sys::state& s) {
+	int32_t const w = s.window_size.x_size;
+	int32_t const h = s.window_size.y_size;
+	ogl::clear_window(w, h, { frame_clear_colour[0], frame_clear_colour[1], frame_clear_colour[2] });
+	ui::submit_frame_ui(s);
 
 	if(screenshot.frames != 0 && reads.frames == screenshot.frames) {
 		bool const written = write_back_buffer(s, screenshot.path);
@@ -174,6 +180,7 @@ window::handlers frame_handlers() {
 	ui::install_interface_handlers(h);
 	h.on_context_ready = &context_ready;
 	h.on_frame = &frame;
+	h.on_frame_submit = &frame_submit;
 	h.on_teardown = &teardown;
 	h.set_sound_muted = [](sys::state& s, bool muted) { sound::on_focus_changed(s, !muted); };
 	h.on_other_event = [](sys::state& s, SDL_Event const& e) { (void)sound::on_music_finished_event(s, e); };
