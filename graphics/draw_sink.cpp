@@ -15,6 +15,10 @@ void install_draw_sink(sys::state& state, draw_sink const* sink) {
 	state.gl_data.sink = sink;
 }
 
+bool draws_with_gl(sys::state const& state) {
+	return current_draw_sink(state).ends_in_gl;
+}
+
 namespace {
 
 std::vector<draw_record>& out(void* context) {
@@ -219,6 +223,7 @@ uint32_t keep_bytes(void* context, uint8_t const* data, size_t n) {
 draw_sink deferred_table(void* context) {
 	draw_sink t;
 	t.context = context;
+	t.ends_in_gl = true;
 	t.textured_quad = [](void* c, sys::state&, uint8_t mod, float x, float y, float w, float h, uint32_t tex,
 			uint8_t rot, bool flip, bool rtl) {
 		add(c, primitive::textured_quad, x, y, w, h, tex, rot, flip, rtl).modification = mod;

@@ -16,6 +16,8 @@ namespace ogl {
 
 struct draw_sink {
 	void* context = nullptr;
+	// The calls end up drawn with GL (the GL form, or one that replays into it): GL names mean something.
+	bool ends_in_gl = false;
 	void (*textured_quad)(void* context, sys::state& state, uint8_t modification, float x, float y, float width,
 			float height, uint32_t texture, uint8_t rotation, bool flipped, bool right_to_left) = nullptr;
 	// The second texture goes to unit 1; 0 leaves unit 1 as it is bound.
@@ -54,6 +56,8 @@ draw_sink const& gl_draw_sink();
 draw_sink const& current_draw_sink(sys::state const& state);
 // Installs a form (null: GL again).
 void install_draw_sink(sys::state& state, draw_sink const* sink);
+// Whether what the state draws now ends up drawn with GL (so a texture's GL name is wanted).
+[[nodiscard]] bool draws_with_gl(sys::state const& state);
 
 enum class primitive : uint8_t {
 	textured_quad,
