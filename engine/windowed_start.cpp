@@ -3,7 +3,9 @@
 
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -53,6 +55,30 @@ std::string_view nation_name(sys::state const& s, dcon::nation_id n) {
 }
 
 
+// min/median/max of a frame measure in milliseconds, as "a/b/c".
+std::string spread_ms(std::vector<int64_t> values) {
+	if(values.empty())
+		return "-";
+	std::sort(values.begin(), values.end());
+	char text[64];
+	std::snprintf(text, sizeof(text), "%.2f/%.2f/%.2f", double(values.front()) / 1e6, double(values[values.size() / 2]) / 1e6,
+		double(values.back()) / 1e6);
+	return text;
+}
+
+// The loop's measures of the frames so far, for the screenshot line.
+std::string frame_timing_text(sys::state const& s) {
+	auto const& t = window::last_frame_timings();
+	double const seconds = double(t.last_frame_ns - t.first_frame_ns) / 1e9;
+	double const days_a_second = seconds > 0.0 ? double(reads.last_date - reads.first_date) / seconds : 0.0;
+	char text[128];
+	std::snprintf(text, sizeof(text), "; longest hold wait %.2f ms; longest day %.2f ms; %.1f days a second; %.1f frames a second",
+		double(t.longest_hold_wait_ns) / 1e6, double(s.threads.longest_exclusive_ns.load()) / 1e6, days_a_second,
+		seconds > 0.0 ? double(t.frames - 1) / seconds : 0.0);
+	return "; frame cpu ms " + spread_ms(t.held_cpu_ns) + "; held ms " + spread_ms(t.held_wall_ns) + "; submit ms " +
+		spread_ms(t.submit_ns) + text;
+}
+
 void context_ready(sys::state& s) {
 	// The renderer loads the map's GL objects through this slot once its own objects exist.
 	s.gl_data.load_map = &map::load_map;
@@ -71,17 +97,14 @@ void teardown(sys::state& s) {
 	sound::end_sound(s);
 }
 
-// Under the shared hold, as every frame and input handler: the interface's frame, then what the
-// screenshot hook prints.
+// Under the shared hold, as every frame and input handler: the interface's frame up to its drawing,
+// then what the screenshot hook prints.
 void frame(sys::state& s) {
 	// The game thread ended the program after a fatal error: the window closes, then the game
 	// thread is joined.
 	if(sys::ended_by_fatal_error(s))
 		window::request_close();
-	int32_t const w = s.window_size.x_size;
-	int32_t const h = s.window_size.y_size;
-	ogl::clear_window(w, h, { frame_clear_colour[0], frame_clear_colour[1], frame_clear_colour[2] });
-	ui::on_frame_ui(s);
+	ui::prepare_frame_ui(s, std::chrono::steady_clock::now());
 
 	int32_t const date = int32_t(s.current_date.to_raw_value());
 	if(reads.frames == 0)
@@ -97,13 +120,21 @@ void frame(sys::state& s) {
 		reads.root_height = root->base_data.size_y;
 	}
 	++reads.frames;
+}
+
+// After the hold: the frame's drawing from what it kept, then the screenshot hook.
+void frame_submit(sys::state& s) {
+	int32_t const w = s.window_size.x_size;
+	int32_t const h = s.window_size.y_size;
+	ogl::clear_window(w, h, { frame_clear_colour[0], frame_clear_colour[1], frame_clear_colour[2] });
+	ui::submit_frame_ui(s);
 
 	if(screenshot.frames != 0 && reads.frames == screenshot.frames) {
 		bool const written = write_back_buffer(s, screenshot.path);
-		std::printf("screenshot %s %s after %llu frames; dates %d to %d; nation '%s'; track '%s'; scene %u; root %dx%d\n",
+		std::printf("screenshot %s %s after %llu frames; dates %d to %d; nation '%s'; track '%s'; scene %u; root %dx%d%s\n",
 			screenshot.path.c_str(), written ? "written" : "not written", static_cast<unsigned long long>(reads.frames),
 			reads.first_date, reads.last_date, reads.nation.c_str(), sound::current_track_name(s).c_str(),
-			unsigned(reads.scene), reads.root_width, reads.root_height);
+			unsigned(reads.scene), reads.root_width, reads.root_height, frame_timing_text(s).c_str());
 		std::fflush(stdout);
 		window::request_close();
 	}
@@ -149,6 +180,7 @@ window::handlers frame_handlers() {
 	ui::install_interface_handlers(h);
 	h.on_context_ready = &context_ready;
 	h.on_frame = &frame;
+	h.on_frame_submit = &frame_submit;
 	h.on_teardown = &teardown;
 	h.set_sound_muted = [](sys::state& s, bool muted) { sound::on_focus_changed(s, !muted); };
 	h.on_other_event = [](sys::state& s, SDL_Event const& e) { (void)sound::on_music_finished_event(s, e); };

@@ -16,6 +16,8 @@ namespace ogl {
 
 struct draw_sink {
 	void* context = nullptr;
+	// The calls end up drawn with GL (the GL form, or one that replays into it): GL names mean something.
+	bool ends_in_gl = false;
 	void (*textured_quad)(void* context, sys::state& state, uint8_t modification, float x, float y, float width,
 			float height, uint32_t texture, uint8_t rotation, bool flipped, bool right_to_left) = nullptr;
 	// The second texture goes to unit 1; 0 leaves unit 1 as it is bound.
@@ -54,6 +56,8 @@ draw_sink const& gl_draw_sink();
 draw_sink const& current_draw_sink(sys::state const& state);
 // Installs a form (null: GL again).
 void install_draw_sink(sys::state& state, draw_sink const* sink);
+// Whether what the state draws now ends up drawn with GL (so a texture's GL name is wanted).
+[[nodiscard]] bool draws_with_gl(sys::state const& state);
 
 enum class primitive : uint8_t {
 	textured_quad,
@@ -123,6 +127,63 @@ private:
 	draw_sink functions;
 	std::vector<draw_record> calls;
 	sys::state* installed_in = nullptr;
+};
+
+// The deferred form: keeps every call with what it draws (glyphs, characters and the bitmap sheet
+// copied; a line strip by its address, which its element owns), so that a frame records its
+// interface while it holds the game and draws it with GL after letting go. Replay goes through the
+// GL form; the recorded calls stay until the next begin.
+class deferred_sink {
+public:
+	deferred_sink();
+	deferred_sink(deferred_sink const&) = delete;
+	deferred_sink& operator=(deferred_sink const&) = delete;
+
+	// Empties the calls and installs this form; end installs again the form that was installed.
+	void begin(sys::state& state);
+	void end(sys::state& state);
+	// Draws the recorded calls in order through the GL form.
+	void replay(sys::state& state) const;
+	size_t size() const { return calls.size(); }
+
+	struct call {
+		primitive kind = primitive::textured_quad;
+		uint8_t modification = 0;
+		uint8_t rotation = 0;
+		bool flipped = false;
+		bool right_to_left = false;
+		bool vertical = false;
+		float x = 0.0f;
+		float y = 0.0f;
+		float width = 0.0f;
+		float height = 0.0f;
+		float value = 0.0f; // progress, border, size, pixel size or line width
+		float ascender = 0.0f;
+		int32_t frame = 0;
+		int32_t count = 0;
+		int32_t icon = 0;
+		uint32_t texture = 0;
+		uint32_t second_texture = 0;
+		uint32_t routine = 0;
+		color3 colour = { 1.0f, 1.0f, 1.0f };
+		uint32_t first = 0;  // into glyphs or bytes
+		uint32_t length = 0;
+		uint32_t text_first = 0; // a shaped run's text, into bytes
+		uint32_t text_length = 0;
+		bitmap_sheet sheet;
+		lines* strip = nullptr;
+	};
+	std::vector<call>& mutable_calls() { return calls; }
+	std::vector<glyph_quad>& mutable_glyphs() { return glyphs; }
+	std::vector<uint8_t>& mutable_bytes() { return bytes; }
+
+private:
+	draw_sink functions;
+	std::vector<call> calls;
+	std::vector<glyph_quad> glyphs;
+	std::vector<uint8_t> bytes;
+	draw_sink const* previous = nullptr;
+	bool installed = false;
 };
 
 } // namespace ogl

@@ -322,6 +322,7 @@ void gl_line_strip(void*, sys::state& state, lines& strip, float x, float y, flo
 
 draw_sink make_gl_table() {
 	draw_sink t;
+	t.ends_in_gl = true;
 	t.textured_quad = gl_textured_quad;
 	t.progress_quad = gl_progress_quad;
 	t.masked_quad = gl_masked_quad;

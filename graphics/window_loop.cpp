@@ -3,7 +3,10 @@
 
 #include <SDL.h>
 
+#include <time.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -23,6 +26,17 @@
 namespace window {
 
 namespace {
+
+frame_timings timings;
+
+int64_t steady_ns() {
+	return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+int64_t thread_cpu_ns() {
+	timespec t{};
+	clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+	return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
 
 constexpr uint32_t vk_backspace = 8;
 constexpr uint32_t vk_enter = 13;
@@ -404,7 +418,15 @@ void set_cursor(sys::state& s, cursor_type type) {
 		SDL_SetCursor(wd->cursors[i]);
 }
 
+frame_timings const& last_frame_timings() {
+	return timings;
+}
+
 int run_window(sys::state& s, creation_settings const& settings, handlers const& slots) {
+	timings = frame_timings{};
+	timings.held_cpu_ns.reserve(frame_timings::kept);
+	timings.held_wall_ns.reserve(frame_timings::kept);
+	timings.submit_ns.reserve(frame_timings::kept);
 	if(!start_video()) {
 		emit_error_message(class_failed_text, true);
 		return 1;
@@ -462,10 +484,15 @@ int run_window(sys::state& s, creation_settings const& settings, handlers const&
 		// Minimised, frames come at most ten times a second (the rings are still drained).
 		if(wd->minimised)
 			(void)SDL_WaitEventTimeout(nullptr, 100);
+		int64_t const asked = steady_ns();
+		int64_t held_at = 0;
+		int64_t held_cpu = 0;
 		{
 			// One shared hold for the waiting events' handlers and the frame: at full speed each
 			// acquisition may wait for a day, so one per event would let input fall behind.
 			sys::game_state_read_hold const hold(s.threads);
+			held_at = steady_ns();
+			int64_t const cpu_at = thread_cpu_ns();
 			SDL_Event e;
 			while(open && SDL_PollEvent(&e))
 				open = handle_event(s, e) == loop_action::go_on;
@@ -474,8 +501,22 @@ int run_window(sys::state& s, creation_settings const& settings, handlers const&
 			sync_text_input(s);
 			if(open && slots.on_frame)
 				slots.on_frame(s);
+			held_cpu = thread_cpu_ns() - cpu_at;
 		}
-		// Outside the hold: the game thread goes on while a box waits for its click.
+		int64_t const released_at = steady_ns();
+		// Outside the hold: the drawing, then the game thread goes on while a box waits for its click.
+		if(open && slots.on_frame_submit)
+			slots.on_frame_submit(s);
+		int64_t const submitted_at = steady_ns();
+		timings.longest_hold_wait_ns = std::max(timings.longest_hold_wait_ns, held_at - asked);
+		if(timings.held_cpu_ns.size() < frame_timings::kept) {
+			timings.held_cpu_ns.push_back(held_cpu);
+			timings.held_wall_ns.push_back(released_at - held_at);
+			timings.submit_ns.push_back(submitted_at - released_at);
+		}
+		if(timings.frames++ == 0)
+			timings.first_frame_ns = submitted_at;
+		timings.last_frame_ns = submitted_at;
 		show_waiting_messages();
 		if(open)
 			SDL_GL_SwapWindow(wd->window);

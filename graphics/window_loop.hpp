@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include <SDL_events.h>
 
@@ -30,9 +31,12 @@ struct handlers {
 	void (*on_context_ready)(sys::state&) = nullptr;
 	// The first interface roots, made once before the loop.
 	void (*create_ui_roots)(sys::state&) = nullptr;
-	// One frame of interface and map, drawn into the back buffer; runs under the shared hold, after
-	// the handlers of the events that waited.
+	// One frame of interface and map: runs under the shared hold, after the handlers of the events
+	// that waited. It reads the game and keeps what it will draw (or draws it, without the next slot).
 	void (*on_frame)(sys::state&) = nullptr;
+	// The frame's drawing into the back buffer, after the hold is let go: it draws what on_frame kept
+	// and reads nothing of the game, so the game thread plays on while the GL calls run.
+	void (*on_frame_submit)(sys::state&) = nullptr;
 	// The window closes: every GL object goes while the context is still current.
 	void (*on_teardown)(sys::state&) = nullptr;
 
@@ -101,6 +105,21 @@ struct window_data {
 	bool minimised = false;
 	bool text_input_on = false;
 };
+
+// What the loop measured of its frames, for the screenshot hook's line: the waits for the shared
+// hold, the main thread's CPU time under it and the wall time of the drawing after it, per frame
+// (kept for the first frames only, so that a long run allocates nothing).
+struct frame_timings {
+	static constexpr size_t kept = 4096;
+	uint64_t frames = 0;
+	int64_t longest_hold_wait_ns = 0;
+	std::vector<int64_t> held_cpu_ns;  // under the hold: the waiting events' handlers and on_frame
+	std::vector<int64_t> held_wall_ns; // the same, wall time: how long the game thread is kept out
+	std::vector<int64_t> submit_ns;    // on_frame_submit, wall time
+	int64_t first_frame_ns = 0;        // steady clock at the end of the first and the last frame
+	int64_t last_frame_ns = 0;
+};
+frame_timings const& last_frame_timings();
 
 enum class loop_action : uint8_t { go_on, close };
 

@@ -43,19 +43,6 @@ inline constexpr uint8_t state = 2;
 inline constexpr uint8_t nation = 3;
 } // namespace highlight_kind
 
-// What every pass set-up of one frame reads.
-struct pass_context {
-	sys::state& s;
-	display_data& d;
-	world_map const& w;
-	uint8_t projection = projection::flat;
-	glm::vec2 screen = {};
-	glm::mat4 rotation = glm::mat4(1.0f);
-	glm::vec2 offset = {};
-	float zoom = 1.0f;
-	float time = 0.0f;
-};
-
 // The strips of one border class or highlight: first vertex and count of each, kept between frames
 // and only grown, so a frame allocates nothing once they have reached the number of border records.
 struct strip_list {
@@ -76,7 +63,53 @@ struct strip_list {
 		++size;
 	}
 };
-strip_list border_strips;
+
+// One draw of border strips with its texture and width.
+struct strip_draw {
+	strip_list strips;
+	uint32_t texture = 0;
+	float width = 0.0f;
+};
+
+// What the submission draws, made from the game while the frame holds it: the decisions and every
+// value the pass reads of the game or of the world's map (which a load replaces), copied. The
+// submission reads this, the display data and the window's settings only.
+struct prepared_pass {
+	bool ready = false;    // prepared and not yet submitted
+	bool has_map = false;  // the map has pixels: surface, rivers, borders and coasts
+	bool game_shown = false; // no load replaces the world: what reads the game is drawn
+	bool models = false;
+	int32_t width = 0;
+	int32_t height = 0;
+	int32_t map_x = 0;
+	int32_t map_y = 0;
+	uint8_t projection = projection::flat;
+	glm::mat4 rotation = glm::mat4(1.0f);
+	glm::vec2 offset = {};
+	float zoom = 1.0f;
+	float time = 0.0f;
+	std::array<strip_draw, 6> borders;
+	size_t border_draws = 0;
+	std::vector<int32_t> river_starts;
+	std::vector<int32_t> river_counts;
+	std::vector<int32_t> coastal_starts;
+	std::vector<int32_t> coastal_counts;
+	std::vector<model_instance> model_list;
+};
+prepared_pass prepared;
+
+// What every pass set-up of one frame reads.
+struct pass_context {
+	sys::state& s;
+	display_data& d;
+	prepared_pass const& w;
+	uint8_t projection = projection::flat;
+	glm::vec2 screen = {};
+	glm::mat4 rotation = glm::mat4(1.0f);
+	glm::vec2 offset = {};
+	float zoom = 1.0f;
+	float time = 0.0f;
+};
 
 shader_uniforms const& begin_map_pass(pass_context const& c, program_kind kind) {
 	size_t const p = size_t(c.projection);
@@ -84,12 +117,12 @@ shader_uniforms const& begin_map_pass(pass_context const& c, program_kind kind) 
 	shader_uniforms const& u = c.d.uniforms[p][size_t(kind)];
 	float aspect = c.screen.x / c.screen.y;
 	if(c.projection == projection::flat)
-		aspect = (c.screen.y / c.screen.x) * float(c.w.size_x) / float(c.w.size_y);
+		aspect = (c.screen.y / c.screen.x) * float(c.w.map_x) / float(c.w.map_y);
 	float const tilt = flat_map_tilt_angle(c.zoom, c.s.user_settings.map_perspective_factor);
 	glm::mat4 const view = projection_matrix(c.projection, c.rotation, c.offset, aspect, tilt, c.zoom);
 	glUniformMatrix4fv(u.model_proj_view, 1, GL_FALSE, glm::value_ptr(view));
 	glUniform2f(u.offset, c.offset.x, c.offset.y);
-	glUniform2f(u.map_size, float(c.w.size_x), float(c.w.size_y));
+	glUniform2f(u.map_size, float(c.w.map_x), float(c.w.map_y));
 	glUniform1ui(u.subroutines_index, GLuint(c.projection));
 	glUniform1f(u.time, c.time);
 	glUniform1f(u.gamma, ogl::usable_positive(c.s.user_settings.gamma));
@@ -185,10 +218,10 @@ void draw_strips(shader_uniforms const& u, strip_list const& strips, uint32_t te
 }
 
 // The land province under the mouse when it has an owner, else null.
-dcon::province_id hovered_land_province(pass_context const& c) {
-	glm::vec2 const mouse(float(c.s.mouse_state.mouse_x), float(c.s.mouse_state.mouse_y));
-	dcon::province_id const p = province_at_screen(c.s, mouse, c.screen).province;
-	if(!p || !c.s.container.province_is_valid(p) || provinces::is_sea(c.s, p) || !owner_of(c.s, p))
+dcon::province_id hovered_land_province(sys::state const& s, glm::vec2 screen) {
+	glm::vec2 const mouse(float(s.mouse_state.mouse_x), float(s.mouse_state.mouse_y));
+	dcon::province_id const p = province_at_screen(s, mouse, screen).province;
+	if(!p || !s.container.province_is_valid(p) || provinces::is_sea(s, p) || !owner_of(s, p))
 		return {};
 	return p;
 }
@@ -292,45 +325,51 @@ void draw_rivers_and_railroads(pass_context const& c) {
 	}
 }
 
+// The border draws of the frame, in order: the classes by zoom, the selection's highlight, the hovered
+// province's. Reads the adjacencies, owners and states of the game.
+void prepare_borders(sys::state const& s, world_map const& w, display_data const& d, float zoom) {
+	prepared.border_draws = 0;
+	auto next = [&](uint32_t texture, float width) -> strip_list& {
+		auto& b = prepared.borders[prepared.border_draws++];
+		b.strips.fit(w.border_records.size());
+		b.texture = texture;
+		b.width = width;
+		return b.strips;
+	};
+	bool const close = zoom > 5.0f;
+	float const highlight_width = close ? 0.0004f : 0.00085f;
+	if(close) {
+		if(zoom > 8.0f)
+			collect_class(s, w, 0x1F, 0, next(d.province_border_texture, 0.0001f));
+		collect_class(s, w, 0x1F, adjacency_bits::state_border, next(d.state_border_texture, 0.0002f));
+		collect_class(s, w, 0x1C, adjacency_bits::impassable, next(d.impassable_border_texture, 0.00085f));
+		collect_class(s, w, 0x1E, adjacency_bits::national_border, next(d.national_border_texture, 0.0003f));
+	} else {
+		// From afar only the national borders, impassable ones among them.
+		collect_class(s, w, adjacency_bits::national_border | adjacency_bits::coast | adjacency_bits::sea_crossing,
+				adjacency_bits::national_border, next(d.state_border_texture, 0.0003f));
+	}
+	collect_highlight(s, w, s.current_scene.selection_borders, s.map_view.selected_province, true,
+			next(d.state_border_texture, highlight_width));
+	if(s.ui_data.under_mouse == nullptr) {
+		if(auto const hovered = hovered_land_province(s, glm::vec2(float(prepared.width), float(prepared.height))); hovered)
+			collect_highlight(s, w, s.current_scene.selection_borders, hovered, false, next(d.hover_border_texture, highlight_width));
+	}
+}
+
 void draw_borders_and_coasts(pass_context const& c) {
 	auto const& d = c.d;
-	auto const& s = c.s;
 	if(!has_program(c, program_kind::textured_line_b))
 		return;
 	auto const& u = begin_map_pass(c, program_kind::textured_line_b);
 	glUniform1f(u.time, 0.0f);
 	bool const close = c.zoom > 5.0f;
-	float const highlight_width = close ? 0.0004f : 0.00085f;
 	if(uint32_t const borders = d.vertex_arrays[size_t(mesh_slot::borders)]; borders != 0) {
-		border_strips.fit(c.w.border_records.size());
 		glBindVertexArray(borders);
 		glBindBuffer(GL_ARRAY_BUFFER, d.vertex_buffers[size_t(mesh_slot::borders)]);
-		if(close) {
-			if(c.zoom > 8.0f) {
-				collect_class(s, c.w, 0x1F, 0, border_strips);
-				draw_strips(u, border_strips, d.province_border_texture, 0.0001f);
-			}
-			collect_class(s, c.w, 0x1F, adjacency_bits::state_border, border_strips);
-			draw_strips(u, border_strips, d.state_border_texture, 0.0002f);
-			collect_class(s, c.w, 0x1C, adjacency_bits::impassable, border_strips);
-			draw_strips(u, border_strips, d.impassable_border_texture, 0.00085f);
-			collect_class(s, c.w, 0x1E, adjacency_bits::national_border, border_strips);
-			draw_strips(u, border_strips, d.national_border_texture, 0.0003f);
-		} else {
-			// From afar only the national borders, impassable ones among them.
-			collect_class(s, c.w, adjacency_bits::national_border | adjacency_bits::coast | adjacency_bits::sea_crossing,
-					adjacency_bits::national_border, border_strips);
-			draw_strips(u, border_strips, d.state_border_texture, 0.0003f);
-		}
-
-		collect_highlight(s, c.w, s.current_scene.selection_borders, s.map_view.selected_province, true, border_strips);
-		draw_strips(u, border_strips, d.state_border_texture, highlight_width);
-
-		if(s.ui_data.under_mouse == nullptr) {
-			if(auto const hovered = hovered_land_province(c); hovered) {
-				collect_highlight(s, c.w, s.current_scene.selection_borders, hovered, false, border_strips);
-				draw_strips(u, border_strips, d.hover_border_texture, highlight_width);
-			}
+		for(size_t i = 0; i < c.w.border_draws; ++i) {
+			auto const& b = c.w.borders[i];
+			draw_strips(u, b.strips, b.texture, b.width);
 		}
 	}
 
@@ -455,7 +494,8 @@ void draw_labels(pass_context const& c) {
 
 } // namespace
 
-void render(sys::state& s) {
+void prepare_render(sys::state& s) {
+	prepared.ready = false;
 	auto& d = s.map_view.map_data;
 	if(!d.loaded)
 		return;
@@ -466,11 +506,53 @@ void render(sys::state& s) {
 		return;
 
 	auto const& m = s.map_view;
-	uint8_t const proj = projection_of(s.user_settings.map_projection);
-	glm::mat4 const rotation = glm::mat4(glm::mat3(m.globe_rotation));
-	pass_context const c{ s, d, s.world_map, proj, glm::vec2(float(width), float(height)), rotation,
-		glm::vec2(m.camera_position.x - std::floor(m.camera_position.x) - 0.5f, m.camera_position.y - 0.5f), m.zoom,
-		m.elapsed_time };
+	auto const& w = s.world_map;
+	prepared.width = width;
+	prepared.height = height;
+	prepared.map_x = w.size_x;
+	prepared.map_y = w.size_y;
+	prepared.projection = projection_of(s.user_settings.map_projection);
+	prepared.rotation = glm::mat4(glm::mat3(m.globe_rotation));
+	prepared.offset = glm::vec2(m.camera_position.x - std::floor(m.camera_position.x) - 0.5f, m.camera_position.y - 0.5f);
+	prepared.zoom = m.zoom;
+	prepared.time = m.elapsed_time;
+	// A map without pixels has no surface, rivers, borders or coasts.
+	prepared.has_map = w.size_x != 0 && w.size_y != 0;
+	// While a save or scenario replaces the world, nothing that reads the game is drawn.
+	prepared.game_shown = s.pending_load.load(std::memory_order_acquire) == 0;
+	prepared.river_starts.assign(w.river_starts.begin(), w.river_starts.end());
+	prepared.river_counts.assign(w.river_counts.begin(), w.river_counts.end());
+	prepared.coastal_starts.assign(w.coastal_starts.begin(), w.coastal_starts.end());
+	prepared.coastal_counts.assign(w.coastal_counts.begin(), w.coastal_counts.end());
+	prepared.border_draws = 0;
+	prepared.model_list.clear();
+	prepared.models = false;
+	if(prepared.game_shown) {
+		if(prepared.has_map)
+			prepare_borders(s, w, d, prepared.zoom);
+		// The unit and building models come last: zoom above 8, with the setting on and the model
+		// program present.
+		prepared.models = d.programs[size_t(prepared.projection)][size_t(program_kind::model3d)] != 0 &&
+				prepared.zoom > 8.0f && s.user_settings.render_models != 0;
+		if(prepared.models) {
+			build_model_instances(s, d, prepared.model_list);
+			remove_empty_instances(prepared.model_list);
+		}
+	}
+	prepared.ready = true;
+}
+
+void submit_render(sys::state& s) {
+	if(!prepared.ready)
+		return;
+	prepared.ready = false;
+	auto& d = s.map_view.map_data;
+	if(!d.loaded)
+		return;
+	int32_t const width = prepared.width;
+	int32_t const height = prepared.height;
+	pass_context const c{ s, d, prepared, prepared.projection, glm::vec2(float(width), float(height)), prepared.rotation,
+		prepared.offset, prepared.zoom, prepared.time };
 
 	GLint target = 0;
 	glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
@@ -485,25 +567,20 @@ void render(sys::state& s) {
 	ogl::begin_msaa_pass(s);
 	glViewport(0, 0, width, height);
 
-	// A map without pixels has no surface, rivers, borders or coasts.
-	bool const has_map = s.world_map.size_x != 0 && s.world_map.size_y != 0;
-	if(has_map) {
+	if(prepared.has_map) {
 		draw_surface(c);
 		draw_rivers_and_railroads(c);
 	}
-	// While a save or scenario replaces the world, nothing that reads the game is drawn.
-	if(s.pending_load.load(std::memory_order_acquire) == 0) {
-		if(has_map)
+	if(prepared.game_shown) {
+		if(prepared.has_map)
 			draw_borders_and_coasts(c);
 		draw_markers(c);
 		draw_drag_box(c);
 		draw_arrows(c);
 		draw_labels(c);
-		// The unit and building models come last: zoom above 8, with the setting on and the model
-		// program present.
-		if(has_program(c, program_kind::model3d) && c.zoom > 8.0f && s.user_settings.render_models != 0) {
+		if(prepared.models) {
 			begin_map_pass(c, program_kind::model3d);
-			render_models(s);
+			draw_model_instances(s, prepared.model_list);
 		}
 	}
 
@@ -511,6 +588,11 @@ void render(sys::state& s) {
 	glDisable(GL_CULL_FACE);
 	glDisable(GL_BLEND);
 	ogl::finish_msaa_pass(s, uint32_t(target), width, height);
+}
+
+void render(sys::state& s) {
+	prepare_render(s);
+	submit_render(s);
 }
 
 } // namespace map

@@ -8,6 +8,13 @@ struct state;
 namespace map {
 
 // Draws the map for the current window size; does nothing until the map's GL objects are loaded.
+// The same as prepare_render then submit_render.
 void render(sys::state& s);
+// The frame's CPU part, under the game-state hold: reads the game and the world's map (the border
+// classes, highlights, models, the decisions) into the pass's own record. No GL call.
+void prepare_render(sys::state& s);
+// The GL submission of the prepared frame, after the hold is let go: reads the record, the display
+// data and the settings, never the game. Nothing when no frame was prepared since the last one.
+void submit_render(sys::state& s);
 
 } // namespace map

@@ -8,6 +8,7 @@
 #include "commands/movement.hpp"
 #include "core/interface/interface_records.hpp"
 #include "core/state.hpp"
+#include "graphics/draw_sink.hpp"
 #include "graphics/primitives.hpp"
 #include "graphics/renderer.hpp"
 #include "graphics/text_drawing.hpp"
@@ -21,6 +22,7 @@
 #include "mapview/map_tooltips/province_tooltip.hpp"
 #include "mapview/map_view.hpp"
 #include "mapview/projections.hpp"
+#include "mapview/render_pass.hpp"
 #include "queries/military_queries.hpp"
 #include "text/layout.hpp"
 
@@ -249,11 +251,52 @@ probe_results probe_under_mouse(sys::state& s, element* root) {
 	return r;
 }
 
+namespace {
+
+// What the prepared frame draws at its submission.
+struct pending_frame {
+	bool ready = false;
+	bool clear_black = false; // a scene without the map starts from black
+	bool gl = false;
+	bool replay = false; // the interface's calls were kept, not drawn
+	int32_t width = 0;
+	int32_t height = 0;
+};
+pending_frame pending;
+ogl::deferred_sink interface_calls;
+
+} // namespace
+
 void on_frame_ui(sys::state& s) {
 	on_frame_ui(s, std::chrono::steady_clock::now());
 }
 
 void on_frame_ui(sys::state& s, std::chrono::steady_clock::time_point now) {
+	prepare_frame_ui(s, now);
+	submit_frame_ui(s);
+}
+
+size_t kept_interface_calls() {
+	return interface_calls.size();
+}
+
+void submit_frame_ui(sys::state& s) {
+	if(!pending.ready)
+		return;
+	pending.ready = false;
+	if(pending.clear_black)
+		ogl::clear_window(pending.width, pending.height, { 0.0f, 0.0f, 0.0f });
+	map::submit_render(s);
+	if(!pending.gl)
+		return;
+	ogl::begin_interface_pass(s, pending.width, pending.height);
+	if(pending.replay)
+		interface_calls.replay(s);
+	ogl::end_interface_pass();
+}
+
+void prepare_frame_ui(sys::state& s, std::chrono::steady_clock::time_point now) {
+	pending.ready = false;
 	sync_scene(s);
 	auto const& scene = s.current_scene;
 	if(!scene.get_root)
@@ -325,21 +368,25 @@ void on_frame_ui(sys::state& s, std::chrono::steady_clock::time_point now) {
 			build_province_tooltip(s, p);
 	}
 
-	// Drawing.
-	int32_t const w = s.window_size.x_size;
-	int32_t const h = s.window_size.y_size;
+	// Drawing: the map's frame is prepared and the interface's calls are kept, both from the game
+	// under the hold; submit_frame_ui draws them after it.
 	// GL only with the renderer's context (headless frames draw through the recording sink alone).
 	bool const gl = s.gl_data.ui_program != 0;
-	if(!scene.shows_map && gl)
-		ogl::clear_window(w, h, { 0.0f, 0.0f, 0.0f });
+	pending.width = s.window_size.x_size;
+	pending.height = s.window_size.y_size;
+	pending.clear_black = !scene.shows_map && gl;
+	pending.gl = gl;
 	ui.under_mouse = probes.click.under_mouse;
 	ui.relative_mouse_location = probes.click.relative_location;
 	// Without a context nothing is drawn unless a recording sink takes the primitives.
 	if(!gl && !s.gl_data.sink)
 		return;
+	pending.ready = gl;
 	scene.render_map(s);
-	if(gl)
-		ogl::begin_interface_pass(s, w, h);
+	// A sink a test installed takes the calls at once.
+	pending.replay = gl && s.gl_data.sink == nullptr;
+	if(pending.replay)
+		interface_calls.begin(s);
 	scene.render_map_icons(s);
 	if(root)
 		root->dispatch_render(s, 0, 0);
@@ -355,8 +402,8 @@ void on_frame_ui(sys::state& s, std::chrono::steady_clock::time_point now) {
 		}
 		draw_tooltip(s, x, y);
 	}
-	if(gl)
-		ogl::end_interface_pass();
+	if(pending.replay)
+		interface_calls.end(s);
 }
 
 } // namespace ui

@@ -18,10 +18,18 @@ struct layout;
 
 namespace ui {
 
-// The frame, called by the window loop once per drawn frame.
+// The frame, called by the window loop once per drawn frame: prepare_frame_ui then submit_frame_ui.
 void on_frame_ui(sys::state& s);
 // The same at a given steady-clock time (tests give their own clock).
 void on_frame_ui(sys::state& s, std::chrono::steady_clock::time_point now);
+// The frame's work under the shared hold: the interface's update, probes and tooltips, the map's
+// prepared pass and the interface's draw calls kept (drawn at once into a sink a test installed).
+void prepare_frame_ui(sys::state& s, std::chrono::steady_clock::time_point now);
+// The prepared frame's GL drawing, after the hold: the map's submission and the kept calls replayed.
+// Reads nothing of the game; nothing when no frame was prepared since the last.
+void submit_frame_ui(sys::state& s);
+// How many interface calls the last prepared frame kept for its submission.
+[[nodiscard]] size_t kept_interface_calls();
 
 // Counts the frame; every 21st frame the rate becomes 1 / (seconds those 21 frames took). A span of
 // 0 microseconds keeps the previous rate.

@@ -666,7 +666,7 @@ void nation_picker_toggle_chat(sys::state& s) {
 
 void render_map(sys::state& s) {
 	map::update(s);
-	map::render(s);
+	map::prepare_render(s);
 }
 
 namespace {

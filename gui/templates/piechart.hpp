@@ -140,8 +140,8 @@ public:
 	void render(sys::state& state, int32_t x, int32_t y) override {
 		if(entries.empty())
 			return;
-		// The texture exists only where the GL form draws; a recording form is given no GL name.
-		bool const drawing_with_gl = &ogl::current_draw_sink(state) == &ogl::gl_draw_sink();
+		// The texture exists only where GL draws (at once or replayed); a recording form is given no GL name.
+		bool const drawing_with_gl = ogl::draws_with_gl(state);
 		ogl::render_piechart(state, float(x), float(y), float(base_data.size_x), drawing_with_gl ? texture.handle() : 0u);
 	}
 

@@ -256,16 +256,20 @@ void render_models(sys::state& s) {
 	auto& d = s.map_view.map_data;
 	if(!d.loaded)
 		return;
+	std::vector<model_instance> list;
+	build_model_instances(s, d, list);
+	remove_empty_instances(list);
+	draw_model_instances(s, list);
+}
+
+void draw_model_instances(sys::state& s, std::vector<model_instance> const& list) {
+	auto& d = s.map_view.map_data;
+	if(!d.loaded || list.empty())
+		return;
 	size_t const projection = projection_of(s.user_settings.map_projection);
 	auto const program = d.programs[projection][size_t(program_kind::model3d)];
 	if(program == 0)
 		return;
-	std::vector<model_instance> list;
-	build_model_instances(s, d, list);
-	if(list.empty())
-		return;
-	remove_empty_instances(list);
-
 	auto const& u = d.uniforms[projection][size_t(program_kind::model3d)];
 	auto const slot = size_t(mesh_slot::models);
 	glBindVertexArray(d.vertex_arrays[slot]);

@@ -51,5 +51,8 @@ void remove_empty_instances(std::vector<model_instance>& list);
 // Builds the frame's list and draws it with the model program (already in use, its common uniforms
 // set by the render pass); nothing while the map's GL objects are not loaded.
 void render_models(sys::state& s);
+// Draws a built list (the render pass builds it while the frame holds the game, draws it after);
+// reads only the display data and the settings.
+void draw_model_instances(sys::state& s, std::vector<model_instance> const& list);
 
 } // namespace map

@@ -98,7 +98,13 @@ struct seen_t {
 	bool png_written = false;
 	std::string png_path;
 } seen;
-void (*real_frame)(sys::state&) = nullptr;
+void (*program_frame)(sys::state&) = nullptr;
+void (*program_submit)(sys::state&) = nullptr;
+// The program's frame with its drawing, both before the hook reads the back buffer.
+void real_frame(sys::state& s) {
+	program_frame(s);
+	program_submit(s);
+}
 
 void frame(sys::state& s) {
 	real_frame(s);
@@ -209,8 +215,10 @@ TEST(templates_window, a_culture_chart_shows_and_names_the_largest_culture_and_a
 	seen.png_path = (std::filesystem::temp_directory_path() / "templates_window_gl_test.png").string();
 
 	auto h = engine::frame_handlers();
-	real_frame = h.on_frame;
+	program_frame = h.on_frame;
+	program_submit = h.on_frame_submit;
 	h.on_frame = &frame;
+	h.on_frame_submit = nullptr;
 	::window::creation_settings settings;
 	settings.width = 800;
 	settings.height = 600;

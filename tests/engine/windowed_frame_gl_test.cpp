@@ -11,12 +11,14 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -28,6 +30,7 @@
 #include "engine/startup.hpp"
 #include "engine/game_loop.hpp"
 #include "engine/windowed_start.hpp"
+#include "graphics/window_frame.hpp"
 #include "gui/frame/frame.hpp"
 #include "mapview/map_modes/map_modes.hpp"
 #include "mapview/map_view.hpp"
@@ -64,13 +67,26 @@ struct seen_t {
 	dcon::province_id selected;
 } seen;
 void (*real_frame)(sys::state&) = nullptr;
+void (*program_frame)(sys::state&) = nullptr;
+void (*program_submit)(sys::state&) = nullptr;
+
+// The program's frame with its drawing, both under the hold: the hooks below read the back buffer.
+void drawn_frame(sys::state& s) {
+	program_frame(s);
+	program_submit(s);
+}
 
 // Runs the window on the state (800 x 600, in the fixture world's folder, whose files the map's
-// textures are read from), with `hook` called for each frame around the program's own frame.
-int run_fixture_window(sys::state& s, void (*hook)(sys::state&)) {
+// textures are read from), with `hook` called for each frame around the program's own frame (which
+// draws before the hook returns, unless `submit` is given: then the program's frame keeps its
+// drawing for the window loop to submit after the hold, through `submit`).
+int run_fixture_window(sys::state& s, void (*hook)(sys::state&), void (*submit)(sys::state&) = nullptr) {
 	auto h = engine::frame_handlers();
-	real_frame = h.on_frame;
+	program_frame = h.on_frame;
+	program_submit = h.on_frame_submit;
+	real_frame = submit ? program_frame : &drawn_frame;
 	h.on_frame = hook;
+	h.on_frame_submit = submit;
 	::window::creation_settings settings;
 	settings.width = 800;
 	settings.height = 600;
@@ -386,6 +402,89 @@ TEST(windowed_frame, a_refused_connect_with_the_window_open_ends_in_order_with_e
 	EXPECT_FALSE(fatal_seen.guard_closed);
 	EXPECT_EQ(s->network_data.socket_fd, -1);
 	network::finish(*s, true);
+}
+
+namespace {
+
+struct split_seen_t {
+	int frames = 0;
+	int in_game_frames = 0;
+	int submits = 0;
+	int submits_under_exclusive_hold = 0;
+	int in_game_submits_drawing = 0;
+	size_t most_kept_calls = 0;
+	int32_t start_date = 0;
+	int32_t last_date = 0;
+	std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+} split_seen;
+
+void split_frame(sys::state& s) {
+	real_frame(s);
+	++split_seen.frames;
+	if(split_seen.frames == 1) {
+		command::add_to_command_queue(s, command::make_record(command::command_type::notify_start_game, s.local_player_nation));
+	} else if(s.current_scene.installed_id == ui::scene_id::in_game) {
+		if(split_seen.in_game_frames++ == 0) {
+			split_seen.start_date = int32_t(s.current_date.to_raw_value());
+			s.game_speed.store(5);
+		}
+		split_seen.last_date = int32_t(s.current_date.to_raw_value());
+	}
+	if(split_seen.in_game_frames >= 40 || std::chrono::steady_clock::now() - split_seen.started > std::chrono::seconds(60))
+		::window::request_close();
+}
+
+// The frame's drawing, as the game thread would see it: the exclusive hold can be had (the main
+// thread holds nothing of the game), and the drawing runs to its end while the hold is kept from
+// the window, so it reads nothing under the lock. The game thread may be in a day when asked: the
+// hold is tried again until it is free, a bounded number of times.
+void split_submit(sys::state& s) {
+	++split_seen.submits;
+	bool taken = false;
+	for(int i = 0; i < 1000000 && !taken; ++i) {
+		taken = s.threads.game_state_mutex.try_lock();
+		if(!taken)
+			std::this_thread::yield();
+	}
+	// Whatever the frame drew under the hold goes: the map seen after this submission is its own.
+	ogl::clear_window(s.window_size.x_size, s.window_size.y_size, { 1.0f, 0.0f, 1.0f });
+	program_submit(s);
+	if(taken) {
+		++split_seen.submits_under_exclusive_hold;
+		bool const in_game = s.current_scene.installed_id == ui::scene_id::in_game;
+		s.threads.game_state_mutex.unlock();
+		split_seen.most_kept_calls = std::max(split_seen.most_kept_calls, ui::kept_interface_calls());
+		// The map drawn at the window's middle: not the colour the frame clears to.
+		auto const middle = gltest::back_buffer_pixel(s.window_size.x_size / 2, s.window_size.y_size / 2, s.window_size.y_size);
+		auto const clear = gltest::rgba{ uint8_t(engine::frame_clear_colour[0] * 255.0f + 0.5f),
+			uint8_t(engine::frame_clear_colour[1] * 255.0f + 0.5f), uint8_t(engine::frame_clear_colour[2] * 255.0f + 0.5f), 255 };
+		if(in_game && !gltest::near(middle, clear, 2) && !gltest::near(middle, gltest::rgba{ 255, 0, 255, 255 }, 2))
+			++split_seen.in_game_submits_drawing;
+	}
+}
+
+} // namespace
+
+// The window loop draws each frame after letting go of the shared hold: while the frame's drawing
+// runs, another thread takes the game's exclusive hold and keeps it until the drawing has ended;
+// the in-game frames still draw the map and replay the interface's kept calls.
+TEST(windowed_frame, each_frame_draws_after_the_hold_while_the_game_can_be_held_exclusively) {
+	if(gltest::display_missing())
+		GTEST_SKIP() << "no display";
+	test_support::temp_home home;
+	auto s = fixture_state();
+	ASSERT_TRUE(s);
+	command::install_notice_rows();
+	ASSERT_TRUE(s->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
+	s->local_player_nation = s->nations_by_rank.empty() ? dcon::nation_id{} : s->nations_by_rank.front();
+	split_seen = split_seen_t{};
+	ASSERT_EQ(run_fixture_window(*s, &split_frame, &split_submit), 0);
+	ASSERT_GE(split_seen.in_game_frames, 40) << "the game never started";
+	EXPECT_EQ(split_seen.submits, split_seen.frames);
+	EXPECT_EQ(split_seen.submits_under_exclusive_hold, split_seen.submits);
+	EXPECT_GE(split_seen.in_game_submits_drawing, 35);
+	EXPECT_GT(split_seen.most_kept_calls, 0u);
+	EXPECT_GT(split_seen.last_date, split_seen.start_date);
 }
 
 } // namespace windowed_frame_gl_test

@@ -57,7 +57,9 @@ TEST(windowed_start, the_window_shows_the_frame_while_days_run_and_closes_with_e
 		GTEST_SKIP() << "no display";
 	test_support::temp_home home;
 	auto const shot = home.dir.path() / "shot.png";
-	auto const r = run_program(home.dir.path(), "BRAMO_SCREENSHOT='90:" + shot.string() + "'", "-speed 5");
+	// At speed 4 (a day each 125 ms): at full speed the frames no longer hold the days back, and the
+	// fixture world plays to its end, the game-over scene, within the first frames.
+	auto const r = run_program(home.dir.path(), "BRAMO_SCREENSHOT='90:" + shot.string() + "'", "-speed 4");
 	ASSERT_EQ(r.exit_code, 0) << r.output;
 	// A driver that refuses the swap intervals (as the software one does) is named once, in this
 	// platform's terms, and raises no box.
