@@ -1,8 +1,6 @@
 #include "tests/support/gl_harness.hpp"
 
 #include <SDL.h>
-#include <dlfcn.h>
-#include <link.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,21 +21,6 @@ namespace {
 	setenv("SDL_AUDIODRIVER", "dummy", 0);
 	return true;
 }();
-
-// With the leak checker: the libraries the context loaded (the GL dispatch, the driver) stay loaded
-// until the process ends. SDL unloads them when it quits, and the driver's blocks that its own
-// globals still hold then look leaked from a module the checker can no longer name.
-void keep_loaded_libraries() {
-#if defined(__SANITIZE_ADDRESS__)
-	dl_iterate_phdr(
-			[](dl_phdr_info* info, size_t, void*) {
-				if(info->dlpi_name && *info->dlpi_name)
-					(void)dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
-				return 0;
-			},
-			nullptr);
-#endif
-}
 
 struct context_holder {
 	bool tried = false;
@@ -94,7 +77,6 @@ bool make_context_current(std::string& why) {
 			} else {
 				h.context = made.context;
 				h.ok = true;
-				keep_loaded_libraries();
 			}
 		}
 	}
