@@ -71,6 +71,15 @@ function(engine_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} Threads::Threads)
 endfunction()
 
+# Properties the test programs take besides their labels. With the address sanitizer: the leak suppressions
+# of scripts/lsan.supp (leaks inside system libraries, which no code of ours can free), for the test
+# and every program it starts, added to any LSAN_OPTIONS the run gives.
+set(ENGINE_TEST_PROPERTIES "")
+if(SANITIZE MATCHES "address")
+  set(ENGINE_TEST_PROPERTIES ENVIRONMENT_MODIFICATION
+    "LSAN_OPTIONS=string_append: suppressions=${PROJECT_SOURCE_DIR}/scripts/lsan.supp")
+endif()
+
 # engine_tests(<folder> [LIBS <targets>...] [SERIAL <file names>...] [PRECOMPILED <set>])
 # Builds the tests of tests/<folder> and its sub-folders: files named *_test.cpp carry the label unit,
 # *_integration_test.cpp integration, *_gl_test.cpp gl and *_net_test.cpp net; one
@@ -99,7 +108,7 @@ function(engine_tests folder)
     else()
       set(serial_label unit)
     endif()
-    gtest_discover_tests(${exe} PROPERTIES LABELS ${serial_label} RUN_SERIAL TRUE DISCOVERY_TIMEOUT 60)
+    gtest_discover_tests(${exe} PROPERTIES LABELS ${serial_label} RUN_SERIAL TRUE ${ENGINE_TEST_PROPERTIES} DISCOVERY_TIMEOUT 60)
   endforeach()
   set(by_label_integration "")
   set(by_label_gl "")
@@ -134,7 +143,7 @@ function(engine_tests folder)
         # and sound on the dummy device.
         target_link_libraries(${exe} PRIVATE gl_test_support)
       endif()
-      gtest_discover_tests(${exe} PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60)
+      gtest_discover_tests(${exe} PROPERTIES LABELS ${label} ${ENGINE_TEST_PROPERTIES} DISCOVERY_TIMEOUT 60)
     endif()
   endforeach()
 endfunction()

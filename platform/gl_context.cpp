@@ -3,11 +3,32 @@
 
 #include <GL/glew.h>
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <atomic>
 #include <cstdio>
 
 namespace ogl {
+
+namespace {
+
+// With the leak checker: the libraries the context loaded (the GL dispatch, the driver) stay loaded
+// until the process ends. SDL unloads them when it quits, and the blocks that the driver's globals
+// still hold then look leaked from a module the checker can no longer name.
+void keep_loaded_libraries() {
+#if defined(__SANITIZE_ADDRESS__)
+	dl_iterate_phdr(
+			[](dl_phdr_info* info, size_t, void*) {
+				if(info->dlpi_name && *info->dlpi_name)
+					(void)dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+				return 0;
+			},
+			nullptr);
+#endif
+}
+
+} // namespace
 
 void set_context_attributes() {
 	SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 4);
@@ -42,6 +63,7 @@ context_result make_context(SDL_Window* window) {
 	// whole run.
 	glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
 	glPixelStorei(GL_PACK_ALIGNMENT, 1);
+	keep_loaded_libraries();
 	r.context = context;
 	return r;
 }

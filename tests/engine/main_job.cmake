@@ -40,13 +40,15 @@ elseif(MODE STREQUAL "windowed")
   endif()
 elseif(MODE STREQUAL "terminate")
   # SIGTERM after some seconds, the window open (boxes as a player gets them: a modal box would hold
-  # the run), then headless: each run ends in order with exit 0.
+  # the run), then headless: each run ends in order with exit 0. One signal: without --foreground,
+  # timeout sends it to the program and then to its whole process group, and a second signal ends
+  # the program at once (143) whenever the first was handled in between.
   if("$ENV{DISPLAY}" STREQUAL "")
     message("no display: skipped")
     return()
   endif()
   foreach(arguments "" "-headless")
-    execute_process(COMMAND timeout --preserve-status -s TERM 8 ${BRAMO} ${arguments} WORKING_DIRECTORY ${WORK} TIMEOUT 40
+    execute_process(COMMAND timeout --foreground --preserve-status -s TERM 8 ${BRAMO} ${arguments} WORKING_DIRECTORY ${WORK} TIMEOUT 40
       RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
     if(NOT rc EQUAL 0)
       message(FATAL_ERROR "'${arguments}' given SIGTERM ended with ${rc}: ${out} ${err}")

@@ -56,10 +56,15 @@ bool make_context_current(std::string& why) {
 		h.tried = true;
 		// Under a full parallel test run the virtual display has now and then refused one process's
 		// connection (SDL reports the driver as not available) while every other process connected:
-		// a few more tries, each noted on standard error, before the test fails.
+		// a few more tries, at most a second in all, each noted on standard error with the display
+		// asked, before the test fails. A server that refuses a client says why on standard error
+		// itself (no authorisation, too many clients); a failure without such a line found no
+		// server at that display.
+		constexpr int retries = 4;
 		bool started = window::start_video();
-		for(int retry = 1; !started && retry <= 4; ++retry) {
-			std::fprintf(stderr, "SDL_Init failed (%s): trying again\n", SDL_GetError());
+		for(int retry = 1; !started && retry <= retries; ++retry) {
+			std::fprintf(stderr, "SDL_Init failed on display %s (%s): try %d of %d\n", display_missing() ? "(none)" : std::getenv("DISPLAY"),
+					SDL_GetError(), retry + 1, retries + 1);
 			SDL_Quit();
 			SDL_Delay(Uint32(100 * retry));
 			started = window::start_video();
