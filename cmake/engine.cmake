@@ -22,6 +22,9 @@ function(engine_precompiled_headers set)
   add_library(pch_${set} OBJECT ${source})
   target_link_libraries(pch_${set} PRIVATE ${ARG_LINKS})
   target_precompile_headers(pch_${set} PRIVATE ${ARG_HEADERS})
+  # Never through ccache: with a base directory set, two checkouts share cache entries, and a
+  # precompiled header carries the paths of the checkout that made it.
+  set_target_properties(pch_${set} PROPERTIES CXX_COMPILER_LAUNCHER "")
 endfunction()
 
 # engine_precompiled(<set> <target>...)
