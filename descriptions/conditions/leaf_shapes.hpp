@@ -1,0 +1,202 @@
+// The shapes of a leaf condition's line, as types to compose: a leaf describer is
+// `describe_line<parts...>`, one instance per row of the leaf tables. A line is opened at the
+// indentation, starts with the mark or bullet, gets its parts in order and is closed.
+//
+// Parts: labelled<L, V> (label, comparison word, value), has_labelled<L, V>, compared<V> (comparison
+// word, value), has_compared<V>, space, piece<V> (a value on its own), markup<K> (a key's localised
+// text with its markup, a name key of 0 adding nothing). Values: key<"name"> (a key's plain text),
+// u16<w> / i16<w> (payload word w as a whole number), real<w, form> (the float in words w and w + 1),
+// name<Id, w> (the plain name of the object whose id is payload word w, or its low byte), province<w>
+// (a linked province).
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/state.hpp"
+#include "descriptions/conditions/frame.hpp"
+#include "descriptions/conditions/pieces.hpp"
+#include "text/layout_text.hpp"
+#include "text/lines.hpp"
+#include "text/names.hpp"
+
+namespace ui::conditions {
+
+template<size_t N>
+struct literal {
+	char text[N] = {};
+	constexpr literal(char const (&s)[N]) {
+		for(size_t i = 0; i < N; ++i)
+			text[i] = s[i];
+	}
+	[[nodiscard]] constexpr std::string_view view() const {
+		return std::string_view(text, N - 1);
+	}
+};
+
+// What a part sees: the node, the slots, the open box and a buffer that owns a value's text while it
+// is written.
+struct line_context {
+	uint16_t const* node;
+	sys::state& state;
+	text::layout_base& layout;
+	text::layout_box& box;
+	int32_t primary;
+	int32_t this_slot;
+	int32_t from_slot;
+	std::string buffer;
+	std::string second_buffer;
+};
+
+// ---- values ----
+
+template<literal K>
+struct key {
+	static text::substitution get(line_context& cx, std::string& buffer) {
+		buffer = text::key_name_to_plain_string(cx.state, K.view());
+		return std::string_view(buffer);
+	}
+};
+template<int W>
+struct u16 {
+	static text::substitution get(line_context& cx, std::string&) {
+		return int64_t(cx.node[W]);
+	}
+};
+template<int W>
+struct i16 {
+	static text::substitution get(line_context& cx, std::string&) {
+		return int64_t(int16_t(cx.node[W]));
+	}
+};
+enum class real_form : uint8_t { three, two, one, percent, money, whole };
+template<int W, real_form F>
+struct real {
+	static text::substitution get(line_context& cx, std::string&) {
+		float const v = payload_float(cx.node, W);
+		switch(F) {
+		case real_form::three:
+			return text::fp_three_places{v};
+		case real_form::two:
+			return text::fp_two_places{v};
+		case real_form::one:
+			return text::fp_one_place{v};
+		case real_form::percent:
+			return text::percentage{v};
+		case real_form::money:
+			return text::money{v};
+		default:
+			return int64_t(v);
+		}
+	}
+};
+
+[[nodiscard]] dcon::text_key name_key(sys::state const& state, dcon::government_type_id id);
+[[nodiscard]] dcon::text_key name_key(sys::state const& state, dcon::province_id id);
+[[nodiscard]] dcon::text_key name_key(sys::state const& state, dcon::modifier_id id);
+[[nodiscard]] dcon::text_key name_key(sys::state const& state, dcon::commodity_id id);
+[[nodiscard]] dcon::text_key name_key(sys::state const& state, dcon::rebel_type_id id);
+[[nodiscard]] dcon::text_key name_key(sys::state const& state, dcon::technology_id id);
+[[nodiscard]] dcon::text_key name_key(sys::state const& state, dcon::invention_id id);
+[[nodiscard]] dcon::text_key name_key(sys::state const& state, dcon::stored_trigger_id id);
+[[nodiscard]] dcon::text_key name_key(sys::state const& state, dcon::culture_id id);
+[[nodiscard]] dcon::text_key name_key(sys::state const& state, dcon::culture_group_id id);
+[[nodiscard]] dcon::text_key name_key(sys::state const& state, dcon::religion_id id);
+[[nodiscard]] dcon::text_key name_key(sys::state const& state, dcon::ideology_id id);
+[[nodiscard]] dcon::text_key name_key(sys::state const& state, dcon::pop_type_id id);
+[[nodiscard]] dcon::text_key name_key(sys::state const& state, dcon::factory_type_id id);
+[[nodiscard]] dcon::text_key name_key(sys::state const& state, dcon::issue_option_id id);
+[[nodiscard]] dcon::text_key name_key(sys::state const& state, dcon::cb_type_id id);
+[[nodiscard]] dcon::text_key name_key(sys::state const& state, dcon::state_definition_id id);
+[[nodiscard]] dcon::text_key name_key(sys::state const& state, dcon::region_id id);
+[[nodiscard]] dcon::text_key name_key(sys::state const& state, dcon::national_identity_id id);
+
+// The id in payload word W (its low byte when `low_byte`), checked against the kind's rows.
+template<typename Id, int W, bool low_byte = false>
+[[nodiscard]] Id payload_word_id(line_context const& cx) {
+	return payload_id<Id>(cx.state, low_byte ? uint32_t(cx.node[W] & 0xFF) : uint32_t(cx.node[W]));
+}
+
+template<typename Id, int W, bool low_byte = false>
+struct name {
+	static text::substitution get(line_context& cx, std::string& buffer) {
+		buffer = text::key_to_plain_string(cx.state, name_key(cx.state, payload_word_id<Id, W, low_byte>(cx)));
+		return std::string_view(buffer);
+	}
+};
+template<int W>
+struct province {
+	static text::substitution get(line_context& cx, std::string&) {
+		return payload_word_id<dcon::province_id, W>(cx);
+	}
+};
+
+// ---- parts ----
+
+template<typename L, typename V>
+struct labelled {
+	static void write(line_context& cx) {
+		auto const label = L::get(cx, cx.buffer);
+		auto const value = V::get(cx, cx.second_buffer);
+		add_labelled_comparison(cx.node[0], label, value, cx.state, cx.layout, cx.box);
+	}
+};
+template<typename L, typename V>
+struct has_labelled {
+	static void write(line_context& cx) {
+		auto const label = L::get(cx, cx.buffer);
+		auto const value = V::get(cx, cx.second_buffer);
+		add_labelled_has_comparison(cx.node[0], label, value, cx.state, cx.layout, cx.box);
+	}
+};
+template<typename V>
+struct compared {
+	static void write(line_context& cx) {
+		add_comparison(cx.node[0], V::get(cx, cx.buffer), cx.state, cx.layout, cx.box);
+	}
+};
+template<typename V>
+struct has_compared {
+	static void write(line_context& cx) {
+		add_has_comparison(cx.node[0], V::get(cx, cx.buffer), cx.state, cx.layout, cx.box);
+	}
+};
+struct space {
+	static void write(line_context& cx) {
+		text::add_space_to_box(cx.state, cx.layout, cx.box);
+	}
+};
+template<typename V>
+struct piece {
+	static void write(line_context& cx) {
+		add_condition_piece(cx.state, cx.layout, cx.box, V::get(cx, cx.buffer));
+	}
+};
+// A name key's localised text with its markup (colour codes take effect); key 0 adds nothing.
+template<typename Id, int W>
+struct markup {
+	static void write(line_context& cx) {
+		if(auto const k = name_key(cx.state, payload_word_id<Id, W>(cx)))
+			text::add_key_text_to_box(cx.state, cx.layout, cx.box, k);
+	}
+};
+
+template<typename... Parts>
+void describe_line(uint16_t const* node, sys::state& state, text::layout_base& layout, int32_t primary,
+	int32_t this_slot, int32_t from_slot, int32_t indentation, bool show_met) {
+	auto box = text::open_layout_box(layout, indentation);
+	trigger_line_start(node, state, layout, primary, this_slot, from_slot, show_met, box);
+	line_context cx{node, state, layout, box, primary, this_slot, from_slot, {}, {}};
+	(Parts::write(cx), ...);
+	layout.close_box(box);
+}
+
+// One row of a leaf table: the codes first..last share the describer.
+struct leaf_row {
+	uint16_t first;
+	uint16_t last;
+	trigger_describer describer;
+};
+
+} // namespace ui::conditions
