@@ -32,6 +32,8 @@ CONDITION_ROWS(pop_type)
 CONDITION_ROWS(factory_type)
 CONDITION_ROWS(issue_option)
 CONDITION_ROWS(cb_type)
+CONDITION_ROWS(national_focus)
+CONDITION_ROWS(reform_option)
 #undef CONDITION_ROWS
 
 #define CONDITION_NAME_KEY(kind)                                                                                        \
@@ -57,6 +59,8 @@ CONDITION_NAME_KEY(cb_type)
 CONDITION_NAME_KEY(state_definition)
 CONDITION_NAME_KEY(region)
 CONDITION_NAME_KEY(national_identity)
+CONDITION_NAME_KEY(national_focus)
+CONDITION_NAME_KEY(reform_option)
 #undef CONDITION_NAME_KEY
 
 std::string nation_name(sys::state const& state, dcon::nation_id n) {

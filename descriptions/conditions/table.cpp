@@ -4,6 +4,7 @@
 #include "descriptions/conditions/frame.hpp"
 #include "descriptions/conditions/leaves.hpp"
 #include "descriptions/conditions/scopes.hpp"
+#include "platform/assertion.hpp"
 
 namespace ui {
 
@@ -26,12 +27,15 @@ built_table build() {
 	auto add = [&](std::span<conditions::leaf_row const> rows) {
 		for(auto const& r : rows) {
 			for(uint32_t c = r.first; c <= r.last; ++c) {
+				ENGINE_ASSERT(!t.described[c], "two leaf rows describe one condition code");
 				t.functions[c] = r.describer;
 				t.described[c] = true;
 			}
 		}
 	};
 	add(conditions::status_leaves());
+	add(conditions::culture_leaves());
+	add(conditions::nation_leaves());
 	for(uint16_t c = trigger::first_scope_code; c <= trigger::last_scope_code; ++c) {
 		if(auto const d = conditions::scope_describer(c)) {
 			t.functions[c] = d;
