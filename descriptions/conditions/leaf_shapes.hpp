@@ -70,7 +70,8 @@ struct i16 {
 		return int64_t(int16_t(cx.node[W]));
 	}
 };
-enum class real_form : uint8_t { three, two, one, percent, money, whole };
+// percent_of_hundred: a number stored in percent, shown as a percentage.
+enum class real_form : uint8_t { three, two, one, percent, percent_of_hundred, money, whole };
 template<int W, real_form F>
 struct real {
 	static text::substitution get(line_context& cx, std::string&) {
@@ -84,6 +85,8 @@ struct real {
 			return text::fp_one_place{v};
 		case real_form::percent:
 			return text::percentage{v};
+		case real_form::percent_of_hundred:
+			return text::percentage{v / 100.0f};
 		case real_form::money:
 			return text::money{v};
 		default:
@@ -113,6 +116,8 @@ struct real {
 [[nodiscard]] dcon::text_key name_key(sys::state const& state, dcon::national_identity_id id);
 [[nodiscard]] dcon::text_key name_key(sys::state const& state, dcon::national_focus_id id);
 [[nodiscard]] dcon::text_key name_key(sys::state const& state, dcon::reform_option_id id);
+[[nodiscard]] dcon::text_key name_key(sys::state const& state, dcon::issue_id id);
+[[nodiscard]] dcon::text_key name_key(sys::state const& state, dcon::reform_id id);
 
 // The id in payload word W (its low byte when `low_byte`), checked against the kind's rows.
 template<typename Id, int W, bool low_byte = false>
@@ -312,10 +317,10 @@ struct piece {
 	}
 };
 // A name key's localised text with its markup (colour codes take effect); key 0 adds nothing.
-template<typename Id, int W>
+template<typename Id, int W, bool low_byte = false>
 struct markup {
 	static void write(line_context& cx) {
-		if(auto const k = name_key(cx.state, payload_word_id<Id, W>(cx)))
+		if(auto const k = name_key(cx.state, payload_word_id<Id, W, low_byte>(cx)))
 			text::add_key_text_to_box(cx.state, cx.layout, cx.box, k);
 	}
 };

@@ -10,5 +10,6 @@ namespace ui::conditions {
 [[nodiscard]] std::span<leaf_row const> status_leaves() noexcept;
 [[nodiscard]] std::span<leaf_row const> culture_leaves() noexcept;
 [[nodiscard]] std::span<leaf_row const> nation_leaves() noexcept;
+[[nodiscard]] std::span<leaf_row const> politics_leaves() noexcept;
 
 } // namespace ui::conditions

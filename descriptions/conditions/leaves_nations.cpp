@@ -128,10 +128,10 @@ struct leader_name {
 		return std::string_view(buffer);
 	}
 };
+// A test that never holds: "never" unless the comparison negates it (the word follows the mark).
 struct rebel_power_word {
 	static text::substitution get(line_context& cx, std::string& buffer) {
-		bool const eq = (cx.node[0] & trigger::association_mask) == trigger::association_eq;
-		buffer = text::key_name_to_plain_string(cx.state, eq ? "never" : "always");
+		buffer = text::key_name_to_plain_string(cx.state, trigger::association_negates(cx.node[0]) ? "always" : "never");
 		return std::string_view(buffer);
 	}
 };

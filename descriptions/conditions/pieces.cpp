@@ -34,6 +34,8 @@ CONDITION_ROWS(issue_option)
 CONDITION_ROWS(cb_type)
 CONDITION_ROWS(national_focus)
 CONDITION_ROWS(reform_option)
+CONDITION_ROWS(issue)
+CONDITION_ROWS(reform)
 #undef CONDITION_ROWS
 
 #define CONDITION_NAME_KEY(kind)                                                                                        \
@@ -61,6 +63,8 @@ CONDITION_NAME_KEY(region)
 CONDITION_NAME_KEY(national_identity)
 CONDITION_NAME_KEY(national_focus)
 CONDITION_NAME_KEY(reform_option)
+CONDITION_NAME_KEY(issue)
+CONDITION_NAME_KEY(reform)
 #undef CONDITION_NAME_KEY
 
 std::string nation_name(sys::state const& state, dcon::nation_id n) {

@@ -55,6 +55,8 @@ template<typename Id>
 [[nodiscard]] uint32_t rows_of(sys::state const& state, dcon::cb_type_id) noexcept;
 [[nodiscard]] uint32_t rows_of(sys::state const& state, dcon::national_focus_id) noexcept;
 [[nodiscard]] uint32_t rows_of(sys::state const& state, dcon::reform_option_id) noexcept;
+[[nodiscard]] uint32_t rows_of(sys::state const& state, dcon::issue_id) noexcept;
+[[nodiscard]] uint32_t rows_of(sys::state const& state, dcon::reform_id) noexcept;
 
 // A payload word (or its low byte) as an id of the kind; the null id past the kind's rows.
 template<typename Id>

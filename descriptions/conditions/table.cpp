@@ -36,6 +36,7 @@ built_table build() {
 	add(conditions::status_leaves());
 	add(conditions::culture_leaves());
 	add(conditions::nation_leaves());
+	add(conditions::politics_leaves());
 	for(uint16_t c = trigger::first_scope_code; c <= trigger::last_scope_code; ++c) {
 		if(auto const d = conditions::scope_describer(c)) {
 			t.functions[c] = d;

@@ -104,10 +104,11 @@ public:
 
 // ---- the frame ----
 
-TEST_F(conditions, every_code_has_an_entry_and_every_scope_is_described) {
+TEST_F(conditions, every_code_has_its_describer) {
 	for(uint16_t c = 0; c <= trigger::last_scope_code; ++c)
 		EXPECT_NE(ui::trigger_description_functions[c], nullptr) << c;
-	for(uint16_t c = trigger::first_scope_code; c <= trigger::last_scope_code; ++c)
+	// A code added to the list without its describer fails here.
+	for(uint16_t c = 0; c <= trigger::last_scope_code; ++c)
 		EXPECT_TRUE(ui::condition_code_described(c)) << c;
 	EXPECT_FALSE(ui::condition_code_described(791));
 }
