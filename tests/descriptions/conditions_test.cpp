@@ -4,6 +4,7 @@
 // loaded, so every key shows as its name.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <limits>
 #include <string>
@@ -323,6 +324,76 @@ TEST_F(conditions, leaf_lines_of_dates_status_and_economy) {
 		{{uint16_t(tc::is_slave_province | ne | np)}, 0, "cmp_ne a_slave_state"},
 	};
 	expect_lines(*this, rows, &conditions::describe);
+}
+
+TEST_F(conditions, leaf_lines_of_the_other_shapes) {
+	auto& c = state->container;
+	c.culture.name[nth<dcon::culture_id>(1)] = state->add_key_win1252("Norse");
+	auto const liberal = c.ideology_size() > 0 ? nth<dcon::ideology_id>(0) : c.create_ideology();
+	c.ideology.name[liberal] = state->add_key_win1252("Liberal");
+	state->national_definitions.flag_variable_names = {state->add_key_win1252("academy_founded")};
+	std::vector<golden> const rows = {
+		// name first
+		{{uint16_t(tc::is_accepted_culture_nation | eq), 2}, 0, "Norse cmp_eq an_accepted_culture"},
+		{{uint16_t(tc::culture_reb_nation | eq | np)}, 0, "rebel_culture cmp_eq a_primary_or_accepted"},
+		{{uint16_t(tc::is_ideology_enabled | eq), liberal.value}, 0, "Liberal cmp_eq enabled"},
+		{{uint16_t(tc::is_possible_vassal_tag_nation | eq), 5}, 0, "ID4 cmp_eq a_possible_vassal"},
+		{{uint16_t(tc::is_accepted_culture_nation_this_nation | eq | np)}, 0,
+			"this_nation_primary_culture cmp_eq an_accepted_culture"},
+		{nation_flag(1), 0, "academy_founded cmp_eq att_set"},
+		{{uint16_t(tc::has_country_flag_nation | ne), 0}, 0, "cmp_ne att_set"}, // id 0: no name, never entry -1
+		{{uint16_t(tc::has_country_flag_nation | ne), 9}, 0, "cmp_ne att_set"}, // past the list
+		// chosen keys, no comparison word
+		{{uint16_t(tc::can_build_factory_pop | eq | np)}, 0, "capitalists_can_build"},
+		{{uint16_t(tc::can_build_factory_pop | ne | np)}, 0, "capitalists_cannot_build"},
+		{{uint16_t(tc::owns_nation | ne), 3}, 0, "does_not_own P2"},
+		{{uint16_t(tc::constructing_cb_discovered_nation | ne | np)}, 0, "cb_not_discovered"},
+		{{uint16_t(tc::great_wars_enabled | eq | np)}, 0, "gw_enabled"},
+		{{uint16_t(tc::can_nationalize_nation | ne | np)}, 0, "cannot_perform_nationalization"},
+		// slots: the nation of this, or the slot key
+		{{uint16_t(tc::war_with_this_nation | eq | np)}, 0, "cmp_eq at_war_against this_nation"},
+		{{uint16_t(tc::units_in_province_from_nation | eq | np)}, 0, "from_nation cmp_has_eq units_in_the_province"},
+		{{uint16_t(tc::religion_nation_this_pop | eq | np)}, 0, "national_religion cmp_eq this_nat_religion"},
+		// signedness: influence is unsigned, relation signed
+		{{uint16_t(tc::relation_tag_nation | ge), uint16_t(int16_t(-50)), 2}, 0, "relationship_with ID1 cmp_ge -50"},
+		// numbers
+		{with_float(tc::prestige_nation | ge, 5.0f), 0, "prestige cmp_ge 5.0"},
+		{{uint16_t(tc::rich_tax_nation | ge), uint16_t(int16_t(-3))}, 0, "rich_tax cmp_ge -3%"},
+		{with_float(tc::crisis_temperature | ge, -3.7f), 0, "crisis_temperature_plain cmp_ge -3"},
+		{{uint16_t(tc::variable_pop_type_name_nation | ge), 0, 0, 0x3E00}, 0, "percentage cmp_ge 12.5%"},
+		{{uint16_t(tc::variable_good_name | ge), 0, std::bit_cast<std::array<uint16_t, 2>>(1234567.0f)[0],
+			 std::bit_cast<std::array<uint16_t, 2>>(1234567.0f)[1]},
+			0, "stockpile cmp_ge 1234,567"},
+		{with_float(tc::constructing_cb_progress_nation | ge, 50.0f), 0, "cb_progress cmp_ge 50%"},
+	};
+	expect_lines(*this, rows, &conditions::describe);
+	// ("fl" is shaped as one glyph, which the recording cannot read back.)
+	auto const influence = describe({uint16_t(tc::diplomatic_influence_tag_nation | ge), 0xFFFF, 2}, 0, -1, -1, false);
+	ASSERT_EQ(influence.size(), 1u);
+	EXPECT_TRUE(influence[0].ends_with("uence_over ID1 cmp_ge 65535")) << influence[0];
+	// No mark on the core-in-tag family: the bullet is not written either.
+	EXPECT_EQ(describe({uint16_t(tc::have_core_in_tag_nation | eq), 2}, 0), lines{"0|cmp_has_eq a_core_ob ID1"});
+	// Without spoilers the flag tests write nothing at all.
+	state->user_settings.spoilers = 0;
+	EXPECT_TRUE(describe(nation_flag(1), 0).empty());
+	EXPECT_TRUE(describe({uint16_t(tc::has_global_flag | eq), 1}, 0).empty());
+}
+
+// The constant tests' word agrees with their mark, whatever comparison they were stored with.
+TEST_F(conditions, constant_tests_say_what_their_mark_says) {
+	for(uint16_t code : {uint16_t(tc::always), uint16_t(tc::war_score_nation), uint16_t(tc::big_producer_nation),
+			uint16_t(tc::rebel_power_fraction_nation), uint16_t(tc::can_build_railway_in_capital_yes_whole_state_yes_limit),
+			uint16_t(tc::social_movement_bool_from_rebel)}) {
+		for(uint16_t assoc : {eq, ge, ne, gt, uint16_t(0)}) {
+			words node{uint16_t(code | assoc)};
+			for(int i = 0; i < trigger::data_sizes[code]; ++i)
+				node.push_back(0);
+			auto const got = describe(node, 0);
+			ASSERT_EQ(got.size(), 1u) << code;
+			bool const met = got[0].starts_with("0|[met]");
+			EXPECT_EQ(got[0], met ? "0|[met] always" : "0|[unmet] never") << code << " " << assoc;
+		}
+	}
 }
 
 TEST_F(conditions, state_membership_needs_its_key_and_links_the_province) {
