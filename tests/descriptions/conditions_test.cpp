@@ -60,6 +60,11 @@ class conditions : public text_test::world {
 public:
 	void SetUp() override {
 		text_test::world::SetUp();
+		// The program's faces without its texts: every key shows as its name.
+		auto const assets = tmp.path() / "game" / "assets";
+		std::filesystem::remove(assets);
+		std::filesystem::create_directories(assets);
+		std::filesystem::create_directory_symlink(text_test::assets_dir() / "fonts", assets / "fonts");
 		state = eval_test::make_world();
 		ASSERT_TRUE(state->file_roots.add_root("."));
 		state->user_settings.use_classic_fonts = 0;
