@@ -59,6 +59,10 @@ protected:
 				return d;
 		return dcon::decision_id{};
 	}
+	// A key's text: the program's English when its tables are found, else the key's name.
+	std::string t(std::string_view key) {
+		return text::key_name_to_plain_string(s(), key);
+	}
 	static inline test_support::window_world* world = nullptr;
 };
 
@@ -71,9 +75,9 @@ TEST_F(fixture, the_decisions_conditions_in_english) {
 	float const kept = prestige[arn];
 	prestige[arn] = 4.0f;
 	auto const allow = s().container.decision.allow[academy];
-	EXPECT_EQ(describe(allow, arn.index(), arn.index(), -1), lines{"0|[unmet] Prestige is at least 5.0"});
+	EXPECT_EQ(describe(allow, arn.index(), arn.index(), -1), lines{"0|[unmet] " + t("prestige") + " " + t("cmp_ge") + " 5.0"});
 	prestige[arn] = 5.0f;
-	EXPECT_EQ(describe(allow, arn.index(), arn.index(), -1), lines{"0|[met] Prestige is at least 5.0"});
+	EXPECT_EQ(describe(allow, arn.index(), arn.index(), -1), lines{"0|[met] " + t("prestige") + " " + t("cmp_ge") + " 5.0"});
 	prestige[arn] = kept;
 	// The potential is a flag test: nothing without spoilers; with them, met where the flag is not set.
 	auto const potential = s().container.decision.potential[academy];
@@ -82,7 +86,7 @@ TEST_F(fixture, the_decisions_conditions_in_english) {
 	auto const flag_line = describe(potential, bel.index(), bel.index(), -1);
 	ASSERT_EQ(flag_line.size(), 1u);
 	bool const set = trigger::evaluate(s(), potential, bel.index(), bel.index(), -1);
-	EXPECT_EQ(flag_line[0], std::string("0|") + (set ? "[met]" : "[unmet]") + " academy_founded is not set");
+	EXPECT_EQ(flag_line[0], std::string("0|") + (set ? "[met]" : "[unmet]") + " academy_founded " + t("cmp_ne") + " " + t("att_set"));
 }
 
 TEST_F(fixture, a_named_stored_condition_and_its_lines_below) {
@@ -97,10 +101,12 @@ TEST_F(fixture, a_named_stored_condition_and_its_lines_below) {
 	ui::describe_condition_node(node.data(), s(), w, -1, -1, -1, 0, false);
 	auto const got = w.lines();
 	ASSERT_EQ(got.size(), 4u);
-	EXPECT_EQ(got[0], "0|\xE2\x80\xA2 Meets the conditions of is_crown_nation");
-	EXPECT_EQ(got[1], "15|\xE2\x80\xA2 Any of the following");
-	EXPECT_TRUE(got[2].starts_with("30|\xE2\x80\xA2 Government is ")) << got[2];
-	EXPECT_TRUE(got[3].starts_with("30|\xE2\x80\xA2 Government is ")) << got[3];
+	// The key's text ends in its own separator (none without the program's tables).
+	EXPECT_EQ(got[0], "0|\xE2\x80\xA2 " + t("meets_the_conditions_of") + (t("meets_the_conditions_of").ends_with(' ') ? "" : " ") +
+		"is_crown_nation");
+	EXPECT_EQ(got[1], "15|\xE2\x80\xA2 " + t("any_of_the_following"));
+	for(int i : {2, 3})
+		EXPECT_TRUE(got[i].starts_with("30|\xE2\x80\xA2 " + t("government") + " " + t("cmp_eq") + " ")) << got[i];
 }
 
 TEST_F(fixture, the_script_buttons_tooltip_and_an_unchanged_state) {
@@ -125,7 +131,7 @@ TEST_F(fixture, the_script_buttons_tooltip_and_an_unchanged_state) {
 	auto const allow = dcon::trigger_key(d.data.button.allow);
 	bool const at_peace = !s().container.nation.is_at_war.get(s().local_player_nation);
 	EXPECT_EQ(describe(allow, s().local_player_nation.index(), s().local_player_nation.index(), -1),
-		lines{std::string("0|") + (at_peace ? "[met]" : "[unmet]") + " is not at war"});
+		lines{std::string("0|") + (at_peace ? "[met]" : "[unmet]") + " " + t("cmp_ne") + " " + t("at_war")});
 	EXPECT_EQ(network::state_checksum(s()), before);
 }
 
