@@ -90,7 +90,7 @@ struct real {
 		case real_form::money:
 			return text::money{v};
 		default:
-			return int64_t(v);
+			return whole_of(v);
 		}
 	}
 };

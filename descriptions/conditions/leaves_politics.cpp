@@ -55,7 +55,7 @@ struct percent_one {
 template<int W>
 struct whole_grouped {
 	static text::substitution get(line_context& cx, std::string&) {
-		return text::int_wholenum{int32_t(payload_float(cx.node, W))};
+		return text::int_wholenum{whole32_of(payload_float(cx.node, W))};
 	}
 };
 // Constant tests: the word of what the test answers. `always_family`: "always" unless the comparison

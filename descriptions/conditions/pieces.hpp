@@ -31,6 +31,22 @@ template<typename Id>
 	return int32_t(uint32_t(node[word]) | (uint32_t(node[word + 1]) << 16));
 }
 
+// A float cut toward zero to a whole number; NaN gives 0 and values past the range its end (a payload
+// from a file may hold anything).
+[[nodiscard]] inline int64_t whole_of(float v) noexcept {
+	if(!(v == v))
+		return 0;
+	if(v >= 9.2e18f)
+		return INT64_MAX;
+	if(v <= -9.2e18f)
+		return INT64_MIN;
+	return int64_t(v);
+}
+[[nodiscard]] inline int32_t whole32_of(float v) noexcept {
+	int64_t const w = whole_of(v);
+	return w > INT32_MAX ? INT32_MAX : w < INT32_MIN ? INT32_MIN : int32_t(w);
+}
+
 // The rows of a kind, for checking a payload id; ids of a kind without a count here are not read.
 [[nodiscard]] uint32_t rows_of(sys::state const& state, dcon::nation_id) noexcept;
 [[nodiscard]] uint32_t rows_of(sys::state const& state, dcon::province_id) noexcept;
