@@ -135,6 +135,38 @@ TEST_F(fixture, the_script_buttons_tooltip_and_an_unchanged_state) {
 	EXPECT_EQ(network::state_checksum(s()), before);
 }
 
+// Every decision's and polled event's condition, for every nation (or every province), with marks and
+// spoilers: each writes lines, and the game is as it was.
+TEST_F(fixture, every_decision_and_event_condition_leaves_the_game_unchanged) {
+	s().user_settings.spoilers = 1;
+	auto const before = network::state_checksum(s());
+	auto& c = s().container;
+	size_t lines_written = 0;
+	text::layout l;
+	test_support::recording_layout w(s(), l, params());
+	auto each = [&](dcon::trigger_key key, int32_t primary, int32_t this_slot) {
+		w.clear();
+		ui::trigger_description(s(), w, key, primary, this_slot, -1);
+		lines_written += w.boxes.size();
+		if(key) {
+			EXPECT_FALSE(w.boxes.empty()) << key.value;
+		}
+	};
+	for(auto d : c.decision_range())
+		for(auto n : c.nation_range()) {
+			each(c.decision.potential[d], n.index(), n.index());
+			each(c.decision.allow[d], n.index(), n.index());
+		}
+	for(auto e : c.free_national_event_range())
+		for(auto n : c.nation_range())
+			each(c.free_national_event.trigger[e], n.index(), n.index());
+	for(auto e : c.free_provincial_event_range())
+		for(auto p : c.province_range())
+			each(c.free_provincial_event.trigger[e], p.index(), c.province_ownership.nation[p].index());
+	EXPECT_GT(lines_written, 0u);
+	EXPECT_EQ(network::state_checksum(s()), before);
+}
+
 } // namespace
 
 } // namespace descriptions_fixture_world_test
