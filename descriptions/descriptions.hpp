@@ -1,6 +1,6 @@
 // The descriptions of conditions, effects and modifiers that tooltips write (the map's tooltips and
-// the interface's). Declared with their final signatures; until the description texts are written
-// each adds nothing to the layout, so the tooltips show their own lines only.
+// the interface's). The condition descriptions are written (descriptions/conditions/); the others add
+// nothing to the layout yet, so the tooltips show their own lines only.
 #pragma once
 #include <cstdint>
 
@@ -10,12 +10,13 @@
 
 namespace ui {
 
-// A condition with its primary, this and from slots.
-void trigger_description(sys::state& state, text::layout_base& writer, text::layout_box& box, dcon::trigger_key key,
-		int32_t primary_slot, int32_t this_slot, int32_t from_slot);
-// An effect with its slots and the random pair its execution draws from.
-void effect_description(sys::state& state, text::layout_base& writer, text::layout_box& box, dcon::effect_key key,
-		int32_t primary_slot, int32_t this_slot, int32_t from_slot, uint32_t random_first, uint32_t random_second);
+// A condition with its primary, this and from slots, its lines marked met or not (key 0: nothing).
+// Each line is a box of its own: call it with no box of the caller open.
+void trigger_description(sys::state& state, text::layout_base& writer, dcon::trigger_key key, int32_t primary_slot,
+		int32_t this_slot, int32_t from_slot);
+// An effect with its slots and the random pair its execution draws from; no box of the caller open.
+void effect_description(sys::state& state, text::layout_base& writer, dcon::effect_key key, int32_t primary_slot,
+		int32_t this_slot, int32_t from_slot, uint32_t random_first, uint32_t random_second);
 // Every value of the modifier, one line each.
 void modifier_description(sys::state& state, text::layout_base& writer, dcon::modifier_id modifier, int32_t indentation);
 // The sources of one national value of the nation, with the value's name as heading when asked.

@@ -36,19 +36,23 @@ void script_tooltip(sys::state& state, element_definition const& d, element_defi
 		text::add_key_text_to_box(state, contents, box, key, map);
 		text::add_line_break_to_box(state, contents, box);
 	}
+	// The descriptions write boxes of their own: the heading's box is closed before each, and a new one
+	// opened after it (an open box would take in their placed lines when it closes).
 	if(auto const allow = dcon::trigger_key(d.data.button.allow)) {
 		text::add_key_name_text_to_box(state, contents, box, "allow_reform_cond");
-		text::add_line_break_to_box(state, contents, box);
-		trigger_description(state, contents, box, allow, target_slot, target_slot, player.index());
-		text::add_line_break_to_box(state, contents, box);
+		contents.close_box(box);
+		trigger_description(state, contents, allow, target_slot, target_slot, player.index());
+		box = text::open_layout_box(contents, 0);
 	}
 	if(auto const effect = dcon::effect_key(d.data.button.effect)) {
 		text::add_key_name_text_to_box(state, contents, box, "msg_decision_2");
-		text::add_line_break_to_box(state, contents, box);
+		contents.close_box(box);
 		auto const pair = command::script_button_random_pair(state, id, target_index);
-		effect_description(state, contents, box, effect, target_slot, target_slot, player.index(), pair.first, pair.second);
+		effect_description(state, contents, effect, target_slot, target_slot, player.index(), pair.first, pair.second);
+		box = text::open_layout_box(contents, 0);
 	}
-	contents.close_box(box);
+	if(contents.target.chunks.size() > box.first_chunk)
+		contents.close_box(box);
 }
 
 } // namespace

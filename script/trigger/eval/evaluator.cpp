@@ -12,6 +12,23 @@ void report_undefined_code(uint16_t code) {
 	std::abort();
 }
 
+int32_t slot_as_kind(sys::state const& ws, code_kind k, int32_t slot) noexcept {
+	switch(k) {
+	case code_kind::province:
+		return as_kind<code_kind::province>(ws, one{slot}).index;
+	case code_kind::state:
+		return as_kind<code_kind::state>(ws, one{slot}).index;
+	case code_kind::pop:
+		return as_kind<code_kind::pop>(ws, one{slot}).index;
+	case code_kind::nation:
+		return as_kind<code_kind::nation>(ws, one{slot}).index;
+	case code_kind::rebel:
+		return as_kind<code_kind::rebel>(ws, one{slot}).index;
+	default:
+		return slot;
+	}
+}
+
 uint16_t const* condition_node(sys::state const& ws, dcon::trigger_key key) noexcept {
 	return ws.trigger_data.data() + ws.trigger_data_indices[key.value];
 }

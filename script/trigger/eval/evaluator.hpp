@@ -62,6 +62,10 @@ extern std::array<gathered_contiguous_this_function, code_count> const gathered_
 [[nodiscard]] bool evaluate(sys::state const& ws, dcon::trigger_key key, int32_t primary, int32_t this_slot,
 	int32_t from_slot);
 
+// A slot read as kind k, as every test reads it: an index outside [0, rows of k) is the empty slot
+// (-1); a slot of no fixed kind passes as it is. For readers outside the evaluator (the descriptions).
+[[nodiscard]] int32_t slot_as_kind(sys::state const& ws, code_kind k, int32_t slot) noexcept;
+
 // The node of a stored condition (key 0: the sentinel word).
 uint16_t const* condition_node(sys::state const& ws, dcon::trigger_key key) noexcept;
 
@@ -195,7 +199,7 @@ template<typename tag_p, typename tag_t>
 	int32_t first_sea_index, ve::int_vector candidates);
 
 // The first end of the province's adjacency rows (in list order, first end before second) that is a
-// sea zone; none when there is no such end.
+// sea zone (provinces::is_sea: on a map without sea there is none); none when there is no such end.
 [[nodiscard]] dcon::province_id first_adjacent_sea_zone(sys::state const& ws, dcon::province_id p) noexcept;
 
 } // namespace trigger

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "queries/nation_queries.hpp"
+#include "queries/province_kinds.hpp"
 #include "script/trigger/eval/lanes.hpp"
 #include "script/trigger/eval/leaf_words.hpp"
 
@@ -73,11 +74,10 @@ void state_owned_provinces(sys::state const& ws, dcon::state_instance_id s, Visi
 
 dcon::province_id first_adjacent_sea_zone(sys::state const& ws, dcon::province_id p) noexcept {
 	auto const& c = ws.container;
-	int32_t const first_sea = ws.province_definitions.first_sea_province.index();
 	for(auto row : c.province_adjacency_of_connected_provinces(p)) {
 		for(int end = 0; end < 2; ++end) {
 			auto const q = c.province_adjacency_get_connected_provinces(row, end);
-			if(q && q.index() >= first_sea)
+			if(provinces::is_sea(ws, q))
 				return q;
 		}
 	}

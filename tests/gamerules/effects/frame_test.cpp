@@ -185,6 +185,20 @@ TEST_F(frame, scopes_select_their_objects_and_gate_by_limit) {
 	EXPECT_EQ(c.nation.variables.values(1)[0], 0.0f);
 }
 
+// The sea zone scope runs its members on the first neighbouring sea province; on a map that records
+// no sea every province is land, and it runs nothing.
+TEST_F(frame, the_sea_zone_scope_finds_sea_only_where_the_map_has_it) {
+	auto& c = ws->container;
+	words const mark = scope(ec::sea_zone_scope, {{ec::set_province_flag, 1}});
+	EXPECT_EQ(run(mark, 0), 0u); // province 0 borders sea province 10
+	EXPECT_TRUE(c.province.flag_variables.get(dcon::province_id::from_index(10), dcon::province_flag_key(1)));
+	ws->province_definitions.first_sea_province = dcon::province_id{};
+	words const visit = scope(ec::sea_zone_scope, {{ec::set_province_flag, 2}});
+	EXPECT_EQ(run(visit, 0), 0u);
+	for(int32_t p = 0; p < eval_test::province_count; ++p)
+		EXPECT_FALSE(c.province.flag_variables.get(dcon::province_id::from_index(p), dcon::province_flag_key(2))) << p;
+}
+
 // Iterating scopes take their candidates, limits tested, before any member runs; the named lists test
 // each candidate when its turn comes, so they see what earlier members changed.
 TEST_F(frame, iterating_scopes_take_their_candidates_first_and_named_lists_test_them_in_turn) {
