@@ -137,7 +137,8 @@ TEST(edit_box, draws_its_background_and_the_bar_at_the_cursor) {
 	std::string drawn;
 	for(auto const& r : w.sink.of_kind(ogl::primitive::bitmap_text))
 		drawn += r.text;
-	EXPECT_EQ(drawn, "a|b");
+	// The console's line adds its grey hints: the rest of "abort" and what it does.
+	EXPECT_EQ(drawn, "a|bortAbnormally terminates execution");
 	EXPECT_EQ(edit.text, "ab");
 }
 
@@ -170,10 +171,15 @@ TEST(console_window, logs_lines_while_closed_and_keeps_the_newest) {
 		EXPECT_EQ(w.s().ui_data.edit_target, nullptr);
 	}
 	console->set_visible(w.s(), true);
+	// A line that names no command is not kept; a command is.
 	for(uint32_t c : {'h', 'i'})
 		console->edit->on_text(w.s(), c);
 	console->edit->on_key_down(w.s(), 13, key_modifiers::none);
-	EXPECT_EQ(console->edit->history, (std::vector<std::string>{"hi"}));
+	EXPECT_TRUE(console->edit->history.empty());
+	for(uint32_t c : {'c', 'l', 'r'})
+		console->edit->on_text(w.s(), c);
+	console->edit->on_key_down(w.s(), 13, key_modifiers::none);
+	EXPECT_EQ(console->edit->history, (std::vector<std::string>{"clr"}));
 }
 
 } // namespace

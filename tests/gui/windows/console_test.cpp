@@ -1,0 +1,364 @@
+// The developer console on the fixture world: keys typed into its real command line run commands
+// that post the expected cheat records or flip local switches, the hints, Tab completion and the
+// history follow the typing, and the frame-rate counter counts frames.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "commands/cheats.hpp"
+#include "commands/commands.hpp"
+#include "console/execute.hpp"
+#include "console/fuzzy_match.hpp"
+#include "gui/framework/container.hpp"
+#include "gui/windows/console/console_window.hpp"
+#include "queries/province_kinds.hpp"
+#include "tests/support/window_world.hpp"
+
+namespace console_test {
+
+namespace {
+
+using command::command_type;
+using sys::key_modifiers;
+
+struct console_world : test_support::window_world {
+	ui::console_window* console = nullptr;
+
+	console_world() {
+		if(!*this)
+			return;
+		// The console key of the in-game scene opens it; the text of that key is dropped.
+		s().current_scene.on_key_down(s(), 220, 0);
+		console = dynamic_cast<ui::console_window*>(ui::window_of(s(), ui::window_id::console));
+		if(console)
+			console->edit->on_text(s(), '\\');
+	}
+	ui::console_edit& edit() {
+		return *console->edit;
+	}
+	// Characters and keys as the frame routes them: to the element with the keyboard.
+	void type(std::string_view t) {
+		for(char c : t) {
+			auto* target = s().ui_data.edit_target;
+			ASSERT_NE(target, nullptr);
+			target->on_key_down(s(), sys::virtual_key(0), key_modifiers::none); // the key before its text
+			target->on_text(s(), uint32_t(uint8_t(c)));
+		}
+	}
+	void key(sys::virtual_key k) {
+		auto* target = s().ui_data.edit_target;
+		ASSERT_NE(target, nullptr);
+		target->on_key_down(s(), k, key_modifiers::none);
+	}
+	void enter(std::string_view line) {
+		type(line);
+		key(13);
+	}
+	std::vector<command::command_record> posts() {
+		std::vector<command::command_record> out;
+		(void)command::take_interface_posts(s(), [&](command::command_record const& r) { out.push_back(r); });
+		return out;
+	}
+	// The lines logged since the last call.
+	std::vector<std::string> lines() {
+		std::vector<std::string> out;
+		std::string_view log = console->log;
+		for(size_t at = log.find("\\n"); at != std::string_view::npos; at = log.find("\\n")) {
+			out.emplace_back(log.substr(0, at));
+			log.remove_prefix(at + 2);
+		}
+		console->clear_log(s());
+		return out;
+	}
+	dcon::national_identity_id identity(std::string_view tag) {
+		return console::identity_with_tag(s(), tag);
+	}
+	dcon::nation_id holder(std::string_view tag) {
+		return s().container.identity_holder.nation[identity(tag)];
+	}
+};
+
+struct counting_sink : console::line_sink {
+	size_t lines = 0;
+	void write_line(std::string_view) override { ++lines; }
+	void clear_lines() override { }
+};
+
+TEST(console_window, opens_on_its_key_and_runs_typed_lines_into_cheat_records) {
+	console_world w;
+	ASSERT_TRUE(w && w.console);
+	auto& s = w.s();
+	EXPECT_TRUE(w.console->is_visible());
+	EXPECT_EQ(s.ui_data.edit_target, w.console->edit);
+	EXPECT_EQ(w.edit().text, ""); // the backslash that opened it typed nothing
+
+	w.enter("money 100");
+	EXPECT_EQ(w.edit().text, "");
+	EXPECT_EQ(w.lines(), (std::vector<std::string>{"money 100", ""}));
+	auto posted = w.posts();
+	ASSERT_EQ(posted.size(), 1u);
+	EXPECT_EQ(posted[0].type, uint8_t(command_type::cheat_add_money));
+	EXPECT_EQ(posted[0].source, s.local_player_nation);
+	auto const money = command::payload_of<command::cheat_amount_nation_data>(posted[0]);
+	EXPECT_EQ(money.amount, 100.0f);
+	EXPECT_FALSE(money.nation);
+	EXPECT_EQ(w.edit().history, (std::vector<std::string>{"money 100"}));
+
+	// Capitals, and a country by tag.
+	ASSERT_TRUE(w.holder("BEL"));
+	w.enter("DP 10 bel");
+	posted = w.posts();
+	ASSERT_EQ(posted.size(), 1u);
+	EXPECT_EQ(posted[0].type, uint8_t(command_type::cheat_add_diplomatic_points));
+	auto const dp = command::payload_of<command::cheat_amount_nation_data>(posted[0]);
+	EXPECT_EQ(dp.amount, 10.0f);
+	EXPECT_EQ(dp.nation, w.holder("BEL"));
+	(void)w.lines();
+
+	// Years become days; a province number is zero-based; the spectator is the rebels' identity.
+	w.enter("add_year 2");
+	w.enter("chow 0 bel");
+	w.enter("spectate");
+	w.enter("event 7");
+	posted = w.posts();
+	ASSERT_EQ(posted.size(), 4u);
+	EXPECT_EQ(posted[0].type, uint8_t(command_type::cheat_add_days));
+	EXPECT_EQ(command::payload_of<command::cheat_number_data>(posted[0]).number, 730);
+	EXPECT_EQ(posted[1].type, uint8_t(command_type::cheat_change_province_owner));
+	auto const chow = command::payload_of<command::cheat_province_nation_data>(posted[1]);
+	EXPECT_EQ(chow.province, dcon::province_id::from_index(0));
+	EXPECT_EQ(chow.nation, w.holder("BEL"));
+	EXPECT_EQ(posted[2].type, uint8_t(command_type::cheat_switch_nation));
+	EXPECT_EQ(command::payload_of<command::cheat_identity_data>(posted[2]).identity, s.national_definitions.rebel_id);
+	// The player's nation holds an identity: the event fires for it.
+	EXPECT_EQ(posted[3].type, uint8_t(command_type::cheat_fire_event_for_nation));
+	auto const ev = command::payload_of<command::cheat_number_nation_data>(posted[3]);
+	EXPECT_EQ(ev.number, 7);
+	EXPECT_EQ(ev.nation, s.local_player_nation);
+	EXPECT_EQ(w.edit().history.front(), "event 7");
+}
+
+TEST(console_window, refuses_what_it_cannot_run_and_keeps_it_out_of_the_history) {
+	console_world w;
+	ASSERT_TRUE(w && w.console);
+	auto& s = w.s();
+	w.enter("xyz 5");
+	w.enter("none");
+	EXPECT_TRUE(w.lines().empty());
+	w.enter("dp");
+	EXPECT_EQ(w.lines(), (std::vector<std::string>{"dp", "Command requires a ?Ynumeric?W argument at 0"}));
+	w.enter("tag");
+	EXPECT_EQ(w.lines(), (std::vector<std::string>{"tag", "Command requires a ?Ytag?W argument at 0"}));
+	EXPECT_TRUE(w.edit().history.empty());
+	EXPECT_TRUE(w.posts().empty());
+
+	// Province numbers past the map are refused with a line and post nothing.
+	uint32_t const provinces = s.container.province_size();
+	for(auto const* line : {"chow 99", "chcon -1", "tcore 2147483647"}) {
+		w.enter(line);
+		auto const l = w.lines();
+		ASSERT_EQ(l.size(), 3u) << line;
+		EXPECT_EQ(l[1], std::string("?RThere is no province ?W") + std::string(std::string_view(line).substr(std::string_view(line).find(' ') + 1)) +
+			"?R (0 to " + std::to_string(provinces - 1) + ")");
+	}
+	EXPECT_TRUE(w.posts().empty());
+	std::string const last = "chow " + std::to_string(provinces - 1);
+	w.enter(last);
+	EXPECT_EQ(w.posts().size(), 1u);
+	EXPECT_EQ(w.lines().size(), 2u);
+
+	// A tag that names no nation: suggestions, and a country slot left to the sender.
+	w.enter("money 5 ARX");
+	auto const l = w.lines();
+	ASSERT_EQ(l.size(), 4u);
+	EXPECT_EQ(l[1], "Tag could refer to @ARN \"?YARN?W\" (?Y" + console::identity_name(s, w.identity("ARN")) + "?W) Id #" +
+		std::to_string(w.identity("ARN").index()));
+	EXPECT_EQ(l[2], "Is this what you meant?");
+	auto const posted = w.posts();
+	ASSERT_EQ(posted.size(), 1u);
+	EXPECT_FALSE(command::payload_of<command::cheat_amount_nation_data>(posted[0]).nation);
+
+	// A full name is answered with the nation whose name has the closest word.
+	w.enter("toggle_ai belmark");
+	auto const n = w.lines();
+	ASSERT_EQ(n.size(), 4u) << testing::PrintToString(n);
+	EXPECT_EQ(n[1], "Name could refer to @BEL \"?YBEL?W\" (?Y" + console::identity_name(s, w.identity("BEL")) + "?W) Id #" +
+		std::to_string(w.identity("BEL").index()));
+	EXPECT_EQ(n[2], "You need to use ?Ytags?W (3-letters) instead of the full name");
+	EXPECT_TRUE(w.posts().empty());
+
+	// A 64 KB line of bytes of every value runs as what its first word names, and crashes nothing.
+	std::string hostile = "help ";
+	for(int i = 0; i < 64 * 1024; ++i)
+		hostile.push_back(char(i % 256 == 0 ? 1 : i % 256));
+	counting_sink sink;
+	EXPECT_EQ(console::execute_line(s, hostile, sink), console::line_result::executed);
+	EXPECT_EQ(sink.lines, 4u); // the echo, "not found", the closest command, the ending
+}
+
+TEST(console_window, answers_help_and_local_switches) {
+	console_world w;
+	ASSERT_TRUE(w && w.console);
+	auto& s = w.s();
+	w.enter("help dpp");
+	EXPECT_EQ(w.lines(), (std::vector<std::string>{"help dpp", "Command dpp not found :<",
+		"Did you mean ?Ydp?! (Adds the specified number of diplo points)?", ""}));
+	w.enter("help");
+	EXPECT_EQ(w.lines().size(), 1u + 1u + 60u + 1u);
+
+	EXPECT_EQ(s.console_cheats.show_ids_in_tooltips, 0);
+	w.enter("provid");
+	EXPECT_EQ(s.console_cheats.show_ids_in_tooltips, 1);
+	w.enter("provid");
+	EXPECT_EQ(s.console_cheats.show_ids_in_tooltips, 0);
+	w.enter("doos");
+	EXPECT_EQ(s.console_cheats.daily_oos_check, 1);
+	EXPECT_EQ(w.lines(), (std::vector<std::string>{"provid", "\xE2\x9C\x94", "", "provid", "\xE2\x9C\x98", "", "doos",
+		"\xE2\x9C\x94", ""}));
+	EXPECT_TRUE(w.posts().empty());
+
+	// The answers of the posting switches name the state once the record has run.
+	w.enter("instant_army");
+	w.enter("ar");
+	EXPECT_EQ(w.lines(), (std::vector<std::string>{"instant_army", "\xE2\x9C\x94", "", "ar", "@(T)", ""}));
+	EXPECT_EQ(command::run_single_player_commands(s), 2u);
+	EXPECT_EQ(s.console_cheats.instant_army, 1);
+	w.enter("instant_army");
+	EXPECT_EQ(w.lines()[1], "\xE2\x9C\x98");
+
+	// The whole world is every land province, and none of the sea.
+	w.enter("conquer all");
+	auto const posted = w.posts();
+	uint32_t const land = provinces::land_province_count(s);
+	ASSERT_LT(land, s.container.province_size());
+	ASSERT_EQ(posted.size(), size_t(land) + 1); // and the earlier instant_army
+	for(size_t i = 1; i < posted.size(); ++i) {
+		auto const d = command::payload_of<command::cheat_province_nation_data>(posted[i]);
+		EXPECT_EQ(d.province, dcon::province_id::from_index(int32_t(i - 1)));
+		EXPECT_EQ(d.nation, s.local_player_nation);
+	}
+
+	// clr empties the log; fps makes the counter from the fixture's definition and toggles it.
+	w.enter("clr");
+	EXPECT_EQ(w.console->log, "\\n"); // the common ending's empty line
+	w.enter("fps");
+	auto* counter = dynamic_cast<ui::fps_counter*>(ui::window_of(s, ui::window_id::fps_counter));
+	ASSERT_NE(counter, nullptr);
+	EXPECT_TRUE(counter->is_visible());
+	EXPECT_EQ(counter->text, "0");
+	w.enter("fps");
+	EXPECT_FALSE(counter->is_visible());
+	EXPECT_EQ(w.console->parent, s.ui_data.root.get());
+}
+
+TEST(console_window, hints_complete_and_history_follow_the_typing) {
+	console_world w;
+	ASSERT_TRUE(w && w.console);
+	struct hint_case {
+		std::string typed, completion, detail;
+	};
+	std::string const arn = "ARN - " + console::identity_name(w.s(), w.identity("ARN"));
+	hint_case const cases[] = {
+		{"he", "lp", "Display help"},
+		{"d", "p", "Adds the specified number of diplo points"},
+		{"in", "f", "Adds the specified number of infamy"},
+		{"dp", "", ""},
+		{"help", "", ""},
+		{"xy", "", ""},
+		{"HE", "", ""},
+		{"tag a", "RN", arn},
+		{"tag ar", "N", arn},
+		{"tag arn", "", arn},
+		{"tagx a", "RN", arn},
+		{"tag ab a", "RN", arn},
+		{"tag zz", "", "ZZ? - ???"},
+		{"tag z", "", "Z?? - ???"},
+		{"tag zzz", "", ""},
+		{"tag abcd", "", ""},
+		{"tag ", "", ""},
+		{"innovate ", "", ""},
+		{"dp 10 ab", "", ""},
+	};
+	for(auto const& c : cases) {
+		w.edit().set_text(w.s(), "");
+		w.edit().cursor = 0;
+		w.type(c.typed);
+		EXPECT_EQ(w.edit().completion_hint, c.completion) << c.typed;
+		EXPECT_EQ(w.edit().detail_hint, c.detail) << c.typed;
+	}
+
+	struct tab_case {
+		std::string typed, after;
+	};
+	tab_case const tabs[] = {{"he", "help "}, {"d", "dp "}, {"in", "inf "}, {"dp", "dp "}, {"xy", "xy"}, {"HE", "HE"}};
+	for(auto const& t : tabs) {
+		w.edit().set_text(w.s(), "");
+		w.edit().cursor = 0;
+		w.type(t.typed);
+		w.key(9);
+		EXPECT_EQ(w.edit().text, t.after) << t.typed;
+		EXPECT_EQ(w.edit().cursor, int32_t(t.after.size())) << t.typed;
+		if(t.after.ends_with(' ')) {
+			EXPECT_TRUE(w.edit().completion_hint.empty() && w.edit().detail_hint.empty()) << t.typed;
+		}
+	}
+
+	// History: up walks to older lines and stops at the oldest; down walks back and stops at the newest.
+	w.edit().set_text(w.s(), "");
+	w.key(38);
+	EXPECT_EQ(w.edit().text, "");
+	EXPECT_EQ(w.edit().history_position, 0);
+	w.enter("clr");
+	w.enter("provid");
+	w.key(38);
+	EXPECT_EQ(w.edit().text, "provid");
+	w.key(38);
+	EXPECT_EQ(w.edit().text, "clr");
+	w.key(38);
+	EXPECT_EQ(w.edit().text, "clr");
+	EXPECT_EQ(w.edit().history_position, 2);
+	w.key(40);
+	EXPECT_EQ(w.edit().text, "provid");
+	w.key(40);
+	EXPECT_EQ(w.edit().text, "provid");
+	EXPECT_EQ(w.edit().history_position, 0);
+
+	// Escape closes it, and the console key opens it again with its log and history.
+	w.key(27);
+	EXPECT_FALSE(w.console->is_visible());
+	EXPECT_EQ(w.s().ui_data.edit_target, nullptr);
+	w.s().current_scene.on_key_down(w.s(), 192, 0);
+	EXPECT_TRUE(w.console->is_visible());
+	EXPECT_EQ(w.edit().history.size(), 2u);
+	w.key(220);
+	EXPECT_FALSE(w.console->is_visible());
+}
+
+TEST(fps_counter, shows_the_rate_of_one_frame_at_most_ten_times_a_second) {
+	console_world w;
+	ASSERT_TRUE(w && w.console);
+	ASSERT_TRUE(ui::toggle_fps_counter(w.s()));
+	auto& counter = *dynamic_cast<ui::fps_counter*>(ui::window_of(w.s(), ui::window_id::fps_counter));
+	using std::chrono::microseconds;
+	auto t = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
+	counter.count_frame(w.s(), t);
+	EXPECT_EQ(counter.text, "0"); // the first frame has no length
+	t += microseconds(16666);
+	counter.count_frame(w.s(), t);
+	EXPECT_EQ(counter.text, "60");
+	t += microseconds(50000);
+	counter.count_frame(w.s(), t);
+	EXPECT_EQ(counter.text, "60"); // replaced only after a tenth of a second
+	counter.last_text_time = {};
+	t += microseconds(16667);
+	counter.count_frame(w.s(), t);
+	EXPECT_EQ(counter.text, "59"); // the microseconds are cut
+	t += std::chrono::seconds(5); // hidden meanwhile: the first frame measures the whole gap
+	counter.count_frame(w.s(), t);
+	EXPECT_EQ(counter.text, "0");
+}
+
+} // namespace
+
+} // namespace console_test
