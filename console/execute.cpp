@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "commands/cheats.hpp"
+#include "console/dumps.hpp"
 #include "console/fuzzy_match.hpp"
+#include "console/information.hpp"
 #include "core/state.hpp"
 #include "network/notices.hpp"
 #include "queries/province_kinds.hpp"
@@ -351,20 +353,45 @@ void run::dispatch() const {
 	case id::dtt:
 	case id::ww:
 		break;
-	// Dumps and information commands not built yet: the common ending only.
-	case id::stats:
+	case id::stats: {
+		auto const* word = text_of(p.values[0]);
+		std::string_view const view = word ? std::string_view(*word) : std::string_view{};
+		write_stats(s, out, word ? &view : nullptr);
+		break;
+	}
 	case id::colour:
-	case id::oos:
-	case id::graph:
-	case id::dxlsl:
+		write_colour_codes(out);
+		break;
 	case id::aiel:
+		write_ai_eligibility(s, out);
+		break;
 	case id::gi:
-	case id::dmap:
+		write_game_information(s, out);
+		break;
 	case id::lnv:
+		write_national_variables(s, out);
+		break;
 	case id::lgv:
+		write_global_flags(s, out);
+		break;
 	case id::lnf:
+		write_national_flags(s, out);
+		break;
 	case id::laf:
+		write_all_variables_and_flags(s, out);
+		break;
+	case id::oos:
+		write_out_of_sync_files(s, out);
+		break;
+	case id::dxlsl:
+		write_tag_localisations(s, out);
+		break;
 	case id::ecodump:
+		toggle_economy_dump(s, out);
+		break;
+	// Not built yet: the common ending only.
+	case id::graph:
+	case id::dmap:
 		break;
 	}
 }

@@ -14,6 +14,7 @@
 #include "gui/windows/console/console_window.hpp"
 #include "queries/province_kinds.hpp"
 #include "tests/support/window_world.hpp"
+#include "text/names.hpp"
 
 namespace console_test {
 
@@ -333,6 +334,95 @@ TEST(console_window, hints_complete_and_history_follow_the_typing) {
 	EXPECT_EQ(w.edit().history.size(), 2u);
 	w.key(220);
 	EXPECT_FALSE(w.console->is_visible());
+}
+
+TEST(console_window, prints_counts_game_information_and_the_colour_codes) {
+	console_world w;
+	ASSERT_TRUE(w && w.console);
+	auto& s = w.s();
+	w.enter("stats");
+	EXPECT_EQ(w.lines(), (std::vector<std::string>{"stats", "Valid options: demo(graphics), diplo(macy), eco(nomy), event(s), mil(itary)",
+		"tech(nology), pol(itics), a(ll)/all", "Ex: \"stats pol\"", ""}));
+	w.enter("stats all");
+	auto const all = w.lines();
+	ASSERT_EQ(all.size(), 76u + 2u);
+	EXPECT_EQ(all[1], "?YNational Identities?W: " + std::to_string(s.container.national_identity_size()));
+	EXPECT_EQ(all[1], "?YNational Identities?W: 5");
+	EXPECT_EQ(all[22], "?YProvinces?W: 8");
+	EXPECT_EQ(all[76], "?YDecisions?W: " + std::to_string(s.container.decision_size()));
+
+	// The area comes from the first letters.
+	struct section_case {
+		std::string word;
+		size_t lines;
+	};
+	section_case const sections[] = {{"diplomacy", 10}, {"dip", 10}, {"d", 10}, {"demo", 27}, {"eco", 5}, {"events", 6},
+		{"m", 16}, {"tech", 2}, {"pol", 10}, {"xyz", 0}};
+	size_t total = 0;
+	for(auto const& c : sections) {
+		w.enter("stats " + c.word);
+		EXPECT_EQ(w.lines().size(), c.lines + 2) << c.word;
+		if(c.word == "dip" || c.word == "d" || c.word == "xyz")
+			continue;
+		total += c.lines;
+	}
+	EXPECT_EQ(total, 76u); // every line in exactly one area
+
+	w.enter("gi");
+	auto const gi = w.lines();
+	ASSERT_EQ(gi.size(), 7u);
+	EXPECT_EQ(gi[1], "Seed: " + std::to_string(s.game_seed));
+	EXPECT_EQ(gi[2], "Great Wars: ");
+	w.enter("aiel");
+	auto const aiel = w.lines();
+	ASSERT_EQ(aiel.size(), 4u);
+	uint32_t const owned = s.container.nation.owned_province_count[s.local_player_nation];
+	EXPECT_EQ(aiel[1], "Owned provinces: " + std::to_string(owned));
+	EXPECT_EQ(aiel[2], owned ? "@(T)" : "@(F)");
+	w.enter("colour");
+	EXPECT_EQ(w.lines().size(), 13u);
+	w.enter("laf");
+	auto const laf = w.lines();
+	ASSERT_GE(laf.size(), 8u);
+	EXPECT_EQ(std::count(laf.begin(), laf.end(), "-------------------------------"), 3);
+}
+
+TEST(console_window, writes_its_dumps_into_the_out_of_sync_folder) {
+	console_world w;
+	ASSERT_TRUE(w && w.console);
+	auto& s = w.s();
+	auto const oos = w.home.dir.path() / "docs/Sorvelin Engine/oos";
+
+	w.enter("dxlsl");
+	EXPECT_EQ(w.lines(), (std::vector<std::string>{"dxlsl", ""}));
+	auto const tags = test_support::read_file(oos / "pandn_localisations.txt");
+	ASSERT_FALSE(tags.empty());
+	EXPECT_EQ(tags[0], '\n');
+	EXPECT_EQ(std::count(tags.begin(), tags.end(), '\n'), 1 + 2 * int64_t(s.container.national_identity_size()));
+	EXPECT_NE(tags.find("\nARN;"), std::string::npos);
+	EXPECT_NE(tags.find("\nARN_ADJ;"), std::string::npos);
+	EXPECT_EQ(test_support::read_file(oos / "events.csv"), "\n");
+
+	w.enter("oos");
+	auto const l = w.lines();
+	ASSERT_EQ(l.size(), 3u);
+	EXPECT_EQ(l[1], "Check \"" + oos.string() + "\" for the OOS dump");
+	EXPECT_TRUE(std::filesystem::exists(oos / "save.bin"));
+	EXPECT_TRUE(std::filesystem::exists(oos / "unsaved.bin"));
+
+	// The economy tables start with a row of the commodity names.
+	std::string header;
+	for(uint32_t i = 0; i < s.container.commodity_size(); ++i)
+		header += text::key_to_plain_string(s, s.container.commodity.name[dcon::commodity_id::from_index(int32_t(i))]) + ",";
+	w.enter("ecodump");
+	EXPECT_EQ(w.lines()[1], "\xE2\x9C\x94");
+	EXPECT_EQ(s.console_cheats.economy_dump, 1);
+	EXPECT_EQ(s.console_cheats.prices_dump_text, header + "\n");
+	EXPECT_EQ(s.console_cheats.supply_dump_text, header + "\n");
+	w.enter("ecodump");
+	EXPECT_EQ(w.lines()[1], "\xE2\x9C\x98");
+	EXPECT_EQ(s.console_cheats.economy_dump, 0);
+	EXPECT_EQ(s.console_cheats.prices_dump_text, header + "\n");
 }
 
 TEST(fps_counter, shows_the_rate_of_one_frame_at_most_ten_times_a_second) {
