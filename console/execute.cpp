@@ -11,6 +11,7 @@
 
 #include "commands/cheats.hpp"
 #include "console/dumps.hpp"
+#include "console/event_graph.hpp"
 #include "console/fuzzy_match.hpp"
 #include "console/information.hpp"
 #include "core/state.hpp"
@@ -389,8 +390,10 @@ void run::dispatch() const {
 	case id::ecodump:
 		toggle_economy_dump(s, out);
 		break;
-	// Not built yet: the common ending only.
 	case id::graph:
+		write_event_graph(s, out);
+		break;
+	// Not built yet: the common ending only.
 	case id::dmap:
 		break;
 	}

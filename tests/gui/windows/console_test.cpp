@@ -8,7 +8,9 @@
 
 #include "commands/cheats.hpp"
 #include "commands/commands.hpp"
+#include "console/event_graph.hpp"
 #include "console/execute.hpp"
+#include "script/effect/codes.hpp"
 #include "console/fuzzy_match.hpp"
 #include "gui/framework/container.hpp"
 #include "gui/windows/console/console_window.hpp"
@@ -423,6 +425,88 @@ TEST(console_window, writes_its_dumps_into_the_out_of_sync_folder) {
 	EXPECT_EQ(w.lines()[1], "\xE2\x9C\x98");
 	EXPECT_EQ(s.console_cheats.economy_dump, 0);
 	EXPECT_EQ(s.console_cheats.prices_dump_text, header + "\n");
+}
+
+// Effect bytecode of the test appended to the store under a new key.
+dcon::effect_key add_effect(sys::state& s, std::vector<uint16_t> const& words) {
+	s.effect_data_indices.push_back(int32_t(s.effect_data.size()));
+	s.effect_data.insert(s.effect_data.end(), words.begin(), words.end());
+	return dcon::effect_key(uint16_t(s.effect_data_indices.size() - 1));
+}
+
+TEST(console_window, dumps_the_graph_of_the_events_effects_fire) {
+	console_world w;
+	ASSERT_TRUE(w && w.console);
+	auto& s = w.s();
+	auto& c = s.container;
+	ASSERT_GE(c.national_event_size(), 2u);
+	auto const first = dcon::national_event_id::from_index(0);
+	auto const second = dcon::national_event_id::from_index(1);
+	// Only the immediate effects of the test fire events: every option is cleared.
+	for(uint32_t i = 0; i < c.national_event_size(); ++i) {
+		auto& options = c.national_event.options[dcon::national_event_id::from_index(int32_t(i))];
+		for(auto& o : options)
+			o.effect = {};
+		c.national_event.immediate_effect[dcon::national_event_id::from_index(int32_t(i))] = {};
+	}
+	for(uint32_t i = 0; i < c.provincial_event_size(); ++i) {
+		auto const e = dcon::provincial_event_id::from_index(int32_t(i));
+		c.provincial_event.immediate_effect[e] = {};
+		for(auto& o : c.provincial_event.options[e])
+			o.effect = {};
+	}
+	for(uint32_t i = 0; i < c.free_national_event_size(); ++i) {
+		auto const e = dcon::free_national_event_id::from_index(int32_t(i));
+		c.free_national_event.immediate_effect[e] = {};
+		for(auto& o : c.free_national_event.options[e])
+			o.effect = {};
+	}
+	for(uint32_t i = 0; i < c.free_provincial_event_size(); ++i) {
+		auto const e = dcon::free_provincial_event_id::from_index(int32_t(i));
+		c.free_provincial_event.immediate_effect[e] = {};
+		for(auto& o : c.free_provincial_event.options[e])
+			o.effect = {};
+	}
+	for(uint32_t i = 0; i < c.decision_size(); ++i)
+		c.decision.effect[dcon::decision_id::from_index(int32_t(i))] = {};
+	for(uint32_t i = 0; i < c.cb_type_size(); ++i) {
+		c.cb_type.on_add[dcon::cb_type_id::from_index(int32_t(i))] = {};
+		c.cb_type.on_po_accepted[dcon::cb_type_id::from_index(int32_t(i))] = {};
+	}
+	for(uint32_t i = 0; i < c.rebel_type_size(); ++i) {
+		c.rebel_type.siege_won_effect[dcon::rebel_type_id::from_index(int32_t(i))] = {};
+		c.rebel_type.demands_enforced_effect[dcon::rebel_type_id::from_index(int32_t(i))] = {};
+	}
+	for(uint32_t i = 0; i < c.issue_option_size(); ++i)
+		c.issue_option.on_execute_effect[dcon::issue_option_id::from_index(int32_t(i))] = {};
+	EXPECT_EQ(console::build_event_graph(s), "digraph {\n}\n");
+
+	// The first event fires the second from inside a random list's limited scope, and an event no
+	// node stands for; its first option fires the first event again.
+	uint16_t const fire = effect::country_event_immediate_this_nation;
+	c.national_event.immediate_effect[first] = add_effect(s, {uint16_t(effect::generic_scope), 12,
+		uint16_t(effect::random_list_scope), 8, 100, 100,
+		uint16_t(effect::generic_scope | effect::scope_has_limit), 4, 0, fire, uint16_t(second.value),
+		fire, 999});
+	c.national_event.options[first][0].effect = add_effect(s, {fire, uint16_t(first.value)});
+	c.national_event.name[first] = s.add_key_win1252("Say \"hi\" \\ now");
+	auto const graph = console::build_event_graph(s);
+	size_t const a = 0, b = 1 + sys::max_event_options, option = 1;
+	std::string const expected = "digraph {\n"
+		"A_" + std::to_string(a) + " -> A_" + std::to_string(b) + ";\n"
+		"A_" + std::to_string(option) + " -> A_" + std::to_string(a) + ";\n"
+		"A_" + std::to_string(a) + " -> A_" + std::to_string(option) + ";\n"
+		"A_0 [label=\"Say 'hi' ' now\", style=\"filled\", fillcolor=crimson, shape=box];\n"
+		"A_1 [label=\"" + text::key_to_plain_string(s, c.national_event.options[first][0].name) +
+		"\", style=\"filled\", fillcolor=mediumturquoise];\n"
+		"A_" + std::to_string(b) + " [label=\"" + text::key_to_plain_string(s, c.national_event.name[second]) +
+		"\", style=\"filled\", fillcolor=crimson, shape=box];\n"
+		"}\n";
+	EXPECT_EQ(graph, expected);
+
+	w.enter("graph");
+	EXPECT_EQ(w.lines(), (std::vector<std::string>{"graph", ""}));
+	EXPECT_EQ(test_support::read_file(w.home.dir.path() / "docs/Sorvelin Engine/oos/graph.txt"), expected);
 }
 
 TEST(fps_counter, shows_the_rate_of_one_frame_at_most_ten_times_a_second) {
