@@ -504,6 +504,15 @@ TEST(console_window, dumps_the_graph_of_the_events_effects_fire) {
 		"}\n";
 	EXPECT_EQ(graph, expected);
 
+	// A scope without a parameter word among the numbers that have one elsewhere (a capital scope),
+	// and a region scope whose parameter word must be skipped: both members are found.
+	c.national_event.immediate_effect[second] = add_effect(s, {uint16_t(effect::generic_scope), 10, uint16_t(effect::capital_scope_province), 3, fire,
+		uint16_t(first.value), uint16_t(effect::region_scope), 4, uint16_t(fire), fire, uint16_t(first.value)});
+	auto const more = console::build_event_graph(s);
+	EXPECT_NE(more.find("A_" + std::to_string(b) + " -> A_0;\n"), std::string::npos);
+	EXPECT_EQ(std::count(more.begin(), more.end(), '>'), 3 + 2) << more;
+	c.national_event.immediate_effect[second] = {};
+
 	w.enter("graph");
 	EXPECT_EQ(w.lines(), (std::vector<std::string>{"graph", ""}));
 	EXPECT_EQ(test_support::read_file(w.home.dir.path() / "docs/Sorvelin Engine/oos/graph.txt"), expected);
