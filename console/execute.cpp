@@ -14,6 +14,7 @@
 #include "console/event_graph.hpp"
 #include "console/fuzzy_match.hpp"
 #include "console/information.hpp"
+#include "console/map_dump.hpp"
 #include "core/state.hpp"
 #include "network/notices.hpp"
 #include "queries/province_kinds.hpp"
@@ -393,8 +394,8 @@ void run::dispatch() const {
 	case id::graph:
 		write_event_graph(s, out);
 		break;
-	// Not built yet: the common ending only.
 	case id::dmap:
+		write_map_dump(s, out, text_of(p.values[0]));
 		break;
 	}
 }

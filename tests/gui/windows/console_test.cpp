@@ -5,11 +5,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
+
+#include <stb/stb_image.h>
 
 #include "commands/cheats.hpp"
 #include "commands/commands.hpp"
 #include "console/event_graph.hpp"
 #include "console/execute.hpp"
+#include "console/map_dump.hpp"
 #include "script/effect/codes.hpp"
 #include "console/fuzzy_match.hpp"
 #include "gui/framework/container.hpp"
@@ -516,6 +520,74 @@ TEST(console_window, dumps_the_graph_of_the_events_effects_fire) {
 	w.enter("graph");
 	EXPECT_EQ(w.lines(), (std::vector<std::string>{"graph", ""}));
 	EXPECT_EQ(test_support::read_file(w.home.dir.path() / "docs/Sorvelin Engine/oos/graph.txt"), expected);
+}
+
+TEST(console_map_dump, borders_darken_by_the_settings) {
+	struct border_case {
+		std::string option;
+		bool neighbour_sea, pixel_sea;
+		uint16_t neighbour, pixel;
+		std::array<uint8_t, 3> after;
+	};
+	// A pixel of colour (64, 128, 255).
+	border_case const cases[] = {
+		{"vanilla", true, false, 9, 1, {0, 0, 0}},       // a coast is black whatever the switches
+		{"vanilla", false, false, 2, 1, {64, 128, 255}}, // no land borders
+		{"other", false, false, 2, 1, {64, 0, 127}},     // darkened
+		{"noblend", false, false, 2, 1, {0, 0, 0}},
+		{"other", false, false, 1, 1, {64, 128, 255}},  // one province
+		{"nosealine", true, true, 9, 8, {64, 128, 255}},
+		{"noblend", true, true, 9, 8, {0, 0, 0}},
+		{"blendnosea", false, false, 2, 1, {0, 0, 0}},
+		{"nosealine2", false, false, 2, 1, {64, 0, 127}},
+		{"nosealine2", true, true, 9, 8, {64, 128, 255}},
+	};
+	for(auto const& c : cases) {
+		std::vector<uint8_t> image = {1, 1, 1, 64, 128, 255};
+		console::darken_map_border(image, console::map_dump_settings_of(c.option), 1, c.neighbour_sea, c.pixel_sea, c.neighbour,
+			c.pixel);
+		EXPECT_EQ((std::array<uint8_t, 3>{image[3], image[4], image[5]}), c.after) << c.option;
+		EXPECT_EQ(image[0], 1); // only the pixel changes
+	}
+}
+
+TEST(console_window, dumps_the_map_as_a_png_whose_top_row_is_the_maps_last) {
+	console_world w;
+	ASSERT_TRUE(w && w.console);
+	auto& s = w.s();
+	w.enter("dmap");
+	EXPECT_EQ(w.lines(), (std::vector<std::string>{"dmap", "Valid options: nosealine, noblend, nosealine2, blendnosea, vanilla",
+		"Ex: \"dmap nosealine2\"", ""}));
+	auto const path = w.home.dir.path() / "docs/Sorvelin Engine/oos/map.png";
+	EXPECT_FALSE(std::filesystem::exists(path));
+
+	w.enter("dmap VANILLA");
+	EXPECT_EQ(w.lines(), (std::vector<std::string>{"dmap VANILLA", ""}));
+	auto const png = test_support::read_file(path);
+	ASSERT_FALSE(png.empty());
+	int x = 0, y = 0, n = 0;
+	auto* decoded = stbi_load_from_memory(reinterpret_cast<stbi_uc const*>(png.data()), int(png.size()), &x, &y, &n, 3);
+	ASSERT_NE(decoded, nullptr);
+	auto const image = console::map_dump_image(s, console::map_dump_settings_of("vanilla"));
+	ASSERT_EQ(uint32_t(x), s.world_map.size_x);
+	ASSERT_EQ(uint32_t(y), s.world_map.size_y);
+	size_t const stride = size_t(x) * 3;
+	for(size_t row = 0; row < size_t(y); ++row)
+		ASSERT_EQ(std::memcmp(decoded + row * stride, image.data() + (size_t(y) - 1 - row) * stride, stride), 0) << row;
+	stbi_image_free(decoded);
+
+	// Every pixel is the sea's colour, an owner's, the unowned grey or a black coast; the last
+	// column is never a border.
+	auto const& ids = s.world_map.province_id_map;
+	size_t coasts = 0;
+	for(size_t i = 0; i < ids.size(); ++i) {
+		bool const black = image[3 * i] == 0 && image[3 * i + 1] == 0 && image[3 * i + 2] == 0;
+		coasts += black ? 1 : 0;
+		if(i % size_t(x) == size_t(x) - 1) {
+			EXPECT_FALSE(black && ids[i] != 0) << i;
+		}
+	}
+	EXPECT_GT(coasts, 0u);
 }
 
 TEST(fps_counter, shows_the_rate_of_one_frame_at_most_ten_times_a_second) {
