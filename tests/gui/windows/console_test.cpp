@@ -11,6 +11,7 @@
 
 #include "commands/cheats.hpp"
 #include "commands/commands.hpp"
+#include "commands/notice_payloads.hpp"
 #include "console/event_graph.hpp"
 #include "console/execute.hpp"
 #include "console/map_dump.hpp"
@@ -202,6 +203,30 @@ TEST(console_window, refuses_what_it_cannot_run_and_keeps_it_out_of_the_history)
 	counting_sink sink;
 	EXPECT_EQ(console::execute_line(s, hostile, sink), console::line_result::executed);
 	EXPECT_EQ(sink.lines, 4u); // the echo, "not found", the closest command, the ending
+}
+
+TEST(console_window, sends_every_command_line_as_chat_in_a_network_game) {
+	console_world w;
+	ASSERT_TRUE(w && w.console);
+	auto& s = w.s();
+	s.network_mode = sys::network_mode_type::client;
+	w.enter("xyz");
+	w.enter("dp");
+	w.enter("money 7");
+	std::vector<command::command_record> sent;
+	command::command_record r;
+	while(s.network_data.outgoing_commands.pop(r))
+		sent.push_back(r);
+	s.network_mode = sys::network_mode_type::single_player;
+	ASSERT_EQ(sent.size(), 3u);
+	EXPECT_EQ(sent[0].type, uint8_t(command_type::chat_message));
+	auto const chat = command::payload_of<command::chat_data>(sent[0]);
+	EXPECT_STREQ(chat.body.data(), "dp");
+	EXPECT_FALSE(chat.target);
+	EXPECT_EQ(sent[0].source, s.local_player_nation);
+	EXPECT_EQ(sent[1].type, uint8_t(command_type::chat_message));
+	EXPECT_STREQ(command::payload_of<command::chat_data>(sent[1]).body.data(), "money 7");
+	EXPECT_EQ(sent[2].type, uint8_t(command_type::cheat_add_money));
 }
 
 TEST(console_window, answers_help_and_local_switches) {
