@@ -205,6 +205,35 @@ TEST(console_window, refuses_what_it_cannot_run_and_keeps_it_out_of_the_history)
 	EXPECT_EQ(sink.lines, 4u); // the echo, "not found", the closest command, the ending
 }
 
+TEST(console_window, finds_inventions_by_name_for_hints_and_innovate) {
+	console_world w;
+	ASSERT_TRUE(w && w.console);
+	auto& s = w.s();
+	ASSERT_GE(s.container.invention_size(), 2u);
+	auto const engine = dcon::invention_id::from_index(0);
+	auto const engines = dcon::invention_id::from_index(1);
+	s.container.invention.name[engine] = s.add_key_win1252("Steam Engine Works");
+	s.container.invention.name[engines] = s.add_key_win1252("Steam Engine");
+
+	w.type("innovate STEAM");
+	EXPECT_EQ(w.edit().completion_hint, "_Engine"); // the shortest name, in its own case
+	EXPECT_EQ(w.edit().detail_hint, "Steam Engine");
+	w.key(8);
+	w.type(" qq");
+	EXPECT_EQ(w.edit().detail_hint, "");
+	w.edit().set_text(s, "");
+
+	w.enter("innovate Steam_engine_works");
+	auto const posted = w.posts();
+	ASSERT_EQ(posted.size(), 1u);
+	EXPECT_EQ(posted[0].type, uint8_t(command_type::cheat_innovate));
+	EXPECT_EQ(command::payload_of<command::cheat_invention_data>(posted[0]).invention, engine);
+	(void)w.lines();
+	w.enter("innovate steam_boat");
+	EXPECT_EQ(w.lines()[1], "Couldn't find innovation: steam boat");
+	EXPECT_TRUE(w.posts().empty());
+}
+
 TEST(console_window, sends_every_command_line_as_chat_in_a_network_game) {
 	console_world w;
 	ASSERT_TRUE(w && w.console);
