@@ -99,7 +99,9 @@ struct event_parts {
 	std::array<sys::event_option, sys::max_event_options> const& options;
 };
 
-std::vector<event_graph_node> graph_nodes(sys::state const& s) {
+} // namespace
+
+std::vector<event_graph_node> event_graph_nodes(sys::state const& s) {
 	auto const& c = s.container;
 	std::vector<event_graph_node> nodes;
 	add_events<dcon::national_event_id>(s, nodes, graph_node_kind::national_event, c.national_event_size(), [&](auto id) {
@@ -147,6 +149,8 @@ std::vector<event_graph_node> graph_nodes(sys::state const& s) {
 	return nodes;
 }
 
+namespace {
+
 constexpr std::string_view style_of(graph_node_kind k) {
 	switch(k) {
 	case graph_node_kind::national_event: return "\", style=\"filled\", fillcolor=crimson, shape=box];\n";
@@ -168,9 +172,7 @@ bool is_event(graph_node_kind k) {
 
 } // namespace
 
-std::string build_event_graph(sys::state const& state) {
-	auto nodes = graph_nodes(state);
-	std::string out = "digraph {\n";
+void add_effect_edges(sys::state const& state, std::vector<event_graph_node>& nodes, std::string& out) {
 	auto const& data = state.effect_data;
 	graph_walk w{state, nodes, out, 0, data.data() + data.size()};
 	for(size_t i = 0; i < nodes.size(); ++i) {
@@ -183,7 +185,9 @@ std::string build_event_graph(sys::state const& state) {
 		w.current = i;
 		(void)w.walk(data.data() + start, w.store_end);
 	}
-	// An event's options are the nodes right after it.
+}
+
+void add_option_edges(std::vector<event_graph_node>& nodes, std::string& out) {
 	for(size_t l = 0; l < nodes.size(); ++l) {
 		if(!is_event(nodes[l].reference.kind))
 			continue;
@@ -197,9 +201,20 @@ std::string build_event_graph(sys::state const& state) {
 			out.append("A_").append(std::to_string(l)).append(" -> A_").append(std::to_string(m)).append(";\n");
 		}
 	}
+}
+
+void add_node_lines(std::vector<event_graph_node> const& nodes, std::string& out) {
 	for(size_t i = 0; i < nodes.size(); ++i)
 		if(nodes[i].edges > 0)
 			out.append("A_").append(std::to_string(i)).append(" [label=\"").append(nodes[i].label).append(style_of(nodes[i].reference.kind));
+}
+
+std::string build_event_graph(sys::state const& state) {
+	auto nodes = event_graph_nodes(state);
+	std::string out = "digraph {\n";
+	add_effect_edges(state, nodes, out);
+	add_option_edges(nodes, out);
+	add_node_lines(nodes, out);
 	out.append("}\n");
 	return out;
 }

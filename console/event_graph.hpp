@@ -36,6 +36,15 @@ struct event_graph_node {
 	int32_t edges = 0;
 };
 
+// The nodes in their order, labels made safe for the dot text, no edges yet.
+[[nodiscard]] std::vector<event_graph_node> event_graph_nodes(sys::state const& state);
+// Phase 1: an edge from each node to every event its effect fires.
+void add_effect_edges(sys::state const& state, std::vector<event_graph_node>& nodes, std::string& out);
+// Phase 2: an edge from each event to those of its options (the nodes right after it) on an edge.
+void add_option_edges(std::vector<event_graph_node>& nodes, std::string& out);
+// Phase 3: the line of every node on an edge.
+void add_node_lines(std::vector<event_graph_node> const& nodes, std::string& out);
+
 // The whole dot text.
 [[nodiscard]] std::string build_event_graph(sys::state const& state);
 // graph: "graph.txt" in the out-of-sync folder; a red line when it cannot be written.
