@@ -145,6 +145,19 @@ TEST(console_window, opens_on_its_key_and_runs_typed_lines_into_cheat_records) {
 	EXPECT_EQ(ev.number, 7);
 	EXPECT_EQ(ev.nation, s.local_player_nation);
 	EXPECT_EQ(w.edit().history.front(), "event 7");
+	(void)w.lines();
+
+	w.enter("tag bel");
+	EXPECT_EQ(w.lines(), (std::vector<std::string>{"tag bel", "Switching to @BEL ?YBEL?W", ""}));
+	posted = w.posts();
+	ASSERT_EQ(posted.size(), 1u);
+	EXPECT_EQ(posted[0].type, uint8_t(command_type::cheat_switch_nation));
+	EXPECT_EQ(command::payload_of<command::cheat_identity_data>(posted[0]).identity, w.identity("BEL"));
+	w.enter("tag blx");
+	auto const suggested = w.lines();
+	ASSERT_EQ(suggested.size(), 4u);
+	EXPECT_TRUE(suggested[1].starts_with("Tag could refer to @BEL ")) << suggested[1];
+	EXPECT_TRUE(w.posts().empty());
 }
 
 TEST(console_window, refuses_what_it_cannot_run_and_keeps_it_out_of_the_history) {
@@ -299,6 +312,21 @@ TEST(console_window, answers_help_and_local_switches) {
 		EXPECT_EQ(d.province, dcon::province_id::from_index(int32_t(i - 1)));
 		EXPECT_EQ(d.nation, s.local_player_nation);
 	}
+
+	// With the ring full every province still goes out, after what waited before it, in order.
+	size_t filler = 0;
+	while(s.command_overflow.waiting.load() == 0 && filler < 1000000) {
+		command::post::cheat_add_money(s, s.local_player_nation, 1.0f, {});
+		++filler;
+	}
+	ASSERT_GT(s.command_overflow.waiting.load(), 0u);
+	w.enter("conquer ALL");
+	auto const queued = w.posts();
+	ASSERT_EQ(queued.size(), filler + land);
+	for(size_t i = 0; i < land; ++i)
+		EXPECT_EQ(command::payload_of<command::cheat_province_nation_data>(queued[filler + i]).province,
+			dcon::province_id::from_index(int32_t(i)));
+	(void)w.lines();
 
 	// clr empties the log; fps makes the counter from the fixture's definition and toggles it.
 	w.enter("clr");
