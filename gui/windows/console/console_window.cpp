@@ -163,7 +163,8 @@ void console_edit::edit_box_enter(sys::state& state, std::string_view entered) {
 	window_sink sink(state, parent);
 	if(console::execute_line(state, line, sink) == console::line_result::executed)
 		add_to_history(state, line);
-	on_text_changed(state, line);
+	// The line is cleared after this: no hint of it stays behind.
+	on_text_changed(state, {});
 }
 
 void console_edit::edit_box_update(sys::state& state, std::string_view typed) {

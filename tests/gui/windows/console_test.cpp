@@ -393,6 +393,13 @@ TEST(console_window, hints_complete_and_history_follow_the_typing) {
 		}
 	}
 
+	// Entering a line leaves no hint of it on the emptied line.
+	w.edit().set_text(w.s(), "");
+	w.edit().cursor = 0;
+	w.enter("d");
+	EXPECT_EQ(w.edit().text, "");
+	EXPECT_TRUE(w.edit().completion_hint.empty() && w.edit().detail_hint.empty());
+
 	// History: up walks to older lines and stops at the oldest; down walks back and stops at the newest.
 	w.edit().set_text(w.s(), "");
 	w.key(38);
