@@ -137,8 +137,27 @@ TEST(edit_box, draws_its_background_and_the_bar_at_the_cursor) {
 	std::string drawn;
 	for(auto const& r : w.sink.of_kind(ogl::primitive::bitmap_text))
 		drawn += r.text;
-	EXPECT_EQ(drawn, "a|b");
+	// The console's line adds its grey hints: the rest of "abort" after the typed text, and what it
+	// does with its right end 24 pixels inside the box.
+	EXPECT_EQ(drawn, "a|bortAbnormally terminates execution");
 	EXPECT_EQ(edit.text, "ab");
+	auto const texts = w.sink.of_kind(ogl::primitive::bitmap_text);
+	ASSERT_EQ(texts.size(), 3u);
+	EXPECT_EQ(texts[1].text, "ort");
+	EXPECT_EQ(texts[2].text, "Abnormally terminates execution");
+	auto const grey = ui::get_text_color(w.s(), text::text_colour::grey);
+	for(size_t i : {size_t(1), size_t(2)}) {
+		EXPECT_EQ(texts[i].colour.r, grey.r) << i;
+		EXPECT_EQ(texts[i].colour.b, grey.b) << i;
+	}
+	float typed_end = 0.0f;
+	for(auto const& c : edit.text_layout.chunks)
+		typed_end = std::max(typed_end, c.x + float(c.width));
+	EXPECT_GT(typed_end, 0.0f);
+	float const left = float(10 + edit.base_data.data.text.border_x);
+	EXPECT_FLOAT_EQ(texts[1].x, left + typed_end);
+	EXPECT_LT(texts[2].x, left + float(edit.base_data.size_x - 24));
+	EXPECT_GT(texts[2].x, texts[1].x);
 }
 
 TEST(console_window, logs_lines_while_closed_and_keeps_the_newest) {
@@ -170,10 +189,15 @@ TEST(console_window, logs_lines_while_closed_and_keeps_the_newest) {
 		EXPECT_EQ(w.s().ui_data.edit_target, nullptr);
 	}
 	console->set_visible(w.s(), true);
+	// A line that names no command is not kept; a command is.
 	for(uint32_t c : {'h', 'i'})
 		console->edit->on_text(w.s(), c);
 	console->edit->on_key_down(w.s(), 13, key_modifiers::none);
-	EXPECT_EQ(console->edit->history, (std::vector<std::string>{"hi"}));
+	EXPECT_TRUE(console->edit->history.empty());
+	for(uint32_t c : {'c', 'l', 'r'})
+		console->edit->on_text(w.s(), c);
+	console->edit->on_key_down(w.s(), 13, key_modifiers::none);
+	EXPECT_EQ(console->edit->history, (std::vector<std::string>{"clr"}));
 }
 
 } // namespace

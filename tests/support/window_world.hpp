@@ -12,6 +12,7 @@
 #include "core/settings/user_settings_file.hpp"
 #include "core/state.hpp"
 #include "engine/startup.hpp"
+#include "gui/framework/container.hpp"
 #include "gui/frame/frame.hpp"
 #include "gui/frame/roots.hpp"
 #include "gui/frame/scenes.hpp"
