@@ -113,6 +113,10 @@ struct state {
 	uint16_t tooltip_font = 0;
 	bool ctrl_held = false;
 
+	// The in-game root and the map's mouse: the mouse-sensitive target's box in unscaled interface
+	// units (x min, y min, x max, y max; a point on the border is inside), kept by whoever sets it.
+	std::array<int16_t, 4> mouse_sensitive_box{0, 0, 0, 0};
+
 	// The current locale writes right to left: set by whoever makes a locale current.
 	bool rtl = false;
 	texture_queries textures;

@@ -13,6 +13,7 @@
 #include "core/state.hpp"
 #include "engine/startup.hpp"
 #include "gui/frame/frame.hpp"
+#include "gui/framework/container.hpp"
 #include "gui/frame/roots.hpp"
 #include "gui/frame/scenes.hpp"
 #include "gui/framework/factory.hpp"
