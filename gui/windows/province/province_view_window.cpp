@@ -13,6 +13,7 @@
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
 #include "gui/templates/listbox.hpp"
+#include "gui/windows/province/province_panels.hpp"
 
 namespace ui {
 
@@ -79,7 +80,7 @@ public:
 		if(name == "province_statistics")
 			return remember(s, statistics, make_element<province_panel<province_holder::player>>(s, id), false);
 		if(name == "province_buildings")
-			return remember(s, buildings, make_element<province_panel<province_holder::player>>(s, id), true);
+			return remember(s, buildings, make_province_buildings_panel(s, id), true);
 		return nullptr;
 	}
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/economy.hpp"
 #include "core/state.hpp"
 #include "gui/elements/buttons.hpp"
 #include "gui/elements/texts.hpp"
@@ -159,6 +160,135 @@ TEST(state_selection_window, lists_the_states_and_a_press_picks_one) {
 	EXPECT_EQ(picked, std::vector<dcon::state_definition_id>{b});
 	EXPECT_EQ(cancels, 0);
 	EXPECT_EQ(ui::current_scene_id(s), ui::scene_id::in_game);
+}
+
+} // namespace
+
+} // namespace province_test
+
+namespace province_test {
+
+namespace {
+
+// The buildings panel's rows, front to back, by their description and place.
+struct building_rows {
+	std::vector<ui::element*> rows;
+	std::vector<int> positions;
+};
+building_rows rows_of(built_world& w) {
+	building_rows out;
+	auto* panel = dynamic_cast<ui::container*>(w.child("province_buildings"));
+	if(!panel)
+		return out;
+	for(auto const& child : panel->children) {
+		if(child->find_child_by_name(w.s(), "expand")) {
+			out.rows.push_back(child.get());
+			out.positions.push_back(child->base_data.position_y);
+		}
+	}
+	return out;
+}
+
+std::vector<command::command_record> posted(sys::state& s) {
+	std::vector<command::command_record> out;
+	command::command_record r;
+	while(s.command_queue.pop(r))
+		out.push_back(r);
+	return out;
+}
+
+void allow_forts(sys::state& s, dcon::nation_id n) {
+	auto const key = dcon::province_building_type_key::from_index(int32_t(economy::province_building_type::fort));
+	s.container.nation.max_building_level.get(n, key) = uint8_t(6);
+}
+
+TEST(province_buildings, rows_follow_the_defined_types_in_order_and_place) {
+	built_world w;
+	ASSERT_TRUE(w);
+	ASSERT_NE(w.view, nullptr);
+	auto const rows = rows_of(w);
+	int defined = 0;
+	for(auto const t : {3, 4, 5, 6, 7})
+		defined += w.s().economy_definitions.building_definitions[size_t(t)].defined ? 1 : 0;
+	ASSERT_EQ(rows.rows.size(), size_t(3 + defined));
+	// Each row in front of the one before it, 35 below it.
+	for(size_t i = 0; i < rows.positions.size(); ++i)
+		EXPECT_EQ(rows.positions[rows.positions.size() - 1 - i], 1 + 35 * int(i));
+	// Only a row's own level icon is shown; every other "build_icon" child stays hidden.
+	auto& s = w.s();
+	auto* fort_row = rows.rows.back();
+	ui::set_selected_province(s, w.own);
+	int shown_icons = 0;
+	for(int32_t i = 0; auto* e = fort_row->child_at(i); ++i) {
+		auto const name = s.to_string_view(dcon::text_key(e->base_data.name));
+		if(name.starts_with("build_icon") && dynamic_cast<ui::image*>(e))
+			++shown_icons;
+	}
+	EXPECT_EQ(shown_icons, 1);
+}
+
+TEST(province_buildings, expand_posts_for_the_player_and_shift_right_for_every_owned_province) {
+	built_world w;
+	ASSERT_TRUE(w);
+	ASSERT_NE(w.view, nullptr);
+	auto& s = w.s();
+	auto const player = s.local_player_nation;
+	allow_forts(s, player);
+	ui::set_selected_province(s, w.own);
+	(void)posted(s);
+	auto* fort_row = rows_of(w).rows.back(); // the first row: forts
+	auto* expand = dynamic_cast<ui::button*>(fort_row->find_child_by_name(s, "expand"));
+	ASSERT_NE(expand, nullptr);
+	expand->on_update(s);
+	auto const fort = command::province_building_data{w.own, uint8_t(economy::province_building_type::fort)};
+	ASSERT_EQ(expand->disabled, !command::can_begin_province_building_construction(s, player, fort));
+	ASSERT_FALSE(expand->disabled) << "the fixture lets the player fortify its province";
+
+	expand->button_action(s);
+	auto const one = posted(s);
+	ASSERT_EQ(one.size(), 1u);
+	EXPECT_EQ(one[0].type, uint8_t(command::command_type::begin_province_building_construction));
+	EXPECT_EQ(one[0].source, player);
+	EXPECT_EQ(one[0].data[0] | (one[0].data[1] << 8), int(w.own.value));
+	EXPECT_EQ(one[0].data[2], uint8_t(economy::province_building_type::fort));
+	for(size_t i = 3; i < one[0].data.size(); ++i)
+		EXPECT_EQ(one[0].data[i], 0) << i;
+
+	std::vector<int> expected;
+	for(auto owned : s.container.province_ownership_of_nation(player)) {
+		auto const q = dcon::province_id(owned);
+		if(command::can_begin_province_building_construction(s, player, {q, fort.building_type}))
+			expected.push_back(q.value);
+	}
+	expand->button_shift_right_action(s);
+	std::vector<int> got;
+	for(auto const& r : posted(s)) {
+		EXPECT_EQ(r.source, player);
+		got.push_back(r.data[0] | (r.data[1] << 8));
+	}
+	EXPECT_EQ(got, expected);
+	EXPECT_FALSE(got.empty());
+}
+
+TEST(province_buildings, a_running_construction_replaces_the_expand_button_with_its_progress) {
+	built_world w;
+	ASSERT_TRUE(w);
+	ASSERT_NE(w.view, nullptr);
+	auto& s = w.s();
+	auto const player = s.local_player_nation;
+	allow_forts(s, player);
+	auto const fort = command::province_building_data{w.own, uint8_t(economy::province_building_type::fort)};
+	ASSERT_TRUE(command::can_begin_province_building_construction(s, player, fort));
+	ASSERT_TRUE(command::execute_begin_province_building_construction(s, player, fort));
+	ui::set_selected_province(s, w.own);
+	auto const rows = rows_of(w);
+	auto* fort_row = rows.rows.back();
+	auto* naval_row = rows.rows[rows.rows.size() - 2];
+	EXPECT_FALSE(fort_row->find_child_by_name(s, "expand")->is_visible());
+	EXPECT_TRUE(fort_row->find_child_by_name(s, "building_progress")->is_visible());
+	EXPECT_TRUE(fort_row->find_child_by_name(s, "underconstruction_icon")->is_visible());
+	EXPECT_TRUE(naval_row->find_child_by_name(s, "expand")->is_visible());
+	EXPECT_FALSE(naval_row->find_child_by_name(s, "building_progress")->is_visible());
 }
 
 } // namespace
