@@ -72,7 +72,7 @@ public:
 		if(name == "background")
 			return make_element<draggable_target>(s, id);
 		if(name == "province_view_header")
-			return remember(s, header, make_element<window>(s, id), true);
+			return remember(s, header, make_province_view_header(s, id), true);
 		if(name == "province_other")
 			return remember(s, other, make_element<province_panel<province_holder::other>>(s, id), false);
 		if(name == "province_colony")

@@ -3,10 +3,13 @@
 // selection's list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
 #include "commands/economy.hpp"
+#include "commands/province_commands.hpp"
 #include "core/state.hpp"
 #include "gui/elements/buttons.hpp"
 #include "gui/elements/texts.hpp"
@@ -15,6 +18,8 @@
 #include "gui/frame/selection.hpp"
 #include "gui/framework/container.hpp"
 #include "gui/framework/typed_payload.hpp"
+#include "gui/values/province_header_values.hpp"
+#include "gui/windows/province/province_panels.hpp"
 #include "queries/province_kinds.hpp"
 #include "text/names.hpp"
 #include "tests/support/window_world.hpp"
@@ -289,6 +294,99 @@ TEST(province_buildings, a_running_construction_replaces_the_expand_button_with_
 	EXPECT_TRUE(fort_row->find_child_by_name(s, "underconstruction_icon")->is_visible());
 	EXPECT_TRUE(naval_row->find_child_by_name(s, "expand")->is_visible());
 	EXPECT_FALSE(naval_row->find_child_by_name(s, "building_progress")->is_visible());
+}
+
+} // namespace
+
+} // namespace province_test
+
+namespace province_test {
+
+namespace {
+
+TEST(province_header, the_capital_moves_exactly_when_its_tooltip_meets_every_line) {
+	built_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	int allowed = 0;
+	int refused = 0;
+	for(uint32_t ni = 0; ni <= c.nation_size(); ++ni) {
+		auto const n = dcon::nation_id(uint16_t(ni)); // nation 0 included
+		for(uint32_t pi = 0; pi <= c.province_size(); ++pi) {
+			auto const p = dcon::province_id(uint16_t(pi));
+			auto const met = ui::move_capital_conditions(s, n, p);
+			bool const all = std::all_of(met.begin(), met.end(), [](bool b) { return b; });
+			EXPECT_EQ(all, command::can_move_capital(s, n, command::province_data{p})) << ni << " " << pi;
+			(all ? allowed : refused) += 1;
+			if(!n || !p) {
+				EXPECT_TRUE(std::none_of(met.begin(), met.end(), [](bool b) { return b; }));
+			}
+		}
+	}
+	EXPECT_GT(refused, 0);
+	// A crisis refuses every move and shows in the first line.
+	s.crisis_state.type = 1;
+	auto const met = ui::move_capital_conditions(s, s.local_player_nation, w.own);
+	EXPECT_FALSE(met[0]);
+	EXPECT_FALSE(command::can_move_capital(s, s.local_player_nation, command::province_data{w.own}));
+	s.crisis_state.type = 0;
+	// The capital itself: only "not the capital" fails there.
+	auto const capital = c.nation.capital[s.local_player_nation];
+	ASSERT_TRUE(capital);
+	EXPECT_FALSE(ui::move_capital_conditions(s, s.local_player_nation, capital)[2]);
+}
+
+TEST(province_header, the_move_button_posts_for_the_player_and_its_names_show) {
+	built_world w;
+	ASSERT_TRUE(w);
+	ASSERT_NE(w.view, nullptr);
+	auto& s = w.s();
+	auto* header = w.child("province_view_header");
+	ASSERT_NE(header, nullptr);
+	ui::set_selected_province(s, w.own);
+	auto* name = dynamic_cast<ui::simple_text*>(header->find_child_by_name(s, "province_name"));
+	ASSERT_NE(name, nullptr);
+	EXPECT_EQ(name->text, text::key_to_plain_string(s, s.container.province.name[w.own]));
+	EXPECT_FALSE(name->text.empty());
+
+	auto* move = dynamic_cast<ui::button*>(header->find_child_by_name(s, "bramo_move_capital"));
+	ASSERT_NE(move, nullptr);
+	// A nation that lost its capital may name its own core of an accepted culture.
+	auto& c = s.container;
+	auto const player = s.local_player_nation;
+	auto const target = w.own;
+	c.nation.capital[player] = dcon::province_id{};
+	c.province.is_owner_core.set(target, true);
+	c.province.is_colonial.set(target, false);
+	c.province.dominant_culture[target] = c.nation.primary_culture[player];
+	ASSERT_TRUE(command::can_move_capital(s, player, command::province_data{target}));
+	ui::set_selected_province(s, target);
+	move->on_update(s);
+	EXPECT_FALSE(move->disabled);
+	(void)posted(s);
+	move->button_action(s);
+	auto const records = posted(s);
+	ASSERT_EQ(records.size(), 1u);
+	EXPECT_EQ(records[0].type, uint8_t(command::command_type::move_capital));
+	EXPECT_EQ(records[0].source, s.local_player_nation);
+	EXPECT_EQ(records[0].data[0] | (records[0].data[1] << 8), int(target.value));
+}
+
+TEST(province_header, the_siege_bar_follows_the_siege_and_takes_no_mouse) {
+	built_world w;
+	ASSERT_TRUE(w);
+	ASSERT_NE(w.view, nullptr);
+	auto& s = w.s();
+	auto* header = w.child("province_view_header");
+	ASSERT_NE(header, nullptr);
+	auto* bar = dynamic_cast<ui::province_occupation_progress_bar*>(header->find_child_by_name(s, "occupation_progress"));
+	ASSERT_NE(bar, nullptr);
+	s.container.province.siege_progress[w.foreign] = 0.25f;
+	ui::set_selected_province(s, w.foreign);
+	EXPECT_FLOAT_EQ(bar->progress, 0.25f);
+	EXPECT_EQ(bar->test_mouse(s, 1, 1, ui::mouse_probe::tooltip), ui::message_result::unseen);
+	EXPECT_EQ(bar->test_mouse(s, 1, 1, ui::mouse_probe::click), ui::message_result::unseen);
 }
 
 } // namespace
