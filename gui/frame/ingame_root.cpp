@@ -44,7 +44,7 @@ constexpr root_window root_rows[] = {
 	{window_id::navy_reorg, "reorg_window", root_hidden},
 	{window_id::request_popup, "", root_plain},
 	{window_id::message_popup, "", root_plain},
-	{window_id::leader_selection, "bramo_leader_selection_panel", root_hidden},
+	{window_id::leader_selection, "", root_hidden},
 	{window_id::naval_combat_end, "endofnavalcombatpopup", root_hidden},
 	{window_id::topbar, "", root_updated},
 	{window_id::ingame_lobby, "ingame_lobby_window", root_network_only},

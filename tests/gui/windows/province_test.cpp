@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "gui/framework/container.hpp"
 #include "gui/framework/typed_payload.hpp"
 #include "gui/values/province_header_values.hpp"
+#include "gui/windows/province/minimap.hpp"
 #include "gui/windows/province/province_panels.hpp"
 #include "queries/province_kinds.hpp"
 #include "text/names.hpp"
@@ -387,6 +389,80 @@ TEST(province_header, the_siege_bar_follows_the_siege_and_takes_no_mouse) {
 	EXPECT_FLOAT_EQ(bar->progress, 0.25f);
 	EXPECT_EQ(bar->test_mouse(s, 1, 1, ui::mouse_probe::tooltip), ui::message_result::unseen);
 	EXPECT_EQ(bar->test_mouse(s, 1, 1, ui::mouse_probe::click), ui::message_result::unseen);
+}
+
+} // namespace
+
+} // namespace province_test
+
+namespace province_test {
+
+namespace {
+
+TEST(menu_bar, map_mode_numbers_are_read_from_the_last_underscore_on) {
+	struct name_case {
+		std::string_view name;
+		uint8_t mode;
+	};
+	// Every character counts as a digit, in 8-bit arithmetic: "x" is 'x' - '0' = 72.
+	for(auto const c : {name_case{"mapmode_7", 7}, name_case{"mapmode_07", 7}, name_case{"mapmode_12", 12},
+			name_case{"mapmode_45", 45}, name_case{"mapmode_x", 72}, name_case{"mapmode_300", 44},
+			name_case{"mapmode_", 0}, name_case{"a_b_3", 3}, name_case{"12", 12}}) {
+		EXPECT_EQ(ui::map_mode_of_button_name(c.name), c.mode) << c.name;
+	}
+}
+
+TEST(menu_bar, zoom_and_minimap_presses_keep_the_camera_in_range) {
+	EXPECT_EQ(ui::zoomed(50.0f, 2.0f), 75.0f);
+	EXPECT_EQ(ui::zoomed(1.0f, 0.5f), 1.0f);
+	EXPECT_EQ(ui::zoomed(1.0f, 2.0f), 2.0f);
+	EXPECT_EQ(ui::zoomed(std::numeric_limits<float>::quiet_NaN(), 2.0f), 1.0f);
+	test_support::window_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	struct press_case {
+		int32_t x, y;
+		float cx, cy;
+	};
+	for(auto const c : {press_case{200, 100, 0.0f, 1.0f}, press_case{100, 50, 0.5f, 0.5f}, press_case{0, 0, 0.0f, 0.0f},
+			press_case{50, -10, 0.25f, 0.0f}, press_case{250, 300, 0.25f, 1.0f}}) {
+		ui::place_camera_at_minimap_point(s, c.x, c.y, 200, 100);
+		EXPECT_FLOAT_EQ(s.map_view.camera_position.x, c.cx) << c.x;
+		EXPECT_FLOAT_EQ(s.map_view.camera_position.y, c.cy) << c.y;
+	}
+	s.map_view.camera_position = {0.3f, 0.3f};
+	ui::place_camera_at_minimap_point(s, 10, 10, 0, 100); // an empty minimap changes nothing
+	EXPECT_FLOAT_EQ(s.map_view.camera_position.x, 0.3f);
+}
+
+TEST(menu_bar, its_map_mode_buttons_switch_the_map_and_light_the_current_one) {
+	built_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto* bar = ui::window_of(s, ui::window_id::menubar);
+	ASSERT_NE(bar, nullptr);
+	EXPECT_EQ(bar->parent, s.ui_data.root.get());
+	auto* minimap = ui::window_of(s, ui::window_id::minimap_picture);
+	ASSERT_NE(minimap, nullptr);
+	EXPECT_EQ(minimap->test_mouse(s, 1, 1, ui::mouse_probe::scroll), ui::message_result::unseen);
+	EXPECT_EQ(minimap->test_mouse(s, 1, 1, ui::mouse_probe::click), ui::message_result::consumed);
+	auto* political = dynamic_cast<ui::checkbox*>(bar->find_child_by_name(s, "mapmode_2"));
+	auto* terrain = dynamic_cast<ui::checkbox*>(bar->find_child_by_name(s, "mapmode_1"));
+	ASSERT_TRUE(political && terrain);
+	terrain->button_action(s);
+	EXPECT_EQ(s.map_view.active_map_mode, 1);
+	EXPECT_TRUE(terrain->is_active(s));
+	EXPECT_FALSE(political->is_active(s));
+	political->button_action(s);
+	EXPECT_EQ(s.map_view.active_map_mode, 2);
+	EXPECT_TRUE(political->is_active(s));
+	EXPECT_FALSE(terrain->is_active(s));
+
+	auto* zoom_in = dynamic_cast<ui::button*>(bar->find_child_by_name(s, "map_zoom_in"));
+	ASSERT_NE(zoom_in, nullptr);
+	s.map_view.zoom = 3.0f;
+	zoom_in->button_action(s);
+	EXPECT_FLOAT_EQ(s.map_view.zoom, 6.0f);
 }
 
 } // namespace
