@@ -35,3 +35,21 @@ std::array<bool, move_capital_condition_count> move_capital_conditions(sys::stat
 	dcon::province_id p);
 
 } // namespace ui
+
+namespace ui {
+
+// The statistics panel of a province of the player.
+owned_element make_province_statistics_panel(sys::state& s, element_definition_id id);
+
+// The RGO's employment as the statistics panel shows it: the effective size S, the employed E, the
+// icon's frame E / (S + 1) x 10 kept to 0..10, and the tooltip's ceil(E / (S + 1) x S) and ceil(S).
+struct employment_figures {
+	float size = 0.0f;
+	float employed = 0.0f;
+	int32_t frame = 0;
+	int64_t shown_employed = 0;
+	int64_t shown_size = 0;
+};
+employment_figures rgo_employment_figures(sys::state const& s, dcon::province_id p);
+
+} // namespace ui

@@ -78,7 +78,7 @@ public:
 		if(name == "province_colony")
 			return remember(s, colony, make_element<province_panel<province_holder::nobody>>(s, id), false);
 		if(name == "province_statistics")
-			return remember(s, statistics, make_element<province_panel<province_holder::player>>(s, id), false);
+			return remember(s, statistics, make_province_statistics_panel(s, id), false);
 		if(name == "province_buildings")
 			return remember(s, buildings, make_province_buildings_panel(s, id), true);
 		return nullptr;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include <string>
@@ -23,6 +24,7 @@
 #include "gui/windows/province/minimap.hpp"
 #include "gui/windows/province/province_panels.hpp"
 #include "queries/province_kinds.hpp"
+#include "text/formats.hpp"
 #include "text/names.hpp"
 #include "tests/support/window_world.hpp"
 
@@ -463,6 +465,63 @@ TEST(menu_bar, its_map_mode_buttons_switch_the_map_and_light_the_current_one) {
 	s.map_view.zoom = 3.0f;
 	zoom_in->button_action(s);
 	EXPECT_FLOAT_EQ(s.map_view.zoom, 6.0f);
+}
+
+} // namespace
+
+} // namespace province_test
+
+namespace province_test {
+
+namespace {
+
+TEST(province_statistics, the_employment_frame_stays_on_the_strip) {
+	built_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto const p = w.own;
+	auto& employment = c.province.rgo_employment_per_good;
+	ASSERT_GT(employment.key_count(), 0u);
+	auto const good = dcon::commodity_id(uint8_t(1));
+	for(uint32_t i = 1; i <= employment.key_count(); ++i)
+		employment.get(p, dcon::commodity_id(uint8_t(i))) = 0.0f;
+	EXPECT_EQ(ui::rgo_employment_figures(s, p).frame, 0);
+	// More workers than the RGO has places would read past the strip's last frame.
+	employment.get(p, good) = 1.0e9f;
+	auto const crowded = ui::rgo_employment_figures(s, p);
+	EXPECT_EQ(crowded.frame, 10);
+	employment.get(p, good) = std::numeric_limits<float>::quiet_NaN();
+	EXPECT_EQ(ui::rgo_employment_figures(s, p).frame, 0);
+	// E / (S + 1) x 10 truncated, and the tooltip's two whole numbers rounded up.
+	employment.get(p, good) = 0.0f;
+	float const size = ui::rgo_employment_figures(s, p).size;
+	employment.get(p, good) = (size + 1.0f) * 0.45f;
+	auto const f = ui::rgo_employment_figures(s, p);
+	EXPECT_EQ(f.frame, 4);
+	EXPECT_EQ(f.shown_size, int64_t(std::ceil(size)));
+	EXPECT_EQ(f.shown_employed, int64_t(std::ceil(0.45f * size)));
+}
+
+TEST(province_statistics, shows_its_values_for_a_province_of_the_player) {
+	built_world w;
+	ASSERT_TRUE(w);
+	ASSERT_NE(w.view, nullptr);
+	auto& s = w.s();
+	auto* panel = w.child("province_statistics");
+	ASSERT_NE(panel, nullptr);
+	s.container.province.crime[w.own] = dcon::crime_id{};
+	ui::set_selected_province(s, w.own);
+	ASSERT_TRUE(panel->is_visible());
+	auto text_of = [&](std::string_view name) {
+		auto* t = dynamic_cast<ui::simple_text*>(panel->find_child_by_name(s, name));
+		return t ? t->text : std::string("(missing)");
+	};
+	EXPECT_EQ(text_of("crime_name"), "");
+	EXPECT_EQ(dynamic_cast<ui::image*>(panel->find_child_by_name(s, "crime_icon"))->frame, 0);
+	EXPECT_EQ(text_of("rgo_percent"), text::format_float(s.container.province.rgo_employment[w.own] * 100.0f, 1) + "%");
+	EXPECT_NE(text_of("total_population"), "(missing)");
+	EXPECT_NE(text_of("rebel_percent").find('.'), std::string::npos); // two decimals
 }
 
 } // namespace
