@@ -9,6 +9,7 @@
 #include "core/state.hpp"
 #include "descriptions/descriptions.hpp"
 #include "gamerules/economy/budget.hpp"
+#include "gamerules/military/units.hpp"
 #include "gui/elements/buttons.hpp"
 #include "gui/elements/texts.hpp"
 #include "gui/framework/container.hpp"
@@ -16,6 +17,7 @@
 #include "gui/framework/typed_payload.hpp"
 #include "gui/windows/province/province_panels.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
+#include "text/formats.hpp"
 #include "text/lines.hpp"
 #include "text/names.hpp"
 
@@ -255,8 +257,29 @@ constexpr building_row_kind row_kinds[] = {
 	{province_building_type::mine, false, &make_row<province_building_type::mine>},
 };
 
+class province_army_size_text : public simple_text {
+public:
+	void on_update(sys::state& s) override {
+		auto const p = query_up<dcon::province_id>(s, parent);
+		set_text(s, p ? text::format_ratio(military::regiments_from_province(s, p), military::regiments_max_possible_from_province(s, p))
+					  : std::string{});
+	}
+};
+
 class province_buildings_window : public window {
 public:
+	owned_element make_child(sys::state& s, std::string_view name, element_definition_id id) override {
+		if(name == "army_size")
+			return make_element<province_army_size_text>(s, id);
+		if(name == "rallypoint_checkbox")
+			return make_land_rally_button(s, id);
+		if(name == "rallypoint_checkbox_naval")
+			return make_naval_rally_button(s, id);
+		if(name == "rallypoint_merge_checkbox" || name == "rallypoint_merge_checkbox_naval" ||
+				name == "rallypoint_merge_icon_naval" || name == "rallypoint_merge_icon")
+			return make_element<invisible_element>(s, id);
+		return nullptr;
+	}
 	void on_create(sys::state& s) override {
 		window::on_create(s);
 		auto const row = definition_or_report(s, "building");

@@ -53,3 +53,13 @@ struct employment_figures {
 employment_figures rgo_employment_figures(sys::state const& s, dcon::province_id p);
 
 } // namespace ui
+
+namespace ui {
+
+// The rally point buttons ("rallypoint_checkbox", "rallypoint_checkbox_naval"): lit while the
+// province gathers the player's new armies (navies), enabled for the province's owner only (and a
+// coast for navies); a press posts the switch for the local player.
+owned_element make_land_rally_button(sys::state& s, element_definition_id id);
+owned_element make_naval_rally_button(sys::state& s, element_definition_id id);
+
+} // namespace ui

@@ -527,3 +527,52 @@ TEST(province_statistics, shows_its_values_for_a_province_of_the_player) {
 } // namespace
 
 } // namespace province_test
+
+namespace province_test {
+
+namespace {
+
+TEST(province_rally_points, the_owner_switches_them_and_others_see_them_disabled) {
+	built_world w;
+	ASSERT_TRUE(w);
+	ASSERT_NE(w.view, nullptr);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto* panel = w.child("province_buildings");
+	ASSERT_NE(panel, nullptr);
+	auto* land = dynamic_cast<ui::button*>(panel->find_child_by_name(s, "rallypoint_checkbox"));
+	auto* naval = dynamic_cast<ui::button*>(panel->find_child_by_name(s, "rallypoint_checkbox_naval"));
+	ASSERT_TRUE(land && naval);
+	struct rally_case {
+		bool coast, set;
+	};
+	for(auto const r : {rally_case{false, false}, rally_case{true, true}, rally_case{true, false}}) {
+		c.province.is_coast.set(w.own, r.coast);
+		c.province.land_rally_point.set(w.own, r.set);
+		c.province.naval_rally_point.set(w.own, r.set);
+		ui::set_selected_province(s, w.own);
+		land->on_update(s);
+		naval->on_update(s);
+		EXPECT_FALSE(land->disabled);
+		EXPECT_EQ(naval->disabled, !r.coast);
+		EXPECT_EQ(land->frame, r.set ? 1 : 0);
+		(void)posted(s);
+		land->button_action(s);
+		auto const records = posted(s);
+		ASSERT_EQ(records.size(), 1u);
+		EXPECT_EQ(records[0].type, uint8_t(command::command_type::set_rally_point));
+		EXPECT_EQ(records[0].source, s.local_player_nation);
+		EXPECT_EQ(records[0].data[0] | (records[0].data[1] << 8), int(w.own.value));
+		EXPECT_EQ(records[0].data[2], 0); // land
+		EXPECT_EQ(records[0].data[3], r.set ? 0 : 1); // the switch flips what is set now
+	}
+	ui::set_selected_province(s, w.foreign);
+	land->on_update(s);
+	naval->on_update(s);
+	EXPECT_TRUE(land->disabled);
+	EXPECT_TRUE(naval->disabled);
+}
+
+} // namespace
+
+} // namespace province_test
