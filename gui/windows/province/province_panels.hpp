@@ -63,3 +63,20 @@ owned_element make_land_rally_button(sys::state& s, element_definition_id id);
 owned_element make_naval_rally_button(sys::state& s, element_definition_id id);
 
 } // namespace ui
+
+#include <vector>
+
+namespace ui {
+
+// The colony panel of a province without owner.
+owned_element make_province_colony_panel(sys::state& s, element_definition_id id);
+
+// The colony panel's rows for a state: its colonisations in list order, then the player's start row
+// (id 0) unless the player colonises it already or the race is closed (not in stage 1, or four in it).
+std::vector<dcon::colonization_id> colonist_rows(sys::state const& s, dcon::state_definition_id d);
+// A row's level codes: c >= 0 a level reached (an icon of frame c), c < 0 the level the player may buy
+// next (a button of frame ~c). The start row has one button; a state in stage 3 five icons; a foreign
+// race min(L, 5) icons; the player's min(L, 4) icons and the button.
+std::vector<int8_t> colonist_level_codes(sys::state const& s, dcon::state_definition_id d, dcon::colonization_id r);
+
+} // namespace ui

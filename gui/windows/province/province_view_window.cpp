@@ -76,7 +76,7 @@ public:
 		if(name == "province_other")
 			return remember(s, other, make_element<province_panel<province_holder::other>>(s, id), false);
 		if(name == "province_colony")
-			return remember(s, colony, make_element<province_panel<province_holder::nobody>>(s, id), false);
+			return remember(s, colony, make_province_colony_panel(s, id), false);
 		if(name == "province_statistics")
 			return remember(s, statistics, make_province_statistics_panel(s, id), false);
 		if(name == "province_buildings")

@@ -576,3 +576,140 @@ TEST(province_rally_points, the_owner_switches_them_and_others_see_them_disabled
 } // namespace
 
 } // namespace province_test
+
+namespace province_test {
+
+namespace {
+
+struct colony_world : built_world {
+	dcon::state_definition_id d;
+	std::vector<dcon::nation_id> others;
+	colony_world() {
+		if(!*this)
+			return;
+		auto& c = s().container;
+		d = unowned ? c.abstract_state_membership.state[unowned] : dcon::state_definition_id{};
+		for(uint32_t i = 1; i <= c.nation_size(); ++i)
+			if(auto const n = dcon::nation_id(uint16_t(i)); n != s().local_player_nation)
+				others.push_back(n);
+	}
+	dcon::colonization_id colonise(dcon::nation_id n, uint8_t level) {
+		auto& c = s().container;
+		auto const k = c.create_colonization(d, n);
+		c.colonization.level[k] = level;
+		return k;
+	}
+};
+
+std::vector<int> codes_of(colony_world& w, dcon::colonization_id r) {
+	auto const codes = ui::colonist_level_codes(w.s(), w.d, r);
+	return std::vector<int>(codes.begin(), codes.end());
+}
+
+TEST(province_colony, rows_hold_the_race_and_the_players_start_while_it_is_open) {
+	colony_world w;
+	ASSERT_TRUE(w);
+	ASSERT_TRUE(w.d);
+	ASSERT_GE(w.others.size(), 4u);
+	auto& s = w.s();
+	auto& c = s.container;
+	c.state_definition.colonization_stage[w.d] = 1;
+	EXPECT_EQ(ui::colonist_rows(s, w.d), std::vector<dcon::colonization_id>{dcon::colonization_id{}});
+	EXPECT_EQ(codes_of(w, dcon::colonization_id{}), std::vector<int>{-1}); // one button at frame 0
+	std::vector<dcon::colonization_id> race;
+	for(size_t i = 0; i < 3; ++i)
+		race.push_back(w.colonise(w.others[i], 1));
+	auto with_start = race;
+	with_start.push_back(dcon::colonization_id{});
+	EXPECT_EQ(ui::colonist_rows(s, w.d), with_start);
+	race.push_back(w.colonise(w.others[3], 1));
+	EXPECT_EQ(ui::colonist_rows(s, w.d), race); // four: no start
+	// Three in the race past stage 1: closed to newcomers.
+	c.delete_colonization(race.back());
+	race.pop_back();
+	c.state_definition.colonization_stage[w.d] = 2;
+	EXPECT_EQ(ui::colonist_rows(s, w.d), race);
+}
+
+TEST(province_colony, levels_show_icons_and_the_players_next_level_as_a_button) {
+	colony_world w;
+	ASSERT_TRUE(w);
+	ASSERT_TRUE(w.d);
+	auto& s = w.s();
+	auto& c = s.container;
+	c.state_definition.colonization_stage[w.d] = 2;
+	auto const mine = w.colonise(s.local_player_nation, 6);
+	auto const theirs = w.colonise(w.others[0], 7);
+	auto const low = w.colonise(w.others[1], 2);
+	EXPECT_EQ(codes_of(w, mine), (std::vector<int>{0, 1, 2, 3, ~4}));
+	EXPECT_EQ(codes_of(w, theirs), (std::vector<int>{0, 1, 2, 3, 4}));
+	EXPECT_EQ(codes_of(w, low), (std::vector<int>{0, 1}));
+	c.state_definition.colonization_stage[w.d] = 3;
+	EXPECT_EQ(codes_of(w, mine), (std::vector<int>{0, 1, 2, 3, 4}));
+	EXPECT_EQ(codes_of(w, low), (std::vector<int>{0, 1, 2, 3, 4}));
+	c.state_definition.colonization_stage[w.d] = 2;
+
+	// The panel shows them: the player's row has the counter 2 and a button at frame 4.
+	ui::set_selected_province(s, w.unowned);
+	auto* panel = w.child("province_colony");
+	ASSERT_TRUE(panel && panel->is_visible());
+	auto* list = dynamic_cast<ui::container*>(panel->find_child_by_name(s, "colonist_list"));
+	ASSERT_NE(list, nullptr);
+	ui::element* my_row = nullptr;
+	for(int32_t i = 0; auto* row = list->child_at(i); ++i)
+		if(row->is_visible() && ui::query_up<dcon::colonization_id>(s, row) == mine)
+			my_row = row;
+	ASSERT_NE(my_row, nullptr);
+	auto* counter = dynamic_cast<ui::simple_text*>(my_row->find_child_by_name(s, "progress_counter"));
+	ASSERT_NE(counter, nullptr);
+	EXPECT_EQ(counter->text, "2");
+	EXPECT_EQ(ui::query_up<dcon::national_identity_id>(s, counter).value,
+		s.container.identity_holder_of_nation(s.local_player_nation).value);
+	int buttons = 0;
+	int icons = 0;
+	auto* levels = dynamic_cast<ui::container*>(my_row->find_child_by_name(s, "levels"));
+	ASSERT_NE(levels, nullptr);
+	for(int32_t i = 0; auto* entry = levels->child_at(i); ++i) {
+		if(!entry->is_visible())
+			continue;
+		auto* b = dynamic_cast<ui::button*>(entry->find_child_by_name(s, "progress_button"));
+		auto* icon = entry->find_child_by_name(s, "progress_icon");
+		if(b && b->is_visible()) {
+			++buttons;
+			EXPECT_EQ(b->frame, 4);
+		}
+		if(icon && icon->is_visible())
+			++icons;
+	}
+	EXPECT_EQ(buttons, 1);
+	EXPECT_EQ(icons, 4);
+}
+
+TEST(province_colony, its_buttons_post_for_the_player) {
+	colony_world w;
+	ASSERT_TRUE(w);
+	ASSERT_NE(w.view, nullptr);
+	auto& s = w.s();
+	ui::set_selected_province(s, w.unowned);
+	auto* panel = w.child("province_colony");
+	ASSERT_NE(panel, nullptr);
+	(void)posted(s);
+	for(auto const& [name, type] : {std::pair{"withdraw_button", command::command_type::abandon_colony},
+			std::pair{"colonize_button", command::command_type::finish_colonization}}) {
+		auto* b = dynamic_cast<ui::button*>(panel->find_child_by_name(s, name));
+		ASSERT_NE(b, nullptr) << name;
+		b->button_action(s);
+		auto const records = posted(s);
+		ASSERT_EQ(records.size(), 1u) << name;
+		EXPECT_EQ(records[0].type, uint8_t(type));
+		EXPECT_EQ(records[0].source, s.local_player_nation);
+		EXPECT_EQ(records[0].data[0] | (records[0].data[1] << 8), int(w.unowned.value));
+	}
+	// Finishing the colony closes the view and clears the selection.
+	EXPECT_FALSE(w.view->is_visible());
+	EXPECT_FALSE(s.map_view.selected_province);
+}
+
+} // namespace
+
+} // namespace province_test
