@@ -3,6 +3,7 @@
 // places. The expand buttons post constructions for the local player only.
 #include <array>
 #include <string_view>
+#include <type_traits>
 
 #include "commands/economy.hpp"
 #include "core/interface/interface_records.hpp"
@@ -16,6 +17,7 @@
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
 #include "gui/windows/province/province_panels.hpp"
+#include "gui/windows/units/unit_building.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
 #include "text/formats.hpp"
 #include "text/lines.hpp"
@@ -266,9 +268,55 @@ public:
 	}
 };
 
+// Shows the province view's build-units window and tells it its mode.
+template<typename Mode>
+class province_build_units_button : public button {
+public:
+	void on_update(sys::state& s) override {
+		disabled = !can_build_any(s, query_up<dcon::province_id>(s, parent));
+	}
+	void button_action(sys::state& s) override {
+		auto* w = s.ui_data.build_unit_view;
+		if(!w)
+			return;
+		if(!w->is_visible())
+			w->set_visible(s, true);
+		typed_payload mode{ Mode{} };
+		if(w->on_message(s, mode) != message_result::consumed)
+			(void)send_up(w->parent, s, mode);
+	}
+
+private:
+	static bool can_build_any(sys::state const& s, dcon::province_id p) {
+		constexpr bool naval = std::is_same_v<Mode, dcon::navy_id>;
+		if(!p)
+			return false;
+		if(!province_buildable_units(s, p, naval).empty())
+			return true;
+		if constexpr(!naval) {
+			// Regiments being raised keep the button usable, as long as some land unit is available.
+			auto const& c = s.container;
+			bool raising = false;
+			for(auto member : c.pop_location_of_province(p))
+				raising = raising || !c.province_land_construction_of_pop(dcon::pop_id(member)).empty();
+			if(raising) {
+				auto const& defs = s.military_definitions.unit_definitions;
+				for(size_t i = 0; i < defs.size(); ++i)
+					if(defs[i].is_land && unit_available(s, s.local_player_nation, dcon::unit_type_id(uint8_t(i + 1))))
+						return true;
+			}
+		}
+		return false;
+	}
+};
+
 class province_buildings_window : public window {
 public:
 	owned_element make_child(sys::state& s, std::string_view name, element_definition_id id) override {
+		if(name == "build_army")
+			return make_element<province_build_units_button<dcon::army_id>>(s, id);
+		if(name == "build_navy")
+			return make_element<province_build_units_button<dcon::navy_id>>(s, id);
 		if(name == "army_size")
 			return make_element<province_army_size_text>(s, id);
 		if(name == "rallypoint_checkbox")

@@ -14,6 +14,7 @@
 #include "gui/framework/typed_payload.hpp"
 #include "gui/templates/listbox.hpp"
 #include "gui/windows/province/province_panels.hpp"
+#include "gui/windows/units/unit_building.hpp"
 
 namespace ui {
 
@@ -64,6 +65,13 @@ public:
 	void on_create(sys::state& s) override {
 		window::on_create(s);
 		set_visible(s, false);
+		// The build-units window lives inside the view, in front of its panels.
+		if(auto const definition = definition_or_report(s, "build_unit_view")) {
+			if(auto made = make_build_unit_window(s, definition)) {
+				s.ui_data.build_unit_view = made.get();
+				add_child_to_front(std::move(made));
+			}
+		}
 	}
 
 	owned_element make_child(sys::state& s, std::string_view name, element_definition_id id) override {
@@ -109,6 +117,9 @@ public:
 		for(auto* e : { header, other, statistics, buildings, colony })
 			if(e)
 				e->dispatch_update(s);
+		auto* build = s.ui_data.build_unit_view;
+		if(build && build->is_visible() && holder_of(s, province) != province_holder::player)
+			build->set_visible(s, false);
 	}
 
 private:

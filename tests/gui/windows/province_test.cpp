@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include <string>
@@ -23,6 +24,7 @@
 #include "gui/values/province_header_values.hpp"
 #include "gui/windows/province/minimap.hpp"
 #include "gui/windows/province/province_panels.hpp"
+#include "gui/windows/units/unit_building.hpp"
 #include "queries/province_kinds.hpp"
 #include "text/formats.hpp"
 #include "text/names.hpp"
@@ -708,6 +710,154 @@ TEST(province_colony, its_buttons_post_for_the_player) {
 	// Finishing the colony closes the view and clears the selection.
 	EXPECT_FALSE(w.view->is_visible());
 	EXPECT_FALSE(s.map_view.selected_province);
+}
+
+} // namespace
+
+} // namespace province_test
+
+namespace province_test {
+
+namespace {
+
+ui::element* find_named(sys::state& s, ui::element* e, std::string_view name) {
+	return e ? e->find_child_by_name(s, name) : nullptr;
+}
+
+// The visible rows of a list whose item answers the query.
+template<typename Item>
+std::vector<ui::element*> shown_rows(sys::state& s, ui::element* list) {
+	std::vector<ui::element*> rows;
+	for(int32_t i = 0; list && list->child_at(i); ++i) {
+		auto* row = list->child_at(i);
+		if(row->is_visible() && ui::query_up<Item>(s, row) != Item{})
+			rows.push_back(row);
+	}
+	return rows;
+}
+
+// The first pop of the player's province made soldiers of the nation's culture, enough for regiments.
+dcon::pop_id make_soldiers(built_world& w) {
+	auto& s = w.s();
+	auto& c = s.container;
+	for(auto member : c.pop_location_of_province(w.own)) {
+		auto const p = dcon::pop_id(member);
+		c.pop.poptype[p] = s.culture_definitions.soldiers;
+		c.pop.size[p] = 20000.0f;
+		c.pop.culture[p] = c.nation.primary_culture[s.local_player_nation];
+		return p;
+	}
+	return {};
+}
+
+TEST(build_units, the_army_button_lists_what_the_province_can_raise_and_a_row_builds_it) {
+	built_world w;
+	ASSERT_TRUE(w);
+	ASSERT_NE(w.view, nullptr);
+	auto& s = w.s();
+	auto* build = s.ui_data.build_unit_view;
+	ASSERT_NE(build, nullptr);
+	EXPECT_EQ(build->parent, w.view);
+	EXPECT_FALSE(build->is_visible());
+	ASSERT_TRUE(make_soldiers(w));
+	ui::set_selected_province(s, w.own);
+	auto* panel = w.child("province_buildings");
+	auto* army = dynamic_cast<ui::button*>(find_named(s, panel, "build_army"));
+	ASSERT_NE(army, nullptr);
+	army->button_action(s);
+	EXPECT_TRUE(build->is_visible());
+	auto const expected = ui::province_buildable_units(s, w.own, false);
+	ASSERT_FALSE(expected.empty()) << "the fixture's player can raise a regiment in its province";
+	auto const rows = shown_rows<ui::buildable_unit_entry>(s, find_named(s, build, "list"));
+	ASSERT_EQ(rows.size(), expected.size());
+	auto const entry = ui::query_up<ui::buildable_unit_entry>(s, rows.back()); // rows are made front first
+	EXPECT_EQ(entry, expected.front());
+	EXPECT_TRUE(entry.pop);
+	EXPECT_EQ(s.container.pop.poptype[entry.pop], s.culture_definitions.soldiers);
+
+	(void)posted(s);
+	auto* b = dynamic_cast<ui::button*>(find_named(s, rows.back(), "build_button"));
+	ASSERT_NE(b, nullptr);
+	b->button_action(s);
+	auto const records = posted(s);
+	ASSERT_EQ(records.size(), 1u);
+	EXPECT_EQ(records[0].type, uint8_t(command::command_type::start_land_unit_construction));
+	EXPECT_EQ(records[0].source, s.local_player_nation);
+	command::land_unit_construction_data d;
+	std::memcpy(&d, records[0].data.data(), sizeof(d));
+	EXPECT_EQ(d.location, w.own);
+	EXPECT_EQ(d.pop_culture, s.container.pop.culture[entry.pop]);
+	EXPECT_EQ(d.type, entry.unit_type);
+	EXPECT_FALSE(d.template_province);
+
+	// Another nation's province closes the window on the view's next update.
+	ui::set_selected_province(s, w.foreign);
+	EXPECT_FALSE(build->is_visible());
+}
+
+TEST(build_units, the_queue_cancels_the_players_constructions_only) {
+	built_world w;
+	ASSERT_TRUE(w);
+	ASSERT_NE(w.view, nullptr);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto const player = s.local_player_nation;
+	ASSERT_TRUE(make_soldiers(w));
+	auto const units = ui::province_buildable_units(s, w.own, false);
+	ASSERT_FALSE(units.empty());
+	auto const& u = units.front();
+	ASSERT_TRUE(command::can_start_land_unit_construction(s, player,
+		command::land_unit_construction_data{w.own, c.pop.culture[u.pop], u.unit_type}));
+	command::execute_start_land_unit_construction(s, player,
+		command::land_unit_construction_data{w.own, c.pop.culture[u.pop], u.unit_type});
+	// A ship another nation lays down here is listed in navy mode but is not the player's to cancel.
+	auto const ship_type = dcon::unit_type_id(uint8_t(1));
+	auto const foreign_ship = c.create_province_naval_construction(w.own, c.province_ownership.nation[w.foreign]);
+	ASSERT_TRUE(foreign_ship);
+	c.province_naval_construction.type[foreign_ship] = ship_type;
+
+	ui::set_selected_province(s, w.own);
+	auto* build = s.ui_data.build_unit_view;
+	ASSERT_NE(build, nullptr);
+	build->set_visible(s, true);
+	ui::typed_payload army{dcon::army_id{}};
+	EXPECT_EQ(build->on_message(s, army), ui::message_result::consumed);
+	auto* queue = find_named(s, build, "queue");
+	auto const land_rows = shown_rows<ui::unit_construction_entry>(s, queue);
+	ASSERT_EQ(land_rows.size(), 1u);
+	(void)posted(s);
+	auto* cancel = dynamic_cast<ui::button*>(find_named(s, land_rows[0], "button2"));
+	ASSERT_NE(cancel, nullptr);
+	cancel->on_update(s);
+	EXPECT_FALSE(cancel->disabled);
+	cancel->button_action(s);
+	auto records = posted(s);
+	ASSERT_EQ(records.size(), 1u);
+	EXPECT_EQ(records[0].type, uint8_t(command::command_type::cancel_land_unit_construction));
+	EXPECT_EQ(records[0].source, player);
+	EXPECT_EQ(records[0].data[0] | (records[0].data[1] << 8), int(w.own.value));
+
+	ui::typed_payload navy{dcon::navy_id{}};
+	EXPECT_EQ(build->on_message(s, navy), ui::message_result::consumed);
+	auto const ship_rows = shown_rows<ui::unit_construction_entry>(s, queue);
+	ASSERT_EQ(ship_rows.size(), 1u);
+	auto* ship_cancel = dynamic_cast<ui::button*>(find_named(s, ship_rows[0], "button2"));
+	ASSERT_NE(ship_cancel, nullptr);
+	ship_cancel->on_update(s);
+	EXPECT_TRUE(ship_cancel->disabled);
+	ship_cancel->button_action(s); // even when pressed: nothing is posted for another nation
+	EXPECT_TRUE(posted(s).empty());
+	// Cancelling all in navy mode leaves the foreign ship alone too.
+	auto* all = dynamic_cast<ui::button*>(find_named(s, build, "cancel_all_units"));
+	ASSERT_NE(all, nullptr);
+	all->button_action(s);
+	EXPECT_TRUE(posted(s).empty());
+	ui::typed_payload army_again{dcon::army_id{}};
+	(void)build->on_message(s, army_again);
+	all->button_action(s);
+	records = posted(s);
+	ASSERT_EQ(records.size(), 1u);
+	EXPECT_EQ(records[0].type, uint8_t(command::command_type::cancel_land_unit_construction));
 }
 
 } // namespace
