@@ -20,3 +20,15 @@ void place_camera_at_minimap_point(sys::state& s, int32_t x, int32_t y, int32_t 
 [[nodiscard]] float zoomed(float zoom, float factor) noexcept;
 
 } // namespace ui
+
+#include <vector>
+
+#include "core/data_container_ids.hpp"
+
+namespace ui {
+
+// The provinces, land and sea, in id order, whose plain name begins with the text, with A-Z folded on
+// both sides and every other byte compared as it is; none for the empty text.
+[[nodiscard]] std::vector<dcon::province_id> find_provinces_by_name_prefix(sys::state const& s, std::string_view typed);
+
+} // namespace ui

@@ -863,3 +863,66 @@ TEST(build_units, the_queue_cancels_the_players_constructions_only) {
 } // namespace
 
 } // namespace province_test
+
+namespace province_test {
+
+namespace {
+
+std::vector<std::string> names_of(sys::state& s, std::vector<dcon::province_id> const& ps) {
+	std::vector<std::string> out;
+	for(auto const p : ps)
+		out.push_back(text::key_to_plain_string(s, s.container.province.name[p]));
+	return out;
+}
+
+TEST(goto_box, lists_the_provinces_whose_names_begin_with_the_text) {
+	built_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto const all = ui::find_provinces_by_name_prefix(s, "");
+	EXPECT_TRUE(all.empty());
+	// Any case of the typed letters, a prefix only, in id order; other bytes as they are.
+	EXPECT_EQ(names_of(s, ui::find_provinces_by_name_prefix(s, "aRN")), std::vector<std::string>{"Arnholt"});
+	EXPECT_TRUE(ui::find_provinces_by_name_prefix(s, "holt").empty());
+	EXPECT_TRUE(ui::find_provinces_by_name_prefix(s, "Arnholtx").empty());
+	auto const numbered = ui::find_provinces_by_name_prefix(s, "prov");
+	EXPECT_EQ(numbered.size(), 5u);
+	EXPECT_TRUE(std::is_sorted(numbered.begin(), numbered.end(), [](auto a, auto b) { return a.value < b.value; }));
+	EXPECT_EQ(names_of(s, ui::find_provinces_by_name_prefix(s, "velm\xC3\xB4")), std::vector<std::string>{"Velm\xC3\xB4ra"});
+	EXPECT_TRUE(ui::find_provinces_by_name_prefix(s, "VELM\xC3\x94").empty()); // an accented capital is another letter
+	// A sea province is listed, but its row does nothing.
+	auto const sea = ui::find_provinces_by_name_prefix(s, "glass");
+	ASSERT_EQ(sea.size(), 1u);
+	EXPECT_TRUE(provinces::is_sea(s, sea[0]));
+}
+
+TEST(goto_box, typing_fills_the_list_and_a_press_opens_the_province) {
+	built_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto* box = ui::open_window(s, ui::window_id::go_to);
+	ASSERT_NE(box, nullptr);
+	auto* edit = s.ui_data.edit_target;
+	ASSERT_NE(edit, nullptr);
+	EXPECT_EQ(edit->parent, box);
+	for(char const ch : std::string_view("arn"))
+		edit->on_text(s, uint32_t(ch));
+	auto* list = box->find_child_by_name(s, "provinces");
+	ASSERT_NE(list, nullptr);
+	EXPECT_EQ(box->child_at(0), list); // the list in front
+	auto const rows = shown_rows<dcon::province_id>(s, list);
+	ASSERT_EQ(rows.size(), 1u);
+	auto const p = ui::query_up<dcon::province_id>(s, rows[0]);
+	EXPECT_EQ(text::key_to_plain_string(s, s.container.province.name[p]), "Arnholt");
+	dynamic_cast<ui::button*>(rows[0])->button_action(s);
+	EXPECT_EQ(s.map_view.selected_province, p);
+	EXPECT_TRUE(w.view->is_visible());
+	// The second press of the menu bar's button hides it and gives up the keyboard.
+	EXPECT_EQ(ui::open_window(s, ui::window_id::go_to), nullptr);
+	EXPECT_FALSE(box->is_visible());
+	EXPECT_EQ(s.ui_data.edit_target, nullptr);
+}
+
+} // namespace
+
+} // namespace province_test
