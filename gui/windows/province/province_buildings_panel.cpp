@@ -2,6 +2,8 @@
 // name, and the expand button or the running construction's progress), in the designed order and
 // places. The expand buttons post constructions for the local player only.
 #include <array>
+#include <iterator>
+#include <utility>
 #include <string_view>
 #include <type_traits>
 
@@ -353,7 +355,51 @@ public:
 	}
 };
 
+// The level icon with the tooltip the foreign panel gives it: a key for the first five types, an
+// empty box for the others.
+template<province_building_type T>
+class province_building_level_icon_with_tooltip : public province_building_level_icon<T> {
+public:
+	tooltip_behavior tooltip_kind(sys::state&) override {
+		return tooltip_behavior::rebuilt_after_updates;
+	}
+	void fill_tooltip(sys::state& s, int32_t, int32_t, text::multi_column_layout& contents) override {
+		static constexpr std::string_view keys[] = { "pv_railroad", "pv_fort", "pv_navalbase", "pv_bank", "pv_university" };
+		auto box = text::open_layout_box(contents, 0);
+		if(size_t(T) < std::size(keys))
+			text::add_key_name_text_to_box(s, contents, box, keys[size_t(T)]);
+		contents.close_box(box);
+	}
+};
+
+template<province_building_type T>
+owned_element make_level_icon(sys::state& s, element_definition_id id) {
+	return make_element<province_building_level_icon_with_tooltip<T>>(s, id);
+}
+
+constexpr std::pair<std::string_view, owned_element (*)(sys::state&, element_definition_id)> foreign_level_icons[] = {
+	{"build_icon_infra", &make_level_icon<province_building_type::railroad>},
+	{"build_icon_fort", &make_level_icon<province_building_type::fort>},
+	{"build_icon_navalbase", &make_level_icon<province_building_type::naval_base>},
+	{"build_icon_bank", &make_level_icon<province_building_type::bank>},
+	{"build_icon_university", &make_level_icon<province_building_type::university>},
+	{"build_icon_mine", &make_level_icon<province_building_type::mine>},
+	{"build_icon_farmland", &make_level_icon<province_building_type::farmland>},
+	{"build_icon_urban_center", &make_level_icon<province_building_type::urban_center>},
+};
+
 } // namespace
+
+owned_element make_foreign_level_icon(sys::state& s, std::string_view name, element_definition_id id) {
+	for(auto const& [icon_name, make] : foreign_level_icons)
+		if(name == icon_name)
+			return make(s, id);
+	return nullptr;
+}
+
+owned_element make_railroad_expand_button(sys::state& s, element_definition_id id) {
+	return make_element<province_building_expand_button<province_building_type::railroad>>(s, id);
+}
 
 owned_element make_province_buildings_panel(sys::state& s, element_definition_id id) {
 	return make_element<province_buildings_window>(s, id);

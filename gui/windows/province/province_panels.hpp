@@ -80,3 +80,17 @@ std::vector<dcon::colonization_id> colonist_rows(sys::state const& s, dcon::stat
 std::vector<int8_t> colonist_level_codes(sys::state const& s, dcon::state_definition_id d, dcon::colonization_id r);
 
 } // namespace ui
+
+#include <string_view>
+
+namespace ui {
+
+// The foreign panel of a province of another nation.
+owned_element make_province_other_panel(sys::state& s, element_definition_id id);
+// The foreign panel's building level icon of that GUI name ("build_icon_infra", "build_icon_fort", ...),
+// with its tooltip; null for another name.
+owned_element make_foreign_level_icon(sys::state& s, std::string_view name, element_definition_id id);
+// The railroad's expand button, as the railroad row and the foreign panel's investment make it.
+owned_element make_railroad_expand_button(sys::state& s, element_definition_id id);
+
+} // namespace ui

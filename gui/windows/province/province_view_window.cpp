@@ -30,17 +30,6 @@ province_holder holder_of(sys::state const& s, dcon::province_id p) {
 	return owner == s.local_player_nation ? province_holder::player : province_holder::other;
 }
 
-// A panel shown exactly while the shown province's holder is its own.
-template<province_holder Shown>
-class province_panel : public window {
-public:
-	void on_update(sys::state& s) override {
-		bool const shown = holder_of(s, query_up<dcon::province_id>(s, parent)) == Shown;
-		if(shown != is_visible())
-			set_visible(s, shown);
-	}
-};
-
 // Clears the map's selection and hides the province view.
 class province_view_close_button : public button {
 public:
@@ -82,7 +71,7 @@ public:
 		if(name == "province_view_header")
 			return remember(s, header, make_province_view_header(s, id), true);
 		if(name == "province_other")
-			return remember(s, other, make_element<province_panel<province_holder::other>>(s, id), false);
+			return remember(s, other, make_province_other_panel(s, id), false);
 		if(name == "province_colony")
 			return remember(s, colony, make_province_colony_panel(s, id), false);
 		if(name == "province_statistics")

@@ -926,3 +926,47 @@ TEST(goto_box, typing_fills_the_list_and_a_press_opens_the_province) {
 } // namespace
 
 } // namespace province_test
+
+namespace province_test {
+
+namespace {
+
+TEST(province_other, shows_the_owner_and_offers_the_railroad_investment_for_the_player) {
+	built_world w;
+	ASSERT_TRUE(w);
+	ASSERT_NE(w.view, nullptr);
+	auto& s = w.s();
+	auto& c = s.container;
+	ui::set_selected_province(s, w.foreign);
+	auto* panel = w.child("province_other");
+	ASSERT_TRUE(panel && panel->is_visible());
+	auto* name = dynamic_cast<ui::simple_text*>(panel->find_child_by_name(s, "country_name"));
+	ASSERT_NE(name, nullptr);
+	auto const owner = c.province_ownership.nation[w.foreign];
+	EXPECT_EQ(name->text, text::key_to_plain_string(s, text::get_name(s, owner)));
+	EXPECT_FALSE(name->text.empty());
+	auto* level = dynamic_cast<ui::image*>(panel->find_child_by_name(s, "build_icon_infra"));
+	ASSERT_NE(level, nullptr);
+	EXPECT_EQ(level->frame, c.province.building_level.get(w.foreign,
+		dcon::province_building_type_key::from_index(int32_t(economy::province_building_type::railroad))));
+	EXPECT_EQ(level->tooltip_kind(s), ui::tooltip_behavior::rebuilt_after_updates);
+
+	auto* invest = dynamic_cast<ui::button*>(panel->find_child_by_name(s, "invest_build_infra"));
+	ASSERT_NE(invest, nullptr);
+	invest->on_update(s);
+	auto const rail = command::province_building_data{w.foreign, uint8_t(economy::province_building_type::railroad)};
+	EXPECT_EQ(invest->disabled, !command::can_begin_province_building_construction(s, s.local_player_nation, rail));
+	(void)posted(s);
+	invest->button_action(s);
+	auto const records = posted(s);
+	// A click posts exactly when the player may invest, and always as the player.
+	EXPECT_EQ(records.size(), invest->disabled ? 0u : 1u);
+	for(auto const& r : records) {
+		EXPECT_EQ(r.source, s.local_player_nation);
+		EXPECT_EQ(r.data[2], uint8_t(economy::province_building_type::railroad));
+	}
+}
+
+} // namespace
+
+} // namespace province_test
