@@ -158,53 +158,84 @@ void attach_root_windows(sys::state& s, std::span<root_window const> rows) {
 	}
 }
 
-std::vector<dcon::province_id> icon_provinces_of(sys::state const& s, icon_provinces which) {
+namespace {
+
+// Calls f(province) for the provinces a row makes icons for, in increasing id order.
+template<typename F>
+void for_each_icon_province(sys::state const& s, icon_provinces which, F&& f) {
 	uint32_t const all = s.container.province_size();
 	uint32_t const count = which == icon_provinces::land ? provinces::land_province_count(s) : all;
-	std::vector<dcon::province_id> out;
-	out.reserve(count);
+	auto const& ports = s.container.province.port_to;
 	for(uint32_t i = 0; i < count; ++i) {
 		auto const p = dcon::province_id(uint16_t(i + 1));
-		if(which == icon_provinces::with_port && !s.container.province.port_to[p])
-			continue;
-		out.push_back(p);
+		if(which != icon_provinces::with_port || ports[p])
+			f(p);
 	}
+}
+
+} // namespace
+
+std::vector<dcon::province_id> icon_provinces_of(sys::state const& s, icon_provinces which) {
+	std::vector<dcon::province_id> out;
+	for_each_icon_province(s, which, [&](dcon::province_id p) { out.push_back(p); });
 	return out;
 }
 
-void add_children_to_front(container& c, std::vector<owned_element>&& made) {
-	made.erase(std::remove(made.begin(), made.end(), nullptr), made.end());
+namespace {
+
+// The elements, their parent already set, in front of the children: the last of them front-most.
+void splice_to_front(container& c, std::vector<owned_element>&& made) {
 	if(made.empty())
 		return;
+	std::reverse(made.begin(), made.end());
+	if(!c.children.empty())
+		made.insert(made.end(), std::make_move_iterator(c.children.begin()), std::make_move_iterator(c.children.end()));
+	c.children = std::move(made);
+}
+
+} // namespace
+
+void add_children_to_front(container& c, std::vector<owned_element>&& made) {
+	made.erase(std::remove(made.begin(), made.end(), nullptr), made.end());
 	for(auto& e : made)
 		e->parent = &c;
-	std::reverse(made.begin(), made.end());
-	made.insert(made.end(), std::make_move_iterator(c.children.begin()), std::make_move_iterator(c.children.end()));
-	c.children = std::move(made);
+	splice_to_front(c, std::move(made));
 }
 
 void create_map_icons(sys::state& s, std::span<map_icon_row const> rows) {
 	auto& ui = s.ui_data;
 	// The icons of one root are gathered over its rows, then put in front in one move.
+	std::vector<owned_element> made;
 	for(auto const root_kind : { icon_root::units, icon_root::rgo_icons, icon_root::province_values }) {
 		auto* root = icon_root_of(ui, root_kind);
 		if(!root)
 			continue;
-		std::vector<owned_element> made;
-		for(auto const& row : rows) {
+		made.clear();
+		element_definition_id definitions[std::size(icon_rows) + 8] = {};
+		size_t total = 0;
+		for(size_t r = 0; r < rows.size() && r < std::size(definitions); ++r) {
+			auto const& row = rows[r];
 			if(row.root != root_kind || row.make == &make_no_map_icon)
 				continue;
-			auto const definition = definition_or_report(s, row.gui_name);
-			if(!definition)
-				continue;
-			auto const provinces = icon_provinces_of(s, row.provinces);
-			made.reserve(made.size() + provinces.size());
-			for(auto const p : provinces) {
-				if(auto icon = row.make(s, definition, p))
-					made.push_back(std::move(icon));
-			}
+			definitions[r] = definition_or_report(s, row.gui_name);
+			if(definitions[r])
+				for_each_icon_province(s, row.provinces, [&](dcon::province_id) { ++total; });
 		}
-		add_children_to_front(*root, std::move(made));
+		made.reserve(total);
+		for(size_t r = 0; r < rows.size() && r < std::size(definitions); ++r) {
+			if(!definitions[r])
+				continue;
+			auto const& row = rows[r];
+			for_each_icon_province(s, row.provinces, [&](dcon::province_id p) {
+				// The parent is set while the icon is still in the cache.
+				if(auto icon = row.make(s, definitions[r], p)) {
+					icon->parent = root;
+					made.push_back(std::move(icon));
+				}
+			});
+		}
+		splice_to_front(*root, std::move(made));
+		made = std::vector<owned_element>();
 	}
 }
 
