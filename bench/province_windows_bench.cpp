@@ -71,7 +71,7 @@ void bm_root_icons(benchmark::State& st) {
 	size_t made = 0;
 	for(auto _ : st) {
 		st.PauseTiming();
-		w.state->ui_data.units_root->children.clear();
+		w.state->ui_data.units_root->children = std::vector<ui::owned_element>();
 		st.ResumeTiming();
 		ui::create_map_icons(*w.state, rows);
 		made = w.state->ui_data.units_root->children.size();
@@ -87,15 +87,20 @@ void bm_plain_elements(benchmark::State& st) {
 	size_t count = 0;
 	for(auto const& row : rows)
 		count += ui::icon_provinces_of(s, row.provinces).size();
-	std::vector<ui::owned_element> made;
+	std::vector<ui::owned_element> kept;
 	for(auto _ : st) {
 		st.PauseTiming();
-		made.clear();
+		kept = std::vector<ui::owned_element>(); // the last made are destroyed untimed, as the root's are
 		st.ResumeTiming();
+		// A new vector each time, as the root gathers into one.
+		std::vector<ui::owned_element> made;
 		made.reserve(count);
 		for(size_t i = 0; i < count; ++i)
 			made.push_back(make_icon(s, w.definition, dcon::province_id(uint16_t(i % 60000 + 1))));
 		benchmark::DoNotOptimize(made.data());
+		st.PauseTiming();
+		kept = std::move(made);
+		st.ResumeTiming();
 	}
 	st.counters["icons"] = double(count);
 }
