@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "commands/economy.hpp"
+#include "commands/commands.hpp"
 #include "commands/province_commands.hpp"
 #include "core/state.hpp"
 #include "gui/elements/buttons.hpp"
@@ -964,6 +965,47 @@ TEST(province_other, shows_the_owner_and_offers_the_railroad_investment_for_the_
 	for(auto const& r : records) {
 		EXPECT_EQ(r.source, s.local_player_nation);
 		EXPECT_EQ(r.data[2], uint8_t(economy::province_building_type::railroad));
+	}
+}
+
+} // namespace
+
+} // namespace province_test
+
+namespace province_test {
+
+namespace {
+
+TEST(build_units, cancelling_more_ships_than_the_ring_holds_loses_none) {
+	built_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto const player = s.local_player_nation;
+	constexpr size_t ships = 1100; // more than the ring's 1024
+	for(size_t i = 0; i < ships; ++i) {
+		auto const k = c.create_province_naval_construction(w.own, player);
+		ASSERT_TRUE(k);
+		c.province_naval_construction.type[k] = dcon::unit_type_id(uint8_t(1 + i % 2));
+	}
+	ui::set_selected_province(s, w.own);
+	auto* build = s.ui_data.build_unit_view;
+	ASSERT_NE(build, nullptr);
+	ui::typed_payload navy{dcon::navy_id{}};
+	(void)build->on_message(s, navy);
+	auto* all = dynamic_cast<ui::button*>(build->find_child_by_name(s, "cancel_all_units"));
+	ASSERT_NE(all, nullptr);
+	all->button_action(s);
+	std::vector<command::command_record> got;
+	EXPECT_EQ(command::take_interface_posts(s, [&](command::command_record const& r) { got.push_back(r); }), ships);
+	ASSERT_EQ(got.size(), ships);
+	for(size_t i = 0; i < ships; ++i) {
+		EXPECT_EQ(got[i].type, uint8_t(command::command_type::cancel_naval_unit_construction));
+		EXPECT_EQ(got[i].source, player);
+		// In the order of the province's constructions, alternating types.
+		command::cancel_naval_unit_data d;
+		std::memcpy(&d, got[i].data.data(), sizeof(d));
+		EXPECT_EQ(d.type.value, uint8_t(1 + i % 2)) << i;
 	}
 }
 
