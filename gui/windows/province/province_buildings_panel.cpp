@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "commands/economy.hpp"
+#include "commands/province_commands.hpp"
 #include "core/interface/interface_records.hpp"
 #include "core/state.hpp"
 #include "descriptions/descriptions.hpp"
@@ -240,6 +241,106 @@ private:
 	}
 };
 
+// The selector's and the immigrator's rows: a modifier the owner switches on and off in a
+// province. Kind false is the selector, true the immigrator.
+template<bool Immigrator>
+dcon::modifier_id special_modifier(sys::state const& s) {
+	return Immigrator ? s.economy_definitions.immigrator_modifier : s.economy_definitions.selector_modifier;
+}
+
+template<bool Immigrator>
+bool special_is_on(sys::state const& s, dcon::province_id p) {
+	auto const m = special_modifier<Immigrator>(s);
+	if(!p || !m)
+		return false;
+	for(auto const& e : s.container.province.current_modifiers.get(p))
+		if(e.mod_id == m.value)
+			return true;
+	return false;
+}
+
+template<bool Immigrator>
+void post_toggle(sys::state& s, dcon::province_id p) {
+	if constexpr(Immigrator)
+		command::post::toggle_province_immigrator(s, s.local_player_nation, p);
+	else
+		command::post::toggle_province_selector(s, s.local_player_nation, p);
+}
+
+template<bool Immigrator>
+class province_special_button : public button {
+public:
+	void on_update(sys::state& s) override {
+		auto const p = query_up<dcon::province_id>(s, parent);
+		auto const& c = s.container;
+		auto const n = s.local_player_nation;
+		disabled = !p || !n || c.province_ownership.nation[p] != n || c.province_control.nation[p] != n;
+		set_button_text(s, text::key_name_to_plain_string(s, special_is_on<Immigrator>(s, p) ? "on" : "off"));
+	}
+	void button_action(sys::state& s) override {
+		if(auto const p = query_up<dcon::province_id>(s, parent))
+			post_toggle<Immigrator>(s, p);
+	}
+	void button_shift_action(sys::state& s) override {
+		auto const& c = s.container;
+		auto const p = query_up<dcon::province_id>(s, parent);
+		auto const si = p ? c.province.state_membership[p] : dcon::state_instance_id{};
+		if(!si)
+			return;
+		auto const owner = c.state_ownership.nation[si];
+		for(auto member : c.abstract_state_membership_of_state(c.state_instance.definition[si]))
+			if(c.province_ownership.nation[dcon::province_id(member)] == owner)
+				post_toggle<Immigrator>(s, dcon::province_id(member));
+	}
+};
+
+template<bool Immigrator>
+class province_special_icon : public image {
+public:
+	void on_update(sys::state& s) override {
+		frame = special_is_on<Immigrator>(s, query_up<dcon::province_id>(s, parent)) ? 1 : 0;
+	}
+};
+
+template<bool Immigrator>
+class province_special_row : public window {
+public:
+	owned_element make_child(sys::state& s, std::string_view name, element_definition_id id) override {
+		if(name == "underconstruction_icon" || name == "building_progress" || name == "expand_text")
+			return make_element<invisible_element>(s, id);
+		if(name == "expand")
+			return make_element<province_special_button<Immigrator>>(s, id);
+		if(name == "description") {
+			auto text = make_element<simple_text_element>(s, id);
+			if(text)
+				text->set_text(s, text::key_name_to_plain_string(s, Immigrator ? "province_immigrator" : "province_selector"));
+			return text;
+		}
+		if(name.starts_with("build_icon")) {
+			if(special_icon_digit_matches(name, defined_building_types(s) + (Immigrator ? 1 : 0)))
+				return make_element<province_special_icon<Immigrator>>(s, id);
+			return make_element<invisible_element>(s, id);
+		}
+		return nullptr;
+	}
+};
+
+} // namespace
+
+int32_t defined_building_types(sys::state const& s) {
+	int32_t count = 0;
+	for(auto const& b : s.economy_definitions.building_definitions)
+		count += b.defined ? 1 : 0;
+	return count;
+}
+
+bool special_icon_digit_matches(std::string_view name, int32_t digit) {
+	// The eleventh character, when the name has one: "build_icon" alone names no digit.
+	return name.size() > 10 && digit >= 0 && digit <= 9 && name[10] == char('0' + digit);
+}
+
+namespace {
+
 template<province_building_type T>
 owned_element make_row(sys::state& s, element_definition_id id) {
 	return make_element<province_building_row<T>>(s, id);
@@ -346,6 +447,18 @@ public:
 			add_child_to_front(std::move(made));
 			y += 35;
 		}
+		// The special buildings the game defines, below the others.
+		if(s.economy_definitions.selector_modifier)
+			y = add_special_row(make_element<province_special_row<false>>(s, row), y);
+		if(s.economy_definitions.immigrator_modifier)
+			y = add_special_row(make_element<province_special_row<true>>(s, row), y);
+	}
+	int32_t add_special_row(owned_element made, int32_t y) {
+		if(!made)
+			return y;
+		made->base_data.position_y = int16_t(y);
+		add_child_to_front(std::move(made));
+		return y + 35;
 	}
 	void on_update(sys::state& s) override {
 		auto const owner = query_up<dcon::nation_id>(s, parent);

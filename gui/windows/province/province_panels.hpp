@@ -94,3 +94,13 @@ owned_element make_foreign_level_icon(sys::state& s, std::string_view name, elem
 owned_element make_railroad_expand_button(sys::state& s, element_definition_id id);
 
 } // namespace ui
+
+namespace ui {
+
+// How many of the eight province building types the game defines.
+[[nodiscard]] int32_t defined_building_types(sys::state const& s);
+// Whether a "build_icon..." name's eleventh character is the digit; never for a name of ten
+// characters or fewer, nor for a value past 9.
+[[nodiscard]] bool special_icon_digit_matches(std::string_view name, int32_t digit);
+
+} // namespace ui

@@ -222,7 +222,10 @@ TEST(province_buildings, rows_follow_the_defined_types_in_order_and_place) {
 	int defined = 0;
 	for(auto const t : {3, 4, 5, 6, 7})
 		defined += w.s().economy_definitions.building_definitions[size_t(t)].defined ? 1 : 0;
-	ASSERT_EQ(rows.rows.size(), size_t(3 + defined));
+	// The selector's and the immigrator's rows follow when the game defines them.
+	int const specials = (w.s().economy_definitions.selector_modifier ? 1 : 0) +
+		(w.s().economy_definitions.immigrator_modifier ? 1 : 0);
+	ASSERT_EQ(rows.rows.size(), size_t(3 + defined + specials));
 	// Each row in front of the one before it, 35 below it.
 	for(size_t i = 0; i < rows.positions.size(); ++i)
 		EXPECT_EQ(rows.positions[rows.positions.size() - 1 - i], 1 + 35 * int(i));
@@ -1007,6 +1010,83 @@ TEST(build_units, cancelling_more_ships_than_the_ring_holds_loses_none) {
 		std::memcpy(&d, got[i].data.data(), sizeof(d));
 		EXPECT_EQ(d.type.value, uint8_t(1 + i % 2)) << i;
 	}
+}
+
+} // namespace
+
+} // namespace province_test
+
+namespace province_test {
+
+namespace {
+
+TEST(province_special_rows, the_icon_digit_is_read_only_when_the_name_has_one) {
+	struct digit_case {
+		std::string_view name;
+		int32_t digit;
+		bool matches;
+	};
+	for(auto const c : {digit_case{"build_icon8", 8, true}, digit_case{"build_icon3", 8, false},
+			digit_case{"build_icon", 0, false}, digit_case{"build_icon", 8, false}, digit_case{"build_icon9x", 9, true},
+			digit_case{"build_icon1", 10, false}, digit_case{"build_icon0", 0, true}}) {
+		EXPECT_EQ(ui::special_icon_digit_matches(c.name, c.digit), c.matches) << c.name << " " << c.digit;
+	}
+}
+
+TEST(province_special_rows, the_selector_row_toggles_the_province_and_with_shift_its_state) {
+	test_support::window_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	ASSERT_GT(c.modifier_size(), 0u);
+	s.economy_definitions.selector_modifier = dcon::modifier_id(uint16_t(1));
+	ui::build_ingame_ui(s);
+	auto* view = ui::window_of(s, ui::window_id::province);
+	ASSERT_NE(view, nullptr);
+	dcon::province_id own;
+	for(auto owned : c.province_ownership_of_nation(s.local_player_nation))
+		if(!own)
+			own = dcon::province_id(owned);
+	ASSERT_TRUE(own);
+	ui::set_selected_province(s, own);
+	auto* panel = dynamic_cast<ui::container*>(view->find_child_by_name(s, "province_buildings"));
+	ASSERT_NE(panel, nullptr);
+	// The selector's row, below the building rows (the fixture defines the immigrator too).
+	ui::element* row = nullptr;
+	auto const selector_name = text::key_name_to_plain_string(s, "province_selector");
+	for(auto const& child : panel->children) {
+		auto* description = dynamic_cast<ui::simple_text*>(child->find_child_by_name(s, "description"));
+		if(description && description->text == selector_name)
+			row = child.get();
+	}
+	ASSERT_NE(row, nullptr);
+	int optional = 0;
+	for(size_t t = 3; t < 8; ++t)
+		optional += s.economy_definitions.building_definitions[t].defined ? 1 : 0;
+	EXPECT_EQ(row->base_data.position_y, 1 + 35 * (3 + optional)); // right below the building rows
+	auto* toggle = dynamic_cast<ui::button*>(row->find_child_by_name(s, "expand"));
+	ASSERT_NE(toggle, nullptr);
+	toggle->on_update(s);
+	EXPECT_FALSE(toggle->disabled);
+	(void)posted(s);
+	toggle->button_action(s);
+	auto records = posted(s);
+	ASSERT_EQ(records.size(), 1u);
+	EXPECT_EQ(records[0].type, uint8_t(command::command_type::toggle_province_selector));
+	EXPECT_EQ(records[0].source, s.local_player_nation);
+	EXPECT_EQ(records[0].data[0] | (records[0].data[1] << 8), int(own.value));
+
+	std::vector<int> expected;
+	auto const si = c.province.state_membership[own];
+	for(auto member : c.abstract_state_membership_of_state(c.state_instance.definition[si]))
+		if(c.province_ownership.nation[dcon::province_id(member)] == c.state_ownership.nation[si])
+			expected.push_back(dcon::province_id(member).value);
+	toggle->button_shift_action(s);
+	std::vector<int> got;
+	for(auto const& r : posted(s))
+		got.push_back(r.data[0] | (r.data[1] << 8));
+	EXPECT_EQ(got, expected);
+
 }
 
 } // namespace
