@@ -113,6 +113,13 @@ struct state {
 	uint16_t tooltip_font = 0;
 	bool ctrl_held = false;
 
+	// The in-game root and the map's mouse: the mouse-sensitive target's box in unscaled interface
+	// units (x min, y min, x max, y max; a point on the border is inside), kept by whoever sets it.
+	std::array<int16_t, 4> mouse_sensitive_box{0, 0, 0, 0};
+	// The province view's build-units window (made by the view) and the military window's (made by it).
+	element* build_unit_view = nullptr;
+	element* build_unit_view_large = nullptr;
+
 	// The current locale writes right to left: set by whoever makes a locale current.
 	bool rtl = false;
 	texture_queries textures;
@@ -126,7 +133,8 @@ struct state {
 	// Every non-owning element pointer of the record besides the windows, so that none is left behind.
 	static constexpr element* state::*element_pointers[] = {
 		&state::under_mouse, &state::left_mouse_down_on, &state::scroll_target, &state::drag_target,
-		&state::edit_target, &state::last_tooltip_element, &state::mouse_sensitive_target,
+		&state::edit_target, &state::last_tooltip_element, &state::mouse_sensitive_target, &state::build_unit_view,
+		&state::build_unit_view_large,
 	};
 	void clear_element_pointers() noexcept {
 		for(auto m : element_pointers)

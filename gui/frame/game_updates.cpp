@@ -7,9 +7,11 @@
 #include "core/interface/interface_records.hpp"
 #include "core/state.hpp"
 #include "graphics/sound.hpp"
+#include "graphics/window_loop.hpp"
 #include "gui/framework/element.hpp"
 #include "gui/frame/element_kinds.hpp"
 #include "gui/frame/frame.hpp"
+#include "gui/frame/ingame_root.hpp"
 #include "gui/frame/scenes.hpp"
 #include "mapview/fog_of_war.hpp"
 #include "mapview/map_uploads.hpp"
@@ -222,10 +224,15 @@ notification_outcome route_notification(sys::state& s, notification::message con
 
 void update_ui_from_game(sys::state& s) {
 	uint8_t const refresh = s.ui_refresh_requested.exchange(0);
-	// The in-game interface's windows are built by their own classes once they exist; the label flags
-	// are the map labels' own to take when they rebuild.
+	// The label flags are the map labels' own to take when they rebuild.
 	if(!refresh)
 		return;
+	// The in-game interface is built on the first refresh after a game has been chosen.
+	if(!s.ui_data.ingame_ui_built && current_scene_id(s) != scene_id::nation_picking) {
+		::window::set_cursor(s, ::window::cursor_type::busy);
+		build_ingame_ui(s);
+		::window::set_cursor(s, ::window::cursor_type::normal);
+	}
 	map::refresh_fog_of_war(s.map_view.map_data, s);
 	advance_research_queue(s);
 	auto const& scene = s.current_scene;

@@ -9,7 +9,9 @@
 #include "gui/framework/container.hpp"
 #include "gui/framework/element.hpp"
 #include "gui/frame/scenes.hpp"
+#include "gui/framework/typed_payload.hpp"
 #include "gui/framework/window_registry.hpp"
+#include "gui/templates/listbox.hpp"
 
 namespace ui {
 
@@ -66,7 +68,9 @@ void set_selected_province(sys::state& s, dcon::province_id p) {
 		w->set_visible(s, false);
 		return;
 	}
-	// The province window's own class takes the province when it exists; it reads the map's selection.
+	// The window keeps the province it shows: given as its new content.
+	typed_payload content(new_row_content<dcon::province_id>{p});
+	(void)w->on_message(s, content);
 	if(w->is_visible())
 		w->dispatch_update(s);
 	else

@@ -1,5 +1,7 @@
 #include "gui/frame/window_handlers.hpp"
 
+#include <algorithm>
+
 #include "core/interface/interface_records.hpp"
 #include "core/state.hpp"
 #include "gui/framework/container.hpp"
@@ -39,8 +41,15 @@ void lbutton_down_element(sys::state& s, element& e, int32_t x, int32_t y, ::win
 void rbutton_down_element(sys::state& s, element& e, int32_t x, int32_t y, ::window::key_modifiers m) {
 	(void)e.dispatch_rbutton_down(s, x, y, mods(m));
 }
-void on_mouse_move(sys::state& s, int32_t x, int32_t y, ::window::key_modifiers) {
+void on_mouse_move(sys::state& s, int32_t x, int32_t y, ::window::key_modifiers m) {
 	map::on_mouse_move(s, x, y, s.window_size.x_size, s.window_size.y_size);
+	mouse_move_to_elements(s, x, y, uint8_t(m), ::window::interface_scale(s));
+}
+void close_mouse_sensitive(sys::state& s) {
+	auto& ui = s.ui_data;
+	if(auto* target = ui.mouse_sensitive_target)
+		target->set_visible(s, false);
+	ui.mouse_sensitive_target = nullptr;
 }
 void on_drag(sys::state& s, element& e, int32_t ox, int32_t oy, int32_t x, int32_t y, ::window::key_modifiers m) {
 	e.on_drag(s, ox, oy, x, y, mods(m));
@@ -73,6 +82,25 @@ void hide_element(sys::state& s, element& e) {
 }
 
 } // namespace
+
+void mouse_move_to_elements(sys::state& s, int32_t x, int32_t y, uint8_t modifiers, float scale) {
+	auto& ui = s.ui_data;
+	if(s.map_view.middle_drag_active) {
+		close_mouse_sensitive(s);
+	} else if(auto* e = ui.under_mouse) {
+		(void)e->dispatch_mouse_move(s, ui.relative_mouse_location.x, ui.relative_mouse_location.y, sys::key_modifiers(modifiers));
+	}
+	if(!ui.mouse_sensitive_target)
+		return;
+	if(!(scale > 0.0f))
+		scale = 1.0f;
+	// Truncated toward zero, as the box is kept in whole interface units.
+	auto const ux = int32_t(std::clamp(float(x) / scale, -2.0e9f, 2.0e9f));
+	auto const uy = int32_t(std::clamp(float(y) / scale, -2.0e9f, 2.0e9f));
+	auto const& box = ui.mouse_sensitive_box;
+	if(ux < box[0] || ux > box[2] || uy < box[1] || uy > box[3])
+		close_mouse_sensitive(s);
+}
 
 void install_interface_handlers(::window::handlers& h) {
 	h.create_ui_roots = &create_ui_roots;

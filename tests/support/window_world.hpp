@@ -14,6 +14,7 @@
 #include "engine/startup.hpp"
 #include "gui/framework/container.hpp"
 #include "gui/frame/frame.hpp"
+#include "gui/framework/container.hpp"
 #include "gui/frame/roots.hpp"
 #include "gui/frame/scenes.hpp"
 #include "gui/framework/factory.hpp"

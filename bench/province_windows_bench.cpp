@@ -1,0 +1,127 @@
+// The in-game root's map icons: one element per province and kind made and put in front of the
+// icon root, for 3,000 provinces and for 16,500 (5.5 times as many, about 70,000 icons: the
+// container holds at most 17,000 provinces), against constructing as many plain elements alone; and
+// the insertion of each icon at the front one by one, which the root's single move replaces.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/interface/gui_element_definition.hpp"
+#include "core/interface/interface_records.hpp"
+#include "core/make_state.hpp"
+#include "core/state.hpp"
+#include "gui/frame/ingame_root.hpp"
+#include "gui/frame/roots.hpp"
+#include "gui/framework/container.hpp"
+#include "gui/framework/factory.hpp"
+
+namespace {
+
+struct icon : ui::element {
+	dcon::province_id p;
+};
+
+ui::owned_element make_icon(sys::state& s, ui::element_definition_id d, dcon::province_id p) {
+	auto made = ui::make_element<icon>(s, d);
+	if(made)
+		made->p = p;
+	return made;
+}
+
+// A world of n provinces, four in five land and three in ten with a port, with the icons' definitions.
+struct icon_world {
+	std::unique_ptr<sys::state> state = sys::make_state();
+	ui::element_definition_id definition;
+	explicit icon_world(uint32_t n) {
+		auto& s = *state;
+		if(!s.container.province_resize(n))
+			std::abort();
+		s.province_definitions.first_sea_province = dcon::province_id(uint16_t(n * 4 / 5 + 1));
+		for(uint32_t i = 0; i < n; i += 3)
+			s.container.province.port_to[dcon::province_id(uint16_t(i + 1))] = dcon::province_id(uint16_t(n));
+		auto d = ui::make_element_definition(ui::element_kind::window);
+		d.name = s.add_key_utf8("bench_mapicon").value;
+		d.flags |= ui::flag_top_level;
+		d.size_x = 20;
+		d.size_y = 20;
+		s.ui_definitions.gui.push_back(d);
+		definition = ui::element_definition_id(uint16_t(s.ui_definitions.gui.size()));
+		ui::fill_definitions_by_name(s);
+		ui::make_interface_roots(s);
+	}
+};
+
+// The unit rows of the root's table, with a maker of plain icons.
+constexpr ui::map_icon_row rows[] = {
+	{"bench_mapicon", ui::icon_provinces::every, ui::icon_root::units, &make_icon},
+	{"bench_mapicon", ui::icon_provinces::every, ui::icon_root::units, &make_icon},
+	{"bench_mapicon", ui::icon_provinces::with_port, ui::icon_root::units, &make_icon},
+	{"bench_mapicon", ui::icon_provinces::land, ui::icon_root::units, &make_icon},
+	{"bench_mapicon", ui::icon_provinces::every, ui::icon_root::units, &make_icon},
+};
+
+uint32_t provinces_at(int64_t count) {
+	return uint32_t(count);
+}
+
+void bm_root_icons(benchmark::State& st) {
+	icon_world w(provinces_at(st.range(0)));
+	size_t made = 0;
+	for(auto _ : st) {
+		st.PauseTiming();
+		w.state->ui_data.units_root->children = std::vector<ui::owned_element>();
+		st.ResumeTiming();
+		ui::create_map_icons(*w.state, rows);
+		made = w.state->ui_data.units_root->children.size();
+		benchmark::DoNotOptimize(made);
+	}
+	st.counters["icons"] = double(made);
+}
+
+// The baseline: as many plain elements made from the same definition, kept in a vector.
+void bm_plain_elements(benchmark::State& st) {
+	icon_world w(provinces_at(st.range(0)));
+	auto& s = *w.state;
+	size_t count = 0;
+	for(auto const& row : rows)
+		count += ui::icon_provinces_of(s, row.provinces).size();
+	std::vector<ui::owned_element> kept;
+	for(auto _ : st) {
+		st.PauseTiming();
+		kept = std::vector<ui::owned_element>(); // the last made are destroyed untimed, as the root's are
+		st.ResumeTiming();
+		// A new vector each time, as the root gathers into one.
+		std::vector<ui::owned_element> made;
+		made.reserve(count);
+		for(size_t i = 0; i < count; ++i)
+			made.push_back(make_icon(s, w.definition, dcon::province_id(uint16_t(i % 60000 + 1))));
+		benchmark::DoNotOptimize(made.data());
+		st.PauseTiming();
+		kept = std::move(made);
+		st.ResumeTiming();
+	}
+	st.counters["icons"] = double(count);
+}
+
+// Each icon put at the front on its own, as the design words it: quadratic in the icons.
+void bm_front_one_by_one(benchmark::State& st) {
+	icon_world w(provinces_at(st.range(0)));
+	auto& s = *w.state;
+	for(auto _ : st) {
+		st.PauseTiming();
+		s.ui_data.units_root->children.clear();
+		st.ResumeTiming();
+		for(auto const& row : rows)
+			for(auto const p : ui::icon_provinces_of(s, row.provinces))
+				s.ui_data.units_root->add_child_to_front(make_icon(s, w.definition, p));
+		benchmark::DoNotOptimize(s.ui_data.units_root->children.data());
+	}
+}
+
+} // namespace
+
+BENCHMARK(bm_plain_elements)->Arg(3000)->Arg(16500)->Unit(benchmark::kMillisecond);
+BENCHMARK(bm_root_icons)->Arg(3000)->Arg(16500)->Unit(benchmark::kMillisecond);
+BENCHMARK(bm_front_one_by_one)->Arg(3000)->Unit(benchmark::kMillisecond);

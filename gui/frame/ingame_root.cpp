@@ -1,0 +1,266 @@
+// The in-game interface's build: the state-selection and game-over roots, the map icons and the
+// windows of the in-game root, each from its table.
+#include "gui/frame/ingame_root.hpp"
+
+#include <algorithm>
+#include <iterator>
+
+#include "core/interface/interface_records.hpp"
+#include "core/state.hpp"
+#include "graphics/window_loop.hpp"
+#include "gui/framework/container.hpp"
+#include "gui/framework/factory.hpp"
+#include "gui/framework/interface_state.hpp"
+#include "queries/province_kinds.hpp"
+
+namespace ui {
+
+#define BRAMO_MAP_ICON(name, provinces, root, maker) owned_element maker(sys::state&, element_definition_id, dcon::province_id);
+#include "gui/frame/map_icon_list.inc"
+#undef BRAMO_MAP_ICON
+
+namespace {
+
+#define BRAMO_MAP_ICON(name, provinces, root, maker) map_icon_row{name, icon_provinces::provinces, icon_root::root, &maker},
+constexpr map_icon_row icon_rows[] = {
+#include "gui/frame/map_icon_list.inc"
+};
+#undef BRAMO_MAP_ICON
+
+// Back to front: the multiplayer window ends in front, the chat list at the back.
+constexpr root_window root_rows[] = {
+	{window_id::chat, "", root_chat_offset | root_updated},
+	{window_id::outliner, "", root_updated},
+	{window_id::outliner_button_background, "topbar_outlinerbutton_bg", root_last_definition},
+	{window_id::outliner_button, "topbar_outlinerbutton", root_last_definition | root_updated},
+	{window_id::menubar, "", root_plain},
+	{window_id::minimap_picture, "", root_plain},
+	{window_id::province, "", root_plain},
+	// One definition serves the army's and the navy's windows; the army's is made first.
+	{window_id::army_status, "sup_unit_status", root_hidden},
+	{window_id::navy_status, "sup_unit_status", root_hidden},
+	{window_id::multi_unit, "", root_hidden},
+	{window_id::army_reorg, "reorg_window", root_hidden},
+	{window_id::navy_reorg, "reorg_window", root_hidden},
+	{window_id::request_popup, "", root_plain},
+	{window_id::message_popup, "", root_plain},
+	{window_id::leader_selection, "", root_hidden},
+	{window_id::naval_combat_end, "endofnavalcombatpopup", root_hidden},
+	{window_id::topbar, "", root_updated},
+	{window_id::ingame_lobby, "ingame_lobby_window", root_network_only},
+};
+
+container* icon_root_of(ui::state& ui, icon_root r) noexcept {
+	switch(r) {
+	case icon_root::units: return ui.units_root.get();
+	case icon_root::rgo_icons: return ui.rgo_icons_root.get();
+	case icon_root::province_values: return ui.province_values_root.get();
+	}
+	return nullptr;
+}
+
+std::string_view name_of(root_window const& r) noexcept {
+	return r.gui_name.empty() ? row_of(r.id).gui_name : r.gui_name;
+}
+
+// The definition a window of the root is made from; reported once when the GUI files lack it.
+element_definition_id definition_for(sys::state& s, root_window const& r) {
+	auto const name = name_of(r);
+	if(name.empty())
+		return {};
+	if((r.flags & root_last_definition) == 0)
+		return definition_or_report(s, name);
+	auto const found = find_last_definition_named(s, name);
+	if(!found)
+		report_missing_definition(s, name);
+	return found;
+}
+
+bool has_class(window_id id) noexcept {
+	return row_of(id).make != &make_no_window;
+}
+
+// Makes the window of a registry row as its own root (not attached anywhere).
+owned_element make_unattached(sys::state& s, window_id id, std::string_view name) {
+	if(!has_class(id))
+		return nullptr;
+	auto const definition = definition_or_report(s, name);
+	return definition ? row_of(id).make(s, definition) : nullptr;
+}
+
+} // namespace
+
+element_definition_id find_last_definition_named(sys::state const& s, std::string_view name) noexcept {
+	auto const key = s.key_lookup.find(name);
+	if(key == s.key_lookup.end())
+		return {};
+	auto const& gui = s.ui_definitions.gui;
+	for(size_t i = gui.size(); i-- > 0;) {
+		if(gui[i].name == key->value)
+			return element_definition_id(uint16_t(i + 1));
+	}
+	return {};
+}
+
+std::span<root_window const> ingame_root_windows() noexcept {
+	return root_rows;
+}
+
+std::span<map_icon_row const> map_icon_rows() noexcept {
+	return icon_rows;
+}
+
+owned_element make_no_map_icon(sys::state&, element_definition_id, dcon::province_id) {
+	return nullptr;
+}
+
+element* make_root_window(sys::state& s, window_id id, element_definition_id definition, element& parent) {
+	if(auto* kept = window_of(s, id))
+		return kept;
+	if(!definition || !has_class(id))
+		return nullptr;
+	auto made = row_of(id).make(s, definition);
+	if(!made)
+		return nullptr;
+	auto* w = made.get();
+	set_window(s, id, w);
+	parent.add_child_to_front(std::move(made));
+	return w;
+}
+
+void attach_root_windows(sys::state& s, std::span<root_window const> rows) {
+	auto* root = s.ui_data.root.get();
+	if(!root)
+		return;
+	for(auto const& r : rows) {
+		// A window whose class is not written yet is not looked up: its missing name is no fault.
+		if(!has_class(r.id) || window_of(s, r.id))
+			continue;
+		auto const definition = definition_for(s, r);
+		if(!definition)
+			continue;
+		auto made = row_of(r.id).make(s, definition);
+		if(!made)
+			continue;
+		auto* w = made.get();
+		if(r.flags & root_chat_offset) {
+			w->base_data.position_x = int16_t(std::clamp(w->base_data.position_x + 156, -32768, 32767));
+			w->base_data.position_y = int16_t(std::clamp(w->base_data.position_y + 24, -32768, 32767));
+		}
+		if(r.flags & root_updated)
+			w->dispatch_update(s);
+		set_window(s, r.id, w);
+		root->add_child_to_front(std::move(made));
+		if(r.flags & root_hidden)
+			w->set_visible(s, false);
+		if(r.flags & root_network_only)
+			w->set_visible(s, s.network_mode != sys::network_mode_type::single_player);
+	}
+}
+
+namespace {
+
+// Calls f(province) for the provinces a row makes icons for, in increasing id order.
+template<typename F>
+void for_each_icon_province(sys::state const& s, icon_provinces which, F&& f) {
+	uint32_t const all = s.container.province_size();
+	uint32_t const count = which == icon_provinces::land ? provinces::land_province_count(s) : all;
+	auto const& ports = s.container.province.port_to;
+	for(uint32_t i = 0; i < count; ++i) {
+		auto const p = dcon::province_id(uint16_t(i + 1));
+		if(which != icon_provinces::with_port || ports[p])
+			f(p);
+	}
+}
+
+} // namespace
+
+std::vector<dcon::province_id> icon_provinces_of(sys::state const& s, icon_provinces which) {
+	std::vector<dcon::province_id> out;
+	for_each_icon_province(s, which, [&](dcon::province_id p) { out.push_back(p); });
+	return out;
+}
+
+namespace {
+
+// The elements, their parent already set, in front of the children: the last of them front-most.
+void splice_to_front(container& c, std::vector<owned_element>&& made) {
+	if(made.empty())
+		return;
+	std::reverse(made.begin(), made.end());
+	if(!c.children.empty())
+		made.insert(made.end(), std::make_move_iterator(c.children.begin()), std::make_move_iterator(c.children.end()));
+	c.children = std::move(made);
+}
+
+} // namespace
+
+void add_children_to_front(container& c, std::vector<owned_element>&& made) {
+	made.erase(std::remove(made.begin(), made.end(), nullptr), made.end());
+	for(auto& e : made)
+		e->parent = &c;
+	splice_to_front(c, std::move(made));
+}
+
+void create_map_icons(sys::state& s, std::span<map_icon_row const> rows) {
+	auto& ui = s.ui_data;
+	// The icons of one root are gathered over its rows, then put in front in one move.
+	std::vector<owned_element> made;
+	for(auto const root_kind : { icon_root::units, icon_root::rgo_icons, icon_root::province_values }) {
+		auto* root = icon_root_of(ui, root_kind);
+		if(!root)
+			continue;
+		made.clear();
+		element_definition_id definitions[std::size(icon_rows) + 8] = {};
+		size_t total = 0;
+		for(size_t r = 0; r < rows.size() && r < std::size(definitions); ++r) {
+			auto const& row = rows[r];
+			if(row.root != root_kind || row.make == &make_no_map_icon)
+				continue;
+			definitions[r] = definition_or_report(s, row.gui_name);
+			if(definitions[r])
+				for_each_icon_province(s, row.provinces, [&](dcon::province_id) { ++total; });
+		}
+		made.reserve(total);
+		for(size_t r = 0; r < rows.size() && r < std::size(definitions); ++r) {
+			if(!definitions[r])
+				continue;
+			auto const& row = rows[r];
+			for_each_icon_province(s, row.provinces, [&](dcon::province_id p) {
+				// The parent is set while the icon is still in the cache.
+				if(auto icon = row.make(s, definitions[r], p)) {
+					icon->parent = root;
+					made.push_back(std::move(icon));
+				}
+			});
+		}
+		splice_to_front(*root, std::move(made));
+		made = std::vector<owned_element>();
+	}
+}
+
+void build_ingame_ui(sys::state& s) {
+	auto& ui = s.ui_data;
+	if(ui.ingame_ui_built)
+		return;
+	ui.ingame_ui_built = true;
+	if(auto legend = make_unattached(s, window_id::select_legend, "bramo_select_legend_window")) {
+		auto* w = legend.get();
+		replace_root(ui, ui.select_states_root, std::move(legend));
+		set_window(s, window_id::select_legend, w);
+	}
+	{
+		auto screen = std::make_unique<container>();
+		auto* end_root = screen.get();
+		replace_root(ui, ui.end_screen_root, owned_element(screen.release()));
+		(void)make_window(s, window_id::end_game, *end_root, true);
+	}
+	create_map_icons(s, icon_rows);
+	attach_root_windows(s, root_rows);
+	if(ui.rgo_icons_root)
+		ui.rgo_icons_root->dispatch_update(s);
+	if(ui.units_root)
+		ui.units_root->dispatch_update(s);
+}
+
+} // namespace ui

@@ -1,0 +1,147 @@
+// The go-to box: each keystroke lists the provinces whose name begins with the typed text, and a
+// press on one selects it, opens its province view and brings the map to it.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/interface/interface_records.hpp"
+#include "core/state.hpp"
+#include "gui/elements/buttons.hpp"
+#include "gui/elements/edit_box.hpp"
+#include "gui/frame/selection.hpp"
+#include "gui/framework/container.hpp"
+#include "gui/framework/factory.hpp"
+#include "gui/framework/typed_payload.hpp"
+#include "gui/templates/listbox.hpp"
+#include "gui/windows/province/minimap.hpp"
+#include "mapview/map_view.hpp"
+#include "queries/province_kinds.hpp"
+#include "text/names.hpp"
+
+namespace ui {
+
+namespace {
+
+void lower_ascii(std::string& text) {
+	for(auto& ch : text)
+		if(ch >= 'A' && ch <= 'Z')
+			ch = char(ch - 'A' + 'a');
+}
+
+} // namespace
+
+std::vector<dcon::province_id> find_provinces_by_name_prefix(sys::state const& s, std::string_view typed) {
+	std::vector<dcon::province_id> found;
+	if(typed.empty())
+		return found;
+	std::string prefix(typed);
+	lower_ascii(prefix);
+	uint32_t const count = s.container.province_size();
+	for(uint32_t i = 0; i < count; ++i) {
+		auto const p = dcon::province_id(uint16_t(i + 1));
+		auto name = text::key_to_plain_string(s, s.container.province.name[p]);
+		if(name.size() < prefix.size())
+			continue;
+		lower_ascii(name);
+		if(std::string_view(name).substr(0, prefix.size()) == prefix)
+			found.push_back(p);
+	}
+	return found;
+}
+
+namespace {
+
+struct goto_text_changed {
+	std::string_view text;
+};
+
+class goto_edit_box : public edit_box {
+public:
+	void edit_box_update(sys::state& s, std::string_view text) override {
+		typed_payload changed{ goto_text_changed{ text } };
+		if(!parent || parent->on_message(s, changed) != message_result::consumed)
+			(void)send_up(parent ? parent->parent : nullptr, s, changed);
+	}
+};
+
+class goto_location_button : public listbox_button_row<dcon::province_id> {
+public:
+	void on_content_changed(sys::state& s) override {
+		set_button_text(s, content ? text::key_to_plain_string(s, s.container.province.name[content]) : std::string{});
+	}
+	void on_update(sys::state& s) override {
+		on_content_changed(s);
+	}
+	void button_action(sys::state& s) override {
+		auto const p = content;
+		if(!p || provinces::is_sea(s, p))
+			return;
+		auto& m = s.map_view;
+		m.selection_changed = p != m.selected_province;
+		m.selected_province = p;
+		set_selected_province(s, p);
+		map::center_map_on_province(s, p);
+	}
+};
+
+class goto_results_listbox : public listbox<goto_location_button, dcon::province_id> {
+public:
+	std::string_view row_definition_name() override {
+		return "goto_location_button";
+	}
+};
+
+class goto_window : public window {
+public:
+	goto_edit_box* edit = nullptr;
+	goto_results_listbox* results = nullptr;
+
+	void on_create(sys::state& s) override {
+		window::on_create(s);
+		if(results && children.size() > 1 && children.front().get() != results)
+			move_child_to_front(results);
+		if(edit)
+			s.ui_data.edit_target = edit;
+	}
+	owned_element make_child(sys::state& s, std::string_view name, element_definition_id id) override {
+		if(name == "cancel")
+			return make_element<generic_close_button>(s, id);
+		if(name == "goto_edit") {
+			auto made = make_element<goto_edit_box>(s, id);
+			edit = made.get();
+			return made;
+		}
+		if(name == "provinces") {
+			auto made = make_element<goto_results_listbox>(s, id);
+			results = made.get();
+			return made;
+		}
+		return nullptr;
+	}
+	void on_show(sys::state& s) override {
+		if(edit)
+			s.ui_data.edit_target = edit;
+	}
+	void on_hide(sys::state& s) override {
+		if(s.ui_data.edit_target == edit)
+			s.ui_data.edit_target = nullptr;
+	}
+	message_result on_message(sys::state& s, typed_payload& payload) override {
+		auto const* changed = payload.get<goto_text_changed>();
+		if(!changed)
+			return message_result::unseen;
+		if(results) {
+			results->items = find_provinces_by_name_prefix(s, changed->text);
+			results->update_rows(s);
+		}
+		return message_result::consumed;
+	}
+};
+
+} // namespace
+
+owned_element make_goto_window(sys::state& s, element_definition_id id) {
+	return make_element<goto_window>(s, id);
+}
+
+} // namespace ui

@@ -1,0 +1,261 @@
+// The menu bar over the map: the map-mode buttons, the zoom buttons, the buttons that open the
+// go-to box, the army templates, the game menu, the console and the message log; and the minimap
+// picture, whose press moves the camera there.
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "core/interface/interface_records.hpp"
+#include "core/state.hpp"
+#include "graphics/window_loop.hpp"
+#include "gui/elements/buttons.hpp"
+#include "gui/framework/container.hpp"
+#include "gui/framework/factory.hpp"
+#include "gui/framework/typed_payload.hpp"
+#include "gui/framework/window_registry.hpp"
+#include "gui/windows/province/minimap.hpp"
+#include "mapview/map_modes/map_modes.hpp"
+#include "text/lines.hpp"
+
+namespace ui {
+
+uint8_t map_mode_of_button_name(std::string_view name) noexcept {
+	auto const last = name.rfind('_');
+	auto const digits = last == std::string_view::npos ? name : name.substr(last + 1);
+	uint8_t value = 0;
+	// Every character counts, digit or not, in 8-bit arithmetic.
+	for(char const ch : digits)
+		value = uint8_t(value * 10u + uint8_t(ch - '0'));
+	return value;
+}
+
+void place_camera_at_minimap_point(sys::state& s, int32_t x, int32_t y, int32_t width, int32_t height) {
+	if(width <= 0 || height <= 0)
+		return;
+	float const fx = float(x) / float(width);
+	float const fy = float(y) / float(height);
+	auto& camera = s.map_view.camera_position;
+	camera.x = fx - std::floor(fx);
+	camera.y = std::min(1.0f, std::max(0.0f, fy));
+}
+
+float zoomed(float zoom, float factor) noexcept {
+	float const z = zoom * factor;
+	return std::isnan(z) ? 1.0f : std::clamp(z, 1.0f, 75.0f);
+}
+
+namespace {
+
+struct toggle_message_log_request { };
+
+// A button whose tooltip is one key's text, built when the mouse enters.
+class keyed_button : public button {
+public:
+	std::string_view tooltip_key;
+	tooltip_behavior tooltip_kind(sys::state&) override {
+		return tooltip_key.empty() ? tooltip_behavior::no_tooltip : tooltip_behavior::built_on_arrival;
+	}
+	void fill_tooltip(sys::state& s, int32_t, int32_t, text::multi_column_layout& contents) override {
+		text::add_key_name_line(s, contents, tooltip_key);
+	}
+};
+
+// Hides the window when it is shown; otherwise opens it through the registry, at the front.
+void toggle_window(sys::state& s, window_id id) {
+	if(auto* w = window_of(s, id); w && w->is_visible()) {
+		w->set_visible(s, false);
+		return;
+	}
+	(void)open_window(s, id);
+}
+
+class window_toggle_button : public keyed_button {
+public:
+	window_id target = window_id::main_menu;
+	void button_action(sys::state& s) override {
+		toggle_window(s, target);
+	}
+};
+
+class console_button : public keyed_button {
+public:
+	void button_action(sys::state& s) override {
+		(void)open_window(s, window_id::console); // its row toggles
+	}
+};
+
+template<bool In>
+class zoom_button : public keyed_button {
+public:
+	void button_action(sys::state& s) override {
+		s.map_view.zoom = zoomed(s.map_view.zoom, In ? 2.0f : 0.5f);
+	}
+};
+
+class minimap_mapmode_button : public checkbox {
+public:
+	uint8_t mode = 1;
+	bool is_active(sys::state& s) override {
+		return s.map_view.active_map_mode == mode;
+	}
+	void button_action(sys::state& s) override {
+		map::set_map_mode(s, mode);
+		if(auto* root = s.ui_data.root.get())
+			root->dispatch_update(s);
+	}
+	tooltip_behavior tooltip_kind(sys::state&) override {
+		return tooltip_behavior::built_on_arrival;
+	}
+	void fill_tooltip(sys::state& s, int32_t, int32_t, text::multi_column_layout& contents) override {
+		text::add_key_name_line(s, contents, "mapmode_" + std::to_string(mode));
+	}
+};
+
+class minimap_open_msg_log_button : public button {
+public:
+	void button_action(sys::state& s) override {
+		toggle_message_log_request request;
+		(void)send_up(parent, s, request);
+		set_visible(s, false);
+	}
+	tooltip_behavior tooltip_kind(sys::state&) override {
+		return tooltip_behavior::no_tooltip;
+	}
+};
+
+template<typename T>
+owned_element keyed(sys::state& s, element_definition_id id, std::string_view key) {
+	auto made = make_element<T>(s, id);
+	if(made)
+		made->tooltip_key = key;
+	return made;
+}
+
+owned_element toggle(sys::state& s, element_definition_id id, window_id target, std::string_view key) {
+	auto made = make_element<window_toggle_button>(s, id);
+	if(made) {
+		made->target = target;
+		made->tooltip_key = key;
+	}
+	return made;
+}
+
+constexpr std::string_view hidden_names[] = { "chat_window", "menubar_mail_bg", "menubar_msg_settings",
+	"menubar_msg_combat", "menubar_msg_diplo", "menubar_msg_unit", "menubar_msg_province", "menubar_msg_event",
+	"menubar_msg_other", "menubar_plans_toggle", "menubar_plans_open" };
+
+class minimap_window : public window {
+public:
+	std::string_view mapmode_prefix = "mapmode_";
+	element* open_button = nullptr;
+
+	owned_element make_child(sys::state& s, std::string_view name, element_definition_id id) override {
+		if(name == "messagelog_window") {
+			// The message log's class is its own window's; the bar holds it.
+			auto const& row = row_of(window_id::message_log);
+			if(row.make == &make_no_window || window_of(s, window_id::message_log))
+				return nullptr;
+			auto made = row.make(s, id);
+			if(made) {
+				made->base_data.position_y = int16_t(made->base_data.position_y + 1);
+				set_window(s, window_id::message_log, made.get());
+				made->set_visible(s, false);
+			}
+			return made;
+		}
+		if(name == "minimap_bg")
+			return make_element<image>(s, id);
+		if(name == "openbutton") {
+			auto made = make_element<minimap_open_msg_log_button>(s, id);
+			if(made) {
+				made->base_data.position_y = int16_t(made->base_data.position_y + 1);
+				open_button = made.get();
+			}
+			return made;
+		}
+		if(name == "menu_button")
+			return toggle(s, id, window_id::main_menu, "m_menu_button");
+		if(name == "button_console")
+			return keyed<console_button>(s, id, "console_button_tooltip");
+		if(name == "button_goto")
+			return toggle(s, id, window_id::go_to, "goto_goto");
+		if(name == "map_zoom_in")
+			return keyed<zoom_button<true>>(s, id, "zoom_in");
+		if(name == "map_zoom_out")
+			return keyed<zoom_button<false>>(s, id, "zoom_out");
+		if(name == "menubar_bg")
+			return make_image_with_mask(s, id);
+		for(auto const hidden : hidden_names)
+			if(name == hidden)
+				return make_element<invisible_element>(s, id);
+		if(name.starts_with(mapmode_prefix)) {
+			auto made = make_element<minimap_mapmode_button>(s, id);
+			if(made)
+				made->mode = map_mode_of_button_name(name);
+			return made;
+		}
+		return nullptr;
+	}
+
+	void on_update(sys::state& s) override {
+		auto* log = window_of(s, window_id::message_log);
+		if(!log || !open_button)
+			return;
+		bool const shown = !log->is_visible();
+		if(open_button->is_visible() != shown)
+			open_button->set_visible(s, shown);
+	}
+
+	message_result on_message(sys::state& s, typed_payload& payload) override {
+		if(!payload.holds<toggle_message_log_request>())
+			return message_result::unseen;
+		if(auto* log = window_of(s, window_id::message_log))
+			log->set_visible(s, !log->is_visible());
+		return message_result::consumed;
+	}
+
+	void render(sys::state& s, int32_t x, int32_t y) override {
+		float const scale = ::window::interface_scale(s);
+		if(scale > 0.0f) {
+			base_data.size_x = int16_t(std::clamp(float(s.window_size.x_size) / scale, 0.0f, 32767.0f));
+			base_data.size_y = int16_t(std::clamp(float(s.window_size.y_size) / scale, 0.0f, 32767.0f));
+		}
+		window::render(s, x, y);
+	}
+
+	tooltip_behavior tooltip_kind(sys::state&) override {
+		return tooltip_behavior::no_tooltip;
+	}
+};
+
+class minimap_picture : public image {
+public:
+	message_result test_mouse(sys::state&, int32_t, int32_t, mouse_probe probe) override {
+		return probe == mouse_probe::scroll ? message_result::unseen : message_result::consumed;
+	}
+	message_result on_lbutton_down(sys::state& s, int32_t x, int32_t y, sys::key_modifiers) override {
+		place_camera_at_minimap_point(s, x, y, base_data.size_x, base_data.size_y);
+		return message_result::consumed;
+	}
+	message_result on_rbutton_down(sys::state&, int32_t, int32_t, sys::key_modifiers) override {
+		return message_result::consumed;
+	}
+	tooltip_behavior tooltip_kind(sys::state&) override {
+		return tooltip_behavior::no_tooltip;
+	}
+	bool is_mirrored(sys::state&, int32_t, int32_t) override {
+		return false;
+	}
+};
+
+} // namespace
+
+owned_element make_minimap_window(sys::state& s, element_definition_id definition) {
+	return make_element<minimap_window>(s, definition);
+}
+
+owned_element make_minimap_picture(sys::state& s, element_definition_id definition) {
+	return make_element<minimap_picture>(s, definition);
+}
+
+} // namespace ui

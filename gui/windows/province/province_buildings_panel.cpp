@@ -1,0 +1,521 @@
+// The province view's buildings panel: one row per building type the game defines (its level, its
+// name, and the expand button or the running construction's progress), in the designed order and
+// places. The expand buttons post constructions for the local player only.
+#include <array>
+#include <iterator>
+#include <utility>
+#include <string_view>
+#include <type_traits>
+
+#include "commands/economy.hpp"
+#include "commands/province_commands.hpp"
+#include "core/interface/interface_records.hpp"
+#include "core/state.hpp"
+#include "descriptions/descriptions.hpp"
+#include "gamerules/economy/budget.hpp"
+#include "gamerules/military/units.hpp"
+#include "gui/elements/buttons.hpp"
+#include "gui/elements/texts.hpp"
+#include "gui/framework/container.hpp"
+#include "gui/framework/factory.hpp"
+#include "gui/framework/typed_payload.hpp"
+#include "gui/windows/province/province_panels.hpp"
+#include "gui/windows/units/unit_building.hpp"
+#include "parsing/definitions/modifier_keys.hpp"
+#include "text/formats.hpp"
+#include "text/lines.hpp"
+#include "text/names.hpp"
+
+namespace ui {
+
+namespace {
+
+using economy::province_building_type;
+
+constexpr std::array<std::string_view, economy::max_building_types> building_names = { "railroad", "fort",
+	"naval_base", "bank", "university", "mine", "farmland", "urban_center" };
+// The level icon of each type in the row: some types share one.
+constexpr std::array<std::string_view, economy::max_building_types> level_icon_names = { "build_icon2", "build_icon0",
+	"build_icon1", "build_icon3", "build_icon4", "build_icon5", "build_icon4", "build_icon3" };
+
+uint8_t level_of(sys::state const& s, dcon::province_id p, province_building_type t) {
+	auto const& levels = s.container.province.building_level;
+	auto const key = dcon::province_building_type_key::from_index(int32_t(t));
+	return p && key.value <= levels.key_count() ? levels.get(p, key) : uint8_t(0);
+}
+
+uint8_t max_level_of(sys::state const& s, dcon::nation_id n, province_building_type t) {
+	auto const& levels = s.container.nation.max_building_level;
+	auto const key = dcon::province_building_type_key::from_index(int32_t(t));
+	return n && key.value <= levels.key_count() ? levels.get(n, key) : uint8_t(0);
+}
+
+// The province value that lowers what may still be built of the type (none for the others).
+sys::provincial_mod_offsets level_value_of(province_building_type t) {
+	switch(t) {
+	case province_building_type::railroad: return sys::provincial_mod_offsets::min_build_railroad;
+	case province_building_type::fort: return sys::provincial_mod_offsets::min_build_fort;
+	case province_building_type::naval_base: return sys::provincial_mod_offsets::min_build_naval_base;
+	case province_building_type::bank: return sys::provincial_mod_offsets::min_build_bank;
+	case province_building_type::university: return sys::provincial_mod_offsets::min_build_university;
+	default: return sys::provincial_mod_offsets::none;
+	}
+}
+
+// The value's whole part, toward zero; 0 for a value no level can hold.
+int32_t whole_level_value(sys::state const& s, dcon::province_id p, province_building_type t) {
+	auto const offset = level_value_of(t);
+	if(offset == sys::provincial_mod_offsets::none || !p)
+		return 0;
+	float const v = s.container.province.modifier_values.get(p, dcon::provincial_modifier_value_key(uint8_t(offset)));
+	return v > -1.0e6f && v < 1.0e6f ? int32_t(v) : 0;
+}
+
+bool can_build(sys::state const& s, dcon::province_id p, province_building_type t) {
+	return p && command::can_begin_province_building_construction(s, s.local_player_nation,
+		command::province_building_data{ p, uint8_t(t) });
+}
+
+void post_build(sys::state& s, dcon::province_id p, province_building_type t) {
+	command::post::begin_province_building_construction(s, s.local_player_nation, p, uint8_t(t));
+}
+
+// The expand button of one building type: a click builds in its province, a shift-click in every
+// province of its state its state's owner holds, a shift-right-click in every province of the
+// province's owner; each only where the player may build.
+template<province_building_type T>
+class province_building_expand_button : public button {
+public:
+	void on_update(sys::state& s) override {
+		disabled = !can_build(s, province(s), T);
+	}
+	void button_action(sys::state& s) override {
+		if(auto const p = province(s); can_build(s, p, T))
+			post_build(s, p, T);
+	}
+	void button_shift_action(sys::state& s) override {
+		if constexpr(T == province_building_type::naval_base) {
+			button_action(s);
+		} else {
+			auto const& c = s.container;
+			auto const p = province(s);
+			auto const si = p ? c.province.state_membership[p] : dcon::state_instance_id{};
+			if(!si)
+				return;
+			auto const owner = c.state_ownership.nation[si];
+			for(auto member : c.abstract_state_membership_of_state(c.state_instance.definition[si])) {
+				auto const q = dcon::province_id(member);
+				if(c.province_ownership.nation[q] == owner && can_build(s, q, T))
+					post_build(s, q, T);
+			}
+		}
+	}
+	void button_shift_right_action(sys::state& s) override {
+		auto const& c = s.container;
+		auto const p = province(s);
+		auto const owner = p ? c.province_ownership.nation[p] : dcon::nation_id{};
+		if(!owner)
+			return;
+		for(auto owned : c.province_ownership_of_nation(owner)) {
+			auto const q = dcon::province_id(owned);
+			if(can_build(s, q, T))
+				post_build(s, q, T);
+		}
+	}
+	tooltip_behavior tooltip_kind(sys::state&) override {
+		return tooltip_behavior::rebuilt_after_updates;
+	}
+	void fill_tooltip(sys::state& s, int32_t, int32_t, text::multi_column_layout& contents) override {
+		auto const p = province(s);
+		if(!p)
+			return;
+		auto const& c = s.container;
+		auto const player = s.local_player_nation;
+		if(c.province_ownership.nation[p] == player)
+			text::add_condition_line(s, contents, "fort_build_tt_1", c.province_control.nation[p] == player);
+		text::add_condition_line(s, contents, "fort_build_tt_2", !(c.province.siege_progress[p] > 0.0f));
+		if constexpr(T == province_building_type::naval_base) {
+			auto const si = c.province.state_membership[p];
+			bool const free = level_of(s, p, T) != 0 || !si || !c.state_instance.naval_base_is_taken.get(si);
+			text::add_condition_line(s, contents, "nb_build_tt_1", c.province.is_coast.get(p));
+			text::add_condition_line(s, contents, "nb_build_tt_2", free);
+		} else if constexpr(T != province_building_type::fort) {
+			// One rule bit, the one the government's rules show for railways and banks, for every type here.
+			bool const rule = player && (c.nation.combined_issue_rules[player] & (1u << 30)) != 0;
+			text::add_condition_line(s, contents, "rr_build_tt_1", rule);
+		}
+		int32_t const x = level_of(s, p, T);
+		int32_t const n = whole_level_value(s, p, T);
+		int32_t const y = max_level_of(s, player, T);
+		text::add_condition_line_with_x_and_n(s, contents, "fort_build_tt_3", y - n - x > 0, int64_t(x), int64_t(n),
+			int64_t(y));
+		modifier_description(s, contents, s.economy_definitions.building_definitions[size_t(T)].province_modifier, 0);
+		text::add_key_name_line(s, contents, "bramo_province_building_build");
+	}
+
+private:
+	dcon::province_id province(sys::state& s) {
+		return query_up<dcon::province_id>(s, parent);
+	}
+};
+
+template<province_building_type T>
+class province_building_progress_bar : public progress_bar {
+public:
+	void on_create(sys::state& s) override {
+		progress_bar::on_create(s);
+		base_data.position_y = int16_t(base_data.position_y - 2);
+	}
+	void on_update(sys::state& s) override {
+		auto const p = query_up<dcon::province_id>(s, parent);
+		progress = p ? economy::province_building_construction_progress(s, p, T).progress : 0.0f;
+	}
+};
+
+// The level of the row's type, as a frame of the icon's strip.
+template<province_building_type T>
+class province_building_level_icon : public image {
+public:
+	void on_update(sys::state& s) override {
+		frame = level_of(s, query_up<dcon::province_id>(s, parent), T);
+	}
+};
+
+template<province_building_type T>
+bool has_construction_of(sys::state const& s, dcon::province_id p) {
+	auto const& c = s.container;
+	if(!p)
+		return false;
+	for(auto bc : c.province_building_construction_of_province(p))
+		if(c.province_building_construction.type[bc] == uint8_t(T))
+			return true;
+	return false;
+}
+
+template<province_building_type T>
+class province_building_row : public window {
+public:
+	element* expand = nullptr;
+	element* under_construction = nullptr;
+	element* progress = nullptr;
+	element* expand_text = nullptr;
+
+	owned_element make_child(sys::state& s, std::string_view name, element_definition_id id) override {
+		if(name == level_icon_names[size_t(T)])
+			return make_element<province_building_level_icon<T>>(s, id);
+		// Every other level icon of the row stays hidden.
+		if(name.size() >= 10 && name.substr(0, 10) == "build_icon")
+			return make_element<invisible_element>(s, id);
+		if(name == "underconstruction_icon")
+			return kept(under_construction, make_element<image>(s, id));
+		if(name == "building_progress")
+			return kept(progress, make_element<province_building_progress_bar<T>>(s, id));
+		if(name == "expand_text")
+			return kept(expand_text, make_element<simple_text_element>(s, id));
+		if(name == "expand")
+			return kept(expand, make_element<province_building_expand_button<T>>(s, id));
+		if(name == "description") {
+			auto text = make_element<simple_text_element>(s, id);
+			if(text)
+				text->set_text(s, text::key_name_to_plain_string(s, building_names[size_t(T)]));
+			return text;
+		}
+		return nullptr;
+	}
+	void on_update(sys::state& s) override {
+		bool const under = has_construction_of<T>(s, query_up<dcon::province_id>(s, parent));
+		show(s, expand, !under);
+		show(s, under_construction, under);
+		show(s, progress, under);
+		show(s, expand_text, under);
+	}
+
+private:
+	static owned_element kept(element*& member, owned_element made) {
+		member = made.get();
+		return made;
+	}
+	static void show(sys::state& s, element* e, bool visible) {
+		if(e && e->is_visible() != visible)
+			e->set_visible(s, visible);
+	}
+};
+
+// The selector's and the immigrator's rows: a modifier the owner switches on and off in a
+// province. Kind false is the selector, true the immigrator.
+template<bool Immigrator>
+dcon::modifier_id special_modifier(sys::state const& s) {
+	return Immigrator ? s.economy_definitions.immigrator_modifier : s.economy_definitions.selector_modifier;
+}
+
+template<bool Immigrator>
+bool special_is_on(sys::state const& s, dcon::province_id p) {
+	auto const m = special_modifier<Immigrator>(s);
+	if(!p || !m)
+		return false;
+	for(auto const& e : s.container.province.current_modifiers.get(p))
+		if(e.mod_id == m.value)
+			return true;
+	return false;
+}
+
+template<bool Immigrator>
+void post_toggle(sys::state& s, dcon::province_id p) {
+	if constexpr(Immigrator)
+		command::post::toggle_province_immigrator(s, s.local_player_nation, p);
+	else
+		command::post::toggle_province_selector(s, s.local_player_nation, p);
+}
+
+template<bool Immigrator>
+class province_special_button : public button {
+public:
+	void on_update(sys::state& s) override {
+		auto const p = query_up<dcon::province_id>(s, parent);
+		auto const& c = s.container;
+		auto const n = s.local_player_nation;
+		disabled = !p || !n || c.province_ownership.nation[p] != n || c.province_control.nation[p] != n;
+		set_button_text(s, text::key_name_to_plain_string(s, special_is_on<Immigrator>(s, p) ? "on" : "off"));
+	}
+	void button_action(sys::state& s) override {
+		if(auto const p = query_up<dcon::province_id>(s, parent))
+			post_toggle<Immigrator>(s, p);
+	}
+	void button_shift_action(sys::state& s) override {
+		auto const& c = s.container;
+		auto const p = query_up<dcon::province_id>(s, parent);
+		auto const si = p ? c.province.state_membership[p] : dcon::state_instance_id{};
+		if(!si)
+			return;
+		auto const owner = c.state_ownership.nation[si];
+		for(auto member : c.abstract_state_membership_of_state(c.state_instance.definition[si]))
+			if(c.province_ownership.nation[dcon::province_id(member)] == owner)
+				post_toggle<Immigrator>(s, dcon::province_id(member));
+	}
+};
+
+template<bool Immigrator>
+class province_special_icon : public image {
+public:
+	void on_update(sys::state& s) override {
+		frame = special_is_on<Immigrator>(s, query_up<dcon::province_id>(s, parent)) ? 1 : 0;
+	}
+};
+
+template<bool Immigrator>
+class province_special_row : public window {
+public:
+	owned_element make_child(sys::state& s, std::string_view name, element_definition_id id) override {
+		if(name == "underconstruction_icon" || name == "building_progress" || name == "expand_text")
+			return make_element<invisible_element>(s, id);
+		if(name == "expand")
+			return make_element<province_special_button<Immigrator>>(s, id);
+		if(name == "description") {
+			auto text = make_element<simple_text_element>(s, id);
+			if(text)
+				text->set_text(s, text::key_name_to_plain_string(s, Immigrator ? "province_immigrator" : "province_selector"));
+			return text;
+		}
+		if(name.starts_with("build_icon")) {
+			if(special_icon_digit_matches(name, defined_building_types(s) + (Immigrator ? 1 : 0)))
+				return make_element<province_special_icon<Immigrator>>(s, id);
+			return make_element<invisible_element>(s, id);
+		}
+		return nullptr;
+	}
+};
+
+} // namespace
+
+int32_t defined_building_types(sys::state const& s) {
+	int32_t count = 0;
+	for(auto const& b : s.economy_definitions.building_definitions)
+		count += b.defined ? 1 : 0;
+	return count;
+}
+
+bool special_icon_digit_matches(std::string_view name, int32_t digit) {
+	// The eleventh character, when the name has one: "build_icon" alone names no digit.
+	return name.size() > 10 && digit >= 0 && digit <= 9 && name[10] == char('0' + digit);
+}
+
+namespace {
+
+template<province_building_type T>
+owned_element make_row(sys::state& s, element_definition_id id) {
+	return make_element<province_building_row<T>>(s, id);
+}
+
+struct building_row_kind {
+	province_building_type type;
+	bool always; // present whatever the game defines
+	owned_element (*make)(sys::state&, element_definition_id);
+};
+constexpr building_row_kind row_kinds[] = {
+	{province_building_type::fort, true, &make_row<province_building_type::fort>},
+	{province_building_type::naval_base, true, &make_row<province_building_type::naval_base>},
+	{province_building_type::railroad, true, &make_row<province_building_type::railroad>},
+	{province_building_type::bank, false, &make_row<province_building_type::bank>},
+	{province_building_type::university, false, &make_row<province_building_type::university>},
+	{province_building_type::urban_center, false, &make_row<province_building_type::urban_center>},
+	{province_building_type::farmland, false, &make_row<province_building_type::farmland>},
+	{province_building_type::mine, false, &make_row<province_building_type::mine>},
+};
+
+class province_army_size_text : public simple_text {
+public:
+	void on_update(sys::state& s) override {
+		auto const p = query_up<dcon::province_id>(s, parent);
+		set_text(s, p ? text::format_ratio(military::regiments_from_province(s, p), military::regiments_max_possible_from_province(s, p))
+					  : std::string{});
+	}
+};
+
+// Shows the province view's build-units window and tells it its mode.
+template<typename Mode>
+class province_build_units_button : public button {
+public:
+	void on_update(sys::state& s) override {
+		disabled = !can_build_any(s, query_up<dcon::province_id>(s, parent));
+	}
+	void button_action(sys::state& s) override {
+		auto* w = s.ui_data.build_unit_view;
+		if(!w)
+			return;
+		if(!w->is_visible())
+			w->set_visible(s, true);
+		typed_payload mode{ Mode{} };
+		if(w->on_message(s, mode) != message_result::consumed)
+			(void)send_up(w->parent, s, mode);
+	}
+
+private:
+	static bool can_build_any(sys::state const& s, dcon::province_id p) {
+		constexpr bool naval = std::is_same_v<Mode, dcon::navy_id>;
+		if(!p)
+			return false;
+		if(!province_buildable_units(s, p, naval).empty())
+			return true;
+		if constexpr(!naval) {
+			// Regiments being raised keep the button usable, as long as some land unit is available.
+			auto const& c = s.container;
+			bool raising = false;
+			for(auto member : c.pop_location_of_province(p))
+				raising = raising || !c.province_land_construction_of_pop(dcon::pop_id(member)).empty();
+			if(raising) {
+				auto const& defs = s.military_definitions.unit_definitions;
+				for(size_t i = 0; i < defs.size(); ++i)
+					if(defs[i].is_land && unit_available(s, s.local_player_nation, dcon::unit_type_id(uint8_t(i + 1))))
+						return true;
+			}
+		}
+		return false;
+	}
+};
+
+class province_buildings_window : public window {
+public:
+	owned_element make_child(sys::state& s, std::string_view name, element_definition_id id) override {
+		if(name == "build_army")
+			return make_element<province_build_units_button<dcon::army_id>>(s, id);
+		if(name == "build_navy")
+			return make_element<province_build_units_button<dcon::navy_id>>(s, id);
+		if(name == "army_size")
+			return make_element<province_army_size_text>(s, id);
+		if(name == "rallypoint_checkbox")
+			return make_land_rally_button(s, id);
+		if(name == "rallypoint_checkbox_naval")
+			return make_naval_rally_button(s, id);
+		if(name == "rallypoint_merge_checkbox" || name == "rallypoint_merge_checkbox_naval" ||
+				name == "rallypoint_merge_icon_naval" || name == "rallypoint_merge_icon")
+			return make_element<invisible_element>(s, id);
+		return nullptr;
+	}
+	void on_create(sys::state& s) override {
+		window::on_create(s);
+		auto const row = definition_or_report(s, "building");
+		if(!row)
+			return;
+		int32_t y = 1;
+		for(auto const& kind : row_kinds) {
+			if(!kind.always && !s.economy_definitions.building_definitions[size_t(kind.type)].defined)
+				continue;
+			auto made = kind.make(s, row);
+			if(!made)
+				continue;
+			made->base_data.position_y = int16_t(y);
+			add_child_to_front(std::move(made));
+			y += 35;
+		}
+		// The special buildings the game defines, below the others.
+		if(s.economy_definitions.selector_modifier)
+			y = add_special_row(make_element<province_special_row<false>>(s, row), y);
+		if(s.economy_definitions.immigrator_modifier)
+			y = add_special_row(make_element<province_special_row<true>>(s, row), y);
+	}
+	int32_t add_special_row(owned_element made, int32_t y) {
+		if(!made)
+			return y;
+		made->base_data.position_y = int16_t(y);
+		add_child_to_front(std::move(made));
+		return y + 35;
+	}
+	void on_update(sys::state& s) override {
+		auto const owner = query_up<dcon::nation_id>(s, parent);
+		bool const mine = owner && owner == s.local_player_nation;
+		if(mine != is_visible())
+			set_visible(s, mine);
+	}
+};
+
+// The level icon with the tooltip the foreign panel gives it: a key for the first five types, an
+// empty box for the others.
+template<province_building_type T>
+class province_building_level_icon_with_tooltip : public province_building_level_icon<T> {
+public:
+	tooltip_behavior tooltip_kind(sys::state&) override {
+		return tooltip_behavior::rebuilt_after_updates;
+	}
+	void fill_tooltip(sys::state& s, int32_t, int32_t, text::multi_column_layout& contents) override {
+		static constexpr std::string_view keys[] = { "pv_railroad", "pv_fort", "pv_navalbase", "pv_bank", "pv_university" };
+		auto box = text::open_layout_box(contents, 0);
+		if(size_t(T) < std::size(keys))
+			text::add_key_name_text_to_box(s, contents, box, keys[size_t(T)]);
+		contents.close_box(box);
+	}
+};
+
+template<province_building_type T>
+owned_element make_level_icon(sys::state& s, element_definition_id id) {
+	return make_element<province_building_level_icon_with_tooltip<T>>(s, id);
+}
+
+constexpr std::pair<std::string_view, owned_element (*)(sys::state&, element_definition_id)> foreign_level_icons[] = {
+	{"build_icon_infra", &make_level_icon<province_building_type::railroad>},
+	{"build_icon_fort", &make_level_icon<province_building_type::fort>},
+	{"build_icon_navalbase", &make_level_icon<province_building_type::naval_base>},
+	{"build_icon_bank", &make_level_icon<province_building_type::bank>},
+	{"build_icon_university", &make_level_icon<province_building_type::university>},
+	{"build_icon_mine", &make_level_icon<province_building_type::mine>},
+	{"build_icon_farmland", &make_level_icon<province_building_type::farmland>},
+	{"build_icon_urban_center", &make_level_icon<province_building_type::urban_center>},
+};
+
+} // namespace
+
+owned_element make_foreign_level_icon(sys::state& s, std::string_view name, element_definition_id id) {
+	for(auto const& [icon_name, make] : foreign_level_icons)
+		if(name == icon_name)
+			return make(s, id);
+	return nullptr;
+}
+
+owned_element make_railroad_expand_button(sys::state& s, element_definition_id id) {
+	return make_element<province_building_expand_button<province_building_type::railroad>>(s, id);
+}
+
+owned_element make_province_buildings_panel(sys::state& s, element_definition_id id) {
+	return make_element<province_buildings_window>(s, id);
+}
+
+} // namespace ui

@@ -1,0 +1,282 @@
+// The province view's colony panel for a province without owner: the nations racing to colonise
+// its state with their levels, the player's button to start or to invest, the buttons to finish or
+// to leave the race, and the race's temperature.
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "commands/colonies.hpp"
+#include "core/interface/interface_records.hpp"
+#include "core/state.hpp"
+#include "gamerules/provinces/provinces.hpp"
+#include "gui/elements/buttons.hpp"
+#include "gui/elements/flags.hpp"
+#include "gui/elements/texts.hpp"
+#include "gui/frame/selection.hpp"
+#include "gui/framework/container.hpp"
+#include "gui/framework/factory.hpp"
+#include "gui/framework/typed_payload.hpp"
+#include "gui/templates/listbox.hpp"
+#include "gui/windows/province/province_panels.hpp"
+#include "queries/demographics.hpp"
+#include "text/formats.hpp"
+
+namespace ui {
+
+namespace {
+
+dcon::state_definition_id state_of(sys::state const& s, dcon::province_id p) {
+	return p ? s.container.abstract_state_membership.state[p] : dcon::state_definition_id{};
+}
+
+} // namespace
+
+std::vector<dcon::colonization_id> colonist_rows(sys::state const& s, dcon::state_definition_id d) {
+	std::vector<dcon::colonization_id> rows;
+	if(!d)
+		return rows;
+	auto const& c = s.container;
+	bool player_colonises = false;
+	for(auto k : c.colonization_of_state(d)) {
+		rows.push_back(dcon::colonization_id(k));
+		player_colonises = player_colonises || c.colonization.colonizer[k] == s.local_player_nation;
+	}
+	bool const closed = !rows.empty() && (c.state_definition.colonization_stage[d] != 1 || rows.size() >= 4);
+	if(!player_colonises && !closed)
+		rows.push_back(dcon::colonization_id{});
+	return rows;
+}
+
+std::vector<int8_t> colonist_level_codes(sys::state const& s, dcon::state_definition_id d, dcon::colonization_id r) {
+	std::vector<int8_t> codes;
+	if(!r) {
+		codes.push_back(-1);
+		return codes;
+	}
+	auto const& c = s.container;
+	if(d && c.state_definition.colonization_stage[d] == 3) {
+		for(int8_t i = 0; i < 5; ++i)
+			codes.push_back(i);
+		return codes;
+	}
+	int32_t const level = c.colonization.level[r];
+	bool const mine = c.colonization.colonizer[r] == s.local_player_nation;
+	int32_t const shown = std::min(level, mine ? 4 : 5);
+	for(int32_t i = 0; i < shown; ++i)
+		codes.push_back(int8_t(i));
+	if(mine)
+		codes.push_back(int8_t(~shown));
+	return codes;
+}
+
+namespace {
+
+dcon::province_id province_of(sys::state& s, element* from) {
+	return query_up<dcon::province_id>(s, from);
+}
+
+class colony_invest_button : public button {
+public:
+	void on_update(sys::state& s) override {
+		auto const d = state_of(s, province_of(s, parent));
+		auto const player = s.local_player_nation;
+		disabled = !d || !player ||
+			(provinces::is_colonizing(s, player, d) ? !provinces::can_invest_in_colony(s, player, d)
+													 : !provinces::can_start_colony(s, player, d));
+	}
+	void button_action(sys::state& s) override {
+		if(auto const p = province_of(s, parent))
+			command::post::invest_in_colony(s, s.local_player_nation, p);
+	}
+};
+
+class colonist_level_entry : public window {
+public:
+	int8_t code = 0;
+	element* icon = nullptr;
+	element* invest = nullptr;
+
+	owned_element make_child(sys::state& s, std::string_view name, element_definition_id id) override {
+		if(name == "progress_icon") {
+			auto made = make_element<image>(s, id);
+			icon = made.get();
+			return made;
+		}
+		if(name == "progress_button") {
+			auto made = make_element<colony_invest_button>(s, id);
+			invest = made.get();
+			return made;
+		}
+		return nullptr;
+	}
+	message_result on_message(sys::state&, typed_payload& payload) override {
+		if(auto const* fresh = payload.get<new_row_content<int8_t>>()) {
+			code = fresh->item;
+			return message_result::consumed;
+		}
+		return message_result::unseen;
+	}
+	void on_update(sys::state& s) override {
+		bool const button_shown = code < 0;
+		if(auto* b = dynamic_cast<image*>(invest)) {
+			if(button_shown)
+				b->frame = ~code;
+			if(b->is_visible() != button_shown)
+				b->set_visible(s, button_shown);
+		}
+		if(auto* i = dynamic_cast<image*>(icon)) {
+			if(!button_shown)
+				i->frame = code;
+			if(i->is_visible() == button_shown)
+				i->set_visible(s, !button_shown);
+		}
+	}
+};
+
+class colonist_levels_box : public overlapping_box<int8_t, colonist_level_entry> {
+public:
+	std::string_view subelement_name(sys::state&) override {
+		return "level_entry";
+	}
+	void update_subelement(sys::state& s, colonist_level_entry& sub, int8_t const& code) override {
+		update_subelement_by_content(s, sub, code);
+	}
+	void on_update(sys::state& s) override {
+		contents = colonist_level_codes(s, state_of(s, province_of(s, parent)),
+			query_up<dcon::colonization_id>(s, parent));
+		update_subelements(s);
+	}
+};
+
+class colonist_progress_counter : public simple_text {
+public:
+	void on_update(sys::state& s) override {
+		auto const r = query_up<dcon::colonization_id>(s, parent);
+		int32_t const level = r ? s.container.colonization.level[r] : 0;
+		set_text(s, level > 4 ? std::to_string(level - 4) : std::string{});
+	}
+};
+
+class colonist_item_window : public listbox_row<dcon::colonization_id> {
+public:
+	owned_element make_child(sys::state& s, std::string_view name, element_definition_id id) override {
+		if(name == "controller_flag")
+			return make_element<nation_flag_button>(s, id);
+		if(name == "levels")
+			return make_element<colonist_levels_box>(s, id);
+		if(name == "progress_counter")
+			return make_element<colonist_progress_counter>(s, id);
+		return nullptr;
+	}
+	message_result on_message(sys::state& s, typed_payload& payload) override {
+		if(payload.holds<dcon::national_identity_id>()) {
+			auto const n = content ? s.container.colonization.colonizer[content] : s.local_player_nation;
+			payload.assign<dcon::national_identity_id>(
+				n ? dcon::national_identity_id(s.container.identity_holder_of_nation(n).value) : dcon::national_identity_id{});
+			return message_result::consumed;
+		}
+		return listbox_row<dcon::colonization_id>::on_message(s, payload);
+	}
+};
+
+class colonist_listbox : public listbox<colonist_item_window, dcon::colonization_id> {
+public:
+	std::string_view row_definition_name() override {
+		return "colonist_item";
+	}
+	void on_update(sys::state& s) override {
+		items = colonist_rows(s, state_of(s, province_of(s, parent)));
+		update_rows(s);
+	}
+};
+
+class colonize_button : public button {
+public:
+	void on_update(sys::state& s) override {
+		disabled = !command::can_finish_colonization(s, s.local_player_nation,
+			command::colony_province_data{ province_of(s, parent) });
+	}
+	void button_action(sys::state& s) override {
+		auto const p = province_of(s, parent);
+		if(!p)
+			return;
+		command::post::finish_colonization(s, s.local_player_nation, p);
+		auto& m = s.map_view;
+		m.selection_changed = m.selection_changed || bool(m.selected_province);
+		m.selected_province = dcon::province_id{};
+		set_selected_province(s, dcon::province_id{});
+	}
+};
+
+class withdraw_colonization_button : public button {
+public:
+	void on_update(sys::state& s) override {
+		auto const d = state_of(s, province_of(s, parent));
+		disabled = !d || !provinces::is_colonizing(s, s.local_player_nation, d);
+	}
+	void button_action(sys::state& s) override {
+		if(auto const p = province_of(s, parent))
+			command::post::abandon_colony(s, s.local_player_nation, p);
+	}
+};
+
+class colonization_temperature_bar : public progress_bar {
+public:
+	void on_update(sys::state& s) override {
+		auto const d = state_of(s, province_of(s, parent));
+		progress = d ? s.container.state_definition.colonization_temperature[d] / 100.0f : 0.0f;
+	}
+};
+
+class province_colony_window : public window {
+public:
+	simple_text* population = nullptr;
+
+	owned_element make_child(sys::state& s, std::string_view name, element_definition_id id) override {
+		if(name == "total_population") {
+			auto made = make_element<simple_text_element>(s, id);
+			population = made.get();
+			return made;
+		}
+		if(name == "colonize_button")
+			return make_element<colonize_button>(s, id);
+		if(name == "withdraw_button")
+			return make_element<withdraw_colonization_button>(s, id);
+		if(name == "colonist_list")
+			return make_element<colonist_listbox>(s, id);
+		if(name == "crisis_temperature")
+			return make_element<colonization_temperature_bar>(s, id);
+		if(name == "rallypoint_checkbox")
+			return make_land_rally_button(s, id);
+		if(name == "rallypoint_checkbox_naval")
+			return make_naval_rally_button(s, id);
+		if(name == "rallypoint_merge_checkbox" || name == "rallypoint_merge_checkbox_naval" ||
+				name == "rallypoint_merge_icon_naval" || name == "rallypoint_merge_icon")
+			return make_element<invisible_element>(s, id);
+		return nullptr;
+	}
+	void on_update(sys::state& s) override {
+		auto const p = province_of(s, parent);
+		if(!p || s.container.province_ownership.nation[p]) {
+			if(is_visible())
+				set_visible(s, false);
+			return;
+		}
+		if(population) {
+			auto const& d = s.container.province.demographics;
+			float const total = d.key_count() > uint32_t(demographics::total) ? d.get(p, demographics::key(demographics::total)) : 0.0f;
+			population->set_text(s, text::format_large_number(total > 0.0f && total < 9.0e18f ? int64_t(total) : 0));
+		}
+		if(!is_visible())
+			set_visible(s, true);
+	}
+};
+
+} // namespace
+
+owned_element make_province_colony_panel(sys::state& s, element_definition_id id) {
+	return make_element<province_colony_window>(s, id);
+}
+
+} // namespace ui

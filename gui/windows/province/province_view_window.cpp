@@ -1,0 +1,129 @@
+// The province view: the province selected on the map, with its header and the panel its owner
+// calls for (the player's statistics and buildings, another nation's panel, the colony panel), and
+// the build-units window it holds. Every element inside asks the window for the province, its owner
+// and its state.
+#include <string_view>
+
+#include "core/interface/interface_records.hpp"
+#include "core/state.hpp"
+#include "gui/elements/buttons.hpp"
+#include "gui/elements/script_buttons.hpp"
+#include "gui/frame/selection.hpp"
+#include "gui/framework/container.hpp"
+#include "gui/framework/factory.hpp"
+#include "gui/framework/typed_payload.hpp"
+#include "gui/templates/listbox.hpp"
+#include "gui/windows/province/province_panels.hpp"
+#include "gui/windows/units/unit_building.hpp"
+
+namespace ui {
+
+namespace {
+
+// Who holds the shown province, as the panels choose by it.
+enum class province_holder : uint8_t { player, other, nobody };
+
+province_holder holder_of(sys::state const& s, dcon::province_id p) {
+	auto const owner = p ? s.container.province_ownership.nation[p] : dcon::nation_id{};
+	if(!owner)
+		return province_holder::nobody;
+	return owner == s.local_player_nation ? province_holder::player : province_holder::other;
+}
+
+// Clears the map's selection and hides the province view.
+class province_view_close_button : public button {
+public:
+	void button_action(sys::state& s) override {
+		auto& m = s.map_view;
+		m.selection_changed = m.selection_changed || bool(m.selected_province);
+		m.selected_province = dcon::province_id{};
+		set_selected_province(s, dcon::province_id{});
+	}
+};
+
+class province_view_window : public window {
+public:
+	dcon::province_id province;
+	element* header = nullptr;
+	element* other = nullptr;
+	element* statistics = nullptr;
+	element* buildings = nullptr;
+	element* colony = nullptr;
+	element* national_focus = nullptr;
+
+	void on_create(sys::state& s) override {
+		window::on_create(s);
+		set_visible(s, false);
+		// The build-units window lives inside the view, in front of its panels.
+		if(auto const definition = definition_or_report(s, "build_unit_view")) {
+			if(auto made = make_build_unit_window(s, definition)) {
+				s.ui_data.build_unit_view = made.get();
+				add_child_to_front(std::move(made));
+			}
+		}
+	}
+
+	owned_element make_child(sys::state& s, std::string_view name, element_definition_id id) override {
+		if(name == "close_button")
+			return make_element<province_view_close_button>(s, id);
+		if(name == "background")
+			return make_element<draggable_target>(s, id);
+		if(name == "province_view_header")
+			return remember(s, header, make_province_view_header(s, id), true);
+		if(name == "province_other")
+			return remember(s, other, make_province_other_panel(s, id), false);
+		if(name == "province_colony")
+			return remember(s, colony, make_province_colony_panel(s, id), false);
+		if(name == "province_statistics")
+			return remember(s, statistics, make_province_statistics_panel(s, id), false);
+		if(name == "province_buildings")
+			return remember(s, buildings, make_province_buildings_panel(s, id), true);
+		return nullptr;
+	}
+
+	message_result on_message(sys::state& s, typed_payload& payload) override {
+		auto const& c = s.container;
+		if(auto const* fresh = payload.get<new_row_content<dcon::province_id>>()) {
+			province = fresh->item;
+			return message_result::consumed;
+		}
+		if(payload.holds<dcon::province_id>()) {
+			payload.assign<dcon::province_id>(dcon::province_id(province));
+			return message_result::consumed;
+		}
+		if(payload.holds<dcon::nation_id>()) {
+			payload.assign<dcon::nation_id>(dcon::nation_id(province ? c.province_ownership.nation[province] : dcon::nation_id{}));
+			return message_result::consumed;
+		}
+		if(payload.holds<dcon::state_instance_id>()) {
+			payload.assign<dcon::state_instance_id>(dcon::state_instance_id(province ? c.province.state_membership[province] : dcon::state_instance_id{}));
+			return message_result::consumed;
+		}
+		return message_result::unseen;
+	}
+
+	void on_update(sys::state& s) override {
+		for(auto* e : { header, other, statistics, buildings, colony })
+			if(e)
+				e->dispatch_update(s);
+		auto* build = s.ui_data.build_unit_view;
+		if(build && build->is_visible() && holder_of(s, province) != province_holder::player)
+			build->set_visible(s, false);
+	}
+
+private:
+	owned_element remember(sys::state& s, element*& member, owned_element made, bool visible) {
+		member = made.get();
+		if(made && !visible)
+			made->set_visible(s, false);
+		return made;
+	}
+};
+
+} // namespace
+
+owned_element make_province_view_window(sys::state& s, element_definition_id definition) {
+	return make_element<province_view_window>(s, definition);
+}
+
+} // namespace ui
