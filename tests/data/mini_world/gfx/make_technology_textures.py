@@ -13,8 +13,8 @@ def strip(frames, width, height, colours):
 
 def main():
     base = "interface/technology/"
-    t.write(base + "tech_bg.dds", t.argb_dds(8, 8, lambda x, y: (40, 44, 60, 255)))
-    t.write(base + "tech_panel.dds", t.argb_dds(8, 8, lambda x, y: (70, 64, 52, 255)))
+    t.write(base + "tech_bg.dds", t.argb_dds(8, 8, lambda x, y: (170, 160, 135, 255)))
+    t.write(base + "tech_panel.dds", t.argb_dds(8, 8, lambda x, y: (205, 195, 165, 255)))
     # Entry button: current research, researched, can start, cannot start.
     t.write(base + "tech_button.dds", strip(4, 8, 8, [(60, 90, 200), (50, 160, 60), (200, 170, 60), (110, 110, 110)]))
     t.write(base + "folder_icons.dds", strip(5, 8, 8, [(170, 40, 40), (40, 80, 170), (200, 170, 40), (150, 60, 160), (90, 90, 90)]))
