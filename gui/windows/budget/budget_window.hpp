@@ -1,0 +1,161 @@
+// The budget window: the treasury, the thirteen sliders of taxes, tariff and spending, the money
+// lines that preview a slider while it moves, the detail texts and the two loan dialogs.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "commands/economy.hpp"
+#include "gui/elements/buttons.hpp"
+#include "gui/elements/scrollbar.hpp"
+#include "gui/elements/texts.hpp"
+#include "gui/framework/container.hpp"
+
+namespace ui {
+
+// The terms the money lines sum; the sliders report the scale of theirs.
+inline constexpr int32_t budget_category_count = 19;
+enum class budget_category : uint8_t {
+	poor_tax, middle_tax, rich_tax, land_spending, naval_spending, construction_spending, education, administration,
+	social_spending, military, tariffs, domestic_investment, unused, overseas_maintenance, stockpile_filling,
+	diplomatic_balance, loan_interest, subsidies, gold_income
+};
+// A slider's term and the factor its position gives it.
+struct budget_scale_change {
+	budget_category category = budget_category::unused;
+	float scale = 1.0f;
+};
+
+// The day's figure of a term at the nation's full setting (the slider's scale makes it the previewed
+// one): every term is paid in proportion to its setting, as the day pays it.
+float budget_term(sys::state const& state, dcon::nation_id n, budget_category category);
+
+// One slider's constants.
+struct budget_slider_kind {
+	std::string_view name;
+	int8_t command::budget_settings_data::*byte;
+	budget_category category;
+	bool limited;
+	uint8_t min_value; // national values of the limits, when limited
+	uint8_t max_value;
+	bool tariff;
+};
+// The slider kind of a GUI name; null for another name.
+budget_slider_kind const* budget_slider_kind_of(std::string_view name) noexcept;
+
+class budget_slider : public scrollbar {
+public:
+	budget_slider_kind const* kind = nullptr;
+
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+	void on_update(sys::state& state) override;
+	void on_drag_end(sys::state& state) override;
+	void on_value_change(sys::state& state, int32_t value) override;
+
+	// The nation's setting, in percent.
+	int32_t current_setting(sys::state const& state) const;
+	// The setting the thumb shows: the raw value over the step.
+	int32_t shown_value() const noexcept;
+	// The limits of the nation's modifiers, in percent; false for a slider without them.
+	bool limits(sys::state const& state, int32_t& lower, int32_t& upper) const;
+
+private:
+	void post(sys::state& state);
+};
+
+// A money line: the sum of its terms, each scaled as its slider says.
+struct budget_line_kind {
+	std::string_view name;
+	std::array<int8_t, budget_category_count> signs; // +1 added, -1 subtracted, 0 not in the line
+	bool expense;
+};
+class budget_scaled_text : public single_color_text {
+public:
+	budget_line_kind const* kind = nullptr;
+	std::array<float, budget_category_count> values{};
+	std::array<float, budget_category_count> scales{};
+
+	budget_scaled_text() {
+		scales.fill(1.0f);
+		color = text::text_colour::black;
+	}
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+	message_result on_broadcast(sys::state& state, typed_payload& payload) override;
+	void on_update(sys::state& state) override;
+
+	// The line's sum of scaled terms, as shown (an expense line's terms are negated).
+	float sum() const noexcept;
+	void recompute(sys::state& state);
+};
+
+// ---- single texts ----
+
+class budget_tariff_percent_text : public simple_text {
+public:
+	void on_update(sys::state& state) override;
+	message_result on_broadcast(sys::state& state, typed_payload& payload) override;
+};
+class domestic_investment_value_text : public simple_text {
+public:
+	void on_update(sys::state& state) override;
+};
+class overseas_maintenance_value_text : public simple_text {
+public:
+	void on_update(sys::state& state) override;
+};
+class gold_income_text : public simple_text {
+public:
+	void on_update(sys::state& state) override;
+};
+class subsidies_text : public simple_text {
+public:
+	void on_update(sys::state& state) override;
+};
+class diplomatic_balance_text : public simple_text {
+public:
+	void on_update(sys::state& state) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
+class administrative_efficiency_text : public simple_text {
+public:
+	void on_update(sys::state& state) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
+
+// ---- the loan dialogs and the yes/no buttons ----
+
+// Offers the bool to the parent, then up from the grandparent.
+void send_bool_up(element& button, sys::state& state, bool value);
+class yes_button : public button {
+public:
+	void button_action(sys::state& state) override;
+};
+class no_button : public button {
+public:
+	void button_action(sys::state& state) override;
+};
+// Shows its definitions' texts only: it computes no amount and posts nothing.
+class loan_dialog : public window {
+public:
+	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
+};
+
+class budget_window : public window {
+public:
+	loan_dialog* take_loan = nullptr;
+	loan_dialog* repay_loan = nullptr;
+
+	message_result on_message(sys::state& state, typed_payload& payload) override;
+	// The children, then the two dialogs (hidden); made hidden.
+	void on_create(sys::state& state) override;
+	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
+};
+
+owned_element make_budget_window(sys::state& state, element_definition_id definition);
+
+} // namespace ui

@@ -1,0 +1,288 @@
+// The budget window on the fixture world: its sliders post the value their thumb shows, the money
+// lines preview a moving slider as the day will pay it, and the loan dialogs open by bool message.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "commands/commands.hpp"
+#include "commands/economy.hpp"
+#include "gamerules/economy/budget.hpp"
+#include "gui/windows/budget/budget_window.hpp"
+#include "queries/demographics.hpp"
+#include "queries/modifier_values.hpp"
+#include "tests/support/window_world.hpp"
+#include "text/formats.hpp"
+
+namespace budget_window_test {
+
+namespace {
+
+template<typename T>
+std::vector<T*> all_of(ui::element& e) {
+	std::vector<T*> out;
+	if(auto* t = dynamic_cast<T*>(&e))
+		out.push_back(t);
+	for(int32_t i = 0; auto* child = e.child_at(i); ++i) {
+		auto more = all_of<T>(*child);
+		out.insert(out.end(), more.begin(), more.end());
+	}
+	return out;
+}
+
+struct budget_world : test_support::window_world {
+	dcon::nation_id n;
+	ui::budget_window* window = nullptr;
+
+	budget_world() {
+		if(!*this)
+			return;
+		n = s().local_player_nation;
+		window = dynamic_cast<ui::budget_window*>(open(ui::window_id::budget));
+	}
+	ui::budget_slider* slider(std::string_view name) {
+		for(auto* sl : all_of<ui::budget_slider>(*window))
+			if(sl->kind && sl->kind->name == name)
+				return sl;
+		return nullptr;
+	}
+	ui::budget_scaled_text* line(std::string_view name) {
+		for(auto* l : all_of<ui::budget_scaled_text>(*window))
+			if(l->kind && l->kind->name == name)
+				return l;
+		return nullptr;
+	}
+	std::vector<command::budget_settings_data> posts() {
+		std::vector<command::budget_settings_data> out;
+		(void)command::take_interface_posts(s(), [&](command::command_record const& r) {
+			EXPECT_EQ(r.type, uint8_t(command::command_type::change_budget_settings));
+			EXPECT_EQ(r.source, n);
+			out.push_back(command::payload_of<command::budget_settings_data>(r));
+		});
+		return out;
+	}
+	float& modifier(sys::national_mod_offsets m) {
+		return s().container.nation.modifier_values.get(n, dcon::national_modifier_value_key(uint8_t(m)));
+	}
+};
+
+TEST(budget_window, opens_with_every_slider_and_line_of_its_definition) {
+	budget_world w;
+	ASSERT_TRUE(w);
+	ASSERT_NE(w.window, nullptr);
+	EXPECT_TRUE(w.window->is_visible());
+	EXPECT_EQ(all_of<ui::budget_slider>(*w.window).size(), 13u);
+	EXPECT_EQ(all_of<ui::budget_scaled_text>(*w.window).size(), 15u);
+	ASSERT_NE(w.window->take_loan, nullptr);
+	ASSERT_NE(w.window->repay_loan, nullptr);
+	EXPECT_FALSE(w.window->take_loan->is_visible() || w.window->repay_loan->is_visible());
+	// The placeholder loan button of the fixture is no button.
+	for(auto* b : all_of<ui::button>(*w.window))
+		EXPECT_TRUE(b->parent != w.window || b->base_data.name != w.s().find_key("take_loan").value);
+}
+
+// A slider whose definition steps by 10 keeps its thumb at ten raw units per percent: the tooltip,
+// the preview and the command all read raw / step.
+TEST(budget_window, a_slider_with_a_step_posts_the_setting_its_thumb_shows) {
+	budget_world w;
+	ASSERT_TRUE(w);
+	auto& c = w.s().container;
+	auto* middle = w.slider("tax_1_slider");
+	ASSERT_NE(middle, nullptr);
+	ASSERT_EQ(middle->scale, 10);
+	c.nation.middle_tax[w.n] = 50;
+	(void)w.posts();
+	w.window->dispatch_update(w.s());
+	EXPECT_EQ(middle->raw_value, 500);
+	EXPECT_EQ(middle->shown_value(), 50);
+	auto* income = w.line("tax_1_inc");
+	ASSERT_NE(income, nullptr);
+	EXPECT_FLOAT_EQ(income->scales[size_t(ui::budget_category::middle_tax)], 0.5f);
+
+	// One arrow step on the upper side: one percent more.
+	middle->update_raw_value(w.s(), middle->raw_value + 10);
+	middle->on_value_change(w.s(), middle->raw_value);
+	auto const posted = w.posts();
+	ASSERT_EQ(posted.size(), 1u);
+	EXPECT_EQ(posted[0].middle_tax, 51);
+	EXPECT_EQ(posted[0].poor_tax, command::budget_unchanged);
+	EXPECT_EQ(posted[0].tariffs, command::budget_unchanged);
+	EXPECT_FLOAT_EQ(income->scales[size_t(ui::budget_category::middle_tax)], 0.51f);
+}
+
+TEST(budget_window, a_drag_previews_the_lines_and_posts_once_on_release) {
+	budget_world w;
+	ASSERT_TRUE(w);
+	auto* poor = w.slider("tax_0_slider");
+	auto* income = w.line("tax_0_inc");
+	auto* total = w.line("total_inc");
+	auto* expenses = w.line("total_exp");
+	ASSERT_TRUE(poor && income && total && expenses && poor->slider);
+	(void)w.posts();
+	w.s().ui_data.drag_target = poor->slider;
+	for(int32_t v : {20, 30, 40}) {
+		poor->update_raw_value(w.s(), v);
+		poor->on_value_change(w.s(), v);
+	}
+	EXPECT_TRUE(w.posts().empty());
+	for(auto* line : {income, total})
+		EXPECT_FLOAT_EQ(line->scales[size_t(ui::budget_category::poor_tax)], 0.4f);
+	EXPECT_FLOAT_EQ(expenses->scales[size_t(ui::budget_category::poor_tax)], 0.4f);
+	// An update while dragging keeps the thumb's value, not the stored one.
+	w.window->dispatch_update(w.s());
+	EXPECT_EQ(poor->raw_value, 40);
+	poor->on_drag_end(w.s());
+	w.s().ui_data.drag_target = nullptr;
+	auto const posted = w.posts();
+	ASSERT_EQ(posted.size(), 1u);
+	EXPECT_EQ(posted[0].poor_tax, 40);
+}
+
+TEST(budget_window, a_posted_byte_stays_in_the_settings_range) {
+	budget_world w;
+	ASSERT_TRUE(w);
+	auto* education = w.slider("exp_0_slider");
+	auto* tariff = w.slider("tariff_slider");
+	ASSERT_TRUE(education && tariff);
+	(void)w.posts();
+	// A raw value past every range (a GUI file's own maximum may be anything).
+	education->raw_value = 300;
+	education->on_value_change(w.s(), 300);
+	tariff->raw_value = -300;
+	tariff->on_value_change(w.s(), -300);
+	auto const posted = w.posts();
+	ASSERT_EQ(posted.size(), 2u);
+	EXPECT_EQ(posted[0].education_spending, 100);
+	EXPECT_EQ(posted[1].tariffs, -100);
+}
+
+TEST(budget_window, limits_follow_the_modifiers_within_the_range) {
+	budget_world w;
+	ASSERT_TRUE(w);
+	using m = sys::national_mod_offsets;
+	float const nan = std::numeric_limits<float>::quiet_NaN();
+	struct row {
+		std::string_view slider;
+		m min;
+		m max;
+		float min_value;
+		float max_value;
+		int32_t lower;
+		int32_t upper;
+	};
+	row const rows[] = {
+		{"tax_0_slider", m::min_tax, m::max_tax, 0.1f, 0.0f, 10, 100},       // no maximum: 100
+		{"tax_0_slider", m::min_tax, m::max_tax, 0.6f, 0.4f, 60, 60},        // the maximum raised to the minimum
+		{"tax_0_slider", m::min_tax, m::max_tax, -0.5f, 2.0f, 0, 100},       // clamped into the range
+		{"tax_0_slider", m::min_tax, m::max_tax, nan, nan, 0, 100},          // no number counts as 0
+		{"tariff_slider", m::min_tariff, m::max_tariff, 0.0f, 0.0f, 0, 0},   // a tariff has no default maximum
+		{"tariff_slider", m::min_tariff, m::max_tariff, 0.05f, 0.3f, 5, 30},
+		{"exp_3_slider", m::min_military_spending, m::max_military_spending, 0.2f, 0.0f, 20, 100},
+	};
+	for(auto const& r : rows) {
+		w.modifier(r.min) = r.min_value;
+		w.modifier(r.max) = r.max_value;
+		auto* sl = w.slider(r.slider);
+		ASSERT_NE(sl, nullptr);
+		int32_t lower = -1;
+		int32_t upper = -1;
+		ASSERT_TRUE(sl->limits(w.s(), lower, upper));
+		EXPECT_EQ(lower, r.lower) << r.slider << " " << r.min_value << " " << r.max_value;
+		EXPECT_EQ(upper, r.upper) << r.slider << " " << r.min_value << " " << r.max_value;
+	}
+	int32_t lower = 0;
+	int32_t upper = 0;
+	EXPECT_FALSE(w.slider("exp_0_slider")->limits(w.s(), lower, upper));
+}
+
+// The day pays every line in proportion to its setting: a slider at half previews half of the term at
+// the full setting, for the terms whose estimate already holds a setting too.
+TEST(budget_window, lines_preview_what_the_day_pays) {
+	budget_world w;
+	ASSERT_TRUE(w);
+	auto& c = w.s().container;
+	auto const& cd = w.s().culture_definitions;
+	ASSERT_TRUE(cd.capitalists);
+	// Something to invest: capitalists whose needs have a price.
+	c.nation.luxury_needs_costs.get(w.n, cd.capitalists) = 4.0f;
+	c.nation.demographics.get(w.n, demographics::to_key(w.s(), cd.capitalists)) = 2000.0f;
+	c.nation.domestic_investment_spending[w.n] = 100;
+	float const full = economy::estimate_domestic_investment(w.s(), w.n);
+	ASSERT_GT(full, 0.0f);
+	EXPECT_FLOAT_EQ(ui::budget_term(w.s(), w.n, ui::budget_category::domestic_investment), full);
+	c.nation.domestic_investment_spending[w.n] = 50;
+	c.nation.education_spending[w.n] = 50;
+	w.window->dispatch_update(w.s());
+	auto* education = w.line("exp_val_0");
+	auto* expenses = w.line("total_exp");
+	ASSERT_TRUE(education && expenses);
+	EXPECT_FLOAT_EQ(education->scales[size_t(ui::budget_category::education)], 0.5f);
+	EXPECT_FLOAT_EQ(expenses->scales[size_t(ui::budget_category::domestic_investment)], 0.5f);
+	// The investment line's term at its scale is what the day pays at 50.
+	EXPECT_FLOAT_EQ(expenses->values[size_t(ui::budget_category::domestic_investment)] * 0.5f,
+		economy::estimate_domestic_investment(w.s(), w.n));
+	auto* investment = all_of<ui::domestic_investment_value_text>(*w.window).at(0);
+	EXPECT_EQ(investment->text, text::format_money(full * 0.5f));
+}
+
+TEST(budget_window, a_line_sums_its_scaled_terms_with_the_sign_of_its_kind) {
+	budget_world w;
+	ASSERT_TRUE(w);
+	auto* balance = w.line("balance");
+	auto* expenses = w.line("total_exp");
+	ASSERT_TRUE(balance && expenses);
+	struct row {
+		ui::budget_scaled_text* line;
+		float value;
+		float scale;
+		float shown;
+		text::text_colour colour;
+	};
+	// The expense line holds its terms positive and shows them negated; the balance holds them negated.
+	row const rows[] = {
+		{expenses, 8.0f, 0.5f, -4.0f, text::text_colour::dark_red},
+		{expenses, 0.0f, 0.5f, 0.0f, text::text_colour::black},
+		{balance, -8.0f, 0.25f, -2.0f, text::text_colour::dark_red},
+		{balance, 8.0f, 0.25f, 2.0f, text::text_colour::dark_green},
+	};
+	for(auto const& r : rows) {
+		r.line->values.fill(0.0f);
+		r.line->scales.fill(1.0f);
+		r.line->values[size_t(ui::budget_category::education)] = r.value;
+		ui::typed_payload change(ui::budget_scale_change{ui::budget_category::education, r.scale});
+		EXPECT_EQ(r.line->on_broadcast(w.s(), change), ui::message_result::consumed);
+		r.line->recompute(w.s());
+		EXPECT_FLOAT_EQ(r.line->sum(), r.shown);
+		EXPECT_EQ(r.line->color, r.colour);
+		EXPECT_EQ(r.line->text, text::format_money(r.shown));
+	}
+}
+
+TEST(budget_window, a_bool_message_opens_a_loan_dialog_and_cancel_closes_it) {
+	budget_world w;
+	ASSERT_TRUE(w);
+	ui::yes_button yes;
+	ui::no_button no;
+	ui::send_bool_up(yes, w.s(), true); // no parent: nothing happens
+	yes.parent = w.window;
+	no.parent = w.window;
+	yes.button_action(w.s());
+	EXPECT_TRUE(w.window->take_loan->is_visible());
+	EXPECT_FALSE(w.window->repay_loan->is_visible());
+	no.button_action(w.s());
+	EXPECT_TRUE(w.window->repay_loan->is_visible());
+	auto const cancels = all_of<ui::generic_close_button>(*w.window->repay_loan);
+	ASSERT_EQ(cancels.size(), 1u);
+	cancels[0]->button_action(w.s());
+	EXPECT_FALSE(w.window->repay_loan->is_visible());
+	EXPECT_TRUE(w.window->is_visible());
+	// The texts keep their definitions' words: no amount is written.
+	(void)w.posts();
+	EXPECT_TRUE(w.posts().empty());
+}
+
+} // namespace
+
+} // namespace budget_window_test
