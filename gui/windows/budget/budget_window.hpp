@@ -11,6 +11,8 @@
 #include "gui/elements/scrollbar.hpp"
 #include "gui/elements/texts.hpp"
 #include "gui/framework/container.hpp"
+#include "gui/templates/listbox.hpp"
+#include "gui/templates/piechart.hpp"
 
 namespace ui {
 
@@ -125,6 +127,55 @@ public:
 	void on_update(sys::state& state) override;
 	tooltip_behavior tooltip_kind(sys::state& state) override;
 	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
+
+// ---- debt ----
+
+// What the nation may borrow: its pops' incomes times one plus its loan modifier, at least 0.
+float max_loan_amount(sys::state const& state, dcon::nation_id n);
+// A lender and the part of the debt owed to it.
+struct debt_share {
+	dcon::nation_id lender;
+	float amount = 0.0f;
+	friend bool operator==(debt_share const&, debt_share const&) = default;
+};
+// The great powers the debt is owed to, best rank first, with their weights (10, 9, ...): one to
+// seven of them by the size of the debt; none without a debt.
+struct lender_weight {
+	dcon::nation_id lender;
+	float weight = 0.0f;
+};
+void select_lenders(sys::state const& state, dcon::nation_id n, std::vector<lender_weight>& out);
+
+class debt_checkbox : public button {
+public:
+	void on_update(sys::state& state) override;
+	void button_action(sys::state& state) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
+class debt_lender_name_text : public simple_text {
+public:
+	void on_update(sys::state& state) override;
+};
+class debt_amount_text : public simple_text {
+public:
+	void on_update(sys::state& state) override;
+};
+class debt_list_row : public listbox_row<debt_share> {
+public:
+	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
+};
+class debt_listbox : public listbox<debt_list_row, debt_share> {
+public:
+	std::string_view row_definition_name() override {
+		return "debt_listitem";
+	}
+	void on_update(sys::state& state) override;
+};
+class debt_piechart : public piechart<dcon::nation_id> {
+public:
+	void on_update(sys::state& state) override;
 };
 
 // ---- the loan dialogs and the yes/no buttons ----

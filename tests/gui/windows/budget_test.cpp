@@ -10,6 +10,7 @@
 #include "commands/commands.hpp"
 #include "commands/economy.hpp"
 #include "gamerules/economy/budget.hpp"
+#include "gamerules/economy/economy.hpp"
 #include "gui/windows/budget/budget_window.hpp"
 #include "queries/demographics.hpp"
 #include "queries/modifier_values.hpp"
@@ -281,6 +282,116 @@ TEST(budget_window, a_bool_message_opens_a_loan_dialog_and_cancel_closes_it) {
 	// The texts keep their definitions' words: no amount is written.
 	(void)w.posts();
 	EXPECT_TRUE(w.posts().empty());
+}
+
+} // namespace
+
+} // namespace budget_window_test
+
+namespace budget_window_test {
+
+namespace {
+
+struct debt_world : budget_world {
+	std::vector<dcon::nation_id> others;
+	debt_world() {
+		if(!*this)
+			return;
+		auto& c = s().container;
+		for(auto m : c.nation_range())
+			if(m != n && c.nation_is_valid(m))
+				others.push_back(m);
+	}
+	void set_debt(float d) {
+		s().container.nation.stockpiles.get(n, economy::money) = -d;
+	}
+	void rank(std::vector<dcon::nation_id> order, std::vector<dcon::nation_id> powers) {
+		auto& c = s().container;
+		for(auto m : c.nation_range())
+			c.nation.is_great_power.set(m, false);
+		for(auto m : powers)
+			c.nation.is_great_power.set(m, true);
+		// The ranking's slots: the live nations, then empty ones.
+		s().nations_by_rank.assign(16, dcon::nation_id{});
+		std::copy(order.begin(), order.end(), s().nations_by_rank.begin());
+	}
+};
+
+TEST(budget_debt, lenders_are_the_best_ranked_great_powers_by_the_size_of_the_debt) {
+	debt_world w;
+	ASSERT_TRUE(w);
+	ASSERT_GE(w.others.size(), 3u);
+	auto const a = w.others[0];
+	auto const b = w.others[1];
+	auto const d = w.others[2];
+	std::vector<ui::lender_weight> out;
+	w.rank({a, w.n, b, d}, {a, w.n, b, d});
+
+	w.set_debt(0.0f);
+	ui::select_lenders(w.s(), w.n, out);
+	EXPECT_TRUE(out.empty());
+	w.set_debt(900.0f);
+	ui::select_lenders(w.s(), w.n, out);
+	ASSERT_EQ(out.size(), 1u);
+	EXPECT_EQ(out[0].lender, a);
+	// Two wanted; the player's own nation is never its lender.
+	w.set_debt(1500.0f);
+	ui::select_lenders(w.s(), w.n, out);
+	ASSERT_EQ(out.size(), 2u);
+	EXPECT_EQ(out[1].lender, b);
+	EXPECT_FLOAT_EQ(out[0].weight, 10.0f);
+	EXPECT_FLOAT_EQ(out[1].weight, 9.0f);
+	// Seven wanted, three there.
+	w.set_debt(5000.0f);
+	ui::select_lenders(w.s(), w.n, out);
+	EXPECT_EQ(out.size(), 3u);
+
+	// The walk ends at the ranking's first empty slot, whatever follows it.
+	w.rank({a, dcon::nation_id{}, b}, {a, b});
+	ui::select_lenders(w.s(), w.n, out);
+	ASSERT_EQ(out.size(), 1u);
+	EXPECT_EQ(out[0].lender, a);
+
+	// The window's list shares the debt by the weights: 10/19 and 9/19 of 1500.
+	w.rank({a, b}, {a, b});
+	w.set_debt(1500.0f);
+	w.window->dispatch_update(w.s());
+	auto* list = all_of<ui::debt_listbox>(*w.window).at(0);
+	ASSERT_EQ(list->items.size(), 2u);
+	EXPECT_FLOAT_EQ(list->items[0].amount, 1500.0f * 10.0f / 19.0f);
+	EXPECT_FLOAT_EQ(list->items[1].amount, 1500.0f * 9.0f / 19.0f);
+	auto* chart = all_of<ui::debt_piechart>(*w.window).at(0);
+	EXPECT_EQ(chart->entries.size(), 2u);
+}
+
+TEST(budget_debt, the_checkbox_is_off_while_no_loan_is_possible_and_posts_the_toggle) {
+	debt_world w;
+	ASSERT_TRUE(w);
+	auto& c = w.s().container;
+	auto* box = all_of<ui::debt_checkbox>(*w.window).at(0);
+	c.nation.total_poor_income[w.n] = 100.0f;
+	c.nation.total_middle_income[w.n] = 0.0f;
+	c.nation.total_rich_income[w.n] = 0.0f;
+	c.nation.bankrupt_until[w.n] = sys::date{};
+	w.modifier(sys::national_mod_offsets::max_loan_modifier) = 0.0f;
+	c.nation.is_debt_spending.set(w.n, true);
+	box->on_update(w.s());
+	EXPECT_FALSE(box->disabled);
+	EXPECT_EQ(box->frame, 1);
+	EXPECT_FLOAT_EQ(ui::max_loan_amount(w.s(), w.n), 100.0f);
+	w.modifier(sys::national_mod_offsets::max_loan_modifier) = -1.0f;
+	box->on_update(w.s());
+	EXPECT_TRUE(box->disabled);
+	w.modifier(sys::national_mod_offsets::max_loan_modifier) = 0.0f;
+	c.nation.bankrupt_until[w.n] = sys::date(w.s().current_date.value + 10);
+	box->on_update(w.s());
+	EXPECT_TRUE(box->disabled);
+
+	(void)command::take_interface_posts(w.s(), [](command::command_record const&) {});
+	box->button_action(w.s());
+	std::vector<uint8_t> types;
+	(void)command::take_interface_posts(w.s(), [&](command::command_record const& r) { types.push_back(r.type); });
+	EXPECT_EQ(types, (std::vector<uint8_t>{uint8_t(command::command_type::toggle_debt_spending)}));
 }
 
 } // namespace
