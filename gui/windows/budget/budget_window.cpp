@@ -14,6 +14,7 @@
 #include "gamerules/economy/economy.hpp"
 #include "gamerules/economy/economy_rule_constants.hpp"
 #include "gamerules/narrowing.hpp"
+#include "gui/elements/flags_box.inl"
 #include "gui/framework/child_table.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
@@ -519,6 +520,199 @@ void administrative_efficiency_text::fill_tooltip(sys::state& state, int32_t, in
 	}
 }
 
+// ---- pop lists and needs charts ----
+
+namespace {
+
+// Calls f(pop) for every pop living in a province the nation owns.
+template<typename F>
+void for_each_owned_pop(sys::state const& state, dcon::nation_id n, F&& f) {
+	auto const& c = state.container;
+	for(auto owned : c.province_ownership_of_nation(n)) {
+		auto const p = dcon::province_id(owned);
+		for(auto located : c.pop_location_of_province(p))
+			f(dcon::pop_id(located));
+	}
+}
+
+constexpr budget_pop_list_kind pop_list_kinds[] = {
+	{"tax_0_pops", 0, 0, "pop_listitem"},
+	{"tax_1_pops", 1, 0, "pop_listitem"},
+	{"tax_2_pops", 2, 0, "pop_listitem"},
+	{"exp_0_pops", -1, 3, "pop_listitem_small"},
+	{"exp_1_pops", -1, 1, "pop_listitem_small"},
+	{"exp_3_pops", -1, 2, "pop_listitem"},
+};
+
+budget_pop_list_kind const* pop_list_kind_of(std::string_view name) noexcept {
+	for(auto const& k : pop_list_kinds)
+		if(k.name == name)
+			return &k;
+	return nullptr;
+}
+
+} // namespace
+
+strata_needs count_strata_needs(sys::state const& state, dcon::nation_id n, dcon::pop_type_id t) {
+	strata_needs out;
+	if(!valid_nation(state, n) || !t)
+		return out;
+	auto const& c = state.container;
+	for_each_owned_pop(state, n, [&](dcon::pop_id pop) {
+		if(c.pop.poptype[pop] != t)
+			return;
+		float const size = c.pop.size[pop];
+		out.total += size;
+		size_t const bucket = c.pop.luxury_needs_satisfaction[pop] > 0.95f ? 4
+			: c.pop.everyday_needs_satisfaction[pop] > 0.95f               ? 3
+			: c.pop.life_needs_satisfaction[pop] > 0.95f                   ? 2
+			: c.pop.life_needs_satisfaction[pop] > 0.01f                   ? 1
+																																		: 0;
+		out.buckets[bucket] += size;
+	});
+	return out;
+}
+
+void budget_pop_icon::on_update(sys::state& state) {
+	auto const n = state.local_player_nation;
+	disabled = !valid_nation(state, n) || !type || !(people_of(state, n, type) >= 1.0f);
+}
+tooltip_behavior budget_pop_icon::tooltip_kind(sys::state&) {
+	return tooltip_behavior::rebuilt_after_updates;
+}
+void budget_pop_icon::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
+	if(!type)
+		return;
+	auto const& c = state.container;
+	auto const n = state.local_player_nation;
+	auto const counted = count_strata_needs(state, n, type);
+	auto paragraph = [&](auto&& write) {
+		auto box = text::open_layout_box(contents, 0);
+		write(box);
+		contents.close_box(box);
+	};
+	auto empty_line = [&] { paragraph([&](text::layout_box& box) { text::add_blank_line(state, contents, box); }); };
+	paragraph([&](text::layout_box& box) {
+		text::add_string_to_box(state, contents, box, text::key_to_plain_string(state, c.pop_type.name[type]),
+			text::text_colour::white);
+	});
+	if(!(counted.total > 0.0f)) {
+		empty_line();
+		text::add_key_name_line(state, contents, "no_pops_of_type", 0);
+		return;
+	}
+	static constexpr int32_t strata_rows[] = {demographics::poor_total, demographics::middle_total, demographics::rich_total};
+	uint8_t const strata = c.pop_type.strata[type];
+	float const m = valid_nation(state, n) && strata < 3 ? c.nation.demographics.get(n, demographics::key(strata_rows[strata])) : 0.0f;
+	paragraph([&](text::layout_box& box) {
+		text::add_key_name_text_with_variable_to_box(state, contents, box, "percent_of_pop_strata", text::variable::val,
+			text::percentage{counted.total / m});
+		text::add_string_to_box(state, contents, box,
+			" (" + text::format_large_number(narrowing::saturate(m, INT64_MIN, INT64_MAX)) + ")", text::text_colour::white);
+	});
+	empty_line();
+	static constexpr std::string_view types[] = {"no_need", "some_life_needs", "life_needs", "everyday_needs", "luxury_needs"};
+	for(size_t i = 0; i < 5; ++i) {
+		auto const share = text::format_float(counted.buckets[i] * 100.0f / counted.total, 1);
+		auto const kind = text::key_name_to_plain_string(state, types[i]);
+		text::substitution_map map;
+		text::add_to_substitution_map(map, text::variable::val, std::string_view(share));
+		text::add_to_substitution_map(map, text::variable::type, std::string_view(kind));
+		paragraph([&](text::layout_box& box) {
+			text::add_key_name_text_to_box(state, contents, box, i == 0 ? "budget_strata_no_need" : "budget_strata_need", map);
+		});
+	}
+}
+
+namespace {
+constexpr child_row<budget_pop_row> pop_row_children[] = {
+	{"pop", &kept_child<budget_pop_row, budget_pop_icon, &budget_pop_row::icon>},
+};
+} // namespace
+
+owned_element budget_pop_row::make_child(sys::state& state, std::string_view name, element_definition_id id) {
+	return make_child_from<budget_pop_row>(pop_row_children, *this, state, name, id);
+}
+message_result budget_pop_row::on_message(sys::state& state, typed_payload& payload) {
+	if(auto const* fresh = payload.get<new_row_content<dcon::pop_type_id>>()) {
+		if(icon) {
+			icon->type = fresh->item;
+			uint8_t const sprite = fresh->item ? state.container.pop_type.sprite[fresh->item] : uint8_t(0);
+			// A sprite of 0 names no frame: the first one.
+			icon->frame = sprite > 0 ? int32_t(sprite) - 1 : 0;
+		}
+		return message_result::consumed;
+	}
+	return message_result::unseen;
+}
+
+std::string_view budget_pop_list::subelement_name(sys::state&) {
+	return kind ? kind->row : std::string_view("pop_listitem");
+}
+void budget_pop_list::update_subelement(sys::state& state, budget_pop_row& sub, dcon::pop_type_id const& item) {
+	update_subelement_by_content(state, sub, item);
+}
+void budget_pop_list::fill(sys::state& state) {
+	contents.clear();
+	auto const& c = state.container;
+	if(kind) {
+		for(auto t : c.pop_type_range()) {
+			bool const listed = kind->strata >= 0 ? c.pop_type.strata[t] == uint8_t(kind->strata)
+				: c.pop_type.life_needs_income_type[t] == kind->income_type ||
+					c.pop_type.everyday_needs_income_type[t] == kind->income_type ||
+					c.pop_type.luxury_needs_income_type[t] == kind->income_type;
+			if(listed)
+				contents.push_back(t);
+		}
+	}
+	update_subelements(state);
+}
+
+strata_chart_values strata_chart(sys::state const& state, dcon::nation_id n, uint8_t strata) {
+	strata_chart_values out;
+	auto const& c = state.container;
+	float sizes = 0.0f;
+	float products = 0.0f;
+	// One walk, each pop added to the levels it reaches in level order: each level's sum is the
+	// same as a pass per level would give.
+	auto const add = [&](dcon::pop_id pop) {
+		auto const t = c.pop.poptype[pop];
+		if(!t || c.pop_type.strata[t] != strata)
+			return;
+		float const size = c.pop.size[pop];
+		out.total += size;
+		float const a =
+			(c.pop.life_needs_satisfaction[pop] + c.pop.everyday_needs_satisfaction[pop] + c.pop.luxury_needs_satisfaction[pop]) / 3.0f;
+		for(int32_t i = 0; i < strata_chart_points; ++i) {
+			if(!(a >= float(i) / float(strata_chart_points) + 0.01f))
+				break;
+			out.levels[size_t(i)] += size;
+			sizes += size;
+			products += a * size;
+		}
+	};
+	if(valid_nation(state, n))
+		for_each_owned_pop(state, n, add);
+	float const d = products / (sizes + 0.0001f);
+	out.colour = ogl::color3{1.0f - d / 2.0f, std::sqrt(d), 0.8f * std::sqrt(d)};
+	return out;
+}
+
+void strata_needs_chart::on_create(sys::state& state) {
+	base_data.position_x = int16_t(std::max(int32_t(base_data.position_x) - 25, int32_t(INT16_MIN)));
+	base_data.size_x = int16_t(std::min(int32_t(base_data.size_x) * 2, int32_t(INT16_MAX)));
+	base_data.size_y = int16_t(std::min(int32_t(base_data.size_y) * 2, int32_t(INT16_MAX)));
+	line_graph::on_create(state);
+	has_color = true;
+}
+void strata_needs_chart::on_update(sys::state& state) {
+	if(!parent)
+		return;
+	auto const values = strata_chart(state, state.local_player_nation, strata);
+	color = state.user_settings.color_blind_mode == 4 ? ogl::color3{0.0f, 0.0f, 0.0f} : values.colour;
+	set_data_points_in_range(values.levels, 0.0f, values.total);
+}
+
 // ---- debt ----
 
 namespace {
@@ -706,6 +900,14 @@ owned_element invisible(budget_window&, sys::state& state, element_definition_id
 	return make_element<T>(state, id);
 }
 
+template<uint8_t Strata>
+owned_element strata_chart_child(budget_window&, sys::state& state, element_definition_id id) {
+	auto made = make_element<strata_needs_chart>(state, id);
+	if(made)
+		made->strata = Strata;
+	return made;
+}
+
 owned_element tariff_percent(budget_window&, sys::state& state, element_definition_id id) {
 	auto made = make_element<budget_tariff_percent_text>(state, id);
 	if(made)
@@ -741,6 +943,9 @@ constexpr child_row<budget_window> window_children[] = {
 	{"debt_checkbox", &child_of<budget_window, debt_checkbox>},
 	{"debt_listbox", &child_of<budget_window, debt_listbox>},
 	{"chart_debt", &child_of<budget_window, debt_piechart>},
+	{"chart_0", &strata_chart_child<0>},
+	{"chart_1", &strata_chart_child<1>},
+	{"chart_2", &strata_chart_child<2>},
 };
 
 } // namespace
@@ -754,6 +959,14 @@ owned_element budget_window::make_child(sys::state& state, std::string_view name
 		if(slider)
 			slider->kind = k;
 		return slider;
+	}
+	if(auto const* k = pop_list_kind_of(name)) {
+		auto list = make_element<budget_pop_list>(state, id);
+		if(list) {
+			list->kind = k;
+			list->fill(state);
+		}
+		return list;
 	}
 	if(auto const* k = line_kind_of(name)) {
 		auto line = make_element<budget_scaled_text>(state, id);

@@ -8,6 +8,8 @@
 
 #include "commands/economy.hpp"
 #include "gui/elements/buttons.hpp"
+#include "gui/elements/flags.hpp"
+#include "gui/elements/line_graph.hpp"
 #include "gui/elements/scrollbar.hpp"
 #include "gui/elements/texts.hpp"
 #include "gui/framework/container.hpp"
@@ -127,6 +129,63 @@ public:
 	void on_update(sys::state& state) override;
 	tooltip_behavior tooltip_kind(sys::state& state) override;
 	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
+
+// ---- pop lists and needs charts ----
+
+// The five levels of needs the nation's pops of a type reach, by people: none, some life needs, life
+// needs, everyday needs, luxury needs; and their sum.
+struct strata_needs {
+	std::array<float, 5> buckets{};
+	float total = 0.0f;
+};
+strata_needs count_strata_needs(sys::state const& state, dcon::nation_id n, dcon::pop_type_id t);
+
+class budget_pop_icon : public image {
+public:
+	dcon::pop_type_id type;
+	void on_update(sys::state& state) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	// How the nation's pops of the type live.
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
+class budget_pop_row : public window {
+public:
+	budget_pop_icon* icon = nullptr;
+	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
+	message_result on_message(sys::state& state, typed_payload& payload) override;
+};
+// The pop types one slider taxes (a strata) or pays (a needs income type).
+struct budget_pop_list_kind {
+	std::string_view name;
+	int8_t strata;      // -1: listed by income type
+	uint8_t income_type; // when not by strata
+	std::string_view row;
+};
+class budget_pop_list : public overlapping_box<dcon::pop_type_id, budget_pop_row> {
+public:
+	budget_pop_list_kind const* kind = nullptr;
+	std::string_view subelement_name(sys::state& state) override;
+	void update_subelement(sys::state& state, budget_pop_row& sub, dcon::pop_type_id const& item) override;
+	// Its pop types, once: they do not change in a game.
+	void fill(sys::state& state);
+};
+
+// The share of a strata's people reaching each of 32 levels of average needs satisfaction.
+inline constexpr int32_t strata_chart_points = 32;
+struct strata_chart_values {
+	std::array<float, strata_chart_points> levels{};
+	float total = 0.0f;
+	ogl::color3 colour{};
+};
+strata_chart_values strata_chart(sys::state const& state, dcon::nation_id n, uint8_t strata);
+
+class strata_needs_chart : public line_graph {
+public:
+	uint8_t strata = 0;
+	strata_needs_chart() : line_graph(uint32_t(strata_chart_points)) { }
+	void on_create(sys::state& state) override;
+	void on_update(sys::state& state) override;
 };
 
 // ---- debt ----

@@ -397,3 +397,129 @@ TEST(budget_debt, the_checkbox_is_off_while_no_loan_is_possible_and_posts_the_to
 } // namespace
 
 } // namespace budget_window_test
+
+namespace budget_window_test {
+
+namespace {
+
+// The nation's pops of one strata, each with its needs set.
+struct needs_world : budget_world {
+	std::vector<dcon::pop_id> pops; // of the nation's owned provinces
+	needs_world() {
+		if(!*this)
+			return;
+		auto& c = s().container;
+		for(auto owned : c.province_ownership_of_nation(n))
+			for(auto located : c.pop_location_of_province(dcon::province_id(owned)))
+				pops.push_back(dcon::pop_id(located));
+	}
+	void set_needs(dcon::pop_id p, float life, float everyday, float luxury) {
+		auto& c = s().container;
+		c.pop.life_needs_satisfaction[p] = life;
+		c.pop.everyday_needs_satisfaction[p] = everyday;
+		c.pop.luxury_needs_satisfaction[p] = luxury;
+	}
+};
+
+TEST(budget_needs, pops_fall_into_the_highest_level_they_pass) {
+	needs_world w;
+	ASSERT_TRUE(w);
+	ASSERT_FALSE(w.pops.empty());
+	auto& c = w.s().container;
+	auto const p = w.pops[0];
+	auto const t = c.pop.poptype[p];
+	// Every other pop of the type out of the way.
+	for(auto q : w.pops)
+		if(q != p && c.pop.poptype[q] == t)
+			w.set_needs(q, 0.0f, 0.0f, 0.0f);
+	struct row {
+		float life, everyday, luxury;
+		size_t bucket;
+	};
+	row const rows[] = {
+		{0.95f, 0.95f, 0.95f, 1}, // exactly the threshold is not above it
+		{0.0f, 0.0f, 0.96f, 4},   // luxury needs met count whatever the others
+		{1.0f, 0.96f, 0.0f, 3},
+		{0.96f, 0.0f, 0.0f, 2},
+		{0.01f, 0.0f, 0.0f, 0},
+	};
+	for(auto const& r : rows) {
+		w.set_needs(p, r.life, r.everyday, r.luxury);
+		auto const counted = ui::count_strata_needs(w.s(), w.n, t);
+		float others = 0.0f;
+		for(auto q : w.pops)
+			if(q != p && c.pop.poptype[q] == t)
+				others += c.pop.size[q];
+		EXPECT_FLOAT_EQ(counted.total, others + c.pop.size[p]);
+		EXPECT_FLOAT_EQ(counted.buckets[r.bucket] - (r.bucket == 0 ? others : 0.0f), c.pop.size[p]) << r.bucket;
+	}
+	EXPECT_EQ(ui::count_strata_needs(w.s(), w.n, dcon::pop_type_id{}).total, 0.0f);
+}
+
+TEST(budget_needs, the_strata_chart_counts_each_level_and_colours_by_satisfaction) {
+	needs_world w;
+	ASSERT_TRUE(w);
+	auto& c = w.s().container;
+	ASSERT_FALSE(w.pops.empty());
+	uint8_t const strata = c.pop_type.strata[c.pop.poptype[w.pops[0]]];
+	float size = 0.0f;
+	for(auto q : w.pops) {
+		if(c.pop_type.strata[c.pop.poptype[q]] == strata) {
+			w.set_needs(q, 1.0f, 1.0f, 1.0f);
+			size += c.pop.size[q];
+		}
+	}
+	auto full = ui::strata_chart(w.s(), w.n, strata);
+	EXPECT_FLOAT_EQ(full.total, size);
+	for(auto l : full.levels)
+		EXPECT_FLOAT_EQ(l, size);
+	EXPECT_NEAR(full.colour.r, 0.5f, 1e-5f);
+	EXPECT_NEAR(full.colour.g, 1.0f, 1e-5f);
+	EXPECT_NEAR(full.colour.b, 0.8f, 1e-5f);
+	// Half satisfied: the levels up to 0.49 hold everyone, the ones above nobody.
+	for(auto q : w.pops)
+		if(c.pop_type.strata[c.pop.poptype[q]] == strata)
+			w.set_needs(q, 0.5f, 0.5f, 0.5f);
+	auto half = ui::strata_chart(w.s(), w.n, strata);
+	for(int32_t i = 0; i < ui::strata_chart_points; ++i)
+		EXPECT_FLOAT_EQ(half.levels[size_t(i)], float(i) / 32.0f + 0.01f <= 0.5f ? size : 0.0f) << i;
+	// No pops of the strata: every level 0, red.
+	auto none = ui::strata_chart(w.s(), dcon::nation_id{}, strata);
+	EXPECT_EQ(none.total, 0.0f);
+	EXPECT_NEAR(none.colour.r, 1.0f, 1e-5f);
+	EXPECT_NEAR(none.colour.g, 0.0f, 1e-5f);
+}
+
+TEST(budget_needs, pop_lists_hold_the_types_of_their_strata_and_grey_the_absent) {
+	needs_world w;
+	ASSERT_TRUE(w);
+	auto& c = w.s().container;
+	auto const lists = all_of<ui::budget_pop_list>(*w.window);
+	ASSERT_EQ(lists.size(), 6u);
+	for(auto* list : lists) {
+		ASSERT_NE(list->kind, nullptr);
+		std::vector<dcon::pop_type_id> expected;
+		for(auto t : c.pop_type_range()) {
+			auto const k = list->kind;
+			bool const in = k->strata >= 0 ? c.pop_type.strata[t] == uint8_t(k->strata)
+				: c.pop_type.life_needs_income_type[t] == k->income_type || c.pop_type.everyday_needs_income_type[t] == k->income_type ||
+					c.pop_type.luxury_needs_income_type[t] == k->income_type;
+			if(in)
+				expected.push_back(t);
+		}
+		EXPECT_EQ(list->contents, expected) << list->kind->name;
+		ASSERT_GE(list->subelements.size(), expected.size());
+		for(size_t i = 0; i < expected.size(); ++i) {
+			auto* icon = list->subelements[i]->icon;
+			ASSERT_NE(icon, nullptr);
+			EXPECT_EQ(icon->type, expected[i]);
+			float const people = c.nation.demographics.get(w.n, demographics::to_key(w.s(), expected[i]));
+			EXPECT_EQ(icon->disabled, !(people >= 1.0f));
+		}
+	}
+	EXPECT_EQ(lists[0]->kind->name.substr(0, 3) == "tax" || lists[0]->kind->name.substr(0, 3) == "exp", true);
+}
+
+} // namespace
+
+} // namespace budget_window_test
