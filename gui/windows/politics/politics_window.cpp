@@ -1,0 +1,601 @@
+// The politics window: the government and its elections, national value, plurality and revanchism,
+// the reform availability, the upper house and ideology charts, the nation's modifiers, and four
+// tabs of panes (reforms, movements, decisions, release of nations).
+#include "gui/windows/politics/politics_window.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "commands/politics.hpp"
+#include "core/interface/interface_records.hpp"
+#include "core/state.hpp"
+#include "descriptions/descriptions.hpp"
+#include "gamerules/narrowing.hpp"
+#include "gui/elements/flags_box.inl"
+#include "gui/framework/child_table.hpp"
+#include "gui/framework/factory.hpp"
+#include "gui/framework/typed_payload.hpp"
+#include "gui/templates/piechart.hpp"
+#include "gui/values/nation_icons.hpp"
+#include "gui/values/nation_values.hpp"
+#include "gui/values/politics.hpp"
+#include "queries/demographics.hpp"
+#include "script/trigger/eval/evaluator.hpp"
+#include "text/formats.hpp"
+#include "text/layout_text.hpp"
+#include "text/lines.hpp"
+#include "text/names.hpp"
+#include "text/resolved.hpp"
+
+namespace ui {
+
+namespace {
+
+bool valid_nation(sys::state const& state, dcon::nation_id n) noexcept {
+	return n && state.container.nation_is_valid(n);
+}
+dcon::nation_id nation_of(sys::state& state, element* from) {
+	return query_up<dcon::nation_id>(state, from);
+}
+bool holds(sys::state const& state, dcon::trigger_key condition, dcon::nation_id n) {
+	return trigger::evaluate(state, condition, n.index(), n.index(), -1);
+}
+void paragraph_of_key(sys::state& state, text::layout_base& writer, std::string_view key) {
+	auto box = text::open_layout_box(writer, 0);
+	text::add_key_name_text_to_box(state, writer, box, key);
+	writer.close_box(box);
+}
+
+} // namespace
+
+// ---- tabs ----
+
+bool politics_tab_button::is_active(sys::state& state) {
+	return query_up<politics_window_tab>(state, parent).value == value;
+}
+void politics_tab_button::button_action(sys::state& state) {
+	if(!parent)
+		return;
+	typed_payload tab(politics_tab_change{value});
+	if(parent->on_message(state, tab) != message_result::consumed)
+		(void)send_up(parent->parent, state, tab);
+}
+ui::click_sound politics_tab_button::click_sound(sys::state&, int32_t, int32_t) {
+	return ui::click_sound::subtab;
+}
+
+// ---- small elements ----
+
+void national_value_icon::on_update(sys::state& state) {
+	auto const n = nation_of(state, parent);
+	auto const value = valid_nation(state, n) ? state.container.nation.national_value[n] : dcon::modifier_id{};
+	if(value)
+		frame = state.container.modifier.icon[value];
+}
+tooltip_behavior national_value_icon::tooltip_kind(sys::state&) {
+	return tooltip_behavior::rebuilt_after_updates;
+}
+void national_value_icon::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
+	auto const n = nation_of(state, parent);
+	auto const value = valid_nation(state, n) ? state.container.nation.national_value[n] : dcon::modifier_id{};
+	if(!value)
+		return;
+	if(text::is_localised(state, state.container.modifier.name[value]))
+		text::add_line_with_variable(state, contents, "politics_nationalvalue_tooltip", text::variable::nationalvalue,
+			state.container.modifier.name[value]);
+	modifier_description(state, contents, value, 0);
+}
+
+std::string whole_percent_text(float percent) {
+	return std::to_string(narrowing::to_int32(percent)) + "%";
+}
+
+void plurality_text::on_update(sys::state& state) {
+	auto const n = nation_of(state, parent);
+	set_text(state, whole_percent_text(valid_nation(state, n) ? state.container.nation.plurality[n] : 0.0f));
+}
+tooltip_behavior plurality_text::tooltip_kind(sys::state&) {
+	return tooltip_behavior::rebuilt_after_updates;
+}
+void plurality_text::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
+	auto const n = nation_of(state, parent);
+	if(!valid_nation(state, n))
+		return;
+	auto const& d = state.container.nation.demographics;
+	float const people = std::max(1.0f, d.get(n, demographics::key(demographics::total)));
+	float const consciousness = d.get(n, demographics::key(demographics::consciousness)) / people;
+	auto box = text::open_layout_box(contents, 0);
+	text::add_key_name_text_to_box(state, contents, box, "plurality");
+	text::add_line_break_to_box(state, contents, box);
+	text::add_key_name_text_to_box(state, contents, box, "plurality_explanation");
+	text::add_line_break_to_box(state, contents, box);
+	text::add_key_name_text_to_box(state, contents, box, "plurality_change");
+	text::add_space_to_box(state, contents, box);
+	text::add_string_to_box(state, contents, box, "+" + text::format_float(consciousness * 0.0222f, 2), text::text_colour::green);
+	contents.close_box(box);
+	text::add_key_name_line(state, contents, "plurality_change_reason", 0);
+}
+
+void revanchism_text::on_update(sys::state& state) {
+	auto const n = nation_of(state, parent);
+	set_text(state, whole_percent_text(valid_nation(state, n) ? state.container.nation.revanchism[n] * 100.0f : 0.0f));
+}
+tooltip_behavior revanchism_text::tooltip_kind(sys::state&) {
+	return tooltip_behavior::rebuilt_after_updates;
+}
+void revanchism_text::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
+	for(auto const* key : {"revanchism", "revanchism_explanation", "revanchism_reason"})
+		text::add_key_name_line(state, contents, key, 0);
+}
+
+void unciv_overlay::on_update(sys::state& state) {
+	auto const n = nation_of(state, parent);
+	frame = 0;
+	set_visible(state, valid_nation(state, n) && !state.container.nation.is_civilized.get(n));
+}
+
+namespace {
+bool election_running(sys::state const& state, dcon::nation_id n) {
+	auto const ends = state.container.nation.election_ends[n];
+	return ends.value != 0 && state.current_date < ends;
+}
+dcon::government_type_id government_of(sys::state const& state, dcon::nation_id n) {
+	return valid_nation(state, n) ? state.container.nation.government_type[n] : dcon::government_type_id{};
+}
+} // namespace
+
+void hold_election_button::on_update(sys::state& state) {
+	auto const n = state.local_player_nation;
+	auto const g = government_of(state, n);
+	disabled = !g || !state.container.government_type.has_elections.get(g) || election_running(state, n);
+}
+void hold_election_button::button_action(sys::state& state) {
+	if(valid_nation(state, state.local_player_nation))
+		command::post::start_election(state, state.local_player_nation);
+}
+
+void nation_multiline_text::on_update(sys::state& state) {
+	auto const n = nation_of(state, parent);
+	text_layout.chunks.clear();
+	text_layout.number_of_lines = 0;
+	auto p = box_layout_parameters(state, base_data, black_text);
+	p.suppress_links = 1;
+	text::stacked_layout writer(state, text_layout, p);
+	populate_layout(state, writer, n);
+}
+
+sys::date next_election_date(sys::state const& state, dcon::nation_id n) {
+	auto const g = government_of(state, n);
+	int64_t const term = g ? int64_t(30.5f * float(state.container.government_type.duration[g])) : 0;
+	int64_t const day = int64_t(state.container.nation.election_ends[n].value) + term;
+	return sys::date(uint32_t(std::clamp(day, int64_t(0), int64_t(UINT32_MAX))));
+}
+
+void government_description::populate_layout(sys::state& state, text::layout_base& writer, dcon::nation_id n) {
+	auto const g = government_of(state, n);
+	if(!g)
+		return;
+	auto const& gt = state.container.government_type;
+	if(gt.can_appoint_ruling_party.get(g))
+		paragraph_of_key(state, writer, "can_appoint_ruling_party");
+	if(!gt.has_elections.get(g)) {
+		paragraph_of_key(state, writer, "term_for_life");
+		return;
+	}
+	if(election_running(state, n)) {
+		paragraph_of_key(state, writer, "election_info_in_gov");
+		return;
+	}
+	auto box = text::open_layout_box(writer, 0);
+	text::add_key_name_text_to_box(state, writer, box, "next_election");
+	text::add_string_to_box(state, writer, box, ":", text::text_colour::black);
+	text::add_space_to_box(state, writer, box);
+	text::add_string_to_box(state, writer, box, text::date_to_string(state, next_election_date(state, n)),
+		black_text ? text::text_colour::black : text::text_colour::white);
+	writer.close_box(box);
+}
+
+void country_modifiers(sys::state const& state, dcon::nation_id n, std::vector<country_modifier_entry>& out) {
+	out.clear();
+	if(!valid_nation(state, n))
+		return;
+	for(auto const& m : state.container.nation.current_modifiers.get(n))
+		out.push_back(country_modifier_entry{m.expiration, dcon::modifier_id(m.mod_id)});
+	for(auto const& t : state.national_definitions.triggered_modifiers) {
+		if(t.trigger && t.modifier && holds(state, t.trigger, n))
+			out.push_back(country_modifier_entry{sys::date{}, t.modifier});
+	}
+}
+
+tooltip_behavior country_modifier_icon::tooltip_kind(sys::state&) {
+	return tooltip_behavior::rebuilt_after_updates;
+}
+void country_modifier_icon::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
+	auto const m = entry.modifier;
+	if(!m)
+		return;
+	{
+		auto box = text::open_layout_box(contents, 0);
+		text::add_key_text_to_box(state, contents, box, state.container.modifier.name[m]);
+		contents.close_box(box);
+	}
+	modifier_description(state, contents, m, 15);
+	if(entry.expiration.value != 0)
+		text::add_line_with_variable(state, contents, "expires_on", text::variable::date, entry.expiration);
+}
+
+namespace {
+constexpr child_row<country_modifier_item> modifier_item_children[] = {
+	{"country_modifier_icon", &kept_child<country_modifier_item, country_modifier_icon, &country_modifier_item::icon>},
+};
+} // namespace
+
+owned_element country_modifier_item::make_child(sys::state& state, std::string_view name, element_definition_id id) {
+	return make_child_from<country_modifier_item>(modifier_item_children, *this, state, name, id);
+}
+message_result country_modifier_item::on_message(sys::state& state, typed_payload& payload) {
+	if(auto const* fresh = payload.get<new_row_content<country_modifier_entry>>()) {
+		if(icon) {
+			icon->entry = fresh->item;
+			icon->frame = fresh->item.modifier ? int32_t(state.container.modifier.icon[fresh->item.modifier]) + 1 : 0;
+		}
+		return message_result::consumed;
+	}
+	return message_result::unseen;
+}
+
+std::string_view country_modifiers_box::subelement_name(sys::state&) {
+	return "country_modifier_item";
+}
+void country_modifiers_box::update_subelement(sys::state& state, country_modifier_item& sub, country_modifier_entry const& item) {
+	update_subelement_by_content(state, sub, item);
+}
+void country_modifiers_box::on_update(sys::state& state) {
+	country_modifiers(state, state.local_player_nation, contents);
+	update_subelements(state);
+}
+
+// ---- the decisions tab ----
+
+void visible_decisions(sys::state const& state, dcon::nation_id n, std::vector<dcon::decision_id>& out) {
+	out.clear();
+	if(!valid_nation(state, n))
+		return;
+	auto const& c = state.container;
+	bool const all = state.console_cheats.always_display_decisions != 0;
+	for(auto d : c.decision_range()) {
+		auto const potential = c.decision.potential[d];
+		if(all || !potential || holds(state, potential, n))
+			out.push_back(d);
+	}
+	// Allowed now first, each group by id: a total order.
+	std::vector<std::pair<uint8_t, dcon::decision_id>> keyed;
+	keyed.reserve(out.size());
+	for(auto d : out) {
+		auto const allow = c.decision.allow[d];
+		keyed.emplace_back(uint8_t(!allow || holds(state, allow, n) ? 0 : 1), d);
+	}
+	std::sort(keyed.begin(), keyed.end(), [](auto const& a, auto const& b) {
+		return a.first != b.first ? a.first < b.first : a.second.index() < b.second.index();
+	});
+	for(size_t i = 0; i < out.size(); ++i)
+		out[i] = keyed[i].second;
+}
+
+namespace {
+dcon::decision_id decision_of(sys::state& state, element* from) {
+	return query_up<dcon::decision_id>(state, from);
+}
+bool valid_decision(sys::state const& state, dcon::decision_id d) noexcept {
+	return d && uint32_t(d.index()) < state.container.decision_size();
+}
+// The decision texts' variables come from their own filler once it exists; the keys' own texts
+// and markup are written meanwhile.
+void lay_out_key(sys::state& state, multiline_text& e, dcon::text_key key, bool right_to_left) {
+	e.text_layout.chunks.clear();
+	e.text_layout.number_of_lines = 0;
+	auto p = box_layout_parameters(state, e.base_data, e.black_text);
+	p.suppress_links = 1;
+	if(right_to_left)
+		p.alignment = text::alignment::right;
+	text::stacked_layout writer(state, e.text_layout, p);
+	auto box = text::open_layout_box(writer, 0);
+	text::add_key_text_to_box(state, writer, box, key);
+	writer.close_box(box);
+}
+} // namespace
+
+void decision_name_text::on_update(sys::state& state) {
+	auto const d = decision_of(state, parent);
+	lay_out_key(state, *this, valid_decision(state, d) ? state.container.decision.name[d] : dcon::text_key{}, state.ui_data.rtl);
+}
+tooltip_behavior decision_name_text::tooltip_kind(sys::state&) {
+	return tooltip_behavior::rebuilt_after_updates;
+}
+void decision_name_text::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
+	auto const d = decision_of(state, parent);
+	if(!valid_decision(state, d))
+		return;
+	if(state.console_cheats.show_ids_in_tooltips) {
+		auto box = text::open_layout_box(contents, 0);
+		text::add_string_to_box(state, contents, box, "Decision ID: " + std::to_string(d.index()), text::text_colour::white);
+		contents.close_box(box);
+	}
+	auto const desc = state.container.decision.description[d];
+	if(text::is_localised(state, desc)) {
+		auto box = text::open_layout_box(contents, 0);
+		text::add_key_text_to_box(state, contents, box, desc);
+		contents.close_box(box);
+	}
+}
+
+void decision_image::on_update(sys::state& state) {
+	auto const d = decision_of(state, parent);
+	if(valid_decision(state, d) && state.container.decision.image[d])
+		base_data.data.image.sprite = state.container.decision.image[d].value;
+}
+
+void decision_description::on_create(sys::state& state) {
+	base_data.size_y = 74;
+	make_parts(state);
+}
+void decision_description::on_update(sys::state& state) {
+	if(!text_area)
+		return;
+	auto const d = decision_of(state, parent);
+	lay_out_key(state, *text_area, valid_decision(state, d) ? state.container.decision.description[d] : dcon::text_key{},
+		state.ui_data.rtl);
+	update_scrollbar(state);
+}
+
+tooltip_behavior decision_requirement_icon::tooltip_kind(sys::state&) {
+	return tooltip_behavior::rebuilt_after_updates;
+}
+void decision_requirement_icon::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
+	auto const d = decision_of(state, parent);
+	if(!valid_decision(state, d))
+		return;
+	int32_t const slot = state.local_player_nation.index();
+	auto const& c = state.container.decision;
+	if(kind == 0) {
+		// The chance's factors come here once the value-modifier description writer exists.
+		text::add_key_name_line(state, contents, "bramo_ai_decision", 0);
+		return;
+	}
+	auto const condition = kind == 1 ? c.potential[d] : c.allow[d];
+	if(condition) {
+		auto box = text::open_layout_box(contents, 0);
+		trigger_description(state, contents, box, condition, slot, slot, -1);
+		contents.close_box(box);
+	}
+}
+
+bool decision_ignore_checkbox::is_active(sys::state& state) {
+	auto const d = decision_of(state, parent);
+	return valid_decision(state, d) && !state.container.decision.hide_notification.get(d);
+}
+void decision_ignore_checkbox::button_action(sys::state& state) {
+	auto const d = decision_of(state, parent);
+	if(!valid_decision(state, d))
+		return;
+	// An interface column outside the save and the checksum: written here under the frame's hold.
+	auto& hide = state.container.decision.hide_notification;
+	hide.set(d, !hide.get(d));
+	state.ui_refresh_requested.store(1);
+}
+tooltip_behavior decision_ignore_checkbox::tooltip_kind(sys::state&) {
+	return tooltip_behavior::rebuilt_after_updates;
+}
+void decision_ignore_checkbox::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
+	text::add_key_name_line(state, contents, "hide_decision", 0);
+}
+
+void make_decision_button::on_update(sys::state& state) {
+	auto const d = decision_of(state, parent);
+	auto const n = state.local_player_nation;
+	disabled = !valid_decision(state, d) || !valid_nation(state, n) || !command::can_take_decision(state, n, command::decision_data{d});
+}
+void make_decision_button::button_action(sys::state& state) {
+	auto const d = decision_of(state, parent);
+	auto const n = state.local_player_nation;
+	if(valid_decision(state, d) && valid_nation(state, n) && command::can_take_decision(state, n, command::decision_data{d}))
+		command::post::take_decision(state, n, d);
+}
+ui::click_sound make_decision_button::click_sound(sys::state&, int32_t, int32_t) {
+	return ui::click_sound::click;
+}
+tooltip_behavior make_decision_button::tooltip_kind(sys::state&) {
+	return tooltip_behavior::rebuilt_after_updates;
+}
+void make_decision_button::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
+	auto const d = decision_of(state, parent);
+	auto const n = state.local_player_nation;
+	if(!valid_decision(state, d) || !valid_nation(state, n))
+		return;
+	auto const& c = state.container.decision;
+	auto box = text::open_layout_box(contents, 0);
+	text::add_key_text_to_box(state, contents, box, c.name[d]);
+	contents.close_box(box);
+	if(auto const effect = c.effect[d]) {
+		// The pair the execution draws with, so that a random outcome shown is the one that happens.
+		auto effect_box = text::open_layout_box(contents, 0);
+		effect_description(state, contents, effect_box, effect, n.index(), n.index(), -1, state.current_date.value,
+			uint32_t((n.index() << 4) ^ d.index()));
+		contents.close_box(effect_box);
+	}
+}
+
+namespace {
+
+owned_element make_requirements(decision_entry& entry, sys::state& state, element_definition_id id) {
+	auto make = [&](uint8_t kind, int32_t shift) {
+		auto icon = make_element<decision_requirement_icon>(state, id);
+		if(icon) {
+			icon->kind = kind;
+			icon->base_data.position_x =
+				int16_t(std::clamp(int32_t(icon->base_data.position_x) - shift * icon->base_data.size_x, int32_t(INT16_MIN), int32_t(INT16_MAX)));
+		}
+		return icon;
+	};
+	if(auto first = make(0, 2)) {
+		first->parent = &entry;
+		entry.add_child_to_front(std::move(first));
+	}
+	if(auto second = make(1, 1)) {
+		second->parent = &entry;
+		entry.add_child_to_front(std::move(second));
+	}
+	return make(2, 0);
+}
+
+constexpr child_row<decision_entry> decision_children[] = {
+	{"decision_name", &child_of<decision_entry, decision_name_text>},
+	{"decision_image", &child_of<decision_entry, decision_image>},
+	{"decision_desc", &child_of<decision_entry, decision_description>},
+	{"requirements", &make_requirements},
+	{"ignore_checkbox", &child_of<decision_entry, decision_ignore_checkbox>},
+	{"make_decision", &child_of<decision_entry, make_decision_button>},
+};
+
+constexpr child_row<decision_window> decision_window_children[] = {
+	{"decision_listbox", &child_of<decision_window, decision_listbox>},
+};
+
+} // namespace
+
+owned_element decision_entry::make_child(sys::state& state, std::string_view name, element_definition_id id) {
+	return make_child_from<decision_entry>(decision_children, *this, state, name, id);
+}
+
+void decision_listbox::on_update(sys::state& state) {
+	visible_decisions(state, state.local_player_nation, items);
+	update_rows(state);
+}
+
+owned_element decision_window::make_child(sys::state& state, std::string_view name, element_definition_id id) {
+	return make_child_from<decision_window>(decision_window_children, *this, state, name, id);
+}
+
+// ---- the window ----
+
+owned_element make_politics_window(sys::state& state, element_definition_id definition) {
+	return make_element<politics_window>(state, definition);
+}
+
+message_result politics_window::test_mouse(sys::state&, int32_t, int32_t, mouse_probe) {
+	return message_result::consumed;
+}
+
+message_result politics_window::on_message(sys::state& state, typed_payload& payload) {
+	if(payload.holds<dcon::nation_id>()) {
+		payload.assign(state.local_player_nation);
+		return message_result::consumed;
+	}
+	if(payload.holds<politics_window_tab>()) {
+		payload.assign(politics_window_tab{current_tab});
+		return message_result::consumed;
+	}
+	if(auto const* tab = payload.get<politics_tab_change>()) {
+		show_tab(state, tab->value);
+		return message_result::consumed;
+	}
+	return message_result::unseen;
+}
+
+void politics_window::show_tab(sys::state& state, uint8_t tab) {
+	for(auto* pane : {reforms, unciv_reforms, decisions, movements, release})
+		if(pane && pane->is_visible())
+			pane->set_visible(state, false);
+	auto const n = state.local_player_nation;
+	bool const civilized = valid_nation(state, n) && state.container.nation.is_civilized.get(n);
+	element* shown = tab == 0 ? (civilized ? reforms : unciv_reforms)
+		: tab == 1            ? movements
+		: tab == 2            ? decisions
+		: tab == 3            ? release
+													: nullptr;
+	if(shown)
+		shown->set_visible(state, true);
+	current_tab = tab;
+}
+
+void politics_window::on_update(sys::state& state) {
+	auto const n = state.local_player_nation;
+	bool const civilized = valid_nation(state, n) && state.container.nation.is_civilized.get(n);
+	element* const wrong = civilized ? unciv_reforms : reforms;
+	element* const right = civilized ? reforms : unciv_reforms;
+	if(wrong && wrong->is_visible()) {
+		wrong->set_visible(state, false);
+		if(right)
+			right->set_visible(state, true);
+	}
+}
+
+namespace {
+
+template<uint8_t Value>
+owned_element tab_child(politics_window&, sys::state& state, element_definition_id id) {
+	auto made = make_element<politics_tab_button>(state, id);
+	if(made)
+		made->value = Value;
+	return made;
+}
+
+// A pane made hidden (or shown), kept by the window. The panes whose classes are not written yet are
+// plain windows of their definitions.
+template<typename T, element* politics_window::*Member, bool Shown>
+owned_element pane_child(politics_window& w, sys::state& state, element_definition_id id) {
+	auto made = make_element<T>(state, id);
+	if(made) {
+		if(!Shown)
+			made->flags = uint8_t(made->flags | element::is_invisible_mask);
+		w.*Member = made.get();
+	}
+	return made;
+}
+
+using people_ideology_piechart = demographic_piechart<dcon::nation_id, dcon::ideology_id>;
+
+constexpr child_row<politics_window> politics_children[] = {
+	{"main_bg", &child_of<politics_window, image>},
+	{"bg_politics", &child_of<politics_window, image>},
+	{"close_button", &child_of<politics_window, generic_close_button>},
+	{"reforms_tab", &tab_child<0>},
+	{"movements_tab", &tab_child<1>},
+	{"decisions_tab", &tab_child<2>},
+	{"release_nations_tab", &tab_child<3>},
+	{"reforms_window", &pane_child<window, &politics_window::reforms, true>},
+	{"unciv_reforms_window", &pane_child<window, &politics_window::unciv_reforms, false>},
+	{"movements_window", &pane_child<window, &politics_window::movements, false>},
+	{"decision_window", &pane_child<decision_window, &politics_window::decisions, false>},
+	{"release_nation", &pane_child<window, &politics_window::release, false>},
+	{"country_modifier_overlappingbox", &child_of<politics_window, country_modifiers_box>},
+	{"government_name", &child_of<politics_window, nation_government_text>},
+	{"government_desc", &child_of<politics_window, government_description>},
+	{"national_value", &child_of<politics_window, national_value_icon>},
+	{"plurality_value", &child_of<politics_window, plurality_text>},
+	{"revanchism_value", &child_of<politics_window, revanchism_text>},
+	{"can_do_social_reforms", &child_of<politics_window, social_reforms_available_text>},
+	{"social_reforms_bock", &child_of<politics_window, social_reform_icon>},
+	{"can_do_political_reforms", &child_of<politics_window, political_reforms_available_text>},
+	{"political_reforms_bock", &child_of<politics_window, political_reform_icon>},
+	{"chart_upper_house", &child_of<politics_window, upper_house_piechart>},
+	{"chart_voters_ideologies", &child_of<politics_window, voter_ideology_piechart>},
+	{"chart_people_ideologies", &child_of<politics_window, people_ideology_piechart>},
+	{"unciv_overlay", &child_of<politics_window, unciv_overlay>},
+	{"hold_election", &child_of<politics_window, hold_election_button>},
+};
+
+} // namespace
+
+owned_element politics_window::make_child(sys::state& state, std::string_view name, element_definition_id id) {
+	return make_child_from<politics_window>(politics_children, *this, state, name, id);
+}
+
+void politics_window::on_create(sys::state& state) {
+	window::on_create(state);
+	// The ruling party's window and the release confirmation come with their own classes.
+	set_visible(state, false);
+}
+
+} // namespace ui

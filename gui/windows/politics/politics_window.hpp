@@ -1,0 +1,189 @@
+// The politics window: the government and its elections, national value, plurality and revanchism,
+// the reform availability, the upper house and ideology charts, the nation's modifiers, and four
+// tabs of panes (reforms, movements, decisions, release of nations).
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "gui/elements/buttons.hpp"
+#include "gui/elements/flags.hpp"
+#include "gui/elements/scrollbar.hpp"
+#include "gui/elements/texts.hpp"
+#include "gui/framework/container.hpp"
+#include "gui/templates/listbox.hpp"
+
+namespace ui {
+
+// The pane the politics window shows: 0 reforms, 1 movements, 2 decisions, 3 release of nations.
+struct politics_window_tab {
+	uint8_t value = 0;
+};
+
+// A tab button's press: the tab to show.
+struct politics_tab_change {
+	uint8_t value = 0;
+};
+
+// A tab: drawn pressed while its value is the window's tab; a press sends the value up.
+class politics_tab_button : public checkbox {
+public:
+	uint8_t value = 0;
+	bool is_active(sys::state& state) override;
+	void button_action(sys::state& state) override;
+	ui::click_sound click_sound(sys::state& state, int32_t x, int32_t y) override;
+};
+
+// ---- small elements of the window ----
+
+class national_value_icon : public image {
+public:
+	void on_update(sys::state& state) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
+// The whole percent of a value, cut toward zero; 0 for a value that is no number.
+std::string whole_percent_text(float percent);
+class plurality_text : public simple_text {
+public:
+	void on_update(sys::state& state) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
+class revanchism_text : public simple_text {
+public:
+	void on_update(sys::state& state) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
+class unciv_overlay : public image {
+public:
+	void on_update(sys::state& state) override;
+};
+class hold_election_button : public button {
+public:
+	void on_update(sys::state& state) override;
+	void button_action(sys::state& state) override;
+};
+// A multi-line text its class writes about the nation its parents answer.
+class nation_multiline_text : public multiline_text {
+public:
+	void on_update(sys::state& state) override;
+	virtual void populate_layout(sys::state& state, text::layout_base& writer, dcon::nation_id n) = 0;
+};
+// The ruling party and election facts of the nation's government.
+class government_description : public nation_multiline_text {
+public:
+	void populate_layout(sys::state& state, text::layout_base& writer, dcon::nation_id n) override;
+};
+// The date of the next election: the last one's end plus the government's term.
+sys::date next_election_date(sys::state const& state, dcon::nation_id n);
+
+// A modifier of the nation and when it ends (0: never).
+struct country_modifier_entry {
+	sys::date expiration;
+	dcon::modifier_id modifier;
+	friend bool operator==(country_modifier_entry const&, country_modifier_entry const&) = default;
+};
+// The nation's timed modifiers in list order, then the triggered ones whose condition holds.
+void country_modifiers(sys::state const& state, dcon::nation_id n, std::vector<country_modifier_entry>& out);
+class country_modifier_icon : public image {
+public:
+	country_modifier_entry entry;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
+class country_modifier_item : public window {
+public:
+	country_modifier_icon* icon = nullptr;
+	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
+	message_result on_message(sys::state& state, typed_payload& payload) override;
+};
+class country_modifiers_box : public overlapping_box<country_modifier_entry, country_modifier_item> {
+public:
+	std::string_view subelement_name(sys::state& state) override;
+	void update_subelement(sys::state& state, country_modifier_item& sub, country_modifier_entry const& item) override;
+	void on_update(sys::state& state) override;
+};
+
+// ---- the decisions tab ----
+
+// The decisions the nation may see, those allowed now first, each group by id.
+void visible_decisions(sys::state const& state, dcon::nation_id n, std::vector<dcon::decision_id>& out);
+
+class decision_name_text : public multiline_text {
+public:
+	void on_update(sys::state& state) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
+class decision_image : public image {
+public:
+	void on_update(sys::state& state) override;
+};
+class decision_description : public scrollable_text {
+public:
+	void on_create(sys::state& state) override;
+	void on_update(sys::state& state) override;
+};
+class decision_requirement_icon : public button {
+public:
+	uint8_t kind = 0; // 0 the computer's chance, 1 who may see it, 2 who may take it
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
+// Silences the decision's alerts: an interface column outside the save and the checksum.
+class decision_ignore_checkbox : public checkbox {
+public:
+	bool is_active(sys::state& state) override;
+	void button_action(sys::state& state) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
+class make_decision_button : public button {
+public:
+	void on_update(sys::state& state) override;
+	void button_action(sys::state& state) override;
+	ui::click_sound click_sound(sys::state& state, int32_t x, int32_t y) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
+class decision_entry : public listbox_row<dcon::decision_id> {
+public:
+	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
+};
+class decision_listbox : public listbox<decision_entry, dcon::decision_id> {
+public:
+	std::string_view row_definition_name() override {
+		return "decision_entry";
+	}
+	void on_update(sys::state& state) override;
+};
+class decision_window : public window {
+public:
+	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
+};
+
+// ---- the window ----
+
+class politics_window : public window {
+public:
+	element* reforms = nullptr;
+	element* unciv_reforms = nullptr;
+	element* movements = nullptr;
+	element* decisions = nullptr;
+	element* release = nullptr;
+	uint8_t current_tab = 0;
+
+	message_result test_mouse(sys::state& state, int32_t x, int32_t y, mouse_probe probe) override;
+	message_result on_message(sys::state& state, typed_payload& payload) override;
+	void on_update(sys::state& state) override;
+	void on_create(sys::state& state) override;
+	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
+
+	void show_tab(sys::state& state, uint8_t tab);
+};
+
+owned_element make_politics_window(sys::state& state, element_definition_id definition);
+
+} // namespace ui

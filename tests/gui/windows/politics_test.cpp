@@ -1,0 +1,231 @@
+// The politics window on the fixture world: its tabs and panes, the reforms pane that follows the
+// nation's civilisation, its small texts, the election button and the decisions tab.
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "commands/commands.hpp"
+#include "commands/politics.hpp"
+#include "gui/windows/politics/politics_window.hpp"
+#include "tests/support/window_world.hpp"
+
+namespace politics_window_test {
+
+namespace {
+
+template<typename T>
+std::vector<T*> all_of(ui::element& e) {
+	std::vector<T*> out;
+	if(auto* t = dynamic_cast<T*>(&e))
+		out.push_back(t);
+	for(int32_t i = 0; auto* child = e.child_at(i); ++i) {
+		auto more = all_of<T>(*child);
+		out.insert(out.end(), more.begin(), more.end());
+	}
+	return out;
+}
+
+struct politics_world : test_support::window_world {
+	dcon::nation_id n;
+	ui::politics_window* window = nullptr;
+	politics_world() {
+		if(!*this)
+			return;
+		n = s().local_player_nation;
+		window = dynamic_cast<ui::politics_window*>(open(ui::window_id::politics));
+	}
+	ui::politics_tab_button* tab(uint8_t value) {
+		for(auto* b : all_of<ui::politics_tab_button>(*window))
+			if(b->value == value)
+				return b;
+		return nullptr;
+	}
+	std::vector<command::command_record> posts() {
+		std::vector<command::command_record> out;
+		(void)command::take_interface_posts(s(), [&](command::command_record const& r) { out.push_back(r); });
+		return out;
+	}
+};
+
+TEST(politics_window, tabs_show_one_pane_and_the_reforms_pane_follows_civilisation) {
+	politics_world w;
+	ASSERT_TRUE(w);
+	ASSERT_NE(w.window, nullptr);
+	auto* win = w.window;
+	ASSERT_TRUE(win->reforms && win->unciv_reforms && win->movements && win->decisions && win->release);
+	auto& c = w.s().container;
+	c.nation.is_civilized.set(w.n, true);
+	win->dispatch_update(w.s());
+	auto shown = [&] {
+		std::vector<ui::element*> out;
+		for(auto* p : {win->reforms, win->unciv_reforms, win->movements, win->decisions, win->release})
+			if(p->is_visible())
+				out.push_back(p);
+		return out;
+	};
+	EXPECT_EQ(shown(), (std::vector<ui::element*>{win->reforms}));
+	EXPECT_TRUE(w.tab(0)->is_active(w.s()));
+
+	struct row {
+		uint8_t tab;
+		ui::element* pane;
+	};
+	row const rows[] = {{2, win->decisions}, {1, win->movements}, {3, win->release}, {0, win->reforms}};
+	for(auto const& r : rows) {
+		w.tab(r.tab)->button_action(w.s());
+		EXPECT_EQ(win->current_tab, r.tab);
+		EXPECT_EQ(shown(), (std::vector<ui::element*>{r.pane})) << int(r.tab);
+		EXPECT_TRUE(w.tab(r.tab)->is_active(w.s()));
+	}
+
+	// An uncivilised nation gets the other reforms pane at the next update, only while the tab is open.
+	c.nation.is_civilized.set(w.n, false);
+	win->dispatch_update(w.s());
+	EXPECT_EQ(shown(), (std::vector<ui::element*>{win->unciv_reforms}));
+	w.tab(2)->button_action(w.s());
+	c.nation.is_civilized.set(w.n, true);
+	win->dispatch_update(w.s());
+	EXPECT_EQ(shown(), (std::vector<ui::element*>{win->decisions}));
+	// Closed and opened again, it keeps its tab.
+	ui::hide_group(w.s(), ui::window_group::topbar);
+	EXPECT_EQ(w.open(ui::window_id::politics), win);
+	EXPECT_EQ(win->current_tab, 2);
+}
+
+TEST(politics_window, values_are_whole_percents_and_the_election_date_adds_the_term) {
+	politics_world w;
+	ASSERT_TRUE(w);
+	float const nan = std::numeric_limits<float>::quiet_NaN();
+	struct row {
+		float percent;
+		std::string_view shown;
+	};
+	row const rows[] = {{55.9f, "55%"}, {12.9f, "12%"}, {-3.5f, "-3%"}, {nan, "0%"}};
+	for(auto const& r : rows)
+		EXPECT_EQ(ui::whole_percent_text(r.percent), r.shown) << r.percent;
+
+	auto& c = w.s().container;
+	c.nation.plurality[w.n] = 55.9f;
+	c.nation.revanchism[w.n] = 0.129f;
+	w.window->dispatch_update(w.s());
+	EXPECT_EQ(all_of<ui::plurality_text>(*w.window).at(0)->text, "55%");
+	EXPECT_EQ(all_of<ui::revanchism_text>(*w.window).at(0)->text, "12%");
+
+	auto const g = c.nation.government_type[w.n];
+	ASSERT_TRUE(g);
+	c.government_type.duration[g] = 48;
+	c.nation.election_ends[w.n] = sys::date{};
+	EXPECT_EQ(ui::next_election_date(w.s(), w.n).value, uint32_t(30.5f * 48.0f));
+
+	// The election button: off without elections or while one runs.
+	auto* election = all_of<ui::hold_election_button>(*w.window).at(0);
+	c.government_type.has_elections.set(g, false);
+	election->on_update(w.s());
+	EXPECT_TRUE(election->disabled);
+	c.government_type.has_elections.set(g, true);
+	c.nation.election_ends[w.n] = sys::date(w.s().current_date.value + 5);
+	election->on_update(w.s());
+	EXPECT_TRUE(election->disabled);
+	c.nation.election_ends[w.n] = sys::date{};
+	election->on_update(w.s());
+	EXPECT_FALSE(election->disabled);
+	(void)w.posts();
+	election->button_action(w.s());
+	auto const posted = w.posts();
+	ASSERT_EQ(posted.size(), 1u);
+	EXPECT_EQ(posted[0].type, uint8_t(command::command_type::start_election));
+	EXPECT_EQ(posted[0].source, w.n);
+}
+
+TEST(politics_window, decisions_are_listed_allowed_first_and_taken_by_command) {
+	politics_world w;
+	ASSERT_TRUE(w);
+	auto& c = w.s().container;
+	ASSERT_EQ(c.decision_size(), 1u);
+	auto const academy = dcon::decision_id::from_index(0);
+	c.nation.prestige[w.n] = 0.0f; // the academy asks for 5
+	// Two more that anyone may see and take.
+	auto const b = c.create_decision();
+	auto const d = c.create_decision();
+	std::vector<dcon::decision_id> out;
+	ui::visible_decisions(w.s(), w.n, out);
+	EXPECT_EQ(out, (std::vector<dcon::decision_id>{b, d, academy}));
+	// One the nation may not see is left out, unless every decision is shown.
+	c.decision.potential[b] = c.decision.allow[academy];
+	ui::visible_decisions(w.s(), w.n, out);
+	EXPECT_EQ(out, (std::vector<dcon::decision_id>{d, academy}));
+	w.s().console_cheats.always_display_decisions = 1;
+	ui::visible_decisions(w.s(), w.n, out);
+	EXPECT_EQ(out, (std::vector<dcon::decision_id>{b, d, academy})); // still allowed first
+	w.s().console_cheats.always_display_decisions = 0;
+
+	// The pane's list and its rows.
+	w.tab(2)->button_action(w.s());
+	auto* list = all_of<ui::decision_listbox>(*w.window).at(0);
+	EXPECT_EQ(list->items, (std::vector<dcon::decision_id>{d, academy}));
+	auto make_button_of = [&](dcon::decision_id which) -> ui::make_decision_button* {
+		for(auto* row : list->rows)
+			if(row->is_visible() && row->content == which)
+				return all_of<ui::make_decision_button>(*row).at(0);
+		return nullptr;
+	};
+	auto* take_academy = make_button_of(academy);
+	ASSERT_NE(take_academy, nullptr);
+	EXPECT_TRUE(take_academy->disabled);
+	c.nation.prestige[w.n] = 10.0f;
+	w.window->dispatch_update(w.s());
+	take_academy = make_button_of(academy);
+	ASSERT_NE(take_academy, nullptr);
+	EXPECT_EQ(take_academy->disabled, !command::can_take_decision(w.s(), w.n, command::decision_data{academy}));
+	(void)w.posts();
+	take_academy->button_action(w.s());
+	auto const posted = w.posts();
+	if(!take_academy->disabled) {
+		ASSERT_EQ(posted.size(), 1u);
+		EXPECT_EQ(posted[0].type, uint8_t(command::command_type::take_decision));
+		EXPECT_EQ(command::payload_of<command::decision_data>(posted[0]).d, academy);
+	} else {
+		EXPECT_TRUE(posted.empty());
+	}
+
+	// The checkbox silences the decision in the interface only and asks for a refresh.
+	ui::decision_ignore_checkbox* ignore = nullptr;
+	for(auto* row : list->rows)
+		if(row->is_visible() && row->content == academy)
+			ignore = all_of<ui::decision_ignore_checkbox>(*row).at(0);
+	ASSERT_NE(ignore, nullptr);
+	EXPECT_TRUE(ignore->is_active(w.s()));
+	w.s().ui_refresh_requested.store(0);
+	ignore->button_action(w.s());
+	EXPECT_TRUE(c.decision.hide_notification.get(academy));
+	EXPECT_FALSE(ignore->is_active(w.s()));
+	EXPECT_EQ(w.s().ui_refresh_requested.load(), 1);
+	ignore->button_action(w.s());
+	EXPECT_FALSE(c.decision.hide_notification.get(academy));
+}
+
+TEST(politics_window, the_modifier_box_lists_timed_then_triggered_modifiers) {
+	politics_world w;
+	ASSERT_TRUE(w);
+	auto& c = w.s().container;
+	std::vector<ui::country_modifier_entry> out;
+	ui::country_modifiers(w.s(), w.n, out);
+	size_t timed = c.nation.current_modifiers.get(w.n).size();
+	ASSERT_GE(out.size(), timed);
+	size_t k = 0;
+	for(auto const& m : c.nation.current_modifiers.get(w.n)) {
+		EXPECT_EQ(out[k].modifier, dcon::modifier_id(m.mod_id));
+		EXPECT_EQ(out[k].expiration, m.expiration);
+		++k;
+	}
+	for(; k < out.size(); ++k)
+		EXPECT_EQ(out[k].expiration.value, 0u);
+	ui::country_modifiers(w.s(), dcon::nation_id{}, out);
+	EXPECT_TRUE(out.empty());
+}
+
+} // namespace
+
+} // namespace politics_window_test
