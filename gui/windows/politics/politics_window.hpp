@@ -164,6 +164,64 @@ public:
 	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
 };
 
+// ---- issue support and the upper house ----
+
+// The issue list's order: 0 by name, 1 by people, 2 by voters.
+struct politics_issue_sort {
+	uint8_t value = 0;
+};
+class politics_value_button : public button {
+public:
+	uint8_t value = 0;
+	void button_action(sys::state& state) override;
+};
+// The share of the nation's people (0 without people) and of its votes that support the option.
+float issue_option_people_support(sys::state const& state, dcon::nation_id n, dcon::issue_option_id o);
+float issue_option_voter_support(sys::state const& state, dcon::nation_id n, dcon::issue_option_id o);
+// Sorts the options in place for the nation: by name ascending, by people or by voters descending (a
+// share that is no number last); ties by id. Another order leaves them as they are.
+void sort_issue_options(sys::state const& state, dcon::nation_id n, std::vector<dcon::issue_option_id>& items, uint8_t order);
+
+class issue_option_name_label : public simple_text {
+public:
+	void on_update(sys::state& state) override;
+};
+class issue_option_people_text : public simple_text {
+public:
+	void on_update(sys::state& state) override;
+};
+class issue_option_voters_text : public simple_text {
+public:
+	void on_update(sys::state& state) override;
+};
+class issue_option_row : public listbox_row<dcon::issue_option_id> {
+public:
+	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
+};
+// Every option, in id order until a sort button orders them.
+class issue_option_listbox : public listbox<issue_option_row, dcon::issue_option_id> {
+public:
+	std::string_view row_definition_name() override {
+		return "issue_option_window";
+	}
+	void on_create(sys::state& state) override;
+};
+class ideology_name_label : public simple_text {
+public:
+	void on_update(sys::state& state) override;
+};
+class upper_house_ideology_row : public listbox_row<dcon::ideology_id> {
+public:
+	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
+};
+class upper_house_listbox : public listbox<upper_house_ideology_row, dcon::ideology_id> {
+public:
+	std::string_view row_definition_name() override {
+		return "ideology_option_window";
+	}
+	void on_update(sys::state& state) override;
+};
+
 // ---- the window ----
 
 class politics_window : public window {
@@ -173,6 +231,7 @@ public:
 	element* movements = nullptr;
 	element* decisions = nullptr;
 	element* release = nullptr;
+	issue_option_listbox* issues = nullptr;
 	uint8_t current_tab = 0;
 
 	message_result test_mouse(sys::state& state, int32_t x, int32_t y, mouse_probe probe) override;

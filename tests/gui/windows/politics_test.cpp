@@ -9,6 +9,8 @@
 #include "commands/commands.hpp"
 #include "commands/politics.hpp"
 #include "gui/windows/politics/politics_window.hpp"
+#include "queries/demographics.hpp"
+#include "text/names.hpp"
 #include "tests/support/window_world.hpp"
 
 namespace politics_window_test {
@@ -224,6 +226,79 @@ TEST(politics_window, the_modifier_box_lists_timed_then_triggered_modifiers) {
 		EXPECT_EQ(out[k].expiration.value, 0u);
 	ui::country_modifiers(w.s(), dcon::nation_id{}, out);
 	EXPECT_TRUE(out.empty());
+}
+
+} // namespace
+
+} // namespace politics_window_test
+
+namespace politics_window_test {
+
+namespace {
+
+TEST(politics_issues, options_start_in_id_order_and_sort_by_each_key) {
+	politics_world w;
+	ASSERT_TRUE(w);
+	auto& c = w.s().container;
+	ASSERT_NE(w.window->issues, nullptr);
+	std::vector<dcon::issue_option_id> ids;
+	for(auto o : c.issue_option_range())
+		ids.push_back(o);
+	ASSERT_GE(ids.size(), 3u);
+	EXPECT_EQ(w.window->issues->items, ids);
+
+	// People support from the nation's sums: three options with known shares.
+	auto& d = c.nation.demographics;
+	float const total = 1000.0f;
+	d.get(w.n, demographics::key(demographics::total)) = total;
+	for(auto o : ids)
+		d.get(w.n, demographics::to_key(w.s(), o)) = 0.0f;
+	d.get(w.n, demographics::to_key(w.s(), ids[0])) = 100.0f;
+	d.get(w.n, demographics::to_key(w.s(), ids[2])) = 300.0f;
+	d.get(w.n, demographics::to_key(w.s(), ids[1])) = std::numeric_limits<float>::quiet_NaN();
+	EXPECT_FLOAT_EQ(ui::issue_option_people_support(w.s(), w.n, ids[2]), 0.3f);
+
+	for(auto* b : all_of<ui::politics_value_button>(*w.window))
+		if(b->value == 1)
+			b->button_action(w.s());
+	auto const& sorted = w.window->issues->items;
+	ASSERT_EQ(sorted.size(), ids.size());
+	EXPECT_EQ(sorted[0], ids[2]);
+	EXPECT_EQ(sorted[1], ids[0]);
+	EXPECT_EQ(sorted.back(), ids[1]); // no number: last
+	// The rest hold 0 and stand in id order between.
+	for(size_t i = 2; i + 2 < sorted.size(); ++i)
+		EXPECT_LT(sorted[i].index(), sorted[i + 1].index());
+
+	// By name: byte order of the names.
+	std::vector<dcon::issue_option_id> by_name = ids;
+	ui::sort_issue_options(w.s(), w.n, by_name, 0);
+	for(size_t i = 0; i + 1 < by_name.size(); ++i)
+		EXPECT_LE(text::key_to_plain_string(w.s(), c.issue_option.name[by_name[i]]),
+			text::key_to_plain_string(w.s(), c.issue_option.name[by_name[i + 1]]));
+	// Another value leaves the order.
+	std::vector<dcon::issue_option_id> same = ids;
+	ui::sort_issue_options(w.s(), w.n, same, 7);
+	EXPECT_EQ(same, ids);
+	// No people: every share is 0.
+	d.get(w.n, demographics::key(demographics::total)) = 0.0f;
+	EXPECT_EQ(ui::issue_option_people_support(w.s(), w.n, ids[2]), 0.0f);
+}
+
+TEST(politics_issues, the_upper_house_lists_the_ideologies_with_seats) {
+	politics_world w;
+	ASSERT_TRUE(w);
+	auto& c = w.s().container;
+	std::vector<dcon::ideology_id> ideologies;
+	for(auto i : c.ideology_range()) {
+		ideologies.push_back(i);
+		c.nation.upper_house.get(w.n, i) = 0.0f;
+	}
+	ASSERT_GE(ideologies.size(), 2u);
+	c.nation.upper_house.get(w.n, ideologies[1]) = 12.5f;
+	w.window->dispatch_update(w.s());
+	auto* list = all_of<ui::upper_house_listbox>(*w.window).at(0);
+	EXPECT_EQ(list->items, (std::vector<dcon::ideology_id>{ideologies[1]}));
 }
 
 } // namespace
