@@ -10,6 +10,7 @@
 #include "commands/politics.hpp"
 #include "gui/windows/politics/politics_window.hpp"
 #include "queries/demographics.hpp"
+#include "queries/modifier_values.hpp"
 #include "text/names.hpp"
 #include "tests/support/window_world.hpp"
 
@@ -299,6 +300,107 @@ TEST(politics_issues, the_upper_house_lists_the_ideologies_with_seats) {
 	w.window->dispatch_update(w.s());
 	auto* list = all_of<ui::upper_house_listbox>(*w.window).at(0);
 	EXPECT_EQ(list->items, (std::vector<dcon::ideology_id>{ideologies[1]}));
+}
+
+} // namespace
+
+} // namespace politics_window_test
+
+namespace politics_window_test {
+
+namespace {
+
+TEST(politics_reforms, each_issue_window_lists_its_options_and_enacts_through_the_validator) {
+	politics_world w;
+	ASSERT_TRUE(w);
+	auto& c = w.s().container;
+	c.nation.is_civilized.set(w.n, true);
+	w.window->show_tab(w.s(), 0);
+	auto const windows = all_of<ui::issue_window>(*w.window);
+	ASSERT_EQ(windows.size(), 3u);
+	auto const voting = ui::issue_named(w.s(), "voting_right");
+	ASSERT_TRUE(voting);
+	EXPECT_FALSE(ui::issue_named(w.s(), "no_such_issue"));
+	ui::issue_window* vote = nullptr;
+	for(auto* iw : windows)
+		if(iw->group == voting)
+			vote = iw;
+	ASSERT_NE(vote, nullptr);
+	ASSERT_NE(vote->list, nullptr);
+	std::vector<dcon::issue_option_id> options;
+	for(auto o : c.issue.options[voting])
+		if(o)
+			options.push_back(o);
+	EXPECT_EQ(vote->list->items, options);
+	ASSERT_EQ(options.size(), 3u);
+
+	// The option in force is marked; each button asks the validator.
+	c.nation.issues.get(w.n, voting) = options[0];
+	w.window->dispatch_update(w.s());
+	using button_t = ui::law_option_button<dcon::issue_id, dcon::issue_option_id>;
+	using text_t = ui::law_option_text<dcon::issue_id, dcon::issue_option_id>;
+	for(auto* row : vote->list->rows) {
+		if(!row->is_visible())
+			continue;
+		auto const o = row->content;
+		ASSERT_NE(row->selected, nullptr);
+		EXPECT_EQ(row->selected->is_visible(), o == options[0]);
+		auto* b = all_of<button_t>(*row).at(0);
+		bool const allowed = command::can_enact_issue(w.s(), w.n, command::issue_option_data{o});
+		EXPECT_EQ(b->disabled, !allowed);
+		auto* t = all_of<text_t>(*row).at(0);
+		EXPECT_EQ(t->text.starts_with("?W"), !(allowed || o == options[0])) << t->text;
+		(void)w.posts();
+		b->button_action(w.s());
+		auto const posted = w.posts();
+		EXPECT_EQ(posted.size(), allowed ? 1u : 0u);
+		if(allowed && !posted.empty()) {
+			EXPECT_EQ(posted[0].type, uint8_t(command::command_type::enact_issue));
+			EXPECT_EQ(command::payload_of<command::issue_option_data>(posted[0]).option, o);
+		}
+	}
+	// The console's switch is the validator's: every other option of the player opens with it.
+	w.s().console_cheats.always_allow_reforms = 1;
+	c.nation.is_player_controlled.set(w.n, true);
+	w.window->dispatch_update(w.s());
+	for(auto* row : vote->list->rows) {
+		if(row->is_visible() && row->content != options[0]) {
+			EXPECT_FALSE(all_of<button_t>(*row).at(0)->disabled);
+			EXPECT_FALSE(all_of<text_t>(*row).at(0)->text.starts_with("?W"));
+		}
+	}
+}
+
+TEST(politics_reforms, the_uncivilised_pane_holds_the_reforms_and_the_westernise_button) {
+	politics_world w;
+	ASSERT_TRUE(w);
+	auto& c = w.s().container;
+	c.nation.is_civilized.set(w.n, false);
+	w.window->show_tab(w.s(), 0);
+	ASSERT_TRUE(w.window->unciv_reforms->is_visible());
+	EXPECT_EQ(all_of<ui::reform_window>(*w.window).size(), 2u);
+	auto* westernize = all_of<ui::westernize_button>(*w.window).at(0);
+	auto& progress = c.nation.modifier_values.get(w.n,
+		dcon::national_modifier_value_key(uint8_t(sys::national_mod_offsets::civilization_progress_modifier)));
+	struct row {
+		float progress;
+		bool civilized;
+		bool disabled;
+	};
+	row const rows[] = {{1.0f, false, false}, {0.999f, false, true}, {1.0f, true, true}};
+	for(auto const& r : rows) {
+		progress = r.progress;
+		c.nation.is_civilized.set(w.n, r.civilized);
+		westernize->on_update(w.s());
+		EXPECT_EQ(westernize->disabled, r.disabled) << r.progress << r.civilized;
+	}
+	c.nation.is_civilized.set(w.n, false);
+	progress = 1.0f;
+	(void)w.posts();
+	westernize->button_action(w.s());
+	auto const posted = w.posts();
+	ASSERT_EQ(posted.size(), 1u);
+	EXPECT_EQ(posted[0].type, uint8_t(command::command_type::civilize_nation));
 }
 
 } // namespace
