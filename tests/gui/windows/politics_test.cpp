@@ -406,3 +406,74 @@ TEST(politics_reforms, the_uncivilised_pane_holds_the_reforms_and_the_westernise
 } // namespace
 
 } // namespace politics_window_test
+
+namespace politics_window_test {
+
+namespace {
+
+TEST(politics_movements, movements_with_support_are_listed_in_the_order_asked) {
+	politics_world w;
+	ASSERT_TRUE(w);
+	auto& c = w.s().container;
+	auto make = [&](dcon::issue_option_id o, float support, float radicalism) {
+		auto const m = c.create_movement();
+		EXPECT_TRUE(m);
+		c.movement.associated_issue_option[m] = o;
+		c.movement.pop_support[m] = support;
+		c.movement.radicalism[m] = radicalism;
+		EXPECT_TRUE(c.try_create_movement_within(m, w.n));
+		return m;
+	};
+	std::vector<dcon::issue_option_id> options;
+	for(auto o : c.issue_option_range())
+		options.push_back(o);
+	ASSERT_GE(options.size(), 4u);
+	std::vector<dcon::movement_id> before;
+	ui::visible_movements(w.s(), w.n, 0, before);
+	auto const a = make(options[0], 500.0f, 1.0f);
+	auto const b = make(options[1], 1.0f, 3.0f);  // exactly 1: listed
+	auto const d = make(options[2], 0.5f, 9.0f);  // below 1: not listed
+	auto const e = make(options[3], std::numeric_limits<float>::quiet_NaN(), 2.0f); // no number: not listed
+	(void)d;
+	(void)e;
+	std::vector<dcon::movement_id> out;
+	ui::visible_movements(w.s(), w.n, 0, out);
+	ASSERT_EQ(out.size(), before.size() + 2);
+	auto position = [&](dcon::movement_id m) { return std::find(out.begin(), out.end(), m) - out.begin(); };
+	EXPECT_LT(position(a), position(b));
+	ui::visible_movements(w.s(), w.n, 1, out);
+	EXPECT_LT(position(b), position(a));
+	ui::visible_movements(w.s(), w.n, 2, out);
+	for(size_t i = 0; i + 1 < out.size(); ++i)
+		EXPECT_LE(ui::movement_sort_name(w.s(), out[i]), ui::movement_sort_name(w.s(), out[i + 1]));
+
+	// The tab's buttons set the list's order.
+	w.window->show_tab(w.s(), 1);
+	auto* list = all_of<ui::movements_listbox>(*w.window).at(0);
+	for(auto* sort : all_of<ui::movement_sort_button>(*w.window))
+		if(sort->order == 1)
+			sort->button_action(w.s());
+	EXPECT_EQ(list->order, 1u);
+	ui::visible_movements(w.s(), w.n, 1, out);
+	EXPECT_EQ(list->items, out);
+
+	// The suppression needs members and the points the movement costs.
+	c.nation.suppression_points[w.n] = 1000.0f;
+	EXPECT_FALSE(ui::can_pay_suppression(w.s(), w.n, a)); // no members
+	ASSERT_FALSE(c.pop_movement_membership_of_movement(a).size() > 0);
+	dcon::pop_id member;
+	for(auto owned : c.province_ownership_of_nation(w.n))
+		for(auto located : c.pop_location_of_province(dcon::province_id(owned)))
+			member = dcon::pop_id(located);
+	ASSERT_TRUE(member);
+	c.pop_set_movement(member, a);
+	EXPECT_TRUE(ui::can_pay_suppression(w.s(), w.n, a));
+	c.nation.suppression_points[w.n] = command::suppression_cost(w.s(), a); // exactly the cost
+	EXPECT_TRUE(ui::can_pay_suppression(w.s(), w.n, a));
+	c.nation.suppression_points[w.n] = std::numeric_limits<float>::quiet_NaN();
+	EXPECT_FALSE(ui::can_pay_suppression(w.s(), w.n, a));
+}
+
+} // namespace
+
+} // namespace politics_window_test
