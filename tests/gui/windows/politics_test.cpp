@@ -8,6 +8,7 @@
 
 #include "commands/commands.hpp"
 #include "commands/politics.hpp"
+#include "gamerules/nations/nations.hpp"
 #include "gui/windows/politics/politics_window.hpp"
 #include "queries/demographics.hpp"
 #include "queries/modifier_values.hpp"
@@ -472,6 +473,67 @@ TEST(politics_movements, movements_with_support_are_listed_in_the_order_asked) {
 	EXPECT_TRUE(ui::can_pay_suppression(w.s(), w.n, a));
 	c.nation.suppression_points[w.n] = std::numeric_limits<float>::quiet_NaN();
 	EXPECT_FALSE(ui::can_pay_suppression(w.s(), w.n, a));
+}
+
+} // namespace
+
+} // namespace politics_window_test
+
+namespace politics_window_test {
+
+namespace {
+
+TEST(politics_parties, the_ruling_party_opens_the_list_of_active_parties_that_appoints) {
+	politics_world w;
+	ASSERT_TRUE(w);
+	auto& c = w.s().container;
+	auto const parties = all_of<ui::ruling_party_window>(*w.window);
+	ASSERT_EQ(parties.size(), 1u);
+	auto* ruling = parties[0];
+	EXPECT_EQ(ruling->base_data.position_x, 300); // at "ruling_party_pos"
+	auto const party = c.nation.ruling_party[w.n];
+	ASSERT_TRUE(party);
+	w.window->dispatch_update(w.s());
+	auto* issues = all_of<ui::party_issues_listbox>(*ruling).at(0);
+	std::vector<dcon::issue_option_id> positions;
+	ui::party_positions(w.s(), party, positions);
+	EXPECT_EQ(issues->items, positions);
+	for(auto o : positions)
+		EXPECT_TRUE(o);
+
+	// A press opens the list, a second closes it; it stands 66 above its definition.
+	auto* name = all_of<ui::ruling_party_button>(*ruling).at(0);
+	EXPECT_EQ(name->text, text::key_to_plain_string(w.s(), c.political_party.name[party]));
+	name->button_action(w.s());
+	ASSERT_NE(name->list, nullptr);
+	EXPECT_TRUE(name->list->is_visible());
+	EXPECT_EQ(name->list->base_data.position_y, 200 - 66);
+	auto* list = all_of<ui::party_listbox>(*name->list).at(0);
+	std::vector<dcon::political_party_id> active;
+	nations::get_active_political_parties(w.s(), w.n, active);
+	EXPECT_EQ(list->items, active);
+	ASSERT_FALSE(active.empty());
+
+	// Each appoint button asks the validator; a press posts and closes the list.
+	(void)w.posts();
+	for(auto* row : list->rows) {
+		if(!row->is_visible())
+			continue;
+		auto* appoint = all_of<ui::appoint_party_button>(*row).at(0);
+		bool const allowed = command::can_appoint_ruling_party(w.s(), w.n, command::political_party_data{row->content});
+		EXPECT_EQ(appoint->disabled, !allowed);
+		if(allowed) {
+			appoint->button_action(w.s());
+			auto const posted = w.posts();
+			ASSERT_EQ(posted.size(), 1u);
+			EXPECT_EQ(posted[0].type, uint8_t(command::command_type::appoint_ruling_party));
+			EXPECT_FALSE(name->list->is_visible());
+			break;
+		}
+	}
+	name->list->set_visible(w.s(), true);
+	name->button_action(w.s());
+	EXPECT_FALSE(name->list->is_visible());
 }
 
 } // namespace
