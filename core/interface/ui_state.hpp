@@ -106,6 +106,11 @@ struct state {
 	std::string popup_title;
 	std::string popup_text;
 	std::vector<dcon::technology_id> research_queue;
+	// Technology window: the start the research queue posted last and the day it posted it. The
+	// queue waits for that start to run before it posts another, so that a refresh in between
+	// cannot replace it with the next queued technology.
+	dcon::technology_id research_posted;
+	uint32_t research_posted_date = 0;
 	uint16_t main_menu_background = 0;
 	std::vector<element*> spare_popups;
 	std::vector<element*> naval_popup_pool;

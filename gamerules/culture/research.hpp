@@ -16,6 +16,7 @@
 
 namespace sys {
 struct state;
+enum class national_mod_offsets : uint8_t;
 }
 
 namespace culture {
@@ -31,6 +32,8 @@ void apply_invention(sys::state& s, dcon::nation_id n, dcon::invention_id i);
 // Takes the invention's effects away; the shared prestige lost is not scaled.
 void remove_invention(sys::state& s, dcon::nation_id n, dcon::invention_id i);
 
+// The national value that speeds research in a category; false past the last category.
+[[nodiscard]] bool research_bonus_slot(tech_category category, sys::national_mod_offsets& slot) noexcept;
 // The research points n pays for t in calendar year `year` (0 or less long after the technology's year).
 [[nodiscard]] float effective_technology_cost(sys::state const& s, int32_t year, dcon::nation_id n,
 	dcon::technology_id t);

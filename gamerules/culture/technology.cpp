@@ -159,7 +159,8 @@ void change_invention(sys::state& s, dcon::nation_id n, dcon::invention_id i, di
 	}
 }
 
-// The research bonus slot of a technology category; none past the last category.
+} // namespace
+
 bool research_bonus_slot(tech_category category, sys::national_mod_offsets& slot) noexcept {
 	using o = sys::national_mod_offsets;
 	switch(category) {
@@ -175,8 +176,6 @@ bool research_bonus_slot(tech_category category, sys::national_mod_offsets& slot
 	default: return false;
 	}
 }
-
-} // namespace
 
 void apply_technology(sys::state& s, dcon::nation_id n, dcon::technology_id t) {
 	change_technology(s, n, t, direction::add);

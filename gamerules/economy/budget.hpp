@@ -124,6 +124,8 @@ void update_pop_projects(sys::state& ws);
 [[nodiscard]] float estimate_gold_income(sys::state const& ws, dcon::nation_id n);
 [[nodiscard]] float estimate_tariff_income(sys::state const& ws, dcon::nation_id n);
 [[nodiscard]] float estimate_social_spending(sys::state const& ws, dcon::nation_id n);
+// The same at another setting in percent (the budget window previews a slider at 100 and scales it).
+[[nodiscard]] float estimate_social_spending(sys::state const& ws, dcon::nation_id n, int32_t setting);
 [[nodiscard]] float estimate_pop_payouts_by_income_type(sys::state const& ws, dcon::nation_id n, int32_t income_type);
 [[nodiscard]] float estimate_tax_income_by_strata(sys::state const& ws, dcon::nation_id n, int32_t strata);
 [[nodiscard]] float estimate_tax_income(sys::state const& ws, dcon::nation_id n);
@@ -132,6 +134,7 @@ void update_pop_projects(sys::state& ws);
 [[nodiscard]] float estimate_war_subsidies_spending(sys::state const& ws, dcon::nation_id n);
 [[nodiscard]] float estimate_reparations_spending(sys::state const& ws, dcon::nation_id n);
 [[nodiscard]] float estimate_domestic_investment(sys::state const& ws, dcon::nation_id n);
+[[nodiscard]] float estimate_domestic_investment(sys::state const& ws, dcon::nation_id n, int32_t setting);
 [[nodiscard]] float estimate_land_spending(sys::state const& ws, dcon::nation_id n);
 [[nodiscard]] float estimate_naval_spending(sys::state const& ws, dcon::nation_id n);
 [[nodiscard]] float estimate_construction_spending(sys::state const& ws, dcon::nation_id n);

@@ -158,9 +158,13 @@ float estimate_tariff_income(sys::state const& ws, dcon::nation_id n) {
 }
 
 float estimate_social_spending(sys::state const& ws, dcon::nation_id n) {
+	return estimate_social_spending(ws, n, int32_t(ws.container.nation.social_spending[n]));
+}
+
+float estimate_social_spending(sys::state const& ws, dcon::nation_id n, int32_t setting) {
 	auto const& c = ws.container;
 	float const k = ws.defines.zv_needs_scaling_factor;
-	float const s = float(c.nation.social_spending[n]) * c.nation.administrative_efficiency[n] / 100.0f;
+	float const s = float(setting) * c.nation.administrative_efficiency[n] / 100.0f;
 	float const pension = nations::national_modifier(ws, n, nmod::pension_level);
 	float const benefit = nations::national_modifier(ws, n, nmod::unemployment_benefit);
 	float sum = 0.0f;
@@ -255,6 +259,10 @@ float estimate_reparations_spending(sys::state const& ws, dcon::nation_id n) {
 }
 
 float estimate_domestic_investment(sys::state const& ws, dcon::nation_id n) {
+	return estimate_domestic_investment(ws, n, int32_t(ws.container.nation.domestic_investment_spending[n]));
+}
+
+float estimate_domestic_investment(sys::state const& ws, dcon::nation_id n, int32_t setting) {
 	auto const& c = ws.container;
 	auto const& cd = ws.culture_definitions;
 	float owners = 0.0f;
@@ -262,7 +270,7 @@ float estimate_domestic_investment(sys::state const& ws, dcon::nation_id n) {
 		owners += c.nation.luxury_needs_costs.get(n, cd.capitalists) * size_of(ws, n, cd.capitalists);
 	if(cd.rgo_owner)
 		owners += c.nation.luxury_needs_costs.get(n, cd.rgo_owner) * size_of(ws, n, cd.rgo_owner);
-	return owners * float(c.nation.domestic_investment_spending[n]) / 100.0f * pop_payment_scale;
+	return owners * float(setting) / 100.0f * pop_payment_scale;
 }
 
 float estimate_land_spending(sys::state const& ws, dcon::nation_id n) {

@@ -77,10 +77,21 @@ sound::sound_file& minor_blip(sound::sound_set& set) {
 	return set.minor_blip_sound;
 }
 
-// At most one technology leaves the queue per update.
+// At most one technology leaves the queue per update. A start posted earlier holds the queue until
+// the game has run it (the research is current or known) or the day has passed (it was refused).
 void advance_research_queue(sys::state& s) {
-	auto& queue = s.ui_data.research_queue;
+	auto& ui = s.ui_data;
+	auto& queue = ui.research_queue;
 	auto const n = s.local_player_nation;
+	if(ui.research_posted) {
+		auto const posted = ui.research_posted;
+		auto const& known = s.container.nation.active_technologies;
+		bool const ran = n && (s.container.nation.current_research[n] == posted ||
+			(posted.value <= known.key_count() && known.get(n, posted)));
+		if(!ran && s.current_date.value == ui.research_posted_date)
+			return;
+		ui.research_posted = dcon::technology_id{};
+	}
 	if(queue.empty() || !n || s.container.nation.current_research[n])
 		return;
 	for(size_t i = 0; i < queue.size(); ++i) {
@@ -93,6 +104,8 @@ void advance_research_queue(sys::state& s) {
 		}
 		if(command::can_start_research(s, n, command::start_research_data{ tech })) {
 			command::post::start_research(s, n, tech);
+			ui.research_posted = tech;
+			ui.research_posted_date = s.current_date.value;
 			queue.erase(queue.begin() + int64_t(i));
 			return;
 		}
