@@ -5,9 +5,6 @@ namespace ui {
 void trigger_description(sys::state&, text::layout_base&, text::layout_box&, dcon::trigger_key, int32_t, int32_t,
 		int32_t) {
 }
-void effect_description(sys::state&, text::layout_base&, text::layout_box&, dcon::effect_key, int32_t, int32_t, int32_t,
-		uint32_t, uint32_t) {
-}
 void modifier_description(sys::state&, text::layout_base&, dcon::modifier_id, int32_t) {
 }
 void active_modifiers_description(sys::state&, text::layout_base&, dcon::nation_id, int32_t, uint32_t, bool) {

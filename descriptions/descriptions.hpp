@@ -13,9 +13,11 @@ namespace ui {
 // A condition with its primary, this and from slots.
 void trigger_description(sys::state& state, text::layout_base& writer, text::layout_box& box, dcon::trigger_key key,
 		int32_t primary_slot, int32_t this_slot, int32_t from_slot);
-// An effect with its slots and the random pair its execution draws from.
-void effect_description(sys::state& state, text::layout_base& writer, text::layout_box& box, dcon::effect_key key,
-		int32_t primary_slot, int32_t this_slot, int32_t from_slot, uint32_t random_first, uint32_t random_second);
+// An effect with its slots and the random pair its execution draws from, passed as effect::execute
+// takes them (its sixth and seventh arguments). Writes its own lines, one box each, from
+// indentation 0; key 0 writes the "no_effect" line.
+void effect_description(sys::state& state, text::layout_base& writer, dcon::effect_key key, int32_t primary_slot,
+		int32_t this_slot, int32_t from_slot, uint32_t random_first, uint32_t random_second);
 // Every value of the modifier, one line each.
 void modifier_description(sys::state& state, text::layout_base& writer, dcon::modifier_id modifier, int32_t indentation);
 // The sources of one national value of the nation, with the value's name as heading when asked.
