@@ -236,7 +236,7 @@ EFFECT_DESCRIBER(describe_generic_scope) {
 }
 
 constexpr std::array<effect_describer, effect::code_count> make_table() {
-	using namespace effect::code;
+	using enum effect::code;
 	std::array<effect_describer, effect::code_count> table{};
 	for(auto& e : table)
 		e = &describe_unbuilt;

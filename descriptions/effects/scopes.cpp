@@ -6,6 +6,7 @@
 #include <string>
 
 #include "descriptions/effects/describer_frame.hpp"
+#include "core/settings/user_settings.hpp"
 #include "gamerules/effects/scope_objects.hpp"
 #include "gamerules/effects/targets.hpp"
 #include "script/trigger/eval/evaluator.hpp"
@@ -55,7 +56,7 @@ struct iterating_row {
 };
 
 iterating_row iterating_row_of(uint16_t code) noexcept {
-	using namespace effect::code;
+	using enum effect::code;
 	using k = object_kind;
 	switch(code) {
 	case x_neighbor_province_scope: return {"neighboring_province", false, k::none, {}, false, false, k::province, false};
@@ -95,7 +96,7 @@ iterating_row iterating_row_of(uint16_t code) noexcept {
 }
 
 bool is_alias_without_primary(uint16_t code) noexcept {
-	using namespace effect::code;
+	using enum effect::code;
 	return code == x_country_scope_nation || code == x_event_country_scope || code == x_decision_country_scope;
 }
 
@@ -261,7 +262,7 @@ void add_heading_key(sys::state& state, text::layout_base& layout, text::layout_
 
 void write_slot_change_heading(sys::state& state, text::layout_base& layout, text::layout_box& box, uint16_t code, int32_t p,
 	int32_t t, int32_t f) {
-	using namespace effect::code;
+	using enum effect::code;
 	auto const& c = state.container;
 	auto nation_of = [&](int32_t slot, std::string_view word) {
 		auto const n = effect::nation_slot(state, slot);
@@ -367,7 +368,7 @@ EFFECT_DESCRIBER(describe_slot_change) {
 }
 
 EFFECT_DESCRIBER(describe_named_scope) {
-	using namespace effect::code;
+	using enum effect::code;
 	auto const& c = state.container;
 	uint16_t const code = node[0] & effect::code_mask;
 	uint16_t const parameter = effect::parameter_of(node);

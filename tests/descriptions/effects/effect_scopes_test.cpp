@@ -67,7 +67,7 @@ TEST_F(effect_scopes, random_choices_and_counts_agree_with_execution) {
 			observe::nation},
 		{"random 30 without limit", scope(ec::random_scope, {nested_random_nation}, 0, 30), 0, -1, -1, observe::nation},
 		{"random 30 with a failing limit", scope(ec::random_scope, {nested_random_nation}, flagged, 30), 0, -1, -1,
-			observe::nation},
+			observe::count_only},
 		{"random 30 with a holding limit", scope(ec::random_scope, {nested_random_nation}, flagged, 30), 1, -1, -1,
 			observe::nation},
 		{"random by modifier (50)", scope(ec::random_by_modifier_scope, {nested_random_nation}, 0, chance_50.value - 1), 0,
@@ -111,6 +111,7 @@ TEST_F(effect_scopes, random_choices_and_counts_agree_with_execution) {
 		{"random reforms before a random list", scope(ec::generic_scope, {remove_three,
 			random_list(100, {{50, nested_random_nation}, {50, add(1)}})}), 0, -1, -1, observe::count_only},
 	};
+	state->user_settings.spoilers = 1; // the random owned provinces are named
 	uint32_t const values[] = {0u, 1u, 77u, 1000u, 24000u, 0xFFFFu, 0x12345678u, 0xFFFFFFFFu};
 	for(auto const& c : cases) {
 		SCOPED_TRACE(c.what);
@@ -129,7 +130,10 @@ TEST_F(effect_scopes, random_choices_and_counts_agree_with_execution) {
 					for(int32_t n = 0; n < eval_test::nation_count; ++n)
 						if(tally(*run_ws, n) != before[n])
 							changed = n;
-					if(changed >= 0) {
+					// A nation holding no identity has no name to show, and so no link.
+					bool const nameless = changed >= 0 &&
+						!run_ws->container.identity_holder_of_nation(dcon::nation_id::from_index(changed));
+					if(changed >= 0 && !nameless) {
 						++runs_observed;
 						ASSERT_FALSE(d.links.empty());
 						EXPECT_EQ(std::get<dcon::nation_id>(d.links.back()).index(), changed);
@@ -142,8 +146,9 @@ TEST_F(effect_scopes, random_choices_and_counts_agree_with_execution) {
 					EXPECT_EQ(std::get<dcon::province_id>(d.links.back()).index(), changed);
 				}
 			}
-		if(c.how != observe::count_only)
+		if(c.how != observe::count_only) {
 			EXPECT_GT(runs_observed, 0) << "no pair ran the members: the case tests nothing";
+		}
 	}
 }
 

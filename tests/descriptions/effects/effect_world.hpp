@@ -66,7 +66,8 @@ protected:
 		text_test::world::SetUp();
 		state = eval_test::make_world();
 		ASSERT_TRUE(state->file_roots.add_root("."));
-		state->user_settings.use_classic_fonts = 0;
+		// The bitmap fonts lay out one glyph per character: lines read back exactly.
+		state->user_settings.use_classic_fonts = 1;
 		make_current({});
 		run_ws = eval_test::make_world();
 		for(auto* ws : {state.get(), run_ws.get()}) {
@@ -77,6 +78,15 @@ protected:
 			yes = sys::commit_trigger_data(*ws, {uint16_t(codes::always | no_payload | association_eq)}).value;
 			no = sys::commit_trigger_data(*ws, {uint16_t(codes::always | no_payload | association_ne)}).value;
 			flagged = sys::commit_trigger_data(*ws, {uint16_t(codes::has_country_flag_nation | association_eq), 1}).value;
+			// Names that show: identity i is "Nation<i>", province q "Province<q>" (ids).
+			auto& c = ws->container;
+			for(int32_t i = 0; i < int32_t(c.national_identity_size()); ++i)
+				c.national_identity.name[dcon::national_identity_id::from_index(i)] =
+					ws->add_key_win1252("Nation" + std::to_string(i + 1));
+			for(int32_t q = 0; q < int32_t(c.province_size()); ++q)
+				c.province.name[dcon::province_id::from_index(q)] = ws->add_key_win1252("Province" + std::to_string(q + 1));
+			for(int32_t n : {0, 2, 1})
+				ws->great_powers.push_back(sys::great_nation{sys::date{}, dcon::nation_id::from_index(n)});
 			for(int32_t n : {1, 3})
 				ws->container.nation.flag_variables.set(dcon::nation_id::from_index(n), dcon::national_flag_key(1), true);
 		}
