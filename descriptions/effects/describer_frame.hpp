@@ -30,6 +30,11 @@ EFFECT_DESCRIBER(describe_modified_chance_scope);
 EFFECT_DESCRIBER(describe_slot_change);
 EFFECT_DESCRIBER(describe_named_scope);
 EFFECT_DESCRIBER(describe_remove_random_reforms);
+EFFECT_DESCRIBER(describe_no_effect);
+EFFECT_DESCRIBER(describe_key_and_province);
+EFFECT_DESCRIBER(describe_tag_core);
+EFFECT_DESCRIBER(describe_slot_core);
+EFFECT_DESCRIBER(describe_new_name);
 
 // The node after the member at m: its payload words (plain codes) or its size word's count.
 inline uint16_t const* next_member(uint16_t const* m) noexcept {

@@ -222,9 +222,6 @@ EFFECT_DESCRIBER(describe_unbuilt) {
 
 namespace {
 
-EFFECT_DESCRIBER(describe_nothing) {
-	return 0;
-}
 EFFECT_DESCRIBER(describe_generic_scope) {
 	// A limit in a top-level block gates the members like any other limit.
 	describe_effect_scope_limit(state, node, layout, p, t, f, indentation);
@@ -243,7 +240,18 @@ constexpr std::array<effect_describer, effect::code_count> make_table() {
 	// Codes that execution skips: the store's word 0, random vassal releases, revolt triggers, sub-units.
 	for(uint16_t c : {no_effect, release_vassal_random, release_vassal_province_random, trigger_revolt_nation,
 			 trigger_revolt_state, trigger_revolt_province, sub_unit_int, sub_unit_this, sub_unit_from, sub_unit_current})
-		table[c] = &describe_nothing;
+		table[c] = &describe_no_effect;
+	for(uint16_t c : {capital, add_core_int, remove_core_int})
+		table[c] = &describe_key_and_province;
+	for(uint16_t c : {add_core_tag, add_core_state_tag, remove_core_tag, remove_core_state_tag, remove_core_nation_tag})
+		table[c] = &describe_tag_core;
+	for(uint16_t first : {add_core_this_nation, add_core_state_this_nation, remove_core_this_nation,
+			 remove_core_state_this_nation, remove_core_nation_this_nation})
+		for(uint16_t c = first; c < first + 7; ++c)
+			table[c] = &describe_slot_core;
+	for(uint16_t c : {change_region_name_state, change_region_name_province, change_province_name, trade_goods, religion,
+			 tech_school})
+		table[c] = &describe_new_name;
 	table[remove_random_military_reforms] = &describe_remove_random_reforms;
 	table[remove_random_economic_reforms] = &describe_remove_random_reforms;
 

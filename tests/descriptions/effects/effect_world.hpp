@@ -83,6 +83,9 @@ protected:
 			for(int32_t i = 0; i < int32_t(c.national_identity_size()); ++i)
 				c.national_identity.name[dcon::national_identity_id::from_index(i)] =
 					ws->add_key_win1252("Nation" + std::to_string(i + 1));
+			for(int32_t i = 0; i < int32_t(c.national_identity_size()); ++i)
+				c.national_identity.adjective[dcon::national_identity_id::from_index(i)] =
+					ws->add_key_win1252("Adj" + std::to_string(i + 1));
 			for(int32_t q = 0; q < int32_t(c.province_size()); ++q)
 				c.province.name[dcon::province_id::from_index(q)] = ws->add_key_win1252("Province" + std::to_string(q + 1));
 			for(int32_t n : {0, 2, 1})
@@ -129,6 +132,18 @@ protected:
 				out.links.push_back(c.source);
 		}
 		return out;
+	}
+	// Gives the key of that name a localised text in the described world.
+	void localise(std::string_view name, std::string_view text) {
+		auto& s = *state;
+		auto key = s.find_key(name);
+		if(!key)
+			key = s.add_key_win1252(name);
+		sys::locale_text_position pos;
+		pos.offset = uint32_t(s.locale_text_buffer.size());
+		pos.length = uint32_t(text.size());
+		s.locale_text_buffer.insert(s.locale_text_buffer.end(), text.begin(), text.end());
+		s.localised_text_index.insert_or_assign(key, pos);
 	}
 	float tally(sys::state const& ws, int32_t nation) const {
 		return ws.container.nation.variables.get(dcon::nation_id::from_index(nation), dcon::national_variable_key(1));

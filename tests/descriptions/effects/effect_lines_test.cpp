@@ -1,0 +1,118 @@
+// The pieces of effect lines (signed amounts, slot placeholders, adjectives) and the lines of the
+// capital, core and renaming effects.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/descriptions/effects/effect_world.hpp"
+
+namespace descriptions_effect_lines_test {
+
+namespace {
+
+using namespace effect_world_support;
+namespace ec = effect;
+
+class effect_lines : public effect_world {
+protected:
+	text::layout_parameters white() {
+		auto p = params();
+		p.default_colour = text::text_colour::white;
+		return p;
+	}
+};
+
+TEST_F(effect_lines, signed_amounts_take_the_colour_of_the_change) {
+	struct example {
+		char const* what;
+		void (*write)(sys::state&, text::layout_base&, text::layout_box&);
+		std::string line;
+	};
+	example const cases[] = {
+		{"zero, positive good", [](sys::state& s, text::layout_base& w, text::layout_box& b) { ui::add_signed_integer(0, true, s, w, b); },
+			"0|{green}+0"},
+		{"zero, positive bad", [](sys::state& s, text::layout_base& w, text::layout_box& b) { ui::add_signed_integer(0, false, s, w, b); },
+			"0|{red}+0"},
+		{"negative, positive bad", [](sys::state& s, text::layout_base& w, text::layout_box& b) { ui::add_signed_integer(-3, false, s, w, b); },
+			"0|{green}-3"},
+		{"a quarter", [](sys::state& s, text::layout_base& w, text::layout_box& b) { ui::add_signed_percentage(0.25f, true, s, w, b); },
+			"0|{green}+25%"},
+		{"one place", [](sys::state& s, text::layout_base& w, text::layout_box& b) { ui::add_signed_float(-1.25f, true, s, w, b); },
+			"0|{red}-1.2"},
+		{"money lost, whatever the flag", [](sys::state& s, text::layout_base& w, text::layout_box& b) { ui::add_signed_money(-0.5f, false, s, w, b); },
+			"0|{red}-0.50 \xC2\xA3"},
+	};
+	for(auto const& c : cases) {
+		test_support::layout_lines w(*state, l, white(), true);
+		auto box = text::open_layout_box(w, 0);
+		c.write(*state, w, box);
+		ui::add_key_word(*state, w, box, "after"); // the writers end with a space
+		w.close_box(box);
+		EXPECT_EQ(w.lines, (std::vector<std::string>{c.line + " {white}after"})) << c.what;
+	}
+}
+
+TEST_F(effect_lines, adjectives_name_the_nation_or_the_slot) {
+	auto text_of = [&](text::substitution_map const& m) {
+		auto const* v = m.find(text::variable::adj);
+		return v ? text::substitution_to_string(*state, *v) : std::string("(unset)");
+	};
+	text::substitution_map map;
+	ui::add_adjective_of_province_owner(*state, map, 9 + 1); // province 9 has no owner
+	EXPECT_EQ(text_of(map), "this_nation");
+	ui::add_adjective_of_province_owner(*state, map, 4 + 1); // nation 2 owns it: the later call wins
+	EXPECT_EQ(text_of(map), "Adj3");
+	ui::add_adjective_of_from_nation(*state, map, 0);
+	EXPECT_EQ(text_of(map), "from_nation");
+	ui::add_adjective_of_rebel_independence(*state, map, 0);
+	EXPECT_EQ(text_of(map), "from_nation");
+	ui::add_adjective_of_pop_owner(*state, map, 1000000);
+	EXPECT_EQ(text_of(map), "this_nation");
+	// A localised placeholder shows its text.
+	localise("this_nation", "our nation");
+	ui::add_adjective_of_state_owner(*state, map, 0);
+	EXPECT_EQ(text_of(map), "our nation");
+}
+
+TEST_F(effect_lines, capital_core_and_renaming_lines) {
+	localise("add_x_core", "Add $adj$ core");
+	localise("remove_x_core", "Remove $adj$ core");
+	localise("change_name_to", "Rename to $text$");
+	localise("change_rgo_production_to", "Produce $text$");
+	auto const new_name = state->add_key_win1252("New Name");
+	uint32_t const stored = new_name.value - 1;
+	words const rename{ec::change_province_name, uint16_t(stored & 0xFFFF), uint16_t(stored >> 16)};
+	struct example {
+		words effect;
+		int32_t t, f;
+		std::string line;
+	};
+	std::vector<example> const cases = {
+		{{ec::no_effect}, -1, -1, "0|no_effect"},
+		{{ec::capital, 3}, -1, -1, "0|move_capital_to <Province3>"},
+		{{ec::remove_core_int, 0}, -1, -1, "0|remove_core_from"},
+		{{ec::add_core_tag, 2}, -1, -1, "0|Add Adj2 core"},
+		{{ec::remove_core_nation_tag, 2}, -1, -1, "0|Remove Adj2 core"},
+		{{ec::add_core_tag, 0xFFFF}, -1, -1, "0|Add ??? core"},
+		{{ec::add_core_this_province}, 9, -1, "0|Add this_nation core"},
+		{{ec::add_core_state_this_province}, 4, -1, "0|Add Adj3 core"},
+		{{ec::add_core_reb}, -1, -1, "0|Add from_nation core"},
+		{{ec::remove_core_nation_this_nation}, 1, -1, "0|Remove Adj2 core"},
+		{{ec::remove_core_from_province}, -1, 4, "0|Remove Adj3 core"},
+		{{ec::remove_core_state_from_nation}, -1, 0, "0|Remove Adj1 core"},
+		{rename, -1, -1, "0|Rename to New Name"},
+		{{ec::change_region_name_state, rename[1], rename[2]}, -1, -1, "0|Rename to New Name"},
+		{{ec::change_region_name_province, rename[1], rename[2]}, -1, -1, "0|change_state_name_to"},
+		{{ec::trade_goods, 0xFF}, -1, -1, "0|Produce ???"},
+	};
+	for(auto const& c : cases) {
+		auto const d = describe(store(c.effect), 0, c.t, c.f, 5, 6);
+		EXPECT_EQ(d.lines, (std::vector<std::string>{c.line})) << ec::code_name(c.effect[0]);
+		EXPECT_EQ(d.count, 0u);
+	}
+}
+
+} // namespace
+
+} // namespace descriptions_effect_lines_test
