@@ -35,6 +35,8 @@ EFFECT_DESCRIBER(describe_key_and_province);
 EFFECT_DESCRIBER(describe_tag_core);
 EFFECT_DESCRIBER(describe_slot_core);
 EFFECT_DESCRIBER(describe_new_name);
+EFFECT_DESCRIBER(describe_nation_target);
+EFFECT_DESCRIBER(describe_amount);
 
 // The node after the member at m: its payload words (plain codes) or its size word's count.
 inline uint16_t const* next_member(uint16_t const* m) noexcept {

@@ -252,6 +252,14 @@ constexpr std::array<effect_describer, effect::code_count> make_table() {
 	for(uint16_t c : {change_region_name_state, change_region_name_province, change_province_name, trade_goods, religion,
 			 tech_school})
 		table[c] = &describe_new_name;
+	for(uint16_t c : {infrastructure_province, infrastructure_state, money_pop, leadership})
+		table[c] = &describe_amount;
+	// The codes of one nation: each family runs through its target forms.
+	for(auto [first, last] : {std::pair<uint16_t, uint16_t>{secede_province_this_nation, annex_to_from_province},
+			 {secede_province_state_from_nation, secede_province_state_reb}, {release_tag, change_controller_from_province},
+			 {change_controller_state_tag, change_controller_state_from_province}, {create_vassal_tag, end_war_from_province}})
+		for(uint16_t c = first; c <= last; ++c)
+			table[c] = &describe_nation_target;
 	table[remove_random_military_reforms] = &describe_remove_random_reforms;
 	table[remove_random_economic_reforms] = &describe_remove_random_reforms;
 

@@ -113,6 +113,42 @@ TEST_F(effect_lines, capital_core_and_renaming_lines) {
 	}
 }
 
+TEST_F(effect_lines, lines_naming_one_nation) {
+	localise("annex_effect", "Annex $text$");
+	localise("core_return", "Release $text$");
+	localise("end_war_with", "Peace with $text$");
+	localise("change_state_owner", "State to $text$");
+	localise("railroad_level", "Railroads");
+	struct example {
+		words effect;
+		int32_t t, f;
+		std::vector<std::string> lines;
+	};
+	std::vector<example> const cases = {
+		{{ec::inherit_tag, 2}, -1, -1, {"0|Annex <Nation2>"}},
+		{{ec::inherit_tag, 4 + 1}, -1, -1, {}}, // identity 4 is held by nobody: no line
+		{{ec::inherit_tag, 0}, -1, -1, {}},
+		{{ec::annex_to_tag, 0xFFFF}, -1, -1, {}},
+		{{ec::release_tag, 4 + 1}, -1, -1, {"0|Release Nation5"}}, // the identity itself
+		{{ec::release_tag, 0}, -1, -1, {}},
+		{{ec::inherit_this_state}, -1, -1, {"0|Annex this_nation"}},
+		{{ec::inherit_this_pop}, 1000000, -1, {"0|Annex this_nation"}},
+		{{ec::annex_to_this_province}, 4, -1, {"0|annexed_by_effect"}},
+		{{ec::secede_province_state_reb}, -1, -1, {"0|State to from_nation"}},
+		{{ec::secede_province_state_from_nation}, -1, 2, {"0|State to <Nation3>"}},
+		{{ec::end_war_from_province}, -1, 9, {"0|Peace with from_nation"}},
+		{{ec::end_war_this_province}, 4, -1, {"0|Peace with <Nation3>"}},
+		{{ec::infrastructure_province, uint16_t(-2)}, -1, -1, {"0|Railroads -2"}},
+		{{ec::infrastructure_state, 0}, -1, -1, {"0|Railroads +0"}},
+		{{ec::leadership, 5}, -1, -1, {"0|leadership_points +5"}},
+	};
+	for(auto const& c : cases) {
+		auto const d = describe(store(c.effect), 0, c.t, c.f, 5, 6);
+		EXPECT_EQ(d.lines, c.lines) << ec::code_name(c.effect[0]);
+		EXPECT_EQ(d.count, 0u);
+	}
+}
+
 } // namespace
 
 } // namespace descriptions_effect_lines_test
