@@ -146,6 +146,39 @@ void unit_modifier_lines(sys::state& state, text::layout_base& layout, sys::unit
 	}
 }
 
+void building_level_line(sys::state& state, text::layout_base& layout, uint32_t building_type, int32_t indentation) {
+	auto box = text::open_layout_box(layout, indentation);
+	plain_key(state, layout, box, economy::province_building_type_get_name(economy::province_building_type(building_type)),
+		text_colour::white);
+	text::add_space_to_box(state, layout, box);
+	plain_key(state, layout, box, "tech_max_level", text_colour::white);
+	plain(state, layout, box, ":", text_colour::white);
+	text::add_space_to_box(state, layout, box);
+	plain_key(state, layout, box, "+1", text_colour::green);
+	layout.close_box(box);
+}
+
+void plurality_line(sys::state& state, text::layout_base& layout, float plurality) {
+	if(plurality == 0.0f)
+		return;
+	auto box = text::open_layout_box(layout, 15);
+	text::add_key_name_text_to_box(state, layout, box, "tech_plurality");
+	plain(state, layout, box, ": ", text_colour::white);
+	signed_text(state, layout, box, plurality, text::format_percentage(plurality, 0), true);
+	layout.close_box(box);
+}
+
+void colonial_points_line(sys::state& state, text::layout_base& layout, int32_t points, int32_t indentation) {
+	if(points == 0)
+		return;
+	auto box = text::open_layout_box(layout, indentation);
+	plain_key(state, layout, box, "colonial_points_tech", text_colour::white);
+	plain(state, layout, box, ":", text_colour::white);
+	text::add_space_to_box(state, layout, box);
+	positive_text(state, layout, box, points > 0, text::format_large_number(points));
+	layout.close_box(box);
+}
+
 void invention_description(sys::state& state, text::layout_base& layout, dcon::invention_id inv, int32_t indentation) {
 	auto const& c = state.container;
 	if(!inv || inv.index() >= int32_t(c.invention_size()))
@@ -162,14 +195,7 @@ void invention_description(sys::state& state, text::layout_base& layout, dcon::i
 	for(uint32_t b = 0; b < buildings; ++b) {
 		if(!in.increase_building.get(inv, dcon::province_building_type_key::from_index(int32_t(b))))
 			continue;
-		auto box = text::open_layout_box(layout, indentation);
-		plain_key(state, layout, box, economy::province_building_type_get_name(economy::province_building_type(b)), text_colour::white);
-		text::add_space_to_box(state, layout, box);
-		plain_key(state, layout, box, "tech_max_level", text_colour::white);
-		plain(state, layout, box, ":", text_colour::white);
-		text::add_space_to_box(state, layout, box);
-		plain_key(state, layout, box, "+1", text_colour::green);
-		layout.close_box(box);
+		building_level_line(state, layout, b, indentation);
 	}
 
 	if(float const prestige = in.shared_prestige[inv]; prestige > 0.0f) {
@@ -187,13 +213,7 @@ void invention_description(sys::state& state, text::layout_base& layout, dcon::i
 			text_colour::green);
 		layout.close_box(box);
 	}
-	if(float const plurality = in.plurality[inv]; plurality != 0.0f) {
-		auto box = text::open_layout_box(layout, 15);
-		text::add_key_name_text_to_box(state, layout, box, "tech_plurality");
-		plain(state, layout, box, ": ", text_colour::white);
-		signed_text(state, layout, box, plurality, text::format_percentage(plurality, 0), true);
-		layout.close_box(box);
-	}
+	plurality_line(state, layout, in.plurality[inv]);
 
 	uint32_t const units = culture::detail::unit_type_keys(state);
 	for(uint32_t u = 0; u < units; ++u)
@@ -218,14 +238,7 @@ void invention_description(sys::state& state, text::layout_base& layout, dcon::i
 	goods_modifier_lines(state, layout, in.factory_goods_throughput.get(inv), "tech_throughput", "tech_throughput", indentation);
 	goods_modifier_lines(state, layout, in.rgo_size.get(inv), "tech_mine_size", "tech_farm_size", indentation);
 
-	if(int16_t const points = in.colonial_points[inv]; points != 0) {
-		auto box = text::open_layout_box(layout, indentation);
-		plain_key(state, layout, box, "colonial_points_tech", text_colour::white);
-		plain(state, layout, box, ":", text_colour::white);
-		text::add_space_to_box(state, layout, box);
-		positive_text(state, layout, box, points > 0, text::format_large_number(points));
-		layout.close_box(box);
-	}
+	colonial_points_line(state, layout, in.colonial_points[inv], indentation);
 	for(auto const& record : in.modified_units.get(inv))
 		unit_modifier_lines(state, layout, record, indentation);
 	for(auto const& r : in.rebel_org.get(inv)) {

@@ -23,6 +23,10 @@ void factory_unlock_lines(sys::state& state, text::layout_base& layout, dcon::fa
 // One line per record: the good, the mine or the other key, and the amount as a percentage.
 void goods_modifier_lines(sys::state& state, text::layout_base& layout, std::span<sys::commodity_modifier const> records,
 	std::string_view mine_key, std::string_view other_key, int32_t indentation);
+// "<building> tech_max_level: +1"; the plurality line (always at indentation 15); the colonial points.
+void building_level_line(sys::state& state, text::layout_base& layout, uint32_t building_type, int32_t indentation);
+void plurality_line(sys::state& state, text::layout_base& layout, float plurality);
+void colonial_points_line(sys::state& state, text::layout_base& layout, int32_t points, int32_t indentation);
 // The record's unit type ("armies" / "navies" for the base types), then each stat that is not 0 at
 // indentation + 15.
 void unit_modifier_lines(sys::state& state, text::layout_base& layout, sys::unit_modifier const& record, int32_t indentation);

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "descriptions/explanations/invention_texts.hpp"
+#include "descriptions/explanations/technology_texts.hpp"
+#include "script/trigger/contains_technology.hpp"
 #include "tests/descriptions/effects/effect_world.hpp"
 
 namespace descriptions_invention_texts_test {
@@ -103,6 +105,47 @@ TEST_F(invention_texts, unit_records_show_the_stats_of_their_kind) {
 	w.lines.clear();
 	ui::unit_modifier_lines(*state, w, army, 0);
 	EXPECT_EQ(w.lines, (std::vector<std::string>{"0|armies"}));
+}
+
+// A technology's own lines, then the inventions whose limit tests it, each once, in id order.
+TEST_F(invention_texts, a_technology_lists_the_inventions_its_research_allows) {
+	auto& s = *state;
+	auto& c = s.container;
+	auto const tech = dcon::technology_id::from_index(1);
+	using namespace trigger;
+	auto const has = [&](dcon::technology_id t) { return uint16_t(t.value); };
+	uint16_t const tests = uint16_t(codes::invention_technology_nation | association_eq);
+	uint16_t const scope = scope_code::generic_scope;
+	// Inventions: inv (none), then one testing it inside a negated alternative, one testing another
+	// technology, one testing it twice, one without a limit.
+	auto const inside = c.create_invention();
+	auto const other = c.create_invention();
+	auto const twice = c.create_invention();
+	auto const none = c.create_invention();
+	(void)none;
+	dcon::size_all_arrays(s);
+	c.invention.limit[inside] = sys::commit_trigger_data(s, {uint16_t(scope | is_disjunctive_scope | association_ne), 5,
+		uint16_t(codes::always | no_payload | association_ne), tests, has(tech), tests, has(dcon::technology_id::from_index(0))});
+	c.invention.limit[other] = sys::commit_trigger_data(s, {tests, has(dcon::technology_id::from_index(2))});
+	c.invention.limit[twice] = sys::commit_trigger_data(s, {scope, 5, tests, has(tech), tests, has(tech)});
+	for(auto [i, name] : {std::pair{inside, "Steam"}, {other, "Gears"}, {twice, "Rails"}})
+		c.invention.name[i] = s.add_key_win1252(name);
+	c.invention.colonial_points[twice] = -2;
+	c.technology.colonial_points[tech] = 4;
+	c.technology.plurality[tech] = 0.1f;
+	EXPECT_TRUE(trigger::contains_technology_test(s, c.invention.limit[inside], tech));
+	EXPECT_FALSE(trigger::contains_technology_test(s, c.invention.limit[other], tech));
+	EXPECT_FALSE(trigger::contains_technology_test(s, dcon::trigger_key{}, tech));
+	EXPECT_FALSE(trigger::contains_technology_test(s, dcon::trigger_key(uint16_t(60000)), tech));
+
+	test_support::layout_lines w(s, l, params());
+	ui::technology_description(s, w, tech);
+	EXPECT_EQ(w.lines, (std::vector<std::string>{"15|tech_plurality: +10%", "0|colonial_points_tech: +4",
+		"0|be_invent", "0|Steam", "0|Rails", "15|colonial_points_tech: -2"}));
+	// Nothing to say: no lines, no heading.
+	w.lines.clear();
+	ui::technology_description(s, w, dcon::technology_id::from_index(3));
+	EXPECT_TRUE(w.lines.empty());
 }
 
 } // namespace
