@@ -37,6 +37,10 @@ EFFECT_DESCRIBER(describe_slot_core);
 EFFECT_DESCRIBER(describe_new_name);
 EFFECT_DESCRIBER(describe_nation_target);
 EFFECT_DESCRIBER(describe_amount);
+EFFECT_DESCRIBER(describe_national_amount);
+EFFECT_DESCRIBER(describe_whole_amount);
+EFFECT_DESCRIBER(describe_slavery);
+EFFECT_DESCRIBER(describe_national_flag);
 
 // The node after the member at m: its payload words (plain codes) or its size word's count.
 inline uint16_t const* next_member(uint16_t const* m) noexcept {

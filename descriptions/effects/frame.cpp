@@ -254,10 +254,21 @@ constexpr std::array<effect_describer, effect::code_count> make_table() {
 		table[c] = &describe_new_name;
 	for(uint16_t c : {infrastructure_province, infrastructure_state, money_pop, leadership})
 		table[c] = &describe_amount;
+	for(uint16_t c : {treasury_nation, war_exhaustion, prestige, badboy})
+		table[c] = &describe_national_amount;
+	for(uint16_t c : {life_rating_province, life_rating_state, research_points})
+		table[c] = &describe_whole_amount;
+	for(uint16_t c : {is_slave_state_yes, is_slave_province_yes, is_slave_pop_yes})
+		table[c] = &describe_slavery;
+	for(uint16_t c : {set_country_flag_nation, set_country_flag_pop, clr_country_flag})
+		table[c] = &describe_national_flag;
 	// The codes of one nation: each family runs through its target forms.
 	for(auto [first, last] : {std::pair<uint16_t, uint16_t>{secede_province_this_nation, annex_to_from_province},
 			 {secede_province_state_from_nation, secede_province_state_reb}, {release_tag, change_controller_from_province},
-			 {change_controller_state_tag, change_controller_state_from_province}, {create_vassal_tag, end_war_from_province}})
+			 {change_controller_state_tag, change_controller_state_from_province}, {create_vassal_tag, end_war_from_province},
+			 {military_access_tag, military_access_from_province}, {secede_province_tag, secede_province_tag},
+			 {secede_province_state_tag, secede_province_state_tag},
+			 {secede_province_state_this_nation, secede_province_state_this_pop}})
 		for(uint16_t c = first; c <= last; ++c)
 			table[c] = &describe_nation_target;
 	table[remove_random_military_reforms] = &describe_remove_random_reforms;

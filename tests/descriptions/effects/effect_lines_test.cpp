@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "parsing/definitions/modifier_keys.hpp"
 #include "tests/descriptions/effects/effect_world.hpp"
 
 namespace descriptions_effect_lines_test {
@@ -146,6 +147,50 @@ TEST_F(effect_lines, lines_naming_one_nation) {
 		auto const d = describe(store(c.effect), 0, c.t, c.f, 5, 6);
 		EXPECT_EQ(d.lines, c.lines) << ec::code_name(c.effect[0]);
 		EXPECT_EQ(d.count, 0u);
+	}
+}
+
+words with_float(uint16_t code, float v) {
+	uint32_t const bits = std::bit_cast<uint32_t>(v);
+	return {code, uint16_t(bits & 0xFFFF), uint16_t(bits >> 16)};
+}
+
+TEST_F(effect_lines, amounts_added_to_national_scores) {
+	auto& c = state->container;
+	auto const n0 = dcon::nation_id::from_index(0);
+	c.nation.prestige[n0] = 20.0f;
+	c.nation.modifier_values.values(uint32_t(sys::national_mod_offsets::prestige))[n0.value] = 0.5f;
+	localise("add_to_treasury", "to the treasury");
+	localise("set_national_flag", "Set $text$");
+	struct example {
+		words effect;
+		int32_t p;
+		uint8_t spoilers;
+		std::vector<std::string> lines;
+	};
+	std::vector<example> const cases = {
+		{with_float(ec::war_exhaustion, 5.0f), 0, 0, {"0|{white}military_war_exhaustion {red}+5%"}},
+		{with_float(ec::war_exhaustion, -3.0f), 0, 0, {"0|{white}military_war_exhaustion {green}-3%"}},
+		{with_float(ec::badboy, 0.0f), 0, 0, {"0|{white}infamy {red}+0.0"}},
+		{with_float(ec::prestige, 10.0f), 0, 0, {"0|{white}prestige {green}+15"}},  // scaled by the modifier
+		{with_float(ec::prestige, -30.0f), 0, 0, {"0|{white}prestige {red}-20"}},   // no more than it has
+		{with_float(ec::prestige, 10.0f), -1, 0, {"0|{white}prestige {green}+10"}},
+		{with_float(ec::prestige, -0.4f), -1, 0, {"0|{white}prestige {green}+0"}},
+		{with_float(ec::treasury_nation, -2.0f), 0, 0, {"0|{red}-2.00 \xC2\xA3 {black}to the treasury"}},
+		{{ec::life_rating_state, 0xFFFF}, 0, 0, {"0|{white}life_rating {red}-1"}},
+		{{ec::research_points, 0}, 0, 0, {"0|{white}research_points {green}+0"}},
+		{{ec::is_slave_province_yes}, 0, 0, {"0|{white}make_slave_state"}},
+		{{ec::set_country_flag_pop, 2}, 0, 0, {}}, // spoilers off: nothing
+		{{ec::set_country_flag_pop, 2}, 0, 1, {"0|Set flag_b"}},
+		{{ec::clr_country_flag, 0}, 0, 1, {"0|{white}remove_national_flag"}},
+	};
+	for(auto const& ex : cases) {
+		state->user_settings.spoilers = ex.spoilers;
+		test_support::layout_lines w(*state, l, params(), true);
+		uint16_t const* node = ex.effect.data();
+		uint8_t chain = 0;
+		EXPECT_EQ(ui::effect_description_functions[node[0]](*state, node, w, ex.p, -1, -1, 1, 2, 0, chain), 0u);
+		EXPECT_EQ(w.lines, ex.lines) << ec::code_name(node[0]);
 	}
 }
 
