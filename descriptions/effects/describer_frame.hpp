@@ -41,6 +41,8 @@ EFFECT_DESCRIBER(describe_national_amount);
 EFFECT_DESCRIBER(describe_whole_amount);
 EFFECT_DESCRIBER(describe_slavery);
 EFFECT_DESCRIBER(describe_national_flag);
+EFFECT_DESCRIBER(describe_event);
+EFFECT_DESCRIBER(describe_national_variable);
 
 // The node after the member at m: its payload words (plain codes) or its size word's count.
 inline uint16_t const* next_member(uint16_t const* m) noexcept {

@@ -262,6 +262,12 @@ constexpr std::array<effect_describer, effect::code_count> make_table() {
 		table[c] = &describe_slavery;
 	for(uint16_t c : {set_country_flag_nation, set_country_flag_pop, clr_country_flag})
 		table[c] = &describe_national_flag;
+	for(uint16_t c = country_event_this_nation; c <= province_event_immediate_this_nation; ++c)
+		table[c] = &describe_event;
+	for(uint16_t c = country_event_this_state; c <= country_event_immediate_province_this_pop; ++c)
+		table[c] = &describe_event;
+	table[set_variable] = &describe_national_variable;
+	table[change_variable] = &describe_national_variable;
 	// The codes of one nation: each family runs through its target forms.
 	for(auto [first, last] : {std::pair<uint16_t, uint16_t>{secede_province_this_nation, annex_to_from_province},
 			 {secede_province_state_from_nation, secede_province_state_reb}, {release_tag, change_controller_from_province},

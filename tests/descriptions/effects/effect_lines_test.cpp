@@ -194,6 +194,43 @@ TEST_F(effect_lines, amounts_added_to_national_scores) {
 	}
 }
 
+TEST_F(effect_lines, events_and_national_variables) {
+	auto& c = state->container;
+	auto const national = c.create_national_event();
+	c.national_event.name[national] = state->add_key_win1252("The Harvest");
+	auto const provincial = c.create_provincial_event();
+	c.provincial_event.name[provincial] = state->add_key_win1252("Floods");
+	localise("event_fires", "Event: $text$");
+	localise("increase_national_variable_by", "$text$ up by $value$");
+	localise("decrease_national_variable_by", "$text$ down by $value$");
+	localise("set_national_variable_to", "$text$ set to $value$");
+	auto const raise = [](uint16_t code, uint16_t v, float amount) {
+		uint32_t const bits = std::bit_cast<uint32_t>(amount);
+		return words{code, v, uint16_t(bits & 0xFFFF), uint16_t(bits >> 16)};
+	};
+	struct example {
+		words effect;
+		std::string line;
+	};
+	std::vector<example> const cases = {
+		{{ec::country_event_this_nation, uint16_t(national.value), 30}, "0|Event: The Harvest"},
+		{{ec::country_event_immediate_this_nation, uint16_t(national.value)}, "0|Event: The Harvest"},
+		{{ec::country_event_immediate_province_this_pop, uint16_t(national.value)}, "0|Event: The Harvest"},
+		{{ec::province_event_this_pop, uint16_t(provincial.value), 2}, "0|Event: Floods"},
+		{{ec::province_event_immediate_this_nation, 900}, "0|Event: ???"},
+		{{ec::sub_unit_int, 3, 4}, "0|no_effect"},
+		{raise(ec::change_variable, 1, 0.0f), "0|tally up by 0.0"},
+		{raise(ec::change_variable, 1, -2.5f), "0|tally down by 2.5"},
+		{raise(ec::set_variable, 1, -2.5f), "0|tally set to -2.5"},
+		{raise(ec::set_variable, 0, 1.0f), "0|??? set to 1.0"},
+	};
+	for(auto const& ex : cases) {
+		auto const d = describe(store(ex.effect), 0, -1, -1, 1, 2);
+		EXPECT_EQ(d.lines, (std::vector<std::string>{ex.line})) << ec::code_name(ex.effect[0]);
+		EXPECT_EQ(d.count, 0u);
+	}
+}
+
 } // namespace
 
 } // namespace descriptions_effect_lines_test
