@@ -43,6 +43,12 @@ EFFECT_DESCRIBER(describe_slavery);
 EFFECT_DESCRIBER(describe_national_flag);
 EFFECT_DESCRIBER(describe_event);
 EFFECT_DESCRIBER(describe_national_variable);
+EFFECT_DESCRIBER(describe_switch_by_name);
+EFFECT_DESCRIBER(describe_flag_from_province);
+EFFECT_DESCRIBER(describe_owner_modifier);
+EFFECT_DESCRIBER(describe_owner_relation);
+EFFECT_DESCRIBER(describe_owner_treasury);
+EFFECT_DESCRIBER(describe_kill_leader);
 
 // The node after the member at m: its payload words (plain codes) or its size word's count.
 inline uint16_t const* next_member(uint16_t const* m) noexcept {

@@ -268,6 +268,17 @@ constexpr std::array<effect_describer, effect::code_count> make_table() {
 		table[c] = &describe_event;
 	table[set_variable] = &describe_national_variable;
 	table[change_variable] = &describe_national_variable;
+	for(uint16_t c : {variable_technology_name_yes, variable_technology_name_no, variable_invention_name_yes,
+			 variable_invention_name_no})
+		table[c] = &describe_switch_by_name;
+	for(uint16_t c : {set_country_flag_province, set_province_flag, clr_province_flag})
+		table[c] = &describe_flag_from_province;
+	table[add_country_modifier_timed_province] = &describe_owner_modifier;
+	table[add_country_modifier_province] = &describe_owner_modifier;
+	for(uint16_t c = relation_province_tag; c <= relation_province_reb; ++c)
+		table[c] = &describe_owner_relation;
+	table[treasury_province] = &describe_owner_treasury;
+	table[kill_leader] = &describe_kill_leader;
 	// The codes of one nation: each family runs through its target forms.
 	for(auto [first, last] : {std::pair<uint16_t, uint16_t>{secede_province_this_nation, annex_to_from_province},
 			 {secede_province_state_from_nation, secede_province_state_reb}, {release_tag, change_controller_from_province},

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "parsing/definitions/modifier_keys.hpp"
+#include "text/resolved.hpp"
 #include "tests/descriptions/effects/effect_world.hpp"
 
 namespace descriptions_effect_lines_test {
@@ -227,6 +228,49 @@ TEST_F(effect_lines, events_and_national_variables) {
 	for(auto const& ex : cases) {
 		auto const d = describe(store(ex.effect), 0, -1, -1, 1, 2);
 		EXPECT_EQ(d.lines, (std::vector<std::string>{ex.line})) << ec::code_name(ex.effect[0]);
+		EXPECT_EQ(d.count, 0u);
+	}
+}
+
+TEST_F(effect_lines, province_scope_lines_of_the_owner_and_named_switches) {
+	auto& s = *state;
+	auto& c = s.container;
+	c.technology.name[dcon::technology_id::from_index(0)] = s.add_key_win1252("Steam Power");
+	auto const m = c.create_modifier();
+	c.modifier.name[m] = s.add_key_win1252("Boom");
+	c.modifier.national_values[m].offsets[0] = 43;
+	c.modifier.national_values[m].values[0] = 0.1f;
+	s.current_date = sys::date(100);
+	localise("enable_blank", "Enable $text$");
+	localise("o_add_modifier_until", "$text$ until $date$");
+	localise("o_relations_with", "Relations with $text$");
+	localise("e_kill_leader", "Kill");
+	auto const name = s.add_unit_name("Ilse Varn");
+	uint32_t const stored = name.value - 1;
+	struct example {
+		words effect;
+		int32_t t, f;
+		uint8_t spoilers;
+		std::vector<std::string> lines;
+	};
+	std::vector<example> const cases = {
+		{{ec::variable_technology_name_yes, 1}, -1, -1, 0, {"0|Enable Steam Power"}},
+		{{ec::variable_invention_name_no, 0}, -1, -1, 0, {"0|disable_blank"}},
+		{{ec::add_country_modifier_timed_province, uint16_t(m.value), 30}, -1, -1, 0,
+			{"0|Boom until " + text::date_to_string(s, sys::date(130))}},
+		{{ec::add_country_modifier_province, uint16_t(m.value)}, -1, -1, 1, {"0|o_add_modifier", "15|modifier_factory_output: +10.0%"}},
+		{{ec::relation_province_tag, 4 + 1, 10}, -1, -1, 0, {}}, // held by nobody: no line
+		{{ec::relation_province_this_nation, uint16_t(-25)}, -1, -1, 0, {"0|Relations with this_nation -25"}},
+		{{ec::relation_province_from_province, 0}, -1, 4, 0, {"0|Relations with <Nation3> +0"}},
+		{{ec::relation_province_reb, 5}, -1, -1, 0, {"0|Relations with from_nation +5"}},
+		{{ec::kill_leader, uint16_t(stored & 0xFFFF), uint16_t(stored >> 16)}, -1, -1, 0, {"0|Kill Ilse Varn"}},
+		{{ec::kill_leader, 0xFFFF, 0xFFFF}, -1, -1, 0, {"0|Kill"}},
+		{{ec::set_province_flag, 1}, -1, -1, 0, {"0|o_set_provincial_flag"}},
+	};
+	for(auto const& ex : cases) {
+		s.user_settings.spoilers = ex.spoilers;
+		auto const d = describe(store(ex.effect), 0, ex.t, ex.f, 1, 2);
+		EXPECT_EQ(d.lines, ex.lines) << ec::code_name(ex.effect[0]);
 		EXPECT_EQ(d.count, 0u);
 	}
 }
