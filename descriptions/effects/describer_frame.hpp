@@ -49,6 +49,13 @@ EFFECT_DESCRIBER(describe_owner_modifier);
 EFFECT_DESCRIBER(describe_owner_relation);
 EFFECT_DESCRIBER(describe_owner_treasury);
 EFFECT_DESCRIBER(describe_kill_leader);
+EFFECT_DESCRIBER(describe_capital_building);
+EFFECT_DESCRIBER(describe_building_level);
+EFFECT_DESCRIBER(describe_annex_to_nobody);
+EFFECT_DESCRIBER(describe_global_flag_removals);
+EFFECT_DESCRIBER(describe_province_renamed_by_number);
+EFFECT_DESCRIBER(describe_terrain_change);
+EFFECT_DESCRIBER(describe_masquerade);
 
 // The node after the member at m: its payload words (plain codes) or its size word's count.
 inline uint16_t const* next_member(uint16_t const* m) noexcept {

@@ -279,6 +279,19 @@ constexpr std::array<effect_describer, effect::code_count> make_table() {
 		table[c] = &describe_owner_relation;
 	table[treasury_province] = &describe_owner_treasury;
 	table[kill_leader] = &describe_kill_leader;
+	for(uint16_t c = build_bank_in_capital_yes_whole_state_yes_limit; c <= build_university_in_capital_no_whole_state_no_limit; ++c)
+		table[c] = &describe_capital_building;
+	for(uint16_t c = bank_province; c <= university_state; ++c)
+		table[c] = &describe_building_level;
+	table[annex_to_null] = &describe_annex_to_nobody;
+	table[annex_to_province_null] = &describe_annex_to_nobody;
+	for(uint16_t c = clr_global_flags_2; c <= clr_global_flags_12; ++c)
+		table[c] = &describe_global_flag_removals;
+	table[change_province_name_of_number] = &describe_province_renamed_by_number;
+	table[change_terrain_pop] = &describe_terrain_change;
+	table[change_terrain_province] = &describe_terrain_change;
+	table[masquerade_as_nation_this] = &describe_masquerade;
+	table[masquerade_as_nation_from] = &describe_masquerade;
 	// The codes of one nation: each family runs through its target forms.
 	for(auto [first, last] : {std::pair<uint16_t, uint16_t>{secede_province_this_nation, annex_to_from_province},
 			 {secede_province_state_from_nation, secede_province_state_reb}, {release_tag, change_controller_from_province},

@@ -275,6 +275,47 @@ TEST_F(effect_lines, province_scope_lines_of_the_owner_and_named_switches) {
 	}
 }
 
+TEST_F(effect_lines, capital_buildings_levels_flags_renamings_terrain_and_masquerade) {
+	auto& s = *state;
+	auto& c = s.container;
+	for(auto name : {"old_flag", "war_flag"})
+		s.national_definitions.global_flag_variable_names.push_back(s.add_key_win1252(name));
+	localise("remove_global_flag", "Clear $text$");
+	localise("change_name_to", "renamed $text$");
+	auto const new_name = s.add_key_win1252("Newport");
+	uint32_t const stored = new_name.value - 1;
+	auto const terrain = c.create_modifier();
+	c.modifier.name[terrain] = s.add_key_win1252("marsh");
+	c.modifier.province_values[terrain].offsets[0] = 2;
+	c.modifier.province_values[terrain].values[0] = 0.5f;
+	struct example {
+		words effect;
+		uint8_t spoilers;
+		std::vector<std::string> lines;
+	};
+	std::vector<example> const cases = {
+		{{ec::build_bank_in_capital_yes_whole_state_no_limit}, 0, {"15|bank_in_capital_state"}},
+		{{ec::build_university_in_capital_no_whole_state_yes_limit}, 0, {"15|university_in_capital"}},
+		{{ec::bank_state, 2}, 0, {"0|bank_level +2"}},
+		{{ec::university_province, uint16_t(-1)}, 0, {"0|university_level -1"}},
+		{{ec::annex_to_province_null}, 0, {"0|e_annex_null"}},
+		{{ec::clr_global_flags_2, 2, 1}, 0, {}},
+		{{ec::clr_global_flags_3, 2, 1, 0}, 1, {"0|Clear war_flag", "0|Clear old_flag", "0|Clear ???"}},
+		{{ec::change_province_name_of_number, uint16_t(stored & 0xFFFF), uint16_t(stored >> 16), 3}, 0,
+			{"0|Province3 renamed Newport"}},
+		{{ec::change_terrain_province, uint16_t(terrain.value)}, 1, {"0|ett_change_province_terrain_to", "15|modifier_attrition: +50.0%"}},
+		{{ec::change_terrain_pop, uint16_t(terrain.value)}, 0, {"0|ett_change_pop_terrain_to"}},
+		{{ec::masquerade_as_nation_from}, 0, {"0|masquerade_as_nation Nation2"}},
+		{{ec::masquerade_as_nation_this}, 0, {"0|masquerade_as_nation"}},
+	};
+	for(auto const& ex : cases) {
+		s.user_settings.spoilers = ex.spoilers;
+		auto const d = describe(store(ex.effect), 0, -1, 1, 1, 2);
+		EXPECT_EQ(d.lines, ex.lines) << ec::code_name(ex.effect[0]);
+		EXPECT_EQ(d.count, 0u);
+	}
+}
+
 } // namespace
 
 } // namespace descriptions_effect_lines_test
