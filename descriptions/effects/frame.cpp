@@ -292,6 +292,10 @@ constexpr std::array<effect_describer, effect::code_count> make_table() {
 	table[change_terrain_province] = &describe_terrain_change;
 	table[masquerade_as_nation_this] = &describe_masquerade;
 	table[masquerade_as_nation_from] = &describe_masquerade;
+	for(uint16_t c = add_accepted_culture_name; c <= remove_accepted_culture; ++c)
+		table[c] = &describe_culture_change;
+	for(uint16_t c = add_accepted_culture_this; c <= add_accepted_culture_from_union; ++c)
+		table[c] = &describe_culture_change;
 	// The codes of one nation: each family runs through its target forms.
 	for(auto [first, last] : {std::pair<uint16_t, uint16_t>{secede_province_this_nation, annex_to_from_province},
 			 {secede_province_state_from_nation, secede_province_state_reb}, {release_tag, change_controller_from_province},

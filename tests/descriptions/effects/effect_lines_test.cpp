@@ -316,6 +316,37 @@ TEST_F(effect_lines, capital_buildings_levels_flags_renamings_terrain_and_masque
 	}
 }
 
+TEST_F(effect_lines, culture_lines) {
+	auto& s = *state;
+	auto& c = s.container;
+	for(int32_t k = 0; k < int32_t(c.culture_size()); ++k)
+		c.culture.name[dcon::culture_id::from_index(k)] = s.add_key_win1252("Culture" + std::to_string(k + 1));
+	c.nation.primary_culture[dcon::nation_id::from_index(1)] = dcon::culture_id::from_index(2);
+	localise("primary_culture_changes_to", "Now $text$");
+	localise("make_accepted_culture", "Accept $text$");
+	struct example {
+		words effect;
+		int32_t t, f;
+		std::string line;
+	};
+	std::vector<example> const cases = {
+		{{ec::add_accepted_culture_name, 2}, -1, -1, "0|Accept Culture2"},
+		{{ec::add_accepted_culture_name, 0}, -1, -1, "0|Accept "},
+		{{ec::add_accepted_culture_this}, 1, -1, "0|Accept Culture3"},
+		{{ec::add_accepted_culture_from}, -1, -1, "0|Accept "}, // an empty slot: no culture, no placeholder
+		{{ec::add_accepted_culture_this_union}, -1, -1, "0|union_culture_accepted"},
+		{{ec::remove_accepted_culture, 1}, -1, -1, "0|bramo_remove_accepted_culture"},
+		{{ec::primary_culture_this_nation}, -1, -1, "0|Now this_nation_culture"},
+		{{ec::primary_culture_this_province}, 9, -1, "0|Now this_nation_culture"}, // no owner
+		{{ec::primary_culture_this_province}, 2, -1, "0|Now Culture3"},           // nation 1 owns it
+		{{ec::primary_culture_from_nation}, -1, -1, "0|Now from_nation_culture"},
+	};
+	for(auto const& ex : cases) {
+		auto const d = describe(store(ex.effect), 0, ex.t, ex.f, 1, 2);
+		EXPECT_EQ(d.lines, (std::vector<std::string>{ex.line})) << ec::code_name(ex.effect[0]);
+	}
+}
+
 } // namespace
 
 } // namespace descriptions_effect_lines_test
