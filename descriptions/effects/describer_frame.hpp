@@ -57,6 +57,7 @@ EFFECT_DESCRIBER(describe_province_renamed_by_number);
 EFFECT_DESCRIBER(describe_terrain_change);
 EFFECT_DESCRIBER(describe_masquerade);
 EFFECT_DESCRIBER(describe_culture_change);
+EFFECT_DESCRIBER(describe_government_or_tag);
 
 // The node after the member at m: its payload words (plain codes) or its size word's count.
 inline uint16_t const* next_member(uint16_t const* m) noexcept {

@@ -296,6 +296,9 @@ constexpr std::array<effect_describer, effect::code_count> make_table() {
 		table[c] = &describe_culture_change;
 	for(uint16_t c = add_accepted_culture_this; c <= add_accepted_culture_from_union; ++c)
 		table[c] = &describe_culture_change;
+	for(uint16_t c : {government_name, government_reb, change_tag_tag, change_tag_culture, change_tag_no_core_switch_tag,
+			 change_tag_no_core_switch_culture})
+		table[c] = &describe_government_or_tag;
 	// The codes of one nation: each family runs through its target forms.
 	for(auto [first, last] : {std::pair<uint16_t, uint16_t>{secede_province_this_nation, annex_to_from_province},
 			 {secede_province_state_from_nation, secede_province_state_reb}, {release_tag, change_controller_from_province},

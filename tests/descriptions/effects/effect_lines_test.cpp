@@ -347,6 +347,35 @@ TEST_F(effect_lines, culture_lines) {
 	}
 }
 
+TEST_F(effect_lines, governments_and_tags) {
+	auto& s = *state;
+	auto& c = s.container;
+	c.government_type.name[dcon::government_type_id::from_index(0)] = s.add_key_win1252("Monarchy");
+	localise("change_government_to", "Becomes $text$");
+	localise("become_blank", "Become $text$");
+	localise("player_control_change", "Play $text$");
+	struct example {
+		words effect;
+		int32_t p, f;
+		std::string line;
+	};
+	std::vector<example> const cases = {
+		{{ec::government_name, 1}, 0, -1, "0|Becomes Monarchy"},
+		{{ec::government_name, 0xFF}, 0, -1, "0|Becomes ???"},
+		{{ec::government_reb}, 0, -1, "0|Becomes ???"}, // no faction
+		{{ec::change_tag_tag, 2}, 0, -1, "0|Become Nation2"},
+		{{ec::change_tag_no_core_switch_tag, 4 + 1}, 0, -1, "0|Play Nation5"}, // nobody holds it: its own name
+		{{ec::change_tag_culture}, -1, -1, "0|Become ???"},
+		{{ec::change_tag_no_core_switch_culture}, 5, -1, "0|Play ???"}, // no primary culture
+	};
+	for(auto const& ex : cases) {
+		auto const d = describe(store(ex.effect), ex.p, -1, ex.f, 1, 2);
+		EXPECT_EQ(d.lines, (std::vector<std::string>{ex.line})) << ec::code_name(ex.effect[0]);
+	}
+	localise("cultural_union_nation", "the union");
+	EXPECT_EQ(describe(store({ec::change_tag_culture}), -1, -1, -1, 1, 2).lines, (std::vector<std::string>{"0|Become the union"}));
+}
+
 } // namespace
 
 } // namespace descriptions_effect_lines_test
