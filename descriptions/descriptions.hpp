@@ -1,6 +1,6 @@
 // The descriptions of conditions, effects and modifiers that tooltips write (the map's tooltips and
-// the interface's). The condition descriptions are written (descriptions/conditions/); the others add
-// nothing to the layout yet, so the tooltips show their own lines only.
+// the interface's): conditions in descriptions/conditions/, effects in descriptions/effects/, modifier
+// texts and explanations in descriptions/modifiers/.
 #pragma once
 #include <cstdint>
 
@@ -14,7 +14,9 @@ namespace ui {
 // Each line is a box of its own: call it with no box of the caller open.
 void trigger_description(sys::state& state, text::layout_base& writer, dcon::trigger_key key, int32_t primary_slot,
 		int32_t this_slot, int32_t from_slot);
-// An effect with its slots and the random pair its execution draws from; no box of the caller open.
+// An effect with its slots and the random pair its execution draws from, passed as effect::execute
+// takes them (its sixth and seventh arguments). Writes its own lines, one box each, from
+// indentation 0; key 0 writes the "no_effect" line. No box of the caller open.
 void effect_description(sys::state& state, text::layout_base& writer, dcon::effect_key key, int32_t primary_slot,
 		int32_t this_slot, int32_t from_slot, uint32_t random_first, uint32_t random_second);
 // Every value of the modifier, one line each.

@@ -130,6 +130,14 @@ inline float payload_float(uint16_t const* w) noexcept {
 	return std::bit_cast<float>(uint32_t(w[0]) | (uint32_t(w[1]) << 16));
 }
 
+// The end of a timed modifier: today plus the signed day count of payload word 2. A count reaching
+// back before the first day still gives a timed entry (it expires at the next rebuild); only the null
+// date means permanent.
+inline sys::date expiration_of(sys::state const& ws, uint16_t const* node) noexcept {
+	int64_t const day = int64_t(ws.current_date.value) + int16_t(node[2]);
+	return sys::date(uint32_t(day < 1 ? 1 : day));
+}
+
 // ---- the objects a slot holds ----
 
 // The provinces of a state's definition that the state's owner owns, in list order; none for a state

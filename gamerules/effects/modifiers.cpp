@@ -12,13 +12,6 @@ dcon::modifier_id payload_modifier(uint16_t const* node) noexcept {
 	return dcon::modifier_id(node[1]);
 }
 
-// Today plus the signed day count of the payload. A count reaching back before the first day still
-// gives a timed entry (it expires at the next rebuild); only the null date means permanent.
-sys::date expiration_of(sys::state const& ws, uint16_t const* node) noexcept {
-	int64_t const day = int64_t(ws.current_date.value) + int16_t(node[2]);
-	return sys::date(uint32_t(day < 1 ? 1 : day));
-}
-
 template<typename Visit>
 void each_state_province(sys::state const& ws, int32_t p, Visit&& visit) {
 	if(auto const s = state_slot(ws, p))

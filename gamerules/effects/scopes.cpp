@@ -1,6 +1,7 @@
 // The scope codes that select other objects: iterating scopes over lists of candidates, slot changes,
 // bounces, named objects and lists, and the chance scopes.
 #include "gamerules/effects/frame.hpp"
+#include "gamerules/effects/scope_objects.hpp"
 #include "gamerules/effects/state_pops.hpp"
 #include "gamerules/effects/targets.hpp"
 
@@ -35,17 +36,13 @@ uint32_t run_candidates(uint16_t const* node, sys::state& ws, candidates const& 
 	return consumed;
 }
 
-// Takes the candidates that `enumerate` offers and the limit admits, all before any member runs, then
-// runs the members over them. `random_form`: whether the code honours the random bit.
+// Keeps the candidates that `enumerate` offers and the limit admits.
 template<typename Id, typename Enumerate>
-uint32_t over(uint16_t const* node, sys::state& ws, int32_t t, int32_t f, uint32_t r_lo, uint32_t r_hi, uint8_t& chain,
-	bool random_form, Enumerate&& enumerate) {
-	candidates list;
+void take(uint16_t const* node, sys::state const& ws, int32_t t, int32_t f, candidates& list, Enumerate&& enumerate) {
 	enumerate([&](Id id) {
 		if(id && limit_holds(node, ws, id.index(), t, f))
 			list.add(id.index());
 	});
-	return run_candidates<Id>(node, ws, list, t, f, r_lo, r_hi, chain, random_form && (node[0] & is_random_scope) != 0);
 }
 
 template<typename Visit>
@@ -77,197 +74,47 @@ bool in_strata(sys::state const& ws, dcon::pop_id q, uint8_t strata) noexcept {
 	return type && ws.container.pop_type.strata[type] == strata;
 }
 
-} // namespace
-
-EFFECT_RUN(x_neighbor_province_scope) {
+void take_neighbor_provinces(uint16_t const* node, sys::state const& ws, int32_t p, int32_t t, int32_t f,
+	candidates& list, bool owned) {
 	auto const province = province_slot(ws, p);
-	return over<dcon::province_id>(node, ws, t, f, r_lo, r_hi, chain, true, [&](auto&& add) {
+	take<dcon::province_id>(node, ws, t, f, list, [&](auto&& add) {
 		if(province)
 			adjacent_provinces(ws, province, [&](dcon::province_id q) {
-				if(ws.container.province_ownership.nation[q])
+				if(bool(ws.container.province_ownership.nation[q]) == owned)
 					add(q);
 			});
-	});
-}
-EFFECT_RUN(x_empty_neighbor_province_scope) {
-	auto const province = province_slot(ws, p);
-	return over<dcon::province_id>(node, ws, t, f, r_lo, r_hi, chain, true, [&](auto&& add) {
-		if(province)
-			adjacent_provinces(ws, province, [&](dcon::province_id q) {
-				if(!ws.container.province_ownership.nation[q])
-					add(q);
-			});
-	});
-}
-EFFECT_RUN(x_neighbor_country_scope) {
-	auto const n = nation_slot(ws, p);
-	auto const& c = ws.container;
-	return over<dcon::nation_id>(node, ws, t, f, r_lo, r_hi, chain, true, [&](auto&& add) {
-		if(n)
-			for(auto row : c.nation_adjacency_of_connected_nations(n)) {
-				auto const& ends = c.nation_adjacency.connected_nations[row];
-				add(ends[0] == n ? ends[1] : ends[0]);
-			}
 	});
 }
 
 // Every nation; `owners_only` leaves out nations without provinces, `primary_out` the primary.
 template<bool owners_only, bool primary_out>
-uint32_t over_nations(uint16_t const* node, sys::state& ws, int32_t p, int32_t t, int32_t f, uint32_t r_lo, uint32_t r_hi,
-	uint8_t& chain) {
+void take_nations(uint16_t const* node, sys::state const& ws, int32_t p, int32_t t, int32_t f, candidates& list) {
 	auto const primary = primary_out ? nation_slot(ws, p) : dcon::nation_id{};
-	return over<dcon::nation_id>(node, ws, t, f, r_lo, r_hi, chain, true, [&](auto&& add) {
+	take<dcon::nation_id>(node, ws, t, f, list, [&](auto&& add) {
 		every_nation(ws, [&](dcon::nation_id n) {
 			if((!owners_only || owns_provinces(ws, n)) && (!primary_out || n != primary))
 				add(n);
 		});
 	});
 }
-EFFECT_RUN(x_country_scope_nation) {
-	return over_nations<true, false>(node, ws, p, t, f, r_lo, r_hi, chain);
-}
-EFFECT_RUN(x_country_scope) {
-	return over_nations<true, false>(node, ws, p, t, f, r_lo, r_hi, chain);
-}
-EFFECT_RUN(x_event_country_scope) {
-	return over_nations<false, false>(node, ws, p, t, f, r_lo, r_hi, chain);
-}
-EFFECT_RUN(x_decision_country_scope) {
-	return over_nations<true, false>(node, ws, p, t, f, r_lo, r_hi, chain);
-}
-EFFECT_RUN(x_event_country_scope_nation) {
-	return over_nations<false, true>(node, ws, p, t, f, r_lo, r_hi, chain);
-}
-EFFECT_RUN(x_decision_country_scope_nation) {
-	return over_nations<true, true>(node, ws, p, t, f, r_lo, r_hi, chain);
-}
-EFFECT_RUN(x_greater_power_scope) {
-	return over<dcon::nation_id>(node, ws, t, f, r_lo, r_hi, chain, true, [&](auto&& add) {
-		for(auto const& gp : ws.great_powers)
-			add(gp.nation);
-	});
-}
 
-// The pops of a nation, state or province slot; `strata` below 3 keeps that strata only. The strata
-// scopes always run every pop.
+// The pops of a nation or province slot; `strata` below 3 keeps that strata only.
 template<typename Id, uint8_t strata>
-uint32_t over_pops(uint16_t const* node, sys::state& ws, int32_t p, int32_t t, int32_t f, uint32_t r_lo, uint32_t r_hi,
-	uint8_t& chain) {
-	return over<dcon::pop_id>(node, ws, t, f, r_lo, r_hi, chain, strata > 2, [&](auto&& add) {
+void take_pops(uint16_t const* node, sys::state const& ws, int32_t p, int32_t t, int32_t f, candidates& list) {
+	take<dcon::pop_id>(node, ws, t, f, list, [&](auto&& add) {
 		each_pop<Id>(ws, p, [&](dcon::pop_id q) {
 			if(strata > 2 || in_strata(ws, q, strata))
 				add(q);
 		});
 	});
 }
-#define EFFECT_POPS(name, id, strata)                                                                                   \
-	EFFECT_RUN(name) {                                                                                                  \
-		return over_pops<dcon::id, strata>(node, ws, p, t, f, r_lo, r_hi, chain);                                       \
-	}
-EFFECT_POPS(poor_strata_scope_nation, nation_id, 0)
-EFFECT_POPS(poor_strata_scope_province, province_id, 0)
-EFFECT_POPS(middle_strata_scope_nation, nation_id, 1)
-EFFECT_POPS(middle_strata_scope_province, province_id, 1)
-EFFECT_POPS(rich_strata_scope_nation, nation_id, 2)
-EFFECT_POPS(rich_strata_scope_province, province_id, 2)
-EFFECT_POPS(x_pop_scope_nation, nation_id, 3)
-EFFECT_POPS(x_pop_scope_province, province_id, 3)
-#undef EFFECT_POPS
 
-// The pops of a state slot are gathered, limit and all, by the state pop bodies, then run like the
-// other pop scopes; only any_pop / random_pop honour the random bit. The bodies append to the
+// The pops of a state slot are gathered, limit and all, by the state pop bodies. They append to the
 // candidate stack, where `list` starts, so what they gather is `list`.
-template<void (*gather)(sys::state const&, dcon::state_instance_id, state_pop_gathering const&), bool random_form>
-uint32_t over_state_pops(uint16_t const* node, sys::state& ws, int32_t p, int32_t t, int32_t f, uint32_t r_lo, uint32_t r_hi,
-	uint8_t& chain) {
-	candidates list;
+void take_state_pops(uint16_t const* node, sys::state const& ws, int32_t p, int32_t t, int32_t f, candidates&,
+	void (*gather)(sys::state const&, dcon::state_instance_id, state_pop_gathering const&)) {
 	if(auto const s = state_slot(ws, p))
 		gather(ws, s, state_pop_gathering{limit_of(node), t, f, candidate_stack()});
-	return run_candidates<dcon::pop_id>(node, ws, list, t, f, r_lo, r_hi, chain, random_form && (node[0] & is_random_scope) != 0);
-}
-EFFECT_RUN(poor_strata_scope_state) {
-	return over_state_pops<&collect_poor_state_pops, false>(node, ws, p, t, f, r_lo, r_hi, chain);
-}
-EFFECT_RUN(middle_strata_scope_state) {
-	return over_state_pops<&collect_middle_state_pops, false>(node, ws, p, t, f, r_lo, r_hi, chain);
-}
-EFFECT_RUN(rich_strata_scope_state) {
-	return over_state_pops<&collect_rich_state_pops, false>(node, ws, p, t, f, r_lo, r_hi, chain);
-}
-EFFECT_RUN(x_pop_scope_state) {
-	return over_state_pops<&collect_state_pops, true>(node, ws, p, t, f, r_lo, r_hi, chain);
-}
-
-EFFECT_RUN(x_owned_scope_nation) {
-	auto const n = nation_slot(ws, p);
-	return over<dcon::province_id>(node, ws, t, f, r_lo, r_hi, chain, true, [&](auto&& add) {
-		if(n)
-			for(auto q : ws.container.province_ownership_of_nation(n))
-				add(dcon::province_id(q));
-	});
-}
-EFFECT_RUN(x_owned_scope_state) {
-	auto const s = state_slot(ws, p);
-	return over<dcon::province_id>(node, ws, t, f, r_lo, r_hi, chain, true, [&](auto&& add) {
-		if(s)
-			state_provinces(ws, s, add);
-	});
-}
-EFFECT_RUN(x_core_scope) {
-	auto const n = nation_slot(ws, p);
-	auto const& c = ws.container;
-	return over<dcon::province_id>(node, ws, t, f, r_lo, r_hi, chain, true, [&](auto&& add) {
-		if(auto const identity = held_identity(ws, n))
-			for(auto row : c.core_of_identity(identity))
-				add(c.core.province[row]);
-	});
-}
-EFFECT_RUN(x_core_scope_province) {
-	auto const province = province_slot(ws, p);
-	auto const& c = ws.container;
-	return over<dcon::nation_id>(node, ws, t, f, r_lo, r_hi, chain, true, [&](auto&& add) {
-		if(province)
-			for(auto row : c.core_of_province(province))
-				add(c.identity_holder.nation[c.core.identity[row]]);
-	});
-}
-EFFECT_RUN(x_state_scope) {
-	auto const n = nation_slot(ws, p);
-	return over<dcon::state_instance_id>(node, ws, t, f, r_lo, r_hi, chain, true, [&](auto&& add) {
-		if(n)
-			for(auto s : ws.container.state_ownership_of_nation(n))
-				add(dcon::state_instance_id(s));
-	});
-}
-EFFECT_RUN(x_substate_scope) {
-	auto const n = nation_slot(ws, p);
-	auto const& c = ws.container;
-	return over<dcon::nation_id>(node, ws, t, f, r_lo, r_hi, chain, true, [&](auto&& add) {
-		if(n)
-			for(auto subject : c.overlord_of_ruler(n))
-				if(c.nation.is_substate.get(subject))
-					add(dcon::nation_id(subject));
-	});
-}
-
-// ---- slot changes ----
-
-namespace {
-
-// Runs the members with `target` as the primary, when there is one and the limit holds for it.
-template<typename Id>
-uint32_t with_primary(uint16_t const* node, sys::state& ws, Id target, int32_t t, int32_t f, uint32_t r_lo, uint32_t r_hi,
-	uint8_t& chain) {
-	if(!target || !limit_holds(node, ws, target.index(), t, f))
-		return 0;
-	return execute_scope_members(node, ws, target.index(), t, f, r_lo, r_hi, chain);
-}
-// The same for a slot of any kind (this, from): an empty slot runs nothing.
-uint32_t with_slot(uint16_t const* node, sys::state& ws, int32_t target, int32_t t, int32_t f, uint32_t r_lo, uint32_t r_hi,
-	uint8_t& chain) {
-	if(target < 0 || !limit_holds(node, ws, target, t, f))
-		return 0;
-	return execute_scope_members(node, ws, target, t, f, r_lo, r_hi, chain);
 }
 
 dcon::province_id pop_province(sys::state const& ws, dcon::pop_id q) noexcept {
@@ -276,72 +123,308 @@ dcon::province_id pop_province(sys::state const& ws, dcon::pop_id q) noexcept {
 
 } // namespace
 
-#define EFFECT_CHANGE(name, ...)                                                                                        \
-	EFFECT_RUN(name) {                                                                                                  \
-		auto const& c = ws.container;                                                                                   \
-		(void)c;                                                                                                        \
-		return with_primary(node, ws, __VA_ARGS__, t, f, r_lo, r_hi, chain);                                            \
+bool gather_scope_candidates(sys::state const& ws, uint16_t const* node, int32_t p, int32_t t, int32_t f,
+	candidates& list) {
+	auto const& c = ws.container;
+	bool const random_bit = (node[0] & is_random_scope) != 0;
+	switch(node[0] & code_mask) {
+	case code::x_neighbor_province_scope:
+		take_neighbor_provinces(node, ws, p, t, f, list, true);
+		return random_bit;
+	case code::x_empty_neighbor_province_scope:
+		take_neighbor_provinces(node, ws, p, t, f, list, false);
+		return random_bit;
+	case code::x_neighbor_country_scope: {
+		auto const n = nation_slot(ws, p);
+		take<dcon::nation_id>(node, ws, t, f, list, [&](auto&& add) {
+			if(n)
+				for(auto row : c.nation_adjacency_of_connected_nations(n)) {
+					auto const& ends = c.nation_adjacency.connected_nations[row];
+					add(ends[0] == n ? ends[1] : ends[0]);
+				}
+		});
+		return random_bit;
 	}
-EFFECT_CHANGE(owner_scope_state, state_owner(ws, state_slot(ws, p)))
-EFFECT_CHANGE(country_scope_state, state_owner(ws, state_slot(ws, p)))
-EFFECT_CHANGE(owner_scope_province, province_owner(ws, province_slot(ws, p)))
-EFFECT_CHANGE(controller_scope, [&] {
-	auto const q = province_slot(ws, p);
-	return q ? c.province_control.nation[q] : dcon::nation_id{};
-}())
-EFFECT_CHANGE(location_scope, pop_province(ws, pop_slot(ws, p)))
-EFFECT_CHANGE(country_scope_pop, pop_owner(ws, pop_slot(ws, p)))
-EFFECT_CHANGE(capital_scope, [&] {
-	auto const n = nation_slot(ws, p);
-	return n ? c.nation.capital[n] : dcon::province_id{};
-}())
-EFFECT_CHANGE(capital_scope_province, [&] {
-	auto const n = province_owner(ws, province_slot(ws, p));
-	return n ? c.nation.capital[n] : dcon::province_id{};
-}())
-EFFECT_CHANGE(sea_zone_scope, [&] {
-	auto const q = province_slot(ws, p);
-	return q ? trigger::first_adjacent_sea_zone(ws, q) : dcon::province_id{};
-}())
-EFFECT_CHANGE(cultural_union_scope, identity_holder(ws, cultural_union_identity(ws, nation_slot(ws, p))))
-EFFECT_CHANGE(overlord_scope, [&] {
-	auto const n = nation_slot(ws, p);
-	return n ? c.overlord.ruler[n] : dcon::nation_id{};
-}())
-EFFECT_CHANGE(sphere_owner_scope, [&] {
-	auto const n = nation_slot(ws, p);
-	return n ? c.nation.in_sphere_of[n] : dcon::nation_id{};
-}())
-EFFECT_CHANGE(independence_scope, identity_holder(ws, rebel_target_identity(ws, p)))
-EFFECT_CHANGE(flashpoint_tag_scope, [&] {
-	auto const s = state_slot(ws, p);
-	return identity_holder(ws, s ? c.state_instance.flashpoint_tag[s] : dcon::national_identity_id{});
-}())
-EFFECT_CHANGE(crisis_state_scope, slot_as<dcon::state_instance_id>(ws, ws.crisis_state.state.index()))
-EFFECT_CHANGE(state_scope_pop, [&] {
-	auto const q = pop_province(ws, pop_slot(ws, p));
-	return q ? c.province.state_membership[q] : dcon::state_instance_id{};
-}())
-EFFECT_CHANGE(state_scope_province, [&] {
-	auto const q = province_slot(ws, p);
-	return q ? c.province.state_membership[q] : dcon::state_instance_id{};
-}())
-#undef EFFECT_CHANGE
+	case code::x_country_scope_nation:
+	case code::x_country_scope:
+	case code::x_decision_country_scope:
+		take_nations<true, false>(node, ws, p, t, f, list);
+		return random_bit;
+	case code::x_event_country_scope:
+		take_nations<false, false>(node, ws, p, t, f, list);
+		return random_bit;
+	case code::x_event_country_scope_nation:
+		take_nations<false, true>(node, ws, p, t, f, list);
+		return random_bit;
+	case code::x_decision_country_scope_nation:
+		take_nations<true, true>(node, ws, p, t, f, list);
+		return random_bit;
+	case code::x_greater_power_scope:
+		take<dcon::nation_id>(node, ws, t, f, list, [&](auto&& add) {
+			for(auto const& gp : ws.great_powers)
+				add(gp.nation);
+		});
+		return random_bit;
+	// The strata scopes always run every pop; only any_pop / random_pop honour the random bit.
+	case code::poor_strata_scope_nation:
+		take_pops<dcon::nation_id, 0>(node, ws, p, t, f, list);
+		return false;
+	case code::poor_strata_scope_province:
+		take_pops<dcon::province_id, 0>(node, ws, p, t, f, list);
+		return false;
+	case code::middle_strata_scope_nation:
+		take_pops<dcon::nation_id, 1>(node, ws, p, t, f, list);
+		return false;
+	case code::middle_strata_scope_province:
+		take_pops<dcon::province_id, 1>(node, ws, p, t, f, list);
+		return false;
+	case code::rich_strata_scope_nation:
+		take_pops<dcon::nation_id, 2>(node, ws, p, t, f, list);
+		return false;
+	case code::rich_strata_scope_province:
+		take_pops<dcon::province_id, 2>(node, ws, p, t, f, list);
+		return false;
+	case code::x_pop_scope_nation:
+		take_pops<dcon::nation_id, 3>(node, ws, p, t, f, list);
+		return random_bit;
+	case code::x_pop_scope_province:
+		take_pops<dcon::province_id, 3>(node, ws, p, t, f, list);
+		return random_bit;
+	case code::poor_strata_scope_state:
+		take_state_pops(node, ws, p, t, f, list, &collect_poor_state_pops);
+		return false;
+	case code::middle_strata_scope_state:
+		take_state_pops(node, ws, p, t, f, list, &collect_middle_state_pops);
+		return false;
+	case code::rich_strata_scope_state:
+		take_state_pops(node, ws, p, t, f, list, &collect_rich_state_pops);
+		return false;
+	case code::x_pop_scope_state:
+		take_state_pops(node, ws, p, t, f, list, &collect_state_pops);
+		return random_bit;
+	case code::x_owned_scope_nation: {
+		auto const n = nation_slot(ws, p);
+		take<dcon::province_id>(node, ws, t, f, list, [&](auto&& add) {
+			if(n)
+				for(auto q : c.province_ownership_of_nation(n))
+					add(dcon::province_id(q));
+		});
+		return random_bit;
+	}
+	case code::x_owned_scope_state: {
+		auto const s = state_slot(ws, p);
+		take<dcon::province_id>(node, ws, t, f, list, [&](auto&& add) {
+			if(s)
+				state_provinces(ws, s, add);
+		});
+		return random_bit;
+	}
+	case code::x_core_scope: {
+		auto const n = nation_slot(ws, p);
+		take<dcon::province_id>(node, ws, t, f, list, [&](auto&& add) {
+			if(auto const identity = held_identity(ws, n))
+				for(auto row : c.core_of_identity(identity))
+					add(c.core.province[row]);
+		});
+		return random_bit;
+	}
+	case code::x_core_scope_province: {
+		auto const province = province_slot(ws, p);
+		take<dcon::nation_id>(node, ws, t, f, list, [&](auto&& add) {
+			if(province)
+				for(auto row : c.core_of_province(province))
+					add(c.identity_holder.nation[c.core.identity[row]]);
+		});
+		return random_bit;
+	}
+	case code::x_state_scope: {
+		auto const n = nation_slot(ws, p);
+		take<dcon::state_instance_id>(node, ws, t, f, list, [&](auto&& add) {
+			if(n)
+				for(auto s : c.state_ownership_of_nation(n))
+					add(dcon::state_instance_id(s));
+		});
+		return random_bit;
+	}
+	case code::x_substate_scope: {
+		auto const n = nation_slot(ws, p);
+		take<dcon::nation_id>(node, ws, t, f, list, [&](auto&& add) {
+			if(n)
+				for(auto subject : c.overlord_of_ruler(n))
+					if(c.nation.is_substate.get(subject))
+						add(dcon::nation_id(subject));
+		});
+		return random_bit;
+	}
+	default:
+		return false;
+	}
+}
 
-// The four codes of `this` (and of `from`) differ only in the main kind the compiler saw; they run alike.
-#define EFFECT_SLOT(name, slot)                                                                                         \
-	EFFECT_RUN(name) {                                                                                                  \
-		return with_slot(node, ws, slot, t, f, r_lo, r_hi, chain);                                                      \
+int32_t scope_target(sys::state const& ws, uint16_t const* node, int32_t p, int32_t t, int32_t f) {
+	auto const& c = ws.container;
+	switch(node[0] & code_mask) {
+	case code::owner_scope_state:
+	case code::country_scope_state:
+		return state_owner(ws, state_slot(ws, p)).index();
+	case code::owner_scope_province:
+		return province_owner(ws, province_slot(ws, p)).index();
+	case code::controller_scope: {
+		auto const q = province_slot(ws, p);
+		return (q ? c.province_control.nation[q] : dcon::nation_id{}).index();
 	}
-EFFECT_SLOT(this_scope_nation, t)
-EFFECT_SLOT(this_scope_state, t)
-EFFECT_SLOT(this_scope_province, t)
-EFFECT_SLOT(this_scope_pop, t)
-EFFECT_SLOT(from_scope_nation, f)
-EFFECT_SLOT(from_scope_state, f)
-EFFECT_SLOT(from_scope_province, f)
-EFFECT_SLOT(from_scope_pop, f)
-#undef EFFECT_SLOT
+	case code::location_scope:
+		return pop_province(ws, pop_slot(ws, p)).index();
+	case code::country_scope_pop:
+		return pop_owner(ws, pop_slot(ws, p)).index();
+	case code::capital_scope: {
+		auto const n = nation_slot(ws, p);
+		return (n ? c.nation.capital[n] : dcon::province_id{}).index();
+	}
+	case code::capital_scope_province: {
+		auto const n = province_owner(ws, province_slot(ws, p));
+		return (n ? c.nation.capital[n] : dcon::province_id{}).index();
+	}
+	case code::sea_zone_scope: {
+		auto const q = province_slot(ws, p);
+		return (q ? trigger::first_adjacent_sea_zone(ws, q) : dcon::province_id{}).index();
+	}
+	case code::cultural_union_scope:
+		return identity_holder(ws, cultural_union_identity(ws, nation_slot(ws, p))).index();
+	case code::overlord_scope: {
+		auto const n = nation_slot(ws, p);
+		return (n ? c.overlord.ruler[n] : dcon::nation_id{}).index();
+	}
+	case code::sphere_owner_scope: {
+		auto const n = nation_slot(ws, p);
+		return (n ? c.nation.in_sphere_of[n] : dcon::nation_id{}).index();
+	}
+	case code::independence_scope:
+		return identity_holder(ws, rebel_target_identity(ws, p)).index();
+	case code::flashpoint_tag_scope: {
+		auto const s = state_slot(ws, p);
+		return identity_holder(ws, s ? c.state_instance.flashpoint_tag[s] : dcon::national_identity_id{}).index();
+	}
+	case code::crisis_state_scope:
+		return slot_as<dcon::state_instance_id>(ws, ws.crisis_state.state.index()).index();
+	case code::state_scope_pop: {
+		auto const q = pop_province(ws, pop_slot(ws, p));
+		return (q ? c.province.state_membership[q] : dcon::state_instance_id{}).index();
+	}
+	case code::state_scope_province: {
+		auto const q = province_slot(ws, p);
+		return (q ? c.province.state_membership[q] : dcon::state_instance_id{}).index();
+	}
+	// The four codes of `this` (and of `from`) differ only in the main kind the compiler saw.
+	case code::this_scope_nation:
+	case code::this_scope_state:
+	case code::this_scope_province:
+	case code::this_scope_pop:
+		return t < 0 ? -1 : t;
+	case code::from_scope_nation:
+	case code::from_scope_state:
+	case code::from_scope_province:
+	case code::from_scope_pop:
+		return f < 0 ? -1 : f;
+	case code::tag_scope:
+		return identity_holder(ws, identity_word(ws, parameter_of(node))).index();
+	case code::integer_scope:
+		return province_slot(ws, int32_t(parameter_of(node)) - 1).index();
+	default:
+		return -1;
+	}
+}
+
+namespace {
+
+// Runs the members for the candidates the node gathers.
+template<typename Id>
+uint32_t over(uint16_t const* node, sys::state& ws, int32_t p, int32_t t, int32_t f, uint32_t r_lo, uint32_t r_hi,
+	uint8_t& chain) {
+	candidates list;
+	bool const one_at_random = gather_scope_candidates(ws, node, p, t, f, list);
+	return run_candidates<Id>(node, ws, list, t, f, r_lo, r_hi, chain, one_at_random);
+}
+
+// Runs the members with the node's target as the primary, when there is one and the limit holds for it.
+uint32_t with_target(uint16_t const* node, sys::state& ws, int32_t p, int32_t t, int32_t f, uint32_t r_lo, uint32_t r_hi,
+	uint8_t& chain) {
+	int32_t const target = scope_target(ws, node, p, t, f);
+	if(target < 0 || !limit_holds(node, ws, target, t, f))
+		return 0;
+	return execute_scope_members(node, ws, target, t, f, r_lo, r_hi, chain);
+}
+
+} // namespace
+
+#define EFFECT_OVER(name, id)                                                                                           \
+	EFFECT_RUN(name) {                                                                                                  \
+		return over<dcon::id>(node, ws, p, t, f, r_lo, r_hi, chain);                                                    \
+	}
+EFFECT_OVER(x_neighbor_province_scope, province_id)
+EFFECT_OVER(x_empty_neighbor_province_scope, province_id)
+EFFECT_OVER(x_neighbor_country_scope, nation_id)
+EFFECT_OVER(x_country_scope_nation, nation_id)
+EFFECT_OVER(x_country_scope, nation_id)
+EFFECT_OVER(x_event_country_scope, nation_id)
+EFFECT_OVER(x_decision_country_scope, nation_id)
+EFFECT_OVER(x_event_country_scope_nation, nation_id)
+EFFECT_OVER(x_decision_country_scope_nation, nation_id)
+EFFECT_OVER(x_greater_power_scope, nation_id)
+EFFECT_OVER(poor_strata_scope_nation, pop_id)
+EFFECT_OVER(poor_strata_scope_province, pop_id)
+EFFECT_OVER(middle_strata_scope_nation, pop_id)
+EFFECT_OVER(middle_strata_scope_province, pop_id)
+EFFECT_OVER(rich_strata_scope_nation, pop_id)
+EFFECT_OVER(rich_strata_scope_province, pop_id)
+EFFECT_OVER(x_pop_scope_nation, pop_id)
+EFFECT_OVER(x_pop_scope_province, pop_id)
+EFFECT_OVER(poor_strata_scope_state, pop_id)
+EFFECT_OVER(middle_strata_scope_state, pop_id)
+EFFECT_OVER(rich_strata_scope_state, pop_id)
+EFFECT_OVER(x_pop_scope_state, pop_id)
+EFFECT_OVER(x_owned_scope_nation, province_id)
+EFFECT_OVER(x_owned_scope_state, province_id)
+EFFECT_OVER(x_core_scope, province_id)
+EFFECT_OVER(x_core_scope_province, nation_id)
+EFFECT_OVER(x_state_scope, state_instance_id)
+EFFECT_OVER(x_substate_scope, nation_id)
+#undef EFFECT_OVER
+
+// ---- slot changes ----
+
+#define EFFECT_CHANGE(name)                                                                                             \
+	EFFECT_RUN(name) {                                                                                                  \
+		return with_target(node, ws, p, t, f, r_lo, r_hi, chain);                                                       \
+	}
+EFFECT_CHANGE(owner_scope_state)
+EFFECT_CHANGE(country_scope_state)
+EFFECT_CHANGE(owner_scope_province)
+EFFECT_CHANGE(controller_scope)
+EFFECT_CHANGE(location_scope)
+EFFECT_CHANGE(country_scope_pop)
+EFFECT_CHANGE(capital_scope)
+EFFECT_CHANGE(capital_scope_province)
+EFFECT_CHANGE(sea_zone_scope)
+EFFECT_CHANGE(cultural_union_scope)
+EFFECT_CHANGE(overlord_scope)
+EFFECT_CHANGE(sphere_owner_scope)
+EFFECT_CHANGE(independence_scope)
+EFFECT_CHANGE(flashpoint_tag_scope)
+EFFECT_CHANGE(crisis_state_scope)
+EFFECT_CHANGE(state_scope_pop)
+EFFECT_CHANGE(state_scope_province)
+EFFECT_CHANGE(this_scope_nation)
+EFFECT_CHANGE(this_scope_state)
+EFFECT_CHANGE(this_scope_province)
+EFFECT_CHANGE(this_scope_pop)
+EFFECT_CHANGE(from_scope_nation)
+EFFECT_CHANGE(from_scope_state)
+EFFECT_CHANGE(from_scope_province)
+EFFECT_CHANGE(from_scope_pop)
+EFFECT_CHANGE(tag_scope)
+EFFECT_CHANGE(integer_scope)
+#undef EFFECT_CHANGE
 
 // Bounces: the primary becomes `from` (or `this`), and the members' first value moves on by one.
 EFFECT_RUN(from_bounce_scope) {
@@ -353,15 +436,6 @@ EFFECT_RUN(this_bounce_scope) {
 	if(!limit_holds(node, ws, p, p, f))
 		return 0;
 	return execute_scope_members(node, ws, p, p, f, r_lo, r_hi + 1, chain);
-}
-
-// ---- named objects and lists ----
-
-EFFECT_RUN(tag_scope) {
-	return with_primary(node, ws, identity_holder(ws, dcon::national_identity_id(parameter_of(node))), t, f, r_lo, r_hi, chain);
-}
-EFFECT_RUN(integer_scope) {
-	return with_primary(node, ws, province_slot(ws, int32_t(parameter_of(node)) - 1), t, f, r_lo, r_hi, chain);
 }
 
 namespace {

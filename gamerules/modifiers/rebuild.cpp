@@ -10,6 +10,7 @@
 
 #include "core/state.hpp"
 #include "core/ve/ve.hpp"
+#include "gamerules/modifiers/modifier_factors.hpp"
 #include "gamerules/modifiers/modifier_records.hpp"
 #include "gamerules/modifiers/modifiers.hpp"
 #include "gamerules/provinces/provinces.hpp"
@@ -19,8 +20,6 @@
 #include "script/trigger/eval/evaluator.hpp"
 
 namespace sys {
-
-namespace {
 
 // ---- per-nation factors and tests, shared by the whole-table and the one-nation rebuilds ----
 
@@ -64,6 +63,8 @@ bool takes_bankruptcy_modifier(sys::state const& ws, dcon::nation_id n) noexcept
 			return false;
 	return true;
 }
+
+namespace {
 
 // ---- per-nation steps that walk the live nations one by one ----
 

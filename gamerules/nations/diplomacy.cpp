@@ -227,12 +227,23 @@ void remove_cores_in_owned_provinces(sys::state& s, dcon::nation_id n, dcon::nat
 	}
 }
 
-void adjust_prestige(sys::state& s, dcon::nation_id n, float delta) {
-	auto& con = s.container;
-	if(!n)
-		return;
+namespace {
+
+// n's prestige after adding delta, a gain scaled by its prestige modifier, kept in [0, 2^31].
+float prestige_after(sys::state const& s, dcon::nation_id n, float delta) {
 	float const scaled = delta > 0.0f ? delta * (1.0f + national_modifier(s, n, sys::national_mod_offsets::prestige)) : delta;
-	con.nation.prestige[n] = std::clamp(con.nation.prestige[n] + scaled, 0.0f, 2147483648.0f);
+	return std::clamp(s.container.nation.prestige[n] + scaled, 0.0f, 2147483648.0f);
+}
+
+} // namespace
+
+float prestige_change(sys::state const& s, dcon::nation_id n, float delta) {
+	return n ? prestige_after(s, n, delta) - s.container.nation.prestige[n] : 0.0f;
+}
+
+void adjust_prestige(sys::state& s, dcon::nation_id n, float delta) {
+	if(n)
+		s.container.nation.prestige[n] = prestige_after(s, n, delta);
 }
 
 } // namespace nations

@@ -46,6 +46,7 @@ void script_tooltip(sys::state& state, element_definition const& d, element_defi
 	}
 	if(auto const effect = dcon::effect_key(d.data.button.effect)) {
 		text::add_key_name_text_to_box(state, contents, box, "msg_decision_2");
+		// The effect's lines are boxes of their own.
 		contents.close_box(box);
 		auto const pair = command::script_button_random_pair(state, id, target_index);
 		effect_description(state, contents, effect, target_slot, target_slot, player.index(), pair.first, pair.second);

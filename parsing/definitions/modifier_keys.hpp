@@ -10,7 +10,7 @@ namespace sys {
 // A national modifier value: 1 to 126; 0 marks an empty slot of a stored list.
 enum class national_mod_offsets : uint8_t {
 	none = 0,
-#define MODIFIER_NATIONAL(offset, name, display) name = offset,
+#define MODIFIER_NATIONAL(offset, name, display, look) name = offset,
 #include "parsing/definitions/modifier_keys.inc"
 #undef MODIFIER_NATIONAL
 };
@@ -18,7 +18,7 @@ enum class national_mod_offsets : uint8_t {
 // A provincial modifier value: 1 to 51; 0 marks an empty slot of a stored list.
 enum class provincial_mod_offsets : uint8_t {
 	none = 0,
-#define MODIFIER_PROVINCIAL(offset, name, display, counterpart) name = offset,
+#define MODIFIER_PROVINCIAL(offset, name, display, counterpart, look) name = offset,
 #include "parsing/definitions/modifier_keys.inc"
 #undef MODIFIER_PROVINCIAL
 };
@@ -29,13 +29,43 @@ inline constexpr uint32_t provincial_mod_offset_count = 51;
 // The text key each value is shown under, by offset (entry 0 is empty).
 inline constexpr std::array<std::string_view, national_mod_offset_count + 1> national_mod_display_keys = {
 	"",
-#define MODIFIER_NATIONAL(offset, name, display) display,
+#define MODIFIER_NATIONAL(offset, name, display, look) display,
 #include "parsing/definitions/modifier_keys.inc"
 #undef MODIFIER_NATIONAL
 };
 inline constexpr std::array<std::string_view, provincial_mod_offset_count + 1> provincial_mod_display_keys = {
 	"",
-#define MODIFIER_PROVINCIAL(offset, name, display, counterpart) display,
+#define MODIFIER_PROVINCIAL(offset, name, display, counterpart, look) display,
+#include "parsing/definitions/modifier_keys.inc"
+#undef MODIFIER_PROVINCIAL
+};
+
+// How a value is shown: 0 a whole number, 1 a percentage with one place, 2 and 3 with two and three
+// places; and whether a positive value is good for its holder.
+struct modifier_look {
+	uint8_t display_kind = 1;
+	bool positive_is_good = true;
+};
+namespace modifier_looks {
+inline constexpr modifier_look whole_up{0, true};
+inline constexpr modifier_look whole_down{0, false};
+inline constexpr modifier_look percent_up{1, true};
+inline constexpr modifier_look percent_down{1, false};
+inline constexpr modifier_look two_places_up{2, true};
+inline constexpr modifier_look two_places_down{2, false};
+inline constexpr modifier_look three_places_up{3, true};
+} // namespace modifier_looks
+
+// The look of each value, by offset (entry 0 is unused).
+inline constexpr std::array<modifier_look, national_mod_offset_count + 1> national_mod_looks = {
+	modifier_look{},
+#define MODIFIER_NATIONAL(offset, name, display, look) modifier_looks::look,
+#include "parsing/definitions/modifier_keys.inc"
+#undef MODIFIER_NATIONAL
+};
+inline constexpr std::array<modifier_look, provincial_mod_offset_count + 1> provincial_mod_looks = {
+	modifier_look{},
+#define MODIFIER_PROVINCIAL(offset, name, display, counterpart, look) modifier_looks::look,
 #include "parsing/definitions/modifier_keys.inc"
 #undef MODIFIER_PROVINCIAL
 };
@@ -44,7 +74,7 @@ inline constexpr std::array<std::string_view, provincial_mod_offset_count + 1> p
 // stored; none for the provincial values that have no national counterpart.
 inline constexpr std::array<national_mod_offsets, provincial_mod_offset_count + 1> provincial_to_national = {
 	national_mod_offsets::none,
-#define MODIFIER_PROVINCIAL(offset, name, display, counterpart) national_mod_offsets::counterpart,
+#define MODIFIER_PROVINCIAL(offset, name, display, counterpart, look) national_mod_offsets::counterpart,
 #include "parsing/definitions/modifier_keys.inc"
 #undef MODIFIER_PROVINCIAL
 };
@@ -83,7 +113,7 @@ namespace modifier_key_checks {
 
 consteval bool offsets_in_order() {
 	uint32_t n = 0;
-#define MODIFIER_NATIONAL(offset, name, display) \
+#define MODIFIER_NATIONAL(offset, name, display, look) \
 	if(offset != ++n)                            \
 		return false;
 #include "parsing/definitions/modifier_keys.inc"
@@ -91,7 +121,7 @@ consteval bool offsets_in_order() {
 	if(n != sys::national_mod_offset_count)
 		return false;
 	n = 0;
-#define MODIFIER_PROVINCIAL(offset, name, display, counterpart) \
+#define MODIFIER_PROVINCIAL(offset, name, display, counterpart, look) \
 	if(offset != ++n)                                           \
 		return false;
 #include "parsing/definitions/modifier_keys.inc"

@@ -1,0 +1,184 @@
+// The effect and modifier descriptions on the generated full-size world.
+//
+// A random pop scope (`random_pop = { ... }` with a member that does nothing) on the nation with the
+// most pops: described (the candidates gathered and one drawn as execution draws it, the heading and
+// the member's line laid out) against effect::execute of the same node on the same state (the member
+// changes nothing). Both walk the same candidate list, so the ratio is what the text costs.
+//
+// The explanation of one national value for the nation with the most provinces
+// (`ui::active_modifiers_description`), in time per call, against a plain loop that sums the same
+// value over the same kinds of source (national value, school, timed modifiers, technologies,
+// inventions, the provinces' terrain, climate and continent) without writing anything.
+#include <unistd.h>
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "bench/built_world.hpp"
+#include "core/interface/interface_members.hpp"
+#include "descriptions/descriptions.hpp"
+#include "descriptions/effects/effect_describers.hpp"
+#include "gamerules/effects/interpreter.hpp"
+#include "parsing/definitions/modifier_keys.hpp"
+#include "parsing/interface/font_ids.hpp"
+#include "script/effect/store.hpp"
+#include "text/fonts.hpp"
+#include "text/layout.hpp"
+#include "text/shaping.hpp"
+
+namespace {
+
+namespace fsys = std::filesystem;
+
+struct description_world {
+	std::unique_ptr<sys::state> state;
+	fsys::path fonts;
+	text::font_id body = 0;
+	dcon::nation_id most_pops;
+	dcon::nation_id most_provinces;
+	size_t pops = 0;
+	dcon::effect_key random_pop;
+
+	description_world() {
+		static bench::generated_folder const folder("descriptions_bench");
+		state = bench::build_world(folder.path);
+		fonts = fsys::temp_directory_path() / ("descriptions_bench_" + std::to_string(getpid()));
+		fsys::create_directories(fonts);
+		std::error_code ec;
+		fsys::create_directory_symlink(ENGINE_BUILD_ASSETS_DIR, fonts / "assets", ec);
+		(void)chdir(fonts.c_str());
+		(void)state->file_roots.add_root(".");
+		state->user_settings.use_classic_fonts = 0;
+		auto& loc = state->container.locale;
+		auto const l = state->container.create_locale();
+		auto set = [&](auto& column, std::string_view s) {
+			column.assign(l, std::span<uint8_t const>(reinterpret_cast<uint8_t const*>(s.data()), s.size()));
+		};
+		set(loc.locale_name, "en-US");
+		set(loc.body_font, "DejaVuSans.ttf");
+		set(loc.header_font, "DejaVuSerif.ttf");
+		set(loc.map_font, "DejaVuSans-Bold.ttf");
+		text::load_locale_fonts(*state, l);
+		body = text::name_to_font_id(*state, "arial_14");
+
+		auto const& c = state->container;
+		size_t most = 0;
+		size_t most_owned = 0;
+		for(auto n : c.nation_range()) {
+			size_t count = 0;
+			for(auto po : c.province_ownership_of_nation(n))
+				count += c.pop_location_of_province(dcon::province_id(po)).size();
+			if(count > most) {
+				most = count;
+				most_pops = n;
+			}
+			if(size_t const owned = c.province_ownership_of_nation(n).size(); owned > most_owned) {
+				most_owned = owned;
+				most_provinces = n;
+			}
+		}
+		pops = most;
+		random_pop = sys::commit_effect_data(*state,
+			{uint16_t(effect::x_pop_scope_nation | effect::is_random_scope), 2, uint16_t(effect::no_effect | effect::no_payload)});
+	}
+	~description_world() {
+		std::error_code ec;
+		fsys::remove_all(fonts, ec);
+	}
+	text::layout_parameters parameters() const {
+		text::layout_parameters p;
+		p.right = 400;
+		p.bottom = 30000;
+		p.font_id = body;
+		p.default_colour = text::text_colour::white;
+		return p;
+	}
+};
+
+description_world& world() {
+	static description_world w;
+	return w;
+}
+
+void random_pop_described(benchmark::State& st) {
+	auto& w = world();
+	auto& s = *w.state;
+	text::layout l;
+	uint32_t pair = 0;
+	for(auto _ : st) {
+		text::begin_text_frame(s);
+		text::multi_column_layout writer(s, l, w.parameters(), 20);
+		ui::effect_description(s, writer, w.random_pop, w.most_pops.index(), w.most_pops.index(), -1, ++pair, 77);
+		benchmark::DoNotOptimize(l.chunks.size());
+	}
+	st.counters["candidates"] = double(w.pops);
+}
+BENCHMARK(random_pop_described)->Unit(benchmark::kMicrosecond);
+
+void random_pop_executed(benchmark::State& st) {
+	auto& w = world();
+	auto& s = *w.state;
+	uint32_t pair = 0;
+	for(auto _ : st)
+		benchmark::DoNotOptimize(effect::execute(s, w.random_pop, w.most_pops.index(), w.most_pops.index(), -1, ++pair, 77));
+	st.counters["candidates"] = double(w.pops);
+}
+BENCHMARK(random_pop_executed)->Unit(benchmark::kMicrosecond);
+
+constexpr auto value = uint32_t(sys::national_mod_offsets::research_points_modifier);
+
+void active_modifiers_explained(benchmark::State& st) {
+	auto& w = world();
+	auto& s = *w.state;
+	text::layout l;
+	for(auto _ : st) {
+		text::begin_text_frame(s);
+		text::multi_column_layout writer(s, l, w.parameters(), 20);
+		ui::active_modifiers_description(s, writer, w.most_provinces, 15, value, true);
+		benchmark::DoNotOptimize(l.chunks.size());
+	}
+	st.counters["provinces"] = double(s.container.province_ownership_of_nation(w.most_provinces).size());
+}
+BENCHMARK(active_modifiers_explained)->Unit(benchmark::kMicrosecond);
+
+float value_of(sys::state const& s, dcon::modifier_id m) {
+	if(!m)
+		return 0.0f;
+	auto const& r = s.container.modifier.national_values[m];
+	float sum = 0.0f;
+	for(uint32_t i = 0; i < sys::modifier_definition_size && r.offsets[i] != 0; ++i)
+		if(r.offsets[i] == value)
+			sum += r.values[i];
+	return sum;
+}
+
+void active_modifiers_summed(benchmark::State& st) {
+	auto& w = world();
+	auto const& s = *w.state;
+	auto const& c = s.container;
+	auto const n = w.most_provinces;
+	for(auto _ : st) {
+		float sum = value_of(s, c.nation.national_value[n]) + value_of(s, c.nation.tech_school[n]);
+		for(auto const& e : c.nation.current_modifiers.get(n))
+			sum += value_of(s, dcon::modifier_id(e.mod_id));
+		for(uint32_t i = 0; i < c.technology_size(); ++i)
+			if(c.nation.active_technologies.get(n, dcon::technology_id::from_index(int32_t(i))))
+				sum += value_of(s, c.technology.modifier[dcon::technology_id::from_index(int32_t(i))]);
+		for(uint32_t i = 0; i < c.invention_size(); ++i)
+			if(c.nation.active_inventions.get(n, dcon::invention_id::from_index(int32_t(i))))
+				sum += value_of(s, c.invention.modifier[dcon::invention_id::from_index(int32_t(i))]);
+		for(auto p : c.province_ownership_of_nation(n)) {
+			auto const q = dcon::province_id(p);
+			sum += value_of(s, c.province.terrain[q]) + value_of(s, c.province.climate[q]) + value_of(s, c.province.continent[q]);
+		}
+		benchmark::DoNotOptimize(sum);
+	}
+}
+BENCHMARK(active_modifiers_summed)->Unit(benchmark::kMicrosecond);
+
+} // namespace

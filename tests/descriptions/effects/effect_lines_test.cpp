@@ -1,0 +1,381 @@
+// The pieces of effect lines (signed amounts, slot placeholders, adjectives) and the lines of the
+// capital, core and renaming effects.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "parsing/definitions/modifier_keys.hpp"
+#include "text/resolved.hpp"
+#include "tests/descriptions/effects/effect_world.hpp"
+
+namespace descriptions_effect_lines_test {
+
+namespace {
+
+using namespace effect_world_support;
+namespace ec = effect;
+
+class effect_lines : public effect_world {
+protected:
+	text::layout_parameters white() {
+		auto p = params();
+		p.default_colour = text::text_colour::white;
+		return p;
+	}
+};
+
+TEST_F(effect_lines, signed_amounts_take_the_colour_of_the_change) {
+	struct example {
+		char const* what;
+		void (*write)(sys::state&, text::layout_base&, text::layout_box&);
+		std::string line;
+	};
+	example const cases[] = {
+		{"zero, positive good", [](sys::state& s, text::layout_base& w, text::layout_box& b) { ui::add_signed_integer(0, true, s, w, b); },
+			"0|{green}+0"},
+		{"zero, positive bad", [](sys::state& s, text::layout_base& w, text::layout_box& b) { ui::add_signed_integer(0, false, s, w, b); },
+			"0|{red}+0"},
+		{"negative, positive bad", [](sys::state& s, text::layout_base& w, text::layout_box& b) { ui::add_signed_integer(-3, false, s, w, b); },
+			"0|{green}-3"},
+		{"a quarter", [](sys::state& s, text::layout_base& w, text::layout_box& b) { ui::add_signed_percentage(0.25f, true, s, w, b); },
+			"0|{green}+25%"},
+		{"one place", [](sys::state& s, text::layout_base& w, text::layout_box& b) { ui::add_signed_float(-1.25f, true, s, w, b); },
+			"0|{red}-1.2"},
+		{"money lost, whatever the flag", [](sys::state& s, text::layout_base& w, text::layout_box& b) { ui::add_signed_money(-0.5f, false, s, w, b); },
+			"0|{red}-0.50 \xC2\xA3"},
+	};
+	for(auto const& c : cases) {
+		test_support::layout_lines w(*state, l, white(), true);
+		auto box = text::open_layout_box(w, 0);
+		c.write(*state, w, box);
+		ui::add_key_word(*state, w, box, "after"); // the writers end with a space
+		w.close_box(box);
+		EXPECT_EQ(w.lines, (std::vector<std::string>{c.line + " {white}after"})) << c.what;
+	}
+}
+
+TEST_F(effect_lines, adjectives_name_the_nation_or_the_slot) {
+	auto text_of = [&](text::substitution_map const& m) {
+		auto const* v = m.find(text::variable::adj);
+		return v ? text::substitution_to_string(*state, *v) : std::string("(unset)");
+	};
+	text::substitution_map map;
+	ui::add_adjective_of_province_owner(*state, map, 9 + 1); // province 9 has no owner
+	EXPECT_EQ(text_of(map), "this_nation");
+	ui::add_adjective_of_province_owner(*state, map, 4 + 1); // nation 2 owns it: the later call wins
+	EXPECT_EQ(text_of(map), "Adj3");
+	ui::add_adjective_of_from_nation(*state, map, 0);
+	EXPECT_EQ(text_of(map), "from_nation");
+	ui::add_adjective_of_rebel_independence(*state, map, 0);
+	EXPECT_EQ(text_of(map), "from_nation");
+	ui::add_adjective_of_pop_owner(*state, map, 1000000);
+	EXPECT_EQ(text_of(map), "this_nation");
+	// A localised placeholder shows its text.
+	localise("this_nation", "our nation");
+	ui::add_adjective_of_state_owner(*state, map, 0);
+	EXPECT_EQ(text_of(map), "our nation");
+}
+
+TEST_F(effect_lines, capital_core_and_renaming_lines) {
+	localise("add_x_core", "Add $adj$ core");
+	localise("remove_x_core", "Remove $adj$ core");
+	localise("change_name_to", "Rename to $text$");
+	localise("change_rgo_production_to", "Produce $text$");
+	auto const new_name = state->add_key_win1252("New Name");
+	uint32_t const stored = new_name.value - 1;
+	words const rename{ec::change_province_name, uint16_t(stored & 0xFFFF), uint16_t(stored >> 16)};
+	struct example {
+		words effect;
+		int32_t t, f;
+		std::string line;
+	};
+	std::vector<example> const cases = {
+		{{ec::no_effect}, -1, -1, "0|no_effect"},
+		{{ec::capital, 3}, -1, -1, "0|move_capital_to <Province3>"},
+		{{ec::remove_core_int, 0}, -1, -1, "0|remove_core_from"},
+		{{ec::add_core_tag, 2}, -1, -1, "0|Add Adj2 core"},
+		{{ec::remove_core_nation_tag, 2}, -1, -1, "0|Remove Adj2 core"},
+		{{ec::add_core_tag, 0xFFFF}, -1, -1, "0|Add ??? core"},
+		{{ec::add_core_this_province}, 9, -1, "0|Add this_nation core"},
+		{{ec::add_core_state_this_province}, 4, -1, "0|Add Adj3 core"},
+		{{ec::add_core_reb}, -1, -1, "0|Add from_nation core"},
+		{{ec::remove_core_nation_this_nation}, 1, -1, "0|Remove Adj2 core"},
+		{{ec::remove_core_from_province}, -1, 4, "0|Remove Adj3 core"},
+		{{ec::remove_core_state_from_nation}, -1, 0, "0|Remove Adj1 core"},
+		{rename, -1, -1, "0|Rename to New Name"},
+		{{ec::change_region_name_state, rename[1], rename[2]}, -1, -1, "0|Rename to New Name"},
+		{{ec::change_region_name_province, rename[1], rename[2]}, -1, -1, "0|change_state_name_to"},
+		{{ec::trade_goods, 0xFF}, -1, -1, "0|Produce ???"},
+	};
+	for(auto const& c : cases) {
+		auto const d = describe(store(c.effect), 0, c.t, c.f, 5, 6);
+		EXPECT_EQ(d.lines, (std::vector<std::string>{c.line})) << ec::code_name(c.effect[0]);
+		EXPECT_EQ(d.count, 0u);
+	}
+}
+
+TEST_F(effect_lines, lines_naming_one_nation) {
+	localise("annex_effect", "Annex $text$");
+	localise("core_return", "Release $text$");
+	localise("end_war_with", "Peace with $text$");
+	localise("change_state_owner", "State to $text$");
+	localise("railroad_level", "Railroads");
+	struct example {
+		words effect;
+		int32_t t, f;
+		std::vector<std::string> lines;
+	};
+	std::vector<example> const cases = {
+		{{ec::inherit_tag, 2}, -1, -1, {"0|Annex <Nation2>"}},
+		{{ec::inherit_tag, 4 + 1}, -1, -1, {}}, // identity 4 is held by nobody: no line
+		{{ec::inherit_tag, 0}, -1, -1, {}},
+		{{ec::annex_to_tag, 0xFFFF}, -1, -1, {}},
+		{{ec::release_tag, 4 + 1}, -1, -1, {"0|Release Nation5"}}, // the identity itself
+		{{ec::release_tag, 0}, -1, -1, {}},
+		{{ec::inherit_this_state}, -1, -1, {"0|Annex this_nation"}},
+		{{ec::inherit_this_pop}, 1000000, -1, {"0|Annex this_nation"}},
+		{{ec::annex_to_this_province}, 4, -1, {"0|annexed_by_effect"}},
+		{{ec::secede_province_state_reb}, -1, -1, {"0|State to from_nation"}},
+		{{ec::secede_province_state_from_nation}, -1, 2, {"0|State to <Nation3>"}},
+		{{ec::end_war_from_province}, -1, 9, {"0|Peace with from_nation"}},
+		{{ec::end_war_this_province}, 4, -1, {"0|Peace with <Nation3>"}},
+		{{ec::infrastructure_province, uint16_t(-2)}, -1, -1, {"0|Railroads -2"}},
+		{{ec::infrastructure_state, 0}, -1, -1, {"0|Railroads +0"}},
+		{{ec::leadership, 5}, -1, -1, {"0|leadership_points +5"}},
+	};
+	for(auto const& c : cases) {
+		auto const d = describe(store(c.effect), 0, c.t, c.f, 5, 6);
+		EXPECT_EQ(d.lines, c.lines) << ec::code_name(c.effect[0]);
+		EXPECT_EQ(d.count, 0u);
+	}
+}
+
+words with_float(uint16_t code, float v) {
+	uint32_t const bits = std::bit_cast<uint32_t>(v);
+	return {code, uint16_t(bits & 0xFFFF), uint16_t(bits >> 16)};
+}
+
+TEST_F(effect_lines, amounts_added_to_national_scores) {
+	auto& c = state->container;
+	auto const n0 = dcon::nation_id::from_index(0);
+	c.nation.prestige[n0] = 20.0f;
+	c.nation.modifier_values.values(uint32_t(sys::national_mod_offsets::prestige))[n0.value] = 0.5f;
+	localise("add_to_treasury", "to the treasury");
+	localise("set_national_flag", "Set $text$");
+	struct example {
+		words effect;
+		int32_t p;
+		uint8_t spoilers;
+		std::vector<std::string> lines;
+	};
+	std::vector<example> const cases = {
+		{with_float(ec::war_exhaustion, 5.0f), 0, 0, {"0|{white}military_war_exhaustion {red}+5%"}},
+		{with_float(ec::war_exhaustion, -3.0f), 0, 0, {"0|{white}military_war_exhaustion {green}-3%"}},
+		{with_float(ec::badboy, 0.0f), 0, 0, {"0|{white}infamy {red}+0.0"}},
+		{with_float(ec::prestige, 10.0f), 0, 0, {"0|{white}prestige {green}+15"}},  // scaled by the modifier
+		{with_float(ec::prestige, -30.0f), 0, 0, {"0|{white}prestige {red}-20"}},   // no more than it has
+		{with_float(ec::prestige, 10.0f), -1, 0, {"0|{white}prestige {green}+10"}},
+		{with_float(ec::prestige, -0.4f), -1, 0, {"0|{white}prestige {green}+0"}},
+		{with_float(ec::treasury_nation, -2.0f), 0, 0, {"0|{red}-2.00 \xC2\xA3 {black}to the treasury"}},
+		{{ec::life_rating_state, 0xFFFF}, 0, 0, {"0|{white}life_rating {red}-1"}},
+		{{ec::research_points, 0}, 0, 0, {"0|{white}research_points {green}+0"}},
+		{{ec::is_slave_province_yes}, 0, 0, {"0|{white}make_slave_state"}},
+		{{ec::set_country_flag_pop, 2}, 0, 0, {}}, // spoilers off: nothing
+		{{ec::set_country_flag_pop, 2}, 0, 1, {"0|Set flag_b"}},
+		{{ec::clr_country_flag, 0}, 0, 1, {"0|{white}remove_national_flag"}},
+	};
+	for(auto const& ex : cases) {
+		state->user_settings.spoilers = ex.spoilers;
+		test_support::layout_lines w(*state, l, params(), true);
+		uint16_t const* node = ex.effect.data();
+		uint8_t chain = 0;
+		EXPECT_EQ(ui::effect_description_functions[node[0]](*state, node, w, ex.p, -1, -1, 1, 2, 0, chain), 0u);
+		EXPECT_EQ(w.lines, ex.lines) << ec::code_name(node[0]);
+	}
+}
+
+TEST_F(effect_lines, events_and_national_variables) {
+	auto& c = state->container;
+	auto const national = c.create_national_event();
+	c.national_event.name[national] = state->add_key_win1252("The Harvest");
+	auto const provincial = c.create_provincial_event();
+	c.provincial_event.name[provincial] = state->add_key_win1252("Floods");
+	localise("event_fires", "Event: $text$");
+	localise("increase_national_variable_by", "$text$ up by $value$");
+	localise("decrease_national_variable_by", "$text$ down by $value$");
+	localise("set_national_variable_to", "$text$ set to $value$");
+	auto const raise = [](uint16_t code, uint16_t v, float amount) {
+		uint32_t const bits = std::bit_cast<uint32_t>(amount);
+		return words{code, v, uint16_t(bits & 0xFFFF), uint16_t(bits >> 16)};
+	};
+	struct example {
+		words effect;
+		std::string line;
+	};
+	std::vector<example> const cases = {
+		{{ec::country_event_this_nation, uint16_t(national.value), 30}, "0|Event: The Harvest"},
+		{{ec::country_event_immediate_this_nation, uint16_t(national.value)}, "0|Event: The Harvest"},
+		{{ec::country_event_immediate_province_this_pop, uint16_t(national.value)}, "0|Event: The Harvest"},
+		{{ec::province_event_this_pop, uint16_t(provincial.value), 2}, "0|Event: Floods"},
+		{{ec::province_event_immediate_this_nation, 900}, "0|Event: ???"},
+		{{ec::sub_unit_int, 3, 4}, "0|no_effect"},
+		{raise(ec::change_variable, 1, 0.0f), "0|tally up by 0.0"},
+		{raise(ec::change_variable, 1, -2.5f), "0|tally down by 2.5"},
+		{raise(ec::set_variable, 1, -2.5f), "0|tally set to -2.5"},
+		{raise(ec::set_variable, 0, 1.0f), "0|??? set to 1.0"},
+	};
+	for(auto const& ex : cases) {
+		auto const d = describe(store(ex.effect), 0, -1, -1, 1, 2);
+		EXPECT_EQ(d.lines, (std::vector<std::string>{ex.line})) << ec::code_name(ex.effect[0]);
+		EXPECT_EQ(d.count, 0u);
+	}
+}
+
+TEST_F(effect_lines, province_scope_lines_of_the_owner_and_named_switches) {
+	auto& s = *state;
+	auto& c = s.container;
+	c.technology.name[dcon::technology_id::from_index(0)] = s.add_key_win1252("Steam Power");
+	auto const m = c.create_modifier();
+	c.modifier.name[m] = s.add_key_win1252("Boom");
+	c.modifier.national_values[m].offsets[0] = 43;
+	c.modifier.national_values[m].values[0] = 0.1f;
+	s.current_date = sys::date(100);
+	localise("enable_blank", "Enable $text$");
+	localise("o_add_modifier_until", "$text$ until $date$");
+	localise("o_relations_with", "Relations with $text$");
+	localise("e_kill_leader", "Kill");
+	auto const name = s.add_unit_name("Ilse Varn");
+	uint32_t const stored = name.value - 1;
+	struct example {
+		words effect;
+		int32_t t, f;
+		uint8_t spoilers;
+		std::vector<std::string> lines;
+	};
+	std::vector<example> const cases = {
+		{{ec::variable_technology_name_yes, 1}, -1, -1, 0, {"0|Enable Steam Power"}},
+		{{ec::variable_invention_name_no, 0}, -1, -1, 0, {"0|disable_blank"}},
+		{{ec::add_country_modifier_timed_province, uint16_t(m.value), 30}, -1, -1, 0,
+			{"0|Boom until " + text::date_to_string(s, sys::date(130))}},
+		{{ec::add_country_modifier_province, uint16_t(m.value)}, -1, -1, 1, {"0|o_add_modifier", "15|modifier_factory_output: +10.0%"}},
+		{{ec::relation_province_tag, 4 + 1, 10}, -1, -1, 0, {}}, // held by nobody: no line
+		{{ec::relation_province_this_nation, uint16_t(-25)}, -1, -1, 0, {"0|Relations with this_nation -25"}},
+		{{ec::relation_province_from_province, 0}, -1, 4, 0, {"0|Relations with <Nation3> +0"}},
+		{{ec::relation_province_reb, 5}, -1, -1, 0, {"0|Relations with from_nation +5"}},
+		{{ec::kill_leader, uint16_t(stored & 0xFFFF), uint16_t(stored >> 16)}, -1, -1, 0, {"0|Kill Ilse Varn"}},
+		{{ec::kill_leader, 0xFFFF, 0xFFFF}, -1, -1, 0, {"0|Kill"}},
+		{{ec::set_province_flag, 1}, -1, -1, 0, {"0|o_set_provincial_flag"}},
+	};
+	for(auto const& ex : cases) {
+		s.user_settings.spoilers = ex.spoilers;
+		auto const d = describe(store(ex.effect), 0, ex.t, ex.f, 1, 2);
+		EXPECT_EQ(d.lines, ex.lines) << ec::code_name(ex.effect[0]);
+		EXPECT_EQ(d.count, 0u);
+	}
+}
+
+TEST_F(effect_lines, capital_buildings_levels_flags_renamings_terrain_and_masquerade) {
+	auto& s = *state;
+	auto& c = s.container;
+	for(auto name : {"old_flag", "war_flag"})
+		s.national_definitions.global_flag_variable_names.push_back(s.add_key_win1252(name));
+	localise("remove_global_flag", "Clear $text$");
+	localise("change_name_to", "renamed $text$");
+	auto const new_name = s.add_key_win1252("Newport");
+	uint32_t const stored = new_name.value - 1;
+	auto const terrain = c.create_modifier();
+	c.modifier.name[terrain] = s.add_key_win1252("marsh");
+	c.modifier.province_values[terrain].offsets[0] = 2;
+	c.modifier.province_values[terrain].values[0] = 0.5f;
+	struct example {
+		words effect;
+		uint8_t spoilers;
+		std::vector<std::string> lines;
+	};
+	std::vector<example> const cases = {
+		{{ec::build_bank_in_capital_yes_whole_state_no_limit}, 0, {"15|bank_in_capital_state"}},
+		{{ec::build_university_in_capital_no_whole_state_yes_limit}, 0, {"15|university_in_capital"}},
+		{{ec::bank_state, 2}, 0, {"0|bank_level +2"}},
+		{{ec::university_province, uint16_t(-1)}, 0, {"0|university_level -1"}},
+		{{ec::annex_to_province_null}, 0, {"0|e_annex_null"}},
+		{{ec::clr_global_flags_2, 2, 1}, 0, {}},
+		{{ec::clr_global_flags_3, 2, 1, 0}, 1, {"0|Clear war_flag", "0|Clear old_flag", "0|Clear ???"}},
+		{{ec::change_province_name_of_number, uint16_t(stored & 0xFFFF), uint16_t(stored >> 16), 3}, 0,
+			{"0|Province3 renamed Newport"}},
+		{{ec::change_terrain_province, uint16_t(terrain.value)}, 1, {"0|ett_change_province_terrain_to", "15|modifier_attrition: +50.0%"}},
+		{{ec::change_terrain_pop, uint16_t(terrain.value)}, 0, {"0|ett_change_pop_terrain_to"}},
+		{{ec::masquerade_as_nation_from}, 0, {"0|masquerade_as_nation Nation2"}},
+		{{ec::masquerade_as_nation_this}, 0, {"0|masquerade_as_nation"}},
+	};
+	for(auto const& ex : cases) {
+		s.user_settings.spoilers = ex.spoilers;
+		auto const d = describe(store(ex.effect), 0, -1, 1, 1, 2);
+		EXPECT_EQ(d.lines, ex.lines) << ec::code_name(ex.effect[0]);
+		EXPECT_EQ(d.count, 0u);
+	}
+}
+
+TEST_F(effect_lines, culture_lines) {
+	auto& s = *state;
+	auto& c = s.container;
+	for(int32_t k = 0; k < int32_t(c.culture_size()); ++k)
+		c.culture.name[dcon::culture_id::from_index(k)] = s.add_key_win1252("Culture" + std::to_string(k + 1));
+	c.nation.primary_culture[dcon::nation_id::from_index(1)] = dcon::culture_id::from_index(2);
+	localise("primary_culture_changes_to", "Now $text$");
+	localise("make_accepted_culture", "Accept $text$");
+	struct example {
+		words effect;
+		int32_t t, f;
+		std::string line;
+	};
+	std::vector<example> const cases = {
+		{{ec::add_accepted_culture_name, 2}, -1, -1, "0|Accept Culture2"},
+		{{ec::add_accepted_culture_name, 0}, -1, -1, "0|Accept "},
+		{{ec::add_accepted_culture_this}, 1, -1, "0|Accept Culture3"},
+		{{ec::add_accepted_culture_from}, -1, -1, "0|Accept "}, // an empty slot: no culture, no placeholder
+		{{ec::add_accepted_culture_this_union}, -1, -1, "0|union_culture_accepted"},
+		{{ec::remove_accepted_culture, 1}, -1, -1, "0|bramo_remove_accepted_culture"},
+		{{ec::primary_culture_this_nation}, -1, -1, "0|Now this_nation_culture"},
+		{{ec::primary_culture_this_province}, 9, -1, "0|Now this_nation_culture"}, // no owner
+		{{ec::primary_culture_this_province}, 2, -1, "0|Now Culture3"},           // nation 1 owns it
+		{{ec::primary_culture_from_nation}, -1, -1, "0|Now from_nation_culture"},
+	};
+	for(auto const& ex : cases) {
+		auto const d = describe(store(ex.effect), 0, ex.t, ex.f, 1, 2);
+		EXPECT_EQ(d.lines, (std::vector<std::string>{ex.line})) << ec::code_name(ex.effect[0]);
+	}
+}
+
+TEST_F(effect_lines, governments_and_tags) {
+	auto& s = *state;
+	auto& c = s.container;
+	c.government_type.name[dcon::government_type_id::from_index(0)] = s.add_key_win1252("Monarchy");
+	localise("change_government_to", "Becomes $text$");
+	localise("become_blank", "Become $text$");
+	localise("player_control_change", "Play $text$");
+	struct example {
+		words effect;
+		int32_t p, f;
+		std::string line;
+	};
+	std::vector<example> const cases = {
+		{{ec::government_name, 1}, 0, -1, "0|Becomes Monarchy"},
+		{{ec::government_name, 0xFF}, 0, -1, "0|Becomes ???"},
+		{{ec::government_reb}, 0, -1, "0|Becomes ???"}, // no faction
+		{{ec::change_tag_tag, 2}, 0, -1, "0|Become Nation2"},
+		{{ec::change_tag_no_core_switch_tag, 4 + 1}, 0, -1, "0|Play Nation5"}, // nobody holds it: its own name
+		{{ec::change_tag_culture}, -1, -1, "0|Become ???"},
+		{{ec::change_tag_no_core_switch_culture}, 5, -1, "0|Play ???"}, // no primary culture
+	};
+	for(auto const& ex : cases) {
+		auto const d = describe(store(ex.effect), ex.p, -1, ex.f, 1, 2);
+		EXPECT_EQ(d.lines, (std::vector<std::string>{ex.line})) << ec::code_name(ex.effect[0]);
+	}
+	localise("cultural_union_nation", "the union");
+	EXPECT_EQ(describe(store({ec::change_tag_culture}), -1, -1, -1, 1, 2).lines, (std::vector<std::string>{"0|Become the union"}));
+}
+
+} // namespace
+
+} // namespace descriptions_effect_lines_test
