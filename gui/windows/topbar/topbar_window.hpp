@@ -1,0 +1,213 @@
+// The top bar: the strip across the top of the game that shows the player's nation (its name,
+// scores, values and largest trades), the tabs of the national windows, the date and the speed.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "gui/elements/buttons.hpp"
+#include "gui/elements/texts.hpp"
+#include "gui/framework/container.hpp"
+#include "gui/framework/window_registry.hpp"
+#include "gui/values/nation_values.hpp"
+
+namespace ui {
+
+// ---- The speed
+
+// Raises the speed (at most 5); while paused only the held speed rises. Lowering stops at 1 and
+// never pauses.
+void topbar_speed_up(sys::state& state);
+void topbar_slow_down(sys::state& state);
+// Resumes at the held speed, or pauses holding the current one; a host tells the others.
+void topbar_toggle_pause(sys::state& state);
+// The indicator's frame: the speed (0 paused), 0 while a pausing popup is open outside a client,
+// held within the strip's frames.
+int32_t topbar_speed_frame(sys::state const& state, int32_t frames) noexcept;
+
+// The northern and southern season's key of a month (1 to 12).
+std::string_view northern_season(uint32_t month) noexcept;
+std::string_view southern_season(uint32_t month) noexcept;
+bool is_leap_year(int32_t year) noexcept;
+
+// A tab of a national window: opens it (hiding the shown one) or hides it when it is shown.
+class topbar_tab_button : public checkbox {
+public:
+	window_id target = window_id::production;
+	// A window without a row of its own yet is found by its GUI name.
+	std::string_view target_name;
+	std::string_view tooltip_key;
+
+	element* target_window(sys::state& state) const noexcept;
+	bool is_active(sys::state& state) override;
+	void button_action(sys::state& state) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
+
+class topbar_speed_up_button : public button {
+public:
+	void on_create(sys::state& state) override;
+	void button_action(sys::state& state) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
+class topbar_speed_down_button : public button {
+public:
+	void on_create(sys::state& state) override;
+	void button_action(sys::state& state) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
+// Pauses and resumes; disabled for a client and while a pausing popup is open. Its tooltip is the
+// date's.
+class topbar_pause_button : public button {
+public:
+	void on_create(sys::state& state) override;
+	void on_update(sys::state& state) override;
+	void button_action(sys::state& state) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
+// The pause button drawn in the frame of the current speed.
+class topbar_speed_indicator : public topbar_pause_button {
+public:
+	void render(sys::state& state, int32_t x, int32_t y) override;
+};
+class topbar_date_text : public simple_text {
+public:
+	void on_update(sys::state& state) override;
+};
+// The background over the whole screen, shown while a tab's window is open.
+class topbar_background : public image {
+public:
+	void render(sys::state& state, int32_t x, int32_t y) override;
+};
+
+// ---- The values
+
+// A value text whose box also covers the icon to its left, so that the icon shows its tooltip.
+class topbar_padded_text : public simple_text {
+public:
+	int16_t text_offset_x = 25;
+	int16_t text_offset_y = 3;
+	int16_t right_margin = 0;
+
+	void on_create(sys::state& state) override;
+	void render(sys::state& state, int32_t x, int32_t y) override;
+	void on_reset_text(sys::state& state) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+
+protected:
+	// Moves the box left and up by the offset, widens it by `wider` and heightens it by 5.
+	void pad(int16_t wider);
+	// Sets the text, laid out over the width left of the offset and the margin.
+	void show(sys::state& state, std::string_view new_text);
+};
+
+class topbar_nation_name_text : public nation_value_text {
+public:
+	std::string value_text(sys::state& state, dcon::nation_id n) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
+class topbar_prestige_text : public simple_text {
+public:
+	void on_update(sys::state& state) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
+class topbar_industry_score_text : public nation_value_text {
+public:
+	std::string value_text(sys::state& state, dcon::nation_id n) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
+class topbar_military_score_text : public nation_value_text {
+public:
+	std::string value_text(sys::state& state, dcon::nation_id n) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
+class topbar_colonial_points_text : public nation_value_text {
+public:
+	std::string value_text(sys::state& state, dcon::nation_id n) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
+class topbar_infamy_text : public topbar_padded_text {
+public:
+	void on_update(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
+class topbar_diplomatic_points_text : public topbar_padded_text {
+public:
+	void on_update(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
+class topbar_literacy_text : public topbar_padded_text {
+public:
+	void on_create(sys::state& state) override;
+	void on_update(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
+class topbar_militancy_text : public topbar_padded_text {
+public:
+	void on_update(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
+class topbar_consciousness_text : public topbar_padded_text {
+public:
+	void on_update(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
+class topbar_research_points_text : public topbar_padded_text {
+public:
+	void on_update(sys::state& state) override;
+	message_result test_mouse(sys::state& state, int32_t x, int32_t y, mouse_probe probe) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
+
+// One of the largest imports, exports or domestic goods, filled by the window.
+class topbar_commodity_icon : public image {
+public:
+	uint8_t position = 0;
+	dcon::commodity_id commodity;
+	float value = 0.0f;
+
+	message_result test_mouse(sys::state& state, int32_t x, int32_t y, mouse_probe probe) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
+// The position a "topbar_import" (export, produced) name ends with: its leading digits, 0 without
+// any, the low 8 bits of a larger number.
+uint8_t commodity_icon_position(std::string_view rest) noexcept;
+
+class topbar_at_peace_text : public nation_value_text {
+public:
+	std::string value_text(sys::state& state, dcon::nation_id n) override;
+};
+
+class topbar_window : public window {
+public:
+	dcon::nation_id last_nation;
+	std::vector<topbar_commodity_icon*> import_icons;
+	std::vector<topbar_commodity_icon*> export_icons;
+	std::vector<topbar_commodity_icon*> produced_icons;
+	topbar_at_peace_text* at_peace_text = nullptr;
+	topbar_background* background = nullptr;
+
+	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
+	void on_create(sys::state& state) override;
+	void on_update(sys::state& state) override;
+	void render(sys::state& state, int32_t x, int32_t y) override;
+	// Every element of the top bar shows the player's nation.
+	message_result on_message(sys::state& state, typed_payload& payload) override;
+
+	void fill_commodity_lists(sys::state& state, dcon::nation_id n);
+};
+
+owned_element make_topbar_window(sys::state& state, element_definition_id definition);
+
+} // namespace ui
