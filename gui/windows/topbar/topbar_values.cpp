@@ -1,9 +1,11 @@
 // The top bar's value texts of the player's nation and their tooltips.
 #include <algorithm>
+#include <cmath>
 
 #include "core/interface/interface_records.hpp"
 #include "core/state.hpp"
 #include "descriptions/descriptions.hpp"
+#include "gamerules/military/units.hpp"
 #include "gamerules/nations/nations.hpp"
 #include "gamerules/population/pop_moves.hpp"
 #include "gui/framework/typed_payload.hpp"
@@ -394,6 +396,151 @@ void topbar_research_points_text::fill_tooltip(sys::state& state, int32_t, int32
 		key_text(state, contents, box, "rp_accumulated", map);
 		contents.close_box(box);
 	}
+}
+
+} // namespace ui
+
+// ---- Military
+
+namespace ui {
+
+float navy_supply_share(float supply, float supply_points) noexcept {
+	return supply_points > 0.0f ? supply / supply_points : 0.0f;
+}
+float officer_share_of_optimum(float share, float optimum) noexcept {
+	return optimum > 0.0f && std::isfinite(share) ? share / optimum : 0.0f;
+}
+
+tooltip_behavior topbar_army_text::tooltip_kind(sys::state&) {
+	return tooltip_behavior::rebuilt_after_updates;
+}
+void topbar_army_text::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
+	auto const n = shown_nation(state, *this);
+	if(!n)
+		return;
+	text::substitution_map map;
+	map.add(variable::curr, int64_t(state.container.nation.active_regiments[n]));
+	map.add(variable::max, int64_t(state.container.nation.recruitable_regiments[n]));
+	auto box = text::open_layout_box(contents, 0);
+	key_text(state, contents, box, "topbar_army_tooltip", map);
+	contents.close_box(box);
+}
+
+tooltip_behavior topbar_navy_text::tooltip_kind(sys::state&) {
+	return tooltip_behavior::rebuilt_after_updates;
+}
+void topbar_navy_text::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
+	auto const n = shown_nation(state, *this);
+	if(!n)
+		return;
+	auto const& c = state.container;
+	auto const& defs = state.military_definitions.unit_definitions;
+	int64_t ships = 0;
+	for(auto v : c.navy_control_of_controller(n))
+		for(auto s : c.navy_membership_of_navy(v)) {
+			(void)s;
+			++ships;
+		}
+	float const points = float(c.nation.naval_supply_points[n]);
+	{
+		text::substitution_map map;
+		map.add(variable::curr, ships);
+		map.add(variable::tot, text::large_number{int64_t(c.nation.naval_supply_points[n])});
+		map.add(variable::req, text::large_number{int64_t(c.nation.used_naval_supply_points[n])});
+		auto box = text::open_layout_box(contents, 0);
+		key_text(state, contents, box, "bramo_navy_allocation_tt", map);
+		contents.close_box(box);
+	}
+	for(auto v : c.navy_control_of_controller(n)) {
+		int64_t supply = 0;
+		for(auto s : c.navy_membership_of_navy(v)) {
+			auto const type = c.ship.type[s];
+			if(type && size_t(type.index()) < defs.size())
+				supply += defs[size_t(type.index())].supply_consumption_score;
+		}
+		auto const navy = dcon::navy_id(v);
+		text::substitution_map map;
+		map.add(variable::name, state.to_string_view(c.navy.name[navy]));
+		map.add(variable::value, supply);
+		map.add(variable::perc, text::percentage{navy_supply_share(float(supply), points)});
+		auto box = text::open_layout_box(contents, 0);
+		key_text(state, contents, box, "bramo_navy_allocation_2", map);
+		contents.close_box(box);
+	}
+	modifier_sources(state, contents, n, national_mod_offsets::supply_range, true);
+}
+
+tooltip_behavior topbar_manpower_text::tooltip_kind(sys::state&) {
+	return tooltip_behavior::rebuilt_after_updates;
+}
+void topbar_manpower_text::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
+	auto const n = shown_nation(state, *this);
+	if(!n)
+		return;
+	auto const& c = state.container;
+	// The war policy issue: the last issue of that name; none without one.
+	dcon::issue_id war_policy;
+	if(auto const key = state.find_key("war_policy"))
+		for(uint32_t i = 0; i < c.issue_size(); ++i)
+			if(c.issue.name[dcon::issue_id(uint8_t(i + 1))] == key)
+				war_policy = dcon::issue_id(uint8_t(i + 1));
+	int64_t raised = 0;
+	int64_t other = 0;
+	for(auto owned : c.province_ownership_of_nation(n)) {
+		raised += military::mobilized_regiments_possible_from_province(state, dcon::province_id(owned));
+		other += military::regiments_from_other_pops_in_province(state, dcon::province_id(owned));
+	}
+	text::substitution_map map;
+	map.add(variable::curr, other);
+	map.add(variable::impact,
+			text::percentage{nations::national_modifier(state, n, national_mod_offsets::mobilization_impact)});
+	// No policy issue or no option set: an empty name, never a lookup through an empty id.
+	auto const option = war_policy ? c.nation.issues.get(n, war_policy) : dcon::issue_option_id{};
+	if(option && uint32_t(option.index()) < c.issue_option_size())
+		map.add(variable::policy, c.issue_option.name[option]);
+	else
+		map.add(variable::policy, std::string_view());
+	map.add(variable::units, raised);
+	auto box = text::open_layout_box(contents, 0);
+	text::add_key_name_text_with_variable_to_box(state, contents, box, "topbar_mobilize_tooltip", variable::curr, raised);
+	end_line(state, contents, box);
+	key_text(state, contents, box, "mobilization_impact_limit_desc", map);
+	end_line(state, contents, box);
+	key_text(state, contents, box, "mobilization_impact_limit_desc2", map);
+	contents.close_box(box);
+	modifier_sources(state, contents, n, national_mod_offsets::mobilization_impact, true);
+	modifier_sources(state, contents, n, national_mod_offsets::mobilisation_size, true);
+}
+
+std::string topbar_leadership_text::value_text(sys::state& state, dcon::nation_id n) {
+	return text::format_float(valid(state, n) ? state.container.nation.leadership_points[n] : 0.0f, 1);
+}
+tooltip_behavior topbar_leadership_text::tooltip_kind(sys::state&) {
+	return tooltip_behavior::rebuilt_after_updates;
+}
+void topbar_leadership_text::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
+	auto const n = shown_nation(state, *this);
+	if(!n)
+		return;
+	auto const& c = state.container;
+	auto const officers = state.culture_definitions.officers;
+	float share = 0.0f;
+	float optimum = 0.0f;
+	text::substitution_map map;
+	if(officers && uint32_t(officers.index()) < c.pop_type_size()) {
+		float const total = demographic(state, n, demographics::total);
+		share = total > 0.0f ? c.nation.demographics.get(n, demographics::to_key(state, officers)) / total : 0.0f;
+		optimum = c.pop_type.research_optimum[officers];
+		map.add(variable::poptype, c.pop_type.name[officers]);
+	}
+	map.add(variable::value, text::fp_two_places{officer_share_of_optimum(share, optimum)});
+	map.add(variable::fraction, text::percentage{share});
+	map.add(variable::optimal, text::fp_two_places{optimum * 100.0f});
+	auto box = text::open_layout_box(contents, 0);
+	key_text(state, contents, box, "bramo_daily_leadership_tt", map);
+	contents.close_box(box);
+	modifier_sources(state, contents, n, national_mod_offsets::leadership, true);
+	modifier_sources(state, contents, n, national_mod_offsets::leadership_modifier, true);
 }
 
 } // namespace ui

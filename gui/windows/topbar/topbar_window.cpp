@@ -154,6 +154,10 @@ constexpr row topbar_children[] = {
 	{"diplomacy_status", &peace_text},
 	{"diplomacy_at_war", &at_war_flags},
 	{"diplomacy_diplopoints_value", &child<topbar_diplomatic_points_text>},
+	{"military_army_value", &child<topbar_army_text>},
+	{"military_navy_value", &child<topbar_navy_text>},
+	{"military_manpower_value", &child<topbar_manpower_text>},
+	{"military_leadership_value", &child<topbar_leadership_text>},
 	{"topbar_outlinerbutton", &child<invisible_element>},
 	{"topbar_outlinerbutton_bg", &child<invisible_element>},
 };

@@ -169,6 +169,33 @@ public:
 	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
 };
 
+// Regiments, naval supply, mobilisation and leadership.
+class topbar_army_text : public nation_regiments_ratio_text {
+public:
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
+class topbar_navy_text : public nation_naval_supply_text {
+public:
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
+class topbar_manpower_text : public nation_mobilization_size_text {
+public:
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
+class topbar_leadership_text : public nation_value_text {
+public:
+	std::string value_text(sys::state& state, dcon::nation_id n) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
+// A navy's share of the naval supply (0 without supply points), and the officers' share of the
+// population measured against their optimum (0 without population or optimum).
+float navy_supply_share(float supply, float supply_points) noexcept;
+float officer_share_of_optimum(float share, float optimum) noexcept;
+
 // One of the largest imports, exports or domestic goods, filled by the window.
 class topbar_commodity_icon : public image {
 public:

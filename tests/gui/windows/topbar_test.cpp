@@ -423,6 +423,50 @@ TEST(topbar_values, padded_texts_cover_their_icon_and_show_their_values) {
 	EXPECT_EQ(prestige->text, "0");
 }
 
+TEST(topbar_military, shares_without_supply_population_or_optimum_are_zero) {
+	struct row {
+		float a, b, share, of_optimum;
+	};
+	row const rows[] = {
+		{5.0f, 10.0f, 0.5f, 0.5f},
+		{5.0f, 0.0f, 0.0f, 0.0f},
+		{0.0f, 0.0f, 0.0f, 0.0f},
+		{std::numeric_limits<float>::quiet_NaN(), 0.2f, std::numeric_limits<float>::quiet_NaN(), 0.0f},
+	};
+	for(auto const& r : rows) {
+		float const share = ui::navy_supply_share(r.a, r.b);
+		if(std::isnan(r.share))
+			EXPECT_TRUE(std::isnan(share));
+		else
+			EXPECT_FLOAT_EQ(share, r.share) << r.a << " / " << r.b;
+		EXPECT_FLOAT_EQ(ui::officer_share_of_optimum(r.a, r.b), r.of_optimum) << r.a << " / " << r.b;
+	}
+}
+
+TEST(topbar_military, tooltips_without_supply_officers_optimum_or_war_policy_show_zeros) {
+	topbar_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto const n = s.local_player_nation;
+	s.container.nation.naval_supply_points[n] = 0;
+	auto const officers = s.culture_definitions.officers;
+	if(officers)
+		s.container.pop_type.research_optimum[officers] = 0.0f;
+	auto* leadership = w.child<ui::topbar_leadership_text>("military_leadership_value");
+	auto* navy = w.child<ui::topbar_navy_text>("military_navy_value");
+	auto* manpower = w.child<ui::topbar_manpower_text>("military_manpower_value");
+	ASSERT_NE(leadership, nullptr);
+	ASSERT_NE(navy, nullptr);
+	ASSERT_NE(manpower, nullptr);
+	for(auto const& t : {w.tooltip_of(*leadership), w.tooltip_of(*navy), w.tooltip_of(*manpower)}) {
+		EXPECT_EQ(t.find("nan"), std::string::npos) << t;
+		EXPECT_EQ(t.find("inf"), std::string::npos) << t;
+	}
+	// The fixture has no war policy issue: an empty name.
+	auto const mp = w.tooltip_of(*manpower);
+	EXPECT_NE(mp.find("()"), std::string::npos) << mp;
+}
+
 } // namespace
 
 } // namespace topbar_test
