@@ -10,6 +10,7 @@
 #include "gui/elements/texts.hpp"
 #include "gui/framework/container.hpp"
 #include "gui/framework/window_registry.hpp"
+#include "gui/values/nation_icons.hpp"
 #include "gui/values/nation_values.hpp"
 
 namespace ui {
@@ -195,6 +196,47 @@ public:
 // population measured against their optimum (0 without population or optimum).
 float navy_supply_share(float supply, float supply_points) noexcept;
 float officer_share_of_optimum(float share, float optimum) noexcept;
+
+// ---- Alerts: frame 0 reports something, frame 1 is quiet.
+
+class topbar_building_factories_alert : public nation_frame_icon {
+public:
+	int32_t frame_of(sys::state& state, dcon::nation_id n) override;
+	message_result test_mouse(sys::state& state, int32_t x, int32_t y, mouse_probe probe) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
+class topbar_closed_factories_alert : public nation_frame_icon {
+public:
+	int32_t frame_of(sys::state& state, dcon::nation_id n) override;
+	message_result test_mouse(sys::state& state, int32_t x, int32_t y, mouse_probe probe) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
+class topbar_unemployment_alert : public image {
+public:
+	void on_update(sys::state& state) override;
+	message_result test_mouse(sys::state& state, int32_t x, int32_t y, mouse_probe probe) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
+class topbar_election_alert : public nation_frame_icon {
+public:
+	int32_t frame_of(sys::state& state, dcon::nation_id n) override;
+	message_result test_mouse(sys::state& state, int32_t x, int32_t y, mouse_probe probe) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
+
+// Unemployed factory workers of a state: the primary then the secondary worker type, states in the
+// nation's order, at least one worker each.
+struct unemployment_entry {
+	float unemployed = 0.0f;
+	float fraction = 0.0f;
+	dcon::state_instance_id state;
+	dcon::pop_type_id type;
+};
+std::vector<unemployment_entry> unemployment_entries(sys::state const& state, dcon::nation_id n);
 
 // One of the largest imports, exports or domestic goods, filled by the window.
 class topbar_commodity_icon : public image {

@@ -11,6 +11,7 @@
 
 #include "commands/commands.hpp"
 #include "gui/windows/topbar/topbar_window.hpp"
+#include "queries/demographics.hpp"
 #include "network/save_stream.hpp"
 #include "tests/support/window_world.hpp"
 #include "text/resolved.hpp"
@@ -465,6 +466,80 @@ TEST(topbar_military, tooltips_without_supply_officers_optimum_or_war_policy_sho
 	// The fixture has no war policy issue: an empty name.
 	auto const mp = w.tooltip_of(*manpower);
 	EXPECT_NE(mp.find("()"), std::string::npos) << mp;
+}
+
+// ---- Alerts
+
+TEST(topbar_alerts, an_election_lights_only_until_its_last_day) {
+	topbar_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto const n = s.local_player_nation;
+	auto* alert = w.child<ui::topbar_election_alert>("alert_is_in_election");
+	ASSERT_NE(alert, nullptr);
+	struct row {
+		int32_t ends_in; // days from today; past the table's end: no election
+		int32_t frame;
+	};
+	row const rows[] = {{1, 0}, {30, 0}, {0, 1}, {-5, 1}, {INT32_MIN, 1}};
+	s.current_date = s.current_date + 100;
+	for(auto const& r : rows) {
+		s.container.nation.election_ends[n] = r.ends_in == INT32_MIN ? sys::date{} : s.current_date + r.ends_in;
+		alert->on_update(s);
+		EXPECT_EQ(alert->frame, r.frame) << r.ends_in;
+	}
+	// Without elections in its government, or without a government, the term is for life.
+	auto const government = s.container.nation.government_type[n];
+	s.container.nation.election_ends[n] = s.current_date + 10;
+	if(government)
+		s.container.government_type.has_elections.set(government, false);
+	EXPECT_NE(w.tooltip_of(*alert).find("Term for life"), std::string::npos) << w.tooltip_of(*alert);
+	if(government) {
+		s.container.government_type.has_elections.set(government, true);
+		EXPECT_NE(w.tooltip_of(*alert).find("Election until"), std::string::npos) << w.tooltip_of(*alert);
+	}
+}
+
+TEST(topbar_alerts, unemployment_counts_factory_workers_from_one_whole_worker) {
+	topbar_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto const n = s.local_player_nation;
+	auto const primary = s.culture_definitions.primary_factory_worker;
+	ASSERT_TRUE(primary);
+	auto const states = c.state_ownership_of_nation(n);
+	ASSERT_FALSE(states.empty());
+	auto const first = dcon::state_instance_id(*states.begin());
+	auto* alert = w.child<ui::topbar_unemployment_alert>("alert_unemployed_workers");
+	ASSERT_NE(alert, nullptr);
+	// Every worker of every state employed, then 0.6 of them idle in the first: quiet.
+	for(auto o : states) {
+		auto const st = dcon::state_instance_id(o);
+		for(uint32_t i = 0; i < c.pop_type_size(); ++i) {
+			dcon::pop_type_id const t(uint8_t(i + 1));
+			c.state_instance.demographics.get(st, demographics::to_employment_key(s, t)) =
+					c.state_instance.demographics.get(st, demographics::to_key(s, t));
+		}
+	}
+	auto& employed = c.state_instance.demographics.get(first, demographics::to_employment_key(s, primary));
+	float const size = c.state_instance.demographics.get(first, demographics::to_key(s, primary));
+	employed = size - 0.6f;
+	alert->on_update(s);
+	EXPECT_EQ(alert->frame, 1);
+	EXPECT_TRUE(ui::unemployment_entries(s, n).empty());
+	EXPECT_NE(w.tooltip_of(*alert).find("No unemployed workers"), std::string::npos);
+	employed = size - 3.0f;
+	alert->on_update(s);
+	EXPECT_EQ(alert->frame, 0);
+	auto const entries = ui::unemployment_entries(s, n);
+	ASSERT_EQ(entries.size(), 1u);
+	EXPECT_EQ(entries[0].state, first);
+	EXPECT_EQ(entries[0].type, primary);
+	EXPECT_FLOAT_EQ(entries[0].unemployed, 3.0f);
+	auto const t = w.tooltip_of(*alert);
+	EXPECT_NE(t.find("Unemployed workers:3 "), std::string::npos) << t;
+	EXPECT_EQ(t.find("more"), std::string::npos) << t;
 }
 
 } // namespace
