@@ -150,6 +150,10 @@ constexpr row topbar_children[] = {
 	{"politics_supressionpoints_value", &child<suppression_points_text>},
 	{"politics_infamy_value", &child<topbar_infamy_text>},
 	{"population_avg_mil_value", &child<topbar_militancy_text>},
+	{"population_total_value", &child<topbar_population_text>},
+	{"budget_funds", &child<topbar_treasury_text>},
+	{"budget_linechart", &child<topbar_budget_linegraph>},
+	{"topbar_focus_value", &child<topbar_national_focus_text>},
 	{"population_avg_con_value", &child<topbar_consciousness_text>},
 	{"diplomacy_status", &peace_text},
 	{"diplomacy_at_war", &at_war_flags},
@@ -229,6 +233,7 @@ void topbar_window::on_update(sys::state& state) {
 	bool const valid = n && uint32_t(n.index()) < state.container.nation_size();
 	if(at_peace_text)
 		at_peace_text->set_visible(state, !valid || !state.container.nation.is_at_war.get(n));
+	record_topbar_history(state);
 	if(n != last_nation) {
 		last_nation = n;
 		typed_payload payload(n);

@@ -6,7 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include <array>
+
 #include "gui/elements/buttons.hpp"
+#include "gui/elements/line_graph.hpp"
 #include "gui/elements/texts.hpp"
 #include "gui/framework/container.hpp"
 #include "gui/framework/window_registry.hpp"
@@ -88,6 +91,13 @@ public:
 
 // ---- The values
 
+// Samples the player's population and treasury into the interface's 32-day rings: each day since
+// the last sample gets today's values; a first sample, another nation, a date going back or a gap
+// of a month or more (a load) fills every slot.
+void record_topbar_history(sys::state& state);
+// The newest sample minus the one `days` (1 to 31) before it; 0 before that many days were seen.
+float history_change(std::array<float, 32> const& ring, uint32_t stamp, uint32_t days) noexcept;
+
 // A value text whose box also covers the icon to its left, so that the icon shows its tooltip.
 class topbar_padded_text : public simple_text {
 public:
@@ -143,6 +153,35 @@ public:
 	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
 };
 class topbar_diplomatic_points_text : public topbar_padded_text {
+public:
+	void on_update(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
+// The population with its change over the last thirty days.
+class topbar_population_text : public multiline_text {
+public:
+	void on_update(sys::state& state) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
+// The treasury with yesterday's change; its tooltip the budget's nineteen estimated items.
+class topbar_treasury_text : public multiline_text {
+public:
+	static constexpr size_t items = 19;
+	std::array<float, items> values{};
+	std::array<float, items> scales{};
+	void on_update(sys::state& state) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+	void fill_budget(sys::state& state, dcon::nation_id n);
+};
+// The treasury's daily changes over the month.
+class topbar_budget_linegraph : public line_graph {
+public:
+	topbar_budget_linegraph() : line_graph(32) { }
+	void on_update(sys::state& state) override;
+};
+class topbar_national_focus_text : public topbar_padded_text {
 public:
 	void on_update(sys::state& state) override;
 	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;

@@ -11,6 +11,8 @@
 
 #include "commands/commands.hpp"
 #include "gui/windows/topbar/topbar_window.hpp"
+#include "gamerules/economy/economy.hpp"
+#include "gamerules/nations/nations.hpp"
 #include "queries/demographics.hpp"
 #include "network/save_stream.hpp"
 #include "tests/support/window_world.hpp"
@@ -466,6 +468,90 @@ TEST(topbar_military, tooltips_without_supply_officers_optimum_or_war_policy_sho
 	// The fixture has no war policy issue: an empty name.
 	auto const mp = w.tooltip_of(*manpower);
 	EXPECT_NE(mp.find("()"), std::string::npos) << mp;
+}
+
+// ---- Population and money
+
+TEST(topbar_history, the_rings_take_each_day_and_start_again_after_a_jump) {
+	topbar_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto const n = s.local_player_nation;
+	auto& ui = s.ui_data;
+	auto& money = s.container.nation.stockpiles.get(n, economy::money);
+	s.current_date = sys::date(40);
+	money = 100.0f;
+	ui::record_topbar_history(s);
+	EXPECT_EQ(ui.history_stamp, 40u);
+	EXPECT_FLOAT_EQ(ui::history_change(ui.treasury_history, ui.history_stamp, 1), 0.0f);
+	struct row {
+		uint32_t day;
+		float money;
+		float yesterday; // the change over one day after the sample
+		float month;     // over 30 days
+	};
+	row const rows[] = {
+		{41, 105.0f, 5.0f, 5.0f},
+		{42, 102.0f, -3.0f, 2.0f},
+		{45, 110.0f, 0.0f, 10.0f},  // the days between take today's value
+		{100, 50.0f, 0.0f, 0.0f},   // a month or more: every slot anew
+		{90, 70.0f, 0.0f, 0.0f},    // back in time (a load)
+	};
+	for(auto const& r : rows) {
+		s.current_date = sys::date(r.day);
+		money = r.money;
+		ui::record_topbar_history(s);
+		EXPECT_FLOAT_EQ(ui::history_change(ui.treasury_history, ui.history_stamp, 1), r.yesterday) << r.day;
+		EXPECT_FLOAT_EQ(ui::history_change(ui.treasury_history, ui.history_stamp, 30), r.month) << r.day;
+	}
+	EXPECT_FLOAT_EQ(ui::history_change(ui.treasury_history, 5, 30), 0.0f) << "fewer days than asked";
+}
+
+TEST(topbar_money, treasury_and_population_show_their_change_and_the_budget_its_sections) {
+	topbar_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto const n = s.local_player_nation;
+	auto* funds = w.child<ui::topbar_treasury_text>("budget_funds");
+	auto* population = w.child<ui::topbar_population_text>("population_total_value");
+	auto* focus = w.child<ui::topbar_national_focus_text>("topbar_focus_value");
+	ASSERT_NE(funds, nullptr);
+	ASSERT_NE(population, nullptr);
+	ASSERT_NE(focus, nullptr);
+	auto colours = [](ui::multiline_text const& e) {
+		std::vector<text::text_colour> out;
+		for(auto const& c : e.text_layout.chunks)
+			out.push_back(c.colour);
+		return out;
+	};
+	// Right after the first sample: no change, in white, no plus.
+	w.bar->dispatch_update(s);
+	auto const quiet = colours(*population);
+	EXPECT_TRUE(std::none_of(quiet.begin(), quiet.end(), [](auto c) { return c == text::text_colour::green || c == text::text_colour::red; }));
+	s.current_date = s.current_date + 1;
+	s.container.nation.stockpiles.get(n, economy::money) -= 7.0f;
+	w.bar->dispatch_update(s);
+	auto const fell = colours(*funds);
+	EXPECT_NE(std::find(fell.begin(), fell.end(), text::text_colour::red), fell.end());
+	EXPECT_EQ(std::find(fell.begin(), fell.end(), text::text_colour::green), fell.end());
+	// Negative tariffs give an empty line among the expenses; the interest has no line of its own.
+	funds->values.fill(0.0f);
+	funds->scales.fill(1.0f);
+	funds->values[0] = 10.0f;
+	funds->scales[0] = 0.5f;
+	funds->values[10] = -2.0f;
+	funds->values[16] = -1.0f;
+	auto const t = w.tooltip_of(*funds);
+	EXPECT_NE(t.find("bramo_budget_scaled_inc"), std::string::npos) << t;
+	EXPECT_NE(t.find("bramo_budget_scaled_1"), std::string::npos) << t;
+	EXPECT_NE(t.find("bramo_budget_scaled_exp"), std::string::npos) << t;
+	EXPECT_EQ(t.find("bramo_budget_scaled_4"), std::string::npos) << t;
+	EXPECT_NE(t.find("bramo_budget_scaled_net"), std::string::npos) << t;
+	// Fewer focuses set than allowed: the ratio in red.
+	focus->on_update(s);
+	int32_t const used = nations::national_focuses_in_use(s, n);
+	int32_t const allowed = nations::max_national_focuses(s, n);
+	EXPECT_EQ(focus->text.starts_with("?R"), used < allowed) << focus->text;
 }
 
 // ---- Alerts
