@@ -7,6 +7,14 @@
 #include "core/interface/interface_records.hpp"
 #include "core/state.hpp"
 #include "gamerules/economy/production.hpp"
+#include "gamerules/provinces/provinces.hpp"
+#include "gamerules/rebels/rebels.hpp"
+#include "graphics/sound.hpp"
+#include "gui/frame/selection.hpp"
+#include "mapview/map_view.hpp"
+#include "queries/province_kinds.hpp"
+#include "core/map_state.hpp"
+#include "text/names.hpp"
 #include "gui/framework/typed_payload.hpp"
 #include "gui/windows/topbar/topbar_window.hpp"
 #include "queries/demographics.hpp"
@@ -227,6 +235,348 @@ void topbar_election_alert::fill_tooltip(sys::state& state, int32_t, int32_t, te
 		text::add_key_name_text_to_box(state, contents, box, "countryalert_no_isinelection");
 	}
 	contents.close_box(box);
+}
+
+} // namespace ui
+
+// ---- Great-power status, influence, crisis
+
+namespace ui {
+
+namespace {
+int32_t great_nations_count(sys::state const& state) noexcept {
+	return int32_t(state.defines.great_nations_count);
+}
+bool losing_status(sys::state const& state, dcon::nation_id n) {
+	auto const& c = state.container.nation;
+	return c.is_great_power.get(n) && int32_t(c.rank[n]) > great_nations_count(state);
+}
+} // namespace
+
+int32_t topbar_losing_gp_alert::frame_of(sys::state& state, dcon::nation_id n) {
+	return valid(state, n) && losing_status(state, n) ? 0 : 1;
+}
+message_result topbar_losing_gp_alert::test_mouse(sys::state&, int32_t, int32_t, mouse_probe probe) {
+	return tooltip_only(probe);
+}
+tooltip_behavior topbar_losing_gp_alert::tooltip_kind(sys::state&) {
+	return tooltip_behavior::rebuilt_after_updates;
+}
+void topbar_losing_gp_alert::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
+	auto const p = state.local_player_nation;
+	if(!valid(state, p) || !state.container.nation.is_great_power.get(p)) {
+		text::add_key_name_line(state, contents, "countryalert_no_gpstatus");
+		return;
+	}
+	if(!losing_status(state, p)) {
+		text::add_key_name_line(state, contents, "countryalert_no_loosinggpstatus");
+		return;
+	}
+	text::add_key_name_line(state, contents, "we_are_losing_gp_status");
+	text::substitution_map map;
+	map.add(text::variable::x, int64_t(great_nations_count(state)));
+	for(auto const& g : state.great_powers) {
+		if(g.nation == p) {
+			map.add(text::variable::date, g.last_greatness + int32_t(state.defines.greatness_days));
+			break;
+		}
+	}
+	auto box = text::open_layout_box(contents, 0);
+	text::add_key_name_text_to_box(state, contents, box, "bramo_gp_status_regain_expiration", map);
+	contents.close_box(box);
+}
+
+bool influence_action_open(sys::state const& state, dcon::gp_relationship_id r) noexcept {
+	auto const& c = state.container;
+	uint8_t const status = c.gp_relationship.status[r];
+	if((status & 0x80) != 0)
+		return false;
+	uint8_t const level = status & 0x07;
+	float const influence = c.gp_relationship.influence[r];
+	auto const target = c.gp_relationship.influence_target[r];
+	auto const sphere = target ? c.nation.in_sphere_of[target] : dcon::nation_id{};
+	auto const& d = state.defines;
+	if(influence >= float(d.increaseopinion_influence_cost) && level != 4 && level != 5)
+		return true;
+	if(!sphere && influence >= float(d.addtosphere_influence_cost))
+		return true;
+	return sphere && level == 4 && influence >= float(d.removefromsphere_influence_cost);
+}
+
+std::vector<dcon::nation_id> influence_targets(sys::state const& state, dcon::nation_id n) {
+	std::vector<dcon::nation_id> out;
+	if(!valid(state, n) || !state.container.nation.is_great_power.get(n))
+		return out;
+	for(auto r : state.container.gp_relationship_of_great_power(n))
+		if(influence_action_open(state, r))
+			out.push_back(state.container.gp_relationship.influence_target[r]);
+	return out;
+}
+
+namespace {
+bool has_active_rebels(sys::state const& state, dcon::nation_id m) {
+	for(auto f : state.container.rebellion_within_of_ruler(m))
+		if(rebel::get_faction_active_regiments(state, dcon::rebel_faction_id(f)) > 0)
+			return true;
+	return false;
+}
+template<typename F>
+void for_each_rebel_sphere_member(sys::state const& state, dcon::nation_id n, F&& f) {
+	auto const& c = state.container;
+	for(uint32_t i = 0; i < c.nation_size(); ++i) {
+		dcon::nation_id const m(uint16_t(i + 1));
+		if(c.nation_is_valid(m) && c.nation.in_sphere_of[m] == n && has_active_rebels(state, m))
+			f(m);
+	}
+}
+} // namespace
+
+void topbar_influence_alert::on_update(sys::state& state) {
+	auto const n = shown_nation(state, *this);
+	frame = 1;
+	if(!n)
+		return;
+	for(auto r : state.container.gp_relationship_of_great_power(n)) {
+		if(influence_action_open(state, r)) {
+			frame = 0;
+			return;
+		}
+	}
+	bool rebels = false;
+	for_each_rebel_sphere_member(state, n, [&](dcon::nation_id) { rebels = true; });
+	if(rebels)
+		frame = 2;
+}
+
+void topbar_influence_alert::button_action(sys::state& state) {
+	auto const targets = influence_targets(state, shown_nation(state, *this));
+	for(auto const t : targets) {
+		if(std::find(visited.begin(), visited.end(), t) == visited.end()) {
+			visited.push_back(t);
+			(void)open_window_with(state, window_id::diplomacy, t);
+			return;
+		}
+	}
+	visited.clear();
+	(void)open_window(state, window_id::diplomacy);
+}
+tooltip_behavior topbar_influence_alert::tooltip_kind(sys::state&) {
+	return tooltip_behavior::rebuilt_after_updates;
+}
+void topbar_influence_alert::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
+	auto const n = shown_nation(state, *this);
+	if(!n || !state.container.nation.is_great_power.get(n)) {
+		text::add_key_name_line(state, contents, "countryalert_no_gpstatus");
+		return;
+	}
+	bool wrote = false;
+	for(auto const t : influence_targets(state, n)) {
+		if(!wrote)
+			text::add_key_name_line(state, contents, "countryalert_canincreaseopinion");
+		wrote = true;
+		text::add_nation_flag_and_name_line(state, t, contents);
+	}
+	bool rebels = false;
+	for_each_rebel_sphere_member(state, n, [&](dcon::nation_id m) {
+		if(!rebels)
+			text::add_key_name_line(state, contents, "a_alert_reb");
+		rebels = true;
+		text::add_nation_flag_and_name_line(state, m, contents);
+	});
+	if(!wrote && !rebels)
+		text::add_key_name_line(state, contents, "bramo_ca_cant_influence");
+}
+
+int32_t topbar_crisis_alert::frame_of(sys::state& state, dcon::nation_id) {
+	auto const& crisis = state.crisis_state;
+	if(crisis.type == 0)
+		return 2;
+	return crisis.temperature > 0.8f ? 1 : 0;
+}
+message_result topbar_crisis_alert::test_mouse(sys::state&, int32_t, int32_t, mouse_probe probe) {
+	return tooltip_only(probe);
+}
+tooltip_behavior topbar_crisis_alert::tooltip_kind(sys::state&) {
+	return tooltip_behavior::rebuilt_after_updates;
+}
+void topbar_crisis_alert::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
+	auto const& crisis = state.crisis_state;
+	text::substitution_map map;
+	map.add(text::variable::temperature, text::fp_two_places{crisis.temperature});
+	map.add(text::variable::attacker, crisis.primary_attacker);
+	map.add(text::variable::defender, crisis.primary_defender);
+	map.add(text::variable::date, crisis.last_crisis_end_date);
+	map.add(text::variable::time, int64_t(state.defines.crisis_cooldown_months));
+	auto key_box = [&](std::string_view key) {
+		auto box = text::open_layout_box(contents, 0);
+		text::add_key_name_text_to_box(state, contents, box, key, map);
+		contents.close_box(box);
+	};
+	static constexpr std::string_view phase_keys[] = {"bramo_crisis_inactive", "bramo_crisis_finding_attacker",
+		"bramo_crisis_finding_defender", "bramo_crisis_heating_up"};
+	if(crisis.phase < std::size(phase_keys))
+		key_box(phase_keys[crisis.phase]);
+	if(crisis.phase == 3) {
+		// The list ends at the first entry without a nation.
+		auto names = [&](auto&& wanted) {
+			for(auto const& p : crisis.participants) {
+				if(!p.id)
+					break;
+				if(valid(state, p.id) && wanted(p))
+					text::add_line(state, contents, text::get_name(state, p.id));
+			}
+		};
+		text::add_key_name_line(state, contents, "bramo_crisis_par_1");
+		names([](auto const& p) { return !p.merely_interested && p.supports_attacker; });
+		text::add_key_name_line(state, contents, "bramo_crisis_par_2");
+		names([](auto const& p) { return !p.merely_interested && !p.supports_attacker; });
+		text::add_key_name_line(state, contents, "bramo_crisis_par_3");
+		names([](auto const& p) { return p.merely_interested != 0; });
+	}
+	if(crisis.last_crisis_end_date)
+		key_box("bramo_last_crisis");
+}
+
+} // namespace ui
+
+// ---- Colonies
+
+namespace ui {
+
+namespace {
+
+bool rival_ahead(sys::state const& state, dcon::colonization_id r) {
+	auto const& c = state.container;
+	auto const level = c.colonization.level[r];
+	for(auto other : c.colonization_of_state(c.colonization.state[r]))
+		if(c.colonization.level[other] > level)
+			return true;
+	return false;
+}
+int32_t rivals_ahead(sys::state const& state, dcon::colonization_id r) {
+	auto const& c = state.container;
+	auto const level = c.colonization.level[r];
+	int32_t count = 0;
+	for(auto other : c.colonization_of_state(c.colonization.state[r]))
+		if(c.colonization.level[other] > level)
+			++count;
+	return count;
+}
+dcon::province_id first_unowned(sys::state const& state, dcon::state_definition_id d) {
+	auto const& c = state.container;
+	for(auto member : c.abstract_state_membership_of_state(d)) {
+		auto const p = dcon::province_id(member);
+		if(!c.province_ownership.nation[p])
+			return p;
+	}
+	return {};
+}
+template<typename F>
+void for_each_upgradable_state(sys::state const& state, dcon::nation_id n, F&& f) {
+	for(auto ownership : state.container.state_ownership_of_nation(n)) {
+		auto const s = dcon::state_instance_id(ownership);
+		if(provinces::can_upgrade_colony_to_state(state, s))
+			f(s);
+	}
+}
+template<typename F>
+void for_each_startable_region(sys::state const& state, dcon::nation_id n, F&& f) {
+	auto const& c = state.container;
+	for(uint32_t i = 0; i < c.state_definition_size(); ++i) {
+		dcon::state_definition_id const d(uint16_t(i + 1));
+		if(provinces::can_start_colony(state, n, d))
+			f(d);
+	}
+}
+
+} // namespace
+
+std::vector<dcon::province_id> colonial_alert_provinces(sys::state const& state, dcon::nation_id n) {
+	std::vector<dcon::province_id> out;
+	if(!valid(state, n))
+		return out;
+	auto const& c = state.container;
+	for_each_upgradable_state(state, n, [&](dcon::state_instance_id s) { out.push_back(c.state_instance.capital[s]); });
+	for_each_startable_region(state, n, [&](dcon::state_definition_id d) {
+		if(auto const p = first_unowned(state, d))
+			out.push_back(p);
+	});
+	for(auto r : c.colonization_of_colonizer(n)) {
+		auto const d = c.colonization.state[r];
+		if(c.state_definition.colonization_stage[d] == 3 || provinces::can_invest_in_colony(state, n, d) || rival_ahead(state, r))
+			out.push_back(first_unowned(state, d));
+	}
+	return out;
+}
+
+int32_t topbar_colonial_alert::frame_of(sys::state& state, dcon::nation_id n) {
+	if(!valid(state, n))
+		return 2;
+	auto const& c = state.container;
+	bool open = false;
+	for_each_upgradable_state(state, n, [&](dcon::state_instance_id) { open = true; });
+	if(!open)
+		for_each_startable_region(state, n, [&](dcon::state_definition_id) { open = true; });
+	bool behind = false;
+	for(auto r : c.colonization_of_colonizer(n)) {
+		auto const d = c.colonization.state[r];
+		if(c.state_definition.colonization_stage[d] == 3 || provinces::can_invest_in_colony(state, n, d))
+			open = true;
+		else if(rival_ahead(state, r))
+			behind = true;
+	}
+	return open ? 0 : behind ? 1 : 2;
+}
+
+void topbar_colonial_alert::button_action(sys::state& state) {
+	auto const list = colonial_alert_provinces(state, shown_nation(state, *this));
+	if(list.empty())
+		return;
+	++click_index;
+	if(click_index >= list.size())
+		click_index = 0;
+	auto const p = list[click_index];
+	if(!p || !provinces::is_land(state, p))
+		return;
+	float const volume = sound::interface_volume(state);
+	if(volume > 0.0f)
+		if(auto* set = sound::get_sound_set(state))
+			sound::play_ui_sound(state, set->alt_click_sound, volume);
+	auto& map = state.map_view;
+	map.selection_changed = map.selected_province != p;
+	map.selected_province = p;
+	set_selected_province(state, p);
+	if(map.zoom < 8.0f)
+		map.zoom = 8.0f;
+	map::center_map_on_province(state, p);
+}
+
+tooltip_behavior topbar_colonial_alert::tooltip_kind(sys::state&) {
+	return tooltip_behavior::rebuilt_after_updates;
+}
+void topbar_colonial_alert::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
+	auto const n = shown_nation(state, *this);
+	bool wrote = false;
+	auto line = [&](std::string_view key, text::substitution region) {
+		text::add_line_with_variable(state, contents, key, text::variable::region, region);
+		wrote = true;
+	};
+	if(n) {
+		auto const& c = state.container;
+		for_each_upgradable_state(state, n, [&](dcon::state_instance_id s) { line("countryalert_colonialgood_state", s); });
+		for_each_startable_region(state, n, [&](dcon::state_definition_id d) { line("bramo_countryalert_colonialgood_start", d); });
+		for(auto r : c.colonization_of_colonizer(n)) {
+			auto const d = c.colonization.state[r];
+			if(c.state_definition.colonization_stage[d] == 3)
+				line("countryalert_colonialgood_colony", d);
+			else if(provinces::can_invest_in_colony(state, n, d))
+				line("countryalert_colonialgood_invest", d);
+			for(int32_t i = rivals_ahead(state, r); i > 0; --i)
+				line("countryalert_colonialbad_influence", d);
+		}
+	}
+	if(!wrote)
+		text::add_key_name_line(state, contents, "countryalert_no_colonial");
 }
 
 } // namespace ui

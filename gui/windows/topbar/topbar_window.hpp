@@ -267,6 +267,52 @@ public:
 	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
 };
 
+class topbar_losing_gp_alert : public nation_frame_icon {
+public:
+	int32_t frame_of(sys::state& state, dcon::nation_id n) override;
+	message_result test_mouse(sys::state& state, int32_t x, int32_t y, mouse_probe probe) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
+// Frame 0 an influence action is open, 1 nothing, 2 a sphere member has active rebels; a press
+// opens the diplomacy window on each open target in turn, then on none.
+class topbar_influence_alert : public button {
+public:
+	std::vector<dcon::nation_id> visited;
+	void on_update(sys::state& state) override;
+	void button_action(sys::state& state) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
+// Frame 0 a crisis, 1 one hotter than 0.8, 2 none.
+class topbar_crisis_alert : public nation_frame_icon {
+public:
+	int32_t frame_of(sys::state& state, dcon::nation_id n) override;
+	message_result test_mouse(sys::state& state, int32_t x, int32_t y, mouse_probe probe) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
+// Frame 0 a colonial opportunity, 1 a rival ahead, 2 nothing; a press walks the map through the
+// provinces concerned.
+class topbar_colonial_alert : public nation_frame_button {
+public:
+	uint32_t click_index = 0;
+	int32_t frame_of(sys::state& state, dcon::nation_id n) override;
+	void button_action(sys::state& state) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
+// The provinces the colonial alert walks through, in its order (0 for a region without a free
+// province).
+std::vector<dcon::province_id> colonial_alert_provinces(sys::state const& state, dcon::nation_id n);
+
+// Whether a great power's relationship row lets it spend influence: not banned, and enough for
+// raising the opinion (below friendly), adding to a sphere or taking out of one.
+bool influence_action_open(sys::state const& state, dcon::gp_relationship_id r) noexcept;
+// The targets of the nation's open influence actions, in its list's order; none unless it is a
+// great power.
+std::vector<dcon::nation_id> influence_targets(sys::state const& state, dcon::nation_id n);
+
 // Unemployed factory workers of a state: the primary then the secondary worker type, states in the
 // nation's order, at least one worker each.
 struct unemployment_entry {

@@ -14,6 +14,7 @@
 #include "gamerules/economy/economy.hpp"
 #include "gamerules/nations/nations.hpp"
 #include "queries/demographics.hpp"
+#include "core/map_state.hpp"
 #include "network/save_stream.hpp"
 #include "tests/support/window_world.hpp"
 #include "text/resolved.hpp"
@@ -626,6 +627,130 @@ TEST(topbar_alerts, unemployment_counts_factory_workers_from_one_whole_worker) {
 	auto const t = w.tooltip_of(*alert);
 	EXPECT_NE(t.find("Unemployed workers:3 "), std::string::npos) << t;
 	EXPECT_EQ(t.find("more"), std::string::npos) << t;
+}
+
+TEST(topbar_alerts, losing_great_power_status_and_the_crisis_frames) {
+	topbar_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto const n = s.local_player_nation;
+	auto* gp = w.child<ui::topbar_losing_gp_alert>("alert_loosing_gp");
+	auto* crisis = w.child<ui::topbar_crisis_alert>("alert_crisis");
+	ASSERT_NE(gp, nullptr);
+	ASSERT_NE(crisis, nullptr);
+	s.defines.great_nations_count = 8.0;
+	struct gp_row {
+		bool great;
+		uint16_t rank;
+		int32_t frame;
+		std::string_view line;
+	};
+	gp_row const gp_rows[] = {
+		{true, 9, 0, "We are losing our status"},
+		{true, 8, 1, "Our status is safe"},
+		{false, 20, 1, "We are no great power"},
+	};
+	for(auto const& r : gp_rows) {
+		s.container.nation.is_great_power.set(n, r.great);
+		s.container.nation.rank[n] = r.rank;
+		gp->on_update(s);
+		EXPECT_EQ(gp->frame, r.frame) << r.rank;
+		EXPECT_NE(w.tooltip_of(*gp).find(r.line), std::string::npos) << w.tooltip_of(*gp);
+	}
+	struct crisis_row {
+		uint8_t type;
+		float temperature;
+		int32_t frame;
+	};
+	crisis_row const crisis_rows[] = {{0, 50.0f, 2}, {3, 0.81f, 1}, {3, 0.8f, 0}, {2, 0.0f, 0}};
+	for(auto const& r : crisis_rows) {
+		s.crisis_state.type = r.type;
+		s.crisis_state.temperature = r.temperature;
+		crisis->on_update(s);
+		EXPECT_EQ(crisis->frame, r.frame) << int(r.type) << " " << r.temperature;
+	}
+	s.crisis_state = {};
+	s.crisis_state.last_crisis_end_date = sys::date{};
+	EXPECT_EQ(w.tooltip_of(*crisis), "bramo_crisis_inactive");
+}
+
+TEST(topbar_alerts, influence_opens_by_cost_level_sphere_and_ban) {
+	topbar_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	ASSERT_GE(c.nation_size(), 3u);
+	dcon::nation_id const power(uint16_t(1)), target(uint16_t(2)), other(uint16_t(3));
+	auto const r = c.create_gp_relationship(target, power);
+	s.defines.increaseopinion_influence_cost = 50.0;
+	s.defines.addtosphere_influence_cost = 100.0;
+	s.defines.removefromsphere_influence_cost = 50.0;
+	struct row {
+		uint8_t status;
+		float influence;
+		dcon::nation_id sphere;
+		bool open;
+	};
+	row const rows[] = {
+		{0, 60.0f, {}, true},      // raise the opinion
+		{0, 40.0f, {}, false},     // too little
+		{4, 60.0f, {}, false},     // friendly: no raise, too little to add to a sphere
+		{4, 120.0f, {}, true},     // friendly, in no sphere: add
+		{4, 60.0f, other, true},   // friendly, in another's sphere: take out
+		{3, 60.0f, other, true},   // cordial: raise
+		{5, 60.0f, other, false},  // in sphere, of another: only friendly may take out
+		{0x80, 500.0f, {}, false}, // banned
+	};
+	for(auto const& x : rows) {
+		c.gp_relationship.status[r] = x.status;
+		c.gp_relationship.influence[r] = x.influence;
+		c.nation.in_sphere_of[target] = x.sphere;
+		EXPECT_EQ(ui::influence_action_open(s, r), x.open) << int(x.status) << " " << x.influence;
+	}
+	c.nation.in_sphere_of[target] = {};
+	c.gp_relationship.status[r] = 0;
+	c.gp_relationship.influence[r] = 60.0f;
+	c.nation.is_great_power.set(power, false);
+	EXPECT_TRUE(ui::influence_targets(s, power).empty()) << "only a great power spends influence";
+	c.nation.is_great_power.set(power, true);
+	EXPECT_EQ(ui::influence_targets(s, power), std::vector<dcon::nation_id>{target});
+	auto* alert = w.child<ui::topbar_influence_alert>("alert_can_increase_opinion");
+	ASSERT_NE(alert, nullptr);
+	alert->on_update(s);
+	EXPECT_EQ(alert->frame, 0);
+	// Presses walk the targets, then open on no nation and start again (nothing opens here: the
+	// diplomacy window is not made in this world).
+	alert->button_action(s);
+	EXPECT_EQ(alert->visited, std::vector<dcon::nation_id>{target});
+	alert->button_action(s);
+	EXPECT_TRUE(alert->visited.empty());
+	alert->button_action(s);
+	EXPECT_EQ(alert->visited, std::vector<dcon::nation_id>{target});
+	EXPECT_TRUE(w.posted().empty());
+}
+
+TEST(topbar_alerts, without_colonial_business_the_colonial_alert_is_quiet_and_a_press_does_nothing) {
+	topbar_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto* alert = w.child<ui::topbar_colonial_alert>("alert_colony");
+	ASSERT_NE(alert, nullptr);
+	auto const n = s.local_player_nation;
+	auto const list = ui::colonial_alert_provinces(s, n);
+	alert->on_update(s);
+	if(list.empty()) {
+		EXPECT_EQ(alert->frame, 2);
+		EXPECT_NE(w.tooltip_of(*alert).find("No colonial business"), std::string::npos);
+		auto const before = s.map_view.selected_province;
+		alert->button_action(s);
+		EXPECT_EQ(alert->click_index, 0u);
+		EXPECT_EQ(s.map_view.selected_province, before);
+	} else {
+		// The first press shows the second entry, or the first of a list of one.
+		alert->button_action(s);
+		EXPECT_EQ(alert->click_index, list.size() > 1 ? 1u : 0u);
+	}
+	EXPECT_TRUE(w.posted().empty());
 }
 
 } // namespace
