@@ -7,7 +7,11 @@
 #include "core/interface/interface_records.hpp"
 #include "core/state.hpp"
 #include "gamerules/economy/production.hpp"
+#include "gamerules/nations/nations.hpp"
+#include "gamerules/politics/politics.hpp"
 #include "gamerules/provinces/provinces.hpp"
+#include "script/trigger/eval/evaluator.hpp"
+#include "text/formats.hpp"
 #include "gamerules/rebels/rebels.hpp"
 #include "graphics/sound.hpp"
 #include "gui/frame/selection.hpp"
@@ -577,6 +581,153 @@ void topbar_colonial_alert::fill_tooltip(sys::state& state, int32_t, int32_t, te
 	}
 	if(!wrote)
 		text::add_key_name_line(state, contents, "countryalert_no_colonial");
+}
+
+} // namespace ui
+
+// ---- Reforms, decisions, rebels
+
+namespace ui {
+
+void toggle_politics_window(sys::state& state, uint8_t tab) {
+	if(auto* w = window_of(state, window_id::politics); w && w->is_visible()) {
+		w->set_visible(state, false);
+		return;
+	}
+	(void)open_window_with(state, window_id::politics, politics_window_tab{tab});
+}
+
+int32_t topbar_reforms_alert::frame_of(sys::state& state, dcon::nation_id n) {
+	return valid(state, n) && nations::has_reform_available(state, n) ? 0 : 1;
+}
+void topbar_reforms_alert::button_action(sys::state& state) {
+	toggle_politics_window(state, 0);
+}
+tooltip_behavior topbar_reforms_alert::tooltip_kind(sys::state&) {
+	return tooltip_behavior::rebuilt_after_updates;
+}
+void topbar_reforms_alert::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
+	auto const n = shown_nation(state, *this);
+	auto box = text::open_layout_box(contents, 0);
+	if(!n || !nations::has_reform_available(state, n)) {
+		text::add_key_name_text_to_box(state, contents, box, "countryalert_no_candoreforms");
+		contents.close_box(box);
+		return;
+	}
+	text::add_key_name_text_to_box(state, contents, box, "countryalert_candoreforms");
+	text::add_blank_line(state, contents, box);
+	auto const& c = state.container;
+	auto const last = c.nation.last_issue_or_reform_change[n];
+	auto const ready = sys::date(uint32_t(int64_t(last.to_raw_value()) +
+			int64_t(float(state.defines.min_delay_between_reforms) * 30.0f)));
+	if(last && state.current_date.to_raw_value() < ready.to_raw_value()) {
+		contents.close_box(box);
+		return;
+	}
+	auto option_line = [&](dcon::text_key parent, dcon::text_key option) {
+		text::add_key_text_to_box(state, contents, box, parent);
+		text::add_unparsed_text_to_box(state, contents, box, ": ", text::text_colour::white, {});
+		text::add_key_text_to_box(state, contents, box, option);
+		text::add_line_break_to_box(state, contents, box);
+	};
+	auto const& cd = state.culture_definitions;
+	if(c.nation.is_civilized.get(n)) {
+		auto issues = [&](std::vector<dcon::issue_id> const& list, bool (*can)(sys::state const&, dcon::nation_id, dcon::issue_option_id)) {
+			for(auto const i : list)
+				for(auto const o : c.issue.options[i])
+					if(o && can(state, n, o))
+						option_line(c.issue.name[c.issue_option.parent_issue[o]], c.issue_option.name[o]);
+		};
+		issues(cd.political_issues, &politics::can_enact_political_reform);
+		issues(cd.social_issues, &politics::can_enact_social_reform);
+	} else {
+		auto reforms = [&](std::vector<dcon::reform_id> const& list, bool (*can)(sys::state const&, dcon::nation_id, dcon::reform_option_id)) {
+			for(auto const r : list)
+				for(auto const o : c.reform.options[r])
+					if(o && can(state, n, o))
+						option_line(c.reform.name[c.reform_option.parent_reform[o]], c.reform_option.name[o]);
+		};
+		reforms(cd.military_issues, &politics::can_enact_military_reform);
+		reforms(cd.economic_issues, &politics::can_enact_economic_reform);
+	}
+	contents.close_box(box);
+}
+
+int32_t topbar_decisions_alert::frame_of(sys::state& state, dcon::nation_id n) {
+	return valid(state, n) && nations::has_decision_available(state, n) ? 0 : 1;
+}
+void topbar_decisions_alert::button_action(sys::state& state) {
+	toggle_politics_window(state, 2);
+}
+tooltip_behavior topbar_decisions_alert::tooltip_kind(sys::state&) {
+	return tooltip_behavior::rebuilt_after_updates;
+}
+void topbar_decisions_alert::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
+	auto const n = shown_nation(state, *this);
+	if(!n || !nations::has_decision_available(state, n)) {
+		text::add_key_name_line(state, contents, "countryalert_no_candodecisions");
+		return;
+	}
+	text::add_key_name_line(state, contents, "countryalert_candodecisions");
+	auto const& c = state.container;
+	// As the command that takes a decision evaluates it: the nation in the primary and this slots.
+	int32_t const slot = n.index();
+	for(uint32_t i = 0; i < c.decision_size(); ++i) {
+		auto const d = dcon::decision_id::from_index(int32_t(i));
+		if(n == state.local_player_nation && c.decision.hide_notification.get(d))
+			continue;
+		auto const potential = c.decision.potential[d];
+		if(potential && !trigger::evaluate(state, potential, slot, slot, -1))
+			continue;
+		auto const allow = c.decision.allow[d];
+		if(allow && !trigger::evaluate(state, allow, slot, slot, -1))
+			continue;
+		auto box = text::open_layout_box(contents, 0);
+		text::add_key_text_to_box(state, contents, box, c.decision.name[d]);
+		contents.close_box(box);
+	}
+}
+
+namespace {
+template<typename F>
+void for_each_organised_faction(sys::state const& state, dcon::nation_id n, F&& f) {
+	for(auto within : state.container.rebellion_within_of_ruler(n)) {
+		auto const faction = dcon::rebel_faction_id(within);
+		if(state.container.rebel_faction.organization[faction] >= 0.01f)
+			f(faction);
+	}
+}
+} // namespace
+
+void topbar_rebels_alert::on_update(sys::state& state) {
+	frame = 1;
+	auto const n = state.local_player_nation;
+	if(valid(state, n))
+		for_each_organised_faction(state, n, [&](dcon::rebel_faction_id) { frame = 0; });
+}
+void topbar_rebels_alert::button_action(sys::state& state) {
+	toggle_politics_window(state, 1);
+}
+tooltip_behavior topbar_rebels_alert::tooltip_kind(sys::state&) {
+	return tooltip_behavior::rebuilt_after_updates;
+}
+void topbar_rebels_alert::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
+	auto const n = state.local_player_nation;
+	if(!valid(state, n))
+		return;
+	bool first = true;
+	for_each_organised_faction(state, n, [&](dcon::rebel_faction_id f) {
+		if(first) {
+			text::add_key_name_line(state, contents, "countryalert_haverebels");
+			text::add_line_break_to_layout(state, contents);
+			first = false;
+		}
+		auto const name = rebel::rebel_name(state, f);
+		auto const strength = text::format_large_number(state.container.rebel_faction.possible_regiments[f]);
+		text::add_line_with_three_variables(state, contents, "topbar_faction", text::variable::name, std::string_view(name),
+				text::variable::strength, std::string_view(strength), text::variable::org,
+				text::percentage{state.container.rebel_faction.organization[f]});
+	});
 }
 
 } // namespace ui

@@ -267,6 +267,36 @@ public:
 	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
 };
 
+// The politics window's tab, sent to it after it opens: 0 reforms, 1 movements and rebels,
+// 2 decisions, 3 releasing nations.
+struct politics_window_tab {
+	uint8_t value = 0;
+};
+// Closes the politics window when it is shown, else opens it on the tab.
+void toggle_politics_window(sys::state& state, uint8_t tab);
+
+class topbar_reforms_alert : public nation_frame_button {
+public:
+	int32_t frame_of(sys::state& state, dcon::nation_id n) override;
+	void button_action(sys::state& state) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
+class topbar_decisions_alert : public nation_frame_button {
+public:
+	int32_t frame_of(sys::state& state, dcon::nation_id n) override;
+	void button_action(sys::state& state) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
+class topbar_rebels_alert : public button {
+public:
+	void on_update(sys::state& state) override;
+	void button_action(sys::state& state) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
+
 class topbar_losing_gp_alert : public nation_frame_icon {
 public:
 	int32_t frame_of(sys::state& state, dcon::nation_id n) override;

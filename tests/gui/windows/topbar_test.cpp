@@ -753,6 +753,47 @@ TEST(topbar_alerts, without_colonial_business_the_colonial_alert_is_quiet_and_a_
 	EXPECT_TRUE(w.posted().empty());
 }
 
+TEST(topbar_alerts, the_politics_alerts_close_a_shown_politics_window_or_open_it) {
+	topbar_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto* rebels = w.child<ui::topbar_rebels_alert>("alert_have_rebels");
+	auto* reforms = w.child<ui::topbar_reforms_alert>("alert_can_do_reforms");
+	ASSERT_NE(rebels, nullptr);
+	ASSERT_NE(reforms, nullptr);
+	auto made = ui::make_element_by_name<ui::window>(s, "mini_window");
+	auto* politics = made.get();
+	s.ui_data.root->add_child_to_back(std::move(made));
+	ui::set_window(s, ui::window_id::politics, politics);
+	EXPECT_TRUE(politics->is_visible());
+	rebels->button_action(s);
+	EXPECT_FALSE(politics->is_visible());
+	reforms->button_action(s);
+	EXPECT_TRUE(politics->is_visible());
+	EXPECT_TRUE(w.posted().empty());
+}
+
+TEST(topbar_alerts, reform_options_wait_for_the_delay_after_the_last_change) {
+	topbar_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto const n = s.local_player_nation;
+	auto* reforms = w.child<ui::topbar_reforms_alert>("alert_can_do_reforms");
+	ASSERT_NE(reforms, nullptr);
+	if(!nations::has_reform_available(s, n)) {
+		EXPECT_EQ(w.tooltip_of(*reforms), "countryalert_no_candoreforms");
+		return;
+	}
+	s.defines.min_delay_between_reforms = 6.0;
+	s.current_date = sys::date(1000);
+	s.container.nation.last_issue_or_reform_change[n] = sys::date(1000 - 150);
+	auto const waiting = w.tooltip_of(*reforms);
+	s.container.nation.last_issue_or_reform_change[n] = sys::date{};
+	auto const open = w.tooltip_of(*reforms);
+	EXPECT_TRUE(open.starts_with(waiting));
+	EXPECT_GT(open.size(), waiting.size()) << "options listed once the delay has passed";
+}
+
 } // namespace
 
 } // namespace topbar_test
