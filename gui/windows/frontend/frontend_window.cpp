@@ -1,5 +1,6 @@
 // The front-end window: its child table, the start and back buttons and the year.
 #include "gui/windows/frontend/frontend_window.hpp"
+#include "gui/windows/frontend/save_list.hpp"
 
 #include <atomic>
 
@@ -103,6 +104,7 @@ constexpr row frontend_children[] = {
 	{"chatlog", &child<invisible_element>},
 	{"year_label", &child<world_year_text>},
 	{"playable_countries_window", &child<playable_countries_window>},
+	{"save_games", &child<save_game_list_window>},
 	{"back_button", &child<exit_button>},
 	{"play_button", &child<start_game_button>},
 };
