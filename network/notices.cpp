@@ -226,6 +226,22 @@ void post::notify_player_picks_nation(sys::state& s, dcon::nation_id source, dco
 	add_to_command_queue(s, make_record(command_type::notify_player_picks_nation, source, nation_target_data{ target }));
 }
 
+void post::notify_player_kick(sys::state& s, dcon::nation_id source, dcon::nation_id target) {
+	add_to_command_queue(s, make_record(command_type::notify_player_kick, source, nation_target_data{ target }));
+}
+void post::notify_player_ban(sys::state& s, dcon::nation_id source, dcon::nation_id target) {
+	add_to_command_queue(s, make_record(command_type::notify_player_ban, source, nation_target_data{ target }));
+}
+void post::notify_start_game(sys::state& s, dcon::nation_id source) {
+	add_to_command_queue(s, make_record(command_type::notify_start_game, source));
+}
+void post::notify_stop_game(sys::state& s, dcon::nation_id source) {
+	add_to_command_queue(s, make_record(command_type::notify_stop_game, source));
+}
+void post::notify_pause_game(sys::state& s, dcon::nation_id source) {
+	add_to_command_queue(s, make_record(command_type::notify_pause_game, source));
+}
+
 void execute_notify_player_picks_nation(sys::state& s, dcon::nation_id source, dcon::nation_id target) {
 	network::switch_player_nation(s, target, source);
 	set_player_controlled(s, source, false);

@@ -37,6 +37,10 @@ void notify_player_picks_nation(sys::state& s, dcon::nation_id source, dcon::nat
 void execute_notify_player_picks_nation(sys::state& s, dcon::nation_id source, dcon::nation_id target);
 
 [[nodiscard]] bool can_notify_player_kick(sys::state const& s, dcon::nation_id source, dcon::nation_id target);
+namespace post {
+void notify_player_kick(sys::state& s, dcon::nation_id source, dcon::nation_id target);
+void notify_player_ban(sys::state& s, dcon::nation_id source, dcon::nation_id target);
+} // namespace post
 void execute_notify_player_kick(sys::state& s, dcon::nation_id source, dcon::nation_id target);
 [[nodiscard]] bool can_notify_player_ban(sys::state const& s, dcon::nation_id source, dcon::nation_id target);
 void execute_notify_player_ban(sys::state& s, dcon::nation_id source, dcon::nation_id target);
@@ -53,6 +57,12 @@ void execute_notify_player_leaves(sys::state& s, dcon::nation_id source, bool ma
 void execute_notify_player_oos(sys::state& s, dcon::nation_id source);
 void execute_notify_save_loaded(sys::state& s, dcon::nation_id source, save_loaded_data const& d);
 void execute_notify_reload(sys::state& s, dcon::nation_id source, std::array<uint8_t, 64> const& checksum);
+namespace post {
+// Start, stop and pause: no payload; a client's are refused by the host.
+void notify_start_game(sys::state& s, dcon::nation_id source);
+void notify_stop_game(sys::state& s, dcon::nation_id source);
+void notify_pause_game(sys::state& s, dcon::nation_id source);
+} // namespace post
 void execute_notify_start_game(sys::state& s, dcon::nation_id source);
 void execute_notify_stop_game(sys::state& s, dcon::nation_id source);
 void execute_notify_pause_game(sys::state& s, dcon::nation_id source);

@@ -13,6 +13,8 @@
 #include "gui/frame/frame.hpp"
 #include "gui/frame/ingame_root.hpp"
 #include "gui/frame/scenes.hpp"
+#include "gui/framework/typed_payload.hpp"
+#include "gui/framework/window_registry.hpp"
 #include "mapview/fog_of_war.hpp"
 #include "mapview/map_uploads.hpp"
 
@@ -210,8 +212,14 @@ notification_outcome route_notification(sys::state& s, notification::message con
 	uint8_t const h = notification_handling(s, m);
 	auto const player = s.local_player_nation;
 	bool const about_player = player && (m.source == player || m.target == player);
-	if(h & 1)
-		out.logged = true; // the message log's list, once the log window exists
+	if(h & 1) {
+		out.logged = true;
+		// Into the message log once the log window exists, shown or not.
+		if(auto* log = window_of(s, window_id::message_log)) {
+			typed_payload payload(message_log_append{&m});
+			(void)log->on_message(s, payload);
+		}
+	}
 	bool const event_message = m.type == 20 || m.type == 21 || m.type == 22;
 	if((h & 2) && !(event_message && player && m.source == player)) {
 		out.popped_up = true;

@@ -37,6 +37,11 @@ struct notification_routing {
 // each read from the player's, the interesting or the others' array. Nation 0 is never the player.
 [[nodiscard]] uint8_t notification_handling(sys::state const& s, notification::message const& m) noexcept;
 
+// Offered to the message log window (when it exists): it appends a copy of the message.
+struct message_log_append {
+	notification::message const* message = nullptr;
+};
+
 // What the notifications of one update did: counted for the windows that list them.
 struct notification_outcome {
 	bool logged = false;

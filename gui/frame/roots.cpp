@@ -62,10 +62,12 @@ void create_ui_roots(sys::state& s) {
 	}
 	if(auto* d = definition_named(s, "bg_main_menus"))
 		ui.main_menu_background = d->data.image.sprite;
-	// The lobby's own class comes later: a generic window stands in for it.
-	if(auto lobby = make_element_by_name<window>(s, "lobby")) {
+	// The front end's window, by its registry row's maker (the root owns it, not the in-game root).
+	auto const& frontend = row_of(window_id::frontend);
+	auto const lobby_definition = find_definition_by_name(s, frontend.gui_name);
+	if(auto lobby = lobby_definition ? frontend.make(s, lobby_definition) : owned_element{}) {
 		auto* root = lobby.get();
-		replace_root(ui, ui.nation_picker_root, owned_element(lobby.release()));
+		replace_root(ui, ui.nation_picker_root, std::move(lobby));
 		if(auto* console = make_window(s, window_id::frontend_console, *root, true))
 			console->set_visible(s, false);
 		if(auto* chat = make_window(s, window_id::frontend_chat, *root, true))

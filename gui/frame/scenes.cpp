@@ -561,11 +561,32 @@ uint32_t keep_key(sys::state&, uint32_t key) {
 	return key;
 }
 
+void show_main_menu(sys::state& s) {
+	auto* root = s.ui_data.nation_picker_root.get();
+	if(!root)
+		return;
+	if(auto* menu = window_of(s, window_id::frontend_main_menu)) {
+		if(!menu->is_visible())
+			menu->set_visible(s, true);
+		root->move_child_to_front(menu);
+		return;
+	}
+	// The in-game menu's definition, made as the nation-picking scene's variant.
+	auto const definition = definition_or_report(s, row_of(window_id::main_menu).gui_name);
+	if(!definition)
+		return;
+	if(auto made = row_of(window_id::frontend_main_menu).make(s, definition)) {
+		set_window(s, window_id::frontend_main_menu, made.get());
+		root->add_child_to_front(std::move(made));
+	}
+}
+
 void nation_picker_on_key_down(sys::state& s, uint32_t key, uint8_t modifiers) {
 	if(auto* root = s.ui_data.nation_picker_root.get();
 		root && root->dispatch_key_down(s, sys::virtual_key(key), sys::key_modifiers(modifiers)) == message_result::consumed)
 		return;
-	// Escape opens the main menu once it exists.
+	if(key == 27)
+		show_main_menu(s);
 	if(key == 9 && s.current_scene.toggle_chat)
 		s.current_scene.toggle_chat(s);
 	map::on_key_down(s.map_view, uint8_t(key));
@@ -611,6 +632,8 @@ void ingame_on_key_down(sys::state& s, uint32_t key, uint8_t modifiers) {
 			s.ui_refresh_requested.store(1);
 		} else if(auto* menu = window_of(s, window_id::main_menu)) {
 			show_in_front(s, ui.root.get(), menu);
+		} else {
+			(void)open_window(s, window_id::main_menu);
 		}
 	} else if(key == 192 || key == 220) {
 		(void)open_window(s, window_id::console);

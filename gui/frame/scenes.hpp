@@ -54,6 +54,9 @@ void nation_picker_on_map_click(sys::state& s);
 void state_selector_on_map_click(sys::state& s);
 [[nodiscard]] uint32_t ingame_translate_key(sys::state& s, uint32_t key);
 [[nodiscard]] uint32_t keep_key(sys::state& s, uint32_t key);
+// The nation-picking scene's menu, made on first use in front of the scene's root (nothing without
+// its definition), shown and brought to the front.
+void show_main_menu(sys::state& s);
 void nation_picker_on_key_down(sys::state& s, uint32_t key, uint8_t modifiers);
 void state_selector_on_key_down(sys::state& s, uint32_t key, uint8_t modifiers);
 void ingame_on_key_down(sys::state& s, uint32_t key, uint8_t modifiers);

@@ -1,0 +1,130 @@
+// The front-end window: its child table, the start and back buttons and the year.
+#include "gui/windows/frontend/frontend_window.hpp"
+#include "gui/windows/frontend/save_list.hpp"
+
+#include <atomic>
+
+#include "core/interface/interface_records.hpp"
+#include "core/map_state.hpp"
+#include "core/state.hpp"
+#include "gui/framework/child_table.hpp"
+#include "gui/framework/factory.hpp"
+#include "gui/framework/typed_payload.hpp"
+#include "mapview/map_view.hpp"
+#include "network/notices.hpp"
+#include "platform/window_sdl.hpp"
+#include "text/lines.hpp"
+#include "text/names.hpp"
+#include "text/resolved.hpp"
+
+namespace ui {
+
+namespace {
+
+bool is_client(sys::state const& state) noexcept {
+	return state.network_mode == sys::network_mode_type::client;
+}
+// The host's save is on its way to this client. The network pass writes the byte; it is read
+// through an atomic view.
+bool save_arriving(sys::state& state) noexcept {
+	return std::atomic_ref<uint8_t>(state.network_data.save_stream).load() != 0;
+}
+
+} // namespace
+
+// ---- Start, back, year
+
+void start_game_button::on_update(sys::state& state) {
+	disabled = !state.local_player_nation || (is_client(state) && save_arriving(state));
+}
+
+void start_game_button::button_action(sys::state& state) {
+	auto const n = state.local_player_nation;
+	if(is_client(state) || !n)
+		return;
+	auto const capital = uint32_t(n.index()) < state.container.nation_size() ? state.container.nation.capital[n]
+																		 : dcon::province_id{};
+	if(capital) {
+		if(state.map_view.zoom < 8.0f)
+			state.map_view.zoom = 8.0f;
+		map::center_map_on_province(state, capital);
+	}
+	command::post::notify_start_game(state, n);
+}
+
+void start_game_button::render(sys::state& state, int32_t x, int32_t y) {
+	if(is_client(state))
+		set_button_text(state, text::key_name_to_plain_string(state, "ready"));
+	button::render(state, x, y);
+}
+
+tooltip_behavior start_game_button::tooltip_kind(sys::state&) {
+	return tooltip_behavior::rebuilt_after_updates;
+}
+void start_game_button::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
+	if(!is_client(state) || !save_arriving(state))
+		return;
+	auto box = text::open_layout_box(contents, 0);
+	text::add_key_name_text_to_box(state, contents, box, "host_is_streaming_save");
+	contents.close_box(box);
+}
+
+void exit_button::button_action(sys::state&) {
+	::window::request_close();
+}
+
+void world_year_text::on_update(sys::state& state) {
+	int64_t const year = state.current_date.to_ymd(state.start_date).year;
+	auto const key = state.find_key("the_world_in");
+	if(!key) {
+		set_text(state, "the_world_in");
+		return;
+	}
+	text::substitution_map map;
+	map.add(text::variable::year, year);
+	set_text(state, text::resolve_string(state, key, map));
+}
+
+// ---- The window
+
+namespace {
+
+using row = child_row<frontend_window>;
+
+template<typename T>
+owned_element child(frontend_window& w, sys::state& state, element_definition_id id) {
+	return child_of<frontend_window, T>(w, state, id);
+}
+
+constexpr row frontend_children[] = {
+	{"lobby_chat_edit", &child<invisible_element>},
+	{"newgame_tab", &child<invisible_element>},
+	{"savedgame_tab", &child<invisible_element>},
+	{"bookmarks", &child<invisible_element>},
+	{"chatlog", &child<invisible_element>},
+	{"year_label", &child<world_year_text>},
+	{"playable_countries_window", &child<playable_countries_window>},
+	{"save_games", &child<save_game_list_window>},
+	{"back_button", &child<exit_button>},
+	{"play_button", &child<start_game_button>},
+};
+
+} // namespace
+
+owned_element frontend_window::make_child(sys::state& state, std::string_view name, element_definition_id id) {
+	return make_child_from<frontend_window>(frontend_children, *this, state, name, id);
+}
+
+message_result frontend_window::on_message(sys::state& state, typed_payload& payload) {
+	if(auto* n = payload.get<dcon::nation_id>()) {
+		*n = state.local_player_nation;
+		return message_result::consumed;
+	}
+	return message_result::unseen;
+}
+
+owned_element make_frontend_window(sys::state& state, element_definition_id definition) {
+	return make_element<frontend_window>(state, definition);
+}
+
+} // namespace ui

@@ -1,0 +1,88 @@
+// The front end: the window of the nation-picking scene, where the player picks the start and the
+// nation and starts the game; its start, back and year elements and the list of playable nations.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "gui/elements/buttons.hpp"
+#include "gui/elements/texts.hpp"
+#include "gui/framework/container.hpp"
+#include "gui/templates/listbox.hpp"
+
+namespace ui {
+
+// Disabled without a nation, and for a client while the host's save arrives. A press by the
+// single player or the host starts the game for everyone; a client's never posts.
+class start_game_button : public button {
+public:
+	void on_update(sys::state& state) override;
+	void button_action(sys::state& state) override;
+	void render(sys::state& state, int32_t x, int32_t y) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
+// Closes the program's window.
+class exit_button : public button {
+public:
+	void button_action(sys::state& state) override;
+};
+// "the_world_in" with the year of the current date.
+class world_year_text : public simple_text {
+public:
+	void on_update(sys::state& state) override;
+};
+
+class frontend_window : public window {
+public:
+	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
+	// Every element shows the local player's nation.
+	message_result on_message(sys::state& state, typed_payload& payload) override;
+};
+
+// ---- Playable nations
+
+// 0 by name, 1 by military rank, 2 by industrial rank, 3 by prestige rank; another key keeps id order.
+struct playable_countries_sort {
+	int32_t value = 0;
+};
+// Every existing nation that owns a province, in id order, then sorted by the key (stably).
+std::vector<dcon::nation_id> playable_nations(sys::state& state, int32_t sort_key);
+// Picks the nation: at once in single player (the front end updated), as a command otherwise.
+void pick_nation(sys::state& state, dcon::nation_id n);
+// Whether the local player may pick the nation.
+bool can_pick_nation(sys::state const& state, dcon::nation_id n);
+
+class pick_nation_button : public button {
+public:
+	void on_update(sys::state& state) override;
+	void button_action(sys::state& state) override;
+};
+class lobby_sort_button : public button {
+public:
+	int32_t key = 0;
+	void button_action(sys::state& state) override;
+};
+class playable_country_row : public listbox_row<dcon::nation_id> {
+public:
+	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
+};
+class playable_countries_listbox : public listbox<playable_country_row, dcon::nation_id> {
+public:
+	std::string_view row_definition_name() override;
+	void on_update(sys::state& state) override;
+};
+class playable_countries_window : public window {
+public:
+	int32_t sort_key = 0;
+	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
+	message_result on_message(sys::state& state, typed_payload& payload) override;
+};
+// The sort key a sort button sends up.
+struct playable_countries_sort_change {
+	int32_t value = 0;
+};
+
+owned_element make_frontend_window(sys::state& state, element_definition_id definition);
+
+} // namespace ui

@@ -1,0 +1,184 @@
+// The front end's list of playable nations: rows with a pick button, flag, name and ranks, and the
+// buttons that sort it.
+#include <algorithm>
+
+#include "core/interface/interface_records.hpp"
+#include "core/state.hpp"
+#include "gui/elements/flags.hpp"
+#include "gui/frame/nation_lists.hpp"
+#include "gui/framework/child_table.hpp"
+#include "gui/framework/factory.hpp"
+#include "gui/framework/typed_payload.hpp"
+#include "gui/values/nation_values.hpp"
+#include "gui/windows/frontend/frontend_window.hpp"
+#include "network/notices.hpp"
+#include "text/names.hpp"
+
+namespace ui {
+
+namespace {
+
+bool valid(sys::state const& state, dcon::nation_id n) noexcept {
+	return n && uint32_t(n.index()) < state.container.nation_size() && state.container.nation_is_valid(n);
+}
+
+// The row's nation by name.
+class row_nation_name_text : public nation_value_text {
+public:
+	std::string value_text(sys::state& state, dcon::nation_id n) override {
+		return valid(state, n) ? text::key_to_plain_string(state, text::get_name(state, n)) : std::string();
+	}
+};
+
+} // namespace
+
+std::vector<dcon::nation_id> playable_nations(sys::state& state, int32_t sort_key) {
+	std::vector<dcon::nation_id> out;
+	auto const& c = state.container;
+	for(uint32_t i = 0; i < c.nation_size(); ++i) {
+		dcon::nation_id const n(uint16_t(i + 1));
+		if(c.nation_is_valid(n) && !c.province_ownership_of_nation(n).empty())
+			out.push_back(n);
+	}
+	auto by_rank = [&](auto const& column) {
+		std::stable_sort(out.begin(), out.end(), [&](dcon::nation_id a, dcon::nation_id b) { return column[a] < column[b]; });
+	};
+	switch(sort_key) {
+	case 0:
+		std::stable_sort(out.begin(), out.end(), [&](dcon::nation_id a, dcon::nation_id b) { return compare_nation_names(state, a, b); });
+		break;
+	case 1:
+		by_rank(c.nation.military_rank);
+		break;
+	case 2:
+		by_rank(c.nation.industrial_rank);
+		break;
+	case 3:
+		by_rank(c.nation.prestige_rank);
+		break;
+	default:
+		break;
+	}
+	return out;
+}
+
+bool can_pick_nation(sys::state const& state, dcon::nation_id n) {
+	auto const p = state.local_player_nation;
+	if(state.network_mode == sys::network_mode_type::single_player)
+		return valid(state, n) && n != p;
+	return command::can_notify_player_picks_nation(state, p, n);
+}
+
+void pick_nation(sys::state& state, dcon::nation_id n) {
+	if(!can_pick_nation(state, n))
+		return;
+	auto const p = state.local_player_nation;
+	if(state.network_mode != sys::network_mode_type::single_player) {
+		command::post::notify_player_picks_nation(state, p, n);
+		return;
+	}
+	// Single player: the pick takes effect at once (the game thread writes these only under the
+	// exclusive hold, and the interface holds it shared).
+	auto& c = state.container;
+	if(valid(state, p))
+		c.nation.is_player_controlled.set(p, false);
+	state.local_player_nation = n;
+	c.nation.is_player_controlled.set(n, true);
+	if(auto* root = state.ui_data.nation_picker_root.get())
+		root->dispatch_update(state);
+}
+
+void pick_nation_button::on_update(sys::state& state) {
+	disabled = !can_pick_nation(state, query_up<dcon::nation_id>(state, parent));
+}
+void pick_nation_button::button_action(sys::state& state) {
+	pick_nation(state, query_up<dcon::nation_id>(state, parent));
+}
+
+void lobby_sort_button::button_action(sys::state& state) {
+	if(parent)
+		(void)send_up(parent, state, playable_countries_sort_change{key});
+}
+
+// ---- Rows and list
+
+namespace {
+
+using row_table = child_row<playable_country_row>;
+
+template<typename T, int16_t Y>
+owned_element placed(playable_country_row&, sys::state& state, element_definition_id id) {
+	auto made = make_element<T>(state, id);
+	if(made) {
+		made->base_data.position_x = int16_t(made->base_data.position_x + 9);
+		made->base_data.position_y = Y;
+	}
+	return made;
+}
+
+constexpr row_table row_children[] = {
+	{"playable_countries_button", &placed<pick_nation_button, 0>},
+	{"playable_countries_flag", &placed<nation_flag_button, 1>},
+	{"country_name", &placed<row_nation_name_text, 5>},
+	{"prestige_rank", &placed<nation_prestige_rank_text, 5>},
+	{"industry_rank", &placed<nation_industry_rank_text, 5>},
+	{"military_rank", &placed<nation_military_rank_text, 5>},
+};
+
+} // namespace
+
+owned_element playable_country_row::make_child(sys::state& state, std::string_view name, element_definition_id id) {
+	return make_child_from<playable_country_row>(row_children, *this, state, name, id);
+}
+
+std::string_view playable_countries_listbox::row_definition_name() {
+	return "playable_countries_list_item";
+}
+void playable_countries_listbox::on_update(sys::state& state) {
+	items = playable_nations(state, query_up<playable_countries_sort>(state, parent).value);
+	update_rows(state);
+}
+
+namespace {
+
+using window_table = child_row<playable_countries_window>;
+
+template<int32_t Key>
+owned_element sort_button(playable_countries_window&, sys::state& state, element_definition_id id) {
+	auto made = make_element<lobby_sort_button>(state, id);
+	if(made) {
+		made->key = Key;
+		if constexpr(Key == 0)
+			made->base_data.position_y = int16_t(made->base_data.position_y + 1);
+	}
+	return made;
+}
+
+constexpr window_table window_children[] = {
+	{"lobby_sort_countryname", &sort_button<0>},
+	{"lobby_sort_military", &sort_button<1>},
+	{"lobby_sort_industry", &sort_button<2>},
+	{"lobby_sort_prestige", &sort_button<3>},
+	{"playable_countries_list", &child_of<playable_countries_window, playable_countries_listbox>},
+};
+
+} // namespace
+
+owned_element playable_countries_window::make_child(sys::state& state, std::string_view name, element_definition_id id) {
+	return make_child_from<playable_countries_window>(window_children, *this, state, name, id);
+}
+
+message_result playable_countries_window::on_message(sys::state& state, typed_payload& payload) {
+	if(auto* key = payload.get<playable_countries_sort>()) {
+		key->value = sort_key;
+		return message_result::consumed;
+	}
+	if(auto* change = payload.get<playable_countries_sort_change>()) {
+		sort_key = change->value;
+		dispatch_update(state);
+		return message_result::consumed;
+	}
+	return message_result::unseen;
+}
+
+} // namespace ui

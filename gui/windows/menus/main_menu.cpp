@@ -1,0 +1,118 @@
+// The game menu: its page buttons, saving and quitting, and the menu of the nation-picking scene.
+#include "gui/windows/menus/main_menu.hpp"
+
+#include "core/interface/interface_records.hpp"
+#include "core/state.hpp"
+#include "commands/event_choices.hpp"
+#include "gui/elements/script_buttons.hpp"
+#include "gui/framework/factory.hpp"
+#include "gui/framework/typed_payload.hpp"
+#include "gui/framework/window_registry.hpp"
+#include "gui/windows/frontend/frontend_window.hpp"
+
+namespace ui {
+
+namespace {
+
+template<int32_t Page>
+owned_element page_button(sys::state& state, element_definition_id id) {
+	auto made = make_element<main_menu_page_button>(state, id);
+	if(made)
+		made->page = Page;
+	return made;
+}
+template<bool Quit>
+owned_element save_button(sys::state& state, element_definition_id id) {
+	auto made = make_element<save_game_button>(state, id);
+	if(made)
+		made->and_quit = Quit;
+	return made;
+}
+
+void hide(sys::state& state, element* e) {
+	if(e && e->is_visible())
+		e->set_visible(state, false);
+}
+void show(sys::state& state, element* e) {
+	if(e && !e->is_visible())
+		e->set_visible(state, true);
+}
+
+} // namespace
+
+owned_element main_menu_window::make_child(sys::state& state, std::string_view name, element_definition_id id) {
+	if(name == "close_button")
+		return make_element<generic_close_button>(state, id);
+	if(name == "background")
+		return make_element<draggable_target>(state, id);
+	if(name == "settings")
+		return page_button<0>(state, id);
+	if(name == "exit")
+		return make_element<exit_button>(state, id);
+	if(name == "message_settings" || name == "save" || name == "save_and_exit") {
+		if(!in_game)
+			return make_element<disabled_menu_button>(state, id);
+		if(name == "message_settings")
+			return page_button<1>(state, id);
+		return name == "save" ? save_button<false>(state, id) : save_button<true>(state, id);
+	}
+	if(name == "settings_menu") {
+		// The options' controls are their own window's; the menu keeps it, hidden until asked for.
+		auto made = make_element<window>(state, id);
+		if(made) {
+			options_menu = made.get();
+			made->set_visible(state, false);
+		}
+		return made;
+	}
+	return nullptr;
+}
+
+message_result main_menu_window::on_message(sys::state& state, typed_payload& payload) {
+	auto const* page = payload.get<main_menu_page>();
+	if(!page)
+		return message_result::unseen;
+	hide(state, options_menu);
+	if(in_game)
+		hide(state, message_settings);
+	current_page = page->value;
+	if(page->value == 0) {
+		show(state, options_menu);
+	} else if(page->value == 1 && in_game && message_settings) {
+		show(state, message_settings);
+		if(auto* root = state.ui_data.root.get(); root && message_settings->parent == root)
+			root->move_child_to_front(message_settings);
+	}
+	return message_result::consumed;
+}
+
+bool main_menu_page_button::is_active(sys::state&) {
+	auto const* menu = dynamic_cast<main_menu_window const*>(parent);
+	return menu && menu->current_page == page;
+}
+void main_menu_page_button::button_action(sys::state& state) {
+	if(parent)
+		(void)send_up(parent, state, main_menu_page{page});
+}
+ui::click_sound main_menu_page_button::click_sound(sys::state&, int32_t, int32_t) {
+	return click_sound::subtab;
+}
+
+void save_game_button::button_action(sys::state& state) {
+	command::post::save_game(state, state.local_player_nation, and_quit);
+}
+
+void disabled_menu_button::on_create(sys::state& state) {
+	button::on_create(state);
+	disabled = true;
+}
+void disabled_menu_button::button_action(sys::state&) { }
+
+owned_element make_main_menu_window(sys::state& state, element_definition_id definition) {
+	return make_element<main_menu_window>(state, definition, true);
+}
+owned_element make_frontend_main_menu_window(sys::state& state, element_definition_id definition) {
+	return make_element<main_menu_window>(state, definition, false);
+}
+
+} // namespace ui

@@ -1,0 +1,53 @@
+// The game menu "bramo_main_menu": options, message settings, saving, saving and quitting, and
+// quitting; in game, and in the nation-picking scene without message settings and saving.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "gui/elements/buttons.hpp"
+#include "gui/framework/container.hpp"
+
+namespace ui {
+
+// The page a page button asks for: 0 the options, 1 the message settings.
+struct main_menu_page {
+	int32_t value = 0;
+};
+
+class main_menu_window : public window {
+public:
+	bool in_game = true;
+	int32_t current_page = 0;
+	element* options_menu = nullptr;
+	element* message_settings = nullptr;
+
+	explicit main_menu_window(bool in_game) : in_game(in_game) { }
+	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
+	message_result on_message(sys::state& state, typed_payload& payload) override;
+};
+
+class main_menu_page_button : public checkbox {
+public:
+	int32_t page = 0;
+	bool is_active(sys::state& state) override;
+	void button_action(sys::state& state) override;
+	ui::click_sound click_sound(sys::state& state, int32_t x, int32_t y) override;
+};
+// Posts the save command; with `and_quit` the program closes once the save is written.
+class save_game_button : public button {
+public:
+	bool and_quit = false;
+	void button_action(sys::state& state) override;
+};
+// A menu entry the nation-picking scene does not offer: disabled from its making.
+class disabled_menu_button : public button {
+public:
+	void on_create(sys::state& state) override;
+	void button_action(sys::state& state) override;
+};
+
+owned_element make_main_menu_window(sys::state& state, element_definition_id definition);
+owned_element make_frontend_main_menu_window(sys::state& state, element_definition_id definition);
+
+} // namespace ui

@@ -1,0 +1,209 @@
+// The message log window, its list of entries and its category switches.
+#include "gui/windows/messages/message_log.hpp"
+
+#include "core/interface/interface_records.hpp"
+#include "core/state.hpp"
+#include "gui/elements/scrollbar.hpp"
+#include "gui/elements/texts.hpp"
+#include "gui/framework/child_table.hpp"
+#include "gui/framework/factory.hpp"
+#include "gui/framework/typed_payload.hpp"
+#include "gui/framework/window_registry.hpp"
+#include "text/layout_text.hpp"
+#include "text/lines.hpp"
+
+namespace ui {
+
+namespace {
+
+message_log_window* log_window(sys::state& state) {
+	return dynamic_cast<message_log_window*>(window_of(state, window_id::message_log));
+}
+notification::message const* entry_of(sys::state& state, element& e) {
+	auto* log = log_window(state);
+	auto const index = query_up<message_log_index>(state, e.parent).value;
+	return log && index < log->entries.size() ? &log->entries[index] : nullptr;
+}
+dcon::national_identity_id identity_of(sys::state const& state, dcon::nation_id n) {
+	if(!n || uint32_t(n.index()) >= state.container.nation_size())
+		return {};
+	return dcon::national_identity_id(state.container.identity_holder_of_nation(n).value);
+}
+
+} // namespace
+
+// ---- Entries
+
+void message_log_entry::on_update(sys::state& state) {
+	auto const* m = entry_of(state, *this);
+	if(!m)
+		return;
+	lines_layout.chunks.clear();
+	lines_layout.number_of_lines = 0;
+	first_line = 0;
+	auto p = box_layout_parameters(state, base_data, false);
+	p.default_colour = text::text_colour::white;
+	p.suppress_links = 1;
+	text::stacked_layout writer(state, lines_layout, p);
+	auto box = text::open_layout_box(writer, 0);
+	// A message without a first nation shows no first flag.
+	if(auto const source = identity_of(state, m->source)) {
+		text::add_flag_icon_to_box(state, writer, box, source);
+		text::add_space_to_box(state, writer, box);
+	}
+	if(auto const target = identity_of(state, m->target)) {
+		text::add_flag_icon_to_box(state, writer, box, target);
+		text::add_space_to_box(state, writer, box);
+	}
+	text::add_unparsed_text_to_box(state, writer, box, ":", text::text_colour::white, {});
+	text::add_space_to_box(state, writer, box);
+	if(m->title)
+		text::add_key_name_text_to_box(state, writer, box, m->title);
+	writer.close_box(box);
+	visible_lines = line_height > 0.0f ? int32_t(float(base_data.size_y) / line_height) : 1;
+}
+void message_log_entry::button_action(sys::state&) { }
+tooltip_behavior message_log_entry::tooltip_kind(sys::state&) {
+	return tooltip_behavior::rebuilt_after_updates;
+}
+void message_log_entry::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
+	if(auto const* m = entry_of(state, *this); m && m->body)
+		m->body(state, contents);
+}
+
+owned_element message_log_row::make_child(sys::state& state, std::string_view name, element_definition_id id) {
+	if(name == "messagelogbutton")
+		return make_element<message_log_entry>(state, id);
+	return nullptr;
+}
+std::string_view message_log_listbox::row_definition_name() {
+	return "logtext";
+}
+
+// ---- Categories and close
+
+bool message_log_category_checkbox::is_active(sys::state& state) {
+	typed_payload payload(message_category_query{category, false});
+	if(!parent || send_up(parent, state, payload) != message_result::consumed)
+		return false;
+	auto const* answer = payload.get<message_category_query>();
+	return answer && answer->on;
+}
+void message_log_category_checkbox::button_action(sys::state& state) {
+	if(parent)
+		(void)send_up(parent, state, message_category_toggle{category});
+}
+tooltip_behavior message_log_category_checkbox::tooltip_kind(sys::state&) {
+	return tooltip_behavior::rebuilt_after_updates;
+}
+void message_log_category_checkbox::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
+	auto box = text::open_layout_box(contents, 0);
+	text::add_key_name_text_to_box(state, contents, box, tooltip_key);
+	contents.close_box(box);
+}
+
+void message_log_close_button::button_action(sys::state& state) {
+	if(auto* log = log_window(state))
+		log->set_visible(state, false);
+}
+
+// ---- The window
+
+namespace {
+
+struct category_row {
+	std::string_view name;
+	uint8_t category;
+	std::string_view tooltip;
+};
+constexpr category_row category_rows[] = {
+	{"messagecat_combat", 1, "messagesettings_combat"},
+	{"messagecat_diplomacy", 2, "messagesettings_diplomacy"},
+	{"messagecat_units", 3, "messagesettings_units"},
+	{"messagecat_provinces", 4, "messagesettings_provinces"},
+	{"messagecat_events", 5, "messagesettings_events"},
+	{"messagecat_others", 6, "messagesettings_other"},
+};
+
+} // namespace
+
+owned_element message_log_window::make_child(sys::state& state, std::string_view name, element_definition_id id) {
+	if(name == "close" || name == "closebutton")
+		return make_element<message_log_close_button>(state, id);
+	if(name == "messagelog") {
+		auto made = make_element<message_log_listbox>(state, id);
+		list = made.get();
+		return made;
+	}
+	for(auto const& r : category_rows) {
+		if(r.name != name)
+			continue;
+		auto made = make_element<message_log_category_checkbox>(state, id);
+		if(made) {
+			made->category = r.category;
+			made->tooltip_key = r.tooltip;
+		}
+		return made;
+	}
+	return nullptr;
+}
+
+void message_log_window::append(sys::state& state, notification::message const& m) {
+	entries.push_back(m);
+	// Kept to the limit on every append, so a log never opened does not grow without end.
+	if(entries.size() > entry_limit)
+		entries.erase(entries.begin(), entries.begin() + std::ptrdiff_t(entries.size() - entry_limit));
+	if(is_visible())
+		on_update(state);
+}
+
+void message_log_window::clear_entries() noexcept {
+	entries.clear();
+}
+
+void message_log_window::on_update(sys::state& state) {
+	if(entries.size() > entry_limit)
+		entries.erase(entries.begin(), entries.begin() + std::ptrdiff_t(entries.size() - entry_limit));
+	if(!list)
+		return;
+	// Follow the newest when the view showed the last row (or every row fits).
+	auto* slider = list->slider;
+	bool const at_end = !slider || slider->raw_value >= slider->upper_value;
+	list->items.clear();
+	for(uint32_t i = 0; i < entries.size(); ++i)
+		list->items.push_back(message_log_index{i});
+	list->update_rows(state);
+	if(at_end && slider) {
+		slider->update_raw_value(state, slider->upper_value);
+		state.ui_data.last_tooltip_element = nullptr;
+		list->update_rows(state);
+	}
+}
+
+message_result message_log_window::on_message(sys::state& state, typed_payload& payload) {
+	if(auto* q = payload.get<message_category_query>()) {
+		q->on = q->category < categories.size() && categories[q->category];
+		return message_result::consumed;
+	}
+	if(auto const* t = payload.get<message_category_toggle>()) {
+		if(t->category < categories.size())
+			categories[t->category] = !categories[t->category];
+		dispatch_update(state);
+		return message_result::consumed;
+	}
+	if(auto const* a = payload.get<message_log_append>()) {
+		if(a->message)
+			append(state, *a->message);
+		return message_result::consumed;
+	}
+	return message_result::unseen;
+}
+
+owned_element make_message_log_window(sys::state& state, element_definition_id definition) {
+	auto made = make_element<message_log_window>(state, definition);
+	if(made)
+		made->set_visible(state, false);
+	return made;
+}
+
+} // namespace ui

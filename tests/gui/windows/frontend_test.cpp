@@ -1,0 +1,199 @@
+// The front end on the fixture world: the window from its definition, the year, the list of
+// playable nations with its sorts, the pick in single player and in a network game, and the start.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "commands/commands.hpp"
+#include "core/map_state.hpp"
+#include "gui/frame/nation_lists.hpp"
+#include "gui/windows/frontend/frontend_window.hpp"
+#include "tests/support/window_world.hpp"
+
+namespace frontend_test {
+
+namespace {
+
+struct frontend_world : test_support::window_world {
+	ui::frontend_window* frontend = nullptr;
+	frontend_world() {
+		if(!*this)
+			return;
+		{
+			test_support::in_folder const here(test_support::data_path("mini_world"));
+			text::start_locale(s());
+		}
+		frontend = dynamic_cast<ui::frontend_window*>(open(ui::window_id::frontend));
+	}
+	template<typename T>
+	T* child(ui::element& in, std::string_view name) {
+		return dynamic_cast<T*>(in.find_child_by_name(s(), name));
+	}
+	std::vector<command::command_record> posted() {
+		std::vector<command::command_record> out;
+		command::command_record r;
+		while(s().command_queue.pop(r))
+			out.push_back(r);
+		while(s().network_data.outgoing_commands.pop(r))
+			out.push_back(r);
+		return out;
+	}
+	std::vector<dcon::nation_id> owners() {
+		std::vector<dcon::nation_id> out;
+		auto& c = s().container;
+		for(uint32_t i = 0; i < c.nation_size(); ++i) {
+			dcon::nation_id const n(uint16_t(i + 1));
+			if(c.nation_is_valid(n) && !c.province_ownership_of_nation(n).empty())
+				out.push_back(n);
+		}
+		return out;
+	}
+};
+
+TEST(frontend, opens_from_the_fixture_and_shows_the_year_and_the_players_nation) {
+	frontend_world w;
+	ASSERT_TRUE(w);
+	ASSERT_NE(w.frontend, nullptr);
+	auto* year = w.child<ui::world_year_text>(*w.frontend, "year_label");
+	ASSERT_NE(year, nullptr);
+	year->on_update(w.s());
+	auto const y = w.s().current_date.to_ymd(w.s().start_date).year;
+	EXPECT_EQ(year->text, "The world in " + std::to_string(y));
+	EXPECT_NE(w.child<ui::start_game_button>(*w.frontend, "play_button"), nullptr);
+	EXPECT_NE(w.child<ui::playable_countries_window>(*w.frontend, "playable_countries_window"), nullptr);
+	auto* chatlog = w.frontend->find_child_by_name(w.s(), "chatlog");
+	ASSERT_NE(chatlog, nullptr);
+	EXPECT_FALSE(chatlog->is_visible());
+	EXPECT_EQ(ui::query_up<dcon::nation_id>(w.s(), year), w.s().local_player_nation);
+}
+
+TEST(frontend_nations, only_owners_are_listed_and_each_key_sorts_its_way) {
+	frontend_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto const owners = w.owners();
+	ASSERT_GE(owners.size(), 2u);
+	EXPECT_EQ(ui::playable_nations(s, 9), owners) << "another key keeps id order";
+	auto const by_name = ui::playable_nations(s, 0);
+	ASSERT_EQ(by_name.size(), owners.size());
+	EXPECT_TRUE(std::is_sorted(by_name.begin(), by_name.end(),
+			[&](dcon::nation_id a, dcon::nation_id b) { return ui::compare_nation_names(s, a, b); }));
+	// Ranks: smaller first; ties keep id order.
+	for(size_t i = 0; i < owners.size(); ++i) {
+		c.nation.military_rank[owners[i]] = uint16_t(owners.size() - i);
+		c.nation.prestige_rank[owners[i]] = 1;
+	}
+	auto const by_military = ui::playable_nations(s, 1);
+	EXPECT_EQ(by_military.front(), owners.back());
+	EXPECT_EQ(by_military.back(), owners.front());
+	EXPECT_EQ(ui::playable_nations(s, 3), owners);
+	// A nation without provinces is not listed.
+	auto const gone = owners.front();
+	std::vector<dcon::province_id> taken;
+	for(auto o : c.province_ownership_of_nation(gone))
+		taken.push_back(dcon::province_id(o));
+	for(auto p : taken)
+		c.province_ownership_set_nation(p, dcon::nation_id{});
+	auto const after = ui::playable_nations(s, 9);
+	EXPECT_EQ(std::find(after.begin(), after.end(), gone), after.end());
+	for(auto p : taken)
+		c.province_ownership_set_nation(p, gone);
+}
+
+TEST(frontend_nations, the_list_and_its_sort_buttons) {
+	frontend_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	ASSERT_NE(w.frontend, nullptr);
+	auto* countries = w.child<ui::playable_countries_window>(*w.frontend, "playable_countries_window");
+	ASSERT_NE(countries, nullptr);
+	auto* list = w.child<ui::playable_countries_listbox>(*countries, "playable_countries_list");
+	auto* prestige = w.child<ui::lobby_sort_button>(*countries, "lobby_sort_prestige");
+	ASSERT_NE(list, nullptr);
+	ASSERT_NE(prestige, nullptr);
+	list->on_update(s);
+	EXPECT_EQ(list->items, ui::playable_nations(s, 0));
+	EXPECT_FALSE(list->rows.empty());
+	prestige->button_action(s);
+	EXPECT_EQ(countries->sort_key, 3);
+	auto const once = list->items;
+	EXPECT_EQ(once, ui::playable_nations(s, 3));
+	prestige->button_action(s);
+	EXPECT_EQ(list->items, once) << "no toggling of direction";
+}
+
+TEST(frontend_pick, single_player_takes_the_nation_at_once_and_a_network_game_posts_it) {
+	frontend_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto const owners = w.owners();
+	ASSERT_GE(owners.size(), 2u);
+	auto const first = owners[0];
+	auto const second = owners[1];
+	ui::pick_nation(s, first);
+	EXPECT_EQ(s.local_player_nation, first);
+	EXPECT_FALSE(ui::can_pick_nation(s, first));
+	EXPECT_TRUE(ui::can_pick_nation(s, second));
+	ui::pick_nation(s, second);
+	EXPECT_EQ(s.local_player_nation, second);
+	EXPECT_TRUE(c.nation.is_player_controlled.get(second));
+	EXPECT_FALSE(c.nation.is_player_controlled.get(first));
+	EXPECT_TRUE(w.posted().empty());
+	// In a network game: one command, nothing changed here.
+	s.network_mode = sys::network_mode_type::host;
+	ui::pick_nation(s, first);
+	EXPECT_EQ(s.local_player_nation, second);
+	auto const posted = w.posted();
+	ASSERT_EQ(posted.size(), 1u);
+	EXPECT_EQ(posted[0].type, uint8_t(command::command_type::notify_player_picks_nation));
+	EXPECT_EQ(posted[0].source, second);
+	EXPECT_EQ(uint16_t(posted[0].data[0] | posted[0].data[1] << 8), first.value);
+	// A nation another player holds cannot be picked.
+	c.nation.is_player_controlled.set(first, true);
+	EXPECT_FALSE(ui::can_pick_nation(s, first));
+	ui::pick_nation(s, first);
+	EXPECT_TRUE(w.posted().empty());
+	s.network_mode = sys::network_mode_type::single_player;
+}
+
+TEST(frontend_start, the_start_posts_once_centres_the_map_and_a_client_never_posts) {
+	frontend_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	ASSERT_NE(w.frontend, nullptr);
+	auto* play = w.child<ui::start_game_button>(*w.frontend, "play_button");
+	ASSERT_NE(play, nullptr);
+	auto const player = s.local_player_nation;
+	s.local_player_nation = dcon::nation_id{};
+	play->on_update(s);
+	EXPECT_TRUE(play->disabled);
+	s.local_player_nation = player;
+	play->on_update(s);
+	EXPECT_FALSE(play->disabled);
+	struct row {
+		float zoom_before, zoom_after;
+	};
+	bool const has_capital = bool(s.container.nation.capital[player]);
+	for(auto const r : {row{2.0f, 8.0f}, row{12.0f, 12.0f}}) {
+		s.map_view.zoom = r.zoom_before;
+		play->button_action(s);
+		if(has_capital) {
+			EXPECT_FLOAT_EQ(s.map_view.zoom, r.zoom_after);
+		}
+		auto const posted = w.posted();
+		ASSERT_EQ(posted.size(), 1u);
+		EXPECT_EQ(posted[0].type, uint8_t(command::command_type::notify_start_game));
+		EXPECT_EQ(posted[0].source, player);
+	}
+	s.network_mode = sys::network_mode_type::client;
+	play->button_action(s);
+	EXPECT_TRUE(w.posted().empty());
+	s.network_mode = sys::network_mode_type::single_player;
+}
+
+} // namespace
+
+} // namespace frontend_test
