@@ -1,0 +1,239 @@
+// The population window: the pops of the player's nation, of one of its states or of one province,
+// filtered by pop type and sorted by one of seventeen keys, with the list of locations on the left.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "core/data_container_ids.hpp"
+#include "gui/elements/buttons.hpp"
+#include "gui/elements/texts.hpp"
+#include "gui/framework/container.hpp"
+#include "gui/templates/listbox.hpp"
+
+namespace ui {
+
+// ---- messages between the window and its children ----
+
+// A sort button's key, 0..16 (the keys of `ui::sort_pop_list`).
+struct pop_list_sort {
+	uint8_t key = 0;
+};
+// Shows (true) or hides (false) every pop type.
+struct pop_filter_select_all {
+	bool value = false;
+};
+// Kind 1: a pop type, a toggle request or the question whether it is shown; kind 2: the answer.
+struct pop_type_filter_action {
+	static constexpr uint8_t type_kind = 1;
+	static constexpr uint8_t answer_kind = 2;
+	uint8_t value = 0;
+	uint8_t kind = 0;
+};
+// A location of the list and the window's selection: kind 0 nothing, 1 nation, 2 state, 3 province.
+struct pop_left_side_data {
+	static constexpr uint8_t nothing = 0;
+	static constexpr uint8_t nation = 1;
+	static constexpr uint8_t state = 2;
+	static constexpr uint8_t province = 3;
+	uint16_t id = 0;
+	uint8_t kind = nothing;
+	friend bool operator==(pop_left_side_data const& a, pop_left_side_data const& b) noexcept {
+		return a.kind == b.kind && a.id == b.id;
+	}
+};
+// Kind 1: a state, a toggle request or the question whether it is expanded; kind 2: the answer.
+struct pop_left_side_expand_action {
+	static constexpr uint8_t state_kind = 1;
+	static constexpr uint8_t answer_kind = 2;
+	uint16_t state = 0;
+	bool expanded = false;
+	uint8_t kind = 0;
+};
+// Opens the pop details panel on a pop.
+struct pop_details_request {
+	uint32_t pop = 0;
+	uint8_t show = 1;
+};
+
+// ---- the pop list ----
+
+// A row of the pop list: answers its pop, the pop's type and its religion.
+class pop_list_row : public listbox_row<dcon::pop_id> {
+public:
+	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
+	message_result on_message(sys::state& state, typed_payload& payload) override;
+};
+
+class pop_listbox : public listbox<pop_list_row, dcon::pop_id> {
+public:
+	std::string_view row_definition_name() override {
+		return "popinfomember_popview";
+	}
+};
+
+// The row's background: a click opens the details panel on the row's pop.
+class pop_entry_button : public button {
+public:
+	void button_action(sys::state& state) override;
+};
+
+// The fields of a pop row, each reading the pop its ancestors answer.
+class pop_size_text : public simple_text {
+public:
+	void on_update(sys::state& state) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
+class pop_savings_text : public simple_text {
+public:
+	void on_update(sys::state& state) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
+class pop_growth_indicator : public image {
+public:
+	void on_update(sys::state& state) override;
+};
+// A bar of a pop's value; `kind` picks it: unemployment, life, everyday or luxury needs.
+class pop_value_bar : public progress_bar {
+public:
+	enum class value_kind : uint8_t { unemployment, life_needs, everyday_needs, luxury_needs };
+	value_kind kind = value_kind::unemployment;
+	pop_value_bar() = default;
+	explicit pop_value_bar(value_kind k) noexcept : kind(k) { }
+	void on_create(sys::state& state) override;
+	void on_update(sys::state& state) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
+// The rebel type's icon of the pop's faction, shown only while it has one.
+class pop_rebel_faction_icon : public image {
+public:
+	bool shown = false;
+	void on_update(sys::state& state) override;
+	void render(sys::state& state, int32_t x, int32_t y) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
+// The icon of the issue the pop's movement stands for, social (issue type 2) or political (1).
+class pop_movement_icon : public image {
+public:
+	uint8_t issue_type = 1;
+	bool shown = false;
+	pop_movement_icon() = default;
+	explicit pop_movement_icon(uint8_t type) noexcept : issue_type(type) { }
+	void on_update(sys::state& state) override;
+	void render(sys::state& state, int32_t x, int32_t y) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
+
+// The pop's estimated change of size in a month, line by line (growth, then the outflows
+// negated), each truncated toward zero; the first line is the sum of the other seven.
+struct pop_size_breakdown {
+	int64_t lines[8] = {};
+};
+pop_size_breakdown pop_size_change(sys::state const& state, dcon::pop_id p) noexcept;
+// People of the pop expected to take their owner's religion in a month.
+float pop_conversion_estimate(sys::state const& state, dcon::pop_id p) noexcept;
+// The frame of a growth indicator: 0 growing, 1 steady, 2 shrinking.
+inline int32_t growth_frame(int64_t growth) noexcept {
+	return growth > 0 ? 0 : (growth == 0 ? 1 : 2);
+}
+
+// ---- the location list ----
+
+class pop_left_side_item : public listbox_row<pop_left_side_data> {
+public:
+	element* country = nullptr;
+	element* state_window = nullptr;
+	element* province = nullptr;
+	void on_create(sys::state& state) override;
+	void on_update(sys::state& state) override;
+	message_result on_message(sys::state& state, typed_payload& payload) override;
+};
+
+class pop_left_side_listbox : public listbox<pop_left_side_item, pop_left_side_data> {
+public:
+	std::string_view row_definition_name() override {
+		return "pop_left_side_list_base_window";
+	}
+};
+
+// ---- the window ----
+
+// Sorts by its key.
+class pop_sort_button : public button {
+public:
+	uint8_t key = 0;
+	void button_action(sys::state& state) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
+// Shows or hides every pop type.
+class pop_filter_set_all_button : public button {
+public:
+	bool value = true;
+	void button_action(sys::state& state) override;
+};
+// Shows or hides one pop type; drawn grey while it is hidden.
+class pop_type_filter_button : public button {
+public:
+	dcon::pop_type_id type;
+	void on_update(sys::state& state) override;
+	void button_action(sys::state& state) override;
+	void render(sys::state& state, int32_t x, int32_t y) override;
+	message_result on_broadcast(sys::state& state, typed_payload& payload) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
+
+class population_window : public window {
+public:
+	struct expanded_entry {
+		uint16_t key = 0;
+		bool expanded = false;
+	};
+
+	pop_listbox* pop_list = nullptr;
+	pop_left_side_listbox* location_list = nullptr;
+	pop_left_side_data selection;
+	element* details_panel = nullptr;
+	element* focus_window = nullptr;
+	std::vector<element*> distribution_windows;
+	std::unordered_map<uint16_t, expanded_entry> expanded_states;
+	std::vector<bool> type_filter; // bit i: pop type i + 1 is shown
+	dcon::state_instance_id focus_target;
+	uint8_t sort_key = 0;
+	uint8_t sort_direction = 1; // 1 the key's own order, 0 reversed
+
+	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
+	void on_create(sys::state& state) override;
+	void on_update(sys::state& state) override;
+	message_result on_broadcast(sys::state& state, typed_payload& payload) override;
+	message_result on_message(sys::state& state, typed_payload& payload) override;
+
+	// The nation whose pops are listed: the selected one, else the local player's.
+	dcon::nation_id listed_nation(sys::state const& state) const noexcept;
+	// Whether a state's provinces are listed (a state never asked about is inserted collapsed).
+	bool is_expanded(dcon::state_instance_id s);
+	bool type_shown(dcon::pop_type_id t) const noexcept;
+
+	// The pops of the selection that pass the filter, in state, province and pop order.
+	void gather_pop_list(sys::state const& state, std::vector<dcon::pop_id>& out) const;
+	// The nation, its states (non-colonial first, then by population, largest first) and the
+	// provinces of each expanded state (largest first).
+	void build_location_list(sys::state const& state, std::vector<pop_left_side_data>& out);
+};
+
+// The pops the window lists (empty until it is made), and the pop its details panel shows.
+std::vector<dcon::pop_id> const& population_window_pop_list(sys::state& state);
+dcon::pop_id population_window_details_pop(sys::state& state);
+population_window* population_window_of(sys::state& state) noexcept;
+
+owned_element make_population_window(sys::state& state, element_definition_id definition);
+
+} // namespace ui

@@ -1,0 +1,326 @@
+// The population window on the fixture world: its pop list by selection, filter and sort, the
+// location list, the rows' fields and the size breakdown.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "gamerules/population/pop_moves.hpp"
+#include "queries/demographics.hpp"
+#include "gui/framework/container.hpp"
+#include "network/save_stream.hpp"
+#include "tests/support/window_world.hpp"
+#include "gui/windows/population/population_window.hpp"
+
+namespace population_test {
+
+namespace {
+
+struct population_world : test_support::window_world {
+	ui::population_window* window = nullptr;
+	population_world() {
+		if(state)
+			window = dynamic_cast<ui::population_window*>(open(ui::window_id::population));
+	}
+	std::vector<dcon::pop_id> listed() const {
+		return window->pop_list->items;
+	}
+	template<typename T>
+	T* child(std::string_view name) {
+		return dynamic_cast<T*>(window->find_child_by_name(s(), name));
+	}
+	// The pops of the nation's provinces, from the pops' own columns.
+	std::vector<dcon::pop_id> pops_owned_by(dcon::nation_id n) {
+		std::vector<dcon::pop_id> out;
+		auto& c = s().container;
+		for(uint32_t i = 0; i < c.pop_size(); ++i) {
+			auto const p = dcon::pop_id::from_index(i);
+			if(c.province_ownership.nation[c.pop_get_province(p)] == n)
+				out.push_back(p);
+		}
+		return out;
+	}
+	std::vector<ui::pop_type_filter_button*> filter_buttons() {
+		std::vector<ui::pop_type_filter_button*> out;
+		for(int32_t i = 0; auto* e = window->child_at(i); ++i) {
+			if(auto* b = dynamic_cast<ui::pop_type_filter_button*>(e))
+				out.push_back(b);
+		}
+		return out;
+	}
+};
+
+std::vector<dcon::pop_id> sorted(std::vector<dcon::pop_id> v) {
+	std::sort(v.begin(), v.end(), [](auto a, auto b) { return a.index() < b.index(); });
+	return v;
+}
+
+TEST(population_window, opens_on_every_pop_of_the_player_smallest_first) {
+	population_world w;
+	ASSERT_TRUE(w);
+	ASSERT_NE(w.window, nullptr);
+	ASSERT_NE(w.window->pop_list, nullptr);
+	ASSERT_NE(w.window->location_list, nullptr);
+	EXPECT_EQ(w.window->selection.kind, ui::pop_left_side_data::nothing);
+	auto const pops = w.listed();
+	ASSERT_FALSE(pops.empty());
+	EXPECT_EQ(sorted(pops), sorted(w.pops_owned_by(w.s().local_player_nation)));
+	auto& c = w.s().container;
+	for(size_t i = 1; i < pops.size(); ++i) {
+		float const a = c.pop.size[pops[i - 1]];
+		float const b = c.pop.size[pops[i]];
+		EXPECT_TRUE(a < b || (a == b && pops[i - 1].index() < pops[i].index())) << i;
+	}
+	// One filter button per pop type, in a row from popfilter_start by popfilter_offset.
+	auto const buttons = w.filter_buttons();
+	ASSERT_EQ(buttons.size(), size_t(c.pop_type_size()));
+	std::vector<int32_t> xs;
+	for(auto* b : buttons)
+		xs.push_back(b->base_data.position_x);
+	std::sort(xs.begin(), xs.end());
+	for(size_t i = 0; i < xs.size(); ++i)
+		EXPECT_EQ(xs[i], 250 + 26 * int32_t(i));
+	// The rows hold the first pops.
+	ASSERT_FALSE(w.window->pop_list->rows.empty());
+	EXPECT_EQ(w.window->pop_list->rows[0]->content, pops[0]);
+}
+
+TEST(population_window, sort_buttons_reverse_on_a_second_click_and_start_afresh_on_another) {
+	population_world w;
+	ASSERT_TRUE(w && w.window);
+	auto* size = w.child<ui::pop_sort_button>("sortby_size_button");
+	auto* mil = w.child<ui::pop_sort_button>("sortby_mil_button");
+	ASSERT_NE(size, nullptr);
+	ASSERT_NE(mil, nullptr);
+	auto const ascending = w.listed();
+	std::vector<dcon::pop_id> reversed(ascending.rbegin(), ascending.rend());
+	struct step {
+		ui::pop_sort_button* button;
+		uint8_t key;
+		uint8_t direction;
+	};
+	step const steps[] = {{size, 0, 0}, {size, 0, 1}, {size, 0, 0}, {mil, 5, 1}, {mil, 5, 0}};
+	for(auto const& st : steps) {
+		st.button->button_action(w.s());
+		EXPECT_EQ(w.window->sort_key, st.key);
+		EXPECT_EQ(w.window->sort_direction, st.direction);
+	}
+	// Size again after militancy: the key's own order, whatever the direction was.
+	size->button_action(w.s());
+	EXPECT_EQ(w.window->sort_direction, 1);
+	EXPECT_EQ(w.listed(), ascending);
+	size->button_action(w.s());
+	EXPECT_EQ(w.listed(), reversed);
+	// The labelled buttons keep their text; the others lose it and move up by one.
+	EXPECT_EQ(size->text, "SIZE");
+	EXPECT_EQ(mil->text, "");
+	EXPECT_EQ(mil->base_data.position_y, 75);
+	EXPECT_EQ(size->base_data.position_y, 76);
+}
+
+TEST(population_window, filters_hide_and_show_pop_types) {
+	population_world w;
+	ASSERT_TRUE(w && w.window);
+	auto& c = w.s().container;
+	auto const all = w.listed();
+	auto* none = w.child<ui::pop_filter_set_all_button>("popfilter_deselect_all");
+	auto* every = w.child<ui::pop_filter_set_all_button>("popfilter_all");
+	ASSERT_TRUE(none && every);
+	none->button_action(w.s());
+	EXPECT_TRUE(w.listed().empty());
+	// One type toggled back on shows exactly its pops.
+	auto const type = c.pop.poptype[all.front()];
+	auto buttons = w.filter_buttons();
+	auto at = std::find_if(buttons.begin(), buttons.end(), [&](auto* b) { return b->type == type; });
+	ASSERT_NE(at, buttons.end());
+	(*at)->button_action(w.s());
+	auto const only = w.listed();
+	ASSERT_FALSE(only.empty());
+	size_t expected = 0;
+	for(auto p : all)
+		expected += c.pop.poptype[p] == type ? 1 : 0;
+	EXPECT_EQ(only.size(), expected);
+	for(auto p : only)
+		EXPECT_EQ(c.pop.poptype[p], type);
+	// The window answers each button whether its type is shown.
+	for(auto* b : buttons) {
+		ui::typed_payload q(ui::pop_type_filter_action{uint8_t(b->type.value), ui::pop_type_filter_action::type_kind});
+		EXPECT_EQ(w.window->on_message(w.s(), q), ui::message_result::consumed);
+		auto const* a = q.get<ui::pop_type_filter_action>();
+		ASSERT_NE(a, nullptr);
+		EXPECT_EQ(a->kind, ui::pop_type_filter_action::answer_kind);
+		EXPECT_EQ(a->value != 0, b->type == type);
+	}
+	every->button_action(w.s());
+	EXPECT_EQ(w.listed().size(), all.size());
+}
+
+TEST(population_window, a_state_or_province_selection_lists_only_its_pops) {
+	population_world w;
+	ASSERT_TRUE(w && w.window);
+	auto& c = w.s().container;
+	auto const p = w.listed().front();
+	auto const province = c.pop_get_province(p);
+	auto const st = c.province.state_membership[province];
+	ASSERT_TRUE(st);
+
+	ui::typed_payload pick_state(ui::pop_left_side_data{uint16_t(st.value), ui::pop_left_side_data::state});
+	(void)w.window->dispatch_broadcast(w.s(), pick_state);
+	auto const in_state = w.listed();
+	ASSERT_FALSE(in_state.empty());
+	for(auto q : in_state)
+		EXPECT_EQ(c.province.state_membership[c.pop_get_province(q)], st);
+	// The country row still shows the player's nation.
+	ASSERT_FALSE(w.window->location_list->items.empty());
+	EXPECT_EQ(w.window->location_list->items[0],
+		(ui::pop_left_side_data{uint16_t(w.s().local_player_nation.value), ui::pop_left_side_data::nation}));
+
+	ui::typed_payload pick_province(ui::pop_left_side_data{uint16_t(province.value), ui::pop_left_side_data::province});
+	(void)w.window->dispatch_broadcast(w.s(), pick_province);
+	auto const in_province = w.listed();
+	ASSERT_FALSE(in_province.empty());
+	for(auto q : in_province)
+		EXPECT_EQ(c.pop_get_province(q), province);
+
+	// A province the player does not own lists nothing.
+	dcon::province_id foreign;
+	for(uint32_t i = 0; i < c.province_size(); ++i) {
+		auto const q = dcon::province_id::from_index(i);
+		auto const owner = c.province_ownership.nation[q];
+		if(owner && owner != w.s().local_player_nation && c.pop_location_of_province(q).begin() != c.pop_location_of_province(q).end())
+			foreign = q;
+	}
+	ASSERT_TRUE(foreign);
+	ui::typed_payload pick_foreign(ui::pop_left_side_data{uint16_t(foreign.value), ui::pop_left_side_data::province});
+	(void)w.window->dispatch_broadcast(w.s(), pick_foreign);
+	EXPECT_TRUE(w.listed().empty());
+
+	// Another nation chosen as a nation lists that nation's pops.
+	auto const other = c.province_ownership.nation[foreign];
+	ui::typed_payload pick_nation(ui::pop_left_side_data{uint16_t(other.value), ui::pop_left_side_data::nation});
+	(void)w.window->dispatch_broadcast(w.s(), pick_nation);
+	EXPECT_EQ(sorted(w.listed()), sorted(w.pops_owned_by(other)));
+}
+
+TEST(population_window, location_list_puts_colonies_last_and_expanded_provinces_under_their_state) {
+	population_world w;
+	ASSERT_TRUE(w && w.window);
+	auto& c = w.s().container;
+	auto const& items = w.window->location_list->items;
+	ASSERT_GE(items.size(), 2u);
+	EXPECT_EQ(items[0].kind, ui::pop_left_side_data::nation);
+	auto total = [&](dcon::state_instance_id s) {
+		return c.state_instance.demographics.get(s, demographics::key(demographics::total));
+	};
+	std::vector<dcon::state_instance_id> states;
+	for(size_t i = 1; i < items.size(); ++i) {
+		ASSERT_EQ(items[i].kind, ui::pop_left_side_data::state);
+		states.push_back(dcon::state_instance_id(items[i].id));
+	}
+	for(size_t i = 1; i < states.size(); ++i) {
+		bool const ca = c.province.is_colonial.get(c.state_instance.capital[states[i - 1]]);
+		bool const cb = c.province.is_colonial.get(c.state_instance.capital[states[i]]);
+		EXPECT_TRUE((!ca && cb) || (ca == cb && total(states[i - 1]) >= total(states[i])));
+	}
+	// Expanding the first state lists its owned provinces right after it, largest first; collapsing
+	// removes them and keeps the state's entry.
+	auto const first = states.front();
+	ui::typed_payload expand(ui::pop_left_side_expand_action{uint16_t(first.value), false, ui::pop_left_side_expand_action::state_kind});
+	(void)w.window->dispatch_broadcast(w.s(), expand);
+	ASSERT_GT(items.size(), states.size() + 1);
+	size_t k = 2;
+	float last = 1e30f;
+	for(; k < items.size() && items[k].kind == ui::pop_left_side_data::province; ++k) {
+		auto const p = dcon::province_id(items[k].id);
+		EXPECT_EQ(c.province.state_membership[p], first);
+		float const t = c.province.demographics.get(p, demographics::key(demographics::total));
+		EXPECT_LE(t, last);
+		last = t;
+	}
+	EXPECT_GT(k, 2u);
+	ui::typed_payload ask(ui::pop_left_side_expand_action{uint16_t(first.value), false, ui::pop_left_side_expand_action::state_kind});
+	ASSERT_EQ(w.window->on_message(w.s(), ask), ui::message_result::consumed);
+	EXPECT_TRUE(ask.get<ui::pop_left_side_expand_action>()->expanded);
+	ui::typed_payload collapse(ui::pop_left_side_expand_action{uint16_t(first.value), false, ui::pop_left_side_expand_action::state_kind});
+	(void)w.window->dispatch_broadcast(w.s(), collapse);
+	EXPECT_EQ(items.size(), states.size() + 1);
+	EXPECT_EQ(w.window->expanded_states.count(uint16_t(first.index())), 1u);
+}
+
+TEST(population_window, size_breakdown_heads_with_the_sum_of_its_lines) {
+	population_world w;
+	ASSERT_TRUE(w && w.window);
+	auto& s = w.s();
+	for(auto p : w.listed()) {
+		auto const b = ui::pop_size_change(s, p);
+		int64_t sum = 0;
+		for(int32_t i = 1; i < 8; ++i)
+			sum += b.lines[i];
+		EXPECT_EQ(b.lines[0], sum);
+		EXPECT_EQ(b.lines[1], int64_t(demographics::get_monthly_pop_increase(s, p)));
+		// A pop of its owner's religion converts nobody.
+		auto const owner = s.container.province_ownership.nation[s.container.pop_get_province(p)];
+		if(s.container.pop.religion[p] == s.container.nation.religion[owner]) {
+			EXPECT_EQ(b.lines[7], 0);
+		}
+	}
+}
+
+TEST(population_window, growth_frames_by_the_truncated_growth) {
+	struct row {
+		float growth;
+		int32_t frame;
+	};
+	row const rows[] = {{0.9f, 1}, {-0.5f, 1}, {0.0f, 1}, {1.0f, 0}, {-1.2f, 2}, {250.0f, 0}};
+	for(auto const& r : rows)
+		EXPECT_EQ(ui::growth_frame(int64_t(r.growth)), r.frame) << r.growth;
+}
+
+TEST(population_window, row_bars_read_their_pop_and_an_empty_pop_is_fully_employed) {
+	population_world w;
+	ASSERT_TRUE(w && w.window);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto* row = w.window->pop_list->rows[0];
+	auto const p = row->content;
+	ASSERT_TRUE(p);
+	auto* bar = dynamic_cast<ui::pop_value_bar*>(row->find_child_by_name(s, "pop_unemployment_bar"));
+	auto* life = dynamic_cast<ui::pop_value_bar*>(row->find_child_by_name(s, "lifeneed_progress"));
+	ASSERT_TRUE(bar && life);
+	EXPECT_EQ(bar->base_data.size_x, 13);
+	EXPECT_EQ(bar->base_data.size_y, 25);
+	EXPECT_EQ(bar->base_data.position_x, 400 - 14);
+	EXPECT_EQ(life->base_data.size_x, 15);
+	EXPECT_EQ(life->base_data.position_y, 4 - 4);
+
+	c.pop.life_needs_satisfaction[p] = 0.456f;
+	auto const t = c.pop.poptype[p];
+	bool const had = c.pop_type.has_unemployment.get(t);
+	c.pop_type.has_unemployment.set(t, true);
+	float const kept_size = c.pop.size[p];
+	c.pop.size[p] = 1000.0f;
+	c.pop.employment[p] = 250.0f;
+	row->dispatch_update(s);
+	EXPECT_FLOAT_EQ(bar->progress, 0.75f);
+	EXPECT_FLOAT_EQ(life->progress, 0.456f);
+	// No people: nobody out of work, not a division by zero.
+	c.pop.size[p] = 0.0f;
+	c.pop.employment[p] = 0.0f;
+	row->dispatch_update(s);
+	EXPECT_EQ(bar->progress, 0.0f);
+	c.pop.size[p] = kept_size;
+	c.pop_type.has_unemployment.set(t, had);
+}
+
+TEST(population_window, hovering_every_element_leaves_the_game_unchanged) {
+	population_world w;
+	ASSERT_TRUE(w && w.window);
+	auto const before = network::state_checksum(w.s());
+	EXPECT_GT(w.hover_subtree(*w.window), 40);
+	EXPECT_TRUE(network::state_checksum(w.s()) == before);
+}
+
+} // namespace
+
+} // namespace population_test
