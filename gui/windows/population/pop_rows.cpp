@@ -27,25 +27,6 @@ int32_t frame_of_sprite(uint8_t number) noexcept {
 	return std::max(int32_t(number) - 1, 0);
 }
 
-// The pop its ancestors answer, or none when that pop is not in use.
-dcon::pop_id pop_of(sys::state& state, element& self) {
-	auto const p = query_up<dcon::pop_id>(state, self.parent);
-	if(!state.container.pop_is_valid(p))
-		return dcon::pop_id{};
-	return p;
-}
-
-// A value truncated toward zero; NaN and values past the range saturate.
-int64_t truncated(float v) noexcept {
-	if(!(v == v))
-		return 0;
-	if(v >= 9.2e18f)
-		return INT64_MAX;
-	if(v <= -9.2e18f)
-		return INT64_MIN;
-	return int64_t(v);
-}
-
 // "+n" in green for 0 or more, "n" in red below.
 void add_signed_value(sys::state& state, text::layout_base& writer, text::layout_box& box, int64_t v) {
 	if(v >= 0) {
@@ -60,9 +41,35 @@ std::string plain_name(sys::state const& state, dcon::text_key key) {
 	return key ? text::key_to_plain_string(state, key) : std::string();
 }
 
+template<pop_value_bar::value_kind Kind>
+owned_element bar_child(pop_list_row&, sys::state& state, element_definition_id id) {
+	return make_element<pop_value_bar>(state, id, Kind);
+}
+
+} // namespace
+
+dcon::pop_id pop_of(sys::state& state, element& self) {
+	auto const p = query_up<dcon::pop_id>(state, self.parent);
+	return state.container.pop_is_valid(p) ? p : dcon::pop_id{};
+}
+
+int64_t truncated(float v) noexcept {
+	if(!(v == v))
+		return 0;
+	if(v >= 9.2e18f)
+		return INT64_MAX;
+	if(v <= -9.2e18f)
+		return INT64_MIN;
+	return int64_t(v);
+}
+
 std::string pop_culture_name(sys::state& state, element& self) {
 	auto const p = pop_of(state, self);
 	return p ? plain_name(state, state.container.culture.name[state.container.pop.culture[p]]) : std::string();
+}
+std::string pop_religion_name(sys::state& state, element& self) {
+	auto const p = pop_of(state, self);
+	return p ? plain_name(state, state.container.religion.name[state.container.pop.religion[p]]) : std::string();
 }
 std::string pop_location_name(sys::state& state, element& self) {
 	auto const p = pop_of(state, self);
@@ -80,13 +87,6 @@ std::string pop_literacy(sys::state& state, element& self) {
 	auto const p = pop_of(state, self);
 	return p ? text::format_percentage(state.container.pop.literacy[p], 2) : std::string();
 }
-
-template<pop_value_bar::value_kind Kind>
-owned_element bar_child(pop_list_row&, sys::state& state, element_definition_id id) {
-	return make_element<pop_value_bar>(state, id, Kind);
-}
-
-} // namespace
 
 // ---- the size breakdown and conversion ----
 

@@ -235,6 +235,14 @@ void population_window::on_create(sys::state& state) {
 		add_child_to_front(std::move(made));
 		x += step.x;
 	}
+
+	if(auto panel = make_element_by_name<pop_details_window>(state, "pop_details_win")) {
+		details_panel = panel.get();
+		panel->parent = this;
+		add_child_to_front(std::move(panel));
+	} else {
+		report_missing_definition(state, "pop_details_win");
+	}
 }
 
 dcon::nation_id population_window::listed_nation(sys::state const& state) const noexcept {

@@ -131,6 +131,18 @@ public:
 	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
 };
 
+// The texts of a pop's fields, for the pop the element's ancestors answer (empty for none).
+std::string pop_culture_name(sys::state& state, element& self);
+std::string pop_location_name(sys::state& state, element& self);
+std::string pop_religion_name(sys::state& state, element& self);
+std::string pop_militancy(sys::state& state, element& self);
+std::string pop_consciousness(sys::state& state, element& self);
+std::string pop_literacy(sys::state& state, element& self);
+// The pop its ancestors answer, or none when that pop is not in use.
+dcon::pop_id pop_of(sys::state& state, element& self);
+// A value truncated toward zero; NaN gives 0 and values past the range saturate.
+int64_t truncated(float v) noexcept;
+
 // The pop's estimated change of size in a month, line by line (growth, then the outflows
 // negated), each truncated toward zero; the first line is the sum of the other seven.
 struct pop_size_breakdown {
@@ -143,6 +155,88 @@ float pop_conversion_estimate(sys::state const& state, dcon::pop_id p) noexcept;
 inline int32_t growth_frame(int64_t growth) noexcept {
 	return growth > 0 ? 0 : (growth == 0 ? 1 : 2);
 }
+
+// ---- the pop details panel ----
+
+// A promotion target with the pop's chance of it.
+class pop_promotion_percentage : public button {
+public:
+	float share = 0.0f;
+	dcon::value_modifier_key modifier;
+	dcon::pop_id pop;
+	void on_update(sys::state& state) override;
+};
+// One pop type the shown pop may promote into: answers the type to its icon.
+class pop_promotion_item : public window {
+public:
+	dcon::pop_type_id type;
+	pop_promotion_percentage* percentage = nullptr;
+	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
+	message_result on_message(sys::state& state, typed_payload& payload) override;
+};
+
+// A good the pop needs and how much of it.
+struct pop_need_entry {
+	dcon::commodity_id commodity;
+	float amount = 0.0f;
+	friend bool operator==(pop_need_entry const& a, pop_need_entry const& b) noexcept {
+		return a.commodity == b.commodity && a.amount == b.amount;
+	}
+};
+class pop_needs_entry_row : public listbox_row<pop_need_entry> {
+public:
+	simple_text* value = nullptr;
+	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
+	void on_update(sys::state& state) override;
+	message_result on_message(sys::state& state, typed_payload& payload) override;
+};
+class pop_needs_list : public listbox<pop_needs_entry_row, pop_need_entry> {
+public:
+	std::string_view row_definition_name() override {
+		return "popdetail_needs_entry";
+	}
+};
+
+// The name of the pop's movement or rebel faction.
+class pop_movement_name_text : public simple_text {
+public:
+	void on_update(sys::state& state) override;
+};
+
+class pop_details_window : public window {
+public:
+	static constexpr int32_t promotion_item_count = 7;
+	pop_details_request request{0, 0};
+	simple_text* expenses = nullptr;
+	simple_text* bank = nullptr;
+	std::vector<pop_promotion_item*> promotion_items;
+	pop_needs_list* life_needs = nullptr;
+	pop_needs_list* everyday_needs = nullptr;
+	pop_needs_list* luxury_needs = nullptr;
+
+	// The shown pop; none before the first request and once that pop is gone.
+	dcon::pop_id shown_pop(sys::state const& state) const noexcept;
+
+	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
+	void on_create(sys::state& state) override;
+	void on_update(sys::state& state) override;
+	message_result test_mouse(sys::state& state, int32_t x, int32_t y, mouse_probe probe) override;
+	message_result on_broadcast(sys::state& state, typed_payload& payload) override;
+	message_result on_message(sys::state& state, typed_payload& payload) override;
+};
+
+// The pop type's needs of its goods the owner can have, per list, in good order.
+void fill_pop_needs(sys::state const& state, dcon::pop_id p, std::vector<pop_need_entry>& life,
+	std::vector<pop_need_entry>& everyday, std::vector<pop_need_entry>& luxury);
+// The cost of one unit of each of the pop type's needs at the owner's prices.
+float pop_needs_cost(sys::state const& state, dcon::pop_id p) noexcept;
+// The pop types the pop may promote into with a chance above 0, in type order, with their shares.
+struct pop_promotion_target {
+	dcon::pop_type_id type;
+	dcon::value_modifier_key modifier;
+	float share = 0.0f;
+};
+void pop_promotion_targets(sys::state const& state, dcon::pop_id p, std::vector<pop_promotion_target>& out);
 
 // ---- the location list ----
 
@@ -201,7 +295,7 @@ public:
 	pop_listbox* pop_list = nullptr;
 	pop_left_side_listbox* location_list = nullptr;
 	pop_left_side_data selection;
-	element* details_panel = nullptr;
+	pop_details_window* details_panel = nullptr;
 	element* focus_window = nullptr;
 	std::vector<element*> distribution_windows;
 	std::unordered_map<uint16_t, expanded_entry> expanded_states;

@@ -12,6 +12,8 @@
 #include "network/save_stream.hpp"
 #include "tests/support/window_world.hpp"
 #include "gui/windows/population/population_window.hpp"
+#include "text/formats.hpp"
+#include "script/trigger/eval/evaluator.hpp"
 
 namespace population_test {
 
@@ -319,6 +321,163 @@ TEST(population_window, hovering_every_element_leaves_the_game_unchanged) {
 	auto const before = network::state_checksum(w.s());
 	EXPECT_GT(w.hover_subtree(*w.window), 40);
 	EXPECT_TRUE(network::state_checksum(w.s()) == before);
+}
+
+} // namespace
+
+} // namespace population_test
+
+namespace population_test {
+
+namespace {
+
+ui::pop_details_window* open_details_on_first_row(population_world& w) {
+	auto* row = w.window->pop_list->rows[0];
+	auto* bg = dynamic_cast<ui::pop_entry_button*>(row->find_child_by_name(w.s(), "pops_pop_entry_bg"));
+	if(!bg)
+		return nullptr;
+	bg->button_action(w.s());
+	return w.window->details_panel;
+}
+
+TEST(pop_details, a_row_click_shows_the_panel_in_front_on_that_pop) {
+	population_world w;
+	ASSERT_TRUE(w && w.window);
+	auto* panel = w.window->details_panel;
+	ASSERT_NE(panel, nullptr);
+	EXPECT_FALSE(panel->is_visible());
+	auto const p = w.window->pop_list->rows[0]->content;
+	ASSERT_EQ(open_details_on_first_row(w), panel);
+	EXPECT_TRUE(panel->is_visible());
+	EXPECT_EQ(w.window->child_at(0), panel);
+	EXPECT_EQ(ui::population_window_details_pop(w.s()), p);
+	auto& c = w.s().container;
+	EXPECT_EQ(ui::query_up<dcon::pop_type_id>(w.s(), panel), c.pop.poptype[p]);
+	EXPECT_EQ(ui::query_up<dcon::province_id>(w.s(), panel), c.pop_get_province(p));
+	auto* bank = panel->bank;
+	ASSERT_NE(bank, nullptr);
+	EXPECT_EQ(bank->text, text::format_money(c.pop.savings[p]));
+	// The promotion and demotion figures: at most one of them is above 0.
+	auto* up = dynamic_cast<ui::simple_text*>(panel->find_child_by_name(w.s(), "promotions_val"));
+	auto* down = dynamic_cast<ui::simple_text*>(panel->find_child_by_name(w.s(), "demotions_val"));
+	ASSERT_TRUE(up && down);
+	EXPECT_TRUE(up->text == "0" || down->text == "0") << up->text << " " << down->text;
+	// The luxury list is found under its misspelt name too.
+	EXPECT_NE(panel->luxury_needs, nullptr);
+}
+
+TEST(pop_details, promotion_items_show_the_targets_with_a_chance_and_their_shares) {
+	population_world w;
+	ASSERT_TRUE(w && w.window);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto* panel = w.window->details_panel;
+	ASSERT_NE(panel, nullptr);
+	ASSERT_EQ(panel->promotion_items.size(), size_t(ui::pop_details_window::promotion_item_count));
+	for(int32_t k = 0; k < ui::pop_details_window::promotion_item_count; ++k) {
+		EXPECT_EQ(panel->promotion_items[k]->base_data.position_x, 312 + 30 * k);
+		EXPECT_EQ(panel->promotion_items[k]->base_data.position_y, 153);
+	}
+	auto const p = w.listed().front();
+	auto const from = c.pop.poptype[p];
+	auto& table = c.pop_type.promotion;
+	ASSERT_GE(c.pop_type_size(), 9u);
+	// Value modifiers of a fixed value: chance 1 and chance 3.
+	auto add_modifier = [&](float base) {
+		s.value_modifiers.push_back(sys::value_modifier_description{1.0f, base, 0, 0});
+		return dcon::value_modifier_key(uint16_t(s.value_modifiers.size()));
+	};
+	auto const one = add_modifier(1.0f);
+	auto const three = add_modifier(3.0f);
+	auto const none = add_modifier(0.0f);
+	for(uint32_t i = 0; i < c.pop_type_size(); ++i)
+		table.get(from, dcon::pop_type_id::from_index(i)) = dcon::value_modifier_key{};
+	auto const a = dcon::pop_type_id::from_index(from.index() == 0 ? 1 : 0);
+	auto const b = dcon::pop_type_id::from_index(from.index() == 2 ? 3 : 2);
+	auto const zero = dcon::pop_type_id::from_index(from.index() == 4 ? 5 : 4);
+	table.get(from, a) = one;
+	table.get(from, b) = three;
+	table.get(from, zero) = none;
+	auto show = [&] {
+		ui::typed_payload request(ui::pop_details_request{p.value, 1});
+		(void)w.window->dispatch_broadcast(s, request);
+	};
+	show();
+	auto const& items = panel->promotion_items;
+	ASSERT_TRUE(items[0]->is_visible() && items[1]->is_visible());
+	EXPECT_FALSE(items[2]->is_visible());
+	EXPECT_EQ(items[0]->type, a);
+	EXPECT_EQ(items[1]->type, b);
+	EXPECT_EQ(items[0]->percentage->text, "25.0%");
+	EXPECT_EQ(items[1]->percentage->text, "75.0%");
+	EXPECT_EQ(ui::query_up<dcon::pop_type_id>(s, items[1]), b);
+
+	// More targets than items: the first seven in type order.
+	for(uint32_t i = 0; i < c.pop_type_size(); ++i)
+		table.get(from, dcon::pop_type_id::from_index(i)) = one;
+	show();
+	for(int32_t k = 0; k < ui::pop_details_window::promotion_item_count; ++k) {
+		EXPECT_TRUE(items[k]->is_visible());
+		EXPECT_EQ(items[k]->type, dcon::pop_type_id::from_index(uint32_t(k)));
+	}
+	// No chance anywhere: every item hidden.
+	for(uint32_t i = 0; i < c.pop_type_size(); ++i)
+		table.get(from, dcon::pop_type_id::from_index(i)) = none;
+	show();
+	for(auto* item : items)
+		EXPECT_FALSE(item->is_visible());
+}
+
+TEST(pop_details, needs_lists_hold_only_goods_the_owner_can_have) {
+	population_world w;
+	ASSERT_TRUE(w && w.window);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto const p = w.listed().back();
+	std::vector<ui::pop_need_entry> life, everyday, luxury;
+	ui::fill_pop_needs(s, p, life, everyday, luxury);
+	ASSERT_FALSE(life.empty());
+	auto const t = c.pop.poptype[p];
+	auto const good = life.front().commodity;
+	EXPECT_FLOAT_EQ(life.front().amount, c.pop_type.life_needs.get(t, good) * c.pop.size[p] / s.defines.bramo_needs_scaling_factor *
+		s.defines.bramo_lf_needs_scale);
+	// A good neither available from the start nor unlocked is never listed.
+	bool const was = c.commodity.is_available_from_start.get(good);
+	auto const key = c.commodity.key_factory[good];
+	c.commodity.is_available_from_start.set(good, false);
+	c.commodity.key_factory[good] = dcon::factory_type_id{};
+	ui::fill_pop_needs(s, p, life, everyday, luxury);
+	for(auto const& e : life)
+		EXPECT_NE(e.commodity, good);
+	c.commodity.is_available_from_start.set(good, was);
+	c.commodity.key_factory[good] = key;
+	// A scaling factor of 0 lists nothing instead of infinite amounts.
+	float const factor = s.defines.bramo_needs_scaling_factor;
+	s.defines.bramo_needs_scaling_factor = 0.0f;
+	ui::fill_pop_needs(s, p, life, everyday, luxury);
+	EXPECT_TRUE(life.empty() && everyday.empty() && luxury.empty());
+	s.defines.bramo_needs_scaling_factor = factor;
+}
+
+TEST(pop_details, a_pop_removed_after_it_was_chosen_is_no_longer_shown) {
+	population_world w;
+	ASSERT_TRUE(w && w.window);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto* panel = w.window->details_panel;
+	ASSERT_NE(panel, nullptr);
+	// The last pop is chosen; removing any pop leaves its id past the pops in use.
+	auto const last = dcon::pop_id::from_index(c.pop_size() - 1);
+	ui::typed_payload request(ui::pop_details_request{last.value, 1});
+	(void)w.window->dispatch_broadcast(s, request);
+	EXPECT_TRUE(panel->is_visible());
+	EXPECT_EQ(ui::population_window_details_pop(s), last);
+	c.delete_pop(dcon::pop_id::from_index(0));
+	w.window->dispatch_update(s);
+	EXPECT_FALSE(panel->is_visible());
+	EXPECT_EQ(ui::population_window_details_pop(s), dcon::pop_id{});
+	ui::typed_payload ask(dcon::province_id{});
+	EXPECT_EQ(panel->on_message(s, ask), ui::message_result::unseen);
 }
 
 } // namespace
