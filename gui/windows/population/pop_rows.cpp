@@ -2,7 +2,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "commands/economy.hpp"
 #include "core/state.hpp"
+#include "descriptions/descriptions.hpp"
+#include "gamerules/nations/nations.hpp"
 #include "gamerules/population/pop_moves.hpp"
 #include "gui/framework/child_table.hpp"
 #include "gui/templates/piechart.hpp"
@@ -489,6 +492,65 @@ public:
 	}
 };
 
+// The state's focus: a click opens the national focus window on the state, a right click takes the
+// focus off.
+class pop_state_focus_button : public button {
+public:
+	void on_update(sys::state& state) override {
+		auto const s = query_up<dcon::state_instance_id>(state, parent);
+		auto const& c = state.container;
+		bool any = false;
+		for(uint32_t i = 0; s && i < c.national_focus_size() && !any; ++i)
+			any = nations::can_set_national_focus(state, state.local_player_nation, s, dcon::national_focus_id::from_index(i));
+		disabled = !any;
+		auto const f = s ? c.state_instance.owner_focus[s] : dcon::national_focus_id{};
+		frame = f ? frame_of_sprite(c.national_focus.icon[f]) : 0;
+	}
+	void button_action(sys::state& state) override {
+		auto* w = population_window_of(state);
+		auto const s = query_up<dcon::state_instance_id>(state, parent);
+		if(!w || !s)
+			return;
+		w->focus_target = s;
+		if(auto* focus = w->focus_window) {
+			focus->set_visible(state, !focus->is_visible());
+			focus->base_data.position_x = base_data.position_x;
+			focus->base_data.position_y = base_data.position_y;
+			w->move_child_to_front(focus);
+		}
+		w->dispatch_update(state);
+	}
+	void button_right_action(sys::state& state) override {
+		auto const s = query_up<dcon::state_instance_id>(state, parent);
+		if(s)
+			command::post::set_national_focus(state, state.local_player_nation, s, dcon::national_focus_id{});
+	}
+	tooltip_behavior tooltip_kind(sys::state&) override {
+		return tooltip_behavior::rebuilt_after_updates;
+	}
+	void fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) override {
+		auto const s = query_up<dcon::state_instance_id>(state, parent);
+		if(!s)
+			return;
+		auto const& c = state.container;
+		auto const f = c.state_instance.owner_focus[s];
+		auto box = text::open_layout_box(contents, 0);
+		text::add_substitution_to_box(state, contents, box, text::substitution(s), text::text_colour::white);
+		text::add_line_break_to_box(state, contents, box);
+		if(f) {
+			text::add_key_text_to_box(state, contents, box, c.national_focus.name[f]);
+			text::add_line_break_to_box(state, contents, box);
+			if(c.national_focus.promotion_type[f])
+				text::add_string_to_box(state, contents, box, text::format_percentage(focus_promotion_share(state, s, f), 2),
+					nations::promotion_focus_over_limit(state, s, f) ? text::text_colour::red : text::text_colour::white);
+		}
+		contents.close_box(box);
+		if(f && c.national_focus.modifier[f])
+			modifier_description(state, contents, c.national_focus.modifier[f], 15);
+		text::add_key_name_line(state, contents, "bramo_nf_controls");
+	}
+};
+
 class pop_left_side_state_window : public window {
 public:
 	colony_upgrade_button* colony_button = nullptr;
@@ -520,6 +582,7 @@ constexpr child_row<pop_left_side_state_window> state_children[] = {
 	{"poplist_numpops", &child_of<pop_left_side_state_window, state_population_text>},
 	{"growth_indicator", &child_of<pop_left_side_state_window, pop_location_growth_indicator>},
 	{"expand", &child_of<pop_left_side_state_window, pop_left_side_expand_button>},
+	{"state_focus", &child_of<pop_left_side_state_window, pop_state_focus_button>},
 	{"colonial_state_icon",
 		&kept_child<pop_left_side_state_window, colony_upgrade_button, &pop_left_side_state_window::colony_button>},
 };

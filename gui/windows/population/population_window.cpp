@@ -243,6 +243,14 @@ void population_window::on_create(sys::state& state) {
 	} else {
 		report_missing_definition(state, "pop_details_win");
 	}
+	if(auto focus = make_element_by_name<national_focus_window>(state, "state_focus_window")) {
+		focus_window = focus.get();
+		focus->parent = this;
+		focus->set_visible(state, false);
+		add_child_to_front(std::move(focus));
+	} else {
+		report_missing_definition(state, "state_focus_window");
+	}
 }
 
 dcon::nation_id population_window::listed_nation(sys::state const& state) const noexcept {
@@ -396,6 +404,12 @@ message_result population_window::on_broadcast(sys::state& state, typed_payload&
 		return message_result::consumed;
 	}
 	return message_result::unseen;
+}
+
+void population_window::on_hide(sys::state& state) {
+	// The overwrite window lives in the root: it goes with the window that opened it.
+	if(auto* overwrite = nf_overwrite_window_of(state))
+		overwrite->set_visible(state, false);
 }
 
 message_result population_window::on_message(sys::state&, typed_payload& payload) {

@@ -9,6 +9,7 @@
 
 #include "core/data_container_ids.hpp"
 #include "gui/elements/buttons.hpp"
+#include "gui/elements/flags.hpp"
 #include "gui/elements/texts.hpp"
 #include "gui/framework/container.hpp"
 #include "gui/templates/listbox.hpp"
@@ -238,6 +239,82 @@ struct pop_promotion_target {
 };
 void pop_promotion_targets(sys::state const& state, dcon::pop_id p, std::vector<pop_promotion_target>& out);
 
+// ---- the national focus window ----
+
+struct national_focus_category {
+	uint8_t category = 0;
+};
+struct close_national_focus_window { };
+struct close_nf_overwrite_window { };
+// The state the player wanted to focus and the focus chosen, while the nation is at its limit.
+struct nf_overwrite_request {
+	dcon::state_instance_id state;
+	dcon::national_focus_id focus;
+};
+
+class national_focus_button : public button {
+public:
+	void on_update(sys::state& state) override;
+	void button_action(sys::state& state) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
+// One focus of a category row; answers it to its button.
+class national_focus_item : public window {
+public:
+	dcon::national_focus_id focus;
+	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
+	message_result on_message(sys::state& state, typed_payload& payload) override;
+};
+class national_focus_icon_box : public overlapping_box<dcon::national_focus_id, national_focus_item> {
+public:
+	std::string_view subelement_name(sys::state&) override {
+		return "focus_item";
+	}
+	void update_subelement(sys::state& state, national_focus_item& sub, dcon::national_focus_id const& item) override;
+};
+class national_focus_category_window : public window {
+public:
+	simple_text* name = nullptr;
+	national_focus_icon_box* icons = nullptr;
+	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
+	message_result on_broadcast(sys::state& state, typed_payload& payload) override;
+};
+// The focuses of the game by category, for the state its host answers.
+class national_focus_window : public window {
+public:
+	std::vector<national_focus_category_window*> rows;
+	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
+	void on_create(sys::state& state) override;
+	void on_hide(sys::state& state) override;
+	message_result on_message(sys::state& state, typed_payload& payload) override;
+};
+
+// The states of the player that hold a focus, then its flashpoint state; a pick moves the focus.
+class nf_overwrite_entry : public listbox_row<dcon::state_instance_id> {
+public:
+	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
+};
+class nf_overwrite_listbox : public listbox<nf_overwrite_entry, dcon::state_instance_id> {
+public:
+	std::string_view row_definition_name() override {
+		return "nf_overwrite_entry";
+	}
+	void on_update(sys::state& state) override;
+};
+class nf_overwrite_window : public window {
+public:
+	nf_overwrite_request request;
+	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
+	message_result on_message(sys::state& state, typed_payload& payload) override;
+};
+nf_overwrite_window* nf_overwrite_window_of(sys::state& state) noexcept;
+owned_element make_nf_overwrite_window(sys::state& state, element_definition_id definition);
+// The focus a state of the overwrite list holds for the player: its own or the flashpoint focus.
+dcon::national_focus_id overwrite_entry_focus(sys::state const& state, dcon::state_instance_id s) noexcept;
+// The share of the focus's promotion type in the state's people; 0 without people or type.
+float focus_promotion_share(sys::state const& state, dcon::state_instance_id s, dcon::national_focus_id f) noexcept;
+
 // ---- the location list ----
 
 class pop_left_side_item : public listbox_row<pop_left_side_data> {
@@ -296,7 +373,7 @@ public:
 	pop_left_side_listbox* location_list = nullptr;
 	pop_left_side_data selection;
 	pop_details_window* details_panel = nullptr;
-	element* focus_window = nullptr;
+	national_focus_window* focus_window = nullptr;
 	std::vector<element*> distribution_windows;
 	std::unordered_map<uint16_t, expanded_entry> expanded_states;
 	std::vector<bool> type_filter; // bit i: pop type i + 1 is shown
@@ -307,6 +384,7 @@ public:
 	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
 	void on_create(sys::state& state) override;
 	void on_update(sys::state& state) override;
+	void on_hide(sys::state& state) override;
 	message_result on_broadcast(sys::state& state, typed_payload& payload) override;
 	message_result on_message(sys::state& state, typed_payload& payload) override;
 

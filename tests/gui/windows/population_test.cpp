@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "commands/commands.hpp"
+#include "commands/economy.hpp"
+#include "gamerules/nations/nations.hpp"
 #include "gamerules/population/pop_moves.hpp"
 #include "queries/demographics.hpp"
 #include "gui/framework/container.hpp"
@@ -478,6 +481,216 @@ TEST(pop_details, a_pop_removed_after_it_was_chosen_is_no_longer_shown) {
 	EXPECT_EQ(ui::population_window_details_pop(s), dcon::pop_id{});
 	ui::typed_payload ask(dcon::province_id{});
 	EXPECT_EQ(panel->on_message(s, ask), ui::message_result::unseen);
+}
+
+} // namespace
+
+} // namespace population_test
+
+namespace population_test {
+
+namespace {
+
+std::vector<command::command_record> take_posts(sys::state& s) {
+	std::vector<command::command_record> out;
+	(void)command::take_interface_posts(s, [&](command::command_record const& r) { out.push_back(r); });
+	return out;
+}
+
+struct focus_world : population_world {
+	std::vector<dcon::state_instance_id> states;
+	focus_world() {
+		refresh_states();
+	}
+	void refresh_states() {
+		states.clear();
+		if(!window)
+			return;
+		for(auto const& item : window->location_list->items) {
+			if(item.kind == ui::pop_left_side_data::state)
+				states.push_back(dcon::state_instance_id(item.id));
+		}
+	}
+	// The focus button of the category rows showing focus f.
+	ui::national_focus_button* focus_button(dcon::national_focus_id f) {
+		for(auto* row : window->focus_window->rows) {
+			for(auto* item : row->icons->subelements) {
+				if(item->focus == f && item->is_visible())
+					return dynamic_cast<ui::national_focus_button*>(item->find_child_by_name(s(), "focus_icon"));
+			}
+		}
+		return nullptr;
+	}
+	dcon::national_focus_id settable_on(dcon::state_instance_id st) {
+		auto& c = s().container;
+		for(uint32_t i = 0; i < c.national_focus_size(); ++i) {
+			auto const f = dcon::national_focus_id::from_index(i);
+			if(nations::can_set_national_focus(s(), s().local_player_nation, st, f))
+				return f;
+		}
+		return dcon::national_focus_id{};
+	}
+	void open_focus_on(dcon::state_instance_id st) {
+		window->focus_target = st;
+		window->focus_window->set_visible(s(), true);
+		window->dispatch_update(s());
+	}
+};
+
+TEST(national_focus, rows_stand_one_per_used_category_in_category_order) {
+	focus_world w;
+	ASSERT_TRUE(w && w.window && w.window->focus_window);
+	auto& c = w.s().container;
+	std::vector<uint8_t> used;
+	for(uint32_t i = 0; i < c.national_focus_size(); ++i) {
+		auto const t = c.national_focus.type[dcon::national_focus_id::from_index(i)];
+		if(t >= 1 && t <= 24 && std::find(used.begin(), used.end(), t) == used.end())
+			used.push_back(t);
+	}
+	std::sort(used.begin(), used.end());
+	auto const& rows = w.window->focus_window->rows;
+	ASSERT_EQ(rows.size(), used.size());
+	for(size_t k = 0; k < rows.size(); ++k) {
+		EXPECT_EQ(rows[k]->base_data.position_x, 10);
+		EXPECT_EQ(rows[k]->base_data.position_y, 30 + 40 * int32_t(k));
+		for(auto f : rows[k]->icons->contents)
+			EXPECT_EQ(c.national_focus.type[f], used[k]);
+	}
+}
+
+TEST(national_focus, an_enabled_focus_posts_its_command_and_closes_the_window) {
+	focus_world w;
+	ASSERT_TRUE(w && w.window && w.window->focus_window);
+	ASSERT_FALSE(w.states.empty());
+	auto& s = w.s();
+	(void)take_posts(s);
+	auto const st = w.states.front();
+	auto const f = w.settable_on(st);
+	ASSERT_TRUE(f);
+	w.open_focus_on(st);
+	auto* b = w.focus_button(f);
+	ASSERT_NE(b, nullptr);
+	EXPECT_FALSE(b->disabled);
+	b->button_action(s);
+	EXPECT_FALSE(w.window->focus_window->is_visible());
+	auto const posts = take_posts(s);
+	ASSERT_EQ(posts.size(), 1u);
+	EXPECT_EQ(posts[0].type, uint8_t(command::command_type::set_national_focus));
+	EXPECT_EQ(posts[0].source, s.local_player_nation);
+	auto const d = command::payload_of<command::national_focus_data>(posts[0]);
+	EXPECT_EQ(d.target_state, st);
+	EXPECT_EQ(d.focus, f);
+	// Run on the game thread, it sets the state's focus.
+	command::execute_command(s, posts[0]);
+	EXPECT_EQ(s.container.state_instance.owner_focus[st], f);
+
+	// Cancel posts a removal, even for a state without a focus.
+	auto const other = w.states.back();
+	w.open_focus_on(other);
+	auto* cancel = dynamic_cast<ui::button*>(w.window->focus_window->find_child_by_name(s, "cancel_button"));
+	ASSERT_NE(cancel, nullptr);
+	cancel->button_action(s);
+	auto const removal = take_posts(s);
+	ASSERT_EQ(removal.size(), 1u);
+	EXPECT_EQ(command::payload_of<command::national_focus_data>(removal[0]).target_state, other);
+	EXPECT_EQ(command::payload_of<command::national_focus_data>(removal[0]).focus, dcon::national_focus_id{});
+	EXPECT_FALSE(w.window->focus_window->is_visible());
+}
+
+TEST(national_focus, at_the_limit_the_overwrite_pick_removes_first_then_sets) {
+	focus_world w;
+	ASSERT_TRUE(w && w.window && w.window->focus_window);
+	ASSERT_FALSE(w.states.empty());
+	auto& s = w.s();
+	auto& c = s.container;
+	auto const n = s.local_player_nation;
+	auto const wanted = w.states[0];
+	auto const f = w.settable_on(wanted);
+	ASSERT_TRUE(f);
+	// The nation's one focus held by a flashpoint in a foreign state: it is at its limit.
+	dcon::state_instance_id held;
+	for(uint32_t i = 0; i < c.state_instance_size() && !held; ++i) {
+		auto const st = dcon::state_instance_id::from_index(i);
+		if(c.state_ownership.nation[st] && c.state_ownership.nation[st] != n)
+			held = st;
+	}
+	ASSERT_TRUE(held);
+	c.nation_set_state(n, held);
+	ASSERT_GE(nations::national_focuses_in_use(s, n), nations::max_national_focuses(s, n));
+	(void)take_posts(s);
+	w.open_focus_on(wanted);
+	auto* b = w.focus_button(f);
+	ASSERT_NE(b, nullptr);
+	ASSERT_FALSE(b->disabled);
+	b->button_action(s);
+	EXPECT_TRUE(take_posts(s).empty());
+	auto* overwrite = ui::nf_overwrite_window_of(s);
+	ASSERT_NE(overwrite, nullptr);
+	EXPECT_TRUE(overwrite->is_visible());
+	EXPECT_EQ(overwrite->request.state, wanted);
+	EXPECT_EQ(overwrite->request.focus, f);
+	// Its lower edge on the button's upper edge.
+	auto const at = ui::absolute_position_unmirrored(*b);
+	EXPECT_EQ(overwrite->base_data.position_y + overwrite->base_data.size_y, at.y);
+	auto* list = dynamic_cast<ui::nf_overwrite_listbox*>(overwrite->find_child_by_name(s, "nf_listbox"));
+	ASSERT_NE(list, nullptr);
+	// The flashpoint state comes last, with the flashpoint focus's icon.
+	ASSERT_FALSE(list->items.empty());
+	EXPECT_EQ(list->items.back(), held);
+	EXPECT_EQ(ui::overwrite_entry_focus(s, held), s.national_definitions.flashpoint_focus);
+	auto* entry = list->rows.front();
+	auto* pick = dynamic_cast<ui::button*>(entry->find_child_by_name(s, "background"));
+	ASSERT_NE(pick, nullptr);
+	pick->button_action(s);
+	auto const posts = take_posts(s);
+	ASSERT_EQ(posts.size(), 2u);
+	auto const first = command::payload_of<command::national_focus_data>(posts[0]);
+	auto const second = command::payload_of<command::national_focus_data>(posts[1]);
+	EXPECT_EQ(first.target_state, held);
+	EXPECT_EQ(first.focus, dcon::national_focus_id{});
+	EXPECT_EQ(second.target_state, wanted);
+	EXPECT_EQ(second.focus, f);
+	EXPECT_FALSE(overwrite->is_visible());
+	EXPECT_TRUE(w.window->focus_window->is_visible());
+	// Run in that order, the second finds the place the first freed.
+	for(auto const& r : posts)
+		command::execute_command(s, r);
+	EXPECT_EQ(c.nation_get_state(n), dcon::state_instance_id{});
+	EXPECT_EQ(c.state_instance.owner_focus[wanted], f);
+	// Closing the focus window while the overwrite window is open hides both.
+	b->button_action(s);
+	w.window->focus_window->set_visible(s, false);
+	EXPECT_FALSE(overwrite->is_visible());
+}
+
+TEST(national_focus, the_location_list_focus_button_toggles_the_window_and_right_click_removes) {
+	focus_world w;
+	ASSERT_TRUE(w && w.window && w.window->focus_window);
+	auto& s = w.s();
+	ui::element* state_row = nullptr;
+	for(auto* row : w.window->location_list->rows) {
+		if(row->is_visible() && row->content.kind == ui::pop_left_side_data::state) {
+			state_row = row;
+			break;
+		}
+	}
+	ASSERT_NE(state_row, nullptr);
+	auto* st = dynamic_cast<ui::pop_left_side_item*>(state_row);
+	auto* focus = dynamic_cast<ui::button*>(st->state_window->find_child_by_name(s, "state_focus"));
+	ASSERT_NE(focus, nullptr);
+	ASSERT_FALSE(focus->disabled);
+	focus->button_action(s);
+	EXPECT_TRUE(w.window->focus_window->is_visible());
+	EXPECT_EQ(w.window->focus_target, dcon::state_instance_id(st->content.id));
+	EXPECT_EQ(w.window->child_at(0), w.window->focus_window);
+	focus->button_action(s);
+	EXPECT_FALSE(w.window->focus_window->is_visible());
+	(void)take_posts(s);
+	focus->button_right_action(s);
+	auto const posts = take_posts(s);
+	ASSERT_EQ(posts.size(), 1u);
+	EXPECT_EQ(command::payload_of<command::national_focus_data>(posts[0]).target_state, dcon::state_instance_id(st->content.id));
+	EXPECT_EQ(command::payload_of<command::national_focus_data>(posts[0]).focus, dcon::national_focus_id{});
 }
 
 } // namespace
