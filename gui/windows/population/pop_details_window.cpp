@@ -10,6 +10,7 @@
 #include "gui/values/factory_values.hpp"
 #include "gui/values/nation_icons.hpp"
 #include "gui/values/nation_values.hpp"
+#include "gui/windows/population/pop_distributions.hpp"
 #include "gui/windows/population/population_window.hpp"
 #include "script/trigger/eval/evaluator.hpp"
 #include "text/formats.hpp"
@@ -305,6 +306,8 @@ void pop_details_window::on_create(sys::state& state) {
 		promotion_items.push_back(made.get());
 		add_child_to_front(std::move(made));
 	}
+	add_distribution_windows(state, *this, true, "popdetaildistribution_start", "popdetaildistribution_offset",
+		distribution_windows);
 }
 
 void pop_details_window::on_update(sys::state& state) {

@@ -9,6 +9,7 @@
 #include "gui/framework/child_table.hpp"
 #include "gui/framework/window_registry.hpp"
 #include "gui/templates/sort_orders.hpp"
+#include "gui/windows/population/pop_distributions.hpp"
 #include "queries/demographics.hpp"
 #include "text/formats.hpp"
 #include "text/layout_text.hpp"
@@ -213,6 +214,7 @@ owned_element population_window::make_child(sys::state& state, std::string_view 
 void population_window::on_create(sys::state& state) {
 	window::on_create(state);
 	set_visible(state, false);
+	add_distribution_windows(state, *this, false, "popdistribution_start", "popdistribution_offset", distribution_windows);
 
 	// One filter button per pop type, in one row from the start by the step.
 	auto const start = definition_position(state, "popfilter_start");

@@ -211,6 +211,7 @@ public:
 	simple_text* expenses = nullptr;
 	simple_text* bank = nullptr;
 	std::vector<pop_promotion_item*> promotion_items;
+	std::vector<element*> distribution_windows; // ideology, then issues
 	pop_needs_list* life_needs = nullptr;
 	pop_needs_list* everyday_needs = nullptr;
 	pop_needs_list* luxury_needs = nullptr;

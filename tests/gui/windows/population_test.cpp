@@ -14,6 +14,7 @@
 #include "gui/framework/container.hpp"
 #include "network/save_stream.hpp"
 #include "tests/support/window_world.hpp"
+#include "gui/windows/population/pop_distributions.hpp"
 #include "gui/windows/population/population_window.hpp"
 #include "text/formats.hpp"
 #include "script/trigger/eval/evaluator.hpp"
@@ -691,6 +692,94 @@ TEST(national_focus, the_location_list_focus_button_toggles_the_window_and_right
 	ASSERT_EQ(posts.size(), 1u);
 	EXPECT_EQ(command::payload_of<command::national_focus_data>(posts[0]).target_state, dcon::state_instance_id(st->content.id));
 	EXPECT_EQ(command::payload_of<command::national_focus_data>(posts[0]).focus, dcon::national_focus_id{});
+}
+
+} // namespace
+
+} // namespace population_test
+
+namespace population_test {
+
+namespace {
+
+TEST(pop_distributions, six_windows_in_a_grid_with_shares_largest_first) {
+	population_world w;
+	ASSERT_TRUE(w && w.window);
+	auto& s = w.s();
+	auto const& windows = w.window->distribution_windows;
+	ASSERT_EQ(windows.size(), 6u);
+	// Three fit a row of the 900-wide window; the fourth wraps.
+	std::pair<int32_t, int32_t> const at[] = {{250, 310}, {460, 310}, {670, 310}, {250, 405}, {460, 405}, {670, 405}};
+	for(size_t i = 0; i < 6; ++i) {
+		EXPECT_EQ(windows[i]->base_data.position_x, at[i].first) << i;
+		EXPECT_EQ(windows[i]->base_data.position_y, at[i].second) << i;
+	}
+	auto* types = dynamic_cast<ui::pop_distribution_window<dcon::pop_type_id>*>(windows[0]);
+	auto* ideologies = dynamic_cast<ui::pop_distribution_window<dcon::ideology_id>*>(windows[2]);
+	ASSERT_TRUE(types && ideologies && types->legend && ideologies->legend);
+	auto& c = s.container;
+	// Sizes by type: the legend's shares are each type's people over all listed people.
+	float people = 0.0f;
+	for(auto p : w.listed())
+		people += c.pop.size[p];
+	auto const& items = types->legend->items;
+	ASSERT_FALSE(items.empty());
+	float sum = 0.0f;
+	for(size_t i = 0; i < items.size(); ++i) {
+		float of_type = 0.0f;
+		for(auto p : w.listed())
+			of_type += c.pop.poptype[p] == items[i].key ? c.pop.size[p] : 0.0f;
+		EXPECT_NEAR(items[i].share, of_type / people, 1e-5f);
+		if(i > 0) {
+			EXPECT_GE(items[i - 1].share, items[i].share);
+		}
+		sum += items[i].share;
+	}
+	EXPECT_NEAR(sum, 1.0f, 1e-5f);
+	// Support counts each pop once whatever its size.
+	std::vector<float> support;
+	ui::sum_contributions<dcon::ideology_id>(s, w.listed(), support);
+	float expected = 0.0f;
+	auto const first = dcon::ideology_id::from_index(0);
+	for(auto p : w.listed())
+		expected += c.pop.demographics.get(p, demographics::pop_key(s, first));
+	ASSERT_FALSE(support.empty());
+	EXPECT_FLOAT_EQ(support[0], expected);
+	// The chart holds the same totals: w 20 gives a box 80 wide, radius 40, 37 left of its place.
+	auto* chart = dynamic_cast<ui::pop_distribution_chart<dcon::pop_type_id>*>(types->find_child_by_name(s, "chart"));
+	ASSERT_NE(chart, nullptr);
+	EXPECT_EQ(chart->base_data.size_x, 80);
+	EXPECT_EQ(chart->base_data.size_y, 60);
+	EXPECT_EQ(chart->radius, 40.0f);
+	EXPECT_EQ(chart->base_data.position_x, 60 - 37);
+	EXPECT_EQ(chart->entries.size(), items.size());
+
+	// No pop listed: every legend and chart empty.
+	auto* none = w.child<ui::pop_filter_set_all_button>("popfilter_deselect_all");
+	ASSERT_NE(none, nullptr);
+	none->button_action(s);
+	EXPECT_TRUE(types->legend->items.empty());
+	EXPECT_TRUE(ideologies->legend->items.empty());
+	EXPECT_TRUE(chart->entries.empty());
+}
+
+TEST(pop_distributions, the_details_panel_charts_its_pops_support) {
+	population_world w;
+	ASSERT_TRUE(w && w.window);
+	auto& s = w.s();
+	auto* panel = open_details_on_first_row(w);
+	ASSERT_NE(panel, nullptr);
+	ASSERT_EQ(panel->distribution_windows.size(), 2u);
+	EXPECT_EQ(panel->distribution_windows[0]->base_data.position_x, 10);
+	EXPECT_EQ(panel->distribution_windows[1]->base_data.position_x, 220);
+	EXPECT_EQ(panel->distribution_windows[1]->base_data.position_y, 160);
+	auto* ideologies = dynamic_cast<ui::pop_distribution_window<dcon::ideology_id>*>(panel->distribution_windows[0]);
+	ASSERT_TRUE(ideologies && ideologies->legend);
+	auto const p = ui::population_window_details_pop(s);
+	for(auto const& e : ideologies->legend->items) {
+		float const v = s.container.pop.demographics.get(p, demographics::pop_key(s, e.key));
+		EXPECT_GT(v, 0.0f);
+	}
 }
 
 } // namespace
