@@ -314,6 +314,26 @@ void pop_movement_icon::fill_tooltip(sys::state& state, int32_t, int32_t, text::
 	text::add_line(state, contents, state.container.issue_option.movement_name[o]);
 }
 
+dcon::national_identity_id pop_movement_flag::get_current_nation(sys::state& state) {
+	auto const p = pop_of(state, *this);
+	auto const m = p ? state.container.pop_get_movement(p) : dcon::movement_id{};
+	return m ? state.container.movement.associated_independence[m] : dcon::national_identity_id{};
+}
+void pop_movement_flag::on_update(sys::state& state) {
+	auto const identity = get_current_nation(state);
+	shown = bool(identity);
+	if(shown)
+		set_current_nation(state, identity);
+}
+void pop_movement_flag::button_action(sys::state&) { }
+void pop_movement_flag::render(sys::state& state, int32_t x, int32_t y) {
+	if(shown)
+		flag_button::render(state, x, y);
+}
+tooltip_behavior pop_movement_flag::tooltip_kind(sys::state& state) {
+	return shown ? flag_button::tooltip_kind(state) : tooltip_behavior::no_tooltip;
+}
+
 void pop_entry_button::button_action(sys::state& state) {
 	auto const p = pop_of(state, *this);
 	auto* w = population_window_of(state);
@@ -368,6 +388,7 @@ constexpr child_row<pop_list_row> pop_row_children[] = {
 	{"pop_revolt", &child_of<pop_list_row, pop_rebel_faction_icon>},
 	{"pop_movement_social", &movement_child<2>},
 	{"pop_movement_political", &movement_child<1>},
+	{"pop_movement_flag", &child_of<pop_list_row, pop_movement_flag>},
 	{"pop_cash", &child_of<pop_list_row, pop_savings_text>},
 	{"lifeneed_progress", &bar_child<pop_value_bar::value_kind::life_needs>},
 	{"eveneed_progress", &bar_child<pop_value_bar::value_kind::everyday_needs>},

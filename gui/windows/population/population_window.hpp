@@ -144,6 +144,17 @@ dcon::pop_id pop_of(sys::state& state, element& self);
 // A value truncated toward zero; NaN gives 0 and values past the range saturate.
 int64_t truncated(float v) noexcept;
 
+// The flag of the identity the pop's movement would free; shown only while there is one. No click.
+class pop_movement_flag : public flag_button {
+public:
+	bool shown = false;
+	dcon::national_identity_id get_current_nation(sys::state& state) override;
+	void on_update(sys::state& state) override;
+	void button_action(sys::state& state) override;
+	void render(sys::state& state, int32_t x, int32_t y) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+};
+
 // The pop's estimated change of size in a month, line by line (growth, then the outflows
 // negated), each truncated toward zero; the first line is the sum of the other seven.
 struct pop_size_breakdown {
