@@ -785,3 +785,56 @@ TEST(pop_distributions, the_details_panel_charts_its_pops_support) {
 } // namespace
 
 } // namespace population_test
+
+namespace population_test {
+
+namespace {
+
+// The fixture world with the population window's GUI file replaced by one lacking most definitions.
+struct missing_world {
+	test_support::temp_dir folder;
+	std::unique_ptr<test_support::window_world> world;
+	missing_world() {
+		namespace fs = std::filesystem;
+		auto const target = folder.path() / "mini_world";
+		fs::copy(test_support::data_path("mini_world"), target, fs::copy_options::recursive);
+		fs::copy_file(test_support::data_path("population_missing") / "population.gui", target / "interface" / "population.gui",
+			fs::copy_options::overwrite_existing);
+		world = std::make_unique<test_support::window_world>(target);
+	}
+};
+
+TEST(population_window, opens_from_a_gui_file_lacking_most_of_its_definitions) {
+	missing_world m;
+	ASSERT_TRUE(m.world && *m.world);
+	auto& w = *m.world;
+	auto& s = w.s();
+	auto* window = dynamic_cast<ui::population_window*>(w.open(ui::window_id::population));
+	ASSERT_NE(window, nullptr);
+	EXPECT_TRUE(window->distribution_windows.empty());
+	ASSERT_NE(window->pop_list, nullptr);
+	EXPECT_FALSE(window->pop_list->items.empty());
+	// No filter button definition: no buttons, every type still shown.
+	EXPECT_EQ(window->type_filter.size(), size_t(s.container.pop_type_size()));
+	ASSERT_NE(window->focus_window, nullptr);
+	EXPECT_TRUE(window->focus_window->rows.empty());
+	ASSERT_NE(window->details_panel, nullptr);
+	EXPECT_TRUE(window->details_panel->promotion_items.empty());
+	EXPECT_TRUE(window->details_panel->distribution_windows.empty());
+	auto const before = network::state_checksum(s);
+	EXPECT_GT(w.hover_subtree(*window), 3);
+	// The sort, a row click and the state's focus button work with what is there.
+	auto* mil = dynamic_cast<ui::pop_sort_button*>(window->find_child_by_name(s, "sortby_mil_button"));
+	ASSERT_NE(mil, nullptr);
+	mil->button_action(s);
+	EXPECT_EQ(window->sort_key, 5);
+	ui::typed_payload request(ui::pop_details_request{window->pop_list->items[0].value, 1});
+	(void)window->dispatch_broadcast(s, request);
+	EXPECT_TRUE(window->details_panel->is_visible());
+	EXPECT_GT(w.hover_subtree(*window), 3);
+	EXPECT_TRUE(network::state_checksum(s) == before);
+}
+
+} // namespace
+
+} // namespace population_test
