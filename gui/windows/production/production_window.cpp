@@ -20,6 +20,7 @@
 #include "gui/values/province_values.hpp"
 #include "gui/values/shared.hpp"
 #include "gui/windows/population/population_window.hpp"
+#include "gui/windows/production/production_header.hpp"
 #include "queries/demographics.hpp"
 #include "queries/military_queries.hpp"
 #include "text/formats.hpp"
@@ -617,6 +618,8 @@ constexpr child_row<production_window> production_children[] = {
 	{"tab_invest_text", &hidden_child},
 	{"tab_goodsproduction_text", &hidden_child},
 	{"tab_popprojects_text", &hidden_child},
+	{"factory_buttons", &child_of<production_window, factory_buttons_window>},
+	{"pop_sort_buttons", &child_of<production_window, pop_sort_buttons_window>},
 	{"state_listbox", &state_list_child<false>},
 	{"state_listbox_invest", &state_list_child<true>},
 };

@@ -12,7 +12,9 @@
 #include "gui/framework/container.hpp"
 #include "gui/values/shared.hpp"
 #include "gui/windows/population/population_window.hpp"
+#include "gui/windows/production/production_header.hpp"
 #include "gui/windows/production/production_window.hpp"
+#include "text/names.hpp"
 #include "network/save_stream.hpp"
 #include "tests/support/window_world.hpp"
 
@@ -316,6 +318,148 @@ TEST(production_window, opening_at_a_state_lands_on_its_owners_page) {
 	auto const before = network::state_checksum(s);
 	EXPECT_GT(w.hover_subtree(*window), 20);
 	EXPECT_TRUE(network::state_checksum(s) == before);
+}
+
+} // namespace
+
+} // namespace production_test
+
+namespace production_test {
+
+namespace {
+
+ui::factory_buttons_window* header_of(production_world& w) {
+	return dynamic_cast<ui::factory_buttons_window*>(w.child("factory_buttons"));
+}
+
+TEST(production_header, the_goods_filter_lists_factory_goods_in_rows_of_24) {
+	production_world w;
+	ASSERT_TRUE(w && w.window);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto* header = header_of(w);
+	ASSERT_TRUE(header && header->grid);
+	std::vector<dcon::commodity_id> made;
+	for(auto k : c.commodity_range()) {
+		for(auto t : c.factory_type_range()) {
+			if(c.factory_type.output[t] == k) {
+				made.push_back(k);
+				break;
+			}
+		}
+	}
+	auto const& entries = header->grid->entries;
+	ASSERT_EQ(entries.size(), made.size());
+	ASSERT_FALSE(entries.empty());
+	for(size_t i = 0; i < entries.size(); ++i) {
+		EXPECT_EQ(entries[i]->commodity, made[i]);
+		EXPECT_EQ(entries[i]->base_data.position_x, int32_t(i % 24) * 31);
+		EXPECT_EQ(entries[i]->base_data.position_y, int32_t(i / 24) * 30);
+	}
+	// A toggle hides the good; deselect all hides every good, select all shows them again.
+	auto* toggle = dynamic_cast<ui::button*>(entries[0]->find_child_by_name(s, "filter_button"));
+	ASSERT_NE(toggle, nullptr);
+	toggle->button_action(s);
+	EXPECT_FALSE(ui::good_passes(&w.window->goods_filter, made[0]));
+	auto* none = dynamic_cast<ui::button*>(header->find_child_by_name(s, "deselect_all"));
+	auto* all = dynamic_cast<ui::button*>(header->find_child_by_name(s, "select_all"));
+	ASSERT_TRUE(none && all);
+	none->button_action(s);
+	for(auto k : c.commodity_range())
+		EXPECT_FALSE(ui::good_passes(&w.window->goods_filter, k));
+	all->button_action(s);
+	for(auto k : c.commodity_range())
+		EXPECT_TRUE(ui::good_passes(&w.window->goods_filter, k));
+}
+
+TEST(production_header, subsidise_all_posts_for_shown_unsubsidised_factories_and_keeps_priority) {
+	production_world w;
+	ASSERT_TRUE(w && w.window);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto* header = header_of(w);
+	ASSERT_NE(header, nullptr);
+	auto* subsidise = dynamic_cast<ui::subsidy_all_button*>(header->find_child_by_name(s, "prod_subsidize_all"));
+	auto* unsubsidise = dynamic_cast<ui::subsidy_all_button*>(header->find_child_by_name(s, "prod_unsubsidize_all"));
+	ASSERT_TRUE(subsidise && unsubsidise);
+	dcon::factory_id f;
+	for(auto x : c.factory_range())
+		f = x;
+	ASSERT_TRUE(f);
+	c.factory.priority_high.set(f, true);
+	c.factory.priority_low.set(f, true);
+	c.factory.subsidized.set(f, false);
+	(void)take_posts(s);
+	subsidise->button_action(s);
+	auto posts = take_posts(s);
+	ASSERT_EQ(posts.size(), 1u);
+	EXPECT_EQ(posts[0].type, uint8_t(command::command_type::change_factory_settings));
+	auto const d = command::payload_of<command::factory_settings_data>(posts[0]);
+	EXPECT_EQ(d.priority, 3);
+	EXPECT_EQ(d.subsidized, 1);
+	EXPECT_EQ(d.location, c.factory_get_province(f));
+	// Already unsubsidised: unsubsidise posts nothing; every good hidden: subsidise posts nothing.
+	unsubsidise->button_action(s);
+	EXPECT_TRUE(take_posts(s).empty());
+	auto* none = dynamic_cast<ui::button*>(header->find_child_by_name(s, "deselect_all"));
+	none->button_action(s);
+	subsidise->button_action(s);
+	EXPECT_TRUE(take_posts(s).empty());
+	// Without the rule both are disabled and say why.
+	auto const n = s.local_player_nation;
+	auto const rules = c.nation.combined_issue_rules[n];
+	c.nation.combined_issue_rules[n] = rules & ~0x20u;
+	subsidise->on_update(s);
+	unsubsidise->on_update(s);
+	EXPECT_TRUE(subsidise->disabled && unsubsidise->disabled);
+	c.nation.combined_issue_rules[n] = rules | 0x20u;
+	subsidise->on_update(s);
+	EXPECT_FALSE(subsidise->disabled);
+	// Colour-blind tints: 1 and 2 green and pink, 4 greys, 3 white.
+	struct tint_case {
+		int32_t mode;
+		uint32_t on;
+		uint32_t off;
+	};
+	tint_case const tints[] = {{0, 0xFFFFFF, 0xFFFFFF}, {1, 0x4D9672, 0xFF64FF}, {2, 0x4D9672, 0xFF64FF}, {3, 0xFFFFFF, 0xFFFFFF},
+		{4, 0x808080, 0xC4C4C4}};
+	for(auto const& t : tints) {
+		s.user_settings.color_blind_mode = t.mode;
+		subsidise->on_update(s);
+		unsubsidise->on_update(s);
+		EXPECT_EQ(subsidise->color, t.on) << t.mode;
+		EXPECT_EQ(unsubsidise->color, t.off) << t.mode;
+	}
+}
+
+TEST(production_header, show_empty_and_the_sort_buttons_drive_the_state_list) {
+	production_world w;
+	ASSERT_TRUE(w && w.window);
+	auto& s = w.s();
+	auto* header = header_of(w);
+	ASSERT_NE(header, nullptr);
+	auto* empty = dynamic_cast<ui::show_empty_states_button*>(header->find_child_by_name(s, "show_empty_states"));
+	ASSERT_NE(empty, nullptr);
+	empty->on_update(s);
+	EXPECT_EQ(empty->text, text::key_name_to_plain_string(s, "production_hide_empty_states"));
+	empty->button_action(s);
+	EXPECT_FALSE(w.window->show_empty_states);
+	// Without empty states, a state without a visible factory leaves the list.
+	ASSERT_FALSE(w.window->state_list->items.empty());
+	for(auto st : w.window->state_list->items)
+		EXPECT_GT(economy::state_factory_count(s, st), 0);
+	auto* pops = dynamic_cast<ui::pop_sort_buttons_window*>(w.child("pop_sort_buttons"));
+	ASSERT_TRUE(pops && pops->buttons.size() == 3);
+	int32_t const orders[] = {2, 3, 4};
+	for(int32_t k = 0; k < 3; ++k) {
+		EXPECT_EQ(pops->buttons[k]->base_data.position_x, 80 * k);
+		pops->buttons[k]->button_action(s);
+		EXPECT_EQ(w.window->state_list->sort_order, orders[k]);
+	}
+	auto* by_focus = dynamic_cast<ui::state_sort_button*>(header->find_child_by_name(s, "sort_by_focus"));
+	ASSERT_NE(by_focus, nullptr);
+	by_focus->button_action(s);
+	EXPECT_EQ(w.window->state_list->sort_order, 6);
 }
 
 } // namespace
