@@ -20,6 +20,7 @@
 #include "gui/values/province_values.hpp"
 #include "gui/values/shared.hpp"
 #include "gui/windows/population/population_window.hpp"
+#include "gui/windows/production/goods_production_view.hpp"
 #include "gui/windows/production/production_header.hpp"
 #include "queries/demographics.hpp"
 #include "queries/military_queries.hpp"
@@ -638,6 +639,7 @@ void production_window::on_create(sys::state& state) {
 	collect(state, *this, {"sort_by_state", "sort_by_projects", "sort_by_completion", "sort_by_projecteers", "project_listbox"},
 		projects_group);
 	collect(state, *this, {"invest_buttons", "state_listbox_invest"}, investment_group);
+	build_goods_production_view(state, *this, goods_group);
 	for(auto name : {"tab_factories_text", "tab_invest_text", "tab_goodsproduction_text", "tab_popprojects_text"}) {
 		if(auto* e = find_child_by_name(state, name))
 			e->set_visible(state, false);

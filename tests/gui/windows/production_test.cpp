@@ -12,6 +12,7 @@
 #include "gui/framework/container.hpp"
 #include "gui/values/shared.hpp"
 #include "gui/windows/population/population_window.hpp"
+#include "gui/windows/production/goods_production_view.hpp"
 #include "gui/windows/production/production_header.hpp"
 #include "gui/windows/production/production_window.hpp"
 #include "text/names.hpp"
@@ -460,6 +461,81 @@ TEST(production_header, show_empty_and_the_sort_buttons_drive_the_state_list) {
 	ASSERT_NE(by_focus, nullptr);
 	by_focus->button_action(s);
 	EXPECT_EQ(w.window->state_list->sort_order, 6);
+}
+
+} // namespace
+
+} // namespace production_test
+
+namespace production_test {
+
+namespace {
+
+TEST(goods_production, goods_are_laid_out_by_category_and_wrap_at_the_window_width) {
+	production_world w;
+	ASSERT_TRUE(w && w.window);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto* tab = dynamic_cast<ui::button*>(w.child("tab_goodsproduction"));
+	ASSERT_NE(tab, nullptr);
+	tab->button_action(s);
+	auto const& group = w.window->goods_group;
+	ASSERT_FALSE(group.empty());
+	// Walk the group as the layout made it: a header, then its goods; the first good never shown.
+	int32_t x = 33;
+	int32_t y = 50;
+	size_t i = 0;
+	size_t goods = 0;
+	for(uint8_t g = 0; g < 5; ++g) {
+		std::vector<dcon::commodity_id> of;
+		for(uint32_t k = 1; k < c.commodity_size(); ++k) {
+			if(c.commodity.commodity_group[dcon::commodity_id::from_index(k)] == g)
+				of.push_back(dcon::commodity_id::from_index(k));
+		}
+		if(of.empty())
+			continue;
+		ASSERT_LT(i, group.size());
+		auto* header = dynamic_cast<ui::goods_category_header*>(group[i++]);
+		ASSERT_NE(header, nullptr) << int(g);
+		EXPECT_EQ(header->base_data.position_y, y);
+		EXPECT_TRUE(header->is_visible());
+		y += 20;
+		x = 33;
+		for(auto k : of) {
+			ASSERT_LT(i, group.size());
+			auto* entry = dynamic_cast<ui::goods_production_entry*>(group[i++]);
+			ASSERT_NE(entry, nullptr);
+			EXPECT_EQ(entry->good, k);
+			EXPECT_EQ(entry->base_data.position_x, x);
+			EXPECT_EQ(entry->base_data.position_y, y);
+			// Nobody makes it: the marker instead of the supply.
+			bool const made = c.commodity.total_production[k] > 0.0f;
+			EXPECT_EQ(entry->supply->is_visible(), made);
+			EXPECT_EQ(entry->none_made->is_visible(), !made);
+			x += 100;
+			if(x + 100 >= 1000) {
+				x = 33;
+				y += 60;
+			}
+			++goods;
+		}
+		if(x > 33)
+			y += 60;
+	}
+	EXPECT_EQ(i, group.size());
+	EXPECT_GT(goods, 0u);
+	// An RGO good counts the RGO workers of all the player's provinces.
+	auto const n = s.local_player_nation;
+	float rgo = 0.0f;
+	for(auto po : c.province_ownership_of_nation(n))
+		rgo += c.province.rgo_employment[dcon::province_id(po)];
+	for(auto k : c.commodity_range()) {
+		if(k.index() > 0 && c.commodity.rgo_amount[k] > 0.0f) {
+			EXPECT_FLOAT_EQ(ui::goods_workers(s, n, k), rgo);
+		}
+	}
+	w.window->show_tab(s, 0);
+	EXPECT_FALSE(group.front()->is_visible());
 }
 
 } // namespace
