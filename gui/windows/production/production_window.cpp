@@ -21,6 +21,7 @@
 #include "gui/values/shared.hpp"
 #include "gui/windows/population/population_window.hpp"
 #include "gui/windows/production/goods_production_view.hpp"
+#include "gui/windows/production/pop_projects.hpp"
 #include "gui/windows/production/production_header.hpp"
 #include "queries/demographics.hpp"
 #include "queries/military_queries.hpp"
@@ -621,6 +622,7 @@ constexpr child_row<production_window> production_children[] = {
 	{"tab_popprojects_text", &hidden_child},
 	{"factory_buttons", &child_of<production_window, factory_buttons_window>},
 	{"pop_sort_buttons", &child_of<production_window, pop_sort_buttons_window>},
+	{"project_listbox", &child_of<production_window, pop_project_listbox>},
 	{"state_listbox", &state_list_child<false>},
 	{"state_listbox_invest", &state_list_child<true>},
 };

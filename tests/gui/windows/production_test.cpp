@@ -13,7 +13,9 @@
 #include "gui/values/shared.hpp"
 #include "gui/windows/population/population_window.hpp"
 #include "gui/windows/production/goods_production_view.hpp"
+#include "gui/windows/production/pop_projects.hpp"
 #include "gui/windows/production/production_header.hpp"
+#include "queries/modifier_values.hpp"
 #include "gui/windows/production/production_window.hpp"
 #include "text/names.hpp"
 #include "network/save_stream.hpp"
@@ -536,6 +538,75 @@ TEST(goods_production, goods_are_laid_out_by_category_and_wrap_at_the_window_wid
 	}
 	w.window->show_tab(s, 0);
 	EXPECT_FALSE(group.front()->is_visible());
+}
+
+} // namespace
+
+} // namespace production_test
+
+namespace production_test {
+
+namespace {
+
+TEST(pop_projects, factories_first_then_province_buildings_with_their_goods) {
+	production_world w;
+	ASSERT_TRUE(w && w.window && w.factory_state);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto const n = s.local_player_nation;
+	dcon::factory_type_id type;
+	for(auto t : c.factory_type_range())
+		type = t;
+	ASSERT_TRUE(type);
+	auto const province = c.state_instance.capital[w.factory_state];
+	auto const building = c.create_province_building_construction(province, n);
+	c.province_building_construction.is_pop_project.set(building, true);
+	auto const ordered = c.create_state_building_construction(w.factory_state, n);
+	c.state_building_construction.type[ordered] = type;
+	auto const project = c.create_state_building_construction(w.factory_state, n);
+	c.state_building_construction.type[project] = type;
+	c.state_building_construction.is_pop_project.set(project, true);
+	std::vector<ui::pop_project_item> items;
+	ui::pop_project_items(s, n, items);
+	ASSERT_EQ(items.size(), 2u);
+	EXPECT_EQ(items[0], (ui::pop_project_item{uint16_t(project.value), 1}));
+	EXPECT_EQ(items[1], (ui::pop_project_item{uint16_t(building.value), 0}));
+	// A cost with a gap: entries for the used slots only, in slot order; nothing bought spends 0.
+	auto& costs = c.factory_type.construction_costs[type];
+	costs = economy::commodity_set{};
+	auto const a = dcon::commodity_id::from_index(1);
+	auto const b = dcon::commodity_id::from_index(2);
+	costs.commodity_type[0] = uint8_t(a.value);
+	costs.commodity_amounts[0] = 10.0f;
+	costs.commodity_type[3] = uint8_t(b.value);
+	costs.commodity_amounts[3] = 4.0f;
+	c.state_building_construction.purchased_goods[project] = economy::commodity_set{};
+	ui::pop_project_cost cost;
+	ui::pop_project_goods(s, items[0], cost);
+	ASSERT_EQ(cost.goods.size(), 2u);
+	EXPECT_EQ(cost.goods[0].commodity, a);
+	EXPECT_EQ(cost.goods[1].commodity, b);
+	EXPECT_EQ(cost.goods[0].purchased, 0.0f);
+	EXPECT_EQ(cost.spent, 0.0f);
+	// The player's owner-cost modifier counts as at least 0.1, times one plus the cost modifier.
+	float const owner = nations::national_modifier(s, n, sys::national_mod_offsets::factory_owner_cost);
+	float const extra = nations::national_modifier(s, n, sys::national_mod_offsets::factory_cost);
+	EXPECT_FLOAT_EQ(cost.goods[0].needed, 10.0f * std::max(owner, 0.1f) * (1.0f + extra));
+	// The page lists them in its rows, the factory's row with its good's icon and no rail image.
+	auto* tab = dynamic_cast<ui::button*>(w.child("tab_popprojects"));
+	ASSERT_NE(tab, nullptr);
+	tab->button_action(s);
+	auto* list = dynamic_cast<ui::pop_project_listbox*>(w.child("project_listbox"));
+	ASSERT_NE(list, nullptr);
+	EXPECT_TRUE(list->is_visible());
+	ASSERT_GE(list->rows.size(), 2u);
+	EXPECT_EQ(list->rows[0]->content, items[0]);
+	EXPECT_TRUE(list->rows[0]->icon->is_visible());
+	EXPECT_FALSE(list->rows[0]->infra->is_visible());
+	EXPECT_TRUE(list->rows[1]->infra->is_visible());
+	EXPECT_EQ(ui::query_up<dcon::state_instance_id>(s, list->rows[1]->name), w.factory_state);
+	ASSERT_NE(list->rows[0]->goods, nullptr);
+	EXPECT_EQ(list->rows[0]->goods->contents.size(), 2u);
 }
 
 } // namespace
