@@ -232,6 +232,11 @@ float get_estimated_promotion(sys::state const& ws, dcon::pop_id p) noexcept {
 	return whole_amount(size * rate * ws.defines.promotion_scale, size);
 }
 
+bool estimated_type_change_is_promotion(sys::state const& ws, dcon::pop_id p) noexcept {
+	auto const ch = get_promotion_chances(ws, p);
+	return ch.down <= ch.up;
+}
+
 float get_estimated_assimilation(sys::state const& ws, dcon::pop_id p) noexcept {
 	auto const& c = ws.container;
 	auto const prov = c.pop_get_province(p);

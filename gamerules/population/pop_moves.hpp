@@ -39,6 +39,8 @@ namespace demographics {
 
 // People leaving the pop by promotion or demotion in one update: a whole number, at most its size.
 [[nodiscard]] float get_estimated_promotion(sys::state const& ws, dcon::pop_id p) noexcept;
+// Whether those people promote (a tie of the two chances counts as promotion) rather than demote.
+[[nodiscard]] bool estimated_type_change_is_promotion(sys::state const& ws, dcon::pop_id p) noexcept;
 // People of the pop taking the province's culture in one update.
 [[nodiscard]] float get_estimated_assimilation(sys::state const& ws, dcon::pop_id p) noexcept;
 // People of the pop moving to another province of their nation in one update.

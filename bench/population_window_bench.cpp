@@ -1,0 +1,105 @@
+// The population window's update of its pop list (gather by selection and filter, then the sort by
+// nationality name and by militancy) on the generated full-size world: for its largest nation, and
+// for one nation given every land province; each against a loop over the same pops reading size.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "bench/built_world.hpp"
+#include "gamerules/provinces/provinces.hpp"
+#include "gui/templates/sort_orders.hpp"
+#include "gui/windows/population/population_window.hpp"
+#include "queries/province_kinds.hpp"
+
+namespace {
+
+struct worlds {
+	bench::generated_folder folder{"bench_population"};
+	std::unique_ptr<sys::state> state = bench::build_world(folder.path);
+	dcon::nation_id largest;
+	dcon::nation_id everything;
+	std::unique_ptr<sys::state> whole = bench::build_world(folder.path);
+	worlds() {
+		largest = largest_nation(*state);
+		// Every land province to the largest nation: one nation holds every pop of the world.
+		everything = largest_nation(*whole);
+		auto& c = whole->container;
+		for(auto p : c.province_range()) {
+			if(provinces::is_land(*whole, p) && c.province_ownership.nation[p] && c.province_ownership.nation[p] != everything)
+				(void)provinces::change_province_owner(*whole, p, everything);
+		}
+	}
+	static dcon::nation_id largest_nation(sys::state const& s) {
+		auto const& c = s.container;
+		std::vector<int32_t> pops(c.nation_size() + 1, 0);
+		for(auto p : c.pop_range()) {
+			auto const owner = c.province_ownership.nation[c.pop_get_province(p)];
+			if(owner)
+				++pops[size_t(owner.index())];
+		}
+		dcon::nation_id best;
+		int32_t most = -1;
+		for(auto n : c.nation_range()) {
+			if(pops[size_t(n.index())] > most) {
+				most = pops[size_t(n.index())];
+				best = n;
+			}
+		}
+		return best;
+	}
+};
+worlds& world() {
+	static worlds w;
+	return w;
+}
+
+// The window's state, without its elements: every pop type shown, the nation selected.
+void set_up(ui::population_window& w, sys::state const& s, dcon::nation_id n) {
+	w.type_filter.assign(s.container.pop_type_size(), true);
+	w.selection = ui::pop_left_side_data{uint16_t(n.value), ui::pop_left_side_data::nation};
+}
+
+// Args: world (0 the largest nation, 1 the nation holding every pop), key (2 nationality, 5 militancy).
+void BM_population_gather_and_sort(benchmark::State& bs) {
+	auto& w = world();
+	auto& s = bs.range(0) == 0 ? *w.state : *w.whole;
+	auto const n = bs.range(0) == 0 ? w.largest : w.everything;
+	ui::population_window window;
+	set_up(window, s, n);
+	std::vector<dcon::pop_id> pops;
+	for(auto _ : bs) {
+		window.gather_pop_list(s, pops);
+		ui::sort_pop_list(s, pops, uint8_t(bs.range(1)), true);
+		benchmark::DoNotOptimize(pops.data());
+	}
+	bs.counters["pops"] = double(pops.size());
+}
+BENCHMARK(BM_population_gather_and_sort)
+	->ArgNames({"world", "key"})
+	->Args({0, 2})
+	->Args({0, 5})
+	->Args({1, 2})
+	->Args({1, 5})
+	->Unit(benchmark::kMillisecond);
+
+// Baseline: the same pops, gathered once outside the timing, their sizes summed.
+void BM_population_baseline_sizes(benchmark::State& bs) {
+	auto& w = world();
+	auto& s = bs.range(0) == 0 ? *w.state : *w.whole;
+	auto const n = bs.range(0) == 0 ? w.largest : w.everything;
+	ui::population_window window;
+	set_up(window, s, n);
+	std::vector<dcon::pop_id> pops;
+	window.gather_pop_list(s, pops);
+	for(auto _ : bs) {
+		float sum = 0.0f;
+		for(auto p : pops)
+			sum += s.container.pop.size[p];
+		benchmark::DoNotOptimize(sum);
+	}
+	bs.counters["pops"] = double(pops.size());
+}
+BENCHMARK(BM_population_baseline_sizes)->ArgNames({"world"})->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+} // namespace

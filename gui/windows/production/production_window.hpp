@@ -1,0 +1,160 @@
+// The production window: the player's states with their factories and constructions, and the
+// messages between the window, its state lists and their rows.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/data_container_ids.hpp"
+#include "gui/elements/buttons.hpp"
+#include "gui/elements/texts.hpp"
+#include "gui/framework/container.hpp"
+#include "gui/templates/listbox.hpp"
+
+namespace ui {
+
+class national_focus_window;
+
+// ---- messages ----
+
+// The page: 0 factories, 1 investments, 2 pop projects, 3 goods production.
+struct production_window_tab {
+	uint8_t tab = 0;
+};
+struct open_foreign_investment {
+	dcon::nation_id nation;
+};
+struct investment_target {
+	dcon::nation_id nation;
+};
+// 0 name, 1 factories, 2 primary workers, 3 secondary workers, 4 capitalists' share, 5 railroads,
+// 6 focus; 7 and above keep the nation's order.
+struct production_sort_order {
+	int32_t order = 0;
+};
+struct production_selection {
+	dcon::state_instance_id state;
+	uint8_t build = 0;
+	int16_t x = 0;
+	int16_t y = 0;
+};
+struct bool_setting {
+	bool value = false;
+};
+struct commodity_filter_query {
+	uint8_t commodity = 0;
+	bool shown = false;
+};
+struct commodity_filter_toggle {
+	uint8_t commodity = 0;
+};
+
+// ---- the state list ----
+
+// The goods filter: bit n - 1 shows commodity n; a null filter shows every good.
+using goods_filter_bits = std::vector<bool>;
+bool good_passes(goods_filter_bits const* filter, dcon::commodity_id good) noexcept;
+
+// The states of the nation the list shows, filtered, then sorted by the order (a stable sort:
+// equal keys keep the nation's order).
+void production_state_list(sys::state const& state, std::vector<dcon::state_instance_id>& out, dcon::nation_id n,
+	bool show_empty, int32_t order, goods_filter_bits const* filter);
+bool state_name_less(sys::state const& state, dcon::state_instance_id a, dcon::state_instance_id b);
+bool state_average_railroad_greater(sys::state const& state, dcon::state_instance_id a, dcon::state_instance_id b);
+// The average infrastructure of the state's owned provinces, and its text as the row shows it.
+float state_average_infrastructure(sys::state const& state, dcon::state_instance_id s) noexcept;
+std::string average_infrastructure_text(float value);
+
+// One factory slot of a state row: 0 a factory, 1 an upgrade under way, 2 a new factory in the making.
+struct production_slot {
+	static constexpr uint8_t factory_kind = 0;
+	static constexpr uint8_t upgrade_kind = 1;
+	static constexpr uint8_t construction_kind = 2;
+	dcon::factory_id factory;
+	float progress = 0.0f;
+	dcon::factory_type_id type;
+	uint8_t kind = factory_kind;
+};
+struct production_slot_query {
+	uint8_t index = 0;
+	production_slot slot;
+};
+// Fills the slots of state s for its owner: new constructions, then upgrades, then factories, each
+// type once and each good passing the filter. Answers how many it filled.
+size_t fill_production_slots(sys::state const& state, dcon::state_instance_id s, std::vector<production_slot>& slots,
+	goods_filter_bits const* filter);
+
+class factory_info : public window {
+public:
+	static constexpr uint32_t input_slots = 8;
+	uint8_t slot_index = 0;
+	dcon::commodity_id output;
+	image* inputs[input_slots] = {};
+	image* lacks[input_slots] = {};
+	std::vector<element*> factory_group, upgrade_group, construction_group, closed_group;
+
+	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
+	void on_create(sys::state& state) override;
+	void on_update(sys::state& state) override;
+	message_result on_message(sys::state& state, typed_payload& payload) override;
+	production_slot slot(sys::state& state);
+};
+
+class factory_info_bounds : public window {
+public:
+	std::vector<production_slot> slots;
+	std::vector<factory_info*> infos;
+	void on_create(sys::state& state) override;
+	void on_update(sys::state& state) override;
+	message_result on_message(sys::state& state, typed_payload& payload) override;
+};
+
+class production_state_row : public listbox_row<dcon::state_instance_id> {
+public:
+	element_definition count_box{};
+	bool has_count_box = false;
+	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
+	void on_create(sys::state& state) override;
+};
+
+class production_state_listbox : public listbox<production_state_row, dcon::state_instance_id> {
+public:
+	int32_t sort_order = 0;
+	bool for_investment = false;
+	std::string_view row_definition_name() override {
+		return "state_info";
+	}
+	void on_update(sys::state& state) override;
+	message_result on_message(sys::state& state, typed_payload& payload) override;
+};
+
+// ---- the window ----
+
+class production_window : public window {
+public:
+	uint8_t current_tab = 0;
+	bool show_empty_states = true;
+	dcon::state_instance_id selected_state;
+	goods_filter_bits goods_filter;
+	dcon::nation_id investment_nation;
+	production_state_listbox* state_list = nullptr;
+	production_state_listbox* invest_state_list = nullptr;
+	national_focus_window* focus_window = nullptr;
+	std::vector<element*> factories_group, browser_group, projects_group, goods_group, investment_group;
+
+	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
+	void on_create(sys::state& state) override;
+	message_result on_message(sys::state& state, typed_payload& payload) override;
+
+	void show_tab(sys::state& state, uint8_t tab);
+};
+
+production_window* production_window_of(sys::state& state) noexcept;
+owned_element make_production_window(sys::state& state, element_definition_id definition);
+// Opens the window on the state: its factories page for a state of the player, else the
+// investment page of its owner; then selects the state for building.
+void open_production_window_at_state(sys::state& state, dcon::state_instance_id s);
+
+} // namespace ui

@@ -1,0 +1,840 @@
+// The population window on the fixture world: its pop list by selection, filter and sort, the
+// location list, the rows' fields and the size breakdown.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "commands/commands.hpp"
+#include "commands/economy.hpp"
+#include "gamerules/nations/nations.hpp"
+#include "gamerules/population/pop_moves.hpp"
+#include "queries/demographics.hpp"
+#include "gui/framework/container.hpp"
+#include "network/save_stream.hpp"
+#include "tests/support/window_world.hpp"
+#include "gui/windows/population/pop_distributions.hpp"
+#include "gui/windows/population/population_window.hpp"
+#include "text/formats.hpp"
+#include "script/trigger/eval/evaluator.hpp"
+
+namespace population_test {
+
+namespace {
+
+struct population_world : test_support::window_world {
+	ui::population_window* window = nullptr;
+	population_world() {
+		if(state)
+			window = dynamic_cast<ui::population_window*>(open(ui::window_id::population));
+	}
+	std::vector<dcon::pop_id> listed() const {
+		return window->pop_list->items;
+	}
+	template<typename T>
+	T* child(std::string_view name) {
+		return dynamic_cast<T*>(window->find_child_by_name(s(), name));
+	}
+	// The pops of the nation's provinces, from the pops' own columns.
+	std::vector<dcon::pop_id> pops_owned_by(dcon::nation_id n) {
+		std::vector<dcon::pop_id> out;
+		auto& c = s().container;
+		for(uint32_t i = 0; i < c.pop_size(); ++i) {
+			auto const p = dcon::pop_id::from_index(i);
+			if(c.province_ownership.nation[c.pop_get_province(p)] == n)
+				out.push_back(p);
+		}
+		return out;
+	}
+	std::vector<ui::pop_type_filter_button*> filter_buttons() {
+		std::vector<ui::pop_type_filter_button*> out;
+		for(int32_t i = 0; auto* e = window->child_at(i); ++i) {
+			if(auto* b = dynamic_cast<ui::pop_type_filter_button*>(e))
+				out.push_back(b);
+		}
+		return out;
+	}
+};
+
+std::vector<dcon::pop_id> sorted(std::vector<dcon::pop_id> v) {
+	std::sort(v.begin(), v.end(), [](auto a, auto b) { return a.index() < b.index(); });
+	return v;
+}
+
+TEST(population_window, opens_on_every_pop_of_the_player_smallest_first) {
+	population_world w;
+	ASSERT_TRUE(w);
+	ASSERT_NE(w.window, nullptr);
+	ASSERT_NE(w.window->pop_list, nullptr);
+	ASSERT_NE(w.window->location_list, nullptr);
+	EXPECT_EQ(w.window->selection.kind, ui::pop_left_side_data::nothing);
+	auto const pops = w.listed();
+	ASSERT_FALSE(pops.empty());
+	EXPECT_EQ(sorted(pops), sorted(w.pops_owned_by(w.s().local_player_nation)));
+	auto& c = w.s().container;
+	for(size_t i = 1; i < pops.size(); ++i) {
+		float const a = c.pop.size[pops[i - 1]];
+		float const b = c.pop.size[pops[i]];
+		EXPECT_TRUE(a < b || (a == b && pops[i - 1].index() < pops[i].index())) << i;
+	}
+	// One filter button per pop type, in a row from popfilter_start by popfilter_offset.
+	auto const buttons = w.filter_buttons();
+	ASSERT_EQ(buttons.size(), size_t(c.pop_type_size()));
+	std::vector<int32_t> xs;
+	for(auto* b : buttons)
+		xs.push_back(b->base_data.position_x);
+	std::sort(xs.begin(), xs.end());
+	for(size_t i = 0; i < xs.size(); ++i)
+		EXPECT_EQ(xs[i], 250 + 26 * int32_t(i));
+	// The rows hold the first pops.
+	ASSERT_FALSE(w.window->pop_list->rows.empty());
+	EXPECT_EQ(w.window->pop_list->rows[0]->content, pops[0]);
+}
+
+TEST(population_window, sort_buttons_reverse_on_a_second_click_and_start_afresh_on_another) {
+	population_world w;
+	ASSERT_TRUE(w && w.window);
+	auto* size = w.child<ui::pop_sort_button>("sortby_size_button");
+	auto* mil = w.child<ui::pop_sort_button>("sortby_mil_button");
+	ASSERT_NE(size, nullptr);
+	ASSERT_NE(mil, nullptr);
+	auto const ascending = w.listed();
+	std::vector<dcon::pop_id> reversed(ascending.rbegin(), ascending.rend());
+	struct step {
+		ui::pop_sort_button* button;
+		uint8_t key;
+		uint8_t direction;
+	};
+	step const steps[] = {{size, 0, 0}, {size, 0, 1}, {size, 0, 0}, {mil, 5, 1}, {mil, 5, 0}};
+	for(auto const& st : steps) {
+		st.button->button_action(w.s());
+		EXPECT_EQ(w.window->sort_key, st.key);
+		EXPECT_EQ(w.window->sort_direction, st.direction);
+	}
+	// Size again after militancy: the key's own order, whatever the direction was.
+	size->button_action(w.s());
+	EXPECT_EQ(w.window->sort_direction, 1);
+	EXPECT_EQ(w.listed(), ascending);
+	size->button_action(w.s());
+	EXPECT_EQ(w.listed(), reversed);
+	// The labelled buttons keep their text; the others lose it and move up by one.
+	EXPECT_EQ(size->text, "SIZE");
+	EXPECT_EQ(mil->text, "");
+	EXPECT_EQ(mil->base_data.position_y, 75);
+	EXPECT_EQ(size->base_data.position_y, 76);
+}
+
+TEST(population_window, filters_hide_and_show_pop_types) {
+	population_world w;
+	ASSERT_TRUE(w && w.window);
+	auto& c = w.s().container;
+	auto const all = w.listed();
+	auto* none = w.child<ui::pop_filter_set_all_button>("popfilter_deselect_all");
+	auto* every = w.child<ui::pop_filter_set_all_button>("popfilter_all");
+	ASSERT_TRUE(none && every);
+	none->button_action(w.s());
+	EXPECT_TRUE(w.listed().empty());
+	// One type toggled back on shows exactly its pops.
+	auto const type = c.pop.poptype[all.front()];
+	auto buttons = w.filter_buttons();
+	auto at = std::find_if(buttons.begin(), buttons.end(), [&](auto* b) { return b->type == type; });
+	ASSERT_NE(at, buttons.end());
+	(*at)->button_action(w.s());
+	auto const only = w.listed();
+	ASSERT_FALSE(only.empty());
+	size_t expected = 0;
+	for(auto p : all)
+		expected += c.pop.poptype[p] == type ? 1 : 0;
+	EXPECT_EQ(only.size(), expected);
+	for(auto p : only)
+		EXPECT_EQ(c.pop.poptype[p], type);
+	// The window answers each button whether its type is shown.
+	for(auto* b : buttons) {
+		ui::typed_payload q(ui::pop_type_filter_action{uint8_t(b->type.value), ui::pop_type_filter_action::type_kind});
+		EXPECT_EQ(w.window->on_message(w.s(), q), ui::message_result::consumed);
+		auto const* a = q.get<ui::pop_type_filter_action>();
+		ASSERT_NE(a, nullptr);
+		EXPECT_EQ(a->kind, ui::pop_type_filter_action::answer_kind);
+		EXPECT_EQ(a->value != 0, b->type == type);
+	}
+	every->button_action(w.s());
+	EXPECT_EQ(w.listed().size(), all.size());
+}
+
+TEST(population_window, a_state_or_province_selection_lists_only_its_pops) {
+	population_world w;
+	ASSERT_TRUE(w && w.window);
+	auto& c = w.s().container;
+	auto const p = w.listed().front();
+	auto const province = c.pop_get_province(p);
+	auto const st = c.province.state_membership[province];
+	ASSERT_TRUE(st);
+
+	ui::typed_payload pick_state(ui::pop_left_side_data{uint16_t(st.value), ui::pop_left_side_data::state});
+	(void)w.window->dispatch_broadcast(w.s(), pick_state);
+	auto const in_state = w.listed();
+	ASSERT_FALSE(in_state.empty());
+	for(auto q : in_state)
+		EXPECT_EQ(c.province.state_membership[c.pop_get_province(q)], st);
+	// The country row still shows the player's nation.
+	ASSERT_FALSE(w.window->location_list->items.empty());
+	EXPECT_EQ(w.window->location_list->items[0],
+		(ui::pop_left_side_data{uint16_t(w.s().local_player_nation.value), ui::pop_left_side_data::nation}));
+
+	ui::typed_payload pick_province(ui::pop_left_side_data{uint16_t(province.value), ui::pop_left_side_data::province});
+	(void)w.window->dispatch_broadcast(w.s(), pick_province);
+	auto const in_province = w.listed();
+	ASSERT_FALSE(in_province.empty());
+	for(auto q : in_province)
+		EXPECT_EQ(c.pop_get_province(q), province);
+
+	// A province the player does not own lists nothing.
+	dcon::province_id foreign;
+	for(uint32_t i = 0; i < c.province_size(); ++i) {
+		auto const q = dcon::province_id::from_index(i);
+		auto const owner = c.province_ownership.nation[q];
+		if(owner && owner != w.s().local_player_nation && c.pop_location_of_province(q).begin() != c.pop_location_of_province(q).end())
+			foreign = q;
+	}
+	ASSERT_TRUE(foreign);
+	ui::typed_payload pick_foreign(ui::pop_left_side_data{uint16_t(foreign.value), ui::pop_left_side_data::province});
+	(void)w.window->dispatch_broadcast(w.s(), pick_foreign);
+	EXPECT_TRUE(w.listed().empty());
+
+	// Another nation chosen as a nation lists that nation's pops.
+	auto const other = c.province_ownership.nation[foreign];
+	ui::typed_payload pick_nation(ui::pop_left_side_data{uint16_t(other.value), ui::pop_left_side_data::nation});
+	(void)w.window->dispatch_broadcast(w.s(), pick_nation);
+	EXPECT_EQ(sorted(w.listed()), sorted(w.pops_owned_by(other)));
+}
+
+TEST(population_window, location_list_puts_colonies_last_and_expanded_provinces_under_their_state) {
+	population_world w;
+	ASSERT_TRUE(w && w.window);
+	auto& c = w.s().container;
+	auto const& items = w.window->location_list->items;
+	ASSERT_GE(items.size(), 2u);
+	EXPECT_EQ(items[0].kind, ui::pop_left_side_data::nation);
+	auto total = [&](dcon::state_instance_id s) {
+		return c.state_instance.demographics.get(s, demographics::key(demographics::total));
+	};
+	std::vector<dcon::state_instance_id> states;
+	for(size_t i = 1; i < items.size(); ++i) {
+		ASSERT_EQ(items[i].kind, ui::pop_left_side_data::state);
+		states.push_back(dcon::state_instance_id(items[i].id));
+	}
+	for(size_t i = 1; i < states.size(); ++i) {
+		bool const ca = c.province.is_colonial.get(c.state_instance.capital[states[i - 1]]);
+		bool const cb = c.province.is_colonial.get(c.state_instance.capital[states[i]]);
+		EXPECT_TRUE((!ca && cb) || (ca == cb && total(states[i - 1]) >= total(states[i])));
+	}
+	// Expanding the first state lists its owned provinces right after it, largest first; collapsing
+	// removes them and keeps the state's entry.
+	auto const first = states.front();
+	ui::typed_payload expand(ui::pop_left_side_expand_action{uint16_t(first.value), false, ui::pop_left_side_expand_action::state_kind});
+	(void)w.window->dispatch_broadcast(w.s(), expand);
+	ASSERT_GT(items.size(), states.size() + 1);
+	size_t k = 2;
+	float last = 1e30f;
+	for(; k < items.size() && items[k].kind == ui::pop_left_side_data::province; ++k) {
+		auto const p = dcon::province_id(items[k].id);
+		EXPECT_EQ(c.province.state_membership[p], first);
+		float const t = c.province.demographics.get(p, demographics::key(demographics::total));
+		EXPECT_LE(t, last);
+		last = t;
+	}
+	EXPECT_GT(k, 2u);
+	ui::typed_payload ask(ui::pop_left_side_expand_action{uint16_t(first.value), false, ui::pop_left_side_expand_action::state_kind});
+	ASSERT_EQ(w.window->on_message(w.s(), ask), ui::message_result::consumed);
+	EXPECT_TRUE(ask.get<ui::pop_left_side_expand_action>()->expanded);
+	ui::typed_payload collapse(ui::pop_left_side_expand_action{uint16_t(first.value), false, ui::pop_left_side_expand_action::state_kind});
+	(void)w.window->dispatch_broadcast(w.s(), collapse);
+	EXPECT_EQ(items.size(), states.size() + 1);
+	EXPECT_EQ(w.window->expanded_states.count(uint16_t(first.index())), 1u);
+}
+
+TEST(population_window, size_breakdown_heads_with_the_sum_of_its_lines) {
+	population_world w;
+	ASSERT_TRUE(w && w.window);
+	auto& s = w.s();
+	for(auto p : w.listed()) {
+		auto const b = ui::pop_size_change(s, p);
+		int64_t sum = 0;
+		for(int32_t i = 1; i < 8; ++i)
+			sum += b.lines[i];
+		EXPECT_EQ(b.lines[0], sum);
+		EXPECT_EQ(b.lines[1], int64_t(demographics::get_monthly_pop_increase(s, p)));
+		// A pop of its owner's religion converts nobody.
+		auto const owner = s.container.province_ownership.nation[s.container.pop_get_province(p)];
+		if(s.container.pop.religion[p] == s.container.nation.religion[owner]) {
+			EXPECT_EQ(b.lines[7], 0);
+		}
+	}
+}
+
+TEST(population_window, growth_frames_by_the_truncated_growth) {
+	struct row {
+		float growth;
+		int32_t frame;
+	};
+	row const rows[] = {{0.9f, 1}, {-0.5f, 1}, {0.0f, 1}, {1.0f, 0}, {-1.2f, 2}, {250.0f, 0}};
+	for(auto const& r : rows)
+		EXPECT_EQ(ui::growth_frame(int64_t(r.growth)), r.frame) << r.growth;
+}
+
+TEST(population_window, row_bars_read_their_pop_and_an_empty_pop_is_fully_employed) {
+	population_world w;
+	ASSERT_TRUE(w && w.window);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto* row = w.window->pop_list->rows[0];
+	auto const p = row->content;
+	ASSERT_TRUE(p);
+	auto* bar = dynamic_cast<ui::pop_value_bar*>(row->find_child_by_name(s, "pop_unemployment_bar"));
+	auto* life = dynamic_cast<ui::pop_value_bar*>(row->find_child_by_name(s, "lifeneed_progress"));
+	ASSERT_TRUE(bar && life);
+	EXPECT_EQ(bar->base_data.size_x, 13);
+	EXPECT_EQ(bar->base_data.size_y, 25);
+	EXPECT_EQ(bar->base_data.position_x, 400 - 14);
+	EXPECT_EQ(life->base_data.size_x, 15);
+	EXPECT_EQ(life->base_data.position_y, 4 - 4);
+
+	c.pop.life_needs_satisfaction[p] = 0.456f;
+	auto const t = c.pop.poptype[p];
+	bool const had = c.pop_type.has_unemployment.get(t);
+	c.pop_type.has_unemployment.set(t, true);
+	float const kept_size = c.pop.size[p];
+	c.pop.size[p] = 1000.0f;
+	c.pop.employment[p] = 250.0f;
+	row->dispatch_update(s);
+	EXPECT_FLOAT_EQ(bar->progress, 0.75f);
+	EXPECT_FLOAT_EQ(life->progress, 0.456f);
+	// No people: nobody out of work, not a division by zero.
+	c.pop.size[p] = 0.0f;
+	c.pop.employment[p] = 0.0f;
+	row->dispatch_update(s);
+	EXPECT_EQ(bar->progress, 0.0f);
+	c.pop.size[p] = kept_size;
+	c.pop_type.has_unemployment.set(t, had);
+}
+
+TEST(population_window, hovering_every_element_leaves_the_game_unchanged) {
+	population_world w;
+	ASSERT_TRUE(w && w.window);
+	auto const before = network::state_checksum(w.s());
+	EXPECT_GT(w.hover_subtree(*w.window), 40);
+	EXPECT_TRUE(network::state_checksum(w.s()) == before);
+}
+
+} // namespace
+
+} // namespace population_test
+
+namespace population_test {
+
+namespace {
+
+ui::pop_details_window* open_details_on_first_row(population_world& w) {
+	auto* row = w.window->pop_list->rows[0];
+	auto* bg = dynamic_cast<ui::pop_entry_button*>(row->find_child_by_name(w.s(), "pops_pop_entry_bg"));
+	if(!bg)
+		return nullptr;
+	bg->button_action(w.s());
+	return w.window->details_panel;
+}
+
+TEST(pop_details, a_row_click_shows_the_panel_in_front_on_that_pop) {
+	population_world w;
+	ASSERT_TRUE(w && w.window);
+	auto* panel = w.window->details_panel;
+	ASSERT_NE(panel, nullptr);
+	EXPECT_FALSE(panel->is_visible());
+	auto const p = w.window->pop_list->rows[0]->content;
+	ASSERT_EQ(open_details_on_first_row(w), panel);
+	EXPECT_TRUE(panel->is_visible());
+	EXPECT_EQ(w.window->child_at(0), panel);
+	EXPECT_EQ(ui::population_window_details_pop(w.s()), p);
+	auto& c = w.s().container;
+	EXPECT_EQ(ui::query_up<dcon::pop_type_id>(w.s(), panel), c.pop.poptype[p]);
+	EXPECT_EQ(ui::query_up<dcon::province_id>(w.s(), panel), c.pop_get_province(p));
+	auto* bank = panel->bank;
+	ASSERT_NE(bank, nullptr);
+	EXPECT_EQ(bank->text, text::format_money(c.pop.savings[p]));
+	// The promotion and demotion figures: at most one of them is above 0.
+	auto* up = dynamic_cast<ui::simple_text*>(panel->find_child_by_name(w.s(), "promotions_val"));
+	auto* down = dynamic_cast<ui::simple_text*>(panel->find_child_by_name(w.s(), "demotions_val"));
+	ASSERT_TRUE(up && down);
+	EXPECT_TRUE(up->text == "0" || down->text == "0") << up->text << " " << down->text;
+	// The luxury list is found under its misspelt name too.
+	EXPECT_NE(panel->luxury_needs, nullptr);
+}
+
+TEST(pop_details, promotion_items_show_the_targets_with_a_chance_and_their_shares) {
+	population_world w;
+	ASSERT_TRUE(w && w.window);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto* panel = w.window->details_panel;
+	ASSERT_NE(panel, nullptr);
+	ASSERT_EQ(panel->promotion_items.size(), size_t(ui::pop_details_window::promotion_item_count));
+	for(int32_t k = 0; k < ui::pop_details_window::promotion_item_count; ++k) {
+		EXPECT_EQ(panel->promotion_items[k]->base_data.position_x, 312 + 30 * k);
+		EXPECT_EQ(panel->promotion_items[k]->base_data.position_y, 153);
+	}
+	auto const p = w.listed().front();
+	auto const from = c.pop.poptype[p];
+	auto& table = c.pop_type.promotion;
+	ASSERT_GE(c.pop_type_size(), 9u);
+	// Value modifiers of a fixed value: chance 1 and chance 3.
+	auto add_modifier = [&](float base) {
+		s.value_modifiers.push_back(sys::value_modifier_description{1.0f, base, 0, 0});
+		return dcon::value_modifier_key(uint16_t(s.value_modifiers.size()));
+	};
+	auto const one = add_modifier(1.0f);
+	auto const three = add_modifier(3.0f);
+	auto const none = add_modifier(0.0f);
+	for(uint32_t i = 0; i < c.pop_type_size(); ++i)
+		table.get(from, dcon::pop_type_id::from_index(i)) = dcon::value_modifier_key{};
+	auto const a = dcon::pop_type_id::from_index(from.index() == 0 ? 1 : 0);
+	auto const b = dcon::pop_type_id::from_index(from.index() == 2 ? 3 : 2);
+	auto const zero = dcon::pop_type_id::from_index(from.index() == 4 ? 5 : 4);
+	table.get(from, a) = one;
+	table.get(from, b) = three;
+	table.get(from, zero) = none;
+	auto show = [&] {
+		ui::typed_payload request(ui::pop_details_request{p.value, 1});
+		(void)w.window->dispatch_broadcast(s, request);
+	};
+	show();
+	auto const& items = panel->promotion_items;
+	ASSERT_TRUE(items[0]->is_visible() && items[1]->is_visible());
+	EXPECT_FALSE(items[2]->is_visible());
+	EXPECT_EQ(items[0]->type, a);
+	EXPECT_EQ(items[1]->type, b);
+	EXPECT_EQ(items[0]->percentage->text, "25.0%");
+	EXPECT_EQ(items[1]->percentage->text, "75.0%");
+	EXPECT_EQ(ui::query_up<dcon::pop_type_id>(s, items[1]), b);
+
+	// More targets than items: the first seven in type order.
+	for(uint32_t i = 0; i < c.pop_type_size(); ++i)
+		table.get(from, dcon::pop_type_id::from_index(i)) = one;
+	show();
+	for(int32_t k = 0; k < ui::pop_details_window::promotion_item_count; ++k) {
+		EXPECT_TRUE(items[k]->is_visible());
+		EXPECT_EQ(items[k]->type, dcon::pop_type_id::from_index(uint32_t(k)));
+	}
+	// No chance anywhere: every item hidden.
+	for(uint32_t i = 0; i < c.pop_type_size(); ++i)
+		table.get(from, dcon::pop_type_id::from_index(i)) = none;
+	show();
+	for(auto* item : items)
+		EXPECT_FALSE(item->is_visible());
+}
+
+TEST(pop_details, needs_lists_hold_only_goods_the_owner_can_have) {
+	population_world w;
+	ASSERT_TRUE(w && w.window);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto const p = w.listed().back();
+	std::vector<ui::pop_need_entry> life, everyday, luxury;
+	ui::fill_pop_needs(s, p, life, everyday, luxury);
+	ASSERT_FALSE(life.empty());
+	auto const t = c.pop.poptype[p];
+	auto const good = life.front().commodity;
+	EXPECT_FLOAT_EQ(life.front().amount, c.pop_type.life_needs.get(t, good) * c.pop.size[p] / s.defines.bramo_needs_scaling_factor *
+		s.defines.bramo_lf_needs_scale);
+	// A good neither available from the start nor unlocked is never listed.
+	bool const was = c.commodity.is_available_from_start.get(good);
+	auto const key = c.commodity.key_factory[good];
+	c.commodity.is_available_from_start.set(good, false);
+	c.commodity.key_factory[good] = dcon::factory_type_id{};
+	ui::fill_pop_needs(s, p, life, everyday, luxury);
+	for(auto const& e : life)
+		EXPECT_NE(e.commodity, good);
+	c.commodity.is_available_from_start.set(good, was);
+	c.commodity.key_factory[good] = key;
+	// A scaling factor of 0 lists nothing instead of infinite amounts.
+	float const factor = s.defines.bramo_needs_scaling_factor;
+	s.defines.bramo_needs_scaling_factor = 0.0f;
+	ui::fill_pop_needs(s, p, life, everyday, luxury);
+	EXPECT_TRUE(life.empty() && everyday.empty() && luxury.empty());
+	s.defines.bramo_needs_scaling_factor = factor;
+}
+
+TEST(pop_details, a_pop_removed_after_it_was_chosen_is_no_longer_shown) {
+	population_world w;
+	ASSERT_TRUE(w && w.window);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto* panel = w.window->details_panel;
+	ASSERT_NE(panel, nullptr);
+	// The last pop is chosen; removing any pop leaves its id past the pops in use.
+	auto const last = dcon::pop_id::from_index(c.pop_size() - 1);
+	ui::typed_payload request(ui::pop_details_request{last.value, 1});
+	(void)w.window->dispatch_broadcast(s, request);
+	EXPECT_TRUE(panel->is_visible());
+	EXPECT_EQ(ui::population_window_details_pop(s), last);
+	c.delete_pop(dcon::pop_id::from_index(0));
+	w.window->dispatch_update(s);
+	EXPECT_FALSE(panel->is_visible());
+	EXPECT_EQ(ui::population_window_details_pop(s), dcon::pop_id{});
+	ui::typed_payload ask(dcon::province_id{});
+	EXPECT_EQ(panel->on_message(s, ask), ui::message_result::unseen);
+}
+
+} // namespace
+
+} // namespace population_test
+
+namespace population_test {
+
+namespace {
+
+std::vector<command::command_record> take_posts(sys::state& s) {
+	std::vector<command::command_record> out;
+	(void)command::take_interface_posts(s, [&](command::command_record const& r) { out.push_back(r); });
+	return out;
+}
+
+struct focus_world : population_world {
+	std::vector<dcon::state_instance_id> states;
+	focus_world() {
+		refresh_states();
+	}
+	void refresh_states() {
+		states.clear();
+		if(!window)
+			return;
+		for(auto const& item : window->location_list->items) {
+			if(item.kind == ui::pop_left_side_data::state)
+				states.push_back(dcon::state_instance_id(item.id));
+		}
+	}
+	// The focus button of the category rows showing focus f.
+	ui::national_focus_button* focus_button(dcon::national_focus_id f) {
+		for(auto* row : window->focus_window->rows) {
+			for(auto* item : row->icons->subelements) {
+				if(item->focus == f && item->is_visible())
+					return dynamic_cast<ui::national_focus_button*>(item->find_child_by_name(s(), "focus_icon"));
+			}
+		}
+		return nullptr;
+	}
+	dcon::national_focus_id settable_on(dcon::state_instance_id st) {
+		auto& c = s().container;
+		for(uint32_t i = 0; i < c.national_focus_size(); ++i) {
+			auto const f = dcon::national_focus_id::from_index(i);
+			if(nations::can_set_national_focus(s(), s().local_player_nation, st, f))
+				return f;
+		}
+		return dcon::national_focus_id{};
+	}
+	void open_focus_on(dcon::state_instance_id st) {
+		window->focus_target = st;
+		window->focus_window->set_visible(s(), true);
+		window->dispatch_update(s());
+	}
+};
+
+TEST(national_focus, rows_stand_one_per_used_category_in_category_order) {
+	focus_world w;
+	ASSERT_TRUE(w && w.window && w.window->focus_window);
+	auto& c = w.s().container;
+	std::vector<uint8_t> used;
+	for(uint32_t i = 0; i < c.national_focus_size(); ++i) {
+		auto const t = c.national_focus.type[dcon::national_focus_id::from_index(i)];
+		if(t >= 1 && t <= 24 && std::find(used.begin(), used.end(), t) == used.end())
+			used.push_back(t);
+	}
+	std::sort(used.begin(), used.end());
+	auto const& rows = w.window->focus_window->rows;
+	ASSERT_EQ(rows.size(), used.size());
+	for(size_t k = 0; k < rows.size(); ++k) {
+		EXPECT_EQ(rows[k]->base_data.position_x, 10);
+		EXPECT_EQ(rows[k]->base_data.position_y, 30 + 40 * int32_t(k));
+		for(auto f : rows[k]->icons->contents)
+			EXPECT_EQ(c.national_focus.type[f], used[k]);
+	}
+}
+
+TEST(national_focus, an_enabled_focus_posts_its_command_and_closes_the_window) {
+	focus_world w;
+	ASSERT_TRUE(w && w.window && w.window->focus_window);
+	ASSERT_FALSE(w.states.empty());
+	auto& s = w.s();
+	(void)take_posts(s);
+	auto const st = w.states.front();
+	auto const f = w.settable_on(st);
+	ASSERT_TRUE(f);
+	w.open_focus_on(st);
+	auto* b = w.focus_button(f);
+	ASSERT_NE(b, nullptr);
+	EXPECT_FALSE(b->disabled);
+	b->button_action(s);
+	EXPECT_FALSE(w.window->focus_window->is_visible());
+	auto const posts = take_posts(s);
+	ASSERT_EQ(posts.size(), 1u);
+	EXPECT_EQ(posts[0].type, uint8_t(command::command_type::set_national_focus));
+	EXPECT_EQ(posts[0].source, s.local_player_nation);
+	auto const d = command::payload_of<command::national_focus_data>(posts[0]);
+	EXPECT_EQ(d.target_state, st);
+	EXPECT_EQ(d.focus, f);
+	// Run on the game thread, it sets the state's focus.
+	command::execute_command(s, posts[0]);
+	EXPECT_EQ(s.container.state_instance.owner_focus[st], f);
+
+	// Cancel posts a removal, even for a state without a focus.
+	auto const other = w.states.back();
+	w.open_focus_on(other);
+	auto* cancel = dynamic_cast<ui::button*>(w.window->focus_window->find_child_by_name(s, "cancel_button"));
+	ASSERT_NE(cancel, nullptr);
+	cancel->button_action(s);
+	auto const removal = take_posts(s);
+	ASSERT_EQ(removal.size(), 1u);
+	EXPECT_EQ(command::payload_of<command::national_focus_data>(removal[0]).target_state, other);
+	EXPECT_EQ(command::payload_of<command::national_focus_data>(removal[0]).focus, dcon::national_focus_id{});
+	EXPECT_FALSE(w.window->focus_window->is_visible());
+}
+
+TEST(national_focus, at_the_limit_the_overwrite_pick_removes_first_then_sets) {
+	focus_world w;
+	ASSERT_TRUE(w && w.window && w.window->focus_window);
+	ASSERT_FALSE(w.states.empty());
+	auto& s = w.s();
+	auto& c = s.container;
+	auto const n = s.local_player_nation;
+	auto const wanted = w.states[0];
+	auto const f = w.settable_on(wanted);
+	ASSERT_TRUE(f);
+	// The nation's one focus held by a flashpoint in a foreign state: it is at its limit.
+	dcon::state_instance_id held;
+	for(uint32_t i = 0; i < c.state_instance_size() && !held; ++i) {
+		auto const st = dcon::state_instance_id::from_index(i);
+		if(c.state_ownership.nation[st] && c.state_ownership.nation[st] != n)
+			held = st;
+	}
+	ASSERT_TRUE(held);
+	c.nation_set_state(n, held);
+	ASSERT_GE(nations::national_focuses_in_use(s, n), nations::max_national_focuses(s, n));
+	(void)take_posts(s);
+	w.open_focus_on(wanted);
+	auto* b = w.focus_button(f);
+	ASSERT_NE(b, nullptr);
+	ASSERT_FALSE(b->disabled);
+	b->button_action(s);
+	EXPECT_TRUE(take_posts(s).empty());
+	auto* overwrite = ui::nf_overwrite_window_of(s);
+	ASSERT_NE(overwrite, nullptr);
+	EXPECT_TRUE(overwrite->is_visible());
+	EXPECT_EQ(overwrite->request.state, wanted);
+	EXPECT_EQ(overwrite->request.focus, f);
+	// Its lower edge on the button's upper edge.
+	auto const at = ui::absolute_position_unmirrored(*b);
+	EXPECT_EQ(overwrite->base_data.position_y + overwrite->base_data.size_y, at.y);
+	auto* list = dynamic_cast<ui::nf_overwrite_listbox*>(overwrite->find_child_by_name(s, "nf_listbox"));
+	ASSERT_NE(list, nullptr);
+	// The flashpoint state comes last, with the flashpoint focus's icon.
+	ASSERT_FALSE(list->items.empty());
+	EXPECT_EQ(list->items.back(), held);
+	EXPECT_EQ(ui::overwrite_entry_focus(s, held), s.national_definitions.flashpoint_focus);
+	auto* entry = list->rows.front();
+	auto* pick = dynamic_cast<ui::button*>(entry->find_child_by_name(s, "background"));
+	ASSERT_NE(pick, nullptr);
+	pick->button_action(s);
+	auto const posts = take_posts(s);
+	ASSERT_EQ(posts.size(), 2u);
+	auto const first = command::payload_of<command::national_focus_data>(posts[0]);
+	auto const second = command::payload_of<command::national_focus_data>(posts[1]);
+	EXPECT_EQ(first.target_state, held);
+	EXPECT_EQ(first.focus, dcon::national_focus_id{});
+	EXPECT_EQ(second.target_state, wanted);
+	EXPECT_EQ(second.focus, f);
+	EXPECT_FALSE(overwrite->is_visible());
+	EXPECT_TRUE(w.window->focus_window->is_visible());
+	// Run in that order, the second finds the place the first freed.
+	for(auto const& r : posts)
+		command::execute_command(s, r);
+	EXPECT_EQ(c.nation_get_state(n), dcon::state_instance_id{});
+	EXPECT_EQ(c.state_instance.owner_focus[wanted], f);
+	// Closing the focus window while the overwrite window is open hides both.
+	b->button_action(s);
+	w.window->focus_window->set_visible(s, false);
+	EXPECT_FALSE(overwrite->is_visible());
+}
+
+TEST(national_focus, the_location_list_focus_button_toggles_the_window_and_right_click_removes) {
+	focus_world w;
+	ASSERT_TRUE(w && w.window && w.window->focus_window);
+	auto& s = w.s();
+	ui::element* state_row = nullptr;
+	for(auto* row : w.window->location_list->rows) {
+		if(row->is_visible() && row->content.kind == ui::pop_left_side_data::state) {
+			state_row = row;
+			break;
+		}
+	}
+	ASSERT_NE(state_row, nullptr);
+	auto* st = dynamic_cast<ui::pop_left_side_item*>(state_row);
+	auto* focus = dynamic_cast<ui::button*>(st->state_window->find_child_by_name(s, "state_focus"));
+	ASSERT_NE(focus, nullptr);
+	ASSERT_FALSE(focus->disabled);
+	focus->button_action(s);
+	EXPECT_TRUE(w.window->focus_window->is_visible());
+	EXPECT_EQ(w.window->focus_target, dcon::state_instance_id(st->content.id));
+	EXPECT_EQ(w.window->child_at(0), w.window->focus_window);
+	focus->button_action(s);
+	EXPECT_FALSE(w.window->focus_window->is_visible());
+	(void)take_posts(s);
+	focus->button_right_action(s);
+	auto const posts = take_posts(s);
+	ASSERT_EQ(posts.size(), 1u);
+	EXPECT_EQ(command::payload_of<command::national_focus_data>(posts[0]).target_state, dcon::state_instance_id(st->content.id));
+	EXPECT_EQ(command::payload_of<command::national_focus_data>(posts[0]).focus, dcon::national_focus_id{});
+}
+
+} // namespace
+
+} // namespace population_test
+
+namespace population_test {
+
+namespace {
+
+TEST(pop_distributions, six_windows_in_a_grid_with_shares_largest_first) {
+	population_world w;
+	ASSERT_TRUE(w && w.window);
+	auto& s = w.s();
+	auto const& windows = w.window->distribution_windows;
+	ASSERT_EQ(windows.size(), 6u);
+	// Three fit a row of the 900-wide window; the fourth wraps.
+	std::pair<int32_t, int32_t> const at[] = {{250, 310}, {460, 310}, {670, 310}, {250, 405}, {460, 405}, {670, 405}};
+	for(size_t i = 0; i < 6; ++i) {
+		EXPECT_EQ(windows[i]->base_data.position_x, at[i].first) << i;
+		EXPECT_EQ(windows[i]->base_data.position_y, at[i].second) << i;
+	}
+	auto* types = dynamic_cast<ui::pop_distribution_window<dcon::pop_type_id>*>(windows[0]);
+	auto* ideologies = dynamic_cast<ui::pop_distribution_window<dcon::ideology_id>*>(windows[2]);
+	ASSERT_TRUE(types && ideologies && types->legend && ideologies->legend);
+	auto& c = s.container;
+	// Sizes by type: the legend's shares are each type's people over all listed people.
+	float people = 0.0f;
+	for(auto p : w.listed())
+		people += c.pop.size[p];
+	auto const& items = types->legend->items;
+	ASSERT_FALSE(items.empty());
+	float sum = 0.0f;
+	for(size_t i = 0; i < items.size(); ++i) {
+		float of_type = 0.0f;
+		for(auto p : w.listed())
+			of_type += c.pop.poptype[p] == items[i].key ? c.pop.size[p] : 0.0f;
+		EXPECT_NEAR(items[i].share, of_type / people, 1e-5f);
+		if(i > 0) {
+			EXPECT_GE(items[i - 1].share, items[i].share);
+		}
+		sum += items[i].share;
+	}
+	EXPECT_NEAR(sum, 1.0f, 1e-5f);
+	// Support counts each pop once whatever its size.
+	std::vector<float> support;
+	ui::sum_contributions<dcon::ideology_id>(s, w.listed(), support);
+	float expected = 0.0f;
+	auto const first = dcon::ideology_id::from_index(0);
+	for(auto p : w.listed())
+		expected += c.pop.demographics.get(p, demographics::pop_key(s, first));
+	ASSERT_FALSE(support.empty());
+	EXPECT_FLOAT_EQ(support[0], expected);
+	// The chart holds the same totals: w 20 gives a box 80 wide, radius 40, 37 left of its place.
+	auto* chart = dynamic_cast<ui::pop_distribution_chart<dcon::pop_type_id>*>(types->find_child_by_name(s, "chart"));
+	ASSERT_NE(chart, nullptr);
+	EXPECT_EQ(chart->base_data.size_x, 80);
+	EXPECT_EQ(chart->base_data.size_y, 60);
+	EXPECT_EQ(chart->radius, 40.0f);
+	EXPECT_EQ(chart->base_data.position_x, 60 - 37);
+	EXPECT_EQ(chart->entries.size(), items.size());
+
+	// No pop listed: every legend and chart empty.
+	auto* none = w.child<ui::pop_filter_set_all_button>("popfilter_deselect_all");
+	ASSERT_NE(none, nullptr);
+	none->button_action(s);
+	EXPECT_TRUE(types->legend->items.empty());
+	EXPECT_TRUE(ideologies->legend->items.empty());
+	EXPECT_TRUE(chart->entries.empty());
+}
+
+TEST(pop_distributions, the_details_panel_charts_its_pops_support) {
+	population_world w;
+	ASSERT_TRUE(w && w.window);
+	auto& s = w.s();
+	auto* panel = open_details_on_first_row(w);
+	ASSERT_NE(panel, nullptr);
+	ASSERT_EQ(panel->distribution_windows.size(), 2u);
+	EXPECT_EQ(panel->distribution_windows[0]->base_data.position_x, 10);
+	EXPECT_EQ(panel->distribution_windows[1]->base_data.position_x, 220);
+	EXPECT_EQ(panel->distribution_windows[1]->base_data.position_y, 160);
+	auto* ideologies = dynamic_cast<ui::pop_distribution_window<dcon::ideology_id>*>(panel->distribution_windows[0]);
+	ASSERT_TRUE(ideologies && ideologies->legend);
+	auto const p = ui::population_window_details_pop(s);
+	for(auto const& e : ideologies->legend->items) {
+		float const v = s.container.pop.demographics.get(p, demographics::pop_key(s, e.key));
+		EXPECT_GT(v, 0.0f);
+	}
+}
+
+} // namespace
+
+} // namespace population_test
+
+namespace population_test {
+
+namespace {
+
+// The fixture world with the population window's GUI file replaced by one lacking most definitions.
+struct missing_world {
+	test_support::temp_dir folder;
+	std::unique_ptr<test_support::window_world> world;
+	missing_world() {
+		namespace fs = std::filesystem;
+		auto const target = folder.path() / "mini_world";
+		fs::copy(test_support::data_path("mini_world"), target, fs::copy_options::recursive);
+		fs::copy_file(test_support::data_path("population_missing") / "population.gui", target / "interface" / "population.gui",
+			fs::copy_options::overwrite_existing);
+		world = std::make_unique<test_support::window_world>(target);
+	}
+};
+
+TEST(population_window, opens_from_a_gui_file_lacking_most_of_its_definitions) {
+	missing_world m;
+	ASSERT_TRUE(m.world && *m.world);
+	auto& w = *m.world;
+	auto& s = w.s();
+	auto* window = dynamic_cast<ui::population_window*>(w.open(ui::window_id::population));
+	ASSERT_NE(window, nullptr);
+	EXPECT_TRUE(window->distribution_windows.empty());
+	ASSERT_NE(window->pop_list, nullptr);
+	EXPECT_FALSE(window->pop_list->items.empty());
+	// No filter button definition: no buttons, every type still shown.
+	EXPECT_EQ(window->type_filter.size(), size_t(s.container.pop_type_size()));
+	ASSERT_NE(window->focus_window, nullptr);
+	EXPECT_TRUE(window->focus_window->rows.empty());
+	ASSERT_NE(window->details_panel, nullptr);
+	EXPECT_TRUE(window->details_panel->promotion_items.empty());
+	EXPECT_TRUE(window->details_panel->distribution_windows.empty());
+	auto const before = network::state_checksum(s);
+	EXPECT_GT(w.hover_subtree(*window), 3);
+	// The sort, a row click and the state's focus button work with what is there.
+	auto* mil = dynamic_cast<ui::pop_sort_button*>(window->find_child_by_name(s, "sortby_mil_button"));
+	ASSERT_NE(mil, nullptr);
+	mil->button_action(s);
+	EXPECT_EQ(window->sort_key, 5);
+	ui::typed_payload request(ui::pop_details_request{window->pop_list->items[0].value, 1});
+	(void)window->dispatch_broadcast(s, request);
+	EXPECT_TRUE(window->details_panel->is_visible());
+	EXPECT_GT(w.hover_subtree(*window), 3);
+	EXPECT_TRUE(network::state_checksum(s) == before);
+}
+
+} // namespace
+
+} // namespace population_test

@@ -1,0 +1,614 @@
+// The production window on the fixture world: its pages, the state list and rows, the factory
+// slots, the numbers read from element names and the counts read from the defines.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "commands/commands.hpp"
+#include "commands/economy.hpp"
+#include "gamerules/economy/production.hpp"
+#include "gui/elements/gui_names.hpp"
+#include "gui/framework/container.hpp"
+#include "gui/values/shared.hpp"
+#include "gui/windows/population/population_window.hpp"
+#include "gui/windows/production/goods_production_view.hpp"
+#include "gui/windows/production/pop_projects.hpp"
+#include "gui/windows/production/production_header.hpp"
+#include "queries/modifier_values.hpp"
+#include "gui/windows/production/production_window.hpp"
+#include "text/names.hpp"
+#include "network/save_stream.hpp"
+#include "tests/support/window_world.hpp"
+
+namespace production_test {
+
+namespace {
+
+struct production_world : test_support::window_world {
+	ui::production_window* window = nullptr;
+	dcon::state_instance_id factory_state;
+	explicit production_world(bool open_now = true) {
+		if(!state)
+			return;
+		// Played by the owner of the fixture's steel mill.
+		auto& c = s().container;
+		for(auto f : c.factory_range()) {
+			auto const p = c.factory_get_province(f);
+			factory_state = c.province.state_membership[p];
+			s().local_player_nation = c.province_ownership.nation[p];
+			break;
+		}
+		if(open_now)
+			window = dynamic_cast<ui::production_window*>(open(ui::window_id::production));
+	}
+	ui::element* child(std::string_view name) {
+		return window->find_child_by_name(s(), name);
+	}
+	ui::production_state_row* row_of(dcon::state_instance_id st) {
+		for(auto* row : window->state_list->rows) {
+			if(row->is_visible() && row->content == st)
+				return row;
+		}
+		return nullptr;
+	}
+};
+
+std::vector<command::command_record> take_posts(sys::state& s) {
+	std::vector<command::command_record> out;
+	(void)command::take_interface_posts(s, [&](command::command_record const& r) { out.push_back(r); });
+	return out;
+}
+
+TEST(production_window, opens_on_the_factories_page_and_switches_pages) {
+	production_world w;
+	ASSERT_TRUE(w && w.window);
+	auto& s = w.s();
+	EXPECT_TRUE(w.window->show_empty_states);
+	EXPECT_EQ(w.window->goods_filter.size(), size_t(s.container.commodity_size()));
+	struct page {
+		std::string_view tab;
+		std::vector<std::string_view> shown;
+		std::vector<std::string_view> hidden;
+	};
+	page const pages[] = {
+		{"tab_factories", {"factory_buttons", "state_listbox", "pop_sort_buttons"},
+			{"investment_browser", "invest_buttons", "state_listbox_invest", "sort_by_state"}},
+		{"tab_invest", {"investment_browser"}, {"factory_buttons", "state_listbox", "invest_buttons", "state_listbox_invest"}},
+		{"tab_popprojects", {"sort_by_state", "sort_by_projecteers"}, {"factory_buttons", "investment_browser"}},
+		{"tab_goodsproduction", {}, {"factory_buttons", "investment_browser", "sort_by_state"}},
+	};
+	for(auto const& p : pages) {
+		auto* tab = dynamic_cast<ui::button*>(w.child(p.tab));
+		ASSERT_NE(tab, nullptr) << p.tab;
+		tab->button_action(s);
+		for(auto name : p.shown) {
+			ASSERT_NE(w.child(name), nullptr) << name;
+			EXPECT_TRUE(w.child(name)->is_visible()) << p.tab << ": " << name;
+		}
+		for(auto name : p.hidden) {
+			ASSERT_NE(w.child(name), nullptr) << name;
+			EXPECT_FALSE(w.child(name)->is_visible()) << p.tab << ": " << name;
+		}
+		// The tab buttons learn the shown page from the window.
+		EXPECT_EQ(ui::query_up<ui::list_filter_state>(s, tab).value, w.window->current_tab);
+	}
+	EXPECT_FALSE(w.child("tab_factories_text")->is_visible());
+
+	// The investment page of another nation: its states, and the rows see that nation.
+	dcon::nation_id other;
+	for(auto n : s.container.nation_range()) {
+		if(n != s.local_player_nation && s.container.state_ownership_of_nation(n).begin() != s.container.state_ownership_of_nation(n).end()) {
+			other = n;
+			break;
+		}
+	}
+	ASSERT_TRUE(other);
+	ui::typed_payload invest(ui::open_foreign_investment{other});
+	(void)w.window->on_message(s, invest);
+	EXPECT_TRUE(w.child("invest_buttons")->is_visible());
+	EXPECT_TRUE(w.child("state_listbox_invest")->is_visible());
+	EXPECT_FALSE(w.child("investment_browser")->is_visible());
+	w.window->dispatch_update(s);
+	auto* list = w.window->invest_state_list;
+	ASSERT_TRUE(list && !list->items.empty());
+	for(auto st : list->items)
+		EXPECT_EQ(s.container.state_ownership.nation[st], other);
+	EXPECT_EQ(ui::query_up<dcon::nation_id>(s, list->rows[0]), other);
+}
+
+TEST(production_window, state_rows_show_counts_shares_and_infrastructure) {
+	production_world w;
+	ASSERT_TRUE(w && w.window && w.factory_state);
+	auto& s = w.s();
+	w.window->dispatch_update(s);
+	auto* row = w.row_of(w.factory_state);
+	ASSERT_NE(row, nullptr);
+	auto* count = dynamic_cast<ui::simple_text*>(row->find_child_by_name(s, "factory_count"));
+	ASSERT_NE(count, nullptr);
+	EXPECT_EQ(count->text, std::to_string(economy::state_factory_count(s, w.factory_state)) + "/8");
+	// Three column texts at 500, 580 and 660 in the factory count's box.
+	std::vector<int32_t> xs;
+	for(int32_t i = 0; auto* e = row->child_at(i); ++i) {
+		if(e->base_data.position_x >= 500)
+			xs.push_back(e->base_data.position_x);
+	}
+	std::sort(xs.begin(), xs.end());
+	EXPECT_EQ(xs, (std::vector<int32_t>{500, 580, 660}));
+	struct row_case {
+		float value;
+		std::string_view text;
+	};
+	row_case const cases[] = {{0.0f, "0.000"}, {0.0004f, ">0.000"}, {-0.0004f, "<0.000"}, {0.16f, "0.160"}};
+	for(auto const& c : cases)
+		EXPECT_EQ(ui::average_infrastructure_text(c.value), c.text);
+}
+
+TEST(production_window, slots_show_constructions_then_upgrades_then_factories) {
+	production_world w;
+	ASSERT_TRUE(w && w.window && w.factory_state);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto const st = w.factory_state;
+	auto const n = s.local_player_nation;
+	dcon::factory_id existing;
+	for(auto f : c.factory_range())
+		existing = f;
+	auto const existing_type = c.factory.building_type[existing];
+	// A new factory of another type in the making, and an upgrade of the standing one.
+	dcon::factory_type_id other_type;
+	for(auto t : c.factory_type_range()) {
+		if(t != existing_type) {
+			other_type = t;
+			break;
+		}
+	}
+	ASSERT_TRUE(other_type);
+	std::vector<ui::production_slot> slots(8);
+	EXPECT_EQ(ui::fill_production_slots(s, st, slots, nullptr), 1u);
+	EXPECT_EQ(slots[0].kind, ui::production_slot::factory_kind);
+	EXPECT_EQ(slots[0].factory, existing);
+	auto const upgrade = c.create_state_building_construction(st, n);
+	c.state_building_construction.type[upgrade] = existing_type;
+	c.state_building_construction.is_upgrade.set(upgrade, true);
+	auto const fresh = c.create_state_building_construction(st, n);
+	c.state_building_construction.type[fresh] = other_type;
+	ASSERT_EQ(ui::fill_production_slots(s, st, slots, nullptr), 2u);
+	EXPECT_EQ(slots[0].kind, ui::production_slot::construction_kind);
+	EXPECT_EQ(slots[0].type, other_type);
+	EXPECT_EQ(slots[1].kind, ui::production_slot::upgrade_kind);
+	EXPECT_EQ(slots[1].factory, existing);
+	// Hiding the new factory's good moves the upgrade forward.
+	ui::goods_filter_bits filter(c.commodity_size(), true);
+	filter[size_t(c.factory_type.output[other_type].index())] = false;
+	ASSERT_EQ(ui::fill_production_slots(s, st, slots, &filter), 1u);
+	EXPECT_EQ(slots[0].kind, ui::production_slot::upgrade_kind);
+	// The row's slot elements follow: the upgrade group shown, the construction group hidden.
+	w.window->dispatch_update(s);
+	auto* row = w.row_of(st);
+	ASSERT_NE(row, nullptr);
+	auto* bounds = dynamic_cast<ui::factory_info_bounds*>(row->find_child_by_name(s, "factory_info_bounds"));
+	ASSERT_NE(bounds, nullptr);
+	ASSERT_EQ(bounds->infos.size(), 8u);
+	EXPECT_TRUE(bounds->infos[0]->is_visible());
+	EXPECT_TRUE(bounds->infos[1]->is_visible());
+	EXPECT_FALSE(bounds->infos[2]->is_visible());
+	auto* info = bounds->infos[1];
+	EXPECT_EQ(ui::query_up<dcon::factory_id>(s, info->child_at(0)), existing);
+	EXPECT_TRUE(info->find_child_by_name(s, "upgrade_factory_progress")->is_visible());
+	EXPECT_FALSE(info->find_child_by_name(s, "build_factory_progress")->is_visible());
+	EXPECT_TRUE(bounds->infos[0]->find_child_by_name(s, "build_factory_progress")->is_visible());
+}
+
+TEST(production_window, numbers_in_element_names_stay_inside_their_arrays) {
+	struct name_case {
+		std::string_view name;
+		std::string_view suffix;
+		uint32_t max;
+		int32_t expected; // -1: none
+	};
+	name_case const cases[] = {
+		{"input_3", "", 7, 3},          {"input_7", "", 7, 7},           {"input_9", "", 7, -1},
+		{"input_-1_amount", "_amount", 7, -1}, {"input_3_lack2", "_lack2", 7, 3}, {"input_3_lack2", "", 7, -1},
+		{"input_x", "", 7, -1},         {"input_", "", 7, -1},           {"input_99999999999", "", 7, -1},
+		{"sort_by_gp200", "", 63, -1}, {"sort_by_gp12", "", 63, 12},     {"country_gpX", "", 63, -1},
+	};
+	for(auto const& c : cases) {
+		std::string_view const p = c.name.starts_with("input_") ? "input_"
+			: c.name.starts_with("sort_by_gp")                   ? "sort_by_gp"
+																	: "country_gp";
+		auto const got = ui::number_after_prefix(c.name, p, c.suffix, c.max);
+		if(c.expected < 0)
+			EXPECT_FALSE(got.has_value()) << c.name;
+		else
+			EXPECT_EQ(got.value_or(999), uint32_t(c.expected)) << c.name;
+	}
+	// The factory slot keeps inputs 0 to 3 and their lack icons; input_9, input_x and
+	// input_-1_amount make plain elements stored nowhere.
+	production_world w;
+	ASSERT_TRUE(w && w.window);
+	w.window->dispatch_update(w.s());
+	auto* row = w.row_of(w.factory_state);
+	ASSERT_NE(row, nullptr);
+	auto* bounds = dynamic_cast<ui::factory_info_bounds*>(row->find_child_by_name(w.s(), "factory_info_bounds"));
+	ASSERT_TRUE(bounds && !bounds->infos.empty());
+	auto* info = bounds->infos[0];
+	for(uint32_t i = 0; i < ui::factory_info::input_slots; ++i) {
+		EXPECT_EQ(info->inputs[i] != nullptr, i < 4) << i;
+		EXPECT_EQ(info->lacks[i] != nullptr, i < 4) << i;
+	}
+	EXPECT_NE(info->find_child_by_name(w.s(), "input_9"), nullptr);
+}
+
+TEST(production_window, slot_counts_from_the_define_never_go_below_none) {
+	struct define_case {
+		float factories;
+		size_t slots;
+		int32_t row_growth;    // slot heights the row grows by
+		int32_t bounds_growth; // slot heights the container grows by
+	};
+	define_case const cases[] = {{8.0f, 8, 0, 1}, {10.0f, 10, 1, 2}, {0.0f, 0, 0, 0}, {-1.0f, 0, 0, 0}, {NAN, 0, 0, 0}};
+	for(auto const& c : cases) {
+		production_world w(false);
+		ASSERT_TRUE(w);
+		w.s().defines.factories_per_state = c.factories;
+		auto* window = dynamic_cast<ui::production_window*>(w.open(ui::window_id::production));
+		ASSERT_NE(window, nullptr);
+		auto* row = window->state_list->rows.at(0);
+		EXPECT_EQ(row->base_data.size_y, 90 + 60 * c.row_growth) << c.factories;
+		auto* bounds = dynamic_cast<ui::factory_info_bounds*>(row->find_child_by_name(w.s(), "factory_info_bounds"));
+		ASSERT_NE(bounds, nullptr);
+		EXPECT_EQ(bounds->slots.size(), c.slots) << c.factories;
+		EXPECT_EQ(bounds->base_data.size_y, 60 * c.bounds_growth) << c.factories;
+		if(c.slots == 10) {
+			EXPECT_EQ(bounds->infos[8]->base_data.position_x, 0);
+			EXPECT_EQ(bounds->infos[8]->base_data.position_y, 60 - 26);
+		}
+	}
+}
+
+TEST(production_window, row_buttons_select_the_state_and_the_focus_button_posts_a_removal) {
+	production_world w;
+	ASSERT_TRUE(w && w.window && w.factory_state);
+	auto& s = w.s();
+	w.window->dispatch_update(s);
+	auto* row = w.row_of(w.factory_state);
+	ASSERT_NE(row, nullptr);
+	auto* build = dynamic_cast<ui::button*>(row->find_child_by_name(s, "build_new_factory"));
+	auto* focus = dynamic_cast<ui::button*>(row->find_child_by_name(s, "state_focus"));
+	ASSERT_TRUE(build && focus);
+	build->button_action(s);
+	EXPECT_EQ(w.window->selected_state, w.factory_state);
+	EXPECT_FALSE(w.window->focus_window->is_visible());
+	focus->button_action(s);
+	EXPECT_TRUE(w.window->focus_window->is_visible());
+	EXPECT_EQ(w.window->focus_window->base_data.position_x, focus->base_data.position_x);
+	// The focus window asks the production window for its state.
+	EXPECT_EQ(ui::query_up<dcon::state_instance_id>(s, w.window->focus_window->child_at(0)), w.factory_state);
+	(void)take_posts(s);
+	focus->button_right_action(s);
+	auto const posts = take_posts(s);
+	ASSERT_EQ(posts.size(), 1u);
+	EXPECT_EQ(posts[0].type, uint8_t(command::command_type::set_national_focus));
+	auto const d = command::payload_of<command::national_focus_data>(posts[0]);
+	EXPECT_EQ(d.target_state, w.factory_state);
+	EXPECT_EQ(d.focus, dcon::national_focus_id{});
+}
+
+TEST(production_window, opening_at_a_state_lands_on_its_owners_page) {
+	production_world w(false);
+	ASSERT_TRUE(w && w.factory_state);
+	auto& s = w.s();
+	ui::open_production_window_at_state(s, w.factory_state);
+	auto* window = ui::production_window_of(s);
+	ASSERT_NE(window, nullptr);
+	EXPECT_TRUE(window->is_visible());
+	EXPECT_EQ(window->current_tab, 0);
+	EXPECT_EQ(window->selected_state, w.factory_state);
+	// A foreign state: the investment page of its owner.
+	dcon::state_instance_id foreign;
+	for(auto st : s.container.state_instance_range()) {
+		if(s.container.state_ownership.nation[st] != s.local_player_nation) {
+			foreign = st;
+			break;
+		}
+	}
+	ASSERT_TRUE(foreign);
+	ui::open_production_window_at_state(s, foreign);
+	EXPECT_EQ(window->current_tab, 1);
+	EXPECT_EQ(window->investment_nation, s.container.state_ownership.nation[foreign]);
+	EXPECT_TRUE(window->invest_state_list->is_visible());
+	auto const before = network::state_checksum(s);
+	EXPECT_GT(w.hover_subtree(*window), 20);
+	EXPECT_TRUE(network::state_checksum(s) == before);
+}
+
+} // namespace
+
+} // namespace production_test
+
+namespace production_test {
+
+namespace {
+
+ui::factory_buttons_window* header_of(production_world& w) {
+	return dynamic_cast<ui::factory_buttons_window*>(w.child("factory_buttons"));
+}
+
+TEST(production_header, the_goods_filter_lists_factory_goods_in_rows_of_24) {
+	production_world w;
+	ASSERT_TRUE(w && w.window);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto* header = header_of(w);
+	ASSERT_TRUE(header && header->grid);
+	std::vector<dcon::commodity_id> made;
+	for(auto k : c.commodity_range()) {
+		for(auto t : c.factory_type_range()) {
+			if(c.factory_type.output[t] == k) {
+				made.push_back(k);
+				break;
+			}
+		}
+	}
+	auto const& entries = header->grid->entries;
+	ASSERT_EQ(entries.size(), made.size());
+	ASSERT_FALSE(entries.empty());
+	for(size_t i = 0; i < entries.size(); ++i) {
+		EXPECT_EQ(entries[i]->commodity, made[i]);
+		EXPECT_EQ(entries[i]->base_data.position_x, int32_t(i % 24) * 31);
+		EXPECT_EQ(entries[i]->base_data.position_y, int32_t(i / 24) * 30);
+	}
+	// A toggle hides the good; deselect all hides every good, select all shows them again.
+	auto* toggle = dynamic_cast<ui::button*>(entries[0]->find_child_by_name(s, "filter_button"));
+	ASSERT_NE(toggle, nullptr);
+	toggle->button_action(s);
+	EXPECT_FALSE(ui::good_passes(&w.window->goods_filter, made[0]));
+	auto* none = dynamic_cast<ui::button*>(header->find_child_by_name(s, "deselect_all"));
+	auto* all = dynamic_cast<ui::button*>(header->find_child_by_name(s, "select_all"));
+	ASSERT_TRUE(none && all);
+	none->button_action(s);
+	for(auto k : c.commodity_range())
+		EXPECT_FALSE(ui::good_passes(&w.window->goods_filter, k));
+	all->button_action(s);
+	for(auto k : c.commodity_range())
+		EXPECT_TRUE(ui::good_passes(&w.window->goods_filter, k));
+}
+
+TEST(production_header, subsidise_all_posts_for_shown_unsubsidised_factories_and_keeps_priority) {
+	production_world w;
+	ASSERT_TRUE(w && w.window);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto* header = header_of(w);
+	ASSERT_NE(header, nullptr);
+	auto* subsidise = dynamic_cast<ui::subsidy_all_button*>(header->find_child_by_name(s, "prod_subsidize_all"));
+	auto* unsubsidise = dynamic_cast<ui::subsidy_all_button*>(header->find_child_by_name(s, "prod_unsubsidize_all"));
+	ASSERT_TRUE(subsidise && unsubsidise);
+	dcon::factory_id f;
+	for(auto x : c.factory_range())
+		f = x;
+	ASSERT_TRUE(f);
+	c.factory.priority_high.set(f, true);
+	c.factory.priority_low.set(f, true);
+	c.factory.subsidized.set(f, false);
+	(void)take_posts(s);
+	subsidise->button_action(s);
+	auto posts = take_posts(s);
+	ASSERT_EQ(posts.size(), 1u);
+	EXPECT_EQ(posts[0].type, uint8_t(command::command_type::change_factory_settings));
+	auto const d = command::payload_of<command::factory_settings_data>(posts[0]);
+	EXPECT_EQ(d.priority, 3);
+	EXPECT_EQ(d.subsidized, 1);
+	EXPECT_EQ(d.location, c.factory_get_province(f));
+	// Already unsubsidised: unsubsidise posts nothing; every good hidden: subsidise posts nothing.
+	unsubsidise->button_action(s);
+	EXPECT_TRUE(take_posts(s).empty());
+	auto* none = dynamic_cast<ui::button*>(header->find_child_by_name(s, "deselect_all"));
+	none->button_action(s);
+	subsidise->button_action(s);
+	EXPECT_TRUE(take_posts(s).empty());
+	// Without the rule both are disabled and say why.
+	auto const n = s.local_player_nation;
+	auto const rules = c.nation.combined_issue_rules[n];
+	c.nation.combined_issue_rules[n] = rules & ~0x20u;
+	subsidise->on_update(s);
+	unsubsidise->on_update(s);
+	EXPECT_TRUE(subsidise->disabled && unsubsidise->disabled);
+	c.nation.combined_issue_rules[n] = rules | 0x20u;
+	subsidise->on_update(s);
+	EXPECT_FALSE(subsidise->disabled);
+	// Colour-blind tints: 1 and 2 green and pink, 4 greys, 3 white.
+	struct tint_case {
+		int32_t mode;
+		uint32_t on;
+		uint32_t off;
+	};
+	tint_case const tints[] = {{0, 0xFFFFFF, 0xFFFFFF}, {1, 0x4D9672, 0xFF64FF}, {2, 0x4D9672, 0xFF64FF}, {3, 0xFFFFFF, 0xFFFFFF},
+		{4, 0x808080, 0xC4C4C4}};
+	for(auto const& t : tints) {
+		s.user_settings.color_blind_mode = t.mode;
+		subsidise->on_update(s);
+		unsubsidise->on_update(s);
+		EXPECT_EQ(subsidise->color, t.on) << t.mode;
+		EXPECT_EQ(unsubsidise->color, t.off) << t.mode;
+	}
+}
+
+TEST(production_header, show_empty_and_the_sort_buttons_drive_the_state_list) {
+	production_world w;
+	ASSERT_TRUE(w && w.window);
+	auto& s = w.s();
+	auto* header = header_of(w);
+	ASSERT_NE(header, nullptr);
+	auto* empty = dynamic_cast<ui::show_empty_states_button*>(header->find_child_by_name(s, "show_empty_states"));
+	ASSERT_NE(empty, nullptr);
+	empty->on_update(s);
+	EXPECT_EQ(empty->text, text::key_name_to_plain_string(s, "production_hide_empty_states"));
+	empty->button_action(s);
+	EXPECT_FALSE(w.window->show_empty_states);
+	// Without empty states, a state without a visible factory leaves the list.
+	ASSERT_FALSE(w.window->state_list->items.empty());
+	for(auto st : w.window->state_list->items)
+		EXPECT_GT(economy::state_factory_count(s, st), 0);
+	auto* pops = dynamic_cast<ui::pop_sort_buttons_window*>(w.child("pop_sort_buttons"));
+	ASSERT_TRUE(pops && pops->buttons.size() == 3);
+	int32_t const orders[] = {2, 3, 4};
+	for(int32_t k = 0; k < 3; ++k) {
+		EXPECT_EQ(pops->buttons[k]->base_data.position_x, 80 * k);
+		pops->buttons[k]->button_action(s);
+		EXPECT_EQ(w.window->state_list->sort_order, orders[k]);
+	}
+	auto* by_focus = dynamic_cast<ui::state_sort_button*>(header->find_child_by_name(s, "sort_by_focus"));
+	ASSERT_NE(by_focus, nullptr);
+	by_focus->button_action(s);
+	EXPECT_EQ(w.window->state_list->sort_order, 6);
+}
+
+} // namespace
+
+} // namespace production_test
+
+namespace production_test {
+
+namespace {
+
+TEST(goods_production, goods_are_laid_out_by_category_and_wrap_at_the_window_width) {
+	production_world w;
+	ASSERT_TRUE(w && w.window);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto* tab = dynamic_cast<ui::button*>(w.child("tab_goodsproduction"));
+	ASSERT_NE(tab, nullptr);
+	tab->button_action(s);
+	auto const& group = w.window->goods_group;
+	ASSERT_FALSE(group.empty());
+	// Walk the group as the layout made it: a header, then its goods; the first good never shown.
+	int32_t x = 33;
+	int32_t y = 50;
+	size_t i = 0;
+	size_t goods = 0;
+	for(uint8_t g = 0; g < 5; ++g) {
+		std::vector<dcon::commodity_id> of;
+		for(uint32_t k = 1; k < c.commodity_size(); ++k) {
+			if(c.commodity.commodity_group[dcon::commodity_id::from_index(k)] == g)
+				of.push_back(dcon::commodity_id::from_index(k));
+		}
+		if(of.empty())
+			continue;
+		ASSERT_LT(i, group.size());
+		auto* header = dynamic_cast<ui::goods_category_header*>(group[i++]);
+		ASSERT_NE(header, nullptr) << int(g);
+		EXPECT_EQ(header->base_data.position_y, y);
+		EXPECT_TRUE(header->is_visible());
+		y += 20;
+		x = 33;
+		for(auto k : of) {
+			ASSERT_LT(i, group.size());
+			auto* entry = dynamic_cast<ui::goods_production_entry*>(group[i++]);
+			ASSERT_NE(entry, nullptr);
+			EXPECT_EQ(entry->good, k);
+			EXPECT_EQ(entry->base_data.position_x, x);
+			EXPECT_EQ(entry->base_data.position_y, y);
+			// Nobody makes it: the marker instead of the supply.
+			bool const made = c.commodity.total_production[k] > 0.0f;
+			EXPECT_EQ(entry->supply->is_visible(), made);
+			EXPECT_EQ(entry->none_made->is_visible(), !made);
+			x += 100;
+			if(x + 100 >= 1000) {
+				x = 33;
+				y += 60;
+			}
+			++goods;
+		}
+		if(x > 33)
+			y += 60;
+	}
+	EXPECT_EQ(i, group.size());
+	EXPECT_GT(goods, 0u);
+	// An RGO good counts the RGO workers of all the player's provinces.
+	auto const n = s.local_player_nation;
+	float rgo = 0.0f;
+	for(auto po : c.province_ownership_of_nation(n))
+		rgo += c.province.rgo_employment[dcon::province_id(po)];
+	for(auto k : c.commodity_range()) {
+		if(k.index() > 0 && c.commodity.rgo_amount[k] > 0.0f) {
+			EXPECT_FLOAT_EQ(ui::goods_workers(s, n, k), rgo);
+		}
+	}
+	w.window->show_tab(s, 0);
+	EXPECT_FALSE(group.front()->is_visible());
+}
+
+} // namespace
+
+} // namespace production_test
+
+namespace production_test {
+
+namespace {
+
+TEST(pop_projects, factories_first_then_province_buildings_with_their_goods) {
+	production_world w;
+	ASSERT_TRUE(w && w.window && w.factory_state);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto const n = s.local_player_nation;
+	dcon::factory_type_id type;
+	for(auto t : c.factory_type_range())
+		type = t;
+	ASSERT_TRUE(type);
+	auto const province = c.state_instance.capital[w.factory_state];
+	auto const building = c.create_province_building_construction(province, n);
+	c.province_building_construction.is_pop_project.set(building, true);
+	auto const ordered = c.create_state_building_construction(w.factory_state, n);
+	c.state_building_construction.type[ordered] = type;
+	auto const project = c.create_state_building_construction(w.factory_state, n);
+	c.state_building_construction.type[project] = type;
+	c.state_building_construction.is_pop_project.set(project, true);
+	std::vector<ui::pop_project_item> items;
+	ui::pop_project_items(s, n, items);
+	ASSERT_EQ(items.size(), 2u);
+	EXPECT_EQ(items[0], (ui::pop_project_item{uint16_t(project.value), 1}));
+	EXPECT_EQ(items[1], (ui::pop_project_item{uint16_t(building.value), 0}));
+	// A cost with a gap: entries for the used slots only, in slot order; nothing bought spends 0.
+	auto& costs = c.factory_type.construction_costs[type];
+	costs = economy::commodity_set{};
+	auto const a = dcon::commodity_id::from_index(1);
+	auto const b = dcon::commodity_id::from_index(2);
+	costs.commodity_type[0] = uint8_t(a.value);
+	costs.commodity_amounts[0] = 10.0f;
+	costs.commodity_type[3] = uint8_t(b.value);
+	costs.commodity_amounts[3] = 4.0f;
+	c.state_building_construction.purchased_goods[project] = economy::commodity_set{};
+	ui::pop_project_cost cost;
+	ui::pop_project_goods(s, items[0], cost);
+	ASSERT_EQ(cost.goods.size(), 2u);
+	EXPECT_EQ(cost.goods[0].commodity, a);
+	EXPECT_EQ(cost.goods[1].commodity, b);
+	EXPECT_EQ(cost.goods[0].purchased, 0.0f);
+	EXPECT_EQ(cost.spent, 0.0f);
+	// The player's owner-cost modifier counts as at least 0.1, times one plus the cost modifier.
+	float const owner = nations::national_modifier(s, n, sys::national_mod_offsets::factory_owner_cost);
+	float const extra = nations::national_modifier(s, n, sys::national_mod_offsets::factory_cost);
+	EXPECT_FLOAT_EQ(cost.goods[0].needed, 10.0f * std::max(owner, 0.1f) * (1.0f + extra));
+	// The page lists them in its rows, the factory's row with its good's icon and no rail image.
+	auto* tab = dynamic_cast<ui::button*>(w.child("tab_popprojects"));
+	ASSERT_NE(tab, nullptr);
+	tab->button_action(s);
+	auto* list = dynamic_cast<ui::pop_project_listbox*>(w.child("project_listbox"));
+	ASSERT_NE(list, nullptr);
+	EXPECT_TRUE(list->is_visible());
+	ASSERT_GE(list->rows.size(), 2u);
+	EXPECT_EQ(list->rows[0]->content, items[0]);
+	EXPECT_TRUE(list->rows[0]->icon->is_visible());
+	EXPECT_FALSE(list->rows[0]->infra->is_visible());
+	EXPECT_TRUE(list->rows[1]->infra->is_visible());
+	EXPECT_EQ(ui::query_up<dcon::state_instance_id>(s, list->rows[1]->name), w.factory_state);
+	ASSERT_NE(list->rows[0]->goods, nullptr);
+	EXPECT_EQ(list->rows[0]->goods->contents.size(), 2u);
+}
+
+} // namespace
+
+} // namespace production_test
