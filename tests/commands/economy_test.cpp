@@ -460,6 +460,7 @@ TEST(economy_commands, a_land_unit_cancel_removes_the_construction_of_its_cultur
 			auto const lc = c.create_province_land_construction(pops[i], nation(0));
 			c.province_land_construction.type[lc] = type;
 		}
+		s.current_scene.id = ui::scene_id::in_game; // where posts are taken
 		command::post::cancel_land_unit_construction(s, nation(0), prov(0), r.cancelled, type);
 		command::command_record record;
 		ASSERT_TRUE(s.command_queue.pop(record));

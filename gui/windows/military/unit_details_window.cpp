@@ -308,8 +308,6 @@ void unit_supply_status_bar::on_update(sys::state& state) {
 	progress = unit_supply_share(state, a, a ? dcon::navy_id{} : live_navy_of(state, parent));
 }
 
-namespace {
-
 std::string_view supply_line_key(float d) noexcept {
 	double const wide = double(d);
 	if(d == 1.0f || wide >= 0.95)
@@ -318,8 +316,6 @@ std::string_view supply_line_key(float d) noexcept {
 		return "unit_current_supply_mid";
 	return "unit_current_supply_low";
 }
-
-} // namespace
 
 void unit_supply_status_bar::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
 	auto const a = live_army_of(state, parent);

@@ -68,6 +68,8 @@ enum class regiment_stat : uint8_t { reconnaissance, siege };
 float army_best_stat(sys::state const& state, dcon::army_id army, regiment_stat stat) noexcept;
 // The amount-weighted share of the unit's supplies met, by the spending level and the slider.
 float unit_supply_share(sys::state const& state, dcon::army_id army, dcon::navy_id navy) noexcept;
+// The tooltip line's key for a good met at that share (compared in double: the float 0.95 is below it).
+std::string_view supply_line_key(float satisfaction) noexcept;
 
 // The two windows, made hidden; the selection hook shows them.
 owned_element make_army_status_window(sys::state& state, element_definition_id definition);

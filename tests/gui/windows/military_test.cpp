@@ -1,0 +1,313 @@
+// The unit details window on the fixture world: which form the selection shows, how it learns and
+// keeps its unit, its layout and its status row's values.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "core/definitions/game_definitions.hpp"
+#include "gamerules/military/units.hpp"
+#include "gui/frame/selection.hpp"
+#include "gui/framework/container.hpp"
+#include "gui/framework/typed_payload.hpp"
+#include "gui/windows/military/unit_details_window.hpp"
+#include "tests/support/window_world.hpp"
+
+namespace military_windows_test {
+
+namespace {
+
+using ui::window_id;
+
+struct unit_world : test_support::window_world {
+	dcon::nation_id player = dcon::nation_id(uint16_t(1));
+
+	unit_world() {
+		if(state)
+			s().set_localised_text(s().add_key_utf8("speed"), s().add_locale_data_utf8("Speed $val$"));
+	}
+
+	dcon::army_id army(int32_t regiments = 0, dcon::unit_type_id type = {}) {
+		auto& c = s().container;
+		auto const a = c.create_army();
+		c.army_control_set_controller(a, player);
+		c.army_set_location(a, dcon::province_id(uint16_t(1)));
+		for(int32_t i = 0; i < regiments; ++i) {
+			auto const r = c.create_regiment();
+			c.regiment.type[r] = type;
+			c.regiment.strength[r] = 1.0f;
+			c.regiment_set_army(r, a);
+		}
+		return a;
+	}
+	dcon::navy_id navy() {
+		auto& c = s().container;
+		auto const v = c.create_navy();
+		c.navy_control_set_controller(v, player);
+		return v;
+	}
+	void select(std::initializer_list<dcon::army_id> armies, std::initializer_list<dcon::navy_id> navies) {
+		s().selected_armies.assign(armies);
+		s().selected_navies.assign(navies);
+		ui::ingame_on_selection_update(s());
+	}
+	ui::element* window(window_id id) {
+		return ui::window_of(s(), id);
+	}
+	bool shown(window_id id) {
+		auto* w = window(id);
+		return w && w->is_visible();
+	}
+	ui::element* child(window_id id, std::string_view name) {
+		auto* w = window(id);
+		return w ? w->find_child_by_name(s(), name) : nullptr;
+	}
+	std::string text_of(window_id id, std::string_view name) {
+		auto* t = dynamic_cast<ui::simple_text*>(child(id, name));
+		return t ? t->text : "<none>";
+	}
+};
+
+// Counts what the hook does to the army window it finds registered.
+class counting_army_window : public ui::army_details_window {
+public:
+	int32_t shows = 0, hides = 0, updates = 0;
+	void on_show(sys::state& state) override {
+		++shows;
+		ui::army_details_window::on_show(state);
+	}
+	void on_hide(sys::state& state) override {
+		++hides;
+		ui::army_details_window::on_hide(state);
+	}
+	void on_update(sys::state& state) override {
+		++updates;
+		ui::army_details_window::on_update(state);
+	}
+};
+
+TEST(unit_details_window, the_selection_decides_which_form_is_shown) {
+	unit_world w;
+	ASSERT_TRUE(w);
+	auto const a1 = w.army(), a2 = w.army();
+	auto const v1 = w.navy();
+	struct row {
+		std::initializer_list<dcon::army_id> armies;
+		std::initializer_list<dcon::navy_id> navies;
+		bool army_shown, navy_shown;
+	};
+	row const rows[] = {
+		{{a1}, {}, true, false},
+		{{}, {v1}, false, true},
+		{{a1, a2}, {}, false, false},
+		{{a1}, {v1}, false, false},
+		{{}, {}, false, false},
+	};
+	for(auto const& r : rows) {
+		w.select(r.armies, r.navies);
+		EXPECT_EQ(w.shown(window_id::army_status), r.army_shown) << r.armies.size() << "," << r.navies.size();
+		EXPECT_EQ(w.shown(window_id::navy_status), r.navy_shown) << r.armies.size() << "," << r.navies.size();
+	}
+	// Each form answers the query of its own unit, and only that one.
+	w.select({a1}, {});
+	auto* speed = w.child(window_id::army_status, "speed");
+	ASSERT_NE(speed, nullptr);
+	EXPECT_EQ(ui::query_up<dcon::army_id>(w.s(), speed->parent), a1);
+	EXPECT_EQ(ui::query_up<dcon::navy_id>(w.s(), speed->parent), dcon::navy_id{});
+	w.select({}, {v1});
+	EXPECT_EQ(ui::query_up<dcon::navy_id>(w.s(), w.child(window_id::navy_status, "speed")), v1);
+}
+
+TEST(unit_details_window, another_army_alone_retargets_the_shown_window_without_hiding_it) {
+	unit_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto const id = ui::find_definition_by_name(s, "sup_unit_status");
+	auto made = ui::make_element<counting_army_window>(s, id);
+	ASSERT_NE(made, nullptr);
+	made->flags |= ui::element::is_invisible_mask;
+	auto* counted = made.get();
+	s.ui_data.root->add_child_to_front(std::move(made));
+	ui::set_window(s, window_id::army_status, counted);
+
+	auto const x = w.army(), y = w.army();
+	w.select({x}, {});
+	EXPECT_EQ(counted->unit, x);
+	EXPECT_EQ(counted->shows, 1);
+	int32_t const updates = counted->updates;
+	w.select({y}, {});
+	EXPECT_EQ(counted->unit, y);
+	EXPECT_TRUE(counted->is_visible());
+	EXPECT_EQ(counted->shows, 1);
+	EXPECT_EQ(counted->hides, 0);
+	EXPECT_EQ(counted->updates, updates + 1);
+	w.select({y}, {}); // the same army again: left alone
+	EXPECT_EQ(counted->updates, updates + 1);
+}
+
+TEST(unit_details_window, deselect_empties_the_selection_and_hides_the_window) {
+	unit_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto const a = w.army();
+	w.select({a}, {});
+	ASSERT_TRUE(w.shown(window_id::army_status));
+	s.selected_navies.push_back(w.navy()); // whatever else is selected goes too
+	s.ui_refresh_requested.store(0);
+	EXPECT_EQ(ui::send_up(w.child(window_id::army_status, "speed"), s, ui::unit_panel_action::deselect),
+		ui::message_result::consumed);
+	EXPECT_TRUE(s.selected_armies.empty());
+	EXPECT_TRUE(s.selected_navies.empty());
+	EXPECT_FALSE(w.shown(window_id::army_status));
+	EXPECT_EQ(s.ui_refresh_requested.load(), 1);
+	// Another action is swallowed and changes nothing.
+	w.select({a}, {});
+	EXPECT_EQ(ui::send_up(w.child(window_id::army_status, "speed"), s, ui::unit_panel_action::open_reorganisation),
+		ui::message_result::consumed);
+	EXPECT_TRUE(w.shown(window_id::army_status));
+	EXPECT_EQ(s.selected_armies.size(), 1u);
+}
+
+TEST(unit_details_window, its_parts_sit_where_the_layout_puts_them) {
+	unit_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	w.select({w.army()}, {});
+	auto* win = w.window(window_id::army_status);
+	ASSERT_NE(win, nullptr);
+	EXPECT_EQ(win->base_data.position_y, 250);
+	EXPECT_EQ(win->base_data.position_x, 620); // the definition's
+	// Front to back: the top panel, the orders strip, the subunit list, the three counters.
+	std::vector<std::pair<int16_t, int16_t>> placed;
+	for(int32_t i = 0; i < 6; ++i) {
+		auto* e = win->child_at(i);
+		ASSERT_NE(e, nullptr);
+		placed.emplace_back(e->base_data.position_x, e->base_data.position_y);
+	}
+	using p = std::pair<int16_t, int16_t>;
+	// The offset is (60, 0); the counter definition stands at y 10, the list is 100 high.
+	std::vector<p> const expected = {p{0, -80}, p{0, 220}, p{10, 50}, p{140, 0}, p{80, 0}, p{20, 0}};
+	EXPECT_EQ(placed, expected);
+	EXPECT_EQ(win->child_at(2)->base_data.size_y, 132);
+	// The front child is the top panel, from its own definition.
+	EXPECT_NE(win->child_at(0)->find_child_by_name(s, "unitpanel_bg"), nullptr);
+}
+
+TEST(unit_details_window, the_navy_form_shows_no_reconnaissance_or_engineering) {
+	unit_world w;
+	ASSERT_TRUE(w);
+	w.select({}, {w.navy()});
+	for(auto const name : {"icon_recon", "recon", "icon_engineer", "engineer"}) {
+		auto* e = w.child(window_id::navy_status, name);
+		ASSERT_NE(e, nullptr) << name;
+		EXPECT_FALSE(e->is_visible()) << name;
+	}
+	for(auto const name : {"speed", "supply_status"}) {
+		auto* e = w.child(window_id::navy_status, name);
+		ASSERT_NE(e, nullptr) << name;
+		EXPECT_TRUE(e->is_visible()) << name;
+	}
+	w.select({w.army()}, {});
+	EXPECT_TRUE(w.child(window_id::army_status, "recon")->is_visible());
+}
+
+TEST(unit_status_row, reconnaissance_and_engineering_are_the_best_of_the_regiments) {
+	unit_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& defs = s.military_definitions.unit_definitions;
+	ASSERT_GE(defs.size(), 2u);
+	defs[0].reconnaissance_or_fire_range = 0.5f;
+	defs[1].reconnaissance_or_fire_range = 1.25f;
+	defs[0].siege_or_torpedo_attack = 0.0f;
+	defs[1].siege_or_torpedo_attack = 0.0f;
+	auto const a = w.army(1, dcon::unit_type_id::from_index(0));
+	auto const r = s.container.create_regiment();
+	s.container.regiment.type[r] = dcon::unit_type_id::from_index(1);
+	s.container.regiment_set_army(r, a);
+	auto const untyped = s.container.create_regiment(); // adds nothing
+	s.container.regiment_set_army(untyped, a);
+	w.select({a}, {});
+	EXPECT_EQ(w.text_of(window_id::army_status, "recon"), "125.00%");
+	EXPECT_EQ(w.text_of(window_id::army_status, "engineer"), "0.00%");
+
+	// The window still holds a unit the game deleted: nothing of it is read.
+	s.container.delete_army(a);
+	w.window(window_id::army_status)->dispatch_update(s);
+	EXPECT_EQ(w.text_of(window_id::army_status, "recon"), "0.00%");
+	auto* bar = dynamic_cast<ui::unit_supply_status_bar*>(w.child(window_id::army_status, "supply_status"));
+	ASSERT_NE(bar, nullptr);
+	EXPECT_EQ(bar->progress, 0.0f);
+	EXPECT_EQ(w.text_of(window_id::army_status, "speed"), "Speed 0");
+}
+
+TEST(unit_status_row, the_speed_is_shown_whole_and_never_below_zero) {
+	struct row {
+		float speed;
+		uint16_t shown;
+	};
+	row const rows[] = {
+		{5.9f, 5}, {0.0f, 0}, {-3.0f, 0}, {std::numeric_limits<float>::quiet_NaN(), 0}, {65535.5f, 65535},
+		{1.0e9f, 65535}, {std::numeric_limits<float>::infinity(), 65535},
+	};
+	for(auto const& r : rows)
+		EXPECT_EQ(ui::shown_unit_speed(r.speed), r.shown) << r.speed;
+}
+
+TEST(unit_status_row, supply_is_the_weighted_share_met_at_the_spending) {
+	unit_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	ASSERT_GE(c.commodity_size(), 2u);
+	auto const g1 = dcon::commodity_id::from_index(0), g2 = dcon::commodity_id::from_index(1);
+	auto const type = dcon::unit_type_id::from_index(0);
+	auto& def = s.military_definitions.unit_definitions[0];
+	def.supply_cost = economy::commodity_set{};
+	def.supply_cost.commodity_type[0] = g1.value;
+	def.supply_cost.commodity_amounts[0] = 2.0f;
+	def.supply_cost.commodity_type[1] = g2.value;
+	def.supply_cost.commodity_amounts[1] = 1.0f;
+	c.nation.unit_stats.get(w.player, type).supply_consumption = 1.0f;
+	c.nation.demand_satisfaction.get(w.player, g1) = 1.0f;
+	c.nation.demand_satisfaction.get(w.player, g2) = 0.4f;
+	c.nation.spending_level[w.player] = 1.0f;
+	c.nation.land_spending[w.player] = 100;
+	auto const a = w.army(1, type);
+	auto const modifier = 1.0f; // no supply modifier in the fixture at the start
+	ASSERT_EQ(military::army_supply_consumption(s, w.player, a).commodity_amounts[0], 2.0f * modifier);
+	EXPECT_FLOAT_EQ(ui::unit_supply_share(s, a, {}), 0.8f);
+	w.select({a}, {});
+	auto* bar = dynamic_cast<ui::unit_supply_status_bar*>(w.child(window_id::army_status, "supply_status"));
+	ASSERT_NE(bar, nullptr);
+	EXPECT_FLOAT_EQ(bar->progress, 0.8f);
+	c.nation.land_spending[w.player] = 50;
+	EXPECT_FLOAT_EQ(ui::unit_supply_share(s, a, {}), 0.4f);
+	// A navy never reads the land slider; nothing at all gives 0.
+	EXPECT_EQ(ui::unit_supply_share(s, {}, w.navy()), 0.0f);
+	EXPECT_EQ(ui::unit_supply_share(s, {}, {}), 0.0f);
+	EXPECT_EQ(ui::unit_supply_share(s, w.army(), {}), 0.0f);
+}
+
+TEST(unit_status_row, supply_line_keys_by_the_share_met) {
+	struct row {
+		float share;
+		std::string_view key;
+	};
+	float const below_half = 0.4999f;
+	row const rows[] = {
+		{1.0f, "unit_current_supply_high"},
+		{0.95f, "unit_current_supply_mid"}, // the float nearest 0.95 lies below it
+		{std::nextafter(0.95f, 1.0f), "unit_current_supply_high"},
+		{0.5f, "unit_current_supply_mid"},
+		{below_half, "unit_current_supply_low"},
+		{std::numeric_limits<float>::quiet_NaN(), "unit_current_supply_low"},
+	};
+	for(auto const& r : rows)
+		EXPECT_EQ(ui::supply_line_key(r.share), r.key) << r.share;
+}
+
+} // namespace
+
+} // namespace military_windows_test
