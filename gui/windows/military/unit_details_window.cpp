@@ -1,5 +1,6 @@
 // The unit details window (army and navy forms) and its status row.
 #include "gui/windows/military/unit_details_window.hpp"
+#include "gui/windows/military/subunit_list.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -89,9 +90,7 @@ void unit_details_window<T>::on_create(sys::state& state) {
 		made->base_data.position_y = int16_t(i * dy);
 		add_child_to_front(std::move(made));
 	}
-	// The list's rows come with the subunit list's own class; until then an empty box in its place.
-	auto const list_definition = definition_or_report(state, "sup_subunits");
-	if(auto list = list_definition ? make_element<window>(state, list_definition) : nullptr) {
+	if(auto list = make_element<subunit_list<T>>(state, definition_or_report(state, "sup_subunits"))) {
 		list->base_data.position_y = int16_t(3 * dy + 40 + counter_y);
 		list->base_data.size_y = int16_t(list->base_data.size_y + 32);
 		add_child_to_front(std::move(list));

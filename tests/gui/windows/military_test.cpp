@@ -5,12 +5,15 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "core/definitions/game_definitions.hpp"
 #include "gamerules/military/units.hpp"
 #include "gui/frame/selection.hpp"
 #include "gui/framework/container.hpp"
 #include "gui/framework/typed_payload.hpp"
+#include "gui/windows/military/subunit_list.hpp"
 #include "gui/windows/military/unit_details_window.hpp"
 #include "tests/support/window_world.hpp"
 
@@ -189,7 +192,7 @@ TEST(unit_details_window, its_parts_sit_where_the_layout_puts_them) {
 	// The offset is (60, 0); the counter definition stands at y 10, the list is 100 high.
 	std::vector<p> const expected = {p{0, -80}, p{0, 220}, p{10, 50}, p{140, 0}, p{80, 0}, p{20, 0}};
 	EXPECT_EQ(placed, expected);
-	EXPECT_EQ(win->child_at(2)->base_data.size_y, 132);
+	EXPECT_EQ(win->child_at(2)->base_data.size_y, 100 + 30 + 32); // grown by a row, then by 32
 	// The front child is the top panel, from its own definition.
 	EXPECT_NE(win->child_at(0)->find_child_by_name(s, "unitpanel_bg"), nullptr);
 }
@@ -306,6 +309,146 @@ TEST(unit_status_row, supply_line_keys_by_the_share_met) {
 	};
 	for(auto const& r : rows)
 		EXPECT_EQ(ui::supply_line_key(r.share), r.key) << r.share;
+}
+
+// ---- the subunit list
+
+TEST(subunit_list, larger_type_ids_first_untyped_last_then_by_id) {
+	unit_world w;
+	ASSERT_TRUE(w);
+	auto& c = w.s().container;
+	auto const t0 = dcon::unit_type_id::from_index(0), t2 = dcon::unit_type_id::from_index(2);
+	std::vector<dcon::regiment_id> made;
+	for(auto t : {t0, dcon::unit_type_id{}, t2, t0, t2}) {
+		auto const r = c.create_regiment();
+		c.regiment.type[r] = t;
+		made.push_back(r);
+	}
+	std::vector<dcon::regiment_id> items = {made[4], made[1], made[3], made[0], made[2]};
+	ui::sort_subunits(w.s(), items);
+	EXPECT_EQ(items, (std::vector<dcon::regiment_id>{made[2], made[4], made[0], made[3], made[1]}));
+}
+
+TEST(subunit_list, rows_show_the_regiments_and_scroll_to_the_later_ones) {
+	unit_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto const a = w.army(6, dcon::unit_type_id::from_index(0));
+	auto const members = c.army_membership_of_army(a);
+	std::vector<dcon::regiment_id> regiments(members.begin(), members.end());
+	for(size_t i = 0; i < regiments.size(); ++i) {
+		c.regiment.name[regiments[i]] = s.add_unit_name_utf8("Regiment " + std::to_string(i + 1));
+		c.regiment.strength[regiments[i]] = 0.5f;
+	}
+	w.select({a}, {});
+	auto* list = dynamic_cast<ui::subunit_list<dcon::army_id>*>(w.child(window_id::army_status, "sup_subunits"));
+	ASSERT_NE(list, nullptr);
+	ASSERT_EQ(list->rows.size(), 4u); // 130 units high, 30 a row
+	auto shown = [&] {
+		std::vector<std::string> names;
+		for(auto* row : list->rows) {
+			auto* t = row->is_visible() ? dynamic_cast<ui::simple_text*>(row->find_child_by_name(s, "subunit_name")) : nullptr;
+			names.push_back(t ? t->text : "-");
+		}
+		return names;
+	};
+	EXPECT_EQ(shown(), (std::vector<std::string>{"Regiment 1", "Regiment 2", "Regiment 3", "Regiment 4"}));
+	auto* men = dynamic_cast<ui::simple_text*>(list->rows[0]->find_child_by_name(s, "subunit_amount"));
+	ASSERT_NE(men, nullptr);
+	EXPECT_EQ(men->text, "1,500");
+	EXPECT_EQ(list->on_scroll(s, 0, 0, -1.0f, sys::key_modifiers{}), ui::message_result::consumed);
+	EXPECT_EQ(list->on_scroll(s, 0, 0, -1.0f, sys::key_modifiers{}), ui::message_result::consumed);
+	EXPECT_EQ(shown(), (std::vector<std::string>{"Regiment 3", "Regiment 4", "Regiment 5", "Regiment 6"}));
+	// A navy's rows show the naval parts only.
+	auto const v = w.navy();
+	auto const ship = c.create_ship();
+	c.ship_set_navy(ship, v);
+	w.select({}, {v});
+	auto* ships = dynamic_cast<ui::subunit_list<dcon::navy_id>*>(w.child(window_id::navy_status, "sup_subunits"));
+	ASSERT_NE(ships, nullptr);
+	auto* row = ships->rows[0];
+	for(auto const name : {"select", "subunit_amount", "connected_pop", "rebel_faction"})
+		EXPECT_FALSE(row->find_child_by_name(s, name)->is_visible()) << name;
+	for(auto const name : {"select_naval", "subunit_amount_naval"})
+		EXPECT_TRUE(row->find_child_by_name(s, name)->is_visible()) << name;
+}
+
+TEST(subunit_list, experience_frames_and_share_colours) {
+	struct frame_row {
+		float experience;
+		int32_t frame;
+	};
+	frame_row const frames[] = {{0.0f, 0}, {0.05f, 1}, {0.5f, 5}, {1.0f, 10}, {2.0f, 10}, {-1.0f, 0},
+		{std::numeric_limits<float>::quiet_NaN(), 0}};
+	for(auto const& r : frames)
+		EXPECT_EQ(ui::experience_frame(r.experience), r.frame) << r.experience;
+	struct colour_row {
+		float share;
+		text::text_colour colour;
+	};
+	colour_row const colours[] = {{0.95f, text::text_colour::green}, {0.9f, text::text_colour::green},
+		{0.45f, text::text_colour::red}, {0.5f, text::text_colour::yellow}, {0.89f, text::text_colour::yellow}};
+	for(auto const& r : colours)
+		EXPECT_EQ(ui::share_colour(r.share), r.colour) << r.share;
+}
+
+TEST(subunit_list, the_source_pop_tints_by_its_size_and_reinforcement_stops_in_battle_aboard_or_retreating) {
+	unit_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto const a = w.army(1, dcon::unit_type_id::from_index(0));
+	auto const r = dcon::regiment_id(c.army_membership_of_army(a)[0]);
+	auto const pop = c.create_pop();
+	c.pop_set_province(pop, dcon::province_id(uint16_t(1)));
+	c.pop.poptype[pop] = s.culture_definitions.soldiers;
+	c.regiment_set_pop(r, pop);
+	w.select({a}, {});
+	auto* list = dynamic_cast<ui::subunit_list<dcon::army_id>*>(w.child(window_id::army_status, "sup_subunits"));
+	ASSERT_NE(list, nullptr);
+	auto* icon = dynamic_cast<ui::regiment_pop_icon*>(list->rows[0]->find_child_by_name(s, "connected_pop"));
+	ASSERT_NE(icon, nullptr);
+	struct row {
+		float size;
+		uint8_t red, green, blue;
+	};
+	float const min = s.defines.pop_min_size_for_regiment, full = s.defines.pop_size_per_regiment;
+	row const rows[] = {{min - 1.0f, 220, 75, 75}, {min, 200, 200, 0}, {full - 1.0f, 200, 200, 0}, {full, 255, 255, 255}};
+	for(auto const& t : rows) {
+		c.pop.size[pop] = t.size;
+		icon->on_update(s);
+		EXPECT_EQ(std::tuple(icon->red, icon->green, icon->blue), std::tuple(t.red, t.green, t.blue)) << t.size;
+	}
+	c.regiment_set_pop(r, dcon::pop_id{});
+	icon->on_update(s);
+	EXPECT_EQ(std::tuple(icon->red, icon->green, icon->blue), std::tuple(uint8_t(255), uint8_t(75), uint8_t(75)));
+
+	// In the player's own province twice the full rate, in a foreign one a tenth of it.
+	c.nation.effective_land_spending[w.player] = 1.0f;
+	dcon::province_id own, foreign;
+	for(uint32_t i = 0; i < c.province_size(); ++i) {
+		auto const p = dcon::province_id::from_index(int32_t(i));
+		auto const owner = c.province_ownership.nation[p];
+		if(owner == w.player && !own)
+			own = p;
+		if(owner && owner != w.player && c.province_control.nation[p] != w.player && !foreign)
+			foreign = p;
+	}
+	ASSERT_TRUE(own && foreign);
+	c.army_set_location(a, own);
+	float const at_home = ui::regiment_reinforcement_rate(s, r);
+	EXPECT_GT(at_home, 0.0f);
+	c.army_set_location(a, foreign);
+	EXPECT_FLOAT_EQ(ui::regiment_reinforcement_rate(s, r) * 20.0f, at_home);
+	c.army.is_retreating.set(a, true);
+	EXPECT_EQ(ui::regiment_reinforcement_rate(s, r), 0.0f);
+	c.army.is_retreating.set(a, false);
+	c.army_set_navy(a, w.navy());
+	EXPECT_EQ(ui::regiment_reinforcement_rate(s, r), 0.0f);
+	c.army_set_navy(a, dcon::navy_id{});
+	c.delete_regiment(r);
+	EXPECT_EQ(ui::regiment_reinforcement_rate(s, r), 0.0f);
 }
 
 } // namespace
