@@ -15,8 +15,8 @@ namespace ui {
 
 // Sent up by the top panel's buttons.
 enum class unit_panel_action : uint8_t { deselect = 0, open_reorganisation = 1 };
-// Sent to a reorganisation window: 0 carries out the planned reorganisation and closes it.
-enum class reorganisation_action : uint8_t { commit_and_close = 0 };
+// Sent to a reorganisation window: carry the plan out and close, or mark every second subunit.
+enum class reorganisation_action : uint8_t { commit_and_close = 0, balance = 1 };
 
 // Where the three unit-type counters start; the offset definition spaces them.
 inline constexpr int16_t unit_counter_x = 20;

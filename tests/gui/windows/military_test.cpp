@@ -13,6 +13,9 @@
 #include "gui/frame/selection.hpp"
 #include "gui/framework/container.hpp"
 #include "gui/framework/typed_payload.hpp"
+#include "commands/commands.hpp"
+#include "commands/units.hpp"
+#include "gui/windows/military/reorganisation_window.hpp"
 #include "gui/windows/military/subunit_list.hpp"
 #include "gui/windows/military/unit_details_window.hpp"
 #include "tests/support/window_world.hpp"
@@ -449,6 +452,220 @@ TEST(subunit_list, the_source_pop_tints_by_its_size_and_reinforcement_stops_in_b
 	c.army_set_navy(a, dcon::navy_id{});
 	c.delete_regiment(r);
 	EXPECT_EQ(ui::regiment_reinforcement_rate(s, r), 0.0f);
+}
+
+// ---- the reorganisation window
+
+struct reorganisation_world : unit_world {
+	ui::army_reorganisation_window* open(dcon::army_id a) {
+		ui::open_reorganisation(s(), a);
+		return dynamic_cast<ui::army_reorganisation_window*>(window(window_id::army_reorg));
+	}
+	std::vector<dcon::regiment_id> regiments(dcon::army_id a) {
+		auto const m = s().container.army_membership_of_army(a);
+		return {m.begin(), m.end()};
+	}
+	// What the window posted: each record's type, and the ids of a mark record up to its first 0.
+	std::vector<std::pair<command::command_type, std::vector<uint16_t>>> posted() {
+		std::vector<std::pair<command::command_type, std::vector<uint16_t>>> out;
+		command::command_record r;
+		while(s().command_queue.pop(r)) {
+			std::vector<uint16_t> ids;
+			auto const type = command::command_type(r.type);
+			if(type == command::command_type::mark_regiments_to_split) {
+				for(auto id : command::payload_of<command::mark_regiments_data>(r).regiments)
+					ids.push_back(id.value);
+				while(!ids.empty() && ids.back() == 0)
+					ids.pop_back();
+			} else if(type == command::command_type::split_army) {
+				ids.push_back(command::payload_of<command::army_data>(r).army.value);
+			}
+			EXPECT_EQ(r.source, player);
+			out.emplace_back(type, ids);
+		}
+		return out;
+	}
+	std::vector<uint16_t> values(std::vector<dcon::regiment_id> const& v, size_t from = 0, size_t to = SIZE_MAX) {
+		std::vector<uint16_t> out;
+		for(size_t i = from; i < std::min(to, v.size()); ++i)
+			out.push_back(v[i].value);
+		return out;
+	}
+	void press(ui::element* w, std::string_view button) {
+		auto* b = dynamic_cast<ui::button*>(w->find_child_by_name(s(), button));
+		ASSERT_NE(b, nullptr) << button;
+		b->button_action(s());
+	}
+};
+
+using mark = command::command_type;
+
+TEST(reorganisation_window, balance_marks_every_second_and_close_posts_the_plan) {
+	reorganisation_world w;
+	ASSERT_TRUE(w);
+	auto const a = w.army(7, dcon::unit_type_id::from_index(0));
+	auto* win = w.open(a);
+	ASSERT_NE(win, nullptr);
+	EXPECT_TRUE(win->is_visible());
+	w.press(win, "balancebutton");
+	ASSERT_EQ(win->marked.size(), 3u);
+	auto* left = dynamic_cast<ui::reorganisation_list<dcon::regiment_id>*>(win->find_child_by_name(w.s(), "left_list"));
+	auto* right = dynamic_cast<ui::reorganisation_list<dcon::regiment_id>*>(win->find_child_by_name(w.s(), "right_list"));
+	ASSERT_TRUE(left && right);
+	EXPECT_EQ(left->items.size(), 4u);
+	EXPECT_EQ(right->items.size(), 3u);
+	auto const marked = win->marked;
+	w.press(win, "closebutton");
+	EXPECT_FALSE(win->is_visible());
+	auto const records = w.posted();
+	ASSERT_EQ(records.size(), 2u);
+	EXPECT_EQ(records[0], std::pair(mark::mark_regiments_to_split, w.values(marked)));
+	EXPECT_EQ(records[1], std::pair(mark::split_army, std::vector<uint16_t>{a.value}));
+	// Nothing marked: nothing posted, and the window closes.
+	win = w.open(a);
+	w.press(win, "closebutton");
+	EXPECT_FALSE(win->is_visible());
+	EXPECT_TRUE(w.posted().empty());
+}
+
+TEST(reorganisation_window, twenty_three_marked_go_out_ten_a_record_in_the_order_marked) {
+	reorganisation_world w;
+	ASSERT_TRUE(w);
+	auto const a = w.army(25, dcon::unit_type_id::from_index(0));
+	auto* win = w.open(a);
+	ASSERT_NE(win, nullptr);
+	auto r = w.regiments(a);
+	std::reverse(r.begin(), r.end());
+	r.resize(23);
+	for(auto x : r)
+		EXPECT_EQ(ui::send_up(win, w.s(), ui::reorganisation_toggle<dcon::regiment_id>{x}), ui::message_result::consumed);
+	EXPECT_EQ(win->marked, r);
+	(void)ui::send_up(win, w.s(), ui::reorganisation_action::commit_and_close);
+	auto const records = w.posted();
+	ASSERT_EQ(records.size(), 4u);
+	EXPECT_EQ(records[0].second, w.values(r, 0, 10));
+	EXPECT_EQ(records[1].second, w.values(r, 10, 20));
+	EXPECT_EQ(records[2].second, w.values(r, 20, 23));
+	EXPECT_EQ(records[3].first, mark::split_army);
+}
+
+TEST(reorganisation_window, a_plan_is_posted_only_for_a_unit_that_may_split_and_as_the_change_from_its_flags) {
+	reorganisation_world w;
+	ASSERT_TRUE(w);
+	auto& c = w.s().container;
+	auto const a = w.army(4, dcon::unit_type_id::from_index(0));
+	auto const r = w.regiments(a);
+	auto* win = w.open(a);
+	ASSERT_NE(win, nullptr);
+	(void)ui::send_up(win, w.s(), ui::reorganisation_toggle<dcon::regiment_id>{r[0]});
+	(void)ui::send_up(win, w.s(), ui::reorganisation_toggle<dcon::regiment_id>{r[1]});
+	// Aboard a fleet it may not split: nothing goes out, and the plan stays.
+	c.army_set_navy(a, w.navy());
+	(void)ui::send_up(win, w.s(), ui::reorganisation_action::commit_and_close);
+	EXPECT_TRUE(w.posted().empty());
+	EXPECT_TRUE(win->is_visible());
+	EXPECT_EQ(win->marked.size(), 2u);
+	c.army_set_navy(a, dcon::navy_id{});
+	// Flags left from before: r[1] already flagged, r[3] flagged but not marked; a marked regiment
+	// that left for another army is not posted.
+	c.regiment.pending_split.set(r[1], true);
+	c.regiment.pending_split.set(r[3], true);
+	auto const elsewhere = w.army(1, dcon::unit_type_id::from_index(0));
+	auto const moved = w.regiments(elsewhere)[0];
+	(void)ui::send_up(win, w.s(), ui::reorganisation_toggle<dcon::regiment_id>{moved});
+	(void)ui::send_up(win, w.s(), ui::reorganisation_action::commit_and_close);
+	auto const records = w.posted();
+	ASSERT_EQ(records.size(), 2u);
+	EXPECT_EQ(records[0].second, (std::vector<uint16_t>{r[0].value, r[3].value}));
+	EXPECT_FALSE(win->is_visible());
+}
+
+TEST(reorganisation_window, transfer_buttons_move_rows_and_shift_flips_a_whole_type) {
+	reorganisation_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto const infantry = dcon::unit_type_id::from_index(0), artillery = dcon::unit_type_id::from_index(2);
+	auto const a = w.army(2, infantry);
+	for(int32_t i = 0; i < 2; ++i) {
+		auto const x = c.create_regiment();
+		c.regiment.type[x] = artillery;
+		c.regiment.strength[x] = 1.0f;
+		c.regiment_set_army(x, a);
+	}
+	auto const r = w.regiments(a);
+	auto* win = w.open(a);
+	ASSERT_NE(win, nullptr);
+	auto* left = dynamic_cast<ui::reorganisation_list<dcon::regiment_id>*>(win->find_child_by_name(s, "left_list"));
+	auto* right = dynamic_cast<ui::reorganisation_list<dcon::regiment_id>*>(win->find_child_by_name(s, "right_list"));
+	ASSERT_TRUE(left && right);
+	// Artillery (the larger type id) first, each type by id.
+	EXPECT_EQ(left->items, (std::vector<dcon::regiment_id>{r[2], r[3], r[0], r[1]}));
+	// The rows stand where the definition and the shift put them (the definition is -256, -128).
+	EXPECT_EQ(left->rows[0]->base_data.position_x, 0);
+	EXPECT_EQ(left->rows[1]->base_data.position_y, 30);
+	EXPECT_EQ(left->base_data.size_x, 220 + 256);
+	auto* transfer = dynamic_cast<ui::button*>(left->rows[0]->find_child_by_name(s, "transferbutton"));
+	ASSERT_NE(transfer, nullptr);
+	transfer->button_action(s);
+	EXPECT_EQ(right->items, (std::vector<dcon::regiment_id>{r[2]}));
+	auto* back = dynamic_cast<ui::button*>(right->rows[0]->find_child_by_name(s, "transferbutton"));
+	back->button_action(s);
+	EXPECT_TRUE(right->items.empty());
+	// Shift on an artillery row: both artillery regiments leave; again, both come back.
+	transfer = dynamic_cast<ui::button*>(left->rows[0]->find_child_by_name(s, "transferbutton"));
+	transfer->button_shift_action(s);
+	EXPECT_EQ(right->items, (std::vector<dcon::regiment_id>{r[2], r[3]}));
+	back = dynamic_cast<ui::button*>(right->rows[0]->find_child_by_name(s, "transferbutton"));
+	back->button_shift_action(s);
+	EXPECT_TRUE(win->marked.empty());
+	// A regiment row shows men, not a ship's strength.
+	auto* men = dynamic_cast<ui::simple_text*>(left->rows[0]->find_child_by_name(s, "subunit_strength"));
+	auto* naval = dynamic_cast<ui::simple_text*>(left->rows[0]->find_child_by_name(s, "subunit_strength_naval"));
+	ASSERT_TRUE(men && naval);
+	EXPECT_EQ(men->text, "3,000");
+	EXPECT_EQ(naval->text, "");
+}
+
+TEST(reorganisation_window, opening_twice_closes_and_another_unit_switches_without_its_marks) {
+	reorganisation_world w;
+	ASSERT_TRUE(w);
+	auto const a = w.army(3, dcon::unit_type_id::from_index(0)), b = w.army(2, dcon::unit_type_id::from_index(0));
+	auto* win = w.open(a);
+	ASSERT_NE(win, nullptr);
+	(void)ui::send_up(win, w.s(), ui::reorganisation_toggle<dcon::regiment_id>{w.regiments(a)[0]});
+	w.open(b);
+	EXPECT_TRUE(win->is_visible());
+	EXPECT_EQ(win->unit, b);
+	EXPECT_TRUE(win->marked.empty());
+	(void)ui::send_up(win, w.s(), ui::reorganisation_toggle<dcon::regiment_id>{w.regiments(b)[0]});
+	w.open(b);
+	EXPECT_FALSE(win->is_visible());
+	EXPECT_TRUE(win->marked.empty());
+	// Nothing selected any more: the hook hides it.
+	w.open(a);
+	w.select({}, {});
+	EXPECT_FALSE(win->is_visible());
+}
+
+TEST(reorganisation_window, balance_on_a_navy_shares_each_ship_type) {
+	reorganisation_world w;
+	ASSERT_TRUE(w);
+	auto& c = w.s().container;
+	auto const v = w.navy();
+	auto const big = dcon::unit_type_id::from_index(3), small = dcon::unit_type_id::from_index(1);
+	for(auto t : {big, big, small, small}) {
+		auto const x = c.create_ship();
+		c.ship.type[x] = t;
+		c.ship_set_navy(x, v);
+	}
+	ui::open_reorganisation(w.s(), v);
+	auto* win = dynamic_cast<ui::navy_reorganisation_window*>(w.window(window_id::navy_reorg));
+	ASSERT_NE(win, nullptr);
+	win->balance(w.s());
+	ASSERT_EQ(win->marked.size(), 2u);
+	EXPECT_EQ(c.ship.type[win->marked[0]], big);
+	EXPECT_EQ(c.ship.type[win->marked[1]], small);
 }
 
 } // namespace
