@@ -722,6 +722,17 @@ void ingame_per_frame_update(sys::state& s) {
 		purge_units(g, keep_army);
 	for(auto& g : s.navy_control_groups)
 		purge_units(g, keep_navy);
+	// The leader panel of a unit no longer selected closes, unless the military window is open.
+	auto* const panel = window_of(s, window_id::leader_selection);
+	auto* const military = window_of(s, window_id::military);
+	if(panel && panel->is_visible() && !(military && military->is_visible())) {
+		auto const a = query_up<dcon::army_id>(s, panel);
+		auto const v = query_up<dcon::navy_id>(s, panel);
+		bool const selected = (a && std::find(s.selected_armies.begin(), s.selected_armies.end(), a) != s.selected_armies.end())
+			|| (v && std::find(s.selected_navies.begin(), s.selected_navies.end(), v) != s.selected_navies.end());
+		if(!selected)
+			panel->set_visible(s, false);
+	}
 }
 
 namespace {

@@ -15,6 +15,7 @@
 #include "gui/framework/typed_payload.hpp"
 #include "commands/commands.hpp"
 #include "commands/units.hpp"
+#include "gui/windows/military/leader_selection_window.hpp"
 #include "gui/windows/military/reorganisation_window.hpp"
 #include "gui/windows/military/subunit_list.hpp"
 #include "gui/windows/military/unit_details_window.hpp"
@@ -666,6 +667,201 @@ TEST(reorganisation_window, balance_on_a_navy_shares_each_ship_type) {
 	ASSERT_EQ(win->marked.size(), 2u);
 	EXPECT_EQ(c.ship.type[win->marked[0]], big);
 	EXPECT_EQ(c.ship.type[win->marked[1]], small);
+}
+
+// ---- the leader selection panel
+
+struct leader_world : unit_world {
+	dcon::leader_trait_id trait(float attack, float organisation = 0.0f) {
+		auto& c = s().container;
+		auto const t = c.create_leader_trait();
+		c.leader_trait.attack[t] = attack;
+		c.leader_trait.organisation[t] = organisation;
+		return t;
+	}
+	dcon::leader_id leader(bool admiral, dcon::leader_trait_id personality = {}, dcon::leader_trait_id background = {}) {
+		auto& c = s().container;
+		auto const l = c.create_leader();
+		c.leader_set_nation(l, player);
+		c.leader.is_admiral.set(l, admiral);
+		c.leader.personality[l] = personality;
+		c.leader.background[l] = background;
+		return l;
+	}
+	ui::leader_selection_window* panel() {
+		return dynamic_cast<ui::leader_selection_window*>(window(window_id::leader_selection));
+	}
+	std::vector<dcon::leader_id> player_leaders_before() {
+		std::vector<dcon::leader_id> out;
+		for(auto l : s().container.leader_loyalty_of_nation(player))
+			out.push_back(dcon::leader_id(l));
+		return out;
+	}
+};
+
+TEST(leader_selection, offers_the_free_leaders_of_the_units_kind_by_trait_total_then_id) {
+	leader_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	// Leaders the fixture gives the player are left out of the lists compared below.
+	for(auto l : w.player_leaders_before())
+		c.leader_set_nation(l, dcon::nation_id{});
+	auto const strong = w.trait(2.0f), weak = w.trait(-1.0f), tidy = w.trait(0.0f, 3.0f);
+	auto const g1 = w.leader(false, strong, weak);  // attack 1
+	auto const g2 = w.leader(false, strong);        // attack 2
+	auto const g3 = w.leader(false, strong, weak);  // attack 1, after g1 by id
+	auto const g4 = w.leader(false, tidy);          // attack 0, organisation 3
+	auto const busy = w.leader(false, strong);
+	auto const admiral = w.leader(true, strong);
+	auto const a = w.army(), other = w.army();
+	c.army_set_general(other, busy);
+	ui::open_leader_selection_window(s, a, {}, 100, 100);
+	auto* p = w.panel();
+	ASSERT_NE(p, nullptr);
+	ASSERT_TRUE(p->is_visible());
+	ASSERT_NE(p->list, nullptr);
+	EXPECT_EQ(p->list->items, (std::vector<dcon::leader_id>{g2, g1, g3, g4}));
+	auto press = [&](std::string_view name) {
+		auto* b = dynamic_cast<ui::button*>(p->find_child_by_name(s, name));
+		ASSERT_NE(b, nullptr) << name;
+		b->button_action(s);
+	};
+	press("sort_c"); // organisation
+	EXPECT_EQ(p->list->sort, ui::leader_selection_sort::organisation);
+	EXPECT_EQ(p->list->items, (std::vector<dcon::leader_id>{g4, g1, g2, g3}));
+	press("sort_f");
+	EXPECT_EQ(p->list->sort, ui::leader_selection_sort::reconnaissance);
+	// A navy is offered the free admirals only.
+	ui::open_leader_selection_window(s, {}, w.navy(), 100, 100); // closes
+	EXPECT_FALSE(p->is_visible());
+	ui::open_leader_selection_window(s, {}, p->navy, 100, 100);
+	EXPECT_TRUE(p->is_visible());
+	EXPECT_EQ(p->list->items, (std::vector<dcon::leader_id>{admiral}));
+}
+
+TEST(leader_selection, trait_totals_are_signed_and_coloured) {
+	leader_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	struct row {
+		float personality, background;
+		std::string text;
+		text::text_colour colour;
+	};
+	row const rows[] = {
+		{2.0f, -1.0f, "+1.00", text::text_colour::dark_green},
+		{1.0f, -1.0f, "0", text::text_colour::black},
+		{-0.5f, 0.0f, "-0.50", text::text_colour::red},
+	};
+	for(auto const& r : rows) {
+		auto const l = w.leader(false, w.trait(r.personality), w.trait(r.background));
+		auto const a = w.army();
+		s.container.army_set_general(a, l);
+		ui::open_leader_selection_window(s, a, {}, 0, 0);
+		auto* p = w.panel();
+		ASSERT_NE(p, nullptr);
+		auto* t = dynamic_cast<ui::leader_trait_total_text*>(p->find_child_by_name(s, "unitleader_a"));
+		ASSERT_NE(t, nullptr);
+		EXPECT_EQ(t->text, r.text);
+		EXPECT_EQ(t->color, r.colour) << r.text;
+		auto* name = dynamic_cast<ui::leader_name_text*>(p->find_child_by_name(s, "selected_leader_name"));
+		ASSERT_NE(name, nullptr);
+		p->set_visible(s, false);
+	}
+	// Without a unit: no leader, and "0".
+	ui::open_leader_selection_window(s, {}, {}, 0, 0);
+	auto* t = dynamic_cast<ui::simple_text*>(w.panel()->find_child_by_name(s, "unitleader_a"));
+	EXPECT_EQ(t->text, "0");
+	EXPECT_TRUE(w.panel()->list->items.empty());
+}
+
+TEST(leader_selection, assigning_posts_the_change_and_closes_the_panel) {
+	leader_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto const g = w.leader(false);
+	auto const a = w.army();
+	ui::open_leader_selection_window(s, a, {}, 0, 0);
+	auto* p = w.panel();
+	ASSERT_NE(p, nullptr);
+	auto it = std::find(p->list->items.begin(), p->list->items.end(), g);
+	ASSERT_NE(it, p->list->items.end());
+	ui::leader_selection_entry* row = nullptr;
+	for(auto* r : p->list->rows)
+		if(r->is_visible() && r->content == g)
+			row = r;
+	ASSERT_NE(row, nullptr) << "the new leader is on the first rows";
+	dynamic_cast<ui::button*>(row->find_child_by_name(s, "leader_button"))->button_action(s);
+	EXPECT_FALSE(p->is_visible());
+	command::command_record r;
+	ASSERT_TRUE(s.command_queue.pop(r));
+	EXPECT_EQ(command::command_type(r.type), command::command_type::change_general);
+	auto const d = command::payload_of<command::change_general_data>(r);
+	EXPECT_EQ(d.army, a);
+	EXPECT_EQ(d.leader, g);
+	EXPECT_EQ(r.source, w.player);
+	// The no-leader button on a navy posts the admiral's removal.
+	auto const v = w.navy();
+	ui::open_leader_selection_window(s, {}, v, 0, 0);
+	dynamic_cast<ui::button*>(p->find_child_by_name(s, "noleader_button"))->button_action(s);
+	ASSERT_TRUE(s.command_queue.pop(r));
+	EXPECT_EQ(command::command_type(r.type), command::command_type::change_admiral);
+	EXPECT_EQ(command::payload_of<command::change_admiral_data>(r).navy, v);
+	EXPECT_EQ(command::payload_of<command::change_admiral_data>(r).leader, dcon::leader_id{});
+	EXPECT_FALSE(s.command_queue.pop(r));
+}
+
+TEST(leader_selection, the_panel_stays_inside_the_root_and_closes_when_its_unit_is_deselected) {
+	leader_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto const a = w.army();
+	ui::open_leader_selection_window(s, a, {}, 1000, 5);
+	auto* p = w.panel();
+	ASSERT_NE(p, nullptr);
+	int16_t const width = p->base_data.size_x, height = p->base_data.size_y;
+	EXPECT_EQ(p->base_data.position_x, 1000 - width); // it would reach the right edge: to the left
+	EXPECT_EQ(p->base_data.position_y, 64);
+	EXPECT_EQ(s.ui_data.root->child_at(0), p);
+	ui::open_leader_selection_window(s, a, {}, 10, 1000); // closes
+	EXPECT_FALSE(p->is_visible());
+	ui::open_leader_selection_window(s, a, {}, 10, 1000);
+	EXPECT_EQ(p->base_data.position_x, 10);
+	EXPECT_EQ(p->base_data.position_y, 768 - height);
+	// Selected, it stays; deselected, the next frame closes it.
+	s.selected_armies = {a};
+	ui::ingame_per_frame_update(s);
+	EXPECT_TRUE(p->is_visible());
+	s.selected_armies.clear();
+	ui::ingame_per_frame_update(s);
+	EXPECT_FALSE(p->is_visible());
+}
+
+TEST(leader_selection, a_portrait_is_the_same_on_every_call) {
+	leader_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto const l = w.leader(false);
+	auto const culture = c.nation.primary_culture[w.player];
+	ASSERT_TRUE(culture);
+	auto const group = c.culture_get_group(culture);
+	ASSERT_TRUE(group);
+	auto const before = c.culture_group.leader[group];
+	c.culture_group.leader[group] = dcon::leader_images_id{};
+	EXPECT_EQ(ui::leader_portrait(s, l).shown, ui::leader_picture::kind::fallback);
+	auto const set = c.create_leader_images();
+	c.culture_group.leader[group] = set;
+	EXPECT_EQ(ui::leader_portrait(s, l).shown, ui::leader_picture::kind::keep);
+	for(uint16_t i = 1; i <= 5; ++i)
+		c.leader_images.generals.push_back(set, dcon::gfx_object_id(i));
+	auto const first = ui::leader_portrait(s, l);
+	EXPECT_EQ(first.shown, ui::leader_picture::kind::sprite);
+	EXPECT_GE(first.sprite, 1);
+	EXPECT_LE(first.sprite, 5);
+	EXPECT_EQ(ui::leader_portrait(s, l).sprite, first.sprite);
+	c.culture_group.leader[group] = before;
 }
 
 } // namespace
