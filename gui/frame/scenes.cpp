@@ -737,12 +737,14 @@ void ingame_per_frame_update(sys::state& s) {
 
 namespace {
 
-// A unit details window, made (hidden, at the front of the in-game root) the first time it is needed.
+// A unit details window, made (hidden, at the front of the in-game root) the first time it is needed;
+// the navy form from the army form's definition.
 element* unit_window(sys::state& s, window_id id) {
-	if(auto* w = window_of(s, id))
-		return w;
 	auto* root = s.ui_data.root.get();
-	return root ? make_window(s, id, *root, true) : nullptr;
+	if(!root)
+		return window_of(s, id);
+	return id == window_id::navy_status ? make_window_from(s, id, window_id::army_status, *root, true)
+										: make_window(s, id, *root, true);
 }
 
 // Shows the unit in its window: a hidden window is shown (updated, then on_show), a shown one with

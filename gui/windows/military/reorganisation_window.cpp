@@ -371,13 +371,18 @@ owned_element make_hidden_reorganisation(sys::state& state, element_definition_i
 	return made;
 }
 
+// The window, made the first time; the navy form from the army form's definition.
+element* reorganisation_window_of(sys::state& state, window_id id) {
+	auto* root = state.ui_data.root.get();
+	if(!root)
+		return window_of(state, id);
+	return id == window_id::navy_reorg ? make_window_from(state, id, window_id::army_reorg, *root, true)
+									   : make_window(state, id, *root, true);
+}
+
 template<typename T>
 void open_on_registered(sys::state& state, window_id id, T unit) {
-	element* w = window_of(state, id);
-	if(!w) {
-		if(auto* root = state.ui_data.root.get())
-			w = make_window(state, id, *root, true);
-	}
+	element* w = reorganisation_window_of(state, id);
 	if(auto* reorganisation = dynamic_cast<reorganisation_window<T>*>(w))
 		open_reorganisation(state, *reorganisation, unit);
 }
