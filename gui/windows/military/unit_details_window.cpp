@@ -1,6 +1,7 @@
 // The unit details window (army and navy forms) and its status row.
 #include "gui/windows/military/unit_details_window.hpp"
 #include "gui/windows/military/subunit_list.hpp"
+#include "gui/windows/military/unit_top_panel.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -99,7 +100,7 @@ void unit_details_window<T>::on_create(sys::state& state) {
 		buttons->base_data.position_y = base_data.size_y; // below the window's lower edge
 		add_child_to_front(std::move(buttons));
 	}
-	if(auto top = make_placed(state, "unitpanel")) {
+	if(auto top = make_element<unit_details_top_panel<T>>(state, definition_or_report(state, "unitpanel"))) {
 		top->base_data.position_y = -80; // above the upper edge, the front child
 		add_child_to_front(std::move(top));
 	}

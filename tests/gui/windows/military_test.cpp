@@ -18,6 +18,9 @@
 #include "gui/windows/military/leader_selection_window.hpp"
 #include "gui/windows/military/reorganisation_window.hpp"
 #include "gui/windows/military/subunit_list.hpp"
+#include "gui/windows/military/unit_top_panel.hpp"
+#include "gui/elements/conditional.hpp"
+#include "core/settings/user_settings.hpp"
 #include "gui/windows/military/unit_details_window.hpp"
 #include "tests/support/window_world.hpp"
 
@@ -35,11 +38,21 @@ struct unit_world : test_support::window_world {
 			s().set_localised_text(s().add_key_utf8("speed"), s().add_locale_data_utf8("Speed $val$"));
 	}
 
+	// The first province the player owns: its armies stand there.
+	dcon::province_id home() {
+		auto& c = s().container;
+		for(uint32_t i = 0; i < c.province_size(); ++i) {
+			auto const p = dcon::province_id::from_index(int32_t(i));
+			if(c.province_ownership.nation[p] == player)
+				return p;
+		}
+		return {};
+	}
 	dcon::army_id army(int32_t regiments = 0, dcon::unit_type_id type = {}) {
 		auto& c = s().container;
 		auto const a = c.create_army();
 		c.army_control_set_controller(a, player);
-		c.army_set_location(a, dcon::province_id(uint16_t(1)));
+		c.army_set_location(a, home());
 		for(int32_t i = 0; i < regiments; ++i) {
 			auto const r = c.create_regiment();
 			c.regiment.type[r] = type;
@@ -862,6 +875,179 @@ TEST(leader_selection, a_portrait_is_the_same_on_every_call) {
 	EXPECT_LE(first.sprite, 5);
 	EXPECT_EQ(ui::leader_portrait(s, l).sprite, first.sprite);
 	c.culture_group.leader[group] = before;
+}
+
+// ---- the top panel
+
+struct panel_world : reorganisation_world {
+	ui::element* panel_child(window_id id, std::string_view name) {
+		auto* top = window(id) ? window(id)->child_at(0) : nullptr;
+		return top ? top->find_child_by_name(s(), name) : nullptr;
+	}
+	ui::button* panel_button(std::string_view name, window_id id = window_id::army_status) {
+		return dynamic_cast<ui::button*>(panel_child(id, name));
+	}
+	std::string panel_text(std::string_view name, window_id id = window_id::army_status) {
+		auto* t = dynamic_cast<ui::simple_text*>(panel_child(id, name));
+		return t ? t->text : "<none>";
+	}
+	void refresh(window_id id = window_id::army_status) {
+		window(id)->dispatch_update(s());
+	}
+};
+
+TEST(unit_top_panel, men_ships_and_means_of_the_unit) {
+	panel_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto const a = w.army(2, dcon::unit_type_id::from_index(0));
+	auto const r = w.regiments(a);
+	c.regiment.strength[r[0]] = 0.5f;
+	c.regiment.org[r[0]] = 0.2f;
+	c.regiment.org[r[1]] = 0.6f;
+	w.select({a}, {});
+	EXPECT_EQ(w.panel_text("unitstrength"), "4.50K");
+	auto* str = dynamic_cast<ui::progress_bar*>(w.panel_child(window_id::army_status, "str_bar"));
+	auto* org = dynamic_cast<ui::progress_bar*>(w.panel_child(window_id::army_status, "org_bar"));
+	ASSERT_TRUE(str && org);
+	EXPECT_FLOAT_EQ(str->progress, 0.75f);
+	EXPECT_FLOAT_EQ(org->progress, 0.4f);
+	// Abroad, the fixture's foreign province takes 1% a month; at home nothing.
+	dcon::province_id abroad;
+	for(uint32_t i = 0; i < c.province_size() && !abroad; ++i) {
+		auto const p = dcon::province_id::from_index(int32_t(i));
+		if(c.province_ownership.nation[p] && c.province_ownership.nation[p] != w.player)
+			abroad = p;
+	}
+	EXPECT_EQ(w.panel_text("unitattrition"), "");
+	c.army_set_location(a, abroad);
+	w.refresh();
+	EXPECT_EQ(w.panel_text("unitattrition"), "1.0%");
+	EXPECT_TRUE(dynamic_cast<ui::conditional_image*>(w.panel_child(window_id::army_status, "unitattrition_icon"))->shown);
+	c.army_set_location(a, w.home());
+	w.refresh();
+	// No regiments: the means are 0, not 0/0.
+	auto const empty = w.army();
+	w.select({empty}, {});
+	EXPECT_EQ(str->progress, 0.0f);
+	EXPECT_EQ(org->progress, 0.0f);
+	EXPECT_EQ(w.panel_text("unitstrength"), "0");
+	// A navy shows its ship count.
+	auto const v = w.navy();
+	for(int32_t i = 0; i < 12; ++i)
+		c.ship_set_navy(c.create_ship(), v);
+	w.select({}, {v});
+	EXPECT_EQ(w.panel_text("unitstrength", window_id::navy_status), "12");
+	EXPECT_EQ(w.panel_text("unitattrition", window_id::navy_status), "");
+	EXPECT_FALSE(w.panel_child(window_id::navy_status, "disbandtoosmallbutton")->is_visible());
+}
+
+TEST(unit_top_panel, split_and_disband_post_their_commands) {
+	panel_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto const a = w.army(4, dcon::unit_type_id::from_index(0));
+	w.select({a}, {});
+	auto* split = w.panel_button("splitinhalf");
+	auto* small = w.panel_button("disbandtoosmallbutton");
+	ASSERT_TRUE(split && small);
+	EXPECT_FALSE(split->disabled);
+	EXPECT_FALSE(small->disabled);
+	// Aboard: no split, but disbanding the undermanned stays; retreating: neither.
+	c.army_set_navy(a, w.navy());
+	w.refresh();
+	EXPECT_TRUE(split->disabled);
+	EXPECT_FALSE(small->disabled);
+	c.army_set_navy(a, dcon::navy_id{});
+	c.army.is_retreating.set(a, true);
+	w.refresh();
+	EXPECT_TRUE(split->disabled);
+	EXPECT_TRUE(small->disabled);
+	c.army.is_retreating.set(a, false);
+	w.refresh();
+
+	split->button_action(s);
+	small->button_action(s);
+	command::command_record r;
+	ASSERT_TRUE(s.command_queue.pop(r));
+	EXPECT_EQ(command::command_type(r.type), command::command_type::evenly_split_army);
+	EXPECT_EQ(command::payload_of<command::army_data>(r).army, a);
+	ASSERT_TRUE(s.command_queue.pop(r));
+	EXPECT_EQ(command::command_type(r.type), command::command_type::disband_undermanned_regiments);
+	EXPECT_EQ(s.selected_armies, (std::vector<dcon::army_id>{a}));
+
+	auto* disband = w.panel_button("disbandbutton");
+	ASSERT_NE(disband, nullptr);
+	disband->button_action(s);
+	ASSERT_TRUE(s.command_queue.pop(r));
+	EXPECT_EQ(command::command_type(r.type), command::command_type::delete_army);
+	EXPECT_EQ(command::payload_of<command::army_data>(r).army, a);
+	EXPECT_FALSE(w.shown(window_id::army_status));
+	EXPECT_TRUE(s.selected_armies.empty());
+	EXPECT_FALSE(s.command_queue.pop(r));
+	// The window still holds the deleted army: its buttons post nothing for it.
+	c.delete_army(a);
+	split->button_action(s);
+	disband->button_action(s);
+	EXPECT_FALSE(s.command_queue.pop(r));
+}
+
+TEST(unit_top_panel, the_new_unit_button_toggles_and_retargets_the_reorganisation) {
+	panel_world w;
+	ASSERT_TRUE(w);
+	auto const a = w.army(2, dcon::unit_type_id::from_index(0)), b = w.army(2, dcon::unit_type_id::from_index(0));
+	w.select({a}, {});
+	auto* button = w.panel_button("newunitbutton");
+	ASSERT_NE(button, nullptr);
+	button->button_action(w.s());
+	auto* reorg = dynamic_cast<ui::army_reorganisation_window*>(w.window(window_id::army_reorg));
+	ASSERT_NE(reorg, nullptr);
+	EXPECT_TRUE(reorg->is_visible());
+	EXPECT_EQ(reorg->unit, a);
+	button->button_action(w.s());
+	EXPECT_FALSE(reorg->is_visible());
+	button->button_action(w.s());
+	w.select({b}, {});
+	button->button_action(w.s());
+	EXPECT_TRUE(reorg->is_visible());
+	EXPECT_EQ(reorg->unit, b);
+}
+
+TEST(unit_top_panel, the_undermanned_button_is_untinted_only_for_red_green_blindness) {
+	panel_world w;
+	ASSERT_TRUE(w);
+	w.select({w.army(1, dcon::unit_type_id::from_index(0))}, {});
+	auto* small = dynamic_cast<ui::tinted_button*>(w.panel_child(window_id::army_status, "disbandtoosmallbutton"));
+	ASSERT_NE(small, nullptr);
+	uint32_t const light_red = 255u | (196u << 8) | (196u << 16);
+	for(auto const& [mode, colour] : {std::pair{0, light_red}, {1, 0xFFFFFFu}, {2, 0xFFFFFFu}, {3, light_red}}) {
+		w.s().user_settings.color_blind_mode = mode;
+		w.refresh();
+		EXPECT_EQ(small->color, colour) << mode;
+	}
+}
+
+TEST(unit_top_panel, the_leader_button_toggles_the_leader_panel_for_the_unit) {
+	panel_world w;
+	ASSERT_TRUE(w);
+	auto const a = w.army(1, dcon::unit_type_id::from_index(0));
+	w.select({a}, {});
+	ASSERT_TRUE(command::can_change_general(w.s(), w.player, command::change_general_data{a, {}}));
+	auto* leader = w.panel_button("leader_button");
+	ASSERT_NE(leader, nullptr);
+	leader->button_action(w.s());
+	auto* panel = dynamic_cast<ui::leader_selection_window*>(w.window(window_id::leader_selection));
+	ASSERT_NE(panel, nullptr);
+	EXPECT_TRUE(panel->is_visible());
+	EXPECT_EQ(panel->army, a);
+	leader->button_action(w.s());
+	EXPECT_FALSE(panel->is_visible());
+	// Retreating, the general may not change: the click does nothing.
+	w.s().container.army.is_retreating.set(a, true);
+	leader->button_action(w.s());
+	EXPECT_FALSE(panel->is_visible());
 }
 
 } // namespace
