@@ -1,9 +1,11 @@
 // The unit details window (army and navy forms) and its status row.
 #include "gui/windows/military/unit_details_window.hpp"
 #include "gui/windows/military/subunit_list.hpp"
+#include "gui/windows/military/unit_orders.hpp"
 #include "gui/windows/military/unit_top_panel.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "core/definitions/game_definitions.hpp"
@@ -32,12 +34,6 @@ military::unit_definition const* unit_definition_of(sys::state const& state, dco
 	if(!type || size_t(type.index()) >= defs.size())
 		return nullptr;
 	return &defs[size_t(type.index())];
-}
-
-// The definition's element made by the default factory, placed by the caller.
-owned_element make_placed(sys::state& state, std::string_view name) {
-	auto const id = definition_or_report(state, name);
-	return id ? make_element_by_gui_type(state, id) : nullptr;
 }
 
 void deliver_to_reorganisation(sys::state& state, window_id id) {
@@ -82,9 +78,12 @@ void unit_details_window<T>::on_create(sys::state& state) {
 	int16_t counter_y = 0;
 	if(auto const* counter = definition_of(state, definition_or_report(state, "unittype_item")))
 		counter_y = counter->position_y;
-	// The counters' own classes come with the orders strip; until then the definition's elements.
+	constexpr std::array<unit_counter_kind, 3> kinds = is_army<T>
+		? std::array{unit_counter_kind::infantry, unit_counter_kind::cavalry, unit_counter_kind::support}
+		: std::array{unit_counter_kind::big_ships, unit_counter_kind::light_ships, unit_counter_kind::transports};
+	auto const counter_definition = definition_or_report(state, "unittype_item");
 	for(int16_t i = 0; i < 3; ++i) {
-		auto made = make_placed(state, "unittype_item");
+		auto made = make_element<unit_type_summary_item>(state, counter_definition, kinds[size_t(i)]);
 		if(!made)
 			break;
 		made->base_data.position_x = int16_t(unit_counter_x + i * dx);
@@ -96,7 +95,7 @@ void unit_details_window<T>::on_create(sys::state& state) {
 		list->base_data.size_y = int16_t(list->base_data.size_y + 32);
 		add_child_to_front(std::move(list));
 	}
-	if(auto buttons = make_placed(state, "sup_buttons_window")) {
+	if(auto buttons = make_element<unit_details_buttons<T>>(state, definition_or_report(state, "sup_buttons_window"))) {
 		buttons->base_data.position_y = base_data.size_y; // below the window's lower edge
 		add_child_to_front(std::move(buttons));
 	}

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/definitions/game_definitions.hpp"
+#include "core/container_sizing.hpp"
 #include "gamerules/military/units.hpp"
 #include "gui/frame/selection.hpp"
 #include "gui/framework/container.hpp"
@@ -18,6 +19,7 @@
 #include "gui/windows/military/leader_selection_window.hpp"
 #include "gui/windows/military/reorganisation_window.hpp"
 #include "gui/windows/military/subunit_list.hpp"
+#include "gui/windows/military/unit_orders.hpp"
 #include "gui/windows/military/unit_top_panel.hpp"
 #include "gui/elements/conditional.hpp"
 #include "core/settings/user_settings.hpp"
@@ -1048,6 +1050,161 @@ TEST(unit_top_panel, the_leader_button_toggles_the_leader_panel_for_the_unit) {
 	w.s().container.army.is_retreating.set(a, true);
 	leader->button_action(w.s());
 	EXPECT_FALSE(panel->is_visible());
+}
+
+// ---- the orders strip and the counters
+
+struct orders_world : panel_world {
+	dcon::unit_type_id add_type(military::unit_type kind, bool land) {
+		military::unit_definition d;
+		d.type = kind;
+		d.is_land = land;
+		s().military_definitions.unit_definitions.push_back(d);
+		dcon::size_all_arrays(s());
+		return dcon::unit_type_id::from_index(int32_t(s().military_definitions.unit_definitions.size() - 1));
+	}
+	ui::element* strip_child(window_id id, std::string_view name) {
+		auto* strip = window(id) ? window(id)->child_at(1) : nullptr;
+		return strip ? strip->find_child_by_name(s(), name) : nullptr;
+	}
+	std::vector<command::command_type> drain_types() {
+		std::vector<command::command_type> out;
+		command::command_record r;
+		while(s().command_queue.pop(r))
+			out.push_back(command::command_type(r.type));
+		return out;
+	}
+};
+
+TEST(unit_orders_strip, counters_by_class_with_men_summed_from_truncated_regiments) {
+	orders_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	s.defines.pop_size_per_regiment = 1000.0f;
+	auto const special = w.add_type(military::unit_type::special, true);
+	auto const a = w.army(2, dcon::unit_type_id{}); // untyped: infantry
+	for(auto r : w.regiments(a))
+		c.regiment.strength[r] = 0.9995f;
+	auto const odd = c.create_regiment();
+	c.regiment.type[odd] = special;
+	c.regiment.strength[odd] = 1.0f;
+	c.regiment_set_army(odd, a);
+	w.select({a}, {});
+	auto* win = w.window(window_id::army_status);
+	ASSERT_NE(win, nullptr);
+	// Counters are children 3 to 5 from the front: support, cavalry, infantry.
+	auto* support = dynamic_cast<ui::unit_type_summary_item*>(win->child_at(3));
+	auto* infantry = dynamic_cast<ui::unit_type_summary_item*>(win->child_at(5));
+	ASSERT_TRUE(support && infantry && infantry->amount && infantry->strength);
+	EXPECT_EQ(infantry->amount->text, "2");
+	EXPECT_EQ(infantry->strength->text, "1,998");
+	EXPECT_EQ(support->amount->text, "1");
+	EXPECT_EQ(support->strength->text, "1,000");
+	// Navy counters show no men.
+	auto const v = w.navy();
+	w.select({}, {v});
+	auto* big = dynamic_cast<ui::unit_type_summary_item*>(w.window(window_id::navy_status)->child_at(5));
+	ASSERT_TRUE(big && big->strength);
+	EXPECT_EQ(big->kind, ui::unit_counter_kind::big_ships);
+	EXPECT_FALSE(big->strength->is_visible());
+}
+
+TEST(unit_orders_strip, load_splits_off_what_the_best_fleet_cannot_take) {
+	orders_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto const transport = w.add_type(military::unit_type::transport, false);
+	auto const a = w.army(5, dcon::unit_type_id::from_index(0));
+	auto const r = w.regiments(a);
+	auto const fleet = w.navy();
+	c.navy_set_location(fleet, w.home());
+	for(int32_t i = 0; i < 3; ++i) {
+		auto const ship = c.create_ship();
+		c.ship.type[ship] = transport;
+		c.ship_set_navy(ship, fleet);
+	}
+	ASSERT_EQ(ui::best_free_transport(s, w.home()), 3);
+	w.select({a}, {});
+	auto* load = dynamic_cast<ui::conditional_button*>(w.strip_child(window_id::army_status, "load_button"));
+	auto* unload = dynamic_cast<ui::conditional_button*>(w.strip_child(window_id::army_status, "unload_button"));
+	ASSERT_TRUE(load && unload);
+	EXPECT_TRUE(load->shown);
+	EXPECT_FALSE(unload->shown);
+	EXPECT_FALSE(load->disabled);
+	EXPECT_EQ(load->frame, 1);
+	EXPECT_EQ(unload->test_mouse(s, 1, 1, ui::mouse_probe::click), ui::message_result::unseen);
+	load->button_action(s);
+	command::command_record rec;
+	ASSERT_TRUE(s.command_queue.pop(rec));
+	EXPECT_EQ(command::command_type(rec.type), command::command_type::mark_regiments_to_split);
+	auto const marks = command::payload_of<command::mark_regiments_data>(rec).regiments;
+	EXPECT_EQ(marks[0], r[0]);
+	EXPECT_EQ(marks[1], r[1]);
+	EXPECT_EQ(marks[2], dcon::regiment_id{});
+	EXPECT_EQ(w.drain_types(), (std::vector<command::command_type>{command::command_type::split_army,
+		command::command_type::embark_army}));
+	// An army that may not split now: only the embark goes out.
+	c.army.is_retreating.set(a, true);
+	load->button_action(s);
+	EXPECT_EQ(w.drain_types(), (std::vector<command::command_type>{command::command_type::embark_army}));
+	// A fleet in another nation's hands offers nothing.
+	c.navy_control_set_controller(fleet, dcon::nation_id(uint16_t(2)));
+	EXPECT_EQ(ui::best_free_transport(s, w.home()), 0);
+}
+
+TEST(unit_orders_strip, rebel_hunting_shows_one_button_and_ai_control_toggles) {
+	orders_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto const a = w.army(1, dcon::unit_type_id::from_index(0));
+	s.container.army.is_rebel_hunter.set(a, true);
+	w.select({a}, {});
+	auto* on = dynamic_cast<ui::conditional_button*>(w.strip_child(window_id::army_status, "enable_rebel_button"));
+	auto* off = dynamic_cast<ui::conditional_button*>(w.strip_child(window_id::army_status, "disable_rebel_button"));
+	ASSERT_TRUE(on && off);
+	EXPECT_FALSE(on->shown);
+	EXPECT_TRUE(off->shown);
+	EXPECT_EQ(on->test_mouse(s, 1, 1, ui::mouse_probe::click), ui::message_result::unseen);
+	off->button_action(s);
+	auto* ai = dynamic_cast<ui::checkbox*>(w.strip_child(window_id::army_status, "bramo_enable_ai_controlled"));
+	ASSERT_NE(ai, nullptr) << "the program's own definition";
+	EXPECT_FALSE(ai->is_active(s));
+	ai->button_action(s);
+	EXPECT_EQ(w.drain_types(), (std::vector<command::command_type>{command::command_type::toggle_rebel_hunting,
+		command::command_type::toggle_unit_ai_control}));
+}
+
+TEST(unit_orders_strip, a_fleet_unloads_and_selects_what_it_carries) {
+	orders_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto const v = w.navy();
+	c.navy_set_location(v, w.home());
+	auto const a1 = w.army(1, dcon::unit_type_id::from_index(0)), a2 = w.army(1, dcon::unit_type_id::from_index(0));
+	c.army_set_navy(a1, v);
+	c.army_set_navy(a2, v);
+	w.select({}, {v});
+	auto* unload = dynamic_cast<ui::button*>(w.strip_child(window_id::navy_status, "unload_button"));
+	auto* select = dynamic_cast<ui::button*>(w.strip_child(window_id::navy_status, "select_land"));
+	ASSERT_TRUE(unload && select);
+	EXPECT_FALSE(unload->disabled);
+	unload->button_action(s);
+	EXPECT_EQ(w.drain_types(), (std::vector<command::command_type>{command::command_type::embark_army,
+		command::command_type::embark_army}));
+	select->button_action(s);
+	EXPECT_TRUE(s.selected_navies.empty());
+	EXPECT_EQ(s.selected_armies.size(), 2u);
+	// The capacity label's value.
+	struct row {
+		int32_t free, total;
+		std::string shown;
+	};
+	row const rows[] = {{4, 4, "4"}, {1, 4, "1 (4)"}, {-1, 4, "-1 (4)"}, {0, 0, "0"}};
+	for(auto const& r : rows)
+		EXPECT_EQ(ui::transport_capacity_value(r.free, r.total), r.shown);
 }
 
 } // namespace
