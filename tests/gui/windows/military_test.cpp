@@ -11,6 +11,7 @@
 #include "core/definitions/game_definitions.hpp"
 #include "core/container_sizing.hpp"
 #include "gamerules/military/units.hpp"
+#include "queries/province_kinds.hpp"
 #include "gui/frame/selection.hpp"
 #include "gui/framework/container.hpp"
 #include "gui/framework/typed_payload.hpp"
@@ -19,6 +20,7 @@
 #include "gui/windows/military/leader_selection_window.hpp"
 #include "gui/windows/military/reorganisation_window.hpp"
 #include "gui/windows/military/subunit_list.hpp"
+#include "gui/windows/military/unit_map_icons.hpp"
 #include "gui/windows/military/unit_orders.hpp"
 #include "gui/windows/military/unit_top_panel.hpp"
 #include "gui/elements/conditional.hpp"
@@ -1205,6 +1207,144 @@ TEST(unit_orders_strip, a_fleet_unloads_and_selects_what_it_carries) {
 	row const rows[] = {{4, 4, "4"}, {1, 4, "1 (4)"}, {-1, 4, "-1 (4)"}, {0, 0, "0"}};
 	for(auto const& r : rows)
 		EXPECT_EQ(ui::transport_capacity_value(r.free, r.total), r.shown);
+}
+
+// ---- the unit icons on the map
+
+struct icon_world : orders_world {
+	ui::unit_map_icon* icon(dcon::province_id p, bool port = false) {
+		for(int32_t i = 0; auto* e = s().ui_data.units_root->child_at(i); ++i) {
+			auto* u = dynamic_cast<ui::unit_map_icon*>(e);
+			bool const is_port = dynamic_cast<ui::port_unit_map_icon*>(e) != nullptr;
+			if(u && u->province == p && is_port == port)
+				return u;
+		}
+		return nullptr;
+	}
+	dcon::army_id foreign_army(int32_t regiments) {
+		auto const a = army(regiments, dcon::unit_type_id::from_index(0));
+		s().container.army_control_set_controller(a, dcon::nation_id(uint16_t(2)));
+		return a;
+	}
+	std::string strength_of(ui::unit_map_icon* i) {
+		auto* t = dynamic_cast<ui::simple_text*>(i->find_child_by_name(s(), "unit_strength"));
+		return t ? t->text : "<none>";
+	}
+	int32_t frame_of(ui::unit_map_icon* i, std::string_view name) {
+		auto* e = dynamic_cast<ui::image*>(i->find_child_by_name(s(), name));
+		return e ? e->frame : -1;
+	}
+};
+
+TEST(unit_map_icons, show_the_players_army_first_count_every_army_and_skip_the_carried) {
+	icon_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	ui::make_unit_map_icons(s);
+	auto* i = w.icon(w.home());
+	ASSERT_NE(i, nullptr);
+	auto const f1 = w.foreign_army(1);
+	auto const f2 = w.foreign_army(1);
+	i->dispatch_update(s);
+	EXPECT_TRUE(i->shown);
+	EXPECT_EQ(i->army, f2); // only foreign ones: the last of the list
+	EXPECT_EQ(w.frame_of(i, "unit_panel_color"), 2);
+	auto const own = w.army(1, dcon::unit_type_id::from_index(0));
+	auto const carried = w.army(2, dcon::unit_type_id::from_index(0));
+	auto const fleet = w.navy();
+	c.army_set_navy(carried, fleet);
+	i->dispatch_update(s);
+	EXPECT_EQ(i->army, own);
+	EXPECT_EQ(w.frame_of(i, "unit_panel_color"), 0);
+	EXPECT_EQ(w.frame_of(i, "unit_panel_bg"), 0);
+	EXPECT_EQ(w.strength_of(i), "9"); // three regiments of strength 1, three each; the carried two left out
+	// A click selects the player's armies there that are not aboard.
+	dynamic_cast<ui::button*>(i->find_child_by_name(s, "unit_panel_bg"))->button_action(s);
+	EXPECT_EQ(s.selected_armies, (std::vector<dcon::army_id>{own}));
+	EXPECT_TRUE(s.selected_navies.empty());
+	(void)f1;
+	// Rebels are the enemy.
+	EXPECT_EQ(ui::unit_relation_frame(s, dcon::nation_id{}, true), 1);
+	EXPECT_EQ(ui::unit_relation_frame(s, w.player, false), 0);
+}
+
+TEST(unit_map_icons, a_hidden_or_undrawn_icon_takes_no_clicks_and_stands_centred_and_lifted) {
+	icon_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	ui::make_unit_map_icons(s);
+	auto* i = w.icon(w.home());
+	ASSERT_NE(i, nullptr);
+	i->dispatch_update(s);
+	EXPECT_FALSE(i->shown);
+	EXPECT_EQ(i->hit_test(s, 5, 5, ui::mouse_probe::click).under_mouse, nullptr);
+	(void)w.army(1, dcon::unit_type_id::from_index(0));
+	i->dispatch_update(s);
+	ASSERT_TRUE(i->shown);
+	EXPECT_NE(i->hit_test(s, 5, 5, ui::mouse_probe::click).under_mouse, nullptr);
+	i->drawn = false;
+	EXPECT_EQ(i->hit_test(s, 5, 5, ui::mouse_probe::click).under_mouse, nullptr);
+	// The flag answers only the tooltip probe: presses reach the background.
+	i->drawn = true;
+	auto* flag = i->find_child_by_name(s, "unit_panel_country_flag");
+	ASSERT_NE(flag, nullptr);
+	int32_t const fx = flag->base_data.position_x + 2, fy = flag->base_data.position_y + 2;
+	EXPECT_EQ(i->hit_test(s, fx, fy, ui::mouse_probe::click).under_mouse, i->find_child_by_name(s, "unit_panel_bg"));
+	EXPECT_EQ(i->hit_test(s, fx, fy, ui::mouse_probe::tooltip).under_mouse, flag);
+	struct row {
+		glm::vec2 screen;
+		int16_t width, lift;
+		int16_t x, y;
+	};
+	row const rows[] = {{{100.7f, 200.9f}, 60, 22, 100 - 30 + 7, 200 - 22}, {{0.0f, 0.0f}, 61, 72, -23, -72},
+		{{std::numeric_limits<float>::quiet_NaN(), 10.0f}, 10, 4, 2, 6}};
+	for(auto const& r : rows) {
+		auto const p = ui::map_icon_position(r.screen, r.width, r.lift);
+		EXPECT_EQ(p.x, r.x);
+		EXPECT_EQ(p.y, r.y);
+	}
+}
+
+TEST(unit_map_icons, a_sea_province_shows_its_navy_and_a_port_icon_the_navies_in_port) {
+	icon_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	ui::make_unit_map_icons(s);
+	dcon::province_id sea, coast;
+	for(uint32_t i = 0; i < c.province_size(); ++i) {
+		auto const p = dcon::province_id::from_index(int32_t(i));
+		if(provinces::is_sea(s, p) && !sea)
+			sea = p;
+		if(c.province.port_to[p] && !coast)
+			coast = p;
+	}
+	ASSERT_TRUE(sea);
+	auto const v = w.navy();
+	c.navy_set_location(v, sea);
+	for(int32_t k = 0; k < 2; ++k) {
+		auto const ship = c.create_ship();
+		c.ship.strength[ship] = 1.0f;
+		c.ship_set_navy(ship, v);
+	}
+	auto* at_sea = w.icon(sea);
+	ASSERT_NE(at_sea, nullptr);
+	at_sea->dispatch_update(s);
+	EXPECT_EQ(at_sea->navy, v);
+	EXPECT_EQ(w.frame_of(at_sea, "unit_panel_bg"), 1);
+	EXPECT_EQ(w.strength_of(at_sea), "2");
+	dynamic_cast<ui::button*>(at_sea->find_child_by_name(s, "unit_panel_bg"))->button_action(s);
+	EXPECT_EQ(s.selected_navies, (std::vector<dcon::navy_id>{v}));
+	ASSERT_TRUE(coast);
+	c.navy_set_location(v, coast);
+	auto* port = w.icon(coast, true);
+	ASSERT_NE(port, nullptr);
+	port->dispatch_update(s);
+	EXPECT_EQ(port->navy, v);
+	auto* land = w.icon(coast);
+	land->dispatch_update(s);
+	EXPECT_FALSE(land->navy); // a land province's own icon shows armies only
 }
 
 } // namespace
