@@ -548,10 +548,13 @@ bool can_cancel_land_unit_construction(sys::state const& s, dcon::nation_id sour
 void execute_cancel_land_unit_construction(sys::state& s, dcon::nation_id, cancel_land_unit_data const& d) {
 	dcon::province_id const location = d.location;
 	dcon::unit_type_id const type = d.type;
+	dcon::culture_id const culture = d.pop_culture;
 	auto& c = s.container;
 	dcon::province_land_construction_id last;
 	for(auto pl : c.pop_location_of_province(location)) {
 		auto const pop = dcon::pop_id(pl);
+		if(culture && c.pop.culture[pop] != culture)
+			continue;
 		for(auto lc : c.province_land_construction_of_pop(pop))
 			if(c.province_land_construction.type[lc] == type)
 				last = lc;
@@ -560,9 +563,11 @@ void execute_cancel_land_unit_construction(sys::state& s, dcon::nation_id, cance
 		c.delete_province_land_construction(last);
 }
 
-void post::cancel_land_unit_construction(sys::state& s, dcon::nation_id source, dcon::province_id location, dcon::unit_type_id type) {
+void post::cancel_land_unit_construction(sys::state& s, dcon::nation_id source, dcon::province_id location,
+	dcon::culture_id pop_culture, dcon::unit_type_id type) {
 	cancel_land_unit_data d;
 	d.location = location;
+	d.pop_culture = pop_culture;
 	d.type = type;
 	add_to_command_queue(s, make_record(command_type::cancel_land_unit_construction, source, d));
 }

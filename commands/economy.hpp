@@ -8,6 +8,7 @@
 #include "commands/commands.hpp"
 #include "commands/payload_fields.hpp"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace command {
@@ -108,13 +109,16 @@ struct land_unit_construction_data {
 };
 static_assert(sizeof(land_unit_construction_data) == 8);
 
+// The culture takes the two bytes that older records leave zero: 0 cancels by type alone.
 struct cancel_land_unit_data {
 	dcon::province_id location;
-	uint8_t padding[2] = {};
+	dcon::culture_id pop_culture;
 	dcon::unit_type_id type;
 	uint8_t padding2[3] = {};
 };
 static_assert(sizeof(cancel_land_unit_data) == 8);
+static_assert(offsetof(cancel_land_unit_data, pop_culture) == offsetof(land_unit_construction_data, pop_culture));
+static_assert(offsetof(cancel_land_unit_data, type) == 4);
 
 struct stockpile_settings_data {
 	float amount = 0.0f;
@@ -175,6 +179,7 @@ template<> inline constexpr field_list fields_of<land_unit_construction_data>{
 };
 template<> inline constexpr field_list fields_of<cancel_land_unit_data>{
 	COMMAND_FIELD(cancel_land_unit_data, location),
+	COMMAND_FIELD(cancel_land_unit_data, pop_culture, zero_allowed),
 	COMMAND_FIELD(cancel_land_unit_data, type)
 };
 template<> inline constexpr field_list fields_of<stockpile_settings_data>{
@@ -273,7 +278,9 @@ void start_land_unit_construction(sys::state& s, dcon::nation_id source, dcon::p
 	cancel_land_unit_data const& d);
 void execute_cancel_land_unit_construction(sys::state& s, dcon::nation_id source, cancel_land_unit_data const& d);
 namespace post {
-void cancel_land_unit_construction(sys::state& s, dcon::nation_id source, dcon::province_id location, dcon::unit_type_id type);
+// Cancels the last construction of the type by a pop of the culture in the province (culture 0: of any pop).
+void cancel_land_unit_construction(sys::state& s, dcon::nation_id source, dcon::province_id location,
+	dcon::culture_id pop_culture, dcon::unit_type_id type);
 } // namespace post
 
 // ---- Budget, stockpiles, rally points (16, 40, 82)

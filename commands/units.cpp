@@ -11,6 +11,7 @@
 #include "commands/command_table.hpp"
 #include "commands/commands.hpp"
 
+#include <algorithm>
 #include <vector>
 
 namespace command {
@@ -40,6 +41,32 @@ dcon::navy_id new_navy_beside(sys::state& ws, dcon::nation_id source, dcon::navy
 	c.navy_control_set_controller(v, source);
 	c.navy_set_location(v, c.navy_get_location(old));
 	return v;
+}
+
+// The local player's selection follows its own units: what a command deletes leaves it, what a split
+// makes of a selected unit joins it. The interface reads it at the next frame.
+bool selects_for(sys::state const& ws, dcon::nation_id source) {
+	return source && source == ws.local_player_nation;
+}
+template<typename Id>
+bool drop_from_selection(std::vector<Id>& selected, Id x) {
+	for(size_t i = selected.size(); i-- > 0;) {
+		if(selected[i] == x) {
+			selected[i] = selected.back();
+			selected.pop_back();
+			return true;
+		}
+	}
+	return false;
+}
+template<typename Id>
+bool is_selected(std::vector<Id> const& selected, Id x) {
+	return std::find(selected.begin(), selected.end(), x) != selected.end();
+}
+template<typename Id>
+void add_to_selection(std::vector<Id>& selected, Id x) {
+	if(!is_selected(selected, x))
+		selected.push_back(x);
 }
 
 // Collection lists of the splits, reused from call to call.
@@ -186,7 +213,7 @@ bool can_merge_navies(sys::state const& ws, dcon::nation_id source, merge_navies
 	return !c.navy_get_battle(kept) && !c.navy_get_battle(merged);
 }
 
-void execute_merge_armies(sys::state& ws, dcon::nation_id, merge_armies_data const& d) {
+void execute_merge_armies(sys::state& ws, dcon::nation_id source, merge_armies_data const& d) {
 	dcon::army_id const kept = d.kept;
 	dcon::army_id const merged = d.merged;
 	auto& c = ws.container;
@@ -198,11 +225,12 @@ void execute_merge_armies(sys::state& ws, dcon::nation_id, merge_armies_data con
 	c.army.arrival_time[kept] = sys::date{};
 	while(!c.army_membership_of_army(merged).empty())
 		c.regiment_set_army(c.army_membership_of_army(merged)[0], kept);
-	// The local player's selection drops the merged army here once sys::state::deselect_army exists.
+	if(selects_for(ws, source))
+		(void)drop_from_selection(ws.selected_armies, merged);
 	military::cleanup_army(ws, merged);
 }
 
-void execute_merge_navies(sys::state& ws, dcon::nation_id, merge_navies_data const& d) {
+void execute_merge_navies(sys::state& ws, dcon::nation_id source, merge_navies_data const& d) {
 	dcon::navy_id const kept = d.kept;
 	dcon::navy_id const merged = d.merged;
 	auto& c = ws.container;
@@ -216,7 +244,8 @@ void execute_merge_navies(sys::state& ws, dcon::nation_id, merge_navies_data con
 		c.ship_set_navy(c.navy_membership_of_navy(merged)[0], kept);
 	while(!c.army_transport_of_navy(merged).empty())
 		c.army_set_navy(c.army_transport_of_navy(merged)[0], kept);
-	// The local player's selection drops the merged navy here once sys::state::deselect_navy exists.
+	if(selects_for(ws, source))
+		(void)drop_from_selection(ws.selected_navies, merged);
 	military::cleanup_navy(ws, merged);
 }
 
@@ -293,11 +322,13 @@ void execute_split_army(sys::state& ws, dcon::nation_id source, army_data const&
 	}
 	for(auto r : moving)
 		c.regiment_set_army(r, fresh);
-	// The local player's selection takes the new army beside the old one here once
-	// sys::state::select_army exists.
+	bool const selected = selects_for(ws, source) && is_selected(ws.selected_armies, a);
+	if(selected)
+		add_to_selection(ws.selected_armies, fresh);
 	if(c.army_membership_of_army(a).empty()) {
 		c.army_set_general(fresh, c.army_get_general(a));
-		// The local player's selection drops the old army here once sys::state::deselect_army exists.
+		if(selected)
+			(void)drop_from_selection(ws.selected_armies, a);
 		military::cleanup_army(ws, a);
 	}
 }
@@ -322,11 +353,13 @@ void execute_split_navy(sys::state& ws, dcon::nation_id source, navy_data const&
 	}
 	for(auto s : moving)
 		c.ship_set_navy(s, fresh);
-	// The local player's selection takes the new navy beside the old one here once
-	// sys::state::select_navy exists.
+	bool const selected = selects_for(ws, source) && is_selected(ws.selected_navies, v);
+	if(selected)
+		add_to_selection(ws.selected_navies, fresh);
 	if(c.navy_membership_of_navy(v).empty()) {
 		c.navy_set_admiral(fresh, c.navy_get_admiral(v));
-		// The local player's selection drops the old navy here once sys::state::deselect_navy exists.
+		if(selected)
+			(void)drop_from_selection(ws.selected_navies, v);
 		military::cleanup_navy(ws, v);
 	}
 }
@@ -344,8 +377,8 @@ void execute_evenly_split_army(sys::state& ws, dcon::nation_id source, army_data
 		return;
 	for(auto r : moving)
 		c.regiment_set_army(r, fresh);
-	// The local player's selection moves from the old army to the new one here once
-	// sys::state::select_army and sys::state::deselect_army exist.
+	if(selects_for(ws, source) && drop_from_selection(ws.selected_armies, a))
+		add_to_selection(ws.selected_armies, fresh);
 }
 
 void execute_evenly_split_navy(sys::state& ws, dcon::nation_id source, navy_data const& d) {
@@ -360,8 +393,8 @@ void execute_evenly_split_navy(sys::state& ws, dcon::nation_id source, navy_data
 		return;
 	for(auto s : moving)
 		c.ship_set_navy(s, fresh);
-	// The local player's selection moves from the old navy to the new one here once
-	// sys::state::select_navy and sys::state::deselect_navy exist.
+	if(selects_for(ws, source) && drop_from_selection(ws.selected_navies, v))
+		add_to_selection(ws.selected_navies, fresh);
 }
 
 void post::split_army(sys::state& ws, dcon::nation_id source, dcon::army_id a) {
@@ -390,14 +423,16 @@ bool can_delete_navy(sys::state const& ws, dcon::nation_id source, navy_data con
 	return usable_navy(ws, source, v) && !carries_armies(ws, v) && !c.navy_get_battle(v) &&
 		strict_access_at(ws, source, c.navy_get_location(v));
 }
-void execute_delete_army(sys::state& ws, dcon::nation_id, army_data const& d) {
+void execute_delete_army(sys::state& ws, dcon::nation_id source, army_data const& d) {
 	dcon::army_id const a = d.army;
-	// The local player's selection drops the army here once sys::state::deselect_army exists.
+	if(selects_for(ws, source))
+		(void)drop_from_selection(ws.selected_armies, a);
 	military::cleanup_army(ws, a);
 }
-void execute_delete_navy(sys::state& ws, dcon::nation_id, navy_data const& d) {
+void execute_delete_navy(sys::state& ws, dcon::nation_id source, navy_data const& d) {
 	dcon::navy_id const v = d.navy;
-	// The local player's selection drops the navy here once sys::state::deselect_navy exists.
+	if(selects_for(ws, source))
+		(void)drop_from_selection(ws.selected_navies, v);
 	military::cleanup_navy(ws, v);
 }
 void post::delete_army(sys::state& ws, dcon::nation_id source, dcon::army_id a) {

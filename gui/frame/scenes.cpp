@@ -745,36 +745,85 @@ void ingame_per_frame_update(sys::state& s) {
 		purge_units(g, keep_army);
 	for(auto& g : s.navy_control_groups)
 		purge_units(g, keep_navy);
+	// The leader panel of a unit no longer selected closes, unless the military window is open.
+	auto* const panel = window_of(s, window_id::leader_selection);
+	auto* const military = window_of(s, window_id::military);
+	if(panel && panel->is_visible() && !(military && military->is_visible())) {
+		auto const a = query_up<dcon::army_id>(s, panel);
+		auto const v = query_up<dcon::navy_id>(s, panel);
+		bool const selected = (a && std::find(s.selected_armies.begin(), s.selected_armies.end(), a) != s.selected_armies.end())
+			|| (v && std::find(s.selected_navies.begin(), s.selected_navies.end(), v) != s.selected_navies.end());
+		if(!selected)
+			panel->set_visible(s, false);
+	}
 }
 
+namespace {
+
+// A unit details window, made (hidden, at the front of the in-game root) the first time it is needed;
+// the navy form from the army form's definition.
+element* unit_window(sys::state& s, window_id id) {
+	auto* root = s.ui_data.root.get();
+	if(!root)
+		return window_of(s, id);
+	return id == window_id::navy_status ? make_window_from(s, id, window_id::army_status, *root, true)
+										: make_window(s, id, *root, true);
+}
+
+// Shows the unit in its window: a hidden window is shown (updated, then on_show), a shown one with
+// another unit only updated, a shown one with the same unit left alone.
+template<typename T>
+void show_unit(sys::state& s, element* w, T unit) {
+	if(!w)
+		return;
+	bool const visible = w->is_visible();
+	bool const same = visible && query_up<T>(s, w) == unit;
+	typed_payload payload(unit_to_show<T>{unit});
+	(void)w->on_message(s, payload);
+	if(!visible)
+		w->set_visible(s, true);
+	else if(!same)
+		w->dispatch_update(s);
+}
+
+void hide(sys::state& s, element* e) {
+	if(e)
+		e->set_visible(s, false);
+}
+
+} // namespace
+
 void ingame_on_selection_update(sys::state& s) {
-	auto const units = s.selected_armies.size() + s.selected_navies.size();
+	auto const armies = s.selected_armies.size();
+	auto const navies = s.selected_navies.size();
 	auto* const multi_unit = window_of(s, window_id::multi_unit);
-	auto* const army_status = window_of(s, window_id::army_status);
-	auto set = [&](element* e, bool visible) {
-		if(e)
-			e->set_visible(s, visible);
-	};
-	if(units >= 2) {
-		set(multi_unit, true);
-		set(army_status, false);
-	} else if(s.selected_armies.size() == 1) {
-		set(multi_unit, false);
-		if(army_status) {
-			if(army_status->is_visible())
-				army_status->dispatch_update(s);
-			else
-				army_status->set_visible(s, true);
-		}
+	if(armies + navies >= 2) {
+		if(multi_unit)
+			multi_unit->set_visible(s, true);
+		hide(s, window_of(s, window_id::army_status));
+		hide(s, window_of(s, window_id::navy_status));
+	} else if(armies == 1) {
+		hide(s, multi_unit);
+		show_unit(s, unit_window(s, window_id::army_status), s.selected_armies.front());
+		hide(s, window_of(s, window_id::navy_status));
+	} else if(navies == 1) {
+		hide(s, multi_unit);
+		hide(s, window_of(s, window_id::army_status));
+		show_unit(s, unit_window(s, window_id::navy_status), s.selected_navies.front());
 	} else {
-		set(multi_unit, false);
-		set(army_status, false);
+		for(auto const id : { window_id::multi_unit, window_id::army_status, window_id::navy_status,
+				 window_id::army_reorg, window_id::navy_reorg })
+			hide(s, window_of(s, id));
 	}
-	bool const unit_window = (multi_unit && multi_unit->is_visible()) || (army_status && army_status->is_visible());
-	if(unit_window) {
-		set(window_of(s, window_id::province), false);
-		set(window_of(s, window_id::land_combat), false);
-		set(window_of(s, window_id::naval_combat), false);
+	bool unit_shown = false;
+	for(auto const id : { window_id::multi_unit, window_id::army_status, window_id::navy_status }) {
+		auto* w = window_of(s, id);
+		unit_shown = unit_shown || (w && w->is_visible());
+	}
+	if(unit_shown) {
+		hide(s, window_of(s, window_id::province));
+		hide(s, window_of(s, window_id::land_combat));
+		hide(s, window_of(s, window_id::naval_combat));
 	}
 }
 

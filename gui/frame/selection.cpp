@@ -77,7 +77,8 @@ void set_selected_province(sys::state& s, dcon::province_id p) {
 		w->set_visible(s, true);
 	s.selected_armies.clear();
 	s.selected_navies.clear();
-	for(auto const id : { window_id::naval_combat, window_id::land_combat, window_id::army_status, window_id::multi_unit })
+	for(auto const id : { window_id::naval_combat, window_id::land_combat, window_id::army_status, window_id::navy_status,
+			 window_id::multi_unit, window_id::army_reorg, window_id::navy_reorg })
 		if(auto* hidden = window_of(s, id))
 			hidden->set_visible(s, false);
 }

@@ -12,6 +12,12 @@ struct state;
 
 namespace ui {
 
+// Offered to a unit details window by the selection hook: the unit it shows from now on.
+template<typename T>
+struct unit_to_show {
+	T unit;
+};
+
 // Adds the unit to the selection (once): the interface refreshes and the selection sound plays.
 void select_army(sys::state& s, dcon::army_id a);
 void select_navy(sys::state& s, dcon::navy_id v);

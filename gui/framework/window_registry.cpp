@@ -69,14 +69,16 @@ void set_window(sys::state& state, window_id id, element* window) noexcept {
 	slot_of(state.ui_data, id) = window;
 }
 
-element* make_window(sys::state& state, window_id id, element& parent, bool at_front) {
+namespace {
+
+element* make_kept(sys::state& state, window_id id, std::string_view gui_name, element& parent, bool at_front) {
 	element*& kept = slot_of(state.ui_data, id);
 	if(kept)
 		return kept;
 	auto const& row = row_of(id);
-	if(row.gui_name.empty() || row.make == &make_no_window)
+	if(gui_name.empty() || row.make == &make_no_window)
 		return nullptr;
-	auto const definition = definition_or_report(state, row.gui_name);
+	auto const definition = definition_or_report(state, gui_name);
 	if(!definition)
 		return nullptr;
 	auto made = row.make(state, definition);
@@ -88,6 +90,16 @@ element* make_window(sys::state& state, window_id id, element& parent, bool at_f
 	else
 		parent.add_child_to_back(std::move(made));
 	return kept;
+}
+
+} // namespace
+
+element* make_window(sys::state& state, window_id id, element& parent, bool at_front) {
+	return make_kept(state, id, row_of(id).gui_name, parent, at_front);
+}
+
+element* make_window_from(sys::state& state, window_id id, window_id named, element& parent, bool at_front) {
+	return make_kept(state, id, row_of(named).gui_name, parent, at_front);
 }
 
 element* shown_window_of_group(sys::state const& state, window_group group) noexcept {

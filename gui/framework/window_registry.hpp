@@ -55,6 +55,9 @@ void set_window(sys::state& state, window_id id, element* window) noexcept;
 // front or the back); the window made before when there is one. Null when the GUI files lack the
 // definition (reported once by name) or the window's class is not written yet.
 element* make_window(sys::state& state, window_id id, element& parent, bool at_front);
+// The same for a window of no GUI name of its own, made from the definition of another row's name
+// (a second form of one window).
+element* make_window_from(sys::state& state, window_id id, window_id named, element& parent, bool at_front);
 
 // Opens the window in the in-game root: made on first use (at the back, or the front when its row
 // says so), the shown window of its group hidden, then shown (a window already shown is hidden,

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -422,6 +423,53 @@ TEST(economy_commands, regiments_are_raised_from_a_soldier_pop_whose_culture_the
 	w.run(cmd::cancel_land_unit_construction, nation(0), cancel);
 	ASSERT_EQ(count(), 1u);
 	EXPECT_EQ(c.province_land_construction_of_pop(pop)[0], first);
+}
+
+// Two constructions of one type by pops of two cultures in one province: the cancel removes the one
+// of the culture it names, culture 0 the last of the type (as records without a culture always did).
+TEST(economy_commands, a_land_unit_cancel_removes_the_construction_of_its_culture) {
+	auto const culture_a = dcon::culture_id::from_index(0);
+	auto const culture_b = dcon::culture_id::from_index(1);
+	auto const culture_c = dcon::culture_id::from_index(2);
+	struct row {
+		dcon::culture_id cancelled;
+		int32_t a_left, b_left;
+	};
+	row const rows[] = {
+		{culture_a, 0, 1},
+		{culture_b, 1, 0},
+		{dcon::culture_id{}, 1, 0},
+		{culture_c, 1, 1},
+	};
+	for(auto const& r : rows) {
+		economy_world w;
+		auto& s = w.state();
+		auto& c = w.con();
+		(void)c.create_culture();
+		military::unit_definition infantry;
+		infantry.is_land = true;
+		s.military_definitions.unit_definitions.push_back(infantry);
+		auto const type = dcon::unit_type_id::from_index(1);
+		dcon::size_all_arrays(s);
+		dcon::pop_id pops[2];
+		dcon::culture_id const cultures[2] = {culture_a, culture_b};
+		for(int32_t i = 0; i < 2; ++i) {
+			pops[i] = c.create_pop();
+			c.pop_set_province(pops[i], prov(0));
+			c.pop.culture[pops[i]] = cultures[i];
+			auto const lc = c.create_province_land_construction(pops[i], nation(0));
+			c.province_land_construction.type[lc] = type;
+		}
+		s.current_scene.id = ui::scene_id::in_game; // where posts are taken
+		command::post::cancel_land_unit_construction(s, nation(0), prov(0), r.cancelled, type);
+		command::command_record record;
+		ASSERT_TRUE(s.command_queue.pop(record));
+		EXPECT_EQ(std::memcmp(record.data.data() + 2, &r.cancelled, 2), 0); // the culture sits at +2
+		EXPECT_EQ(uint8_t(record.data[4]), type.value);
+		w.run(cmd::cancel_land_unit_construction, nation(0), command::payload_of<command::cancel_land_unit_data>(record));
+		EXPECT_EQ(int32_t(c.province_land_construction_of_pop(pops[0]).size()), r.a_left) << int(r.cancelled.value);
+		EXPECT_EQ(int32_t(c.province_land_construction_of_pop(pops[1]).size()), r.b_left) << int(r.cancelled.value);
+	}
 }
 
 TEST(economy_commands, stockpile_targets_and_rally_points) {

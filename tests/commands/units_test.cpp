@@ -204,6 +204,64 @@ TEST(unit_orders, navies_merge_with_their_cargo_and_split_evenly_by_ship_class) 
 	EXPECT_EQ(c.navy_get_location(fresh), prov(0));
 }
 
+// The local player's selection follows its units through the orders: a split adds the new unit
+// beside a selected one (an even split takes its place), merges and deletes drop what they remove.
+TEST(unit_orders, the_local_players_selection_follows_splits_merges_and_deletes) {
+	auto ws = make_world();
+	auto& c = ws->container;
+	ws->local_player_nation = nation(0);
+	auto const a = add_army(*ws, nation(0), 0, {infantry, infantry, cavalry, engineers});
+	auto const r = regiments_of(*ws, a);
+	auto const other = [&](dcon::army_id x) {
+		auto const live = live_armies(*ws);
+		auto const it = std::find_if(live.begin(), live.end(), [&](dcon::army_id y) { return y != x; });
+		return it == live.end() ? dcon::army_id{} : *it;
+	};
+	ws->selected_armies = {a};
+
+	run(*ws, command_type::mark_regiments_to_split, 0, marks({r[1]}));
+	run(*ws, command_type::split_army, 0, command::army_data{a, {}});
+	auto const b = other(a);
+	EXPECT_EQ(ws->selected_armies, (std::vector<dcon::army_id>{a, b}));
+
+	run(*ws, command_type::merge_armies, 0, command::merge_armies_data{a, b});
+	EXPECT_EQ(ws->selected_armies, (std::vector<dcon::army_id>{a}));
+
+	run(*ws, command_type::evenly_split_army, 0, command::army_data{a, {}});
+	auto const half = other(a);
+	ASSERT_TRUE(half);
+	EXPECT_EQ(ws->selected_armies, (std::vector<dcon::army_id>{half}));
+
+	// Splitting off every regiment deletes the old army: only the new one stays selected.
+	for(auto x : regiments_of(*ws, half))
+		c.regiment.pending_split.set(x, true);
+	run(*ws, command_type::split_army, 0, command::army_data{half, {}});
+	EXPECT_FALSE(c.army_is_valid(half));
+	auto const whole = other(a);
+	EXPECT_EQ(ws->selected_armies, (std::vector<dcon::army_id>{whole}));
+
+	run(*ws, command_type::delete_army, 0, command::army_data{whole, {}});
+	EXPECT_TRUE(ws->selected_armies.empty());
+
+	// Another nation's orders leave the local selection as it is.
+	ws->local_player_nation = nation(1);
+	ws->selected_armies = {a};
+	run(*ws, command_type::evenly_split_army, 0, command::army_data{a, {}});
+	EXPECT_EQ(ws->selected_armies, (std::vector<dcon::army_id>{a}));
+
+	// Fleets: an even split takes the selected one's place, a merge drops the merged one.
+	ws->local_player_nation = nation(0);
+	auto const fleet = add_navy(*ws, nation(0), 0, {transport, transport, light_ship, light_ship});
+	ws->selected_navies = {fleet};
+	run(*ws, command_type::evenly_split_navy, 0, command::navy_data{fleet, {}});
+	auto const navies = live_navies(*ws);
+	ASSERT_EQ(navies.size(), 2u);
+	auto const second = navies[0] == fleet ? navies[1] : navies[0];
+	EXPECT_EQ(ws->selected_navies, (std::vector<dcon::navy_id>{second}));
+	run(*ws, command_type::merge_navies, 0, command::merge_navies_data{fleet, second});
+	EXPECT_TRUE(ws->selected_navies.empty());
+}
+
 TEST(unit_orders, marked_ships_sail_off_and_a_fleet_is_deleted_only_in_a_port_it_may_use) {
 	auto ws = make_world();
 	auto& c = ws->container;

@@ -1,0 +1,321 @@
+// The leader selection panel, its list and rows, the leader portrait and trait texts, and its opener.
+#include "gui/windows/military/leader_selection_window.hpp"
+
+#include <algorithm>
+
+#include "commands/units.hpp"
+#include "core/rng.hpp"
+#include "core/state.hpp"
+#include "gui/framework/factory.hpp"
+#include "gui/framework/typed_payload.hpp"
+#include "gui/framework/window_registry.hpp"
+#include "text/formats.hpp"
+#include "text/layout.hpp"
+#include "text/layout_text.hpp"
+#include "text/lines.hpp"
+#include "text/names.hpp"
+
+namespace ui {
+
+namespace {
+
+float trait_value(sys::state const& state, dcon::leader_trait_id t, leader_selection_sort p) noexcept {
+	auto const& c = state.container;
+	if(!t || size_t(t.index()) >= c.leader_trait_size())
+		return 0.0f;
+	auto const& trait = c.leader_trait;
+	switch(p) {
+	case leader_selection_sort::attack: return trait.attack[t];
+	case leader_selection_sort::defense: return trait.defense[t];
+	case leader_selection_sort::reconnaissance: return trait.reconnaissance[t];
+	case leader_selection_sort::morale: return trait.morale[t];
+	case leader_selection_sort::reliability: return trait.reliability[t];
+	case leader_selection_sort::organisation: return trait.organisation[t];
+	case leader_selection_sort::speed: return trait.speed[t];
+	case leader_selection_sort::experience: return trait.experience[t];
+	}
+	return 0.0f;
+}
+
+bool live(sys::state const& state, dcon::leader_id l) noexcept {
+	return l && state.container.leader_is_valid(l);
+}
+
+// The leader the element's context shows; none for one that no longer exists.
+dcon::leader_id leader_of(sys::state& state, element* start) {
+	auto const l = query_up<dcon::leader_id>(state, start);
+	return live(state, l) ? l : dcon::leader_id{};
+}
+
+element* panel_of(sys::state const& state) {
+	return window_of(state, window_id::leader_selection);
+}
+
+void assign(sys::state& state, element* self, dcon::leader_id leader) {
+	auto const player = state.local_player_nation;
+	if(auto const a = query_up<dcon::army_id>(state, self->parent))
+		command::post::change_general(state, player, a, leader);
+	else if(auto const v = query_up<dcon::navy_id>(state, self->parent))
+		command::post::change_admiral(state, player, v, leader);
+	if(auto* panel = panel_of(state))
+		panel->set_visible(state, false);
+}
+
+struct sort_row {
+	std::string_view value_text;
+	std::string_view button;
+	leader_selection_sort key;
+	std::string_view tooltip;
+};
+constexpr sort_row sort_rows[] = {
+	{"unitleader_a", "sort_a", leader_selection_sort::attack, "trait_attack"},
+	{"unitleader_b", "sort_b", leader_selection_sort::defense, "trait_defend"},
+	{"unitleader_f", "sort_f", leader_selection_sort::reconnaissance, "trait_reconaissance"},
+	{"unitleader_d", "sort_d", leader_selection_sort::morale, "trait_morale"},
+	{"unitleader_g", "sort_g", leader_selection_sort::reliability, "trait_reliability"},
+	{"unitleader_c", "sort_c", leader_selection_sort::organisation, "trait_organisation"},
+	{"unitleader_e", "sort_e", leader_selection_sort::speed, "trait_speed"},
+	{"unitleader_h", "sort_h", leader_selection_sort::experience, "trait_experience"},
+};
+
+// The trait text of a value-text name; null for another name.
+owned_element make_trait_text(sys::state& state, std::string_view name, element_definition_id id) {
+	for(auto const& r : sort_rows)
+		if(r.value_text == name)
+			return make_element<leader_trait_total_text>(state, id, r.key);
+	return nullptr;
+}
+
+} // namespace
+
+float leader_trait_total(sys::state const& state, dcon::leader_id l, leader_selection_sort p) noexcept {
+	if(!live(state, l))
+		return 0.0f;
+	auto const& c = state.container;
+	return trait_value(state, c.leader.personality[l], p) + trait_value(state, c.leader.background[l], p);
+}
+
+bool leader_sorts_before(sys::state const& state, dcon::leader_id a, dcon::leader_id b, leader_selection_sort p) noexcept {
+	float const va = leader_trait_total(state, a, p), vb = leader_trait_total(state, b, p);
+	if(va > vb)
+		return true;
+	if(vb > va)
+		return false;
+	// Equal (or not comparable): by id, so that the order is total.
+	return a.value < b.value;
+}
+
+leader_picture leader_portrait(sys::state const& state, dcon::leader_id l) {
+	auto const& c = state.container;
+	auto const player = state.local_player_nation;
+	if(!live(state, l) || !player || !c.nation_is_valid(player))
+		return {};
+	auto const culture = c.nation.primary_culture[player];
+	auto const group = culture ? c.culture_get_group(culture) : dcon::culture_group_id{};
+	auto const set = group ? c.culture_group.leader[group] : dcon::leader_images_id{};
+	if(!set)
+		return {};
+	auto const pictures = c.leader.is_admiral.get(l) ? c.leader_images.admirals.get(set) : c.leader_images.generals.get(set);
+	if(pictures.empty())
+		return {leader_picture::kind::keep, 0};
+	uint64_t const r = rng::random64_with_counter(state, c.leader.since[l].to_raw_value(), uint32_t(l.value));
+	uint64_t const index = ((r & 0xFFFFFFFFull) * uint64_t(pictures.size())) >> 32;
+	return {leader_picture::kind::sprite, uint16_t(pictures[size_t(index)].value)};
+}
+
+// ---- the value elements
+
+void leader_photo::on_update(sys::state& state) {
+	if(!first_update_done) {
+		default_picture = base_data.data.image.sprite;
+		first_update_done = true;
+	}
+	auto const picture = leader_portrait(state, leader_of(state, parent));
+	if(picture.shown == leader_picture::kind::fallback)
+		base_data.data.image.sprite = default_picture;
+	else if(picture.shown == leader_picture::kind::sprite)
+		base_data.data.image.sprite = picture.sprite;
+}
+
+void leader_name_text::on_update(sys::state& state) {
+	auto const l = leader_of(state, parent);
+	if(l)
+		set_text(state, state.to_string_view(state.container.leader.name[l]));
+	else
+		set_text(state, text::key_name_to_plain_string(state, "no_leader"));
+}
+
+void leader_trait_total_text::on_update(sys::state& state) {
+	auto const l = leader_of(state, parent);
+	float const v = l ? leader_trait_total(state, l, property) : 0.0f;
+	if(v > 0.0f) {
+		set_text(state, "+" + text::format_float(v, 2));
+		color = text::text_colour::dark_green;
+	} else if(v != 0.0f) {
+		set_text(state, text::format_float(v, 2));
+		color = text::text_colour::red;
+	} else {
+		set_text(state, "0");
+		color = text::text_colour::black;
+	}
+}
+
+tooltip_behavior leader_sort_button::tooltip_kind(sys::state&) {
+	return tooltip_behavior::built_on_arrival;
+}
+void leader_sort_button::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
+	std::string_view tooltip;
+	for(auto const& r : sort_rows)
+		if(r.key == key)
+			tooltip = r.tooltip;
+	auto box = text::open_layout_box(contents, 0);
+	text::add_key_name_text_to_box(state, contents, box, "sort_by");
+	(void)text::add_space_to_box(state, contents, box);
+	text::add_key_name_text_to_box(state, contents, box, tooltip);
+	contents.close_box(box);
+}
+void leader_sort_button::button_action(sys::state& state) {
+	if(!parent)
+		return;
+	typed_payload payload(key);
+	if(parent->on_message(state, payload) != message_result::consumed)
+		(void)send_up(parent->parent, state, payload);
+}
+
+void leader_assign_button::button_action(sys::state& state) {
+	assign(state, this, leader_of(state, parent));
+}
+void no_leader_button::button_action(sys::state& state) {
+	assign(state, this, dcon::leader_id{});
+}
+
+// ---- the list
+
+void leader_selection_entry::on_create(sys::state& state) {
+	listbox_row<dcon::leader_id>::on_create(state);
+	base_data.position_x = 0;
+	base_data.position_y = 0;
+}
+
+owned_element leader_selection_entry::make_child(sys::state& state, std::string_view name, element_definition_id id) {
+	if(name == "leader_button")
+		return make_element<leader_assign_button>(state, id);
+	if(name == "photo")
+		return make_element<leader_photo>(state, id);
+	if(name == "leader_name")
+		return make_element<leader_name_text>(state, id);
+	return make_trait_text(state, name, id);
+}
+
+void leader_selection_listbox::on_update(sys::state& state) {
+	auto const& c = state.container;
+	items.clear();
+	auto const player = state.local_player_nation;
+	bool const for_army = bool(query_up<dcon::army_id>(state, parent));
+	bool const for_navy = !for_army && bool(query_up<dcon::navy_id>(state, parent));
+	if(player && c.nation_is_valid(player) && (for_army || for_navy)) {
+		for(auto l : c.leader_loyalty_of_nation(player)) {
+			auto const leader = dcon::leader_id(l);
+			bool const admiral = c.leader.is_admiral.get(leader);
+			if(for_army && !admiral && !c.army_leadership_of_general(leader))
+				items.push_back(leader);
+			else if(for_navy && admiral && !c.navy_leadership_of_admiral(leader))
+				items.push_back(leader);
+		}
+	}
+	std::sort(items.begin(), items.end(),
+		[&](dcon::leader_id a, dcon::leader_id b) { return leader_sorts_before(state, a, b, sort); });
+	update_rows(state);
+}
+
+// ---- the panel
+
+message_result leader_selection_window::on_message(sys::state& state, typed_payload& payload) {
+	auto const& c = state.container;
+	if(auto* leader = payload.get<dcon::leader_id>()) {
+		if(army && c.army_is_valid(army))
+			*leader = c.army_get_general(army);
+		else if(!army && navy && c.navy_is_valid(navy))
+			*leader = c.navy_get_admiral(navy);
+		return message_result::consumed;
+	}
+	if(auto* a = payload.get<dcon::army_id>()) {
+		*a = army;
+		return message_result::consumed;
+	}
+	if(auto* v = payload.get<dcon::navy_id>()) {
+		*v = navy;
+		return message_result::consumed;
+	}
+	if(auto const* key = payload.get<leader_selection_sort>()) {
+		if(list) {
+			list->sort = *key;
+			list->dispatch_update(state);
+		}
+		return message_result::consumed;
+	}
+	return message_result::unseen;
+}
+
+owned_element leader_selection_window::make_child(sys::state& state, std::string_view name, element_definition_id id) {
+	if(name == "select_leader_bg" || name == "prestige_bar_frame")
+		return make_element<image>(state, id);
+	if(name == "current_leader_prestige_bar")
+		return make_element<turned_progress_bar>(state, id);
+	if(name == "selected_photo")
+		return make_element<leader_photo>(state, id);
+	if(name == "selected_leader_name")
+		return make_element<leader_name_text>(state, id);
+	if(auto made = make_trait_text(state, name, id))
+		return made;
+	if(name == "sort_prestige")
+		return make_element<button>(state, id);
+	for(auto const& r : sort_rows)
+		if(r.button == name)
+			return make_element<leader_sort_button>(state, id, r.key);
+	if(name == "back_button")
+		return make_element<generic_close_button>(state, id);
+	if(name == "noleader_button")
+		return make_element<no_leader_button>(state, id);
+	if(name == "leaderlist") {
+		auto made = make_element<leader_selection_listbox>(state, id);
+		list = made.get();
+		return made;
+	}
+	return nullptr;
+}
+
+owned_element make_leader_selection_window(sys::state& state, element_definition_id definition) {
+	auto made = make_element<leader_selection_window>(state, definition);
+	if(made)
+		made->flags |= element::is_invisible_mask;
+	return made;
+}
+
+void open_leader_selection_window(sys::state& state, dcon::army_id army, dcon::navy_id navy, int16_t x, int32_t y) {
+	auto* root = state.ui_data.root.get();
+	if(!root)
+		return;
+	element* w = panel_of(state);
+	if(!w)
+		w = make_window(state, window_id::leader_selection, *root, true);
+	auto* panel = dynamic_cast<leader_selection_window*>(w);
+	if(!panel)
+		return;
+	panel->army = army;
+	panel->navy = navy;
+	panel->set_visible(state, !panel->is_visible());
+	// Compared with the root's width in interface units, as the position is given.
+	int32_t const width = panel->base_data.size_x;
+	int32_t px = x;
+	if(px + width >= root->base_data.size_x)
+		px -= width;
+	int32_t const limit = int32_t(root->base_data.size_y) - panel->base_data.size_y;
+	int32_t const py = std::min(std::max(y, 64), limit);
+	panel->base_data.position_x = int16_t(std::clamp(px, int32_t(INT16_MIN), int32_t(INT16_MAX)));
+	panel->base_data.position_y = int16_t(std::clamp(py, int32_t(INT16_MIN), int32_t(INT16_MAX)));
+	if(panel->parent == root)
+		root->move_child_to_front(panel);
+}
+
+} // namespace ui

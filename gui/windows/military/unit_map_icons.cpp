@@ -1,0 +1,348 @@
+// The map's icon panels and the unit icons.
+#include "gui/windows/military/unit_map_icons.hpp"
+
+#include <cmath>
+
+#include "core/interface/interface_records.hpp"
+#include "core/state.hpp"
+#include "gamerules/military/units.hpp"
+#include "graphics/window_loop.hpp"
+#include "gui/elements/flags.hpp"
+#include "gui/elements/texts.hpp"
+#include "gui/elements/turned_bars.hpp"
+#include "gui/frame/selection.hpp"
+#include "gui/framework/factory.hpp"
+#include "gui/framework/typed_payload.hpp"
+#include "mapview/map_tooltips/unit_tooltips.hpp"
+#include "mapview/projections.hpp"
+#include "mapview/unit_arrows.hpp"
+#include "queries/military_queries.hpp"
+#include "queries/province_kinds.hpp"
+#include "text/formats.hpp"
+
+namespace ui {
+
+// ---- the shared frame
+
+hit_result province_map_icon::hit_test(sys::state& state, int32_t x, int32_t y, mouse_probe probe) {
+	if(!drawn || !shown)
+		return hit_result{nullptr, xy_pair{0, 0}};
+	return window::hit_test(state, x, y, probe);
+}
+
+void province_map_icon::dispatch_update(sys::state& state) {
+	on_update(state);
+	if(!shown)
+		return;
+	for(auto& c : children)
+		if(c->is_visible())
+			c->dispatch_update(state);
+}
+
+glm::vec2 province_map_icon::anchor(sys::state const& state) const {
+	return state.container.province.mid_point[province];
+}
+
+xy_pair map_icon_position(glm::vec2 screen, int16_t width, int16_t lift) noexcept {
+	auto const clamp16 = [](float v) {
+		return std::isfinite(v) ? int32_t(std::clamp(v, -32768.0f, 32767.0f)) : 0;
+	};
+	int32_t const x = clamp16(screen.x) - width / 2 + 7;
+	int32_t const y = clamp16(screen.y) - lift;
+	return xy_pair{int16_t(std::clamp(x, -32768, 32767)), int16_t(std::clamp(y, -32768, 32767))};
+}
+
+void province_map_icon::dispatch_render(sys::state& state, int32_t, int32_t) {
+	if(!shown)
+		return;
+	auto const& d = state.world_map;
+	if(d.size_x == 0 || d.size_y == 0) {
+		drawn = false;
+		return;
+	}
+	auto const at = anchor(state);
+	glm::vec2 const map_pos(at.x / float(d.size_x), 1.0f - at.y / float(d.size_y));
+	float const scale = ::window::interface_scale(state);
+	glm::vec2 const size(float(state.window_size.x_size) / scale, float(state.window_size.y_size) / scale);
+	glm::vec2 screen;
+	if(!map::map_to_screen(state, map_pos, size, screen) || !state.map_view.map_data.visible_provinces.test(province)) {
+		drawn = false;
+		return;
+	}
+	drawn = true;
+	if(!keeps_orientation())
+		base_data.type = uint8_t(base_data.type & ~type_orientation_mask);
+	auto const p = map_icon_position(screen, base_data.size_x, lift());
+	base_data.position_x = p.x;
+	base_data.position_y = p.y;
+	window::dispatch_render(state, p.x, p.y);
+}
+
+// ---- choosing the units
+
+namespace {
+
+bool transported(sys::state const& state, dcon::army_id a) {
+	return bool(state.container.army_get_navy(a));
+}
+
+// The player's first army (navy) of the list, else the last one.
+template<typename Range, typename Id, typename Skip>
+Id pick(sys::state const& state, Range const& range, Skip&& skip) {
+	Id chosen{};
+	for(auto l : range) {
+		auto const u = Id(l);
+		if(skip(u))
+			continue;
+		chosen = u;
+		dcon::nation_id controller;
+		if constexpr(std::is_same_v<Id, dcon::army_id>)
+			controller = state.container.army_control.controller[u];
+		else
+			controller = state.container.navy_control.controller[u];
+		if(controller == state.local_player_nation)
+			break;
+	}
+	return chosen;
+}
+
+} // namespace
+
+void unit_map_icon::on_update(sys::state& state) {
+	auto const& c = state.container;
+	army = pick<decltype(c.army_location_of_location(province)), dcon::army_id>(
+		state, c.army_location_of_location(province), [&](dcon::army_id a) { return transported(state, a); });
+	navy = dcon::navy_id{};
+	if(provinces::is_sea(state, province))
+		navy = pick<decltype(c.navy_location_of_location(province)), dcon::navy_id>(
+			state, c.navy_location_of_location(province), [](dcon::navy_id) { return false; });
+	shown = army || navy;
+}
+
+void port_unit_map_icon::on_update(sys::state& state) {
+	auto const& c = state.container;
+	army = dcon::army_id{};
+	navy = pick<decltype(c.navy_location_of_location(province)), dcon::navy_id>(
+		state, c.navy_location_of_location(province), [](dcon::navy_id) { return false; });
+	shown = bool(navy);
+}
+
+glm::vec2 port_unit_map_icon::anchor(sys::state const& state) const {
+	return map::get_port_location(state, province);
+}
+
+message_result unit_map_icon::on_message(sys::state& state, typed_payload& payload) {
+	auto const& c = state.container;
+	if(auto* p = payload.get<dcon::province_id>()) {
+		*p = province;
+		return message_result::consumed;
+	}
+	if(auto* a = payload.get<dcon::army_id>()) {
+		*a = army;
+		return message_result::consumed;
+	}
+	if(auto* v = payload.get<dcon::navy_id>()) {
+		*v = navy;
+		return message_result::consumed;
+	}
+	if(auto* f = payload.get<dcon::rebel_faction_id>()) {
+		*f = army ? c.army_rebel_control.controller[army] : dcon::rebel_faction_id{};
+		return message_result::consumed;
+	}
+	if(auto* n = payload.get<dcon::nation_id>()) {
+		*n = navy ? c.navy_control.controller[navy] : (army ? c.army_control.controller[army] : dcon::nation_id{});
+		return message_result::consumed;
+	}
+	(void)state;
+	return message_result::unseen;
+}
+
+int32_t unit_relation_frame(sys::state const& state, dcon::nation_id controller, bool rebels) noexcept {
+	auto const player = state.local_player_nation;
+	if(!rebels && controller == player)
+		return 0;
+	if(rebels || military::are_at_war(state, controller, player))
+		return 1;
+	if(military::are_allied_in_war(state, controller, player))
+		return 3;
+	return 2;
+}
+
+// ---- the children
+
+namespace {
+
+class unit_icon_background : public button {
+public:
+	tooltip_behavior tooltip_kind(sys::state&) override {
+		return tooltip_behavior::rebuilt_after_updates;
+	}
+	void on_update(sys::state& state) override {
+		frame = query_up<dcon::navy_id>(state, parent) ? 1 : 0;
+	}
+	void fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) override {
+		auto const p = query_up<dcon::province_id>(state, parent);
+		if(!p)
+			return;
+		auto const& c = state.container;
+		for(auto l : c.army_location_of_location(p))
+			map::unit_tooltip(state, contents, dcon::army_id(l));
+		for(auto l : c.navy_location_of_location(p))
+			map::unit_tooltip(state, contents, dcon::navy_id(l));
+	}
+	void button_action(sys::state& state) override {
+		auto const& c = state.container;
+		auto const p = query_up<dcon::province_id>(state, parent);
+		state.selected_armies.clear();
+		state.selected_navies.clear();
+		if(!p)
+			return;
+		auto const player = state.local_player_nation;
+		if(query_up<dcon::navy_id>(state, parent)) {
+			for(auto l : c.navy_location_of_location(p))
+				if(c.navy_control.controller[dcon::navy_id(l)] == player)
+					select_navy(state, dcon::navy_id(l));
+		}
+		if(state.selected_navies.empty() && query_up<dcon::army_id>(state, parent)) {
+			for(auto l : c.army_location_of_location(p)) {
+				auto const a = dcon::army_id(l);
+				if(!transported(state, a) && c.army_control.controller[a] == player)
+					select_army(state, a);
+			}
+		}
+		state.ui_refresh_requested.store(1);
+	}
+};
+
+class unit_icon_relation : public image {
+public:
+	void on_update(sys::state& state) override {
+		auto const& c = state.container;
+		auto const v = query_up<dcon::navy_id>(state, parent);
+		if(v) {
+			frame = unit_relation_frame(state, c.navy_control.controller[v], false);
+			return;
+		}
+		auto const a = query_up<dcon::army_id>(state, parent);
+		frame = a ? unit_relation_frame(state, c.army_control.controller[a], bool(c.army_rebel_control.controller[a])) : 0;
+	}
+};
+
+class unit_icon_strength : public simple_text {
+public:
+	void on_update(sys::state& state) override {
+		auto const& c = state.container;
+		auto const p = query_up<dcon::province_id>(state, parent);
+		double s = 0.0;
+		if(p && query_up<dcon::navy_id>(state, parent)) {
+			for(auto l : c.navy_location_of_location(p))
+				for(auto m : c.navy_membership_of_navy(dcon::navy_id(l)))
+					s += c.ship.strength[dcon::ship_id(m)];
+		} else if(p) {
+			for(auto l : c.army_location_of_location(p)) {
+				if(transported(state, dcon::army_id(l)))
+					continue;
+				for(auto m : c.army_membership_of_army(dcon::army_id(l)))
+					s += double(c.regiment.strength[dcon::regiment_id(m)]) * 3.0;
+			}
+		}
+		set_text(state, text::format_large_number(std::isfinite(s) ? int64_t(std::clamp(s, -9.0e18, 9.0e18)) : 0));
+	}
+};
+
+class unit_icon_org_bar : public turned_progress_bar {
+public:
+	void on_update(sys::state& state) override {
+		auto const& c = state.container;
+		auto const p = query_up<dcon::province_id>(state, parent);
+		float sum = 0.0f;
+		int32_t n = 0;
+		if(p && query_up<dcon::army_id>(state, parent)) {
+			for(auto l : c.army_location_of_location(p)) {
+				if(transported(state, dcon::army_id(l)))
+					continue;
+				for(auto m : c.army_membership_of_army(dcon::army_id(l))) {
+					sum += c.regiment.org[dcon::regiment_id(m)];
+					++n;
+				}
+			}
+		}
+		if(p && query_up<dcon::navy_id>(state, parent)) {
+			for(auto l : c.navy_location_of_location(p))
+				for(auto m : c.navy_membership_of_navy(dcon::navy_id(l))) {
+					sum += c.ship.org[dcon::ship_id(m)];
+					++n;
+				}
+		}
+		progress = n > 0 ? sum / float(n) : 0.0f;
+	}
+};
+
+// Presses pass through to the background: only the tooltip probe finds it.
+class unit_icon_flag : public unit_panel_flag {
+public:
+	hit_result hit_test(sys::state& state, int32_t x, int32_t y, mouse_probe probe) override {
+		if(probe != mouse_probe::tooltip)
+			return hit_result{nullptr, xy_pair{0, 0}};
+		return unit_panel_flag::hit_test(state, x, y, probe);
+	}
+};
+
+class unit_icon_attrition : public image {
+public:
+	bool active = false;
+	void on_update(sys::state& state) override {
+		auto const a = query_up<dcon::army_id>(state, parent);
+		active = a && state.container.army_is_valid(a) && military::will_receive_attrition(state, a);
+	}
+	void dispatch_render(sys::state& state, int32_t x, int32_t y) override {
+		if(active)
+			image::dispatch_render(state, x, y);
+	}
+};
+
+} // namespace
+
+owned_element unit_map_icon::make_child(sys::state& state, std::string_view name, element_definition_id id) {
+	if(name == "unit_panel_bg")
+		return make_element<unit_icon_background>(state, id);
+	if(name == "unit_panel_color")
+		return make_element<unit_icon_relation>(state, id);
+	if(name == "unit_strength")
+		return make_element<unit_icon_strength>(state, id);
+	if(name == "unit_panel_org_bar")
+		return make_element<unit_icon_org_bar>(state, id);
+	if(name == "unit_panel_country_flag") {
+		auto made = make_element<unit_icon_flag>(state, id);
+		if(made)
+			made->base_data.position_y = int16_t(made->base_data.position_y - 1);
+		return made;
+	}
+	if(name == "unit_panel_attr")
+		return make_element<unit_icon_attrition>(state, id);
+	return nullptr;
+}
+
+void make_unit_map_icons(sys::state& state) {
+	auto* root = state.ui_data.units_root.get();
+	if(!root || root->child_at(0))
+		return;
+	auto const definition = definition_or_report(state, "unit_mapicon");
+	if(!definition)
+		return;
+	auto const& c = state.container;
+	for(uint32_t i = 0; i < c.province_size(); ++i) {
+		if(auto made = make_element<unit_map_icon>(state, definition, dcon::province_id::from_index(int32_t(i))))
+			root->add_child_to_front(std::move(made));
+	}
+	for(uint32_t i = 0; i < c.province_size(); ++i) {
+		auto const p = dcon::province_id::from_index(int32_t(i));
+		if(!c.province.port_to[p])
+			continue;
+		if(auto made = make_element<port_unit_map_icon>(state, definition, p))
+			root->add_child_to_front(std::move(made));
+	}
+	root->dispatch_update(state);
+}
+
+} // namespace ui

@@ -1,0 +1,236 @@
+// The unit details window in the running program on the fixture world: selecting Arnland's army
+// shows its window with the army's name over the panel's red background; a pushed click on "split in
+// half" splits it, and the window then shows the new army. The frame is written as a PNG.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "commands/commands.hpp"
+#include "core/interface/interface_records.hpp"
+#include "core/make_state.hpp"
+#include "core/settings/user_settings_file.hpp"
+#include "core/state.hpp"
+#include "engine/startup.hpp"
+#include "engine/windowed_start.hpp"
+#include "graphics/window_loop.hpp"
+#include "gui/elements/buttons.hpp"
+#include "gui/elements/texts.hpp"
+#include "gui/frame/selection.hpp"
+#include "gui/framework/container.hpp"
+#include "gui/framework/factory.hpp"
+#include "gui/framework/typed_payload.hpp"
+#include "gui/framework/window_registry.hpp"
+#include "network/notices.hpp"
+#include "tests/support/gl_harness.hpp"
+#include "tests/support/temp_dir.hpp"
+#include "text/locales.hpp"
+
+namespace military_windows_gl_test {
+
+namespace {
+
+std::unique_ptr<sys::state> fixture_state() {
+	auto const cwd = std::filesystem::current_path();
+	std::filesystem::current_path(test_support::data_path("mini_world"));
+	engine::problem_report report;
+	auto const built = engine::build_scenarios(engine::build_mod_path({}), false, report);
+	auto s = sys::make_state();
+	bool const loaded = engine::load_scenario(*s, built.scenario_file);
+	if(loaded) {
+		ui::load_user_settings(*s);
+		text::start_locale(*s);
+		ui::fill_definitions_by_name(*s);
+	}
+	std::filesystem::current_path(cwd);
+	return loaded ? std::move(s) : nullptr;
+}
+
+// The pointer moves first; the press and release come frames later, once the frame has found what
+// lies under the pointer.
+void push_motion(sys::state& s, int x, int y) {
+	SDL_WarpMouseInWindow(s.window_data->window, x, y);
+	SDL_Event e{};
+	e.type = SDL_MOUSEMOTION;
+	e.motion.x = x;
+	e.motion.y = y;
+	SDL_PushEvent(&e);
+}
+void push_click(int x, int y) {
+	for(auto const type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+		SDL_Event e{};
+		e.type = type;
+		e.button.button = SDL_BUTTON_LEFT;
+		e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+		e.button.x = x;
+		e.button.y = y;
+		SDL_PushEvent(&e);
+	}
+}
+
+enum class step { start, in_game, shown, pointed, clicked, done };
+
+struct seen_t {
+	step at = step::start;
+	int frames = 0;
+	int step_frame = 0;
+	int click_x = 0;
+	int click_y = 0;
+	dcon::army_id army;
+	dcon::army_id after;
+	std::string name_shown;
+	std::string name_after;
+	gltest::rgba panel_pixel;
+	bool png_written = false;
+	std::string png_path;
+} seen;
+void (*program_frame)(sys::state&) = nullptr;
+void (*program_submit)(sys::state&) = nullptr;
+
+ui::element* army_child(sys::state& s, std::string_view name) {
+	auto* w = ui::window_of(s, ui::window_id::army_status);
+	if(!w)
+		return nullptr;
+	if(auto* e = w->find_child_by_name(s, name))
+		return e;
+	auto* top = w->child_at(0);
+	return top ? top->find_child_by_name(s, name) : nullptr;
+}
+
+std::string text_of(sys::state& s, std::string_view name) {
+	auto* t = dynamic_cast<ui::simple_text*>(army_child(s, name));
+	return t ? t->text : std::string();
+}
+
+void frame(sys::state& s) {
+	program_frame(s);
+	program_submit(s);
+	++seen.frames;
+	float const scale = window::interface_scale(s);
+	auto to_pixels = [&](int32_t units) { return int(float(units) * scale); };
+	switch(seen.at) {
+	case step::start:
+		command::add_to_command_queue(s, command::make_record(command::command_type::notify_start_game, s.local_player_nation));
+		seen.at = step::in_game;
+		break;
+	case step::in_game:
+		if(s.current_scene.installed_id != ui::scene_id::in_game || !s.ui_data.root)
+			break;
+		ui::select_army(s, seen.army);
+		seen.at = step::shown;
+		seen.step_frame = seen.frames;
+		break;
+	case step::shown: {
+		auto* w = ui::window_of(s, ui::window_id::army_status);
+		auto* bg = army_child(s, "unitpanel_bg");
+		if(!w || !w->is_visible() || !bg) {
+			if(seen.frames > seen.step_frame + 120) {
+				::window::request_close();
+				seen.at = step::done;
+			}
+			break;
+		}
+		if(seen.frames < seen.step_frame + 3)
+			break; // drawn at least once
+		seen.name_shown = text_of(s, "unitname");
+		auto const at = ui::absolute_position(s, *bg);
+		// Below the leader's portrait and left of the buttons: the background alone.
+		seen.panel_pixel = gltest::back_buffer_pixel(to_pixels(at.x + 100), to_pixels(at.y + 75), s.window_size.y_size);
+		seen.png_written = engine::write_back_buffer(s, seen.png_path);
+		if(auto* split = army_child(s, "splitinhalf")) {
+			auto const p = ui::absolute_position(s, *split);
+			seen.click_x = to_pixels(p.x + split->base_data.size_x / 2);
+			seen.click_y = to_pixels(p.y + split->base_data.size_y / 2);
+			push_motion(s, seen.click_x, seen.click_y);
+		}
+		seen.at = step::pointed;
+		seen.step_frame = seen.frames;
+		break;
+	}
+	case step::pointed:
+		if(seen.frames < seen.step_frame + 3)
+			break;
+		push_click(seen.click_x, seen.click_y);
+		seen.at = step::clicked;
+		seen.step_frame = seen.frames;
+		break;
+	case step::clicked: {
+		// The split executes on the game thread; the selection follows the new army.
+		if(s.selected_armies.size() == 1 && s.selected_armies.front() != seen.army) {
+			seen.after = s.selected_armies.front();
+			if(seen.frames > seen.step_frame + 5) {
+				seen.name_after = text_of(s, "unitname");
+				::window::request_close();
+				seen.at = step::done;
+			}
+		} else if(seen.frames > seen.step_frame + 300) {
+			::window::request_close();
+			seen.at = step::done;
+		}
+		break;
+	}
+	case step::done:
+		break;
+	}
+	if(seen.frames > 1200 && seen.at != step::done) {
+		::window::request_close();
+		seen.at = step::done;
+	}
+}
+
+TEST(military_windows, selecting_an_army_shows_its_window_and_split_in_half_moves_the_selection_to_the_new_army) {
+	if(gltest::display_missing())
+		GTEST_SKIP() << "no display";
+	test_support::temp_home home;
+	auto s = fixture_state();
+	ASSERT_TRUE(s);
+	command::install_notice_rows();
+	ASSERT_TRUE(s->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
+	seen = seen_t{};
+	auto& c = s->container;
+	for(uint32_t i = 0; i < c.army_size() && !seen.army; ++i) {
+		auto const a = dcon::army_id::from_index(int32_t(i));
+		if(c.army_is_valid(a) && s->to_string_view(c.army.name[a]) == "Army of Arnholt")
+			seen.army = a;
+	}
+	ASSERT_TRUE(seen.army);
+	s->local_player_nation = c.army_control.controller[seen.army];
+	// A second infantry regiment, so that the even split has one to move.
+	auto const first = dcon::regiment_id(c.army_membership_of_army(seen.army)[0]);
+	auto const extra = c.create_regiment();
+	c.regiment.type[extra] = c.regiment.type[first];
+	c.regiment.strength[extra] = 1.0f;
+	c.regiment_set_army(extra, seen.army);
+	seen.png_path = (std::filesystem::temp_directory_path() / "military_windows_gl_test.png").string();
+
+	auto h = engine::frame_handlers();
+	program_frame = h.on_frame;
+	program_submit = h.on_frame_submit;
+	h.on_frame = &frame;
+	h.on_frame_submit = nullptr;
+	::window::creation_settings settings;
+	settings.width = 1024;
+	settings.height = 768;
+	settings.show_state = 0;
+	auto const cwd = std::filesystem::current_path();
+	std::filesystem::current_path(test_support::data_path("mini_world"));
+	int const exit_code = engine::run_windowed(*s, settings, h);
+	std::filesystem::current_path(cwd);
+	ASSERT_EQ(exit_code, 0);
+	std::printf("frame written to %s: %s\n", seen.png_path.c_str(), seen.png_written ? "yes" : "no");
+
+	EXPECT_EQ(seen.name_shown, "Army of Arnholt");
+	// The panel's background is frame 0 of the fixture's small icon: red.
+	EXPECT_TRUE(gltest::near(seen.panel_pixel, gltest::rgba{220, 30, 30, 255}, 4))
+		<< int(seen.panel_pixel.r) << "," << int(seen.panel_pixel.g) << "," << int(seen.panel_pixel.b);
+	ASSERT_TRUE(seen.after) << "the split did not move the selection";
+	EXPECT_NE(seen.after, seen.army);
+	EXPECT_EQ(seen.name_after, s->to_string_view(c.army.name[seen.after]));
+}
+
+} // namespace
+
+} // namespace military_windows_gl_test

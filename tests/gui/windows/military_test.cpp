@@ -1,0 +1,1352 @@
+// The unit details window on the fixture world: which form the selection shows, how it learns and
+// keeps its unit, its layout and its status row's values.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "core/definitions/game_definitions.hpp"
+#include "core/container_sizing.hpp"
+#include "gamerules/military/units.hpp"
+#include "queries/province_kinds.hpp"
+#include "gui/frame/selection.hpp"
+#include "gui/framework/container.hpp"
+#include "gui/framework/typed_payload.hpp"
+#include "commands/commands.hpp"
+#include "commands/units.hpp"
+#include "gui/windows/military/leader_selection_window.hpp"
+#include "gui/windows/military/reorganisation_window.hpp"
+#include "gui/windows/military/subunit_list.hpp"
+#include "gui/windows/military/unit_map_icons.hpp"
+#include "gui/windows/military/unit_orders.hpp"
+#include "gui/windows/military/unit_top_panel.hpp"
+#include "gui/elements/conditional.hpp"
+#include "core/settings/user_settings.hpp"
+#include "gui/windows/military/unit_details_window.hpp"
+#include "tests/support/window_world.hpp"
+
+namespace military_windows_test {
+
+namespace {
+
+using ui::window_id;
+
+struct unit_world : test_support::window_world {
+	dcon::nation_id player = dcon::nation_id(uint16_t(1));
+
+	unit_world() {
+		if(state)
+			s().set_localised_text(s().add_key_utf8("speed"), s().add_locale_data_utf8("Speed $val$"));
+	}
+
+	// The first province the player owns: its armies stand there.
+	dcon::province_id home() {
+		auto& c = s().container;
+		for(uint32_t i = 0; i < c.province_size(); ++i) {
+			auto const p = dcon::province_id::from_index(int32_t(i));
+			if(c.province_ownership.nation[p] == player)
+				return p;
+		}
+		return {};
+	}
+	dcon::army_id army(int32_t regiments = 0, dcon::unit_type_id type = {}) {
+		auto& c = s().container;
+		auto const a = c.create_army();
+		c.army_control_set_controller(a, player);
+		c.army_set_location(a, home());
+		for(int32_t i = 0; i < regiments; ++i) {
+			auto const r = c.create_regiment();
+			c.regiment.type[r] = type;
+			c.regiment.strength[r] = 1.0f;
+			c.regiment_set_army(r, a);
+		}
+		return a;
+	}
+	dcon::navy_id navy() {
+		auto& c = s().container;
+		auto const v = c.create_navy();
+		c.navy_control_set_controller(v, player);
+		return v;
+	}
+	void select(std::initializer_list<dcon::army_id> armies, std::initializer_list<dcon::navy_id> navies) {
+		s().selected_armies.assign(armies);
+		s().selected_navies.assign(navies);
+		ui::ingame_on_selection_update(s());
+	}
+	ui::element* window(window_id id) {
+		return ui::window_of(s(), id);
+	}
+	bool shown(window_id id) {
+		auto* w = window(id);
+		return w && w->is_visible();
+	}
+	ui::element* child(window_id id, std::string_view name) {
+		auto* w = window(id);
+		return w ? w->find_child_by_name(s(), name) : nullptr;
+	}
+	std::string text_of(window_id id, std::string_view name) {
+		auto* t = dynamic_cast<ui::simple_text*>(child(id, name));
+		return t ? t->text : "<none>";
+	}
+};
+
+// Counts what the hook does to the army window it finds registered.
+class counting_army_window : public ui::army_details_window {
+public:
+	int32_t shows = 0, hides = 0, updates = 0;
+	void on_show(sys::state& state) override {
+		++shows;
+		ui::army_details_window::on_show(state);
+	}
+	void on_hide(sys::state& state) override {
+		++hides;
+		ui::army_details_window::on_hide(state);
+	}
+	void on_update(sys::state& state) override {
+		++updates;
+		ui::army_details_window::on_update(state);
+	}
+};
+
+TEST(unit_details_window, the_selection_decides_which_form_is_shown) {
+	unit_world w;
+	ASSERT_TRUE(w);
+	auto const a1 = w.army(), a2 = w.army();
+	auto const v1 = w.navy();
+	struct row {
+		std::initializer_list<dcon::army_id> armies;
+		std::initializer_list<dcon::navy_id> navies;
+		bool army_shown, navy_shown;
+	};
+	row const rows[] = {
+		{{a1}, {}, true, false},
+		{{}, {v1}, false, true},
+		{{a1, a2}, {}, false, false},
+		{{a1}, {v1}, false, false},
+		{{}, {}, false, false},
+	};
+	for(auto const& r : rows) {
+		w.select(r.armies, r.navies);
+		EXPECT_EQ(w.shown(window_id::army_status), r.army_shown) << r.armies.size() << "," << r.navies.size();
+		EXPECT_EQ(w.shown(window_id::navy_status), r.navy_shown) << r.armies.size() << "," << r.navies.size();
+	}
+	// Each form answers the query of its own unit, and only that one.
+	w.select({a1}, {});
+	auto* speed = w.child(window_id::army_status, "speed");
+	ASSERT_NE(speed, nullptr);
+	EXPECT_EQ(ui::query_up<dcon::army_id>(w.s(), speed->parent), a1);
+	EXPECT_EQ(ui::query_up<dcon::navy_id>(w.s(), speed->parent), dcon::navy_id{});
+	w.select({}, {v1});
+	EXPECT_EQ(ui::query_up<dcon::navy_id>(w.s(), w.child(window_id::navy_status, "speed")), v1);
+}
+
+TEST(unit_details_window, another_army_alone_retargets_the_shown_window_without_hiding_it) {
+	unit_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto const id = ui::find_definition_by_name(s, "sup_unit_status");
+	auto made = ui::make_element<counting_army_window>(s, id);
+	ASSERT_NE(made, nullptr);
+	made->flags |= ui::element::is_invisible_mask;
+	auto* counted = made.get();
+	s.ui_data.root->add_child_to_front(std::move(made));
+	ui::set_window(s, window_id::army_status, counted);
+
+	auto const x = w.army(), y = w.army();
+	w.select({x}, {});
+	EXPECT_EQ(counted->unit, x);
+	EXPECT_EQ(counted->shows, 1);
+	int32_t const updates = counted->updates;
+	w.select({y}, {});
+	EXPECT_EQ(counted->unit, y);
+	EXPECT_TRUE(counted->is_visible());
+	EXPECT_EQ(counted->shows, 1);
+	EXPECT_EQ(counted->hides, 0);
+	EXPECT_EQ(counted->updates, updates + 1);
+	w.select({y}, {}); // the same army again: left alone
+	EXPECT_EQ(counted->updates, updates + 1);
+}
+
+TEST(unit_details_window, deselect_empties_the_selection_and_hides_the_window) {
+	unit_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto const a = w.army();
+	w.select({a}, {});
+	ASSERT_TRUE(w.shown(window_id::army_status));
+	s.selected_navies.push_back(w.navy()); // whatever else is selected goes too
+	s.ui_refresh_requested.store(0);
+	EXPECT_EQ(ui::send_up(w.child(window_id::army_status, "speed"), s, ui::unit_panel_action::deselect),
+		ui::message_result::consumed);
+	EXPECT_TRUE(s.selected_armies.empty());
+	EXPECT_TRUE(s.selected_navies.empty());
+	EXPECT_FALSE(w.shown(window_id::army_status));
+	EXPECT_EQ(s.ui_refresh_requested.load(), 1);
+	// Another action is swallowed and changes nothing.
+	w.select({a}, {});
+	EXPECT_EQ(ui::send_up(w.child(window_id::army_status, "speed"), s, ui::unit_panel_action::open_reorganisation),
+		ui::message_result::consumed);
+	EXPECT_TRUE(w.shown(window_id::army_status));
+	EXPECT_EQ(s.selected_armies.size(), 1u);
+}
+
+TEST(unit_details_window, its_parts_sit_where_the_layout_puts_them) {
+	unit_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	w.select({w.army()}, {});
+	auto* win = w.window(window_id::army_status);
+	ASSERT_NE(win, nullptr);
+	EXPECT_EQ(win->base_data.position_y, 250);
+	EXPECT_EQ(win->base_data.position_x, 620); // the definition's
+	// Front to back: the top panel, the orders strip, the subunit list, the three counters.
+	std::vector<std::pair<int16_t, int16_t>> placed;
+	for(int32_t i = 0; i < 6; ++i) {
+		auto* e = win->child_at(i);
+		ASSERT_NE(e, nullptr);
+		placed.emplace_back(e->base_data.position_x, e->base_data.position_y);
+	}
+	using p = std::pair<int16_t, int16_t>;
+	// The offset is (60, 0); the counter definition stands at y 10, the list is 100 high.
+	std::vector<p> const expected = {p{0, -80}, p{0, 220}, p{10, 50}, p{140, 0}, p{80, 0}, p{20, 0}};
+	EXPECT_EQ(placed, expected);
+	EXPECT_EQ(win->child_at(2)->base_data.size_y, 100 + 30 + 32); // grown by a row, then by 32
+	// The front child is the top panel, from its own definition.
+	EXPECT_NE(win->child_at(0)->find_child_by_name(s, "unitpanel_bg"), nullptr);
+}
+
+TEST(unit_details_window, the_navy_form_shows_no_reconnaissance_or_engineering) {
+	unit_world w;
+	ASSERT_TRUE(w);
+	w.select({}, {w.navy()});
+	for(auto const name : {"icon_recon", "recon", "icon_engineer", "engineer"}) {
+		auto* e = w.child(window_id::navy_status, name);
+		ASSERT_NE(e, nullptr) << name;
+		EXPECT_FALSE(e->is_visible()) << name;
+	}
+	for(auto const name : {"speed", "supply_status"}) {
+		auto* e = w.child(window_id::navy_status, name);
+		ASSERT_NE(e, nullptr) << name;
+		EXPECT_TRUE(e->is_visible()) << name;
+	}
+	w.select({w.army()}, {});
+	EXPECT_TRUE(w.child(window_id::army_status, "recon")->is_visible());
+}
+
+TEST(unit_status_row, reconnaissance_and_engineering_are_the_best_of_the_regiments) {
+	unit_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& defs = s.military_definitions.unit_definitions;
+	ASSERT_GE(defs.size(), 2u);
+	defs[0].reconnaissance_or_fire_range = 0.5f;
+	defs[1].reconnaissance_or_fire_range = 1.25f;
+	defs[0].siege_or_torpedo_attack = 0.0f;
+	defs[1].siege_or_torpedo_attack = 0.0f;
+	auto const a = w.army(1, dcon::unit_type_id::from_index(0));
+	auto const r = s.container.create_regiment();
+	s.container.regiment.type[r] = dcon::unit_type_id::from_index(1);
+	s.container.regiment_set_army(r, a);
+	auto const untyped = s.container.create_regiment(); // adds nothing
+	s.container.regiment_set_army(untyped, a);
+	w.select({a}, {});
+	EXPECT_EQ(w.text_of(window_id::army_status, "recon"), "125.00%");
+	EXPECT_EQ(w.text_of(window_id::army_status, "engineer"), "0.00%");
+
+	// The window still holds a unit the game deleted: nothing of it is read.
+	s.container.delete_army(a);
+	w.window(window_id::army_status)->dispatch_update(s);
+	EXPECT_EQ(w.text_of(window_id::army_status, "recon"), "0.00%");
+	auto* bar = dynamic_cast<ui::unit_supply_status_bar*>(w.child(window_id::army_status, "supply_status"));
+	ASSERT_NE(bar, nullptr);
+	EXPECT_EQ(bar->progress, 0.0f);
+	EXPECT_EQ(w.text_of(window_id::army_status, "speed"), "Speed 0");
+}
+
+TEST(unit_status_row, the_speed_is_shown_whole_and_never_below_zero) {
+	struct row {
+		float speed;
+		uint16_t shown;
+	};
+	row const rows[] = {
+		{5.9f, 5}, {0.0f, 0}, {-3.0f, 0}, {std::numeric_limits<float>::quiet_NaN(), 0}, {65535.5f, 65535},
+		{1.0e9f, 65535}, {std::numeric_limits<float>::infinity(), 65535},
+	};
+	for(auto const& r : rows)
+		EXPECT_EQ(ui::shown_unit_speed(r.speed), r.shown) << r.speed;
+}
+
+TEST(unit_status_row, supply_is_the_weighted_share_met_at_the_spending) {
+	unit_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	ASSERT_GE(c.commodity_size(), 2u);
+	auto const g1 = dcon::commodity_id::from_index(0), g2 = dcon::commodity_id::from_index(1);
+	auto const type = dcon::unit_type_id::from_index(0);
+	auto& def = s.military_definitions.unit_definitions[0];
+	def.supply_cost = economy::commodity_set{};
+	def.supply_cost.commodity_type[0] = g1.value;
+	def.supply_cost.commodity_amounts[0] = 2.0f;
+	def.supply_cost.commodity_type[1] = g2.value;
+	def.supply_cost.commodity_amounts[1] = 1.0f;
+	c.nation.unit_stats.get(w.player, type).supply_consumption = 1.0f;
+	c.nation.demand_satisfaction.get(w.player, g1) = 1.0f;
+	c.nation.demand_satisfaction.get(w.player, g2) = 0.4f;
+	c.nation.spending_level[w.player] = 1.0f;
+	c.nation.land_spending[w.player] = 100;
+	auto const a = w.army(1, type);
+	auto const modifier = 1.0f; // no supply modifier in the fixture at the start
+	ASSERT_EQ(military::army_supply_consumption(s, w.player, a).commodity_amounts[0], 2.0f * modifier);
+	EXPECT_FLOAT_EQ(ui::unit_supply_share(s, a, {}), 0.8f);
+	w.select({a}, {});
+	auto* bar = dynamic_cast<ui::unit_supply_status_bar*>(w.child(window_id::army_status, "supply_status"));
+	ASSERT_NE(bar, nullptr);
+	EXPECT_FLOAT_EQ(bar->progress, 0.8f);
+	c.nation.land_spending[w.player] = 50;
+	EXPECT_FLOAT_EQ(ui::unit_supply_share(s, a, {}), 0.4f);
+	// A navy never reads the land slider; nothing at all gives 0.
+	EXPECT_EQ(ui::unit_supply_share(s, {}, w.navy()), 0.0f);
+	EXPECT_EQ(ui::unit_supply_share(s, {}, {}), 0.0f);
+	EXPECT_EQ(ui::unit_supply_share(s, w.army(), {}), 0.0f);
+}
+
+TEST(unit_status_row, supply_line_keys_by_the_share_met) {
+	struct row {
+		float share;
+		std::string_view key;
+	};
+	float const below_half = 0.4999f;
+	row const rows[] = {
+		{1.0f, "unit_current_supply_high"},
+		{0.95f, "unit_current_supply_mid"}, // the float nearest 0.95 lies below it
+		{std::nextafter(0.95f, 1.0f), "unit_current_supply_high"},
+		{0.5f, "unit_current_supply_mid"},
+		{below_half, "unit_current_supply_low"},
+		{std::numeric_limits<float>::quiet_NaN(), "unit_current_supply_low"},
+	};
+	for(auto const& r : rows)
+		EXPECT_EQ(ui::supply_line_key(r.share), r.key) << r.share;
+}
+
+// ---- the subunit list
+
+TEST(subunit_list, larger_type_ids_first_untyped_last_then_by_id) {
+	unit_world w;
+	ASSERT_TRUE(w);
+	auto& c = w.s().container;
+	auto const t0 = dcon::unit_type_id::from_index(0), t2 = dcon::unit_type_id::from_index(2);
+	std::vector<dcon::regiment_id> made;
+	for(auto t : {t0, dcon::unit_type_id{}, t2, t0, t2}) {
+		auto const r = c.create_regiment();
+		c.regiment.type[r] = t;
+		made.push_back(r);
+	}
+	std::vector<dcon::regiment_id> items = {made[4], made[1], made[3], made[0], made[2]};
+	ui::sort_subunits(w.s(), items);
+	EXPECT_EQ(items, (std::vector<dcon::regiment_id>{made[2], made[4], made[0], made[3], made[1]}));
+}
+
+TEST(subunit_list, rows_show_the_regiments_and_scroll_to_the_later_ones) {
+	unit_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto const a = w.army(6, dcon::unit_type_id::from_index(0));
+	auto const members = c.army_membership_of_army(a);
+	std::vector<dcon::regiment_id> regiments(members.begin(), members.end());
+	for(size_t i = 0; i < regiments.size(); ++i) {
+		c.regiment.name[regiments[i]] = s.add_unit_name_utf8("Regiment " + std::to_string(i + 1));
+		c.regiment.strength[regiments[i]] = 0.5f;
+	}
+	w.select({a}, {});
+	auto* list = dynamic_cast<ui::subunit_list<dcon::army_id>*>(w.child(window_id::army_status, "sup_subunits"));
+	ASSERT_NE(list, nullptr);
+	ASSERT_EQ(list->rows.size(), 4u); // 130 units high, 30 a row
+	auto shown = [&] {
+		std::vector<std::string> names;
+		for(auto* row : list->rows) {
+			auto* t = row->is_visible() ? dynamic_cast<ui::simple_text*>(row->find_child_by_name(s, "subunit_name")) : nullptr;
+			names.push_back(t ? t->text : "-");
+		}
+		return names;
+	};
+	EXPECT_EQ(shown(), (std::vector<std::string>{"Regiment 1", "Regiment 2", "Regiment 3", "Regiment 4"}));
+	auto* men = dynamic_cast<ui::simple_text*>(list->rows[0]->find_child_by_name(s, "subunit_amount"));
+	ASSERT_NE(men, nullptr);
+	EXPECT_EQ(men->text, "1,500");
+	EXPECT_EQ(list->on_scroll(s, 0, 0, -1.0f, sys::key_modifiers{}), ui::message_result::consumed);
+	EXPECT_EQ(list->on_scroll(s, 0, 0, -1.0f, sys::key_modifiers{}), ui::message_result::consumed);
+	EXPECT_EQ(shown(), (std::vector<std::string>{"Regiment 3", "Regiment 4", "Regiment 5", "Regiment 6"}));
+	// A navy's rows show the naval parts only.
+	auto const v = w.navy();
+	auto const ship = c.create_ship();
+	c.ship_set_navy(ship, v);
+	w.select({}, {v});
+	auto* ships = dynamic_cast<ui::subunit_list<dcon::navy_id>*>(w.child(window_id::navy_status, "sup_subunits"));
+	ASSERT_NE(ships, nullptr);
+	auto* row = ships->rows[0];
+	for(auto const name : {"select", "subunit_amount", "connected_pop", "rebel_faction"})
+		EXPECT_FALSE(row->find_child_by_name(s, name)->is_visible()) << name;
+	for(auto const name : {"select_naval", "subunit_amount_naval"})
+		EXPECT_TRUE(row->find_child_by_name(s, name)->is_visible()) << name;
+}
+
+TEST(subunit_list, experience_frames_and_share_colours) {
+	struct frame_row {
+		float experience;
+		int32_t frame;
+	};
+	frame_row const frames[] = {{0.0f, 0}, {0.05f, 1}, {0.5f, 5}, {1.0f, 10}, {2.0f, 10}, {-1.0f, 0},
+		{std::numeric_limits<float>::quiet_NaN(), 0}};
+	for(auto const& r : frames)
+		EXPECT_EQ(ui::experience_frame(r.experience), r.frame) << r.experience;
+	struct colour_row {
+		float share;
+		text::text_colour colour;
+	};
+	colour_row const colours[] = {{0.95f, text::text_colour::green}, {0.9f, text::text_colour::green},
+		{0.45f, text::text_colour::red}, {0.5f, text::text_colour::yellow}, {0.89f, text::text_colour::yellow}};
+	for(auto const& r : colours)
+		EXPECT_EQ(ui::share_colour(r.share), r.colour) << r.share;
+}
+
+TEST(subunit_list, the_source_pop_tints_by_its_size_and_reinforcement_stops_in_battle_aboard_or_retreating) {
+	unit_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto const a = w.army(1, dcon::unit_type_id::from_index(0));
+	auto const r = dcon::regiment_id(c.army_membership_of_army(a)[0]);
+	auto const pop = c.create_pop();
+	c.pop_set_province(pop, dcon::province_id(uint16_t(1)));
+	c.pop.poptype[pop] = s.culture_definitions.soldiers;
+	c.regiment_set_pop(r, pop);
+	w.select({a}, {});
+	auto* list = dynamic_cast<ui::subunit_list<dcon::army_id>*>(w.child(window_id::army_status, "sup_subunits"));
+	ASSERT_NE(list, nullptr);
+	auto* icon = dynamic_cast<ui::regiment_pop_icon*>(list->rows[0]->find_child_by_name(s, "connected_pop"));
+	ASSERT_NE(icon, nullptr);
+	struct row {
+		float size;
+		uint8_t red, green, blue;
+	};
+	float const min = s.defines.pop_min_size_for_regiment, full = s.defines.pop_size_per_regiment;
+	row const rows[] = {{min - 1.0f, 220, 75, 75}, {min, 200, 200, 0}, {full - 1.0f, 200, 200, 0}, {full, 255, 255, 255}};
+	for(auto const& t : rows) {
+		c.pop.size[pop] = t.size;
+		icon->on_update(s);
+		EXPECT_EQ(std::tuple(icon->red, icon->green, icon->blue), std::tuple(t.red, t.green, t.blue)) << t.size;
+	}
+	c.regiment_set_pop(r, dcon::pop_id{});
+	icon->on_update(s);
+	EXPECT_EQ(std::tuple(icon->red, icon->green, icon->blue), std::tuple(uint8_t(255), uint8_t(75), uint8_t(75)));
+
+	// In the player's own province twice the full rate, in a foreign one a tenth of it.
+	c.nation.effective_land_spending[w.player] = 1.0f;
+	dcon::province_id own, foreign;
+	for(uint32_t i = 0; i < c.province_size(); ++i) {
+		auto const p = dcon::province_id::from_index(int32_t(i));
+		auto const owner = c.province_ownership.nation[p];
+		if(owner == w.player && !own)
+			own = p;
+		if(owner && owner != w.player && c.province_control.nation[p] != w.player && !foreign)
+			foreign = p;
+	}
+	ASSERT_TRUE(own && foreign);
+	c.army_set_location(a, own);
+	float const at_home = ui::regiment_reinforcement_rate(s, r);
+	EXPECT_GT(at_home, 0.0f);
+	c.army_set_location(a, foreign);
+	EXPECT_FLOAT_EQ(ui::regiment_reinforcement_rate(s, r) * 20.0f, at_home);
+	c.army.is_retreating.set(a, true);
+	EXPECT_EQ(ui::regiment_reinforcement_rate(s, r), 0.0f);
+	c.army.is_retreating.set(a, false);
+	c.army_set_navy(a, w.navy());
+	EXPECT_EQ(ui::regiment_reinforcement_rate(s, r), 0.0f);
+	c.army_set_navy(a, dcon::navy_id{});
+	c.delete_regiment(r);
+	EXPECT_EQ(ui::regiment_reinforcement_rate(s, r), 0.0f);
+}
+
+// ---- the reorganisation window
+
+struct reorganisation_world : unit_world {
+	ui::army_reorganisation_window* open(dcon::army_id a) {
+		ui::open_reorganisation(s(), a);
+		return dynamic_cast<ui::army_reorganisation_window*>(window(window_id::army_reorg));
+	}
+	std::vector<dcon::regiment_id> regiments(dcon::army_id a) {
+		auto const m = s().container.army_membership_of_army(a);
+		return {m.begin(), m.end()};
+	}
+	// What the window posted: each record's type, and the ids of a mark record up to its first 0.
+	std::vector<std::pair<command::command_type, std::vector<uint16_t>>> posted() {
+		std::vector<std::pair<command::command_type, std::vector<uint16_t>>> out;
+		command::command_record r;
+		while(s().command_queue.pop(r)) {
+			std::vector<uint16_t> ids;
+			auto const type = command::command_type(r.type);
+			if(type == command::command_type::mark_regiments_to_split) {
+				for(auto id : command::payload_of<command::mark_regiments_data>(r).regiments)
+					ids.push_back(id.value);
+				while(!ids.empty() && ids.back() == 0)
+					ids.pop_back();
+			} else if(type == command::command_type::split_army) {
+				ids.push_back(command::payload_of<command::army_data>(r).army.value);
+			}
+			EXPECT_EQ(r.source, player);
+			out.emplace_back(type, ids);
+		}
+		return out;
+	}
+	std::vector<uint16_t> values(std::vector<dcon::regiment_id> const& v, size_t from = 0, size_t to = SIZE_MAX) {
+		std::vector<uint16_t> out;
+		for(size_t i = from; i < std::min(to, v.size()); ++i)
+			out.push_back(v[i].value);
+		return out;
+	}
+	void press(ui::element* w, std::string_view button) {
+		auto* b = dynamic_cast<ui::button*>(w->find_child_by_name(s(), button));
+		ASSERT_NE(b, nullptr) << button;
+		b->button_action(s());
+	}
+};
+
+using mark = command::command_type;
+
+TEST(reorganisation_window, balance_marks_every_second_and_close_posts_the_plan) {
+	reorganisation_world w;
+	ASSERT_TRUE(w);
+	auto const a = w.army(7, dcon::unit_type_id::from_index(0));
+	auto* win = w.open(a);
+	ASSERT_NE(win, nullptr);
+	EXPECT_TRUE(win->is_visible());
+	w.press(win, "balancebutton");
+	ASSERT_EQ(win->marked.size(), 3u);
+	auto* left = dynamic_cast<ui::reorganisation_list<dcon::regiment_id>*>(win->find_child_by_name(w.s(), "left_list"));
+	auto* right = dynamic_cast<ui::reorganisation_list<dcon::regiment_id>*>(win->find_child_by_name(w.s(), "right_list"));
+	ASSERT_TRUE(left && right);
+	EXPECT_EQ(left->items.size(), 4u);
+	EXPECT_EQ(right->items.size(), 3u);
+	auto const marked = win->marked;
+	w.press(win, "closebutton");
+	EXPECT_FALSE(win->is_visible());
+	auto const records = w.posted();
+	ASSERT_EQ(records.size(), 2u);
+	EXPECT_EQ(records[0], std::pair(mark::mark_regiments_to_split, w.values(marked)));
+	EXPECT_EQ(records[1], std::pair(mark::split_army, std::vector<uint16_t>{a.value}));
+	// Nothing marked: nothing posted, and the window closes.
+	win = w.open(a);
+	w.press(win, "closebutton");
+	EXPECT_FALSE(win->is_visible());
+	EXPECT_TRUE(w.posted().empty());
+}
+
+TEST(reorganisation_window, twenty_three_marked_go_out_ten_a_record_in_the_order_marked) {
+	reorganisation_world w;
+	ASSERT_TRUE(w);
+	auto const a = w.army(25, dcon::unit_type_id::from_index(0));
+	auto* win = w.open(a);
+	ASSERT_NE(win, nullptr);
+	auto r = w.regiments(a);
+	std::reverse(r.begin(), r.end());
+	r.resize(23);
+	for(auto x : r)
+		EXPECT_EQ(ui::send_up(win, w.s(), ui::reorganisation_toggle<dcon::regiment_id>{x}), ui::message_result::consumed);
+	EXPECT_EQ(win->marked, r);
+	(void)ui::send_up(win, w.s(), ui::reorganisation_action::commit_and_close);
+	auto const records = w.posted();
+	ASSERT_EQ(records.size(), 4u);
+	EXPECT_EQ(records[0].second, w.values(r, 0, 10));
+	EXPECT_EQ(records[1].second, w.values(r, 10, 20));
+	EXPECT_EQ(records[2].second, w.values(r, 20, 23));
+	EXPECT_EQ(records[3].first, mark::split_army);
+}
+
+TEST(reorganisation_window, a_plan_is_posted_only_for_a_unit_that_may_split_and_as_the_change_from_its_flags) {
+	reorganisation_world w;
+	ASSERT_TRUE(w);
+	auto& c = w.s().container;
+	auto const a = w.army(4, dcon::unit_type_id::from_index(0));
+	auto const r = w.regiments(a);
+	auto* win = w.open(a);
+	ASSERT_NE(win, nullptr);
+	(void)ui::send_up(win, w.s(), ui::reorganisation_toggle<dcon::regiment_id>{r[0]});
+	(void)ui::send_up(win, w.s(), ui::reorganisation_toggle<dcon::regiment_id>{r[1]});
+	// Aboard a fleet it may not split: nothing goes out, and the plan stays.
+	c.army_set_navy(a, w.navy());
+	(void)ui::send_up(win, w.s(), ui::reorganisation_action::commit_and_close);
+	EXPECT_TRUE(w.posted().empty());
+	EXPECT_TRUE(win->is_visible());
+	EXPECT_EQ(win->marked.size(), 2u);
+	c.army_set_navy(a, dcon::navy_id{});
+	// Flags left from before: r[1] already flagged, r[3] flagged but not marked; a marked regiment
+	// that left for another army is not posted.
+	c.regiment.pending_split.set(r[1], true);
+	c.regiment.pending_split.set(r[3], true);
+	auto const elsewhere = w.army(1, dcon::unit_type_id::from_index(0));
+	auto const moved = w.regiments(elsewhere)[0];
+	(void)ui::send_up(win, w.s(), ui::reorganisation_toggle<dcon::regiment_id>{moved});
+	(void)ui::send_up(win, w.s(), ui::reorganisation_action::commit_and_close);
+	auto const records = w.posted();
+	ASSERT_EQ(records.size(), 2u);
+	EXPECT_EQ(records[0].second, (std::vector<uint16_t>{r[0].value, r[3].value}));
+	EXPECT_FALSE(win->is_visible());
+}
+
+TEST(reorganisation_window, transfer_buttons_move_rows_and_shift_flips_a_whole_type) {
+	reorganisation_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto const infantry = dcon::unit_type_id::from_index(0), artillery = dcon::unit_type_id::from_index(2);
+	auto const a = w.army(2, infantry);
+	for(int32_t i = 0; i < 2; ++i) {
+		auto const x = c.create_regiment();
+		c.regiment.type[x] = artillery;
+		c.regiment.strength[x] = 1.0f;
+		c.regiment_set_army(x, a);
+	}
+	auto const r = w.regiments(a);
+	auto* win = w.open(a);
+	ASSERT_NE(win, nullptr);
+	auto* left = dynamic_cast<ui::reorganisation_list<dcon::regiment_id>*>(win->find_child_by_name(s, "left_list"));
+	auto* right = dynamic_cast<ui::reorganisation_list<dcon::regiment_id>*>(win->find_child_by_name(s, "right_list"));
+	ASSERT_TRUE(left && right);
+	// Artillery (the larger type id) first, each type by id.
+	EXPECT_EQ(left->items, (std::vector<dcon::regiment_id>{r[2], r[3], r[0], r[1]}));
+	// The rows stand where the definition and the shift put them (the definition is -256, -128).
+	EXPECT_EQ(left->rows[0]->base_data.position_x, 0);
+	EXPECT_EQ(left->rows[1]->base_data.position_y, 30);
+	EXPECT_EQ(left->base_data.size_x, 220 + 256);
+	auto* transfer = dynamic_cast<ui::button*>(left->rows[0]->find_child_by_name(s, "transferbutton"));
+	ASSERT_NE(transfer, nullptr);
+	transfer->button_action(s);
+	EXPECT_EQ(right->items, (std::vector<dcon::regiment_id>{r[2]}));
+	auto* back = dynamic_cast<ui::button*>(right->rows[0]->find_child_by_name(s, "transferbutton"));
+	back->button_action(s);
+	EXPECT_TRUE(right->items.empty());
+	// Shift on an artillery row: both artillery regiments leave; again, both come back.
+	transfer = dynamic_cast<ui::button*>(left->rows[0]->find_child_by_name(s, "transferbutton"));
+	transfer->button_shift_action(s);
+	EXPECT_EQ(right->items, (std::vector<dcon::regiment_id>{r[2], r[3]}));
+	back = dynamic_cast<ui::button*>(right->rows[0]->find_child_by_name(s, "transferbutton"));
+	back->button_shift_action(s);
+	EXPECT_TRUE(win->marked.empty());
+	// A regiment row shows men, not a ship's strength.
+	auto* men = dynamic_cast<ui::simple_text*>(left->rows[0]->find_child_by_name(s, "subunit_strength"));
+	auto* naval = dynamic_cast<ui::simple_text*>(left->rows[0]->find_child_by_name(s, "subunit_strength_naval"));
+	ASSERT_TRUE(men && naval);
+	EXPECT_EQ(men->text, "3,000");
+	EXPECT_EQ(naval->text, "");
+}
+
+TEST(reorganisation_window, opening_twice_closes_and_another_unit_switches_without_its_marks) {
+	reorganisation_world w;
+	ASSERT_TRUE(w);
+	auto const a = w.army(3, dcon::unit_type_id::from_index(0)), b = w.army(2, dcon::unit_type_id::from_index(0));
+	auto* win = w.open(a);
+	ASSERT_NE(win, nullptr);
+	(void)ui::send_up(win, w.s(), ui::reorganisation_toggle<dcon::regiment_id>{w.regiments(a)[0]});
+	w.open(b);
+	EXPECT_TRUE(win->is_visible());
+	EXPECT_EQ(win->unit, b);
+	EXPECT_TRUE(win->marked.empty());
+	(void)ui::send_up(win, w.s(), ui::reorganisation_toggle<dcon::regiment_id>{w.regiments(b)[0]});
+	w.open(b);
+	EXPECT_FALSE(win->is_visible());
+	EXPECT_TRUE(win->marked.empty());
+	// Nothing selected any more: the hook hides it.
+	w.open(a);
+	w.select({}, {});
+	EXPECT_FALSE(win->is_visible());
+}
+
+TEST(reorganisation_window, balance_on_a_navy_shares_each_ship_type) {
+	reorganisation_world w;
+	ASSERT_TRUE(w);
+	auto& c = w.s().container;
+	auto const v = w.navy();
+	auto const big = dcon::unit_type_id::from_index(3), small = dcon::unit_type_id::from_index(1);
+	for(auto t : {big, big, small, small}) {
+		auto const x = c.create_ship();
+		c.ship.type[x] = t;
+		c.ship_set_navy(x, v);
+	}
+	ui::open_reorganisation(w.s(), v);
+	auto* win = dynamic_cast<ui::navy_reorganisation_window*>(w.window(window_id::navy_reorg));
+	ASSERT_NE(win, nullptr);
+	win->balance(w.s());
+	ASSERT_EQ(win->marked.size(), 2u);
+	EXPECT_EQ(c.ship.type[win->marked[0]], big);
+	EXPECT_EQ(c.ship.type[win->marked[1]], small);
+}
+
+// ---- the leader selection panel
+
+struct leader_world : unit_world {
+	dcon::leader_trait_id trait(float attack, float organisation = 0.0f) {
+		auto& c = s().container;
+		auto const t = c.create_leader_trait();
+		c.leader_trait.attack[t] = attack;
+		c.leader_trait.organisation[t] = organisation;
+		return t;
+	}
+	dcon::leader_id leader(bool admiral, dcon::leader_trait_id personality = {}, dcon::leader_trait_id background = {}) {
+		auto& c = s().container;
+		auto const l = c.create_leader();
+		c.leader_set_nation(l, player);
+		c.leader.is_admiral.set(l, admiral);
+		c.leader.personality[l] = personality;
+		c.leader.background[l] = background;
+		return l;
+	}
+	ui::leader_selection_window* panel() {
+		return dynamic_cast<ui::leader_selection_window*>(window(window_id::leader_selection));
+	}
+	std::vector<dcon::leader_id> player_leaders_before() {
+		std::vector<dcon::leader_id> out;
+		for(auto l : s().container.leader_loyalty_of_nation(player))
+			out.push_back(dcon::leader_id(l));
+		return out;
+	}
+};
+
+TEST(leader_selection, offers_the_free_leaders_of_the_units_kind_by_trait_total_then_id) {
+	leader_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	// Leaders the fixture gives the player are left out of the lists compared below.
+	for(auto l : w.player_leaders_before())
+		c.leader_set_nation(l, dcon::nation_id{});
+	auto const strong = w.trait(2.0f), weak = w.trait(-1.0f), tidy = w.trait(0.0f, 3.0f);
+	auto const g1 = w.leader(false, strong, weak);  // attack 1
+	auto const g2 = w.leader(false, strong);        // attack 2
+	auto const g3 = w.leader(false, strong, weak);  // attack 1, after g1 by id
+	auto const g4 = w.leader(false, tidy);          // attack 0, organisation 3
+	auto const busy = w.leader(false, strong);
+	auto const admiral = w.leader(true, strong);
+	auto const a = w.army(), other = w.army();
+	c.army_set_general(other, busy);
+	ui::open_leader_selection_window(s, a, {}, 100, 100);
+	auto* p = w.panel();
+	ASSERT_NE(p, nullptr);
+	ASSERT_TRUE(p->is_visible());
+	ASSERT_NE(p->list, nullptr);
+	EXPECT_EQ(p->list->items, (std::vector<dcon::leader_id>{g2, g1, g3, g4}));
+	auto press = [&](std::string_view name) {
+		auto* b = dynamic_cast<ui::button*>(p->find_child_by_name(s, name));
+		ASSERT_NE(b, nullptr) << name;
+		b->button_action(s);
+	};
+	press("sort_c"); // organisation
+	EXPECT_EQ(p->list->sort, ui::leader_selection_sort::organisation);
+	EXPECT_EQ(p->list->items, (std::vector<dcon::leader_id>{g4, g1, g2, g3}));
+	press("sort_f");
+	EXPECT_EQ(p->list->sort, ui::leader_selection_sort::reconnaissance);
+	// A navy is offered the free admirals only.
+	ui::open_leader_selection_window(s, {}, w.navy(), 100, 100); // closes
+	EXPECT_FALSE(p->is_visible());
+	ui::open_leader_selection_window(s, {}, p->navy, 100, 100);
+	EXPECT_TRUE(p->is_visible());
+	EXPECT_EQ(p->list->items, (std::vector<dcon::leader_id>{admiral}));
+}
+
+TEST(leader_selection, trait_totals_are_signed_and_coloured) {
+	leader_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	struct row {
+		float personality, background;
+		std::string text;
+		text::text_colour colour;
+	};
+	row const rows[] = {
+		{2.0f, -1.0f, "+1.00", text::text_colour::dark_green},
+		{1.0f, -1.0f, "0", text::text_colour::black},
+		{-0.5f, 0.0f, "-0.50", text::text_colour::red},
+	};
+	for(auto const& r : rows) {
+		auto const l = w.leader(false, w.trait(r.personality), w.trait(r.background));
+		auto const a = w.army();
+		s.container.army_set_general(a, l);
+		ui::open_leader_selection_window(s, a, {}, 0, 0);
+		auto* p = w.panel();
+		ASSERT_NE(p, nullptr);
+		auto* t = dynamic_cast<ui::leader_trait_total_text*>(p->find_child_by_name(s, "unitleader_a"));
+		ASSERT_NE(t, nullptr);
+		EXPECT_EQ(t->text, r.text);
+		EXPECT_EQ(t->color, r.colour) << r.text;
+		auto* name = dynamic_cast<ui::leader_name_text*>(p->find_child_by_name(s, "selected_leader_name"));
+		ASSERT_NE(name, nullptr);
+		p->set_visible(s, false);
+	}
+	// Without a unit: no leader, and "0".
+	ui::open_leader_selection_window(s, {}, {}, 0, 0);
+	auto* t = dynamic_cast<ui::simple_text*>(w.panel()->find_child_by_name(s, "unitleader_a"));
+	EXPECT_EQ(t->text, "0");
+	EXPECT_TRUE(w.panel()->list->items.empty());
+}
+
+TEST(leader_selection, assigning_posts_the_change_and_closes_the_panel) {
+	leader_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto const g = w.leader(false);
+	auto const a = w.army();
+	ui::open_leader_selection_window(s, a, {}, 0, 0);
+	auto* p = w.panel();
+	ASSERT_NE(p, nullptr);
+	auto it = std::find(p->list->items.begin(), p->list->items.end(), g);
+	ASSERT_NE(it, p->list->items.end());
+	ui::leader_selection_entry* row = nullptr;
+	for(auto* r : p->list->rows)
+		if(r->is_visible() && r->content == g)
+			row = r;
+	ASSERT_NE(row, nullptr) << "the new leader is on the first rows";
+	dynamic_cast<ui::button*>(row->find_child_by_name(s, "leader_button"))->button_action(s);
+	EXPECT_FALSE(p->is_visible());
+	command::command_record r;
+	ASSERT_TRUE(s.command_queue.pop(r));
+	EXPECT_EQ(command::command_type(r.type), command::command_type::change_general);
+	auto const d = command::payload_of<command::change_general_data>(r);
+	EXPECT_EQ(d.army, a);
+	EXPECT_EQ(d.leader, g);
+	EXPECT_EQ(r.source, w.player);
+	// The no-leader button on a navy posts the admiral's removal.
+	auto const v = w.navy();
+	ui::open_leader_selection_window(s, {}, v, 0, 0);
+	dynamic_cast<ui::button*>(p->find_child_by_name(s, "noleader_button"))->button_action(s);
+	ASSERT_TRUE(s.command_queue.pop(r));
+	EXPECT_EQ(command::command_type(r.type), command::command_type::change_admiral);
+	EXPECT_EQ(command::payload_of<command::change_admiral_data>(r).navy, v);
+	EXPECT_EQ(command::payload_of<command::change_admiral_data>(r).leader, dcon::leader_id{});
+	EXPECT_FALSE(s.command_queue.pop(r));
+}
+
+TEST(leader_selection, the_panel_stays_inside_the_root_and_closes_when_its_unit_is_deselected) {
+	leader_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto const a = w.army();
+	ui::open_leader_selection_window(s, a, {}, 1000, 5);
+	auto* p = w.panel();
+	ASSERT_NE(p, nullptr);
+	int16_t const width = p->base_data.size_x, height = p->base_data.size_y;
+	EXPECT_EQ(p->base_data.position_x, 1000 - width); // it would reach the right edge: to the left
+	EXPECT_EQ(p->base_data.position_y, 64);
+	EXPECT_EQ(s.ui_data.root->child_at(0), p);
+	ui::open_leader_selection_window(s, a, {}, 10, 1000); // closes
+	EXPECT_FALSE(p->is_visible());
+	ui::open_leader_selection_window(s, a, {}, 10, 1000);
+	EXPECT_EQ(p->base_data.position_x, 10);
+	EXPECT_EQ(p->base_data.position_y, 768 - height);
+	// Selected, it stays; deselected, the next frame closes it.
+	s.selected_armies = {a};
+	ui::ingame_per_frame_update(s);
+	EXPECT_TRUE(p->is_visible());
+	s.selected_armies.clear();
+	ui::ingame_per_frame_update(s);
+	EXPECT_FALSE(p->is_visible());
+}
+
+TEST(leader_selection, a_portrait_is_the_same_on_every_call) {
+	leader_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto const l = w.leader(false);
+	auto const culture = c.nation.primary_culture[w.player];
+	ASSERT_TRUE(culture);
+	auto const group = c.culture_get_group(culture);
+	ASSERT_TRUE(group);
+	auto const before = c.culture_group.leader[group];
+	c.culture_group.leader[group] = dcon::leader_images_id{};
+	EXPECT_EQ(ui::leader_portrait(s, l).shown, ui::leader_picture::kind::fallback);
+	auto const set = c.create_leader_images();
+	c.culture_group.leader[group] = set;
+	EXPECT_EQ(ui::leader_portrait(s, l).shown, ui::leader_picture::kind::keep);
+	for(uint16_t i = 1; i <= 5; ++i)
+		c.leader_images.generals.push_back(set, dcon::gfx_object_id(i));
+	auto const first = ui::leader_portrait(s, l);
+	EXPECT_EQ(first.shown, ui::leader_picture::kind::sprite);
+	EXPECT_GE(first.sprite, 1);
+	EXPECT_LE(first.sprite, 5);
+	EXPECT_EQ(ui::leader_portrait(s, l).sprite, first.sprite);
+	c.culture_group.leader[group] = before;
+}
+
+// ---- the top panel
+
+struct panel_world : reorganisation_world {
+	ui::element* panel_child(window_id id, std::string_view name) {
+		auto* top = window(id) ? window(id)->child_at(0) : nullptr;
+		return top ? top->find_child_by_name(s(), name) : nullptr;
+	}
+	ui::button* panel_button(std::string_view name, window_id id = window_id::army_status) {
+		return dynamic_cast<ui::button*>(panel_child(id, name));
+	}
+	std::string panel_text(std::string_view name, window_id id = window_id::army_status) {
+		auto* t = dynamic_cast<ui::simple_text*>(panel_child(id, name));
+		return t ? t->text : "<none>";
+	}
+	void refresh(window_id id = window_id::army_status) {
+		window(id)->dispatch_update(s());
+	}
+};
+
+TEST(unit_top_panel, men_ships_and_means_of_the_unit) {
+	panel_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto const a = w.army(2, dcon::unit_type_id::from_index(0));
+	auto const r = w.regiments(a);
+	c.regiment.strength[r[0]] = 0.5f;
+	c.regiment.org[r[0]] = 0.2f;
+	c.regiment.org[r[1]] = 0.6f;
+	w.select({a}, {});
+	EXPECT_EQ(w.panel_text("unitstrength"), "4.50K");
+	auto* str = dynamic_cast<ui::progress_bar*>(w.panel_child(window_id::army_status, "str_bar"));
+	auto* org = dynamic_cast<ui::progress_bar*>(w.panel_child(window_id::army_status, "org_bar"));
+	ASSERT_TRUE(str && org);
+	EXPECT_FLOAT_EQ(str->progress, 0.75f);
+	EXPECT_FLOAT_EQ(org->progress, 0.4f);
+	// Abroad, the fixture's foreign province takes 1% a month; at home nothing.
+	dcon::province_id abroad;
+	for(uint32_t i = 0; i < c.province_size() && !abroad; ++i) {
+		auto const p = dcon::province_id::from_index(int32_t(i));
+		if(c.province_ownership.nation[p] && c.province_ownership.nation[p] != w.player)
+			abroad = p;
+	}
+	EXPECT_EQ(w.panel_text("unitattrition"), "");
+	c.army_set_location(a, abroad);
+	w.refresh();
+	EXPECT_EQ(w.panel_text("unitattrition"), "1.0%");
+	EXPECT_TRUE(dynamic_cast<ui::conditional_image*>(w.panel_child(window_id::army_status, "unitattrition_icon"))->shown);
+	c.army_set_location(a, w.home());
+	w.refresh();
+	// No regiments: the means are 0, not 0/0.
+	auto const empty = w.army();
+	w.select({empty}, {});
+	EXPECT_EQ(str->progress, 0.0f);
+	EXPECT_EQ(org->progress, 0.0f);
+	EXPECT_EQ(w.panel_text("unitstrength"), "0");
+	// A navy shows its ship count.
+	auto const v = w.navy();
+	for(int32_t i = 0; i < 12; ++i)
+		c.ship_set_navy(c.create_ship(), v);
+	w.select({}, {v});
+	EXPECT_EQ(w.panel_text("unitstrength", window_id::navy_status), "12");
+	EXPECT_EQ(w.panel_text("unitattrition", window_id::navy_status), "");
+	EXPECT_FALSE(w.panel_child(window_id::navy_status, "disbandtoosmallbutton")->is_visible());
+}
+
+TEST(unit_top_panel, split_and_disband_post_their_commands) {
+	panel_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto const a = w.army(4, dcon::unit_type_id::from_index(0));
+	w.select({a}, {});
+	auto* split = w.panel_button("splitinhalf");
+	auto* small = w.panel_button("disbandtoosmallbutton");
+	ASSERT_TRUE(split && small);
+	EXPECT_FALSE(split->disabled);
+	EXPECT_FALSE(small->disabled);
+	// Aboard: no split, but disbanding the undermanned stays; retreating: neither.
+	c.army_set_navy(a, w.navy());
+	w.refresh();
+	EXPECT_TRUE(split->disabled);
+	EXPECT_FALSE(small->disabled);
+	c.army_set_navy(a, dcon::navy_id{});
+	c.army.is_retreating.set(a, true);
+	w.refresh();
+	EXPECT_TRUE(split->disabled);
+	EXPECT_TRUE(small->disabled);
+	c.army.is_retreating.set(a, false);
+	w.refresh();
+
+	split->button_action(s);
+	small->button_action(s);
+	command::command_record r;
+	ASSERT_TRUE(s.command_queue.pop(r));
+	EXPECT_EQ(command::command_type(r.type), command::command_type::evenly_split_army);
+	EXPECT_EQ(command::payload_of<command::army_data>(r).army, a);
+	ASSERT_TRUE(s.command_queue.pop(r));
+	EXPECT_EQ(command::command_type(r.type), command::command_type::disband_undermanned_regiments);
+	EXPECT_EQ(s.selected_armies, (std::vector<dcon::army_id>{a}));
+
+	auto* disband = w.panel_button("disbandbutton");
+	ASSERT_NE(disband, nullptr);
+	disband->button_action(s);
+	ASSERT_TRUE(s.command_queue.pop(r));
+	EXPECT_EQ(command::command_type(r.type), command::command_type::delete_army);
+	EXPECT_EQ(command::payload_of<command::army_data>(r).army, a);
+	EXPECT_FALSE(w.shown(window_id::army_status));
+	EXPECT_TRUE(s.selected_armies.empty());
+	EXPECT_FALSE(s.command_queue.pop(r));
+	// The window still holds the deleted army: its buttons post nothing for it.
+	c.delete_army(a);
+	split->button_action(s);
+	disband->button_action(s);
+	EXPECT_FALSE(s.command_queue.pop(r));
+}
+
+TEST(unit_top_panel, the_new_unit_button_toggles_and_retargets_the_reorganisation) {
+	panel_world w;
+	ASSERT_TRUE(w);
+	auto const a = w.army(2, dcon::unit_type_id::from_index(0)), b = w.army(2, dcon::unit_type_id::from_index(0));
+	w.select({a}, {});
+	auto* button = w.panel_button("newunitbutton");
+	ASSERT_NE(button, nullptr);
+	button->button_action(w.s());
+	auto* reorg = dynamic_cast<ui::army_reorganisation_window*>(w.window(window_id::army_reorg));
+	ASSERT_NE(reorg, nullptr);
+	EXPECT_TRUE(reorg->is_visible());
+	EXPECT_EQ(reorg->unit, a);
+	button->button_action(w.s());
+	EXPECT_FALSE(reorg->is_visible());
+	button->button_action(w.s());
+	w.select({b}, {});
+	button->button_action(w.s());
+	EXPECT_TRUE(reorg->is_visible());
+	EXPECT_EQ(reorg->unit, b);
+}
+
+TEST(unit_top_panel, the_undermanned_button_is_untinted_only_for_red_green_blindness) {
+	panel_world w;
+	ASSERT_TRUE(w);
+	w.select({w.army(1, dcon::unit_type_id::from_index(0))}, {});
+	auto* small = dynamic_cast<ui::tinted_button*>(w.panel_child(window_id::army_status, "disbandtoosmallbutton"));
+	ASSERT_NE(small, nullptr);
+	uint32_t const light_red = 255u | (196u << 8) | (196u << 16);
+	for(auto const& [mode, colour] : {std::pair{0, light_red}, {1, 0xFFFFFFu}, {2, 0xFFFFFFu}, {3, light_red}}) {
+		w.s().user_settings.color_blind_mode = mode;
+		w.refresh();
+		EXPECT_EQ(small->color, colour) << mode;
+	}
+}
+
+TEST(unit_top_panel, the_leader_button_toggles_the_leader_panel_for_the_unit) {
+	panel_world w;
+	ASSERT_TRUE(w);
+	auto const a = w.army(1, dcon::unit_type_id::from_index(0));
+	w.select({a}, {});
+	ASSERT_TRUE(command::can_change_general(w.s(), w.player, command::change_general_data{a, {}}));
+	auto* leader = w.panel_button("leader_button");
+	ASSERT_NE(leader, nullptr);
+	leader->button_action(w.s());
+	auto* panel = dynamic_cast<ui::leader_selection_window*>(w.window(window_id::leader_selection));
+	ASSERT_NE(panel, nullptr);
+	EXPECT_TRUE(panel->is_visible());
+	EXPECT_EQ(panel->army, a);
+	leader->button_action(w.s());
+	EXPECT_FALSE(panel->is_visible());
+	// Retreating, the general may not change: the click does nothing.
+	w.s().container.army.is_retreating.set(a, true);
+	leader->button_action(w.s());
+	EXPECT_FALSE(panel->is_visible());
+}
+
+// ---- the orders strip and the counters
+
+struct orders_world : panel_world {
+	dcon::unit_type_id add_type(military::unit_type kind, bool land) {
+		military::unit_definition d;
+		d.type = kind;
+		d.is_land = land;
+		s().military_definitions.unit_definitions.push_back(d);
+		dcon::size_all_arrays(s());
+		return dcon::unit_type_id::from_index(int32_t(s().military_definitions.unit_definitions.size() - 1));
+	}
+	ui::element* strip_child(window_id id, std::string_view name) {
+		auto* strip = window(id) ? window(id)->child_at(1) : nullptr;
+		return strip ? strip->find_child_by_name(s(), name) : nullptr;
+	}
+	std::vector<command::command_type> drain_types() {
+		std::vector<command::command_type> out;
+		command::command_record r;
+		while(s().command_queue.pop(r))
+			out.push_back(command::command_type(r.type));
+		return out;
+	}
+};
+
+TEST(unit_orders_strip, counters_by_class_with_men_summed_from_truncated_regiments) {
+	orders_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	s.defines.pop_size_per_regiment = 1000.0f;
+	auto const special = w.add_type(military::unit_type::special, true);
+	auto const a = w.army(2, dcon::unit_type_id{}); // untyped: infantry
+	for(auto r : w.regiments(a))
+		c.regiment.strength[r] = 0.9995f;
+	auto const odd = c.create_regiment();
+	c.regiment.type[odd] = special;
+	c.regiment.strength[odd] = 1.0f;
+	c.regiment_set_army(odd, a);
+	w.select({a}, {});
+	auto* win = w.window(window_id::army_status);
+	ASSERT_NE(win, nullptr);
+	// Counters are children 3 to 5 from the front: support, cavalry, infantry.
+	auto* support = dynamic_cast<ui::unit_type_summary_item*>(win->child_at(3));
+	auto* infantry = dynamic_cast<ui::unit_type_summary_item*>(win->child_at(5));
+	ASSERT_TRUE(support && infantry && infantry->amount && infantry->strength);
+	EXPECT_EQ(infantry->amount->text, "2");
+	EXPECT_EQ(infantry->strength->text, "1,998");
+	EXPECT_EQ(support->amount->text, "1");
+	EXPECT_EQ(support->strength->text, "1,000");
+	// Navy counters show no men.
+	auto const v = w.navy();
+	w.select({}, {v});
+	auto* big = dynamic_cast<ui::unit_type_summary_item*>(w.window(window_id::navy_status)->child_at(5));
+	ASSERT_TRUE(big && big->strength);
+	EXPECT_EQ(big->kind, ui::unit_counter_kind::big_ships);
+	EXPECT_FALSE(big->strength->is_visible());
+}
+
+TEST(unit_orders_strip, load_splits_off_what_the_best_fleet_cannot_take) {
+	orders_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto const transport = w.add_type(military::unit_type::transport, false);
+	auto const a = w.army(5, dcon::unit_type_id::from_index(0));
+	auto const r = w.regiments(a);
+	auto const fleet = w.navy();
+	c.navy_set_location(fleet, w.home());
+	for(int32_t i = 0; i < 3; ++i) {
+		auto const ship = c.create_ship();
+		c.ship.type[ship] = transport;
+		c.ship_set_navy(ship, fleet);
+	}
+	ASSERT_EQ(ui::best_free_transport(s, w.home()), 3);
+	w.select({a}, {});
+	auto* load = dynamic_cast<ui::conditional_button*>(w.strip_child(window_id::army_status, "load_button"));
+	auto* unload = dynamic_cast<ui::conditional_button*>(w.strip_child(window_id::army_status, "unload_button"));
+	ASSERT_TRUE(load && unload);
+	EXPECT_TRUE(load->shown);
+	EXPECT_FALSE(unload->shown);
+	EXPECT_FALSE(load->disabled);
+	EXPECT_EQ(load->frame, 1);
+	EXPECT_EQ(unload->test_mouse(s, 1, 1, ui::mouse_probe::click), ui::message_result::unseen);
+	load->button_action(s);
+	command::command_record rec;
+	ASSERT_TRUE(s.command_queue.pop(rec));
+	EXPECT_EQ(command::command_type(rec.type), command::command_type::mark_regiments_to_split);
+	auto const marks = command::payload_of<command::mark_regiments_data>(rec).regiments;
+	EXPECT_EQ(marks[0], r[0]);
+	EXPECT_EQ(marks[1], r[1]);
+	EXPECT_EQ(marks[2], dcon::regiment_id{});
+	EXPECT_EQ(w.drain_types(), (std::vector<command::command_type>{command::command_type::split_army,
+		command::command_type::embark_army}));
+	// An army that may not split now: only the embark goes out.
+	c.army.is_retreating.set(a, true);
+	load->button_action(s);
+	EXPECT_EQ(w.drain_types(), (std::vector<command::command_type>{command::command_type::embark_army}));
+	// A fleet in another nation's hands offers nothing.
+	c.navy_control_set_controller(fleet, dcon::nation_id(uint16_t(2)));
+	EXPECT_EQ(ui::best_free_transport(s, w.home()), 0);
+}
+
+TEST(unit_orders_strip, rebel_hunting_shows_one_button_and_ai_control_toggles) {
+	orders_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto const a = w.army(1, dcon::unit_type_id::from_index(0));
+	s.container.army.is_rebel_hunter.set(a, true);
+	w.select({a}, {});
+	auto* on = dynamic_cast<ui::conditional_button*>(w.strip_child(window_id::army_status, "enable_rebel_button"));
+	auto* off = dynamic_cast<ui::conditional_button*>(w.strip_child(window_id::army_status, "disable_rebel_button"));
+	ASSERT_TRUE(on && off);
+	EXPECT_FALSE(on->shown);
+	EXPECT_TRUE(off->shown);
+	EXPECT_EQ(on->test_mouse(s, 1, 1, ui::mouse_probe::click), ui::message_result::unseen);
+	off->button_action(s);
+	auto* ai = dynamic_cast<ui::checkbox*>(w.strip_child(window_id::army_status, "bramo_enable_ai_controlled"));
+	ASSERT_NE(ai, nullptr) << "the program's own definition";
+	EXPECT_FALSE(ai->is_active(s));
+	ai->button_action(s);
+	EXPECT_EQ(w.drain_types(), (std::vector<command::command_type>{command::command_type::toggle_rebel_hunting,
+		command::command_type::toggle_unit_ai_control}));
+}
+
+TEST(unit_orders_strip, a_fleet_unloads_and_selects_what_it_carries) {
+	orders_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto const v = w.navy();
+	c.navy_set_location(v, w.home());
+	auto const a1 = w.army(1, dcon::unit_type_id::from_index(0)), a2 = w.army(1, dcon::unit_type_id::from_index(0));
+	c.army_set_navy(a1, v);
+	c.army_set_navy(a2, v);
+	w.select({}, {v});
+	auto* unload = dynamic_cast<ui::button*>(w.strip_child(window_id::navy_status, "unload_button"));
+	auto* select = dynamic_cast<ui::button*>(w.strip_child(window_id::navy_status, "select_land"));
+	ASSERT_TRUE(unload && select);
+	EXPECT_FALSE(unload->disabled);
+	unload->button_action(s);
+	EXPECT_EQ(w.drain_types(), (std::vector<command::command_type>{command::command_type::embark_army,
+		command::command_type::embark_army}));
+	select->button_action(s);
+	EXPECT_TRUE(s.selected_navies.empty());
+	EXPECT_EQ(s.selected_armies.size(), 2u);
+	// The capacity label's value.
+	struct row {
+		int32_t free, total;
+		std::string shown;
+	};
+	row const rows[] = {{4, 4, "4"}, {1, 4, "1 (4)"}, {-1, 4, "-1 (4)"}, {0, 0, "0"}};
+	for(auto const& r : rows)
+		EXPECT_EQ(ui::transport_capacity_value(r.free, r.total), r.shown);
+}
+
+// ---- the unit icons on the map
+
+struct icon_world : orders_world {
+	ui::unit_map_icon* icon(dcon::province_id p, bool port = false) {
+		for(int32_t i = 0; auto* e = s().ui_data.units_root->child_at(i); ++i) {
+			auto* u = dynamic_cast<ui::unit_map_icon*>(e);
+			bool const is_port = dynamic_cast<ui::port_unit_map_icon*>(e) != nullptr;
+			if(u && u->province == p && is_port == port)
+				return u;
+		}
+		return nullptr;
+	}
+	dcon::army_id foreign_army(int32_t regiments) {
+		auto const a = army(regiments, dcon::unit_type_id::from_index(0));
+		s().container.army_control_set_controller(a, dcon::nation_id(uint16_t(2)));
+		return a;
+	}
+	std::string strength_of(ui::unit_map_icon* i) {
+		auto* t = dynamic_cast<ui::simple_text*>(i->find_child_by_name(s(), "unit_strength"));
+		return t ? t->text : "<none>";
+	}
+	int32_t frame_of(ui::unit_map_icon* i, std::string_view name) {
+		auto* e = dynamic_cast<ui::image*>(i->find_child_by_name(s(), name));
+		return e ? e->frame : -1;
+	}
+};
+
+TEST(unit_map_icons, show_the_players_army_first_count_every_army_and_skip_the_carried) {
+	icon_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	ui::make_unit_map_icons(s);
+	auto* i = w.icon(w.home());
+	ASSERT_NE(i, nullptr);
+	auto const f1 = w.foreign_army(1);
+	auto const f2 = w.foreign_army(1);
+	i->dispatch_update(s);
+	EXPECT_TRUE(i->shown);
+	EXPECT_EQ(i->army, f2); // only foreign ones: the last of the list
+	EXPECT_EQ(w.frame_of(i, "unit_panel_color"), 2);
+	auto const own = w.army(1, dcon::unit_type_id::from_index(0));
+	auto const carried = w.army(2, dcon::unit_type_id::from_index(0));
+	auto const fleet = w.navy();
+	c.army_set_navy(carried, fleet);
+	i->dispatch_update(s);
+	EXPECT_EQ(i->army, own);
+	EXPECT_EQ(w.frame_of(i, "unit_panel_color"), 0);
+	EXPECT_EQ(w.frame_of(i, "unit_panel_bg"), 0);
+	EXPECT_EQ(w.strength_of(i), "9"); // three regiments of strength 1, three each; the carried two left out
+	// A click selects the player's armies there that are not aboard.
+	dynamic_cast<ui::button*>(i->find_child_by_name(s, "unit_panel_bg"))->button_action(s);
+	EXPECT_EQ(s.selected_armies, (std::vector<dcon::army_id>{own}));
+	EXPECT_TRUE(s.selected_navies.empty());
+	(void)f1;
+	// Rebels are the enemy.
+	EXPECT_EQ(ui::unit_relation_frame(s, dcon::nation_id{}, true), 1);
+	EXPECT_EQ(ui::unit_relation_frame(s, w.player, false), 0);
+}
+
+TEST(unit_map_icons, a_hidden_or_undrawn_icon_takes_no_clicks_and_stands_centred_and_lifted) {
+	icon_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	ui::make_unit_map_icons(s);
+	auto* i = w.icon(w.home());
+	ASSERT_NE(i, nullptr);
+	i->dispatch_update(s);
+	EXPECT_FALSE(i->shown);
+	EXPECT_EQ(i->hit_test(s, 5, 5, ui::mouse_probe::click).under_mouse, nullptr);
+	(void)w.army(1, dcon::unit_type_id::from_index(0));
+	i->dispatch_update(s);
+	ASSERT_TRUE(i->shown);
+	EXPECT_NE(i->hit_test(s, 5, 5, ui::mouse_probe::click).under_mouse, nullptr);
+	i->drawn = false;
+	EXPECT_EQ(i->hit_test(s, 5, 5, ui::mouse_probe::click).under_mouse, nullptr);
+	// The flag answers only the tooltip probe: presses reach the background.
+	i->drawn = true;
+	auto* flag = i->find_child_by_name(s, "unit_panel_country_flag");
+	ASSERT_NE(flag, nullptr);
+	int32_t const fx = flag->base_data.position_x + 2, fy = flag->base_data.position_y + 2;
+	EXPECT_EQ(i->hit_test(s, fx, fy, ui::mouse_probe::click).under_mouse, i->find_child_by_name(s, "unit_panel_bg"));
+	EXPECT_EQ(i->hit_test(s, fx, fy, ui::mouse_probe::tooltip).under_mouse, flag);
+	struct row {
+		glm::vec2 screen;
+		int16_t width, lift;
+		int16_t x, y;
+	};
+	row const rows[] = {{{100.7f, 200.9f}, 60, 22, 100 - 30 + 7, 200 - 22}, {{0.0f, 0.0f}, 61, 72, -23, -72},
+		{{std::numeric_limits<float>::quiet_NaN(), 10.0f}, 10, 4, 2, 6}};
+	for(auto const& r : rows) {
+		auto const p = ui::map_icon_position(r.screen, r.width, r.lift);
+		EXPECT_EQ(p.x, r.x);
+		EXPECT_EQ(p.y, r.y);
+	}
+}
+
+TEST(unit_map_icons, a_sea_province_shows_its_navy_and_a_port_icon_the_navies_in_port) {
+	icon_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	ui::make_unit_map_icons(s);
+	dcon::province_id sea, coast;
+	for(uint32_t i = 0; i < c.province_size(); ++i) {
+		auto const p = dcon::province_id::from_index(int32_t(i));
+		if(provinces::is_sea(s, p) && !sea)
+			sea = p;
+		if(c.province.port_to[p] && !coast)
+			coast = p;
+	}
+	ASSERT_TRUE(sea);
+	auto const v = w.navy();
+	c.navy_set_location(v, sea);
+	for(int32_t k = 0; k < 2; ++k) {
+		auto const ship = c.create_ship();
+		c.ship.strength[ship] = 1.0f;
+		c.ship_set_navy(ship, v);
+	}
+	auto* at_sea = w.icon(sea);
+	ASSERT_NE(at_sea, nullptr);
+	at_sea->dispatch_update(s);
+	EXPECT_EQ(at_sea->navy, v);
+	EXPECT_EQ(w.frame_of(at_sea, "unit_panel_bg"), 1);
+	EXPECT_EQ(w.strength_of(at_sea), "2");
+	dynamic_cast<ui::button*>(at_sea->find_child_by_name(s, "unit_panel_bg"))->button_action(s);
+	EXPECT_EQ(s.selected_navies, (std::vector<dcon::navy_id>{v}));
+	ASSERT_TRUE(coast);
+	c.navy_set_location(v, coast);
+	auto* port = w.icon(coast, true);
+	ASSERT_NE(port, nullptr);
+	port->dispatch_update(s);
+	EXPECT_EQ(port->navy, v);
+	auto* land = w.icon(coast);
+	land->dispatch_update(s);
+	EXPECT_FALSE(land->navy); // a land province's own icon shows armies only
+}
+
+} // namespace
+
+} // namespace military_windows_test
