@@ -369,9 +369,7 @@ void decision_requirement_icon::fill_tooltip(sys::state& state, int32_t, int32_t
 	}
 	auto const condition = kind == 1 ? c.potential[d] : c.allow[d];
 	if(condition) {
-		auto box = text::open_layout_box(contents, 0);
-		trigger_description(state, contents, box, condition, slot, slot, -1);
-		contents.close_box(box);
+		trigger_description(state, contents, condition, slot, slot, -1);
 	}
 }
 
@@ -423,10 +421,8 @@ void make_decision_button::fill_tooltip(sys::state& state, int32_t, int32_t, tex
 	contents.close_box(box);
 	if(auto const effect = c.effect[d]) {
 		// The pair the execution draws with, so that a random outcome shown is the one that happens.
-		auto effect_box = text::open_layout_box(contents, 0);
-		effect_description(state, contents, effect_box, effect, n.index(), n.index(), -1, state.current_date.value,
+		effect_description(state, contents, effect, n.index(), n.index(), -1, state.current_date.value,
 			uint32_t((n.index() << 4) ^ d.index()));
-		contents.close_box(effect_box);
 	}
 }
 
@@ -1000,14 +996,10 @@ void rebel_faction_name_text::fill_tooltip(sys::state& state, int32_t, int32_t, 
 		return;
 	int32_t const nation_slot = n.index();
 	auto condition = [&](dcon::trigger_key k, int32_t slot) {
-		auto box = text::open_layout_box(contents, 0);
-		trigger_description(state, contents, box, k, slot, slot, -1);
-		contents.close_box(box);
+		trigger_description(state, contents, k, slot, slot, -1);
 	};
 	auto effect = [&](dcon::effect_key k, int32_t slot, int32_t from, uint32_t first, uint32_t second) {
-		auto box = text::open_layout_box(contents, 0);
-		effect_description(state, contents, box, k, slot, slot, from, first, second);
-		contents.close_box(box);
+		effect_description(state, contents, k, slot, slot, from, first, second);
 	};
 	uint32_t const faction_index = uint32_t(f.index());
 	if(auto const k = c.rebel_type.demands_enforced_trigger[t]) {
@@ -1198,9 +1190,7 @@ void party_tooltip(sys::state& state, text::multi_column_layout& contents, dcon:
 		c.political_party.start_date[p], text::variable::date_long_1, c.political_party.end_date[p]);
 	if(trigger) {
 		int32_t const slot = state.local_player_nation.index();
-		auto box = text::open_layout_box(contents, 0);
-		trigger_description(state, contents, box, trigger, slot, slot, -1);
-		contents.close_box(box);
+		trigger_description(state, contents, trigger, slot, slot, -1);
 	}
 }
 

@@ -142,10 +142,8 @@ void national_focus_button::fill_tooltip(sys::state& state, int32_t, int32_t, te
 	if(auto const m = c.national_focus.modifier[f])
 		modifier_description(state, contents, m, 15);
 	if(auto const limit = c.national_focus.limit[f]) {
-		auto box = text::open_layout_box(contents, 0);
-		trigger_description(state, contents, box, limit, c.state_instance.capital[s].index(),
+		trigger_description(state, contents, limit, c.state_instance.capital[s].index(),
 			state.local_player_nation.index(), -1);
-		contents.close_box(box);
 	}
 }
 
