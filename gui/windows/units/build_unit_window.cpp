@@ -113,7 +113,7 @@ void post_cancel(sys::state& s, unit_construction_entry const& e) {
 		auto const k = e.land_construction;
 		auto const pop = k ? c.province_land_construction.pop[k] : dcon::pop_id{};
 		if(pop && c.province_land_construction.nation[k] == player)
-			command::post::cancel_land_unit_construction(s, player, c.pop_location.province[pop],
+			command::post::cancel_land_unit_construction(s, player, c.pop_location.province[pop], c.pop.culture[pop],
 				c.province_land_construction.type[k]);
 	}
 }
