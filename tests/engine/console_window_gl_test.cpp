@@ -1,7 +1,7 @@
 // The developer console in the running program on the fixture world: SDL events pushed into the
 // window's queue open it with the backslash key (whose character types nothing), type a line and
 // enter it; the line is echoed in its log, and once the game thread has run the posted cheat the
-// player's treasury is 100 higher.
+// player's treasury is 100 higher. "reload" then loads the map's display data again, drawn on.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -60,7 +60,7 @@ void push_text(char c) {
 	SDL_PushEvent(&e);
 }
 
-enum class step { start, in_game, opened, typed, waiting, done };
+enum class step { start, in_game, opened, typed, waiting, reloading, done };
 struct seen_t {
 	step at = step::start;
 	int frames = 0;
@@ -68,6 +68,8 @@ struct seen_t {
 	bool opened = false;
 	std::string line_after_opening = "?";
 	std::string log;
+	bool map_loaded_after_reload = false;
+	int frames_after_reload = 0;
 	float money_before = 0.0f;
 	float money_after = 0.0f;
 	uint32_t date_before = 0;
@@ -116,10 +118,22 @@ void frame(sys::state& s) {
 		if(treasury(s) != seen.money_before || seen.frames > seen.step_frame + 600) {
 			seen.money_after = treasury(s);
 			seen.date_after = s.current_date.to_raw_value();
-			seen.log = console ? console->log : std::string{};
-			seen.at = step::done;
-			::window::request_close();
+			// The map's display data released and loaded again from the frame, and drawn on.
+			for(char c : std::string_view("reload"))
+				push_text(c);
+			push_key(SDLK_RETURN);
+			seen.at = step::reloading;
+			seen.step_frame = seen.frames;
 		}
+		break;
+	case step::reloading:
+		if(seen.frames < seen.step_frame + 5)
+			break;
+		seen.log = console ? console->log : std::string{};
+		seen.map_loaded_after_reload = s.map_view.map_data.loaded;
+		seen.frames_after_reload = seen.frames - seen.step_frame;
+		seen.at = step::done;
+		::window::request_close();
 		break;
 	case step::done:
 		break;
@@ -155,7 +169,9 @@ TEST(console_window_gl, pushed_keys_open_it_type_a_line_and_run_it) {
 		seen.date_after);
 	EXPECT_TRUE(seen.opened);
 	EXPECT_EQ(seen.line_after_opening, ""); // the backslash that opened it typed nothing
-	EXPECT_EQ(seen.log.substr(0, 15), "money 100\\n\\n");
+	EXPECT_EQ(seen.log, "money 100\\n\\nreload\\nReloading...\\n\\n");
+	EXPECT_TRUE(seen.map_loaded_after_reload);
+	EXPECT_EQ(seen.frames_after_reload, 5);
 	if(seen.date_after == seen.date_before) {
 		EXPECT_EQ(seen.money_after, seen.money_before + 100.0f);
 	} else {

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include <stb/stb_image.h>
 
@@ -525,6 +527,28 @@ dcon::effect_key add_effect(sys::state& s, std::vector<uint16_t> const& words) {
 	s.effect_data_indices.push_back(int32_t(s.effect_data.size()));
 	s.effect_data.insert(s.effect_data.end(), words.begin(), words.end());
 	return dcon::effect_key(uint16_t(s.effect_data_indices.size() - 1));
+}
+
+TEST(console_window, a_dump_that_cannot_be_written_says_which_file) {
+	console_world w;
+	ASSERT_TRUE(w && w.console);
+	// A file where the out-of-sync folder should be: nothing can be written into it.
+	auto const oos = w.home.dir.path() / "docs/Sorvelin Engine/oos";
+	std::error_code ec;
+	std::filesystem::remove_all(oos, ec);
+	std::filesystem::create_directories(oos.parent_path());
+	{
+		std::FILE* f = std::fopen(oos.c_str(), "wb");
+		ASSERT_NE(f, nullptr);
+		std::fclose(f);
+	}
+	for(auto const& [line, file] : {std::pair{"dxlsl", "pandn_localisations.txt"}, std::pair{"graph", "graph.txt"},
+			std::pair{"dmap x", "map.png"}}) {
+		w.enter(line);
+		auto const l = w.lines();
+		ASSERT_EQ(l.size(), 3u) << line;
+		EXPECT_TRUE(l[1].starts_with(std::string("?RCould not write ?W") + file + "?R in ?W")) << l[1];
+	}
 }
 
 TEST(console_window, dumps_the_graph_of_the_events_effects_fire) {
