@@ -15,6 +15,7 @@
 #include "gui/frame/frame.hpp"
 #include "gui/frame/roots.hpp"
 #include "gui/frame/scenes.hpp"
+#include "gui/framework/container.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/window_registry.hpp"
 #include "tests/support/temp_dir.hpp"
