@@ -9,6 +9,7 @@
 #include "gui/framework/typed_payload.hpp"
 #include "gui/framework/window_registry.hpp"
 #include "gui/windows/frontend/frontend_window.hpp"
+#include "gui/windows/menus/options_window.hpp"
 #include "gui/windows/messages/message_settings.hpp"
 
 namespace ui {
@@ -70,8 +71,8 @@ owned_element main_menu_window::make_child(sys::state& state, std::string_view n
 		return name == "save" ? save_button<false>(state, id) : save_button<true>(state, id);
 	}
 	if(name == "settings_menu") {
-		// The options' controls are their own window's; the menu keeps it, hidden until asked for.
-		auto made = make_element<window>(state, id);
+		// The options window: the menu keeps it, hidden until asked for.
+		auto made = make_settings_menu_window(state, id);
 		if(made) {
 			options_menu = made.get();
 			made->set_visible(state, false);
