@@ -187,7 +187,12 @@ void post_chat_message(sys::state& s, ui::chat_message&& m) {
 
 void post::chat_message(sys::state& s, dcon::nation_id source, std::string_view body, dcon::nation_id target) {
 	chat_data d{};
-	std::memcpy(d.body.data(), body.data(), std::min(body.size(), chat_body_size));
+	// At most 41 bytes, cut where a character starts, so that no peer gets half a character.
+	size_t n = std::min(body.size(), chat_body_size - 1);
+	if(n < body.size())
+		while(n > 0 && (uint8_t(body[n]) & 0xC0) == 0x80)
+			--n;
+	std::memcpy(d.body.data(), body.data(), n);
 	d.body[chat_body_size - 1] = 0;
 	d.target = target;
 	add_to_command_queue(s, make_record(command_type::chat_message, source, d));

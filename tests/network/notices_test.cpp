@@ -403,6 +403,21 @@ TEST(chat, private_lines_reach_only_their_two_ends_and_bodies_are_cut_at_41_byte
 	auto const d2 = command::payload_of<command::chat_data>(r);
 	EXPECT_EQ(std::string(d2.body.data()), std::string(41, 'b'));
 	EXPECT_EQ(d2.target, nation(2));
+	// A cut falls where a character starts: 40 bytes and a two-byte character keep the 40.
+	struct cut_row {
+		std::string body, sent;
+	};
+	cut_row const cuts[] = {
+		{std::string(40, 'c') + "\xC3\xA9", std::string(40, 'c')},
+		{std::string(39, 'c') + "\xC3\xA9", std::string(39, 'c') + "\xC3\xA9"},
+		{std::string(38, 'c') + "\xF0\x9F\x98\x80", std::string(38, 'c')},
+		{std::string(37, 'c') + "\xF0\x9F\x98\x80" + "dd", std::string(37, 'c') + "\xF0\x9F\x98\x80"},
+	};
+	for(auto const& c : cuts) {
+		command::post::chat_message(s, nation(1), c.body, dcon::nation_id{});
+		ASSERT_TRUE(s.command_queue.pop(r));
+		EXPECT_EQ(std::string(command::payload_of<command::chat_data>(r).body.data()), c.sent) << c.body.size();
+	}
 }
 
 } // namespace

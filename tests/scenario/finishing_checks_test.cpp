@@ -234,13 +234,15 @@ TEST(finishing_checks, fixture_world) {
 	ASSERT_NE(first_flag, std::string::npos) << warnings;
 	EXPECT_EQ(warnings.substr(first_flag), "Flag missing REB_republic.tga\n");
 
-	// The nation button is the window's second child (ids: icon 1, button 2, window 3); the
-	// province button follows the window.
+	// The nation button is the window's second child, recorded just before the window (icon,
+	// button, window); the province button follows the window. Other files may come first.
 	auto const* nation = record_named(s, "mini_raise_funds");
 	auto const* province = record_named(s, "mini_improve_land");
-	ASSERT_TRUE(nation && province);
-	EXPECT_EQ(nation - s.ui_definitions.gui.data(), 1);
-	EXPECT_EQ(province - s.ui_definitions.gui.data(), 3);
+	auto const* window = record_named(s, "mini_window");
+	ASSERT_TRUE(nation && province && window);
+	EXPECT_EQ(nation - window, -1);
+	EXPECT_EQ(province - window, 1);
+	EXPECT_EQ(window[-2].name, record_named(s, "mini_icon")->name);
 	EXPECT_EQ(nation->data.button.button_flags & ui::button_script_mask, ui::button_is_nation_script);
 	EXPECT_EQ(province->data.button.button_flags & ui::button_script_mask, ui::button_is_province_script);
 	EXPECT_EQ(trigger_words(s, nation->data.button.allow), (std::vector<uint16_t>{war_no}));

@@ -105,6 +105,7 @@ constexpr row frontend_children[] = {
 	{"year_label", &child<world_year_text>},
 	{"playable_countries_window", &child<playable_countries_window>},
 	{"save_games", &child<save_game_list_window>},
+	{"singleplayer", &child<selected_nation_panel>},
 	{"back_button", &child<exit_button>},
 	{"play_button", &child<start_game_button>},
 };

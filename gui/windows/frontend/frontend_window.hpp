@@ -40,6 +40,18 @@ public:
 	message_result on_message(sys::state& state, typed_payload& payload) override;
 };
 
+// ---- The chosen nation
+
+// Its flag, name, status, government, ranks, population with three charts, and the flags of its
+// enemies, allies and subjects.
+class selected_nation_panel : public window {
+public:
+	uint16_t chart_spacing = 0;
+	element* left_overlay = nullptr;
+	element* middle_overlay = nullptr;
+	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
+};
+
 // ---- Playable nations
 
 // 0 by name, 1 by military rank, 2 by industrial rank, 3 by prestige rank; another key keeps id order.

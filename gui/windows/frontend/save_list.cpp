@@ -10,6 +10,8 @@
 #include "gui/framework/child_table.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
+#include "gui/framework/window_registry.hpp"
+#include "gui/windows/messages/message_log.hpp"
 #include "network/save_stream.hpp"
 #include "platform/file_system.hpp"
 #include "platform/user_folders.hpp"
@@ -75,7 +77,12 @@ std::vector<save_game_ref> list_save_games(sys::state const& state) {
 bool choose_save(sys::state& state, save_game_item const& item) {
 	if(!item.is_new_game && item.file_name == state.loaded_save_file)
 		return false;
-	return network::request_pending_load(state, item.file_name, item.is_new_game);
+	// Asked first: a load already queued keeps the messages of the game it will replace.
+	if(!network::request_pending_load(state, item.file_name, item.is_new_game))
+		return false;
+	if(auto* log = dynamic_cast<message_log_window*>(window_of(state, window_id::message_log)))
+		log->clear_entries();
+	return true;
 }
 
 // ---- Rows

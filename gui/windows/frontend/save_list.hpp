@@ -38,7 +38,8 @@ std::vector<save_game_ref> list_save_games(sys::state const& state);
 // Orders all but the first: bookmarks first, then by time stamp, newest first (stably).
 void sort_save_items(std::vector<save_game_ref>& items);
 // Requests the load of the item (or a restart for the new game); nothing for the save already
-// loaded. True when the request was made.
+// loaded, or while another load is queued. True when the request was made: the message log is
+// emptied then.
 bool choose_save(sys::state& state, save_game_item const& item);
 
 class save_game_row : public listbox_row<save_game_ref> {

@@ -9,6 +9,8 @@
 #include "gui/framework/typed_payload.hpp"
 #include "gui/framework/window_registry.hpp"
 #include "gui/windows/frontend/frontend_window.hpp"
+#include "gui/windows/menus/options_window.hpp"
+#include "gui/windows/messages/message_settings.hpp"
 
 namespace ui {
 
@@ -40,6 +42,18 @@ void show(sys::state& state, element* e) {
 
 } // namespace
 
+void main_menu_window::on_create(sys::state& state) {
+	window::on_create(state);
+	auto* root = state.ui_data.root.get();
+	if(!in_game || !root)
+		return;
+	auto const definition = find_definition_by_name(state, "bramo_message_settings");
+	if(auto made = definition ? make_message_settings_window(state, definition) : owned_element{}) {
+		message_settings = made.get();
+		root->add_child_to_front(std::move(made));
+	}
+}
+
 owned_element main_menu_window::make_child(sys::state& state, std::string_view name, element_definition_id id) {
 	if(name == "close_button")
 		return make_element<generic_close_button>(state, id);
@@ -57,8 +71,8 @@ owned_element main_menu_window::make_child(sys::state& state, std::string_view n
 		return name == "save" ? save_button<false>(state, id) : save_button<true>(state, id);
 	}
 	if(name == "settings_menu") {
-		// The options' controls are their own window's; the menu keeps it, hidden until asked for.
-		auto made = make_element<window>(state, id);
+		// The options window: the menu keeps it, hidden until asked for.
+		auto made = make_settings_menu_window(state, id);
 		if(made) {
 			options_menu = made.get();
 			made->set_visible(state, false);

@@ -23,6 +23,8 @@ public:
 	element* message_settings = nullptr;
 
 	explicit main_menu_window(bool in_game) : in_game(in_game) { }
+	// In game the message settings window is made beside the menu, hidden, in front of the root.
+	void on_create(sys::state& state) override;
 	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
 	message_result on_message(sys::state& state, typed_payload& payload) override;
 };

@@ -213,17 +213,9 @@ void topbar_window::on_create(sys::state& state) {
 		background = made.get();
 		add_child_to_back(std::move(made));
 	}
-	// The diplomatic request icons are the diplomacy window's strip; the top bar only places it.
-	if(!window_of(state, window_id::request_icons)) {
-		auto const& icons = row_of(window_id::request_icons);
-		auto const definition = definition_or_report(state, "bramo_diplomessageicons_window");
-		if(definition && icons.make != &make_no_window) {
-			if(auto made = icons.make(state, definition)) {
-				set_window(state, window_id::request_icons, made.get());
-				add_child_to_front(std::move(made));
-			}
-		}
-	}
+	// The diplomatic request icons are the diplomacy window's strip, made by its row; the top bar
+	// only places it in front of its children.
+	(void)make_window(state, window_id::request_icons, *this, true);
 	on_update(state);
 }
 

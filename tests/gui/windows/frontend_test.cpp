@@ -8,6 +8,8 @@
 #include "commands/commands.hpp"
 #include "core/map_state.hpp"
 #include "gui/frame/nation_lists.hpp"
+#include "gui/templates/piechart.hpp"
+#include "text/names.hpp"
 #include "gui/windows/frontend/frontend_window.hpp"
 #include "tests/support/window_world.hpp"
 
@@ -192,6 +194,50 @@ TEST(frontend_start, the_start_posts_once_centres_the_map_and_a_client_never_pos
 	play->button_action(s);
 	EXPECT_TRUE(w.posted().empty());
 	s.network_mode = sys::network_mode_type::single_player;
+}
+
+TEST(frontend_panel, three_charts_one_spacing_apart_and_the_panel_follows_the_pick) {
+	frontend_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	ASSERT_NE(w.frontend, nullptr);
+	auto* panel = w.child<ui::selected_nation_panel>(*w.frontend, "singleplayer");
+	ASSERT_NE(panel, nullptr);
+	// The chart comes first in the fixture: its width sets the spacing.
+	std::vector<ui::element*> charts;
+	for(int32_t i = 0; auto* c = panel->child_at(i); ++i)
+		if(dynamic_cast<ui::piechart<dcon::culture_id>*>(c) || dynamic_cast<ui::piechart<dcon::ideology_id>*>(c) ||
+				dynamic_cast<ui::piechart<dcon::pop_type_id>*>(c))
+			charts.push_back(c);
+	ASSERT_EQ(charts.size(), 3u);
+	int32_t const spacing = panel->chart_spacing;
+	EXPECT_EQ(spacing, charts[0]->base_data.size_x + 4);
+	std::vector<int32_t> xs;
+	for(auto* c : charts)
+		xs.push_back(c->base_data.position_x);
+	std::sort(xs.begin(), xs.end());
+	EXPECT_EQ(xs[1] - xs[0], spacing);
+	EXPECT_EQ(xs[2] - xs[1], spacing);
+	// The overlays lie above the charts: in front of them among the children.
+	ASSERT_NE(panel->left_overlay, nullptr);
+	ASSERT_NE(panel->middle_overlay, nullptr);
+	auto index_of = [&](ui::element* e) {
+		for(int32_t i = 0; auto* c = panel->child_at(i); ++i)
+			if(c == e)
+				return i;
+		return -1;
+	};
+	for(auto* c : charts)
+		EXPECT_LT(index_of(panel->middle_overlay), index_of(c));
+	// A pick refreshes the name at once.
+	auto const owners = w.owners();
+	ASSERT_GE(owners.size(), 2u);
+	ui::pick_nation(s, owners[0]);
+	ui::pick_nation(s, owners[1]);
+	panel->dispatch_update(s);
+	auto* label = w.child<ui::simple_text>(*panel, "selected_nation_label");
+	ASSERT_NE(label, nullptr);
+	EXPECT_EQ(label->text, text::key_to_plain_string(s, text::get_name(s, owners[1])));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gui/windows/frontend/save_list.hpp"
+#include "gui/windows/messages/message_log.hpp"
 #include "network/save_stream.hpp"
 #include "serialization/file_headers.hpp"
 #include "tests/support/window_world.hpp"
@@ -117,8 +118,13 @@ TEST(save_list, the_saves_folder_lists_its_saves_of_this_scenario_and_a_choice_r
 	}
 	ASSERT_NE(newer, nullptr);
 	ASSERT_NE(older, nullptr);
+	auto* log = dynamic_cast<ui::message_log_window*>(ui::make_window(s, ui::window_id::message_log, *s.ui_data.root, true));
+	ASSERT_NE(log, nullptr);
+	log->append(s, notification::message{});
 	EXPECT_FALSE(ui::choose_save(s, *newer));
+	EXPECT_EQ(log->entries.size(), 1u) << "nothing requested, nothing emptied";
 	EXPECT_TRUE(ui::choose_save(s, *older));
+	EXPECT_TRUE(log->entries.empty()) << "the messages of the game that goes";
 	EXPECT_FALSE(ui::choose_save(s, *items[0])) << "a load is already queued";
 }
 

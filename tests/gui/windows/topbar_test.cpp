@@ -93,6 +93,21 @@ TEST(topbar, opens_from_the_fixture_with_its_children_and_answers_the_players_na
 	EXPECT_EQ(w.bar->base_data.position_y, 1);
 }
 
+TEST(topbar, a_definition_without_the_top_bars_pieces_still_makes_a_working_window) {
+	topbar_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	// Another window's definition: no peace text, no commodity icons, no controls.
+	auto bare = ui::make_element<ui::topbar_window>(s, ui::find_definition_by_name(s, "mini_window"));
+	ASSERT_NE(bare, nullptr);
+	EXPECT_EQ(bare->at_peace_text, nullptr);
+	EXPECT_TRUE(bare->import_icons.empty());
+	s.container.nation.is_at_war.set(s.local_player_nation, true);
+	bare->dispatch_update(s);
+	bare->render(s, 0, 0);
+	EXPECT_EQ(ui::query_up<dcon::nation_id>(s, bare.get()), s.local_player_nation);
+}
+
 TEST(topbar, hovering_every_element_leaves_the_game_unchanged) {
 	topbar_world w;
 	ASSERT_TRUE(w);

@@ -1,0 +1,105 @@
+// The front end's panel of the chosen nation.
+#include "core/interface/interface_records.hpp"
+#include "core/state.hpp"
+#include "gui/elements/flags.hpp"
+#include "gui/framework/factory.hpp"
+#include "gui/templates/piechart.hpp"
+#include "gui/values/nation_icons.hpp"
+#include "gui/values/nation_values.hpp"
+#include "gui/windows/frontend/frontend_window.hpp"
+#include "text/names.hpp"
+
+namespace ui {
+
+namespace {
+
+class chosen_nation_name_text : public nation_value_text {
+public:
+	std::string value_text(sys::state& state, dcon::nation_id n) override {
+		if(!n || uint32_t(n.index()) >= state.container.nation_size())
+			return std::string();
+		return text::key_to_plain_string(state, text::get_name(state, n));
+	}
+};
+
+using nation_culture_piechart = demographic_piechart<dcon::nation_id, dcon::culture_id>;
+using nation_pop_type_piechart = demographic_piechart<dcon::nation_id, dcon::pop_type_id>;
+
+template<typename T>
+owned_element moved(sys::state& state, element_definition_id id, int16_t dx, int16_t dy) {
+	auto made = make_element<T>(state, id);
+	if(made) {
+		made->base_data.position_x = int16_t(made->base_data.position_x + dx);
+		made->base_data.position_y = int16_t(made->base_data.position_y + dy);
+	}
+	return made;
+}
+
+} // namespace
+
+owned_element selected_nation_panel::make_child(sys::state& state, std::string_view name, element_definition_id id) {
+	if(name == "player_shield")
+		return make_element<nation_flag_button>(state, id);
+	if(name == "flag_overlay")
+		return make_element<nation_status_icon>(state, id);
+	if(name == "selected_nation_totalrank")
+		return make_element<nation_overall_rank_text>(state, id);
+	if(name == "selected_nation_label")
+		return make_element<chosen_nation_name_text>(state, id);
+	if(name == "selected_countrystatus")
+		return make_element<nation_status_text>(state, id);
+	if(name == "selected_fog")
+		return make_element<nation_government_text>(state, id);
+	if(name == "selected_prestige_rank")
+		return make_element<nation_prestige_rank_text>(state, id);
+	if(name == "selected_industry_rank")
+		return make_element<nation_industry_rank_text>(state, id);
+	if(name == "selected_military_rank")
+		return make_element<nation_military_rank_text>(state, id);
+	if(name == "selected_population_amount")
+		return make_element<nation_population_text>(state, id);
+	if(name == "wars_overlappingbox")
+		return moved<overlapping_enemy_flags>(state, id, 0, -7);
+	if(name == "allies_overlappingbox")
+		return moved<overlapping_ally_flags>(state, id, 0, -7);
+	if(name == "puppets_overlappingbox")
+		return moved<overlapping_puppet_flags>(state, id, 20, -7);
+	if(name == "puppets_label")
+		return make_element<nation_overlord_text>(state, id);
+	if(name == "selected_population_chart") {
+		auto culture = make_element<nation_culture_piechart>(state, id);
+		if(!culture)
+			return nullptr;
+		if(chart_spacing == 0)
+			chart_spacing = uint16_t(culture->base_data.size_x + 4);
+		int16_t const spacing = int16_t(chart_spacing);
+		culture->base_data.position_x = int16_t(culture->base_data.position_x - spacing);
+		add_child_to_front(std::move(culture));
+		add_child_to_front(make_element<nation_ideology_piechart>(state, id));
+		auto pop_types = moved<nation_pop_type_piechart>(state, id, spacing, 0);
+		// Overlays made before the charts lie above them.
+		if(left_overlay)
+			move_child_to_front(left_overlay);
+		if(middle_overlay)
+			move_child_to_front(middle_overlay);
+		return pop_types;
+	}
+	if(name == "selected_population_chart_overlay") {
+		auto left = make_element<image>(state, id);
+		if(!left)
+			return nullptr;
+		if(chart_spacing == 0)
+			chart_spacing = uint16_t(left->base_data.size_x + 4);
+		int16_t const spacing = int16_t(chart_spacing);
+		left->base_data.position_x = int16_t(left->base_data.position_x - spacing);
+		left_overlay = left.get();
+		add_child_to_front(std::move(left));
+		auto middle = make_element<image>(state, id);
+		middle_overlay = middle.get();
+		add_child_to_front(std::move(middle));
+		return moved<image>(state, id, spacing, 0);
+	}
+	return nullptr;
+}
+
+} // namespace ui
