@@ -1092,3 +1092,50 @@ TEST(province_special_rows, the_selector_row_toggles_the_province_and_with_shift
 } // namespace
 
 } // namespace province_test
+
+namespace province_test {
+
+namespace {
+
+TEST(province_header, the_modifier_strip_shows_one_icon_per_modifier_of_the_province) {
+	built_world w;
+	ASSERT_TRUE(w);
+	ASSERT_NE(w.view, nullptr);
+	auto& s = w.s();
+	auto& c = s.container;
+	ASSERT_GE(c.modifier_size(), 3u);
+	auto* header = w.child("province_view_header");
+	auto* strip = dynamic_cast<ui::container*>(header->find_child_by_name(s, "province_modifiers"));
+	ASSERT_NE(strip, nullptr);
+	auto shown = [&] {
+		std::vector<uint16_t> mods;
+		for(int32_t i = 0; auto* e = strip->child_at(i); ++i)
+			if(e->is_visible())
+				mods.push_back(ui::query_up<sys::dated_modifier>(s, e->child_at(0)).mod_id);
+		std::sort(mods.begin(), mods.end());
+		return mods;
+	};
+	std::vector<sys::dated_modifier> three{{sys::date(0), 1, 0}, {sys::date(40), 2, 0}, {sys::date(0), 3, 0}};
+	c.province.current_modifiers.assign(w.own, three);
+	ui::set_selected_province(s, w.own);
+	EXPECT_EQ(shown(), (std::vector<uint16_t>{1, 2, 3}));
+	// The icon's frame is its modifier's icon, and a timed one says when it expires.
+	for(int32_t i = 0; auto* e = strip->child_at(i); ++i) {
+		auto* icon = dynamic_cast<ui::image*>(e->child_at(0));
+		ASSERT_NE(icon, nullptr);
+		auto const m = dcon::modifier_id(ui::query_up<sys::dated_modifier>(s, icon).mod_id);
+		EXPECT_EQ(icon->frame, std::max(int32_t(c.modifier.icon[m]) - 1, 0));
+		EXPECT_EQ(icon->tooltip_kind(s), ui::tooltip_behavior::rebuilt_after_updates);
+	}
+	c.province.current_modifiers.assign(w.own, std::vector<sys::dated_modifier>{{sys::date(0), 3, 0}});
+	ui::set_selected_province(s, w.own);
+	EXPECT_EQ(shown(), std::vector<uint16_t>{3}); // the others hidden, not destroyed
+	EXPECT_GE(strip->children.size(), 3u);
+	c.province.current_modifiers.assign(w.own, std::vector<sys::dated_modifier>{});
+	ui::set_selected_province(s, w.own);
+	EXPECT_TRUE(shown().empty());
+}
+
+} // namespace
+
+} // namespace province_test
