@@ -254,6 +254,8 @@ public:
 		if(name == "rallypoint_merge_checkbox" || name == "rallypoint_merge_checkbox_naval" ||
 				name == "rallypoint_merge_icon_naval" || name == "rallypoint_merge_icon")
 			return make_element<invisible_element>(s, id);
+		if(name == "goods_type")
+			return make_province_element(s, name, id);
 		return nullptr;
 	}
 	void on_update(sys::state& s) override {

@@ -104,3 +104,13 @@ namespace ui {
 [[nodiscard]] bool special_icon_digit_matches(std::string_view name, int32_t digit);
 
 } // namespace ui
+
+namespace ui {
+
+// The pieces several panels place by name: "goods_type" (the province's good, frame = its icon
+// number), "supply_limit", "core_icons" (the flags of every core on the province), "send_diplomat"
+// (the diplomacy window on the owner) and "infra_progress_win" (the railroad's construction, drawn
+// only while one runs); null for another name.
+owned_element make_province_element(sys::state& s, std::string_view name, element_definition_id id);
+
+} // namespace ui

@@ -238,6 +238,8 @@ public:
 			return make_element<province_growth_text>(s, id);
 		if(name == "migration")
 			return make_element<province_migration_text>(s, id);
+		if(name == "core_icons" || name == "supply_limit" || name == "goods_type")
+			return make_province_element(s, name, id);
 		return nullptr;
 	}
 	void on_update(sys::state& s) override {

@@ -26,6 +26,7 @@
 #include "gui/windows/province/minimap.hpp"
 #include "gui/windows/province/province_panels.hpp"
 #include "gui/windows/units/unit_building.hpp"
+#include "gamerules/military/units.hpp"
 #include "queries/province_kinds.hpp"
 #include "text/formats.hpp"
 #include "text/names.hpp"
@@ -1134,6 +1135,44 @@ TEST(province_header, the_modifier_strip_shows_one_icon_per_modifier_of_the_prov
 	c.province.current_modifiers.assign(w.own, std::vector<sys::dated_modifier>{});
 	ui::set_selected_province(s, w.own);
 	EXPECT_TRUE(shown().empty());
+}
+
+} // namespace
+
+} // namespace province_test
+
+namespace province_test {
+
+namespace {
+
+TEST(province_other, its_good_supply_limit_and_core_flags_follow_the_province) {
+	built_world w;
+	ASSERT_TRUE(w);
+	ASSERT_NE(w.view, nullptr);
+	auto& s = w.s();
+	auto& c = s.container;
+	ui::set_selected_province(s, w.foreign);
+	auto* panel = w.child("province_other");
+	ASSERT_NE(panel, nullptr);
+	auto* good = dynamic_cast<ui::image*>(panel->find_child_by_name(s, "goods_type"));
+	ASSERT_NE(good, nullptr);
+	auto const k = c.province.rgo[w.foreign];
+	ASSERT_TRUE(k);
+	EXPECT_EQ(good->frame, int32_t(c.commodity.icon[k])); // the icon number itself
+	auto* supply = dynamic_cast<ui::simple_text*>(panel->find_child_by_name(s, "supply_limit"));
+	ASSERT_NE(supply, nullptr);
+	EXPECT_EQ(supply->text, std::to_string(military::supply_limit_in_province(s, s.local_player_nation, w.foreign)));
+	auto* cores = dynamic_cast<ui::container*>(panel->find_child_by_name(s, "core_icons"));
+	ASSERT_NE(cores, nullptr);
+	size_t expected = 0;
+	for(auto k2 : c.core_of_province(w.foreign)) {
+		(void)k2;
+		++expected;
+	}
+	size_t shown = 0;
+	for(int32_t i = 0; auto* f = cores->child_at(i); ++i)
+		shown += f->is_visible() ? 1 : 0;
+	EXPECT_EQ(shown, expected);
 }
 
 } // namespace
