@@ -114,3 +114,10 @@ namespace ui {
 owned_element make_province_element(sys::state& s, std::string_view name, element_definition_id id);
 
 } // namespace ui
+
+namespace ui {
+
+// Brings a province details window up to date as if its province had just come onto the screen (tests).
+void force_province_details_update(element& e, sys::state& s);
+
+} // namespace ui

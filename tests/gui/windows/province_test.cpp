@@ -1178,3 +1178,66 @@ TEST(province_other, its_good_supply_limit_and_core_flags_follow_the_province) {
 } // namespace
 
 } // namespace province_test
+
+namespace province_test {
+
+namespace {
+
+void set_level(sys::state& s, dcon::province_id p, economy::province_building_type t, uint8_t v) {
+	s.container.province.building_level.get(p, dcon::province_building_type_key::from_index(int32_t(t))) = v;
+}
+
+TEST(province_details, one_per_land_province_laid_out_by_what_it_has) {
+	built_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto const land = provinces::land_province_count(s);
+	EXPECT_EQ(s.ui_data.rgo_icons_root->children.size(), land);
+	EXPECT_EQ(s.ui_data.province_values_root->children.size(), land);
+	ui::element* details = nullptr;
+	for(auto const& e : s.ui_data.province_values_root->children)
+		if(ui::query_up<dcon::province_id>(s, e.get()) == w.own)
+			details = e.get();
+	ASSERT_NE(details, nullptr);
+	using economy::province_building_type;
+	for(auto const t : {province_building_type::railroad, province_building_type::fort, province_building_type::bank,
+			province_building_type::university})
+		set_level(s, w.own, t, 0);
+	c.nation.capital[c.province_ownership.nation[w.own]] = w.own;
+	set_level(s, w.own, province_building_type::railroad, 2);
+	ui::force_province_details_update(*details, s);
+	auto at = [&](std::string_view name) {
+		auto* e = details->find_child_by_name(s, name);
+		return e && e->is_visible() ? std::pair<int, int>{e->base_data.position_x, e->base_data.position_y}
+									: std::pair<int, int>{9999, 9999};
+	};
+	EXPECT_EQ(at("capital_icon"), (std::pair<int, int>{-10, -18}));
+	EXPECT_EQ(at("rail_icon"), (std::pair<int, int>{-15, 0}));
+	EXPECT_EQ(at("rail_dots"), (std::pair<int, int>{5, 0}));
+	EXPECT_EQ(dynamic_cast<ui::image*>(details->find_child_by_name(s, "rail_dots"))->frame, 4);
+	EXPECT_EQ(at("fort_icon"), (std::pair<int, int>{9999, 9999}));
+	// Levels past the strip's six keep the fullest frame.
+	set_level(s, w.own, province_building_type::railroad, 9);
+	ui::force_province_details_update(*details, s);
+	EXPECT_EQ(dynamic_cast<ui::image*>(details->find_child_by_name(s, "rail_dots"))->frame, 0);
+	// Bank and university in one row when both are defined; only the university when banks are not.
+	set_level(s, w.own, province_building_type::railroad, 0);
+	c.nation.capital[c.province_ownership.nation[w.own]] = dcon::province_id{};
+	set_level(s, w.own, province_building_type::bank, 1);
+	set_level(s, w.own, province_building_type::university, 1);
+	auto& defs = s.economy_definitions.building_definitions;
+	defs[size_t(province_building_type::bank)].defined = 1;
+	defs[size_t(province_building_type::university)].defined = 1;
+	ui::force_province_details_update(*details, s);
+	EXPECT_EQ(at("university_icon"), (std::pair<int, int>{0, -8}));
+	EXPECT_EQ(at("bank_icon"), (std::pair<int, int>{-32, -8}));
+	defs[size_t(province_building_type::bank)].defined = 0;
+	ui::force_province_details_update(*details, s);
+	EXPECT_EQ(at("university_icon"), (std::pair<int, int>{-16, -8}));
+	EXPECT_EQ(at("bank_icon"), (std::pair<int, int>{9999, 9999}));
+}
+
+} // namespace
+
+} // namespace province_test
