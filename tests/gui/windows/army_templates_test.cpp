@@ -1,0 +1,132 @@
+// The army template store: records read from files of any size, their nations and counts never
+// trusted, saving and removing by name, the name entry, and the file written and read back.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/state.hpp"
+#include "gui/windows/units/army_templates.hpp"
+#include "tests/support/window_world.hpp"
+
+namespace army_templates_test {
+
+namespace {
+
+std::vector<uint8_t> bytes_of_records(size_t records, size_t tail) {
+	std::vector<uint8_t> bytes(records * sizeof(ui::army_template) + tail);
+	for(size_t i = 0; i < bytes.size(); ++i)
+		bytes[i] = uint8_t(i * 7 + 1);
+	return bytes;
+}
+
+TEST(army_templates, files_of_any_size_give_their_whole_records) {
+	struct file_case {
+		size_t records, tail, read;
+	};
+	for(auto const c : {file_case{0, 0, 0}, file_case{0, 133, 0}, file_case{1, 0, 1}, file_case{1, 1, 1},
+			file_case{2, 32, 2}, file_case{32769, 0, 32768}}) {
+		auto const bytes = bytes_of_records(c.records, c.tail);
+		auto const read = ui::read_army_templates(bytes);
+		ASSERT_EQ(read.size(), c.read) << c.records << "+" << c.tail;
+		if(c.read) {
+			EXPECT_EQ(std::memcmp(read.back().reserved.data(), bytes.data() + (c.read - 1) * 134, 134), 0);
+		}
+	}
+}
+
+TEST(army_templates, a_record_names_only_nations_and_unit_types_the_scenario_has) {
+	test_support::window_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	ui::army_template t{};
+	t.counts.fill(9);
+	for(uint16_t const n : {uint16_t(0), uint16_t(1), uint16_t(s.container.nation_size()), uint16_t(s.container.nation_size() + 1),
+			uint16_t(65535)}) {
+		t.nation_low = uint8_t(n & 0xFF);
+		t.nation_high = uint8_t(n >> 8);
+		bool const valid = n >= 1 && n <= s.container.nation_size();
+		EXPECT_EQ(ui::army_template_nation(s, t), valid ? dcon::nation_id(n) : dcon::nation_id{}) << n;
+	}
+	auto const types = s.military_definitions.unit_definitions.size();
+	ASSERT_GT(types, 0u);
+	ASSERT_LT(types, 48u);
+	EXPECT_EQ(ui::army_template_count(s, t, dcon::unit_type_id(uint8_t(1))), 9);
+	EXPECT_EQ(ui::army_template_count(s, t, dcon::unit_type_id(uint8_t(types))), 9);
+	EXPECT_EQ(ui::army_template_count(s, t, dcon::unit_type_id(uint8_t(types + 1))), 0); // kept, not a type here
+	EXPECT_EQ(ui::army_template_count(s, t, dcon::unit_type_id(uint8_t(49))), 0);        // past the record
+	EXPECT_EQ(ui::army_template_count(s, t, dcon::unit_type_id(uint8_t(200))), 0);
+	EXPECT_EQ(ui::army_template_count(s, t, dcon::unit_type_id{}), 0);
+}
+
+std::string name_of(ui::army_template const& t) {
+	return std::string(reinterpret_cast<char const*>(t.name.data()), t.name.size());
+}
+
+TEST(army_templates, names_are_trimmed_cut_and_padded) {
+	struct name_case {
+		std::string_view typed, stored;
+	};
+	for(auto const c : {name_case{"guard", "guard               "}, name_case{"  \t guard \r\n", "guard               "},
+			name_case{"abcdefghijklmnopqrstuvwxy", "abcdefghijklmnopqrst"}, name_case{"", "                    "},
+			name_case{"nineteen_characters\xC3\xA9", "nineteen_characters\xC3"}}) {
+		auto t = ui::new_army_template();
+		ui::set_army_template_name(t, c.typed);
+		EXPECT_EQ(name_of(t), c.stored) << c.typed;
+	}
+	ui::army_template never_named{};
+	EXPECT_EQ(name_of(never_named), std::string(20, '\0'));
+}
+
+TEST(army_templates, saving_a_name_twice_keeps_one_record_in_its_place) {
+	std::vector<ui::army_template> store;
+	auto a = ui::new_army_template();
+	ui::set_army_template_name(a, "first");
+	auto b = ui::new_army_template();
+	ui::set_army_template_name(b, "second");
+	ui::save_army_template(store, a, dcon::nation_id(uint16_t(3)));
+	ui::save_army_template(store, b, dcon::nation_id(uint16_t(3)));
+	a.counts[0] = 5;
+	ui::save_army_template(store, a, dcon::nation_id(uint16_t(4)));
+	ASSERT_EQ(store.size(), 2u);
+	EXPECT_EQ(name_of(store[0]), name_of(a));
+	EXPECT_EQ(store[0].counts[0], 5);
+	EXPECT_EQ(store[0].nation_low, 4);
+	ui::remove_army_template(store, a);
+	ASSERT_EQ(store.size(), 1u);
+	EXPECT_EQ(name_of(store[0]), name_of(b));
+	ui::remove_army_template(store, a); // not there: nothing
+	EXPECT_EQ(store.size(), 1u);
+}
+
+TEST(army_templates, the_store_is_written_and_read_back_per_scenario) {
+	test_support::window_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	ASSERT_FALSE(s.loaded_scenario_file.empty());
+	std::vector<ui::army_template> store;
+	for(auto const* name : {"alpha", "beta", "gamma"}) {
+		auto t = ui::new_army_template();
+		ui::set_army_template_name(t, name);
+		t.counts[1] = 2;
+		t.reserved[5] = 77; // kept as it is
+		ui::save_army_template(store, t, s.local_player_nation);
+	}
+	ASSERT_TRUE(ui::write_army_templates(s, store));
+	std::vector<ui::army_template> read;
+	ui::load_army_templates(s, read);
+	ASSERT_EQ(read.size(), 3u);
+	EXPECT_EQ(std::memcmp(read.data(), store.data(), 3 * sizeof(ui::army_template)), 0);
+	// A scenario name that is not one file's name is neither written nor read, and the store in
+	// memory stays as it is.
+	s.loaded_scenario_file = "../escape";
+	EXPECT_FALSE(ui::write_army_templates(s, store));
+	EXPECT_EQ(store.size(), 3u);
+	ui::load_army_templates(s, read);
+	EXPECT_EQ(read.size(), 3u);
+}
+
+} // namespace
+
+} // namespace army_templates_test
