@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "core/state.hpp"
+#include "gui/elements/buttons.hpp"
+#include "gui/elements/edit_box.hpp"
+#include "gui/elements/texts.hpp"
 #include "gui/windows/units/army_templates.hpp"
 #include "tests/support/window_world.hpp"
 
@@ -125,6 +128,62 @@ TEST(army_templates, the_store_is_written_and_read_back_per_scenario) {
 	EXPECT_EQ(store.size(), 3u);
 	ui::load_army_templates(s, read);
 	EXPECT_EQ(read.size(), 3u);
+}
+
+} // namespace
+
+} // namespace army_templates_test
+
+namespace army_templates_test {
+
+namespace {
+
+ui::element* named(sys::state& s, ui::element* e, std::string_view name) {
+	return e ? e->find_child_by_name(s, name) : nullptr;
+}
+
+TEST(army_template_builder, a_named_template_is_saved_listed_read_back_and_removed) {
+	test_support::window_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto* builder = ui::open_window(s, ui::window_id::macro_builder);
+	ASSERT_NE(builder, nullptr);
+	auto* input = dynamic_cast<ui::edit_box*>(named(s, builder, "input"));
+	ASSERT_NE(input, nullptr);
+	s.ui_data.edit_target = input; // the entry has the keyboard, as a click on it gives
+	for(char const ch : std::string_view("  guards "))
+		input->on_text(s, uint32_t(ch));
+	auto* save = dynamic_cast<ui::button*>(named(s, builder, "save_template"));
+	ASSERT_NE(save, nullptr);
+	save->button_action(s);
+	// The list shows it, and the file holds it.
+	auto* list = named(s, builder, "template_listbox");
+	ASSERT_NE(list, nullptr);
+	std::vector<std::string> shown;
+	for(int32_t i = 0; auto* row = list->child_at(i); ++i)
+		if(row->is_visible())
+			if(auto* text = dynamic_cast<ui::simple_text*>(named(s, row, "name")); text && !text->text.empty())
+				shown.push_back(text->text);
+	EXPECT_EQ(shown, std::vector<std::string>{"guards              "});
+	std::vector<ui::army_template> on_disk;
+	ui::load_army_templates(s, on_disk);
+	ASSERT_EQ(on_disk.size(), 1u);
+	EXPECT_EQ(ui::army_template_nation(s, on_disk[0]), s.local_player_nation);
+
+	// A new template, then selecting the stored one puts its name back into the entry.
+	dynamic_cast<ui::button*>(named(s, builder, "new_template"))->button_action(s);
+	ui::element* row = nullptr;
+	for(int32_t i = 0; auto* r = list->child_at(i); ++i)
+		if(r->is_visible() && named(s, r, "background"))
+			row = r;
+	ASSERT_NE(row, nullptr);
+	dynamic_cast<ui::button*>(named(s, row, "background"))->button_action(s);
+	EXPECT_EQ(input->text, "guards              ");
+	dynamic_cast<ui::button*>(named(s, builder, "remove_template"))->button_action(s);
+	// The file is empty now: a fresh store reads nothing from it.
+	std::vector<ui::army_template> fresh;
+	ui::load_army_templates(s, fresh);
+	EXPECT_TRUE(fresh.empty());
 }
 
 } // namespace
