@@ -86,3 +86,116 @@ army_template new_army_template() {
 }
 
 } // namespace ui
+
+#include "commands/economy.hpp"
+#include "gamerules/military/units.hpp"
+#include "gui/windows/units/unit_building.hpp"
+
+namespace ui {
+
+namespace {
+
+uint8_t naval_base_level(sys::state const& s, dcon::province_id p) {
+	auto const& levels = s.container.province.building_level;
+	auto const key = dcon::province_building_type_key::from_index(int32_t(economy::province_building_type::naval_base));
+	return key.value <= levels.key_count() ? levels.get(p, key) : uint8_t(0);
+}
+
+} // namespace
+
+army_template_plan apply_army_template(sys::state& s, army_template const& t, dcon::province_id selected, bool is_land,
+		bool post) {
+	army_template_plan plan;
+	auto const& c = s.container;
+	auto const player = s.local_player_nation;
+	auto const& defs = s.military_definitions.unit_definitions;
+	size_t const types = std::min(army_template::max_unit_types, defs.size());
+	for(size_t i = 0; i < types; ++i)
+		plan.left[i] = t.counts[i];
+	if(!selected || !player || c.province_ownership.nation[selected] != player)
+		return plan;
+	for(auto owned : c.province_ownership_of_nation(player)) {
+		auto const p = dcon::province_id(owned);
+		if(c.province_control.nation[p] != player)
+			continue;
+		if(is_land ? c.province.connected_region_id[p] == c.province.connected_region_id[selected] : c.province.is_coast.get(p))
+			plan.candidates.push_back(p);
+	}
+	if(plan.candidates.empty())
+		return plan;
+	if(is_land) {
+		struct order {
+			dcon::province_id p;
+			dcon::culture_id culture;
+			dcon::unit_type_id type;
+		};
+		std::vector<order> orders;
+		auto const soldiers = s.culture_definitions.soldiers;
+		for(auto const p : plan.candidates) {
+			for(auto member : c.pop_location_of_province(p)) {
+				auto const pop = dcon::pop_id(member);
+				if(c.pop.poptype[pop] != soldiers)
+					continue;
+				int32_t const possible = military::regiments_possible_from_pop(s, pop);
+				int32_t room = possible - int32_t(c.province_land_construction_of_pop(pop).size()) -
+					int32_t(c.regiment_source_of_pop(pop).size());
+				if(possible <= 0 || room <= 0)
+					continue;
+				auto const culture = c.pop.culture[pop];
+				for(size_t i = 0; i < types && room > 0; ++i) {
+					auto const u = dcon::unit_type_id(uint8_t(i + 1));
+					if(plan.left[i] == 0 || !defs[i].is_land ||
+							!command::can_start_land_unit_construction(s, player, command::land_unit_construction_data{ p, culture, u }))
+						continue;
+					// One pop gives about half of what is left of a type per visit; the rest goes to the next pops.
+					for(int32_t taken = 0; taken < room;) {
+						orders.push_back(order{ p, culture, u });
+						--plan.left[i];
+						--room;
+						if(plan.left[i] == 0)
+							break;
+						++taken;
+						if(taken >= plan.left[i])
+							break;
+					}
+				}
+			}
+		}
+		if(post)
+			for(auto const& o : orders)
+				command::post::start_land_unit_construction(s, player, o.p, o.culture, o.type, selected);
+		plan.posted = orders.size();
+	} else {
+		auto ships_under_way = [&](dcon::province_id p) { return c.province_naval_construction_of_province(p).size(); };
+		auto by_load = [&] {
+			std::stable_sort(plan.candidates.begin(), plan.candidates.end(), [&](dcon::province_id a, dcon::province_id b) {
+				auto const la = ships_under_way(a);
+				auto const lb = ships_under_way(b);
+				return la != lb ? la < lb : a.value < b.value;
+			});
+		};
+		by_load();
+		for(size_t i = 0; i < types; ++i) {
+			auto const u = dcon::unit_type_id(uint8_t(i + 1));
+			if(plan.left[i] == 0 || defs[i].is_land || !unit_available(s, player, u))
+				continue;
+			for(auto const p : plan.candidates) {
+				if(int32_t(naval_base_level(s, p)) < defs[i].min_port_level)
+					continue;
+				if(command::can_start_naval_unit_construction(s, player, command::naval_unit_construction_data{ p, u })) {
+					if(post)
+						command::post::start_naval_unit_construction(s, player, p, u, selected);
+					++plan.posted;
+					if(--plan.left[i] == 0)
+						break;
+				}
+			}
+			by_load();
+		}
+	}
+	if(post && plan.posted)
+		s.ui_refresh_requested.store(1);
+	return plan;
+}
+
+} // namespace ui

@@ -54,4 +54,16 @@ void set_army_template_name(army_template& t, std::string_view text);
 // A new template: all zero, its name 20 spaces.
 [[nodiscard]] army_template new_army_template();
 
+// Applying a template around a province of the player: the provinces it may build in (land: those it
+// controls in the province's connected region; naval: its controlled coastal ones), then for every
+// counted unit type of the mode the constructions placed, as the apply button posts them. Answers
+// the counts left unplaced; posts the commands only when `post` is set.
+struct army_template_plan {
+	std::vector<dcon::province_id> candidates;
+	std::array<uint8_t, army_template::max_unit_types> left{};
+	size_t posted = 0;
+};
+[[nodiscard]] army_template_plan apply_army_template(sys::state& s, army_template const& t, dcon::province_id selected,
+	bool is_land, bool post);
+
 } // namespace ui

@@ -2,6 +2,7 @@
 // start a new template, save or remove the current one, and switch between land and naval units.
 // The window keeps the current template and the store; the store is read from the scenario's file
 // when the window is made and written after every save and removal.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -19,6 +20,9 @@
 #include "gui/framework/typed_payload.hpp"
 #include "gui/templates/listbox.hpp"
 #include "gui/windows/units/army_templates.hpp"
+#include "gui/windows/units/unit_building.hpp"
+#include "text/layout.hpp"
+#include "text/lines.hpp"
 #include "text/names.hpp"
 
 namespace ui {
@@ -155,6 +159,131 @@ public:
 	}
 };
 
+// The unit types the player may put into the template, for the builder's land or naval mode, each
+// with its count; a press adds one, a right press takes one away.
+class macro_builder_unit_name : public simple_text {
+public:
+	void on_update(sys::state& s) override {
+		auto const a = access_of(s, parent);
+		auto const u = query_up<dcon::unit_type_id>(s, parent);
+		auto const& defs = s.military_definitions.unit_definitions;
+		if(!a.current || !u || size_t(u.index()) >= defs.size())
+			return;
+		set_text(s, "(" + std::to_string(army_template_count(s, *a.current, u)) + ") " +
+			text::key_to_plain_string(s, defs[size_t(u.index())].name));
+	}
+};
+
+class macro_builder_unit_button : public button {
+public:
+	void button_action(sys::state& s) override {
+		step(s, +1);
+	}
+	void button_right_action(sys::state& s) override {
+		step(s, -1);
+	}
+	void button_shift_right_action(sys::state& s) override {
+		step(s, -1);
+	}
+	void button_ctrl_right_action(sys::state& s) override {
+		step(s, -1);
+	}
+
+private:
+	void step(sys::state& s, int32_t by) {
+		auto const a = access_of(s, parent);
+		auto const u = query_up<dcon::unit_type_id>(s, parent);
+		if(a.current && army_template_count(s, *a.current, u) + by >= 0 && u && size_t(u.index()) < army_template::max_unit_types) {
+			auto& count = a.current->counts[size_t(u.index())];
+			count = uint8_t(std::clamp(int32_t(count) + by, 0, 255));
+		}
+		send_up_from(*this, s, macro_builder_refresh{});
+	}
+};
+
+class macro_builder_unit_entry : public listbox_row<dcon::unit_type_id> {
+public:
+	owned_element make_child(sys::state& s, std::string_view name, element_definition_id id) override {
+		if(name == "name")
+			return make_element<macro_builder_unit_name>(s, id);
+		if(name == "background")
+			return make_element<macro_builder_unit_button>(s, id);
+		return nullptr;
+	}
+};
+
+class macro_builder_unit_listbox : public listbox<macro_builder_unit_entry, dcon::unit_type_id> {
+public:
+	std::string_view row_definition_name() override {
+		return "bramo_macro_builder_unit_entry";
+	}
+	void on_update(sys::state& s) override {
+		bool const land = query_up<macro_builder_land_query>(s, parent).is_land;
+		auto const& defs = s.military_definitions.unit_definitions;
+		items.clear();
+		// The template holds counts for the first 48 unit types only.
+		for(size_t i = 0; i < defs.size() && i < army_template::max_unit_types; ++i) {
+			auto const u = dcon::unit_type_id(uint8_t(i + 1));
+			if(defs[i].is_land == land && unit_available(s, s.local_player_nation, u))
+				items.push_back(u);
+		}
+		update_rows(s);
+	}
+};
+
+// Builds the current template around the province selected on the map; the tooltip tells which
+// unit types would fall short.
+class macro_builder_apply_button : public button {
+public:
+	void on_update(sys::state& s) override {
+		auto const a = access_of(s, parent);
+		bool any = false;
+		if(a.current)
+			for(auto const c : a.current->counts)
+				any = any || c != 0;
+		disabled = !any || !s.map_view.selected_province;
+	}
+	void button_action(sys::state& s) override {
+		auto const a = access_of(s, parent);
+		if(!a.current)
+			return;
+		bool const land = query_up<macro_builder_land_query>(s, parent).is_land;
+		(void)apply_army_template(s, *a.current, s.map_view.selected_province, land, true);
+	}
+	tooltip_behavior tooltip_kind(sys::state&) override {
+		return tooltip_behavior::rebuilt_after_updates;
+	}
+	void fill_tooltip(sys::state& s, int32_t, int32_t, text::multi_column_layout& contents) override {
+		auto const a = access_of(s, parent);
+		auto const selected = s.map_view.selected_province;
+		if(!selected) {
+			text::add_key_name_line(s, contents, "macro_select_province");
+			return;
+		}
+		if(!a.current)
+			return;
+		bool const land = query_up<macro_builder_land_query>(s, parent).is_land;
+		auto const plan = apply_army_template(s, *a.current, selected, land, false);
+		if(plan.candidates.empty()) {
+			text::add_key_name_line(s, contents, "macro_warn_invalid_province");
+			return;
+		}
+		auto const& defs = s.military_definitions.unit_definitions;
+		for(size_t i = 0; i < plan.left.size() && i < defs.size(); ++i) {
+			if(plan.left[i] == 0)
+				continue;
+			int64_t const wanted = a.current->counts[i];
+			text::substitution_map map;
+			text::add_to_substitution_map(map, text::variable::x, text::int_wholenum{ int32_t(wanted) });
+			text::add_to_substitution_map(map, text::variable::y, text::int_wholenum{ int32_t(wanted - plan.left[i]) });
+			text::add_to_substitution_map(map, text::variable::name, defs[i].name);
+			auto box = text::open_layout_box(contents, 0);
+			text::add_key_name_text_to_box(s, contents, box, "macro_warn_insuff", map);
+			contents.close_box(box);
+		}
+	}
+};
+
 class macro_builder_window : public window {
 public:
 	bool is_land = true;
@@ -187,6 +316,10 @@ public:
 			return make_element<macro_builder_button<&remove_template>>(s, id);
 		if(name == "switch_type")
 			return make_element<macro_builder_switch_type_button>(s, id);
+		if(name == "unit_listbox")
+			return make_element<macro_builder_unit_listbox>(s, id);
+		if(name == "apply")
+			return make_element<macro_builder_apply_button>(s, id);
 		return nullptr;
 	}
 	// Every message ends here: the builder's descendants ask nothing of the windows around it.

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "commands/economy.hpp"
 #include "core/state.hpp"
+#include "gamerules/military/units.hpp"
 #include "gui/elements/buttons.hpp"
 #include "gui/elements/edit_box.hpp"
 #include "gui/elements/texts.hpp"
@@ -184,6 +186,110 @@ TEST(army_template_builder, a_named_template_is_saved_listed_read_back_and_remov
 	std::vector<ui::army_template> fresh;
 	ui::load_army_templates(s, fresh);
 	EXPECT_TRUE(fresh.empty());
+}
+
+} // namespace
+
+} // namespace army_templates_test
+
+namespace army_templates_test {
+
+namespace {
+
+TEST(army_template_apply, one_pop_gives_about_half_of_a_type_and_nothing_outside_the_players_provinces) {
+	test_support::window_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto const player = s.local_player_nation;
+	dcon::province_id own;
+	for(auto owned : c.province_ownership_of_nation(player))
+		if(!own)
+			own = dcon::province_id(owned);
+	ASSERT_TRUE(own);
+	// Exactly one soldier pop in the region, big enough for several regiments.
+	dcon::pop_id soldiers;
+	for(auto owned : c.province_ownership_of_nation(player))
+		for(auto member : c.pop_location_of_province(dcon::province_id(owned)))
+			if(c.pop.poptype[dcon::pop_id(member)] == s.culture_definitions.soldiers)
+				c.pop.poptype[dcon::pop_id(member)] = dcon::pop_type_id{};
+	for(auto member : c.pop_location_of_province(own)) {
+		soldiers = dcon::pop_id(member);
+		break;
+	}
+	ASSERT_TRUE(soldiers);
+	c.pop.poptype[soldiers] = s.culture_definitions.soldiers;
+	c.pop.size[soldiers] = 60000.0f;
+	c.pop.culture[soldiers] = c.nation.primary_culture[player];
+	dcon::unit_type_id land;
+	auto const& defs = s.military_definitions.unit_definitions;
+	for(size_t i = 0; i < defs.size() && !land; ++i) {
+		auto const u = dcon::unit_type_id(uint8_t(i + 1));
+		if(defs[i].is_land && command::can_start_land_unit_construction(s, player,
+				command::land_unit_construction_data{own, c.pop.culture[soldiers], u}))
+			land = u;
+	}
+	ASSERT_TRUE(land);
+	ASSERT_GE(military::regiments_possible_from_pop(s, soldiers), 3);
+
+	ui::army_template t = ui::new_army_template();
+	t.counts[size_t(land.index())] = 3;
+	auto const plan = ui::apply_army_template(s, t, own, true, true);
+	EXPECT_EQ(plan.posted, 2u); // 3 wanted: the pop gives two, the third would need another pop
+	EXPECT_EQ(plan.left[size_t(land.index())], 1);
+	command::command_record r;
+	size_t records = 0;
+	while(s.command_queue.pop(r)) {
+		++records;
+		EXPECT_EQ(r.type, uint8_t(command::command_type::start_land_unit_construction));
+		EXPECT_EQ(r.source, player);
+		command::land_unit_construction_data d;
+		std::memcpy(&d, r.data.data(), sizeof(d));
+		EXPECT_EQ(d.location, own);
+		EXPECT_EQ(d.type, land);
+		EXPECT_EQ(d.template_province, own);
+	}
+	EXPECT_EQ(records, 2u);
+	// A province of another nation places nothing.
+	dcon::province_id foreign;
+	for(uint32_t i = 1; i <= c.province_size() && !foreign; ++i)
+		if(auto const p = dcon::province_id(uint16_t(i)); c.province_ownership.nation[p] && c.province_ownership.nation[p] != player)
+			foreign = p;
+	ASSERT_TRUE(foreign);
+	auto const none = ui::apply_army_template(s, t, foreign, true, true);
+	EXPECT_TRUE(none.candidates.empty());
+	EXPECT_EQ(none.posted, 0u);
+	EXPECT_FALSE(s.command_queue.pop(r));
+}
+
+TEST(army_template_builder, unit_rows_count_up_and_down_within_a_byte) {
+	test_support::window_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto* builder = ui::open_window(s, ui::window_id::macro_builder);
+	ASSERT_NE(builder, nullptr);
+	auto* units = named(s, builder, "unit_listbox");
+	ASSERT_NE(units, nullptr);
+	ui::element* row = nullptr;
+	for(int32_t i = 0; auto* r = units->child_at(i); ++i)
+		if(r->is_visible() && ui::query_up<dcon::unit_type_id>(s, r))
+			row = r;
+	ASSERT_NE(row, nullptr);
+	auto const u = ui::query_up<dcon::unit_type_id>(s, row);
+	EXPECT_TRUE(s.military_definitions.unit_definitions[size_t(u.index())].is_land); // land mode first
+	auto* b = dynamic_cast<ui::button*>(named(s, row, "background"));
+	auto* text = dynamic_cast<ui::simple_text*>(named(s, row, "name"));
+	ASSERT_TRUE(b && text);
+	b->button_action(s);
+	b->button_action(s);
+	EXPECT_EQ(text->text.substr(0, 4), "(2) ");
+	b->button_right_action(s);
+	b->button_right_action(s);
+	b->button_right_action(s); // stays at 0
+	EXPECT_EQ(text->text.substr(0, 4), "(0) ");
+	for(int i = 0; i < 300; ++i)
+		b->button_action(s);
+	EXPECT_EQ(text->text.substr(0, 6), "(255) ");
 }
 
 } // namespace
