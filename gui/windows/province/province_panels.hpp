@@ -121,3 +121,14 @@ namespace ui {
 void force_province_details_update(element& e, sys::state& s);
 
 } // namespace ui
+
+namespace ui {
+
+// A legend's place: centred at the bottom of the root, 12 above its edge, or the message log's
+// height plus 54 while the log is shown.
+[[nodiscard]] xy_pair legend_position(int32_t root_width, int32_t root_height, int32_t width, int32_t height,
+	element const* message_log);
+// The gradient legend's picture frame for a map mode.
+[[nodiscard]] int32_t gradient_legend_frame(uint8_t mode) noexcept;
+
+} // namespace ui

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -18,6 +19,7 @@
 #include "gui/elements/buttons.hpp"
 #include "gui/elements/texts.hpp"
 #include "gui/frame/ingame_root.hpp"
+#include "gui/frame/map_legends.hpp"
 #include "gui/frame/scenes.hpp"
 #include "gui/frame/selection.hpp"
 #include "gui/framework/container.hpp"
@@ -1236,6 +1238,52 @@ TEST(province_details, one_per_land_province_laid_out_by_what_it_has) {
 	ui::force_province_details_update(*details, s);
 	EXPECT_EQ(at("university_icon"), (std::pair<int, int>{-16, -8}));
 	EXPECT_EQ(at("bank_icon"), (std::pair<int, int>{9999, 9999}));
+}
+
+} // namespace
+
+} // namespace province_test
+
+namespace province_test {
+
+namespace {
+
+TEST(map_legend_windows, sit_centred_above_the_message_log_and_follow_the_mode) {
+	// A 1000-wide root and a 201-wide legend: x 399; the log lifts the legend by its height plus 42.
+	auto const low = ui::legend_position(1000, 700, 201, 60, nullptr);
+	EXPECT_EQ(low.x, 399);
+	EXPECT_EQ(low.y, 700 - 60 - 12);
+	ui::element log;
+	log.base_data.size_y = 100;
+	EXPECT_EQ(ui::legend_position(1000, 700, 201, 60, &log).y, 700 - 60 - 154);
+	log.flags = uint8_t(log.flags | ui::element::is_invisible_mask);
+	EXPECT_EQ(ui::legend_position(1000, 700, 201, 60, &log).y, 700 - 60 - 12);
+
+	for(auto const& [mode, frame] : {std::pair{3, 3}, std::pair{12, 3}, std::pair{44, 1}, std::pair{17, 1}, std::pair{2, 0}})
+		EXPECT_EQ(ui::gradient_legend_frame(uint8_t(mode)), frame) << mode;
+
+	built_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	ui::show_map_legends(s, 12);
+	s.map_view.active_map_mode = 12;
+	auto* gradient = ui::window_of(s, ui::window_id::gradient_legend);
+	ASSERT_NE(gradient, nullptr);
+	gradient->dispatch_update(s);
+	auto* title = dynamic_cast<ui::simple_text*>(gradient->find_child_by_name(s, "legend_title"));
+	auto* icon = dynamic_cast<ui::image*>(gradient->find_child_by_name(s, "gradient_icon"));
+	ASSERT_TRUE(title && icon);
+	EXPECT_EQ(title->text, text::key_name_to_plain_string(s, "mapmode_12"));
+	EXPECT_EQ(icon->frame, 3);
+	ui::show_map_legends(s, 6);
+	ui::show_map_legends(s, 24); // forts: the same legend stays shown
+	auto* infrastructure = ui::window_of(s, ui::window_id::infrastructure_legend);
+	ASSERT_NE(infrastructure, nullptr);
+	EXPECT_TRUE(infrastructure->is_visible());
+	EXPECT_FALSE(gradient->is_visible());
+	auto* swatch = dynamic_cast<ui::tinted_image*>(infrastructure->find_child_by_name(s, "s1_ico"));
+	ASSERT_NE(swatch, nullptr);
+	EXPECT_EQ(std::tuple(swatch->red, swatch->green, swatch->blue), std::tuple(uint8_t(41), uint8_t(5), uint8_t(245)));
 }
 
 } // namespace
