@@ -12,6 +12,7 @@
 #include "gui/framework/typed_payload.hpp"
 #include "gui/framework/window_registry.hpp"
 #include "gui/templates/listbox.hpp"
+#include "mapview/map_view.hpp"
 
 namespace ui {
 
@@ -123,11 +124,14 @@ void start_state_selection(sys::state& s, std::vector<dcon::state_definition_id>
 }
 
 bool state_selected(sys::state& s, dcon::state_definition_id d) {
-	if(!in_state_selection(s) || !s.state_selection_pending || !d)
+	if(!in_state_selection(s))
 		return false;
 	auto const& listed = s.state_selection_states;
-	if(std::find(listed.begin(), listed.end(), d) == listed.end())
+	if(!s.state_selection_pending || !d || std::find(listed.begin(), listed.end(), d) == listed.end()) {
+		// A report of no listed state changes nothing but the map's own step.
+		map::update(s);
 		return false;
+	}
 	// Taken out before the scene changes: leaving the selection drops the request, and the pick may
 	// start another selection of its own.
 	auto pick = std::move(s.ui_data.state_selection_on_select);
@@ -135,6 +139,7 @@ bool state_selected(sys::state& s, dcon::state_definition_id d) {
 	if(pick)
 		pick(s, d);
 	update_game_root(s);
+	map::update(s);
 	return true;
 }
 

@@ -58,8 +58,9 @@ TEST(map_legends_gl, the_rank_legend_draws_its_background_swatches_and_texts) {
 	ui::show_map_legends(s, 17);
 	auto* const legend = ui::window_of(s, ui::window_id::rank_legend);
 	ASSERT_NE(legend, nullptr);
-	legend->base_data.position_x = 0;
-	legend->base_data.position_y = 0;
+	// A root the legend's width and its height plus the gap below it: the legend places itself at (0, 0).
+	s.ui_data.root->base_data.size_x = legend->base_data.size_x;
+	s.ui_data.root->base_data.size_y = int16_t(legend->base_data.size_y + 12);
 	{
 		gltest::framebuffer target(width, height);
 		target.bind();
@@ -70,11 +71,13 @@ TEST(map_legends_gl, the_rank_legend_draws_its_background_swatches_and_texts) {
 		legend->dispatch_render(s, 0, 0);
 		if(auto const* out = std::getenv("BRAMO_TEST_PNG"))
 			(void)target.write_png(out);
-		// The background's light inside and its dark rim; the first swatch (white until a legend class
-		// tints it) at (12, 34); its label to its right, in the black of plain texts.
+		// The background's light inside and its dark rim; the first swatch, in the rank legend's green
+		// for the first rank, at (12, 34); its label to its right, in the black of plain texts.
 		EXPECT_TRUE(gltest::near(target.pixel(200, 66), rgba{205, 195, 165, 255}, 12)) << "background";
 		EXPECT_TRUE(gltest::near(target.pixel(1, 40), rgba{90, 75, 50, 255}, 12)) << "rim";
-		EXPECT_TRUE(gltest::near(target.pixel(19, 41), rgba{255, 255, 255, 255}, 8)) << "swatch";
+		EXPECT_EQ(legend->base_data.position_x, 0);
+		EXPECT_EQ(legend->base_data.position_y, 0);
+		EXPECT_TRUE(gltest::near(target.pixel(19, 41), rgba{31, 157, 33, 255}, 8)) << "swatch";
 		int32_t dark = 0;
 		for(int y = 33; y < 50; ++y)
 			for(int x = 32; x < 200; ++x)

@@ -175,6 +175,8 @@ public:
 		}
 		if(name == "menu_button")
 			return toggle(s, id, window_id::main_menu, "m_menu_button");
+		if(name == "button_macro")
+			return toggle(s, id, window_id::macro_builder, "macro_builder");
 		if(name == "button_console")
 			return keyed<console_button>(s, id, "console_button_tooltip");
 		if(name == "button_goto")

@@ -18,6 +18,7 @@
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
 #include "gui/templates/listbox.hpp"
+#include "gui/templates/piechart.hpp"
 #include "gui/windows/province/province_panels.hpp"
 #include "queries/demographics.hpp"
 #include "text/formats.hpp"
@@ -232,6 +233,7 @@ public:
 class province_colony_window : public window {
 public:
 	simple_text* population = nullptr;
+	element* culture_chart = nullptr;
 
 	owned_element make_child(sys::state& s, std::string_view name, element_definition_id id) override {
 		if(name == "total_population") {
@@ -254,6 +256,13 @@ public:
 		if(name == "rallypoint_merge_checkbox" || name == "rallypoint_merge_checkbox_naval" ||
 				name == "rallypoint_merge_icon_naval" || name == "rallypoint_merge_icon")
 			return make_element<invisible_element>(s, id);
+		if(name == "goods_type")
+			return make_province_element(s, name, id);
+		if(name == "culture_chart") {
+			auto made = make_element<province_culture_piechart>(s, id);
+			culture_chart = made.get();
+			return made;
+		}
 		return nullptr;
 	}
 	void on_update(sys::state& s) override {
@@ -268,6 +277,8 @@ public:
 			float const total = d.key_count() > uint32_t(demographics::total) ? d.get(p, demographics::key(demographics::total)) : 0.0f;
 			population->set_text(s, text::format_large_number(total > 0.0f && total < 9.0e18f ? int64_t(total) : 0));
 		}
+		if(culture_chart)
+			culture_chart->on_update(s);
 		if(!is_visible())
 			set_visible(s, true);
 	}

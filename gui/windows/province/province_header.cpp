@@ -1,20 +1,25 @@
 // The province view's header: the province's and its state's names, the terrain picture, the siege
 // under way, the administrative efficiency, the colony upgrade, and the button that moves the
 // player's capital here with every condition of the move in its tooltip.
+#include <algorithm>
 #include <string_view>
 
 #include "commands/province_commands.hpp"
 #include "core/interface/interface_records.hpp"
 #include "core/state.hpp"
+#include "descriptions/descriptions.hpp"
 #include "gui/elements/buttons.hpp"
+#include "gui/elements/flags.hpp"
 #include "gui/framework/container.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
 #include "gui/values/province_header_values.hpp"
 #include "gui/values/province_values.hpp"
+#include "gui/templates/listbox.hpp"
 #include "gui/values/shared.hpp"
 #include "gui/windows/province/province_panels.hpp"
 #include "queries/nation_queries.hpp"
+#include "text/layout_text.hpp"
 #include "text/lines.hpp"
 #include "text/names.hpp"
 
@@ -85,6 +90,89 @@ private:
 	}
 };
 
+// The province's timed and permanent modifiers as a row of icons, each explaining its modifier.
+class province_modifier_icon : public image {
+public:
+	void on_update(sys::state& s) override {
+		auto const row = query_up<sys::dated_modifier>(s, parent);
+		auto const m = dcon::modifier_id(row.mod_id);
+		if(m && size_t(m.index()) < s.container.modifier_size())
+			frame = std::max(int32_t(s.container.modifier.icon[m]) - 1, 0);
+	}
+	message_result test_mouse(sys::state&, int32_t, int32_t, mouse_probe probe) override {
+		return probe == mouse_probe::tooltip ? message_result::consumed : message_result::unseen;
+	}
+	tooltip_behavior tooltip_kind(sys::state&) override {
+		return tooltip_behavior::rebuilt_after_updates;
+	}
+	void fill_tooltip(sys::state& s, int32_t, int32_t, text::multi_column_layout& contents) override {
+		auto const row = query_up<sys::dated_modifier>(s, parent);
+		auto const p = query_up<dcon::province_id>(s, parent);
+		auto const& c = s.container;
+		auto const m = dcon::modifier_id(row.mod_id);
+		if(m && size_t(m.index()) < c.modifier_size()) {
+			auto box = text::open_layout_box(contents, 0);
+			text::add_substitution_to_box(s, contents, box, text::substitution(c.modifier.name[m]), text::text_colour::yellow);
+			text::add_line_break_to_box(s, contents, box);
+			if(auto const desc = c.modifier.desc[m]; desc && s.localised_text_index.contains(desc)) {
+				auto const owner = p ? c.province_ownership.nation[p] : dcon::nation_id{};
+				auto const capital = owner ? c.nation.capital[owner] : dcon::province_id{};
+				text::substitution_map map;
+				text::add_to_substitution_map(map, text::variable::country, owner);
+				text::add_to_substitution_map(map, text::variable::country_adj, text::get_adjective(s, owner));
+				text::add_to_substitution_map(map, text::variable::capital, capital);
+				text::add_to_substitution_map(map, text::variable::continentname,
+					capital ? c.modifier.name[c.province.continent[capital]] : dcon::text_key{});
+				text::add_to_substitution_map(map, text::variable::provincename, p);
+				text::add_key_text_to_box(s, contents, box, desc, map);
+			}
+			contents.close_box(box);
+			modifier_description(s, contents, m, 15);
+		}
+		if(row.expiration)
+			text::add_line_with_variable(s, contents, "expires_on", text::variable::date, row.expiration);
+	}
+};
+
+class province_modifier_entry : public window {
+public:
+	sys::dated_modifier row;
+	owned_element make_child(sys::state& s, std::string_view name, element_definition_id id) override {
+		if(name == "modifier")
+			return make_element<province_modifier_icon>(s, id);
+		return nullptr;
+	}
+	message_result on_message(sys::state& s, typed_payload& payload) override {
+		if(auto const* fresh = payload.get<new_row_content<sys::dated_modifier>>()) {
+			row = fresh->item;
+			return message_result::consumed;
+		}
+		if(payload.holds<sys::dated_modifier>()) {
+			payload.assign<sys::dated_modifier>(sys::dated_modifier(row));
+			return message_result::consumed;
+		}
+		(void)s;
+		return message_result::unseen;
+	}
+};
+
+class province_modifier_strip : public overlapping_box<sys::dated_modifier, province_modifier_entry> {
+public:
+	std::string_view subelement_name(sys::state&) override {
+		return "prov_state_modifier";
+	}
+	void update_subelement(sys::state& s, province_modifier_entry& sub, sys::dated_modifier const& item) override {
+		update_subelement_by_content(s, sub, item);
+	}
+	void on_update(sys::state& s) override {
+		contents.clear();
+		if(auto const p = query_up<dcon::province_id>(s, parent))
+			for(auto const& e : s.container.province.current_modifiers.get(p))
+				contents.push_back(e);
+		update_subelements(s);
+	}
+};
+
 class province_view_header : public window {
 public:
 	element* colony_button = nullptr;
@@ -102,6 +190,8 @@ public:
 			return make_element<state_admin_efficiency_text>(s, id);
 		if(name == "bramo_move_capital")
 			return make_element<move_capital_button>(s, id);
+		if(name == "province_modifiers")
+			return make_element<province_modifier_strip>(s, id);
 		if(name == "colony_button") {
 			auto made = make_element<colony_upgrade_button>(s, id);
 			colony_button = made.get();

@@ -92,6 +92,8 @@ public:
 		if(name == "rallypoint_merge_checkbox" || name == "rallypoint_merge_checkbox_naval" ||
 				name == "rallypoint_merge_icon_naval" || name == "rallypoint_merge_icon")
 			return make_element<invisible_element>(s, id);
+		if(auto made = make_province_element(s, name, id))
+			return made;
 		return make_foreign_level_icon(s, name, id);
 	}
 	void on_update(sys::state& s) override {

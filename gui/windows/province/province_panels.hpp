@@ -104,3 +104,31 @@ namespace ui {
 [[nodiscard]] bool special_icon_digit_matches(std::string_view name, int32_t digit);
 
 } // namespace ui
+
+namespace ui {
+
+// The pieces several panels place by name: "goods_type" (the province's good, frame = its icon
+// number), "supply_limit", "core_icons" (the flags of every core on the province), "send_diplomat"
+// (the diplomacy window on the owner) and "infra_progress_win" (the railroad's construction, drawn
+// only while one runs); null for another name.
+owned_element make_province_element(sys::state& s, std::string_view name, element_definition_id id);
+
+} // namespace ui
+
+namespace ui {
+
+// Brings a province details window up to date as if its province had just come onto the screen (tests).
+void force_province_details_update(element& e, sys::state& s);
+
+} // namespace ui
+
+namespace ui {
+
+// A legend's place: centred at the bottom of the root, 12 above its edge, or the message log's
+// height plus 54 while the log is shown.
+[[nodiscard]] xy_pair legend_position(int32_t root_width, int32_t root_height, int32_t width, int32_t height,
+	element const* message_log);
+// The gradient legend's picture frame for a map mode.
+[[nodiscard]] int32_t gradient_legend_frame(uint8_t mode) noexcept;
+
+} // namespace ui

@@ -17,6 +17,7 @@
 #include "gui/framework/container.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
+#include "gui/templates/piechart.hpp"
 #include "gui/values/province_values.hpp"
 #include "gui/windows/province/province_panels.hpp"
 #include "parsing/definitions/modifier_keys.hpp"
@@ -238,13 +239,35 @@ public:
 			return make_element<province_growth_text>(s, id);
 		if(name == "migration")
 			return make_element<province_migration_text>(s, id);
+		if(name == "core_icons" || name == "supply_limit" || name == "goods_type")
+			return make_province_element(s, name, id);
+		if(name == "workforce_chart")
+			return kept(workforce_chart, make_element<province_workforce_piechart>(s, id));
+		if(name == "ideology_chart")
+			return kept(ideology_chart, make_element<province_ideology_piechart>(s, id));
+		if(name == "culture_chart")
+			return kept(culture_chart, make_element<province_culture_piechart>(s, id));
 		return nullptr;
 	}
 	void on_update(sys::state& s) override {
 		auto const owner = query_up<dcon::nation_id>(s, parent);
 		bool const mine = owner && owner == s.local_player_nation;
+		if(mine)
+			for(auto* chart : { workforce_chart, ideology_chart, culture_chart })
+				if(chart)
+					chart->dispatch_update(s);
 		if(mine != is_visible())
 			set_visible(s, mine);
+	}
+
+private:
+	element* workforce_chart = nullptr;
+	element* ideology_chart = nullptr;
+	element* culture_chart = nullptr;
+	template<typename T>
+	static owned_element kept(element*& member, std::unique_ptr<T> made) {
+		member = made.get();
+		return made;
 	}
 };
 

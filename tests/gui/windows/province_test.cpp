@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -18,6 +19,7 @@
 #include "gui/elements/buttons.hpp"
 #include "gui/elements/texts.hpp"
 #include "gui/frame/ingame_root.hpp"
+#include "gui/frame/map_legends.hpp"
 #include "gui/frame/scenes.hpp"
 #include "gui/frame/selection.hpp"
 #include "gui/framework/container.hpp"
@@ -26,6 +28,7 @@
 #include "gui/windows/province/minimap.hpp"
 #include "gui/windows/province/province_panels.hpp"
 #include "gui/windows/units/unit_building.hpp"
+#include "gamerules/military/units.hpp"
 #include "queries/province_kinds.hpp"
 #include "text/formats.hpp"
 #include "text/names.hpp"
@@ -1087,6 +1090,200 @@ TEST(province_special_rows, the_selector_row_toggles_the_province_and_with_shift
 		got.push_back(r.data[0] | (r.data[1] << 8));
 	EXPECT_EQ(got, expected);
 
+}
+
+} // namespace
+
+} // namespace province_test
+
+namespace province_test {
+
+namespace {
+
+TEST(province_header, the_modifier_strip_shows_one_icon_per_modifier_of_the_province) {
+	built_world w;
+	ASSERT_TRUE(w);
+	ASSERT_NE(w.view, nullptr);
+	auto& s = w.s();
+	auto& c = s.container;
+	ASSERT_GE(c.modifier_size(), 3u);
+	auto* header = w.child("province_view_header");
+	auto* strip = dynamic_cast<ui::container*>(header->find_child_by_name(s, "province_modifiers"));
+	ASSERT_NE(strip, nullptr);
+	auto shown = [&] {
+		std::vector<uint16_t> mods;
+		for(int32_t i = 0; auto* e = strip->child_at(i); ++i)
+			if(e->is_visible())
+				mods.push_back(ui::query_up<sys::dated_modifier>(s, e->child_at(0)).mod_id);
+		std::sort(mods.begin(), mods.end());
+		return mods;
+	};
+	std::vector<sys::dated_modifier> three{{sys::date(0), 1, 0}, {sys::date(40), 2, 0}, {sys::date(0), 3, 0}};
+	c.province.current_modifiers.assign(w.own, three);
+	ui::set_selected_province(s, w.own);
+	EXPECT_EQ(shown(), (std::vector<uint16_t>{1, 2, 3}));
+	// The icon's frame is its modifier's icon, and a timed one says when it expires.
+	for(int32_t i = 0; auto* e = strip->child_at(i); ++i) {
+		auto* icon = dynamic_cast<ui::image*>(e->child_at(0));
+		ASSERT_NE(icon, nullptr);
+		auto const m = dcon::modifier_id(ui::query_up<sys::dated_modifier>(s, icon).mod_id);
+		EXPECT_EQ(icon->frame, std::max(int32_t(c.modifier.icon[m]) - 1, 0));
+		EXPECT_EQ(icon->tooltip_kind(s), ui::tooltip_behavior::rebuilt_after_updates);
+	}
+	c.province.current_modifiers.assign(w.own, std::vector<sys::dated_modifier>{{sys::date(0), 3, 0}});
+	ui::set_selected_province(s, w.own);
+	EXPECT_EQ(shown(), std::vector<uint16_t>{3}); // the others hidden, not destroyed
+	EXPECT_GE(strip->children.size(), 3u);
+	c.province.current_modifiers.assign(w.own, std::vector<sys::dated_modifier>{});
+	ui::set_selected_province(s, w.own);
+	EXPECT_TRUE(shown().empty());
+}
+
+} // namespace
+
+} // namespace province_test
+
+namespace province_test {
+
+namespace {
+
+TEST(province_other, its_good_supply_limit_and_core_flags_follow_the_province) {
+	built_world w;
+	ASSERT_TRUE(w);
+	ASSERT_NE(w.view, nullptr);
+	auto& s = w.s();
+	auto& c = s.container;
+	ui::set_selected_province(s, w.foreign);
+	auto* panel = w.child("province_other");
+	ASSERT_NE(panel, nullptr);
+	auto* good = dynamic_cast<ui::image*>(panel->find_child_by_name(s, "goods_type"));
+	ASSERT_NE(good, nullptr);
+	auto const k = c.province.rgo[w.foreign];
+	ASSERT_TRUE(k);
+	EXPECT_EQ(good->frame, int32_t(c.commodity.icon[k])); // the icon number itself
+	auto* supply = dynamic_cast<ui::simple_text*>(panel->find_child_by_name(s, "supply_limit"));
+	ASSERT_NE(supply, nullptr);
+	EXPECT_EQ(supply->text, std::to_string(military::supply_limit_in_province(s, s.local_player_nation, w.foreign)));
+	auto* cores = dynamic_cast<ui::container*>(panel->find_child_by_name(s, "core_icons"));
+	ASSERT_NE(cores, nullptr);
+	size_t expected = 0;
+	for(auto k2 : c.core_of_province(w.foreign)) {
+		(void)k2;
+		++expected;
+	}
+	size_t shown = 0;
+	for(int32_t i = 0; auto* f = cores->child_at(i); ++i)
+		shown += f->is_visible() ? 1 : 0;
+	EXPECT_EQ(shown, expected);
+}
+
+} // namespace
+
+} // namespace province_test
+
+namespace province_test {
+
+namespace {
+
+void set_level(sys::state& s, dcon::province_id p, economy::province_building_type t, uint8_t v) {
+	s.container.province.building_level.get(p, dcon::province_building_type_key::from_index(int32_t(t))) = v;
+}
+
+TEST(province_details, one_per_land_province_laid_out_by_what_it_has) {
+	built_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto const land = provinces::land_province_count(s);
+	EXPECT_EQ(s.ui_data.rgo_icons_root->children.size(), land);
+	EXPECT_EQ(s.ui_data.province_values_root->children.size(), land);
+	ui::element* details = nullptr;
+	for(auto const& e : s.ui_data.province_values_root->children)
+		if(ui::query_up<dcon::province_id>(s, e.get()) == w.own)
+			details = e.get();
+	ASSERT_NE(details, nullptr);
+	using economy::province_building_type;
+	for(auto const t : {province_building_type::railroad, province_building_type::fort, province_building_type::bank,
+			province_building_type::university})
+		set_level(s, w.own, t, 0);
+	c.nation.capital[c.province_ownership.nation[w.own]] = w.own;
+	set_level(s, w.own, province_building_type::railroad, 2);
+	ui::force_province_details_update(*details, s);
+	auto at = [&](std::string_view name) {
+		auto* e = details->find_child_by_name(s, name);
+		return e && e->is_visible() ? std::pair<int, int>{e->base_data.position_x, e->base_data.position_y}
+									: std::pair<int, int>{9999, 9999};
+	};
+	EXPECT_EQ(at("capital_icon"), (std::pair<int, int>{-10, -18}));
+	EXPECT_EQ(at("rail_icon"), (std::pair<int, int>{-15, 0}));
+	EXPECT_EQ(at("rail_dots"), (std::pair<int, int>{5, 0}));
+	EXPECT_EQ(dynamic_cast<ui::image*>(details->find_child_by_name(s, "rail_dots"))->frame, 4);
+	EXPECT_EQ(at("fort_icon"), (std::pair<int, int>{9999, 9999}));
+	// Levels past the strip's six keep the fullest frame.
+	set_level(s, w.own, province_building_type::railroad, 9);
+	ui::force_province_details_update(*details, s);
+	EXPECT_EQ(dynamic_cast<ui::image*>(details->find_child_by_name(s, "rail_dots"))->frame, 0);
+	// Bank and university in one row when both are defined; only the university when banks are not.
+	set_level(s, w.own, province_building_type::railroad, 0);
+	c.nation.capital[c.province_ownership.nation[w.own]] = dcon::province_id{};
+	set_level(s, w.own, province_building_type::bank, 1);
+	set_level(s, w.own, province_building_type::university, 1);
+	auto& defs = s.economy_definitions.building_definitions;
+	defs[size_t(province_building_type::bank)].defined = 1;
+	defs[size_t(province_building_type::university)].defined = 1;
+	ui::force_province_details_update(*details, s);
+	EXPECT_EQ(at("university_icon"), (std::pair<int, int>{0, -8}));
+	EXPECT_EQ(at("bank_icon"), (std::pair<int, int>{-32, -8}));
+	defs[size_t(province_building_type::bank)].defined = 0;
+	ui::force_province_details_update(*details, s);
+	EXPECT_EQ(at("university_icon"), (std::pair<int, int>{-16, -8}));
+	EXPECT_EQ(at("bank_icon"), (std::pair<int, int>{9999, 9999}));
+}
+
+} // namespace
+
+} // namespace province_test
+
+namespace province_test {
+
+namespace {
+
+TEST(map_legend_windows, sit_centred_above_the_message_log_and_follow_the_mode) {
+	// A 1000-wide root and a 201-wide legend: x 399; the log lifts the legend by its height plus 42.
+	auto const low = ui::legend_position(1000, 700, 201, 60, nullptr);
+	EXPECT_EQ(low.x, 399);
+	EXPECT_EQ(low.y, 700 - 60 - 12);
+	ui::element log;
+	log.base_data.size_y = 100;
+	EXPECT_EQ(ui::legend_position(1000, 700, 201, 60, &log).y, 700 - 60 - 154);
+	log.flags = uint8_t(log.flags | ui::element::is_invisible_mask);
+	EXPECT_EQ(ui::legend_position(1000, 700, 201, 60, &log).y, 700 - 60 - 12);
+
+	for(auto const& [mode, frame] : {std::pair{3, 3}, std::pair{12, 3}, std::pair{44, 1}, std::pair{17, 1}, std::pair{2, 0}})
+		EXPECT_EQ(ui::gradient_legend_frame(uint8_t(mode)), frame) << mode;
+
+	built_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	ui::show_map_legends(s, 12);
+	s.map_view.active_map_mode = 12;
+	auto* gradient = ui::window_of(s, ui::window_id::gradient_legend);
+	ASSERT_NE(gradient, nullptr);
+	gradient->dispatch_update(s);
+	auto* title = dynamic_cast<ui::simple_text*>(gradient->find_child_by_name(s, "legend_title"));
+	auto* icon = dynamic_cast<ui::image*>(gradient->find_child_by_name(s, "gradient_icon"));
+	ASSERT_TRUE(title && icon);
+	EXPECT_EQ(title->text, text::key_name_to_plain_string(s, "mapmode_12"));
+	EXPECT_EQ(icon->frame, 3);
+	ui::show_map_legends(s, 6);
+	ui::show_map_legends(s, 24); // forts: the same legend stays shown
+	auto* infrastructure = ui::window_of(s, ui::window_id::infrastructure_legend);
+	ASSERT_NE(infrastructure, nullptr);
+	EXPECT_TRUE(infrastructure->is_visible());
+	EXPECT_FALSE(gradient->is_visible());
+	auto* swatch = dynamic_cast<ui::tinted_image*>(infrastructure->find_child_by_name(s, "s1_ico"));
+	ASSERT_NE(swatch, nullptr);
+	EXPECT_EQ(std::tuple(swatch->red, swatch->green, swatch->blue), std::tuple(uint8_t(41), uint8_t(5), uint8_t(245)));
 }
 
 } // namespace

@@ -1,0 +1,353 @@
+// The army template builder: the stored templates as a list, the name entry, and the buttons that
+// start a new template, save or remove the current one, and switch between land and naval units.
+// The window keeps the current template and the store; the store is read from the scenario's file
+// when the window is made and written after every save and removal.
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/interface/interface_records.hpp"
+#include "core/state.hpp"
+#include "gui/elements/buttons.hpp"
+#include "gui/elements/edit_box.hpp"
+#include "gui/elements/flags.hpp"
+#include "gui/elements/script_buttons.hpp"
+#include "gui/elements/texts.hpp"
+#include "gui/framework/container.hpp"
+#include "gui/framework/factory.hpp"
+#include "gui/framework/typed_payload.hpp"
+#include "gui/templates/listbox.hpp"
+#include "gui/windows/units/army_templates.hpp"
+#include "gui/windows/units/unit_building.hpp"
+#include "text/layout.hpp"
+#include "text/lines.hpp"
+#include "text/names.hpp"
+
+namespace ui {
+
+namespace {
+
+struct macro_builder_land_query {
+	bool is_land = true;
+};
+struct macro_builder_switch_request { };
+struct macro_builder_template_selected { };
+struct macro_builder_refresh { };
+// The window's store and current template, as its descendants reach them.
+struct macro_builder_access {
+	std::vector<army_template>* store = nullptr;
+	army_template* current = nullptr;
+};
+
+template<typename Message>
+void send_up_from(element& from, sys::state& s, Message m) {
+	typed_payload payload{ std::move(m) };
+	if(!from.parent || from.parent->on_message(s, payload) != message_result::consumed)
+		(void)send_up(from.parent ? from.parent->parent : nullptr, s, payload);
+}
+
+macro_builder_access access_of(sys::state& s, element* from) {
+	return query_up<macro_builder_access>(s, from);
+}
+
+std::string bytes_of_name(army_template const& t) {
+	return std::string(reinterpret_cast<char const*>(t.name.data()), t.name.size());
+}
+
+class macro_builder_template_name : public simple_text {
+public:
+	void on_update(sys::state& s) override {
+		auto const a = access_of(s, parent);
+		auto const i = query_up<uint32_t>(s, parent);
+		set_text(s, a.store && i < a.store->size() ? bytes_of_name((*a.store)[i]) : std::string{});
+	}
+};
+
+class macro_builder_template_flag : public flag_button {
+public:
+	void on_update(sys::state& s) override {
+		auto const a = access_of(s, parent);
+		auto const i = query_up<uint32_t>(s, parent);
+		auto const n = a.store && i < a.store->size() ? army_template_nation(s, (*a.store)[i]) : dcon::nation_id{};
+		set_current_nation(s, n ? dcon::national_identity_id(s.container.identity_holder_of_nation(n).value)
+								: dcon::national_identity_id{});
+	}
+};
+
+class macro_builder_template_select_button : public button {
+public:
+	void button_action(sys::state& s) override {
+		auto const a = access_of(s, parent);
+		auto const i = query_up<uint32_t>(s, parent);
+		if(!a.store || !a.current || i >= a.store->size())
+			return;
+		*a.current = (*a.store)[i];
+		send_up_from(*this, s, macro_builder_template_selected{});
+	}
+};
+
+class macro_builder_template_entry : public listbox_row<uint32_t> {
+public:
+	owned_element make_child(sys::state& s, std::string_view name, element_definition_id id) override {
+		if(name == "name")
+			return make_element<macro_builder_template_name>(s, id);
+		if(name == "shield")
+			return make_element<macro_builder_template_flag>(s, id);
+		if(name == "background")
+			return make_element<macro_builder_template_select_button>(s, id);
+		return nullptr;
+	}
+};
+
+class macro_builder_template_listbox : public listbox<macro_builder_template_entry, uint32_t> {
+public:
+	std::string_view row_definition_name() override {
+		return "bramo_macro_builder_template_entry";
+	}
+	void on_update(sys::state& s) override {
+		auto const a = access_of(s, parent);
+		items.clear();
+		for(uint32_t i = 0; a.store && i < a.store->size(); ++i)
+			items.push_back(i);
+		update_rows(s);
+	}
+};
+
+class macro_builder_name_input : public edit_box {
+public:
+	void edit_box_update(sys::state& s, std::string_view text) override {
+		if(auto const a = access_of(s, parent); a.current)
+			set_army_template_name(*a.current, text);
+	}
+};
+
+template<void (*Act)(sys::state&, macro_builder_access const&, element&)>
+class macro_builder_button : public button {
+public:
+	void button_action(sys::state& s) override {
+		auto const a = access_of(s, parent);
+		if(a.store && a.current)
+			Act(s, a, *this);
+	}
+};
+
+void new_template(sys::state& s, macro_builder_access const& a, element& from) {
+	*a.current = new_army_template();
+	send_up_from(from, s, macro_builder_refresh{});
+}
+void save_template(sys::state& s, macro_builder_access const& a, element& from) {
+	save_army_template(*a.store, *a.current, s.local_player_nation);
+	(void)write_army_templates(s, *a.store);
+	send_up_from(from, s, macro_builder_refresh{});
+}
+void remove_template(sys::state& s, macro_builder_access const& a, element& from) {
+	remove_army_template(*a.store, *a.current);
+	(void)write_army_templates(s, *a.store);
+	send_up_from(from, s, macro_builder_refresh{});
+}
+
+class macro_builder_switch_type_button : public button {
+public:
+	void on_update(sys::state& s) override {
+		bool const land = query_up<macro_builder_land_query>(s, parent).is_land;
+		set_button_text(s, text::key_name_to_plain_string(s, land ? "macro_switch_type_naval" : "macro_switch_type_land"));
+	}
+	void button_action(sys::state& s) override {
+		send_up_from(*this, s, macro_builder_switch_request{});
+	}
+};
+
+// The unit types the player may put into the template, for the builder's land or naval mode, each
+// with its count; a press adds one, a right press takes one away.
+class macro_builder_unit_name : public simple_text {
+public:
+	void on_update(sys::state& s) override {
+		auto const a = access_of(s, parent);
+		auto const u = query_up<dcon::unit_type_id>(s, parent);
+		auto const& defs = s.military_definitions.unit_definitions;
+		if(!a.current || !u || size_t(u.index()) >= defs.size())
+			return;
+		set_text(s, "(" + std::to_string(army_template_count(s, *a.current, u)) + ") " +
+			text::key_to_plain_string(s, defs[size_t(u.index())].name));
+	}
+};
+
+class macro_builder_unit_button : public button {
+public:
+	void button_action(sys::state& s) override {
+		step(s, +1);
+	}
+	void button_right_action(sys::state& s) override {
+		step(s, -1);
+	}
+	void button_shift_right_action(sys::state& s) override {
+		step(s, -1);
+	}
+	void button_ctrl_right_action(sys::state& s) override {
+		step(s, -1);
+	}
+
+private:
+	void step(sys::state& s, int32_t by) {
+		auto const a = access_of(s, parent);
+		auto const u = query_up<dcon::unit_type_id>(s, parent);
+		if(a.current && army_template_count(s, *a.current, u) + by >= 0 && u && size_t(u.index()) < army_template::max_unit_types) {
+			auto& count = a.current->counts[size_t(u.index())];
+			count = uint8_t(std::clamp(int32_t(count) + by, 0, 255));
+		}
+		send_up_from(*this, s, macro_builder_refresh{});
+	}
+};
+
+class macro_builder_unit_entry : public listbox_row<dcon::unit_type_id> {
+public:
+	owned_element make_child(sys::state& s, std::string_view name, element_definition_id id) override {
+		if(name == "name")
+			return make_element<macro_builder_unit_name>(s, id);
+		if(name == "background")
+			return make_element<macro_builder_unit_button>(s, id);
+		return nullptr;
+	}
+};
+
+class macro_builder_unit_listbox : public listbox<macro_builder_unit_entry, dcon::unit_type_id> {
+public:
+	std::string_view row_definition_name() override {
+		return "bramo_macro_builder_unit_entry";
+	}
+	void on_update(sys::state& s) override {
+		bool const land = query_up<macro_builder_land_query>(s, parent).is_land;
+		auto const& defs = s.military_definitions.unit_definitions;
+		items.clear();
+		// The template holds counts for the first 48 unit types only.
+		for(size_t i = 0; i < defs.size() && i < army_template::max_unit_types; ++i) {
+			auto const u = dcon::unit_type_id(uint8_t(i + 1));
+			if(defs[i].is_land == land && unit_available(s, s.local_player_nation, u))
+				items.push_back(u);
+		}
+		update_rows(s);
+	}
+};
+
+// Builds the current template around the province selected on the map; the tooltip tells which
+// unit types would fall short.
+class macro_builder_apply_button : public button {
+public:
+	void on_update(sys::state& s) override {
+		auto const a = access_of(s, parent);
+		bool any = false;
+		if(a.current)
+			for(auto const c : a.current->counts)
+				any = any || c != 0;
+		disabled = !any || !s.map_view.selected_province;
+	}
+	void button_action(sys::state& s) override {
+		auto const a = access_of(s, parent);
+		if(!a.current)
+			return;
+		bool const land = query_up<macro_builder_land_query>(s, parent).is_land;
+		(void)apply_army_template(s, *a.current, s.map_view.selected_province, land, true);
+	}
+	tooltip_behavior tooltip_kind(sys::state&) override {
+		return tooltip_behavior::rebuilt_after_updates;
+	}
+	void fill_tooltip(sys::state& s, int32_t, int32_t, text::multi_column_layout& contents) override {
+		auto const a = access_of(s, parent);
+		auto const selected = s.map_view.selected_province;
+		if(!selected) {
+			text::add_key_name_line(s, contents, "macro_select_province");
+			return;
+		}
+		if(!a.current)
+			return;
+		bool const land = query_up<macro_builder_land_query>(s, parent).is_land;
+		auto const plan = apply_army_template(s, *a.current, selected, land, false);
+		if(plan.candidates.empty()) {
+			text::add_key_name_line(s, contents, "macro_warn_invalid_province");
+			return;
+		}
+		auto const& defs = s.military_definitions.unit_definitions;
+		for(size_t i = 0; i < plan.left.size() && i < defs.size(); ++i) {
+			if(plan.left[i] == 0)
+				continue;
+			int64_t const wanted = a.current->counts[i];
+			text::substitution_map map;
+			text::add_to_substitution_map(map, text::variable::x, text::int_wholenum{ int32_t(wanted) });
+			text::add_to_substitution_map(map, text::variable::y, text::int_wholenum{ int32_t(wanted - plan.left[i]) });
+			text::add_to_substitution_map(map, text::variable::name, defs[i].name);
+			auto box = text::open_layout_box(contents, 0);
+			text::add_key_name_text_to_box(s, contents, box, "macro_warn_insuff", map);
+			contents.close_box(box);
+		}
+	}
+};
+
+class macro_builder_window : public window {
+public:
+	bool is_land = true;
+	edit_box* name_input = nullptr;
+	army_template current{};
+	std::vector<army_template> store;
+
+	void on_create(sys::state& s) override {
+		load_army_templates(s, store);
+		window::on_create(s);
+		dispatch_update(s);
+	}
+	owned_element make_child(sys::state& s, std::string_view name, element_definition_id id) override {
+		if(name == "background")
+			return make_element<draggable_target>(s, id);
+		if(name == "close")
+			return make_element<generic_close_button>(s, id);
+		if(name == "input") {
+			auto made = make_element<macro_builder_name_input>(s, id);
+			name_input = made.get();
+			return made;
+		}
+		if(name == "template_listbox")
+			return make_element<macro_builder_template_listbox>(s, id);
+		if(name == "new_template")
+			return make_element<macro_builder_button<&new_template>>(s, id);
+		if(name == "save_template")
+			return make_element<macro_builder_button<&save_template>>(s, id);
+		if(name == "remove_template")
+			return make_element<macro_builder_button<&remove_template>>(s, id);
+		if(name == "switch_type")
+			return make_element<macro_builder_switch_type_button>(s, id);
+		if(name == "unit_listbox")
+			return make_element<macro_builder_unit_listbox>(s, id);
+		if(name == "apply")
+			return make_element<macro_builder_apply_button>(s, id);
+		return nullptr;
+	}
+	// Every message ends here: the builder's descendants ask nothing of the windows around it.
+	message_result on_message(sys::state& s, typed_payload& payload) override {
+		if(payload.holds<macro_builder_land_query>()) {
+			payload.assign<macro_builder_land_query>(macro_builder_land_query{ is_land });
+		} else if(payload.holds<macro_builder_access>()) {
+			payload.assign<macro_builder_access>(macro_builder_access{ &store, &current });
+		} else if(payload.holds<macro_builder_switch_request>()) {
+			is_land = !is_land;
+			dispatch_update(s);
+		} else if(payload.holds<macro_builder_template_selected>()) {
+			if(name_input) {
+				name_input->set_cursor(s, 0);
+				name_input->set_text(s, bytes_of_name(current));
+			}
+			dispatch_update(s);
+		} else if(payload.holds<macro_builder_refresh>()) {
+			dispatch_update(s);
+		}
+		return message_result::consumed;
+	}
+};
+
+} // namespace
+
+owned_element make_macro_builder_window(sys::state& s, element_definition_id id) {
+	return make_element<macro_builder_window>(s, id);
+}
+
+} // namespace ui
