@@ -16,10 +16,12 @@
 #include "gui/framework/container.hpp"
 #include "gui/framework/typed_payload.hpp"
 #include "commands/commands.hpp"
+#include "commands/economy.hpp"
 #include "commands/units.hpp"
 #include "gui/windows/military/leader_selection_window.hpp"
 #include "gui/windows/military/reorganisation_window.hpp"
 #include "gui/windows/military/subunit_list.hpp"
+#include "gui/windows/military/unit_entry_rows.hpp"
 #include "gui/windows/military/unit_map_icons.hpp"
 #include "gui/windows/military/unit_orders.hpp"
 #include "gui/windows/military/unit_top_panel.hpp"
@@ -1345,6 +1347,123 @@ TEST(unit_map_icons, a_sea_province_shows_its_navy_and_a_port_icon_the_navies_in
 	auto* land = w.icon(coast);
 	land->dispatch_update(s);
 	EXPECT_FALSE(land->navy); // a land province's own icon shows armies only
+}
+
+// ---- the military window's unit rows
+
+struct entry_world : orders_world {
+	template<typename Row>
+	Row* row() {
+		auto made = ui::make_element_by_name<Row>(s(), "unit_entry");
+		auto* r = made.get();
+		if(r)
+			s().ui_data.root->add_child_to_back(std::move(made));
+		return r;
+	}
+	template<typename Entry, typename Row>
+	void show(Row* r, uint16_t id, uint8_t alternative) {
+		Entry e;
+		e.id = id;
+		e.alternative = alternative;
+		(void)ui::send_row_content(s(), r, e);
+	}
+	template<typename Row>
+	std::string text(Row* r, std::string_view name) {
+		auto* t = dynamic_cast<ui::simple_text*>(r->find_child_by_name(s(), name));
+		return t ? t->text : "<none>";
+	}
+};
+
+TEST(unit_entry_rows, a_standing_unit_shows_its_men_regiments_and_strength) {
+	entry_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto* r = w.row<ui::army_unit_entry>();
+	ASSERT_NE(r, nullptr);
+	auto const a = w.army(2, dcon::unit_type_id::from_index(0));
+	c.regiment.strength[w.regiments(a)[1]] = 0.5f;
+	w.show<ui::army_list_entry>(r, a.value, ui::standing_unit);
+	EXPECT_EQ(w.text(r, "men"), "4.50K");
+	EXPECT_EQ(w.text(r, "regiments"), "2");
+	EXPECT_FLOAT_EQ(r->strength_progress->progress, 0.75f);
+	EXPECT_TRUE(r->strength_progress->is_visible());
+	EXPECT_FALSE(r->military_cancel_unit->is_visible());
+	EXPECT_FALSE(r->combat->is_visible());
+	EXPECT_EQ(ui::query_up<dcon::province_id>(s, r->name), c.army_get_location(a));
+	auto const empty = w.army();
+	w.show<ui::army_list_entry>(r, empty.value, ui::standing_unit);
+	EXPECT_EQ(w.text(r, "men"), "0");
+	EXPECT_EQ(w.text(r, "regiments"), "0");
+	EXPECT_EQ(r->strength_progress->progress, 0.0f);
+	// A regiment size that is no positive number gives an empty bar.
+	s.defines.pop_size_per_regiment = -1.0f;
+	w.show<ui::army_list_entry>(r, a.value, ui::standing_unit);
+	EXPECT_EQ(r->strength_progress->progress, 0.0f);
+	// Three ships at full strength: 3 men, a full bar.
+	auto* navy_row = w.row<ui::navy_unit_entry>();
+	auto const v = w.navy();
+	for(int32_t i = 0; i < 3; ++i) {
+		auto const ship = c.create_ship();
+		c.ship.strength[ship] = 1.0f;
+		c.ship_set_navy(ship, v);
+	}
+	w.show<ui::navy_list_entry>(navy_row, v.value, ui::standing_unit);
+	EXPECT_EQ(w.text(navy_row, "men"), "3");
+	EXPECT_FLOAT_EQ(navy_row->strength_progress->progress, 1.0f);
+	// A click on the background selects the unit and centres the map on it.
+	dynamic_cast<ui::button*>(r->find_child_by_name(s, "military_unit_entry_bg"))->button_action(s);
+	EXPECT_EQ(s.selected_armies, (std::vector<dcon::army_id>{a}));
+}
+
+TEST(unit_entry_rows, a_regiment_in_the_making_shows_its_progress_and_cancels_with_its_pops_culture) {
+	entry_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto* r = w.row<ui::army_unit_entry>();
+	ASSERT_NE(r, nullptr);
+	auto const culture = dcon::culture_id::from_index(1);
+	auto const pop = c.create_pop();
+	c.pop_set_province(pop, w.home());
+	c.pop.culture[pop] = culture;
+	auto const type = dcon::unit_type_id::from_index(0);
+	auto const lc = c.create_province_land_construction(pop, w.player);
+	c.province_land_construction.type[lc] = type;
+	w.show<ui::army_list_entry>(r, lc.value, ui::regiment_in_construction);
+	EXPECT_TRUE(r->military_cancel_unit->is_visible());
+	EXPECT_TRUE(r->unit_progress->is_visible());
+	EXPECT_TRUE(r->unit_eta->is_visible());
+	EXPECT_FALSE(r->leader->is_visible());
+	EXPECT_FALSE(r->men->is_visible());
+	EXPECT_EQ(r->unit_strip->frame, std::max(s.military_definitions.unit_definitions[0].icon - 1, 0));
+	EXPECT_EQ(ui::query_up<dcon::province_id>(s, r->name), w.home());
+	EXPECT_FALSE(r->military_cancel_unit->disabled);
+	// The background takes no highlight and no action for it.
+	auto* bg = dynamic_cast<ui::button*>(r->find_child_by_name(s, "military_unit_entry_bg"));
+	EXPECT_FALSE(bg->interactable);
+	bg->button_action(s);
+	r->military_cancel_unit->button_action(s);
+	command::command_record rec;
+	ASSERT_TRUE(s.command_queue.pop(rec));
+	EXPECT_EQ(command::command_type(rec.type), command::command_type::cancel_land_unit_construction);
+	auto const d = command::payload_of<command::cancel_land_unit_data>(rec);
+	EXPECT_EQ(d.location, w.home());
+	EXPECT_EQ(d.pop_culture, culture);
+	EXPECT_EQ(d.type, type);
+	EXPECT_FALSE(s.command_queue.pop(rec));
+	EXPECT_TRUE(s.selected_armies.empty());
+	// In a province the player no longer owns, the cancel is disabled and posts nothing.
+	auto const home = w.home();
+	c.province_ownership_set_nation(home, dcon::nation_id(uint16_t(2)));
+	r->dispatch_update(s);
+	EXPECT_TRUE(r->military_cancel_unit->disabled);
+	r->military_cancel_unit->button_action(s);
+	EXPECT_FALSE(s.command_queue.pop(rec));
+	(void)home;
+	// An id past the constructions stands for no province.
+	w.show<ui::army_list_entry>(r, uint16_t(60000), ui::regiment_in_construction);
+	EXPECT_EQ(ui::query_up<dcon::province_id>(s, r->name), dcon::province_id{});
 }
 
 } // namespace
