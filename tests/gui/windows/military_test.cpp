@@ -17,10 +17,13 @@
 #include "gui/framework/typed_payload.hpp"
 #include "commands/commands.hpp"
 #include "commands/economy.hpp"
+#include "commands/movement.hpp"
+#include "text/names.hpp"
 #include "commands/units.hpp"
 #include "gui/windows/military/leader_selection_window.hpp"
 #include "gui/windows/military/reorganisation_window.hpp"
 #include "gui/windows/military/subunit_list.hpp"
+#include "gui/windows/military/battle_window.hpp"
 #include "gui/windows/military/unit_entry_rows.hpp"
 #include "gui/windows/military/unit_map_icons.hpp"
 #include "gui/windows/military/unit_orders.hpp"
@@ -1464,6 +1467,122 @@ TEST(unit_entry_rows, a_regiment_in_the_making_shows_its_progress_and_cancels_wi
 	// An id past the constructions stands for no province.
 	w.show<ui::army_list_entry>(r, uint16_t(60000), ui::regiment_in_construction);
 	EXPECT_EQ(ui::query_up<dcon::province_id>(s, r->name), dcon::province_id{});
+}
+
+// ---- the battle windows
+
+struct battle_world : entry_world {
+	// A battle against rebels at home that the player's army attacks.
+	dcon::land_battle_id land_battle(dcon::army_id a) {
+		auto& c = s().container;
+		auto const b = c.create_land_battle();
+		c.land_battle_set_location(b, home());
+		c.land_battle.start_date[b] = s().current_date;
+		c.land_battle.war_attacker_is_attacker.set(b, false);
+		c.army_set_battle(a, b);
+		return b;
+	}
+	dcon::naval_battle_id naval_battle() {
+		auto& c = s().container;
+		auto const b = c.create_naval_battle();
+		c.naval_battle.start_date[b] = s().current_date;
+		return b;
+	}
+	ui::land_combat_window* land() {
+		return dynamic_cast<ui::land_combat_window*>(window(window_id::land_combat));
+	}
+	ui::naval_combat_window* naval() {
+		return dynamic_cast<ui::naval_combat_window*>(window(window_id::naval_combat));
+	}
+};
+
+TEST(battle_window, opening_clears_the_selection_and_shows_one_kind_at_a_time) {
+	battle_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto const a = w.army(1, dcon::unit_type_id::from_index(0));
+	w.select({a}, {});
+	ASSERT_TRUE(w.shown(window_id::army_status));
+	auto const b1 = w.land_battle(a);
+	auto const b2 = w.land_battle(w.army(1, dcon::unit_type_id::from_index(0)));
+	auto const sea = w.naval_battle();
+	s.map_view.selected_province = w.home();
+	ui::open_battle_window(s, b1, {});
+	ASSERT_NE(w.land(), nullptr);
+	EXPECT_TRUE(w.land()->is_visible());
+	EXPECT_EQ(w.land()->battle, b1);
+	EXPECT_TRUE(s.selected_armies.empty());
+	EXPECT_FALSE(w.shown(window_id::army_status));
+	EXPECT_EQ(s.map_view.selected_province, dcon::province_id{});
+	EXPECT_TRUE(s.map_view.selection_changed);
+	ui::open_battle_window(s, b2, {});
+	EXPECT_EQ(w.land()->battle, b2);
+	EXPECT_TRUE(w.land()->is_visible());
+	ui::open_battle_window(s, {}, sea);
+	ASSERT_NE(w.naval(), nullptr);
+	EXPECT_TRUE(w.naval()->is_visible());
+	EXPECT_FALSE(w.land()->is_visible());
+	ui::open_battle_window(s, b1, sea); // the land battle wins
+	EXPECT_TRUE(w.land()->is_visible());
+	EXPECT_FALSE(w.naval()->is_visible());
+	ui::open_battle_window(s, {}, {}); // nothing
+	EXPECT_TRUE(w.land()->is_visible());
+	// The title names the battle's province.
+	auto* title = dynamic_cast<ui::simple_text*>(w.land()->find_child_by_name(s, "label_battlename"));
+	ASSERT_NE(title, nullptr);
+	EXPECT_EQ(title->text, text::key_name_to_plain_string(s, "battle_of") + " "
+		+ text::key_to_plain_string(s, s.container.province.name[w.home()]));
+}
+
+TEST(battle_window, retreat_is_open_to_a_side_leader_from_the_twelfth_day) {
+	battle_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto const a = w.army(1, dcon::unit_type_id::from_index(0));
+	auto const b = w.land_battle(a);
+	s.container.land_battle.start_date[b] = sys::date(s.current_date.to_raw_value() - 11);
+	ui::open_battle_window(s, b, {});
+	auto* retreat = dynamic_cast<ui::button*>(w.land()->find_child_by_name(s, "combat_retreat"));
+	ASSERT_NE(retreat, nullptr);
+	EXPECT_TRUE(retreat->disabled);
+	s.container.land_battle.start_date[b] = sys::date(s.current_date.to_raw_value() - 12);
+	w.land()->dispatch_update(s);
+	EXPECT_FALSE(retreat->disabled);
+	retreat->button_action(s);
+	command::command_record r;
+	ASSERT_TRUE(s.command_queue.pop(r));
+	EXPECT_EQ(command::command_type(r.type), command::command_type::retreat_from_land_battle);
+	EXPECT_EQ(command::payload_of<command::land_battle_data>(r).battle, b);
+	// Not a side's leader: disabled.
+	s.local_player_nation = dcon::nation_id(uint16_t(2));
+	w.land()->dispatch_update(s);
+	EXPECT_TRUE(retreat->disabled);
+}
+
+TEST(battle_window, an_ended_battle_closes_its_window_and_a_closed_naval_window_stays_closed) {
+	battle_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto const b = w.land_battle(w.army(1, dcon::unit_type_id::from_index(0)));
+	ui::open_battle_window(s, b, {});
+	ASSERT_TRUE(w.land()->is_visible());
+	s.container.delete_land_battle(b);
+	ui::ingame_on_game_update(s);
+	EXPECT_FALSE(w.land()->is_visible());
+	// The naval window hides itself on its update once its battle is gone, and forgets it.
+	auto const sea = w.naval_battle();
+	ui::open_battle_window(s, {}, sea);
+	ASSERT_TRUE(w.naval()->is_visible());
+	s.container.delete_naval_battle(sea);
+	w.naval()->dispatch_update(s);
+	EXPECT_FALSE(w.naval()->is_visible());
+	EXPECT_EQ(w.naval()->battle, dcon::naval_battle_id{});
+	// A unit window shown closes both.
+	auto const b2 = w.land_battle(w.army(1, dcon::unit_type_id::from_index(0)));
+	ui::open_battle_window(s, b2, {});
+	w.select({w.army()}, {});
+	ui::ingame_on_game_update(s);
+	EXPECT_FALSE(w.land()->is_visible());
 }
 
 } // namespace
