@@ -10,7 +10,9 @@
 
 #include "core/definitions/game_definitions.hpp"
 #include "core/container_sizing.hpp"
+#include "gamerules/military/land_battles.hpp"
 #include "gamerules/military/units.hpp"
+#include "gui/elements/flags.hpp"
 #include "queries/province_kinds.hpp"
 #include "gui/frame/selection.hpp"
 #include "gui/framework/container.hpp"
@@ -1583,6 +1585,54 @@ TEST(battle_window, an_ended_battle_closes_its_window_and_a_closed_naval_window_
 	w.select({w.army()}, {});
 	ui::ingame_on_game_update(s);
 	EXPECT_FALSE(w.land()->is_visible());
+}
+
+TEST(combat_map_icon, each_flag_stands_over_its_own_sides_numbers_and_a_click_opens_the_battle) {
+	battle_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	ui::make_unit_map_icons(s);
+	ui::combat_map_icon* icon = nullptr;
+	for(int32_t i = 0; auto* e = s.ui_data.units_root->child_at(i); ++i)
+		if(auto* ci = dynamic_cast<ui::combat_map_icon*>(e); ci && ci->province == w.home())
+			icon = ci;
+	ASSERT_NE(icon, nullptr);
+	icon->dispatch_update(s);
+	EXPECT_FALSE(icon->shown);
+	// The player's two and a half regiments against one rebel regiment; the rebels attack.
+	auto const own = w.army(3, dcon::unit_type_id::from_index(0));
+	c.regiment.strength[w.regiments(own)[2]] = 0.5f;
+	auto const b = w.land_battle(own);
+	c.land_battle.war_attacker_is_attacker.set(b, true);
+	auto const rebels = w.army(1, dcon::unit_type_id::from_index(0));
+	c.army_control_set_controller(rebels, dcon::nation_id{});
+	c.army_set_battle(rebels, b);
+	icon->dispatch_update(s);
+	ASSERT_TRUE(icon->shown);
+	EXPECT_EQ(icon->land_battle, b);
+	auto text = [&](std::string_view n) { return dynamic_cast<ui::simple_text*>(icon->find_child_by_name(s, n))->text; };
+	EXPECT_EQ(text("unit_strengthr"), "3"); // the attacking rebels
+	EXPECT_EQ(text("unit_strengthl"), "7"); // 7.5 cut
+	auto* right = dynamic_cast<ui::flag_button*>(icon->find_child_by_name(s, "combat_country_flagr"));
+	auto* left = dynamic_cast<ui::flag_button*>(icon->find_child_by_name(s, "combat_country_flagl"));
+	ASSERT_TRUE(left && right);
+	EXPECT_EQ(military::get_land_battle_lead_defender(s, b), w.player);
+	EXPECT_EQ(left->get_current_nation(s), dcon::national_identity_id(c.identity_holder_of_nation(w.player).value));
+	EXPECT_EQ(right->get_current_nation(s), dcon::national_identity_id{}); // the rebels' flag
+	// With the flag clear the rebels defend: the numbers swap sides with the flags.
+	c.land_battle.war_attacker_is_attacker.set(b, false);
+	icon->dispatch_update(s);
+	EXPECT_EQ(text("unit_strengthr"), "7");
+	EXPECT_EQ(text("unit_strengthl"), "3");
+	// Presses pass the flags; the background opens the battle.
+	dynamic_cast<ui::button*>(icon->find_child_by_name(s, "combat_panel_bg"))->button_action(s);
+	ASSERT_NE(w.land(), nullptr);
+	EXPECT_TRUE(w.land()->is_visible());
+	EXPECT_EQ(w.land()->battle, b);
+	// Sides in a war: by role against the attacker flag; no role, no side (or the defenders').
+	EXPECT_EQ(ui::side_in_battle(s, dcon::war_id{}, true, dcon::nation_id{}, false), ui::battle_side::attacking);
+	EXPECT_EQ(ui::side_in_battle(s, dcon::war_id{}, false, w.player, false), ui::battle_side::attacking);
 }
 
 } // namespace
