@@ -488,28 +488,110 @@ owned_element combat_map_icon::make_child(sys::state& state, std::string_view na
 	return nullptr;
 }
 
+// ---- the siege and mobilisation icons
+
+namespace {
+
+message_result answer_province(dcon::province_id province, typed_payload& payload) {
+	if(auto* p = payload.get<dcon::province_id>()) {
+		*p = province;
+		return message_result::consumed;
+	}
+	return message_result::unseen;
+}
+
+class province_siege_bar : public progress_bar {
+public:
+	void on_update(sys::state& state) override {
+		auto const p = query_up<dcon::province_id>(state, parent);
+		progress = p ? state.container.province.siege_progress[p] : 0.0f;
+	}
+};
+
+class mobilization_icon_progress : public turned_progress_bar {
+public:
+	void on_update(sys::state& state) override {
+		auto const p = query_up<dcon::province_id>(state, parent);
+		int32_t const possible = p ? military::mobilized_regiments_possible_from_province(state, p) : 0;
+		progress = possible > 0 ? float(pending_mobilization(state, p)) / float(possible) : 0.0f;
+	}
+};
+
+class mobilization_icon_units_left : public simple_text {
+public:
+	void on_update(sys::state& state) override {
+		auto const p = query_up<dcon::province_id>(state, parent);
+		set_text(state, text::format_large_number(p ? pending_mobilization(state, p) : 0));
+	}
+};
+
+} // namespace
+
+int32_t pending_mobilization(sys::state const& state, dcon::province_id p) noexcept {
+	auto const player = state.local_player_nation;
+	auto const& c = state.container;
+	if(!p || !player || !c.nation_is_valid(player))
+		return 0;
+	int32_t n = 0;
+	for(auto const& order : c.nation.mobilization_schedule.get(player))
+		if(order.where == p.value)
+			++n;
+	return n;
+}
+
+message_result siege_map_icon::on_message(sys::state&, typed_payload& payload) {
+	return answer_province(province, payload);
+}
+void siege_map_icon::on_update(sys::state& state) {
+	shown = state.container.province.siege_progress[province] > 0.0f;
+}
+owned_element siege_map_icon::make_child(sys::state& state, std::string_view name, element_definition_id id) {
+	if(name == "siege_progress_bar") {
+		auto made = make_element<province_siege_bar>(state, id);
+		if(made)
+			made->base_data.position_y = int16_t(made->base_data.position_y - 1);
+		return made;
+	}
+	return nullptr;
+}
+
+message_result mobilization_map_icon::on_message(sys::state&, typed_payload& payload) {
+	return answer_province(province, payload);
+}
+void mobilization_map_icon::on_update(sys::state& state) {
+	shown = pending_mobilization(state, province) > 0;
+}
+owned_element mobilization_map_icon::make_child(sys::state& state, std::string_view name, element_definition_id id) {
+	if(name == "mobilization_progress_bar")
+		return make_element<mobilization_icon_progress>(state, id);
+	if(name == "units_left")
+		return make_element<mobilization_icon_units_left>(state, id);
+	return nullptr;
+}
+
 void make_unit_map_icons(sys::state& state) {
 	auto* root = state.ui_data.units_root.get();
 	if(!root || root->child_at(0))
 		return;
 	auto const& c = state.container;
-	auto const definition = definition_or_report(state, "unit_mapicon");
-	for(uint32_t i = 0; definition && i < c.province_size(); ++i) {
-		if(auto made = make_element<unit_map_icon>(state, definition, dcon::province_id::from_index(int32_t(i))))
-			root->add_child_to_front(std::move(made));
-	}
-	for(uint32_t i = 0; definition && i < c.province_size(); ++i) {
-		auto const p = dcon::province_id::from_index(int32_t(i));
-		if(!c.province.port_to[p])
-			continue;
-		if(auto made = make_element<port_unit_map_icon>(state, definition, p))
-			root->add_child_to_front(std::move(made));
-	}
-	auto const combat = definition_or_report(state, "combat_mapicon");
-	for(uint32_t i = 0; combat && i < c.province_size(); ++i) {
-		if(auto made = make_element<combat_map_icon>(state, combat, dcon::province_id::from_index(int32_t(i))))
-			root->add_child_to_front(std::move(made));
-	}
+	uint32_t const provinces = c.province_size();
+	// Five passes, each added to the front: combat icons end up on top, mobilisation icons below all.
+	auto pass = [&]<typename Icon>(std::string_view name, auto&& wanted) {
+		auto const definition = definition_or_report(state, name);
+		for(uint32_t i = 0; definition && i < provinces; ++i) {
+			auto const p = dcon::province_id::from_index(int32_t(i));
+			if(!wanted(p))
+				continue;
+			if(auto made = make_element<Icon>(state, definition, p))
+				root->add_child_to_front(std::move(made));
+		}
+	};
+	auto const every = [](dcon::province_id) { return true; };
+	pass.template operator()<mobilization_map_icon>("mobilization_mapicon", every);
+	pass.template operator()<unit_map_icon>("unit_mapicon", every);
+	pass.template operator()<port_unit_map_icon>("unit_mapicon", [&](dcon::province_id p) { return bool(c.province.port_to[p]); });
+	pass.template operator()<siege_map_icon>("siege_mapicon", [&](dcon::province_id p) { return provinces::is_land(state, p); });
+	pass.template operator()<combat_map_icon>("combat_mapicon", every);
 	root->dispatch_update(state);
 }
 

@@ -1635,6 +1635,46 @@ TEST(combat_map_icon, each_flag_stands_over_its_own_sides_numbers_and_a_click_op
 	EXPECT_EQ(ui::side_in_battle(s, dcon::war_id{}, false, w.player, false), ui::battle_side::attacking);
 }
 
+TEST(siege_and_mobilization_icons, show_a_siege_in_progress_and_the_players_pending_mobilisation) {
+	battle_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	ui::make_unit_map_icons(s);
+	ui::siege_map_icon* siege = nullptr;
+	ui::mobilization_map_icon* mobilization = nullptr;
+	int32_t sieges_at_sea = 0;
+	for(int32_t i = 0; auto* e = s.ui_data.units_root->child_at(i); ++i) {
+		if(auto* si = dynamic_cast<ui::siege_map_icon*>(e)) {
+			sieges_at_sea += provinces::is_sea(s, si->province) ? 1 : 0;
+			if(si->province == w.home())
+				siege = si;
+		}
+		if(auto* mi = dynamic_cast<ui::mobilization_map_icon*>(e); mi && mi->province == w.home())
+			mobilization = mi;
+	}
+	EXPECT_EQ(sieges_at_sea, 0);
+	ASSERT_TRUE(siege && mobilization);
+	c.province.siege_progress[w.home()] = 0.25f;
+	siege->dispatch_update(s);
+	EXPECT_TRUE(siege->shown);
+	auto* bar = dynamic_cast<ui::progress_bar*>(siege->find_child_by_name(s, "siege_progress_bar"));
+	ASSERT_NE(bar, nullptr);
+	EXPECT_EQ(bar->progress, 0.25f);
+	EXPECT_EQ(bar->base_data.position_y, 1); // one above its definition
+	mobilization->dispatch_update(s);
+	EXPECT_FALSE(mobilization->shown);
+	c.nation.mobilization_schedule.push_back(w.player, military::mobilization_order{s.current_date, w.home().value, 0});
+	mobilization->dispatch_update(s);
+	EXPECT_TRUE(mobilization->shown);
+	auto* left = dynamic_cast<ui::simple_text*>(mobilization->find_child_by_name(s, "units_left"));
+	auto* progress = dynamic_cast<ui::progress_bar*>(mobilization->find_child_by_name(s, "mobilization_progress_bar"));
+	ASSERT_TRUE(left && progress);
+	EXPECT_EQ(left->text, "1");
+	int32_t const possible = military::mobilized_regiments_possible_from_province(s, w.home());
+	EXPECT_FLOAT_EQ(progress->progress, possible > 0 ? 1.0f / float(possible) : 0.0f);
+}
+
 } // namespace
 
 } // namespace military_windows_test
