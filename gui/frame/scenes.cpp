@@ -773,7 +773,7 @@ void hide(sys::state& s, element* e) {
 void ingame_on_selection_update(sys::state& s) {
 	auto const armies = s.selected_armies.size();
 	auto const navies = s.selected_navies.size();
-	auto* const multi_unit = window_of(s, window_id::multi_unit);
+	auto* const multi_unit = armies + navies >= 2 ? unit_window(s, window_id::multi_unit) : window_of(s, window_id::multi_unit);
 	if(armies + navies >= 2) {
 		if(multi_unit)
 			multi_unit->set_visible(s, true);

@@ -26,6 +26,7 @@
 #include "gui/windows/military/reorganisation_window.hpp"
 #include "gui/windows/military/subunit_list.hpp"
 #include "gui/windows/military/battle_window.hpp"
+#include "gui/windows/military/multi_unit_window.hpp"
 #include "gui/windows/military/unit_entry_rows.hpp"
 #include "gui/windows/military/unit_map_icons.hpp"
 #include "gui/windows/military/unit_orders.hpp"
@@ -1673,6 +1674,60 @@ TEST(siege_and_mobilization_icons, show_a_siege_in_progress_and_the_players_pend
 	EXPECT_EQ(left->text, "1");
 	int32_t const possible = military::mobilized_regiments_possible_from_province(s, w.home());
 	EXPECT_FLOAT_EQ(progress->progress, possible > 0 ? 1.0f / float(possible) : 0.0f);
+}
+
+TEST(multi_unit_window, lists_the_selection_and_merges_or_disbands_it_as_pressed) {
+	orders_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto const a1 = w.army(1, dcon::unit_type_id::from_index(0)), a2 = w.army(1, dcon::unit_type_id::from_index(0)),
+			   a3 = w.army(1, dcon::unit_type_id::from_index(0));
+	auto const n1 = w.navy(), n2 = w.navy();
+	s.container.navy_set_location(n1, w.home());
+	s.container.navy_set_location(n2, w.home());
+	w.select({a1, a2, a3}, {n1, n2});
+	auto* win = dynamic_cast<ui::multi_unit_window*>(w.window(window_id::multi_unit));
+	ASSERT_NE(win, nullptr);
+	EXPECT_TRUE(win->is_visible());
+	EXPECT_FALSE(w.shown(window_id::army_status));
+	auto* list = dynamic_cast<ui::multi_unit_listbox*>(win->child_at(0));
+	ASSERT_NE(list, nullptr);
+	using su = ui::selected_unit;
+	EXPECT_EQ(list->items, (std::vector<su>{{a1.value, su::army_kind}, {a2.value, su::army_kind}, {a3.value, su::army_kind},
+		{n1.value, su::navy_kind}, {n2.value, su::navy_kind}}));
+	EXPECT_EQ(dynamic_cast<ui::simple_text*>(win->find_child_by_name(s, "desc"))->text, "multiunit_header");
+	auto* merge = dynamic_cast<ui::button*>(win->find_child_by_name(s, "mergebutton"));
+	ASSERT_NE(merge, nullptr);
+	EXPECT_FALSE(merge->disabled);
+	merge->button_action(s);
+	std::vector<std::tuple<command::command_type, uint16_t, uint16_t>> posted;
+	command::command_record r;
+	while(s.command_queue.pop(r)) {
+		auto const type = command::command_type(r.type);
+		if(type == command::command_type::merge_armies) {
+			auto const d = command::payload_of<command::merge_armies_data>(r);
+			posted.emplace_back(type, d.kept.value, d.merged.value);
+		} else {
+			auto const d = command::payload_of<command::merge_navies_data>(r);
+			posted.emplace_back(type, d.kept.value, d.merged.value);
+		}
+	}
+	using ct = command::command_type;
+	EXPECT_EQ(posted, (std::vector<std::tuple<ct, uint16_t, uint16_t>>{{ct::merge_armies, a1.value, a2.value},
+		{ct::merge_armies, a1.value, a3.value}, {ct::merge_navies, n1.value, n2.value}}));
+	dynamic_cast<ui::button*>(win->find_child_by_name(s, "disband_multiunit"))->button_action(s);
+	EXPECT_EQ(w.drain_types(), (std::vector<ct>{ct::delete_army, ct::delete_army, ct::delete_army, ct::delete_navy,
+		ct::delete_navy}));
+	// A second army in battle: no pair to merge.
+	s.container.army.is_retreating.set(a2, true);
+	w.select({a1, a2}, {});
+	win->dispatch_update(s);
+	EXPECT_TRUE(merge->disabled);
+	// Close drops the selection; the hook then hides the window.
+	dynamic_cast<ui::button*>(win->find_child_by_name(s, "close_multiunit"))->button_action(s);
+	EXPECT_TRUE(s.selected_armies.empty());
+	ui::ingame_on_selection_update(s);
+	EXPECT_FALSE(win->is_visible());
 }
 
 } // namespace
