@@ -36,7 +36,7 @@
 #include "gui/windows/military/unit_details_window.hpp"
 #include "tests/support/window_world.hpp"
 
-namespace military_windows_test {
+namespace military_test {
 
 namespace {
 
@@ -1732,4 +1732,4 @@ TEST(multi_unit_window, lists_the_selection_and_merges_or_disbands_it_as_pressed
 
 } // namespace
 
-} // namespace military_windows_test
+} // namespace military_test
