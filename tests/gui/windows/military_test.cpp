@@ -34,6 +34,7 @@
 #include "gui/elements/conditional.hpp"
 #include "core/settings/user_settings.hpp"
 #include "gui/windows/military/unit_details_window.hpp"
+#include "network/save_stream.hpp"
 #include "tests/support/window_world.hpp"
 
 namespace military_test {
@@ -1728,6 +1729,52 @@ TEST(multi_unit_window, lists_the_selection_and_merges_or_disbands_it_as_pressed
 	EXPECT_TRUE(s.selected_armies.empty());
 	ui::ingame_on_selection_update(s);
 	EXPECT_FALSE(win->is_visible());
+}
+
+// Every military window open on real units, every element hovered and every tooltip filled: the
+// game's state is the same afterwards.
+TEST(military_windows, hovering_every_element_of_every_window_leaves_the_game_unchanged) {
+	battle_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto const a = w.army(3, dcon::unit_type_id::from_index(0));
+	auto const general = c.create_leader();
+	c.leader_set_nation(general, w.player);
+	c.army_set_general(a, general);
+	auto const pop = c.create_pop();
+	c.pop_set_province(pop, w.home());
+	c.regiment_set_pop(w.regiments(a)[0], pop);
+	auto const v = w.navy();
+	auto const ship = c.create_ship();
+	c.ship_set_navy(ship, v);
+	auto const b = w.land_battle(w.army(1, dcon::unit_type_id::from_index(0)));
+	ui::make_unit_map_icons(s);
+	s.ui_data.units_root->dispatch_update(s);
+	auto const before = network::state_checksum(s);
+	int32_t hovered = 0;
+	auto hover = [&](window_id id) {
+		if(auto* e = w.window(id))
+			hovered += w.hover_subtree(*e);
+	};
+	w.select({a}, {});
+	hover(window_id::army_status);
+	ui::open_reorganisation(s, a);
+	hover(window_id::army_reorg);
+	ui::open_leader_selection_window(s, a, {}, 10, 10);
+	hover(window_id::leader_selection);
+	w.select({}, {v});
+	hover(window_id::navy_status);
+	w.select({a}, {v});
+	hover(window_id::multi_unit);
+	ui::open_battle_window(s, b, {});
+	hover(window_id::land_combat);
+	hovered += w.hover_subtree(*s.ui_data.units_root);
+	auto* row = w.row<ui::army_unit_entry>();
+	w.show<ui::army_list_entry>(row, a.value, ui::standing_unit);
+	hovered += w.hover_subtree(*row);
+	EXPECT_GT(hovered, 100);
+	EXPECT_TRUE(network::state_checksum(s) == before);
 }
 
 } // namespace
