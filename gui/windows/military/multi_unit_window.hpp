@@ -22,9 +22,15 @@ struct selected_unit {
 	}
 };
 
-// The rows' own classes come with the multi-unit rows; until then each row is the definition's
-// window holding its unit.
-class multi_unit_listbox : public listbox<listbox_row<selected_unit>, selected_unit> {
+// A compact unit panel for one selected unit, 20 units shorter than its definition.
+class multi_unit_row : public listbox_row<selected_unit> {
+public:
+	message_result on_message(sys::state& state, typed_payload& payload) override;
+	void on_create(sys::state& state) override;
+	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
+};
+
+class multi_unit_listbox : public listbox<multi_unit_row, selected_unit> {
 public:
 	std::string_view row_definition_name() override {
 		return "unitpanel";

@@ -1777,6 +1777,64 @@ TEST(military_windows, hovering_every_element_of_every_window_leaves_the_game_un
 	EXPECT_TRUE(network::state_checksum(s) == before);
 }
 
+TEST(multi_unit_window, each_row_shows_its_unit_and_acts_on_it_alone) {
+	orders_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto const a = w.army(2, dcon::unit_type_id::from_index(0));
+	c.regiment.strength[w.regiments(a)[1]] = 0.5f;
+	auto const v = w.navy();
+	c.navy_set_location(v, w.home());
+	for(float strength : {1.0f, 0.3f}) {
+		auto const ship = c.create_ship();
+		c.ship.strength[ship] = strength;
+		c.ship_set_navy(ship, v);
+	}
+	w.select({a}, {v});
+	auto* win = w.window(window_id::multi_unit);
+	ASSERT_NE(win, nullptr);
+	auto* list = dynamic_cast<ui::multi_unit_listbox*>(win->child_at(0));
+	ASSERT_NE(list, nullptr);
+	ASSERT_EQ(list->rows.size(), 2u); // 170 high, each row 20 shorter than its 80
+	auto* army_row = list->rows[0];
+	auto* navy_row = list->rows[1];
+	auto text = [&](ui::element* r, std::string_view n) {
+		auto* t = dynamic_cast<ui::simple_text*>(r->find_child_by_name(s, n));
+		return t ? t->text : std::string("<none>");
+	};
+	EXPECT_EQ(text(army_row, "unitstrength"), "4,500");
+	EXPECT_EQ(text(navy_row, "unitstrength"), "1.3");
+	EXPECT_EQ(text(army_row, "unitattrition"), "0.00%");
+	EXPECT_EQ(text(navy_row, "unitattrition"), "0.00%");
+	EXPECT_EQ(text(army_row, "unit_inf_count"), "2");
+	auto frame = [&](ui::element* r, std::string_view n) { return dynamic_cast<ui::image*>(r->find_child_by_name(s, n))->frame; };
+	EXPECT_EQ(frame(navy_row, "unit_inf"), 3);
+	EXPECT_EQ(frame(navy_row, "unit_art"), 5);
+	EXPECT_EQ(frame(army_row, "unit_cav"), 1);
+	// Its reorganisation button toggles the window for its own unit.
+	auto* reorganise = dynamic_cast<ui::button*>(army_row->find_child_by_name(s, "newunitbutton"));
+	reorganise->button_action(s);
+	auto* reorg = dynamic_cast<ui::army_reorganisation_window*>(w.window(window_id::army_reorg));
+	ASSERT_NE(reorg, nullptr);
+	EXPECT_TRUE(reorg->is_visible());
+	EXPECT_EQ(reorg->unit, a);
+	reorganise->button_action(s);
+	EXPECT_FALSE(reorg->is_visible());
+	// Disband posts for its unit only; a shift-click on its background drops it from the selection.
+	dynamic_cast<ui::button*>(navy_row->find_child_by_name(s, "disbandbutton"))->button_action(s);
+	command::command_record r;
+	ASSERT_TRUE(s.command_queue.pop(r));
+	EXPECT_EQ(command::command_type(r.type), command::command_type::delete_navy);
+	EXPECT_EQ(command::payload_of<command::navy_data>(r).navy, v);
+	dynamic_cast<ui::button*>(navy_row->find_child_by_name(s, "unitpanel_bg"))->button_shift_action(s);
+	EXPECT_EQ(s.selected_armies, (std::vector<dcon::army_id>{a}));
+	EXPECT_TRUE(s.selected_navies.empty());
+	ui::ingame_on_selection_update(s);
+	EXPECT_FALSE(win->is_visible());
+	EXPECT_TRUE(w.shown(window_id::army_status));
+}
+
 } // namespace
 
 } // namespace military_test
