@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "commands/commands.hpp"
 #include "core/interface/interface_records.hpp"
@@ -25,6 +26,9 @@
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
 #include "gui/framework/window_registry.hpp"
+#include "gui/windows/military/battle_window.hpp"
+#include "gui/windows/military/leader_selection_window.hpp"
+#include "gui/windows/military/reorganisation_window.hpp"
 #include "gui/windows/military/unit_map_icons.hpp"
 #include "mapview/map_view.hpp"
 #include "network/notices.hpp"
@@ -74,7 +78,7 @@ void push_click(int x, int y) {
 	}
 }
 
-enum class step { start, in_game, icon_drawn, icon_pointed, shown, pointed, clicked, done };
+enum class step { start, in_game, icon_drawn, icon_pointed, shown, pointed, clicked, others, done };
 
 struct seen_t {
 	step at = step::start;
@@ -89,6 +93,7 @@ struct seen_t {
 	gltest::rgba panel_pixel;
 	gltest::rgba icon_pixel;
 	bool icon_found = false;
+	std::vector<bool> others_shown;
 	ui::xy_pair icon_at{0, 0};
 	bool png_written = false;
 	std::string png_path;
@@ -215,12 +220,53 @@ void frame(sys::state& s) {
 			seen.after = s.selected_armies.front();
 			if(seen.frames > seen.step_frame + 5) {
 				seen.name_after = text_of(s, "unitname");
-				::window::request_close();
-				seen.at = step::done;
+				seen.at = step::others;
+				seen.step_frame = seen.frames;
 			}
 		} else if(seen.frames > seen.step_frame + 300) {
 			::window::request_close();
 			seen.at = step::done;
+		}
+		break;
+	}
+	case step::others: {
+		// The other windows over the same game, one a few frames each, written for a human to see.
+		int const offset = seen.frames - seen.step_frame - 1;
+		int const k = offset / 4;
+		bool const first_frame = offset % 4 == 0;
+		bool const last_frame = offset % 4 == 3;
+		static constexpr ui::window_id shown_windows[] = {ui::window_id::army_reorg, ui::window_id::leader_selection,
+			ui::window_id::multi_unit, ui::window_id::land_combat};
+		if(k >= int(std::size(shown_windows))) {
+			::window::request_close();
+			seen.at = step::done;
+			break;
+		}
+		auto const id = shown_windows[k];
+		if(first_frame) {
+			if(id == ui::window_id::army_reorg) {
+				ui::open_reorganisation(s, seen.after);
+			} else if(id == ui::window_id::leader_selection) {
+				ui::open_reorganisation(s, seen.after); // closes it
+				ui::open_leader_selection_window(s, seen.after, {}, 300, 200);
+			} else if(id == ui::window_id::multi_unit) {
+				ui::open_leader_selection_window(s, seen.after, {}, 300, 200); // closes it
+				ui::select_army(s, seen.army);
+				ui::select_army(s, seen.after);
+			} else {
+				auto& c = s.container;
+				auto const b = c.create_land_battle();
+				c.land_battle_set_location(b, c.army_get_location(seen.army));
+				c.land_battle.start_date[b] = s.current_date;
+				c.army_set_battle(seen.army, b);
+				ui::open_battle_window(s, b, {});
+			}
+		}
+		if(last_frame) {
+			auto* w = ui::window_of(s, id);
+			seen.others_shown.push_back(w && w->is_visible());
+			(void)engine::write_back_buffer(s, (std::filesystem::temp_directory_path()
+				/ ("military_windows_gl_test_" + std::to_string(k) + ".png")).string());
 		}
 		break;
 	}
@@ -284,6 +330,8 @@ TEST(military_windows, selecting_an_army_shows_its_window_and_split_in_half_move
 	ASSERT_TRUE(seen.after) << "the split did not move the selection";
 	EXPECT_NE(seen.after, seen.army);
 	EXPECT_EQ(seen.name_after, s->to_string_view(c.army.name[seen.after]));
+	// The reorganisation window, the leader panel, the multi-unit window and a battle window, each shown.
+	EXPECT_EQ(seen.others_shown, (std::vector<bool>{true, true, true, true}));
 }
 
 } // namespace
