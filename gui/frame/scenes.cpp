@@ -796,7 +796,7 @@ void hide(sys::state& s, element* e) {
 void ingame_on_selection_update(sys::state& s) {
 	auto const armies = s.selected_armies.size();
 	auto const navies = s.selected_navies.size();
-	auto* const multi_unit = window_of(s, window_id::multi_unit);
+	auto* const multi_unit = armies + navies >= 2 ? unit_window(s, window_id::multi_unit) : window_of(s, window_id::multi_unit);
 	if(armies + navies >= 2) {
 		if(multi_unit)
 			multi_unit->set_visible(s, true);
@@ -827,8 +827,42 @@ void ingame_on_selection_update(sys::state& s) {
 	}
 }
 
+namespace {
+
+// Both battle windows close while a unit window shows; otherwise a window whose battle ended closes
+// (the naval one also without a battle).
+void hide_stale_battle_windows(sys::state& s) {
+	bool unit_shown = false;
+	for(auto const id : { window_id::army_status, window_id::navy_status, window_id::multi_unit }) {
+		auto* w = window_of(s, id);
+		unit_shown = unit_shown || (w && w->is_visible());
+	}
+	auto* land = window_of(s, window_id::land_combat);
+	auto* naval = window_of(s, window_id::naval_combat);
+	if(unit_shown) {
+		hide(s, land);
+		hide(s, naval);
+		hide(s, window_of(s, window_id::province));
+		return;
+	}
+	auto& c = s.container;
+	if(land && land->is_visible()) {
+		auto const b = query_up<dcon::land_battle_id>(s, land);
+		if(b && !c.land_battle_is_valid(b))
+			hide(s, land);
+	}
+	if(naval && naval->is_visible()) {
+		auto const b = query_up<dcon::naval_battle_id>(s, naval);
+		if(!b || !c.naval_battle_is_valid(b))
+			hide(s, naval);
+	}
+}
+
+} // namespace
+
 void ingame_on_game_update(sys::state& s) {
 	auto& ui = s.ui_data;
+	hide_stale_battle_windows(s);
 	auto const mode = s.map_view.active_map_mode;
 	if(mode != 1 && mode != 5)
 		map::set_map_mode(s, mode);

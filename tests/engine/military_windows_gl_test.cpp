@@ -1,6 +1,7 @@
-// The unit details window in the running program on the fixture world: selecting Arnland's army
-// shows its window with the army's name over the panel's red background; a pushed click on "split in
-// half" splits it, and the window then shows the new army. The frame is written as a PNG.
+// The unit details window in the running program on the fixture world: with the camera on Arnholt, a
+// pushed click on its army's icon selects the army and shows its window with the army's name over
+// the panel's red background; a pushed click on "split in half" splits it, and the window then shows
+// the new army. The frame is written as a PNG.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "commands/commands.hpp"
 #include "core/interface/interface_records.hpp"
@@ -24,6 +26,11 @@
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
 #include "gui/framework/window_registry.hpp"
+#include "gui/windows/military/battle_window.hpp"
+#include "gui/windows/military/leader_selection_window.hpp"
+#include "gui/windows/military/reorganisation_window.hpp"
+#include "gui/windows/military/unit_map_icons.hpp"
+#include "mapview/map_view.hpp"
 #include "network/notices.hpp"
 #include "tests/support/gl_harness.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -71,7 +78,7 @@ void push_click(int x, int y) {
 	}
 }
 
-enum class step { start, in_game, shown, pointed, clicked, done };
+enum class step { start, in_game, icon_drawn, icon_pointed, shown, pointed, clicked, others, done };
 
 struct seen_t {
 	step at = step::start;
@@ -84,6 +91,10 @@ struct seen_t {
 	std::string name_shown;
 	std::string name_after;
 	gltest::rgba panel_pixel;
+	gltest::rgba icon_pixel;
+	bool icon_found = false;
+	std::vector<bool> others_shown;
+	ui::xy_pair icon_at{0, 0};
 	bool png_written = false;
 	std::string png_path;
 } seen;
@@ -98,6 +109,15 @@ ui::element* army_child(sys::state& s, std::string_view name) {
 		return e;
 	auto* top = w->child_at(0);
 	return top ? top->find_child_by_name(s, name) : nullptr;
+}
+
+ui::unit_map_icon* icon_of(sys::state& s, dcon::province_id p) {
+	for(int32_t i = 0; auto* e = s.ui_data.units_root->child_at(i); ++i) {
+		auto* u = dynamic_cast<ui::unit_map_icon*>(e);
+		if(u && u->province == p && !dynamic_cast<ui::port_unit_map_icon*>(e))
+			return u;
+	}
+	return nullptr;
 }
 
 std::string text_of(sys::state& s, std::string_view name) {
@@ -119,7 +139,44 @@ void frame(sys::state& s) {
 	case step::in_game:
 		if(s.current_scene.installed_id != ui::scene_id::in_game || !s.ui_data.root)
 			break;
-		ui::select_army(s, seen.army);
+		// The in-game root's builder makes the icons once it exists; here their own creator does.
+		ui::make_unit_map_icons(s);
+		s.map_view.zoom = 8.0f;
+		push_motion(s, 300, 600); // away from the icon (and from the edges, which scroll the map), which would draw highlighted under the pointer
+		map::center_map_on_province(s, s.container.army_get_location(seen.army));
+		seen.at = step::icon_drawn;
+		seen.step_frame = seen.frames;
+		break;
+	case step::icon_drawn: {
+		// Until the camera has come to rest over the province.
+		if(seen.frames < seen.step_frame + 60)
+			break;
+		auto* icon = icon_of(s, s.container.army_get_location(seen.army));
+		if(!icon || !icon->drawn || !icon->shown) {
+			if(seen.frames > seen.step_frame + 120) {
+				::window::request_close();
+				seen.at = step::done;
+			}
+			break;
+		}
+		seen.icon_found = true;
+		seen.icon_at = ui::xy_pair{icon->base_data.position_x, icon->base_data.position_y};
+		(void)engine::write_back_buffer(s, (std::filesystem::temp_directory_path() / "military_windows_gl_test_icons.png").string());
+		// The icon's red background where no other part of the icon lies, where the placement puts it;
+		// the click lands on its strength text, which passes presses to the background.
+		seen.icon_pixel = gltest::back_buffer_pixel(to_pixels(icon->base_data.position_x + 20),
+			to_pixels(icon->base_data.position_y + 24), s.window_size.y_size);
+		seen.click_x = to_pixels(icon->base_data.position_x + 36);
+		seen.click_y = to_pixels(icon->base_data.position_y + 8);
+		push_motion(s, seen.click_x, seen.click_y);
+		seen.at = step::icon_pointed;
+		seen.step_frame = seen.frames;
+		break;
+	}
+	case step::icon_pointed:
+		if(seen.frames < seen.step_frame + 3)
+			break;
+		push_click(seen.click_x, seen.click_y);
 		seen.at = step::shown;
 		seen.step_frame = seen.frames;
 		break;
@@ -163,12 +220,53 @@ void frame(sys::state& s) {
 			seen.after = s.selected_armies.front();
 			if(seen.frames > seen.step_frame + 5) {
 				seen.name_after = text_of(s, "unitname");
-				::window::request_close();
-				seen.at = step::done;
+				seen.at = step::others;
+				seen.step_frame = seen.frames;
 			}
 		} else if(seen.frames > seen.step_frame + 300) {
 			::window::request_close();
 			seen.at = step::done;
+		}
+		break;
+	}
+	case step::others: {
+		// The other windows over the same game, one a few frames each, written for a human to see.
+		int const offset = seen.frames - seen.step_frame - 1;
+		int const k = offset / 4;
+		bool const first_frame = offset % 4 == 0;
+		bool const last_frame = offset % 4 == 3;
+		static constexpr ui::window_id shown_windows[] = {ui::window_id::army_reorg, ui::window_id::leader_selection,
+			ui::window_id::multi_unit, ui::window_id::land_combat};
+		if(k >= int(std::size(shown_windows))) {
+			::window::request_close();
+			seen.at = step::done;
+			break;
+		}
+		auto const id = shown_windows[k];
+		if(first_frame) {
+			if(id == ui::window_id::army_reorg) {
+				ui::open_reorganisation(s, seen.after);
+			} else if(id == ui::window_id::leader_selection) {
+				ui::open_reorganisation(s, seen.after); // closes it
+				ui::open_leader_selection_window(s, seen.after, {}, 300, 200);
+			} else if(id == ui::window_id::multi_unit) {
+				ui::open_leader_selection_window(s, seen.after, {}, 300, 200); // closes it
+				ui::select_army(s, seen.army);
+				ui::select_army(s, seen.after);
+			} else {
+				auto& c = s.container;
+				auto const b = c.create_land_battle();
+				c.land_battle_set_location(b, c.army_get_location(seen.army));
+				c.land_battle.start_date[b] = s.current_date;
+				c.army_set_battle(seen.army, b);
+				ui::open_battle_window(s, b, {});
+			}
+		}
+		if(last_frame) {
+			auto* w = ui::window_of(s, id);
+			seen.others_shown.push_back(w && w->is_visible());
+			(void)engine::write_back_buffer(s, (std::filesystem::temp_directory_path()
+				/ ("military_windows_gl_test_" + std::to_string(k) + ".png")).string());
 		}
 		break;
 	}
@@ -222,6 +320,9 @@ TEST(military_windows, selecting_an_army_shows_its_window_and_split_in_half_move
 	ASSERT_EQ(exit_code, 0);
 	std::printf("frame written to %s: %s\n", seen.png_path.c_str(), seen.png_written ? "yes" : "no");
 
+	ASSERT_TRUE(seen.icon_found) << "no icon drawn over Arnholt";
+	EXPECT_TRUE(gltest::near(seen.icon_pixel, gltest::rgba{220, 30, 30, 255}, 4))
+		<< int(seen.icon_pixel.r) << "," << int(seen.icon_pixel.g) << "," << int(seen.icon_pixel.b);
 	EXPECT_EQ(seen.name_shown, "Army of Arnholt");
 	// The panel's background is frame 0 of the fixture's small icon: red.
 	EXPECT_TRUE(gltest::near(seen.panel_pixel, gltest::rgba{220, 30, 30, 255}, 4))
@@ -229,6 +330,8 @@ TEST(military_windows, selecting_an_army_shows_its_window_and_split_in_half_move
 	ASSERT_TRUE(seen.after) << "the split did not move the selection";
 	EXPECT_NE(seen.after, seen.army);
 	EXPECT_EQ(seen.name_after, s->to_string_view(c.army.name[seen.after]));
+	// The reorganisation window, the leader panel, the multi-unit window and a battle window, each shown.
+	EXPECT_EQ(seen.others_shown, (std::vector<bool>{true, true, true, true}));
 }
 
 } // namespace

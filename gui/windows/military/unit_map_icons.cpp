@@ -12,7 +12,10 @@
 #include "gui/elements/turned_bars.hpp"
 #include "gui/frame/selection.hpp"
 #include "gui/framework/factory.hpp"
+#include "gamerules/military/land_battles.hpp"
+#include "gamerules/military/naval_battles.hpp"
 #include "gui/framework/typed_payload.hpp"
+#include "gui/windows/military/battle_window.hpp"
 #include "mapview/map_tooltips/unit_tooltips.hpp"
 #include "mapview/projections.hpp"
 #include "mapview/unit_arrows.hpp"
@@ -323,25 +326,272 @@ owned_element unit_map_icon::make_child(sys::state& state, std::string_view name
 	return nullptr;
 }
 
+
+// ---- the combat icon
+
+battle_side side_in_battle(sys::state const& state, dcon::war_id war, bool attacker_flag, dcon::nation_id controller,
+		bool no_role_defends) noexcept {
+	if(!war)
+		return (!controller) == attacker_flag ? battle_side::attacking : battle_side::defending;
+	auto const role = military::get_role(state, war, controller);
+	if(role == military::war_role::none)
+		return no_role_defends ? battle_side::defending : battle_side::none;
+	return (role == military::war_role::attacker) == attacker_flag ? battle_side::attacking : battle_side::defending;
+}
+
+void combat_map_icon::on_update(sys::state& state) {
+	auto const& c = state.container;
+	land_battle = dcon::land_battle_id{};
+	for(auto b : c.land_battle_location_of_location(province))
+		land_battle = dcon::land_battle_id(b);
+	naval_battle = dcon::naval_battle_id{};
+	for(auto b : c.naval_battle_location_of_location(province))
+		naval_battle = dcon::naval_battle_id(b);
+	shown = land_battle || naval_battle;
+}
+
+message_result combat_map_icon::on_message(sys::state&, typed_payload& payload) {
+	if(auto* p = payload.get<dcon::province_id>()) {
+		*p = province;
+		return message_result::consumed;
+	}
+	if(auto* b = payload.get<dcon::land_battle_id>()) {
+		*b = land_battle;
+		return message_result::consumed;
+	}
+	if(auto* b = payload.get<dcon::naval_battle_id>()) {
+		*b = naval_battle;
+		return message_result::consumed;
+	}
+	return message_result::unseen;
+}
+
+namespace {
+
+struct side_totals {
+	double strength = 0.0;
+	float org = 0.0f;
+	int32_t members = 0;
+};
+
+// The strength (regiments count three) and organisation of one side of the icon's battle.
+side_totals totals_of_side(sys::state& state, element* start, bool attacking) {
+	auto const& c = state.container;
+	side_totals t;
+	auto const want = attacking ? battle_side::attacking : battle_side::defending;
+	if(auto const b = query_up<dcon::land_battle_id>(state, start); b && c.land_battle_is_valid(b)) {
+		auto const war = c.land_battle_get_war(b);
+		bool const flag = c.land_battle.war_attacker_is_attacker.get(b);
+		for(auto p : c.army_battle_participation_of_battle(b)) {
+			auto const a = dcon::army_id(p);
+			if(side_in_battle(state, war, flag, c.army_control.controller[a], false) != want)
+				continue;
+			for(auto m : c.army_membership_of_army(a)) {
+				t.strength += double(c.regiment.strength[dcon::regiment_id(m)]) * 3.0;
+				t.org += c.regiment.org[dcon::regiment_id(m)];
+				++t.members;
+			}
+		}
+	} else if(auto const v = query_up<dcon::naval_battle_id>(state, start); v && c.naval_battle_is_valid(v)) {
+		auto const war = c.naval_battle_get_war(v);
+		bool const flag = c.naval_battle.war_attacker_is_attacker.get(v);
+		for(auto p : c.navy_battle_participation_of_battle(v)) {
+			auto const n = dcon::navy_id(p);
+			if(!war || side_in_battle(state, war, flag, c.navy_control.controller[n], false) != want)
+				continue;
+			for(auto m : c.navy_membership_of_navy(n)) {
+				t.strength += c.ship.strength[dcon::ship_id(m)];
+				t.org += c.ship.org[dcon::ship_id(m)];
+				++t.members;
+			}
+		}
+	}
+	return t;
+}
+
+template<bool Attacking>
+class combat_icon_strength : public simple_text {
+public:
+	void on_update(sys::state& state) override {
+		double const s = totals_of_side(state, parent, Attacking).strength;
+		set_text(state, text::format_large_number(std::isfinite(s) ? int64_t(std::clamp(s, -9.0e18, 9.0e18)) : 0));
+	}
+};
+
+template<bool Attacking>
+class combat_icon_org_bar : public turned_progress_bar {
+public:
+	void on_update(sys::state& state) override {
+		auto const t = totals_of_side(state, parent, Attacking);
+		progress = t.members > 0 ? t.org / float(t.members) : 0.0f;
+	}
+};
+
+template<bool Attacking>
+class combat_icon_flag : public flag_button {
+public:
+	dcon::national_identity_id get_current_nation(sys::state& state) override {
+		auto const& c = state.container;
+		dcon::nation_id lead;
+		if(auto const b = query_up<dcon::land_battle_id>(state, parent); b && c.land_battle_is_valid(b))
+			lead = Attacking ? military::get_land_battle_lead_attacker(state, b) : military::get_land_battle_lead_defender(state, b);
+		else if(auto const v = query_up<dcon::naval_battle_id>(state, parent); v && c.naval_battle_is_valid(v))
+			lead = Attacking ? military::get_naval_battle_lead_attacker(state, v) : military::get_naval_battle_lead_defender(state, v);
+		else
+			return state.national_definitions.rebel_id;
+		if(!lead || uint32_t(lead.index()) >= c.nation_size())
+			return {};
+		return dcon::national_identity_id(c.identity_holder_of_nation(lead).value);
+	}
+	void on_update(sys::state& state) override {
+		set_current_nation(state, get_current_nation(state));
+	}
+	hit_result hit_test(sys::state& state, int32_t x, int32_t y, mouse_probe probe) override {
+		if(probe != mouse_probe::tooltip)
+			return hit_result{nullptr, xy_pair{0, 0}};
+		return flag_button::hit_test(state, x, y, probe);
+	}
+};
+
+class combat_icon_background : public button {
+public:
+	void button_action(sys::state& state) override {
+		open_battle_window(state, query_up<dcon::land_battle_id>(state, parent), query_up<dcon::naval_battle_id>(state, parent));
+	}
+};
+
+template<typename T>
+owned_element lowered(sys::state& state, element_definition_id id) {
+	auto made = make_element<T>(state, id);
+	if(made)
+		made->base_data.position_y = int16_t(made->base_data.position_y - 1);
+	return made;
+}
+
+} // namespace
+
+owned_element combat_map_icon::make_child(sys::state& state, std::string_view name, element_definition_id id) {
+	if(name == "combat_panel_bg")
+		return make_element<combat_icon_background>(state, id);
+	if(name == "unit_strengthl")
+		return make_element<combat_icon_strength<false>>(state, id);
+	if(name == "unit_strengthr")
+		return make_element<combat_icon_strength<true>>(state, id);
+	if(name == "combat_country_flagl")
+		return lowered<combat_icon_flag<false>>(state, id);
+	if(name == "combat_country_flagr")
+		return lowered<combat_icon_flag<true>>(state, id);
+	if(name == "unit_panel_org_barl")
+		return make_element<combat_icon_org_bar<false>>(state, id);
+	if(name == "unit_panel_org_barr")
+		return make_element<combat_icon_org_bar<true>>(state, id);
+	return nullptr;
+}
+
+// ---- the siege and mobilisation icons
+
+namespace {
+
+message_result answer_province(dcon::province_id province, typed_payload& payload) {
+	if(auto* p = payload.get<dcon::province_id>()) {
+		*p = province;
+		return message_result::consumed;
+	}
+	return message_result::unseen;
+}
+
+class province_siege_bar : public progress_bar {
+public:
+	void on_update(sys::state& state) override {
+		auto const p = query_up<dcon::province_id>(state, parent);
+		progress = p ? state.container.province.siege_progress[p] : 0.0f;
+	}
+};
+
+class mobilization_icon_progress : public turned_progress_bar {
+public:
+	void on_update(sys::state& state) override {
+		auto const p = query_up<dcon::province_id>(state, parent);
+		int32_t const possible = p ? military::mobilized_regiments_possible_from_province(state, p) : 0;
+		progress = possible > 0 ? float(pending_mobilization(state, p)) / float(possible) : 0.0f;
+	}
+};
+
+class mobilization_icon_units_left : public simple_text {
+public:
+	void on_update(sys::state& state) override {
+		auto const p = query_up<dcon::province_id>(state, parent);
+		set_text(state, text::format_large_number(p ? pending_mobilization(state, p) : 0));
+	}
+};
+
+} // namespace
+
+int32_t pending_mobilization(sys::state const& state, dcon::province_id p) noexcept {
+	auto const player = state.local_player_nation;
+	auto const& c = state.container;
+	if(!p || !player || !c.nation_is_valid(player))
+		return 0;
+	int32_t n = 0;
+	for(auto const& order : c.nation.mobilization_schedule.get(player))
+		if(order.where == p.value)
+			++n;
+	return n;
+}
+
+message_result siege_map_icon::on_message(sys::state&, typed_payload& payload) {
+	return answer_province(province, payload);
+}
+void siege_map_icon::on_update(sys::state& state) {
+	shown = state.container.province.siege_progress[province] > 0.0f;
+}
+owned_element siege_map_icon::make_child(sys::state& state, std::string_view name, element_definition_id id) {
+	if(name == "siege_progress_bar") {
+		auto made = make_element<province_siege_bar>(state, id);
+		if(made)
+			made->base_data.position_y = int16_t(made->base_data.position_y - 1);
+		return made;
+	}
+	return nullptr;
+}
+
+message_result mobilization_map_icon::on_message(sys::state&, typed_payload& payload) {
+	return answer_province(province, payload);
+}
+void mobilization_map_icon::on_update(sys::state& state) {
+	shown = pending_mobilization(state, province) > 0;
+}
+owned_element mobilization_map_icon::make_child(sys::state& state, std::string_view name, element_definition_id id) {
+	if(name == "mobilization_progress_bar")
+		return make_element<mobilization_icon_progress>(state, id);
+	if(name == "units_left")
+		return make_element<mobilization_icon_units_left>(state, id);
+	return nullptr;
+}
+
 void make_unit_map_icons(sys::state& state) {
 	auto* root = state.ui_data.units_root.get();
 	if(!root || root->child_at(0))
 		return;
-	auto const definition = definition_or_report(state, "unit_mapicon");
-	if(!definition)
-		return;
 	auto const& c = state.container;
-	for(uint32_t i = 0; i < c.province_size(); ++i) {
-		if(auto made = make_element<unit_map_icon>(state, definition, dcon::province_id::from_index(int32_t(i))))
-			root->add_child_to_front(std::move(made));
-	}
-	for(uint32_t i = 0; i < c.province_size(); ++i) {
-		auto const p = dcon::province_id::from_index(int32_t(i));
-		if(!c.province.port_to[p])
-			continue;
-		if(auto made = make_element<port_unit_map_icon>(state, definition, p))
-			root->add_child_to_front(std::move(made));
-	}
+	uint32_t const provinces = c.province_size();
+	// Five passes, each added to the front: combat icons end up on top, mobilisation icons below all.
+	auto pass = [&]<typename Icon>(std::string_view name, auto&& wanted) {
+		auto const definition = definition_or_report(state, name);
+		for(uint32_t i = 0; definition && i < provinces; ++i) {
+			auto const p = dcon::province_id::from_index(int32_t(i));
+			if(!wanted(p))
+				continue;
+			if(auto made = make_element<Icon>(state, definition, p))
+				root->add_child_to_front(std::move(made));
+		}
+	};
+	auto const every = [](dcon::province_id) { return true; };
+	pass.template operator()<mobilization_map_icon>("mobilization_mapicon", every);
+	pass.template operator()<unit_map_icon>("unit_mapicon", every);
+	pass.template operator()<port_unit_map_icon>("unit_mapicon", [&](dcon::province_id p) { return bool(c.province.port_to[p]); });
+	pass.template operator()<siege_map_icon>("siege_mapicon", [&](dcon::province_id p) { return provinces::is_land(state, p); });
+	pass.template operator()<combat_map_icon>("combat_mapicon", every);
 	root->dispatch_update(state);
 }
 

@@ -58,11 +58,64 @@ public:
 	glm::vec2 anchor(sys::state const& state) const override;
 };
 
+// The combat icon of a battle in the province: the defending side on the left, the attacking side
+// on the right; a click opens the battle window.
+class combat_map_icon : public province_map_icon {
+public:
+	dcon::land_battle_id land_battle;
+	dcon::naval_battle_id naval_battle;
+	using province_map_icon::province_map_icon;
+	message_result on_message(sys::state& state, typed_payload& payload) override;
+	void on_update(sys::state& state) override;
+	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
+	int16_t lift() const noexcept override {
+		return 24;
+	}
+};
+
+// A siege under way in a land province, with its progress.
+class siege_map_icon : public province_map_icon {
+public:
+	using province_map_icon::province_map_icon;
+	message_result on_message(sys::state& state, typed_payload& payload) override;
+	void on_update(sys::state& state) override;
+	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
+	int16_t lift() const noexcept override {
+		return 4;
+	}
+	bool keeps_orientation() const noexcept override {
+		return true;
+	}
+};
+
+// A province of the player's still waiting for its turn in a running mobilisation.
+class mobilization_map_icon : public province_map_icon {
+public:
+	using province_map_icon::province_map_icon;
+	message_result on_message(sys::state& state, typed_payload& payload) override;
+	void on_update(sys::state& state) override;
+	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
+	int16_t lift() const noexcept override {
+		return 72;
+	}
+};
+
+// The player's pending mobilisation entries for the province.
+int32_t pending_mobilization(sys::state const& state, dcon::province_id p) noexcept;
+
+// Which side of a battle a unit of the controller fights on. In a war: attacking exactly when its
+// role is the war's attacker and the war's attacker attacks (or the defender's role and it does not);
+// a nation without a role counts on neither side, or on the defending one when `no_role_defends`. In
+// a land battle without a war, the rebels (controller 0) attack exactly when the attacker flag is set.
+enum class battle_side : uint8_t { none, attacking, defending };
+battle_side side_in_battle(sys::state const& state, dcon::war_id war, bool war_attacker_is_attacker,
+	dcon::nation_id controller, bool no_role_defends) noexcept;
+
 // The relation of a unit's controller to the player: 0 own, 1 enemy (at war, or rebels), 2 other, 3 ally.
 int32_t unit_relation_frame(sys::state const& state, dcon::nation_id controller, bool rebels) noexcept;
 
-// Makes the unit and port icons of every province in the units root, once (nothing when the root
-// holds icons already or the definition "unit_mapicon" is missing).
+// Makes the mobilisation, unit, port, siege and combat icons of every province in the units root, once (nothing when the
+// root holds icons already; no icons of a kind whose definition is missing).
 void make_unit_map_icons(sys::state& state);
 
 } // namespace ui

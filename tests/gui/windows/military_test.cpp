@@ -10,25 +10,34 @@
 
 #include "core/definitions/game_definitions.hpp"
 #include "core/container_sizing.hpp"
+#include "gamerules/military/land_battles.hpp"
 #include "gamerules/military/units.hpp"
+#include "gui/elements/flags.hpp"
 #include "queries/province_kinds.hpp"
 #include "gui/frame/selection.hpp"
 #include "gui/framework/container.hpp"
 #include "gui/framework/typed_payload.hpp"
 #include "commands/commands.hpp"
+#include "commands/economy.hpp"
+#include "commands/movement.hpp"
+#include "text/names.hpp"
 #include "commands/units.hpp"
 #include "gui/windows/military/leader_selection_window.hpp"
 #include "gui/windows/military/reorganisation_window.hpp"
 #include "gui/windows/military/subunit_list.hpp"
+#include "gui/windows/military/battle_window.hpp"
+#include "gui/windows/military/multi_unit_window.hpp"
+#include "gui/windows/military/unit_entry_rows.hpp"
 #include "gui/windows/military/unit_map_icons.hpp"
 #include "gui/windows/military/unit_orders.hpp"
 #include "gui/windows/military/unit_top_panel.hpp"
 #include "gui/elements/conditional.hpp"
 #include "core/settings/user_settings.hpp"
 #include "gui/windows/military/unit_details_window.hpp"
+#include "network/save_stream.hpp"
 #include "tests/support/window_world.hpp"
 
-namespace military_windows_test {
+namespace military_test {
 
 namespace {
 
@@ -1347,6 +1356,485 @@ TEST(unit_map_icons, a_sea_province_shows_its_navy_and_a_port_icon_the_navies_in
 	EXPECT_FALSE(land->navy); // a land province's own icon shows armies only
 }
 
+// ---- the military window's unit rows
+
+struct entry_world : orders_world {
+	template<typename Row>
+	Row* row() {
+		auto made = ui::make_element_by_name<Row>(s(), "unit_entry");
+		auto* r = made.get();
+		if(r)
+			s().ui_data.root->add_child_to_back(std::move(made));
+		return r;
+	}
+	template<typename Entry, typename Row>
+	void show(Row* r, uint16_t id, uint8_t alternative) {
+		Entry e;
+		e.id = id;
+		e.alternative = alternative;
+		(void)ui::send_row_content(s(), r, e);
+	}
+	template<typename Row>
+	std::string text(Row* r, std::string_view name) {
+		auto* t = dynamic_cast<ui::simple_text*>(r->find_child_by_name(s(), name));
+		return t ? t->text : "<none>";
+	}
+};
+
+TEST(unit_entry_rows, a_standing_unit_shows_its_men_regiments_and_strength) {
+	entry_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto* r = w.row<ui::army_unit_entry>();
+	ASSERT_NE(r, nullptr);
+	auto const a = w.army(2, dcon::unit_type_id::from_index(0));
+	c.regiment.strength[w.regiments(a)[1]] = 0.5f;
+	w.show<ui::army_list_entry>(r, a.value, ui::standing_unit);
+	EXPECT_EQ(w.text(r, "men"), "4.50K");
+	EXPECT_EQ(w.text(r, "regiments"), "2");
+	EXPECT_FLOAT_EQ(r->strength_progress->progress, 0.75f);
+	EXPECT_TRUE(r->strength_progress->is_visible());
+	EXPECT_FALSE(r->military_cancel_unit->is_visible());
+	EXPECT_FALSE(r->combat->is_visible());
+	EXPECT_EQ(ui::query_up<dcon::province_id>(s, r->name), c.army_get_location(a));
+	auto const empty = w.army();
+	w.show<ui::army_list_entry>(r, empty.value, ui::standing_unit);
+	EXPECT_EQ(w.text(r, "men"), "0");
+	EXPECT_EQ(w.text(r, "regiments"), "0");
+	EXPECT_EQ(r->strength_progress->progress, 0.0f);
+	// A regiment size that is no positive number gives an empty bar.
+	s.defines.pop_size_per_regiment = -1.0f;
+	w.show<ui::army_list_entry>(r, a.value, ui::standing_unit);
+	EXPECT_EQ(r->strength_progress->progress, 0.0f);
+	// Three ships at full strength: 3 men, a full bar.
+	auto* navy_row = w.row<ui::navy_unit_entry>();
+	auto const v = w.navy();
+	for(int32_t i = 0; i < 3; ++i) {
+		auto const ship = c.create_ship();
+		c.ship.strength[ship] = 1.0f;
+		c.ship_set_navy(ship, v);
+	}
+	w.show<ui::navy_list_entry>(navy_row, v.value, ui::standing_unit);
+	EXPECT_EQ(w.text(navy_row, "men"), "3");
+	EXPECT_FLOAT_EQ(navy_row->strength_progress->progress, 1.0f);
+	// A click on the background selects the unit and centres the map on it.
+	dynamic_cast<ui::button*>(r->find_child_by_name(s, "military_unit_entry_bg"))->button_action(s);
+	EXPECT_EQ(s.selected_armies, (std::vector<dcon::army_id>{a}));
+}
+
+TEST(unit_entry_rows, a_regiment_in_the_making_shows_its_progress_and_cancels_with_its_pops_culture) {
+	entry_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto* r = w.row<ui::army_unit_entry>();
+	ASSERT_NE(r, nullptr);
+	auto const culture = dcon::culture_id::from_index(1);
+	auto const pop = c.create_pop();
+	c.pop_set_province(pop, w.home());
+	c.pop.culture[pop] = culture;
+	auto const type = dcon::unit_type_id::from_index(0);
+	auto const lc = c.create_province_land_construction(pop, w.player);
+	c.province_land_construction.type[lc] = type;
+	w.show<ui::army_list_entry>(r, lc.value, ui::regiment_in_construction);
+	EXPECT_TRUE(r->military_cancel_unit->is_visible());
+	EXPECT_TRUE(r->unit_progress->is_visible());
+	EXPECT_TRUE(r->unit_eta->is_visible());
+	EXPECT_FALSE(r->leader->is_visible());
+	EXPECT_FALSE(r->men->is_visible());
+	EXPECT_EQ(r->unit_strip->frame, std::max(s.military_definitions.unit_definitions[0].icon - 1, 0));
+	EXPECT_EQ(ui::query_up<dcon::province_id>(s, r->name), w.home());
+	EXPECT_FALSE(r->military_cancel_unit->disabled);
+	// The background takes no highlight and no action for it.
+	auto* bg = dynamic_cast<ui::button*>(r->find_child_by_name(s, "military_unit_entry_bg"));
+	EXPECT_FALSE(bg->interactable);
+	bg->button_action(s);
+	r->military_cancel_unit->button_action(s);
+	command::command_record rec;
+	ASSERT_TRUE(s.command_queue.pop(rec));
+	EXPECT_EQ(command::command_type(rec.type), command::command_type::cancel_land_unit_construction);
+	auto const d = command::payload_of<command::cancel_land_unit_data>(rec);
+	EXPECT_EQ(d.location, w.home());
+	EXPECT_EQ(d.pop_culture, culture);
+	EXPECT_EQ(d.type, type);
+	EXPECT_FALSE(s.command_queue.pop(rec));
+	EXPECT_TRUE(s.selected_armies.empty());
+	// In a province the player no longer owns, the cancel is disabled and posts nothing.
+	auto const home = w.home();
+	c.province_ownership_set_nation(home, dcon::nation_id(uint16_t(2)));
+	r->dispatch_update(s);
+	EXPECT_TRUE(r->military_cancel_unit->disabled);
+	r->military_cancel_unit->button_action(s);
+	EXPECT_FALSE(s.command_queue.pop(rec));
+	(void)home;
+	// An id past the constructions stands for no province.
+	w.show<ui::army_list_entry>(r, uint16_t(60000), ui::regiment_in_construction);
+	EXPECT_EQ(ui::query_up<dcon::province_id>(s, r->name), dcon::province_id{});
+}
+
+// ---- the battle windows
+
+struct battle_world : entry_world {
+	// A battle against rebels at home that the player's army attacks.
+	dcon::land_battle_id land_battle(dcon::army_id a) {
+		auto& c = s().container;
+		auto const b = c.create_land_battle();
+		c.land_battle_set_location(b, home());
+		c.land_battle.start_date[b] = s().current_date;
+		c.land_battle.war_attacker_is_attacker.set(b, false);
+		c.army_set_battle(a, b);
+		return b;
+	}
+	dcon::naval_battle_id naval_battle() {
+		auto& c = s().container;
+		auto const b = c.create_naval_battle();
+		c.naval_battle.start_date[b] = s().current_date;
+		return b;
+	}
+	ui::land_combat_window* land() {
+		return dynamic_cast<ui::land_combat_window*>(window(window_id::land_combat));
+	}
+	ui::naval_combat_window* naval() {
+		return dynamic_cast<ui::naval_combat_window*>(window(window_id::naval_combat));
+	}
+};
+
+TEST(battle_window, opening_clears_the_selection_and_shows_one_kind_at_a_time) {
+	battle_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto const a = w.army(1, dcon::unit_type_id::from_index(0));
+	w.select({a}, {});
+	ASSERT_TRUE(w.shown(window_id::army_status));
+	auto const b1 = w.land_battle(a);
+	auto const b2 = w.land_battle(w.army(1, dcon::unit_type_id::from_index(0)));
+	auto const sea = w.naval_battle();
+	s.map_view.selected_province = w.home();
+	ui::open_battle_window(s, b1, {});
+	ASSERT_NE(w.land(), nullptr);
+	EXPECT_TRUE(w.land()->is_visible());
+	EXPECT_EQ(w.land()->battle, b1);
+	EXPECT_TRUE(s.selected_armies.empty());
+	EXPECT_FALSE(w.shown(window_id::army_status));
+	EXPECT_EQ(s.map_view.selected_province, dcon::province_id{});
+	EXPECT_TRUE(s.map_view.selection_changed);
+	ui::open_battle_window(s, b2, {});
+	EXPECT_EQ(w.land()->battle, b2);
+	EXPECT_TRUE(w.land()->is_visible());
+	ui::open_battle_window(s, {}, sea);
+	ASSERT_NE(w.naval(), nullptr);
+	EXPECT_TRUE(w.naval()->is_visible());
+	EXPECT_FALSE(w.land()->is_visible());
+	ui::open_battle_window(s, b1, sea); // the land battle wins
+	EXPECT_TRUE(w.land()->is_visible());
+	EXPECT_FALSE(w.naval()->is_visible());
+	ui::open_battle_window(s, {}, {}); // nothing
+	EXPECT_TRUE(w.land()->is_visible());
+	// The title names the battle's province.
+	auto* title = dynamic_cast<ui::simple_text*>(w.land()->find_child_by_name(s, "label_battlename"));
+	ASSERT_NE(title, nullptr);
+	EXPECT_EQ(title->text, text::key_name_to_plain_string(s, "battle_of") + " "
+		+ text::key_to_plain_string(s, s.container.province.name[w.home()]));
+}
+
+TEST(battle_window, retreat_is_open_to_a_side_leader_from_the_twelfth_day) {
+	battle_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto const a = w.army(1, dcon::unit_type_id::from_index(0));
+	auto const b = w.land_battle(a);
+	s.container.land_battle.start_date[b] = sys::date(s.current_date.to_raw_value() - 11);
+	ui::open_battle_window(s, b, {});
+	auto* retreat = dynamic_cast<ui::button*>(w.land()->find_child_by_name(s, "combat_retreat"));
+	ASSERT_NE(retreat, nullptr);
+	EXPECT_TRUE(retreat->disabled);
+	s.container.land_battle.start_date[b] = sys::date(s.current_date.to_raw_value() - 12);
+	w.land()->dispatch_update(s);
+	EXPECT_FALSE(retreat->disabled);
+	retreat->button_action(s);
+	command::command_record r;
+	ASSERT_TRUE(s.command_queue.pop(r));
+	EXPECT_EQ(command::command_type(r.type), command::command_type::retreat_from_land_battle);
+	EXPECT_EQ(command::payload_of<command::land_battle_data>(r).battle, b);
+	// Not a side's leader: disabled.
+	s.local_player_nation = dcon::nation_id(uint16_t(2));
+	w.land()->dispatch_update(s);
+	EXPECT_TRUE(retreat->disabled);
+}
+
+TEST(battle_window, an_ended_battle_closes_its_window_and_a_closed_naval_window_stays_closed) {
+	battle_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto const b = w.land_battle(w.army(1, dcon::unit_type_id::from_index(0)));
+	ui::open_battle_window(s, b, {});
+	ASSERT_TRUE(w.land()->is_visible());
+	s.container.delete_land_battle(b);
+	ui::ingame_on_game_update(s);
+	EXPECT_FALSE(w.land()->is_visible());
+	// The naval window hides itself on its update once its battle is gone, and forgets it.
+	auto const sea = w.naval_battle();
+	ui::open_battle_window(s, {}, sea);
+	ASSERT_TRUE(w.naval()->is_visible());
+	s.container.delete_naval_battle(sea);
+	w.naval()->dispatch_update(s);
+	EXPECT_FALSE(w.naval()->is_visible());
+	EXPECT_EQ(w.naval()->battle, dcon::naval_battle_id{});
+	// A unit window shown closes both.
+	auto const b2 = w.land_battle(w.army(1, dcon::unit_type_id::from_index(0)));
+	ui::open_battle_window(s, b2, {});
+	w.select({w.army()}, {});
+	ui::ingame_on_game_update(s);
+	EXPECT_FALSE(w.land()->is_visible());
+}
+
+TEST(combat_map_icon, each_flag_stands_over_its_own_sides_numbers_and_a_click_opens_the_battle) {
+	battle_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	ui::make_unit_map_icons(s);
+	ui::combat_map_icon* icon = nullptr;
+	for(int32_t i = 0; auto* e = s.ui_data.units_root->child_at(i); ++i)
+		if(auto* ci = dynamic_cast<ui::combat_map_icon*>(e); ci && ci->province == w.home())
+			icon = ci;
+	ASSERT_NE(icon, nullptr);
+	icon->dispatch_update(s);
+	EXPECT_FALSE(icon->shown);
+	// The player's two and a half regiments against one rebel regiment; the rebels attack.
+	auto const own = w.army(3, dcon::unit_type_id::from_index(0));
+	c.regiment.strength[w.regiments(own)[2]] = 0.5f;
+	auto const b = w.land_battle(own);
+	c.land_battle.war_attacker_is_attacker.set(b, true);
+	auto const rebels = w.army(1, dcon::unit_type_id::from_index(0));
+	c.army_control_set_controller(rebels, dcon::nation_id{});
+	c.army_set_battle(rebels, b);
+	icon->dispatch_update(s);
+	ASSERT_TRUE(icon->shown);
+	EXPECT_EQ(icon->land_battle, b);
+	auto text = [&](std::string_view n) { return dynamic_cast<ui::simple_text*>(icon->find_child_by_name(s, n))->text; };
+	EXPECT_EQ(text("unit_strengthr"), "3"); // the attacking rebels
+	EXPECT_EQ(text("unit_strengthl"), "7"); // 7.5 cut
+	auto* right = dynamic_cast<ui::flag_button*>(icon->find_child_by_name(s, "combat_country_flagr"));
+	auto* left = dynamic_cast<ui::flag_button*>(icon->find_child_by_name(s, "combat_country_flagl"));
+	ASSERT_TRUE(left && right);
+	EXPECT_EQ(military::get_land_battle_lead_defender(s, b), w.player);
+	EXPECT_EQ(left->get_current_nation(s), dcon::national_identity_id(c.identity_holder_of_nation(w.player).value));
+	EXPECT_EQ(right->get_current_nation(s), dcon::national_identity_id{}); // the rebels' flag
+	// With the flag clear the rebels defend: the numbers swap sides with the flags.
+	c.land_battle.war_attacker_is_attacker.set(b, false);
+	icon->dispatch_update(s);
+	EXPECT_EQ(text("unit_strengthr"), "7");
+	EXPECT_EQ(text("unit_strengthl"), "3");
+	// Presses pass the flags; the background opens the battle.
+	dynamic_cast<ui::button*>(icon->find_child_by_name(s, "combat_panel_bg"))->button_action(s);
+	ASSERT_NE(w.land(), nullptr);
+	EXPECT_TRUE(w.land()->is_visible());
+	EXPECT_EQ(w.land()->battle, b);
+	// Sides in a war: by role against the attacker flag; no role, no side (or the defenders').
+	EXPECT_EQ(ui::side_in_battle(s, dcon::war_id{}, true, dcon::nation_id{}, false), ui::battle_side::attacking);
+	EXPECT_EQ(ui::side_in_battle(s, dcon::war_id{}, false, w.player, false), ui::battle_side::attacking);
+}
+
+TEST(siege_and_mobilization_icons, show_a_siege_in_progress_and_the_players_pending_mobilisation) {
+	battle_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	ui::make_unit_map_icons(s);
+	ui::siege_map_icon* siege = nullptr;
+	ui::mobilization_map_icon* mobilization = nullptr;
+	int32_t sieges_at_sea = 0;
+	for(int32_t i = 0; auto* e = s.ui_data.units_root->child_at(i); ++i) {
+		if(auto* si = dynamic_cast<ui::siege_map_icon*>(e)) {
+			sieges_at_sea += provinces::is_sea(s, si->province) ? 1 : 0;
+			if(si->province == w.home())
+				siege = si;
+		}
+		if(auto* mi = dynamic_cast<ui::mobilization_map_icon*>(e); mi && mi->province == w.home())
+			mobilization = mi;
+	}
+	EXPECT_EQ(sieges_at_sea, 0);
+	ASSERT_TRUE(siege && mobilization);
+	c.province.siege_progress[w.home()] = 0.25f;
+	siege->dispatch_update(s);
+	EXPECT_TRUE(siege->shown);
+	auto* bar = dynamic_cast<ui::progress_bar*>(siege->find_child_by_name(s, "siege_progress_bar"));
+	ASSERT_NE(bar, nullptr);
+	EXPECT_EQ(bar->progress, 0.25f);
+	EXPECT_EQ(bar->base_data.position_y, 1); // one above its definition
+	mobilization->dispatch_update(s);
+	EXPECT_FALSE(mobilization->shown);
+	c.nation.mobilization_schedule.push_back(w.player, military::mobilization_order{s.current_date, w.home().value, 0});
+	mobilization->dispatch_update(s);
+	EXPECT_TRUE(mobilization->shown);
+	auto* left = dynamic_cast<ui::simple_text*>(mobilization->find_child_by_name(s, "units_left"));
+	auto* progress = dynamic_cast<ui::progress_bar*>(mobilization->find_child_by_name(s, "mobilization_progress_bar"));
+	ASSERT_TRUE(left && progress);
+	EXPECT_EQ(left->text, "1");
+	int32_t const possible = military::mobilized_regiments_possible_from_province(s, w.home());
+	EXPECT_FLOAT_EQ(progress->progress, possible > 0 ? 1.0f / float(possible) : 0.0f);
+}
+
+TEST(multi_unit_window, lists_the_selection_and_merges_or_disbands_it_as_pressed) {
+	orders_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto const a1 = w.army(1, dcon::unit_type_id::from_index(0)), a2 = w.army(1, dcon::unit_type_id::from_index(0)),
+			   a3 = w.army(1, dcon::unit_type_id::from_index(0));
+	auto const n1 = w.navy(), n2 = w.navy();
+	s.container.navy_set_location(n1, w.home());
+	s.container.navy_set_location(n2, w.home());
+	w.select({a1, a2, a3}, {n1, n2});
+	auto* win = dynamic_cast<ui::multi_unit_window*>(w.window(window_id::multi_unit));
+	ASSERT_NE(win, nullptr);
+	EXPECT_TRUE(win->is_visible());
+	EXPECT_FALSE(w.shown(window_id::army_status));
+	auto* list = dynamic_cast<ui::multi_unit_listbox*>(win->child_at(0));
+	ASSERT_NE(list, nullptr);
+	using su = ui::selected_unit;
+	EXPECT_EQ(list->items, (std::vector<su>{{a1.value, su::army_kind}, {a2.value, su::army_kind}, {a3.value, su::army_kind},
+		{n1.value, su::navy_kind}, {n2.value, su::navy_kind}}));
+	EXPECT_EQ(dynamic_cast<ui::simple_text*>(win->find_child_by_name(s, "desc"))->text, "multiunit_header");
+	auto* merge = dynamic_cast<ui::button*>(win->find_child_by_name(s, "mergebutton"));
+	ASSERT_NE(merge, nullptr);
+	EXPECT_FALSE(merge->disabled);
+	merge->button_action(s);
+	std::vector<std::tuple<command::command_type, uint16_t, uint16_t>> posted;
+	command::command_record r;
+	while(s.command_queue.pop(r)) {
+		auto const type = command::command_type(r.type);
+		if(type == command::command_type::merge_armies) {
+			auto const d = command::payload_of<command::merge_armies_data>(r);
+			posted.emplace_back(type, d.kept.value, d.merged.value);
+		} else {
+			auto const d = command::payload_of<command::merge_navies_data>(r);
+			posted.emplace_back(type, d.kept.value, d.merged.value);
+		}
+	}
+	using ct = command::command_type;
+	EXPECT_EQ(posted, (std::vector<std::tuple<ct, uint16_t, uint16_t>>{{ct::merge_armies, a1.value, a2.value},
+		{ct::merge_armies, a1.value, a3.value}, {ct::merge_navies, n1.value, n2.value}}));
+	dynamic_cast<ui::button*>(win->find_child_by_name(s, "disband_multiunit"))->button_action(s);
+	EXPECT_EQ(w.drain_types(), (std::vector<ct>{ct::delete_army, ct::delete_army, ct::delete_army, ct::delete_navy,
+		ct::delete_navy}));
+	// A second army in battle: no pair to merge.
+	s.container.army.is_retreating.set(a2, true);
+	w.select({a1, a2}, {});
+	win->dispatch_update(s);
+	EXPECT_TRUE(merge->disabled);
+	// Close drops the selection; the hook then hides the window.
+	dynamic_cast<ui::button*>(win->find_child_by_name(s, "close_multiunit"))->button_action(s);
+	EXPECT_TRUE(s.selected_armies.empty());
+	ui::ingame_on_selection_update(s);
+	EXPECT_FALSE(win->is_visible());
+}
+
+// Every military window open on real units, every element hovered and every tooltip filled: the
+// game's state is the same afterwards.
+TEST(military_windows, hovering_every_element_of_every_window_leaves_the_game_unchanged) {
+	battle_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto const a = w.army(3, dcon::unit_type_id::from_index(0));
+	auto const general = c.create_leader();
+	c.leader_set_nation(general, w.player);
+	c.army_set_general(a, general);
+	auto const pop = c.create_pop();
+	c.pop_set_province(pop, w.home());
+	c.regiment_set_pop(w.regiments(a)[0], pop);
+	auto const v = w.navy();
+	auto const ship = c.create_ship();
+	c.ship_set_navy(ship, v);
+	auto const b = w.land_battle(w.army(1, dcon::unit_type_id::from_index(0)));
+	ui::make_unit_map_icons(s);
+	s.ui_data.units_root->dispatch_update(s);
+	auto const before = network::state_checksum(s);
+	int32_t hovered = 0;
+	auto hover = [&](window_id id) {
+		if(auto* e = w.window(id))
+			hovered += w.hover_subtree(*e);
+	};
+	w.select({a}, {});
+	hover(window_id::army_status);
+	ui::open_reorganisation(s, a);
+	hover(window_id::army_reorg);
+	ui::open_leader_selection_window(s, a, {}, 10, 10);
+	hover(window_id::leader_selection);
+	w.select({}, {v});
+	hover(window_id::navy_status);
+	w.select({a}, {v});
+	hover(window_id::multi_unit);
+	ui::open_battle_window(s, b, {});
+	hover(window_id::land_combat);
+	hovered += w.hover_subtree(*s.ui_data.units_root);
+	auto* row = w.row<ui::army_unit_entry>();
+	w.show<ui::army_list_entry>(row, a.value, ui::standing_unit);
+	hovered += w.hover_subtree(*row);
+	EXPECT_GT(hovered, 100);
+	EXPECT_TRUE(network::state_checksum(s) == before);
+}
+
+TEST(multi_unit_window, each_row_shows_its_unit_and_acts_on_it_alone) {
+	orders_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto const a = w.army(2, dcon::unit_type_id::from_index(0));
+	c.regiment.strength[w.regiments(a)[1]] = 0.5f;
+	auto const v = w.navy();
+	c.navy_set_location(v, w.home());
+	for(float strength : {1.0f, 0.3f}) {
+		auto const ship = c.create_ship();
+		c.ship.strength[ship] = strength;
+		c.ship_set_navy(ship, v);
+	}
+	w.select({a}, {v});
+	auto* win = w.window(window_id::multi_unit);
+	ASSERT_NE(win, nullptr);
+	auto* list = dynamic_cast<ui::multi_unit_listbox*>(win->child_at(0));
+	ASSERT_NE(list, nullptr);
+	ASSERT_EQ(list->rows.size(), 2u); // 170 high, each row 20 shorter than its 80
+	auto* army_row = list->rows[0];
+	auto* navy_row = list->rows[1];
+	auto text = [&](ui::element* r, std::string_view n) {
+		auto* t = dynamic_cast<ui::simple_text*>(r->find_child_by_name(s, n));
+		return t ? t->text : std::string("<none>");
+	};
+	EXPECT_EQ(text(army_row, "unitstrength"), "4,500");
+	EXPECT_EQ(text(navy_row, "unitstrength"), "1.3");
+	EXPECT_EQ(text(army_row, "unitattrition"), "0.00%");
+	EXPECT_EQ(text(navy_row, "unitattrition"), "0.00%");
+	EXPECT_EQ(text(army_row, "unit_inf_count"), "2");
+	auto frame = [&](ui::element* r, std::string_view n) { return dynamic_cast<ui::image*>(r->find_child_by_name(s, n))->frame; };
+	EXPECT_EQ(frame(navy_row, "unit_inf"), 3);
+	EXPECT_EQ(frame(navy_row, "unit_art"), 5);
+	EXPECT_EQ(frame(army_row, "unit_cav"), 1);
+	// Its reorganisation button toggles the window for its own unit.
+	auto* reorganise = dynamic_cast<ui::button*>(army_row->find_child_by_name(s, "newunitbutton"));
+	reorganise->button_action(s);
+	auto* reorg = dynamic_cast<ui::army_reorganisation_window*>(w.window(window_id::army_reorg));
+	ASSERT_NE(reorg, nullptr);
+	EXPECT_TRUE(reorg->is_visible());
+	EXPECT_EQ(reorg->unit, a);
+	reorganise->button_action(s);
+	EXPECT_FALSE(reorg->is_visible());
+	// Disband posts for its unit only; a shift-click on its background drops it from the selection.
+	dynamic_cast<ui::button*>(navy_row->find_child_by_name(s, "disbandbutton"))->button_action(s);
+	command::command_record r;
+	ASSERT_TRUE(s.command_queue.pop(r));
+	EXPECT_EQ(command::command_type(r.type), command::command_type::delete_navy);
+	EXPECT_EQ(command::payload_of<command::navy_data>(r).navy, v);
+	dynamic_cast<ui::button*>(navy_row->find_child_by_name(s, "unitpanel_bg"))->button_shift_action(s);
+	EXPECT_EQ(s.selected_armies, (std::vector<dcon::army_id>{a}));
+	EXPECT_TRUE(s.selected_navies.empty());
+	ui::ingame_on_selection_update(s);
+	EXPECT_FALSE(win->is_visible());
+	EXPECT_TRUE(w.shown(window_id::army_status));
+}
+
 } // namespace
 
-} // namespace military_windows_test
+} // namespace military_test

@@ -1,0 +1,30 @@
+// The battle windows, land and naval: the battle's title, its sides, retreat and close, and the
+// battle sounds while they are open; opened from a battle's icon on the map.
+#pragma once
+
+#include <string_view>
+
+#include "core/data_container_ids.hpp"
+#include "gui/framework/container.hpp"
+
+namespace ui {
+
+template<typename Battle>
+class combat_window : public window {
+public:
+	Battle battle{};
+	message_result on_message(sys::state& state, typed_payload& payload) override;
+	void on_update(sys::state& state) override;
+	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
+};
+using land_combat_window = combat_window<dcon::land_battle_id>;
+using naval_combat_window = combat_window<dcon::naval_battle_id>;
+
+// Opens the window of the battle (the land battle when both are given; nothing when neither is),
+// after emptying the selection and hiding the province and unit windows.
+void open_battle_window(sys::state& state, dcon::land_battle_id land, dcon::naval_battle_id naval);
+
+owned_element make_land_combat_window(sys::state& state, element_definition_id definition);
+owned_element make_naval_combat_window(sys::state& state, element_definition_id definition);
+
+} // namespace ui
