@@ -1,0 +1,167 @@
+// The ledger on the fixture world: its pages, its sort setting and the tables of nations and of
+// the player's factories.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "gui/framework/container.hpp"
+#include "gui/templates/listbox.hpp"
+#include "gui/templates/sort_orders.hpp"
+#include "gui/values/shared.hpp"
+#include "gui/windows/ledger/ledger_window.hpp"
+#include "network/save_stream.hpp"
+#include "tests/support/window_world.hpp"
+#include "text/names.hpp"
+
+namespace ledger_test {
+
+namespace {
+
+struct ledger_world : test_support::window_world {
+	ui::ledger_window* window = nullptr;
+	ledger_world() {
+		if(state)
+			window = dynamic_cast<ui::ledger_window*>(open(ui::window_id::ledger));
+	}
+	ui::button* button(std::string_view name) {
+		return dynamic_cast<ui::button*>(window->find_child_by_name(s(), name));
+	}
+	// The header buttons of a table, left to right.
+	std::vector<ui::ledger_sort_button*> headers(ui::element* table) {
+		std::vector<ui::ledger_sort_button*> out;
+		for(int32_t i = 0; auto* e = table->child_at(i); ++i) {
+			for(int32_t k = 0; auto* b = e->child_at(k); ++k) {
+				if(auto* sb = dynamic_cast<ui::ledger_sort_button*>(b))
+					out.push_back(sb);
+			}
+		}
+		std::sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->base_data.position_x < b->base_data.position_x; });
+		return out;
+	}
+};
+
+TEST(ledger, pages_wrap_and_show_their_table) {
+	ledger_world w;
+	ASSERT_TRUE(w && w.window);
+	auto& s = w.s();
+	EXPECT_EQ(w.window->page, 1);
+	ASSERT_NE(w.window->page_number_text, nullptr);
+	EXPECT_EQ(w.window->page_number_text->text, "1");
+	ASSERT_NE(w.window->tables[0], nullptr);
+	EXPECT_TRUE(w.window->tables[0]->is_visible());
+	auto* prev = w.button("prev");
+	auto* next = w.button("next");
+	ASSERT_TRUE(prev && next);
+	prev->button_action(s);
+	EXPECT_EQ(w.window->page, 12);
+	EXPECT_EQ(w.window->page_number_text->text, "12");
+	EXPECT_FALSE(w.window->tables[0]->is_visible());
+	next->button_action(s);
+	EXPECT_EQ(w.window->page, 1);
+	next->button_action(s);
+	EXPECT_EQ(w.window->page, 2);
+	EXPECT_TRUE(w.window->tables[1]->is_visible());
+	EXPECT_EQ(w.window->header_text->text, text::key_name_to_plain_string(s, "ledger_header_countrycompare"));
+	// Another payload leaves the page.
+	ui::typed_payload other(int32_t(5));
+	EXPECT_EQ(w.window->on_broadcast(s, other), ui::message_result::unseen);
+	EXPECT_EQ(w.window->page, 2);
+	struct wrap {
+		uint8_t page, prev, next;
+	};
+	for(auto const& c : {wrap{1, 12, 2}, wrap{12, 11, 1}, wrap{6, 5, 7}}) {
+		EXPECT_EQ(ui::previous_ledger_page(c.page), c.prev);
+		EXPECT_EQ(ui::next_ledger_page(c.page), c.next);
+	}
+}
+
+TEST(ledger, headers_stand_at_their_columns_and_cells_share_the_row) {
+	ledger_world w;
+	ASSERT_TRUE(w && w.window);
+	auto const page_1 = w.headers(w.window->tables[0]);
+	ASSERT_EQ(page_1.size(), 8u);
+	for(int32_t i = 0; i < 8; ++i) {
+		EXPECT_EQ(page_1[i]->base_data.position_x, 24 + 118 * i);
+		EXPECT_EQ(page_1[i]->base_data.size_x, 118);
+	}
+	auto const page_10 = w.headers(w.window->tables[9]);
+	ASSERT_EQ(page_10.size(), 6u);
+	for(int32_t i = 0; i < 6; ++i)
+		EXPECT_EQ(page_10[i]->base_data.position_x, 162 * i);
+	// A nation row: the flag, then eight cells of (972 - 30) / 8 from the flag's right edge.
+	ui::element* row = nullptr;
+	for(int32_t i = 0; auto* e = w.window->tables[0]->child_at(i); ++i) {
+		if(dynamic_cast<ui::listbox_row<dcon::nation_id>*>(e))
+			row = e;
+	}
+	ASSERT_NE(row, nullptr);
+	std::vector<int32_t> xs;
+	for(int32_t i = 0; auto* e = row->child_at(i); ++i) {
+		if(dynamic_cast<ui::simple_text*>(e))
+			xs.push_back(e->base_data.position_x);
+	}
+	std::sort(xs.begin(), xs.end());
+	ASSERT_EQ(xs.size(), 8u);
+	for(int32_t i = 0; i < 8; ++i)
+		EXPECT_EQ(xs[i], 30 + (972 - 30) / 8 * i);
+}
+
+TEST(ledger, a_header_pressed_twice_reverses_and_another_starts_afresh) {
+	ledger_world w;
+	ASSERT_TRUE(w && w.window);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto const names = [&](std::vector<dcon::nation_id> const& v) {
+		std::vector<std::string> out;
+		for(auto n : v)
+			out.push_back(text::key_to_plain_string(s, text::get_name(s, n)));
+		return out;
+	};
+	// A new window: names ascending.
+	std::vector<dcon::nation_id> listed;
+	ui::ledger_nations(s, listed);
+	ui::sort_ledger_nation_page(s, listed, w.window->sort, 1);
+	auto const first = names(listed);
+	EXPECT_TRUE(std::is_sorted(first.begin(), first.end()));
+	for(auto n : listed)
+		EXPECT_NE(c.nation.owned_province_count[n], 0);
+	auto const headers = w.headers(w.window->tables[0]);
+	ASSERT_EQ(headers.size(), 8u);
+	struct press {
+		size_t header;
+		uint32_t key;
+		bool reversed;
+	};
+	press const presses[] = {{0, 0, false}, {0, 0, true}, {2, 2, false}, {2, 2, true}, {0, 0, false}};
+	for(auto const& p : presses) {
+		headers[p.header]->button_action(s);
+		EXPECT_EQ(w.window->sort.kind, 1);
+		EXPECT_EQ(w.window->sort.key, p.key);
+		EXPECT_EQ(w.window->sort.reversed, p.reversed);
+	}
+	// Reversed names: descending.
+	headers[0]->button_action(s);
+	ui::sort_ledger_nation_page(s, listed, w.window->sort, 1);
+	auto const back = names(listed);
+	EXPECT_TRUE(std::is_sorted(back.rbegin(), back.rend()));
+	// Military score, largest first, ties by id.
+	headers[2]->button_action(s);
+	ui::sort_ledger_nation_page(s, listed, w.window->sort, 1);
+	for(size_t i = 1; i < listed.size(); ++i) {
+		auto const a = c.nation.military_score[listed[i - 1]];
+		auto const b = c.nation.military_score[listed[i]];
+		EXPECT_TRUE(a > b || (a == b && listed[i - 1].index() < listed[i].index()));
+	}
+	// A column of page 1 leaves page 10 in its own default order.
+	std::vector<dcon::factory_id> factories;
+	ui::ledger_factories(s, factories);
+	ui::sort_ledger_factory_page(s, factories, w.window->sort);
+	auto const before = network::state_checksum(s);
+	EXPECT_GT(w.hover_subtree(*w.window), 10);
+	EXPECT_TRUE(network::state_checksum(s) == before);
+}
+
+} // namespace
+
+} // namespace ledger_test
