@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/state.hpp"
+#include "gamerules/economy/production.hpp"
 #include "gamerules/military/units.hpp"
 #include "gamerules/population/pop_moves.hpp"
 #include "queries/demographics.hpp"
@@ -250,6 +251,102 @@ void sort_ledger_nations(sys::state const& s, std::vector<dcon::nation_id>& nati
 		break;
 	case ledger_country_ships:
 		sort_by_page(nations, page, [&](dcon::nation_id n) { return float(military::total_ships(s, n)); });
+		break;
+	default:
+		break;
+	}
+}
+
+namespace {
+float province_key(sys::state const& s, dcon::province_id p, int32_t k) noexcept {
+	auto const& d = s.container.province.demographics;
+	return d.key_count() == 0 ? 0.0f : d.get(p, demographics::key(k));
+}
+// Ascending by a text: the largest-first order of the negated rank among the listed rows.
+template<typename Id, typename Text>
+void sort_by_text(std::vector<Id>& ids, ledger_page const& page, uint32_t count, Text const& text_of) {
+	std::vector<std::string> names;
+	names.reserve(ids.size());
+	for(auto id : ids)
+		names.push_back(text_of(id));
+	std::vector<std::string> sorted = names;
+	std::sort(sorted.begin(), sorted.end());
+	std::vector<float> rank(count + 1, 0.0f);
+	for(size_t i = 0; i < ids.size(); ++i)
+		rank[size_t(ids[i].index())] = -float(std::lower_bound(sorted.begin(), sorted.end(), names[i]) - sorted.begin());
+	sort_by_page(ids, page, [&](Id id) { return rank[size_t(id.index())]; });
+}
+} // namespace
+
+void sort_ledger_provinces(sys::state const& s, std::vector<dcon::province_id>& provinces, ledger_page const& page) {
+	auto const& c = s.container;
+	auto const per_total = [&](dcon::province_id p, int32_t k) {
+		return province_key(s, p, k) / std::max(province_key(s, p, demographics::total), 1.0f);
+	};
+	switch(int32_t(page.key)) {
+	case ledger_province_name:
+		sort_by_text(provinces, page, c.province_size(),
+			[&](dcon::province_id p) { return text::key_to_plain_string(s, c.province.name[p]); });
+		break;
+	case ledger_state_name:
+		sort_by_text(provinces, page, c.province_size(),
+			[&](dcon::province_id p) { return text::get_province_state_name(s, p); });
+		break;
+	case ledger_country_total_pop:
+		sort_by_page(provinces, page, [&](dcon::province_id p) { return province_key(s, p, demographics::total); });
+		break;
+	case ledger_militancy:
+		sort_by_page(provinces, page, [&](dcon::province_id p) { return per_total(p, demographics::militancy); });
+		break;
+	case ledger_consciousness:
+		sort_by_page(provinces, page, [&](dcon::province_id p) { return per_total(p, demographics::consciousness); });
+		break;
+	case ledger_country_literacy:
+		sort_by_page(provinces, page, [&](dcon::province_id p) { return per_total(p, demographics::literacy); });
+		break;
+	case ledger_religion:
+		sort_by_page(provinces, page, [&](dcon::province_id p) { return -float(c.province.dominant_religion[p].value); });
+		break;
+	case ledger_culture:
+		sort_by_text(provinces, page, c.province_size(), [&](dcon::province_id p) {
+			auto const k = c.province.dominant_culture[p];
+			return k ? text::key_to_plain_string(s, c.culture.name[k]) : std::string();
+		});
+		break;
+	case ledger_issue:
+		sort_by_page(provinces, page, [&](dcon::province_id p) { return -float(c.province.dominant_issue_option[p].value); });
+		break;
+	case ledger_ideology:
+		sort_by_page(provinces, page, [&](dcon::province_id p) { return -float(c.province.dominant_ideology[p].value); });
+		break;
+	case ledger_goods:
+		sort_by_page(provinces, page, [&](dcon::province_id p) { return float(c.province.rgo[p].value); });
+		break;
+	case ledger_output:
+		sort_by_page(provinces, page, [&](dcon::province_id p) {
+			auto const g = c.province.rgo[p];
+			return g ? c.province.rgo_actual_production_per_good.get(p, g) : 0.0f;
+		});
+		break;
+	case ledger_income:
+		sort_by_page(provinces, page, [&](dcon::province_id p) { return c.province.rgo_full_profit[p]; });
+		break;
+	case ledger_employed:
+		sort_by_page(provinces, page, [&](dcon::province_id p) {
+			float sum = 0.0f;
+			for(auto k : c.commodity_range())
+				sum += c.province.rgo_employment_per_good.get(p, k);
+			return sum;
+		});
+		break;
+	case ledger_rgo_level:
+		sort_by_page(provinces, page, [&](dcon::province_id p) {
+			float sum = 0.0f;
+			auto const owner = c.province_ownership.nation[p];
+			for(auto k : c.commodity_range())
+				sum += economy::rgo_effective_size(s, owner, p, k);
+			return sum;
+		});
 		break;
 	default:
 		break;

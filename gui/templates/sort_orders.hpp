@@ -39,17 +39,28 @@ inline constexpr int32_t ledger_country_divisions = 11;
 inline constexpr int32_t ledger_country_ships = 12;
 inline constexpr int32_t ledger_country_gdp = 31;
 inline constexpr int32_t ledger_country_gdp_per_capita = 32;
+inline constexpr int32_t ledger_militancy = 17;
+inline constexpr int32_t ledger_consciousness = 18;
+inline constexpr int32_t ledger_religion = 19;
+inline constexpr int32_t ledger_culture = 20;
+inline constexpr int32_t ledger_issue = 21;
+inline constexpr int32_t ledger_ideology = 22;
+inline constexpr int32_t ledger_province_name = 23;
 inline constexpr int32_t ledger_state_name = 24;
 inline constexpr int32_t ledger_goods = 25;
 inline constexpr int32_t ledger_output = 26;
 inline constexpr int32_t ledger_income = 27;
 inline constexpr int32_t ledger_employed = 28;
+inline constexpr int32_t ledger_rgo_level = 29;
 inline constexpr int32_t ledger_factory_level = 30;
 
 // The nation ranking and statistics columns of pages 1 and 2 (name and status ascending, the others
 // largest first, the GDP columns by total score), equal keys by id; other columns leave the list
 // as it is.
 void sort_ledger_nations(sys::state const& s, std::vector<dcon::nation_id>& nations, ledger_page const& page);
+// The provinces' columns of pages 7 and 9: names, religion, culture, issue and ideology ascending,
+// the others largest first, equal keys by id.
+void sort_ledger_provinces(sys::state const& s, std::vector<dcon::province_id>& provinces, ledger_page const& page);
 // The factories' columns: state name ascending, the others largest first, equal keys by id.
 void sort_ledger_factories(sys::state const& s, std::vector<dcon::factory_id>& factories, ledger_page const& page);
 

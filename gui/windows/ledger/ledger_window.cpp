@@ -1,5 +1,5 @@
 // The ledger: its pages, the sort setting its column headers change, and the tables of nations
-// (pages 1 and 2) and of the player's factories (page 10).
+// (pages 1 and 2), of the player's provinces (pages 7 and 9) and of its factories (page 10).
 #include "gui/windows/ledger/ledger_window.hpp"
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 #include "gui/templates/sort_orders.hpp"
 #include "gui/values/factory_values.hpp"
 #include "gui/values/nation_values.hpp"
+#include "gui/values/province_values.hpp"
 #include "gui/values/shared.hpp"
 #include "text/names.hpp"
 #include "text/resolved.hpp"
@@ -81,6 +82,32 @@ constexpr column page_10[] = {
 	{"ledger_level", ledger_factory_level, &cell<factory_level_text>},
 };
 
+std::string province_name(sys::state& state, element& self) {
+	auto const p = query_up<dcon::province_id>(state, self.parent);
+	return p ? text::key_to_plain_string(state, state.container.province.name[p]) : std::string();
+}
+
+constexpr column page_7[] = {
+	{"ledger_province_name", ledger_province_name, &cell<value_text<&province_name>>},
+	{"ledger_province_totalpop", ledger_country_total_pop, &cell<province_population_text>},
+	{"ledger_province_avgmil", ledger_militancy, &cell<province_militancy_text>},
+	{"ledger_province_avgcon", ledger_consciousness, &cell<province_consciousness_text>},
+	{"ledger_province_avglit", ledger_country_literacy, &cell<province_literacy_text>},
+	{"ledger_province_religion", ledger_religion, &cell<province_religion_text>},
+	{"ledger_province_culture", ledger_culture, &cell<province_culture_text>},
+	{"ledger_province_issue", ledger_issue, &cell<province_issue_text>},
+	{"ledger_province_ideology", ledger_ideology, &cell<province_ideology_text>},
+};
+constexpr column page_9[] = {
+	{"ledger_province_name", ledger_province_name, &cell<value_text<&province_name>>},
+	{"ledger_state_name", ledger_state_name, &cell<province_state_text>},
+	{"ledger_goods", ledger_goods, &cell<province_rgo_name_text>},
+	{"ledger_output", ledger_output, &cell<province_rgo_production_text>},
+	{"ledger_income", ledger_income, &cell<province_rgo_profit_text>},
+	{"ledger_employed", ledger_employed, &cell<province_subsistence_text>},
+	{"ledger_level", ledger_rgo_level, &cell<province_rgo_size_text>},
+};
+
 struct page_layout {
 	std::span<column const> columns;
 	int32_t header_x;   // the first header button
@@ -94,6 +121,10 @@ page_layout layout_of(uint8_t page) noexcept {
 		return {page_1, 24, 118, true, 0};
 	case 2:
 		return {page_2, 24, 118, true, 0};
+	case 7:
+		return {page_7, 0, 108, false, 108};
+	case 9:
+		return {page_9, 0, 138, false, 138};
 	case 10:
 		return {page_10, 0, 162, false, 162};
 	default:
@@ -157,6 +188,9 @@ public:
 		if constexpr(std::is_same_v<Item, dcon::nation_id>) {
 			ledger_nations(state, this->items);
 			sort_ledger_nation_page(state, this->items, sort, Page);
+		} else if constexpr(std::is_same_v<Item, dcon::province_id>) {
+			ledger_provinces(state, this->items);
+			sort_ledger_province_page(state, this->items, sort, Page);
 		} else {
 			ledger_factories(state, this->items);
 			sort_ledger_factory_page(state, this->items, sort);
@@ -272,6 +306,31 @@ void ledger_nations(sys::state const& state, std::vector<dcon::nation_id>& out) 
 	}
 }
 
+void ledger_provinces(sys::state const& state, std::vector<dcon::province_id>& out) {
+	out.clear();
+	auto const& c = state.container;
+	auto const n = state.local_player_nation;
+	if(!n)
+		return;
+	for(auto ownership : c.state_ownership_of_nation(n)) {
+		auto const s = dcon::state_instance_id(ownership);
+		auto const owner = c.state_ownership.nation[s];
+		for(auto m : c.abstract_state_membership_of_state(c.state_instance.definition[s])) {
+			auto const p = dcon::province_id(m);
+			if(p && c.province_ownership.nation[p] == owner)
+				out.push_back(p);
+		}
+	}
+}
+
+void sort_ledger_province_page(sys::state const& state, std::vector<dcon::province_id>& provinces, ledger_page const& sort,
+		uint8_t page) {
+	if(page_has_column(page, sort))
+		sort_ledger_provinces(state, provinces, sort);
+	else
+		sort_ledger_provinces(state, provinces, ledger_page{uint32_t(ledger_province_name), 1, false});
+}
+
 void ledger_factories(sys::state const& state, std::vector<dcon::factory_id>& out) {
 	out.clear();
 	auto const& c = state.container;
@@ -316,6 +375,8 @@ void ledger_window::on_create(sys::state& state) {
 	nations_visible.assign(state.container.nation_size(), true);
 	tables[0] = make_table<ledger_table<dcon::nation_id, 1>>(*this, state, 1);
 	tables[1] = make_table<ledger_table<dcon::nation_id, 2>>(*this, state, 2);
+	tables[6] = make_table<ledger_table<dcon::province_id, 7>>(*this, state, 7);
+	tables[8] = make_table<ledger_table<dcon::province_id, 9>>(*this, state, 9);
 	tables[9] = make_table<ledger_table<dcon::factory_id, 10>>(*this, state, 10);
 	typed_payload first(ledger_page_number{page});
 	(void)dispatch_broadcast(state, first);

@@ -54,6 +54,11 @@ public:
 
 // The nations pages 1 to 6 list: every nation in use holding a province, in id order.
 void ledger_nations(sys::state const& state, std::vector<dcon::nation_id>& out);
+// Pages 7 to 9's provinces: those of the player's states that the states' owner holds.
+void ledger_provinces(sys::state const& state, std::vector<dcon::province_id>& out);
+// Page 7 and 9's order: the page's column when it has one, else province names ascending.
+void sort_ledger_province_page(sys::state const& state, std::vector<dcon::province_id>& provinces, ledger_page const& sort,
+	uint8_t page);
 // Page 10's factories: those of the player's provinces, in state, province and factory order.
 void ledger_factories(sys::state const& state, std::vector<dcon::factory_id>& out);
 // Page 1 and 2's order: the page's column when it has one, else names ascending.

@@ -11,6 +11,7 @@
 #include "gui/values/shared.hpp"
 #include "gui/windows/ledger/ledger_window.hpp"
 #include "network/save_stream.hpp"
+#include "queries/demographics.hpp"
 #include "tests/support/window_world.hpp"
 #include "text/names.hpp"
 
@@ -160,6 +161,48 @@ TEST(ledger, a_header_pressed_twice_reverses_and_another_starts_afresh) {
 	auto const before = network::state_checksum(s);
 	EXPECT_GT(w.hover_subtree(*w.window), 10);
 	EXPECT_TRUE(network::state_checksum(s) == before);
+}
+
+} // namespace
+
+} // namespace ledger_test
+
+namespace ledger_test {
+
+namespace {
+
+TEST(ledger, one_sort_setting_carries_over_to_the_pages_that_have_its_column) {
+	ledger_world w;
+	ASSERT_TRUE(w && w.window);
+	auto& s = w.s();
+	auto& c = s.container;
+	ASSERT_TRUE(w.window->tables[6] && w.window->tables[8]);
+	auto const page_7 = w.headers(w.window->tables[6]);
+	auto const page_9 = w.headers(w.window->tables[8]);
+	ASSERT_EQ(page_7.size(), 9u);
+	ASSERT_EQ(page_9.size(), 7u);
+	for(int32_t i = 0; i < 9; ++i)
+		EXPECT_EQ(page_7[i]->base_data.position_x, 108 * i);
+	for(int32_t i = 0; i < 7; ++i)
+		EXPECT_EQ(page_9[i]->base_data.position_x, 138 * i);
+	// Page 2 sorted by total population: page 7 by the provinces' population, page 9 by name.
+	auto const page_2 = w.headers(w.window->tables[1]);
+	page_2[1]->button_action(s);
+	ASSERT_EQ(w.window->sort.key, uint32_t(ui::ledger_country_total_pop));
+	std::vector<dcon::province_id> provinces;
+	ui::ledger_provinces(s, provinces);
+	ASSERT_FALSE(provinces.empty());
+	for(auto p : provinces)
+		EXPECT_EQ(c.province_ownership.nation[p], s.local_player_nation);
+	auto total = [&](dcon::province_id p) { return c.province.demographics.get(p, demographics::key(demographics::total)); };
+	ui::sort_ledger_province_page(s, provinces, w.window->sort, 7);
+	for(size_t i = 1; i < provinces.size(); ++i)
+		EXPECT_GE(total(provinces[i - 1]), total(provinces[i]));
+	ui::sort_ledger_province_page(s, provinces, w.window->sort, 9);
+	std::vector<std::string> names;
+	for(auto p : provinces)
+		names.push_back(text::key_to_plain_string(s, c.province.name[p]));
+	EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
 }
 
 } // namespace
