@@ -197,6 +197,30 @@ int32_t nation_sort_factories(sys::state const& s, dcon::nation_id n) noexcept {
 }
 } // namespace
 
+namespace {
+float province_key(sys::state const& s, dcon::province_id p, int32_t k) noexcept {
+	auto const& d = s.container.province.demographics;
+	return d.key_count() == 0 ? 0.0f : d.get(p, demographics::key(k));
+}
+// By a text, ascending (the largest-first order of the negated rank among the listed rows) or,
+// with `descending`, from Z to A.
+template<typename Id, typename Text>
+void sort_by_text(std::vector<Id>& ids, ledger_page const& page, uint32_t count, Text const& text_of,
+		bool descending = false) {
+	std::vector<std::string> names;
+	names.reserve(ids.size());
+	for(auto id : ids)
+		names.push_back(text_of(id));
+	std::vector<std::string> sorted = names;
+	std::sort(sorted.begin(), sorted.end());
+	std::vector<float> rank(count + 1, 0.0f);
+	for(size_t i = 0; i < ids.size(); ++i)
+		rank[size_t(ids[i].index())] = (descending ? 1.0f : -1.0f) *
+			float(std::lower_bound(sorted.begin(), sorted.end(), names[i]) - sorted.begin());
+	sort_by_page(ids, page, [&](Id id) { return rank[size_t(id.index())]; });
+}
+} // namespace
+
 void sort_ledger_nations(sys::state const& s, std::vector<dcon::nation_id>& nations, ledger_page const& page) {
 	auto const& c = s.container;
 	switch(int32_t(page.key)) {
@@ -239,6 +263,24 @@ void sort_ledger_nations(sys::state const& s, std::vector<dcon::nation_id>& nati
 	case ledger_country_divisions:
 		sort_by_page(nations, page, [&](dcon::nation_id n) { return float(c.nation.active_regiments[n]); });
 		break;
+	case ledger_country_government:
+		sort_by_page(nations, page, [&](dcon::nation_id n) { return float(c.nation.government_type[n].value); });
+		break;
+	case ledger_country_national_value:
+		sort_by_page(nations, page, [&](dcon::nation_id n) { return float(c.nation.national_value[n].value); });
+		break;
+	case ledger_country_ruling_party:
+		sort_by_text(nations, page, c.nation_size(), [&](dcon::nation_id n) {
+			auto const party = c.nation.ruling_party[n];
+			return party ? text::key_to_plain_string(s, c.political_party.name[party]) : std::string();
+		}, true);
+		break;
+	case ledger_country_ruling_ideology:
+		sort_by_page(nations, page, [&](dcon::nation_id n) {
+			auto const party = c.nation.ruling_party[n];
+			return party ? float(c.political_party.ideology[party].value) : 0.0f;
+		});
+		break;
 	case ledger_country_gdp:
 	case ledger_country_gdp_per_capita:
 	case ledger_country_prestige:
@@ -256,27 +298,6 @@ void sort_ledger_nations(sys::state const& s, std::vector<dcon::nation_id>& nati
 		break;
 	}
 }
-
-namespace {
-float province_key(sys::state const& s, dcon::province_id p, int32_t k) noexcept {
-	auto const& d = s.container.province.demographics;
-	return d.key_count() == 0 ? 0.0f : d.get(p, demographics::key(k));
-}
-// Ascending by a text: the largest-first order of the negated rank among the listed rows.
-template<typename Id, typename Text>
-void sort_by_text(std::vector<Id>& ids, ledger_page const& page, uint32_t count, Text const& text_of) {
-	std::vector<std::string> names;
-	names.reserve(ids.size());
-	for(auto id : ids)
-		names.push_back(text_of(id));
-	std::vector<std::string> sorted = names;
-	std::sort(sorted.begin(), sorted.end());
-	std::vector<float> rank(count + 1, 0.0f);
-	for(size_t i = 0; i < ids.size(); ++i)
-		rank[size_t(ids[i].index())] = -float(std::lower_bound(sorted.begin(), sorted.end(), names[i]) - sorted.begin());
-	sort_by_page(ids, page, [&](Id id) { return rank[size_t(id.index())]; });
-}
-} // namespace
 
 void sort_ledger_provinces(sys::state const& s, std::vector<dcon::province_id>& provinces, ledger_page const& page) {
 	auto const& c = s.container;

@@ -37,6 +37,10 @@ inline constexpr int32_t ledger_country_leadership = 9;
 inline constexpr int32_t ledger_country_literacy = 10;
 inline constexpr int32_t ledger_country_divisions = 11;
 inline constexpr int32_t ledger_country_ships = 12;
+inline constexpr int32_t ledger_country_government = 13;
+inline constexpr int32_t ledger_country_ruling_party = 14;
+inline constexpr int32_t ledger_country_ruling_ideology = 15;
+inline constexpr int32_t ledger_country_national_value = 16;
 inline constexpr int32_t ledger_country_gdp = 31;
 inline constexpr int32_t ledger_country_gdp_per_capita = 32;
 inline constexpr int32_t ledger_militancy = 17;
@@ -54,9 +58,9 @@ inline constexpr int32_t ledger_employed = 28;
 inline constexpr int32_t ledger_rgo_level = 29;
 inline constexpr int32_t ledger_factory_level = 30;
 
-// The nation ranking and statistics columns of pages 1 and 2 (name and status ascending, the others
-// largest first, the GDP columns by total score), equal keys by id; other columns leave the list
-// as it is.
+// The nation columns of pages 1 to 3 (name and status ascending, the others largest first, the
+// ruling party's name from Z to A, the GDP columns by total score), equal keys by id; other columns
+// leave the list as it is.
 void sort_ledger_nations(sys::state const& s, std::vector<dcon::nation_id>& nations, ledger_page const& page);
 // The provinces' columns of pages 7 and 9: names, religion, culture, issue and ideology ascending,
 // the others largest first, equal keys by id.

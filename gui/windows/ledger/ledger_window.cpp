@@ -1,5 +1,5 @@
 // The ledger: its pages, the sort setting its column headers change, and the tables of nations
-// (pages 1 and 2), of the player's provinces (pages 7 and 9) and of its factories (page 10).
+// (pages 1 to 3), of the player's provinces (pages 7 and 9) and of its factories (page 10).
 #include "gui/windows/ledger/ledger_window.hpp"
 
 #include <algorithm>
@@ -73,6 +73,13 @@ constexpr column page_2[] = {
 	{"ledger_country_divisions", ledger_country_divisions, &cell<nation_active_regiments_text>},
 	{"ledger_country_ships", ledger_country_ships, &cell<nation_ship_count_text>},
 };
+constexpr column page_3[] = {
+	{"ledger_country_name", ledger_country_name, &cell<value_text<&nation_name>>},
+	{"ledger_country_government", ledger_country_government, &cell<nation_government_text>},
+	{"ledger_country_nationalvalue", ledger_country_national_value, &cell<national_value_text>},
+	{"ledger_country_rulingparty", ledger_country_ruling_party, &cell<nation_ruling_party_text>},
+	{"ledger_country_rulingideology", ledger_country_ruling_ideology, &cell<nation_ruling_ideology_text>},
+};
 constexpr column page_10[] = {
 	{"ledger_state_name", ledger_state_name, &cell<factory_state_name_text>},
 	{"ledger_goods", ledger_goods, &cell<factory_output_name_text>},
@@ -121,6 +128,8 @@ page_layout layout_of(uint8_t page) noexcept {
 		return {page_1, 24, 118, true, 0};
 	case 2:
 		return {page_2, 24, 118, true, 0};
+	case 3:
+		return {page_3, 24, 189, true, 0};
 	case 7:
 		return {page_7, 0, 108, false, 108};
 	case 9:
@@ -375,6 +384,7 @@ void ledger_window::on_create(sys::state& state) {
 	nations_visible.assign(state.container.nation_size(), true);
 	tables[0] = make_table<ledger_table<dcon::nation_id, 1>>(*this, state, 1);
 	tables[1] = make_table<ledger_table<dcon::nation_id, 2>>(*this, state, 2);
+	tables[2] = make_table<ledger_table<dcon::nation_id, 3>>(*this, state, 3);
 	tables[6] = make_table<ledger_table<dcon::province_id, 7>>(*this, state, 7);
 	tables[8] = make_table<ledger_table<dcon::province_id, 9>>(*this, state, 9);
 	tables[9] = make_table<ledger_table<dcon::factory_id, 10>>(*this, state, 10);

@@ -208,3 +208,41 @@ TEST(ledger, one_sort_setting_carries_over_to_the_pages_that_have_its_column) {
 } // namespace
 
 } // namespace ledger_test
+
+namespace ledger_test {
+
+namespace {
+
+TEST(ledger, page_3_sorts_ruling_parties_from_z_to_a_and_back) {
+	ledger_world w;
+	ASSERT_TRUE(w && w.window && w.window->tables[2]);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto const headers = w.headers(w.window->tables[2]);
+	ASSERT_EQ(headers.size(), 5u);
+	for(int32_t i = 0; i < 5; ++i)
+		EXPECT_EQ(headers[i]->base_data.position_x, 24 + 189 * i);
+	auto party_names = [&](std::vector<dcon::nation_id> const& v) {
+		std::vector<std::string> out;
+		for(auto n : v) {
+			auto const p = c.nation.ruling_party[n];
+			out.push_back(p ? text::key_to_plain_string(s, c.political_party.name[p]) : std::string());
+		}
+		return out;
+	};
+	headers[3]->button_action(s);
+	std::vector<dcon::nation_id> listed;
+	ui::ledger_nations(s, listed);
+	ASSERT_GT(listed.size(), 1u);
+	ui::sort_ledger_nation_page(s, listed, w.window->sort, 3);
+	auto const down = party_names(listed);
+	EXPECT_TRUE(std::is_sorted(down.rbegin(), down.rend()));
+	headers[3]->button_action(s);
+	ui::sort_ledger_nation_page(s, listed, w.window->sort, 3);
+	auto const up = party_names(listed);
+	EXPECT_TRUE(std::is_sorted(up.begin(), up.end()));
+}
+
+} // namespace
+
+} // namespace ledger_test
