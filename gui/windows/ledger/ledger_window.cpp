@@ -1,11 +1,12 @@
-// The ledger: its pages, the sort setting its column headers change, and the tables of nations
-// (pages 1 to 3), of the player's provinces (pages 7 and 9) and of its factories (page 10).
+// The ledger: its pages, the sort setting its column headers change, and its ten tables: nations
+// (pages 1 to 6), the player's provinces (pages 7 to 9) and its factories (page 10).
 #include "gui/windows/ledger/ledger_window.hpp"
 
 #include <algorithm>
 #include <span>
 
 #include "core/state.hpp"
+#include "gamerules/narrowing.hpp"
 #include "gui/elements/flags.hpp"
 #include "gui/elements/script_buttons.hpp"
 #include "gui/framework/child_table.hpp"
@@ -16,6 +17,8 @@
 #include "gui/values/nation_values.hpp"
 #include "gui/values/province_values.hpp"
 #include "gui/values/shared.hpp"
+#include "queries/demographics.hpp"
+#include "text/formats.hpp"
 #include "text/names.hpp"
 #include "text/resolved.hpp"
 
@@ -142,6 +145,10 @@ page_layout layout_of(uint8_t page) noexcept {
 }
 
 bool page_has_column(uint8_t page, ledger_page const& sort) noexcept {
+	if(page == 4 || page == 5)
+		return sort.kind == 2;
+	if(page == 6 || page == 8)
+		return sort.kind == 3;
 	if(sort.kind != 1)
 		return false;
 	for(auto const& c : layout_of(page).columns) {
@@ -150,6 +157,120 @@ bool page_has_column(uint8_t page, ledger_page const& sort) noexcept {
 	}
 	return false;
 }
+
+// Largest first unless reversed, equal values by id.
+template<typename Id, typename Value>
+void sort_ledger_by_value(std::vector<Id>& ids, ledger_page const& sort, Value const& value_of) {
+	std::sort(ids.begin(), ids.end(), [&](Id a, Id b) {
+		float const va = value_of(a);
+		float const vb = value_of(b);
+		if(va != vb)
+			return sort.reversed ? va < vb : vb < va;
+		return a.index() < b.index();
+	});
+}
+
+// ---- the pages with a column per issue or pop type ----
+
+// The issues of a reform page: political (type 1) on page 4, the others but party issues on page 5.
+std::vector<dcon::issue_id> reform_issues(sys::state const& state, uint8_t page) {
+	std::vector<dcon::issue_id> out;
+	auto const& c = state.container;
+	for(auto i : c.issue_range()) {
+		uint8_t const t = c.issue.issue_type[i];
+		if((page == 4 && t == 1) || (page == 5 && t >= 2))
+			out.push_back(i);
+	}
+	return out;
+}
+// The keys of a keyed page's columns after the name: issue or pop type ids.
+std::vector<uint16_t> keyed_columns(sys::state const& state, uint8_t page) {
+	std::vector<uint16_t> out;
+	if(page == 4 || page == 5) {
+		for(auto i : reform_issues(state, page))
+			out.push_back(uint16_t(i.value));
+	} else {
+		for(auto t : state.container.pop_type_range())
+			out.push_back(uint16_t(t.value));
+	}
+	return out;
+}
+constexpr bool keyed_page(uint8_t page) noexcept {
+	return page == 4 || page == 5 || page == 6 || page == 8;
+}
+// The row's x for the name column and the width of every column: (972 - start) / (n + 1), never
+// below 0.
+int32_t keyed_width(int32_t start, size_t columns) noexcept {
+	return std::max(0, (table_width - start) / int32_t(columns + 1));
+}
+
+// A cell of an issue or pop type column.
+template<uint8_t Page>
+class ledger_keyed_cell : public simple_text {
+public:
+	uint16_t key = 0;
+	explicit ledger_keyed_cell(uint16_t k) noexcept : key(k) { }
+	void on_update(sys::state& state) override {
+		auto const& c = state.container;
+		if constexpr(Page == 4 || Page == 5) {
+			auto const n = query_up<dcon::nation_id>(state, parent);
+			auto const issue = dcon::issue_id(dcon::issue_id::value_base_t(key));
+			auto const option = n && issue.value <= c.nation.issues.key_count() ? c.nation.issues.get(n, issue) : dcon::issue_option_id{};
+			set_text(state, option ? text::key_to_plain_string(state, c.issue_option.name[option]) : std::string());
+		} else {
+			auto const t = dcon::pop_type_id(dcon::pop_type_id::value_base_t(key));
+			float v = 0.0f;
+			if constexpr(Page == 6) {
+				auto const n = query_up<dcon::nation_id>(state, parent);
+				auto const& d = c.nation.demographics;
+				if(n && d.key_count() > 0)
+					v = d.get(n, demographics::to_key(state, t));
+			} else {
+				auto const p = query_up<dcon::province_id>(state, parent);
+				auto const& d = c.province.demographics;
+				if(p && d.key_count() > 0)
+					v = d.get(p, demographics::to_key(state, t));
+			}
+			set_text(state, text::format_large_number(narrowing::saturate(v, INT64_MIN, INT64_MAX)));
+		}
+	}
+};
+
+template<typename Item, uint8_t Page>
+class ledger_keyed_row : public listbox_row<Item> {
+public:
+	void on_create(sys::state& state) override {
+		window::on_create(state);
+		int32_t x = 0;
+		if constexpr(Page != 8) {
+			if(auto flag = make_element_by_name<nation_flag_button>(state, "ledger_default_flag")) {
+				x = flag->base_data.position_x + flag->base_data.size_x;
+				flag->parent = this;
+				this->add_child_to_back(std::move(flag));
+			}
+		}
+		auto const keys = keyed_columns(state, Page);
+		int32_t const w = keyed_width(x, keys.size());
+		auto const text_id = definition_or_report(state, "ledger_default_textbox");
+		if(!text_id)
+			return;
+		auto place = [&](auto made, int32_t at) {
+			if(!made)
+				return;
+			made->base_data.position_x = int16_t(std::clamp(at, int32_t(INT16_MIN), int32_t(INT16_MAX)));
+			made->base_data.position_y = 0;
+			made->base_data.size_x = int16_t(std::min(w, int32_t(INT16_MAX)));
+			made->parent = this;
+			this->add_child_to_back(std::move(made));
+		};
+		if constexpr(Page == 8)
+			place(make_element<value_text<&province_name>>(state, text_id), x);
+		else
+			place(make_element<value_text<&nation_name>>(state, text_id), x);
+		for(size_t i = 0; i < keys.size(); ++i)
+			place(make_element<ledger_keyed_cell<Page>>(state, text_id, keys[i]), x + w * int32_t(i + 1));
+	}
+};
 
 // A row of a table page: its cells laid out from the page's columns.
 template<typename Item, uint8_t Page>
@@ -187,7 +308,10 @@ public:
 };
 
 template<typename Item, uint8_t Page>
-class ledger_table : public listbox<ledger_table_row<Item, Page>, Item> {
+using ledger_row_of = std::conditional_t<keyed_page(Page), ledger_keyed_row<Item, Page>, ledger_table_row<Item, Page>>;
+
+template<typename Item, uint8_t Page>
+class ledger_table : public listbox<ledger_row_of<Item, Page>, Item> {
 public:
 	std::string_view row_definition_name() override {
 		return "default_listbox_entry";
@@ -208,8 +332,59 @@ public:
 	}
 };
 
+// The header row of a keyed page: the name button, then a button per issue (its name) or an icon
+// per pop type (its sprite, no label).
+void add_keyed_header_buttons(sys::state& state, element& header, uint8_t page) {
+	auto const& c = state.container;
+	auto const keys = keyed_columns(state, page);
+	int32_t const start = page == 8 ? 0 : 24;
+	int32_t const w = page == 8 ? keyed_width(0, keys.size()) : std::max(0, 948 / int32_t(keys.size() + 1));
+	auto const id = definition_or_report(state, "ledger_default_button");
+	auto add = [&](owned_element made) {
+		made->parent = &header;
+		header.add_child_to_back(std::move(made));
+	};
+	if(id) {
+		if(auto name = make_element<ledger_sort_button>(state, id)) {
+			name->sort_key = uint32_t(page == 8 ? ledger_province_name : ledger_country_name);
+			name->key_kind = 1;
+			name->base_data.position_x = int16_t(start);
+			name->base_data.position_y = 0;
+			name->base_data.size_x = int16_t(w);
+			name->set_button_text(state, text::key_name_to_plain_string(state,
+				page == 8 ? "ledger_province_name" : "ledger_country_name"));
+			add(std::move(name));
+		}
+	}
+	bool const issues = page == 4 || page == 5;
+	auto const icon_id = issues ? id : definition_or_report(state, "ledger_pop_icon");
+	for(size_t i = 0; icon_id && i < keys.size(); ++i) {
+		auto made = make_element<ledger_sort_button>(state, icon_id);
+		if(!made)
+			break;
+		made->sort_key = keys[i];
+		made->key_kind = issues ? 2 : 3;
+		made->base_data.position_x = int16_t(std::clamp(start + w * int32_t(i + 1), int32_t(INT16_MIN), int32_t(INT16_MAX)));
+		made->base_data.position_y = 0;
+		if(issues) {
+			made->base_data.size_x = int16_t(w);
+			made->set_button_text(state,
+				text::key_to_plain_string(state, c.issue.name[dcon::issue_id(dcon::issue_id::value_base_t(keys[i]))]));
+		} else {
+			auto const t = dcon::pop_type_id(dcon::pop_type_id::value_base_t(keys[i]));
+			made->frame = std::max(int32_t(c.pop_type.sprite[t]) - 1, 0);
+			made->set_button_text(state, "");
+		}
+		add(std::move(made));
+	}
+}
+
 // The header row: a sort button per column of the page.
 void add_header_buttons(sys::state& state, element& header, uint8_t page) {
+	if(keyed_page(page)) {
+		add_keyed_header_buttons(state, header, page);
+		return;
+	}
 	auto const layout = layout_of(page);
 	auto const id = definition_or_report(state, "ledger_default_button");
 	int32_t x = layout.header_x;
@@ -334,7 +509,14 @@ void ledger_provinces(sys::state const& state, std::vector<dcon::province_id>& o
 
 void sort_ledger_province_page(sys::state const& state, std::vector<dcon::province_id>& provinces, ledger_page const& sort,
 		uint8_t page) {
-	if(page_has_column(page, sort))
+	if(page == 8 && sort.kind == 3) {
+		auto const& c = state.container;
+		auto const t = dcon::pop_type_id(dcon::pop_type_id::value_base_t(sort.key & 0xFF));
+		sort_ledger_by_value(provinces, sort, [&](dcon::province_id p) {
+			auto const& d = c.province.demographics;
+			return t && d.key_count() > 0 ? d.get(p, demographics::to_key(state, t)) : 0.0f;
+		});
+	} else if(page_has_column(page, sort))
 		sort_ledger_provinces(state, provinces, sort);
 	else
 		sort_ledger_provinces(state, provinces, ledger_page{uint32_t(ledger_province_name), 1, false});
@@ -361,7 +543,20 @@ void ledger_factories(sys::state const& state, std::vector<dcon::factory_id>& ou
 
 void sort_ledger_nation_page(sys::state const& state, std::vector<dcon::nation_id>& nations, ledger_page const& sort,
 		uint8_t page) {
-	if(page_has_column(page, sort))
+	auto const& c = state.container;
+	if((page == 4 || page == 5) && sort.kind == 2) {
+		// By the option in force, largest id first.
+		auto const issue = dcon::issue_id(dcon::issue_id::value_base_t(sort.key & 0xFF));
+		sort_ledger_by_value(nations, sort, [&](dcon::nation_id n) {
+			return issue && issue.value <= c.nation.issues.key_count() ? float(c.nation.issues.get(n, issue).value) : 0.0f;
+		});
+	} else if(page == 6 && sort.kind == 3) {
+		auto const t = dcon::pop_type_id(dcon::pop_type_id::value_base_t(sort.key & 0xFF));
+		sort_ledger_by_value(nations, sort, [&](dcon::nation_id n) {
+			auto const& d = c.nation.demographics;
+			return t && d.key_count() > 0 ? d.get(n, demographics::to_key(state, t)) : 0.0f;
+		});
+	} else if(page_has_column(page, sort))
 		sort_ledger_nations(state, nations, sort);
 	else
 		sort_ledger_nations(state, nations, ledger_page{uint32_t(ledger_country_name), 1, false});
@@ -385,7 +580,11 @@ void ledger_window::on_create(sys::state& state) {
 	tables[0] = make_table<ledger_table<dcon::nation_id, 1>>(*this, state, 1);
 	tables[1] = make_table<ledger_table<dcon::nation_id, 2>>(*this, state, 2);
 	tables[2] = make_table<ledger_table<dcon::nation_id, 3>>(*this, state, 3);
+	tables[3] = make_table<ledger_table<dcon::nation_id, 4>>(*this, state, 4);
+	tables[4] = make_table<ledger_table<dcon::nation_id, 5>>(*this, state, 5);
+	tables[5] = make_table<ledger_table<dcon::nation_id, 6>>(*this, state, 6);
 	tables[6] = make_table<ledger_table<dcon::province_id, 7>>(*this, state, 7);
+	tables[7] = make_table<ledger_table<dcon::province_id, 8>>(*this, state, 8);
 	tables[8] = make_table<ledger_table<dcon::province_id, 9>>(*this, state, 9);
 	tables[9] = make_table<ledger_table<dcon::factory_id, 10>>(*this, state, 10);
 	typed_payload first(ledger_page_number{page});

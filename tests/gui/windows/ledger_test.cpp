@@ -246,3 +246,68 @@ TEST(ledger, page_3_sorts_ruling_parties_from_z_to_a_and_back) {
 } // namespace
 
 } // namespace ledger_test
+
+namespace ledger_test {
+
+namespace {
+
+TEST(ledger, issue_and_pop_type_pages_have_a_column_per_key) {
+	ledger_world w;
+	ASSERT_TRUE(w && w.window);
+	auto& s = w.s();
+	auto& c = s.container;
+	for(int32_t page : {4, 5, 6, 8})
+		ASSERT_NE(w.window->tables[page - 1], nullptr) << page;
+	int32_t const types = int32_t(c.pop_type_size());
+	auto const page_6 = w.headers(w.window->tables[5]);
+	ASSERT_EQ(page_6.size(), size_t(types + 1));
+	int32_t const w6 = 948 / (types + 1);
+	EXPECT_EQ(page_6[0]->base_data.position_x, 24);
+	for(int32_t i = 0; i < types; ++i) {
+		EXPECT_EQ(page_6[i + 1]->base_data.position_x, 24 + w6 * (i + 1));
+		EXPECT_EQ(page_6[i + 1]->key_kind, 3);
+		EXPECT_EQ(page_6[i + 1]->text, "");
+	}
+	auto const page_8 = w.headers(w.window->tables[7]);
+	ASSERT_EQ(page_8.size(), size_t(types + 1));
+	int32_t const w8 = 972 / (types + 1);
+	for(int32_t i = 0; i < types; ++i)
+		EXPECT_EQ(page_8[i + 1]->base_data.position_x, w8 * (i + 1));
+	// Page 4: political issues only, each header carrying its issue.
+	auto const page_4 = w.headers(w.window->tables[3]);
+	size_t political = 0;
+	for(auto i : c.issue_range())
+		political += c.issue.issue_type[i] == 1 ? 1 : 0;
+	ASSERT_EQ(page_4.size(), political + 1);
+	for(size_t k = 1; k < page_4.size(); ++k) {
+		EXPECT_EQ(page_4[k]->key_kind, 2);
+		EXPECT_EQ(c.issue.issue_type[dcon::issue_id(dcon::issue_id::value_base_t(page_4[k]->sort_key))], 1);
+	}
+	// A pop type sorts page 6 by that population, largest first, and page 8 the same; page 4 by name.
+	page_6[1]->button_action(s);
+	ASSERT_EQ(w.window->sort.kind, 3);
+	auto const t = dcon::pop_type_id(dcon::pop_type_id::value_base_t(page_6[1]->sort_key));
+	std::vector<dcon::nation_id> nations;
+	ui::ledger_nations(s, nations);
+	ui::sort_ledger_nation_page(s, nations, w.window->sort, 6);
+	for(size_t i = 1; i < nations.size(); ++i)
+		EXPECT_GE(c.nation.demographics.get(nations[i - 1], demographics::to_key(s, t)),
+			c.nation.demographics.get(nations[i], demographics::to_key(s, t)));
+	ui::sort_ledger_nation_page(s, nations, w.window->sort, 4);
+	std::vector<std::string> names;
+	for(auto n : nations)
+		names.push_back(text::key_to_plain_string(s, text::get_name(s, n)));
+	EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+	// Every page shows and hovers without changing the game.
+	auto const before = network::state_checksum(s);
+	for(uint8_t page = 1; page <= ui::ledger_page_count; ++page) {
+		ui::typed_payload go(ui::ledger_page_number{page});
+		(void)w.window->dispatch_broadcast(s, go);
+		(void)w.hover_subtree(*w.window);
+	}
+	EXPECT_TRUE(network::state_checksum(s) == before);
+}
+
+} // namespace
+
+} // namespace ledger_test
