@@ -1,6 +1,7 @@
 // The ledger: its pages, the sort setting its column headers change, and its ten tables: nations
 // (pages 1 to 6), the player's provinces (pages 7 to 9) and its factories (page 10).
 #include "gui/windows/ledger/ledger_window.hpp"
+#include "gui/windows/ledger/ledger_graphs.hpp"
 
 #include <algorithm>
 #include <span>
@@ -447,7 +448,17 @@ owned_element header_placeholder(ledger_window& w, sys::state& state, element_de
 	return make_element<invisible_element>(state, id);
 }
 
+template<typename T, element* ledger_window::*Member>
+owned_element kept_element(ledger_window& w, sys::state& state, element_definition_id id) {
+	auto made = make_element<T>(state, id);
+	w.*Member = made.get();
+	return made;
+}
+
 constexpr child_row<ledger_window> ledger_children[] = {
+	{"ledger_linegraphs", &kept_element<ledger_goods_graphs, &ledger_window::goods_graphs>},
+	{"ledger_linegraph_legend", &kept_element<ledger_goods_legend, &ledger_window::goods_legend>},
+	{"ledger_linegraph_bg", &kept_element<image, &ledger_window::goods_background>},
 	{"close", &close_child},
 	{"ledger_bg", &child_of<ledger_window, draggable_target>},
 	{"page_number", &kept_child<ledger_window, simple_text, &ledger_window::page_number_text>},
@@ -587,6 +598,16 @@ void ledger_window::on_create(sys::state& state) {
 	tables[7] = make_table<ledger_table<dcon::province_id, 8>>(*this, state, 8);
 	tables[8] = make_table<ledger_table<dcon::province_id, 9>>(*this, state, 9);
 	tables[9] = make_table<ledger_table<dcon::factory_id, 10>>(*this, state, 10);
+	auto attach = [&](owned_element made, element*& kept) {
+		if(!made)
+			return;
+		kept = made.get();
+		made->parent = this;
+		add_child_to_front(std::move(made));
+	};
+	attach(make_element_by_name<image>(state, "gdp_ledger_linegraph_bg"), gdp_background);
+	attach(make_element_by_name<ledger_gdp_graphs>(state, "gdp_ledger_linegraphs"), gdp_graphs);
+	attach(make_element_by_name<ledger_gdp_legend>(state, "gdp_ledger_linegraph_legend"), gdp_legend);
 	typed_payload first(ledger_page_number{page});
 	(void)dispatch_broadcast(state, first);
 	set_visible(state, false);
@@ -599,15 +620,37 @@ void ledger_window::on_update(sys::state& state) {
 		if(t)
 			t->set_visible(state, false);
 	}
+	for(auto* e : {goods_graphs, goods_legend, goods_background, gdp_graphs, gdp_legend, gdp_background}) {
+		if(e)
+			e->set_visible(state, false);
+	}
 	if(page < 1 || page > ledger_page_count)
 		return;
 	if(header_text)
 		header_text->set_text(state, text::key_name_to_plain_string(state, page_headers[page - 1]));
 	if(page <= ledger_table_count && tables[page - 1])
 		tables[page - 1]->set_visible(state, true);
+	auto show = [&](std::initializer_list<element*> shown) {
+		for(auto* e : shown) {
+			if(e)
+				e->set_visible(state, true);
+		}
+	};
+	if(page == 11)
+		show({goods_graphs, goods_legend, goods_background});
+	if(page == 12)
+		show({gdp_graphs, gdp_legend, gdp_background});
 }
 
 message_result ledger_window::on_message(sys::state& state, typed_payload& payload) {
+	if(payload.holds<goods_visibility_query>()) {
+		payload.assign(goods_visibility_query{&goods_visible});
+		return message_result::consumed;
+	}
+	if(payload.holds<nation_visibility_query>()) {
+		payload.assign(nation_visibility_query{&nations_visible});
+		return message_result::consumed;
+	}
 	if(auto const* sent = payload.get<ledger_page>()) {
 		// A query holds the empty record; a header's press sends the new one.
 		if(payload.holds<ledger_page>() && (sent->kind != 0 || sent->key != 0 || sent->reversed) ) {

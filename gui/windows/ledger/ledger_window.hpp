@@ -39,6 +39,12 @@ public:
 	element_definition_id header_definition;
 	simple_text* page_number_text = nullptr;
 	simple_text* header_text = nullptr;
+	element* goods_graphs = nullptr;
+	element* goods_legend = nullptr;
+	element* goods_background = nullptr;
+	element* gdp_graphs = nullptr;
+	element* gdp_legend = nullptr;
+	element* gdp_background = nullptr;
 	uint8_t page = 1;
 	element* tables[ledger_table_count] = {};
 	ledger_page sort;

@@ -9,6 +9,7 @@
 #include "gui/templates/listbox.hpp"
 #include "gui/templates/sort_orders.hpp"
 #include "gui/values/shared.hpp"
+#include "gui/windows/ledger/ledger_graphs.hpp"
 #include "gui/windows/ledger/ledger_window.hpp"
 #include "network/save_stream.hpp"
 #include "queries/demographics.hpp"
@@ -306,6 +307,83 @@ TEST(ledger, issue_and_pop_type_pages_have_a_column_per_key) {
 		(void)w.hover_subtree(*w.window);
 	}
 	EXPECT_TRUE(network::state_checksum(s) == before);
+}
+
+} // namespace
+
+} // namespace ledger_test
+
+namespace ledger_test {
+
+namespace {
+
+TEST(ledger_graphs, price_slots_stay_inside_the_record_on_every_day) {
+	// The current period last, the 255 before it first; never a negative slot before day 4080.
+	struct slot_case {
+		uint32_t date;
+		uint32_t first;
+		uint32_t last;
+	};
+	slot_case const cases[] = {{0, 1, 0}, {16 * 3, 4, 3}, {16 * 254, 255, 254}, {16 * 255, 0, 255}, {16 * 300, 45, 44}};
+	for(auto const& c : cases) {
+		EXPECT_EQ(ui::price_record_slot(c.date, 256, 0), c.first) << c.date;
+		EXPECT_EQ(ui::price_record_slot(c.date, 256, 255), c.last) << c.date;
+		for(uint32_t k = 0; k < 256; ++k)
+			EXPECT_LT(ui::price_record_slot(c.date, 256, k), 256u);
+	}
+}
+
+TEST(ledger_graphs, goods_lines_share_one_scale_and_follow_the_legend) {
+	ledger_world w;
+	ASSERT_TRUE(w && w.window);
+	auto& s = w.s();
+	auto& c = s.container;
+	ui::typed_payload eleven(ui::ledger_page_number{11});
+	(void)w.window->dispatch_broadcast(s, eleven);
+	auto* graphs = dynamic_cast<ui::ledger_goods_graphs*>(w.window->goods_graphs);
+	ASSERT_NE(graphs, nullptr);
+	EXPECT_TRUE(graphs->is_visible());
+	ASSERT_EQ(graphs->graphs.size(), size_t(c.commodity_size()));
+	// At the start every record holds the base price: the scale is the highest base price.
+	float highest = 0.0f;
+	for(auto k : c.commodity_range())
+		highest = std::max(highest, c.commodity.cost[k]);
+	EXPECT_FLOAT_EQ(graphs->maximum, highest);
+	// Hiding a good through its legend box hides its line and drops it from the scale.
+	auto* legend = w.window->goods_legend;
+	ASSERT_NE(legend, nullptr);
+	ui::ledger_legend_checkbox<ui::goods_visibility_query>* box = nullptr;
+	for(int32_t i = 0; auto* list = legend->child_at(i); ++i) {
+		for(int32_t k = 0; auto* row = list->child_at(k); ++k) {
+			if(auto* b = dynamic_cast<ui::ledger_legend_checkbox<ui::goods_visibility_query>*>(
+					   row->find_child_by_name(s, "ledger_legend_checkbox"));
+				b && b->bit == 0)
+				box = b;
+		}
+	}
+	ASSERT_NE(box, nullptr);
+	EXPECT_TRUE(box->is_active(s));
+	box->button_action(s);
+	EXPECT_FALSE(box->is_active(s));
+	EXPECT_FALSE(w.window->goods_visible[0]);
+	EXPECT_EQ(s.ui_refresh_requested.load(), 1);
+	graphs->dispatch_update(s);
+	EXPECT_FALSE(graphs->graphs[0]->is_visible());
+	float rest = 0.0f;
+	for(auto k : c.commodity_range()) {
+		if(k.index() > 0)
+			rest = std::max(rest, c.commodity.cost[k]);
+	}
+	EXPECT_FLOAT_EQ(graphs->maximum, rest);
+	// Page 12: a flat line per nation, shown with its legend.
+	ui::typed_payload twelve(ui::ledger_page_number{12});
+	(void)w.window->dispatch_broadcast(s, twelve);
+	EXPECT_FALSE(graphs->is_visible());
+	auto* gdp = dynamic_cast<ui::ledger_gdp_graphs*>(w.window->gdp_graphs);
+	ASSERT_NE(gdp, nullptr);
+	EXPECT_TRUE(gdp->is_visible());
+	EXPECT_EQ(gdp->graphs.size(), size_t(c.nation_size()));
+	EXPECT_TRUE(w.window->gdp_legend->is_visible());
 }
 
 } // namespace
