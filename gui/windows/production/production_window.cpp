@@ -20,6 +20,7 @@
 #include "gui/values/province_values.hpp"
 #include "gui/values/shared.hpp"
 #include "gui/windows/population/population_window.hpp"
+#include "gui/windows/production/build_factory_window.hpp"
 #include "gui/windows/production/goods_production_view.hpp"
 #include "gui/windows/production/pop_projects.hpp"
 #include "gui/windows/production/production_header.hpp"
@@ -654,6 +655,13 @@ void production_window::on_create(sys::state& state) {
 	} else {
 		report_missing_definition(state, "state_focus_window");
 	}
+	if(auto build = make_element_by_name<build_factory_window>(state, "build_factory")) {
+		build_window = build.get();
+		build->parent = this;
+		add_child_to_front(std::move(build));
+	} else {
+		report_missing_definition(state, "build_factory");
+	}
 	show_tab(state, 0);
 	set_visible(state, false);
 }
@@ -717,6 +725,10 @@ message_result production_window::on_message(sys::state& state, typed_payload& p
 	}
 	if(auto const* sel = payload.get<production_selection>()) {
 		selected_state = sel->state;
+		if(sel->build && build_window) {
+			build_window->set_visible(state, true);
+			move_child_to_front(build_window);
+		}
 		if(!sel->build && focus_window) {
 			focus_window->base_data.position_x = sel->x;
 			focus_window->base_data.position_y = sel->y;
