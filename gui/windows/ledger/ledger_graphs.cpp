@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/state.hpp"
+#include "gui/values/name_texts.hpp"
 #include "gui/framework/child_table.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
@@ -145,14 +146,6 @@ public:
 	}
 };
 
-std::string commodity_name(sys::state& state, element& self) {
-	auto const k = query_up<dcon::commodity_id>(state, self.parent);
-	return k ? text::key_to_plain_string(state, state.container.commodity.name[k]) : std::string();
-}
-std::string nation_name(sys::state& state, element& self) {
-	auto const n = query_up<dcon::nation_id>(state, self.parent);
-	return n ? text::key_to_plain_string(state, text::get_name(state, n)) : std::string();
-}
 
 template<typename Id, typename Query>
 class ledger_legend_row : public listbox_row<Id> {
@@ -169,9 +162,9 @@ public:
 	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override {
 		if(name == text_name) {
 			if constexpr(std::is_same_v<Id, dcon::commodity_id>)
-				return make_element<value_text<&commodity_name>>(state, id);
+				return make_element<commodity_name_text>(state, id);
 			else
-				return make_element<value_text<&nation_name>>(state, id);
+				return make_element<nation_name_text>(state, id);
 		}
 		if(name == plupp_name)
 			return make_element<ledger_colour_icon<Id>>(state, id);

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "core/state.hpp"
+#include "gui/values/name_texts.hpp"
 #include "gamerules/narrowing.hpp"
 #include "gui/elements/flags.hpp"
 #include "gui/elements/script_buttons.hpp"
@@ -37,10 +38,6 @@ constexpr int32_t table_width = 972;
 
 // ---- cells ----
 
-std::string nation_name(sys::state& state, element& self) {
-	auto const n = query_up<dcon::nation_id>(state, self.parent);
-	return n ? text::key_to_plain_string(state, text::get_name(state, n)) : std::string();
-}
 std::string not_available(sys::state&, element&) {
 	return "N/A";
 }
@@ -58,7 +55,7 @@ struct column {
 };
 
 constexpr column page_1[] = {
-	{"ledger_country_name", ledger_country_name, &cell<value_text<&nation_name>>},
+	{"ledger_country_name", ledger_country_name, &cell<nation_name_text>},
 	{"ledger_country_status", ledger_country_status, &cell<nation_status_text>},
 	{"ledger_country_milscore", ledger_country_military_score, &cell<nation_military_score_text>},
 	{"ledger_country_indscore", ledger_country_industrial_score, &cell<nation_industry_score_text>},
@@ -68,7 +65,7 @@ constexpr column page_1[] = {
 	{"ledger_ppp_gdp_per_capita", ledger_country_gdp_per_capita, &cell<value_text<&not_available>>},
 };
 constexpr column page_2[] = {
-	{"ledger_country_name", ledger_country_name, &cell<value_text<&nation_name>>},
+	{"ledger_country_name", ledger_country_name, &cell<nation_name_text>},
 	{"ledger_country_total_pop", ledger_country_total_pop, &cell<nation_population_text>},
 	{"ledger_country_provcount", ledger_country_province_count, &cell<nation_province_count_text>},
 	{"ledger_country_factorycount", ledger_country_factory_count, &cell<nation_factory_count_text>},
@@ -78,7 +75,7 @@ constexpr column page_2[] = {
 	{"ledger_country_ships", ledger_country_ships, &cell<nation_ship_count_text>},
 };
 constexpr column page_3[] = {
-	{"ledger_country_name", ledger_country_name, &cell<value_text<&nation_name>>},
+	{"ledger_country_name", ledger_country_name, &cell<nation_name_text>},
 	{"ledger_country_government", ledger_country_government, &cell<nation_government_text>},
 	{"ledger_country_nationalvalue", ledger_country_national_value, &cell<national_value_text>},
 	{"ledger_country_rulingparty", ledger_country_ruling_party, &cell<nation_ruling_party_text>},
@@ -93,13 +90,9 @@ constexpr column page_10[] = {
 	{"ledger_level", ledger_factory_level, &cell<factory_level_text>},
 };
 
-std::string province_name(sys::state& state, element& self) {
-	auto const p = query_up<dcon::province_id>(state, self.parent);
-	return p ? text::key_to_plain_string(state, state.container.province.name[p]) : std::string();
-}
 
 constexpr column page_7[] = {
-	{"ledger_province_name", ledger_province_name, &cell<value_text<&province_name>>},
+	{"ledger_province_name", ledger_province_name, &cell<province_name_text>},
 	{"ledger_province_totalpop", ledger_country_total_pop, &cell<province_population_text>},
 	{"ledger_province_avgmil", ledger_militancy, &cell<province_militancy_text>},
 	{"ledger_province_avgcon", ledger_consciousness, &cell<province_consciousness_text>},
@@ -110,7 +103,7 @@ constexpr column page_7[] = {
 	{"ledger_province_ideology", ledger_ideology, &cell<province_ideology_text>},
 };
 constexpr column page_9[] = {
-	{"ledger_province_name", ledger_province_name, &cell<value_text<&province_name>>},
+	{"ledger_province_name", ledger_province_name, &cell<province_name_text>},
 	{"ledger_state_name", ledger_state_name, &cell<province_state_text>},
 	{"ledger_goods", ledger_goods, &cell<province_rgo_name_text>},
 	{"ledger_output", ledger_output, &cell<province_rgo_production_text>},
@@ -265,9 +258,9 @@ public:
 			this->add_child_to_back(std::move(made));
 		};
 		if constexpr(Page == 8)
-			place(make_element<value_text<&province_name>>(state, text_id), x);
+			place(make_element<province_name_text>(state, text_id), x);
 		else
-			place(make_element<value_text<&nation_name>>(state, text_id), x);
+			place(make_element<nation_name_text>(state, text_id), x);
 		for(size_t i = 0; i < keys.size(); ++i)
 			place(make_element<ledger_keyed_cell<Page>>(state, text_id, keys[i]), x + w * int32_t(i + 1));
 	}

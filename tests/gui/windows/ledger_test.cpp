@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "gui/framework/container.hpp"
+#include "gui/framework/factory.hpp"
 #include "gui/templates/listbox.hpp"
 #include "gui/templates/sort_orders.hpp"
+#include "gui/values/name_texts.hpp"
 #include "gui/values/shared.hpp"
 #include "gui/windows/ledger/ledger_graphs.hpp"
 #include "gui/windows/ledger/ledger_window.hpp"
@@ -384,6 +386,68 @@ TEST(ledger_graphs, goods_lines_share_one_scale_and_follow_the_legend) {
 	EXPECT_TRUE(gdp->is_visible());
 	EXPECT_EQ(gdp->graphs.size(), size_t(c.nation_size()));
 	EXPECT_TRUE(w.window->gdp_legend->is_visible());
+}
+
+} // namespace
+
+} // namespace ledger_test
+
+namespace ledger_test {
+
+namespace {
+
+// A window holding one id for its child label.
+template<typename Id>
+struct holder : ui::window {
+	Id id;
+	ui::message_result on_message(sys::state&, ui::typed_payload& payload) override {
+		if(payload.holds<Id>()) {
+			payload.assign(Id(id));
+			return ui::message_result::consumed;
+		}
+		return ui::message_result::unseen;
+	}
+};
+
+TEST(name_texts, a_nation_is_named_after_its_government_only_when_the_language_has_that_name) {
+	ledger_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	holder<dcon::nation_id> box;
+	auto made = ui::make_element_by_name<ui::nation_name_text>(s, "ledger_default_textbox");
+	ASSERT_NE(made, nullptr);
+	auto& label = *made;
+	label.parent = &box;
+	auto const n = s.local_player_nation;
+	box.id = n;
+	label.on_update(s);
+	EXPECT_EQ(label.text, text::key_to_plain_string(s, text::get_name(s, n)));
+	// A government name key the language lacks: the identity's own name.
+	auto const holder_id = c.identity_holder_of_nation(n);
+	ASSERT_TRUE(holder_id);
+	dcon::national_identity_id const identity(holder_id);
+	auto const government = c.nation.government_type[n];
+	if(government) {
+		auto& key = c.national_identity.government_name.get(identity, government);
+		auto const kept = key;
+		key = s.add_key_utf8("bramo_no_such_government_name");
+		label.on_update(s);
+		EXPECT_EQ(label.text, text::key_to_plain_string(s, c.national_identity.name[identity]));
+		key = kept;
+	}
+	// No nation: no text.
+	box.id = dcon::nation_id{};
+	label.on_update(s);
+	EXPECT_EQ(label.text, "");
+	holder<dcon::commodity_id> goods;
+	auto made_good = ui::make_element_by_name<ui::commodity_name_text>(s, "ledger_default_textbox");
+	ASSERT_NE(made_good, nullptr);
+	auto& good = *made_good;
+	good.parent = &goods;
+	goods.id = dcon::commodity_id::from_index(1);
+	good.on_update(s);
+	EXPECT_EQ(good.text, text::key_to_plain_string(s, c.commodity.name[goods.id]));
 }
 
 } // namespace
