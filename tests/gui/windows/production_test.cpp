@@ -13,6 +13,7 @@
 #include "gui/values/shared.hpp"
 #include "gui/windows/population/population_window.hpp"
 #include "gui/windows/production/build_factory_window.hpp"
+#include "gui/windows/production/factory_controls.hpp"
 #include "gui/windows/production/goods_production_view.hpp"
 #include "gui/windows/production/pop_projects.hpp"
 #include "gui/windows/production/production_header.hpp"
@@ -688,6 +689,72 @@ TEST(build_factory, a_factory_is_chosen_and_built_in_the_selected_state) {
 	size_t const before = c.state_building_construction_of_state(w.factory_state).size();
 	command::execute_command(s, posts[1]);
 	EXPECT_EQ(c.state_building_construction_of_state(w.factory_state).size(), before + 1);
+}
+
+} // namespace
+
+} // namespace production_test
+
+namespace production_test {
+
+namespace {
+
+TEST(factory_controls, priority_subsidy_close_and_reopen_post_their_commands) {
+	production_world w;
+	ASSERT_TRUE(w && w.window && w.factory_state);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto const n = s.local_player_nation;
+	c.nation.combined_issue_rules[n] |= 0x8u | 0x10u | 0x20u;
+	dcon::factory_id f;
+	for(auto x : c.factory_range())
+		f = x;
+	c.factory.priority_high.set(f, true);
+	c.factory.priority_low.set(f, true);
+	c.factory.subsidized.set(f, false);
+	c.factory.production_scale[f] = 1.0f;
+	w.window->dispatch_update(s);
+	auto* row = w.row_of(w.factory_state);
+	ASSERT_NE(row, nullptr);
+	auto* bounds = dynamic_cast<ui::factory_info_bounds*>(row->find_child_by_name(s, "factory_info_bounds"));
+	ASSERT_TRUE(bounds && !bounds->infos.empty());
+	auto* info = bounds->infos[0];
+	auto* priority = dynamic_cast<ui::factory_priority_button*>(info->find_child_by_name(s, "priority"));
+	auto* subsidise = dynamic_cast<ui::factory_subsidise_button*>(info->find_child_by_name(s, "subsidise"));
+	auto* close = dynamic_cast<ui::factory_close_button*>(info->close_button);
+	ASSERT_TRUE(priority && subsidise && close);
+	EXPECT_EQ(priority->frame, 3);
+	EXPECT_TRUE(close->shown);
+	EXPECT_TRUE(close->is_visible());
+	(void)take_posts(s);
+	priority->button_action(s);
+	subsidise->button_action(s);
+	close->button_action(s);
+	auto const posts = take_posts(s);
+	ASSERT_EQ(posts.size(), 3u);
+	auto const next = command::payload_of<command::factory_settings_data>(posts[0]);
+	EXPECT_EQ(next.priority, 0); // 3 wraps to 0
+	EXPECT_EQ(next.subsidized, 0);
+	auto const subsidy = command::payload_of<command::factory_settings_data>(posts[1]);
+	EXPECT_EQ(subsidy.priority, 3);
+	EXPECT_EQ(subsidy.subsidized, 1);
+	EXPECT_EQ(posts[2].type, uint8_t(command::command_type::delete_factory));
+	// A closed factory: the close button gives way to the reopen button under it.
+	c.factory.production_scale[f] = 0.0f;
+	w.window->dispatch_update(s);
+	EXPECT_FALSE(close->shown);
+	EXPECT_EQ(close->test_mouse(s, 1, 1, ui::mouse_probe::click), ui::message_result::unseen);
+	ui::factory_reopen_button* reopen = nullptr;
+	for(int32_t i = 0; auto* e = info->child_at(i); ++i) {
+		if(auto* r = dynamic_cast<ui::factory_reopen_button*>(e))
+			reopen = r;
+	}
+	ASSERT_NE(reopen, nullptr);
+	EXPECT_TRUE(reopen->is_visible());
+	reopen->button_action(s);
+	auto const again = take_posts(s);
+	ASSERT_EQ(again.size(), 1u);
+	EXPECT_EQ(command::payload_of<command::factory_settings_data>(again[0]).subsidized, 1);
 }
 
 } // namespace
