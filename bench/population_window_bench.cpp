@@ -1,6 +1,7 @@
 // The population window's update of its pop list (gather by selection and filter, then the sort by
-// nationality name and by militancy) on the generated full-size world: for its largest nation, and
-// for one nation given every land province; each against a loop over the same pops reading size.
+// nationality name and by militancy) and its six distribution sums, on the generated full-size
+// world: for its largest nation, and for one nation given every land province; against a loop
+// over the same pops reading size, and one pass summing sizes per culture.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -9,6 +10,7 @@
 #include "bench/built_world.hpp"
 #include "gamerules/provinces/provinces.hpp"
 #include "gui/templates/sort_orders.hpp"
+#include "gui/windows/population/pop_distributions.hpp"
 #include "gui/windows/population/population_window.hpp"
 #include "queries/province_kinds.hpp"
 
@@ -101,5 +103,48 @@ void BM_population_baseline_sizes(benchmark::State& bs) {
 	bs.counters["pops"] = double(pops.size());
 }
 BENCHMARK(BM_population_baseline_sizes)->ArgNames({"world"})->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The six distribution sums over the nation's listed pops (arg world as above) against one pass
+// summing sizes per culture.
+void BM_population_distributions(benchmark::State& bs) {
+	auto& w = world();
+	auto& s = bs.range(0) == 0 ? *w.state : *w.whole;
+	auto const n = bs.range(0) == 0 ? w.largest : w.everything;
+	ui::population_window window;
+	set_up(window, s, n);
+	std::vector<dcon::pop_id> pops;
+	window.gather_pop_list(s, pops);
+	std::vector<float> totals;
+	for(auto _ : bs) {
+		ui::sum_contributions<dcon::pop_type_id>(s, pops, totals);
+		ui::sum_contributions<dcon::religion_id>(s, pops, totals);
+		ui::sum_contributions<dcon::ideology_id>(s, pops, totals);
+		ui::sum_contributions<dcon::culture_id>(s, pops, totals);
+		ui::sum_contributions<dcon::issue_option_id>(s, pops, totals);
+		ui::sum_contributions<dcon::political_party_id>(s, pops, totals);
+		benchmark::DoNotOptimize(totals.data());
+	}
+	bs.counters["pops"] = double(pops.size());
+}
+BENCHMARK(BM_population_distributions)->ArgNames({"world"})->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_population_distributions_baseline(benchmark::State& bs) {
+	auto& w = world();
+	auto& s = bs.range(0) == 0 ? *w.state : *w.whole;
+	auto const n = bs.range(0) == 0 ? w.largest : w.everything;
+	ui::population_window window;
+	set_up(window, s, n);
+	std::vector<dcon::pop_id> pops;
+	window.gather_pop_list(s, pops);
+	std::vector<float> totals(s.container.culture_size(), 0.0f);
+	for(auto _ : bs) {
+		std::fill(totals.begin(), totals.end(), 0.0f);
+		for(auto p : pops)
+			totals[size_t(s.container.pop.culture[p].index())] += s.container.pop.size[p];
+		benchmark::DoNotOptimize(totals.data());
+	}
+	bs.counters["pops"] = double(pops.size());
+}
+BENCHMARK(BM_population_distributions_baseline)->ArgNames({"world"})->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -5,11 +5,14 @@
 #include <string>
 
 #include "core/state.hpp"
+#include "gamerules/economy/production.hpp"
 #include "gamerules/military/units.hpp"
 #include "gamerules/population/pop_moves.hpp"
+#include "queries/demographics.hpp"
 #include "queries/nation_queries.hpp"
 #include "script/trigger/eval/evaluator.hpp"
 #include "text/names.hpp"
+#include "text/resolved.hpp"
 
 namespace ui {
 
@@ -161,17 +164,125 @@ void sort_by_page(std::vector<Id>& ids, ledger_page const& page, Key const& key)
 	std::sort(ids.begin(), ids.end(), [&](Id a, Id b) {
 		float const ka = key(a);
 		float const kb = key(b);
-		if(std::isnan(ka) || std::isnan(kb))
-			return !std::isnan(ka) && std::isnan(kb);
-		return page.reversed ? ka < kb : kb < ka;
+		if(std::isnan(ka) || std::isnan(kb)) {
+			if(std::isnan(ka) != std::isnan(kb))
+				return !std::isnan(ka);
+		} else if(ka != kb) {
+			return page.reversed ? ka < kb : kb < ka;
+		}
+		return a.index() < b.index(); // equal keys by id, so the order is total
 	});
 }
 
 } // namespace
 
+namespace {
+float nation_total(sys::state const& s, dcon::nation_id n) noexcept {
+	auto const& d = s.container.nation.demographics;
+	return d.key_count() == 0 ? 0.0f : d.get(n, demographics::key(demographics::total));
+}
+// The factories in the provinces of the nation's states that the states' owner holds.
+int32_t nation_sort_factories(sys::state const& s, dcon::nation_id n) noexcept {
+	auto const& c = s.container;
+	int32_t count = 0;
+	for(auto ownership : c.state_ownership_of_nation(n)) {
+		auto const st = dcon::state_instance_id(ownership);
+		for(auto m : c.abstract_state_membership_of_state(c.state_instance.definition[st])) {
+			auto const p = dcon::province_id(m);
+			if(c.province_ownership.nation[p] == n)
+				count += int32_t(c.factory_location_of_province(p).size());
+		}
+	}
+	return count;
+}
+} // namespace
+
+namespace {
+float province_key(sys::state const& s, dcon::province_id p, int32_t k) noexcept {
+	auto const& d = s.container.province.demographics;
+	return d.key_count() == 0 ? 0.0f : d.get(p, demographics::key(k));
+}
+// By a text, ascending (the largest-first order of the negated rank among the listed rows) or,
+// with `descending`, from Z to A.
+template<typename Id, typename Text>
+void sort_by_text(std::vector<Id>& ids, ledger_page const& page, uint32_t count, Text const& text_of,
+		bool descending = false) {
+	std::vector<std::string> names;
+	names.reserve(ids.size());
+	for(auto id : ids)
+		names.push_back(text_of(id));
+	std::vector<std::string> sorted = names;
+	std::sort(sorted.begin(), sorted.end());
+	std::vector<float> rank(count + 1, 0.0f);
+	for(size_t i = 0; i < ids.size(); ++i)
+		rank[size_t(ids[i].index())] = (descending ? 1.0f : -1.0f) *
+			float(std::lower_bound(sorted.begin(), sorted.end(), names[i]) - sorted.begin());
+	sort_by_page(ids, page, [&](Id id) { return rank[size_t(id.index())]; });
+}
+} // namespace
+
 void sort_ledger_nations(sys::state const& s, std::vector<dcon::nation_id>& nations, ledger_page const& page) {
 	auto const& c = s.container;
 	switch(int32_t(page.key)) {
+	case ledger_country_name: {
+		// Ascending by name: the largest-first order of the negated rank.
+		auto const ranks = name_ranks<dcon::nation_id>(s, c.nation_size(),
+			[&](dcon::nation_id n) { return text::get_name(s, n); });
+		sort_by_page(nations, page, [&](dcon::nation_id n) { return -float(rank_of(ranks, n)); });
+		break;
+	}
+	case ledger_country_status:
+		sort_by_page(nations, page, [&](dcon::nation_id n) { return -float(int32_t(nations::get_status(s, n))); });
+		break;
+	case ledger_country_military_score:
+		sort_by_page(nations, page, [&](dcon::nation_id n) { return float(c.nation.military_score[n]); });
+		break;
+	case ledger_country_industrial_score:
+		sort_by_page(nations, page, [&](dcon::nation_id n) { return float(c.nation.industrial_score[n]); });
+		break;
+	case ledger_country_total_pop:
+		sort_by_page(nations, page, [&](dcon::nation_id n) { return nation_total(s, n); });
+		break;
+	case ledger_country_province_count:
+		sort_by_page(nations, page, [&](dcon::nation_id n) { return float(c.nation.owned_province_count[n]); });
+		break;
+	case ledger_country_factory_count:
+		sort_by_page(nations, page, [&](dcon::nation_id n) { return float(nation_sort_factories(s, n)); });
+		break;
+	case ledger_country_leadership:
+		sort_by_page(nations, page, [&](dcon::nation_id n) { return c.nation.leadership_points[n]; });
+		break;
+	case ledger_country_literacy:
+		sort_by_page(nations, page, [&](dcon::nation_id n) {
+			auto const& d = c.nation.demographics;
+			if(d.key_count() < 6)
+				return 0.0f;
+			return d.get(n, demographics::key(demographics::literacy)) / std::max(nation_total(s, n), 1.0f);
+		});
+		break;
+	case ledger_country_divisions:
+		sort_by_page(nations, page, [&](dcon::nation_id n) { return float(c.nation.active_regiments[n]); });
+		break;
+	case ledger_country_government:
+		sort_by_page(nations, page, [&](dcon::nation_id n) { return float(c.nation.government_type[n].value); });
+		break;
+	case ledger_country_national_value:
+		sort_by_page(nations, page, [&](dcon::nation_id n) { return float(c.nation.national_value[n].value); });
+		break;
+	case ledger_country_ruling_party:
+		sort_by_text(nations, page, c.nation_size(), [&](dcon::nation_id n) {
+			auto const party = c.nation.ruling_party[n];
+			return party ? text::key_to_plain_string(s, c.political_party.name[party]) : std::string();
+		}, true);
+		break;
+	case ledger_country_ruling_ideology:
+		sort_by_page(nations, page, [&](dcon::nation_id n) {
+			auto const party = c.nation.ruling_party[n];
+			return party ? float(c.political_party.ideology[party].value) : 0.0f;
+		});
+		break;
+	case ledger_country_gdp:
+	case ledger_country_gdp_per_capita:
 	case ledger_country_prestige:
 		sort_by_page(nations, page, [&](dcon::nation_id n) { return nations::prestige_score(s, n); });
 		break;
@@ -188,16 +299,125 @@ void sort_ledger_nations(sys::state const& s, std::vector<dcon::nation_id>& nati
 	}
 }
 
-void sort_ledger_factories(sys::state const& s, std::vector<dcon::factory_id>& factories, ledger_page const& page) {
-	if(int32_t(page.key) != ledger_employed)
-		return;
+void sort_ledger_provinces(sys::state const& s, std::vector<dcon::province_id>& provinces, ledger_page const& page) {
 	auto const& c = s.container;
-	float const per_level = s.defines.bramo_factory_per_level_employment;
-	float const share = s.economy_definitions.craftsmen_fraction;
-	sort_by_page(factories, page, [&](dcon::factory_id f) {
-		return per_level * float(c.factory.level[f]) *
-			(share * c.factory.primary_employment[f] + (1.0f - share) * c.factory.secondary_employment[f]);
-	});
+	auto const per_total = [&](dcon::province_id p, int32_t k) {
+		return province_key(s, p, k) / std::max(province_key(s, p, demographics::total), 1.0f);
+	};
+	switch(int32_t(page.key)) {
+	case ledger_province_name:
+		sort_by_text(provinces, page, c.province_size(),
+			[&](dcon::province_id p) { return text::key_to_plain_string(s, c.province.name[p]); });
+		break;
+	case ledger_state_name:
+		sort_by_text(provinces, page, c.province_size(),
+			[&](dcon::province_id p) { return text::get_province_state_name(s, p); });
+		break;
+	case ledger_country_total_pop:
+		sort_by_page(provinces, page, [&](dcon::province_id p) { return province_key(s, p, demographics::total); });
+		break;
+	case ledger_militancy:
+		sort_by_page(provinces, page, [&](dcon::province_id p) { return per_total(p, demographics::militancy); });
+		break;
+	case ledger_consciousness:
+		sort_by_page(provinces, page, [&](dcon::province_id p) { return per_total(p, demographics::consciousness); });
+		break;
+	case ledger_country_literacy:
+		sort_by_page(provinces, page, [&](dcon::province_id p) { return per_total(p, demographics::literacy); });
+		break;
+	case ledger_religion:
+		sort_by_page(provinces, page, [&](dcon::province_id p) { return -float(c.province.dominant_religion[p].value); });
+		break;
+	case ledger_culture:
+		sort_by_text(provinces, page, c.province_size(), [&](dcon::province_id p) {
+			auto const k = c.province.dominant_culture[p];
+			return k ? text::key_to_plain_string(s, c.culture.name[k]) : std::string();
+		});
+		break;
+	case ledger_issue:
+		sort_by_page(provinces, page, [&](dcon::province_id p) { return -float(c.province.dominant_issue_option[p].value); });
+		break;
+	case ledger_ideology:
+		sort_by_page(provinces, page, [&](dcon::province_id p) { return -float(c.province.dominant_ideology[p].value); });
+		break;
+	case ledger_goods:
+		sort_by_page(provinces, page, [&](dcon::province_id p) { return float(c.province.rgo[p].value); });
+		break;
+	case ledger_output:
+		sort_by_page(provinces, page, [&](dcon::province_id p) {
+			auto const g = c.province.rgo[p];
+			return g ? c.province.rgo_actual_production_per_good.get(p, g) : 0.0f;
+		});
+		break;
+	case ledger_income:
+		sort_by_page(provinces, page, [&](dcon::province_id p) { return c.province.rgo_full_profit[p]; });
+		break;
+	case ledger_employed:
+		sort_by_page(provinces, page, [&](dcon::province_id p) {
+			float sum = 0.0f;
+			for(auto k : c.commodity_range())
+				sum += c.province.rgo_employment_per_good.get(p, k);
+			return sum;
+		});
+		break;
+	case ledger_rgo_level:
+		sort_by_page(provinces, page, [&](dcon::province_id p) {
+			float sum = 0.0f;
+			auto const owner = c.province_ownership.nation[p];
+			for(auto k : c.commodity_range())
+				sum += economy::rgo_effective_size(s, owner, p, k);
+			return sum;
+		});
+		break;
+	default:
+		break;
+	}
+}
+
+void sort_ledger_factories(sys::state const& s, std::vector<dcon::factory_id>& factories, ledger_page const& page) {
+	auto const& c = s.container;
+	switch(int32_t(page.key)) {
+	case ledger_state_name: {
+		// Ascending by the state name of each factory's province, ranked once.
+		std::vector<std::string> names;
+		names.reserve(factories.size());
+		for(auto f : factories)
+			names.push_back(text::get_province_state_name(s, c.factory_get_province(f)));
+		std::vector<std::string> sorted = names;
+		std::sort(sorted.begin(), sorted.end());
+		std::vector<float> rank(c.factory_size() + 1, 0.0f);
+		for(size_t i = 0; i < factories.size(); ++i)
+			rank[size_t(factories[i].index())] =
+				-float(std::lower_bound(sorted.begin(), sorted.end(), names[i]) - sorted.begin());
+		sort_by_page(factories, page, [&](dcon::factory_id f) { return rank[size_t(f.index())]; });
+		break;
+	}
+	case ledger_goods:
+		sort_by_page(factories, page, [&](dcon::factory_id f) {
+			return float(c.factory_type.output[c.factory.building_type[f]].value);
+		});
+		break;
+	case ledger_output:
+		sort_by_page(factories, page, [&](dcon::factory_id f) { return c.factory.actual_production[f]; });
+		break;
+	case ledger_income:
+		sort_by_page(factories, page, [&](dcon::factory_id f) { return c.factory.full_profit[f]; });
+		break;
+	case ledger_employed: {
+		float const per_level = s.defines.bramo_factory_per_level_employment;
+		float const share = s.economy_definitions.craftsmen_fraction;
+		sort_by_page(factories, page, [&](dcon::factory_id f) {
+			return per_level * float(c.factory.level[f]) *
+				(share * c.factory.primary_employment[f] + (1.0f - share) * c.factory.secondary_employment[f]);
+		});
+		break;
+	}
+	case ledger_factory_level:
+		sort_by_page(factories, page, [&](dcon::factory_id f) { return float(c.factory.level[f]); });
+		break;
+	default:
+		break;
+	}
 }
 
 void sort_nations_by_influence(sys::state const& s, std::vector<dcon::nation_id>& nations, dcon::nation_id great_power,

@@ -24,15 +24,48 @@ inline constexpr uint8_t pop_sort_key_count = 17;
 void sort_pop_list(sys::state const& s, std::vector<dcon::pop_id>& pops, uint8_t key, bool ascending);
 
 // The ledger's columns that its orders sort by (the key of a `ui::ledger_page` of kind 1).
+inline constexpr int32_t ledger_country_name = 0;
+inline constexpr int32_t ledger_country_status = 1;
+inline constexpr int32_t ledger_country_military_score = 2;
+inline constexpr int32_t ledger_country_industrial_score = 3;
 inline constexpr int32_t ledger_country_prestige = 4;
 inline constexpr int32_t ledger_country_totalscore = 5;
+inline constexpr int32_t ledger_country_total_pop = 6;
+inline constexpr int32_t ledger_country_province_count = 7;
+inline constexpr int32_t ledger_country_factory_count = 8;
+inline constexpr int32_t ledger_country_leadership = 9;
+inline constexpr int32_t ledger_country_literacy = 10;
+inline constexpr int32_t ledger_country_divisions = 11;
 inline constexpr int32_t ledger_country_ships = 12;
+inline constexpr int32_t ledger_country_government = 13;
+inline constexpr int32_t ledger_country_ruling_party = 14;
+inline constexpr int32_t ledger_country_ruling_ideology = 15;
+inline constexpr int32_t ledger_country_national_value = 16;
+inline constexpr int32_t ledger_country_gdp = 31;
+inline constexpr int32_t ledger_country_gdp_per_capita = 32;
+inline constexpr int32_t ledger_militancy = 17;
+inline constexpr int32_t ledger_consciousness = 18;
+inline constexpr int32_t ledger_religion = 19;
+inline constexpr int32_t ledger_culture = 20;
+inline constexpr int32_t ledger_issue = 21;
+inline constexpr int32_t ledger_ideology = 22;
+inline constexpr int32_t ledger_province_name = 23;
+inline constexpr int32_t ledger_state_name = 24;
+inline constexpr int32_t ledger_goods = 25;
+inline constexpr int32_t ledger_output = 26;
+inline constexpr int32_t ledger_income = 27;
 inline constexpr int32_t ledger_employed = 28;
+inline constexpr int32_t ledger_rgo_level = 29;
+inline constexpr int32_t ledger_factory_level = 30;
 
-// The nation ranking and statistics columns with their own order (prestige, total score, ships);
-// other columns leave the list as it is.
+// The nation columns of pages 1 to 3 (name and status ascending, the others largest first, the
+// ruling party's name from Z to A, the GDP columns by total score), equal keys by id; other columns
+// leave the list as it is.
 void sort_ledger_nations(sys::state const& s, std::vector<dcon::nation_id>& nations, ledger_page const& page);
-// The factories' employed column.
+// The provinces' columns of pages 7 and 9: names, religion, culture, issue and ideology ascending,
+// the others largest first, equal keys by id.
+void sort_ledger_provinces(sys::state const& s, std::vector<dcon::province_id>& provinces, ledger_page const& page);
+// The factories' columns: state name ascending, the others largest first, equal keys by id.
 void sort_ledger_factories(sys::state const& s, std::vector<dcon::factory_id>& factories, ledger_page const& page);
 
 // By the great power's influence in each nation, largest first (0 without a relationship), reversed

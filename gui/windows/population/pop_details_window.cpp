@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/state.hpp"
+#include "gui/values/name_texts.hpp"
 #include "gamerules/population/pop_moves.hpp"
 #include "gui/elements/script_buttons.hpp"
 #include "gui/framework/child_table.hpp"
@@ -104,7 +105,7 @@ constexpr child_row<W> details_children[] = {
 	{"lifeneed_progress", &bar_child<pop_value_bar::value_kind::life_needs>},
 	{"eveneed_progress", &bar_child<pop_value_bar::value_kind::everyday_needs>},
 	{"luxneed_progress", &bar_child<pop_value_bar::value_kind::luxury_needs>},
-	{"religion", &child_of<W, value_text<&pop_religion_name>>},
+	{"religion", &child_of<W, religion_name_text>},
 	{"internal_migration_val", &child_of<W, value_text<&internal_migration>>},
 	{"colonial_migration_val", &child_of<W, value_text<&colonial_migration>>},
 	{"external_migration_val", &child_of<W, value_text<&emigration>>},

@@ -4,6 +4,7 @@
 
 #include "commands/economy.hpp"
 #include "core/state.hpp"
+#include "gui/values/name_texts.hpp"
 #include "descriptions/descriptions.hpp"
 #include "gamerules/nations/nations.hpp"
 #include "gamerules/population/pop_moves.hpp"
@@ -69,10 +70,6 @@ int64_t truncated(float v) noexcept {
 std::string pop_culture_name(sys::state& state, element& self) {
 	auto const p = pop_of(state, self);
 	return p ? plain_name(state, state.container.culture.name[state.container.pop.culture[p]]) : std::string();
-}
-std::string pop_religion_name(sys::state& state, element& self) {
-	auto const p = pop_of(state, self);
-	return p ? plain_name(state, state.container.religion.name[state.container.pop.religion[p]]) : std::string();
 }
 std::string pop_location_name(sys::state& state, element& self) {
 	auto const p = pop_of(state, self);
@@ -421,14 +418,6 @@ message_result pop_list_row::on_message(sys::state& state, typed_payload& payloa
 
 namespace {
 
-std::string nation_name(sys::state& state, element& self) {
-	auto const n = query_up<dcon::nation_id>(state, self.parent);
-	return n ? plain_name(state, text::get_name(state, n)) : std::string();
-}
-std::string province_name(sys::state& state, element& self) {
-	auto const p = query_up<dcon::province_id>(state, self.parent);
-	return p ? plain_name(state, state.container.province.name[p]) : std::string();
-}
 std::string province_population(sys::state& state, element& self) {
 	auto const p = query_up<dcon::province_id>(state, self.parent);
 	auto const& d = state.container.province.demographics;
@@ -587,13 +576,13 @@ public:
 
 constexpr child_row<window> country_children[] = {
 	{"poplistbutton", &child_of<window, pop_location_select_button>},
-	{"poplist_name", &child_of<window, value_text<&nation_name>>},
+	{"poplist_name", &child_of<window, nation_name_text>},
 	{"poplist_numpops", &child_of<window, nation_population_text>},
 	{"growth_indicator", &child_of<window, pop_location_growth_indicator>},
 };
 constexpr child_row<window> province_children[] = {
 	{"poplistbutton", &child_of<window, pop_location_select_button>},
-	{"poplist_name", &child_of<window, value_text<&province_name>>},
+	{"poplist_name", &child_of<window, province_name_text>},
 	{"poplist_numpops", &child_of<window, value_text<&province_population>>},
 	{"growth_indicator", &child_of<window, pop_location_growth_indicator>},
 };

@@ -135,7 +135,6 @@ public:
 // The texts of a pop's fields, for the pop the element's ancestors answer (empty for none).
 std::string pop_culture_name(sys::state& state, element& self);
 std::string pop_location_name(sys::state& state, element& self);
-std::string pop_religion_name(sys::state& state, element& self);
 std::string pop_militancy(sys::state& state, element& self);
 std::string pop_consciousness(sys::state& state, element& self);
 std::string pop_literacy(sys::state& state, element& self);

@@ -20,6 +20,8 @@
 #include "gui/values/province_values.hpp"
 #include "gui/values/shared.hpp"
 #include "gui/windows/population/population_window.hpp"
+#include "gui/windows/production/build_factory_window.hpp"
+#include "gui/windows/production/factory_controls.hpp"
 #include "gui/windows/production/goods_production_view.hpp"
 #include "gui/windows/production/pop_projects.hpp"
 #include "gui/windows/production/production_header.hpp"
@@ -244,7 +246,32 @@ owned_element input_or_lack(factory_info& info, sys::state& state, std::string_v
 	return nullptr;
 }
 
+template<bool Construction>
+owned_element progress_child(factory_info&, sys::state& state, element_definition_id id) {
+	return make_element<slot_progress_bar>(state, id, Construction);
+}
+// The front button of "open_close" closes a running factory, the back one under it reopens a
+// closed one.
+owned_element open_close_child(factory_info& info, sys::state& state, element_definition_id id) {
+	auto reopen = make_element<factory_reopen_button>(state, id);
+	if(auto close = make_element<factory_close_button>(state, id)) {
+		close->parent = &info;
+		info.close_button = close.get();
+		info.add_child_to_front(std::move(close));
+	}
+	return reopen;
+}
+
 constexpr child_row<factory_info> factory_info_children[] = {
+	{"employment_ratio", &child_of<factory_info, factory_employment_icon>},
+	{"priority", &child_of<factory_info, factory_priority_button>},
+	{"upgrade", &child_of<factory_info, factory_upgrade_button>},
+	{"subsidise", &child_of<factory_info, factory_subsidise_button>},
+	{"delete_factory", &child_of<factory_info, factory_delete_button>},
+	{"open_close", &open_close_child},
+	{"build_factory_progress", &progress_child<true>},
+	{"upgrade_factory_progress", &progress_child<false>},
+	{"prod_cancel_progress", &child_of<factory_info, cancel_factory_construction_button>},
 	{"level", &child_of<factory_info, factory_level_text>},
 	{"income", &child_of<factory_info, factory_profit_text>},
 	{"income_icon", &child_of<factory_info, factory_profit_icon>},
@@ -278,7 +305,14 @@ void factory_info::on_create(sys::state& state) {
 		factory_group);
 	collect(state, *this, {"upgrade_factory_progress", "progress_overlay_16_64"}, upgrade_group);
 	collect(state, *this, {"prod_factory_inprogress_bg", "build_factory_progress", "prod_cancel_progress"}, construction_group);
-	collect(state, *this, {"delete_factory", "open_close"}, closed_group);
+	collect(state, *this, {"delete_factory"}, closed_group);
+	// The back "open_close" (reopen) belongs to the closed group, the front one (close) to the factory group.
+	for(int32_t i = 0; auto* e = child_at(i); ++i) {
+		if(dynamic_cast<factory_reopen_button*>(e))
+			closed_group.push_back(e);
+	}
+	if(close_button)
+		factory_group.push_back(close_button);
 }
 
 production_slot factory_info::slot(sys::state& state) {
@@ -654,6 +688,13 @@ void production_window::on_create(sys::state& state) {
 	} else {
 		report_missing_definition(state, "state_focus_window");
 	}
+	if(auto build = make_element_by_name<build_factory_window>(state, "build_factory")) {
+		build_window = build.get();
+		build->parent = this;
+		add_child_to_front(std::move(build));
+	} else {
+		report_missing_definition(state, "build_factory");
+	}
 	show_tab(state, 0);
 	set_visible(state, false);
 }
@@ -717,6 +758,10 @@ message_result production_window::on_message(sys::state& state, typed_payload& p
 	}
 	if(auto const* sel = payload.get<production_selection>()) {
 		selected_state = sel->state;
+		if(sel->build && build_window) {
+			build_window->set_visible(state, true);
+			move_child_to_front(build_window);
+		}
 		if(!sel->build && focus_window) {
 			focus_window->base_data.position_x = sel->x;
 			focus_window->base_data.position_y = sel->y;

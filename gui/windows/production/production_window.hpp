@@ -94,6 +94,7 @@ public:
 	image* inputs[input_slots] = {};
 	image* lacks[input_slots] = {};
 	std::vector<element*> factory_group, upgrade_group, construction_group, closed_group;
+	element* close_button = nullptr; // the front one of "open_close"
 
 	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
 	void on_create(sys::state& state) override;
@@ -142,6 +143,7 @@ public:
 	production_state_listbox* state_list = nullptr;
 	production_state_listbox* invest_state_list = nullptr;
 	national_focus_window* focus_window = nullptr;
+	element* build_window = nullptr;
 	std::vector<element*> factories_group, browser_group, projects_group, goods_group, investment_group;
 
 	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;

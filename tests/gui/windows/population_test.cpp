@@ -838,3 +838,55 @@ TEST(population_window, opens_from_a_gui_file_lacking_most_of_its_definitions) {
 } // namespace
 
 } // namespace population_test
+
+namespace population_test {
+
+namespace {
+
+TEST(national_focus, the_overwrite_pair_arrives_whole_and_in_order_when_the_ring_is_full) {
+	focus_world w;
+	ASSERT_TRUE(w && w.window && w.window->focus_window);
+	ASSERT_FALSE(w.states.empty());
+	auto& s = w.s();
+	auto& c = s.container;
+	auto const n = s.local_player_nation;
+	auto const wanted = w.states[0];
+	auto const f = w.settable_on(wanted);
+	ASSERT_TRUE(f);
+	dcon::state_instance_id held;
+	for(uint32_t i = 0; i < c.state_instance_size() && !held; ++i) {
+		auto const st = dcon::state_instance_id::from_index(i);
+		if(c.state_ownership.nation[st] && c.state_ownership.nation[st] != n)
+			held = st;
+	}
+	ASSERT_TRUE(held);
+	c.nation_set_state(n, held);
+	(void)take_posts(s);
+	w.open_focus_on(wanted);
+	auto* b = w.focus_button(f);
+	ASSERT_NE(b, nullptr);
+	b->button_action(s);
+	auto* overwrite = ui::nf_overwrite_window_of(s);
+	ASSERT_TRUE(overwrite && overwrite->is_visible());
+	auto* list = dynamic_cast<ui::nf_overwrite_listbox*>(overwrite->find_child_by_name(s, "nf_listbox"));
+	ASSERT_TRUE(list && !list->rows.empty());
+	auto* pick = dynamic_cast<ui::button*>(list->rows.front()->find_child_by_name(s, "background"));
+	ASSERT_NE(pick, nullptr);
+	// Fill the ring with removals of the wanted state's focus, then pick: the pair waits behind them.
+	size_t const filler = sys::command_queue_capacity + 3;
+	for(size_t i = 0; i < filler; ++i)
+		command::post::set_national_focus(s, n, wanted, dcon::national_focus_id{});
+	pick->button_action(s);
+	auto const posts = take_posts(s);
+	ASSERT_EQ(posts.size(), filler + 2);
+	auto const first = command::payload_of<command::national_focus_data>(posts[filler]);
+	auto const second = command::payload_of<command::national_focus_data>(posts[filler + 1]);
+	EXPECT_EQ(first.target_state, held);
+	EXPECT_EQ(first.focus, dcon::national_focus_id{});
+	EXPECT_EQ(second.target_state, wanted);
+	EXPECT_EQ(second.focus, f);
+}
+
+} // namespace
+
+} // namespace population_test

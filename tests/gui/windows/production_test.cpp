@@ -12,6 +12,8 @@
 #include "gui/framework/container.hpp"
 #include "gui/values/shared.hpp"
 #include "gui/windows/population/population_window.hpp"
+#include "gui/windows/production/build_factory_window.hpp"
+#include "gui/windows/production/factory_controls.hpp"
 #include "gui/windows/production/goods_production_view.hpp"
 #include "gui/windows/production/pop_projects.hpp"
 #include "gui/windows/production/production_header.hpp"
@@ -607,6 +609,152 @@ TEST(pop_projects, factories_first_then_province_buildings_with_their_goods) {
 	EXPECT_EQ(ui::query_up<dcon::state_instance_id>(s, list->rows[1]->name), w.factory_state);
 	ASSERT_NE(list->rows[0]->goods, nullptr);
 	EXPECT_EQ(list->rows[0]->goods->contents.size(), 2u);
+}
+
+} // namespace
+
+} // namespace production_test
+
+namespace production_test {
+
+namespace {
+
+TEST(build_factory, a_factory_is_chosen_and_built_in_the_selected_state) {
+	production_world w(false);
+	ASSERT_TRUE(w && w.factory_state);
+	auto& s = w.s();
+	auto& c = s.container;
+	ui::open_production_window_at_state(s, w.factory_state);
+	auto* window = ui::production_window_of(s);
+	ASSERT_NE(window, nullptr);
+	auto* build = dynamic_cast<ui::build_factory_window*>(window->build_window);
+	ASSERT_NE(build, nullptr);
+	EXPECT_TRUE(build->is_visible());
+	ASSERT_NE(build->list, nullptr);
+	auto const& types = build->list->items;
+	ASSERT_EQ(types.size(), size_t(c.factory_type_size()));
+	// Buildable types before the others.
+	auto const n = s.local_player_nation;
+	auto can = [&](dcon::factory_type_id t) {
+		return command::can_begin_factory_building_construction(s, n, command::factory_building_data{w.factory_state, t, 0, 0});
+	};
+	bool past_buildable = false;
+	dcon::factory_type_id buildable_type;
+	for(auto t : types) {
+		if(can(t)) {
+			EXPECT_FALSE(past_buildable);
+			if(!buildable_type)
+				buildable_type = t;
+		} else {
+			past_buildable = true;
+		}
+	}
+	ASSERT_TRUE(buildable_type) << "no factory type may be built in the fixture state";
+	// A row's button chooses its type; the details follow.
+	ui::factory_type_row* row = nullptr;
+	for(auto* r : build->list->rows) {
+		if(r->is_visible() && r->content == buildable_type)
+			row = r;
+	}
+	ASSERT_NE(row, nullptr);
+	auto* pick = dynamic_cast<ui::button*>(row->find_child_by_name(s, "bg"));
+	ASSERT_NE(pick, nullptr);
+	EXPECT_EQ(pick->base_data.size_x, (99 + 21) * 2);
+	EXPECT_EQ(pick->base_data.size_y, 30);
+	pick->button_action(s);
+	EXPECT_EQ(build->selected, buildable_type);
+	auto* name = dynamic_cast<ui::simple_text*>(build->find_child_by_name(s, "building_name"));
+	ASSERT_NE(name, nullptr);
+	EXPECT_EQ(name->text, text::key_to_plain_string(s, c.factory_type.name[buildable_type]));
+	// input_-1_amount is no input slot: a plain element.
+	EXPECT_EQ(dynamic_cast<ui::factory_type_row*>(build->find_child_by_name(s, "input_-1_amount")), nullptr);
+	// Shift posts and keeps the window; a plain click posts and closes it.
+	auto* order = dynamic_cast<ui::build_factory_button*>(build->find_child_by_name(s, "build"));
+	ASSERT_NE(order, nullptr);
+	order->on_update(s);
+	ASSERT_FALSE(order->disabled);
+	(void)take_posts(s);
+	order->button_shift_action(s);
+	EXPECT_TRUE(build->is_visible());
+	order->button_action(s);
+	EXPECT_FALSE(build->is_visible());
+	auto const posts = take_posts(s);
+	ASSERT_EQ(posts.size(), 2u);
+	EXPECT_EQ(posts[1].type, uint8_t(command::command_type::begin_factory_building_construction));
+	auto const d = command::payload_of<command::factory_building_data>(posts[1]);
+	EXPECT_EQ(d.location, w.factory_state);
+	EXPECT_EQ(d.type, buildable_type);
+	EXPECT_EQ(d.is_upgrade, 0);
+	// Run on the game thread, the state has the construction.
+	size_t const before = c.state_building_construction_of_state(w.factory_state).size();
+	command::execute_command(s, posts[1]);
+	EXPECT_EQ(c.state_building_construction_of_state(w.factory_state).size(), before + 1);
+}
+
+} // namespace
+
+} // namespace production_test
+
+namespace production_test {
+
+namespace {
+
+TEST(factory_controls, priority_subsidy_close_and_reopen_post_their_commands) {
+	production_world w;
+	ASSERT_TRUE(w && w.window && w.factory_state);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto const n = s.local_player_nation;
+	c.nation.combined_issue_rules[n] |= 0x8u | 0x10u | 0x20u;
+	dcon::factory_id f;
+	for(auto x : c.factory_range())
+		f = x;
+	c.factory.priority_high.set(f, true);
+	c.factory.priority_low.set(f, true);
+	c.factory.subsidized.set(f, false);
+	c.factory.production_scale[f] = 1.0f;
+	w.window->dispatch_update(s);
+	auto* row = w.row_of(w.factory_state);
+	ASSERT_NE(row, nullptr);
+	auto* bounds = dynamic_cast<ui::factory_info_bounds*>(row->find_child_by_name(s, "factory_info_bounds"));
+	ASSERT_TRUE(bounds && !bounds->infos.empty());
+	auto* info = bounds->infos[0];
+	auto* priority = dynamic_cast<ui::factory_priority_button*>(info->find_child_by_name(s, "priority"));
+	auto* subsidise = dynamic_cast<ui::factory_subsidise_button*>(info->find_child_by_name(s, "subsidise"));
+	auto* close = dynamic_cast<ui::factory_close_button*>(info->close_button);
+	ASSERT_TRUE(priority && subsidise && close);
+	EXPECT_EQ(priority->frame, 3);
+	EXPECT_TRUE(close->shown);
+	EXPECT_TRUE(close->is_visible());
+	(void)take_posts(s);
+	priority->button_action(s);
+	subsidise->button_action(s);
+	close->button_action(s);
+	auto const posts = take_posts(s);
+	ASSERT_EQ(posts.size(), 3u);
+	auto const next = command::payload_of<command::factory_settings_data>(posts[0]);
+	EXPECT_EQ(next.priority, 0); // 3 wraps to 0
+	EXPECT_EQ(next.subsidized, 0);
+	auto const subsidy = command::payload_of<command::factory_settings_data>(posts[1]);
+	EXPECT_EQ(subsidy.priority, 3);
+	EXPECT_EQ(subsidy.subsidized, 1);
+	EXPECT_EQ(posts[2].type, uint8_t(command::command_type::delete_factory));
+	// A closed factory: the close button gives way to the reopen button under it.
+	c.factory.production_scale[f] = 0.0f;
+	w.window->dispatch_update(s);
+	EXPECT_FALSE(close->shown);
+	EXPECT_EQ(close->test_mouse(s, 1, 1, ui::mouse_probe::click), ui::message_result::unseen);
+	ui::factory_reopen_button* reopen = nullptr;
+	for(int32_t i = 0; auto* e = info->child_at(i); ++i) {
+		if(auto* r = dynamic_cast<ui::factory_reopen_button*>(e))
+			reopen = r;
+	}
+	ASSERT_NE(reopen, nullptr);
+	EXPECT_TRUE(reopen->is_visible());
+	reopen->button_action(s);
+	auto const again = take_posts(s);
+	ASSERT_EQ(again.size(), 1u);
+	EXPECT_EQ(command::payload_of<command::factory_settings_data>(again[0]).subsidized, 1);
 }
 
 } // namespace
