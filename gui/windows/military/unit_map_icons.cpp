@@ -10,6 +10,7 @@
 #include "gui/elements/flags.hpp"
 #include "gui/elements/texts.hpp"
 #include "gui/elements/turned_bars.hpp"
+#include "gui/frame/ingame_root.hpp"
 #include "gui/frame/selection.hpp"
 #include "gui/framework/factory.hpp"
 #include "gamerules/military/land_battles.hpp"
@@ -569,29 +570,31 @@ owned_element mobilization_map_icon::make_child(sys::state& state, std::string_v
 	return nullptr;
 }
 
+owned_element make_mobilization_map_icon(sys::state& s, element_definition_id d, dcon::province_id p) {
+	return make_element<mobilization_map_icon>(s, d, p);
+}
+owned_element make_army_map_icon(sys::state& s, element_definition_id d, dcon::province_id p) {
+	return make_element<unit_map_icon>(s, d, p);
+}
+owned_element make_port_map_icon(sys::state& s, element_definition_id d, dcon::province_id p) {
+	return make_element<port_unit_map_icon>(s, d, p);
+}
+owned_element make_siege_map_icon(sys::state& s, element_definition_id d, dcon::province_id p) {
+	return make_element<siege_map_icon>(s, d, p);
+}
+owned_element make_combat_map_icon(sys::state& s, element_definition_id d, dcon::province_id p) {
+	return make_element<combat_map_icon>(s, d, p);
+}
+
 void make_unit_map_icons(sys::state& state) {
 	auto* root = state.ui_data.units_root.get();
 	if(!root || root->child_at(0))
 		return;
-	auto const& c = state.container;
-	uint32_t const provinces = c.province_size();
-	// Five passes, each added to the front: combat icons end up on top, mobilisation icons below all.
-	auto pass = [&]<typename Icon>(std::string_view name, auto&& wanted) {
-		auto const definition = definition_or_report(state, name);
-		for(uint32_t i = 0; definition && i < provinces; ++i) {
-			auto const p = dcon::province_id::from_index(int32_t(i));
-			if(!wanted(p))
-				continue;
-			if(auto made = make_element<Icon>(state, definition, p))
-				root->add_child_to_front(std::move(made));
-		}
-	};
-	auto const every = [](dcon::province_id) { return true; };
-	pass.template operator()<mobilization_map_icon>("mobilization_mapicon", every);
-	pass.template operator()<unit_map_icon>("unit_mapicon", every);
-	pass.template operator()<port_unit_map_icon>("unit_mapicon", [&](dcon::province_id p) { return bool(c.province.port_to[p]); });
-	pass.template operator()<siege_map_icon>("siege_mapicon", [&](dcon::province_id p) { return provinces::is_land(state, p); });
-	pass.template operator()<combat_map_icon>("combat_mapicon", every);
+	std::vector<map_icon_row> rows;
+	for(auto const& row : map_icon_rows())
+		if(row.root == icon_root::units)
+			rows.push_back(row);
+	create_map_icons(state, rows);
 	root->dispatch_update(state);
 }
 

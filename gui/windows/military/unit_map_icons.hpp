@@ -114,8 +114,9 @@ battle_side side_in_battle(sys::state const& state, dcon::war_id war, bool war_a
 // The relation of a unit's controller to the player: 0 own, 1 enemy (at war, or rebels), 2 other, 3 ally.
 int32_t unit_relation_frame(sys::state const& state, dcon::nation_id controller, bool rebels) noexcept;
 
-// Makes the mobilisation, unit, port, siege and combat icons of every province in the units root, once (nothing when the
-// root holds icons already; no icons of a kind whose definition is missing).
+// Makes the mobilisation, unit, port, siege and combat icons of every province in the units root from the
+// in-game root's icon rows, once (nothing when the root holds icons already; no icons of a kind whose
+// definition is missing), and updates them. The in-game root's build makes them with the other icons.
 void make_unit_map_icons(sys::state& state);
 
 } // namespace ui
