@@ -539,3 +539,68 @@ TEST(politics_parties, the_ruling_party_opens_the_list_of_active_parties_that_ap
 } // namespace
 
 } // namespace politics_window_test
+
+namespace politics_window_test {
+
+namespace {
+
+TEST(politics_release, a_row_asks_for_confirmation_and_the_popup_posts_the_release) {
+	politics_world w;
+	ASSERT_TRUE(w);
+	auto& c = w.s().container;
+	// A nation of the fixture that may release another, played by us.
+	dcon::nation_id releaser;
+	dcon::national_identity_id released;
+	for(auto n : c.nation_range()) {
+		for(auto i : c.national_identity_range()) {
+			if(!releaser && command::can_release_and_make_vassal(w.s(), n, command::national_identity_data{i})) {
+				releaser = n;
+				released = i;
+			}
+		}
+	}
+	auto* popup = w.window->release_confirm;
+	ASSERT_NE(popup, nullptr);
+	EXPECT_FALSE(popup->is_visible());
+	auto buttons = all_of<ui::release_confirm_button>(*popup);
+	ASSERT_EQ(buttons.size(), 2u);
+
+	if(releaser) {
+		w.s().local_player_nation = releaser;
+		std::vector<dcon::national_identity_id> out;
+		ui::releasable_identities(w.s(), releaser, out);
+		EXPECT_NE(std::find(out.begin(), out.end(), released), out.end());
+		for(size_t i = 0; i + 1 < out.size(); ++i)
+			EXPECT_GE(text::key_to_plain_string(w.s(), c.national_identity.name[out[i]]),
+				text::key_to_plain_string(w.s(), c.national_identity.name[out[i + 1]]));
+	}
+	// The row's press: the candidate is the nation holding the identity, and the popup comes up.
+	auto const identity = released ? released : dcon::national_identity_id::from_index(0);
+	auto const holder = c.identity_holder.nation[identity];
+	ui::typed_payload request(ui::release_request{holder});
+	EXPECT_EQ(w.window->on_message(w.s(), request), ui::message_result::consumed);
+	EXPECT_EQ(w.window->release_candidate, holder);
+	EXPECT_TRUE(popup->is_visible());
+	EXPECT_EQ(ui::query_up<dcon::national_identity_id>(w.s(), popup), identity);
+	(void)w.posts();
+	for(auto* b : buttons) {
+		popup->set_visible(w.s(), true);
+		b->on_update(w.s());
+		bool const allowed = !b->disabled;
+		EXPECT_EQ(allowed, released && (b->play_as ? command::can_release_and_play_as(w.s(), w.s().local_player_nation, {identity})
+																							 : command::can_release_and_make_vassal(w.s(), w.s().local_player_nation, {identity})));
+		b->button_action(w.s());
+		EXPECT_FALSE(popup->is_visible());
+		auto const posted = w.posts();
+		ASSERT_EQ(posted.size(), allowed ? 1u : 0u);
+		if(allowed) {
+			EXPECT_EQ(posted[0].type, uint8_t(b->play_as ? command::command_type::release_and_play_as
+																									: command::command_type::release_and_make_vassal));
+			EXPECT_EQ(command::payload_of<command::national_identity_data>(posted[0]).identity, identity);
+		}
+	}
+}
+
+} // namespace
+
+} // namespace politics_window_test
