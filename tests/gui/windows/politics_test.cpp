@@ -9,6 +9,7 @@
 #include "commands/commands.hpp"
 #include "commands/politics.hpp"
 #include "gamerules/nations/nations.hpp"
+#include "gamerules/politics/politics.hpp"
 #include "gui/windows/politics/politics_window.hpp"
 #include "queries/demographics.hpp"
 #include "queries/modifier_values.hpp"
@@ -597,6 +598,60 @@ TEST(politics_release, a_row_asks_for_confirmation_and_the_popup_posts_the_relea
 			EXPECT_EQ(posted[0].type, uint8_t(b->play_as ? command::command_type::release_and_play_as
 																									: command::command_type::release_and_make_vassal));
 			EXPECT_EQ(command::payload_of<command::national_identity_data>(posted[0]).identity, identity);
+		}
+	}
+}
+
+} // namespace
+
+} // namespace politics_window_test
+
+namespace politics_window_test {
+
+namespace {
+
+TEST(politics_option_tooltips, the_research_price_rounds_up_past_a_hundredth) {
+	struct row {
+		float multiplier;
+		int32_t cost;
+		int32_t shown;
+	};
+	row const rows[] = {
+		{1.0f, 10, 10},
+		{1.05f, 10, 11},
+		{1.0009f, 10, 10},
+		{std::numeric_limits<float>::quiet_NaN(), 10, 0},
+		{std::numeric_limits<float>::infinity(), 10, INT32_MAX},
+	};
+	for(auto const& r : rows)
+		EXPECT_EQ(ui::reform_research_cost(r.multiplier, r.cost), r.shown) << r.multiplier;
+}
+
+TEST(politics_option_tooltips, the_support_section_is_left_out_for_the_option_in_force) {
+	politics_world w;
+	ASSERT_TRUE(w);
+	auto& c = w.s().container;
+	auto const voting = ui::issue_named(w.s(), "voting_right");
+	ASSERT_TRUE(voting);
+	auto const in_force = c.issue.options[voting][0];
+	auto const other = c.issue.options[voting][1];
+	c.nation.issues.get(w.n, voting) = in_force;
+	auto lines_of = [&](dcon::issue_option_id o) {
+		text::layout l;
+		text::layout_parameters p;
+		p.right = 600;
+		p.bottom = 2000;
+		text::multi_column_layout writer(w.s(), l, p, 10);
+		ui::issue_option_description(w.s(), writer, o);
+		return l.number_of_lines;
+	};
+	// The header, then a line per ideology with a say or the line that none has.
+	EXPECT_GE(lines_of(other), lines_of(in_force) + 2);
+	// The ideologies' parts are the vote's own terms.
+	for(auto g : c.ideology_range()) {
+		auto const term = politics::upper_house_support(w.s(), w.n, other, false, g);
+		if(!term.judged) {
+			EXPECT_EQ(term.value, 0.0f);
 		}
 	}
 }
