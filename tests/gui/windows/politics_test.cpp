@@ -16,7 +16,7 @@
 #include "text/names.hpp"
 #include "tests/support/window_world.hpp"
 
-namespace politics_window_test {
+namespace windows_politics_test {
 
 namespace {
 
@@ -233,9 +233,9 @@ TEST(politics_window, the_modifier_box_lists_timed_then_triggered_modifiers) {
 
 } // namespace
 
-} // namespace politics_window_test
+} // namespace windows_politics_test
 
-namespace politics_window_test {
+namespace windows_politics_test {
 
 namespace {
 
@@ -306,9 +306,9 @@ TEST(politics_issues, the_upper_house_lists_the_ideologies_with_seats) {
 
 } // namespace
 
-} // namespace politics_window_test
+} // namespace windows_politics_test
 
-namespace politics_window_test {
+namespace windows_politics_test {
 
 namespace {
 
@@ -407,9 +407,9 @@ TEST(politics_reforms, the_uncivilised_pane_holds_the_reforms_and_the_westernise
 
 } // namespace
 
-} // namespace politics_window_test
+} // namespace windows_politics_test
 
-namespace politics_window_test {
+namespace windows_politics_test {
 
 namespace {
 
@@ -478,9 +478,9 @@ TEST(politics_movements, movements_with_support_are_listed_in_the_order_asked) {
 
 } // namespace
 
-} // namespace politics_window_test
+} // namespace windows_politics_test
 
-namespace politics_window_test {
+namespace windows_politics_test {
 
 namespace {
 
@@ -539,9 +539,9 @@ TEST(politics_parties, the_ruling_party_opens_the_list_of_active_parties_that_ap
 
 } // namespace
 
-} // namespace politics_window_test
+} // namespace windows_politics_test
 
-namespace politics_window_test {
+namespace windows_politics_test {
 
 namespace {
 
@@ -604,9 +604,9 @@ TEST(politics_release, a_row_asks_for_confirmation_and_the_popup_posts_the_relea
 
 } // namespace
 
-} // namespace politics_window_test
+} // namespace windows_politics_test
 
-namespace politics_window_test {
+namespace windows_politics_test {
 
 namespace {
 
@@ -658,4 +658,4 @@ TEST(politics_option_tooltips, the_support_section_is_left_out_for_the_option_in
 
 } // namespace
 
-} // namespace politics_window_test
+} // namespace windows_politics_test
