@@ -27,7 +27,8 @@ void run_on_execute(sys::state& s, dcon::nation_id n, dcon::trigger_key conditio
 		return;
 	if(condition && !trigger::evaluate(s, condition, n.index(), n.index(), -1))
 		return;
-	(void)effect::execute(s, effect, n.index(), n.index(), -1, s.current_date.to_raw_value(), uint32_t(n.index()));
+	auto const random = option_effect_random_values(s, n);
+	(void)effect::execute(s, effect, n.index(), n.index(), -1, random.first, random.second);
 }
 
 // Every change of law moves the upper house towards the conservatives: their share grows by the
@@ -55,6 +56,10 @@ float support_of(sys::state const& s, dcon::pop_id p, dcon::pop_demographic_key_
 }
 
 } // namespace
+
+option_random_values option_effect_random_values(sys::state const& s, dcon::nation_id n) noexcept {
+	return option_random_values{s.current_date.to_raw_value(), uint32_t(n.index())};
+}
 
 void enact_reform_option(sys::state& s, dcon::nation_id n, dcon::reform_option_id o) {
 	ENGINE_ASSERT(n && o, "a reform is enacted by a nation and names an option");

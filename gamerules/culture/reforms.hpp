@@ -77,6 +77,13 @@ void make_uncivilized(sys::state& s, dcon::nation_id n);
 
 // Runs the option's effect, shifts the upper house and sets the option (the research cost is charged
 // once the political reform multipliers exist).
+// The random values an option's effect draws with when n enacts it today (the tooltips describe
+// the outcome with the same values).
+struct option_random_values {
+	uint32_t first = 0;
+	uint32_t second = 0;
+};
+[[nodiscard]] option_random_values option_effect_random_values(sys::state const& s, dcon::nation_id n) noexcept;
 void enact_reform_option(sys::state& s, dcon::nation_id n, dcon::reform_option_id o);
 // Runs the option's effect, settles the movements, pop militancy and consciousness, shifts the upper
 // house, sets the option and records today as the last change.

@@ -37,6 +37,15 @@ void set_reform_option(sys::state& s, dcon::nation_id n, dcon::reform_option_id 
 // ---- Parties and government
 
 // Whether party p may stand in n today: inside its dates and, if it has one, its condition holds for n.
+// One ideology's part in the upper house's vote on the option: the clamped average of its first
+// allowed party's support modifiers, else its share times its clamped reform attitude; `judged` is
+// false when neither reading applies (the part is then 0).
+struct upper_house_term {
+	float value = 0.0f;
+	bool judged = false;
+};
+[[nodiscard]] upper_house_term upper_house_support(sys::state const& s, dcon::nation_id n, dcon::issue_option_id o,
+	bool social, dcon::ideology_id g);
 [[nodiscard]] bool political_party_is_active(sys::state const& s, dcon::nation_id n, dcon::political_party_id p);
 // Puts p in power: its positions become n's party issues; rules, modifiers and budget bounds follow.
 void set_ruling_party(sys::state& s, dcon::nation_id n, dcon::political_party_id p);

@@ -32,46 +32,54 @@ dcon::political_party_id first_allowed_party_of(sys::state const& s, dcon::natio
 	return dcon::political_party_id{};
 }
 
-// The upper house's verdict on issue option o: each ideology's first allowed party judges by its
-// support modifiers (its clamped average counts in full, whatever the ideology's share), else the
-// ideology's share of the house judges by its reform attitude.
-bool upper_house_passes(sys::state const& s, dcon::nation_id n, dcon::issue_option_id o, bool social) {
+} // namespace
+
+upper_house_term upper_house_support(sys::state const& s, dcon::nation_id n, dcon::issue_option_id o, bool social,
+	dcon::ideology_id g) {
 	auto& c = s.container;
 	auto const issue = c.issue_option.parent_issue[o];
 	auto const current = c.nation.issues.get(n, issue);
 	bool const moving_up = current.value < o.value;
 	auto const& party_issues = s.culture_definitions.party_issues;
 	uint32_t const support_keys = c.issue_option.support_modifiers.key_count();
+	int32_t const gi = g.index();
+	float const share = gi < int32_t(c.nation.upper_house.key_count()) ? c.nation.upper_house.get(n, g) : 0.0f;
+	dcon::value_modifier_key const m = social
+		? (moving_up ? c.ideology.add_social_reform[g] : c.ideology.remove_social_reform[g])
+		: (moving_up ? c.ideology.add_political_reform[g] : c.ideology.remove_political_reform[g]);
+
+	auto const party = first_allowed_party_of(s, n, g);
+	if(party && !party_issues.empty()) {
+		float total = 0.0f;
+		int32_t evaluated = 0;
+		for(auto const i : party_issues) {
+			auto const position = c.political_party.party_issues.get(party, i);
+			if(!position || uint32_t(position.index()) >= support_keys)
+				continue;
+			auto const key = c.issue_option.support_modifiers.get(o, dcon::unspecified_key::from_index(position.index()));
+			if(!key)
+				continue;
+			total += trigger::evaluate_additive_modifier(s, key, n.index(), n.index(), -1);
+			++evaluated;
+		}
+		if(evaluated > 0)
+			return upper_house_term{std::clamp(total / float(evaluated), -1.0f, 1.0f), true};
+	}
+	if(m && share * 0.01f > 0.0f)
+		return upper_house_term{share * 0.01f * std::clamp(trigger::evaluate_additive_modifier(s, m, n.index(), n.index(), -1), -1.0f, 1.0f), true};
+	return upper_house_term{0.0f, false};
+}
+
+namespace {
+
+// The upper house's verdict on issue option o: each ideology's first allowed party judges by its
+// support modifiers (its clamped average counts in full, whatever the ideology's share), else the
+// ideology's share of the house judges by its reform attitude.
+bool upper_house_passes(sys::state const& s, dcon::nation_id n, dcon::issue_option_id o, bool social) {
+	auto& c = s.container;
 	float sum = 0.0f;
 	for(int32_t gi = int32_t(c.ideology_size()) - 1; gi >= 0; --gi) {
-		auto const g = dcon::ideology_id::from_index(gi);
-		float const share = gi < int32_t(c.nation.upper_house.key_count()) ? c.nation.upper_house.get(n, g) : 0.0f;
-		dcon::value_modifier_key const m = social
-			? (moving_up ? c.ideology.add_social_reform[g] : c.ideology.remove_social_reform[g])
-			: (moving_up ? c.ideology.add_political_reform[g] : c.ideology.remove_political_reform[g]);
-
-		bool party_judged = false;
-		auto const party = first_allowed_party_of(s, n, g);
-		if(party && !party_issues.empty()) {
-			float total = 0.0f;
-			int32_t evaluated = 0;
-			for(auto const i : party_issues) {
-				auto const position = c.political_party.party_issues.get(party, i);
-				if(!position || uint32_t(position.index()) >= support_keys)
-					continue;
-				auto const key = c.issue_option.support_modifiers.get(o, dcon::unspecified_key::from_index(position.index()));
-				if(!key)
-					continue;
-				total += trigger::evaluate_additive_modifier(s, key, n.index(), n.index(), -1);
-				++evaluated;
-			}
-			if(evaluated > 0) {
-				sum += std::clamp(total / float(evaluated), -1.0f, 1.0f);
-				party_judged = true;
-			}
-		}
-		if(!party_judged && m && share * 0.01f > 0.0f)
-			sum += share * 0.01f * std::clamp(trigger::evaluate_additive_modifier(s, m, n.index(), n.index(), -1), -1.0f, 1.0f);
+		sum += upper_house_support(s, n, o, social, dcon::ideology_id::from_index(gi)).value;
 		if(sum > upper_house_approval)
 			return true;
 	}

@@ -11,11 +11,13 @@
 #include "core/interface/interface_records.hpp"
 #include "core/state.hpp"
 #include "descriptions/descriptions.hpp"
+#include "gamerules/culture/reforms.hpp"
 #include "gamerules/narrowing.hpp"
 #include "gamerules/nations/nations.hpp"
 #include "gamerules/politics/politics.hpp"
 #include "gamerules/rebels/rebels.hpp"
 #include "gui/elements/flags_box.inl"
+#include "gui/elements/script_buttons.hpp"
 #include "gui/framework/child_table.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
@@ -581,6 +583,151 @@ void upper_house_listbox::on_update(sys::state& state) {
 	update_rows(state);
 }
 
+// ---- reform option tooltips ----
+
+namespace {
+
+void title_and_description(sys::state& state, text::multi_column_layout& contents, dcon::text_key name, dcon::text_key desc) {
+	auto const n = state.local_player_nation;
+	{
+		auto box = text::open_layout_box(contents, 0);
+		text::add_substitution_to_box(state, contents, box, name, text::text_colour::yellow);
+		contents.close_box(box);
+	}
+	if(desc && text::is_localised(state, desc)) {
+		text::substitution_map map;
+		text::add_to_substitution_map(map, text::variable::country, n);
+		text::add_to_substitution_map(map, text::variable::country_adj, text::get_adjective(state, n));
+		text::add_to_substitution_map(map, text::variable::capital, state.container.nation.capital[n]);
+		auto box = text::open_layout_box(contents, 0);
+		text::add_key_text_to_box(state, contents, box, desc, map);
+		contents.close_box(box);
+	}
+}
+
+void vertical_space(sys::state& state, text::multi_column_layout& contents) {
+	auto box = text::open_layout_box(contents, 0);
+	text::add_blank_line(state, contents, box);
+	contents.close_box(box);
+}
+
+void condition_block(sys::state& state, text::multi_column_layout& contents, std::string_view heading, dcon::trigger_key k) {
+	text::add_key_name_line(state, contents, heading, 0);
+	int32_t const slot = state.local_player_nation.index();
+	auto box = text::open_layout_box(contents, 0);
+	trigger_description(state, contents, box, k, slot, slot, -1);
+	contents.close_box(box);
+}
+
+void effect_block(sys::state& state, text::multi_column_layout& contents, bool conditional, dcon::effect_key k) {
+	auto const n = state.local_player_nation;
+	text::add_key_name_line(state, contents, conditional ? "reform_effect_then_desc" : "reform_effect_desc", 0);
+	// The values the enactment draws with, so that the outcome shown is the one that happens.
+	auto const random = culture::option_effect_random_values(state, n);
+	auto box = text::open_layout_box(contents, 0);
+	effect_description(state, contents, box, k, n.index(), n.index(), -1, random.first, random.second);
+	contents.close_box(box);
+}
+
+} // namespace
+
+int32_t reform_research_cost(float multiplier, int32_t technology_cost) noexcept {
+	return narrowing::to_int32(multiplier * float(technology_cost) + 0.99f);
+}
+
+void issue_option_description(sys::state& state, text::multi_column_layout& contents, dcon::issue_option_id o) {
+	auto const n = state.local_player_nation;
+	if(!o || !valid_nation(state, n))
+		return;
+	auto const& c = state.container;
+	auto const issue = c.issue_option.parent_issue[o];
+	uint8_t const type = issue ? c.issue.issue_type[issue] : uint8_t(0);
+	title_and_description(state, contents, c.issue_option.name[o], c.issue_option.desc[o]);
+	auto const& d = c.nation.demographics;
+	if(float const total = d.get(n, demographics::key(demographics::total)); total > 0.0f)
+		text::add_line_with_variable(state, contents, "there_are_backing", text::variable::val,
+			text::percentage{d.get(n, demographics::to_key(state, o)) / total});
+	if(auto const m = c.issue_option.modifier[o])
+		modifier_description(state, contents, m, 0);
+	if(auto const last = c.nation.last_issue_or_reform_change[n]; type != 0 && last.value != 0) {
+		int64_t const day = int64_t(last.value) + int64_t(30.0f * state.defines.min_delay_between_reforms);
+		auto const earliest = sys::date(uint32_t(std::clamp(day, int64_t(0), int64_t(UINT32_MAX))));
+		if(state.current_date < earliest)
+			text::add_condition_line_with_variable(state, contents, "too_soon_for_reform", false, text::variable::date, earliest);
+	}
+	if(auto const allow = c.issue_option.allow[o])
+		condition_block(state, contents, "allow_reform_cond", allow);
+	auto const condition = c.issue_option.on_execute_trigger[o];
+	if(condition)
+		condition_block(state, contents, "reform_effect_if_desc", condition);
+	if(auto const effect = c.issue_option.on_execute_effect[o])
+		effect_block(state, contents, bool(condition), effect);
+	issue_rules_description(state, contents, c.issue_option.rules[o]);
+	vertical_space(state, contents);
+	if(!issue || c.nation.issues.get(n, issue) == o)
+		return;
+	text::add_key_name_line(state, contents, "political_support_for_reform_header", 0);
+	bool written = false;
+	for(int32_t gi = int32_t(c.ideology_size()) - 1; gi >= 0; --gi) {
+		auto const g = dcon::ideology_id::from_index(gi);
+		// The vote's own term, read by the rule that decides it.
+		auto const term = (type == 1 || type == 2) ? politics::upper_house_support(state, n, o, type == 2, g)
+																							 : politics::upper_house_term{};
+		if(!term.judged || !(std::abs(double(term.value)) >= 0.01))
+			continue;
+		auto box = text::open_layout_box(contents, 10);
+		text::add_key_text_to_box(state, contents, box, c.ideology.name[g]);
+		text::add_space_to_box(state, contents, box);
+		text::add_substitution_to_box(state, contents, box, text::percentage{term.value},
+			term.value > 0.0f ? text::text_colour::green : text::text_colour::red);
+		contents.close_box(box);
+		written = true;
+	}
+	if(!written)
+		text::add_key_name_line(state, contents, "no_political_support_for_reform", 0);
+}
+
+void reform_option_description(sys::state& state, text::multi_column_layout& contents, dcon::reform_option_id o) {
+	auto const n = state.local_player_nation;
+	if(!o || !valid_nation(state, n))
+		return;
+	auto const& c = state.container;
+	auto const reform = c.reform_option.parent_reform[o];
+	title_and_description(state, contents, c.reform_option.name[o], c.reform_option.desc[o]);
+	float const multiplier = reform && c.reform.reform_type[reform] == 3 ? politics::get_military_reform_multiplier(state, n)
+																																	: politics::get_economic_reform_multiplier(state, n);
+	text::add_line_with_variable(state, contents, "reform_research_cost", text::variable::cost,
+		int64_t(reform_research_cost(multiplier, c.reform_option.technology_cost[o])));
+	vertical_space(state, contents);
+	if(auto const m = c.reform_option.modifier[o]) {
+		modifier_description(state, contents, m, 0);
+		vertical_space(state, contents);
+	}
+	if(auto const allow = c.reform_option.allow[o]) {
+		condition_block(state, contents, "allow_reform_cond", allow);
+		vertical_space(state, contents);
+	}
+	auto const condition = c.reform_option.on_execute_trigger[o];
+	if(condition)
+		condition_block(state, contents, "reform_effect_if_desc", condition);
+	if(auto const effect = c.reform_option.on_execute_effect[o]) {
+		effect_block(state, contents, bool(condition), effect);
+		text::add_line_break_to_layout(state, contents);
+	}
+	issue_rules_description(state, contents, c.reform_option.rules[o]);
+}
+
+void issue_option_text::on_update(sys::state& state) {
+	auto const o = query_up<dcon::issue_option_id>(state, parent);
+	set_text(state, o ? text::key_to_plain_string(state, state.container.issue_option.name[o]) : std::string());
+}
+tooltip_behavior issue_option_text::tooltip_kind(sys::state&) {
+	return tooltip_behavior::rebuilt_after_updates;
+}
+void issue_option_text::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
+	issue_option_description(state, contents, query_up<dcon::issue_option_id>(state, parent));
+}
+
 // ---- reforms ----
 
 template<>
@@ -677,13 +824,11 @@ tooltip_behavior law_option_button<Group, Option>::tooltip_kind(sys::state&) {
 }
 template<typename Group, typename Option>
 void law_option_button<Group, Option>::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
-	// The option's full explanation comes with its own writer; its name meanwhile.
 	auto const o = query_up<Option>(state, this->parent);
-	if(!o)
-		return;
-	auto box = text::open_layout_box(contents, 0);
-	text::add_key_text_to_box(state, contents, box, reform_kind<Group, Option>::option_name(state, o));
-	contents.close_box(box);
+	if constexpr(std::is_same_v<Option, dcon::issue_option_id>)
+		issue_option_description(state, contents, o);
+	else
+		reform_option_description(state, contents, o);
 }
 
 template<typename Group, typename Option>
@@ -1143,7 +1288,7 @@ void issue_name_label::on_update(sys::state& state) {
 namespace {
 constexpr child_row<party_issue_row> party_issue_children[] = {
 	{"issue_group", &child_of<party_issue_row, issue_name_label>},
-	{"issue_name", &child_of<party_issue_row, issue_option_name_label>},
+	{"issue_name", &child_of<party_issue_row, issue_option_text>},
 };
 } // namespace
 
@@ -1314,6 +1459,186 @@ void ruling_party_window::on_create(sys::state& state) {
 	}
 }
 
+// ---- release of nations ----
+
+namespace {
+dcon::national_identity_id identity_of(sys::state const& state, dcon::nation_id n) {
+	return valid_nation(state, n) ? dcon::national_identity_id(state.container.identity_holder_of_nation(n).value)
+																: dcon::national_identity_id{};
+}
+bool can_release(sys::state const& state, dcon::nation_id n, dcon::national_identity_id i, bool play_as) {
+	if(!i || !valid_nation(state, n))
+		return false;
+	command::national_identity_data const d{i};
+	return play_as ? command::can_release_and_play_as(state, n, d) : command::can_release_and_make_vassal(state, n, d);
+}
+} // namespace
+
+void releasable_identities(sys::state const& state, dcon::nation_id n, std::vector<dcon::national_identity_id>& out) {
+	out.clear();
+	auto const& c = state.container;
+	std::vector<std::pair<std::string, dcon::national_identity_id>> keyed;
+	for(auto i : c.national_identity_range())
+		if(can_release(state, n, i, false))
+			keyed.emplace_back(text::key_to_plain_string(state, c.national_identity.name[i]), i);
+	std::sort(keyed.begin(), keyed.end(), [](auto const& a, auto const& b) {
+		if(int const r = a.first.compare(b.first); r != 0)
+			return r > 0;
+		return a.second.index() < b.second.index();
+	});
+	for(auto const& k : keyed)
+		out.push_back(k.second);
+}
+
+void release_description(sys::state& state, text::layout_base& writer, dcon::national_identity_id identity, text::text_colour end_colour) {
+	auto const& c = state.container;
+	auto const n = state.local_player_nation;
+	int32_t count = 0;
+	std::string names;
+	if(identity) {
+		for(auto row : c.core_of_identity(identity)) {
+			auto const p = c.core.province[row];
+			if(c.province_ownership.nation[p] != n)
+				continue;
+			if(count < 5) {
+				if(!names.empty())
+					names += ", ";
+				names += text::key_to_plain_string(state, c.province.name[p]);
+			}
+			++count;
+		}
+	}
+	text::substitution_map map;
+	text::add_to_substitution_map(map, text::variable::tag, identity);
+	text::add_to_substitution_map(map, text::variable::num, int64_t(count));
+	text::add_to_substitution_map(map, text::variable::provinces, std::string_view(names));
+	auto box = text::open_layout_box(writer, 0);
+	text::add_key_name_text_to_box(state, writer, box, "politics_release_vassal_desc", map);
+	text::add_string_to_box(state, writer, box, count <= 5 ? "." : " and others.", end_colour);
+	writer.close_box(box);
+}
+
+void national_identity_name_label::on_update(sys::state& state) {
+	auto const i = query_up<dcon::national_identity_id>(state, parent);
+	set_text(state, i ? text::key_to_plain_string(state, state.container.national_identity.name[i]) : std::string());
+}
+
+void release_description_text::on_update(sys::state& state) {
+	auto const i = query_up<dcon::national_identity_id>(state, parent);
+	text_layout.chunks.clear();
+	text_layout.number_of_lines = 0;
+	// White by default, as on a dark popup.
+	auto p = box_layout_parameters(state, base_data, false);
+	p.suppress_links = 1;
+	text::stacked_layout writer(state, text_layout, p);
+	release_description(state, writer, i, in_popup ? text::text_colour::white : text::text_colour::black);
+	if(in_popup) {
+		for(auto& chunk : text_layout.chunks)
+			if(chunk.colour == text::text_colour::black)
+				chunk.colour = text::text_colour::white;
+	}
+}
+
+void release_nation_button::button_action(sys::state& state) {
+	auto const i = query_up<dcon::national_identity_id>(state, parent);
+	auto const n = i ? state.container.identity_holder.nation[i] : dcon::nation_id{};
+	(void)send_up(parent, state, release_request{n});
+}
+
+namespace {
+constexpr child_row<release_nation_row> release_row_children[] = {
+	{"name", &child_of<release_nation_row, national_identity_name_label>},
+	{"country_flag", &child_of<release_nation_row, nation_flag_button>},
+	{"type", &child_of<release_nation_row, nation_vassal_kind_text>},
+	{"desc", &child_of<release_nation_row, release_description_text>},
+	{"country_release_vassal", &child_of<release_nation_row, release_nation_button>},
+};
+constexpr child_row<release_nation_window> release_window_children[] = {
+	{"nations", &child_of<release_nation_window, release_nation_listbox>},
+};
+owned_element popup_background(release_confirm_popup& popup, sys::state& state, element_definition_id id) {
+	auto made = make_element<draggable_target>(state, id);
+	if(made) {
+		made->base_data.size_x = popup.base_data.size_x;
+		made->base_data.size_y = popup.base_data.size_y;
+	}
+	return made;
+}
+template<bool PlayAs>
+owned_element confirm_button(release_confirm_popup&, sys::state& state, element_definition_id id) {
+	auto made = make_element<release_confirm_button>(state, id);
+	if(made)
+		made->play_as = PlayAs;
+	return made;
+}
+owned_element popup_description(release_confirm_popup&, sys::state& state, element_definition_id id) {
+	auto made = make_element<release_description_text>(state, id);
+	if(made)
+		made->in_popup = true;
+	return made;
+}
+owned_element popup_title(release_confirm_popup&, sys::state& state, element_definition_id id) {
+	auto made = make_element<simple_text>(state, id);
+	if(made)
+		made->set_text(state, text::key_name_to_plain_string(state, "politics_release_vassal"));
+	return made;
+}
+constexpr child_row<release_confirm_popup> popup_children[] = {
+	{"background", &popup_background},
+	{"default_popup_banner", &child_of<release_confirm_popup, image>},
+	{"title", &popup_title},
+	{"description", &popup_description},
+	{"agreebutton", &confirm_button<false>},
+	{"declinebutton", &child_of<release_confirm_popup, generic_close_button>},
+	{"playasbutton", &confirm_button<true>},
+};
+} // namespace
+
+owned_element release_nation_row::make_child(sys::state& state, std::string_view name, element_definition_id id) {
+	return make_child_from<release_nation_row>(release_row_children, *this, state, name, id);
+}
+void release_nation_listbox::on_update(sys::state& state) {
+	releasable_identities(state, state.local_player_nation, items);
+	update_rows(state);
+}
+owned_element release_nation_window::make_child(sys::state& state, std::string_view name, element_definition_id id) {
+	return make_child_from<release_nation_window>(release_window_children, *this, state, name, id);
+}
+
+void release_confirm_button::on_update(sys::state& state) {
+	disabled = !can_release(state, state.local_player_nation, query_up<dcon::national_identity_id>(state, parent), play_as);
+}
+void release_confirm_button::button_action(sys::state& state) {
+	auto const i = query_up<dcon::national_identity_id>(state, parent);
+	auto const n = state.local_player_nation;
+	if(can_release(state, n, i, play_as)) {
+		if(play_as)
+			command::post::release_and_play_as(state, n, i);
+		else
+			command::post::release_and_make_vassal(state, n, i);
+	}
+	if(parent)
+		parent->set_visible(state, false);
+}
+
+owned_element release_confirm_popup::make_child(sys::state& state, std::string_view name, element_definition_id id) {
+	return make_child_from<release_confirm_popup>(popup_children, *this, state, name, id);
+}
+message_result release_confirm_popup::on_message(sys::state& state, typed_payload& payload) {
+	if(payload.holds<dcon::national_identity_id>()) {
+		auto const candidate = query_up<release_candidate_query>(state, parent).nation;
+		payload.assign(identity_of(state, candidate));
+		return message_result::consumed;
+	}
+	return message_result::unseen;
+}
+void release_confirm_popup::on_create(sys::state& state) {
+	window::on_create(state);
+	set_visible(state, false);
+	base_data.position_x = 0;
+	base_data.position_y = 0;
+}
+
 // ---- the window ----
 
 owned_element make_politics_window(sys::state& state, element_definition_id definition) {
@@ -1335,6 +1660,18 @@ message_result politics_window::on_message(sys::state& state, typed_payload& pay
 	}
 	if(auto const* tab = payload.get<politics_tab_change>()) {
 		show_tab(state, tab->value);
+		return message_result::consumed;
+	}
+	if(auto const* request = payload.get<release_request>()) {
+		release_candidate = request->nation;
+		if(release_confirm) {
+			release_confirm->set_visible(state, true);
+			move_child_to_front(release_confirm);
+		}
+		return message_result::consumed;
+	}
+	if(payload.holds<release_candidate_query>()) {
+		payload.assign(release_candidate_query{release_candidate});
 		return message_result::consumed;
 	}
 	if(auto const* order = payload.get<politics_issue_sort>()) {
@@ -1385,8 +1722,7 @@ owned_element tab_child(politics_window&, sys::state& state, element_definition_
 	return made;
 }
 
-// A pane made hidden (or shown), kept by the window. The release pane is a plain window of its
-// definition until its class exists.
+// A pane made hidden (or shown), kept by the window.
 template<typename T, element* politics_window::*Member, bool Shown>
 owned_element pane_child(politics_window& w, sys::state& state, element_definition_id id) {
 	auto made = make_element<T>(state, id);
@@ -1420,7 +1756,7 @@ constexpr child_row<politics_window> politics_children[] = {
 	{"unciv_reforms_window", &pane_child<unciv_reforms_window, &politics_window::unciv_reforms, false>},
 	{"movements_window", &pane_child<movements_window, &politics_window::movements, false>},
 	{"decision_window", &pane_child<decision_window, &politics_window::decisions, false>},
-	{"release_nation", &pane_child<window, &politics_window::release, false>},
+	{"release_nation", &pane_child<release_nation_window, &politics_window::release, false>},
 	{"country_modifier_overlappingbox", &child_of<politics_window, country_modifiers_box>},
 	{"government_name", &child_of<politics_window, nation_government_text>},
 	{"government_desc", &child_of<politics_window, government_description>},
@@ -1462,7 +1798,13 @@ void politics_window::on_create(sys::state& state) {
 	} else {
 		report_missing_definition(state, "party_window");
 	}
-	// The release confirmation comes with its own class.
+	if(auto popup = make_element_by_name<release_confirm_popup>(state, "releaseconfirm")) {
+		release_confirm = popup.get();
+		popup->parent = this;
+		add_child_to_front(std::move(popup));
+	} else {
+		report_missing_definition(state, "releaseconfirm");
+	}
 	set_visible(state, false);
 }
 

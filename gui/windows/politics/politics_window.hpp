@@ -222,6 +222,25 @@ public:
 	void on_update(sys::state& state) override;
 };
 
+// ---- reform option tooltips ----
+
+// What enacting the option means for the local player: its name and description, backing, modifier,
+// delay, conditions, effect, rules and the upper house's support.
+void issue_option_description(sys::state& state, text::multi_column_layout& contents, dcon::issue_option_id o);
+// The same for a reform option: its research price instead of backing, delay and support.
+void reform_option_description(sys::state& state, text::multi_column_layout& contents, dcon::reform_option_id o);
+// The research points a reform option costs: the price times the multiplier, up to the next whole
+// point unless the fraction is below 0.01; 0 for a product that is no number.
+int32_t reform_research_cost(float multiplier, int32_t technology_cost) noexcept;
+
+// An issue option's name whose tooltip is its description.
+class issue_option_text : public simple_text {
+public:
+	void on_update(sys::state& state) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
+
 // ---- reforms ----
 
 // An issue (of the civilised pane) or a reform (of the uncivilised one) and its options.
@@ -436,6 +455,63 @@ public:
 	void on_create(sys::state& state) override;
 };
 
+// ---- release of nations ----
+
+// A row's press: the nation to release (the one holding the identity).
+struct release_request {
+	dcon::nation_id nation;
+};
+// The popup's question for the candidate, answered by the politics window.
+struct release_candidate_query {
+	dcon::nation_id nation;
+};
+// The identities the nation may release, names in descending byte order, equal names by id.
+void releasable_identities(sys::state const& state, dcon::nation_id n, std::vector<dcon::national_identity_id>& out);
+// Writes what releasing the identity gives up: its cores the nation owns, the first five named.
+void release_description(sys::state& state, text::layout_base& writer, dcon::national_identity_id identity, text::text_colour end_colour);
+
+class national_identity_name_label : public simple_text {
+public:
+	void on_update(sys::state& state) override;
+};
+class release_description_text : public multiline_text {
+public:
+	bool in_popup = false;
+	void on_update(sys::state& state) override;
+};
+class release_nation_button : public button {
+public:
+	void button_action(sys::state& state) override;
+};
+class release_nation_row : public listbox_row<dcon::national_identity_id> {
+public:
+	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
+};
+class release_nation_listbox : public listbox<release_nation_row, dcon::national_identity_id> {
+public:
+	std::string_view row_definition_name() override {
+		return "vassal_nation";
+	}
+	void on_update(sys::state& state) override;
+};
+class release_nation_window : public window {
+public:
+	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
+};
+// Releases the candidate as a vassal (12) or to be played (13), then hides the popup.
+class release_confirm_button : public button {
+public:
+	bool play_as = false;
+	void on_update(sys::state& state) override;
+	void button_action(sys::state& state) override;
+};
+class release_confirm_popup : public window {
+public:
+	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
+	message_result on_message(sys::state& state, typed_payload& payload) override;
+	void on_create(sys::state& state) override;
+};
+
 // ---- the window ----
 
 class politics_window : public window {
@@ -446,6 +522,8 @@ public:
 	element* decisions = nullptr;
 	element* release = nullptr;
 	issue_option_listbox* issues = nullptr;
+	release_confirm_popup* release_confirm = nullptr;
+	dcon::nation_id release_candidate;
 	uint8_t current_tab = 0;
 
 	message_result test_mouse(sys::state& state, int32_t x, int32_t y, mouse_probe probe) override;

@@ -17,7 +17,7 @@
 #include "tests/support/window_world.hpp"
 #include "text/formats.hpp"
 
-namespace budget_window_test {
+namespace windows_budget_test {
 
 namespace {
 
@@ -286,9 +286,9 @@ TEST(budget_window, a_bool_message_opens_a_loan_dialog_and_cancel_closes_it) {
 
 } // namespace
 
-} // namespace budget_window_test
+} // namespace windows_budget_test
 
-namespace budget_window_test {
+namespace windows_budget_test {
 
 namespace {
 
@@ -396,9 +396,9 @@ TEST(budget_debt, the_checkbox_is_off_while_no_loan_is_possible_and_posts_the_to
 
 } // namespace
 
-} // namespace budget_window_test
+} // namespace windows_budget_test
 
-namespace budget_window_test {
+namespace windows_budget_test {
 
 namespace {
 
@@ -522,4 +522,4 @@ TEST(budget_needs, pop_lists_hold_the_types_of_their_strata_and_grey_the_absent)
 
 } // namespace
 
-} // namespace budget_window_test
+} // namespace windows_budget_test

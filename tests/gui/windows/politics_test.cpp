@@ -9,13 +9,14 @@
 #include "commands/commands.hpp"
 #include "commands/politics.hpp"
 #include "gamerules/nations/nations.hpp"
+#include "gamerules/politics/politics.hpp"
 #include "gui/windows/politics/politics_window.hpp"
 #include "queries/demographics.hpp"
 #include "queries/modifier_values.hpp"
 #include "text/names.hpp"
 #include "tests/support/window_world.hpp"
 
-namespace politics_window_test {
+namespace windows_politics_test {
 
 namespace {
 
@@ -232,9 +233,9 @@ TEST(politics_window, the_modifier_box_lists_timed_then_triggered_modifiers) {
 
 } // namespace
 
-} // namespace politics_window_test
+} // namespace windows_politics_test
 
-namespace politics_window_test {
+namespace windows_politics_test {
 
 namespace {
 
@@ -305,9 +306,9 @@ TEST(politics_issues, the_upper_house_lists_the_ideologies_with_seats) {
 
 } // namespace
 
-} // namespace politics_window_test
+} // namespace windows_politics_test
 
-namespace politics_window_test {
+namespace windows_politics_test {
 
 namespace {
 
@@ -406,9 +407,9 @@ TEST(politics_reforms, the_uncivilised_pane_holds_the_reforms_and_the_westernise
 
 } // namespace
 
-} // namespace politics_window_test
+} // namespace windows_politics_test
 
-namespace politics_window_test {
+namespace windows_politics_test {
 
 namespace {
 
@@ -477,9 +478,9 @@ TEST(politics_movements, movements_with_support_are_listed_in_the_order_asked) {
 
 } // namespace
 
-} // namespace politics_window_test
+} // namespace windows_politics_test
 
-namespace politics_window_test {
+namespace windows_politics_test {
 
 namespace {
 
@@ -538,4 +539,123 @@ TEST(politics_parties, the_ruling_party_opens_the_list_of_active_parties_that_ap
 
 } // namespace
 
-} // namespace politics_window_test
+} // namespace windows_politics_test
+
+namespace windows_politics_test {
+
+namespace {
+
+TEST(politics_release, a_row_asks_for_confirmation_and_the_popup_posts_the_release) {
+	politics_world w;
+	ASSERT_TRUE(w);
+	auto& c = w.s().container;
+	// A nation of the fixture that may release another, played by us.
+	dcon::nation_id releaser;
+	dcon::national_identity_id released;
+	for(auto n : c.nation_range()) {
+		for(auto i : c.national_identity_range()) {
+			if(!releaser && command::can_release_and_make_vassal(w.s(), n, command::national_identity_data{i})) {
+				releaser = n;
+				released = i;
+			}
+		}
+	}
+	auto* popup = w.window->release_confirm;
+	ASSERT_NE(popup, nullptr);
+	EXPECT_FALSE(popup->is_visible());
+	auto buttons = all_of<ui::release_confirm_button>(*popup);
+	ASSERT_EQ(buttons.size(), 2u);
+
+	if(releaser) {
+		w.s().local_player_nation = releaser;
+		std::vector<dcon::national_identity_id> out;
+		ui::releasable_identities(w.s(), releaser, out);
+		EXPECT_NE(std::find(out.begin(), out.end(), released), out.end());
+		for(size_t i = 0; i + 1 < out.size(); ++i)
+			EXPECT_GE(text::key_to_plain_string(w.s(), c.national_identity.name[out[i]]),
+				text::key_to_plain_string(w.s(), c.national_identity.name[out[i + 1]]));
+	}
+	// The row's press: the candidate is the nation holding the identity, and the popup comes up.
+	auto const identity = released ? released : dcon::national_identity_id::from_index(0);
+	auto const holder = c.identity_holder.nation[identity];
+	ui::typed_payload request(ui::release_request{holder});
+	EXPECT_EQ(w.window->on_message(w.s(), request), ui::message_result::consumed);
+	EXPECT_EQ(w.window->release_candidate, holder);
+	EXPECT_TRUE(popup->is_visible());
+	EXPECT_EQ(ui::query_up<dcon::national_identity_id>(w.s(), popup), identity);
+	(void)w.posts();
+	for(auto* b : buttons) {
+		popup->set_visible(w.s(), true);
+		b->on_update(w.s());
+		bool const allowed = !b->disabled;
+		EXPECT_EQ(allowed, released && (b->play_as ? command::can_release_and_play_as(w.s(), w.s().local_player_nation, {identity})
+																							 : command::can_release_and_make_vassal(w.s(), w.s().local_player_nation, {identity})));
+		b->button_action(w.s());
+		EXPECT_FALSE(popup->is_visible());
+		auto const posted = w.posts();
+		ASSERT_EQ(posted.size(), allowed ? 1u : 0u);
+		if(allowed) {
+			EXPECT_EQ(posted[0].type, uint8_t(b->play_as ? command::command_type::release_and_play_as
+																									: command::command_type::release_and_make_vassal));
+			EXPECT_EQ(command::payload_of<command::national_identity_data>(posted[0]).identity, identity);
+		}
+	}
+}
+
+} // namespace
+
+} // namespace windows_politics_test
+
+namespace windows_politics_test {
+
+namespace {
+
+TEST(politics_option_tooltips, the_research_price_rounds_up_past_a_hundredth) {
+	struct row {
+		float multiplier;
+		int32_t cost;
+		int32_t shown;
+	};
+	row const rows[] = {
+		{1.0f, 10, 10},
+		{1.05f, 10, 11},
+		{1.0009f, 10, 10},
+		{std::numeric_limits<float>::quiet_NaN(), 10, 0},
+		{std::numeric_limits<float>::infinity(), 10, INT32_MAX},
+	};
+	for(auto const& r : rows)
+		EXPECT_EQ(ui::reform_research_cost(r.multiplier, r.cost), r.shown) << r.multiplier;
+}
+
+TEST(politics_option_tooltips, the_support_section_is_left_out_for_the_option_in_force) {
+	politics_world w;
+	ASSERT_TRUE(w);
+	auto& c = w.s().container;
+	auto const voting = ui::issue_named(w.s(), "voting_right");
+	ASSERT_TRUE(voting);
+	auto const in_force = c.issue.options[voting][0];
+	auto const other = c.issue.options[voting][1];
+	c.nation.issues.get(w.n, voting) = in_force;
+	auto lines_of = [&](dcon::issue_option_id o) {
+		text::layout l;
+		text::layout_parameters p;
+		p.right = 600;
+		p.bottom = 2000;
+		text::multi_column_layout writer(w.s(), l, p, 10);
+		ui::issue_option_description(w.s(), writer, o);
+		return l.number_of_lines;
+	};
+	// The header, then a line per ideology with a say or the line that none has.
+	EXPECT_GE(lines_of(other), lines_of(in_force) + 2);
+	// The ideologies' parts are the vote's own terms.
+	for(auto g : c.ideology_range()) {
+		auto const term = politics::upper_house_support(w.s(), w.n, other, false, g);
+		if(!term.judged) {
+			EXPECT_EQ(term.value, 0.0f);
+		}
+	}
+}
+
+} // namespace
+
+} // namespace windows_politics_test

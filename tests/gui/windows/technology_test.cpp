@@ -17,7 +17,7 @@
 #include "text/layout.hpp"
 #include "text/localisation.hpp"
 
-namespace technology_window_test {
+namespace windows_technology_test {
 
 namespace {
 
@@ -468,4 +468,4 @@ TEST(technology_window, opens_without_the_layout_definitions_it_lacks) {
 
 } // namespace
 
-} // namespace technology_window_test
+} // namespace windows_technology_test
