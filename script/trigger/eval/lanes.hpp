@@ -226,10 +226,29 @@ inline auto read(S s, dcon::bit_column<Id, C> const& col) {
 	}
 	return apply<Id>(s, [&](Id id) { return col.get(id); });
 }
+// Whether an array holds a row for the key: the null key and keys beyond the array's key count
+// (a world without objects of the key's kind has no rows at all) have none, and read as zero, as a
+// null slot does.
+template<typename Arr, typename K>
+inline bool holds_key(Arr const& arr, K key) {
+	return key.value != 0 && uint32_t(key.value) <= arr.key_count();
+}
+// The value of a column type as lane result R: one value, or the same value in every lane.
+template<typename R, typename T>
+inline R splat(T v) {
+	if constexpr(dcon::is_typed_id_v<T> && !std::is_same_v<R, one>)
+		return R{ve::int_vector(v.index())};
+	else
+		return R(lane_value(v));
+}
+
 // One key's row of an array property.
 template<typename T, typename Id, typename K, uint32_t C, typename S>
 inline auto read(S s, dcon::array_property<T, Id, K, C> const& arr, K key) {
 	static_assert(reads_rows_of<S, Id>, "a column is read through a slot of another kind");
+	using R = decltype(apply<Id>(s, [&](Id id) { return arr.get(id, key); }));
+	if(!holds_key(arr, key))
+		return splat<R>(T{});
 	if constexpr(is_contig<S>)
 		return detail::widen4(arr.values(key.value) + 1 + s.first);
 	else
@@ -238,6 +257,9 @@ inline auto read(S s, dcon::array_property<T, Id, K, C> const& arr, K key) {
 template<typename Id, typename K, uint32_t C, typename S>
 inline auto read(S s, dcon::bit_array_property<Id, K, C> const& arr, K key) {
 	static_assert(reads_rows_of<S, Id>, "a column is read through a slot of another kind");
+	using R = decltype(apply<Id>(s, [&](Id id) { return arr.get(id, key); }));
+	if(!holds_key(arr, key))
+		return splat<R>(false);
 	if constexpr(is_contig<S>) {
 		if((s.first & 3) == 0)
 			return ve::load_bit_nibble(arr.bits(key.value), s.first);

@@ -175,7 +175,7 @@ template<typename N>
 auto is_next_issue_option(sys::state const& ws, N n, dcon::issue_option_id o) {
 	auto const issue = ws.container.issue_option.parent_issue[o];
 	return apply<dcon::nation_id>(n, [&](dcon::nation_id x) {
-		auto const current = ws.container.nation.issues.get(x, issue);
+		auto const current = get_keyed(ws.container.nation.issues, x, issue);
 		return uint16_t(current.value + 1) == o.value;
 	});
 }

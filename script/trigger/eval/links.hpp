@@ -96,17 +96,14 @@ inline auto same_real(A a, B b) {
 // ---- guarded keyed reads and numbers ----
 
 // One key's row of an array property; a key that the array does not hold (never set, or beyond its
-// keys) reads as zero.
+// keys) reads as zero (read itself guards the key).
 template<typename S, typename T, typename Id, typename K, uint32_t C>
 inline auto read_keyed(S s, dcon::array_property<T, Id, K, C> const& arr, K key) {
-	using R = decltype(read(s, arr, key));
-	if(key.value == 0 || key.value > arr.key_count())
-		return R(lane_value(T{}));
 	return read(s, arr, key);
 }
 template<typename T, typename Id, typename K, uint32_t C>
 inline T get_keyed(dcon::array_property<T, Id, K, C> const& arr, Id id, K key) {
-	if(key.value == 0 || key.value > arr.key_count())
+	if(!holds_key(arr, key))
 		return T{};
 	return arr.get(id, key);
 }
