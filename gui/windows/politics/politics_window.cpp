@@ -614,9 +614,7 @@ void vertical_space(sys::state& state, text::multi_column_layout& contents) {
 void condition_block(sys::state& state, text::multi_column_layout& contents, std::string_view heading, dcon::trigger_key k) {
 	text::add_key_name_line(state, contents, heading, 0);
 	int32_t const slot = state.local_player_nation.index();
-	auto box = text::open_layout_box(contents, 0);
-	trigger_description(state, contents, box, k, slot, slot, -1);
-	contents.close_box(box);
+	trigger_description(state, contents, k, slot, slot, -1);
 }
 
 void effect_block(sys::state& state, text::multi_column_layout& contents, bool conditional, dcon::effect_key k) {
@@ -624,9 +622,7 @@ void effect_block(sys::state& state, text::multi_column_layout& contents, bool c
 	text::add_key_name_line(state, contents, conditional ? "reform_effect_then_desc" : "reform_effect_desc", 0);
 	// The values the enactment draws with, so that the outcome shown is the one that happens.
 	auto const random = culture::option_effect_random_values(state, n);
-	auto box = text::open_layout_box(contents, 0);
-	effect_description(state, contents, box, k, n.index(), n.index(), -1, random.first, random.second);
-	contents.close_box(box);
+	effect_description(state, contents, k, n.index(), n.index(), -1, random.first, random.second);
 }
 
 } // namespace
