@@ -58,6 +58,10 @@ EFFECT_DESCRIBER(describe_terrain_change);
 EFFECT_DESCRIBER(describe_masquerade);
 EFFECT_DESCRIBER(describe_culture_change);
 EFFECT_DESCRIBER(describe_government_or_tag);
+EFFECT_DESCRIBER(describe_relative_income);
+EFFECT_DESCRIBER(describe_years_of_research);
+EFFECT_DESCRIBER(describe_factor);
+EFFECT_DESCRIBER(describe_pop_move_or_type);
 
 // The node after the member at m: its payload words (plain codes) or its size word's count.
 inline uint16_t const* next_member(uint16_t const* m) noexcept {

@@ -299,6 +299,13 @@ constexpr std::array<effect_describer, effect::code_count> make_table() {
 	for(uint16_t c : {government_name, government_reb, change_tag_tag, change_tag_culture, change_tag_no_core_switch_tag,
 			 change_tag_no_core_switch_culture})
 		table[c] = &describe_government_or_tag;
+	table[add_tax_relative_income] = &describe_relative_income;
+	table[years_of_research] = &describe_years_of_research;
+	for(uint16_t c : {reduce_pop_pop, reduce_pop_province, reduce_pop_state, reduce_pop_nation, prestige_factor_positive,
+			 prestige_factor_negative})
+		table[c] = &describe_factor;
+	table[move_pop] = &describe_pop_move_or_type;
+	table[pop_type] = &describe_pop_move_or_type;
 	// The codes of one nation: each family runs through its target forms.
 	for(auto [first, last] : {std::pair<uint16_t, uint16_t>{secede_province_this_nation, annex_to_from_province},
 			 {secede_province_state_from_nation, secede_province_state_reb}, {release_tag, change_controller_from_province},

@@ -376,6 +376,39 @@ TEST_F(effect_lines, governments_and_tags) {
 	EXPECT_EQ(describe(store({ec::change_tag_culture}), -1, -1, -1, 1, 2).lines, (std::vector<std::string>{"0|Become the union"}));
 }
 
+TEST_F(effect_lines, income_research_pop_sizes_and_prestige_factors) {
+	auto& c = state->container;
+	auto const n0 = dcon::nation_id::from_index(0);
+	c.nation.total_poor_income[n0] = 10.0f;
+	c.nation.total_middle_income[n0] = 20.0f;
+	c.nation.total_rich_income[n0] = 30.0f;
+	c.pop_type.name[dcon::pop_type_id::from_index(1)] = state->add_key_win1252("clerks");
+	struct example {
+		words effect;
+		int32_t p;
+		std::string line;
+	};
+	std::vector<example> const cases = {
+		{with_float(ec::add_tax_relative_income, 0.5f), -1, "0|+50% add_relative_income"},
+		{with_float(ec::add_tax_relative_income, 0.5f), 0, "0|+30.0 \xC2\xA3 add_to_treasury"},
+		{with_float(ec::years_of_research, 2.5f), -1, "0|+2.5 years_of_research"},
+		{with_float(ec::reduce_pop_state, 0.9f), 0, "0|pop_size -10%"},
+		{with_float(ec::reduce_pop_pop, 1.0f), 0, "0|pop_size +0%"},
+		{with_float(ec::prestige_factor_negative, -0.05f), 0, "0|prestige -5%"},
+		{{ec::move_pop, 3}, 0, "0|move_pop_to"},
+		{{ec::pop_type, 2}, 0, "0|change_pop_type"},
+	};
+	for(auto const& ex : cases) {
+		auto const d = describe(store(ex.effect), ex.p, -1, -1, 1, 2);
+		EXPECT_EQ(d.lines, (std::vector<std::string>{ex.line})) << ec::code_name(ex.effect[0]);
+	}
+	localise("move_pop_to", "Move to $text$");
+	localise("change_pop_type", "Become $text$");
+	EXPECT_EQ(describe(store({ec::move_pop, 3}), 0, -1, -1, 1, 2).lines, (std::vector<std::string>{"0|Move to <Province3>"}));
+	EXPECT_EQ(describe(store({ec::pop_type, 2}), 0, -1, -1, 1, 2).lines, (std::vector<std::string>{"0|Become clerks"}));
+	EXPECT_EQ(describe(store({ec::pop_type, 0xFF}), 0, -1, -1, 1, 2).lines, (std::vector<std::string>{"0|Become ???"}));
+}
+
 } // namespace
 
 } // namespace descriptions_effect_lines_test
