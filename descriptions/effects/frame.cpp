@@ -274,7 +274,10 @@ constexpr std::array<effect_describer, effect::code_count> make_table() {
 	for(uint16_t c : {set_country_flag_province, set_province_flag, clr_province_flag})
 		table[c] = &describe_flag_from_province;
 	table[add_country_modifier_timed_province] = &describe_owner_modifier;
-	table[add_country_modifier_province] = &describe_owner_modifier;
+	for(uint16_t c : {add_country_modifier_province, add_province_modifier_timed_province, add_province_modifier_province,
+			 add_country_modifier_timed_nation, add_country_modifier_nation, add_province_modifier_timed_state,
+			 add_province_modifier_state})
+		table[c] = &describe_owner_modifier;
 	for(uint16_t c = relation_province_tag; c <= relation_province_reb; ++c)
 		table[c] = &describe_owner_relation;
 	table[treasury_province] = &describe_owner_treasury;
@@ -312,7 +315,8 @@ constexpr std::array<effect_describer, effect::code_count> make_table() {
 			 {change_controller_state_tag, change_controller_state_from_province}, {create_vassal_tag, end_war_from_province},
 			 {military_access_tag, military_access_from_province}, {secede_province_tag, secede_province_tag},
 			 {secede_province_state_tag, secede_province_state_tag},
-			 {secede_province_state_this_nation, secede_province_state_this_pop}})
+			 {secede_province_state_this_nation, secede_province_state_this_pop},
+			 {diplomatic_influence_tag, relation_from_province}})
 		for(uint16_t c = first; c <= last; ++c)
 			table[c] = &describe_nation_target;
 	table[remove_random_military_reforms] = &describe_remove_random_reforms;

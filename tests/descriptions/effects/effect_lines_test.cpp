@@ -409,6 +409,40 @@ TEST_F(effect_lines, income_research_pop_sizes_and_prestige_factors) {
 	EXPECT_EQ(describe(store({ec::pop_type, 0xFF}), 0, -1, -1, 1, 2).lines, (std::vector<std::string>{"0|Become ???"}));
 }
 
+TEST_F(effect_lines, influence_relations_and_modifier_grants) {
+	auto& s = *state;
+	auto& c = s.container;
+	auto const m = c.create_modifier();
+	c.modifier.name[m] = s.add_key_win1252("Boom");
+	c.modifier.province_values[m].offsets[0] = 1;
+	c.modifier.province_values[m].values[0] = 2.0f;
+	s.current_date = sys::date(100);
+	localise("add_modifier_until", "$text$ until $date$");
+	localise("relations_with", "Relations with $text$");
+	struct example {
+		words effect;
+		int32_t t, f;
+		uint8_t spoilers;
+		std::vector<std::string> lines;
+	};
+	std::vector<example> const cases = {
+		{{ec::diplomatic_influence_tag, 4 + 1, 10}, -1, -1, 0, {}},
+		{{ec::diplomatic_influence_this_nation, 25}, -1, -1, 0, {"0|diplomatic_influence_with +25"}},
+		{{ec::relation_tag, 2, uint16_t(-25)}, -1, -1, 0, {"0|Relations with <Nation2> -25"}},
+		{{ec::relation_from_province, 0}, -1, 9, 0, {"0|Relations with from_nation +0"}},
+		{{ec::add_country_modifier_timed_nation, uint16_t(m.value), 365}, -1, -1, 0,
+			{"0|Boom until " + text::date_to_string(s, sys::date(465))}},
+		{{ec::add_province_modifier_state, uint16_t(m.value)}, -1, -1, 1, {"0|add_modifier", "15|modifier_supply_limit: +2"}},
+		{{ec::add_province_modifier_province, 0}, -1, -1, 1, {"0|add_modifier"}},
+	};
+	for(auto const& ex : cases) {
+		s.user_settings.spoilers = ex.spoilers;
+		auto const d = describe(store(ex.effect), 0, ex.t, ex.f, 1, 2);
+		EXPECT_EQ(d.lines, ex.lines) << ec::code_name(ex.effect[0]);
+		EXPECT_EQ(d.count, 0u);
+	}
+}
+
 } // namespace
 
 } // namespace descriptions_effect_lines_test
