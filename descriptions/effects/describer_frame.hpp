@@ -62,6 +62,10 @@ EFFECT_DESCRIBER(describe_relative_income);
 EFFECT_DESCRIBER(describe_years_of_research);
 EFFECT_DESCRIBER(describe_factor);
 EFFECT_DESCRIBER(describe_pop_move_or_type);
+EFFECT_DESCRIBER(describe_assimilation);
+EFFECT_DESCRIBER(describe_attitude_amount);
+EFFECT_DESCRIBER(describe_crisis_interest);
+EFFECT_DESCRIBER(describe_revolt);
 
 // The node after the member at m: its payload words (plain codes) or its size word's count.
 inline uint16_t const* next_member(uint16_t const* m) noexcept {

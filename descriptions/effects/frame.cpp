@@ -238,9 +238,12 @@ constexpr std::array<effect_describer, effect::code_count> make_table() {
 	for(auto& e : table)
 		e = &describe_unbuilt;
 	// Codes that execution skips: the store's word 0, random vassal releases, revolt triggers, sub-units.
-	for(uint16_t c : {no_effect, release_vassal_random, release_vassal_province_random, trigger_revolt_nation,
-			 trigger_revolt_state, trigger_revolt_province, sub_unit_int, sub_unit_this, sub_unit_from, sub_unit_current})
+	for(uint16_t c : {no_effect, release_vassal_random, release_vassal_province_random, sub_unit_int, sub_unit_this,
+			 sub_unit_from, sub_unit_current})
 		table[c] = &describe_no_effect;
+	// A revolt trigger changes nothing either, but says what it would start.
+	for(uint16_t c : {trigger_revolt_nation, trigger_revolt_state, trigger_revolt_province})
+		table[c] = &describe_revolt;
 	for(uint16_t c : {capital, add_core_int, remove_core_int})
 		table[c] = &describe_key_and_province;
 	for(uint16_t c : {add_core_tag, add_core_state_tag, remove_core_tag, remove_core_state_tag, remove_core_nation_tag})
@@ -309,6 +312,14 @@ constexpr std::array<effect_describer, effect::code_count> make_table() {
 		table[c] = &describe_factor;
 	table[move_pop] = &describe_pop_move_or_type;
 	table[pop_type] = &describe_pop_move_or_type;
+	for(uint16_t c : {assimilate_province, assimilate_state, assimilate_pop})
+		table[c] = &describe_assimilation;
+	for(uint16_t c : {literacy, flashpoint_tension_state, flashpoint_tension_province, add_crisis_temperature,
+			 consciousness_pop, consciousness_province, consciousness_state, consciousness_nation, militancy_pop,
+			 militancy_province, militancy_state, militancy_nation, rgo_size, fort_province, fort_state,
+			 naval_base_province, naval_base_state})
+		table[c] = &describe_attitude_amount;
+	table[add_crisis_interest] = &describe_crisis_interest;
 	// The codes of one nation: each family runs through its target forms.
 	for(auto [first, last] : {std::pair<uint16_t, uint16_t>{secede_province_this_nation, annex_to_from_province},
 			 {secede_province_state_from_nation, secede_province_state_reb}, {release_tag, change_controller_from_province},

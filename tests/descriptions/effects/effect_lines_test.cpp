@@ -443,6 +443,45 @@ TEST_F(effect_lines, influence_relations_and_modifier_grants) {
 	}
 }
 
+TEST_F(effect_lines, assimilation_attitudes_levels_and_revolts) {
+	auto& s = *state;
+	auto& c = s.container;
+	for(int32_t k = 0; k < int32_t(c.culture_size()); ++k)
+		c.culture.name[dcon::culture_id::from_index(k)] = s.add_key_win1252("Culture" + std::to_string(k + 1));
+	c.nation.primary_culture[dcon::nation_id::from_index(2)] = dcon::culture_id::from_index(1);
+	localise("assimilate_province", "Assimilate to $text$");
+	localise("owner_primary_culture", "\xC2\xA7Rtheir\xC2\xA7! culture");
+	localise("of_type", "of $text$");
+	struct example {
+		words effect;
+		int32_t p;
+		std::vector<std::string> lines;
+	};
+	std::vector<example> const cases = {
+		{{ec::assimilate_province}, 4, {"0|Assimilate to Culture2"}}, // nation 2 owns province 4
+		{{ec::assimilate_state}, -1, {"0|Assimilate to their culture"}},
+		{{ec::assimilate_province}, 9, {"0|Assimilate to their culture"}},
+		{with_float(ec::literacy, 0.05f), 0, {"0|{white}literacy {green}+5%"}},
+		{with_float(ec::militancy_state, 2.0f), 0, {"0|{white}militancy {red}+2.0"}},
+		{with_float(ec::militancy_pop, -1.5f), 0, {"0|{white}militancy {green}-1.5"}},
+		{with_float(ec::consciousness_nation, 2.0f), 0, {"0|{white}consciousness {green}+2.0"}},
+		{with_float(ec::add_crisis_temperature, -0.5f), 0, {"0|{white}crisis_temperature_plain {green}+0"}},
+		{with_float(ec::flashpoint_tension_province, -1.7f), 0, {"0|{white}flashpoint_tension_label {red}-1"}},
+		{{ec::rgo_size, 1}, 0, {"0|{white}rgo_size {red}+1"}},
+		{{ec::naval_base_state, uint16_t(-1)}, 0, {"0|{white}naval_base_level {red}-1"}},
+		{{ec::trigger_revolt_state, 1, 0, 0, 0}, 0, {"0|{white}trigger_every_revolt", "15|of ???"}},
+		{{ec::trigger_revolt_nation, 1, 2, 1, 1}, 0, {"0|{white}trigger_every_revolt", "15|of ???", "15|{white}where_culture_is",
+			"15|{white}where_religion_is", "15|{white}where_ideology_is"}},
+	};
+	for(auto const& ex : cases) {
+		test_support::layout_lines w(s, l, params(), ex.effect[0] != ec::assimilate_province && ex.effect[0] != ec::assimilate_state);
+		uint16_t const* node = ex.effect.data();
+		uint8_t chain = 0;
+		EXPECT_EQ(ui::effect_description_functions[node[0]](s, node, w, ex.p, -1, -1, 1, 2, 0, chain), 0u);
+		EXPECT_EQ(w.lines, ex.lines) << ec::code_name(node[0]);
+	}
+}
+
 } // namespace
 
 } // namespace descriptions_effect_lines_test
