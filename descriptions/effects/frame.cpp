@@ -209,7 +209,7 @@ EFFECT_DESCRIBER(describe_remove_random_reforms) {
 	bool const military = (node[0] & effect::code_mask) == effect::code::remove_random_military_reforms;
 	auto box = text::open_layout_box(layout, indentation);
 	text::substitution_map map;
-	map.add(text::variable::val, text::substitution{int64_t(node[1])});
+	map.add(text::variable::value, text::substitution{int64_t(node[1])});
 	text::add_key_name_text_to_box(state, layout, box, military ? "remove_mil_reforms" : "remove_econ_reforms", map);
 	layout.close_box(box);
 	return node[1];
@@ -320,6 +320,14 @@ constexpr std::array<effect_describer, effect::code_count> make_table() {
 			 naval_base_province, naval_base_state})
 		table[c] = &describe_attitude_amount;
 	table[add_crisis_interest] = &describe_crisis_interest;
+	for(uint16_t c : {enable_ideology, ruling_party_ideology_name, remove_province_modifier_province,
+			 remove_province_modifier_state, remove_country_modifier, social_reform_nation, political_reform_nation,
+			 social_reform_province, political_reform_province, military_reform, economic_reform, add_crime_name,
+			 add_crime_none, nationalize, build_factory_in_capital_state, activate_technology_technology,
+			 activate_technology_invention, great_wars_enabled_yes, great_wars_enabled_no, world_wars_enabled_yes,
+			 world_wars_enabled_no})
+		table[c] = &describe_political_line;
+	table[plurality] = &describe_plurality;
 	// The codes of one nation: each family runs through its target forms.
 	for(auto [first, last] : {std::pair<uint16_t, uint16_t>{secede_province_this_nation, annex_to_from_province},
 			 {secede_province_state_from_nation, secede_province_state_reb}, {release_tag, change_controller_from_province},
@@ -327,7 +335,7 @@ constexpr std::array<effect_describer, effect::code_count> make_table() {
 			 {military_access_tag, military_access_from_province}, {secede_province_tag, secede_province_tag},
 			 {secede_province_state_tag, secede_province_state_tag},
 			 {secede_province_state_this_nation, secede_province_state_this_pop},
-			 {diplomatic_influence_tag, relation_from_province}})
+			 {diplomatic_influence_tag, relation_from_province}, {create_alliance_tag, create_alliance_from_province}})
 		for(uint16_t c = first; c <= last; ++c)
 			table[c] = &describe_nation_target;
 	table[remove_random_military_reforms] = &describe_remove_random_reforms;

@@ -57,6 +57,7 @@ nation_row nation_row_of(uint16_t code) noexcept {
 		in(end_military_access_tag, {tag, this_nation, this_province, from_nation, from_province}, "lose_access_with", r) ||
 		in(leave_alliance_tag, {tag, this_nation, this_province, from_nation, from_province}, "end_alliance", r) ||
 		in(end_war_tag, {tag, this_nation, this_province, from_nation, from_province}, "end_war_with", r) ||
+		in(create_alliance_tag, {tag, this_nation, this_province, from_nation, from_province}, "make_alliance", r) ||
 		in(military_access_tag, {tag, this_nation, this_province, from_nation, from_province}, "get_access_with", r) ||
 		in(secede_province_tag, {tag}, "change_province_owner", r) ||
 		in(secede_province_state_tag, {tag}, "change_state_owner", r) ||

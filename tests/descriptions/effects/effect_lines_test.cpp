@@ -482,6 +482,43 @@ TEST_F(effect_lines, assimilation_attitudes_levels_and_revolts) {
 	}
 }
 
+TEST_F(effect_lines, political_lines_and_world_rules) {
+	auto& s = *state;
+	auto& c = s.container;
+	auto const ideology = c.create_ideology();
+	c.ideology.name[ideology] = s.add_key_win1252("Liberalism");
+	auto const option = c.create_issue_option();
+	c.issue_option.name[option] = s.add_key_win1252("Free trade");
+	c.issue_option.parent_issue[option] = dcon::issue_id::from_index(0);
+	c.issue.name[dcon::issue_id::from_index(0)] = s.add_key_win1252("Trade policy");
+	localise("change_ruling_party", "Ruling party: $text$");
+	localise("issue_change", "$issue$: $text$");
+	localise("remove_mil_reforms", "Undo $value$ reforms");
+	localise("make_alliance", "Ally with $text$");
+	struct example {
+		words effect;
+		int32_t t;
+		std::string line;
+	};
+	std::vector<example> const cases = {
+		{{ec::ruling_party_ideology_name, uint16_t(ideology.value)}, -1, "0|Ruling party: Liberalism"},
+		{{ec::ruling_party_ideology_name, 0}, -1, "0|Ruling party: ???"},
+		{{ec::political_reform_province, uint16_t(option.value)}, -1, "0|Trade policy: Free trade"},
+		{{ec::economic_reform, 0xFFFF}, -1, "0|???: ???"},
+		{{ec::remove_random_military_reforms, 3}, -1, "0|Undo 3 reforms"},
+		{{ec::add_crime_name, 900}, -1, "0|add_crime"},
+		{{ec::world_wars_enabled_no}, -1, "0|disable_world_wars"},
+		{with_float(ec::plurality, 5.0f), -1, "0|plurality +5%"},
+		{{ec::create_alliance_this_province}, 9, "0|Ally with this_nation"},
+		{{ec::create_alliance_tag, 2}, -1, "0|Ally with <Nation2>"},
+	};
+	for(auto const& ex : cases) {
+		auto const d = describe(store(ex.effect), 0, ex.t, -1, 1, 2);
+		EXPECT_EQ(d.lines, (std::vector<std::string>{ex.line})) << ec::code_name(ex.effect[0]);
+		EXPECT_EQ(d.count, ex.effect[0] == ec::remove_random_military_reforms ? 3u : 0u);
+	}
+}
+
 } // namespace
 
 } // namespace descriptions_effect_lines_test
