@@ -68,6 +68,8 @@ EFFECT_DESCRIBER(describe_crisis_interest);
 EFFECT_DESCRIBER(describe_revolt);
 EFFECT_DESCRIBER(describe_political_line);
 EFFECT_DESCRIBER(describe_plurality);
+EFFECT_DESCRIBER(describe_vassal_release);
+EFFECT_DESCRIBER(describe_national_status);
 
 // The node after the member at m: its payload words (plain codes) or its size word's count.
 inline uint16_t const* next_member(uint16_t const* m) noexcept {

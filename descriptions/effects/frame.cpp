@@ -328,6 +328,13 @@ constexpr std::array<effect_describer, effect::code_count> make_table() {
 			 world_wars_enabled_no})
 		table[c] = &describe_political_line;
 	table[plurality] = &describe_plurality;
+	for(uint16_t c = release_vassal_tag; c <= release_vassal_reb; ++c)
+		table[c] = &describe_vassal_release;
+	for(uint16_t c = release_vassal_province_tag; c <= release_vassal_province_reb; ++c)
+		table[c] = &describe_vassal_release;
+	for(uint16_t c : {enable_canal, set_global_flag, clr_global_flag, nationalvalue_province, nationalvalue_nation,
+			 civilized_yes, civilized_no, is_slave_state_no, is_slave_province_no, is_slave_pop_no, election, neutrality})
+		table[c] = &describe_national_status;
 	// The codes of one nation: each family runs through its target forms.
 	for(auto [first, last] : {std::pair<uint16_t, uint16_t>{secede_province_this_nation, annex_to_from_province},
 			 {secede_province_state_from_nation, secede_province_state_reb}, {release_tag, change_controller_from_province},

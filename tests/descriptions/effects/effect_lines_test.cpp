@@ -519,6 +519,39 @@ TEST_F(effect_lines, political_lines_and_world_rules) {
 	}
 }
 
+TEST_F(effect_lines, vassals_canals_global_flags_and_national_status) {
+	auto& s = *state;
+	s.national_definitions.global_flag_variable_names.push_back(s.add_key_win1252("great_fair"));
+	localise("becomes_independent", "$text$ goes free");
+	localise("release_as_vassal", "$text$ becomes a vassal");
+	localise("enable_canal", "Open $name$");
+	localise("canal_2", "the Long Canal");
+	struct example {
+		words effect;
+		int32_t t, f;
+		uint8_t spoilers;
+		std::vector<std::string> lines;
+	};
+	std::vector<example> const cases = {
+		{{ec::release_vassal_tag, 2}, -1, -1, 0, {"0|<Nation2> goes free"}}, // nation 1 owns provinces
+		{{ec::release_vassal_tag, 4 + 1}, -1, -1, 0, {}},
+		{{ec::release_vassal_province_from_nation}, -1, 5, 0, {"0|<Nation6> becomes a vassal"}}, // nation 5 owns nothing
+		{{ec::release_vassal_this_province}, 9, -1, 0, {"0|this_nation becomes a vassal"}},
+		{{ec::release_vassal_province_reb}, -1, -1, 0, {"0|release_as_independent"}},
+		{{ec::release_vassal_random}, -1, -1, 0, {"0|no_effect"}},
+		{{ec::enable_canal, 2}, -1, -1, 0, {"0|Open the Long Canal"}},
+		{{ec::set_global_flag, 1}, -1, -1, 0, {}},
+		{{ec::clr_global_flag, 1}, -1, -1, 1, {"0|remove_global_flag"}},
+		{{ec::is_slave_province_no}, -1, -1, 0, {"0|free_slave_state"}},
+		{{ec::neutrality}, -1, -1, 0, {"0|make_neutral"}},
+	};
+	for(auto const& ex : cases) {
+		s.user_settings.spoilers = ex.spoilers;
+		auto const d = describe(store(ex.effect), 0, ex.t, ex.f, 1, 2);
+		EXPECT_EQ(d.lines, ex.lines) << ec::code_name(ex.effect[0]);
+	}
+}
+
 } // namespace
 
 } // namespace descriptions_effect_lines_test
