@@ -70,6 +70,13 @@ EFFECT_DESCRIBER(describe_political_line);
 EFFECT_DESCRIBER(describe_plurality);
 EFFECT_DESCRIBER(describe_vassal_release);
 EFFECT_DESCRIBER(describe_national_status);
+EFFECT_DESCRIBER(describe_support);
+EFFECT_DESCRIBER(describe_scaled_attitude);
+EFFECT_DESCRIBER(describe_new_leader_or_capital_building);
+EFFECT_DESCRIBER(describe_war_goal);
+EFFECT_DESCRIBER(describe_issue_move);
+EFFECT_DESCRIBER(describe_rebel_relation);
+EFFECT_DESCRIBER(describe_stockpile);
 
 // The node after the member at m: its payload words (plain codes) or its size word's count.
 inline uint16_t const* next_member(uint16_t const* m) noexcept {

@@ -335,6 +335,22 @@ constexpr std::array<effect_describer, effect::code_count> make_table() {
 	for(uint16_t c : {enable_canal, set_global_flag, clr_global_flag, nationalvalue_province, nationalvalue_nation,
 			 civilized_yes, civilized_no, is_slave_state_no, is_slave_province_no, is_slave_pop_no, election, neutrality})
 		table[c] = &describe_national_status;
+	for(uint16_t c : {ideology, upper_house, dominant_issue_pop, dominant_issue_nation, party_loyalty, party_loyalty_province_id})
+		table[c] = &describe_support;
+	for(uint16_t c = scaled_militancy_issue_pop; c <= scaled_consciousness_unemployment_pop; ++c)
+		table[c] = &describe_scaled_attitude;
+	for(uint16_t c = scaled_militancy_issue_nation; c <= scaled_consciousness_unemployment_province; ++c)
+		table[c] = &describe_scaled_attitude;
+	table[define_general] = &describe_new_leader_or_capital_building;
+	table[define_admiral] = &describe_new_leader_or_capital_building;
+	for(uint16_t c = build_railway_in_capital_yes_whole_state_yes_limit; c <= build_fort_in_capital_no_whole_state_no_limit; ++c)
+		table[c] = &describe_new_leader_or_capital_building;
+	table[add_war_goal] = &describe_war_goal;
+	for(uint16_t c = move_issue_percentage_nation; c <= move_issue_percentage_pop; ++c)
+		table[c] = &describe_issue_move;
+	table[relation_reb] = &describe_rebel_relation;
+	table[variable_commodity_name_nation] = &describe_stockpile;
+	table[variable_commodity_name_province] = &describe_stockpile;
 	// The codes of one nation: each family runs through its target forms.
 	for(auto [first, last] : {std::pair<uint16_t, uint16_t>{secede_province_this_nation, annex_to_from_province},
 			 {secede_province_state_from_nation, secede_province_state_reb}, {release_tag, change_controller_from_province},

@@ -335,7 +335,7 @@ TEST_F(effect_lines, culture_lines) {
 		{{ec::add_accepted_culture_this}, 1, -1, "0|Accept Culture3"},
 		{{ec::add_accepted_culture_from}, -1, -1, "0|Accept "}, // an empty slot: no culture, no placeholder
 		{{ec::add_accepted_culture_this_union}, -1, -1, "0|union_culture_accepted"},
-		{{ec::remove_accepted_culture, 1}, -1, -1, "0|bramo_remove_accepted_culture"},
+		{{ec::remove_accepted_culture, 1}, -1, -1, "0|Culture1 is no longer an accepted culture"}, // the program's text
 		{{ec::primary_culture_this_nation}, -1, -1, "0|Now this_nation_culture"},
 		{{ec::primary_culture_this_province}, 9, -1, "0|Now this_nation_culture"}, // no owner
 		{{ec::primary_culture_this_province}, 2, -1, "0|Now Culture3"},           // nation 1 owns it
@@ -550,6 +550,59 @@ TEST_F(effect_lines, vassals_canals_global_flags_and_national_status) {
 		auto const d = describe(store(ex.effect), 0, ex.t, ex.f, 1, 2);
 		EXPECT_EQ(d.lines, ex.lines) << ec::code_name(ex.effect[0]);
 	}
+}
+
+TEST_F(effect_lines, support_attitudes_war_goals_and_stockpiles) {
+	auto& s = *state;
+	auto& c = s.container;
+	auto const ideology = c.create_ideology();
+	c.ideology.name[ideology] = s.add_key_win1252("Liberalism");
+	c.commodity.name[dcon::commodity_id::from_index(0)] = s.add_key_win1252("coal");
+	auto const cb = c.create_cb_type();
+	c.cb_type.name[cb] = s.add_key_win1252("Conquest");
+	localise("blank_loyalty", "Loyalty to $text$");
+	localise("scaled_support", " by support of $text$");
+	localise("add_war_goal", "$text$ against $nation$");
+	localise("stockpile_of", "of $text$");
+	auto const with_id_and_float = [](uint16_t code, uint16_t id, float v) {
+		uint32_t const bits = std::bit_cast<uint32_t>(v);
+		return words{code, id, uint16_t(bits & 0xFFFF), uint16_t(bits >> 16)};
+	};
+	struct example {
+		words effect;
+		int32_t p;
+		std::vector<std::string> lines;
+	};
+	std::vector<example> const cases = {
+		{{ec::party_loyalty, uint16_t(ideology.value), uint16_t(-15)}, 0, {"0|Loyalty to Liberalism {red}-15%"}},
+		{{ec::party_loyalty_province_id, 3, uint16_t(ideology.value), 15}, 0,
+			{"0|{blue}<Province3>", "15|Loyalty to Liberalism {green}+15%"}},
+		{with_id_and_float(ec::scaled_militancy_ideology_state, uint16_t(ideology.value), 0.5f), 0,
+			{"0|{red}+0.5 {white}militancy{black} by support of Liberalism"}},
+		{with_id_and_float(ec::scaled_consciousness_issue_nation, 0, -0.5f), 0,
+			{"0|{red}-0.5 {white}consciousness{black} by support of ???"}},
+		{with_float(ec::scaled_militancy_unemployment_province, -0.5f), 0,
+			{"0|{green}-0.5 {white}militancyscaled_unemployment"}},
+		{{ec::add_war_goal, uint16_t(cb.value)}, -1, {"0|Conquest against this_nation"}},
+		{{ec::build_fort_in_capital_no_whole_state_no_limit}, 0, {"15|{white}fort_in_capital"}},
+		{{ec::define_admiral, 0, 0, 0, 0}, 0, {"0|{white}create_admiral"}},
+		{with_id_and_float(ec::variable_commodity_name_province, 1, 2.5f), 0, {"0|{green}+2.5 {black}of coal"}},
+		{{ec::relation_reb, 0}, 0, {"0|{white}relations_with {green}+0"}},
+	};
+	for(auto const& ex : cases) {
+		test_support::layout_lines w(s, l, params(), true);
+		uint16_t const* node = ex.effect.data();
+		uint8_t chain = 0;
+		EXPECT_EQ(ui::effect_description_functions[node[0]](s, node, w, ex.p, -1, -1, 1, 2, 0, chain), 0u);
+		EXPECT_EQ(w.lines, ex.lines) << ec::code_name(node[0]);
+	}
+	// The issue move: the share leaves one option and reaches the other.
+	words move{ec::move_issue_percentage_pop, 0, 0, 0, 0};
+	uint32_t const bits = std::bit_cast<uint32_t>(0.2f);
+	move[3] = uint16_t(bits & 0xFFFF);
+	move[4] = uint16_t(bits >> 16);
+	EXPECT_EQ(describe(store(move), 0, -1, -1, 1, 2).lines,
+		(std::vector<std::string>{"0|support_for_blank -20%", "0|support_for_blank +20%"}));
 }
 
 } // namespace
