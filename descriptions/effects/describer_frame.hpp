@@ -77,6 +77,8 @@ EFFECT_DESCRIBER(describe_war_goal);
 EFFECT_DESCRIBER(describe_issue_move);
 EFFECT_DESCRIBER(describe_rebel_relation);
 EFFECT_DESCRIBER(describe_stockpile);
+EFFECT_DESCRIBER(describe_cb_grant);
+EFFECT_DESCRIBER(describe_cb_removal);
 
 // The node after the member at m: its payload words (plain codes) or its size word's count.
 inline uint16_t const* next_member(uint16_t const* m) noexcept {

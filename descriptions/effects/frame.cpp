@@ -351,6 +351,10 @@ constexpr std::array<effect_describer, effect::code_count> make_table() {
 	table[relation_reb] = &describe_rebel_relation;
 	table[variable_commodity_name_nation] = &describe_stockpile;
 	table[variable_commodity_name_province] = &describe_stockpile;
+	for(uint16_t c = casus_belli_tag; c <= add_casus_belli_from_province; ++c)
+		table[c] = &describe_cb_grant;
+	for(uint16_t c = remove_casus_belli_tag; c <= this_remove_casus_belli_from_province; ++c)
+		table[c] = &describe_cb_removal;
 	// The codes of one nation: each family runs through its target forms.
 	for(auto [first, last] : {std::pair<uint16_t, uint16_t>{secede_province_this_nation, annex_to_from_province},
 			 {secede_province_state_from_nation, secede_province_state_reb}, {release_tag, change_controller_from_province},

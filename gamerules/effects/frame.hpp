@@ -138,6 +138,13 @@ inline sys::date expiration_of(sys::state const& ws, uint16_t const* node) noexc
 	return sys::date(uint32_t(day < 1 ? 1 : day));
 }
 
+// The end of a casus belli granted for `months`: 31 days a month from today; never (the null date)
+// for months <= 0.
+inline constexpr int32_t cb_days_per_month = 31;
+inline sys::date cb_expiration(sys::state const& ws, int32_t months) noexcept {
+	return months > 0 ? ws.current_date + cb_days_per_month * months : sys::date{};
+}
+
 // ---- the objects a slot holds ----
 
 // The provinces of a state's definition that the state's owner owns, in list order; none for a state

@@ -605,6 +605,38 @@ TEST_F(effect_lines, support_attitudes_war_goals_and_stockpiles) {
 		(std::vector<std::string>{"0|support_for_blank -20%", "0|support_for_blank +20%"}));
 }
 
+// The program's own texts of the casus belli lines (assets/localisation/en-US/effects.csv).
+TEST_F(effect_lines, casus_belli_grants_and_removals) {
+	auto& s = *state;
+	auto& c = s.container;
+	auto const cb = c.create_cb_type();
+	c.cb_type.name[cb] = s.add_key_win1252("Conquest");
+	s.current_date = sys::date(100);
+	auto const in = [&](int32_t days) { return text::date_to_string(s, sys::date(uint32_t(100 + days))); };
+	struct example {
+		words effect;
+		int32_t t, f;
+		std::vector<std::string> lines;
+	};
+	uint16_t const type = uint16_t(cb.value);
+	std::vector<example> const cases = {
+		{{ec::casus_belli_tag, type, 12, 2}, -1, -1, {"0|Gain a Conquest casus belli against <Nation2> until " + in(372)}},
+		{{ec::casus_belli_tag, type, 12, 4 + 1}, -1, -1, {}}, // nobody holds the tag
+		{{ec::casus_belli_int, type, 1, 9 + 1}, -1, -1, {}},   // an unowned province
+		{{ec::casus_belli_this_state, type, 0}, -1, -1, {"0|Gain a Conquest casus belli against this_nation"}},
+		{{ec::add_casus_belli_from_province, type, uint16_t(-2)}, -1, 4, {"0|<Nation3> gains a Conquest casus belli against us"}},
+		{{ec::add_casus_belli_this_pop, 0, 3}, -1, -1, {"0|this_nation gains a  casus belli against us until " + in(93)}},
+		{{ec::remove_casus_belli_from_nation, type}, -1, 0, {"0|Lose the Conquest casus belli against <Nation1>"}},
+		{{ec::this_remove_casus_belli_int, type, 3}, -1, -1, {"0|<Nation2> loses its Conquest casus belli against us"}},
+		{{ec::this_remove_casus_belli_tag, type, 0}, -1, -1, {}},
+	};
+	for(auto const& ex : cases) {
+		auto const d = describe(store(ex.effect), 0, ex.t, ex.f, 1, 2);
+		EXPECT_EQ(d.lines, ex.lines) << ec::code_name(ex.effect[0]);
+		EXPECT_EQ(d.count, 0u);
+	}
+}
+
 } // namespace
 
 } // namespace descriptions_effect_lines_test
