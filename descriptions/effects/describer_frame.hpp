@@ -79,6 +79,9 @@ EFFECT_DESCRIBER(describe_rebel_relation);
 EFFECT_DESCRIBER(describe_stockpile);
 EFFECT_DESCRIBER(describe_cb_grant);
 EFFECT_DESCRIBER(describe_cb_removal);
+EFFECT_DESCRIBER(describe_truce);
+EFFECT_DESCRIBER(describe_call_allies);
+EFFECT_DESCRIBER(describe_ruling_party_follows);
 
 // The node after the member at m: its payload words (plain codes) or its size word's count.
 inline uint16_t const* next_member(uint16_t const* m) noexcept {

@@ -355,6 +355,11 @@ constexpr std::array<effect_describer, effect::code_count> make_table() {
 		table[c] = &describe_cb_grant;
 	for(uint16_t c = remove_casus_belli_tag; c <= this_remove_casus_belli_from_province; ++c)
 		table[c] = &describe_cb_removal;
+	for(uint16_t c = war_truce_tag; c <= war_truce_from_province; ++c)
+		table[c] = &describe_truce;
+	table[war_call_allies] = &describe_call_allies;
+	table[ruling_party_ideology_this] = &describe_ruling_party_follows;
+	table[ruling_party_ideology_from] = &describe_ruling_party_follows;
 	// The codes of one nation: each family runs through its target forms.
 	for(auto [first, last] : {std::pair<uint16_t, uint16_t>{secede_province_this_nation, annex_to_from_province},
 			 {secede_province_state_from_nation, secede_province_state_reb}, {release_tag, change_controller_from_province},

@@ -637,6 +637,29 @@ TEST_F(effect_lines, casus_belli_grants_and_removals) {
 	}
 }
 
+TEST_F(effect_lines, truces_calls_to_allies_and_ruling_parties) {
+	auto& s = *state;
+	s.current_date = sys::date(100);
+	auto const in = [&](int32_t days) { return text::date_to_string(s, sys::date(uint32_t(100 + days))); };
+	struct example {
+		words effect;
+		int32_t t, f;
+		std::vector<std::string> lines;
+	};
+	std::vector<example> const cases = {
+		{{ec::war_truce_tag, 2, 12}, -1, -1, {"0|A truce with <Nation2> until " + in(366)}},
+		{{ec::war_truce_tag, 4 + 1, 12}, -1, -1, {}},
+		{{ec::war_truce_this_state, 3}, -1, -1, {"0|A truce with this_nation until " + in(91)}},
+		{{ec::war_truce_from_province, 0}, -1, 9, {"0|A truce with from_nation until " + in(0)}},
+		{{ec::war_call_allies}, -1, -1, {"0|Our allies are called to arms"}},
+		{{ec::ruling_party_ideology_from}, -1, -1, {"0|The ruling party takes up "}},
+	};
+	for(auto const& ex : cases) {
+		auto const d = describe(store(ex.effect), 0, ex.t, ex.f, 1, 2);
+		EXPECT_EQ(d.lines, ex.lines) << ec::code_name(ex.effect[0]);
+	}
+}
+
 } // namespace
 
 } // namespace descriptions_effect_lines_test
