@@ -82,6 +82,7 @@ EFFECT_DESCRIBER(describe_cb_removal);
 EFFECT_DESCRIBER(describe_truce);
 EFFECT_DESCRIBER(describe_call_allies);
 EFFECT_DESCRIBER(describe_ruling_party_follows);
+EFFECT_DESCRIBER(describe_war_declaration);
 
 // The node after the member at m: its payload words (plain codes) or its size word's count.
 inline uint16_t const* next_member(uint16_t const* m) noexcept {

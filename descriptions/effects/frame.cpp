@@ -360,6 +360,8 @@ constexpr std::array<effect_describer, effect::code_count> make_table() {
 	table[war_call_allies] = &describe_call_allies;
 	table[ruling_party_ideology_this] = &describe_ruling_party_follows;
 	table[ruling_party_ideology_from] = &describe_ruling_party_follows;
+	for(uint16_t c = war_tag; c <= war_no_ally_from_province; ++c)
+		table[c] = &describe_war_declaration;
 	// The codes of one nation: each family runs through its target forms.
 	for(auto [first, last] : {std::pair<uint16_t, uint16_t>{secede_province_this_nation, annex_to_from_province},
 			 {secede_province_state_from_nation, secede_province_state_reb}, {release_tag, change_controller_from_province},

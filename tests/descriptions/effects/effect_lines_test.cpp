@@ -660,6 +660,37 @@ TEST_F(effect_lines, truces_calls_to_allies_and_ruling_parties) {
 	}
 }
 
+// The program's texts of the declaration (effects.csv): the target, then the goals 15 deeper.
+TEST_F(effect_lines, war_declarations) {
+	auto& s = *state;
+	auto& c = s.container;
+	auto const cb = c.create_cb_type();
+	c.cb_type.name[cb] = s.add_key_win1252("Conquest");
+	uint16_t const type = uint16_t(cb.value);
+	auto const first_state = c.province.state_membership[dcon::province_id::from_index(2)];
+	ASSERT_TRUE(first_state);
+	auto const state_name = text::get_dynamic_state_name(s, first_state);
+	struct example {
+		words effect;
+		int32_t t, f;
+		std::vector<std::string> lines;
+	};
+	std::vector<example> const cases = {
+		{{ec::war_no_ally_tag, 2, 0, 0, 0, type, 3, 4}, -1, -1,
+			{"0|Declare war on <Nation2>", "0|Our allies are not called", "15|Our war goal: Conquest",
+				"15|for <" + state_name + ">", "15|for Nation4"}},
+		{{ec::war_tag, 4 + 1, type, 0, 0, type, 0, 0}, -1, -1, {}},
+		{{ec::war_this_state, type, 0, 5, 0, 0, 0}, -1, -1,
+			{"0|Declare war on this_nation", "15|Our war goal: ", "15|Their war goal: Conquest", "15|for Nation5"}},
+		{{ec::war_from_nation, 0, 3, 2, type, 0, 0}, -1, 1, {"0|Declare war on <Nation2>", "15|Our war goal: Conquest"}},
+	};
+	for(auto const& ex : cases) {
+		auto const d = describe(store(ex.effect), 0, ex.t, ex.f, 1, 2);
+		EXPECT_EQ(d.lines, ex.lines) << ec::code_name(ex.effect[0]);
+		EXPECT_EQ(d.count, 0u);
+	}
+}
+
 } // namespace
 
 } // namespace descriptions_effect_lines_test
