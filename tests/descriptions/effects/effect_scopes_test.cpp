@@ -241,10 +241,11 @@ TEST_F(effect_scopes, the_entry_writes_no_effect_for_key_zero_and_the_root_for_a
 	EXPECT_EQ(w.lines, direct.lines);
 }
 
-TEST_F(effect_scopes, every_scope_code_is_described) {
-	for(uint16_t c = ec::first_scope_code; c < ec::code_count; ++c)
-		EXPECT_TRUE(ui::describer_is_built(c)) << ec::code_name(c);
-	EXPECT_TRUE(ui::describer_is_built(ec::no_effect));
+// A code added to the list without its describer fails here.
+TEST_F(effect_scopes, every_code_has_its_describer) {
+#define EFFECT_CODE_DESCRIBED(name, number) EXPECT_TRUE(ui::describer_is_built(ec::name)) << #name;
+	EFFECT_CODES(EFFECT_CODE_DESCRIBED)
+#undef EFFECT_CODE_DESCRIBED
 	EXPECT_FALSE(ui::describer_is_built(ec::code_count));
 }
 
