@@ -5,6 +5,11 @@
 // the member's line laid out) against effect::execute of the same node on the same state (the member
 // changes nothing). Both walk the same candidate list, so the ratio is what the text costs.
 //
+// Every event effect of the world (immediate effects and options, national events for the nation with
+// the most pops, provincial events for its capital), described one after another, against writing
+// the same number of lines with text::add_key_name_line alone; the ratio is what the describers add
+// over laying out a line. The state's checksum is taken before and after: describing changes nothing.
+//
 // The explanation of one national value for the nation with the most provinces
 // (`ui::active_modifiers_description`), in time per call, against a plain loop that sums the same
 // value over the same kinds of source (national value, school, timed modifiers, technologies,
@@ -27,6 +32,8 @@
 #include "parsing/definitions/modifier_keys.hpp"
 #include "parsing/interface/font_ids.hpp"
 #include "script/effect/store.hpp"
+#include "network/save_stream.hpp"
+#include "text/lines.hpp"
 #include "text/fonts.hpp"
 #include "text/layout.hpp"
 #include "text/shaping.hpp"
@@ -129,6 +136,82 @@ void random_pop_executed(benchmark::State& st) {
 	st.counters["candidates"] = double(w.pops);
 }
 BENCHMARK(random_pop_executed)->Unit(benchmark::kMicrosecond);
+
+// Each event effect with its slots.
+struct described_effect {
+	dcon::effect_key key;
+	int32_t primary;
+	int32_t this_slot;
+};
+std::vector<described_effect> event_effects_of(description_world const& w) {
+	auto const& c = w.state->container;
+	std::vector<described_effect> out;
+	int32_t const n = w.most_pops.index();
+	int32_t const capital = c.nation.capital[w.most_pops].index();
+	for(auto e : c.national_event_range()) {
+		if(auto const k = c.national_event.immediate_effect[e])
+			out.push_back({k, n, n});
+		for(auto const& o : c.national_event.options[e])
+			if(o.effect)
+				out.push_back({o.effect, n, n});
+	}
+	for(auto e : c.provincial_event_range()) {
+		if(auto const k = c.provincial_event.immediate_effect[e])
+			out.push_back({k, capital, n});
+		for(auto const& o : c.provincial_event.options[e])
+			if(o.effect)
+				out.push_back({o.effect, capital, n});
+	}
+	return out;
+}
+
+void event_effects_described(benchmark::State& st) {
+	auto& w = world();
+	auto& s = *w.state;
+	auto const effects = event_effects_of(w);
+	auto const before = network::state_checksum(s);
+	text::layout l;
+	size_t lines = 0;
+	for(auto _ : st) {
+		text::begin_text_frame(s);
+		lines = 0;
+		for(auto const& e : effects) {
+			text::multi_column_layout writer(s, l, w.parameters(), 20);
+			ui::effect_description(s, writer, e.key, e.primary, e.this_slot, -1, 7, 11);
+			lines += size_t(l.number_of_lines);
+		}
+		benchmark::DoNotOptimize(lines);
+	}
+	if(network::state_checksum(s) != before)
+		st.SkipWithError("describing changed the state");
+	st.counters["effects"] = double(effects.size());
+	st.counters["lines"] = double(lines);
+}
+BENCHMARK(event_effects_described)->Unit(benchmark::kMillisecond);
+
+void event_effect_lines_alone(benchmark::State& st) {
+	auto& w = world();
+	auto& s = *w.state;
+	auto const effects = event_effects_of(w);
+	// The lines the descriptions write, one effect at a time.
+	std::vector<int32_t> counts;
+	text::layout l;
+	for(auto const& e : effects) {
+		text::multi_column_layout writer(s, l, w.parameters(), 20);
+		ui::effect_description(s, writer, e.key, e.primary, e.this_slot, -1, 7, 11);
+		counts.push_back(l.number_of_lines);
+	}
+	for(auto _ : st) {
+		text::begin_text_frame(s);
+		for(auto count : counts) {
+			text::multi_column_layout writer(s, l, w.parameters(), 20);
+			for(int32_t i = 0; i < count; ++i)
+				text::add_key_name_line(s, writer, "event_fires");
+		}
+		benchmark::DoNotOptimize(l.chunks.size());
+	}
+}
+BENCHMARK(event_effect_lines_alone)->Unit(benchmark::kMillisecond);
 
 constexpr auto value = uint32_t(sys::national_mod_offsets::research_points_modifier);
 

@@ -58,6 +58,31 @@ EFFECT_DESCRIBER(describe_terrain_change);
 EFFECT_DESCRIBER(describe_masquerade);
 EFFECT_DESCRIBER(describe_culture_change);
 EFFECT_DESCRIBER(describe_government_or_tag);
+EFFECT_DESCRIBER(describe_relative_income);
+EFFECT_DESCRIBER(describe_years_of_research);
+EFFECT_DESCRIBER(describe_factor);
+EFFECT_DESCRIBER(describe_pop_move_or_type);
+EFFECT_DESCRIBER(describe_assimilation);
+EFFECT_DESCRIBER(describe_attitude_amount);
+EFFECT_DESCRIBER(describe_crisis_interest);
+EFFECT_DESCRIBER(describe_revolt);
+EFFECT_DESCRIBER(describe_political_line);
+EFFECT_DESCRIBER(describe_plurality);
+EFFECT_DESCRIBER(describe_vassal_release);
+EFFECT_DESCRIBER(describe_national_status);
+EFFECT_DESCRIBER(describe_support);
+EFFECT_DESCRIBER(describe_scaled_attitude);
+EFFECT_DESCRIBER(describe_new_leader_or_capital_building);
+EFFECT_DESCRIBER(describe_war_goal);
+EFFECT_DESCRIBER(describe_issue_move);
+EFFECT_DESCRIBER(describe_rebel_relation);
+EFFECT_DESCRIBER(describe_stockpile);
+EFFECT_DESCRIBER(describe_cb_grant);
+EFFECT_DESCRIBER(describe_cb_removal);
+EFFECT_DESCRIBER(describe_truce);
+EFFECT_DESCRIBER(describe_call_allies);
+EFFECT_DESCRIBER(describe_ruling_party_follows);
+EFFECT_DESCRIBER(describe_war_declaration);
 
 // The node after the member at m: its payload words (plain codes) or its size word's count.
 inline uint16_t const* next_member(uint16_t const* m) noexcept {

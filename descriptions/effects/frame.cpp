@@ -209,7 +209,7 @@ EFFECT_DESCRIBER(describe_remove_random_reforms) {
 	bool const military = (node[0] & effect::code_mask) == effect::code::remove_random_military_reforms;
 	auto box = text::open_layout_box(layout, indentation);
 	text::substitution_map map;
-	map.add(text::variable::val, text::substitution{int64_t(node[1])});
+	map.add(text::variable::value, text::substitution{int64_t(node[1])});
 	text::add_key_name_text_to_box(state, layout, box, military ? "remove_mil_reforms" : "remove_econ_reforms", map);
 	layout.close_box(box);
 	return node[1];
@@ -238,9 +238,12 @@ constexpr std::array<effect_describer, effect::code_count> make_table() {
 	for(auto& e : table)
 		e = &describe_unbuilt;
 	// Codes that execution skips: the store's word 0, random vassal releases, revolt triggers, sub-units.
-	for(uint16_t c : {no_effect, release_vassal_random, release_vassal_province_random, trigger_revolt_nation,
-			 trigger_revolt_state, trigger_revolt_province, sub_unit_int, sub_unit_this, sub_unit_from, sub_unit_current})
+	for(uint16_t c : {no_effect, release_vassal_random, release_vassal_province_random, sub_unit_int, sub_unit_this,
+			 sub_unit_from, sub_unit_current})
 		table[c] = &describe_no_effect;
+	// A revolt trigger changes nothing either, but says what it would start.
+	for(uint16_t c : {trigger_revolt_nation, trigger_revolt_state, trigger_revolt_province})
+		table[c] = &describe_revolt;
 	for(uint16_t c : {capital, add_core_int, remove_core_int})
 		table[c] = &describe_key_and_province;
 	for(uint16_t c : {add_core_tag, add_core_state_tag, remove_core_tag, remove_core_state_tag, remove_core_nation_tag})
@@ -274,7 +277,10 @@ constexpr std::array<effect_describer, effect::code_count> make_table() {
 	for(uint16_t c : {set_country_flag_province, set_province_flag, clr_province_flag})
 		table[c] = &describe_flag_from_province;
 	table[add_country_modifier_timed_province] = &describe_owner_modifier;
-	table[add_country_modifier_province] = &describe_owner_modifier;
+	for(uint16_t c : {add_country_modifier_province, add_province_modifier_timed_province, add_province_modifier_province,
+			 add_country_modifier_timed_nation, add_country_modifier_nation, add_province_modifier_timed_state,
+			 add_province_modifier_state})
+		table[c] = &describe_owner_modifier;
 	for(uint16_t c = relation_province_tag; c <= relation_province_reb; ++c)
 		table[c] = &describe_owner_relation;
 	table[treasury_province] = &describe_owner_treasury;
@@ -299,13 +305,71 @@ constexpr std::array<effect_describer, effect::code_count> make_table() {
 	for(uint16_t c : {government_name, government_reb, change_tag_tag, change_tag_culture, change_tag_no_core_switch_tag,
 			 change_tag_no_core_switch_culture})
 		table[c] = &describe_government_or_tag;
+	table[add_tax_relative_income] = &describe_relative_income;
+	table[years_of_research] = &describe_years_of_research;
+	for(uint16_t c : {reduce_pop_pop, reduce_pop_province, reduce_pop_state, reduce_pop_nation, prestige_factor_positive,
+			 prestige_factor_negative})
+		table[c] = &describe_factor;
+	table[move_pop] = &describe_pop_move_or_type;
+	table[pop_type] = &describe_pop_move_or_type;
+	for(uint16_t c : {assimilate_province, assimilate_state, assimilate_pop})
+		table[c] = &describe_assimilation;
+	for(uint16_t c : {literacy, flashpoint_tension_state, flashpoint_tension_province, add_crisis_temperature,
+			 consciousness_pop, consciousness_province, consciousness_state, consciousness_nation, militancy_pop,
+			 militancy_province, militancy_state, militancy_nation, rgo_size, fort_province, fort_state,
+			 naval_base_province, naval_base_state})
+		table[c] = &describe_attitude_amount;
+	table[add_crisis_interest] = &describe_crisis_interest;
+	for(uint16_t c : {enable_ideology, ruling_party_ideology_name, remove_province_modifier_province,
+			 remove_province_modifier_state, remove_country_modifier, social_reform_nation, political_reform_nation,
+			 social_reform_province, political_reform_province, military_reform, economic_reform, add_crime_name,
+			 add_crime_none, nationalize, build_factory_in_capital_state, activate_technology_technology,
+			 activate_technology_invention, great_wars_enabled_yes, great_wars_enabled_no, world_wars_enabled_yes,
+			 world_wars_enabled_no})
+		table[c] = &describe_political_line;
+	table[plurality] = &describe_plurality;
+	for(uint16_t c = release_vassal_tag; c <= release_vassal_reb; ++c)
+		table[c] = &describe_vassal_release;
+	for(uint16_t c = release_vassal_province_tag; c <= release_vassal_province_reb; ++c)
+		table[c] = &describe_vassal_release;
+	for(uint16_t c : {enable_canal, set_global_flag, clr_global_flag, nationalvalue_province, nationalvalue_nation,
+			 civilized_yes, civilized_no, is_slave_state_no, is_slave_province_no, is_slave_pop_no, election, neutrality})
+		table[c] = &describe_national_status;
+	for(uint16_t c : {ideology, upper_house, dominant_issue_pop, dominant_issue_nation, party_loyalty, party_loyalty_province_id})
+		table[c] = &describe_support;
+	for(uint16_t c = scaled_militancy_issue_pop; c <= scaled_consciousness_unemployment_pop; ++c)
+		table[c] = &describe_scaled_attitude;
+	for(uint16_t c = scaled_militancy_issue_nation; c <= scaled_consciousness_unemployment_province; ++c)
+		table[c] = &describe_scaled_attitude;
+	table[define_general] = &describe_new_leader_or_capital_building;
+	table[define_admiral] = &describe_new_leader_or_capital_building;
+	for(uint16_t c = build_railway_in_capital_yes_whole_state_yes_limit; c <= build_fort_in_capital_no_whole_state_no_limit; ++c)
+		table[c] = &describe_new_leader_or_capital_building;
+	table[add_war_goal] = &describe_war_goal;
+	for(uint16_t c = move_issue_percentage_nation; c <= move_issue_percentage_pop; ++c)
+		table[c] = &describe_issue_move;
+	table[relation_reb] = &describe_rebel_relation;
+	table[variable_commodity_name_nation] = &describe_stockpile;
+	table[variable_commodity_name_province] = &describe_stockpile;
+	for(uint16_t c = casus_belli_tag; c <= add_casus_belli_from_province; ++c)
+		table[c] = &describe_cb_grant;
+	for(uint16_t c = remove_casus_belli_tag; c <= this_remove_casus_belli_from_province; ++c)
+		table[c] = &describe_cb_removal;
+	for(uint16_t c = war_truce_tag; c <= war_truce_from_province; ++c)
+		table[c] = &describe_truce;
+	table[war_call_allies] = &describe_call_allies;
+	table[ruling_party_ideology_this] = &describe_ruling_party_follows;
+	table[ruling_party_ideology_from] = &describe_ruling_party_follows;
+	for(uint16_t c = war_tag; c <= war_no_ally_from_province; ++c)
+		table[c] = &describe_war_declaration;
 	// The codes of one nation: each family runs through its target forms.
 	for(auto [first, last] : {std::pair<uint16_t, uint16_t>{secede_province_this_nation, annex_to_from_province},
 			 {secede_province_state_from_nation, secede_province_state_reb}, {release_tag, change_controller_from_province},
 			 {change_controller_state_tag, change_controller_state_from_province}, {create_vassal_tag, end_war_from_province},
 			 {military_access_tag, military_access_from_province}, {secede_province_tag, secede_province_tag},
 			 {secede_province_state_tag, secede_province_state_tag},
-			 {secede_province_state_this_nation, secede_province_state_this_pop}})
+			 {secede_province_state_this_nation, secede_province_state_this_pop},
+			 {diplomatic_influence_tag, relation_from_province}, {create_alliance_tag, create_alliance_from_province}})
 		for(uint16_t c = first; c <= last; ++c)
 			table[c] = &describe_nation_target;
 	table[remove_random_military_reforms] = &describe_remove_random_reforms;

@@ -63,16 +63,23 @@ EFFECT_DESCRIBER(describe_flag_from_province) {
 	return 0;
 }
 
-// The end date is the one execution gives the timed entry.
+// The end date is the one execution gives the timed entry. The province-scope grants to the owner
+// take the "o_" keys.
 EFFECT_DESCRIBER(describe_owner_modifier) {
-	bool const timed = (node[0] & effect::code_mask) == effect::code::add_country_modifier_timed_province;
+	using enum effect::code;
+	uint16_t const code = node[0] & effect::code_mask;
+	bool const timed = code == add_country_modifier_timed_province || code == add_province_modifier_timed_province ||
+		code == add_province_modifier_timed_state || code == add_country_modifier_timed_nation;
+	bool const owner = code == add_country_modifier_timed_province || code == add_country_modifier_province;
 	auto const m = modifier_word(state, node[1]);
 	text::substitution_map map;
 	if(m)
 		map.add(text::variable::text, text::substitution{state.container.modifier.name[m]});
 	if(timed)
 		map.add(text::variable::date, text::substitution{effect::expiration_of(state, node)});
-	key_line(state, layout, timed ? "o_add_modifier_until" : "o_add_modifier", map, indentation);
+	key_line(state, layout,
+		owner ? (timed ? "o_add_modifier_until" : "o_add_modifier") : (timed ? "add_modifier_until" : "add_modifier"), map,
+		indentation);
 	if(m && state.user_settings.spoilers != 0)
 		modifier_description(state, layout, m, indentation + indentation_step);
 	return 0;

@@ -27,6 +27,7 @@ enum class target : uint8_t {
 struct nation_row {
 	std::string_view key;
 	target form = target::tag;
+	bool amount = false; // a signed 16-bit amount follows the nation (after the identity word of the tag form)
 };
 
 nation_row nation_row_of(uint16_t code) noexcept {
@@ -56,11 +57,18 @@ nation_row nation_row_of(uint16_t code) noexcept {
 		in(end_military_access_tag, {tag, this_nation, this_province, from_nation, from_province}, "lose_access_with", r) ||
 		in(leave_alliance_tag, {tag, this_nation, this_province, from_nation, from_province}, "end_alliance", r) ||
 		in(end_war_tag, {tag, this_nation, this_province, from_nation, from_province}, "end_war_with", r) ||
+		in(create_alliance_tag, {tag, this_nation, this_province, from_nation, from_province}, "make_alliance", r) ||
 		in(military_access_tag, {tag, this_nation, this_province, from_nation, from_province}, "get_access_with", r) ||
 		in(secede_province_tag, {tag}, "change_province_owner", r) ||
 		in(secede_province_state_tag, {tag}, "change_state_owner", r) ||
 		in(secede_province_state_this_nation, {this_nation, this_state, this_province, this_pop}, "change_state_owner", r))
 		return r;
+	if(in(diplomatic_influence_tag, {tag, this_nation, this_province, from_nation, from_province}, "diplomatic_influence_with",
+		   r) ||
+		in(relation_tag, {tag, this_nation, this_province, from_nation, from_province}, "relations_with", r)) {
+		r.amount = true;
+		return r;
+	}
 	return {};
 }
 
@@ -112,6 +120,10 @@ EFFECT_DESCRIBER(describe_nation_target) {
 	map.add(text::variable::text, value);
 	auto box = text::open_layout_box(layout, indentation);
 	text::add_key_name_text_to_box(state, layout, box, row.key, map);
+	if(row.amount) {
+		text::add_space_to_box(state, layout, box);
+		add_signed_integer(int64_t(int16_t(node[row.form == target::tag ? 2 : 1])), true, state, layout, box);
+	}
 	layout.close_box(box);
 	return 0;
 }

@@ -11,8 +11,6 @@ namespace effect {
 
 namespace {
 
-constexpr int32_t days_per_month = 31;
-
 // The cb type in a payload word; none for 0 or a word beyond the cb types.
 dcon::cb_type_id cb_word(sys::state const& ws, uint16_t word) noexcept {
 	return word <= ws.container.cb_type_size() ? dcon::cb_type_id(word) : dcon::cb_type_id{};
@@ -29,7 +27,7 @@ void grant(sys::state& ws, dcon::nation_id holder, dcon::nation_id target, uint1
 		return;
 	int32_t const months = int16_t(node[2]);
 	military::available_cb entry;
-	entry.expiration = months > 0 ? ws.current_date + days_per_month * months : sys::date{};
+	entry.expiration = cb_expiration(ws, months);
 	entry.target = target.value;
 	entry.cb_type = cb.value;
 	(void)list.push_back(holder, entry);

@@ -138,6 +138,19 @@ inline sys::date expiration_of(sys::state const& ws, uint16_t const* node) noexc
 	return sys::date(uint32_t(day < 1 ? 1 : day));
 }
 
+// The end of a casus belli granted for `months`: 31 days a month from today; never (the null date)
+// for months <= 0.
+inline constexpr int32_t cb_days_per_month = 31;
+inline sys::date cb_expiration(sys::state const& ws, int32_t months) noexcept {
+	return months > 0 ? ws.current_date + cb_days_per_month * months : sys::date{};
+}
+
+// The days of a truce of `months` months: 30.5 days a month, unlike the 31 of a casus belli.
+inline constexpr float truce_days_per_month = 30.5f;
+inline int32_t truce_days(uint16_t months) noexcept {
+	return int32_t(float(months) * truce_days_per_month);
+}
+
 // ---- the objects a slot holds ----
 
 // The provinces of a state's definition that the state's owner owns, in list order; none for a state

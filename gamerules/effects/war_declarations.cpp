@@ -11,9 +11,6 @@ namespace effect {
 
 namespace {
 
-// The truce effect counts half days in its months, unlike the 31 days of the casus belli effects.
-constexpr float truce_days_per_month = 30.5f;
-
 struct goal {
 	dcon::cb_type_id cb;
 	dcon::state_definition_id state;
@@ -98,7 +95,7 @@ uint32_t truce(uint16_t const* node, sys::state& ws, int32_t p, int32_t t, int32
 	if(!owns_land(ws, a) || !owns_land(ws, target) || a == target)
 		return 0;
 	uint16_t const months = node[form == target_form::tag ? 2 : 1];
-	military::set_truce(ws, target, a, int32_t(float(months) * truce_days_per_month));
+	military::set_truce(ws, target, a, truce_days(months));
 	return 0;
 }
 

@@ -5,6 +5,8 @@
 #include "commands/commands.hpp"
 #include "commands/province_commands.hpp"
 #include "gui/framework/typed_payload.hpp"
+#include "script/effect/codes.hpp"
+#include "script/effect/store.hpp"
 #include "tests/support/answering.hpp"
 #include "tests/gui/kinds_world.hpp"
 #include "text/layout_text.hpp"
@@ -132,6 +134,11 @@ TEST(script_button_tooltip, its_own_line_only_when_localised_then_the_effect_hea
 	// Province 0: no tooltip at all.
 	w.window.value<dcon::province_id>() = dcon::province_id{};
 	EXPECT_TRUE(texts(b).empty());
+	// The effect's own lines follow the heading, each a box of its own.
+	w.window.value<dcon::province_id>() = dcon::province_id(uint16_t(1));
+	w.s().ui_definitions.gui[id.index()].data.button.effect =
+		sys::commit_effect_data(w.s(), {uint16_t(effect::is_slave_province_yes | effect::no_payload)}).value;
+	EXPECT_EQ(texts(b), (std::vector<std::string>{"Own line", "Effects", "make_slave_state"}));
 	// The pair the tooltip describes is the one the command's execution runs with.
 	w.s().current_date = sys::date(77);
 	auto const pair = command::script_button_random_pair(w.s(), id, 2);

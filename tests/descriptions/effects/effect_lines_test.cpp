@@ -335,7 +335,7 @@ TEST_F(effect_lines, culture_lines) {
 		{{ec::add_accepted_culture_this}, 1, -1, "0|Accept Culture3"},
 		{{ec::add_accepted_culture_from}, -1, -1, "0|Accept "}, // an empty slot: no culture, no placeholder
 		{{ec::add_accepted_culture_this_union}, -1, -1, "0|union_culture_accepted"},
-		{{ec::remove_accepted_culture, 1}, -1, -1, "0|bramo_remove_accepted_culture"},
+		{{ec::remove_accepted_culture, 1}, -1, -1, "0|Culture1 is no longer an accepted culture"}, // the program's text
 		{{ec::primary_culture_this_nation}, -1, -1, "0|Now this_nation_culture"},
 		{{ec::primary_culture_this_province}, 9, -1, "0|Now this_nation_culture"}, // no owner
 		{{ec::primary_culture_this_province}, 2, -1, "0|Now Culture3"},           // nation 1 owns it
@@ -374,6 +374,321 @@ TEST_F(effect_lines, governments_and_tags) {
 	}
 	localise("cultural_union_nation", "the union");
 	EXPECT_EQ(describe(store({ec::change_tag_culture}), -1, -1, -1, 1, 2).lines, (std::vector<std::string>{"0|Become the union"}));
+}
+
+TEST_F(effect_lines, income_research_pop_sizes_and_prestige_factors) {
+	auto& c = state->container;
+	auto const n0 = dcon::nation_id::from_index(0);
+	c.nation.total_poor_income[n0] = 10.0f;
+	c.nation.total_middle_income[n0] = 20.0f;
+	c.nation.total_rich_income[n0] = 30.0f;
+	c.pop_type.name[dcon::pop_type_id::from_index(1)] = state->add_key_win1252("clerks");
+	struct example {
+		words effect;
+		int32_t p;
+		std::string line;
+	};
+	std::vector<example> const cases = {
+		{with_float(ec::add_tax_relative_income, 0.5f), -1, "0|+50% add_relative_income"},
+		{with_float(ec::add_tax_relative_income, 0.5f), 0, "0|+30.0 \xC2\xA3 add_to_treasury"},
+		{with_float(ec::years_of_research, 2.5f), -1, "0|+2.5 years_of_research"},
+		{with_float(ec::reduce_pop_state, 0.9f), 0, "0|pop_size -10%"},
+		{with_float(ec::reduce_pop_pop, 1.0f), 0, "0|pop_size +0%"},
+		{with_float(ec::prestige_factor_negative, -0.05f), 0, "0|prestige -5%"},
+		{{ec::move_pop, 3}, 0, "0|move_pop_to"},
+		{{ec::pop_type, 2}, 0, "0|change_pop_type"},
+	};
+	for(auto const& ex : cases) {
+		auto const d = describe(store(ex.effect), ex.p, -1, -1, 1, 2);
+		EXPECT_EQ(d.lines, (std::vector<std::string>{ex.line})) << ec::code_name(ex.effect[0]);
+	}
+	localise("move_pop_to", "Move to $text$");
+	localise("change_pop_type", "Become $text$");
+	EXPECT_EQ(describe(store({ec::move_pop, 3}), 0, -1, -1, 1, 2).lines, (std::vector<std::string>{"0|Move to <Province3>"}));
+	EXPECT_EQ(describe(store({ec::pop_type, 2}), 0, -1, -1, 1, 2).lines, (std::vector<std::string>{"0|Become clerks"}));
+	EXPECT_EQ(describe(store({ec::pop_type, 0xFF}), 0, -1, -1, 1, 2).lines, (std::vector<std::string>{"0|Become ???"}));
+}
+
+TEST_F(effect_lines, influence_relations_and_modifier_grants) {
+	auto& s = *state;
+	auto& c = s.container;
+	auto const m = c.create_modifier();
+	c.modifier.name[m] = s.add_key_win1252("Boom");
+	c.modifier.province_values[m].offsets[0] = 1;
+	c.modifier.province_values[m].values[0] = 2.0f;
+	s.current_date = sys::date(100);
+	localise("add_modifier_until", "$text$ until $date$");
+	localise("relations_with", "Relations with $text$");
+	struct example {
+		words effect;
+		int32_t t, f;
+		uint8_t spoilers;
+		std::vector<std::string> lines;
+	};
+	std::vector<example> const cases = {
+		{{ec::diplomatic_influence_tag, 4 + 1, 10}, -1, -1, 0, {}},
+		{{ec::diplomatic_influence_this_nation, 25}, -1, -1, 0, {"0|diplomatic_influence_with +25"}},
+		{{ec::relation_tag, 2, uint16_t(-25)}, -1, -1, 0, {"0|Relations with <Nation2> -25"}},
+		{{ec::relation_from_province, 0}, -1, 9, 0, {"0|Relations with from_nation +0"}},
+		{{ec::add_country_modifier_timed_nation, uint16_t(m.value), 365}, -1, -1, 0,
+			{"0|Boom until " + text::date_to_string(s, sys::date(465))}},
+		{{ec::add_province_modifier_state, uint16_t(m.value)}, -1, -1, 1, {"0|add_modifier", "15|modifier_supply_limit: +2"}},
+		{{ec::add_province_modifier_province, 0}, -1, -1, 1, {"0|add_modifier"}},
+	};
+	for(auto const& ex : cases) {
+		s.user_settings.spoilers = ex.spoilers;
+		auto const d = describe(store(ex.effect), 0, ex.t, ex.f, 1, 2);
+		EXPECT_EQ(d.lines, ex.lines) << ec::code_name(ex.effect[0]);
+		EXPECT_EQ(d.count, 0u);
+	}
+}
+
+TEST_F(effect_lines, assimilation_attitudes_levels_and_revolts) {
+	auto& s = *state;
+	auto& c = s.container;
+	for(int32_t k = 0; k < int32_t(c.culture_size()); ++k)
+		c.culture.name[dcon::culture_id::from_index(k)] = s.add_key_win1252("Culture" + std::to_string(k + 1));
+	c.nation.primary_culture[dcon::nation_id::from_index(2)] = dcon::culture_id::from_index(1);
+	localise("assimilate_province", "Assimilate to $text$");
+	localise("owner_primary_culture", "\xC2\xA7Rtheir\xC2\xA7! culture");
+	localise("of_type", "of $text$");
+	struct example {
+		words effect;
+		int32_t p;
+		std::vector<std::string> lines;
+	};
+	std::vector<example> const cases = {
+		{{ec::assimilate_province}, 4, {"0|Assimilate to Culture2"}}, // nation 2 owns province 4
+		{{ec::assimilate_state}, -1, {"0|Assimilate to their culture"}},
+		{{ec::assimilate_province}, 9, {"0|Assimilate to their culture"}},
+		{with_float(ec::literacy, 0.05f), 0, {"0|{white}literacy {green}+5%"}},
+		{with_float(ec::militancy_state, 2.0f), 0, {"0|{white}militancy {red}+2.0"}},
+		{with_float(ec::militancy_pop, -1.5f), 0, {"0|{white}militancy {green}-1.5"}},
+		{with_float(ec::consciousness_nation, 2.0f), 0, {"0|{white}consciousness {green}+2.0"}},
+		{with_float(ec::add_crisis_temperature, -0.5f), 0, {"0|{white}crisis_temperature_plain {green}+0"}},
+		{with_float(ec::flashpoint_tension_province, -1.7f), 0, {"0|{white}flashpoint_tension_label {red}-1"}},
+		{{ec::rgo_size, 1}, 0, {"0|{white}rgo_size {red}+1"}},
+		{{ec::naval_base_state, uint16_t(-1)}, 0, {"0|{white}naval_base_level {red}-1"}},
+		{{ec::trigger_revolt_state, 1, 0, 0, 0}, 0, {"0|{white}trigger_every_revolt", "15|of ???"}},
+		{{ec::trigger_revolt_nation, 1, 2, 1, 1}, 0, {"0|{white}trigger_every_revolt", "15|of ???", "15|{white}where_culture_is",
+			"15|{white}where_religion_is", "15|{white}where_ideology_is"}},
+	};
+	for(auto const& ex : cases) {
+		test_support::layout_lines w(s, l, params(), ex.effect[0] != ec::assimilate_province && ex.effect[0] != ec::assimilate_state);
+		uint16_t const* node = ex.effect.data();
+		uint8_t chain = 0;
+		EXPECT_EQ(ui::effect_description_functions[node[0]](s, node, w, ex.p, -1, -1, 1, 2, 0, chain), 0u);
+		EXPECT_EQ(w.lines, ex.lines) << ec::code_name(node[0]);
+	}
+}
+
+TEST_F(effect_lines, political_lines_and_world_rules) {
+	auto& s = *state;
+	auto& c = s.container;
+	auto const ideology = c.create_ideology();
+	c.ideology.name[ideology] = s.add_key_win1252("Liberalism");
+	auto const option = c.create_issue_option();
+	c.issue_option.name[option] = s.add_key_win1252("Free trade");
+	c.issue_option.parent_issue[option] = dcon::issue_id::from_index(0);
+	c.issue.name[dcon::issue_id::from_index(0)] = s.add_key_win1252("Trade policy");
+	localise("change_ruling_party", "Ruling party: $text$");
+	localise("issue_change", "$issue$: $text$");
+	localise("remove_mil_reforms", "Undo $value$ reforms");
+	localise("make_alliance", "Ally with $text$");
+	struct example {
+		words effect;
+		int32_t t;
+		std::string line;
+	};
+	std::vector<example> const cases = {
+		{{ec::ruling_party_ideology_name, uint16_t(ideology.value)}, -1, "0|Ruling party: Liberalism"},
+		{{ec::ruling_party_ideology_name, 0}, -1, "0|Ruling party: ???"},
+		{{ec::political_reform_province, uint16_t(option.value)}, -1, "0|Trade policy: Free trade"},
+		{{ec::economic_reform, 0xFFFF}, -1, "0|???: ???"},
+		{{ec::remove_random_military_reforms, 3}, -1, "0|Undo 3 reforms"},
+		{{ec::add_crime_name, 900}, -1, "0|add_crime"},
+		{{ec::world_wars_enabled_no}, -1, "0|disable_world_wars"},
+		{with_float(ec::plurality, 5.0f), -1, "0|plurality +5%"},
+		{{ec::create_alliance_this_province}, 9, "0|Ally with this_nation"},
+		{{ec::create_alliance_tag, 2}, -1, "0|Ally with <Nation2>"},
+	};
+	for(auto const& ex : cases) {
+		auto const d = describe(store(ex.effect), 0, ex.t, -1, 1, 2);
+		EXPECT_EQ(d.lines, (std::vector<std::string>{ex.line})) << ec::code_name(ex.effect[0]);
+		EXPECT_EQ(d.count, ex.effect[0] == ec::remove_random_military_reforms ? 3u : 0u);
+	}
+}
+
+TEST_F(effect_lines, vassals_canals_global_flags_and_national_status) {
+	auto& s = *state;
+	s.national_definitions.global_flag_variable_names.push_back(s.add_key_win1252("great_fair"));
+	localise("becomes_independent", "$text$ goes free");
+	localise("release_as_vassal", "$text$ becomes a vassal");
+	localise("enable_canal", "Open $name$");
+	localise("canal_2", "the Long Canal");
+	struct example {
+		words effect;
+		int32_t t, f;
+		uint8_t spoilers;
+		std::vector<std::string> lines;
+	};
+	std::vector<example> const cases = {
+		{{ec::release_vassal_tag, 2}, -1, -1, 0, {"0|<Nation2> goes free"}}, // nation 1 owns provinces
+		{{ec::release_vassal_tag, 4 + 1}, -1, -1, 0, {}},
+		{{ec::release_vassal_province_from_nation}, -1, 5, 0, {"0|<Nation6> becomes a vassal"}}, // nation 5 owns nothing
+		{{ec::release_vassal_this_province}, 9, -1, 0, {"0|this_nation becomes a vassal"}},
+		{{ec::release_vassal_province_reb}, -1, -1, 0, {"0|release_as_independent"}},
+		{{ec::release_vassal_random}, -1, -1, 0, {"0|no_effect"}},
+		{{ec::enable_canal, 2}, -1, -1, 0, {"0|Open the Long Canal"}},
+		{{ec::set_global_flag, 1}, -1, -1, 0, {}},
+		{{ec::clr_global_flag, 1}, -1, -1, 1, {"0|remove_global_flag"}},
+		{{ec::is_slave_province_no}, -1, -1, 0, {"0|free_slave_state"}},
+		{{ec::neutrality}, -1, -1, 0, {"0|make_neutral"}},
+	};
+	for(auto const& ex : cases) {
+		s.user_settings.spoilers = ex.spoilers;
+		auto const d = describe(store(ex.effect), 0, ex.t, ex.f, 1, 2);
+		EXPECT_EQ(d.lines, ex.lines) << ec::code_name(ex.effect[0]);
+	}
+}
+
+TEST_F(effect_lines, support_attitudes_war_goals_and_stockpiles) {
+	auto& s = *state;
+	auto& c = s.container;
+	auto const ideology = c.create_ideology();
+	c.ideology.name[ideology] = s.add_key_win1252("Liberalism");
+	c.commodity.name[dcon::commodity_id::from_index(0)] = s.add_key_win1252("coal");
+	auto const cb = c.create_cb_type();
+	c.cb_type.name[cb] = s.add_key_win1252("Conquest");
+	localise("blank_loyalty", "Loyalty to $text$");
+	localise("scaled_support", " by support of $text$");
+	localise("add_war_goal", "$text$ against $nation$");
+	localise("stockpile_of", "of $text$");
+	auto const with_id_and_float = [](uint16_t code, uint16_t id, float v) {
+		uint32_t const bits = std::bit_cast<uint32_t>(v);
+		return words{code, id, uint16_t(bits & 0xFFFF), uint16_t(bits >> 16)};
+	};
+	struct example {
+		words effect;
+		int32_t p;
+		std::vector<std::string> lines;
+	};
+	std::vector<example> const cases = {
+		{{ec::party_loyalty, uint16_t(ideology.value), uint16_t(-15)}, 0, {"0|Loyalty to Liberalism {red}-15%"}},
+		{{ec::party_loyalty_province_id, 3, uint16_t(ideology.value), 15}, 0,
+			{"0|{blue}<Province3>", "15|Loyalty to Liberalism {green}+15%"}},
+		{with_id_and_float(ec::scaled_militancy_ideology_state, uint16_t(ideology.value), 0.5f), 0,
+			{"0|{red}+0.5 {white}militancy{black} by support of Liberalism"}},
+		{with_id_and_float(ec::scaled_consciousness_issue_nation, 0, -0.5f), 0,
+			{"0|{red}-0.5 {white}consciousness{black} by support of ???"}},
+		{with_float(ec::scaled_militancy_unemployment_province, -0.5f), 0,
+			{"0|{green}-0.5 {white}militancyscaled_unemployment"}},
+		{{ec::add_war_goal, uint16_t(cb.value)}, -1, {"0|Conquest against this_nation"}},
+		{{ec::build_fort_in_capital_no_whole_state_no_limit}, 0, {"15|{white}fort_in_capital"}},
+		{{ec::define_admiral, 0, 0, 0, 0}, 0, {"0|{white}create_admiral"}},
+		{with_id_and_float(ec::variable_commodity_name_province, 1, 2.5f), 0, {"0|{green}+2.5 {black}of coal"}},
+		{{ec::relation_reb, 0}, 0, {"0|{white}relations_with {green}+0"}},
+	};
+	for(auto const& ex : cases) {
+		test_support::layout_lines w(s, l, params(), true);
+		uint16_t const* node = ex.effect.data();
+		uint8_t chain = 0;
+		EXPECT_EQ(ui::effect_description_functions[node[0]](s, node, w, ex.p, -1, -1, 1, 2, 0, chain), 0u);
+		EXPECT_EQ(w.lines, ex.lines) << ec::code_name(node[0]);
+	}
+	// The issue move: the share leaves one option and reaches the other.
+	words move{ec::move_issue_percentage_pop, 0, 0, 0, 0};
+	uint32_t const bits = std::bit_cast<uint32_t>(0.2f);
+	move[3] = uint16_t(bits & 0xFFFF);
+	move[4] = uint16_t(bits >> 16);
+	EXPECT_EQ(describe(store(move), 0, -1, -1, 1, 2).lines,
+		(std::vector<std::string>{"0|support_for_blank -20%", "0|support_for_blank +20%"}));
+}
+
+// The program's own texts of the casus belli lines (assets/localisation/en-US/effects.csv).
+TEST_F(effect_lines, casus_belli_grants_and_removals) {
+	auto& s = *state;
+	auto& c = s.container;
+	auto const cb = c.create_cb_type();
+	c.cb_type.name[cb] = s.add_key_win1252("Conquest");
+	s.current_date = sys::date(100);
+	auto const in = [&](int32_t days) { return text::date_to_string(s, sys::date(uint32_t(100 + days))); };
+	struct example {
+		words effect;
+		int32_t t, f;
+		std::vector<std::string> lines;
+	};
+	uint16_t const type = uint16_t(cb.value);
+	std::vector<example> const cases = {
+		{{ec::casus_belli_tag, type, 12, 2}, -1, -1, {"0|Gain a Conquest casus belli against <Nation2> until " + in(372)}},
+		{{ec::casus_belli_tag, type, 12, 4 + 1}, -1, -1, {}}, // nobody holds the tag
+		{{ec::casus_belli_int, type, 1, 9 + 1}, -1, -1, {}},   // an unowned province
+		{{ec::casus_belli_this_state, type, 0}, -1, -1, {"0|Gain a Conquest casus belli against this_nation"}},
+		{{ec::add_casus_belli_from_province, type, uint16_t(-2)}, -1, 4, {"0|<Nation3> gains a Conquest casus belli against us"}},
+		{{ec::add_casus_belli_this_pop, 0, 3}, -1, -1, {"0|this_nation gains a  casus belli against us until " + in(93)}},
+		{{ec::remove_casus_belli_from_nation, type}, -1, 0, {"0|Lose the Conquest casus belli against <Nation1>"}},
+		{{ec::this_remove_casus_belli_int, type, 3}, -1, -1, {"0|<Nation2> loses its Conquest casus belli against us"}},
+		{{ec::this_remove_casus_belli_tag, type, 0}, -1, -1, {}},
+	};
+	for(auto const& ex : cases) {
+		auto const d = describe(store(ex.effect), 0, ex.t, ex.f, 1, 2);
+		EXPECT_EQ(d.lines, ex.lines) << ec::code_name(ex.effect[0]);
+		EXPECT_EQ(d.count, 0u);
+	}
+}
+
+TEST_F(effect_lines, truces_calls_to_allies_and_ruling_parties) {
+	auto& s = *state;
+	s.current_date = sys::date(100);
+	auto const in = [&](int32_t days) { return text::date_to_string(s, sys::date(uint32_t(100 + days))); };
+	struct example {
+		words effect;
+		int32_t t, f;
+		std::vector<std::string> lines;
+	};
+	std::vector<example> const cases = {
+		{{ec::war_truce_tag, 2, 12}, -1, -1, {"0|A truce with <Nation2> until " + in(366)}},
+		{{ec::war_truce_tag, 4 + 1, 12}, -1, -1, {}},
+		{{ec::war_truce_this_state, 3}, -1, -1, {"0|A truce with this_nation until " + in(91)}},
+		{{ec::war_truce_from_province, 0}, -1, 9, {"0|A truce with from_nation until " + in(0)}},
+		{{ec::war_call_allies}, -1, -1, {"0|Our allies are called to arms"}},
+		{{ec::ruling_party_ideology_from}, -1, -1, {"0|The ruling party takes up "}},
+	};
+	for(auto const& ex : cases) {
+		auto const d = describe(store(ex.effect), 0, ex.t, ex.f, 1, 2);
+		EXPECT_EQ(d.lines, ex.lines) << ec::code_name(ex.effect[0]);
+	}
+}
+
+// The program's texts of the declaration (effects.csv): the target, then the goals 15 deeper.
+TEST_F(effect_lines, war_declarations) {
+	auto& s = *state;
+	auto& c = s.container;
+	auto const cb = c.create_cb_type();
+	c.cb_type.name[cb] = s.add_key_win1252("Conquest");
+	uint16_t const type = uint16_t(cb.value);
+	auto const first_state = c.province.state_membership[dcon::province_id::from_index(2)];
+	ASSERT_TRUE(first_state);
+	auto const state_name = text::get_dynamic_state_name(s, first_state);
+	struct example {
+		words effect;
+		int32_t t, f;
+		std::vector<std::string> lines;
+	};
+	std::vector<example> const cases = {
+		{{ec::war_no_ally_tag, 2, 0, 0, 0, type, 3, 4}, -1, -1,
+			{"0|Declare war on <Nation2>", "0|Our allies are not called", "15|Our war goal: Conquest",
+				"15|for <" + state_name + ">", "15|for Nation4"}},
+		{{ec::war_tag, 4 + 1, type, 0, 0, type, 0, 0}, -1, -1, {}},
+		{{ec::war_this_state, type, 0, 5, 0, 0, 0}, -1, -1,
+			{"0|Declare war on this_nation", "15|Our war goal: ", "15|Their war goal: Conquest", "15|for Nation5"}},
+		{{ec::war_from_nation, 0, 3, 2, type, 0, 0}, -1, 1, {"0|Declare war on <Nation2>", "15|Our war goal: Conquest"}},
+	};
+	for(auto const& ex : cases) {
+		auto const d = describe(store(ex.effect), 0, ex.t, ex.f, 1, 2);
+		EXPECT_EQ(d.lines, ex.lines) << ec::code_name(ex.effect[0]);
+		EXPECT_EQ(d.count, 0u);
+	}
 }
 
 } // namespace

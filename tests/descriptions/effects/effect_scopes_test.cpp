@@ -241,10 +241,32 @@ TEST_F(effect_scopes, the_entry_writes_no_effect_for_key_zero_and_the_root_for_a
 	EXPECT_EQ(w.lines, direct.lines);
 }
 
-TEST_F(effect_scopes, every_scope_code_is_described) {
-	for(uint16_t c = ec::first_scope_code; c < ec::code_count; ++c)
-		EXPECT_TRUE(ui::describer_is_built(c)) << ec::code_name(c);
-	EXPECT_TRUE(ui::describer_is_built(ec::no_effect));
+// One member of every plain code in one block: each writes at least one line, and the block writes
+// the members' lines in order, as each writes them alone (a payload size misread would shift every
+// member after it).
+TEST_F(effect_scopes, a_block_of_every_plain_code_writes_each_members_lines_in_order) {
+	state->user_settings.spoilers = 1; // the flag lines show
+	std::vector<std::string> expected;
+	words members;
+	for(uint16_t c = 0; c < ec::first_scope_code; ++c) {
+		words node{c};
+		for(int32_t i = 0; i < ec::data_sizes[c]; ++i)
+			node.push_back(1); // ids of the first rows: identity 1 and province 1 belong to nation 0
+		auto const alone = describe(store(node), 0, 1, 2, 5, 6).lines;
+		EXPECT_FALSE(alone.empty()) << ec::code_name(c) << " writes nothing";
+		expected.insert(expected.end(), alone.begin(), alone.end());
+		members.insert(members.end(), node.begin(), node.end());
+	}
+	words block{ec::generic_scope, uint16_t(members.size() + 1)};
+	block.insert(block.end(), members.begin(), members.end());
+	EXPECT_EQ(describe(store(block), 0, 1, 2, 5, 6).lines, expected);
+}
+
+// A code added to the list without its describer fails here.
+TEST_F(effect_scopes, every_code_has_its_describer) {
+#define EFFECT_CODE_DESCRIBED(name, number) EXPECT_TRUE(ui::describer_is_built(ec::name)) << #name;
+	EFFECT_CODES(EFFECT_CODE_DESCRIBED)
+#undef EFFECT_CODE_DESCRIBED
 	EXPECT_FALSE(ui::describer_is_built(ec::code_count));
 }
 

@@ -86,19 +86,21 @@ TEST_F(province_tooltip, selected_units_add_the_supply_limit_and_for_armies_the_
 	auto const& counts = c.army_membership_of_army(own);
 	ASSERT_EQ(counts.size(), 2u);
 
+	// The supply limit's sources follow it: the fixture's land province modifier.
 	s().selected_navies = {dcon::navy_id{1}};
-	EXPECT_EQ(tip(arnholt, 2), (lines{"Arnholt ([flag] Arnland)", supply}));
+	lines const sources{"modifier_supply_limit:", "land_province: +2"};
+	EXPECT_EQ(tip(arnholt, 2), (lines{"Arnholt ([flag] Arnland)", supply, sources[0], sources[1]}));
 
 	// Armies and navies together take the army branch; the key's name stands in for a missing text.
 	s().selected_armies = {own};
-	EXPECT_EQ(tip(arnholt, 2), (lines{"Arnholt ([flag] Arnland)", supply, "unit_relative_attrition"}));
+	EXPECT_EQ(tip(arnholt, 2), (lines{"Arnholt ([flag] Arnland)", supply, sources[0], sources[1], "unit_relative_attrition"}));
 
 	localised("unit_relative_attrition", "$m$ $n$ $x$ $y$ at $val$");
 	auto const l = tip(arnholt, 2);
-	ASSERT_EQ(l.size(), 3u);
+	ASSERT_EQ(l.size(), 5u);
 	// The player's flag, the army icon, then infantry, cavalry and support: the army has one
 	// infantry regiment and one support regiment.
-	EXPECT_EQ(l[2], "[flag][icon] 1 0 1 at 0.00");
+	EXPECT_EQ(l[4], "[flag][icon] 1 0 1 at 0.00");
 }
 
 TEST_F(province_tooltip, attrition_counts_listed_and_present_armies_and_skips_idle_ones) {
@@ -257,9 +259,11 @@ TEST_F(province_tooltip, a_crime_past_the_table_counts_as_none) {
 
 	c.province.crime[arnholt] = dcon::crime_id(dcon::crime_id::value_base_t(1));
 	auto const with = tip(arnholt, 8);
-	ASSERT_EQ(with.size(), 3u); // header, efficiency, then below an empty line the crime's name
+	// Header, efficiency, then below an empty line the crime's name and its modifier's values.
+	ASSERT_EQ(with.size(), 4u);
 	EXPECT_EQ(with[2], "Banditry");
-	EXPECT_EQ(tip(arnholt, 41), (lines{"Arnholt ([flag] Arnland)", "Crime: Banditry"}));
+	EXPECT_EQ(with[3], "modifier_rgo_output: -10.0%");
+	EXPECT_EQ(tip(arnholt, 41), (lines{"Arnholt ([flag] Arnland)", "Crime: Banditry", with[3]}));
 
 	for(uint32_t past : {uint32_t(crimes.size() + 1), uint32_t(250)}) {
 		c.province.crime[arnholt] = dcon::crime_id(dcon::crime_id::value_base_t(past));
