@@ -3,6 +3,7 @@
 // scopes that only hand on: if / else_if and the two bounces.
 #include <utility>
 
+#include "descriptions/conditions/frame.hpp"
 #include "descriptions/descriptions.hpp"
 #include "descriptions/effects/describer_frame.hpp"
 #include "gamerules/effects/targets.hpp"
@@ -116,11 +117,14 @@ void describe_effect_scope_limit(sys::state& state, uint16_t const* node, text::
 	if(!limit)
 		return;
 	add_key_word_line(state, layout, "where", indentation + indentation_step);
-	// The limit's own lines (at indentation + 30, marked when p is set) are the condition
-	// descriptions' to write; they come through the condition entry.
-	(void)p;
-	(void)t;
-	(void)f;
+	// The limit's own lines, marked for the slots given when there is a primary, bullets without one.
+	if(size_t(limit.value) >= state.trigger_data_indices.size())
+		return;
+	auto const offset = state.trigger_data_indices[limit.value];
+	if(offset < 0 || size_t(offset) >= state.trigger_data.size())
+		return;
+	describe_condition_node(state.trigger_data.data() + offset, state, layout, p, t, f, indentation + 2 * indentation_step,
+		p != -1);
 }
 
 namespace effect_text {

@@ -5,6 +5,7 @@
 // will not run are still written, without counting.
 #include <string>
 
+#include "descriptions/conditions/value_modifiers.hpp"
 #include "descriptions/effects/describer_frame.hpp"
 #include "core/settings/user_settings.hpp"
 #include "gamerules/effects/scope_objects.hpp"
@@ -218,7 +219,7 @@ EFFECT_DESCRIBER(describe_modified_chance_scope) {
 			trigger::evaluate_multiplicative_modifier(state, dcon::value_modifier_key(uint16_t(index + 1)), p, t, f);
 		if(p != -1)
 			add_chance_line(state, layout, chance / 100.0f, indentation);
-		// The modifier's own lines are the condition descriptions' value modifier text.
+		multiplicative_value_modifier_description(state, layout, dcon::value_modifier_key(uint16_t(index + 1)), p, t, f);
 		runs = effect::limit_holds(node, state, p, t, f) && chance > d;
 	}
 	describe_effect_scope_limit(state, node, layout, -1, t, f, indentation);
