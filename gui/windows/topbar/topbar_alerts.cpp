@@ -20,6 +20,7 @@
 #include "core/map_state.hpp"
 #include "text/names.hpp"
 #include "gui/framework/typed_payload.hpp"
+#include "gui/windows/politics/politics_window.hpp"
 #include "gui/windows/topbar/topbar_window.hpp"
 #include "queries/demographics.hpp"
 #include "text/layout_text.hpp"
@@ -594,7 +595,7 @@ void toggle_politics_window(sys::state& state, uint8_t tab) {
 		w->set_visible(state, false);
 		return;
 	}
-	(void)open_window_with(state, window_id::politics, politics_window_tab{tab});
+	(void)open_window_with(state, window_id::politics, politics_tab_change{tab});
 }
 
 int32_t topbar_reforms_alert::frame_of(sys::state& state, dcon::nation_id n) {

@@ -267,11 +267,6 @@ public:
 	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
 };
 
-// The politics window's tab, sent to it after it opens: 0 reforms, 1 movements and rebels,
-// 2 decisions, 3 releasing nations.
-struct politics_window_tab {
-	uint8_t value = 0;
-};
 // Closes the politics window when it is shown, else opens it on the tab.
 void toggle_politics_window(sys::state& state, uint8_t tab);
 
