@@ -1,0 +1,14 @@
+// Texts of a commodity that its ancestors answer: its world price.
+#pragma once
+
+#include "gui/elements/texts.hpp"
+
+namespace ui {
+
+// The good's current price as money; an empty text for no good.
+class commodity_price_text : public simple_text {
+public:
+	void on_update(sys::state& state) override;
+};
+
+} // namespace ui

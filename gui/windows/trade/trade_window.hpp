@@ -1,0 +1,139 @@
+// The trade window: the player's view of the world market, with its market activity, stockpile and
+// common market lists, each sorted by the key its buttons choose.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "gui/elements/texts.hpp"
+#include "gui/framework/container.hpp"
+#include "gui/templates/listbox.hpp"
+
+namespace ui {
+
+// A goods entry's click: the details pane shows the good.
+struct trade_details_select {
+	dcon::commodity_id commodity;
+};
+// A right click or the details' button: the trade flow window explains the good.
+struct trade_flow_open {
+	dcon::commodity_id commodity;
+};
+// A sort button: the list index in the high byte, the sort key in the low byte.
+struct trade_sort_message {
+	uint16_t value = 0;
+};
+
+// The good a trade window selects when it is made: the first after the money commodity, none in a
+// game with fewer than two goods.
+[[nodiscard]] dcon::commodity_id first_trade_commodity(sys::state const& state) noexcept;
+
+// One of the window's goods lists: the goods its filter holds, in the order of its key (ascending
+// id for key 0; descending values for the others, ties by ascending id), reversed while the
+// direction is false. A key the list does not know keeps the id order.
+class trade_goods_list_base {
+public:
+	uint8_t sort_key = 0;
+	bool direction = false;
+	virtual ~trade_goods_list_base() = default;
+	// Builds the list's goods for the nation into `out`.
+	void sorted_goods(sys::state& state, dcon::nation_id n, std::vector<dcon::commodity_id>& out);
+	// Whether the list holds the good (never the money commodity, which the caller skips).
+	virtual bool holds(sys::state& state, dcon::nation_id n, dcon::commodity_id c) = 0;
+	// The good's value under the key; false for a key the list does not sort by.
+	virtual bool sort_value(sys::state& state, dcon::nation_id n, dcon::commodity_id c, uint8_t key, float& out) = 0;
+
+private:
+	std::vector<std::pair<float, dcon::commodity_id>> keyed;
+};
+
+template<typename Row>
+class trade_goods_list : public listbox<Row, dcon::commodity_id>, public trade_goods_list_base {
+public:
+	void on_update(sys::state& state) override {
+		sorted_goods(state, query_up<dcon::nation_id>(state, this->parent), this->items);
+		this->update_rows(state);
+	}
+};
+
+class market_activity_entry : public listbox_row<dcon::commodity_id> {
+public:
+	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
+};
+class stockpile_entry : public listbox_row<dcon::commodity_id> {
+public:
+	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
+};
+class common_market_entry : public listbox_row<dcon::commodity_id> {
+public:
+	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
+};
+
+class market_activity_listbox : public trade_goods_list<market_activity_entry> {
+public:
+	std::string_view row_definition_name() override {
+		return "market_activity_entry";
+	}
+	bool holds(sys::state& state, dcon::nation_id n, dcon::commodity_id c) override;
+	bool sort_value(sys::state& state, dcon::nation_id n, dcon::commodity_id c, uint8_t key, float& out) override;
+};
+class stockpile_listbox : public trade_goods_list<stockpile_entry> {
+public:
+	std::string_view row_definition_name() override {
+		return "stockpile_entry";
+	}
+	bool holds(sys::state& state, dcon::nation_id n, dcon::commodity_id c) override;
+	bool sort_value(sys::state& state, dcon::nation_id n, dcon::commodity_id c, uint8_t key, float& out) override;
+};
+class common_market_listbox : public trade_goods_list<common_market_entry> {
+public:
+	std::string_view row_definition_name() override {
+		return "common_market_entry";
+	}
+	bool holds(sys::state& state, dcon::nation_id n, dcon::commodity_id c) override;
+	bool sort_value(sys::state& state, dcon::nation_id n, dcon::commodity_id c, uint8_t key, float& out) override;
+};
+
+// What a list row's number shows of the good (and the nation the window answers).
+enum class trade_value : uint8_t {
+	demand_satisfaction, // the nation's, 2 decimals
+	stockpile,           // the nation's, 2 decimals
+	stockpile_change,    // always +0.00
+	global_market_pool,  // the world's, 2 decimals
+	real_demand,         // the nation's, 1 decimal
+	domestic_market_pool // the nation's, 2 decimals
+};
+// A row's number; a row without a good leaves its text as it is.
+class trade_value_text : public simple_text {
+public:
+	trade_value shows = trade_value::stockpile;
+	void on_update(sys::state& state) override;
+};
+
+// A sort button: sends its fixed message up to the window.
+class trade_sort_button : public button {
+public:
+	uint16_t message = 0;
+	void button_action(sys::state& state) override;
+};
+
+class trade_window : public window {
+public:
+	static constexpr size_t list_count = 6;
+	dcon::commodity_id selected;
+	// By list index: market activity, stockpile, common market, then the government's, the
+	// factories' and the pops' needs (null when not made).
+	std::array<trade_goods_list_base*, list_count> lists{};
+	std::array<element*, list_count> list_elements{};
+	element* details = nullptr;
+	element* flow_window = nullptr;
+
+	message_result on_message(sys::state& state, typed_payload& payload) override;
+	// The children, then hidden until the top bar shows it.
+	void on_create(sys::state& state) override;
+	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
+};
+
+} // namespace ui
