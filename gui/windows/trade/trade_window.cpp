@@ -218,6 +218,14 @@ owned_element sort_child(trade_window&, sys::state& state, element_definition_id
 	return made;
 }
 
+template<uint8_t Group>
+owned_element pane_child(trade_window& window, sys::state& state, element_definition_id id) {
+	auto made = make_element<goods_group_pane>(state, id, Group);
+	if(made)
+		window.panes[Group] = made.get();
+	return made;
+}
+
 constexpr uint16_t sort_of(uint16_t list, uint16_t key) {
 	return uint16_t(list << 8 | key);
 }
@@ -229,6 +237,11 @@ constexpr child_row<trade_window> window_children[] = {
 	{"market_activity_list", &list_child<market_activity_listbox, 0>},
 	{"stockpile_list", &list_child<stockpile_listbox, 1>},
 	{"common_market_list", &list_child<common_market_listbox, 2>},
+	{"group_military_goods", &pane_child<0>},
+	{"group_raw_material_goods", &pane_child<1>},
+	{"group_industrial_goods", &pane_child<2>},
+	{"group_consumer_goods", &pane_child<3>},
+	{"group_industrial_and_consumer_goods", &pane_child<4>},
 	{"market_activity_sort_by_goods", &sort_child<sort_of(0, 0)>},
 	{"market_activity_sort_by_cost", &sort_child<sort_of(0, 3)>},
 	{"market_activity_sort_by_activity", &sort_child<sort_of(0, 4)>},

@@ -7,9 +7,11 @@
 #include <string_view>
 #include <vector>
 
+#include "gui/elements/buttons.hpp"
 #include "gui/elements/texts.hpp"
 #include "gui/framework/container.hpp"
 #include "gui/templates/listbox.hpp"
+#include "text/layout.hpp"
 
 namespace ui {
 
@@ -112,6 +114,61 @@ public:
 	void on_update(sys::state& state) override;
 };
 
+// ---- the goods panes ----
+
+// Whether a good shows in the goods panes: not a money good, and available from the start or its
+// key factory active in some nation that owns a province.
+[[nodiscard]] bool good_in_use(sys::state const& state, dcon::commodity_id c);
+
+// The tint of a goods entry for the player's demand satisfaction `s` (red in the low byte), by the
+// colour-blind mode.
+[[nodiscard]] uint32_t goods_entry_tint(float s, int32_t colour_blind_mode) noexcept;
+
+// A good in a pane: answers its children's commodity query.
+class goods_entry_button;
+class goods_entry : public window {
+public:
+	dcon::commodity_id good;
+	goods_entry_button* button = nullptr;
+	message_result on_message(sys::state& state, typed_payload& payload) override;
+	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
+};
+// Tinted by the player's demand satisfaction; a left click selects the good in the details pane,
+// a right click also opens the trade flow window for it.
+class goods_entry_button : public tinted_button {
+public:
+	void on_update(sys::state& state) override;
+	void button_action(sys::state& state) override;
+	void button_right_action(sys::state& state) override;
+};
+// The player's price of the good.
+class effective_price_text : public simple_text {
+public:
+	void on_update(sys::state& state) override;
+};
+// Frame 0 when the good's price rose since the last recorded slot, 2 when it fell, else 1.
+class price_trend_indicator : public image {
+public:
+	void on_update(sys::state& state) override;
+};
+// Whether the player draws on its stockpile of the good (frame 2) or fills it (frame 1).
+class selling_indicator : public image {
+public:
+	void on_update(sys::state& state) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
+// One goods group's entries, laid out in a grid of the step "goods_entry_offset" gives; an entry
+// not in use is hidden and takes no place.
+class goods_group_pane : public window {
+public:
+	explicit goods_group_pane(uint8_t g = 0) noexcept : group(g) { }
+	uint8_t group = 0;
+	std::vector<goods_entry*> entries;
+	void on_create(sys::state& state) override;
+	void on_update(sys::state& state) override;
+};
+
 // A sort button: sends its fixed message up to the window.
 class trade_sort_button : public button {
 public:
@@ -129,11 +186,15 @@ public:
 	std::array<element*, list_count> list_elements{};
 	element* details = nullptr;
 	element* flow_window = nullptr;
+	std::array<goods_group_pane*, 5> panes{};
 
 	message_result on_message(sys::state& state, typed_payload& payload) override;
 	// The children, then hidden until the top bar shows it.
 	void on_create(sys::state& state) override;
 	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
 };
+
+// The trade window once the top bar has made it; null before.
+[[nodiscard]] trade_window* made_trade_window(sys::state const& state) noexcept;
 
 } // namespace ui
