@@ -2,6 +2,7 @@
 // buttons, and the numbers their rows show.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -232,6 +233,172 @@ TEST(trade_window, market_rows_show_the_price_the_satisfaction_and_the_pools) {
 	EXPECT_EQ(text_of(w.s(), r, "total"), text::format_float(10.0f * float(i), 2));
 	EXPECT_EQ(text_of(w.s(), r, "produce_change"), text::format_float(100.0f - float(i), 1));
 	EXPECT_EQ(text_of(w.s(), r, "exported"), "3.00");
+}
+
+// ---- the goods panes ----
+
+struct pane_world : trade_world {
+	dcon::commodity_id grain, iron_ore, wool, silverleaf, timber;
+	dcon::factory_type_id some_factory;
+	pane_world() {
+		if(!*this)
+			return;
+		auto& c = s().container;
+		for(auto k : c.commodity_range()) {
+			auto const name = c.commodity.name[k];
+			if(name == s().find_key("grain"))
+				grain = k;
+			if(name == s().find_key("iron_ore"))
+				iron_ore = k;
+			if(name == s().find_key("wool"))
+				wool = k;
+			if(name == s().find_key("silverleaf"))
+				silverleaf = k;
+			if(name == s().find_key("timber"))
+				timber = k;
+		}
+		for(auto f : c.factory_type_range()) {
+			some_factory = f;
+			break;
+		}
+		// Every good in use but money, and no key factory anywhere.
+		for(auto k : c.commodity_range()) {
+			c.commodity.is_available_from_start.set(k, true);
+			c.commodity.key_factory[k] = dcon::factory_type_id{};
+		}
+		for(auto n : c.nation_range())
+			for(auto f : c.factory_type_range())
+				c.nation.active_building.set(n, f, false);
+	}
+	ui::goods_entry* entry_of(ui::trade_window& w, dcon::commodity_id k) {
+		for(auto* pane : w.panes)
+			if(pane)
+				for(auto* e : pane->entries)
+					if(e->good == k)
+						return e;
+		return nullptr;
+	}
+};
+
+struct at {
+	int32_t x, y;
+	friend bool operator==(at, at) = default;
+};
+std::vector<at> shown_places(ui::goods_group_pane& pane) {
+	std::vector<at> out;
+	for(auto* e : pane.entries)
+		if(e->is_visible())
+			out.push_back(at{e->base_data.position_x, e->base_data.position_y});
+	return out;
+}
+
+TEST(trade_goods_panes, money_and_goods_nobody_can_make_stay_hidden) {
+	pane_world w;
+	ASSERT_TRUE(w);
+	ASSERT_TRUE(w.grain && w.silverleaf && w.timber && w.some_factory);
+	auto& c = w.s().container;
+	EXPECT_FALSE(ui::good_in_use(w.s(), w.silverleaf));
+	EXPECT_TRUE(ui::good_in_use(w.s(), w.grain));
+	c.commodity.is_available_from_start.set(w.timber, false);
+	EXPECT_FALSE(ui::good_in_use(w.s(), w.timber));
+	// Its key factory, active in a nation: in use while that nation owns a province.
+	c.commodity.key_factory[w.timber] = w.some_factory;
+	auto const n = w.s().local_player_nation;
+	c.nation.active_building.set(n, w.some_factory, true);
+	ASSERT_NE(c.nation.owned_province_count[n], 0);
+	EXPECT_TRUE(ui::good_in_use(w.s(), w.timber));
+	auto const provinces = c.nation.owned_province_count[n];
+	c.nation.owned_province_count[n] = 0;
+	EXPECT_FALSE(ui::good_in_use(w.s(), w.timber));
+	c.nation.owned_province_count[n] = provinces;
+	EXPECT_FALSE(ui::good_in_use(w.s(), dcon::commodity_id{}));
+}
+
+TEST(trade_goods_panes, entries_fill_rows_of_the_pane_width_and_a_hidden_one_takes_no_place) {
+	pane_world w;
+	ASSERT_TRUE(w);
+	auto* window = w.window();
+	ASSERT_NE(window, nullptr);
+	auto* raw = window->panes[1];
+	ASSERT_NE(raw, nullptr);
+	// Grain, iron ore, wool, silverleaf (money) and timber, in id order.
+	ASSERT_EQ(raw->entries.size(), 5u);
+	ASSERT_EQ(raw->base_data.size_x, 120);
+	EXPECT_EQ(shown_places(*raw), (std::vector<at>{{0, 0}, {50, 0}, {0, 30}, {50, 30}}));
+	EXPECT_FALSE(w.entry_of(*window, w.silverleaf)->is_visible());
+	w.s().container.commodity.is_available_from_start.set(w.iron_ore, false);
+	raw->dispatch_update(w.s());
+	EXPECT_FALSE(w.entry_of(*window, w.iron_ore)->is_visible());
+	EXPECT_EQ(shown_places(*raw), (std::vector<at>{{0, 0}, {50, 0}, {0, 30}}));
+}
+
+TEST(trade_goods_panes, the_tint_follows_the_demand_met_and_the_colour_blind_mode) {
+	auto const rgb = [](uint32_t r, uint32_t g, uint32_t b) { return r | g << 8 | b << 16; };
+	struct row {
+		float s;
+		int32_t mode;
+		uint32_t tint;
+	};
+	float const nan = std::numeric_limits<float>::quiet_NaN();
+	for(auto const& r : {row{0.49f, 0, rgb(255, 196, 196)}, row{0.5f, 0, rgb(255, 255, 255)}, row{0.99f, 3, rgb(255, 255, 255)},
+			row{1.0f, 0, rgb(196, 255, 196)}, row{1.0f, 3, rgb(196, 255, 196)}, row{0.0f, 1, rgb(255, 100, 255)},
+			row{2.0f, 2, rgb(114, 150, 77)}, row{0.1f, 4, rgb(196, 196, 196)}, row{1.0f, 4, rgb(128, 128, 128)},
+			row{nan, 0, rgb(255, 255, 255)}})
+		EXPECT_EQ(ui::goods_entry_tint(r.s, r.mode), r.tint) << r.s << " in mode " << r.mode;
+}
+
+TEST(trade_goods_panes, a_click_selects_the_good_and_the_entry_shows_its_numbers) {
+	pane_world w;
+	ASSERT_TRUE(w);
+	auto& c = w.s().container;
+	auto const n = w.s().local_player_nation;
+	auto* window = w.window();
+	ASSERT_NE(window, nullptr);
+	auto* grain = w.entry_of(*window, w.grain);
+	auto* wool = w.entry_of(*window, w.wool);
+	ASSERT_TRUE(grain && wool && grain->button && wool->button);
+	grain->button->button_action(w.s());
+	EXPECT_EQ(window->selected, w.grain);
+	wool->button->button_right_action(w.s());
+	EXPECT_EQ(window->selected, w.wool);
+
+	// Grain: the price rose since the last recorded slot, the player draws on a stockpile.
+	w.s().ui_date = sys::date(16 * 5 + 3);
+	c.commodity.price_record.get(w.grain, dcon::price_record_slot_key::from_index(5)) = 2.0f;
+	c.commodity.price_record.get(w.grain, dcon::price_record_slot_key::from_index(4)) = 1.0f;
+	c.nation.drawing_on_stockpiles.set(n, w.grain, true);
+	c.nation.stockpiles.get(n, w.grain) = 4.0f;
+	c.nation.effective_prices.get(n, w.grain) = 2.5f;
+	c.nation.demand_satisfaction.get(n, w.grain) = 0.5f;
+	grain->dispatch_update(w.s());
+	auto* trend = dynamic_cast<ui::price_trend_indicator*>(grain->find_child_by_name(w.s(), "trend_indicator"));
+	auto* selling = dynamic_cast<ui::selling_indicator*>(grain->find_child_by_name(w.s(), "selling_indicator"));
+	ASSERT_TRUE(trend && selling);
+	EXPECT_EQ(trend->frame, 0);
+	EXPECT_EQ(selling->frame, 2);
+	EXPECT_EQ(grain->button->color, 0xFFFFFFu);
+	std::vector<std::string> prices;
+	for(int32_t i = 0; auto* child = grain->child_at(i); ++i)
+		if(auto* t = dynamic_cast<ui::simple_text*>(child); t && !dynamic_cast<ui::button*>(child))
+			prices.push_back(t->text);
+	EXPECT_EQ(prices.size(), 2u);
+	EXPECT_NE(std::find(prices.begin(), prices.end(), text::format_money(2.5f)), prices.end());
+	EXPECT_NE(std::find(prices.begin(), prices.end(), text::format_money(c.commodity.current_price[w.grain])), prices.end());
+
+	// Falling, unchanged; filling toward a target, then nothing to show.
+	c.commodity.price_record.get(w.grain, dcon::price_record_slot_key::from_index(4)) = 3.0f;
+	c.nation.drawing_on_stockpiles.set(n, w.grain, false);
+	c.nation.stockpile_targets.get(n, w.grain) = 10.0f;
+	grain->dispatch_update(w.s());
+	EXPECT_EQ(trend->frame, 2);
+	EXPECT_EQ(selling->frame, 1);
+	EXPECT_EQ(selling->tooltip_kind(w.s()), ui::tooltip_behavior::rebuilt_after_updates);
+	c.commodity.price_record.get(w.grain, dcon::price_record_slot_key::from_index(4)) = 2.0f;
+	c.nation.stockpile_targets.get(n, w.grain) = 4.0f;
+	grain->dispatch_update(w.s());
+	EXPECT_EQ(trend->frame, 1);
+	EXPECT_EQ(selling->frame, 0);
+	EXPECT_EQ(selling->tooltip_kind(w.s()), ui::tooltip_behavior::no_tooltip);
 }
 
 } // namespace
