@@ -242,6 +242,7 @@ constexpr child_row<trade_window> window_children[] = {
 	{"group_industrial_goods", &pane_child<2>},
 	{"group_consumer_goods", &pane_child<3>},
 	{"group_industrial_and_consumer_goods", &pane_child<4>},
+	{"trade_details", &kept_child<trade_window, trade_details_window, &trade_window::details>},
 	{"market_activity_sort_by_goods", &sort_child<sort_of(0, 0)>},
 	{"market_activity_sort_by_cost", &sort_child<sort_of(0, 3)>},
 	{"market_activity_sort_by_activity", &sort_child<sort_of(0, 4)>},
@@ -283,8 +284,12 @@ message_result trade_window::on_message(sys::state& state, typed_payload& payloa
 	}
 	if(auto const* pick = payload.get<trade_details_select>()) {
 		selected = pick->commodity;
-		if(details)
+		if(details) {
+			auto const n = state.local_player_nation;
+			if(valid_good(state, selected))
+				details->pending_amount = std::max(of_nation(state, state.container.nation.stockpile_targets, n, selected), 0.0f);
 			details->dispatch_update(state);
+		}
 		return message_result::consumed;
 	}
 	if(auto const* open = payload.get<trade_flow_open>()) {

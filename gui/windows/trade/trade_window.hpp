@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gui/elements/buttons.hpp"
+#include "gui/elements/scrollbar.hpp"
 #include "gui/elements/texts.hpp"
 #include "gui/framework/container.hpp"
 #include "gui/templates/listbox.hpp"
@@ -169,6 +170,45 @@ public:
 	void on_update(sys::state& state) override;
 };
 
+// ---- the details pane ----
+
+// The slider's amount while it is moved, sent up to the pane.
+struct stockpile_amount_message {
+	float amount = 0.0f;
+};
+// The pane's pending amount, asked by its value text.
+struct pending_stockpile_amount_query {
+	float amount = 0.0f;
+};
+
+// The stockpile target a slider's raw value sets: one below the raw value, never below 0.
+[[nodiscard]] float stockpile_target_of_raw(int32_t raw) noexcept;
+// The slider's raw value for a target: the target plus one, truncated and saturated.
+[[nodiscard]] int32_t stockpile_raw_of_target(float target) noexcept;
+
+// The selected good: its price chart, the player's stockpile and the two stockpile settings.
+class trade_details_window : public window {
+public:
+	element* slider_value_text = nullptr;
+	float pending_amount = 0.0f;
+	message_result on_message(sys::state& state, typed_payload& payload) override;
+	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
+};
+
+// Ticking it posts the current target with the draw bit turned over.
+class stockpile_draw_checkbox : public checkbox {
+public:
+	bool is_active(sys::state& state) override;
+	void button_action(sys::state& state) override;
+};
+// The stockpile target; moving it shows the amount, letting go (or a step) posts it.
+class stockpile_target_slider : public scrollbar {
+public:
+	void on_update(sys::state& state) override;
+	void on_value_change(sys::state& state, int32_t value) override;
+	void on_drag_end(sys::state& state) override;
+	void post(sys::state& state);
+};
 // A sort button: sends its fixed message up to the window.
 class trade_sort_button : public button {
 public:
@@ -184,7 +224,7 @@ public:
 	// factories' and the pops' needs (null when not made).
 	std::array<trade_goods_list_base*, list_count> lists{};
 	std::array<element*, list_count> list_elements{};
-	element* details = nullptr;
+	trade_details_window* details = nullptr;
 	element* flow_window = nullptr;
 	std::array<goods_group_pane*, 5> panes{};
 

@@ -9,10 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "commands/commands.hpp"
+#include "commands/economy.hpp"
 #include "core/make_state.hpp"
 #include "gui/windows/trade/trade_window.hpp"
 #include "tests/support/window_world.hpp"
 #include "text/formats.hpp"
+#include "text/names.hpp"
 
 namespace trade_window_test {
 
@@ -399,6 +402,154 @@ TEST(trade_goods_panes, a_click_selects_the_good_and_the_entry_shows_its_numbers
 	EXPECT_EQ(trend->frame, 1);
 	EXPECT_EQ(selling->frame, 0);
 	EXPECT_EQ(selling->tooltip_kind(w.s()), ui::tooltip_behavior::no_tooltip);
+}
+
+// ---- the details pane ----
+
+std::vector<command::stockpile_settings_data> stockpile_posts(sys::state& s) {
+	std::vector<command::stockpile_settings_data> out;
+	(void)command::take_interface_posts(s, [&](command::command_record const& r) {
+		EXPECT_EQ(r.type, uint8_t(command::command_type::change_stockpile_settings));
+		EXPECT_EQ(r.source, s.local_player_nation);
+		out.push_back(command::payload_of<command::stockpile_settings_data>(r));
+	});
+	return out;
+}
+
+template<typename T>
+T* child_as(sys::state& s, ui::element& parent, std::string_view name) {
+	return dynamic_cast<T*>(parent.find_child_by_name(s, name));
+}
+
+TEST(trade_details, selecting_a_good_shows_its_target_and_the_slider_posts_the_amount_it_shows) {
+	trade_world w;
+	ASSERT_TRUE(w);
+	auto& c = w.s().container;
+	auto const n = w.s().local_player_nation;
+	c.nation.stockpile_targets.get(n, good(3)) = 250.0f;
+	c.nation.drawing_on_stockpiles.set(n, good(3), true);
+	auto* window = w.window();
+	ASSERT_NE(window, nullptr);
+	auto* details = window->details;
+	ASSERT_NE(details, nullptr);
+	auto* slider = child_as<ui::stockpile_target_slider>(w.s(), *details, "sell_slider");
+	ASSERT_NE(slider, nullptr);
+	(void)stockpile_posts(w.s());
+
+	(void)ui::send_up(window, w.s(), ui::trade_details_select{good(3)});
+	EXPECT_EQ(details->pending_amount, 250.0f);
+	EXPECT_EQ(slider->raw_value, 251);
+	EXPECT_EQ(child_as<ui::simple_text>(w.s(), *details, "slider_value")->text, text::format_large_number(250));
+	EXPECT_TRUE(stockpile_posts(w.s()).empty());
+
+	// A step (no drag) posts at once: one below the raw value, the draw bit as it is.
+	slider->update_raw_value(w.s(), 101);
+	slider->on_value_change(w.s(), 101);
+	EXPECT_EQ(details->pending_amount, 100.0f);
+	auto posts = stockpile_posts(w.s());
+	ASSERT_EQ(posts.size(), 1u);
+	EXPECT_EQ(posts[0].c, good(3));
+	EXPECT_EQ(posts[0].amount, 100.0f);
+	EXPECT_EQ(posts[0].draw_on_stockpiles, 1);
+
+	// While the thumb is dragged only the amount follows; letting go posts it.
+	w.s().ui_data.drag_target = slider->slider;
+	slider->update_raw_value(w.s(), 41);
+	slider->on_value_change(w.s(), 41);
+	EXPECT_EQ(details->pending_amount, 40.0f);
+	EXPECT_TRUE(stockpile_posts(w.s()).empty());
+	w.s().ui_data.drag_target = nullptr;
+	slider->on_drag_end(w.s());
+	posts = stockpile_posts(w.s());
+	ASSERT_EQ(posts.size(), 1u);
+	EXPECT_EQ(posts[0].amount, 40.0f);
+}
+
+// The slider at its bottom asks for a target of -1 as written; the pane stops at 0, and a stored
+// negative target shows and posts as 0.
+TEST(trade_details, a_target_never_goes_below_zero) {
+	EXPECT_EQ(ui::stockpile_target_of_raw(0), 0.0f);
+	EXPECT_EQ(ui::stockpile_target_of_raw(-5), 0.0f);
+	EXPECT_EQ(ui::stockpile_target_of_raw(1), 0.0f);
+	EXPECT_EQ(ui::stockpile_target_of_raw(2), 1.0f);
+	EXPECT_EQ(ui::stockpile_raw_of_target(2.5f), 3);
+	EXPECT_EQ(ui::stockpile_raw_of_target(std::numeric_limits<float>::infinity()), INT32_MAX);
+	EXPECT_EQ(ui::stockpile_raw_of_target(std::numeric_limits<float>::quiet_NaN()), 0);
+
+	trade_world w;
+	ASSERT_TRUE(w);
+	auto const n = w.s().local_player_nation;
+	w.s().container.nation.stockpile_targets.get(n, good(2)) = -3.0f;
+	auto* window = w.window();
+	ASSERT_TRUE(window && window->details);
+	auto* slider = child_as<ui::stockpile_target_slider>(w.s(), *window->details, "sell_slider");
+	auto* draw = child_as<ui::stockpile_draw_checkbox>(w.s(), *window->details, "sell_stockpile");
+	ASSERT_TRUE(slider && draw);
+	(void)stockpile_posts(w.s());
+	(void)ui::send_up(window, w.s(), ui::trade_details_select{good(2)});
+	EXPECT_EQ(window->details->pending_amount, 0.0f);
+	slider->update_raw_value(w.s(), 0);
+	slider->on_value_change(w.s(), 0);
+	draw->button_action(w.s());
+	auto const posts = stockpile_posts(w.s());
+	ASSERT_EQ(posts.size(), 2u);
+	EXPECT_EQ(posts[0].amount, 0.0f);
+	EXPECT_EQ(posts[1].amount, 0.0f);
+}
+
+TEST(trade_details, the_draw_box_posts_the_turned_bit_and_the_label_follows_once_it_ran) {
+	trade_world w;
+	ASSERT_TRUE(w);
+	auto& c = w.s().container;
+	auto const n = w.s().local_player_nation;
+	c.nation.stockpile_targets.get(n, good(2)) = 30.0f;
+	c.nation.stockpiles.get(n, good(2)) = 12.5f;
+	auto* window = w.window();
+	ASSERT_TRUE(window && window->details);
+	auto& details = *window->details;
+	auto* draw = child_as<ui::stockpile_draw_checkbox>(w.s(), details, "sell_stockpile");
+	auto* label = child_as<ui::simple_text>(w.s(), details, "sell_stockpile_label");
+	ASSERT_TRUE(draw && label);
+	EXPECT_EQ(window->selected, good(2));
+	EXPECT_FALSE(draw->is_active(w.s()));
+	EXPECT_EQ(label->text, text::key_name_to_plain_string(w.s(), "trade_fill"));
+	EXPECT_EQ(child_as<ui::simple_text>(w.s(), details, "confirm_trade")->text,
+			text::key_name_to_plain_string(w.s(), "trade_stockpile_current") + "12.5");
+	(void)stockpile_posts(w.s());
+	draw->button_action(w.s());
+	auto const posts = stockpile_posts(w.s());
+	ASSERT_EQ(posts.size(), 1u);
+	EXPECT_EQ(posts[0].amount, 30.0f);
+	EXPECT_EQ(posts[0].draw_on_stockpiles, 1);
+	command::execute_change_stockpile_settings(w.s(), n, posts[0]);
+	details.dispatch_update(w.s());
+	EXPECT_TRUE(draw->is_active(w.s()));
+	EXPECT_EQ(label->text, text::key_name_to_plain_string(w.s(), "trade_use"));
+}
+
+// The high text reads the current slot as well, which the chart leaves out.
+TEST(trade_details, the_highest_price_counts_the_current_slot) {
+	trade_world w;
+	ASSERT_TRUE(w);
+	auto& c = w.s().container;
+	auto const k = good(2);
+	w.s().current_date = sys::date(16 * 3 + 1); // slot 3
+	for(int32_t i = 0; i < 256; ++i)
+		c.commodity.price_record.get(k, dcon::price_record_slot_key::from_index(i)) = 2.0f;
+	auto* window = w.window();
+	ASSERT_TRUE(window && window->details);
+	auto* high = child_as<ui::simple_text>(w.s(), *window->details, "price_chart_high");
+	auto* low = child_as<ui::simple_text>(w.s(), *window->details, "price_chart_low");
+	ASSERT_TRUE(high && low);
+	EXPECT_EQ(high->text, text::format_money(2.0f));
+	EXPECT_EQ(low->text, text::format_money(2.0f));
+	c.commodity.price_record.get(k, dcon::price_record_slot_key::from_index(3)) = 9.0f;
+	// Slot 3 - 31 (wrapped to 228) is the oldest the texts read; 227 is before them.
+	c.commodity.price_record.get(k, dcon::price_record_slot_key::from_index(228)) = 0.5f;
+	c.commodity.price_record.get(k, dcon::price_record_slot_key::from_index(227)) = 0.1f;
+	window->details->dispatch_update(w.s());
+	EXPECT_EQ(high->text, text::format_money(9.0f));
+	EXPECT_EQ(low->text, text::format_money(0.5f));
 }
 
 } // namespace
