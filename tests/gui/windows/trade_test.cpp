@@ -17,7 +17,7 @@
 #include "text/formats.hpp"
 #include "text/names.hpp"
 
-namespace trade_window_test {
+namespace trade_test {
 
 namespace {
 
@@ -554,4 +554,4 @@ TEST(trade_details, the_highest_price_counts_the_current_slot) {
 
 } // namespace
 
-} // namespace trade_window_test
+} // namespace trade_test
