@@ -1,8 +1,12 @@
 // The trade window's goods panes: one per goods group, a grid of entries with each good's prices,
 // price trend and stockpile use; a click on an entry selects its good.
 #include <algorithm>
+#include <string>
 
 #include "core/state.hpp"
+#include "gamerules/economy/production.hpp"
+#include "gamerules/narrowing.hpp"
+#include "gui/frame/nation_lists.hpp"
 #include "gui/framework/child_table.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
@@ -11,7 +15,10 @@
 #include "gui/values/factory_values.hpp"
 #include "gui/windows/trade/trade_window.hpp"
 #include "text/formats.hpp"
+#include "text/layout.hpp"
+#include "text/layout_text.hpp"
 #include "text/lines.hpp"
+#include "text/names.hpp"
 
 namespace ui {
 
@@ -126,6 +133,146 @@ void goods_entry_button::button_right_action(sys::state& state) {
 		(void)send_up(w, state, trade_details_select{c});
 		(void)send_up(w, state, trade_flow_open{c});
 	}
+}
+
+tooltip_behavior goods_entry_button::tooltip_kind(sys::state&) {
+	return tooltip_behavior::rebuilt_after_updates;
+}
+
+void goods_entry_button::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
+	auto const g = query_up<dcon::commodity_id>(state, parent);
+	if(valid_good(state, g))
+		goods_tooltip(state, contents, g, player_of(state, parent), producers);
+}
+
+namespace {
+// An empty line of the layout's line height.
+void empty_line(sys::state& state, text::layout_base& writer) {
+	auto box = text::open_layout_box(writer, 0);
+	text::add_blank_line(state, writer, box);
+	writer.close_box(box);
+}
+} // namespace
+
+void goods_tooltip(sys::state& state, text::layout_base& contents, dcon::commodity_id g, dcon::nation_id n,
+		std::vector<std::pair<float, dcon::nation_id>>& producers) {
+	using text::variable;
+	using text::substitution;
+	if(!valid_good(state, g))
+		return;
+	auto const& c = state.container;
+	if(n && !c.nation_is_valid(n))
+		n = dcon::nation_id{};
+	bool const money = g == dcon::commodity_id::from_index(0);
+
+	text::add_line(state, contents, c.commodity.name[g]);
+	if(!money && n) {
+		float const s = c.nation.demand_satisfaction.get(n, g);
+		if(s < 0.5f)
+			text::add_key_name_line(state, contents, "commodity_shortage");
+		else if(s >= 1.0f)
+			text::add_key_name_line(state, contents, "commodity_surplus");
+		// The substitutions hold views: the strings live to the end of the block.
+		std::string const price = text::format_money(c.commodity.current_price[g]);
+		std::string const cost = text::format_money(c.commodity.cost[g]);
+		std::string const own = text::format_money(c.nation.effective_prices.get(n, g));
+		text::add_line_with_variable(state, contents, "bramo_commodity_cprice", variable::x, substitution{std::string_view(price)});
+		text::add_line_with_variable(state, contents, "bramo_commodity_cost", variable::x, substitution{std::string_view(cost)});
+		text::add_line_with_variable(state, contents, "bramo_commodity_eprice", variable::x, substitution{std::string_view(own)});
+		empty_line(state, contents);
+	}
+	text::add_line_with_variable(state, contents, "trade_commodity_report_1", variable::x,
+			substitution{text::fp_one_place{c.commodity.total_real_demand[g]}});
+	text::add_line_with_variable(state, contents, "trade_commodity_report_2", variable::x,
+			substitution{text::fp_one_place{c.commodity.total_production[g]}});
+	text::add_line_with_variable(state, contents, "trade_commodity_report_4", variable::x,
+			substitution{text::fp_one_place{c.commodity.global_market_pool[g]}});
+	empty_line(state, contents);
+
+	producers.clear();
+	for(auto m : c.nation_range()) {
+		if(!c.nation_is_valid(m))
+			continue;
+		float const pool = c.nation.domestic_market_pool.get(m, g);
+		if(pool >= 0.05f)
+			producers.emplace_back(pool, m);
+	}
+	if(producers.empty()) {
+		text::add_key_name_line(state, contents, "bramo_trade_no_producers");
+		return;
+	}
+	// Largest first; ties by id so that the tooltip reads the same every time.
+	std::sort(producers.begin(), producers.end(), [](auto const& a, auto const& b) {
+		if(greater_nan_last(a.first, b.first))
+			return true;
+		if(greater_nan_last(b.first, a.first))
+			return false;
+		return a.second < b.second;
+	});
+	int64_t const slots = std::max(narrowing::saturate(state.defines.great_nations_count, 0, INT32_MAX), int64_t(0));
+	int64_t const shown = std::min(int64_t(producers.size()), slots);
+	text::add_line_with_variable(state, contents, "bramo_trade_top_producers", variable::value, substitution{shown});
+	for(int64_t i = 0; i < shown; ++i) {
+		auto const [amount, m] = producers[size_t(i)];
+		auto identity = dcon::national_identity_id(c.identity_holder_of_nation(m).value);
+		if(!identity)
+			identity = state.national_definitions.rebel_id;
+		auto box = text::open_layout_box(contents, 15);
+		text::add_flag_icon_to_box(state, contents, box, identity);
+		(void)text::add_space_to_box(state, contents, box);
+		text::add_string_to_box(state, contents, box, text::key_to_plain_string(state, text::get_name(state, m)), text::text_colour::black);
+		(void)text::add_space_to_box(state, contents, box);
+		text::add_string_to_box(state, contents, box, text::format_float(amount, 1), text::text_colour::white);
+		contents.close_box(box);
+	}
+	empty_line(state, contents);
+
+	float rgo = 0.0f;
+	for(auto p : c.province_range()) {
+		if(c.province_ownership.nation[p])
+			rgo += c.province.rgo_actual_production_per_good.get(p, g);
+	}
+	float artisans = 0.0f;
+	for(auto m : c.nation_range()) {
+		if(c.nation_is_valid(m))
+			artisans += c.nation.artisan_actual_production.get(m, g);
+	}
+	float factories = 0.0f;
+	for(auto f : c.factory_range()) {
+		if(c.factory_is_valid(f) && c.factory_type.output[c.factory.building_type[f]] == g)
+			factories += c.factory.actual_production[f];
+	}
+	float const total = artisans + rgo + factories;
+	if(rgo > 0.0f) {
+		std::string_view const key = money ? "rgo_trade_prod_3" : (c.commodity.is_mine.get(g) ? "rgo_trade_prod_2" : "rgo_trade_prod_1");
+		text::add_line_with_two_variables(state, contents, key, variable::x, substitution{text::fp_one_place{rgo}}, variable::y,
+				substitution{text::percentage{rgo / total}});
+	}
+	if(artisans > 0.0f) {
+		text::add_line_with_two_variables(state, contents, "bramo_artisan_trade_prod", variable::x,
+				substitution{text::fp_one_place{artisans}}, variable::y, substitution{text::percentage{artisans / total}});
+		if(n) {
+			// The profit as far as the inputs the player gets allow.
+			float m = 1.0f;
+			auto const& inputs = c.commodity.artisan_inputs[g];
+			for(uint32_t i = 0; i < economy::commodity_set::set_size; ++i) {
+				auto const input = dcon::commodity_id(inputs.commodity_type[i]);
+				if(!input)
+					break;
+				if(valid_good(state, input))
+					m = std::min(m, c.nation.demand_satisfaction.get(n, input));
+			}
+			text::add_line_with_variable(state, contents, "w_artisan_profit", variable::x,
+					substitution{text::fp_one_place{economy::base_artisan_profit(state, n, g) * m}});
+			text::add_line_with_variable(state, contents, "w_artisan_distribution", variable::x,
+					substitution{text::fp_one_place{economy::artisan_share(state, n, g) * 100.0f}});
+		}
+	}
+	if(factories > 0.0f) {
+		text::add_line_with_two_variables(state, contents, "bramo_factory_trade_prod", variable::x,
+				substitution{text::fp_one_place{factories}}, variable::y, substitution{text::percentage{factories / total}});
+	}
+	text::add_line_with_variable(state, contents, "bramo_all_trade_prod", variable::x, substitution{text::fp_one_place{total}});
 }
 
 void effective_price_text::on_update(sys::state& state) {

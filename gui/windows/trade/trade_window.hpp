@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "gui/elements/buttons.hpp"
@@ -125,6 +126,11 @@ public:
 // colour-blind mode.
 [[nodiscard]] uint32_t goods_entry_tint(float s, int32_t colour_blind_mode) noexcept;
 
+// The goods tooltip for the nation `n` (none: the player's lines are left out); `producers` is
+// scratch space kept by the caller.
+void goods_tooltip(sys::state& state, text::layout_base& contents, dcon::commodity_id g, dcon::nation_id n,
+		std::vector<std::pair<float, dcon::nation_id>>& producers);
+
 // A good in a pane: answers its children's commodity query.
 class goods_entry_button;
 class goods_entry : public window {
@@ -139,8 +145,15 @@ public:
 class goods_entry_button : public tinted_button {
 public:
 	void on_update(sys::state& state) override;
+	// The good explained: prices, the world's demand and supply, the largest suppliers and the
+	// world's production by source.
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
 	void button_action(sys::state& state) override;
 	void button_right_action(sys::state& state) override;
+
+private:
+	std::vector<std::pair<float, dcon::nation_id>> producers; // kept between tooltips
 };
 // The player's price of the good.
 class effective_price_text : public simple_text {

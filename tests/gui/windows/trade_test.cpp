@@ -13,7 +13,12 @@
 #include "commands/economy.hpp"
 #include "core/make_state.hpp"
 #include "gui/windows/trade/trade_window.hpp"
+#include "tests/support/layout_lines.hpp"
 #include "tests/support/window_world.hpp"
+#include "text/layout.hpp"
+#include "text/locales.hpp"
+#include "text/localisation.hpp"
+#include "text/resolved.hpp"
 #include "text/formats.hpp"
 #include "text/names.hpp"
 
@@ -550,6 +555,136 @@ TEST(trade_details, the_highest_price_counts_the_current_slot) {
 	window->details->dispatch_update(w.s());
 	EXPECT_EQ(high->text, text::format_money(9.0f));
 	EXPECT_EQ(low->text, text::format_money(0.5f));
+}
+
+// ---- the goods tooltip ----
+
+struct tooltip_world : trade_world {
+	tooltip_world() {
+		if(!*this)
+			return;
+		test_support::in_folder const here(test_support::data_path("mini_world"));
+		text::load_game_localisation(s(), text::content_localisation_folders(s()), text::localisation_column("en-US"));
+		// The program's own texts over the game's, as the program loads them.
+		if(auto const locale = text::current_locale(s()))
+			text::load_locale_localisation(s(), locale);
+		for(auto n : s().container.nation_range())
+			for(auto k : s().container.commodity_range())
+				s().container.nation.domestic_market_pool.get(n, k) = 0.0f;
+	}
+	std::vector<std::string> lines(dcon::commodity_id g) {
+		text::layout l;
+		text::layout_parameters p;
+		p.right = 600;
+		p.bottom = 2000;
+		test_support::layout_lines writer(s(), l, p);
+		std::vector<std::pair<float, dcon::nation_id>> scratch;
+		ui::goods_tooltip(s(), writer, g, s().local_player_nation, scratch);
+		return writer.lines;
+	}
+};
+
+bool has_line(std::vector<std::string> const& lines, std::string_view part) {
+	return std::any_of(lines.begin(), lines.end(), [&](auto const& l) { return l.find(part) != std::string::npos; });
+}
+// A line of the key as the tooltip writes it, with one or two variables.
+std::string line_of(sys::state& s, std::string_view key, text::variable v = text::variable::none, text::substitution a = {},
+		text::variable v2 = text::variable::none, text::substitution b = {}) {
+	text::substitution_map map;
+	if(v != text::variable::none)
+		text::add_to_substitution_map(map, v, a);
+	if(v2 != text::variable::none)
+		text::add_to_substitution_map(map, v2, b);
+	return "0|" + text::resolve_key_name_string(s, key, map);
+}
+size_t supplier_lines(std::vector<std::string> const& lines) {
+	return size_t(std::count_if(lines.begin(), lines.end(), [](auto const& l) { return l.rfind("15|", 0) == 0; }));
+}
+
+TEST(trade_goods_tooltip, without_suppliers_it_ends_after_the_world_figures) {
+	tooltip_world w;
+	ASSERT_TRUE(w);
+	auto const lines = w.lines(good(3));
+	ASSERT_FALSE(lines.empty());
+	EXPECT_EQ(lines.back(), line_of(w.s(), "bramo_trade_no_producers"));
+	std::string const price = text::format_money(w.s().container.commodity.current_price[good(3)]);
+	EXPECT_TRUE(has_line(lines, line_of(w.s(), "bramo_commodity_cprice", text::variable::x, text::substitution{std::string_view(price)})));
+	EXPECT_FALSE(has_line(lines, line_of(w.s(), "bramo_all_trade_prod", text::variable::x, text::substitution{text::fp_one_place{0.0f}})));
+	EXPECT_EQ(supplier_lines(lines), 0u);
+}
+
+TEST(trade_goods_tooltip, the_largest_suppliers_in_order_and_no_more_than_the_great_powers) {
+	tooltip_world w;
+	ASSERT_TRUE(w);
+	auto& c = w.s().container;
+	std::vector<dcon::nation_id> nations;
+	for(auto n : c.nation_range())
+		if(c.nation_is_valid(n))
+			nations.push_back(n);
+	ASSERT_GE(nations.size(), 3u);
+	auto const g = good(3);
+	c.nation.domestic_market_pool.get(nations[0], g) = 1.5f;
+	c.nation.domestic_market_pool.get(nations[1], g) = 7.25f;
+	c.nation.domestic_market_pool.get(nations[2], g) = 0.04f; // below the threshold
+	auto const top = [&](int64_t v) { return line_of(w.s(), "bramo_trade_top_producers", text::variable::value, text::substitution{v}); };
+	auto lines = w.lines(g);
+	EXPECT_TRUE(has_line(lines, top(2)));
+	std::vector<std::string> suppliers;
+	for(auto const& l : lines)
+		if(l.rfind("15|", 0) == 0)
+			suppliers.push_back(l);
+	ASSERT_EQ(suppliers.size(), 2u);
+	EXPECT_NE(suppliers[0].find("7.2"), std::string::npos) << suppliers[0];
+	EXPECT_NE(suppliers[1].find("1.5"), std::string::npos) << suppliers[1];
+
+	// With one great power slot only the largest is named.
+	w.s().defines.great_nations_count = 1.0f;
+	lines = w.lines(g);
+	EXPECT_TRUE(has_line(lines, top(1)));
+	EXPECT_EQ(supplier_lines(lines), 1u);
+	// A define that is not a number names none rather than converting it.
+	w.s().defines.great_nations_count = std::numeric_limits<float>::quiet_NaN();
+	lines = w.lines(g);
+	EXPECT_TRUE(has_line(lines, top(0)));
+	EXPECT_EQ(supplier_lines(lines), 0u);
+}
+
+TEST(trade_goods_tooltip, money_has_no_prices_and_a_factory_only_good_shows_its_whole_share) {
+	tooltip_world w;
+	ASSERT_TRUE(w);
+	auto& c = w.s().container;
+	auto const n = w.s().local_player_nation;
+	c.nation.domestic_market_pool.get(n, good(1)) = 1.0f;
+	c.nation.demand_satisfaction.get(n, good(1)) = 0.0f;
+	auto lines = w.lines(good(1));
+	EXPECT_FALSE(has_line(lines, line_of(w.s(), "commodity_shortage")));
+	std::string const price = text::format_money(c.commodity.current_price[good(1)]);
+	EXPECT_FALSE(has_line(lines, line_of(w.s(), "bramo_commodity_cprice", text::variable::x, text::substitution{std::string_view(price)})));
+
+	// A good only factories make: the factory line at 100% and the total, nothing else.
+	dcon::factory_id made;
+	for(auto f : c.factory_range())
+		if(c.factory_is_valid(f)) {
+			made = f;
+			break;
+		}
+	ASSERT_TRUE(made);
+	auto const g = c.factory_type.output[c.factory.building_type[made]];
+	ASSERT_TRUE(g);
+	for(auto f : c.factory_range())
+		c.factory.actual_production[f] = f == made ? 4.0f : 0.0f;
+	for(auto p : c.province_range())
+		c.province.rgo_actual_production_per_good.get(p, g) = 0.0f;
+	for(auto m : c.nation_range())
+		c.nation.artisan_actual_production.get(m, g) = 0.0f;
+	c.nation.domestic_market_pool.get(n, g) = 2.0f;
+	lines = w.lines(g);
+	EXPECT_TRUE(has_line(lines, line_of(w.s(), "bramo_factory_trade_prod", text::variable::x, text::substitution{text::fp_one_place{4.0f}},
+			text::variable::y, text::substitution{text::percentage{1.0f}})));
+	EXPECT_EQ(lines.back(), line_of(w.s(), "bramo_all_trade_prod", text::variable::x, text::substitution{text::fp_one_place{4.0f}}));
+	// Before them only the supplier's line and an empty one: no RGO or artisan line.
+	ASSERT_GE(lines.size(), 4u);
+	EXPECT_EQ(lines[lines.size() - 4].rfind("15|", 0), 0u) << lines[lines.size() - 4];
 }
 
 } // namespace
