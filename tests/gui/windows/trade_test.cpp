@@ -385,6 +385,10 @@ TEST(trade_goods_panes, a_click_selects_the_good_and_the_entry_shows_its_numbers
 	EXPECT_EQ(trend->frame, 0);
 	EXPECT_EQ(selling->frame, 2);
 	EXPECT_EQ(grain->button->color, 0xFFFFFFu);
+	c.nation.demand_satisfaction.get(n, w.grain) = 0.2f;
+	grain->dispatch_update(w.s());
+	EXPECT_EQ(grain->button->color, ui::goods_entry_tint(0.2f, 0));
+	c.nation.demand_satisfaction.get(n, w.grain) = 0.5f;
 	std::vector<std::string> prices;
 	for(int32_t i = 0; auto* child = grain->child_at(i); ++i)
 		if(auto* t = dynamic_cast<ui::simple_text*>(child); t && !dynamic_cast<ui::button*>(child))
