@@ -270,6 +270,13 @@ owned_element trade_window::make_child(sys::state& state, std::string_view name,
 void trade_window::on_create(sys::state& state) {
 	selected = first_trade_commodity(state);
 	window::on_create(state);
+	if(auto const id = definition_or_report(state, "trade_flow")) {
+		if(auto made = make_element<trade_flow_window>(state, id)) {
+			flow_window = made.get();
+			made->parent = this;
+			add_child_to_front(std::move(made));
+		}
+	}
 	set_visible(state, false);
 }
 

@@ -13,6 +13,7 @@
 #include "gui/elements/texts.hpp"
 #include "gui/framework/container.hpp"
 #include "gui/templates/listbox.hpp"
+#include "gui/templates/trade_flows.hpp"
 #include "text/layout.hpp"
 
 namespace ui {
@@ -222,6 +223,37 @@ public:
 	void on_drag_end(sys::state& state) override;
 	void post(sys::state& state);
 };
+// ---- the trade flow window ----
+
+// The player's own production of the good: its factories making it and its provinces whose
+// resource it is, over the provinces of its states that it owns.
+[[nodiscard]] float player_production_of(sys::state const& state, dcon::nation_id n, dcon::commodity_id g);
+// The items of one of the trade flow lists, walking the player's states in their list order.
+void collect_trade_flows(sys::state const& state, dcon::nation_id n, dcon::commodity_id g, uint8_t flow_kind,
+		std::vector<trade_flow_entry>& out);
+
+class trade_flow_entry_row : public trade_flow_row {
+public:
+	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
+	void on_update(sys::state& state) override;
+};
+class trade_flow_listbox : public listbox<trade_flow_entry_row, trade_flow_entry> {
+public:
+	explicit trade_flow_listbox(uint8_t kind = trade_flow_produced_by) noexcept : flow_kind(kind) { }
+	uint8_t flow_kind = trade_flow_produced_by;
+	std::string_view row_definition_name() override {
+		return "trade_flow_entry";
+	}
+	void on_update(sys::state& state) override;
+};
+// Where the selected good comes from and goes in the player's country; made hidden.
+class trade_flow_window : public window {
+public:
+	std::array<trade_flow_listbox*, 3> lists{}; // by flow kind
+	void on_create(sys::state& state) override;
+	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
+};
+
 // A sort button: sends its fixed message up to the window.
 class trade_sort_button : public button {
 public:
@@ -238,7 +270,7 @@ public:
 	std::array<trade_goods_list_base*, list_count> lists{};
 	std::array<element*, list_count> list_elements{};
 	trade_details_window* details = nullptr;
-	element* flow_window = nullptr;
+	trade_flow_window* flow_window = nullptr;
 	std::array<goods_group_pane*, 5> panes{};
 
 	message_result on_message(sys::state& state, typed_payload& payload) override;

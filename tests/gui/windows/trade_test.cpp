@@ -691,6 +691,109 @@ TEST(trade_goods_tooltip, money_has_no_prices_and_a_factory_only_good_shows_its_
 	EXPECT_EQ(lines[lines.size() - 4].rfind("15|", 0), 0u) << lines[lines.size() - 4];
 }
 
+// ---- the trade flow window ----
+
+struct flow_world : trade_world {
+	dcon::factory_id f;
+	dcon::province_id p;
+	dcon::factory_type_id type;
+	flow_world() {
+		if(!*this)
+			return;
+		auto& c = s().container;
+		// The player is the owner of the first factory.
+		for(auto k : c.factory_range())
+			if(c.factory_is_valid(k) && c.factory.building_type[k]) {
+				f = k;
+				break;
+			}
+		if(!f)
+			return;
+		p = c.factory_location.province[f];
+		type = c.factory.building_type[f];
+		s().local_player_nation = c.province_ownership.nation[p];
+	}
+	std::string total_text(ui::trade_window& w) {
+		auto* t = dynamic_cast<ui::simple_text*>(w.flow_window->find_child_by_name(s(), "total_produced_value"));
+		return t ? t->text : std::string("(none)");
+	}
+};
+
+TEST(trade_flow_window, a_right_click_opens_it_on_the_good_with_its_producers_and_users) {
+	flow_world w;
+	ASSERT_TRUE(w);
+	ASSERT_TRUE(w.f && w.p && w.type);
+	auto& c = w.s().container;
+	auto const g = c.factory_type.output[w.type];
+	ASSERT_TRUE(g);
+	// The factory's province also yields the good: it is listed after the province's factories.
+	c.province.rgo_actual_production_per_good.get(w.p, g) = 3.0f;
+	auto* window = w.window();
+	ASSERT_TRUE(window && window->flow_window);
+	EXPECT_FALSE(window->flow_window->is_visible());
+	(void)ui::send_up(window, w.s(), ui::trade_flow_open{g});
+	EXPECT_TRUE(window->flow_window->is_visible());
+	EXPECT_EQ(window->selected, g);
+	auto* produced = window->flow_window->lists[ui::trade_flow_produced_by];
+	ASSERT_NE(produced, nullptr);
+	auto const& items = produced->items;
+	auto const mine = std::find_if(items.begin(), items.end(), [&](auto const& e) {
+		return e.entry_kind == ui::trade_flow_factory && e.id == w.f.value;
+	});
+	auto const province = std::find_if(items.begin(), items.end(), [&](auto const& e) {
+		return e.entry_kind == ui::trade_flow_province && e.id == w.p.value;
+	});
+	ASSERT_NE(mine, items.end());
+	ASSERT_NE(province, items.end());
+	EXPECT_LT(mine - items.begin(), province - items.begin());
+	for(auto const& e : items)
+		EXPECT_EQ(e.commodity, g);
+
+	// An input named twice: one row, the two amounts summed.
+	auto& inputs = c.factory_type.inputs[w.type];
+	auto const input = good(2) == g ? good(3) : good(2);
+	inputs.commodity_type[0] = input.value;
+	inputs.commodity_amounts[0] = 1.5f;
+	inputs.commodity_type[1] = input.value;
+	inputs.commodity_amounts[1] = 0.25f;
+	(void)ui::send_up(window, w.s(), ui::trade_flow_open{input});
+	auto* used = window->flow_window->lists[ui::trade_flow_used_by];
+	ASSERT_NE(used, nullptr);
+	auto const n_rows = std::count_if(used->items.begin(), used->items.end(), [&](auto const& e) { return e.id == w.f.value; });
+	EXPECT_EQ(n_rows, 1);
+	ui::trade_flow_entry_row* row = nullptr;
+	for(auto* r : used->rows)
+		if(r->is_visible() && r->content.id == w.f.value)
+			row = r;
+	ASSERT_NE(row, nullptr);
+	ASSERT_NE(row->value, nullptr);
+	EXPECT_EQ(dynamic_cast<ui::simple_text*>(row->value)->text, "1.75");
+	EXPECT_TRUE(row->output_icon && row->output_icon->is_visible());
+}
+
+TEST(trade_flow_window, the_produced_total_marks_amounts_too_small_to_show) {
+	flow_world w;
+	ASSERT_TRUE(w);
+	ASSERT_TRUE(w.f);
+	auto& c = w.s().container;
+	auto const g = c.factory_type.output[w.type];
+	for(auto k : c.factory_range())
+		c.factory.actual_production[k] = 0.0f;
+	for(auto q : c.province_range())
+		c.province.rgo_actual_production_per_good.get(q, g) = 0.0f;
+	auto* window = w.window();
+	ASSERT_TRUE(window && window->flow_window);
+	struct row {
+		float amount;
+		char const* shown;
+	};
+	for(auto const& r : {row{0.0f, "0.00"}, row{0.004f, ">0.00"}, row{-0.004f, "<0.00"}, row{12.345f, "12.35"}, row{-2.5f, "-2.50"}}) {
+		c.factory.actual_production[w.f] = r.amount;
+		(void)ui::send_up(window, w.s(), ui::trade_flow_open{g});
+		EXPECT_EQ(w.total_text(*window), r.shown) << r.amount;
+	}
+}
+
 } // namespace
 
 } // namespace trade_test
