@@ -1,5 +1,5 @@
 // The trade window drawn with GL on the fixture world: a goods entry short of its good is tinted
-// red, or grey in the achromatic mode, against a neutral one.
+// red, or grey in the achromatic mode, against a neutral one; the trade flow window opens over it.
 #include <cstdlib>
 #include <vector>
 
@@ -84,6 +84,25 @@ TEST(trade_window_gl, a_good_in_short_supply_is_tinted_against_a_neutral_one) {
 			EXPECT_LT(int(a.g), int(b.g) - 10);
 		}
 		EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+	}
+
+	// Opened on a good, the flow window stands over the lists in its own panel.
+	(void)ui::send_up(window, s, ui::trade_flow_open{shortage->good});
+	ASSERT_TRUE(window->flow_window && window->flow_window->is_visible());
+	{
+		gltest::framebuffer target(width, height);
+		target.bind();
+		glClearColor(0, 0, 0, 1);
+		glClear(GL_COLOR_BUFFER_BIT);
+		ogl::begin_interface_pass(s, width, height);
+		s.ui_data.root->dispatch_render(s, 0, 0);
+		if(auto const* out = std::getenv("BRAMO_TEST_PNG_FLOW"))
+			(void)target.write_png(out);
+		auto const at = ui::absolute_position(s, *window->flow_window);
+		// Low in the panel's middle, clear of its texts and lists.
+		EXPECT_TRUE(gltest::near(target.pixel(at.x + 400, at.y + 250), rgba{200, 190, 160, 255}, 10)) << "flow panel";
+		// Outside it, the trade window's background.
+		EXPECT_TRUE(gltest::near(target.pixel(at.x + 400, at.y + 270), rgba{150, 140, 115, 255}, 10)) << "trade background";
 	}
 	ogl::release_renderer(s);
 }
