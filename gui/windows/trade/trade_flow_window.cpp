@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/state.hpp"
+#include "gui/elements/script_buttons.hpp"
 #include "gui/framework/child_table.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/typed_payload.hpp"
@@ -203,7 +204,7 @@ owned_element flow_list(trade_flow_window& w, sys::state& state, element_definit
 
 constexpr child_row<trade_flow_window> flow_children[] = {
 	{"close_button", &child_of<trade_flow_window, generic_close_button>},
-	{"trade_flow_bg", &child_of<trade_flow_window, image>},
+	{"trade_flow_bg", &child_of<trade_flow_window, draggable_target>},
 	{"material_name", &child_of<trade_flow_window, commodity_name_text>},
 	{"material_icon_big", &child_of<trade_flow_window, commodity_icon>},
 	{"header_produced_by", [](trade_flow_window&, sys::state& s, element_definition_id id) { return key_text<0>("bramo_trade_flow_produced", s, id); }},
