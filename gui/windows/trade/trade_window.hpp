@@ -1,0 +1,285 @@
+// The trade window: the player's view of the world market, with its market activity, stockpile and
+// common market lists, each sorted by the key its buttons choose.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "gui/elements/buttons.hpp"
+#include "gui/elements/scrollbar.hpp"
+#include "gui/elements/texts.hpp"
+#include "gui/framework/container.hpp"
+#include "gui/templates/listbox.hpp"
+#include "gui/templates/trade_flows.hpp"
+#include "text/layout.hpp"
+
+namespace ui {
+
+// A goods entry's click: the details pane shows the good.
+struct trade_details_select {
+	dcon::commodity_id commodity;
+};
+// A right click or the details' button: the trade flow window explains the good.
+struct trade_flow_open {
+	dcon::commodity_id commodity;
+};
+// A sort button: the list index in the high byte, the sort key in the low byte.
+struct trade_sort_message {
+	uint16_t value = 0;
+};
+
+// The good a trade window selects when it is made: the first after the money commodity, none in a
+// game with fewer than two goods.
+[[nodiscard]] dcon::commodity_id first_trade_commodity(sys::state const& state) noexcept;
+
+// One of the window's goods lists: the goods its filter holds, in the order of its key (ascending
+// id for key 0; descending values for the others, ties by ascending id), reversed while the
+// direction is false. A key the list does not know keeps the id order.
+class trade_goods_list_base {
+public:
+	uint8_t sort_key = 0;
+	bool direction = false;
+	virtual ~trade_goods_list_base() = default;
+	// Builds the list's goods for the nation into `out`.
+	void sorted_goods(sys::state& state, dcon::nation_id n, std::vector<dcon::commodity_id>& out);
+	// Whether the list holds the good (never the money commodity, which the caller skips).
+	virtual bool holds(sys::state& state, dcon::nation_id n, dcon::commodity_id c) = 0;
+	// The good's value under the key; false for a key the list does not sort by.
+	virtual bool sort_value(sys::state& state, dcon::nation_id n, dcon::commodity_id c, uint8_t key, float& out) = 0;
+
+private:
+	std::vector<std::pair<float, dcon::commodity_id>> keyed;
+};
+
+template<typename Row>
+class trade_goods_list : public listbox<Row, dcon::commodity_id>, public trade_goods_list_base {
+public:
+	void on_update(sys::state& state) override {
+		sorted_goods(state, query_up<dcon::nation_id>(state, this->parent), this->items);
+		this->update_rows(state);
+	}
+};
+
+class market_activity_entry : public listbox_row<dcon::commodity_id> {
+public:
+	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
+};
+class stockpile_entry : public listbox_row<dcon::commodity_id> {
+public:
+	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
+};
+class common_market_entry : public listbox_row<dcon::commodity_id> {
+public:
+	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
+};
+
+class market_activity_listbox : public trade_goods_list<market_activity_entry> {
+public:
+	std::string_view row_definition_name() override {
+		return "market_activity_entry";
+	}
+	bool holds(sys::state& state, dcon::nation_id n, dcon::commodity_id c) override;
+	bool sort_value(sys::state& state, dcon::nation_id n, dcon::commodity_id c, uint8_t key, float& out) override;
+};
+class stockpile_listbox : public trade_goods_list<stockpile_entry> {
+public:
+	std::string_view row_definition_name() override {
+		return "stockpile_entry";
+	}
+	bool holds(sys::state& state, dcon::nation_id n, dcon::commodity_id c) override;
+	bool sort_value(sys::state& state, dcon::nation_id n, dcon::commodity_id c, uint8_t key, float& out) override;
+};
+class common_market_listbox : public trade_goods_list<common_market_entry> {
+public:
+	std::string_view row_definition_name() override {
+		return "common_market_entry";
+	}
+	bool holds(sys::state& state, dcon::nation_id n, dcon::commodity_id c) override;
+	bool sort_value(sys::state& state, dcon::nation_id n, dcon::commodity_id c, uint8_t key, float& out) override;
+};
+
+// What a list row's number shows of the good (and the nation the window answers).
+enum class trade_value : uint8_t {
+	demand_satisfaction, // the nation's, 2 decimals
+	stockpile,           // the nation's, 2 decimals
+	stockpile_change,    // always +0.00
+	global_market_pool,  // the world's, 2 decimals
+	real_demand,         // the nation's, 1 decimal
+	domestic_market_pool // the nation's, 2 decimals
+};
+// A row's number; a row without a good leaves its text as it is.
+class trade_value_text : public simple_text {
+public:
+	trade_value shows = trade_value::stockpile;
+	void on_update(sys::state& state) override;
+};
+
+// ---- the goods panes ----
+
+// Whether a good shows in the goods panes: not a money good, and available from the start or its
+// key factory active in some nation that owns a province.
+[[nodiscard]] bool good_in_use(sys::state const& state, dcon::commodity_id c);
+
+// The tint of a goods entry for the player's demand satisfaction `s` (red in the low byte), by the
+// colour-blind mode.
+[[nodiscard]] uint32_t goods_entry_tint(float s, int32_t colour_blind_mode) noexcept;
+
+// The goods tooltip for the nation `n` (none: the player's lines are left out); `producers` is
+// scratch space kept by the caller.
+void goods_tooltip(sys::state& state, text::layout_base& contents, dcon::commodity_id g, dcon::nation_id n,
+		std::vector<std::pair<float, dcon::nation_id>>& producers);
+
+// A good in a pane: answers its children's commodity query.
+class goods_entry_button;
+class goods_entry : public window {
+public:
+	dcon::commodity_id good;
+	goods_entry_button* button = nullptr;
+	message_result on_message(sys::state& state, typed_payload& payload) override;
+	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
+};
+// Tinted by the player's demand satisfaction; a left click selects the good in the details pane,
+// a right click also opens the trade flow window for it.
+class goods_entry_button : public tinted_button {
+public:
+	void on_update(sys::state& state) override;
+	// The good explained: prices, the world's demand and supply, the largest suppliers and the
+	// world's production by source.
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+	void button_action(sys::state& state) override;
+	void button_right_action(sys::state& state) override;
+
+private:
+	std::vector<std::pair<float, dcon::nation_id>> producers; // kept between tooltips
+};
+// The player's price of the good.
+class effective_price_text : public simple_text {
+public:
+	void on_update(sys::state& state) override;
+};
+// Frame 0 when the good's price rose since the last recorded slot, 2 when it fell, else 1.
+class price_trend_indicator : public image {
+public:
+	void on_update(sys::state& state) override;
+};
+// Whether the player draws on its stockpile of the good (frame 2) or fills it (frame 1).
+class selling_indicator : public image {
+public:
+	void on_update(sys::state& state) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
+// One goods group's entries, laid out in a grid of the step "goods_entry_offset" gives; an entry
+// not in use is hidden and takes no place.
+class goods_group_pane : public window {
+public:
+	explicit goods_group_pane(uint8_t g = 0) noexcept : group(g) { }
+	uint8_t group = 0;
+	std::vector<goods_entry*> entries;
+	void on_create(sys::state& state) override;
+	void on_update(sys::state& state) override;
+};
+
+// ---- the details pane ----
+
+// The slider's amount while it is moved, sent up to the pane.
+struct stockpile_amount_message {
+	float amount = 0.0f;
+};
+// The pane's pending amount, asked by its value text.
+struct pending_stockpile_amount_query {
+	float amount = 0.0f;
+};
+
+// The stockpile target a slider's raw value sets: one below the raw value, never below 0.
+[[nodiscard]] float stockpile_target_of_raw(int32_t raw) noexcept;
+// The slider's raw value for a target: the target plus one, truncated and saturated.
+[[nodiscard]] int32_t stockpile_raw_of_target(float target) noexcept;
+
+// The selected good: its price chart, the player's stockpile and the two stockpile settings.
+class trade_details_window : public window {
+public:
+	element* slider_value_text = nullptr;
+	float pending_amount = 0.0f;
+	message_result on_message(sys::state& state, typed_payload& payload) override;
+	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
+};
+
+// Ticking it posts the current target with the draw bit turned over.
+class stockpile_draw_checkbox : public checkbox {
+public:
+	bool is_active(sys::state& state) override;
+	void button_action(sys::state& state) override;
+};
+// The stockpile target; moving it shows the amount, letting go (or a step) posts it.
+class stockpile_target_slider : public scrollbar {
+public:
+	void on_update(sys::state& state) override;
+	void on_value_change(sys::state& state, int32_t value) override;
+	void on_drag_end(sys::state& state) override;
+	void post(sys::state& state);
+};
+// ---- the trade flow window ----
+
+// The player's own production of the good: its factories making it and its provinces whose
+// resource it is, over the provinces of its states that it owns.
+[[nodiscard]] float player_production_of(sys::state const& state, dcon::nation_id n, dcon::commodity_id g);
+// The items of one of the trade flow lists, walking the player's states in their list order.
+void collect_trade_flows(sys::state const& state, dcon::nation_id n, dcon::commodity_id g, uint8_t flow_kind,
+		std::vector<trade_flow_entry>& out);
+
+class trade_flow_entry_row : public trade_flow_row {
+public:
+	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
+	void on_update(sys::state& state) override;
+};
+class trade_flow_listbox : public listbox<trade_flow_entry_row, trade_flow_entry> {
+public:
+	explicit trade_flow_listbox(uint8_t kind = trade_flow_produced_by) noexcept : flow_kind(kind) { }
+	uint8_t flow_kind = trade_flow_produced_by;
+	std::string_view row_definition_name() override {
+		return "trade_flow_entry";
+	}
+	void on_update(sys::state& state) override;
+};
+// Where the selected good comes from and goes in the player's country; made hidden.
+class trade_flow_window : public window {
+public:
+	std::array<trade_flow_listbox*, 3> lists{}; // by flow kind
+	void on_create(sys::state& state) override;
+	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
+};
+
+// A sort button: sends its fixed message up to the window.
+class trade_sort_button : public button {
+public:
+	uint16_t message = 0;
+	void button_action(sys::state& state) override;
+};
+
+class trade_window : public window {
+public:
+	static constexpr size_t list_count = 6;
+	dcon::commodity_id selected;
+	// By list index: market activity, stockpile, common market, then the government's, the
+	// factories' and the pops' needs (null when not made).
+	std::array<trade_goods_list_base*, list_count> lists{};
+	std::array<element*, list_count> list_elements{};
+	trade_details_window* details = nullptr;
+	trade_flow_window* flow_window = nullptr;
+	std::array<goods_group_pane*, 5> panes{};
+
+	message_result on_message(sys::state& state, typed_payload& payload) override;
+	// The children, then hidden until the top bar shows it.
+	void on_create(sys::state& state) override;
+	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
+};
+
+// The trade window once the top bar has made it; null before.
+[[nodiscard]] trade_window* made_trade_window(sys::state const& state) noexcept;
+
+} // namespace ui
