@@ -4,7 +4,6 @@
 #include "core/state.hpp"
 #include "gui/framework/typed_payload.hpp"
 #include "text/formats.hpp"
-#include "text/names.hpp"
 
 namespace ui {
 
@@ -15,15 +14,6 @@ void commodity_price_text::on_update(sys::state& state) {
 		return;
 	}
 	set_text(state, text::format_money(state.container.commodity.current_price[c]));
-}
-
-void commodity_name_text::on_update(sys::state& state) {
-	auto const c = query_up<dcon::commodity_id>(state, parent);
-	if(!c || uint32_t(c.index()) >= state.container.commodity_size()) {
-		set_text(state, "");
-		return;
-	}
-	set_text(state, text::key_to_plain_string(state, state.container.commodity.name[c]));
 }
 
 } // namespace ui
