@@ -62,15 +62,15 @@ TEST_F(effect_lines, adjectives_name_the_nation_or_the_slot) {
 	};
 	text::substitution_map map;
 	ui::add_adjective_of_province_owner(*state, map, 9 + 1); // province 9 has no owner
-	EXPECT_EQ(text_of(map), "this_nation");
+	EXPECT_EQ(text_of(map), "This nation");
 	ui::add_adjective_of_province_owner(*state, map, 4 + 1); // nation 2 owns it: the later call wins
 	EXPECT_EQ(text_of(map), "Adj3");
 	ui::add_adjective_of_from_nation(*state, map, 0);
-	EXPECT_EQ(text_of(map), "from_nation");
+	EXPECT_EQ(text_of(map), "From nation");
 	ui::add_adjective_of_rebel_independence(*state, map, 0);
-	EXPECT_EQ(text_of(map), "from_nation");
+	EXPECT_EQ(text_of(map), "From nation");
 	ui::add_adjective_of_pop_owner(*state, map, 1000000);
-	EXPECT_EQ(text_of(map), "this_nation");
+	EXPECT_EQ(text_of(map), "This nation");
 	// A localised placeholder shows its text.
 	localise("this_nation", "our nation");
 	ui::add_adjective_of_state_owner(*state, map, 0);
@@ -97,9 +97,9 @@ TEST_F(effect_lines, capital_core_and_renaming_lines) {
 		{{ec::add_core_tag, 2}, -1, -1, "0|Add Adj2 core"},
 		{{ec::remove_core_nation_tag, 2}, -1, -1, "0|Remove Adj2 core"},
 		{{ec::add_core_tag, 0xFFFF}, -1, -1, "0|Add ??? core"},
-		{{ec::add_core_this_province}, 9, -1, "0|Add this_nation core"},
+		{{ec::add_core_this_province}, 9, -1, "0|Add This nation core"},
 		{{ec::add_core_state_this_province}, 4, -1, "0|Add Adj3 core"},
-		{{ec::add_core_reb}, -1, -1, "0|Add from_nation core"},
+		{{ec::add_core_reb}, -1, -1, "0|Add From nation core"},
 		{{ec::remove_core_nation_this_nation}, 1, -1, "0|Remove Adj2 core"},
 		{{ec::remove_core_from_province}, -1, 4, "0|Remove Adj3 core"},
 		{{ec::remove_core_state_from_nation}, -1, 0, "0|Remove Adj1 core"},
@@ -133,12 +133,12 @@ TEST_F(effect_lines, lines_naming_one_nation) {
 		{{ec::annex_to_tag, 0xFFFF}, -1, -1, {}},
 		{{ec::release_tag, 4 + 1}, -1, -1, {"0|Release Nation5"}}, // the identity itself
 		{{ec::release_tag, 0}, -1, -1, {}},
-		{{ec::inherit_this_state}, -1, -1, {"0|Annex this_nation"}},
-		{{ec::inherit_this_pop}, 1000000, -1, {"0|Annex this_nation"}},
+		{{ec::inherit_this_state}, -1, -1, {"0|Annex This nation"}},
+		{{ec::inherit_this_pop}, 1000000, -1, {"0|Annex This nation"}},
 		{{ec::annex_to_this_province}, 4, -1, {"0|annexed_by_effect"}},
-		{{ec::secede_province_state_reb}, -1, -1, {"0|State to from_nation"}},
+		{{ec::secede_province_state_reb}, -1, -1, {"0|State to From nation"}},
 		{{ec::secede_province_state_from_nation}, -1, 2, {"0|State to <Nation3>"}},
-		{{ec::end_war_from_province}, -1, 9, {"0|Peace with from_nation"}},
+		{{ec::end_war_from_province}, -1, 9, {"0|Peace with From nation"}},
 		{{ec::end_war_this_province}, 4, -1, {"0|Peace with <Nation3>"}},
 		{{ec::infrastructure_province, uint16_t(-2)}, -1, -1, {"0|Railroads -2"}},
 		{{ec::infrastructure_state, 0}, -1, -1, {"0|Railroads +0"}},
@@ -172,13 +172,13 @@ TEST_F(effect_lines, amounts_added_to_national_scores) {
 	std::vector<example> const cases = {
 		{with_float(ec::war_exhaustion, 5.0f), 0, 0, {"0|{white}military_war_exhaustion {red}+5%"}},
 		{with_float(ec::war_exhaustion, -3.0f), 0, 0, {"0|{white}military_war_exhaustion {green}-3%"}},
-		{with_float(ec::badboy, 0.0f), 0, 0, {"0|{white}infamy {red}+0.0"}},
-		{with_float(ec::prestige, 10.0f), 0, 0, {"0|{white}prestige {green}+15"}},  // scaled by the modifier
-		{with_float(ec::prestige, -30.0f), 0, 0, {"0|{white}prestige {red}-20"}},   // no more than it has
-		{with_float(ec::prestige, 10.0f), -1, 0, {"0|{white}prestige {green}+10"}},
-		{with_float(ec::prestige, -0.4f), -1, 0, {"0|{white}prestige {green}+0"}},
+		{with_float(ec::badboy, 0.0f), 0, 0, {"0|Infamy {red}+0.0"}},
+		{with_float(ec::prestige, 10.0f), 0, 0, {"0|Prestige {green}+15"}},  // scaled by the modifier
+		{with_float(ec::prestige, -30.0f), 0, 0, {"0|Prestige {red}-20"}},   // no more than it has
+		{with_float(ec::prestige, 10.0f), -1, 0, {"0|Prestige {green}+10"}},
+		{with_float(ec::prestige, -0.4f), -1, 0, {"0|Prestige {green}+0"}},
 		{with_float(ec::treasury_nation, -2.0f), 0, 0, {"0|{red}-2.00 \xC2\xA3 {black}to the treasury"}},
-		{{ec::life_rating_state, 0xFFFF}, 0, 0, {"0|{white}life_rating {red}-1"}},
+		{{ec::life_rating_state, 0xFFFF}, 0, 0, {"0|Life rating {red}-1"}},
 		{{ec::research_points, 0}, 0, 0, {"0|{white}research_points {green}+0"}},
 		{{ec::is_slave_province_yes}, 0, 0, {"0|{white}make_slave_state"}},
 		{{ec::set_country_flag_pop, 2}, 0, 0, {}}, // spoilers off: nothing
@@ -260,9 +260,9 @@ TEST_F(effect_lines, province_scope_lines_of_the_owner_and_named_switches) {
 			{"0|Boom until " + text::date_to_string(s, sys::date(130))}},
 		{{ec::add_country_modifier_province, uint16_t(m.value)}, -1, -1, 1, {"0|o_add_modifier", "15|modifier_factory_output: +10.0%"}},
 		{{ec::relation_province_tag, 4 + 1, 10}, -1, -1, 0, {}}, // held by nobody: no line
-		{{ec::relation_province_this_nation, uint16_t(-25)}, -1, -1, 0, {"0|Relations with this_nation -25"}},
+		{{ec::relation_province_this_nation, uint16_t(-25)}, -1, -1, 0, {"0|Relations with This nation -25"}},
 		{{ec::relation_province_from_province, 0}, -1, 4, 0, {"0|Relations with <Nation3> +0"}},
-		{{ec::relation_province_reb, 5}, -1, -1, 0, {"0|Relations with from_nation +5"}},
+		{{ec::relation_province_reb, 5}, -1, -1, 0, {"0|Relations with From nation +5"}},
 		{{ec::kill_leader, uint16_t(stored & 0xFFFF), uint16_t(stored >> 16)}, -1, -1, 0, {"0|Kill Ilse Varn"}},
 		{{ec::kill_leader, 0xFFFF, 0xFFFF}, -1, -1, 0, {"0|Kill"}},
 		{{ec::set_province_flag, 1}, -1, -1, 0, {"0|o_set_provincial_flag"}},
@@ -394,7 +394,7 @@ TEST_F(effect_lines, income_research_pop_sizes_and_prestige_factors) {
 		{with_float(ec::years_of_research, 2.5f), -1, "0|+2.5 years_of_research"},
 		{with_float(ec::reduce_pop_state, 0.9f), 0, "0|pop_size -10%"},
 		{with_float(ec::reduce_pop_pop, 1.0f), 0, "0|pop_size +0%"},
-		{with_float(ec::prestige_factor_negative, -0.05f), 0, "0|prestige -5%"},
+		{with_float(ec::prestige_factor_negative, -0.05f), 0, "0|Prestige -5%"},
 		{{ec::move_pop, 3}, 0, "0|move_pop_to"},
 		{{ec::pop_type, 2}, 0, "0|change_pop_type"},
 	};
@@ -429,7 +429,7 @@ TEST_F(effect_lines, influence_relations_and_modifier_grants) {
 		{{ec::diplomatic_influence_tag, 4 + 1, 10}, -1, -1, 0, {}},
 		{{ec::diplomatic_influence_this_nation, 25}, -1, -1, 0, {"0|diplomatic_influence_with +25"}},
 		{{ec::relation_tag, 2, uint16_t(-25)}, -1, -1, 0, {"0|Relations with <Nation2> -25"}},
-		{{ec::relation_from_province, 0}, -1, 9, 0, {"0|Relations with from_nation +0"}},
+		{{ec::relation_from_province, 0}, -1, 9, 0, {"0|Relations with From nation +0"}},
 		{{ec::add_country_modifier_timed_nation, uint16_t(m.value), 365}, -1, -1, 0,
 			{"0|Boom until " + text::date_to_string(s, sys::date(465))}},
 		{{ec::add_province_modifier_state, uint16_t(m.value)}, -1, -1, 1, {"0|add_modifier", "15|modifier_supply_limit: +2"}},
@@ -461,11 +461,11 @@ TEST_F(effect_lines, assimilation_attitudes_levels_and_revolts) {
 		{{ec::assimilate_province}, 4, {"0|Assimilate to Culture2"}}, // nation 2 owns province 4
 		{{ec::assimilate_state}, -1, {"0|Assimilate to their culture"}},
 		{{ec::assimilate_province}, 9, {"0|Assimilate to their culture"}},
-		{with_float(ec::literacy, 0.05f), 0, {"0|{white}literacy {green}+5%"}},
-		{with_float(ec::militancy_state, 2.0f), 0, {"0|{white}militancy {red}+2.0"}},
-		{with_float(ec::militancy_pop, -1.5f), 0, {"0|{white}militancy {green}-1.5"}},
-		{with_float(ec::consciousness_nation, 2.0f), 0, {"0|{white}consciousness {green}+2.0"}},
-		{with_float(ec::add_crisis_temperature, -0.5f), 0, {"0|{white}crisis_temperature_plain {green}+0"}},
+		{with_float(ec::literacy, 0.05f), 0, {"0|Literacy {green}+5%"}},
+		{with_float(ec::militancy_state, 2.0f), 0, {"0|Militancy {red}+2.0"}},
+		{with_float(ec::militancy_pop, -1.5f), 0, {"0|Militancy {green}-1.5"}},
+		{with_float(ec::consciousness_nation, 2.0f), 0, {"0|Consciousness {green}+2.0"}},
+		{with_float(ec::add_crisis_temperature, -0.5f), 0, {"0|Crisis temperature {green}+0"}},
 		{with_float(ec::flashpoint_tension_province, -1.7f), 0, {"0|{white}flashpoint_tension_label {red}-1"}},
 		{{ec::rgo_size, 1}, 0, {"0|{white}rgo_size {red}+1"}},
 		{{ec::naval_base_state, uint16_t(-1)}, 0, {"0|{white}naval_base_level {red}-1"}},
@@ -508,8 +508,8 @@ TEST_F(effect_lines, political_lines_and_world_rules) {
 		{{ec::remove_random_military_reforms, 3}, -1, "0|Undo 3 reforms"},
 		{{ec::add_crime_name, 900}, -1, "0|add_crime"},
 		{{ec::world_wars_enabled_no}, -1, "0|disable_world_wars"},
-		{with_float(ec::plurality, 5.0f), -1, "0|plurality +5%"},
-		{{ec::create_alliance_this_province}, 9, "0|Ally with this_nation"},
+		{with_float(ec::plurality, 5.0f), -1, "0|Plurality +5%"},
+		{{ec::create_alliance_this_province}, 9, "0|Ally with This nation"},
 		{{ec::create_alliance_tag, 2}, -1, "0|Ally with <Nation2>"},
 	};
 	for(auto const& ex : cases) {
@@ -536,7 +536,7 @@ TEST_F(effect_lines, vassals_canals_global_flags_and_national_status) {
 		{{ec::release_vassal_tag, 2}, -1, -1, 0, {"0|<Nation2> goes free"}}, // nation 1 owns provinces
 		{{ec::release_vassal_tag, 4 + 1}, -1, -1, 0, {}},
 		{{ec::release_vassal_province_from_nation}, -1, 5, 0, {"0|<Nation6> becomes a vassal"}}, // nation 5 owns nothing
-		{{ec::release_vassal_this_province}, 9, -1, 0, {"0|this_nation becomes a vassal"}},
+		{{ec::release_vassal_this_province}, 9, -1, 0, {"0|This nation becomes a vassal"}},
 		{{ec::release_vassal_province_reb}, -1, -1, 0, {"0|release_as_independent"}},
 		{{ec::release_vassal_random}, -1, -1, 0, {"0|no_effect"}},
 		{{ec::enable_canal, 2}, -1, -1, 0, {"0|Open the Long Canal"}},
@@ -578,12 +578,12 @@ TEST_F(effect_lines, support_attitudes_war_goals_and_stockpiles) {
 		{{ec::party_loyalty_province_id, 3, uint16_t(ideology.value), 15}, 0,
 			{"0|{blue}<Province3>", "15|Loyalty to Liberalism {green}+15%"}},
 		{with_id_and_float(ec::scaled_militancy_ideology_state, uint16_t(ideology.value), 0.5f), 0,
-			{"0|{red}+0.5 {white}militancy{black} by support of Liberalism"}},
+			{"0|{red}+0.5 {white}Militancy{black} by support of Liberalism"}},
 		{with_id_and_float(ec::scaled_consciousness_issue_nation, 0, -0.5f), 0,
-			{"0|{red}-0.5 {white}consciousness{black} by support of ???"}},
+			{"0|{red}-0.5 {white}Consciousness{black} by support of ???"}},
 		{with_float(ec::scaled_militancy_unemployment_province, -0.5f), 0,
-			{"0|{green}-0.5 {white}militancyscaled_unemployment"}},
-		{{ec::add_war_goal, uint16_t(cb.value)}, -1, {"0|Conquest against this_nation"}},
+			{"0|{green}-0.5 {white}Militancyscaled_unemployment"}},
+		{{ec::add_war_goal, uint16_t(cb.value)}, -1, {"0|Conquest against This nation"}},
 		{{ec::build_fort_in_capital_no_whole_state_no_limit}, 0, {"15|{white}fort_in_capital"}},
 		{{ec::define_admiral, 0, 0, 0, 0}, 0, {"0|{white}create_admiral"}},
 		{with_id_and_float(ec::variable_commodity_name_province, 1, 2.5f), 0, {"0|{green}+2.5 {black}of coal"}},
@@ -623,9 +623,9 @@ TEST_F(effect_lines, casus_belli_grants_and_removals) {
 		{{ec::casus_belli_tag, type, 12, 2}, -1, -1, {"0|Gain a Conquest casus belli against <Nation2> until " + in(372)}},
 		{{ec::casus_belli_tag, type, 12, 4 + 1}, -1, -1, {}}, // nobody holds the tag
 		{{ec::casus_belli_int, type, 1, 9 + 1}, -1, -1, {}},   // an unowned province
-		{{ec::casus_belli_this_state, type, 0}, -1, -1, {"0|Gain a Conquest casus belli against this_nation"}},
+		{{ec::casus_belli_this_state, type, 0}, -1, -1, {"0|Gain a Conquest casus belli against This nation"}},
 		{{ec::add_casus_belli_from_province, type, uint16_t(-2)}, -1, 4, {"0|<Nation3> gains a Conquest casus belli against us"}},
-		{{ec::add_casus_belli_this_pop, 0, 3}, -1, -1, {"0|this_nation gains a  casus belli against us until " + in(93)}},
+		{{ec::add_casus_belli_this_pop, 0, 3}, -1, -1, {"0|This nation gains a  casus belli against us until " + in(93)}},
 		{{ec::remove_casus_belli_from_nation, type}, -1, 0, {"0|Lose the Conquest casus belli against <Nation1>"}},
 		{{ec::this_remove_casus_belli_int, type, 3}, -1, -1, {"0|<Nation2> loses its Conquest casus belli against us"}},
 		{{ec::this_remove_casus_belli_tag, type, 0}, -1, -1, {}},
@@ -649,8 +649,8 @@ TEST_F(effect_lines, truces_calls_to_allies_and_ruling_parties) {
 	std::vector<example> const cases = {
 		{{ec::war_truce_tag, 2, 12}, -1, -1, {"0|A truce with <Nation2> until " + in(366)}},
 		{{ec::war_truce_tag, 4 + 1, 12}, -1, -1, {}},
-		{{ec::war_truce_this_state, 3}, -1, -1, {"0|A truce with this_nation until " + in(91)}},
-		{{ec::war_truce_from_province, 0}, -1, 9, {"0|A truce with from_nation until " + in(0)}},
+		{{ec::war_truce_this_state, 3}, -1, -1, {"0|A truce with This nation until " + in(91)}},
+		{{ec::war_truce_from_province, 0}, -1, 9, {"0|A truce with From nation until " + in(0)}},
 		{{ec::war_call_allies}, -1, -1, {"0|Our allies are called to arms"}},
 		{{ec::ruling_party_ideology_from}, -1, -1, {"0|The ruling party takes up "}},
 	};
@@ -681,7 +681,7 @@ TEST_F(effect_lines, war_declarations) {
 				"15|for <" + state_name + ">", "15|for Nation4"}},
 		{{ec::war_tag, 4 + 1, type, 0, 0, type, 0, 0}, -1, -1, {}},
 		{{ec::war_this_state, type, 0, 5, 0, 0, 0}, -1, -1,
-			{"0|Declare war on this_nation", "15|Our war goal: ", "15|Their war goal: Conquest", "15|for Nation5"}},
+			{"0|Declare war on This nation", "15|Our war goal: ", "15|Their war goal: Conquest", "15|for Nation5"}},
 		{{ec::war_from_nation, 0, 3, 2, type, 0, 0}, -1, 1, {"0|Declare war on <Nation2>", "15|Our war goal: Conquest"}},
 	};
 	for(auto const& ex : cases) {

@@ -162,38 +162,38 @@ TEST_F(effect_scopes, scope_lines_headings_where_and_indentation) {
 	auto const owned = scope(ec::x_owned_scope_nation, {scope(ec::this_scope_pop, {})});
 	std::vector<example> const cases = {
 		{"an if with a limit: its members one pixel deeper",
-			scope(ec::if_scope, {scope(ec::from_scope_pop, {})}, yes), 0, -1, -1, {"0|et_if", "15|where", "1|from_pop"}},
+			scope(ec::if_scope, {scope(ec::from_scope_pop, {})}, yes), 0, -1, -1, {"0|et_if", "15|where", "30|[met] Always", "1|From pop"}},
 		{"an else_if that would not run is written whole", scope(ec::else_if_scope, {scope(ec::this_scope_pop, {})}, no),
-			0, -1, -1, {"0|et_else_if", "15|where", "1|this_pop"}},
+			0, -1, -1, {"0|et_else_if", "15|where", "30|[unmet] Never", "1|This pop"}},
 		{"a bounce", scope(ec::this_bounce_scope, {scope(ec::this_scope_pop, {})}), 0, -1, -1,
-			{"0|becomes_this", "15|this_pop"}},
+			{"0|becomes_this", "15|This pop"}},
 		{"a top-level block with a limit writes its where line", scope(ec::generic_scope, {scope(ec::from_scope_pop, {})}, no),
-			0, -1, -1, {"15|where", "0|from_pop"}},
-		{"every owned province of no nation", owned, -1, -1, -1, {"0|every owned_province singular_nation", "15|this_pop"}},
+			0, -1, -1, {"15|where", "30|[unmet] Never", "0|From pop"}},
+		{"every owned province of no nation", owned, -1, -1, -1, {"0|Every owned province that nation", "15|This pop"}},
 		{"random owned province of no nation", random_form(owned), -1, -1, -1,
-			{"0|random owned_province singular_nation", "15|this_pop"}},
+			{"0|random owned province that nation", "15|This pop"}},
 		{"pops are never named", random_form(scope(ec::x_pop_scope_nation, {}, yes)), -1, -1, -1,
-			{"0|random pop", "15|where"}},
-		{"strata pops", scope(ec::rich_strata_scope_province, {}), 2, -1, -1, {"0|every rich_strata_pop"}},
+			{"0|random pop", "15|where", "30|\xE2\x80\xA2 Always"}},
+		{"strata pops", scope(ec::rich_strata_scope_province, {}), 2, -1, -1, {"0|Every rich_strata_pop"}},
 		{"owner of no state", scope(ec::owner_scope_state, {scope(ec::this_scope_pop, {})}), -1, -1, -1,
-			{"0|owner_of singular_state", "15|this_pop"}},
-		{"this nation of an empty slot", scope(ec::this_scope_nation, {}), 0, -1, -1, {"0|this_nation"}},
-		{"from province of an empty slot", scope(ec::from_scope_province, {}), 0, -1, -1, {"0|from_province"}},
-		{"the containing state of a pop", scope(ec::state_scope_pop, {}), 0, -1, -1, {"0|containing_state singular_pop"}},
+			{"0|Owner of that state", "15|This pop"}},
+		{"this nation of an empty slot", scope(ec::this_scope_nation, {}), 0, -1, -1, {"0|This nation"}},
+		{"from province of an empty slot", scope(ec::from_scope_province, {}), 0, -1, -1, {"0|From province"}},
+		{"the containing state of a pop", scope(ec::state_scope_pop, {}), 0, -1, -1, {"0|The state of that pop"}},
 		{"the capital of an unowned province", scope(ec::capital_scope_province, {}), 9, -1, -1,
-			{"0|capital_of singular_nation"}},
-		{"the crisis state", scope(ec::crisis_state_scope, {}, yes), 0, -1, -1, {"0|crisis_state", "15|where"}},
+			{"0|Capital of that nation"}},
+		{"the crisis state", scope(ec::crisis_state_scope, {}, yes), 0, -1, -1, {"0|The state at stake in the crisis", "15|where", "30|\xE2\x80\xA2 Always"}},
 		{"a chance of 30", scope(ec::random_scope, {scope(ec::this_scope_pop, {})}, 0, 30), 0, -1, -1,
-			{"0|30% chance_of", "15|this_pop"}},
+			{"0|30% chance_of", "15|This pop"}},
 		{"a chance with a limit reads the chance after it", scope(ec::random_scope, {}, yes, 45), 0, -1, -1,
-			{"0|45% chance_of", "15|where"}},
+			{"0|45% chance_of", "15|where", "30|\xE2\x80\xA2 Always"}},
 		{"a random list 25 / 75, entries 15 deeper",
 			random_list(100, {{25, scope(ec::this_scope_pop, {})}, {75, scope(ec::from_scope_pop, {})}}), 0, -1, -1,
-			{"0|25% chance_of", "15|this_pop", "0|75% chance_of", "15|from_pop"}},
+			{"0|25% chance_of", "15|This pop", "0|75% chance_of", "15|From pop"}},
 		{"no value modifier: no chance line", scope(ec::random_by_modifier_scope, {scope(ec::this_scope_pop, {})}, 0, 0xFFFF),
-			0, -1, -1, {"15|this_pop"}},
+			0, -1, -1, {"15|This pop"}},
 		{"a pop type scope", scope(ec::pop_type_scope_state, {scope(ec::this_scope_pop, {})}, 0, 1), 1, -1, -1,
-			{"0|every pop", "15|this_pop"}},
+			{"0|Every pop", "15|This pop"}},
 		{"random reforms", {ec::remove_random_economic_reforms, 2}, 0, -1, -1, {"0|remove_econ_reforms"}},
 	};
 	for(auto const& c : cases) {
@@ -208,8 +208,8 @@ TEST_F(effect_scopes, scope_lines_headings_where_and_indentation) {
 	state->user_settings.spoilers = 0;
 	auto const hidden = describe(key, 0, -1, -1, 7, 9);
 	ASSERT_EQ(shown.lines.size(), 2u);
-	EXPECT_EQ(shown.lines[1], "15|this_pop");
-	EXPECT_EQ(hidden.lines, (std::vector<std::string>{"0|this_pop"}));
+	EXPECT_EQ(shown.lines[1], "15|This pop");
+	EXPECT_EQ(hidden.lines, (std::vector<std::string>{"0|This pop"}));
 	ASSERT_EQ(shown.links.size(), 1u);
 	EXPECT_EQ(shown.links[0].tag(), text::substitution_tag::province_id);
 	EXPECT_EQ(shown.count, hidden.count);
@@ -224,8 +224,8 @@ TEST_F(effect_scopes, members_start_behind_the_limit_and_parameter_words) {
 			SCOPED_TRACE(testing::Message() << ec::code_name(code) << " limit " << limit);
 			auto const lines = describe(store(scope(code, {pop, pop}, limit, 1)), 0, -1, -1, 7, 9).lines;
 			ASSERT_GE(lines.size(), 2u);
-			EXPECT_EQ(lines[lines.size() - 1], "15|this_pop");
-			EXPECT_EQ(lines[lines.size() - 2], "15|this_pop");
+			EXPECT_EQ(lines[lines.size() - 1], "15|This pop");
+			EXPECT_EQ(lines[lines.size() - 2], "15|This pop");
 		}
 	}
 }

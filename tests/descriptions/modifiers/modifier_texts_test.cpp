@@ -102,7 +102,7 @@ TEST_F(modifier_texts, a_modifier_lists_its_provincial_values_first) {
 	w.lines.clear();
 	ui::modifier_description(*state, w, zero, 0);
 	ui::modifier_description(*state, w, dcon::modifier_id{}, 0);
-	EXPECT_EQ(w.lines, (std::vector<std::string>{"0|war_exhaustion: {red}+0.00"}));
+	EXPECT_EQ(w.lines, (std::vector<std::string>{"0|War exhaustion: {red}+0.00"}));
 }
 
 // A nation with every kind of source: the lines' values add up to the rebuilt value, and the heading
@@ -141,7 +141,7 @@ TEST_F(modifier_texts, the_sources_of_a_national_value_add_up_to_the_rebuilt_val
 	ASSERT_FALSE(w.lines.empty());
 	EXPECT_EQ(w.lines[0], "0|modifier_global_pop_consciousness_modifier:");
 	EXPECT_EQ(w.lines, (std::vector<std::string>{"0|modifier_global_pop_consciousness_modifier:", "15|value: +0.50",
-		"15|school: +0.25", "15|timed: +0.20", "15|tech: +1.00", "15|issue: +0.75", "15|war: +2.00", "15|infamy: +1.50",
+		"15|school: +0.25", "15|timed: +0.20", "15|tech: +1.00", "15|issue: +0.75", "15|war: +2.00", "15|Infamy: +1.50",
 		"15|holds: +0.25", "15|hills: +0.50"}));
 	EXPECT_NEAR(sum_of_values(w.lines), modifier_test::national(s, n0, V), 0.01f);
 
@@ -171,7 +171,7 @@ TEST_F(modifier_texts, nationalism_counts_on_a_province_that_is_no_core) {
 		ui::province_modifier_breakdown(s, w, pid(p), 0, heading, V);
 		EXPECT_TRUE(heading);
 		EXPECT_EQ(w.lines, p == 2 ? (std::vector<std::string>{"0|{yellow}modifier_pop_militancy_modifier:",
-									   "0|nationalism: {red}+0.75"})
+									   "0|Nationalism: {red}+0.75"})
 								  : (std::vector<std::string>{"0|{yellow}modifier_pop_militancy_modifier:",
 									  "0|core: {green}-0.50"}));
 		EXPECT_NEAR(std::stof(w.lines[1].substr(w.lines[1].rfind('}') + 1)), modifier_test::provincial(s, pid(p), V), 1e-5f);
@@ -181,7 +181,7 @@ TEST_F(modifier_texts, nationalism_counts_on_a_province_that_is_no_core) {
 	bool heading = true;
 	ui::province_modifier_breakdown(s, w, pid(11), 0, heading, V);
 	ui::province_modifier_breakdown(s, w, pid(2), 0, heading, V);
-	EXPECT_EQ(w.lines, (std::vector<std::string>{"0|nationalism: +0.75"}));
+	EXPECT_EQ(w.lines, (std::vector<std::string>{"0|Nationalism: +0.75"}));
 }
 
 } // namespace
