@@ -88,7 +88,8 @@ TEST(worldgen, builder_reads_the_generated_world_without_errors_and_its_scenario
 		fsys::current_path(tmp.path());
 		auto state = sys::make_state();
 		parsers::error_handler err;
-		bool const rooted = state->file_roots.add_root(".");
+		// As the program builds: the copied fixture windows draw with the program's own sprites.
+		bool const rooted = state->file_roots.add_root(".") && state->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR);
 		if(rooted)
 			sys::build_scenario(*state, err, sys::year_month_day{1836, 1, 1});
 		fsys::current_path(previous);

@@ -28,6 +28,8 @@ struct built_world {
 	explicit built_world(sys::year_month_day bookmark) {
 		scenario_test::in_folder here(test_support::data_path("mini_world"));
 		EXPECT_TRUE(state->file_roots.add_root("."));
+		// As the program builds: the fixture's windows draw with the program's own sprites.
+		EXPECT_TRUE(state->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
 		sys::build_scenario(*state, err, bookmark);
 	}
 	std::string_view ruling_party(dcon::nation_id n) const {
