@@ -314,9 +314,11 @@ TEST(topbar_tabs, a_tab_shows_its_window_hides_the_other_and_closes_its_own) {
 	ASSERT_NE(budget_tab, nullptr);
 	ASSERT_NE(production_tab, nullptr);
 	// A tab whose window cannot be made does nothing.
-	budget_tab->button_action(s);
+	auto* military_tab = w.child<ui::topbar_tab_button>("topbarbutton_military");
+	ASSERT_NE(military_tab, nullptr);
+	military_tab->button_action(s);
 	EXPECT_EQ(ui::current_topbar_window(s), nullptr);
-	EXPECT_FALSE(budget_tab->is_active(s));
+	EXPECT_FALSE(military_tab->is_active(s));
 	// Two stand-in windows, as their files would make them.
 	auto make_stand_in = [&](ui::window_id id) {
 		auto made = ui::make_element_by_name<ui::window>(s, "mini_window");
@@ -595,7 +597,7 @@ TEST(topbar_alerts, an_election_lights_only_until_its_last_day) {
 	s.container.nation.election_ends[n] = s.current_date + 10;
 	if(government)
 		s.container.government_type.has_elections.set(government, false);
-	EXPECT_NE(w.tooltip_of(*alert).find("Term for life"), std::string::npos) << w.tooltip_of(*alert);
+	EXPECT_NE(w.tooltip_of(*alert).find("Rules for life"), std::string::npos) << w.tooltip_of(*alert);
 	if(government) {
 		s.container.government_type.has_elections.set(government, true);
 		EXPECT_NE(w.tooltip_of(*alert).find("Election until"), std::string::npos) << w.tooltip_of(*alert);
