@@ -38,6 +38,7 @@ struct seen_t {
 	int met = 0;
 	int text_chunks_before_icon = 0;
 	bool made = false;
+	ui::element* window = nullptr;
 	uint8_t inside[4] = {};
 	uint8_t outside[4] = {};
 	bool screenshot = false;
@@ -68,13 +69,17 @@ void frame(sys::state& s) {
 					c->base_data.size_y = 24;
 				}
 			}
+			seen.window = w.get();
 			s.ui_data.root->add_child_to_back(std::move(w));
 			seen.made = true;
 		}
 	}
 	engine_handlers.on_frame(s);
-	if(seen.made && (seen.frames == 3 || seen.frames == 4))
+	if(seen.made && (seen.frames == 3 || seen.frames == 4)) {
+		// The in-game windows made since (the fixture's top bar lies at 0, 0 too) stay behind it.
+		s.ui_data.root->move_child_to_front(seen.window);
 		push_motion(s, 46, 10); // over "mini_raise_funds" (x 40, y 4 in the window at 0, 0)
+	}
 	auto* tip = s.ui_data.tooltip_window.get();
 	if(seen.shown_at == 0 && tip && tip->is_visible() && s.ui_data.tooltip_text) {
 		seen.shown_at = seen.frames;
@@ -104,7 +109,8 @@ void frame_submit(sys::state& s) {
 		int const ix = seen.tip_x + seen.tip_w / 2;
 		int const iy = seen.tip_y + seen.tip_h / 2;
 		glReadPixels(ix, vh - 1 - iy, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, seen.inside);
-		glReadPixels(vw - 20, 20, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, seen.outside);
+		// The map, away from the tooltip and the in-game windows at the edges.
+		glReadPixels(vw / 2, vh / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, seen.outside);
 		seen.screenshot = engine::write_back_buffer(s, (std::filesystem::temp_directory_path() / "descriptions_tooltip.png").string());
 		::window::request_close();
 	}
