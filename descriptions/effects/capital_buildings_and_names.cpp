@@ -10,17 +10,6 @@
 
 namespace ui::effect_text {
 
-namespace {
-
-void key_line(sys::state& state, text::layout_base& layout, std::string_view key, text::substitution_map const& map,
-	int32_t indentation) {
-	auto box = text::open_layout_box(layout, indentation);
-	text::add_key_name_text_to_box(state, layout, box, key, map);
-	layout.close_box(box);
-}
-
-} // namespace
-
 // Written 15 deeper than the describer's place.
 EFFECT_DESCRIBER(describe_capital_building) {
 	using enum effect::code;

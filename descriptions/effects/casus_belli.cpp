@@ -45,13 +45,6 @@ bool fill_target_and_type(sys::state const& state, text::substitution_map& map, 
 	return true;
 }
 
-void key_line(sys::state& state, text::layout_base& layout, std::string_view key, text::substitution_map const& map,
-	int32_t indentation) {
-	auto box = text::open_layout_box(layout, indentation);
-	text::add_key_name_text_to_box(state, layout, box, key, map);
-	layout.close_box(box);
-}
-
 } // namespace
 
 // A grant for months <= 0 never expires: it takes the keys without months.

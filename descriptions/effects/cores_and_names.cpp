@@ -11,13 +11,6 @@ namespace {
 
 using adjective_writer = void (*)(sys::state const&, text::substitution_map&, int32_t);
 
-void key_line(sys::state& state, text::layout_base& layout, std::string_view key, text::substitution_map const& map,
-	int32_t indentation) {
-	auto box = text::open_layout_box(layout, indentation);
-	text::add_key_name_text_to_box(state, layout, box, key, map);
-	layout.close_box(box);
-}
-
 // The adjective writer and slot of the core codes that name their nation by a slot.
 struct slot_adjective {
 	adjective_writer write = nullptr;

@@ -104,6 +104,10 @@ void describe_children_unrun(sys::state& state, uint16_t const* node, text::layo
 void add_nation_or_word(sys::state& state, text::layout_base& layout, text::layout_box& box, dcon::nation_id n,
 	std::string_view empty_key);
 
+// One line of the key with its substitutions, at the indentation.
+void key_line(sys::state& state, text::layout_base& layout, std::string_view key, text::substitution_map const& map,
+	int32_t indentation);
+
 // A nation's name (its government form when localised) as plain text.
 [[nodiscard]] std::string nation_name(sys::state const& state, dcon::nation_id n);
 

@@ -24,13 +24,6 @@ bool schedules_provincial_event(uint16_t code) noexcept {
 	}
 }
 
-void key_line(sys::state& state, text::layout_base& layout, std::string_view key, text::substitution_map const& map,
-	int32_t indentation) {
-	auto box = text::open_layout_box(layout, indentation);
-	text::add_key_name_text_to_box(state, layout, box, key, map);
-	layout.close_box(box);
-}
-
 } // namespace
 
 // An event id of 0 or past the events leaves "text" unset.

@@ -129,6 +129,13 @@ void describe_effect_scope_limit(sys::state& state, uint16_t const* node, text::
 
 namespace effect_text {
 
+void key_line(sys::state& state, text::layout_base& layout, std::string_view key, text::substitution_map const& map,
+	int32_t indentation) {
+	auto box = text::open_layout_box(layout, indentation);
+	text::add_key_name_text_to_box(state, layout, box, key, map);
+	layout.close_box(box);
+}
+
 uint32_t describe_node(sys::state& state, uint16_t const* node, text::layout_base& layout, int32_t p, int32_t t, int32_t f,
 	uint32_t r_lo, uint32_t r_hi, int32_t indentation, uint8_t& chain) {
 	uint16_t const c = node[0] & effect::code_mask;

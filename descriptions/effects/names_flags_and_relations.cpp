@@ -12,13 +12,6 @@ namespace ui::effect_text {
 
 namespace {
 
-void key_line(sys::state& state, text::layout_base& layout, std::string_view key, text::substitution_map const& map,
-	int32_t indentation) {
-	auto box = text::open_layout_box(layout, indentation);
-	text::add_key_name_text_to_box(state, layout, box, key, map);
-	layout.close_box(box);
-}
-
 // The name at id - 1 of a list; nothing for 0 or past the list.
 void add_listed_name(text::substitution_map& map, std::vector<dcon::text_key> const& names, uint16_t id) {
 	if(id != 0 && size_t(id) <= names.size())

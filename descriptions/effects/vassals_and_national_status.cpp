@@ -13,17 +13,6 @@
 
 namespace ui::effect_text {
 
-namespace {
-
-void key_line(sys::state& state, text::layout_base& layout, std::string_view key, text::substitution_map const& map,
-	int32_t indentation) {
-	auto box = text::open_layout_box(layout, indentation);
-	text::add_key_name_text_to_box(state, layout, box, key, map);
-	layout.close_box(box);
-}
-
-} // namespace
-
 // A vassal released: "release_as_vassal" for a nation that owns nothing yet, "becomes_independent"
 // for one that does; the rebels' form is "release_as_independent". A tag nobody holds writes nothing.
 EFFECT_DESCRIBER(describe_vassal_release) {
