@@ -4,17 +4,15 @@
 // link chunks (province, state, nation, state definition) as "<name>", and, only when asked, a colour
 // change as "{colour}" before the chunk that makes it (the first chunk against the default colour).
 //
-// Chunk text is read back from the glyphs: one glyph per character in per-character (bitmap) mode;
-// otherwise through the face's glyphs of U+0020 to U+024F and the common punctuation, which covers the
-// texts tests write (a glyph no such character maps to shows as "?").
+// Chunk text is read back from the glyphs (glyph_text.hpp).
 #pragma once
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "core/state.hpp"
+#include "tests/support/glyph_text.hpp"
 #include "text/fonts.hpp"
 #include "text/layout.hpp"
 #include "text/layout_text.hpp"
@@ -50,8 +48,7 @@ public:
 private:
 	sys::state& state;
 	bool colours;
-	std::unordered_map<uint32_t, uint32_t> characters; // glyph to character, of the face in use
-	text::font const* mapped = nullptr;
+	glyph_text glyphs;
 
 	static bool is_link(text::substitution const& s) noexcept {
 		auto const t = s.tag();
@@ -77,55 +74,16 @@ private:
 		}
 	}
 
-	static void append_utf8(std::string& out, uint32_t c) {
-		if(c < 0x80) {
-			out.push_back(char(c));
-		} else if(c < 0x800) {
-			out.push_back(char(0xC0 | (c >> 6)));
-			out.push_back(char(0x80 | (c & 0x3F)));
-		} else {
-			out.push_back(char(0xE0 | (c >> 12)));
-			out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-			out.push_back(char(0x80 | (c & 0x3F)));
-		}
-	}
-
 	text::font& writer_font() {
 		return text::get_font(state, text::kind_of(parameters.font_id));
 	}
 
 	std::string chunk_text(text::text_chunk const& c) {
-		auto& f = writer_font();
-		std::string out;
-		if(f.bitmap_mode != 0) {
-			for(auto const& g : c.glyphs)
-				append_utf8(out, g.glyph);
-			return out;
-		}
-		if(mapped != &f) {
-			characters.clear();
-			auto add = [&](uint32_t from, uint32_t to) {
-				for(uint32_t cp = from; cp <= to; ++cp)
-					if(auto const g = f.glyph_of(cp); g != 0)
-						characters.emplace(g, cp);
-			};
-			add(0x20, 0x7E);
-			add(0xA0, 0x24F);
-			add(0x2010, 0x2030);
-			mapped = &f;
-		}
-		for(auto const& g : c.glyphs) {
-			auto const it = characters.find(g.glyph);
-			append_utf8(out, it != characters.end() ? it->second : uint32_t('?'));
-		}
-		return out;
+		return glyphs.of(c, writer_font());
 	}
 
 	static std::string icon_text(text::substitution const& s) {
-		if(s.tag() == text::substitution_tag::flag_icon)
-			return "[flag]";
-		auto const kind = std::get<text::check_icon>(s).kind;
-		return kind == 0 ? "[met]" : kind == 1 ? "[unmet]" : "[icon " + std::to_string(int(kind)) + "]";
+		return glyph_text::icon(s);
 	}
 
 	static void add_space(std::string& out) {
