@@ -25,6 +25,7 @@ void clear_pointers_into(ui::state& ui, element const* subtree) noexcept {
 	};
 	drop(ui.spare_popups);
 	drop(ui.naval_popup_pool);
+	drop(ui.event_windows_to_close);
 }
 
 bool is_in_subtree(element const* e, element const* subtree) noexcept {
