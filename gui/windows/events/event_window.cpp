@@ -408,6 +408,131 @@ void event_province_link::on_update(sys::state& state) {
 		set_text(state, text::key_to_plain_string(state, state.container.province.name[p]));
 }
 
+// ---- Requirement and odds icons
+
+namespace {
+
+void heading(sys::state& state, text::multi_column_layout& contents, std::string_view key) {
+	auto box = text::open_layout_box(contents, 0);
+	text::add_key_name_text_to_box(state, contents, box, key);
+	contents.close_box(box);
+}
+
+void id_line(sys::state& state, text::multi_column_layout& contents, event::pending_event const& e) {
+	auto box = text::open_layout_box(contents, 0);
+	auto add = [&](std::string_view t) {
+		text::add_unparsed_text_to_box(state, contents, box, t, text::text_colour::white, text::substitution{});
+	};
+	auto space = [&]() { (void)text::add_space_to_box(state, contents, box); };
+	switch(e.kind) {
+	case pending_kind::provincial:
+		add("Province Event ID:");
+		space();
+		add(std::to_string(e.provincial.e.value));
+		break;
+	case pending_kind::national:
+		add("Nation Event ID:");
+		space();
+		add(std::to_string(e.national.e.value));
+		break;
+	case pending_kind::free_provincial:
+		add("Free Province Event ID:");
+		space();
+		add(std::to_string(e.free_provincial.e.value));
+		break;
+	case pending_kind::free_national: {
+		add("Free Nation Event ID:");
+		space();
+		add(std::to_string(e.free_national.e.value));
+		space();
+		add("Legacy:");
+		space();
+		auto const id = e.free_national.e;
+		bool const known = id && uint32_t(id.index()) < state.container.free_national_event_size();
+		add(std::to_string(known ? uint32_t(state.container.free_national_event.legacy_id[id]) : 0u));
+		break;
+	}
+	}
+	contents.close_box(box);
+}
+
+// The free event's condition and mean time, with its nation's or province's slot; none for fixed events.
+struct free_event_scripts {
+	bool free = false;
+	dcon::trigger_key trigger;
+	dcon::value_modifier_key mtth;
+	int32_t slot = -1;
+};
+free_event_scripts free_scripts_of(sys::state const& state, event::pending_event const& e) noexcept {
+	auto const& c = state.container;
+	free_event_scripts r;
+	if(e.kind == pending_kind::free_national) {
+		r.free = true;
+		r.slot = e.free_national.n.index();
+		if(auto const id = e.free_national.e; id && uint32_t(id.index()) < c.free_national_event_size()) {
+			r.trigger = c.free_national_event.trigger[id];
+			r.mtth = c.free_national_event.mtth[id];
+		}
+	} else if(e.kind == pending_kind::free_provincial) {
+		r.free = true;
+		r.slot = e.free_provincial.p.index();
+		if(auto const id = e.free_provincial.e; id && uint32_t(id.index()) < c.free_provincial_event_size()) {
+			r.trigger = c.free_provincial_event.trigger[id];
+			r.mtth = c.free_provincial_event.mtth[id];
+		}
+	}
+	return r;
+}
+
+} // namespace
+
+message_result event_requirements_icon::test_mouse(sys::state& state, int32_t, int32_t, mouse_probe probe) {
+	return tooltip_probe_only(state, *this, probe);
+}
+tooltip_behavior event_requirements_icon::tooltip_kind(sys::state&) {
+	return tooltip_behavior::rebuilt_after_updates;
+}
+void event_requirements_icon::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
+	auto const target = target_of(state, parent);
+	if(!valid_kind(target))
+		return;
+	heading(state, contents, "event_show_requirements");
+	if(state.console_cheats.show_ids_in_tooltips)
+		id_line(state, contents, target);
+	auto const scripts = free_scripts_of(state, target);
+	if(!scripts.free) {
+		heading(state, contents, "event_only_other_requirements");
+		return;
+	}
+	if(scripts.trigger) {
+		auto box = text::open_layout_box(contents, 0);
+		trigger_description(state, contents, box, scripts.trigger, scripts.slot, scripts.slot, -1);
+		contents.close_box(box);
+	}
+}
+
+message_result event_odds_icon::test_mouse(sys::state& state, int32_t, int32_t, mouse_probe probe) {
+	return tooltip_probe_only(state, *this, probe);
+}
+tooltip_behavior event_odds_icon::tooltip_kind(sys::state&) {
+	return tooltip_behavior::rebuilt_after_updates;
+}
+void event_odds_icon::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
+	auto const target = target_of(state, parent);
+	if(!valid_kind(target))
+		return;
+	heading(state, contents, "event_show_odds");
+	auto const scripts = free_scripts_of(state, target);
+	if(!scripts.free) {
+		heading(state, contents, "event_only_other_requirements");
+		return;
+	}
+	// The mean time's factors are written by the value modifier describer, which has no entry point
+	// yet; an event without one is always possible.
+	if(!scripts.mtth)
+		text::add_key_name_line(state, contents, "always", 0);
+}
+
 // ---- The windows
 
 std::string_view national_event_window::option_start_name() const noexcept {
@@ -491,8 +616,8 @@ void event_window::on_create(sys::state& state) {
 		if(provincial)
 			picture->set_visible(state, false);
 	}
-	auto requirements = make_element<image>(state, definition_or_report(state, "bramo_event_requirements"));
-	auto odds = make_element<image>(state, definition_or_report(state, "bramo_event_odds"));
+	auto requirements = make_element<event_requirements_icon>(state, definition_or_report(state, "bramo_event_requirements"));
+	auto odds = make_element<event_odds_icon>(state, definition_or_report(state, "bramo_event_odds"));
 	std::string_view const list_name = provincial ? "bramo_povince_event_opts_list"
 		: window_kind() == event_window_kind::election ? "bramo_election_event_opts_list"
 		: "bramo_nation_event_opts_list";

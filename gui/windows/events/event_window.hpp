@@ -103,6 +103,21 @@ public:
 	void on_update(sys::state& state) override;
 };
 
+// When the event can happen: a free event's trigger, described for its nation or province.
+class event_requirements_icon : public image {
+public:
+	message_result test_mouse(sys::state& state, int32_t x, int32_t y, mouse_probe probe) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
+// How likely the event is.
+class event_odds_icon : public image {
+public:
+	message_result test_mouse(sys::state& state, int32_t x, int32_t y, mouse_probe probe) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
+
 class event_window : public window {
 public:
 	event::pending_event event;

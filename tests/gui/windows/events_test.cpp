@@ -15,6 +15,7 @@
 #include "gui/framework/typed_payload.hpp"
 #include "gui/windows/events/event_window.hpp"
 #include "tests/support/window_world.hpp"
+#include "text/resolved.hpp"
 
 namespace events_test {
 
@@ -71,6 +72,28 @@ struct world : test_support::window_world {
 	}
 	size_t pooled(ui::event_window_kind k) {
 		return s().ui_data.event_window_pools[size_t(k)].size();
+	}
+	std::string tooltip_of(ui::element& e) {
+		text::layout l;
+		text::layout_parameters p;
+		p.right = 1000;
+		p.bottom = 1000;
+		p.font_id = s().ui_data.tooltip_font;
+		text::multi_column_layout writer(s(), l, p, 10);
+		e.fill_tooltip(s(), 0, 0, writer);
+		std::string t;
+		for(auto const& c : l.chunks)
+			for(auto const& g : c.glyphs)
+				t.push_back(char(g.glyph));
+		return t;
+	}
+	template<typename T>
+	T* child_of(ui::element& e) {
+		for(int32_t i = 0; auto* c = e.child_at(i); ++i) {
+			if(auto* found = dynamic_cast<T*>(c))
+				return found;
+		}
+		return nullptr;
 	}
 	std::vector<command::command_record> posted() {
 		std::vector<command::command_record> out;
@@ -328,6 +351,55 @@ TEST(event_windows, open_windows_hold_the_clock_only_where_the_player_chose_paus
 	settings[24] = settings[25] = settings[26] = 4;
 	counts[size_t(k::election)].store(3);
 	EXPECT_FALSE(ui::events_pause_game(s)) << "election windows never pause";
+}
+
+TEST(event_windows, texts_and_tooltips_of_fixed_and_free_events) {
+	world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto const fair = w.harvest_fair();
+	ASSERT_TRUE(ui::open_pending_event_windows(s, fair));
+	auto* win = w.open_windows().at(0);
+	auto* title = w.child_of<ui::event_title_text>(*win);
+	ASSERT_NE(title, nullptr);
+	std::string shown;
+	for(auto const& c : title->text_layout.chunks)
+		for(auto const& g : c.glyphs)
+			shown.push_back(char(g.glyph));
+	EXPECT_EQ(shown, "A Harvest Fair");
+	// The first option is taken by itself 30 days after the event fired.
+	auto* option = w.option_button<ui::event_option_button>(*win, 0);
+	ASSERT_NE(option, nullptr);
+	auto const auto_day = text::date_to_string(s, fair.national.date + 30);
+	std::string const taken = "Chosen by itself on " + auto_day;
+	EXPECT_EQ(w.tooltip_of(*option).substr(0, taken.size()), taken);
+
+	auto* requirements = w.child_of<ui::event_requirements_icon>(*win);
+	auto* odds = w.child_of<ui::event_odds_icon>(*win);
+	ASSERT_NE(requirements, nullptr);
+	ASSERT_NE(odds, nullptr);
+	EXPECT_EQ(w.tooltip_of(*requirements), "Requirements:Fired by other events.");
+	EXPECT_EQ(w.tooltip_of(*odds), "Odds:Fired by other events.");
+	s.console_cheats.show_ids_in_tooltips = 1;
+	EXPECT_EQ(w.tooltip_of(*requirements),
+		"Requirements:Nation Event ID:" + std::to_string(fair.national.e.value) + "Fired by other events.");
+
+	// A free event with its legacy id; without a mean time it is always possible.
+	ASSERT_GT(s.container.free_national_event_size(), 0u);
+	dcon::free_national_event_id const free_event(uint16_t(1));
+	event::pending_free_national_event r;
+	r.e = free_event;
+	r.n = w.player();
+	r.date = s.current_date;
+	s.container.free_national_event.legacy_id[free_event] = 0xFFFFFFFFu;
+	s.container.free_national_event.trigger[free_event] = {};
+	s.container.free_national_event.mtth[free_event] = {};
+	ASSERT_TRUE(ui::open_pending_event_windows(s, event::pending_event(r)));
+	auto* free_window = w.open_windows().at(0);
+	ASSERT_NE(free_window, win);
+	EXPECT_EQ(w.tooltip_of(*w.child_of<ui::event_requirements_icon>(*free_window)),
+		"Requirements:Free Nation Event ID:1Legacy:4294967295");
+	EXPECT_EQ(w.tooltip_of(*w.child_of<ui::event_odds_icon>(*free_window)), "Odds:Always");
 }
 
 } // namespace
