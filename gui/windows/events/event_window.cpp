@@ -2,6 +2,7 @@
 #include "gui/windows/events/event_window.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "commands/event_choices.hpp"
 #include "core/interface/interface_records.hpp"
@@ -21,6 +22,7 @@
 #include "text/lines.hpp"
 #include "text/names.hpp"
 #include "text/resolved.hpp"
+#include "text/shaping.hpp"
 
 namespace ui {
 
@@ -317,6 +319,16 @@ void event_option_list::on_update(sys::state& state) {
 
 // ---- Texts
 
+void event_title_text::on_create(sys::state& state) {
+	multiline_text::on_create(state);
+	black_text = true;
+	on_reset_text(state);
+}
+void event_title_text::on_reset_text(sys::state& state) {
+	float const height = text::line_height(state, definition_font(base_data));
+	int32_t const whole = height > 0.0f && height < 30000.0f ? int32_t(std::ceil(height)) : 0;
+	base_data.size_y = int16_t(std::max(0, 2 * (whole - 15)));
+}
 void event_title_text::on_update(sys::state& state) {
 	auto const target = target_of(state, parent);
 	text_layout.chunks.clear();

@@ -66,8 +66,11 @@ public:
 	void on_update(sys::state& state) override;
 };
 
+// Always in the dark variant of its font; two lines less 15 pixels each high.
 class event_title_text : public multiline_text {
 public:
+	void on_create(sys::state& state) override;
+	void on_reset_text(sys::state& state) override;
 	void on_update(sys::state& state) override;
 };
 // The description, then what the event's immediate effect does.
