@@ -594,13 +594,8 @@ owned_element event_window::make_child(sys::state& state, std::string_view name,
 		picture = made.get();
 		return made;
 	}
-	if(name == "event_separator_image") {
-		auto made = make_element<image>(state, id);
-		auto const* start = definition_of(state, definition_or_report(state, "event_province_option_start"));
-		if(made && start)
-			made->base_data.position_y = int16_t(start->position_y - 150);
-		return made;
-	}
+	if(name == "event_separator_image")
+		return make_element<image>(state, id);
 	if(name == "date")
 		return make_element<event_date_text>(state, id);
 	if(name == "state_name")
@@ -637,7 +632,16 @@ void event_window::on_create(sys::state& state) {
 		: window_kind() == event_window_kind::election ? "bramo_election_event_button"
 		: "bramo_nation_event_button";
 	auto list = make_element<event_option_list>(state, definition_or_report(state, list_name), row_name);
-	auto const* start = definition_of(state, definition_or_report(state, option_start_name()));
+	// The option start is a piece of the window's own definition: its made child has its position.
+	auto* start_child = find_child_by_name(state, option_start_name());
+	element_definition const* start = start_child ? &start_child->base_data : nullptr;
+	if(auto* separator = find_child_by_name(state, "event_separator_image")) {
+		auto* province_start = find_child_by_name(state, "event_province_option_start");
+		auto const* top = province_start ? &province_start->base_data
+			: definition_of(state, find_definition_by_name(state, "event_province_option_start"));
+		if(top)
+			separator->base_data.position_y = int16_t(top->position_y - 150);
+	}
 	if(requirements) {
 		auto& d = requirements->base_data;
 		d.position_y = provincial ? 355 : 20;
