@@ -617,9 +617,7 @@ void event_window::on_create(sys::state& state) {
 	window::on_create(state);
 	bool const provincial = window_kind() == event_window_kind::provincial;
 	if(picture) {
-		if(auto owned = remove_child(picture)) {
-			add_child_to_back(std::move(owned));
-		}
+		move_child_to_front(picture);
 		if(provincial)
 			picture->set_visible(state, false);
 	}
