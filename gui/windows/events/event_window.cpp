@@ -10,8 +10,11 @@
 #include "core/state.hpp"
 #include "descriptions/descriptions.hpp"
 #include "graphics/sound.hpp"
+#include "mapview/map_view.hpp"
 #include "gui/elements/flags.hpp"
 #include "gui/elements/script_buttons.hpp"
+#include "gui/elements/sounds.hpp"
+#include "gui/frame/selection.hpp"
 #include "gui/framework/factory.hpp"
 #include "gui/framework/interface_state.hpp"
 #include "gui/framework/typed_payload.hpp"
@@ -418,6 +421,29 @@ void event_province_link::on_update(sys::state& state) {
 	auto const p = province_of(target);
 	if(p && uint32_t(p.index()) < state.container.province_size())
 		set_text(state, text::key_to_plain_string(state, state.container.province.name[p]));
+}
+
+message_result event_province_link::test_mouse(sys::state&, int32_t, int32_t, mouse_probe probe) {
+	return probe == mouse_probe::scroll ? message_result::unseen : message_result::consumed;
+}
+tooltip_behavior event_province_link::tooltip_kind(sys::state&) {
+	return tooltip_behavior::no_tooltip;
+}
+message_result event_province_link::on_lbutton_down(sys::state& state, int32_t, int32_t, sys::key_modifiers) {
+	auto const p = province_of(target_of(state, parent));
+	auto const sea = state.province_definitions.first_sea_province;
+	bool const land = p && uint32_t(p.index()) < state.container.province_size() && (!sea || p.index() < sea.index());
+	if(land) {
+		play_default_click(state);
+		auto& view = state.map_view;
+		if(view.selected_province != p)
+			view.selection_changed = true;
+		view.selected_province = p;
+		set_selected_province(state, p); // shows the province window, drops the unit selections
+		view.zoom = std::max(view.zoom, 8.0f);
+		map::center_map_on_province(state, p);
+	}
+	return message_result::consumed;
 }
 
 // ---- Requirement and odds icons

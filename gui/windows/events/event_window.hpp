@@ -101,9 +101,13 @@ public:
 	void on_update(sys::state& state) override;
 };
 // The province of a provincial event; other events keep the definition's text.
+// A press on a land province selects it and brings the map there.
 class event_province_link : public simple_text {
 public:
 	void on_update(sys::state& state) override;
+	message_result test_mouse(sys::state& state, int32_t x, int32_t y, mouse_probe probe) override;
+	message_result on_lbutton_down(sys::state& state, int32_t x, int32_t y, sys::key_modifiers mods) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
 };
 
 // When the event can happen: a free event's trigger, described for its nation or province.

@@ -15,6 +15,7 @@
 #include "gui/framework/typed_payload.hpp"
 #include "gui/windows/events/event_window.hpp"
 #include "tests/support/window_world.hpp"
+#include "text/names.hpp"
 #include "text/resolved.hpp"
 
 namespace events_test {
@@ -400,6 +401,28 @@ TEST(event_windows, texts_and_tooltips_of_fixed_and_free_events) {
 	EXPECT_EQ(w.tooltip_of(*w.child_of<ui::event_requirements_icon>(*free_window)),
 		"Requirements:Free Nation Event ID:1Legacy:4294967295");
 	EXPECT_EQ(w.tooltip_of(*w.child_of<ui::event_odds_icon>(*free_window)), "Odds:Always");
+}
+
+TEST(event_windows, the_province_of_a_provincial_event_is_a_link_to_it) {
+	world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto const feast = w.harvest_in_capital();
+	ASSERT_TRUE(ui::open_pending_event_windows(s, feast));
+	auto* win = w.open_windows().at(0);
+	auto* link = w.child_of<ui::event_province_link>(*win);
+	ASSERT_NE(link, nullptr);
+	EXPECT_EQ(link->text, text::key_to_plain_string(s, s.container.province.name[feast.provincial.p]));
+	EXPECT_EQ(link->test_mouse(s, 1, 1, ui::mouse_probe::scroll), ui::message_result::unseen);
+	s.map_view.zoom = 2.0f;
+	EXPECT_EQ(link->on_lbutton_down(s, 1, 1, sys::key_modifiers::none), ui::message_result::consumed);
+	EXPECT_EQ(s.map_view.selected_province, feast.provincial.p);
+	EXPECT_EQ(s.map_view.zoom, 8.0f);
+	// Province 0 does nothing, but the press is still taken.
+	win->event.provincial.p = {};
+	s.map_view.selected_province = {};
+	EXPECT_EQ(link->on_lbutton_down(s, 1, 1, sys::key_modifiers::none), ui::message_result::consumed);
+	EXPECT_FALSE(s.map_view.selected_province);
 }
 
 } // namespace
