@@ -352,6 +352,15 @@ TEST(event_windows, open_windows_hold_the_clock_only_where_the_player_chose_paus
 	settings[24] = settings[25] = settings[26] = 4;
 	counts[size_t(k::election)].store(3);
 	EXPECT_FALSE(ui::events_pause_game(s)) << "election windows never pause";
+
+	// Open windows destroyed with the in-game root no longer hold the clock.
+	for(auto& c : counts)
+		c.store(0);
+	ASSERT_TRUE(ui::open_pending_event_windows(s, w.harvest_fair()));
+	EXPECT_TRUE(ui::events_pause_game(s));
+	ui::make_interface_roots(s);
+	EXPECT_FALSE(ui::events_pause_game(s));
+	EXPECT_EQ(w.open_count(k::national), 0);
 }
 
 TEST(event_windows, texts_and_tooltips_of_fixed_and_free_events) {
