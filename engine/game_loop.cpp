@@ -14,6 +14,7 @@
 #include "simulation/game_day.hpp"
 #include "gamerules/diplomacy/requests.hpp"
 #include "gamerules/events/events.hpp"
+#include "gui/windows/events/event_window.hpp"
 #include "commands/commands.hpp"
 #include "network/network.hpp"
 #include "network/save_stream.hpp"
@@ -90,8 +91,10 @@ void game_loop_pass(state& s, std::array<int32_t, 4> const& delays) {
 		return;
 	}
 	int32_t const speed = s.game_speed.load();
-	// The clock is held by a speed of zero or less, an open popup, or a scene that stops it.
-	bool const held = speed <= 0 || s.paused_by_popup.load() != 0 || stops_game_clock(s.current_scene);
+	// The clock is held by a speed of zero or less, an open popup, a scene that stops it, or, in a
+	// single-player game, an open event window of a kind the player asked to pause for.
+	bool const held = speed <= 0 || s.paused_by_popup.load() != 0 || stops_game_clock(s.current_scene) ||
+		(s.network_mode == network_mode_type::single_player && ui::events_pause_game(s));
 	if(held) {
 		sleep_ms(15);
 		return;

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -92,6 +94,13 @@ struct state {
 	// The tooltip's text, laid out by the frame for the element or the province under the mouse.
 	sys::owned<text::layout> tooltip_text;
 
+	// Event windows. Closed ones wait in the pool of their kind (hidden, without a parent) for the
+	// next event of that kind; they are destroyed before the roots. The open counts are read by the
+	// game thread's pacing. Windows whose event expired wait in the close list for the next update.
+	using pooled_element = std::unique_ptr<element, void (*)(element*)>;
+	std::array<std::vector<pooled_element>, 4> event_window_pools;
+	std::array<std::atomic<int32_t>, 4> event_window_open_counts{};
+	std::vector<element*> event_windows_to_close;
 	definitions_by_name defs_by_name;
 	// The GUI names asked for that no definition has, each reported once.
 	mutable std::set<std::string, std::less<>> reported_missing_definitions;
@@ -155,6 +164,7 @@ struct state {
 		windows.clear();
 		spare_popups.clear();
 		naval_popup_pool.clear();
+		event_windows_to_close.clear();
 	}
 };
 

@@ -4,6 +4,7 @@
 
 #include "commands/economy.hpp"
 #include "commands/event_choices.hpp"
+#include "descriptions/events/event_substitutions.hpp"
 #include "core/interface/interface_records.hpp"
 #include "core/state.hpp"
 #include "graphics/sound.hpp"
@@ -114,6 +115,13 @@ void advance_research_queue(sys::state& s) {
 	}
 }
 
+} // namespace
+
+// The event windows' opener (gui/windows/events/): false when no window could be made.
+bool open_pending_event_windows(sys::state& state, event::pending_event const& e);
+
+namespace {
+
 void drain_rings(sys::state& s) {
 	auto& c = s.container;
 	{
@@ -121,8 +129,8 @@ void drain_rings(sys::state& s) {
 		while(s.new_national_event_queue.pop(e)) {
 			if(auto const choice = e.e ? c.national_event.auto_choice[e.e] : uint8_t(0))
 				command::post::make_national_event_choice(s, e, uint8_t(choice - 1));
-			else
-				play(s, &attention); // the event windows come with their own classes
+			else if(open_pending_event_windows(s, event::pending_event(e)))
+				play(s, &attention);
 		}
 	}
 	{
@@ -130,7 +138,7 @@ void drain_rings(sys::state& s) {
 		while(s.new_free_national_event_queue.pop(e)) {
 			if(auto const choice = e.e ? c.free_national_event.auto_choice[e.e] : uint8_t(0))
 				command::post::make_free_national_event_choice(s, e, uint8_t(choice - 1));
-			else
+			else if(open_pending_event_windows(s, event::pending_event(e)))
 				play(s, &attention);
 		}
 	}
@@ -139,7 +147,7 @@ void drain_rings(sys::state& s) {
 		while(s.new_provincial_event_queue.pop(e)) {
 			if(auto const choice = e.e ? c.provincial_event.auto_choice[e.e] : uint8_t(0))
 				command::post::make_provincial_event_choice(s, e, uint8_t(choice - 1));
-			else
+			else if(open_pending_event_windows(s, event::pending_event(e)))
 				play(s, &minor_blip);
 		}
 	}
@@ -148,7 +156,7 @@ void drain_rings(sys::state& s) {
 		while(s.new_free_provincial_event_queue.pop(e)) {
 			if(auto const choice = e.e ? c.free_provincial_event.auto_choice[e.e] : uint8_t(0))
 				command::post::make_free_provincial_event_choice(s, e, uint8_t(choice - 1));
-			else
+			else if(open_pending_event_windows(s, event::pending_event(e)))
 				play(s, &minor_blip);
 		}
 	}

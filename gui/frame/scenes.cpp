@@ -860,9 +860,13 @@ void hide_stale_battle_windows(sys::state& s) {
 
 } // namespace
 
+// The event windows' closing of expired windows (gui/windows/events/).
+void close_queued_event_windows(sys::state& state);
+
 void ingame_on_game_update(sys::state& s) {
 	auto& ui = s.ui_data;
 	hide_stale_battle_windows(s);
+	close_queued_event_windows(s);
 	auto const mode = s.map_view.active_map_mode;
 	if(mode != 1 && mode != 5)
 		map::set_map_mode(s, mode);

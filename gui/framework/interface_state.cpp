@@ -25,6 +25,12 @@ void clear_pointers_into(ui::state& ui, element const* subtree) noexcept {
 	};
 	drop(ui.spare_popups);
 	drop(ui.naval_popup_pool);
+	drop(ui.event_windows_to_close);
+	// The open event windows go with the in-game root: none of them holds the clock any more.
+	if(subtree == ui.root.get()) {
+		for(auto& open : ui.event_window_open_counts)
+			open.store(0);
+	}
 }
 
 bool is_in_subtree(element const* e, element const* subtree) noexcept {

@@ -1,0 +1,210 @@
+// An event window in the running program on the fixture world: an event handed to the interface's
+// ring opens its window at the next game update, the frame draws it (written as a PNG to look at),
+// and a pushed click on its option button closes it.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "commands/commands.hpp"
+#include "core/make_state.hpp"
+#include "core/settings/user_settings_file.hpp"
+#include "core/state.hpp"
+#include "engine/startup.hpp"
+#include "engine/windowed_start.hpp"
+#include "graphics/window_loop.hpp"
+#include "gui/framework/factory.hpp"
+#include "gui/windows/events/event_window.hpp"
+#include "network/notices.hpp"
+#include "tests/support/gl_harness.hpp"
+#include "tests/support/temp_dir.hpp"
+#include "text/locales.hpp"
+
+namespace event_window_gl_test {
+
+namespace {
+
+std::unique_ptr<sys::state> fixture_state() {
+	auto const cwd = std::filesystem::current_path();
+	std::filesystem::current_path(test_support::data_path("mini_world"));
+	engine::problem_report report;
+	auto const built = engine::build_scenarios(engine::build_mod_path({}), false, report);
+	auto s = sys::make_state();
+	bool const loaded = engine::load_scenario(*s, built.scenario_file);
+	if(loaded) {
+		ui::load_user_settings(*s);
+		text::start_locale(*s);
+		ui::fill_definitions_by_name(*s);
+	}
+	std::filesystem::current_path(cwd);
+	return loaded ? std::move(s) : nullptr;
+}
+
+void push_motion(sys::state& s, int x, int y) {
+	SDL_WarpMouseInWindow(s.window_data->window, x, y);
+	SDL_Event e{};
+	e.type = SDL_MOUSEMOTION;
+	e.motion.x = x;
+	e.motion.y = y;
+	SDL_PushEvent(&e);
+}
+void push_click(sys::state& s, int x, int y) {
+	for(auto type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+		SDL_Event b{};
+		b.type = type;
+		b.button.button = SDL_BUTTON_LEFT;
+		b.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+		b.button.windowID = SDL_GetWindowID(s.window_data->window);
+		b.button.clicks = 1;
+		b.button.x = x;
+		b.button.y = y;
+		SDL_PushEvent(&b);
+	}
+}
+
+ui::event_window* open_event_window(sys::state& s) {
+	if(!s.ui_data.root)
+		return nullptr;
+	for(int32_t i = 0; auto* c = s.ui_data.root->child_at(i); ++i) {
+		if(auto* w = dynamic_cast<ui::event_window*>(c); w && w->is_visible())
+			return w;
+	}
+	return nullptr;
+}
+
+ui::event_option_button* first_option(sys::state& s, ui::element& e) {
+	if(auto* b = dynamic_cast<ui::event_option_button*>(&e);
+		b && e.is_visible() && e.parent && e.parent->is_visible() &&
+		ui::query_up<ui::event_option_index>(s, e.parent).value == 0)
+		return b;
+	for(int32_t i = 0; auto* c = e.child_at(i); ++i) {
+		if(auto* found = first_option(s, *c))
+			return found;
+	}
+	return nullptr;
+}
+
+enum class step { start, in_game, shown, aimed, clicked, done };
+
+struct seen_t {
+	step at = step::start;
+	int frames = 0;
+	int step_frame = 0;
+	event::pending_national_event fired;
+	bool window_shown = false;
+	std::string button_text;
+	bool closed_by_click = false;
+	bool png_written = false;
+	std::string png_path;
+	int x = 0;
+	int y = 0;
+} seen;
+void (*program_frame)(sys::state&) = nullptr;
+void (*program_submit)(sys::state&) = nullptr;
+
+void frame(sys::state& s) {
+	program_frame(s);
+	program_submit(s);
+	++seen.frames;
+	float const scale = window::interface_scale(s);
+	switch(seen.at) {
+	case step::start:
+		command::add_to_command_queue(s, command::make_record(command::command_type::notify_start_game, s.local_player_nation));
+		seen.at = step::in_game;
+		break;
+	case step::in_game:
+		if(s.current_scene.installed_id != ui::scene_id::in_game || !s.ui_data.root)
+			break;
+		s.game_speed.exchange(0); // the event must not expire while the test looks at it
+		seen.fired.date = s.current_date;
+		seen.fired.n = s.local_player_nation;
+		(void)s.new_national_event_queue.push(seen.fired);
+		s.ui_refresh_requested.store(1);
+		seen.at = step::shown;
+		seen.step_frame = seen.frames;
+		break;
+	case step::shown: {
+		auto* w = open_event_window(s);
+		auto* button = w ? first_option(s, *w) : nullptr;
+		if(button && seen.frames > seen.step_frame + 2) {
+			seen.window_shown = true;
+			seen.button_text = button->text;
+			seen.png_written = engine::write_back_buffer(s, seen.png_path);
+			auto const at = ui::absolute_position(s, *button);
+			seen.x = int(float(at.x + button->base_data.size_x / 2) * scale);
+			seen.y = int(float(at.y + button->base_data.size_y / 2) * scale);
+			push_motion(s, seen.x, seen.y);
+			seen.at = step::aimed;
+			seen.step_frame = seen.frames;
+		}
+		break;
+	}
+	case step::aimed:
+		// The press goes to what the frame found under the mouse after the motion.
+		if(seen.frames > seen.step_frame + 3) {
+			push_click(s, seen.x, seen.y);
+			seen.at = step::clicked;
+			seen.step_frame = seen.frames;
+		}
+		break;
+	case step::clicked:
+		if(!open_event_window(s)) {
+			seen.closed_by_click = true;
+			::window::request_close();
+			seen.at = step::done;
+		}
+		break;
+	case step::done:
+		break;
+	}
+	if(seen.frames > 900 && seen.at != step::done) {
+		::window::request_close();
+		seen.at = step::done;
+	}
+}
+
+TEST(event_window, a_fired_event_shows_its_window_and_a_click_on_its_option_closes_it) {
+	if(gltest::display_missing())
+		GTEST_SKIP() << "no display";
+	test_support::temp_home home;
+	auto s = fixture_state();
+	ASSERT_TRUE(s);
+	command::install_notice_rows();
+	ASSERT_TRUE(s->file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
+	s->local_player_nation = s->nations_by_rank.empty() ? dcon::nation_id{} : s->nations_by_rank.front();
+	seen = seen_t{};
+	auto const fair = s->find_key("EVT_1001_NAME");
+	for(uint32_t i = 0; i < s->container.national_event_size(); ++i) {
+		dcon::national_event_id const e(uint16_t(i + 1));
+		if(fair && s->container.national_event.name[e] == fair)
+			seen.fired.e = e;
+	}
+	ASSERT_TRUE(seen.fired.e);
+	seen.png_path = (std::filesystem::temp_directory_path() / "event_window_gl_test.png").string();
+
+	auto h = engine::frame_handlers();
+	program_frame = h.on_frame;
+	program_submit = h.on_frame_submit;
+	h.on_frame = &frame;
+	h.on_frame_submit = nullptr;
+	::window::creation_settings settings;
+	settings.width = 800;
+	settings.height = 600;
+	settings.show_state = 0;
+	auto const cwd = std::filesystem::current_path();
+	std::filesystem::current_path(test_support::data_path("mini_world"));
+	int const exit_code = engine::run_windowed(*s, settings, h);
+	std::filesystem::current_path(cwd);
+	ASSERT_EQ(exit_code, 0);
+	std::printf("frame written to %s: %s\n", seen.png_path.c_str(), seen.png_written ? "yes" : "no");
+	EXPECT_TRUE(seen.window_shown);
+	EXPECT_EQ(seen.button_text, "Celebrate the harvest");
+	EXPECT_TRUE(seen.closed_by_click);
+}
+
+} // namespace
+
+} // namespace event_window_gl_test
