@@ -256,10 +256,8 @@ void event_option_button::fill_tooltip(sys::state& state, int32_t, int32_t, text
 		text::add_line_with_variable(state, contents, "event_taken_auto", text::variable::date,
 			text::substitution{date_of(target) + 30});
 	auto const scope = scope_of(target);
-	auto box = text::open_layout_box(contents, 0);
-	effect_description(state, contents, box, option->effect, scope.primary, scope.this_slot, scope.from, scope.r_lo,
+	effect_description(state, contents, option->effect, scope.primary, scope.this_slot, scope.from, scope.r_lo,
 		scope.r_hi);
-	contents.close_box(box);
 }
 void event_option_button::button_action(sys::state& state) {
 	auto const target = target_of(state, parent);
@@ -371,10 +369,8 @@ void event_description_box::on_update(sys::state& state) {
 	writer.close_box(box);
 	if(t.immediate) {
 		auto const scope = scope_of(target);
-		auto effects = text::open_layout_box(writer, 0);
-		effect_description(state, writer, effects, t.immediate, scope.primary, scope.this_slot, scope.from, scope.r_lo,
+		effect_description(state, writer, t.immediate, scope.primary, scope.this_slot, scope.from, scope.r_lo,
 			scope.r_hi);
-		writer.close_box(effects);
 		// The describer writes for light tooltips: its white runs take the box's dark text.
 		for(auto& chunk : area.text_layout.chunks) {
 			if(chunk.colour == text::text_colour::white)
@@ -543,9 +539,7 @@ void event_requirements_icon::fill_tooltip(sys::state& state, int32_t, int32_t, 
 		return;
 	}
 	if(scripts.trigger) {
-		auto box = text::open_layout_box(contents, 0);
-		trigger_description(state, contents, box, scripts.trigger, scripts.slot, scripts.slot, -1);
-		contents.close_box(box);
+		trigger_description(state, contents, scripts.trigger, scripts.slot, scripts.slot, -1);
 	}
 }
 
