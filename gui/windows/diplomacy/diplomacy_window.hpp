@@ -1,0 +1,99 @@
+// The diplomacy window: the nation list with its sort and filter buttons, the selected nation that
+// every child asks for, and the tabs that switch the middle pane.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "gui/elements/buttons.hpp"
+#include "gui/elements/texts.hpp"
+#include "gui/framework/container.hpp"
+#include "gui/templates/listbox.hpp"
+#include "gui/windows/diplomacy/diplomacy_messages.hpp"
+#include "gui/windows/diplomacy/nation_list_messages.hpp"
+
+namespace ui {
+
+// ---- the nation list ----
+
+// The nations that own land, pass the filter for the local player and (with a continent) have
+// their capital on it, in id order, then sorted by the key.
+void diplomacy_list_nations(sys::state& state, nation_list_filter filter, nation_sort_state sort, std::vector<dcon::nation_id>& out);
+
+// Sends its key up; the list's window sorts by it (again: the other way).
+class nation_sort_button : public button {
+public:
+	uint8_t key = 0;
+	std::string_view tooltip_key;
+	void button_action(sys::state& state) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
+// Sends its filter up (the "all" button also clears the continent); drawn greyed while the list
+// shows another filter, yet always clickable.
+class nation_filter_button : public button {
+public:
+	uint8_t filter = 0;
+	std::string_view tooltip_key;
+	void button_action(sys::state& state) override;
+	void render(sys::state& state, int32_t x, int32_t y) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
+// Frame 1 while its row's nation is the window's selected one; a press selects it.
+class diplomacy_select_button : public button {
+public:
+	void on_update(sys::state& state) override;
+	void button_action(sys::state& state) override;
+};
+class diplomacy_country_row : public listbox_row<dcon::nation_id> {
+public:
+	void on_create(sys::state& state) override;
+	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
+};
+class diplomacy_country_listbox : public listbox<diplomacy_country_row, dcon::nation_id> {
+public:
+	std::string_view row_definition_name() override {
+		return "diplomacy_country_info";
+	}
+	void on_update(sys::state& state) override;
+	message_result on_message(sys::state& state, typed_payload& payload) override;
+};
+
+// ---- tabs ----
+
+class diplomacy_tab_button : public checkbox {
+public:
+	uint8_t tab = 0;
+	bool is_active(sys::state& state) override;
+	void button_action(sys::state& state) override;
+	ui::click_sound click_sound(sys::state& state, int32_t x, int32_t y) override;
+};
+
+// ---- the window ----
+
+class diplomacy_window : public window {
+public:
+	dcon::nation_id selected;
+	uint8_t current_tab = 0;
+	nation_list_filter filter;
+	nation_sort_state sort;
+	diplomacy_country_listbox* country_list = nullptr;
+	element* war_list = nullptr;
+	element* country_facts = nullptr;
+	element* cb_window = nullptr;
+	element* crisis_window = nullptr;
+
+	message_result test_mouse(sys::state& state, int32_t x, int32_t y, mouse_probe probe) override;
+	message_result on_message(sys::state& state, typed_payload& payload) override;
+	void on_update(sys::state& state) override;
+	void on_create(sys::state& state) override;
+	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
+
+	void show_tab(sys::state& state, uint8_t tab);
+};
+
+owned_element make_diplomacy_window(sys::state& state, element_definition_id definition);
+
+} // namespace ui

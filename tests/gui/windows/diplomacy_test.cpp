@@ -1,0 +1,251 @@
+// The diplomacy window on the fixture world: its children, the selection, the tabs, and the nation
+// list with its sorts and filters.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "gui/frame/nation_lists.hpp"
+#include "gui/framework/window_registry.hpp"
+#include "gui/windows/diplomacy/diplomacy_window.hpp"
+#include "tests/support/window_world.hpp"
+
+namespace windows_diplomacy_test {
+
+namespace {
+
+template<typename T>
+std::vector<T*> all_of(ui::element& e) {
+	std::vector<T*> out;
+	if(auto* t = dynamic_cast<T*>(&e))
+		out.push_back(t);
+	for(int32_t i = 0; auto* child = e.child_at(i); ++i) {
+		auto more = all_of<T>(*child);
+		out.insert(out.end(), more.begin(), more.end());
+	}
+	return out;
+}
+
+struct diplomacy_world : test_support::window_world {
+	ui::diplomacy_window* window = nullptr;
+	diplomacy_world() {
+		if(!*this)
+			return;
+		window = dynamic_cast<ui::diplomacy_window*>(open(ui::window_id::diplomacy));
+	}
+	// The nations of the list's visible rows, top to bottom.
+	std::vector<dcon::nation_id> shown_rows() {
+		std::vector<dcon::nation_id> out;
+		for(auto* row : window->country_list->rows)
+			if(row->is_visible())
+				out.push_back(row->content);
+		return out;
+	}
+	std::vector<dcon::nation_id> landed_nations() {
+		std::vector<dcon::nation_id> out;
+		auto& c = s().container;
+		for(uint32_t i = 0; i < c.nation_size(); ++i) {
+			dcon::nation_id const n{dcon::nation_id::value_base_t(i)};
+			if(c.nation_is_valid(n) && c.nation.owned_province_count[n] != 0)
+				out.push_back(n);
+		}
+		return out;
+	}
+	ui::nation_sort_button* sort_button(uint8_t key) {
+		for(auto* b : all_of<ui::nation_sort_button>(*window))
+			if(b->key == key)
+				return b;
+		return nullptr;
+	}
+	ui::nation_filter_button* filter_button(uint8_t filter) {
+		for(auto* b : all_of<ui::nation_filter_button>(*window))
+			if(b->filter == filter)
+				return b;
+		return nullptr;
+	}
+};
+
+TEST(diplomacy_window, opens_with_its_children_and_reads_great_power_slots_from_names) {
+	diplomacy_world w;
+	ASSERT_TRUE(w);
+	ASSERT_NE(w.window, nullptr);
+	auto* win = w.window;
+	EXPECT_TRUE(win->is_visible());
+	ASSERT_NE(win->country_list, nullptr);
+	ASSERT_TRUE(win->war_list && win->cb_window && win->crisis_window && win->country_facts);
+	EXPECT_EQ(all_of<ui::diplomacy_tab_button>(*win).size(), 4u);
+	EXPECT_EQ(all_of<ui::nation_filter_button>(*win).size(), 5u);
+	// Nine columns, the flag and the number of slot 0; "sort_by_gpX" names no slot and is not a sort button.
+	auto const sorts = all_of<ui::nation_sort_button>(*win);
+	EXPECT_EQ(sorts.size(), 11u);
+	EXPECT_EQ(std::count_if(sorts.begin(), sorts.end(), [](auto* b) { return b->key == 0x40; }), 2);
+	for(auto* b : sorts)
+		EXPECT_TRUE(b->key <= 8 || b->key == 0x40) << int(b->key);
+	// The rows' great-power column reads its slot from its name.
+	ASSERT_FALSE(win->country_list->rows.empty());
+	EXPECT_EQ(all_of<ui::gp_influence_text>(*win->country_list->rows.front()).size(), 1u);
+}
+
+TEST(diplomacy_window, the_list_holds_the_landed_nations_in_the_chosen_order) {
+	diplomacy_world w;
+	ASSERT_TRUE(w && w.window);
+	auto& s = w.s();
+	auto* win = w.window;
+	auto const landed = w.landed_nations();
+	ASSERT_GE(landed.size(), 2u);
+	ASSERT_LE(landed.size(), win->country_list->rows.size()) << "the fixture's nations fit in the list's rows";
+
+	auto by_name = landed;
+	ui::sort_nations_by(s, by_name, 0, true);
+	EXPECT_EQ(win->country_list->items, by_name);
+	EXPECT_EQ(w.shown_rows(), by_name);
+
+	// The same key again reverses the order; another key starts in its own order.
+	w.sort_button(0)->button_action(s);
+	EXPECT_EQ(win->sort.in_order, 0);
+	auto reversed = by_name;
+	std::reverse(reversed.begin(), reversed.end());
+	EXPECT_EQ(w.shown_rows(), reversed);
+	w.sort_button(5)->button_action(s);
+	EXPECT_EQ(win->sort.key, 5);
+	EXPECT_EQ(win->sort.in_order, 1);
+	auto by_rank = landed;
+	ui::sort_nations_by(s, by_rank, 5, true);
+	EXPECT_EQ(w.shown_rows(), by_rank);
+	w.sort_button(5)->button_action(s);
+	EXPECT_EQ(win->sort.in_order, 0);
+	w.sort_button(5)->button_action(s);
+	EXPECT_EQ(win->sort.in_order, 1);
+
+	// A nation that loses its last province leaves the list on the next update.
+	auto& c = s.container;
+	auto const gone = by_rank.back();
+	auto const count = c.nation.owned_province_count[gone];
+	c.nation.owned_province_count[gone] = 0;
+	win->dispatch_update(s);
+	EXPECT_EQ(std::count(win->country_list->items.begin(), win->country_list->items.end(), gone), 0);
+	c.nation.owned_province_count[gone] = count;
+}
+
+TEST(diplomacy_window, filters_toggle_and_the_continent_goes_with_the_all_button) {
+	diplomacy_world w;
+	ASSERT_TRUE(w && w.window);
+	auto& s = w.s();
+	auto* win = w.window;
+	auto const player = s.local_player_nation;
+	struct step {
+		uint8_t press;
+		uint8_t kind_after;
+	};
+	step const steps[] = {{1, 1}, {1, 0}, {3, 3}, {4, 4}, {2, 2}, {2, 0}};
+	for(auto const& st : steps) {
+		w.filter_button(st.press)->button_action(s);
+		EXPECT_EQ(win->filter.kind, st.kind_after) << int(st.press);
+		std::vector<dcon::nation_id> expected;
+		for(auto n : w.landed_nations())
+			if(ui::nation_passes_filter(s, st.kind_after, player, n))
+				expected.push_back(n);
+		ui::sort_nations_by(s, expected, win->sort.key, win->sort.in_order != 0);
+		EXPECT_EQ(win->country_list->items, expected) << int(st.press);
+	}
+
+	// A continent keeps the nations whose capital lies on it; the same one again clears it.
+	auto& c = s.container;
+	auto const capital = c.nation.capital[player];
+	ASSERT_TRUE(capital);
+	auto const continent = c.province.continent[capital];
+	ASSERT_TRUE(continent);
+	ui::typed_payload pick(continent);
+	ASSERT_EQ(win->on_message(s, pick), ui::message_result::consumed);
+	EXPECT_EQ(win->filter.continent, continent);
+	for(auto n : win->country_list->items)
+		EXPECT_EQ(c.province.continent[c.nation.capital[n]], continent);
+	EXPECT_NE(std::count(win->country_list->items.begin(), win->country_list->items.end(), player), 0);
+	ui::typed_payload again(continent);
+	(void)win->on_message(s, again);
+	EXPECT_FALSE(win->filter.continent);
+	(void)win->on_message(s, pick);
+	w.filter_button(3)->button_action(s);
+	w.filter_button(0)->button_action(s);
+	EXPECT_EQ(win->filter.kind, 0);
+	EXPECT_FALSE(win->filter.continent) << "the all button clears the continent too";
+	EXPECT_EQ(win->country_list->items.size(), w.landed_nations().size());
+}
+
+TEST(diplomacy_window, a_row_press_and_a_flag_select_the_nation_and_the_nation_query_is_kept_apart) {
+	diplomacy_world w;
+	ASSERT_TRUE(w && w.window);
+	auto& s = w.s();
+	auto* win = w.window;
+	auto* row = win->country_list->rows.back();
+	for(auto* r : win->country_list->rows)
+		if(r->is_visible())
+			row = r;
+	ASSERT_TRUE(row->is_visible());
+	auto const target = row->content;
+	auto selects = all_of<ui::diplomacy_select_button>(*row);
+	ASSERT_EQ(selects.size(), 1u);
+	selects.front()->button_action(s);
+	EXPECT_EQ(win->selected, target);
+	EXPECT_EQ(selects.front()->frame, 1);
+	for(auto* r : win->country_list->rows)
+		if(r != row && r->is_visible())
+			EXPECT_EQ(all_of<ui::diplomacy_select_button>(*r).front()->frame, 0);
+	// The row answers its own nation; the window its selected one.
+	EXPECT_EQ(ui::query_up<dcon::nation_id>(s, row), target);
+	EXPECT_EQ(ui::query_up<dcon::nation_id>(s, win), target);
+
+	// The openers send the selection message: the window takes it as a selection.
+	auto const other = win->country_list->rows.front()->content;
+	ASSERT_NE(other, target);
+	EXPECT_EQ(ui::open_window_with(s, ui::window_id::diplomacy, ui::diplomacy_select_nation{other}), win);
+	EXPECT_EQ(win->selected, other);
+	EXPECT_TRUE(win->is_visible());
+}
+
+TEST(diplomacy_window, tabs_show_one_pane_and_the_crisis_tab_falls_back_without_a_crisis) {
+	diplomacy_world w;
+	ASSERT_TRUE(w && w.window);
+	auto& s = w.s();
+	auto* win = w.window;
+	auto tab = [&](uint8_t t) {
+		for(auto* b : all_of<ui::diplomacy_tab_button>(*win))
+			if(b->tab == t)
+				return b;
+		return static_cast<ui::diplomacy_tab_button*>(nullptr);
+	};
+	auto shown = [&] {
+		std::vector<ui::element*> out;
+		for(auto* p : {win->war_list, win->cb_window, win->crisis_window})
+			if(p->is_visible())
+				out.push_back(p);
+		return out;
+	};
+	EXPECT_TRUE(shown().empty());
+	EXPECT_TRUE(tab(0)->is_active(s));
+	struct row {
+		uint8_t tab;
+		ui::element* pane;
+	};
+	row const rows[] = {{1, win->war_list}, {2, win->cb_window}, {3, win->crisis_window}, {0, nullptr}};
+	for(auto const& r : rows) {
+		tab(r.tab)->button_action(s);
+		EXPECT_EQ(win->current_tab, r.tab);
+		EXPECT_TRUE(tab(r.tab)->is_active(s));
+		EXPECT_EQ(shown(), r.pane ? std::vector<ui::element*>{r.pane} : std::vector<ui::element*>{});
+	}
+	s.crisis_state.type = 0;
+	tab(3)->button_action(s);
+	win->dispatch_update(s);
+	EXPECT_EQ(win->current_tab, 0);
+	EXPECT_TRUE(shown().empty());
+	s.crisis_state.type = 2;
+	tab(3)->button_action(s);
+	win->dispatch_update(s);
+	EXPECT_EQ(win->current_tab, 3);
+	s.crisis_state.type = 0;
+}
+
+} // namespace
+
+} // namespace windows_diplomacy_test
