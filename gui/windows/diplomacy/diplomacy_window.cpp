@@ -45,7 +45,7 @@ void nation_sort_button::button_action(sys::state& state) {
 		(void)send_up(parent, state, nation_sort_key{key});
 }
 tooltip_behavior nation_sort_button::tooltip_kind(sys::state&) {
-	return tooltip_key.empty() ? tooltip_behavior::no_tooltip : tooltip_behavior::tooltip;
+	return tooltip_key.empty() ? tooltip_behavior::no_tooltip : tooltip_behavior::built_on_arrival;
 }
 void nation_sort_button::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
 	text::add_key_name_line(state, contents, tooltip_key, 0);
@@ -67,7 +67,7 @@ void nation_filter_button::render(sys::state& state, int32_t x, int32_t y) {
 	disabled = false;
 }
 tooltip_behavior nation_filter_button::tooltip_kind(sys::state&) {
-	return tooltip_behavior::tooltip;
+	return tooltip_behavior::built_on_arrival;
 }
 void nation_filter_button::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
 	text::add_key_name_line(state, contents, tooltip_key, 0);

@@ -7,6 +7,7 @@
 
 #include "gui/frame/nation_lists.hpp"
 #include "gui/framework/window_registry.hpp"
+#include "gui/values/nation_values.hpp"
 #include "gui/windows/diplomacy/diplomacy_window.hpp"
 #include "tests/support/window_world.hpp"
 
@@ -188,9 +189,11 @@ TEST(diplomacy_window, a_row_press_and_a_flag_select_the_nation_and_the_nation_q
 	selects.front()->button_action(s);
 	EXPECT_EQ(win->selected, target);
 	EXPECT_EQ(selects.front()->frame, 1);
-	for(auto* r : win->country_list->rows)
-		if(r != row && r->is_visible())
+	for(auto* r : win->country_list->rows) {
+		if(r != row && r->is_visible()) {
 			EXPECT_EQ(all_of<ui::diplomacy_select_button>(*r).front()->frame, 0);
+		}
+	}
 	// The row answers its own nation; the window its selected one.
 	EXPECT_EQ(ui::query_up<dcon::nation_id>(s, row), target);
 	EXPECT_EQ(ui::query_up<dcon::nation_id>(s, win), target);
