@@ -3,6 +3,7 @@
 #include "gui/windows/diplomacy/diplomacy_window.hpp"
 
 #include <algorithm>
+#include <climits>
 
 #include "core/state.hpp"
 #include "gamerules/nations/nations.hpp"
@@ -162,6 +163,47 @@ ui::click_sound diplomacy_tab_button::click_sound(sys::state&, int32_t, int32_t)
 	return ui::click_sound::subtab;
 }
 
+// ---- great-power panels ----
+
+uint32_t great_power_panel_count(float define) noexcept {
+	if(!(define > 0.0f))
+		return 0;
+	double const whole = std::min(double(define), double(INT32_MAX));
+	return uint32_t(int64_t(whole) % 256);
+}
+
+namespace {
+
+owned_element puppets_child(diplomacy_gp_panel&, sys::state& state, element_definition_id id) {
+	auto made = make_element<overlapping_sphere_flags>(state, id);
+	if(made)
+		made->base_data.position_y = int16_t(made->base_data.position_y - 8);
+	return made;
+}
+
+constexpr child_row<diplomacy_gp_panel> gp_panel_children[] = {
+	{"country_name", &child_of<diplomacy_gp_panel, nation_name_text>},
+	{"country_flag", &child_of<diplomacy_gp_panel, nation_flag_button>},
+	{"country_puppets", &puppets_child},
+	{"gp_prestige", &child_of<diplomacy_gp_panel, nation_prestige_text>},
+	{"gp_economic", &child_of<diplomacy_gp_panel, nation_industry_score_text>},
+	{"gp_military", &child_of<diplomacy_gp_panel, nation_military_score_text>},
+	{"gp_total", &child_of<diplomacy_gp_panel, nation_total_score_text>},
+};
+
+} // namespace
+
+owned_element diplomacy_gp_panel::make_child(sys::state& state, std::string_view name, element_definition_id id) {
+	return make_child_from<diplomacy_gp_panel>(gp_panel_children, *this, state, name, id);
+}
+message_result diplomacy_gp_panel::on_message(sys::state& state, typed_payload& payload) {
+	if(payload.holds<dcon::nation_id>()) {
+		payload.assign(nations::get_nth_great_power(state, slot));
+		return message_result::consumed;
+	}
+	return message_result::unseen;
+}
+
 // ---- the window ----
 
 namespace {
@@ -263,6 +305,8 @@ void diplomacy_window::show_tab(sys::state& state, uint8_t tab) {
 	for(auto* pane : {war_list, cb_window, crisis_window})
 		if(pane)
 			pane->set_visible(state, false);
+	for(auto* panel : gp_panels)
+		panel->set_visible(state, tab == 0);
 	element* shown = tab == 1 ? war_list : tab == 2 ? cb_window : tab == 3 ? crisis_window : nullptr;
 	if(shown)
 		shown->set_visible(state, true);
@@ -332,6 +376,30 @@ void diplomacy_window::on_update(sys::state& state) {
 
 void diplomacy_window::on_create(sys::state& state) {
 	window::on_create(state);
+	// Two columns of great-power panels, the second beside the first after half of them.
+	auto const* start = definition_of(state, definition_or_report(state, "diplomacy_greatpower_pos"));
+	auto const panel_id = definition_or_report(state, "diplomacy_greatpower_info");
+	uint32_t const count = great_power_panel_count(state.defines.great_nations_count);
+	if(start && panel_id) {
+		int32_t x = start->position_x;
+		int32_t y = start->position_y;
+		for(uint32_t slot = 0; slot < count; ++slot) {
+			auto panel = make_element<diplomacy_gp_panel>(state, panel_id);
+			if(!panel)
+				break;
+			panel->slot = uint8_t(slot);
+			panel->base_data.position_x = int16_t(std::clamp(x, int32_t(INT16_MIN), int32_t(INT16_MAX)));
+			panel->base_data.position_y = int16_t(std::clamp(y, int32_t(INT16_MIN), int32_t(INT16_MAX)));
+			y += panel->base_data.size_y;
+			if(slot + 1 == count / 2) {
+				y = start->position_y;
+				x += panel->base_data.size_x / 2 + 62;
+			}
+			panel->parent = this;
+			gp_panels.push_back(panel.get());
+			add_child_to_front(std::move(panel));
+		}
+	}
 	if(state.great_powers.size() > 1) {
 		typed_payload first(diplomacy_select_nation{state.great_powers.front().nation});
 		if(on_message(state, first) != message_result::consumed)

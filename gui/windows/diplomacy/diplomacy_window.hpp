@@ -71,6 +71,19 @@ public:
 	ui::click_sound click_sound(sys::state& state, int32_t x, int32_t y) override;
 };
 
+// ---- great-power panels ----
+
+// The number of great-power panels: the define, 0 when it is no positive number, modulo 256.
+uint32_t great_power_panel_count(float define) noexcept;
+
+// Shows the great power of its slot (none when there are fewer).
+class diplomacy_gp_panel : public window {
+public:
+	uint8_t slot = 0;
+	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
+	message_result on_message(sys::state& state, typed_payload& payload) override;
+};
+
 // ---- the window ----
 
 class diplomacy_window : public window {
@@ -84,6 +97,7 @@ public:
 	element* country_facts = nullptr;
 	element* cb_window = nullptr;
 	element* crisis_window = nullptr;
+	std::vector<diplomacy_gp_panel*> gp_panels;
 
 	message_result test_mouse(sys::state& state, int32_t x, int32_t y, mouse_probe probe) override;
 	message_result on_message(sys::state& state, typed_payload& payload) override;

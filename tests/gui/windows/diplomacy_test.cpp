@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <limits>
 #include <vector>
 
+#include "gamerules/nations/nations.hpp"
 #include "gui/frame/nation_lists.hpp"
 #include "gui/framework/window_registry.hpp"
 #include "gui/values/nation_values.hpp"
@@ -247,6 +250,48 @@ TEST(diplomacy_window, tabs_show_one_pane_and_the_crisis_tab_falls_back_without_
 	win->dispatch_update(s);
 	EXPECT_EQ(win->current_tab, 3);
 	s.crisis_state.type = 0;
+}
+
+TEST(diplomacy_window, great_power_panels_come_from_the_define_and_show_their_slot) {
+	struct row {
+		float define;
+		uint32_t panels;
+	};
+	row const rows[] = {{8.0f, 8}, {8.9f, 8}, {0.0f, 0}, {-3.0f, 0}, {std::numeric_limits<float>::quiet_NaN(), 0},
+		{260.0f, 4}, {1e20f, uint32_t(INT32_MAX % 256)}, {std::numeric_limits<float>::infinity(), uint32_t(INT32_MAX % 256)}};
+	for(auto const& r : rows)
+		EXPECT_EQ(ui::great_power_panel_count(r.define), r.panels) << r.define;
+
+	test_support::window_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	s.defines.great_nations_count = 5.0f;
+	auto made = ui::make_element_by_name<ui::diplomacy_window>(s, "country_diplomacy");
+	ASSERT_NE(made, nullptr);
+	auto* win = made.get();
+	uint32_t const count = 5;
+	ASSERT_EQ(win->gp_panels.size(), size_t(count));
+	win->set_visible(s, true);
+	for(size_t i = 0; i < win->gp_panels.size(); ++i) {
+		auto* panel = win->gp_panels[i];
+		EXPECT_EQ(panel->slot, i);
+		EXPECT_EQ(ui::query_up<dcon::nation_id>(s, panel), nations::get_nth_great_power(s, uint16_t(i)));
+		EXPECT_TRUE(panel->is_visible());
+	}
+	// Two in the first column (half of five), the rest beside it from the same top.
+	auto const* first = win->gp_panels[0];
+	auto const* second_column = win->gp_panels[count / 2];
+	EXPECT_EQ(win->gp_panels[4]->base_data.position_y, first->base_data.position_y + 2 * first->base_data.size_y);
+	EXPECT_EQ(second_column->base_data.position_y, first->base_data.position_y);
+	EXPECT_EQ(second_column->base_data.position_x, first->base_data.position_x + first->base_data.size_x / 2 + 62);
+	EXPECT_EQ(win->gp_panels[1]->base_data.position_y, first->base_data.position_y + first->base_data.size_y);
+	// Another tab hides them; the great powers' tab shows them again.
+	(void)ui::send_up(win, s, ui::diplomacy_tab{1});
+	for(auto* panel : win->gp_panels)
+		EXPECT_FALSE(panel->is_visible());
+	(void)ui::send_up(win, s, ui::diplomacy_tab{0});
+	for(auto* panel : win->gp_panels)
+		EXPECT_TRUE(panel->is_visible());
 }
 
 } // namespace
