@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <climits>
 
+#include "commands/influence.hpp"
 #include "core/state.hpp"
+#include "descriptions/descriptions.hpp"
 #include "gamerules/nations/nations.hpp"
 #include "gui/elements/flags.hpp"
 #include "gui/elements/gui_names.hpp"
@@ -16,6 +18,7 @@
 #include "gui/values/name_texts.hpp"
 #include "gui/values/nation_icons.hpp"
 #include "gui/values/nation_values.hpp"
+#include "text/layout_text.hpp"
 #include "text/lines.hpp"
 
 namespace ui {
@@ -88,6 +91,54 @@ void diplomacy_select_button::button_action(sys::state& state) {
 
 namespace {
 
+uint8_t player_priority_in(sys::state const& state, dcon::nation_id n) {
+	auto const r = state.container.find_gp_relationship(n, state.local_player_nation);
+	return r ? nations::influence::get_priority(state.container.gp_relationship.status[r]) : uint8_t(0);
+}
+bool is_great_power(sys::state const& state, dcon::nation_id n) {
+	return n && state.container.nation_is_valid(n) && state.container.nation.is_great_power.get(n);
+}
+void post_priority(sys::state& state, element* row, uint8_t step) {
+	auto const n = query_up<dcon::nation_id>(state, row);
+	auto const player = state.local_player_nation;
+	if(!n || !is_great_power(state, player) || is_great_power(state, n))
+		return;
+	command::post::change_influence_priority(state, player, n, uint8_t((player_priority_in(state, n) + step) % 4));
+}
+
+} // namespace
+
+void influence_priority_button::on_update(sys::state& state) {
+	auto const n = query_up<dcon::nation_id>(state, parent);
+	frame = n ? player_priority_in(state, n) : 0;
+	disabled = !n || !is_great_power(state, state.local_player_nation) || is_great_power(state, n);
+}
+void influence_priority_button::button_action(sys::state& state) {
+	post_priority(state, parent, 1);
+}
+void influence_priority_button::button_right_action(sys::state& state) {
+	post_priority(state, parent, 3);
+}
+tooltip_behavior influence_priority_button::tooltip_kind(sys::state&) {
+	return tooltip_behavior::rebuilt_after_updates;
+}
+void influence_priority_button::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
+	auto const n = query_up<dcon::nation_id>(state, parent);
+	auto const player = state.local_player_nation;
+	if(!is_great_power(state, player))
+		text::add_key_name_line(state, contents, "diplomacy_cannot_set_prio", 0);
+	else if(is_great_power(state, n))
+		text::add_key_name_line(state, contents, "diplomacy_cannot_set_prio_gp", 0);
+	auto box = text::open_layout_box(contents, 0);
+	text::add_line_break_to_box(state, contents, box);
+	text::add_key_name_text_to_box(state, contents, box, "diplomacy_set_prio_desc");
+	contents.close_box(box);
+	if(player && state.container.nation_is_valid(player))
+		active_modifiers_description(state, contents, player, 0, uint32_t(sys::national_mod_offsets::influence), false);
+}
+
+namespace {
+
 template<typename T, int16_t dy>
 owned_element moved_child(diplomacy_country_row&, sys::state& state, element_definition_id id) {
 	auto made = make_element<T>(state, id);
@@ -107,6 +158,7 @@ constexpr child_row<diplomacy_country_row> country_row_children[] = {
 	{"country_total", &child_of<diplomacy_country_row, nation_overall_rank_text>},
 	{"country_opinion", &child_of<diplomacy_country_row, nation_relation_text>},
 	{"country_relation", &child_of<diplomacy_country_row, nation_opinion_text>},
+	{"country_prio", &child_of<diplomacy_country_row, influence_priority_button>},
 };
 
 } // namespace

@@ -47,6 +47,16 @@ public:
 	void on_update(sys::state& state) override;
 	void button_action(sys::state& state) override;
 };
+// The player's influence priority in its row's nation (0 to 3); a left press raises it, a right
+// press lowers it, each around the ring. Off unless the player is a great power and the nation is not.
+class influence_priority_button : public button {
+public:
+	void on_update(sys::state& state) override;
+	void button_action(sys::state& state) override;
+	void button_right_action(sys::state& state) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
 class diplomacy_country_row : public listbox_row<dcon::nation_id> {
 public:
 	void on_create(sys::state& state) override;

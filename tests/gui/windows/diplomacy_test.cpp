@@ -7,6 +7,8 @@
 #include <limits>
 #include <vector>
 
+#include "commands/commands.hpp"
+#include "commands/influence.hpp"
 #include "gamerules/nations/nations.hpp"
 #include "gui/frame/nation_lists.hpp"
 #include "gui/framework/window_registry.hpp"
@@ -292,6 +294,105 @@ TEST(diplomacy_window, great_power_panels_come_from_the_define_and_show_their_sl
 	(void)ui::send_up(win, s, ui::diplomacy_tab{0});
 	for(auto* panel : win->gp_panels)
 		EXPECT_TRUE(panel->is_visible());
+}
+
+TEST(diplomacy_window, the_priority_button_posts_the_next_priority_for_the_player_only_as_a_great_power) {
+	diplomacy_world w;
+	ASSERT_TRUE(w && w.window);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto const player = s.local_player_nation;
+	ui::diplomacy_country_row* row = nullptr;
+	for(auto* r : w.window->country_list->rows)
+		if(r->is_visible() && r->content != player)
+			row = r;
+	ASSERT_NE(row, nullptr);
+	auto const target = row->content;
+	auto buttons = all_of<ui::influence_priority_button>(*row);
+	ASSERT_EQ(buttons.size(), 1u);
+	auto* button = buttons.front();
+	auto rel = c.find_gp_relationship(target, player);
+	if(!rel)
+		rel = c.create_gp_relationship(target, player);
+	auto const was_gp = c.nation.is_great_power.get(player);
+	auto const target_was_gp = c.nation.is_great_power.get(target);
+	auto const status = c.gp_relationship.status[rel];
+
+	struct step {
+		bool player_gp;
+		bool target_gp;
+		uint8_t current;
+		bool right;
+		int32_t posted; // -1: nothing
+	};
+	step const steps[] = {{true, false, 0, false, 1}, {true, false, 3, false, 0}, {true, false, 0, true, 3}, {true, false, 2, true, 1},
+		{false, false, 1, false, -1}, {true, true, 1, true, -1}};
+	for(auto const& st : steps) {
+		c.nation.is_great_power.set(player, st.player_gp);
+		c.nation.is_great_power.set(target, st.target_gp);
+		c.gp_relationship.status[rel] = uint8_t((status & ~nations::influence::priority_mask) | (st.current << nations::influence::priority_shift));
+		button->on_update(s);
+		EXPECT_EQ(button->frame, st.current);
+		EXPECT_EQ(button->disabled, st.posted < 0);
+		if(st.right)
+			button->button_right_action(s);
+		else
+			button->button_action(s);
+		std::vector<command::influence_priority_data> got;
+		(void)command::take_interface_posts(s, [&](command::command_record const& r) {
+			EXPECT_EQ(r.type, uint8_t(command::command_type::change_influence_priority));
+			EXPECT_EQ(r.source, player);
+			got.push_back(command::payload_of<command::influence_priority_data>(r));
+		});
+		if(st.posted < 0) {
+			EXPECT_TRUE(got.empty());
+		} else {
+			ASSERT_EQ(got.size(), 1u);
+			EXPECT_EQ(got[0].target, target);
+			EXPECT_EQ(got[0].priority, st.posted);
+		}
+	}
+	c.nation.is_great_power.set(player, was_gp);
+	c.nation.is_great_power.set(target, target_was_gp);
+	c.gp_relationship.status[rel] = status;
+}
+
+TEST(diplomacy_window, priority_and_influence_columns_read_the_players_relationship_with_the_nation) {
+	diplomacy_world w;
+	ASSERT_TRUE(w && w.window);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto* win = w.window;
+	auto const player = s.local_player_nation;
+	std::vector<dcon::nation_id> others;
+	for(auto n : w.landed_nations())
+		if(n != player)
+			others.push_back(n);
+	ASSERT_GE(others.size(), 2u);
+	// The player influences the last nation at priority 2 and the first at 1.
+	auto const high = others.back();
+	auto const low = others.front();
+	auto const rh = c.find_gp_relationship(high, player) ? c.find_gp_relationship(high, player) : c.create_gp_relationship(high, player);
+	auto const rl = c.find_gp_relationship(low, player) ? c.find_gp_relationship(low, player) : c.create_gp_relationship(low, player);
+	c.gp_relationship.status[rh] = uint8_t(2 << nations::influence::priority_shift);
+	c.gp_relationship.status[rl] = uint8_t(1 << nations::influence::priority_shift);
+	// The other direction (the nation influencing the player) must not count.
+	auto const back = c.find_gp_relationship(player, high) ? c.find_gp_relationship(player, high) : c.create_gp_relationship(player, high);
+	c.gp_relationship.status[back] = uint8_t(3 << nations::influence::priority_shift);
+
+	w.filter_button(3)->button_action(s); // any filter, then the prioritised one by message
+	(void)ui::send_up(win, s, ui::nation_filter_kind{7});
+	EXPECT_EQ(win->filter.kind, 7);
+	auto items = win->country_list->items;
+	std::sort(items.begin(), items.end());
+	auto expected = std::vector<dcon::nation_id>{low, high};
+	std::sort(expected.begin(), expected.end());
+	EXPECT_EQ(items, expected);
+
+	(void)ui::send_up(win, s, ui::nation_sort_key{8});
+	ASSERT_EQ(win->country_list->items.size(), 2u);
+	EXPECT_EQ(win->country_list->items[0], high);
+	EXPECT_EQ(win->country_list->items[1], low);
 }
 
 } // namespace
