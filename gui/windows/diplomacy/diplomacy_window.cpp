@@ -55,6 +55,11 @@ void nation_sort_button::fill_tooltip(sys::state& state, int32_t, int32_t, text:
 	text::add_key_name_line(state, contents, tooltip_key, 0);
 }
 
+void great_power_flag_sort_button::button_action(sys::state& state) {
+	if(parent)
+		(void)send_up(parent, state, nation_sort_key{uint8_t(0x40 | (gp_index & 0x3F))});
+}
+
 void nation_filter_button::button_action(sys::state& state) {
 	if(!parent)
 		return;
@@ -339,8 +344,8 @@ owned_element diplomacy_window::make_child(sys::state& state, std::string_view n
 	// A great power's slot: its flag first, since "sort_by_gp" is a prefix of it. A slot past the
 	// 64 that a sort key can name makes the default element.
 	if(auto n = number_after_prefix(name, "sort_by_gpflag", "", 63)) {
-		auto made = make_element<nation_sort_button>(state, id);
-		made->key = uint8_t(0x40 | *n);
+		auto made = make_element<great_power_flag_sort_button>(state, id);
+		made->gp_index = uint16_t(*n);
 		made->base_data.position_y = int16_t(made->base_data.position_y - 2);
 		return made;
 	}

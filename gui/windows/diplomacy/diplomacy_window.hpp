@@ -9,6 +9,7 @@
 #include "gui/elements/buttons.hpp"
 #include "gui/elements/texts.hpp"
 #include "gui/framework/container.hpp"
+#include "gui/values/nation_icons.hpp"
 #include "gui/templates/listbox.hpp"
 #include "gui/windows/diplomacy/diplomacy_messages.hpp"
 #include "gui/windows/diplomacy/nation_list_messages.hpp"
@@ -29,6 +30,11 @@ public:
 	void button_action(sys::state& state) override;
 	tooltip_behavior tooltip_kind(sys::state& state) override;
 	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
+// The flag of the great power of its slot; a press sorts by that great power's influence.
+class great_power_flag_sort_button : public great_power_flag_button {
+public:
+	void button_action(sys::state& state) override;
 };
 // Sends its filter up (the "all" button also clears the continent); drawn greyed while the list
 // shows another filter, yet always clickable.

@@ -81,12 +81,21 @@ TEST(diplomacy_window, opens_with_its_children_and_reads_great_power_slots_from_
 	ASSERT_TRUE(win->war_list && win->cb_window && win->crisis_window && win->country_facts);
 	EXPECT_EQ(all_of<ui::diplomacy_tab_button>(*win).size(), 4u);
 	EXPECT_EQ(all_of<ui::nation_filter_button>(*win).size(), 5u);
-	// Nine columns, the flag and the number of slot 0; "sort_by_gpX" names no slot and is not a sort button.
+	// Nine columns and the number of slot 0; "sort_by_gpX" names no slot and is not a sort button.
 	auto const sorts = all_of<ui::nation_sort_button>(*win);
-	EXPECT_EQ(sorts.size(), 11u);
-	EXPECT_EQ(std::count_if(sorts.begin(), sorts.end(), [](auto* b) { return b->key == 0x40; }), 2);
+	EXPECT_EQ(sorts.size(), 10u);
+	EXPECT_EQ(std::count_if(sorts.begin(), sorts.end(), [](auto* b) { return b->key == 0x40; }), 1);
 	for(auto* b : sorts)
 		EXPECT_TRUE(b->key <= 8 || b->key == 0x40) << int(b->key);
+	// The flag of slot 0 shows the first great power and sorts by its influence.
+	auto const flags = all_of<ui::great_power_flag_sort_button>(*win);
+	ASSERT_EQ(flags.size(), 1u);
+	EXPECT_EQ(flags[0]->gp_index, 0);
+	auto& s = w.s();
+	(void)ui::send_up(win, s, ui::nation_sort_key{3});
+	flags[0]->button_action(s);
+	EXPECT_EQ(win->sort.key, 0x40);
+	EXPECT_EQ(win->sort.in_order, 1);
 	// The rows' great-power column reads its slot from its name.
 	ASSERT_FALSE(win->country_list->rows.empty());
 	EXPECT_EQ(all_of<ui::gp_influence_text>(*win->country_list->rows.front()).size(), 1u);
