@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "commands/alliances.hpp"
 #include "commands/influence.hpp"
 #include "core/state.hpp"
 #include "descriptions/descriptions.hpp"
@@ -19,6 +20,7 @@
 #include "gui/values/nation_icons.hpp"
 #include "gui/values/nation_values.hpp"
 #include "text/layout_text.hpp"
+#include "text/names.hpp"
 #include "text/lines.hpp"
 
 namespace ui {
@@ -261,6 +263,59 @@ message_result diplomacy_gp_panel::on_message(sys::state& state, typed_payload& 
 	return message_result::unseen;
 }
 
+// ---- action options ----
+
+void diplomacy_command_button::take_action_text(sys::state& state) {
+	constexpr std::string_view keys[] = {"bramo_diplo_release_subject", "increaseopinion_button", "addtosphere_button"};
+	set_button_text(state, text::key_name_to_plain_string(state, keys[uint8_t(action)]));
+}
+bool diplomacy_command_button::allowed(sys::state const& state, dcon::nation_id target) const {
+	auto const player = state.local_player_nation;
+	if(!player || !target)
+		return false;
+	switch(action) {
+	case diplomacy_command::release_subject:
+		return command::can_release_subject(state, player, command::alliance_target_data{target});
+	case diplomacy_command::increase_opinion:
+		return command::can_increase_opinion(state, player, command::influence_target_data{target});
+	case diplomacy_command::add_to_sphere:
+		return command::can_add_to_sphere(state, player, command::influence_target_data{target});
+	}
+	return false;
+}
+void diplomacy_command_button::on_update(sys::state& state) {
+	disabled = !allowed(state, query_up<dcon::nation_id>(state, parent));
+}
+void diplomacy_command_button::button_action(sys::state& state) {
+	auto const target = query_up<dcon::nation_id>(state, parent);
+	if(!allowed(state, target))
+		return;
+	auto const player = state.local_player_nation;
+	switch(action) {
+	case diplomacy_command::release_subject:
+		command::post::release_subject(state, player, target);
+		break;
+	case diplomacy_command::increase_opinion:
+		command::post::increase_opinion(state, player, target);
+		break;
+	case diplomacy_command::add_to_sphere:
+		command::post::add_to_sphere(state, player, target);
+		break;
+	}
+}
+
+template<diplomacy_command Action>
+void diplomacy_window::add_action_option(sys::state& state, uint32_t position) {
+	auto made = make_element_by_name<diplomacy_option_window<Action>>(state, "diplomacy_option");
+	if(!made)
+		return;
+	made->base_data.position_x = int16_t(position & 0xFFFF);
+	made->base_data.position_y = int16_t(position >> 16);
+	made->parent = this;
+	action_options.push_back(made.get());
+	add_child_to_front(std::move(made));
+}
+
 // ---- the window ----
 
 namespace {
@@ -456,6 +511,19 @@ void diplomacy_window::on_create(sys::state& state) {
 			gp_panels.push_back(panel.get());
 			add_child_to_front(std::move(panel));
 		}
+	}
+	// The action area: two columns of nine slots; only the actions built so far take their slot.
+	auto const* actions_at = definition_of(state, definition_or_report(state, "diplomacy_actions_pos"));
+	auto const* option = definition_of(state, definition_or_report(state, "diplomacy_option"));
+	if(actions_at && option) {
+		auto at = [&](int32_t column, int32_t row) {
+			uint16_t const x = uint16_t(actions_at->position_x + column * option->size_x);
+			uint16_t const y = uint16_t(actions_at->position_y + row * option->size_y);
+			return uint32_t(x) | (uint32_t(y) << 16);
+		};
+		add_action_option<diplomacy_command::release_subject>(state, at(0, 8));
+		add_action_option<diplomacy_command::increase_opinion>(state, at(1, 3));
+		add_action_option<diplomacy_command::add_to_sphere>(state, at(1, 5));
 	}
 	if(state.great_powers.size() > 1) {
 		typed_payload first(diplomacy_select_nation{state.great_powers.front().nation});

@@ -100,6 +100,36 @@ public:
 	message_result on_message(sys::state& state, typed_payload& payload) override;
 };
 
+// ---- action options ----
+
+// The actions whose buttons post their command at once.
+enum class diplomacy_command : uint8_t { release_subject, increase_opinion, add_to_sphere };
+
+// Posts its action against the window's nation for the local player; off unless the validator allows it.
+class diplomacy_command_button : public button {
+public:
+	diplomacy_command action = diplomacy_command::increase_opinion;
+	// Shows the text of its action.
+	void take_action_text(sys::state& state);
+	void on_update(sys::state& state) override;
+	void button_action(sys::state& state) override;
+	// Whether the local player may take the action against the nation now.
+	bool allowed(sys::state const& state, dcon::nation_id target) const;
+};
+// One slot of the action area: its "action_option" child is the button of its action.
+template<diplomacy_command Action>
+class diplomacy_option_window : public window {
+public:
+	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override {
+		if(name != "action_option")
+			return nullptr;
+		auto made = make_element<diplomacy_command_button>(state, id);
+		made->action = Action;
+		made->take_action_text(state);
+		return made;
+	}
+};
+
 // ---- the window ----
 
 class diplomacy_window : public window {
@@ -114,6 +144,11 @@ public:
 	element* cb_window = nullptr;
 	element* crisis_window = nullptr;
 	std::vector<diplomacy_gp_panel*> gp_panels;
+	std::vector<element*> action_options;
+
+	// Makes one slot of the action area at the position (x in the low 16 bits, y in the high ones).
+	template<diplomacy_command Action>
+	void add_action_option(sys::state& state, uint32_t position);
 
 	message_result test_mouse(sys::state& state, int32_t x, int32_t y, mouse_probe probe) override;
 	message_result on_message(sys::state& state, typed_payload& payload) override;

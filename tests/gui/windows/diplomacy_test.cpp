@@ -404,6 +404,70 @@ TEST(diplomacy_window, priority_and_influence_columns_read_the_players_relations
 	EXPECT_EQ(win->country_list->items[1], low);
 }
 
+TEST(diplomacy_window, action_options_sit_in_their_column_and_row_and_post_for_the_player_when_allowed) {
+	diplomacy_world w;
+	ASSERT_TRUE(w && w.window);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto* win = w.window;
+	ASSERT_EQ(win->action_options.size(), 3u);
+	// diplomacy_actions_pos (600, 370), diplomacy_option 140 x 24.
+	struct slot {
+		ui::diplomacy_command action;
+		int16_t x, y;
+	};
+	slot const slots[] = {{ui::diplomacy_command::release_subject, 600, 370 + 8 * 24},
+		{ui::diplomacy_command::increase_opinion, 740, 370 + 3 * 24}, {ui::diplomacy_command::add_to_sphere, 740, 370 + 5 * 24}};
+	ui::diplomacy_command_button* opinion = nullptr;
+	for(size_t i = 0; i < 3; ++i) {
+		auto* option = win->action_options[i];
+		EXPECT_EQ(option->base_data.position_x, slots[i].x);
+		EXPECT_EQ(option->base_data.position_y, slots[i].y);
+		auto buttons = all_of<ui::diplomacy_command_button>(*option);
+		ASSERT_EQ(buttons.size(), 1u);
+		EXPECT_EQ(buttons[0]->action, slots[i].action);
+		if(slots[i].action == ui::diplomacy_command::increase_opinion)
+			opinion = buttons[0];
+	}
+	ASSERT_NE(opinion, nullptr);
+
+	auto const player = s.local_player_nation;
+	dcon::nation_id target;
+	for(auto n : w.landed_nations())
+		if(n != player)
+			target = n;
+	ASSERT_TRUE(target);
+	(void)ui::send_up(win, s, ui::diplomacy_select_nation{target});
+	auto posts = [&] {
+		std::vector<command::influence_target_data> got;
+		(void)command::take_interface_posts(s, [&](command::command_record const& r) {
+			EXPECT_EQ(r.type, uint8_t(command::command_type::increase_opinion));
+			EXPECT_EQ(r.source, player);
+			got.push_back(command::payload_of<command::influence_target_data>(r));
+		});
+		return got;
+	};
+	// Not allowed: off, and a press posts nothing.
+	c.nation.is_great_power.set(player, false);
+	ASSERT_FALSE(command::can_increase_opinion(s, player, command::influence_target_data{target}));
+	opinion->on_update(s);
+	EXPECT_TRUE(opinion->disabled);
+	opinion->button_action(s);
+	EXPECT_TRUE(posts().empty());
+	// Allowed: a great power with influence to spend.
+	c.nation.is_great_power.set(player, true);
+	c.nation.is_great_power.set(target, false);
+	auto const r = c.find_gp_relationship(target, player) ? c.find_gp_relationship(target, player) : c.create_gp_relationship(target, player);
+	c.gp_relationship.influence[r] = 1000.0f;
+	ASSERT_TRUE(command::can_increase_opinion(s, player, command::influence_target_data{target}));
+	opinion->on_update(s);
+	EXPECT_FALSE(opinion->disabled);
+	opinion->button_action(s);
+	auto const got = posts();
+	ASSERT_EQ(got.size(), 1u);
+	EXPECT_EQ(got[0].target, target);
+}
+
 } // namespace
 
 } // namespace windows_diplomacy_test
