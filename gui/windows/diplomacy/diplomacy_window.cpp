@@ -84,6 +84,25 @@ void nation_filter_button::fill_tooltip(sys::state& state, int32_t, int32_t, tex
 	text::add_key_name_line(state, contents, tooltip_key, 0);
 }
 
+dcon::modifier_id continent_named(sys::state const& state, std::string_view name) {
+	auto const& c = state.container;
+	for(uint32_t i = 0; i < c.province_size(); ++i) {
+		auto const m = c.province.continent[dcon::province_id{dcon::province_id::value_base_t(i)}];
+		if(m && state.to_string_view(c.modifier.name[m]) == name)
+			return m;
+	}
+	return dcon::modifier_id{};
+}
+void continent_filter_button::button_action(sys::state& state) {
+	if(parent)
+		(void)send_up(parent, state, continent);
+}
+void continent_filter_button::render(sys::state& state, int32_t x, int32_t y) {
+	disabled = query_up<nation_list_filter>(state, parent).continent != continent;
+	button::render(state, x, y);
+	disabled = false;
+}
+
 void diplomacy_select_button::on_update(sys::state& state) {
 	auto const n = query_up<dcon::nation_id>(state, parent);
 	// The row answers with its nation; the window above it with the selected one.
@@ -410,7 +429,15 @@ owned_element diplomacy_window::make_child(sys::state& state, std::string_view n
 		made->base_data.position_y = int16_t(made->base_data.position_y - 2);
 		return made;
 	}
-	return make_child_from<diplomacy_window>(diplomacy_children, *this, state, name, id);
+	if(auto made = make_child_from<diplomacy_window>(diplomacy_children, *this, state, name, id))
+		return made;
+	// Any other "filter_" name is a continent's button.
+	if(name.size() > 7 && name.substr(0, 7) == "filter_") {
+		auto made = make_element<continent_filter_button>(state, id);
+		made->continent = continent_named(state, name.substr(7));
+		return made;
+	}
+	return nullptr;
 }
 
 void diplomacy_window::show_tab(sys::state& state, uint8_t tab) {

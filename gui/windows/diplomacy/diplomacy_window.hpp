@@ -47,6 +47,16 @@ public:
 	tooltip_behavior tooltip_kind(sys::state& state) override;
 	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
 };
+// The continent (a province's continent modifier) whose name key is the name; none when no
+// province lies on one of that name.
+dcon::modifier_id continent_named(sys::state const& state, std::string_view name);
+// Sends its continent up (the same one again clears it); drawn greyed unless it is the list's continent.
+class continent_filter_button : public button {
+public:
+	dcon::modifier_id continent;
+	void button_action(sys::state& state) override;
+	void render(sys::state& state, int32_t x, int32_t y) override;
+};
 // Frame 1 while its row's nation is the window's selected one; a press selects it.
 class diplomacy_select_button : public button {
 public:

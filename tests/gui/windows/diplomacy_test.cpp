@@ -170,16 +170,19 @@ TEST(diplomacy_window, filters_toggle_and_the_continent_goes_with_the_all_button
 	ASSERT_TRUE(capital);
 	auto const continent = c.province.continent[capital];
 	ASSERT_TRUE(continent);
-	ui::typed_payload pick(continent);
-	ASSERT_EQ(win->on_message(s, pick), ui::message_result::consumed);
+	// The fixture's one continent has its button.
+	auto const continent_buttons = all_of<ui::continent_filter_button>(*win);
+	ASSERT_EQ(continent_buttons.size(), 1u);
+	EXPECT_EQ(continent_buttons[0]->continent, continent);
+	EXPECT_FALSE(ui::continent_named(s, "atlantis"));
+	continent_buttons[0]->button_action(s);
 	EXPECT_EQ(win->filter.continent, continent);
 	for(auto n : win->country_list->items)
 		EXPECT_EQ(c.province.continent[c.nation.capital[n]], continent);
 	EXPECT_NE(std::count(win->country_list->items.begin(), win->country_list->items.end(), player), 0);
-	ui::typed_payload again(continent);
-	(void)win->on_message(s, again);
+	continent_buttons[0]->button_action(s);
 	EXPECT_FALSE(win->filter.continent);
-	(void)win->on_message(s, pick);
+	continent_buttons[0]->button_action(s);
 	w.filter_button(3)->button_action(s);
 	w.filter_button(0)->button_action(s);
 	EXPECT_EQ(win->filter.kind, 0);
