@@ -15,6 +15,7 @@
 #include "text/layout_text.hpp"
 #include "text/lines.hpp"
 #include "text/names.hpp"
+#include "gui/elements/diplomacy_selection.hpp"
 
 namespace ui {
 
@@ -77,7 +78,7 @@ void render_flag(sys::state& state, image& e, uint32_t flag_texture_handle, int3
 
 void open_diplomacy_if_owner(sys::state& state, dcon::nation_id n) {
 	if(owns_provinces(state, n))
-		(void)open_window_with(state, window_id::diplomacy, n);
+		(void)open_window_with(state, window_id::diplomacy, diplomacy_select_nation{n});
 }
 
 } // namespace

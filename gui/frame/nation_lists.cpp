@@ -19,12 +19,13 @@ float relation_value(sys::state const& s, dcon::nation_id a, dcon::nation_id b) 
 	auto const r = s.container.find_diplomatic_relation(a, b);
 	return r ? s.container.diplomatic_relation.value[r] : 0.0f;
 }
+// The great power's relationship with the nation it influences (the pair is target first).
 uint8_t gp_status(sys::state const& s, dcon::nation_id gp, dcon::nation_id n) {
-	auto const r = s.container.find_gp_relationship(gp, n);
+	auto const r = s.container.find_gp_relationship(n, gp);
 	return r ? s.container.gp_relationship.status[r] : uint8_t(0);
 }
 float gp_influence(sys::state const& s, dcon::nation_id gp, dcon::nation_id n) {
-	auto const r = s.container.find_gp_relationship(gp, n);
+	auto const r = s.container.find_gp_relationship(n, gp);
 	return r ? s.container.gp_relationship.influence[r] : 0.0f;
 }
 float investment(sys::state const& s, dcon::nation_id investor, dcon::nation_id n) {

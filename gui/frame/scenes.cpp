@@ -27,6 +27,7 @@
 #include "mapview/render_pass.hpp"
 #include "network/notices.hpp"
 #include "queries/province_kinds.hpp"
+#include "gui/elements/diplomacy_selection.hpp"
 
 namespace ui {
 
@@ -459,7 +460,7 @@ void ingame_on_rbutton_map(sys::state& s, dcon::nation_id n, dcon::province_id p
 void ingame_open_owner_diplomacy(sys::state& s, dcon::nation_id n, dcon::province_id p, uint8_t) {
 	auto const owner = p ? s.container.province_ownership.nation[p] : dcon::nation_id{};
 	if(auto const target = owner ? owner : n)
-		(void)open_window_with(s, window_id::diplomacy, target);
+		(void)open_window_with(s, window_id::diplomacy, diplomacy_select_nation{target});
 	else
 		(void)open_window(s, window_id::diplomacy);
 }

@@ -7,6 +7,7 @@
 #include "gamerules/nations/nations.hpp"
 #include "gui/framework/window_registry.hpp"
 #include "gui/framework/typed_payload.hpp"
+#include "gui/elements/diplomacy_selection.hpp"
 #include "tests/support/answering.hpp"
 #include "tests/gui/kinds_world.hpp"
 
@@ -288,8 +289,8 @@ struct unit_flag_world : gui_test::kinds_world {
 	struct diplomacy : ui::container {
 		std::vector<dcon::nation_id> shown;
 		ui::message_result on_message(sys::state&, ui::typed_payload& p) override {
-			if(auto* v = p.get<dcon::nation_id>()) {
-				shown.push_back(*v);
+			if(auto* v = p.get<ui::diplomacy_select_nation>()) {
+				shown.push_back(v->nation);
 				return ui::message_result::consumed;
 			}
 			return ui::message_result::unseen;

@@ -16,6 +16,7 @@
 #include "gui/framework/window_registry.hpp"
 #include "gui/windows/province/province_panels.hpp"
 #include "text/lines.hpp"
+#include "gui/elements/diplomacy_selection.hpp"
 
 namespace ui {
 
@@ -70,7 +71,7 @@ class province_send_diplomat_button : public button {
 public:
 	void button_action(sys::state& s) override {
 		if(auto const owner = query_up<dcon::nation_id>(s, parent))
-			(void)open_window_with(s, window_id::diplomacy, owner);
+			(void)open_window_with(s, window_id::diplomacy, diplomacy_select_nation{owner});
 	}
 };
 

@@ -25,6 +25,7 @@
 #include "queries/demographics.hpp"
 #include "text/layout_text.hpp"
 #include "text/lines.hpp"
+#include "gui/elements/diplomacy_selection.hpp"
 
 namespace ui {
 
@@ -358,7 +359,7 @@ void topbar_influence_alert::button_action(sys::state& state) {
 	for(auto const t : targets) {
 		if(std::find(visited.begin(), visited.end(), t) == visited.end()) {
 			visited.push_back(t);
-			(void)open_window_with(state, window_id::diplomacy, t);
+			(void)open_window_with(state, window_id::diplomacy, diplomacy_select_nation{t});
 			return;
 		}
 	}

@@ -1,0 +1,174 @@
+// The diplomacy window: the nation list with its sort and filter buttons, the selected nation that
+// every child asks for, and the tabs that switch the middle pane.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "gui/elements/buttons.hpp"
+#include "gui/elements/texts.hpp"
+#include "gui/framework/container.hpp"
+#include "gui/values/nation_icons.hpp"
+#include "gui/templates/listbox.hpp"
+#include "gui/windows/diplomacy/diplomacy_messages.hpp"
+#include "gui/windows/diplomacy/nation_list_messages.hpp"
+
+namespace ui {
+
+// ---- the nation list ----
+
+// The nations that own land, pass the filter for the local player and (with a continent) have
+// their capital on it, in id order, then sorted by the key.
+void diplomacy_list_nations(sys::state& state, nation_list_filter filter, nation_sort_state sort, std::vector<dcon::nation_id>& out);
+
+// Sends its key up; the list's window sorts by it (again: the other way).
+class nation_sort_button : public button {
+public:
+	uint8_t key = 0;
+	std::string_view tooltip_key;
+	void button_action(sys::state& state) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
+// The flag of the great power of its slot; a press sorts by that great power's influence.
+class great_power_flag_sort_button : public great_power_flag_button {
+public:
+	void button_action(sys::state& state) override;
+};
+// Sends its filter up (the "all" button also clears the continent); drawn greyed while the list
+// shows another filter, yet always clickable.
+class nation_filter_button : public button {
+public:
+	uint8_t filter = 0;
+	std::string_view tooltip_key;
+	void button_action(sys::state& state) override;
+	void render(sys::state& state, int32_t x, int32_t y) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
+// The continent (a province's continent modifier) whose name key is the name; none when no
+// province lies on one of that name.
+dcon::modifier_id continent_named(sys::state const& state, std::string_view name);
+// Sends its continent up (the same one again clears it); drawn greyed unless it is the list's continent.
+class continent_filter_button : public button {
+public:
+	dcon::modifier_id continent;
+	void button_action(sys::state& state) override;
+	void render(sys::state& state, int32_t x, int32_t y) override;
+};
+// Frame 1 while its row's nation is the window's selected one; a press selects it.
+class diplomacy_select_button : public button {
+public:
+	void on_update(sys::state& state) override;
+	void button_action(sys::state& state) override;
+};
+// The player's influence priority in its row's nation (0 to 3); a left press raises it, a right
+// press lowers it, each around the ring. Off unless the player is a great power and the nation is not.
+class influence_priority_button : public button {
+public:
+	void on_update(sys::state& state) override;
+	void button_action(sys::state& state) override;
+	void button_right_action(sys::state& state) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
+};
+class diplomacy_country_row : public listbox_row<dcon::nation_id> {
+public:
+	void on_create(sys::state& state) override;
+	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
+};
+class diplomacy_country_listbox : public listbox<diplomacy_country_row, dcon::nation_id> {
+public:
+	std::string_view row_definition_name() override {
+		return "diplomacy_country_info";
+	}
+	void on_update(sys::state& state) override;
+	message_result on_message(sys::state& state, typed_payload& payload) override;
+};
+
+// ---- tabs ----
+
+class diplomacy_tab_button : public checkbox {
+public:
+	uint8_t tab = 0;
+	bool is_active(sys::state& state) override;
+	void button_action(sys::state& state) override;
+	ui::click_sound click_sound(sys::state& state, int32_t x, int32_t y) override;
+};
+
+// ---- great-power panels ----
+
+// The number of great-power panels: the define, 0 when it is no positive number, modulo 256.
+uint32_t great_power_panel_count(float define) noexcept;
+
+// Shows the great power of its slot (none when there are fewer).
+class diplomacy_gp_panel : public window {
+public:
+	uint8_t slot = 0;
+	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
+	message_result on_message(sys::state& state, typed_payload& payload) override;
+};
+
+// ---- action options ----
+
+// The actions whose buttons post their command at once.
+enum class diplomacy_command : uint8_t { release_subject, increase_opinion, add_to_sphere };
+
+// Posts its action against the window's nation for the local player; off unless the validator allows it.
+class diplomacy_command_button : public button {
+public:
+	diplomacy_command action = diplomacy_command::increase_opinion;
+	// Shows the text of its action.
+	void take_action_text(sys::state& state);
+	void on_update(sys::state& state) override;
+	void button_action(sys::state& state) override;
+	// Whether the local player may take the action against the nation now.
+	bool allowed(sys::state const& state, dcon::nation_id target) const;
+};
+// One slot of the action area: its "action_option" child is the button of its action.
+template<diplomacy_command Action>
+class diplomacy_option_window : public window {
+public:
+	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override {
+		if(name != "action_option")
+			return nullptr;
+		auto made = make_element<diplomacy_command_button>(state, id);
+		made->action = Action;
+		made->take_action_text(state);
+		return made;
+	}
+};
+
+// ---- the window ----
+
+class diplomacy_window : public window {
+public:
+	dcon::nation_id selected;
+	uint8_t current_tab = 0;
+	nation_list_filter filter;
+	nation_sort_state sort;
+	diplomacy_country_listbox* country_list = nullptr;
+	element* war_list = nullptr;
+	element* country_facts = nullptr;
+	element* cb_window = nullptr;
+	element* crisis_window = nullptr;
+	std::vector<diplomacy_gp_panel*> gp_panels;
+	std::vector<element*> action_options;
+
+	// Makes one slot of the action area at the position (x in the low 16 bits, y in the high ones).
+	template<diplomacy_command Action>
+	void add_action_option(sys::state& state, uint32_t position);
+
+	message_result test_mouse(sys::state& state, int32_t x, int32_t y, mouse_probe probe) override;
+	message_result on_message(sys::state& state, typed_payload& payload) override;
+	void on_update(sys::state& state) override;
+	void on_create(sys::state& state) override;
+	owned_element make_child(sys::state& state, std::string_view name, element_definition_id id) override;
+
+	void show_tab(sys::state& state, uint8_t tab);
+};
+
+owned_element make_diplomacy_window(sys::state& state, element_definition_id definition);
+
+} // namespace ui

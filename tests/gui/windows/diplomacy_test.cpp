@@ -1,0 +1,476 @@
+// The diplomacy window on the fixture world: its children, the selection, the tabs, and the nation
+// list with its sorts and filters.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <limits>
+#include <vector>
+
+#include "commands/commands.hpp"
+#include "commands/influence.hpp"
+#include "gamerules/nations/nations.hpp"
+#include "gui/frame/nation_lists.hpp"
+#include "gui/framework/window_registry.hpp"
+#include "gui/values/nation_values.hpp"
+#include "gui/windows/diplomacy/diplomacy_window.hpp"
+#include "tests/support/window_world.hpp"
+
+namespace windows_diplomacy_test {
+
+namespace {
+
+template<typename T>
+std::vector<T*> all_of(ui::element& e) {
+	std::vector<T*> out;
+	if(auto* t = dynamic_cast<T*>(&e))
+		out.push_back(t);
+	for(int32_t i = 0; auto* child = e.child_at(i); ++i) {
+		auto more = all_of<T>(*child);
+		out.insert(out.end(), more.begin(), more.end());
+	}
+	return out;
+}
+
+struct diplomacy_world : test_support::window_world {
+	ui::diplomacy_window* window = nullptr;
+	diplomacy_world() {
+		if(!*this)
+			return;
+		window = dynamic_cast<ui::diplomacy_window*>(open(ui::window_id::diplomacy));
+	}
+	// The nations of the list's visible rows, top to bottom.
+	std::vector<dcon::nation_id> shown_rows() {
+		std::vector<dcon::nation_id> out;
+		for(auto* row : window->country_list->rows)
+			if(row->is_visible())
+				out.push_back(row->content);
+		return out;
+	}
+	std::vector<dcon::nation_id> landed_nations() {
+		std::vector<dcon::nation_id> out;
+		auto& c = s().container;
+		for(uint32_t i = 0; i < c.nation_size(); ++i) {
+			dcon::nation_id const n{dcon::nation_id::value_base_t(i)};
+			if(c.nation_is_valid(n) && c.nation.owned_province_count[n] != 0)
+				out.push_back(n);
+		}
+		return out;
+	}
+	ui::nation_sort_button* sort_button(uint8_t key) {
+		for(auto* b : all_of<ui::nation_sort_button>(*window))
+			if(b->key == key)
+				return b;
+		return nullptr;
+	}
+	ui::nation_filter_button* filter_button(uint8_t filter) {
+		for(auto* b : all_of<ui::nation_filter_button>(*window))
+			if(b->filter == filter)
+				return b;
+		return nullptr;
+	}
+};
+
+TEST(diplomacy_window, opens_with_its_children_and_reads_great_power_slots_from_names) {
+	diplomacy_world w;
+	ASSERT_TRUE(w);
+	ASSERT_NE(w.window, nullptr);
+	auto* win = w.window;
+	EXPECT_TRUE(win->is_visible());
+	ASSERT_NE(win->country_list, nullptr);
+	ASSERT_TRUE(win->war_list && win->cb_window && win->crisis_window && win->country_facts);
+	EXPECT_EQ(all_of<ui::diplomacy_tab_button>(*win).size(), 4u);
+	EXPECT_EQ(all_of<ui::nation_filter_button>(*win).size(), 5u);
+	// Nine columns and the number of slot 0; "sort_by_gpX" names no slot and is not a sort button.
+	auto const sorts = all_of<ui::nation_sort_button>(*win);
+	EXPECT_EQ(sorts.size(), 10u);
+	EXPECT_EQ(std::count_if(sorts.begin(), sorts.end(), [](auto* b) { return b->key == 0x40; }), 1);
+	for(auto* b : sorts)
+		EXPECT_TRUE(b->key <= 8 || b->key == 0x40) << int(b->key);
+	// The flag of slot 0 shows the first great power and sorts by its influence.
+	auto const flags = all_of<ui::great_power_flag_sort_button>(*win);
+	ASSERT_EQ(flags.size(), 1u);
+	EXPECT_EQ(flags[0]->gp_index, 0);
+	auto& s = w.s();
+	(void)ui::send_up(win, s, ui::nation_sort_key{3});
+	flags[0]->button_action(s);
+	EXPECT_EQ(win->sort.key, 0x40);
+	EXPECT_EQ(win->sort.in_order, 1);
+	// The rows' great-power column reads its slot from its name.
+	ASSERT_FALSE(win->country_list->rows.empty());
+	EXPECT_EQ(all_of<ui::gp_influence_text>(*win->country_list->rows.front()).size(), 1u);
+}
+
+TEST(diplomacy_window, the_list_holds_the_landed_nations_in_the_chosen_order) {
+	diplomacy_world w;
+	ASSERT_TRUE(w && w.window);
+	auto& s = w.s();
+	auto* win = w.window;
+	auto const landed = w.landed_nations();
+	ASSERT_GE(landed.size(), 2u);
+	ASSERT_LE(landed.size(), win->country_list->rows.size()) << "the fixture's nations fit in the list's rows";
+
+	auto by_name = landed;
+	ui::sort_nations_by(s, by_name, 0, true);
+	EXPECT_EQ(win->country_list->items, by_name);
+	EXPECT_EQ(w.shown_rows(), by_name);
+
+	// The same key again reverses the order; another key starts in its own order.
+	w.sort_button(0)->button_action(s);
+	EXPECT_EQ(win->sort.in_order, 0);
+	auto reversed = by_name;
+	std::reverse(reversed.begin(), reversed.end());
+	EXPECT_EQ(w.shown_rows(), reversed);
+	w.sort_button(5)->button_action(s);
+	EXPECT_EQ(win->sort.key, 5);
+	EXPECT_EQ(win->sort.in_order, 1);
+	auto by_rank = landed;
+	ui::sort_nations_by(s, by_rank, 5, true);
+	EXPECT_EQ(w.shown_rows(), by_rank);
+	w.sort_button(5)->button_action(s);
+	EXPECT_EQ(win->sort.in_order, 0);
+	w.sort_button(5)->button_action(s);
+	EXPECT_EQ(win->sort.in_order, 1);
+
+	// A nation that loses its last province leaves the list on the next update.
+	auto& c = s.container;
+	auto const gone = by_rank.back();
+	auto const count = c.nation.owned_province_count[gone];
+	c.nation.owned_province_count[gone] = 0;
+	win->dispatch_update(s);
+	EXPECT_EQ(std::count(win->country_list->items.begin(), win->country_list->items.end(), gone), 0);
+	c.nation.owned_province_count[gone] = count;
+}
+
+TEST(diplomacy_window, filters_toggle_and_the_continent_goes_with_the_all_button) {
+	diplomacy_world w;
+	ASSERT_TRUE(w && w.window);
+	auto& s = w.s();
+	auto* win = w.window;
+	auto const player = s.local_player_nation;
+	struct step {
+		uint8_t press;
+		uint8_t kind_after;
+	};
+	step const steps[] = {{1, 1}, {1, 0}, {3, 3}, {4, 4}, {2, 2}, {2, 0}};
+	for(auto const& st : steps) {
+		w.filter_button(st.press)->button_action(s);
+		EXPECT_EQ(win->filter.kind, st.kind_after) << int(st.press);
+		std::vector<dcon::nation_id> expected;
+		for(auto n : w.landed_nations())
+			if(ui::nation_passes_filter(s, st.kind_after, player, n))
+				expected.push_back(n);
+		ui::sort_nations_by(s, expected, win->sort.key, win->sort.in_order != 0);
+		EXPECT_EQ(win->country_list->items, expected) << int(st.press);
+	}
+
+	// A continent keeps the nations whose capital lies on it; the same one again clears it.
+	auto& c = s.container;
+	auto const capital = c.nation.capital[player];
+	ASSERT_TRUE(capital);
+	auto const continent = c.province.continent[capital];
+	ASSERT_TRUE(continent);
+	// The fixture's one continent has its button.
+	auto const continent_buttons = all_of<ui::continent_filter_button>(*win);
+	ASSERT_EQ(continent_buttons.size(), 1u);
+	EXPECT_EQ(continent_buttons[0]->continent, continent);
+	EXPECT_FALSE(ui::continent_named(s, "atlantis"));
+	continent_buttons[0]->button_action(s);
+	EXPECT_EQ(win->filter.continent, continent);
+	for(auto n : win->country_list->items)
+		EXPECT_EQ(c.province.continent[c.nation.capital[n]], continent);
+	EXPECT_NE(std::count(win->country_list->items.begin(), win->country_list->items.end(), player), 0);
+	continent_buttons[0]->button_action(s);
+	EXPECT_FALSE(win->filter.continent);
+	continent_buttons[0]->button_action(s);
+	w.filter_button(3)->button_action(s);
+	w.filter_button(0)->button_action(s);
+	EXPECT_EQ(win->filter.kind, 0);
+	EXPECT_FALSE(win->filter.continent) << "the all button clears the continent too";
+	EXPECT_EQ(win->country_list->items.size(), w.landed_nations().size());
+}
+
+TEST(diplomacy_window, a_row_press_and_a_flag_select_the_nation_and_the_nation_query_is_kept_apart) {
+	diplomacy_world w;
+	ASSERT_TRUE(w && w.window);
+	auto& s = w.s();
+	auto* win = w.window;
+	auto* row = win->country_list->rows.back();
+	for(auto* r : win->country_list->rows)
+		if(r->is_visible())
+			row = r;
+	ASSERT_TRUE(row->is_visible());
+	auto const target = row->content;
+	auto selects = all_of<ui::diplomacy_select_button>(*row);
+	ASSERT_EQ(selects.size(), 1u);
+	selects.front()->button_action(s);
+	EXPECT_EQ(win->selected, target);
+	EXPECT_EQ(selects.front()->frame, 1);
+	for(auto* r : win->country_list->rows) {
+		if(r != row && r->is_visible()) {
+			EXPECT_EQ(all_of<ui::diplomacy_select_button>(*r).front()->frame, 0);
+		}
+	}
+	// The row answers its own nation; the window its selected one.
+	EXPECT_EQ(ui::query_up<dcon::nation_id>(s, row), target);
+	EXPECT_EQ(ui::query_up<dcon::nation_id>(s, win), target);
+
+	// The openers send the selection message: the window takes it as a selection.
+	auto const other = win->country_list->rows.front()->content;
+	ASSERT_NE(other, target);
+	EXPECT_EQ(ui::open_window_with(s, ui::window_id::diplomacy, ui::diplomacy_select_nation{other}), win);
+	EXPECT_EQ(win->selected, other);
+	EXPECT_TRUE(win->is_visible());
+}
+
+TEST(diplomacy_window, tabs_show_one_pane_and_the_crisis_tab_falls_back_without_a_crisis) {
+	diplomacy_world w;
+	ASSERT_TRUE(w && w.window);
+	auto& s = w.s();
+	auto* win = w.window;
+	auto tab = [&](uint8_t t) {
+		for(auto* b : all_of<ui::diplomacy_tab_button>(*win))
+			if(b->tab == t)
+				return b;
+		return static_cast<ui::diplomacy_tab_button*>(nullptr);
+	};
+	auto shown = [&] {
+		std::vector<ui::element*> out;
+		for(auto* p : {win->war_list, win->cb_window, win->crisis_window})
+			if(p->is_visible())
+				out.push_back(p);
+		return out;
+	};
+	EXPECT_TRUE(shown().empty());
+	EXPECT_TRUE(tab(0)->is_active(s));
+	struct row {
+		uint8_t tab;
+		ui::element* pane;
+	};
+	row const rows[] = {{1, win->war_list}, {2, win->cb_window}, {3, win->crisis_window}, {0, nullptr}};
+	for(auto const& r : rows) {
+		tab(r.tab)->button_action(s);
+		EXPECT_EQ(win->current_tab, r.tab);
+		EXPECT_TRUE(tab(r.tab)->is_active(s));
+		EXPECT_EQ(shown(), r.pane ? std::vector<ui::element*>{r.pane} : std::vector<ui::element*>{});
+	}
+	s.crisis_state.type = 0;
+	tab(3)->button_action(s);
+	win->dispatch_update(s);
+	EXPECT_EQ(win->current_tab, 0);
+	EXPECT_TRUE(shown().empty());
+	s.crisis_state.type = 2;
+	tab(3)->button_action(s);
+	win->dispatch_update(s);
+	EXPECT_EQ(win->current_tab, 3);
+	s.crisis_state.type = 0;
+}
+
+TEST(diplomacy_window, great_power_panels_come_from_the_define_and_show_their_slot) {
+	struct row {
+		float define;
+		uint32_t panels;
+	};
+	row const rows[] = {{8.0f, 8}, {8.9f, 8}, {0.0f, 0}, {-3.0f, 0}, {std::numeric_limits<float>::quiet_NaN(), 0},
+		{260.0f, 4}, {1e20f, uint32_t(INT32_MAX % 256)}, {std::numeric_limits<float>::infinity(), uint32_t(INT32_MAX % 256)}};
+	for(auto const& r : rows)
+		EXPECT_EQ(ui::great_power_panel_count(r.define), r.panels) << r.define;
+
+	test_support::window_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	s.defines.great_nations_count = 5.0f;
+	auto made = ui::make_element_by_name<ui::diplomacy_window>(s, "country_diplomacy");
+	ASSERT_NE(made, nullptr);
+	auto* win = made.get();
+	uint32_t const count = 5;
+	ASSERT_EQ(win->gp_panels.size(), size_t(count));
+	win->set_visible(s, true);
+	for(size_t i = 0; i < win->gp_panels.size(); ++i) {
+		auto* panel = win->gp_panels[i];
+		EXPECT_EQ(panel->slot, i);
+		EXPECT_EQ(ui::query_up<dcon::nation_id>(s, panel), nations::get_nth_great_power(s, uint16_t(i)));
+		EXPECT_TRUE(panel->is_visible());
+	}
+	// Two in the first column (half of five), the rest beside it from the same top.
+	auto const* first = win->gp_panels[0];
+	auto const* second_column = win->gp_panels[count / 2];
+	EXPECT_EQ(win->gp_panels[4]->base_data.position_y, first->base_data.position_y + 2 * first->base_data.size_y);
+	EXPECT_EQ(second_column->base_data.position_y, first->base_data.position_y);
+	EXPECT_EQ(second_column->base_data.position_x, first->base_data.position_x + first->base_data.size_x / 2 + 62);
+	EXPECT_EQ(win->gp_panels[1]->base_data.position_y, first->base_data.position_y + first->base_data.size_y);
+	// Another tab hides them; the great powers' tab shows them again.
+	(void)ui::send_up(win, s, ui::diplomacy_tab{1});
+	for(auto* panel : win->gp_panels)
+		EXPECT_FALSE(panel->is_visible());
+	(void)ui::send_up(win, s, ui::diplomacy_tab{0});
+	for(auto* panel : win->gp_panels)
+		EXPECT_TRUE(panel->is_visible());
+}
+
+TEST(diplomacy_window, the_priority_button_posts_the_next_priority_for_the_player_only_as_a_great_power) {
+	diplomacy_world w;
+	ASSERT_TRUE(w && w.window);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto const player = s.local_player_nation;
+	ui::diplomacy_country_row* row = nullptr;
+	for(auto* r : w.window->country_list->rows)
+		if(r->is_visible() && r->content != player)
+			row = r;
+	ASSERT_NE(row, nullptr);
+	auto const target = row->content;
+	auto buttons = all_of<ui::influence_priority_button>(*row);
+	ASSERT_EQ(buttons.size(), 1u);
+	auto* button = buttons.front();
+	auto rel = c.find_gp_relationship(target, player);
+	if(!rel)
+		rel = c.create_gp_relationship(target, player);
+	auto const was_gp = c.nation.is_great_power.get(player);
+	auto const target_was_gp = c.nation.is_great_power.get(target);
+	auto const status = c.gp_relationship.status[rel];
+
+	struct step {
+		bool player_gp;
+		bool target_gp;
+		uint8_t current;
+		bool right;
+		int32_t posted; // -1: nothing
+	};
+	step const steps[] = {{true, false, 0, false, 1}, {true, false, 3, false, 0}, {true, false, 0, true, 3}, {true, false, 2, true, 1},
+		{false, false, 1, false, -1}, {true, true, 1, true, -1}};
+	for(auto const& st : steps) {
+		c.nation.is_great_power.set(player, st.player_gp);
+		c.nation.is_great_power.set(target, st.target_gp);
+		c.gp_relationship.status[rel] = uint8_t((status & ~nations::influence::priority_mask) | (st.current << nations::influence::priority_shift));
+		button->on_update(s);
+		EXPECT_EQ(button->frame, st.current);
+		EXPECT_EQ(button->disabled, st.posted < 0);
+		if(st.right)
+			button->button_right_action(s);
+		else
+			button->button_action(s);
+		std::vector<command::influence_priority_data> got;
+		(void)command::take_interface_posts(s, [&](command::command_record const& r) {
+			EXPECT_EQ(r.type, uint8_t(command::command_type::change_influence_priority));
+			EXPECT_EQ(r.source, player);
+			got.push_back(command::payload_of<command::influence_priority_data>(r));
+		});
+		if(st.posted < 0) {
+			EXPECT_TRUE(got.empty());
+		} else {
+			ASSERT_EQ(got.size(), 1u);
+			EXPECT_EQ(got[0].target, target);
+			EXPECT_EQ(got[0].priority, st.posted);
+		}
+	}
+	c.nation.is_great_power.set(player, was_gp);
+	c.nation.is_great_power.set(target, target_was_gp);
+	c.gp_relationship.status[rel] = status;
+}
+
+TEST(diplomacy_window, priority_and_influence_columns_read_the_players_relationship_with_the_nation) {
+	diplomacy_world w;
+	ASSERT_TRUE(w && w.window);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto* win = w.window;
+	auto const player = s.local_player_nation;
+	std::vector<dcon::nation_id> others;
+	for(auto n : w.landed_nations())
+		if(n != player)
+			others.push_back(n);
+	ASSERT_GE(others.size(), 2u);
+	// The player influences the last nation at priority 2 and the first at 1.
+	auto const high = others.back();
+	auto const low = others.front();
+	auto const rh = c.find_gp_relationship(high, player) ? c.find_gp_relationship(high, player) : c.create_gp_relationship(high, player);
+	auto const rl = c.find_gp_relationship(low, player) ? c.find_gp_relationship(low, player) : c.create_gp_relationship(low, player);
+	c.gp_relationship.status[rh] = uint8_t(2 << nations::influence::priority_shift);
+	c.gp_relationship.status[rl] = uint8_t(1 << nations::influence::priority_shift);
+	// The other direction (the nation influencing the player) must not count.
+	auto const back = c.find_gp_relationship(player, high) ? c.find_gp_relationship(player, high) : c.create_gp_relationship(player, high);
+	c.gp_relationship.status[back] = uint8_t(3 << nations::influence::priority_shift);
+
+	w.filter_button(3)->button_action(s); // any filter, then the prioritised one by message
+	(void)ui::send_up(win, s, ui::nation_filter_kind{7});
+	EXPECT_EQ(win->filter.kind, 7);
+	auto items = win->country_list->items;
+	std::sort(items.begin(), items.end());
+	auto expected = std::vector<dcon::nation_id>{low, high};
+	std::sort(expected.begin(), expected.end());
+	EXPECT_EQ(items, expected);
+
+	(void)ui::send_up(win, s, ui::nation_sort_key{8});
+	ASSERT_EQ(win->country_list->items.size(), 2u);
+	EXPECT_EQ(win->country_list->items[0], high);
+	EXPECT_EQ(win->country_list->items[1], low);
+}
+
+TEST(diplomacy_window, action_options_sit_in_their_column_and_row_and_post_for_the_player_when_allowed) {
+	diplomacy_world w;
+	ASSERT_TRUE(w && w.window);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto* win = w.window;
+	ASSERT_EQ(win->action_options.size(), 3u);
+	// diplomacy_actions_pos (600, 370), diplomacy_option 140 x 24.
+	struct slot {
+		ui::diplomacy_command action;
+		int16_t x, y;
+	};
+	slot const slots[] = {{ui::diplomacy_command::release_subject, 600, 370 + 8 * 24},
+		{ui::diplomacy_command::increase_opinion, 740, 370 + 3 * 24}, {ui::diplomacy_command::add_to_sphere, 740, 370 + 5 * 24}};
+	ui::diplomacy_command_button* opinion = nullptr;
+	for(size_t i = 0; i < 3; ++i) {
+		auto* option = win->action_options[i];
+		EXPECT_EQ(option->base_data.position_x, slots[i].x);
+		EXPECT_EQ(option->base_data.position_y, slots[i].y);
+		auto buttons = all_of<ui::diplomacy_command_button>(*option);
+		ASSERT_EQ(buttons.size(), 1u);
+		EXPECT_EQ(buttons[0]->action, slots[i].action);
+		if(slots[i].action == ui::diplomacy_command::increase_opinion)
+			opinion = buttons[0];
+	}
+	ASSERT_NE(opinion, nullptr);
+
+	auto const player = s.local_player_nation;
+	dcon::nation_id target;
+	for(auto n : w.landed_nations())
+		if(n != player)
+			target = n;
+	ASSERT_TRUE(target);
+	(void)ui::send_up(win, s, ui::diplomacy_select_nation{target});
+	auto posts = [&] {
+		std::vector<command::influence_target_data> got;
+		(void)command::take_interface_posts(s, [&](command::command_record const& r) {
+			EXPECT_EQ(r.type, uint8_t(command::command_type::increase_opinion));
+			EXPECT_EQ(r.source, player);
+			got.push_back(command::payload_of<command::influence_target_data>(r));
+		});
+		return got;
+	};
+	// Not allowed: off, and a press posts nothing.
+	c.nation.is_great_power.set(player, false);
+	ASSERT_FALSE(command::can_increase_opinion(s, player, command::influence_target_data{target}));
+	opinion->on_update(s);
+	EXPECT_TRUE(opinion->disabled);
+	opinion->button_action(s);
+	EXPECT_TRUE(posts().empty());
+	// Allowed: a great power with influence to spend.
+	c.nation.is_great_power.set(player, true);
+	c.nation.is_great_power.set(target, false);
+	auto const r = c.find_gp_relationship(target, player) ? c.find_gp_relationship(target, player) : c.create_gp_relationship(target, player);
+	c.gp_relationship.influence[r] = 1000.0f;
+	ASSERT_TRUE(command::can_increase_opinion(s, player, command::influence_target_data{target}));
+	opinion->on_update(s);
+	EXPECT_FALSE(opinion->disabled);
+	opinion->button_action(s);
+	auto const got = posts();
+	ASSERT_EQ(got.size(), 1u);
+	EXPECT_EQ(got[0].target, target);
+}
+
+} // namespace
+
+} // namespace windows_diplomacy_test
