@@ -7,6 +7,7 @@
 #include "gui/windows/budget/budget_window.hpp"
 #include "tests/support/gl_harness.hpp"
 #include "tests/support/window_world.hpp"
+#include "text/fonts.hpp"
 #include "text/locales.hpp"
 
 namespace budget_gl_test {
@@ -25,7 +26,7 @@ TEST(budget_window_gl, draws_its_background_and_the_thumbs_at_their_settings) {
 	// The scenario's roots are relative to the fixture's folder: textures and texts are read there.
 	test_support::in_folder const here(test_support::data_path("mini_world"));
 	ASSERT_TRUE(s.file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
-	s.user_settings.use_classic_fonts = 0;
+	text::set_bitmap_mode(s, false); // the window world loaded the faces in bitmap mode
 	text::start_locale(s);
 	s.user_settings.antialias_level = 0;
 	ogl::init_renderer(s);

@@ -6,6 +6,7 @@
 #include "gui/windows/politics/politics_window.hpp"
 #include "tests/support/gl_harness.hpp"
 #include "tests/support/window_world.hpp"
+#include "text/fonts.hpp"
 #include "text/locales.hpp"
 
 namespace politics_gl_test {
@@ -24,7 +25,7 @@ TEST(politics_window_gl, draws_its_background_and_the_pressed_tab) {
 	// The scenario's roots are relative to the fixture's folder: textures and texts are read there.
 	test_support::in_folder const here(test_support::data_path("mini_world"));
 	ASSERT_TRUE(s.file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
-	s.user_settings.use_classic_fonts = 0;
+	text::set_bitmap_mode(s, false); // the window world loaded the faces in bitmap mode
 	text::start_locale(s);
 	s.user_settings.antialias_level = 0;
 	ogl::init_renderer(s);

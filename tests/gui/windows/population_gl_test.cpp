@@ -12,6 +12,7 @@
 #include "gui/windows/production/production_window.hpp"
 #include "tests/support/gl_harness.hpp"
 #include "tests/support/window_world.hpp"
+#include "text/fonts.hpp"
 #include "text/locales.hpp"
 
 namespace population_gl_test {
@@ -33,7 +34,7 @@ TEST(population_window_gl, draws_its_background_a_tinted_swatch_and_row_texts) {
 		test_support::in_folder const here(test_support::data_path("mini_world"));
 		ASSERT_TRUE(s.file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
 		// The locale's own font faces, not the game's bitmap fonts.
-		s.user_settings.use_classic_fonts = 0;
+		text::set_bitmap_mode(s, false); // the window world loaded the faces in bitmap mode
 		text::start_locale(s);
 		ogl::init_renderer(s);
 		ui::install_renderer_texture_queries(s);
@@ -96,7 +97,7 @@ TEST(production_window_gl, draws_the_state_rows_and_the_build_window) {
 	{
 		test_support::in_folder const here(test_support::data_path("mini_world"));
 		ASSERT_TRUE(s.file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR));
-		s.user_settings.use_classic_fonts = 0;
+		text::set_bitmap_mode(s, false); // the window world loaded the faces in bitmap mode
 		text::start_locale(s);
 		ogl::init_renderer(s);
 		ui::install_renderer_texture_queries(s);
