@@ -43,6 +43,8 @@ struct window_world {
 			return;
 		}
 		auto& s = *state;
+		// The program's own assets (its fonts among them), as the program's start-up sets them.
+		(void)s.file_roots.set_assets_folder(ENGINE_TEST_ASSETS_DIR);
 		ui::load_user_settings(s);
 		text::start_locale(s);
 		ui::fill_definitions_by_name(s);

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/container_types.hpp"
 #include "core/data_container_ids.hpp"
 
 namespace sys {

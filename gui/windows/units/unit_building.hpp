@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/container_types.hpp"
 #include "core/data_container_ids.hpp"
 #include "core/interface/ui_definitions.hpp"
 #include "gui/framework/element.hpp"
