@@ -560,11 +560,11 @@ TEST(topbar_money, treasury_and_population_show_their_change_and_the_budget_its_
 	funds->values[10] = -2.0f;
 	funds->values[16] = -1.0f;
 	auto const t = w.tooltip_of(*funds);
-	EXPECT_NE(t.find("bramo_budget_scaled_inc"), std::string::npos) << t;
-	EXPECT_NE(t.find("bramo_budget_scaled_1"), std::string::npos) << t;
-	EXPECT_NE(t.find("bramo_budget_scaled_exp"), std::string::npos) << t;
-	EXPECT_EQ(t.find("bramo_budget_scaled_4"), std::string::npos) << t;
-	EXPECT_NE(t.find("bramo_budget_scaled_net"), std::string::npos) << t;
+	EXPECT_NE(t.find("Income:"), std::string::npos) << t;
+	EXPECT_NE(t.find("Poor taxes:"), std::string::npos) << t;
+	EXPECT_NE(t.find("Expenses:"), std::string::npos) << t;
+	EXPECT_EQ(t.find("Tariffs:"), std::string::npos) << t;
+	EXPECT_NE(t.find("Net:"), std::string::npos) << t;
 	// Fewer focuses set than allowed: the ratio in red.
 	focus->on_update(s);
 	int32_t const used = nations::national_focuses_in_use(s, n);
@@ -688,7 +688,7 @@ TEST(topbar_alerts, losing_great_power_status_and_the_crisis_frames) {
 	}
 	s.crisis_state = {};
 	s.crisis_state.last_crisis_end_date = sys::date{};
-	EXPECT_EQ(w.tooltip_of(*crisis), "bramo_crisis_inactive");
+	EXPECT_EQ(w.tooltip_of(*crisis), "No crisis");
 }
 
 TEST(topbar_alerts, influence_opens_by_cost_level_sphere_and_ban) {

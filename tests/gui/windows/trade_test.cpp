@@ -588,8 +588,17 @@ struct tooltip_world : trade_world {
 	}
 };
 
+// Spaces left out: the recording reads the gap around a substitution as a space of its own.
+std::string without_spaces(std::string_view text) {
+	std::string out;
+	for(char c : text)
+		if(c != ' ')
+			out.push_back(c);
+	return out;
+}
 bool has_line(std::vector<std::string> const& lines, std::string_view part) {
-	return std::any_of(lines.begin(), lines.end(), [&](auto const& l) { return l.find(part) != std::string::npos; });
+	auto const wanted = without_spaces(part);
+	return std::any_of(lines.begin(), lines.end(), [&](auto const& l) { return without_spaces(l).find(wanted) != std::string::npos; });
 }
 // A line of the key as the tooltip writes it, with one or two variables.
 std::string line_of(sys::state& s, std::string_view key, text::variable v = text::variable::none, text::substitution a = {},
