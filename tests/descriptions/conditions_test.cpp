@@ -108,6 +108,22 @@ public:
 	}
 };
 
+// The same lines in both ways of laying out text: shaped faces, and one glyph per character as the
+// classic bitmap fonts are laid out (their widths, so the gaps between chunks are measured anew).
+enum class text_mode { shaped, bitmap };
+
+class condition_lines : public conditions, public ::testing::WithParamInterface<text_mode> {
+public:
+	void SetUp() override {
+		conditions::SetUp();
+		if(GetParam() == text_mode::bitmap)
+			text::set_bitmap_mode(*state, true);
+	}
+};
+
+INSTANTIATE_TEST_SUITE_P(modes, condition_lines, ::testing::Values(text_mode::shaped, text_mode::bitmap),
+	[](::testing::TestParamInfo<text_mode> const& i) { return i.param == text_mode::bitmap ? "bitmap" : "shaped"; });
+
 // ---- the frame ----
 
 TEST_F(conditions, every_code_has_its_describer) {
@@ -119,7 +135,7 @@ TEST_F(conditions, every_code_has_its_describer) {
 	EXPECT_FALSE(ui::condition_code_described(791));
 }
 
-TEST_F(conditions, comparison_words_by_the_association_bits) {
+TEST_P(condition_lines, comparison_words_by_the_association_bits) {
 	struct row {
 		uint16_t bits;
 		std::string_view plain, has;
@@ -133,7 +149,7 @@ TEST_F(conditions, comparison_words_by_the_association_bits) {
 	}
 }
 
-TEST_F(conditions, line_start_is_the_evaluated_mark_or_a_bullet) {
+TEST_P(condition_lines, line_start_is_the_evaluated_mark_or_a_bullet) {
 	state->current_date = sys::date{0};
 	// Province 0 is a port in the world or not: the mark follows the evaluation, ne included.
 	bool const is_port = trigger::scalar_trigger_functions[tc::port_province](port().data(), *state, 0, -1, -1);
@@ -189,7 +205,7 @@ TEST_F(conditions, entry_writes_nothing_for_key_zero_a_stray_key_or_codes_0_and_
 
 // ---- scopes ----
 
-TEST_F(conditions, groups_headings_and_marks) {
+TEST_P(condition_lines, groups_headings_and_marks) {
 	// An or group of three: the group's own mark, then its members 15 deeper.
 	auto const any = scope(tc::generic_scope | trigger::is_disjunctive_scope, {port(), port(ne), port()});
 	auto const got = describe(any, 0);
@@ -207,7 +223,7 @@ TEST_F(conditions, groups_headings_and_marks) {
 		(lines{"0|all_of_the_following", "15|\xE2\x80\xA2 year cmp_ge 1", "15|\xE2\x80\xA2 year cmp_ge 2"}));
 }
 
-TEST_F(conditions, iterating_scopes_name_their_object_and_their_members_take_bullets) {
+TEST_P(condition_lines, iterating_scopes_name_their_object_and_their_members_take_bullets) {
 	auto const every_core = scope(tc::x_core_scope_province, {year_at(1), year_at(2)});
 	auto const got = describe(every_core, 0, -1, -1, true);
 	ASSERT_EQ(got.size(), 4u);
@@ -239,7 +255,7 @@ TEST_F(conditions, iterating_scopes_name_their_object_and_their_members_take_bul
 
 // A member `port` of a moving scope is described for the object the evaluation moves to: its mark is
 // the evaluation of port for that object.
-TEST_F(conditions, moving_scopes_pass_the_evaluators_object_and_the_met_rules) {
+TEST_P(condition_lines, moving_scopes_pass_the_evaluators_object_and_the_met_rules) {
 	struct row {
 		uint16_t code;
 		int32_t primary;
@@ -305,7 +321,7 @@ void expect_lines(conditions& t, std::vector<golden> const& rows, lines (conditi
 	}
 }
 
-TEST_F(conditions, leaf_lines_of_dates_status_and_economy) {
+TEST_P(condition_lines, leaf_lines_of_dates_status_and_economy) {
 	auto& c = state->container;
 	c.technology.name[nth<dcon::technology_id>(1)] = state->add_key_win1252("Steam");
 	c.government_type.name[nth<dcon::government_type_id>(2)] = state->add_key_win1252("Monarchy");
@@ -331,7 +347,7 @@ TEST_F(conditions, leaf_lines_of_dates_status_and_economy) {
 	expect_lines(*this, rows, &conditions::describe);
 }
 
-TEST_F(conditions, leaf_lines_of_the_other_shapes) {
+TEST_P(condition_lines, leaf_lines_of_the_other_shapes) {
 	auto& c = state->container;
 	c.culture.name[nth<dcon::culture_id>(1)] = state->add_key_win1252("Norse");
 	auto const liberal = c.ideology_size() > 0 ? nth<dcon::ideology_id>(0) : c.create_ideology();
@@ -376,6 +392,10 @@ TEST_F(conditions, leaf_lines_of_the_other_shapes) {
 	auto const influence = describe({uint16_t(tc::diplomatic_influence_tag_nation | ge), 0xFFFF, 2}, 0, -1, -1, false);
 	ASSERT_EQ(influence.size(), 1u);
 	EXPECT_TRUE(influence[0].ends_with("uence_over ID1 cmp_ge 65535")) << influence[0];
+	// One glyph a character: the bitmap layout shapes no ligature.
+	if(GetParam() == text_mode::bitmap) {
+		EXPECT_EQ(influence[0], "0|\xE2\x80\xA2 dip_influence_over ID1 cmp_ge 65535");
+	}
 	// No mark on the core-in-tag family: the bullet is not written either.
 	EXPECT_EQ(describe({uint16_t(tc::have_core_in_tag_nation | eq), 2}, 0), lines{"0|cmp_has_eq a_core_ob ID1"});
 	// Without spoilers the flag tests write nothing at all.
@@ -385,7 +405,7 @@ TEST_F(conditions, leaf_lines_of_the_other_shapes) {
 }
 
 // The constant tests' word agrees with their mark, whatever comparison they were stored with.
-TEST_F(conditions, constant_tests_say_what_their_mark_says) {
+TEST_P(condition_lines, constant_tests_say_what_their_mark_says) {
 	for(uint16_t code : {uint16_t(tc::always), uint16_t(tc::war_score_nation), uint16_t(tc::big_producer_nation),
 			uint16_t(tc::rebel_power_fraction_nation), uint16_t(tc::can_build_railway_in_capital_yes_whole_state_yes_limit),
 			uint16_t(tc::social_movement_bool_from_rebel)}) {
@@ -401,7 +421,7 @@ TEST_F(conditions, constant_tests_say_what_their_mark_says) {
 	}
 }
 
-TEST_F(conditions, state_membership_needs_its_key_and_links_the_province) {
+TEST_P(condition_lines, state_membership_needs_its_key_and_links_the_province) {
 	// Without the key in the key buffer there is no line at all.
 	words const same{uint16_t(tc::state_id_province | eq), 3};
 	EXPECT_TRUE(describe(same, 0).empty());
@@ -412,7 +432,7 @@ TEST_F(conditions, state_membership_needs_its_key_and_links_the_province) {
 		lines{"0|\xE2\x80\xA2 does_not_belong_to_same_state"});
 }
 
-TEST_F(conditions, stored_condition_lines_follow_deeper_and_an_empty_body_writes_only_its_line) {
+TEST_P(condition_lines, stored_condition_lines_follow_deeper_and_an_empty_body_writes_only_its_line) {
 	auto& c = state->container;
 	auto const body = store(scope(tc::generic_scope, {year_at(1), year_at(2)}));
 	auto const full = c.create_stored_trigger();
@@ -430,7 +450,7 @@ TEST_F(conditions, stored_condition_lines_follow_deeper_and_an_empty_body_writes
 
 // ---- value modifiers ----
 
-TEST_F(conditions, value_modifier_texts) {
+TEST_P(condition_lines, value_modifier_texts) {
 	auto const older = store(year_at(1));
 	auto const multiplicative = eval_test::add_value_modifier(*state, 0.0f, 0.0f,
 		{{-0.5f, older}, {0.0f, dcon::trigger_key{}}, {0.0f, store(scope(tc::generic_scope, {year_at(1), year_at(2)}))}});
@@ -462,7 +482,7 @@ TEST_F(conditions, value_modifier_texts) {
 	EXPECT_TRUE(w.boxes.empty());
 }
 
-TEST_F(conditions, additive_value_modifier_conditions_see_the_from_slot_given) {
+TEST_P(condition_lines, additive_value_modifier_conditions_see_the_from_slot_given) {
 	// A from scope member: with from -1 it is not known (the game's own evaluation); from 0 would
 	// make it nation 0.
 	auto const from_nation = store(scope(tc::from_scope_nation, {{uint16_t(tc::is_independant_nation | eq | np)}}));
@@ -552,7 +572,7 @@ TEST_F(conditions, every_code_with_hostile_payloads_and_slots_and_one_box_per_me
 	}
 }
 
-TEST_F(conditions, one_and_scope_of_every_described_leaf_writes_one_box_per_member) {
+TEST_P(condition_lines, one_and_scope_of_every_described_leaf_writes_one_box_per_member) {
 	// A wrong payload size in a describer or in the walk shifts every later member.
 	words and_scope{tc::generic_scope, 0};
 	size_t expected = 0;
