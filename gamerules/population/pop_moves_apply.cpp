@@ -7,6 +7,7 @@
 #include "core/rng.hpp"
 #include "core/state.hpp"
 #include "queries/province_kinds.hpp"
+#include "gamerules/population/pop_changes.hpp"
 #include "gamerules/population/pop_day.hpp"
 #include "gamerules/population/pop_moves.hpp"
 #include "gamerules/population/pop_rule_constants.hpp"
@@ -186,6 +187,148 @@ void apply_migration_body(sys::state& ws, pop_move_plan const& plan, uint32_t sl
 
 } // namespace
 
+float pop_chance(sys::state const& ws, dcon::value_modifier_key m, dcon::pop_id p) noexcept {
+	return m ? trigger::evaluate_additive_modifier(ws, m, p.index(), p.index(), no_slot) : 0.0f;
+}
+
+promotion_chances promotion_chances_of(sys::state const& ws, dcon::pop_id p, float up, float down) noexcept {
+	auto const& c = ws.container;
+	promotion_chances r;
+	auto const prov = c.pop_get_province(p);
+	if(!c.province_ownership.nation[prov])
+		return r;
+	auto const type = c.pop.poptype[p];
+	auto const strata = c.pop_type.strata[type];
+	float x = up;
+	float y = down;
+	auto const focus = c.state_instance.owner_focus[c.province.state_membership[prov]];
+	auto const f = c.national_focus.promotion_type[focus];
+	float const a = f ? c.national_focus.promotion_amount[focus] : 0.0f;
+	if(f) {
+		if(type == f)
+			x = 0.0f;
+		else if(c.pop_type.strata[f] < strata)
+			y += a;
+		else
+			x += a;
+	}
+	r.up = x;
+	r.down = y;
+	r.focus_type = f;
+	r.focus_amount = a;
+	return r;
+}
+
+float promotion_amount(sys::state const& ws, dcon::pop_id p, promotion_chances const& ch) noexcept {
+	auto const& c = ws.container;
+	if(!ch.moves())
+		return 0.0f;
+	auto const owner = c.province_ownership.nation[c.pop_get_province(p)];
+	if(!owner)
+		return 0.0f;
+	bool const promoting = ch.promoting();
+	float const size = c.pop.size[p];
+	float n = promoting ? std::ceil(ch.up * c.nation.administrative_efficiency[owner] * ws.defines.promotion_scale * size)
+						: std::ceil(ch.down * ws.defines.promotion_scale * size);
+	if(!promoting && is_type(c.pop.poptype[p], ws.culture_definitions.artisans))
+		n *= artisan_demotion_scale;
+	if(!(n >= least_planned_move))
+		return 0.0f;
+	return std::min(n, size);
+}
+
+float assimilation_amount(sys::state const& ws, dcon::pop_id p, float ch) noexcept {
+	auto const& c = ws.container;
+	auto const& d = ws.defines;
+	auto const prov = c.pop_get_province(p);
+	auto const owner = c.province_ownership.nation[prov];
+	auto const culture = c.pop.culture[p];
+	if(!owner || is_type(c.pop.poptype[p], ws.culture_definitions.slaves) || c.pop.is_primary_or_accepted_culture.get(p))
+		return 0.0f;
+	if(c.province.is_colonial.get(prov) && provinces::is_overseas(ws, prov))
+		return 0.0f;
+	if(culture == c.province.dominant_culture[prov])
+		return 0.0f;
+	float n = c.pop.size[p] * d.assimilation_scale *
+		std::max(1.0f + provinces::provincial_modifier(ws, prov, pm::assimilation_rate), 0.0f) *
+		std::max(1.0f + nations::national_modifier(ws, owner, nm::global_assimilation_rate), 0.0f) * std::max(ch, 0.0f);
+	if(!c.culture_group.is_overseas.get(c.culture_get_group(culture)))
+		n /= assimilation_group_divisor;
+	for(auto core : c.core_of_province(prov)) {
+		if(c.national_identity.primary_culture[c.core.identity[core]] == culture)
+			n /= assimilation_core_divisor;
+	}
+	return planned_amount(n, c.pop.size[p]);
+}
+
+float conversion_amount(sys::state const& ws, dcon::pop_id p, float ch) noexcept {
+	auto const& c = ws.container;
+	auto const& d = ws.defines;
+	auto const prov = c.pop_get_province(p);
+	auto const owner = c.province_ownership.nation[prov];
+	if(!owner)
+		return 0.0f;
+	auto const religion = c.nation.religion[owner];
+	if(c.pop.religion[p] == religion)
+		return 0.0f;
+	auto const& keys = c.province.demographics;
+	auto const k = religion ? to_key(ws, religion) : dcon::demographic_key_key{};
+	float const believers = k && k.value <= keys.key_count() ? keys.get(prov, k) : 0.0f;
+	if(believers < 1.0f)
+		return 0.0f;
+	float const n = c.pop.size[p] * d.conversion_scale *
+		std::max(1.0f + provinces::provincial_modifier(ws, prov, pm::conversion_rate), 0.0f) *
+		std::max(1.0f + nations::national_modifier(ws, owner, nm::global_conversion_rate), 0.0f) * std::max(ch, 0.0f);
+	return planned_amount(n, c.pop.size[p]);
+}
+
+float internal_migration_amount(sys::state const& ws, dcon::pop_id p, float ch) noexcept {
+	auto const& c = ws.container;
+	auto const prov = c.pop_get_province(p);
+	auto const owner = c.province_ownership.nation[prov];
+	float const size = c.pop.size[p];
+	float const n = size * std::max(ch, 0.0f) *
+		std::max(1.0f + provinces::provincial_modifier(ws, prov, pm::immigrant_push), 0.0f) * ws.defines.immigration_scale;
+	if(!(n > 0.0f) || !owner || c.province.is_colonial.get(prov) || is_type(c.pop.poptype[p], ws.culture_definitions.slaves))
+		return 0.0f;
+	return std::min(std::ceil(n), size);
+}
+
+float colonial_migration_amount(sys::state const& ws, dcon::pop_id p, float ch) noexcept {
+	auto const& c = ws.container;
+	auto const& cd = ws.culture_definitions;
+	auto const prov = c.pop_get_province(p);
+	auto const owner = c.province_ownership.nation[prov];
+	if(!owner)
+		return 0.0f;
+	auto const type = c.pop.poptype[p];
+	float const size = c.pop.size[p];
+	float const n = size * std::max(ch, 0.0f) *
+		std::max(1.0f + provinces::provincial_modifier(ws, prov, pm::immigrant_push), 0.0f) *
+		std::max(1.0f + nations::national_modifier(ws, owner, nm::colonial_migration), 0.0f) * ws.defines.immigration_scale;
+	if(!(n > 0.0f) || !c.nation.is_colonial_nation.get(owner) || c.pop_type.strata[type] == rich_strata ||
+		c.province.is_colonial.get(prov) || is_type(type, cd.slaves) || is_type(type, cd.primary_factory_worker) ||
+		is_type(type, cd.secondary_factory_worker))
+		return 0.0f;
+	return std::min(std::ceil(n), size);
+}
+
+float emigration_amount(sys::state const& ws, dcon::pop_id p, float ch) noexcept {
+	auto const& c = ws.container;
+	auto const prov = c.pop_get_province(p);
+	auto const owner = c.province_ownership.nation[prov];
+	if(!owner)
+		return 0.0f;
+	float const size = c.pop.size[p];
+	float const push = 1.0f + provinces::provincial_modifier(ws, prov, pm::immigrant_push);
+	float const n = ws.defines.immigration_scale * std::max(ch, 0.0f) * size * std::max(push, 0.0f) * std::max(push, 1.0f);
+	if(!(n > 0.0f) || !c.nation.is_civilized.get(owner) || c.province.is_colonial.get(prov) ||
+		is_type(c.pop.poptype[p], ws.culture_definitions.slaves) ||
+		!c.culture_group.is_overseas.get(c.culture_get_group(c.pop.culture[p])))
+		return 0.0f;
+	return std::min(std::ceil(n), size);
+}
+
 void plan_promotion(sys::state const& ws, pop_move_plan& plan, uint32_t slice, uint32_t slice_count) {
 	auto const& c = ws.container;
 	auto const& cd = ws.culture_definitions;
@@ -195,35 +338,15 @@ void plan_promotion(sys::state const& ws, pop_move_plan& plan, uint32_t slice, u
 		[&](dcon::pop_id p, uint32_t r, float up, float down, no_scratch&) {
 			plan.type[r] = dcon::pop_type_id{};
 			auto const prov = c.pop_get_province(p);
-			auto const owner = c.province_ownership.nation[prov];
-			if(!owner)
-				return;
 			auto const type = c.pop.poptype[p];
 			auto const strata = c.pop_type.strata[type];
-			float x = up;
-			float y = down;
-			auto const focus = c.state_instance.owner_focus[c.province.state_membership[prov]];
-			auto const f = c.national_focus.promotion_type[focus];
-			float const a = f ? c.national_focus.promotion_amount[focus] : 0.0f;
-			if(f) {
-				if(type == f)
-					x = 0.0f;
-				else if(c.pop_type.strata[f] < strata)
-					y += a;
-				else
-					x += a;
-			}
-			if(x <= 0.0f && y <= 0.0f)
+			auto const chances = promotion_chances_of(ws, p, up, down);
+			float const amount = promotion_amount(ws, p, chances);
+			if(!(amount > 0.0f))
 				return;
-			bool const promoting = y <= x;
-			float const size = c.pop.size[p];
-			float n = promoting ? std::ceil(x * c.nation.administrative_efficiency[owner] * ws.defines.promotion_scale * size)
-								: std::ceil(y * ws.defines.promotion_scale * size);
-			if(!promoting && is_type(type, cd.artisans))
-				n *= artisan_demotion_scale;
-			if(!(n >= least_planned_move))
-				return;
-			float const amount = std::min(n, size);
+			bool const promoting = chances.promoting();
+			auto const f = chances.focus_type;
+			float const a = chances.focus_amount;
 
 			bool const capital = is_state_capital(ws, prov);
 			auto allowed = [&](dcon::pop_type_id u) {
@@ -276,97 +399,37 @@ void plan_promotion(sys::state const& ws, pop_move_plan& plan, uint32_t slice, u
 }
 
 void plan_assimilation(sys::state const& ws, pop_move_plan& plan, uint32_t slice, uint32_t slice_count) {
-	auto const& c = ws.container;
-	auto const& d = ws.defines;
 	plan_rows(ws, plan, slice, slice_count, ws.culture_definitions.assimilation_chance, dcon::value_modifier_key{},
-		[&](dcon::pop_id p, uint32_t r, float ch, float, no_scratch&) {
-			auto const prov = c.pop_get_province(p);
-			auto const owner = c.province_ownership.nation[prov];
-			auto const culture = c.pop.culture[p];
-			if(!owner || is_type(c.pop.poptype[p], ws.culture_definitions.slaves) ||
-				c.pop.is_primary_or_accepted_culture.get(p))
-				return;
-			if(c.province.is_colonial.get(prov) && provinces::is_overseas(ws, prov))
-				return;
-			if(culture == c.province.dominant_culture[prov])
-				return;
-			float n = c.pop.size[p] * d.assimilation_scale *
-				std::max(1.0f + provinces::provincial_modifier(ws, prov, pm::assimilation_rate), 0.0f) *
-				std::max(1.0f + nations::national_modifier(ws, owner, nm::global_assimilation_rate), 0.0f) *
-				std::max(ch, 0.0f);
-			if(!c.culture_group.is_overseas.get(c.culture_get_group(culture)))
-				n /= assimilation_group_divisor;
-			for(auto core : c.core_of_province(prov)) {
-				if(c.national_identity.primary_culture[c.core.identity[core]] == culture)
-					n /= assimilation_core_divisor;
-			}
-			plan.amount[r] = planned_amount(n, c.pop.size[p]);
-		});
+		[&](dcon::pop_id p, uint32_t r, float ch, float, no_scratch&) { plan.amount[r] = assimilation_amount(ws, p, ch); });
 }
 
 void plan_conversion(sys::state const& ws, pop_move_plan& plan, uint32_t slice, uint32_t slice_count) {
-	auto const& c = ws.container;
-	auto const& d = ws.defines;
 	plan_rows(ws, plan, slice, slice_count, ws.culture_definitions.conversion_chance, dcon::value_modifier_key{},
-		[&](dcon::pop_id p, uint32_t r, float ch, float, no_scratch&) {
-			auto const prov = c.pop_get_province(p);
-			auto const owner = c.province_ownership.nation[prov];
-			if(!owner)
-				return;
-			auto const religion = c.nation.religion[owner];
-			if(c.pop.religion[p] == religion)
-				return;
-			auto const& keys = c.province.demographics;
-			auto const k = religion ? to_key(ws, religion) : dcon::demographic_key_key{};
-			float const believers = k && k.value <= keys.key_count() ? keys.get(prov, k) : 0.0f;
-			if(believers < 1.0f)
-				return;
-			float const n = c.pop.size[p] * d.conversion_scale *
-				std::max(1.0f + provinces::provincial_modifier(ws, prov, pm::conversion_rate), 0.0f) *
-				std::max(1.0f + nations::national_modifier(ws, owner, nm::global_conversion_rate), 0.0f) *
-				std::max(ch, 0.0f);
-			plan.amount[r] = planned_amount(n, c.pop.size[p]);
-		});
+		[&](dcon::pop_id p, uint32_t r, float ch, float, no_scratch&) { plan.amount[r] = conversion_amount(ws, p, ch); });
 }
 
 void plan_internal_migration(sys::state const& ws, pop_move_plan& plan, uint32_t slice, uint32_t slice_count) {
 	auto const& c = ws.container;
 	plan_rows<draw_caches>(ws, plan, slice, slice_count, ws.culture_definitions.migration_chance,
 		dcon::value_modifier_key{}, [&](dcon::pop_id p, uint32_t r, float ch, float, draw_caches& caches) {
-			auto const prov = c.pop_get_province(p);
-			auto const owner = c.province_ownership.nation[prov];
-			float const size = c.pop.size[p];
-			float const n = size * std::max(ch, 0.0f) *
-				std::max(1.0f + provinces::provincial_modifier(ws, prov, pm::immigrant_push), 0.0f) * ws.defines.immigration_scale;
-			if(!(n > 0.0f) || !owner || c.province.is_colonial.get(prov) ||
-				is_type(c.pop.poptype[p], ws.culture_definitions.slaves))
+			float const amount = internal_migration_amount(ws, p, ch);
+			if(!(amount > 0.0f))
 				return;
-			plan.province[r] = get_migration_target(ws, owner, p, caches.provinces);
-			plan.amount[r] = std::min(std::ceil(n), size);
+			plan.province[r] = get_migration_target(ws, c.province_ownership.nation[c.pop_get_province(p)], p, caches.provinces);
+			plan.amount[r] = amount;
 		});
 }
 
 void plan_colonial_migration(sys::state const& ws, pop_move_plan& plan, uint32_t slice, uint32_t slice_count) {
 	auto const& c = ws.container;
-	auto const& cd = ws.culture_definitions;
-	plan_rows<draw_caches>(ws, plan, slice, slice_count, cd.colonialmigration_chance, dcon::value_modifier_key{},
-		[&](dcon::pop_id p, uint32_t r, float ch, float, draw_caches& caches) {
-			auto const prov = c.pop_get_province(p);
-			auto const owner = c.province_ownership.nation[prov];
-			if(!owner)
+	plan_rows<draw_caches>(ws, plan, slice, slice_count, ws.culture_definitions.colonialmigration_chance,
+		dcon::value_modifier_key{}, [&](dcon::pop_id p, uint32_t r, float ch, float, draw_caches& caches) {
+			float const amount = colonial_migration_amount(ws, p, ch);
+			if(!(amount > 0.0f))
 				return;
-			auto const type = c.pop.poptype[p];
-			float const size = c.pop.size[p];
-			float const n = size * std::max(ch, 0.0f) *
-				std::max(1.0f + provinces::provincial_modifier(ws, prov, pm::immigrant_push), 0.0f) *
-				std::max(1.0f + nations::national_modifier(ws, owner, nm::colonial_migration), 0.0f) *
-				ws.defines.immigration_scale;
-			if(!(n > 0.0f) || !c.nation.is_colonial_nation.get(owner) || c.pop_type.strata[type] == rich_strata ||
-				c.province.is_colonial.get(prov) || is_type(type, cd.slaves) || is_type(type, cd.primary_factory_worker) ||
-				is_type(type, cd.secondary_factory_worker))
-				return;
-			plan.province[r] = get_colonial_migration_target(ws, owner, p, caches.provinces);
-			plan.amount[r] = std::min(std::ceil(n), size);
+			plan.province[r] =
+				get_colonial_migration_target(ws, c.province_ownership.nation[c.pop_get_province(p)], p, caches.provinces);
+			plan.amount[r] = amount;
 		});
 }
 
@@ -374,22 +437,13 @@ void plan_emigration(sys::state const& ws, pop_move_plan& plan, uint32_t slice, 
 	auto const& c = ws.container;
 	plan_rows<draw_caches>(ws, plan, slice, slice_count, ws.culture_definitions.emigration_chance,
 		dcon::value_modifier_key{}, [&](dcon::pop_id p, uint32_t r, float ch, float, draw_caches& caches) {
-			auto const prov = c.pop_get_province(p);
-			auto const owner = c.province_ownership.nation[prov];
-			if(!owner)
+			float const amount = emigration_amount(ws, p, ch);
+			if(!(amount > 0.0f))
 				return;
-			float const size = c.pop.size[p];
-			float const push = 1.0f + provinces::provincial_modifier(ws, prov, pm::immigrant_push);
-			float const n = ws.defines.immigration_scale *
-				std::max(ch, 0.0f) * size * std::max(push, 0.0f) *
-				std::max(push, 1.0f);
-			if(!(n > 0.0f) || !c.nation.is_civilized.get(owner) || c.province.is_colonial.get(prov) ||
-				is_type(c.pop.poptype[p], ws.culture_definitions.slaves) ||
-				!c.culture_group.is_overseas.get(c.culture_get_group(c.pop.culture[p])))
-				return;
+			auto const owner = c.province_ownership.nation[c.pop_get_province(p)];
 			auto const nation = get_emigration_target(ws, owner, p, ws.current_date.value, caches.nations);
 			plan.province[r] = nation ? get_migration_target(ws, nation, p, caches.provinces) : dcon::province_id{};
-			plan.amount[r] = std::min(std::ceil(n), size);
+			plan.amount[r] = amount;
 		});
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/state.hpp"
 #include "gui/values/name_texts.hpp"
+#include "descriptions/explanations/pop_texts.hpp"
 #include "gamerules/population/pop_moves.hpp"
 #include "gui/elements/script_buttons.hpp"
 #include "gui/framework/child_table.hpp"
@@ -106,11 +107,16 @@ constexpr child_row<W> details_children[] = {
 	{"eveneed_progress", &bar_child<pop_value_bar::value_kind::everyday_needs>},
 	{"luxneed_progress", &bar_child<pop_value_bar::value_kind::luxury_needs>},
 	{"religion", &child_of<W, religion_name_text>},
-	{"internal_migration_val", &child_of<W, value_text<&internal_migration>>},
-	{"colonial_migration_val", &child_of<W, value_text<&colonial_migration>>},
-	{"external_migration_val", &child_of<W, value_text<&emigration>>},
-	{"promotions_val", &child_of<W, value_text<&promotions>>},
-	{"demotions_val", &child_of<W, value_text<&demotions>>},
+	{"internal_migration_label", &child_of<W, pop_explained<simple_text, &describe_migration>>},
+	{"internal_migration_val", &child_of<W, pop_explained<value_text<&internal_migration>, &describe_migration>>},
+	{"colonial_migration_label", &child_of<W, pop_explained<simple_text, &describe_colonial_migration>>},
+	{"colonial_migration_val", &child_of<W, pop_explained<value_text<&colonial_migration>, &describe_colonial_migration>>},
+	{"external_migration_label", &child_of<W, pop_explained<simple_text, &describe_emigration>>},
+	{"external_migration_val", &child_of<W, pop_explained<value_text<&emigration>, &describe_emigration>>},
+	{"promotions_label", &child_of<W, pop_explained<simple_text, &describe_promotion_demotion>>},
+	{"demotions_label", &child_of<W, pop_explained<simple_text, &describe_promotion_demotion>>},
+	{"promotions_val", &child_of<W, pop_explained<value_text<&promotions>, &describe_promotion_demotion>>},
+	{"demotions_val", &child_of<W, pop_explained<value_text<&demotions>, &describe_promotion_demotion>>},
 	{"money_value", &child_of<W, hidden_text>},
 	{"money_label", &child_of<W, hidden_text>},
 	{"income_label", &child_of<W, hidden_text>},

@@ -6,6 +6,7 @@
 #include "core/state.hpp"
 #include "gui/values/name_texts.hpp"
 #include "descriptions/descriptions.hpp"
+#include "descriptions/explanations/pop_texts.hpp"
 #include "gamerules/nations/nations.hpp"
 #include "gamerules/population/pop_moves.hpp"
 #include "gui/framework/child_table.hpp"
@@ -174,6 +175,13 @@ void pop_savings_text::fill_tooltip(sys::state& state, int32_t, int32_t, text::m
 void pop_growth_indicator::on_update(sys::state& state) {
 	auto const p = pop_of(state, *this);
 	frame = growth_frame(p ? truncated(demographics::get_monthly_pop_increase(state, p)) : 0);
+}
+tooltip_behavior pop_growth_indicator::tooltip_kind(sys::state&) {
+	return tooltip_behavior::rebuilt_after_updates;
+}
+void pop_growth_indicator::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
+	if(auto const p = pop_of(state, *this))
+		describe_growth(state, contents, p);
 }
 
 void pop_value_bar::on_create(sys::state& state) {
@@ -373,12 +381,12 @@ owned_element row_issue_chart(pop_list_row&, sys::state& state, element_definiti
 constexpr child_row<pop_list_row> pop_row_children[] = {
 	{"pops_pop_entry_bg", &child_of<pop_list_row, pop_entry_button>},
 	{"pop_size", &child_of<pop_list_row, pop_size_text>},
-	{"pop_nation", &child_of<pop_list_row, value_text<&pop_culture_name>>},
+	{"pop_nation", &child_of<pop_list_row, pop_explained<value_text<&pop_culture_name>, &describe_assimilation>>},
 	{"pop_location", &child_of<pop_list_row, value_text<&pop_location_name>>},
-	{"pop_mil", &child_of<pop_list_row, value_text<&pop_militancy>>},
-	{"pop_con", &child_of<pop_list_row, value_text<&pop_consciousness>>},
+	{"pop_mil", &child_of<pop_list_row, pop_explained<value_text<&pop_militancy>, &describe_militancy>>},
+	{"pop_con", &child_of<pop_list_row, pop_explained<value_text<&pop_consciousness>, &describe_consciousness>>},
 	{"pop_type", &child_of<pop_list_row, pop_type_icon>},
-	{"pop_religion", &child_of<pop_list_row, religion_icon>},
+	{"pop_religion", &child_of<pop_list_row, pop_explained<religion_icon, &describe_conversion>>},
 	{"pop_ideology", &row_ideology_chart},
 	{"pop_issues", &row_issue_chart},
 	{"pop_unemployment_bar", &bar_child<pop_value_bar::value_kind::unemployment>},
@@ -391,7 +399,7 @@ constexpr child_row<pop_list_row> pop_row_children[] = {
 	{"eveneed_progress", &bar_child<pop_value_bar::value_kind::everyday_needs>},
 	{"luxneed_progress", &bar_child<pop_value_bar::value_kind::luxury_needs>},
 	{"growth_indicator", &child_of<pop_list_row, pop_growth_indicator>},
-	{"pop_literacy", &child_of<pop_list_row, value_text<&pop_literacy>>},
+	{"pop_literacy", &child_of<pop_list_row, pop_explained<value_text<&pop_literacy>, &describe_literacy>>},
 };
 
 } // namespace

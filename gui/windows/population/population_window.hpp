@@ -94,9 +94,12 @@ public:
 	tooltip_behavior tooltip_kind(sys::state& state) override;
 	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
 };
+// Its tooltip explains the pop's growth.
 class pop_growth_indicator : public image {
 public:
 	void on_update(sys::state& state) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
 };
 // A bar of a pop's value; `kind` picks it: unemployment, life, everyday or luxury needs.
 class pop_value_bar : public progress_bar {
@@ -142,6 +145,21 @@ std::string pop_literacy(sys::state& state, element& self);
 dcon::pop_id pop_of(sys::state& state, element& self);
 // A value truncated toward zero; NaN gives 0 and values past the range saturate.
 int64_t truncated(float v) noexcept;
+
+// A field of a pop (its ancestors answer which) whose tooltip, rebuilt after each update, is one of
+// the pop's change explanations.
+using pop_explanation = void (*)(sys::state&, text::layout_base&, dcon::pop_id);
+template<typename Base, pop_explanation Explain>
+class pop_explained : public Base {
+public:
+	tooltip_behavior tooltip_kind(sys::state&) override {
+		return tooltip_behavior::rebuilt_after_updates;
+	}
+	void fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) override {
+		if(auto const p = pop_of(state, *this))
+			Explain(state, contents, p);
+	}
+};
 
 // The flag of the identity the pop's movement would free; shown only while there is one. No click.
 class pop_movement_flag : public flag_button {
