@@ -13,6 +13,8 @@
 #include "queries/demographics.hpp"
 #include "gui/framework/container.hpp"
 #include "network/save_stream.hpp"
+#include "descriptions/explanations/pop_texts.hpp"
+#include "parsing/interface/font_ids.hpp"
 #include "tests/support/window_world.hpp"
 #include "gui/windows/population/pop_distributions.hpp"
 #include "gui/windows/population/population_window.hpp"
@@ -885,6 +887,91 @@ TEST(national_focus, the_overwrite_pair_arrives_whole_and_in_order_when_the_ring
 	EXPECT_EQ(first.focus, dcon::national_focus_id{});
 	EXPECT_EQ(second.target_state, wanted);
 	EXPECT_EQ(second.focus, f);
+}
+
+} // namespace
+
+} // namespace population_test
+
+namespace population_test {
+
+namespace {
+
+// The chunks an element's tooltip lays out (glyphs and places), and those of an explanation of its pop.
+struct tooltip_lines {
+	sys::state& s;
+	text::layout_parameters params() {
+		text::layout_parameters p;
+		p.right = 4000;
+		p.bottom = 30000;
+		p.font_id = text::name_to_font_id(s, "garamond_14");
+		return p;
+	}
+	std::vector<std::string> of(ui::element& e) {
+		text::layout l;
+		text::multi_column_layout tooltip(s, l, params(), 10);
+		EXPECT_EQ(e.tooltip_kind(s), ui::tooltip_behavior::rebuilt_after_updates);
+		e.fill_tooltip(s, 0, 0, tooltip);
+		return chunks_text(l);
+	}
+	std::vector<std::string> of(void (*explain)(sys::state&, text::layout_base&, dcon::pop_id), dcon::pop_id p) {
+		text::layout l;
+		text::multi_column_layout writer(s, l, params(), 10);
+		explain(s, writer, p);
+		return chunks_text(l);
+	}
+	static std::vector<std::string> chunks_text(text::layout const& l) {
+		std::vector<std::string> out;
+		for(auto const& c : l.chunks) {
+			std::string t;
+			for(auto const& g : c.glyphs)
+				t += std::to_string(g.glyph) + ",";
+			out.push_back(std::to_string(int(c.x)) + "/" + std::to_string(c.y) + ":" + t);
+		}
+		return out;
+	}
+};
+
+// The row's militancy, consciousness, literacy, culture, religion and growth fields and the details
+// panel's movement figures and labels show their pop's change explanations as their tooltips.
+TEST(population_window, the_pop_fields_explain_their_pops_changes) {
+	population_world w;
+	ASSERT_TRUE(w && w.window);
+	auto& s = w.s();
+	auto* row = w.window->pop_list->rows[0];
+	auto const p = row->content;
+	ASSERT_TRUE(p);
+	auto* panel = open_details_on_first_row(w);
+	ASSERT_NE(panel, nullptr);
+	using explanation = void (*)(sys::state&, text::layout_base&, dcon::pop_id);
+	struct field {
+		ui::element* holder;
+		char const* name;
+		explanation explain;
+	};
+	field const fields[] = {
+		{row, "pop_mil", &ui::describe_militancy},
+		{row, "pop_con", &ui::describe_consciousness},
+		{row, "pop_literacy", &ui::describe_literacy},
+		{row, "pop_nation", &ui::describe_assimilation},
+		{row, "pop_religion", &ui::describe_conversion},
+		{row, "growth_indicator", &ui::describe_growth},
+		{panel, "growth_indicator", &ui::describe_growth},
+		{panel, "internal_migration_label", &ui::describe_migration},
+		{panel, "internal_migration_val", &ui::describe_migration},
+		{panel, "colonial_migration_val", &ui::describe_colonial_migration},
+		{panel, "external_migration_val", &ui::describe_emigration},
+		{panel, "promotions_val", &ui::describe_promotion_demotion},
+		{panel, "demotions_val", &ui::describe_promotion_demotion},
+	};
+	tooltip_lines t{s};
+	for(auto const& f : fields) {
+		auto* e = f.holder->find_child_by_name(s, f.name);
+		ASSERT_NE(e, nullptr) << f.name;
+		auto const expected = t.of(f.explain, p);
+		EXPECT_FALSE(expected.empty()) << f.name;
+		EXPECT_EQ(t.of(*e), expected) << f.name;
+	}
 }
 
 } // namespace
