@@ -232,6 +232,71 @@ TEST_F(effect_lines, events_and_national_variables) {
 	}
 }
 
+// The event line fills the event's own variables for the target execution would give the event: the
+// primary nation (the owner of the primary province for the owner codes, none when it has none) or
+// the primary province, and the this slot as its from object.
+TEST_F(effect_lines, an_event_line_names_its_target_and_from_object_as_the_event_sees_them) {
+	auto& c = state->container;
+	auto const national = c.create_national_event();
+	c.national_event.name[national] = state->add_key_win1252("The Harvest");
+	auto const provincial = c.create_provincial_event();
+	c.provincial_event.name[provincial] = state->add_key_win1252("Floods");
+	dcon::province_id owned, unowned;
+	for(auto q : c.province_range()) {
+		if(c.province_ownership.nation[q] && !owned)
+			owned = q;
+		if(!c.province_ownership.nation[q] && !unowned)
+			unowned = q;
+	}
+	ASSERT_TRUE(owned);
+	auto const owner = c.province_ownership.nation[owned];
+	auto const n1 = dcon::nation_id::from_index(1);
+	auto const n2 = dcon::nation_id::from_index(2);
+	auto const p3 = dcon::province_id::from_index(3);
+	using links = std::vector<std::string>;
+	auto const nation = [](dcon::nation_id n) { return "nation " + std::to_string(n.index()); };
+	auto const province = [](dcon::province_id q) { return "province " + std::to_string(q.index()); };
+	auto const named = [&](std::vector<text::substitution> const& sources) {
+		links out;
+		for(auto const& v : sources) {
+			if(auto const* n = std::get_if<dcon::nation_id>(&v))
+				out.push_back(nation(*n));
+			else if(auto const* q = std::get_if<dcon::province_id>(&v))
+				out.push_back(province(*q));
+			else
+				out.push_back("other");
+		}
+		return out;
+	};
+	struct example {
+		words effect;
+		int32_t primary;
+		int32_t this_slot;
+		std::string_view text;
+		links expected;
+	};
+	std::vector<example> cases = {
+		{{ec::country_event_this_nation, uint16_t(national.value), 30}, n1.index(), n2.index(),
+			"Event: $text$ for $country$ from $fromcountry$", {nation(n1), nation(n2)}},
+		{{ec::province_event_immediate_this_province, uint16_t(provincial.value)}, owned.index(), p3.index(),
+			"Event: $text$ in $provincename$ from $fromprovince$", {province(owned), province(p3)}},
+		{{ec::country_event_immediate_province_this_province, uint16_t(national.value)}, owned.index(), p3.index(),
+			"Event: $text$ for $country$ from $fromprovince$", {nation(owner), province(p3)}},
+	};
+	if(unowned) {
+		cases.push_back({{ec::country_event_province_this_nation, uint16_t(national.value), 2}, unowned.index(), n2.index(),
+			"Event: $text$ for $country$ from $fromcountry$", {nation(n2)}});
+	}
+	for(auto const& ex : cases) {
+		localise("event_fires", ex.text);
+		auto const d = describe(store(ex.effect), ex.primary, ex.this_slot, -1, 1, 2);
+		ASSERT_EQ(d.lines.size(), 1u) << ec::code_name(ex.effect[0]);
+		EXPECT_TRUE(d.lines[0].starts_with("0|Event: ")) << d.lines[0];
+		EXPECT_EQ(named(d.links), ex.expected) << ec::code_name(ex.effect[0]) << ": " << d.lines[0];
+		EXPECT_EQ(d.count, 0u);
+	}
+}
+
 TEST_F(effect_lines, province_scope_lines_of_the_owner_and_named_switches) {
 	auto& s = *state;
 	auto& c = s.container;
