@@ -48,26 +48,28 @@ EFFECT_DESCRIBER(describe_attitude_amount) {
 		text::add_key_name_text_to_box(state, layout, box, key);
 		text::add_space_to_box(state, layout, box);
 	};
-	float const amount = effect::payload_float(node + 1);
+	// The float payload only where the code has one: the whole-number codes carry a single word, and
+	// their node may end the effect data.
+	auto const amount = [&] { return effect::payload_float(node + 1); };
 	int64_t const whole = int64_t(int16_t(node[1]));
 	switch(code) {
-	case literacy: label("literacy"); add_signed_percentage(amount, true, state, layout, box); break;
+	case literacy: label("literacy"); add_signed_percentage(amount(), true, state, layout, box); break;
 	case flashpoint_tension_state:
 	case flashpoint_tension_province:
 		label("flashpoint_tension_label");
-		add_signed_integer(int64_t(amount), true, state, layout, box);
+		add_signed_integer(int64_t(amount()), true, state, layout, box);
 		break;
 	case add_crisis_temperature:
 		label("crisis_temperature_plain");
-		add_signed_integer(int64_t(amount), true, state, layout, box);
+		add_signed_integer(int64_t(amount()), true, state, layout, box);
 		break;
 	case consciousness_pop: case consciousness_province: case consciousness_state: case consciousness_nation:
 		label("consciousness");
-		add_signed_float(amount, true, state, layout, box);
+		add_signed_float(amount(), true, state, layout, box);
 		break;
 	case militancy_pop: case militancy_province: case militancy_state: case militancy_nation:
 		label("militancy");
-		add_signed_float(amount, false, state, layout, box);
+		add_signed_float(amount(), false, state, layout, box);
 		break;
 	case rgo_size: label("rgo_size"); add_signed_integer(whole, false, state, layout, box); break;
 	case fort_province: case fort_state: label("fort_level"); add_signed_integer(whole, true, state, layout, box); break;

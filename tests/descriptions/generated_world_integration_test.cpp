@@ -25,7 +25,7 @@
 #include "text/shaping.hpp"
 #include "tools/worldgen/worldgen.hpp"
 
-namespace descriptions_generated_world_test {
+namespace descriptions_generated_world_integration_test {
 
 namespace {
 
@@ -180,4 +180,4 @@ TEST_F(generated_world, every_decision_and_event_effect_is_described_and_the_gam
 
 } // namespace
 
-} // namespace descriptions_generated_world_test
+} // namespace descriptions_generated_world_integration_test
