@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -100,7 +101,19 @@ struct seen_t {
 	float prestige_before = 0.0f;
 	float prestige_after = 0.0f;
 	bool moved = false;
+	std::chrono::steady_clock::time_point step_start;
 } seen;
+
+// Each step waits at most this long (the game thread may be slow on a loaded machine).
+constexpr auto step_limit = std::chrono::seconds(30);
+bool step_overdue() {
+	return std::chrono::steady_clock::now() - seen.step_start > step_limit;
+}
+void next_step(step s) {
+	seen.at = s;
+	seen.step_frame = seen.frames;
+	seen.step_start = std::chrono::steady_clock::now();
+}
 void (*program_frame)(sys::state&) = nullptr;
 void (*program_submit)(sys::state&) = nullptr;
 
@@ -123,7 +136,7 @@ void frame(sys::state& s) {
 	switch(seen.at) {
 	case step::start:
 		command::add_to_command_queue(s, command::make_record(command::command_type::notify_start_game, s.local_player_nation));
-		seen.at = step::in_game;
+		next_step(step::in_game);
 		break;
 	case step::in_game:
 		if(s.current_scene.installed_id != ui::scene_id::in_game || !s.ui_data.root)
@@ -149,8 +162,7 @@ void frame(sys::state& s) {
 			seen.y = int(float(at.y + 12) * scale);
 		}
 		push_motion(s, seen.x, seen.y);
-		seen.at = step::aimed;
-		seen.step_frame = seen.frames;
+		next_step(step::aimed);
 		break;
 	case step::aimed: {
 		auto* tip = s.ui_data.tooltip_window.get();
@@ -176,12 +188,11 @@ void frame(sys::state& s) {
 				else
 					it->x0 = std::min(it->x0, x0), it->x1 = std::max(it->x1, x1);
 			}
-			seen.at = step::shown;
-			seen.step_frame = seen.frames;
+			next_step(step::shown);
 		} else if((seen.frames - seen.step_frame) % 10 == 5) {
 			s.ui_data.root->move_child_to_front(seen.button); // windows opened since stay behind it
 			push_motion(s, seen.x + (seen.frames / 10) % 2, seen.y);
-		} else if(seen.frames > seen.step_frame + 300) {
+		} else if(step_overdue()) {
 			seen.at = step::done;
 			::window::request_close();
 		}
@@ -191,13 +202,12 @@ void frame(sys::state& s) {
 		if(seen.frames > seen.step_frame + 3) {
 			seen.prestige_before = s.container.nation.prestige[s.local_player_nation];
 			push_click(s, seen.x, seen.y);
-			seen.at = step::clicked;
-			seen.step_frame = seen.frames;
+			next_step(step::clicked);
 		}
 		break;
 	case step::clicked: {
 		float const now = s.container.nation.prestige[s.local_player_nation];
-		if(now != seen.prestige_before || seen.frames > seen.step_frame + 300) {
+		if(now != seen.prestige_before || step_overdue()) {
 			seen.prestige_after = now;
 			seen.moved = now != seen.prestige_before;
 			seen.at = step::done;
@@ -208,7 +218,7 @@ void frame(sys::state& s) {
 	case step::done:
 		break;
 	}
-	if(seen.frames > 1200 && seen.at != step::done) {
+	if(seen.at != step::done && seen.at != step::start && step_overdue()) {
 		seen.at = step::done;
 		::window::request_close();
 	}
@@ -237,6 +247,7 @@ TEST(script_button_gl, the_gamble_tooltip_names_its_draws_and_the_click_runs_one
 	s->local_player_nation = s->nations_by_rank.empty() ? dcon::nation_id{} : s->nations_by_rank.front();
 	ASSERT_TRUE(s->local_player_nation);
 	seen = seen_t{};
+	seen.step_start = std::chrono::steady_clock::now();
 
 	auto h = engine::frame_handlers();
 	program_frame = h.on_frame;
