@@ -1,6 +1,7 @@
 // The per-pop arithmetic of the monthly rules, pure: the updates and plans of pop_day.hpp call these,
 // and the pops' explanations show the same numbers, so what a tooltip says is what the day does.
 #pragma once
+#include "core/container_types.hpp"
 #include "core/data_container_ids.hpp"
 
 namespace sys {
