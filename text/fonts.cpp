@@ -1,5 +1,8 @@
 // The font manager: records, faces, metrics, glyph tiles, locale activation and the texture sink.
 #include "text/fonts.hpp"
+#include "text/line_breaks.hpp"
+
+#include <atomic>
 
 #include <cstdio>
 #include <cstdlib>
@@ -217,6 +220,19 @@ font& font_manager::add_font() {
 	return f;
 }
 
+namespace {
+
+std::atomic<uint64_t> rules_generation{1};
+
+} // namespace
+
+uint64_t line_break_rules_generation() noexcept {
+	return rules_generation.load(std::memory_order_acquire);
+}
+void line_break_rules_changed() noexcept {
+	rules_generation.fetch_add(1, std::memory_order_acq_rel);
+}
+
 font_manager& fonts(sys::state& state) {
 	auto& holder = state.font_collection.manager;
 	if(!holder)
@@ -348,6 +364,7 @@ void load_locale_fonts(sys::state& state, dcon::locale_id locale) {
 	}
 	m.line_break_rules.resize(size_t(length));
 	(void)ubrk_getBinaryRules(it, m.line_break_rules.data(), length, &status);
+	line_break_rules_changed();
 	ubrk_close(it);
 	if(U_FAILURE(status))
 		fatal_text_error("cant create ubrk get_rules");

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include <unicode/ubrk.h>
 #include <unicode/utypes.h>
@@ -11,6 +12,7 @@
 #include "core/settings/user_settings.hpp"
 #include "core/state.hpp"
 #include "text/fonts.hpp"
+#include "text/line_breaks.hpp"
 #include "text/shaping.hpp"
 
 namespace text {
@@ -205,6 +207,42 @@ struct text_walk {
 
 } // namespace
 
+namespace {
+
+// A line-break iterator of the current rules for this thread, made again when the rules change (a
+// new locale) or are another state's; closed when the thread ends.
+struct line_iterator_cache {
+	UBreakIterator* iterator = nullptr;
+	uint64_t generation = 0;
+	uint8_t const* rules = nullptr;
+	~line_iterator_cache() {
+		if(iterator)
+			ubrk_close(iterator);
+	}
+};
+
+UBreakIterator* cached_line_iterator(std::vector<uint8_t> const& rules) {
+	thread_local line_iterator_cache cache;
+	uint64_t const now = line_break_rules_generation();
+	if(cache.iterator && cache.generation == now && cache.rules == rules.data())
+		return cache.iterator;
+	if(cache.iterator)
+		ubrk_close(cache.iterator);
+	UErrorCode status = U_ZERO_ERROR;
+	static constexpr UChar none[1] = {0};
+	cache.iterator = ubrk_openBinaryRules(rules.data(), int32_t(rules.size()), none, 0, &status);
+	if(U_FAILURE(status)) {
+		if(cache.iterator)
+			ubrk_close(cache.iterator);
+		cache.iterator = nullptr;
+	}
+	cache.generation = now;
+	cache.rules = rules.data();
+	return cache.iterator;
+}
+
+} // namespace
+
 void add_unparsed_text_to_box(sys::state& state, layout_base& writer, layout_box& box, std::string_view text,
 	text_colour colour, substitution const& source) {
 	if(text.empty())
@@ -228,11 +266,18 @@ void add_unparsed_text_to_box(sys::state& state, layout_base& writer, layout_box
 
 	auto& m = fonts(state);
 	UErrorCode status = U_ZERO_ERROR;
-	UBreakIterator* it = m.line_break_rules.empty()
+	UBreakIterator* it = nullptr;
+	bool const kept = !m.line_break_rules.empty();
+	if(kept) {
+		// The current rules' iterator, made once per thread and given each run's text: opening one from
+		// the rules costs far more than laying out a short run.
+		it = cached_line_iterator(m.line_break_rules);
+		if(it)
+			ubrk_setText(it, units.data(), int32_t(units.size()), &status);
+	} else {
 		// No locale made current yet: the root locale's rules.
-		? ubrk_open(UBRK_LINE, "", units.data(), int32_t(units.size()), &status)
-		: ubrk_openBinaryRules(m.line_break_rules.data(), int32_t(m.line_break_rules.size()), units.data(),
-			int32_t(units.size()), &status);
+		it = ubrk_open(UBRK_LINE, "", units.data(), int32_t(units.size()), &status);
+	}
 	if(!it || U_FAILURE(status))
 		fatal_text_error("ubidi iterator cant be made");
 	ubrk_first(it);
@@ -244,7 +289,8 @@ void add_unparsed_text_to_box(sys::state& state, layout_base& writer, layout_box
 	text_walk walk{ state, writer, box, f, kind, units, measured, colour, chunk_source, h, int32_t(writer.parameters.leading) + h,
 		writer.right_to_left != 0 };
 	walk.run(it);
-	ubrk_close(it);
+	if(!kept)
+		ubrk_close(it);
 }
 
 void add_string_to_box(sys::state& state, layout_base& writer, layout_box& box, std::string const& text, text_colour colour) {
