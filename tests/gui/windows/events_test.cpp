@@ -1,5 +1,5 @@
-// The event windows on the fixture world: a pending event opens the window of its kind (the
-// fixture has no election window), closed windows are reused from their pool, the option buttons
+// The event windows on the fixture world: a pending event opens the window of its kind (a kind
+// without a definition counts nothing), closed windows are reused from their pool, the option buttons
 // post the choice for the local player only and close the window, expired windows close at the
 // next game update, and open windows hold the clock only where the player asked for it.
 #include <gtest/gtest.h>
@@ -172,7 +172,9 @@ TEST(event_windows, each_kind_opens_its_own_window_and_a_missing_one_counts_noth
 	auto fair = w.harvest_fair();
 	ASSERT_TRUE(fair.national.e);
 	EXPECT_EQ(ui::window_kind_of(s, fair), k::national);
-	// Named by an election with an issue: the election window, which the fixture lacks.
+	// Named by an election with an issue: the election window, taken out of this world's definitions.
+	if(auto const key = s.find_key("event_election_window"))
+		s.ui_data.defs_by_name.erase(key);
 	auto& ticks = s.national_definitions.on_election_tick;
 	ticks.push_back(sys::fixed_election_event{1, fair.national.e, {}, dcon::issue_id(uint16_t(1)), 0});
 	EXPECT_EQ(ui::window_kind_of(s, fair), k::election);
