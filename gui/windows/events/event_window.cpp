@@ -9,6 +9,7 @@
 #include "core/interface/interface_records.hpp"
 #include "core/settings/user_settings.hpp"
 #include "core/state.hpp"
+#include "descriptions/conditions/value_modifiers.hpp"
 #include "descriptions/descriptions.hpp"
 #include "graphics/sound.hpp"
 #include "mapview/map_view.hpp"
@@ -560,10 +561,13 @@ void event_odds_icon::fill_tooltip(sys::state& state, int32_t, int32_t, text::mu
 		heading(state, contents, "event_only_other_requirements");
 		return;
 	}
-	// The mean time's factors are written by the value modifier describer, which has no entry point
-	// yet; an event without one is always possible.
-	if(!scripts.mtth)
+	// An event without a mean time is always possible. Free events have no from slot: -1, as the
+	// requirements tooltip, never the first nation.
+	if(!scripts.mtth) {
 		text::add_key_name_line(state, contents, "always", 0);
+		return;
+	}
+	multiplicative_value_modifier_description(state, contents, scripts.mtth, scripts.slot, scripts.slot, -1);
 }
 
 // ---- The windows

@@ -405,6 +405,8 @@ TEST(event_windows, texts_and_tooltips_of_fixed_and_free_events) {
 	r.date = s.current_date;
 	s.container.free_national_event.legacy_id[free_event] = 0xFFFFFFFFu;
 	s.container.free_national_event.trigger[free_event] = {};
+	auto const mtth = s.container.free_national_event.mtth[free_event];
+	ASSERT_TRUE(mtth) << "the fixture's free event has a mean time to happen";
 	s.container.free_national_event.mtth[free_event] = {};
 	ASSERT_TRUE(ui::open_pending_event_windows(s, event::pending_event(r)));
 	auto* free_window = w.open_windows().at(0);
@@ -412,6 +414,14 @@ TEST(event_windows, texts_and_tooltips_of_fixed_and_free_events) {
 	EXPECT_EQ(w.tooltip_of(*w.child_of<ui::event_requirements_icon>(*free_window)),
 		"Requirements:Free Nation Event ID:1Legacy:4294967295");
 	EXPECT_EQ(w.tooltip_of(*w.child_of<ui::event_odds_icon>(*free_window)), "Odds:Always");
+	// With its mean time the odds show its current value and its base (this event's 24 months has
+	// no factors).
+	EXPECT_TRUE(free_window->close(s));
+	s.container.free_national_event.mtth[free_event] = mtth;
+	ASSERT_TRUE(ui::open_pending_event_windows(s, event::pending_event(r)));
+	auto* free_odds = w.child_of<ui::event_odds_icon>(*w.open_windows().at(0));
+	ASSERT_NE(free_odds, nullptr);
+	EXPECT_EQ(w.tooltip_of(*free_odds), "Odds:product 720.00base 720.00");
 }
 
 TEST(event_windows, the_province_of_a_provincial_event_is_a_link_to_it) {
