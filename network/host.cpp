@@ -706,12 +706,25 @@ void queue_interface_posts(sys::state& s) {
 		s.game_thread_commands.push_back(command::queued_command{ r, int16_t(command::command_origin::local_interface) });
 }
 
+void publish_client_slots(sys::state& s) {
+	auto& nd = s.network_data;
+	for(size_t i = 0; i < nd.clients.size(); ++i) {
+		auto const& c = nd.clients[i];
+		auto& p = nd.published_slots[i];
+		p.total_sent_bytes.store(c.total_sent_bytes);
+		p.save_stream_offset.store(c.save_stream_offset);
+		p.save_stream_size.store(c.save_stream_size);
+		p.playing_as.store(c.socket_fd >= 0 ? c.playing_as.value : uint16_t(0));
+	}
+}
+
 void send_and_receive_commands(sys::state& s) {
 	if(std::atomic_ref<uint8_t>(s.network_data.finished).load())
 		return;
-	if(s.network_mode == sys::network_mode_type::host)
+	if(s.network_mode == sys::network_mode_type::host) {
 		host_pass(s);
-	else if(s.network_mode == sys::network_mode_type::client)
+		publish_client_slots(s);
+	} else if(s.network_mode == sys::network_mode_type::client)
 		client_pass(s);
 }
 
@@ -732,6 +745,7 @@ void finish(sys::state& s, bool flush) {
 	for(size_t i = 0; i < nd.clients.size(); ++i)
 		if(nd.clients[i].socket_fd >= 0)
 			reset_slot(s, i);
+	publish_client_slots(s);
 }
 
 } // namespace network

@@ -69,6 +69,9 @@ void init(sys::state& s);
 // One pass of the game loop: a host receives, runs and relays, accepts and sends; a client runs
 // what the host sent and sends its own posts.
 void send_and_receive_commands(sys::state& s);
+// Copies what the lobby shows of each client slot into network_state::published_slots (the host's
+// pass does it after each pass).
+void publish_client_slots(sys::state& s);
 // Ends networking; with `flush` a client first sends what is queued and its leave notice.
 void finish(sys::state& s, bool flush);
 

@@ -204,10 +204,11 @@ void execute_chat_message(sys::state& s, dcon::nation_id source, chat_data const
 	post_chat_message(s, ui::chat_message{ source, d.target, std::string(d.body.data(), n) });
 }
 
-std::string player_name_text(sys::state& s, dcon::nation_id n) {
-	if(!n)
+std::string player_name_text(sys::state const& s, dcon::nation_id n) {
+	// A lookup only: the interface calls this too, and must not insert into the game thread's map.
+	auto const it = n ? s.network_data.player_names.find(n) : s.network_data.player_names.end();
+	if(it == s.network_data.player_names.end())
 		return {};
-	auto const it = s.network_data.player_names.try_emplace(n, network::name_block{}).first;
 	auto const& block = it->second;
 	auto const end = std::find_if(block.begin(), block.end(), [](uint8_t b) { return b == 0 || b == ' '; });
 	if(end == block.end())

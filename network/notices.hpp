@@ -26,7 +26,7 @@ void execute_chat_message(sys::state& s, dcon::nation_id source, chat_data const
 
 // The name text of a nation's player: its name block cut at the first NUL or space, "???" when
 // neither occurs; "" for a nation without a block (0 included).
-[[nodiscard]] std::string player_name_text(sys::state& s, dcon::nation_id n);
+[[nodiscard]] std::string player_name_text(sys::state const& s, dcon::nation_id n);
 
 // ---- Player management
 

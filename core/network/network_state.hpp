@@ -11,6 +11,7 @@
 #include <sys/socket.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -62,6 +63,15 @@ struct client_data {
 	std::chrono::steady_clock::time_point last_progress{}; // the last time its send backlog shrank
 };
 
+// What the lobby shows of a host's client slot. Socket I/O changes the slots outside the game-state
+// lock, so the host's network pass copies these after each pass and the interface reads only them.
+struct published_slot {
+	std::atomic<uint16_t> playing_as{0}; // the nation id's value; 0 while the slot is not connected
+	std::atomic<uint64_t> total_sent_bytes{0};
+	std::atomic<uint64_t> save_stream_offset{0};
+	std::atomic<uint64_t> save_stream_size{0};
+};
+
 // An address as the host compares it: IPv4 in the first 4 bytes, the rest zero, or 16 IPv6 bytes.
 struct peer_address {
 	std::array<uint8_t, 16> bytes = {};
@@ -97,6 +107,7 @@ struct network_state {
 	sockaddr_storage address{};
 	sys::ring<command::command_record, outgoing_command_capacity> outgoing_commands;
 	std::array<client_data, max_clients> clients;
+	std::array<published_slot, max_clients> published_slots;
 	std::vector<std::array<uint8_t, 16>> v6_banlist;
 	std::vector<std::array<uint8_t, 4>> v4_banlist;
 	std::string ip_address = "127.0.0.1";

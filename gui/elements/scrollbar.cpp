@@ -393,6 +393,24 @@ void scrollable_text::update_scrollbar(sys::state& state) {
 	}
 }
 
+message_result scrollable_text::on_scroll(sys::state& state, int32_t, int32_t, float amount, sys::key_modifiers) {
+	if(!text_area)
+		return message_result::unseen;
+	int32_t const lines = text_area->text_layout.number_of_lines;
+	int32_t const visible = text_area->visible_lines;
+	if(lines <= visible)
+		return message_result::unseen;
+	// The slider counts lines (scale 1), so a notch is one line whatever the definition's step.
+	int32_t const delta = !(amount == amount) ? 0 : amount > 0.0f ? -1 : amount < 0.0f ? 1 : 0;
+	int32_t value = text_area->current_line + delta;
+	if(text_slider) {
+		text_slider->update_raw_value(state, value);
+		value = text_slider->raw_value;
+	}
+	text_area->current_line = std::clamp(value, 0, lines - visible);
+	return message_result::consumed;
+}
+
 message_result scrollable_text::on_message(sys::state&, typed_payload& payload) {
 	if(auto const* v = payload.get<slider_value>()) {
 		if(text_area)

@@ -142,6 +142,8 @@ public:
 	void update_scrollbar(sys::state& state);
 	// Takes the first shown line from the slider.
 	message_result on_message(sys::state& state, typed_payload& payload) override;
+	// One line per notch, whatever the amount; not taken when the text fits.
+	message_result on_scroll(sys::state& state, int32_t x, int32_t y, float amount, sys::key_modifiers mods) override;
 };
 
 } // namespace ui

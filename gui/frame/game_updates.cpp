@@ -231,6 +231,15 @@ notification_outcome route_notification(sys::state& s, notification::message con
 	bool const event_message = m.type == 20 || m.type == 21 || m.type == 22;
 	if((h & 2) && !(event_message && player && m.source == player)) {
 		out.popped_up = true;
+		// The popup keeps it, is shown and comes to the front.
+		if(auto* popup = window_of(s, window_id::message_popup)) {
+			typed_payload payload(message_popup_append{&m});
+			(void)popup->on_message(s, payload);
+			popup->set_visible(s, true);
+			if(popup->parent)
+				popup->parent->move_child_to_front(popup);
+			popup->dispatch_update(s);
+		}
 		if((h & 4) && s.network_mode == sys::network_mode_type::single_player) {
 			s.paused_by_popup.store(1);
 			out.paused = true;

@@ -41,6 +41,10 @@ struct notification_routing {
 struct message_log_append {
 	notification::message const* message = nullptr;
 };
+// Sent to the notification popup: it keeps a copy of the message.
+struct message_popup_append {
+	notification::message const* message = nullptr;
+};
 
 // What the notifications of one update did: counted for the windows that list them.
 struct notification_outcome {

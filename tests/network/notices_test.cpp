@@ -81,7 +81,7 @@ TEST(notices, player_name_text) {
 	EXPECT_EQ(command::player_name_text(s, nation(1)), "Two");
 	EXPECT_EQ(command::player_name_text(s, nation(2)), "???");
 	EXPECT_EQ(command::player_name_text(s, nation(3)), "");
-	EXPECT_EQ(names.at(nation(3)), network::name_block{}); // the lookup stored an empty block
+	EXPECT_EQ(names.count(nation(3)), 0u); // a lookup only: the interface calls it too
 	EXPECT_EQ(command::player_name_text(s, dcon::nation_id{}), "");
 	EXPECT_EQ(names.count(dcon::nation_id{}), 0u);
 }

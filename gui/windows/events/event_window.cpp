@@ -1,5 +1,6 @@
 // The event windows, their pools, their option rows and the texts of the event they show.
 #include "gui/windows/events/event_window.hpp"
+#include "gui/windows/events/election_lists.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -8,6 +9,7 @@
 #include "core/interface/interface_records.hpp"
 #include "core/settings/user_settings.hpp"
 #include "core/state.hpp"
+#include "descriptions/conditions/value_modifiers.hpp"
 #include "descriptions/descriptions.hpp"
 #include "graphics/sound.hpp"
 #include "mapview/map_view.hpp"
@@ -559,10 +561,13 @@ void event_odds_icon::fill_tooltip(sys::state& state, int32_t, int32_t, text::mu
 		heading(state, contents, "event_only_other_requirements");
 		return;
 	}
-	// The mean time's factors are written by the value modifier describer, which has no entry point
-	// yet; an event without one is always possible.
-	if(!scripts.mtth)
+	// An event without a mean time is always possible. Free events have no from slot: -1, as the
+	// requirements tooltip, never the first nation.
+	if(!scripts.mtth) {
 		text::add_key_name_line(state, contents, "always", 0);
+		return;
+	}
+	multiplicative_value_modifier_description(state, contents, scripts.mtth, scripts.slot, scripts.slot, -1);
 }
 
 // ---- The windows
@@ -630,7 +635,16 @@ owned_element event_window::make_child(sys::state& state, std::string_view name,
 		return make_element<nation_flag_button>(state, id);
 	if(name == "perc_of_parlament")
 		return make_element<nation_ruling_ideology_text>(state, id);
-	return nullptr;
+	if(name == "sort_by_issue_name" || name == "sort_by_people" || name == "sort_by_voters") {
+		auto made = make_element<politics_value_button>(state, id);
+		if(made)
+			made->value = name == "sort_by_issue_name" ? 0 : name == "sort_by_people" ? 1 : 2;
+		return made;
+	}
+	auto made = make_election_child(state, name, id);
+	if(name == "issues_listbox")
+		issues = made.get();
+	return made;
 }
 
 void event_window::on_create(sys::state& state) {
@@ -700,6 +714,14 @@ void event_window::on_update(sys::state& state) {
 message_result event_window::on_message(sys::state& state, typed_payload& payload) {
 	if(payload.holds<dcon::nation_id>()) {
 		payload.assign(state.local_player_nation);
+		return message_result::consumed;
+	}
+	if(auto const* order = payload.get<politics_issue_sort>()) {
+		// Only a window with an issue list sorts; the order is the player's nation's.
+		if(auto* list = dynamic_cast<election_issues_list*>(issues)) {
+			sort_issue_options(state, state.local_player_nation, list->items, order->value);
+			list->update_rows(state);
+		}
 		return message_result::consumed;
 	}
 	if(payload.holds<dcon::issue_id>()) {

@@ -1,5 +1,6 @@
 // The front-end window: its child table, the start and back buttons and the year.
 #include "gui/windows/frontend/frontend_window.hpp"
+#include "gui/windows/frontend/lobby.hpp"
 #include "gui/windows/frontend/save_list.hpp"
 
 #include <atomic>
@@ -96,12 +97,27 @@ owned_element child(frontend_window& w, sys::state& state, element_definition_id
 	return child_of<frontend_window, T>(w, state, id);
 }
 
+// The read-me stands where the front end's GUI places its chat log; without its definition there is none.
+owned_element readme_in_place(frontend_window&, sys::state& state, element_definition_id id) {
+	auto const readme = definition_or_report(state, "bramo_readme_text");
+	auto const* place = definition_of(state, id);
+	if(!readme || !place)
+		return make_element<invisible_element>(state, id);
+	auto made = make_element<readme_text>(state, readme);
+	if(made) {
+		made->base_data.position_x = place->position_x;
+		made->base_data.position_y = place->position_y;
+	}
+	return made;
+}
+
 constexpr row frontend_children[] = {
 	{"lobby_chat_edit", &child<invisible_element>},
 	{"newgame_tab", &child<invisible_element>},
 	{"savedgame_tab", &child<invisible_element>},
 	{"bookmarks", &child<invisible_element>},
-	{"chatlog", &child<invisible_element>},
+	{"chatlog", &readme_in_place},
+	{"multiplayer", &child<frontend_multiplayer_window>},
 	{"year_label", &child<world_year_text>},
 	{"playable_countries_window", &child<playable_countries_window>},
 	{"save_games", &child<save_game_list_window>},

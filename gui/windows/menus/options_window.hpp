@@ -30,6 +30,14 @@ size_t ui_scale_index(float scale) noexcept;
 float ui_scale_step_down(float scale) noexcept;
 float ui_scale_step_up(float scale) noexcept;
 
+// A float setting as a scrollbar position: truncated toward zero, NaN 0, saturated at the ends.
+int32_t saturating_raw(float value) noexcept;
+// The music player's steps over `count` tracks from `current` (-1 none): wrapping; -1 without tracks.
+int32_t next_track_index(int32_t current, int32_t count) noexcept;
+int32_t previous_track_index(int32_t current, int32_t count) noexcept;
+// Plays the next or the previous track at the settings' music volume; nothing without tracks.
+void play_music_track(sys::state& state, bool next);
+
 class settings_menu_tab_button : public checkbox {
 public:
 	uint8_t tab = 0;

@@ -1,5 +1,5 @@
-// The event windows on the fixture world: a pending event opens the window of its kind (the
-// fixture has no election window), closed windows are reused from their pool, the option buttons
+// The event windows on the fixture world: a pending event opens the window of its kind (a kind
+// without a definition counts nothing), closed windows are reused from their pool, the option buttons
 // post the choice for the local player only and close the window, expired windows close at the
 // next game update, and open windows hold the clock only where the player asked for it.
 #include <gtest/gtest.h>
@@ -172,7 +172,9 @@ TEST(event_windows, each_kind_opens_its_own_window_and_a_missing_one_counts_noth
 	auto fair = w.harvest_fair();
 	ASSERT_TRUE(fair.national.e);
 	EXPECT_EQ(ui::window_kind_of(s, fair), k::national);
-	// Named by an election with an issue: the election window, which the fixture lacks.
+	// Named by an election with an issue: the election window, taken out of this world's definitions.
+	if(auto const key = s.find_key("event_election_window"))
+		s.ui_data.defs_by_name.erase(key);
 	auto& ticks = s.national_definitions.on_election_tick;
 	ticks.push_back(sys::fixed_election_event{1, fair.national.e, {}, dcon::issue_id(uint16_t(1)), 0});
 	EXPECT_EQ(ui::window_kind_of(s, fair), k::election);
@@ -403,6 +405,8 @@ TEST(event_windows, texts_and_tooltips_of_fixed_and_free_events) {
 	r.date = s.current_date;
 	s.container.free_national_event.legacy_id[free_event] = 0xFFFFFFFFu;
 	s.container.free_national_event.trigger[free_event] = {};
+	auto const mtth = s.container.free_national_event.mtth[free_event];
+	ASSERT_TRUE(mtth) << "the fixture's free event has a mean time to happen";
 	s.container.free_national_event.mtth[free_event] = {};
 	ASSERT_TRUE(ui::open_pending_event_windows(s, event::pending_event(r)));
 	auto* free_window = w.open_windows().at(0);
@@ -410,6 +414,14 @@ TEST(event_windows, texts_and_tooltips_of_fixed_and_free_events) {
 	EXPECT_EQ(w.tooltip_of(*w.child_of<ui::event_requirements_icon>(*free_window)),
 		"Requirements:Free Nation Event ID:1Legacy:4294967295");
 	EXPECT_EQ(w.tooltip_of(*w.child_of<ui::event_odds_icon>(*free_window)), "Odds:Always");
+	// With its mean time the odds show its current value and its base (this event's 24 months has
+	// no factors).
+	EXPECT_TRUE(free_window->close(s));
+	s.container.free_national_event.mtth[free_event] = mtth;
+	ASSERT_TRUE(ui::open_pending_event_windows(s, event::pending_event(r)));
+	auto* free_odds = w.child_of<ui::event_odds_icon>(*w.open_windows().at(0));
+	ASSERT_NE(free_odds, nullptr);
+	EXPECT_EQ(w.tooltip_of(*free_odds), "Odds:product 720.00base 720.00");
 }
 
 TEST(event_windows, the_province_of_a_provincial_event_is_a_link_to_it) {

@@ -64,9 +64,9 @@ TEST(frontend, opens_from_the_fixture_and_shows_the_year_and_the_players_nation)
 	EXPECT_EQ(year->text, "The world in " + std::to_string(y));
 	EXPECT_NE(w.child<ui::start_game_button>(*w.frontend, "play_button"), nullptr);
 	EXPECT_NE(w.child<ui::playable_countries_window>(*w.frontend, "playable_countries_window"), nullptr);
-	auto* chatlog = w.frontend->find_child_by_name(w.s(), "chatlog");
-	ASSERT_NE(chatlog, nullptr);
-	EXPECT_FALSE(chatlog->is_visible());
+	// The read-me stands where the GUI places the chat log.
+	EXPECT_EQ(w.frontend->find_child_by_name(w.s(), "chatlog"), nullptr);
+	EXPECT_NE(w.frontend->find_child_by_name(w.s(), "bramo_readme_text"), nullptr);
 	EXPECT_EQ(ui::query_up<dcon::nation_id>(w.s(), year), w.s().local_player_nation);
 }
 

@@ -1,0 +1,290 @@
+// The lobby's player list, player count, checksum code, save transfer, kick and ban, read-me and
+// chat log.
+#include "gui/windows/frontend/lobby.hpp"
+
+#include <algorithm>
+
+#include "core/interface/interface_records.hpp"
+#include "core/network/network_state.hpp"
+#include "core/state.hpp"
+#include "gui/elements/flags.hpp"
+#include "gui/framework/factory.hpp"
+#include "gui/framework/typed_payload.hpp"
+#include "network/notices.hpp"
+#include "text/formats.hpp"
+#include "text/layout.hpp"
+#include "text/layout_text.hpp"
+#include "text/lines.hpp"
+#include "text/names.hpp"
+#include "text/resolved.hpp"
+
+namespace ui {
+
+// The time of day this file was compiled.
+char const build_stamp[9] = __TIME__;
+
+std::string checksum_code(std::array<uint8_t, 64> const& checksum) {
+	static constexpr std::string_view alphabet = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+	uint32_t sum = 0;
+	for(auto b : checksum)
+		sum += b;
+	std::string out(16, '0');
+	for(uint32_t k = 0; k < 16; ++k)
+		out[k] = alphabet[(uint64_t(sum) >> (2 * k)) % alphabet.size()];
+	return out;
+}
+
+std::vector<dcon::nation_id> lobby_players(sys::state const& state) {
+	std::vector<dcon::nation_id> out;
+	if(state.network_mode == sys::network_mode_type::single_player) {
+		out.push_back(state.local_player_nation);
+		return out;
+	}
+	for(auto n : state.container.nation_range())
+		if(state.container.nation.is_player_controlled.get(n))
+			out.push_back(n);
+	return out;
+}
+
+std::string save_transfer_text(sys::state& state, dcon::nation_id n) {
+	if(!n)
+		return {};
+	for(auto const& slot : state.network_data.published_slots) {
+		if(slot.playing_as.load() != n.value)
+			continue;
+		uint64_t const size = slot.save_stream_size.load();
+		if(size == 0)
+			return {};
+		uint64_t const sent = slot.total_sent_bytes.load();
+		uint64_t const offset = slot.save_stream_offset.load();
+		// The bytes queued ahead of the save are still going out: nothing of the save is sent yet.
+		float const fraction = sent < offset ? 0.0f : float(sent - offset) / float(size);
+		return fraction < 1.0f ? text::format_percentage(fraction, 2) : std::string();
+	}
+	return {};
+}
+
+namespace {
+
+dcon::nation_id row_nation(sys::state& state, element* parent) {
+	return query_up<dcon::nation_id>(state, parent);
+}
+
+bool is_host(sys::state const& state) {
+	return state.network_mode == sys::network_mode_type::host;
+}
+
+// Every element of a player row stands 10 right and 7 down of its definition's place.
+template<typename T>
+owned_element shifted(sys::state& state, element_definition_id id) {
+	auto made = make_element<T>(state, id);
+	if(made) {
+		made->base_data.position_x = int16_t(made->base_data.position_x + 10);
+		made->base_data.position_y = int16_t(made->base_data.position_y + 7);
+	}
+	return made;
+}
+
+} // namespace
+
+owned_element lobby_player_row::make_child(sys::state& state, std::string_view name, element_definition_id id) {
+	if(name == "player_shield")
+		return shifted<nation_flag_button>(state, id);
+	if(name == "name")
+		return shifted<player_name_text>(state, id);
+	if(name == "save_progress")
+		return shifted<save_stream_progress_text>(state, id);
+	if(name == "button_kick")
+		return shifted<kick_player_button>(state, id);
+	if(name == "button_ban")
+		return shifted<ban_player_button>(state, id);
+	if(name == "frontend_player_entry")
+		return shifted<image>(state, id);
+	return nullptr;
+}
+message_result lobby_player_row::on_message(sys::state& state, typed_payload& payload) {
+	return listbox_row<dcon::nation_id>::on_message(state, payload);
+}
+
+// Read in the frame's shared hold: the nation table changes only under the exclusive one.
+void lobby_player_list::on_update(sys::state& state) {
+	items = lobby_players(state);
+	update_rows(state);
+}
+
+void player_count_text::on_update(sys::state& state) {
+	auto const count = int64_t(lobby_players(state).size());
+	auto const key = state.find_key("fe_num_players");
+	if(!key) {
+		set_text(state, "fe_num_players");
+		return;
+	}
+	text::substitution_map map;
+	map.add(text::variable::num, count);
+	set_text(state, text::resolve_string(state, key, map));
+}
+
+void lobby_checksum_text::on_update(sys::state& state) {
+	auto const& checksum = is_host(state) ? state.network_data.current_save_checksum : state.network_state_checksum;
+	set_text(state, std::string(build_stamp) + "-" + checksum_code(checksum));
+}
+
+void save_stream_progress_text::refresh(sys::state& state) {
+	auto const t = save_transfer_text(state, row_nation(state, parent));
+	set_text(state, t.empty() ? text::key_name_to_plain_string(state, "ready") : t);
+}
+void save_stream_progress_text::on_update(sys::state& state) {
+	if(!is_host(state)) {
+		set_visible(state, false);
+		return;
+	}
+	refresh(state);
+}
+// The transfer moves between updates: the text follows it every frame.
+void save_stream_progress_text::render(sys::state& state, int32_t x, int32_t y) {
+	refresh(state);
+	simple_text::render(state, x, y);
+}
+
+void player_name_text::on_update(sys::state& state) {
+	if(state.network_mode == sys::network_mode_type::single_player) {
+		set_text(state, text::key_name_to_plain_string(state, "player"));
+		return;
+	}
+	set_text(state, command::player_name_text(state, row_nation(state, parent)));
+}
+
+void kick_player_button::on_update(sys::state& state) {
+	auto const n = row_nation(state, parent);
+	disabled = !is_host(state) || !n || n == state.local_player_nation;
+}
+void kick_player_button::button_action(sys::state& state) {
+	auto const n = row_nation(state, parent);
+	if(is_host(state) && n && n != state.local_player_nation)
+		command::post::notify_player_kick(state, state.local_player_nation, n);
+}
+tooltip_behavior kick_player_button::tooltip_kind(sys::state&) {
+	return tooltip_behavior::built_on_arrival;
+}
+void kick_player_button::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
+	text::add_key_name_line(state, contents, "tip_kick");
+}
+void ban_player_button::button_action(sys::state& state) {
+	auto const n = row_nation(state, parent);
+	if(is_host(state) && n && n != state.local_player_nation)
+		command::post::notify_player_ban(state, state.local_player_nation, n);
+}
+void ban_player_button::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
+	text::add_key_name_line(state, contents, "tip_ban");
+}
+
+owned_element frontend_multiplayer_window::make_child(sys::state& state, std::string_view name, element_definition_id id) {
+	if(name == "multiplayer_list")
+		return make_element<lobby_player_list>(state, id);
+	if(name == "checksum")
+		return make_element<lobby_checksum_text>(state, id);
+	if(name == "num_players")
+		return make_element<player_count_text>(state, id);
+	return nullptr;
+}
+
+// ---- Read-me
+
+void readme_text::on_create(sys::state& state) {
+	scrollable_text::on_create(state);
+	make_parts(state);
+	lay_out(state);
+}
+void readme_text::on_reset_text(sys::state& state) {
+	lay_out(state);
+}
+void readme_text::lay_out(sys::state& state) {
+	if(!text_area)
+		return;
+	auto& area = *text_area;
+	area.text_layout.chunks.clear();
+	area.text_layout.number_of_lines = 0;
+	auto const p = box_layout_parameters(state, area.base_data, area.black_text);
+	text::stacked_layout writer(state, area.text_layout, p);
+	text::add_key_name_line(state, writer, "bramo_readme");
+	// One empty line between the two texts.
+	writer.total_height = std::min(writer.total_height + text::layout_line_height(state, p), 32767);
+	area.text_layout.number_of_lines += 1;
+	text::add_key_name_line(state, writer, "gc_desc");
+	update_scrollbar(state);
+}
+
+// ---- Chat
+
+owned_element chat_entry_row::make_child(sys::state& state, std::string_view name, element_definition_id id) {
+	if(name == "shield")
+		return make_element<nation_flag_button>(state, id);
+	if(name == "text_shadow")
+		return make_element<chat_message_shadow_text>(state, id);
+	if(name == "text")
+		return make_element<chat_message_text>(state, id);
+	return nullptr;
+}
+message_result chat_entry_row::on_message(sys::state& state, typed_payload& payload) {
+	if(auto* n = payload.get<dcon::nation_id>()) {
+		*n = content.source;
+		return message_result::consumed;
+	}
+	return listbox_row<chat_message>::on_message(state, payload);
+}
+
+void chat_message_text::lay_out_line(sys::state& state, bool shadow) {
+	auto const m = query_up<chat_message>(state, parent);
+	text_layout.chunks.clear();
+	text_layout.number_of_lines = 0;
+	auto p = box_layout_parameters(state, base_data, black_text);
+	if(get_kind(base_data) == element_kind::text) {
+		// The box inset by the definition's borders on each side.
+		int32_t const bx = base_data.data.text.border_x;
+		int32_t const by = base_data.data.text.border_y;
+		p.left = int16_t(std::clamp(bx, 0, int32_t(base_data.size_x)));
+		p.right = int16_t(std::max(int32_t(p.left), int32_t(base_data.size_x) - bx));
+		p.top = int16_t(std::clamp(by, 0, int32_t(base_data.size_y)));
+		p.bottom = int16_t(std::max(int32_t(p.top), int32_t(base_data.size_y) - by));
+	}
+	text::stacked_layout writer(state, text_layout, p);
+	auto box = text::open_layout_box(writer, 0);
+	auto const name_colour = shadow ? text::text_colour::black : text::text_colour::orange;
+	auto const body_colour = shadow ? text::text_colour::black
+	                         : m.target ? text::text_colour::orange
+	                                    : text::text_colour::white;
+	text::add_unparsed_text_to_box(state, writer, box, command::player_name_text(state, m.source) + ": ", name_colour, {});
+	text::add_unparsed_text_to_box(state, writer, box, m.body, body_colour, {});
+	writer.close_box(box);
+}
+void chat_message_text::on_update(sys::state& state) {
+	lay_out_line(state, false);
+}
+void chat_message_shadow_text::on_update(sys::state& state) {
+	lay_out_line(state, true);
+}
+
+// Read in the frame's shared hold of the game-state lock, under which no command writes the ring.
+void chat_log::on_update(sys::state& state) {
+	fill_chat_items(state, items, chat_ring_size);
+	update_rows(state);
+	if(state.chat_message_index != last_index) {
+		// A message arrived: show the newest.
+		if(slider)
+			slider->update_raw_value(state, int32_t(items.size()));
+		state.ui_data.last_tooltip_element = nullptr;
+		update_rows(state);
+	}
+	last_index = state.chat_message_index;
+}
+
+owned_element lobby_chat_window::make_child(sys::state& state, std::string_view name, element_definition_id id) {
+	if(name == "chatlog")
+		return make_element<chat_log>(state, id);
+	return nullptr;
+}
+owned_element make_lobby_chat_window(sys::state& state, element_definition_id definition) {
+	return make_element<lobby_chat_window>(state, definition);
+}
+
+} // namespace ui

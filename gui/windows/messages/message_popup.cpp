@@ -1,0 +1,177 @@
+// The notification popup, its body and its close button.
+#include "gui/windows/messages/message_popup.hpp"
+
+#include <string>
+
+#include "core/interface/interface_records.hpp"
+#include "core/state.hpp"
+#include "gui/elements/flags.hpp"
+#include "gui/elements/script_buttons.hpp"
+#include "gui/framework/factory.hpp"
+#include "gui/framework/typed_payload.hpp"
+#include "parsing/interface/font_ids.hpp"
+#include "text/layout.hpp"
+#include "text/names.hpp"
+
+namespace ui {
+
+void popup_body_text::on_update(sys::state& state) {
+	text_layout.chunks.clear();
+	text_layout.number_of_lines = 0;
+	auto const shown = query_up<current_popup_message>(state, parent);
+	if(!shown.message || !shown.message->body)
+		return;
+	auto const p = box_layout_parameters(state, base_data, black_text);
+	text::stacked_layout writer(state, text_layout, p);
+	shown.message->body(state, writer);
+}
+
+void popup_body::on_create(sys::state& state) {
+	scrollable_text::on_create(state);
+	base_data.size_y = 108;
+	base_data.size_x = int16_t(492 - 2 * int32_t(base_data.position_x));
+	auto area = std::make_unique<popup_body_text>();
+	area->base_data = base_data;
+	element::set_size_from_sprite(state, area->base_data);
+	area->base_data.position_x = 0;
+	area->base_data.position_y = 0;
+	area->base_data.type = uint8_t(area->base_data.type & ~type_orientation_mask);
+	if(get_kind(area->base_data) == element_kind::text)
+		area->base_data.data.text.font = uint16_t(text::name_to_font_id(state, "garamond_16"));
+	area->on_create(state);
+	text_area = area.get();
+	area->parent = this;
+	add_child_to_front(std::move(area));
+	if(auto bar = make_element_by_name<float_value_slider>(state, "standardlistbox_slider")) {
+		text_slider = bar.get();
+		bar->parent = this;
+		add_child_to_front(std::move(bar));
+		text_slider->fit_to_parent();
+	}
+}
+// The text box lays out first (children update after their parent): the slider follows next frame.
+void popup_body::on_update(sys::state& state) {
+	if(text_area)
+		text_area->on_update(state);
+	update_scrollbar(state);
+}
+
+void popup_close_button::button_action(sys::state& state) {
+	if(parent)
+		(void)send_up(parent, state, message_popup_close{});
+}
+
+owned_element generic_popup::make_child(sys::state& state, std::string_view name, element_definition_id id) {
+	if(name == "header")
+		return make_element<invisible_element>(state, id);
+	if(name == "line1") {
+		auto made = make_element<simple_text>(state, id);
+		if(made) {
+			made->base_data.size_x = int16_t(base_data.size_x - 2 * made->base_data.position_x);
+			made->base_data.size_y = 22;
+			title_text = made.get();
+		}
+		return made;
+	}
+	if(name == "line3") {
+		auto made = make_element<popup_body>(state, id);
+		body = made.get();
+		return made;
+	}
+	if(name.starts_with("line") || name == "agreebutton" || name == "declinebutton")
+		return make_element<invisible_element>(state, id);
+	if(name == "centerok")
+		return make_element<popup_close_button>(state, id);
+	if(name == "leftshield" || name == "rightshield")
+		return make_element<nation_flag_button>(state, id);
+	if(name == "background") {
+		auto made = make_element<draggable_target>(state, id);
+		if(made) {
+			made->base_data.size_x = base_data.size_x;
+			made->base_data.size_y = base_data.size_y;
+		}
+		return made;
+	}
+	return nullptr;
+}
+
+void generic_popup::on_create(sys::state& state) {
+	window::on_create(state);
+	page_text = add_popup_paging(state, *this);
+}
+
+void generic_popup::wrap_current() noexcept {
+	auto const n = int32_t(messages.size());
+	if(current >= n)
+		current = 0;
+	else if(current < 0)
+		current = n - 1;
+}
+notification::message const* generic_popup::shown() const noexcept {
+	return current >= 0 && size_t(current) < messages.size() ? &messages[size_t(current)] : nullptr;
+}
+
+void generic_popup::on_update(sys::state& state) {
+	if(messages.empty()) {
+		state.paused_by_popup.store(0);
+		set_visible(state, false);
+		last_count = 0;
+		return;
+	}
+	auto const n = int32_t(messages.size());
+	// The newest is shown first.
+	if(n > last_count)
+		current = n - 1;
+	else
+		wrap_current();
+	last_count = n;
+	if(page_text)
+		page_text->set_text(state, std::to_string(current + 1) + "/" + std::to_string(n));
+	if(title_text) {
+		auto const* m = shown();
+		title_text->set_text(state, m && m->title ? text::key_name_to_plain_string(state, m->title) : std::string());
+	}
+}
+
+message_result generic_popup::on_message(sys::state& state, typed_payload& payload) {
+	wrap_current();
+	if(payload.holds<dcon::nation_id>()) {
+		auto const* m = shown();
+		payload.assign(m ? m->source : dcon::nation_id{});
+		return message_result::consumed;
+	}
+	if(payload.holds<dcon::national_identity_id>()) {
+		auto const* m = shown();
+		auto const n = m ? m->source : dcon::nation_id{};
+		payload.assign(n && state.container.nation_is_valid(n)
+			? dcon::national_identity_id(state.container.identity_holder_of_nation(n).value)
+			: dcon::national_identity_id{});
+		return message_result::consumed;
+	}
+	if(auto const* step = payload.get<bool>()) {
+		current += *step ? -1 : 1;
+		dispatch_update(state);
+		return message_result::consumed;
+	}
+	if(payload.holds<message_popup_close>()) {
+		messages.clear();
+		dispatch_update(state);
+		return message_result::consumed;
+	}
+	if(payload.holds<current_popup_message>()) {
+		payload.assign(current_popup_message{shown()});
+		return message_result::consumed;
+	}
+	if(auto const* add = payload.get<message_popup_append>()) {
+		if(add->message)
+			messages.push_back(*add->message);
+		return message_result::consumed;
+	}
+	return message_result::unseen;
+}
+
+owned_element make_message_popup_window(sys::state& state, element_definition_id definition) {
+	return make_element<generic_popup>(state, definition);
+}
+
+} // namespace ui
