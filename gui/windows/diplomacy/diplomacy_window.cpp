@@ -20,6 +20,7 @@
 #include "gui/values/nation_icons.hpp"
 #include "gui/values/nation_values.hpp"
 #include "gui/windows/diplomacy/cb_list.hpp"
+#include "gui/windows/diplomacy/country_facts.hpp"
 #include "gui/windows/diplomacy/influence_explanation.hpp"
 #include "gui/windows/diplomacy/war_list.hpp"
 #include "text/layout_text.hpp"
@@ -396,7 +397,7 @@ constexpr child_row<diplomacy_window> diplomacy_children[] = {
 	{"cb_info_win", &pane_child<cb_info_window, &diplomacy_window::cb_window, false>},
 	{"crisis_info_win", &pane_child<window, &diplomacy_window::crisis_window, false>},
 	{"war_listbox", &pane_child<diplomacy_war_listbox, &diplomacy_window::war_list, false>},
-	{"diplomacy_country_facts", &pane_child<window, &diplomacy_window::country_facts, true>},
+	{"diplomacy_country_facts", &pane_child<diplomacy_country_facts, &diplomacy_window::country_facts, true>},
 	{"country_listbox", &kept_child<diplomacy_window, diplomacy_country_listbox, &diplomacy_window::country_list>},
 	{"sort_by_country", &sort_child<0>},
 	{"sort_by_boss", &sort_child<1>},
