@@ -370,10 +370,10 @@ TEST(alliance_commands, hostile_records_change_nothing) {
 	with(command_type::call_to_arms, command::call_to_arms_data{ dcon::nation_id(uint16_t(0xFFFF)), w.war, 0 });
 	for(uint8_t type : { uint8_t(0), uint8_t(10), uint8_t(255) }) {
 		hostile.push_back(command::make_record(command_type::respond_to_diplomatic_message, nation(2),
-			command::diplomatic_answer_data{ nation(1), type, 1 }));
+			command::diplomatic_answer_data{ nation(1), type, 1, sys::date{}, {} }));
 	}
 	hostile.push_back(command::make_record(command_type::respond_to_diplomatic_message, nation(2),
-		command::diplomatic_answer_data{ dcon::nation_id{}, uint8_t(dm::alliance_request), 1 }));
+		command::diplomatic_answer_data{ dcon::nation_id{}, uint8_t(dm::alliance_request), 1, sys::date{}, {} }));
 	with(command_type::state_transfer, command::state_transfer_data{ nation(1), dcon::state_definition_id{} });
 	with(command_type::state_transfer, command::state_transfer_data{ nation(1), dcon::state_definition_id(uint16_t(6)) });
 	for(auto t : { command_type::ask_for_military_access, command_type::ask_for_alliance, command_type::give_military_access,

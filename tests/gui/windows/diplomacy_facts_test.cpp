@@ -182,9 +182,11 @@ TEST(diplomacy_country_facts, a_great_powers_row_shows_its_standing_and_only_the
 	// A slot past the great powers shows the neutral level and nothing else.
 	if(w.facts->lesser_rows.size() > s.great_powers.size()) {
 		auto* empty = w.facts->lesser_rows[s.great_powers.size()];
-		for(auto* t : all_of<ui::non_gp_value_text>(*empty))
-			if(t->kind == 1)
+		for(auto* t : all_of<ui::non_gp_value_text>(*empty)) {
+			if(t->kind == 1) {
 				EXPECT_EQ(t->text, "0.0");
+			}
+		}
 	}
 }
 

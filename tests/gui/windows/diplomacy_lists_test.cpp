@@ -420,8 +420,9 @@ TEST(diplomacy_cb_list, progress_shows_its_whole_percent_and_the_finish_date_onl
 		c.cb_type.construction_speed[cb] = k.speed;
 		auto const f = ui::cb_fabrication_finish(s, p);
 		EXPECT_EQ(f.has_value(), k.dated) << k.speed;
-		if(f)
+		if(f) {
 			EXPECT_GE(f->value, s.current_date.value) << "a far finish never wraps";
+		}
 	}
 	c.cb_type.construction_speed[cb] = 2.0f;
 
@@ -438,7 +439,9 @@ TEST(diplomacy_cb_list, progress_shows_its_whole_percent_and_the_finish_date_onl
 	EXPECT_FLOAT_EQ(bars[0]->progress, 0.454f);
 	EXPECT_TRUE(has(w.tooltip(*bars[0]), "Ready on"));
 	// In the crisis it waits.
-	s.crisis_state.participants.assign(1, sys::crisis_participant{p});
+	sys::crisis_participant joined;
+	joined.id = p;
+	s.crisis_state.participants.assign(1, joined);
 	auto const paused = w.tooltip(*bars[0]);
 	EXPECT_TRUE(has(paused, "Paused by the crisis"));
 	EXPECT_FALSE(has(paused, "Ready on"));
