@@ -125,7 +125,8 @@ void execute_respond_to_diplomatic_message(sys::state& s, dcon::nation_id sender
 	uint8_t const type = d.type;
 	bool const accept = d.accept != 0;
 	for(auto& slot : s.pending_diplomatic_messages) {
-		if(uint8_t(slot.kind) != type || slot.from != from || slot.to != sender)
+		if(uint8_t(slot.kind) != type || slot.from != from || slot.to != sender || slot.when != d.when ||
+				slot.payload != d.payload)
 			continue;
 		// The slot is freed before the answer runs: what the answer does may post requests of its own
 		// (into this slot, too) or free the requests that name a deleted peace offer.
@@ -207,12 +208,14 @@ void post::call_to_arms(sys::state& s, dcon::nation_id sender, dcon::nation_id t
 	d.war = war;
 	add_to_command_queue(s, make_record(command_type::call_to_arms, sender, d));
 }
-void post::respond_to_diplomatic_message(sys::state& s, dcon::nation_id sender, dcon::nation_id from, uint8_t type,
+void post::respond_to_diplomatic_message(sys::state& s, dcon::nation_id sender, diplomatic_message::message const& request,
 	bool accept) {
 	diplomatic_answer_data d;
-	d.from = from;
-	d.type = type;
+	d.from = request.from;
+	d.type = uint8_t(request.kind);
 	d.accept = uint8_t(accept ? 1 : 0);
+	d.when = request.when;
+	d.payload = request.payload;
 	add_to_command_queue(s, make_record(command_type::respond_to_diplomatic_message, sender, d));
 }
 void post::give_military_access(sys::state& s, dcon::nation_id sender, dcon::nation_id target) {

@@ -9,6 +9,7 @@
 #include "gamerules/diplomacy/request_checks.hpp"
 #include "gamerules/diplomacy/requests.hpp"
 
+#include <array>
 #include <cstdint>
 
 namespace command {
@@ -28,13 +29,17 @@ struct call_to_arms_data {
 };
 static_assert(sizeof(call_to_arms_data) == 4);
 
-// respond_to_diplomatic_message: the request's sender, its type and the answer (0 declines).
+// respond_to_diplomatic_message: the request's sender, its type and the answer (0 declines), with
+// the request's date and payload, so that of two requests of one kind from one sender the one the
+// player saw is answered.
 struct diplomatic_answer_data {
 	dcon::nation_id from;
 	uint8_t type = 0;
 	uint8_t accept = 0;
+	sys::date when;
+	std::array<uint8_t, 12> payload = {};
 };
-static_assert(sizeof(diplomatic_answer_data) == 4);
+static_assert(sizeof(diplomatic_answer_data) == 20);
 
 // state_transfer: the receiver and the state offered.
 struct state_transfer_data {
@@ -103,7 +108,7 @@ namespace post {
 void ask_for_military_access(sys::state& s, dcon::nation_id sender, dcon::nation_id target);
 void ask_for_alliance(sys::state& s, dcon::nation_id sender, dcon::nation_id target);
 void call_to_arms(sys::state& s, dcon::nation_id sender, dcon::nation_id target, dcon::war_id war);
-void respond_to_diplomatic_message(sys::state& s, dcon::nation_id sender, dcon::nation_id from, uint8_t type,
+void respond_to_diplomatic_message(sys::state& s, dcon::nation_id sender, diplomatic_message::message const& request,
 	bool accept);
 void give_military_access(sys::state& s, dcon::nation_id sender, dcon::nation_id target);
 void cancel_military_access(sys::state& s, dcon::nation_id sender, dcon::nation_id target);

@@ -1,5 +1,6 @@
 // The values of an event's text placeholders.
 #include "descriptions/events/event_substitutions.hpp"
+#include "descriptions/events/decision_substitutions.hpp"
 
 #include "core/rng.hpp"
 #include "core/state.hpp"
@@ -318,3 +319,99 @@ void fill_event_substitutions(sys::state const& state, text::substitution_map& m
 }
 
 } // namespace event
+
+namespace ui {
+
+void fill_decision_substitutions(sys::state const& state, text::substitution_map& map, dcon::nation_id nation) {
+	using text::variable;
+	event::lookups const l{state};
+	auto const& c = state.container;
+	auto const n = l.nation(nation);
+	auto key = [&](variable v, dcon::text_key k) { map.add(v, k); };
+	auto identity_adjective = [&](dcon::national_identity_id i) { return i ? c.national_identity.adjective[i] : dcon::text_key{}; };
+
+	key(variable::country_adj, l.adjective(n));
+	map.add(variable::country, n);
+	map.add(variable::countryname, n);
+	map.add(variable::thiscountry, n);
+	auto const capital = l.capital_of(n);
+	map.add(variable::capital, capital);
+	key(variable::monarchtitle, l.ruler_title(n));
+	key(variable::continentname, l.continent_name(capital));
+	auto const ymd = state.current_date.to_ymd(state.start_date);
+	map.add(variable::year, int64_t(ymd.year));
+	map.add(variable::day, int64_t(ymd.day));
+	auto const sphere = n ? l.nation(c.nation.in_sphere_of[n]) : dcon::nation_id{};
+	map.add(variable::spheremaster, sphere);
+	key(variable::spheremaster_adj, l.adjective(sphere));
+	key(variable::spheremaster_union_adj, identity_adjective(l.union_of(sphere)));
+	auto const government = n ? c.nation.government_type[n] : dcon::government_type_id{};
+	key(variable::government, government ? c.government_type.name[government] : dcon::text_key{});
+	auto const party = n ? c.nation.ruling_party[n] : dcon::political_party_id{};
+	auto const ideology = party ? c.political_party.ideology[party] : dcon::ideology_id{};
+	key(variable::ideology, ideology ? c.ideology.name[ideology] : dcon::text_key{});
+	key(variable::party, party ? c.political_party.name[party] : dcon::text_key{});
+	auto const religion = n ? c.nation.religion[n] : dcon::religion_id{};
+	key(variable::religion, religion ? c.religion.name[religion] : dcon::text_key{});
+	float const infamy = n ? c.nation.infamy[n] : 0.0f;
+	map.add(variable::infamy, text::fp_two_places{infamy});
+	map.add(variable::badboy, text::fp_two_places{infamy});
+	map.add(variable::overlord, n ? l.nation(c.overlord.ruler[n]) : dcon::nation_id{});
+	auto const value = n ? c.nation.national_value[n] : dcon::modifier_id{};
+	key(variable::nationalvalue, value ? c.modifier.name[value] : dcon::text_key{});
+
+	// The crisis as recorded, whether or not one is running.
+	auto const& crisis = state.crisis_state;
+	auto const taker = l.identity(crisis.liberation_tag);
+	auto const taker_capital = taker ? l.province(c.national_identity.capital[taker]) : dcon::province_id{};
+	map.add(variable::crisistaker, taker);
+	key(variable::crisistaker_adj, identity_adjective(taker));
+	map.add(variable::crisistaker_capital, taker_capital);
+	key(variable::crisistaker_continent, l.continent_name(taker_capital));
+	auto const attacker = l.nation(crisis.primary_attacker);
+	auto const defender = l.nation(crisis.primary_defender);
+	map.add(variable::crisisattacker, attacker);
+	map.add(variable::crisisattacker_capital, l.capital_of(attacker));
+	key(variable::crisisattacker_continent, l.continent_name(l.capital_of(attacker)));
+	map.add(variable::crisisdefender, defender);
+	map.add(variable::crisisdefender_capital, l.capital_of(defender));
+	key(variable::crisisdefender_continent, l.continent_name(l.capital_of(defender)));
+	map.add(variable::crisistarget, defender);
+	key(variable::crisistarget_adj, l.adjective(defender));
+	map.add(variable::crisisarea, l.state(crisis.state));
+	map.add(variable::temperature, text::fp_two_places{crisis.temperature});
+
+	auto const culture = n ? c.nation.primary_culture[n] : dcon::culture_id{};
+	key(variable::culture, culture ? c.culture.name[culture] : dcon::text_key{});
+	key(variable::countryculture, culture ? c.culture.name[culture] : dcon::text_key{});
+	auto const cultural_union = l.union_of(n);
+	map.add(variable::culture_group_union, l.holder_of(cultural_union));
+	key(variable::union_adj, identity_adjective(cultural_union));
+
+	// One draw for the picks: fixed by the nation and its culture.
+	uint32_t const a = uint32_t(n ? n.index() : -1) * 64u;
+	uint32_t const b = uint32_t(culture ? culture.index() : -1);
+	uint64_t const r = rng::random128_with_counter(state, a, b).second & 0xFFFFFFFFu;
+	auto pick = [&](size_t count) { return size_t((r * uint64_t(count)) >> 32); };
+	if(culture) {
+		auto const first = c.culture.first_names.get(culture);
+		auto const last = c.culture.last_names.get(culture);
+		if(!first.empty() && !last.empty()) {
+			map.add(variable::culture_first_name, state.to_string_view(first[pick(first.size())]));
+			map.add(variable::culture_last_name, state.to_string_view(last[pick(last.size())]));
+		}
+	}
+	auto const tech = n ? c.nation.current_research[n] : dcon::technology_id{};
+	key(variable::tech, tech ? c.technology.name[tech] : dcon::text_key{});
+	map.add(variable::now, state.current_date);
+	if(n) {
+		auto const owned = c.province_ownership_of_nation(n);
+		if(!owned.empty()) {
+			auto it = owned.begin();
+			std::advance(it, std::ptrdiff_t(pick(owned.size())));
+			map.add(variable::anyprovince, dcon::province_id(*it));
+		}
+	}
+}
+
+} // namespace ui

@@ -97,6 +97,59 @@ bool borders_sphere_member(sys::state const& s, dcon::nation_id g, dcon::nation_
 	return false;
 }
 
+int32_t influence_total_weight(sys::state const& s, dcon::nation_id g) {
+	auto const& con = s.container;
+	int32_t total_weight = 0;
+	for(auto r : con.gp_relationship_of_great_power(g)) {
+		if(can_accumulate_influence_with(s, g, con.gp_relationship.influence_target[r], r))
+			total_weight += influence::get_priority(con.gp_relationship.status[r]);
+	}
+	return total_weight;
+}
+
+influence_terms influence_gain_terms(sys::state const& s, dcon::nation_id g, dcon::nation_id t, dcon::gp_relationship_id r,
+		int32_t total_weight) {
+	auto const& con = s.container;
+	influence_terms out;
+	out.base = s.defines.base_greatpower_daily_influence *
+		(1.0f + national_modifier(s, g, sys::national_mod_offsets::influence_modifier)) *
+		(1.0f + national_modifier(s, g, sys::national_mod_offsets::influence));
+	uint8_t const status = r ? con.gp_relationship.status[r] : uint8_t(0);
+	int32_t const priority = influence::get_priority(status);
+	if(priority != 0 && total_weight > 0)
+		out.share = out.base * float(priority) / float(total_weight);
+
+	float* d = out.bonus;
+	if((status & influence::is_discredited) != 0)
+		d[0] = s.defines.discredit_influence_gain_factor;
+	if(con.find_nation_adjacency(g, t))
+		d[1] = s.defines.neighbour_bonus_influence_percent;
+	if(borders_sphere_member(s, g, t))
+		d[2] = s.defines.sphere_neighbour_bonus_influence_percent;
+	if(con.province.continent[con.nation.capital[g]] != con.province.continent[con.nation.capital[t]])
+		d[3] = s.defines.other_continent_bonus_influence_percent;
+	if(con.nation_get_ruler(t) == g)
+		d[4] = s.defines.puppet_bonus_influence_percent;
+	// A divisor define of 0 (missing from the data) adds nothing rather than an infinity.
+	if(s.defines.relation_influence_modifier > 0.0f)
+		d[5] = relation_value(s, g, t) / s.defines.relation_influence_modifier;
+	float const invested = get_foreign_investment_received(s, t);
+	if(invested > 0.0f)
+		d[6] = foreign_investment_in(s, g, t) * s.defines.investment_influence_defense / invested;
+	float const t_population = con.nation.demographics.get(t, demographics::key(demographics::total));
+	if(t_population > s.defines.large_population_limit && s.defines.large_population_influence_penalty_chunk > 0.0f)
+		d[7] = t_population * s.defines.large_population_influence_penalty / s.defines.large_population_influence_penalty_chunk;
+	float const g_strength = influence_strength(s, g);
+	if(g_strength > 0.0f)
+		d[8] = std::max(0.0f, 1.0f - influence_strength(s, t) / g_strength);
+
+	float bonus = 0.0f;
+	for(float term : out.bonus)
+		bonus += term;
+	out.gain = std::max(0.0f, out.share * (1.0f + bonus));
+	return out;
+}
+
 void update_influence(sys::state& s) {
 	auto& con = s.container;
 	for(auto r : con.gp_relationship_range()) {
@@ -110,56 +163,19 @@ void update_influence(sys::state& s) {
 		if(!con.nation.is_great_power.get(g))
 			continue;
 
-		int32_t total_weight = 0;
-		for(auto r : con.gp_relationship_of_great_power(g)) {
-			if(can_accumulate_influence_with(s, g, con.gp_relationship.influence_target[r], r))
-				total_weight += influence::get_priority(con.gp_relationship.status[r]);
-		}
+		int32_t const total_weight = influence_total_weight(s, g);
 		if(total_weight == 0)
 			continue;
-
-		float const daily = s.defines.base_greatpower_daily_influence *
-			(1.0f + national_modifier(s, g, sys::national_mod_offsets::influence_modifier)) *
-			(1.0f + national_modifier(s, g, sys::national_mod_offsets::influence));
-		float const g_strength = influence_strength(s, g);
-		auto const g_capital = con.nation.capital[g];
 
 		for(auto r : con.gp_relationship_of_great_power(g)) {
 			auto const t = con.gp_relationship.influence_target[r];
 			if(!can_accumulate_influence_with(s, g, t, r))
 				continue;
-			uint8_t const status = con.gp_relationship.status[r];
-			int32_t const priority = influence::get_priority(status);
-			if(priority == 0)
+			if(influence::get_priority(con.gp_relationship.status[r]) == 0)
 				continue;
-			float const share = daily * float(priority) / float(total_weight);
-
-			float bonus = 0.0f;
-			if((status & influence::is_discredited) != 0)
-				bonus += s.defines.discredit_influence_gain_factor;
-			if(con.find_nation_adjacency(g, t))
-				bonus += s.defines.neighbour_bonus_influence_percent;
-			if(borders_sphere_member(s, g, t))
-				bonus += s.defines.sphere_neighbour_bonus_influence_percent;
-			if(con.province.continent[g_capital] != con.province.continent[con.nation.capital[t]])
-				bonus += s.defines.other_continent_bonus_influence_percent;
-			if(con.nation_get_ruler(t) == g)
-				bonus += s.defines.puppet_bonus_influence_percent;
-			// A divisor define of 0 (missing from the data) adds nothing rather than an infinity.
-			if(s.defines.relation_influence_modifier > 0.0f)
-				bonus += relation_value(s, g, t) / s.defines.relation_influence_modifier;
-			float const invested = get_foreign_investment_received(s, t);
-			if(invested > 0.0f)
-				bonus += foreign_investment_in(s, g, t) * s.defines.investment_influence_defense / invested;
-			float const t_population = con.nation.demographics.get(t, demographics::key(demographics::total));
-			if(t_population > s.defines.large_population_limit && s.defines.large_population_influence_penalty_chunk > 0.0f)
-				bonus += t_population * s.defines.large_population_influence_penalty /
-					s.defines.large_population_influence_penalty_chunk;
-			if(g_strength > 0.0f)
-				bonus += std::max(0.0f, 1.0f - influence_strength(s, t) / g_strength);
 
 			float& inf = con.gp_relationship.influence[r];
-			inf += std::max(0.0f, share * (1.0f + bonus));
+			inf += influence_gain_terms(s, g, t, r, total_weight).gain;
 			if(inf > max_influence) {
 				float const excess = inf - max_influence;
 				inf = max_influence;

@@ -76,6 +76,20 @@ inline constexpr uint8_t level_in_sphere = 5;
 	dcon::gp_relationship_id r);
 // A nation adjacent to t (other than t) is in g's sphere.
 [[nodiscard]] bool borders_sphere_member(sys::state const& s, dcon::nation_id g, dcon::nation_id t);
+// The sum of the priorities of the targets in which great power g gains influence today.
+[[nodiscard]] int32_t influence_total_weight(sys::state const& s, dcon::nation_id g);
+// What great power g gains in t through relationship r today, term by term: the bonuses (discredit,
+// neighbour, sphere neighbour, other continent, puppet, relations, investment, population,
+// relative strength; a divisor define of 0 or less gives 0), the daily base, g's share of it for
+// this target (0 without priority or weight) and the gain before the influence cap.
+struct influence_terms {
+	float bonus[9] = {};
+	float base = 0.0f;
+	float share = 0.0f;
+	float gain = 0.0f;
+};
+[[nodiscard]] influence_terms influence_gain_terms(sys::state const& s, dcon::nation_id g, dcon::nation_id t,
+	dcon::gp_relationship_id r, int32_t total_weight);
 // The daily influence step: penalties expire, then each great power spreads its daily gain.
 void update_influence(sys::state& s);
 // Adds to great power g's influence in t (found or created), moving levels and spheres as the

@@ -119,6 +119,10 @@ void advance_research_queue(sys::state& s) {
 
 // The event windows' opener (gui/windows/events/): false when no window could be made.
 bool open_pending_event_windows(sys::state& state, event::pending_event const& e);
+// The diplomatic request windows (gui/windows/diplomacy/): a request arriving, and the popup shown
+// once the pass's requests are in.
+void receive_diplomatic_request(sys::state& state, diplomatic_message::message const& m);
+void show_waiting_requests(sys::state& state);
 
 namespace {
 
@@ -160,8 +164,8 @@ void drain_rings(sys::state& s) {
 				play(s, &minor_blip);
 		}
 	}
-	// The end-of-combat popups and the request windows come with their classes: until then the
-	// reports and requests are taken off their rings and not shown.
+	// The end-of-combat popups come with their classes: until then the reports are taken off their
+	// rings and not shown.
 	{
 		military::land_battle_report report;
 		while(s.land_battle_reports.pop(report)) { }
@@ -171,12 +175,15 @@ void drain_rings(sys::state& s) {
 	{
 		diplomatic_message::message m;
 		bool any = false;
-		while(s.diplomatic_request_queue.pop(m))
+		while(s.diplomatic_request_queue.pop(m)) {
+			receive_diplomatic_request(s, m);
 			any = true;
+		}
 		if(any) {
 			if(auto* set = sound::get_sound_set(s))
 				sound::play_effect_sound(s, set->message_window_sound, sound::interface_volume(s));
 		}
+		show_waiting_requests(s);
 	}
 	{
 		notification::message m;

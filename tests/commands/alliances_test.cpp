@@ -36,6 +36,13 @@ struct alliance_world : request_world {
 		d.from = nation(from);
 		d.type = uint8_t(t);
 		d.accept = accept ? 1 : 0;
+		// The answer names the request it answers: the first pending one of that kind.
+		for(auto const& m : state().pending_diplomatic_messages)
+			if(m.kind == t && m.from == nation(from) && m.to == nation(sender)) {
+				d.when = m.when;
+				d.payload = m.payload;
+				break;
+			}
 		command::execute_command(state(), command::make_record(command_type::respond_to_diplomatic_message, nation(sender), d));
 	}
 	void call(int32_t sender, int32_t target, dcon::war_id war) {
@@ -120,6 +127,37 @@ TEST(alliance_commands, an_answer_must_match_a_request_addressed_to_the_sender) 
 	w.answer(1, 0, dm::alliance_request, true);
 	EXPECT_TRUE(w.allied(0, 1));
 	EXPECT_EQ(w.used_slots(), 0u);
+}
+
+TEST(alliance_commands, of_two_requests_of_one_kind_and_sender_the_answer_takes_the_one_it_names) {
+	alliance_world w;
+	// Two calls to arms of one ally for two wars, posted the same day.
+	dm::message first;
+	first.kind = dm::call_ally_request;
+	first.from = nation(0);
+	first.to = nation(1);
+	first.when = sys::date(7);
+	dm::set_war(first, dcon::war_id(uint8_t(1)));
+	dm::message second = first;
+	dm::set_war(second, dcon::war_id(uint8_t(2)));
+	w.state().pending_diplomatic_messages[0] = first;
+	w.state().pending_diplomatic_messages[1] = second;
+
+	command::diplomatic_answer_data d;
+	d.from = nation(0);
+	d.type = uint8_t(dm::call_ally_request);
+	d.accept = 0;
+	d.when = second.when;
+	d.payload = second.payload;
+	command::execute_command(w.state(), command::make_record(command_type::respond_to_diplomatic_message, nation(1), d));
+	EXPECT_EQ(w.state().pending_diplomatic_messages[0].kind, dm::call_ally_request);
+	EXPECT_EQ(dm::war_of(w.state().pending_diplomatic_messages[0]), dcon::war_id(uint8_t(1)));
+	EXPECT_EQ(w.state().pending_diplomatic_messages[1].kind, dm::type::none);
+	// Another day answers neither.
+	d.payload = first.payload;
+	d.when = sys::date(8);
+	command::execute_command(w.state(), command::make_record(command_type::respond_to_diplomatic_message, nation(1), d));
+	EXPECT_EQ(w.state().pending_diplomatic_messages[0].kind, dm::call_ally_request);
 }
 
 TEST(alliance_commands, alliances_are_refused_to_subjects_great_powers_in_crisis_and_enemies) {
@@ -332,10 +370,10 @@ TEST(alliance_commands, hostile_records_change_nothing) {
 	with(command_type::call_to_arms, command::call_to_arms_data{ dcon::nation_id(uint16_t(0xFFFF)), w.war, 0 });
 	for(uint8_t type : { uint8_t(0), uint8_t(10), uint8_t(255) }) {
 		hostile.push_back(command::make_record(command_type::respond_to_diplomatic_message, nation(2),
-			command::diplomatic_answer_data{ nation(1), type, 1 }));
+			command::diplomatic_answer_data{ nation(1), type, 1, sys::date{}, {} }));
 	}
 	hostile.push_back(command::make_record(command_type::respond_to_diplomatic_message, nation(2),
-		command::diplomatic_answer_data{ dcon::nation_id{}, uint8_t(dm::alliance_request), 1 }));
+		command::diplomatic_answer_data{ dcon::nation_id{}, uint8_t(dm::alliance_request), 1, sys::date{}, {} }));
 	with(command_type::state_transfer, command::state_transfer_data{ nation(1), dcon::state_definition_id{} });
 	with(command_type::state_transfer, command::state_transfer_data{ nation(1), dcon::state_definition_id(uint16_t(6)) });
 	for(auto t : { command_type::ask_for_military_access, command_type::ask_for_alliance, command_type::give_military_access,

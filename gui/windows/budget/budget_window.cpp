@@ -251,6 +251,18 @@ void budget_slider::fill_tooltip(sys::state& state, int32_t, int32_t, text::mult
 	case bc::tariffs: explain({nmod::tariff_efficiency_modifier, nmod::min_tariff, nmod::max_tariff}); break;
 	case bc::land_spending: goods(c.nation.army_demand); break;
 	case bc::naval_spending: goods(c.nation.navy_demand); break;
+	case bc::construction_spending: {
+		// The goods the day's construction pass found still missing: what the next day buys.
+		auto const& demand = c.nation.construction_demand;
+		bool any = false;
+		for(auto g : c.commodity_range())
+			any = any || (g.index() != 0 && demand.get(n, g) > 0.0f);
+		if(any) {
+			text::add_key_name_line(state, contents, "bramo_spending_total", 0);
+			goods(demand);
+		}
+		break;
+	}
 	case bc::domestic_investment: {
 		auto const& cd = state.culture_definitions;
 		float const people = people_of(state, n, cd.capitalists) + people_of(state, n, cd.rgo_owner);

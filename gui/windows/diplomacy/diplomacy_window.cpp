@@ -19,6 +19,10 @@
 #include "gui/values/name_texts.hpp"
 #include "gui/values/nation_icons.hpp"
 #include "gui/values/nation_values.hpp"
+#include "gui/windows/diplomacy/cb_list.hpp"
+#include "gui/windows/diplomacy/country_facts.hpp"
+#include "gui/windows/diplomacy/influence_explanation.hpp"
+#include "gui/windows/diplomacy/war_list.hpp"
 #include "text/layout_text.hpp"
 #include "text/names.hpp"
 #include "text/lines.hpp"
@@ -155,6 +159,8 @@ void influence_priority_button::fill_tooltip(sys::state& state, int32_t, int32_t
 		text::add_key_name_line(state, contents, "diplomacy_cannot_set_prio", 0);
 	else if(is_great_power(state, n))
 		text::add_key_name_line(state, contents, "diplomacy_cannot_set_prio_gp", 0);
+	else
+		explain_daily_influence(state, n, contents);
 	auto box = text::open_layout_box(contents, 0);
 	text::add_line_break_to_box(state, contents, box);
 	text::add_key_name_text_to_box(state, contents, box, "diplomacy_set_prio_desc");
@@ -388,10 +394,10 @@ constexpr child_row<diplomacy_window> diplomacy_children[] = {
 	{"filter_sphere", &filter_child<2>},
 	{"filter_enemies", &filter_child<3>},
 	{"filter_allies", &filter_child<4>},
-	{"cb_info_win", &pane_child<window, &diplomacy_window::cb_window, false>},
+	{"cb_info_win", &pane_child<cb_info_window, &diplomacy_window::cb_window, false>},
 	{"crisis_info_win", &pane_child<window, &diplomacy_window::crisis_window, false>},
-	{"war_listbox", &pane_child<window, &diplomacy_window::war_list, false>},
-	{"diplomacy_country_facts", &pane_child<window, &diplomacy_window::country_facts, true>},
+	{"war_listbox", &pane_child<diplomacy_war_listbox, &diplomacy_window::war_list, false>},
+	{"diplomacy_country_facts", &pane_child<diplomacy_country_facts, &diplomacy_window::country_facts, true>},
 	{"country_listbox", &kept_child<diplomacy_window, diplomacy_country_listbox, &diplomacy_window::country_list>},
 	{"sort_by_country", &sort_child<0>},
 	{"sort_by_boss", &sort_child<1>},

@@ -11,6 +11,7 @@
 #include "core/interface/interface_records.hpp"
 #include "core/state.hpp"
 #include "descriptions/descriptions.hpp"
+#include "descriptions/events/decision_substitutions.hpp"
 #include "gamerules/culture/reforms.hpp"
 #include "gamerules/narrowing.hpp"
 #include "gamerules/nations/nations.hpp"
@@ -296,9 +297,10 @@ dcon::decision_id decision_of(sys::state& state, element* from) {
 bool valid_decision(sys::state const& state, dcon::decision_id d) noexcept {
 	return d && uint32_t(d.index()) < state.container.decision_size();
 }
-// The decision texts' variables come from their own filler once it exists; the keys' own texts
-// and markup are written meanwhile.
+// A decision text with its variables filled for the local player's nation.
 void lay_out_key(sys::state& state, multiline_text& e, dcon::text_key key, bool right_to_left) {
+	text::substitution_map map;
+	fill_decision_substitutions(state, map, state.local_player_nation);
 	e.text_layout.chunks.clear();
 	e.text_layout.number_of_lines = 0;
 	auto p = box_layout_parameters(state, e.base_data, e.black_text);
@@ -307,7 +309,7 @@ void lay_out_key(sys::state& state, multiline_text& e, dcon::text_key key, bool 
 		p.alignment = text::alignment::right;
 	text::stacked_layout writer(state, e.text_layout, p);
 	auto box = text::open_layout_box(writer, 0);
-	text::add_key_text_to_box(state, writer, box, key);
+	text::add_key_text_to_box(state, writer, box, key, map);
 	writer.close_box(box);
 }
 } // namespace
@@ -330,8 +332,10 @@ void decision_name_text::fill_tooltip(sys::state& state, int32_t, int32_t, text:
 	}
 	auto const desc = state.container.decision.description[d];
 	if(text::is_localised(state, desc)) {
+		text::substitution_map map;
+		fill_decision_substitutions(state, map, state.local_player_nation);
 		auto box = text::open_layout_box(contents, 0);
-		text::add_key_text_to_box(state, contents, box, desc);
+		text::add_key_text_to_box(state, contents, box, desc, map);
 		contents.close_box(box);
 	}
 }

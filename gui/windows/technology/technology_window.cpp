@@ -7,6 +7,9 @@
 #include <cmath>
 #include <string>
 
+#include "descriptions/explanations/invention_texts.hpp"
+#include "descriptions/explanations/technology_texts.hpp"
+
 #include "commands/economy.hpp"
 #include "core/interface/interface_records.hpp"
 #include "core/state.hpp"
@@ -617,9 +620,16 @@ void technology_effect_text::on_create(sys::state& state) {
 void technology_effect_text::on_update(sys::state& state) {
 	if(!text_area)
 		return;
-	// The technology's effects are written here once their description writer exists.
-	text_area->text_layout.chunks.clear();
-	text_area->text_layout.number_of_lines = 0;
+	auto& area = *text_area;
+	area.text_layout.chunks.clear();
+	area.text_layout.number_of_lines = 0;
+	auto const t = technology_of(state, parent);
+	if(t && state.container.technology_is_valid(t)) {
+		auto p = box_layout_parameters(state, area.base_data, area.black_text);
+		p.suppress_links = 1;
+		text::stacked_layout writer(state, area.text_layout, p);
+		technology_description(state, writer, t);
+	}
 	update_scrollbar(state);
 }
 
@@ -661,8 +671,7 @@ void invention_name_text::fill_tooltip(sys::state& state, int32_t, int32_t, text
 		contents.close_box(box);
 	}
 	add_empty_line(state, contents);
-	// The invention's effects come here once their description writer exists.
-	add_empty_line(state, contents);
+	invention_description(state, contents, i, 0);
 }
 
 namespace {

@@ -159,7 +159,7 @@ public:
 	void on_update(sys::state& state) override;
 	void button_action(sys::state& state) override;
 };
-// The technology's description; the description writers fill it once they exist.
+// What the selected technology does, with the inventions it makes possible.
 class technology_effect_text : public scrollable_text {
 public:
 	void on_create(sys::state& state) override;

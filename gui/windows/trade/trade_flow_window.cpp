@@ -10,6 +10,7 @@
 #include "gui/framework/typed_payload.hpp"
 #include "gui/values/commodity_values.hpp"
 #include "gui/values/factory_values.hpp"
+#include "gui/windows/trade/trade_flow_charts.hpp"
 #include "gui/windows/trade/trade_window.hpp"
 #include "text/formats.hpp"
 #include "text/names.hpp"
@@ -216,6 +217,7 @@ constexpr child_row<trade_flow_window> flow_children[] = {
 	{"produced_by_listbox", &flow_list<trade_flow_produced_by>},
 	{"used_by_listbox", &flow_list<trade_flow_used_by>},
 	{"may_be_used_by_listbox", &flow_list<trade_flow_may_be_used_by>},
+	{"price_graph", &child_of<trade_flow_window, trade_flow_price_pane>},
 };
 
 } // namespace

@@ -114,6 +114,59 @@ TEST_F(influence_world, DailyGainByHand) {
 	EXPECT_NEAR(influence(r3), 0.3f, 1e-6f);
 }
 
+TEST_F(influence_world, EachTermOfTheDailyGainByHandAndTheDayAddsTheGain) {
+	// Great power 0 gives target 1 priority 2 and target 3 priority 1. Every bonus applies:
+	auto& d = w.s.defines;
+	d.large_population_limit = 1000.0f;
+	d.large_population_influence_penalty = -0.1f;
+	d.large_population_influence_penalty_chunk = 1000.0f;
+	w.modifier(0, sys::national_mod_offsets::influence_modifier) = 0.2f;
+	w.modifier(0, sys::national_mod_offsets::influence) = 0.5f;
+	auto const r1 = relation(0, 1, 2, 10.0f);
+	(void)relation(0, 3, 1, 0.0f);
+	w.c.gp_relationship.status[r1] |= inf::is_discredited;                  // d1 -0.75
+	(void)w.c.create_nation_adjacency(nation(0), nation(1));               // d2 0.5
+	w.give(1, 4);
+	(void)w.c.create_nation_adjacency(nation(4), nation(1));
+	w.c.nation.in_sphere_of[nation(4)] = nation(0);                        // d3 0.2
+	auto const a = w.c.create_modifier();
+	auto const b = w.c.create_modifier();
+	w.c.province.continent[w.c.nation.capital[nation(0)]] = a;
+	w.c.province.continent[w.c.nation.capital[nation(1)]] = b;             // d4 0.5
+	w.c.nation_set_ruler(nation(1), nation(0));                           // d5 1
+	nations::adjust_relationship(w.s, nation(0), nation(1), 30.0f);        // d6 0.3
+	w.c.unilateral_relationship.foreign_investment[w.c.create_unilateral_relationship(nation(1), nation(0))] = 20.0f;
+	w.c.unilateral_relationship.foreign_investment[w.c.create_unilateral_relationship(nation(1), nation(2))] = 60.0f;
+	// d7 20 x 0.5 / 80 = 0.125
+	w.set_population(1, 2000.0f);                                          // d8 2000 x -0.1 / 1000 = -0.2
+	w.c.nation.prestige[nation(0)] = 100.0f;
+	w.c.nation.prestige[nation(1)] = 50.0f;                                // d9 1 - 50 / 100 = 0.5
+	w.c.nation.prestige[nation(3)] = 200.0f;
+
+	int32_t const weight = nations::influence_total_weight(w.s, nation(0));
+	EXPECT_EQ(weight, 3);
+	auto const terms = nations::influence_gain_terms(w.s, nation(0), nation(1), r1, weight);
+	float const by_hand[9] = {-0.75f, 0.5f, 0.2f, 0.5f, 1.0f, 0.3f, 0.125f, -0.2f, 0.5f};
+	for(int i = 0; i < 9; ++i)
+		EXPECT_NEAR(terms.bonus[i], by_hand[i], 1e-6f) << "term " << i + 1;
+	EXPECT_NEAR(terms.base, 0.25f * 1.2f * 1.5f, 1e-6f);
+	EXPECT_NEAR(terms.share, 0.45f * 2.0f / 3.0f, 1e-6f);
+	EXPECT_NEAR(terms.gain, 0.3f * 3.175f, 1e-5f);
+
+	// The day adds exactly that gain.
+	nations::update_influence(w.s);
+	EXPECT_EQ(influence(r1), 10.0f + terms.gain);
+
+	// A divisor define of 0 gives its term 0; no priority gives no share.
+	d.relation_influence_modifier = 0.0f;
+	d.large_population_influence_penalty_chunk = 0.0f;
+	auto const guarded = nations::influence_gain_terms(w.s, nation(0), nation(1), r1, weight);
+	EXPECT_EQ(guarded.bonus[5], 0.0f);
+	EXPECT_EQ(guarded.bonus[7], 0.0f);
+	w.c.gp_relationship.status[r1] &= uint8_t(~inf::priority_mask);
+	EXPECT_EQ(nations::influence_gain_terms(w.s, nation(0), nation(1), r1, weight).gain, 0.0f);
+}
+
 TEST_F(influence_world, NoPriorityNoGain) {
 	auto const r1 = relation(0, 1, 0, 10.0f);
 	auto const r3 = relation(0, 3, 0, 0.0f);

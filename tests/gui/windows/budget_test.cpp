@@ -113,6 +113,38 @@ TEST(budget_window, a_slider_with_a_step_posts_the_setting_its_thumb_shows) {
 	EXPECT_FLOAT_EQ(income->scales[size_t(ui::budget_category::middle_tax)], 0.51f);
 }
 
+TEST(budget_window, the_projects_slider_lists_the_construction_goods_the_day_still_buys) {
+	budget_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto* projects = w.slider("projects_stockpile_slider");
+	ASSERT_NE(projects, nullptr);
+	auto chunks = [&] {
+		text::layout l;
+		text::layout_parameters p;
+		p.right = 600;
+		p.bottom = 2000;
+		text::multi_column_layout writer(s, l, p, 10);
+		projects->fill_tooltip(s, 0, 0, writer);
+		return l.number_of_lines;
+	};
+	for(auto g : c.commodity_range())
+		c.nation.construction_demand.get(w.n, g) = 0.0f;
+	// Nothing missing: no list, not even its heading.
+	int32_t const bare = chunks();
+	ASSERT_GE(c.commodity_size(), 3u);
+	c.nation.construction_demand.get(w.n, dcon::commodity_id::from_index(2)) = 1.5f;
+	EXPECT_EQ(chunks(), bare + 2); // the heading and one good
+	c.nation.construction_demand.get(w.n, dcon::commodity_id::from_index(1)) = 0.5f;
+	EXPECT_EQ(chunks(), bare + 3);
+	// The first commodity is the treasury's: never listed.
+	for(auto g : c.commodity_range())
+		c.nation.construction_demand.get(w.n, g) = 0.0f;
+	c.nation.construction_demand.get(w.n, dcon::commodity_id::from_index(0)) = 4.0f;
+	EXPECT_EQ(chunks(), bare);
+}
+
 TEST(budget_window, a_drag_previews_the_lines_and_posts_once_on_release) {
 	budget_world w;
 	ASSERT_TRUE(w);

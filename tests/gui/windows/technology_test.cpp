@@ -11,7 +11,11 @@
 #include "commands/economy.hpp"
 #include "gamerules/culture/research.hpp"
 #include "gui/frame/game_updates.hpp"
+#include "descriptions/explanations/invention_texts.hpp"
 #include "gui/windows/technology/technology_window.hpp"
+#include "tests/support/glyph_text.hpp"
+#include "text/fonts.hpp"
+#include "text/names.hpp"
 #include "tests/support/window_world.hpp"
 #include "text/formats.hpp"
 #include "text/layout.hpp"
@@ -371,6 +375,48 @@ TEST(technology_window, the_panel_shows_the_selection_and_its_button_posts_the_s
 	c.nation.active_inventions.set(w.n, w.percussion_caps, true);
 	window->panel->dispatch_update(w.s());
 	EXPECT_EQ(shown_of<ui::invention_bulb_icon>(*possible).at(0)->frame, 1);
+}
+
+TEST(technology_window, the_panel_and_the_invention_names_describe_their_effects) {
+	tech_world w;
+	ASSERT_TRUE(w);
+	auto& s = w.s();
+	auto* window = w.window();
+	ASSERT_TRUE(window && window->panel);
+	auto* effect = all_of<ui::technology_effect_text>(*window->panel).at(0);
+	ASSERT_NE(effect->text_area, nullptr);
+	auto text_of = [&](text::layout const& l) {
+		auto& font = text::get_font(s, text::kind_of(ui::definition_font(effect->text_area->base_data)));
+		test_support::glyph_text glyphs;
+		std::string out;
+		for(auto const& c : l.chunks)
+			out += glyphs.of(c, font);
+		return out;
+	};
+	EXPECT_TRUE(effect->text_area->text_layout.chunks.empty()); // nothing selected
+	{
+		ui::typed_payload selection(ui::technology_selection{w.field_signals});
+		(void)window->dispatch_broadcast(s, selection);
+	}
+	// The technology's text names the invention it makes possible.
+	auto const invention = text::key_to_plain_string(s, s.container.invention.name[w.signal_flags]);
+	ASSERT_FALSE(invention.empty());
+	EXPECT_NE(text_of(effect->text_area->text_layout).find(invention), std::string::npos);
+
+	// The invention's name tooltip goes on past its name and description with its effects.
+	auto* possible = all_of<ui::technology_possible_inventions>(*window->panel).at(0);
+	auto* name = shown_of<ui::invention_name_text>(*possible).at(0);
+	text::layout with;
+	text::layout_parameters p;
+	p.right = 600;
+	p.bottom = 2000;
+	text::multi_column_layout writer(s, with, p, 10);
+	name->fill_tooltip(s, 0, 0, writer);
+	text::layout alone;
+	text::multi_column_layout writer2(s, alone, p, 10);
+	ui::invention_description(s, writer2, w.signal_flags, 0);
+	ASSERT_FALSE(alone.chunks.empty()) << "the fixture's invention does something";
+	EXPECT_NE(text_of(with).find(text_of(alone)), std::string::npos);
 }
 
 TEST(technology_window, the_cost_is_cut_to_a_whole_number_and_a_non_number_shows_no_garbage) {

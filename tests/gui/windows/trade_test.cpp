@@ -13,6 +13,7 @@
 #include "commands/economy.hpp"
 #include "core/make_state.hpp"
 #include "gui/windows/trade/trade_window.hpp"
+#include "gui/windows/trade/trade_flow_charts.hpp"
 #include "tests/support/layout_lines.hpp"
 #include "tests/support/window_world.hpp"
 #include "text/layout.hpp"
@@ -778,6 +779,85 @@ TEST(trade_flow_window, a_right_click_opens_it_on_the_good_with_its_producers_an
 	ASSERT_NE(row->value, nullptr);
 	EXPECT_EQ(dynamic_cast<ui::simple_text*>(row->value)->text, "1.75");
 	EXPECT_TRUE(row->output_icon && row->output_icon->is_visible());
+}
+
+template<typename T>
+std::vector<T*> all_of(ui::element& e) {
+	std::vector<T*> out;
+	if(auto* t = dynamic_cast<T*>(&e))
+		out.push_back(t);
+	for(int32_t i = 0; auto* child = e.child_at(i); ++i) {
+		auto more = all_of<T>(*child);
+		out.insert(out.end(), more.begin(), more.end());
+	}
+	return out;
+}
+
+TEST(trade_flow_window, three_charts_share_the_good_among_suppliers_buyers_and_the_players_workers) {
+	flow_world w;
+	ASSERT_TRUE(w);
+	ASSERT_TRUE(w.f && w.p && w.type);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto const g = c.factory_type.output[w.type];
+	auto const player = s.local_player_nation;
+	std::vector<dcon::nation_id> landed;
+	for(auto n : c.nation_range())
+		if(c.nation_is_valid(n) && c.nation.owned_province_count[n] != 0) {
+			landed.push_back(n);
+			c.nation.domestic_market_pool.get(n, g) = 0.0f;
+			c.nation.real_demand.get(n, g) = 0.0f;
+		}
+	ASSERT_GE(landed.size(), 2u);
+	auto const other = landed[0] == player ? landed[1] : landed[0];
+	c.nation.domestic_market_pool.get(player, g) = 30.0f;
+	c.nation.domestic_market_pool.get(other, g) = 10.0f;
+	c.nation.real_demand.get(other, g) = 5.0f;
+	// The player's workers: factories 6, the RGO 4, artisans 2; the supply's 30 leaves 18 to labourers.
+	for(auto k : c.factory_range())
+		c.factory.actual_production[k] = 0.0f;
+	c.factory.actual_production[w.f] = 6.0f;
+	for(auto pc : c.province_control_of_nation(player))
+		c.province.rgo_actual_production_per_good.get(dcon::province_id(pc.value), g) = 0.0f;
+	ASSERT_EQ(c.province_control.nation[w.p], player);
+	c.province.rgo_actual_production_per_good.get(w.p, g) = 4.0f;
+	c.nation.artisan_actual_production.get(player, g) = 2.0f;
+
+	auto* window = w.window();
+	ASSERT_TRUE(window && window->flow_window);
+	(void)ui::send_up(window, s, ui::trade_flow_open{g});
+	auto producers = all_of<ui::trade_flow_producers_piechart>(*window->flow_window);
+	auto consumers = all_of<ui::trade_flow_consumers_piechart>(*window->flow_window);
+	auto workforce = all_of<ui::trade_flow_workforce_piechart>(*window->flow_window);
+	ASSERT_EQ(producers.size(), 1u);
+	ASSERT_EQ(consumers.size(), 1u);
+	ASSERT_EQ(workforce.size(), 1u);
+	// Largest first; a nation without supply keeps its place without a slice.
+	ASSERT_EQ(producers[0]->entries.size(), landed.size());
+	for(size_t i = 2; i < landed.size(); ++i)
+		EXPECT_EQ(producers[0]->entries[i].slices, 0);
+	EXPECT_EQ(producers[0]->entries[0].key, player);
+	EXPECT_EQ(producers[0]->entries[0].slices, 150);
+	EXPECT_EQ(producers[0]->entries[1].slices, 50);
+	ASSERT_FALSE(consumers[0]->entries.empty());
+	EXPECT_EQ(consumers[0]->entries[0].key, other);
+	EXPECT_EQ(consumers[0]->entries[0].slices, 200);
+	auto const& d = s.culture_definitions;
+	auto share_of = [&](dcon::pop_type_id t) {
+		for(auto const& e : workforce[0]->entries)
+			if(e.key == t)
+				return int(e.slices);
+		return -1;
+	};
+	ASSERT_TRUE(d.capitalists && d.rgo_owner && d.artisans && d.laborers);
+	EXPECT_EQ(share_of(d.laborers), 121);   // 18 of 30, and the slice the others leave over
+	EXPECT_EQ(share_of(d.capitalists), 40); // 6
+	EXPECT_EQ(share_of(d.rgo_owner), 26);   // 4: 26.7
+	EXPECT_EQ(share_of(d.artisans), 13);    // 2: 13.3
+	// Less supply than the three make: no labourers.
+	c.nation.domestic_market_pool.get(player, g) = 5.0f;
+	window->flow_window->dispatch_update(s);
+	EXPECT_EQ(share_of(d.laborers), -1);
 }
 
 TEST(trade_flow_window, the_produced_total_marks_amounts_too_small_to_show) {
