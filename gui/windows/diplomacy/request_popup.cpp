@@ -200,14 +200,6 @@ void player_shield_flag::on_update(sys::state& state) {
 	set_current_nation(state, get_current_nation(state));
 }
 
-void popup_page_button::button_action(sys::state& state) {
-	if(!parent)
-		return;
-	typed_payload message(back);
-	if(parent->on_message(state, message) != message_result::consumed)
-		(void)send_up(parent->parent, state, message);
-}
-
 namespace {
 
 template<typename T>
@@ -256,33 +248,7 @@ owned_element diplomatic_request_popup::make_child(sys::state& state, std::strin
 
 void diplomatic_request_popup::on_create(sys::state& state) {
 	window::on_create(state);
-	// The paging controls: next at the right, the page text, previous before it.
-	int32_t const width = base_data.size_x;
-	auto const arrows = definition_or_report(state, "bramo_left_right_button");
-	auto const count = definition_or_report(state, "bramo_page_count");
-	if(arrows && count) {
-		auto next = make_element<popup_page_button>(state, arrows);
-		auto text = make_element<simple_text>(state, count);
-		auto previous = make_element<popup_page_button>(state, arrows);
-		if(next && text && previous) {
-			next->back = false;
-			next->frame = 1;
-			next->base_data.position_x = int16_t(width - 2 * next->base_data.size_x);
-			next->base_data.position_y = next->base_data.size_y;
-			text->base_data.position_x = int16_t(next->base_data.position_x - text->base_data.size_x);
-			text->base_data.position_y = next->base_data.position_y;
-			previous->back = true;
-			previous->frame = 0;
-			previous->base_data.position_x = int16_t(text->base_data.position_x - previous->base_data.size_x);
-			previous->base_data.position_y = next->base_data.position_y;
-			page_text = text.get();
-			for(auto* e : {static_cast<element*>(next.get()), static_cast<element*>(text.get()), static_cast<element*>(previous.get())})
-				e->parent = this;
-			add_child_to_front(std::move(next));
-			add_child_to_front(std::move(text));
-			add_child_to_front(std::move(previous));
-		}
-	}
+	page_text = add_popup_paging(state, *this);
 	set_visible(state, false);
 }
 

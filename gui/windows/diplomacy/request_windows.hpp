@@ -2,6 +2,8 @@
 // them a page at a time with their answers, and the top bar's strip of icons that wait for a click.
 #pragma once
 
+#include "gui/elements/popup_paging.hpp"
+
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -50,12 +52,6 @@ class player_shield_flag : public flag_button {
 public:
 	dcon::national_identity_id get_current_nation(sys::state& state) override;
 	void on_update(sys::state& state) override;
-};
-// Pages back (true) or on (false) through the popup's requests.
-class popup_page_button : public button {
-public:
-	bool back = true;
-	void button_action(sys::state& state) override;
 };
 
 class diplomatic_request_popup : public window {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "text/names.hpp"
 #include "gamerules/nations/nations.hpp"
 #include "queries/military_queries.hpp"
 #include "gui/framework/window_registry.hpp"
