@@ -133,6 +133,15 @@ public:
 
 // ---- the window ----
 
+// Pressed while its page is shown; a click sends its page up.
+class production_tab_button : public checkbox {
+public:
+	uint8_t tab = 0;
+	bool is_active(sys::state& state) override;
+	void button_action(sys::state& state) override;
+	ui::click_sound click_sound(sys::state& state, int32_t x, int32_t y) override;
+};
+
 class production_window : public window {
 public:
 	uint8_t current_tab = 0;
@@ -155,6 +164,10 @@ public:
 
 production_window* production_window_of(sys::state& state) noexcept;
 owned_element make_production_window(sys::state& state, element_definition_id definition);
+// The state's name, its focus with the share of the pop type the focus promotes (red past the
+// limit of clergy, or for bureaucrats past the state's administration limit), the focus's modifier
+// and how the focus button is used.
+void production_focus_tooltip(sys::state& state, text::layout_base& contents, dcon::state_instance_id s);
 // Opens the window on the state: its factories page for a state of the player, else the
 // investment page of its owner; then selects the state for building.
 void open_production_window_at_state(sys::state& state, dcon::state_instance_id s);

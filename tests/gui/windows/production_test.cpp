@@ -461,10 +461,52 @@ TEST(production_header, show_empty_and_the_sort_buttons_drive_the_state_list) {
 		pops->buttons[k]->button_action(s);
 		EXPECT_EQ(w.window->state_list->sort_order, orders[k]);
 	}
-	auto* by_focus = dynamic_cast<ui::state_sort_button*>(header->find_child_by_name(s, "sort_by_focus"));
+	auto* by_focus = dynamic_cast<ui::production_sort_button*>(header->find_child_by_name(s, "sort_by_focus"));
 	ASSERT_NE(by_focus, nullptr);
 	by_focus->button_action(s);
 	EXPECT_EQ(w.window->state_list->sort_order, 6);
+}
+
+TEST(production_header, tabs_follow_the_shown_page_and_sort_keys_reach_the_hidden_list) {
+	production_world w;
+	ASSERT_TRUE(w && w.window);
+	auto& s = w.s();
+	auto tab = [&](std::string_view name) {
+		auto* t = dynamic_cast<ui::production_tab_button*>(w.child(name));
+		EXPECT_NE(t, nullptr) << name;
+		return t;
+	};
+	auto* factories = tab("tab_factories");
+	auto* invest = tab("tab_invest");
+	ASSERT_TRUE(factories && invest);
+	EXPECT_TRUE(factories->is_active(s));
+	EXPECT_FALSE(invest->is_active(s));
+	factories->button_action(s);
+	EXPECT_EQ(w.window->current_tab, 0);
+	EXPECT_TRUE(factories->is_active(s));
+	// The pressed tab follows the page whoever changed it: here the opening of a nation's page.
+	dcon::nation_id other;
+	for(auto n : s.container.nation_range())
+		if(n != s.local_player_nation)
+			other = n;
+	ui::typed_payload open(ui::open_foreign_investment{other});
+	(void)w.window->on_message(s, open);
+	EXPECT_TRUE(invest->is_active(s));
+	EXPECT_FALSE(factories->is_active(s));
+	EXPECT_EQ(invest->click_sound(s, 0, 0), ui::click_sound::subtab);
+
+	// The two worker columns share a tooltip, not a key; a key sent while the investment list is
+	// hidden becomes its key all the same.
+	factories->button_action(s);
+	ASSERT_FALSE(w.window->invest_state_list->is_visible());
+	auto* pops = dynamic_cast<ui::pop_sort_buttons_window*>(w.child("pop_sort_buttons"));
+	ASSERT_TRUE(pops && pops->buttons.size() == 3);
+	EXPECT_EQ(pops->buttons[0]->tooltip, pops->buttons[1]->tooltip);
+	EXPECT_EQ(pops->buttons[0]->order, 2);
+	EXPECT_EQ(pops->buttons[1]->order, 3);
+	pops->buttons[1]->button_action(s);
+	EXPECT_EQ(w.window->invest_state_list->sort_order, 3);
+	EXPECT_EQ(w.window->state_list->sort_order, 3);
 }
 
 } // namespace
