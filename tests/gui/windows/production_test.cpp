@@ -21,6 +21,7 @@
 #include "gui/windows/production/production_window.hpp"
 #include "text/names.hpp"
 #include "network/save_stream.hpp"
+#include "tests/support/layout_lines.hpp"
 #include "tests/support/window_world.hpp"
 
 namespace production_test {
@@ -295,6 +296,74 @@ TEST(production_window, row_buttons_select_the_state_and_the_focus_button_posts_
 	auto const d = command::payload_of<command::national_focus_data>(posts[0]);
 	EXPECT_EQ(d.target_state, w.factory_state);
 	EXPECT_EQ(d.focus, dcon::national_focus_id{});
+}
+
+std::vector<std::string> focus_lines(sys::state& s, dcon::state_instance_id st) {
+	text::layout l;
+	text::layout_parameters p;
+	p.right = 800;
+	p.bottom = 4000;
+	test_support::layout_lines writer(s, l, p, true);
+	ui::production_focus_tooltip(s, writer, st);
+	return writer.lines;
+}
+
+TEST(production_window, the_focus_tooltip_colours_the_promoted_share_past_its_limit) {
+	production_world w;
+	ASSERT_TRUE(w && w.window && w.factory_state);
+	auto& s = w.s();
+	auto& c = s.container;
+	w.window->dispatch_update(s);
+	auto* row = w.row_of(w.factory_state);
+	ASSERT_NE(row, nullptr);
+	auto* focus = dynamic_cast<ui::button*>(row->find_child_by_name(s, "state_focus"));
+	ASSERT_NE(focus, nullptr);
+	// No focus: the state's name and how the button is used.
+	c.state_instance.owner_focus[w.factory_state] = dcon::national_focus_id{};
+	EXPECT_EQ(focus->tooltip_kind(s), ui::tooltip_behavior::rebuilt_after_updates);
+	auto const bare = focus_lines(s, w.factory_state);
+	ASSERT_EQ(bare.size(), 2u);
+	EXPECT_EQ(bare[1], "0|" + text::key_name_to_plain_string(s, "bramo_nf_controls"));
+
+	dcon::national_focus_id f;
+	for(auto nf : c.national_focus_range())
+		if(c.national_focus.promotion_type[nf])
+			f = nf;
+	ASSERT_TRUE(f) << "the fixture has a promotion focus";
+	c.state_instance.owner_focus[w.factory_state] = f;
+	auto const& cd = s.culture_definitions;
+	ASSERT_TRUE(cd.clergy && cd.bureaucrats);
+	struct limit_case {
+		dcon::pop_type_id promoted;
+		float clergy_limit;
+		float bureaucracy_limit;
+		bool red;
+	};
+	// Clergy compare their share; bureaucrats the state's administration, whatever their share.
+	limit_case const cases[] = {
+		{cd.clergy, -1.0f, 2.0f, true},
+		{cd.clergy, 2.0f, -1.0f, false},
+		{cd.bureaucrats, -1.0f, 2.0f, false},
+		{cd.bureaucrats, 2.0f, -1.0f, true},
+	};
+	auto const promoted = c.national_focus.promotion_type[f];
+	for(auto const& k : cases) {
+		c.national_focus.promotion_type[f] = k.promoted;
+		s.defines.max_clergy_for_literacy = k.clergy_limit;
+		s.defines.max_bureaucracy_percentage = k.bureaucracy_limit;
+		auto const lines = focus_lines(s, w.factory_state);
+		ASSERT_GE(lines.size(), 2u);
+		std::string const share = text::format_percentage(ui::focus_promotion_share(s, w.factory_state, f), 2);
+		EXPECT_NE(lines[0].find((k.red ? "{red}" : "{white}") + share), std::string::npos) << lines[0];
+		EXPECT_EQ(lines.back(), "0|" + text::key_name_to_plain_string(s, "bramo_nf_controls"));
+	}
+	c.national_focus.promotion_type[f] = promoted;
+
+	// A right click on a disabled button posts nothing.
+	(void)take_posts(s);
+	focus->disabled = true;
+	focus->button_right_action(s);
+	EXPECT_TRUE(take_posts(s).empty());
 }
 
 TEST(production_window, opening_at_a_state_lands_on_its_owners_page) {
@@ -740,6 +809,55 @@ TEST(build_factory, a_factory_is_chosen_and_built_in_the_selected_state) {
 namespace production_test {
 
 namespace {
+
+TEST(build_factory, the_type_tooltip_lists_inputs_and_counts_the_bonuses_met_in_the_state) {
+	production_world w(false);
+	ASSERT_TRUE(w && w.factory_state);
+	auto& s = w.s();
+	auto& c = s.container;
+	dcon::factory_type_id mill;
+	for(auto t : c.factory_type_range())
+		if(c.factory_type.bonus_trigger[t][0])
+			mill = t;
+	ASSERT_TRUE(mill) << "the fixture has a factory type with a bonus";
+	auto lines_at = [&](sys::date d, dcon::state_instance_id st, bool recommended) {
+		s.current_date = d;
+		text::layout l;
+		text::layout_parameters p;
+		p.right = 800;
+		p.bottom = 4000;
+		test_support::layout_lines writer(s, l, p);
+		ui::factory_type_tooltip(s, writer, mill, st, recommended);
+		return writer.lines;
+	};
+	auto const start = s.current_date;
+	auto const before = lines_at(start, w.factory_state, false);
+	// Workforce, the inputs heading, one line per input, the bonus with its condition, the total.
+	auto const& inputs = c.factory_type.inputs[mill];
+	std::vector<std::string> goods_lines;
+	for(uint32_t k = 0; k < economy::commodity_set::set_size; ++k) {
+		auto const g = dcon::commodity_id(dcon::commodity_id::value_base_t(inputs.commodity_type[k]));
+		if(!g)
+			continue;
+		float const price = c.commodity.current_price[g];
+		goods_lines.push_back(text::format_money(price * inputs.commodity_amounts[k]));
+	}
+	ASSERT_EQ(goods_lines.size(), 2u);
+	ASSERT_GE(before.size(), 6u);
+	EXPECT_NE(before[0].find("10000"), std::string::npos) << before[0];
+	for(size_t k = 0; k < goods_lines.size(); ++k)
+		EXPECT_NE(before[2 + k].find("= " + goods_lines[k]), std::string::npos) << before[2 + k];
+	EXPECT_NE(before[4].find("0.250"), std::string::npos) << before[4];
+	// The fixture's bonus holds from 1840: not yet at the start, then it lowers the total.
+	EXPECT_EQ(before.back(), "0|Total bonus: 0.000");
+	auto const later = lines_at(start + 365 * 6, w.factory_state, true);
+	EXPECT_EQ(later.front(), "0|Recommended");
+	EXPECT_EQ(later.back(), "0|Total bonus: -0.250");
+	// A state past the states there are has no owner to test the condition with.
+	auto const nowhere = lines_at(start + 365 * 6, dcon::state_instance_id(uint16_t(c.state_instance_size() + 5)), false);
+	EXPECT_EQ(nowhere.back(), "0|Total bonus: 0.000");
+	s.current_date = start;
+}
 
 TEST(factory_controls, priority_subsidy_close_and_reopen_post_their_commands) {
 	production_world w;
