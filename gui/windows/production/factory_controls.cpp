@@ -3,16 +3,23 @@
 #include "gui/windows/production/factory_controls.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "commands/economy.hpp"
 #include "core/state.hpp"
 #include "gui/framework/typed_payload.hpp"
 #include "gui/windows/production/production_window.hpp"
+#include "queries/military_queries.hpp"
+#include "text/layout_text.hpp"
+#include "text/lines.hpp"
+#include "text/names.hpp"
 
 namespace ui {
 
 namespace {
 
+constexpr uint32_t rule_expand_factory = 0x2;
 constexpr uint32_t rule_destroy_factory = 0x8;
 constexpr uint32_t rule_factory_priority = 0x10;
 constexpr uint32_t rule_can_subsidise = 0x20;
@@ -48,6 +55,18 @@ void post_upgrade(sys::state& state, dcon::factory_id f) {
 bool busy(sys::state const& state, dcon::factory_id f) noexcept {
 	auto const& c = state.container;
 	return c.factory.primary_employment[f] >= 0.95f && c.factory.production_scale[f] > 0.8f;
+}
+
+// The controls' tooltips speak to the player about the player's own factories only.
+bool shows_player(sys::state& state, element& self) {
+	return query_up<dcon::nation_id>(state, self.parent) == state.local_player_nation;
+}
+void blank_then(sys::state& state, text::multi_column_layout& contents, std::string_view key) {
+	text::add_line_break_to_layout(state, contents);
+	text::add_key_name_line(state, contents, key);
+}
+int64_t workers_ceiling(float v) {
+	return std::isfinite(v) ? int64_t(std::ceil(std::clamp(v, -1e15f, 1e15f))) : 0;
 }
 
 } // namespace
@@ -211,6 +230,160 @@ void cancel_factory_construction_button::button_action(sys::state& state) {
 	auto const s = query_up<dcon::state_instance_id>(state, parent);
 	if(s && slot.kind == production_slot::construction_kind)
 		command::post::cancel_factory_building_construction(state, state.local_player_nation, s, slot.type);
+}
+
+// ---- tooltips ----
+
+tooltip_behavior factory_employment_icon::tooltip_kind(sys::state&) {
+	return tooltip_behavior::rebuilt_after_updates;
+}
+void factory_employment_icon::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
+	auto const f = factory_of(state, *this);
+	if(!f)
+		return;
+	auto const& c = state.container;
+	float const w = float(c.factory.level[f]) * state.defines.bramo_factory_per_level_employment;
+	float const share = state.economy_definitions.craftsmen_fraction;
+	auto const& cd = state.culture_definitions;
+	auto box = text::open_layout_box(contents, 0);
+	auto line = [&](dcon::pop_type_id type, float employed, float of) {
+		if(type)
+			text::add_key_text_to_box(state, contents, box, c.pop_type.name[type]);
+		text::add_string_to_box(state, contents, box,
+			": " + std::to_string(workers_ceiling(employed)) + " / " + std::to_string(workers_ceiling(of)), text::text_colour::white);
+	};
+	line(cd.primary_factory_worker, w * c.factory.primary_employment[f] * share, w * share);
+	text::add_line_break_to_box(state, contents, box);
+	line(cd.secondary_factory_worker, w * c.factory.secondary_employment[f] * (1.0f - share), (1.0f - share) * w);
+	contents.close_box(box);
+}
+
+tooltip_behavior factory_priority_button::tooltip_kind(sys::state&) {
+	return tooltip_behavior::rebuilt_after_updates;
+}
+void factory_priority_button::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
+	auto const f = factory_of(state, *this);
+	if(!f || !shows_player(state, *this))
+		return;
+	if(disabled) {
+		text::add_key_name_line(state, contents, "production_not_allowed_to_change_prio_tooltip");
+		text::add_key_name_line(state, contents, "cant_prioritize_explanation");
+	} else {
+		constexpr std::string_view names[] = {"diplomacy_prio_none", "diplomacy_prio_low", "diplomacy_prio_middle", "diplomacy_prio_high"};
+		text::add_key_name_line(state, contents, "production_allowed_to_change_prio_tooltip");
+		text::add_key_name_line(state, contents, names[priority_of(state, f) & 3]);
+	}
+	text::add_key_name_line(state, contents, "production_prio_factory_desc_tooltip");
+}
+
+tooltip_behavior factory_upgrade_button::tooltip_kind(sys::state&) {
+	return tooltip_behavior::rebuilt_after_updates;
+}
+void factory_upgrade_button::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
+	auto const f = factory_of(state, *this);
+	if(!f)
+		return;
+	auto const& c = state.container;
+	auto const s = state_of_factory(state, f);
+	auto const t = c.factory.building_type[f];
+	for(auto k : c.state_building_construction_of_state(s)) {
+		if(c.state_building_construction.type[k] == t)
+			return;
+	}
+	auto const p = state.local_player_nation;
+	auto const n = query_up<dcon::nation_id>(state, parent);
+	text::add_key_name_line(state, contents, "production_expand_factory_tooltip");
+	text::add_line_break_to_layout(state, contents);
+	text::add_condition_line(state, contents, "factory_upgrade_condition_1", p && c.nation.is_civilized.get(p));
+	text::add_condition_line(state, contents, "factory_upgrade_condition_2", !c.province.is_colonial.get(c.state_instance.capital[s]));
+	bool const unlocked = (n && t.value <= c.nation.active_building.key_count() && c.nation.active_building.get(n, t)) ||
+		c.factory_type.is_available_from_start.get(t);
+	text::add_condition_line(state, contents, "factory_upgrade_condition_3", unlocked);
+	uint32_t const rules = n ? c.nation.combined_issue_rules[n] : 0u;
+	if(n == p) {
+		text::add_condition_line(state, contents, "factory_upgrade_condition_8", (rules & rule_expand_factory) != 0);
+	} else {
+		text::add_condition_line(state, contents, "factory_upgrade_condition_4",
+			p && c.nation.is_great_power.get(p) && !(n && c.nation.is_great_power.get(n)));
+		text::add_condition_line(state, contents, "factory_upgrade_condition_5", n && c.nation.is_civilized.get(n));
+		text::add_condition_line(state, contents, "factory_upgrade_condition_6", (rules & 0x40000u) != 0);
+		text::add_condition_line(state, contents, "factory_upgrade_condition_7", !military::are_at_war(state, p, n));
+	}
+	text::add_condition_line(state, contents, "factory_upgrade_condition_9", true);
+	text::add_condition_line(state, contents, "factory_upgrade_condition_10", c.factory.level[f] < 255);
+	blank_then(state, contents, "factory_upgrade_shortcuts");
+}
+
+tooltip_behavior factory_subsidise_button::tooltip_kind(sys::state&) {
+	return tooltip_behavior::rebuilt_after_updates;
+}
+void factory_subsidise_button::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
+	auto const f = factory_of(state, *this);
+	if(!f || !shows_player(state, *this))
+		return;
+	if(state.container.factory.subsidized.get(f)) {
+		text::add_key_name_line(state, contents, "production_cancel_subsidies");
+	} else if(disabled) {
+		text::add_key_name_line(state, contents, "production_not_allowed_to_subsidise_tooltip");
+		text::add_key_name_line(state, contents, "cant_subsidize_explanation");
+	} else {
+		text::add_key_name_line(state, contents, "production_allowed_to_subsidise_tooltip");
+	}
+	blank_then(state, contents, "production_subsidies_desc");
+}
+
+tooltip_behavior factory_delete_button::tooltip_kind(sys::state&) {
+	return tooltip_behavior::rebuilt_after_updates;
+}
+void factory_delete_button::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
+	if(!factory_of(state, *this) || !shows_player(state, *this))
+		return;
+	text::add_key_name_line(state, contents, "factory_delete_header");
+	if(disabled)
+		blank_then(state, contents, "factory_delete_not_allowed");
+}
+void factory_close_button::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
+	if(!factory_of(state, *this) || !shows_player(state, *this))
+		return;
+	text::add_key_name_line(state, contents, "close_and_del");
+	if(disabled)
+		blank_then(state, contents, "factory_delete_not_allowed");
+}
+
+tooltip_behavior factory_reopen_button::tooltip_kind(sys::state&) {
+	return tooltip_behavior::rebuilt_after_updates;
+}
+void factory_reopen_button::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
+	if(!factory_of(state, *this) || !shows_player(state, *this))
+		return;
+	text::add_key_name_line(state, contents, "open_and_sub");
+	if(disabled) {
+		text::add_key_name_line(state, contents, "production_not_allowed_to_subsidise_tooltip");
+		text::add_key_name_line(state, contents, "cant_subsidize_explanation");
+	}
+}
+
+tooltip_behavior cancel_factory_construction_button::tooltip_kind(sys::state&) {
+	return tooltip_behavior::built_on_arrival;
+}
+void cancel_factory_construction_button::fill_tooltip(sys::state& state, int32_t, int32_t, text::multi_column_layout& contents) {
+	auto* info = dynamic_cast<factory_info*>(parent);
+	auto const slot = info ? info->slot(state) : production_slot{};
+	auto const s = query_up<dcon::state_instance_id>(state, parent);
+	auto const& c = state.container;
+	auto const p = state.local_player_nation;
+	if(s && slot.type) {
+		for(auto k : c.state_building_construction_of_state(s)) {
+			if(c.state_building_construction.type[k] != slot.type || c.state_building_construction.nation[k] != p)
+				continue;
+			if(c.state_building_construction.is_pop_project.get(k))
+				text::add_key_name_line(state, contents, "warn_pop_project_cancel");
+			if(!c.state_building_construction.is_upgrade.get(k))
+				text::add_condition_line(state, contents, "rules_destroy_factory", (player_rules(state) & rule_destroy_factory) != 0);
+			break;
+		}
+	}
+	text::add_key_name_line(state, contents, "cancel_fac_construction");
 }
 
 } // namespace ui

@@ -10,12 +10,16 @@ namespace ui {
 class factory_employment_icon : public image {
 public:
 	void on_update(sys::state& state) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
 };
 // Cycles the priority 0, 1, 2, 3, keeping the subsidy.
 class factory_priority_button : public button {
 public:
 	void on_update(sys::state& state) override;
 	void button_action(sys::state& state) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
 };
 // Upgrades the factory; shift: every factory of its state, ctrl: of the nation; with the right
 // button only the busy ones (primary workers 95% or more, production above 80%).
@@ -30,6 +34,8 @@ public:
 	void button_shift_right_action(sys::state& state) override;
 	void button_ctrl_action(sys::state& state) override;
 	void button_ctrl_right_action(sys::state& state) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
 
 private:
 	void upgrade_state(sys::state& state, bool only_busy);
@@ -39,11 +45,15 @@ class factory_subsidise_button : public button {
 public:
 	void on_update(sys::state& state) override;
 	void button_action(sys::state& state) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
 };
 class factory_delete_button : public button {
 public:
 	void on_update(sys::state& state) override;
 	void button_action(sys::state& state) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
 };
 // Reopens a closed factory with a subsidy.
 class factory_reopen_button : public button {
@@ -51,6 +61,8 @@ public:
 	void on_create(sys::state& state) override;
 	void on_update(sys::state& state) override;
 	void button_action(sys::state& state) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
 };
 // Closes (deletes) a running factory; there, and taking the mouse, only while it produces.
 class factory_close_button : public factory_delete_button {
@@ -59,6 +71,7 @@ public:
 	void on_create(sys::state& state) override;
 	void on_update(sys::state& state) override;
 	void render(sys::state& state, int32_t x, int32_t y) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
 	message_result test_mouse(sys::state& state, int32_t x, int32_t y, mouse_probe probe) override;
 };
 // The slot's construction (or upgrade) progress.
@@ -72,6 +85,8 @@ class cancel_factory_construction_button : public button {
 public:
 	void on_update(sys::state& state) override;
 	void button_action(sys::state& state) override;
+	tooltip_behavior tooltip_kind(sys::state& state) override;
+	void fill_tooltip(sys::state& state, int32_t x, int32_t y, text::multi_column_layout& contents) override;
 };
 
 } // namespace ui

@@ -2,6 +2,7 @@
 // slots, the numbers read from element names and the counts read from the defines.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -915,6 +916,121 @@ TEST(factory_controls, priority_subsidy_close_and_reopen_post_their_commands) {
 	auto const again = take_posts(s);
 	ASSERT_EQ(again.size(), 1u);
 	EXPECT_EQ(command::payload_of<command::factory_settings_data>(again[0]).subsidized, 1);
+}
+
+std::string tooltip_text(sys::state& s, ui::element& e) {
+	text::layout l;
+	text::layout_parameters p;
+	p.right = 1000;
+	p.bottom = 4000;
+	p.font_id = s.ui_data.tooltip_font;
+	text::multi_column_layout writer(s, l, p, 10);
+	e.fill_tooltip(s, 0, 0, writer);
+	std::string t;
+	for(auto const& c : l.chunks)
+		for(auto const& g : c.glyphs)
+			t.push_back(char(g.glyph));
+	return t;
+}
+
+TEST(factory_controls, tooltips_follow_the_rules_and_stay_empty_on_another_nations_page) {
+	production_world w;
+	ASSERT_TRUE(w && w.window && w.factory_state);
+	auto& s = w.s();
+	auto& c = s.container;
+	auto const n = s.local_player_nation;
+	dcon::factory_id f;
+	for(auto x : c.factory_range())
+		f = x;
+	c.factory.subsidized.set(f, false);
+	c.factory.level[f] = 2;
+	c.factory.primary_employment[f] = 0.5f;
+	c.factory.secondary_employment[f] = 0.25f;
+	w.window->dispatch_update(s);
+	auto* row = w.row_of(w.factory_state);
+	ASSERT_NE(row, nullptr);
+	auto* bounds = dynamic_cast<ui::factory_info_bounds*>(row->find_child_by_name(s, "factory_info_bounds"));
+	ASSERT_TRUE(bounds && !bounds->infos.empty());
+	auto* info = bounds->infos[0];
+	auto* priority = dynamic_cast<ui::factory_priority_button*>(info->find_child_by_name(s, "priority"));
+	auto* subsidise = dynamic_cast<ui::factory_subsidise_button*>(info->find_child_by_name(s, "subsidise"));
+	auto* upgrade = dynamic_cast<ui::factory_upgrade_button*>(info->find_child_by_name(s, "upgrade"));
+	auto* employment = dynamic_cast<ui::factory_employment_icon*>(info->find_child_by_name(s, "employment_ratio"));
+	ASSERT_TRUE(priority && subsidise && upgrade && employment);
+	auto has = [](std::string const& text, std::string_view part) { return text.find(part) != std::string::npos; };
+
+	// The rules decide which lines the priority and subsidy buttons explain themselves with.
+	struct rules_case {
+		uint32_t rules;
+		bool subsidised;
+		std::vector<std::string_view> priority_keys, subsidy_keys;
+	};
+	rules_case const cases[] = {
+		{0x10u | 0x20u, false, {"production_allowed_to_change_prio_tooltip", "production_prio_factory_desc_tooltip"},
+			{"production_allowed_to_subsidise_tooltip", "production_subsidies_desc"}},
+		{0u, false, {"production_not_allowed_to_change_prio_tooltip", "cant_prioritize_explanation"},
+			{"production_not_allowed_to_subsidise_tooltip", "cant_subsidize_explanation", "production_subsidies_desc"}},
+		{0u, true, {"cant_prioritize_explanation"}, {"production_cancel_subsidies", "production_subsidies_desc"}},
+	};
+	uint32_t const rules = c.nation.combined_issue_rules[n];
+	for(auto const& k : cases) {
+		c.nation.combined_issue_rules[n] = (rules & ~0x30u) | k.rules;
+		c.factory.subsidized.set(f, k.subsidised);
+		w.window->dispatch_update(s);
+		auto const p = tooltip_text(s, *priority);
+		for(auto key : k.priority_keys)
+			EXPECT_TRUE(has(p, key)) << key << " in " << p;
+		auto const sub = tooltip_text(s, *subsidise);
+		for(auto key : k.subsidy_keys)
+			EXPECT_TRUE(has(sub, key)) << key << " in " << sub;
+		EXPECT_FALSE(has(sub, k.subsidised ? "allowed_to_subsidise" : "production_cancel_subsidies")) << sub;
+	}
+	c.nation.combined_issue_rules[n] = rules;
+
+	// Workers of two levels: 20000 places, four fifths for the primary type.
+	auto const workers = tooltip_text(s, *employment);
+	float const share = s.economy_definitions.craftsmen_fraction;
+	float const places = 2.0f * s.defines.bramo_factory_per_level_employment;
+	auto counts = [](float employed, float of) {
+		return ": " + std::to_string(int64_t(std::ceil(employed))) + " / " + std::to_string(int64_t(std::ceil(of)));
+	};
+	EXPECT_TRUE(has(workers, counts(places * 0.5f * share, places * share))) << workers;
+	EXPECT_TRUE(has(workers, counts(places * 0.25f * (1.0f - share), places * (1.0f - share)))) << workers;
+
+	// The player's own upgrade asks the expansion rule; another nation's page the investment
+	// conditions, and there the player's controls explain nothing.
+	auto const own = tooltip_text(s, *upgrade);
+	EXPECT_TRUE(has(own, "factory_upgrade_condition_8")) << own;
+	EXPECT_FALSE(has(own, "factory_upgrade_condition_4")) << own;
+	dcon::nation_id other;
+	for(auto x : c.nation_range())
+		if(x != n)
+			other = x;
+	// Another player looking at the owner's page.
+	s.local_player_nation = other;
+	ui::typed_payload as_other(ui::open_foreign_investment{n});
+	(void)w.window->on_message(s, as_other);
+	w.window->dispatch_update(s);
+	ui::factory_info* foreign_info = nullptr;
+	for(auto* r : w.window->invest_state_list->rows) {
+		if(!r->is_visible() || r->content != w.factory_state)
+			continue;
+		auto* b = dynamic_cast<ui::factory_info_bounds*>(r->find_child_by_name(s, "factory_info_bounds"));
+		if(b && !b->infos.empty())
+			foreign_info = b->infos[0];
+	}
+	ASSERT_NE(foreign_info, nullptr);
+	auto* foreign_upgrade = foreign_info->find_child_by_name(s, "upgrade");
+	auto* foreign_priority = foreign_info->find_child_by_name(s, "priority");
+	auto* foreign_subsidise = foreign_info->find_child_by_name(s, "subsidise");
+	ASSERT_TRUE(foreign_upgrade && foreign_priority && foreign_subsidise);
+	auto const foreign = tooltip_text(s, *foreign_upgrade);
+	for(auto key : {"factory_upgrade_condition_4", "factory_upgrade_condition_5", "factory_upgrade_condition_6", "factory_upgrade_condition_7"})
+		EXPECT_TRUE(has(foreign, key)) << key << " in " << foreign;
+	EXPECT_FALSE(has(foreign, "factory_upgrade_condition_8"));
+	EXPECT_EQ(tooltip_text(s, *foreign_priority), "");
+	EXPECT_EQ(tooltip_text(s, *foreign_subsidise), "");
+	s.local_player_nation = n;
 }
 
 } // namespace
